@@ -29,13 +29,20 @@ gfx::Font Gothic(int height) {
 // Projection and mapping of one picture.
 class Box {
  public:
-  Box(gfx::Canvas& dc, gfx::Rect client, int rx, int ry)
-      : dc_(dc), client_(client), rx_(rx), ry_(ry), projection_(core::View3DState) {}
+  Box(gfx::Canvas& dc, gfx::Rect client, int rx, int ry) : dc_(dc), projection_(core::View3DState) {
+    // The plot mapping is affine: taken once from two points.
+    double x0 = 0, y0 = 0, x1 = 1, y1 = 1;
+    graphs::MapToPlotRect(client, rx, ry, 1, -1, 0.5f, 0.5f, 1, x0, y0);
+    graphs::MapToPlotRect(client, rx, ry, 1, -1, 0.5f, 0.5f, 1, x1, y1);
+    ox_ = x0;
+    oy_ = y0;
+    sx_ = x1 - x0;
+    sy_ = y1 - y0;
+  }
   bool At(double x, double y, double z, gfx::Point& p) const {
     double u = 0, v = 0;
     projection_.Project(x, y, z, u, v);
-    graphs::MapToPlotRect(client_, rx_, ry_, 1, -1, 0.5f, 0.5f, 1, u, v);
-    return graphs::ToPixel(u, v, p);
+    return graphs::ToPixel(ox_ + sx_ * u, oy_ + sy_ * v, p);
   }
   void Pen(gfx::Color c) { dc_.SelectPen({gfx::PS_SOLID, 1, c}); }
   void Line(double x0, double y0, double z0, double x1, double y1, double z1) {
@@ -54,9 +61,8 @@ class Box {
 
  private:
   gfx::Canvas& dc_;
-  gfx::Rect client_;
-  int rx_, ry_;
   graphs::ViewProjection projection_;
+  double ox_ = 0, oy_ = 0, sx_ = 1, sy_ = 1;
 };
 
 template <class Paint>

@@ -193,7 +193,12 @@ void DrawParticleImage(platform::ui::Window picture, const SimState& s, int laye
   const gfx::Rect client = picture.GetClientRect();
   const int W = client.Width(), H = client.Height();
   if (W <= 0 || H <= 0) return;
-  gfx::Image image = gfx::Image::Create(W, H);
+  const gfx::Image image = RenderParticleImage(s, layer, W, H);
+  if (auto out = picture.GetDC()) out->BitBlt(0, 0, W, H, image, 0, 0, gfx::SRCCOPY);
+}
+
+gfx::Image RenderParticleImage(const SimState& s, int layer, int W, int H) {
+  gfx::Image image = gfx::Image::Create(std::max(W, 1), std::max(H, 1));
   const int w = std::max(0, (W - 30) / 2), h = std::max(0, (H - 30) / 2);
   const auto grey = [](int g) { return gfx::RGB(g, g, g); };
   for (int q = 0; q < 3; ++q) {
@@ -226,7 +231,8 @@ void DrawParticleImage(platform::ui::Window picture, const SimState& s, int laye
   SolidPen(dc, gfx::RGB(110, 110, 110));
   const gfx::Point frame[5] = {{14, 14}, {14, 2 * h + 15}, {2 * w + 15, 2 * h + 15}, {2 * w + 15, 14}, {14, 14}};
   dc.Polyline(frame);
-  if (auto out = picture.GetDC()) out->BitBlt(0, 0, W, H, image, 0, 0, gfx::SRCCOPY);
+  dc.Flush();
+  return image;
 }
 
 void DrawTotalImage(platform::ui::Window picture, const SimState& s, int layer, int n) {

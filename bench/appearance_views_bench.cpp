@@ -1,21 +1,28 @@
-// The bidirectional display's reflectance relief: its first paint (7,381 goniometric
-// evaluations and about 14,600 projected lines) and a drag repaint from the kept heights,
-// against one evaluation of the goniometric model. Goals: first paint under 80 ms, repaint
-// under 16 ms (a 60 Hz frame).
+// The appearance views. The bidirectional display's reflectance relief: its first paint (7,381
+// goniometric evaluations and about 14,600 projected lines) and a drag repaint from the kept
+// heights, against one evaluation of the goniometric model; goals 80 ms and 16 ms (a 60 Hz
+// frame). The appearance simulation's surface at X1 (2 x 512 polylines of 512 points), goal
+// 30 ms, and its particle image (about 240,000 pixels written into an image), goal 10 ms.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "appearance/bidirectional_model.h"
 #include "bench/ratio_reporter.h"
 #include "core/colour/gonio_tables.h"
+#include "core/data/records/image_stores.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/appearance_simulation.h"
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/measure_sides.h"
 #include "gui/appearance/illuminant_painters.h"
+#include "gui/appearance/simulation_graphs.h"
+#include "gui/appearance/simulation_painters.h"
+#include "platform/bytes/bytes.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
 #include "platform/ui/application.h"
@@ -100,9 +107,38 @@ void BM_ReliefRepaint(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
+void BM_SurfaceX1(benchmark::State& state) {
+  SetUpModel();  // the view
+  platform::bytes::ByteWriter grid(core::DaBBuffer);
+  for (int x = 0; x < 512; ++x)
+    for (int y = 0; y < 512; ++y) grid.F32(4u * static_cast<std::size_t>(x * 512 + y), 50.0f * ((x ^ y) & 255));
+  core::AppearanceSimulationState s;
+  s.SimMagnification = 0;
+  gfx::Image image = gfx::Image::Create(920, 600);
+  for (auto _ : state) {
+    gfx::Canvas dc(image);
+    PaintSurface3D(dc, {0, 0, 920, 600}, s, 0);
+    dc.Flush();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+void BM_ParticleImage(benchmark::State& state) {
+  core::AppearanceSimulationState s;
+  for (int q = 0; q < 3; ++q) {
+    s.SimSa[0][q] = 6.0f;
+    s.SimSi[0][q] = 10.0f;
+  }
+  s.SimGraininess[0] = 5.0f;
+  for (auto _ : state) benchmark::DoNotOptimize(RenderParticleImage(s, 0, 650, 440));  // 4 x 310 x 205 pixels
+  state.SetItemsProcessed(state.iterations());
+}
+
 BENCHMARK(BM_GonioEvaluation)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReliefFirstPaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReliefRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SurfaceX1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParticleImage)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -123,6 +159,12 @@ int main(int argc, char** argv) {
   if (repaint > 0.0) {
     const double ms = 1e3 / repaint;
     std::printf("relief repaint: %.2f ms%s\n", ms, ms <= 16.0 ? "  goal <= 16 ms: met" : "  goal <= 16 ms: missed");
+  }
+  for (const auto& [name, goal] : {std::pair{"BM_SurfaceX1", 30.0}, std::pair{"BM_ParticleImage", 10.0}}) {
+    const double rate = reporter.Rate(name);
+    if (rate <= 0.0) continue;
+    const double ms = 1e3 / rate;
+    std::printf("%s: %.2f ms  goal <= %.0f ms: %s\n", name + 3, ms, goal, ms <= goal ? "met" : "missed");
   }
   return 0;
 }
