@@ -10,9 +10,11 @@
 #include "core/data/records/delimited_text.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/angle_display_state.h"
+#include "core/data/state/bidirectional_state.h"
 #include "core/data/state/colour_diff_state.h"
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/measurement_exchange.h"
+#include "gui/appearance/simulation_graphs.h"
 #include "gui/graphs/stepped_scale.h"
 #include "gui/graphs/view3d_state.h"
 #include "platform/gfx/image.h"
@@ -130,6 +132,13 @@ int RefGraphScaleIndex(double m) {
   return index;
 }
 
+int LabGraphScaleIndexFor(double m) {
+  if (core::AngleScaleMode == 2) return std::clamp(static_cast<int>(core::AngleScaleIndex), 1, 19);
+  const int index = graphs::SteppedScaleIndex(core::Sim6ScaleSteps, m, graphs::SteppedScaleRule{0, 18, 19, true, true});
+  core::AngleScaleIndex = index;
+  return index;
+}
+
 CZQSimulate5::CZQSimulate5(ui::Window parent)
     : Dialog(Template(), parent),
       view_(*this,
@@ -182,12 +191,13 @@ void CZQSimulate5::OnPaint() {
 }
 
 void CZQSimulate5::DrawAngleView() {
-  // The reflectance graph is the view this build draws; the L*a*b* graph, the maps and the
-  // colour image leave the frame black.
+  // The maps and the colour image are not drawn in this build: they leave the frame black.
   const int kind = core::BrdfDisplayMode;
-  if (kind == 1) {
+  if (kind == 0) {
+    DrawLabGraph();
+  } else if (kind == 1) {
     DrawReflectanceGraph();
-  } else if (kind >= 0 && kind <= 3) {
+  } else if (kind >= 2 && kind <= 3) {
     if (auto dc = GetDlgItem(kGraph).GetDC()) dc->FillSolidRect(GetDlgItem(kGraph).GetClientRect(), gfx::RGB(0, 0, 0));
   }
   view_.DrawAxes();
@@ -339,6 +349,33 @@ void CZQSimulate5::DrawReflectanceGraph() {
         line(x_of(n), (40 - w) * 15.0, z(n, w), x_of(n + 1), (40 - w) * 15.0, z(n + 1, w));
     for (int w = 0; w < 40; ++w)
       for (int n = 0; n < count; ++n) line(x_of(n), (40 - w) * 15.0, z(n, w), x_of(n), (39 - w) * 15.0, z(n, w + 1));
+  }
+  if (auto out = frame.GetDC()) out->BitBlt(0, 0, W, H, image, 0, 0, gfx::SRCCOPY);
+}
+
+void CZQSimulate5::DrawLabGraph() {
+  ui::Window frame = GetDlgItem(kGraph);
+  const gfx::Rect client = frame.GetClientRect();
+  const int W = client.Width(), H = client.Height();
+  if (W <= 0 || H <= 0) return;
+  // The first five rows are a five-angle measurement's, labelled and chained; later rows chain
+  // among themselves.
+  CielabSeries rows{{}, {}, gfx::RGB(120, 120, 0), gfx::RGB(10, 120, 10), gfx::RGB(120, 0, 0), gfx::RGB(100, 100, 100),
+                    4};
+  rows.labels = {"15", "25", "45", "75", "110"};
+  const int n = std::clamp(static_cast<int>(core::SpectralRowTable.RowCount), 0, core::kSpectralRowCapacity);
+  double m = 0;
+  for (int i = 0; i < n; ++i) {
+    const float* c = core::SpectralRowTable.Colour[i];
+    rows.lab.push_back({c[0], c[1], c[2]});
+    for (int k = 0; k < 3; ++k)
+      if (std::isfinite(c[k])) m = std::max(m, std::fabs(static_cast<double>(c[k])));
+  }
+  if (static_cast<int>(rows.labels.size()) > n) rows.labels.resize(static_cast<std::size_t>(n));
+  gfx::Image image = gfx::Image::Create(W, H);
+  {
+    gfx::Canvas dc(image);
+    PaintCielabBox(dc, client, core::Sim6ScaleSteps[LabGraphScaleIndexFor(m)], std::span(&rows, 1));
   }
   if (auto out = frame.GetDC()) out->BitBlt(0, 0, W, H, image, 0, 0, gfx::SRCCOPY);
 }

@@ -87,25 +87,14 @@ int LabGraphScaleIndex(core::AppearanceSimulationState& s, double m) {
   return index;
 }
 
-void PaintLabGraph(gfx::Canvas& dc, gfx::Rect client, core::AppearanceSimulationState& s, int layer, int n) {
+void PaintCielabBox(gfx::Canvas& dc, gfx::Rect client, double S, std::span<const CielabSeries> series) {
   dc.FillSolidRect(client, gfx::RGB(0, 0, 0));
   dc.SetBkMode(gfx::OPAQUE);
   dc.SetBkColor(gfx::RGB(0, 0, 0));
   dc.SelectFont(Gothic(12));
-  layer = std::clamp(layer, 0, core::kSimLayers - 1);
-  n = std::clamp(n, 0, core::kSimAngles);
-  double standard[core::kSimAngles][3] = {}, simulated[core::kSimAngles][3] = {};
-  double m = 0;
-  for (int i = 0; i < n; ++i)
-    for (int c = 0; c < 3; ++c) {
-      standard[i][c] = s.SimStandardLab[layer][i][c];
-      simulated[i][c] = s.SimLab[c][layer][i];
-      for (const double v : {standard[i][c], simulated[i][c]})
-        if (std::isfinite(v)) m = std::max(m, std::fabs(v));
-    }
-  const double S = kSimLabScaleSteps[LabGraphScaleIndex(s, m)];
   dc.SetTextColor(gfx::RGB(255, 0, 0));
   dc.TextOut(15, 15, Format("SCALE:%4.1f", S));
+  if (!(S > 0)) S = 1;
 
   Box box(dc, client, 3600, 3600);
   box.Pen(gfx::RGB(40, 40, 130));
@@ -140,23 +129,17 @@ void PaintLabGraph(gfx::Canvas& dc, gfx::Rect client, core::AppearanceSimulation
     for (const double* end : {a.shaft, a.barb1, a.barb2})
       box.Line(a.tip[0], a.tip[1], a.tip[2], end[0], end[1], end[2]);
   }
-  const struct {
-    const double (*lab)[3];
-    gfx::Color ray, link, ring, label;
-  } series[2] = {
-      {standard, gfx::RGB(120, 120, 0), gfx::RGB(10, 120, 10), gfx::RGB(120, 0, 0), gfx::RGB(100, 100, 100)},
-      {simulated, gfx::RGB(255, 255, 0), gfx::RGB(0, 255, 0), gfx::RGB(255, 100, 100), gfx::RGB(150, 150, 150)},
-  };
-  const auto point = [&](const double lab[3]) {
+  const auto point = [&](const std::array<double, 3>& lab) {
     return std::array<double, 3>{lab[2] * 1000 / S, lab[1] * 1000 / S, lab[0] * 2000 / S};
   };
   dc.SelectBrush(gfx::Brush::Solid(gfx::RGB(255, 255, 255)));
-  for (const auto& ser : series)
+  for (const CielabSeries& ser : series) {
+    const int n = static_cast<int>(ser.lab.size());
     for (int i = 0; i < n; ++i) {
       const auto p = point(ser.lab[i]);
       box.Pen(ser.ray);
       box.Line(0, 0, 0, p[0], p[1], p[2]);
-      if (i + 1 < n) {
+      if (i + 1 < n && i != ser.chain_break) {
         const auto q = point(ser.lab[i + 1]);
         box.Pen(ser.link);
         box.Line(p[0], p[1], p[2], q[0], q[1], q[2]);
@@ -165,9 +148,37 @@ void PaintLabGraph(gfx::Canvas& dc, gfx::Rect client, core::AppearanceSimulation
       if (!box.At(p[0], p[1], p[2], px)) continue;
       box.Pen(ser.ring);
       dc.Ellipse(px.x - 5, px.y - 5, px.x + 5, px.y + 5);
-      dc.SetTextColor(ser.label);
-      dc.TextOut(px.x + 15, px.y + 12, Format("%6.1f", core::AspecularAngle(i)));
+      if (i < static_cast<int>(ser.labels.size())) {
+        dc.SetTextColor(ser.label);
+        dc.TextOut(px.x + 15, px.y + 12, ser.labels[i]);
+      }
     }
+  }
+}
+
+void PaintLabGraph(gfx::Canvas& dc, gfx::Rect client, core::AppearanceSimulationState& s, int layer, int n) {
+  layer = std::clamp(layer, 0, core::kSimLayers - 1);
+  n = std::clamp(n, 0, core::kSimAngles);
+  CielabSeries series[2] = {
+      {{}, {}, gfx::RGB(120, 120, 0), gfx::RGB(10, 120, 10), gfx::RGB(120, 0, 0), gfx::RGB(100, 100, 100)},
+      {{}, {}, gfx::RGB(255, 255, 0), gfx::RGB(0, 255, 0), gfx::RGB(255, 100, 100), gfx::RGB(150, 150, 150)},
+  };
+  double m = 0;
+  for (int i = 0; i < n; ++i) {
+    std::array<double, 3> standard{}, simulated{};
+    for (int c = 0; c < 3; ++c) {
+      standard[c] = s.SimStandardLab[layer][i][c];
+      simulated[c] = s.SimLab[c][layer][i];
+      for (const double v : {standard[c], simulated[c]})
+        if (std::isfinite(v)) m = std::max(m, std::fabs(v));
+    }
+    series[0].lab.push_back(standard);
+    series[1].lab.push_back(simulated);
+    const std::string label = Format("%6.1f", core::AspecularAngle(i));
+    series[0].labels.push_back(label);
+    series[1].labels.push_back(label);
+  }
+  PaintCielabBox(dc, client, kSimLabScaleSteps[LabGraphScaleIndex(s, m)], series);
 }
 
 void PaintSurface3D(gfx::Canvas& dc, gfx::Rect client, const core::AppearanceSimulationState& s, int kind) {

@@ -4,6 +4,11 @@
 // topography surfaces of the external appearance measurement (512 x 512 grids) with their
 // magnification, pan and height gain. Each is composed off-screen and copied at once.
 
+#include <array>
+#include <span>
+#include <string>
+#include <vector>
+
 #include "core/data/state/appearance_simulation.h"
 #include "platform/gfx/canvas.h"
 #include "platform/ui/window.h"
@@ -15,6 +20,19 @@ inline constexpr double kSimLabScaleSteps[16] = {0, 1, 2.5, 5, 7.5, 10, 15, 20, 
 // The scale index for the largest magnitude m: modes 0 and 1 the first k of 0..14 with
 // step[k] <= m <= step[k + 1] (k + 1, else 15), stored; mode 2 the stored index held to 1..15.
 int LabGraphScaleIndex(core::AppearanceSimulationState& s, double m);
+
+// One series of CIELAB points: each with a ray from the origin, a ring and its label (where it
+// has one), chained to the next point except after `chain_break`.
+struct CielabSeries {
+  std::vector<std::array<double, 3>> lab;  // L*, a*, b*
+  std::vector<std::string> labels;
+  platform::gfx::Color ray, link, ring, label;
+  int chain_break = -1;
+};
+// The CIELAB box of full scale S (a*, b* +-S across, L* 0..S up) with its grid, frame and
+// arrows, the title "SCALE:" and the series in order.
+void PaintCielabBox(platform::gfx::Canvas& dc, platform::gfx::Rect client, double S,
+                    std::span<const CielabSeries> series);
 
 // `layer` the display layer's table row; `n` the angle count.
 void PaintLabGraph(platform::gfx::Canvas& dc, platform::gfx::Rect client, core::AppearanceSimulationState& s, int layer,

@@ -42,6 +42,27 @@ TEST(RefGraphScale, ChoosesTheStepAboveTheLargestReflectance) {
   core::AngleScaleMode = 0;
 }
 
+TEST(AngleLabGraphScale, SmallestStepNotBelowTheLargestValue) {
+  const struct {
+    int mode, stored;
+    double m;
+    int index;
+  } cases[] = {
+      {0, 5, 0, 1},        // no rows: SCALE: 1.0
+      {1, 5, 100, 12},     // on a step: that step
+      {0, 5, 100.01, 13},  // a hair above: 125
+      {0, 5, 6000, 19},    // beyond: 5000
+      {2, 27, 50, 19},     // REF Graph's index 27 in manual mode: the largest step
+      {2, 0, 50, 1},
+  };
+  for (const auto& c : cases) {
+    core::AngleScaleMode = c.mode;
+    core::AngleScaleIndex = c.stored;
+    EXPECT_EQ(LabGraphScaleIndexFor(c.m), c.index) << c.m;
+  }
+  core::AngleScaleMode = 0;
+}
+
 class AngleDisplayTest : public gui::testing::DriveRootTest {
  protected:
   void SetUp() override {
@@ -75,6 +96,9 @@ TEST_F(AngleDisplayTest, CellsStepAndTheReflectanceGraphScales) {
   CZQSimulate5 dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     EXPECT_EQ(AngleDisplayCells.LastCell, 23);
+    // The L*a*b* graph of every row: L* up to 46 gives the step 50.
+    EXPECT_EQ(core::AngleScaleIndex, 10);
+    EXPECT_TRUE(d.Screenshot("angle_display_lab_graph.png"));
     EXPECT_EQ(d.Get<ui::ComboBox>(kValueLists[0]).GetCount(), 4);
     EXPECT_EQ(d.Get<ui::ComboBox>(kValueLists[0]).GetLBText(0), " 15.0");
     d.Click(kViewButtons[1]);
