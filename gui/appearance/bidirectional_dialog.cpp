@@ -315,20 +315,6 @@ void CZQSimulate6::DrawFlakePanel() {
                                 spectra, xyz, 0, 0);
 }
 
-template <class Paint>
-void CZQSimulate6::Compose(Paint paint) {
-  ui::Window frame = GetDlgItem(kGraph);
-  const gfx::Rect client = frame.GetClientRect();
-  const int W = client.Width(), H = client.Height();
-  if (W <= 0 || H <= 0) return;
-  gfx::Image image = gfx::Image::Create(W, H);
-  {
-    gfx::Canvas dc(image);
-    paint(dc, client);
-  }
-  if (auto out = frame.GetDC()) out->BitBlt(0, 0, W, H, image, 0, 0, gfx::SRCCOPY);
-}
-
 double CZQSimulate6::CellMaximum(bool spectral) const {
   const int sel = core::Sim6SelectorIndex;
   double m = 0;
@@ -390,7 +376,7 @@ void CZQSimulate6::DrawHemisphere(bool reflectance) {
     labels.theta = core::SpectralRowTable.Extra[0][rows[0]];
     labels.phai = core::SpectralRowTable.Extra[1][rows[0]];
   }
-  Compose([&](gfx::Canvas& dc, gfx::Rect client) {
+  ComposeInto(GetDlgItem(kGraph), [&](gfx::Canvas& dc, gfx::Rect client) {
     PaintHemisphere(dc, client, g, hemisphere_factor_, labels, core::Sim6IlluminantAngle, reflectance);
   });
 }
@@ -416,7 +402,9 @@ void CZQSimulate6::DrawReflectanceRelief() {
     });
     relief_key_ = key;
   }
-  Compose([&](gfx::Canvas& dc, gfx::Rect client) { PaintReliefView(dc, client, *relief_, core::Sim6IlluminantAngle); });
+  ComposeInto(GetDlgItem(kGraph), [&](gfx::Canvas& dc, gfx::Rect client) {
+    PaintReliefView(dc, client, *relief_, core::Sim6IlluminantAngle);
+  });
 }
 
 void CZQSimulate6::DrawColourDome() {
@@ -431,8 +419,9 @@ void CZQSimulate6::DrawColourDome() {
     colours_key_ = key;
     colours_rows_ = rows;
   }
-  Compose(
-      [&](gfx::Canvas& dc, gfx::Rect client) { PaintColourDome(dc, client, *colours_, core::Sim6IlluminantAngle); });
+  ComposeInto(GetDlgItem(kGraph), [&](gfx::Canvas& dc, gfx::Rect client) {
+    PaintColourDome(dc, client, *colours_, core::Sim6IlluminantAngle);
+  });
 }
 
 std::vector<GeometrySwatch> CZQSimulate6::Swatches() const {
@@ -483,15 +472,15 @@ void CZQSimulate6::DrawColourMap() {
   }
   PanelSamples(false);
   const auto swatches = Swatches();
-  Compose([&](gfx::Canvas& dc, gfx::Rect client) {
-    PaintColourMap(dc, client, *colours_, swatches, *strip_, core::Sim6IlluminantAngle);
+  ComposeInto(GetDlgItem(kGraph), [&](gfx::Canvas& dc, gfx::Rect client) {
+    PaintColourMap(dc, client, colours_.get(), swatches, strip_.get(), core::Sim6IlluminantAngle);
   });
 }
 
 void CZQSimulate6::DrawTotalImage() {
   PanelSamples(true);
   const auto swatches = Swatches();
-  Compose([&](gfx::Canvas& dc, gfx::Rect client) {
+  ComposeInto(GetDlgItem(kGraph), [&](gfx::Canvas& dc, gfx::Rect client) {
     PaintTotalView(dc, client, swatches, *strip_, core::Sim6IlluminantAngle);
   });
 }

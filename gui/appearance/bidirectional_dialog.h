@@ -104,9 +104,6 @@ class CZQSimulate6 : public platform::ui::Dialog {
   void ScaleRepaint();
   void SetWavelengthSelector();
   void SetQuantitySelector();
-  // The frame's picture composed off-screen by `paint`, then copied at once.
-  template <class Paint>
-  void Compose(Paint paint);
   double CellMaximum(bool spectral) const;
   void DrawHemisphere(bool reflectance);
   void PanelSamples(bool profile);

@@ -4,6 +4,7 @@
 
 #include "gui/graphs/view3d_state.h"
 #include "platform/gfx/fonts.h"
+#include "platform/gfx/image.h"
 #include "platform/text/text.h"
 
 namespace gui::appear {
@@ -204,6 +205,18 @@ void Swatches(Plot& plot, const std::vector<GeometrySwatch>& swatches, double yL
 
 }  // namespace
 
+void ComposeInto(platform::ui::Window frame, const std::function<void(gfx::Canvas&, gfx::Rect)>& paint) {
+  const gfx::Rect client = frame.GetClientRect();
+  const int W = client.Width(), H = client.Height();
+  if (W <= 0 || H <= 0) return;
+  gfx::Image image = gfx::Image::Create(W, H);
+  {
+    gfx::Canvas dc(image);
+    paint(dc, client);
+  }
+  if (auto out = frame.GetDC()) out->BitBlt(0, 0, W, H, image, 0, 0, gfx::SRCCOPY);
+}
+
 void PaintHemisphere(gfx::Canvas& dc, gfx::Rect client, const HemisphereGrid& grid, double factor,
                      const HemisphereLabels& labels, int illuminant_angle, bool reflectance) {
   Begin(dc, client, 12);
@@ -298,16 +311,17 @@ void PaintColourDome(gfx::Canvas& dc, gfx::Rect client, const ColourGrid& grid, 
   Arrows(plot, 1300, 1150, 1250);
 }
 
-void PaintColourMap(gfx::Canvas& dc, gfx::Rect client, const ColourGrid& grid,
-                    const std::vector<GeometrySwatch>& swatches, const PanelStrip& strip, int illuminant_angle) {
+void PaintColourMap(gfx::Canvas& dc, gfx::Rect client, const ColourGrid* grid,
+                    const std::vector<GeometrySwatch>& swatches, const PanelStrip* strip, int illuminant_angle) {
   Begin(dc, client, 12);
   Plot plot(dc, client, 4000, 0.5f, 0.5f);
   Title(plot, -1800, 1200, illuminant_angle);
-  for (int j = 0; j <= 60; ++j)
-    for (int i = 0; i <= 120; ++i) {
-      const double x = 30.0 * i - 1800, y = 30.0 * j - 900;
-      plot.FlatRect(x - 15, y + 15, x + 15, y - 15, ToColor(grid.c[i][j]));
-    }
+  if (grid)
+    for (int j = 0; j <= 60; ++j)
+      for (int i = 0; i <= 120; ++i) {
+        const double x = 30.0 * i - 1800, y = 30.0 * j - 900;
+        plot.FlatRect(x - 15, y + 15, x + 15, y - 15, ToColor(grid->c[i][j]));
+      }
   plot.Pen(gfx::RGB(110, 110, 110));
   for (int k = 1; k <= 19; ++k) plot.FlatLine(-1800, 90.0 * k - 900, 1800, 90.0 * k - 900);
   for (int k = 0; k <= 39; ++k) plot.FlatLine(90.0 * k - 1800, 900, 90.0 * k - 1800, -900);
@@ -327,8 +341,9 @@ void PaintColourMap(gfx::Canvas& dc, gfx::Rect client, const ColourGrid& grid,
   plot.Text(1750, 970, grey, " 180.0");
   dc.SelectFont(Gothic(10));
   Swatches(plot, swatches, -1050, -1100, -1160, -1220);
+  if (!strip) return;
   const auto X = [](int k) { return (900 - k) / 900.0 * 2400 - 600; };
-  for (int k = 0; k < 900; ++k) plot.FlatRect(X(k + 1), 1000, X(k), 1300, ToColor(strip.colour[k]));
+  for (int k = 0; k < 900; ++k) plot.FlatRect(X(k + 1), 1000, X(k), 1300, ToColor(strip->colour[k]));
 }
 
 void PaintTotalView(gfx::Canvas& dc, gfx::Rect client, const std::vector<GeometrySwatch>& swatches,

@@ -13,10 +13,16 @@
 
 #include "appearance/bidirectional_model.h"
 #include "platform/gfx/canvas.h"
+#include "platform/ui/window.h"
 
 namespace gui::appear {
 
 using ::appearance::NodeColour;
+
+// Paints the whole of `frame` off-screen and copies it there in one transfer, so that the
+// redraws of a drag never show a half-drawn picture.
+void ComposeInto(platform::ui::Window frame,
+                 const std::function<void(platform::gfx::Canvas&, platform::gfx::Rect)>& paint);
 
 // The radial hemisphere: value[l][i] at phi = 5l, theta = 5i degrees; radius value x factor / scale.
 struct HemisphereGrid {
@@ -53,8 +59,9 @@ struct PanelStrip {
   float profile[181][35] = {};
   int bands = 2;
 };
-void PaintColourMap(platform::gfx::Canvas& dc, platform::gfx::Rect client, const ColourGrid& grid,
-                    const std::vector<GeometrySwatch>& swatches, const PanelStrip& strip, int illuminant_angle);
+// Without a grid or a strip the map's frame, grid and labels alone.
+void PaintColourMap(platform::gfx::Canvas& dc, platform::gfx::Rect client, const ColourGrid* grid,
+                    const std::vector<GeometrySwatch>& swatches, const PanelStrip* strip, int illuminant_angle);
 void PaintTotalView(platform::gfx::Canvas& dc, platform::gfx::Rect client, const std::vector<GeometrySwatch>& swatches,
                     const PanelStrip& strip, int illuminant_angle);
 

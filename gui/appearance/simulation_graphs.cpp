@@ -7,6 +7,7 @@
 #include "core/colour/geometry_angles.h"
 #include "core/data/records/image_stores.h"
 #include "core/data/state/colour_diff_state.h"
+#include "gui/appearance/illuminant_painters.h"
 #include "gui/graphs/stepped_scale.h"
 #include "gui/graphs/view3d_state.h"
 #include "platform/bytes/bytes.h"
@@ -64,19 +65,6 @@ class Box {
   graphs::ViewProjection projection_;
   double ox_ = 0, oy_ = 0, sx_ = 1, sy_ = 1;
 };
-
-template <class Paint>
-void Compose(platform::ui::Window picture, Paint paint) {
-  const gfx::Rect client = picture.GetClientRect();
-  const int W = client.Width(), H = client.Height();
-  if (W <= 0 || H <= 0) return;
-  gfx::Image image = gfx::Image::Create(W, H);
-  {
-    gfx::Canvas dc(image);
-    paint(dc, client);
-  }
-  if (auto out = picture.GetDC()) out->BitBlt(0, 0, W, H, image, 0, 0, gfx::SRCCOPY);
-}
 
 }  // namespace
 
@@ -248,11 +236,11 @@ void PaintSurface3D(gfx::Canvas& dc, gfx::Rect client, const core::AppearanceSim
 }
 
 void DrawLabGraph(platform::ui::Window picture, core::AppearanceSimulationState& s, int layer, int n) {
-  Compose(picture, [&](gfx::Canvas& dc, gfx::Rect client) { PaintLabGraph(dc, client, s, layer, n); });
+  ComposeInto(picture, [&](gfx::Canvas& dc, gfx::Rect client) { PaintLabGraph(dc, client, s, layer, n); });
 }
 
 void DrawSurface3D(platform::ui::Window picture, const core::AppearanceSimulationState& s, int kind) {
-  Compose(picture, [&](gfx::Canvas& dc, gfx::Rect client) { PaintSurface3D(dc, client, s, kind); });
+  ComposeInto(picture, [&](gfx::Canvas& dc, gfx::Rect client) { PaintSurface3D(dc, client, s, kind); });
 }
 
 }  // namespace gui::appear

@@ -79,6 +79,32 @@ TEST_F(AngleCheckTest, OpeningAndTheControls) {
   });
 }
 
+TEST_F(AngleCheckTest, IlluminantGraphsShowTheUprightLightAndTheFrames) {
+  CZQBaseCheck2 dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    // The surface graph sets the step to 1 in the normal state and leaves it when manual.
+    core::AppearanceSimulation.SimScaleIndex = 9;
+    d.Click(kGraphButtons[4]);
+    EXPECT_EQ(core::AppearanceSimulation.SimScaleIndex, 1);
+    EXPECT_TRUE(d.Screenshot("angle_check_surface.png"));
+    d.Click(kGraphButtons[5]);
+    core::AppearanceSimulation.SimScaleMode = 2;
+    core::AppearanceSimulation.SimScaleIndex = 9;
+    dlg.PaintGraph();
+    EXPECT_EQ(core::AppearanceSimulation.SimScaleIndex, 9);
+    // The hemisphere: black patches, and the light at theta 0 straight up the z axis.
+    d.Click(kGraphButtons[6]);
+    const ui::Rect r = d.Control(kGraph).GetClientRect();
+    EXPECT_EQ(d.Pixel(kGraph, r.Width() / 2 + 60, r.Height() / 2 - 40), platform::gfx::RGB(0, 0, 0));
+    EXPECT_TRUE(d.Screenshot("angle_check_hemisphere.png"));
+    // The map: its white frame and centre axes over black.
+    d.Click(kGraphButtons[8]);
+    EXPECT_EQ(d.Pixel(kGraph, r.Width() / 2, r.Height() / 2 + 20), platform::gfx::RGB(255, 255, 255));
+    EXPECT_TRUE(d.Screenshot("angle_check_map.png"));
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 TEST_F(AngleCheckTest, MouseHitsTheOffsetGraphAndTheWheelSetsThePerspective) {
   CZQBaseCheck2 dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
