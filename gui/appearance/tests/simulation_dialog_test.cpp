@@ -20,6 +20,7 @@
 #include "core/data/state/measured_lists.h"
 #include "core/data/state/measurement_buffer.h"
 #include "core/data/state/measurement_exchange.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "gui/appearance/simulation_painters.h"
 #include "gui/common/tests/ui_test_support.h"
@@ -399,6 +400,34 @@ TEST_F(SimulationDialogTest, Screenshot) {
     EXPECT_TRUE(d.Screenshot("appearance_simulation.png"));
     d.Click(ui::IDCANCEL);
   });
+}
+
+TEST_F(SimulationDialogTest, AllLayersShowTheSixPanelMosaic) {
+  for (int g = 0; g < 6; ++g)
+    for (int b = 0; b < 31; ++b) {
+      core::StdSubstrateSpectraW[g][b] = 0.85;
+      core::StdSubstrateSpectraB[g][b] = 0.03;
+    }
+  CZQSimulate3 dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Choose(kModelCombo, 3);
+    d.Click(kDoubleBase);
+    d.Click(kLayerButtons[3]);
+    const ui::Rect r = d.Control(kGraph).GetClientRect();
+    // Panel 2 (middle row, left) is framed by the white substrate, panel 3 (right of it) by
+    // the black one: their rims at x 2..7 (77..82) of 300, half way up (y 405).
+    const int x = r.Width() * 45 / 3000, x3 = r.Width() * 795 / 3000;
+    const auto y_of = [&](double logical) {
+      return static_cast<int>(1.065 * r.Height() - logical * r.Height() / 725.0);
+    };
+    const platform::gfx::Color white = d.Pixel(kGraph, x, y_of(405));
+    const platform::gfx::Color black = d.Pixel(kGraph, x3, y_of(405));
+    EXPECT_GT(platform::gfx::GetGValue(white), platform::gfx::GetGValue(black) + 100);
+    EXPECT_TRUE(d.Screenshot("appearance_simulation_all.png"));
+    d.Click(ui::IDCANCEL);
+  });
+  core::StdSubstrateSpectraW = {};
+  core::StdSubstrateSpectraB = {};
 }
 
 TEST_F(SimulationDialogTest, LabGraphAndSurfaces) {
