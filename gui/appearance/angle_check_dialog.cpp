@@ -10,9 +10,11 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/angle_check_state.h"
 #include "core/data/state/appearance_simulation.h"
+#include "core/data/state/colour_diff_state.h"
 #include "core/data/state/graph_view_state.h"
 #include "core/data/tables/colorant_tables.h"
 #include "gui/appearance/illuminant_painters.h"
+#include "gui/colordiff/colour_diff_dialog.h"
 #include "gui/graphs/view3d_state.h"
 #include "platform/gfx/image.h"
 #include "platform/text/text.h"
@@ -145,6 +147,7 @@ bool CZQBaseCheck2::OnInitDialog() {
   Dialog::OnInitDialog();
   view_.Create();
   GraphKind() = 0;
+  core::FirstShownGeometry = 0;
   core::AngleCheckPartnerNumber = 0;
   core::AngleCheckSubstrate = 0;
   core::AngleCheckTypeIndex = 0;
@@ -180,21 +183,26 @@ void CZQBaseCheck2::OnPaint() {
 }
 
 void CZQBaseCheck2::PaintGraph() {
-  // The mixed reflectance and the illuminant-angle graphs are drawn in this build; kinds 2 and
-  // 3 show black.
   const int kind = GraphKind();
   if (kind == 0 || kind == 1) {
     PaintMixedReflectanceGraph();
+  } else if (kind == 2 || kind == 3) {
+    PaintSpectralPassFailGraph();
   } else if (kind == 4 || kind == 5) {
     PaintIlluminantSurfaceGraph();
   } else if (kind == 6 || kind == 7) {
     PaintIlluminantHemisphereGraph();
   } else if (kind == 8 || kind == 9) {
     PaintIlluminantMapGraph();
-  } else if (kind >= 2 && kind <= 3) {
-    if (auto dc = GetDlgItem(kGraph).GetDC()) dc->FillSolidRect(GetDlgItem(kGraph).GetClientRect(), gfx::RGB(0, 0, 0));
   }
   view_.DrawAxes();
+}
+
+void CZQBaseCheck2::PaintSpectralPassFailGraph() {
+  // The colour-difference viewer's reflectance graph with its verdicts, over whatever the
+  // viewer last compared.
+  ComposeInto(GetDlgItem(kGraph),
+              [](gfx::Canvas& dc, gfx::Rect client) { colordiff::PaintComparisonMode(dc, client, 3); });
 }
 
 void CZQBaseCheck2::PaintIlluminantSurfaceGraph() {

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "core/data/settings_block.h"
 #include "core/data/state/angle_check_state.h"
 #include "core/data/state/appearance_simulation.h"
+#include "core/data/state/colour_diff_state.h"
 #include "core/data/state/graph_view_state.h"
 #include "gui/appearance/angle_check_dialog.h"
 #include "gui/common/tests/ui_test_support.h"
@@ -77,6 +80,30 @@ TEST_F(AngleCheckTest, OpeningAndTheControls) {
     EXPECT_EQ(core::AppearanceSimulation.SimScaleMode, 0);
     d.Click(ui::IDCANCEL);
   });
+}
+
+TEST_F(AngleCheckTest, SpectralGraphJudgesWhatTheViewerLastCompared) {
+  // The record holds the sample images: kept off the stack.
+  const auto fresh = std::make_unique<core::ColorDiffDataRecord>();
+  core::ColorDiffDataRecord& data = core::ColorDiffData();
+  data = *fresh;
+  data.Compared = true;
+  for (int g = 0; g < 3; ++g)
+    for (int b = 0; b < 31; ++b) data.TargetSpectra[g][b] = data.TrialSpectra[g][b] = 0.5;
+  core::ColorDiffAutoScale = 1;
+  core::ColorDiffScaleIndex = 3;
+  core::FirstShownGeometry = 2;
+  CZQBaseCheck2 dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(core::FirstShownGeometry, 0);  // the opening shows the first five geometries
+    d.Click(kGraphButtons[2]);
+    // A largest target of exactly 50 % takes the step 50.
+    EXPECT_EQ(core::ReflectanceScaleSteps[static_cast<std::size_t>(core::ColorDiffScaleIndex)], 50);
+    EXPECT_TRUE(d.Screenshot("angle_check_spectral.png"));
+    d.Click(ui::IDCANCEL);
+  });
+  data = *fresh;
+  core::ColorDiffAutoScale = 0;
 }
 
 TEST_F(AngleCheckTest, IlluminantGraphsShowTheUprightLightAndTheFrames) {
