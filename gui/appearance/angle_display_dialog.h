@@ -60,6 +60,9 @@ class CZQSimulate5 : public platform::ui::Dialog {
   void DrawLabTable();
   void DrawReflectanceGraph();
   void DrawLabGraph();
+  void DrawReflectanceMaps();
+  void DrawColourImage();
+  void DrawColourStrip();
   void BuildGeometryCells();
 
   void OnViewButton(int id);
