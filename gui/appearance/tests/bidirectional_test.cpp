@@ -243,5 +243,21 @@ TEST_F(BidirectionalTest, PointerWorksOnlyOnTheOffsetGraphOfA3DView) {
   });
 }
 
+TEST_F(BidirectionalTest, OpenersSetTheCalibrationViewOrKeepIt) {
+  testkit::ModalAnswers answers;
+  int seen = -1;
+  answers.Answer(kBidirectionalDialogId, [&] {
+    seen = core::Sim6CalibrationView;
+    return static_cast<int>(ui::IDCANCEL);
+  });
+  RunSimulation6(1);  // "Calibration Data Viewing"
+  EXPECT_EQ(seen, 1);
+  RunSimulation6();  // the confocal viewer's "Color Graph 2" keeps what the last caller left
+  EXPECT_EQ(seen, 1);
+  RunSimulation6(0);  // "Graph -2"
+  EXPECT_EQ(seen, 0);
+  EXPECT_EQ(answers.Answered().size(), 3u);
+}
+
 }  // namespace
 }  // namespace gui::appear
