@@ -66,14 +66,17 @@ void BuildGeometryCells(std::span<const CellRow> rows, const std::array<int, kCe
     if (!fits[e]) continue;
     std::int64_t index_of_role[kCellAxes] = {};
     for (int g = 0; g < kCellAxes; ++g) index_of_role[roles[g]] = FindValue(t, g, rows[e].angles[g]);
+    const bool two = limits.cell_axes == 2;
     const std::int64_t c =
-        (index_of_role[0] * count_of_role[1] + index_of_role[1]) * count_of_role[2] + index_of_role[2];
+        two ? index_of_role[0] * count_of_role[1] + index_of_role[1]
+            : (index_of_role[0] * count_of_role[1] + index_of_role[1]) * count_of_role[2] + index_of_role[2];
+    const std::int64_t step = two ? index_of_role[2] * count_of_role[3] + index_of_role[3] : index_of_role[3];
     if (c >= limits.cells || static_cast<int>(t.CellMemberRows[static_cast<std::size_t>(c)].size()) >= limits.members) {
       ++t.SkippedRows;
       continue;
     }
     t.CellMemberRows[static_cast<std::size_t>(c)].push_back(static_cast<std::int32_t>(e));
-    t.CellMemberSteps[static_cast<std::size_t>(c)].push_back(static_cast<std::int32_t>(index_of_role[3]));
+    t.CellMemberSteps[static_cast<std::size_t>(c)].push_back(static_cast<std::int32_t>(step));
     t.LastCell = std::max(t.LastCell, static_cast<std::int32_t>(c));
   }
   for (std::size_t c = 0; c < t.CellMemberRows.size(); ++c) {

@@ -3,6 +3,8 @@
 // axes (theta in, theta out, phai in, phai out) hold one value each within a cell, the fourth
 // varies and orders the cell's members. Axis roles 0, 1, 2 address the cell as
 // c = (i0 * N1 + i1) * N2 + i2 over the axes' distinct values; role 3 is the varying axis.
+// With two cell axes, roles 0 and 1 address the cell (c = i0 * N1 + i1) and roles 2 and 3 order
+// its members (step = i2 * N3 + i3).
 
 #include <array>
 #include <cstdint>
@@ -23,6 +25,7 @@ struct CellRow {
 struct CellLimits {
   int cells = 1000;
   int members = 200;
+  int cell_axes = 3;  // 3 or 2
 };
 
 struct GeometryCellTable {

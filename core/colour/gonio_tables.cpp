@@ -385,6 +385,10 @@ void EvaluateStoredGonioSpectrum(double geometry[4], double* result, int bands) 
   Evaluate(StoredGonioTableSet, geometry, result, bands);
 }
 
+void EvaluateGonioSpectrumIn(const GonioTableSet& set, double geometry[4], double* result, int bands) {
+  Evaluate(set, geometry, result, bands);
+}
+
 void SpecularFrameAngles(double geometry[4], double direction[3], double angles[3]) {
   for (int i = 0; i < 4; ++i) geometry[i] = WrapOnce(geometry[i]);
   const double rad = kAppearancePi / 180.0;
@@ -419,13 +423,17 @@ void SpecularFrameAngles(double geometry[4], double direction[3], double angles[
 }
 
 bool BuildStoredCalibrationTables(const double (*values)[kGonioBands]) {
+  return BuildCalibrationTables(values, StoredGonioTableSet);
+}
+
+bool BuildCalibrationTables(const double (*values)[kGonioBands], GonioTableSet& into) {
   RowPlacement placement{};
   static ArcAspecularAngles aspecular;  // user-interface thread only
   ArcRange ranges[kGonioSourceRows]{};
   std::memset(aspecular, 0, sizeof aspecular);
   CollectGonioGeometries(1, kCalibrationGeometries, placement, aspecular, ranges);
   const bool ok = BuildGonioSpectralTables(values, placement, aspecular, ranges, kGonioBands) && GroupGonioGeometries();
-  if (ok) StoredGonioTableSet = WorkingGonioTableSet;
+  if (ok) into = WorkingGonioTableSet;
   std::memset(&WorkingGonioTableSet, 0, sizeof WorkingGonioTableSet);
   return ok;
 }

@@ -47,6 +47,9 @@ bool GroupGonioGeometries();
 void EvaluateGonioSpectrum(double geometry[4], double* result, int bands = 0);
 void EvaluateStoredGonioSpectrum(double geometry[4], double* result, int bands = 0);
 
+// The same from any table set.
+void EvaluateGonioSpectrumIn(const GonioTableSet& set, double geometry[4], double* result, int bands = 0);
+
 // The mirror direction of the light, and the polar and azimuth angles of the detection
 // direction about it with the tilt of their plane against the surface (degrees).
 void SpecularFrameAngles(double geometry[4], double direction[3], double angles[3]);
@@ -54,6 +57,9 @@ void SpecularFrameAngles(double geometry[4], double direction[3], double angles[
 // Fills the stored set from one row of calibration values per calibration geometry (35
 // bands) and clears the working set. False when the build was refused.
 bool BuildStoredCalibrationTables(const double (*values)[kGonioBands]);
+// The same into `into` (which keeps what it held when the build was refused), for a viewer
+// that must leave the measurement's stored set alone.
+bool BuildCalibrationTables(const double (*values)[kGonioBands], GonioTableSet& into);
 
 // X, Y, Z of a goniometric row's 400..700 nm bands (1..31 of the 390..730 nm layout), current
 // illuminant and observer.

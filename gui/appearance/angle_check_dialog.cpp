@@ -10,8 +10,11 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/angle_check_state.h"
 #include "core/data/state/appearance_simulation.h"
+#include "core/data/state/colour_diff_state.h"
 #include "core/data/state/graph_view_state.h"
 #include "core/data/tables/colorant_tables.h"
+#include "gui/appearance/illuminant_painters.h"
+#include "gui/colordiff/colour_diff_dialog.h"
 #include "gui/graphs/view3d_state.h"
 #include "platform/gfx/image.h"
 #include "platform/text/text.h"
@@ -144,6 +147,7 @@ bool CZQBaseCheck2::OnInitDialog() {
   Dialog::OnInitDialog();
   view_.Create();
   GraphKind() = 0;
+  core::FirstShownGeometry = 0;
   core::AngleCheckPartnerNumber = 0;
   core::AngleCheckSubstrate = 0;
   core::AngleCheckTypeIndex = 0;
@@ -179,14 +183,49 @@ void CZQBaseCheck2::OnPaint() {
 }
 
 void CZQBaseCheck2::PaintGraph() {
-  // The mixed reflectance graph is the one this build draws; the other kinds show black.
   const int kind = GraphKind();
   if (kind == 0 || kind == 1) {
     PaintMixedReflectanceGraph();
-  } else if (kind >= 2 && kind <= 9) {
-    if (auto dc = GetDlgItem(kGraph).GetDC()) dc->FillSolidRect(GetDlgItem(kGraph).GetClientRect(), gfx::RGB(0, 0, 0));
+  } else if (kind == 2 || kind == 3) {
+    PaintSpectralPassFailGraph();
+  } else if (kind == 4 || kind == 5) {
+    PaintIlluminantSurfaceGraph();
+  } else if (kind == 6 || kind == 7) {
+    PaintIlluminantHemisphereGraph();
+  } else if (kind == 8 || kind == 9) {
+    PaintIlluminantMapGraph();
   }
   view_.DrawAxes();
+}
+
+void CZQBaseCheck2::PaintSpectralPassFailGraph() {
+  // The colour-difference viewer's reflectance graph with its verdicts, over whatever the
+  // viewer last compared.
+  ComposeInto(GetDlgItem(kGraph),
+              [](gfx::Canvas& dc, gfx::Rect client) { colordiff::PaintComparisonMode(dc, client, 3); });
+}
+
+void CZQBaseCheck2::PaintIlluminantSurfaceGraph() {
+  if (GraphScaleMode() == 0 || GraphScaleMode() == 1) GraphScaleStep() = 1;
+  // The partner has no data over the viewing directions: the level surface lies on the floor.
+  static ReliefGrid level;
+  FillReliefGrid(level, [](double, double) { return ::appearance::LogReflectanceHeight(0.01); });
+  ComposeInto(GetDlgItem(kGraph), [&](gfx::Canvas& dc, gfx::Rect client) {
+    PaintReliefView(dc, client, level, core::AngleCheckIlluminantTheta);
+  });
+}
+
+void CZQBaseCheck2::PaintIlluminantHemisphereGraph() {
+  static const ColourGrid black;  // no colour data: black patches, the light and the frame show
+  ComposeInto(GetDlgItem(kGraph), [&](gfx::Canvas& dc, gfx::Rect client) {
+    PaintColourDome(dc, client, black, core::AngleCheckIlluminantTheta);
+  });
+}
+
+void CZQBaseCheck2::PaintIlluminantMapGraph() {
+  ComposeInto(GetDlgItem(kGraph), [&](gfx::Canvas& dc, gfx::Rect client) {
+    PaintColourMap(dc, client, nullptr, {}, nullptr, core::AngleCheckIlluminantTheta);
+  });
 }
 
 void CZQBaseCheck2::PaintFlakePreview() {

@@ -43,6 +43,10 @@ class CZQBaseCheck2 : public platform::ui::Dialog {
   void PaintLamps();
   void PaintFlakePreview();
   void PaintMixedReflectanceGraph();
+  void PaintSpectralPassFailGraph();
+  void PaintIlluminantSurfaceGraph();
+  void PaintIlluminantHemisphereGraph();
+  void PaintIlluminantMapGraph();
 
   void OnGraphButton(int id);
   void OnScaleUp();

@@ -7,12 +7,18 @@
 #include <vector>
 
 #include "appearance/cg/cg_output.h"
+#include "core/colour/screen_colours.h"
 #include "core/data/records/delimited_text.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/angle_display_state.h"
+#include "core/data/state/bidirectional_state.h"
 #include "core/data/state/colour_diff_state.h"
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/measurement_exchange.h"
+#include "core/data/work_tables.h"
+#include "gui/appearance/illuminant_painters.h"
+#include "gui/appearance/simulation_graphs.h"
+#include "gui/graphs/flop_gradient.h"
 #include "gui/graphs/stepped_scale.h"
 #include "gui/graphs/view3d_state.h"
 #include "platform/gfx/image.h"
@@ -130,6 +136,13 @@ int RefGraphScaleIndex(double m) {
   return index;
 }
 
+int LabGraphScaleIndexFor(double m) {
+  if (core::AngleScaleMode == 2) return std::clamp(static_cast<int>(core::AngleScaleIndex), 1, 19);
+  const int index = graphs::SteppedScaleIndex(core::Sim6ScaleSteps, m, graphs::SteppedScaleRule{0, 18, 19, true, true});
+  core::AngleScaleIndex = index;
+  return index;
+}
+
 CZQSimulate5::CZQSimulate5(ui::Window parent)
     : Dialog(Template(), parent),
       view_(*this,
@@ -176,18 +189,22 @@ void CZQSimulate5::OnPaint() {
   ui::PaintDC dc(*this);
   DrawAngleView();
   DrawLabTable();
-  if (auto strip = GetDlgItem(kColourStrip).GetDC())
-    strip->FillSolidRect(GetDlgItem(kColourStrip).GetClientRect(), gfx::RGB(0, 0, 0));
+  DrawColourStrip();
   DrawSelectionMarks();
 }
 
 void CZQSimulate5::DrawAngleView() {
-  // The reflectance graph is the view this build draws; the L*a*b* graph, the maps and the
-  // colour image leave the frame black.
+  // The particle and total images are not drawn in this build: they leave the frame black.
   const int kind = core::BrdfDisplayMode;
-  if (kind == 1) {
+  if (kind == 0) {
+    DrawLabGraph();
+  } else if (kind == 1) {
     DrawReflectanceGraph();
-  } else if (kind >= 0 && kind <= 3) {
+  } else if (kind == 2) {
+    DrawReflectanceMaps();
+  } else if (kind == 3) {
+    DrawColourImage();
+  } else if (kind >= 4 && kind <= 5) {
     if (auto dc = GetDlgItem(kGraph).GetDC()) dc->FillSolidRect(GetDlgItem(kGraph).GetClientRect(), gfx::RGB(0, 0, 0));
   }
   view_.DrawAxes();
@@ -341,6 +358,193 @@ void CZQSimulate5::DrawReflectanceGraph() {
       for (int n = 0; n < count; ++n) line(x_of(n), (40 - w) * 15.0, z(n, w), x_of(n), (39 - w) * 15.0, z(n, w + 1));
   }
   if (auto out = frame.GetDC()) out->BitBlt(0, 0, W, H, image, 0, 0, gfx::SRCCOPY);
+}
+
+void CZQSimulate5::DrawLabGraph() {
+  ui::Window frame = GetDlgItem(kGraph);
+  const gfx::Rect client = frame.GetClientRect();
+  const int W = client.Width(), H = client.Height();
+  if (W <= 0 || H <= 0) return;
+  // The first five rows are a five-angle measurement's, labelled and chained; later rows chain
+  // among themselves.
+  CielabSeries rows{{}, {}, gfx::RGB(120, 120, 0), gfx::RGB(10, 120, 10), gfx::RGB(120, 0, 0), gfx::RGB(100, 100, 100),
+                    4};
+  rows.labels = {"15", "25", "45", "75", "110"};
+  const int n = std::clamp(static_cast<int>(core::SpectralRowTable.RowCount), 0, core::kSpectralRowCapacity);
+  double m = 0;
+  for (int i = 0; i < n; ++i) {
+    const float* c = core::SpectralRowTable.Colour[i];
+    rows.lab.push_back({c[0], c[1], c[2]});
+    for (int k = 0; k < 3; ++k)
+      if (std::isfinite(c[k])) m = std::max(m, std::fabs(static_cast<double>(c[k])));
+  }
+  if (static_cast<int>(rows.labels.size()) > n) rows.labels.resize(static_cast<std::size_t>(n));
+  gfx::Image image = gfx::Image::Create(W, H);
+  {
+    gfx::Canvas dc(image);
+    PaintCielabBox(dc, client, core::Sim6ScaleSteps[LabGraphScaleIndexFor(m)], std::span(&rows, 1));
+  }
+  if (auto out = frame.GetDC()) out->BitBlt(0, 0, W, H, image, 0, 0, gfx::SRCCOPY);
+}
+
+namespace {
+
+// The display colours of a table's five angles (15 .. 110 degrees) from row `first`.
+void FiveAngleColours(const core::AngleSpectra& t, int first, std::int32_t colours[5][3]) {
+  for (int k = 0; k < 5; ++k) {
+    int rgb[3] = {};
+    core::SpectrumToDisplayRGB(t[static_cast<std::size_t>(first + k)].data(), rgb);
+    for (int c = 0; c < 3; ++c) colours[k][c] = rgb[c];
+  }
+}
+
+int FiveAngleFirstRow() {
+  const int m = core::CurrentInstrumentModel;
+  return m == 12 || m == 15 || m == 16 || m == 17 ? 1 : 0;  // these measure -15 degrees first
+}
+
+// A picture's logical space: `w` x `h` units over the client, origin at (ox, oy) pixels.
+void Anisotropic(gfx::Canvas& dc, const gfx::Rect& client, int w, int h, bool y_up, int ox, int oy) {
+  dc.SetMapMode(gfx::MM_ANISOTROPIC);
+  dc.SetWindowExt(w, h);
+  dc.SetViewportExt(client.Width(), y_up ? -client.Height() : client.Height());
+  dc.SetViewportOrg(ox, oy);
+}
+
+void Gradient(gfx::Canvas& dc, const core::AngleSpectra& t, int x0, int x1) {
+  std::int32_t colours[5][3];
+  FiveAngleColours(t, FiveAngleFirstRow(), colours);
+  const std::int32_t* const rows[5] = {colours[0], colours[1], colours[2], colours[3], colours[4]};
+  graphs::PaintFlopGradient(dc, x0, x1, 100, 100, rows);
+}
+
+int Q16(double f) { return std::clamp(static_cast<int>(16 * f) * 16, 0, 255); }
+
+// The upper map's colour of v: blue, cyan, green, yellow, red, magenta, white every 10.
+gfx::Color UpperColour(double v) {
+  if (!(v >= 0)) return gfx::RGB(0, 0, 0);  // negative reflectances have no colour here
+  if (v < 10) return gfx::RGB(0, 0, Q16(v / 10));
+  if (v < 20) return gfx::RGB(0, Q16((v - 10) / 10), 255);
+  if (v < 30) return gfx::RGB(0, 255, Q16((30 - v) / 10));
+  if (v < 40) return gfx::RGB(Q16((v - 30) / 10), 255, 0);
+  if (v < 50) return gfx::RGB(255, Q16((50 - v) / 10), 0);
+  if (v < 60) return gfx::RGB(255, 0, Q16((v - 50) / 10));
+  if (v < 70) return gfx::RGB(255, Q16((v - 60) / 10), 255);
+  return gfx::RGB(255, 255, 255);
+}
+
+// The difference map's colour of c: black at -50, blue at 0, white at +50.
+gfx::Color LowerColour(double c) {
+  if (!(c >= 0)) {
+    const int b = std::isfinite(c) ? std::clamp(static_cast<int>((c + 50) * 16 / 50) * 16, 0, 255) : 0;
+    return gfx::RGB(0, 0, b);
+  }
+  const int g = std::clamp(static_cast<int>(16 * c / 50) * 16, 0, 255);
+  return gfx::RGB(g, g, 255);
+}
+
+// Table value of band i at angle row a (15 + a degrees) in the segment of `segment_of`.
+double AngleRowValue(const core::AngleSpectra& t, int segment_of, double p, int i) {
+  static constexpr int kStart[4] = {0, 10, 30, 60}, kSpan[4] = {10, 20, 30, 35};
+  const int s = segment_of < 10 ? 0 : segment_of < 30 ? 1 : segment_of < 60 ? 2 : 3;
+  const double lo = t[static_cast<std::size_t>(s)][static_cast<std::size_t>(i)];
+  const double hi = t[static_cast<std::size_t>(s + 1)][static_cast<std::size_t>(i)];
+  return lo + (hi - lo) / kSpan[s] * (p - kStart[s]);
+}
+
+}  // namespace
+
+void CZQSimulate5::DrawColourStrip() {
+  ui::Window frame = GetDlgItem(kColourStrip);
+  auto dc = frame.GetDC();
+  if (!dc) return;
+  const gfx::Rect client = frame.GetClientRect();
+  dc->FillSolidRect(client, gfx::RGB(0, 0, 0));
+  dc->SaveDC();
+  Anisotropic(*dc, client, 300, 800, true, static_cast<int>(client.Width() * 0.1), client.Height());
+  Gradient(*dc, core::MeasurementResult.Spectra, 0, 240);
+  dc->RestoreDC(-1);
+}
+
+void CZQSimulate5::DrawColourImage() {
+  ui::Window frame = GetDlgItem(kGraph);
+  auto dc = frame.GetDC();
+  if (!dc) return;
+  const gfx::Rect client = frame.GetClientRect();
+  dc->FillSolidRect(client, gfx::RGB(0, 0, 0));
+  dc->SaveDC();
+  Anisotropic(*dc, client, 300, 800, true, 0, client.Height());
+  Gradient(*dc, core::MeasurementResult.Spectra, 50, 100);
+  Gradient(*dc, core::AngleViewSpectra, 100, 250);
+  dc->RestoreDC(-1);
+}
+
+void CZQSimulate5::DrawReflectanceMaps() {
+  ui::Window frame = GetDlgItem(kGraph);
+  const gfx::Rect client = frame.GetClientRect();
+  const int W = client.Width(), H = client.Height();
+  if (W <= 0 || H <= 0) return;
+  const core::AngleSpectra& t = core::AngleViewSpectra;
+  const core::AngleSpectra& r = core::MeasurementResult.Spectra;
+  double M = 0;
+  const int geometries = std::clamp(static_cast<int>(core::MeasureConditions.GeometryCount), 0, 10);
+  const int bands = std::clamp(static_cast<int>(core::MeasureConditions.BandCount), 0, 31);
+  for (int g = 0; g < geometries; ++g)
+    for (int b = 0; b < bands; ++b) M = std::max(M, r[g][b] * 100);
+  if (!(M > 0)) M = 1;
+  ComposeInto(frame, [&](gfx::Canvas& dc, gfx::Rect) {
+    dc.FillSolidRect(client, gfx::RGB(0, 0, 0));
+    dc.SelectFont(
+        gfx::Font::Create(15, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
+    dc.SetBkMode(gfx::OPAQUE);
+    dc.SetBkColor(gfx::RGB(0, 0, 0));
+    dc.SetTextColor(gfx::RGB(120, 120, 150));
+    for (int panel = 0; panel < 2; ++panel) {
+      const bool upper = panel == 0;
+      Anisotropic(dc, client, 600, 1020, false, W * 150 / 600, H * (upper ? 30 : 525) / 1020);
+      const auto value = [&](int a, double p, int i) {
+        const double v = AngleRowValue(t, a, p, i);
+        return 100 * (upper ? v : v - AngleRowValue(r, a, p, i));
+      };
+      for (int i = 0; i < 30; ++i)
+        for (int a = 0; a < 95; ++a) {
+          const double A = value(a, a, i), B = value(a, a, i + 1), C = value(a, a + 1, i), D = value(a, a + 1, i + 1);
+          for (int j = 0; j < 5; ++j) {
+            const double tt = A + (B - A) / 5 * j, u = C + (D - C) / 5 * j;
+            for (int l = 0; l < 5; ++l) {
+              const double v = tt + (u - tt) / 5 * l;
+              const gfx::Color colour = upper ? UpperColour(50 * v / M) : LowerColour(500 * v / M);
+              dc.FillSolidRect(gfx::Rect{10 * i + 2 * j, 5 * a + l, 10 * i + 2 * j + 2, 5 * a + l + 1}, colour);
+            }
+          }
+        }
+      for (int d = 0; d < 475; ++d) {
+        const double w = (475 - d) * (upper ? 70.0 : 100.0) / 475;
+        const gfx::Color colour = upper ? UpperColour(w) : LowerColour(w - 50);
+        dc.FillSolidRect(gfx::Rect{350, d, 380, d + 1}, colour);
+      }
+      dc.SelectPen({gfx::PS_SOLID, 1, gfx::RGB(110, 110, 110)});
+      const auto line = [&](int x0, int y0, int x1, int y1) {
+        dc.MoveTo(x0, y0);
+        dc.LineTo(x1, y1);
+      };
+      for (const auto& box : {std::array<int, 4>{0, 0, 300, 475}, std::array<int, 4>{350, 0, 380, 475}}) {
+        line(box[0], box[1], box[2], box[1]);
+        line(box[2], box[1], box[2], box[3]);
+        line(box[2], box[3], box[0], box[3]);
+        line(box[0], box[3], box[0], box[1]);
+      }
+      for (int x = 50; x <= 250; x += 50) line(x, 0, x, 475);
+      for (const int y : {50, 150, 300}) line(0, y, 300, y);
+      if (upper) {
+        static const char* kNm[4] = {"400nm", "500nm", "600nm", "700nm"};
+        for (int k = 0; k < 4; ++k) dc.TextOut(-10 + 100 * k, -20, kNm[k]);
+      }
+      static const char* kAngles[5] = {" 15", " 25", " 45", " 75", "110"};
+      static const int kAngleY[5] = {5, 55, 155, 305, 480};
+      for (int k = 0; k < 5; ++k) dc.TextOut(-20, kAngleY[k], kAngles[k]);
+    }
+  });
 }
 
 void CZQSimulate5::OnViewButton(int id) {

@@ -38,6 +38,10 @@ inline constexpr double kGraphScaleSteps[28] = {0,    1,    2,    4,     5,     
 // the first bracket step[j] < m <= step[j + 1] (j + 1), else 27, and stored; mode 2 the stored
 // index held to the table.
 int RefGraphScaleIndex(double m);
+// The L*a*b* graph's index for the largest |L*|, |a*|, |b*| m over the 20 steps 0 .. 5000 it
+// shares with the bidirectional display: modes 0 and 1 the first j of 0..18 with
+// step[j] <= m <= step[j + 1] (j + 1, else 19), stored; mode 2 the stored index held to 1..19.
+int LabGraphScaleIndexFor(double m);
 
 // The geometry cells the dialog built when it opened.
 extern ::appearance::GeometryCellTable AngleDisplayCells;
@@ -55,6 +59,10 @@ class CZQSimulate5 : public platform::ui::Dialog {
   void DrawSelectionMarks();
   void DrawLabTable();
   void DrawReflectanceGraph();
+  void DrawLabGraph();
+  void DrawReflectanceMaps();
+  void DrawColourImage();
+  void DrawColourStrip();
   void BuildGeometryCells();
 
   void OnViewButton(int id);

@@ -30,6 +30,7 @@
 #include "database/store/db_records.h"
 #include "database/store/record_access.h"
 #include "database/store/search_types.h"
+#include "gui/appearance/simulation_graphs.h"
 #include "gui/appearance/simulation_painters.h"
 #include "gui/colourtools/colour_calculator_dialog.h"
 #include "gui/colourtools/colour_pickup.h"
@@ -440,16 +441,17 @@ void CZQSimulate3::DrawColorScales() {
 void CZQSimulate3::DrawHistoryStrip() { appear::DrawHistoryStrip(GetDlgItem(kHistoryStrip), S(), DisplayRow(), N()); }
 
 void CZQSimulate3::DrawGraph() {
-  // The L*a*b* graph and the surfaces are not drawn in this build: they leave the picture black.
   const int kind = core::AppearanceSimDisplayMode;
   if (kind == 0) {
     DrawColorImage(GetDlgItem(kGraph), S(), DisplayRow(), N());
+  } else if (kind == 1) {
+    DrawLabGraph(GetDlgItem(kGraph), S(), DisplayRow(), N());
   } else if (kind == 2) {
     DrawParticleImage(GetDlgItem(kGraph), S(), DisplayRow());
   } else if (kind == 3) {
     DrawTotalImage(GetDlgItem(kGraph), S(), DisplayRow(), N());
-  } else if (kind >= 1 && kind <= 5) {
-    if (auto dc = GetDlgItem(kGraph).GetDC()) dc->FillSolidRect(GetDlgItem(kGraph).GetClientRect(), gfx::RGB(0, 0, 0));
+  } else if (kind == 4 || kind == 5) {
+    DrawSurface3D(GetDlgItem(kGraph), S(), kind - 4);
   }
   view_.DrawAxes();
 }
@@ -770,16 +772,19 @@ void CZQSimulate3::OnMagnificationChange() {
   core::AppearanceSimulationState& s = S();
   const int m = std::clamp(GetDlgItem<ui::ComboBox>(kMagnificationCombo).GetCurSel(), 0, 5);
   s.SimMagnification = m;
-  const auto pan = [&](int bar_id, int size) {
+  s.SimSurfaceOffsetX = s.SimSurfaceOffsetY = 0;
+  const auto pan = [&](int bar_id, int size, std::int32_t& largest) {
     if (m == 0 || size <= 0) {
       SetBar(GetDlgItem<ui::ScrollBar>(bar_id), 0, std::max(0, size - 1), std::max(size, 1), 0);
+      largest = 0;
       return;
     }
     const int w = size / (1 << m) + 1;
     SetBar(GetDlgItem<ui::ScrollBar>(bar_id), 0, size - 1, w, size / 2 - w / 2);
+    largest = size - w;
   };
-  pan(kPanX, core::SampleImageWidth);
-  pan(kPanY, core::SampleImageHeight);
+  pan(kPanX, core::SampleImageWidth, s.SimSurfaceMaxX);
+  pan(kPanY, core::SampleImageHeight, s.SimSurfaceMaxY);
   DrawGraph();
 }
 
@@ -1139,7 +1144,7 @@ void CZQSimulate3::OnHScroll(int code, int pos, ui::ScrollBar bar) {
   } else if (view_.Scroll(code, pos, bar)) {
     return;
   } else if (id == kPanX) {
-    return;  // the surfaces are not drawn in this build
+    return Pan(bar, code, pos, s.SimSurfaceMaxX, s.SimSurfaceOffsetX);
   }
   if ((i = IndexOf(kColourBars, 5, id)) >= 0) model::RememberHues(s, e, n);
 }
@@ -1160,9 +1165,19 @@ void CZQSimulate3::OnVScroll(int code, int pos, ui::ScrollBar bar) {
     DrawGraph();
     GraphRepaint();
     DrawSparkleMap(GetDlgItem(kSparkleMap), s, DisplayRow());
+  } else if (id == kPanY) {
+    Pan(bar, code, pos, s.SimSurfaceMaxY, s.SimSurfaceOffsetY);
   } else {
     view_.Scroll(code, pos, bar);
   }
+}
+
+void CZQSimulate3::Pan(ui::ScrollBar bar, int code, int pos, int largest, std::int32_t& offset) {
+  if (code == ui::SB_ENDSCROLL) return;
+  const int p = std::clamp(StepPosition(bar.GetScrollPos(), code, pos, 1, 5, 0, largest), 0, std::max(0, largest));
+  bar.SetScrollPos(p, true);
+  offset = largest / 2 - p;
+  DrawGraph();
 }
 
 void CZQSimulate3::Preset(int button) {

@@ -147,6 +147,7 @@ class CZQSimulate3 : public platform::ui::Dialog {
   void DrawHistoryStrip();
   void DrawColorScales();
   void Preset(int button);
+  void Pan(platform::ui::ScrollBar bar, int code, int pos, int largest, std::int32_t& offset);
   void SetTransparenceBars();
   void FillMark(int id, unsigned colour);
   int DisplayRow() const;

@@ -1,15 +1,19 @@
 #include "gui/appearance/simulation_painters.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "appearance/layer_simulation.h"
 #include "core/colour/cielab.h"
 #include "core/colour/colour_types.h"
 #include "core/colour/gamut_solids.h"
 #include "core/colour/screen_colours.h"
+#include "core/colour/tristimulus.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/colorant_tables.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/graphs/view3d_state.h"
 #include "platform/crt/crt.h"
@@ -142,6 +146,104 @@ int FindDbPointAt(const SimState& s, gfx::Point p, int n) {
   return -1;
 }
 
+namespace {
+
+// The All view's mosaic: six panels comparing base, final and the colours over the white and
+// the black calibration substrates, Before against After.
+void DrawColorMosaic(platform::ui::Window picture, const SimState& s, int n) {
+  const gfx::Rect client = picture.GetClientRect();
+  using Column = std::array<core::ColourTriple, core::kSimAngles>;
+  enum { kStdBase, kSimBase, kStdFinal, kSimFinal, kWhite, kBlack, kStdWhite, kStdBlack, kSimWhite, kSimBlack, kSets };
+  Column sets[kSets] = {};
+  for (int i = 0; i < n; ++i) {
+    sets[kStdBase][i] = LabXyz(StdPlane(s, 1, i, 0), StdPlane(s, 1, i, 1), StdPlane(s, 1, i, 2));
+    sets[kSimBase][i] = LabXyz(SimPlane(s, 1, i, 0), SimPlane(s, 1, i, 1), SimPlane(s, 1, i, 2));
+    sets[kStdFinal][i] = LabXyz(StdPlane(s, 0, i, 0), StdPlane(s, 0, i, 1), StdPlane(s, 0, i, 2));
+    sets[kSimFinal][i] = LabXyz(SimPlane(s, 0, i, 0), SimPlane(s, 0, i, 1), SimPlane(s, 0, i, 2));
+    core::SpectrumToXYZ(std::span<const double>(core::StdSubstrateSpectraW[i].data(), 31), sets[kWhite][i], 99, 99);
+    core::SpectrumToXYZ(std::span<const double>(core::StdSubstrateSpectraB[i].data(), 31), sets[kBlack][i], 99, 99);
+  }
+  // The layers composed over each substrate by the standard and by the current transparences.
+  const auto composed = [&](bool simulated, int substrate, Column& out) {
+    ::appearance::ComposeBuffer buffer{};
+    for (int l = 0; l < core::kSimLayers; ++l)
+      for (int i = 0; i < n && i < 20; ++i)
+        for (int c = 0; c < 3; ++c) buffer[l][i][c] = simulated ? SimPlane(s, l, i, c) : StdPlane(s, l, i, c);
+    ::appearance::ComposeLayers(s, substrate, simulated ? 1 : 0, buffer, std::min(n, 20));
+    for (int i = 0; i < n && i < 20; ++i) out[i] = LabXyz(buffer[0][i][0], buffer[0][i][1], buffer[0][i][2]);
+  };
+  composed(false, 1, sets[kStdWhite]);
+  composed(false, 2, sets[kStdBlack]);
+  composed(true, 1, sets[kSimWhite]);
+  composed(true, 2, sets[kSimBlack]);
+
+  const struct {
+    int frame1, frame2, inner1, inner2;
+    const char *title1, *title2;
+  } panels[6] = {
+      {kStdBase, kSimBase, kStdBase, kSimBase, "Before", "After"},
+      {kStdBase, kSimBase, kStdFinal, kSimFinal, "Before", "After"},
+      {kWhite, kWhite, kStdWhite, kSimWhite, "Before", "After"},
+      {kBlack, kBlack, kStdBlack, kSimBlack, "Before", "After"},
+      {kWhite, kBlack, kStdWhite, kStdBlack, "Before", "Before"},
+      {kWhite, kBlack, kSimWhite, kSimBlack, "After", "After"},
+  };
+  const auto strip = [&](int set, int x0, int x1, int y0, int y1) {
+    FlakeStrip(picture, client, 300, 725, 0.0f, 1.065f, x0, x1, y0, y1,
+               std::span<const core::ColourTriple>(sets[set].data(), static_cast<std::size_t>(n)));
+  };
+  for (int k = 0; k < 6; ++k) {
+    const int dx = 75 * (k % 2), dy = 235 * (k / 2);
+    const auto& p = panels[k];
+    const auto titles = [&](int x1, int x2) {
+      auto dc = picture.GetDC();
+      if (!dc) return;
+      dc->SaveDC();
+      LogicalSpace(*dc, client, 300, 725, 0.0, 1.065);
+      dc->SelectFont(Gothic(12));
+      dc->SetBkMode(gfx::OPAQUE);
+      dc->SetBkColor(gfx::RGB(0, 0, 0));
+      dc->SetTextColor(gfx::RGB(200, 200, 50));
+      dc->TextOut(x1 + dx, 288 + dy, p.title1);
+      dc->TextOut(x2 + dx, 288 + dy, p.title2);
+      dc->RestoreDC(-1);
+    };
+    strip(p.frame1, 2 + dx, 37 + dx, 70 + dy, 270 + dy);
+    titles(2, 37);
+    strip(p.frame1, 152 + dx, 187 + dx, 70 + dy, 270 + dy);
+    titles(152, 187);
+    strip(p.frame2, 37 + dx, 72 + dx, 70 + dy, 270 + dy);
+    strip(p.frame2, 187 + dx, 222 + dx, 70 + dy, 270 + dy);
+    for (int q = 0; q < 2; ++q) {
+      const int set = q == 0 ? p.inner1 : p.inner2;
+      strip(set, (q == 0 ? 7 : 37) + dx, (q == 0 ? 37 : 67) + dx, 80 + dy, 260 + dy);
+      auto dc = picture.GetDC();
+      if (!dc) continue;
+      dc->SaveDC();
+      LogicalSpace(*dc, client, 300, 725, 0.0, 1.065);
+      const int cx = (q == 0 ? 157 : 187) + dx;
+      for (int i = 0; i < n; ++i) {
+        int rgb[3];
+        core::XYZToDisplayRGB(sets[set][i], rgb);
+        dc->FillSolidRect(gfx::Rect{cx, 260 - 30 * i + dy, cx + 30, 260 - 30 * (i + 1) + dy},
+                          gfx::RGB(std::clamp(rgb[0], 0, 255), std::clamp(rgb[1], 0, 255), std::clamp(rgb[2], 0, 255)));
+      }
+      dc->SelectFont(Gothic(10));
+      dc->SetBkMode(gfx::TRANSPARENT);
+      for (int i = 0; i < n; ++i) {
+        const std::string label = Format("%3d", AngleLabel(i));
+        dc->SetTextColor(gfx::RGB(0, 0, 0));
+        dc->TextOut(cx + 3, 257 - 30 * i + dy, label);
+        dc->SetTextColor(gfx::RGB(255, 255, 0));
+        dc->TextOut(cx + 2, 258 - 30 * i + dy, label);
+      }
+      dc->RestoreDC(-1);
+    }
+  }
+}
+
+}  // namespace
+
 void DrawColorImage(platform::ui::Window picture, const SimState& s, int layer, int n) {
   const gfx::Rect client = picture.GetClientRect();
   n = std::clamp(n, 0, core::kSimAngles);
@@ -150,6 +252,7 @@ void DrawColorImage(platform::ui::Window picture, const SimState& s, int layer, 
     if (!dc) return;
     dc->FillSolidRect(client, gfx::RGB(0, 0, 0));
   }
+  if (s.SimDisplayLayer == 3) return DrawColorMosaic(picture, s, n);
   core::ColourTriple xyz[2][core::kSimAngles];
   gfx::Color colour[2][core::kSimAngles];
   for (int p = 0; p < 2; ++p)
@@ -193,7 +296,12 @@ void DrawParticleImage(platform::ui::Window picture, const SimState& s, int laye
   const gfx::Rect client = picture.GetClientRect();
   const int W = client.Width(), H = client.Height();
   if (W <= 0 || H <= 0) return;
-  gfx::Image image = gfx::Image::Create(W, H);
+  const gfx::Image image = RenderParticleImage(s, layer, W, H);
+  if (auto out = picture.GetDC()) out->BitBlt(0, 0, W, H, image, 0, 0, gfx::SRCCOPY);
+}
+
+gfx::Image RenderParticleImage(const SimState& s, int layer, int W, int H) {
+  gfx::Image image = gfx::Image::Create(std::max(W, 1), std::max(H, 1));
   const int w = std::max(0, (W - 30) / 2), h = std::max(0, (H - 30) / 2);
   const auto grey = [](int g) { return gfx::RGB(g, g, g); };
   for (int q = 0; q < 3; ++q) {
@@ -226,7 +334,8 @@ void DrawParticleImage(platform::ui::Window picture, const SimState& s, int laye
   SolidPen(dc, gfx::RGB(110, 110, 110));
   const gfx::Point frame[5] = {{14, 14}, {14, 2 * h + 15}, {2 * w + 15, 2 * h + 15}, {2 * w + 15, 14}, {14, 14}};
   dc.Polyline(frame);
-  if (auto out = picture.GetDC()) out->BitBlt(0, 0, W, H, image, 0, 0, gfx::SRCCOPY);
+  dc.Flush();
+  return image;
 }
 
 void DrawTotalImage(platform::ui::Window picture, const SimState& s, int layer, int n) {

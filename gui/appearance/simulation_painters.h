@@ -40,6 +40,8 @@ void DrawColorImage(platform::ui::Window picture, const SimState& s, int layer, 
 // generator's draws, a new picture each time), and the flake image with sparkle under the
 // dialog's light, before and after.
 void DrawParticleImage(platform::ui::Window picture, const SimState& s, int layer);
+// The same picture of W x H pixels.
+platform::gfx::Image RenderParticleImage(const SimState& s, int layer, int W, int H);
 void DrawTotalImage(platform::ui::Window picture, const SimState& s, int layer, int n);
 void DrawLabTable(platform::ui::Window picture, const SimState& s, int layer, int n);
 void DrawColorTravelStrip(platform::ui::Window picture, const SimState& s, int layer, int instrument_model);

@@ -16,6 +16,7 @@
 #include "core/data/state/measure_sides.h"
 #include "core/data/state/measured_lists.h"
 #include "gui/appearance/angle_display_dialog.h"
+#include "gui/appearance/bidirectional_dialog.h"
 #include "gui/colordiff/trend_dialog.h"
 #include "gui/colourtools/illuminant_dialog.h"
 #include "gui/common/not_built.h"
@@ -416,7 +417,7 @@ void CMeasureVarC1::OnColorComp() {
   colordiff::RunColourDifferenceTrend(core::kTrendFromSides);
 }
 void CMeasureVarC1::OnGraph1() { appear::RunAngleDisplay(); }
-void CMeasureVarC1::OnGraph2() { gui::NotBuilt("The appearance data display (Graph -2)"); }
+void CMeasureVarC1::OnGraph2() { appear::RunSimulation6(0); }
 
 const ui::MessageMap* CMeasureVarC1::GetMessageMap() const {
   using M = ui::MessageMapOf<CMeasureVarC1>;

@@ -6,7 +6,7 @@
 
 #include "core/data/settings_block.h"
 #include "core/data/state/gonio_state.h"
-#include "gui/common/not_built.h"
+#include "gui/appearance/bidirectional_dialog.h"
 #include "gui/gonio/file_choice.h"
 #include "instruments/gonio/calibration_reference_files.h"
 #include "instruments/gonio/gonio_calibration.h"
@@ -336,7 +336,7 @@ void CGCMSParam::OnClearSet(int id) {
 
 void CGCMSParam::OnCsvOutput() { instruments::gonio::WriteCalibrationOutputs(); }
 
-void CGCMSParam::OnViewing() { gui::NotBuilt("The calibration data viewer"); }
+void CGCMSParam::OnViewing() { appear::RunSimulation6(1); }
 
 void CGCMSParam::OnOK() {
   core::AxisHomeOffsets[2] = core::RuduMachineParams.UnitOffset[2];

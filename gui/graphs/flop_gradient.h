@@ -12,6 +12,9 @@ namespace gui::graphs {
 // 48 one-unit rows from (x - half_width, y) up to y + 48 in logical units, in six runs of
 // eight: c4 to c3, c3 to c2, c2 to c1, c1 to c0, c0 to c1, c1 to c2; each channel of a row
 // is cut to an integer, its low 8 bits the colour. `colours` are c0..c4, three ints each.
+// The same gradient from x0 to x1 in six runs of `rows` rows from y up.
+void PaintFlopGradient(platform::gfx::Canvas& dc, int x0, int x1, int y, int rows,
+                       const std::int32_t* const colours[5]);
 void PaintFlopGradientBar(platform::gfx::Canvas& dc, int x, int y, int half_width,
                           const std::int32_t* const colours[5]);
 

@@ -17,24 +17,35 @@ constexpr double kPixelLimit = 1 << 20;
 
 }  // namespace
 
-void ProjectPoint(const core::View3DStateRecord& view, double x, double y, double z, double& u, double& v,
-                  double& depth) {
-  const double x1 = (x + view.offsetX) * view.scaleX;
-  const double y1 = (y + view.offsetY) * view.scaleY;
-  const double z1 = (z + view.offsetZ) * view.scaleZ;
-  const double a = Radians(view.turnAngle);
-  const double b = Radians(view.rollAngle);
-  const double c = Radians(view.tiltAngle);
-  const double p = std::cos(a) * x1 + std::sin(a) * y1;
-  const double q = -std::sin(a) * x1 + std::cos(a) * y1;
-  const double r = std::cos(b) * p + std::sin(b) * z1;
-  const double s = -std::sin(b) * p + std::cos(b) * z1;
-  const double t = std::cos(c) * q + std::sin(c) * s;
-  const double w = -std::sin(c) * q + std::cos(c) * s;
-  const double d = view.viewerDistance;
+ViewProjection::ViewProjection(const core::View3DStateRecord& view) : view_(view) {
+  const double a = Radians(view.turnAngle), b = Radians(view.rollAngle), c = Radians(view.tiltAngle);
+  ca_ = std::cos(a);
+  sa_ = std::sin(a);
+  cb_ = std::cos(b);
+  sb_ = std::sin(b);
+  cc_ = std::cos(c);
+  sc_ = std::sin(c);
+}
+
+void ViewProjection::Project(double x, double y, double z, double& u, double& v, double& depth) const {
+  const double x1 = (x + view_.offsetX) * view_.scaleX;
+  const double y1 = (y + view_.offsetY) * view_.scaleY;
+  const double z1 = (z + view_.offsetZ) * view_.scaleZ;
+  const double p = ca_ * x1 + sa_ * y1;
+  const double q = -sa_ * x1 + ca_ * y1;
+  const double r = cb_ * p + sb_ * z1;
+  const double s = -sb_ * p + cb_ * z1;
+  const double t = cc_ * q + sc_ * s;
+  const double w = -sc_ * q + cc_ * s;
+  const double d = view_.viewerDistance;
   u = -(r * d) / (t - d);
   v = -(w * d) / (t - d);
   depth = t;
+}
+
+void ProjectPoint(const core::View3DStateRecord& view, double x, double y, double z, double& u, double& v,
+                  double& depth) {
+  ViewProjection(view).Project(x, y, z, u, v, depth);
 }
 
 void ProjectPoint(const core::View3DStateRecord& view, double x, double y, double z, double& u, double& v) {

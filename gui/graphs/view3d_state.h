@@ -19,6 +19,21 @@ void ProjectPoint(const core::View3DStateRecord& view, double x, double y, doubl
 void ProjectPoint(const core::View3DStateRecord& view, double x, double y, double z, double& u, double& v,
                   double& depth);
 
+// ProjectPoint with the view's sines taken once, for painters that project many points.
+class ViewProjection {
+ public:
+  explicit ViewProjection(const core::View3DStateRecord& view);
+  void Project(double x, double y, double z, double& u, double& v, double& depth) const;
+  void Project(double x, double y, double z, double& u, double& v) const {
+    double depth = 0;
+    Project(x, y, z, u, v, depth);
+  }
+
+ private:
+  core::View3DStateRecord view_;
+  double ca_, sa_, cb_, sb_, cc_, sc_;
+};
+
 // With View3DState.
 void ProjectViewPoint(double x, double y, double z, double& u, double& v);
 // With AppearanceViewSets[row][AppearanceGraphPane]; row -1 (or any row outside the table)

@@ -60,7 +60,9 @@ struct AppearanceSimulationState {
   std::int32_t SimAngleScroll = 0;
   std::int32_t SimAngleScrollLast = 0;
   std::int32_t SimMagnification = 0;
-  std::int32_t SimActive = 0;  // 0 no surface data, 1 gains on, 2 gains off
+  std::int32_t SimSurfaceOffsetX = 0, SimSurfaceOffsetY = 0;  // pan of the surface window, grid cells
+  std::int32_t SimSurfaceMaxX = 0, SimSurfaceMaxY = 0;        // largest positions of the pan bars
+  std::int32_t SimActive = 0;                                 // 0 no surface data, 1 gains on, 2 gains off
   float SimIlluminationAngle = 0;
 
   float SimLab[kSimPlanes][kSimLayers][kSimAngles] = {};

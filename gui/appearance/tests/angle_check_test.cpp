@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "core/data/settings_block.h"
 #include "core/data/state/angle_check_state.h"
 #include "core/data/state/appearance_simulation.h"
+#include "core/data/state/colour_diff_state.h"
 #include "core/data/state/graph_view_state.h"
 #include "gui/appearance/angle_check_dialog.h"
 #include "gui/common/tests/ui_test_support.h"
@@ -75,6 +78,56 @@ TEST_F(AngleCheckTest, OpeningAndTheControls) {
     d.Click(kGraphButtons[4]);
     EXPECT_EQ(core::BrdfImageDisplayMode, 4);
     EXPECT_EQ(core::AppearanceSimulation.SimScaleMode, 0);
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+TEST_F(AngleCheckTest, SpectralGraphJudgesWhatTheViewerLastCompared) {
+  // The record holds the sample images: kept off the stack.
+  const auto fresh = std::make_unique<core::ColorDiffDataRecord>();
+  core::ColorDiffDataRecord& data = core::ColorDiffData();
+  data = *fresh;
+  data.Compared = true;
+  for (int g = 0; g < 3; ++g)
+    for (int b = 0; b < 31; ++b) data.TargetSpectra[g][b] = data.TrialSpectra[g][b] = 0.5;
+  core::ColorDiffAutoScale = 1;
+  core::ColorDiffScaleIndex = 3;
+  core::FirstShownGeometry = 2;
+  CZQBaseCheck2 dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(core::FirstShownGeometry, 0);  // the opening shows the first five geometries
+    d.Click(kGraphButtons[2]);
+    // A largest target of exactly 50 % takes the step 50.
+    EXPECT_EQ(core::ReflectanceScaleSteps[static_cast<std::size_t>(core::ColorDiffScaleIndex)], 50);
+    EXPECT_TRUE(d.Screenshot("angle_check_spectral.png"));
+    d.Click(ui::IDCANCEL);
+  });
+  data = *fresh;
+  core::ColorDiffAutoScale = 0;
+}
+
+TEST_F(AngleCheckTest, IlluminantGraphsShowTheUprightLightAndTheFrames) {
+  CZQBaseCheck2 dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    // The surface graph sets the step to 1 in the normal state and leaves it when manual.
+    core::AppearanceSimulation.SimScaleIndex = 9;
+    d.Click(kGraphButtons[4]);
+    EXPECT_EQ(core::AppearanceSimulation.SimScaleIndex, 1);
+    EXPECT_TRUE(d.Screenshot("angle_check_surface.png"));
+    d.Click(kGraphButtons[5]);
+    core::AppearanceSimulation.SimScaleMode = 2;
+    core::AppearanceSimulation.SimScaleIndex = 9;
+    dlg.PaintGraph();
+    EXPECT_EQ(core::AppearanceSimulation.SimScaleIndex, 9);
+    // The hemisphere: black patches, and the light at theta 0 straight up the z axis.
+    d.Click(kGraphButtons[6]);
+    const ui::Rect r = d.Control(kGraph).GetClientRect();
+    EXPECT_EQ(d.Pixel(kGraph, r.Width() / 2 + 60, r.Height() / 2 - 40), platform::gfx::RGB(0, 0, 0));
+    EXPECT_TRUE(d.Screenshot("angle_check_hemisphere.png"));
+    // The map: its white frame and centre axes over black.
+    d.Click(kGraphButtons[8]);
+    EXPECT_EQ(d.Pixel(kGraph, r.Width() / 2, r.Height() / 2 + 20), platform::gfx::RGB(255, 255, 255));
+    EXPECT_TRUE(d.Screenshot("angle_check_map.png"));
     d.Click(ui::IDCANCEL);
   });
 }

@@ -8,6 +8,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/angle_display_state.h"
 #include "core/data/state/graph_view_state.h"
+#include "core/data/state/measurement_exchange.h"
 #include "gui/appearance/angle_display_dialog.h"
 #include "gui/common/tests/ui_test_support.h"
 #include "platform/testkit/driver.h"
@@ -39,6 +40,27 @@ TEST(RefGraphScale, ChoosesTheStepAboveTheLargestReflectance) {
   }
   EXPECT_EQ(kGraphScaleSteps[12], 100);
   EXPECT_EQ(kGraphScaleSteps[13], 120);
+  core::AngleScaleMode = 0;
+}
+
+TEST(AngleLabGraphScale, SmallestStepNotBelowTheLargestValue) {
+  const struct {
+    int mode, stored;
+    double m;
+    int index;
+  } cases[] = {
+      {0, 5, 0, 1},        // no rows: SCALE: 1.0
+      {1, 5, 100, 12},     // on a step: that step
+      {0, 5, 100.01, 13},  // a hair above: 125
+      {0, 5, 6000, 19},    // beyond: 5000
+      {2, 27, 50, 19},     // REF Graph's index 27 in manual mode: the largest step
+      {2, 0, 50, 1},
+  };
+  for (const auto& c : cases) {
+    core::AngleScaleMode = c.mode;
+    core::AngleScaleIndex = c.stored;
+    EXPECT_EQ(LabGraphScaleIndexFor(c.m), c.index) << c.m;
+  }
   core::AngleScaleMode = 0;
 }
 
@@ -75,6 +97,9 @@ TEST_F(AngleDisplayTest, CellsStepAndTheReflectanceGraphScales) {
   CZQSimulate5 dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     EXPECT_EQ(AngleDisplayCells.LastCell, 23);
+    // The L*a*b* graph of every row: L* up to 46 gives the step 50.
+    EXPECT_EQ(core::AngleScaleIndex, 10);
+    EXPECT_TRUE(d.Screenshot("angle_display_lab_graph.png"));
     EXPECT_EQ(d.Get<ui::ComboBox>(kValueLists[0]).GetCount(), 4);
     EXPECT_EQ(d.Get<ui::ComboBox>(kValueLists[0]).GetLBText(0), " 15.0");
     d.Click(kViewButtons[1]);
@@ -98,6 +123,38 @@ TEST_F(AngleDisplayTest, CellsStepAndTheReflectanceGraphScales) {
     EXPECT_TRUE(d.Screenshot("angle_display.png"));
     d.Click(ui::IDCANCEL);
   });
+}
+
+TEST_F(AngleDisplayTest, FiveAngleMapsColourTheReflectanceAndItsDifference) {
+  core::SettingsBlock.WavelengthRange[0] = 400;
+  core::SettingsBlock.WavelengthRange[1] = 700;
+  core::SettingsBlock.WavelengthRange[2] = 10;
+  core::SettingsBlock.IlluminantIndexSetting = -1;
+  core::MeasureConditions = core::MeasureConditionsRecord{};
+  core::MeasureConditions.GeometryCount = 5;
+  core::MeasurementResult = core::MeasurementResultRecord{};
+  // The measurement and the display's own table equal: the upper map at the reference
+  // maximum (red), the difference map at zero (blue).
+  for (int g = 0; g < 5; ++g)
+    for (int b = 0; b < 31; ++b) core::MeasurementResult.Spectra[g][b] = core::AngleViewSpectra[g][b] = 0.5;
+  CZQSimulate5 dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Click(kViewButtons[2]);
+    const ui::Rect r = d.Control(kGraph).GetClientRect();
+    const int x = r.Width() * 275 / 600, upper = r.Height() * 230 / 1020, lower = r.Height() * 725 / 1020;
+    EXPECT_EQ(d.Pixel(kGraph, x, upper), platform::gfx::RGB(255, 0, 0));
+    EXPECT_EQ(d.Pixel(kGraph, x, lower), platform::gfx::RGB(0, 0, 255));
+    EXPECT_TRUE(d.Screenshot("angle_display_maps.png"));
+    // The colour strip beside the buttons and the colour image: the grey of a flat 50 %.
+    const ui::Rect strip = d.Control(kColourStrip).GetClientRect();
+    EXPECT_NE(d.Pixel(kColourStrip, strip.Width() / 2, strip.Height() / 2), platform::gfx::RGB(0, 0, 0));
+    d.Click(kViewButtons[3]);
+    EXPECT_NE(d.Pixel(kGraph, r.Width() / 3, r.Height() / 2), platform::gfx::RGB(0, 0, 0));
+    EXPECT_TRUE(d.Screenshot("angle_display_colour_image.png"));
+    d.Click(ui::IDCANCEL);
+  });
+  core::AngleViewSpectra = {};
+  core::MeasurementResult = core::MeasurementResultRecord{};
 }
 
 }  // namespace

@@ -6,23 +6,27 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "appearance/layer_simulation.h"
 #include "core/colour/gamut_solids.h"
 #include "core/colour/tristimulus.h"
+#include "core/data/records/image_stores.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/appearance_simulation.h"
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/measured_lists.h"
 #include "core/data/state/measurement_buffer.h"
 #include "core/data/state/measurement_exchange.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "gui/appearance/simulation_painters.h"
 #include "gui/common/tests/ui_test_support.h"
 #include "gui/graphs/view3d_settings.h"
 #include "gui/readings/measure_data_dialog.h"
+#include "platform/bytes/bytes.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/image.h"
 #include "platform/testkit/driver.h"
@@ -396,6 +400,61 @@ TEST_F(SimulationDialogTest, Screenshot) {
     EXPECT_TRUE(d.Screenshot("appearance_simulation.png"));
     d.Click(ui::IDCANCEL);
   });
+}
+
+TEST_F(SimulationDialogTest, AllLayersShowTheSixPanelMosaic) {
+  for (int g = 0; g < 6; ++g)
+    for (int b = 0; b < 31; ++b) {
+      core::StdSubstrateSpectraW[g][b] = 0.85;
+      core::StdSubstrateSpectraB[g][b] = 0.03;
+    }
+  CZQSimulate3 dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Choose(kModelCombo, 3);
+    d.Click(kDoubleBase);
+    d.Click(kLayerButtons[3]);
+    const ui::Rect r = d.Control(kGraph).GetClientRect();
+    // Panel 2 (middle row, left) is framed by the white substrate, panel 3 (right of it) by
+    // the black one: their rims at x 2..7 (77..82) of 300, half way up (y 405).
+    const int x = r.Width() * 45 / 3000, x3 = r.Width() * 795 / 3000;
+    const auto y_of = [&](double logical) {
+      return static_cast<int>(1.065 * r.Height() - logical * r.Height() / 725.0);
+    };
+    const platform::gfx::Color white = d.Pixel(kGraph, x, y_of(405));
+    const platform::gfx::Color black = d.Pixel(kGraph, x3, y_of(405));
+    EXPECT_GT(platform::gfx::GetGValue(white), platform::gfx::GetGValue(black) + 100);
+    EXPECT_TRUE(d.Screenshot("appearance_simulation_all.png"));
+    d.Click(ui::IDCANCEL);
+  });
+  core::StdSubstrateSpectraW = {};
+  core::StdSubstrateSpectraB = {};
+}
+
+TEST_F(SimulationDialogTest, LabGraphAndSurfaces) {
+  // A reflection dome in the middle of the grid.
+  platform::bytes::ByteWriter grid(core::DaBBuffer);
+  for (int x = 0; x < 512; ++x)
+    for (int y = 0; y < 512; ++y)
+      grid.F32(4u * static_cast<std::size_t>(x * 512 + y),
+               static_cast<float>(15000.0 * std::exp(-((x - 256) * (x - 256) + (y - 256) * (y - 256)) / 8000.0)));
+  CZQSimulate3 dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Click(kGraphButtons[1]);
+    // The standard's L* of about 90 puts the scale at 100.
+    EXPECT_EQ(S().SimScaleIndex, 12);
+    EXPECT_TRUE(d.Screenshot("appearance_simulation_lab_graph.png"));
+    d.Click(kGraphButtons[4]);
+    EXPECT_TRUE(d.Screenshot("appearance_simulation_reflection.png"));
+    // X32 shows the centre's 16 cells; the pan bar moves the window by its position.
+    d.Choose(kMagnificationCombo, 5);
+    EXPECT_EQ(S().SimSurfaceMaxX, 512 - 17);
+    d.Scroll(kPanX, ui::SB_THUMBPOSITION, 100);
+    EXPECT_EQ(S().SimSurfaceOffsetX, (512 - 17) / 2 - 100);
+    d.Scroll(kPanX, ui::SB_RIGHT);
+    EXPECT_EQ(S().SimSurfaceOffsetX, (512 - 17) / 2 - (512 - 17));
+    d.Click(ui::IDCANCEL);
+  });
+  std::memset(core::DaBBuffer, 0, core::kDaImageSize);
 }
 
 }  // namespace
