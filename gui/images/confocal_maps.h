@@ -2,7 +2,7 @@
 // The confocal microscope folder viewer's pixel maps and height map: the loaded bitmaps copied
 // into fixed 1024 x 768 maps, the colour-coded height image decoded into heights, scaled to
 // 0..500, isolated outliers replaced and the sharpest edges flattened. The maps keep their
-// contents between readings; they are allocated at first use (about 34 MB).
+// contents between readings; they are allocated at first use (about 47 MB).
 
 #include <cstdint>
 
@@ -20,6 +20,8 @@ struct ConfocalMaps {
   std::int16_t height[core::kConfocalWidth][core::kConfocalHeight];
   std::int16_t marks[core::kConfocalWidth + 2][core::kConfocalHeight + 2];
   double height_min = 10000, height_max = 0;
+  PixelMap chroma;    // each pixel's a*, b* at L* = 50 as red, green, blue
+  PixelMap gradient;  // grey 0..255 of the chroma image's local change, in words 0..2
 };
 ConfocalMaps& ConfocalMapTables();
 

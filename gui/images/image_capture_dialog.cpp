@@ -13,7 +13,7 @@
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/captured_image_analysis.h"
-#include "gui/common/not_built.h"
+#include "gui/images/confocal_dialog.h"
 #include "gui/images/distribution_map.h"
 #include "gui/images/off_screen.h"
 #include "platform/fs/fs.h"
@@ -326,7 +326,10 @@ void CZQImage::OnDisplayKind(int id) {
 }
 
 void CZQImage::OnMicroscope() {
-  NotBuilt("The confocal microscope folder viewer", 185);
+  {
+    microscope::CZQImage2 viewer;
+    viewer.DoModal();
+  }
   view_.Preset(graphs::ViewButton::kTri);
 }
 

@@ -101,25 +101,11 @@ gfx::Font GothicFont(int height) {
 
 void UsePen(gfx::Canvas& dc, gfx::Color c) { dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, c}); }
 
-// The density map rule of the distribution pages: cell (i, j) of an ni x nj table from its
-// four corner counts (0 past the table) as 5 x 5 sub-cells at level 10 c^(1/4), those below
-// 2 left out; `fill` gets each sub-cell's index corners and colour.
+// The density map rule of the distribution pages: level 10 c^(1/4) of a pixel count.
 template <class Count, class Fill>
 void DensityCells(int ni, int nj, Count count, Fill fill) {
-  for (int i = 0; i < ni; ++i)
-    for (int j = 0; j < nj; ++j) {
-      const double c00 = count(i, j), c10 = count(i + 1, j), c01 = count(i, j + 1), c11 = count(i + 1, j + 1);
-      if (c00 == 0 && c10 == 0 && c01 == 0 && c11 == 0) continue;
-      const double l00 = 10 * std::pow(c00, 0.25), l10 = 10 * std::pow(c10, 0.25), l01 = 10 * std::pow(c01, 0.25),
-                   l11 = 10 * std::pow(c11, 0.25);
-      for (int p = 0; p < 5; ++p)
-        for (int q = 0; q < 5; ++q) {
-          const double m0 = l00 + (l10 - l00) * p / 5, m1 = l01 + (l11 - l01) * p / 5;
-          const double v = m0 + (m1 - m0) * q / 5;
-          if (v < 2) continue;
-          fill(i + p / 5.0, j + q / 5.0, i + (p + 1) / 5.0, j + (q + 1) / 5.0, DensityColourRamp(v));
-        }
-    }
+  images::DensityCells(
+      ni, nj, count, [](double c) { return 10 * std::pow(c, 0.25); }, fill);
 }
 
 // A filled rectangle between two mapped plot points.
@@ -283,37 +269,9 @@ void CZQImage3::PaintImage3LabBox() {
                       static_cast<double>(t.ImageColourEntropy[1])));
     dc.TextOut(15, 55, Format("Color N:%6d  %6d", t.ImageColourCount[0], t.ImageColourCount[1]));
     const ViewPlot p{r};
-    UsePen(dc, gfx::RGB(90, 90, 90));
-    for (int i = 1; i <= 19; ++i) {
-      const int d = 100 * i - 1000, e = 100 * i;
-      p.Line(dc, d, -1000, 0, d, 1000, 0);
-      p.Line(dc, -1000, d, 0, 1000, d, 0);
-      p.Line(dc, -1000, d, 0, -1000, d, 2000);
-      p.Line(dc, d, -1000, 0, d, -1000, 2000);
-      p.Line(dc, -1000, -1000, e, -1000, 1000, e);
-      p.Line(dc, -1000, -1000, e, 1000, -1000, e);
-    }
-    UsePen(dc, gfx::RGB(170, 170, 170));
-    const int floor[5][3] = {{-1000, -1000, 0}, {-1000, 1000, 0}, {1000, 1000, 0}, {1000, -1000, 0}, {-1000, -1000, 0}};
-    const int wall_x[5][3] = {
-        {-1000, -1000, 0}, {-1000, -1000, 2000}, {-1000, 1000, 2000}, {-1000, 1000, 0}, {-1000, -1000, 0}};
-    const int wall_y[5][3] = {
-        {-1000, -1000, 0}, {-1000, -1000, 2000}, {1000, -1000, 2000}, {1000, -1000, 0}, {-1000, -1000, 0}};
-    for (const auto* path : {floor, wall_x, wall_y})
-      for (int k = 0; k < 4; ++k)
-        p.Line(dc, path[k][0], path[k][1], path[k][2], path[k + 1][0], path[k + 1][1], path[k + 1][2]);
-    p.Line(dc, -1000, 0, 0, 1000, 0, 0);
-    p.Line(dc, 0, -1000, 0, 0, 1000, 0);
-    p.Line(dc, -1000, 0, 0, -1000, 0, 2000);
-    p.Line(dc, 0, -1000, 0, 0, -1000, 2000);
-    PaintLabArrows(dc, p);
-    // Each sub-cell as a square twice its projected size about its centre.
+    PaintLabBoxFrame(dc, p);
     const auto square = [&](const double(&a)[3], const double(&b)[3], gfx::Color c) {
-      gfx::Point pa, pb;
-      if (!p.Map(a[0], a[1], a[2], pa) || !p.Map(b[0], b[1], b[2], pb)) return;
-      const int cx = (pa.x + pb.x) / 2, cy = (pa.y + pb.y) / 2;
-      const int half = std::max({std::abs(pa.x - pb.x), std::abs(pa.y - pb.y), 1});
-      dc.FillSolidRect(gfx::Rect{cx - half, cy - half, cx + half, cy + half}, c);
+      FillProjectedSquare(dc, p, a, b, c);
     };
     const double k = 2000 / S;
     DensityCells(

@@ -24,4 +24,13 @@ struct ViewPlot {
 // L* up in white, +a* red, -a* green, +b* yellow, -b* blue: a shaft and two head strokes each.
 void PaintLabArrows(platform::gfx::Canvas& dc, const ViewPlot& plot);
 
+// The CIELAB box of the distribution views: the grey grid of the floor and the back walls
+// x = -1000 and y = -1000, their outlines and centre lines, then the axis arrows.
+void PaintLabBoxFrame(platform::gfx::Canvas& dc, const ViewPlot& plot);
+
+// A square about the midpoint of two projected points, its half side the larger of their
+// pixel distances (at least 1): one density sub-cell on a plane of the box.
+void FillProjectedSquare(platform::gfx::Canvas& dc, const ViewPlot& plot, const double (&a)[3], const double (&b)[3],
+                         platform::gfx::Color colour);
+
 }  // namespace gui::images

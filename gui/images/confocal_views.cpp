@@ -1,0 +1,138 @@
+#include "gui/images/confocal_views.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "engine/recipe/captured_image_analysis.h"
+#include "gui/images/density_ramp.h"
+#include "gui/images/view_plot.h"
+#include "platform/text/text.h"
+
+namespace gui::images::microscope {
+
+namespace gfx = platform::gfx;
+
+namespace {
+
+gfx::Font GothicFont(int height) {
+  return gfx::Font::Create(height, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
+}
+
+void Title(gfx::Canvas& dc, const char* text) {
+  dc.SelectFont(GothicFont(16));
+  dc.SetTextColor(gfx::RGB(255, 255, 0));
+  dc.SetBkColor(gfx::RGB(0, 0, 0));
+  dc.SetBkMode(gfx::OPAQUE);
+  dc.TextOut(10, 5, text);
+}
+
+}  // namespace
+
+void PaintConfocalImage(gfx::Canvas& dc, const gfx::Rect& r, int mode, ConfocalImages images) {
+  static constexpr const char* kTitles[kConfocalImageCount] = {"OPTICS IMAGE", "LASER IMAGE", "OPTICS AND LASER IMAGE",
+                                                               "HEIGHT IMAGE", ""};
+  dc.FillSolidRect(r, gfx::RGB(0, 0, 0));
+  if (mode < 0 || mode >= kConfocalImageCount) return;
+  if (*kTitles[mode]) Title(dc, kTitles[mode]);
+  const gfx::Image* image = images[mode];
+  if (!image || image->IsNull()) return;
+  image->Draw(dc, (r.Width() - image->Width()) / 2, (r.Height() - image->Height()) / 2);
+}
+
+void PaintConfocalAllImages(gfx::Canvas& dc, const gfx::Rect& r, ConfocalImages images) {
+  dc.FillSolidRect(r, gfx::RGB(0, 0, 0));
+  Title(dc, "ALL IMAGE");
+  const int W = r.Width(), H = r.Height();
+  for (int k = 0; k < 4; ++k) {
+    const gfx::Image* image = images[k];
+    if (!image || image->IsNull()) continue;
+    const int w = image->Width(), h = image->Height();
+    const int x = k % 2 == 0 ? (W - w) / 2 : W / 2, y = k < 2 ? (H - h) / 2 : H / 2;
+    image->Draw(dc, gfx::Rect{x, y, x + w / 2, y + h / 2}, gfx::Rect{0, 0, w / 2, h / 2});
+  }
+}
+
+void PaintConfocalHeight3D(gfx::Canvas& dc, const gfx::Rect& r, const ConfocalMaps& maps) {
+  dc.FillSolidRect(r, gfx::RGB(0, 0, 0));
+  dc.IntersectClipRect(r);
+  const ViewPlot p{r, 1800, 1800};
+  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(50, 50, 200)});
+  for (int i = 0; i <= 31; ++i) {
+    p.Line(dc, 32 * i, 0, 0, 32 * i, 768, 0);
+    p.Line(dc, 32 * i, 0, 0, 32 * i, 0, 512);
+  }
+  for (int j = 0; j <= 23; ++j) {
+    p.Line(dc, 0, 32 * j, 0, 1024, 32 * j, 0);
+    p.Line(dc, 0, 32 * j, 0, 0, 32 * j, 512);
+  }
+  for (int k = 0; k <= 15; ++k) {
+    p.Line(dc, 0, 0, 32 * k, 0, 768, 32 * k);
+    p.Line(dc, 0, 0, 32 * k, 1024, 0, 32 * k);
+  }
+  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(150, 150, 150)});
+  static constexpr int kFrame[3][5][3] = {
+      {{0, 0, 0}, {0, 768, 0}, {1024, 768, 0}, {1024, 0, 0}, {0, 0, 0}},
+      {{0, 0, 0}, {0, 0, 512}, {0, 768, 512}, {0, 768, 0}, {0, 768, 0}},
+      {{0, 0, 0}, {0, 0, 512}, {1024, 0, 512}, {1024, 0, 0}, {1024, 0, 0}},
+  };
+  for (const auto& path : kFrame)
+    for (int k = 0; k < 4; ++k)
+      p.Line(dc, path[k][0], path[k][1], path[k][2], path[k + 1][0], path[k + 1][1], path[k + 1][2]);
+  // One small dot per flat pixel. Most pixels fall on a dot already drawn: each dot is drawn
+  // once, and all of them in one fill.
+  const int w = r.Width(), h = r.Height();
+  std::vector<bool> drawn(static_cast<std::size_t>(std::max(w, 0)) * std::max(h, 0));
+  std::vector<gfx::Point> corners;
+  for (int x = 0; x < core::kConfocalWidth; ++x)
+    for (int y = 0; y < core::kConfocalHeight; ++y) {
+      if (maps.marks[x][y] > 5) continue;
+      gfx::Point q;
+      if (!p.Map(x, y, maps.height[x][y], q)) continue;
+      const int u = q.x - r.left, v = q.y - r.top;
+      if (u < -1 || v < -1 || u > w || v > h) continue;
+      if (u >= 0 && v >= 0 && u < w && v < h) {
+        auto cell = drawn[static_cast<std::size_t>(v) * w + u];
+        if (cell) continue;
+        cell = true;
+      }
+      corners.insert(corners.end(), {{q.x - 1, q.y - 1}, {q.x + 1, q.y - 1}, {q.x + 1, q.y + 1}, {q.x - 1, q.y + 1}});
+    }
+  if (corners.empty()) return;
+  dc.SelectPen(gfx::Pen{gfx::PS_NULL, 1, 0});
+  dc.SelectBrush(gfx::Brush::Solid(gfx::RGB(220, 220, 0)));
+  const std::vector<int> counts(corners.size() / 4, 4);
+  dc.PolyPolygon(corners, counts);
+}
+
+void PaintConfocalLabBox(gfx::Canvas& dc, const gfx::Rect& r) {
+  constexpr double S = 100.0, k = 2000 / S;
+  dc.SelectFont(GothicFont(12));
+  dc.FillSolidRect(r, gfx::RGB(0, 0, 0));
+  dc.SetTextColor(gfx::RGB(255, 0, 0));
+  dc.SetBkColor(gfx::RGB(0, 0, 0));
+  dc.SetBkMode(gfx::OPAQUE);
+  dc.TextOut(15, 15, platform::text::Format("SCALE:%4.1f", S));
+  dc.IntersectClipRect(r);
+  const ViewPlot p{r};
+  PaintLabBoxFrame(dc, p);
+  const auto& t = engine::CapturedImageTables;
+  const auto level = [](double c) { return std::sqrt(c); };
+  const auto cells = [&](auto count, auto point) {
+    DensityCells(99, 99, count, level, [&](double u0, double w0, double u1, double w1, gfx::Color c) {
+      double a[3], b[3];
+      point(u0, w0, a);
+      point(u1, w1, b);
+      FillProjectedSquare(dc, p, a, b, c);
+    });
+  };
+  cells([&](int i, int j) { return t.AbTable[i][j]; },
+        [&](double u, double w, double(&q)[3]) { q[0] = (w - 50) * k, q[1] = (u - 50) * k, q[2] = 0; });
+  cells([&](int i, int j) { return t.LaTable[i][j]; },
+        [&](double u, double w, double(&q)[3]) { q[0] = -1000, q[1] = (w - 50) * k, q[2] = u * k; });
+  cells([&](int i, int j) { return t.LbTable[i][j]; },
+        [&](double u, double w, double(&q)[3]) { q[0] = (w - 50) * k, q[1] = -1000, q[2] = u * k; });
+}
+
+}  // namespace gui::images::microscope
