@@ -1,14 +1,11 @@
 #include "gui/images/confocal_views.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <vector>
 
-#include "engine/recipe/captured_image_analysis.h"
-#include "gui/images/density_ramp.h"
+#include "gui/images/sample_image_graphs.h"
 #include "gui/images/view_plot.h"
-#include "platform/text/text.h"
 
 namespace gui::images::microscope {
 
@@ -107,32 +104,8 @@ void PaintConfocalHeight3D(gfx::Canvas& dc, const gfx::Rect& r, const ConfocalMa
 }
 
 void PaintConfocalLabBox(gfx::Canvas& dc, const gfx::Rect& r) {
-  constexpr double S = 100.0, k = 2000 / S;
-  dc.SelectFont(GothicFont(12));
-  dc.FillSolidRect(r, gfx::RGB(0, 0, 0));
-  dc.SetTextColor(gfx::RGB(255, 0, 0));
-  dc.SetBkColor(gfx::RGB(0, 0, 0));
-  dc.SetBkMode(gfx::OPAQUE);
-  dc.TextOut(15, 15, platform::text::Format("SCALE:%4.1f", S));
-  dc.IntersectClipRect(r);
-  const ViewPlot p{r};
-  PaintLabBoxFrame(dc, p);
-  const auto& t = engine::CapturedImageTables;
-  const auto level = [](double c) { return std::sqrt(c); };
-  const auto cells = [&](auto count, auto point) {
-    DensityCells(99, 99, count, level, [&](double u0, double w0, double u1, double w1, gfx::Color c) {
-      double a[3], b[3];
-      point(u0, w0, a);
-      point(u1, w1, b);
-      FillProjectedSquare(dc, p, a, b, c);
-    });
-  };
-  cells([&](int i, int j) { return t.AbTable[i][j]; },
-        [&](double u, double w, double(&q)[3]) { q[0] = (w - 50) * k, q[1] = (u - 50) * k, q[2] = 0; });
-  cells([&](int i, int j) { return t.LaTable[i][j]; },
-        [&](double u, double w, double(&q)[3]) { q[0] = -1000, q[1] = (w - 50) * k, q[2] = u * k; });
-  cells([&](int i, int j) { return t.LbTable[i][j]; },
-        [&](double u, double w, double(&q)[3]) { q[0] = (w - 50) * k, q[1] = -1000, q[2] = u * k; });
+  // The optics image's statistics are the shared ones: the sample image's plane view shows them.
+  PaintDistributionPlanes(dc, r, ColourSpace::kLab);
 }
 
 }  // namespace gui::images::microscope

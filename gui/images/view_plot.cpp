@@ -1,6 +1,7 @@
 #include "gui/images/view_plot.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 
 #include "gui/graphs/view3d_state.h"
@@ -23,19 +24,17 @@ void ViewPlot::Line(gfx::Canvas& dc, double x0, double y0, double z0, double x1,
   dc.LineTo(b);
 }
 
-void PaintLabArrows(gfx::Canvas& dc, const ViewPlot& plot) {
-  struct Arrow {
-    gfx::Color colour;
-    int tip[3], end[3], h1[3], h2[3];
-  };
-  static constexpr Arrow kArrows[5] = {
-      {gfx::RGB(255, 255, 255), {0, 0, 2300}, {0, 0, 2150}, {22, -22, 2250}, {-22, 22, 2250}},
-      {gfx::RGB(255, 0, 0), {0, 1300, 0}, {0, 1150, 0}, {30, 1250, 0}, {-30, 1250, 0}},
-      {gfx::RGB(0, 255, 0), {0, -1300, 0}, {0, -1150, 0}, {30, -1250, 0}, {-30, -1250, 0}},
-      {gfx::RGB(255, 255, 0), {1300, 0, 0}, {1150, 0, 0}, {1250, 30, 0}, {1250, -30, 0}},
-      {gfx::RGB(0, 100, 255), {-1300, 0, 0}, {-1150, 0, 0}, {-1250, 30, 0}, {-1250, -30, 0}},
-  };
-  for (const Arrow& a : kArrows) {
+namespace {
+
+struct Arrow {
+  gfx::Color colour;
+  int tip[3], end[3], h1[3], h2[3];
+};
+
+// Each a shaft from the tip and two head strokes from the tip.
+template <std::size_t N>
+void PaintArrows(gfx::Canvas& dc, const ViewPlot& plot, const Arrow (&arrows)[N]) {
+  for (const Arrow& a : arrows) {
     dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, a.colour});
     plot.Line(dc, a.tip[0], a.tip[1], a.tip[2], a.end[0], a.end[1], a.end[2]);
     plot.Line(dc, a.tip[0], a.tip[1], a.tip[2], a.h1[0], a.h1[1], a.h1[2]);
@@ -43,10 +42,23 @@ void PaintLabArrows(gfx::Canvas& dc, const ViewPlot& plot) {
   }
 }
 
-void PaintLabBoxFrame(gfx::Canvas& dc, const ViewPlot& p) {
-  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(90, 90, 90)});
-  for (int i = 1; i <= 19; ++i) {
-    const int d = 100 * i - 1000, e = 100 * i;
+}  // namespace
+
+void PaintLabArrows(gfx::Canvas& dc, const ViewPlot& plot) {
+  static constexpr Arrow kArrows[5] = {
+      {gfx::RGB(255, 255, 255), {0, 0, 2300}, {0, 0, 2150}, {22, -22, 2250}, {-22, 22, 2250}},
+      {gfx::RGB(255, 0, 0), {0, 1300, 0}, {0, 1150, 0}, {30, 1250, 0}, {-30, 1250, 0}},
+      {gfx::RGB(0, 255, 0), {0, -1300, 0}, {0, -1150, 0}, {30, -1250, 0}, {-30, -1250, 0}},
+      {gfx::RGB(255, 255, 0), {1300, 0, 0}, {1150, 0, 0}, {1250, 30, 0}, {1250, -30, 0}},
+      {gfx::RGB(0, 100, 255), {-1300, 0, 0}, {-1150, 0, 0}, {-1250, 30, 0}, {-1250, -30, 0}},
+  };
+  PaintArrows(dc, plot, kArrows);
+}
+
+void PaintBoxFrame(gfx::Canvas& dc, const ViewPlot& p, const BoxFrame& f) {
+  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, f.grid});
+  for (int i = 1; i <= f.lines; ++i) {
+    const int d = f.step * i - 1000, e = f.step * i;
     p.Line(dc, d, -1000, 0, d, 1000, 0);
     p.Line(dc, -1000, d, 0, 1000, d, 0);
     p.Line(dc, -1000, d, 0, -1000, d, 2000);
@@ -67,8 +79,20 @@ void PaintLabBoxFrame(gfx::Canvas& dc, const ViewPlot& p) {
   p.Line(dc, -1000, 0, 0, 1000, 0, 0);
   p.Line(dc, 0, -1000, 0, 0, 1000, 0);
   p.Line(dc, -1000, 0, 0, -1000, 0, 2000);
+  if (!f.rgb) {
+    p.Line(dc, 0, -1000, 0, 0, -1000, 2000);
+    PaintLabArrows(dc, p);
+    return;
+  }
+  p.Line(dc, -1000, 1000, 1000, -1000, -1000, 1000);
   p.Line(dc, 0, -1000, 0, 0, -1000, 2000);
-  PaintLabArrows(dc, p);
+  p.Line(dc, 1000, -1000, 1000, -1000, -1000, 1000);
+  static constexpr Arrow kArrows[3] = {
+      {gfx::RGB(255, 0, 0), {-1000, -1000, 2300}, {-1000, -1000, 2150}, {-1022, -978, 2250}, {-978, -1022, 2250}},
+      {gfx::RGB(0, 255, 0), {-1000, 1300, 0}, {-1000, 1150, 0}, {-970, 1250, 0}, {-1030, 1250, 0}},
+      {gfx::RGB(0, 100, 255), {1300, -1000, 0}, {1150, -1000, 0}, {1250, -970, 0}, {1250, -1030, 0}},
+  };
+  PaintArrows(dc, p, kArrows);
 }
 
 void FillProjectedSquare(gfx::Canvas& dc, const ViewPlot& plot, const double (&a)[3], const double (&b)[3],

@@ -24,9 +24,17 @@ struct ViewPlot {
 // L* up in white, +a* red, -a* green, +b* yellow, -b* blue: a shaft and two head strokes each.
 void PaintLabArrows(platform::gfx::Canvas& dc, const ViewPlot& plot);
 
-// The CIELAB box of the distribution views: the grey grid of the floor and the back walls
-// x = -1000 and y = -1000, their outlines and centre lines, then the axis arrows.
-void PaintLabBoxFrame(platform::gfx::Canvas& dc, const ViewPlot& plot);
+// The box of the distribution views (x -1000..1000, y -1000..1000, z 0..2000): a grid of
+// `lines` lines `step` apart on the floor and the back walls x = -1000 and y = -1000, their
+// outlines, then the centre lines and arrows of CIELAB (x b*, y a*, z L*) or of RGB (x B,
+// y G, z R, the arrows along the corner edges).
+struct BoxFrame {
+  int step = 100, lines = 19;
+  platform::gfx::Color grid = platform::gfx::RGB(90, 90, 90);
+  bool rgb = false;
+};
+void PaintBoxFrame(platform::gfx::Canvas& dc, const ViewPlot& plot, const BoxFrame& frame);
+inline void PaintLabBoxFrame(platform::gfx::Canvas& dc, const ViewPlot& plot) { PaintBoxFrame(dc, plot, {}); }
 
 // A square about the midpoint of two projected points, its half side the larger of their
 // pixel distances (at least 1): one density sub-cell on a plane of the box.

@@ -102,6 +102,19 @@ TEST_F(ImageCaptureTest, SampleImageIsAnalysedAndShownInTheMaps) {
     EXPECT_EQ(ImageDisplayKind, 3);
     d.Paint();
     EXPECT_TRUE(d.Screenshot("image_capture_ab.png"));
+    // The 3D, plane, profile and block views of the same analysis.
+    const struct {
+      int button;
+      const char* file;
+    } kViews[] = {{1075, "image_capture_rgb_3d.png"},
+                  {1083, "image_capture_lab_planes.png"},
+                  {1086, "image_capture_lab_info.png"},
+                  {1094, "image_capture_block_ab.png"}};
+    for (const auto& v : kViews) {
+      d.Click(v.button);
+      d.Paint();
+      EXPECT_TRUE(d.Screenshot(v.file)) << v.file;
+    }
     d.Click(1148);  // Process 1: the block mosaic
     EXPECT_EQ(ImageProcessView, 1);
     d.Paint();
