@@ -1,6 +1,7 @@
 #include "gui/images/topography_dialog.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -230,8 +231,10 @@ void CZQImage3::RedrawImage3() {
   if (mode == 10 || mode == 11) PaintImage3EntropyCurves();
   if (mode == 5) PaintImage3LabBox();
   if (mode == 6) PaintImage3LevelSlice();
-  // The centre-plane and band slice pages and the instrument view are not part of this build.
-  if (mode == 4 || mode == 7 || mode == 9)
+  if (mode == 4) PaintImage3LabPlanes();
+  if (mode == 7) PaintImage3BandSlices();
+  // The instrument view is not part of this build.
+  if (mode == 9)
     PaintOffScreen(GetDlgItem(kGraphArea), [](gfx::Canvas& dc, const gfx::Rect& r) { dc.FillSolidRect(r, 0); });
   view_.DrawAxes();
 }
@@ -289,6 +292,176 @@ void CZQImage3::PaintImage3LabBox() {
         [&](double u0, double w0, double u1, double w1, gfx::Color c) {
           square({(w0 - 75) * k, -1000, u0 * k}, {(w1 - 75) * k, -1000, u1 * k}, c);
         });
+  });
+}
+
+int LabPlanesViewClass(double turn, double tilt) {
+  struct Span {
+    double from, to;
+    int upper, lower;
+  };
+  static constexpr Span kSpans[] = {{-405, -360, 0, 4}, {-360, -270, 3, 7}, {-270, -180, 2, 6},
+                                    {-180, -90, 1, 5},  {-90, 0, 0, 4},     {0, 90, 3, 7},
+                                    {90, 180, 2, 6},    {180, 270, 1, 5},   {270, 312, 0, 4}};
+  for (const Span& s : kSpans)
+    if (turn > s.from && turn < s.to) return tilt >= -10 ? s.upper : s.lower;
+  return 0;
+}
+
+const int (&LabPlanesLayerOrder(int view_class))[5] {
+  static constexpr int kOrder[8][5] = {{0, 1, 3, 2, 4}, {0, 4, 2, 1, 3}, {0, 3, 1, 4, 2}, {0, 2, 4, 3, 1},
+                                       {4, 0, 2, 1, 3}, {4, 3, 1, 0, 2}, {4, 2, 0, 3, 1}, {4, 1, 3, 2, 0}};
+  return kOrder[std::clamp(view_class, 0, 7)];
+}
+
+void CZQImage3::PaintImage3LabPlanes() {
+  const LabAnalysisTables& t = LabTables();
+  constexpr double S = 100, k = 2000 / S;
+  const auto& view = core::View3DState;
+  const auto& order = LabPlanesLayerOrder(LabPlanesViewClass(view.turnAngle, view.tiltAngle));
+  PaintOffScreen(GetDlgItem(kGraphArea), [&](gfx::Canvas& dc, const gfx::Rect& r) {
+    dc.FillSolidRect(r, gfx::RGB(0, 0, 0));
+    dc.SelectFont(GothicFont(12));
+    dc.SetBkColor(gfx::RGB(0, 0, 0));
+    dc.SetBkMode(gfx::OPAQUE);
+    dc.SetTextColor(gfx::RGB(255, 0, 0));
+    dc.TextOut(15, 15, Format("SCALE:%4.1f", S));
+    dc.SetTextColor(gfx::RGB(220, 220, 0));
+    dc.TextOut(15, 35, Format("Color Area:%5d", t.ColorAreaCount[0] + t.ColorAreaCount[1] + t.ColorAreaCount[2]));
+    dc.IntersectClipRect(r);
+    const ViewPlot p{r};
+    const auto line = [&](const double(&a)[3], const double(&b)[3]) { p.Line(dc, a[0], a[1], a[2], b[0], b[1], b[2]); };
+    const auto outline = [&](const double(&path)[5][3], int points) {
+      UsePen(dc, gfx::RGB(170, 170, 170));
+      for (int i = 0; i + 1 < points; ++i) line(path[i], path[i + 1]);
+    };
+    const auto cells = [&](auto count, int rows, int first, int last, auto point) {
+      // The half's columns only; a corner past the half's last column still counts.
+      DensityCells(
+          rows, last - first + 1, [&](int i, int j) { return count(i, j + first); },
+          [&](double u0, double w0, double u1, double w1, gfx::Color c) {
+            double a[3], b[3];
+            point(u0, w0 + first, a);
+            point(u1, w1 + first, b);
+            FillProjectedSquare(dc, p, a, b, c);
+          });
+    };
+    const auto ab = [&](int i, int j) { return i <= 150 && j <= 150 ? t.LabHistogramAB[i][j] : 0; };
+    const auto la = [&](int i, int j) { return i <= 100 && j <= 150 ? t.LabHistogramLA[i][j] : 0; };
+    const auto lb = [&](int i, int j) { return i <= 100 && j <= 150 ? t.LabHistogramLB[i][j] : 0; };
+    const auto on_x0 = [&](double u, double w, double(&q)[3]) { q[0] = 0, q[1] = (w - 75) * k, q[2] = u * k; };
+    const auto on_y0 = [&](double u, double w, double(&q)[3]) { q[0] = (w - 75) * k, q[1] = 0, q[2] = u * k; };
+    const auto layer = [&](int n) {
+      UsePen(dc, gfx::RGB(90, 90, 90));
+      if (n == 0) {
+        for (int i = 1; i <= 19; ++i) {
+          const double d = 100 * i - 1000;
+          line({1000, d, 0}, {-1000, d, 0});
+          line({d, 1000, 0}, {d, -1000, 0});
+        }
+        outline({{-1000, -1000, 0}, {-1000, 1000, 0}, {1000, 1000, 0}, {1000, -1000, 0}, {-1000, -1000, 0}}, 5);
+        cells(ab, 150, 0, 149,
+              [&](double u, double w, double(&q)[3]) { q[0] = (w - 75) * k, q[1] = (u - 75) * k, q[2] = 0; });
+        return;
+      }
+      // Layers 1 and 2 stand on x = 0, 3 and 4 on y = 0; the odd ones hold the negative half.
+      const bool x0 = n <= 2, negative = n % 2 == 1;
+      const auto at = [x0](double along, double z) { return std::array<double, 3>{x0 ? 0 : along, x0 ? along : 0, z}; };
+      const auto seg = [&](std::array<double, 3> a, std::array<double, 3> b) {
+        p.Line(dc, a[0], a[1], a[2], b[0], b[1], b[2]);
+      };
+      for (int i = negative ? 1 : 11; i <= (negative ? 9 : 19); ++i)
+        seg(at(100 * i - 1000, 0), at(100 * i - 1000, 2000));
+      for (int i = 1; i <= 19; ++i) seg(at(negative ? -1000 : 0, 100 * i), at(negative ? 0 : 1000, 100 * i));
+      UsePen(dc, gfx::RGB(170, 170, 170));
+      if (negative) {
+        seg(at(0, 0), at(-1000, 0));
+        seg(at(-1000, 0), at(-1000, 2000));
+        seg(at(-1000, 2000), at(0, 2000));
+      } else {
+        seg(at(0, 2000), at(1000, 2000));
+        seg(at(1000, 2000), at(1000, 0));
+        seg(at(1000, 0), at(0, 0));
+      }
+      const int first = negative ? 0 : 75, last = negative ? 74 : 149;
+      if (x0)
+        cells(la, 100, first, last, on_x0);
+      else
+        cells(lb, 100, first, last, on_y0);
+    };
+    for (int step = 0; step < 5; ++step)
+      for (int n = 0; n < 5; ++n)
+        if (order[n] == step) layer(n);
+    UsePen(dc, gfx::RGB(170, 170, 170));
+    p.Line(dc, 0, 0, 0, 0, 0, 2000);
+    PaintLabArrows(dc, p);
+  });
+}
+
+void CZQImage3::PaintImage3BandSlices() {
+  const LabAnalysisTables& t = LabTables();
+  constexpr double S = 100, unit = 600 / S;
+  const int level = std::clamp<int>(Image3LSLevel, 0, 200);
+  const int bin = static_cast<int>(static_cast<float>(level) * 0.4f);
+  PaintOffScreen(GetDlgItem(kGraphArea), [&](gfx::Canvas& dc, const gfx::Rect& r) {
+    dc.FillSolidRect(r, gfx::RGB(0, 0, 0));
+    dc.IntersectClipRect(r);
+    dc.SelectFont(GothicFont(10));
+    dc.SetBkColor(gfx::RGB(0, 0, 0));
+    dc.SetBkMode(gfx::OPAQUE);
+    for (int m = 0; m < kLabImages; ++m)
+      for (int o = 0; o < kBands; ++o) {
+        const float fx = static_cast<float>(500 * o + 260) / 4020.0f;
+        const auto text = [&](const ViewPlot& plot, int x, int y, gfx::Color c, const std::string& s_text) {
+          gfx::Point at;
+          if (!plot.Map(x, y, 0, at)) return;
+          // The fills leave their colour as the background.
+          dc.SetBkColor(gfx::RGB(0, 0, 0));
+          dc.SetTextColor(c);
+          dc.TextOut(at.x, at.y, s_text);
+        };
+        const ViewPlot upper{r, 4020, 2700, fx, static_cast<float>(890 * m + 260) / 2700.0f, false};
+        const auto& slice = t.BandLabHistogram[m][o][bin];
+        images::DensityCells(
+            151, 151, [&](int a, int b) { return a <= 150 && b <= 150 ? slice[a][b] : 0; },
+            [](double c) { return 20 * std::pow(c, 0.2); },
+            [&](double a0, double b0, double a1, double b1, gfx::Color c) {
+              FillBetween(dc, upper, (a0 - 75) * unit, (b0 - 75) * unit, (a1 - 75) * unit, (b1 - 75) * unit, c);
+            });
+        UsePen(dc, gfx::RGB(50, 50, 50));
+        for (int i = 1; i <= 7; ++i) {
+          if (i == 4) continue;
+          upper.Line(dc, -240, 60 * i - 240, 240, 60 * i - 240);
+          upper.Line(dc, 60 * i - 240, -240, 60 * i - 240, 240);
+        }
+        UsePen(dc, gfx::RGB(150, 150, 150));
+        const int box[5][2] = {{-240, 240}, {-240, -240}, {240, -240}, {240, 240}, {-240, 240}};
+        for (int s = 0; s < 4; ++s) upper.Line(dc, box[s][0], box[s][1], box[s + 1][0], box[s + 1][1]);
+        upper.Line(dc, 0, -240, 0, 240);
+        upper.Line(dc, -240, 0, 240, 0);
+        text(upper, -230, 235, gfx::RGB(255, 0, 0), Format("L:%3d", level));
+        text(upper, 130, 235, gfx::RGB(220, 220, 0), Format("C:%4d", t.BandLevelPixelCount[m][o][bin]));
+
+        const ViewPlot lower{r, 4020, 2700, fx, static_cast<float>(890 * m + 880) / 2700.0f, false};
+        DensityCells(
+            100, 150, [&](int l, int a) { return l <= 100 && a <= 150 ? t.BandLAHistogram[m][o][l][a] : 0; },
+            [&](double l0, double a0, double l1, double a1, gfx::Color c) {
+              FillBetween(dc, lower, (a0 - 75) * unit, l0 * unit, (a1 - 75) * unit, l1 * unit, c);
+            });
+        UsePen(dc, gfx::RGB(50, 50, 50));
+        for (int i = 1; i <= 7; ++i) lower.Line(dc, 60 * i - 240, 0, 60 * i - 240, 360);
+        for (int i = 1; i <= 5; ++i) lower.Line(dc, -240, 60 * i, 240, 60 * i);
+        UsePen(dc, gfx::RGB(220, 50, 50));
+        const double y = static_cast<float>(level) * 2.4f;
+        lower.Line(dc, -240, y, 240, y);
+        UsePen(dc, gfx::RGB(150, 150, 150));
+        const int frame[5][2] = {{-240, 360}, {-240, 0}, {240, 0}, {240, 360}, {-240, 360}};
+        for (int s = 0; s < 4; ++s) lower.Line(dc, frame[s][0], frame[s][1], frame[s + 1][0], frame[s + 1][1]);
+        lower.Line(dc, 0, 0, 0, 360);
+        lower.Line(dc, -240, 0, 240, 0);
+        text(lower, -230, 355, gfx::RGB(255, 0, 0), Format("L:%3d", level));
+        text(lower, 130, 355, gfx::RGB(220, 220, 0), Format("C:%4d", t.WindowColourCount[m][90 * o]));
+      }
   });
 }
 

@@ -37,6 +37,11 @@ struct LoadItems {
 LoadItems Image3ItemsFor(int image_variation);
 // The number of Lab images of an image variation: 2 for 5 and 7, 3 for 6 and 8, else 0.
 int Image3LabImageCount(int image_variation);
+// The back-to-front class (0..7) of the centre-plane view for a view's turn and tilt, and the
+// drawing position (0..4) of each of its five layers: the floor, the a* < 0 and a* > 0 halves
+// of the plane x = 0, the b* < 0 and b* > 0 halves of the plane y = 0.
+int LabPlanesViewClass(double turn_angle, double tilt_angle);
+const int (&LabPlanesLayerOrder(int view_class))[5];
 // The caption of an image page, empty where the page has none.
 const char* Image3PageCaption(int page, int image_variation);
 
@@ -56,6 +61,8 @@ class CZQImage3 : public ViewerDialog {
 
   void PaintImage3ImagePage();
   void PaintImage3LabBox();
+  void PaintImage3LabPlanes();
+  void PaintImage3BandSlices();
   void PaintImage3LevelSlice();
   void PaintImage3MeanPaths();
   void PaintImage3EntropyCurves();

@@ -87,6 +87,22 @@ TEST(TopographyTables, ItemsCaptionsAndLabImageCounts) {
   EXPECT_STREQ(Image3PageCaption(2, 4), "45 Deg. IMAGE");
 }
 
+TEST(TopographyTables, CentrePlanesAreDrawnBackToFrontForTheView) {
+  struct Case {
+    double turn, tilt;
+    int view_class;
+  };
+  const Case cases[] = {{-45, 15, 0}, {-45, -20, 4}, {-45, -10, 0}, {45, 30, 3},  {135, -30, 6}, {-135, 0, 1},
+                        {-90, 15, 0}, {0, -40, 0},   {90, 15, 0},   {180, 15, 0}, {312, 15, 0},  {-400, -30, 4}};
+  for (const Case& c : cases) EXPECT_EQ(LabPlanesViewClass(c.turn, c.tilt), c.view_class) << c.turn << " " << c.tilt;
+  // From above the floor comes first, then a* < 0, b* < 0, a* > 0, b* > 0; from below last.
+  const int kTri[5] = {0, 1, 3, 2, 4}, kBelow[5] = {4, 0, 2, 1, 3};
+  for (int n = 0; n < 5; ++n) {
+    EXPECT_EQ(LabPlanesLayerOrder(0)[n], kTri[n]);
+    EXPECT_EQ(LabPlanesLayerOrder(4)[n], kBelow[n]);
+  }
+}
+
 TEST_F(TopographyViewerTest, OpeningLoadsTheVariationsSlotsAndAnalysesTheLabFile) {
   CZQImage3 viewer;
   testkit::RunModal(viewer, [&](testkit::Driver& d) {
@@ -145,6 +161,9 @@ TEST_F(TopographyViewerTest, Screenshots) {
     d.Click(kPageButton0 + 5);
     d.Paint();
     EXPECT_TRUE(d.Screenshot("topography_lab_box.png"));
+    d.Click(kPageButton0 + 4);
+    d.Paint();
+    EXPECT_TRUE(d.Screenshot("topography_centre_planes.png"));
     d.Click(kPageButton0 + 6);
     d.Scroll(kLevelBar, ui::SB_THUMBPOSITION, 150);  // the slice at L* 50
     d.Paint();
@@ -161,6 +180,9 @@ TEST_F(TopographyViewerTest, Screenshots) {
     for (int y = 126; y <= 136; ++y) line += lit(y);
     EXPECT_GT(line, 20);
     EXPECT_LT(lit(150), 10);  // the grid's and axes' pixels only
+    d.Click(kPageButton0 + 7);
+    d.Paint();
+    EXPECT_TRUE(d.Screenshot("topography_band_slices.png"));
     d.Click(kPageButton0 + 8);
     d.Paint();
     EXPECT_TRUE(d.Screenshot("topography_mean_paths.png"));
