@@ -77,30 +77,13 @@ void PaintConfocalHeight3D(gfx::Canvas& dc, const gfx::Rect& r, const ConfocalMa
   for (const auto& path : kFrame)
     for (int k = 0; k < 4; ++k)
       p.Line(dc, path[k][0], path[k][1], path[k][2], path[k + 1][0], path[k + 1][1], path[k + 1][2]);
-  // One small dot per flat pixel. Most pixels fall on a dot already drawn: each dot is drawn
-  // once, and all of them in one fill.
-  const int w = r.Width(), h = r.Height();
-  std::vector<bool> drawn(static_cast<std::size_t>(std::max(w, 0)) * std::max(h, 0));
-  std::vector<gfx::Point> corners;
+  DotCloud dots(r);
   for (int x = 0; x < core::kConfocalWidth; ++x)
     for (int y = 0; y < core::kConfocalHeight; ++y) {
-      if (maps.marks[x][y] > 5) continue;
       gfx::Point q;
-      if (!p.Map(x, y, maps.height[x][y], q)) continue;
-      const int u = q.x - r.left, v = q.y - r.top;
-      if (u < -1 || v < -1 || u > w || v > h) continue;
-      if (u >= 0 && v >= 0 && u < w && v < h) {
-        auto cell = drawn[static_cast<std::size_t>(v) * w + u];
-        if (cell) continue;
-        cell = true;
-      }
-      corners.insert(corners.end(), {{q.x - 1, q.y - 1}, {q.x + 1, q.y - 1}, {q.x + 1, q.y + 1}, {q.x - 1, q.y + 1}});
+      if (maps.marks[x][y] <= 5 && p.Map(x, y, maps.height[x][y], q)) dots.Add(q);
     }
-  if (corners.empty()) return;
-  dc.SelectPen(gfx::Pen{gfx::PS_NULL, 1, 0});
-  dc.SelectBrush(gfx::Brush::Solid(gfx::RGB(220, 220, 0)));
-  const std::vector<int> counts(corners.size() / 4, 4);
-  dc.PolyPolygon(corners, counts);
+  dots.Paint(dc, gfx::RGB(220, 220, 0));
 }
 
 void PaintConfocalLabBox(gfx::Canvas& dc, const gfx::Rect& r) {

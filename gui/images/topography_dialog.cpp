@@ -8,16 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "core/data/records/image_stores.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/colour_diff_state.h"
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/measured_lists.h"
 #include "gui/graphs/view3d_presets.h"
 #include "gui/graphs/view3d_state.h"
+#include "gui/images/bispectral_matrix.h"
 #include "gui/images/density_ramp.h"
 #include "gui/images/lab_analysis.h"
 #include "gui/images/off_screen.h"
 #include "gui/images/view_plot.h"
+#include "platform/bytes/bytes.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 
@@ -233,9 +236,7 @@ void CZQImage3::RedrawImage3() {
   if (mode == 6) PaintImage3LevelSlice();
   if (mode == 4) PaintImage3LabPlanes();
   if (mode == 7) PaintImage3BandSlices();
-  // The instrument view is not part of this build.
-  if (mode == 9)
-    PaintOffScreen(GetDlgItem(kGraphArea), [](gfx::Canvas& dc, const gfx::Rect& r) { dc.FillSolidRect(r, 0); });
+  if (mode == 9) PaintImage3InstrumentView();
   view_.DrawAxes();
 }
 
@@ -462,6 +463,222 @@ void CZQImage3::PaintImage3BandSlices() {
         text(lower, -230, 355, gfx::RGB(255, 0, 0), Format("L:%3d", level));
         text(lower, 130, 355, gfx::RGB(220, 220, 0), Format("C:%4d", t.WindowColourCount[m][90 * o]));
       }
+  });
+}
+
+ZoomWindow BispectralWindow(int zoom, int pan_x, int pan_y) {
+  // One matrix step is 8 plot units at "X1"; every window fills the 544-unit box.
+  const int step = zoom <= 0 ? 1 : zoom == 1 ? 2 : 4;
+  const int n = zoom <= 0 ? 69 : zoom == 1 ? 35 : 18;
+  return {8 * step, n, 68 / 2 - n / 2 - pan_x, 68 / 2 - n / 2 - pan_y};
+}
+
+ZoomWindow ProfilerWindow(int zoom, int pan_x, int pan_y) {
+  const int f = 1 << std::clamp(zoom, 0, 5), n = 512 / f;
+  return {f, n, 256 - n / 2 - pan_x, 256 - n / 2 - pan_y};
+}
+
+float BispectralHeightScale(int kind, const float (&m)[69][69]) {
+  if (kind != 2) return 100;
+  float top = 0;
+  for (const auto& row : m)
+    for (float v : row)
+      if (v > top) top = v;
+  if (top == 0) return 100;
+  const float z = static_cast<float>((std::trunc(top / 10) + 1) * 10);
+  return z > 100 ? 100 : z;
+}
+
+namespace {
+
+// The instrument views' box: floor `w` x `d`, height 500, from the origin.
+void PaintFloorBox(gfx::Canvas& dc, const ViewPlot& p, int w, int d) {
+  UsePen(dc, gfx::RGB(0, 255, 255));
+  const int path[3][4][3] = {{{0, 0, 0}, {0, d, 0}, {w, d, 0}, {w, 0, 0}},
+                             {{0, 0, 0}, {0, 0, 500}, {0, d, 500}, {0, d, 0}},
+                             {{0, 0, 0}, {0, 0, 500}, {w, 0, 500}, {w, 0, 0}}};
+  for (int k = 0; k < 3; ++k)
+    for (int i = 0; i < 3; ++i)
+      p.Line(dc, path[k][i][0], path[k][i][1], path[k][i][2], path[k][i + 1][0], path[k][i + 1][1], path[k][i + 1][2]);
+  p.Line(dc, w, 0, 0, 0, 0, 0);
+}
+
+// A wire-frame surface over a zoom window: polylines along j for every i, then along i for
+// every j; points outside the data (`height` gives NaN) are skipped, each polyline starting
+// at its first point inside.
+template <class Height>
+void PaintWireFrame(gfx::Canvas& dc, const ViewPlot& p, const ZoomWindow& win, Height height) {
+  UsePen(dc, gfx::RGB(230, 230, 0));
+  for (int pass = 0; pass < 2; ++pass)
+    for (int outer = 0; outer < win.points; ++outer) {
+      bool started = false;
+      for (int inner = 0; inner < win.points; ++inner) {
+        const int i = pass == 0 ? outer : inner, j = pass == 0 ? inner : outer;
+        const double z = height(i + win.first_x, j + win.first_y);
+        gfx::Point q;
+        if (std::isnan(z) || !p.Map(win.unit * i, win.unit * j, z, q)) continue;
+        if (!started) dc.MoveTo(q);
+        dc.LineTo(q);
+        started = true;
+      }
+    }
+}
+
+void YellowText(gfx::Canvas& dc) {
+  dc.SelectFont(GothicFont(14));
+  dc.SetTextColor(gfx::RGB(255, 255, 0));
+  dc.SetBkColor(gfx::RGB(0, 0, 0));
+  dc.SetBkMode(gfx::OPAQUE);
+}
+
+}  // namespace
+
+void CZQImage3::PaintImage3InstrumentView() {
+  const int model = core::CurrentInstrumentModel;
+  if (model == 43)
+    PaintImage3BispectralSurface();
+  else if (model == 44)
+    PaintImage3ProfilerMap();
+  else
+    PaintImage3LabCloud();
+}
+
+void CZQImage3::PaintImage3BispectralSurface() {
+  static BispectralMatrix m;
+  BuildBispectralMatrix(core::DatSideBuffer, m);
+  const int kind = Image3GraphKind;
+  const float zmax = BispectralHeightScale(kind, m);
+  core::SampleImageWidth = core::SampleImageHeight = 68;
+  const ZoomWindow win = BispectralWindow(Image3Zoom, Image3PanX, Image3PanY);
+  PaintOffScreen(GetDlgItem(kGraphArea), [&](gfx::Canvas& dc, const gfx::Rect& r) {
+    dc.FillSolidRect(r, gfx::RGB(0, 0, 0));
+    YellowText(dc);
+    dc.IntersectClipRect(r);
+    const ViewPlot p{r, 1300, 800};
+    const auto text = [&](double x, double y, double z, const std::string& s_text) {
+      gfx::Point at;
+      if (p.Map(x, y, z, at)) dc.TextOut(at.x, at.y, s_text);
+    };
+    const auto labelled = [](int nm) { return nm == 360 || nm == 400 || nm == 500 || nm == 600 || nm == 700; };
+    const auto pen = [&](int nm) {
+      UsePen(dc, nm == 400 || nm == 500 || nm == 600 ? gfx::RGB(50, 180, 50) : gfx::RGB(50, 50, 200));
+    };
+    const int unit = win.unit;
+    for (int i = 0; i < win.points; ++i) {
+      const int x = unit * i, e = 360 + 5 * (i + win.first_x);
+      pen(e);
+      p.Line(dc, x, 0, 0, x, 544, 0);
+      p.Line(dc, x, 0, 0, x, 0, 500);
+      if (labelled(e)) text(x, 624, 0, Format("%dnm", e));
+    }
+    text(220, 744, 0, "[Emission]");
+    for (int j = 0; j < win.points; ++j) {
+      const int y = unit * j, g = 700 - 5 * (j + win.first_y);
+      pen(g);
+      p.Line(dc, 0, y, 0, 544, y, 0);
+      p.Line(dc, 0, y, 0, 0, y, 500);
+      if (labelled(g)) text(624, y, 0, Format("%dnm", g));
+    }
+    text(764, 280, 0, "[Excitation]");
+    if (kind == 0) {
+      for (int i = 0; i <= 4; ++i) {
+        const int z = 125 * i;
+        p.Line(dc, 0, 0, z, 0, 544, z);
+        p.Line(dc, 0, 0, z, 544, 0, z);
+        text(-30, 594, z + 5, Format("%6.2f", std::pow(10.0, i - 2)));
+      }
+      text(-10, 574, 540, "[Log(R%)]");
+    } else {
+      for (int i = 0; i <= 20; ++i) {
+        const int z = 25 * i;
+        p.Line(dc, 0, 0, z, 0, 544, z);
+        p.Line(dc, 0, 0, z, 544, 0, z);
+        if (i % 2 == 0) text(-10, 574, z + 5, Format("%3d", static_cast<int>(static_cast<float>(i) / 20 * zmax)));
+      }
+      text(-10, 574, 540, "[R%]");
+    }
+    PaintFloorBox(dc, p, 544, 544);
+    PaintWireFrame(dc, p, win, [&](int x, int y) {
+      if (x < 0 || x > 68 || y < 0 || y > 68) return std::nan("");
+      const float v = m[68 - y][x];
+      if (kind == 0) return v <= 0.01f ? 0.0 : 125 * (std::log10(v) + 2);
+      return 500.0 * v / zmax;
+    });
+    dc.TextOut(10, 25, Format("X =  %3d - %3d  DX = %d", win.first_x, win.first_x + win.points, win.points));
+    dc.TextOut(10, 40, Format("Y =  %3d - %3d  DY = %d", win.first_y, win.first_y + win.points, win.points));
+    dc.TextOut(10, 55, kind == 0 ? std::string("Z = 0.01 - 100") : Format("Z =    0 - %3d", static_cast<int>(zmax)));
+  });
+}
+
+void CZQImage3::PaintImage3ProfilerMap() {
+  const int kind = Image3GraphKind;
+  core::SampleImageWidth = core::SampleImageHeight = 512;
+  const ZoomWindow win = ProfilerWindow(Image3Zoom, Image3PanX, Image3PanY);
+  platform::bytes::ByteReader reflection(core::DaBBuffer), heights(core::DaCBuffer);
+  PaintOffScreen(GetDlgItem(kGraphArea), [&](gfx::Canvas& dc, const gfx::Rect& r) {
+    dc.FillSolidRect(r, gfx::RGB(0, 0, 0));
+    YellowText(dc);
+    dc.IntersectClipRect(r);
+    const ViewPlot p{r, 1300, 800};
+    UsePen(dc, gfx::RGB(50, 50, 200));
+    for (int i = 0; i <= 32; ++i) {
+      p.Line(dc, 16 * i, 0, 0, 16 * i, 512, 0);
+      p.Line(dc, 16 * i, 0, 0, 16 * i, 0, 500);
+      p.Line(dc, 0, 16 * i, 0, 512, 16 * i, 0);
+      p.Line(dc, 0, 16 * i, 0, 0, 16 * i, 500);
+    }
+    for (int k = 0; k <= 19; ++k) {
+      p.Line(dc, 0, 0, 25 * k, 0, 512, 25 * k);
+      p.Line(dc, 0, 0, 25 * k, 512, 0, 25 * k);
+    }
+    PaintFloorBox(dc, p, 512, 512);
+    // The maps are 512 x 512 floats indexed [x][y].
+    PaintWireFrame(dc, p, win, [&](int x, int y) {
+      if (x < 0 || x > 511 || y < 0 || y > 511) return std::nan("");
+      const std::size_t at = (static_cast<std::size_t>(x) * 512 + y) * 4;
+      const double v = kind == 0 ? 0.025 * reflection.F32(at) : 2.0 * heights.F32(at) + 250;
+      return std::isfinite(v) ? std::clamp(v, -1e6, 1e6) : std::nan("");
+    });
+    dc.TextOut(10, 25, Format("X =  %3d - %3d  DX = %d", win.first_x, win.first_x + win.points, win.points));
+    dc.TextOut(10, 40, Format("Y =  %3d - %3d  DY = %d", win.first_y, win.first_y + win.points, win.points));
+    dc.TextOut(10, 55, kind == 0 ? Format("Z =    0 - %d", 20000) : std::string("Z = -125 - 125(Micrometer)"));
+  });
+}
+
+void CZQImage3::PaintImage3LabCloud() {
+  const int kind = Image3GraphKind, image = std::clamp<int>(Image3Illuminant, 0, kLabImages - 1);
+  const auto& pixels = core::MeasurementImageTable[image];
+  PaintOffScreen(GetDlgItem(kGraphArea), [&](gfx::Canvas& dc, const gfx::Rect& r) {
+    dc.FillSolidRect(r, gfx::RGB(0, 0, 0));
+    dc.SelectFont(GothicFont(16));
+    dc.IntersectClipRect(r);
+    const ViewPlot p{r, 1300, 800};
+    UsePen(dc, gfx::RGB(50, 50, 200));
+    for (int d = 0; d <= 35; ++d) {
+      p.Line(dc, 20 * d, 0, 0, 20 * d, 520, 0);
+      p.Line(dc, 20 * d, 0, 0, 20 * d, 0, 500);
+    }
+    for (int c = 0; c <= 25; ++c) {
+      p.Line(dc, 0, 20 * c, 0, 720, 20 * c, 0);
+      p.Line(dc, 0, 20 * c, 0, 0, 20 * c, 500);
+    }
+    for (int b = 0; b <= 19; ++b) {
+      p.Line(dc, 0, 0, 25 * b, 0, 520, 25 * b);
+      p.Line(dc, 0, 0, 25 * b, 720, 0, 25 * b);
+    }
+    PaintFloorBox(dc, p, 720, 520);
+    DotCloud dots(r);
+    for (int x = 0; x < core::kMeasureImageRows; ++x)
+      for (int y = 0; y < core::kMeasureImageColumns; ++y) {
+        const float* px = pixels[x][y];
+        const float chroma = std::sqrt(px[1] * px[1] + px[2] * px[2]);
+        const double z = kind == 0   ? px[0] * 500.0 / 200
+                         : kind == 1 ? chroma * 500.0 / 200
+                                     : px[0] * 500.0 / 200 * chroma / 100;
+        gfx::Point q;
+        if (std::isfinite(z) && p.Map(x, y, std::clamp(z, -1e6, 1e6), q)) dots.Add(q);
+      }
+    dots.Paint(dc, gfx::RGB(220, 220, 0));
   });
 }
 
@@ -771,7 +988,8 @@ void CZQImage3::PanScroll(int code, int pos, ui::ScrollBar bar, bool horizontal)
   p = std::clamp(p, 0, std::max(0, limit));
   bar.SetScrollPos(p, true);
   (horizontal ? Image3PanX : Image3PanY) = limit / 2 - p;
-  if (horizontal) RedrawImage3();
+  // Both bars move the instrument view's window; it is redrawn for either.
+  RedrawImage3();
 }
 
 void CZQImage3::OnGraphKind() {
@@ -795,6 +1013,7 @@ void CZQImage3::OnZoom() {
     SetBarRange(GetDlgItem<ui::ScrollBar>(bars[k]), size - 1, page, size / 2 - page / 2);
     pan_limit_[k] = size - page;
   }
+  if (Image3ViewMode == 9) PaintImage3InstrumentView();
 }
 
 const ui::MessageMap* CZQImage3::GetMessageMap() const {

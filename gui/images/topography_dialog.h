@@ -62,6 +62,12 @@ class CZQImage3 : public ViewerDialog {
   void PaintImage3ImagePage();
   void PaintImage3LabBox();
   void PaintImage3LabPlanes();
+  // Mode 9 by the instrument: the bispectral surface (guide instrument), the profiler's map
+  // (surface profiler) or the Lab point cloud (any other).
+  void PaintImage3InstrumentView();
+  void PaintImage3BispectralSurface();
+  void PaintImage3ProfilerMap();
+  void PaintImage3LabCloud();
   void PaintImage3BandSlices();
   void PaintImage3LevelSlice();
   void PaintImage3MeanPaths();
@@ -82,6 +88,17 @@ class CZQImage3 : public ViewerDialog {
   platform::gfx::Image slot_images_[4];
   int pan_limit_[2] = {};
 };
+
+// The magnified window of the instrument views: `points` per axis from `first` (a matrix or
+// map index; the pan moves it), drawn `unit` plot units apart.
+struct ZoomWindow {
+  int unit, points, first_x, first_y;
+};
+ZoomWindow BispectralWindow(int zoom, int pan_x, int pan_y);
+ZoomWindow ProfilerWindow(int zoom, int pan_x, int pan_y);
+// The height scale of the bispectral surface's linear kinds: 100, or for "Auto Scale Normal"
+// the largest element rounded up to the next 10 (at most 100).
+float BispectralHeightScale(int graph_kind, const float (&m)[69][69]);
 
 // Opens the viewer modally, as the measurement window's "Detail" does.
 int RunTopographyViewer();

@@ -104,4 +104,26 @@ void FillProjectedSquare(gfx::Canvas& dc, const ViewPlot& plot, const double (&a
   dc.FillSolidRect(gfx::Rect{cx - half, cy - half, cx + half, cy + half}, colour);
 }
 
+DotCloud::DotCloud(const gfx::Rect& r)
+    : rect_(r), drawn_(static_cast<std::size_t>(std::max(r.Width(), 0)) * std::max(r.Height(), 0)) {}
+
+void DotCloud::Add(gfx::Point q) {
+  const int w = rect_.Width(), h = rect_.Height();
+  const int u = q.x - rect_.left, v = q.y - rect_.top;
+  if (u < -1 || v < -1 || u > w || v > h) return;
+  if (u >= 0 && v >= 0 && u < w && v < h) {
+    const std::size_t cell = static_cast<std::size_t>(v) * w + u;
+    if (drawn_[cell]) return;
+    drawn_[cell] = true;
+  }
+  corners_.insert(corners_.end(), {{q.x - 1, q.y - 1}, {q.x + 1, q.y - 1}, {q.x + 1, q.y + 1}, {q.x - 1, q.y + 1}});
+}
+
+void DotCloud::Paint(gfx::Canvas& dc, gfx::Color colour) const {
+  if (corners_.empty()) return;
+  dc.SelectPen(gfx::Pen{gfx::PS_NULL, 1, 0});
+  dc.SelectBrush(gfx::Brush::Solid(colour));
+  dc.PolyPolygon(corners_, std::vector<int>(corners_.size() / 4, 4));
+}
+
 }  // namespace gui::images

@@ -3,6 +3,8 @@
 // taken as it is for flat panels), mapped into a rectangle with one scale for both axes and
 // truncated to pixels; and the axis arrows of the CIELAB box (x b*, y a*, z L*).
 
+#include <vector>
+
 #include "platform/gfx/canvas.h"
 
 namespace gui::images {
@@ -40,5 +42,20 @@ inline void PaintLabBoxFrame(platform::gfx::Canvas& dc, const ViewPlot& plot) { 
 // pixel distances (at least 1): one density sub-cell on a plane of the box.
 void FillProjectedSquare(platform::gfx::Canvas& dc, const ViewPlot& plot, const double (&a)[3], const double (&b)[3],
                          platform::gfx::Color colour);
+
+// The point clouds of the 3D views: a small square dot per projected point. Clouds of
+// hundreds of thousands of points land mostly on dots already there; each pixel's dot is
+// kept once and all are filled in one call.
+class DotCloud {
+ public:
+  explicit DotCloud(const platform::gfx::Rect& r);
+  void Add(platform::gfx::Point q);
+  void Paint(platform::gfx::Canvas& dc, platform::gfx::Color colour) const;
+
+ private:
+  platform::gfx::Rect rect_;
+  std::vector<bool> drawn_;
+  std::vector<platform::gfx::Point> corners_;
+};
 
 }  // namespace gui::images

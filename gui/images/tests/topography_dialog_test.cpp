@@ -5,15 +5,19 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "core/colour/measurement_image_file.h"
+#include "core/data/records/image_stores.h"
 #include "core/data/records/measurement_files.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/colour_diff_state.h"
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/measured_lists.h"
 #include "gui/images/lab_analysis.h"
+#include "platform/bytes/bytes.h"
 #include "platform/testkit/driver.h"
 
 namespace {
@@ -186,6 +190,36 @@ TEST_F(TopographyViewerTest, Screenshots) {
     d.Click(kPageButton0 + 8);
     d.Paint();
     EXPECT_TRUE(d.Screenshot("topography_mean_paths.png"));
+    // The instrument view: the Lab cloud, the guide's bispectral surface, the profiler's map.
+    d.Click(kPageButton0 + 9);
+    d.Paint();
+    EXPECT_TRUE(d.Screenshot("topography_lab_cloud.png"));
+    const int model = core::CurrentInstrumentModel;
+    platform::bytes::ByteWriter side(core::DatSideBuffer);
+    for (int j = 0; j < 31; ++j) {
+      side.F32(0xCC + 4 * j, 20.0f + j);
+      side.F32(0x1C4 + 4 * j, 25.0f + 0.5f * j);
+    }
+    for (int k = 0; k < 12; ++k)
+      for (int j = 0; j < 35; ++j) side.F32(0x14B0 + 172 * k + 4 * j, 2.0f * k <= j ? 0.5f + 0.2f * (j - 2 * k) : 0);
+    core::CurrentInstrumentModel = 43;
+    d.Click(kPageButton0 + 9);
+    d.Paint();
+    EXPECT_EQ(core::SampleImageWidth, 68);
+    EXPECT_TRUE(d.Screenshot("topography_bispectral_surface.png"));
+    platform::bytes::ByteWriter heights(core::DaCBuffer);
+    for (int x = 0; x < 512; ++x)
+      for (int y = 0; y < 512; ++y)
+        heights.F32((static_cast<std::size_t>(x) * 512 + y) * 4, 60.0f * std::sin(x / 40.0f) * std::cos(y / 50.0f));
+    core::CurrentInstrumentModel = 44;
+    d.Choose(kGraphKindCombo, 1);  // "3D TopoGraph" in the profiler's list
+    d.Choose(kZoomCombo, 2);       // X4
+    d.Paint();
+    EXPECT_EQ(core::SampleImageWidth, 512);
+    EXPECT_TRUE(d.Screenshot("topography_profiler_map.png"));
+    core::CurrentInstrumentModel = model;
+    std::memset(core::DatSideBuffer, 0, sizeof core::DatSideBuffer);
+    std::memset(core::DaCBuffer, 0, sizeof core::DaCBuffer);
     d.Click(kPageButton0 + 10);
     d.Paint();
     EXPECT_TRUE(d.Screenshot("topography_entropy_levels.png"));
