@@ -56,11 +56,11 @@ struct Sums {
   double a = 0, b = 0, aa = 0, ab = 0;
 };
 
-void CountOptics(const PixelMap& optics, Sums& sums) {
+void CountOptics(const PixelMap& optics, int w, int h, Sums& sums) {
   auto& t = engine::CapturedImageTables;
   core::ColourTriple column[H];
-  for (int x = 0; x < W; ++x) {
-    for (int y = 0; y < H; ++y) {
+  for (int x = 0; x < w; ++x) {
+    for (int y = 0; y < h; ++y) {
       const int R = Channel(optics[x][y][0]), G = Channel(optics[x][y][1]), B = Channel(optics[x][y][2]);
       ++t.RgbCube[R / 8][G / 8][B / 8];
       const double r = R / 255.0, g = G / 255.0, b = B / 255.0;
@@ -77,8 +77,8 @@ void CountOptics(const PixelMap& optics, Sums& sums) {
         ++t.Chromaticity[Cell99(static_cast<int>(100 * r / total))][Cell99(static_cast<int>(100 * g / total))];
       column[y] = CameraXYZ(R, G, B);
     }
-    core::XYZToLabBatch(column, H, column, core::kIlluminantCurrent, core::kObserverCurrent);
-    for (int y = 0; y < H; ++y) {
+    core::XYZToLabBatch(column, h, column, core::kIlluminantCurrent, core::kObserverCurrent);
+    for (int y = 0; y < h; ++y) {
       const core::ColourTriple& lab = column[y];
       float* out = core::ConfocalLabMap[x][y];
       for (int c = 0; c < 3; ++c) out[c] = static_cast<float>(lab[c]);
@@ -99,9 +99,9 @@ void CountOptics(const PixelMap& optics, Sums& sums) {
   }
 }
 
-void ChromaImage(ConfocalMaps& m) {
-  for (int x = 0; x < W; ++x)
-    for (int y = 0; y < H; ++y) {
+void ChromaImage(ConfocalMaps& m, int w, int h) {
+  for (int x = 0; x < w; ++x)
+    for (int y = 0; y < h; ++y) {
       const float* lab = core::ConfocalLabMap[x][y];
       const core::ColourTriple at50 = {50.0, lab[1], lab[2]};
       core::ColourTriple xyz;
@@ -118,13 +118,14 @@ void ChromaImage(ConfocalMaps& m) {
 
 // The sums of four neighbours' squared differences run far past 16 bits; they are taken whole
 // and only the scaled grey, at most 255, is stored.
-int GradientImage(ConfocalMaps& m) {
+int GradientImage(ConfocalMaps& m, int w, int h) {
+  // Cleared first: a second analysis never adds to the first one's image.
   std::memset(m.gradient, 0, sizeof m.gradient);
   int contrast = 0;
-  for (int x = 0; x < W; ++x)
-    for (int y = 0; y < H; ++y) {
+  for (int x = 0; x < w; ++x)
+    for (int y = 0; y < h; ++y) {
       long long sum = 0;
-      if (x >= 1 && x <= W - 2 && y >= 1 && y <= H - 2) {
+      if (x >= 1 && x <= w - 2 && y >= 1 && y <= h - 2) {
         const int nb[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
         for (const auto& n : nb)
           for (int c = 0; c < 3; ++c) {
@@ -200,12 +201,14 @@ void AnalyseConfocalProfiles() {
   }
 }
 
-void AnalyseConfocalColours(bool optics_loaded, ConfocalMaps& m) {
+void AnalyseConfocalColours(bool optics_loaded, ConfocalMaps& m, int w, int h) {
+  w = std::clamp(w, 0, W);
+  h = std::clamp(h, 0, H);
   ClearSharedTables();
   Sums sums;
-  if (optics_loaded) {
-    CountOptics(m.optics, sums);
-    constexpr double N = double{W} * H;
+  if (optics_loaded && w > 0 && h > 0) {
+    CountOptics(m.optics, w, h, sums);
+    const double N = double{1.0 * w} * h;
     const double denominator = N * sums.aa - sums.a * sums.a;
     // One a* everywhere leaves the line undefined: the previous one stays.
     if (sums.aa != 0 && denominator != 0) {
@@ -214,8 +217,8 @@ void AnalyseConfocalColours(bool optics_loaded, ConfocalMaps& m) {
       engine::CapturedImageStats.AbIntercept = static_cast<float>((sums.b - slope * sums.a) / N);
     }
   }
-  ChromaImage(m);
-  engine::CapturedImageStats.EdgeBlockCount = GradientImage(m);
+  ChromaImage(m, w, h);
+  engine::CapturedImageStats.EdgeBlockCount = GradientImage(m, w, h);
   Occupancy();
   auto& t = engine::CapturedImageTables;
   for (int h = 0; h < 7; ++h)

@@ -4,6 +4,7 @@
 // reader see the optics image afterwards), the CIELAB map of every pixel, the image of each
 // pixel's chromaticity at L* = 50 and the grey image of its local colour change.
 
+#include "core/data/state/confocal_maps.h"
 #include "gui/images/confocal_maps.h"
 
 namespace gui::images::microscope {
@@ -17,9 +18,10 @@ void ConfocalPixelLab(int r, int g, int b, float lab[3]);
 // leaves the results of both as they were.
 void AnalyseConfocalProfiles();
 
-// Runs after AnalyseConfocalHeights on the same maps. Without the optics image the tables and
-// occupancy counts are zero, and the chroma and gradient images come from core::ConfocalLabMap
-// as it stands.
-void AnalyseConfocalColours(bool optics_loaded, ConfocalMaps& maps);
+// Runs after AnalyseConfocalHeights on the same maps and the same top-left `width` x `height`
+// pixels. Without the optics image the tables and occupancy counts are zero, and the chroma
+// and gradient images come from core::ConfocalLabMap as it stands.
+void AnalyseConfocalColours(bool optics_loaded, ConfocalMaps& maps, int width = core::kConfocalWidth,
+                            int height = core::kConfocalHeight);
 
 }  // namespace gui::images::microscope

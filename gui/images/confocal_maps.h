@@ -34,8 +34,10 @@ void CopyPixelMap(const platform::gfx::Image& image, PixelMap& map);
 
 // Steps after the copies: the height map decoded from the height-colour map (when
 // `height_loaded`), scaled, outliers replaced and edges flattened; the mark map ends holding
-// each interior pixel's edge class.
-void AnalyseConfocalHeights(bool height_loaded, ConfocalMaps& maps);
+// each interior pixel's edge class. Over the top-left `width` x `height` pixels (the
+// microscope's whole 1024 x 768, or the analysis window of a measurement's images).
+void AnalyseConfocalHeights(bool height_loaded, ConfocalMaps& maps, int width = core::kConfocalWidth,
+                            int height = core::kConfocalHeight);
 
 // Every loaded image copied (`images[k]` null for one not loaded), then the height steps.
 void AnalyseConfocalImages(const platform::gfx::Image* const (&images)[kConfocalImageCount]);

@@ -16,6 +16,7 @@
 #include "gui/graphs/view3d_presets.h"
 #include "gui/graphs/view3d_state.h"
 #include "gui/images/bispectral_matrix.h"
+#include "gui/images/confocal_colours.h"
 #include "gui/images/density_ramp.h"
 #include "gui/images/lab_analysis.h"
 #include "gui/images/off_screen.h"
@@ -210,6 +211,19 @@ void CZQImage3::LoadImage3Data(int op, int item) {
     }
   }
   Image3LSLevel = 100;
+}
+
+void CZQImage3::AnalyseConfocalImages() {
+  const gfx::Image& colour = slot_images_[0];
+  core::SampleImageWidth = colour.IsNull() ? 0 : colour.Width();
+  core::SampleImageHeight = colour.IsNull() ? 0 : colour.Height();
+  const int w = std::min(core::SampleImageWidth, 512), h = std::min(core::SampleImageHeight, 384);
+  microscope::ConfocalMaps& maps = microscope::ConfocalMapTables();
+  const bool colour_loaded = Image3SlotLoaded[0] == 1, height_loaded = Image3SlotLoaded[3] == 1;
+  if (colour_loaded) microscope::CopyPixelMap(colour, maps.optics);
+  if (height_loaded) microscope::CopyPixelMap(slot_images_[3], maps.height_colour);
+  microscope::AnalyseConfocalHeights(height_loaded, maps, w, h);
+  microscope::AnalyseConfocalColours(colour_loaded, maps, w, h);
 }
 
 void CZQImage3::SelectImage3Mode(int mode) {

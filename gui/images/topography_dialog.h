@@ -57,6 +57,9 @@ class CZQImage3 : public ViewerDialog {
   void RedrawImage3();
   // op 0 (load) of one item: 0..6 a bitmap slot, 7 the Lab images and their analysis.
   void LoadImage3Data(int op, int item);
+  // The colour statistics of slot 0's image and the height map of slot 3's, over at most the
+  // 512 x 384 analysis window, into the shared image statistics.
+  void AnalyseConfocalImages();
   const platform::gfx::Image& SlotImage(int slot) const { return slot_images_[slot]; }
 
   void PaintImage3ImagePage();

@@ -16,7 +16,9 @@
 #include "core/data/state/colour_diff_state.h"
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/measured_lists.h"
+#include "engine/recipe/captured_image_analysis.h"
 #include "gui/images/lab_analysis.h"
+#include "gui/images/tests/image_test_state.h"
 #include "platform/bytes/bytes.h"
 #include "platform/testkit/driver.h"
 
@@ -126,6 +128,35 @@ TEST_F(TopographyViewerTest, OpeningLoadsTheVariationsSlotsAndAnalysesTheLabFile
     EXPECT_EQ(d.Get<ui::ScrollBar>(kPanXBar).GetScrollPos(), 0);
     d.Click(ui::IDCANCEL);
   });
+}
+
+TEST_F(TopographyViewerTest, ColourAnalysisOfTheFirstSlotCoversTheAnalysisWindowOnly) {
+  // A 600 x 400 colour image, red left of column 300 and blue right of it.
+  gfx::Image image = gfx::Image::Create(600, 400);
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x < 600; ++x) image.SetPixel(x, y, x < 300 ? gfx::RGB(200, 30, 30) : gfx::RGB(30, 30, 200));
+  ASSERT_TRUE(image.Save(dir_ / "S1.BMP"));
+  gui::images::testing::UseDaylightSettings();
+  CZQImage3 viewer;
+  testkit::RunModal(viewer, [&](testkit::Driver& d) {
+    ASSERT_EQ(Image3SlotLoaded[0], 1);
+    viewer.AnalyseConfocalImages();
+    EXPECT_EQ(core::SampleImageWidth, 600);
+    EXPECT_EQ(core::SampleImageHeight, 400);
+    long pixels = 0;
+    for (const auto& plane : engine::CapturedImageTables.RgbCube)
+      for (const auto& row : plane)
+        for (std::int32_t c : row) pixels += c;
+    EXPECT_EQ(pixels, 512L * 384);
+    EXPECT_EQ(engine::CapturedImageTables.RgbCube[200 / 8][30 / 8][30 / 8], 300L * 384);
+    // The colour edge at column 300, interior rows of the window; a second run finds the same
+    // edge instead of adding to the first one's image.
+    EXPECT_EQ(engine::CapturedImageStats.EdgeBlockCount, 2 * (384 - 2));
+    viewer.AnalyseConfocalImages();
+    EXPECT_EQ(engine::CapturedImageStats.EdgeBlockCount, 2 * (384 - 2));
+    d.Click(ui::IDCANCEL);
+  });
+  core::SettingsBlock = core::SettingsRecord{};
 }
 
 TEST_F(TopographyViewerTest, PagesLampsPresetsLevelAndZoom) {
