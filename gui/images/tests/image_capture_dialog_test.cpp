@@ -10,6 +10,7 @@
 
 #include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/graph_view_state.h"
 #include "core/data/state/measured_lists.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/captured_image_analysis.h"
@@ -179,6 +180,23 @@ TEST_F(ImageCaptureTest, WheelActsOnlyOverA3DKind) {
     d.Click(1067);  // "3D"
     d.Wheel(centre, 120);
     EXPECT_EQ(viewer.View().Popup()->Positions().p, 210);
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+TEST_F(ImageCaptureTest, MicroscopeButtonRunsTheFolderViewerAndComesBackToTheTriView) {
+  WriteImage("sample.bmp", 512, 384);
+  CZQImage viewer;
+  testkit::RunModal(viewer, [&](testkit::Driver& d) {
+    bool opened = false;
+    testkit::OnNextModal([&](testkit::Driver& folder) {
+      opened = folder.dialog().GetWindowText() == "Laser Conforcal Microscope Image";
+      folder.Click(ui::IDCANCEL);
+    });
+    core::View3DState.viewerDistance = 1234;
+    d.Click(kMicroscope);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(core::View3DState.viewerDistance, 5000);
     d.Click(ui::IDCANCEL);
   });
 }
