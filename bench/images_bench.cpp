@@ -1,6 +1,7 @@
 // The image viewers' heavy openings: the topography viewer's Lab analysis of three 720 x 520
 // Lab images with every window entropy (goal: under 1 s), the confocal viewer's pixel maps of
-// five 1024 x 768 bitmaps with the height map (goal: under 100 ms), and the Munsell viewer's
+// five 1024 x 768 bitmaps with the height map (goal: under 100 ms), the optics image's colour
+// statistics that follow them in the same reading (no goal of its own), and the Munsell viewer's
 // colorant loci, 51 solid-colour predictions per colorant (goal for the whole opening, with
 // the grid's 13,200 conversions, under 300 ms; the grid needs the renotation pages, which a
 // bench machine may not have, so the loci alone are timed).
@@ -14,6 +15,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/tables/colorant_tables.h"
 #include "engine/optics/tests/synthetic_colorants.h"
+#include "gui/images/confocal_colours.h"
 #include "gui/images/confocal_maps.h"
 #include "gui/images/lab_analysis.h"
 #include "gui/images/munsell_space.h"
@@ -71,6 +73,27 @@ void BM_ConfocalImages(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
+// The second half of a confocal reading: the optics image's colour statistics, its Lab,
+// chroma and gradient images.
+void BM_ConfocalColours(benchmark::State& state) {
+  core::SettingsBlock.IlluminantIndexSetting = -1;
+  core::SettingsBlock.WavelengthRange[0] = 400;
+  core::SettingsBlock.WavelengthRange[1] = 700;
+  core::SettingsBlock.WavelengthRange[2] = 10;
+  auto& maps = microscope::ConfocalMapTables();
+  for (int x = 0; x < 1024; ++x)
+    for (int y = 0; y < 768; ++y) {
+      maps.optics[x][y][0] = static_cast<std::int16_t>((x * 3 + y) & 0xFF);
+      maps.optics[x][y][1] = static_cast<std::int16_t>((x ^ y) & 0xFF);
+      maps.optics[x][y][2] = static_cast<std::int16_t>((y * 5) & 0xFF);
+    }
+  for (auto _ : state) {
+    microscope::AnalyseConfocalColours(true, maps);
+    benchmark::DoNotOptimize(maps.gradient[512][384][0]);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
 void BM_MunsellViewerLoci(benchmark::State& state) {
   engine::testing::BuildKnownState();
   core::SettingsBlock.IlluminantIndexSetting = -1;
@@ -99,6 +122,7 @@ int main(int argc, char** argv) {
   core::MeasureConditions.MeasureType = 8;
   benchmark::RegisterBenchmark("BM_TopographyLabAnalysis", BM_TopographyLabAnalysis)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("BM_ConfocalImages", BM_ConfocalImages)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_ConfocalColours", BM_ConfocalColours)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("BM_MunsellViewerLoci", BM_MunsellViewerLoci)->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   bench::RatioReporter reporter;

@@ -1,5 +1,6 @@
 #include "gui/images/confocal_maps.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -17,10 +18,10 @@ int HeightClass(int h) {
   return c < 0 ? 0 : c > 100 ? 100 : c;
 }
 
-void MarkOutliers(ConfocalMaps& m) {
+void MarkOutliers(ConfocalMaps& m, int w, int h) {
   std::memset(m.marks, 0, sizeof(m.marks));
-  for (int bx = 0; bx <= 126; ++bx) {
-    for (int by = 0; by <= 94; ++by) {
+  for (int bx = 0; bx <= w / 8 - 2; ++bx) {
+    for (int by = 0; by <= h / 8 - 2; ++by) {
       int count[101] = {};
       std::int16_t window[16][16] = {};
       int cls[16][16];
@@ -42,9 +43,9 @@ void MarkOutliers(ConfocalMaps& m) {
   }
 }
 
-void ReplaceOutliers(ConfocalMaps& m) {
-  for (int x = 1; x <= W - 2; ++x)
-    for (int y = 1; y <= H - 2; ++y) {
+void ReplaceOutliers(ConfocalMaps& m, int w, int h) {
+  for (int x = 1; x <= w - 2; ++x)
+    for (int y = 1; y <= h - 2; ++y) {
       if (m.marks[x][y] == 0) continue;
       int sum = 0, n = 0;
       for (int dx = -1; dx <= 1; ++dx)
@@ -57,11 +58,11 @@ void ReplaceOutliers(ConfocalMaps& m) {
     }
 }
 
-void FlattenEdges(ConfocalMaps& m) {
+void FlattenEdges(ConfocalMaps& m, int w, int h) {
   std::memset(m.marks, 0, sizeof(m.marks));
   int e_max = 0;
-  for (int x = 1; x <= W - 2; ++x)
-    for (int y = 1; y <= H - 2; ++y) {
+  for (int x = 1; x <= w - 2; ++x)
+    for (int y = 1; y <= h - 2; ++y) {
       int e = 0;
       for (int c = y - 1; c <= y + 1; ++c) e += 2 * m.height[x][c] - m.height[x - 1][c] - m.height[x + 1][c];
       e = std::abs(e);
@@ -71,23 +72,23 @@ void FlattenEdges(ConfocalMaps& m) {
     }
   if (e_max == 0) return;
   int count[101] = {};
-  for (int x = 1; x <= W - 2; ++x)
-    for (int y = 1; y <= H - 2; ++y) {
+  for (int x = 1; x <= w - 2; ++x)
+    for (int y = 1; y <= h - 2; ++y) {
       const int q = static_cast<int>(100.0 * std::pow(static_cast<double>(m.marks[x][y]) / e_max, 0.5));
       m.marks[x][y] = static_cast<std::int16_t>(q);
       ++count[q];
     }
-  constexpr double kInterior = 1022.0 * 766.0;
+  const double interior = double{w - 2.0} * (h - 2.0);
   int threshold = 100, total = 0;
   for (int k = 0; k <= 100; ++k) {
     total += count[k];
-    if (total / kInterior > 0.92) {
+    if (total / interior > 0.92) {
       threshold = k;
       break;
     }
   }
-  for (int x = 1; x <= W - 2; ++x)
-    for (int y = 1; y <= H - 2; ++y)
+  for (int x = 1; x <= w - 2; ++x)
+    for (int y = 1; y <= h - 2; ++y)
       if (m.marks[x][y] > threshold) m.height[x][y] = m.height[x][y - 1];
 }
 
@@ -124,27 +125,29 @@ void CopyPixelMap(const platform::gfx::Image& image, PixelMap& map) {
   }
 }
 
-void AnalyseConfocalHeights(bool height_loaded, ConfocalMaps& m) {
+void AnalyseConfocalHeights(bool height_loaded, ConfocalMaps& m, int w, int h) {
+  w = std::clamp(w, 0, W);
+  h = std::clamp(h, 0, H);
   m.height_max = 0;
   m.height_min = 10000;
   if (height_loaded)
-    for (int x = 0; x < W; ++x)
-      for (int y = 0; y < H; ++y) {
+    for (int x = 0; x < w; ++x)
+      for (int y = 0; y < h; ++y) {
         const auto* c = m.height_colour[x][y];
-        const int h = DecodeHeightPixel(c[0], c[1], c[2], m.height[x][y]);
-        m.height[x][y] = static_cast<std::int16_t>(h);
-        if (h > m.height_max) m.height_max = h;
-        if (h < m.height_min) m.height_min = h;
+        const int v = DecodeHeightPixel(c[0], c[1], c[2], m.height[x][y]);
+        m.height[x][y] = static_cast<std::int16_t>(v);
+        if (v > m.height_max) m.height_max = v;
+        if (v < m.height_min) m.height_min = v;
       }
   if (m.height_min != m.height_max) {
     const float top = static_cast<float>(m.height_max);
-    for (int x = 0; x < W; ++x)
-      for (int y = 0; y < H; ++y)
+    for (int x = 0; x < w; ++x)
+      for (int y = 0; y < h; ++y)
         m.height[x][y] = static_cast<std::int16_t>(top == 0 ? 0.0f : m.height[x][y] / top * 500.0f);
   }
-  MarkOutliers(m);
-  ReplaceOutliers(m);
-  FlattenEdges(m);
+  MarkOutliers(m, w, h);
+  ReplaceOutliers(m, w, h);
+  FlattenEdges(m, w, h);
 }
 
 void AnalyseConfocalImages(const platform::gfx::Image* const (&images)[kConfocalImageCount]) {

@@ -13,9 +13,10 @@
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/captured_image_analysis.h"
-#include "gui/common/not_built.h"
+#include "gui/images/confocal_dialog.h"
 #include "gui/images/distribution_map.h"
 #include "gui/images/off_screen.h"
+#include "gui/images/sample_image_graphs.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
@@ -243,14 +244,27 @@ void CZQImage::DrawModeIndicators() {
 
 void CZQImage::RedrawImageGraph() {
   const int kind = ImageDisplayKind;
+  const ColourSpace space = kind == 0 || kind == 8 || kind == 10 ? ColourSpace::kLab : ColourSpace::kRgb;
+  const bool loaded = ImageLoadState > 0;
+  const auto paint = [&](auto painter) { PaintOffScreen(GetDlgItem(kGraphPicture), painter); };
   if ((kind >= 1 && kind <= 3) || (kind >= 5 && kind <= 7)) {
     PaintDistributionMap();
-  } else if (kind >= 0 && kind <= 12) {
-    // The 3D distributions, the planes, the profiles and the block scatter are not part of
-    // this build: their graph stays black.
-    PaintOffScreen(GetDlgItem(kGraphPicture), [](gfx::Canvas& dc, const gfx::Rect& r) { dc.FillSolidRect(r, 0); });
+  } else if (kind == 0 || kind == 4) {
+    paint([&](gfx::Canvas& dc, const gfx::Rect& r) { PaintDistribution3D(dc, r, space, loaded); });
+  } else if ((kind == 8 || kind == 9) && loaded) {
+    // Without an image the planes leave the picture as it was.
+    paint([&](gfx::Canvas& dc, const gfx::Rect& r) { PaintDistributionPlanes(dc, r, space); });
+  } else if (kind == 10 || kind == 11) {
+    paint([&](gfx::Canvas& dc, const gfx::Rect& r) { PaintChannelProfiles(dc, r, space); });
+  } else if (kind == 12) {
+    paint([&](gfx::Canvas& dc, const gfx::Rect& r) { PaintBlockAbScatter(dc, r, ImageBlockColumns, ImageBlockRows); });
   }
   view_.DrawAxes();
+}
+
+void CZQImage::PaintInfoPanels() {
+  PaintOffScreen(GetDlgItem(kInfoLeft), [](gfx::Canvas& dc, const gfx::Rect& r) { PaintParticleInfo(dc, r); });
+  PaintOffScreen(GetDlgItem(kInfoRight), [](gfx::Canvas& dc, const gfx::Rect& r) { PaintFractalInfo(dc, r); });
 }
 
 void CZQImage::PaintDistributionMap() {
@@ -263,9 +277,7 @@ void CZQImage::OnPaint() {
   ui::PaintDC paint(*this);
   DrawImageArea();
   RedrawImageGraph();
-  // The particle and fractal panels are not part of this build: they show black.
-  for (int id : {kInfoLeft, kInfoRight})
-    PaintOffScreen(GetDlgItem(id), [](gfx::Canvas& dc, const gfx::Rect& r) { dc.FillSolidRect(r, 0); });
+  PaintInfoPanels();
   DrawModeIndicators();
   view_.DrawAxes();
 }
@@ -312,6 +324,7 @@ void CZQImage::OnClear() {
   ImageLoadState = -1;
   DrawImageArea();
   RedrawImageGraph();
+  PaintInfoPanels();
 }
 
 void CZQImage::OnDisplayKind(int id) {
@@ -326,7 +339,10 @@ void CZQImage::OnDisplayKind(int id) {
 }
 
 void CZQImage::OnMicroscope() {
-  NotBuilt("The confocal microscope folder viewer", 185);
+  {
+    microscope::CZQImage2 viewer;
+    viewer.DoModal();
+  }
   view_.Preset(graphs::ViewButton::kTri);
 }
 

@@ -49,6 +49,7 @@ class CZQImage : public ViewerDialog {
   void DrawModeIndicators();
   void RedrawImageGraph();
   void PaintDistributionMap();
+  void PaintInfoPanels();
   const platform::gfx::Image& Picture() const { return image_; }
 
  private:

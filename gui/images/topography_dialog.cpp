@@ -1,22 +1,27 @@
 #include "gui/images/topography_dialog.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "core/data/records/image_stores.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/colour_diff_state.h"
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/measured_lists.h"
 #include "gui/graphs/view3d_presets.h"
 #include "gui/graphs/view3d_state.h"
+#include "gui/images/bispectral_matrix.h"
+#include "gui/images/confocal_colours.h"
 #include "gui/images/density_ramp.h"
 #include "gui/images/lab_analysis.h"
 #include "gui/images/off_screen.h"
 #include "gui/images/view_plot.h"
+#include "platform/bytes/bytes.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 
@@ -101,25 +106,11 @@ gfx::Font GothicFont(int height) {
 
 void UsePen(gfx::Canvas& dc, gfx::Color c) { dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, c}); }
 
-// The density map rule of the distribution pages: cell (i, j) of an ni x nj table from its
-// four corner counts (0 past the table) as 5 x 5 sub-cells at level 10 c^(1/4), those below
-// 2 left out; `fill` gets each sub-cell's index corners and colour.
+// The density map rule of the distribution pages: level 10 c^(1/4) of a pixel count.
 template <class Count, class Fill>
 void DensityCells(int ni, int nj, Count count, Fill fill) {
-  for (int i = 0; i < ni; ++i)
-    for (int j = 0; j < nj; ++j) {
-      const double c00 = count(i, j), c10 = count(i + 1, j), c01 = count(i, j + 1), c11 = count(i + 1, j + 1);
-      if (c00 == 0 && c10 == 0 && c01 == 0 && c11 == 0) continue;
-      const double l00 = 10 * std::pow(c00, 0.25), l10 = 10 * std::pow(c10, 0.25), l01 = 10 * std::pow(c01, 0.25),
-                   l11 = 10 * std::pow(c11, 0.25);
-      for (int p = 0; p < 5; ++p)
-        for (int q = 0; q < 5; ++q) {
-          const double m0 = l00 + (l10 - l00) * p / 5, m1 = l01 + (l11 - l01) * p / 5;
-          const double v = m0 + (m1 - m0) * q / 5;
-          if (v < 2) continue;
-          fill(i + p / 5.0, j + q / 5.0, i + (p + 1) / 5.0, j + (q + 1) / 5.0, DensityColourRamp(v));
-        }
-    }
+  images::DensityCells(
+      ni, nj, count, [](double c) { return 10 * std::pow(c, 0.25); }, fill);
 }
 
 // A filled rectangle between two mapped plot points.
@@ -222,6 +213,19 @@ void CZQImage3::LoadImage3Data(int op, int item) {
   Image3LSLevel = 100;
 }
 
+void CZQImage3::AnalyseConfocalImages() {
+  const gfx::Image& colour = slot_images_[0];
+  core::SampleImageWidth = colour.IsNull() ? 0 : colour.Width();
+  core::SampleImageHeight = colour.IsNull() ? 0 : colour.Height();
+  const int w = std::min(core::SampleImageWidth, 512), h = std::min(core::SampleImageHeight, 384);
+  microscope::ConfocalMaps& maps = microscope::ConfocalMapTables();
+  const bool colour_loaded = Image3SlotLoaded[0] == 1, height_loaded = Image3SlotLoaded[3] == 1;
+  if (colour_loaded) microscope::CopyPixelMap(colour, maps.optics);
+  if (height_loaded) microscope::CopyPixelMap(slot_images_[3], maps.height_colour);
+  microscope::AnalyseConfocalHeights(height_loaded, maps, w, h);
+  microscope::AnalyseConfocalColours(colour_loaded, maps, w, h);
+}
+
 void CZQImage3::SelectImage3Mode(int mode) {
   Image3ViewMode = mode;
   PaintImage3ModeLamps();
@@ -244,9 +248,9 @@ void CZQImage3::RedrawImage3() {
   if (mode == 10 || mode == 11) PaintImage3EntropyCurves();
   if (mode == 5) PaintImage3LabBox();
   if (mode == 6) PaintImage3LevelSlice();
-  // The centre-plane and band slice pages and the instrument view are not part of this build.
-  if (mode == 4 || mode == 7 || mode == 9)
-    PaintOffScreen(GetDlgItem(kGraphArea), [](gfx::Canvas& dc, const gfx::Rect& r) { dc.FillSolidRect(r, 0); });
+  if (mode == 4) PaintImage3LabPlanes();
+  if (mode == 7) PaintImage3BandSlices();
+  if (mode == 9) PaintImage3InstrumentView();
   view_.DrawAxes();
 }
 
@@ -283,37 +287,9 @@ void CZQImage3::PaintImage3LabBox() {
                       static_cast<double>(t.ImageColourEntropy[1])));
     dc.TextOut(15, 55, Format("Color N:%6d  %6d", t.ImageColourCount[0], t.ImageColourCount[1]));
     const ViewPlot p{r};
-    UsePen(dc, gfx::RGB(90, 90, 90));
-    for (int i = 1; i <= 19; ++i) {
-      const int d = 100 * i - 1000, e = 100 * i;
-      p.Line(dc, d, -1000, 0, d, 1000, 0);
-      p.Line(dc, -1000, d, 0, 1000, d, 0);
-      p.Line(dc, -1000, d, 0, -1000, d, 2000);
-      p.Line(dc, d, -1000, 0, d, -1000, 2000);
-      p.Line(dc, -1000, -1000, e, -1000, 1000, e);
-      p.Line(dc, -1000, -1000, e, 1000, -1000, e);
-    }
-    UsePen(dc, gfx::RGB(170, 170, 170));
-    const int floor[5][3] = {{-1000, -1000, 0}, {-1000, 1000, 0}, {1000, 1000, 0}, {1000, -1000, 0}, {-1000, -1000, 0}};
-    const int wall_x[5][3] = {
-        {-1000, -1000, 0}, {-1000, -1000, 2000}, {-1000, 1000, 2000}, {-1000, 1000, 0}, {-1000, -1000, 0}};
-    const int wall_y[5][3] = {
-        {-1000, -1000, 0}, {-1000, -1000, 2000}, {1000, -1000, 2000}, {1000, -1000, 0}, {-1000, -1000, 0}};
-    for (const auto* path : {floor, wall_x, wall_y})
-      for (int k = 0; k < 4; ++k)
-        p.Line(dc, path[k][0], path[k][1], path[k][2], path[k + 1][0], path[k + 1][1], path[k + 1][2]);
-    p.Line(dc, -1000, 0, 0, 1000, 0, 0);
-    p.Line(dc, 0, -1000, 0, 0, 1000, 0);
-    p.Line(dc, -1000, 0, 0, -1000, 0, 2000);
-    p.Line(dc, 0, -1000, 0, 0, -1000, 2000);
-    PaintLabArrows(dc, p);
-    // Each sub-cell as a square twice its projected size about its centre.
+    PaintLabBoxFrame(dc, p);
     const auto square = [&](const double(&a)[3], const double(&b)[3], gfx::Color c) {
-      gfx::Point pa, pb;
-      if (!p.Map(a[0], a[1], a[2], pa) || !p.Map(b[0], b[1], b[2], pb)) return;
-      const int cx = (pa.x + pb.x) / 2, cy = (pa.y + pb.y) / 2;
-      const int half = std::max({std::abs(pa.x - pb.x), std::abs(pa.y - pb.y), 1});
-      dc.FillSolidRect(gfx::Rect{cx - half, cy - half, cx + half, cy + half}, c);
+      FillProjectedSquare(dc, p, a, b, c);
     };
     const double k = 2000 / S;
     DensityCells(
@@ -331,6 +307,392 @@ void CZQImage3::PaintImage3LabBox() {
         [&](double u0, double w0, double u1, double w1, gfx::Color c) {
           square({(w0 - 75) * k, -1000, u0 * k}, {(w1 - 75) * k, -1000, u1 * k}, c);
         });
+  });
+}
+
+int LabPlanesViewClass(double turn, double tilt) {
+  struct Span {
+    double from, to;
+    int upper, lower;
+  };
+  static constexpr Span kSpans[] = {{-405, -360, 0, 4}, {-360, -270, 3, 7}, {-270, -180, 2, 6},
+                                    {-180, -90, 1, 5},  {-90, 0, 0, 4},     {0, 90, 3, 7},
+                                    {90, 180, 2, 6},    {180, 270, 1, 5},   {270, 312, 0, 4}};
+  for (const Span& s : kSpans)
+    if (turn > s.from && turn < s.to) return tilt >= -10 ? s.upper : s.lower;
+  return 0;
+}
+
+const int (&LabPlanesLayerOrder(int view_class))[5] {
+  static constexpr int kOrder[8][5] = {{0, 1, 3, 2, 4}, {0, 4, 2, 1, 3}, {0, 3, 1, 4, 2}, {0, 2, 4, 3, 1},
+                                       {4, 0, 2, 1, 3}, {4, 3, 1, 0, 2}, {4, 2, 0, 3, 1}, {4, 1, 3, 2, 0}};
+  return kOrder[std::clamp(view_class, 0, 7)];
+}
+
+void CZQImage3::PaintImage3LabPlanes() {
+  const LabAnalysisTables& t = LabTables();
+  constexpr double S = 100, k = 2000 / S;
+  const auto& view = core::View3DState;
+  const auto& order = LabPlanesLayerOrder(LabPlanesViewClass(view.turnAngle, view.tiltAngle));
+  PaintOffScreen(GetDlgItem(kGraphArea), [&](gfx::Canvas& dc, const gfx::Rect& r) {
+    dc.FillSolidRect(r, gfx::RGB(0, 0, 0));
+    dc.SelectFont(GothicFont(12));
+    dc.SetBkColor(gfx::RGB(0, 0, 0));
+    dc.SetBkMode(gfx::OPAQUE);
+    dc.SetTextColor(gfx::RGB(255, 0, 0));
+    dc.TextOut(15, 15, Format("SCALE:%4.1f", S));
+    dc.SetTextColor(gfx::RGB(220, 220, 0));
+    dc.TextOut(15, 35, Format("Color Area:%5d", t.ColorAreaCount[0] + t.ColorAreaCount[1] + t.ColorAreaCount[2]));
+    dc.IntersectClipRect(r);
+    const ViewPlot p{r};
+    const auto line = [&](const double(&a)[3], const double(&b)[3]) { p.Line(dc, a[0], a[1], a[2], b[0], b[1], b[2]); };
+    const auto outline = [&](const double(&path)[5][3], int points) {
+      UsePen(dc, gfx::RGB(170, 170, 170));
+      for (int i = 0; i + 1 < points; ++i) line(path[i], path[i + 1]);
+    };
+    const auto cells = [&](auto count, int rows, int first, int last, auto point) {
+      // The half's columns only; a corner past the half's last column still counts.
+      DensityCells(
+          rows, last - first + 1, [&](int i, int j) { return count(i, j + first); },
+          [&](double u0, double w0, double u1, double w1, gfx::Color c) {
+            double a[3], b[3];
+            point(u0, w0 + first, a);
+            point(u1, w1 + first, b);
+            FillProjectedSquare(dc, p, a, b, c);
+          });
+    };
+    const auto ab = [&](int i, int j) { return i <= 150 && j <= 150 ? t.LabHistogramAB[i][j] : 0; };
+    const auto la = [&](int i, int j) { return i <= 100 && j <= 150 ? t.LabHistogramLA[i][j] : 0; };
+    const auto lb = [&](int i, int j) { return i <= 100 && j <= 150 ? t.LabHistogramLB[i][j] : 0; };
+    const auto on_x0 = [&](double u, double w, double(&q)[3]) { q[0] = 0, q[1] = (w - 75) * k, q[2] = u * k; };
+    const auto on_y0 = [&](double u, double w, double(&q)[3]) { q[0] = (w - 75) * k, q[1] = 0, q[2] = u * k; };
+    const auto layer = [&](int n) {
+      UsePen(dc, gfx::RGB(90, 90, 90));
+      if (n == 0) {
+        for (int i = 1; i <= 19; ++i) {
+          const double d = 100 * i - 1000;
+          line({1000, d, 0}, {-1000, d, 0});
+          line({d, 1000, 0}, {d, -1000, 0});
+        }
+        outline({{-1000, -1000, 0}, {-1000, 1000, 0}, {1000, 1000, 0}, {1000, -1000, 0}, {-1000, -1000, 0}}, 5);
+        cells(ab, 150, 0, 149,
+              [&](double u, double w, double(&q)[3]) { q[0] = (w - 75) * k, q[1] = (u - 75) * k, q[2] = 0; });
+        return;
+      }
+      // Layers 1 and 2 stand on x = 0, 3 and 4 on y = 0; the odd ones hold the negative half.
+      const bool x0 = n <= 2, negative = n % 2 == 1;
+      const auto at = [x0](double along, double z) { return std::array<double, 3>{x0 ? 0 : along, x0 ? along : 0, z}; };
+      const auto seg = [&](std::array<double, 3> a, std::array<double, 3> b) {
+        p.Line(dc, a[0], a[1], a[2], b[0], b[1], b[2]);
+      };
+      for (int i = negative ? 1 : 11; i <= (negative ? 9 : 19); ++i)
+        seg(at(100 * i - 1000, 0), at(100 * i - 1000, 2000));
+      for (int i = 1; i <= 19; ++i) seg(at(negative ? -1000 : 0, 100 * i), at(negative ? 0 : 1000, 100 * i));
+      UsePen(dc, gfx::RGB(170, 170, 170));
+      if (negative) {
+        seg(at(0, 0), at(-1000, 0));
+        seg(at(-1000, 0), at(-1000, 2000));
+        seg(at(-1000, 2000), at(0, 2000));
+      } else {
+        seg(at(0, 2000), at(1000, 2000));
+        seg(at(1000, 2000), at(1000, 0));
+        seg(at(1000, 0), at(0, 0));
+      }
+      const int first = negative ? 0 : 75, last = negative ? 74 : 149;
+      if (x0)
+        cells(la, 100, first, last, on_x0);
+      else
+        cells(lb, 100, first, last, on_y0);
+    };
+    for (int step = 0; step < 5; ++step)
+      for (int n = 0; n < 5; ++n)
+        if (order[n] == step) layer(n);
+    UsePen(dc, gfx::RGB(170, 170, 170));
+    p.Line(dc, 0, 0, 0, 0, 0, 2000);
+    PaintLabArrows(dc, p);
+  });
+}
+
+void CZQImage3::PaintImage3BandSlices() {
+  const LabAnalysisTables& t = LabTables();
+  constexpr double S = 100, unit = 600 / S;
+  const int level = std::clamp<int>(Image3LSLevel, 0, 200);
+  const int bin = static_cast<int>(static_cast<float>(level) * 0.4f);
+  PaintOffScreen(GetDlgItem(kGraphArea), [&](gfx::Canvas& dc, const gfx::Rect& r) {
+    dc.FillSolidRect(r, gfx::RGB(0, 0, 0));
+    dc.IntersectClipRect(r);
+    dc.SelectFont(GothicFont(10));
+    dc.SetBkColor(gfx::RGB(0, 0, 0));
+    dc.SetBkMode(gfx::OPAQUE);
+    for (int m = 0; m < kLabImages; ++m)
+      for (int o = 0; o < kBands; ++o) {
+        const float fx = static_cast<float>(500 * o + 260) / 4020.0f;
+        const auto text = [&](const ViewPlot& plot, int x, int y, gfx::Color c, const std::string& s_text) {
+          gfx::Point at;
+          if (!plot.Map(x, y, 0, at)) return;
+          // The fills leave their colour as the background.
+          dc.SetBkColor(gfx::RGB(0, 0, 0));
+          dc.SetTextColor(c);
+          dc.TextOut(at.x, at.y, s_text);
+        };
+        const ViewPlot upper{r, 4020, 2700, fx, static_cast<float>(890 * m + 260) / 2700.0f, false};
+        const auto& slice = t.BandLabHistogram[m][o][bin];
+        images::DensityCells(
+            151, 151, [&](int a, int b) { return a <= 150 && b <= 150 ? slice[a][b] : 0; },
+            [](double c) { return 20 * std::pow(c, 0.2); },
+            [&](double a0, double b0, double a1, double b1, gfx::Color c) {
+              FillBetween(dc, upper, (a0 - 75) * unit, (b0 - 75) * unit, (a1 - 75) * unit, (b1 - 75) * unit, c);
+            });
+        UsePen(dc, gfx::RGB(50, 50, 50));
+        for (int i = 1; i <= 7; ++i) {
+          if (i == 4) continue;
+          upper.Line(dc, -240, 60 * i - 240, 240, 60 * i - 240);
+          upper.Line(dc, 60 * i - 240, -240, 60 * i - 240, 240);
+        }
+        UsePen(dc, gfx::RGB(150, 150, 150));
+        const int box[5][2] = {{-240, 240}, {-240, -240}, {240, -240}, {240, 240}, {-240, 240}};
+        for (int s = 0; s < 4; ++s) upper.Line(dc, box[s][0], box[s][1], box[s + 1][0], box[s + 1][1]);
+        upper.Line(dc, 0, -240, 0, 240);
+        upper.Line(dc, -240, 0, 240, 0);
+        text(upper, -230, 235, gfx::RGB(255, 0, 0), Format("L:%3d", level));
+        text(upper, 130, 235, gfx::RGB(220, 220, 0), Format("C:%4d", t.BandLevelPixelCount[m][o][bin]));
+
+        const ViewPlot lower{r, 4020, 2700, fx, static_cast<float>(890 * m + 880) / 2700.0f, false};
+        DensityCells(
+            100, 150, [&](int l, int a) { return l <= 100 && a <= 150 ? t.BandLAHistogram[m][o][l][a] : 0; },
+            [&](double l0, double a0, double l1, double a1, gfx::Color c) {
+              FillBetween(dc, lower, (a0 - 75) * unit, l0 * unit, (a1 - 75) * unit, l1 * unit, c);
+            });
+        UsePen(dc, gfx::RGB(50, 50, 50));
+        for (int i = 1; i <= 7; ++i) lower.Line(dc, 60 * i - 240, 0, 60 * i - 240, 360);
+        for (int i = 1; i <= 5; ++i) lower.Line(dc, -240, 60 * i, 240, 60 * i);
+        UsePen(dc, gfx::RGB(220, 50, 50));
+        const double y = static_cast<float>(level) * 2.4f;
+        lower.Line(dc, -240, y, 240, y);
+        UsePen(dc, gfx::RGB(150, 150, 150));
+        const int frame[5][2] = {{-240, 360}, {-240, 0}, {240, 0}, {240, 360}, {-240, 360}};
+        for (int s = 0; s < 4; ++s) lower.Line(dc, frame[s][0], frame[s][1], frame[s + 1][0], frame[s + 1][1]);
+        lower.Line(dc, 0, 0, 0, 360);
+        lower.Line(dc, -240, 0, 240, 0);
+        text(lower, -230, 355, gfx::RGB(255, 0, 0), Format("L:%3d", level));
+        text(lower, 130, 355, gfx::RGB(220, 220, 0), Format("C:%4d", t.WindowColourCount[m][90 * o]));
+      }
+  });
+}
+
+ZoomWindow BispectralWindow(int zoom, int pan_x, int pan_y) {
+  // One matrix step is 8 plot units at "X1"; every window fills the 544-unit box.
+  const int step = zoom <= 0 ? 1 : zoom == 1 ? 2 : 4;
+  const int n = zoom <= 0 ? 69 : zoom == 1 ? 35 : 18;
+  return {8 * step, n, 68 / 2 - n / 2 - pan_x, 68 / 2 - n / 2 - pan_y};
+}
+
+ZoomWindow ProfilerWindow(int zoom, int pan_x, int pan_y) {
+  const int f = 1 << std::clamp(zoom, 0, 5), n = 512 / f;
+  return {f, n, 256 - n / 2 - pan_x, 256 - n / 2 - pan_y};
+}
+
+float BispectralHeightScale(int kind, const float (&m)[69][69]) {
+  if (kind != 2) return 100;
+  float top = 0;
+  for (const auto& row : m)
+    for (float v : row)
+      if (v > top) top = v;
+  if (top == 0) return 100;
+  const float z = static_cast<float>((std::trunc(top / 10) + 1) * 10);
+  return z > 100 ? 100 : z;
+}
+
+namespace {
+
+// The instrument views' box: floor `w` x `d`, height 500, from the origin.
+void PaintFloorBox(gfx::Canvas& dc, const ViewPlot& p, int w, int d) {
+  UsePen(dc, gfx::RGB(0, 255, 255));
+  const int path[3][4][3] = {{{0, 0, 0}, {0, d, 0}, {w, d, 0}, {w, 0, 0}},
+                             {{0, 0, 0}, {0, 0, 500}, {0, d, 500}, {0, d, 0}},
+                             {{0, 0, 0}, {0, 0, 500}, {w, 0, 500}, {w, 0, 0}}};
+  for (int k = 0; k < 3; ++k)
+    for (int i = 0; i < 3; ++i)
+      p.Line(dc, path[k][i][0], path[k][i][1], path[k][i][2], path[k][i + 1][0], path[k][i + 1][1], path[k][i + 1][2]);
+  p.Line(dc, w, 0, 0, 0, 0, 0);
+}
+
+// A wire-frame surface over a zoom window: polylines along j for every i, then along i for
+// every j; points outside the data (`height` gives NaN) are skipped, each polyline starting
+// at its first point inside.
+template <class Height>
+void PaintWireFrame(gfx::Canvas& dc, const ViewPlot& p, const ZoomWindow& win, Height height) {
+  UsePen(dc, gfx::RGB(230, 230, 0));
+  for (int pass = 0; pass < 2; ++pass)
+    for (int outer = 0; outer < win.points; ++outer) {
+      bool started = false;
+      for (int inner = 0; inner < win.points; ++inner) {
+        const int i = pass == 0 ? outer : inner, j = pass == 0 ? inner : outer;
+        const double z = height(i + win.first_x, j + win.first_y);
+        gfx::Point q;
+        if (std::isnan(z) || !p.Map(win.unit * i, win.unit * j, z, q)) continue;
+        if (!started) dc.MoveTo(q);
+        dc.LineTo(q);
+        started = true;
+      }
+    }
+}
+
+void YellowText(gfx::Canvas& dc) {
+  dc.SelectFont(GothicFont(14));
+  dc.SetTextColor(gfx::RGB(255, 255, 0));
+  dc.SetBkColor(gfx::RGB(0, 0, 0));
+  dc.SetBkMode(gfx::OPAQUE);
+}
+
+}  // namespace
+
+void CZQImage3::PaintImage3InstrumentView() {
+  const int model = core::CurrentInstrumentModel;
+  if (model == 43)
+    PaintImage3BispectralSurface();
+  else if (model == 44)
+    PaintImage3ProfilerMap();
+  else
+    PaintImage3LabCloud();
+}
+
+void CZQImage3::PaintImage3BispectralSurface() {
+  static BispectralMatrix m;
+  BuildBispectralMatrix(core::DatSideBuffer, m);
+  const int kind = Image3GraphKind;
+  const float zmax = BispectralHeightScale(kind, m);
+  core::SampleImageWidth = core::SampleImageHeight = 68;
+  const ZoomWindow win = BispectralWindow(Image3Zoom, Image3PanX, Image3PanY);
+  PaintOffScreen(GetDlgItem(kGraphArea), [&](gfx::Canvas& dc, const gfx::Rect& r) {
+    dc.FillSolidRect(r, gfx::RGB(0, 0, 0));
+    YellowText(dc);
+    dc.IntersectClipRect(r);
+    const ViewPlot p{r, 1300, 800};
+    const auto text = [&](double x, double y, double z, const std::string& s_text) {
+      gfx::Point at;
+      if (p.Map(x, y, z, at)) dc.TextOut(at.x, at.y, s_text);
+    };
+    const auto labelled = [](int nm) { return nm == 360 || nm == 400 || nm == 500 || nm == 600 || nm == 700; };
+    const auto pen = [&](int nm) {
+      UsePen(dc, nm == 400 || nm == 500 || nm == 600 ? gfx::RGB(50, 180, 50) : gfx::RGB(50, 50, 200));
+    };
+    const int unit = win.unit;
+    for (int i = 0; i < win.points; ++i) {
+      const int x = unit * i, e = 360 + 5 * (i + win.first_x);
+      pen(e);
+      p.Line(dc, x, 0, 0, x, 544, 0);
+      p.Line(dc, x, 0, 0, x, 0, 500);
+      if (labelled(e)) text(x, 624, 0, Format("%dnm", e));
+    }
+    text(220, 744, 0, "[Emission]");
+    for (int j = 0; j < win.points; ++j) {
+      const int y = unit * j, g = 700 - 5 * (j + win.first_y);
+      pen(g);
+      p.Line(dc, 0, y, 0, 544, y, 0);
+      p.Line(dc, 0, y, 0, 0, y, 500);
+      if (labelled(g)) text(624, y, 0, Format("%dnm", g));
+    }
+    text(764, 280, 0, "[Excitation]");
+    if (kind == 0) {
+      for (int i = 0; i <= 4; ++i) {
+        const int z = 125 * i;
+        p.Line(dc, 0, 0, z, 0, 544, z);
+        p.Line(dc, 0, 0, z, 544, 0, z);
+        text(-30, 594, z + 5, Format("%6.2f", std::pow(10.0, i - 2)));
+      }
+      text(-10, 574, 540, "[Log(R%)]");
+    } else {
+      for (int i = 0; i <= 20; ++i) {
+        const int z = 25 * i;
+        p.Line(dc, 0, 0, z, 0, 544, z);
+        p.Line(dc, 0, 0, z, 544, 0, z);
+        if (i % 2 == 0) text(-10, 574, z + 5, Format("%3d", static_cast<int>(static_cast<float>(i) / 20 * zmax)));
+      }
+      text(-10, 574, 540, "[R%]");
+    }
+    PaintFloorBox(dc, p, 544, 544);
+    PaintWireFrame(dc, p, win, [&](int x, int y) {
+      if (x < 0 || x > 68 || y < 0 || y > 68) return std::nan("");
+      const float v = m[68 - y][x];
+      if (kind == 0) return v <= 0.01f ? 0.0 : 125 * (std::log10(v) + 2);
+      return 500.0 * v / zmax;
+    });
+    dc.TextOut(10, 25, Format("X =  %3d - %3d  DX = %d", win.first_x, win.first_x + win.points, win.points));
+    dc.TextOut(10, 40, Format("Y =  %3d - %3d  DY = %d", win.first_y, win.first_y + win.points, win.points));
+    dc.TextOut(10, 55, kind == 0 ? std::string("Z = 0.01 - 100") : Format("Z =    0 - %3d", static_cast<int>(zmax)));
+  });
+}
+
+void CZQImage3::PaintImage3ProfilerMap() {
+  const int kind = Image3GraphKind;
+  core::SampleImageWidth = core::SampleImageHeight = 512;
+  const ZoomWindow win = ProfilerWindow(Image3Zoom, Image3PanX, Image3PanY);
+  platform::bytes::ByteReader reflection(core::DaBBuffer), heights(core::DaCBuffer);
+  PaintOffScreen(GetDlgItem(kGraphArea), [&](gfx::Canvas& dc, const gfx::Rect& r) {
+    dc.FillSolidRect(r, gfx::RGB(0, 0, 0));
+    YellowText(dc);
+    dc.IntersectClipRect(r);
+    const ViewPlot p{r, 1300, 800};
+    UsePen(dc, gfx::RGB(50, 50, 200));
+    for (int i = 0; i <= 32; ++i) {
+      p.Line(dc, 16 * i, 0, 0, 16 * i, 512, 0);
+      p.Line(dc, 16 * i, 0, 0, 16 * i, 0, 500);
+      p.Line(dc, 0, 16 * i, 0, 512, 16 * i, 0);
+      p.Line(dc, 0, 16 * i, 0, 0, 16 * i, 500);
+    }
+    for (int k = 0; k <= 19; ++k) {
+      p.Line(dc, 0, 0, 25 * k, 0, 512, 25 * k);
+      p.Line(dc, 0, 0, 25 * k, 512, 0, 25 * k);
+    }
+    PaintFloorBox(dc, p, 512, 512);
+    // The maps are 512 x 512 floats indexed [x][y].
+    PaintWireFrame(dc, p, win, [&](int x, int y) {
+      if (x < 0 || x > 511 || y < 0 || y > 511) return std::nan("");
+      const std::size_t at = (static_cast<std::size_t>(x) * 512 + y) * 4;
+      const double v = kind == 0 ? 0.025 * reflection.F32(at) : 2.0 * heights.F32(at) + 250;
+      return std::isfinite(v) ? std::clamp(v, -1e6, 1e6) : std::nan("");
+    });
+    dc.TextOut(10, 25, Format("X =  %3d - %3d  DX = %d", win.first_x, win.first_x + win.points, win.points));
+    dc.TextOut(10, 40, Format("Y =  %3d - %3d  DY = %d", win.first_y, win.first_y + win.points, win.points));
+    dc.TextOut(10, 55, kind == 0 ? Format("Z =    0 - %d", 20000) : std::string("Z = -125 - 125(Micrometer)"));
+  });
+}
+
+void CZQImage3::PaintImage3LabCloud() {
+  const int kind = Image3GraphKind, image = std::clamp<int>(Image3Illuminant, 0, kLabImages - 1);
+  const auto& pixels = core::MeasurementImageTable[image];
+  PaintOffScreen(GetDlgItem(kGraphArea), [&](gfx::Canvas& dc, const gfx::Rect& r) {
+    dc.FillSolidRect(r, gfx::RGB(0, 0, 0));
+    dc.SelectFont(GothicFont(16));
+    dc.IntersectClipRect(r);
+    const ViewPlot p{r, 1300, 800};
+    UsePen(dc, gfx::RGB(50, 50, 200));
+    for (int d = 0; d <= 35; ++d) {
+      p.Line(dc, 20 * d, 0, 0, 20 * d, 520, 0);
+      p.Line(dc, 20 * d, 0, 0, 20 * d, 0, 500);
+    }
+    for (int c = 0; c <= 25; ++c) {
+      p.Line(dc, 0, 20 * c, 0, 720, 20 * c, 0);
+      p.Line(dc, 0, 20 * c, 0, 0, 20 * c, 500);
+    }
+    for (int b = 0; b <= 19; ++b) {
+      p.Line(dc, 0, 0, 25 * b, 0, 520, 25 * b);
+      p.Line(dc, 0, 0, 25 * b, 720, 0, 25 * b);
+    }
+    PaintFloorBox(dc, p, 720, 520);
+    DotCloud dots(r);
+    for (int x = 0; x < core::kMeasureImageRows; ++x)
+      for (int y = 0; y < core::kMeasureImageColumns; ++y) {
+        const float* px = pixels[x][y];
+        const float chroma = std::sqrt(px[1] * px[1] + px[2] * px[2]);
+        const double z = kind == 0   ? px[0] * 500.0 / 200
+                         : kind == 1 ? chroma * 500.0 / 200
+                                     : px[0] * 500.0 / 200 * chroma / 100;
+        gfx::Point q;
+        if (std::isfinite(z) && p.Map(x, y, std::clamp(z, -1e6, 1e6), q)) dots.Add(q);
+      }
+    dots.Paint(dc, gfx::RGB(220, 220, 0));
   });
 }
 
@@ -640,7 +1002,8 @@ void CZQImage3::PanScroll(int code, int pos, ui::ScrollBar bar, bool horizontal)
   p = std::clamp(p, 0, std::max(0, limit));
   bar.SetScrollPos(p, true);
   (horizontal ? Image3PanX : Image3PanY) = limit / 2 - p;
-  if (horizontal) RedrawImage3();
+  // Both bars move the instrument view's window; it is redrawn for either.
+  RedrawImage3();
 }
 
 void CZQImage3::OnGraphKind() {
@@ -664,6 +1027,7 @@ void CZQImage3::OnZoom() {
     SetBarRange(GetDlgItem<ui::ScrollBar>(bars[k]), size - 1, page, size / 2 - page / 2);
     pan_limit_[k] = size - page;
   }
+  if (Image3ViewMode == 9) PaintImage3InstrumentView();
 }
 
 const ui::MessageMap* CZQImage3::GetMessageMap() const {

@@ -37,6 +37,11 @@ struct LoadItems {
 LoadItems Image3ItemsFor(int image_variation);
 // The number of Lab images of an image variation: 2 for 5 and 7, 3 for 6 and 8, else 0.
 int Image3LabImageCount(int image_variation);
+// The back-to-front class (0..7) of the centre-plane view for a view's turn and tilt, and the
+// drawing position (0..4) of each of its five layers: the floor, the a* < 0 and a* > 0 halves
+// of the plane x = 0, the b* < 0 and b* > 0 halves of the plane y = 0.
+int LabPlanesViewClass(double turn_angle, double tilt_angle);
+const int (&LabPlanesLayerOrder(int view_class))[5];
 // The caption of an image page, empty where the page has none.
 const char* Image3PageCaption(int page, int image_variation);
 
@@ -52,10 +57,21 @@ class CZQImage3 : public ViewerDialog {
   void RedrawImage3();
   // op 0 (load) of one item: 0..6 a bitmap slot, 7 the Lab images and their analysis.
   void LoadImage3Data(int op, int item);
+  // The colour statistics of slot 0's image and the height map of slot 3's, over at most the
+  // 512 x 384 analysis window, into the shared image statistics.
+  void AnalyseConfocalImages();
   const platform::gfx::Image& SlotImage(int slot) const { return slot_images_[slot]; }
 
   void PaintImage3ImagePage();
   void PaintImage3LabBox();
+  void PaintImage3LabPlanes();
+  // Mode 9 by the instrument: the bispectral surface (guide instrument), the profiler's map
+  // (surface profiler) or the Lab point cloud (any other).
+  void PaintImage3InstrumentView();
+  void PaintImage3BispectralSurface();
+  void PaintImage3ProfilerMap();
+  void PaintImage3LabCloud();
+  void PaintImage3BandSlices();
   void PaintImage3LevelSlice();
   void PaintImage3MeanPaths();
   void PaintImage3EntropyCurves();
@@ -75,6 +91,17 @@ class CZQImage3 : public ViewerDialog {
   platform::gfx::Image slot_images_[4];
   int pan_limit_[2] = {};
 };
+
+// The magnified window of the instrument views: `points` per axis from `first` (a matrix or
+// map index; the pan moves it), drawn `unit` plot units apart.
+struct ZoomWindow {
+  int unit, points, first_x, first_y;
+};
+ZoomWindow BispectralWindow(int zoom, int pan_x, int pan_y);
+ZoomWindow ProfilerWindow(int zoom, int pan_x, int pan_y);
+// The height scale of the bispectral surface's linear kinds: 100, or for "Auto Scale Normal"
+// the largest element rounded up to the next 10 (at most 100).
+float BispectralHeightScale(int graph_kind, const float (&m)[69][69]);
 
 // Opens the viewer modally, as the measurement window's "Detail" does.
 int RunTopographyViewer();

@@ -10,6 +10,7 @@
 
 #include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/graph_view_state.h"
 #include "core/data/state/measured_lists.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/captured_image_analysis.h"
@@ -102,6 +103,19 @@ TEST_F(ImageCaptureTest, SampleImageIsAnalysedAndShownInTheMaps) {
     EXPECT_EQ(ImageDisplayKind, 3);
     d.Paint();
     EXPECT_TRUE(d.Screenshot("image_capture_ab.png"));
+    // The 3D, plane, profile and block views of the same analysis.
+    const struct {
+      int button;
+      const char* file;
+    } kViews[] = {{1075, "image_capture_rgb_3d.png"},
+                  {1083, "image_capture_lab_planes.png"},
+                  {1086, "image_capture_lab_info.png"},
+                  {1094, "image_capture_block_ab.png"}};
+    for (const auto& v : kViews) {
+      d.Click(v.button);
+      d.Paint();
+      EXPECT_TRUE(d.Screenshot(v.file)) << v.file;
+    }
     d.Click(1148);  // Process 1: the block mosaic
     EXPECT_EQ(ImageProcessView, 1);
     d.Paint();
@@ -166,6 +180,23 @@ TEST_F(ImageCaptureTest, WheelActsOnlyOverA3DKind) {
     d.Click(1067);  // "3D"
     d.Wheel(centre, 120);
     EXPECT_EQ(viewer.View().Popup()->Positions().p, 210);
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+TEST_F(ImageCaptureTest, MicroscopeButtonRunsTheFolderViewerAndComesBackToTheTriView) {
+  WriteImage("sample.bmp", 512, 384);
+  CZQImage viewer;
+  testkit::RunModal(viewer, [&](testkit::Driver& d) {
+    bool opened = false;
+    testkit::OnNextModal([&](testkit::Driver& folder) {
+      opened = folder.dialog().GetWindowText() == "Laser Conforcal Microscope Image";
+      folder.Click(ui::IDCANCEL);
+    });
+    core::View3DState.viewerDistance = 1234;
+    d.Click(kMicroscope);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(core::View3DState.viewerDistance, 5000);
     d.Click(ui::IDCANCEL);
   });
 }

@@ -5,14 +5,18 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/colour/measurement_image_file.h"
 #include "core/data/records/measurement_files.h"
 #include "core/data/settings_block.h"
+#include "gui/images/bispectral_matrix.h"
 #include "gui/images/confocal_maps.h"
 #include "gui/images/gamut_calculation.h"
 #include "gui/images/image_view_3d.h"
 #include "gui/images/lab_analysis.h"
+#include "gui/images/topography_dialog.h"
+#include "platform/bytes/bytes.h"
 
 namespace {
 
@@ -335,3 +339,104 @@ TEST(ImageView, PresetsAgreeWithTheirBars) {
 }
 
 }  // namespace
+
+// --- bispectral matrix of the guide instrument
+
+namespace bispectral {
+
+using topography::BispectralMatrix;
+using topography::BuildBispectralMatrix;
+
+struct SideRecord {
+  std::vector<std::uint8_t> bytes = std::vector<std::uint8_t>(7392);
+  void Emission(int row, int j, float v) { platform::bytes::ByteWriter(bytes).F32(0x14B0 + 172 * row + 4 * j, v); }
+  void Reflectance(int band, float a, float b) {
+    platform::bytes::ByteWriter(bytes).F32(0xCC + 4 * band, a);
+    platform::bytes::ByteWriter(bytes).F32(0x1C4 + 4 * band, b);
+  }
+};
+
+TEST(BispectralMatrix, MeasuredRowsAreCompletedAndInterpolated) {
+  static BispectralMatrix m;
+  SideRecord zero;
+  BuildBispectralMatrix(zero.bytes, m);
+  for (const auto& row : m)
+    for (float v : row) ASSERT_EQ(v, 0.0f);
+
+  SideRecord side;
+  side.Emission(0, 5, 10);  // 410 nm under 360 nm: alone in its row
+  side.Emission(0, 20, 10);
+  side.Emission(1, 20, 20);  // 560 nm under 360 and 385 nm
+  BuildBispectralMatrix(side.bytes, m);
+  EXPECT_EQ(m[0][10], 10);
+  EXPECT_EQ(m[0][9], 5);
+  EXPECT_EQ(m[0][11], 5);
+  // Nothing further along its diagonal: the value halves step by step.
+  EXPECT_EQ(m[1][11], 5);
+  EXPECT_EQ(m[2][12], 2.5f);
+  // Rows 1..4 between the measured rows 0 and 5, linearly.
+  EXPECT_FLOAT_EQ(m[2][40], 14);
+  EXPECT_FLOAT_EQ(m[4][40], 18);
+  EXPECT_EQ(m[5][40], 20);
+}
+
+TEST(BispectralMatrix, DiagonalIsTheLowerReflectanceWithTheCrossingCorrected) {
+  static BispectralMatrix m;
+  SideRecord same;
+  for (int j = 0; j < 31; ++j) same.Reflectance(j, 50, 50);
+  BuildBispectralMatrix(same.bytes, m);
+  // Equal rows: every band crosses, the last at 29, which is not corrected.
+  EXPECT_EQ(m[8][8], 50);
+  EXPECT_EQ(m[68][68], 50);
+  EXPECT_EQ(m[0][0], 50);   // below 400 nm the slope of 400..410 nm continues, here flat
+  EXPECT_EQ(m[30][31], 5);  // first off-diagonals a tenth of the diagonal
+  EXPECT_EQ(m[31][30], 5);
+  EXPECT_GT(m[30][33], 0);  // the smoothed band beside the diagonal
+  EXPECT_EQ(m[30][40], 0);
+
+  // B above A up to 410 + 10 * 10 nm, below it from the next band; the crossing lies near
+  // band 10 (t = 1/11), so band 10 is replaced by the mean of A's band 9 and B's band 11.
+  SideRecord cross;
+  for (int j = 0; j < 31; ++j) cross.Reflectance(j, j < 10 ? 60 : 55, j < 10 ? 70 : 45);
+  cross.Reflectance(10, 50, 51);
+  BuildBispectralMatrix(cross.bytes, m);
+  EXPECT_FLOAT_EQ(m[28][28], (60.0f + 45.0f) / 2);
+  EXPECT_EQ(m[26][26], 60);
+  EXPECT_EQ(m[30][30], 45);
+}
+
+}  // namespace bispectral
+
+TEST(InstrumentViews, ZoomWindowsAndTheHeightScale) {
+  struct Case {
+    int zoom, pan;
+    topography::ZoomWindow want;
+  };
+  const Case cases[] = {{0, 0, {8, 69, 0, 0}},
+                        {1, 0, {16, 35, 17, 17}},
+                        {2, 0, {32, 18, 25, 25}},
+                        {5, 0, {32, 18, 25, 25}},
+                        {0, 3, {8, 69, -3, -3}}};
+  for (const Case& c : cases) {
+    const auto w = topography::BispectralWindow(c.zoom, c.pan, c.pan);
+    EXPECT_EQ(w.unit, c.want.unit) << c.zoom;
+    EXPECT_EQ(w.points, c.want.points) << c.zoom;
+    EXPECT_EQ(w.first_x, c.want.first_x) << c.zoom;
+    EXPECT_EQ(w.first_y, c.want.first_y) << c.zoom;
+  }
+  const auto profiler = topography::ProfilerWindow(5, 0, 0);
+  EXPECT_EQ(profiler.unit, 32);
+  EXPECT_EQ(profiler.points, 16);
+  EXPECT_EQ(profiler.first_x, 248);
+  EXPECT_EQ(topography::ProfilerWindow(0, 10, 0).first_x, -10);
+
+  static topography::BispectralMatrix m;
+  std::memset(m, 0, sizeof m);
+  EXPECT_EQ(topography::BispectralHeightScale(2, m), 100);
+  const struct { float top, scale; } scales[] = {{37.5f, 40}, {96, 100}, {100, 100}, {4, 10}};
+  for (const auto& s : scales) {
+    m[3][4] = s.top;
+    EXPECT_EQ(topography::BispectralHeightScale(2, m), s.scale) << s.top;
+  }
+  EXPECT_EQ(topography::BispectralHeightScale(1, m), 100);
+}

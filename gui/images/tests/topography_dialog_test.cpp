@@ -5,15 +5,21 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "core/colour/measurement_image_file.h"
+#include "core/data/records/image_stores.h"
 #include "core/data/records/measurement_files.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/colour_diff_state.h"
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/measured_lists.h"
+#include "engine/recipe/captured_image_analysis.h"
 #include "gui/images/lab_analysis.h"
+#include "gui/images/tests/image_test_state.h"
+#include "platform/bytes/bytes.h"
 #include "platform/testkit/driver.h"
 
 namespace {
@@ -87,6 +93,22 @@ TEST(TopographyTables, ItemsCaptionsAndLabImageCounts) {
   EXPECT_STREQ(Image3PageCaption(2, 4), "45 Deg. IMAGE");
 }
 
+TEST(TopographyTables, CentrePlanesAreDrawnBackToFrontForTheView) {
+  struct Case {
+    double turn, tilt;
+    int view_class;
+  };
+  const Case cases[] = {{-45, 15, 0}, {-45, -20, 4}, {-45, -10, 0}, {45, 30, 3},  {135, -30, 6}, {-135, 0, 1},
+                        {-90, 15, 0}, {0, -40, 0},   {90, 15, 0},   {180, 15, 0}, {312, 15, 0},  {-400, -30, 4}};
+  for (const Case& c : cases) EXPECT_EQ(LabPlanesViewClass(c.turn, c.tilt), c.view_class) << c.turn << " " << c.tilt;
+  // From above the floor comes first, then a* < 0, b* < 0, a* > 0, b* > 0; from below last.
+  const int kTri[5] = {0, 1, 3, 2, 4}, kBelow[5] = {4, 0, 2, 1, 3};
+  for (int n = 0; n < 5; ++n) {
+    EXPECT_EQ(LabPlanesLayerOrder(0)[n], kTri[n]);
+    EXPECT_EQ(LabPlanesLayerOrder(4)[n], kBelow[n]);
+  }
+}
+
 TEST_F(TopographyViewerTest, OpeningLoadsTheVariationsSlotsAndAnalysesTheLabFile) {
   CZQImage3 viewer;
   testkit::RunModal(viewer, [&](testkit::Driver& d) {
@@ -106,6 +128,35 @@ TEST_F(TopographyViewerTest, OpeningLoadsTheVariationsSlotsAndAnalysesTheLabFile
     EXPECT_EQ(d.Get<ui::ScrollBar>(kPanXBar).GetScrollPos(), 0);
     d.Click(ui::IDCANCEL);
   });
+}
+
+TEST_F(TopographyViewerTest, ColourAnalysisOfTheFirstSlotCoversTheAnalysisWindowOnly) {
+  // A 600 x 400 colour image, red left of column 300 and blue right of it.
+  gfx::Image image = gfx::Image::Create(600, 400);
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x < 600; ++x) image.SetPixel(x, y, x < 300 ? gfx::RGB(200, 30, 30) : gfx::RGB(30, 30, 200));
+  ASSERT_TRUE(image.Save(dir_ / "S1.BMP"));
+  gui::images::testing::UseDaylightSettings();
+  CZQImage3 viewer;
+  testkit::RunModal(viewer, [&](testkit::Driver& d) {
+    ASSERT_EQ(Image3SlotLoaded[0], 1);
+    viewer.AnalyseConfocalImages();
+    EXPECT_EQ(core::SampleImageWidth, 600);
+    EXPECT_EQ(core::SampleImageHeight, 400);
+    long pixels = 0;
+    for (const auto& plane : engine::CapturedImageTables.RgbCube)
+      for (const auto& row : plane)
+        for (std::int32_t c : row) pixels += c;
+    EXPECT_EQ(pixels, 512L * 384);
+    EXPECT_EQ(engine::CapturedImageTables.RgbCube[200 / 8][30 / 8][30 / 8], 300L * 384);
+    // The colour edge at column 300, interior rows of the window; a second run finds the same
+    // edge instead of adding to the first one's image.
+    EXPECT_EQ(engine::CapturedImageStats.EdgeBlockCount, 2 * (384 - 2));
+    viewer.AnalyseConfocalImages();
+    EXPECT_EQ(engine::CapturedImageStats.EdgeBlockCount, 2 * (384 - 2));
+    d.Click(ui::IDCANCEL);
+  });
+  core::SettingsBlock = core::SettingsRecord{};
 }
 
 TEST_F(TopographyViewerTest, PagesLampsPresetsLevelAndZoom) {
@@ -145,6 +196,9 @@ TEST_F(TopographyViewerTest, Screenshots) {
     d.Click(kPageButton0 + 5);
     d.Paint();
     EXPECT_TRUE(d.Screenshot("topography_lab_box.png"));
+    d.Click(kPageButton0 + 4);
+    d.Paint();
+    EXPECT_TRUE(d.Screenshot("topography_centre_planes.png"));
     d.Click(kPageButton0 + 6);
     d.Scroll(kLevelBar, ui::SB_THUMBPOSITION, 150);  // the slice at L* 50
     d.Paint();
@@ -161,9 +215,42 @@ TEST_F(TopographyViewerTest, Screenshots) {
     for (int y = 126; y <= 136; ++y) line += lit(y);
     EXPECT_GT(line, 20);
     EXPECT_LT(lit(150), 10);  // the grid's and axes' pixels only
+    d.Click(kPageButton0 + 7);
+    d.Paint();
+    EXPECT_TRUE(d.Screenshot("topography_band_slices.png"));
     d.Click(kPageButton0 + 8);
     d.Paint();
     EXPECT_TRUE(d.Screenshot("topography_mean_paths.png"));
+    // The instrument view: the Lab cloud, the guide's bispectral surface, the profiler's map.
+    d.Click(kPageButton0 + 9);
+    d.Paint();
+    EXPECT_TRUE(d.Screenshot("topography_lab_cloud.png"));
+    const int model = core::CurrentInstrumentModel;
+    platform::bytes::ByteWriter side(core::DatSideBuffer);
+    for (int j = 0; j < 31; ++j) {
+      side.F32(0xCC + 4 * j, 20.0f + j);
+      side.F32(0x1C4 + 4 * j, 25.0f + 0.5f * j);
+    }
+    for (int k = 0; k < 12; ++k)
+      for (int j = 0; j < 35; ++j) side.F32(0x14B0 + 172 * k + 4 * j, 2.0f * k <= j ? 0.5f + 0.2f * (j - 2 * k) : 0);
+    core::CurrentInstrumentModel = 43;
+    d.Click(kPageButton0 + 9);
+    d.Paint();
+    EXPECT_EQ(core::SampleImageWidth, 68);
+    EXPECT_TRUE(d.Screenshot("topography_bispectral_surface.png"));
+    platform::bytes::ByteWriter heights(core::DaCBuffer);
+    for (int x = 0; x < 512; ++x)
+      for (int y = 0; y < 512; ++y)
+        heights.F32((static_cast<std::size_t>(x) * 512 + y) * 4, 60.0f * std::sin(x / 40.0f) * std::cos(y / 50.0f));
+    core::CurrentInstrumentModel = 44;
+    d.Choose(kGraphKindCombo, 1);  // "3D TopoGraph" in the profiler's list
+    d.Choose(kZoomCombo, 2);       // X4
+    d.Paint();
+    EXPECT_EQ(core::SampleImageWidth, 512);
+    EXPECT_TRUE(d.Screenshot("topography_profiler_map.png"));
+    core::CurrentInstrumentModel = model;
+    std::memset(core::DatSideBuffer, 0, sizeof core::DatSideBuffer);
+    std::memset(core::DaCBuffer, 0, sizeof core::DaCBuffer);
     d.Click(kPageButton0 + 10);
     d.Paint();
     EXPECT_TRUE(d.Screenshot("topography_entropy_levels.png"));
