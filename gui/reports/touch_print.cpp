@@ -1,0 +1,327 @@
+#include "gui/reports/touch_print.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "core/data/records/delimited_text.h"
+#include "platform/dynlib/dynlib.h"
+#include "platform/fs/fs.h"
+#include "platform/prompt/prompt.h"
+#include "platform/ui/print_dialog.h"
+#include "platform/vendor/qr_bitmap.h"
+
+namespace gui::reports {
+
+namespace gfx = platform::gfx;
+
+namespace {
+
+// The texts are UTF-8 here: a field is cut on a character boundary at most `width` bytes long
+// and padded with blanks to exactly `width` bytes.
+std::string FitField(std::string_view text, std::size_t width) {
+  std::size_t end = std::min(text.size(), width);
+  if (end < text.size())
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  std::string out(text.substr(0, end));
+  out.append(width - out.size(), ' ');
+  return out;
+}
+
+// The bytes from `offset` on, moved forward to a character boundary.
+std::string FromByte(std::string_view text, std::size_t offset) {
+  if (offset >= text.size()) return {};
+  while (offset < text.size() && (static_cast<unsigned char>(text[offset]) & 0xC0) == 0x80) ++offset;
+  return std::string(text.substr(offset));
+}
+
+std::string CutBytes(std::string_view text, std::size_t width) {
+  if (text.size() <= width) return std::string(text);
+  std::string cut = FitField(text, width);
+  while (!cut.empty() && cut.back() == ' ') cut.pop_back();
+  return cut;
+}
+
+PrintLine LineOf(const TouchFormulaRow& row) {
+  const std::string code = CutBytes(row.name, 5);
+  return {code, FromByte(row.name, code.size()), FromByte(row.second_name, CutBytes(row.second_name, 5).size()),
+          static_cast<float>(row.amount)};
+}
+
+// Largest first by exchange; equal amounts keep their places towards each other.
+void ExchangeSortByAmount(std::vector<PrintLine>& lines) {
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+    for (std::size_t j = i + 1; j < lines.size(); ++j)
+      if (lines[j].amount > lines[i].amount) std::swap(lines[i], lines[j]);
+}
+
+std::string Format(const char* format, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+int FontHeight(int points, int dpi) { return -static_cast<int>(std::lround(points * static_cast<double>(dpi) / 72.0)); }
+
+void Text(gfx::Canvas& dc, const gfx::Font& font, std::string_view text, int left, int top, int right, int bottom,
+          unsigned format) {
+  dc.SelectFont(font);
+  gfx::Rect r{left, top, right, bottom};
+  dc.DrawText(text, r, format | gfx::DT_NOPREFIX);
+}
+
+// A bitmap drawn `width` wide with its own proportions below (x, y); a missing one is not drawn.
+void DrawScaled(gfx::Canvas& dc, const gfx::Image* image, int x, int y, int width) {
+  if (!image || image->IsNull() || image->Width() <= 0) return;
+  const int height = image->Height() * width / image->Width();
+  image->Draw(dc, gfx::Rect{x, y, x + width, y - height});
+}
+
+constexpr const char* kTitle = "Tavrin";
+constexpr const char* kPrinterSetup =
+    "Cannot print due to a problem with the current printer setup.\nTry one or more of the following:\n* Check the "
+    "printer by printing a test page from Windows.\n* Make sure the printer is turned on and online.\n* Reinstall "
+    "the printer driver.\n";
+
+}  // namespace
+
+PrintLines CollectFormulaLines(std::span<const TouchFormulaRow> rows, const LineSelection& selection) {
+  std::vector<PrintLine> colorants, additives;
+  for (const TouchFormulaRow& row : rows) {
+    if (row.colorant == -1) continue;
+    if (selection.layer >= 0 && row.layer != selection.layer) continue;
+    if (row.category < 4 || (row.category == 4 && selection.layer == 1))
+      colorants.push_back(LineOf(row));
+    else if (row.category == 4)
+      additives.push_back(LineOf(row));
+  }
+  ExchangeSortByAmount(colorants);
+  ExchangeSortByAmount(additives);
+  PrintLines out;
+  out.lines.resize(std::max(selection.capacity, 0));
+  for (auto* group : {&colorants, &additives})
+    for (PrintLine& line : *group)
+      if (out.count < selection.capacity) out.lines[out.count++] = std::move(line);
+  if (out.count < selection.capacity) out.lines[out.count].code = "END";
+  return out;
+}
+
+float ScaleToPerMille(PrintLines& lines) {
+  float sum = 0;
+  for (const PrintLine& line : lines.lines) sum += line.amount;
+  if (sum == 0) return 0;
+  float total = 0;
+  for (PrintLine& line : lines.lines) {
+    line.amount = line.amount / sum * 1000.0f;
+    total += line.amount;
+  }
+  return total;
+}
+
+std::string PaintLineText(std::string_view data_folder) {
+  const std::size_t slash = data_folder.find_last_of('\\');
+  std::string last(slash == std::string_view::npos ? data_folder : data_folder.substr(slash + 1));
+  // Screen three and the work screen name the water-borne lines differently; both print "WB".
+  for (const char* water : {"HRWDLN", "WQBTOLK", "HRWGWB", "WQBEWEB"})
+    if (last == water) return "WB";
+  return last;
+}
+
+std::string AppendQrCheckText(std::string_view text) {
+  unsigned sum = 0;
+  for (const char c : text) sum = (sum + static_cast<unsigned char>(c)) & 0xFF;
+  char out[3];
+  std::snprintf(out, sizeof out, "%02X", (256 - sum) & 0xFF);
+  return out;
+}
+
+std::string BuildLabelQrText(std::string_view paint_line, std::string_view colour_code, std::string_view unique_code,
+                             std::span<const PrintLine> lines) {
+  const std::size_t n = std::min<std::size_t>(lines.size(), 15);
+  float amounts[15] = {};
+  float sum = 0;
+  for (std::size_t i = 0; i < n; ++i) sum += amounts[i] = lines[i].amount;
+  if (sum != 0)
+    for (std::size_t i = 0; i < n; ++i) amounts[i] = amounts[i] / sum * 1000.0f;
+  std::string text = "S," + FitField(paint_line, 8) + "," + FitField(core::TrimText(colour_code), 7) + "," +
+                     FitField(core::TrimText(unique_code), 10) + ",    ,";
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::string code = core::TrimText(lines[i].code);
+    if (code == "END") {
+      text += "END  ,                ,       ,";
+      break;
+    }
+    text += FitField(code, 5) + "," + FitField(core::TrimText(lines[i].description), 16) + "," +
+            Format("%07.2f", amounts[i]) + ",";
+  }
+  return text + AppendQrCheckText(text);
+}
+
+int MakeQrBitmap(const std::string& text, const std::string& path) {
+  std::optional<platform::dynlib::Library> library = platform::dynlib::Library::Open(platform::vendor::kQrBmpLibrary);
+  if (!library) return -1;
+  auto* make = library->Function<QrBmpMakeFn>(platform::vendor::kQrBmpOrdinal3);
+  if (!make) return -1;
+  return make(text.c_str(), path.c_str());
+}
+
+std::optional<gfx::Image> MakeQrImage(const std::string& text) {
+  // A private folder rather than a fixed name in the current folder: nobody's QR.bmp is
+  // overwritten, and a read-only working folder does not stop the labels.
+  std::string folder = (platform::fs::TempFolder() / "orbanth-qr-XXXXXX").string();
+  if (!mkdtemp(folder.data())) return std::nullopt;
+  const std::filesystem::path file = std::filesystem::path(folder) / "QR.bmp";
+  std::optional<gfx::Image> image;
+  if (MakeQrBitmap(text, file.string()) == 0) {
+    gfx::Image loaded;
+    if (loaded.Load(file)) image = std::move(loaded);
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+  return image;
+}
+
+std::optional<LabelLayout> LabelLayoutFor(int paper_width, int paper_length) {
+  int W = paper_width;
+  const int L = paper_length;
+  if (W < 620 && L == 998) W = 620;
+  if (W != 620 && L != 998) return std::nullopt;
+  LabelLayout l;
+  l.W = W;
+  l.L = L;
+  l.M = W / 40;
+  l.Wi = 38 * W / 40;
+  l.Li = 37 * L / 40;
+  l.B = -(L / 40) * 38;
+  l.y1 = -l.c(21) - l.M;
+  l.RH = (l.Li + l.y1) / 19;
+  l.yE = l.y1 - 16 * l.RH;
+  return l;
+}
+
+void DrawJobLabelPage(gfx::Canvas& dc, const LabelLayout& l, const JobPrintTexts& texts, const PrintLayerPage& page,
+                      const gfx::Image* qr, const LabelBitmaps& bitmaps, const LabelFonts& fonts) {
+  const int M = l.M;
+  constexpr int p = 2;
+  const gfx::Pen old_pen = dc.SelectPen(gfx::Pen{gfx::PS_SOLID, p, gfx::RGB(150, 150, 150)});
+  const gfx::Brush old_brush = dc.SelectBrush(gfx::Brush{gfx::BS_NULL});
+  dc.Rectangle(l.frame());
+  dc.MoveTo(M, l.y1);
+  dc.LineTo(39 * M, l.y1);
+  for (int k = 1; k <= 16; ++k) {
+    dc.MoveTo(M, l.y1 - k * l.RH);
+    dc.LineTo(39 * M, l.y1 - k * l.RH);
+  }
+  for (const int x : {M + l.c(10), M + l.c(38)}) {
+    dc.MoveTo(x, l.y1 - l.RH);
+    dc.LineTo(x, l.yE);
+  }
+  dc.SelectPen(old_pen);
+  dc.SelectBrush(old_brush);
+  if (qr && !qr->IsNull()) qr->Draw(dc, l.qr());
+  DrawScaled(dc, bitmaps.left_logo, M, l.B - p, l.c(14));
+  DrawScaled(dc, bitmaps.right_logo, 39 * M - l.c(18), l.B - p, l.c(18));
+
+  const std::string face = fonts.language == 5 ? "MS Gothic" : "Arial";
+  gfx::Font f1, f2, f3, f4;
+  f1.face = f2.face = f3.face = f4.face = face;
+  f1.height = f2.height = FontHeight(9, fonts.dpi);
+  if (texts.person.size() > 16) f2.width = static_cast<int>(0.27 * std::abs(f2.height));
+  f3.height = FontHeight(fonts.language == 5 ? 21 : 8, fonts.dpi);
+  f4.height = FontHeight(6, fonts.dpi);
+  const gfx::Font old_font = dc.CurrentFont();
+  dc.SetBkMode(gfx::TRANSPARENT);
+  constexpr unsigned kRight = gfx::DT_RIGHT | gfx::DT_VCENTER | gfx::DT_SINGLELINE;
+  constexpr unsigned kLeft = gfx::DT_LEFT | gfx::DT_VCENTER | gfx::DT_SINGLELINE;
+  const int tl = M + l.c(22), tr = 38 * M;
+  Text(dc, f1, CutBytes(texts.maker_name, 15), tl, -M, tr, -M - l.c(4), kRight);
+  Text(dc, f1, page.unique_code, tl, -M - l.c(13), tr, -M - l.c(16), kRight);
+  Text(dc, f2, texts.person, tl, static_cast<int>(-M - 17.5 * l.Wi / 49), tr, -M - l.c(20), kRight);
+  Text(dc, f3, texts.colour_code, tl, -M - l.c(5), tr, -M - l.c(12), kRight);
+  Text(dc, f4, page.prefix + texts.colour_name, 2 * M + p, l.y1, M + l.c(35) - p, l.y1 - l.RH, kLeft);
+  Text(dc, f4, texts.paint_line, M + l.c(30) + p, l.y1, 38 * M - p, l.y1 - l.RH, kRight);
+  int row = 1;
+  const std::size_t shown = std::min<std::size_t>(page.lines.lines.size(), 15);
+  for (std::size_t i = 0; i < shown; ++i) {
+    const PrintLine& line = page.lines.lines[i];
+    if (line.amount == 0) continue;
+    const int top = l.y1 - row * l.RH, bottom = top - l.RH;
+    Text(dc, f4, line.code, M + p, top, l.c(10) - p, bottom, kRight);
+    Text(dc, f4, line.name, 2 * M + l.c(10) + p, top, M + l.c(38) - p, bottom, kLeft);
+    Text(dc, f4, Format("%7.1f", line.amount), M + l.c(38) + p, top, 38 * M - p, bottom, kRight);
+    ++row;
+  }
+  Text(dc, f4, page.comment, M + p, l.yE - p, 39 * M - p, l.B, gfx::DT_LEFT | gfx::DT_TOP | gfx::DT_WORDBREAK);
+  dc.SelectFont(old_font);
+}
+
+LabelLogoImages LoadLabelLogos(int bitmap_set) {
+  LabelLogoImages logos;
+  logos.left.Load(platform::fs::HostPath(bitmap_set == 1 ? "C:\\Corvane\\TL_HRW\\lable_Tavrin2.bmp"
+                                                         : "C:\\Corvane\\TL_HRW\\lable_Tavrin.bmp"));
+  logos.right.Load(platform::fs::HostPath("C:\\Corvane\\TL_HRW\\lable_ZQ.bmp"));
+  return logos;
+}
+
+platform::print::PageSetup LabelPaper() {
+  platform::print::PageSetup setup;
+  setup.width_mm = 62.0;
+  setup.height_mm = 99.8;
+  return setup;
+}
+
+bool PrintJobLabel(const JobPrintTexts& texts, std::span<const PrintLayerPage> pages, int bitmap_set, int language,
+                   const platform::print::PageSetup& setup) {
+  namespace prompt = platform::prompt;
+  const unsigned error = prompt::MB_OK | prompt::MB_ICONERROR;
+  const std::optional<platform::ui::PrintChoice> choice = platform::ui::ChoosePrinter({});
+  if (!choice) return false;
+  std::unique_ptr<platform::print::PrintJob> job =
+      choice->print_to_file && !choice->output_file.empty()
+          ? platform::print::PrintJob::ToPdf(choice->output_file, setup, "Customer Server Configuration Information")
+          : platform::print::PrintJob::ToPrinter(
+                choice->printer_name, setup, "Customer Server Configuration Information", std::max(1, choice->copies));
+  if (!job) {
+    prompt::MessageBox(kPrinterSetup, kTitle, error);
+    return false;
+  }
+  const LabelLogoImages logos = LoadLabelLogos(bitmap_set);
+  const LabelFonts fonts{language, setup.dpi};
+  for (const PrintLayerPage& page : pages) {
+    gfx::Canvas* dc = job->StartPage();
+    if (!dc) {
+      prompt::MessageBox("Could not start page", kTitle, error);
+      job->Abort();
+      return false;
+    }
+    dc->SetMapMode(gfx::MM_LOMETRIC);
+    const std::optional<LabelLayout> layout = LabelLayoutFor(static_cast<int>(std::lround(setup.width_mm * 10)),
+                                                             static_cast<int>(std::lround(setup.height_mm * 10)));
+    if (!layout) {
+      prompt::MessageBox("Paper size is not [62 * 99.8]", kTitle, error);
+      job->Abort();
+      return false;
+    }
+    const std::optional<gfx::Image> qr =
+        MakeQrImage(BuildLabelQrText(texts.paint_line, texts.colour_code, page.unique_code, page.lines.lines));
+    if (!qr) {
+      prompt::MessageBox("Could not create QR image", kTitle, error);
+      job->Abort();
+      return false;
+    }
+    DrawJobLabelPage(*dc, *layout, texts, page, &*qr, {&logos.left, &logos.right}, fonts);
+    if (!job->EndPage()) prompt::MessageBox("Error EndPage", kTitle, error);
+  }
+  if (!job->EndDoc()) {
+    prompt::MessageBox("Error EndDoc", kTitle, error);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace gui::reports
