@@ -86,6 +86,14 @@ void Rank(std::vector<AddOnTry>& rows, AddOnTry&& t) {
 
 }  // namespace
 
+bool PanelThrottle::Due(bool force) {
+  const auto now = clock_();
+  if (!force && repaints_ > 0 && now - last_ < interval_) return false;
+  last_ = now;
+  ++repaints_;
+  return true;
+}
+
 void SortAddOnRows(std::vector<AddOnTry>& rows) {
   for (std::size_t i = 0; i + 1 < rows.size(); ++i)
     for (std::size_t j = i + 1; j < rows.size(); ++j)

@@ -5,6 +5,7 @@
 // adopted. The optimiser, the scores and the progress panel are hooks; the groups come from
 // the layer plan (one can: the four classes; two cans: four classes per layer, or slots).
 
+#include <chrono>
 #include <functional>
 #include <vector>
 
@@ -67,6 +68,25 @@ struct AddOnResult {
 };
 
 AddOnResult RunTonerAddOn(const AddOnRequest& request, const AddOnHooks& hooks);
+
+// Paces the progress panel of a long run: a repaint is due when `interval` has passed since the
+// last one (the first is always due), so hundreds of tries cost a few paints, not hundreds.
+class PanelThrottle {
+ public:
+  using Clock = std::function<std::chrono::steady_clock::time_point()>;
+  explicit PanelThrottle(std::chrono::milliseconds interval = std::chrono::milliseconds(100),
+                         Clock clock = &std::chrono::steady_clock::now)
+      : interval_(interval), clock_(std::move(clock)) {}
+  // True when the caller should repaint now; `force` for the last state of a run.
+  bool Due(bool force = false);
+  int repaints() const { return repaints_; }
+
+ private:
+  std::chrono::milliseconds interval_;
+  Clock clock_;
+  std::chrono::steady_clock::time_point last_{};
+  int repaints_ = 0;
+};
 
 // Orders rows by score, ascending, by exchange (equal scores keep their order).
 void SortAddOnRows(std::vector<AddOnTry>& rows);

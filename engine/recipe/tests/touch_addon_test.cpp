@@ -191,3 +191,23 @@ TEST(TouchAddOn, CandidateListsLeaveOutMembersAndPairs) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(TouchAddOn, PanelThrottlePaintsAtMostEveryInterval) {
+  using namespace std::chrono;
+  steady_clock::time_point now{};
+  PanelThrottle throttle(milliseconds(100), [&] { return now; });
+  int painted = 0;
+  for (int step = 0; step < 50; ++step) {  // a try every 10 ms for half a second
+    if (throttle.Due()) ++painted;
+    now += milliseconds(10);
+  }
+  EXPECT_EQ(painted, 5);
+  EXPECT_TRUE(throttle.Due(true));  // the final state is always shown
+  EXPECT_EQ(throttle.repaints(), 6);
+}
+
+}  // namespace
+}  // namespace engine
