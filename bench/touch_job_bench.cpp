@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "bench/ratio_reporter.h"
+#include "calc/formulation_pool.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calculation_state.h"
 #include "core/data/tables/amount_search_tables.h"
@@ -26,8 +27,8 @@
 namespace {
 
 engine::StepFormula g_base;
-int g_tries = 0, g_repaints = 0;
-double g_seconds = 0;
+int g_tries[2] = {}, g_repaints[2] = {};
+double g_seconds[2] = {};
 
 void SetSlot(engine::StepFormula& f, int s, int id, int layer, int category, double amount) {
   f.slots.Ids[s] = static_cast<std::int16_t>(id);
@@ -87,7 +88,9 @@ void BM_SlotPrediction(benchmark::State& state) {
 }
 BENCHMARK(BM_SlotPrediction)->Unit(benchmark::kMicrosecond);
 
-void BM_ThreeCoatAddOn(benchmark::State& state) {
+// `threads`: 1 one thread, 0 the machine.
+void RunAddOn(benchmark::State& state, int threads) {
+  const int k = threads == 1 ? 1 : 0;
   SetUpJob();
   engine::AddOnRequest request;
   request.coat_type = 109;
@@ -104,6 +107,7 @@ void BM_ThreeCoatAddOn(benchmark::State& state) {
     std::fill(std::begin(offered), std::end(offered), 1);
     request.candidates.push_back(engine::AddOnCandidates(offered, members, nullptr));
   }
+  calc::FormulationPool pool(threads);
   for (auto _ : state) {
     engine::PanelThrottle throttle;
     engine::AddOnHooks hooks;
@@ -114,19 +118,23 @@ void BM_ThreeCoatAddOn(benchmark::State& state) {
     hooks.quick_score = &Score;
     hooks.fine_score = &Score;
     hooks.show = [&](int, int, const engine::StepFormula&) { throttle.Due(); };
+    hooks.parallel = [&](std::size_t n, const std::function<void(std::size_t)>& task) { pool.ForEach(n, task); };
     const auto start = std::chrono::steady_clock::now();
     const engine::AddOnResult result = engine::RunTonerAddOn(request, hooks);
     throttle.Due(true);
-    g_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    g_tries = result.tries;
-    g_repaints = throttle.repaints();
+    g_seconds[k] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    g_tries[k] = result.tries;
+    g_repaints[k] = throttle.repaints();
     benchmark::DoNotOptimize(result.chosen);
   }
-  state.counters["tries"] = g_tries;
-  state.counters["repaints"] = g_repaints;
+  state.counters["tries"] = g_tries[k];
+  state.counters["repaints"] = g_repaints[k];
   state.SetItemsProcessed(state.iterations());
 }
+void BM_ThreeCoatAddOn(benchmark::State& state) { RunAddOn(state, 0); }
+void BM_ThreeCoatAddOnOneThread(benchmark::State& state) { RunAddOn(state, 1); }
 BENCHMARK(BM_ThreeCoatAddOn)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ThreeCoatAddOnOneThread)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -137,11 +145,15 @@ int main(int argc, char** argv) {
   const double prediction = reporter.TimeOf("BM_SlotPrediction");
   const double addon = reporter.TimeOf("BM_ThreeCoatAddOn");
   if (addon > 0) {
-    std::printf("\nthree-coat add-on: %d tries in %.2f s (%.0f slot predictions' time), %d panel repaints\n", g_tries,
-                addon, prediction > 0 ? addon / prediction : 0.0, g_repaints);
+    std::printf(
+        "\nthree-coat add-on on the machine's threads: %d tries in %.2f s (%.0f slot predictions' time), %d "
+        "panel repaints\n",
+        g_tries[0], addon, prediction > 0 ? addon / prediction : 0.0, g_repaints[0]);
+    if (const double one = reporter.TimeOf("BM_ThreeCoatAddOnOneThread"); one > 0)
+      std::printf("one thread: %.2f s (%.1f times the machine's)\n", one, one / addon);
     bench::PrintTimeGoal(reporter, "BM_ThreeCoatAddOn", "three-coat toner add-on, 801 tries", 5.0);
     // One repaint per 100 ms at most, the first and the last state included.
-    bench::PrintGoal("add-on panel repaints per 100 ms", g_repaints / (g_seconds * 10.0 + 2.0), g_repaints, "",
+    bench::PrintGoal("add-on panel repaints per 100 ms", g_repaints[0] / (g_seconds[0] * 10.0 + 2.0), g_repaints[0], "",
                      "<=", 1.0);
   }
   benchmark::Shutdown();

@@ -162,21 +162,15 @@ AddOnResult RunTonerAddOn(const AddOnRequest& request, const AddOnHooks& hooks) 
   }
   result.ran = true;
 
-  std::vector<AddOnTry> rows;
-  rows.reserve(kAddOnRows);
-  int cycle = 0;
-  const auto attempt = [&](AddOnTry&& t, int shown_cycle, int count) {
-    ++result.tries;
-    if (hooks.optimise && !hooks.optimise(t.formula, t.volumes)) return;
-    if (t.added >= 0 && AddedAmount(t, slots) < kAddOnSmallestAmount) return;
-    if (hooks.show) hooks.show(shown_cycle, count, t.formula);
-    t.score = hooks.quick_score ? hooks.quick_score(t.formula) : 0.0;
-    ++result.scored;
-    Rank(rows, std::move(t));
+  // Every try of the search in order, with the panel's cycle and count.
+  struct Pending {
+    AddOnTry t;
+    int cycle = 1, count = 0;
+    bool kept = false;
   };
-  // The formula unchanged comes first.
-  ++cycle;
-  attempt(AddOnTry{base, request.volumes, -1, 0}, 1, 0);
+  std::vector<Pending> pending;
+  pending.push_back({AddOnTry{base, request.volumes, -1, 0}, 1, 0});
+  int cycle = 1;
   for (std::size_t g = 0; g < groups.size(); ++g) {
     const std::vector<int> offered = candidates_of(g);
     if (offered.empty() || GroupFull(base, groups[g], slots)) continue;
@@ -188,17 +182,50 @@ AddOnResult RunTonerAddOn(const AddOnRequest& request, const AddOnHooks& hooks) 
       // Screen three counts absorption tries after the unchanged one.
       const int shown_cycle = screen_three ? groups[g].category + 1 : cycle;
       const int count = screen_three && groups[g].category == 0 ? static_cast<int>(k) + 1 : static_cast<int>(k);
-      attempt(std::move(t), shown_cycle, count);
+      pending.push_back({std::move(t), shown_cycle, count});
+    }
+  }
+  const auto run = [&](std::size_t n, const std::function<void(std::size_t)>& task) {
+    if (hooks.parallel) {
+      hooks.parallel(n, task);
+    } else {
+      for (std::size_t i = 0; i < n; ++i) task(i);
+    }
+  };
+  // Optimised and scored in chunks (in parallel where allowed), shown and ranked in order.
+  constexpr std::size_t kChunk = 64;
+  std::vector<AddOnTry> rows;
+  rows.reserve(kAddOnRows);
+  for (std::size_t from = 0; from < pending.size(); from += kChunk) {
+    const std::size_t n = std::min(kChunk, pending.size() - from);
+    run(n, [&](std::size_t i) {
+      Pending& p = pending[from + i];
+      if (hooks.optimise && !hooks.optimise(p.t.formula, p.t.volumes)) return;
+      if (p.t.added >= 0 && AddedAmount(p.t, slots) < kAddOnSmallestAmount) return;
+      p.t.score = hooks.quick_score ? hooks.quick_score(p.t.formula) : 0.0;
+      p.kept = true;
+    });
+    for (std::size_t i = from; i < from + n; ++i) {
+      ++result.tries;
+      if (!pending[i].kept) continue;
+      if (hooks.show) hooks.show(pending[i].cycle, pending[i].count, pending[i].t.formula);
+      ++result.scored;
+      Rank(rows, std::move(pending[i].t));
     }
   }
 
   const int fine_cycle = screen_three ? 5 : cycle + 1;
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    AddOnTry t = rows[r];
-    if (hooks.optimise && !hooks.optimise(t.formula, t.volumes)) continue;
-    if (hooks.show) hooks.show(fine_cycle, static_cast<int>(r), t.formula);
+  std::vector<char> fine_kept(rows.size(), 0);
+  run(rows.size(), [&](std::size_t r) {
+    AddOnTry& t = rows[r];
+    if (hooks.optimise && !hooks.optimise(t.formula, t.volumes)) return;
     t.score = hooks.fine_score ? hooks.fine_score(t.formula) : 0.0;
-    result.candidates.push_back(std::move(t));
+    fine_kept[r] = 1;
+  });
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    if (!fine_kept[r]) continue;
+    if (hooks.show) hooks.show(fine_cycle, static_cast<int>(r), rows[r].formula);
+    result.candidates.push_back(std::move(rows[r]));
   }
   SortAddOnRows(result.candidates);
   for (std::size_t c = 0; c < result.candidates.size() && result.chosen < 0; ++c) {

@@ -57,6 +57,10 @@ struct AddOnHooks {
   std::function<double(const StepFormula&)> fine_score;
   // The progress panel: cycle (1.. per stage, the fine phase last) and the count within it.
   std::function<void(int cycle, int count, const StepFormula&)> show;
+  // Runs task(i) for every i below n, on several threads where it may (optimise and the scores
+  // must then be safe to call concurrently). Without it the tries run one after the other. The
+  // tries are shown and ranked in their own order either way, so the result is the same.
+  std::function<void(std::size_t n, const std::function<void(std::size_t)>& task)> parallel;
 };
 
 struct AddOnResult {

@@ -211,3 +211,38 @@ TEST(TouchAddOn, PanelThrottlePaintsAtMostEveryInterval) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(TouchAddOn, ParallelTriesGiveTheResultOfOneThread) {
+  Fake fake;
+  for (int id = 0; id < 40; ++id) fake.score[id] = 100.0 - (id % 7);  // many ties
+  fake.amount[3] = 0.01;
+  AddOnRequest request;
+  request.base = TwoCoat(2, 1);
+  request.candidates = {Ids(0, 40), Ids(0, 30), {}, {}};
+  const AddOnResult inline_run = RunTonerAddOn(request, fake.Hooks());
+  AddOnHooks hooks = fake.Hooks();
+  std::vector<std::pair<int, int>> shown;
+  hooks.show = [&](int cycle, int count, const StepFormula&) { shown.emplace_back(cycle, count); };
+  // Tasks in reverse order stand for threads that finish in any order.
+  hooks.parallel = [](std::size_t n, const std::function<void(std::size_t)>& task) {
+    for (std::size_t i = n; i-- > 0;) task(i);
+  };
+  const AddOnResult parallel_run = RunTonerAddOn(request, hooks);
+  EXPECT_EQ(parallel_run.tries, inline_run.tries);
+  ASSERT_EQ(parallel_run.candidates.size(), inline_run.candidates.size());
+  for (std::size_t c = 0; c < inline_run.candidates.size(); ++c) {
+    EXPECT_EQ(parallel_run.candidates[c].added, inline_run.candidates[c].added);
+    EXPECT_EQ(parallel_run.candidates[c].score, inline_run.candidates[c].score);
+  }
+  // The panel still sees the tries in order: the unchanged one, absorption 1.., then metallic.
+  ASSERT_GT(shown.size(), 3u);
+  EXPECT_EQ(shown[0], std::make_pair(1, 0));
+  EXPECT_EQ(shown[1], std::make_pair(1, 1));
+  EXPECT_EQ(shown[4], std::make_pair(1, 5));  // colorant 3 (count 4) was dropped
+}
+
+}  // namespace
+}  // namespace engine
