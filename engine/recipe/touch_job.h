@@ -1,0 +1,116 @@
+#pragma once
+// The headless state rules of the touch job screens, one set for screen three (one can, 15
+// formula rows) and the work screen (base and top cans, 14 rows each), told apart by a
+// JobLayout: the guidance step the tablet window prompts with, the edit permission, the
+// slider geometry with its amounts, can rescaling, the over-coat thickness factor and the
+// final weighing of a can. A screen's handler calls these and repaints.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "engine/recipe/touch_correction.h"
+
+namespace engine {
+
+// Flags of the displayed step for the guidance band (0 where there is no step).
+struct GuidanceFlags {
+  bool formula = false;  // edited, or the step has a formula (TrialKind >= 1)
+  bool read = false;     // the trial colour is present (TrialKind 2)
+  int base_state = 0;    // weigh state of the (base) can: 0, 1 weighed, 2 left-over weighed, 3 final
+  int top_state = 0;     // the top can's (work screen)
+};
+
+// One row of a guidance table: -1 matches anything.
+struct GuidanceRow {
+  std::array<std::int8_t, 8> pattern;
+  std::int8_t step;
+};
+
+struct JobLayout {
+  int cans = 1;
+  int rows_per_can = 15;
+  int guidance_set = 0;  // the prompt set the tablet window shows (0 one layer, 1 two layers)
+  std::span<const GuidanceRow> remake_guidance, append_guidance;
+  int first_untouched_step = 6;  // what step 1 becomes on a later step
+  int add_on_groups = 4;
+  // Slider cells, client pixels: a row's cell and the thickness track (work screen only).
+  int row_cell_left = 1048, row_cell_right = 1140;
+  int thickness_left = 504, thickness_right = 597, thickness_positions = 10;
+};
+extern const JobLayout kScreenThreeLayout;
+extern const JobLayout kWorkScreenLayout;
+
+// The step the guidance band prompts for, by the layout's tables; `step` the displayed step
+// (-1 none).
+int GuidanceStep(const JobLayout& layout, bool append_mode, int step, const GuidanceFlags& flags);
+
+// Amount views of the formula table.
+enum class AmountView { kActual = 0, kPerMille = 1, kAddition = 2, kRemain = 3 };
+// Remake jobs edit the ACTUAL view; append jobs the ACTUAL view of their first batch and the
+// ADDITION view of their corrections, and only on the furthest step reached.
+bool IsFormulationEditable(bool append_mode, AmountView view, int step, int furthest_step);
+
+// The target volume a job shows: a target that was never set (0) is 1000 g.
+double ShownTargetVolume(double target_volume);
+// Whether a typed target is kept: a target of 0 g or less is refused (the old text returns).
+bool AcceptTargetVolume(double typed);
+
+// The thickness factor of the top can: position 0..9 / 5 (0.0 to 1.8).
+double OverCoatFactor(int position);
+// The top can's amounts as the prediction takes them.
+void ScaleTopForThickness(const LayerPlan& plan, int position, StepFormula& formula);
+
+// A slider over [left, right] with a thumb `thumb` wide (the thumb bitmap's width x 16 / height,
+// 0 when the bitmap is missing).
+struct SliderTrack {
+  int left = 0, right = 0, thumb = 0;
+  static SliderTrack ForCell(int cell_left, int cell_right, int thumb) {
+    return {cell_left + thumb, cell_right - thumb, thumb};
+  }
+};
+// The thumb's x for value v of full scale f: the left end for f <= 0 or v <= 0, the right end
+// when f - v < 1.
+int ThumbPosition(const SliderTrack& track, double v, double f);
+// A tap (step) or a drag (drag true, x the pointer) on a row cell: the new value, kept in 0..f.
+double SliderValueAt(const SliderTrack& track, double v, double f, int x, double step, bool drag);
+// The thickness position under x and the thumb of a position.
+int ThicknessPositionAt(const JobLayout& layout, int thumb, int x);
+int ThicknessThumbPosition(const JobLayout& layout, int thumb, int position);
+
+// A typed row amount: empty or negative is 0; capped at f when a candidate was chosen. nullopt
+// when it differs from the old value by 0.06 or less (the row keeps its value).
+std::optional<double> TypedRowAmount(std::string_view text, double old_value, double f, bool candidate_chosen);
+
+// Rescales a can's values to `total` (none when their total is 0).
+void RescaleCan(std::span<double> values, double total);
+
+// The final weighing of one can: the lines' targets and the batch, and the can after it.
+struct CanLine {
+  double percent = 0;           // the step's formula, percent of the can
+  double pending_addition = 0;  // a correction's addition not yet weighed (grams)
+  double weighed = 0;           // grams weighed in (the result)
+};
+struct FinalWeighing {
+  bool first_weighing = false;  // step 0 never weighed: the whole target is made
+  bool remake = false;
+  bool pending = false;      // a correction step whose additions were never weighed
+  double target_volume = 0;  // the can's target
+  double quantity = 0;       // Q: grams in the can before
+};
+struct FinalWeighingPlan {
+  std::vector<double> targets;  // grams to weigh per line
+  std::vector<double> in_can;   // grams of each colorant already in the can
+  double batch = 0;             // V, or V + A with pending additions
+  double pending_total = 0;     // A
+};
+FinalWeighingPlan PlanFinalWeighing(const FinalWeighing& job, std::span<const CanLine> lines);
+// Writes the can's new percentages into `lines` and returns its new quantity: S on a first
+// weighing, else Q + S (less A with pending additions). Percentages are left as they were
+// where the divisor is 0 or less.
+double ApplyFinalWeighing(const FinalWeighing& job, const FinalWeighingPlan& plan, std::span<CanLine> lines);
+
+}  // namespace engine
