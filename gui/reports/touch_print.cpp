@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 #include "core/data/records/delimited_text.h"
@@ -75,11 +76,35 @@ void Text(gfx::Canvas& dc, const gfx::Font& font, std::string_view text, int lef
   dc.DrawText(text, r, format | gfx::DT_NOPREFIX);
 }
 
+// The height of a bitmap drawn `width` wide with its own proportions; 0 for a missing one.
+int ScaledHeight(int bitmap_width, int bitmap_height, int width) {
+  return bitmap_width > 0 && bitmap_height > 0 ? bitmap_height * width / bitmap_width : 0;
+}
+int ScaledHeight(const gfx::Image* image, int width) {
+  return image && !image->IsNull() ? ScaledHeight(image->Width(), image->Height(), width) : 0;
+}
+
 // A bitmap drawn `width` wide with its own proportions below (x, y); a missing one is not drawn.
 void DrawScaled(gfx::Canvas& dc, const gfx::Image* image, int x, int y, int width) {
-  if (!image || image->IsNull() || image->Width() <= 0) return;
-  const int height = image->Height() * width / image->Width();
+  const int height = ScaledHeight(image, width);
+  if (height <= 0) return;
   image->Draw(dc, gfx::Rect{x, y, x + width, y - height});
+}
+
+// The field captions of the sheet: English, Vietnamese, Japanese.
+const char* const kSheetCaptions[11][3] = {{"Maker Name", "Ten nha San xuat", "メーカー名"},
+                                           {"Color Code", "Ma mau", "色コード"},
+                                           {"Color Name", "Ten mau", "色名"},
+                                           {"Coat Type", "Loai son", "コートタイプ"},
+                                           {"Unique Code", "vor", "VOR番号"},
+                                           {"Model", "Mau xe", "車種"},
+                                           {"Comment", "Mhan xet", "コメント"},
+                                           {"PrimaryCode", "SON SO", "原色番号"},
+                                           {"PrimaryName", "Son", "使用原色"},
+                                           {"Quantity", "So luong pha tron", "配合量"},
+                                           {"Person", "Cong nhan", "担当"}};
+const char* SheetCaption(int number, int language) {
+  return kSheetCaptions[number - 1][language == 5 ? 2 : language == 12 ? 1 : 0];
 }
 
 constexpr const char* kTitle = "Tavrin";
@@ -272,27 +297,32 @@ platform::print::PageSetup LabelPaper() {
   platform::print::PageSetup setup;
   setup.width_mm = 62.0;
   setup.height_mm = 99.8;
+  // Font heights are the printer's points in dots used as tenths of a millimetre: the label's
+  // sizes fit its rows at a label printer's 203 dots per inch.
+  setup.dpi = 203;
   return setup;
 }
 
-bool PrintJobLabel(const JobPrintTexts& texts, std::span<const PrintLayerPage> pages, int bitmap_set, int language,
-                   const platform::print::PageSetup& setup) {
+namespace {
+
+// The print dialog, the document and its pages, with the messages of the touch prints. `draw`
+// draws page i and returns the message of a failure that ends the document, or nullptr.
+bool RunTouchPrint(const platform::print::PageSetup& setup, std::size_t pages,
+                   const std::function<const char*(gfx::Canvas&, std::size_t)>& draw) {
   namespace prompt = platform::prompt;
   const unsigned error = prompt::MB_OK | prompt::MB_ICONERROR;
   const std::optional<platform::ui::PrintChoice> choice = platform::ui::ChoosePrinter({});
   if (!choice) return false;
+  constexpr const char* kDocument = "Customer Server Configuration Information";
   std::unique_ptr<platform::print::PrintJob> job =
       choice->print_to_file && !choice->output_file.empty()
-          ? platform::print::PrintJob::ToPdf(choice->output_file, setup, "Customer Server Configuration Information")
-          : platform::print::PrintJob::ToPrinter(
-                choice->printer_name, setup, "Customer Server Configuration Information", std::max(1, choice->copies));
+          ? platform::print::PrintJob::ToPdf(choice->output_file, setup, kDocument)
+          : platform::print::PrintJob::ToPrinter(choice->printer_name, setup, kDocument, std::max(1, choice->copies));
   if (!job) {
     prompt::MessageBox(kPrinterSetup, kTitle, error);
     return false;
   }
-  const LabelLogoImages logos = LoadLabelLogos(bitmap_set);
-  const LabelFonts fonts{language, setup.dpi};
-  for (const PrintLayerPage& page : pages) {
+  for (std::size_t i = 0; i < pages; ++i) {
     gfx::Canvas* dc = job->StartPage();
     if (!dc) {
       prompt::MessageBox("Could not start page", kTitle, error);
@@ -300,21 +330,11 @@ bool PrintJobLabel(const JobPrintTexts& texts, std::span<const PrintLayerPage> p
       return false;
     }
     dc->SetMapMode(gfx::MM_LOMETRIC);
-    const std::optional<LabelLayout> layout = LabelLayoutFor(static_cast<int>(std::lround(setup.width_mm * 10)),
-                                                             static_cast<int>(std::lround(setup.height_mm * 10)));
-    if (!layout) {
-      prompt::MessageBox("Paper size is not [62 * 99.8]", kTitle, error);
+    if (const char* failure = draw(*dc, i)) {
+      prompt::MessageBox(failure, kTitle, error);
       job->Abort();
       return false;
     }
-    const std::optional<gfx::Image> qr =
-        MakeQrImage(BuildLabelQrText(texts.paint_line, texts.colour_code, page.unique_code, page.lines.lines));
-    if (!qr) {
-      prompt::MessageBox("Could not create QR image", kTitle, error);
-      job->Abort();
-      return false;
-    }
-    DrawJobLabelPage(*dc, *layout, texts, page, &*qr, {&logos.left, &logos.right}, fonts);
     if (!job->EndPage()) prompt::MessageBox("Error EndPage", kTitle, error);
   }
   if (!job->EndDoc()) {
@@ -322,6 +342,215 @@ bool PrintJobLabel(const JobPrintTexts& texts, std::span<const PrintLayerPage> p
     return false;
   }
   return true;
+}
+
+int TenthsOfMillimetre(double mm) { return static_cast<int>(std::lround(mm * 10)); }
+
+}  // namespace
+
+bool PrintJobLabel(const JobPrintTexts& texts, std::span<const PrintLayerPage> pages, int bitmap_set, int language,
+                   const platform::print::PageSetup& setup) {
+  const LabelLogoImages logos = LoadLabelLogos(bitmap_set);
+  const LabelFonts fonts{language, setup.dpi};
+  return RunTouchPrint(setup, pages.size(), [&](gfx::Canvas& dc, std::size_t i) -> const char* {
+    const std::optional<LabelLayout> layout =
+        LabelLayoutFor(TenthsOfMillimetre(setup.width_mm), TenthsOfMillimetre(setup.height_mm));
+    if (!layout) return "Paper size is not [62 * 99.8]";
+    const PrintLayerPage& page = pages[i];
+    const std::optional<gfx::Image> qr =
+        MakeQrImage(BuildLabelQrText(texts.paint_line, texts.colour_code, page.unique_code, page.lines.lines));
+    if (!qr) return "Could not create QR image";
+    DrawJobLabelPage(dc, *layout, texts, page, &*qr, {&logos.left, &logos.right}, fonts);
+    return nullptr;
+  });
+}
+
+bool PrintFormulationSheet(const SheetTexts& texts, std::span<const SheetPage> pages, int bitmap_set, int language,
+                           const platform::print::PageSetup& setup) {
+  const SheetImages images = LoadSheetImages(bitmap_set);
+  const LabelFonts fonts{language, setup.dpi};
+  // The paper from the page set-up: a named size has no custom measures.
+  const std::unique_ptr<gfx::Canvas> info = platform::print::PageInformationCanvas(setup);
+  const int W = setup.width_mm > 0 ? TenthsOfMillimetre(setup.width_mm) : info->GetDeviceCaps(gfx::HORZSIZE) * 10;
+  const int L = setup.height_mm > 0 ? TenthsOfMillimetre(setup.height_mm) : info->GetDeviceCaps(gfx::VERTSIZE) * 10;
+  return RunTouchPrint(setup, pages.size(), [&](gfx::Canvas& dc, std::size_t i) -> const char* {
+    const std::optional<SheetLayout> layout = SheetLayoutFor(W, L, images.header.IsNull() ? 0 : images.header.Width(),
+                                                             images.header.IsNull() ? 0 : images.header.Height());
+    if (!layout) return "Wrong Paper size";
+    const SheetPage& page = pages[i];
+    const std::optional<gfx::Image> qr = MakeQrImage(
+        BuildLabelQrText(texts.job.paint_line, texts.job.colour_code, page.page.unique_code, page.page.lines.lines));
+    if (!qr) return "Could not create QR image";
+    DrawFormulationSheetPage(dc, *layout, texts, page, &*qr,
+                             {&images.header, &images.brand, &images.product, &images.footer}, fonts);
+    return nullptr;
+  });
+}
+
+}  // namespace gui::reports
+
+namespace gui::reports {
+
+namespace {
+
+gfx::Font SheetFont(const char* face, int points, int weight, int dpi) {
+  gfx::Font f;
+  f.face = face;
+  f.height = FontHeight(points, dpi);
+  f.weight = weight;
+  return f;
+}
+
+}  // namespace
+
+std::optional<SheetLayout> SheetLayoutFor(int W, int L, int header_width, int header_height) {
+  if (W < 2100) return std::nullopt;
+  SheetLayout s;
+  s.W = W;
+  s.L = L;
+  s.sx = static_cast<float>(W) / 2100.0f;
+  s.sy = static_cast<float>(L) / 2970.0f;
+  const auto t = [](double v) { return static_cast<int>(v); };
+  s.X0 = t(90.0 * s.sx);
+  s.Y0 = t(150.0 * s.sy);
+  s.PW = t(2.0 * s.sy);
+  s.RH = t(2220.0 * s.sy / 33);
+  s.U = t(10.0 * s.sx);
+  s.U3 = 3 * s.U;
+  s.QB = t(270.0 * s.sx);
+  s.p = s.PW / 2;
+  s.header_height = ScaledHeight(header_width, header_height, W - 2 * s.X0);
+  s.QX = s.X0 + s.p;
+  s.QY = -s.Y0 - s.header_height / 4;
+  s.BX = s.QX + s.QB;
+  s.BY = s.QY - s.RH - s.QB;
+  s.TW = W - 2 * s.BX;
+  s.xm = s.BX + 3 * s.TW / 5;
+  s.xa = s.BX + 7 * s.TW / 34;
+  s.xb = s.BX + 55 * s.TW / 68;
+  s.xr = s.BX + s.TW;
+  return s;
+}
+
+void DrawFormulationSheetPage(gfx::Canvas& dc, const SheetLayout& s, const SheetTexts& texts, const SheetPage& page,
+                              const gfx::Image* qr, const SheetBitmaps& bitmaps, const LabelFonts& fonts) {
+  const int p = s.p, PW = s.PW, U = s.U, U3 = s.U3, RH = s.RH;
+  const gfx::Pen old_pen = dc.SelectPen(gfx::Pen{gfx::PS_SOLID, PW, gfx::RGB(202, 202, 202)});
+  const gfx::Brush old_brush = dc.SelectBrush(gfx::Brush{gfx::BS_SOLID, gfx::RGB(255, 255, 255)});
+  const gfx::Brush caption_brush{gfx::BS_SOLID, gfx::RGB(186, 220, 255)};
+  const gfx::Font old_font = dc.CurrentFont();
+  const int old_mode = dc.SetBkMode(gfx::TRANSPARENT);
+  const gfx::Font title = SheetFont("Arial", 13, 700, fonts.dpi);
+  const gfx::Font text = SheetFont(texts.japanese_face ? "MS Gothic" : "Arial", 6, 200, fonts.dpi);
+  const gfx::Font small = SheetFont("Arial", 5, 100, fonts.dpi);
+  gfx::Font person = small;
+  if (texts.job.person.size() > 16) person.width = static_cast<int>(0.27 * std::abs(person.height));
+
+  DrawScaled(dc, bitmaps.header, s.X0, -s.Y0, s.W - 2 * s.X0);
+  dc.Rectangle(s.QX, s.QY, s.BX, s.BY);
+  dc.MoveTo(s.QX, s.QY - RH);
+  dc.LineTo(s.BX, s.QY - RH);
+  if (qr && !qr->IsNull()) {
+    const int side = s.QB - 2 * U;
+    qr->Draw(dc, gfx::Rect{s.QX + U, s.QY - RH - U, s.QX + U + side, s.QY - RH - U - side});
+  }
+  const int wv = static_cast<int>(210.0 * s.sx), wp = static_cast<int>(410.0 * s.sx);
+  DrawScaled(dc, bitmaps.brand, s.BX + 3 * U, s.QY - 3 * U, wv);
+  DrawScaled(dc, bitmaps.product, s.BX + 6 * U + wv, s.QY - 5 * U, wp);
+  const int hp = ScaledHeight(bitmaps.product, wp);
+  constexpr unsigned kCentred = gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE;
+  constexpr unsigned kLeft = gfx::DT_LEFT | gfx::DT_VCENTER | gfx::DT_SINGLELINE;
+  constexpr unsigned kRight = gfx::DT_RIGHT | gfx::DT_VCENTER | gfx::DT_SINGLELINE;
+  const int title_top = s.QY - 8 * U - hp;
+  Text(dc, title, "COLOR INFORMATION", s.BX + 6 * U + wv, title_top, s.W - U,
+       title_top - static_cast<int>(100.0 * s.sy), kLeft);
+  const int wf = static_cast<int>(700.0 * s.sx);
+  const int hf = ScaledHeight(bitmaps.footer, wf);
+  DrawScaled(dc, bitmaps.footer, s.W / 2 - wf / 2, -(s.L - s.Y0 - hf), wf);
+
+  // The grid: three framed blocks with their row and column lines.
+  const auto rule = [&](int x0, int x1, int y) {
+    dc.MoveTo(x0, y);
+    dc.LineTo(x1, y);
+  };
+  const auto column = [&](int x, int r0, int r1) {
+    dc.MoveTo(x, s.RowTop(r0));
+    dc.LineTo(x, s.RowTop(r1));
+  };
+  dc.Rectangle(s.BX, s.RowTop(0), s.xr, s.RowTop(8));
+  for (int k = 1; k <= 7; ++k) rule(s.BX, s.xr, s.RowTop(k));
+  column(s.xm, 0, 2);
+  column(s.xm, 4, 8);
+  dc.Rectangle(s.BX, s.RowTop(9), s.xr, s.RowTop(15));
+  rule(s.BX, s.xr, s.RowTop(10));
+  dc.Rectangle(s.BX, s.RowTop(17), s.xr, s.RowTop(33));
+  for (int k = 18; k <= 32; ++k) rule(s.BX, s.xr, s.RowTop(k));
+  column(s.xa, 17, 33);
+  column(s.xb, 17, 33);
+
+  const int language = fonts.language;
+  const auto caption = [&](const gfx::Font& font, std::string_view label, int left, int right, int top, int bottom) {
+    dc.FillRect(gfx::Rect{left, top, right, bottom}, caption_brush);
+    Text(dc, font, label, left, top, right, bottom, kCentred);
+  };
+  const auto caption_row = [&](int number, int left, int right, int r, const gfx::Font& font) {
+    caption(font, SheetCaption(number, language), left, right, s.RowTop(r), s.RowTop(r + 1) + p);
+  };
+  const auto value_row = [&](std::string_view value, int left, int right, int r, const gfx::Font& font) {
+    Text(dc, font, value, left + U3, s.RowTop(r), right, s.RowTop(r + 1) + p, kLeft);
+  };
+  caption(text, texts.job.paint_line, s.QX + p, s.BX - p, s.QY, s.QY - RH + p);
+  caption_row(1, s.BX + p, s.xm - PW, 0, text);
+  value_row(texts.job.maker_name, s.BX + p, s.xm - PW, 1, text);
+  caption_row(2, s.xm + p, s.xr - p, 0, text);
+  value_row(texts.job.colour_code, s.xm + p, s.xr - p, 1, text);
+  caption_row(3, s.BX + p, s.xr - p, 2, text);
+  value_row(texts.job.colour_name, s.BX + p, s.xr - p, 3, text);
+  caption_row(4, s.BX + p, s.xm - PW, 4, text);
+  value_row(texts.coat_type, s.BX + p, s.xm - PW, 5, text);
+  caption_row(5, s.xm + p, s.xr - p, 4, text);
+  value_row(page.page.unique_code, s.xm + p, s.xr - p, 5, text);
+  caption_row(6, s.BX + p, s.xm - PW, 6, text);
+  value_row(texts.model, s.BX + p, s.xm - PW, 7, text);
+  caption_row(11, s.xm + p, s.xr - p, 6, person);
+  value_row(texts.job.person, s.xm + p, s.xr - p, 7, person);
+  caption_row(7, s.BX + p, s.xr - p, 9, text);
+  Text(dc, small, page.page.comment, s.BX + p + U3, s.RowTop(10), s.xr - p, s.RowTop(15) + p,
+       gfx::DT_LEFT | gfx::DT_TOP | gfx::DT_WORDBREAK);
+  Text(dc, text, texts.job.paint_line, s.BX + p + U3, s.RowTop(16), s.xa, s.RowTop(17),
+       gfx::DT_LEFT | gfx::DT_TOP | gfx::DT_SINGLELINE);
+  Text(dc, text, Format("%.1fg", page.quantity), s.xb, s.RowTop(16), s.xr - U3, s.RowTop(17), kRight);
+  caption_row(8, s.BX + p, s.xa - PW, 17, text);
+  caption_row(9, s.xa + PW, s.xb - PW, 17, text);
+  caption_row(10, s.xb + PW, s.xr - PW, 17, text);
+
+  // At most 15 lines, those with an amount, closing up.
+  int row = 18;
+  const std::size_t shown = std::min<std::size_t>(page.page.lines.lines.size(), 15);
+  for (std::size_t i = 0; i < shown; ++i) {
+    const PrintLine& line = page.page.lines.lines[i];
+    if (line.amount == 0) continue;
+    const int top = s.RowTop(row), bottom = s.RowTop(row + 1);
+    Text(dc, text, line.code, s.BX, top, s.xa - U3, bottom, kRight);
+    Text(dc, text, line.name, s.xa + U3, top, s.xb, bottom, kLeft);
+    Text(dc, text, Format("%7.1f", line.amount), s.xb, top, s.xr - U3, bottom, kRight);
+    ++row;
+  }
+  dc.SetBkMode(old_mode);
+  dc.SelectFont(old_font);
+  dc.SelectPen(old_pen);
+  dc.SelectBrush(old_brush);
+}
+
+SheetImages LoadSheetImages(int bitmap_set) {
+  SheetImages images;
+  images.header.Load(platform::fs::HostPath("C:\\Corvane\\TL_HRW\\haigo_header.bmp"));
+  images.brand.Load(
+      platform::fs::HostPath(bitmap_set == 1 ? "C:\\Corvane\\TL_HRW\\vor2.bmp" : "C:\\Corvane\\TL_HRW\\vor.bmp"));
+  images.product.Load(platform::fs::HostPath(bitmap_set == 1 ? "C:\\Corvane\\TL_HRW\\haigo_Tavrin2.bmp"
+                                                             : "C:\\Corvane\\TL_HRW\\haigo_Tavrin.bmp"));
+  images.footer.Load(platform::fs::HostPath("C:\\Corvane\\TL_HRW\\footer.bmp"));
+  return images;
 }
 
 }  // namespace gui::reports

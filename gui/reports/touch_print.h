@@ -113,7 +113,49 @@ LabelLogoImages LoadLabelLogos(int bitmap_set);
 // "Tavrin"). `setup` is the label paper; false when nothing reached the printer.
 bool PrintJobLabel(const JobPrintTexts& texts, std::span<const PrintLayerPage> pages, int bitmap_set, int language,
                    const platform::print::PageSetup& setup);
-// The label paper: 62 x 99.8 mm without margins.
+// The label paper: 62 x 99.8 mm without margins, at a label printer's resolution.
 platform::print::PageSetup LabelPaper();
+
+// --- The formulation sheet: one A4 page (or wider paper, scaled) per layer.
+
+struct SheetTexts {
+  JobPrintTexts job;
+  std::string model, coat_type;
+  bool japanese_face = false;  // the main text in "MS Gothic"
+};
+struct SheetPage {
+  PrintLayerPage page;
+  float quantity = 0;  // the page's amounts summed: 1000, or 0 without lines
+};
+
+// The sheet's measures in tenths of a millimetre for paper W x L and the header bitmap's size
+// (0 x 0 without it: its height as drawn is then 0); nullopt when the paper is narrower than
+// 210 mm.
+struct SheetLayout {
+  int W = 0, L = 0;
+  float sx = 0, sy = 0;
+  int X0 = 0, Y0 = 0, PW = 0, RH = 0, U = 0, U3 = 0, QB = 0, p = 0;
+  int header_height = 0;
+  int QX = 0, QY = 0, BX = 0, BY = 0, TW = 0;
+  int xm = 0, xa = 0, xb = 0, xr = 0;
+  // Row r of the grid: top BY - r x RH.
+  int RowTop(int r) const { return BY - r * RH; }
+};
+std::optional<SheetLayout> SheetLayoutFor(int paper_width, int paper_length, int header_width, int header_height);
+
+struct SheetBitmaps {
+  const platform::gfx::Image *header = nullptr, *brand = nullptr, *product = nullptr, *footer = nullptr;
+};
+void DrawFormulationSheetPage(platform::gfx::Canvas& dc, const SheetLayout& layout, const SheetTexts& texts,
+                              const SheetPage& page, const platform::gfx::Image* qr, const SheetBitmaps& bitmaps,
+                              const LabelFonts& fonts);
+// The edition's sheet bitmaps for bitmap set 0 or 1 (missing files give null images).
+struct SheetImages {
+  platform::gfx::Image header, brand, product, footer;
+};
+SheetImages LoadSheetImages(int bitmap_set);
+// The sheet print of one or two pages, as the label's; false when nothing reached the printer.
+bool PrintFormulationSheet(const SheetTexts& texts, std::span<const SheetPage> pages, int bitmap_set, int language,
+                           const platform::print::PageSetup& setup);
 
 }  // namespace gui::reports

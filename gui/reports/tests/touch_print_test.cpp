@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <numeric>
 
 #include "platform/dynlib/dynlib.h"
 #include "platform/gfx/image.h"
 #include "platform/testkit/driver.h"
+#include "platform/ui/print_dialog.h"
 
 namespace gui::reports {
 namespace {
@@ -231,6 +233,89 @@ TEST_F(LabelFixture, QrPictureThroughTheLibraryAndAScreenshotOfTheLabel) {
   EXPECT_EQ(sheet.GetPixel(40, 40), gfx::RGB(255, 255, 255));           // the quiet zone
   EXPECT_EQ(sheet.GetPixel(15, 500) != gfx::RGB(255, 255, 255), true);  // the frame's left edge
   EXPECT_TRUE(sheet.Save(platform::testkit::ScreenshotDir() / "touch_label.png"));
+  platform::dynlib::MapLibrary("QRBmp.dll", {});
+}
+#endif
+
+TEST(TouchSheetLayout, A4MeasuresPaperCheckAndScaling) {
+  const SheetLayout a4 = *SheetLayoutFor(2100, 2970, 0, 0);
+  EXPECT_EQ((std::vector{a4.X0, a4.Y0, a4.PW, a4.RH, a4.U, a4.U3, a4.QB, a4.p}),
+            (std::vector{90, 150, 2, 67, 10, 30, 270, 1}));
+  EXPECT_EQ((std::vector{a4.QX, a4.BX, a4.TW, a4.xm, a4.xa, a4.xb}), (std::vector{91, 361, 1378, 1187, 644, 1475}));
+  EXPECT_FALSE(SheetLayoutFor(2000, 2970, 0, 0));
+  EXPECT_FALSE(SheetLayoutFor(1480, 2100, 0, 0));
+  const SheetLayout letter = *SheetLayoutFor(2159, 2794, 0, 0);
+  EXPECT_EQ(letter.QB, static_cast<int>(270.0 * (2159.0f / 2100.0f)));
+  EXPECT_EQ(letter.RH, static_cast<int>(2220.0 * (2794.0f / 2970.0f) / 33));
+  // The QR box starts a quarter of the header's height below its top: 1920 wide, 400 high.
+  const SheetLayout with_header = *SheetLayoutFor(2100, 2970, 960, 200);
+  EXPECT_EQ(with_header.header_height, 400);
+  EXPECT_EQ(with_header.QY, -150 - 100);
+}
+
+TEST_F(LabelFixture, SheetPageCellsAndLines) {
+  auto dc = gfx::Canvas::Recording();
+  dc->SetMapMode(gfx::MM_LOMETRIC);
+  const SheetLayout s = *SheetLayoutFor(2100, 2970, 0, 0);
+  SheetTexts sheet{texts, "MODEL X", "2 Coat", true};
+  SheetPage sheet_page{page, 1000};
+  DrawFormulationSheetPage(*dc, s, sheet, sheet_page, &qr, {}, {5, 600});
+  const auto calls = dc->Calls();
+  EXPECT_TRUE(Has(calls, "Rectangle(91,-150,361,-487)"));  // the QR box, RH 67 + 270
+  EXPECT_TRUE(Has(calls, "Image.Draw(101,-227,351,-477,"));
+  EXPECT_TRUE(Has(calls, "DrawText(\"メーカー名\","));
+  EXPECT_TRUE(Has(calls, "DrawText(\"1000.0g\",1475,"));
+  // Lines from row 18; the zero line closes up.
+  const int row18 = s.RowTop(18), row19 = s.RowTop(19);
+  EXPECT_TRUE(Has(calls, "DrawText(\"C0101\",361," + std::to_string(row18) + ",614,"));
+  EXPECT_TRUE(Has(calls, "DrawText(\"C0303\",361," + std::to_string(row19) + ","));
+  EXPECT_FALSE(Has(calls, "DrawText(\"C0202\""));
+  EXPECT_TRUE(Has(calls, "SelectFont(-50,0,0,0,200,0,0,0,1,\"MS Gothic\")"));
+  EXPECT_TRUE(Has(calls, "SelectFont(-42,11,"));  // the person's narrowed font: 5 points, 0.27 of it
+}
+
+#ifdef QRBMP_LIBRARY
+TEST_F(LabelFixture, PrintsTwoLabelPagesToPdfAndRefusesWithoutTheQrLibrary) {
+  platform::testkit::Prompts prompts;
+  const std::filesystem::path pdf = platform::testkit::ScreenshotDir() / "touch_label.pdf";
+  std::filesystem::remove(pdf);
+  platform::ui::PrintChoice choice;
+  choice.print_to_file = true;
+  choice.output_file = pdf.string();
+  platform::dynlib::MapLibrary("QRBmp.dll", QRBMP_LIBRARY);
+  PrintLayerPage base = page;
+  base.prefix = "(BASE)";
+  const PrintLayerPage pages[2] = {base, page};
+  prompts.AnswerPrinter(choice);
+  EXPECT_TRUE(PrintJobLabel(texts, pages, 0, 0, LabelPaper()));
+  EXPECT_TRUE(std::filesystem::exists(pdf));
+  EXPECT_EQ(prompts.Count(), 0u);
+
+  // Without the library: one message, nothing printed.
+  choice.output_file = (platform::testkit::ScreenshotDir() / "touch_label_refused.pdf").string();
+  std::filesystem::remove(choice.output_file);
+  platform::dynlib::MapLibrary("QRBmp.dll", "/nonexistent/libqrbmp.so");
+  prompts.AnswerPrinter(choice);
+  EXPECT_FALSE(PrintJobLabel(texts, pages, 0, 0, LabelPaper()));
+  EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"Could not create QR image"}));
+  EXPECT_FALSE(std::filesystem::exists(choice.output_file));
+  // A cancelled dialog prints nothing and says nothing; sheet paper narrower than A4 is refused.
+  prompts.Clear();
+  prompts.AnswerPrinter(std::nullopt);
+  EXPECT_FALSE(PrintJobLabel(texts, pages, 0, 0, LabelPaper()));
+  EXPECT_EQ(prompts.Count(), 0u);
+  platform::dynlib::MapLibrary("QRBmp.dll", QRBMP_LIBRARY);
+  platform::print::PageSetup a5;
+  a5.paper = "A5";
+  prompts.AnswerPrinter(choice);
+  const SheetPage sheets[1] = {{page, 1000}};
+  EXPECT_FALSE(PrintFormulationSheet({texts, "M", "C"}, sheets, 0, 0, a5));
+  EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"Wrong Paper size"}));
+  const std::filesystem::path sheet_pdf = platform::testkit::ScreenshotDir() / "touch_sheet.pdf";
+  choice.output_file = sheet_pdf.string();
+  prompts.AnswerPrinter(choice);
+  EXPECT_TRUE(PrintFormulationSheet({texts, "M", "C"}, sheets, 0, 0, platform::print::PageSetup{}));
+  EXPECT_TRUE(std::filesystem::exists(sheet_pdf));
   platform::dynlib::MapLibrary("QRBmp.dll", {});
 }
 #endif
