@@ -4,8 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 
+#include "core/data/records/data_paths.h"
+#include "core/data/records/sample_images.h"
+#include "gui/graphs/touch_sample_pictures.h"
+#include "platform/fs/fs.h"
 #include "platform/gfx/image.h"
 #include "platform/testkit/driver.h"
 
@@ -116,6 +121,36 @@ TEST(TouchPainters, ScreenshotsOnAPlainImage) {
   }
   EXPECT_EQ(page.GetPixel(300, 190), gfx::RGB(255, 255, 50));  // the panel's outline
   EXPECT_TRUE(page.Save(platform::testkit::ScreenshotDir() / "touch_job_painters.png"));
+}
+
+}  // namespace
+}  // namespace gui::graphs
+
+namespace gui::graphs {
+namespace {
+
+TEST(TouchSamplePictures, ViewsByMeasureType) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "orbanth-touch-pictures";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  core::DataPathTable.ImageWorkTDFolder = folder.string();
+  // The target's "_M", "_S15" and "_S75" pictures exist, "_S45" does not.
+  for (const int view : {1, 2, 4}) {
+    gfx::Image picture = gfx::Image::Create(4, 3);
+    ASSERT_TRUE(picture.Save(platform::fs::HostPath(core::BuildSampleImagePath(0, 0, 7, 0, 0, view))));
+  }
+  SamplePictures pictures;
+  pictures.loaded = {9, 9, 9, 9};
+  LoadSamplePictures(pictures, PictureSource::kTarget, 7, 0, 0);
+  EXPECT_EQ(pictures.loaded, (std::array<int, 4>{9, 9, 9, 9}));  // spectrum only: nothing changes
+  LoadSamplePictures(pictures, PictureSource::kTarget, 7, 0, 3);
+  EXPECT_EQ(pictures.loaded, (std::array<int, 4>{1, 1, 0, 1}));
+  EXPECT_EQ(pictures.images[0].Width(), 4);
+  EXPECT_TRUE(pictures.images[2].IsNull());
+  LoadSamplePictures(pictures, PictureSource::kTarget, 7, 0, 1);  // the plain picture only
+  EXPECT_EQ(pictures.loaded, (std::array<int, 4>{0, 1, 0, 1}));
+  core::DataPathTable.ImageWorkTDFolder.clear();
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
