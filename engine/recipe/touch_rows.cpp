@@ -200,4 +200,58 @@ TouchRows::Range TouchRows::CanRange(int can, AmountView view, const double (&ta
   return {};
 }
 
+BasePaintCheck CheckBasePaintRow(int coat_type, const std::vector<TouchRow>& rows, int row) {
+  const TouchRow& changed = rows[row];
+  for (std::size_t r = 0; r < rows.size(); ++r)
+    if (static_cast<int>(r) != row && rows[r].can == changed.can && rows[r].category == changed.category &&
+        rows[r].colorant == changed.colorant)
+      return BasePaintCheck::kDuplicate;
+  int count[2][5] = {};
+  for (const TouchRow& r : rows)
+    if (r.colorant != -1 && r.category >= 0 && r.category <= 4) ++count[r.can][r.category];
+  const core::CoatLayout& coat = core::CoatLayoutOf(coat_type);
+  if (coat.form == core::CoatForm::kSlots) {
+    // The pigments of both cans share the 15 slots; each can has five additives.
+    int pigments = 0;
+    for (int can = 0; can < 2; ++can)
+      for (int c = 0; c < 4; ++c) pigments += count[can][c];
+    if (pigments > core::kSlotCount || count[0][4] > 5 || count[1][4] > 5) return BasePaintCheck::kTooMany;
+    return BasePaintCheck::kAccepted;
+  }
+  if (coat.form != core::CoatForm::kGrouped) return BasePaintCheck::kAccepted;
+  // One-layer coat types have no top can; their one layer is the whole formula's.
+  for (int can = 0; can < 2; ++can) {
+    if (can >= coat.layers) {
+      for (int c = 0; c < 5; ++c)
+        if (count[can][c] > 0) return BasePaintCheck::kTooMany;
+      continue;
+    }
+    const core::CoatLayer& layer = coat.layer[can];
+    for (int c = 0; c < 4; ++c)
+      if (count[can][c] > layer.kinds[c].to - layer.kinds[c].from) return BasePaintCheck::kTooMany;
+    if (count[can][4] > layer.additives.to - layer.additives.from) return BasePaintCheck::kTooMany;
+  }
+  return BasePaintCheck::kAccepted;
+}
+
+const char* BasePaintCheckMessage(BasePaintCheck check, int language) {
+  switch (check) {
+    case BasePaintCheck::kAccepted:
+      return "";
+    case BasePaintCheck::kDuplicate:
+      return language == 12 ? "Mau chinh da duoc su dung." : "Same Base Paint has alread been used.";
+    case BasePaintCheck::kTooMany:
+      return language == 12 ? "So son da het." : "Total Number of Base Paint is more than the prescribed.";
+  }
+  return "";
+}
+
+int BasePaintRowAt(int y, bool context_menu) {
+  if (y < 77) return -1;
+  if (y <= 350) return static_cast<int>((y - 77.0) / 19.5);
+  if (y <= 353) return -1;
+  const int row = static_cast<int>((y - (context_menu ? 350.0 : 354.0)) / 19.5) + 14;
+  return row <= 27 ? row : -1;
+}
+
 }  // namespace engine

@@ -64,4 +64,14 @@ class TouchRows {
   int dropped_ = 0;
 };
 
+// Whether row `row` may hold its new base paint: no other row of the same can and class holds
+// it, and no can holds more base paints of a class than the coat type's formula has room for.
+enum class BasePaintCheck { kAccepted, kDuplicate, kTooMany };
+BasePaintCheck CheckBasePaintRow(int coat_type, const std::vector<TouchRow>& rows, int row);
+const char* BasePaintCheckMessage(BasePaintCheck check, int language);
+
+// The row under a tap at y in the base-paint column of the work screen, -1 none: the picker's
+// rule, or the context menu's (which counts the top can from y 350).
+int BasePaintRowAt(int y, bool context_menu);
+
 }  // namespace engine

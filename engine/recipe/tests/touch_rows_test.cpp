@@ -118,3 +118,44 @@ TEST(TouchRows, SlotJobsFillTheNextSlotsWithTheirCan) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(TouchRows, CompositionLimitsAndRowsUnderATap) {
+  std::vector<TouchRow> rows(28);
+  for (int r = 0; r < 28; ++r) rows[r].can = r / 14;
+  const auto put = [&](int r, int colorant, int category) {
+    rows[r].colorant = colorant;
+    rows[r].category = category;
+  };
+  put(3, 7, 0);
+  put(17, 7, 0);  // the same base paint in the other can
+  EXPECT_EQ(CheckBasePaintRow(4, rows, 17), BasePaintCheck::kAccepted);
+  put(5, 7, 0);
+  EXPECT_EQ(CheckBasePaintRow(4, rows, 5), BasePaintCheck::kDuplicate);
+  put(5, 8, 3);
+  put(6, 9, 3);  // a second flop control in a three-coat base can
+  EXPECT_EQ(CheckBasePaintRow(4, rows, 6), BasePaintCheck::kTooMany);
+  EXPECT_EQ(CheckBasePaintRow(6, rows, 6), BasePaintCheck::kAccepted);  // candy: two
+  put(6, -1, 99);
+  put(20, 11, 1);  // a metallic in the candy top can
+  EXPECT_EQ(CheckBasePaintRow(6, rows, 20), BasePaintCheck::kTooMany);
+  EXPECT_EQ(CheckBasePaintRow(4, rows, 20), BasePaintCheck::kAccepted);
+
+  std::vector<TouchRow> slots(28);
+  for (int r = 0; r < 28; ++r) slots[r] = {r, r % 4, r / 14, 0, 0, 0, -1};
+  EXPECT_EQ(CheckBasePaintRow(108, slots, 27), BasePaintCheck::kTooMany);  // 28 pigment rows
+  for (int r = 15; r < 28; ++r) slots[r].colorant = -1;
+  EXPECT_EQ(CheckBasePaintRow(108, slots, 14), BasePaintCheck::kAccepted);
+  EXPECT_STREQ(BasePaintCheckMessage(BasePaintCheck::kTooMany, 12), "So son da het.");
+
+  EXPECT_EQ(BasePaintRowAt(350, false), 14);
+  EXPECT_EQ(BasePaintRowAt(352, false), -1);
+  EXPECT_EQ(BasePaintRowAt(626, false), 27);
+  EXPECT_EQ(BasePaintRowAt(360, true), 14);
+  EXPECT_EQ(BasePaintRowAt(77, true), 0);
+}
+
+}  // namespace
+}  // namespace engine
