@@ -138,6 +138,41 @@ std::optional<double> TypedRowAmount(std::string_view text, double old_value, do
   return v;
 }
 
+std::optional<double> TypedCanTotal(std::string_view text, double current, AmountView view, bool locked, double min,
+                                    double max) {
+  if (locked || view == AmountView::kPerMille || current == 0) return std::nullopt;
+  const std::string t = Trimmed(text);
+  const double v = t.empty() ? 0.0 : std::strtod(t.c_str(), nullptr);
+  if (std::abs(current - v) <= 0.06) return std::nullopt;
+  return std::clamp(v, min, std::max(min, max));
+}
+
+TargetVolumeCheck CheckTargetVolume(const TargetVolumeEdit& e) {
+  if (std::abs(e.stored - e.typed) <= 0.1) return TargetVolumeCheck::kUnchanged;
+  // A can cannot be made for 0 g or less: every weighing target would be 0 or negative.
+  if (!(e.typed > 0)) return TargetVolumeCheck::kNotPositive;
+  if (e.append_mode && e.first_batch > e.typed) return TargetVolumeCheck::kBelowFirstQuantity;
+  if (e.append_mode && e.step > 0 && e.typed < e.quantity_before) return TargetVolumeCheck::kBelowPreviousQuantity;
+  return TargetVolumeCheck::kAccepted;
+}
+
+const char* TargetVolumeMessage(TargetVolumeCheck check, int can, int language) {
+  switch (check) {
+    case TargetVolumeCheck::kBelowFirstQuantity:
+      if (language == 12) return "Vui long chon muc tieu lon hon so luong dau tien.";
+      return can == 0 ? "Please select target quantity should not be smaller than first quantity."
+                      : "Please set target quantity should not be smaller than first quantity.";
+    case TargetVolumeCheck::kBelowPreviousQuantity:
+      if (language == 12) return "Vui long chon muc tieu lon hon muc tieu con lai.";
+      return "Please set target quantity should not be smaller than previous quantity.";
+    case TargetVolumeCheck::kNotPositive:
+      if (language == 12) return "Khoi luong muc tieu la Zero. Vui long dat Khoi luong Muc tieu.";
+      return "Target Volume is Zero. Please set Target Volume.";
+    default:
+      return "";
+  }
+}
+
 void RescaleCan(std::span<double> values, double total) {
   double now = 0;
   for (const double v : values) now += v;

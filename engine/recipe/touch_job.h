@@ -85,6 +85,25 @@ int ThicknessThumbPosition(const JobLayout& layout, int thumb, int position);
 // when it differs from the old value by 0.06 or less (the row keeps its value).
 std::optional<double> TypedRowAmount(std::string_view text, double old_value, double f, bool candidate_chosen);
 
+// A typed can total: nullopt when nothing changes (a locked step, the per-mille view, a current
+// total of 0, or within 0.06 of it), else the value kept in [min, max].
+std::optional<double> TypedCanTotal(std::string_view text, double current, AmountView view, bool locked, double min,
+                                    double max);
+
+// A typed target volume of a can; an empty result keeps the stored one (and the messages say
+// why in the user's language).
+enum class TargetVolumeCheck { kUnchanged, kAccepted, kBelowFirstQuantity, kBelowPreviousQuantity, kNotPositive };
+struct TargetVolumeEdit {
+  double typed = 0, stored = 0;
+  bool append_mode = false;
+  double first_batch = 0;  // the batch size of the can's batch-size code; 0 without a code
+  int step = -1;
+  double quantity_before = 0;  // what the previous step left in the can
+};
+TargetVolumeCheck CheckTargetVolume(const TargetVolumeEdit& edit);
+// The message of a refused target volume for the base (0) or top (1) can; empty when accepted.
+const char* TargetVolumeMessage(TargetVolumeCheck check, int can, int language);
+
 // Rescales a can's values to `total` (none when their total is 0).
 void RescaleCan(std::span<double> values, double total);
 

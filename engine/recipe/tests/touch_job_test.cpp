@@ -146,3 +146,34 @@ TEST(TouchWeighing, FinalWeighingOfACan) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(TouchEditing, TypedTotalsAndTargetVolumes) {
+  EXPECT_EQ(TypedCanTotal("50", 500, AmountView::kActual, false, 100, 1000), 100.0);
+  EXPECT_EQ(TypedCanTotal("1500", 500, AmountView::kActual, false, 100, 1000), 1000.0);
+  EXPECT_EQ(TypedCanTotal("500.05", 500, AmountView::kActual, false, 100, 1000), std::nullopt);
+  EXPECT_EQ(TypedCanTotal("700", 500, AmountView::kPerMille, false, 0, 1000), std::nullopt);
+  EXPECT_EQ(TypedCanTotal("700", 500, AmountView::kActual, true, 100, 1000), std::nullopt);
+  EXPECT_EQ(TypedCanTotal("700", 0, AmountView::kRemain, false, 0, 0), std::nullopt);
+
+  struct Case {
+    TargetVolumeEdit edit;
+    TargetVolumeCheck check;
+  } cases[] = {
+      {{500.05, 500}, TargetVolumeCheck::kUnchanged},
+      {{0, 500}, TargetVolumeCheck::kNotPositive},
+      {{-20, 500}, TargetVolumeCheck::kNotPositive},
+      {{80, 500, true, 100}, TargetVolumeCheck::kBelowFirstQuantity},
+      {{250, 500, true, 0, 2, 300}, TargetVolumeCheck::kBelowPreviousQuantity},
+      {{250, 500, false, 0, 2, 300}, TargetVolumeCheck::kAccepted},
+      {{800, 500, true, 100, 2, 300}, TargetVolumeCheck::kAccepted},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CheckTargetVolume(c.edit), c.check) << c.edit.typed;
+  EXPECT_STREQ(TargetVolumeMessage(TargetVolumeCheck::kBelowFirstQuantity, 1, 0),
+               "Please set target quantity should not be smaller than first quantity.");
+}
+
+}  // namespace
+}  // namespace engine
