@@ -180,41 +180,83 @@ void RescaleCan(std::span<double> values, double total) {
   for (double& v : values) v = v * total / now;
 }
 
-FinalWeighingPlan PlanFinalWeighing(const FinalWeighing& job, std::span<const CanLine> lines) {
-  FinalWeighingPlan plan;
-  const double V = job.remake || job.first_weighing ? job.target_volume : job.target_volume - job.quantity;
+WeighingPlan PlanCanWeighing(const CanWeighing& job, std::span<const CanLine> lines) {
+  WeighingPlan plan;
+  switch (job.kind) {
+    case WeighKind::kRemakeBatch:
+      plan.batch = job.target_volume;
+      break;
+    case WeighKind::kFirstBatch:
+      plan.batch = job.quantity;
+      break;
+    case WeighKind::kCorrection:
+      plan.batch = job.addition_total;
+      break;
+    case WeighKind::kFinal:
+      plan.batch = job.remake || job.first_weighing ? job.target_volume : job.target_volume - job.quantity;
+      break;
+  }
+  const double V = plan.batch;
   for (const CanLine& line : lines) {
-    double target = line.percent * V / 100.0;
-    if (job.pending && line.pending_addition > 0) {
-      target += line.pending_addition;
-      plan.pending_total += line.pending_addition;
+    double target = 0, in_can = 0;
+    if (job.kind == WeighKind::kCorrection) {
+      target = line.addition;
+      in_can = line.previous_percent * job.quantity_before / 100.0;
+    } else {
+      target = line.percent * V / 100.0;
+      if (job.kind == WeighKind::kFinal) {
+        in_can = line.percent * job.quantity / 100.0;
+        if (job.pending && line.addition > 0) {
+          target += line.addition;
+          plan.pending_total += line.addition;
+        }
+      }
     }
     plan.targets.push_back(target);
-    plan.in_can.push_back(line.percent * job.quantity / 100.0);
+    plan.in_can.push_back(in_can);
   }
-  plan.batch = job.pending && plan.pending_total > 0 ? V + plan.pending_total : V;
+  if (job.kind == WeighKind::kFinal && job.pending && plan.pending_total > 0) plan.batch = V + plan.pending_total;
   return plan;
 }
 
-double ApplyFinalWeighing(const FinalWeighing& job, const FinalWeighingPlan& plan, std::span<CanLine> lines) {
+double ApplyCanWeighing(const CanWeighing& job, const WeighingPlan& plan, std::span<CanLine> lines) {
   double S = 0;
   for (const CanLine& line : lines) S += line.weighed;
   const double Q = job.quantity, A = plan.pending_total;
-  const bool less_pending = job.pending && A > 0;
-  if (S != 0) {
-    const double divisor = job.first_weighing ? S : less_pending ? S + Q - A : S + Q;
-    // Pending additions that equal everything in the can leave no composition to compute.
-    if (divisor > 0) {
+  switch (job.kind) {
+    case WeighKind::kRemakeBatch:
+    case WeighKind::kFirstBatch:
+      if (S == 0) return Q;
+      for (CanLine& line : lines) line.percent = line.weighed / S * 100.0;
+      return S;
+    case WeighKind::kCorrection: {
+      const double quantity = job.quantity_before + S;
       for (CanLine& line : lines) {
-        const double grams = job.first_weighing ? line.weighed
-                             : less_pending     ? line.percent * Q / 100.0 + line.weighed - line.pending_addition
-                                                : line.percent * Q / 100.0 + line.weighed;
-        line.percent = grams * 100.0 / divisor;
+        line.addition = line.weighed;
+        if (quantity > 0)
+          line.percent = (line.previous_percent * job.quantity_before / 100.0 + line.weighed) * 100.0 / quantity;
       }
+      return quantity;
+    }
+    case WeighKind::kFinal: {
+      const bool less_pending = job.pending && A > 0;
+      if (S != 0) {
+        const double divisor = job.first_weighing ? S : less_pending ? S + Q - A : S + Q;
+        // Pending additions that equal everything in the can leave no composition to compute.
+        if (divisor > 0) {
+          for (CanLine& line : lines) {
+            const double grams = job.first_weighing ? line.weighed
+                                 : less_pending     ? line.percent * Q / 100.0 + line.weighed - line.addition
+                                                    : line.percent * Q / 100.0 + line.weighed;
+            line.percent = grams * 100.0 / divisor;
+          }
+        }
+      }
+      if (job.first_weighing) return S;
+      return less_pending ? Q + S - A : Q + S;
     }
   }
-  if (job.first_weighing) return S;
-  return less_pending ? Q + S - A : Q + S;
+  return Q;
 }
 
 }  // namespace engine

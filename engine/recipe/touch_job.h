@@ -107,29 +107,36 @@ const char* TargetVolumeMessage(TargetVolumeCheck check, int can, int language);
 // Rescales a can's values to `total` (none when their total is 0).
 void RescaleCan(std::span<double> values, double total);
 
-// The final weighing of one can: the lines' targets and the batch, and the can after it.
+// One weighing of one can: a batch of the whole target (remake), the first batch, the additions
+// of a correction step, or the final weighing up to the target.
+enum class WeighKind { kRemakeBatch, kFirstBatch, kCorrection, kFinal };
 struct CanLine {
   double percent = 0;           // the step's formula, percent of the can
-  double pending_addition = 0;  // a correction's addition not yet weighed (grams)
+  double previous_percent = 0;  // the step before's (correction weighing)
+  double addition = 0;          // the step's addition in grams (correction), or a pending one (final)
   double weighed = 0;           // grams weighed in (the result)
 };
-struct FinalWeighing {
-  bool first_weighing = false;  // step 0 never weighed: the whole target is made
-  bool remake = false;
-  bool pending = false;      // a correction step whose additions were never weighed
-  double target_volume = 0;  // the can's target
-  double quantity = 0;       // Q: grams in the can before
+struct CanWeighing {
+  WeighKind kind = WeighKind::kRemakeBatch;
+  double target_volume = 0;    // the can's target
+  double quantity = 0;         // Q: grams in the can (after the step so far)
+  double quantity_before = 0;  // grams before the step's additions (correction)
+  double addition_total = 0;   // the ADDITION total of the can's rows (correction)
+  // Final weighing: step 0 never weighed (the whole target is made), remake mode, and a
+  // correction step whose additions were never weighed.
+  bool first_weighing = false, remake = false, pending = false;
 };
-struct FinalWeighingPlan {
+struct WeighingPlan {
   std::vector<double> targets;  // grams to weigh per line
   std::vector<double> in_can;   // grams of each colorant already in the can
-  double batch = 0;             // V, or V + A with pending additions
-  double pending_total = 0;     // A
+  double batch = 0;             // the grams the weighing is about
+  double pending_total = 0;     // A: pending additions put into the lines (final weighing)
 };
-FinalWeighingPlan PlanFinalWeighing(const FinalWeighing& job, std::span<const CanLine> lines);
-// Writes the can's new percentages into `lines` and returns its new quantity: S on a first
-// weighing, else Q + S (less A with pending additions). Percentages are left as they were
-// where the divisor is 0 or less.
-double ApplyFinalWeighing(const FinalWeighing& job, const FinalWeighingPlan& plan, std::span<CanLine> lines);
+WeighingPlan PlanCanWeighing(const CanWeighing& job, std::span<const CanLine> lines);
+// Writes the can's new percentages (and a correction's additions) into `lines` and returns its
+// new quantity: a batch S, a correction Q before + S, a final weighing S on the first weighing,
+// else Q + S (less A with pending additions). A weighing of nothing (S 0) changes no line and
+// keeps the quantity, and percentages stay where their divisor is 0 or less.
+double ApplyCanWeighing(const CanWeighing& job, const WeighingPlan& plan, std::span<CanLine> lines);
 
 }  // namespace engine

@@ -111,37 +111,72 @@ TEST(TouchSliders, TypedAmountsAndRescaling) {
 TEST(TouchWeighing, FinalWeighingOfACan) {
   // A correction step with pending additions: targets include them, the batch is V + A and the
   // can ends at Q + S - A.
-  FinalWeighing job{false, false, true, 1000, 400};
-  CanLine lines[2] = {{60, 30, 0}, {40, 0, 0}};
-  FinalWeighingPlan plan = PlanFinalWeighing(job, lines);
+  CanWeighing job{WeighKind::kFinal, 1000, 400};
+  job.pending = true;
+  CanLine lines[2] = {{60, 0, 30}, {40, 0, 0}};
+  WeighingPlan plan = PlanCanWeighing(job, lines);
   EXPECT_DOUBLE_EQ(plan.targets[0], 60 * 600 / 100.0 + 30);
   EXPECT_DOUBLE_EQ(plan.targets[1], 240);
   EXPECT_DOUBLE_EQ(plan.batch, 630);
   EXPECT_DOUBLE_EQ(plan.in_can[0], 240);
   lines[0].weighed = 390;
   lines[1].weighed = 240;
-  const double quantity = ApplyFinalWeighing(job, plan, lines);
-  EXPECT_DOUBLE_EQ(quantity, 400 + 630 - 30);
+  EXPECT_DOUBLE_EQ(ApplyCanWeighing(job, plan, lines), 400 + 630 - 30);
   EXPECT_DOUBLE_EQ(lines[0].percent, (240 + 390 - 30) * 100.0 / 1000);
   EXPECT_DOUBLE_EQ(lines[1].percent, (160 + 240) * 100.0 / 1000);
 
-  // A first weighing takes the weighed proportions and the sum weighed; remake makes the whole target.
-  FinalWeighing first{true, false, false, 500, 0};
-  CanLine fresh[2] = {{50, 0, 0}, {50, 0, 0}};
-  plan = PlanFinalWeighing(first, fresh);
+  // A first weighing takes the weighed proportions and the sum weighed.
+  CanWeighing first{WeighKind::kFinal, 500};
+  first.first_weighing = true;
+  CanLine fresh[2] = {{50}, {50}};
+  plan = PlanCanWeighing(first, fresh);
   EXPECT_DOUBLE_EQ(plan.batch, 500);
   fresh[0].weighed = 300;
   fresh[1].weighed = 100;
-  EXPECT_DOUBLE_EQ(ApplyFinalWeighing(first, plan, fresh), 400);
+  EXPECT_DOUBLE_EQ(ApplyCanWeighing(first, plan, fresh), 400);
   EXPECT_DOUBLE_EQ(fresh[0].percent, 75);
 
   // Pending additions equal to everything in the can: no division by zero, the formula stays.
-  FinalWeighing empty_can{false, false, true, 100, 0};
-  CanLine one[1] = {{100, 100, 0}};
-  plan = PlanFinalWeighing(empty_can, one);
+  CanWeighing empty_can{WeighKind::kFinal, 100, 0};
+  empty_can.pending = true;
+  CanLine one[1] = {{100, 0, 100}};
+  plan = PlanCanWeighing(empty_can, one);
   one[0].weighed = 100;
-  EXPECT_DOUBLE_EQ(ApplyFinalWeighing(empty_can, plan, one), 0);
+  EXPECT_DOUBLE_EQ(ApplyCanWeighing(empty_can, plan, one), 0);
   EXPECT_EQ(one[0].percent, 100);
+}
+
+TEST(TouchWeighing, BatchAndCorrectionWeighings) {
+  struct Case {
+    WeighKind kind;
+    double expected_batch;
+  } batches[] = {{WeighKind::kRemakeBatch, 800}, {WeighKind::kFirstBatch, 500}, {WeighKind::kCorrection, 36}};
+  for (const Case& c : batches) {
+    CanWeighing job{c.kind, 800, 500, 400, 36};
+    CanLine lines[2] = {{75, 70, 30}, {25, 30, 6}};
+    const WeighingPlan plan = PlanCanWeighing(job, lines);
+    EXPECT_DOUBLE_EQ(plan.batch, c.expected_batch);
+    if (c.kind == WeighKind::kCorrection) {
+      EXPECT_DOUBLE_EQ(plan.targets[0], 30);  // the step's addition
+      EXPECT_DOUBLE_EQ(plan.in_can[0], 280);  // 70 % of the 400 g before
+    } else {
+      EXPECT_DOUBLE_EQ(plan.targets[1], 25 * c.expected_batch / 100);
+    }
+  }
+  // A batch stores the weighed proportions; nothing weighed changes nothing.
+  CanWeighing batch{WeighKind::kFirstBatch, 800, 500};
+  CanLine lines[2] = {{75, 0, 0, 390}, {25, 0, 0, 130}};
+  EXPECT_DOUBLE_EQ(ApplyCanWeighing(batch, PlanCanWeighing(batch, lines), lines), 520);
+  EXPECT_DOUBLE_EQ(lines[0].percent, 75);
+  CanLine nothing[1] = {{60}};
+  EXPECT_DOUBLE_EQ(ApplyCanWeighing(batch, PlanCanWeighing(batch, nothing), nothing), 500);
+  EXPECT_EQ(nothing[0].percent, 60);
+  // A correction: the can holds what was there plus what was weighed.
+  CanWeighing correction{WeighKind::kCorrection, 800, 0, 400, 36};
+  CanLine added[2] = {{0, 70, 30, 32}, {0, 30, 6, 4}};
+  EXPECT_DOUBLE_EQ(ApplyCanWeighing(correction, PlanCanWeighing(correction, added), added), 436);
+  EXPECT_DOUBLE_EQ(added[0].percent, (280 + 32) * 100.0 / 436);
+  EXPECT_DOUBLE_EQ(added[0].addition, 32);
 }
 
 }  // namespace
