@@ -1,0 +1,259 @@
+#include "engine/recipe/touch_correction.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace engine {
+namespace {
+
+// A two-coat formula: absorption entries and an optional flop control and additive.
+StepFormula Grouped(std::initializer_list<double> absorption, double flop = -1, float additive = -1) {
+  StepFormula f;
+  int i = 0;
+  for (const double a : absorption) {
+    f.grouped.Ids[i] = i;
+    f.grouped.Amounts[i++] = a;
+  }
+  if (flop >= 0) {
+    f.grouped.Ids[core::kFlopSlot0] = 1;
+    f.grouped.Amounts[core::kFlopSlot0] = flop;
+  }
+  if (additive >= 0) {
+    f.additive_ids[0] = 3;
+    f.additives[0] = additive;
+  }
+  return f;
+}
+
+// Hooks whose optimiser gives fixed amounts, counting its calls.
+struct FakeOptimiser {
+  StepFormula result;
+  int calls = 0, last_iterations = 0;
+  int correct_result = 0;
+  CorrectionHooks Hooks() {
+    CorrectionHooks h;
+    h.optimise = [this](StepFormula& f, int iterations) {
+      ++calls;
+      last_iterations = iterations;
+      for (int i = 0; i < core::kGroupedSlots; ++i) f.grouped.Amounts[i] = result.grouped.Amounts[i];
+      for (int i = 0; i < core::kSlotCount; ++i) f.slots.Amounts[i] = result.slots.Amounts[i];
+    };
+    h.correct = [this](StepFormula&, StepVolumes& v) {
+      ++calls;
+      if (correct_result == 0) v.current_volume = 777;
+      return correct_result;
+    };
+    return h;
+  }
+};
+
+TEST(TouchCorrection, RemakeFirstStepBlendsThenFitsToTheLoadedTotal) {
+  // 0.35 x 10 + 0.65 x 20 = 16.5 and 0.35 x 50 + 0.65 x 40 = 43.5: the blend keeps the loaded 60.
+  const StepFormula loaded = Grouped({10, 50});
+  FakeOptimiser fake;
+  fake.result = Grouped({20, 40});
+  StepFormula working = loaded;
+  StepAdditions additions;
+  StepVolumes volumes;
+  CorrectionRequest request;
+  request.loaded = &loaded;
+  ASSERT_EQ(CorrectStepByType(request, fake.Hooks(), working, additions, volumes), CorrectionStatus::kDone);
+  EXPECT_DOUBLE_EQ(working.grouped.Amounts[0], 16.5);
+  EXPECT_DOUBLE_EQ(working.grouped.Amounts[1], 43.5);
+  EXPECT_EQ(fake.last_iterations, 10);
+  // A later step takes the optimised amounts, only fitted.
+  request.step = 3;
+  working = loaded;
+  CorrectStepByType(request, fake.Hooks(), working, additions, volumes);
+  EXPECT_DOUBLE_EQ(working.grouped.Amounts[0], 20);
+}
+
+TEST(TouchCorrection, BlendWeightsAndFitsByCoatTypeAndScreen) {
+  struct Case {
+    const char* name;
+    int coat_type;
+    JobScreen screen;
+    double loaded_flop, optimised_flop;
+    double expect_absorption, expect_flop;
+  } cases[] = {
+      // Two-coat on screen three: flop control 0.6 / 0.4, then all scaled to the loaded 40.
+      {"two-coat", 0, JobScreen::kScreenThree, 20, 10, 20 * 40.0 / 36, 16 * 40.0 / 36},
+      // Solid: 0.2 / 0.8 for both.
+      {"solid", 3, JobScreen::kScreenThree, 20, 10, 20 * 40.0 / 32, 12 * 40.0 / 32},
+      // The work screen leaves one-layer formulas as optimised.
+      {"work screen two-coat", 0, JobScreen::kWorkScreen, 20, 10, 20, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const StepFormula loaded = Grouped({20}, c.loaded_flop);
+    StepFormula f = Grouped({20}, c.optimised_flop);
+    FitRemake(LayerPlan(c.coat_type), c.screen, true, loaded, f);
+    EXPECT_NEAR(f.grouped.Amounts[0], c.expect_absorption, 1e-9);
+    EXPECT_NEAR(f.grouped.Amounts[core::kFlopSlot0], c.expect_flop, 1e-9);
+  }
+}
+
+TEST(TouchCorrection, ZeroTotalsAndTheAdditiveRefill) {
+  // A solid whose optimised colorants total 0: flop control 1 takes the loaded total.
+  StepFormula loaded = Grouped({30, 10}, 5);
+  StepFormula f = Grouped({0, 0}, 0);
+  FitRemake(LayerPlan(3), JobScreen::kScreenThree, false, loaded, f);
+  EXPECT_EQ(f.grouped.Amounts[0], 0);
+  EXPECT_EQ(f.grouped.Amounts[core::kFlopSlot0], 45);
+
+  // Additives fill exactly 100 - colorants from their loaded proportions.
+  loaded = Grouped({60}, -1, 20);
+  loaded.additive_ids[1] = 4;
+  loaded.additives[1] = 20;
+  f = loaded;
+  f.grouped.Amounts[0] = 90;  // optimised; fitted back to 60
+  FitRemake(LayerPlan(0), JobScreen::kScreenThree, false, loaded, f);
+  EXPECT_DOUBLE_EQ(f.grouped.Amounts[0], 60);
+  EXPECT_FLOAT_EQ(f.additives[0] + f.additives[1], 40);
+
+  // Slot layers: a base blended to 120 is capped at 100 and keeps its additives as loaded.
+  StepFormula slots;
+  for (int s = 0; s < 2; ++s) {
+    slots.slots.Ids[s] = static_cast<std::int16_t>(s);
+    slots.slots.Layers[s] = 0;
+    slots.slots.Amounts[s] = 60;
+  }
+  slots.additive_ids[0] = 1;
+  slots.additives[0] = 7;
+  StepFormula blended = slots;
+  FitRemake(LayerPlan(108), JobScreen::kScreenThree, true, slots, blended);
+  EXPECT_DOUBLE_EQ(blended.slots.Amounts[0] + blended.slots.Amounts[1], 100);
+  EXPECT_FLOAT_EQ(blended.additives[0], 7);
+}
+
+TEST(TouchCorrection, SimpleScaleUpAddsPercentOfTheSpan) {
+  // 400 g to 1000 g of 60 % colorants and 30 % additives: additions are percent x 6 g, rest 60 g.
+  StepFormula stored = Grouped({40, 20}, -1, 30);
+  FakeOptimiser fake;
+  StepFormula working = stored;
+  StepAdditions additions;
+  StepVolumes volumes;
+  volumes.start_weight = 400;
+  CorrectionRequest request;
+  request.mode = CorrectionMode::kAppend;
+  request.append_kind = 4;
+  request.step = 2;
+  request.target_volume = 1000;
+  ASSERT_EQ(CorrectStepByType(request, fake.Hooks(), working, additions, volumes), CorrectionStatus::kDone);
+  EXPECT_DOUBLE_EQ(additions.grouped[0], 240);
+  EXPECT_DOUBLE_EQ(additions.grouped[1], 120);
+  EXPECT_FLOAT_EQ(additions.additives[0], 180);
+  EXPECT_NEAR(volumes.rest_addition, 60, 1e-9);
+  EXPECT_EQ(volumes.current_volume, 1000);
+  EXPECT_EQ(fake.calls, 0);  // the formula stays as loaded
+}
+
+TEST(TouchCorrection, WorkScreenScalesEachCanWithItsOwnVolumes) {
+  StepFormula stored;
+  stored.slots.Ids[0] = 1;
+  stored.slots.Layers[0] = 0;
+  stored.slots.Amounts[0] = 100;
+  stored.slots.Ids[1] = 2;
+  stored.slots.Layers[1] = 1;
+  stored.slots.Amounts[1] = 50;
+  StepAdditions additions;
+  StepVolumes volumes;
+  volumes.base_start_weight = 100;
+  volumes.start_weight = 200;
+  SimpleScaleUp(LayerPlan(108), JobScreen::kWorkScreen, stored, 1000, 500, additions, volumes);
+  EXPECT_DOUBLE_EQ(additions.slots[0], 400);  // base: 100 % of 500 - 100
+  EXPECT_DOUBLE_EQ(additions.slots[1], 400);  // top: 50 % of 1000 - 200
+  EXPECT_DOUBLE_EQ(volumes.rest_addition, 400);
+  EXPECT_DOUBLE_EQ(volumes.base_rest_addition, 0);
+  EXPECT_EQ(volumes.base_current_volume, 500);
+  EXPECT_EQ(volumes.current_volume, 1000);
+}
+
+TEST(TouchCorrection, RefusalsChangeNothing) {
+  struct Case {
+    int append_kind;
+    int correct_result;
+    double start_weight;
+    CorrectionStatus status;
+  } cases[] = {
+      {0, -1, 0, CorrectionStatus::kWeightSettingWrong},
+      {2, -1, 0, CorrectionStatus::kWeightSettingWrongEnglish},
+      {3, 0, 500, CorrectionStatus::kDone},  // equal to the target runs
+      {3, 0, 501, CorrectionStatus::kTargetBelowCurrent},
+      {4, 0, 501, CorrectionStatus::kTargetBelowCurrent},
+      {0, 0, 0, CorrectionStatus::kDone},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.append_kind);
+    FakeOptimiser fake;
+    fake.correct_result = c.correct_result;
+    fake.result = Grouped({1});
+    StepFormula working = Grouped({50, 50});
+    StepAdditions additions;
+    additions.grouped[0] = 9;
+    StepVolumes volumes;
+    volumes.start_weight = c.start_weight;
+    CorrectionRequest request;
+    request.mode = CorrectionMode::kAppend;
+    request.append_kind = c.append_kind;
+    request.step = 1;
+    request.target_volume = 500;
+    EXPECT_EQ(CorrectStepByType(request, fake.Hooks(), working, additions, volumes), c.status);
+    if (c.status != CorrectionStatus::kDone) {
+      EXPECT_EQ(working.grouped.Amounts[0], 50);
+      EXPECT_EQ(additions.grouped[0], 9);
+      EXPECT_EQ(volumes.current_volume, 0);
+    }
+  }
+  EXPECT_EQ(std::string(CorrectionMessage(CorrectionStatus::kWeightSettingWrong, 5)),
+            "目標量を増やしてから、計算してください。");
+  EXPECT_EQ(std::string(CorrectionMessage(CorrectionStatus::kWeightSettingWrongEnglish, 5)),
+            "Weight Setting is Wrong!");
+}
+
+TEST(TouchCorrection, InitialFormulaRaisesTinyAmountsBeforeTheUnderTint) {
+  StepFormula zero = Grouped({0.0, 30}, -1, -0.5f);
+  StepFormula working = Grouped({5, 5});
+  bool under_tinted = false;
+  CorrectionHooks hooks;
+  hooks.under_tint = [&](StepFormula& f) {
+    under_tinted = true;
+    EXPECT_EQ(f.grouped.Amounts[0], 0.001);
+  };
+  CorrectionRequest request;
+  request.mode = CorrectionMode::kInitialFormula;
+  request.step_zero = &zero;
+  StepAdditions additions;
+  StepVolumes volumes;
+  CorrectStepByType(request, hooks, working, additions, volumes);
+  EXPECT_TRUE(under_tinted);
+  EXPECT_EQ(working.additives[0], 0);
+}
+
+TEST(TouchCorrection, NormaliseAdditivesByLayer) {
+  // Three-coat: base absorption 1-4 with additives 1-5, top absorption 5-6 with additives 6-10.
+  StepFormula f = Grouped({50, 0, 0, 0, 80});
+  f.additive_ids[0] = 1;
+  f.additives[0] = 10;
+  f.additive_ids[5] = 2;
+  f.additives[5] = 10;
+  NormaliseAdditives(LayerPlan(4), f);
+  EXPECT_FLOAT_EQ(f.additives[0], 50);
+  EXPECT_FLOAT_EQ(f.additives[5], 20);
+}
+
+TEST(TouchSteps, DifferenceScaleAndTheTonerDecision) {
+  const std::pair<double, double> scales[] = {{0, 2}, {2, 2}, {2.01, 5}, {5, 5}, {5.01, 10}, {200, 200}, {250, 200}};
+  for (const auto& [m, scale] : scales) EXPECT_EQ(DifferenceScale(m), scale) << m;
+  struct Case {
+    bool automatic, solid;
+    double before, after;
+    bool runs;
+  } cases[] = {{true, false, 1.0, 0.9, true},   {true, false, 1.0, 0.7, false}, {true, true, 0.5, 0.45, true},
+               {false, false, 1.0, 0.9, false}, {true, false, 0.0, 0.9, false}, {true, false, 2.0, 0.9, false}};
+  for (const Case& c : cases) EXPECT_EQ(TonerAddOnRuns(c.automatic, c.solid, c.before, c.after), c.runs) << c.after;
+}
+
+}  // namespace
+}  // namespace engine

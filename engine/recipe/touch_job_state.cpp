@@ -1,0 +1,94 @@
+#include "engine/recipe/touch_job_state.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void TouchJobState::SetJob(int coat_type, bool append_mode, double base_target, double top_target) {
+  coat_type_ = coat_type;
+  append_ = append_mode;
+  target_[0] = base_target;
+  target_[1] = top_target;
+  if (!append_) view_ = AmountView::kActual;
+}
+
+void TouchJobState::ShowStep(int step, const RowSource& source) {
+  step_ = step;
+  furthest_ = std::max(furthest_, step);
+  rows_.Load(coat_type_, source);
+  // Corrections of an append job are edited as additions, everything else as what is in the can.
+  view_ = append_ && step >= 1 ? AmountView::kAddition : AmountView::kActual;
+}
+
+bool TouchJobState::SetView(AmountView view) {
+  if (!append_ && (view == AmountView::kAddition || view == AmountView::kRemain)) return false;
+  if (view == view_) return false;
+  view_ = view;
+  return true;
+}
+
+double TouchJobState::FullScale(int can) const {
+  const double targets[2] = {TargetVolume(0), TargetVolume(layout_->cans == 1 ? 0 : 1)};
+  return rows_.CanRange(can, view_, targets).max;
+}
+
+bool TouchJobState::SlideRow(int row, int x, double step, bool drag, int thumb_width) {
+  TouchRow& r = rows_.rows()[row];
+  if (r.colorant == -1 || !Editable()) return false;
+  const double f = static_cast<float>(FullScale(r.can));
+  const SliderTrack track = SliderTrack::ForCell(layout_->row_cell_left, layout_->row_cell_right, thumb_width);
+  const double old = view_ == AmountView::kAddition ? r.addition : r.actual;
+  const double v = SliderValueAt(track, old, f, x, step, drag);
+  if (v == old) return false;
+  if (view_ == AmountView::kAddition) {
+    r.addition = v;
+    r.actual = v + r.remain;
+  } else {
+    r.actual = v;
+  }
+  rows_.RefreshTotals();
+  return true;
+}
+
+bool TouchJobState::TypeRowAmount(int row, std::string_view text, bool open, bool candidate_chosen) {
+  TouchRow& r = rows_.rows()[row];
+  if (view_ != AmountView::kActual && view_ != AmountView::kAddition) return false;
+  if (r.colorant == -1) {
+    r.actual = r.addition = 0;
+    return false;
+  }
+  if (!open) return false;
+  const double old = view_ == AmountView::kAddition ? r.addition : r.actual;
+  const std::optional<double> v = TypedRowAmount(text, old, static_cast<float>(FullScale(r.can)), candidate_chosen);
+  if (!v) return false;
+  if (view_ == AmountView::kAddition) {
+    r.addition = *v;
+    r.actual = *v + r.remain;
+  } else {
+    r.actual = *v;
+  }
+  rows_.RefreshTotals();
+  return true;
+}
+
+bool TouchJobState::TapThickness(int x, int thumb_width) {
+  const int before = thickness_;
+  const int left = layout_->thickness_left + thumb_width, right = layout_->thickness_right - thumb_width;
+  if (x < left) {
+    thickness_ = std::max(thickness_ - 1, 0);
+  } else if (x > right) {
+    thickness_ = std::min(thickness_ + 1, layout_->thickness_positions - 1);
+  } else {
+    thickness_ = ThicknessPositionAt(*layout_, thumb_width, x);
+  }
+  return thickness_ != before;
+}
+
+StepFormula TouchJobState::PredictionFormula() const {
+  StepFormula f;
+  rows_.Store(coat_type_, f, nullptr);
+  if (layout_->cans == 2) ScaleTopForThickness(LayerPlan(coat_type_), thickness_, f);
+  return f;
+}
+
+}  // namespace engine
