@@ -13,7 +13,7 @@
 #include "database/exchange/confocal_csv.h"
 #include "database/exchange/delimited_imports.h"
 #include "gui/appearance/angle_display_dialog.h"
-#include "gui/common/not_built.h"
+#include "gui/appearance/bidirectional_dialog.h"
 #include "gui/images/confocal_colours.h"
 #include "gui/images/confocal_views.h"
 #include "gui/images/off_screen.h"
@@ -253,7 +253,7 @@ void CZQImage2::OnColorGraph1() {
   display.DoModal();
 }
 
-void CZQImage2::OnColorGraph2() { NotBuilt("The goniometric appearance display", 182); }
+void CZQImage2::OnColorGraph2() { appear::RunSimulation6(); }
 
 void CZQImage2::OnTopsOutput() {
   bool written = true;
