@@ -44,8 +44,7 @@ int AddOnly(const WeightCorrectionInput& in, double start, WeightCorrection& out
 void ToTotal(const WeightCorrectionInput& in, double total, WeightCorrection& out) {
   double sum = 0.0;
   for (int i = 0; i < kGroupedSlots; ++i) {
-    const double a =
-        in.ids[i] == -1 ? 0.0 : (total * in.new_percent[i] - in.start_weight * in.old_percent[i]) / 100.0;
+    const double a = in.ids[i] == -1 ? 0.0 : (total * in.new_percent[i] - in.start_weight * in.old_percent[i]) / 100.0;
     out.additions[i] = std::max(0.0, a);
     sum += out.additions[i];
   }
@@ -98,8 +97,8 @@ SlotBlocks BlocksOfCoatType(int coat_type) {
 void BlendFirstRemake(const CorrectionPolicy& policy, int coat_type, const SlotIds& ids, const SlotValues& before,
                       const std::array<bool, kGroupedSlots>& fixed, double total, SlotValues& amounts) {
   const SlotBlocks blocks = BlocksOfCoatType(coat_type);
-  const double w = (coat_type >= 3 && coat_type <= 5) ? policy.remake.weight_solid_and_three_coat
-                                                      : policy.remake.weight_other;
+  const double w =
+      (coat_type >= 3 && coat_type <= 5) ? policy.remake.weight_solid_and_three_coat : policy.remake.weight_other;
   SlotValues blended{};
   double s = 0.0, f = 0.0;
   for (int i = 0; i < kGroupedSlots; ++i) {

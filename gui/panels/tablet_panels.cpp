@@ -25,17 +25,16 @@ constexpr int kA = core::kAbsorption, kM = core::kMetallic, kP = core::kPearl, k
 
 // Rows of the worker's formula at 18-pixel lines.
 constexpr FormulaLine kUsualLines[] = {
-    {2, kA, 0, kGreen},     {3, kA, 1, kGreen},     {4, kA, 2, kGreen},     {5, kA, 3, kGreen},
-    {6, kA, 4, kGreen},     {7, kA, 5, kGreen},     {9, kM, 0, kGrey200},   {10, kM, 1, kGrey200},
-    {11, kM, 2, kGrey200},  {13, kP, 0, kPearlPink}, {14, kP, 1, kPearlPink}, {15, kP, 2, kPearlPink},
-    {17, kF, 0, kGrey150},  {18, kF, 1, kGrey150},  {19, kF, 2, kGrey150},
+    {2, kA, 0, kGreen},    {3, kA, 1, kGreen},      {4, kA, 2, kGreen},      {5, kA, 3, kGreen},
+    {6, kA, 4, kGreen},    {7, kA, 5, kGreen},      {9, kM, 0, kGrey200},    {10, kM, 1, kGrey200},
+    {11, kM, 2, kGrey200}, {13, kP, 0, kPearlPink}, {14, kP, 1, kPearlPink}, {15, kP, 2, kPearlPink},
+    {17, kF, 0, kGrey150}, {18, kF, 1, kGrey150},   {19, kF, 2, kGrey150},
 };
 // The first coat (absorption 1-4 and flop control 1) above the second.
 constexpr FormulaLine kThreeCoatLines[] = {
-    {2, kA, 0, kWhite},    {3, kA, 1, kWhite},    {4, kA, 2, kWhite},    {5, kA, 3, kWhite},
-    {6, kF, 0, kWhite},    {8, kA, 4, kWhite},    {9, kA, 5, kWhite},    {10, kM, 0, kGrey200},
-    {11, kM, 1, kGrey200}, {12, kM, 2, kGrey200}, {13, kP, 0, kGrey150}, {14, kP, 1, kGrey150},
-    {15, kP, 2, kGrey150}, {16, kF, 1, kGrey150}, {17, kF, 2, kGrey150},
+    {2, kA, 0, kWhite},    {3, kA, 1, kWhite},    {4, kA, 2, kWhite},    {5, kA, 3, kWhite},    {6, kF, 0, kWhite},
+    {8, kA, 4, kWhite},    {9, kA, 5, kWhite},    {10, kM, 0, kGrey200}, {11, kM, 1, kGrey200}, {12, kM, 2, kGrey200},
+    {13, kP, 0, kGrey150}, {14, kP, 1, kGrey150}, {15, kP, 2, kGrey150}, {16, kF, 1, kGrey150}, {17, kF, 2, kGrey150},
 };
 
 // "TOTAL PROC：done/total" at (18, 594) above a 220-pixel bar on line 35.
@@ -88,10 +87,9 @@ constexpr StageLine kStageLines[] = {
 
 constexpr const char* kBusyEnglish[] = {"               ", "Searching......", "Calculating....", "Preparing......",
                                         "Communicating.."};
-constexpr const char* kBusyJapanese[] = {"               ", "\xE6\xA4\x9C\xE7\xB4\xA2\xE4\xB8\xAD......",
-                                         "\xE8\xA8\x88\xE7\xAE\x97\xE4\xB8\xAD......",
-                                         "\xE6\xBA\x96\xE5\x82\x99\xE4\xB8\xAD......",
-                                         "\xE9\x80\x9A\xE4\xBF\xA1\xE4\xB8\xAD......"};
+constexpr const char* kBusyJapanese[] = {
+    "               ", "\xE6\xA4\x9C\xE7\xB4\xA2\xE4\xB8\xAD......", "\xE8\xA8\x88\xE7\xAE\x97\xE4\xB8\xAD......",
+    "\xE6\xBA\x96\xE5\x82\x99\xE4\xB8\xAD......", "\xE9\x80\x9A\xE4\xBF\xA1\xE4\xB8\xAD......"};
 
 // --- formula panels
 
@@ -139,8 +137,10 @@ std::string Name(int category, int id) {
 }
 
 void Grouped(const TabletFormulaView& v, std::vector<PanelLine>& out, int category, int from, int to) {
-  const int base = category == kA ? 0 : category == kM ? core::kMetallicSlot0 : category == kP ? core::kPearlSlot0
-                                                                                                : core::kFlopSlot0;
+  const int base = category == kA   ? 0
+                   : category == kM ? core::kMetallicSlot0
+                   : category == kP ? core::kPearlSlot0
+                                    : core::kFlopSlot0;
   for (int i = from; i < to; ++i)
     if (v.formula.Ids[base + i] != -1) out.push_back({category, v.formula.Ids[base + i], v.formula.Amounts[base + i]});
 }
@@ -163,9 +163,9 @@ void Swatch(gfx::Canvas& dc, int category, int id, int row, int line_height) {
     const gfx::Color to = c[static_cast<std::size_t>(kOrder[seg + 1] - 1)];
     for (int q = 0; q < 10; ++q) {
       auto mix = [&](int f, int t) { return static_cast<int>(f * (10 - q) / 10.0 + t * q / 10.0); };
-      const gfx::Color colour = gfx::RGB(mix(gfx::GetRValue(from), gfx::GetRValue(to)),
-                                         mix(gfx::GetGValue(from), gfx::GetGValue(to)),
-                                         mix(gfx::GetBValue(from), gfx::GetBValue(to)));
+      const gfx::Color colour =
+          gfx::RGB(mix(gfx::GetRValue(from), gfx::GetRValue(to)), mix(gfx::GetGValue(from), gfx::GetGValue(to)),
+                   mix(gfx::GetBValue(from), gfx::GetBValue(to)));
       const int s = seg * 10 + q;
       const int y0 = static_cast<int>(l * (r + static_cast<float>(s) / 80.0));
       const int y1 = static_cast<int>(l * (r + static_cast<float>(s + 1) / 80.0));
@@ -182,7 +182,8 @@ struct Drawn {
 void CoatBox(gfx::Canvas& dc, const gfx::Rect& client, int top, double total, const TabletFormulaView& v,
              const Texts& t, bool dark_labels) {
   const int left = client.left + 10, right = client.right - 10;
-  for (int q = 0; q < 50; ++q) dc.FillSolidRect(gfx::Rect{left, top + q, right, top + q + 1}, gfx::RGB(30 + 3 * q, 30 + 3 * q, 30 + 3 * q));
+  for (int q = 0; q < 50; ++q)
+    dc.FillSolidRect(gfx::Rect{left, top + q, right, top + q + 1}, gfx::RGB(30 + 3 * q, 30 + 3 * q, 30 + 3 * q));
   const gfx::Pen old = dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, kWhite});
   dc.MoveTo(left, top);
   dc.LineTo(right, top);
@@ -402,8 +403,7 @@ bool PaintTabletFormulaPanel(gfx::Canvas& dc, const gfx::Rect& client, const Tab
     for (int j = 0; j < 5; ++j) {
       const auto& term = v.terms[static_cast<std::size_t>(j)];
       dc.TextOut(80, 561 + 11 * j,
-                 Format("%-20s:%-24s", v.term_labels[static_cast<std::size_t>(j)].c_str(),
-                        term.substr(0, 24).c_str()));
+                 Format("%-20s:%-24s", v.term_labels[static_cast<std::size_t>(j)].c_str(), term.substr(0, 24).c_str()));
     }
     dc.SetTextColor(gfx::RGB(150, 150, 40));
     dc.TextOut(80, 616, "Comment:");

@@ -42,7 +42,7 @@ std::string TabletWeight(double grams, int decimal_mode);
 std::string TabletFormulaLine(int number, std::string_view name, double grams, int decimal_mode);
 
 struct TabletFormulaView {
-  int coat_type = 0;  // 0..3 one coat, 4/5 three-coat, 6/7 candy, 108/109 multi-layer
+  int coat_type = 0;    // 0..3 one coat, 4/5 three-coat, 6/7 candy, 108/109 multi-layer
   int shown_step = -1;  // -1 a candidate, 0 the first batch, 1..9 a correction
   int candidate = 0;
   int decimal_mode = 0;

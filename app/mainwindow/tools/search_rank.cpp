@@ -35,7 +35,8 @@ void SortHits(database::DBHitTableRecord& hits, int count, const std::function<d
 }
 
 void SortHitsByScore(database::DBHitTableRecord& hits, int count, int passes) {
-  SortHits(hits, count, [&hits](int i) { return hits.score[i]; }, passes);
+  SortHits(
+      hits, count, [&hits](int i) { return hits.score[i]; }, passes);
 }
 
 int AppendHits(database::DBHitTableRecord& to, const database::DBHitTableRecord& from, int count) {

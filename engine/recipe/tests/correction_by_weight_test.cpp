@@ -48,8 +48,7 @@ TEST(CorrectionByWeight, KindsGiveAdditionsTotalAndDump) {
       // The empty can scales up as well (no division by its weight).
       {"scale up from nothing", TwoColorants(kScaleUp, 10.0, 20.0, 0.0, 1000.0), 100.0, 200.0, 1000.0, 700.0},
       // 10 -> 20 % and 20 -> 10 %: the second share can only fall by growing the can to 2000 g.
-      {"append without limit", TwoColorants(kAppendWithoutLimit, 20.0, 10.0, 1000.0, 0.0), 300.0, 0.0, 2000.0,
-       700.0},
+      {"append without limit", TwoColorants(kAppendWithoutLimit, 20.0, 10.0, 1000.0, 0.0), 300.0, 0.0, 2000.0, 700.0},
       // The same over a 1500 g limit: from 750 g of the can.
       {"up to limit with dump", TwoColorants(kUpToLimitWithDump, 20.0, 10.0, 1000.0, 1500.0), 225.0, 0.0, 1500.0,
        525.0},
@@ -88,9 +87,9 @@ TEST(CorrectionByWeight, ImpossibleCorrectionsAreRefusedWithTheirMessage) {
   EXPECT_EQ(removed.status, WeightCorrectionStatus::kWeightWrong);
   EXPECT_EQ(removed.message, "Weight Setting is Wrong!");
   EXPECT_EQ(Added(removed), 0.0);
-  EXPECT_EQ(CorrectionByWeight(kTabletCorrectionPolicy, TwoColorants(kUpToLimitWithDump, 0.0, 30.0, 1000.0, 2000.0))
-                .status,
-            WeightCorrectionStatus::kWeightWrong);
+  EXPECT_EQ(
+      CorrectionByWeight(kTabletCorrectionPolicy, TwoColorants(kUpToLimitWithDump, 0.0, 30.0, 1000.0, 2000.0)).status,
+      WeightCorrectionStatus::kWeightWrong);
 
   for (int kind : {kUpToLimitWithDump, kScaleUp}) {
     const WeightCorrection r =
