@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/mainwindow/navigation_buttons.h"
+#include "app/mainwindow/tools/weighing_launch.h"
 #include "app/mainwindow/work_context.h"
 #include "calc/calc_worker.h"
 #include "core/data/records/history_files.h"
@@ -384,6 +385,19 @@ void COrbanthDlgKVRS::OnKillFocusBatchAmount() {
   DrawFormulaList();
 }
 
+void COrbanthDlgKVRS::OnWeighingF() { Weigh(0); }
+void COrbanthDlgKVRS::OnWeighingS() { Weigh(1); }
+
+void COrbanthDlgKVRS::Weigh(int coat) {
+  if (!startup_done_ || !gate_.MayAct()) return;
+  DrawBusyText(4);
+  LaunchWeighing(kTabletWeighing, coat,
+                 {hooks_.weigh, [this](std::string_view text) { MessageBox(text); }, [this] { Invalidate(); }});
+  DrawBusyText(0);
+  DrawFormulaList();
+  UpdateNavigation();
+}
+
 void COrbanthDlgKVRS::OnNotBuilt(int control) {
   if (!gate_.MayAct()) return;
   for (const Unbuilt& u : kUnbuilt)
@@ -410,12 +424,13 @@ const ui::MessageMap* COrbanthDlgKVRS::GetMessageMap() const {
                                       M::Clicked(id::kPreviousHistory, &COrbanthDlgKVRS::OnPreviousHistory),
                                       M::Clicked(id::kNextHistory, &COrbanthDlgKVRS::OnNextHistory),
                                       M::KillFocus(id::kBatchAmount, &COrbanthDlgKVRS::OnKillFocusBatchAmount),
-                                      M::ClickedRange(id::kWeighingF, id::kWeighingF, &COrbanthDlgKVRS::OnNotBuilt),
+                                      M::Clicked(id::kWeighingF, &COrbanthDlgKVRS::OnWeighingF),
+                                      M::Clicked(id::kWeighingS, &COrbanthDlgKVRS::OnWeighingS),
                                       M::ClickedRange(id::kTrialColor, id::kTrialColor, &COrbanthDlgKVRS::OnNotBuilt),
                                       M::ClickedRange(id::kFormulaEdit, id::kSimulation, &COrbanthDlgKVRS::OnNotBuilt),
                                       M::ClickedRange(id::kUserDb, id::kSearch, &COrbanthDlgKVRS::OnNotBuilt),
                                       M::ClickedRange(id::kConfig, id::kConfig, &COrbanthDlgKVRS::OnNotBuilt),
-                                      M::ClickedRange(id::kWeighingS, id::kSac, &COrbanthDlgKVRS::OnNotBuilt),
+                                      M::ClickedRange(id::kSac, id::kSac, &COrbanthDlgKVRS::OnNotBuilt),
                                       M::ClickedRange(id::kCandidate, id::kHistory, &COrbanthDlgKVRS::OnNotBuilt),
                                       M::ClickedRange(id::kOutput, id::kOutput, &COrbanthDlgKVRS::OnNotBuilt),
                                   });

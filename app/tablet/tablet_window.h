@@ -13,6 +13,7 @@
 
 #include "app/mainwindow/calc_controller.h"
 #include "app/mainwindow/main_window_core.h"
+#include "app/standard/standard_dialogs.h"
 #include "calc/startup_loader.h"
 #include "platform/gfx/canvas.h"
 #include "platform/ui/data_exchange.h"
@@ -73,6 +74,7 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
     CalcEngineAccess engine = CalcEngineAccess::Default();
     CalcPreparations preparations = StandardPreparations();
     std::function<bool()> confirm = &ConfirmWithCalculationMessage;
+    std::function<int()> weigh = &RunWeighing;  // the guided weighing dialog
   };
 
   static Hooks DefaultHooks() { return {}; }
@@ -96,6 +98,8 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
   void OnPreviousHistory();
   void OnNextHistory();
   void OnKillFocusBatchAmount();
+  void OnWeighingF();
+  void OnWeighingS();
   void OnNotBuilt(int id);
   void OnExit();
 
@@ -126,6 +130,7 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
   int ChooseFormulationMode(int job) override { return StandardFormulationMode(job); }
 
   void PollStartup();
+  void Weigh(int coat);
   void ShowWork();
   void UpdateNavigation();
   platform::gfx::Rect PanelRect(int id) const;
