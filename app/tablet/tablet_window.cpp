@@ -7,6 +7,8 @@
 #include "app/mainwindow/tools/weighing_launch.h"
 #include "app/mainwindow/work_context.h"
 #include "calc/calc_worker.h"
+#include "core/colour/cielab.h"
+#include "core/colour/tristimulus.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
@@ -18,6 +20,7 @@
 #include "database/store/master_info.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/common/not_built.h"
+#include "gui/graphs/tablet_difference_graph.h"
 #include "gui/panels/tablet_panels.h"
 #include "platform/text/text.h"
 #include "platform/ui/window.h"
@@ -254,6 +257,37 @@ void COrbanthDlgKVRS::DrawFormulaList() {
   ui::Window panel = GetDlgItem(id::kInformationPanel);
   const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
   if (dc) gui::panels::PaintTabletFormulaPanel(*dc, panel.GetClientRect(), v);
+  DrawDifferenceGraph();
+}
+
+static core::ColourTriple LabOfSpectrum(const core::Spectrum31& s) {
+  core::ColourTriple xyz{}, lab{};
+  core::SpectrumToXYZ(s, xyz, 99, 99);
+  core::XYZToLab(xyz, lab, 99, 99);
+  return lab;
+}
+
+void COrbanthDlgKVRS::DrawDifferenceGraph() {
+  const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
+  const core::WorkRecord& w = core::WorkTable[work];
+  const int step = core::CurrentHistoryStep;
+  const bool trial = step >= 0 && step < core::kHistorySteps;
+  const core::AngleSpectra& sample =
+      trial ? core::HistoryTable[step].TrialSpectra
+            : core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)].PredictedSpectra;
+  gui::graphs::TabletDifferenceInput in;
+  in.geometry_count = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+  for (int g = 0; g < in.geometry_count; ++g) {
+    in.target[g] = LabOfSpectrum(w.TargetSpectra[g]);
+    in.sample[g] = LabOfSpectrum(sample[g]);
+  }
+  in.solid = w.CoatType == 3;
+  in.work_solid = w.CoatType == 3;
+  in.language = core::CurrentLanguage;
+  ui::Window panel = GetDlgItem(id::kGraphPanel1);
+  const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
+  const gfx::Rect r = panel.GetClientRect();
+  if (dc) gui::graphs::PaintTabletDifferenceGraph(*dc, {r.right - r.left, r.bottom - r.top}, in, difference_field_);
 }
 
 // --- EditionHooks

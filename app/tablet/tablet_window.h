@@ -15,6 +15,7 @@
 #include "app/mainwindow/main_window_core.h"
 #include "app/standard/standard_dialogs.h"
 #include "calc/startup_loader.h"
+#include "gui/graphs/tablet_difference_graph.h"
 #include "platform/gfx/canvas.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog.h"
@@ -107,6 +108,7 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
   void DrawFormulaList();
   void DrawBusyText(int kind);
   void DrawStartupPanel();
+  void DrawDifferenceGraph();
 
   const platform::ui::MessageMap* GetMessageMap() const override;
 
@@ -142,8 +144,9 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
   platform::gfx::Brush background_ = platform::gfx::Brush::Null();
   bool startup_done_ = false;
   bool loader_started_ = false;
-  int phase_ = 0;             // the start-up wave
-  int corrected_trial_ = -1;  // the step a launched correction fills, -1 a formulation
+  int phase_ = 0;  // the start-up wave
+  int corrected_trial_ = -1;
+  gui::graphs::TabletDifferenceField difference_field_;  // the step a launched correction fills, -1 a formulation
   std::string data_folder_, work_name_, batch_amount_;
 };
 
