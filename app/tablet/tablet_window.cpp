@@ -15,6 +15,7 @@
 #include "core/data/startup_settings.h"
 #include "core/data/state/calc_launch_state.h"
 #include "core/data/state/calc_progress.h"
+#include "core/data/state/candidate_words.h"
 #include "core/data/state/startup_stage.h"
 #include "core/data/work_tables.h"
 #include "database/store/master_info.h"
@@ -22,6 +23,7 @@
 #include "gui/common/not_built.h"
 #include "gui/graphs/tablet_difference_graph.h"
 #include "gui/panels/tablet_panels.h"
+#include "gui/panels/tablet_summary_panel.h"
 #include "platform/text/text.h"
 #include "platform/ui/window.h"
 
@@ -48,10 +50,10 @@ constexpr ui::ControlTemplate kControls[] = {
     {id::kCarMaker, ControlKind::kComboBox, "", 396, 6, 130, 200, kTab | ui::CBS_DROPDOWNLIST, 0, kPx},
     {id::kColorCode, ControlKind::kComboBox, "", 532, 6, 130, 200, kTab | ui::CBS_DROPDOWNLIST, 0, kPx},
     // Panels.
-    {id::kSummaryPanel, ControlKind::kFrame, "", 6, 40, 330, 150, 0, 0, kPx},
-    {id::kPicturePanel, ControlKind::kFrame, "", 342, 40, 320, 150, 0, 0, kPx},
-    {id::kGraphPanel1, ControlKind::kFrame, "", 6, 196, 330, 330, 0, 0, kPx},
-    {id::kGraphPanel2, ControlKind::kFrame, "", 342, 196, 320, 330, 0, 0, kPx},
+    {id::kSummaryPanel, ControlKind::kFrame, "", 6, 40, 330, 300, 0, 0, kPx},
+    {id::kPicturePanel, ControlKind::kFrame, "", 342, 40, 320, 300, 0, 0, kPx},
+    {id::kGraphPanel1, ControlKind::kFrame, "", 6, 346, 330, 320, 0, 0, kPx},
+    {id::kGraphPanel2, ControlKind::kFrame, "", 342, 346, 320, 320, 0, 0, kPx},
     {id::kInformationPanel, ControlKind::kFrame, "", 668, 6, 430, 660, 0, 0, kPx},
     // Candidate and history pagers, the batch amount.
     {id::kPreviousCandidate, ControlKind::kButton, "<", 668, 672, 30, 26, kTab, 0, kPx},
@@ -257,7 +259,33 @@ void COrbanthDlgKVRS::DrawFormulaList() {
   ui::Window panel = GetDlgItem(id::kInformationPanel);
   const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
   if (dc) gui::panels::PaintTabletFormulaPanel(*dc, panel.GetClientRect(), v);
+  DrawSummaryPanel();
   DrawDifferenceGraph();
+}
+
+void COrbanthDlgKVRS::DrawSummaryPanel() {
+  const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
+  const core::WorkRecord& w = core::WorkTable[work];
+  const int step = core::CurrentHistoryStep;
+  const bool trial = step >= 0 && step < core::kHistorySteps;
+  const core::OutputRecord& out = core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)];
+  gui::panels::TabletSummaryView v;
+  v.work = work;
+  v.work_coat_type = w.CoatType;
+  v.shown_coat_type = w.CoatType;
+  v.language = core::CurrentLanguage;
+  v.data_folder = core::DataFolder;
+  v.geometry_count = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+  v.target = &w.TargetSpectra;
+  v.sample = trial ? &core::HistoryTable[step].TrialSpectra : &out.PredictedSpectra;
+  for (int g = 0; g < v.geometry_count; ++g)
+    v.stored_de[g] = trial ? core::HistoryTable[step].ColourValues[g][3] : out.ColourValues[g][3];
+  v.graininess = out.TextureValues[9];
+  v.show_graininess = !trial && core::TabletOptionSwitches[7] == 1;
+  ui::Window panel = GetDlgItem(id::kSummaryPanel);
+  const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
+  const gfx::Rect r = panel.GetClientRect();
+  if (dc) gui::panels::PaintTabletSummaryPanel(*dc, {r.right - r.left, r.bottom - r.top}, v);
 }
 
 static core::ColourTriple LabOfSpectrum(const core::Spectrum31& s) {

@@ -109,6 +109,7 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
   void DrawBusyText(int kind);
   void DrawStartupPanel();
   void DrawDifferenceGraph();
+  void DrawSummaryPanel();
 
   const platform::ui::MessageMap* GetMessageMap() const override;
 
@@ -146,7 +147,9 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
   bool loader_started_ = false;
   int phase_ = 0;  // the start-up wave
   int corrected_trial_ = -1;
-  gui::graphs::TabletDifferenceField difference_field_;  // the step a launched correction fills, -1 a formulation
+  gui::graphs::TabletDifferenceField difference_field_;
+  bool show_texture_values_ =
+      false;  // the tablet defaults' texture option  // the step a launched correction fills, -1 a formulation
   std::string data_folder_, work_name_, batch_amount_;
 };
 
