@@ -6,6 +6,7 @@
 #include "app/mainwindow/navigation_buttons.h"
 #include "app/mainwindow/tools/weighing_launch.h"
 #include "app/mainwindow/work_context.h"
+#include "app/tablet/tablet_correction.h"
 #include "calc/calc_worker.h"
 #include "core/colour/cielab.h"
 #include "core/colour/tristimulus.h"
@@ -346,6 +347,13 @@ void COrbanthDlgKVRS::PostProcessResults(int job) {
   if (h.TrialKind != 0) return;
   h.TrialKind = 1;
   core::AccessHistoryData(job, trial, core::kHistoryWrite);
+}
+
+bool COrbanthDlgKVRS::CorrectByWeightInWindow(int job) {
+  BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
+  RunTabletCorrection(job, engine::kTabletCorrectionPolicy,
+                      {[this](std::string_view text) { MessageBox(text); }, [this] { DrawFormulaList(); }});
+  return true;
 }
 
 void COrbanthDlgKVRS::SetCalculationButtonText(std::string_view text) { SetDlgItemText(id::kCalculation, text); }

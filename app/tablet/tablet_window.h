@@ -128,6 +128,7 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
   void ShowMessage(std::string_view text) override;
   void RedrawResultPanels() override { DrawFormulaList(); }
   void PostProcessResults(int job) override;
+  bool CorrectByWeightInWindow(int job) override;
   void ReloadCurrentWork() override;
   void Repaint() override { Invalidate(); }
   int ChooseFormulationMode(int job) override { return StandardFormulationMode(job); }

@@ -166,5 +166,47 @@ TEST_F(TabletWindowTest, StoppedCorrectionStoresNothingAndTheWindowActsAgain) {
   EXPECT_EQ(core::HistoryTable[1].TrialKind, 0);
 }
 
+TEST_F(TabletWindowTest, ScaleUpCorrectsInTheWindowOrRefusesAnOverfullCan) {
+  struct Case {
+    double start;
+    bool stored;
+    double addition, total, dump;
+  };
+  const Case cases[] = {{500.0, true, 50.0, 1000.0, 450.0}, {1200.0, false, 0.0, 0.0, 0.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start);
+    MeasuredFirstBatch();
+    core::HistoryRecord& next = core::HistoryTable[1];
+    next = core::HistoryRecord{};
+    engine::WeightBeforeAdding(next) = c.start;  // what the weighing of the first batch left
+    ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryWrite), 0);
+    prompts_.Answer(platform::prompt::IDOK);
+    RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS& dlg) {
+      core::WorkRecord& w = core::WorkTable[0];
+      w.CoatType = 1;
+      w.CorrectionAutoMode = 0;  // by added weight, in the window
+      w.CorrectionType = 1;
+      w.AppendMode = 4;  // Scale Up
+      d.Click(id::kCalculation);
+      EXPECT_TRUE(started_.empty());
+      EXPECT_FALSE(dlg.Core().Calc().Active());
+      EXPECT_TRUE(dlg.Core().MayAct());
+    });
+    core::ClearHistoryData(0);
+    ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryRead), 0);
+    core::HistoryRecord& h = core::HistoryTable[1];
+    if (!c.stored) {
+      EXPECT_EQ(h.TrialKind, 0);
+      EXPECT_EQ(prompts_.Texts().back(), "Weight Setting is Wrong. Target Volume is Larger than Current Volume.");
+      continue;
+    }
+    EXPECT_EQ(h.TrialKind, 1);
+    EXPECT_EQ(h.Formula.Ids[0], 3);
+    EXPECT_DOUBLE_EQ(engine::GroupedAdditions(h)[0], c.addition);
+    EXPECT_DOUBLE_EQ(engine::FinalWeight(h), c.total);
+    EXPECT_DOUBLE_EQ(engine::OtherMaterialsWeight(h), c.dump);
+  }
+}
+
 }  // namespace
 }  // namespace app
