@@ -23,6 +23,7 @@
 #include "engine/recipe/job_fields.h"
 #include "gui/common/not_built.h"
 #include "gui/graphs/tablet_difference_graph.h"
+#include "gui/graphs/tablet_trial_graph.h"
 #include "gui/panels/tablet_panels.h"
 #include "gui/panels/tablet_summary_panel.h"
 #include "platform/text/text.h"
@@ -77,7 +78,7 @@ constexpr ui::ControlTemplate kControls[] = {
     {id::kOutput, ControlKind::kButton, "Out put", kButtonX, 462, kButtonW, 34, kTab, 0, kPx},
     {id::kConfig, ControlKind::kButton, "Config.", kButtonX, 500, kButtonW, 34, kTab, 0, kPx},
     {id::kExit, ControlKind::kButton, "Exit", kButtonX, 632, kButtonW, 34, kTab, 0, kPx},
-    {id::kDataFolder, ControlKind::kEdit, "", 6, 673, 400, 22, kTab | ui::WS_BORDER, 0, kPx},
+    {id::kDataFolder, ControlKind::kEdit, "", 6, 673, 400, 22, kTab | ui::WS_BORDER | ui::WS_DISABLED, 0, kPx},
 };
 constexpr ui::DialogTemplate kTemplate{kTabletWindowId,
                                        "Tessaline Tablet",
@@ -262,6 +263,34 @@ void COrbanthDlgKVRS::DrawFormulaList() {
   if (dc) gui::panels::PaintTabletFormulaPanel(*dc, panel.GetClientRect(), v);
   DrawSummaryPanel();
   DrawDifferenceGraph();
+  DrawTrialProgressGraph();
+}
+
+void COrbanthDlgKVRS::DrawTrialProgressGraph() {
+  const core::WorkRecord& w = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)];
+  auto lab = [](const core::Spectrum31& s) {
+    core::ColourTriple xyz{}, out{};
+    core::SpectrumToXYZ(s, xyz, 2, 1);  // D65, 10 degrees
+    core::XYZToLab(xyz, out, 2, 1);
+    return out;
+  };
+  gui::graphs::TabletTrialView v;
+  v.indicator = core::CurrentIndicator;
+  v.current_trial = core::CurrentHistoryStep;
+  v.solid = w.CoatType == 3;
+  const int n = std::clamp(core::MeasureConditions.GeometryCount, 0, 6);
+  for (int g = 0; g < n; ++g) v.target[static_cast<std::size_t>(g)] = lab(w.TargetSpectra[g]);
+  for (int k = 0; k < 4; ++k) {
+    const core::HistoryRecord& h = core::HistoryTable[k];
+    auto& step = v.steps[static_cast<std::size_t>(k)];
+    step.has_data = h.TrialSpectra[0][0] != 0.0;
+    step.kind = h.TrialKind;
+    for (int g = 0; g < n; ++g) step.lab[static_cast<std::size_t>(g)] = lab(h.TrialSpectra[g]);
+  }
+  ui::Window panel = GetDlgItem(id::kGraphPanel2);
+  const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
+  const gfx::Rect r = panel.GetClientRect();
+  if (dc) gui::graphs::PaintTabletTrialGraph(*dc, {r.right - r.left, r.bottom - r.top}, v);
 }
 
 void COrbanthDlgKVRS::DrawSummaryPanel() {

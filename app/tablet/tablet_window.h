@@ -110,6 +110,7 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
   void DrawStartupPanel();
   void DrawDifferenceGraph();
   void DrawSummaryPanel();
+  void DrawTrialProgressGraph();
 
   const platform::ui::MessageMap* GetMessageMap() const override;
 
