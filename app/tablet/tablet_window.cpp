@@ -26,6 +26,7 @@
 #include "gui/graphs/tablet_trial_graph.h"
 #include "gui/panels/tablet_panels.h"
 #include "gui/panels/tablet_summary_panel.h"
+#include "platform/fs/fs.h"
 #include "platform/text/text.h"
 #include "platform/ui/window.h"
 
@@ -145,6 +146,8 @@ bool COrbanthDlgKVRS::OnInitDialog() {
   core::ProgressTick = 0;
   core::CalcLaunched = 0;
   background_ = gfx::Brush::Solid(kGrey);
+  // A missing customer picture leaves the picture panel black.
+  if (!customer_picture_.Load(platform::fs::HostPath(kCustomerPicture))) customer_picture_ = gfx::Image{};
   data_folder_ = core::DataFolder;
   GetDlgItem(id::kDataFolder).ShowWindow(ui::SW_SHOW);
   UpdateData(false);
@@ -262,8 +265,18 @@ void COrbanthDlgKVRS::DrawFormulaList() {
   const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
   if (dc) gui::panels::PaintTabletFormulaPanel(*dc, panel.GetClientRect(), v);
   DrawSummaryPanel();
+  DrawPicturePanel();
   DrawDifferenceGraph();
   DrawTrialProgressGraph();
+}
+
+void COrbanthDlgKVRS::DrawPicturePanel() {
+  ui::Window panel = GetDlgItem(id::kPicturePanel);
+  const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
+  if (!dc) return;
+  dc->FillSolidRect(panel.GetClientRect(), gfx::RGB(0, 0, 0));
+  if (!customer_picture_.IsNull())
+    dc->BitBlt(0, 0, customer_picture_.Width(), customer_picture_.Height(), customer_picture_, 0, 0, gfx::SRCCOPY);
 }
 
 void COrbanthDlgKVRS::DrawTrialProgressGraph() {

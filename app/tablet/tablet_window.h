@@ -17,6 +17,7 @@
 #include "calc/startup_loader.h"
 #include "gui/graphs/tablet_difference_graph.h"
 #include "platform/gfx/canvas.h"
+#include "platform/gfx/image.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog.h"
 
@@ -26,6 +27,7 @@ inline constexpr int kTabletWindowId = 328;
 inline constexpr int kTabletEdition = 8;
 inline constexpr std::uintptr_t kTabletPollTimer = 1;  // start-up loader, then the calculation
 inline constexpr unsigned kTabletStartupPollMs = 50;
+inline constexpr const char* kCustomerPicture = "C:\\Corvane\\CUSTOMER.bmp";
 
 // The tablet's edition constants.
 inline constexpr WorkPolicy kTabletWorkPolicy{3, CandidateRule::kShownStepSource, 1000.0};
@@ -111,6 +113,7 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
   void DrawDifferenceGraph();
   void DrawSummaryPanel();
   void DrawTrialProgressGraph();
+  void DrawPicturePanel();
 
   const platform::ui::MessageMap* GetMessageMap() const override;
 
@@ -150,6 +153,7 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
   int phase_ = 0;  // the start-up wave
   int corrected_trial_ = -1;
   gui::graphs::TabletDifferenceField difference_field_;
+  platform::gfx::Image customer_picture_;  // shown in the picture panel
   bool show_texture_values_ =
       false;  // the tablet defaults' texture option  // the step a launched correction fills, -1 a formulation
   std::string data_folder_, work_name_, batch_amount_;
