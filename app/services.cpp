@@ -9,6 +9,7 @@
 #include "app/standard/standard_window.h"
 #include "app/standard/start_menu.h"
 #include "app/startup/main_windows.h"
+#include "app/tablet/tablet_window.h"
 #include "appearance/cg/spectral_export.h"
 #include "core/colour/difference_library.h"
 #include "core/data/progress_window.h"
@@ -57,6 +58,7 @@ void InstallServices() {
   MainWindows().Register(kStandardWindowKey, [] { RunStandardWindow(); });
   MainWindows().Register(kStartMenuEdition, [] { RunStartMenu(); });
   MainWindows().Register(17, RunCommandFileWindow);
+  MainWindows().Register(kTabletEdition, [] { RunTabletMainWindow(); });
   MainWindows().Register(18, [] {
     COrbanthDlgAuto window;
     window.DoModal();

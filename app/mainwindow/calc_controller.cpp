@@ -428,7 +428,7 @@ void CalcController::StartCorrection(int job) {
   if (!ValidJob(job)) return;
   switch (core::WorkTable[job].CorrectionAutoMode) {
     case 0:
-      StartWeightCorrectionThread(job);
+      if (!hooks_.CorrectByWeightInWindow(job)) StartWeightCorrectionThread(job);
       break;
     case 1:
       StartCorrectionThread(job);

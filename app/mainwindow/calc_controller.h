@@ -77,6 +77,10 @@ class CalcWindowHooks {
   // job once more (the hook sets the pass up), before a multi-sequence run goes on; false by
   // default.
   virtual bool SecondPassWanted(int /*job*/) { return false; }
+  // A correction by added weight (CorrectionAutoMode 0) of `job` that the window runs itself,
+  // in place of the by-weight worker: true when it did (whatever the outcome); false by
+  // default, which launches the worker.
+  virtual bool CorrectByWeightInWindow(int /*job*/) { return false; }
 };
 
 // How the controller reaches the engine; the defaults are the process's one calculation worker.

@@ -1,5 +1,6 @@
 #include "app/standard/standard_dialogs.h"
 
+#include "app/tablet/tablet_window.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/candidates/candidate_dialog.h"
 #include "gui/common/not_built.h"
@@ -30,6 +31,6 @@ int RunCandidate() {
   return dialog.DoModal();
 }
 int RunDataConvert() { return gui::db::RunDataConvert(); }
-int RunTabletWindow() { return gui::NotBuilt("The tablet main window", kTabletWindowDialogId); }
+int RunTabletWindow() { return RunTabletMainWindow(); }
 
 }  // namespace app

@@ -1,0 +1,170 @@
+#include "app/mainwindow/tools/weighing_launch.h"
+
+#include <algorithm>
+
+#include "core/data/records/history_files.h"
+#include "core/data/settings_block.h"
+#include "core/data/state/calculation_state.h"
+#include "core/data/state/weighing_job.h"
+#include "core/data/tables/coat_layout.h"
+#include "core/data/tables/colorant_tables.h"
+#include "core/data/work_tables.h"
+#include "database/evaluation/formula_evaluation.h"
+#include "database/store/trial_fields.h"
+#include "engine/optics/basedata/base_data.h"
+#include "platform/ui/styles.h"
+
+namespace app {
+
+namespace {
+
+// The flop-control class of the clear component.
+constexpr int kClearClass = 3;
+
+int KindOfGroupedSlot(int slot) {
+  if (slot < core::kMetallicSlot0) return core::kWeighAbsorption;
+  if (slot < core::kPearlSlot0) return core::kWeighMetallic;
+  if (slot < core::kFlopSlot0) return core::kWeighPearl;
+  return core::kWeighFlopControl;
+}
+
+struct Components {
+  int count = 0;
+  double percent_sum = 0.0;
+  void Add(int kind, int colorant, int slot, double percent, double batch, bool counted) {
+    if (count >= core::kWeighingComponents) return;
+    core::WeighingComponent& c = core::WeighingJob.components[count++];
+    c.kind = kind, c.colorant = colorant, c.reserved = 0, c.slot = slot;
+    c.target_weight = percent * batch / 100.0;
+    if (counted) percent_sum += percent;
+  }
+};
+
+// Whether a listed line counts towards the sum the clear component completes.
+bool Counted(const WeighingPolicy& policy, int coat, int layer, int kind) {
+  if (policy.sum == WeighingSum::kEveryLine) return true;
+  if (kind == core::kWeighAdditive) return false;
+  if (layer == 1 && (coat == 4 || coat == 5)) return kind != core::kWeighAbsorption;
+  if (layer == 1 && (coat == 6 || coat == 7)) return kind == core::kWeighFlopControl;
+  return true;
+}
+
+// The candidate shown becomes trial 0, made by the system.
+void CandidateToFirstTrial(int work) {
+  core::CurrentHistoryStep = 0;
+  const core::OutputRecord& o = core::OutputTable[core::CurrentOutput];
+  core::HistoryRecord& h = core::HistoryTable[0];
+  h.TrialSpectra = o.PredictedSpectra;
+  std::copy(&o.ColourValues[0][0], &o.ColourValues[0][0] + 40, &h.ColourValues[0][0]);
+  h.Formula = o.Formula;
+  h.Slots = o.Slots;
+  std::copy(std::begin(o.ExtraIds), std::end(o.ExtraIds), h.ExtraIds);
+  std::copy(std::begin(o.ExtraAmounts), std::end(o.ExtraAmounts), h.ExtraAmounts);
+  h.StepValue = core::CurrentOutput;
+  h.TrialKind = 1;
+  core::AccessHistoryData(work, 0, core::kHistoryWrite);
+}
+
+bool InLayer(int coat, int layer, int slot_layer) {
+  return core::LayeredCoat(coat) ? slot_layer == layer : slot_layer >= 0;
+}
+
+}  // namespace
+
+bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindow& window) {
+  if (layer != 0 && layer != 1) return false;
+  if (policy.needs_scale && core::CurrentScaleModel == kNoScaleModel) {
+    window.message(policy.no_scale_message);
+    return false;
+  }
+  const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
+  if (core::BaseDataReady.load() == 0) {
+    engine::CalculateBaseData();
+    core::BaseDataReady.store(1);
+  }
+  if (core::CurrentHistoryStep == -1 && core::CurrentOutput >= 0 && core::CurrentOutput < core::kOutputCount) {
+    // A first batch that was mixed, weighed or measured is never replaced by a candidate.
+    if (policy.candidate_into_empty_first_batch_only && core::HistoryTable[0].TrialKind != 0)
+      core::CurrentHistoryStep = 0;
+    else
+      CandidateToFirstTrial(work);
+  }
+  const int t = core::CurrentHistoryStep;
+  if (t < 0 || t >= core::kHistorySteps) return false;  // nothing to weigh
+  core::HistoryRecord& h = core::HistoryTable[t];
+  core::ReferenceCorrectionSwitch.store(0);
+  const int kind = t > 0 || core::HistoryTable[0].TrialKind == 2 ? 0 : 5;
+  if (database::EvaluateSlot(work, kind) != 0) core::ReferenceCorrectionSwitch.store(1);
+  const core::WorkRecord& w = core::WorkTable[work];
+  const int coat = w.CoatType;
+  const double batch = database::WorkBatchQuantity(core::WorkTable[work]);
+  core::ClearWeighingJob();
+  core::WeighingJob.batch_quantity = batch;
+  Components list;
+  const bool slots = core::IsWorkSlotCoatType(coat);
+  if (slots) {
+    for (int s = 0; s < core::kSlotCount; ++s)
+      if (h.Slots.Ids[s] != -1 && h.Slots.Layers[s] == layer && h.Slots.Amounts[s] != 0.0)
+        list.Add(std::clamp<int>(h.Slots.Classes[s], 0, 3), h.Slots.Ids[s], s, h.Slots.Amounts[s], batch, true);
+  } else if (core::IsGroupedCoatType(coat)) {
+    for (int s = 0; s < core::kGroupedSlots; ++s)
+      if (InLayer(coat, layer, core::WeighedSlotLayer(coat, s)) && h.Formula.Ids[s] != -1 &&
+          h.Formula.Amounts[s] != 0.0) {
+        const int k = KindOfGroupedSlot(s);
+        list.Add(k, h.Formula.Ids[s], s, h.Formula.Amounts[s], batch, Counted(policy, coat, layer, k));
+      }
+  }
+  const bool known = core::IsGroupedCoatType(coat) || slots;
+  const bool layered = core::LayeredCoat(coat) || slots;
+  const int first_additive = layered && layer == 1 ? 5 : 0;
+  if (known)
+    for (int k = first_additive; k < (layered ? first_additive + 5 : core::kExtraMaterials); ++k)
+      if (h.ExtraIds[k] != -1 && h.ExtraAmounts[k] != 0.0f)
+        list.Add(core::kWeighAdditive, h.ExtraIds[k], k, h.ExtraAmounts[k], batch,
+                 Counted(policy, coat, layer, core::kWeighAdditive));
+  // The clear component makes up the rest of the layer when no additive is given for it.
+  if (known && h.ExtraIds[first_additive] == -1 && list.percent_sum < policy.fill_up_below) {
+    const int n = std::clamp<int>(core::ColorantCount[core::kFlopControl], 0, core::kColorantSlots);
+    for (int id = 0; id < n; ++id)
+      if (core::FfLayerRole[id] == kClearClass) {
+        list.Add(core::kWeighAdditive, id, first_additive, 100.0 - list.percent_sum, batch, false);
+        break;
+      }
+  }
+  core::WeighingJob.caller_flag = 1;
+  if (window.run_dialog() != platform::ui::IDOK) return false;
+  const bool take_back = !(slots && policy.slot_write_back_first_layer_only && layer != 0);
+  double weighed = 0.0, additives = 0.0;
+  for (int i = 0; i < list.count && take_back; ++i) {
+    const core::WeighingComponent& c = core::WeighingJob.components[i];
+    weighed += c.weighed;
+    if (c.kind == core::kWeighAdditive) additives += c.weighed;
+  }
+  // Nothing weighed keeps the layer's totals and percentages.
+  if (weighed != 0.0) {
+    // What is in the can now: the layer's final weight, of which the additives, and the
+    // weight the next step starts from before it adds anything.
+    double* totals = core::TrialLayerTotals(h, coat, layer);
+    totals[2] = weighed;
+    totals[1] = additives;
+    if (t + 1 < core::kHistorySteps) core::TrialLayerTotals(core::HistoryTable[t + 1], coat, layer)[0] = weighed;
+    for (int i = 0; i < list.count; ++i) {
+      const core::WeighingComponent& c = core::WeighingJob.components[i];
+      const double percent = c.weighed / weighed * 100.0;
+      if (c.kind == core::kWeighAdditive) {
+        h.ExtraIds[c.slot] = static_cast<std::int16_t>(c.colorant);
+        h.ExtraAmounts[c.slot] = static_cast<float>(percent);
+      } else if (slots) {
+        h.Slots.Amounts[c.slot] = percent;
+      } else {
+        h.Formula.Amounts[c.slot] = percent;
+      }
+    }
+  }
+  h.SideInt16[1] = 1;  // weighed
+  core::AccessHistoryData(work, t, core::kHistoryWrite);
+  window.repaint();
+  return true;
+}
+
+}  // namespace app

@@ -1,0 +1,50 @@
+#pragma once
+// The weighing launch of the main windows: the shown trial's layer listed in WeighingJob with
+// its target weights (plus a clear component that makes the layer up to 100 %), the guided
+// weighing dialog run, and what was weighed taken back as the trial's percentages and batch
+// totals. A shown candidate first becomes the first batch. What differs between the windows
+// is a WeighingPolicy value. User-interface thread only.
+
+#include <functional>
+#include <string_view>
+
+namespace app {
+
+// Which percentages the clear component makes up to 100 %.
+enum class WeighingSum {
+  kEveryLine,    // every line listed, additives included
+  kLayerPigment  // the layer's colorants without additives; a second layer counts without its
+                 // absorption colorants (three-coat) or with its flop control only (candy)
+};
+
+struct WeighingPolicy {
+  // A candidate goes into step 0 only when that step holds nothing yet; otherwise step 0 is
+  // weighed as it stands.
+  bool candidate_into_empty_first_batch_only = false;
+  // Refuse with `no_scale_message` while no scale is chosen.
+  bool needs_scale = false;
+  std::string_view no_scale_message;
+  WeighingSum sum = WeighingSum::kEveryLine;
+  // The clear line is added only while the sum is below this (above 100: always).
+  double fill_up_below = 1000.0;
+  // Multi-layer (slot) formulas take back only the first layer's lines.
+  bool slot_write_back_first_layer_only = false;
+};
+
+// The standard window's and the tablet's values.
+inline constexpr WeighingPolicy kStandardWeighing{};
+inline constexpr WeighingPolicy kTabletWeighing{true,  true, "Need Scale Setting.", WeighingSum::kLayerPigment,
+                                                99.95, true};
+inline constexpr int kNoScaleModel = 199;
+
+struct WeighingWindow {
+  std::function<int()> run_dialog;  // the guided weighing dialog; IDOK when weighed
+  std::function<void(std::string_view)> message;
+  std::function<void()> repaint;
+};
+
+// Weighs `layer` (0 first coat, 1 second coat) of the current work's shown trial. False when
+// nothing was weighed (no scale, nothing shown, or the dialog cancelled).
+bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindow& window);
+
+}  // namespace app

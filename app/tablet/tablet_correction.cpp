@@ -1,0 +1,218 @@
+#include "app/tablet/tablet_correction.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/colour/cielab.h"
+#include "core/colour/delta_e.h"
+#include "core/colour/tristimulus.h"
+#include "core/data/records/history_files.h"
+#include "core/data/settings_block.h"
+#include "core/data/state/calculation_state.h"
+#include "core/data/tables/amount_search_tables.h"
+#include "core/data/work_tables.h"
+#include "database/evaluation/formula_evaluation.h"
+#include "engine/optics/basedata/base_data.h"
+#include "engine/optics/models/prediction_by_coat_type.h"
+#include "engine/optimise/correction_entry.h"
+#include "engine/optimise/optimizer_entry.h"
+#include "engine/optimise/under_tint.h"
+#include "engine/recipe/append_corrections.h"
+#include "engine/recipe/formula_objectives.h"
+#include "engine/recipe/job_fields.h"
+
+namespace app {
+
+namespace {
+
+using core::kFlopSlot0;
+using core::kGroupedSlots;
+using core::kMetallicSlot0;
+using core::kPearlSlot0;
+using engine::SlotIds;
+using engine::SlotValues;
+
+constexpr int kIterations = 1000;
+
+struct Counts {
+  int absorption = 0, metallic = 0, pearl = 0, flop = 0;
+};
+
+Counts CountUsed(const SlotIds& ids, int coat) {
+  const engine::SlotBlocks b = engine::BlocksOfCoatType(coat);
+  Counts n;
+  for (int i = 0; i < kGroupedSlots; ++i) {
+    if (ids[i] == -1 || !(b.first[i] || b.second[i])) continue;
+    int& c = i < kMetallicSlot0 ? n.absorption : i < kPearlSlot0 ? n.metallic : i < kFlopSlot0 ? n.pearl : n.flop;
+    ++c;
+  }
+  return n;
+}
+
+void Optimize(int job, double ratio, const SlotIds& ids, SlotValues& a, const Counts& n) {
+  engine::OptimizeFormula(job, ratio, ids.data(), a.data(), n.absorption, ids.data() + kMetallicSlot0,
+                          a.data() + kMetallicSlot0, n.metallic, ids.data() + kPearlSlot0, a.data() + kPearlSlot0,
+                          n.pearl, ids.data() + kFlopSlot0, a.data() + kFlopSlot0, n.flop, kIterations);
+}
+
+core::ColourTriple LabOf(const core::Spectrum31& s) {
+  core::ColourTriple xyz{}, lab{};
+  core::SpectrumToXYZ(s, xyz, 99, 99);
+  core::XYZToLab(xyz, lab, 99, 99);
+  return lab;
+}
+
+// The step's predicted spectra and colour block for `formula`; the dE per geometry into `de`.
+void Predict(const core::WorkRecord& w, const core::GroupedFormula& formula, core::HistoryRecord& h, double de[10]) {
+  engine::SimulateStoredFormulaReflectance(w.CoatType, formula, h.Slots, h.TrialSpectra, w.SubstrateSpectra);
+  h.TrialKind = 1;
+  const int n = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+  for (int g = 0; g < n; ++g) {
+    const core::ColourTriple s = LabOf(h.TrialSpectra[g]), t = LabOf(w.TargetSpectra[g]);
+    for (int c = 0; c < 3; ++c) h.ColourValues[g][c] = s[c] - t[c];
+    h.ColourValues[g][3] = de[g] = core::DeltaEab(s, t);
+  }
+}
+
+core::GroupedFormula Formula(const SlotIds& ids, const SlotValues& a) {
+  core::GroupedFormula f{};
+  std::copy(ids.begin(), ids.end(), f.Ids);
+  std::copy(a.begin(), a.end(), f.Amounts);
+  return f;
+}
+
+}  // namespace
+
+bool RunTabletCorrection(int job, const engine::CorrectionPolicy& policy, const TabletCorrectionWindow& window) {
+  if (job < 0 || job >= core::kWorkCount) return false;
+  int& t = core::CurrentHistoryStep;
+  if (t == 0) t = 1;
+  if (t < 1 || t >= core::kHistorySteps) return false;
+  core::WorkRecord& w = core::WorkTable[job];
+  core::HistoryRecord& cur = core::HistoryTable[t];
+  const core::HistoryRecord& prev = core::HistoryTable[t - 1];
+  const int coat = w.CoatType;
+  const auto& fixed_flags = core::FixFlags(w);
+
+  SlotIds ids{};
+  SlotValues amounts{};
+  std::array<bool, kGroupedSlots> fixed{};
+  // A step not made yet carries the formula of the step it corrects.
+  const core::GroupedFormula& shape = cur.TrialKind == 0 ? prev.Formula : cur.Formula;
+  for (int i = 0; i < kGroupedSlots; ++i) {
+    ids[i] = shape.Ids[i];
+    fixed[i] = fixed_flags[i] == 1;
+    amounts[i] = ids[i] == -1 ? 0.0 : fixed[i] ? cur.Formula.Amounts[i] : prev.Formula.Amounts[i];
+  }
+  const SlotValues old = amounts;
+  Counts n = CountUsed(ids, coat);
+  const engine::SlotBlocks blocks = engine::BlocksOfCoatType(coat);
+  double s1 = 0.0;
+  for (int i = 0; i < kGroupedSlots; ++i)
+    if (blocks.first[i]) s1 += amounts[i];
+  const double ratio = engine::JobRatioPercent(w);
+  const double total = ratio != 0.0 ? ratio : s1 != 0.0 ? s1 : 100.0;
+
+  if (core::BaseDataReady.load() == 0) {
+    engine::CalculateBaseData();
+    core::BaseDataReady.store(1);
+  }
+  core::ReferenceCorrectionSwitch.store(database::EvaluateSlot(job, 0) != 0 ? 1 : 0);
+
+  const double start = engine::WeightBeforeAdding(cur), limit = engine::BatchSize(w);
+  double new_total = 0.0;
+  const int kind = w.AppendMode;
+  switch (w.CorrectionType) {
+    case engine::kCorrectionRemake: {
+      const SlotValues before = amounts;
+      Optimize(job, ratio, ids, amounts, n);
+      if (t == 1) engine::BlendFirstRemake(policy, coat, ids, before, fixed, total, amounts);
+      break;
+    }
+    case engine::kCorrectionAppend:
+      if ((kind == engine::kUpToLimitWithDump || kind == engine::kScaleUp) && start > limit) {
+        window.message(policy.volume_wrong);
+        return false;
+      }
+      if (kind == engine::kAppendWithLimit || kind == engine::kUpToLimit) {
+        double second = 0.0;
+        if (engine::OptimizeCorrection(job, ratio, ids.data(), amounts.data(), n.absorption,
+                                       ids.data() + kMetallicSlot0, amounts.data() + kMetallicSlot0, n.metallic,
+                                       ids.data() + kPearlSlot0, amounts.data() + kPearlSlot0, n.pearl,
+                                       ids.data() + kFlopSlot0, amounts.data() + kFlopSlot0, n.flop, kIterations,
+                                       coat == 3 ? 1 : 0, &new_total, &second) == -1) {
+          window.message(policy.weight_wrong);
+          return false;
+        }
+        if (w.WarningMessage == 1) {
+          // The warning looks at the corrected formula optimised once more; the run goes on with
+          // the corrected formula itself.
+          SlotValues check = amounts;
+          Optimize(job, ratio, ids, check, n);
+          double de[10] = {};
+          Predict(w, Formula(ids, check), cur, de);
+          core::FinalDeLevel = engine::FormulaObjective(de, w.TargetSpectra, cur.TrialSpectra);
+          if (engine::NeedsInitialChargeWarning(policy, core::FinalDeLevel))
+            window.message(std::string(policy.warning_heading) + "\n" + std::string(policy.warning_text) + "\n" +
+                           engine::FinalDeLevelText(core::FinalDeLevel));
+        }
+      } else if (kind == engine::kAppendWithoutLimit || kind == engine::kUpToLimitWithDump) {
+        Optimize(job, ratio, ids, amounts, n);
+      }
+      break;
+    case engine::kCorrectionCalcInitial: {
+      const core::HistoryRecord& first = core::HistoryTable[0];
+      for (int i = 0; i < kGroupedSlots; ++i) {
+        ids[i] = first.Formula.Ids[i];
+        amounts[i] = ids[i] == -1 ? 0.0 : std::max(first.Formula.Amounts[i], 0.001);
+      }
+      n = CountUsed(ids, coat);
+      engine::UnderTintFormula(job, ratio, ids.data(), amounts.data(), n.absorption, ids.data() + kMetallicSlot0,
+                               amounts.data() + kMetallicSlot0, n.metallic, ids.data() + kPearlSlot0,
+                               amounts.data() + kPearlSlot0, n.pearl, ids.data() + kFlopSlot0,
+                               amounts.data() + kFlopSlot0, n.flop);
+      break;
+    }
+    default:
+      return false;
+  }
+
+  // The weights first: a refused correction leaves the step as it was stored.
+  engine::WeightCorrection weights;
+  const bool append = w.CorrectionType == engine::kCorrectionAppend;
+  if (append) {
+    engine::WeightCorrectionInput in;
+    in.append_kind = kind;
+    in.ids = ids;
+    in.old_percent = old;
+    in.new_percent = amounts;
+    in.start_weight = start;
+    in.new_total = new_total;
+    in.batch_limit = limit;
+    weights = engine::CorrectionByWeight(policy, in);
+    if (weights.status != engine::WeightCorrectionStatus::kDone) {
+      window.message(weights.message);
+      return false;
+    }
+  }
+  std::copy(ids.begin(), ids.end(), cur.Formula.Ids);
+  std::copy(amounts.begin(), amounts.end(), cur.Formula.Amounts);
+  if (append) {
+    std::copy(weights.additions.begin(), weights.additions.end(), engine::GroupedAdditions(cur));
+    engine::FinalWeight(cur) = weights.batch_total;
+    engine::OtherMaterialsWeight(cur) = weights.dump_weight;
+    engine::WeightBeforeAdding(cur) = weights.start_weight;
+  } else if (w.CorrectionType == engine::kCorrectionRemake && (coat == 4 || coat == 5)) {
+    double s2 = 0.0;
+    for (int i = 0; i < kGroupedSlots; ++i)
+      if (blocks.second[i]) s2 += amounts[i];
+    engine::ShareSlotRemainder(s2, cur.Slots.Ids, cur.Slots.Amounts);
+  }
+  double de[10] = {};
+  Predict(w, cur.Formula, cur, de);
+  core::AccessHistoryData(job, t, core::kHistoryWrite);
+  window.redraw();
+  return true;
+}
+
+}  // namespace app

@@ -1,0 +1,557 @@
+#include "app/tablet/tablet_window.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "app/mainwindow/navigation_buttons.h"
+#include "app/mainwindow/tools/weighing_launch.h"
+#include "app/mainwindow/work_context.h"
+#include "app/tablet/tablet_correction.h"
+#include "calc/calc_worker.h"
+#include "core/colour/cielab.h"
+#include "core/colour/tristimulus.h"
+#include "core/data/records/history_files.h"
+#include "core/data/records/target_files.h"
+#include "core/data/settings_block.h"
+#include "core/data/startup_settings.h"
+#include "core/data/state/calc_launch_state.h"
+#include "core/data/state/calc_progress.h"
+#include "core/data/state/candidate_words.h"
+#include "core/data/state/startup_stage.h"
+#include "core/data/work_tables.h"
+#include "database/store/master_info.h"
+#include "engine/recipe/job_fields.h"
+#include "gui/common/not_built.h"
+#include "gui/graphs/tablet_difference_graph.h"
+#include "gui/graphs/tablet_trial_graph.h"
+#include "gui/panels/tablet_panels.h"
+#include "gui/panels/tablet_summary_panel.h"
+#include "platform/fs/fs.h"
+#include "platform/text/text.h"
+#include "platform/ui/window.h"
+
+namespace app {
+
+namespace gfx = platform::gfx;
+namespace ui = platform::ui;
+namespace id = kvrs_ids;
+using ui::ControlKind;
+
+namespace {
+
+constexpr std::uint32_t kPx = ui::kPixels;
+constexpr std::uint32_t kTab = ui::WS_TABSTOP;
+constexpr gfx::Color kGrey = gfx::RGB(105, 105, 105);
+constexpr int kButtonX = 1106, kButtonW = 150;
+
+constexpr ui::ControlTemplate kControls[] = {
+    // Work row.
+    {id::kPreviousWork, ControlKind::kButton, "<", 6, 6, 26, 26, kTab, 0, kPx},
+    {id::kNextWork, ControlKind::kButton, ">", 34, 6, 26, 26, kTab, 0, kPx},
+    {id::kWorkName, ControlKind::kEdit, "", 64, 7, 200, 24, kTab | ui::WS_BORDER, 0, kPx},
+    {id::kCoatType, ControlKind::kComboBox, "", 270, 6, 120, 200, kTab | ui::CBS_DROPDOWNLIST, 0, kPx},
+    {id::kCarMaker, ControlKind::kComboBox, "", 396, 6, 130, 200, kTab | ui::CBS_DROPDOWNLIST, 0, kPx},
+    {id::kColorCode, ControlKind::kComboBox, "", 532, 6, 130, 200, kTab | ui::CBS_DROPDOWNLIST, 0, kPx},
+    // Panels.
+    {id::kSummaryPanel, ControlKind::kFrame, "", 6, 40, 330, 300, 0, 0, kPx},
+    {id::kPicturePanel, ControlKind::kFrame, "", 342, 40, 320, 300, 0, 0, kPx},
+    {id::kGraphPanel1, ControlKind::kFrame, "", 6, 346, 330, 320, 0, 0, kPx},
+    {id::kGraphPanel2, ControlKind::kFrame, "", 342, 346, 320, 320, 0, 0, kPx},
+    {id::kInformationPanel, ControlKind::kFrame, "", 668, 6, 430, 660, 0, 0, kPx},
+    // Candidate and history pagers, the batch amount.
+    {id::kPreviousCandidate, ControlKind::kButton, "<", 668, 672, 30, 26, kTab, 0, kPx},
+    {id::kNextCandidate, ControlKind::kButton, ">", 700, 672, 30, 26, kTab, 0, kPx},
+    {id::kPreviousHistory, ControlKind::kButton, "<", 744, 672, 30, 26, kTab, 0, kPx},
+    {id::kNextHistory, ControlKind::kButton, ">", 776, 672, 30, 26, kTab, 0, kPx},
+    {id::kBatchAmount, ControlKind::kEdit, "", 820, 673, 100, 24, kTab | ui::WS_BORDER, 0, kPx},
+    // The button column.
+    {id::kCalculation, ControlKind::kButton, "Calculation", kButtonX, 6, kButtonW, 44, kTab, 0, kPx},
+    {id::kCandidate, ControlKind::kButton, "Candidate", kButtonX, 58, kButtonW, 34, kTab, 0, kPx},
+    {id::kHistory, ControlKind::kButton, "History", kButtonX, 96, kButtonW, 34, kTab, 0, kPx},
+    {id::kFormulaEdit, ControlKind::kButton, "Formula Edit", kButtonX, 134, kButtonW, 34, kTab, 0, kPx},
+    {id::kSimulation, ControlKind::kButton, "Simulation", kButtonX, 172, kButtonW, 34, kTab, 0, kPx},
+    {id::kTrialColor, ControlKind::kButton, "Trial Color", kButtonX, 210, kButtonW, 34, kTab, 0, kPx},
+    {id::kSearch, ControlKind::kButton, "Search", kButtonX, 256, kButtonW, 34, kTab, 0, kPx},
+    {id::kSac, ControlKind::kButton, "S.A.C.", kButtonX, 294, kButtonW, 34, kTab, 0, kPx},
+    {id::kUserDb, ControlKind::kButton, "User DB", kButtonX, 332, kButtonW, 34, kTab, 0, kPx},
+    {id::kWeighingF, ControlKind::kButton, "Weighing (F)", kButtonX, 378, kButtonW, 34, kTab, 0, kPx},
+    {id::kWeighingS, ControlKind::kButton, "Weighing (S)", kButtonX, 416, kButtonW, 34, kTab, 0, kPx},
+    {id::kOutput, ControlKind::kButton, "Out put", kButtonX, 462, kButtonW, 34, kTab, 0, kPx},
+    {id::kConfig, ControlKind::kButton, "Config.", kButtonX, 500, kButtonW, 34, kTab, 0, kPx},
+    {id::kExit, ControlKind::kButton, "Exit", kButtonX, 632, kButtonW, 34, kTab, 0, kPx},
+    {id::kDataFolder, ControlKind::kEdit, "", 6, 673, 400, 22, kTab | ui::WS_BORDER | ui::WS_DISABLED, 0, kPx},
+};
+constexpr ui::DialogTemplate kTemplate{kTabletWindowId,
+                                       "Tessaline Tablet",
+                                       562,
+                                       300,
+                                       "Meiryo UI",
+                                       11,
+                                       ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::WS_MINIMIZEBOX,
+                                       kControls};
+
+// The buttons whose dialogs are not part of this build, with the names they are known by.
+struct Unbuilt {
+  int id;
+  const char* name;
+};
+constexpr Unbuilt kUnbuilt[] = {
+    {id::kCandidate, "The candidate list"},
+    {id::kHistory, "The history list"},
+    {id::kFormulaEdit, "The formula editor"},
+    {id::kSimulation, "The simulation"},
+    {id::kTrialColor, "The trial measurement"},
+    {id::kSearch, "The tablet database search"},
+    {id::kSac, "The search and correction"},
+    {id::kUserDb, "The user database"},
+    {id::kWeighingF, "The weighing"},
+    {id::kWeighingS, "The scale weighing"},
+    {id::kOutput, "The tablet formulation print"},
+    {id::kConfig, "The configuration"},
+};
+
+template <std::size_t N>
+std::string Text(const char (&field)[N]) {
+  return platform::text::FromField(field);
+}
+
+}  // namespace
+
+COrbanthDlgKVRS::COrbanthDlgKVRS(ui::Window parent, Hooks hooks)
+    : Dialog(kTemplate, parent),
+      hooks_(std::move(hooks)),
+      core_(*this, {kTabletWorkPolicy, hooks_.preparations, hooks_.engine, kTabletTimerPeriods}) {}
+
+COrbanthDlgKVRS::~COrbanthDlgKVRS() {
+  // A start-up loader still reading is stopped and joined; the core stops its own calculation.
+  if (loader_started_ && !startup_done_) {
+    calc::StopCalcWorker();
+    calc::WaitCalcWorker();
+  }
+}
+
+void COrbanthDlgKVRS::DoDataExchange(ui::DataExchange& dx) {
+  ui::DDX_Text(dx, id::kDataFolder, data_folder_);
+  ui::DDX_Text(dx, id::kWorkName, work_name_);
+  ui::DDX_Text(dx, id::kBatchAmount, batch_amount_);
+}
+
+bool COrbanthDlgKVRS::OnInitDialog() {
+  Dialog::OnInitDialog();
+  core::ReadStartupSettings({.all_live_values = true, .open_trace_log = true, .fill_term_captions = true});
+  ResetWorkTablesForStart();
+  startup_done_ = false;
+  loader_started_ = false;
+  for (auto& word : core::StartupStage) word.store(0);
+  core::ProgressTick = 0;
+  core::CalcLaunched = 0;
+  background_ = gfx::Brush::Solid(kGrey);
+  // A missing customer picture leaves the picture panel black.
+  if (!customer_picture_.Load(platform::fs::HostPath(kCustomerPicture))) customer_picture_ = gfx::Image{};
+  data_folder_ = core::DataFolder;
+  GetDlgItem(id::kDataFolder).ShowWindow(ui::SW_SHOW);
+  UpdateData(false);
+  if (calc::StartStartupLoader(hooks_.loads)) {
+    loader_started_ = true;
+    gate_.Enter(BusyActivity::kStartupLoader);
+    SetTimer(kTabletPollTimer, kTabletStartupPollMs);
+  } else {
+    startup_done_ = true;
+    ReloadCurrentWork();
+  }
+  UpdateNavigation();
+  return true;
+}
+
+bool COrbanthDlgKVRS::PreTranslateMessage(ui::Msg& msg) {
+  if (msg.message == ui::WM_KEYDOWN && (msg.wParam == ui::VK_RETURN || msg.wParam == ui::VK_ESCAPE)) return true;
+  return Dialog::PreTranslateMessage(msg);
+}
+
+gfx::Brush COrbanthDlgKVRS::OnCtlColor(gfx::Canvas& dc, ui::Window wnd, int ctl_color) {
+  Dialog::OnCtlColor(dc, wnd, ctl_color);
+  if (ctl_color != ui::CTLCOLOR_DLG) {
+    dc.SetBkColor(kGrey);
+    dc.SetTextColor(gfx::RGB(255, 255, 255));
+  }
+  return background_;
+}
+
+void COrbanthDlgKVRS::OnPaint() {
+  ui::PaintDC paint(*this);
+  if (core_.Calc().Active())
+    DrawProgress();
+  else
+    DrawFormulaList();
+}
+
+void COrbanthDlgKVRS::OnTimer(std::uintptr_t timer) {
+  if (timer == kTabletPollTimer) {
+    if (!startup_done_ && loader_started_)
+      PollStartup();
+    else
+      core_.OnPollTimer();
+  }
+  Dialog::OnTimer(timer);
+}
+
+void COrbanthDlgKVRS::PollStartup() {
+  DrawStartupPanel();
+  if (core::StartupStage[core::kStartupLoaderWord].load(std::memory_order_acquire) == core::kStageWaiting) return;
+  calc::WaitCalcWorker();
+  gate_.Leave(BusyActivity::kStartupLoader);
+  database::WriteDatabaseMasterInfo(2, 0, 0);
+  KillTimer(kTabletPollTimer);
+  startup_done_ = true;
+  ReloadCurrentWork();
+  UpdateNavigation();
+  Invalidate();
+}
+
+// --- panels
+
+gfx::Rect COrbanthDlgKVRS::PanelRect(int control) const { return GetDlgItem(control).GetClientRect(); }
+
+void COrbanthDlgKVRS::DrawStartupPanel() {
+  ui::Window panel = GetDlgItem(id::kInformationPanel);
+  const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
+  if (!dc) return;
+  gui::panels::StartupPanelState state;
+  for (int i = 0; i < 10; ++i) state.stages[static_cast<std::size_t>(i)] = core::StartupStage[i].load();
+  gui::panels::PaintTabletStartupPanel(*dc, panel.GetClientRect(), state, phase_);
+}
+
+void COrbanthDlgKVRS::DrawBusyText(int kind) {
+  const std::unique_ptr<ui::ClientDC> dc = GetDlgItem(id::kInformationPanel).GetDC();
+  if (dc) gui::panels::PaintTabletBusyText(*dc, kind, core::CurrentLanguage);
+}
+
+void COrbanthDlgKVRS::DrawFormulaList() {
+  if (!startup_done_) {
+    DrawStartupPanel();
+    return;
+  }
+  const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
+  core::WorkRecord& w = core::WorkTable[work];
+  gui::panels::TabletFormulaView v;
+  v.shown_step = core::CurrentHistoryStep;
+  v.candidate = std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1);
+  v.decimal_mode = core::CurrentWeightDecimals;
+  v.language = core::CurrentLanguage;
+  const core::OutputRecord& out = core::OutputTable[v.candidate];
+  v.coat_type = w.CoatType;
+  if (v.shown_step >= 0 && v.shown_step < core::kHistorySteps) {
+    core::HistoryRecord& h = core::HistoryTable[v.shown_step];
+    v.formula = h.Formula;
+    v.slots = h.Slots;
+    std::copy_n(h.ExtraIds, 10, v.additive_ids.begin());
+    std::copy_n(h.ExtraAmounts, 10, v.additive_amounts.begin());
+    v.batch = engine::FinalWeight(h);
+  } else {
+    v.shown_step = -1;
+    v.formula = out.Formula;
+    v.slots = out.Slots;
+    std::copy_n(out.ExtraIds, 10, v.additive_ids.begin());
+    std::copy_n(out.ExtraAmounts, 10, v.additive_amounts.begin());
+    v.batch = engine::BatchSize(w);
+    v.has_reflectance = out.PredictedSpectra[0][0] != 0.0f;
+    v.origin_mark = out.OutputMark5 == 1 ? 0 : 1;
+    v.terms = {Text(out.HeaderText1), Text(out.HeaderText2), Text(out.HeaderText3), Text(out.HeaderText4),
+               Text(out.HeaderText5)};
+    for (int k = 0; k < 5; ++k) v.term_labels[static_cast<std::size_t>(k)] = Text(core::SettingsBlock.TermCaptions[k]);
+    v.comment = Text(out.Comment);
+  }
+  ui::Window panel = GetDlgItem(id::kInformationPanel);
+  const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
+  if (dc) gui::panels::PaintTabletFormulaPanel(*dc, panel.GetClientRect(), v);
+  DrawSummaryPanel();
+  DrawPicturePanel();
+  DrawDifferenceGraph();
+  DrawTrialProgressGraph();
+}
+
+void COrbanthDlgKVRS::DrawPicturePanel() {
+  ui::Window panel = GetDlgItem(id::kPicturePanel);
+  const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
+  if (!dc) return;
+  dc->FillSolidRect(panel.GetClientRect(), gfx::RGB(0, 0, 0));
+  if (!customer_picture_.IsNull())
+    dc->BitBlt(0, 0, customer_picture_.Width(), customer_picture_.Height(), customer_picture_, 0, 0, gfx::SRCCOPY);
+}
+
+void COrbanthDlgKVRS::DrawTrialProgressGraph() {
+  const core::WorkRecord& w = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)];
+  auto lab = [](const core::Spectrum31& s) {
+    core::ColourTriple xyz{}, out{};
+    core::SpectrumToXYZ(s, xyz, 2, 1);  // D65, 10 degrees
+    core::XYZToLab(xyz, out, 2, 1);
+    return out;
+  };
+  gui::graphs::TabletTrialView v;
+  v.indicator = core::CurrentIndicator;
+  v.current_trial = core::CurrentHistoryStep;
+  v.solid = w.CoatType == 3;
+  const int n = std::clamp(core::MeasureConditions.GeometryCount, 0, 6);
+  for (int g = 0; g < n; ++g) v.target[static_cast<std::size_t>(g)] = lab(w.TargetSpectra[g]);
+  for (int k = 0; k < 4; ++k) {
+    const core::HistoryRecord& h = core::HistoryTable[k];
+    auto& step = v.steps[static_cast<std::size_t>(k)];
+    step.has_data = h.TrialSpectra[0][0] != 0.0;
+    step.kind = h.TrialKind;
+    for (int g = 0; g < n; ++g) step.lab[static_cast<std::size_t>(g)] = lab(h.TrialSpectra[g]);
+  }
+  ui::Window panel = GetDlgItem(id::kGraphPanel2);
+  const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
+  const gfx::Rect r = panel.GetClientRect();
+  if (dc) gui::graphs::PaintTabletTrialGraph(*dc, {r.right - r.left, r.bottom - r.top}, v);
+}
+
+void COrbanthDlgKVRS::DrawSummaryPanel() {
+  const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
+  const core::WorkRecord& w = core::WorkTable[work];
+  const int step = core::CurrentHistoryStep;
+  const bool trial = step >= 0 && step < core::kHistorySteps;
+  const core::OutputRecord& out = core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)];
+  gui::panels::TabletSummaryView v;
+  v.work = work;
+  v.work_coat_type = w.CoatType;
+  v.shown_coat_type = w.CoatType;
+  v.language = core::CurrentLanguage;
+  v.data_folder = core::DataFolder;
+  v.geometry_count = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+  v.target = &w.TargetSpectra;
+  v.sample = trial ? &core::HistoryTable[step].TrialSpectra : &out.PredictedSpectra;
+  for (int g = 0; g < v.geometry_count; ++g)
+    v.stored_de[g] = trial ? core::HistoryTable[step].ColourValues[g][3] : out.ColourValues[g][3];
+  v.graininess = out.TextureValues[9];
+  v.show_graininess = !trial && core::TabletOptionSwitches[7] == 1;
+  ui::Window panel = GetDlgItem(id::kSummaryPanel);
+  const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
+  const gfx::Rect r = panel.GetClientRect();
+  if (dc) gui::panels::PaintTabletSummaryPanel(*dc, {r.right - r.left, r.bottom - r.top}, v);
+}
+
+static core::ColourTriple LabOfSpectrum(const core::Spectrum31& s) {
+  core::ColourTriple xyz{}, lab{};
+  core::SpectrumToXYZ(s, xyz, 99, 99);
+  core::XYZToLab(xyz, lab, 99, 99);
+  return lab;
+}
+
+void COrbanthDlgKVRS::DrawDifferenceGraph() {
+  const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
+  const core::WorkRecord& w = core::WorkTable[work];
+  const int step = core::CurrentHistoryStep;
+  const bool trial = step >= 0 && step < core::kHistorySteps;
+  const core::AngleSpectra& sample =
+      trial ? core::HistoryTable[step].TrialSpectra
+            : core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)].PredictedSpectra;
+  gui::graphs::TabletDifferenceInput in;
+  in.geometry_count = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+  for (int g = 0; g < in.geometry_count; ++g) {
+    in.target[g] = LabOfSpectrum(w.TargetSpectra[g]);
+    in.sample[g] = LabOfSpectrum(sample[g]);
+  }
+  in.solid = w.CoatType == 3;
+  in.work_solid = w.CoatType == 3;
+  in.language = core::CurrentLanguage;
+  ui::Window panel = GetDlgItem(id::kGraphPanel1);
+  const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
+  const gfx::Rect r = panel.GetClientRect();
+  if (dc) gui::graphs::PaintTabletDifferenceGraph(*dc, {r.right - r.left, r.bottom - r.top}, in, difference_field_);
+}
+
+// --- EditionHooks
+
+void COrbanthDlgKVRS::StartPollTimer(int period_ms) { SetTimer(kTabletPollTimer, static_cast<unsigned>(period_ms)); }
+void COrbanthDlgKVRS::StopPollTimer() { KillTimer(kTabletPollTimer); }
+
+void COrbanthDlgKVRS::DrawProgress() {
+  ui::Window panel = GetDlgItem(id::kInformationPanel);
+  const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
+  if (!dc) return;
+  const int status = core::CalcProgressBlock.CalcStatus.load();
+  gui::panels::ProgressView view;
+  view.title = status == core::kCalcRunning ? "CALCULATION RUNNING..."
+               : status == core::kCalcDone  ? "CALCULATION COMPLETED."
+                                            : "CALCULATION TERMINATED.";
+  const int coat = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)].CoatType;
+  gui::panels::PaintProgressPanel(*dc, panel.GetClientRect(), gui::panels::TabletPanelFont(16),
+                                  gui::panels::TabletProgressTable(coat), core::CalcProgressBlock, view);
+}
+
+void COrbanthDlgKVRS::PostProcessResults(int job) {
+  // The corrected trial is a step made by calculation: it is shown and paged to like one.
+  const int trial = corrected_trial_;
+  corrected_trial_ = -1;
+  if (trial < 1 || trial >= core::kHistorySteps || job != core::CurrentWork) return;
+  core::HistoryRecord& h = core::HistoryTable[trial];
+  if (h.TrialKind != 0) return;
+  h.TrialKind = 1;
+  core::AccessHistoryData(job, trial, core::kHistoryWrite);
+}
+
+bool COrbanthDlgKVRS::CorrectByWeightInWindow(int job) {
+  BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
+  RunTabletCorrection(job, engine::kTabletCorrectionPolicy,
+                      {[this](std::string_view text) { MessageBox(text); }, [this] { DrawFormulaList(); }});
+  return true;
+}
+
+void COrbanthDlgKVRS::SetCalculationButtonText(std::string_view text) { SetDlgItemText(id::kCalculation, text); }
+void COrbanthDlgKVRS::ShowMessage(std::string_view text) { MessageBox(text); }
+
+void COrbanthDlgKVRS::ReloadCurrentWork() {
+  core_.Work().Reload();
+  core_.Work().PickShownStep();
+  ShowWork();
+}
+
+void COrbanthDlgKVRS::ShowWork() {
+  core::WorkRecord& w = engine::CurrentJob();
+  work_name_ = Text(w.Name);
+  batch_amount_ = platform::text::Format("%6.1f", engine::BatchSize(w));
+  UpdateData(false);
+}
+
+void COrbanthDlgKVRS::UpdateNavigation() {
+  const NavigationButtonStates s = NavigationButtonsFor(core::CurrentHistoryStep, core::CurrentOutput);
+  GetDlgItem(id::kPreviousHistory).EnableWindow(s.previous_trial);
+  GetDlgItem(id::kNextHistory)
+      .EnableWindow(s.next_trial && core::CurrentHistoryStep < kTabletWorkPolicy.last_pager_step);
+  if (s.previous_candidate) GetDlgItem(id::kPreviousCandidate).EnableWindow(*s.previous_candidate);
+  if (s.next_candidate) GetDlgItem(id::kNextCandidate).EnableWindow(*s.next_candidate);
+}
+
+// --- handlers: each asks the gate first
+
+void COrbanthDlgKVRS::OnCalculation() {
+  if (!startup_done_) return;
+  const bool running = core_.Calc().Active();
+  if (!running && !gate_.MayAct()) return;
+  if (!running) DrawBusyText(2);
+  core_.OnCalculation(core::CurrentWork);
+  if (!running && core_.Calc().Active()) corrected_trial_ = core::CurrentHistoryStep;
+  if (!core_.Calc().Active()) {
+    DrawBusyText(0);
+    DrawFormulaList();
+  }
+  UpdateNavigation();
+}
+
+void COrbanthDlgKVRS::OnPreviousWork() {
+  if (!gate_.MayAct() || core::CurrentWork <= 0) return;
+  --core::CurrentWork;
+  ReloadCurrentWork();
+  DrawFormulaList();
+  UpdateNavigation();
+}
+
+void COrbanthDlgKVRS::OnNextWork() {
+  if (!gate_.MayAct() || core::CurrentWork >= core::kWorkCount - 1) return;
+  ++core::CurrentWork;
+  ReloadCurrentWork();
+  DrawFormulaList();
+  UpdateNavigation();
+}
+
+void COrbanthDlgKVRS::OnPreviousCandidate() {
+  if (!gate_.MayAct() || core::CurrentHistoryStep >= 0 || core::CurrentOutput <= 0) return;
+  --core::CurrentOutput;
+  DrawFormulaList();
+  UpdateNavigation();
+}
+
+void COrbanthDlgKVRS::OnNextCandidate() {
+  if (!gate_.MayAct() || core::CurrentHistoryStep >= 0 || core::CurrentOutput >= core::kOutputCount - 1) return;
+  ++core::CurrentOutput;
+  DrawFormulaList();
+  UpdateNavigation();
+}
+
+void COrbanthDlgKVRS::OnPreviousHistory() {
+  if (!gate_.MayAct() || core::CurrentHistoryStep < 0) return;
+  // Below the first batch the candidate it was made from is shown.
+  --core::CurrentHistoryStep;
+  DrawFormulaList();
+  UpdateNavigation();
+}
+
+void COrbanthDlgKVRS::OnNextHistory() {
+  if (!gate_.MayAct() || core::CurrentHistoryStep >= kTabletWorkPolicy.last_pager_step) return;
+  const int next = core::CurrentHistoryStep + 1;
+  if (core::HistoryTable[next].TrialKind == 0) return;  // nothing made there yet
+  core::CurrentHistoryStep = next;
+  DrawFormulaList();
+  UpdateNavigation();
+}
+
+void COrbanthDlgKVRS::OnKillFocusBatchAmount() {
+  if (!gate_.MayAct()) return;
+  UpdateData(true);
+  const double v = platform::text::LeadingDouble(batch_amount_.substr(0, 15));
+  engine::BatchSize(engine::CurrentJob()) = v;
+  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+  batch_amount_ = platform::text::Format("%6.1f", v);
+  UpdateData(false);
+  DrawFormulaList();
+}
+
+void COrbanthDlgKVRS::OnWeighingF() { Weigh(0); }
+void COrbanthDlgKVRS::OnWeighingS() { Weigh(1); }
+
+void COrbanthDlgKVRS::Weigh(int coat) {
+  if (!startup_done_ || !gate_.MayAct()) return;
+  DrawBusyText(4);
+  LaunchWeighing(kTabletWeighing, coat,
+                 {hooks_.weigh, [this](std::string_view text) { MessageBox(text); }, [this] { Invalidate(); }});
+  DrawBusyText(0);
+  DrawFormulaList();
+  UpdateNavigation();
+}
+
+void COrbanthDlgKVRS::OnNotBuilt(int control) {
+  if (!gate_.MayAct()) return;
+  for (const Unbuilt& u : kUnbuilt)
+    if (u.id == control) gui::NotBuilt(u.name);
+}
+
+void COrbanthDlgKVRS::OnExit() {
+  if (!gate_.MayAct()) return;
+  OnCancel();
+}
+
+const ui::MessageMap* COrbanthDlgKVRS::GetMessageMap() const {
+  using M = ui::MessageMapOf<COrbanthDlgKVRS>;
+  static const ui::MessageMap map(Dialog::GetThisMessageMap(),
+                                  {
+                                      M::Paint(&COrbanthDlgKVRS::OnPaint),
+                                      M::Timer(&COrbanthDlgKVRS::OnTimer),
+                                      M::CtlColor(&COrbanthDlgKVRS::OnCtlColor),
+                                      M::Clicked(id::kExit, &COrbanthDlgKVRS::OnExit),
+                                      M::Clicked(id::kPreviousWork, &COrbanthDlgKVRS::OnPreviousWork),
+                                      M::Clicked(id::kNextWork, &COrbanthDlgKVRS::OnNextWork),
+                                      M::Clicked(id::kPreviousCandidate, &COrbanthDlgKVRS::OnPreviousCandidate),
+                                      M::Clicked(id::kNextCandidate, &COrbanthDlgKVRS::OnNextCandidate),
+                                      M::Clicked(id::kPreviousHistory, &COrbanthDlgKVRS::OnPreviousHistory),
+                                      M::Clicked(id::kNextHistory, &COrbanthDlgKVRS::OnNextHistory),
+                                      M::KillFocus(id::kBatchAmount, &COrbanthDlgKVRS::OnKillFocusBatchAmount),
+                                      M::Clicked(id::kWeighingF, &COrbanthDlgKVRS::OnWeighingF),
+                                      M::Clicked(id::kWeighingS, &COrbanthDlgKVRS::OnWeighingS),
+                                      M::ClickedRange(id::kTrialColor, id::kTrialColor, &COrbanthDlgKVRS::OnNotBuilt),
+                                      M::ClickedRange(id::kFormulaEdit, id::kSimulation, &COrbanthDlgKVRS::OnNotBuilt),
+                                      M::ClickedRange(id::kUserDb, id::kSearch, &COrbanthDlgKVRS::OnNotBuilt),
+                                      M::ClickedRange(id::kConfig, id::kConfig, &COrbanthDlgKVRS::OnNotBuilt),
+                                      M::ClickedRange(id::kSac, id::kSac, &COrbanthDlgKVRS::OnNotBuilt),
+                                      M::ClickedRange(id::kCandidate, id::kHistory, &COrbanthDlgKVRS::OnNotBuilt),
+                                      M::ClickedRange(id::kOutput, id::kOutput, &COrbanthDlgKVRS::OnNotBuilt),
+                                  });
+  return &map;
+}
+
+int RunTabletMainWindow() {
+  COrbanthDlgKVRS window;
+  return window.DoModal();
+}
+
+}  // namespace app

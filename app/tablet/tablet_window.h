@@ -1,0 +1,165 @@
+#pragma once
+// COrbanthDlgKVRS (dialog 328, "Tessaline Tablet"): the tablet colour-matching main window of
+// edition 8. It calculates and corrects the current work through one MainWindowCore, shows the
+// start-up, progress, busy and formula panels on its information frame (1010) and pages
+// through works, candidates and history steps. Its differences from the other editions are the
+// constants below: the last pager step 3, the shown step's source candidate, the poll periods
+// 100 ms (formulation), 1000 ms (corrections) and 400 ms (search and correction).
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "app/mainwindow/calc_controller.h"
+#include "app/mainwindow/main_window_core.h"
+#include "app/standard/standard_dialogs.h"
+#include "calc/startup_loader.h"
+#include "gui/graphs/tablet_difference_graph.h"
+#include "platform/gfx/canvas.h"
+#include "platform/gfx/image.h"
+#include "platform/ui/data_exchange.h"
+#include "platform/ui/dialog.h"
+
+namespace app {
+
+inline constexpr int kTabletWindowId = 328;
+inline constexpr int kTabletEdition = 8;
+inline constexpr std::uintptr_t kTabletPollTimer = 1;  // start-up loader, then the calculation
+inline constexpr unsigned kTabletStartupPollMs = 50;
+inline constexpr const char* kCustomerPicture = "C:\\Corvane\\CUSTOMER.bmp";
+
+// The tablet's edition constants.
+inline constexpr WorkPolicy kTabletWorkPolicy{3, CandidateRule::kShownStepSource, 1000.0};
+inline constexpr CalcTimerPeriods kTabletTimerPeriods{100, 1000, 1000};
+inline constexpr int kTabletSearchCorrectionPollMs = 400;
+
+namespace kvrs_ids {
+inline constexpr int kCalculation = 1;
+inline constexpr int kExit = 2;
+inline constexpr int kDataFolder = 1000;
+inline constexpr int kWorkName = 1002;
+inline constexpr int kBatchAmount = 1004;
+inline constexpr int kRef = 1008;
+inline constexpr int kWeighingF = 1009;
+inline constexpr int kInformationPanel = 1010;
+inline constexpr int kSummaryPanel = 1014;
+inline constexpr int kTrialColor = 1015;
+inline constexpr int kPicturePanel = 1017;
+inline constexpr int kPreviousWork = 1018;
+inline constexpr int kNextWork = 1019;
+inline constexpr int kPreviousCandidate = 1020;
+inline constexpr int kNextCandidate = 1021;
+inline constexpr int kPreviousHistory = 1022;
+inline constexpr int kNextHistory = 1023;
+inline constexpr int kGraphPanel1 = 1024;
+inline constexpr int kGraphPanel2 = 1025;
+inline constexpr int kFormulaEdit = 1028;
+inline constexpr int kSimulation = 1029;
+inline constexpr int kUserDb = 1032;
+inline constexpr int kSearch = 1033;
+inline constexpr int kConfig = 1036;
+inline constexpr int kWeighingS = 1043;
+inline constexpr int kSac = 1044;
+inline constexpr int kCandidate = 1157;
+inline constexpr int kHistory = 1158;
+inline constexpr int kOutput = 2217;
+inline constexpr int kCoatType = 2657;
+inline constexpr int kCarMaker = 2772;
+inline constexpr int kColorCode = 2773;
+}  // namespace kvrs_ids
+
+class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
+ public:
+  // What the window calls outside itself; tests replace them.
+  struct Hooks {
+    calc::StartupLoads loads = calc::SystemStartupLoads();
+    CalcEngineAccess engine = CalcEngineAccess::Default();
+    CalcPreparations preparations = StandardPreparations();
+    std::function<bool()> confirm = &ConfirmWithCalculationMessage;
+    std::function<int()> weigh = &RunWeighing;  // the guided weighing dialog
+  };
+
+  static Hooks DefaultHooks() { return {}; }
+  explicit COrbanthDlgKVRS(platform::ui::Window parent = {}, Hooks hooks = DefaultHooks());
+  ~COrbanthDlgKVRS() override;
+
+  bool OnInitDialog() override;
+  void DoDataExchange(platform::ui::DataExchange& dx) override;
+  bool PreTranslateMessage(platform::ui::Msg& msg) override;
+  void OnOK() override { OnCalculation(); }
+
+  void OnPaint();
+  void OnTimer(std::uintptr_t id);
+  platform::gfx::Brush OnCtlColor(platform::gfx::Canvas& dc, platform::ui::Window wnd, int ctl_color);
+
+  void OnCalculation();
+  void OnPreviousWork();
+  void OnNextWork();
+  void OnPreviousCandidate();
+  void OnNextCandidate();
+  void OnPreviousHistory();
+  void OnNextHistory();
+  void OnKillFocusBatchAmount();
+  void OnWeighingF();
+  void OnWeighingS();
+  void OnNotBuilt(int id);
+  void OnExit();
+
+  // The information frame's contents.
+  void DrawFormulaList();
+  void DrawBusyText(int kind);
+  void DrawStartupPanel();
+  void DrawDifferenceGraph();
+  void DrawSummaryPanel();
+  void DrawTrialProgressGraph();
+  void DrawPicturePanel();
+
+  const platform::ui::MessageMap* GetMessageMap() const override;
+
+  // --- state, for tests
+  MainWindowCore& Core() { return core_; }
+  bool startup_done() const { return startup_done_; }
+  int startup_phase() const { return phase_; }
+
+ private:
+  // EditionHooks
+  bool ConfirmCalculation() override { return hooks_.confirm(); }
+  void StartPollTimer(int period_ms) override;
+  void StopPollTimer() override;
+  void DrawProgress() override;
+  void SetCalculationButtonText(std::string_view text) override;
+  void ShowMessage(std::string_view text) override;
+  void RedrawResultPanels() override { DrawFormulaList(); }
+  void PostProcessResults(int job) override;
+  bool CorrectByWeightInWindow(int job) override;
+  void ReloadCurrentWork() override;
+  void Repaint() override { Invalidate(); }
+  int ChooseFormulationMode(int job) override { return StandardFormulationMode(job); }
+
+  void PollStartup();
+  void Weigh(int coat);
+  void ShowWork();
+  void UpdateNavigation();
+  platform::gfx::Rect PanelRect(int id) const;
+
+  Hooks hooks_;
+  MainWindowCore core_;
+  BusyGate& gate_ = core_.Gate();
+
+  platform::gfx::Brush background_ = platform::gfx::Brush::Null();
+  bool startup_done_ = false;
+  bool loader_started_ = false;
+  int phase_ = 0;  // the start-up wave
+  int corrected_trial_ = -1;
+  gui::graphs::TabletDifferenceField difference_field_;
+  platform::gfx::Image customer_picture_;  // shown in the picture panel
+  bool show_texture_values_ =
+      false;  // the tablet defaults' texture option  // the step a launched correction fills, -1 a formulation
+  std::string data_folder_, work_name_, batch_amount_;
+};
+
+// Runs the tablet main window modally, without a parent.
+int RunTabletMainWindow();
+
+}  // namespace app

@@ -1,0 +1,212 @@
+#include "app/tablet/tablet_window.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+
+#include "app/standard/tests/standard_window_fixture.h"
+#include "core/data/state/calc_progress.h"
+#include "engine/recipe/job_fields.h"
+
+namespace app {
+namespace {
+
+namespace testkit = platform::testkit;
+namespace id = kvrs_ids;
+
+// The tablet window over the standard window's private data folder, with a scripted worker
+// that waits for the test to let it finish.
+class TabletWindowTest : public standard_testing::StandardWindowTest {
+ protected:
+  COrbanthDlgKVRS::Hooks TabletHooks() {
+    COrbanthDlgKVRS::Hooks h;
+    h.loads = Hooks().loads;
+    h.confirm = [] { return true; };
+    h.engine.prepare = [](int) {
+      core::ClearCalcProgress();
+      return true;
+    };
+    h.engine.start = [this](const calc::CalcThread& thread) {
+      started_.emplace_back(thread.name);
+      core::CalcProgressBlock.CalcStatus.store(core::kCalcRunning);
+      return calc::StartCalcWorker([this](std::stop_token stop) {
+        std::unique_lock lock(mutex_);
+        if (!released_cv_.wait(lock, stop, [this] { return released_; })) return;  // stopped
+        if (body_) body_();
+        core::CalcProgressBlock.CalcStatus.store(core::kCalcDone, std::memory_order_release);
+      });
+    };
+    return h;
+  }
+  void Release() {
+    {
+      std::lock_guard lock(mutex_);
+      released_ = true;
+    }
+    released_cv_.notify_all();
+    calc::WaitCalcWorker();
+  }
+  void TearDown() override {
+    Release();
+    StandardWindowTest::TearDown();
+  }
+
+  void RunTablet(const std::function<void(testkit::Driver&, COrbanthDlgKVRS&)>& script) {
+    COrbanthDlgKVRS dlg({}, TabletHooks());
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      calc::WaitCalcWorker();  // the start-up loader
+      ASSERT_TRUE(d.FireTimer(kTabletPollTimer));
+      ASSERT_TRUE(dlg.startup_done());
+      script(d, dlg);
+      if (dlg.IsModalRunning()) d.Click(id::kExit);
+    });
+  }
+
+  // Work 0 with a measured target and a measured first batch of 10 % of colorant 3 in 1000 g.
+  static void MeasuredFirstBatch() {
+    core::WorkRecord& w = core::WorkTable[0];
+    w.TargetSpectra[0][0] = 0.5;
+    engine::BatchSize(w) = 1000.0;
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+    ClearStoredHistory();
+    core::HistoryRecord& first = core::HistoryTable[0];
+    for (int i = 0; i < core::kGroupedSlots; ++i) first.Formula.Ids[i] = -1;
+    first.Formula.Ids[0] = 3;
+    first.Formula.Amounts[0] = 10.0;
+    engine::FinalWeight(first) = 1000.0;
+    first.TrialKind = 2;
+    first.TrialSpectra[0][0] = 0.25;
+    ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
+  }
+
+  // A two-coat correction through the formula, on the worker; APPEND, so the additions follow
+  // the new formula.
+  static void CorrectOnTheWorker() {
+    core::WorkRecord& w = core::WorkTable[0];
+    w.CoatType = 1;
+    w.CorrectionAutoMode = 1;
+    w.CorrectionType = 1;
+  }
+
+  std::vector<std::string> started_;
+  std::function<void()> body_;
+  std::mutex mutex_;
+  std::condition_variable_any released_cv_;
+  bool released_ = false;
+};
+
+TEST_F(TabletWindowTest, TwoCoatCorrectionStoresOutputZeroInTheTrialAndClicksWaitForIt) {
+  MeasuredFirstBatch();
+  body_ = [] {
+    core::OutputRecord& best = core::OutputTable[0];
+    for (int i = 0; i < core::kGroupedSlots; ++i) best.Formula.Ids[i] = -1;
+    best.Formula.Ids[0] = 3;
+    best.Formula.Amounts[0] = 20.0;
+    best.PredictedSpectra[0][0] = 0.4;
+    best.BatchTotals[0] = 1125.0;
+  };
+  RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS& dlg) {
+    ASSERT_EQ(core::CurrentHistoryStep, 0);
+    CorrectOnTheWorker();
+    d.Click(id::kCalculation);
+    ASSERT_EQ(started_, (std::vector<std::string>{"CorrectTwoCoatThread"}));
+    ASSERT_TRUE(dlg.Core().Calc().Active());
+    EXPECT_EQ(d.TimerInterval(kTabletPollTimer), 1000u);
+    EXPECT_EQ(core::CurrentHistoryStep, 1);
+    EXPECT_EQ(d.Text(id::kCalculation), "Calc Terminate");
+
+    // While the worker runs nothing else acts on the work.
+    for (int control : {id::kNextWork, id::kPreviousHistory, id::kNextCandidate, id::kSearch, id::kExit})
+      d.Click(control);
+    EXPECT_EQ(core::CurrentWork, 0);
+    EXPECT_EQ(core::CurrentHistoryStep, 1);
+    EXPECT_TRUE(dlg.IsModalRunning());
+    EXPECT_TRUE(d.FireTimer(kTabletPollTimer));  // a tick while it runs only draws
+    EXPECT_TRUE(dlg.Core().Calc().Active());
+    d.Screenshot("tablet-correction-running.png");
+
+    Release();
+    ASSERT_TRUE(d.FireTimer(kTabletPollTimer));
+    EXPECT_FALSE(dlg.Core().Calc().Active());
+    EXPECT_TRUE(dlg.Core().MayAct());
+    EXPECT_EQ(core::CurrentHistoryStep, 1) << "the corrected trial is shown";
+    d.Screenshot("tablet-correction-done.png");
+  });
+
+  core::ClearHistoryData(0);
+  ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryRead), 0);
+  core::HistoryRecord& h = core::HistoryTable[1];
+  EXPECT_EQ(h.Formula.Ids[0], 3);
+  EXPECT_EQ(h.Formula.Amounts[0], 20.0);
+  // The trial holds what to add to the first batch, not the uncorrected step.
+  EXPECT_GT(engine::GroupedAdditions(h)[0], 0.0);  // 10 % of 1000 g to 20 % of 1125 g
+}
+
+TEST_F(TabletWindowTest, StoppedCorrectionStoresNothingAndTheWindowActsAgain) {
+  MeasuredFirstBatch();
+  body_ = [] { core::OutputTable[0].Formula.Amounts[0] = 77.0; };
+  RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS& dlg) {
+    CorrectOnTheWorker();
+    d.Click(id::kCalculation);
+    ASSERT_TRUE(dlg.Core().Calc().Active());
+    // The press during the run stops it: the worker ends at its next check and nothing it
+    // made is kept.
+    d.Click(id::kCalculation);
+    EXPECT_FALSE(dlg.Core().Calc().Active());
+    EXPECT_FALSE(d.TimerRunning(kTabletPollTimer));
+    EXPECT_EQ(d.Text(id::kCalculation), "Calculation");
+    EXPECT_TRUE(dlg.Core().MayAct());
+    d.Click(id::kNextWork);
+    EXPECT_EQ(core::CurrentWork, 1);
+  });
+  EXPECT_EQ(prompts_.Count(), 0u) << "a stop asked for is not reported";
+  core::ClearHistoryData(0);
+  ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryRead), 0);
+  EXPECT_EQ(core::HistoryTable[1].TrialKind, 0);
+}
+
+TEST_F(TabletWindowTest, ScaleUpCorrectsInTheWindowOrRefusesAnOverfullCan) {
+  struct Case {
+    double start;
+    bool stored;
+    double addition, total, dump;
+  };
+  const Case cases[] = {{500.0, true, 50.0, 1000.0, 450.0}, {1200.0, false, 0.0, 0.0, 0.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start);
+    MeasuredFirstBatch();
+    core::HistoryRecord& next = core::HistoryTable[1];
+    next = core::HistoryRecord{};
+    engine::WeightBeforeAdding(next) = c.start;  // what the weighing of the first batch left
+    ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryWrite), 0);
+    prompts_.Answer(platform::prompt::IDOK);
+    RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS& dlg) {
+      core::WorkRecord& w = core::WorkTable[0];
+      w.CoatType = 1;
+      w.CorrectionAutoMode = 0;  // by added weight, in the window
+      w.CorrectionType = 1;
+      w.AppendMode = 4;  // Scale Up
+      d.Click(id::kCalculation);
+      EXPECT_TRUE(started_.empty());
+      EXPECT_FALSE(dlg.Core().Calc().Active());
+      EXPECT_TRUE(dlg.Core().MayAct());
+    });
+    core::ClearHistoryData(0);
+    ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryRead), 0);
+    core::HistoryRecord& h = core::HistoryTable[1];
+    if (!c.stored) {
+      EXPECT_EQ(h.TrialKind, 0);
+      EXPECT_EQ(prompts_.Texts().back(), "Weight Setting is Wrong. Target Volume is Larger than Current Volume.");
+      continue;
+    }
+    EXPECT_EQ(h.TrialKind, 1);
+    EXPECT_EQ(h.Formula.Ids[0], 3);
+    EXPECT_DOUBLE_EQ(engine::GroupedAdditions(h)[0], c.addition);
+    EXPECT_DOUBLE_EQ(engine::FinalWeight(h), c.total);
+    EXPECT_DOUBLE_EQ(engine::OtherMaterialsWeight(h), c.dump);
+  }
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,99 @@
+#include "gui/panels/tablet_panels.h"
+
+#include <gtest/gtest.h>
+
+#include "core/data/state/calc_progress.h"
+#include "platform/gfx/image.h"
+
+namespace gui::panels {
+namespace {
+
+namespace gfx = platform::gfx;
+
+// The right edge of the overall bar's fill on line 35 (y 618..632) after a drawing.
+int BarRight(int done, int total) {
+  core::ClearCalcProgress();
+  core::CalcProgressBlock.calculationsDone.store(done);
+  core::CalcProgressBlock.totalCalculationLoad = total;
+  gfx::Image image = gfx::Image::Create(340, 660);
+  {
+    gfx::Canvas dc(image);
+    ProgressView view;
+    view.title = "Calculating";
+    PaintProgressPanel(dc, {0, 0, 340, 660}, TabletPanelFont(16), TabletProgressTable(1), core::CalcProgressBlock,
+                       view);
+  }
+  const gfx::Color fill = gfx::RGB(30, 250, 250);
+  EXPECT_EQ(image.GetPixel(59, 625), gfx::RGB(30, 30, 150));  // the frame's edge
+  int right = 60;
+  while (right < 340 && image.GetPixel(right, 625) == fill) ++right;
+  return right;
+}
+
+TEST(TabletPanels, ProgressBarEndsByDoneOfTotal) {
+  const struct {
+    int done, total, right;
+  } cases[] = {{0, 500, 60}, {250, 500, 170}, {499, 500, 279}, {500, 500, 280}, {3, 0, 280}};
+  for (const auto& c : cases) EXPECT_EQ(BarRight(c.done, c.total), c.right) << c.done << "/" << c.total;
+}
+
+TEST(TabletPanels, WeightsFollowTheDecimalMode) {
+  // 12.5 % of 300 g.
+  const double grams = 12.5 * 300.0 / 100.0;
+  EXPECT_EQ(TabletWeight(grams, 0), "  37.5");
+  EXPECT_EQ(TabletWeight(grams, 1), " 37.50");
+  EXPECT_EQ(TabletWeight(grams, 2), "37.500");
+  EXPECT_EQ(TabletWeight(grams, 7), "  37.5");
+  EXPECT_EQ(TabletFormulaLine(1, "RED", grams, 1), "01:RED                     37.50(g)");
+}
+
+TEST(TabletPanels, BusyTextsAndStartupWave) {
+  EXPECT_EQ(TabletBusyText(2, 0), "Calculating....");
+  EXPECT_EQ(TabletBusyText(0, 5), "               ");
+  EXPECT_EQ(TabletBusyText(9, 0), "               ");
+  for (int k = 0; k <= 4; ++k) EXPECT_EQ(TabletBusyText(k, 0).size(), 15u);
+
+  // The brightest strip at u 75, the darkest at 225; one drawing later both 10 pixels on.
+  EXPECT_GE(StartupWaveGrey(75, 0), 249);
+  EXPECT_GT(StartupWaveGrey(75, 0), StartupWaveGrey(65, 0));
+  EXPECT_EQ(StartupWaveGrey(225, 0), 0);
+  for (int u : {0, 75, 150, 225, 289}) EXPECT_EQ(StartupWaveGrey(u + 10, 10), StartupWaveGrey(u, 0)) << u;
+  gfx::Image image = gfx::Image::Create(400, 520);
+  gfx::Canvas dc(image);
+  int phase = 0;
+  std::vector<int> phases;
+  for (int i = 0; i < 32; ++i) {
+    PaintTabletStartupPanel(dc, {0, 0, 400, 520}, {}, phase);
+    phases.push_back(phase);
+  }
+  EXPECT_EQ(phases[0], 10);
+  EXPECT_EQ(phases[29], 300);
+  EXPECT_EQ(phases[30], 0);  // 310 is past 300
+}
+
+TEST(TabletPanels, FormulaPanelsByCoatType) {
+  gfx::Image image = gfx::Image::Create(340, 660);
+  gfx::Canvas dc(image);
+  TabletFormulaView view;
+  view.formula.Ids[0] = 0;
+  for (int i = 1; i < core::kGroupedSlots; ++i) view.formula.Ids[i] = -1;
+  view.formula.Amounts[0] = 10.0;
+  view.batch = 300.0;
+  for (int coat : {-1, 0, 3, 4, 7, 108}) {
+    view.coat_type = coat;
+    EXPECT_TRUE(PaintTabletFormulaPanel(dc, {0, 0, 340, 660}, view)) << coat;
+  }
+  // The two-coat box: grey rows from y 300, 30 at the top.
+  view.coat_type = 1;
+  PaintTabletFormulaPanel(dc, {0, 0, 340, 660}, view);
+  EXPECT_EQ(image.GetPixel(20, 301), gfx::RGB(33, 33, 33));
+  image.SetPixel(5, 5, gfx::RGB(1, 2, 3));
+  for (int coat : {10, 200}) {
+    view.coat_type = coat;
+    EXPECT_FALSE(PaintTabletFormulaPanel(dc, {0, 0, 340, 660}, view));
+  }
+  EXPECT_EQ(image.GetPixel(5, 5), gfx::RGB(1, 2, 3));  // the previous picture stays
+}
+
+}  // namespace
+}  // namespace gui::panels

@@ -1,0 +1,73 @@
+#include "gui/panels/tablet_summary_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "core/data/settings_block.h"
+
+namespace gui::panels {
+namespace {
+
+namespace gfx = platform::gfx;
+
+bool Drew(const std::vector<std::string>& calls, const std::string& text) {
+  return std::any_of(calls.begin(), calls.end(),
+                     [&](const std::string& c) { return c.find(text) != std::string::npos; });
+}
+
+TEST(TabletSummaryPanel, DifferenceColoursAndTags) {
+  EXPECT_EQ(TabletDifferenceColour(0.99), gfx::RGB(0, 200, 80));
+  EXPECT_EQ(TabletDifferenceColour(1.00), gfx::RGB(200, 200, 80));
+  EXPECT_EQ(TabletDifferenceColour(1.50), gfx::RGB(200, 0, 0));
+  EXPECT_EQ(TabletCoatTag(3, 0), "[   SOLID  ]");
+  EXPECT_EQ(TabletCoatTag(5, 0), "");
+}
+
+TEST(TabletSummaryPanel, SolidShowsTheMatchOnTheFaceLineOnly) {
+  const core::MeasureConditionsRecord saved = core::MeasureConditions;
+  core::MeasureConditions.GeometryCount = 6;
+  core::MeasureConditions.BandCount = 31;
+  core::AngleSpectra target{}, sample{};
+  for (int g = 0; g < 6; ++g)
+    for (int b = 0; b < 31; ++b) target[g][b] = 0.3, sample[g][b] = 0.31;
+  TabletSummaryView view;
+  view.geometry_count = 6;
+  view.target = &target;
+  view.sample = &sample;
+  view.stored_de[1] = 0.5, view.stored_de[3] = 1.2, view.stored_de[5] = 2.0;
+  view.show_graininess = true;
+  view.graininess = 3.0;
+  view.data_folder = "C:\\Corvane\\Line4";
+
+  const auto recording = gfx::Canvas::Recording({330, 150});
+  gfx::Canvas& dc = *recording;
+  view.shown_coat_type = 1;
+  PaintTabletSummaryPanel(dc, {330, 150}, view);
+  auto calls = dc.Calls();
+  EXPECT_TRUE(Drew(calls, "H.L. : 0.50"));
+  EXPECT_TRUE(Drew(calls, "FACE : 1.20"));
+  EXPECT_TRUE(Drew(calls, "SHADE: 2.00"));
+  EXPECT_TRUE(Drew(calls, "[GI: 3.0]"));
+  EXPECT_TRUE(Drew(calls, "[Corvane\\\\Line4]") || Drew(calls, "[Corvane\\Line4]"));
+
+  dc.ClearCalls();
+  view.shown_coat_type = 3;
+  PaintTabletSummaryPanel(dc, {330, 150}, view);
+  calls = dc.Calls();
+  EXPECT_FALSE(Drew(calls, "H.L."));
+  EXPECT_FALSE(Drew(calls, "SHADE"));
+  EXPECT_FALSE(Drew(calls, "[GI:"));
+  EXPECT_TRUE(Drew(calls, "TextOut(500,680,\"MATCH:"));
+
+  // No data at geometry 1: title, tags and images only.
+  dc.ClearCalls();
+  view.shown_coat_type = 1;
+  sample[1][0] = 0.0;
+  PaintTabletSummaryPanel(dc, {330, 150}, view);
+  EXPECT_FALSE(Drew(dc.Calls(), "FACE"));
+  core::MeasureConditions = saved;
+}
+
+}  // namespace
+}  // namespace gui::panels
