@@ -47,7 +47,7 @@ class SweepSource : public ct::PaletteSource {
 };
 
 void BM_PaletteOpening(benchmark::State& state) {
-  ct::PaletteTables.Create(ct::kPaletteCapacity);
+  ct::PaletteTables.Allocate();
   SweepSource source(ct::kPaletteCapacity);
   for (auto _ : state) {
     const ct::PaletteLoadResult r = ct::LoadPaletteItems(source);
