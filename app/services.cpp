@@ -8,6 +8,7 @@
 #include "app/commandfile/command_window.h"
 #include "app/standard/standard_window.h"
 #include "app/standard/start_menu.h"
+#include "app/touch/touch_menu_window.h"
 #include "app/startup/main_windows.h"
 #include "appearance/cg/spectral_export.h"
 #include "core/colour/difference_library.h"
@@ -56,6 +57,7 @@ void InstallServices() {
   // that an edition without one is not available.
   MainWindows().Register(kStandardWindowKey, [] { RunStandardWindow(); });
   MainWindows().Register(kStartMenuEdition, [] { RunStartMenu(); });
+  MainWindows().Register(touch::kTouchEdition, touch::RunTouchWindow);
   MainWindows().Register(17, RunCommandFileWindow);
   MainWindows().Register(18, [] {
     COrbanthDlgAuto window;

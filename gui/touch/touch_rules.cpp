@@ -207,7 +207,10 @@ PersonParts CheckPersonInChargeFormat(std::string_view text, bool check_format) 
   if (check_format) {
     const bool broken = opens != closes || opens > 1 || closes > 1 || close_at < open_at || open_at > 16 ||
                         close_at - open_at - 1 > 16 || (close_at > 0 && length != close_at + 1);
-    if (broken) return parts;
+    if (broken) {
+      parts.broken = true;
+      return parts;
+    }
   }
   if (open_at > 0 && close_at > 0) parts.shape = 0;
   if (open_at == 0 && close_at == 0) parts.shape = 1;

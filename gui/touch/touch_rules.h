@@ -80,9 +80,11 @@ std::string RewritePersonText(std::string_view old_text, std::string_view person
 
 // The shape of a person text (at most 32 bytes): 0 name and originator "A[B]", 1 plain name,
 // 2 originator alone "[B]", 3 empty, -1 a text that breaks the format (when `check_format`)
-// or fits no shape. Each part holds at most 16 characters.
+// or fits no shape ("[]"). Each part holds at most 16 characters. Only a text that breaks the
+// format is told to the user.
 struct PersonParts {
   int shape = -1;
+  bool broken = false;
   std::string name, originator;
 };
 PersonParts CheckPersonInChargeFormat(std::string_view text, bool check_format);
