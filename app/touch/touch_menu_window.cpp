@@ -104,13 +104,13 @@ bool COrbanthDlgZQ::OnInitDialog() {
   core::WorkNameInTitle = core::Area == 1 || core::Area == 3 ? 1 : 0;
   if (core::PaintType >= 0 && core::PaintType < core::kPaintLines) {
     // A data folder given on the command line stays; the paint line names the installation's.
-    if (core::DataFolder.empty()) core::DataFolder = std::string(core::PaintLineFolders[core::PaintType]);
+    if (core::DataFolder.empty()) core::DataFolder = std::string(core::TouchPaintLineFolders[core::PaintType]);
   } else {
     core::SettingsBlock.PaintSystemSetting = 0;
     core::SettingsBlock.WorkScreenBytes[2] = 0;
     core::PaintType = 0;
     core::Area = 0;
-    if (core::DataFolder.empty()) core::DataFolder = std::string(core::PaintLineFolders[0]);
+    if (core::DataFolder.empty()) core::DataFolder = std::string(core::TouchPaintLineFolders[0]);
   }
   core::PrimaryDataFolder = core::DataFolder;
   core::PaintTypeVariant = core::SettingsBlock.DialogOptionBytes[60];

@@ -48,9 +48,10 @@ extern std::array<std::int32_t, 2> TouchBlinkState;
 extern std::array<std::uint8_t, kWorkCount> WorkDbMode;
 extern std::array<std::uint8_t, kWorkCount> WorkCoatTypeChosen;
 
-// The data folder of each paint line, entry 0 the default.
+// The data folder of each paint line of the touch edition, entry 0 the default (the
+// command-file edition has its own, core/data/tables/paint_line.h).
 inline constexpr int kPaintLines = 9;
-extern const std::array<std::string_view, kPaintLines> PaintLineFolders;
+extern const std::array<std::string_view, kPaintLines> TouchPaintLineFolders;
 
 // The folder of the edition's pictures and tools.
 inline constexpr std::string_view kTouchPictureFolder = "C:\\Corvane\\TL_HRW";
