@@ -84,6 +84,8 @@ void TouchEditionHooks::Repaint() {
   if (window_.repaint) window_.repaint();
 }
 
+int TouchEditionHooks::ChooseFormulationMode(int) { return kCalcModeCombinationSearch; }
+
 void TouchEditionHooks::PostProcessResults(int job) {
   if (core::WorkTable[std::clamp(job, 0, core::kWorkCount - 1)].CoatType == 3) CompleteSolidResults(job);
 }

@@ -46,6 +46,8 @@ class TouchEditionHooks : public EditionHooks {
   void RedrawResultPanels() override;
   void ReloadCurrentWork() override;
   void Repaint() override;
+  // The solid worker searches the combinations of the work's selected colorants.
+  int ChooseFormulationMode(int job) override;
   void PostProcessResults(int job) override;
   bool SecondPassWanted(int job) override;
   // A new request from the CCM button starts at the first pass.

@@ -128,11 +128,18 @@ bool COrbanthDlgZQ::OnInitDialog() {
   if (core::StartupLoaded == 0) {
     core::CurrentScreen = 0;
     core::PreviousScreen = 0;
+  }
+  {
     page1_.Create(*this);
     page2_.Create(*this);
-    for (ui::Dialog* page : {static_cast<ui::Dialog*>(&page1_), static_cast<ui::Dialog*>(&page2_)})
+    // Every page starts hidden, below the band (shown once first: a page never shown would
+    // appear with its parent).
+    for (ui::Dialog* page : {static_cast<ui::Dialog*>(&page1_), static_cast<ui::Dialog*>(&page2_)}) {
+      page->ShowWindow(ui::SW_SHOW);
+      page->ShowWindow(ui::SW_HIDE);
       page->MoveWindow(0, gui::touch::kPageTop, gui::touch::kScreenWidth,
                        gui::touch::kScreenHeight - gui::touch::kPageTop);
+    }
   }
   for (int s = 0; s < 8; ++s)
     menu_[static_cast<std::size_t>(s)] =

@@ -356,9 +356,9 @@ void HRWDialog01::PaintWorkCards() {
   }
   // Reading cards went through the output table: the current work's outputs come back.
   if (card_reads_ != reads_before) access_.LoadCurrentWork();
-  // The track from the picture's copy of it, then the thumb.
+  // The track from the picture, which erases the old thumb, then the thumb.
   const int t = track_.thumb_length;
-  DrawScreenBlock(*dc, WorkListTrack::kLeft - t, 172, 847 + 2 * t, 16, WorkListTrack::kLeft - t, kBarTop);
+  DrawScreenBlock(*dc, WorkListTrack::kLeft - t, kBarTop, 847 + 2 * t, 16, WorkListTrack::kLeft - t, kBarTop);
   if (!thumb_.IsNull() && t > 0)
     dc->StretchBlt(track_.ThumbLeft(WorkListTop), kBarTop, t, 16, thumb_, 0, 0, thumb_.Width(), thumb_.Height(),
                    gfx::SRCCOPY);

@@ -53,7 +53,6 @@ gfx::Image MenuPicture(int screen, int generation) {
     case 1:  // information panel left, the card strip right
       dc.FillSolidRect(gfx::Rect{16, top + 70, 330, top + 620}, kPanel);
       Track(dc, top + 52);
-      Track(dc, top + 172);
       break;
     case 2:  // input fields left, the result list right
       dc.FillSolidRect(gfx::Rect{16, top + 70, 330, top + 620}, kPanel);
