@@ -138,15 +138,16 @@ void HRWDialog02::DrawCalcProgress(std::string_view text) {
   progress_ = std::string(text);
   auto dc = Canvas();
   dc->SelectFont(LabelFont());
-  dc->SetBkMode(gfx::OPAQUE);
-  dc->SetBkColor(gfx::RGB(200, 203, 206));
-  dc->SetTextColor(gfx::RGB(30, 30, 30));
   const int total = core::CalcProgressBlock.totalCalculationNumber;
   const int done = core::CalcProgressBlock.calculationsDone.load();
   // A run without a total yet shows an empty bar.
   const int width = total > 0 ? std::clamp(done * 240 / total, 0, 240) : 0;
   dc->FillSolidRect(gfx::Rect{60, 520, 300, 540}, gfx::RGB(90, 90, 95));
   dc->FillSolidRect(gfx::Rect{60, 520, 60 + width, 540}, gfx::RGB(50, 220, 120));
+  // After the fills, which change the background colour.
+  dc->SetBkMode(gfx::OPAQUE);
+  dc->SetBkColor(gfx::RGB(200, 203, 206));
+  dc->SetTextColor(gfx::RGB(30, 30, 30));
   dc->TextOut(60, 490, Format("%-32s", progress_.c_str()));
 }
 
