@@ -101,8 +101,8 @@ void HRWDialog02::ExchangeToControls() {
   SetDlgItemText(screen2::kColorCode, FieldText(work.HeaderText1, sizeof work.HeaderText1));
   SetDlgItemText(screen2::kPersonInCharge, FieldText(core::WorkPersonText(core::CurrentWork, 0), 32));
   if (auto combo = GetDlgItem<ui::ComboBox>(screen2::kCoatType))
-    combo.SetCurSel(core::WorkCoatTypeChosen[static_cast<std::size_t>(core::CurrentWork)] ? SelectionOfCoatType(work.CoatType)
-                                                                                           : 0);
+    combo.SetCurSel(
+        core::WorkCoatTypeChosen[static_cast<std::size_t>(core::CurrentWork)] ? SelectionOfCoatType(work.CoatType) : 0);
 }
 
 void HRWDialog02::OnShowWindow(bool show, unsigned) {
@@ -237,9 +237,9 @@ void HRWDialog02::OnCalculation() {
   if (!core_.Calc().Active()) {
     const core::WorkRecord& work = core::WorkTable[core::CurrentWork];
     if (work.CoatType != 3) {
-      gui::touch::TouchMessage(Text3{"Can not perform this operation.", "その操作は出来ません。", "Cac hoat dong la khong the."}
-                                   .Current(),
-                               platform::prompt::MB_OK | platform::prompt::MB_ICONERROR);
+      gui::touch::TouchMessage(
+          Text3{"Can not perform this operation.", "その操作は出来ません。", "Cac hoat dong la khong the."}.Current(),
+          platform::prompt::MB_OK | platform::prompt::MB_ICONERROR);
       return;
     }
     hooks_.NewRequest();

@@ -29,16 +29,16 @@ using gui::touch::Text3;
 namespace {
 
 const std::array<ui::ControlTemplate, 1> kControls = {{gui::touch::CanvasControl()}};
-const ui::DialogTemplate kTemplate{kTouchMenuDialogId,
-                                   "",
-                                   gui::touch::kScreenWidth,
-                                   gui::touch::kScreenHeight,
-                                   "MS UI Gothic",
-                                   12,
-                                   ui::WS_POPUP | ui::WS_VISIBLE | ui::WS_CAPTION | ui::WS_SYSMENU | ui::WS_MINIMIZEBOX |
-                                       ui::DS_MODALFRAME,
-                                   kControls,
-                                   true};
+const ui::DialogTemplate kTemplate{
+    kTouchMenuDialogId,
+    "",
+    gui::touch::kScreenWidth,
+    gui::touch::kScreenHeight,
+    "MS UI Gothic",
+    12,
+    ui::WS_POPUP | ui::WS_VISIBLE | ui::WS_CAPTION | ui::WS_SYSMENU | ui::WS_MINIMIZEBOX | ui::DS_MODALFRAME,
+    kControls,
+    true};
 
 constexpr std::string_view kWindowTitle = "Brenholt";
 
@@ -69,10 +69,11 @@ COrbanthDlgZQ::COrbanthDlgZQ(ui::Window parent)
             const int stage = core::CalcProgressBlock.CalcStage.load();
             std::string_view text;
             if (status == 1)
-              text = stage == 0   ? Text3{"Solid CCM Stage", "ｿﾘｯﾄﾞ CCM ｽﾃｰｼﾞ", "SOLID CCM mau thuong"}.Current()
-                     : stage == 1 ? Text3{"Correction Stage", "修正計算 ｽﾃｰｼﾞ", "Giai doan sua chua"}.Current()
-                                  : Text3{"Detail Calculation Stage", "詳細 CCM ｽﾃｰｼﾞ", "Giai doan tinh toan chi tiet"}
-                                        .Current();
+              text =
+                  stage == 0 ? Text3{"Solid CCM Stage", "ｿﾘｯﾄﾞ CCM ｽﾃｰｼﾞ", "SOLID CCM mau thuong"}.Current()
+                  : stage == 1
+                      ? Text3{"Correction Stage", "修正計算 ｽﾃｰｼﾞ", "Giai doan sua chua"}.Current()
+                      : Text3{"Detail Calculation Stage", "詳細 CCM ｽﾃｰｼﾞ", "Giai doan tinh toan chi tiet"}.Current();
             else if (status == 0)
               text = Text3{"Calculate Completed", "計算完了.....", "Da tinh xong"}.Current();
             else if (status == -1)
@@ -86,8 +87,7 @@ COrbanthDlgZQ::COrbanthDlgZQ(ui::Window parent)
           [this] {
             if (page2_.IsWindowVisible()) page2_.Invalidate(false);
           },
-          [this] { LoadCurrentWork(); },
-          [this] { Invalidate(false); }}),
+          [this] { LoadCurrentWork(); }, [this] { Invalidate(false); }}),
       core_(hooks_, TouchSetup()),
       page1_(*this, {}),
       page2_(core_, hooks_, *this, {}) {}
@@ -117,7 +117,8 @@ bool COrbanthDlgZQ::OnInitDialog() {
   core::PaintDataSetStatus = core::AccessSettingsFile(core::kSettingsReadData);
   if (core::PaintDataSetStatus == -1) {
     platform::prompt::MessageBox(
-        Text3{"Paint Data Set is illigal.", "塗料シリーズの設定が異常です。", "Cau hinh cua LOAI SON bi sai."}.Current(),
+        Text3{"Paint Data Set is illigal.", "塗料シリーズの設定が異常です。", "Cau hinh cua LOAI SON bi sai."}
+            .Current(),
         "", platform::prompt::MB_OK);
   } else {
     core::DeltaEVariant = core::SettingsBlock.DeltaEVariantSetting;
@@ -264,8 +265,8 @@ void COrbanthDlgZQ::OnLButtonUp(unsigned, ui::Point pt) {
   facts.db_mode = core::WorkDbMode[static_cast<std::size_t>(w)];
   facts.coat_type_chosen = core::WorkCoatTypeChosen[static_cast<std::size_t>(w)] != 0;
   facts.candidate_computed =
-      core::CurrentOutput >= 0 && core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)]
-                                          .PredictedSpectra[0][0] != 0.0;
+      core::CurrentOutput >= 0 &&
+      core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)].PredictedSpectra[0][0] != 0.0;
   facts.current_trial = core::CurrentHistoryStep;
   switch (gui::touch::GuardTab(region, facts)) {
     case gui::touch::TabRefusal::kNotPossible:
@@ -274,8 +275,9 @@ void COrbanthDlgZQ::OnLButtonUp(unsigned, ui::Point pt) {
           platform::prompt::MB_OK | platform::prompt::MB_ICONERROR);
       return;
     case gui::touch::TabRefusal::kSelectCoatType:
-      gui::touch::TouchMessage(Text3{"Select COATING TYPE.", "コートタイプを選択してください。", "Chon LOAI SON."}.Current(),
-                               platform::prompt::MB_OK | platform::prompt::MB_ICONERROR);
+      gui::touch::TouchMessage(
+          Text3{"Select COATING TYPE.", "コートタイプを選択してください。", "Chon LOAI SON."}.Current(),
+          platform::prompt::MB_OK | platform::prompt::MB_ICONERROR);
       return;
     case gui::touch::TabRefusal::kNone:
       break;
@@ -291,11 +293,12 @@ void COrbanthDlgZQ::OnTimer(std::uintptr_t id) {
 
 const ui::MessageMap* COrbanthDlgZQ::GetMessageMap() const {
   using M = ui::MessageMapOf<COrbanthDlgZQ>;
-  static const ui::MessageMap map(Dialog::GetThisMessageMap(), {
-                                                                   M::Paint(&COrbanthDlgZQ::OnPaint),
-                                                                   M::Mouse(ui::WM_LBUTTONUP, &COrbanthDlgZQ::OnLButtonUp),
-                                                                   M::Timer(&COrbanthDlgZQ::OnTimer),
-                                                               });
+  static const ui::MessageMap map(Dialog::GetThisMessageMap(),
+                                  {
+                                      M::Paint(&COrbanthDlgZQ::OnPaint),
+                                      M::Mouse(ui::WM_LBUTTONUP, &COrbanthDlgZQ::OnLButtonUp),
+                                      M::Timer(&COrbanthDlgZQ::OnTimer),
+                                  });
   return &map;
 }
 

@@ -20,7 +20,7 @@ std::array<std::int16_t, kWorkCount> WorkRheologyFlag = {};
 
 // Installation data: one folder per paint line of the edition's customer.
 const std::array<std::string_view, kPaintLines> TouchPaintLineFolders = {
-    "C:\\TL_HRW_DATA", "C:\\TL_HRW_DATA1", "C:\\TL_HRW_DATA2", "C:\\TL_HRW_DATA3", "C:\\TL_HRW_DATA4",
+    "C:\\TL_HRW_DATA",  "C:\\TL_HRW_DATA1", "C:\\TL_HRW_DATA2", "C:\\TL_HRW_DATA3", "C:\\TL_HRW_DATA4",
     "C:\\TL_HRW_DATA5", "C:\\TL_HRW_DATA6", "C:\\TL_HRW_DATA7", "C:\\TL_HRW_DATA8"};
 
 }  // namespace core

@@ -63,9 +63,7 @@ namespace core {
 // The per-work person fields of the touch edition, in the target record's complex part:
 // the person in charge (32 bytes, of which the target file keeps 16) and the three person
 // texts ("name[originator]").
-inline char* WorkPersonInCharge(int work) {
-  return reinterpret_cast<char*>(WorkTable[work].ComplexBlock33592);
-}
+inline char* WorkPersonInCharge(int work) { return reinterpret_cast<char*>(WorkTable[work].ComplexBlock33592); }
 inline char* WorkPersonText(int work, int k) { return WorkTable[work].ShortTexts[k]; }
 // 1 when the work's result was taken with the paint line's rheology variant; held in memory.
 extern std::array<std::int16_t, kWorkCount> WorkRheologyFlag;

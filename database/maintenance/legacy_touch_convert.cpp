@@ -261,11 +261,11 @@ void ConvertOptical(const std::vector<std::string>& lines, std::string& log) {
     for (int a = 0; a < 3; ++a)
       for (int c = 0; c < 3; ++c)
         index.stepColourTag[step][a][c] = static_cast<std::int16_t>(std::trunc(record.trialLab[slots[a]][c] * 50.0));
-    const float texture[10] = {
-        static_cast<float>(Number(f[1], 1)), static_cast<float>(Number(f[1], 3)), static_cast<float>(Number(f[1], 2)),
-        static_cast<float>(Number(f[3], 1)), static_cast<float>(Number(f[3], 3)), static_cast<float>(Number(f[3], 2)),
-        static_cast<float>(Number(f[4], 1)), static_cast<float>(Number(f[4], 3)), static_cast<float>(Number(f[4], 2)),
-        static_cast<float>(Number(f[1], 4))};
+    const float texture[10] = {static_cast<float>(Number(f[1], 1)), static_cast<float>(Number(f[1], 3)),
+                               static_cast<float>(Number(f[1], 2)), static_cast<float>(Number(f[3], 1)),
+                               static_cast<float>(Number(f[3], 3)), static_cast<float>(Number(f[3], 2)),
+                               static_cast<float>(Number(f[4], 1)), static_cast<float>(Number(f[4], 3)),
+                               static_cast<float>(Number(f[4], 2)), static_cast<float>(Number(f[1], 4))};
     if (to_header) std::copy(std::begin(texture), std::end(texture), comment.targetTexture);
     if (to_step) std::copy(std::begin(texture), std::end(texture), comment.stepTexture);
     PackHeaderRecord(header, core::DBHeaderRecordBuffer);
@@ -304,25 +304,25 @@ constexpr FormRule kFormA1 = {
     1, false, 1, {{nullptr, {true, true, true, true}, {0, 0, 0, 0, 0}, {6, 3, 3, 3, 10}, {6, 3, 3, 3, 10}, 5, false}}};
 constexpr FormRule kFormA0 = {
     0, false, 1, {{nullptr, {true, true, true, true}, {0, 0, 0, 0, 0}, {6, 3, 3, 3, 10}, {6, 3, 3, 3, 10}, 5, false}}};
-constexpr FormRule kFormB = {2,
-                             false,
-                             2,
-                             {{"4", {true, false, false, true}, {0, 0, 0, 0, 0}, {4, 0, 0, 1, 5}, {4, 0, 0, 1, 5}, 5, false},
-                              {"3", {true, true, true, true}, {4, 0, 0, 1, 5}, {6, 3, 3, 3, 10}, {6, 3, 3, 3, 10}, 5,
-                               false}}};
-constexpr FormRule kFormC = {3,
-                             false,
-                             2,
-                             {{"4", {true, true, true, true}, {0, 0, 0, 0, 0}, {4, 3, 3, 2, 5}, {4, 3, 3, 2, 5}, 5, false},
-                              {"3", {true, false, false, true}, {4, 0, 0, 2, 5}, {6, 0, 0, 3, 10}, {6, 0, 0, 3, 10}, 5,
-                               false}}};
+constexpr FormRule kFormB = {
+    2,
+    false,
+    2,
+    {{"4", {true, false, false, true}, {0, 0, 0, 0, 0}, {4, 0, 0, 1, 5}, {4, 0, 0, 1, 5}, 5, false},
+     {"3", {true, true, true, true}, {4, 0, 0, 1, 5}, {6, 3, 3, 3, 10}, {6, 3, 3, 3, 10}, 5, false}}};
+constexpr FormRule kFormC = {
+    3,
+    false,
+    2,
+    {{"4", {true, true, true, true}, {0, 0, 0, 0, 0}, {4, 3, 3, 2, 5}, {4, 3, 3, 2, 5}, 5, false},
+     {"3", {true, false, false, true}, {4, 0, 0, 2, 5}, {6, 0, 0, 3, 10}, {6, 0, 0, 3, 10}, 5, false}}};
 // The slot form has no group limits (a recipe holds at most 15 lines).
-constexpr FormRule kFormD105 = {105,
-                                true,
-                                2,
-                                {{"4", {true, true, true, true}, {0, 0, 0, 0, 0}, {99, 99, 99, 99, 5}, {99, 99, 99, 99, 5}, 5, true},
-                                 {"3", {true, true, true, true}, {0, 0, 0, 0, 5}, {99, 99, 99, 99, 10}, {99, 99, 99, 99, 10}, 1,
-                                  false}}};
+constexpr FormRule kFormD105 = {
+    105,
+    true,
+    2,
+    {{"4", {true, true, true, true}, {0, 0, 0, 0, 0}, {99, 99, 99, 99, 5}, {99, 99, 99, 99, 5}, 5, true},
+     {"3", {true, true, true, true}, {0, 0, 0, 0, 5}, {99, 99, 99, 99, 10}, {99, 99, 99, 99, 10}, 1, false}}};
 constexpr FormRule kFormD104 = {104, true, 2, {kFormD105.pass[0], kFormD105.pass[1]}};
 
 const FormRule* FormOf(std::string_view structure) {
@@ -475,7 +475,8 @@ void ConvertOneRecipe(const Recipe& recipe, std::string& log) {
     std::memcpy(core::DBStepRecordBuffer2, core::DBStepRecordBuffer, kDBStepRecordSize);
     DBSlotView view;
     UnpackSlotView(core::DBStepRecordBuffer2, view);
-    for (int s = 0; s < 30; ++s) view.slotIds[s] = -1, view.slotLayer[s] = 0, view.slotClass[s] = 0, view.slotAmounts[s] = 0;
+    for (int s = 0; s < 30; ++s)
+      view.slotIds[s] = -1, view.slotLayer[s] = 0, view.slotClass[s] = 0, view.slotAmounts[s] = 0;
     int s = 0;
     for (int layer = 0; layer < 2; ++layer)
       for (const Component& c : b.slot_parts[layer]) {

@@ -64,12 +64,12 @@ TEST_F(LegacyConvertTest, KeysNeedTheExactShapeAndAStepTheSetHolds) {
   EXPECT_TRUE(ParseLegacyKey("DB000000001-000", entry, step));
   EXPECT_EQ(entry, 1);
   EXPECT_EQ(step, 0);
-  for (const char* bad : {"DB000100000-000",   // entry 100000
-                          "DB000000000-010",   // step 10
-                          "DB100000000-000",   // third character not 0
-                          "DB010000000-000",   // fourth character not 0
-                          "DB000000002-000",   // no such entry
-                          "DB000000000-001",   // no such step
+  for (const char* bad : {"DB000100000-000",  // entry 100000
+                          "DB000000000-010",  // step 10
+                          "DB100000000-000",  // third character not 0
+                          "DB010000000-000",  // fourth character not 0
+                          "DB000000002-000",  // no such entry
+                          "DB000000000-001",  // no such step
                           "DB00000000-000", "XB000000000-000", "DB000000000_000", "DB00000000A-000", ""})
     EXPECT_FALSE(ParseLegacyKey(bad, entry, step)) << bad;
 }
@@ -99,8 +99,8 @@ TEST_F(LegacyConvertTest, FiveTextsGoToTheirPlacesWithinTheirWidths) {
   const std::string t63(63, 'x');
   const std::string log =
       Run(LegacyConversion::kFiveTexts, Tabbed({kKey0, "third", t63, "second", "fourth", "fifth"}) +
-                                            Tabbed({kKey1, "t", "f", std::string(32, 's'), "", ""}) +
-                                            kKey1 + "\ta\tb\tc\td\te\n" + Tabbed({"DB000000000-010", "a"}));
+                                            Tabbed({kKey1, "t", "f", std::string(32, 's'), "", ""}) + kKey1 +
+                                            "\ta\tb\tc\td\te\n" + Tabbed({"DB000000000-010", "a"}));
   EXPECT_EQ(log, kKey1 + "\tError3\r\n" + kKey1 + "\tError2\r\nDB000000000-010\tError1\r\n");
   ASSERT_EQ(AccessDatabaseRecord(kDbRead, kPartHeader, 0, 0), 0);
   DBHeaderRecord h;

@@ -24,8 +24,14 @@ constexpr std::array<ui::ControlTemplate, 5> kControls = {{
     Button(kHeader3Id, "CV All Items in Header 3", 68),
     Button(kOpticalId, "CV Optical Property", 87),
 }};
-constexpr ui::DialogTemplate kTemplate{kConvertDialogId, "CV", 146, 115, "Arial Unicode MS", 12,
-                                       ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME, kControls};
+constexpr ui::DialogTemplate kTemplate{kConvertDialogId,
+                                       "CV",
+                                       146,
+                                       115,
+                                       "Arial Unicode MS",
+                                       12,
+                                       ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME,
+                                       kControls};
 
 }  // namespace
 

@@ -36,8 +36,9 @@ const std::array<ui::ControlTemplate, 2> kControls = {{
     {kPersonListId, ui::ControlKind::kComboBox, "", 140, 520, 190, 300,
      ui::WS_VISIBLE | ui::CBS_DROPDOWNLIST | ui::WS_VSCROLL | ui::WS_TABSTOP},
 }};
-const ui::DialogTemplate kTemplate{kScreen1DialogId, "", kScreenWidth, kScreenHeight - kPageTop, "Meiryo UI", 10,
-                                   ui::WS_CHILD | ui::DS_CONTROL, kControls, true};
+const ui::DialogTemplate kTemplate{
+    kScreen1DialogId, "",  kScreenWidth, kScreenHeight - kPageTop, "Meiryo UI", 10, ui::WS_CHILD | ui::DS_CONTROL,
+    kControls,        true};
 
 gfx::Font LargeFont() {
   return core::CurrentLanguage == 5 ? TouchFont("MS Gothic", 20, 8, 400) : TouchFont("MS Gothic", 20, 9, 700);
@@ -79,8 +80,7 @@ std::string_view InstrumentLine(int model) {
       return Text3{"SPECTROPHOTOMETER BYK micro TRI color", "使用測色機 BYK micro TRI color", "BYK micro TRI color"}
           .Current();
     case 41:
-      return Text3{"SPECTROPHOTOMETER BYK micro TRI effect", "使用測色機 BYK micro TRI effect",
-                   "BYK micro TRI effect"}
+      return Text3{"SPECTROPHOTOMETER BYK micro TRI effect", "使用測色機 BYK micro TRI effect", "BYK micro TRI effect"}
           .Current();
     default:
       return Text3{"SPECTROPHOTOMETER INVALID", "使用測色機 設定無効", "khong hop le"}.Current();
@@ -149,11 +149,13 @@ WorkCard ReadWorkCard(int w) {
     core::HistoryRecord h{};
     if (core::AccessHistoryData(w, s, core::kHistoryReadBuffers) == 0) core::UnpackHistoryBuffers(h);
     card.steps[static_cast<std::size_t>(s)] = h.TrialSpectra;
-    std::copy(std::begin(h.TextureValues), std::end(h.TextureValues), step_textures[static_cast<std::size_t>(s)].begin());
+    std::copy(std::begin(h.TextureValues), std::end(h.TextureValues),
+              step_textures[static_cast<std::size_t>(s)].begin());
     if (h.TrialSpectra[0][0] != 0.0) card.last_step = s;
   }
   card.trial_texture = step_textures[static_cast<std::size_t>(card.last_step)];
-  if (core::CurrentInstrumentModel != 12 && core::CurrentInstrumentModel != 41) card.target_texture = card.trial_texture;
+  if (core::CurrentInstrumentModel != 12 && core::CurrentInstrumentModel != 41)
+    card.target_texture = card.trial_texture;
   // Output 0 alone tells whether the work was searched.
   if (core::AccessOutputData(w, core::kOutputReadAll, 0) == 0)
     card.searched = HoldsFormula(core::OutputTable[0].Formula, core::OutputTable[0].Slots);
@@ -177,8 +179,8 @@ bool HRWDialog01::OnInitDialog() {
   update_info_ = core::ReadUpdateInfoText();
   const core::SettingsRecord kept = core::SettingsBlock;
   core::AccessSettingsFile(core::kSettingsReadSystem);
-  counts_ = {core::SettingsBlock.WorkCountTotal, core::SettingsBlock.WorkCountYear,
-             core::SettingsBlock.WorkCountMonth, core::SettingsBlock.WorkCountDate};
+  counts_ = {core::SettingsBlock.WorkCountTotal, core::SettingsBlock.WorkCountYear, core::SettingsBlock.WorkCountMonth,
+             core::SettingsBlock.WorkCountDate};
   core::SettingsBlock = kept;
   FillPersonList();
   return true;
@@ -233,7 +235,8 @@ void HRWDialog01::PaintScreenLabels() {
   dc->SetBkMode(gfx::TRANSPARENT);
   dc->SelectFont(LargeFont());
   dc->SetTextColor(gfx::RGB(220, 220, 220));
-  for (int k = 0; k < 5; ++k) dc->TextOut(k * 179 + 384, 576, Text3{"DATA CLEAR", "データクリア", "XOA DU LIEU"}.Current());
+  for (int k = 0; k < 5; ++k)
+    dc->TextOut(k * 179 + 384, 576, Text3{"DATA CLEAR", "データクリア", "XOA DU LIEU"}.Current());
   dc->SelectFont(SmallFont());
   dc->SetTextColor(gfx::RGB(50, 50, 50));
   dc->TextOut(core::CurrentLanguage == 5 ? 240 : 180, 80,
@@ -257,14 +260,15 @@ void HRWDialog01::PaintInfoPanel() {
   const std::string m = update_info_.size() > 4 ? update_info_.substr(4, 2) : std::string();
   const std::string d = update_info_.size() > 6 ? update_info_.substr(6, 2) : std::string();
   const std::string date = Format(japanese ? "%s年%s月%s日" : "%s/%s/%s", y.c_str(), m.c_str(), d.c_str());
-  dc->TextOut(30, 190,
-              Format(std::string(Text3{"UPDATE DATA  %s", "データ更新日 %s", "CAP NHAT NGAY THANG %s"}.Current()).c_str(),
-                     date.c_str()));
+  dc->TextOut(
+      30, 190,
+      Format(std::string(Text3{"UPDATE DATA  %s", "データ更新日 %s", "CAP NHAT NGAY THANG %s"}.Current()).c_str(),
+             date.c_str()));
   if (UpdateOverdue(update_info_)) {
     dc->SetTextColor(gfx::RGB(255, 0, 0));
-    dc->TextOut(30, 210, Text3{"Not update for more than 30 days", "３０日以上更新されていません。",
-                               "Hon 30 ngay chua cap nhat"}
-                             .Current());
+    dc->TextOut(30, 210,
+                Text3{"Not update for more than 30 days", "３０日以上更新されていません。", "Hon 30 ngay chua cap nhat"}
+                    .Current());
     dc->SetTextColor(gfx::RGB(50, 50, 50));
   }
   if (core::SettingsBlock.WorkScreenChoices[1] == 0) {
@@ -273,8 +277,9 @@ void HRWDialog01::PaintInfoPanel() {
                 Format(std::string(Text3{"YEAR %4d %2d TOTAL", "%4d年%2d月 累計", "%4d/%2d TOAN BO"}.Current()).c_str(),
                        year, month));
     dc->TextOut(250, 240, Format(": %d", counts_.month));
-    dc->TextOut(120, 260,
-                Format(std::string(Text3{"YEAR %4d TOTAL", "%4d年 累計    ", "%4d TOAN BO   "}.Current()).c_str(), year));
+    dc->TextOut(
+        120, 260,
+        Format(std::string(Text3{"YEAR %4d TOTAL", "%4d年 累計    ", "%4d TOAN BO   "}.Current()).c_str(), year));
     dc->TextOut(250, 260, Format(": %d", counts_.year));
     dc->TextOut(120, 280, Text3{"TOTAL", "全累計", "TOAN BO"}.Current());
     dc->TextOut(250, 280, Format(": %d", counts_.total));
@@ -313,8 +318,8 @@ void HRWDialog01::PaintWorkCards() {
     const core::AngleSpectra pair[2] = {card->target, card->steps[static_cast<std::size_t>(card->last_step)]};
     core::ColourTriple triples[2][10] = {};
     const core::TextureValues textures[2] = {card->target_texture, card->trial_texture};
-    graphs::PaintAppearancePair(*this, gfx::Rect{0, 768, 1280, 0}, 1, 1, 1, 1.0f, 1.0f, horizontal, vertical, 500,
-                                pair, triples, 0, textures, core::AppearanceRenderMode, 0);
+    graphs::PaintAppearancePair(*this, gfx::Rect{0, 768, 1280, 0}, 1, 1, 1, 1.0f, 1.0f, horizontal, vertical, 500, pair,
+                                triples, 0, textures, core::AppearanceRenderMode, 0);
     dc->SetBkMode(gfx::OPAQUE);
     dc->SetBkColor(gfx::RGB(55, 52, 52));
     dc->SetTextColor(gfx::RGB(220, 220, 220));
@@ -411,8 +416,8 @@ void HRWDialog01::ClearWork(int k) {
   if (core::PaintDataSetStatus == -1 || !access_.MayAct()) return;
   const int w = WorkListTop + k;
   const std::string question =
-      Format(std::string(Text3{"No.%d Data Delete. Are you sure? (Y/N)", "データ No.%dを消去します。 宜しいですか？　(Y/N)",
-                               "Ban co xoa %d khong?"}
+      Format(std::string(Text3{"No.%d Data Delete. Are you sure? (Y/N)",
+                               "データ No.%dを消去します。 宜しいですか？　(Y/N)", "Ban co xoa %d khong?"}
                              .Current())
                  .c_str(),
              w + 1);

@@ -67,8 +67,10 @@ const KindTexts kKindTexts[6] = {
     {{"COLOR BASE", "カラーベース", "MAU SON NEN"}, {"  COLOR BASE ", "カラーベース", "  MAU SON NEN "}},
     {{"METALLIC BASE", "メタリックベース", "MAU ANH KIM"}, {"METALLIC BASE", " メタリック ", "MAU ANH KIM"}},
     {{"MICA BASE", "パールベース", "MAU NGOC TRAI"}, {"  MICA BASE  ", "マイカベース", "  MAU MICA  "}},
-    {{"OTHER MATERIAL ", "その他の材料一覧", "VAT LIEU KHAC "}, {"    OTHER    ", "その他の材料", "    VAT LIEU KHAC    "}},
-    {{"WORK COLOR", "ワークリスト", "DANH SACH CONG VIEC"}, {"  WORK LIST  ", "ワークリスト", "  DANH SACH CONG VIEC  "}},
+    {{"OTHER MATERIAL ", "その他の材料一覧", "VAT LIEU KHAC "},
+     {"    OTHER    ", "その他の材料", "    VAT LIEU KHAC    "}},
+    {{"WORK COLOR", "ワークリスト", "DANH SACH CONG VIEC"},
+     {"  WORK LIST  ", "ワークリスト", "  DANH SACH CONG VIEC  "}},
     {{"ALL MATERIAL", "全ベース一覧", "TAT CA CO SO"}, {"  ALL BASE   ", "全ベース一覧", "  TAT CA CO SO   "}},
 };
 bool KnownLanguage() { return core::CurrentLanguage == 0 || core::CurrentLanguage == 5 || core::CurrentLanguage == 12; }
@@ -159,7 +161,7 @@ void HRW_Master::DrawHeader() {
   if (KnownLanguage()) dc.TextOut(238, 20, kKindTexts[kind].header.Current());
   for (int s = 0; s < 5; ++s) {
     const ClickRect& q = kSquares[s];
-    const gfx::Color colour = kind == 4                   ? gfx::RGB(30, 30, 30)
+    const gfx::Color colour = kind == 4                 ? gfx::RGB(30, 30, 30)
                               : kSquareKinds[s] == kind ? gfx::RGB(220, 130, 30)
                                                         : gfx::RGB(150, 150, 150);
     dc.FillSolidRect(gfx::Rect{q.left, q.top, q.right + 1, q.bottom + 1}, colour);
@@ -203,10 +205,12 @@ void HRW_Master::DrawRow(gfx::Canvas& dc, int r) {
   const int image_colorant = absorption ? core::StdMetallicIndex : number;
   const int background = absorption ? 1 : 0;
   const int second_level = category == core::kMetallic || category == core::kPearl ? 0 : 1;
-  const std::string paths[2] = {core::BuildSampleImagePath(2, image_category, image_colorant, 1, background, 1),
-                                core::BuildSampleImagePath(2, image_category, image_colorant, second_level, background, 2)};
+  const std::string paths[2] = {
+      core::BuildSampleImagePath(2, image_category, image_colorant, 1, background, 1),
+      core::BuildSampleImagePath(2, image_category, image_colorant, second_level, background, 2)};
   for (int i = 0; i < 2; ++i)
-    if (const gfx::Image* image = images_.Get(paths[i])) dc.BitBlt(435 + 62 * i, y0, 60, 56, *image, 0, 0, gfx::SRCCOPY);
+    if (const gfx::Image* image = images_.Get(paths[i]))
+      dc.BitBlt(435 + 62 * i, y0, 60, 56, *image, 0, 0, gfx::SRCCOPY);
 }
 
 void HRW_Master::DrawList() {
@@ -302,20 +306,19 @@ bool HRW_Master::OnMouseWheel(unsigned, short delta, ui::Point) {
 
 const ui::MessageMap* HRW_Master::GetMessageMap() const {
   using M = ui::MessageMapOf<HRW_Master>;
-  static const ui::MessageMap map(
-      Dialog::GetThisMessageMap(),
-      {
-          M::Paint(&HRW_Master::OnPaint),
-          M::Mouse(ui::WM_LBUTTONDOWN, &HRW_Master::OnLButtonDown),
-          M::Mouse(ui::WM_LBUTTONUP, &HRW_Master::OnLButtonUp),
-          M::Mouse(ui::WM_LBUTTONDBLCLK, &HRW_Master::OnLButtonDblClk),
-          M::Mouse(ui::WM_MOUSEMOVE, &HRW_Master::OnMouseMove),
-          M::MouseWheel(&HRW_Master::OnMouseWheel),
-          M::Timer(&HRW_Master::OnTimer),
-          M::Clicked(kSeqId, &HRW_Master::OnSortSeq),
-          M::Clicked(kNameId, &HRW_Master::OnSortName),
-          M::Clicked(kColorId, &HRW_Master::OnSortColor),
-      });
+  static const ui::MessageMap map(Dialog::GetThisMessageMap(),
+                                  {
+                                      M::Paint(&HRW_Master::OnPaint),
+                                      M::Mouse(ui::WM_LBUTTONDOWN, &HRW_Master::OnLButtonDown),
+                                      M::Mouse(ui::WM_LBUTTONUP, &HRW_Master::OnLButtonUp),
+                                      M::Mouse(ui::WM_LBUTTONDBLCLK, &HRW_Master::OnLButtonDblClk),
+                                      M::Mouse(ui::WM_MOUSEMOVE, &HRW_Master::OnMouseMove),
+                                      M::MouseWheel(&HRW_Master::OnMouseWheel),
+                                      M::Timer(&HRW_Master::OnTimer),
+                                      M::Clicked(kSeqId, &HRW_Master::OnSortSeq),
+                                      M::Clicked(kNameId, &HRW_Master::OnSortName),
+                                      M::Clicked(kColorId, &HRW_Master::OnSortColor),
+                                  });
   return &map;
 }
 

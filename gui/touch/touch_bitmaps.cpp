@@ -103,5 +103,4 @@ void RegisterTouchBitmaps() {
   Register("HRW_scrollH", Thumb(48, 16));
 }
 
-
 }  // namespace gui::touch

@@ -46,7 +46,9 @@ gfx::Image LoadTouchPicture(std::string_view file_name) {
   return gfx::Image();
 }
 
-int TouchMessage(std::string_view text, unsigned type) { return platform::prompt::MessageBox(text, kMessageTitle, type); }
+int TouchMessage(std::string_view text, unsigned type) {
+  return platform::prompt::MessageBox(text, kMessageTitle, type);
+}
 
 TouchPage::TouchPage(const ui::DialogTemplate& dialog_template, ui::Window parent, std::span<const ClickArea> hits)
     : Dialog(dialog_template, parent), hits_(hits) {}

@@ -86,7 +86,8 @@ std::string GuidanceText(int set, int step, int language_code) {
   const int language = TouchLanguage(language_code);
   const std::size_t width = language == 0 ? 53 : 44;
   if (set < 0 || set > 1 || step < 0 || step > (set == 0 ? 6 : 10)) return {};
-  std::string text = step == 0 ? std::string() : std::string((set == 0 ? kGuidance0 : kGuidance1)[step - 1].For(language));
+  std::string text =
+      step == 0 ? std::string() : std::string((set == 0 ? kGuidance0 : kGuidance1)[step - 1].For(language));
   const std::size_t used = ShiftJisWidth(text);
   if (used < width) text.append(width - used, ' ');
   return text;
@@ -220,7 +221,8 @@ PersonParts CheckPersonInChargeFormat(std::string_view text, bool check_format) 
   if (parts.shape == 0) parts.name = cut(text.substr(0, static_cast<std::size_t>(open_at)));
   if (parts.shape == 1) parts.name = cut(text);
   if ((parts.shape == 0 || parts.shape == 2) && close_at > open_at)
-    parts.originator = cut(text.substr(static_cast<std::size_t>(open_at) + 1, static_cast<std::size_t>(close_at - open_at - 1)));
+    parts.originator =
+        cut(text.substr(static_cast<std::size_t>(open_at) + 1, static_cast<std::size_t>(close_at - open_at - 1)));
   return parts;
 }
 

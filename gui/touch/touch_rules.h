@@ -33,7 +33,7 @@ std::string_view VersionCaption(int generation);
 // Why a tab touch may not change the screen.
 enum class TabRefusal { kNone, kNotPossible, kSelectCoatType };
 struct TabGuardFacts {
-  int db_mode = 0;              // WorkDbMode of the current work
+  int db_mode = 0;  // WorkDbMode of the current work
   bool coat_type_chosen = false;
   bool candidate_computed = false;  // the current candidate's first reflectance is not 0
   int current_trial = -1;

@@ -23,8 +23,9 @@ class TouchDialogsTest : public pickers::testing::PickerTest {
   void SetUp() override {
     PickerTest::SetUp();
     RegisterTouchBitmaps();
-    for (int n = 0; n < 14; ++n) Absorption(n, "A" + std::to_string(100 + n) + " base " + std::to_string(n),
-                                           n % 2 ? Hue::kRed : Hue::kBlue, 0.3 + 0.04 * n);
+    for (int n = 0; n < 14; ++n)
+      Absorption(n, "A" + std::to_string(100 + n) + " base " + std::to_string(n), n % 2 ? Hue::kRed : Hue::kBlue,
+                 0.3 + 0.04 * n);
   }
 };
 
@@ -80,8 +81,15 @@ TEST_F(TouchDialogsTest, WorkCardsAreReadOncePerWorkAndNotWhileTheTablesAreBusy)
   for (int w = 0; w < 20; ++w) Work(w, "WORK " + std::to_string(w + 1), Hue::kRed, 0.3);
   CountingAccess access;
   access.may_act = false;  // a calculation runs: the page reads nothing
-  static const platform::ui::DialogTemplate kHost{1, "", kScreenWidth, kScreenHeight - kPageTop, "MS UI Gothic", 9,
-                                                  platform::ui::WS_POPUP | platform::ui::WS_CAPTION, {}, true};
+  static const platform::ui::DialogTemplate kHost{1,
+                                                  "",
+                                                  kScreenWidth,
+                                                  kScreenHeight - kPageTop,
+                                                  "MS UI Gothic",
+                                                  9,
+                                                  platform::ui::WS_POPUP | platform::ui::WS_CAPTION,
+                                                  {},
+                                                  true};
   platform::ui::Dialog host(kHost);
   HRWDialog01 page(access, {});
   platform::testkit::RunModal(host, [&](platform::testkit::Driver&) {

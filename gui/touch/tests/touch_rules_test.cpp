@@ -27,11 +27,11 @@ TEST(PersonInChargeTest, ShapesAndParts) {
       {"[]", true, -1, false, "", ""},  // fits no shape, but breaks no rule: no message
       {"[]", false, -1, false, "", ""},
       {"A[B", true, -1, true, "", ""},
-      {"A[B]C", true, -1, true, "", ""},          // "]" must end the text
-      {"A[[B]]", true, -1, true, "", ""},         // one bracket of each kind
-      {"A]B[", true, -1, true, "", ""},           // "]" before "["
-      {"ABCDEFGHIJKLMNOPQ[B]", true, -1, true, "", ""},  // "[" beyond position 16
-      {"A[BCDEFGHIJKLMNOPQR]", true, -1, true, "", ""},  // more than 16 between
+      {"A[B]C", true, -1, true, "", ""},                                // "]" must end the text
+      {"A[[B]]", true, -1, true, "", ""},                               // one bracket of each kind
+      {"A]B[", true, -1, true, "", ""},                                 // "]" before "["
+      {"ABCDEFGHIJKLMNOPQ[B]", true, -1, true, "", ""},                 // "[" beyond position 16
+      {"A[BCDEFGHIJKLMNOPQR]", true, -1, true, "", ""},                 // more than 16 between
       {"ABCDEFGHIJKLMNOPQRS", true, 1, false, "ABCDEFGHIJKLMNOP", ""},  // the part holds 16
       {"ABCDEFGHIJKLMNOPQ[B]", false, 0, false, "ABCDEFGHIJKLMNOP", "B"},
   };
