@@ -30,6 +30,7 @@ namespace {
 
 constexpr std::uintptr_t kRepeatTimer = 1;
 constexpr int kBarTop = 52;
+constexpr int kCardFaceWidth = 164, kCardFaceHeight = 541;
 
 const std::array<ui::ControlTemplate, 2> kControls = {{
     CanvasControl(),
@@ -213,11 +214,11 @@ void HRWDialog01::OnShowWindow(bool show, unsigned) {
   Invalidate(true);
 }
 
-const WorkCard* HRWDialog01::Card(int w) {
+WorkCard* HRWDialog01::Card(int w) {
   if (w < 0 || w >= core::kWorkCount) return nullptr;
   if (auto it = cards_.find(w); it != cards_.end()) return &it->second;
   if (!access_.MayAct()) return nullptr;
-  const WorkCard& card = cards_[w] = ReadWorkCard(w);
+  WorkCard& card = cards_[w] = ReadWorkCard(w);
   ++card_reads_;
   return &card;
 }
@@ -297,7 +298,13 @@ void HRWDialog01::PaintWorkCards() {
   for (int k = 0; k < 5; ++k) {
     const int w = WorkListTop + k;
     const int x0 = CardLeft(k);
-    const WorkCard* card = Card(w);
+    WorkCard* card = Card(w);
+    const int key = (w == core::CurrentWork ? 1 : 0) | (core::AppearanceRenderMode != 0 ? 2 : 0) |
+                    (TouchLanguage(core::CurrentLanguage) << 2);
+    if (card != nullptr && card->face_key == key && !card->face.IsNull()) {
+      dc->BitBlt(x0, 76, kCardFaceWidth, kCardFaceHeight, card->face, 0, 0, gfx::SRCCOPY);
+      continue;
+    }
     const bool rheology = card != nullptr && card->rheology;
     const gfx::Color state = w == core::CurrentWork ? gfx::RGB(250, 180, 30)
                              : rheology             ? gfx::RGB(250, 250, 250)
@@ -358,6 +365,11 @@ void HRWDialog01::PaintWorkCards() {
     dc->TextOut(x, 544, caption);
     dc->SetTextColor(gfx::RGB(220, 220, 220));
     dc->TextOut(x + 1, 545, caption);
+    // Kept, so that scrolling and dragging only copy the card.
+    card->face = gfx::Image::Create(kCardFaceWidth, kCardFaceHeight);
+    gfx::Canvas face(card->face);
+    face.BitBlt(0, 0, kCardFaceWidth, kCardFaceHeight, *dc, x0, 76, gfx::SRCCOPY);
+    card->face_key = key;
   }
   // Reading cards went through the output table: the current work's outputs come back.
   if (card_reads_ != reads_before) access_.LoadCurrentWork();

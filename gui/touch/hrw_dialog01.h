@@ -34,6 +34,10 @@ struct WorkCard {
   std::array<core::AngleSpectra, 4> steps{};
   int last_step = 0;
   core::TextureValues target_texture{}, trial_texture{};
+  // The card as last painted, and what it was painted for (current or not, render mode,
+  // language); -1 before the first paint.
+  platform::gfx::Image face;
+  int face_key = -1;
 };
 // Reads work `w`'s card from its files without touching the current work's tables.
 WorkCard ReadWorkCard(int w);
@@ -71,7 +75,7 @@ class HRWDialog01 : public TouchPage {
   void ForgetCards() { cards_.clear(); }
 
  private:
-  const WorkCard* Card(int w);
+  WorkCard* Card(int w);
   void FillPersonList();
   void StepListScroll(int x);
 
