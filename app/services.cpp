@@ -10,6 +10,7 @@
 #include "app/standard/start_menu.h"
 #include "app/startup/main_windows.h"
 #include "app/tablet/tablet_window.h"
+#include "app/touch/touch_menu_window.h"
 #include "appearance/cg/spectral_export.h"
 #include "core/colour/difference_library.h"
 #include "core/data/progress_window.h"
@@ -57,6 +58,7 @@ void InstallServices() {
   // that an edition without one is not available.
   MainWindows().Register(kStandardWindowKey, [] { RunStandardWindow(); });
   MainWindows().Register(kStartMenuEdition, [] { RunStartMenu(); });
+  MainWindows().Register(touch::kTouchEdition, touch::RunTouchWindow);
   MainWindows().Register(17, RunCommandFileWindow);
   MainWindows().Register(kTabletEdition, [] { RunTabletMainWindow(); });
   MainWindows().Register(18, [] {

@@ -36,6 +36,9 @@ std::string EditionWindowName(int edition) {
     case core::EditionWindow::kUnattendedMerge:
       window = "the unattended merge window";
       break;
+    case core::EditionWindow::kTouchMenu:
+      window = "the touch menu window";
+      break;
     case core::EditionWindow::kNone:
       break;
   }

@@ -17,6 +17,7 @@ enum class EditionWindow : std::uint8_t {
   kStandardWindow,   // the standard main window itself
   kCommandFile,      // the command-file main window
   kUnattendedMerge,  // the unattended database-merge window
+  kTouchMenu,        // the touch edition's menu window
 };
 
 // What the start menu's painter-mode button does.
@@ -135,6 +136,7 @@ inline constexpr EditionProfile kEditionProfiles[] = {
      .splash_drawn_while_loading = true},
     {.code = 3,
      .available = true,
+     .main_window = EditionWindow::kTouchMenu,
      .languages = edition_detail::kTouchLanguages,
      .hit_text_table = true,
      .region_search = true,

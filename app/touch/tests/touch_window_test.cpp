@@ -1,0 +1,185 @@
+// The touch menu window's core: the solid CCM press, the second-pass rule and the completion
+// of solid results; and the window itself over a data folder (pages, tabs, screenshots).
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/mainwindow/tests/calc_test_support.h"
+#include "app/touch/touch_calc_hooks.h"
+#include "app/touch/touch_menu_window.h"
+#include "core/data/state/calc_progress.h"
+#include "core/data/touch_state.h"
+#include "core/data/work_tables.h"
+#include "platform/testkit/driver.h"
+
+namespace app::touch {
+namespace {
+
+class TouchCoreTest : public app::testing::CalcFolderTest {
+ protected:
+  MainWindowSetup Scripted() {
+    MainWindowSetup s = TouchSetup();
+    s.preparations.solid = [](int mode, int) {
+      return PreparationResult{
+          mode == kCalcModeCombinationSearch ? PreparationOutcome::kStartWorker : PreparationOutcome::kNothing, {}};
+    };
+    s.engine.prepare = [](int) {
+      core::ClearCalcProgress();
+      return true;
+    };
+    s.engine.start = [this](const calc::CalcThread& thread) {
+      started_.emplace_back(thread.name);
+      core::CalcProgressBlock.CalcStatus.store(core::kCalcRunning);
+      alive_ = true;
+      return true;
+    };
+    s.engine.request_stop = [this] {
+      core::CalcProgressBlock.CalcStatus.store(core::kCalcStopped);
+      alive_ = false;
+      ++stops_;
+    };
+    s.engine.join = [] {};
+    s.engine.running = [this] { return alive_; };
+    return s;
+  }
+  void End(double best) {
+    core::CalcProgressBlock.bestScore.store(best);
+    core::CalcProgressBlock.CalcStatus.store(core::kCalcDone);
+    alive_ = false;
+  }
+  TouchEditionHooks::Window Recorded() {
+    TouchEditionHooks::Window w;
+    w.start_timer = [this](int period) { periods_.push_back(period); };
+    return w;
+  }
+
+  bool alive_ = false;
+  int stops_ = 0;
+  std::vector<std::string> started_;
+  std::vector<int> periods_;
+};
+
+TEST_F(TouchCoreTest, CcmDuringARunStopsTheWorkerAndStartsNothing) {
+  core::WorkTable[kJob].CoatType = 3;
+  TouchEditionHooks hooks(Recorded());
+  MainWindowCore core(hooks, Scripted());
+  core.OnCalculation(kJob);
+  ASSERT_EQ(started_.size(), 1u);
+  EXPECT_EQ(periods_, std::vector<int>{1000});
+  EXPECT_FALSE(core.MayAct()) << "the screens may not change the work while it runs";
+  core.OnCalculation(kJob);
+  EXPECT_EQ(stops_, 1);
+  EXPECT_EQ(started_.size(), 1u) << "the press only stopped the run";
+  core.OnPollTimer();
+  EXPECT_TRUE(core.MayAct());
+}
+
+TEST_F(TouchCoreTest, OneSecondPassOnlyAboveTheLimit) {
+  core::WorkTable[kJob].CoatType = 3;
+  struct Case {
+    double best;
+    std::size_t runs;  // workers started in all
+  };
+  for (const Case c : {Case{1.2, 1}, Case{1.0, 1}, Case{1.2001, 2}}) {
+    started_.clear();
+    TouchEditionHooks hooks(Recorded());
+    MainWindowCore core(hooks, Scripted());
+    core.OnCalculation(kJob);
+    End(c.best);
+    core.OnPollTimer();
+    // The second pass ends above the limit too: no third one.
+    if (core.Calc().Active()) {
+      End(c.best);
+      core.OnPollTimer();
+    }
+    EXPECT_EQ(started_.size(), c.runs) << c.best;
+    EXPECT_FALSE(core.Calc().Active()) << c.best;
+  }
+  int pass = 1;
+  EXPECT_FALSE(TakeSecondPass(5.0, pass));
+  EXPECT_EQ(pass, 0);
+}
+
+TEST_F(TouchCoreTest, SolidResultsAreToppedUpWithTheBaseColorant) {
+  core::WorkRecord& w = core::WorkTable[kJob];
+  w.CoatType = 0;
+  w.SelectionStates[3][4] = 2;  // must use flop-control colorant 4
+  for (core::OutputRecord& r : core::OutputTable) r = core::OutputRecord{};
+  for (int r = 0; r < 2; ++r) {
+    core::OutputRecord& o = core::OutputTable[r];
+    std::fill(std::begin(o.Formula.Ids), std::end(o.Formula.Ids), -1);
+    std::fill(std::begin(o.ExtraIds), std::end(o.ExtraIds), static_cast<std::int16_t>(-1));
+    o.PredictedSpectra[0][0] = 0.4;
+    o.Formula.Ids[0] = 1, o.Formula.Amounts[0] = 20.0;
+    o.Formula.Ids[1] = 2, o.Formula.Amounts[1] = 5.0;
+  }
+  core::OutputTable[1].Formula.Ids[core::kFlopSlot0] = 7;  // has its own base
+  core::OutputTable[1].Formula.Amounts[core::kFlopSlot0] = 60.0;
+  CompleteSolidResults(kJob);
+  EXPECT_EQ(core::OutputTable[0].Formula.Ids[core::kFlopSlot0], 4);
+  EXPECT_DOUBLE_EQ(core::OutputTable[0].Formula.Amounts[core::kFlopSlot0], 75.0);
+  EXPECT_EQ(core::OutputTable[1].Formula.Ids[core::kFlopSlot0], 7);
+  EXPECT_EQ(core::OutputTable[2].Formula.Ids[core::kFlopSlot0], 0) << "past the last result nothing changes";
+  EXPECT_EQ(w.CoatType, 0) << "the work's coat type is put back";
+}
+
+TEST(TouchCoatTypeTest, SelectionsKeepTheMultiLayerCodeTheListShowsAsItsNeighbour) {
+  struct Case {
+    int selection, current, stored;
+  };
+  const Case cases[] = {{1, 0, 0}, {1, 108, 108}, {2, 5, 3}, {2, 109, 109}, {3, 109, 109},
+                        {3, 0, 4}, {4, 108, 108}, {4, 3, 6}, {5, 0, 108},   {0, 7, 0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(CoatTypeOfSelection(c.selection, c.current), c.stored) << c.selection << " " << c.current;
+  for (int coat : {0, 3, 4, 6, 108}) EXPECT_EQ(CoatTypeOfSelection(SelectionOfCoatType(coat), coat), coat);
+}
+
+class TouchWindowTest : public app::testing::CalcFolderTest {
+ protected:
+  void SetUp() override {
+    CalcFolderTest::SetUp();
+    core::StartupLoaded = 1;  // the data load of the first paint is the start-up's own test
+    core::CurrentScreen = 1;
+    core::PreviousScreen = 1;
+  }
+  void TearDown() override {
+    core::StartupLoaded = 0;
+    core::CurrentScreen = core::PreviousScreen = 0;
+    CalcFolderTest::TearDown();
+  }
+};
+
+TEST_F(TouchWindowTest, TabsShowOnePageAtATimeAndRefuseWhatTheWorkCannotDo) {
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
+    window.ShowScreen(1, 0);
+    d.Paint();
+    EXPECT_TRUE(window.Screen1().IsWindowVisible());
+    EXPECT_FALSE(window.Screen2().IsWindowVisible());
+    d.Screenshot("touch_screen1.png");
+
+    d.LeftClickAt({280, 80});  // the SEARCH tab
+    d.Paint();
+    EXPECT_EQ(core::CurrentScreen, 2);
+    EXPECT_TRUE(window.Screen2().IsWindowVisible());
+    EXPECT_FALSE(window.Screen1().IsWindowVisible());
+    d.Screenshot("touch_screen2.png");
+
+    // Screen 3 needs something computed or a trial, then a chosen coat type.
+    d.LeftClickAt({460, 80});
+    EXPECT_EQ(core::CurrentScreen, 2);
+    EXPECT_FALSE(Shown().empty() || Shown().back() != "Can not perform this operation.");
+
+    core::WorkDbMode[static_cast<std::size_t>(core::CurrentWork)] = 1;  // a job of the user database
+    d.LeftClickAt({100, 80});
+    d.LeftClickAt({280, 80});
+    EXPECT_EQ(core::CurrentScreen, 1) << "screen 2 is refused for it";
+    core::WorkDbMode[static_cast<std::size_t>(core::CurrentWork)] = 0;
+    window.EndDialog(0);
+  });
+}
+
+}  // namespace
+}  // namespace app::touch

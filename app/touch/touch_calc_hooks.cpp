@@ -1,0 +1,97 @@
+#include "app/touch/touch_calc_hooks.h"
+
+#include <algorithm>
+
+#include "core/data/state/calc_progress.h"
+#include "core/data/tables/colorant_tables.h"
+#include "core/data/work_tables.h"
+#include "engine/recipe/additive_rules.h"
+
+namespace app::touch {
+
+MainWindowSetup TouchSetup() {
+  MainWindowSetup setup;
+  setup.periods.formulation_ms = 1000;
+  setup.periods.correction_ms = 200;
+  setup.periods.weight_correction_ms = 200;
+  return setup;
+}
+
+bool TakeSecondPass(double best_objective, int& pass) {
+  if (pass != 0 || !(best_objective > kSecondPassObjective)) {
+    pass = 0;
+    return false;
+  }
+  pass = 1;
+  return true;
+}
+
+void CompleteSolidResults(int job) {
+  if (job < 0 || job >= core::kWorkCount) return;
+  core::WorkRecord& work = core::WorkTable[job];
+  // The base colorant: the lowest must-use flop-control colorant of the work, else TiO2.
+  int base = core::StdTiO2Index;
+  for (int c = 0; c < 100; ++c)
+    if (work.SelectionStates[3][c] == 2) {
+      base = c;
+      break;
+    }
+  const std::int32_t kept = work.CoatType;
+  for (core::OutputRecord& r : core::OutputTable) {
+    if (r.PredictedSpectra[0][0] == 0.0) break;
+    work.CoatType = 3;  // the additive rules read the work's coat type
+    core::GroupedFormula& f = r.Formula;
+    double sum = 0;
+    for (int s = 0; s < 6 && f.Ids[s] != -1; ++s) sum += f.Amounts[s];
+    if (f.Ids[core::kFlopSlot0] == -1 && base >= 0) {
+      f.Ids[core::kFlopSlot0] = base;
+      f.Amounts[core::kFlopSlot0] = 100.0 - sum;
+    }
+    std::int32_t a_ids[6], m_ids[3], p_ids[3], f_ids[3];
+    double a[6], m[3], p[3], fl[3];
+    std::int32_t* ids[4] = {a_ids, m_ids, p_ids, f_ids};
+    double* amounts[4] = {a, m, p, fl};
+    const int starts[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
+    const int counts[4] = {6, 3, 3, 3};
+    for (int g = 0; g < 4; ++g)
+      for (int s = 0; s < counts[g]; ++s) ids[g][s] = f.Ids[starts[g] + s], amounts[g][s] = f.Amounts[starts[g] + s];
+    engine::ApplyAdditiveRules(a_ids, a, m_ids, m, p_ids, p, f_ids, fl, r.ExtraIds, r.ExtraAmounts, 0);
+    for (int g = 0; g < 4; ++g)
+      for (int s = 0; s < counts[g]; ++s) f.Ids[starts[g] + s] = ids[g][s], f.Amounts[starts[g] + s] = amounts[g][s];
+  }
+  work.CoatType = kept;
+}
+
+void TouchEditionHooks::StartPollTimer(int period_ms) {
+  if (window_.start_timer) window_.start_timer(period_ms);
+}
+void TouchEditionHooks::StopPollTimer() {
+  if (window_.stop_timer) window_.stop_timer();
+}
+void TouchEditionHooks::DrawProgress() {
+  if (window_.draw_progress) window_.draw_progress();
+}
+void TouchEditionHooks::ShowMessage(std::string_view text) {
+  if (window_.message) window_.message(text);
+}
+void TouchEditionHooks::RedrawResultPanels() {
+  if (window_.redraw_results) window_.redraw_results();
+}
+void TouchEditionHooks::ReloadCurrentWork() {
+  if (window_.reload) window_.reload();
+}
+void TouchEditionHooks::Repaint() {
+  if (window_.repaint) window_.repaint();
+}
+
+int TouchEditionHooks::ChooseFormulationMode(int) { return kCalcModeCombinationSearch; }
+
+void TouchEditionHooks::PostProcessResults(int job) {
+  if (core::WorkTable[std::clamp(job, 0, core::kWorkCount - 1)].CoatType == 3) CompleteSolidResults(job);
+}
+
+bool TouchEditionHooks::SecondPassWanted(int) {
+  return TakeSecondPass(core::CalcProgressBlock.bestScore.load(), pass_);
+}
+
+}  // namespace app::touch

@@ -1,0 +1,62 @@
+#pragma once
+// The touch edition's share of a solid calculation run by the menu window's core: the poll
+// periods (1000 ms for a formulation), the completion of the solid results (a one-coat solid
+// is topped up to 100 % with the base colorant, then the additive rules), and the one second
+// pass with the wider colorant preset when the best objective is above 1.2.
+
+#include <functional>
+#include <string_view>
+
+#include "app/mainwindow/main_window_core.h"
+
+namespace app::touch {
+
+inline constexpr double kSecondPassObjective = 1.2;
+
+// The setup of the touch menu window's core.
+MainWindowSetup TouchSetup();
+
+// The second-pass rule: true (and the pass becomes 1) only for pass 0 and an objective above
+// the limit; a finished second pass ends the chain.
+bool TakeSecondPass(double best_objective, int& pass);
+
+// The completion of a solid formulation of `job` on the output table: every result up to the
+// first without a prediction becomes coat type 3 work, its flop-control slot, when empty,
+// gets the base colorant with 100 - (sum of absorption amounts), then the additive rules.
+void CompleteSolidResults(int job);
+
+// The hooks the menu window gives its core; the window says how it shows things.
+class TouchEditionHooks : public EditionHooks {
+ public:
+  struct Window {
+    std::function<void(int period_ms)> start_timer;
+    std::function<void()> stop_timer;
+    std::function<void()> draw_progress;
+    std::function<void(std::string_view)> message;
+    std::function<void()> redraw_results;
+    std::function<void()> reload;
+    std::function<void()> repaint;
+  };
+  explicit TouchEditionHooks(Window window) : window_(std::move(window)) {}
+
+  void StartPollTimer(int period_ms) override;
+  void StopPollTimer() override;
+  void DrawProgress() override;
+  void ShowMessage(std::string_view text) override;
+  void RedrawResultPanels() override;
+  void ReloadCurrentWork() override;
+  void Repaint() override;
+  // The solid worker searches the combinations of the work's selected colorants.
+  int ChooseFormulationMode(int job) override;
+  void PostProcessResults(int job) override;
+  bool SecondPassWanted(int job) override;
+  // A new request from the CCM button starts at the first pass.
+  void NewRequest() { pass_ = 0; }
+  int Pass() const { return pass_; }
+
+ private:
+  Window window_;
+  int pass_ = 0;
+};
+
+}  // namespace app::touch

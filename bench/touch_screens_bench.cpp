@@ -1,0 +1,133 @@
+// The touch screens on the demo data folder: screen 1's repaint while the list is dragged
+// (each work's card read once and kept) against a repaint that reads the five cards again, and
+// the base-paint master list's repaint on a drag move (each entry's colours and mixture
+// predictions kept) against the first page of an opening.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "bench/ratio_reporter.h"
+#include "core/data/state/master_picker.h"
+#include "gui/touch/hrw_dialog01.h"
+#include "gui/touch/hrw_master.h"
+#include "gui/touch/touch_bitmaps.h"
+#include "platform/prompt/prompt.h"
+#include "platform/ui/application.h"
+#include "tools/demo_data/demo_data.h"
+
+namespace {
+
+class BenchAccess : public gui::touch::TouchWorkAccess {
+ public:
+  bool MayAct() const override { return true; }
+  void LoadCurrentWork() override {}
+  void WorkChanged() override {}
+};
+
+gui::touch::HRWDialog01* screen1 = nullptr;
+gui::touch::HRW_Master* master = nullptr;
+
+void BM_Screen1DragRepaint(benchmark::State& state) {
+  int position = 0;
+  for (auto _ : state) {
+    position = (position + 1) % 16;
+    gui::touch::HRWDialog01::WorkListTop = position;
+    screen1->PaintWorkCards();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Screen1DragRepaint)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Screen1ReadAndPaint(benchmark::State& state) {
+  for (auto _ : state) {
+    screen1->ForgetCards();
+    screen1->PaintWorkCards();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Screen1ReadAndPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_MasterDragMove(benchmark::State& state) {
+  short delta = -120;
+  for (auto _ : state) {
+    if (master->TopIndex() == 0) delta = -120;
+    if (master->TopIndex() + 1 >= core::PickerListState.EntryCount) delta = 120;
+    master->OnMouseWheel(0, delta, {300, 300});
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_MasterDragMove)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_MasterFirstPage(benchmark::State& state) {
+  for (auto _ : state) {
+    master->OnInitDialog();  // a new opening: nothing kept
+    master->DrawList();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_MasterFirstPage)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  platform::ui::Application::Options ui;
+  ui.headless = true;
+  ui.install_prompter = false;
+  int qt_argc = 1;
+  platform::ui::Application application(qt_argc, argv, ui);
+  platform::prompt::InstallPrompter(std::make_shared<platform::prompt::UnattendedPrompter>([](std::string_view line) {
+    std::fprintf(stderr, "prompt: %.*s\n", static_cast<int>(line.size()), line.data());
+  }));
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("orbanth_touch_bench_" + std::to_string(::getpid()));
+  std::string error;
+  if (!demo_data::GenerateDemoData(root, error)) {
+    std::fprintf(stderr, "touch_screens_bench: the demo data folder: %s\n", error.c_str());
+    return 1;
+  }
+  gui::touch::RegisterTouchBitmaps();
+  static const platform::ui::DialogTemplate kHost{
+      1, "", gui::touch::kScreenWidth, gui::touch::kScreenHeight, "MS UI Gothic", 9, platform::ui::WS_POPUP, {}, true};
+  platform::ui::Dialog host(kHost);
+  host.Create();
+  BenchAccess access;
+  auto page = std::make_unique<gui::touch::HRWDialog01>(access, host);
+  page->Create(host);
+  page->ShowWindow(platform::ui::SW_SHOW);
+  page->PaintWorkCards();
+  screen1 = page.get();
+  core::MasterPickerArgs.Kind = 5;
+  auto list = std::make_unique<gui::touch::HRW_Master>();
+  list->Create();
+  master = list.get();
+
+  bench::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const double drag = reporter.TimeOf("BM_Screen1DragRepaint"), read = reporter.TimeOf("BM_Screen1ReadAndPaint");
+  if (drag > 0.0 && read > 0.0)
+    std::printf("\nTouch screen 1: drag repaint %.2f ms, repaint reading the cards %.2f ms (%.1f x)\n", drag * 1e3,
+                read * 1e3, read / drag);
+  if (drag > 0.0)
+    bench::PrintGoal("touch screen 1 drag repaint", drag * 1e3, 1e3 / reporter.BestRate("BM_Screen1DragRepaint"), "ms",
+                     "<", 16.0);
+  const double move = reporter.TimeOf("BM_MasterDragMove"), first = reporter.TimeOf("BM_MasterFirstPage");
+  if (move > 0.0 && first > 0.0)
+    std::printf("Base-paint master: drag move %.2f ms, first page %.2f ms (%.1f x)\n", move * 1e3, first * 1e3,
+                first / move);
+  if (move > 0.0)
+    bench::PrintGoal("base-paint master drag move", move * 1e3, 1e3 / reporter.BestRate("BM_MasterDragMove"), "ms", "<",
+                     16.0);
+  screen1 = nullptr;
+  master = nullptr;
+  list.reset();
+  page.reset();
+  benchmark::Shutdown();
+  std::filesystem::remove_all(root);
+  return 0;
+}
