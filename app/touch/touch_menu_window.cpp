@@ -133,11 +133,8 @@ bool COrbanthDlgZQ::OnInitDialog() {
   {
     page1_.Create(*this);
     page2_.Create(*this);
-    // Every page starts hidden, below the band (shown once first: a page never shown would
-    // appear with its parent).
+    // Every page starts hidden, below the band.
     for (ui::Dialog* page : {static_cast<ui::Dialog*>(&page1_), static_cast<ui::Dialog*>(&page2_)}) {
-      page->ShowWindow(ui::SW_SHOW);
-      page->ShowWindow(ui::SW_HIDE);
       page->MoveWindow(0, gui::touch::kPageTop, gui::touch::kScreenWidth,
                        gui::touch::kScreenHeight - gui::touch::kPageTop);
     }
