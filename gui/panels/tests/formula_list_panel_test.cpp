@@ -41,6 +41,10 @@ class FormulaListTest : public gui::testing::MainWindowPanelTest {
   void SetUp() override {
     MainWindowPanelTest::SetUp();
     core::CurrentCharacterSet = 0;
+    // The strips' colours: every band, under the built-in illuminant, whatever a test before left.
+    core::MeasureConditions.BandCount = 31;
+    core::SettingsBlock.IlluminantIndexSetting = -1;
+    core::CurrentInstrumentModel = 0;
     for (const auto& n : kNames) platform::text::CopyToField(n.name, core::ColorantName[n.category][n.id]);
     Work().JobDouble5216 = 500;  // target weight
     Work().JobDouble5224 = 200;  // base target weight
