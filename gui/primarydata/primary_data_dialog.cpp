@@ -10,8 +10,10 @@
 #include "core/data/records/sample_images.h"
 #include "core/data/records/vexa_primary.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/angle_check_state.h"
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/master_picker.h"
+#include "core/data/state/primary_check_state.h"
 #include "engine/optics/basedata/base_data.h"
 #include "gui/colourtools/palette_dialog.h"
 #include "gui/common/explanation.h"
@@ -21,6 +23,7 @@
 #include "gui/measurement/measure_dialog.h"
 #include "gui/measurement/vexa_measure_dialog.h"
 #include "gui/pickers/master_pickers.h"
+#include "gui/primarydata/check_dialog.h"
 #include "gui/primarydata/editor_core.h"
 #include "gui/primarydata/panel_measurement.h"
 #include "gui/primarydata/primary_exchange.h"
@@ -454,7 +457,11 @@ void CZQBasedataDlg::OnParameter() {
 void CZQBasedataDlg::OnDataCheck() {
   if (core::BaseDataReady.load() == 0) engine::CalculateBaseData();
   BaseCheckArgs = {PrimaryEditor.Kind, PrimaryEditor.Number, PrimaryEditor.PanelMode};
-  NotBuilt("The primary-data check", 141);
+  core::CheckKind = BaseCheckArgs.Kind;
+  core::CheckNumber = BaseCheckArgs.Number;
+  core::CheckSolidMode = BaseCheckArgs.PanelMode;
+  RunPrimaryDataCheck();
+  BaseCheckArgs.Number = core::CheckNumber;
   if (GoToColorant(BaseCheckArgs.Number)) RefreshAfterChange();
 }
 

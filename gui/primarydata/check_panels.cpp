@@ -1,0 +1,202 @@
+#include "gui/primarydata/check_panels.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/data/formula_types.h"
+#include "core/data/settings_block.h"
+#include "core/data/state/angle_check_state.h"
+#include "core/data/state/primary_check_state.h"
+#include "core/data/tables/colorant_tables.h"
+#include "engine/optics/grouped_formula.h"
+#include "engine/optics/level_curves.h"
+#include "engine/optics/models/solid_model.h"
+#include "engine/optics/models/two_coat_model.h"
+#include "gui/common/script_font.h"
+#include "gui/graphs/simulation_painters.h"
+#include "gui/primarydata/check_core.h"
+#include "platform/text/text.h"
+
+namespace gui::primarydata {
+
+namespace gfx = platform::gfx;
+using gfx::RGB;
+using platform::text::Format;
+
+namespace {
+
+constexpr int kShownGeometries = 5;
+// Below this a reflectance has no R-density; it is taken at the floor.
+constexpr double kReflectanceFloor = 1e-4;
+
+void Line(gfx::Canvas& dc, int x0, int y0, int x1, int y1) {
+  dc.MoveTo(x0, y0);
+  dc.LineTo(x1, y1);
+}
+
+double RDensity(double v) { return -std::log10(std::max(v, kReflectanceFloor) / 4); }
+
+}  // namespace
+
+int CheckPlotY(double v) { return graphs::ToPixel(v); }
+
+void PaintCheckFrame(gfx::Canvas& dc, gfx::Size client, const CheckFrame& frame, const CheckPanelCurves& curves) {
+  const int w = client.cx, h = client.cy;
+  dc.FillSolidRect({0, 0, w, h}, RGB(0, 0, 0));
+  dc.SetBkMode(gfx::OPAQUE);
+  dc.SetBkColor(RGB(0, 0, 0));
+  dc.SelectFont(ScriptFont(16));
+  if (!frame.title.empty()) {
+    dc.SetTextColor(RGB(255, 255, 0));
+    dc.TextOut(10, 10, frame.title);
+  }
+  dc.SetTextColor(RGB(255, 255, 255));
+  dc.TextOut(700, 10, frame.colorant_line);
+  const int panel_w = static_cast<int>(static_cast<float>(w) * 300.0f / 1680.0f);
+  const int panel_h = static_cast<int>(static_cast<float>(h) * 400.0f / 960.0f);
+  for (int row = 0; row < 2; ++row) {
+    for (int t = 0; t < kShownGeometries; ++t) {
+      const int x0 = static_cast<int>(w * (0.03 + 0.188 * t));
+      const int y0 = static_cast<int>(h * (row == 0 ? 0.51 : 0.98));
+      dc.SaveDC();
+      dc.SetMapMode(gfx::MM_ANISOTROPIC);
+      dc.SetWindowOrg(0, 0);
+      dc.SetWindowExt(1680, 960);
+      dc.SetViewportExt(w, -h);
+      dc.SetViewportOrg(x0, y0);
+      dc.SelectClipRect({x0 - 2, y0 - panel_h - 2, x0 + panel_w + 2, y0 + 2});
+      dc.SelectPen({gfx::PS_SOLID, 0, RGB(50, 50, 200)});
+      for (int x = 15; x < 300; x += 15) Line(dc, x, 0, x, 400);
+      for (int y = 40; y < 400; y += 40) Line(dc, 0, y, 300, y);
+      dc.SelectPen({gfx::PS_SOLID, 0, RGB(255, 100, 100)});
+      for (int x : frame.marks) Line(dc, x, 0, x, 400);
+      if (curves) curves(dc, row, t);
+      dc.SelectPen({gfx::PS_SOLID, 0, RGB(0, 255, 255)});
+      const gfx::Point box[5] = {{0, 0}, {0, 400}, {300, 400}, {300, 0}, {0, 0}};
+      dc.Polyline(box);
+      dc.SelectClipRect({x0 - 2, y0 - panel_h - 30, x0 + panel_w + 2, y0 + 2});
+      dc.SetBkColor(RGB(0, 0, 0));
+      dc.SetTextColor(RGB(255, 0, 255));
+      dc.TextOut(0, 430, Format("SCALE:%4.1f", frame.scale));
+      dc.RestoreDC();
+    }
+  }
+}
+
+CheckReflectanceKey CurrentCheckReflectanceKey(bool density) {
+  CheckReflectanceKey k;
+  k.kind = core::CheckKind;
+  k.number = core::CheckNumber;
+  k.density = density;
+  k.ratio_step = core::CheckRatioStep;
+  k.angle_index = core::CheckAngleIndex;
+  k.solid_mode = core::CheckSolidMode;
+  k.geometries = std::clamp<int>(core::MeasureConditions.GeometryCount, 0, 10);
+  k.bands = std::clamp<int>(core::MeasureConditions.BandCount, 0, 31);
+  return k;
+}
+
+void ComputeCheckReflectanceGrid(const CheckReflectanceKey& key, CheckReflectanceGrid& grid) {
+  grid.key = key;
+  grid.white.assign(kCheckLevels, core::AngleSpectra{});
+  grid.black.assign(kCheckLevels, core::AngleSpectra{});
+  grid.fitted.assign(kCheckLevels, core::AngleSpectra{});
+  grid.predictions = 0;
+  grid.largest = 0;
+  double p3 = 0;
+  CheckCalibrationConcentrations(key.kind, key.number, grid.p1, grid.p2, p3);
+  grid.concentration = CheckFullConcentration(key.kind, grid.p1, grid.p2, p3);
+  grid.factor = CheckRangeFactor(key.ratio_step);
+  if (key.kind < core::kAbsorption || key.kind > core::kFlopControl || key.number < 0 ||
+      key.number >= core::kColorantSlots)
+    return;
+  const double ratio = core::ContentsRatioTable[key.kind][key.number];
+
+  core::GroupedFormula stored{};
+  std::fill(std::begin(stored.Ids), std::end(stored.Ids), -1);
+  static constexpr int kFirstSlot[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
+  const int slot = kFirstSlot[key.kind];
+  stored.Ids[slot] = key.number;
+  const engine::GroupedFormula formula = engine::GroupsOf(stored);
+  const bool effect = key.kind == core::kMetallic || key.kind == core::kPearl;
+  const bool solid_model = key.kind == core::kAbsorption && key.solid_mode != 1;
+  const int last_geometry = std::min(key.angle_index + kShownGeometries, 10);
+
+  for (int s = 0; s < kCheckLevels; ++s) {
+    double a = s * grid.concentration / 60;
+    if (ratio != 0) a = a * ratio / 100;
+    stored.Amounts[slot] = a * grid.factor;
+    if (solid_model) {
+      engine::SimulateSolidReflectance(formula, grid.white[s], core::StdSubstrateSpectraW);
+      engine::SimulateSolidReflectance(formula, grid.black[s], core::StdSubstrateSpectraB);
+    } else {
+      engine::SimulateTwoCoatReflectance(formula, grid.white[s], core::StdSubstrateSpectraW, 0);
+      engine::SimulateTwoCoatReflectance(formula, grid.black[s], core::StdSubstrateSpectraB, 0);
+    }
+    grid.predictions += 2;
+    for (int g = key.angle_index; g < last_geometry; ++g) {
+      if (effect) engine::ColorantQuadraticFit(grid.fitted[s][g], key.number, g, stored.Amounts[slot], key.kind - 1);
+      for (int i = 0; i < key.bands; ++i) {
+        double& vw = grid.white[s][g][i];
+        double& vb = grid.black[s][g][i];
+        if (key.density) {
+          vw = RDensity(vw), vb = RDensity(vb);
+          grid.largest = std::max({grid.largest, 10 * vw, 10 * vb});
+        } else {
+          grid.largest = std::max({grid.largest, 100 * vw, 100 * vb});
+        }
+      }
+    }
+  }
+}
+
+const CheckReflectanceGrid& CheckReflectanceCache::For(const CheckReflectanceKey& key) {
+  if (!valid_ || !(grid_.key == key)) {
+    ComputeCheckReflectanceGrid(key, grid_);
+    valid_ = true;
+  }
+  return grid_;
+}
+
+void PaintCheckSimulatedReflectance(gfx::Canvas& dc, gfx::Size client, CheckReflectanceCache& cache) {
+  const int graph = core::CheckGraphNumber;
+  const bool density = graph != 2;
+  const CheckReflectanceGrid& grid = cache.For(CurrentCheckReflectanceKey(density));
+  const double top = CheckFullScale(kCheckPercentScaleSteps, 17, grid.largest);
+
+  CheckFrame frame;
+  if (graph == 2) frame.title = "SIMURATED REFLECTANCE   UPPER:ON WHITE  LOWER:ON BLACK";
+  if (graph == 3) frame.title = "SIMURATED R-DENCITY     UPPER:ON WHITE  LOWER:ON BLACK";
+  const int number = grid.key.number;
+  const int kind = grid.key.kind;
+  const char* name =
+      kind >= 0 && kind < 4 && number >= 0 && number < core::kColorantSlots ? core::ColorantName[kind][number] : "";
+  frame.colorant_line = Format("NO:%03d  %.63s", number + 1, name);
+  frame.scale = top;
+  const double span = grid.concentration * grid.factor;
+  for (double p : {grid.p1, grid.p2}) frame.marks.push_back(graphs::ToPixel(p / span * 300));
+
+  const double factor = (density ? 4000.0 : 40000.0) / top;
+  const int bands = std::min(grid.key.bands, 31);
+  // The last band is predicted and counted for the scale but has no curve.
+  const int drawn = std::max(bands - 1, 0);
+  const auto curve = [&](gfx::Canvas& c, const std::vector<core::AngleSpectra>& set, int g, double k) {
+    for (int i = 0; i < drawn; ++i)
+      for (int s = 0; s + 1 < kCheckLevels; ++s) {
+        c.MoveTo(5 * s, CheckPlotY(set[s][g][i] * k));
+        c.LineTo(5 * s + 5, CheckPlotY(set[s + 1][g][i] * k));
+      }
+  };
+  PaintCheckFrame(dc, client, frame, [&](gfx::Canvas& c, int row, int t) {
+    const int g = grid.key.angle_index + t;
+    if (g < 0 || g >= 10) return;
+    if (!density) {
+      c.SelectPen({gfx::PS_SOLID, 0, RGB(150, 150, 150)});
+      curve(c, grid.fitted, g, 40000.0 / top);
+    }
+    c.SelectPen({gfx::PS_SOLID, 0, RGB(255, 255, 0)});
+    curve(c, row == 0 ? grid.white : grid.black, g, factor);
+  });
+}
+
+}  // namespace gui::primarydata

@@ -1,0 +1,73 @@
+#pragma once
+// The ten-panel graphs of the primary-data check: one frame of two rows (over white, over
+// black) by five geometries, each panel 300 x 400 logical units in a 1680 x 960 window, its
+// curves drawn by a callback; and the simulated reflectance / R-density graph on it, whose
+// 61-level prediction grid is cached by the inputs that change it.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/data/spectra.h"
+#include "platform/gfx/canvas.h"
+
+namespace gui::primarydata {
+
+inline constexpr int kCheckLevels = 61;
+
+struct CheckFrame {
+  std::string title;          // yellow at (10, 10); empty: none
+  std::string colorant_line;  // white at (700, 10)
+  double scale = 0;           // "SCALE:%4.1f" under each panel
+  std::vector<int> marks;     // concentration marks, logical x
+};
+// Called for each panel (row 0 upper / 1 lower, column 0..4) in the panel's logical units,
+// after the grid and marks and before the frame.
+using CheckPanelCurves = std::function<void(platform::gfx::Canvas&, int row, int column)>;
+void PaintCheckFrame(platform::gfx::Canvas& dc, platform::gfx::Size client, const CheckFrame& frame,
+                     const CheckPanelCurves& curves);
+
+// A panel's logical y of a plotted value: truncated, non-finite values at the floor.
+int CheckPlotY(double v);
+
+// Every input the prediction grid depends on; the colorant tables of (kind, number) are
+// taken as unchanged while the window is open.
+struct CheckReflectanceKey {
+  int kind = -1, number = -1;
+  bool density = false;
+  int ratio_step = 0, angle_index = 0, solid_mode = 0;
+  int geometries = 0, bands = 0;
+  friend bool operator==(const CheckReflectanceKey&, const CheckReflectanceKey&) = default;
+};
+CheckReflectanceKey CurrentCheckReflectanceKey(bool density);
+
+struct CheckReflectanceGrid {
+  CheckReflectanceKey key;
+  double p1 = 0, p2 = 0;       // calibration concentrations (marks)
+  double concentration = 100;  // C
+  double factor = 1;           // f
+  double largest = 0;          // m, before the full scale
+  // [level][geometry]: reflectance fractions, or R-densities of the five shown geometries.
+  std::vector<core::AngleSpectra> white, black, fitted;
+  int predictions = 0;  // engine calls of the last computation
+};
+// Runs the 122 predictions (and the fits of effect colorants) for `key`.
+void ComputeCheckReflectanceGrid(const CheckReflectanceKey& key, CheckReflectanceGrid& grid);
+
+// Holds the last grid; recomputes only when the inputs change.
+class CheckReflectanceCache {
+ public:
+  const CheckReflectanceGrid& For(const CheckReflectanceKey& key);
+  void Clear() { valid_ = false; }
+
+ private:
+  CheckReflectanceGrid grid_;
+  bool valid_ = false;
+};
+
+// Graphs 2 and 3 (and untitled graph 10 of an absorption colorant): predictions over white
+// and black at 61 amounts; grey fitted curves for metallic and pearl colorants.
+void PaintCheckSimulatedReflectance(platform::gfx::Canvas& dc, platform::gfx::Size client,
+                                    CheckReflectanceCache& cache);
+
+}  // namespace gui::primarydata
