@@ -154,6 +154,7 @@ const CheckReflectanceGrid& CheckReflectanceCache::For(const CheckReflectanceKey
   if (!valid_ || !(grid_.key == key)) {
     ComputeCheckReflectanceGrid(key, grid_);
     valid_ = true;
+    ++computations_;
   }
   return grid_;
 }

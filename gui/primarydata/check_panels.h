@@ -59,10 +59,12 @@ class CheckReflectanceCache {
  public:
   const CheckReflectanceGrid& For(const CheckReflectanceKey& key);
   void Clear() { valid_ = false; }
+  int Computations() const { return computations_; }
 
  private:
   CheckReflectanceGrid grid_;
   bool valid_ = false;
+  int computations_ = 0;
 };
 
 // Graphs 2 and 3 (and untitled graph 10 of an absorption colorant): predictions over white
