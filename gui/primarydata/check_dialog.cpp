@@ -11,6 +11,7 @@
 #include "gui/common/panel_lamps.h"
 #include "gui/common/script_font.h"
 #include "gui/primarydata/check_core.h"
+#include "gui/primarydata/check_measured.h"
 #include "platform/gfx/gdi.h"
 #include "platform/text/text.h"
 #include "platform/ui/controls.h"
@@ -115,6 +116,10 @@ void PaintUnbuiltGraph(gfx::Canvas& dc, gfx::Size client) {
 
 CZQBaseCheck::CZQBaseCheck() : Dialog(Template()) {}
 
+CZQBaseCheck::~CZQBaseCheck() {
+  if (saved_correction_ >= 0) core::ReferenceCorrectionSwitch = saved_correction_;
+}
+
 bool CZQBaseCheck::OnInitDialog() {
   Dialog::OnInitDialog();
   GetDlgItem(ui::IDOK).ShowWindow(ui::SW_HIDE);
@@ -122,7 +127,9 @@ bool CZQBaseCheck::OnInitDialog() {
   SetWindowText(o.caption);
   SetPagedScrollBar(GetDlgItem<ui::ScrollBar>(kAngleBar), o.angle_last, 5, 0);
   SetPagedScrollBar(GetDlgItem<ui::ScrollBar>(kImageBar), o.image_last, 1, 0);
-  core::ReferenceCorrectionSwitch = 0;  // predictions inside the check stay uncorrected
+  // Predictions inside the check stay uncorrected by reference formulas.
+  if (saved_correction_ < 0) saved_correction_ = core::ReferenceCorrectionSwitch.load();
+  core::ReferenceCorrectionSwitch = 0;
   last_angle_ = last_image_ = 0;
   return true;
 }
@@ -142,6 +149,9 @@ void CZQBaseCheck::PaintGraph() {
   const gfx::Rect r = canvas.GetClientRect();
   const gfx::Size client{r.right - r.left, r.bottom - r.top};
   switch (painter) {
+    case CheckPainter::kMeasuredData:
+      PaintCheckMeasured(dc, client);
+      break;
     case CheckPainter::kSimulatedReflectance:
       PaintCheckSimulatedReflectance(dc, client, reflectance_);
       break;
@@ -251,11 +261,8 @@ const ui::MessageMap* CZQBaseCheck::GetMessageMap() const {
 }
 
 int RunPrimaryDataCheck() {
-  const std::int32_t correction = core::ReferenceCorrectionSwitch.load();
   CZQBaseCheck dialog;
-  const int result = dialog.DoModal();
-  core::ReferenceCorrectionSwitch = correction;
-  return result;
+  return dialog.DoModal();
 }
 
 }  // namespace gui::primarydata

@@ -31,6 +31,7 @@ inline constexpr int kDetail = 1373;
 class CZQBaseCheck : public platform::ui::Dialog {
  public:
   CZQBaseCheck();
+  ~CZQBaseCheck() override;
   bool OnInitDialog() override;
   const platform::ui::MessageMap* GetMessageMap() const override;
 
@@ -55,10 +56,12 @@ class CZQBaseCheck : public platform::ui::Dialog {
 
   CheckReflectanceCache reflectance_;
   int last_angle_ = 0, last_image_ = 0;
+  // The reference correction as the opener had it; predictions elsewhere keep it.
+  int saved_correction_ = -1;
 };
 
-// Runs the check for the colorant the opener put in CheckKind / CheckNumber; the reference
-// correction switch the check turns off is restored afterwards.
+// Runs the check for the colorant the opener put in CheckKind / CheckNumber. The reference
+// correction the check turns off is restored when the window goes.
 int RunPrimaryDataCheck();
 
 }  // namespace gui::primarydata

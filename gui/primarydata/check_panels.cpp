@@ -66,7 +66,7 @@ void PaintCheckFrame(gfx::Canvas& dc, gfx::Size client, const CheckFrame& frame,
       dc.SetViewportOrg(x0, y0);
       dc.SelectClipRect({x0 - 2, y0 - panel_h - 2, x0 + panel_w + 2, y0 + 2});
       dc.SelectPen({gfx::PS_SOLID, 0, RGB(50, 50, 200)});
-      for (int x = 15; x < 300; x += 15) Line(dc, x, 0, x, 400);
+      for (int x = frame.grid_step_x; x < 300; x += frame.grid_step_x) Line(dc, x, 0, x, 400);
       for (int y = 40; y < 400; y += 40) Line(dc, 0, y, 300, y);
       dc.SelectPen({gfx::PS_SOLID, 0, RGB(255, 100, 100)});
       for (int x : frame.marks) Line(dc, x, 0, x, 400);
@@ -74,10 +74,15 @@ void PaintCheckFrame(gfx::Canvas& dc, gfx::Size client, const CheckFrame& frame,
       dc.SelectPen({gfx::PS_SOLID, 0, RGB(0, 255, 255)});
       const gfx::Point box[5] = {{0, 0}, {0, 400}, {300, 400}, {300, 0}, {0, 0}};
       dc.Polyline(box);
-      dc.SelectClipRect({x0 - 2, y0 - panel_h - 30, x0 + panel_w + 2, y0 + 2});
       dc.SetBkColor(RGB(0, 0, 0));
-      dc.SetTextColor(RGB(255, 0, 255));
-      dc.TextOut(0, 430, Format("SCALE:%4.1f", frame.scale));
+      if (frame.labels) {
+        dc.SelectClipRect({x0 - 2, y0 - panel_h - 100, x0 + panel_w + 2, y0 + 100});
+        frame.labels(dc, row, t);
+      } else {
+        dc.SelectClipRect({x0 - 2, y0 - panel_h - 30, x0 + panel_w + 2, y0 + 2});
+        dc.SetTextColor(RGB(255, 0, 255));
+        dc.TextOut(0, 430, Format("SCALE:%4.1f", frame.scale));
+      }
       dc.RestoreDC();
     }
   }

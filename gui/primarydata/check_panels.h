@@ -18,8 +18,12 @@ inline constexpr int kCheckLevels = 61;
 struct CheckFrame {
   std::string title;          // yellow at (10, 10); empty: none
   std::string colorant_line;  // white at (700, 10)
-  double scale = 0;           // "SCALE:%4.1f" under each panel
+  double scale = 0;           // "SCALE:%4.1f" above each panel, unless `labels` draws its own
   std::vector<int> marks;     // concentration marks, logical x
+  int grid_step_x = 15;       // vertical grid lines every this many units
+  // Draws a panel's labels in its logical units (clipped to 100 units around the panel)
+  // in place of the scale line.
+  std::function<void(platform::gfx::Canvas&, int row, int column)> labels;
 };
 // Called for each panel (row 0 upper / 1 lower, column 0..4) in the panel's logical units,
 // after the grid and marks and before the frame.

@@ -9,9 +9,11 @@
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/primary_check_state.h"
 #include "core/data/tables/colorant_tables.h"
+#include "engine/optics/optical_tables.h"
 #include "engine/optics/tests/synthetic_colorants.h"
 #include "gui/primarydata/check_core.h"
 #include "gui/primarydata/check_dialog.h"
+#include "gui/primarydata/check_measured.h"
 #include "gui/primarydata/check_panels.h"
 #include "platform/testkit/driver.h"
 #include "platform/ui/styles.h"
@@ -252,29 +254,86 @@ TEST_F(PrimaryCheckTest, CacheRecomputesOnlyWhenAnInputChanges) {
   EXPECT_EQ(cache.Computations(), 3);
 }
 
+TEST_F(PrimaryCheckTest, MeasuredScaleStartsAtTheFirstStepAndClampsTheUserStep) {
+  struct Case {
+    double m;
+    bool solid;
+    int step, index, stored;
+  };
+  const Case cases[] = {
+      {0, false, 0, 0, 0},    {0, false, 1, 1, 1},     // all zero: 0.001, "Up Scale" 0.01
+      {10, false, 0, 8, 0},   {10.5, false, 0, 9, 0},  // a value on a step takes that step
+      {1e9, false, 0, 25, 0}, {1e9, true, 0, 27, 0},   // above the table: the last reachable
+      {5, false, 40, 25, 18}, {5, true, 40, 27, 20},   // "Up Scale" many times
+      {5, false, -40, 0, -7},
+  };
+  for (const Case& c : cases) {
+    core::CheckScaleStep = c.step;
+    EXPECT_EQ(CheckMeasuredScaleIndex(c.m, c.solid), c.index) << c.m << " step " << c.step;
+    EXPECT_EQ(core::CheckScaleStep, c.stored) << c.m << " step " << c.step;
+  }
+}
+
+TEST_F(PrimaryCheckTest, MeasuredGraphsFillTheirCurvesByKindAndForm) {
+  // Reflectance of an absorption colorant: substrate, panels, series level, three levels'
+  // complete hiding (both rows alike), and the two engine curves that never set the scale.
+  CheckMeasuredGraph g = BuildCheckMeasuredGraph(core::kAbsorption, synthetic::kBlue, 0, false);
+  ASSERT_EQ(g.curves.size(), 9u);
+  EXPECT_DOUBLE_EQ(g.curves[0].upper[0][5], 100 * core::StdSubstrateSpectraW[0][5]);
+  EXPECT_DOUBLE_EQ(g.curves[1].lower[3][5], 100 * core::ClLevelSpectraB[synthetic::kBlue][0][3][5]);
+  for (int geo = 0; geo < 5; ++geo) EXPECT_EQ(g.curves[4].upper[geo], g.curves[4].lower[geo]);
+  EXPECT_FALSE(g.curves[7].scale_upper || g.curves[8].scale_lower);
+
+  // Metallic "Graph 2": the stored densities are not drawn but count for the scale.
+  g = BuildCheckMeasuredGraph(core::kMetallic, synthetic::kAluminium, 1, false);
+  ASSERT_EQ(g.curves.size(), 7u);
+  EXPECT_FALSE(g.curves[4].drawn);
+  engine::MetallicDensityTable[synthetic::kAluminium][0][1][3] = 7000;
+  g = BuildCheckMeasuredGraph(core::kMetallic, synthetic::kAluminium, 1, false);
+  EXPECT_DOUBLE_EQ(CheckMeasuredLargest(g, 0, 31), 7000);
+
+  // Solid "Graph 2" with W and B off: curve pairs 1 to 4 stay flat.
+  std::fill(std::begin(core::CheckSelectors), std::end(core::CheckSelectors), 1);
+  core::CheckSelectors[0] = core::CheckSelectors[1] = 0;
+  engine::SolidScatterOverWhiteTable[synthetic::kBlue][0][0][0] = 3;
+  g = BuildCheckMeasuredGraph(core::kAbsorption, synthetic::kBlue, 1, true);
+  ASSERT_EQ(g.curves.size(), 45u);
+  for (std::size_t i = 9; i < 45; ++i)
+    for (int geo = 0; geo < 10; ++geo)
+      for (int b = 0; b < 31; ++b) ASSERT_EQ(g.curves[i].upper[geo][b] + g.curves[i].lower[geo][b], 0) << i;
+  std::fill(std::begin(core::CheckSelectors), std::end(core::CheckSelectors), 1);
+
+  // "Graph 10" holds no data.
+  g = BuildCheckMeasuredGraph(core::kAbsorption, synthetic::kBlue, 9, false);
+  EXPECT_EQ(CheckMeasuredLargest(g, 0, 31), 0);
+}
+
 TEST_F(PrimaryCheckTest, WindowStepsGraphsAndRestoresTheCorrectionSwitch) {
   core::CheckKind = core::kMetallic;
-  core::CheckNumber = 0;
+  core::CheckNumber = synthetic::kAluminium - 1;
   core::ReferenceCorrectionSwitch = 1;
   testkit::Prompts prompts;
-  CZQBaseCheck dialog;
-  testkit::RunModal(dialog, [](testkit::Driver& d) {
-    EXPECT_EQ(d.dialog().GetWindowText(), "METALLIC");
-    EXPECT_EQ(core::ReferenceCorrectionSwitch, 0);
-    d.Paint();
-    EXPECT_EQ(d.Pixel(check_id::kCategoryLamps[2], 2, 2), platform::gfx::RGB(255, 255, 0));
-    EXPECT_EQ(d.Pixel(check_id::kCategoryLamps[0], 2, 2), platform::gfx::RGB(0, 0, 0));
-    d.Click(check_id::kPrevious);  // at 0: nothing
-    EXPECT_EQ(core::CheckNumber, 0);
-    d.Click(check_id::kNext);
-    EXPECT_EQ(core::CheckNumber, 1);
-    d.Click(check_id::kGraphButtons[2]);  // "Graph 3"
-    EXPECT_EQ(core::CheckGraphNumber, 2);
-    d.Paint();
-    EXPECT_EQ(d.Pixel(check_id::kGraphLamps[2], 2, 2), platform::gfx::RGB(255, 255, 0));
-    EXPECT_TRUE(d.Screenshot("primary_check_reflectance.png"));
-    d.Click(ui::IDCANCEL);
-  });
+  {
+    CZQBaseCheck dialog;
+    testkit::RunModal(dialog, [](testkit::Driver& d) {
+      EXPECT_EQ(d.dialog().GetWindowText(), "METALLIC");
+      EXPECT_EQ(core::ReferenceCorrectionSwitch, 0);
+      d.Paint();
+      EXPECT_TRUE(d.Screenshot("primary_check_measured.png"));
+      EXPECT_EQ(d.Pixel(check_id::kCategoryLamps[2], 2, 2), platform::gfx::RGB(255, 255, 0));
+      EXPECT_EQ(d.Pixel(check_id::kCategoryLamps[0], 2, 2), platform::gfx::RGB(0, 0, 0));
+      d.Click(check_id::kNext);
+      EXPECT_EQ(core::CheckNumber, synthetic::kAluminium);
+      d.Click(check_id::kGraphButtons[2]);  // "Graph 3"
+      EXPECT_EQ(core::CheckGraphNumber, 2);
+      d.Paint();
+      EXPECT_EQ(d.Pixel(check_id::kGraphLamps[2], 2, 2), platform::gfx::RGB(255, 255, 0));
+      EXPECT_TRUE(d.Screenshot("primary_check_reflectance.png"));
+      d.Click(ui::IDCANCEL);
+    });
+  }
+  EXPECT_EQ(core::ReferenceCorrectionSwitch, 1);
+  for (const std::string& t : prompts.Texts()) ADD_FAILURE() << t;
 }
 
 }  // namespace
