@@ -24,8 +24,8 @@ namespace ui = platform::ui;
 namespace gfx = platform::gfx;
 using gfx::RGB;
 using namespace detail_id;
-using ui::ControlKind;
 using platform::text::Format;
+using ui::ControlKind;
 
 namespace {
 
@@ -269,15 +269,24 @@ void CBaseDataDetail::OnPaint() {
 
 void CBaseDataDetail::OnButton(int id) {
   bool redraw = true;
-  if (id == kPrevious) redraw = BaseDetailPrevious();
-  else if (id == kNext) redraw = BaseDetailNext();
-  else if (id == kMetallic) redraw = BaseDetailCategory(0);
-  else if (id == kPearlescent) redraw = BaseDetailCategory(1);
-  else if (id == kNumber) BaseDetailNumberOrder();
-  else if (id == kFlop) BaseDetailSortByFlop(4);
-  else if (id == kImage) BaseDetailSortByImage(4);
-  else if (id == kDistribution) BaseDetailSortByDistribution();
-  else if (id == kColor) BaseDetailSortByColour();
+  if (id == kPrevious)
+    redraw = BaseDetailPrevious();
+  else if (id == kNext)
+    redraw = BaseDetailNext();
+  else if (id == kMetallic)
+    redraw = BaseDetailCategory(0);
+  else if (id == kPearlescent)
+    redraw = BaseDetailCategory(1);
+  else if (id == kNumber)
+    BaseDetailNumberOrder();
+  else if (id == kFlop)
+    BaseDetailSortByFlop(4);
+  else if (id == kImage)
+    BaseDetailSortByImage(4);
+  else if (id == kDistribution)
+    BaseDetailSortByDistribution();
+  else if (id == kColor)
+    BaseDetailSortByColour();
   else {
     redraw = false;
     for (int i = 0; i < 4; ++i) {

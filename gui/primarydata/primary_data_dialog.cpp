@@ -23,6 +23,7 @@
 #include "gui/measurement/measure_dialog.h"
 #include "gui/measurement/vexa_measure_dialog.h"
 #include "gui/pickers/master_pickers.h"
+#include "gui/primarydata/base_detail_dialog.h"
 #include "gui/primarydata/check_dialog.h"
 #include "gui/primarydata/editor_core.h"
 #include "gui/primarydata/panel_measurement.h"
@@ -668,7 +669,7 @@ void CZQBasedataDlg::OnOtherButton(int id) {
     return;
   }
   if (id == 1283) NotBuilt("The primary-data export");
-  if (id == 1265) NotBuilt("The base-data detail viewer");
+  if (id == 1265) RunBaseDataDetail();
   if (id == 1299) {
     ReferenceArgs = {PrimaryEditor.Kind, PrimaryEditor.Number};
     CZQBaseDataRefInfo reference;
