@@ -17,7 +17,6 @@
 #include "engine/optics/basedata/base_data.h"
 #include "gui/colourtools/palette_dialog.h"
 #include "gui/common/explanation.h"
-#include "gui/common/not_built.h"
 #include "gui/conditions/parameter_dialog.h"
 #include "gui/images/image_capture_dialog.h"
 #include "gui/measurement/measure_dialog.h"
@@ -29,6 +28,7 @@
 #include "gui/primarydata/panel_measurement.h"
 #include "gui/primarydata/primary_exchange.h"
 #include "gui/primarydata/primary_panels.h"
+#include "gui/primarydata/primary_record_export.h"
 #include "gui/primarydata/record_fields.h"
 #include "gui/primarydata/reference_info_dialog.h"
 #include "gui/primarydata/scroll_steps.h"
@@ -662,13 +662,24 @@ void CZQBasedataDlg::OnMeasure(const MeasureRow& row, bool black) {
   ShowStatus(kStatusBlank);
 }
 
+void CZQBasedataDlg::OnDataExport() {
+  platform::prompt::FileRequest request;
+  request.save = true;
+  request.default_extension = "csv";
+  request.initial_name = "*.csv";
+  const std::optional<std::string> path = platform::prompt::PickFile(request);
+  // The record as the files last gave it; unsaved edits are not exported.
+  if (path)
+    ExportPrimaryRecord(path->substr(0, 255), PrimaryEditor.Kind, PrimaryEditor.Number, PrimaryEditor.PanelMode);
+}
+
 void CZQBasedataDlg::OnOtherButton(int id) {
   bool black = false;
   if (const MeasureRow* row = FindMeasureRow(id, black)) {
     OnMeasure(*row, black);
     return;
   }
-  if (id == 1283) NotBuilt("The primary-data export");
+  if (id == 1283) OnDataExport();
   if (id == 1265) RunBaseDataDetail();
   if (id == 1299) {
     ReferenceArgs = {PrimaryEditor.Kind, PrimaryEditor.Number};

@@ -20,7 +20,6 @@
 #include "engine/optics/basedata/base_data.h"
 #include "engine/recipe/convert_rule.h"
 #include "gui/colourtools/palette_dialog.h"
-#include "gui/common/not_built.h"
 #include "gui/common/script_font.h"
 #include "gui/pickers/master_pickers.h"
 #include "gui/primarydata/base_detail_dialog.h"

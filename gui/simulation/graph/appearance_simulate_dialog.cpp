@@ -8,7 +8,6 @@
 #include "core/data/work_tables.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/colourtools/palette_dialog.h"
-#include "gui/common/not_built.h"
 #include "gui/common/select_materials.h"
 #include "gui/graphs/simulation_painters.h"
 #include "gui/primarydata/base_detail_dialog.h"

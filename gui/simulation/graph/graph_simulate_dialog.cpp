@@ -15,7 +15,6 @@
 #include "engine/recipe/job_fields.h"
 #include "gui/colordiff/common/view_control.h"
 #include "gui/colourtools/palette_dialog.h"
-#include "gui/common/not_built.h"
 #include "gui/common/select_materials.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/graphs/simulation_painters.h"
