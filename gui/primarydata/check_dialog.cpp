@@ -152,6 +152,9 @@ void CZQBaseCheck::PaintGraph() {
     case CheckPainter::kMeasuredData:
       PaintCheckMeasured(dc, client);
       break;
+    case CheckPainter::kOpticalConstants:
+      PaintCheckOpticalConstants(dc, client, constants_);
+      break;
     case CheckPainter::kSimulatedReflectance:
       PaintCheckSimulatedReflectance(dc, client, reflectance_);
       break;
@@ -209,13 +212,16 @@ void CZQBaseCheck::OnStep(int id) {
   // A failed read reports itself; the graph shows what the tables then hold.
   core::ReadPrimaryData(core::kPrimaryReadUnpack + core::CheckKind, *number);
   reflectance_.Clear();
+  constants_.Clear();
   PaintGraph();
 }
 
 void CZQBaseCheck::OnDetail() {
   appear::CZQBaseCheck2 detail;
   detail.DoModal();
-  reflectance_.Clear();  // the angle check may have read other data
+  // The angle check may have read other data.
+  reflectance_.Clear();
+  constants_.Clear();
 }
 
 void CZQBaseCheck::OnHScroll(int code, int pos, ui::ScrollBar bar) {

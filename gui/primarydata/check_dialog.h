@@ -55,6 +55,7 @@ class CZQBaseCheck : public platform::ui::Dialog {
   void OnHScroll(int code, int pos, platform::ui::ScrollBar bar);
 
   CheckReflectanceCache reflectance_;
+  CheckConstantCache constants_;
   int last_angle_ = 0, last_image_ = 0;
   // The reference correction as the opener had it; predictions elsewhere keep it.
   int saved_correction_ = -1;

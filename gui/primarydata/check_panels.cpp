@@ -8,6 +8,8 @@
 #include "core/data/state/angle_check_state.h"
 #include "core/data/state/primary_check_state.h"
 #include "core/data/tables/colorant_tables.h"
+#include "engine/optics/coefficient_curves.h"
+#include "engine/optics/concentration_curves.h"
 #include "engine/optics/grouped_formula.h"
 #include "engine/optics/level_curves.h"
 #include "engine/optics/models/solid_model.h"
@@ -64,7 +66,7 @@ void PaintCheckFrame(gfx::Canvas& dc, gfx::Size client, const CheckFrame& frame,
       dc.SetWindowExt(1680, 960);
       dc.SetViewportExt(w, -h);
       dc.SetViewportOrg(x0, y0);
-      dc.SelectClipRect({x0 - 2, y0 - panel_h - 2, x0 + panel_w + 2, y0 + 2});
+      if (frame.clip) dc.SelectClipRect({x0 - 2, y0 - panel_h - 2, x0 + panel_w + 2, y0 + 2});
       dc.SelectPen({gfx::PS_SOLID, 0, RGB(50, 50, 200)});
       for (int x = frame.grid_step_x; x < 300; x += frame.grid_step_x) Line(dc, x, 0, x, 400);
       for (int y = 40; y < 400; y += 40) Line(dc, 0, y, 300, y);
@@ -76,10 +78,10 @@ void PaintCheckFrame(gfx::Canvas& dc, gfx::Size client, const CheckFrame& frame,
       dc.Polyline(box);
       dc.SetBkColor(RGB(0, 0, 0));
       if (frame.labels) {
-        dc.SelectClipRect({x0 - 2, y0 - panel_h - 100, x0 + panel_w + 2, y0 + 100});
+        if (frame.clip) dc.SelectClipRect({x0 - 2, y0 - panel_h - 100, x0 + panel_w + 2, y0 + 100});
         frame.labels(dc, row, t);
       } else {
-        dc.SelectClipRect({x0 - 2, y0 - panel_h - 30, x0 + panel_w + 2, y0 + 2});
+        if (frame.clip) dc.SelectClipRect({x0 - 2, y0 - panel_h - 30, x0 + panel_w + 2, y0 + 2});
         dc.SetTextColor(RGB(255, 0, 255));
         dc.TextOut(0, 430, Format("SCALE:%4.1f", frame.scale));
       }
@@ -155,15 +157,6 @@ void ComputeCheckReflectanceGrid(const CheckReflectanceKey& key, CheckReflectanc
   }
 }
 
-const CheckReflectanceGrid& CheckReflectanceCache::For(const CheckReflectanceKey& key) {
-  if (!valid_ || !(grid_.key == key)) {
-    ComputeCheckReflectanceGrid(key, grid_);
-    valid_ = true;
-    ++computations_;
-  }
-  return grid_;
-}
-
 void PaintCheckSimulatedReflectance(gfx::Canvas& dc, gfx::Size client, CheckReflectanceCache& cache) {
   const int graph = core::CheckGraphNumber;
   const bool density = graph != 2;
@@ -202,6 +195,120 @@ void PaintCheckSimulatedReflectance(gfx::Canvas& dc, gfx::Size client, CheckRefl
     }
     c.SelectPen({gfx::PS_SOLID, 0, RGB(255, 255, 0)});
     curve(c, row == 0 ? grid.white : grid.black, g, factor);
+  });
+}
+
+double CheckConstantConcentration(int kind, double p1, double p2, double p3) {
+  if (kind != core::kFlopControl) return CheckFullConcentration(kind, p1, p2, p3);
+  double c = 2 * p2;
+  if (c == 0) c = 4 * p1;
+  return c > 0 && c <= 100 ? c : 100;
+}
+
+CheckConstantKey CurrentCheckConstantKey() {
+  CheckConstantKey k;
+  k.kind = core::CheckKind;
+  k.number = core::CheckNumber;
+  k.graph = core::CheckGraphNumber;
+  k.ratio_step = core::CheckRatioStep;
+  k.angle_index = core::CheckAngleIndex;
+  k.geometries = std::clamp<int>(core::MeasureConditions.GeometryCount, 0, 10);
+  k.bands = std::clamp<int>(core::MeasureConditions.BandCount, 0, 31);
+  return k;
+}
+
+void ComputeCheckConstantGrid(const CheckConstantKey& key, CheckConstantGrid& grid) {
+  grid.key = key;
+  for (auto* set : {&grid.upper, &grid.lower, &grid.upper_grey, &grid.lower_grey})
+    set->assign(kCheckLevels, core::AngleSpectra{});
+  grid.largest = 0;
+  double p3 = 0;
+  CheckCalibrationConcentrations(key.kind, key.number, grid.p1, grid.p2, p3);
+  grid.concentration = CheckConstantConcentration(key.kind, grid.p1, grid.p2, p3);
+  grid.factor = CheckRangeFactor(key.ratio_step);
+  if (key.kind < core::kAbsorption || key.kind > core::kFlopControl || key.number < 0 ||
+      key.number >= core::kColorantSlots)
+    return;
+  const bool effect = key.kind == core::kMetallic || key.kind == core::kPearl;
+  const int c = key.kind == core::kFlopControl || key.kind == core::kPearl ? 1 : 0;
+  const bool ratio_graph = key.graph == 5;
+  const int last_geometry = std::min(key.angle_index + kShownGeometries, 10);
+  for (int s = 0; s < kCheckLevels; ++s) {
+    const double a = grid.concentration * grid.factor * s / 60;
+    for (int g = std::max(key.angle_index, 0); g < last_geometry; ++g) {
+      core::Spectrum31& u = grid.upper[s][g];
+      core::Spectrum31& l = grid.lower[s][g];
+      if (!effect) {
+        engine::ColorantCurvesAtConcentration(u, l, key.number, g, a, c);
+        if (ratio_graph) {
+          engine::ColorantConstantCurve(grid.upper_grey[s][g], key.number, g, a, c);
+          engine::ColorantAbsorbanceCurve(grid.lower_grey[s][g], key.number, g, a, c);
+        }
+      } else if (!ratio_graph) {
+        engine::ColorantCoefficientCurves(u, key.number, g, a, c, 0);
+        engine::ColorantCoefficientCurves(l, key.number, g, a, c, 1);
+      } else {
+        engine::ColorantConcentrationCurve(u, key.number, g, a, c);
+      }
+      for (int i = 0; i < key.bands; ++i) {
+        if (ratio_graph && !effect) {
+          grid.upper_grey[s][g][i] *= 100;
+          // K/S and the complete hiding it gives; S of 0 leaves both undefined: such values
+          // neither count for the scale nor are plotted above the floor.
+          const double q = l[i] / u[i];
+          u[i] = q;
+          l[i] = 1 + q - std::sqrt(q * q + 2 * q);
+        } else if (ratio_graph) {
+          l[i] = std::pow(0.1, u[i]);
+        }
+        for (double v : {u[i], l[i]})
+          if (std::isfinite(v) && v > grid.largest) grid.largest = v;
+      }
+    }
+  }
+}
+
+void PaintCheckOpticalConstants(gfx::Canvas& dc, gfx::Size client, CheckConstantCache& cache) {
+  const CheckConstantGrid& grid = cache.For(CurrentCheckConstantKey());
+  const CheckConstantKey& key = grid.key;
+  const double top = CheckFullScale(kCheckFullScaleSteps, 27, grid.largest);
+  const bool effect = key.kind == core::kMetallic || key.kind == core::kPearl;
+  CheckFrame frame;
+  if (key.graph == 4)
+    frame.title = effect ? "SIMURATED LW and LB   UPPER:LW  LOWER:LB" : "SIMURATED K and S     UPPER:S  LOWER:K";
+  else
+    frame.title = effect ? "SIMURATED A and TRANSMITTANCE  UPPER:A    LOWER:TRANSMITTANCE"
+                         : "SIMURATED K/S and REFLECTANCE  UPPER:K/S  LOWER:REFLECTANCE";
+  const char* name = key.kind >= 0 && key.kind < 4 && key.number >= 0 && key.number < core::kColorantSlots
+                         ? core::ColorantName[key.kind][key.number]
+                         : "";
+  frame.colorant_line = Format("NO:%03d  %.63s", key.number + 1, name);
+  frame.clip = false;
+  const double span = grid.concentration * grid.factor;
+  for (double p : {grid.p1, grid.p2}) frame.marks.push_back(graphs::ToPixel(p / span * 300));
+  frame.labels = [&](gfx::Canvas& c, int, int t) {
+    const int g = key.angle_index + t;
+    c.SetTextColor(RGB(255, 0, 255));
+    c.TextOut(
+        0, 430,
+        Format("SCALE:%4.1f %3.0f deg.", top, g >= 0 && g < 10 ? core::MeasureConditions.AspecularAngles[g] : 0.0f));
+  };
+  const int drawn = std::max(std::min(key.bands, 31) - 1, 0);
+  const double k = 400 / top;
+  const auto curve = [&](gfx::Canvas& c, const std::vector<core::AngleSpectra>& set, int g) {
+    for (int i = 0; i < drawn; ++i)
+      for (int s = 1; s + 1 < kCheckLevels; ++s) {
+        c.MoveTo(5 * s, CheckPlotY(set[s][g][i] * k));
+        c.LineTo(5 * s + 5, CheckPlotY(set[s + 1][g][i] * k));
+      }
+  };
+  PaintCheckFrame(dc, client, frame, [&](gfx::Canvas& c, int row, int t) {
+    const int g = key.angle_index + t;
+    if (g < 0 || g >= 10) return;
+    c.SelectPen({gfx::PS_SOLID, 0, RGB(200, 200, 200)});
+    curve(c, row == 0 ? grid.upper_grey : grid.lower_grey, g);
+    c.SelectPen({gfx::PS_SOLID, 0, RGB(255, 255, 0)});
+    curve(c, row == 0 ? grid.upper : grid.lower, g);
   });
 }
 

@@ -21,6 +21,7 @@ struct CheckFrame {
   double scale = 0;           // "SCALE:%4.1f" above each panel, unless `labels` draws its own
   std::vector<int> marks;     // concentration marks, logical x
   int grid_step_x = 15;       // vertical grid lines every this many units
+  bool clip = true;           // curves and labels clipped to their panel
   // Draws a panel's labels in its logical units (clipped to 100 units around the panel)
   // in place of the scale line.
   std::function<void(platform::gfx::Canvas&, int row, int column)> labels;
@@ -58,22 +59,55 @@ struct CheckReflectanceGrid {
 // Runs the 122 predictions (and the fits of effect colorants) for `key`.
 void ComputeCheckReflectanceGrid(const CheckReflectanceKey& key, CheckReflectanceGrid& grid);
 
-// Holds the last grid; recomputes only when the inputs change.
-class CheckReflectanceCache {
+// Holds the last grid of a graph; recomputes only when the inputs (the grid's key) change.
+template <typename Key, typename Grid, void (*Compute)(const Key&, Grid&)>
+class CheckGridCache {
  public:
-  const CheckReflectanceGrid& For(const CheckReflectanceKey& key);
+  const Grid& For(const Key& key) {
+    if (!valid_ || !(grid_.key == key)) {
+      Compute(key, grid_);
+      valid_ = true;
+      ++computations_;
+    }
+    return grid_;
+  }
   void Clear() { valid_ = false; }
   int Computations() const { return computations_; }
 
  private:
-  CheckReflectanceGrid grid_;
+  Grid grid_;
   bool valid_ = false;
   int computations_ = 0;
 };
+using CheckReflectanceCache = CheckGridCache<CheckReflectanceKey, CheckReflectanceGrid, ComputeCheckReflectanceGrid>;
 
 // Graphs 2 and 3 (and untitled graph 10 of an absorption colorant): predictions over white
 // and black at 61 amounts; grey fitted curves for metallic and pearl colorants.
 void PaintCheckSimulatedReflectance(platform::gfx::Canvas& dc, platform::gfx::Size client,
                                     CheckReflectanceCache& cache);
+
+// Graphs 5 and 6: the optical constants over 61 amounts. Absorption and flop-control
+// colorants: S and K, or K/S and the complete hiding from it with the engine's own in grey;
+// metallic and pearl colorants: the light paths LW and LB, or the absorbance and 10^-A.
+struct CheckConstantKey {
+  int kind = -1, number = -1, graph = 4;
+  int ratio_step = 0, angle_index = 0;
+  int geometries = 0, bands = 0;
+  friend bool operator==(const CheckConstantKey&, const CheckConstantKey&) = default;
+};
+CheckConstantKey CurrentCheckConstantKey();
+struct CheckConstantGrid {
+  CheckConstantKey key;
+  double p1 = 0, p2 = 0, concentration = 100, factor = 1, largest = 0;
+  // [level][geometry], the five shown geometries only: the rows' sets and their grey sets.
+  std::vector<core::AngleSpectra> upper, lower, upper_grey, lower_grey;
+};
+void ComputeCheckConstantGrid(const CheckConstantKey& key, CheckConstantGrid& grid);
+using CheckConstantCache = CheckGridCache<CheckConstantKey, CheckConstantGrid, ComputeCheckConstantGrid>;
+// The full concentration of these graphs (the flop-control agent's differs from graphs 3, 4).
+double CheckConstantConcentration(int kind, double p1, double p2, double p3);
+inline constexpr double kCheckFullScaleSteps[27] = {0.1, 0.2, 0.3, 0.5, 0.8, 1,   2,   3,   4,   5,   8,   10,  20,  30,
+                                                    40,  50,  80,  100, 120, 150, 200, 250, 300, 400, 500, 750, 1000};
+void PaintCheckOpticalConstants(platform::gfx::Canvas& dc, platform::gfx::Size client, CheckConstantCache& cache);
 
 }  // namespace gui::primarydata

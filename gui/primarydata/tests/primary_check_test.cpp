@@ -308,6 +308,44 @@ TEST_F(PrimaryCheckTest, MeasuredGraphsFillTheirCurvesByKindAndForm) {
   EXPECT_EQ(CheckMeasuredLargest(g, 0, 31), 0);
 }
 
+TEST_F(PrimaryCheckTest, OpticalConstantGridsByKindAndGraph) {
+  struct Case {
+    int kind;
+    double p1, p2, p3, c;
+  };
+  for (const Case& c : {Case{3, 4, 0, 0, 16}, Case{3, 4, 10, 0, 20}, Case{3, 0, 60, 0, 100}, Case{0, 2, 5, 9, 20},
+                        Case{1, 1, 2, 30, 30}})
+    EXPECT_DOUBLE_EQ(CheckConstantConcentration(c.kind, c.p1, c.p2, c.p3), c.c) << c.kind << " " << c.p1;
+
+  // Absorption, graph 6: K/S above, the complete hiding it gives below, the engine's in grey.
+  core::CheckGraphNumber = 4;
+  CheckConstantGrid sk;
+  ComputeCheckConstantGrid(CurrentCheckConstantKey(), sk);
+  core::CheckGraphNumber = 5;
+  CheckConstantGrid ratio;
+  ComputeCheckConstantGrid(CurrentCheckConstantKey(), ratio);
+  for (int s : {10, 60}) {
+    const double q = sk.lower[s][1][8] / sk.upper[s][1][8];
+    EXPECT_DOUBLE_EQ(ratio.upper[s][1][8], q);
+    EXPECT_DOUBLE_EQ(ratio.lower[s][1][8], 1 + q - std::sqrt(q * q + 2 * q));
+    EXPECT_GT(ratio.upper_grey[s][1][8], 1) << "the engine's complete hiding in percent";
+    EXPECT_EQ(sk.upper_grey[s][1][8], 0);
+  }
+  EXPECT_TRUE(std::isfinite(ratio.largest));  // amount zero gives no K/S and no scale
+
+  // Metallic, graph 6: the absorbance and 10^-A.
+  core::CheckKind = core::kMetallic;
+  core::CheckNumber = synthetic::kAluminium;
+  CheckConstantGrid effect;
+  ComputeCheckConstantGrid(CurrentCheckConstantKey(), effect);
+  EXPECT_GT(effect.upper[30][0][5], 0);
+  EXPECT_DOUBLE_EQ(effect.lower[30][0][5], std::pow(0.1, effect.upper[30][0][5]));
+  EXPECT_EQ(effect.lower_grey[30][0][5], 0);
+
+  core::CheckScaleStep = 0;
+  EXPECT_DOUBLE_EQ(CheckFullScale(kCheckFullScaleSteps, 27, 0.05), 1000);
+}
+
 TEST_F(PrimaryCheckTest, WindowStepsGraphsAndRestoresTheCorrectionSwitch) {
   core::CheckKind = core::kMetallic;
   core::CheckNumber = synthetic::kAluminium - 1;

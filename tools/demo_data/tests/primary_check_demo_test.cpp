@@ -39,6 +39,9 @@ TEST_F(PrimaryCheckDemoTest, GraphsOfADemoColorant) {
     d.Click(check_id::kGraphButtons[1]);
     d.Paint();
     EXPECT_TRUE(d.Screenshot("primary_check_demo_ks.png"));
+    d.Click(check_id::kGraphButtons[5]);
+    d.Paint();
+    EXPECT_TRUE(d.Screenshot("primary_check_demo_constants.png"));
     d.Click(check_id::kGraphButtons[2]);
     d.Paint();
     EXPECT_TRUE(d.Screenshot("primary_check_demo_reflectance.png"));
