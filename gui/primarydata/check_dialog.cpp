@@ -152,6 +152,9 @@ void CZQBaseCheck::PaintGraph() {
     case CheckPainter::kMeasuredData:
       PaintCheckMeasured(dc, client);
       break;
+    case CheckPainter::kEffectReflectance:
+      PaintCheckEffectMixture(dc, client, mixtures_);
+      break;
     case CheckPainter::kOpticalConstants:
       PaintCheckOpticalConstants(dc, client, constants_);
       break;
@@ -211,17 +214,20 @@ void CZQBaseCheck::OnStep(int id) {
   if (!number) return;
   // A failed read reports itself; the graph shows what the tables then hold.
   core::ReadPrimaryData(core::kPrimaryReadUnpack + core::CheckKind, *number);
+  ClearGrids();
+  PaintGraph();
+}
+
+void CZQBaseCheck::ClearGrids() {
   reflectance_.Clear();
   constants_.Clear();
-  PaintGraph();
+  mixtures_.Clear();
 }
 
 void CZQBaseCheck::OnDetail() {
   appear::CZQBaseCheck2 detail;
   detail.DoModal();
-  // The angle check may have read other data.
-  reflectance_.Clear();
-  constants_.Clear();
+  ClearGrids();  // the angle check may have read other data
 }
 
 void CZQBaseCheck::OnHScroll(int code, int pos, ui::ScrollBar bar) {

@@ -52,10 +52,12 @@ class CZQBaseCheck : public platform::ui::Dialog {
   void OnBp();
   void OnStep(int id);
   void OnDetail();
+  void ClearGrids();
   void OnHScroll(int code, int pos, platform::ui::ScrollBar bar);
 
   CheckReflectanceCache reflectance_;
   CheckConstantCache constants_;
+  CheckMixtureCache mixtures_;
   int last_angle_ = 0, last_image_ = 0;
   // The reference correction as the opener had it; predictions elsewhere keep it.
   int saved_correction_ = -1;

@@ -10,6 +10,7 @@
 #include "core/data/tables/colorant_tables.h"
 #include "engine/optics/coefficient_curves.h"
 #include "engine/optics/concentration_curves.h"
+#include "engine/optics/flop_control_spectra.h"
 #include "engine/optics/grouped_formula.h"
 #include "engine/optics/level_curves.h"
 #include "engine/optics/models/solid_model.h"
@@ -47,13 +48,19 @@ void PaintCheckFrame(gfx::Canvas& dc, gfx::Size client, const CheckFrame& frame,
   dc.FillSolidRect({0, 0, w, h}, RGB(0, 0, 0));
   dc.SetBkMode(gfx::OPAQUE);
   dc.SetBkColor(RGB(0, 0, 0));
-  dc.SelectFont(ScriptFont(16));
+  dc.SelectFont(frame.gothic ? GothicFont(16) : ScriptFont(16));
   if (!frame.title.empty()) {
     dc.SetTextColor(RGB(255, 255, 0));
     dc.TextOut(10, 10, frame.title);
   }
-  dc.SetTextColor(RGB(255, 255, 255));
-  dc.TextOut(700, 10, frame.colorant_line);
+  if (!frame.colorant_line.empty()) {
+    dc.SetTextColor(RGB(255, 255, 255));
+    dc.TextOut(700, 10, frame.colorant_line);
+  }
+  for (const CheckFrame::Text& t : frame.texts) {
+    dc.SetTextColor(t.colour);
+    dc.TextOut(t.x, t.y, t.text);
+  }
   const int panel_w = static_cast<int>(static_cast<float>(w) * 300.0f / 1680.0f);
   const int panel_h = static_cast<int>(static_cast<float>(h) * 400.0f / 960.0f);
   for (int row = 0; row < 2; ++row) {
@@ -70,6 +77,8 @@ void PaintCheckFrame(gfx::Canvas& dc, gfx::Size client, const CheckFrame& frame,
       dc.SelectPen({gfx::PS_SOLID, 0, RGB(50, 50, 200)});
       for (int x = frame.grid_step_x; x < 300; x += frame.grid_step_x) Line(dc, x, 0, x, 400);
       for (int y = 40; y < 400; y += 40) Line(dc, 0, y, 300, y);
+      dc.SelectPen({gfx::PS_SOLID, 0, RGB(170, 170, 80)});
+      for (int x : frame.effect_marks) Line(dc, x, 0, x, 400);
       dc.SelectPen({gfx::PS_SOLID, 0, RGB(255, 100, 100)});
       for (int x : frame.marks) Line(dc, x, 0, x, 400);
       if (curves) curves(dc, row, t);
@@ -309,6 +318,188 @@ void PaintCheckOpticalConstants(gfx::Canvas& dc, gfx::Size client, CheckConstant
     curve(c, row == 0 ? grid.upper_grey : grid.lower_grey, g);
     c.SelectPen({gfx::PS_SOLID, 0, RGB(255, 255, 0)});
     curve(c, row == 0 ? grid.upper : grid.lower, g);
+  });
+}
+
+namespace {
+
+bool ValidColorant(int kind, int n) { return kind >= 0 && kind < 4 && n >= 0 && n < core::kColorantSlots; }
+
+bool HasPanels(int kind, int n) {
+  if (!ValidColorant(kind, n)) return false;
+  if (kind == core::kAbsorption) return core::ClLevelSpectraW[n][0][0][0] != 0;
+  if (kind == core::kFlopControl) return core::FfLevelSpectraW[n][0][0][0] != 0;
+  return core::EffectTables[kind - 1].LevelSpectraW[n][0][0][0] != 0;
+}
+
+const char* NameOf(int kind, int n) { return ValidColorant(kind, n) ? core::ColorantName[kind][n] : ""; }
+
+}  // namespace
+
+CheckMixtureKey CurrentCheckMixtureKey() {
+  CheckMixtureKey k;
+  k.kind = core::CheckKind;
+  k.number = core::CheckNumber;
+  k.graph = core::CheckGraphNumber;
+  k.partner = core::CheckPartnerNumber;
+  k.partner_category = core::CheckPartnerCategory;
+  k.ratio_step = core::CheckRatioStep;
+  k.angle_index = core::CheckAngleIndex;
+  k.solid_mode = core::CheckSolidMode;
+  k.geometries = std::clamp<int>(core::MeasureConditions.GeometryCount, 0, 10);
+  k.bands = std::clamp<int>(core::MeasureConditions.BandCount, 0, 31);
+  return k;
+}
+
+void ComputeCheckMixtureGrid(const CheckMixtureKey& key, CheckMixtureGrid& grid) {
+  grid = CheckMixtureGrid{};
+  grid.key = key;
+  for (auto* set : {&grid.mixture_white, &grid.mixture_black, &grid.effect_white, &grid.effect_black})
+    set->assign(kCheckLevels, core::AngleSpectra{});
+  const int n = key.partner;
+  bool tested = true;
+  if (key.kind == core::kAbsorption || key.kind == core::kFlopControl) {
+    grid.effect_kind = key.partner_category == 0 ? core::kMetallic : core::kPearl;
+    grid.effect = n;
+    grid.base_kind = key.kind, grid.base = key.number;
+    // Only the metallic and pearl rows test their partner's data.
+    tested = key.partner_category == 0 || key.partner_category == 1;
+    grid.present = !tested || HasPanels(grid.effect_kind, n);
+  } else if (key.kind == core::kMetallic || key.kind == core::kPearl) {
+    grid.effect_kind = key.kind, grid.effect = key.number;
+    grid.base_kind = core::kAbsorption, grid.base = n;
+    grid.present = HasPanels(core::kAbsorption, n);
+  }
+  if (!grid.present || !ValidColorant(grid.effect_kind, grid.effect) || !ValidColorant(grid.base_kind, grid.base)) {
+    grid.present = false;
+    return;
+  }
+  CheckCalibrationConcentrations(grid.effect_kind, grid.effect, grid.e1, grid.e2, grid.e3);
+  const double effect_ratio = core::ContentsRatioTable[grid.effect_kind][grid.effect];
+  const double base_ratio = core::ContentsRatioTable[grid.base_kind][grid.base];
+  const bool flop_base = grid.base_kind == core::kFlopControl;
+  if (!flop_base) {
+    double b3 = 0;
+    CheckCalibrationConcentrations(core::kAbsorption, grid.base, grid.b1, grid.b2, b3);
+    double full = 10 * grid.b1;
+    if (full == 0) full = 4 * grid.b2;
+    full = std::min(full, 100.0);
+    if (base_ratio != 0) full = base_ratio;
+    grid.base_full = full;
+  } else {
+    double full = 0;
+    for (int l = 1; l < 7; ++l) full = std::max(full, core::FfStepConc[grid.base][l]);
+    if (base_ratio != 0) full = full * base_ratio / 100;
+    grid.base_full = full;
+  }
+  grid.factor = CheckRangeFactor(key.ratio_step);
+
+  core::GroupedFormula stored{};
+  std::fill(std::begin(stored.Ids), std::end(stored.Ids), -1);
+  const int effect_slot = grid.effect_kind == core::kMetallic ? core::kMetallicSlot0 : core::kPearlSlot0;
+  const int base_slot = flop_base ? core::kFlopSlot0 : 0;
+  stored.Ids[effect_slot] = grid.effect;
+  stored.Ids[base_slot] = grid.base;
+  const engine::GroupedFormula formula = engine::GroupsOf(stored);
+  // Graph 9 of a flop-control agent shows its flop-control factor in place of reflectance.
+  const bool flop_factor = key.graph == 8 && key.kind == core::kFlopControl && key.solid_mode != 1;
+  const auto take_factor = [&](core::AngleSpectra& white, core::AngleSpectra& black) {
+    for (int g = 0; g < key.geometries; ++g)
+      for (int i = 0; i < key.bands; ++i) white[g][i] = engine::FlopControlSpectra[g][i], black[g][i] = 0;
+  };
+  const int last_geometry = std::min(key.angle_index + kShownGeometries, 10);
+  for (int step = 0; step < kCheckLevels; ++step) {
+    const double s = step * grid.factor;
+    double e = flop_base ? grid.e2 : (60 - s) * grid.e3 / 60;
+    if (effect_ratio != 0) e = e * effect_ratio / 100;
+    stored.Amounts[effect_slot] = e;
+    stored.Amounts[base_slot] = 0;
+    engine::SimulateTwoCoatReflectance(formula, grid.effect_white[step], core::StdSubstrateSpectraW, 0);
+    engine::SimulateTwoCoatReflectance(formula, grid.effect_black[step], core::StdSubstrateSpectraB, 0);
+    if (flop_factor) take_factor(grid.effect_white[step], grid.effect_black[step]);
+    stored.Amounts[base_slot] = grid.base_full * s / 60;
+    engine::SimulateTwoCoatReflectance(formula, grid.mixture_white[step], core::StdSubstrateSpectraW, 0);
+    engine::SimulateTwoCoatReflectance(formula, grid.mixture_black[step], core::StdSubstrateSpectraB, 0);
+    if (flop_factor) take_factor(grid.mixture_white[step], grid.mixture_black[step]);
+    grid.predictions += 4;
+    for (int g = std::max(key.angle_index, 0); g < last_geometry; ++g)
+      for (int i = 0; i < key.bands; ++i)
+        for (const auto* set : {&grid.mixture_white, &grid.mixture_black, &grid.effect_white, &grid.effect_black})
+          grid.largest = std::max(grid.largest, 100 * (*set)[step][g][i]);
+  }
+}
+
+void PaintCheckEffectMixture(gfx::Canvas& dc, gfx::Size client, CheckMixtureCache& cache) {
+  const CheckMixtureGrid& grid = cache.For(CurrentCheckMixtureKey());
+  const CheckMixtureKey& key = grid.key;
+  if (!grid.present) {
+    dc.FillSolidRect({0, 0, client.cx, client.cy}, RGB(0, 0, 0));
+    return;
+  }
+  const double top = CheckFullScale(kCheckPercentScaleSteps, 17, grid.largest);
+  const bool solid = key.solid_mode == 1;
+  const bool flop = key.kind == core::kFlopControl;
+  CheckFrame frame;
+  frame.title = key.graph == 7 ? "SIMURATED REFLECTANCE WITH EFFECT MATERIALS     UPPER:WHITE  LOWER:BLACK"
+                               : "SIMURATED REFLECTANCE WITH EFFECT MATERIALS     UPPER:MIXED  LOWER:EFFECT";
+  frame.clip = false;
+  frame.gothic = solid;
+  if (solid) frame.colorant_line = Format("NO:%03d  %.63s", key.number + 1, NameOf(key.kind, key.number));
+  if (!solid || !flop) {
+    // The colorant under check first, except for a flop-control agent, whose effect partner leads.
+    const int partner_kind = flop                            ? grid.effect_kind
+                             : key.kind == core::kAbsorption ? grid.effect_kind
+                                                             : grid.base_kind;
+    std::pair<int, int> lines[2] = {{key.kind, key.number}, {partner_kind, key.partner}};
+    if (flop) std::swap(lines[0], lines[1]);
+    for (int i = 0; i < 2; ++i)
+      frame.texts.push_back({600, 10 + 15 * i, RGB(0, 255, 0),
+                             Format("No:%2d %.63s", lines[i].second + 1, NameOf(lines[i].first, lines[i].second))});
+  }
+  const double f = grid.factor;
+  const auto effect_marks = [&](std::vector<int>& out) {
+    if (grid.e3 != 0)
+      for (double e : {grid.e1, grid.e2}) out.push_back(graphs::ToPixel((1 - e / grid.e3) * 300 / f));
+  };
+  const auto base_marks = [&](std::vector<int>& out) {
+    if (grid.base_full != 0)
+      for (double b : {grid.b1, grid.b2}) out.push_back(graphs::ToPixel(b / grid.base_full * 300 / f));
+  };
+  if (!solid && !flop) {
+    effect_marks(frame.effect_marks);
+    base_marks(frame.marks);
+  } else if (solid && key.kind == core::kAbsorption) {
+    effect_marks(frame.marks);
+  } else if (solid && !flop) {
+    base_marks(frame.marks);
+  }
+  frame.labels = [&](gfx::Canvas& c, int, int t) {
+    const int g = key.angle_index + t;
+    c.SetTextColor(RGB(255, 0, 0));
+    c.TextOut(0, 430,
+              Format("SCALE:%4.1f %3.0f", top, g >= 0 && g < 10 ? core::MeasureConditions.AspecularAngles[g] : 0.0f));
+  };
+  const int drawn = std::max(std::min(key.bands, 31) - 1, 0);
+  const double k = 40000 / top;
+  const auto curve = [&](gfx::Canvas& c, const std::vector<core::AngleSpectra>& set, int g) {
+    for (int i = 0; i < drawn; ++i)
+      for (int s = 0; s + 1 < kCheckLevels; ++s) {
+        c.MoveTo(5 * s, CheckPlotY(set[s][g][i] * k));
+        c.LineTo(5 * s + 5, CheckPlotY(set[s + 1][g][i] * k));
+      }
+  };
+  PaintCheckFrame(dc, client, frame, [&](gfx::Canvas& c, int row, int t) {
+    const int g = key.angle_index + t;
+    if (g < 0 || g >= 10) return;
+    const bool by_substrate = key.graph == 7;
+    const auto& grey = by_substrate ? (row == 0 ? grid.effect_white : grid.effect_black)
+                                    : (row == 0 ? grid.mixture_black : grid.effect_black);
+    const auto& yellow = by_substrate ? (row == 0 ? grid.mixture_white : grid.mixture_black)
+                                      : (row == 0 ? grid.mixture_white : grid.effect_white);
+    c.SelectPen({gfx::PS_SOLID, 0, RGB(150, 150, 150)});
+    curve(c, grey, g);
+    c.SelectPen({gfx::PS_SOLID, 0, RGB(255, 255, 0)});
+    curve(c, yellow, g);
   });
 }
 

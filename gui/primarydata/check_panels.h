@@ -17,11 +17,19 @@ inline constexpr int kCheckLevels = 61;
 
 struct CheckFrame {
   std::string title;          // yellow at (10, 10); empty: none
-  std::string colorant_line;  // white at (700, 10)
-  double scale = 0;           // "SCALE:%4.1f" above each panel, unless `labels` draws its own
-  std::vector<int> marks;     // concentration marks, logical x
-  int grid_step_x = 15;       // vertical grid lines every this many units
-  bool clip = true;           // curves and labels clipped to their panel
+  std::string colorant_line;  // white at (700, 10); empty: none
+  struct Text {
+    int x, y;
+    platform::gfx::Color colour;
+    std::string text;
+  };
+  std::vector<Text> texts;        // further device-unit texts after the colorant line
+  bool gothic = false;            // "MS Gothic" whatever the character set
+  double scale = 0;               // "SCALE:%4.1f" above each panel, unless `labels` draws its own
+  std::vector<int> marks;         // concentration marks, logical x, pen (255, 100, 100)
+  std::vector<int> effect_marks;  // the same, pen (170, 170, 80)
+  int grid_step_x = 15;           // vertical grid lines every this many units
+  bool clip = true;               // curves and labels clipped to their panel
   // Draws a panel's labels in its logical units (clipped to 100 units around the panel)
   // in place of the scale line.
   std::function<void(platform::gfx::Canvas&, int row, int column)> labels;
@@ -109,5 +117,28 @@ double CheckConstantConcentration(int kind, double p1, double p2, double p3);
 inline constexpr double kCheckFullScaleSteps[27] = {0.1, 0.2, 0.3, 0.5, 0.8, 1,   2,   3,   4,   5,   8,   10,  20,  30,
                                                     40,  50,  80,  100, 120, 150, 200, 250, 300, 400, 500, 750, 1000};
 void PaintCheckOpticalConstants(platform::gfx::Canvas& dc, platform::gfx::Size client, CheckConstantCache& cache);
+
+// Graphs 8 and 9: a let-down of an effect material with a base colorant (one of them the
+// colorant under check, the other the partner), 61 steps, mixture and effect alone over
+// white and black.
+struct CheckMixtureKey {
+  int kind = -1, number = -1, graph = 7;
+  int partner = 0, partner_category = 0;
+  int ratio_step = 0, angle_index = 0, solid_mode = 0;
+  int geometries = 0, bands = 0;
+  friend bool operator==(const CheckMixtureKey&, const CheckMixtureKey&) = default;
+};
+CheckMixtureKey CurrentCheckMixtureKey();
+struct CheckMixtureGrid {
+  CheckMixtureKey key;
+  bool present = false;  // the partner has data; else the canvas stays black
+  int effect_kind = -1, effect = -1, base_kind = -1, base = -1;
+  double e1 = 0, e2 = 0, e3 = 0, b1 = 0, b2 = 0, base_full = 0, factor = 1, largest = 0;
+  std::vector<core::AngleSpectra> mixture_white, mixture_black, effect_white, effect_black;
+  int predictions = 0;
+};
+void ComputeCheckMixtureGrid(const CheckMixtureKey& key, CheckMixtureGrid& grid);
+using CheckMixtureCache = CheckGridCache<CheckMixtureKey, CheckMixtureGrid, ComputeCheckMixtureGrid>;
+void PaintCheckEffectMixture(platform::gfx::Canvas& dc, platform::gfx::Size client, CheckMixtureCache& cache);
 
 }  // namespace gui::primarydata

@@ -346,6 +346,58 @@ TEST_F(PrimaryCheckTest, OpticalConstantGridsByKindAndGraph) {
   EXPECT_DOUBLE_EQ(CheckFullScale(kCheckFullScaleSteps, 27, 0.05), 1000);
 }
 
+TEST_F(PrimaryCheckTest, EffectMixtureRolesAndSeries) {
+  CheckMixtureGrid grid;
+  // An absorption colorant with the "Absorption" partner row pairs with pearl colorant n,
+  // untested; with the "Metallic" row a metallic partner without data leaves the canvas black.
+  core::CheckGraphNumber = 7;
+  core::CheckPartnerCategory = 2, core::CheckPartnerNumber = 50;
+  ComputeCheckMixtureGrid(CurrentCheckMixtureKey(), grid);
+  EXPECT_TRUE(grid.present);
+  EXPECT_EQ(grid.effect_kind, core::kPearl);
+  core::CheckPartnerCategory = 0;
+  ComputeCheckMixtureGrid(CurrentCheckMixtureKey(), grid);
+  EXPECT_FALSE(grid.present);
+  EXPECT_EQ(grid.predictions, 0);
+  core::CheckPartnerNumber = synthetic::kAluminium;
+  ComputeCheckMixtureGrid(CurrentCheckMixtureKey(), grid);
+  ASSERT_TRUE(grid.present);
+  EXPECT_EQ(grid.predictions, 244);
+  // Step 0 holds no base: the mixture is the effect material alone; later steps darken.
+  EXPECT_DOUBLE_EQ(grid.mixture_white[0][2][10], grid.effect_white[0][2][10]);
+  EXPECT_LT(grid.mixture_white[60][2][10], grid.effect_white[60][2][10]);
+
+  // A metallic colorant takes absorption partner n whatever the row.
+  core::CheckKind = core::kMetallic, core::CheckNumber = synthetic::kAluminium;
+  core::CheckPartnerCategory = 1, core::CheckPartnerNumber = synthetic::kBlue;
+  ComputeCheckMixtureGrid(CurrentCheckMixtureKey(), grid);
+  EXPECT_FALSE(grid.present) << "the blue has no measured panels";
+  core::ClLevelSpectraW[synthetic::kBlue][0][0][0] = 0.4;
+  ComputeCheckMixtureGrid(CurrentCheckMixtureKey(), grid);
+  EXPECT_TRUE(grid.present);
+  EXPECT_EQ(grid.base_kind, core::kAbsorption);
+  EXPECT_EQ(grid.base, synthetic::kBlue);
+
+  // A flop-control base keeps the effect amount: its effect-only curves are flat; graph 9
+  // shows the flop-control factor, 1 where the mixture holds no agent, on a scale of 100.
+  core::CheckKind = core::kFlopControl, core::CheckNumber = synthetic::kFlop;
+  core::CheckPartnerCategory = 0, core::CheckPartnerNumber = synthetic::kAluminium;
+  core::FfStepConc[synthetic::kFlop][3] = 95;  // the largest of the series past C01
+  ComputeCheckMixtureGrid(CurrentCheckMixtureKey(), grid);
+  EXPECT_DOUBLE_EQ(grid.base_full, 95);
+  EXPECT_DOUBLE_EQ(grid.effect_white[0][1][7], grid.effect_white[60][1][7]);
+  core::CheckGraphNumber = 8;
+  ComputeCheckMixtureGrid(CurrentCheckMixtureKey(), grid);
+  EXPECT_DOUBLE_EQ(grid.mixture_white[0][1][7], 1);
+  EXPECT_DOUBLE_EQ(grid.effect_white[30][1][7], 1);
+  EXPECT_EQ(grid.mixture_black[30][1][7], 0);
+  core::CheckScaleStep = 0;
+  EXPECT_DOUBLE_EQ(CheckFullScale(kCheckPercentScaleSteps, 17, grid.largest), 100);
+  core::CheckSolidMode = 1;  // the solid form predicts reflectance here too
+  ComputeCheckMixtureGrid(CurrentCheckMixtureKey(), grid);
+  EXPECT_LT(grid.mixture_white[0][1][7], 1);
+}
+
 TEST_F(PrimaryCheckTest, WindowStepsGraphsAndRestoresTheCorrectionSwitch) {
   core::CheckKind = core::kMetallic;
   core::CheckNumber = synthetic::kAluminium - 1;
