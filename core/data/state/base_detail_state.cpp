@@ -8,7 +8,7 @@ std::int32_t DetailPosition = 0;
 double DetailFlopValues[2][kDetailColorants][4] = {};
 double DetailFlopSum[2][kDetailColorants] = {};
 double DetailImageValues[2][kDetailColorants][4] = {};
-ColourTriple DetailColourLab[2][kDetailColorants] = {};
+std::array<double, 3> DetailColourLab[2][kDetailColorants] = {};
 double DetailDistributionKey[2][kDetailColorants] = {};
 
 }  // namespace core

@@ -4,9 +4,8 @@
 // viewer fills from the ColorantTables at every opening, [0] metallic, [1] pearl.
 // User-interface thread.
 
+#include <array>
 #include <cstdint>
-
-#include "core/colour/colour_types.h"
 
 namespace core {
 
@@ -19,7 +18,7 @@ extern std::int32_t DetailPosition;  // 0..99
 extern double DetailFlopValues[2][kDetailColorants][4];
 extern double DetailFlopSum[2][kDetailColorants];
 extern double DetailImageValues[2][kDetailColorants][4];
-extern ColourTriple DetailColourLab[2][kDetailColorants];
+extern std::array<double, 3> DetailColourLab[2][kDetailColorants];  // L*, a*, b*
 // The "Distribution" key; nothing fills it, so that order is the number order.
 extern double DetailDistributionKey[2][kDetailColorants];
 

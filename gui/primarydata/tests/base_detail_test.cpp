@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "core/colour/colour_types.h"
 #include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/base_detail_state.h"
