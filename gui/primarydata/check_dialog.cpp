@@ -10,6 +10,7 @@
 #include "gui/appearance/angle_check_dialog.h"
 #include "gui/common/panel_lamps.h"
 #include "gui/common/script_font.h"
+#include "gui/primarydata/check_calibration.h"
 #include "gui/primarydata/check_core.h"
 #include "gui/primarydata/check_measured.h"
 #include "platform/gfx/gdi.h"
@@ -151,6 +152,13 @@ void CZQBaseCheck::PaintGraph() {
   switch (painter) {
     case CheckPainter::kMeasuredData:
       PaintCheckMeasured(dc, client);
+      break;
+    case CheckPainter::kCalibrationPanels:
+      if (core::CheckGraphNumber == 14) {
+        PaintCheckResimulation(dc, client);
+      } else {
+        PaintUnbuiltGraph(dc, client);
+      }
       break;
     case CheckPainter::kEffectReflectance:
       PaintCheckEffectMixture(dc, client, mixtures_);

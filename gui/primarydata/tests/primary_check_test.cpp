@@ -11,6 +11,7 @@
 #include "core/data/tables/colorant_tables.h"
 #include "engine/optics/optical_tables.h"
 #include "engine/optics/tests/synthetic_colorants.h"
+#include "gui/primarydata/check_calibration.h"
 #include "gui/primarydata/check_core.h"
 #include "gui/primarydata/check_dialog.h"
 #include "gui/primarydata/check_measured.h"
@@ -398,9 +399,43 @@ TEST_F(PrimaryCheckTest, EffectMixtureRolesAndSeries) {
   EXPECT_LT(grid.mixture_white[0][1][7], 1);
 }
 
+TEST_F(PrimaryCheckTest, ResimulatedPanelsFollowTheStoredAmountsAndRatios) {
+  struct Case {
+    double m;
+    int step, index, stored;
+  };
+  for (const Case& c :
+       {Case{50000, 0, 25, 0}, Case{1e6, 0, 25, 0}, Case{0.1, 0, 0, 0}, Case{0.15, 0, 1, 0}, Case{3, 40, 25, 20}}) {
+    core::CheckScaleStep = c.step;
+    EXPECT_EQ(CheckPanelScaleIndex(c.m), c.index) << c.m;
+    EXPECT_EQ(core::CheckScaleStep, c.stored) << c.m;
+  }
+
+  // Measured slots hold the panels in percent, predicted ones come after them.
+  const int al = synthetic::kAluminium;
+  CheckSlotSet effect;
+  BuildCheckResimulation(core::kMetallic, al, effect);
+  ASSERT_TRUE(effect.present);
+  EXPECT_TRUE(effect.filled[0] && effect.predicted[8] && !effect.predicted[0]);
+  EXPECT_DOUBLE_EQ(effect.slots[1][1][2][9], 100 * core::EmLevelSpectraB[al][1][2][9]);
+
+  // A flop agent's six mixtures with the standard metallic, measured and predicted.
+  CheckSlotSet flop;
+  BuildCheckResimulation(core::kFlopControl, synthetic::kFlop, flop);
+  ASSERT_TRUE(flop.present);
+  EXPECT_EQ(flop.predictions, 16);
+  for (int k = 0; k < 6; ++k) EXPECT_TRUE(flop.filled[2 + k] && flop.predicted[10 + k]) << k;
+
+  // Nothing measured: a black window.
+  CheckSlotSet none;
+  BuildCheckResimulation(core::kAbsorption, 60, none);
+  EXPECT_FALSE(none.present);
+  EXPECT_EQ(none.predictions, 0);
+}
+
 TEST_F(PrimaryCheckTest, WindowStepsGraphsAndRestoresTheCorrectionSwitch) {
   core::CheckKind = core::kMetallic;
-  core::CheckNumber = synthetic::kAluminium - 1;
+  core::CheckNumber = synthetic::kAluminium;
   core::ReferenceCorrectionSwitch = 1;
   testkit::Prompts prompts;
   {
@@ -412,13 +447,17 @@ TEST_F(PrimaryCheckTest, WindowStepsGraphsAndRestoresTheCorrectionSwitch) {
       EXPECT_TRUE(d.Screenshot("primary_check_measured.png"));
       EXPECT_EQ(d.Pixel(check_id::kCategoryLamps[2], 2, 2), platform::gfx::RGB(255, 255, 0));
       EXPECT_EQ(d.Pixel(check_id::kCategoryLamps[0], 2, 2), platform::gfx::RGB(0, 0, 0));
-      d.Click(check_id::kNext);
-      EXPECT_EQ(core::CheckNumber, synthetic::kAluminium);
       d.Click(check_id::kGraphButtons[2]);  // "Graph 3"
       EXPECT_EQ(core::CheckGraphNumber, 2);
       d.Paint();
       EXPECT_EQ(d.Pixel(check_id::kGraphLamps[2], 2, 2), platform::gfx::RGB(255, 255, 0));
       EXPECT_TRUE(d.Screenshot("primary_check_reflectance.png"));
+      d.Click(check_id::kGraphButtons[14]);  // "Graph 15"
+      d.Paint();
+      EXPECT_TRUE(d.Screenshot("primary_check_resimulated.png"));
+      // Stepping reads the next colorant from the (empty) files of this test.
+      d.Click(check_id::kNext);
+      EXPECT_EQ(core::CheckNumber, synthetic::kAluminium + 1);
       d.Click(ui::IDCANCEL);
     });
   }
