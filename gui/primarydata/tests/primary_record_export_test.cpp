@@ -19,6 +19,11 @@ namespace {
 
 class PrimaryExportTest : public testing::PrimaryFolderTest {
  protected:
+  // Other tests leave colorant tables filled; these read only what they set.
+  void SetUp() override {
+    PrimaryFolderTest::SetUp();
+    ClearColorants();
+  }
   void TearDown() override {
     ClearColorants();
     PrimaryFolderTest::TearDown();
@@ -30,8 +35,10 @@ class PrimaryExportTest : public testing::PrimaryFolderTest {
     for (auto& l : core::ClEbShare1) std::fill(std::begin(l), std::end(l), 0.0);
     for (auto& l : core::ClLevelSpectraW[3]) l = {};
     for (auto& l : core::ClLevelSpectraB[3]) l = {};
-    for (auto& t : core::EffectTables) t = core::EffectColorantTables{};
+    for (auto& l : core::ClEbShare2) std::fill(std::begin(l), std::end(l), 0.0);
+    for (auto& l : core::FfStepConc2) std::fill(std::begin(l), std::end(l), 0.0);
     for (auto& l : core::FfLevelConc) std::fill(std::begin(l), std::end(l), 0.0);
+    for (auto& t : core::EffectTables) t = core::EffectColorantTables{};
     for (auto& l : core::FfStepConc) std::fill(std::begin(l), std::end(l), 0.0);
     for (auto& c : core::ColorantName)
       for (auto& n : c) n[0] = 0;
