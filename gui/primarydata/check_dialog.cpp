@@ -267,6 +267,12 @@ void CZQBaseCheck::OnButton(int id) {
   if (id == kDetail) return OnDetail();
 }
 
+// The 3D settings pop-up asks for a redraw with lParam 1.
+std::intptr_t CZQBaseCheck::OnRedrawRequest(std::uintptr_t, std::intptr_t lparam) {
+  if (lparam == 1) PaintGraph();
+  return 1;
+}
+
 const ui::MessageMap* CZQBaseCheck::GetMessageMap() const {
   using M = ui::MessageMapOf<CZQBaseCheck>;
   static const ui::MessageMap map(Dialog::GetThisMessageMap(),
@@ -276,6 +282,7 @@ const ui::MessageMap* CZQBaseCheck::GetMessageMap() const {
                                       M::ClickedRange(kSelectorFirst, kSelectorFirst + 8, &CZQBaseCheck::OnSelector),
                                       M::Clicked(kBp, &CZQBaseCheck::OnBp),
                                       M::HScroll(&CZQBaseCheck::OnHScroll),
+                                      M::Message(ui::WM_USER + 1, &CZQBaseCheck::OnRedrawRequest),
                                   });
   return &map;
 }

@@ -54,6 +54,7 @@ class CZQBaseCheck : public platform::ui::Dialog {
   void OnDetail();
   void ClearGrids();
   void OnHScroll(int code, int pos, platform::ui::ScrollBar bar);
+  std::intptr_t OnRedrawRequest(std::uintptr_t wparam, std::intptr_t lparam);
 
   CheckReflectanceCache reflectance_;
   CheckConstantCache constants_;
