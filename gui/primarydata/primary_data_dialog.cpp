@@ -10,21 +10,25 @@
 #include "core/data/records/sample_images.h"
 #include "core/data/records/vexa_primary.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/angle_check_state.h"
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/master_picker.h"
+#include "core/data/state/primary_check_state.h"
 #include "engine/optics/basedata/base_data.h"
 #include "gui/colourtools/palette_dialog.h"
 #include "gui/common/explanation.h"
-#include "gui/common/not_built.h"
 #include "gui/conditions/parameter_dialog.h"
 #include "gui/images/image_capture_dialog.h"
 #include "gui/measurement/measure_dialog.h"
 #include "gui/measurement/vexa_measure_dialog.h"
 #include "gui/pickers/master_pickers.h"
+#include "gui/primarydata/base_detail_dialog.h"
+#include "gui/primarydata/check_dialog.h"
 #include "gui/primarydata/editor_core.h"
 #include "gui/primarydata/panel_measurement.h"
 #include "gui/primarydata/primary_exchange.h"
 #include "gui/primarydata/primary_panels.h"
+#include "gui/primarydata/primary_record_export.h"
 #include "gui/primarydata/record_fields.h"
 #include "gui/primarydata/reference_info_dialog.h"
 #include "gui/primarydata/scroll_steps.h"
@@ -454,7 +458,11 @@ void CZQBasedataDlg::OnParameter() {
 void CZQBasedataDlg::OnDataCheck() {
   if (core::BaseDataReady.load() == 0) engine::CalculateBaseData();
   BaseCheckArgs = {PrimaryEditor.Kind, PrimaryEditor.Number, PrimaryEditor.PanelMode};
-  NotBuilt("The primary-data check", 141);
+  core::CheckKind = BaseCheckArgs.Kind;
+  core::CheckNumber = BaseCheckArgs.Number;
+  core::CheckSolidMode = BaseCheckArgs.PanelMode;
+  RunPrimaryDataCheck();
+  BaseCheckArgs.Number = core::CheckNumber;
   if (GoToColorant(BaseCheckArgs.Number)) RefreshAfterChange();
 }
 
@@ -654,14 +662,25 @@ void CZQBasedataDlg::OnMeasure(const MeasureRow& row, bool black) {
   ShowStatus(kStatusBlank);
 }
 
+void CZQBasedataDlg::OnDataExport() {
+  platform::prompt::FileRequest request;
+  request.save = true;
+  request.default_extension = "csv";
+  request.initial_name = "*.csv";
+  const std::optional<std::string> path = platform::prompt::PickFile(request);
+  // The record as the files last gave it; unsaved edits are not exported.
+  if (path)
+    ExportPrimaryRecord(path->substr(0, 255), PrimaryEditor.Kind, PrimaryEditor.Number, PrimaryEditor.PanelMode);
+}
+
 void CZQBasedataDlg::OnOtherButton(int id) {
   bool black = false;
   if (const MeasureRow* row = FindMeasureRow(id, black)) {
     OnMeasure(*row, black);
     return;
   }
-  if (id == 1283) NotBuilt("The primary-data export");
-  if (id == 1265) NotBuilt("The base-data detail viewer");
+  if (id == 1283) OnDataExport();
+  if (id == 1265) RunBaseDataDetail();
   if (id == 1299) {
     ReferenceArgs = {PrimaryEditor.Kind, PrimaryEditor.Number};
     CZQBaseDataRefInfo reference;

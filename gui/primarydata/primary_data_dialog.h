@@ -66,6 +66,7 @@ class CZQBasedataDlg : public platform::ui::Dialog {
   void OnRankChange();
   void OnTypeChange();
   void OnOtherButton(int id);
+  void OnDataExport();
   void OnMeasure(const MeasureRow& row, bool black);
   void OnDataCopy();
   void OnImage();

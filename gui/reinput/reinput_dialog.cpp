@@ -20,9 +20,9 @@
 #include "engine/optics/basedata/base_data.h"
 #include "engine/recipe/convert_rule.h"
 #include "gui/colourtools/palette_dialog.h"
-#include "gui/common/not_built.h"
 #include "gui/common/script_font.h"
 #include "gui/pickers/master_pickers.h"
+#include "gui/primarydata/base_detail_dialog.h"
 #include "gui/reinput/reinput_aux.h"
 #include "gui/selection/convert_rule_dialog.h"
 #include "platform/fs/fs.h"
@@ -516,7 +516,7 @@ void ReinputDialog::OnPalett() {
   palette.DoModal();
 }
 
-void ReinputDialog::OnDetail() { NotBuilt("The base data detail", 0); }
+void ReinputDialog::OnDetail() { primarydata::RunBaseDataDetail(); }
 
 void ReinputDialog::OnAux(int id) {
   const bool layered = rules_.Layers() == 2;

@@ -26,6 +26,7 @@
 #include "gui/images/gamut_dialog.h"
 #include "gui/images/image_capture_dialog.h"
 #include "gui/pickers/colorant_picker.h"
+#include "gui/primarydata/base_detail_dialog.h"
 #include "gui/selection/colorant_list.h"
 #include "gui/selection/selection_model.h"
 #include "platform/text/text.h"
@@ -385,7 +386,7 @@ void CZQSelectDlg::OnJobFlag(int id) {
 }
 
 void CZQSelectDlg::OnDataPallet() { colourtools::RunColourPalette(0); }
-void CZQSelectDlg::OnDataDetail() { NotBuilt("The base-data detail viewer", 0); }
+void CZQSelectDlg::OnDataDetail() { primarydata::RunBaseDataDetail(); }
 void CZQSelectDlg::OnGamut() { images::RunGamutSimulation(); }
 void CZQSelectDlg::OnOption() {
   const int variant = static_cast<std::int16_t>(core::SettingsBlock.DeltaEVariantSetting);

@@ -10,6 +10,7 @@
 #include "gui/colourtools/palette_dialog.h"
 #include "gui/common/explanation.h"
 #include "gui/common/not_built.h"
+#include "gui/primarydata/base_detail_dialog.h"
 #include "gui/selection/colorant_list.h"
 #include "gui/selection/correction_selection_model.h"
 #include "platform/text/text.h"
@@ -201,7 +202,7 @@ void CZQSelectDlg4::OnDetail(int id) {
 }
 
 void CZQSelectDlg4::OnDataPallet() { colourtools::RunColourPalette(0); }
-void CZQSelectDlg4::OnDataDetail() { NotBuilt("The base-data detail viewer", 0); }
+void CZQSelectDlg4::OnDataDetail() { primarydata::RunBaseDataDetail(); }
 
 void CZQSelectDlg4::OnUpperCoat() {
   if (!SetLayer(C(), 1)) return;

@@ -10,6 +10,7 @@
 #include "gui/colourtools/palette_dialog.h"
 #include "gui/common/not_built.h"
 #include "gui/graphs/simulation_painters.h"
+#include "gui/primarydata/base_detail_dialog.h"
 #include "gui/selection/correction_risk_dialog.h"
 #include "gui/simulation/formula_lines.h"
 #include "gui/simulation/thickness/companions.h"
@@ -398,7 +399,7 @@ void CZQSimulate::OnCompanion(int id) {
       colourtools::RunColourPalette(0);  // the primary colorants
       break;
     case kDetail:
-      NotBuilt("The base data detail");
+      primarydata::RunBaseDataDetail();
       break;
     case kAccuracy:
       thickness::OpenAccuracyCheck(core::SimulationState);

@@ -8,9 +8,9 @@
 #include "core/data/work_tables.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/colourtools/palette_dialog.h"
-#include "gui/common/not_built.h"
 #include "gui/common/select_materials.h"
 #include "gui/graphs/simulation_painters.h"
+#include "gui/primarydata/base_detail_dialog.h"
 #include "gui/simulation/graph/colour_space_graph.h"
 #include "gui/simulation/graph/graph_panels.h"
 #include "gui/simulation/graph/graph_support.h"
@@ -370,7 +370,7 @@ void CZQSimulate4::OnCompanion(int id) {
   if (id == kPalette)
     colourtools::RunColourPalette(0);  // the primary colorants
   else if (id == kDetail)
-    NotBuilt("The base data detail");
+    primarydata::RunBaseDataDetail();
   else  // "BRDF": the prediction on the work's own substrate, whatever backing is shown
     ExportToCg(s.predicted, s.predictedBands, s.flopFactor, s.predictedTexture);
 }

@@ -15,12 +15,12 @@
 #include "engine/recipe/job_fields.h"
 #include "gui/colordiff/common/view_control.h"
 #include "gui/colourtools/palette_dialog.h"
-#include "gui/common/not_built.h"
 #include "gui/common/select_materials.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/graphs/simulation_painters.h"
 #include "gui/measurement/measure_dialog.h"
 #include "gui/measurement/vexa_measure_dialog.h"
+#include "gui/primarydata/base_detail_dialog.h"
 #include "gui/simulation/graph/colour_space_graph.h"
 #include "gui/simulation/graph/graph_panels.h"
 #include "gui/simulation/graph/graph_support.h"
@@ -575,7 +575,7 @@ void CZQSimulate2::OnCompanion(int id) {
       ExportToCg(s.SimSpectra, s.SimImageBands, s.SimGloss[0], s.SimTexture);
       break;
     default:
-      NotBuilt("The base data detail");
+      primarydata::RunBaseDataDetail();
       break;
   }
 }

@@ -15,6 +15,7 @@
 #include "gui/measurement/vexa_measure_dialog.h"
 #include "gui/primarydata/accuracy_data.h"
 #include "gui/primarydata/accuracy_dialog.h"
+#include "gui/primarydata/base_detail_dialog.h"
 #include "gui/selection/correction_risk_dialog.h"
 #include "platform/ui/dialog.h"
 
@@ -94,7 +95,7 @@ void RunTool(int id, const core::ManualSimulationState& s) {
       ExportSimulationToCg(s);
       break;
     case kToolDetail:
-      NotBuilt("The base data detail");
+      primarydata::RunBaseDataDetail();
       break;
     case kToolAccuracy:
       OpenAccuracyCheck(s);

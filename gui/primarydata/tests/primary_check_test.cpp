@@ -1,0 +1,469 @@
+// The primary-data check: which painter each kind and graph call, the words opening sets,
+// the bounded buttons and bars, the full concentration and full scale, the prediction grid
+// and its cache, and the window on the synthetic colorant set.
+
+#include <gtest/gtest.h>
+
+#include "core/data/settings_block.h"
+#include "core/data/state/angle_check_state.h"
+#include "core/data/state/calculation_state.h"
+#include "core/data/state/primary_check_state.h"
+#include "core/data/tables/colorant_tables.h"
+#include "engine/optics/optical_tables.h"
+#include "engine/optics/tests/synthetic_colorants.h"
+#include "gui/primarydata/check_calibration.h"
+#include "gui/primarydata/check_core.h"
+#include "gui/primarydata/check_dialog.h"
+#include "gui/primarydata/check_measured.h"
+#include "gui/primarydata/check_panels.h"
+#include "platform/testkit/driver.h"
+#include "platform/ui/styles.h"
+
+namespace gui::primarydata {
+namespace {
+
+namespace synthetic = engine::testing;
+namespace testkit = platform::testkit;
+namespace ui = platform::ui;
+using P = CheckPainter;
+
+class PrimaryCheckTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    synthetic::BuildKnownState();
+    core::CheckKind = core::kAbsorption;
+    core::CheckNumber = synthetic::kBlue;
+    core::CheckSolidMode = 0;
+    core::CheckScaleStep = 0;
+    core::CheckRatioStep = 0;
+    core::CheckAngleIndex = 0;
+  }
+  void TearDown() override {
+    synthetic::ResetAll();
+    core::CheckPartnerCategory = 0;
+    core::CheckGraphNumber = 0;
+  }
+};
+
+TEST(PrimaryCheckDispatch, PainterByKindAndGraph) {
+  struct Case {
+    int kind, graph;
+    P painter;
+  };
+  const Case cases[] = {
+      {0, 0, P::kMeasuredData},
+      {3, 1, P::kMeasuredData},
+      {1, 2, P::kSimulatedReflectance},
+      {2, 5, P::kOpticalConstants},
+      {0, 6, P::kCurvesByGeometry3d},
+      {3, 8, P::kEffectReflectance},
+      {0, 9, P::kMeasuredData},
+      {1, 9, P::kParticleImages},
+      {3, 9, P::kNothing},
+      {0, 10, P::kSimulatedReflectance},
+      {2, 10, P::kParticleImages},
+      {3, 10, P::kNothing},
+      {0, 11, P::kCalibrationPanels},
+      {3, 14, P::kCalibrationPanels},
+      {1, 12, P::kOpticalQuantities},
+      {0, 13, P::kNothing},
+      {3, 13, P::kNothing},
+      {2, 13, P::kImageBandSurfaces3d},
+      {4, 2, P::kNothing},
+      {-1, 0, P::kNothing},
+      {1, 15, P::kNothing},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CheckPainterFor(c.kind, c.graph), c.painter) << "kind " << c.kind << " graph " << c.graph;
+  // "Graph 12" shows graph number 13, "Graph 13" graph number 11; the mapping inverts.
+  EXPECT_EQ(CheckGraphOfButton(12), 13);
+  EXPECT_EQ(CheckGraphOfButton(13), 11);
+  EXPECT_EQ(CheckGraphOfButton(16), -1);
+  for (int n = 1; n <= 15; ++n) EXPECT_EQ(CheckButtonOfGraph(CheckGraphOfButton(n)), n);
+}
+
+TEST_F(PrimaryCheckTest, OpeningSetsCaptionPartnerRowBarsAndWords) {
+  struct Case {
+    int kind;
+    const char* caption;
+    int partner;
+  };
+  const Case cases[] = {{0, "ABSORPTION", 0},
+                        {1, "METALLIC", 2},
+                        {2, "PEARLESCENT", 2},
+                        {3, "FLOP CONTROLER", 0},
+                        {7, "Primary Data Check", 1}};
+  for (const Case& c : cases) {
+    core::CheckKind = c.kind;
+    core::CheckPartnerCategory = 1;
+    core::CheckGraphNumber = 5, core::CheckRatioStep = 3, core::CheckSelectors[4] = 0;
+    core::PrimaryDataCheckActive = 0;
+    const CheckOpening o = OpenPrimaryCheck();
+    EXPECT_EQ(o.caption, c.caption);
+    EXPECT_EQ(core::CheckPartnerCategory, c.partner) << c.caption;
+    EXPECT_EQ(core::CheckGraphNumber, 0);
+    EXPECT_EQ(core::CheckRatioStep, 0);
+    EXPECT_EQ(core::CheckSelectors[4], 1);
+    EXPECT_EQ(core::PrimaryDataCheckActive, 1);
+    EXPECT_EQ(o.angle_last, core::MeasureConditions.GeometryCount - 1);
+  }
+  const int image_last[9] = {0, 0, 0, 1, 1, 1, 2, 1, 2};
+  for (int type = 0; type < 9; ++type) {
+    core::MeasureConditions.MeasureType = type;
+    EXPECT_EQ(OpenPrimaryCheck().image_last, image_last[type]) << "type " << type;
+  }
+}
+
+TEST_F(PrimaryCheckTest, BoundedButtonsDoNothingAtTheirEnds) {
+  core::CheckPartnerCategory = 2;
+  core::CheckPartnerNumber = 99;
+  EXPECT_FALSE(CheckPartnerStep(2, true));
+  EXPECT_TRUE(CheckPartnerStep(2, false));
+  EXPECT_EQ(core::CheckPartnerNumber, 98);
+  // Another row's button moves to that row's first colorant, whichever direction.
+  EXPECT_TRUE(CheckPartnerStep(0, false));
+  EXPECT_EQ(core::CheckPartnerCategory, 0);
+  EXPECT_EQ(core::CheckPartnerNumber, 0);
+  EXPECT_FALSE(CheckPartnerStep(0, false));
+  EXPECT_TRUE(CheckCategoryLampOn(0));
+  EXPECT_FALSE(CheckCategoryLampOn(2));
+
+  core::CheckRatioStep = 6;
+  EXPECT_FALSE(CheckRatioButton(+1));
+  EXPECT_EQ(core::CheckRatioStep, 6);
+  EXPECT_TRUE(CheckRatioButton(-1));
+  EXPECT_TRUE(CheckRatioButton(0));
+  EXPECT_FALSE(CheckRatioButton(0));
+  EXPECT_FALSE(CheckRatioButton(-1));
+  EXPECT_EQ(core::CheckRatioStep, 0);
+
+  core::CheckNumber = 0;
+  EXPECT_FALSE(CheckColorantStep(-1));
+  core::CheckNumber = 99;
+  EXPECT_FALSE(CheckColorantStep(+1));
+  EXPECT_EQ(CheckColorantStep(-1), 98);
+  EXPECT_EQ(core::CheckNumber, 98);
+}
+
+TEST_F(PrimaryCheckTest, CalibrationSelectorsToggleOnlyOnGraph13) {
+  std::fill(std::begin(core::CheckSelectors), std::end(core::CheckSelectors), 1);
+  core::CheckGraphNumber = 2;
+  for (int i : {2, 3, 7, 8}) EXPECT_FALSE(CheckToggleSelector(i)) << i;
+  for (int i : {0, 1, 4, 5, 6}) EXPECT_TRUE(CheckToggleSelector(i)) << i;
+  EXPECT_EQ(core::CheckSelectors[2], 1);
+  EXPECT_EQ(core::CheckSelectors[0], 0);
+  EXPECT_FALSE(CheckSelectorLampOn(0));
+  core::CheckGraphNumber = 11;
+  EXPECT_TRUE(CheckToggleSelector(7));
+  EXPECT_EQ(core::CheckSelectors[7], 0);
+  EXPECT_FALSE(CheckToggleSelector(9));
+}
+
+TEST(PrimaryCheckBars, AngleAndImageTargets) {
+  struct Case {
+    int code, thumb, current, last, geometries;
+    std::optional<int> target;
+  };
+  const Case cases[] = {
+      {ui::SB_LINERIGHT, 0, 0, 0, 10, 1}, {ui::SB_PAGERIGHT, 0, 4, 0, 10, 5},
+      {ui::SB_RIGHT, 0, 0, 0, 10, 5},     {ui::SB_THUMBTRACK, 8, 0, 0, 10, 5},
+      {ui::SB_LINELEFT, 0, 0, 3, 10, 0},  {ui::SB_PAGELEFT, 0, 3, 1, 10, std::nullopt},  // repeat
+      {ui::SB_LINERIGHT, 0, 0, 9, 4, 0},  {ui::SB_RIGHT, 0, 0, 9, 3, 0},                 // fewer than five: stays 0
+      {ui::SB_ENDSCROLL, 0, 2, 0, 10, 2},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CheckAngleBarTarget(c.code, c.thumb, c.current, c.last, c.geometries), c.target)
+        << c.code << " from " << c.current;
+  EXPECT_EQ(CheckImageBarTarget(ui::SB_PAGERIGHT, 0, 0, 5, 2), 1);
+  EXPECT_EQ(CheckImageBarTarget(ui::SB_LINERIGHT, 0, 2, 5, 2), 2);
+  EXPECT_EQ(CheckImageBarTarget(ui::SB_THUMBPOSITION, 9, 0, 0, 2), 2);
+  EXPECT_EQ(CheckImageBarTarget(ui::SB_LINELEFT, 0, 1, 0, 2), std::nullopt);
+}
+
+TEST_F(PrimaryCheckTest, FullConcentrationAndFullScale) {
+  struct Case {
+    int kind;
+    double p1, p2, p3, c;
+  };
+  const Case cases[] = {
+      {0, 2, 5, 9, 20},  {0, 0, 5, 9, 20}, {0, 20, 0, 0, 100}, {1, 1, 2, 30, 30},   {2, 1, 2, 0, 100},
+      {3, 4, 10, 0, 10}, {3, 4, 0, 0, 10}, {3, 0, 0, 0, 100},  {1, 0, 0, 150, 100}, {0, std::nan(""), 0, 0, 100},
+  };
+  for (const Case& c : cases)
+    EXPECT_DOUBLE_EQ(CheckFullConcentration(c.kind, c.p1, c.p2, c.p3), c.c) << "kind " << c.kind << " p1 " << c.p1;
+  EXPECT_DOUBLE_EQ(CheckRangeFactor(6), 0.02);
+  EXPECT_DOUBLE_EQ(CheckRangeFactor(7), 1.0);
+
+  const double* t = kCheckPercentScaleSteps;
+  core::CheckScaleStep = 0;
+  EXPECT_DOUBLE_EQ(CheckFullScale(t, 17, 0), 500);  // nothing above 1: the last step
+  EXPECT_DOUBLE_EQ(CheckFullScale(t, 17, 45), 50);
+  EXPECT_DOUBLE_EQ(CheckFullScale(t, 17, 50), 50);
+  EXPECT_DOUBLE_EQ(CheckFullScale(t, 17, 600), 500);
+  core::CheckScaleStep = 3;
+  EXPECT_DOUBLE_EQ(CheckFullScale(t, 17, 45), 120);
+  core::CheckScaleStep = 40;  // clamped at the top and stored so
+  EXPECT_DOUBLE_EQ(CheckFullScale(t, 17, 45), 500);
+  EXPECT_EQ(core::CheckScaleStep, 9);
+  core::CheckScaleStep = -40;
+  EXPECT_DOUBLE_EQ(CheckFullScale(t, 17, 45), 1);
+  EXPECT_EQ(core::CheckScaleStep, -7);
+}
+
+TEST_F(PrimaryCheckTest, PredictionGridOverWhiteAndBlackWithFitsOnlyForEffects) {
+  core::ClLevelConc[synthetic::kBlue][0] = 2;  // C = 20
+  CheckReflectanceGrid grid;
+  ComputeCheckReflectanceGrid(CurrentCheckReflectanceKey(false), grid);
+  EXPECT_EQ(grid.predictions, 122);
+  EXPECT_DOUBLE_EQ(grid.concentration, 20);
+  // Zero amount leaves the substrates; more colorant darkens over white.
+  EXPECT_GT(grid.white[0][0][10], grid.white[60][0][10]);
+  EXPECT_GT(grid.white[0][0][10], grid.black[0][0][10]);
+  for (const auto& level : grid.fitted)
+    for (const auto& g : level)
+      for (double v : g) ASSERT_EQ(v, 0);
+  EXPECT_GT(grid.largest, 1);
+
+  CheckReflectanceGrid density;
+  ComputeCheckReflectanceGrid(CurrentCheckReflectanceKey(true), density);
+  for (int s : {0, 30, 60}) {
+    EXPECT_NEAR(density.white[s][2][5], -std::log10(std::max(grid.white[s][2][5], 1e-4) / 4), 1e-12);
+    EXPECT_TRUE(std::isfinite(density.black[s][4][30]));
+  }
+
+  core::CheckKind = core::kMetallic;
+  core::CheckNumber = synthetic::kAluminium;
+  core::CheckAngleIndex = 0;
+  CheckReflectanceGrid effect;
+  ComputeCheckReflectanceGrid(CurrentCheckReflectanceKey(false), effect);
+  EXPECT_GT(effect.fitted[30][0][10], 0);
+  EXPECT_EQ(effect.fitted[30][5][10], 0);  // only the five shown geometries
+}
+
+TEST_F(PrimaryCheckTest, CacheRecomputesOnlyWhenAnInputChanges) {
+  CheckReflectanceCache cache;
+  const CheckReflectanceGrid& first = cache.For(CurrentCheckReflectanceKey(false));
+  const double before = first.white[60][0][10];
+  core::ClLevelConc[synthetic::kBlue][0] = 50;  // not an input of the key: kept
+  EXPECT_DOUBLE_EQ(cache.For(CurrentCheckReflectanceKey(false)).white[60][0][10], before);
+  EXPECT_EQ(cache.Computations(), 1);
+  core::CheckRatioStep = 2;
+  EXPECT_DOUBLE_EQ(cache.For(CurrentCheckReflectanceKey(false)).factor, 0.5);
+  EXPECT_EQ(cache.Computations(), 2);
+  cache.Clear();
+  cache.For(CurrentCheckReflectanceKey(false));
+  EXPECT_EQ(cache.Computations(), 3);
+}
+
+TEST_F(PrimaryCheckTest, MeasuredScaleStartsAtTheFirstStepAndClampsTheUserStep) {
+  struct Case {
+    double m;
+    bool solid;
+    int step, index, stored;
+  };
+  const Case cases[] = {
+      {0, false, 0, 0, 0},    {0, false, 1, 1, 1},     // all zero: 0.001, "Up Scale" 0.01
+      {10, false, 0, 8, 0},   {10.5, false, 0, 9, 0},  // a value on a step takes that step
+      {1e9, false, 0, 25, 0}, {1e9, true, 0, 27, 0},   // above the table: the last reachable
+      {5, false, 40, 25, 18}, {5, true, 40, 27, 20},   // "Up Scale" many times
+      {5, false, -40, 0, -7},
+  };
+  for (const Case& c : cases) {
+    core::CheckScaleStep = c.step;
+    EXPECT_EQ(CheckMeasuredScaleIndex(c.m, c.solid), c.index) << c.m << " step " << c.step;
+    EXPECT_EQ(core::CheckScaleStep, c.stored) << c.m << " step " << c.step;
+  }
+}
+
+TEST_F(PrimaryCheckTest, MeasuredGraphsFillTheirCurvesByKindAndForm) {
+  // Reflectance of an absorption colorant: substrate, panels, series level, three levels'
+  // complete hiding (both rows alike), and the two engine curves that never set the scale.
+  CheckMeasuredGraph g = BuildCheckMeasuredGraph(core::kAbsorption, synthetic::kBlue, 0, false);
+  ASSERT_EQ(g.curves.size(), 9u);
+  EXPECT_DOUBLE_EQ(g.curves[0].upper[0][5], 100 * core::StdSubstrateSpectraW[0][5]);
+  EXPECT_DOUBLE_EQ(g.curves[1].lower[3][5], 100 * core::ClLevelSpectraB[synthetic::kBlue][0][3][5]);
+  for (int geo = 0; geo < 5; ++geo) EXPECT_EQ(g.curves[4].upper[geo], g.curves[4].lower[geo]);
+  EXPECT_FALSE(g.curves[7].scale_upper || g.curves[8].scale_lower);
+
+  // Metallic "Graph 2": the stored densities are not drawn but count for the scale.
+  g = BuildCheckMeasuredGraph(core::kMetallic, synthetic::kAluminium, 1, false);
+  ASSERT_EQ(g.curves.size(), 7u);
+  EXPECT_FALSE(g.curves[4].drawn);
+  engine::MetallicDensityTable[synthetic::kAluminium][0][1][3] = 7000;
+  g = BuildCheckMeasuredGraph(core::kMetallic, synthetic::kAluminium, 1, false);
+  EXPECT_DOUBLE_EQ(CheckMeasuredLargest(g, 0, 31), 7000);
+
+  // Solid "Graph 2" with W and B off: curve pairs 1 to 4 stay flat.
+  std::fill(std::begin(core::CheckSelectors), std::end(core::CheckSelectors), 1);
+  core::CheckSelectors[0] = core::CheckSelectors[1] = 0;
+  engine::SolidScatterOverWhiteTable[synthetic::kBlue][0][0][0] = 3;
+  g = BuildCheckMeasuredGraph(core::kAbsorption, synthetic::kBlue, 1, true);
+  ASSERT_EQ(g.curves.size(), 45u);
+  for (std::size_t i = 9; i < 45; ++i)
+    for (int geo = 0; geo < 10; ++geo)
+      for (int b = 0; b < 31; ++b) ASSERT_EQ(g.curves[i].upper[geo][b] + g.curves[i].lower[geo][b], 0) << i;
+  std::fill(std::begin(core::CheckSelectors), std::end(core::CheckSelectors), 1);
+
+  // "Graph 10" holds no data.
+  g = BuildCheckMeasuredGraph(core::kAbsorption, synthetic::kBlue, 9, false);
+  EXPECT_EQ(CheckMeasuredLargest(g, 0, 31), 0);
+}
+
+TEST_F(PrimaryCheckTest, OpticalConstantGridsByKindAndGraph) {
+  struct Case {
+    int kind;
+    double p1, p2, p3, c;
+  };
+  for (const Case& c : {Case{3, 4, 0, 0, 16}, Case{3, 4, 10, 0, 20}, Case{3, 0, 60, 0, 100}, Case{0, 2, 5, 9, 20},
+                        Case{1, 1, 2, 30, 30}})
+    EXPECT_DOUBLE_EQ(CheckConstantConcentration(c.kind, c.p1, c.p2, c.p3), c.c) << c.kind << " " << c.p1;
+
+  // Absorption, graph 6: K/S above, the complete hiding it gives below, the engine's in grey.
+  core::CheckGraphNumber = 4;
+  CheckConstantGrid sk;
+  ComputeCheckConstantGrid(CurrentCheckConstantKey(), sk);
+  core::CheckGraphNumber = 5;
+  CheckConstantGrid ratio;
+  ComputeCheckConstantGrid(CurrentCheckConstantKey(), ratio);
+  for (int s : {10, 60}) {
+    const double q = sk.lower[s][1][8] / sk.upper[s][1][8];
+    EXPECT_DOUBLE_EQ(ratio.upper[s][1][8], q);
+    EXPECT_DOUBLE_EQ(ratio.lower[s][1][8], 1 + q - std::sqrt(q * q + 2 * q));
+    EXPECT_GT(ratio.upper_grey[s][1][8], 1) << "the engine's complete hiding in percent";
+    EXPECT_EQ(sk.upper_grey[s][1][8], 0);
+  }
+  EXPECT_TRUE(std::isfinite(ratio.largest));  // amount zero gives no K/S and no scale
+
+  // Metallic, graph 6: the absorbance and 10^-A.
+  core::CheckKind = core::kMetallic;
+  core::CheckNumber = synthetic::kAluminium;
+  CheckConstantGrid effect;
+  ComputeCheckConstantGrid(CurrentCheckConstantKey(), effect);
+  EXPECT_GT(effect.upper[30][0][5], 0);
+  EXPECT_DOUBLE_EQ(effect.lower[30][0][5], std::pow(0.1, effect.upper[30][0][5]));
+  EXPECT_EQ(effect.lower_grey[30][0][5], 0);
+
+  core::CheckScaleStep = 0;
+  EXPECT_DOUBLE_EQ(CheckFullScale(kCheckFullScaleSteps, 27, 0.05), 1000);
+}
+
+TEST_F(PrimaryCheckTest, EffectMixtureRolesAndSeries) {
+  CheckMixtureGrid grid;
+  // An absorption colorant with the "Absorption" partner row pairs with pearl colorant n,
+  // untested; with the "Metallic" row a metallic partner without data leaves the canvas black.
+  core::CheckGraphNumber = 7;
+  core::CheckPartnerCategory = 2, core::CheckPartnerNumber = 50;
+  ComputeCheckMixtureGrid(CurrentCheckMixtureKey(), grid);
+  EXPECT_TRUE(grid.present);
+  EXPECT_EQ(grid.effect_kind, core::kPearl);
+  core::CheckPartnerCategory = 0;
+  ComputeCheckMixtureGrid(CurrentCheckMixtureKey(), grid);
+  EXPECT_FALSE(grid.present);
+  EXPECT_EQ(grid.predictions, 0);
+  core::CheckPartnerNumber = synthetic::kAluminium;
+  ComputeCheckMixtureGrid(CurrentCheckMixtureKey(), grid);
+  ASSERT_TRUE(grid.present);
+  EXPECT_EQ(grid.predictions, 244);
+  // Step 0 holds no base: the mixture is the effect material alone; later steps darken.
+  EXPECT_DOUBLE_EQ(grid.mixture_white[0][2][10], grid.effect_white[0][2][10]);
+  EXPECT_LT(grid.mixture_white[60][2][10], grid.effect_white[60][2][10]);
+
+  // A metallic colorant takes absorption partner n whatever the row.
+  core::CheckKind = core::kMetallic, core::CheckNumber = synthetic::kAluminium;
+  core::CheckPartnerCategory = 1, core::CheckPartnerNumber = synthetic::kBlue;
+  ComputeCheckMixtureGrid(CurrentCheckMixtureKey(), grid);
+  EXPECT_FALSE(grid.present) << "the blue has no measured panels";
+  core::ClLevelSpectraW[synthetic::kBlue][0][0][0] = 0.4;
+  ComputeCheckMixtureGrid(CurrentCheckMixtureKey(), grid);
+  EXPECT_TRUE(grid.present);
+  EXPECT_EQ(grid.base_kind, core::kAbsorption);
+  EXPECT_EQ(grid.base, synthetic::kBlue);
+
+  // A flop-control base keeps the effect amount: its effect-only curves are flat; graph 9
+  // shows the flop-control factor, 1 where the mixture holds no agent, on a scale of 100.
+  core::CheckKind = core::kFlopControl, core::CheckNumber = synthetic::kFlop;
+  core::CheckPartnerCategory = 0, core::CheckPartnerNumber = synthetic::kAluminium;
+  core::FfStepConc[synthetic::kFlop][3] = 95;  // the largest of the series past C01
+  ComputeCheckMixtureGrid(CurrentCheckMixtureKey(), grid);
+  EXPECT_DOUBLE_EQ(grid.base_full, 95);
+  EXPECT_DOUBLE_EQ(grid.effect_white[0][1][7], grid.effect_white[60][1][7]);
+  core::CheckGraphNumber = 8;
+  ComputeCheckMixtureGrid(CurrentCheckMixtureKey(), grid);
+  EXPECT_DOUBLE_EQ(grid.mixture_white[0][1][7], 1);
+  EXPECT_DOUBLE_EQ(grid.effect_white[30][1][7], 1);
+  EXPECT_EQ(grid.mixture_black[30][1][7], 0);
+  core::CheckScaleStep = 0;
+  EXPECT_DOUBLE_EQ(CheckFullScale(kCheckPercentScaleSteps, 17, grid.largest), 100);
+  core::CheckSolidMode = 1;  // the solid form predicts reflectance here too
+  ComputeCheckMixtureGrid(CurrentCheckMixtureKey(), grid);
+  EXPECT_LT(grid.mixture_white[0][1][7], 1);
+}
+
+TEST_F(PrimaryCheckTest, ResimulatedPanelsFollowTheStoredAmountsAndRatios) {
+  struct Case {
+    double m;
+    int step, index, stored;
+  };
+  for (const Case& c :
+       {Case{50000, 0, 25, 0}, Case{1e6, 0, 25, 0}, Case{0.1, 0, 0, 0}, Case{0.15, 0, 1, 0}, Case{3, 40, 25, 20}}) {
+    core::CheckScaleStep = c.step;
+    EXPECT_EQ(CheckPanelScaleIndex(c.m), c.index) << c.m;
+    EXPECT_EQ(core::CheckScaleStep, c.stored) << c.m;
+  }
+
+  // Measured slots hold the panels in percent, predicted ones come after them.
+  const int al = synthetic::kAluminium;
+  CheckSlotSet effect;
+  BuildCheckResimulation(core::kMetallic, al, effect);
+  ASSERT_TRUE(effect.present);
+  EXPECT_TRUE(effect.filled[0] && effect.predicted[8] && !effect.predicted[0]);
+  EXPECT_DOUBLE_EQ(effect.slots[1][1][2][9], 100 * core::EmLevelSpectraB[al][1][2][9]);
+
+  // A flop agent's six mixtures with the standard metallic, measured and predicted.
+  CheckSlotSet flop;
+  BuildCheckResimulation(core::kFlopControl, synthetic::kFlop, flop);
+  ASSERT_TRUE(flop.present);
+  EXPECT_EQ(flop.predictions, 16);
+  for (int k = 0; k < 6; ++k) EXPECT_TRUE(flop.filled[2 + k] && flop.predicted[10 + k]) << k;
+
+  // Nothing measured: a black window.
+  CheckSlotSet none;
+  BuildCheckResimulation(core::kAbsorption, 60, none);
+  EXPECT_FALSE(none.present);
+  EXPECT_EQ(none.predictions, 0);
+}
+
+TEST_F(PrimaryCheckTest, WindowStepsGraphsAndRestoresTheCorrectionSwitch) {
+  core::CheckKind = core::kMetallic;
+  core::CheckNumber = synthetic::kAluminium;
+  core::ReferenceCorrectionSwitch = 1;
+  testkit::Prompts prompts;
+  {
+    CZQBaseCheck dialog;
+    testkit::RunModal(dialog, [](testkit::Driver& d) {
+      EXPECT_EQ(d.dialog().GetWindowText(), "METALLIC");
+      EXPECT_EQ(core::ReferenceCorrectionSwitch, 0);
+      d.Paint();
+      EXPECT_TRUE(d.Screenshot("primary_check_measured.png"));
+      EXPECT_EQ(d.Pixel(check_id::kCategoryLamps[2], 2, 2), platform::gfx::RGB(255, 255, 0));
+      EXPECT_EQ(d.Pixel(check_id::kCategoryLamps[0], 2, 2), platform::gfx::RGB(0, 0, 0));
+      d.Click(check_id::kGraphButtons[2]);  // "Graph 3"
+      EXPECT_EQ(core::CheckGraphNumber, 2);
+      d.Paint();
+      EXPECT_EQ(d.Pixel(check_id::kGraphLamps[2], 2, 2), platform::gfx::RGB(255, 255, 0));
+      EXPECT_TRUE(d.Screenshot("primary_check_reflectance.png"));
+      d.Click(check_id::kGraphButtons[14]);  // "Graph 15"
+      d.Paint();
+      EXPECT_TRUE(d.Screenshot("primary_check_resimulated.png"));
+      // Stepping reads the next colorant from the (empty) files of this test.
+      d.Click(check_id::kNext);
+      EXPECT_EQ(core::CheckNumber, synthetic::kAluminium + 1);
+      d.Click(ui::IDCANCEL);
+    });
+  }
+  EXPECT_EQ(core::ReferenceCorrectionSwitch, 1);
+  for (const std::string& t : prompts.Texts()) ADD_FAILURE() << t;
+}
+
+}  // namespace
+}  // namespace gui::primarydata
