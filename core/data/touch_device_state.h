@@ -1,0 +1,36 @@
+#pragma once
+// State and rules of the touch edition's device and colour-management screens that the
+// screens' handlers call: the colour-matching count kept in the master settings file.
+
+#include <cstdint>
+
+namespace core {
+
+// The counters at SettingsBlock 0xCF8..0xD07.
+struct MatchingCount {
+  std::int32_t total = 0;
+  std::int32_t year = 0;
+  std::int32_t month = 0;
+  std::uint32_t date = 0;  // yyyymmdd of the last counted matching, 0 never
+};
+
+// One more matching on the given day: the year count goes on in the same year, the month
+// count only in the same year and month; both restart at 1 otherwise.
+MatchingCount AdvanceMatchingCount(const MatchingCount& count, int year, int month, int day);
+
+// What history step 0 must hold for a clear to count a colour matching: a measured
+// reflectance, kind 2, and a formula in at least one of the four colorant groups.
+struct MatchingStep {
+  double firstReflectance = 0.0;
+  std::int32_t kind = 0;
+  std::int32_t firstIds[4] = {-1, -1, -1, -1};
+  double firstAmounts[4] = {};
+};
+bool CountsAsColourMatching(const MatchingStep& step);
+
+// Counts one matching in the master settings file only: the in-memory block is the same
+// afterwards. Nothing is written after a failed read; 0 done, -1 after the settings file's
+// message.
+int CountColourMatching(int year, int month, int day);
+
+}  // namespace core
