@@ -19,6 +19,7 @@
 #include "platform/fs/free_space.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
+#include "platform/text/text.h"
 
 namespace database {
 
@@ -314,6 +315,19 @@ RestoreReport RestoreUserData(const std::string& folder, const std::string& code
   report.ended = true;
   core::EndProgram(0);
   return report;
+}
+
+UpdaterEdition TouchUpdaterEdition(bool wqb_server) { return {wqb_server ? "WQB" : "FQN", "TL_HRW", kTitle}; }
+
+bool StartTouchDataUpdate(bool local, bool wqb_server) {
+  const core::SettingsRecord& b = core::SettingsBlock;
+  const UpdaterCredentials credentials{platform::text::FromField(b.UploadCustomerId),
+                                       platform::text::FromField(b.UploadPassword)};
+  return StartUpdater(local ? 'L' : 'R', credentials, TouchUpdaterEdition(wqb_server));
+}
+
+void StartTouchUserDataUpload() {
+  platform::prompt::MessageBox("User data upload is not available in this build.", kTitle, MB_ICONINFORMATION);
 }
 
 int InitializeUserData() {

@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "database/formula_keys.h"
+#include "database/maintenance/updater_start.h"
 #include "database/store/record_access.h"
 
 namespace database {
@@ -70,5 +71,14 @@ RestoreReport RestoreUserData(const std::string& folder, const std::string& code
 // file gets its full length of zero records without writing them. Ends the program. 0 done,
 // 1 a file could not be made.
 int InitializeUserData();
+
+// The touch edition's updater: server "FQN" (or "WQB" for the paint lines served there),
+// the edition folder TL_HRW, error boxes titled "Tavrin".
+UpdaterEdition TouchUpdaterEdition(bool wqb_server);
+// ONLINE UPDATE ('R') or, with `local`, OFFLINE UPDATE ('L'), with the stored log-in. False
+// after an error box.
+bool StartTouchDataUpdate(bool local, bool wqb_server);
+// USER DATA UPLOAD: the updater has no upload side in this build; says so.
+void StartTouchUserDataUpload();
 
 }  // namespace database

@@ -148,5 +148,22 @@ TEST_F(TouchDataManagementTest, DeleteAllRecreatesTheEmptySetAndEnds) {
   EXPECT_EQ(prompter_->Texts().back(), "All user data deleted, this application will exit.");
 }
 
+TEST_F(TouchDataManagementTest, UpdaterOfTheTouchEdition) {
+  PaintTypeTable = {{"RiVodi", "KST"}};
+  const std::string updater = core::DataFolder + "\\TL_HRW\\kvrupdate";
+  Touch(updater);
+  std::filesystem::permissions(Host(updater), std::filesystem::perms::owner_all);
+  const auto launch = PrepareUpdater('R', {"id", "pw"}, TouchUpdaterEdition(false));
+  ASSERT_TRUE(launch.has_value());
+  EXPECT_EQ(launch->program, Host(updater).string());
+  EXPECT_EQ(launch->arguments, (std::vector<std::string>{"FQN", "R", "KST", core::DataFolder}));
+  EXPECT_EQ(launch->credential_arguments, (std::vector<std::string>{"--store-credentials", "FQN"}));
+  EXPECT_EQ(PrepareUpdater('L', {}, TouchUpdaterEdition(true))->arguments[0], "WQB");
+  PaintTypeTable.clear();
+  EXPECT_FALSE(StartTouchDataUpdate(false, false));
+  EXPECT_EQ(prompter_->Captions().back(), "Tavrin");
+  EXPECT_EQ(prompter_->Texts().back(), "Update failed. PaintType C:\\Corvane\\RiVodi is not supported");
+}
+
 }  // namespace
 }  // namespace database::testing
