@@ -149,13 +149,26 @@ FormulaKeyIndex::FormulaKeyIndex(const FormulaKeyList& keys) {
   for (const FormulaKey& key : keys) Add(key);
 }
 
+std::string FormulaKeyIndex::BucketOf(const FormulaKey& key) {
+  std::string b(reinterpret_cast<const char*>(&key.coat_code), sizeof key.coat_code);
+  b.append(reinterpret_cast<const char*>(key.ids), sizeof key.ids);
+  b.append(reinterpret_cast<const char*>(key.layers), sizeof key.layers);
+  b.append(reinterpret_cast<const char*>(key.classes), sizeof key.classes);
+  return b;
+}
+
 bool FormulaKeyIndex::Contains(const FormulaKey& key) const {
-  const auto it = buckets_.find(key.coat_code);
-  return it != buckets_.end() && FormulaKeyListContains(it->second, key) == 1;
+  const auto it = buckets_.find(BucketOf(key));
+  if (it == buckets_.end()) return false;
+  // The same comparison as FormulaKeyListContains, over the keys whose first amount is near.
+  const float a = key.amounts[0];
+  for (auto k = it->second.lower_bound(a - 0.011f); k != it->second.end() && k->first <= a + 0.011f; ++k)
+    if (FormulaKeyListContains(FormulaKeyList{k->second}, key) == 1) return true;
+  return false;
 }
 
 void FormulaKeyIndex::Add(const FormulaKey& key) {
-  buckets_[key.coat_code].push_back(key);
+  buckets_[BucketOf(key)].emplace(key.amounts[0], key);
   ++count_;
 }
 

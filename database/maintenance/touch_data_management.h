@@ -5,6 +5,7 @@
 // since every screen keeps database indexes in memory.
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -37,8 +38,9 @@ enum class BackupResult {
 // type's code. Messages, log lines and the progress window as the screen shows them.
 BackupResult BackupUserData(const std::string& chosen, const std::string& code, int year, int month, int day);
 
-// The formula keys of a set, bucketed by coat code so that a lookup compares only keys that
-// can match.
+// The formula keys of a set, bucketed by coat code and the places' ids, layers and classes and
+// ordered by the first amount within a bucket, so that a lookup compares amounts (within
+// 0.01) only against keys that can match.
 class FormulaKeyIndex {
  public:
   explicit FormulaKeyIndex(const FormulaKeyList& keys);
@@ -47,7 +49,8 @@ class FormulaKeyIndex {
   void Add(const FormulaKey& key);
 
  private:
-  std::unordered_map<std::int16_t, FormulaKeyList> buckets_;
+  static std::string BucketOf(const FormulaKey& key);
+  std::unordered_map<std::string, std::multimap<float, FormulaKey>> buckets_;
   std::size_t count_ = 0;
 };
 
