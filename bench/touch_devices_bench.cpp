@@ -72,8 +72,8 @@ void BM_DeleteAllUserData(benchmark::State& state) {
 // The tick of a primary step: status, gauge target and limits; the prediction belongs to the
 // screen's hook and is not part of this figure.
 void BM_WeighingTick(benchmark::State& state) {
-  core::WeighingJobRecord job;
-  core::ClearWeighingJob(job);
+  core::TouchWeighingJobRecord job;
+  core::ClearTouchWeighingJob(job);
   job.mode = core::kWeighFirstBatch;
   for (int p = 0; p < 15; ++p) job.colorantIndex[p] = p, job.target[p] = 10 + p, job.recipePercent[p] = 1 + p;
   instruments::WeighingSession::Hooks hooks;

@@ -85,7 +85,8 @@ bool AskYes(const std::string& text, const char* caption) {
 
 }  // namespace
 
-WeighingSession::WeighingSession(core::WeighingJobRecord& job, Hooks hooks) : job_(job), hooks_(std::move(hooks)) {}
+WeighingSession::WeighingSession(core::TouchWeighingJobRecord& job, Hooks hooks)
+    : job_(job), hooks_(std::move(hooks)) {}
 
 std::string WeighingSession::PrimaryName(int row) const {
   if (row < 0 || row >= core::kWeighingPrimaries) return {};

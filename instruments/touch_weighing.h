@@ -1,6 +1,6 @@
 #pragma once
 // The touch weighing screen without its window: the four weighing functions, steps, tare,
-// the 100 ms tick and COMPLETE / TERMINATE, over core::WeighingJob and the scale. Every
+// the 100 ms tick and COMPLETE / TERMINATE, over core::TouchWeighingJob and the scale. Every
 // handler of the screen is one call here followed by the repaints it asks for.
 
 #include <cstdint>
@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "core/data/weighing_job.h"
+#include "core/data/touch_weighing_job.h"
 
 namespace instruments {
 
@@ -58,7 +58,7 @@ class WeighingSession {
     bool demonstration = false;                                       // the hidden complete-all zone works only here
   };
 
-  WeighingSession(core::WeighingJobRecord& job, Hooks hooks);
+  WeighingSession(core::TouchWeighingJobRecord& job, Hooks hooks);
   // What opening the screen does: state reset, tolerances, rows, predictions.
   void Open();
 
@@ -101,7 +101,7 @@ class WeighingSession {
   double Weight() const;
   std::string ContainerName(bool vietnamese_long) const;
 
-  core::WeighingJobRecord& job_;
+  core::TouchWeighingJobRecord& job_;
   Hooks hooks_;
   WeighingScreenState state_;
   unsigned repaints_ = 0;

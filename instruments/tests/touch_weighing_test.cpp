@@ -31,9 +31,9 @@ struct Primary {
   int category, index, layer;
   double target, percent;
 };
-core::WeighingJobRecord Job(int mode, std::initializer_list<Primary> primaries) {
-  core::WeighingJobRecord job;
-  core::ClearWeighingJob(job);
+core::TouchWeighingJobRecord Job(int mode, std::initializer_list<Primary> primaries) {
+  core::TouchWeighingJobRecord job;
+  core::ClearTouchWeighingJob(job);
   job.mode = mode;
   int p = 0;
   for (const Primary& x : primaries) {
@@ -57,13 +57,13 @@ std::vector<int> Order(const core::WeighingRows& rows, int count) {
 TEST(WeighingRows, LargestFirstTiesKeptLayerZeroAdditivesLast) {
   // p0 additive layer 0, p1 10 g, p2 30 g, p3 10 g (ties p1), p4 additive layer 1 at 20 g,
   // p5 additive layer 0 larger than p0, p6 target 0.
-  core::WeighingJobRecord job = Job(1, {{4, 0, 0, 1, 1},
-                                        {0, 3, 0, 10, 10},
-                                        {1, 4, 0, 30, 30},
-                                        {2, 5, 0, 10, 10},
-                                        {4, 1, 1, 20, 20},
-                                        {4, 2, 0, 5, 5},
-                                        {0, 7, 0, 0, 0}});
+  core::TouchWeighingJobRecord job = Job(1, {{4, 0, 0, 1, 1},
+                                             {0, 3, 0, 10, 10},
+                                             {1, 4, 0, 30, 30},
+                                             {2, 5, 0, 10, 10},
+                                             {4, 1, 1, 20, 20},
+                                             {4, 2, 0, 5, 5},
+                                             {0, 7, 0, 0, 0}});
   int count = 0;
   const core::WeighingRows rows = core::BuildWeighingRows(job, count);
   EXPECT_EQ(count, 7);
@@ -75,7 +75,7 @@ TEST(WeighingRows, LargestFirstTiesKeptLayerZeroAdditivesLast) {
   EXPECT_DOUBLE_EQ(job.tolerance[1], 0.1);
   EXPECT_DOUBLE_EQ(job.tolerance[6], 0.0);  // nothing to weigh, no tolerance
 
-  core::WeighingJobRecord empty = Job(1, {});
+  core::TouchWeighingJobRecord empty = Job(1, {});
   core::BuildWeighingRows(empty, count);
   EXPECT_EQ(count, 0);
 }
@@ -168,7 +168,7 @@ class WeighingSessionTest : public ::testing::Test {
     core::CurrentScaleModel = 0;
     core::WriteScaleReading({});
   }
-  void Open(core::WeighingJobRecord j) {
+  void Open(core::TouchWeighingJobRecord j) {
     job = j;
     WeighingSession::Hooks hooks;
     hooks.primaryName = [](int category, int index) { return "C" + std::to_string(category) + std::to_string(index); };
@@ -189,7 +189,7 @@ class WeighingSessionTest : public ::testing::Test {
 
   sim::ScaleSimulator device{101};
   std::shared_ptr<platform::prompt::ScriptedPrompter> prompter = std::make_shared<platform::prompt::ScriptedPrompter>();
-  core::WeighingJobRecord job;
+  core::TouchWeighingJobRecord job;
   std::optional<WeighingSession> session;
   int exports = 0;
   bool timer_on = false;
@@ -277,7 +277,7 @@ TEST_F(WeighingSessionTest, CompleteRefusesAllZeroAndAsksInAdditionsMode) {
   prompter->QueueAnswer(platform::prompt::IDOK);
   EXPECT_EQ(session->OnComplete(), kWeighingStays);
   EXPECT_EQ(prompter->Texts().back(), "All weighed results are zero, please weigh again");
-  core::WeighingJobRecord additions = Job(11, {{0, 1, 0, 10, 100}});
+  core::TouchWeighingJobRecord additions = Job(11, {{0, 1, 0, 10, 100}});
   additions.allowZeroResult = 1;
   Open(additions);
   prompter->QueueAnswer(IDYES);
@@ -307,7 +307,7 @@ TEST_F(WeighingSessionTest, HiddenCompleteAllOnlyInDemonstration) {
 }
 
 TEST_F(WeighingSessionTest, LeftOverSharesTheCanBelowTheContainerAsZero) {
-  core::WeighingJobRecord left = Job(2, {{0, 1, 0, 60, 60}, {0, 2, 0, 40, 40}});
+  core::TouchWeighingJobRecord left = Job(2, {{0, 1, 0, 60, 60}, {0, 2, 0, 40, 40}});
   left.containerWeight = 20.0f;
   Open(left);
   session->OnNext();  // no steps in left over

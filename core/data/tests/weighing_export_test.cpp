@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/data/tests/data_test_support.h"
-#include "core/data/weighing_job.h"
+#include "core/data/touch_weighing_job.h"
 
 namespace core::testing {
 namespace {
@@ -15,8 +15,8 @@ std::string Name(int category, int index) {
 class WeighingExportTest : public DataFolderTest {};
 
 TEST_F(WeighingExportTest, BlockBytesAndAppend) {
-  WeighingJobRecord job;
-  ClearWeighingJob(job);
+  TouchWeighingJobRecord job;
+  ClearTouchWeighingJob(job);
   for (int p = 0; p < 16; ++p) job.colorantIndex[p] = p, job.category[p] = 0, job.actual[p] = 1.0;
   job.colorantIndex[1] = -1;  // a gap is skipped, not the end of the export
   job.category[2] = 4;        // an additive takes the flop-control name

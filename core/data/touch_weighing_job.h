@@ -18,7 +18,7 @@ inline constexpr int kWeighCorrectionAdditions = 11;
 inline constexpr int kWeighLeftOver = 2;
 inline constexpr int kWeighFinal = 3;
 
-struct WeighingJobRecord {
+struct TouchWeighingJobRecord {
   std::int32_t mode = 0;
   std::array<std::int32_t, kWeighingPrimaries> category{};       // 0..3 colorant groups, 4 additive
   std::array<std::int32_t, kWeighingPrimaries> colorantIndex{};  // -1 ends the list
@@ -37,11 +37,11 @@ struct WeighingJobRecord {
 };
 
 // Every field zero and every colorantIndex -1: the state the callers fill from.
-void ClearWeighingJob(WeighingJobRecord& job);
-extern WeighingJobRecord WeighingJob;
+void ClearTouchWeighingJob(TouchWeighingJobRecord& job);
+extern TouchWeighingJobRecord TouchWeighingJob;
 
 // Primaries before the first colorantIndex -1.
-int WeighingPrimaryCount(const WeighingJobRecord& job);
+int WeighingPrimaryCount(const TouchWeighingJobRecord& job);
 
 // One row of the weighing table: the primary it weighs and its amounts.
 struct WeighingRow {
@@ -59,9 +59,9 @@ using WeighingRows = std::array<WeighingRow, kWeighingPrimaries>;
 
 // The rows of a job: every primary but the layer-0 additives, largest target first, then the
 // layer-0 additives sorted the same way; ties keep their order. Row count in `count`.
-WeighingRows BuildWeighingRows(const WeighingJobRecord& job, int& count);
+WeighingRows BuildWeighingRows(const TouchWeighingJobRecord& job, int& count);
 // 0.1 g for every listed primary with a target, 0 for the others.
-void SetWeighingTolerances(WeighingJobRecord& job);
+void SetWeighingTolerances(TouchWeighingJobRecord& job);
 
 // The correction's targets: the primary weighed furthest over its share sets the batch and
 // the others are topped up to it. Rows with no percent are left out (target 0), as a ratio
@@ -97,7 +97,7 @@ struct WeighingExportHeader {
   std::int32_t coatType = 0;
 };
 // `names(category, index)` gives a primary's colorant name; `utc` is "%Y/%m/%d %H:%M:%S".
-std::string FormatWeighingExport(const WeighingExportHeader& header, const WeighingJobRecord& job,
+std::string FormatWeighingExport(const WeighingExportHeader& header, const TouchWeighingJobRecord& job,
                                  std::string (*names)(int category, int index), const std::string& utc);
 // Appends `block` to <folder>\Export.dat (the folder made when missing). False after the
 // "Can not open File: %s" message.

@@ -1,4 +1,4 @@
-#include "core/data/weighing_job.h"
+#include "core/data/touch_weighing_job.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,14 +10,14 @@
 
 namespace core {
 
-WeighingJobRecord WeighingJob;
+TouchWeighingJobRecord TouchWeighingJob;
 
-void ClearWeighingJob(WeighingJobRecord& job) {
-  job = WeighingJobRecord{};
+void ClearTouchWeighingJob(TouchWeighingJobRecord& job) {
+  job = TouchWeighingJobRecord{};
   job.colorantIndex.fill(-1);
 }
 
-int WeighingPrimaryCount(const WeighingJobRecord& job) {
+int WeighingPrimaryCount(const TouchWeighingJobRecord& job) {
   int n = 0;
   while (n < kWeighingPrimaries && job.colorantIndex[n] != -1) ++n;
   return n;
@@ -33,11 +33,11 @@ void ExchangeSort(WeighingRows& rows, int first, int end) {
       if (rows[s].sortAmount > rows[r].sortAmount) std::swap(rows[r], rows[s]);
 }
 
-bool LayerZeroAdditive(const WeighingJobRecord& job, int p) { return job.category[p] == 4 && job.layer[p] == 0; }
+bool LayerZeroAdditive(const TouchWeighingJobRecord& job, int p) { return job.category[p] == 4 && job.layer[p] == 0; }
 
 }  // namespace
 
-WeighingRows BuildWeighingRows(const WeighingJobRecord& job, int& count) {
+WeighingRows BuildWeighingRows(const TouchWeighingJobRecord& job, int& count) {
   WeighingRows rows{};
   const int primaries = WeighingPrimaryCount(job);
   int n = 0;
@@ -61,7 +61,7 @@ WeighingRows BuildWeighingRows(const WeighingJobRecord& job, int& count) {
   return rows;
 }
 
-void SetWeighingTolerances(WeighingJobRecord& job) {
+void SetWeighingTolerances(TouchWeighingJobRecord& job) {
   const int primaries = WeighingPrimaryCount(job);
   for (int p = 0; p < primaries; ++p) job.tolerance[p] = job.target[p] != 0.0 ? 0.1 : 0.0;
 }
@@ -135,7 +135,7 @@ const char* ExportCoatTypeCode(std::int32_t coat_type) {
   }
 }
 
-std::string FormatWeighingExport(const WeighingExportHeader& header, const WeighingJobRecord& job,
+std::string FormatWeighingExport(const WeighingExportHeader& header, const TouchWeighingJobRecord& job,
                                  std::string (*names)(int category, int index), const std::string& utc) {
   std::string out;
   out += "Paint Brand\t" + header.paintBrand + "\r\n";
