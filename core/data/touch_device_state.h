@@ -33,4 +33,17 @@ bool CountsAsColourMatching(const MatchingStep& step);
 // message.
 int CountColourMatching(int year, int month, int day);
 
+// The step-0 facts of a work's history, as CountsAsColourMatching reads them.
+struct HistoryRecord;
+MatchingStep MatchingStepOf(const HistoryRecord& step0);
+
+// Deletes every sample picture of a work: each view and picture type of its target, its 100
+// candidates and its 10 history steps. Missing files are no error. The number deleted.
+int DeleteWorkSamplePictures(int work);
+
+// DATA CLEAR of the colour-management screen after its question: counts a colour matching
+// carried out on the work, empties the work in memory and in its files, and for the
+// image-capable sensors deletes its pictures. CurrentHistoryStep becomes -1, CurrentOutput 0.
+void ClearTouchWorkData(int work, bool image_sensor, int year, int month, int day);
+
 }  // namespace core

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "core/data/formula_types.h"
+#include "core/data/records/sample_images.h"
 #include "core/data/records/settings_file.h"
 #include "core/data/tests/data_test_support.h"
+#include "core/data/work_tables.h"
 
 namespace core::testing {
 namespace {
@@ -71,6 +74,36 @@ TEST_F(ColourMatchingCountTest, CountsInTheMasterFileOnlyAndNeverAfterAFailedRea
   EXPECT_EQ(I32At(after, 0x0CFC), 1);
   EXPECT_EQ(I32At(after, 0x0D00), 1);
   EXPECT_EQ(static_cast<std::uint32_t>(I32At(after, 0x0D04)), 20210105u);
+}
+
+TEST_F(ColourMatchingCountTest, EveryPictureOfTheClearedWorkGoes) {
+  const std::vector<std::string> mine = {
+      BuildSampleImagePath(kImageSourceWork, 0, 3, 0, 0, 0),   // the target's picture (view 0)
+      BuildSampleImagePath(kImageSourceWork, 0, 3, 0, 0, 1),   // "_M"
+      BuildSampleImagePath(kImageSourceWork, 0, 3, 0, 2, 0),   // the "D" picture
+      BuildSampleImagePath(kImageSourceWork, 1, 3, 57, 1, 6),  // a candidate's "_C3"
+      BuildSampleImagePath(kImageSourceWork, 2, 3, 9, 0, 8),   // a step's "_15D" store
+  };
+  const std::string other = BuildSampleImagePath(kImageSourceWork, 0, 4, 0, 0, 0);
+  for (const std::string& path : mine) Put(path, {1, 2, 3});
+  Put(other, {1});
+  EXPECT_EQ(DeleteWorkSamplePictures(3), 5);
+  for (const std::string& path : mine) EXPECT_FALSE(platform::fs::FileExists(path)) << path;
+  EXPECT_TRUE(platform::fs::FileExists(other));
+}
+
+TEST(MatchingCount, StepZeroFactsFromTheGroupHeads) {
+  static HistoryRecord h{};
+  for (auto& id : h.Formula.Ids) id = -1;
+  h.TrialSpectra[0][0] = 0.4;
+  h.TrialKind = 2;
+  h.Formula.Ids[kPearlSlot0] = 7;
+  h.Formula.Amounts[kPearlSlot0] = 3.5;
+  h.Formula.Ids[1] = 9;  // not a group's first slot
+  const MatchingStep m = MatchingStepOf(h);
+  EXPECT_EQ(m.firstIds[0], -1);
+  EXPECT_EQ(m.firstIds[2], 7);
+  EXPECT_TRUE(CountsAsColourMatching(m));
 }
 
 }  // namespace
