@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <utility>
 
+#include "core/data/settings_block.h"
+#include "core/data/tables/colorant_tables.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
 
@@ -165,6 +169,23 @@ bool AppendWeighingExport(const std::string& folder, const std::string& block) {
     return false;
   }
   return true;
+}
+
+namespace {
+std::string TableName(int category, int index) {
+  if (category < 0 || category >= kColorantCategories || index < 0 || index >= kColorantSlots) return {};
+  return std::string(ColorantName[category][index], ::strnlen(ColorantName[category][index], 64));
+}
+}  // namespace
+
+bool WriteTouchWeighingExport(WeighingExportHeader header, const TouchWeighingJobRecord& job) {
+  header.paintBrand = DataFolder.size() > 3 ? DataFolder.substr(3) : std::string();
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y/%m/%d %H:%M:%S", &utc);
+  return AppendWeighingExport(kCommunicationFolder, FormatWeighingExport(header, job, TableName, stamp));
 }
 
 }  // namespace core

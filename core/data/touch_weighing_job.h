@@ -103,5 +103,8 @@ std::string FormatWeighingExport(const WeighingExportHeader& header, const Touch
 // "Can not open File: %s" message.
 bool AppendWeighingExport(const std::string& folder, const std::string& block);
 inline constexpr const char* kCommunicationFolder = "C:\\Corvane\\Communication";
+// COMPLETE's export: the paint brand from DataFolder, the names from the colorant tables, the
+// time now in UTC; `header` carries the work's worker, car maker name, colour code and coat type.
+bool WriteTouchWeighingExport(WeighingExportHeader header, const TouchWeighingJobRecord& job);
 
 }  // namespace core

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/tests/data_test_support.h"
 #include "core/data/touch_weighing_job.h"
 
@@ -41,6 +42,19 @@ TEST_F(WeighingExportTest, BlockBytesAndAppend) {
     const char* code;
   } codes[] = {{0, "0"}, {2, "0"}, {3, "1"}, {5, "2"}, {7, "3"}, {108, "4"}, {109, "5"}, {-1, "Unknown"}};
   for (auto c : codes) EXPECT_STREQ(ExportCoatTypeCode(c.coat), c.code) << c.coat;
+}
+
+TEST_F(WeighingExportTest, CompleteExportTakesTheGlobals) {
+  TouchWeighingJobRecord job;
+  ClearTouchWeighingJob(job);
+  job.colorantIndex[0] = 2, job.category[0] = 1, job.actual[0] = 3.0;
+  std::snprintf(ColorantName[1][2], 64, "%s", "SILVER FINE");
+  ASSERT_TRUE(WriteTouchWeighingExport({"", "Tan", "", "R-1", 3}, job));
+  const auto bytes = Bytes(std::string(kCommunicationFolder) + "\\Export.dat");
+  const std::string text(bytes.begin(), bytes.end());
+  EXPECT_TRUE(text.starts_with("Paint Brand\tCorvane\\RiVodi\r\nWorker\tTan\r\n")) << text;
+  EXPECT_NE(text.find("Coat Type\t1\r\n01\tSILVE\t00003.0\r\nEnd Date Time\t20"), std::string::npos) << text;
+  std::memset(ColorantName[1][2], 0, 64);
 }
 
 TEST_F(WeighingExportTest, UnopenableFileIsReported) {
