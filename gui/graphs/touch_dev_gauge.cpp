@@ -145,4 +145,58 @@ bool PaintWeighingGauge(gfx::Canvas& dc, const WeighingGaugeLayout& l, const Wei
   return in.gaugeMode == 2 && in.step >= 1 && in.weight > in.target + in.tolerance;
 }
 
+std::pair<std::string, std::string> WeighingStatusLines(int status, const std::string& item, int language) {
+  struct Lines {
+    const char *first, *second;
+  };
+  // English, Vietnamese, Japanese for statuses 1..6.
+  static constexpr Lines kLines[6][3] = {
+      {{"Tearing Please.....", ""}, {"Hay set lai ve 0.", ""}, {"ゼロリセットして下さい。", ""}},
+      {{"Tearing Progressing.....", ""}, {"Dang set lai ve 0.", ""}, {"ゼロリセット中。", ""}},
+      {{"Weighing %s.....", "Press NEXT button after finished"},
+       {"Can[%s]", "Nhan nut TIEP THEO sau khi do."},
+       {"[%s]の計量です。", "計量後は「次へ」ボタンを押して下さい。"}},
+      {{"%s is too much!!", ""}, {"%s la qua nhieu !!", ""}, {"[%s]は", "計量オーバーです。"}},
+      {{"Weighing Completed.", ""}, {"Can xong.", ""}, {"計量は完了しました。", ""}},
+      {{"Weighing Left Over......", "Press COMPLETE button after finished"},
+       {"Can con sot lai", "sau khi can xong an nut CAN XONG."},
+       {"残塗料の計量です。", "計量後は「計量完了」ボタンを押して下さい。"}},
+  };
+  const int l = language == 0 ? 0 : language == 12 ? 1 : language == 5 ? 2 : -1;
+  if (status < 1 || status > 6 || l < 0) return {};
+  const Lines& lines = kLines[status - 1][l];
+  auto fill = [&](const char* pattern) {
+    std::string text = pattern;
+    if (const auto at = text.find("%s"); at != std::string::npos) text.replace(at, 2, item.substr(0, 64));
+    return text;
+  };
+  return {fill(lines.first), fill(lines.second)};
+}
+
+void PaintWeighingStatus(gfx::Canvas& dc, const WeighingStatusLayout& l, int status, const std::string& item,
+                         int language) {
+  if (language != 0 && language != 5 && language != 12) return;
+  const gfx::Font font =
+      gfx::Font::Create(24, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
+  const gfx::Font old_font = dc.SelectFont(font);
+  dc.SetBkMode(gfx::OPAQUE);
+  dc.SetBkColor(kBack);
+  dc.SetTextColor(kText);
+  const bool japanese = language == 5;
+  // English and Vietnamese blank the first line only (eighteen full-width spaces).
+  std::string blank;
+  if (japanese) {
+    blank.assign(42, ' ');
+  } else {
+    for (int i = 0; i < 18; ++i) blank += "\xE3\x80\x80";
+  }
+  dc.TextOut(l.x, l.firstY, blank);
+  if (japanese) dc.TextOut(l.x, l.secondY, blank);
+  const auto [first, second] = WeighingStatusLines(status, item, language);
+  if (japanese && status == 4) dc.SetTextColor(gfx::RGB(255, 0, 0));
+  if (!first.empty()) dc.TextOut(l.x, l.firstY, first);
+  if (!second.empty()) dc.TextOut(l.x, l.secondY, second);
+  dc.SelectFont(old_font);
+}
+
 }  // namespace gui::graphs

@@ -5,6 +5,7 @@
 // (the gauge repaints every 100 ms tick without invalidating the window).
 
 #include <string>
+#include <utility>
 
 #include "platform/gfx/canvas.h"
 
@@ -38,5 +39,15 @@ struct WeighingGaugeBars {
 // phase the screen then shows as "too much").
 bool PaintWeighingGauge(platform::gfx::Canvas& dc, const WeighingGaugeLayout& layout, const WeighingGaugeInput& in,
                         WeighingGaugeBars& bars);
+
+// The status line under the table: two lines by WeighingStatus (0 none .. 6 left over) in the
+// screen's language, %s the item name; the old text blanked first.
+struct WeighingStatusLayout {
+  int x = 30, firstY = 610, secondY = 640;
+};
+// The two lines of a status (empty when it has none).
+std::pair<std::string, std::string> WeighingStatusLines(int status, const std::string& item, int language);
+void PaintWeighingStatus(platform::gfx::Canvas& dc, const WeighingStatusLayout& layout, int status,
+                         const std::string& item, int language);
 
 }  // namespace gui::graphs

@@ -69,6 +69,19 @@ TEST(WeighingGauge, TargetStepBarsLineAndOverWeight) {
   EXPECT_TRUE(Has(dc->Calls(), "TextOut(550,135,\"   0.1\")"));
 }
 
+TEST(WeighingStatus, LinesByStatusAndLanguage) {
+  using Lines = std::pair<std::string, std::string>;
+  EXPECT_EQ(WeighingStatusLines(3, "WHITE", 0), (Lines{"Weighing WHITE.....", "Press NEXT button after finished"}));
+  EXPECT_EQ(WeighingStatusLines(4, "WHITE", 12), (Lines{"WHITE la qua nhieu !!", ""}));
+  EXPECT_EQ(WeighingStatusLines(4, "WHITE", 5), (Lines{"[WHITE]は", "計量オーバーです。"}));
+  EXPECT_EQ(WeighingStatusLines(0, "WHITE", 0), (Lines{}));
+  EXPECT_EQ(WeighingStatusLines(5, "", 3), (Lines{}));  // another language draws nothing
+  auto dc = gfx::Canvas::Recording({1280, 768});
+  PaintWeighingStatus(*dc, {}, 4, "WHITE", 5);
+  EXPECT_TRUE(Has(dc->Calls(), "SetTextColor(RGB(255,0,0))"));  // Japanese "too much" in red
+  EXPECT_TRUE(Has(dc->Calls(), "TextOut(30,640,\"計量オーバーです。\")"));
+}
+
 TEST(WeighingGauge, Picture) {
   gfx::Image image = gfx::Image::Create(800, 700);
   {
