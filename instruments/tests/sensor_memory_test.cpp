@@ -6,7 +6,9 @@
 
 #include "core/data/settings_block.h"
 #include "core/data/state/measurement_buffer.h"
+#include "core/data/state/measurement_exchange.h"
 #include "instruments/memory_link.h"
+#include "instruments/sensor_memory_list.h"
 #include "instruments/sim/sensor_memory_simulator.h"
 #include "instruments/tests/instrument_test_support.h"
 
@@ -118,6 +120,23 @@ TEST_F(SensorMemoryTest, MissingRecordSilentSensorAndNonNumericFields) {
     EXPECT_EQ(At(2, 10), 0.0);
     EXPECT_EQ(core::MeasurementBuffer.SlotFilled[0].load(), 1);
   }
+}
+
+TEST_F(SensorMemoryTest, AllReadingsStopAtTheFirstEmptyRecordAndKeepTheMeasurement) {
+  sim::SensorMemorySimulator device(20.0, {{1, 30.0}, {2, 40.0}});
+  device.Start();
+  platform::serial::SetComPortPath(3, device.path());
+  core::CurrentInstrumentModel = 10;
+  core::MeasureConditions.GeometryCount = 5;
+  core::MeasurementResult.Spectra[0][0] = 0.77;  // the screen's current measurement
+  SensorReadingList list;
+  flags[0] = 1;
+  EXPECT_EQ(ReadAllSensorReadings(list, flags), 3);  // records 1, 2 and the empty third
+  EXPECT_NEAR(list[0].spectra[0][0], 0.30, 1e-12);
+  EXPECT_NEAR(list[1].spectra[4][30], 0.44, 1e-12);
+  EXPECT_EQ(list[2].spectra[0][0], 0.0);
+  EXPECT_EQ(device.Commands().size(), 2u * 2 + 1);  // two records read, the third refused
+  EXPECT_EQ(core::MeasurementResult.Spectra[0][0], 0.77);
 }
 
 TEST_F(SensorMemoryTest, PortNamedBySettingOrKeptWhenOutOfRange) {
