@@ -197,24 +197,6 @@ DBFilePaths FolderDatabasePaths(const std::string& folder, int entry) {
 
 namespace {
 
-// The key of the step in the buffers, from the form its coat code names.
-FormulaKey LoadedStepKey() {
-  DBCommentRecord comment;
-  UnpackCommentRecord(core::DBCommentRecordBuffer, comment);
-  FormulaKey key;
-  const std::int16_t code = LoadedStepCoatCode();
-  if (code < kSlotViewCoatCodes) {
-    DBStepRecord record;
-    UnpackStepRecord(core::DBStepRecordBuffer, record);
-    MakeFormulaKey(record, comment, key);
-  } else {
-    DBSlotView view;
-    UnpackSlotView(core::DBStepRecordBuffer2, view);
-    MakeFormulaKeyFromSlots(view, code, comment, key);
-  }
-  return key;
-}
-
 bool ReadFromFolder(int part, int entry, int step, const DBFilePaths& paths) {
   return AccessDatabaseFiles(kDbRead, part, entry, step, paths) != -1;
 }
@@ -283,7 +265,7 @@ RestoreReport RestoreUserData(const std::string& folder, const std::string& code
       }
       core::ClearDbCommentBuffer();
       if (!ReadFromFolder(kPartComment, e, s, paths)) continue;
-      const FormulaKey key = LoadedStepKey();
+      const FormulaKey key = LoadedStepFormulaKey();
       if (!index.Contains(key)) {
         index.Add(key);
         take = true;
