@@ -13,6 +13,7 @@
 #include "app/touch/touch_menu_window.h"
 #include "appearance/cg/spectral_export.h"
 #include "core/colour/difference_library.h"
+#include "core/data/program_exit.h"
 #include "core/data/progress_window.h"
 #include "core/data/records/output_files.h"
 #include "core/data/tables/edition_profile.h"
@@ -49,6 +50,7 @@ void InstallServices() {
   // Every slot exists by now; one made later would escape this root, so the check names it.
   core::CloseServiceRegistry();
   core::ProgressWindows().Install(std::make_shared<gui::WaitDlgProgressWindows>());
+  core::ProgramExitService().Install(std::make_shared<core::ProcessExit>());
   core::OutputsWrittenService().Install(std::make_shared<HitTextRebuild>());
   core::DifferenceLibraryService().Install(core::MakeBoundDifferenceLibrary(DifferenceLibraryInstallation()));
   appearance::CgProgressRunners().Install(std::make_shared<gui::reports::ProgressDialogRunner>());

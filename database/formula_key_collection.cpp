@@ -22,23 +22,28 @@ int CollectFormulaKeys(FormulaKeyList& keys, int private_set) {
     const int entry = DBHitTable.entry[i], step = DBHitTable.step[i];
     if (AccessDatabaseRecord(kDbRead, kPartStep, entry, step) == -1) continue;
     if (AccessDatabaseRecord(kDbRead, kPartComment, entry, step) == -1) continue;
-    DBCommentRecord comment;
-    UnpackCommentRecord(core::DBCommentRecordBuffer, comment);
-    FormulaKey key;
-    const std::int16_t code = LoadedStepCoatCode();
-    if (code < kSlotViewCoatCodes) {
-      DBStepRecord record;
-      UnpackStepRecord(core::DBStepRecordBuffer, record);
-      MakeFormulaKey(record, comment, key);
-    } else {
-      DBSlotView view;
-      UnpackSlotView(core::DBStepRecordBuffer2, view);
-      MakeFormulaKeyFromSlots(view, code, comment, key);
-    }
+    const FormulaKey key = LoadedStepFormulaKey();
     keys.push_back(key);
     ++count;
   }
   return count;
+}
+
+FormulaKey LoadedStepFormulaKey() {
+  DBCommentRecord comment;
+  UnpackCommentRecord(core::DBCommentRecordBuffer, comment);
+  FormulaKey key;
+  const std::int16_t code = LoadedStepCoatCode();
+  if (code < kSlotViewCoatCodes) {
+    DBStepRecord record;
+    UnpackStepRecord(core::DBStepRecordBuffer, record);
+    MakeFormulaKey(record, comment, key);
+  } else {
+    DBSlotView view;
+    UnpackSlotView(core::DBStepRecordBuffer2, view);
+    MakeFormulaKeyFromSlots(view, code, comment, key);
+  }
+  return key;
 }
 
 }  // namespace database

@@ -13,4 +13,8 @@ namespace database {
 // hit table holds the set's steps and the record buffers the last step read.
 int CollectFormulaKeys(FormulaKeyList& keys, int private_set);
 
+// The key of the step and comment now in the record buffers, from the form the step's coat
+// code names (grouped below 100, the slot view from 100 on).
+FormulaKey LoadedStepFormulaKey();
+
 }  // namespace database

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "core/data/settings_block.h"
@@ -102,7 +104,14 @@ int MeasureThreePositions(MemoryFamily family, std::int32_t* slot_flags) {
 
 MemoryLink& MemoryLinkOf(MemoryFamily family) {
   static MemoryLink qt, wpx, rd;
+  static MemoryLink touch = [] {
+    MemoryLink link;
+    link.named_by_setting = true;
+    return link;
+  }();
   switch (family) {
+    case MemoryFamily::kTouch:
+      return touch;
     case MemoryFamily::kQt:
       return qt;
     case MemoryFamily::kWpx:
@@ -113,7 +122,11 @@ MemoryLink& MemoryLinkOf(MemoryFamily family) {
 }
 
 int OpenMeasurePort(MemoryLink& link) {
-  link.port_name = "COM1";
+  if (!link.named_by_setting) {
+    link.port_name = "COM1";
+  } else if (const int setting = core::SettingsBlock.InstrumentPortSetting; setting >= 0 && setting <= 19) {
+    link.port_name = "COM" + std::to_string(setting + 1);
+  }
   link.port.Close();
   if (!link.port.Open(link.port_name)) return -1;
   const int model = core::CurrentInstrumentModel;
@@ -175,7 +188,82 @@ bool ExchangeFixed(MemoryLink& link, std::string_view command, std::size_t count
   return !answer.empty();
 }
 
+std::string SensorRecordQuery(int record) {
+  if (record < 1 || record > 20) return {};
+  return StoredReadingRequest(1, record - 1);
+}
+
+double SensorFieldValue(std::string_view field) {
+  const std::string text(field.substr(0, field.find('\0')));
+  return std::strtod(text.c_str(), nullptr);  // no number at all gives 0
+}
+
+bool ParseSensorBlock(std::string_view block, bool shifted, int bands, core::AngleSpectra& curves) {
+  if (block.size() < kBlockLength) return false;
+  bands = std::clamp(bands, 0, kReadingBands);
+  for (int q = 0; q < kReadingBands; ++q)
+    for (int s = 0; s < 5; ++s)
+      curves[s][q] = SensorFieldValue(block.substr(8 + kMa68LineLength * q + 13 * s, 7)) / 100.0;
+  if (shifted) ApplyByk6Layout(curves, bands);
+  return true;
+}
+
+namespace {
+
+// The touch edition's read: one reading into slot 0. A short block or a silent sensor
+// stores nothing; models 1, 10 and 32 start from empty slots.
+int ReadTouchSensor(std::int32_t* slot_flags, int selected) {
+  const int model = core::CurrentInstrumentModel;
+  MemoryLink& link = MemoryLinkOf(MemoryFamily::kTouch);
+  std::string answer;
+  auto store = [&](bool shifted, int bands) {
+    core::AngleSpectra curves{};
+    if (!ParseSensorBlock(answer, shifted, bands, curves)) return;
+    core::MeasurementBuffer.Slots[0] = curves;
+    core::MeasurementBuffer.SlotFilled[0].store(1);
+    slot_flags[0] = 1;
+  };
+  const int range_bands = std::clamp(MeasuredBandCount(), 0, kReadingBands);
+  if (model == 0 || model == 31) {
+    if (ExchangeFixed(link, "ms\r\n", kBlockLength, answer)) store(model == 31, range_bands);
+    return 1;
+  }
+  if (SerialMemoryModel(model)) {
+    core::ClearMeasurementBuffer();
+    const int n = selected < 0 ? -selected : selected;
+    if (n == 0) {
+      if (ExchangeFixed(link, "ms\r\n", kBlockLength, answer)) store(model == 32, range_bands);
+      return 1;
+    }
+    const std::string query = SensorRecordQuery(n);
+    if (query.empty() || !ExchangeFixed(link, query, kAcknowledgementLength, answer)) return 1;
+    // Byte 10 of the acknowledgement says whether the record exists.
+    if (answer.size() < 11 || answer[10] == '0') return 1;
+    PauseMilliseconds(200);
+    if (ExchangeFixed(link, "ms\r\n", kBlockLength, answer)) store(model == 32, kReadingBands);
+    return 1;
+  }
+  const bool mac = BykMacModel(model);
+  if (!mac && !BykXmlModel(model)) return 1;
+  const int r = mac ? BykMacMeasure(0, selected) : MeasureBykXml(0, selected);
+  if (r == 0) {
+    slot_flags[0] = 1;
+    return 1;
+  }
+  if (mac && (r == -1 || r == -2)) {
+    static constexpr const char* kTexts[2][3] = {
+        {"Open Port Failer!!", "Khong mo duoc cong!!", "ポート異常です。"},
+        {"Reading Failer!!", "Doc khong thanh cong!!", "読み込みに失敗しました。"}};
+    const int language = core::CurrentLanguage == 5 ? 2 : core::CurrentLanguage == 12 ? 1 : 0;
+    ShowDeviceMessage(kTexts[r == -1 ? 0 : 1][language], platform::prompt::MB_OK, true);
+  }
+  return 0;
+}
+
+}  // namespace
+
 int ReadStoredReadings(MemoryFamily family, std::int32_t* slot_flags, int reading_number) {
+  if (family == MemoryFamily::kTouch) return ReadTouchSensor(slot_flags, reading_number);
   const int model = core::CurrentInstrumentModel;
   MemoryLink& link = MemoryLinkOf(family);
   std::string answer;

@@ -31,6 +31,9 @@ struct MemoryLink {
   std::string port_name = "COM1";
   platform::serial::LineSettings line;
   bool line_set = false;  // filled by an open for a model that has settings
+  // The port is named from SettingsBlock.InstrumentPortSetting ("COM1".."COM20"); a setting
+  // outside 0..19 keeps the name used last.
+  bool named_by_setting = false;
 };
 
 // The window families that carry the link and their differences.
@@ -39,6 +42,9 @@ enum class MemoryFamily {
   kWpx,   // weighing edition: five values go to geometries 1..5
   kRd,    // eight-language edition (shares its state with the tablet edition)
   kByk3,  // tablet edition
+  // touch edition: the port named from the instrument port setting, one reading (the latest
+  // or stored record 1..20) into slot 0
+  kTouch,
 };
 
 MemoryLink& MemoryLinkOf(MemoryFamily family);
@@ -46,6 +52,16 @@ MemoryLink& MemoryLinkOf(MemoryFamily family);
 // Opens and configures the link's port by CurrentInstrumentModel and raises DTR: 1, or -1
 // when it cannot be opened or refuses its settings (it then stays open until the close).
 int OpenMeasurePort(MemoryLink& link);
+// The touch family's record query for stored record `record` (1..20): "001", the record in
+// two hexadecimal digits, "ot\r\n". Empty outside 1..20.
+std::string SensorRecordQuery(int record);
+// A reflectance field of a spectral block: leading blanks, then as much of a decimal number
+// as there is; no digits read as 0.
+double SensorFieldValue(std::string_view field);
+// Parses a 2,079-byte spectral block into geometries 0..4 (`shifted`: 1..5, with geometry 0
+// a copy of 1) for `bands` bands; false for a short block.
+bool ParseSensorBlock(std::string_view block, bool shifted, int bands, core::AngleSpectra& curves);
+
 // Lowers DTR and closes the port; always 1.
 int CloseMeasurePort(MemoryLink& link);
 

@@ -39,9 +39,8 @@ std::string Lower(std::string s) {
   return s;
 }
 
-void Fail(const std::string& text) {
-  platform::prompt::MessageBox(text, WeighingEditionProductName,
-                               platform::prompt::MB_OK | platform::prompt::MB_ICONERROR);
+void Fail(const std::string& text, const std::string& title) {
+  platform::prompt::MessageBox(text, title, platform::prompt::MB_OK | platform::prompt::MB_ICONERROR);
   core::WriteUserOperationLog("%s", text.c_str());
 }
 
@@ -63,9 +62,12 @@ std::string PaintTypeOfDataFolder() {
   return {};
 }
 
-std::optional<std::string> FindInstalledUpdater() {
+UpdaterEdition WeighingUpdaterEdition() { return {kUpdaterServerCode, "TL_WPX", WeighingEditionProductName}; }
+
+std::optional<std::string> FindInstalledUpdater(const UpdaterEdition& edition) {
   std::vector<std::filesystem::path> candidates;
-  for (const std::string& folder : {core::DataFolder + "\\TL_WPX", std::string("C:\\Corvane\\TL_WPX")}) {
+  for (const std::string& folder :
+       {core::DataFolder + "\\" + edition.folder, std::string("C:\\Corvane\\") + edition.folder}) {
     candidates.push_back(platform::fs::HostPath(folder + "\\KVRUpdate.exe"));
     candidates.push_back(platform::fs::HostPath(folder + "\\kvrupdate"));
   }
@@ -76,27 +78,31 @@ std::optional<std::string> FindInstalledUpdater() {
   return std::nullopt;
 }
 
-std::optional<UpdaterLaunch> PrepareUpdater(char mode, const UpdaterCredentials& credentials) {
+std::optional<UpdaterLaunch> PrepareUpdater(char mode, const UpdaterCredentials& credentials,
+                                            const UpdaterEdition& edition) {
   const std::string paint_type = PaintTypeOfDataFolder();
   if (paint_type.empty()) {
-    Fail(platform::text::Format("Update failed. PaintType %s is not supported", core::DataFolder.c_str()));
+    Fail(platform::text::Format("Update failed. PaintType %s is not supported", core::DataFolder.c_str()),
+         edition.title);
     return std::nullopt;
   }
-  const auto program = FindInstalledUpdater();
+  const auto program = FindInstalledUpdater(edition);
   if (!program) {
-    Fail("Update failed. The updater is not installed (" + core::DataFolder + "\\TL_WPX\\KVRUpdate.exe)");
+    Fail(
+        "Update failed. The updater is not installed (" + core::DataFolder + "\\" + edition.folder + "\\KVRUpdate.exe)",
+        edition.title);
     return std::nullopt;
   }
   UpdaterLaunch launch;
   launch.program = *program;
-  launch.credential_arguments = {"--store-credentials", kUpdaterServerCode};
+  launch.credential_arguments = {"--store-credentials", edition.server_code};
   launch.credential_input = credentials.customer_id + "\n" + credentials.password + "\n";
-  launch.arguments = {kUpdaterServerCode, std::string(1, mode), paint_type, core::DataFolder};
+  launch.arguments = {edition.server_code, std::string(1, mode), paint_type, core::DataFolder};
   return launch;
 }
 
-bool StartUpdater(char mode, const UpdaterCredentials& credentials) {
-  auto launch = PrepareUpdater(mode, credentials);
+bool StartUpdater(char mode, const UpdaterCredentials& credentials, const UpdaterEdition& edition) {
+  auto launch = PrepareUpdater(mode, credentials, edition);
   if (!launch) return false;
   std::string error;
   {
@@ -106,7 +112,7 @@ bool StartUpdater(char mode, const UpdaterCredentials& credentials) {
     std::fill(launch->credential_input.begin(), launch->credential_input.end(), '\0');
     std::fill(store.stdin_text->begin(), store.stdin_text->end(), '\0');
     if (status != 0) {
-      Fail("Update failed. The updater did not take the credentials. " + error);
+      Fail("Update failed. The updater did not take the credentials. " + error, edition.title);
       return false;
     }
   }
@@ -115,7 +121,7 @@ bool StartUpdater(char mode, const UpdaterCredentials& credentials) {
   options.new_session = true;
   auto process = platform::process::Process::Start(launch->program, launch->arguments, options, &error);
   if (!process) {
-    Fail("Update failed. " + error);
+    Fail("Update failed. " + error, edition.title);
     return false;
   }
   // The updater outlives this dialog; nothing watches it.

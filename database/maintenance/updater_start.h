@@ -25,9 +25,19 @@ std::string PaintTypeOfDataFolder();
 // The product name the updater's error boxes carry.
 extern std::string WeighingEditionProductName;
 
-// The installed updater: "<DataFolder>\TL_WPX\", then "C:\Corvane\TL_WPX\", then the folder
-// of this program, each as "KVRUpdate.exe" or "kvrupdate"; nullopt when none is executable.
-std::optional<std::string> FindInstalledUpdater();
+// What differs between the editions that start the updater: the server code, the edition
+// folder that holds the updater, and the title of the error boxes.
+struct UpdaterEdition {
+  std::string server_code;
+  std::string folder;
+  std::string title;
+};
+// The weighing edition's: "WPX", "TL_WPX", WeighingEditionProductName.
+UpdaterEdition WeighingUpdaterEdition();
+
+// The installed updater: "<DataFolder>\<folder>\", then "C:\Corvane\<folder>\", then the
+// folder of this program, each as "KVRUpdate.exe" or "kvrupdate"; nullopt when none is executable.
+std::optional<std::string> FindInstalledUpdater(const UpdaterEdition& edition = WeighingUpdaterEdition());
 
 // The updater has no place for the group id: only the customer id and the password go.
 struct UpdaterCredentials {
@@ -46,10 +56,12 @@ struct UpdaterLaunch {
 };
 // The launch of mode 'U' (upload) or 'R' (update); nullopt after the error box (unknown paint
 // type or no installed updater).
-std::optional<UpdaterLaunch> PrepareUpdater(char mode, const UpdaterCredentials& credentials);
+std::optional<UpdaterLaunch> PrepareUpdater(char mode, const UpdaterCredentials& credentials,
+                                            const UpdaterEdition& edition = WeighingUpdaterEdition());
 // Hands over the credentials (waiting for that run, bounded), then starts the update in the
 // temporary folder without waiting for it. False after an error box.
-bool StartUpdater(char mode, const UpdaterCredentials& credentials);
+bool StartUpdater(char mode, const UpdaterCredentials& credentials,
+                  const UpdaterEdition& edition = WeighingUpdaterEdition());
 
 // Upload step before the start: stamps the stored customer name into every entry of the
 // private set. False, after its message, when the stored customer id or password is empty

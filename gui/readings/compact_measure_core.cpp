@@ -133,6 +133,7 @@ CompactMeasureDialog::Edition EditionOf(instruments::MemoryFamily family) {
     case F::kRd:
       return {F::kRd, core::RdSlotSelected, &core::RdDeviationTable[0][0], 5, true, true, false};
     case F::kByk3:
+    case F::kTouch:  // the touch screens have no window of this kind
       break;
   }
   return {F::kByk3, core::RdSlotSelected, &core::RdDeviationTable[0][0], 5, true, true, true};

@@ -1,0 +1,133 @@
+// Saving the touch configuration: what each settings file receives, the restart on a
+// changed installation word, and no write after a failed read.
+
+#include "core/data/touch_configuration.h"
+
+#include <gtest/gtest.h>
+
+#include "core/data/program_exit.h"
+#include "core/data/records/settings_file.h"
+#include "core/data/tables/colorant_tables.h"
+#include "core/data/tests/data_test_support.h"
+
+namespace core::testing {
+namespace {
+
+class RecordedExit final : public ProgramExit {
+ public:
+  void Exit(int code) override { codes.push_back(code); }
+  std::vector<int> codes;
+};
+
+class TouchConfigurationTest : public DataFolderTest {
+ protected:
+  void SetUp() override {
+    DataFolderTest::SetUp();
+    ProgramExitService().Install(exit_);
+    DataFolder = "C:\\Corvane\\Paint1";
+    PrimaryDataFolder = DataFolder;
+    BuildDataPaths();
+    SettingsRecord master{};
+    master.LanguageSetting = 0;
+    master.PaintSystemSetting = 2;
+    AreaByte(master) = 1;
+    master.ScalePortSetting = 7;
+    master.WorkCountTotal = 41;
+    std::snprintf(master.DataFolderSetting, sizeof master.DataFolderSetting, "%s", DataFolder.c_str());
+    SettingsRecord data = master;
+    data.ScalePortSetting = 3;
+    data.WorkCountTotal = 0;
+    Put(kMaster, Packed(master));
+    Put(kData, Packed(data));
+    // One round through the settings routines first: they settle the password fields.
+    ASSERT_EQ(AccessSettingsFile(kSettingsReadSystem), 0);
+    ASSERT_EQ(AccessSettingsFile(kSettingsWriteSystem), 0);
+    master_bytes_ = Bytes(kMaster);
+    ASSERT_EQ(AccessSettingsFile(kSettingsReadData), 0);
+  }
+  void TearDown() override {
+    ProgramExitService().Reset();
+    CurrentLanguage = 0;
+    DataFolderTest::TearDown();
+  }
+  static std::vector<std::uint8_t> Packed(const SettingsRecord& b) {
+    std::vector<std::uint8_t> bytes(kSettingsBlockSize);
+    PackSettings(b, bytes);
+    return bytes;
+  }
+  // Offsets at which the master file changed.
+  std::vector<std::size_t> MasterChanges() const {
+    const auto now = Bytes(kMaster);
+    std::vector<std::size_t> changed;
+    for (std::size_t i = 0; i < now.size() && i < master_bytes_.size(); ++i)
+      if (now[i] != master_bytes_[i]) changed.push_back(i);
+    return changed;
+  }
+  const std::string kMaster = "C:\\Corvane\\RiVodi\\WorkData\\OCdata.dat";
+  const std::string kData = "C:\\Corvane\\Paint1\\WorkData\\OCdata.dat";
+  std::vector<std::uint8_t> master_bytes_;
+  std::shared_ptr<RecordedExit> exit_ = std::make_shared<RecordedExit>();
+};
+
+TEST_F(TouchConfigurationTest, MasterTakesOnlyTheInstallationWords) {
+  const MasterChoices opening{0, 1, 2, 0};
+  const MasterChoices chosen{12, 3, 4, 1};
+  const auto result = SaveConfiguration([](SettingsRecord& b) { b.ScalePortSetting = 5; }, opening, chosen, false);
+  EXPECT_EQ(result, ConfigurationSaved::kRestart);
+  EXPECT_EQ(exit_->codes, std::vector<int>{0});
+  // Language 0x910 (low byte), paint type 0x912, variant 0x0A0A, area 0x0CF1.
+  EXPECT_EQ(MasterChanges(), (std::vector<std::size_t>{0x910, 0x912, 0x0A0A, 0x0CF1}));
+  EXPECT_EQ(I32At(Bytes(kData), 0x0934), 5);
+  EXPECT_EQ(I32At(Bytes(kMaster), 0x0934), 7);
+  // The new language speaks already; only the area change is reported.
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"Da luu cau hinh hoan toan.",
+                                               "ADa thay doi vi tri vung, hay khoi dong lai he thong"}));
+}
+
+TEST_F(TouchConfigurationTest, NothingChangedStaysAndFailedMasterReadWritesNothing) {
+  const MasterChoices same{0, 1, 2, 0};
+  EXPECT_EQ(SaveConfiguration({}, same, same, false), ConfigurationSaved::kStored);
+  EXPECT_TRUE(MasterChanges().empty());
+  EXPECT_TRUE(exit_->codes.empty());
+  EXPECT_EQ(Shown(), std::vector<std::string>{"Configration Settings Stored."});
+
+  prompter_->Clear();
+  std::filesystem::remove(Host(kMaster));
+  EXPECT_EQ(SaveConfiguration({}, same, MasterChoices{5, 1, 2, 0}, false), ConfigurationSaved::kFailed);
+  EXPECT_FALSE(platform::fs::FileExists(kMaster));
+  for (const std::string& text : Shown()) EXPECT_EQ(text.find("Stored"), std::string::npos) << text;
+  EXPECT_TRUE(exit_->codes.empty());
+}
+
+TEST(TouchPriceList, PagesRowsAndTypedValues) {
+  std::memset(ColorantName, 0, sizeof ColorantName);
+  EXPECT_EQ(BuildPriceList().count, 0);
+  EXPECT_EQ(BuildPriceList().lastPage, 0);
+  EXPECT_EQ(PriceEntryAt(BuildPriceList(), 0, 0), nullptr);
+  for (int i = 0; i < 20; ++i) std::snprintf(ColorantName[1][i * 2], 64, "M%d", i);
+  EXPECT_EQ(BuildPriceList().lastPage, 0);  // exactly 20: one page
+  std::snprintf(ColorantName[3][7], 64, "F7");
+  const PriceList list = BuildPriceList();
+  EXPECT_EQ(list.count, 21);
+  EXPECT_EQ(list.lastPage, 1);
+  const PriceListEntry* e = PriceEntryAt(list, 1, 0);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->category, 3);
+  EXPECT_EQ(e->index, 7);
+  EXPECT_EQ(PriceEntryAt(list, 1, 1), nullptr);
+  EXPECT_EQ(PriceEntryAt(list, 0, 20), nullptr);  // the bottom edge
+  EXPECT_EQ(PriceEntryAt(list, 19, 19), nullptr);
+  std::memset(ColorantName, 0, sizeof ColorantName);
+
+  EXPECT_FLOAT_EQ(TypedPrice("  12.75/Kg"), 12.75f);
+  EXPECT_FLOAT_EQ(TypedPrice("-3"), 0.0f);
+  EXPECT_FLOAT_EQ(TypedPrice("abc"), 0.0f);
+  bool raised = false;
+  EXPECT_FLOAT_EQ(TypedDefaultQuantity("30", raised), 50.0f);
+  EXPECT_TRUE(raised);
+  EXPECT_FLOAT_EQ(TypedDefaultQuantity(" 49.9995", raised), 49.9995f);
+  EXPECT_FALSE(raised);
+}
+
+}  // namespace
+}  // namespace core::testing

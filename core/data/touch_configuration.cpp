@@ -1,0 +1,98 @@
+#include "core/data/touch_configuration.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "core/data/program_exit.h"
+#include "core/data/records/cost_files.h"
+#include "core/data/records/settings_file.h"
+#include "core/data/tables/colorant_tables.h"
+#include "platform/prompt/prompt.h"
+
+namespace core {
+
+namespace {
+
+const char* Tr(const char* english, const char* vietnamese, const char* japanese) {
+  return CurrentLanguage == 5 ? japanese : CurrentLanguage == 12 ? vietnamese : english;
+}
+
+void Inform(const char* text) { platform::prompt::MessageBox(text, "Tavrin", platform::prompt::MB_ICONINFORMATION); }
+
+}  // namespace
+
+ConfigurationSaved SaveConfiguration(const std::function<void(SettingsRecord&)>& apply_screen,
+                                     const MasterChoices& opening, const MasterChoices& chosen, bool write_costs) {
+  if (apply_screen) apply_screen(SettingsBlock);
+  if (AccessSettingsFile(kSettingsWriteData) != 0) return ConfigurationSaved::kFailed;
+  if (AccessSettingsFile(kSettingsReadSystem) != 0) return ConfigurationSaved::kFailed;
+  SettingsRecord& b = SettingsBlock;
+  b.LanguageSetting = chosen.language;
+  CurrentLanguage = chosen.language;
+  const bool area_changed = chosen.area != opening.area;
+  const bool paint_changed = chosen.paintType != opening.paintType;
+  const bool language_changed = chosen.language != opening.language;
+  if (area_changed) AreaByte(b) = chosen.area;
+  if (paint_changed) {
+    b.PaintSystemSetting = chosen.paintType;
+    CurrentPaintSystem = chosen.paintType;
+  }
+  PaintVariantByte(b) = chosen.paintVariant;
+  if (AccessSettingsFile(kSettingsWriteSystem) != 0) return ConfigurationSaved::kFailed;
+  if (write_costs && AccessCostData(kCostWrite) != 0) return ConfigurationSaved::kFailed;
+  Inform(Tr("Configration Settings Stored.", "Da luu cau hinh hoan toan.", "設定を保存しました。"));
+  const char* restart = nullptr;
+  if (area_changed) {
+    restart = Tr("Area was changed. Need System Restart", "ADa thay doi vi tri vung, hay khoi dong lai he thong",
+                 "エリアが変更になりました。プログラムを再起動してください。");
+  } else if (paint_changed) {
+    restart = Tr("Paint Series was changed. Need System Restart", "Da doi loai son hay khoi dong lai he thong",
+                 "塗料タイプが変更になりました。プログラムを再起動してください。");
+  } else if (language_changed) {
+    restart = Tr("Language was changed. Need System Restart", "Da thay doi ngon ngu, Hay khoi dong lai he thong.",
+                 "言語が変更になりました。プログラムを再起動してください。");
+  }
+  if (restart) {
+    Inform(restart);
+    EndProgram(0);
+    return ConfigurationSaved::kRestart;
+  }
+  return AccessSettingsFile(kSettingsReadData) == 0 ? ConfigurationSaved::kStored : ConfigurationSaved::kFailed;
+}
+
+PriceList BuildPriceList() {
+  PriceList list;
+  for (int c = 0; c < kColorantCategories; ++c)
+    for (int i = 0; i < 100 && i < kColorantSlots; ++i)
+      if (ColorantName[c][i][0] != 0)
+        list.entries[static_cast<std::size_t>(list.count++)] = {static_cast<std::int16_t>(c),
+                                                                static_cast<std::int16_t>(i)};
+  list.lastPage = list.count == 0                ? 0
+                  : list.count % kPriceRows == 0 ? list.count / kPriceRows - 1
+                                                 : list.count / kPriceRows;
+  return list;
+}
+
+const PriceListEntry* PriceEntryAt(const PriceList& list, int page, int row) {
+  // The panel's bottom edge computes row 20: it belongs to no row.
+  if (row < 0 || row >= kPriceRows || page < 0) return nullptr;
+  const int n = page * kPriceRows + row;
+  if (n >= static_cast<int>(list.entries.size()) || list.entries[static_cast<std::size_t>(n)].category < 0)
+    return nullptr;
+  return &list.entries[static_cast<std::size_t>(n)];
+}
+
+double TypedNumber(std::string_view text) { return std::strtod(std::string(text).c_str(), nullptr); }
+
+float TypedPrice(std::string_view text) {
+  const double v = TypedNumber(text);
+  return static_cast<float>(v < 0.0 ? 0.0 : v);
+}
+
+float TypedDefaultQuantity(std::string_view text, bool& raised) {
+  const double v = TypedNumber(text);
+  raised = v < 49.999;
+  return static_cast<float>(raised ? 50.0 : v);
+}
+
+}  // namespace core

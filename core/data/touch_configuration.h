@@ -1,0 +1,63 @@
+#pragma once
+// Saving the touch configuration screen: the data folder's settings file takes everything
+// the screen sets, the master settings file only the installation's language, area, paint
+// type and paint variant; a changed area, paint type or language ends the program.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "core/data/settings_block.h"
+
+namespace core {
+
+// The installation words that live in the master file, as the screen leaves them.
+struct MasterChoices {
+  std::int16_t language = 0;  // 0 English, 5 Japanese, 12 Vietnamese
+  std::uint8_t area = 0;
+  std::int16_t paintType = 0;
+  std::uint8_t paintVariant = 0;
+};
+
+// The paint variant byte of the settings block (inside DialogOptionBytes) and the area byte.
+inline std::uint8_t& PaintVariantByte(SettingsRecord& b) { return b.DialogOptionBytes[60]; }
+inline std::uint8_t& AreaByte(SettingsRecord& b) { return b.WorkScreenBytes[2]; }
+
+enum class ConfigurationSaved {
+  kStored,   // the data folder's settings read back, the screen stays
+  kRestart,  // area, paint type or language changed: the program was told to end
+  kFailed,   // a settings file could not be read or written (its message shown)
+};
+
+// `apply_screen` puts the screen's working values into SettingsBlock and the live values
+// (instrument, scale); `opening` and `chosen` are the master words when the screen opened
+// and now; `write_costs` stores the base-paint prices (layout 0). Stops at the first failed
+// read or write, so a half-read master block is never written back.
+ConfigurationSaved SaveConfiguration(const std::function<void(SettingsRecord&)>& apply_screen,
+                                     const MasterChoices& opening, const MasterChoices& chosen, bool write_costs);
+
+// The base-paint price panel: every named colorant of the four tables, 20 to a page.
+struct PriceListEntry {
+  std::int16_t category = -1;
+  std::int16_t index = -1;
+};
+struct PriceList {
+  std::array<PriceListEntry, 400> entries{};
+  int count = 0;
+  int lastPage = 0;
+};
+inline constexpr int kPriceRows = 20;
+// From ColorantName: categories 0..3, colorants 0..99, empty names left out.
+PriceList BuildPriceList();
+// The entry a touch on `row` of `page` names; nullptr for an empty one or a row outside the page.
+const PriceListEntry* PriceEntryAt(const PriceList& list, int page, int row);
+
+// A typed number: leading blanks, then as much of a decimal number as there is; 0 for none.
+double TypedNumber(std::string_view text);
+// A typed price: negative becomes 0.
+float TypedPrice(std::string_view text);
+// A typed default batch quantity: below 49.999 it becomes 50 and `raised` is set.
+float TypedDefaultQuantity(std::string_view text, bool& raised);
+
+}  // namespace core

@@ -1,0 +1,131 @@
+// The MZ-R import on a small fixture folder: pairs, tables, reflectance files and the
+// entries it registers.
+
+#include "database/maintenance/mzr_import.h"
+
+#include <gtest/gtest.h>
+
+#include "core/data/program_exit.h"
+#include "database/store/search_index.h"
+#include "database/store/tests/db_entries.h"
+
+namespace database::testing {
+namespace {
+
+class RecordedExit final : public core::ProgramExit {
+ public:
+  void Exit(int code) override { codes.push_back(code); }
+  std::vector<int> codes;
+};
+
+// A haigo.csv row: the VOR number, then 15 groups of six fields with the code and the
+// amount in the ORL column (kind 3).
+std::string HaigoRow(const std::string& vor, std::vector<std::pair<std::string, double>> materials) {
+  std::string row = vor;
+  for (int g = 0; g < 15; ++g) {
+    const bool used = g < static_cast<int>(materials.size());
+    std::string fields[6] = {
+        used ? materials[g].first : "", "", "", used ? std::to_string(materials[g].second) : "0", "", ""};
+    for (const auto& f : fields) row += "," + f;
+  }
+  return row + "\r\n";
+}
+std::string KihonRow(const std::string& vor, const std::string& colour) {
+  return "7,Maker," + vor + ",Model,,,Year,,Code" + vor + "," + colour + ",SILVER,MET\r\n";
+}
+std::string Reflectance(const std::string& vor, double level) {
+  std::string text = "VOR," + vor + "\r\nline2\r\nline3\r\n";
+  for (int g = 1; g <= 5; ++g) {
+    std::string values;
+    for (int b = 0; b < 31; ++b) values += (b ? "," : "") + std::to_string(level + g + b / 10.0);
+    text += values + "\r\n" + (g < 5 ? "between\r\n" : "");
+  }
+  return text;
+}
+
+class MzrImportTest : public DatabaseTest {
+ protected:
+  void SetUp() override {
+    DatabaseTest::SetUp();
+    core::CurrentLanguage = 0;
+    core::MeasureConditions.InstrumentBandCount = 31;
+    core::ProgramExitService().Install(exit_);
+    Name(0, 1, " 101 WHITE");
+    Name(0, 5, "A050 BLUE");
+    Name(2, 2, "P220 PEARL");
+    Put("C:\\mzr\\haigo.csv", HaigoRow("B1", {{"3101", 30}, {"A050", 10}}) + HaigoRow("T1", {{"P220", 5}}) +
+                                  HaigoRow("S1", {{"A050", 12}}) + "S2,short,row\r\n");
+    Put("C:\\mzr\\kihon.csv", KihonRow("B1", "BASE") + KihonRow("T1", "TOP") + KihonRow("S1", "SOLID"));
+    Put("C:\\mzr\\chk2\\B1.dat", std::string("\0T1\0", 4));
+    Put("C:\\mzr\\chk2\\T1.dat", std::string("\1\0\0B1\0", 6));
+    Put("C:\\mzr\\ref2\\B1.csv", Reflectance("B1", 10));
+    Put("C:\\mzr\\ref2\\T1.csv", Reflectance("T1", 20));
+    Put("C:\\mzr\\ref12\\sub\\S1.csv", Reflectance("S1", 30));
+    Put("C:\\mzr\\ref12\\S2.csv", "VOR,S2\r\n1,2,3\r\n");  // too short: skipped
+  }
+  void TearDown() override {
+    core::ProgramExitService().Reset();
+    DatabaseTest::TearDown();
+  }
+  static void Put(const std::string& path, const std::string& text) {
+    std::filesystem::create_directories(Host(path).parent_path());
+    ASSERT_TRUE(platform::fs::WriteFileAtomically(path, text));
+  }
+  std::shared_ptr<RecordedExit> exit_ = std::make_shared<RecordedExit>();
+};
+
+TEST_F(MzrImportTest, RegistersTheTwoLayerColourOnceAndTheSolidColour) {
+  const MzrImportReport report = ImportMZRData("C:\\mzr", "ORL");
+  EXPECT_EQ(report.inserted, 2);
+  EXPECT_EQ(exit_->codes, std::vector<int>{0});
+  EXPECT_EQ(prompter_->Texts().back(), "MZ-R data import finished, 2 records inserted. Tavrin need to be restarted");
+  core::DBSetSelector = kPrivateSet;
+  ASSERT_EQ(AccessDatabaseRecord(kDbCount, 0, 0, 0), 2);
+
+  ASSERT_EQ(AccessDatabaseRecord(kDbRead, kPartHeaderCommentStep, 0, 0), 0);
+  DBHeaderRecord header;
+  UnpackHeaderRecord(core::DBHeaderRecordBuffer, header);
+  EXPECT_STREQ(header.headerText2, "B1");
+  EXPECT_STREQ(header.headerText4, "T1");
+  EXPECT_STREQ(header.headerText5, "07");
+  EXPECT_EQ(LoadedStepCoatCode(), kCoatThreeCoat);  // effect only in the top
+  DBStepRecord step;
+  UnpackStepRecord(core::DBStepRecordBuffer, step);
+  EXPECT_EQ(step.absorptionIds[0], 1);
+  EXPECT_NEAR(step.absorptionAmounts[0], 75.0, 1e-4);  // 30 of the base's 40 g
+  EXPECT_EQ(step.absorptionIds[1], 5);
+  EXPECT_EQ(step.pearlIds[0], 2);
+  EXPECT_NEAR(step.pearlAmounts[0], 100.0, 1e-4);
+  // Geometry 0 extrapolated from 1 and 2 (21 + 0.2 x (21 - 22)), as a fraction.
+  EXPECT_NEAR(step.trialSpectra[0][0], 0.208, 1e-6);
+  EXPECT_NEAR(step.trialSpectra[1][30], 0.24, 1e-6);
+  DBCommentRecord comment;
+  UnpackCommentRecord(core::DBCommentRecordBuffer, comment);
+  EXPECT_STREQ(comment.comment, "BASE SILVER MET\nTOP SILVER MET");
+
+  ASSERT_EQ(AccessDatabaseRecord(kDbRead, kPartStep, 1, 0), 0);
+  EXPECT_EQ(LoadedStepCoatCode(), kCoatSolid);
+
+  // Again: every formula is present now.
+  BuildSearchIndex(0);
+  EXPECT_EQ(ImportMZRData("C:\\mzr", "ORL").inserted, 0);
+}
+
+TEST_F(MzrImportTest, RefusedPaintTypeAndMissingTables) {
+  EXPECT_EQ(ImportMZRData("C:\\mzr", "WBX").inserted, 0);
+  EXPECT_EQ(prompter_->Texts().front(), "[WBX] cannot import data from MZ-R");
+  EXPECT_EQ(exit_->codes, std::vector<int>{0});  // a refused paint type still ends the program
+  exit_->codes.clear();
+  EXPECT_FALSE(ImportMZRData("C:\\nowhere", "ORL").ended);
+  EXPECT_TRUE(exit_->codes.empty());
+  EXPECT_EQ(prompter_->Texts().back(), "FILE C:\\nowhere\\haigo.csv NOT FOUND.");
+}
+
+TEST(MzrCodes, NormalisedPrimaryCodes) {
+  const std::pair<const char*, const char*> cases[] = {{"3101", " 101"}, {"3A01", " A01"}, {" 31012 ", "31012"},
+                                                       {"A05", " A05"},  {"4101", "4101"}, {"  ", ""}};
+  for (auto [in, out] : cases) EXPECT_EQ(NormalizePrimaryCode(in), out) << in;
+}
+
+}  // namespace
+}  // namespace database::testing

@@ -1,0 +1,75 @@
+// The COLOR MANAGEMENT sheet: its page geometry by paper, the chart scale, the dots on the
+// recording canvas, and an A4 PDF.
+
+#include "gui/reports/touch_colour_sheet.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "platform/gfx/image.h"
+#include "platform/testkit/driver.h"
+
+namespace gui::reports {
+namespace {
+
+namespace gfx = platform::gfx;
+
+TEST(ColourSheet, LayoutByPaperAndScale) {
+  ColourSheetLayout a4, a3, narrow;
+  ASSERT_TRUE(ColourSheetLayoutFor(2100, 2970, a4));
+  EXPECT_EQ(a4.w, 1410);  // 141 mm header box
+  EXPECT_EQ(a4.bw, 700);
+  EXPECT_EQ(a4.bh, 800);
+  EXPECT_EQ(a4.x0, 345);
+  EXPECT_EQ(a4.y0, -820);
+  ASSERT_TRUE(ColourSheetLayoutFor(2970, 4200, a3));
+  EXPECT_EQ(a3.bw, 700);  // the boxes keep their A4 size
+  EXPECT_EQ(a3.x0, 780);  // centred on the wider page
+  EXPECT_FALSE(ColourSheetLayoutFor(2099, 2970, narrow));
+  EXPECT_FALSE(ColourSheetLayoutFor(2159, 2794, narrow));  // Letter: no whole-number length factor
+
+  const std::pair<double, double> scales[] = {{0, 2}, {2, 2}, {2.01, 5}, {50, 50}, {199, 200}, {1000, 200}};
+  for (auto [m, s] : scales) EXPECT_EQ(ColourSheetScale(m), s) << m;
+}
+
+TEST(ColourSheet, DotsSitOnTheMiddleLineWithoutDifferences) {
+  ColourSheetLayout s;
+  ASSERT_TRUE(ColourSheetLayoutFor(2100, 2970, s));
+  ColourSheetInput in;
+  in.pictureFolder = "C:\\nowhere";  // no pictures: nothing drawn in their place
+  for (int k = 0; k < 3; ++k) in.standard[k] = in.compare[k] = {50.0, 1.0, -2.0};
+  auto dc = gfx::Canvas::Recording({2480, 3508});
+  PaintColourSheet(*dc, s, in, 300);
+  const auto calls = dc->Calls();
+  // Box B starts at x0 + bw + g = 1055; picture width 586, offset 57; middle line -820 - 400.
+  const int left = 1055 + (700 - 586) / 2, lx = left + 586 * 556 / 572, cx = left + 586 * 225 / 572;
+  auto has = [&](const std::string& c) { return std::find(calls.begin(), calls.end(), c) != calls.end(); };
+  EXPECT_TRUE(has("Ellipse(" + std::to_string(lx - 10) + ",-1210," + std::to_string(lx + 10) + ",-1230)"));
+  EXPECT_TRUE(has("Ellipse(" + std::to_string(cx - 10) + ",-1210," + std::to_string(cx + 10) + ",-1230)"));
+  EXPECT_TRUE(has("SetMapMode(2)"));
+}
+
+TEST(ColourSheet, PrintsAnA4Pdf) {
+  ColourSheetInput in;
+  in.maker = "TOYOTA";
+  in.colourCode = "1F7";
+  in.note = "Door panel";
+  in.pictureFolder = "C:\\nowhere";
+  const core::ColourTriple std3[3] = {{62.1, -1.2, -3.4}, {45.0, -0.8, -2.9}, {30.2, -0.4, -2.1}};
+  for (int k = 0; k < 3; ++k) {
+    in.standard[k] = std3[k];
+    in.compare[k] = {std3[k][0] + 1.5 - k, std3[k][1] + 0.8, std3[k][2] - 0.6};
+    in.deltaE[k] = 1.8;
+  }
+  const auto pdf = platform::testkit::ScreenshotDir() / "touch_colour_sheet.pdf";
+  ASSERT_TRUE(PrintColourSheetToPdf(pdf, in));
+  std::ifstream f(pdf, std::ios::binary);
+  char head[5] = {};
+  f.read(head, 4);
+  EXPECT_EQ(std::string(head), "%PDF");
+}
+
+}  // namespace
+}  // namespace gui::reports

@@ -1,0 +1,24 @@
+#pragma once
+// ALL DATA READING of the touch sensor-memory screen: the sensor's stored readings 1..20 in a
+// list, one record at a time, without changing the current measurement.
+
+#include <array>
+#include <cstdint>
+
+#include "core/data/spectra.h"
+
+namespace instruments {
+
+struct SensorReadingRow {
+  core::AngleSpectra spectra{};
+  char note[128] = {};
+  char dateTime[128] = {};
+};
+using SensorReadingList = std::array<SensorReadingRow, 20>;
+
+// Reads record 1, 2, ... through the touch memory family until a record comes back empty
+// (no name, date, time and a zero first value) or the 20th; `slot_flags` are the screen's
+// slot-use flags. The measurement result and buffer are as before afterwards. The rows filled.
+int ReadAllSensorReadings(SensorReadingList& list, std::int32_t* slot_flags);
+
+}  // namespace instruments
