@@ -170,7 +170,8 @@ struct Canvas::Impl {
   Font font_cache_key;
   double font_cache_sx = 0, font_cache_sy = 0;
 
-  // --- recording and notification
+  // --- recording and notification (callers test `recording` first, so that an ordinary
+  // canvas never formats the arguments)
   void Rec(const char* name, std::initializer_list<std::string> args) {
     if (!recording) return;
     std::string line = name;
@@ -920,8 +921,9 @@ std::unique_ptr<Canvas> MakePainterCanvas(QPainter& painter, const DeviceInfo& i
 
 bool CanvasAccess::DrawImage(Canvas& canvas, const Image& image, const Rect& dest, const Rect& src) {
   Canvas::Impl& m = *canvas.impl_;
-  m.Rec("Image.Draw", {I(dest.left), I(dest.top), I(dest.right), I(dest.bottom), I(src.left), I(src.top), I(src.right),
-                       I(src.bottom)});
+  if (m.recording)
+    m.Rec("Image.Draw", {I(dest.left), I(dest.top), I(dest.right), I(dest.bottom), I(src.left), I(src.top),
+                         I(src.right), I(src.bottom)});
   const QPoint a = m.ToTarget({dest.left, dest.top});
   const QPoint b = m.ToTarget({dest.right, dest.bottom});
   const QRect d = SpanRect(a, b);
@@ -988,7 +990,7 @@ int Canvas::GetDeviceCaps(int index) const {
 // --- objects and attributes ------------------------------------------------------------------
 
 Pen Canvas::SelectPen(const Pen& pen) {
-  impl_->Rec("SelectPen", {PenStyleName(pen.style), I(pen.width), C(pen.color)});
+  if (impl_->recording) impl_->Rec("SelectPen", {PenStyleName(pen.style), I(pen.width), C(pen.color)});
   Pen old = impl_->s.pen;
   impl_->s.pen = pen;
   impl_->s.style_pos = 0;
@@ -996,27 +998,30 @@ Pen Canvas::SelectPen(const Pen& pen) {
 }
 
 Brush Canvas::SelectBrush(const Brush& brush) {
-  if (brush.style == BS_SOLID)
-    impl_->Rec("SelectBrush", {"BS_SOLID", C(brush.color)});
-  else if (brush.style == BS_HATCHED)
-    impl_->Rec("SelectBrush", {"BS_HATCHED", I(brush.hatch), C(brush.color)});
-  else
-    impl_->Rec("SelectBrush", {"BS_NULL"});
+  if (impl_->recording) {
+    if (brush.style == BS_SOLID)
+      impl_->Rec("SelectBrush", {"BS_SOLID", C(brush.color)});
+    else if (brush.style == BS_HATCHED)
+      impl_->Rec("SelectBrush", {"BS_HATCHED", I(brush.hatch), C(brush.color)});
+    else
+      impl_->Rec("SelectBrush", {"BS_NULL"});
+  }
   Brush old = impl_->s.brush;
   impl_->s.brush = brush;
   return old;
 }
 
 Font Canvas::SelectFont(const Font& f) {
-  impl_->Rec("SelectFont", {I(f.height), I(f.width), I(f.escapement), I(f.orientation), I(f.weight), I(f.italic),
-                            I(f.underline), I(f.strike_out), I(f.charset), Q(f.face)});
+  if (impl_->recording)
+    impl_->Rec("SelectFont", {I(f.height), I(f.width), I(f.escapement), I(f.orientation), I(f.weight), I(f.italic),
+                              I(f.underline), I(f.strike_out), I(f.charset), Q(f.face)});
   Font old = impl_->s.font;
   impl_->s.font = f;
   return old;
 }
 
 void Canvas::SelectStockObject(int index) {
-  impl_->Rec("SelectStockObject", {I(index)});
+  if (impl_->recording) impl_->Rec("SelectStockObject", {I(index)});
   const bool rec = impl_->recording;
   impl_->recording = false;
   if (index >= WHITE_BRUSH && index <= NULL_BRUSH)
@@ -1033,34 +1038,35 @@ const Brush& Canvas::CurrentBrush() const { return impl_->s.brush; }
 const Font& Canvas::CurrentFont() const { return impl_->s.font; }
 
 Color Canvas::SetTextColor(Color c) {
-  impl_->Rec("SetTextColor", {C(c)});
+  if (impl_->recording) impl_->Rec("SetTextColor", {C(c)});
   return std::exchange(impl_->s.text, c);
 }
 Color Canvas::GetTextColor() const { return impl_->s.text; }
 Color Canvas::SetBkColor(Color c) {
-  impl_->Rec("SetBkColor", {C(c)});
+  if (impl_->recording) impl_->Rec("SetBkColor", {C(c)});
   return std::exchange(impl_->s.bk, c);
 }
 Color Canvas::GetBkColor() const { return impl_->s.bk; }
 int Canvas::SetBkMode(int mode) {
-  impl_->Rec("SetBkMode", {mode == TRANSPARENT ? "TRANSPARENT" : mode == OPAQUE ? "OPAQUE" : I(mode)});
+  if (impl_->recording)
+    impl_->Rec("SetBkMode", {mode == TRANSPARENT ? "TRANSPARENT" : mode == OPAQUE ? "OPAQUE" : I(mode)});
   if (mode != TRANSPARENT && mode != OPAQUE) return 0;
   return std::exchange(impl_->s.bk_mode, mode);
 }
 int Canvas::GetBkMode() const { return impl_->s.bk_mode; }
 unsigned Canvas::SetTextAlign(unsigned align) {
-  impl_->Rec("SetTextAlign", {I(align)});
+  if (impl_->recording) impl_->Rec("SetTextAlign", {I(align)});
   return std::exchange(impl_->s.align, align);
 }
 unsigned Canvas::GetTextAlign() const { return impl_->s.align; }
 int Canvas::SetPolyFillMode(int mode) {
-  impl_->Rec("SetPolyFillMode", {I(mode)});
+  if (impl_->recording) impl_->Rec("SetPolyFillMode", {I(mode)});
   if (mode != ALTERNATE && mode != WINDING) return 0;
   return std::exchange(impl_->s.fill_mode, mode);
 }
 int Canvas::GetPolyFillMode() const { return impl_->s.fill_mode; }
 int Canvas::SetStretchBltMode(int mode) {
-  impl_->Rec("SetStretchBltMode", {I(mode)});
+  if (impl_->recording) impl_->Rec("SetStretchBltMode", {I(mode)});
   if (mode < BLACKONWHITE || mode > HALFTONE) return 0;
   return std::exchange(impl_->s.stretch_mode, mode);
 }
@@ -1069,7 +1075,7 @@ int Canvas::GetStretchBltMode() const { return impl_->s.stretch_mode; }
 // --- mapping ---------------------------------------------------------------------------------
 
 int Canvas::SetMapMode(int mode) {
-  impl_->Rec("SetMapMode", {I(mode)});
+  if (impl_->recording) impl_->Rec("SetMapMode", {I(mode)});
   if (mode < MM_TEXT || mode > MM_ANISOTROPIC) return 0;
   const int old = impl_->s.map_mode;
   impl_->s.map_mode = mode;
@@ -1085,11 +1091,11 @@ int Canvas::SetMapMode(int mode) {
 int Canvas::GetMapMode() const { return impl_->s.map_mode; }
 
 Point Canvas::SetWindowOrg(int x, int y) {
-  impl_->Rec("SetWindowOrg", {I(x), I(y)});
+  if (impl_->recording) impl_->Rec("SetWindowOrg", {I(x), I(y)});
   return std::exchange(impl_->s.win_org, Point{x, y});
 }
 Point Canvas::OffsetWindowOrg(int dx, int dy) {
-  impl_->Rec("OffsetWindowOrg", {I(dx), I(dy)});
+  if (impl_->recording) impl_->Rec("OffsetWindowOrg", {I(dx), I(dy)});
   const Point old = impl_->s.win_org;
   impl_->s.win_org = {old.x + dx, old.y + dy};
   return old;
@@ -1097,7 +1103,7 @@ Point Canvas::OffsetWindowOrg(int dx, int dy) {
 Point Canvas::GetWindowOrg() const { return impl_->s.win_org; }
 
 Size Canvas::SetWindowExt(int cx, int cy) {
-  impl_->Rec("SetWindowExt", {I(cx), I(cy)});
+  if (impl_->recording) impl_->Rec("SetWindowExt", {I(cx), I(cy)});
   const Size old = impl_->s.win_ext;
   if (impl_->s.map_mode != MM_ISOTROPIC && impl_->s.map_mode != MM_ANISOTROPIC) return old;
   if (cx == 0 || cy == 0) return old;
@@ -1109,11 +1115,11 @@ Size Canvas::SetWindowExt(int cx, int cy) {
 Size Canvas::GetWindowExt() const { return impl_->s.win_ext; }
 
 Point Canvas::SetViewportOrg(int x, int y) {
-  impl_->Rec("SetViewportOrg", {I(x), I(y)});
+  if (impl_->recording) impl_->Rec("SetViewportOrg", {I(x), I(y)});
   return std::exchange(impl_->s.vp_org, Point{x, y});
 }
 Point Canvas::OffsetViewportOrg(int dx, int dy) {
-  impl_->Rec("OffsetViewportOrg", {I(dx), I(dy)});
+  if (impl_->recording) impl_->Rec("OffsetViewportOrg", {I(dx), I(dy)});
   const Point old = impl_->s.vp_org;
   impl_->s.vp_org = {old.x + dx, old.y + dy};
   return old;
@@ -1121,7 +1127,7 @@ Point Canvas::OffsetViewportOrg(int dx, int dy) {
 Point Canvas::GetViewportOrg() const { return impl_->s.vp_org; }
 
 Size Canvas::SetViewportExt(int cx, int cy) {
-  impl_->Rec("SetViewportExt", {I(cx), I(cy)});
+  if (impl_->recording) impl_->Rec("SetViewportExt", {I(cx), I(cy)});
   const Size old = impl_->s.vp_ext;
   if (impl_->s.map_mode != MM_ISOTROPIC && impl_->s.map_mode != MM_ANISOTROPIC) return old;
   if (cx == 0 || cy == 0) return old;
@@ -1152,7 +1158,7 @@ void Canvas::DPtoLP(std::span<Point> points) const {
 // --- clipping --------------------------------------------------------------------------------
 
 int Canvas::IntersectClipRect(int left, int top, int right, int bottom) {
-  impl_->Rec("IntersectClipRect", {I(left), I(top), I(right), I(bottom)});
+  if (impl_->recording) impl_->Rec("IntersectClipRect", {I(left), I(top), I(right), I(bottom)});
   Impl& m = *impl_;
   const QRegion current = m.s.has_clip ? m.s.clip : m.DeviceArea();
   m.s.clip = current & m.DeviceRect(left, top, right, bottom);
@@ -1162,7 +1168,7 @@ int Canvas::IntersectClipRect(int left, int top, int right, int bottom) {
 }
 
 int Canvas::ExcludeClipRect(int left, int top, int right, int bottom) {
-  impl_->Rec("ExcludeClipRect", {I(left), I(top), I(right), I(bottom)});
+  if (impl_->recording) impl_->Rec("ExcludeClipRect", {I(left), I(top), I(right), I(bottom)});
   Impl& m = *impl_;
   const QRegion current = m.s.has_clip ? m.s.clip : m.DeviceArea();
   m.s.clip = current.subtracted(QRegion(m.DeviceRect(left, top, right, bottom)));
@@ -1172,7 +1178,9 @@ int Canvas::ExcludeClipRect(int left, int top, int right, int bottom) {
 }
 
 int Canvas::SelectClipRect(const Rect& device_rect) {
-  impl_->Rec("SelectClipRect", {I(device_rect.left), I(device_rect.top), I(device_rect.right), I(device_rect.bottom)});
+  if (impl_->recording)
+    impl_->Rec("SelectClipRect",
+               {I(device_rect.left), I(device_rect.top), I(device_rect.right), I(device_rect.bottom)});
   const Rect r = device_rect.Normalized();
   impl_->s.clip = QRegion(QRect(r.left, r.top, r.Width(), r.Height()));
   impl_->s.has_clip = true;
@@ -1181,7 +1189,7 @@ int Canvas::SelectClipRect(const Rect& device_rect) {
 }
 
 int Canvas::ResetClip() {
-  impl_->Rec("ResetClip", {});
+  if (impl_->recording) impl_->Rec("ResetClip", {});
   impl_->s.has_clip = false;
   impl_->s.clip = QRegion();
   impl_->ClipChanged();
@@ -1211,13 +1219,13 @@ bool Canvas::PtVisible(int x, int y) const {
 // --- saved states ----------------------------------------------------------------------------
 
 int Canvas::SaveDC() {
-  impl_->Rec("SaveDC", {});
+  if (impl_->recording) impl_->Rec("SaveDC", {});
   impl_->saved.push_back(impl_->s);
   return static_cast<int>(impl_->saved.size());
 }
 
 bool Canvas::RestoreDC(int saved) {
-  impl_->Rec("RestoreDC", {I(saved)});
+  if (impl_->recording) impl_->Rec("RestoreDC", {I(saved)});
   Impl& m = *impl_;
   const int levels = static_cast<int>(m.saved.size());
   const int level = saved < 0 ? levels + 1 + saved : saved;
@@ -1232,13 +1240,13 @@ bool Canvas::RestoreDC(int saved) {
 // --- lines and shapes ------------------------------------------------------------------------
 
 Point Canvas::MoveTo(int x, int y) {
-  impl_->Rec("MoveTo", {I(x), I(y)});
+  if (impl_->recording) impl_->Rec("MoveTo", {I(x), I(y)});
   impl_->s.style_pos = 0;
   return std::exchange(impl_->s.pos, Point{x, y});
 }
 
 bool Canvas::LineTo(int x, int y) {
-  impl_->Rec("LineTo", {I(x), I(y)});
+  if (impl_->recording) impl_->Rec("LineTo", {I(x), I(y)});
   Impl& m = *impl_;
   QPolygon pts;
   pts << m.ToTarget(m.s.pos) << m.ToTarget({x, y});
@@ -1266,7 +1274,7 @@ bool Canvas::Polyline(std::span<const Point> points) {
 }
 
 bool Canvas::PolylineTo(std::span<const Point> points) {
-  impl_->Rec("PolylineTo", {PointsArg(points)});
+  if (impl_->recording) impl_->Rec("PolylineTo", {PointsArg(points)});
   if (points.empty()) return false;
   Impl& m = *impl_;
   QPolygon pts;
@@ -1279,7 +1287,7 @@ bool Canvas::PolylineTo(std::span<const Point> points) {
 }
 
 bool Canvas::Polygon(std::span<const Point> points) {
-  impl_->Rec("Polygon", {PointsArg(points)});
+  if (impl_->recording) impl_->Rec("Polygon", {PointsArg(points)});
   if (points.size() < 2) return false;
   Impl& m = *impl_;
   QPolygon pts;
@@ -1300,7 +1308,7 @@ bool Canvas::Polygon(std::span<const Point> points) {
 bool Canvas::PolyPolygon(std::span<const Point> points, std::span<const int> counts) {
   std::string counts_arg = "[";
   for (std::size_t i = 0; i < counts.size(); ++i) counts_arg += (i ? "," : "") + I(counts[i]);
-  impl_->Rec("PolyPolygon", {PointsArg(points), counts_arg + "]"});
+  if (impl_->recording) impl_->Rec("PolyPolygon", {PointsArg(points), counts_arg + "]"});
   Impl& m = *impl_;
   std::size_t total = 0;
   for (int c : counts) {
@@ -1332,7 +1340,7 @@ bool Canvas::PolyPolygon(std::span<const Point> points, std::span<const int> cou
 }
 
 bool Canvas::Rectangle(int left, int top, int right, int bottom) {
-  impl_->Rec("Rectangle", {I(left), I(top), I(right), I(bottom)});
+  if (impl_->recording) impl_->Rec("Rectangle", {I(left), I(top), I(right), I(bottom)});
   Impl& m = *impl_;
   const QRect r = m.TargetRect(left, top, right, bottom);
   if (r.width() < 1 || r.height() < 1) return false;
@@ -1385,7 +1393,8 @@ double AngleOf(const QRectF& box, QPoint p) {
 }  // namespace
 
 bool Canvas::RoundRect(int left, int top, int right, int bottom, int corner_width, int corner_height) {
-  impl_->Rec("RoundRect", {I(left), I(top), I(right), I(bottom), I(corner_width), I(corner_height)});
+  if (impl_->recording)
+    impl_->Rec("RoundRect", {I(left), I(top), I(right), I(bottom), I(corner_width), I(corner_height)});
   Impl& m = *impl_;
   const QRect r = m.TargetRect(left, top, right, bottom);
   if (r.width() < 1 || r.height() < 1) return false;
@@ -1402,7 +1411,7 @@ bool Canvas::RoundRect(int left, int top, int right, int bottom, int corner_widt
 }
 
 bool Canvas::Ellipse(int left, int top, int right, int bottom) {
-  impl_->Rec("Ellipse", {I(left), I(top), I(right), I(bottom)});
+  if (impl_->recording) impl_->Rec("Ellipse", {I(left), I(top), I(right), I(bottom)});
   Impl& m = *impl_;
   const QRect r = m.TargetRect(left, top, right, bottom);
   if (r.width() < 1 || r.height() < 1) return false;
@@ -1451,27 +1460,28 @@ bool DrawArcShape(Canvas::Impl& m, ArcKind kind, int l, int t, int r, int b, int
 }  // namespace
 
 bool Canvas::Arc(int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
-  impl_->Rec("Arc", {I(l), I(t), I(r), I(b), I(xs), I(ys), I(xe), I(ye)});
+  if (impl_->recording) impl_->Rec("Arc", {I(l), I(t), I(r), I(b), I(xs), I(ys), I(xe), I(ye)});
   return DrawArcShape(*impl_, ArcKind::kArc, l, t, r, b, xs, ys, xe, ye);
 }
 bool Canvas::Pie(int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
-  impl_->Rec("Pie", {I(l), I(t), I(r), I(b), I(xs), I(ys), I(xe), I(ye)});
+  if (impl_->recording) impl_->Rec("Pie", {I(l), I(t), I(r), I(b), I(xs), I(ys), I(xe), I(ye)});
   return DrawArcShape(*impl_, ArcKind::kPie, l, t, r, b, xs, ys, xe, ye);
 }
 bool Canvas::Chord(int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
-  impl_->Rec("Chord", {I(l), I(t), I(r), I(b), I(xs), I(ys), I(xe), I(ye)});
+  if (impl_->recording) impl_->Rec("Chord", {I(l), I(t), I(r), I(b), I(xs), I(ys), I(xe), I(ye)});
   return DrawArcShape(*impl_, ArcKind::kChord, l, t, r, b, xs, ys, xe, ye);
 }
 
 void Canvas::FillRect(const Rect& r, const Brush& brush) {
-  impl_->Rec("FillRect",
-             {I(r.left), I(r.top), I(r.right), I(r.bottom), brush.style == BS_NULL ? "BS_NULL" : C(brush.color)});
+  if (impl_->recording)
+    impl_->Rec("FillRect",
+               {I(r.left), I(r.top), I(r.right), I(r.bottom), brush.style == BS_NULL ? "BS_NULL" : C(brush.color)});
   impl_->FillTargetRect(impl_->TargetRect(r.left, r.top, r.right, r.bottom), brush);
   impl_->Drew();
 }
 
 void Canvas::FrameRect(const Rect& r, const Brush& brush) {
-  impl_->Rec("FrameRect", {I(r.left), I(r.top), I(r.right), I(r.bottom), C(brush.color)});
+  if (impl_->recording) impl_->Rec("FrameRect", {I(r.left), I(r.top), I(r.right), I(r.bottom), C(brush.color)});
   Impl& m = *impl_;
   const QRect t = m.TargetRect(r.left, r.top, r.right, r.bottom);
   if (t.isEmpty()) return;
@@ -1485,7 +1495,7 @@ void Canvas::FrameRect(const Rect& r, const Brush& brush) {
 }
 
 void Canvas::InvertRect(const Rect& r) {
-  impl_->Rec("InvertRect", {I(r.left), I(r.top), I(r.right), I(r.bottom)});
+  if (impl_->recording) impl_->Rec("InvertRect", {I(r.left), I(r.top), I(r.right), I(r.bottom)});
   Impl& m = *impl_;
   m.EnsureClip();
   const QRect t = m.TargetRect(r.left, r.top, r.right, r.bottom);
@@ -1497,14 +1507,15 @@ void Canvas::InvertRect(const Rect& r) {
 }
 
 void Canvas::FillSolidRect(const Rect& r, Color c) {
-  impl_->Rec("FillSolidRect", {I(r.left), I(r.top), I(r.right), I(r.bottom), C(c)});
+  if (impl_->recording) impl_->Rec("FillSolidRect", {I(r.left), I(r.top), I(r.right), I(r.bottom), C(c)});
   impl_->s.bk = c;
   impl_->FillTargetRect(impl_->TargetRect(r.left, r.top, r.right, r.bottom), Brush::Solid(c));
   impl_->Drew();
 }
 
 void Canvas::Draw3dRect(const Rect& r, Color top_left, Color bottom_right) {
-  impl_->Rec("Draw3dRect", {I(r.left), I(r.top), I(r.right), I(r.bottom), C(top_left), C(bottom_right)});
+  if (impl_->recording)
+    impl_->Rec("Draw3dRect", {I(r.left), I(r.top), I(r.right), I(r.bottom), C(top_left), C(bottom_right)});
   const bool rec = impl_->recording;
   impl_->recording = false;
   const int x = r.left, y = r.top, cx = r.Width(), cy = r.Height();
@@ -1516,7 +1527,7 @@ void Canvas::Draw3dRect(const Rect& r, Color top_left, Color bottom_right) {
 }
 
 Color Canvas::SetPixel(int x, int y, Color c) {
-  impl_->Rec("SetPixel", {I(x), I(y), C(c)});
+  if (impl_->recording) impl_->Rec("SetPixel", {I(x), I(y), C(c)});
   Impl& m = *impl_;
   m.EnsureClip();
   const QPoint t = m.ToTarget({x, y});
@@ -1540,7 +1551,7 @@ Color Canvas::GetPixel(int x, int y) const {
 }
 
 bool Canvas::PatBlt(int x, int y, int width, int height, unsigned rop) {
-  impl_->Rec("PatBlt", {I(x), I(y), I(width), I(height), I(rop)});
+  if (impl_->recording) impl_->Rec("PatBlt", {I(x), I(y), I(width), I(height), I(rop)});
   Impl& m = *impl_;
   const QRect t = m.TargetRect(x, y, x + width, y + height);
   switch (rop) {
@@ -1572,7 +1583,7 @@ bool Canvas::PatBlt(int x, int y, int width, int height, unsigned rop) {
 // --- text ------------------------------------------------------------------------------------
 
 bool Canvas::TextOut(int x, int y, std::string_view text) {
-  impl_->Rec("TextOut", {I(x), I(y), Q(text)});
+  if (impl_->recording) impl_->Rec("TextOut", {I(x), I(y), Q(text)});
   const bool ok = impl_->TextOut(x, y, text, nullptr);
   impl_->Drew();
   return ok;
@@ -1580,10 +1591,11 @@ bool Canvas::TextOut(int x, int y, std::string_view text) {
 
 bool Canvas::ExtTextOut(int x, int y, unsigned options, const Rect* rect, std::string_view text) {
   if (rect != nullptr) {
-    impl_->Rec("ExtTextOut",
-               {I(x), I(y), I(options), I(rect->left), I(rect->top), I(rect->right), I(rect->bottom), Q(text)});
+    if (impl_->recording)
+      impl_->Rec("ExtTextOut",
+                 {I(x), I(y), I(options), I(rect->left), I(rect->top), I(rect->right), I(rect->bottom), Q(text)});
   } else {
-    impl_->Rec("ExtTextOut", {I(x), I(y), I(options), Q(text)});
+    if (impl_->recording) impl_->Rec("ExtTextOut", {I(x), I(y), I(options), Q(text)});
   }
   Impl& m = *impl_;
   std::optional<QRect> box;
@@ -1596,7 +1608,8 @@ bool Canvas::ExtTextOut(int x, int y, unsigned options, const Rect* rect, std::s
 }
 
 int Canvas::DrawText(std::string_view text, Rect& rect, unsigned format) {
-  impl_->Rec("DrawText", {Q(text), I(rect.left), I(rect.top), I(rect.right), I(rect.bottom), I(format)});
+  if (impl_->recording)
+    impl_->Rec("DrawText", {Q(text), I(rect.left), I(rect.top), I(rect.right), I(rect.bottom), I(format)});
   const int h = impl_->DrawText(text, rect, format);
   if ((format & DT_CALCRECT) == 0) impl_->Drew();
   return h;
@@ -1635,7 +1648,7 @@ TextMetrics Canvas::GetTextMetrics() const {
 // A block transfer is a stretch with the same logical extents in both contexts, so a source
 // under another mapping is scaled as the mappings differ.
 bool Canvas::BitBlt(int x, int y, int width, int height, const Canvas& source, int xs, int ys, unsigned rop) {
-  impl_->Rec("BitBlt", {I(x), I(y), I(width), I(height), "canvas", I(xs), I(ys), I(rop)});
+  if (impl_->recording) impl_->Rec("BitBlt", {I(x), I(y), I(width), I(height), "canvas", I(xs), I(ys), I(rop)});
   const bool rec = impl_->recording;
   impl_->recording = false;
   const bool ok = StretchBlt(x, y, width, height, source, xs, ys, width, height, rop);
@@ -1644,7 +1657,7 @@ bool Canvas::BitBlt(int x, int y, int width, int height, const Canvas& source, i
 }
 
 bool Canvas::BitBlt(int x, int y, int width, int height, const Image& source, int xs, int ys, unsigned rop) {
-  impl_->Rec("BitBlt", {I(x), I(y), I(width), I(height), "image", I(xs), I(ys), I(rop)});
+  if (impl_->recording) impl_->Rec("BitBlt", {I(x), I(y), I(width), I(height), "image", I(xs), I(ys), I(rop)});
   const bool rec = impl_->recording;
   impl_->recording = false;
   const bool ok = StretchBlt(x, y, width, height, source, xs, ys, width, height, rop);
@@ -1654,7 +1667,8 @@ bool Canvas::BitBlt(int x, int y, int width, int height, const Image& source, in
 
 bool Canvas::StretchBlt(int x, int y, int width, int height, const Canvas& source, int xs, int ys, int ws, int hs,
                         unsigned rop) {
-  impl_->Rec("StretchBlt", {I(x), I(y), I(width), I(height), "canvas", I(xs), I(ys), I(ws), I(hs), I(rop)});
+  if (impl_->recording)
+    impl_->Rec("StretchBlt", {I(x), I(y), I(width), I(height), "canvas", I(xs), I(ys), I(ws), I(hs), I(rop)});
   Impl& m = *impl_;
   Impl& src = *source.impl_;
   const QImage* px = src.surface->Pixels();
@@ -1672,7 +1686,8 @@ bool Canvas::StretchBlt(int x, int y, int width, int height, const Canvas& sourc
 
 bool Canvas::StretchBlt(int x, int y, int width, int height, const Image& source, int xs, int ys, int ws, int hs,
                         unsigned rop) {
-  impl_->Rec("StretchBlt", {I(x), I(y), I(width), I(height), "image", I(xs), I(ys), I(ws), I(hs), I(rop)});
+  if (impl_->recording)
+    impl_->Rec("StretchBlt", {I(x), I(y), I(width), I(height), "image", I(xs), I(ys), I(ws), I(hs), I(rop)});
   Impl& m = *impl_;
   const QPoint a = m.ToTarget({x, y}), b = m.ToTarget({x + width, y + height});
   const QRect d = SpanRect(a, b);
