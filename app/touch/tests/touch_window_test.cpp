@@ -167,7 +167,11 @@ TEST_F(TouchWindowTest, TabsShowOnePageAtATimeAndRefuseWhatTheWorkCannotDo) {
     EXPECT_FALSE(window.Screen1().IsWindowVisible());
     d.Screenshot("touch_screen2.png");
 
-    // Screen 3 needs something computed or a trial, then a chosen coat type.
+    // Screen 3 needs something computed or a trial, then a chosen coat type: here neither.
+    core::CurrentOutput = -1;
+    core::CurrentHistoryStep = -1;
+    core::WorkCoatTypeChosen[static_cast<std::size_t>(core::CurrentWork)] = 0;
+    core::WorkDbMode[static_cast<std::size_t>(core::CurrentWork)] = 0;
     d.LeftClickAt({460, 80});
     EXPECT_EQ(core::CurrentScreen, 2);
     EXPECT_FALSE(Shown().empty() || Shown().back() != "Can not perform this operation.");
