@@ -140,7 +140,7 @@ class TouchWindowTest : public app::testing::CalcFolderTest {
  protected:
   void SetUp() override {
     CalcFolderTest::SetUp();
-    core::StartupLoaded = 1;  // the data load of the first paint is the start-up's own test
+    core::StartupLoaded = 1;    // the data load of the first paint is the start-up's own test
     core::CurrentLanguage = 0;  // the messages below are the English ones
     core::CurrentScreen = 1;
     core::PreviousScreen = 1;
