@@ -78,16 +78,7 @@ struct DeviceMap {
   int Y(double ly) const { return static_cast<int>(std::lround(oy - ly * sy)); }
 };
 
-void FillPixels(gfx::Image& image, int x0, int y0, int x1, int y1, gfx::Color c) {
-  if (x0 > x1) std::swap(x0, x1);
-  if (y0 > y1) std::swap(y0, y1);
-  x0 = std::max(x0, 0);
-  y0 = std::max(y0, 0);
-  x1 = std::min(x1, image.Width());
-  y1 = std::min(y1, image.Height());
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) image.SetPixel(x, y, c);
-}
+void FillPixels(gfx::Image& image, int x0, int y0, int x1, int y1, gfx::Color c) { image.FillRect(x0, y0, x1, y1, c); }
 
 }  // namespace
 

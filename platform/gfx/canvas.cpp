@@ -863,6 +863,21 @@ bool Canvas::Impl::Blit(QRect dest, bool mirror_x, bool mirror_y, const QImage& 
     part = part.scaled(dest.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     mirror_x = mirror_y = false;
   }
+  // An unscaled copy (the off-screen buffers every painter blits) goes row by row.
+  if (needs_source && !blend && rop == SRCCOPY && !mirror_x && !mirror_y && part.size() == dest.size()) {
+    auto* bits = reinterpret_cast<std::uint32_t*>(px->bits());
+    const qsizetype stride = px->bytesPerLine() / 4;
+    for (const QRect& c : eff_rects) {
+      const QRect r = c & dest;
+      for (int y = r.top(); y <= r.bottom(); ++y) {
+        const auto* from =
+            reinterpret_cast<const std::uint32_t*>(part.constScanLine(y - dest.top())) + (r.left() - dest.left());
+        std::uint32_t* to = bits + static_cast<qsizetype>(y) * stride + r.left();
+        for (int x = 0; x < r.width(); ++x) to[x] = 0xFF000000u | from[x];
+      }
+    }
+    return true;
+  }
   const std::int64_t sw = needs_source ? part.width() : 1, sh = needs_source ? part.height() : 1;
   const std::int64_t dw = dest.width(), dh = dest.height();
   ForEachPixel(*px, dest, [&](std::uint32_t d, int x, int y) {

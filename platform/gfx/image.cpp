@@ -238,6 +238,24 @@ void Image::SetPixel(int x, int y, Color c) {
                                                         static_cast<std::uint32_t>(GetBValue(c));
 }
 
+void Image::FillRect(int x0, int y0, int x1, int y1, Color c) {
+  QImage& px = impl_->pixels;
+  if (px.isNull()) return;
+  if (x0 > x1) std::swap(x0, x1);
+  if (y0 > y1) std::swap(y0, y1);
+  x0 = std::max(x0, 0);
+  y0 = std::max(y0, 0);
+  x1 = std::min(x1, px.width());
+  y1 = std::min(y1, px.height());
+  if (x0 >= x1 || y0 >= y1) return;
+  const std::uint32_t v = 0xFF000000u | (static_cast<std::uint32_t>(GetRValue(c)) << 16) |
+                          (static_cast<std::uint32_t>(GetGValue(c)) << 8) | static_cast<std::uint32_t>(GetBValue(c));
+  // One detach for the whole fill, not one per row.
+  auto* bits = reinterpret_cast<std::uint32_t*>(px.bits());
+  const qsizetype stride = px.bytesPerLine() / 4;
+  for (int y = y0; y < y1; ++y) std::fill(bits + y * stride + x0, bits + y * stride + x1, v);
+}
+
 void Image::Fill(Color c) {
   if (IsNull()) return;
   impl_->pixels.fill(QColor(GetRValue(c), GetGValue(c), GetBValue(c)));

@@ -49,6 +49,9 @@ class Image {
   // every pixel, where a query per pixel costs too much.
   std::span<const std::uint32_t> Row(int y) const;
   void Fill(Color c);
+  // Fills the rectangle (right and bottom excluded, either corner first) clipped to the image:
+  // what SetPixel over every pixel of it does, without a query per pixel.
+  void FillRect(int x0, int y0, int x1, int y1, Color c);
 
   // Draws onto a canvas in its logical units: at (x, y) in the image's own size, stretched
   // into dest, or the src part of the image stretched into dest. A dest with negative height

@@ -478,6 +478,22 @@ TEST(CanvasBlit, CopiesStretchesAndMirrorsFromAMemoryCanvas) {
   EXPECT_EQ(mirrored.GetPixel(0, 1), kBlack);
 }
 
+TEST(CanvasBlit, AnUnscaledCopyKeepsToTheClipAndTheSurface) {
+  Image memory = Blank(4, 2, kRed);
+  memory.SetPixel(3, 1, kBlack);
+  Image screen = Blank(20, 10);
+  Canvas dc(screen);
+  dc.SelectClipRect(Rect{0, 0, 10, 10});
+  EXPECT_TRUE(dc.BitBlt(8, 4, 4, 2, memory, 0, 0, SRCCOPY));  // half beyond the clip
+  EXPECT_EQ(Count(screen, kRed), 4);
+  EXPECT_EQ(screen.GetPixel(9, 5), kRed);
+  EXPECT_EQ(screen.GetPixel(10, 4), kWhite);
+  dc.SelectClipRect(Rect{0, 0, 20, 10});
+  EXPECT_TRUE(dc.BitBlt(18, 9, 4, 2, memory, 0, 0, SRCCOPY));  // beyond the surface's corner
+  EXPECT_EQ(screen.GetPixel(19, 9), kRed);
+  EXPECT_EQ(Count(screen, kRed), 6);
+}
+
 TEST(CanvasBlit, RasterOperationsCombineSourceAndDestination) {
   struct Case {
     unsigned rop;

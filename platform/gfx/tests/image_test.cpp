@@ -342,3 +342,22 @@ TEST(Resources, RegistryByIdAndName) {
 
 }  // namespace
 }  // namespace platform::gfx
+
+namespace platform::gfx {
+namespace {
+
+TEST(ImagePixels, FillRectIsSetPixelOverItsClippedRectangle) {
+  Image filled = Image::Create(8, 6), set = Image::Create(8, 6);
+  const Color c = RGB(10, 200, 30);
+  filled.FillRect(6, 4, -2, 1, c);  // corners either way, clipped at the left
+  for (int y = 1; y < 4; ++y)
+    for (int x = -2; x < 6; ++x) set.SetPixel(x, y, c);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(filled.GetPixel(x, y), set.GetPixel(x, y)) << x << "," << y;
+  filled.FillRect(3, 3, 3, 5, RGB(1, 2, 3));  // empty: nothing
+  EXPECT_EQ(filled.GetPixel(3, 3), c);
+  Image().FillRect(0, 0, 4, 4, c);  // a null image: nothing
+}
+
+}  // namespace
+}  // namespace platform::gfx
