@@ -261,7 +261,7 @@ void PaintCharacteristicChart(ui::Window chart) {
       item.hit[3] = std::trunc(oy - static_cast<float>(y) * sy);
       const std::int32_t* colours[5];
       for (int k = 0; k < 5; ++k) colours[k] = item.main.rgb[std::min(k + s, 9)];
-      graphs::PaintFlopGradientBar(dc, x, y, 25, colours);
+      graphs::PaintFlopGradientBarInto(buffer, dc, x, y, 25, colours);
       const int L = x - 25, R = x + 25, y1 = y + 1, y2 = y + 47;
       PrimaryItemPlace place;
       const bool primary = PrimaryItemPlaceOf(j, place);

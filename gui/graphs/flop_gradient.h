@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/gfx/canvas.h"
+#include "platform/gfx/image.h"
 
 namespace gui::graphs {
 
@@ -17,5 +18,9 @@ void PaintFlopGradient(platform::gfx::Canvas& dc, int x0, int x1, int y, int row
                        const std::int32_t* const colours[5]);
 void PaintFlopGradientBar(platform::gfx::Canvas& dc, int x, int y, int half_width,
                           const std::int32_t* const colours[5]);
+// The bar written straight into `target`, the image that `dc` (no origin, clipped to the image
+// only) draws on: the same pixels, without a canvas call per row, for charts of many bars.
+void PaintFlopGradientBarInto(platform::gfx::Image& target, const platform::gfx::Canvas& dc, int x, int y,
+                              int half_width, const std::int32_t* const colours[5]);
 
 }  // namespace gui::graphs
