@@ -371,6 +371,7 @@ TEST_F(PrimaryCheckTest, EffectMixtureRolesAndSeries) {
   // A metallic colorant takes absorption partner n whatever the row.
   core::CheckKind = core::kMetallic, core::CheckNumber = synthetic::kAluminium;
   core::CheckPartnerCategory = 1, core::CheckPartnerNumber = synthetic::kBlue;
+  core::ClLevelSpectraW[synthetic::kBlue][0][0][0] = 0;  // whatever a test before left there
   ComputeCheckMixtureGrid(CurrentCheckMixtureKey(), grid);
   EXPECT_FALSE(grid.present) << "the blue has no measured panels";
   core::ClLevelSpectraW[synthetic::kBlue][0][0][0] = 0.4;
