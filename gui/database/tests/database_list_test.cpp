@@ -170,6 +170,7 @@ TEST_F(DatabaseListTest, ReadDataWithHistoryEndsTheListWithOk) {
 }
 
 TEST_F(DatabaseListTest, CompactListKeepsRecordingOrderAndItsOwnRules) {
+  core::ExportTerms[10] = 0;  // continuous output off, whatever an export before left
   DBDispLite list;
   testkit::RunModal(list, [&](testkit::Driver& d) {
     EXPECT_FALSE(d.Visible(kColourDifference3d));

@@ -286,13 +286,14 @@ TEST_F(GraphModelTest, ASubstratePairingWithoutAMeasuredPartnerIsWrongAndAnUnmea
   EXPECT_DOUBLE_EQ(s().SubstrateSpectra[2][5], 0.9);
 
   for (auto& row : work().SubstrateSpectra) row.fill(0.5);
-  work().DualCondition = 1;  // the next work holds no substrate
+  work().DualCondition = 1;
+  core::ClearWorkSlot(core::CurrentWork + 1);  // the next work holds no substrate
   const GraphOpenState open = model_->Open();
   EXPECT_TRUE(open.substrate_wrong);
+  ASSERT_FALSE(messages_.empty());
   EXPECT_EQ(messages_.back(), "Substrate Setting is Wrong.");
 
-  core::ClearWorkSlot(1);
-  for (auto& row : core::WorkTable[1].SubstrateSpectra) row.fill(0.2);
+  for (auto& row : core::WorkTable[core::CurrentWork + 1].SubstrateSpectra) row.fill(0.2);
   messages_.clear();
   EXPECT_FALSE(model_->Open().substrate_wrong);
   EXPECT_DOUBLE_EQ(s().WhiteSubstrateSpectra[2][5], 0.5);
