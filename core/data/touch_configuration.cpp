@@ -21,9 +21,7 @@ void Inform(const char* text) { platform::prompt::MessageBox(text, "Tavrin", pla
 
 }  // namespace
 
-ConfigurationSaved SaveConfiguration(const std::function<void(SettingsRecord&)>& apply_screen,
-                                     const MasterChoices& opening, const MasterChoices& chosen, bool write_costs) {
-  if (apply_screen) apply_screen(SettingsBlock);
+ConfigurationSaved SaveConfiguration(const MasterChoices& opening, const MasterChoices& chosen, bool write_costs) {
   if (AccessSettingsFile(kSettingsWriteData) != 0) return ConfigurationSaved::kFailed;
   if (AccessSettingsFile(kSettingsReadSystem) != 0) return ConfigurationSaved::kFailed;
   SettingsRecord& b = SettingsBlock;

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string_view>
 
 #include "core/data/settings_block.h"
@@ -30,12 +29,11 @@ enum class ConfigurationSaved {
   kFailed,   // a settings file could not be read or written (its message shown)
 };
 
-// `apply_screen` puts the screen's working values into SettingsBlock and the live values
-// (instrument, scale); `opening` and `chosen` are the master words when the screen opened
-// and now; `write_costs` stores the base-paint prices (layout 0). Stops at the first failed
-// read or write, so a half-read master block is never written back.
-ConfigurationSaved SaveConfiguration(const std::function<void(SettingsRecord&)>& apply_screen,
-                                     const MasterChoices& opening, const MasterChoices& chosen, bool write_costs);
+// Stores SettingsBlock as the screen has set it (its working values and the live ones) in the
+// data folder's file; `opening` and `chosen` are the master words when the screen opened and
+// now; `write_costs` stores the base-paint prices (layout 0). Stops at the first failed read
+// or write, so a half-read master block is never written back.
+ConfigurationSaved SaveConfiguration(const MasterChoices& opening, const MasterChoices& chosen, bool write_costs);
 
 // The base-paint price panel: every named colorant of the four tables, 20 to a page.
 struct PriceListEntry {

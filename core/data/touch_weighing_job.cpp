@@ -139,8 +139,15 @@ const char* ExportCoatTypeCode(std::int32_t coat_type) {
   }
 }
 
+namespace {
+std::string TableName(int category, int index) {
+  if (category < 0 || category >= kColorantCategories || index < 0 || index >= kColorantSlots) return {};
+  return std::string(ColorantName[category][index], ::strnlen(ColorantName[category][index], 64));
+}
+}  // namespace
+
 std::string FormatWeighingExport(const WeighingExportHeader& header, const TouchWeighingJobRecord& job,
-                                 std::string (*names)(int category, int index), const std::string& utc) {
+                                 const std::string& utc) {
   std::string out;
   out += "Paint Brand\t" + header.paintBrand + "\r\n";
   out += "Worker\t" + header.worker + "\r\n";
@@ -151,7 +158,7 @@ std::string FormatWeighingExport(const WeighingExportHeader& header, const Touch
   for (int p = 0; p < 15; ++p) {
     if (job.colorantIndex[p] == -1) continue;
     const int category = job.category[p] == 4 ? 3 : job.category[p];
-    const std::string name = names ? names(category, job.colorantIndex[p]).substr(0, 5) : std::string();
+    const std::string name = TableName(category, job.colorantIndex[p]).substr(0, 5);
     char line[160];
     std::snprintf(line, sizeof line, "%02d\t%s\t%07.1f\r\n", p + 1, name.c_str(), job.actual[p]);
     out += line;
@@ -171,13 +178,6 @@ bool AppendWeighingExport(const std::string& folder, const std::string& block) {
   return true;
 }
 
-namespace {
-std::string TableName(int category, int index) {
-  if (category < 0 || category >= kColorantCategories || index < 0 || index >= kColorantSlots) return {};
-  return std::string(ColorantName[category][index], ::strnlen(ColorantName[category][index], 64));
-}
-}  // namespace
-
 bool WriteTouchWeighingExport(WeighingExportHeader header, const TouchWeighingJobRecord& job) {
   header.paintBrand = DataFolder.size() > 3 ? DataFolder.substr(3) : std::string();
   const std::time_t now = std::time(nullptr);
@@ -185,7 +185,7 @@ bool WriteTouchWeighingExport(WeighingExportHeader header, const TouchWeighingJo
   gmtime_r(&now, &utc);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y/%m/%d %H:%M:%S", &utc);
-  return AppendWeighingExport(kCommunicationFolder, FormatWeighingExport(header, job, TableName, stamp));
+  return AppendWeighingExport(kCommunicationFolder, FormatWeighingExport(header, job, stamp));
 }
 
 }  // namespace core

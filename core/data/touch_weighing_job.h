@@ -96,9 +96,9 @@ struct WeighingExportHeader {
   std::string colourCode;
   std::int32_t coatType = 0;
 };
-// `names(category, index)` gives a primary's colorant name; `utc` is "%Y/%m/%d %H:%M:%S".
+// The primaries are named from ColorantName; `utc` is "%Y/%m/%d %H:%M:%S".
 std::string FormatWeighingExport(const WeighingExportHeader& header, const TouchWeighingJobRecord& job,
-                                 std::string (*names)(int category, int index), const std::string& utc);
+                                 const std::string& utc);
 // Appends `block` to <folder>\Export.dat (the folder made when missing). False after the
 // "Can not open File: %s" message.
 bool AppendWeighingExport(const std::string& folder, const std::string& block);

@@ -133,6 +133,10 @@ std::vector<int> AddOnCandidates(const int (&state)[100], const std::vector<int>
 
 AddOnResult RunTonerAddOn(const AddOnRequest& request, const AddOnHooks& hooks) {
   AddOnResult result;
+  if (!hooks.optimise || !hooks.quick_score || !hooks.fine_score) {
+    result.refused = true;
+    return result;
+  }
   const bool slots = IsSlotJob(request.coat_type);
   const bool screen_three = request.screen == JobScreen::kScreenThree;
   const std::vector<AddOnGroup> groups = AddOnGroups(request.coat_type, request.screen);
@@ -200,9 +204,9 @@ AddOnResult RunTonerAddOn(const AddOnRequest& request, const AddOnHooks& hooks) 
     const std::size_t n = std::min(kChunk, pending.size() - from);
     run(n, [&](std::size_t i) {
       Pending& p = pending[from + i];
-      if (hooks.optimise && !hooks.optimise(p.t.formula, p.t.volumes)) return;
+      if (!hooks.optimise(p.t.formula, p.t.volumes)) return;
       if (p.t.added >= 0 && AddedAmount(p.t, slots) < kAddOnSmallestAmount) return;
-      p.t.score = hooks.quick_score ? hooks.quick_score(p.t.formula) : 0.0;
+      p.t.score = hooks.quick_score(p.t.formula);
       p.kept = true;
     });
     for (std::size_t i = from; i < from + n; ++i) {
@@ -218,8 +222,8 @@ AddOnResult RunTonerAddOn(const AddOnRequest& request, const AddOnHooks& hooks) 
   std::vector<char> fine_kept(rows.size(), 0);
   run(rows.size(), [&](std::size_t r) {
     AddOnTry& t = rows[r];
-    if (hooks.optimise && !hooks.optimise(t.formula, t.volumes)) return;
-    t.score = hooks.fine_score ? hooks.fine_score(t.formula) : 0.0;
+    if (!hooks.optimise(t.formula, t.volumes)) return;
+    t.score = hooks.fine_score(t.formula);
     fine_kept[r] = 1;
   });
   for (std::size_t r = 0; r < rows.size(); ++r) {

@@ -48,6 +48,8 @@ struct AddOnRequest {
   std::vector<std::vector<int>> candidates;  // one list per group of AddOnGroups
 };
 
+// optimise, quick_score and fine_score are required: without them nothing is tried (the run is
+// refused, never scored as 0). show and parallel are optional.
 struct AddOnHooks {
   // Optimises a try in place (10 iterations); false when the search found no solution, which
   // drops the try.
@@ -64,7 +66,8 @@ struct AddOnHooks {
 };
 
 struct AddOnResult {
-  bool ran = false;                  // false: every group full or without candidates
+  bool refused = false;              // the optimiser or a score was not given: nothing tried
+  bool ran = false;                  // false: refused, or every group full or without candidates
   int tries = 0;                     // tries optimised
   int scored = 0;                    // tries that reached the ranking
   std::vector<AddOnTry> candidates;  // by fine score, best first

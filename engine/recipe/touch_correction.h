@@ -68,6 +68,7 @@ enum class CorrectionStatus {
   kWeightSettingWrong,         // with limit: the search found no solution
   kWeightSettingWrongEnglish,  // up to limit: the same text in every language
   kTargetBelowCurrent,         // dump or scale up: more in the can than the target
+  kNoSearch,                   // the search the correction needs was not given: nothing changes
 };
 // The message of a refused correction in a language (5 Japanese, 12 Vietnamese, else English);
 // empty for kDone.

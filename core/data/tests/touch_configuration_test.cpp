@@ -72,7 +72,8 @@ class TouchConfigurationTest : public DataFolderTest {
 TEST_F(TouchConfigurationTest, MasterTakesOnlyTheInstallationWords) {
   const MasterChoices opening{0, 1, 2, 0};
   const MasterChoices chosen{12, 3, 4, 1};
-  const auto result = SaveConfiguration([](SettingsRecord& b) { b.ScalePortSetting = 5; }, opening, chosen, false);
+  SettingsBlock.ScalePortSetting = 5;  // as the screen sets it
+  const auto result = SaveConfiguration(opening, chosen, false);
   EXPECT_EQ(result, ConfigurationSaved::kRestart);
   EXPECT_EQ(exit_->codes, std::vector<int>{0});
   // Language 0x910 (low byte), paint type 0x912, variant 0x0A0A, area 0x0CF1.
@@ -86,14 +87,14 @@ TEST_F(TouchConfigurationTest, MasterTakesOnlyTheInstallationWords) {
 
 TEST_F(TouchConfigurationTest, NothingChangedStaysAndFailedMasterReadWritesNothing) {
   const MasterChoices same{0, 1, 2, 0};
-  EXPECT_EQ(SaveConfiguration({}, same, same, false), ConfigurationSaved::kStored);
+  EXPECT_EQ(SaveConfiguration(same, same, false), ConfigurationSaved::kStored);
   EXPECT_TRUE(MasterChanges().empty());
   EXPECT_TRUE(exit_->codes.empty());
   EXPECT_EQ(Shown(), std::vector<std::string>{"Configration Settings Stored."});
 
   prompter_->Clear();
   std::filesystem::remove(Host(kMaster));
-  EXPECT_EQ(SaveConfiguration({}, same, MasterChoices{5, 1, 2, 0}, false), ConfigurationSaved::kFailed);
+  EXPECT_EQ(SaveConfiguration(same, MasterChoices{5, 1, 2, 0}, false), ConfigurationSaved::kFailed);
   EXPECT_FALSE(platform::fs::FileExists(kMaster));
   for (const std::string& text : Shown()) EXPECT_EQ(text.find("Stored"), std::string::npos) << text;
   EXPECT_TRUE(exit_->codes.empty());

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
+
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tests/data_test_support.h"
 #include "core/data/touch_weighing_job.h"
@@ -9,11 +12,18 @@
 namespace core::testing {
 namespace {
 
-std::string Name(int category, int index) {
-  return category == 3 ? "FLOPNAMELONG" : "WHITE" + std::to_string(category) + std::to_string(index);
-}
-
-class WeighingExportTest : public DataFolderTest {};
+class WeighingExportTest : public DataFolderTest {
+ protected:
+  void SetUp() override {
+    DataFolderTest::SetUp();
+    for (int i = 0; i < 16; ++i) std::snprintf(ColorantName[0][i], 64, "WHITE0%d", i);
+    std::snprintf(ColorantName[3][2], 64, "FLOPNAMELONG");
+  }
+  void TearDown() override {
+    std::memset(ColorantName, 0, sizeof ColorantName);
+    DataFolderTest::TearDown();
+  }
+};
 
 TEST_F(WeighingExportTest, BlockBytesAndAppend) {
   TouchWeighingJobRecord job;
@@ -24,7 +34,7 @@ TEST_F(WeighingExportTest, BlockBytesAndAppend) {
   job.actual[0] = 12.46;
   job.actual[3] = 123456.0;  // wider than seven characters
   const WeighingExportHeader header{"RiVodi", "Tan", "", "R-123", 8};
-  const std::string block = FormatWeighingExport(header, job, Name, "2024/03/05 10:11:12");
+  const std::string block = FormatWeighingExport(header, job, "2024/03/05 10:11:12");
   std::string expected =
       "Paint Brand\tRiVodi\r\nWorker\tTan\r\nCar Maker Name\t\r\nColour Code\tR-123\r\nCoat Type\tUnknown\r\n"
       "01\tWHITE\t00012.5\r\n03\tFLOPN\t00001.0\r\n04\tWHITE\t123456.0\r\n";

@@ -176,6 +176,18 @@ TEST(TouchAddOn, SlotColorantsTakeTheirPlaceInLayerClassIdOrder) {
   // Every slot used: no stage runs.
   for (int s = 0; s < core::kSlotCount; ++s) request.base.slots.Ids[s] = static_cast<std::int16_t>(60 + s);
   EXPECT_FALSE(RunTonerAddOn(request, fake.Hooks()).ran);
+
+  // Without the optimiser or a score nothing is tried: the run is refused, not scored as 0.
+  for (int k = 0; k < 3; ++k) {
+    AddOnHooks partial = fake.Hooks();
+    if (k == 0) partial.optimise = nullptr;
+    if (k == 1) partial.quick_score = nullptr;
+    if (k == 2) partial.fine_score = nullptr;
+    const AddOnResult refused = RunTonerAddOn(request, partial);
+    EXPECT_TRUE(refused.refused) << k;
+    EXPECT_FALSE(refused.ran) << k;
+    EXPECT_EQ(refused.tries, 0) << k;
+  }
 }
 
 TEST(TouchAddOn, CandidateListsLeaveOutMembersAndPairs) {
