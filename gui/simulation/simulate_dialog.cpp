@@ -4,16 +4,16 @@
 
 #include "core/data/settings_block.h"
 #include "core/data/state/colorant_selection_state.h"
+#include "core/data/state/result_graph_state.h"
 #include "core/data/tables/coat_layout.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/job_fields.h"
-#include "gui/colourtools/palette_dialog.h"
-#include "gui/common/not_built.h"
+#include "gui/graphs/simulation_difference_graphs.h"
 #include "gui/graphs/simulation_painters.h"
 #include "gui/primarydata/base_detail_dialog.h"
-#include "gui/selection/correction_risk_dialog.h"
+#include "gui/simulation/companions.h"
 #include "gui/simulation/formula_lines.h"
-#include "gui/simulation/thickness/companions.h"
 #include "platform/prompt/prompt.h"
 #include "platform/ui/data_exchange.h"
 
@@ -180,6 +180,31 @@ graphs::BatchGaugeValues GaugeValues(const core::ManualSimulationState& s) {
   return v;
 }
 
+// Standard and sample of the difference pictures: the target against the prediction over the
+// chosen background, or for White/Black the prediction over white against the one over black.
+graphs::SimulationComparisonInput Comparison(const core::ManualSimulationState& s, int illuminant, int observer) {
+  core::WorkRecord& work = Work();
+  const core::AngleSpectra* shown[3] = {&s.PredictedOnMeasured, &s.PredictedOnWhite, &s.PredictedOnBlack};
+  const bool pair = s.BackgroundMode == 3;
+  graphs::SimulationComparisonInput in;
+  in.standard = pair ? &s.PredictedOnWhite : &work.TargetSpectra;
+  in.sample = pair ? &s.PredictedOnBlack : shown[std::clamp(s.BackgroundMode, 0, 2)];
+  in.geometries = core::MeasureConditions.GeometryCount;
+  in.first_geometry = s.FirstShownGeometry;
+  in.illuminant = illuminant;
+  in.observer = observer;
+  in.formula = work.Tolerance.DeltaEFormula;
+  return in;
+}
+
+// The gloss of the formula the simulation started from: the trial's, else the candidate's.
+double StartGloss() {
+  const int t = core::CurrentHistoryStep;
+  if (t >= 0 && t < core::kHistorySteps) return core::HistoryTable[t].ImageValues[0];
+  const int o = core::CurrentOutput;
+  return o >= 0 && o < core::kOutputCount ? core::OutputTable[o].ImageValues[0] : 0.0;
+}
+
 }  // namespace
 
 CZQSimulate::CZQSimulate(ui::Window parent) : Dialog(kTemplate, parent) {
@@ -281,6 +306,47 @@ void CZQSimulate::PaintPanel(int id) {
     in.angles = core::MeasureConditions.AspecularAngles;
     in.font_region = core::CurrentCharacterSet;
     graphs::PaintSpectralGraph(*dc, size, in);
+  } else if (id == kGraphFrame && s.GraphMode == 1) {
+    graphs::ColourDifferenceGraphInput in;
+    in.compare = Comparison(s, core::kIlluminantCurrent, core::kObserverCurrent);
+    in.shown = core::AngleToggles;
+    in.target_gloss = work.ImageValues[0];
+    in.start_gloss = StartGloss();
+    in.delta_e_variant = core::DeltaEVariant;
+    in.font_region = core::CurrentCharacterSet;
+    graphs::PaintColourDifferenceGraph(*dc, size, in);
+  } else if (id == kGraphFrame && s.GraphMode == 2) {
+    graphs::TextureDifferenceGraphInput in;
+    const bool pair = s.BackgroundMode == 3;
+    if (pair) {
+      in.standard = s.PredictedTexture[1];
+    } else {
+      std::copy(std::begin(work.TextureValues), std::end(work.TextureValues), in.standard.begin());
+    }
+    in.sample = s.PredictedTexture[pair ? 2 : std::clamp(s.BackgroundMode, 0, 2)];
+    in.instrument_model = core::CurrentInstrumentModel;
+    in.delta_e_variant = core::DeltaEVariant;
+    in.font_region = core::CurrentCharacterSet;
+    in.target_gloss = work.ImageValues[0];
+    in.predicted_gloss = s.PredictedGloss[0];
+    graphs::PaintTextureDifferenceGraph(*dc, size, in);
+  } else if (id == kColumnFrame) {
+    graphs::AppearanceColumnInput in;
+    in.compare = Comparison(s, work.Illuminant, work.Observer);
+    in.clear = s.FullRedrawFlag == 1;
+    in.bands = core::MeasureConditions.BandCount;
+    in.target = &work.TargetSpectra;
+    in.on_measured = &s.PredictedOnMeasured;
+    in.on_white = &s.PredictedOnWhite;
+    in.on_black = &s.PredictedOnBlack;
+    in.substrate = &s.MeasuredSubstrate;
+    in.substrate_a = &s.SubstrateA;
+    in.substrate_b = &s.SubstrateB;
+    in.black_panel = &core::StdSubstrateSpectraB;
+    // A layered work shows its lower coat beside the prediction; a single coat its substrate.
+    in.edge = core::IsSingleLayerGrouped(work.CoatType) ? &s.MeasuredSubstrate : &s.PredictedLayerSpectra;
+    dc.reset();
+    graphs::PaintAppearanceColumn(panel, in);
   } else if (id == kBandFrame) {
     graphs::ImageBandPanelInput in;
     const int a = std::clamp(s.ShownImageAngle, 0, 2);
@@ -394,37 +460,40 @@ void CZQSimulate::StoreSimulationResult() {
 }
 
 void CZQSimulate::OnCompanion(int id) {
+  core::ManualSimulationState& s = core_.state();
   switch (id) {
+    case kSubstrateA:
+    case kSubstrateB:
+      // The predictions over them follow at the next change.
+      if (MeasureSubstrate(id == kSubstrateA ? s.SubstrateA : s.SubstrateB)) OnPaint();
+      break;
+    case kMeasure:
+      if (MeasureSubstrate(s.MeasuredSubstrate)) {
+        core_.Repredict();
+        OnPaint();
+      }
+      break;
+    case kToCg:
+      ExportSimulationToCg(s);
+      break;
+    case kShader:
+      LaunchSimulationShader(s);
+      break;
     case kPalette:
-      colourtools::RunColourPalette(0);  // the primary colorants
+      OpenBaseDataPalette();
       break;
     case kDetail:
       primarydata::RunBaseDataDetail();
       break;
     case kAccuracy:
-      thickness::OpenAccuracyCheck(core::SimulationState);
+      OpenAccuracyCheck(s);
       break;
-    case kRisk: {
-      // The edited formula, slot by slot in group order; nothing is read back.
-      std::copy(std::begin(core::SimulationState.SlotIds), std::end(core::SimulationState.SlotIds),
-                std::begin(core::RiskFormula.Ids));
-      std::copy(std::begin(core::SimulationState.SlotPercent), std::end(core::SimulationState.SlotPercent),
-                std::begin(core::RiskFormula.Amounts));
-      selection::CZQRISK risk;
-      risk.DoModal();
-      break;
-    }
-    case kSubstrateA:
-    case kSubstrateB:
-    case kMeasure:
-      NotBuilt("The substrate measurement");
-      break;
-    case kToCg:
-    case kShader:
-      NotBuilt("The appearance export");
+    case kRisk:
+      OpenCorrectionRisk(s);
       break;
     default:
-      NotBuilt("The colorant picker");
+      if (const unsigned repaint = PickRowColorant(core_, id - kFirstPick, SlotPicker::kAllMaterials))
+        FullRefresh(repaint);
       break;
   }
 }

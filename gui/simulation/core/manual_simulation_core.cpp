@@ -1355,6 +1355,37 @@ unsigned ManualSimulationCore::Sort() {
   return kRepaintGraph | kRepaintColumn | kRepaintFormula | kRepaintTexts | kRepaintLamps | kRepaintImage;
 }
 
+std::optional<PickRow> PickRowOf(int coat_type, int row) {
+  if (row < 0 || row >= kSlotRows) return std::nullopt;
+  if (IsSlotForm(coat_type)) return PickRow{true, row, 0};
+  if (!core::IsGroupedCoatType(coat_type)) return std::nullopt;
+  const int slot = core::AmountRowSlot(coat_type, row);
+  if (slot < 0) return std::nullopt;
+  const int category = slot < core::kMetallicSlot0 ? 0 : slot < core::kPearlSlot0 ? 1 : slot < core::kFlopSlot0 ? 2 : 3;
+  return PickRow{false, slot, category};
+}
+
+unsigned ManualSimulationCore::PickColorant(const PickRow& row, int number, int category) {
+  if (row.slot < 0 || row.slot >= kSlotRows) return 0;
+  category = row.slot_form ? category : row.category;
+  if (category < 0 || category >= core::kColorantCategories) return 0;
+  const bool named = number >= 0 && number < core::kColorantSlots && core::ColorantName[category][number][0] != 0;
+  const int id = named ? number : -1;
+  if (row.slot_form) {
+    s_.SlotFormulaIds[row.slot] = static_cast<std::int16_t>(id);
+    // Flop-control colorants of these kinds are additives, counted in no class total.
+    const int role = id >= 0 ? core::FfLayerRole[id] : 0;
+    const bool additive = category == core::kFlopControl && (role == 3 || role == 5);
+    s_.SlotFormulaClass[row.slot] = static_cast<std::uint8_t>(additive ? 4 : category);
+    if (id == -1) s_.SlotFormulaQuantity[row.slot] = 0.0;
+  } else {
+    s_.SlotIds[row.slot] = id;
+    if (id == -1) s_.SlotPercent[row.slot] = 0.0;
+  }
+  Recompute();
+  return kRepaintGraph | kRepaintColumn | kRepaintFormula | kRepaintTexts | kRepaintImage;
+}
+
 // --- MINIMUM DE.
 
 MinimumDeOutcome ManualSimulationCore::MinimumDe() {

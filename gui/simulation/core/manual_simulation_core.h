@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/data/state/simulation_state.h"
@@ -107,6 +108,16 @@ void PredictSimulation(core::ManualSimulationState& s, int coat_type);
 // Whether the cost edition predicts and stores texture: instruments 41 and 42, not a solid.
 bool TexturePredicted(int coat_type);
 
+// The slot a row's colorant button picks for: a grouped slot (its category the slot's group)
+// or, for a slot formula, the row's own slot.
+struct PickRow {
+  bool slot_form = false;
+  int slot = -1;
+  int category = 0;  // grouped slots only
+};
+// None where the row picks nothing (rows past 14, coat types without either form).
+std::optional<PickRow> PickRowOf(int coat_type, int row);
+
 class ManualSimulationCore {
  public:
   using Predictor = std::function<void(core::ManualSimulationState&, int coat_type)>;
@@ -156,6 +167,13 @@ class ManualSimulationCore {
   unsigned Reset();
   unsigned Previous();
   unsigned Sort();
+  // Colorant `number` of `category` (as the picker answered it) into the row's slot. A number
+  // whose master record has no name empties the slot, which then drops its percentage
+  // (grouped) or its quantity (slot formula); a new colorant takes over the slot's amount.
+  // Totals and bars wait for the next amount change. Predicts; answers the repaint list.
+  unsigned PickColorant(const PickRow& row, int number, int category);
+  // A new prediction after a substrate changed under the formula.
+  void Repredict() { Recompute(); }
   MinimumDeOutcome MinimumDe();
   StoreOutcome Store();
   // Return: in quantity mode the trial keeps the batch the simulation started from (1000 for

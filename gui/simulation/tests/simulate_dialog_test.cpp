@@ -3,10 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "core/data/settings_block.h"
+#include "core/data/state/master_picker.h"
+#include "core/data/state/result_graph_state.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/job_fields.h"
+#include "gui/pickers/category_list.h"
+#include "gui/pickers/category_picker.h"
+#include "gui/pickers/master_pickers.h"
 #include "platform/testkit/driver.h"
 
 namespace gui::simulation {
@@ -121,6 +128,103 @@ TEST_F(SimulateDialogTest, ThreeCoatInQuantitiesWithTheUpperCoatShown) {
     EXPECT_TRUE(d.Screenshot("simulation_three_coat_sparkle.png"));
     d.Click(ui::IDCANCEL);
   });
+}
+
+// A colorant button opens the picker of its slot's category (the all-material picker for a
+// slot formula); the pick replaces the colorant and re-predicts, Cancel changes nothing.
+TEST_F(SimulateDialogTest, ColorantButtonsPickIntoTheirSlot) {
+  std::strcpy(core::ColorantName[1][4], "ALU FINE");
+  std::strcpy(core::ColorantName[2][3], "PEARL");
+  core::WorkTable[0].CoatType = 0;
+  core::HistoryTable[0].Formula.Ids[0] = 3;
+  core::HistoryTable[0].Formula.Amounts[0] = 10.0;
+  core::HistoryTable[0].Formula.Amounts[6] = 5.0;
+  core::HistoryTable[0].TrialSpectra[0][0] = 0.0;
+  testkit::Prompts prompts;
+  testkit::ModalAnswers answers;
+  CZQSimulate dlg;
+  Fake(dlg);
+  int kind_asked = -1;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    answers.AnswerNext(pickers::kMasterDialogId, [] { return ui::IDCANCEL; });
+    d.Focus(sim::kFirstPick + 6);  // leaving an amount box predicts on its own
+    const int opened = dlg.core().predictions();
+    d.Click(sim::kFirstPick + 6);  // row 6 of a two-coat work: metallic 0
+    EXPECT_EQ(core::SimulationState.SlotIds[6], -1);
+    EXPECT_EQ(dlg.core().predictions(), opened);
+    answers.AnswerNext(pickers::kMasterDialogId, [&] {
+      kind_asked = core::MasterPickerArgs.Kind;
+      core::MasterPickerArgs.PickedNumber = 4;
+      return ui::IDOK;
+    });
+    const int predictions = dlg.core().predictions();
+    d.Click(sim::kFirstPick + 6);
+    EXPECT_EQ(kind_asked, 1);
+    EXPECT_EQ(dlg.core().predictions(), predictions + 1);
+    EXPECT_EQ(core::SimulationState.SlotIds[6], 4);
+    d.Click(ui::IDCANCEL);
+  });
+  core::WorkTable[0].CoatType = 108;
+  core::HistoryTable[0].Slots.Ids[2] = 7;
+  core::HistoryTable[0].Slots.Amounts[2] = 8.0;
+  CZQSimulate slots;
+  Fake(slots);
+  testkit::RunModal(slots, [&](testkit::Driver& d) {
+    answers.AnswerNext(pickers::kKvrsDialogId, [&] {
+      kind_asked = core::MasterPickerArgs.Kind;
+      core::MasterPickerArgs.PickedNumber = 3;
+      core::MasterPickerArgs.PickedKind = 2;
+      return ui::IDOK;
+    });
+    d.Click(sim::kFirstPick + 14);
+    EXPECT_EQ(kind_asked, pickers::kCategoryAll);
+    EXPECT_EQ(core::SimulationState.SlotFormulaIds[14], 3);
+    EXPECT_EQ(core::SimulationState.SlotFormulaClass[14], 2);
+    d.Click(ui::IDCANCEL);
+  });
+  core::ColorantName[1][4][0] = core::ColorantName[2][3][0] = 0;
+}
+
+// The graph frame's colour and texture views and the difference column beside them.
+TEST_F(SimulateDialogTest, DifferenceViewsAndColumn) {
+  const core::SettingsRecord settings = core::SettingsBlock;
+  core::SettingsBlock.IlluminantIndexSetting = -1;
+  core::SettingsBlock.WavelengthRange[0] = 400;
+  core::SettingsBlock.WavelengthRange[1] = 700;
+  core::SettingsBlock.WavelengthRange[2] = 10;
+  core::SettingsBlock.RgbWorkingSpaceSetting = 14;
+  const float aspecular[5] = {15, 25, 45, 75, 110};
+  for (int g = 0; g < 5; ++g) {
+    core::SettingsBlock.WorkingGeometry.IncidenceTheta[g] = -45.0f;
+    core::SettingsBlock.WorkingGeometry.DetectionTheta[g] = 45.0f - aspecular[g];
+  }
+  core::WorkTable[0].CoatType = 0;
+  core::WorkTable[0].Illuminant = 99;
+  core::WorkTable[0].Observer = 99;
+  core::HistoryTable[0].Formula.Ids[0] = 3;
+  core::HistoryTable[0].Formula.Amounts[0] = 10.0;
+  core::HistoryTable[0].TrialSpectra[0][0] = 0.0;
+  for (int i = 0; i < 10; ++i) core::WorkTable[0].TextureValues[i] = 5.0f + i;
+  const int toggles[10] = {1, 1, 0, 1, 1};
+  std::copy(toggles, toggles + 10, core::AngleToggles);
+  testkit::Prompts prompts;
+  CZQSimulate dlg;
+  Fake(dlg);
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Click(sim::kColour);
+    d.Paint();
+    EXPECT_TRUE(d.Screenshot("simulation_colour_difference.png"));
+    // The a*-b* field fills the rows of the colour view; the texture view's planes stay black.
+    const platform::gfx::Color field = d.Pixel(sim::kGraphFrame, 60, 60);
+    EXPECT_NE(field, platform::gfx::RGB(0, 0, 0));
+    d.Click(sim::kTexture);
+    d.Paint();
+    EXPECT_EQ(d.Pixel(sim::kGraphFrame, 60, 60), platform::gfx::RGB(0, 0, 0));
+    EXPECT_TRUE(d.Screenshot("simulation_texture_difference.png"));
+    d.Click(ui::IDCANCEL);
+  });
+  core::SettingsBlock = settings;
+  std::fill(core::AngleToggles, core::AngleToggles + 10, 0);
 }
 
 }  // namespace

@@ -12,8 +12,8 @@
 #include "engine/recipe/job_fields.h"
 #include "gui/graphs/simulation_painters.h"
 #include "gui/graphs/thickness_painters.h"
+#include "gui/simulation/companions.h"
 #include "gui/simulation/formula_lines.h"
-#include "gui/simulation/thickness/companions.h"
 #include "gui/simulation/thickness/cost_edition.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
@@ -458,7 +458,14 @@ void CZQSimulateRdm::OnVScroll(int code, int pos, ui::ScrollBar bar) {
   if (k == 1) PaintImageBandChart();
 }
 
-void CZQSimulateRdm::OnCompanion(int id) { RunTool(id, core_.state()); }
+void CZQSimulateRdm::OnCompanion(int id) {
+  if (id < kFirstPick || id > kLastPick) return RunTool(id, core_.state());
+  if (const unsigned repaint = PickRowColorant(core_, id - kFirstPick, SlotPicker::kEveryKind)) {
+    core_.state().FullRedrawFlag = 1;
+    Refresh(repaint);
+    core_.state().FullRedrawFlag = 0;
+  }
+}
 
 const ui::MessageMap* CZQSimulateRdm::GetMessageMap() const {
   using M = ui::MessageMapOf<CZQSimulateRdm>;

@@ -9,8 +9,8 @@
 #include "engine/recipe/job_fields.h"
 #include "gui/graphs/simulation_painters.h"
 #include "gui/graphs/thickness_painters.h"
+#include "gui/simulation/companions.h"
 #include "gui/simulation/formula_lines.h"
-#include "gui/simulation/thickness/companions.h"
 #include "gui/simulation/thickness/thickness_edition.h"
 #include "platform/prompt/prompt.h"
 #include "platform/ui/data_exchange.h"
@@ -452,7 +452,14 @@ void CZQSimulateMrt::OnSubstrateMeasure(int id) {
   OnPaint();
 }
 
-void CZQSimulateMrt::OnCompanion(int id) { RunTool(id, core_.state()); }
+void CZQSimulateMrt::OnCompanion(int id) {
+  if (id < kFirstPick || id > kLastPick) return RunTool(id, core_.state());
+  if (const unsigned repaint = PickRowColorant(core_, id - kFirstPick, SlotPicker::kClassFirst)) {
+    core_.state().FullRedrawFlag = 1;
+    Refresh(repaint);
+    core_.state().FullRedrawFlag = 0;
+  }
+}
 
 const ui::MessageMap* CZQSimulateMrt::GetMessageMap() const {
   using M = ui::MessageMapOf<CZQSimulateMrt>;

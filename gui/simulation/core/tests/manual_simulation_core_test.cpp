@@ -313,6 +313,84 @@ TEST_F(SimulationCoreTest, SortArrangesTheSlotFormulaByLayer) {
   EXPECT_DOUBLE_EQ(s().LayerPercent[1], 5.0);
 }
 
+// The row each colorant button picks for, by coat type: grouped slots by their layer's rows.
+TEST(SimulationPickRows, RowsMapToTheSlotsOfTheirCoat) {
+  struct Case {
+    int coat_type, row;
+    bool picks, slot_form;
+    int slot, category;
+  } const cases[] = {
+      {0, 4, true, false, 4, 0},    {0, 6, true, false, 6, 1},     {0, 14, true, false, 14, 3},
+      {4, 4, true, false, 12, 3},   {4, 5, true, false, 4, 0},     {4, 13, true, false, 13, 3},
+      {6, 11, true, false, 13, 3},  {6, 12, true, false, 4, 0},    {6, 14, true, false, 14, 3},
+      {108, 7, true, true, 7, 0},   {109, 14, true, true, 14, 0},  {0, 15, false, false, -1, 0},
+      {-1, 0, false, false, -1, 0}, {200, 0, false, false, -1, 0},
+  };
+  for (const Case& c : cases) {
+    const auto row = PickRowOf(c.coat_type, c.row);
+    ASSERT_EQ(row.has_value(), c.picks) << c.coat_type << " row " << c.row;
+    if (!row) continue;
+    EXPECT_EQ(row->slot_form, c.slot_form) << c.coat_type << " row " << c.row;
+    EXPECT_EQ(row->slot, c.slot) << c.coat_type << " row " << c.row;
+    if (!c.slot_form) {
+      EXPECT_EQ(row->category, c.category) << c.coat_type << " row " << c.row;
+    }
+  }
+}
+
+TEST_F(SimulationCoreTest, PickedColorantTakesOverTheAmountAndAnUnnamedOneEmptiesTheSlot) {
+  std::strcpy(core::ColorantName[0][7], "BLUE");
+  core::ColorantName[0][8][0] = 0;
+  Put(0, 2, 3, 12.0);
+  ManualSimulationCore& sim = Open();
+  const double total = s().ClassPercent[0][0];
+  const int before = predicted_;
+  const auto row = PickRowOf(0, 2);
+  ASSERT_TRUE(row);
+  EXPECT_NE(sim.PickColorant(*row, 7, 0), 0u);
+  EXPECT_EQ(s().SlotIds[2], 7);
+  EXPECT_DOUBLE_EQ(s().SlotPercent[2], 12.0);
+  EXPECT_EQ(predicted_, before + 1);
+  sim.PickColorant(*row, 8, 0);
+  EXPECT_EQ(s().SlotIds[2], -1);
+  EXPECT_DOUBLE_EQ(s().SlotPercent[2], 0.0);
+  EXPECT_DOUBLE_EQ(s().ClassPercent[0][0], total);  // totals wait for the next amount change
+  core::ColorantName[0][7][0] = 0;
+}
+
+TEST_F(SimulationCoreTest, SlotPickStoresTheCategoryAndAdditiveFlopControlAsClassFour) {
+  work().CoatType = 108;
+  std::strcpy(core::ColorantName[3][5], "FLOP");
+  std::strcpy(core::ColorantName[3][6], "ADDITIVE");
+  std::strcpy(core::ColorantName[1][2], "ALU");
+  const std::int16_t role = core::FfLayerRole[6];
+  core::FfLayerRole[5] = 0;
+  core::FfLayerRole[6] = 5;
+  ManualSimulationCore& sim = Open();
+  const int slot = 3;
+  s().SlotFormulaIds[slot] = 9;
+  s().SlotFormulaLayer[slot] = 1;
+  s().SlotFormulaPercent[slot] = 6.0;
+  s().SlotFormulaQuantity[slot] = 60.0;
+  const PickRow row{true, slot, 0};
+  sim.PickColorant(row, 2, 1);
+  EXPECT_EQ(s().SlotFormulaIds[slot], 2);
+  EXPECT_EQ(s().SlotFormulaClass[slot], 1);
+  EXPECT_EQ(s().SlotFormulaLayer[slot], 1);
+  EXPECT_DOUBLE_EQ(s().SlotFormulaQuantity[slot], 60.0);
+  sim.PickColorant(row, 5, 3);
+  EXPECT_EQ(s().SlotFormulaClass[slot], 3);
+  sim.PickColorant(row, 6, 3);
+  EXPECT_EQ(s().SlotFormulaClass[slot], 4);
+  core::ColorantName[2][40][0] = 0;
+  sim.PickColorant(row, 40, 2);  // an empty master record
+  EXPECT_EQ(s().SlotFormulaIds[slot], -1);
+  EXPECT_DOUBLE_EQ(s().SlotFormulaQuantity[slot], 0.0);
+  EXPECT_DOUBLE_EQ(s().SlotFormulaPercent[slot], 6.0);
+  core::FfLayerRole[6] = role;
+  core::ColorantName[3][5][0] = core::ColorantName[3][6][0] = core::ColorantName[1][2][0] = 0;
+}
+
 TEST_F(SimulationCoreTest, ModeSwitchPredictsOnceAndIgnoresTheModeInForce) {
   Put(0, 0, 3, 10.0);
   ManualSimulationCore& sim = Open();

@@ -8,9 +8,10 @@
 
 #include "core/data/spectra.h"
 #include "core/data/state/simulation_state.h"
+#include "gui/simulation/core/manual_simulation_core.h"
 #include "platform/ui/controls.h"
 
-namespace gui::simulation::thickness {
+namespace gui::simulation {
 
 void OpenBaseDataPalette();
 // The edited grouped formula into the risk formula, then the risk dialog.
@@ -28,8 +29,18 @@ void ExportSimulationToCg(const core::ManualSimulationState& s);
 // replace them and the answer is true.
 bool MeasureSubstrate(core::AngleSpectra& spectra);
 
-// The simulation dialogs' tool buttons by their common ids (the colorant buttons 1714-1728
-// and the tools not built yet say so).
+// How the dialogs' colorant buttons ask for a slot formula's colorant; a grouped slot always
+// opens the picker of its own category.
+enum class SlotPicker : std::uint8_t {
+  kAllMaterials,  // the category picker over every material, which answers the category
+  kClassFirst,    // the slot's class (an empty slot asks for one first), then that category
+  kEveryKind,     // the master picker over every kind of colorant
+};
+// A row's colorant button: asks the picker and puts its answer into the row's slot. Answers
+// the repaint list, 0 when the row picks nothing or the picker was left without a pick.
+unsigned PickRowColorant(ManualSimulationCore& core, int row, SlotPicker picker);
+
+// The simulation dialogs' tool buttons by their common ids.
 inline constexpr int kToolCg = 1598, kToolShader = 1600, kToolAccuracy = 1749, kToolPalette = 1750, kToolDetail = 1751,
                      kToolRisk = 1752;
 void RunTool(int id, const core::ManualSimulationState& s);
@@ -38,4 +49,4 @@ void RunTool(int id, const core::ManualSimulationState& s);
 // none for a code that moves nothing.
 std::optional<int> ScrollTargetOf(int code, int pos, platform::ui::ScrollBar bar);
 
-}  // namespace gui::simulation::thickness
+}  // namespace gui::simulation

@@ -1,4 +1,4 @@
-#include "gui/simulation/thickness/companions.h"
+#include "gui/simulation/companions.h"
 
 #include <algorithm>
 #include <vector>
@@ -6,20 +6,24 @@
 #include "appearance/cg/cg_output.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/colorant_selection_state.h"
+#include "core/data/state/master_picker.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/work_tables.h"
 #include "database/exchange/shader_viewer_launch.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/colourtools/palette_dialog.h"
-#include "gui/common/not_built.h"
+#include "gui/common/select_materials.h"
 #include "gui/measurement/vexa_measure_dialog.h"
+#include "gui/pickers/category_list.h"
+#include "gui/pickers/category_picker.h"
+#include "gui/pickers/master_pickers.h"
 #include "gui/primarydata/accuracy_data.h"
 #include "gui/primarydata/accuracy_dialog.h"
 #include "gui/primarydata/base_detail_dialog.h"
 #include "gui/selection/correction_risk_dialog.h"
 #include "platform/ui/dialog.h"
 
-namespace gui::simulation::thickness {
+namespace gui::simulation {
 
 void OpenBaseDataPalette() { colourtools::RunColourPalette(0); }
 
@@ -80,6 +84,42 @@ bool MeasureSubstrate(core::AngleSpectra& spectra) {
   return true;
 }
 
+unsigned PickRowColorant(ManualSimulationCore& core, int row, SlotPicker picker) {
+  const auto target = PickRowOf(core.coat_type(), row);
+  if (!target) return 0;
+  core::ManualSimulationState& s = core.state();
+  auto& args = core::MasterPickerArgs;
+  int answer = platform::ui::IDCANCEL;
+  if (!target->slot_form) {
+    args.Kind = target->category;
+    pickers::CZQMaster master;
+    answer = master.DoModal();
+    args.PickedKind = target->category;
+  } else if (picker == SlotPicker::kAllMaterials) {
+    args.Kind = pickers::kCategoryAll;
+    pickers::CZQMasterKvrs all;
+    answer = all.DoModal();
+  } else if (picker == SlotPicker::kEveryKind) {
+    args.Kind = core::kMasterPickAll;
+    pickers::CZQMaster master;
+    answer = master.DoModal();
+  } else {
+    int cls = s.SlotFormulaIds[target->slot] != -1 ? std::min<int>(s.SlotFormulaClass[target->slot], 3) : -1;
+    if (cls < 0) {
+      // The class asked for an empty slot stays with it, even when no colorant is picked.
+      cls = AskColorantClass();
+      if (cls < 0) return 0;
+      s.SlotFormulaClass[target->slot] = static_cast<std::uint8_t>(cls);
+    }
+    args.Kind = cls;
+    pickers::CZQMaster master;
+    answer = master.DoModal();
+    args.PickedKind = cls;
+  }
+  if (answer != platform::ui::IDOK) return 0;
+  return core.PickColorant(*target, args.PickedNumber, args.PickedKind);
+}
+
 void RunTool(int id, const core::ManualSimulationState& s) {
   switch (id) {
     case kToolPalette:
@@ -101,7 +141,6 @@ void RunTool(int id, const core::ManualSimulationState& s) {
       OpenAccuracyCheck(s);
       break;
     default:
-      NotBuilt("The colorant picker");
       break;
   }
 }
@@ -112,4 +151,4 @@ std::optional<int> ScrollTargetOf(int code, int pos, platform::ui::ScrollBar bar
   return platform::ui::ScrollTarget(code, pos, info.nPos, static_cast<int>(info.nPage), info.nMax);
 }
 
-}  // namespace gui::simulation::thickness
+}  // namespace gui::simulation
