@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "core/colour/texture_difference.h"
+#include "gui/graphs/enlarged_graph_painters.h"
 #include "gui/graphs/stepped_scale.h"
 
 namespace gui::graphs {
@@ -218,6 +220,8 @@ void PaintSparkleDifference(gfx::Canvas& dc, gfx::Size client, const SparkleDiff
   const double s = SparkleScale(m);
   auto at = [s](double v) { return 200 + ToPixel(v * 200.0 / s); };
 
+  for (int i = 0; i < 200; ++i)
+    dc.FillSolidRect(gfx::Rect{420, 2 * i, 540, 2 * i + 2}, graph_paint::LabDisplayColour({i / 3.0, 0.0, 0.0}));
   const gfx::Pen grid{gfx::PS_SOLID, 1, gfx::RGB(100, 100, 100)};
   dc.SelectPen(grid);
   constexpr double kPi = 3.1415926;
@@ -260,6 +264,25 @@ void PaintSparkleDifference(gfx::Canvas& dc, gfx::Size client, const SparkleDiff
                      gfx::RGB(0, 255, 0));
   }
   dc.FillSolidRect(gfx::Rect{572, 200, 593, at(dg)}, gfx::RGB(150, 150, 150));
+
+  // The work's tolerance about the target: a contour in the plane and a box on the DG bar.
+  if (in.tolerance[0] != 0.0f || in.tolerance[1] != 0.0f) {
+    dc.SelectBrush(gfx::Brush::Null());
+    for (int t = 0; t < 2; ++t) {
+      const core::TextureTriple centre{in.target[3 * t + 1], in.target[3 * t + 2], in.target[9]};
+      core::ContourPoint points[180];
+      core::TextureToleranceContour(centre, in.tolerance[t], points, t, 0);
+      dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, t == 0 ? gfx::RGB(0, 255, 255) : gfx::RGB(0, 255, 0)});
+      for (int k = 0; k < 180; ++k) {
+        const core::ContourPoint& a = points[k];
+        const core::ContourPoint& b = points[k == 179 ? 0 : k + 1];
+        Line(dc, at(a.x), at(a.y), at(b.x), at(b.y));
+      }
+      core::TextureToleranceContour(centre, in.tolerance[t], points, t, 1);
+      dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(220, 220, 0)});
+      dc.Rectangle(569, at(points[45].y), 596, at(points[135].y));
+    }
+  }
 
   dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(0, 255, 255)});
   dc.SelectBrush(gfx::Brush::Null());

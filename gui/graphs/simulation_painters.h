@@ -52,7 +52,8 @@ struct SparkleDifferenceInput {
   core::TextureValues predicted{};
   core::TextureValues target{};
   bool angle_shown[3] = {true, true, true};
-  double distance = 0.0;  // DT
+  double distance = 0.0;    // DT
+  float tolerance[2] = {};  // the work's texture tolerances at 15 and 45 degrees; both 0: no contours
 };
 void PaintSparkleDifference(platform::gfx::Canvas& dc, platform::gfx::Size client, const SparkleDifferenceInput& in);
 

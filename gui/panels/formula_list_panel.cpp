@@ -413,11 +413,12 @@ void PaintFormulaStrip(gfx::Canvas& dc, const core::AngleSpectra* set, double ro
   }
   // Geometries the instrument lacks repeat its last one.
   for (int i = std::max(measured, 1); i < 5; ++i) std::copy_n(colour[i - 1], 3, colour[i]);
-  constexpr int kSegments[6][2] = {{2, 1}, {1, 0}, {0, 1}, {1, 2}, {2, 3}, {3, 4}};
+  constexpr int kOutward[6][2] = {{2, 1}, {1, 0}, {0, 1}, {1, 2}, {2, 3}, {3, 4}};
+  const int(*segments)[2] = style.segments ? style.segments : kOutward;
   for (int i = 0; i < 60; ++i) {
     const int t = i % 10;
-    const int* from = colour[kSegments[i / 10][0]];
-    const int* to = colour[kSegments[i / 10][1]];
+    const int* from = colour[segments[i / 10][0]];
+    const int* to = colour[segments[i / 10][1]];
     int c[3];
     for (int k = 0; k < 3; ++k) c[k] = static_cast<int>(from[k] * (10 - t) / 10.0 + to[k] * t / 10.0);
     const int y0 = static_cast<int>(style.pitch * (row + i / 80.0)) + style.top;

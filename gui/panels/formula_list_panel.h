@@ -93,6 +93,8 @@ struct FormulaStripStyle {
   int geometries;                   // measured geometries from there; the missing ones of five repeat the last
   platform::gfx::Color background;  // the text background after the fills
   int top = 0;                      // pixels added to every band's y
+  // The six segments' from and to geometries; null: third to first, back and out to the fifth.
+  const int (*segments)[2] = nullptr;
 };
 void PaintFormulaStrip(platform::gfx::Canvas& dc, const core::AngleSpectra* set, double row,
                        const FormulaStripStyle& style);

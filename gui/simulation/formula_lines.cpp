@@ -9,6 +9,7 @@
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/job_fields.h"
+#include "gui/panels/formula_list_panel.h"
 
 namespace gui::simulation {
 namespace gfx = platform::gfx;
@@ -139,6 +140,39 @@ graphs::FormulaPanelLines SimulationFormulaLines(const core::ManualSimulationSta
   panel.lines.push_back(
       {35, RowTop(pitch, 23, 5.0f), kCoatColour, Printf("      Orientation        %6.2f", s.CoatOrientation[shown])});
   return panel;
+}
+
+void PaintSimulationFormulaStrips(gfx::Canvas& dc, const core::ManualSimulationState& s, int coat_type) {
+  const bool slot_form = coat_type == 108 || coat_type == 109;
+  if (!slot_form && !(coat_type >= 0 && coat_type <= 7)) return;
+  // From the far angle to the highlight and back, C4 at the strip's top.
+  static constexpr int kFarToNear[6][2] = {{4, 3}, {3, 2}, {2, 1}, {1, 0}, {0, 1}, {1, 2}};
+  const int model = core::CurrentInstrumentModel;
+  panels::FormulaStripStyle style;
+  style.pitch = static_cast<double>(slot_form ? 22.2f : 22.3f);
+  style.left = 4;
+  style.right = 30;
+  style.first_geometry = model == 12 || model == 15 || model == 16 || model == 17 ? 1 : 0;
+  style.geometries = std::clamp(core::MeasureConditions.GeometryCount - style.first_geometry, 0, 5);
+  style.background = gfx::RGB(0, 0, 0);
+  style.top = slot_form ? 7 : 5;
+  style.segments = kFarToNear;
+  for (int row = 0; row < core::kSlotCount; ++row) {
+    int category = 0, id = -1;
+    if (slot_form) {
+      id = s.SlotFormulaIds[row];
+      category = s.SlotFormulaClass[row];
+      if (category > 3) continue;  // an additive has no strip source of its own
+    } else {
+      const int slot = core::AmountRowSlot(coat_type, row);
+      if (slot < 0) continue;
+      id = s.SlotIds[slot];
+      category = ClassOf(slot);
+    }
+    if (id < 0 || id >= core::kColorantSlots) continue;
+    const bool solid = !slot_form && core::IsSolid(coat_type);
+    panels::PaintFormulaStrip(dc, &panels::FormulaStripSet(category, id, solid), row, style);
+  }
 }
 
 }  // namespace gui::simulation

@@ -10,4 +10,7 @@ namespace gui::simulation {
 // Empty (no lines) for a coat type without a layout.
 graphs::FormulaPanelLines SimulationFormulaLines(const core::ManualSimulationState& s, int coat_type);
 
+// The colour strips before the colorant rows of the same panel, drawn over its lines.
+void PaintSimulationFormulaStrips(platform::gfx::Canvas& dc, const core::ManualSimulationState& s, int coat_type);
+
 }  // namespace gui::simulation

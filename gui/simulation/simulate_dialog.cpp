@@ -360,14 +360,19 @@ void CZQSimulate::PaintPanel(int id) {
   } else if (id == kFormulaFrame) {
     // The grouped layouts show the loaded formula and change only in a full repaint.
     const bool slot_form = work.CoatType == 108 || work.CoatType == 109;
-    if (slot_form || s.FullRedrawFlag == 1)
+    if (slot_form || s.FullRedrawFlag == 1) {
       graphs::PaintFormulaPanel(*dc, size, SimulationFormulaLines(s, work.CoatType));
+      PaintSimulationFormulaStrips(*dc, s, work.CoatType);
+    }
   } else if (id == kImageFrame && s.ImageGraphOn == 0) {
     graphs::PaintBatchGauge(*dc, size, GaugeValues(s));
   } else if (id == kImageFrame && s.ImageGraphOn == 1) {
     graphs::SparkleDifferenceInput in;
     in.predicted = s.PredictedTexture[0];
     std::copy(std::begin(work.TextureValues), std::end(work.TextureValues), in.target.begin());
+    in.tolerance[0] = work.ToleranceExt.Values[0];
+    in.tolerance[1] = work.ToleranceExt.Values[1];
+    for (int a = 0; a < 3; ++a) in.angle_shown[a] = core::AngleToggles[a] != 0;
     graphs::PaintSparkleDifference(*dc, size, in);
   } else {
     dc->FillSolidRect(r, gfx::RGB(0, 0, 0));

@@ -112,6 +112,27 @@ TEST(SparkleDifference, ScaleAndVectors) {
   EXPECT_TRUE(Has(dc->Calls(), "TextOut(0,435,\"SCALE: 5.0\")"));
 }
 
+// The work's texture tolerances draw a contour about the target and mark the DG bar; without
+// them neither is drawn. The lightness ramp stands behind the grade bars either way.
+TEST(SparkleDifference, ToleranceContoursAndLightnessRamp) {
+  SparkleDifferenceInput in;
+  in.predicted[1] = 4.0f;
+  auto dc = gfx::Canvas::Recording({400, 300});
+  PaintSparkleDifference(*dc, {400, 300}, in);
+  auto calls = dc->Calls();
+  EXPECT_TRUE(std::any_of(calls.begin(), calls.end(),
+                          [](const std::string& c) { return c.rfind("FillSolidRect(420,398,540,400,", 0) == 0; }));
+  EXPECT_FALSE(Has(calls, "SelectPen(PS_SOLID,1,RGB(220,220,0))"));
+  in.tolerance[0] = 2.0f;
+  dc->ClearCalls();
+  PaintSparkleDifference(*dc, {400, 300}, in);
+  calls = dc->Calls();
+  EXPECT_TRUE(Has(calls, "SelectPen(PS_SOLID,1,RGB(0,255,255))"));
+  EXPECT_TRUE(Has(calls, "SelectPen(PS_SOLID,1,RGB(220,220,0))"));
+  EXPECT_TRUE(
+      std::any_of(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("Rectangle(569,", 0) == 0; }));
+}
+
 TEST(ImageBandPanel, BarsOfTargetPredictionAndDifference) {
   ImageBandPanelInput in;
   in.target[0] = 20.0f;
