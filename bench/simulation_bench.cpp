@@ -18,9 +18,11 @@
 #include "engine/optics/synthetic_colorants.h"
 #include "gui/graphs/simulation_painters.h"
 #include "gui/simulation/core/manual_simulation_core.h"
+#include "gui/simulation/simulate_dialog.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
 #include "platform/ui/application.h"
+#include "platform/ui/controls.h"
 
 namespace {
 
@@ -89,6 +91,22 @@ void BM_BarMoveRefresh(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
+// The whole dialog: every panel a bar move repaints, the difference column's sixteen flake
+// strips among them.
+void BM_DialogBarMoveRefresh(benchmark::State& state) {
+  SetUpWork();
+  gui::simulation::CZQSimulate dlg;
+  dlg.Create();
+  auto bar = dlg.GetDlgItem<platform::ui::ScrollBar>(gui::simulation::sim::kRowBar[0]);
+  int position = 0;
+  for (auto _ : state) {
+    position = (position + 137) % 10000;
+    dlg.OnHScroll(platform::ui::SB_THUMBTRACK, position, bar);
+  }
+  state.SetItemsProcessed(state.iterations());
+  dlg.DestroyWindow();
+}
+
 void BM_ModeSwitch(benchmark::State& state) {
   SetUpWork();
   gui::simulation::ManualSimulationCore sim;
@@ -108,6 +126,7 @@ void BM_ModeSwitch(benchmark::State& state) {
 
 BENCHMARK(BM_OnePrediction)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BarMoveRefresh)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DialogBarMoveRefresh)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ModeSwitch)->Unit(benchmark::kMillisecond);
 
 }  // namespace
@@ -126,6 +145,9 @@ int main(int argc, char** argv) {
     std::printf("\nbar move: %.2f ms per refresh, %.1f predictions' time%s\n", ms, one / refresh,
                 ms <= 16.0 ? "  goal <= 16 ms: met" : "  goal <= 16 ms: missed");
   }
+  if (const double dialog = reporter.Rate("BM_DialogBarMoveRefresh"); dialog > 0.0)
+    std::printf("bar move in the dialog: %.2f ms per refresh%s\n", 1e3 / dialog,
+                1e3 / dialog <= 16.0 ? "  goal <= 16 ms: met" : "  goal <= 16 ms: missed");
   if (mode > 0.0 && refresh > 0.0)
     std::printf("mode switch: %.2f ms, %.1f bar moves' time\n", 1e3 / mode, refresh / mode);
   return 0;
