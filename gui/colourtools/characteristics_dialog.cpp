@@ -198,7 +198,10 @@ void PaintCharacteristicChart(ui::Window chart) {
   if (w <= 0 || h <= 0) return;
   static constexpr gfx::Color kBackgrounds[3] = {gfx::RGB(0, 0, 0), gfx::RGB(80, 80, 80), gfx::RGB(255, 255, 255)};
   const gfx::Color background = kBackgrounds[std::clamp(st.background, 0, 2)];
-  gfx::Image buffer = gfx::Image::Create(w, h);
+  // The picture is kept between paints (user-interface thread only): a new one each time
+  // costs the faults of its fresh pages.
+  static gfx::Image buffer;
+  if (buffer.IsNull() || buffer.Width() != w || buffer.Height() != h) buffer = gfx::Image::Create(w, h);
   {
     gfx::Canvas dc(buffer);
     dc.FillSolidRect(client, background);

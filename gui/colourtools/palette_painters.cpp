@@ -119,9 +119,17 @@ void PaintPaletteChipGrid(platform::ui::Window area, PaletteMixCache& mixes) {
       for (int s = 0; s < steps; ++s) colour[s] = ChipColours(mixes.Get(cell, p.coat_index, s));
       const int B = k == -1 ? 4 : 20;
       static constexpr int kFrom[6] = {4, 3, 2, 1, 0, 1}, kTo[6] = {3, 2, 1, 0, 1, 2};
+      // The device columns are the same for every band of the cell: map them once. A band or
+      // a column that falls within one device pixel fills nothing, so it is not computed.
+      int columns_x[10][12];
+      for (int s = 1; s <= 10; ++s)
+        for (int n = 0; n <= 11; ++n) columns_x[s - 1][n] = map.X(28 * s + static_cast<int>(2.8 * n));
+      const int first_x0 = map.X(0), first_x1 = map.X(28), last_x0 = map.X(308), last_x1 = map.X(336);
+      const int row_x0 = map.X(230), row_x1 = map.X(324);
       for (int i = 0; i < 6; ++i)
         for (int m = 0; m < B; ++m) {
           const int top = map.Y(2 * (m + i * B) + 2), bottom = map.Y(2 * (m + i * B));
+          if (top == bottom) continue;
           double band[11][3];
           for (int s = 0; s < steps; ++s)
             for (int ch = 0; ch < 3; ++ch)
@@ -129,20 +137,22 @@ void PaintPaletteChipGrid(platform::ui::Window area, PaletteMixCache& mixes) {
                              colour[s].chip[kTo[i]][ch] * static_cast<double>(m)) /
                             B;
           auto fill = [&](int x0, int x1, const double* c) {
-            FillPixels(buffer, map.X(x0), top, map.X(x1), bottom, Low8(c[0], c[1], c[2]));
+            FillPixels(buffer, x0, top, x1, bottom, Low8(c[0], c[1], c[2]));
           };
           if (j == -1) {
-            fill(230, 324, band[0]);
+            fill(row_x0, row_x1, band[0]);
             continue;
           }
-          fill(0, 28, band[0]);
+          fill(first_x0, first_x1, band[0]);
           for (int s = 1; s <= 10; ++s)
             for (int n = 0; n <= 10; ++n) {
+              const int x0 = columns_x[s - 1][n], x1 = columns_x[s - 1][n + 1];
+              if (x0 == x1) continue;
               double c[3];
               for (int ch = 0; ch < 3; ++ch) c[ch] = (10 - n) / 10.0 * band[s - 1][ch] + n / 10.0 * band[s][ch];
-              fill(28 * s + static_cast<int>(2.8 * n), 28 * s + static_cast<int>(2.8 * (n + 1)), c);
+              fill(x0, x1, c);
             }
-          fill(308, 336, band[10]);
+          fill(last_x0, last_x1, band[10]);
         }
     }
   {

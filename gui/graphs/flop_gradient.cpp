@@ -37,9 +37,14 @@ void PaintFlopGradientBarInto(gfx::Image& target, const gfx::Canvas& dc, int x, 
   constexpr int kRun = 8, kRows = 6 * kRun;
   // The mapping is the same for every row: each row edge is mapped once, and a row that
   // covers no device row is skipped.
+  gfx::Point points[kRows + 3];
+  for (int k = 0; k <= kRows; ++k) points[k] = {x, y + k};
+  points[kRows + 1] = {x - half_width, y};
+  points[kRows + 2] = {x + half_width, y};
+  dc.LPtoDP(points);
   int edge[kRows + 1];
-  for (int k = 0; k <= kRows; ++k) edge[k] = dc.LPtoDP(gfx::Point{x, y + k}).y;
-  const int left = dc.LPtoDP(gfx::Point{x - half_width, y}).x, right = dc.LPtoDP(gfx::Point{x + half_width, y}).x;
+  for (int k = 0; k <= kRows; ++k) edge[k] = points[k].y;
+  const int left = points[kRows + 1].x, right = points[kRows + 2].x;
   for (int r = 0; r < 6; ++r)
     for (int j = 0; j < kRun; ++j) {
       const int k = kRun * r + j;

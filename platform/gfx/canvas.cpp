@@ -27,8 +27,12 @@ constexpr double kCoordLimit = double(1 << 28);
 constexpr int kUnbounded = 1 << 28;
 
 int Round(double v) {
-  v = std::clamp(v, -kCoordLimit, kCoordLimit);
-  return static_cast<int>(std::floor(v + 0.5));
+  // floor(v + 0.5) without a library call: within the limit the truncation is exact and
+  // only a negative fraction needs the step down.
+  if (std::isnan(v)) return 0;
+  const double t = std::clamp(v, -kCoordLimit, kCoordLimit) + 0.5;
+  const int i = static_cast<int>(t);
+  return i - (t < static_cast<double>(i) ? 1 : 0);
 }
 
 QRgb ToQRgb(Color c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
@@ -1164,7 +1168,12 @@ Rect Canvas::DPtoLP(const Rect& r) const {
   return {a.x, a.y, b.x, b.y};
 }
 void Canvas::LPtoDP(std::span<Point> points) const {
-  for (Point& p : points) p = impl_->ToDevice(p);
+  // The scales once for the batch; each point as ToDevice maps it.
+  const Impl& m = *impl_;
+  const double sx = m.Sx(), sy = m.Sy();
+  for (Point& p : points)
+    p = {Round(double(p.x - m.s.win_org.x) * sx + m.s.vp_org.x),
+         Round(double(p.y - m.s.win_org.y) * sy + m.s.vp_org.y)};
 }
 void Canvas::DPtoLP(std::span<Point> points) const {
   for (Point& p : points) p = impl_->ToLogical(p);

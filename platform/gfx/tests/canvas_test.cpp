@@ -4,6 +4,7 @@
 
 #include <QPicture>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -401,6 +402,31 @@ TEST(CanvasMapping, ModesMapLogicalToDevicePixels) {
     EXPECT_EQ(dc->LPtoDP(c.logical), c.device) << c.name;
     EXPECT_EQ(dc->LPtoDP(dc->DPtoLP(c.device)), c.device) << c.name;
   }
+}
+
+// Points mapped in a batch land where each maps alone; halves round up, also below zero
+// (-2.5 to -2), and coordinates far outside stay within the limit.
+TEST(CanvasMapping, BatchMappingAndRoundingOfHalves) {
+  auto dc = Canvas::Recording({100, 100});
+  dc->SetMapMode(MM_ANISOTROPIC);
+  dc->SetWindowExt(4, 4);
+  dc->SetViewportExt(2, -2);
+  dc->SetViewportOrg(0, 0);
+  EXPECT_EQ(dc->LPtoDP(Point{-5, 5}), (Point{-2, -2}));  // -2.5 both ways
+  EXPECT_EQ(dc->LPtoDP(Point{-3, 3}), (Point{-1, -1}));  // -1.5
+  EXPECT_EQ(dc->LPtoDP(Point{3, -3}), (Point{2, 2}));    // 1.5
+  dc->SetWindowExt(3, 7);
+  dc->SetViewportExt(11, -5);
+  dc->SetViewportOrg(4, 9);
+  std::vector<Point> batch;
+  for (int x = -40; x <= 40; x += 3)
+    for (int y = -40; y <= 40; y += 7) batch.push_back({x, y});
+  batch.push_back({2000000000, -2000000000});
+  std::vector<Point> one_by_one = batch;
+  for (Point& p : one_by_one) p = dc->LPtoDP(p);
+  dc->LPtoDP(std::span<Point>(batch));
+  EXPECT_EQ(batch, one_by_one);
+  EXPECT_LE(batch.back().x, 1 << 28);
 }
 
 TEST(CanvasMapping, IsotropicKeepsSignsAndReportsTheAdjustedExtent) {
