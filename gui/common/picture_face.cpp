@@ -1,5 +1,7 @@
 #include "gui/common/picture_face.h"
 
+#include <algorithm>
+
 #include "platform/fs/fs.h"
 
 namespace gui {
@@ -23,6 +25,29 @@ void PictureFace::Draw(gfx::Canvas& dc) const {
 
 void PictureFace::DrawStrip(gfx::Canvas& dc, int x, int y, int width, int height) const {
   if (!image_.IsNull()) dc.BitBlt(x, y, width, height, image_, x, y, gfx::SRCCOPY);
+}
+
+platform::gfx::Image DrawnFace(int width, int height, std::string_view title, std::span<const DrawnButton> buttons) {
+  namespace gfx = platform::gfx;
+  gfx::Image image = gfx::Image::Create(std::max(width, 1), std::max(height, 1));
+  gfx::Canvas dc(image);
+  dc.FillSolidRect(gfx::Rect{0, 0, width, height}, gfx::RGB(40, 44, 52));
+  gfx::Font font;
+  font.face = "MS UI Gothic";
+  font.height = 18;
+  font.weight = gfx::FW_BOLD;
+  dc.SelectFont(font);
+  dc.SetBkMode(gfx::TRANSPARENT);
+  dc.SetTextColor(gfx::RGB(230, 230, 230));
+  dc.TextOut(8, 2, title);
+  for (const DrawnButton& b : buttons) {
+    const gfx::Rect r{b.rect.left, b.rect.top, b.rect.right + 1, b.rect.bottom + 1};
+    dc.FillSolidRect(r, b.fill);
+    dc.Draw3dRect(r, gfx::RGB(200, 200, 210), gfx::RGB(20, 20, 24));
+    gfx::Rect text_rect = r;
+    dc.DrawText(b.label, text_rect, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
+  }
+  return image;
 }
 
 }  // namespace gui

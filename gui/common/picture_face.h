@@ -15,6 +15,8 @@
 
 #include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
@@ -41,10 +43,21 @@ struct ClickArea {
 // The action of the first area that holds `p` and whose guard lets it; `none` when no area does.
 int HitArea(std::span<const ClickArea> areas, platform::ui::Point p, int none = 0);
 
+// A face drawn where the picture is not installed, so that its commands stay visible: a title
+// and each area a raised button with its label.
+struct DrawnButton {
+  ClickRect rect;
+  std::string_view label;
+  platform::gfx::Color fill;
+};
+platform::gfx::Image DrawnFace(int width, int height, std::string_view title, std::span<const DrawnButton> buttons);
+
 class PictureFace {
  public:
   // A picture that cannot be loaded leaves the dialog's background; the click table still acts.
   void Load(const std::string& path);
+  // A face drawn in place of the picture.
+  void Set(platform::gfx::Image image) { image_ = std::move(image); }
   void Draw(platform::gfx::Canvas& dc) const;
   // The picture's part under a rectangle of the client area, put back in place.
   void DrawStrip(platform::gfx::Canvas& dc, int x, int y, int width, int height) const;

@@ -1,10 +1,12 @@
 #include "gui/reinput/reinput_dialog.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "core/data/edition.h"
 #include "core/data/records/data_paths.h"
 #include "core/data/records/measurement_files.h"
 #include "core/data/records/primary_data.h"
@@ -21,6 +23,7 @@
 #include "engine/recipe/convert_rule.h"
 #include "gui/colourtools/palette_dialog.h"
 #include "gui/common/script_font.h"
+#include "gui/panels/formula_list_panel.h"
 #include "gui/pickers/master_pickers.h"
 #include "gui/primarydata/base_detail_dialog.h"
 #include "gui/reinput/reinput_aux.h"
@@ -194,6 +197,81 @@ const ui::DialogTemplate& TemplateOf(int dialog_id) {
   }
 }
 
+// The eight-language entry of two-coat and solid formulas: the picture carries the captions
+// and buttons; only the edits, panels and lamps show.
+std::vector<ui::ControlTemplate> BuildEditionControls() {
+  const std::uint32_t edit = ui::ES_AUTOHSCROLL | ui::ES_RIGHT | ui::WS_TABSTOP;
+  std::vector<ui::ControlTemplate> c;
+  c.push_back({2219, ControlKind::kFrame, "", 0, 0, 7, 7});
+  constexpr int kPanelY[4] = {37, 123, 169, 216}, kPanelH[4] = {80, 42, 42, 42};
+  for (int g = 0; g < 4; ++g) c.push_back({ids::kPanels[g], ControlKind::kFrame, "", 40, kPanelY[g], 231, kPanelH[g]});
+  c.push_back({ids::kTotalLine, ControlKind::kFrame, "", 40, 262, 335, 25});
+  c.push_back({ids::kPercentLamp, ControlKind::kFrame, "", 416, 39, 4, 40});
+  c.push_back({ids::kQuantityLamp, ControlKind::kFrame, "", 416, 87, 4, 40});
+  constexpr int kRowY[kRows] = {43, 55, 66, 78, 89, 101, 128, 139, 151, 176, 187, 199, 222, 233, 245};
+  for (int r = 0; r < kRows; ++r) {
+    const int g = GroupOf(r);
+    c.push_back({ids::kRowEdit[r], ControlKind::kEdit, "", 284, kRowY[r], 43, 12, edit});
+    c.push_back(
+        {ids::kPicker0 + r, ControlKind::kButton, kDigits[r - kGroupFirst[g]], 0, kRowY[r], 33, 10, 0, 0, ui::kHidden});
+    c.push_back({ids::kDelete0 + r, ControlKind::kButton, "X", 337, kRowY[r], 33, 10, 0, 0, ui::kHidden});
+  }
+  for (int f = 0; f < 3; ++f)
+    c.push_back({ids::kTopWeights[f], ControlKind::kEdit, "", 284, 301 + 16 * f, 43, 12, edit});
+  c.push_back({ids::kPercent, ControlKind::kButton, "%", 423, 39, 57, 41, 0, 0, ui::kHidden});
+  c.push_back({ids::kQuantity, ControlKind::kButton, "Qt.", 423, 87, 57, 41, 0, 0, ui::kHidden});
+  c.push_back({ids::kDataClear, ControlKind::kButton, "Data Clear", 417, 171, 61, 41, 0, 0, ui::kHidden});
+  c.push_back({ui::IDOK, ControlKind::kDefButton, "OK", 417, 260, 61, 41, 0, 0, ui::kHidden});
+  c.push_back({ui::IDCANCEL, ControlKind::kButton, "Return", 417, 307, 61, 41, 0, 0, ui::kHidden});
+  return c;
+}
+
+const ui::DialogTemplate& EditionTemplate() {
+  static const std::vector<ui::ControlTemplate> controls = BuildEditionControls();
+  static const ui::DialogTemplate t{kEditionReinputDialogId,
+                                    "REINPUT",
+                                    485,
+                                    369,
+                                    "MS Gothic",
+                                    10,
+                                    ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME,
+                                    controls};
+  return t;
+}
+
+// Rows of the pickers and "X" areas (client pixels), the right column's five commands.
+constexpr int kAreaRowY[kRows] = {67, 87, 107, 127, 147, 167, 205, 225, 245, 283, 303, 323, 359, 379, 399};
+constexpr std::array<ClickArea, 35> BuildEditionClicks() {
+  std::array<ClickArea, 35> a{};
+  for (int r = 0; r < kRows; ++r) {
+    a[static_cast<std::size_t>(r)] = {{2, kAreaRowY[r], 60, kAreaRowY[r] + 14}, ids::kPicker0 + r};
+    a[static_cast<std::size_t>(kRows + r)] = {{590, kAreaRowY[r], 650, kAreaRowY[r] + 14}, ids::kDelete0 + r};
+  }
+  a[30] = {{740, 65, 834, 126}, ids::kPercent};
+  a[31] = {{740, 142, 834, 204}, ids::kQuantity};
+  a[32] = {{726, 280, 838, 340}, ids::kDataClear};
+  a[33] = {{726, 428, 838, 488}, ui::IDOK};
+  a[34] = {{726, 500, 838, 564}, ui::IDCANCEL};
+  return a;
+}
+constexpr std::array<ClickArea, 35> kEditionClicks = BuildEditionClicks();
+
+// Without its picture the face is drawn, so that the commands stay visible.
+gfx::Image DrawnEditionFace(int width, int height) {
+  std::vector<DrawnButton> buttons;
+  for (int r = 0; r < kRows; ++r) {
+    buttons.push_back({kEditionClicks[static_cast<std::size_t>(r)].rect, kDigits[r - kGroupFirst[GroupOf(r)]],
+                       gfx::RGB(90, 96, 110)});
+    buttons.push_back({kEditionClicks[static_cast<std::size_t>(kRows + r)].rect, "X", gfx::RGB(110, 80, 80)});
+  }
+  constexpr const char* kLabels[5] = {"%", "Qt.", "Data Clear", "OK", "Return"};
+  constexpr gfx::Color kFills[5] = {gfx::RGB(70, 110, 150), gfx::RGB(70, 110, 150), gfx::RGB(150, 110, 60),
+                                    gfx::RGB(60, 140, 80), gfx::RGB(150, 80, 70)};
+  for (int k = 0; k < 5; ++k)
+    buttons.push_back({kEditionClicks[static_cast<std::size_t>(30 + k)].rect, kLabels[k], kFills[k]});
+  return DrawnFace(width, height, "REINPUT", buttons);
+}
+
 int CurrentWorkIndex() { return std::clamp(core::CurrentWork, 0, core::kWorkCount - 1); }
 
 const char* ColorantNameOf(int cls, int id) {
@@ -204,7 +282,25 @@ const char* ColorantNameOf(int cls, int id) {
 }  // namespace
 
 ReinputDialog::ReinputDialog(const ReinputVariant& variant, ui::Window parent)
-    : Dialog(TemplateOf(variant.dialog_id), parent), variant_(variant), rules_(*variant.policy) {}
+    : Dialog(variant.face ? *variant.face->dialog_template : TemplateOf(variant.dialog_id), parent),
+      variant_(variant),
+      rules_(*variant.policy) {}
+
+std::string EditionReinputPicture(int edition, int language) {
+  static constexpr const char* kSuffix[11] = {"ENG", "ENG", "ENG", "ENG", "SPA", "JPN",
+                                              "KOR", "RUS", "TUR", "CHI", "ALB"};
+  if (edition == 5) {
+    const char* suffix = language >= 0 && language <= 10 ? kSuffix[language] : "ENG";
+    return std::string("C:\\Corvane\\TL_RDM\\RE-INPUT_") + suffix + ".BMP";
+  }
+  if (edition == 13)
+    return language == 6 ? "C:\\Corvane\\TL_RDM\\RE-INPUT2_KOR.BMP" : "C:\\Corvane\\TL_RDM\\RE-INPUT2_ENG.BMP";
+  return {};
+}
+
+bool ReinputDialog::OtherMaterialsHidden() const {
+  return variant_.face && core::EditionCode == 5 && core::CurrentPaintSystem == 2;
+}
 
 bool ReinputDialog::OnInitDialog() {
   Dialog::OnInitDialog();
@@ -237,6 +333,15 @@ bool ReinputDialog::OnInitDialog() {
   const bool lock = job.append && job.mode_locked;
   GetDlgItem(ids::kPercent).EnableWindow(!lock);
   GetDlgItem(ids::kQuantity).EnableWindow(!lock);
+  if (variant_.face) {
+    dark_ = gfx::Brush::Solid(gfx::RGB(45, 45, 45));
+    picture_.Load(variant_.face->picture(core::EditionCode, core::CurrentLanguage));
+    if (picture_.image().IsNull()) {
+      const gfx::Rect client = GetClientRect();
+      picture_.Set(DrawnEditionFace(client.right, client.bottom));
+    }
+    if (OtherMaterialsHidden()) rules_.ClearOtherMaterials(0);
+  }
   PushTexts();
   if (!Convert()) rules_.Commit();
   return true;
@@ -258,14 +363,37 @@ void ReinputDialog::PushTexts() {
       SetDlgItemText(ids::kTopWeights[f], rules_.Text(rules_.Weight(top, static_cast<WeightField>(f))));
     if (layered) SetDlgItemText(ids::kBaseWeights[f], rules_.Text(rules_.Weight(0, static_cast<WeightField>(f))));
   }
-  if (variant_.form == ReinputForm::kSingle) SetDlgItemText(ids::kLaboSize, rules_.Text(rules_.LaboSize()));
+  if (variant_.form == ReinputForm::kSingle && !variant_.face)
+    SetDlgItemText(ids::kLaboSize, rules_.Text(rules_.LaboSize()));
+  if (OtherMaterialsHidden()) SetDlgItemText(ids::kTopWeights[kOtherMaterials], "");
   if (Convert()) SetDlgItemText(ids::kRuleName, rule_ >= 0 ? std::string(core::ConvertRuleNames[rule_], 0, 64) : "");
 }
 
 void ReinputDialog::OnPaint() {
-  { ui::PaintDC dc(*this); }
+  {
+    ui::PaintDC dc(*this);
+    if (variant_.face) picture_.Draw(dc);
+  }
   DrawSheet();
   DrawIndicators();
+}
+
+void ReinputDialog::OnFaceClick(unsigned, ui::Point pt) {
+  if (!variant_.face) return;
+  const int id = HitArea(variant_.face->clicks, pt, 0);
+  if (id == 0) return;
+  if (id == ids::kPercent && rules_.Job().append) return;  // an addition is entered in quantities
+  CommitFocusedEdit();
+  SendMessage(ui::WM_COMMAND, static_cast<std::uintptr_t>(id));
+}
+
+gfx::Brush ReinputDialog::OnCtlColor(gfx::Canvas& dc, ui::Window window, int type) {
+  if (!variant_.face) return Dialog::OnCtlColor(dc, window, type);
+  if (type == ui::CTLCOLOR_DLG) return dark_;
+  dc.SetBkMode(gfx::TRANSPARENT);
+  if (type == ui::CTLCOLOR_STATIC) return Dialog::OnCtlColor(dc, window, type);
+  dc.SetTextColor(gfx::RGB(255, 255, 255));
+  return dark_;
 }
 
 void ReinputDialog::DrawSheet() {
@@ -300,17 +428,61 @@ void ReinputDialog::DrawSheet() {
       dc.TextOut(32, static_cast<int>((i + 0.7) * h), line);
     }
   }
+  double others = 0.0;
+  if (variant_.face) {
+    DrawStrips(h);
+    // The other materials count into the totals, their added quantities on a line of their own.
+    const double basis = rules_.Job().append ? rules_.Weight(0, kBeforeAdding) : rules_.Weight(0, kFinalWeight);
+    for (int m = 0; m < kOthers; ++m) {
+      const ReinputOther& o = rules_.Other(m);
+      if (o.id == -1) continue;
+      sums[0] += o.percent, sums[1] += o.percent * basis / 100.0, sums[2] += o.append, sums[3] += o.append;
+      others += o.append;
+    }
+  }
   ui::Window total = GetDlgItem(ids::kTotalLine);
   ui::ClientDC dc(total);
   dc.SelectFont(ScriptFont(14));
   dc.FillSolidRect(total.GetClientRect(), kBlack);
   dc.SetBkColor(kBlack);
   dc.SetTextColor(kTotalText);
+  if (variant_.face) {
+    dc.TextOut(32, static_cast<int>(h * 0.4),
+               Format("                 Total  %7.3f%%  %8.3f  %8.3f       %8.3f", sums[0], sums[1], sums[2], sums[3]));
+    dc.TextOut(32, static_cast<int>(h * 1.4),
+               Format("                                           (%8.3f)     (%8.3f)", others, others));
+    return;
+  }
   dc.TextOut(
       32, static_cast<int>(h * 0.4),
       three ? Format("                 Total  %7.3f%%  %8.3f  %8.3f          %8.3f", sums[0], sums[1], sums[2], sums[3])
             : Format("                     Total  %6.2f%%  %7.2f  %7.2f          %7.2f", sums[0], sums[1], sums[2],
                      sums[3]));
+}
+
+// Each filled row's colour strip: the colorant's first reflectance set from the highlight out
+// to the far angle, over the left of its panel line.
+void ReinputDialog::DrawStrips(double pitch) {
+  static constexpr int kMiddleOut[6][2] = {{2, 1}, {1, 0}, {0, 1}, {1, 2}, {2, 3}, {3, 4}};
+  const int model = core::CurrentInstrumentModel;
+  panels::FormulaStripStyle style;
+  style.pitch = pitch;
+  style.left = 4;
+  style.right = 30;
+  style.first_geometry = model == 12 || model == 15 || model == 16 || model == 17 ? 1 : 0;
+  style.geometries = std::clamp(core::MeasureConditions.GeometryCount - style.first_geometry, 0, 5);
+  style.background = kBlack;
+  style.top = 10;
+  style.segments = kMiddleOut;
+  for (int g = 0; g < 4; ++g) {
+    ui::Window panel = GetDlgItem(ids::kPanels[g]);
+    ui::ClientDC dc(panel);
+    for (int i = 0; i < kGroupRows[g]; ++i) {
+      const ReinputRow& r = rules_.Row(kGroupFirst[g] + i);
+      if (r.id < 0 || r.id >= core::kColorantSlots) continue;
+      panels::PaintFormulaStrip(dc, &panels::FormulaStripSet(g, r.id, false), i, style);
+    }
+  }
 }
 
 void ReinputDialog::Lamp(int id, bool on, unsigned colour) {
@@ -324,7 +496,11 @@ void ReinputDialog::DrawIndicators() {
   const bool append = rules_.Job().append;
   const bool locked = rules_.Job().mode_locked;
   const bool quantity = rules_.EntryMode() == 1;
-  if (Convert()) {
+  if (variant_.face) {
+    // Before adding only for additions; other materials also for a formula in quantities.
+    GetDlgItem(ids::kTopWeights[kBeforeAdding]).EnableWindow(append);
+    GetDlgItem(ids::kTopWeights[kOtherMaterials]).EnableWindow(append || quantity);
+  } else if (Convert()) {
     GetDlgItem(ids::kTopWeights[kOtherMaterials]).EnableWindow(append || quantity);
   } else {
     const bool weights = append && (locked || quantity);
@@ -364,6 +540,10 @@ void ReinputDialog::OnKillFocusLimit(int id) {
 }
 
 void ReinputDialog::OnKillFocusWeight(int id) {
+  if (OtherMaterialsHidden() && id == ids::kTopWeights[kOtherMaterials]) {
+    SetDlgItemText(id, "");  // this paint system has no other materials
+    return;
+  }
   const std::string text = GetDlgItemText(id);
   if (id == ids::kLaboSize) {
     rules_.CommitLaboSize(text);
@@ -608,6 +788,8 @@ const ui::MessageMap* ReinputDialog::GetMessageMap() const {
           M::Clicked(ids::kDetail, &ReinputDialog::OnDetail),
           M::ClickedRange(ids::kAux, ids::kAux, &ReinputDialog::OnAux),
           M::ClickedRange(ids::kAuxBase, ids::kAuxTop, &ReinputDialog::OnAux),
+          M::Mouse(ui::WM_LBUTTONUP, &ReinputDialog::OnFaceClick),
+          M::CtlColor(&ReinputDialog::OnCtlColor),
       });
   return &map;
 }
@@ -618,6 +800,8 @@ constexpr ReinputVariant kThree{kReinputThreeDialogId, ReinputForm::kLayered, &k
 constexpr ReinputVariant kCandy{kReinputCandyDialogId, ReinputForm::kLayered, &kLayeredPolicy};
 constexpr ReinputVariant kSlotForm{kReinputSlotsDialogId, ReinputForm::kSlots, &kSlotPolicy};
 constexpr ReinputVariant kConvertForm{kReinputConvertDialogId, ReinputForm::kConvert, &kConvertPolicy};
+const ReinputFace kEditionFace{&EditionTemplate(), kEditionClicks, EditionReinputPicture};
+const ReinputVariant kEditionForm{kEditionReinputDialogId, ReinputForm::kSingle, &kEditionPicturePolicy, &kEditionFace};
 }  // namespace
 
 CReinput::CReinput(ui::Window parent) : ReinputDialog(kSingle, parent) {}
@@ -625,6 +809,7 @@ CReinput4::CReinput4(ui::Window parent) : ReinputDialog(kThree, parent) {}
 CReinput5::CReinput5(ui::Window parent) : ReinputDialog(kCandy, parent) {}
 CReinput6::CReinput6(ui::Window parent) : ReinputDialog(kSlotForm, parent) {}
 Reinput2::Reinput2(ui::Window parent) : ReinputDialog(kConvertForm, parent) {}
+CReinput3::CReinput3(ui::Window parent) : ReinputDialog(kEditionForm, parent) {}
 
 int RunReinput() {
   CReinput d;
@@ -644,6 +829,10 @@ int RunReinputSlots() {
 }
 int RunReinputConvert() {
   Reinput2 d;
+  return d.DoModal();
+}
+int RunEditionReinput() {
+  CReinput3 d;
   return d.DoModal();
 }
 

@@ -7,8 +7,10 @@
 // under a convert rule). Each row has its picker, value, "Del", "Fix", "Min."/"Max." and
 // "Exception"; the sheet panels show names, percents and quantities per group.
 
+#include <span>
 #include <string>
 
+#include "gui/common/picture_face.h"
 #include "gui/reinput/reinput_rules.h"
 #include "platform/ui/dialog.h"
 
@@ -19,6 +21,7 @@ inline constexpr int kReinputConvertDialogId = 175;
 inline constexpr int kReinputThreeDialogId = 287;
 inline constexpr int kReinputCandyDialogId = 323;
 inline constexpr int kReinputSlotsDialogId = 350;
+inline constexpr int kEditionReinputDialogId = 243;
 
 namespace ids {
 inline constexpr int kRowEdit[kRows] = {1163, 1164, 1165, 1166, 1167, 1168, 1171, 1172,
@@ -47,11 +50,24 @@ inline constexpr int kTotalLine = 1182;
 
 enum class ReinputForm : std::uint8_t { kSingle, kLayered, kSlots, kConvert };
 
+// The eight-language edition's faces: a picture in the user's language on which the buttons
+// are drawn (theirs stay hidden), a click table whose areas give the buttons' ids, and colour
+// strips in the formula panels.
+struct ReinputFace {
+  const platform::ui::DialogTemplate* dialog_template;
+  std::span<const ClickArea> clicks;  // action: the id of the button the area stands for
+  std::string (*picture)(int edition, int language);
+};
+
 struct ReinputVariant {
   int dialog_id;
   ReinputForm form;
   const ReinputPolicy* policy;
+  const ReinputFace* face = nullptr;
 };
+
+// The picture of the two-coat and solid edition entry; empty for an edition without one.
+std::string EditionReinputPicture(int edition, int language);
 
 // "Labo Size Display": lives across openings, shown only by its lamp.
 extern int LaboSizeDisplay;
@@ -69,6 +85,8 @@ class ReinputDialog : public platform::ui::Dialog {
 
  private:
   void OnPaint();
+  void OnFaceClick(unsigned flags, platform::ui::Point pt);
+  platform::gfx::Brush OnCtlColor(platform::gfx::Canvas& dc, platform::ui::Window window, int type);
   void OnKillFocusRow(int id);
   void OnKillFocusLimit(int id);
   void OnKillFocusWeight(int id);
@@ -91,7 +109,9 @@ class ReinputDialog : public platform::ui::Dialog {
   void Store();
   void PushTexts();
   void DrawSheet();
+  void DrawStrips(double pitch);
   void DrawIndicators();
+  bool OtherMaterialsHidden() const;
   void Lamp(int id, bool on, unsigned colour);
   void LoadRuleColorants(int rule);
   void ReloadOwnColorants();
@@ -106,6 +126,8 @@ class ReinputDialog : public platform::ui::Dialog {
   int opened_mode_ = 0;
   bool detached_ = false;
   bool rule_loaded_ = false;
+  PictureFace picture_;
+  platform::gfx::Brush dark_;
 };
 
 class CReinput : public ReinputDialog {
@@ -128,6 +150,11 @@ class Reinput2 : public ReinputDialog {
  public:
   explicit Reinput2(platform::ui::Window parent = {});
 };
+// The eight-language edition's entry of two-coat and solid formulas (dialog 243).
+class CReinput3 : public ReinputDialog {
+ public:
+  explicit CReinput3(platform::ui::Window parent = {});
+};
 
 // The openers' calls: each runs its dialog modally and returns IDOK or IDCANCEL.
 int RunReinput();
@@ -135,5 +162,6 @@ int RunReinputThree();
 int RunReinputCandy();
 int RunReinputSlots();
 int RunReinputConvert();
+int RunEditionReinput();
 
 }  // namespace gui::reinput

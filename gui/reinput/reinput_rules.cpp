@@ -94,6 +94,23 @@ void ReinputRules::LoadGrouped(const core::ReinputExchangeRecord& x, const Reinp
   }
   LoadShared(x);
   LoadCommon(job, previous_rows, previous_others);
+  if (policy_.picture_entry) OpenInQuantities();
+}
+
+void ReinputRules::OpenInQuantities() {
+  entry_mode_ = 1;
+  if (job_.append) return;  // the rows already hold the added quantities
+  for (int l = 0; l < Layers(); ++l) {
+    double* w = layers_[l].weights;
+    if (w[kFinalWeight] == 0.0) w[kFinalWeight] = 100.0;
+    double sum = 0.0;
+    for (ReinputRow& r : rows_) {
+      if (r.layer != l) continue;
+      r.value = r.percent * w[kFinalWeight] / 100.0;
+      sum += r.value;
+    }
+    w[kOtherMaterials] = w[kFinalWeight] - sum;
+  }
 }
 
 void ReinputRules::StoreGrouped(core::ReinputExchangeRecord& x) const {
@@ -154,7 +171,11 @@ double ReinputRules::RowSum(int layer, bool values, bool filled_only) const {
 
 double ReinputRules::ComputeFinalWeight(int layer) const {
   const double* w = layers_[layer].weights;
-  return RowSum(layer, true, false) + w[kOtherMaterials] + (job_.append ? w[kBeforeAdding] : 0.0);
+  double others = 0.0;
+  if (policy_.picture_entry)
+    for (const ReinputOther& o : others_)
+      if (o.layer == layer) others += o.append;
+  return RowSum(layer, true, false) + others + w[kOtherMaterials] + (job_.append ? w[kBeforeAdding] : 0.0);
 }
 
 void ReinputRules::CommitRow(int row, const std::string& text) {
@@ -259,6 +280,10 @@ void ReinputRules::Commit() {
       } else if (w[kFinalWeight] != 0.0) {
         for (int k = 0; k < kRows; ++k)
           if (rows_[k].layer == l) rows_[k].percent = amount[k] / w[kFinalWeight] * 100.0;
+        if (policy_.picture_entry)
+          for (int m = 0; m < kOthers; ++m)
+            if (others_[m].layer == l)
+              others_[m].percent = static_cast<float>(other_amount[m] / w[kFinalWeight] * 100.0);
       }
     } else if (entry_mode_ == 0) {
       double p = 0.0, o = 0.0;

@@ -40,6 +40,11 @@ struct ReinputPolicy {
   // The edition's three-coat entry always re-weighs the whole formula: REMAKE for this run,
   // whatever the work's correction type (which it leaves as it is).
   bool forces_remake = false;
+  // The edition's picture-face entry: opens in quantities (a REMAKE formula at its final
+  // weight, 100 for none, the rest of it other materials), counts the other materials' added
+  // quantities into the final weight, and an APPEND commit re-expresses the other materials
+  // over the new final weight too.
+  bool picture_entry = false;
 };
 
 inline constexpr ReinputPolicy kSingleLayerPolicy{"%7.2f", AppendShares::kWholeBatch, false, false, true, false};
@@ -49,6 +54,8 @@ inline constexpr ReinputPolicy kEditionPolicy{"%8.3f", AppendShares::kLayerFinal
 inline constexpr ReinputPolicy kConvertPolicy{"%8.3f", AppendShares::kLayerFinal, false, false, true, true};
 inline constexpr ReinputPolicy kEditionThreeCoatPolicy{"%8.3f", AppendShares::kLayerFinal, true, false, true, false,
                                                        true};
+inline constexpr ReinputPolicy kEditionPicturePolicy{
+    "%8.3f", AppendShares::kLayerFinal, true, false, true, false, false, true};
 
 // The three weights of a layer as the dialogs label them.
 enum WeightField { kBeforeAdding = 0, kOtherMaterials = 1, kFinalWeight = 2 };
@@ -146,6 +153,9 @@ class ReinputRules {
   // The other materials as the other-materials dialog left them in the grouped record.
   void TakeOthers(const core::ReinputExchangeRecord& x);
 
+  // A paint system without other materials: the layer's weight of them is 0, the rest stays.
+  void ClearOtherMaterials(int layer) { layers_[layer].weights[kOtherMaterials] = 0.0; }
+
   // "Data Clear": the formula emptied; the record then says so to the caller.
   void DataClear();
   bool Cleared() const { return cleared_; }
@@ -173,6 +183,7 @@ class ReinputRules {
   template <typename Record>
   void StoreShared(Record& x) const;
   void LoadCommon(const ReinputJob& job, const double* previous_rows, const float* previous_others);
+  void OpenInQuantities();
   double RowSum(int layer, bool values, bool filled_only) const;
   int TotalsAt(int layer) const { return layered_ && layer == 0 ? 3 : 0; }
 

@@ -12,10 +12,12 @@
 
 #include "core/data/records/data_paths.h"
 #include "core/data/records/sample_images.h"
+#include "core/data/state/master_picker.h"
 #include "core/data/state/reinput_exchange.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "gui/common/tests/ui_test_support.h"
+#include "gui/pickers/master_pickers.h"
 #include "platform/fs/fs.h"
 #include "platform/testkit/driver.h"
 
@@ -174,6 +176,65 @@ TEST_F(ReinputDialogTest, SlotFormMovesARowToTheTopLayer) {
   });
   EXPECT_EQ(x.layers[0], 1);
   EXPECT_DOUBLE_EQ(x.totals[2], 90.0);
+}
+
+// The eight-language entry: a REMAKE formula opens in quantities at its final weight, the
+// rest of it other materials; the final weight rescales the batch; the clicks on the picture
+// run the hidden buttons, "%" not for an addition.
+TEST_F(ReinputDialogTest, EditionEntryOpensInQuantitiesAndTakesClicksOnItsPicture) {
+  core::ReinputExchangeRecord& x = core::ReinputExchange;
+  x.ids[core::kMetallicSlot0] = -1, x.amounts[core::kMetallicSlot0] = 0.0;
+  x.ids[core::kFlopSlot0] = -1, x.amounts[core::kFlopSlot0] = 0.0;
+  x.amounts[1] = 30.0;
+  x.totals[2] = 200.0;
+  testkit::ModalAnswers answers;
+  CReinput3 dlg;
+  const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(d.Text(ids::kRowEdit[0]), "  80.000");
+    EXPECT_EQ(d.Text(ids::kRowEdit[1]), "  60.000");
+    EXPECT_EQ(d.Text(ids::kTopWeights[kOtherMaterials]), "  60.000");
+    EXPECT_FALSE(d.Enabled(ids::kTopWeights[kBeforeAdding]));
+    EXPECT_TRUE(d.Enabled(ids::kTopWeights[kOtherMaterials]));
+    EXPECT_FALSE(d.Visible(ui::IDOK));
+    EXPECT_TRUE(d.Screenshot("reinput_edition.png"));
+    d.Type(ids::kTopWeights[kFinalWeight], "100");
+    d.Leave(ids::kTopWeights[kFinalWeight]);
+    EXPECT_EQ(d.Text(ids::kRowEdit[0]), "  40.000");
+    EXPECT_EQ(d.Text(ids::kTopWeights[kOtherMaterials]), "  30.000");
+    // The picker of absorption 1 from its area's corner; a click beside every area does nothing.
+    answers.AnswerNext(pickers::kMasterDialogId, [] {
+      core::MasterPickerArgs.PickedNumber = 5;
+      return ui::IDOK;
+    });
+    d.LeftClickAt({2, 67});
+    EXPECT_EQ(answers.Answered().size(), 1u);
+    d.LeftClickAt({300, 10});
+    EXPECT_EQ(answers.Answered().size(), 1u);
+    d.LeftClickAt({730, 450});  // OK
+  });
+  EXPECT_EQ(result, ui::IDOK);
+  EXPECT_EQ(x.ids[0], 5);
+  EXPECT_NEAR(x.amounts[0], 40.0, 1e-9);
+  EXPECT_NEAR(x.amounts[1], 30.0, 1e-9);
+  EXPECT_DOUBLE_EQ(x.totals[2], 100.0);
+
+  core::WorkTable[1].CorrectionType = 1;  // an addition stays in quantities
+  CReinput3 append;
+  testkit::RunModal(append, [&](testkit::Driver& d) {
+    EXPECT_TRUE(d.Enabled(ids::kTopWeights[kBeforeAdding]));
+    d.LeftClickAt({760, 90});  // "%"
+    EXPECT_EQ(append.Rules().EntryMode(), 1);
+    d.LeftClickAt({730, 520});  // Return
+  });
+}
+
+TEST(EditionReinputPicture, ByEditionAndLanguage) {
+  EXPECT_EQ(EditionReinputPicture(5, 3), "C:\\Corvane\\TL_RDM\\RE-INPUT_ENG.BMP");
+  EXPECT_EQ(EditionReinputPicture(5, 7), "C:\\Corvane\\TL_RDM\\RE-INPUT_RUS.BMP");
+  EXPECT_EQ(EditionReinputPicture(5, 42), "C:\\Corvane\\TL_RDM\\RE-INPUT_ENG.BMP");
+  EXPECT_EQ(EditionReinputPicture(13, 5), "C:\\Corvane\\TL_RDM\\RE-INPUT2_ENG.BMP");
+  EXPECT_EQ(EditionReinputPicture(13, 6), "C:\\Corvane\\TL_RDM\\RE-INPUT2_KOR.BMP");
+  EXPECT_EQ(EditionReinputPicture(8, 0), "");
 }
 
 }  // namespace

@@ -4,12 +4,14 @@
 #include <cmath>
 #include <cstdio>
 #include <span>
+#include <vector>
 
 #include "core/colour/tristimulus.h"
 #include "core/data/settings_block.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/job_fields.h"
+#include "gui/common/picture_face.h"
 #include "gui/graphs/simulation_painters.h"
 #include "gui/graphs/thickness_painters.h"
 #include "gui/simulation/companions.h"
@@ -132,29 +134,16 @@ gfx::Size ClientSize(ui::Window w) {
 }  // namespace
 
 gfx::Image DrawnCostFace(int width, int height) {
-  gfx::Image image = gfx::Image::Create(std::max(width, 1), std::max(height, 1));
-  gfx::Canvas dc(image);
-  dc.FillSolidRect(gfx::Rect{0, 0, width, height}, gfx::RGB(40, 44, 52));
-  gfx::Font font;
-  font.face = "MS UI Gothic";
-  font.height = 18;
-  font.weight = gfx::FW_BOLD;
-  dc.SelectFont(font);
-  dc.SetBkMode(gfx::TRANSPARENT);
-  dc.SetTextColor(gfx::RGB(230, 230, 230));
-  dc.TextOut(8, 2, "SIMULATION");
-  auto button = [&](const ClickArea& a, std::string_view text, gfx::Color fill) {
-    const gfx::Rect r{a.left, a.top, a.right + 1, a.bottom + 1};
-    dc.FillSolidRect(r, fill);
-    dc.Draw3dRect(r, gfx::RGB(200, 200, 210), gfx::RGB(20, 20, 24));
-    gfx::Rect text_rect = r;
-    dc.DrawText(text, text_rect, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
+  auto rect = [](int area) {
+    const ClickArea& a = kClickAreas[area];
+    return ClickRect{a.left, a.top, a.right, a.bottom};
   };
-  for (int k = 0; k < kColorantAreas; ++k) button(kClickAreas[k], "-", gfx::RGB(90, 96, 110));
-  button(kClickAreas[kResetArea - 1], "RESET", gfx::RGB(70, 110, 150));
-  button(kClickAreas[kOkArea - 1], "OK", gfx::RGB(60, 140, 80));
-  button(kClickAreas[kReturnArea - 1], "Return", gfx::RGB(150, 80, 70));
-  return image;
+  std::vector<DrawnButton> buttons;
+  for (int k = 0; k < kColorantAreas; ++k) buttons.push_back({rect(k), "-", gfx::RGB(90, 96, 110)});
+  buttons.push_back({rect(kResetArea - 1), "RESET", gfx::RGB(70, 110, 150)});
+  buttons.push_back({rect(kOkArea - 1), "OK", gfx::RGB(60, 140, 80)});
+  buttons.push_back({rect(kReturnArea - 1), "Return", gfx::RGB(150, 80, 70)});
+  return DrawnFace(width, height, "SIMULATION", buttons);
 }
 
 CZQSimulateRdm::CZQSimulateRdm(ui::Window parent)
