@@ -127,6 +127,7 @@ TEST_F(ForkDialogTest, CostDialogRunsItsCommandsFromTheFaceAndStoresTheCandidate
   o.ExtraIds[0] = 1, o.ExtraAmounts[0] = 10.0f;
   o.ExtraIds[3] = 2, o.ExtraAmounts[3] = 30.0f;
   testkit::Prompts prompts;
+  testkit::ModalAnswers answers;
   CZQSimulateRdm dlg;
   const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
     EXPECT_FALSE(d.Visible(ui::IDOK));
@@ -134,10 +135,12 @@ TEST_F(ForkDialogTest, CostDialogRunsItsCommandsFromTheFaceAndStoresTheCandidate
     // The drawn face carries OK at its click area.
     EXPECT_EQ(d.Pixel(990, 640), dlg.face().GetPixel(990, 640));
     d.LeftClickAt({1216, 53});
-    EXPECT_TRUE(prompts.Texts().empty());
+    EXPECT_TRUE(answers.Answered().empty());
+    // The first colorant area ends at y 52 and opens the picker of its category.
+    answers.AnswerNext(135, [] { return ui::IDCANCEL; });
     d.LeftClickAt({1216, 52});
-    ASSERT_EQ(prompts.Texts().size(), 1u);
-    EXPECT_NE(prompts.Texts()[0].find("colorant picker"), std::string::npos);
+    EXPECT_EQ(answers.Answered().size(), 1u);
+    EXPECT_TRUE(prompts.Texts().empty());
     d.LeftClickAt({500, 300});
     EXPECT_EQ(core::SimulationState.DifferencePanelKind, 1);
     EXPECT_TRUE(d.Screenshot("cost_simulation_320.png"));
