@@ -191,6 +191,19 @@ std::vector<std::string> ValueViewLines(int e) {
   return lines;
 }
 
+std::string ValueViewTextureLine(int e) {
+  if (core::DeltaEVariant != 3) return {};
+  if (Work().TargetSpectra[0][0] == 0.0 || SampleSpectra(e)[0][0] == 0.0) return {};
+  const float* s = SampleTexture(e);
+  const float* t = Work().TextureValues;
+  auto triple = [](const float* v, int si, int sa) { return core::TextureTriple{v[si], v[sa], v[core::kTextureG]}; };
+  const double dt15 = core::TextureDifference(triple(t, core::kTextureSi15, core::kTextureSa15),
+                                              triple(s, core::kTextureSi15, core::kTextureSa15), 0);
+  const double dt45 = core::TextureDifference(triple(t, core::kTextureSi45, core::kTextureSa45),
+                                              triple(s, core::kTextureSi45, core::kTextureSa45), 1);
+  return Format("DTrdm 15:%4.2f 45:%4.2f", dt15, dt45);
+}
+
 void PaintValueView(gfx::Canvas& dc, gfx::Size client, int e) {
   dc.FillSolidRect({0, 0, client.cx, client.cy}, gfx::RGB(0, 0, 0));
   const std::vector<std::string> lines = ValueViewLines(e);
@@ -202,6 +215,11 @@ void PaintValueView(gfx::Canvas& dc, gfx::Size client, int e) {
   for (int i = 0; i < 8; ++i) dc.TextOut(20, i == 7 ? 96 : 12 + 12 * i, lines[static_cast<std::size_t>(i)]);
   dc.SetTextColor(gfx::RGB(180, 240, 240));
   for (std::size_t i = 8; i < lines.size(); ++i) dc.TextOut(20, 112 + 12 * static_cast<int>(i - 8), lines[i]);
+  if (const std::string dt = ValueViewTextureLine(e); !dt.empty()) {
+    dc.SelectFont(gfx::Font::Create(18, 0, 0, 0, gfx::FW_BOLD, false, false, false, 0, "MS Gothic"));
+    dc.SetTextColor(gfx::RGB(230, 230, 130));
+    dc.TextOut(20, 167, dt);
+  }
 }
 
 namespace {

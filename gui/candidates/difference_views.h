@@ -17,6 +17,8 @@ void PaintDeltaLabView(platform::gfx::Canvas& dc, platform::gfx::Size client, in
 
 // The value view's lines (empty when the target or the entry has no spectrum), top to bottom.
 std::vector<std::string> ValueViewLines(int e);
+// The texture-difference line the custom colour-difference variant adds; empty otherwise.
+std::string ValueViewTextureLine(int e);
 void PaintValueView(platform::gfx::Canvas& dc, platform::gfx::Size client, int e);
 
 // The Delta Sa Si G view: the sparkle differences of each angle class (15 and 45 degrees,

@@ -176,6 +176,14 @@ TEST_F(ValueViewTest, ASampleLikeItsTargetShowsZerosAndNoSpectrumShowsNothing) {
   EXPECT_EQ(lines[7], " DF:  0.00");
   EXPECT_EQ(lines[9], "15:  0.00    0.00    0.00       ");
   EXPECT_TRUE(ValueViewLines(5).empty());  // a row no run filled
+  // The texture-difference line only for the custom colour-difference variant.
+  const int variant = core::DeltaEVariant;
+  core::DeltaEVariant = 0;
+  EXPECT_EQ(ValueViewTextureLine(0), "");
+  core::DeltaEVariant = 3;
+  EXPECT_EQ(ValueViewTextureLine(0), "DTrdm 15:0.00 45:0.00");
+  EXPECT_EQ(ValueViewTextureLine(5), "");
+  core::DeltaEVariant = variant;
 }
 
 }  // namespace
