@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/candidate_words.h"
 #include "core/data/state/dialog_words.h"
@@ -16,6 +17,7 @@
 #include "gui/graphs/enlarged_graph_window.h"
 #include "gui/readings/color_matching_dialog.h"
 #include "gui/readings/unbuilt_dialogs.h"
+#include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
 
@@ -177,12 +179,25 @@ void CZQCandidate::PaintListPanels() {
 }
 
 void CZQCandidate::PaintCandidateViews() {
+  // The image view reloads the pictures at every paint: a new measurement shows at once.
+  gfx::Image target_picture;
+  if (core::CandidateViewKind == 2)
+    target_picture.Load(
+        platform::fs::HostPath(core::BuildSampleImagePath(core::kImageSourceWork, 0, core::CurrentWork, 0, 0, 0)));
   for (int k = 0; k < 5; ++k) {
     ui::Window panel = GetDlgItem(kViewPanel[k]);
     const gfx::Rect r = panel.GetClientRect();
     ui::ClientDC dc(panel);
     const gfx::Size size{r.Width(), r.Height()};
     switch (core::CandidateViewKind) {
+      case 2: {
+        gfx::Image column;
+        const int part = core::CandidateDialogMode == 1 ? 2 : 1;
+        column.Load(platform::fs::HostPath(
+            core::BuildSampleImagePath(core::kImageSourceWork, part, core::CurrentWork, Entry(k), 0, 0)));
+        PaintImageView(dc, size, &target_picture, &column);
+        break;
+      }
       case 0:
         PaintReflectanceView(dc, size, Entry(k));
         break;
@@ -196,7 +211,7 @@ void CZQCandidate::PaintCandidateViews() {
         PaintValueView(dc, size, Entry(k));
         break;
       default:
-        dc.FillSolidRect(r, gfx::RGB(0, 0, 0));  // the image view is not in this build
+        dc.FillSolidRect(r, gfx::RGB(0, 0, 0));
     }
   }
 }

@@ -9,6 +9,7 @@
 #include "core/data/state/candidate_words.h"
 #include "core/data/state/dialog_words.h"
 #include "core/data/work_tables.h"
+#include "engine/recipe/histogram_profiles.h"
 #include "gui/graphs/flake_painters.h"
 #include "platform/text/text.h"
 
@@ -161,9 +162,102 @@ void PaintReflectanceGraph(gfx::Canvas& dc, gfx::Size client, const core::AngleS
   dc.TextOut(0, 1090, Format("SCALE:%4.1f", static_cast<double>(scale)));
 }
 
+namespace {
+
+const core::ImageStatFields* EntryImageStats(int mode, int e) {
+  if (mode == 1) return e >= 0 && e < core::kHistorySteps ? &core::HistoryTable[e].ImageStats : nullptr;
+  return e >= 0 && e < core::kOutputCount ? &core::OutputTable[e].ImageStats : nullptr;
+}
+
+void ViewMapping(gfx::Canvas& dc, gfx::Size client, int wx, int wy, double fx, double fy) {
+  dc.SetMapMode(gfx::MM_ANISOTROPIC);
+  dc.SetWindowExt(wx, wy);
+  dc.SetViewportExt(client.cx, -client.cy);
+  dc.SetViewportOrg(static_cast<int>(client.cx * fx), static_cast<int>(client.cy * fy));
+}
+
+void Segment(gfx::Canvas& dc, int x0, int y0, int x1, int y1) {
+  dc.MoveTo(x0, y0);
+  dc.LineTo(x1, y1);
+}
+
+void BlueGrid(gfx::Canvas& dc, int step, int columns, int rows, int width, int height) {
+  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(50, 50, 200)});
+  for (int i = 1; i <= columns; ++i) Segment(dc, step * i, 0, step * i, height);
+  for (int i = 1; i <= rows; ++i) Segment(dc, 0, step * i, width, step * i);
+}
+
+void Frame(gfx::Canvas& dc, gfx::Color c, int width, int height) {
+  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, c});
+  const gfx::Point p[5] = {{0, 0}, {0, height}, {width, height}, {width, 0}, {0, 0}};
+  dc.Polyline(p);
+}
+
+// The L*, a*, b* profiles of image s of target and entry, one 200-unit box each.
+void PaintImageProfiles(gfx::Canvas& dc, gfx::Size client, const core::ImageStatFields& target,
+                        const core::ImageStatFields& entry, int s) {
+  std::int32_t t[3][100], v[3][100];
+  engine::HistogramToLabProfiles(target.Histogram[s], target.HistogramRanges[s], t);
+  engine::HistogramToLabProfiles(entry.Histogram[s], entry.HistogramRanges[s], v);
+  constexpr gfx::Color kTarget[3] = {gfx::RGB(200, 220, 220), gfx::RGB(255, 100, 100), gfx::RGB(220, 220, 0)};
+  const float f = 0.018f;
+  for (int n = 0; n < 3; ++n) {
+    ViewMapping(dc, client, 600, 1050, 0.62, 0.28 + 0.2 * n);
+    BlueGrid(dc, 20, 9, 9, 200, 200);
+    for (int curve = 0; curve < 2; ++curve) {
+      const std::int32_t* p = curve == 0 ? t[n] : v[n];
+      dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, curve == 0 ? kTarget[n] : gfx::RGB(170, 170, 170)});
+      for (int j = 0; j < 99; ++j)
+        Segment(dc, 2 * j, static_cast<int>(static_cast<float>(p[j]) * f), 2 * j + 2,
+                static_cast<int>(static_cast<float>(p[j + 1]) * f));
+    }
+    Frame(dc, gfx::RGB(50, 250, 10), 200, 200);
+  }
+}
+
+// The seven image bands of image s: target and entry bars and their difference about the
+// middle line; a band the shown formula holds at exactly 0 draws no difference.
+void PaintImageBandBars(gfx::Canvas& dc, gfx::Size client, const core::ImageStatFields& target,
+                        const core::ImageStatFields& entry, int s) {
+  ViewMapping(dc, client, 630, 1050, 0.62, 0.98);
+  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(50, 50, 200)});
+  for (int i = 1; i <= 6; ++i) Segment(dc, 30 * i, 0, 30 * i, 300);
+  for (int i = 1; i <= 9; ++i) Segment(dc, 0, 30 * i, 210, 30 * i);
+  const core::ImageStatFields* shown = core::CandidateDialogMode == 1 ? EntryImageStats(1, core::CurrentHistoryStep)
+                                                                      : EntryImageStats(0, core::CurrentOutput);
+  for (int w = 0; w < 7; ++w) {
+    const float t = target.Rows[s][3][w];
+    const float v = std::max(entry.Rows[s][3][w], 0.0f);
+    dc.FillSolidRect(gfx::Rect{30 * w + 5, 0, 30 * w + 11, static_cast<int>(t * 7.5f)}, gfx::RGB(50, 150, 50));
+    dc.FillSolidRect(gfx::Rect{30 * w + 15, 0, 30 * w + 21, static_cast<int>(v * 7.5f)}, gfx::RGB(150, 50, 50));
+    int d = std::clamp(static_cast<int>((v - t) * 30.0f), -150, 150);
+    if (!shown || shown->Rows[s][3][w] == 0.0f) d = 0;
+    dc.FillSolidRect(gfx::Rect{30 * w + 10, 150, 30 * w + 20, 150 + d}, gfx::RGB(220, 220, 100));
+  }
+  Frame(dc, gfx::RGB(170, 170, 170), 210, 300);
+}
+
+}  // namespace
+
 void PaintReflectanceView(gfx::Canvas& dc, gfx::Size client, int e) {
   static constexpr int kFive[] = {0, 1, 2, 3, 4};
   PaintReflectanceGraph(dc, client, EntrySpectra(core::CandidateDialogMode, e), kFive, 600);
+  const core::ImageStatFields* entry = EntryImageStats(core::CandidateDialogMode, e);
+  if (!entry) return;
+  const core::ImageStatFields& target =
+      core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)].ImageStats;
+  const int s = std::clamp(core::CandidateImageIndex, 0, 2);
+  const int saved = dc.SaveDC();
+  PaintImageProfiles(dc, client, target, *entry, s);
+  PaintImageBandBars(dc, client, target, *entry, s);
+  dc.RestoreDC(saved);
+}
+
+void PaintImageView(gfx::Canvas& dc, gfx::Size client, const gfx::Image* target, const gfx::Image* column) {
+  dc.FillSolidRect(gfx::Rect{0, 0, client.cx, client.cy}, gfx::RGB(0, 0, 0));
+  // A logical unit a pixel, y up from the top edge: the pictures at device y 10..160.
+  if (target && !target->IsNull()) dc.BitBlt(10, 10, 90, 150, *target, 0, 0, gfx::SRCCOPY);
+  if (column && !column->IsNull()) dc.BitBlt(100, 10, 90, 150, *column, 0, 0, gfx::SRCCOPY);
 }
 
 }  // namespace gui::candidates

@@ -9,6 +9,7 @@
 
 #include "core/data/spectra.h"
 #include "platform/gfx/canvas.h"
+#include "platform/gfx/image.h"
 #include "platform/ui/window.h"
 
 namespace gui::candidates {
@@ -43,6 +44,10 @@ void PaintTargetAndEntryStrips(platform::gfx::Canvas& dc, const platform::gfx::R
 int ReflectanceFullScale();
 int ReflectanceFullScale(std::span<const int> geometries);
 void PaintReflectanceView(platform::gfx::Canvas& dc, platform::gfx::Size client, int e);
+// The sample pictures of the target and of the column's entry side by side; a picture that
+// is not there leaves its place black.
+void PaintImageView(platform::gfx::Canvas& dc, platform::gfx::Size client, const platform::gfx::Image* target,
+                    const platform::gfx::Image* column);
 // The curves of `geometries` of the target and `entry` over a window `window_width` wide.
 void PaintReflectanceGraph(platform::gfx::Canvas& dc, platform::gfx::Size client, const core::AngleSpectra& entry,
                            std::span<const int> geometries, int window_width);

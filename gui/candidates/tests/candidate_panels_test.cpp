@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
+#include "core/data/state/candidate_words.h"
 #include "gui/candidates/difference_views.h"
 #include "gui/candidates/formula_panels.h"
+#include "gui/candidates/list_panels.h"
 #include "gui/candidates/match_indicators.h"
 #include "gui/candidates/tests/candidate_test_support.h"
 
@@ -184,6 +187,31 @@ TEST_F(ValueViewTest, ASampleLikeItsTargetShowsZerosAndNoSpectrumShowsNothing) {
   EXPECT_EQ(ValueViewTextureLine(0), "DTrdm 15:0.00 45:0.00");
   EXPECT_EQ(ValueViewTextureLine(5), "");
   core::DeltaEVariant = variant;
+}
+
+class ReflectanceViewTest : public CandidateTest {};
+
+// Below the curves: the image profiles and the seven image bands of the chosen image, the
+// difference drawn only where the shown formula holds the band.
+TEST_F(ReflectanceViewTest, ImageBandBarsOfTheChosenImage) {
+  GroupedRow(0, 1);
+  core::CandidateImageIndex = 1;
+  core::WorkTable[0].ImageStats.Rows[1][3][0] = 20.0f;
+  core::OutputTable[0].ImageStats.Rows[1][3][0] = 22.0f;
+  core::WorkTable[0].ImageStats.Rows[1][3][1] = 10.0f;
+  core::OutputTable[0].ImageStats.Rows[1][3][1] = -4.0f;  // a negative value counts as 0
+  core::WorkTable[0].ImageStats.Rows[1][3][2] = 5.0f;
+  auto dc = gfx::Canvas::Recording({200, 300});
+  PaintReflectanceView(*dc, {200, 300}, 0);
+  const auto calls = dc->Calls();
+  auto has = [&](const std::string& c) { return std::find(calls.begin(), calls.end(), c) != calls.end(); };
+  EXPECT_TRUE(has("FillSolidRect(5,0,11,150,RGB(50,150,50))"));
+  EXPECT_TRUE(has("FillSolidRect(15,0,21,165,RGB(150,50,50))"));
+  EXPECT_TRUE(has("FillSolidRect(10,150,20,210,RGB(220,220,100))"));
+  EXPECT_TRUE(has("FillSolidRect(45,0,51,0,RGB(150,50,50))"));
+  EXPECT_TRUE(has("FillSolidRect(40,150,50,0,RGB(220,220,100))")) << "held at -150";
+  EXPECT_TRUE(has("FillSolidRect(70,150,80,150,RGB(220,220,100))")) << "the shown output holds band 2 at 0";
+  core::CandidateImageIndex = 0;
 }
 
 }  // namespace
