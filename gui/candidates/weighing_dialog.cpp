@@ -20,6 +20,7 @@
 #include "gui/candidates/candidate_list.h"
 #include "gui/candidates/command_file_dialog.h"
 #include "gui/candidates/formula_panels.h"
+#include "gui/candidates/weighing_difference_area.h"
 #include "gui/panels/formula_list_panel.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
@@ -318,29 +319,32 @@ void CZQCandidateWpx::DrawBackground() {
   DrawStandInPlace(dc, kAmountArea, "");
 }
 
+void CZQCandidateWpx::PaintPanel(ui::Window panel, const gfx::Rect& r, const std::vector<WeighingLine>& lines) {
+  ui::ClientDC dc(panel);
+  dc.FillSolidRect({r.left - 1, r.top - 1, r.right + 1, r.bottom + 1}, gfx::RGB(0, 0, 0));
+  dc.SetViewportOrg(static_cast<int>(r.Width() * 0.02), 0);
+  dc.SetBkMode(gfx::OPAQUE);
+  dc.SetBkColor(gfx::RGB(0, 0, 0));
+  const bool solid = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)].CoatType == 3;
+  for (const WeighingLine& l : lines) {
+    dc.SelectFont(gfx::Font::Create(12, l.title ? 12 : 7, 0, 0, gfx::FW_NORMAL, false, false, false, 128, "MS Gothic"));
+    dc.SetTextColor(l.colour);
+    dc.TextOut(l.x, l.y, l.text);
+    if (l.category < 0) continue;
+    const core::AngleSpectra& set = panels::FormulaStripSet(l.category, l.id, solid);
+    // This edition's swatches start at the second geometry.
+    panels::PaintFormulaStrip(dc, &set, l.row, {static_cast<double>(l.pitch), 5, 25, 1, 5, 0});
+  }
+}
+
 void CZQCandidateWpx::DrawPanels() {
-  const int w = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
   for (int k = 0; k < 4; ++k) {
     const std::vector<WeighingLine> lines = WeighingPanelLines(Entry(k));
     if (lines.empty()) continue;  // a coat type without a layout leaves the panel as it was
     ui::Window panel = GetDlgItem(kPanel[k]);
     const gfx::Rect r = panel.GetClientRect();
-    ui::ClientDC dc(panel);
-    dc.FillSolidRect({r.left - 1, r.top - 1, r.right + 1, r.bottom + 1}, gfx::RGB(0, 0, 0));
-    dc.SetViewportOrg(static_cast<int>(r.Width() * 0.02), 0);
-    dc.SetBkMode(gfx::OPAQUE);
-    dc.SetBkColor(gfx::RGB(0, 0, 0));
-    const bool solid = core::WorkTable[w].CoatType == 3;
-    for (const WeighingLine& l : lines) {
-      dc.SelectFont(
-          gfx::Font::Create(12, l.title ? 12 : 7, 0, 0, gfx::FW_NORMAL, false, false, false, 128, "MS Gothic"));
-      dc.SetTextColor(l.colour);
-      dc.TextOut(l.x, l.y, l.text);
-      if (l.category < 0) continue;
-      const core::AngleSpectra& set = panels::FormulaStripSet(l.category, l.id, solid);
-      // This edition's swatches start at the second geometry.
-      panels::PaintFormulaStrip(dc, &set, l.row, {static_cast<double>(l.pitch), 5, 25, 1, 5, 0});
-    }
+    PaintPanel(panel, r, lines);
+    PaintDifferenceArea(panel, Entry(k));
   }
   if (core::CandidateCount <= 4) return;
   const bool left = core::CandidatePageFirst != 0, right = core::CandidatePageFirst < core::CandidateCount - 4;

@@ -68,6 +68,7 @@ class CZQCandidateWpx : public platform::ui::Dialog, public CandidateListBase {
   void OnPaint();
   void DrawBackground();
   void DrawPanels();
+  void PaintPanel(platform::ui::Window panel, const platform::gfx::Rect& r, const std::vector<WeighingLine>& lines);
   void DrawAmountHeader();
   void OnPage(int id);
   void OnSelectPanel(int id);

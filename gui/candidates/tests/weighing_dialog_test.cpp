@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "core/data/edition.h"
+#include "core/data/settings_block.h"
+#include "core/data/state/candidate_words.h"
+#include "core/data/texture_values.h"
 #include "database/store/db_records.h"
 #include "database/store/entry_registration.h"
 #include "database/store/record_access.h"
 #include "database/store/trial_fields.h"
 #include "gui/candidates/tests/candidate_test_support.h"
+#include "gui/candidates/weighing_difference_area.h"
 #include "platform/testkit/driver.h"
 
 namespace gui::candidates {
@@ -115,6 +119,42 @@ TEST_F(WeighingListTest, Screenshot) {
     EXPECT_TRUE(d.Screenshot("candidate_weighing.png"));
     d.LeftClickAt({1000, 50});
   });
+}
+
+// The difference area's views: a double click on a panel cycles appearance, curves, table.
+TEST_F(WeighingListTest, DifferenceAreaViews) {
+  core::EditionCode = 12;
+  core::MeasureConditions.GeometryCount = 6;
+  core::MeasureConditions.BandCount = 31;
+  for (auto& g : core::WorkTable[0].TargetSpectra) g.fill(0.25);
+  core::WorkTable[0].TextureValues[core::kTextureSi15] = 4.0f;
+  core::OutputTable[0].TextureValues[core::kTextureSi15] = 5.5f;
+  EXPECT_DOUBLE_EQ(DifferenceAreaScale(25.0), 30.0);
+  EXPECT_DOUBLE_EQ(DifferenceAreaScale(30.0), 30.0);
+  EXPECT_DOUBLE_EQ(DifferenceAreaScale(0.0), 300.0);
+  EXPECT_DOUBLE_EQ(DifferenceAreaScale(301.0), 300.0);
+  core::CurrentInstrumentModel = 0;
+  std::vector<std::string> lines = DifferenceAreaTable(0);
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[4], "       [ 15]   [ 45]   [105]");
+  core::CurrentInstrumentModel = 12;
+  lines = DifferenceAreaTable(0);
+  ASSERT_EQ(lines.size(), 9u);
+  EXPECT_EQ(lines[5], "[ 15]   1.50    0.00            0.00");
+  EXPECT_TRUE(DifferenceAreaTable(40).empty());  // no spectrum
+  core::DifferenceViewMode = 0;
+  CZQCandidateWpx dlg;
+  testkit::RunModal(dlg, [](testkit::Driver& d) {
+    EXPECT_TRUE(d.Screenshot("candidate_weighing_appearance.png"));
+    d.DoubleClickAt({150, 300});
+    EXPECT_EQ(core::DifferenceViewMode, 1);
+    EXPECT_TRUE(d.Screenshot("candidate_weighing_curves.png"));
+    d.DoubleClickAt({150, 300});
+    EXPECT_TRUE(d.Screenshot("candidate_weighing_table.png"));
+    d.LeftClickAt({1000, 50});
+  });
+  core::DifferenceViewMode = 0;
+  core::CurrentInstrumentModel = 0;
 }
 
 }  // namespace
