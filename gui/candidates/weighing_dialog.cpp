@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/colour/colour_temperature.h"
 #include "core/data/edition.h"
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
@@ -101,8 +102,14 @@ struct Item {
   bool additive;
 };
 
+// The panel's cost over every printed line; a line without a unit price makes it unknown.
+struct PanelCost {
+  float sum = 0.0f;
+  bool known = true;
+};
+
 void Block(std::vector<WeighingLine>& out, const std::vector<Item>& items, double basis, bool history, int pitch,
-           int& row, gfx::Color colour) {
+           int& row, gfx::Color colour, PanelCost& cost) {
   const bool japanese = core::CurrentLanguage == 5;
   double total = 0;
   for (const Item& it : items) {
@@ -111,6 +118,9 @@ void Block(std::vector<WeighingLine>& out, const std::vector<Item>& items, doubl
     if (core::EditionCode == 12)
       name = name.substr(std::min<std::size_t>(name.size(), platform::text::FitOnBoundary(name, 3)));
     const double g = Grams(it.percent, basis, it.addition, history);
+    const float price = core::ColorantCost[it.category][it.id];
+    if (price == 0.0f) cost.known = false;
+    cost.sum += static_cast<float>(g) * price / 100.0f;
     WeighingLine line{29, pitch * row, colour, Format("%-22s %6.1fg", name.c_str(), g)};
     if (!it.additive) line.category = it.category, line.id = it.id, line.row = row, line.pitch = pitch;
     out.push_back(line);
@@ -226,15 +236,16 @@ std::vector<WeighingLine> WeighingPanelLines(int e) {
     return items;
   };
   int row = 11;
+  PanelCost cost;
   if (layout == PanelLayout::kTwoCoat) {
-    Block(out, grouped({{0, 14}}, 0, 9), top_basis, history, 18, row, gfx::RGB(80, 200, 200));
+    Block(out, grouped({{0, 14}}, 0, 9), top_basis, history, 18, row, gfx::RGB(80, 200, 200), cost);
   } else if (layout == PanelLayout::kThreeCoat || layout == PanelLayout::kCandy) {
     row = 13;
     const bool three = layout == PanelLayout::kThreeCoat;
     Block(out, three ? grouped({{0, 3}, {12, 12}}, 0, 4) : grouped({{0, 3}, {6, 11}, {12, 13}}, 0, 4), base_basis,
-          history, 15, row, gfx::RGB(80, 200, 200));
+          history, 15, row, gfx::RGB(80, 200, 200), cost);
     Block(out, three ? grouped({{4, 11}, {13, 14}}, 5, 9) : grouped({{4, 5}, {14, 14}}, 5, 9), top_basis, history, 15,
-          row, gfx::RGB(200, 200, 80));
+          row, gfx::RGB(200, 200, 80), cost);
   } else {
     row = 13;
     std::vector<int> order;
@@ -255,15 +266,54 @@ std::vector<WeighingLine> WeighingPanelLines(int e) {
         if (AdditiveListed(add_ids[a], add_amounts[a]))
           items.push_back({core::kFlopControl, add_ids[a], add_amounts[a], 0.0, true});
       Block(out, items, layer == 0 && both ? base_basis : top_basis, history, 15, row,
-            layer == 0 ? gfx::RGB(80, 200, 200) : gfx::RGB(200, 200, 80));
+            layer == 0 ? gfx::RGB(80, 200, 200) : gfx::RGB(200, 200, 80), cost);
     }
   }
+  if (core::EditionCode == 8 && core::TabletOptionSwitches[5] == 1 && cost.known && cost.sum != 0.0f)
+    out.push_back({70, 438, gfx::RGB(200, 120, 200),
+                   Format(japanese ? "     ｺｽﾄ:%5.0f" : "      COST:%5.0f", static_cast<double>(cost.sum))});
+  if (!history && (layout != PanelLayout::kTwoCoat || work.CoatType != 3))
+    out.push_back({70, 456, gfx::RGB(250, 250, 170),
+                   Format(japanese ? "目の粗さ:%4.1f" : "COARSENESS:%4.1f",
+                          core::CoarsenessFromTexture(std::span<const float, 10>(o.TextureValues)))});
   if (!history) {
+    const gfx::Color grey = gfx::RGB(170, 170, 170);
+    int info = 44;  // the row after the first one of the block
+    if (core::EditionCode == 12) {
+      const std::string maker = WeighingCarMaker(FromField(o.HeaderText4), japanese);
+      out.push_back({0, 11 * info++, grey, Format(japanese ? "   ｶｰﾒｰｶｰ:%s" : "CAR MAKER:%s", maker.c_str())});
+      out.push_back(
+          {0, 11 * info++, grey, Format(japanese ? "  ｶﾗｰｺｰﾄﾞ:%s" : "     CODE:%s", FromField(o.HeaderText3).c_str())});
+      int y = 11 * info++;
+      out.push_back({0, y, grey, japanese ? " 管理番号:" : "  ID CODE:"});
+      out.push_back({71, y, grey, FromField(o.HeaderText2), false, -1, -1, 0, 0, 250, y + 11 + 3});
+      y = 11 * info++;
+      out.push_back({0, y, grey, japanese ? " コメント:" : "    NOTES:"});
+      out.push_back({71, y, grey, FromField(o.Comment), false, -1, -1, 0, 0, 250, y + 4 * 11 + 3});
+      info += 3;
+      if (o.OutputMark2 != -1) {
+        const int set = CandidateDbSet(o);
+        std::string text;
+        if (japanese && set == 1) {
+          text = o.OutputMark3 == 0  ? "       初回(ﾕｰｻﾞｰﾃﾞｰﾀ)"
+                 : o.OutputMark3 < 0 ? "       ----(ﾕｰｻﾞｰﾃﾞｰﾀ)"
+                                     : Format("       修正 %d 回目(ﾕｰｻﾞｰﾃﾞｰﾀ)", o.OutputMark3);
+        } else if (set == 0) {
+          text = Format(japanese ? "   汎用DB:%06d-%d" : "GeneralDB:%06d-%d", o.OutputMark2, o.OutputMark3);
+        } else if (set == 1) {
+          text = Format("PrivateDB:%06d-%d", o.OutputMark2, o.OutputMark3);
+        } else if (set == 2) {
+          text = Format(japanese ? "  共有DB:%06d-%d" : " ShareDB:%06d-%d", o.OutputMark2, o.OutputMark3);
+        }
+        if (!text.empty()) out.push_back({0, 11 * info + 5, gfx::RGB(100, 190, 190), text});
+      }
+      return out;
+    }
     const std::string texts[5] = {FromField(o.HeaderText3), FromField(o.HeaderText1), FromField(o.HeaderText2),
                                   FromField(o.HeaderText4), FromField(o.HeaderText5)};
     for (int i = 0; i < 5; ++i) {
       const std::string t = texts[i].substr(0, platform::text::FitOnBoundary(texts[i], 20));
-      out.push_back({0, 11 * (44 + i), gfx::RGB(170, 170, 170),
+      out.push_back({0, 11 * (44 + i), grey,
                      Format("%-16s:%-20s", FromField(core::SettingsBlock.TermCaptions[i]).c_str(), t.c_str())});
     }
     if (o.OutputMark2 != -1) {
@@ -272,8 +322,26 @@ std::vector<WeighingLine> WeighingPanelLines(int e) {
       if (set >= 0 && set <= 2)
         out.push_back({0, 11 * 49 + 5, gfx::RGB(100, 190, 190), Format(kSets[set], o.OutputMark2, o.OutputMark3)});
     }
+    // The notes of the candidate last adopted into the work.
+    const int adopted = std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1);
+    const std::string notes = FromField(core::OutputTable[adopted].Comment);
+    out.push_back({0, 11 * 50 + 5, gfx::RGB(170, 170, 60), "Comment:"});
+    out.push_back({0, 11 * 51 + 5, gfx::RGB(170, 170, 60), notes.substr(0, platform::text::FitOnBoundary(notes, 30))});
   }
   return out;
+}
+
+std::string WeighingCarMaker(const std::string& field, bool japanese) {
+  if (japanese) {
+    const std::size_t start = std::min<std::size_t>(field.size(), platform::text::FitOnBoundary(field, 3));
+    std::string rest = field.substr(start);
+    rest = rest.substr(0, platform::text::FitOnBoundary(rest, 29));
+    const std::size_t colon = rest.find(':');
+    return colon == std::string::npos ? rest : rest.substr(0, colon);
+  }
+  const std::string window = field.substr(std::min<std::size_t>(field.size(), 2), 31);
+  const std::size_t colon = window.rfind(':');
+  return colon == std::string::npos ? field : window.substr(colon + 1);
 }
 
 CZQCandidateWpx::CZQCandidateWpx() : Dialog(kTemplate), CandidateListBase(kWeighingEdition) {}
@@ -329,7 +397,12 @@ void CZQCandidateWpx::PaintPanel(ui::Window panel, const gfx::Rect& r, const std
   for (const WeighingLine& l : lines) {
     dc.SelectFont(gfx::Font::Create(12, l.title ? 12 : 7, 0, 0, gfx::FW_NORMAL, false, false, false, 128, "MS Gothic"));
     dc.SetTextColor(l.colour);
-    dc.TextOut(l.x, l.y, l.text);
+    if (l.right != 0) {
+      gfx::Rect box{l.x, l.y, l.right, l.bottom};
+      dc.DrawText(l.text, box, gfx::DT_WORDBREAK | gfx::DT_EDITCONTROL);
+    } else {
+      dc.TextOut(l.x, l.y, l.text);
+    }
     if (l.category < 0) continue;
     const core::AngleSpectra& set = panels::FormulaStripSet(l.category, l.id, solid);
     // This edition's swatches start at the second geometry.

@@ -53,7 +53,12 @@ struct WeighingLine {
   std::string text;
   bool title = false;
   int category = -1, id = -1, row = 0, pitch = 0;
+  int right = 0, bottom = 0;  // not 0: the text is word-wrapped within (x, y)-(right, bottom)
 };
+// The car maker as the weighing edition shows it: Japanese after the field's three-byte prefix
+// up to its first ":" (29 bytes at most); English what follows the last ":" of bytes 2..32, the
+// whole field when none holds one.
+std::string WeighingCarMaker(const std::string& field, bool japanese);
 std::vector<WeighingLine> WeighingPanelLines(int e);
 
 class CZQCandidateWpx : public platform::ui::Dialog, public CandidateListBase {

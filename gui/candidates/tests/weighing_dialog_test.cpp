@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "core/data/edition.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/candidate_words.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/texture_values.h"
 #include "database/store/db_records.h"
 #include "database/store/entry_registration.h"
@@ -155,6 +159,47 @@ TEST_F(WeighingListTest, DifferenceAreaViews) {
   });
   core::DifferenceViewMode = 0;
   core::CurrentInstrumentModel = 0;
+}
+
+TEST(WeighingCarMaker, PrefixAndColonRules) {
+  EXPECT_EQ(WeighingCarMaker("K01Maker-J:Maker-E", false), "Maker-E");
+  EXPECT_EQ(WeighingCarMaker("K01Maker-J:Maker-E", true), "Maker-J");
+  EXPECT_EQ(WeighingCarMaker("K01Maker", false), "K01Maker");
+  EXPECT_EQ(WeighingCarMaker("K01Maker", true), "Maker");
+  EXPECT_EQ(WeighingCarMaker("", false), "");
+}
+
+// The cost in the tablet edition with its switch, unknown once a line has no price; the
+// weighing edition's information block and its names without their prefix.
+TEST_F(WeighingListTest, CostAndTheEditionsInformationBlocks) {
+  const int switch5 = core::TabletOptionSwitches[5];
+  float prices[4];
+  std::copy(core::ColorantCost[0], core::ColorantCost[0] + 4, prices);
+  core::EditionCode = 8;
+  core::TabletOptionSwitches[5] = 1;
+  for (int s = 0; s < 4; ++s) core::ColorantCost[0][s] = 200.0f;
+  auto text_of = [](const std::vector<WeighingLine>& lines, int x, int y) {
+    for (const WeighingLine& l : lines)
+      if (l.x == x && l.y == y) return l.text;
+    return std::string("<none>");
+  };
+  // 50, 100, 150, 200 g at 2.00 a gram.
+  EXPECT_EQ(text_of(WeighingPanelLines(0), 70, 438), "      COST: 1000");
+  core::ColorantCost[0][3] = 0.0f;
+  EXPECT_EQ(text_of(WeighingPanelLines(0), 70, 438), "<none>");
+  core::TabletOptionSwitches[5] = switch5;
+  std::copy(prices, prices + 4, core::ColorantCost[0]);
+
+  core::EditionCode = 12;
+  std::snprintf(core::OutputTable[0].HeaderText4, 32, "K01Maker-J:Maker-E");
+  std::snprintf(core::OutputTable[0].HeaderText3, 64, "PX-100");
+  const std::vector<WeighingLine> lines = WeighingPanelLines(0);
+  EXPECT_EQ(text_of(lines, 0, 11 * 44), "CAR MAKER:Maker-E");
+  EXPECT_EQ(text_of(lines, 0, 11 * 45), "     CODE:PX-100");
+  EXPECT_EQ(text_of(lines, 0, 11 * 46), "  ID CODE:");
+  const auto notes = std::find_if(lines.begin(), lines.end(), [](const WeighingLine& l) { return l.x == 71; });
+  ASSERT_NE(notes, lines.end());
+  EXPECT_EQ(notes->right, 250);
 }
 
 }  // namespace
