@@ -194,7 +194,8 @@ void CZQSimulate5::OnPaint() {
 }
 
 void CZQSimulate5::DrawAngleView() {
-  // The particle and total images are not drawn in this build: they leave the frame black.
+  // The particle and total images have no picture in this display: the frame shows black
+  // rather than the last view under the new mark.
   const int kind = core::BrdfDisplayMode;
   if (kind == 0) {
     DrawLabGraph();
