@@ -254,13 +254,147 @@ void CZQImage3::RedrawImage3() {
   view_.DrawAxes();
 }
 
+namespace {
+
+void Line(gfx::Canvas& dc, int x0, int y0, int x1, int y1) {
+  dc.MoveTo(x0, y0);
+  dc.LineTo(x1, y1);
+}
+
+void Outline(gfx::Canvas& dc, int x0, int y0, int x1, int y1) {
+  const gfx::Point p[5] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
+  dc.Polyline(p);
+}
+
+gfx::Color PageRamp(double v) { return DensityColourRamp(v, RampSteps::kSixteen); }
+
+// The colour bar of the two instruments' pages: white at the top down to blue.
+void PageColourBar(gfx::Canvas& dc, int x0, int x1, int y0) {
+  for (int i = 0; i < 500; ++i)
+    dc.FillSolidRect(gfx::Rect{x0, y0 + i, x1, y0 + i + 1}, PageRamp((500 - i) * 70.0 / 500));
+  UsePen(dc, gfx::RGB(200, 200, 200));
+  Outline(dc, x0, y0, x1, y0 + 500);
+}
+
+}  // namespace
+
+double BispectralPageLevel(double m, int kind) {
+  if (kind == 0) return (std::log10(m) + 2) * 17.5;
+  if (kind == 1) return 0.7 * m;
+  return m;
+}
+
+gfx::Color BispectralPageColour(double m, int kind) {
+  const double v = BispectralPageLevel(m, kind);
+  return v < 0 ? gfx::RGB(50, 50, 50) : PageRamp(v);
+}
+
+double ProfilerPageLevel(double value, int kind) {
+  if (kind == 0) return 0.025 * value;
+  if (kind == 1) return 0.35 * value + 35;
+  return 0.0;
+}
+
 void CZQImage3::PaintImage3ImagePage() {
   const int page = Image3ViewMode;
+  const int model = core::CurrentInstrumentModel;
+  const int kind = Image3GraphKind;
   PaintOffScreen(GetDlgItem(kGraphArea), [&](gfx::Canvas& dc, const gfx::Rect& r) {
     dc.FillSolidRect(r, gfx::RGB(0, 0, 0));
-    const int model = core::CurrentInstrumentModel;
-    // The two imaging instruments' own pictures are not part of this build: their pages stay black.
-    if (model == 43 || model == 44) return;
+    if (model == 43) {
+      // The bispectral matrix: emission across, excitation up, 360 nm of both bottom left.
+      static BispectralMatrix m;
+      BuildBispectralMatrix(core::DatSideBuffer, m);
+      dc.SetMapMode(gfx::MM_ISOTROPIC);
+      dc.SetWindowExt(590, 540);
+      dc.SetViewportExt(r.Width(), r.Height());
+      dc.SetViewportOrg(0, 0);
+      dc.SetBkMode(gfx::TRANSPARENT);
+      dc.SetTextColor(gfx::RGB(240, 240, 60));
+      for (int c = 0; c < kBispectralSize; ++c)
+        for (int row = 0; row < kBispectralSize; ++row) {
+          const double v = m[row][c];
+          if (v == 0.0) continue;
+          dc.FillSolidRect(gfx::Rect{static_cast<int>(80 + 7.5 * c), static_cast<int>(5 + 7.5 * (68 - row)),
+                                     static_cast<int>(80 + 7.5 * c + 7.5), static_cast<int>(5 + 7.5 * (69 - row))},
+                           BispectralPageColour(v, kind));
+        }
+      for (int k = 0; k <= 34; ++k) {
+        const auto label = [](int w) {
+          return w == 360 || w == 400 || w == 500 || w == 600 || w == 700 ? Format("%dnm", w) : std::string();
+        };
+        const auto pen = [&](int w) {
+          UsePen(dc, w == 400 || w == 500 || w == 600 ? gfx::RGB(50, 180, 50) : gfx::RGB(150, 150, 150));
+        };
+        const int across = 360 + 10 * k, up = 700 - 10 * k;
+        if (const std::string t = label(across); !t.empty()) dc.TextOut(static_cast<int>(15 * k - 4) + 80, 527, t);
+        pen(across);
+        Line(dc, 84 + 15 * k, 5, 84 + 15 * k, 523);
+        if (const std::string t = label(up); !t.empty()) dc.TextOut(40, static_cast<int>(15 * k - 4) + 5, t);
+        pen(up);
+        Line(dc, 80, 9 + 15 * k, 598, 9 + 15 * k);
+      }
+      UsePen(dc, gfx::RGB(200, 200, 200));
+      Outline(dc, 80, 5, 598, 523);
+      PageColourBar(dc, 643, 658, 10);
+      dc.SetTextColor(gfx::RGB(160, 160, 160));
+      UsePen(dc, gfx::RGB(200, 200, 200));
+      for (int k = 0; k <= 20; ++k) {
+        Line(dc, 635, 10 + 25 * k, 641, 10 + 25 * k);
+        dc.TextOut(610, 7 + 25 * k, Format("%4.1f", (20 - k) * 0.5));
+      }
+      return;
+    }
+    if (model == 44) {
+      // The reflection or height map in pixels, the first index across.
+      const int x0 = (r.Width() - 512) / 2, y0 = (r.Height() - 512) / 2;
+      dc.SetBkMode(gfx::TRANSPARENT);
+      dc.SetTextColor(gfx::RGB(240, 240, 60));
+      if (kind == 0 || kind == 1) dc.TextOut(5, 10, kind == 0 ? "Reflection" : "3D TopoGraph");
+      platform::bytes::ByteReader map(kind == 0 ? core::DaBBuffer : core::DaCBuffer);
+      gfx::Image picture = gfx::Image::Create(512, 512);
+      picture.Fill(gfx::RGB(0, 0, 0));
+      for (int y = 0; y < 512; ++y) {
+        // Runs of one colour along a row are one fill.
+        int start = 0;
+        gfx::Color run = 0;
+        for (int x = 0; x <= 512; ++x) {
+          gfx::Color c = 0;
+          if (x < 512) {
+            const std::size_t at = (static_cast<std::size_t>(x) * 512 + y) * 4;
+            const double v = ProfilerPageLevel(at + 4 <= map.size() ? map.F32(at) : 0.0f, kind);
+            c = v < 0 ? gfx::RGB(0, 0, 0) : PageRamp(v);
+          }
+          if (x == 512 || (x > start && c != run)) {
+            picture.FillRect(start, y, x, y + 1, run);
+            start = x;
+          }
+          run = c;
+        }
+      }
+      dc.BitBlt(x0, y0, 512, 512, picture, 0, 0, gfx::SRCCOPY);
+      UsePen(dc, gfx::RGB(200, 200, 200));
+      Outline(dc, x0, y0, x0 + 512, y0 + 512);
+      PageColourBar(dc, x0 + 572, x0 + 592, y0 + 6);
+      dc.SelectFont(GothicFont(12));
+      dc.SetTextColor(gfx::RGB(160, 160, 160));
+      UsePen(dc, gfx::RGB(200, 200, 200));
+      for (int k = 0; k <= 20; ++k) {
+        Line(dc, x0 + 559, y0 + 6 + 25 * k, x0 + 565, y0 + 6 + 25 * k);
+        if (kind == 0 || kind == 1)
+          dc.TextOut(x0 + 530, y0 + 1 + 25 * k, Format("%4.0f", kind == 0 ? (20 - k) * 140.0 : (10 - k) * 35.0));
+      }
+      for (int k = 0; k <= 15; ++k) {
+        const int p = static_cast<int>(x0 + 34.1333 * k), q = static_cast<int>(y0 + 34.1333 * k);
+        Line(dc, p, y0 + 517, p, y0 + 522);
+        dc.TextOut(p - 5, y0 + 532, Format("%d", k));
+        Line(dc, x0 - 9, q, x0 - 3, q);
+        dc.TextOut(x0 - 23, q - 5, Format("%d", k));
+      }
+      dc.TextOut(x0 - 32, y0 - 22, "(mm)");
+      dc.TextOut(x0 + 500, y0 + 547, "(mm)");
+      return;
+    }
     dc.SelectFont(GothicFont(16));
     dc.SetTextColor(gfx::RGB(255, 255, 0));
     dc.SetBkColor(gfx::RGB(0, 0, 0));

@@ -99,6 +99,12 @@ struct ZoomWindow {
 };
 ZoomWindow BispectralWindow(int zoom, int pan_x, int pan_y);
 ZoomWindow ProfilerWindow(int zoom, int pan_x, int pan_y);
+
+// The image pages' levels and colours: the bispectral matrix by graph kind (0 log, 1 normal,
+// else the value itself; a negative level grey), the Profiler's reflection (0) or height (1).
+double BispectralPageLevel(double m, int kind);
+platform::gfx::Color BispectralPageColour(double m, int kind);
+double ProfilerPageLevel(double value, int kind);
 // The height scale of the bispectral surface's linear kinds: 100, or for "Auto Scale Normal"
 // the largest element rounded up to the next 10 (at most 100).
 float BispectralHeightScale(int graph_kind, const float (&m)[69][69]);

@@ -17,6 +17,7 @@
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/measured_lists.h"
 #include "engine/recipe/captured_image_analysis.h"
+#include "gui/images/density_ramp.h"
 #include "gui/images/lab_analysis.h"
 #include "gui/images/tests/image_test_state.h"
 #include "platform/bytes/bytes.h"
@@ -107,6 +108,25 @@ TEST(TopographyTables, CentrePlanesAreDrawnBackToFrontForTheView) {
     EXPECT_EQ(LabPlanesLayerOrder(0)[n], kTri[n]);
     EXPECT_EQ(LabPlanesLayerOrder(4)[n], kBelow[n]);
   }
+}
+
+TEST(TopographyTables, ImagePageLevels) {
+  struct Case {
+    double m;
+    int kind;
+    gfx::Color colour;
+  } const cases[] = {
+      {0.01, 0, gfx::RGB(0, 0, 0)},      // level 0: black, the blue starts at 0
+      {0.005, 0, gfx::RGB(50, 50, 50)},  // a negative level is grey
+      {100.0, 0, gfx::RGB(255, 255, 255)}, {1000.0, 0, gfx::RGB(255, 255, 255)}, {-1.0, 1, gfx::RGB(50, 50, 50)},
+      {100.0, 1, gfx::RGB(255, 255, 255)}, {20.0, 2, gfx::RGB(0, 255, 255)},     {40.0, 2, gfx::RGB(255, 255, 0)},
+      {-1.0, 0, gfx::RGB(0, 0, 0)},  // no logarithm: black
+  };
+  for (const Case& c : cases) EXPECT_EQ(BispectralPageColour(c.m, c.kind), c.colour) << c.m << " kind " << c.kind;
+  EXPECT_DOUBLE_EQ(ProfilerPageLevel(-100, 1), 0.0);
+  EXPECT_DOUBLE_EQ(ProfilerPageLevel(100, 1), 70.0);
+  EXPECT_DOUBLE_EQ(ProfilerPageLevel(2800, 0), 70.0);
+  EXPECT_DOUBLE_EQ(ProfilerPageLevel(5, 2), 0.0);
 }
 
 TEST_F(TopographyViewerTest, OpeningLoadsTheVariationsSlotsAndAnalysesTheLabFile) {
@@ -248,6 +268,19 @@ TEST_F(TopographyViewerTest, Screenshots) {
     d.Paint();
     EXPECT_EQ(core::SampleImageWidth, 512);
     EXPECT_TRUE(d.Screenshot("topography_profiler_map.png"));
+    // The image pages of the two instruments: the height map in pixels, then the matrix map.
+    d.Click(kPageButton0);
+    d.Paint();
+    EXPECT_TRUE(d.Screenshot("topography_profiler_page.png"));
+    const gfx::Rect area = d.Control(kGraphArea).GetClientRect();
+    const int x0 = (area.Width() - 512) / 2, y0 = (area.Height() - 512) / 2;
+    const float h = 60.0f * std::sin(100 / 40.0f) * std::cos(200 / 50.0f);
+    EXPECT_EQ(d.Pixel(kGraphArea, x0 + 100, y0 + 200),
+              gui::images::DensityColourRamp(ProfilerPageLevel(h, 1), gui::images::RampSteps::kSixteen));
+    core::CurrentInstrumentModel = 43;
+    d.Choose(kGraphKindCombo, 0);
+    d.Paint();
+    EXPECT_TRUE(d.Screenshot("topography_bispectral_page.png"));
     core::CurrentInstrumentModel = model;
     std::memset(core::DatSideBuffer, 0, sizeof core::DatSideBuffer);
     std::memset(core::DaCBuffer, 0, sizeof core::DaCBuffer);
