@@ -262,6 +262,9 @@ void CColorDiff3::DrawTrendGraph() {
       case 15:
         PaintTrendReflectanceCells(dc, r, mode, t);
         break;
+      case 13:
+        columns = PaintTrendReflectanceValues(dc, r, t, column_top_);
+        break;
       case 19:
         columns = PaintTrendColourValues(dc, r, t, column_top_);
         break;
@@ -284,7 +287,7 @@ void CColorDiff3::DrawTrendGraph() {
         break;
     }
   });
-  if (mode == 19 && columns != page_columns_) {
+  if ((mode == 13 || mode == 19) && columns != page_columns_) {
     page_columns_ = columns;
     const int n = MainRows();
     SetBarRange(GetDlgItem<ui::ScrollBar>(kTrendColumnBar), std::max(0, n - 1), page_columns_, column_top_);
@@ -480,7 +483,8 @@ int StepPosition(int p, int code, int pos, int bottom) {
 
 void CColorDiff3::OnHScroll(int code, int pos, ui::ScrollBar bar) {
   if (view_.HScroll(code, pos, bar)) return;
-  if (bar.GetDlgCtrlID() != kTrendColumnBar || core::ColourDiffDisplayMode != 19) return;
+  const int shown = core::ColourDiffDisplayMode;
+  if (bar.GetDlgCtrlID() != kTrendColumnBar || (shown != 13 && shown != 19)) return;
   const int n = MainRows();
   int p = StepPosition(bar.GetScrollPos(), code, pos, n - 1);
   p = std::clamp(p, 0, std::max(0, n - page_columns_));

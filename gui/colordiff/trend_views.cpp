@@ -771,6 +771,43 @@ int PaintTrendColourValues(gfx::Canvas& dc, const gfx::Rect& client, const core:
   return N;
 }
 
+int PaintTrendReflectanceValues(gfx::Canvas& dc, const gfx::Rect& client, const core::TrendDataSetRecord& t,
+                                int column_top) {
+  dc.FillSolidRect(client, kBlack);
+  const int N = std::max(0, client.Width() / 130);
+  const int saved = dc.SaveDC();
+  dc.SetBkColor(kBlack);
+  dc.SetBkMode(gfx::OPAQUE);
+  dc.SelectFont(GothicFont(12));
+  const auto& wg = core::SettingsBlock.WorkingGeometry;
+  const int bands = std::clamp(t.BandCount, 0, 35);
+  for (int i = 0; i < N; ++i) {
+    const int c = column_top + i;
+    const TrendRows r = TrendPositionRows(t, c);
+    if (!r.valid) continue;
+    const int x0 = client.left + 128 * i + 10, y0 = client.top;
+    dc.SetTextColor(gfx::RGB(0x32, 0xC8, 0x32));
+    dc.TextOut(x0 + 10, y0 + 16, Format("No.%d:", c + 1));
+    if (t.AxisMode == 0 && static_cast<std::size_t>(c) < core::kGeometrySlots) {
+      dc.TextOut(x0 + 10, y0 + 32, Format("IN : %6.1f %6.1f", wg.IncidenceTheta[c], wg.IncidencePhi[c]));
+      dc.TextOut(x0 + 10, y0 + 48, Format("OUT: %6.1f %6.1f", wg.DetectionTheta[c], wg.DetectionPhi[c]));
+    }
+    dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(0x6E, 0x6E, 0x6E)});
+    const int bottom = y0 + 16 * (bands + 5) + 8;
+    const gfx::Point box[5] = {{x0, y0 + 64}, {x0 + 122, y0 + 64}, {x0 + 122, bottom}, {x0, bottom}, {x0, y0 + 64}};
+    dc.Polyline(box);
+    dc.SetTextColor(gfx::RGB(0x96, 0x96, 0xC8));
+    for (int b = 0; b < bands; ++b) {
+      const double sample = t.SpectraTable[r.sample][b], standard = t.SpectraTable[r.standard][b];
+      dc.TextOut(x0 + 4, y0 + 16 * (b + 5),
+                 Format("%3dnm:%6.2f %6.2f", t.FirstWavelength + b * t.WavelengthStep, 100.0 * sample,
+                        100.0 * (sample - standard)));
+    }
+  }
+  dc.RestoreDC(saved);
+  return N;
+}
+
 void PaintTrendReflectanceCells(gfx::Canvas& dc, const gfx::Rect& client, int mode, const core::TrendDataSetRecord& t) {
   const DeviceFrame frame(dc);
   const int W = client.Width(), H = client.Height();

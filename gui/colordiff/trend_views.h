@@ -37,6 +37,10 @@ void PaintTrendSpectrumSurfaces(platform::gfx::Canvas& dc, const platform::gfx::
 // Mode O: one column per position from `column_top`; returns how many columns fit. The
 // TOTAL verdict adds `carried`, the verdict of columns shown before (a printed page's
 // predecessors).
+// Mode K: per page column the compared sample's reflectance and its difference from the
+// standard at every band; answers the page columns that fit.
+int PaintTrendReflectanceValues(platform::gfx::Canvas& dc, const platform::gfx::Rect& client,
+                                const core::TrendDataSetRecord& t, int column_top);
 int PaintTrendColourValues(platform::gfx::Canvas& dc, const platform::gfx::Rect& client,
                            const core::TrendDataSetRecord& t, int column_top, const ColumnVerdict& carried = {});
 // The verdict one column of mode O adds to its TOTAL (nothing for a position without data).

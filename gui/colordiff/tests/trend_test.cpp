@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -329,6 +330,30 @@ TEST_F(TrendTest, ReflectanceCellsShowStrengthAndDifference) {
     core::ColorDiffAutoScale = 1;
     EXPECT_EQ(TrendReflectanceScale(c.largest), c.limit) << c.largest;
   }
+}
+
+TEST_F(TrendTest, ReflectanceValuesListEveryBandOfTheComparedSample) {
+  WriteFile(path_, {1.0, 1.0}, nullptr);  // the compared set is the standard's twin
+  LoadTrendData(core::kTrendFromMeasureFile);
+  core::TrendDataSetRecord& t = core::TrendDataSet();
+  auto dc = gfx::Canvas::Recording({1310, 800});
+  dc->SetRecording(true);
+  EXPECT_EQ(PaintTrendReflectanceValues(*dc, {0, 0, 1310, 800}, t, 0), 10);
+  const auto calls = dc->Calls();
+  EXPECT_TRUE(Has(calls, "\"No.5:\""));
+  EXPECT_FALSE(Has(calls, "\"No.6:\""));  // five geometries: the other page columns stay black
+  char first[32];
+  std::snprintf(first, sizeof first, "%3dnm:%6.2f %6.2f", t.FirstWavelength, 100.0 * t.SpectraTable[t.GeometryCount][0],
+                0.0);
+  EXPECT_TRUE(Has(calls, first)) << first;
+  EXPECT_TRUE(Has(calls, "TextOut(14,560,")) << "the last of 31 bands";
+  EXPECT_TRUE(Has(calls, "Polyline([(10,64),(132,64),(132,584),(10,584),(10,64)])"));
+  t.AxisMode = 1;  // by sample: no direction lines
+  auto by_sample = gfx::Canvas::Recording({1310, 800});
+  by_sample->SetRecording(true);
+  PaintTrendReflectanceValues(*by_sample, {0, 0, 1310, 800}, t, 0);
+  EXPECT_FALSE(Has(by_sample->Calls(), "IN : "));
+  t.AxisMode = 0;
 }
 
 TEST_F(TrendTest, SpectrumSurfacesScaleByDecadesAndByTheDifference) {
