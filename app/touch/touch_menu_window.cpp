@@ -91,6 +91,7 @@ COrbanthDlgZQ::COrbanthDlgZQ(ui::Window parent)
       core_(hooks_, TouchSetup()),
       page1_(*this, {}),
       page2_(core_, hooks_, *this, {}),
+      page4_(ui::Window{}),
       page6_(ui::Window{}),
       page7_(ui::Window{}) {}
 
@@ -135,11 +136,13 @@ bool COrbanthDlgZQ::OnInitDialog() {
   {
     page1_.Create(*this);
     page2_.Create(*this);
+    page4_.Create(*this);
     page6_.Create(*this);
     page7_.Create(*this);
     // Every page starts hidden, below the band.
     for (ui::Dialog* page : {static_cast<ui::Dialog*>(&page1_), static_cast<ui::Dialog*>(&page2_),
-                             static_cast<ui::Dialog*>(&page6_), static_cast<ui::Dialog*>(&page7_)}) {
+                             static_cast<ui::Dialog*>(&page4_), static_cast<ui::Dialog*>(&page6_),
+                             static_cast<ui::Dialog*>(&page7_)}) {
       page->MoveWindow(0, gui::touch::kPageTop, gui::touch::kScreenWidth,
                        gui::touch::kScreenHeight - gui::touch::kPageTop);
     }
@@ -264,6 +267,8 @@ ui::Dialog* COrbanthDlgZQ::Page(int screen) {
       return &page1_;
     case 2:
       return &page2_;
+    case 4:
+      return &page4_;
     case 6:
       return &page6_;
     case 7:
