@@ -103,8 +103,7 @@ int ColourManagementWorkAt(int dy) { return static_cast<int>(static_cast<float>(
 bool ChosenCandidateHasFormula() {
   const core::OutputRecord& out = core::OutputTable[Chosen()];
   return out.Formula.Ids[0] != -1 || out.Formula.Ids[core::kMetallicSlot0] != -1 ||
-         out.Formula.Ids[core::kPearlSlot0] != -1 || out.Formula.Ids[core::kFlopSlot0] != -1 ||
-         out.Slots.Ids[0] != -1;
+         out.Formula.Ids[core::kPearlSlot0] != -1 || out.Formula.Ids[core::kFlopSlot0] != -1 || out.Slots.Ids[0] != -1;
 }
 
 const core::AngleSpectra& CompareSpectra() {
@@ -147,7 +146,8 @@ void HRWDialog04::OnShowWindow(bool show, unsigned) {
     combo.ResetContent();
     combo.InsertString(-1, "");
     if (core::CarMakerRegion == -1) {
-      const core::StringList& names = core::CurrentLanguage == 5 ? core::CarMakerNamesJapanese : core::CarMakerNamesOther;
+      const core::StringList& names =
+          core::CurrentLanguage == 5 ? core::CarMakerNamesJapanese : core::CarMakerNamesOther;
       for (std::size_t i = 0; i < core::CarMakerCodes.size(); ++i)
         combo.InsertString(-1, i < names.size() ? names[i] : std::string());
     } else {
@@ -310,10 +310,10 @@ void HRWDialog04::PrintColourManagementSheet() {
 void HRWDialog04::ClearWorkData() {
   if (core::PaintDataSetStatus == -1) return;
   if (!TouchCode()) return;
-  if (gui::touch::TouchMessage(Text3{"Data Delete. Are you sure? (Y/N)", "データ消去します。 宜しいですか？　(Y/N)",
-                                     "Ban co xoa khong?"}
-                                   .Current(),
-                               prompt::MB_YESNO | prompt::MB_ICONQUESTION | prompt::MB_DEFBUTTON2) != prompt::IDYES)
+  if (gui::touch::TouchMessage(
+          Text3{"Data Delete. Are you sure? (Y/N)", "データ消去します。 宜しいですか？　(Y/N)", "Ban co xoa khong?"}
+              .Current(),
+          prompt::MB_YESNO | prompt::MB_ICONQUESTION | prompt::MB_DEFBUTTON2) != prompt::IDYES)
     return;
   int year = 0, month = 0, day = 0;
   Today(year, month, day);
@@ -329,9 +329,8 @@ void HRWDialog04::ClearWorkData() {
     }
   Invalidate(false);
   UpdateWindow();
-  gui::touch::TouchMessage(
-      Text3{"Data Delete Completed.", "データ消去完了しました。", "Da xoa du lieu."}.Current(),
-      prompt::MB_OK | prompt::MB_ICONINFORMATION);
+  gui::touch::TouchMessage(Text3{"Data Delete Completed.", "データ消去完了しました。", "Da xoa du lieu."}.Current(),
+                           prompt::MB_OK | prompt::MB_ICONINFORMATION);
 }
 
 void HRWDialog04::OnPaint() {
@@ -373,8 +372,9 @@ void HRWDialog04::PaintWorkList() {
   dc->SetBkColor(grey);
   dc->SetTextColor(gfx::RGB(52, 50, 50));
   if (TouchCode())
-    dc->TextOut(37, 106,
-                Text3{"PLEASE SELECT A WORK ITEM.", "ワークを選択して下さい。", "HAY CHON MOT MUC CONG VIEC."}.Current());
+    dc->TextOut(
+        37, 106,
+        Text3{"PLEASE SELECT A WORK ITEM.", "ワークを選択して下さい。", "HAY CHON MOT MUC CONG VIEC."}.Current());
   core::ColourTriple triples[10] = {};
   const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
   for (int i = 0; i < 20; ++i) {
@@ -397,9 +397,8 @@ void HRWDialog04::PaintWorkList() {
     layout.y0 = y - 5;
     layout.y1 = y + 14;
     layout.band_count = 500;
-    gui::graphs::PaintFlakeImage(*this, layout,
-                                 std::span<const core::Spectrum31>(work.TargetSpectra.data(), geometries), triples, 0,
-                                 0);
+    gui::graphs::PaintFlakeImage(
+        *this, layout, std::span<const core::Spectrum31>(work.TargetSpectra.data(), geometries), triples, 0, 0);
   }
 }
 
@@ -422,7 +421,8 @@ void HRWDialog04::PaintColourDifferenceView() {
   dc->SetTextColor(gfx::RGB(220, 220, 220));
   const bool jp = core::CurrentLanguage == 5;
   constexpr int kCentres[3][2] = {{693, 210}, {441, 482}, {693, 482}};
-  static const Text3 kNames[3] = {{"HILITE", "ﾊｲﾗｲﾄ", "HILITE"}, {"45 Deg.", "45°", "45°"}, {"SHADE", "ｼｪｰﾄﾞ", "SHADE"}};
+  static const Text3 kNames[3] = {
+      {"HILITE", "ﾊｲﾗｲﾄ", "HILITE"}, {"45 Deg.", "45°", "45°"}, {"SHADE", "ｼｪｰﾄﾞ", "SHADE"}};
   const auto offset = [&](double d) { return static_cast<int>(d * 83 / scale); };
   for (int k = 0; k < 3; ++k) {
     const int x = kCentres[k][0], y = kCentres[k][1];
@@ -437,7 +437,8 @@ void HRWDialog04::PaintColourDifferenceView() {
     dc->Ellipse(x + 122 - 4, ly - 4, x + 122 + 4, ly + 4);
   }
   dc->TextOut(345, 88, jp ? "               基準   比較   色差" : "               STD.   CMP.   DLT.");
-  static const char* kFirst[3][2] = {{"HILITE     ", "ハイライト "}, {"45 deg.    ", "45°       "}, {"SHADE      ", "シェード   "}};
+  static const char* kFirst[3][2] = {
+      {"HILITE     ", "ハイライト "}, {"45 deg.    ", "45°       "}, {"SHADE      ", "シェード   "}};
   static const char* kAxes[3] = {"L*", "a*", "b*"};
   for (int k = 0; k < 3; ++k) {
     const int top = 107 + 76 * k;
@@ -499,7 +500,7 @@ void HRWDialog04::PaintSparkleView() {
   for (const auto& r : rows) {
     const char* lead = r[1] == 1   ? (jp ? "ハイライト Sa" : "HILITE     Sa")
                        : r[1] == 4 ? (jp ? "45°       Sa" : "45 deg.    Sa")
-                       : "           Si";
+                                   : "           Si";
     dc->TextOut(600, r[0],
                 Format("%s %5.1f %5.1f %5.1f", lead, static_cast<double>(standard[r[1]]),
                        static_cast<double>(compare[r[1]]), static_cast<double>(compare[r[1]] - standard[r[1]])));

@@ -161,10 +161,10 @@ void HRWDialog06::PaintScreen() {
   DrawScreen(*dc);
   const int language = core::CurrentLanguage;
   const bool known = language == 0 || language == 5 || language == 12;
-  const gfx::Font caption = language == 5 ? gui::touch::TouchFont("MS Gothic", 24, 0, 400)
-                                          : gui::touch::TouchFont("MS Gothic", 24, 0, 700);
-  const gfx::Font text = language == 5 ? gui::touch::TouchFont("Meiryo UI", 18, 0, 500)
-                                       : gui::touch::TouchFont("Meiryo UI", 18, 6, 700);
+  const gfx::Font caption =
+      language == 5 ? gui::touch::TouchFont("MS Gothic", 24, 0, 400) : gui::touch::TouchFont("MS Gothic", 24, 0, 700);
+  const gfx::Font text =
+      language == 5 ? gui::touch::TouchFont("Meiryo UI", 18, 0, 500) : gui::touch::TouchFont("Meiryo UI", 18, 6, 700);
   dc->SetBkMode(gfx::TRANSPARENT);
   const gfx::Color orange = gfx::RGB(217, 162, 39), light = gfx::RGB(220, 220, 220), dark = gfx::RGB(50, 50, 50);
   const unsigned one_line = gfx::DT_SINGLELINE | gfx::DT_VCENTER;
@@ -189,22 +189,24 @@ void HRWDialog06::PaintScreen() {
   };
   constexpr unsigned kLines = gfx::DT_CENTER + 1000;
   const bool japan = core::Area == 0;
-  item({336, 34, 750, 71}, caption, orange, gfx::DT_LEFT, Text3{"COMMON DATA", "共通データ", "DU LIEU THONG DUNG"}.Current());
-  item({808, 34, 1220, 71}, caption, orange, gfx::DT_LEFT, Text3{"USER DATA", "ユーザーデータ", "DU LIEU NGUOI DUNG"}.Current());
-  const Text3 buttons[7] = {
-      {"ONLINE UPDATE", "オンラインデータ更新", "CAP NHAT TRUC TUYEN"},
-      {"OFFLINE UPDATE", "オフラインデータ更新", "CAP NHAT NGOAI TUYEN"},
-      {"USER DATA UPLOAD", "ユーザーデータアップロード", "TAI LEN DU LIEU NGUOI DUNG"},
-      {"BACKUP USER DATA", "ユーザーデータ取り出し", "SAO LUU DU LIEU NGUOI DUNG"},
-      {"RESTORE USER DATA", "ユーザーデータ共有", "PHUC HOI DU LIEU NGUOI DUNG"},
-      {"IMPORT MZ-R DATA", "MZ-Rデータ共有", "NHAP DU LIEU MZ-R"},
-      {"DELETE ALL USER DATA", "ユーザーデータ全削除", "XOA TAT CA CAC DU LIEU NGUOI SU DUNGA"}};
+  item({336, 34, 750, 71}, caption, orange, gfx::DT_LEFT,
+       Text3{"COMMON DATA", "共通データ", "DU LIEU THONG DUNG"}.Current());
+  item({808, 34, 1220, 71}, caption, orange, gfx::DT_LEFT,
+       Text3{"USER DATA", "ユーザーデータ", "DU LIEU NGUOI DUNG"}.Current());
+  const Text3 buttons[7] = {{"ONLINE UPDATE", "オンラインデータ更新", "CAP NHAT TRUC TUYEN"},
+                            {"OFFLINE UPDATE", "オフラインデータ更新", "CAP NHAT NGOAI TUYEN"},
+                            {"USER DATA UPLOAD", "ユーザーデータアップロード", "TAI LEN DU LIEU NGUOI DUNG"},
+                            {"BACKUP USER DATA", "ユーザーデータ取り出し", "SAO LUU DU LIEU NGUOI DUNG"},
+                            {"RESTORE USER DATA", "ユーザーデータ共有", "PHUC HOI DU LIEU NGUOI DUNG"},
+                            {"IMPORT MZ-R DATA", "MZ-Rデータ共有", "NHAP DU LIEU MZ-R"},
+                            {"DELETE ALL USER DATA", "ユーザーデータ全削除", "XOA TAT CA CAC DU LIEU NGUOI SU DUNGA"}};
   for (int b = 0; b < 7; ++b) {
     if (b == 2 && !japan) continue;
     const gui::ClickRect h = kHits[static_cast<std::size_t>(b)].rect;
     item({h.left, h.top, h.right, h.bottom}, caption, light, gfx::DT_CENTER, buttons[b].Current());
   }
-  item({30, 76, 301, 101}, text, dark, gfx::DT_RIGHT, Text3{"UPDATE DATE", "データ更新日", "CAP NHAT NGAY THANG"}.Current());
+  item({30, 76, 301, 101}, text, dark, gfx::DT_RIGHT,
+       Text3{"UPDATE DATE", "データ更新日", "CAP NHAT NGAY THANG"}.Current());
   item({30, 111, 301, 136}, text, dark, gfx::DT_LEFT, PaintLineDisplayName(core::PaintType, core::PaintTypeVariant));
   const UpdateDateParts parts = SplitUpdateDate(update_date_);
   item({30, 111, 301, 136}, text, dark, gfx::DT_RIGHT,
@@ -224,11 +226,12 @@ void HRWDialog06::PaintScreen() {
              "DU LIEU QUA INTERNET.\nDU LIEU CAP NHAT: HARWICK,DU LIEU NGUOI DUNG KHAC."}
            .Current());
   item({340, 291, 760, 351}, text, light, kLines,
-       Text3{"MANUAL UPDATE BY REGISTERED DATA IN COMPUTER.\nUPDATE DATA:HARWICK ORIGINAL AND OTHER USER DATA.",
-             "パソコンに保存された更新データを指定して、手動で更新作業を行います。\n更新されるデータ：Harwick及び他ユーザ"
-             "ーデータ",
-             "CAP NHAT HUONG DAN BANG DU LIEU DA DANG KY TRONG SAP XEP. \nDU LIEU CAP NHAT: HARWICK,DU LIEU NGUOI DUNG "
-             "KHAC."}
+       Text3{
+           "MANUAL UPDATE BY REGISTERED DATA IN COMPUTER.\nUPDATE DATA:HARWICK ORIGINAL AND OTHER USER DATA.",
+           "パソコンに保存された更新データを指定して、手動で更新作業を行います。\n更新されるデータ：Harwick及び他ユーザ"
+           "ーデータ",
+           "CAP NHAT HUONG DAN BANG DU LIEU DA DANG KY TRONG SAP XEP. \nDU LIEU CAP NHAT: HARWICK,DU LIEU NGUOI DUNG "
+           "KHAC."}
            .Current());
   if (japan)
     item({350, 412, 750, 438}, text, light, gfx::DT_CENTER,
@@ -239,12 +242,13 @@ void HRWDialog06::PaintScreen() {
        Text3{"BACKUP USER DATA TO LOCAL FOLDER.", "登録済のユーザーデータをファイルに取り出します。",
              "SAO LUU DU LIEU NGUOI DUNG VAO THU MUC DIA PHUONG."}
            .Current());
-  item({822, 291, 1220, 351}, text, light, kLines,
-       Text3{"ADD USER DATA FROM BACKUP FILES.\nPLEASE MAKE SURE YOU HAVE THE USER DATA BACKUP FILES.",
-             "指定したユーザーデータファイルを追加登録します。\n追加登録したいユーザーデータファイルを事前に用意してくだ"
-             "さい。",
-             "THEM DU LIEU NGUOI DUNG TU CAC TEP SAO LUU. \nDAM BAO BAN CO CAC TEP DU PHONG DU LIEU NGUOI DUNG."}
-           .Current());
+  item(
+      {822, 291, 1220, 351}, text, light, kLines,
+      Text3{"ADD USER DATA FROM BACKUP FILES.\nPLEASE MAKE SURE YOU HAVE THE USER DATA BACKUP FILES.",
+            "指定したユーザーデータファイルを追加登録します。\n追加登録したいユーザーデータファイルを事前に用意してくだ"
+            "さい。",
+            "THEM DU LIEU NGUOI DUNG TU CAC TEP SAO LUU. \nDAM BAO BAN CO CAC TEP DU PHONG DU LIEU NGUOI DUNG."}
+          .Current());
   item({822, 417, 1220, 477}, text, light, kLines,
        Text3{"ADD MZ-R USER DATA FROM MZ-R DATA FILES.\nPLEASE MAKE SURE YOU HAVE MZ-R DATA FILES.",
              "MZ-Rのユーザーデータを追加登録します。\nMZ-Rのユーザーデータファイルを事前に用意してください。",
@@ -301,29 +305,29 @@ void HRWDialog06::StartUserDataUpload() {
   const std::string user = platform::text::FromField(core::SettingsBlock.UploadCustomerId);
   const std::string password = core::UploadPasswordText().value_or(std::string());
   if (user.empty() || password.empty()) {
-    platform::prompt::MessageBox(Text3{"User ID or User Password Input are not completed.",
-                                       "利用者コード、パスワードの入力が完全ではありません。",
-                                       "ID hoac mat khau nguoi dung bi sai."}
-                                     .Current(),
-                                 gui::touch::kMessageTitle, prompt::MB_OK);
+    platform::prompt::MessageBox(
+        Text3{"User ID or User Password Input are not completed.",
+              "利用者コード、パスワードの入力が完全ではありません。", "ID hoac mat khau nguoi dung bi sai."}
+            .Current(),
+        gui::touch::kMessageTitle, prompt::MB_OK);
     return;
   }
   database::StartTouchUserDataUpload();
 }
 
 void HRWDialog06::BackupUserData() {
-  const auto chosen = PickFolder(Text3{"Please choose a folder to backup user data.",
-                                       "ユーザーデータの退避先のフォルダを選んでください。",
-                                       "Vui long chon mot thu muc de sao luu du lieu nguoi dung."}
-                                     .Current(),
-                                 "C:");
+  const auto chosen = PickFolder(
+      Text3{"Please choose a folder to backup user data.", "ユーザーデータの退避先のフォルダを選んでください。",
+            "Vui long chon mot thu muc de sao luu du lieu nguoi dung."}
+          .Current(),
+      "C:");
   if (!chosen) return;
   std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
   ui::WaitCursor wait;
-  database::BackupUserData(*chosen, TouchPaintTypeCode(core::DataFolder).code, local.tm_year + 1900,
-                           local.tm_mon + 1, local.tm_mday);
+  database::BackupUserData(*chosen, TouchPaintTypeCode(core::DataFolder).code, local.tm_year + 1900, local.tm_mon + 1,
+                           local.tm_mday);
 }
 
 void HRWDialog06::RestoreUserData() {
@@ -333,25 +337,26 @@ void HRWDialog06::RestoreUserData() {
                              prompt::MB_OK | prompt::MB_ICONERROR);
     return;
   }
-  const auto chosen =
-      PickFolder(Format(std::string(Text3{"Please choose the backup folder(%s_20XXXXXX_DataBaseP) to restore user data.",
-                                          "ユーザーデータフォルダ(%s_20XXXXXX_DataBaseP)を選んでください。",
-                                          "Vui long chon thu muc sao luu (%s_20XXXXXX_DataBaseP) de khoi phuc du lieu "
-                                          "nguoi dung."}
-                                        .Current())
-                            .c_str(),
-                        code.c_str()),
-                 "C:\\");
+  const auto chosen = PickFolder(
+      Format(std::string(Text3{"Please choose the backup folder(%s_20XXXXXX_DataBaseP) to restore user data.",
+                               "ユーザーデータフォルダ(%s_20XXXXXX_DataBaseP)を選んでください。",
+                               "Vui long chon thu muc sao luu (%s_20XXXXXX_DataBaseP) de khoi phuc du lieu "
+                               "nguoi dung."}
+                             .Current())
+                 .c_str(),
+             code.c_str()),
+      "C:\\");
   if (!chosen) return;
   ui::WaitCursor wait;
   database::RestoreUserData(*chosen, code);
 }
 
 void HRWDialog06::ImportMZRData() {
-  const auto chosen = PickFolder(Text3{"Please choose the MZ-R data folder to import user data.",
-                                       "MZ-Rデータフォルダを選んでください。", "Vui long chon thu muc cho du lieu MZ-R."}
-                                     .Current(),
-                                 "C:\\");
+  const auto chosen =
+      PickFolder(Text3{"Please choose the MZ-R data folder to import user data.",
+                       "MZ-Rデータフォルダを選んでください。", "Vui long chon thu muc cho du lieu MZ-R."}
+                     .Current(),
+                 "C:\\");
   if (!chosen) return;
   ui::WaitCursor wait;
   database::ImportMZRData(*chosen, TouchPaintTypeCode(core::DataFolder).code);

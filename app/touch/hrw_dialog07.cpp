@@ -91,16 +91,15 @@ struct PaintLine {
   Text3 name;
 };
 // The bare names are the last components of the paint lines' data folders.
-constexpr PaintLine kPaintLines[core::kPaintLines] = {
-    {"TL_HRW_DATA", {"KST SOLVENT", "KST 溶剤", "KST DUNG MOI"}},
-    {"TL_HRW_DATA1", {"ORL SOLVENT", "ORL 溶剤", "ORL DUNG MOI"}},
-    {"TL_HRW_DATA2", {"ORX SOLVENT", "ORX 溶剤", "ORX DUNG MOI"}},
-    {"TL_HRW_DATA3", {"WB WATER", "WB 水性", "WB GOC NUOC"}},
-    {"TL_HRW_DATA4", {"PLV", "PLV", "PLV"}},
-    {"TL_HRW_DATA5", {"SLT", "SLT", "SLT"}},
-    {"TL_HRW_DATA6", {"AQW WATER", "AQW 水性", "AQW GOC NUOC"}},
-    {"TL_HRW_DATA7", {"MRL", "MRL", "MRL"}},
-    {"TL_HRW_DATA8", {"NVR", "NVR", "NVR"}}};
+constexpr PaintLine kPaintLines[core::kPaintLines] = {{"TL_HRW_DATA", {"KST SOLVENT", "KST 溶剤", "KST DUNG MOI"}},
+                                                      {"TL_HRW_DATA1", {"ORL SOLVENT", "ORL 溶剤", "ORL DUNG MOI"}},
+                                                      {"TL_HRW_DATA2", {"ORX SOLVENT", "ORX 溶剤", "ORX DUNG MOI"}},
+                                                      {"TL_HRW_DATA3", {"WB WATER", "WB 水性", "WB GOC NUOC"}},
+                                                      {"TL_HRW_DATA4", {"PLV", "PLV", "PLV"}},
+                                                      {"TL_HRW_DATA5", {"SLT", "SLT", "SLT"}},
+                                                      {"TL_HRW_DATA6", {"AQW WATER", "AQW 水性", "AQW GOC NUOC"}},
+                                                      {"TL_HRW_DATA7", {"MRL", "MRL", "MRL"}},
+                                                      {"TL_HRW_DATA8", {"NVR", "NVR", "NVR"}}};
 constexpr Text3 kWaterVariant{"WB WATER R", "WB 水性 R", "WB GOC NUOC R"};
 
 constexpr Text3 kExistence{"Existence", "あり", "Su ton tai"};
@@ -254,7 +253,8 @@ void HRWDialog07::ShowAddress() {
 }
 
 void HRWDialog07::ShowPrice() {
-  const core::PriceListEntry* e = core::PriceEntryAt(prices_, selected_ / core::kPriceRows, selected_ % core::kPriceRows);
+  const core::PriceListEntry* e =
+      core::PriceEntryAt(prices_, selected_ / core::kPriceRows, selected_ % core::kPriceRows);
   SetDlgItemText(screen7::kPrice, e ? PriceText(core::ColorantCost[e->category][e->index]) : Japanese() ? "0" : "0.0");
 }
 
@@ -267,7 +267,8 @@ void HRWDialog07::FillChoiceLists() {
     combo.SetCurSel(selected);
   };
   fill(screen7::kArea,
-       {Text3{"Japan Area", "日本エリア", "Nhat Ban"}.Current(), Text3{"Global Area", "グローバルエリア", "Toan cau"}.Current(),
+       {Text3{"Japan Area", "日本エリア", "Nhat Ban"}.Current(),
+        Text3{"Global Area", "グローバルエリア", "Toan cau"}.Current(),
         Text3{"Russia Area", "ロシアエリア", "Nga"}.Current(), Text3{"Asia Area", "アジアエリア", "Chau A"}.Current()},
        w_.area);
   fill(screen7::kLanguage, {"日本語", "ENGLISH", "VIETNAM"}, w_.language_row);
@@ -295,7 +296,8 @@ void HRWDialog07::FillChoiceLists() {
   const std::int16_t* a = core::SettingsBlock.InstrumentIpAddress;
   SetDlgItemText(screen7::kAddress, Format("%d.%d.%d.%d", a[0], a[1], a[2], a[3]));
   std::array<std::string, 30> ports;
-  for (int p = 0; p < 30; ++p) ports[static_cast<std::size_t>(p)] = p < 9 ? Format("COM %d", p + 1) : Format("COM%d", p + 1);
+  for (int p = 0; p < 30; ++p)
+    ports[static_cast<std::size_t>(p)] = p < 9 ? Format("COM %d", p + 1) : Format("COM%d", p + 1);
   for (int id : {screen7::kColorimeterPort, screen7::kScalePort}) {
     auto combo = GetDlgItem<ui::ComboBox>(id);
     if (!combo) continue;
@@ -346,11 +348,11 @@ void HRWDialog07::FirstStepChosen(bool top) {
   std::uint8_t& code = core::SettingsBlock.WorkScreenBytes[top ? 4 : 3];
   if (row < 0) return;
   if (engine::BatchSizeForCode(static_cast<unsigned>(row)) > (top ? w_.default_top : w_.default_base)) {
-    gui::touch::TouchMessage(Text3{"Please select first quantity should not be bigger than default quantity.",
-                                   "初回作成量は目標量より小さい値を選択してください。",
-                                   "Vui long chon muc tieu nho hon so luong dau tien."}
-                                 .Current(),
-                             prompt::MB_OK | prompt::MB_ICONINFORMATION);
+    gui::touch::TouchMessage(
+        Text3{"Please select first quantity should not be bigger than default quantity.",
+              "初回作成量は目標量より小さい値を選択してください。", "Vui long chon muc tieu nho hon so luong dau tien."}
+            .Current(),
+        prompt::MB_OK | prompt::MB_ICONINFORMATION);
     combo.SetCurSel(0);
     code = 0;
     return;
@@ -616,11 +618,12 @@ void HRWDialog07::OnSelArea() {
   if (!combo) return;
   w_.area = combo.GetCurSel();
   if (w_.area != opening_area_ &&
-      gui::touch::TouchMessage(Text3{"If you changed area, current paint type may not be available!",
-                                     "エリアを変更すると、現在の品種が使用できなくなる可能性がありますがよろしいでしょうか？",
-                                     "Da thau doi ngon ngu , hay khoi dong lai he thong"}
-                                   .Current(),
-                               prompt::MB_YESNO | prompt::MB_ICONQUESTION | prompt::MB_DEFBUTTON2) != prompt::IDYES)
+      gui::touch::TouchMessage(
+          Text3{"If you changed area, current paint type may not be available!",
+                "エリアを変更すると、現在の品種が使用できなくなる可能性がありますがよろしいでしょうか？",
+                "Da thau doi ngon ngu , hay khoi dong lai he thong"}
+              .Current(),
+          prompt::MB_YESNO | prompt::MB_ICONQUESTION | prompt::MB_DEFBUTTON2) != prompt::IDYES)
     w_.area = opening_area_;
   FillChoiceLists();
 }

@@ -272,7 +272,8 @@ void HRWMeasure::PaintMeasureScreen() {
     dc->TextOut(jp ? 710 : 730, 58, Text3{"MEASURE DATA READING", " 測定データ読み込み ", "DOC DU LIEU"}.Current());
     dc->SelectFont(gui::touch::TouchFont("MS Gothic", 14, 0, 400));
     dc->SetTextColor(gfx::RGB(52, 50, 50));
-    dc->TextOut(320, 74, Text3{"Please start data reading.", "データ読み込みして下さい。", "Vui long doc du lieu."}.Current());
+    dc->TextOut(320, 74,
+                Text3{"Please start data reading.", "データ読み込みして下さい。", "Vui long doc du lieu."}.Current());
     dc->SetTextColor(gfx::RGB(250, 250, 250));
     dc->TextOut(830, 655,
                 Text3{"This function will delete all measured data in color sensor.",
@@ -331,8 +332,9 @@ void HRWMeasure::PaintValuePanel() {
   dc->SetBkMode(gfx::OPAQUE);
   dc->SetBkColor(gfx::RGB(118, 117, 118));
   dc->SetTextColor(gfx::RGB(220, 220, 220));
-  dc->TextOut(68, 558, selected_ == 0 ? std::string(Text3{"LATEST", " 最新 ", " MOI  "}.Current())
-                                      : Format("  %02d  ", selected_));
+  dc->TextOut(
+      68, 558,
+      selected_ == 0 ? std::string(Text3{"LATEST", " 最新 ", " MOI  "}.Current()) : Format("  %02d  ", selected_));
   const core::AngleSpectra pair[2] = {mode_ == kMeasureHistoryStep ? reference_ : core::MeasurementResult.Spectra,
                                       core::MeasurementResult.Spectra};
   core::ColourTriple triples[2][10] = {};

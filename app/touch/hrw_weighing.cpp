@@ -36,26 +36,6 @@ const gfx::Color kBack = gfx::RGB(55, 52, 52);
 const gfx::Color kText = gfx::RGB(220, 220, 220);
 const gfx::Color kHighlight = gfx::RGB(230, 180, 30);
 
-// Zones 1..30 in their order (first match wins); 10 + k picks step k.
-constexpr std::array<gui::ClickArea, 30> kHits = [] {
-  std::array<gui::ClickArea, 30> a{{{{800, 574, 1020, 624}, 1},
-                                    {{1030, 574, 1234, 624}, 2},
-                                    {{800, 629, 1020, 679}, 3},
-                                    {{1030, 629, 1250, 679}, 4},
-                                    {{800, 686, 1020, 736}, 5},
-                                    {{1030, 686, 1250, 736}, 6},
-                                    {{1100, 58, 1250, 101}, 7},
-                                    {{476, 176, 520, 258}, 8},
-                                    {{476, 270, 520, 492}, 9}}};
-  constexpr int kRowTops[21] = {151, 172, 193, 213, 233, 254, 274, 294, 315, 335, 355,
-                                376, 396, 416, 437, 457, 477, 498, 518, 538, 559};
-  constexpr int kRowBottoms[21] = {170, 191, 211, 231, 252, 272, 292, 313, 333, 353, 374,
-                                   394, 414, 435, 455, 475, 496, 516, 536, 557, 578};
-  for (int k = 0; k < 21; ++k) a[static_cast<std::size_t>(9 + k)] = {{34, kRowTops[k], 467, kRowBottoms[k]}, 10 + k};
-  return a;
-}();
-constexpr std::array<gui::ClickArea, 2> kDoubleClickHits = {{{{802, 126, 1246, 380}, 1}, {{36, 60, 73, 97}, 2}}};
-
 const std::array<ui::ControlTemplate, 1> kControls = {{gui::touch::CanvasControl()}};
 const ui::DialogTemplate kTemplate{kWeighingDialogId,
                                    "",
@@ -168,7 +148,8 @@ gfx::Color ActualTextColour(const instruments::WeighingScreenState& s, double w)
 }
 
 HRWWeighing::HRWWeighing(ui::Window parent, WeighingOptions options)
-    : TouchPage(kTemplate, parent, kHits),
+    // The zones are the weighing core's own (WeighingSession::HitZone).
+    : TouchPage(kTemplate, parent, {}),
       options_(options),
       session_(core::TouchWeighingJob,
                instruments::WeighingSession::Hooks{
@@ -645,10 +626,10 @@ void HRWWeighing::EndWith(int result) {
   EndDialog(result);
 }
 
-void HRWWeighing::OnLButtonUp(unsigned, ui::Point pt) { Dispatch(HitAt(pt)); }
+void HRWWeighing::OnLButtonUp(unsigned, ui::Point pt) { Dispatch(instruments::WeighingSession::HitZone(pt.x, pt.y)); }
 
 void HRWWeighing::OnLButtonDblClk(unsigned, ui::Point pt) {
-  const int zone = gui::HitArea(kDoubleClickHits, pt);
+  const int zone = instruments::WeighingSession::DoubleClickZone(pt.x, pt.y);
   if (zone == 1) {
     core::AppearanceRenderMode = core::FlipRenderMode(core::AppearanceRenderMode);
     auto dc = Canvas();

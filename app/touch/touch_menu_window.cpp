@@ -140,9 +140,9 @@ bool COrbanthDlgZQ::OnInitDialog() {
     page6_.Create(*this);
     page7_.Create(*this);
     // Every page starts hidden, below the band.
-    for (ui::Dialog* page : {static_cast<ui::Dialog*>(&page1_), static_cast<ui::Dialog*>(&page2_),
-                             static_cast<ui::Dialog*>(&page4_), static_cast<ui::Dialog*>(&page6_),
-                             static_cast<ui::Dialog*>(&page7_)}) {
+    for (ui::Dialog* page :
+         {static_cast<ui::Dialog*>(&page1_), static_cast<ui::Dialog*>(&page2_), static_cast<ui::Dialog*>(&page4_),
+          static_cast<ui::Dialog*>(&page6_), static_cast<ui::Dialog*>(&page7_)}) {
       page->MoveWindow(0, gui::touch::kPageTop, gui::touch::kScreenWidth,
                        gui::touch::kScreenHeight - gui::touch::kPageTop);
     }
