@@ -38,11 +38,11 @@ constexpr std::array<gui::ClickArea, 9> kHits = {{{{431, 422, 712, 464}, kManual
 
 // Dialog units of the template to page pixels.
 constexpr int X(int du) { return du * 2; }
-constexpr int Y(int du) { return du * 263 / 100; }
+constexpr int Y(int du) { return du * 5 / 2; }
 constexpr std::uint32_t kList = ui::WS_VISIBLE | ui::CBS_DROPDOWNLIST | ui::WS_VSCROLL | ui::WS_TABSTOP;
 constexpr std::uint32_t kEditStyle = ui::WS_VISIBLE | ui::WS_BORDER | ui::WS_TABSTOP | ui::ES_AUTOHSCROLL;
-ui::ControlTemplate Combo(int id, int x, int y, int w, std::uint32_t style = kList) {
-  return {id, ui::ControlKind::kComboBox, "", X(x), Y(y), X(w), 240, style};
+ui::ControlTemplate Combo(int id, int x, int y, int w, std::uint32_t flags = 0) {
+  return {id, ui::ControlKind::kComboBox, "", X(x), Y(y), X(w), 240, kList, 0, flags};
 }
 ui::ControlTemplate EditAt(int id, int x, int y, int w, std::uint32_t extra = 0) {
   return {id, ui::ControlKind::kEdit, "", X(x), Y(y), X(w), Y(9), kEditStyle | extra};
@@ -54,7 +54,7 @@ const std::array<ui::ControlTemplate, 25> kControls = {{
     Combo(screen7::kLanguage, 104, 58, 70),
     Combo(screen7::kPaintType, 104, 81, 70),
     Combo(screen7::kColorimeter, 104, 103, 70),
-    Combo(screen7::kColorimeterPort, 177, 81, 37, kList & ~ui::WS_VISIBLE),
+    Combo(screen7::kColorimeterPort, 177, 81, 37, ui::kHidden),
     Combo(screen7::kScale, 104, 126, 70),
     Combo(screen7::kScalePort, 177, 126, 37),
     Combo(screen7::kCostDisplay, 104, 148, 70),

@@ -13,6 +13,7 @@
 #include "core/data/work_tables.h"
 #include "gui/graphs/appearance_pair_painter.h"
 #include "gui/graphs/flake_painters.h"
+#include "gui/touch/touch_bitmaps.h"
 #include "instruments/memory_link.h"
 #include "instruments/reading_average.h"
 #include "platform/prompt/prompt.h"
@@ -134,6 +135,7 @@ HRWMeasure::HRWMeasure(ui::Window parent, int mode) : TouchPage(kTemplate, paren
 
 bool HRWMeasure::OnInitDialog() {
   TouchPage::OnInitDialog();
+  gui::touch::RegisterTouchBitmaps();  // the drawn face where the installation has no picture
   LoadScreen("MEASURE");
   const char* picture = InstrumentPicture(core::CurrentInstrumentModel);
   instrument_ = gui::touch::LoadTouchPicture(picture ? picture : gui::touch::ScreenBitmapName("MEASURE"));

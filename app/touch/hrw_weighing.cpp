@@ -17,6 +17,7 @@
 #include "engine/texture/texture_prediction.h"
 #include "gui/graphs/appearance_pair_painter.h"
 #include "gui/graphs/touch_job_painters.h"
+#include "gui/touch/touch_bitmaps.h"
 #include "platform/text/text.h"
 
 namespace app::touch {
@@ -182,6 +183,7 @@ HRWWeighing::~HRWWeighing() { session_.StopReader(); }
 
 bool HRWWeighing::OnInitDialog() {
   TouchPage::OnInitDialog();
+  gui::touch::RegisterTouchBitmaps();  // the drawn face where the installation has no picture
   LoadScreen("WEIGH1");
   session_.Open();
   session_.TakeRepaints();
