@@ -37,9 +37,9 @@ constexpr std::array<gui::ClickArea, 7> kHits = {{{{350, 110, 750, 157}, kOnline
 
 const std::array<ui::ControlTemplate, 3> kControls = {{
     gui::touch::CanvasControl(),
-    {screen6::kUserCode, ui::ControlKind::kEdit, "", 114, 274, 104, 15,
+    {screen6::kUserCode, ui::ControlKind::kEdit, "", 152, 460, 138, 25,
      ui::WS_VISIBLE | ui::WS_BORDER | ui::WS_TABSTOP | ui::ES_AUTOHSCROLL},
-    {screen6::kPassword, ui::ControlKind::kEdit, "", 114, 320, 104, 15,
+    {screen6::kPassword, ui::ControlKind::kEdit, "", 152, 532, 138, 25,
      ui::WS_VISIBLE | ui::WS_BORDER | ui::WS_TABSTOP | ui::ES_AUTOHSCROLL | ui::ES_PASSWORD},
 }};
 const ui::DialogTemplate kTemplate{kScreen6DialogId,
