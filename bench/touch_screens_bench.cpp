@@ -1,7 +1,9 @@
 // The touch screens on the demo data folder: screen 1's repaint while the list is dragged
-// (each work's card read once and kept) against a repaint that reads the five cards again, and
-// the base-paint master list's repaint on a drag move (each entry's colours and mixture
-// predictions kept) against the first page of an opening.
+// (each work's card read once and kept) against a repaint that reads the five cards again, the
+// base-paint master list's repaint on a drag move (each entry's colours and mixture
+// predictions kept) against the first page of an opening, and the weighing screen's 100 ms
+// tick while a primary is poured (the colour check's prediction and both panels, the gauge
+// and the status line repainted).
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -11,8 +13,12 @@
 #include <memory>
 #include <string>
 
+#include "app/touch/hrw_weighing.h"
 #include "bench/ratio_reporter.h"
+#include "core/data/state/device_exchange.h"
 #include "core/data/state/master_picker.h"
+#include "core/data/touch_weighing_job.h"
+#include "core/data/work_tables.h"
 #include "gui/touch/hrw_dialog01.h"
 #include "gui/touch/hrw_master.h"
 #include "gui/touch/touch_bitmaps.h"
@@ -31,6 +37,7 @@ class BenchAccess : public gui::touch::TouchWorkAccess {
 
 gui::touch::HRWDialog01* screen1 = nullptr;
 gui::touch::HRW_Master* master = nullptr;
+app::touch::HRWWeighing* weighing = nullptr;
 
 void BM_Screen1DragRepaint(benchmark::State& state) {
   int position = 0;
@@ -72,6 +79,47 @@ void BM_MasterFirstPage(benchmark::State& state) {
 }
 BENCHMARK(BM_MasterFirstPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+void BM_WeighingScreenTick(benchmark::State& state) {
+  double grams = 0.0;
+  for (auto _ : state) {
+    grams = grams > 30.0 ? 0.0 : grams + 0.1;  // a new reading at every tick
+    core::ScaleReadingRecord reading;
+    reading.Weight = grams;
+    reading.Status = 1;
+    core::WriteScaleReading(reading);
+    weighing->OnTimer(1);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_WeighingScreenTick)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The demo target's formula as a first batch of 500 g, weighed at its first row.
+void OpenWeighing(const platform::ui::Dialog& host, std::unique_ptr<app::touch::HRWWeighing>& screen) {
+  core::CurrentWork = 0;
+  core::WorkTable[0].CoatType = 3;
+  core::TouchWeighingJobRecord& job = core::TouchWeighingJob;
+  core::ClearTouchWeighingJob(job);
+  job.mode = core::kWeighFirstBatch;
+  job.batchTotal = 500.0;
+  const demo_data::SolidFormula& f = demo_data::TargetFormula();
+  int p = 0;
+  for (const auto& [id, percent] : f.absorption) {
+    job.category[p] = 0;
+    job.colorantIndex[p] = id;
+    job.target[p] = percent * 5.0;
+    ++p;
+  }
+  job.category[p] = 3;
+  job.colorantIndex[p] = demo_data::kWhite;
+  job.target[p] = f.white * 5.0;
+  screen = std::make_unique<app::touch::HRWWeighing>(host);
+  screen->Create(host);
+  instruments::WeighingScreenState& s = screen->Session().mutable_state();
+  s.function = instruments::kFunctionWeighing;
+  s.step = 1;
+  s.phase = 3;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -106,6 +154,9 @@ int main(int argc, char** argv) {
   auto list = std::make_unique<gui::touch::HRW_Master>();
   list->Create();
   master = list.get();
+  std::unique_ptr<app::touch::HRWWeighing> weighing_screen;
+  OpenWeighing(host, weighing_screen);
+  weighing = weighing_screen.get();
 
   bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -123,8 +174,13 @@ int main(int argc, char** argv) {
   if (move > 0.0)
     bench::PrintGoal("base-paint master drag move", move * 1e3, 1e3 / reporter.BestRate("BM_MasterDragMove"), "ms", "<",
                      16.0);
+  bench::PrintTimeGoal(reporter, "BM_WeighingScreenTick", "weighing screen tick with the colour check", 0.020);
+  // A tick that predicted nothing would be cheap for the wrong reason.
+  std::printf("weighed prediction at 45 degrees, 550 nm: %.4f\n", weighing->WeighedSpectra()[3][15]);
   screen1 = nullptr;
   master = nullptr;
+  weighing = nullptr;
+  weighing_screen.reset();
   list.reset();
   page.reset();
   benchmark::Shutdown();

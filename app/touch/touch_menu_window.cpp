@@ -90,7 +90,10 @@ COrbanthDlgZQ::COrbanthDlgZQ(ui::Window parent)
           [this] { LoadCurrentWork(); }, [this] { Invalidate(false); }}),
       core_(hooks_, TouchSetup()),
       page1_(*this, {}),
-      page2_(core_, hooks_, *this, {}) {}
+      page2_(core_, hooks_, *this, {}),
+      page4_(ui::Window{}),
+      page6_(ui::Window{}),
+      page7_(ui::Window{}) {}
 
 COrbanthDlgZQ::~COrbanthDlgZQ() = default;
 
@@ -133,8 +136,13 @@ bool COrbanthDlgZQ::OnInitDialog() {
   {
     page1_.Create(*this);
     page2_.Create(*this);
+    page4_.Create(*this);
+    page6_.Create(*this);
+    page7_.Create(*this);
     // Every page starts hidden, below the band.
-    for (ui::Dialog* page : {static_cast<ui::Dialog*>(&page1_), static_cast<ui::Dialog*>(&page2_)}) {
+    for (ui::Dialog* page :
+         {static_cast<ui::Dialog*>(&page1_), static_cast<ui::Dialog*>(&page2_), static_cast<ui::Dialog*>(&page4_),
+          static_cast<ui::Dialog*>(&page6_), static_cast<ui::Dialog*>(&page7_)}) {
       page->MoveWindow(0, gui::touch::kPageTop, gui::touch::kScreenWidth,
                        gui::touch::kScreenHeight - gui::touch::kPageTop);
     }
@@ -238,17 +246,36 @@ void COrbanthDlgZQ::ShowScreen(int screen, int mode) {
   ui::WaitCursor wait;
   const int s = mode == 1 ? core::PreviousScreen : screen;
   if (s < 1 || s > 7) return;
-  if (s >= 3) {
+  ui::Dialog* page = Page(s);
+  if (page == nullptr) {
     gui::NotBuilt(kScreenNames[s]);
     return;
   }
-  (s == 1 ? static_cast<ui::Dialog&>(page2_) : static_cast<ui::Dialog&>(page1_)).ShowWindow(ui::SW_HIDE);
-  (s == 1 ? static_cast<ui::Dialog&>(page1_) : static_cast<ui::Dialog&>(page2_)).ShowWindow(ui::SW_SHOW);
+  for (int other = 1; other <= 7; ++other)
+    if (ui::Dialog* shown = Page(other); shown != nullptr && shown != page) shown->ShowWindow(ui::SW_HIDE);
+  page->ShowWindow(ui::SW_SHOW);
   core::CurrentScreen = s;
   guidance_set_ = 0;
   guidance_step_ = 0;
   Invalidate(false);
   SetWindowText(kWindowTitle);
+}
+
+ui::Dialog* COrbanthDlgZQ::Page(int screen) {
+  switch (screen) {
+    case 1:
+      return &page1_;
+    case 2:
+      return &page2_;
+    case 4:
+      return &page4_;
+    case 6:
+      return &page6_;
+    case 7:
+      return &page7_;
+    default:
+      return nullptr;
+  }
 }
 
 void COrbanthDlgZQ::OnLButtonUp(unsigned, ui::Point pt) {

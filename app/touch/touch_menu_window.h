@@ -16,6 +16,9 @@
 
 #include "app/mainwindow/main_window_core.h"
 #include "app/touch/hrw_dialog02.h"
+#include "app/touch/hrw_dialog04.h"
+#include "app/touch/hrw_dialog06.h"
+#include "app/touch/hrw_dialog07.h"
 #include "app/touch/touch_calc_hooks.h"
 #include "gui/touch/hrw_dialog01.h"
 #include "gui/touch/touch_work_access.h"
@@ -56,6 +59,9 @@ class COrbanthDlgZQ : public platform::ui::Dialog, public gui::touch::TouchWorkA
   MainWindowCore& Core() { return core_; }
   gui::touch::HRWDialog01& Screen1() { return page1_; }
   HRWDialog02& Screen2() { return page2_; }
+  HRWDialog04& Screen4() { return page4_; }
+  HRWDialog06& Screen6() { return page6_; }
+  HRWDialog07& Screen7() { return page7_; }
 
  private:
   std::array<platform::gfx::Image, 8> menu_;
@@ -64,6 +70,11 @@ class COrbanthDlgZQ : public platform::ui::Dialog, public gui::touch::TouchWorkA
   MainWindowCore core_;
   gui::touch::HRWDialog01 page1_;
   HRWDialog02 page2_;
+  HRWDialog04 page4_;
+  HRWDialog06 page6_;
+  HRWDialog07 page7_;
+  // The page of a screen, nullptr for a screen this window has no page for.
+  platform::ui::Dialog* Page(int screen);
 };
 
 void RunTouchWindow();

@@ -12,6 +12,7 @@
 #include "core/data/records/operation_log.h"
 #include "core/data/records/record_buffers.h"
 #include "core/data/settings_block.h"
+#include "core/data/settings_passwords.h"
 #include "core/data/state/database_set.h"
 #include "database/formula_key_collection.h"
 #include "database/store/db_records.h"
@@ -314,11 +315,12 @@ RestoreReport RestoreUserData(const std::string& folder, const std::string& code
 
 UpdaterEdition TouchUpdaterEdition(bool wqb_server) { return {wqb_server ? "WQB" : "FQN", "TL_HRW", kTitle}; }
 
-bool StartTouchDataUpdate(bool local, bool wqb_server) {
+bool StartTouchDataUpdate(bool local, bool wqb_server, const std::string& paint_type) {
   const core::SettingsRecord& b = core::SettingsBlock;
+  // The field holds only a reference to the sealed password; the updater needs the text.
   const UpdaterCredentials credentials{platform::text::FromField(b.UploadCustomerId),
-                                       platform::text::FromField(b.UploadPassword)};
-  return StartUpdater(local ? 'L' : 'R', credentials, TouchUpdaterEdition(wqb_server));
+                                       core::UploadPasswordText().value_or(std::string())};
+  return StartUpdater(local ? 'L' : 'R', credentials, TouchUpdaterEdition(wqb_server), paint_type);
 }
 
 void StartTouchUserDataUpload() {

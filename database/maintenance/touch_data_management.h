@@ -78,9 +78,10 @@ int InitializeUserData();
 // The touch edition's updater: server "FQN" (or "WQB" for the paint lines served there),
 // the edition folder TL_HRW, error boxes titled "Tavrin".
 UpdaterEdition TouchUpdaterEdition(bool wqb_server);
-// ONLINE UPDATE ('R') or, with `local`, OFFLINE UPDATE ('L'), with the stored log-in. False
-// after an error box.
-bool StartTouchDataUpdate(bool local, bool wqb_server);
+// ONLINE UPDATE ('R') or, with `local`, OFFLINE UPDATE ('L'), with the stored log-in (the
+// upload password recovered from its protected form) for the paint line's code `paint_type`.
+// False after an error box.
+bool StartTouchDataUpdate(bool local, bool wqb_server, const std::string& paint_type = {});
 // USER DATA UPLOAD: the updater has no upload side in this build; says so.
 void StartTouchUserDataUpload();
 

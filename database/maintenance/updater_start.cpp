@@ -79,8 +79,8 @@ std::optional<std::string> FindInstalledUpdater(const UpdaterEdition& edition) {
 }
 
 std::optional<UpdaterLaunch> PrepareUpdater(char mode, const UpdaterCredentials& credentials,
-                                            const UpdaterEdition& edition) {
-  const std::string paint_type = PaintTypeOfDataFolder();
+                                            const UpdaterEdition& edition, const std::string& paint_type_given) {
+  const std::string paint_type = paint_type_given.empty() ? PaintTypeOfDataFolder() : paint_type_given;
   if (paint_type.empty()) {
     Fail(platform::text::Format("Update failed. PaintType %s is not supported", core::DataFolder.c_str()),
          edition.title);
@@ -101,8 +101,9 @@ std::optional<UpdaterLaunch> PrepareUpdater(char mode, const UpdaterCredentials&
   return launch;
 }
 
-bool StartUpdater(char mode, const UpdaterCredentials& credentials, const UpdaterEdition& edition) {
-  auto launch = PrepareUpdater(mode, credentials, edition);
+bool StartUpdater(char mode, const UpdaterCredentials& credentials, const UpdaterEdition& edition,
+                  const std::string& paint_type) {
+  auto launch = PrepareUpdater(mode, credentials, edition, paint_type);
   if (!launch) return false;
   std::string error;
   {

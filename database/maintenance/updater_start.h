@@ -55,13 +55,14 @@ struct UpdaterLaunch {
   std::vector<std::string> arguments;             // of the update run, after the program
 };
 // The launch of mode 'U' (upload) or 'R' (update); nullopt after the error box (unknown paint
-// type or no installed updater).
+// type or no installed updater). An empty `paint_type` is PaintTypeOfDataFolder().
 std::optional<UpdaterLaunch> PrepareUpdater(char mode, const UpdaterCredentials& credentials,
-                                            const UpdaterEdition& edition = WeighingUpdaterEdition());
+                                            const UpdaterEdition& edition = WeighingUpdaterEdition(),
+                                            const std::string& paint_type = {});
 // Hands over the credentials (waiting for that run, bounded), then starts the update in the
 // temporary folder without waiting for it. False after an error box.
 bool StartUpdater(char mode, const UpdaterCredentials& credentials,
-                  const UpdaterEdition& edition = WeighingUpdaterEdition());
+                  const UpdaterEdition& edition = WeighingUpdaterEdition(), const std::string& paint_type = {});
 
 // Upload step before the start: stamps the stored customer name into every entry of the
 // private set. False, after its message, when the stored customer id or password is empty

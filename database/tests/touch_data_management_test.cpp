@@ -160,6 +160,8 @@ TEST_F(TouchDataManagementTest, UpdaterOfTheTouchEdition) {
   EXPECT_EQ(launch->credential_arguments, (std::vector<std::string>{"--store-credentials", "FQN"}));
   EXPECT_EQ(PrepareUpdater('L', {}, TouchUpdaterEdition(true))->arguments[0], "WQB");
   PaintTypeTable.clear();
+  // The touch paint line's own code is used where the weighing edition's table has no row.
+  EXPECT_EQ(PrepareUpdater('R', {}, TouchUpdaterEdition(false), "ORL")->arguments[2], "ORL");
   EXPECT_FALSE(StartTouchDataUpdate(false, false));
   EXPECT_EQ(prompter_->Captions().back(), "Tavrin");
   EXPECT_EQ(prompter_->Texts().back(), "Update failed. PaintType C:\\Corvane\\RiVodi is not supported");

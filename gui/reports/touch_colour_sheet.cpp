@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "gui/reports/touch_print_run.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/image.h"
 #include "platform/print/print_job.h"
@@ -200,6 +201,18 @@ void PaintColourSheet(gfx::Canvas& dc, const ColourSheetLayout& s, const ColourS
   }
   dc.SelectFont(old_font);
   dc.SelectPen(old_pen);
+}
+
+bool PrintColourSheet(const ColourSheetInput& in) {
+  platform::print::PageSetup setup;
+  setup.paper = "A4";
+  return RunTouchPrint(setup, 1, [&](gfx::Canvas& dc, std::size_t) -> const char* {
+    const int width = dc.GetDeviceCaps(gfx::HORZSIZE) * 10, length = dc.GetDeviceCaps(gfx::VERTSIZE) * 10;
+    ColourSheetLayout layout;
+    if (!ColourSheetLayoutFor(width, length, layout)) return "Wrong Paper size";
+    PaintColourSheet(dc, layout, in, dc.GetDeviceCaps(gfx::LOGPIXELSY));
+    return nullptr;
+  });
 }
 
 bool PrintColourSheetToPdf(const std::filesystem::path& pdf, const ColourSheetInput& in) {

@@ -39,6 +39,8 @@ double ColourSheetScale(double largest);
 // resolution, for the font heights.
 void PaintColourSheet(platform::gfx::Canvas& dc, const ColourSheetLayout& layout, const ColourSheetInput& in, int dpi);
 
+// Prints the sheet on A4 through the print dialog; false when nothing reached the printer.
+bool PrintColourSheet(const ColourSheetInput& in);
 // Prints the sheet on A4 into a PDF file; false with the sheet's message on failure.
 bool PrintColourSheetToPdf(const std::filesystem::path& pdf, const ColourSheetInput& in);
 

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "core/data/records/delimited_text.h"
+#include "gui/reports/touch_print_run.h"
 #include "platform/dynlib/dynlib.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
@@ -303,10 +304,6 @@ platform::print::PageSetup LabelPaper() {
   return setup;
 }
 
-namespace {
-
-// The print dialog, the document and its pages, with the messages of the touch prints. `draw`
-// draws page i and returns the message of a failure that ends the document, or nullptr.
 bool RunTouchPrint(const platform::print::PageSetup& setup, std::size_t pages,
                    const std::function<const char*(gfx::Canvas&, std::size_t)>& draw) {
   namespace prompt = platform::prompt;
@@ -343,6 +340,8 @@ bool RunTouchPrint(const platform::print::PageSetup& setup, std::size_t pages,
   }
   return true;
 }
+
+namespace {
 
 int TenthsOfMillimetre(double mm) { return static_cast<int>(std::lround(mm * 10)); }
 

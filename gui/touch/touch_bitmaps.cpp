@@ -1,5 +1,7 @@
 #include "gui/touch/touch_bitmaps.h"
 
+#include <array>
+#include <initializer_list>
 #include <string>
 
 #include "gui/touch/touch_rules.h"
@@ -21,6 +23,14 @@ constexpr gfx::Color kTrack = gfx::RGB(90, 90, 95);
 
 void Register(const std::string& name, gfx::Image image) {
   if (!gfx::LoadResource(name)) gfx::RegisterResource(name, std::move(image));
+}
+
+// Button faces at page rectangles (inclusive), `top` rows below the picture's top.
+void Buttons(gfx::Canvas& dc, int top, std::initializer_list<std::array<int, 4>> rects) {
+  for (const auto& [l, t, r, b] : rects) {
+    dc.FillSolidRect(gfx::Rect{l, top + t, r + 1, top + b + 1}, gfx::RGB(120, 118, 122));
+    dc.FillSolidRect(gfx::Rect{l + 3, top + t + 3, r - 2, top + b - 2}, gfx::RGB(78, 76, 80));
+  }
 }
 
 void Track(gfx::Canvas& dc, int y) {
@@ -61,10 +71,80 @@ gfx::Image MenuPicture(int screen, int generation) {
     case 0:
       dc.FillSolidRect(gfx::Rect{80, top + 460, 1200, top + 540}, gfx::RGB(30, 30, 30));
       break;
+    case 4:  // work list, comparison panel, appearance panel and the four buttons
+      dc.FillSolidRect(gfx::Rect{20, top + 74, 420, top + 100}, kPanel);
+      dc.FillSolidRect(gfx::Rect{30, top + 100, 300, top + 600}, gfx::RGB(196, 195, 196));
+      dc.FillSolidRect(gfx::Rect{330, top + 80, 850, top + 600}, gfx::RGB(64, 60, 60));
+      Buttons(dc, top, {{851, 463, 1039, 521}, {1044, 463, 1234, 521}, {851, 528, 1039, 587}, {1044, 528, 1234, 587}});
+      break;
+    case 6:  // the date column and the seven buttons
+      dc.FillSolidRect(gfx::Rect{20, top + 70, 310, top + 610}, kPanel);
+      Buttons(dc, top,
+              {{350, 110, 750, 157},
+               {350, 238, 750, 286},
+               {350, 365, 750, 412},
+               {822, 110, 1220, 157},
+               {822, 238, 1220, 286},
+               {822, 365, 1220, 412},
+               {822, 493, 1220, 541}});
+      break;
+    case 7:  // the settings on a light panel, the price list on the dark one
+      dc.FillSolidRect(gfx::Rect{16, top + 16, 1264, top + 632}, gfx::RGB(64, 60, 60));
+      dc.FillSolidRect(gfx::Rect{60, top + 70, 850, top + 600}, kPanel);
+      Buttons(dc, top, {{663, 551, 811, 598}, {534, 536, 640, 563}});
+      break;
     default:
       dc.FillSolidRect(gfx::Rect{16, top + 16, 1264, top + 632}, gfx::RGB(64, 60, 60));
       break;
   }
+  return image;
+}
+
+// The weighing screen: its buttons, the primary table, the gauge and the two colour panels
+// with the charts' axes (a whole-window modal screen: no band).
+gfx::Image WeighingPicture() {
+  gfx::Image image = gfx::Image::Create(kScreenWidth, kScreenHeight);
+  gfx::Canvas dc(image);
+  dc.FillSolidRect(gfx::Rect{0, 0, kScreenWidth, kScreenHeight}, kBack);
+  dc.FillSolidRect(gfx::Rect{310, 62, 790, 92}, kPanel);
+  Buttons(dc, 0,
+          {{800, 574, 1020, 624},
+           {1030, 574, 1234, 624},
+           {800, 629, 1020, 679},
+           {1030, 629, 1250, 679},
+           {800, 686, 1020, 736},
+           {1030, 686, 1250, 736},
+           {1100, 58, 1250, 101},
+           {476, 176, 520, 258},
+           {476, 270, 520, 492}});
+  dc.FillSolidRect(gfx::Rect{800, 400, 1250, 530}, gfx::RGB(40, 38, 38));
+  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, kTrack});
+  for (int x : {867, 1016, 1165}) {
+    dc.MoveTo(x - 55, 465);
+    dc.LineTo(x + 56, 465);
+    dc.MoveTo(x, 410);
+    dc.LineTo(x, 521);
+    dc.MoveTo(x + 61, 410);
+    dc.LineTo(x + 61, 521);
+  }
+  return image;
+}
+
+// The sensor-memory screen: its buttons, the value panel and the reading list.
+gfx::Image MeasurePicture() {
+  gfx::Image image = gfx::Image::Create(kScreenWidth, kScreenHeight);
+  gfx::Canvas dc(image);
+  dc.FillSolidRect(gfx::Rect{0, 0, kScreenWidth, kScreenHeight}, kBack);
+  dc.FillSolidRect(gfx::Rect{310, 66, 700, 92}, kPanel);
+  dc.FillSolidRect(gfx::Rect{320, 120, 820, 760}, gfx::RGB(64, 60, 60));
+  Buttons(dc, 0,
+          {{150, 543, 306, 589},
+           {24, 597, 306, 649},
+           {24, 653, 306, 703},
+           {1101, 58, 1252, 103},
+           {39, 556, 60, 577},
+           {113, 556, 134, 577},
+           {901, 597, 1183, 647}});
   return image;
 }
 
@@ -98,6 +178,10 @@ void RegisterTouchBitmaps() {
     for (int screen = 0; screen < 8; ++screen)
       Register(std::string(generation == 1 ? "HRW2_" : "HRW_") + std::string(MenuBitmapName(screen)),
                MenuPicture(screen, generation));
+  for (const char* prefix : {"HRW_", "HRW2_"}) {
+    Register(std::string(prefix) + "WEIGH1", WeighingPicture());
+    Register(std::string(prefix) + "MEASURE", MeasurePicture());
+  }
   Register("HRW_MASTER", MasterBackground());
   Register("HRW_scrollV", Thumb(16, 48));
   Register("HRW_scrollH", Thumb(48, 16));
