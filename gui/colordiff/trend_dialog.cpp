@@ -237,56 +237,61 @@ void CColorDiff3::DrawTrendGraph() {
   const core::TrendDataSetRecord& t = core::TrendDataSet();
   int columns = page_columns_;
   bool painted = true;
-  PaintOffScreen(GetDlgItem(kPicture), [&](gfx::Canvas& dc, const gfx::Rect& r) {
-    switch (mode) {
-      case 0:
-      case 1:
-        PaintTrendDifference(dc, r, mode, t, core::ColorDiffToggles, DifferenceScale(t.MaxDeltaE));
-        break;
-      case 2:
-        PaintTrendLab3D(dc, r, t, core::ColorDiffToggles);
-        break;
-      case 3:
-        PaintTrendReflectance3D(dc, r, t, core::ColorDiffToggles, TrendReflectanceScale(t.MaxReflectance));
-        break;
-      case 4:
-        PaintTrendContour(dc, r, t);
-        break;
-      case 8:
-        PaintTrendSpectrumSurfaces(dc, r, mode, t, 0);
-        break;
-      case 16:
-        PaintTrendSpectrumSurfaces(dc, r, mode, t, TrendReflectanceScale(TrendPageDifference(t)));
-        break;
-      case 14:
-      case 15:
-        PaintTrendReflectanceCells(dc, r, mode, t);
-        break;
-      case 13:
-        columns = PaintTrendReflectanceValues(dc, r, t, column_top_);
-        break;
-      case 19:
-        columns = PaintTrendColourValues(dc, r, t, column_top_);
-        break;
-      case 20:
-        PaintTrendGraph(dc, r, mode, t, core::ColorDiffToggles, DifferenceScale(t.MaxDeltaE));
-        break;
-      case 21:
-        PaintTrendGraph(dc, r, mode, t, core::ColorDiffToggles, TrendLabScale(t.MaxLab));
-        break;
-      case 22:
-        PaintTrendImageGraph(dc, r, mode, t, TrendImageScale(t.MaxTexture));
-        break;
-      case 23:
-        PaintTrendImageGraph(dc, r, mode, t, TrendImageScale(t.MaxDeltaTexture));
-        break;
-      default:
-        // The other graphs are not built yet: their picture stays black.
-        dc.FillSolidRect(r, gfx::RGB(0, 0, 0));
-        painted = TrendReportType(mode).has_value();
-        break;
-    }
-  });
+  if (mode == 5) {
+    // The colour image draws its flake pictures straight into the area.
+    PaintTrendColourImage(GetDlgItem(kPicture), t, core::ColourDiffFullRepaint == 1);
+  } else {
+    PaintOffScreen(GetDlgItem(kPicture), [&](gfx::Canvas& dc, const gfx::Rect& r) {
+      switch (mode) {
+        case 0:
+        case 1:
+          PaintTrendDifference(dc, r, mode, t, core::ColorDiffToggles, DifferenceScale(t.MaxDeltaE));
+          break;
+        case 2:
+          PaintTrendLab3D(dc, r, t, core::ColorDiffToggles);
+          break;
+        case 3:
+          PaintTrendReflectance3D(dc, r, t, core::ColorDiffToggles, TrendReflectanceScale(t.MaxReflectance));
+          break;
+        case 4:
+          PaintTrendContour(dc, r, t);
+          break;
+        case 8:
+          PaintTrendSpectrumSurfaces(dc, r, mode, t, 0);
+          break;
+        case 16:
+          PaintTrendSpectrumSurfaces(dc, r, mode, t, TrendReflectanceScale(TrendPageDifference(t)));
+          break;
+        case 14:
+        case 15:
+          PaintTrendReflectanceCells(dc, r, mode, t);
+          break;
+        case 13:
+          columns = PaintTrendReflectanceValues(dc, r, t, column_top_);
+          break;
+        case 19:
+          columns = PaintTrendColourValues(dc, r, t, column_top_);
+          break;
+        case 20:
+          PaintTrendGraph(dc, r, mode, t, core::ColorDiffToggles, DifferenceScale(t.MaxDeltaE));
+          break;
+        case 21:
+          PaintTrendGraph(dc, r, mode, t, core::ColorDiffToggles, TrendLabScale(t.MaxLab));
+          break;
+        case 22:
+          PaintTrendImageGraph(dc, r, mode, t, TrendImageScale(t.MaxTexture));
+          break;
+        case 23:
+          PaintTrendImageGraph(dc, r, mode, t, TrendImageScale(t.MaxDeltaTexture));
+          break;
+        default:
+          // The other graphs are not built yet: their picture stays black.
+          dc.FillSolidRect(r, gfx::RGB(0, 0, 0));
+          painted = TrendReportType(mode).has_value();
+          break;
+      }
+    });
+  }
   if ((mode == 13 || mode == 19) && columns != page_columns_) {
     page_columns_ = columns;
     const int n = MainRows();

@@ -18,6 +18,7 @@
 #include "gui/colordiff/common/verdict_table.h"
 #include "gui/colordiff/common/view_modes.h"
 #include "gui/colordiff/trend_data.h"
+#include "gui/graphs/flake_painters.h"
 #include "gui/graphs/tolerance_solids.h"
 #include "platform/text/text.h"
 
@@ -769,6 +770,87 @@ int PaintTrendColourValues(gfx::Canvas& dc, const gfx::Rect& client, const core:
   }
   dc.RestoreDC(saved);
   return N;
+}
+
+TrendColourCell TrendColourImageCell(int page_size, int row, gfx::Size client) {
+  struct Grid {
+    int size, columns, rows, wx, wy;
+  };
+  static constexpr Grid kGrids[] = {{3, 1, 5, 1000, 2500},  {4, 1, 5, 1000, 2500},  {5, 1, 5, 1000, 2500},
+                                    {6, 2, 3, 2000, 1500},  {10, 2, 5, 2000, 2500}, {20, 4, 5, 4000, 2500},
+                                    {30, 5, 6, 5000, 3000}, {50, 5, 10, 5000, 5000}};
+  Grid g = kGrids[4];
+  for (const Grid& k : kGrids)
+    if (k.size == page_size) g = k;
+  TrendColourCell cell;
+  cell.window = {g.wx, g.wy};
+  const int column = row / g.rows, cell_row = row % g.rows;
+  const int x0 = client.cx / g.columns * column, x1 = client.cx / g.columns * (column + 1);
+  const int y0 = client.cy / g.rows * cell_row, y1 = client.cy / g.rows * (cell_row + 1);
+  cell.fx = (static_cast<float>(x1 - x0) * 0.17f + static_cast<float>(x0)) / static_cast<float>(client.cx);
+  cell.fy = (static_cast<float>(y1 - y0) * 0.9f + static_cast<float>(y0)) / static_cast<float>(client.cy);
+  return cell;
+}
+
+void PaintTrendColourImage(platform::ui::Window area, const core::TrendDataSetRecord& t, bool clear) {
+  auto dc = area.GetDC();
+  if (!dc) return;
+  const gfx::Rect client = area.GetClientRect();
+  const gfx::Size size{client.Width(), client.Height()};
+  if (size.cx <= 0 || size.cy <= 0) return;
+  if (clear) dc->FillSolidRect(client, kBlack);
+  static constexpr int kFontSizes[][2] = {{3, 40}, {4, 40}, {5, 40}, {6, 32}, {10, 40}, {20, 48}, {30, 52}, {50, 60}};
+  int font = 40;
+  for (const auto& f : kFontSizes)
+    if (f[0] == t.PageSize) font = f[1];
+  dc->SelectFont(GothicFont(font));
+  const int rows = std::max(1, static_cast<int>(t.PageSize));
+  const int first = t.ShowAll != 0 ? 0 : t.PageStart;
+  const int AC = std::max(1, static_cast<int>(t.GeometryCount));
+  const int N = std::clamp(core::MeasureConditions.GeometryCount, 0, AC);
+  const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
+  const bool one = t.SetCount == 1;
+  // The flake images take one XYZ triple per measuring angle of the set they show.
+  auto triples = [&](int base) {
+    std::vector<core::ColourTriple> xyz(static_cast<std::size_t>(N));
+    for (int j = 0; j < N; ++j) {
+      const int e = std::clamp(base + j, 0, core::kTrendRows - 1);
+      xyz[static_cast<std::size_t>(j)] = {t.XYZTable[e][0], t.XYZTable[e][1], t.XYZTable[e][2]};
+    }
+    return xyz;
+  };
+  const std::vector<core::Spectrum31> no_spectra(static_cast<std::size_t>(N));
+  for (int i = 0; i < rows; ++i) {
+    const TrendRows r = TrendPositionRows(t, first + i);
+    if (!r.valid) continue;
+    const TrendColourCell cell = TrendColourImageCell(t.PageSize, i, size);
+    dc->SetMapMode(gfx::MM_ANISOTROPIC);
+    dc->SetWindowExt(cell.window.cx, cell.window.cy);
+    dc->SetViewportExt(size.cx, -size.cy);
+    dc->SetViewportOrg(static_cast<int>(static_cast<float>(size.cx) * cell.fx),
+                       static_cast<int>(static_cast<float>(size.cy) * cell.fy));
+    dc->SetBkMode(gfx::OPAQUE);
+    dc->SetBkColor(kBlack);
+    dc->SetTextColor(gfx::RGB(50, 200, 50));
+    dc->TextOut(-130, 215, Format("%d", first + i + 1));
+    for (int k = 0; k < 2; ++k) {
+      const int entry = r.standard + (k == 0 ? 0 : r.sample - r.standard);
+      int rgb[3];
+      core::Spectrum31 curve{};
+      for (int b = 0; b < bands; ++b) curve[static_cast<std::size_t>(b)] = t.SpectraTable[entry][b];
+      core::SpectrumToDisplayRGB(curve.data(), rgb);
+      dc->FillSolidRect(gfx::Rect{400 + 200 * k, 7, 600 + 200 * k, 393}, gfx::RGB(rgb[0], rgb[1], rgb[2]));
+    }
+    const int standard_base = t.AxisMode == 0 && one ? 0 : t.StandardSet * AC;
+    const int compare_base = t.AxisMode == 0 ? (one ? AC : t.CompareSet * AC) : (first + i) * AC;
+    const gfx::Rect whole{0, 0, size.cx, size.cy};
+    for (int k = 0; k < 2; ++k) {
+      const std::vector<core::ColourTriple> xyz = triples(k == 0 ? standard_base : compare_base);
+      const graphs::FlakeImageLayout layout = graphs::FlakeStripLayout(whole, cell.window.cx, cell.window.cy, cell.fx,
+                                                                       cell.fy, 200 * k, 200 * k + 200, 7, 393, 500);
+      graphs::PaintFlakeImage(area, layout, no_spectra, xyz, 1, 0);
+    }
+  }
 }
 
 int PaintTrendReflectanceValues(gfx::Canvas& dc, const gfx::Rect& client, const core::TrendDataSetRecord& t,

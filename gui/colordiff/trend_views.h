@@ -7,6 +7,7 @@
 #include "core/data/state/colour_diff_state.h"
 #include "gui/colordiff/common/verdict_table.h"
 #include "platform/gfx/canvas.h"
+#include "platform/ui/window.h"
 
 namespace gui::colordiff {
 
@@ -37,6 +38,15 @@ void PaintTrendSpectrumSurfaces(platform::gfx::Canvas& dc, const platform::gfx::
 // Mode O: one column per position from `column_top`; returns how many columns fit. The
 // TOTAL verdict adds `carried`, the verdict of columns shown before (a printed page's
 // predecessors).
+// Mode F: per list row the flake images of the standard and the compared set over all their
+// angles and the flat colours of the row's two entries, in a cell grid by page size.
+struct TrendColourCell {
+  platform::gfx::Size window;
+  float fx = 0, fy = 0;  // the cell's logical origin as fractions of the area
+};
+TrendColourCell TrendColourImageCell(int page_size, int row, platform::gfx::Size client);
+void PaintTrendColourImage(platform::ui::Window area, const core::TrendDataSetRecord& t, bool clear);
+
 // Mode K: per page column the compared sample's reflectance and its difference from the
 // standard at every band; answers the page columns that fit.
 int PaintTrendReflectanceValues(platform::gfx::Canvas& dc, const platform::gfx::Rect& client,

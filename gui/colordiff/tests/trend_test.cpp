@@ -356,6 +356,26 @@ TEST_F(TrendTest, ReflectanceValuesListEveryBandOfTheComparedSample) {
   t.AxisMode = 0;
 }
 
+TEST(TrendColourImage, CellsFillAColumnTopToBottomThenTheNext) {
+  struct Case {
+    int page, row;
+    int wx, wy;
+    float fx, fy;
+  } const cases[] = {
+      {10, 0, 2000, 2500, 0.085f, 0.18f},                                       // column 0, cell row 0 of 5
+      {10, 7, 2000, 2500, 0.585f, 0.58f},                                       // column 1, cell row 2
+      {5, 4, 1000, 2500, 0.17f, 0.98f},   {6, 5, 2000, 1500, 0.585f, 0.9657f},  // cells of 1000 / 3 = 333 pixels
+      {3, 1, 1000, 2500, 0.17f, 0.38f},                                         // page 3 uses the rows of page 5
+  };
+  for (const Case& c : cases) {
+    const TrendColourCell cell = TrendColourImageCell(c.page, c.row, {1000, 1000});
+    EXPECT_EQ(cell.window.cx, c.wx) << c.page << " " << c.row;
+    EXPECT_EQ(cell.window.cy, c.wy) << c.page << " " << c.row;
+    EXPECT_NEAR(cell.fx, c.fx, 1e-5) << c.page << " " << c.row;
+    EXPECT_NEAR(cell.fy, c.fy, 1e-5) << c.page << " " << c.row;
+  }
+}
+
 TEST_F(TrendTest, SpectrumSurfacesScaleByDecadesAndByTheDifference) {
   core::TrendDataSetRecord& t = core::TrendDataSet();
   auto paint = [&](int mode) {
@@ -461,7 +481,8 @@ TEST_F(TrendDialogTest, Screenshots) {
          {std::pair{1482, "trend_mode_c.png"}, std::pair{1479, "trend_mode_a.png"}, std::pair{1480, "trend_mode_b.png"},
           std::pair{1484, "trend_mode_d.png"}, std::pair{1516, "trend_mode_o.png"}, std::pair{1518, "trend_mode_p.png"},
           std::pair{1520, "trend_mode_q.png"}, std::pair{1522, "trend_mode_r.png"}, std::pair{1506, "trend_mode_l.png"},
-          std::pair{1494, "trend_mode_g.png"}, std::pair{1510, "trend_mode_n.png"}}) {
+          std::pair{1494, "trend_mode_g.png"}, std::pair{1510, "trend_mode_n.png"}, std::pair{1488, "trend_mode_f.png"},
+          std::pair{1504, "trend_mode_k.png"}}) {
       d.Click(button);
       d.Paint();
       EXPECT_TRUE(d.Screenshot(name));
