@@ -24,7 +24,9 @@ TEST(RankHitsByMatchTest, BestThreeByMatchPercentAsTheWholeExchangeSortLeavesThe
   EXPECT_EQ(hits->entry[1], 103);
   EXPECT_EQ(hits->entry[2], 101);
   for (int i = 0; i < count; ++i)
-    if (hits->entry[i] == 999) EXPECT_LT(hits->score[i], 0.0);  // below every readable hit
+    if (hits->entry[i] == 999) {
+      EXPECT_LT(hits->score[i], 0.0);  // below every readable hit
+    }
   EXPECT_NEAR(hits->score[0], (100.0 + 95.0 + 95.0) / 3.0, 1e-9);
 
   // A single hit is taken as it is, without a read.
