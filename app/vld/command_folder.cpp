@@ -99,7 +99,7 @@ CommandFields SplitRequestLine(std::string_view line) {
   if (too_long) {
     std::string& mark = out.field[9];
     if (mark.empty())
-      mark = "1";
+      mark.push_back('1');
     else
       mark[0] = '1';
   }
