@@ -48,7 +48,15 @@ std::optional<std::string> CompleteFirstLine(const std::vector<std::uint8_t>& by
   return std::nullopt;
 }
 
-// CIELAB of each measuring geometry, and the colour block of `sample` against the target.
+int WorkNumber(const std::string& field) {
+  const int n = FieldNumber(field);
+  return n >= 1 && n <= core::kWorkCount ? n : 0;
+}
+
+}  // namespace
+
+std::string CommandFolderPath() { return "C:\\Corvane\\Command\\"; }
+
 void FillColourBlock(const core::AngleSpectra& sample, const core::AngleSpectra& target, double (&block)[10][4]) {
   const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
   for (int g = 0; g < geometries; ++g) {
@@ -60,15 +68,6 @@ void FillColourBlock(const core::AngleSpectra& sample, const core::AngleSpectra&
     block[g][3] = core::JobColourDifference(s, t, weights, g);
   }
 }
-
-int WorkNumber(const std::string& field) {
-  const int n = FieldNumber(field);
-  return n >= 1 && n <= core::kWorkCount ? n : 0;
-}
-
-}  // namespace
-
-std::string CommandFolderPath() { return "C:\\Corvane\\Command\\"; }
 
 CommandFields SplitRequestLine(std::string_view line) {
   CommandFields out;

@@ -72,6 +72,10 @@ std::string StatusLine(int state, int detail);
 // "%d-%d:%s-...-%s" of the state, the detail and the ten fields.
 std::string ErrorLine(int state, int detail, const CommandFields& fields);
 
+// A sample's colour block against the target, per measuring geometry: dL*, da*, db* (sample
+// minus target) and the job's colour difference.
+void FillColourBlock(const core::AngleSpectra& sample, const core::AngleSpectra& target, double (&block)[10][4]);
+
 // The instrument's readings pulled from its memory.
 inline constexpr int kMemoryReadings = 30;
 struct MemoryReading {

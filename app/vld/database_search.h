@@ -31,4 +31,11 @@ bool StoredHitDifferences(int hit, double (&differences)[10]);
 // number of outputs stored; 0 also when the target is not measured.
 int SearchCurrentWork();
 
+// Search and correction of the current work: the best three hits each made the first batch
+// (history step 0, as measured) and corrected by `correct` into step 1, run to its end; each
+// corrected formula becomes an output, ranked by grade (0 first; `indicator_style` 2 grades
+// all alike) and then by match percent. A hit whose correction fails gives no output. The
+// history is left empty. The number of outputs stored.
+int SearchAndCorrectCurrentWork(int indicator_style, const std::function<bool()>& correct);
+
 }  // namespace app::vld

@@ -119,17 +119,6 @@ bool HasMemory(int model) {
   return (model >= 19 && model <= 21) || model == 33 || model == 34 || model == 41 || model == 42;
 }
 
-void FillColourBlock(core::HistoryRecord& step, const core::AngleSpectra& target) {
-  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
-  for (int g = 0; g < geometries; ++g) {
-    const core::ColourTriple s = core::SpectrumToLab(step.TrialSpectra[static_cast<std::size_t>(g)]);
-    const core::ColourTriple t = core::SpectrumToLab(target[static_cast<std::size_t>(g)]);
-    core::ColourTriple weights{};
-    for (std::size_t c = 0; c < 3; ++c) step.ColourValues[g][c] = s[c] - t[c];
-    step.ColourValues[g][3] = core::JobColourDifference(s, t, weights, g);
-  }
-}
-
 // The instrument's name on the instrument panel.
 const char* InstrumentName(int model) {
   switch (model) {
@@ -324,7 +313,8 @@ void COrbanthDlgVLD::OnSearch() {
 
 void COrbanthDlgVLD::OnSearchAndCorrection() {
   if (!gate_.MayAct()) return;
-  gui::NotBuilt("The search and correction");
+  SearchAndCorrect();
+  Paint();
 }
 
 void COrbanthDlgVLD::OnSolid() {
@@ -481,7 +471,7 @@ int COrbanthDlgVLD::MeasureTrial() {
   core::HistoryRecord& h = core::HistoryTable[step];
   h.TrialSpectra = reading.spectra;
   std::copy(reading.texture.begin(), reading.texture.end(), h.TextureValues);
-  FillColourBlock(h, Work().TargetSpectra);
+  vld::FillColourBlock(h.TrialSpectra, Work().TargetSpectra, h.ColourValues);
   h.TrialKind = 2;
   core::TrialMeasuredMark(h) = 1;
   core::AccessHistoryData(core::CurrentWork, step, core::kHistoryWrite);
@@ -498,7 +488,13 @@ int COrbanthDlgVLD::Search() {
   return stored;
 }
 
-int COrbanthDlgVLD::SearchAndCorrect() { return -1; }
+int COrbanthDlgVLD::SearchAndCorrect() {
+  DrawFormulaPanel();
+  const int made = vld::SearchAndCorrectCurrentWork(core::CurrentIndicator, [this] { return Correct() == 0; });
+  LoadCurrentWork();
+  if (made > 0) core::CurrentHistoryStep = -1;
+  return made > 0 ? 0 : -1;
+}
 
 int COrbanthDlgVLD::Correct() {
   BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
