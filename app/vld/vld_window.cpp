@@ -7,9 +7,11 @@
 
 #include "app/commandfile/correction_command.h"
 #include "app/commandfile/instrument_memory.h"
+#include "app/tablet/tablet_correction.h"
 #include "app/vld/database_search.h"
 #include "app/vld/dunmark_handover.h"
 #include "app/vld/match_indicator.h"
+#include "app/vld/vld_correction_policy_fallback.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/program_exit.h"
@@ -52,7 +54,6 @@ using ui::ControlKind;
 namespace {
 
 constexpr std::uint32_t kHid = ui::kHidden;
-constexpr std::uintptr_t kPollTimer = 2;  // a launched calculation
 constexpr gfx::Color kPanelColour = gfx::RGB(39, 37, 40);
 
 constexpr ui::ControlTemplate kControls[] = {
@@ -144,7 +145,10 @@ int VldClickRegion(ui::Point pt) {
 }
 
 COrbanthDlgVLD::COrbanthDlgVLD(ui::Window parent, Hooks hooks)
-    : Dialog(kTemplate, parent), hooks_(std::move(hooks)), loop_(*this, memory_), core_(*this) {}
+    : Dialog(kTemplate, parent),
+      hooks_(std::move(hooks)),
+      loop_(*this, memory_),
+      core_(*this, {kVldWorkPolicy, hooks_.preparations, hooks_.engine, {}}) {}
 
 COrbanthDlgVLD::~COrbanthDlgVLD() = default;
 
@@ -220,7 +224,7 @@ void COrbanthDlgVLD::Paint() {
 
 void COrbanthDlgVLD::OnTimer(std::uintptr_t timer) {
   if (timer == kVldCommandTimer) core_.RunCommandTick([this] { loop_.OnTimer(); });
-  if (timer == kPollTimer) core_.OnPollTimer();
+  if (timer == kVldPollTimer) core_.OnPollTimer();
   Dialog::OnTimer(timer);
 }
 
@@ -279,6 +283,12 @@ void COrbanthDlgVLD::LoadCurrentWork() {
 }
 
 int COrbanthDlgVLD::ChooseFormulationMode(int job) { return StandardFormulationMode(job); }
+
+void COrbanthDlgVLD::StartPollTimer(int period_ms) { SetTimer(kVldPollTimer, static_cast<unsigned>(period_ms)); }
+
+void COrbanthDlgVLD::StopPollTimer() { KillTimer(kVldPollTimer); }
+
+void COrbanthDlgVLD::SetCalculationButtonText(std::string_view text) { SetDlgItemText(id::kCalculation, text); }
 
 // --- handlers: each asks the gate first
 
@@ -498,7 +508,22 @@ int COrbanthDlgVLD::SearchAndCorrect() {
 
 int COrbanthDlgVLD::Correct() {
   BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
-  return app::commandfile::CorrectTrial(core::CurrentWork) ? 0 : -1;
+  // A command's correction runs here to its end by either route, never on a worker whose
+  // results would arrive after the answer was written.
+  const int work = core::CurrentWork;
+  if (Work().CorrectionAutoMode == 0) return CorrectByWeight(work) ? 0 : -1;
+  return app::commandfile::CorrectTrial(work) ? 0 : -1;
+}
+
+bool COrbanthDlgVLD::CorrectByWeight(int job) {
+  return RunTabletCorrection(job, engine::kVldCorrectionPolicy,
+                             {[this](std::string_view text) { MessageBox(text); }, [this] { Paint(); }});
+}
+
+bool COrbanthDlgVLD::CorrectByWeightInWindow(int job) {
+  BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
+  CorrectByWeight(job);
+  return true;
 }
 
 void COrbanthDlgVLD::DataClear() {

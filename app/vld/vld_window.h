@@ -24,6 +24,10 @@ inline constexpr int kVldWindowId = 378;
 inline constexpr int kVldEdition = 7;
 inline constexpr std::uintptr_t kVldCommandTimer = 1;
 inline constexpr unsigned kVldCommandTimerMs = 1000;
+inline constexpr std::uintptr_t kVldPollTimer = 2;  // a launched calculation
+
+// The edition's paging: up to step 3, the candidate step 0 was made from.
+inline constexpr WorkPolicy kVldWorkPolicy{3, CandidateRule::kFirstStepSource, 1000.0};
 
 namespace vld_ids {
 inline constexpr int kCalculation = 1;
@@ -63,6 +67,9 @@ class COrbanthDlgVLD : public platform::ui::Dialog, private EditionHooks, privat
   // What the window calls outside itself; tests replace them.
   struct Hooks {
     calc::StartupLoads loads = calc::SystemStartupLoads();
+    CalcEngineAccess engine = CalcEngineAccess::Default();
+    CalcPreparations preparations = StandardPreparations();
+    std::function<bool()> confirm = &ConfirmWithCalculationMessage;
     std::function<void(int code)> exit;  // the program's end on the terminate command
     std::time_t (*now)(std::time_t*) = &std::time;
   };
@@ -110,12 +117,18 @@ class COrbanthDlgVLD : public platform::ui::Dialog, private EditionHooks, privat
   vld::InstrumentMemoryTable& Memory() { return memory_; }
 
  private:
-  // EditionHooks
+  // EditionHooks: a launched worker is polled, so its results are stored into its own work.
+  void StartPollTimer(int period_ms) override;
+  void StopPollTimer() override;
+  void SetCalculationButtonText(std::string_view text) override;
+  bool ConfirmCalculation() override { return hooks_.confirm(); }
   void ShowMessage(std::string_view text) override { MessageBox(text); }
   void RedrawResultPanels() override { Paint(); }
   void ReloadCurrentWork() override { LoadCurrentWork(); }
   void Repaint() override { Invalidate(); }
   int ChooseFormulationMode(int job) override;
+  // A correction by added weight runs in the window, to its end, under the edition's policy.
+  bool CorrectByWeightInWindow(int job) override;
 
   // CommandActions
   void LoadCurrentWork() override;
@@ -135,6 +148,7 @@ class COrbanthDlgVLD : public platform::ui::Dialog, private EditionHooks, privat
   void SetInstrumentLink(int link, const std::array<int, 4>& address) override;
   void Terminate() override;
 
+  bool CorrectByWeight(int job);
   void InitializeWorkData();
   void UpdateButtonStates();
 

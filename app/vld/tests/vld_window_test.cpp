@@ -9,6 +9,9 @@
 
 #include "app/standard/tests/standard_window_fixture.h"
 #include "app/vld/tests/command_folder_fixture.h"
+#include "calc/calc_worker.h"
+#include "core/data/state/calc_progress.h"
+#include "engine/recipe/job_fields.h"
 
 namespace app {
 namespace {
@@ -71,6 +74,62 @@ TEST_F(VldWindowTest, RequestsRunOnTheCommandTimer) {
     EXPECT_EQ(exit_codes_, std::vector<int>{1});
     d.Click(vld_ids::kExit);
   });
+}
+
+// A correction through the formula goes to the worker when pressed by hand; the window polls
+// it and stores what it made into the work it was launched for.
+TEST_F(VldWindowTest, ALaunchedWorkerIsPolledAndCollected) {
+  core::WorkRecord& w = core::WorkTable[0];
+  w.TargetSpectra[0][0] = 0.5;
+  engine::BatchSize(w) = 1000.0;
+  w.CoatType = 1;
+  w.CorrectionType = 1;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  core::HistoryRecord& first = core::HistoryTable[0];
+  std::fill(std::begin(first.Formula.Ids), std::end(first.Formula.Ids), -1);
+  first.Formula.Ids[0] = 3;
+  first.Formula.Amounts[0] = 10.0;
+  engine::FinalWeight(first) = 1000.0;
+  first.TrialKind = 2;
+  first.TrialSpectra[0][0] = 0.25;
+  ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
+
+  COrbanthDlgVLD::Hooks hooks = VldHooks();
+  std::vector<std::string> started;
+  hooks.confirm = [] { return true; };
+  hooks.engine.prepare = [](int) {
+    core::ClearCalcProgress();
+    return true;
+  };
+  hooks.engine.start = [&](const calc::CalcThread& thread) {
+    started.emplace_back(thread.name);
+    core::CalcProgressBlock.CalcStatus.store(core::kCalcRunning);
+    return calc::StartCalcWorker([](std::stop_token) {
+      core::OutputRecord& best = core::OutputTable[0];
+      std::fill(std::begin(best.Formula.Ids), std::end(best.Formula.Ids), -1);
+      best.Formula.Ids[0] = 3;
+      best.Formula.Amounts[0] = 20.0;
+      best.PredictedSpectra[0][0] = 0.4;
+      best.BatchTotals[0] = 1125.0;
+      core::CalcProgressBlock.CalcStatus.store(core::kCalcDone, std::memory_order_release);
+    });
+  };
+  COrbanthDlgVLD dlg({}, hooks);
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(core::CurrentHistoryStep, 0);
+    core::WorkTable[0].CorrectionAutoMode = 1;  // held in memory only
+    d.Click(vld_ids::kCalculation);
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_TRUE(d.TimerRunning(kVldPollTimer));
+    calc::WaitCalcWorker();
+    ASSERT_TRUE(d.FireTimer(kVldPollTimer));
+    EXPECT_FALSE(dlg.Core().Calc().Active());
+    EXPECT_FALSE(d.TimerRunning(kVldPollTimer));
+    d.Click(vld_ids::kExit);
+  });
+  core::ClearHistoryData(0);
+  ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryRead), 0);
+  EXPECT_EQ(core::HistoryTable[1].Formula.Amounts[0], 20.0);
 }
 
 TEST(VldClickRegionTest, EdgesBelongToTheRegionAndTheFirstWins) {
