@@ -97,10 +97,12 @@ void BM_PartialSortReference(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
+std::filesystem::path BenchRoot() { return std::filesystem::temp_directory_path() / "orbanth_vld_bench"; }
+
 // A data folder of empty work files under a private drive root, as a new installation has.
 std::string WorkListFolder() {
   static const std::string folder = [] {
-    const auto root = std::filesystem::temp_directory_path() / "orbanth_vld_bench";
+    const auto root = BenchRoot();
     std::filesystem::remove_all(root);
     platform::fs::SetDriveRoot(root);
     core::DataFolder = "C:\\Bench\\Data";
@@ -141,5 +143,6 @@ int main(int argc, char** argv) {
   }
   if (const double list = reporter.Rate("BM_WorkList"); list > 0)
     bench::PrintGoal("Work-list command, 200 works", 1 / list, 1 / reporter.BestRate("BM_WorkList"), "s", "<", 0.3);
+  std::filesystem::remove_all(BenchRoot());
   return 0;
 }
