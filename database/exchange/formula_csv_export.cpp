@@ -59,8 +59,8 @@ Headings LayerHeadings() {
 // Writes the formula lines of one layout and keeps the percent sum of the current block.
 class FormulaLines {
  public:
-  FormulaLines(std::string& out, const core::GroupedFormula& formula, double total)
-      : out_(out), formula_(formula), total_(total) {}
+  FormulaLines(std::string& out, const core::GroupedFormula& formula, double total, std::string balance_code)
+      : out_(out), formula_(formula), total_(total), balance_code_(std::move(balance_code)) {}
 
   // Slots first..last (0-based within the grouped formula), in order.
   // The slots of one layer of the coat type, in slot order.
@@ -74,9 +74,7 @@ class FormulaLines {
     const double percent = 100.0 - block_sum_;
     const double weight = percent * total_ / 100.0;
     if (!(weight > 0.05)) return;
-    const int line = core::CurrentPaintSystem;
-    const std::string& code = line >= 0 && line < 3 ? FormulaCsvBalanceCodes[line] : std::string();
-    Line(code, percent);
+    Line(balance_code_, percent);
   }
 
  private:
@@ -96,14 +94,23 @@ class FormulaLines {
   std::string& out_;
   const core::GroupedFormula& formula_;
   double total_;
+  std::string balance_code_;
   double block_sum_ = 0.0;
 };
 
-std::string CsvText(const core::WorkRecord& w, const core::GroupedFormula& formula, double total, std::time_t now) {
+std::string OutputComment(int output) {
+  return output >= 0 && output < core::kOutputCount ? text::FromField(core::OutputTable[output].Comment)
+                                                    : std::string();
+}
+
+std::string PaintSystemBalanceCode() {
+  const int line = core::CurrentPaintSystem;
+  return line >= 0 && line < 3 ? FormulaCsvBalanceCodes[line] : std::string();
+}
+
+std::string CsvText(const core::WorkRecord& w, const core::GroupedFormula& formula, double total, std::time_t now,
+                    const std::string& comment, const std::string& balance_code) {
   std::string out = "\t\t\t" + CTimeText(now) + " \r\n";
-  const int output = core::CurrentOutput;
-  const std::string comment =
-      output >= 0 && output < core::kOutputCount ? text::FromField(core::OutputTable[output].Comment) : std::string();
   const std::string folder = core::DataFolder.size() > 3 ? core::DataFolder.substr(3) : std::string();
   for (const std::string& line : {text::FromField(w.Name), text::FromField(w.HeaderText1),
                                   text::FromField(w.HeaderText2), text::FromField(w.HeaderText3),
@@ -111,7 +118,7 @@ std::string CsvText(const core::WorkRecord& w, const core::GroupedFormula& formu
     out += text::Format("%s\r\n", line.c_str());
   if (w.CoatType == 0 || w.CoatType == 3) out += "\r\n";
 
-  FormulaLines lines(out, formula, total);
+  FormulaLines lines(out, formula, total, balance_code);
   const Headings headings = LayerHeadings();
   if (core::IsSingleLayerGrouped(w.CoatType)) {
     lines.Layer(w.CoatType, 0);
@@ -167,7 +174,9 @@ void ExportFormulaCsv(int source, int a, std::time_t now) {
   const double total =
       source == kFormulaCsvOutput ? engine::BatchSize(w) : engine::WeightBeforeAdding(core::HistoryTable[a]);
   const std::string base = FormulaCsvBasePath(work, a);
-  if (!platform::fs::WriteFileAtomically(base + ".csv", CsvText(w, formula, total, now))) {
+  if (!platform::fs::WriteFileAtomically(
+          base + ".csv",
+          CsvText(w, formula, total, now, OutputComment(core::CurrentOutput), PaintSystemBalanceCode()))) {
     Message("Can't Open Export File !!");
     return;
   }
@@ -175,5 +184,23 @@ void ExportFormulaCsv(int source, int a, std::time_t now) {
 }
 
 void ExportFormulaCsv(int source, int a) { ExportFormulaCsv(source, a, std::time(nullptr)); }
+
+bool WriteFormulaCsvHandOver(const FormulaCsvHandOver& h, std::time_t now) {
+  const int work = core::CurrentWork;
+  const int limit = h.source == kFormulaCsvOutput ? core::kOutputCount : core::kHistorySteps;
+  if ((h.source != kFormulaCsvOutput && h.source != kFormulaCsvHistory) || h.a < 0 || h.a >= limit || work < 0 ||
+      work >= core::kWorkCount)
+    return false;
+  const core::WorkRecord& w = core::WorkTable[work];
+  const core::GroupedFormula& formula =
+      h.source == kFormulaCsvOutput ? core::OutputTable[h.a].Formula : core::HistoryTable[h.a].Formula;
+  if (!platform::fs::WriteFileAtomically(
+          h.base + ".csv", CsvText(w, formula, h.batch_weight, now, OutputComment(h.notes_output), h.balance_code)))
+    return false;
+  const core::AngleSpectra& spectra =
+      h.source == kFormulaCsvOutput ? core::OutputTable[h.a].PredictedSpectra : core::HistoryTable[h.a].TrialSpectra;
+  WriteFlakeBitmap(spectra, core::BuildSampleImagePath(core::kImageSourceBlank, 0, 0, 0, 0, 2), h.base);
+  return true;
+}
 
 }  // namespace database

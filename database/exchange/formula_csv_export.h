@@ -28,6 +28,20 @@ extern std::string FormulaCsvBalanceCodes[3];
 void ExportFormulaCsv(int source, int a, std::time_t now);
 void ExportFormulaCsv(int source, int a);
 
+// A hand-over of one formula in the same layout under a name of the caller's: the notes of
+// output `notes_output`, the weights from `batch_weight` and the balance line named
+// `balance_code`. Both files are written whole; nothing is shown. False, with no picture,
+// when the CSV cannot be written or the source or number is outside the tables.
+struct FormulaCsvHandOver {
+  int source = kFormulaCsvOutput;
+  int a = 0;
+  int notes_output = 0;
+  double batch_weight = 0.0;
+  std::string balance_code;
+  std::string base;  // the path of both files without their extension
+};
+bool WriteFormulaCsvHandOver(const FormulaCsvHandOver& handover, std::time_t now);
+
 // The path of both files without their extension (".csv", ".bmp").
 std::string FormulaCsvBasePath(int work, int a);
 

@@ -18,6 +18,7 @@ enum class EditionWindow : std::uint8_t {
   kCommandFile,      // the command-file main window
   kUnattendedMerge,  // the unattended database-merge window
   kTouchMenu,        // the touch edition's menu window
+  kCommandFolder,    // the five-language window driven through the command folder
 };
 
 // What the start menu's painter-mode button does.
@@ -153,6 +154,12 @@ inline constexpr EditionProfile kEditionProfiles[] = {
      .basic_hit_load = true,
      .eight_language_layout = EightLanguageLayout::kStandard,
      .last_reading_number = 10},
+    // The five-language edition beside Dunmark, driven by another program through its
+    // command folder.
+    {.code = 7,
+     .available = true,
+     .main_window = EditionWindow::kCommandFolder,
+     .languages = edition_detail::kFiveLanguages},
     {.code = 8,
      .available = true,
      .main_window = EditionWindow::kTablet,

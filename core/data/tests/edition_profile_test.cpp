@@ -39,6 +39,7 @@ TEST(EditionProfileTest, EachEditionSwitchesWhatItsWindowsAndServicesSay) {
        {0, 4, 5, 6, 7, 8, 9, 10},
        EditionSplash::kEightLanguage,
        3},
+      {7, EditionWindow::kCommandFolder, false, PainterMode::kHiddenOnly, {0, 1, 2, 3, 4}, EditionSplash::kNone, 0},
       {8, EditionWindow::kTablet, false, PainterMode::kTabletWindow, {0, 5, 9}, EditionSplash::kNone, 0},
       {9, EditionWindow::kStartMenu, false, PainterMode::kStandardWindow, {0}, EditionSplash::kNone, 0},
       {10, EditionWindow::kNone, false, PainterMode::kHiddenOnly, {0, 5, 9}, EditionSplash::kNone, 0},
@@ -120,7 +121,7 @@ TEST(EditionProfileTest, TheEightLanguageEditionsEachHaveTheirOwnPaintSystems) {
 }
 
 TEST(EditionProfileTest, ACodeThatNamesNoEditionHasTheEmptyProfile) {
-  for (std::int32_t code : {4, 6, 7, 11, 14, 15, 19, -1, INT_MIN, INT_MAX}) {
+  for (std::int32_t code : {4, 6, 11, 14, 15, 19, -1, INT_MIN, INT_MAX}) {
     SCOPED_TRACE(code);
     const EditionProfile& p = ProfileFor(code);
     EXPECT_EQ(&p, &kUnknownEdition);

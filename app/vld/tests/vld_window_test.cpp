@@ -1,0 +1,148 @@
+// The five-language window over a private data folder: its start-up status, requests through
+// its command timer, its click regions, and a screenshot.
+
+#include "app/vld/vld_window.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/standard/tests/standard_window_fixture.h"
+#include "app/vld/tests/command_folder_fixture.h"
+#include "calc/calc_worker.h"
+#include "core/data/state/calc_progress.h"
+#include "engine/recipe/job_fields.h"
+
+namespace app {
+namespace {
+
+namespace testkit = platform::testkit;
+
+class VldWindowTest : public standard_testing::StandardWindowTest {
+ protected:
+  COrbanthDlgVLD::Hooks VldHooks() {
+    COrbanthDlgVLD::Hooks h;
+    h.loads = Hooks().loads;
+    h.exit = [this](int code) { exit_codes_.push_back(code); };
+    return h;
+  }
+  std::filesystem::path Folder() const { return platform::fs::HostPath(vld::CommandFolderPath()); }
+  std::string File(const std::string& name) const {
+    const auto bytes = platform::fs::ReadWholeFile((Folder() / name).string());
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("<none>");
+  }
+  // Drops a request and gives the window the two ticks that take and run it.
+  void Request(testkit::Driver& d, const std::string& line) {
+    std::ofstream(Folder() / "Command.txt", std::ios::binary) << line;
+    ASSERT_TRUE(d.FireTimer(kVldCommandTimer));
+    ASSERT_TRUE(d.FireTimer(kVldCommandTimer));
+  }
+  std::vector<int> exit_codes_;
+};
+
+TEST_F(VldWindowTest, RequestsRunOnTheCommandTimer) {
+  COrbanthDlgVLD dlg({}, VldHooks());
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(File("VLD_Status.txt"), "2:Start Proccess");
+    EXPECT_TRUE(d.TimerRunning(kVldCommandTimer));
+
+    Request(d, "4,5,C3\r\n");
+    EXPECT_EQ(File("VLD_Status.txt"), "5:Error Command");
+    EXPECT_EQ(File("VLD_ErroCmnd.txt"), "4-0:4-5-C3-------");
+    EXPECT_EQ(core::CurrentWork, 4);
+
+    // The work list loads every work from its files and comes back to the current one.
+    Request(d, "2\r\n");
+    EXPECT_EQ(vld::testing::Lines(File("WorkList.txt")).size(), 402u);
+    EXPECT_EQ(File("VLD_Status.txt"), "1:Idling");
+    EXPECT_EQ(core::CurrentWork, 4);
+
+    // While the window runs a calculation of its own no request is taken.
+    dlg.Core().Gate().Enter(BusyActivity::kWorker);
+    std::ofstream(Folder() / "Command.txt", std::ios::binary) << "5,3\r\n";
+    ASSERT_TRUE(d.FireTimer(kVldCommandTimer));
+    EXPECT_TRUE(std::filesystem::exists(Folder() / "Command.txt"));
+    dlg.Core().Gate().Leave(BusyActivity::kWorker);
+
+    Request(d, "5,3\r\n");
+    EXPECT_EQ(core::CurrentWork, 2);
+    EXPECT_EQ(File("VLD_Status.txt"), "1:Idling");
+    EXPECT_TRUE(d.Screenshot("vld_window.png"));
+
+    Request(d, "9\r\n");
+    EXPECT_EQ(File("VLD_Status.txt"), "");
+    EXPECT_EQ(exit_codes_, std::vector<int>{1});
+    d.Click(vld_ids::kExit);
+  });
+}
+
+// A correction through the formula goes to the worker when pressed by hand; the window polls
+// it and stores what it made into the work it was launched for.
+TEST_F(VldWindowTest, ALaunchedWorkerIsPolledAndCollected) {
+  core::WorkRecord& w = core::WorkTable[0];
+  w.TargetSpectra[0][0] = 0.5;
+  engine::BatchSize(w) = 1000.0;
+  w.CoatType = 1;
+  w.CorrectionType = 1;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  core::HistoryRecord& first = core::HistoryTable[0];
+  std::fill(std::begin(first.Formula.Ids), std::end(first.Formula.Ids), -1);
+  first.Formula.Ids[0] = 3;
+  first.Formula.Amounts[0] = 10.0;
+  engine::FinalWeight(first) = 1000.0;
+  first.TrialKind = 2;
+  first.TrialSpectra[0][0] = 0.25;
+  ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
+
+  COrbanthDlgVLD::Hooks hooks = VldHooks();
+  std::vector<std::string> started;
+  hooks.confirm = [] { return true; };
+  hooks.engine.prepare = [](int) {
+    core::ClearCalcProgress();
+    return true;
+  };
+  hooks.engine.start = [&](const calc::CalcThread& thread) {
+    started.emplace_back(thread.name);
+    core::CalcProgressBlock.CalcStatus.store(core::kCalcRunning);
+    return calc::StartCalcWorker([](std::stop_token) {
+      core::OutputRecord& best = core::OutputTable[0];
+      std::fill(std::begin(best.Formula.Ids), std::end(best.Formula.Ids), -1);
+      best.Formula.Ids[0] = 3;
+      best.Formula.Amounts[0] = 20.0;
+      best.PredictedSpectra[0][0] = 0.4;
+      best.BatchTotals[0] = 1125.0;
+      core::CalcProgressBlock.CalcStatus.store(core::kCalcDone, std::memory_order_release);
+    });
+  };
+  COrbanthDlgVLD dlg({}, hooks);
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(core::CurrentHistoryStep, 0);
+    core::WorkTable[0].CorrectionAutoMode = 1;  // held in memory only
+    d.Click(vld_ids::kCalculation);
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_TRUE(d.TimerRunning(kVldPollTimer));
+    calc::WaitCalcWorker();
+    ASSERT_TRUE(d.FireTimer(kVldPollTimer));
+    EXPECT_FALSE(dlg.Core().Calc().Active());
+    EXPECT_FALSE(d.TimerRunning(kVldPollTimer));
+    d.Click(vld_ids::kExit);
+  });
+  core::ClearHistoryData(0);
+  ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryRead), 0);
+  EXPECT_EQ(core::HistoryTable[1].Formula.Amounts[0], 20.0);
+}
+
+TEST(VldClickRegionTest, EdgesBelongToTheRegionAndTheFirstWins) {
+  struct Case {
+    int x, y, region;
+  };
+  const Case cases[] = {
+      {32, 248, 1},   {94, 281, 1},   {95, 281, 0},   {32, 299, 2},   {449, 330, 3},  {389, 346, 5},  {416, 374, 5},
+      {417, 374, 0},  {157, 561, 9},  {148, 561, 18}, {380, 599, 11}, {381, 562, 10}, {381, 563, 12}, {32, 610, 13},
+      {447, 642, 16}, {1062, 16, 17}, {1146, 40, 17}, {1147, 40, 0},  {0, 0, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(VldClickRegion({c.x, c.y}), c.region) << c.x << "," << c.y;
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,604 @@
+#include "app/vld/vld_window.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "app/commandfile/correction_command.h"
+#include "app/commandfile/instrument_memory.h"
+#include "app/tablet/tablet_correction.h"
+#include "app/vld/database_search.h"
+#include "app/vld/dunmark_handover.h"
+#include "app/vld/match_indicator.h"
+#include "app/vld/vld_correction_policy_fallback.h"
+#include "core/colour/delta_e.h"
+#include "core/colour/tristimulus.h"
+#include "core/data/program_exit.h"
+#include "core/data/records/history_files.h"
+#include "core/data/records/master_files.h"
+#include "core/data/records/output_files.h"
+#include "core/data/records/settings_file.h"
+#include "core/data/records/target_files.h"
+#include "core/data/records/trace_log.h"
+#include "core/data/settings_block.h"
+#include "core/data/startup_settings.h"
+#include "core/data/state/calculation_state.h"
+#include "core/data/state/command_folder_window.h"
+#include "core/data/state/device_exchange.h"
+#include "core/data/state/instrument_memory.h"
+#include "core/data/state/measurement_buffer.h"
+#include "core/data/trial_marks.h"
+#include "core/data/work_tables.h"
+#include "database/master_start.h"
+#include "database/store/master_info.h"
+#include "gui/candidates/command_file_dialog.h"
+#include "gui/common/not_built.h"
+#include "gui/panels/command_panels.h"
+#include "instruments/byk_micro_tri.h"
+#include "instruments/byk_multi.h"
+#include "platform/fs/fs.h"
+#include "platform/text/text.h"
+#include "platform/thread/thread.h"
+#include "platform/ui/window.h"
+
+namespace app {
+
+namespace gfx = platform::gfx;
+namespace ui = platform::ui;
+namespace id = vld_ids;
+using platform::text::Format;
+using platform::text::FromField;
+using ui::ControlKind;
+
+namespace {
+
+constexpr std::uint32_t kHid = ui::kHidden;
+constexpr gfx::Color kPanelColour = gfx::RGB(39, 37, 40);
+
+constexpr ui::ControlTemplate kControls[] = {
+    {id::kDataFolderLabel, ControlKind::kStatic, "", 1, 1, 119, 10},
+    {id::kPreviousWork, ControlKind::kButton, "<", 145, 1, 13, 10, ui::WS_TABSTOP},
+    {id::kNumber, ControlKind::kButton, "Number", 159, 1, 39, 10, ui::WS_TABSTOP},
+    {id::kNextWork, ControlKind::kButton, ">", 200, 1, 13, 10, ui::WS_TABSTOP},
+    {id::kCandidateHistory, ControlKind::kButton, "Candidate/History", 268, 1, 69, 10, ui::WS_TABSTOP},
+    {id::kFormulaPanel, ControlKind::kFrame, "", 1, 13, 171, 196},
+    {id::kSummaryPanel, ControlKind::kFrame, "", 173, 13, 97, 196},
+    {id::kInstrumentPanel, ControlKind::kFrame, "", 271, 13, 66, 196},
+    {id::kSearch, ControlKind::kButton, "Search", 1, 210, 42, 15, ui::WS_TABSTOP},
+    {id::kSac, ControlKind::kButton, "SAC", 45, 210, 42, 15, ui::WS_TABSTOP},
+    {id::kCalculation, ControlKind::kButton, "Correction", 89, 210, 42, 15, ui::WS_TABSTOP},
+    {id::kSendToDunmark, ControlKind::kButton, "Sent to Dunmark", 149, 212, 92, 13, ui::WS_TABSTOP},
+    {id::kExit, ControlKind::kButton, "Exit", 296, 212, 40, 13, ui::WS_TABSTOP},
+    // Reached through the click regions and the command folder.
+    {id::kWorkName, ControlKind::kEdit, "", 1, 230, 60, 12, 0, 0, kHid},
+    {id::kWorkNumber, ControlKind::kStatic, "", 64, 230, 30, 12, 0, 0, kHid},
+    {id::kPreviousCandidate, ControlKind::kButton, "<", 100, 230, 13, 10, 0, 0, kHid},
+    {id::kNextCandidate, ControlKind::kButton, ">", 115, 230, 13, 10, 0, 0, kHid},
+    {id::kPreviousStep, ControlKind::kButton, "<", 130, 230, 13, 10, 0, 0, kHid},
+    {id::kNextStep, ControlKind::kButton, ">", 145, 230, 13, 10, 0, 0, kHid},
+    {id::kMeasureTarget, ControlKind::kButton, "Measure of Target", 160, 230, 40, 10, 0, 0, kHid},
+    {id::kMeasureTrial, ControlKind::kButton, "Measure of Trial", 200, 230, 40, 10, 0, 0, kHid},
+    {id::kDataClear, ControlKind::kButton, "Data Clear", 240, 230, 40, 10, 0, 0, kHid},
+    {id::kSolid, ControlKind::kButton, "Solid", 280, 230, 20, 10, 0, 0, kHid},
+    {id::kMetallic, ControlKind::kButton, "Metallic", 300, 230, 20, 10, 0, 0, kHid},
+    {id::kPrint, ControlKind::kButton, "Print", 1, 242, 20, 10, 0, 0, kHid},
+    {id::kOption, ControlKind::kButton, "Option", 25, 242, 20, 10, 0, 0, kHid},
+};
+constexpr ui::DialogTemplate kTemplate{
+    kVldWindowId, "", 338, 227, "Arial Black", 10, ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::WS_MINIMIZEBOX,
+    kControls};
+
+struct Region {
+  gfx::Rect r;
+  int control;  // the button whose handler runs; 0 none
+};
+constexpr Region kRegions[] = {
+    {{32, 248, 94, 281}, 0},
+    {{32, 299, 234, 330}, id::kSolid},
+    {{245, 299, 449, 330}, id::kMetallic},
+    {{32, 346, 147, 374}, id::kNumber},
+    {{389, 346, 416, 374}, id::kPreviousWork},
+    {{419, 346, 444, 374}, id::kNextWork},
+    {{32, 521, 148, 554}, id::kMeasureTarget},
+    {{157, 521, 271, 554}, id::kMeasureTrial},
+    {{157, 561, 271, 594}, id::kSac},  // the calculation button while a step is shown
+    {{312, 521, 447, 562}, id::kCandidateHistory},
+    {{312, 561, 380, 599}, id::kNextStep},
+    {{381, 561, 447, 599}, id::kNextStep},
+    {{32, 610, 165, 642}, id::kSendToDunmark},
+    {{173, 610, 264, 642}, id::kPrint},
+    {{272, 610, 364, 642}, id::kOption},
+    {{386, 610, 447, 642}, id::kExit},
+    {{1062, 16, 1146, 40}, id::kDataClear},
+    {{32, 561, 148, 594}, id::kSearch},
+};
+
+core::WorkRecord& Work() { return core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)]; }
+
+bool HasMemory(int model) {
+  return (model >= 19 && model <= 21) || model == 33 || model == 34 || model == 41 || model == 42;
+}
+
+// The instrument's name on the instrument panel.
+const char* InstrumentName(int model) {
+  switch (model) {
+    case 20:
+      return "BYK TRI 5 agl ASTM";
+    case 34:
+      return "BYK MTC 5 agl";
+    case 42:
+      return "BYK MTE 5 agl";
+    default:
+      return "Other SPECTRO";
+  }
+}
+
+}  // namespace
+
+int VldClickRegion(ui::Point pt) {
+  for (std::size_t i = 0; i < std::size(kRegions); ++i) {
+    const gfx::Rect& r = kRegions[i].r;
+    if (pt.x >= r.left && pt.x <= r.right && pt.y >= r.top && pt.y <= r.bottom) return static_cast<int>(i) + 1;
+  }
+  return 0;
+}
+
+COrbanthDlgVLD::COrbanthDlgVLD(ui::Window parent, Hooks hooks)
+    : Dialog(kTemplate, parent),
+      hooks_(std::move(hooks)),
+      loop_(*this, memory_),
+      core_(*this, {kVldWorkPolicy, hooks_.preparations, hooks_.engine, {}}) {}
+
+COrbanthDlgVLD::~COrbanthDlgVLD() = default;
+
+void COrbanthDlgVLD::DoDataExchange(ui::DataExchange& dx) {
+  ui::DDX_Text(dx, id::kDataFolderLabel, data_folder_);
+  ui::DDX_Text(dx, id::kWorkNumber, work_number_);
+  ui::DDX_Text(dx, id::kWorkName, work_name_);
+}
+
+void COrbanthDlgVLD::InitializeWorkData() {
+  core::ReadStartupSettings({.write_system_copy = true, .fill_term_captions = true});
+  core::SettingsBlock.PaintSystemSetting = static_cast<std::int16_t>(std::clamp(core::PaintLineSelector, 0, 3));
+  ResetWorkTablesForStart();
+  calc::RunStartupLoads(std::stop_token{}, hooks_.loads);
+  core::MeasureConditions.MeasureType =
+      core::CurrentInstrumentModel == 41 || core::CurrentInstrumentModel == 42 ? 3 : 0;
+  core::BaseDataReady.store(1);
+  core::ReferenceCorrectionSwitch.store(0);
+  core::AccessDbMasterFile(core::kDbMasterRead);
+  database::BuildDbMasterData();
+}
+
+bool COrbanthDlgVLD::OnInitDialog() {
+  Dialog::OnInitDialog();
+  loop_.WriteStatusFile(vld::kStateWakeUp, 0);
+  InitializeWorkData();
+  core::CurrentWork = 0;
+  LoadCurrentWork();
+  const int coat = Work().CoatType;
+  if (coat == 3)
+    core::FinishKind = 1;
+  else if (coat >= 0 && coat <= 7)
+    core::FinishKind = 0;
+  if (core::CurrentLanguage < 0 || core::CurrentLanguage > 4) core::CurrentLanguage = 0;
+  core::PanelMessageMode = 0;
+  data_folder_ = core::DataFolder.size() > 3 ? core::DataFolder.substr(3) : std::string();
+  static constexpr const char* kGrades[4] = {"WN.bmp", "W1.bmp", "W2.bmp", "W3.bmp"};
+  // A missing grade picture leaves that grade without a picture.
+  for (int g = 0; g < 4; ++g)
+    if (!grade_pictures_[g].Load(platform::fs::HostPath(std::string("C:\\Corvane\\TL_OSD\\") + kGrades[g])))
+      grade_pictures_[g] = gfx::Image{};
+  background_ = gfx::Brush::Solid(kPanelColour);
+  UpdateButtonStates();
+  UpdateData(false);
+  loop_.WriteStatusFile(vld::kStateStartProcess, 0);
+  loop_.set_state(vld::kLoopPoll);
+  SetTimer(kVldCommandTimer, kVldCommandTimerMs);
+  return true;
+}
+
+gfx::Brush COrbanthDlgVLD::OnCtlColor(gfx::Canvas& dc, ui::Window wnd, int ctl_color) {
+  Dialog::OnCtlColor(dc, wnd, ctl_color);
+  return gfx::Brush::Null();
+}
+
+void COrbanthDlgVLD::OnPaint() {
+  char time_text[core::kDbTimeBufferSize] = {};
+  core::AccessDbUpdateTime(core::kDbTimeRead, time_text);
+  time_text[core::kDbTimeBufferSize - 1] = 0;
+  std::string db(time_text);
+  db = db.substr(0, db.find_first_of("\r\n"));
+  SetWindowText("Dunmark 2 Ver.2.2.1.2 DB:" + db);
+  Paint();
+  Dialog::OnPaint();
+}
+
+void COrbanthDlgVLD::Paint() {
+  DrawFormulaPanel();
+  DrawFormulationSummary();
+  DrawInstrumentInfo();
+  UpdateButtonStates();
+}
+
+void COrbanthDlgVLD::OnTimer(std::uintptr_t timer) {
+  if (timer == kVldCommandTimer) core_.RunCommandTick([this] { loop_.OnTimer(); });
+  if (timer == kVldPollTimer) core_.OnPollTimer();
+  Dialog::OnTimer(timer);
+}
+
+// --- panels
+
+void COrbanthDlgVLD::DrawFormulaPanel() {
+  const gui::panels::CommandPanelDisplay display{.wait_panel_state = core::PanelMessageMode,
+                                                 .solid_panel_mode = core::FinishKind};
+  gui::panels::DrawCommandMainPanel(GetDlgItem(id::kFormulaPanel), core::CurrentWork, display);
+}
+
+void COrbanthDlgVLD::DrawFormulationSummary() {
+  const gui::panels::CommandPanelDisplay display{.wait_panel_state = core::PanelMessageMode,
+                                                 .solid_panel_mode = core::FinishKind};
+  ui::Window panel = GetDlgItem(id::kSummaryPanel);
+  const gui::panels::SummaryTexts texts = gui::panels::DrawFormulationSummary(panel, core::CurrentWork, display);
+  work_number_ = texts.work_number;
+  work_name_ = texts.work_name;
+  // The traffic-light style shows the grade picture where the percentage bar stands.
+  if (core::CurrentIndicator != vld::kTrafficLight) return;
+  const vld::MatchIndicator m = vld::ShownMatchIndicator();
+  if (m.picture.empty()) return;
+  const int index = m.state == 0 ? 0 : 3 - m.grade;  // WN, then W1 (far) .. W3 (close)
+  const gfx::Image& picture = grade_pictures_[index];
+  const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
+  if (!dc || picture.IsNull()) return;
+  dc->BitBlt(63, 276, picture.Width(), picture.Height(), picture, 0, 0, gfx::SRCCOPY);
+}
+
+void COrbanthDlgVLD::DrawInstrumentInfo() {
+  ui::Window panel = GetDlgItem(id::kInstrumentPanel);
+  const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
+  if (!dc) return;
+  dc->FillSolidRect(panel.GetClientRect(), kPanelColour);
+  dc->SetBkMode(gfx::TRANSPARENT);
+  dc->SelectFont(
+      gfx::Font::Create(14, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::DEFAULT_CHARSET, "MS Gothic"));
+  dc->SetTextColor(gfx::RGB(100, 255, 100));
+  dc->TextOut(10, 20, Format("SPECTRO = %d", core::CurrentInstrumentModel));
+  dc->TextOut(10, 35, InstrumentName(core::CurrentInstrumentModel));
+  dc->SetTextColor(gfx::RGB(100, 255, 255));
+  const vld::CommandFields& f = loop_.fields();
+  for (int i = 0; i < 4; ++i) dc->TextOut(10, 60 + 15 * i, Format("CMD%d:%s", i + 1, f[i].c_str()));
+}
+
+void COrbanthDlgVLD::UpdateButtonStates() {
+  const bool candidate_view = core::CurrentHistoryStep == -1;
+  for (int control : {id::kPreviousCandidate, id::kNextCandidate}) GetDlgItem(control).EnableWindow(candidate_view);
+}
+
+// --- the work
+
+void COrbanthDlgVLD::LoadCurrentWork() {
+  core_.Work().Reload();
+  core_.Work().PickShownStep();
+}
+
+int COrbanthDlgVLD::ChooseFormulationMode(int job) { return StandardFormulationMode(job); }
+
+void COrbanthDlgVLD::StartPollTimer(int period_ms) { SetTimer(kVldPollTimer, static_cast<unsigned>(period_ms)); }
+
+void COrbanthDlgVLD::StopPollTimer() { KillTimer(kVldPollTimer); }
+
+void COrbanthDlgVLD::SetCalculationButtonText(std::string_view text) { SetDlgItemText(id::kCalculation, text); }
+
+// --- handlers: each asks the gate first
+
+void COrbanthDlgVLD::OnLButtonUp(unsigned /*flags*/, ui::Point pt) {
+  const int r = VldClickRegion(pt);
+  if (core::PaintLineSelector == 1 && r >= 1 && r <= 3) {
+    OnSolid();
+    return;
+  }
+  if (r == 0 || kRegions[r - 1].control == 0) return;
+  const int control = kRegions[r - 1].control;
+  if (r == 9 && core::CurrentHistoryStep != -1) {
+    OnCalculation();
+    return;
+  }
+  SendMessage(ui::WM_COMMAND, static_cast<std::uintptr_t>(control), 0);
+}
+
+void COrbanthDlgVLD::OnCalculation() {
+  const bool running = core_.Calc().Active();
+  if (!running && !gate_.MayAct()) return;
+  core_.OnCalculation(core::CurrentWork);
+  Paint();
+}
+
+void COrbanthDlgVLD::OnSearch() {
+  if (!gate_.MayAct()) return;
+  BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
+  Search();
+  Paint();
+}
+
+void COrbanthDlgVLD::OnSearchAndCorrection() {
+  if (!gate_.MayAct()) return;
+  SearchAndCorrect();
+  Paint();
+}
+
+void COrbanthDlgVLD::OnSolid() {
+  if (!gate_.MayAct() || core::CurrentHistoryStep != -1) return;
+  core::FinishKind = 1;
+  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+  DrawFormulaPanel();
+  DrawFormulationSummary();
+}
+
+void COrbanthDlgVLD::OnMetallic() {
+  if (!gate_.MayAct() || core::CurrentHistoryStep != -1) return;
+  core::FinishKind = 0;
+  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+  DrawFormulaPanel();
+  DrawFormulationSummary();
+}
+
+void COrbanthDlgVLD::OnPreviousWork() {
+  if (!gate_.MayAct() || core::CurrentWork <= 0) return;
+  --core::CurrentWork;
+  LoadCurrentWork();
+  Paint();
+  UpdateData(false);
+}
+
+void COrbanthDlgVLD::OnNextWork() {
+  if (!gate_.MayAct() || core::CurrentWork >= core::kWorkCount - 1) return;
+  ++core::CurrentWork;
+  LoadCurrentWork();
+  Paint();
+  UpdateData(false);
+}
+
+void COrbanthDlgVLD::OnPreviousCandidate() {
+  if (!gate_.MayAct() || core::CurrentHistoryStep >= 0 || core::CurrentOutput <= 0) return;
+  --core::CurrentOutput;
+  Paint();
+}
+
+void COrbanthDlgVLD::OnNextCandidate() {
+  if (!gate_.MayAct() || core::CurrentHistoryStep >= 0 || core::CurrentOutput >= core::kOutputCount - 1) return;
+  ++core::CurrentOutput;
+  Paint();
+}
+
+void COrbanthDlgVLD::OnNextStep() {
+  if (!gate_.MayAct()) return;
+  // The pager runs through the candidate view and the steps made so far, up to step 3.
+  const int next = core::CurrentHistoryStep + 1;
+  if (next > core_.Work().policy().last_pager_step || core::HistoryTable[next].TrialKind == 0)
+    core::CurrentHistoryStep = -1;
+  else
+    core::CurrentHistoryStep = next;
+  Paint();
+}
+
+void COrbanthDlgVLD::OnCandidateHistory() {
+  if (!gate_.MayAct()) return;
+  gui::candidates::RunCommandFileCandidates();
+  LoadCurrentWork();
+  Paint();
+}
+
+void COrbanthDlgVLD::OnMeasureTarget() {
+  if (!gate_.MayAct()) return;
+  if (MeasureTarget() < 0) MessageBox("There is no data.");
+  Paint();
+}
+
+void COrbanthDlgVLD::OnMeasureTrial() {
+  if (!gate_.MayAct()) return;
+  if (core::CurrentHistoryStep < 0) core::CurrentHistoryStep = 0;
+  if (MeasureTrial() < 0) MessageBox("There is no data.");
+  Paint();
+}
+
+void COrbanthDlgVLD::OnDataClear() {
+  if (!gate_.MayAct()) return;
+  DataClear();
+  Paint();
+}
+
+void COrbanthDlgVLD::OnSendToDunmark() {
+  if (!gate_.MayAct()) return;
+  vld::SendToDunmark(hooks_.now(nullptr));
+}
+
+void COrbanthDlgVLD::OnExit() {
+  if (!gate_.MayAct()) return;
+  KillTimer(kVldCommandTimer);
+  OnCancel();
+}
+
+void COrbanthDlgVLD::OnNotBuilt(int control) {
+  if (!gate_.MayAct()) return;
+  if (control == id::kPrint) gui::NotBuilt("The formulation printout");
+  if (control == id::kOption) gui::NotBuilt("The option dialog");
+  if (control == id::kNumber) gui::NotBuilt("The work number picker");
+}
+
+// --- what the commands run
+
+int COrbanthDlgVLD::ReadInstrumentMemory(int request) {
+  const int r = app::commandfile::ReadInstrumentMemory(request);
+  if (r < 0 || request < 0) return r;
+  vld::MemoryReading& into = memory_[0];
+  into.spectra = core::ReceivedSpectra[0];
+  into.name = FromField(core::ReceivedNames[0]);
+  into.date_time = FromField(core::ReceivedDateTimes[0]);
+  return r;
+}
+
+int COrbanthDlgVLD::CountStoredReadings() {
+  const int model = core::CurrentInstrumentModel;
+  if (!HasMemory(model)) return 0;
+  if (model <= 21) return instruments::BykMacCountStored();
+  std::vector<std::string> names, ids;
+  return instruments::BykXmlRetrieveMeasurementIds(names, ids);
+}
+
+int COrbanthDlgVLD::ReadStoredReading(int number, vld::MemoryReading& into) {
+  const int model = core::CurrentInstrumentModel;
+  const int r = model <= 21 ? instruments::BykMacMeasure(0, number) : instruments::MeasureBykXml(0, number);
+  if (r < 0) return r;
+  into.spectra = core::MeasurementBuffer.Slots[0];
+  const core::MeasuredSampleLabelRecord& label = core::MeasuredSampleLabel;
+  into.name = FromField(label.Label);
+  into.date_time = FromField(label.Date) + " " + FromField(label.Time);
+  return r;
+}
+
+void COrbanthDlgVLD::CloseInstrument() {
+  instruments::BykXmlConnection(1);
+  platform::thread::SleepMs(200);
+}
+
+int COrbanthDlgVLD::MeasureTarget() {
+  const vld::MemoryReading& reading = memory_[static_cast<std::size_t>(std::clamp(loop_.memory_slot(), 0, 29))];
+  loop_.set_memory_slot(0);
+  if (reading.Empty()) return -1;
+  core::WorkRecord& w = Work();
+  w.TargetSpectra = reading.spectra;
+  std::copy(reading.texture.begin(), reading.texture.end(), w.TextureValues);
+  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+  return 0;
+}
+
+int COrbanthDlgVLD::MeasureTrial() {
+  const vld::MemoryReading& reading = memory_[static_cast<std::size_t>(std::clamp(loop_.memory_slot(), 0, 29))];
+  loop_.set_memory_slot(0);
+  const int step = core::CurrentHistoryStep;
+  if (reading.Empty() || step < 0 || step >= core::kHistorySteps) return -1;
+  core::HistoryRecord& h = core::HistoryTable[step];
+  h.TrialSpectra = reading.spectra;
+  std::copy(reading.texture.begin(), reading.texture.end(), h.TextureValues);
+  vld::FillColourBlock(h.TrialSpectra, Work().TargetSpectra, h.ColourValues);
+  h.TrialKind = 2;
+  core::TrialMeasuredMark(h) = 1;
+  core::AccessHistoryData(core::CurrentWork, step, core::kHistoryWrite);
+  return 0;
+}
+
+int COrbanthDlgVLD::Search() {
+  DrawFormulaPanel();
+  const int stored = vld::SearchCurrentWork();
+  const int message = core::PanelMessageMode;
+  LoadCurrentWork();
+  if (stored > 0) core::CurrentHistoryStep = -1;
+  core::PanelMessageMode = message;
+  return stored;
+}
+
+int COrbanthDlgVLD::SearchAndCorrect() {
+  DrawFormulaPanel();
+  const int made = vld::SearchAndCorrectCurrentWork(core::CurrentIndicator, [this] { return Correct() == 0; });
+  LoadCurrentWork();
+  if (made > 0) core::CurrentHistoryStep = -1;
+  return made > 0 ? 0 : -1;
+}
+
+int COrbanthDlgVLD::Correct() {
+  BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
+  // A command's correction runs here to its end by either route, never on a worker whose
+  // results would arrive after the answer was written.
+  const int work = core::CurrentWork;
+  if (Work().CorrectionAutoMode == 0) return CorrectByWeight(work) ? 0 : -1;
+  return app::commandfile::CorrectTrial(work) ? 0 : -1;
+}
+
+bool COrbanthDlgVLD::CorrectByWeight(int job) {
+  return RunTabletCorrection(job, engine::kVldCorrectionPolicy,
+                             {[this](std::string_view text) { MessageBox(text); }, [this] { Paint(); }});
+}
+
+bool COrbanthDlgVLD::CorrectByWeightInWindow(int job) {
+  BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
+  CorrectByWeight(job);
+  return true;
+}
+
+void COrbanthDlgVLD::DataClear() {
+  const int work = core::CurrentWork;
+  if (work < 0 || work >= core::kWorkCount) return;
+  core::ClearWorkSlot(work);
+  core::ClearTargetData(1);
+  core::ClearOutputData(0);
+  core::ClearOutputData(1);
+  core::ClearHistoryData(0);
+  core::ClearHistoryData(1);
+  core::AccessTargetData(work, core::kTargetWrite);
+  core::AccessOutputData(work, core::kOutputWriteAll, 0);
+  for (int step = 0; step < core::kHistorySteps; ++step) core::AccessHistoryData(work, step, core::kHistoryWrite);
+  core::CurrentHistoryStep = -1;
+  core::CurrentOutput = 0;
+}
+
+void COrbanthDlgVLD::ChooseInstrument(int choice) {
+  core::AccessSettingsFile(core::kSettingsReadData);
+  core::CurrentInstrumentModel = choice == 1 ? 20 : 34;
+  core::SettingsBlock.InstrumentModelSetting = static_cast<std::int16_t>(core::CurrentInstrumentModel);
+  if (choice == 2) core::MeasureConditions.MeasureType = 0;
+  core::AccessSettingsFile(core::kSettingsWriteData);
+}
+
+void COrbanthDlgVLD::SetInstrumentLink(int link, const std::array<int, 4>& address) {
+  instruments::BykXmlConnection(1);
+  core::SettingsBlock.InstrumentLinkSetting = static_cast<std::int16_t>(link == 2 ? 1 : 0);
+  if (link == 2)
+    for (std::size_t i = 0; i < 4; ++i)
+      core::SettingsBlock.InstrumentIpAddress[i] = static_cast<std::int16_t>(address[i]);
+  core::AccessSettingsFile(core::kSettingsWriteData);
+}
+
+void COrbanthDlgVLD::Terminate() {
+  if (hooks_.exit) {
+    hooks_.exit(1);
+    return;
+  }
+  core::ProgramExitService().Get()->Exit(1);
+}
+
+const ui::MessageMap* COrbanthDlgVLD::GetMessageMap() const {
+  using M = ui::MessageMapOf<COrbanthDlgVLD>;
+  static const ui::MessageMap map(Dialog::GetThisMessageMap(),
+                                  {
+                                      M::Paint(&COrbanthDlgVLD::OnPaint),
+                                      M::Timer(&COrbanthDlgVLD::OnTimer),
+                                      M::CtlColor(&COrbanthDlgVLD::OnCtlColor),
+                                      M::Mouse(ui::WM_LBUTTONUP, &COrbanthDlgVLD::OnLButtonUp),
+                                      M::Clicked(id::kExit, &COrbanthDlgVLD::OnExit),
+                                      M::Clicked(id::kSearch, &COrbanthDlgVLD::OnSearch),
+                                      M::Clicked(id::kSac, &COrbanthDlgVLD::OnSearchAndCorrection),
+                                      M::Clicked(id::kSolid, &COrbanthDlgVLD::OnSolid),
+                                      M::Clicked(id::kMetallic, &COrbanthDlgVLD::OnMetallic),
+                                      M::Clicked(id::kPreviousWork, &COrbanthDlgVLD::OnPreviousWork),
+                                      M::Clicked(id::kNextWork, &COrbanthDlgVLD::OnNextWork),
+                                      M::Clicked(id::kPreviousCandidate, &COrbanthDlgVLD::OnPreviousCandidate),
+                                      M::Clicked(id::kNextCandidate, &COrbanthDlgVLD::OnNextCandidate),
+                                      M::Clicked(id::kNextStep, &COrbanthDlgVLD::OnNextStep),
+                                      M::Clicked(id::kCandidateHistory, &COrbanthDlgVLD::OnCandidateHistory),
+                                      M::Clicked(id::kMeasureTarget, &COrbanthDlgVLD::OnMeasureTarget),
+                                      M::Clicked(id::kMeasureTrial, &COrbanthDlgVLD::OnMeasureTrial),
+                                      M::Clicked(id::kDataClear, &COrbanthDlgVLD::OnDataClear),
+                                      M::Clicked(id::kSendToDunmark, &COrbanthDlgVLD::OnSendToDunmark),
+                                      M::ClickedRange(id::kPrint, id::kOption, &COrbanthDlgVLD::OnNotBuilt),
+                                      M::ClickedRange(id::kNumber, id::kNumber, &COrbanthDlgVLD::OnNotBuilt),
+                                  });
+  return &map;
+}
+
+int RunVldMainWindow() {
+  COrbanthDlgVLD window;
+  return window.DoModal();
+}
+
+}  // namespace app
