@@ -11,6 +11,7 @@
 #include "app/startup/main_windows.h"
 #include "app/tablet/tablet_window.h"
 #include "app/touch/touch_menu_window.h"
+#include "app/wpx/wpx_window.h"
 #include "appearance/cg/spectral_export.h"
 #include "core/colour/difference_library.h"
 #include "core/data/program_exit.h"
@@ -63,6 +64,7 @@ void InstallServices() {
   MainWindows().Register(touch::kTouchEdition, touch::RunTouchWindow);
   MainWindows().Register(17, RunCommandFileWindow);
   MainWindows().Register(kTabletEdition, [] { RunTabletMainWindow(); });
+  MainWindows().Register(kWpxEdition, [] { RunWpxMainWindow(); });
   MainWindows().Register(18, [] {
     COrbanthDlgAuto window;
     window.DoModal();

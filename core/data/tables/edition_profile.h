@@ -18,6 +18,7 @@ enum class EditionWindow : std::uint8_t {
   kCommandFile,      // the command-file main window
   kUnattendedMerge,  // the unattended database-merge window
   kTouchMenu,        // the touch edition's menu window
+  kWeighing,         // the weighing edition's main window
 };
 
 // What the start menu's painter-mode button does.
@@ -176,6 +177,7 @@ inline constexpr EditionProfile kEditionProfiles[] = {
      .user_database_convert = true},
     {.code = 12,
      .available = true,
+     .main_window = EditionWindow::kWeighing,
      .languages = edition_detail::kEnglishJapanese,
      .splash = EditionSplash::kWeighing,
      .substitution_rule = SubstitutionRule::kLowLimits,
