@@ -57,8 +57,8 @@ constexpr ui::ControlTemplate kControls[] = {
     {id::kWorkName, ControlKind::kEdit, "", 62, 26, 228, 29, kTab | ui::ES_AUTOHSCROLL | ui::WS_BORDER, 0, kPx},
     {id::kMaker, ControlKind::kComboBox, "", 168, 79, 212, 173, kTab | ui::CBS_DROPDOWNLIST | ui::WS_VSCROLL, 0, kPx},
     {id::kColour, ControlKind::kComboBox, "", 168, 125, 212, 173, kTab | ui::CBS_DROPDOWNLIST | ui::WS_VSCROLL, 0, kPx},
-    {id::kQuantity1, ControlKind::kEdit, "", 168, 221, 60, 29, kTab | ui::ES_RIGHT | ui::WS_BORDER, 0, kPx},
-    {id::kQuantity2, ControlKind::kEdit, "", 168, 266, 60, 29, kTab | ui::ES_RIGHT | ui::WS_BORDER, 0, kPx},
+    {id::kQuantity1, ControlKind::kEdit, "", 168, 221, 76, 29, kTab | ui::ES_RIGHT | ui::WS_BORDER, 0, kPx},
+    {id::kQuantity2, ControlKind::kEdit, "", 168, 266, 76, 29, kTab | ui::ES_RIGHT | ui::WS_BORDER, 0, kPx},
     {id::kSummaryPanel, ControlKind::kFrame, "", 20, 322, 362, 295, 0, 0, kPx},
     {id::kGraphPanel, ControlKind::kFrame, "", 422, 84, 362, 238, 0, 0, kPx},
     {id::kHistoryPanel, ControlKind::kFrame, "", 422, 406, 362, 178, 0, 0, kPx},
@@ -373,6 +373,7 @@ bool COrbanthDlgWPX::SecondPassWanted(int /*job*/) {
 void COrbanthDlgWPX::CalculationEnded(int status, int /*job*/) {
   core::CalcActivityState = 0;
   if (status != core::kCalcDone) solid_formulation_ = false;
+  DrawFormulaPanel(Work());  // without the running caption
 }
 
 bool COrbanthDlgWPX::CorrectByWeightInWindow(int job) {
