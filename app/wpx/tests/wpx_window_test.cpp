@@ -8,8 +8,8 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "app/standard/tests/standard_window_fixture.h"
 #include "app/mainwindow/tools/weighing_launch.h"
+#include "app/standard/tests/standard_window_fixture.h"
 #include "app/wpx/wpx_progress.h"
 #include "core/data/records/output_files.h"
 #include "core/data/state/calc_progress.h"
