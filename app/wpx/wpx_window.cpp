@@ -8,6 +8,7 @@
 #include "app/mainwindow/work_context.h"
 #include "app/wpx/wpx_click_areas.h"
 #include "app/wpx/wpx_correction.h"
+#include "app/wpx/wpx_print.h"
 #include "app/wpx/wpx_progress.h"
 #include "app/wpx/wpx_results.h"
 #include "app/wpx/wpx_weighing.h"
@@ -21,11 +22,13 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/candidate_words.h"
+#include "core/data/state/dialog_words.h"
 #include "core/data/state/weighing_window_state.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "database/exchange/delimited_imports.h"
 #include "engine/recipe/job_fields.h"
+#include "gui/candidates/weighing_dialog.h"
 #include "gui/common/not_built.h"
 #include "gui/database/record_dialog_wpx.h"
 #include "gui/graphs/wpx_difference_graph.h"
@@ -510,6 +513,15 @@ void COrbanthDlgWPX::OnMeasureTarget() {
 
 void COrbanthDlgWPX::OnMeasureTrial() { OnMeasureTarget(); }
 
+void COrbanthDlgWPX::OnCandidate() {
+  if (!gate_.MayAct()) return;
+  core::CandidateDialogMode = 0;  // the candidates, not the history
+  gui::candidates::CZQCandidateWpx list;
+  list.DoModal();
+  RefreshPanels();
+  Invalidate();
+}
+
 void COrbanthDlgWPX::OnOption() {
   if (!gate_.MayAct()) return;
   gui::NotBuilt("The weighing edition's options");
@@ -606,10 +618,15 @@ void COrbanthDlgWPX::RunArea(int area) {
     case 10:
       if (CandidateShown()) return OnNotBuilt(19);  // the search and correction starts with the search
       return OnCorrection();
+    case 11:
+      return OnCandidate();
     case 12:
       return OnPreviousHistory();
     case 13:
       return OnNextHistory();
+    case 15:
+      if (gate_.MayAct()) PrintWpxFormula();
+      return;
     case 16:
       return OnOption();
     case 17:

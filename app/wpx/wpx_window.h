@@ -148,6 +148,7 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
   void OnMetallic();
   void OnMeasureTarget();
   void OnMeasureTrial();
+  void OnCandidate();
   void OnOption();
   void OnNotBuilt(int id);
   void OnKillFocusWorkName();
