@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 
 #include "core/data/settings_block.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/job_fields.h"
 #include "platform/text/text.h"
+#include "platform/ui/print_dialog.h"
 
 namespace app {
 namespace {
@@ -100,6 +104,26 @@ TEST_F(WpxPrintSheet, WithoutACandidateOnlyTheHeadingAndTheWorksTextsArePrinted)
   const std::vector<std::string> body = Body(lines);
   ASSERT_EQ(body.size(), 6u);
   EXPECT_EQ(body[0], "11|   CAR MAKER: MAKER");
+}
+
+TEST_F(WpxPrintSheet, PrintsOnePageToAPdfAndACancelledDialogPrintsNothing) {
+  Candidate(30.0, 20.0);
+  const std::filesystem::path pdf = std::filesystem::temp_directory_path() / "wpx-print-test.pdf";
+  std::filesystem::remove(pdf);
+  platform::ui::InstallPrinterChooser([](const platform::ui::PrintRequest&) { return std::nullopt; });
+  EXPECT_FALSE(PrintWpxFormula());
+  EXPECT_FALSE(std::filesystem::exists(pdf));
+  platform::ui::InstallPrinterChooser([&](const platform::ui::PrintRequest&) {
+    platform::ui::PrintChoice c;
+    c.print_to_file = true;
+    c.output_file = pdf.string();
+    return std::optional<platform::ui::PrintChoice>(c);
+  });
+  EXPECT_TRUE(PrintWpxFormula());
+  platform::ui::InstallPrinterChooser({});
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  EXPECT_GT(std::filesystem::file_size(pdf), 500u);
+  if (!std::getenv("ORBANTH_KEEP_PRINTS")) std::filesystem::remove(pdf);
 }
 
 }  // namespace
