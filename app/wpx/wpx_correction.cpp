@@ -285,6 +285,10 @@ bool RunWpxCorrection(int job, const WpxCorrectionWindow& window) {
   }
   core::TextureKind = w.TextureValues[core::kTextureSg15] != 0.0f ? 3 : 0;
   core::ReferenceCorrectionSwitch.store(database::EvaluateSlot(job, t < 1 ? 5 : 0) != 0 ? 1 : 0);
+  // The evaluated reference serves this run only, refused or not.
+  struct ClearReference {
+    ~ClearReference() { core::ReferenceCorrectionSwitch.store(0); }
+  } clear_reference;
   const double ratio = d + a > 0.0 ? d / (d + a) * 100.0 : 100.0;
   engine::JobRatioPercent(w) = ratio;
 
@@ -390,7 +394,6 @@ bool RunWpxCorrection(int job, const WpxCorrectionWindow& window) {
   w.CoatType = coat;
   core::AccessHistoryData(job, t, core::kHistoryWrite);
   if (window.redraw) window.redraw();
-  core::ReferenceCorrectionSwitch.store(0);
   return true;
 }
 

@@ -33,8 +33,6 @@
 #include "gui/database/record_dialog_wpx.h"
 #include "gui/graphs/wpx_difference_graph.h"
 #include "gui/panels/formula_list_panel.h"
-#include "gui/readings/compact_measure_wpx.h"
-#include "gui/simulation/compact/compact_dialogs.h"
 #include "gui/splash/splash_dialogs.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
@@ -495,23 +493,19 @@ void COrbanthDlgWPX::OnSolid() {
   Invalidate();
 }
 
+// The compact simulation, the measurements and their hand-back of results into the work are
+// not part of this window yet: they say so rather than open a dialog whose result is dropped.
 void COrbanthDlgWPX::OnMetallic() {
-  if (!gate_.MayAct()) return;
-  gui::simulation::CZQSimulateWpx dlg(*this);
-  dlg.DoModal();
-  ReloadCurrentWork();
-  Invalidate();
+  if (gate_.MayAct()) gui::NotBuilt("The compact simulation of the weighing window");
 }
 
 void COrbanthDlgWPX::OnMeasureTarget() {
-  if (!gate_.MayAct()) return;
-  gui::readings::CZQMeasureDlgWpx dlg(*this);
-  dlg.DoModal();
-  ReloadCurrentWork();
-  Invalidate();
+  if (gate_.MayAct()) gui::NotBuilt("The measurement of the target");
 }
 
-void COrbanthDlgWPX::OnMeasureTrial() { OnMeasureTarget(); }
+void COrbanthDlgWPX::OnMeasureTrial() {
+  if (gate_.MayAct()) gui::NotBuilt("The measurement of the trial");
+}
 
 void COrbanthDlgWPX::OnCandidate() {
   if (!gate_.MayAct()) return;
@@ -537,6 +531,7 @@ void COrbanthDlgWPX::OnNotBuilt(int area) {
       {5, "The work list"},
       {11, "The candidate list"},
       {15, "The formula print"},
+      {10, "The search and correction"},
       {18, "The data clear"},
       {19, "The database search"},
       {21, "The automatic toner addition"},
@@ -616,7 +611,7 @@ void COrbanthDlgWPX::RunArea(int area) {
     case 9:
       return OnMeasureTrial();
     case 10:
-      if (CandidateShown()) return OnNotBuilt(19);  // the search and correction starts with the search
+      if (CandidateShown()) return OnNotBuilt(10);  // the search and correction
       return OnCorrection();
     case 11:
       return OnCandidate();

@@ -12,9 +12,11 @@
 #include "app/standard/tests/standard_window_fixture.h"
 #include "app/wpx/wpx_progress.h"
 #include "core/data/records/output_files.h"
+#include "core/data/state/calc_launch_state.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/weighing_window_state.h"
+#include "core/data/tables/amount_search_tables.h"
 #include "engine/recipe/job_fields.h"
 #include "platform/gfx/image.h"
 
@@ -32,6 +34,15 @@ class WpxWindowTest : public standard_testing::StandardWindowTest {
  protected:
   void SetUp() override {
     StandardWindowTest::SetUp();
+    // Whatever the tests before left: work 0, in the edition's one language and mix.
+    core::CurrentWork = 0;
+    core::CurrentOutput = 0;
+    core::CurrentHistoryStep = -1;
+    core::CurrentLanguage = 0;
+    core::CurrentCorrectionMix = 0;
+    core::CurrentScaleModel = 0;
+    core::CurrentPaintSystem = 0;
+    core::MultiSequenceMode = 0;
     core::BaseDataReady.store(1);
     core::CcmSecondPass = 0;
   }
@@ -42,6 +53,8 @@ class WpxWindowTest : public standard_testing::StandardWindowTest {
     core::CurrentScaleModel = 0;
     core::CurrentPaintSystem = 0;
     core::BaseDataReady.store(0);
+    core::ReferenceCorrectionSwitch.store(0);
+    core::TextureKind = 0;
     StandardWindowTest::TearDown();
   }
 
