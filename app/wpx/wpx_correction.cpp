@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/mainwindow/tools/trial_prediction.h"
 #include "core/colour/cielab.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
@@ -89,32 +90,6 @@ int OptimizeAppend(int job, double ratio, WpxIds& ids, WpxAmounts& a, core::Hist
                                     a.data() + kPearlSlot0, n.pearl, ids.data() + kFlopSlot0, a.data() + kFlopSlot0,
                                     n.flop, kWpxCorrectionPolicy.remake.iterations, 1, &engine::FinalWeight(step),
                                     &engine::BaseFinalWeight(step));
-}
-
-core::ColourTriple LabOf(const core::Spectrum31& s) {
-  core::ColourTriple xyz{}, lab{};
-  core::SpectrumToXYZ(s, xyz, 99, 99);
-  core::XYZToLab(xyz, lab, 99, 99);
-  return lab;
-}
-
-// The step's prediction of `formula` and its colour block; dE per geometry into `de`.
-void Predict(const core::WorkRecord& w, const core::GroupedFormula& formula, core::HistoryRecord& h, double de[10]) {
-  engine::SimulateStoredFormulaReflectance(w.CoatType, formula, h.Slots, h.TrialSpectra, w.SubstrateSpectra);
-  h.TrialKind = 1;
-  const int n = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
-  for (int g = 0; g < n; ++g) {
-    const core::ColourTriple s = LabOf(h.TrialSpectra[g]), t = LabOf(w.TargetSpectra[g]);
-    for (int c = 0; c < 3; ++c) h.ColourValues[g][c] = s[c] - t[c];
-    h.ColourValues[g][3] = de[g] = core::DeltaEab(s, t);
-  }
-}
-
-core::GroupedFormula Formula(const WpxIds& ids, const WpxAmounts& a) {
-  core::GroupedFormula f{};
-  std::copy(ids.begin(), ids.end(), f.Ids);
-  std::copy(a.begin(), a.end(), f.Amounts);
-  return f;
 }
 
 std::string_view ByLanguage(int language, std::string_view english, std::string_view japanese) {
@@ -337,7 +312,7 @@ bool RunWpxCorrection(int job, const WpxCorrectionWindow& window) {
     WpxAmounts check = amounts;
     Optimize(job, ratio, ids, check, kWpxLongIterations);
     double de[10] = {};
-    Predict(w, Formula(ids, check), cur, de);
+    PredictTrialFormula(w, GroupedFormulaOf(ids, check), cur, de);
     core::FinalDeLevel = engine::FormulaObjective(de, w.TargetSpectra, cur.TrialSpectra);
     if (engine::NeedsInitialChargeWarning(kWpxCorrectionPolicy, core::FinalDeLevel) && window.warning)
       window.warning(core::FinalDeLevel);
@@ -385,7 +360,7 @@ bool RunWpxCorrection(int job, const WpxCorrectionWindow& window) {
   }
 
   double de[10] = {};
-  Predict(w, cur.Formula, cur, de);
+  PredictTrialFormula(w, cur.Formula, cur, de);
   if (core::TextureKind == 3) {
     core::TextureValues values{};
     engine::PredictTexture(engine::GroupsOf(cur.Formula), values, w.SubstrateSpectra[2].data());
