@@ -12,6 +12,7 @@
 #include "app/tablet/tablet_window.h"
 #include "app/touch/touch_menu_window.h"
 #include "app/vld/vld_window.h"
+#include "app/wpx/wpx_window.h"
 #include "appearance/cg/spectral_export.h"
 #include "core/colour/difference_library.h"
 #include "core/data/program_exit.h"
@@ -65,6 +66,7 @@ void InstallServices() {
   MainWindows().Register(17, RunCommandFileWindow);
   MainWindows().Register(kTabletEdition, [] { RunTabletMainWindow(); });
   MainWindows().Register(kVldEdition, [] { RunVldMainWindow(); });
+  MainWindows().Register(kWpxEdition, [] { RunWpxMainWindow(); });
   MainWindows().Register(18, [] {
     COrbanthDlgAuto window;
     window.DoModal();

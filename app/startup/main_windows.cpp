@@ -42,6 +42,9 @@ std::string EditionWindowName(int edition) {
     case core::EditionWindow::kCommandFolder:
       window = "the command-folder main window";
       break;
+    case core::EditionWindow::kWeighing:
+      window = "the weighing main window";
+      break;
     case core::EditionWindow::kNone:
       break;
   }

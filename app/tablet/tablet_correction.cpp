@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/mainwindow/tools/trial_prediction.h"
 #include "core/colour/cielab.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
@@ -53,32 +54,6 @@ void Optimize(int job, double ratio, const SlotIds& ids, SlotValues& a, const Co
   engine::OptimizeFormula(job, ratio, ids.data(), a.data(), n.absorption, ids.data() + kMetallicSlot0,
                           a.data() + kMetallicSlot0, n.metallic, ids.data() + kPearlSlot0, a.data() + kPearlSlot0,
                           n.pearl, ids.data() + kFlopSlot0, a.data() + kFlopSlot0, n.flop, kIterations);
-}
-
-core::ColourTriple LabOf(const core::Spectrum31& s) {
-  core::ColourTriple xyz{}, lab{};
-  core::SpectrumToXYZ(s, xyz, 99, 99);
-  core::XYZToLab(xyz, lab, 99, 99);
-  return lab;
-}
-
-// The step's predicted spectra and colour block for `formula`; the dE per geometry into `de`.
-void Predict(const core::WorkRecord& w, const core::GroupedFormula& formula, core::HistoryRecord& h, double de[10]) {
-  engine::SimulateStoredFormulaReflectance(w.CoatType, formula, h.Slots, h.TrialSpectra, w.SubstrateSpectra);
-  h.TrialKind = 1;
-  const int n = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
-  for (int g = 0; g < n; ++g) {
-    const core::ColourTriple s = LabOf(h.TrialSpectra[g]), t = LabOf(w.TargetSpectra[g]);
-    for (int c = 0; c < 3; ++c) h.ColourValues[g][c] = s[c] - t[c];
-    h.ColourValues[g][3] = de[g] = core::DeltaEab(s, t);
-  }
-}
-
-core::GroupedFormula Formula(const SlotIds& ids, const SlotValues& a) {
-  core::GroupedFormula f{};
-  std::copy(ids.begin(), ids.end(), f.Ids);
-  std::copy(a.begin(), a.end(), f.Amounts);
-  return f;
 }
 
 }  // namespace
@@ -150,7 +125,7 @@ bool RunTabletCorrection(int job, const engine::CorrectionPolicy& policy, const 
           SlotValues check = amounts;
           Optimize(job, ratio, ids, check, n);
           double de[10] = {};
-          Predict(w, Formula(ids, check), cur, de);
+          PredictTrialFormula(w, GroupedFormulaOf(ids, check), cur, de);
           core::FinalDeLevel = engine::FormulaObjective(de, w.TargetSpectra, cur.TrialSpectra);
           if (engine::NeedsInitialChargeWarning(policy, core::FinalDeLevel))
             window.message(std::string(policy.warning_heading) + "\n" + std::string(policy.warning_text) + "\n" +
@@ -209,7 +184,7 @@ bool RunTabletCorrection(int job, const engine::CorrectionPolicy& policy, const 
     engine::ShareSlotRemainder(s2, cur.Slots.Ids, cur.Slots.Amounts);
   }
   double de[10] = {};
-  Predict(w, cur.Formula, cur, de);
+  PredictTrialFormula(w, cur.Formula, cur, de);
   core::AccessHistoryData(job, t, core::kHistoryWrite);
   window.redraw();
   return true;

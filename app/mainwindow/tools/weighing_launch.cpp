@@ -161,7 +161,10 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
       }
     }
   }
-  h.SideInt16[1] = 1;  // weighed
+  if (policy.layer_weighed_mark != 0)
+    h.SideInt16[layer] = static_cast<std::int16_t>(policy.layer_weighed_mark);
+  else
+    h.SideInt16[1] = 1;  // weighed
   core::AccessHistoryData(work, t, core::kHistoryWrite);
   window.repaint();
   return true;

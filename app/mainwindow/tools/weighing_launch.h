@@ -29,6 +29,9 @@ struct WeighingPolicy {
   double fill_up_below = 1000.0;
   // Multi-layer (slot) formulas take back only the first layer's lines.
   bool slot_write_back_first_layer_only = false;
+  // The weighed mark goes to the weighed layer's state word (first coat, second coat) with
+  // this value; 0 marks the second word 1 whatever the layer.
+  int layer_weighed_mark = 0;
 };
 
 // The standard window's and the tablet's values.

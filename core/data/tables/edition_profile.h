@@ -19,6 +19,7 @@ enum class EditionWindow : std::uint8_t {
   kUnattendedMerge,  // the unattended database-merge window
   kTouchMenu,        // the touch edition's menu window
   kCommandFolder,    // the five-language window driven through the command folder
+  kWeighing,         // the weighing edition's main window
 };
 
 // What the start menu's painter-mode button does.
@@ -183,6 +184,7 @@ inline constexpr EditionProfile kEditionProfiles[] = {
      .user_database_convert = true},
     {.code = 12,
      .available = true,
+     .main_window = EditionWindow::kWeighing,
      .languages = edition_detail::kEnglishJapanese,
      .splash = EditionSplash::kWeighing,
      .substitution_rule = SubstitutionRule::kLowLimits,

@@ -43,7 +43,7 @@ TEST(EditionProfileTest, EachEditionSwitchesWhatItsWindowsAndServicesSay) {
       {8, EditionWindow::kTablet, false, PainterMode::kTabletWindow, {0, 5, 9}, EditionSplash::kNone, 0},
       {9, EditionWindow::kStartMenu, false, PainterMode::kStandardWindow, {0}, EditionSplash::kNone, 0},
       {10, EditionWindow::kNone, false, PainterMode::kHiddenOnly, {0, 5, 9}, EditionSplash::kNone, 0},
-      {12, EditionWindow::kNone, false, PainterMode::kHiddenOnly, {0, 5}, EditionSplash::kWeighing, 0},
+      {12, EditionWindow::kWeighing, false, PainterMode::kHiddenOnly, {0, 5}, EditionSplash::kWeighing, 0},
       {13,
        EditionWindow::kNone,
        false,

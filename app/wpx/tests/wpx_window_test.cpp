@@ -1,0 +1,295 @@
+// The weighing edition's main window over the standard window's private data folder: the
+// in-window correction's weight check, the solid formulation's completion and second pass on a
+// scripted worker, the scale gate on the picture, and its progress bars.
+#include "app/wpx/wpx_window.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+
+#include "app/mainwindow/tools/weighing_launch.h"
+#include "app/standard/tests/standard_window_fixture.h"
+#include "app/wpx/wpx_progress.h"
+#include "core/data/records/output_files.h"
+#include "core/data/state/calc_launch_state.h"
+#include "core/data/state/calc_progress.h"
+#include "core/data/state/calculation_state.h"
+#include "core/data/state/weighing_window_state.h"
+#include "core/data/tables/amount_search_tables.h"
+#include "engine/recipe/job_fields.h"
+#include "platform/gfx/image.h"
+
+namespace app {
+namespace {
+
+namespace testkit = platform::testkit;
+namespace gfx = platform::gfx;
+
+// Areas of the picture, by a point inside each.
+constexpr platform::ui::Point kExitArea{1200, 20}, kSolidCcm{880, 660}, kCorrect{600, 610}, kNextStep{500, 610};
+constexpr platform::ui::Point kWeighAreas[] = {{290, 230}, {290, 270}, {350, 230}, {350, 270}, {700, 610}};
+
+class WpxWindowTest : public standard_testing::StandardWindowTest {
+ protected:
+  void SetUp() override {
+    StandardWindowTest::SetUp();
+    // Whatever the tests before left: work 0, in the edition's one language and mix.
+    core::CurrentWork = 0;
+    core::CurrentOutput = 0;
+    core::CurrentHistoryStep = -1;
+    core::CurrentLanguage = 0;
+    core::CurrentCorrectionMix = 0;
+    core::CurrentScaleModel = 0;
+    core::CurrentPaintSystem = 0;
+    core::MultiSequenceMode = 0;
+    core::BaseDataReady.store(1);
+    core::CcmSecondPass = 0;
+  }
+  void TearDown() override {
+    Release();
+    core::CurrentLanguage = 0;
+    core::CurrentCorrectionMix = 0;
+    core::CurrentScaleModel = 0;
+    core::CurrentPaintSystem = 0;
+    core::BaseDataReady.store(0);
+    core::ReferenceCorrectionSwitch.store(0);
+    core::TextureKind = 0;
+    StandardWindowTest::TearDown();
+  }
+
+  COrbanthDlgWPX::Hooks WpxHooks() {
+    COrbanthDlgWPX::Hooks h;
+    h.splash = nullptr;  // the fixture's data folder is in place
+    h.confirm = [] { return true; };
+    h.weigh = [this] {
+      ++weighings_;
+      return platform::ui::IDCANCEL;
+    };
+    h.preparations.solid = [](int, int) { return PreparationResult{PreparationOutcome::kStartWorker, {}}; };
+    h.engine.prepare = [](int) {
+      core::ClearCalcProgress();
+      return true;
+    };
+    h.engine.start = [this](const calc::CalcThread& thread) {
+      started_.emplace_back(thread.name);
+      core::CalcProgressBlock.CalcStatus.store(core::kCalcRunning);
+      return calc::StartCalcWorker([this](std::stop_token stop) {
+        std::unique_lock lock(mutex_);
+        if (!released_cv_.wait(lock, stop, [this] { return released_; })) return;
+        if (body_) body_();
+        core::CalcProgressBlock.CalcStatus.store(core::kCalcDone, std::memory_order_release);
+      });
+    };
+    return h;
+  }
+  void Release() {
+    {
+      std::lock_guard lock(mutex_);
+      released_ = true;
+    }
+    released_cv_.notify_all();
+    calc::WaitCalcWorker();
+  }
+  void RunWpx(const std::function<void(testkit::Driver&, COrbanthDlgWPX&)>& script) {
+    COrbanthDlgWPX dlg({}, WpxHooks());
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      script(d, dlg);
+      if (dlg.IsModalRunning()) d.LeftClickAt(kExitArea);
+    });
+  }
+
+  // Work 0 measured, with a measured first batch of two colorants in 1000 g.
+  static void MeasuredFirstBatch(int coat) {
+    core::WorkRecord& w = core::WorkTable[0];
+    w.TargetSpectra[0][0] = 0.5;
+    w.CoatType = coat;
+    engine::BatchSize(w) = 1000.0;
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+    ClearStoredHistory();
+    core::HistoryRecord& first = core::HistoryTable[0];
+    for (int& id : first.Formula.Ids) id = -1;
+    for (auto& id : first.ExtraIds) id = -1;
+    first.Formula.Ids[0] = 3, first.Formula.Amounts[0] = 60.0;
+    first.Formula.Ids[1] = 4, first.Formula.Amounts[1] = 40.0;
+    engine::FinalWeight(first) = 500.0;
+    first.TrialKind = 2;
+    first.TrialSpectra[0][0] = 0.25;
+    ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
+  }
+
+  std::vector<std::string> started_;
+  std::function<void()> body_;
+  std::mutex mutex_;
+  std::condition_variable_any released_cv_;
+  bool released_ = false;
+  int weighings_ = 0;
+};
+
+TEST_F(WpxWindowTest, ScaleUpAboveTheWeightSettingStoresNothingAndSaysSoInTheLanguage) {
+  struct Case {
+    int language;
+    double current;  // what is in the can before the step
+    bool stored;
+    const char* message;  // nullptr: none
+  };
+  const Case cases[] = {
+      {0, 1001.0, false, "Weight Setting is Wrong! (Target Volume need smaller than Current Volume)"},
+      {5, 1001.0, false, "計量値の設定に不都合があります。（目標重量が現在重量よりも小さい）"},
+      {3, 1001.0, false, nullptr},
+      {0, 1000.0, true, nullptr},  // equal weights pass
+      {0, 500.0, true, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.current + c.language);
+    MeasuredFirstBatch(1);
+    core::HistoryRecord& next = core::HistoryTable[1];
+    next = core::HistoryRecord{};
+    for (int& id : next.Formula.Ids) id = -1;
+    for (auto& id : next.ExtraIds) id = -1;
+    engine::WeightBeforeAdding(next) = c.current;
+    ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryWrite), 0);
+    std::size_t shown = 0;
+    RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
+      shown = prompts_.Count();  // after the start-up's own reports
+      core::CurrentLanguage = c.language;
+      core::CurrentCorrectionMix = 1;     // APPEND
+      core::WorkTable[0].AppendMode = 4;  // Scale Up
+      core::WorkTable[0].CorrectionAutoMode = 0;
+      ASSERT_EQ(core::CurrentHistoryStep, 0);
+      d.LeftClickAt(kNextStep);
+      ASSERT_EQ(core::CurrentHistoryStep, 1);
+      if (c.message) prompts_.Answer(platform::prompt::IDOK);
+      d.LeftClickAt(kCorrect);
+      EXPECT_TRUE(started_.empty()) << "corrected in the window";
+      EXPECT_TRUE(dlg.Core().MayAct());
+    });
+    EXPECT_EQ(prompts_.Count() - shown, c.message ? 1u : 0u) << ::testing::PrintToString(prompts_.Texts());
+    if (c.message) {
+      EXPECT_EQ(prompts_.Texts().back(), c.message);
+    }
+    core::ClearHistoryData(0);
+    ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryRead), 0);
+    const core::HistoryRecord& h = core::HistoryTable[1];
+    EXPECT_EQ(h.TrialKind, c.stored ? 1 : 0);
+    if (!c.stored) continue;
+    EXPECT_EQ(h.Formula.Ids[0], 3);
+    EXPECT_NEAR(h.Formula.Amounts[0], 60.0, 1e-9) << "Scale Up keeps the proportions";
+    EXPECT_NEAR(engine::GroupedAdditions(const_cast<core::HistoryRecord&>(h))[0], 0.6 * (1000.0 - c.current), 1e-9);
+    EXPECT_NEAR(engine::FinalWeight(const_cast<core::HistoryRecord&>(h)), 1000.0, 1e-9);
+  }
+}
+
+TEST_F(WpxWindowTest, SolidFormulationCompletesTheFilledOutputsAndRunsOneSecondPassAboveTheLevel) {
+  struct Case {
+    double best;
+    std::size_t passes;
+  };
+  for (const Case c : {Case{1.2, 1}, Case{1.5, 2}}) {
+    SCOPED_TRACE(c.best);
+    started_.clear();
+    core::CcmSecondPass = 0;
+    core::ClearOutputData(0);
+    ASSERT_EQ(core::AccessOutputData(0, core::kOutputWriteAll, 0), 0);
+    ClearStoredHistory();
+    core::WorkRecord& w = core::WorkTable[0];
+    w.TargetSpectra[0][0] = 0.5;
+    w.CoatType = 3;
+    w.SolidCoatKind = 1;      // mono-coat solid: the formulation is offered
+    w.ColorantCounts[0] = 1;  // a combination search, on the worker
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+    body_ = [best = c.best] {
+      for (int n : {0, 1, 2, 3, 4, 6}) {
+        core::OutputRecord& o = core::OutputTable[n];
+        for (int& id : o.Formula.Ids) id = -1;
+        o.PredictedSpectra[0][0] = 0.3;
+        o.Formula.Ids[0] = 1, o.Formula.Amounts[0] = 30.0;
+        o.Formula.Ids[1] = 2, o.Formula.Amounts[1] = 20.0;
+      }
+      core::CalcProgressBlock.bestScore.store(best);
+    };
+    RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
+      core::CurrentPaintSystem = 3;
+      ASSERT_EQ(core::CurrentHistoryStep, -1);
+      d.LeftClickAt(kSolidCcm);
+      ASSERT_EQ(started_.size(), 1u);
+      ASSERT_TRUE(dlg.Core().Calc().Active());
+      EXPECT_EQ(d.TimerInterval(kWpxPollTimer), 1000u);
+      d.Screenshot("wpx-solid-formulation-running.png");
+      Release();
+      for (int tick = 0; tick < 4 && dlg.Core().Calc().Active(); ++tick) {
+        calc::WaitCalcWorker();
+        d.FireTimer(kWpxPollTimer);
+      }
+      EXPECT_FALSE(dlg.Core().Calc().Active());
+      d.Screenshot("wpx-solid-formulation-done.png");
+    });
+    EXPECT_EQ(started_.size(), c.passes);
+    {
+      std::lock_guard lock(mutex_);
+      released_ = false;
+    }
+    core::ClearOutputData(0);
+    ASSERT_EQ(core::AccessOutputData(0, core::kOutputReadAll, 0), 0);
+    for (int n = 0; n < 5; ++n) {
+      const core::OutputRecord& o = core::OutputTable[n];
+      EXPECT_EQ(o.OutputMark1, 3) << n;
+      EXPECT_NEAR(o.Formula.Amounts[0], 25.2, 1e-9) << n;
+      EXPECT_NEAR(o.Formula.Amounts[1], 16.8, 1e-9) << n;
+      EXPECT_NEAR(o.Formula.Amounts[core::kFlopSlot0], 42.0, 1e-9) << n;
+      EXPECT_EQ(o.ExtraIds[0], 3) << n;
+      EXPECT_EQ(o.ExtraAmounts[0], 16.0f) << n;
+    }
+    EXPECT_NEAR(core::OutputTable[6].Formula.Amounts[0], 30.0, 1e-9) << "after the empty output nothing changes";
+  }
+}
+
+TEST_F(WpxWindowTest, WithoutAScaleARemakeWeighingClickDoesNothing) {
+  MeasuredFirstBatch(1);
+  core::HistoryTable[0].TrialKind = 1;
+  ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
+  std::size_t shown = 0;
+  RunWpx([&](testkit::Driver& d, COrbanthDlgWPX&) {
+    shown = prompts_.Count();
+    core::CurrentScaleModel = kNoScaleModel;
+    core::CurrentCorrectionMix = 0;
+    for (platform::ui::Point p : kWeighAreas) d.LeftClickAt(p);
+    d.DoubleClickAt({900, 400});  // the two-coat total box
+    // With a scale the same click reaches the weighing.
+    core::CurrentScaleModel = 100;
+    d.LeftClickAt(kWeighAreas[0]);
+  });
+  EXPECT_EQ(weighings_, 1);
+  EXPECT_EQ(prompts_.Count(), shown);
+}
+
+TEST(WpxProgressPanel, StageBarsEndAtTheirFrameOrRunPastIt) {
+  struct Case {
+    int mode, done, total, row_y, right;  // the last filled pixel is right - 1
+  };
+  const Case cases[] = {
+      {kWpxProgressToner, 0, 0, 30 * 14 + 5, 250},  // a stage of total 0 is full
+      {kWpxProgressToner, 9, 3, 30 * 14 + 5, 250},  // the toner bars stop at the frame
+      {kWpxProgressToner, 1, 2, 30 * 14 + 5, 185},  // 120 + trunc(130 / 2)
+      {kWpxProgressCorrection, 0, 0, 15 * 16 + 5, 250},
+      {kWpxProgressCorrection, 2, 1, 15 * 16 + 5, 380},  // the correction panel's run past it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode * 1000 + c.done * 10 + c.total);
+    core::ClearCalcProgress();
+    core::CalcProgressBlock.stageCount[core::AbsorptionLower].done.store(c.done);
+    core::CalcProgressBlock.stageCount[core::AbsorptionLower].total.store(c.total);
+    gfx::Image image = gfx::Image::Create(425, 631);
+    gfx::Canvas dc(image);
+    gui::panels::ProgressView view;
+    view.title = "t";
+    gui::panels::PaintProgressPanel(dc, {0, 0, 425, 631}, gui::panels::PanelFont(0), WpxProgressTable(c.mode, 0, 0),
+                                    core::CalcProgressBlock, view);
+    EXPECT_EQ(image.GetPixel(c.right - 1, c.row_y), gfx::RGB(80, 250, 200));
+    EXPECT_NE(image.GetPixel(c.right, c.row_y), gfx::RGB(80, 250, 200));
+  }
+  core::ClearCalcProgress();
+}
+
+}  // namespace
+}  // namespace app

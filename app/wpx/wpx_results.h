@@ -1,0 +1,35 @@
+#pragma once
+// What the weighing edition does with a finished calculation, apart from storing it: a solid
+// formulation's outputs are completed as solid formulas (the balance colorant takes what the
+// absorption colorants leave of 100 %, then the paint system's reduction and its base
+// additive), and a solid formulation whose best objective stays above 1.2 gets one second pass.
+
+#include <cstdint>
+
+#include "core/data/work_tables.h"
+
+namespace app {
+
+inline constexpr double kWpxSecondPassLevel = 1.2;
+
+// The work's balance colorant: the first flop-control colorant it must use (selection state
+// 2), else `fallback`.
+int WpxBalanceColorant(const core::WorkRecord& w, int fallback);
+
+struct WpxSolidRules {
+  int paint_system = 0;  // CurrentPaintSystem
+  int coat_variant = 0;  // 0 solid, 1 mono-coat solid, 2 double-coat solid
+  int balance = -1;      // the colorant an empty first flop-control slot receives
+};
+
+// Completes outputs 0, 1, ... of `outputs` up to the first empty one (no prediction): coat type
+// 3, the first flop-control slot at 100 - the absorption amounts (summed up to the first empty
+// slot), and for paint system 1 with the double-coat variant the seven amounts x 0.9 plus
+// additive 6 at 10.0, for paint system 3 x 0.84 plus additive 3 at 16.0. The number completed.
+int WpxCompleteSolidOutputs(core::OutputRecord (&outputs)[core::kOutputCount], const WpxSolidRules& rules);
+
+// The second-pass rule: true, with `second_pass` set to 1, when `best_objective` is above 1.2
+// and no second pass has run yet.
+bool WpxSecondPassDue(double best_objective, std::int32_t& second_pass);
+
+}  // namespace app

@@ -1,0 +1,690 @@
+#include "app/wpx/wpx_window.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "app/mainwindow/navigation_buttons.h"
+#include "app/mainwindow/tools/weighing_launch.h"
+#include "app/mainwindow/work_context.h"
+#include "app/wpx/wpx_click_areas.h"
+#include "app/wpx/wpx_correction.h"
+#include "app/wpx/wpx_print.h"
+#include "app/wpx/wpx_progress.h"
+#include "app/wpx/wpx_results.h"
+#include "app/wpx/wpx_weighing.h"
+#include "core/colour/cielab.h"
+#include "core/colour/tristimulus.h"
+#include "core/data/records/delimited_text.h"
+#include "core/data/records/history_files.h"
+#include "core/data/records/output_files.h"
+#include "core/data/records/target_files.h"
+#include "core/data/records/trace_log.h"
+#include "core/data/settings_block.h"
+#include "core/data/state/calc_progress.h"
+#include "core/data/state/candidate_words.h"
+#include "core/data/state/dialog_words.h"
+#include "core/data/state/weighing_window_state.h"
+#include "core/data/tables/colorant_tables.h"
+#include "core/data/work_tables.h"
+#include "database/exchange/delimited_imports.h"
+#include "engine/recipe/job_fields.h"
+#include "gui/candidates/weighing_dialog.h"
+#include "gui/common/not_built.h"
+#include "gui/database/record_dialog_wpx.h"
+#include "gui/graphs/wpx_difference_graph.h"
+#include "gui/panels/formula_list_panel.h"
+#include "gui/splash/splash_dialogs.h"
+#include "platform/fs/fs.h"
+#include "platform/text/text.h"
+#include "platform/ui/window.h"
+
+namespace app {
+
+namespace gfx = platform::gfx;
+namespace ui = platform::ui;
+namespace id = wpx_ids;
+using ui::ControlKind;
+
+namespace {
+
+constexpr std::uint32_t kPx = ui::kPixels;
+constexpr std::uint32_t kHiddenPx = ui::kPixels | ui::kHidden;
+constexpr std::uint32_t kTab = ui::WS_TABSTOP;
+
+// The template's controls, laid out in client pixels (its dialog units at 2.5 x 2.4 pixels, the
+// grid of the main picture the click areas are measured on).
+constexpr ui::ControlTemplate kControls[] = {
+    {id::kPictureFrame, ControlKind::kFrame, "", 0, 0, 10, 10, 0, 0, kPx},
+    {id::kWorkName, ControlKind::kEdit, "", 62, 26, 228, 29, kTab | ui::ES_AUTOHSCROLL | ui::WS_BORDER, 0, kPx},
+    {id::kMaker, ControlKind::kComboBox, "", 168, 79, 212, 173, kTab | ui::CBS_DROPDOWNLIST | ui::WS_VSCROLL, 0, kPx},
+    {id::kColour, ControlKind::kComboBox, "", 168, 125, 212, 173, kTab | ui::CBS_DROPDOWNLIST | ui::WS_VSCROLL, 0, kPx},
+    {id::kQuantity1, ControlKind::kEdit, "", 168, 221, 76, 29, kTab | ui::ES_RIGHT | ui::WS_BORDER, 0, kPx},
+    {id::kQuantity2, ControlKind::kEdit, "", 168, 266, 76, 29, kTab | ui::ES_RIGHT | ui::WS_BORDER, 0, kPx},
+    {id::kSummaryPanel, ControlKind::kFrame, "", 20, 322, 362, 295, 0, 0, kPx},
+    {id::kGraphPanel, ControlKind::kFrame, "", 422, 84, 362, 238, 0, 0, kPx},
+    {id::kHistoryPanel, ControlKind::kFrame, "", 422, 406, 362, 178, 0, 0, kPx},
+    {id::kFormulaPanel, ControlKind::kFrame, "", 820, 74, 425, 631, 0, 0, kPx},
+    {id::kVersionPanel, ControlKind::kFrame, "", 1125, 48, 125, 17, ui::SS_GRAYFRAME, 0, kPx},
+    // Hidden: nothing shows them.
+    {id::kDataFolder, ControlKind::kEdit, "", 0, 0, 200, 20, 0, 0, kHiddenPx},
+    {id::kHiddenValue1, ControlKind::kEdit, "", 0, 0, 60, 20, 0, 0, kHiddenPx},
+    {id::kHiddenValue2, ControlKind::kEdit, "", 0, 0, 60, 20, 0, 0, kHiddenPx},
+    {id::kHiddenList1, ControlKind::kComboBox, "", 0, 0, 60, 100, ui::CBS_DROPDOWNLIST, 0, kHiddenPx},
+    {id::kHiddenList2, ControlKind::kComboBox, "", 0, 0, 60, 100, ui::CBS_DROPDOWNLIST, 0, kHiddenPx},
+    {id::kCaption1, ControlKind::kStatic, "", 0, 0, 60, 20, 0, 0, kHiddenPx},
+    {id::kAuxiliaryPanel, ControlKind::kFrame, "", 0, 0, 60, 20, 0, 0, kHiddenPx},
+    {id::kCaption2, ControlKind::kStatic, "", 0, 0, 60, 20, 0, 0, kHiddenPx},
+    {id::kPanelText1, ControlKind::kStatic, "", 0, 0, 60, 20, 0, 0, kHiddenPx},
+    {id::kFolderText, ControlKind::kStatic, "??????", 0, 0, 60, 20, 0, 0, kHiddenPx},
+    {id::kCorrection, ControlKind::kButton, "Correction", 0, 0, 60, 20, 0, 0, kHiddenPx},
+    {id::kExit, ControlKind::kButton, "Exit", 0, 0, 60, 20, 0, 0, kHiddenPx},
+    {id::kPreviousWork, ControlKind::kButton, "<", 0, 0, 20, 20, 0, 0, kHiddenPx},
+    {id::kNextWork, ControlKind::kButton, ">", 0, 0, 20, 20, 0, 0, kHiddenPx},
+    {id::kPreviousCandidate, ControlKind::kButton, "<", 0, 0, 20, 20, 0, 0, kHiddenPx},
+    {id::kNextCandidate, ControlKind::kButton, ">", 0, 0, 20, 20, 0, 0, kHiddenPx},
+    {id::kPreviousHistory, ControlKind::kButton, "<", 0, 0, 20, 20, 0, 0, kHiddenPx},
+    {id::kNextHistory, ControlKind::kButton, ">", 0, 0, 20, 20, 0, 0, kHiddenPx},
+    {id::kType, ControlKind::kButton, "Type", 0, 0, 60, 20, 0, 0, kHiddenPx},
+    {id::kReInput, ControlKind::kButton, "Re-Input", 0, 0, 60, 20, 0, 0, kHiddenPx},
+    {id::kCandidate, ControlKind::kButton, "Candidate", 0, 0, 60, 20, 0, 0, kHiddenPx},
+};
+constexpr ui::DialogTemplate kTemplate{
+    kWpxWindowId,
+    "",
+    kWpxClientWidth,
+    kWpxClientHeight,
+    "MS UI Gothic",
+    14,
+    ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::WS_MINIMIZEBOX | ui::DS_MODALFRAME,
+    kControls,
+    true};
+
+// The InitCondition.txt defaults: (row 0, row 1) for positions 0..9 of the four tables.
+constexpr float kInitDefaults[4][2][10] = {
+    {{0, 50, 0, 100, 0, 90, 0, 0, 0, 0}, {0, 50, 0, 100, 0, 90, 0, 0, 0, 0}},
+    {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {0, 10, 10, 0, 10, 10, 0, 0, 0, 0}},
+    {{100, 100, 100, 100, 100, 100, 100, 100, 100, 0}, {50, 100, 100, 100, 100, 100, 100, 100, 0, 100}},
+    {{0}, {0}},
+};
+
+// What each click area stands for, drawn over the face when the main picture is missing.
+constexpr const char* kAreaCaptions[] = {
+    "Type",    "Solid",     "Metallic", "SOLID CCM", "Number",  "<",        ">",        "Target", "Trial",
+    "Correct", "Candidate", "<",        ">",         "Solid",   "Print",    "Option",   "Exit",   "Clear",
+    "Search",  "HG WHITE",  "Update",   "Weigh 1",   "Weigh 2", "Weigh 1'", "Weigh 2'", "Remain", "Amounts",
+};
+
+template <std::size_t N>
+std::string Text(const char (&field)[N]) {
+  return platform::text::FromField(field);
+}
+
+core::ColourTriple LabOf(const core::Spectrum31& s) {
+  core::ColourTriple xyz{}, lab{};
+  core::SpectrumToXYZ(s, xyz, 99, 99);
+  core::XYZToLab(xyz, lab, 99, 99);
+  return lab;
+}
+
+int Work() { return std::clamp(core::CurrentWork, 0, core::kWorkCount - 1); }
+bool CandidateShown() { return core::CurrentHistoryStep < 0 || core::CurrentHistoryStep >= core::kHistorySteps; }
+
+}  // namespace
+
+std::string_view WpxStatusText(int activity, int language) {
+  if (language == 0) return activity == 1 ? "Calculation Progress." : activity == 2 ? "Search Progress." : "";
+  if (language == 5) return activity == 1 ? "計算中です。" : activity == 2 ? "検索中です。" : "";
+  return {};
+}
+
+const char* WpxMainPicturePath(int language) { return language == 5 ? kWpxMainPicture : kWpxMainPictureEnglish; }
+
+void COrbanthDlgWPX::Hooks::RunWpxSplash() {
+  gui::splash::CWpxSprush splash;
+  splash.DoModal();
+}
+
+COrbanthDlgWPX::COrbanthDlgWPX(ui::Window parent, Hooks hooks)
+    : Dialog(kTemplate, parent),
+      hooks_(std::move(hooks)),
+      core_(*this, {kWpxWorkPolicy, hooks_.preparations, hooks_.engine, kWpxTimerPeriods}) {}
+
+COrbanthDlgWPX::~COrbanthDlgWPX() = default;
+
+void COrbanthDlgWPX::DoDataExchange(ui::DataExchange& dx) {
+  ui::DDX_Text(dx, id::kDataFolder, data_folder_);
+  ui::DDX_Text(dx, id::kWorkName, work_name_);
+  ui::DDX_Text(dx, id::kHiddenValue1, hidden_value1_);
+  ui::DDX_Text(dx, id::kQuantity1, quantity1_);
+  ui::DDX_Text(dx, id::kQuantity2, quantity2_);
+  ui::DDX_Text(dx, id::kHiddenValue2, hidden_value2_);
+  ui::DDX_Text(dx, id::kCaption1, caption1_);
+  ui::DDX_Text(dx, id::kCaption2, caption2_);
+  ui::DDX_Text(dx, id::kPanelText1, panel_text1_);
+  ui::DDX_Text(dx, id::kFolderText, folder_text_);
+  ui::DDV_MaxChars(dx, work_name_, 100);
+  ui::DDV_MaxChars(dx, quantity1_, 10);
+}
+
+bool COrbanthDlgWPX::OnInitDialog() {
+  Dialog::OnInitDialog();
+  if (hooks_.splash) hooks_.splash();
+  ReloadCurrentWork();
+  folder_text_ = core::DataFolder.size() > 3 ? core::DataFolder.substr(3) : std::string{};
+  data_folder_ = core::DataFolder;
+  picture_.Load(platform::fs::HostPath(WpxMainPicturePath(core::CurrentLanguage)).string());
+  core::TextureKind = 0;
+  core::UserDbEditMode = 0;
+  core::AmountDisplayMode = 0;
+  core::CalcActivityState = 0;
+  if (database::ReadInitConditionFile() != 0) {
+    for (int t = 0; t < 4; ++t) {
+      std::copy_n(kInitDefaults[t][0], 10, core::InitConditionTables[t].First);
+      std::copy_n(kInitDefaults[t][1], 10, core::InitConditionTables[t].Second);
+    }
+  }
+  // The stamp is read once here, not on every paint: a missing file is reported once.
+  char stamp[core::kDbTimeBufferSize] = {};
+  core::AccessDbUpdateTime(core::kDbTimeRead, stamp);
+  db_time_ = Text(stamp);
+  db_time_ = db_time_.substr(0, db_time_.find_first_of("\r\n"));
+  UpdateData(false);
+  return true;
+}
+
+bool COrbanthDlgWPX::PreTranslateMessage(ui::Msg& msg) {
+  if (msg.message == ui::WM_KEYDOWN && msg.wParam == ui::VK_RETURN) {
+    const ui::Window focus = ui::GetFocus();
+    if (focus == GetDlgItem(id::kWorkName)) OnKillFocusWorkName();
+    if (focus == GetDlgItem(id::kQuantity1)) OnKillFocusQuantity();
+    return true;
+  }
+  return Dialog::PreTranslateMessage(msg);
+}
+
+// --- paint
+
+void COrbanthDlgWPX::OnPaint() {
+  ui::PaintDC paint(*this);
+  const std::string mode = core::UserDbEditMode == 1 ? "Edit Mode" : "Normal Mode";
+  if (core::UserDbEditMode == 0 || core::UserDbEditMode == 1)
+    SetWindowText(platform::text::Format("TOLBEK Glimsel Smart DB:%s PAINT:%s %s", db_time_.c_str(),
+                                         core::DataFolder.c_str(), mode.c_str())
+                      .substr(0, 255));
+  DrawMainPicture(paint);
+  if (core_.Calc().Active())
+    DrawProgress();
+  else
+    RefreshPanels();
+}
+
+void COrbanthDlgWPX::DrawMainPicture(gfx::Canvas& dc) {
+  if (!picture_.image().IsNull()) {
+    picture_.Draw(dc);
+    return;
+  }
+  // Without the installation's picture the areas are outlined and named, so the window stays usable.
+  dc.FillSolidRect(gfx::Rect{0, 0, kWpxClientWidth, kWpxClientHeight}, gfx::RGB(40, 44, 52));
+  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(150, 170, 190)});
+  dc.SelectBrush(gfx::Brush::Solid(gfx::RGB(60, 66, 78)));
+  dc.SetBkMode(gfx::TRANSPARENT);
+  dc.SetTextColor(gfx::RGB(230, 230, 230));
+  for (const gui::ClickArea& a : kWpxClickAreas) {
+    dc.Rectangle(a.rect.left, a.rect.top, a.rect.right + 1, a.rect.bottom + 1);
+    dc.TextOut(a.rect.left + 3, a.rect.top + 3, kAreaCaptions[a.action - 1]);
+  }
+}
+
+void COrbanthDlgWPX::RefreshPanels() {
+  const int work = Work();
+  DrawFormulaPanel(work);
+  DrawGraphPanel(work);
+  DrawVersionPanel();
+}
+
+void COrbanthDlgWPX::DrawFormulaPanel(int work) {
+  gui::panels::FormulaListDisplay display;
+  display.work_in_progress = core::CalcActivityState;
+  ui::Window panel = GetDlgItem(id::kFormulaPanel);
+  const gfx::Rect r = panel.GetClientRect();
+  const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
+  if (!dc) return;
+  dc->FillSolidRect(r, gfx::RGB(0, 0, 0));
+  gui::panels::PaintFormulaList(*dc, {r.Width(), r.Height()}, work, display);
+}
+
+void COrbanthDlgWPX::DrawGraphPanel(int work) {
+  const core::WorkRecord& w = core::WorkTable[work];
+  ui::Window panel = GetDlgItem(id::kGraphPanel);
+  const gfx::Rect r = panel.GetClientRect();
+  const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
+  if (!dc) return;
+  const bool trial = !CandidateShown();
+  const core::OutputRecord& out = core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)];
+  const core::HistoryRecord* step = trial ? &core::HistoryTable[core::CurrentHistoryStep] : nullptr;
+  if (core::DifferenceViewMode == 0) {
+    gui::graphs::WpxColourInput in;
+    in.geometry_count = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+    in.language = core::CurrentLanguage;
+    const core::AngleSpectra& sample = step ? step->TrialSpectra : out.PredictedSpectra;
+    for (int g = 0; g < in.geometry_count; ++g) {
+      in.target[g] = LabOf(w.TargetSpectra[g]);
+      in.sample[g] = LabOf(sample[g]);
+    }
+    gui::graphs::PaintWpxColourDifferenceGraph(*dc, {r.Width(), r.Height()}, in, difference_field_);
+  } else if (core::DifferenceViewMode == 1) {
+    gui::graphs::WpxTextureInput in;
+    std::copy_n(w.TextureValues, 10, in.target.begin());
+    std::copy_n(step ? step->TextureValues : out.TextureValues, 10, in.sample.begin());
+    // The work's texture tolerance has no place in the target record yet: no contours.
+    gui::graphs::PaintWpxTextureDifferenceGraph(*dc, {r.Width(), r.Height()}, in);
+  }
+}
+
+void COrbanthDlgWPX::DrawVersionPanel() {
+  ui::Window panel = GetDlgItem(id::kVersionPanel);
+  const gfx::Rect r = panel.GetClientRect();
+  const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
+  if (!dc) return;
+  static constexpr const char* kModes[] = {"  Total  ", " 1000g ", "Append"};
+  dc->FillSolidRect(r, gfx::RGB(0, 0, 0));
+  dc->SetBkMode(gfx::TRANSPARENT);
+  dc->SetTextColor(gfx::RGB(255, 255, 0));
+  dc->TextOut(2, 1, kModes[std::clamp(core::AmountDisplayMode, 0, 2)]);
+}
+
+void COrbanthDlgWPX::DrawProgressPanel(std::string_view text) {
+  ui::Window panel = GetDlgItem(id::kFormulaPanel);
+  const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
+  if (!dc) return;
+  const int mode = core::ProgressPanelMode;
+  const gui::panels::ProgressPanelTable table =
+      WpxProgressTable(mode, engine::CurrentJob().CoatType, core::CurrentLanguage);
+  gui::panels::ProgressView view;
+  view.title = mode == kWpxProgressToner ? std::string_view{} : text;
+  // The toner and search-and-correction panels are cleared on their first tick only.
+  view.clear = mode == kWpxProgressCorrection || core::FirstTickFlag == 0;
+  gui::panels::PaintProgressPanel(*dc, panel.GetClientRect(), gui::panels::PanelFont(core::CurrentCharacterSet), table,
+                                  core::CalcProgressBlock, view);
+}
+
+// --- EditionHooks
+
+bool COrbanthDlgWPX::ConfirmCalculation() { return solid_formulation_ || !hooks_.confirm || hooks_.confirm(); }
+
+void COrbanthDlgWPX::StartPollTimer(int period_ms) {
+  const int ms = core::ProgressPanelMode == kWpxProgressSearchCorrection ? kWpxSearchCorrectionPollMs
+                 : core::ProgressPanelMode == kWpxProgressToner          ? kWpxTonerPollMs
+                                                                         : period_ms;
+  SetTimer(kWpxPollTimer, static_cast<unsigned>(ms));
+}
+
+void COrbanthDlgWPX::StopPollTimer() { KillTimer(kWpxPollTimer); }
+
+void COrbanthDlgWPX::DrawProgress() {
+  const int language = core::CurrentLanguage;
+  const int status = core::CalcProgressBlock.CalcStatus.load(std::memory_order_acquire);
+  const int stage = core::CalcProgressBlock.CalcStage.load(std::memory_order_relaxed);
+  std::string_view text;
+  if (status == core::kCalcRunning)
+    text = core::ProgressPanelMode == kWpxProgressSearchCorrection ? WpxSearchStageText(stage, language)
+                                                                   : WpxStageText(stage, language);
+  else if (status == core::kCalcDone)
+    text = language == 5 ? "計算完了....." : "Calculate Completed";
+  else
+    text = language == 5 ? "計算中断!!" : "Terminate Calculation!!";
+  DrawProgressPanel(text);
+  if (core::ProgressPanelMode != kWpxProgressCorrection) core::FirstTickFlag = core::FirstTickFlag < 0 ? 0 : 1;
+}
+
+void COrbanthDlgWPX::SetCalculationButtonText(std::string_view text) { SetDlgItemText(id::kCorrection, text); }
+void COrbanthDlgWPX::ShowMessage(std::string_view text) { MessageBox(text); }
+
+int COrbanthDlgWPX::ChooseFormulationMode(int job) {
+  // Only a solid work is formulated here; any other formulation request does nothing.
+  if (core::WorkTable[job].CoatType != 3) return -1;
+  return StandardFormulationMode(job);
+}
+
+void COrbanthDlgWPX::PostProcessResults(int job) {
+  // The solid completion belongs to a solid formulation only; a correction keeps its coat type.
+  if (!solid_formulation_ || core::WorkTable[job].CoatType != 3) return;
+  WpxSolidRules rules;
+  rules.paint_system = core::CurrentPaintSystem;
+  rules.coat_variant = core::WorkTable[job].SolidCoatKind;
+  rules.balance = WpxBalanceColorant(core::WorkTable[job], core::BinderClearIndex);
+  WpxCompleteSolidOutputs(core::OutputTable, rules);
+  const int measure_type = core::MeasureConditions.MeasureType;
+  core::MeasureConditions.MeasureType = 1;
+  core::AccessOutputData(job, core::kOutputWriteAll, 0);
+  core::MeasureConditions.MeasureType = measure_type;
+}
+
+bool COrbanthDlgWPX::SecondPassWanted(int /*job*/) {
+  const bool solid = solid_formulation_;
+  if (!solid) return false;
+  if (!WpxSecondPassDue(core::CalcProgressBlock.bestScore.load(), core::CcmSecondPass)) {
+    solid_formulation_ = false;
+    return false;
+  }
+  core::CalcActivityState = 1;
+  return true;
+}
+
+void COrbanthDlgWPX::CalculationEnded(int status, int /*job*/) {
+  core::CalcActivityState = 0;
+  if (status != core::kCalcDone) solid_formulation_ = false;
+  DrawFormulaPanel(Work());  // without the running caption
+}
+
+bool COrbanthDlgWPX::CorrectByWeightInWindow(int job) {
+  BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
+  RunWpxCorrection(job, {[this](std::string_view text) { MessageBox(text); },
+                         [this](double level) {
+                           MessageBox(std::string(kWpxCorrectionPolicy.warning_heading) + "\n" +
+                                          std::string(kWpxCorrectionPolicy.warning_text) + "\n" +
+                                          engine::FinalDeLevelText(level),
+                                      kWpxCorrectionPolicy.warning_title);
+                         },
+                         [this] { RefreshPanels(); }});
+  return true;
+}
+
+void COrbanthDlgWPX::ReloadCurrentWork() {
+  core_.Work().Reload();
+  core_.Work().PickShownStep();
+  ShowWork();
+}
+
+void COrbanthDlgWPX::ShowWork() {
+  core::WorkRecord& w = engine::CurrentJob();
+  work_name_ = Text(w.Name);
+  if (w.CoatType >= 0 && w.CoatType <= 3) {
+    quantity1_ = platform::text::Format("%7.1f", engine::BatchSize(w));
+    quantity2_ = "-----.-";
+  } else {
+    quantity1_ = platform::text::Format("%7.1f", engine::BaseBatchSize(w));
+    quantity2_ = platform::text::Format("%7.1f", engine::BatchSize(w));
+  }
+  if (IsWindow()) UpdateData(false);
+}
+
+// --- the commands
+
+void COrbanthDlgWPX::OnCorrection() {
+  const bool running = core_.Calc().Active();
+  if (!running) {
+    if (!gate_.MayAct()) return;
+    // The first batch is weighed, not corrected: nothing happens there.
+    if (core::CurrentHistoryStep == 0) return;
+    solid_formulation_ = CandidateShown();
+    core::ProgressPanelMode = kWpxProgressCorrection;
+    core::CalcActivityState = 1;
+  }
+  core_.OnCalculation(core::CurrentWork);
+  if (!core_.Calc().Active()) {
+    core::CalcActivityState = 0;
+    solid_formulation_ = false;
+    RefreshPanels();
+  }
+}
+
+void COrbanthDlgWPX::StartSolidFormulation(int line) {
+  if (!CandidateShown()) return;
+  core::CcmSecondPass = 0;
+  core::CcmLine = line;
+  const core::WorkRecord& w = engine::CurrentJob();
+  const int variant = w.SolidCoatKind;
+  const bool permitted =
+      w.CoatType == 3 && (core::CurrentPaintSystem == 2 ? variant == 0 : variant == 1 || variant == 2);
+  if (permitted) OnCorrection();
+}
+
+void COrbanthDlgWPX::OnExit() {
+  if (!gate_.MayAct()) return;
+  OnCancel();
+}
+
+void COrbanthDlgWPX::OnPreviousWork() {
+  if (!gate_.MayAct() || core::CurrentWork <= 0) return;
+  --core::CurrentWork;
+  ReloadCurrentWork();
+  RefreshPanels();
+}
+
+void COrbanthDlgWPX::OnNextWork() {
+  if (!gate_.MayAct() || core::CurrentWork >= core::kWorkCount - 1) return;
+  ++core::CurrentWork;
+  ReloadCurrentWork();
+  RefreshPanels();
+}
+
+void COrbanthDlgWPX::OnPreviousCandidate() {
+  if (!gate_.MayAct() || !CandidateShown() || core::CurrentOutput <= 0) return;
+  --core::CurrentOutput;
+  RefreshPanels();
+}
+
+void COrbanthDlgWPX::OnNextCandidate() {
+  if (!gate_.MayAct() || !CandidateShown() || core::CurrentOutput >= core::kOutputCount - 1) return;
+  ++core::CurrentOutput;
+  RefreshPanels();
+}
+
+void COrbanthDlgWPX::OnPreviousHistory() {
+  if (!gate_.MayAct() || CandidateShown()) return;
+  --core::CurrentHistoryStep;  // below the first batch the candidate view
+  RefreshPanels();
+}
+
+void COrbanthDlgWPX::OnNextHistory() {
+  if (!gate_.MayAct() || core::CurrentHistoryStep >= kWpxWorkPolicy.last_pager_step) return;
+  const int next = core::CurrentHistoryStep + 1;
+  if (next > 0 && core::HistoryTable[next].TrialKind == 0 && core::HistoryTable[next - 1].TrialKind != 2) return;
+  core::CurrentHistoryStep = next;
+  RefreshPanels();
+}
+
+void COrbanthDlgWPX::OnSolid() {
+  if (!gate_.MayAct()) return;
+  gui::db::CDBctlDialogWpxD dlg(*this);
+  dlg.DoModal();
+  ReloadCurrentWork();
+  Invalidate();
+}
+
+// The compact simulation, the measurements and their hand-back of results into the work are
+// not part of this window yet: they say so rather than open a dialog whose result is dropped.
+void COrbanthDlgWPX::OnMetallic() {
+  if (gate_.MayAct()) gui::NotBuilt("The compact simulation of the weighing window");
+}
+
+void COrbanthDlgWPX::OnMeasureTarget() {
+  if (gate_.MayAct()) gui::NotBuilt("The measurement of the target");
+}
+
+void COrbanthDlgWPX::OnMeasureTrial() {
+  if (gate_.MayAct()) gui::NotBuilt("The measurement of the trial");
+}
+
+void COrbanthDlgWPX::OnCandidate() {
+  if (!gate_.MayAct()) return;
+  core::CandidateDialogMode = 0;  // the candidates, not the history
+  gui::candidates::CZQCandidateWpx list;
+  list.DoModal();
+  RefreshPanels();
+  Invalidate();
+}
+
+void COrbanthDlgWPX::OnOption() {
+  if (!gate_.MayAct()) return;
+  gui::NotBuilt("The weighing edition's options");
+}
+
+void COrbanthDlgWPX::OnNotBuilt(int area) {
+  if (!gate_.MayAct()) return;
+  static constexpr struct {
+    int area;
+    const char* name;
+  } kUnbuilt[] = {
+      {1, "The coat type"},
+      {5, "The work list"},
+      {11, "The candidate list"},
+      {15, "The formula print"},
+      {10, "The search and correction"},
+      {18, "The data clear"},
+      {19, "The database search"},
+      {21, "The automatic toner addition"},
+  };
+  for (const auto& u : kUnbuilt)
+    if (u.area == area) gui::NotBuilt(u.name);
+}
+
+void COrbanthDlgWPX::OnKillFocusWorkName() {
+  if (!gate_.MayAct()) return;
+  UpdateData(true);
+  core::WorkRecord& w = engine::CurrentJob();
+  platform::text::CopyToField(work_name_.substr(0, platform::text::FitOnBoundary(work_name_, 30)), w.Name);
+  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+}
+
+void COrbanthDlgWPX::OnKillFocusQuantity() {
+  if (!gate_.MayAct()) return;
+  UpdateData(true);
+  core::WorkRecord& w = engine::CurrentJob();
+  const double v = std::max(0.0, platform::text::LeadingDouble(quantity1_.substr(0, 10)));
+  (w.CoatType >= 0 && w.CoatType <= 3 ? engine::BatchSize(w) : engine::BaseBatchSize(w)) = v;
+  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+  ShowWork();
+  RefreshPanels();
+}
+
+void COrbanthDlgWPX::RunWeighing(int kind) {
+  if (!gate_.MayAct()) return;
+  const WpxWeighingPrompts prompts{
+      [this](std::string_view text) { return MessageBox(text, {}, platform::prompt::MB_YESNO) == ui::IDYES; },
+      [this](std::string_view text) { MessageBox(text); }};
+  if (!WpxWeighingMayStart(kind, prompts)) return;
+  if (kind == kWpxWeighRemaining) {
+    gui::NotBuilt("The remaining paint entry");
+    return;
+  }
+  LaunchWeighing(kWpxWeighing, kind % 2,
+                 {hooks_.weigh, [this](std::string_view text) { MessageBox(text); }, [this] { Invalidate(); }});
+  RefreshPanels();
+}
+
+void COrbanthDlgWPX::CycleAmountDisplayMode() {
+  core::AmountDisplayMode = (std::clamp(core::AmountDisplayMode, 0, 2) + 1) % 3;
+  DrawFormulaPanel(Work());
+  DrawVersionPanel();
+}
+
+// --- the mouse
+
+void COrbanthDlgWPX::OnLButtonUp(unsigned /*flags*/, ui::Point pt) {
+  const int area = gui::HitArea(kWpxClickAreas, pt);
+  if (area == 0) return;
+  if (core::UserDbEditMode == 1 && (area == 12 || area == 13)) {
+    MessageBox(core::CurrentLanguage == 5 ? "編集モード中は、履歴操作はできません。"
+                                          : "Can't operate during Edit Mode.");
+    return;
+  }
+  RunArea(area);
+}
+
+void COrbanthDlgWPX::RunArea(int area) {
+  switch (area) {
+    case 2:
+    case 14:
+      return OnSolid();
+    case 3:
+      return OnMetallic();
+    case 4:
+      return StartSolidFormulation(0);
+    case 6:
+      return OnPreviousWork();
+    case 7:
+      return OnNextWork();
+    case 8:
+      return OnMeasureTarget();
+    case 9:
+      return OnMeasureTrial();
+    case 10:
+      if (CandidateShown()) return OnNotBuilt(10);  // the search and correction
+      return OnCorrection();
+    case 11:
+      return OnCandidate();
+    case 12:
+      return OnPreviousHistory();
+    case 13:
+      return OnNextHistory();
+    case 15:
+      if (gate_.MayAct()) PrintWpxFormula();
+      return;
+    case 16:
+      return OnOption();
+    case 17:
+      return OnExit();
+    case 20:
+      return StartSolidFormulation(1);
+    case 22:
+    case 23:
+    case 24:
+    case 25:
+    case 26:
+      return RunWeighing(area - 22);
+    case 27:
+      return CycleAmountDisplayMode();
+    default:
+      return OnNotBuilt(area);
+  }
+}
+
+void COrbanthDlgWPX::OnLButtonDblClk(unsigned /*flags*/, ui::Point pt) {
+  const int area = gui::HitArea(kWpxDoubleClickAreas, pt);
+  if (area == 0 || !gate_.MayAct()) return;
+  if (area >= 5) {
+    // Only the instruments that deliver sparkle images have a texture view.
+    if (core::CurrentInstrumentModel != 41 && core::CurrentInstrumentModel != 42) return;
+    core::DifferenceViewMode = core::DifferenceViewMode == 0 ? 1 : 0;
+    DrawGraphPanel(Work());
+    return;
+  }
+  const int kind = WpxDoubleClickWeighing(area, engine::CurrentJob().CoatType);
+  if (kind >= 0) RunWeighing(kind);
+}
+
+void COrbanthDlgWPX::OnTimer(std::uintptr_t timer) {
+  if (timer == kWpxPollTimer) core_.OnPollTimer();
+  Dialog::OnTimer(timer);
+}
+
+const ui::MessageMap* COrbanthDlgWPX::GetMessageMap() const {
+  using M = ui::MessageMapOf<COrbanthDlgWPX>;
+  static const ui::MessageMap map(Dialog::GetThisMessageMap(),
+                                  {
+                                      M::Paint(&COrbanthDlgWPX::OnPaint),
+                                      M::Timer(&COrbanthDlgWPX::OnTimer),
+                                      M::Mouse(ui::WM_LBUTTONUP, &COrbanthDlgWPX::OnLButtonUp),
+                                      M::Mouse(ui::WM_LBUTTONDBLCLK, &COrbanthDlgWPX::OnLButtonDblClk),
+                                      M::KillFocus(id::kWorkName, &COrbanthDlgWPX::OnKillFocusWorkName),
+                                      M::KillFocus(id::kQuantity1, &COrbanthDlgWPX::OnKillFocusQuantity),
+                                      M::Clicked(id::kCorrection, &COrbanthDlgWPX::OnCorrection),
+                                      M::Clicked(id::kExit, &COrbanthDlgWPX::OnExit),
+                                      M::Clicked(id::kPreviousWork, &COrbanthDlgWPX::OnPreviousWork),
+                                      M::Clicked(id::kNextWork, &COrbanthDlgWPX::OnNextWork),
+                                      M::Clicked(id::kPreviousCandidate, &COrbanthDlgWPX::OnPreviousCandidate),
+                                      M::Clicked(id::kNextCandidate, &COrbanthDlgWPX::OnNextCandidate),
+                                      M::Clicked(id::kPreviousHistory, &COrbanthDlgWPX::OnPreviousHistory),
+                                      M::Clicked(id::kNextHistory, &COrbanthDlgWPX::OnNextHistory),
+                                  });
+  return &map;
+}
+
+int RunWpxMainWindow() {
+  COrbanthDlgWPX window;
+  return window.DoModal();
+}
+
+}  // namespace app

@@ -1,0 +1,145 @@
+// The weighing main window: the database search's ranking of 40,000 hits down to the 100
+// outputs (each hit checked, a failed read counted for one message; only the first 100 are
+// ordered, so the exchange sort stops after 100 passes), and one repaint of the
+// colour-difference graph with its hue field rendered once for the panel's size.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+#include <numeric>
+#include <vector>
+
+#include "app/wpx/wpx_search.h"
+#include "bench/ratio_reporter.h"
+#include "gui/graphs/wpx_difference_graph.h"
+#include "platform/gfx/canvas.h"
+#include "platform/gfx/image.h"
+#include "platform/ui/application.h"
+
+namespace {
+
+constexpr int kHits = 40000;
+
+// 40,000 hits with scores in a scrambled order.
+const database::DBHitTableRecord& Hits() {
+  static const auto table = [] {
+    auto t = std::make_unique<database::DBHitTableRecord>();
+    t->count = kHits;
+    for (int i = 0; i < kHits; ++i) {
+      t->entry[i] = i;
+      t->step[i] = static_cast<std::int16_t>(i % 10);
+      t->set_code[i] = static_cast<std::int16_t>(i % 3);
+      t->score[i] = static_cast<double>((static_cast<long long>(i) * 7919) % 100003) / 1000.0;
+    }
+    return t;
+  }();
+  return *table;
+}
+
+// Every 50th hit unreadable, every 70th with a colorant of negative cost.
+app::WpxHitCheck Check(int i) {
+  return i % 50 == 0   ? app::WpxHitCheck::kReadFailed
+         : i % 70 == 0 ? app::WpxHitCheck::kNegativeCost
+                       : app::WpxHitCheck::kKeep;
+}
+
+void BM_SearchRanking(benchmark::State& state) {
+  auto hits = std::make_unique<database::DBHitTableRecord>();
+  int messages = 0;
+  for (auto _ : state) {
+    *hits = Hits();
+    const app::WpxRanking r = app::WpxRankSearchHits(*hits, Check);
+    if (r.failed_reads > 0) ++messages;  // one message for all of them
+    benchmark::DoNotOptimize(r.kept);
+  }
+  state.counters["messages_per_search"] = static_cast<double>(messages) / static_cast<double>(state.iterations());
+  state.SetItemsProcessed(state.iterations());
+}
+
+// The least a ranking can do: the same copy and checks, the 100 best by a library partial sort.
+void BM_PartialSortReference(benchmark::State& state) {
+  auto hits = std::make_unique<database::DBHitTableRecord>();
+  std::vector<int> order(kHits);
+  for (auto _ : state) {
+    *hits = Hits();
+    for (int i = 0; i < kHits; ++i)
+      if (Check(i) != app::WpxHitCheck::kKeep) hits->score[i] = app::kWpxDroppedScore;
+    std::iota(order.begin(), order.end(), 0);
+    std::partial_sort(order.begin(), order.begin() + app::kWpxSearchOutputs, order.end(),
+                      [&](int a, int b) { return hits->score[a] < hits->score[b]; });
+    benchmark::DoNotOptimize(order.data());
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+gui::graphs::WpxColourInput Pair() {
+  gui::graphs::WpxColourInput in;
+  in.geometry_count = 6;
+  for (int g = 0; g < 6; ++g) {
+    in.target[g] = {50.0 - 4 * g, 3.0, -2.0};
+    in.sample[g] = {51.0 - 4 * g, 4.5, -1.0 + 0.3 * g};
+  }
+  return in;
+}
+
+// The graph panel's size in the window.
+constexpr int kWidth = 362, kHeight = 238;
+
+void BM_DifferenceRepaint(benchmark::State& state) {
+  gui::graphs::TabletDifferenceField field;
+  platform::gfx::Image panel = platform::gfx::Image::Create(kWidth, kHeight);
+  platform::gfx::Canvas dc(panel);
+  const auto in = Pair();
+  for (auto _ : state) {
+    gui::graphs::PaintWpxColourDifferenceGraph(dc, {kWidth, kHeight}, in, field);
+    dc.Flush();
+  }
+  state.counters["field_renders"] = field.renders();
+  state.SetItemsProcessed(state.iterations());
+}
+
+// The repaint with the field rendered again each time (40,000 Lab conversions).
+void BM_DifferenceRepaintUncached(benchmark::State& state) {
+  platform::gfx::Image panel = platform::gfx::Image::Create(kWidth, kHeight);
+  platform::gfx::Canvas dc(panel);
+  const auto in = Pair();
+  for (auto _ : state) {
+    gui::graphs::TabletDifferenceField field;
+    gui::graphs::PaintWpxColourDifferenceGraph(dc, {kWidth, kHeight}, in, field);
+    dc.Flush();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK(BM_SearchRanking)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PartialSortReference)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DifferenceRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DifferenceRepaintUncached)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::ui::Application::Options options;
+  options.headless = true;
+  platform::ui::Application app(argc, argv, options);  // fonts for the texts
+  benchmark::Initialize(&argc, argv);
+  bench::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const double search = reporter.Rate("BM_SearchRanking"), reference = reporter.Rate("BM_PartialSortReference");
+  if (search > 0) {
+    bench::PrintGoal("Weighing search ranking, 40,000 hits to 100 outputs", 1 / search,
+                     1 / reporter.BestRate("BM_SearchRanking"), "s", "<", 0.3);
+    if (reference > 0) std::printf("Weighing search ranking / partial-sort reference: %.2f\n", reference / search);
+  }
+  const double repaint = reporter.Rate("BM_DifferenceRepaint"),
+               uncached = reporter.Rate("BM_DifferenceRepaintUncached");
+  if (repaint > 0) {
+    bench::PrintGoal("Weighing difference graph repaint, 362x238", 1 / repaint,
+                     1 / reporter.BestRate("BM_DifferenceRepaint"), "s", "<", 0.01);
+    if (uncached > 0)
+      std::printf("Weighing difference graph repaint, rendered field / cached field: %.2f\n", repaint / uncached);
+  }
+  benchmark::Shutdown();
+  return 0;
+}

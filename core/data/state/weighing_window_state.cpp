@@ -1,0 +1,12 @@
+#include "core/data/state/weighing_window_state.h"
+
+namespace core {
+
+std::int32_t CcmSecondPass = 0;
+std::int32_t CcmLine = 0;
+std::int32_t UserDbEditMode = 0;
+std::int32_t ProgressPanelMode = 0;
+std::int32_t FirstTickFlag = 0;
+std::int32_t CalcActivityState = 0;
+
+}  // namespace core

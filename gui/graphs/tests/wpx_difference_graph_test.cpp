@@ -1,0 +1,71 @@
+#include "gui/graphs/wpx_difference_graph.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/gfx/image.h"
+
+namespace gui::graphs {
+namespace {
+
+namespace gfx = platform::gfx;
+
+TEST(WpxDifferenceGraph, ScaleTopsOfBothViews) {
+  struct Case {
+    std::span<const double> table;
+    double m, top;
+  };
+  const Case cases[] = {
+      {kWpxColourScales, 0.0, 200},   {kWpxColourScales, 1.0, 1},     {kWpxColourScales, 1.01, 2},
+      {kWpxColourScales, 200.0, 200}, {kWpxColourScales, 250.0, 200}, {kWpxColourScales, std::nan(""), 200},
+      {kWpxTextureScales, 0.0, 80},   {kWpxTextureScales, 5.0, 5},    {kWpxTextureScales, 5.01, 8},
+      {kWpxTextureScales, 81.0, 80},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WpxScaleTop(c.table, c.m), c.top) << c.m;
+}
+
+TEST(WpxDifferenceGraph, ColourScaleLeavesOutGeometriesZeroTwoAndFourAndNeedsDataOnBothSides) {
+  WpxColourInput in;
+  in.geometry_count = 6;
+  for (int g = 0; g < 6; ++g) in.target[g] = {50.0, 0.0, 0.0};
+  for (int g = 0; g < 6; ++g) in.sample[g] = {50.0, 0.0, 0.0};
+  in.sample[2] = {50.0, 90.0, 0.0};  // geometry 2 is not plotted
+  in.sample[3] = {50.0, 0.0, -9.0};
+  TabletDifferences d = ComputeWpxColourDifferences(in);
+  EXPECT_EQ(WpxColourScale(d, 6), 10.0);
+  // Without a target only zeros remain, flop included.
+  in.target[0] = {0.0, 0.0, 0.0};
+  d = ComputeWpxColourDifferences(in);
+  EXPECT_EQ(d.flop, 0.0);
+  EXPECT_EQ(d.d[3][2], 0.0);
+  EXPECT_EQ(WpxColourScale(d, 6), 200.0);
+}
+
+TEST(WpxDifferenceGraph, TextureDifferencesNeedASampleValueAboveZero) {
+  WpxTextureInput in;
+  in.target[core::kTextureSi15] = 4.0f;
+  EXPECT_EQ(WpxTextureScale(ComputeWpxTextureDifferences(in)), 80.0);
+  in.sample[core::kTextureSi15] = 9.5f;
+  const auto d = ComputeWpxTextureDifferences(in);
+  EXPECT_DOUBLE_EQ(d[1], 5.5);
+  EXPECT_EQ(WpxTextureScale(d), 8.0);
+}
+
+TEST(WpxDifferenceGraph, PaintsOnItsScaleAndRendersTheHueFieldOncePerSize) {
+  TabletDifferenceField field;
+  gfx::Image image = gfx::Image::Create(362, 238);
+  gfx::Canvas dc(image);
+  WpxColourInput in;
+  in.geometry_count = 6;
+  for (int g = 0; g < 6; ++g) in.target[g] = in.sample[g] = {50.0, 0.0, 0.0};
+  in.sample[1] = {52.5, 1.0, 1.0};
+  EXPECT_EQ(PaintWpxColourDifferenceGraph(dc, {362, 238}, in, field), 3.0);
+  in.sample[1] = {50.0, 0.0, 0.0};
+  EXPECT_EQ(PaintWpxColourDifferenceGraph(dc, {362, 238}, in, field), 200.0);
+  EXPECT_EQ(field.renders(), 1);
+  EXPECT_EQ(PaintWpxTextureDifferenceGraph(dc, {362, 238}, WpxTextureInput{}), 80.0);
+}
+
+}  // namespace
+}  // namespace gui::graphs

@@ -1,0 +1,94 @@
+// The weighing edition's main window on the demo data folder: a solid formulation of the demo
+// work from the picture on the real worker, then its weighing screen on a simulated scale, with
+// screenshots for a person to look at.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "app/standard/tests/standard_window_fixture.h"
+#include "app/wpx/wpx_window.h"
+#include "calc/calc_worker.h"
+#include "core/data/records/target_files.h"
+#include "core/data/scale_link.h"
+#include "core/data/settings_block.h"
+#include "core/data/state/calc_progress.h"
+#include "core/data/state/weighing_window_state.h"
+#include "gui/weighing/weighing_dialog.h"
+#include "instruments/device_ports.h"
+#include "instruments/scale_protocol.h"
+#include "instruments/sim/instrument_simulators.h"
+#include "platform/serial/serial.h"
+#include "tools/demo_data/demo_data.h"
+
+namespace app {
+namespace {
+
+using namespace standard_testing;
+
+constexpr int kScale = 101;
+constexpr platform::ui::Point kSolidCcm{880, 660}, kWeighFirst{290, 230}, kExitArea{1200, 20};
+
+class WpxWindowDemoTest : public StandardWindowTest {
+ protected:
+  void TearDown() override {
+    instruments::StopScaleReaderThread();
+    instruments::CloseScalePort();
+    platform::serial::SetComPortPath(2, "");
+    core::CurrentScaleModel = 0;
+    core::CurrentPaintSystem = 0;
+    core::CcmSecondPass = 0;
+    StandardWindowTest::TearDown();
+  }
+  instruments::sim::ScaleSimulator scale_{kScale};
+};
+
+TEST_F(WpxWindowDemoTest, FormulatesTheDemoWorkThenWeighsItOnTheScale) {
+  std::string error;
+  ASSERT_TRUE(demo_data::GenerateDemoData(root_, error)) << error;
+  for (int n = 0; n < 2; ++n) {
+    core::ClearTargetData(n);
+    core::ClearOutputData(n);
+    core::ClearHistoryData(n);
+  }
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+  core::WorkTable[0].SolidCoatKind = 1;  // a mono-coat solid: "SOLID CCM" is offered
+  core::CurrentWork = 0;
+  scale_.Start();
+  platform::serial::SetComPortPath(2, scale_.path());
+  core::SettingsBlock.ScalePortSetting = 1;
+  gui::weighing::CWeighingDlg::SetTareWaits(10, 10);
+
+  COrbanthDlgWPX::Hooks hooks;
+  hooks.splash = nullptr;  // the folder is loaded above
+  hooks.confirm = [] { return true; };
+  COrbanthDlgWPX dlg({}, hooks);
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    core::CurrentScaleModel = kScale;
+    ASSERT_EQ(core::CurrentHistoryStep, -1);
+    EXPECT_TRUE(d.Screenshot("wpx_window_demo_work.png"));
+    d.LeftClickAt(kSolidCcm);
+    ASSERT_TRUE(dlg.Core().Calc().Active()) << ::testing::PrintToString(prompts_.Texts());
+    for (int tick = 0; tick < 40 && dlg.Core().Calc().Active(); ++tick) {
+      calc::WaitCalcWorker();
+      d.FireTimer(kWpxPollTimer);
+    }
+    EXPECT_FALSE(dlg.Core().Calc().Active());
+    EXPECT_EQ(core::CalcProgressBlock.CalcStatus.load(), core::kCalcDone);
+    EXPECT_EQ(core::OutputTable[0].OutputMark1, 3) << "the outputs were completed as solid formulas";
+    EXPECT_TRUE(d.Screenshot("wpx_window_demo_candidates.png"));
+
+    bool weighed = false;
+    testkit::OnNextModal([&](testkit::Driver& screen) {
+      weighed = true;
+      EXPECT_TRUE(screen.Screenshot("wpx_weighing_screen_demo.png"));
+      screen.CloseBox();
+    });
+    d.LeftClickAt(kWeighFirst);
+    EXPECT_TRUE(weighed) << ::testing::PrintToString(prompts_.Texts());
+    d.LeftClickAt(kExitArea);
+  });
+}
+
+}  // namespace
+}  // namespace app
