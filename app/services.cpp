@@ -6,6 +6,7 @@
 
 #include "app/automerge/merge_window.h"
 #include "app/commandfile/command_window.h"
+#include "app/rd/rd_window.h"
 #include "app/standard/standard_window.h"
 #include "app/standard/start_menu.h"
 #include "app/startup/main_windows.h"
@@ -63,6 +64,8 @@ void InstallServices() {
   MainWindows().Register(touch::kTouchEdition, touch::RunTouchWindow);
   MainWindows().Register(17, RunCommandFileWindow);
   MainWindows().Register(kTabletEdition, [] { RunTabletMainWindow(); });
+  MainWindows().Register(5, [] { RunEightLanguageMainWindow(); });
+  MainWindows().Register(13, [] { RunEightLanguageMainWindow(); });
   MainWindows().Register(18, [] {
     COrbanthDlgAuto window;
     window.DoModal();

@@ -50,8 +50,8 @@ constexpr int kAllSlots[] = {Abs(1), Abs(2), Abs(3), Abs(4), Abs(5), Abs(6), Met
 constexpr int kSolidSlots[] = {Abs(1), Abs(2), Abs(3), Abs(4), Abs(5), Abs(6), Flp(1)};
 constexpr int kThreeCoatLower[] = {Abs(1), Abs(2), Abs(3), Abs(4), Flp(1)};
 constexpr int kThreeCoatUpper[] = {Abs(5), Abs(6), Met(1), Met(2), Met(3), Prl(1), Prl(2), Prl(3), Flp(2), Flp(3)};
-constexpr int kCandyLower[] = {Abs(1), Abs(2), Abs(3), Abs(4), Met(1), Met(2), Met(3),
-                               Prl(1), Prl(2), Prl(3), Flp(1), Flp(2)};
+constexpr int kCandyLower[] = {Abs(1), Abs(2), Abs(3), Abs(4), Met(1), Met(2),
+                               Met(3), Prl(1), Prl(2), Prl(3), Flp(1), Flp(2)};
 constexpr int kCandyUpper[] = {Abs(5), Abs(6), Flp(3)};
 constexpr PrintLayout kPrintLayouts[] = {
     {0, kAllSlots, {}},

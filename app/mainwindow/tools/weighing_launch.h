@@ -6,6 +6,7 @@
 // is a WeighingPolicy value. User-interface thread only.
 
 #include <functional>
+#include <limits>
 #include <string_view>
 
 namespace app {
@@ -29,6 +30,9 @@ struct WeighingPolicy {
   double fill_up_below = 1000.0;
   // Multi-layer (slot) formulas take back only the first layer's lines.
   bool slot_write_back_first_layer_only = false;
+  // The clear line is added only while the rest weighs more than this many grams (minus
+  // infinity: whatever it weighs).
+  double fill_up_above_grams = -std::numeric_limits<double>::infinity();
 };
 
 // The standard window's and the tablet's values.

@@ -18,6 +18,7 @@ enum class EditionWindow : std::uint8_t {
   kCommandFile,      // the command-file main window
   kUnattendedMerge,  // the unattended database-merge window
   kTouchMenu,        // the touch edition's menu window
+  kEightLanguage,    // the eight-language main window (editions 5 and 13)
 };
 
 // What the start menu's painter-mode button does.
@@ -147,6 +148,7 @@ inline constexpr EditionProfile kEditionProfiles[] = {
      .substitution_rule = SubstitutionRule::kTouch},
     {.code = 5,
      .available = true,
+     .main_window = EditionWindow::kEightLanguage,
      .languages = edition_detail::kEightLanguages,
      .splash = EditionSplash::kEightLanguage,
      .paint_system_folders = edition_detail::kEightLanguageFolders,
@@ -183,6 +185,7 @@ inline constexpr EditionProfile kEditionProfiles[] = {
      .database_picture_face = true},
     {.code = 13,
      .available = true,
+     .main_window = EditionWindow::kEightLanguage,
      .languages = edition_detail::kEightLanguages,
      .splash = EditionSplash::kEightLanguage,
      .paint_system_folders = edition_detail::kPlantFolders,

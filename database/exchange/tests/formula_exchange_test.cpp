@@ -121,8 +121,8 @@ TEST_F(FormulaExchangeTest, BinderLineOnlyWhenTheLayerLeavesRoomAtTheFourthDecim
     double first, second;
     bool binder;
   };
-  for (const Case c : {Case{60.0, 40.0, false}, Case{60.0, 45.0, false}, Case{60.0, 39.99995, false},
-                       Case{60.0, 39.9998, true}}) {
+  for (const Case c :
+       {Case{60.0, 40.0, false}, Case{60.0, 45.0, false}, Case{60.0, 39.99995, false}, Case{60.0, 39.9998, true}}) {
     core::OutputRecord& o = core::OutputTable[0];
     for (int s = 0; s < core::kGroupedSlots; ++s) o.Formula.Ids[s] = -1;
     o.Formula.Ids[0] = 2, o.Formula.Amounts[0] = c.first;
@@ -142,11 +142,11 @@ TEST_F(FormulaExchangeTest, LayeredFormulasNumberTheLowerLayerThenRestartTheUppe
   engine::BatchSize(w) = 200.0;
   core::OutputRecord& o = core::OutputTable[0];
   for (int s = 0; s < core::kGroupedSlots; ++s) o.Formula.Ids[s] = -1, o.Formula.Amounts[s] = 0.0;
-  o.Formula.Ids[0] = 2, o.Formula.Amounts[0] = 40.0;                                    // lower
-  o.Formula.Ids[1] = 5, o.Formula.Amounts[1] = 0.0;                                     // no amount: no line
-  o.Formula.Ids[core::kFlopSlot0] = 0, o.Formula.Amounts[core::kFlopSlot0] = 10.0;      // lower
-  o.Formula.Ids[4] = 7, o.Formula.Amounts[4] = 30.0;                                    // upper
-  o.Formula.Ids[core::kPearlSlot0] = 3, o.Formula.Amounts[core::kPearlSlot0] = 70.0;    // upper
+  o.Formula.Ids[0] = 2, o.Formula.Amounts[0] = 40.0;                                  // lower
+  o.Formula.Ids[1] = 5, o.Formula.Amounts[1] = 0.0;                                   // no amount: no line
+  o.Formula.Ids[core::kFlopSlot0] = 0, o.Formula.Amounts[core::kFlopSlot0] = 10.0;    // lower
+  o.Formula.Ids[4] = 7, o.Formula.Amounts[4] = 30.0;                                  // upper
+  o.Formula.Ids[core::kPearlSlot0] = 3, o.Formula.Amounts[core::kPearlSlot0] = 70.0;  // upper
   const std::string text = FormulationText(0, 0, -1, kNow);
   const std::string expected =
       "NAME\tFORMULATION\t\r\n"
@@ -165,15 +165,16 @@ TEST_F(FormulaExchangeTest, ImportVerdicts) {
     std::string file;
     std::vector<std::string> messages;
   };
-  const std::string seven_absorption = Csv({"A", "B", "", "Red 02,1", "Red 02,1", "Red 02,1", "Red 02,1", "Red 02,1",
-                                            "Red 02,1", "Red 02,1", "Mystery,1"});
+  const std::string seven_absorption = Csv(
+      {"A", "B", "", "Red 02,1", "Red 02,1", "Red 02,1", "Red 02,1", "Red 02,1", "Red 02,1", "Red 02,1", "Mystery,1"});
   std::string too_many_lines = Csv({"A", "B", ""});
   for (int i = 0; i < 18; ++i) too_many_lines += "Red 02,1\r\n";
   const Case cases[] = {
       {"three lines", Csv({"A", "B", ""}), {"Illigal Data."}},
       {"unknown beats the limit", seven_absorption, {"Included Unknown material.", "Mystery"}},
       {"aux only", Csv({"A", "B", "", "Clear 06,5"}), {"No color appearance material."}},
-      {"metallic limit", Csv({"A", "B", "", "Silver 01,1", "Silver 01,1", "Silver 01,1", "Silver 01,1"}),
+      {"metallic limit",
+       Csv({"A", "B", "", "Silver 01,1", "Silver 01,1", "Silver 01,1", "Silver 01,1"}),
        {"Metallic Pigment is more than 3."}},
       {"zero total", Csv({"A", "B", "", "Red 02,0"}), {"Illigal Data."}},
       {"over 20 lines", too_many_lines, {"Illigal Data."}},
