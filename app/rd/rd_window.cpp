@@ -29,6 +29,7 @@
 #include "gui/config/correction_mode_dialogs.h"
 #include "gui/database/database_control_rd.h"
 #include "gui/panels/difference_plot_panel.h"
+#include "gui/panels/history_charts.h"
 #include "gui/pickers/master_pickers.h"
 #include "gui/simulation/thickness/cost_dialog.h"
 #include "gui/splash/splash_dialogs.h"
@@ -153,6 +154,27 @@ double DefaultColorantTotal() {
   if (core::EditionCode == 13) return p >= 0 && p <= 3 ? 40.0 : 0.0;
   return 0.0;
 }
+
+// The family painters with this window's scales: the difference graph's full scales and the
+// trend graph of steps 0 to 5 in columns of 56.
+constexpr double kRdDifferenceSteps[] = {0, 1, 2, 3, 4, 5, 8, 10, 12, 15, 20, 25, 30, 40};
+constexpr double kRdTrendSteps[] = {0, 4, 5, 6, 8, 10, 12, 15, 20, 25, 30, 40, 50, 60};
+constexpr gui::panels::DifferenceFieldLayout kRdDifferenceField{640, 470, 0.03, 0.95, 26, 24, kRdDifferenceSteps};
+constexpr gui::panels::TrendChartLayout MakeRdTrendChart() {
+  gui::panels::TrendChartLayout t;
+  t.window_width = 360, t.window_height = 400;
+  t.origin_x = 0.05f, t.origin_y = 0.97f;
+  t.steps = 6, t.step_width = 56, t.point_offset = 27;
+  t.box_width = 336, t.box_height = 200, t.zero_y = 0, t.half_height = 200;
+  t.grid_dx = 28, t.grid_dy = 20;
+  t.scale_steps = kRdTrendSteps;
+  t.scale_x = 0, t.text_y = 220, t.legend_stroke_y = 216;
+  t.marker_width = 54, t.marker_y0 = 228, t.marker_y1 = 236;
+  t.flake_half = 27, t.flake_y0 = 240, t.flake_y1 = 360, t.flake_bands = 120;
+  t.label_y = 382, t.font_divisor = 22;
+  return t;
+}
+constexpr gui::panels::TrendChartLayout kRdTrendChart = MakeRdTrendChart();
 
 constexpr const char* kPaintLines5[] = {"Quenlo", "VELBAR", "TEST"};
 constexpr const char* kPaintLines13[] = {"1K", "2K", "TEMP", "PX318"};
@@ -356,15 +378,25 @@ void COrbanthDlgRD::RedrawAllPanels() {
   DrawFormulaPanel();
   DrawColourDifferencePanel();
   const int work = Work();
+  auto size = [](const ui::Window& wnd) {
+    const gfx::Rect r = wnd.GetClientRect();
+    return gfx::Size{r.right - r.left, r.bottom - r.top};
+  };
+  {
+    // Drawn through its hidden frame, as the page expects.
+    ui::Window graph = GetDlgItem(id::kDifferenceGraph);
+    const std::unique_ptr<ui::ClientDC> dc = graph.GetDC();
+    gui::panels::DifferencePlotDisplay display;
+    display.page = difference_view_;
+    if (dc) gui::panels::PaintDifferencePlot(*dc, size(graph), work, display, kRdDifferenceField);
+  }
   {
     ui::Window trend = GetDlgItem(id::kTrendGraph);
     const std::unique_ptr<ui::ClientDC> dc = trend.GetDC();
-    const gfx::Rect r = trend.GetClientRect();
-    if (dc) {
-      gui::panels::DifferencePlotDisplay display;
-      display.page = difference_view_;
-      gui::panels::PaintDifferencePlot(*dc, {r.right - r.left, r.bottom - r.top}, work, display);
-    }
+    if (dc && difference_view_ == 1)
+      gui::panels::PaintTextureDifferenceHistory(*dc, size(trend), work, kRdTrendChart);
+    else if (dc)
+      gui::panels::PaintColourDifferenceHistory(*dc, size(trend), work, kRdTrendChart);
   }
   DrawJudgement();
   DrawCoatSelectionFrames();
