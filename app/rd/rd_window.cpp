@@ -305,8 +305,9 @@ gfx::Brush COrbanthDlgRD::OnCtlColor(gfx::Canvas& dc, ui::Window wnd, int ctl_co
   }
   if (ctl_color == ui::CTLCOLOR_STATIC) {
     dc.SetBkMode(gfx::TRANSPARENT);
-    // Past the first statics of the first showing the panels are drawn once more over them;
-    // one update is scheduled, since a paint from here would ask for the colours again.
+    // Past the first statics of the first showing the panels are drawn once more over them:
+    // one update is scheduled, once, since a paint from here would ask for the colours again
+    // and every later invalidation repaints the panels anyway.
     if (++static_colour_requests_ > 7 && !update_scheduled_) {
       update_scheduled_ = true;
       Invalidate(false);
@@ -341,7 +342,6 @@ std::string COrbanthDlgRD::Caption() const {
 void COrbanthDlgRD::OnPaint() {
   ui::PaintDC paint(*this);
   ++paints_;
-  update_scheduled_ = false;
   SetWindowText(Caption());
   DrawPageBitmaps(paint);
   if (core_.Calc().Active()) {

@@ -338,6 +338,11 @@ TEST_F(RdWindowTest, ScreenshotsInTwoLanguages) {
     core::CurrentLanguage = c.language;
     RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
       d.Paint();
+      // One invalidation, one paint: the colour requests of the repaint schedule no other.
+      const int paints = dlg.Paints();
+      dlg.Invalidate();
+      d.Paint();
+      EXPECT_EQ(dlg.Paints(), paints + 1);
       EXPECT_EQ(dlg.GetWindowText(), c.caption);
       ASSERT_TRUE(dlg.LastFormulaPanel().drawn);
       bool row = false;
