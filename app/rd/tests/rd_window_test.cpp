@@ -6,10 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include <condition_variable>
 #include <cstring>
-#include <mutex>
 
+#include "app/mainwindow/tests/scripted_worker.h"
 #include "app/standard/tests/standard_window_fixture.h"
 #include "core/data/edition.h"
 #include "core/data/state/calc_progress.h"
@@ -133,31 +132,11 @@ class RdWindowTest : public standard_testing::StandardWindowTest {
   COrbanthDlgRD::Hooks RdHooks() {
     COrbanthDlgRD::Hooks h;
     h.startup = [] {};
-    h.engine.prepare = [](int) {
-      core::ClearCalcProgress();
-      return true;
-    };
-    h.engine.start = [this](const calc::CalcThread& thread) {
-      started_.emplace_back(thread.name);
-      core::CalcProgressBlock.CalcStatus.store(core::kCalcRunning);
-      return calc::StartCalcWorker([this](std::stop_token stop) {
-        std::unique_lock lock(mutex_);
-        if (!released_cv_.wait(lock, stop, [this] { return released_; })) return;  // stopped
-        if (body_) body_();
-        core::CalcProgressBlock.CalcStatus.store(core::kCalcDone, std::memory_order_release);
-      });
-    };
+    h.engine = worker_.Engine();
     h.weigh = [this] { return weigh_ ? weigh_() : platform::ui::IDCANCEL; };
     return h;
   }
-  void Release() {
-    {
-      std::lock_guard lock(mutex_);
-      released_ = true;
-    }
-    released_cv_.notify_all();
-    calc::WaitCalcWorker();
-  }
+  void Release() { worker_.Release(); }
   void RunRd(const std::function<void(testkit::Driver&, COrbanthDlgRD&)>& script) {
     COrbanthDlgRD dlg({}, RdHooks());
     testkit::RunModal(dlg, [&](testkit::Driver& d) {
@@ -188,17 +167,13 @@ class RdWindowTest : public standard_testing::StandardWindowTest {
     ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
   }
 
-  std::vector<std::string> started_;
-  std::function<void()> body_;
+  testing::ScriptedWorker worker_;
   std::function<int()> weigh_;
-  std::mutex mutex_;
-  std::condition_variable_any released_cv_;
-  bool released_ = false;
 };
 
 TEST_F(RdWindowTest, CorrectionOnTheWorkerStoresOutputZeroInTrialOneAndRegion13StopsARun) {
   MeasuredFirstBatch();
-  body_ = [] {
+  worker_.body = [] {
     core::OutputRecord& best = core::OutputTable[0];
     Empty(best.Formula);
     best.Formula.Ids[0] = 3;
@@ -209,7 +184,7 @@ TEST_F(RdWindowTest, CorrectionOnTheWorkerStoresOutputZeroInTrialOneAndRegion13S
   RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
     ASSERT_EQ(core::CurrentHistoryStep, 0);
     d.LeftClickAt({400, 680});  // region 13
-    ASSERT_EQ(started_, (std::vector<std::string>{"CorrectTwoCoatThread"}));
+    ASSERT_EQ(worker_.started, (std::vector<std::string>{"CorrectTwoCoatThread"}));
     EXPECT_EQ(core::CurrentHistoryStep, 1);
     EXPECT_EQ(d.TimerInterval(kRdPollTimer), 1000u);
     // While it runs the regions that change the work wait.
@@ -231,16 +206,15 @@ TEST_F(RdWindowTest, CorrectionOnTheWorkerStoresOutputZeroInTrialOneAndRegion13S
   EXPECT_GT(engine::GroupedAdditions(core::HistoryTable[1])[0], 0.0) << "what to add to the first batch";
 
   // A second run: region 13 during it stops the worker, and no other starts.
-  started_.clear();
-  released_ = false;
-  body_ = [] { core::OutputTable[0].Formula.Amounts[0] = 77.0; };
+  worker_.Rearm();
+  worker_.body = [] { core::OutputTable[0].Formula.Amounts[0] = 77.0; };
   MeasuredFirstBatch();
   RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
     d.LeftClickAt({400, 680});
     ASSERT_TRUE(dlg.Core().Calc().Active());
     d.LeftClickAt({484, 697});  // the region's far corner
     EXPECT_FALSE(dlg.Core().Calc().Active());
-    EXPECT_EQ(started_.size(), 1u);
+    EXPECT_EQ(worker_.started.size(), 1u);
     EXPECT_FALSE(d.TimerRunning(kRdPollTimer));
   });
 }
@@ -257,7 +231,7 @@ TEST_F(RdWindowTest, RegionsThatDoNothingAndTheirMessages) {
     d.LeftClickAt({1150, 670});  // region 22 in the candidate view
   });
   EXPECT_EQ(prompts_.Texts(), (std::vector<std::string>{"Nothing Target Information.", "Histry position is wrong."}));
-  EXPECT_TRUE(started_.empty());
+  EXPECT_TRUE(worker_.started.empty());
 }
 
 TEST_F(RdWindowTest, WeighingFillsAnEmptyFirstBatchAndMakesTheLayerUpWithClear) {

@@ -24,10 +24,6 @@ class FormulaExchangeTest : public DatabaseTest {
  protected:
   void SetUp() override {
     DatabaseTest::SetUp();
-    const char* tz = std::getenv("TZ");
-    saved_tz_ = tz ? std::optional<std::string>(tz) : std::nullopt;
-    ::setenv("TZ", "UTC", 1);
-    ::tzset();
     for (int c = 0; c < core::kColorantCategories; ++c) core::ColorantCount[c] = 10;
     Name(core::kAbsorption, 2, "Red 02");
     Name(core::kAbsorption, 5, "Yellow 05");
@@ -41,11 +37,6 @@ class FormulaExchangeTest : public DatabaseTest {
     core::CurrentOutput = 0;
   }
   void TearDown() override {
-    if (saved_tz_)
-      ::setenv("TZ", saved_tz_->c_str(), 1);
-    else
-      ::unsetenv("TZ");
-    ::tzset();
     core::FfLayerRole[6] = 0;
     DatabaseTest::TearDown();
   }
@@ -79,7 +70,7 @@ class FormulaExchangeTest : public DatabaseTest {
     return out;
   }
 
-  std::optional<std::string> saved_tz_;
+  ScopedUtc utc_;
 };
 
 TEST_F(FormulaExchangeTest, FixtureFormulaMatchesBothGoldenFilesAndImportsBackUnchanged) {
