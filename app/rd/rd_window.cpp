@@ -8,6 +8,7 @@
 #include "app/mainwindow/navigation_buttons.h"
 #include "app/mainwindow/tools/corrected_trial.h"
 #include "app/mainwindow/work_context.h"
+#include "app/rd/rd_navigation.h"
 #include "core/colour/cielab.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
@@ -762,10 +763,22 @@ void COrbanthDlgRD::OnPrevTrial() {
 
 void COrbanthDlgRD::OnNextTrial() {
   if (!gate_.MayAct()) return;
-  if (core::CurrentHistoryStep >= kRdWorkPolicy.last_pager_step) return;
-  const int next = core::CurrentHistoryStep + 1;
-  if (core::HistoryTable[next].TrialKind == 0) return;
-  core::CurrentHistoryStep = next;
+  rd::NextTrial(Work(), core::CurrentOutput, [this] {
+    return MessageBox("Are you sure (Do you change candidate No.) ?", "", platform::prompt::MB_YESNO) ==
+           platform::prompt::IDYES;
+  });
+  UpdateTrialButtons();
+  Invalidate();
+}
+
+void COrbanthDlgRD::OnDeleteWork() {
+  if (MessageBox("Are you Sure?", "", platform::prompt::MB_YESNO) != platform::prompt::IDYES) {
+    Invalidate();
+    return;
+  }
+  rd::DeleteWork(Work(), core::EditionCode, core::CurrentPaintSystem);
+  for (int slot = 0; slot < 3; ++slot) images_[static_cast<std::size_t>(slot)] = gfx::Image{};
+  ShowWork();
   UpdateTrialButtons();
   Invalidate();
 }

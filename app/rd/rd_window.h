@@ -113,6 +113,7 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
   void OnNextWork();
   void OnPrevTrial();
   void OnNextTrial();
+  void OnDeleteWork();
   void OnPrevCandidate();
   void OnNextCandidate();
   void OnDatabase();

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "app/mainwindow/tests/scripted_worker.h"
+#include "app/rd/rd_navigation.h"
 #include "app/standard/tests/standard_window_fixture.h"
 #include "core/data/edition.h"
 #include "core/data/state/calc_progress.h"
@@ -284,6 +285,63 @@ TEST_F(RdWindowTest, WeighingFillsAnEmptyFirstBatchAndMakesTheLayerUpWithClear) 
     }
   }
   core::FfLayerRole[4] = 0;
+}
+
+TEST_F(RdWindowTest, NextTrialOpensStepsOnlyAfterAMeasuredOne) {
+  core::WorkRecord& w = core::WorkTable[0];
+  engine::BatchSize(w) = 300.0;
+  core::OutputRecord& c5 = core::OutputTable[5];
+  Empty(c5.Formula);
+  c5.Formula.Ids[0] = 4, c5.Formula.Amounts[0] = 50.0;
+  auto reset = [] {
+    core::ClearHistoryData(0);
+    for (core::HistoryRecord& h : core::HistoryTable) StepSourceCandidate(h) = -1;
+  };
+  int asked = 0;
+  auto answer = [&](bool yes) {
+    return [&asked, yes] {
+      ++asked;
+      return yes;
+    };
+  };
+  // The first batch opens from the shown candidate.
+  reset();
+  core::CurrentHistoryStep = -1;
+  EXPECT_TRUE(rd::NextTrial(0, 5, answer(true)));
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(core::CurrentHistoryStep, 0);
+  EXPECT_EQ(core::HistoryTable[0].TrialKind, -1);
+  EXPECT_EQ(core::HistoryTable[0].Formula.Ids[0], 4);
+  EXPECT_EQ(StepSourceCandidate(core::HistoryTable[0]), 5);
+  EXPECT_DOUBLE_EQ(engine::FinalWeight(core::HistoryTable[0]), 300.0);
+  // Another candidate shown: asked, and No stays in the candidate view.
+  core::CurrentHistoryStep = -1;
+  EXPECT_FALSE(rd::NextTrial(0, 2, answer(false)));
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(core::CurrentHistoryStep, -1);
+  // An opened but unmeasured batch does not step; a measured one opens the correction.
+  core::CurrentHistoryStep = 0;
+  EXPECT_FALSE(rd::NextTrial(0, 5, answer(true)));
+  core::HistoryTable[0].TrialKind = 2;
+  engine::FinalWeight(core::HistoryTable[0]) = 320.0;
+  EXPECT_TRUE(rd::NextTrial(0, 5, answer(true)));
+  EXPECT_EQ(core::CurrentHistoryStep, 1);
+  EXPECT_EQ(core::HistoryTable[1].TrialKind, -1);
+  EXPECT_EQ(core::HistoryTable[1].Formula.Ids[0], 4);
+  EXPECT_DOUBLE_EQ(engine::WeightBeforeAdding(core::HistoryTable[1]), 320.0);
+  // Appending in the laboratory: a later correction starts again from the first batch.
+  w.CorrectionType = 1;
+  engine::CorrectionBasis(w) = 0;
+  core::HistoryTable[1].TrialKind = 2;
+  core::HistoryTable[1].Formula.Ids[0] = 9;
+  engine::FinalWeight(core::HistoryTable[1]) = 400.0;
+  EXPECT_TRUE(rd::NextTrial(0, 5, answer(true)));
+  EXPECT_EQ(core::HistoryTable[2].Formula.Ids[0], 4);
+  EXPECT_DOUBLE_EQ(engine::WeightBeforeAdding(core::HistoryTable[2]), 320.0);
+  // The pager's last step.
+  core::CurrentHistoryStep = rd::kRdLastTrial;
+  EXPECT_FALSE(rd::NextTrial(0, 5, answer(true)));
+  EXPECT_EQ(core::CurrentHistoryStep, rd::kRdLastTrial);
 }
 
 TEST_F(RdWindowTest, ScreenshotsInTwoLanguages) {
