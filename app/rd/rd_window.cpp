@@ -7,8 +7,10 @@
 
 #include "app/mainwindow/navigation_buttons.h"
 #include "app/mainwindow/tools/corrected_trial.h"
+#include "app/mainwindow/tools/measure_take.h"
 #include "app/mainwindow/work_context.h"
 #include "app/rd/rd_navigation.h"
+#include "app/standard/measure_buttons.h"
 #include "core/colour/cielab.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
@@ -32,6 +34,7 @@
 #include "gui/panels/difference_plot_panel.h"
 #include "gui/panels/history_charts.h"
 #include "gui/pickers/master_pickers.h"
+#include "gui/readings/compact_measure_rd.h"
 #include "gui/simulation/thickness/cost_dialog.h"
 #include "gui/splash/splash_dialogs.h"
 #include "platform/fs/fs.h"
@@ -118,8 +121,7 @@ struct Unbuilt {
   const char* name;
 };
 constexpr Unbuilt kUnbuilt[] = {
-    {rd::kMeasureTargetRegion, "The target measurement"}, {rd::kMeasureTrialRegion, "The trial measurement"},
-    {rd::kDeleteWorkRegion, "The work deletion"},         {rd::kSolidCcmRegion, "The solid CCM search"},
+    {rd::kSolidCcmRegion, "The solid CCM search"},
     {rd::kConfigurationRegion, "The configuration"},
 };
 
@@ -228,6 +230,11 @@ COrbanthDlgRD::Hooks COrbanthDlgRD::DefaultHooks() {
     gui::splash::CRdmSprush splash;
     splash.DoModal();
   };
+  h.measure_compact = [] {
+    gui::readings::CZQMeasureDlgRd dialog;
+    return dialog.DoModal();
+  };
+  h.measure_full = &RunMeasurementDialog;
   return h;
 }
 
@@ -669,6 +676,15 @@ void COrbanthDlgRD::RunRegion(int region) {
     case rd::kDatabaseRegion:
       OnDatabase();
       break;
+    case rd::kMeasureTargetRegion:
+      OnMeasureTarget();
+      break;
+    case rd::kMeasureTrialRegion:
+      OnMeasureTrial();
+      break;
+    case rd::kDeleteWorkRegion:
+      OnDeleteWork();
+      break;
     case rd::kPrintRegion:
       OnPrintOut();
       break;
@@ -767,6 +783,26 @@ void COrbanthDlgRD::OnNextTrial() {
     return MessageBox("Are you sure (Do you change candidate No.) ?", "", platform::prompt::MB_YESNO) ==
            platform::prompt::IDYES;
   });
+  UpdateTrialButtons();
+  Invalidate();
+}
+
+// The three-angle instrument 20 and edition 5 measure in the compact dialog, edition 13 in the
+// measurement window (which compares every stored step with the new target again).
+void COrbanthDlgRD::OnMeasureTarget() {
+  const bool compact = core::CurrentInstrumentModel == 20 || core::EditionCode == 5;
+  if (!compact && core::EditionCode != 13) return;
+  char measured[64] = {};
+  if (!MeasureWorkTarget(Work(), compact ? hooks_.measure_compact : hooks_.measure_full, !compact, measured)) return;
+  core::AccessTargetData(Work(), core::kTargetWrite);
+  Invalidate();
+}
+
+void COrbanthDlgRD::OnMeasureTrial() {
+  const bool compact = core::CurrentInstrumentModel == 20 || core::EditionCode == 5;
+  if (!compact && core::EditionCode != 13) return;
+  if (MeasureShownTrial(Work(), compact ? hooks_.measure_compact : hooks_.measure_full) == TrialMeasure::kCancelled)
+    return;
   UpdateTrialButtons();
   Invalidate();
 }

@@ -91,6 +91,9 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
     CalcEngineAccess engine = CalcEngineAccess::Default();
     CalcPreparations preparations = StandardPreparations();
     std::function<int()> weigh = &RunWeighing;  // the guided weighing dialog
+    // The measurement dialogs: the compact one (CZQMeasureDlgRd) and the measurement window.
+    std::function<int()> measure_compact;
+    std::function<int()> measure_full;
   };
 
   static Hooks DefaultHooks();
@@ -114,6 +117,8 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
   void OnPrevTrial();
   void OnNextTrial();
   void OnDeleteWork();
+  void OnMeasureTarget();
+  void OnMeasureTrial();
   void OnPrevCandidate();
   void OnNextCandidate();
   void OnDatabase();

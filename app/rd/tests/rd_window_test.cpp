@@ -13,6 +13,7 @@
 #include "app/standard/tests/standard_window_fixture.h"
 #include "core/data/edition.h"
 #include "core/data/state/calc_progress.h"
+#include "core/data/state/measurement_exchange.h"
 #include "core/data/state/weighing_job.h"
 #include "core/data/tables/colorant_tables.h"
 #include "engine/recipe/job_fields.h"
@@ -342,6 +343,36 @@ TEST_F(RdWindowTest, NextTrialOpensStepsOnlyAfterAMeasuredOne) {
   core::CurrentHistoryStep = rd::kRdLastTrial;
   EXPECT_FALSE(rd::NextTrial(0, 5, answer(true)));
   EXPECT_EQ(core::CurrentHistoryStep, rd::kRdLastTrial);
+}
+
+TEST_F(RdWindowTest, MeasuringTheShownCandidateMakesAMeasuredFirstBatch) {
+  core::WorkRecord& w = core::WorkTable[0];
+  w.TargetSpectra[0][0] = 0.5;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  core::OutputRecord& c = core::OutputTable[0];
+  Empty(c.Formula);
+  c.Formula.Ids[0] = 6, c.Formula.Amounts[0] = 100.0;
+  ASSERT_EQ(core::AccessOutputData(0, core::kOutputWriteAll, 0), 0);
+  int dialogs = 0;
+  COrbanthDlgRD::Hooks hooks = RdHooks();
+  hooks.measure_compact = [&] {
+    ++dialogs;
+    core::MeasurementResult.Spectra[0][0] = 0.3;
+    return platform::ui::IDOK;
+  };
+  hooks.measure_full = [] { return platform::ui::IDCANCEL; };
+  COrbanthDlgRD dlg({}, hooks);
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    ASSERT_EQ(core::CurrentHistoryStep, -1);
+    d.LeftClickAt({180, 600});  // region 9, MEAS TRL
+    d.LeftClickAt({1200, 40});
+  });
+  EXPECT_EQ(dialogs, 1) << "edition 5 measures in the compact dialog";
+  core::ClearHistoryData(0);
+  ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryRead), 0);
+  EXPECT_EQ(core::HistoryTable[0].TrialKind, 2);
+  EXPECT_EQ(core::HistoryTable[0].Formula.Ids[0], 6);
+  EXPECT_EQ(StepSourceCandidate(core::HistoryTable[0]), 0);
 }
 
 TEST_F(RdWindowTest, ScreenshotsInTwoLanguages) {
