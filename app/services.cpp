@@ -6,6 +6,7 @@
 
 #include "app/automerge/merge_window.h"
 #include "app/commandfile/command_window.h"
+#include "app/rd/rd_window.h"
 #include "app/standard/standard_window.h"
 #include "app/standard/start_menu.h"
 #include "app/startup/main_windows.h"
@@ -67,6 +68,8 @@ void InstallServices() {
   MainWindows().Register(kTabletEdition, [] { RunTabletMainWindow(); });
   MainWindows().Register(kVldEdition, [] { RunVldMainWindow(); });
   MainWindows().Register(kWpxEdition, [] { RunWpxMainWindow(); });
+  MainWindows().Register(5, [] { RunEightLanguageMainWindow(); });
+  MainWindows().Register(13, [] { RunEightLanguageMainWindow(); });
   MainWindows().Register(18, [] {
     COrbanthDlgAuto window;
     window.DoModal();

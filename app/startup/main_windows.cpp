@@ -45,6 +45,9 @@ std::string EditionWindowName(int edition) {
     case core::EditionWindow::kWeighing:
       window = "the weighing main window";
       break;
+    case core::EditionWindow::kEightLanguage:
+      window = "the eight-language main window";
+      break;
     case core::EditionWindow::kNone:
       break;
   }

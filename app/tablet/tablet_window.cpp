@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/mainwindow/navigation_buttons.h"
+#include "app/mainwindow/tools/corrected_trial.h"
 #include "app/mainwindow/tools/weighing_launch.h"
 #include "app/mainwindow/work_context.h"
 #include "app/tablet/tablet_correction.h"
@@ -381,14 +382,9 @@ void COrbanthDlgKVRS::DrawProgress() {
 }
 
 void COrbanthDlgKVRS::PostProcessResults(int job) {
-  // The corrected trial is a step made by calculation: it is shown and paged to like one.
   const int trial = corrected_trial_;
   corrected_trial_ = -1;
-  if (trial < 1 || trial >= core::kHistorySteps || job != core::CurrentWork) return;
-  core::HistoryRecord& h = core::HistoryTable[trial];
-  if (h.TrialKind != 0) return;
-  h.TrialKind = 1;
-  core::AccessHistoryData(job, trial, core::kHistoryWrite);
+  MarkCorrectedTrialMade(job, trial);
 }
 
 bool COrbanthDlgKVRS::CorrectByWeightInWindow(int job) {

@@ -104,7 +104,8 @@ TEST_F(StartupTest, AnEditionWithoutItsWindowSaysSoAndEndsWithAnError) {
   const Case cases[] = {
       {17, "edition 17 (the command-file main window)"},  // the default, not registered here
       {18, "edition 18 (the unattended merge window)"},
-      {5, "edition 5"},  // no main window at all
+      {5, "edition 5 (the eight-language main window)"},
+      {16, "edition 16"},  // no main window at all
   };
   for (const Case& c : cases) {
     prompts_.Clear();
@@ -139,13 +140,13 @@ TEST_F(StartupTest, AFolderWithoutDataSaysSoOnceAndEnds) {
 
 TEST_F(StartupTest, ARegisteredWindowRunsOnlyForAnEditionWhoseProfileNamesIt) {
   // The standard window's key and an edition without a start-up window, both registered.
-  RegisterAll({0, 5});
-  options_.edition = 5;
+  RegisterAll({0, 16});
+  options_.edition = 16;
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(RunStartup(options_), kExitNoMainWindow);
   ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(prompts_.Texts(),
-            std::vector<std::string>{"Orbanth cannot start: edition 5 is not available in this build."});
+            std::vector<std::string>{"Orbanth cannot start: edition 16 is not available in this build."});
   EXPECT_TRUE(ran_.empty());
   // Code 0 is the standard main window itself, for a colourist at the desktop.
   prompts_.Clear();
@@ -280,7 +281,9 @@ TEST_F(StartupTest, ExitEndsTheCommandFileProgramWithExitCodeOne) {
 TEST(StartupWindows, TheCompositionRootRegistersTheBuiltMainWindows) {
   InstallServices();
   EXPECT_NE(MainWindows().Find(18), nullptr);  // the unattended merge window
-  EXPECT_EQ(MainWindows().Find(5), nullptr);
+  EXPECT_NE(MainWindows().Find(5), nullptr);   // the eight-language main window
+  EXPECT_NE(MainWindows().Find(13), nullptr);
+  EXPECT_EQ(MainWindows().Find(16), nullptr);
 }
 
 TEST(StartupNames, TheLockIsNamedAfterTheExecutable) {

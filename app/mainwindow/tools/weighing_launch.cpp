@@ -123,7 +123,8 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
         list.Add(core::kWeighAdditive, h.ExtraIds[k], k, h.ExtraAmounts[k], batch,
                  Counted(policy, coat, layer, core::kWeighAdditive));
   // The clear component makes up the rest of the layer when no additive is given for it.
-  if (known && h.ExtraIds[first_additive] == -1 && list.percent_sum < policy.fill_up_below) {
+  if (known && h.ExtraIds[first_additive] == -1 && list.percent_sum < policy.fill_up_below &&
+      (100.0 - list.percent_sum) * batch / 100.0 > policy.fill_up_above_grams) {
     const int n = std::clamp<int>(core::ColorantCount[core::kFlopControl], 0, core::kColorantSlots);
     for (int id = 0; id < n; ++id)
       if (core::FfLayerRole[id] == kClearClass) {

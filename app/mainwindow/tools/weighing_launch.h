@@ -6,6 +6,7 @@
 // is a WeighingPolicy value. User-interface thread only.
 
 #include <functional>
+#include <limits>
 #include <string_view>
 
 namespace app {
@@ -32,6 +33,9 @@ struct WeighingPolicy {
   // The weighed mark goes to the weighed layer's state word (first coat, second coat) with
   // this value; 0 marks the second word 1 whatever the layer.
   int layer_weighed_mark = 0;
+  // The clear line is added only while the rest weighs more than this many grams (minus
+  // infinity: whatever it weighs).
+  double fill_up_above_grams = -std::numeric_limits<double>::infinity();
 };
 
 // The standard window's and the tablet's values.

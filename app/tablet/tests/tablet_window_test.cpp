@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <condition_variable>
-#include <mutex>
-
+#include "app/mainwindow/tests/scripted_worker.h"
 #include "app/standard/tests/standard_window_fixture.h"
 #include "core/data/state/calc_progress.h"
 #include "engine/recipe/job_fields.h"
@@ -23,30 +21,10 @@ class TabletWindowTest : public standard_testing::StandardWindowTest {
     COrbanthDlgKVRS::Hooks h;
     h.loads = Hooks().loads;
     h.confirm = [] { return true; };
-    h.engine.prepare = [](int) {
-      core::ClearCalcProgress();
-      return true;
-    };
-    h.engine.start = [this](const calc::CalcThread& thread) {
-      started_.emplace_back(thread.name);
-      core::CalcProgressBlock.CalcStatus.store(core::kCalcRunning);
-      return calc::StartCalcWorker([this](std::stop_token stop) {
-        std::unique_lock lock(mutex_);
-        if (!released_cv_.wait(lock, stop, [this] { return released_; })) return;  // stopped
-        if (body_) body_();
-        core::CalcProgressBlock.CalcStatus.store(core::kCalcDone, std::memory_order_release);
-      });
-    };
+    h.engine = worker_.Engine();
     return h;
   }
-  void Release() {
-    {
-      std::lock_guard lock(mutex_);
-      released_ = true;
-    }
-    released_cv_.notify_all();
-    calc::WaitCalcWorker();
-  }
+  void Release() { worker_.Release(); }
   void TearDown() override {
     Release();
     StandardWindowTest::TearDown();
@@ -89,16 +67,12 @@ class TabletWindowTest : public standard_testing::StandardWindowTest {
     w.CorrectionType = 1;
   }
 
-  std::vector<std::string> started_;
-  std::function<void()> body_;
-  std::mutex mutex_;
-  std::condition_variable_any released_cv_;
-  bool released_ = false;
+  testing::ScriptedWorker worker_;
 };
 
 TEST_F(TabletWindowTest, TwoCoatCorrectionStoresOutputZeroInTheTrialAndClicksWaitForIt) {
   MeasuredFirstBatch();
-  body_ = [] {
+  worker_.body = [] {
     core::OutputRecord& best = core::OutputTable[0];
     for (int i = 0; i < core::kGroupedSlots; ++i) best.Formula.Ids[i] = -1;
     best.Formula.Ids[0] = 3;
@@ -110,7 +84,7 @@ TEST_F(TabletWindowTest, TwoCoatCorrectionStoresOutputZeroInTheTrialAndClicksWai
     ASSERT_EQ(core::CurrentHistoryStep, 0);
     CorrectOnTheWorker();
     d.Click(id::kCalculation);
-    ASSERT_EQ(started_, (std::vector<std::string>{"CorrectTwoCoatThread"}));
+    ASSERT_EQ(worker_.started, (std::vector<std::string>{"CorrectTwoCoatThread"}));
     ASSERT_TRUE(dlg.Core().Calc().Active());
     EXPECT_EQ(d.TimerInterval(kTabletPollTimer), 1000u);
     EXPECT_EQ(core::CurrentHistoryStep, 1);
@@ -145,7 +119,7 @@ TEST_F(TabletWindowTest, TwoCoatCorrectionStoresOutputZeroInTheTrialAndClicksWai
 
 TEST_F(TabletWindowTest, StoppedCorrectionStoresNothingAndTheWindowActsAgain) {
   MeasuredFirstBatch();
-  body_ = [] { core::OutputTable[0].Formula.Amounts[0] = 77.0; };
+  worker_.body = [] { core::OutputTable[0].Formula.Amounts[0] = 77.0; };
   RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS& dlg) {
     CorrectOnTheWorker();
     d.Click(id::kCalculation);
@@ -188,7 +162,7 @@ TEST_F(TabletWindowTest, ScaleUpCorrectsInTheWindowOrRefusesAnOverfullCan) {
       w.CorrectionType = 1;
       w.AppendMode = 4;  // Scale Up
       d.Click(id::kCalculation);
-      EXPECT_TRUE(started_.empty());
+      EXPECT_TRUE(worker_.started.empty());
       EXPECT_FALSE(dlg.Core().Calc().Active());
       EXPECT_TRUE(dlg.Core().MayAct());
     });

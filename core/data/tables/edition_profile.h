@@ -20,6 +20,7 @@ enum class EditionWindow : std::uint8_t {
   kTouchMenu,        // the touch edition's menu window
   kCommandFolder,    // the five-language window driven through the command folder
   kWeighing,         // the weighing edition's main window
+  kEightLanguage,    // the eight-language main window (editions 5 and 13)
 };
 
 // What the start menu's painter-mode button does.
@@ -149,6 +150,7 @@ inline constexpr EditionProfile kEditionProfiles[] = {
      .substitution_rule = SubstitutionRule::kTouch},
     {.code = 5,
      .available = true,
+     .main_window = EditionWindow::kEightLanguage,
      .languages = edition_detail::kEightLanguages,
      .splash = EditionSplash::kEightLanguage,
      .paint_system_folders = edition_detail::kEightLanguageFolders,
@@ -192,6 +194,7 @@ inline constexpr EditionProfile kEditionProfiles[] = {
      .database_picture_face = true},
     {.code = 13,
      .available = true,
+     .main_window = EditionWindow::kEightLanguage,
      .languages = edition_detail::kEightLanguages,
      .splash = EditionSplash::kEightLanguage,
      .paint_system_folders = edition_detail::kPlantFolders,

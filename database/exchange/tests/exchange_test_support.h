@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "database/store/tests/db_test_support.h"
@@ -19,5 +22,28 @@ inline std::string Golden(const std::string& name) {
   EXPECT_TRUE(bytes.has_value()) << name;
   return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
 }
+
+// The local time is UTC while it lives, so that time lines match the golden files.
+class ScopedUtc {
+ public:
+  ScopedUtc() {
+    const char* tz = std::getenv("TZ");
+    saved_ = tz ? std::optional<std::string>(tz) : std::nullopt;
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+  }
+  ~ScopedUtc() {
+    if (saved_)
+      ::setenv("TZ", saved_->c_str(), 1);
+    else
+      ::unsetenv("TZ");
+    ::tzset();
+  }
+  ScopedUtc(const ScopedUtc&) = delete;
+  ScopedUtc& operator=(const ScopedUtc&) = delete;
+
+ private:
+  std::optional<std::string> saved_;
+};
 
 }  // namespace database::testing

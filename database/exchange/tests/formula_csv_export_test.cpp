@@ -26,10 +26,6 @@ class FormulaCsvTest : public DatabaseTest {
  protected:
   void SetUp() override {
     DatabaseTest::SetUp();
-    const char* tz = std::getenv("TZ");
-    saved_tz_ = tz ? std::optional<std::string>(tz) : std::nullopt;
-    ::setenv("TZ", "UTC", 1);
-    ::tzset();
     std::filesystem::create_directories(Host("C:\\Corvane\\Information"));
     core::CurrentLanguage = 0;
     core::CurrentPaintSystem = 0;
@@ -38,11 +34,6 @@ class FormulaCsvTest : public DatabaseTest {
     for (auto& code : FormulaCsvBalanceCodes) code.clear();
   }
   void TearDown() override {
-    if (saved_tz_)
-      ::setenv("TZ", saved_tz_->c_str(), 1);
-    else
-      ::unsetenv("TZ");
-    ::tzset();
     for (auto& code : FormulaCsvBalanceCodes) code.clear();
     core::CurrentLanguage = 0;
     core::CurrentPaintSystem = 0;
@@ -73,7 +64,7 @@ class FormulaCsvTest : public DatabaseTest {
     return lines;
   }
 
-  std::optional<std::string> saved_tz_;
+  ScopedUtc utc_;
 };
 
 TEST_F(FormulaCsvTest, ThreeCoatHistoryStepMatchesTheGoldenFile) {

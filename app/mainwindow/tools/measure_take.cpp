@@ -1,0 +1,143 @@
+#include "app/mainwindow/tools/measure_take.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/mainwindow/work_context.h"
+#include "core/colour/colour_types.h"
+#include "core/colour/delta_e.h"
+#include "core/colour/tristimulus.h"
+#include "core/data/records/history_files.h"
+#include "core/data/records/target_files.h"
+#include "core/data/settings_block.h"
+#include "core/data/state/measurement_exchange.h"
+#include "core/data/trial_marks.h"
+#include "core/data/work_tables.h"
+#include "database/store/trial_fields.h"
+#include "platform/ui/styles.h"
+
+namespace app {
+
+namespace {
+
+// The measurement result's slots, as its first argument word names them.
+constexpr int kTargetSlot = 0, kTrialSlot = 1;
+
+constexpr int kPut = 0, kTake = 1;
+
+// A sample's measured parts as the work, output and history tables keep them.
+struct SampleParts {
+  core::AngleSpectra& spectra;
+  core::ImageStatFields& stats;
+  float (&image_values)[6];
+  float (&texture)[10];
+};
+
+void Exchange(int slot, SampleParts s, char (&name)[64], int direction) {
+  core::TextureValues texture{};
+  std::copy(std::begin(s.texture), std::end(s.texture), texture.begin());
+  core::ExchangeMeasurementDataEx(slot, s.spectra, s.stats.Histogram, s.stats.HistogramRanges, s.stats.BandStats,
+                                  s.stats.Rows, s.image_values, texture, name, direction);
+  if (direction == kTake) std::copy(texture.begin(), texture.end(), s.texture);
+}
+
+SampleParts TargetParts(core::WorkRecord& w) { return {w.TargetSpectra, w.ImageStats, w.ImageValues, w.TextureValues}; }
+SampleParts StepParts(core::HistoryRecord& h) { return {h.TrialSpectra, h.ImageStats, h.ImageValues, h.TextureValues}; }
+SampleParts OutputParts(core::OutputRecord& o) {
+  return {o.PredictedSpectra, o.ImageStats, o.ImageValues, o.TextureValues};
+}
+
+int Geometries() { return std::clamp(core::MeasureConditions.GeometryCount, 0, 10); }
+bool CandidateValid() { return core::CurrentOutput >= 0 && core::CurrentOutput < core::kOutputCount; }
+
+// The step's colour block against the work's target: ΔL*, Δa*, Δb* (step minus target), ΔE*ab.
+void StepDifferences(core::HistoryRecord& h, const core::WorkRecord& w, int illuminant, int observer) {
+  for (int g = 0; g < Geometries(); ++g) {
+    const auto at = static_cast<std::size_t>(g);
+    const core::ColourTriple step = core::SpectrumToLab(h.TrialSpectra[at], illuminant, observer);
+    const core::ColourTriple target = core::SpectrumToLab(w.TargetSpectra[at], illuminant, observer);
+    for (std::size_t c = 0; c < 3; ++c) h.ColourValues[g][c] = step[c] - target[c];
+    h.ColourValues[g][3] = core::DeltaEab(step, target);
+  }
+}
+
+}  // namespace
+
+bool MeasureWorkTarget(int work, const std::function<int()>& run_dialog, bool recompute_steps, char (&measured)[64]) {
+  if (work < 0 || work >= core::kWorkCount) return false;
+  core::WorkRecord& w = core::WorkTable[work];
+  char name[64];
+  std::memcpy(name, w.Name, sizeof name);
+  Exchange(kTargetSlot, TargetParts(w), name, kPut);
+  if (run_dialog() != platform::ui::IDOK) return false;
+
+  if (w.CorrectionType == 2) {  // Initial Formula: the measured sample is trial 0 as well
+    core::CurrentHistoryStep = 0;
+    core::HistoryRecord& first = core::HistoryTable[0];
+    first.TrialSpectra = w.TargetSpectra;
+    char step_name[64] = {};
+    Exchange(kTrialSlot, StepParts(first), step_name, kTake);
+    for (auto& block : first.ColourValues) std::fill(std::begin(block), std::end(block), 0.0);
+    first.TrialKind = 2;
+    core::AccessHistoryData(work, 0, core::kHistoryWrite);
+  }
+  std::fill(std::begin(measured), std::end(measured), '\0');
+  Exchange(kTargetSlot, TargetParts(w), measured, kTake);
+
+  // Every step is compared under D65 and 10 degrees, whatever the window shows.
+  for (int step = 0; step < core::kHistorySteps && recompute_steps; ++step) {
+    core::HistoryRecord& h = core::HistoryTable[step];
+    if (h.TrialSpectra[0][0] == 0.0) break;
+    StepDifferences(h, w, core::kIlluminantD65, core::kObserver10);
+    core::AccessHistoryData(work, step, core::kHistoryWrite);
+  }
+  return true;
+}
+
+TrialMeasure MeasureShownTrial(int work, const std::function<int()>& run_dialog) {
+  if (work < 0 || work >= core::kWorkCount) return TrialMeasure::kCancelled;
+  core::WorkRecord& w = core::WorkTable[work];
+  core::ClearMeasurementResult();
+  char name[64] = {};
+  const int shown = core::CurrentHistoryStep;
+  if (shown >= 0 && shown < core::kHistorySteps)
+    Exchange(kTrialSlot, StepParts(core::HistoryTable[shown]), name, kPut);
+  else if (CandidateValid())
+    Exchange(kTrialSlot, OutputParts(core::OutputTable[core::CurrentOutput]), name, kPut);
+  else
+    core::MeasurementResult.ViewerArgs[0] = kTrialSlot;
+
+  if (shown == -1) core::CurrentHistoryStep = 0;
+  const int answer = run_dialog();
+  core::CurrentHistoryStep = shown;
+  if (answer != platform::ui::IDOK) return TrialMeasure::kCancelled;
+
+  TrialMeasure taken = TrialMeasure::kTaken;
+  if (core::CurrentHistoryStep < 0 || core::CurrentHistoryStep >= core::kHistorySteps) {
+    core::CurrentHistoryStep = 0;
+    core::HistoryRecord& first = core::HistoryTable[0];
+    if (first.TrialKind == 0 && CandidateValid()) {
+      const core::OutputRecord& o = core::OutputTable[core::CurrentOutput];
+      first.Formula = o.Formula;
+      first.Slots = o.Slots;
+      std::copy(std::begin(o.ExtraIds), std::end(o.ExtraIds), first.ExtraIds);
+      std::copy(std::begin(o.ExtraAmounts), std::end(o.ExtraAmounts), first.ExtraAmounts);
+      StepSourceCandidate(first) = core::CurrentOutput;
+      const int coat = database::OutputCoatType(core::OutputTable[core::CurrentOutput]);
+      if (coat != -1) w.CoatType = coat;
+    }
+    taken = TrialMeasure::kTakenAsFirstBatch;
+  }
+  const int step = core::CurrentHistoryStep;
+  core::HistoryRecord& h = core::HistoryTable[step];
+  char measured[64] = {};
+  Exchange(kTrialSlot, StepParts(h), measured, kTake);
+  StepDifferences(h, w, core::kIlluminantCurrent, core::kObserverCurrent);
+  h.TrialKind = 2;
+  core::TrialMeasuredMark(h) = 1;
+  core::AccessHistoryData(work, step, core::kHistoryWrite);
+  core::AccessTargetData(work, core::kTargetWrite);
+  return taken;
+}
+
+}  // namespace app

@@ -1,0 +1,420 @@
+// The eight-language main window: its click table, the dispatch by edition and instrument, a
+// run through the one calculation worker, the weighing of a layer, the judgement and the
+// formula panel's texts, and screenshots in two languages.
+
+#include "app/rd/rd_window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "app/mainwindow/tests/scripted_worker.h"
+#include "app/rd/rd_navigation.h"
+#include "app/standard/tests/standard_window_fixture.h"
+#include "core/data/edition.h"
+#include "core/data/state/calc_progress.h"
+#include "core/data/state/measurement_exchange.h"
+#include "core/data/state/weighing_job.h"
+#include "core/data/tables/colorant_tables.h"
+#include "engine/recipe/job_fields.h"
+
+namespace app {
+namespace {
+
+namespace testkit = platform::testkit;
+using rd::HitRegion;
+using rd::LayerBlocks;
+
+TEST(RdClickRegionsTest, BordersHitOverlapsRunTheLowerNumberAndWeighingFollowsTheLayers) {
+  struct Case {
+    int x, y;
+    LayerBlocks blocks;
+    int region;
+  };
+  const LayerBlocks one{370, 0}, two{130, 370};
+  const Case cases[] = {
+      {20, 121, one, 1},   {136, 145, one, 1},   {19, 121, one, 0},   {137, 145, one, 0},  // corners of 1
+      {351, 133, one, 2},  {351, 134, one, 0},   {374, 137, one, 3},  {1223, 70, one, 17},
+      {975, 670, one, 16},  // 16 and 21 both hold x 975: the lower number
+      {976, 670, one, 21}, {1109, 653, one, 22}, {662, 441, one, 25}, {852, 610, one, 25},
+      {921, 470, one, 23}, {968, 510, one, 23},  {921, 469, one, 0},  {921, 511, one, 0},
+      {921, 230, two, 23}, {921, 470, two, 24},  {921, 0, one, 24},  // no second block: row 0 only
+      {921, 1, one, 0},    {350, 662, one, 13},  {484, 697, one, 13}, {405, 623, one, 20},
+      {700, 300, one, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HitRegion({c.x, c.y}, c.blocks), c.region) << c.x << "," << c.y;
+}
+
+TEST(RdClickRegionsTest, WhatRunsByEditionAndInstrument) {
+  struct Case {
+    int region, edition, model, action;
+  };
+  const Case cases[] = {
+      {16, 5, 0, 16}, {16, 13, 0, 0},  {21, 5, 0, 0},    {21, 13, 0, 21}, {22, 13, 0, 22},
+      {25, 5, 0, 0},  {25, 5, 41, 25}, {25, 13, 42, 25}, {13, 13, 0, 13}, {0, 5, 0, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(rd::RegionAction(c.region, c.edition, c.model), c.action) << c.region << " " << c.edition;
+}
+
+TEST(RdJudgementTest, ThresholdsAndBitmapNames) {
+  struct Case {
+    bool measured, solid;
+    double worst;
+    int judgement;
+  };
+  const Case cases[] = {{false, false, 0.1, 0}, {true, false, 0.99, 1}, {true, false, 1.0, 2}, {true, false, 1.5, 3},
+                        {true, true, 0.49, 1},  {true, true, 0.5, 2},   {true, true, 1.0, 3}};
+  for (const Case& c : cases) EXPECT_EQ(RdJudgement(c.measured, c.solid, c.worst), c.judgement) << c.worst;
+  EXPECT_EQ(RdJudgementBitmap(1, 0), "C:\\Corvane\\TL_RDM\\GOOD_ENG.BMP");
+  EXPECT_EQ(RdJudgementBitmap(0, 5), "C:\\Corvane\\TL_RDM\\SIMULATION RESULT_JPN.BMP");
+  EXPECT_EQ(RdJudgementBitmap(3, 2), "C:\\Corvane\\TL_RDM\\BAD_ENG.BMP");
+  EXPECT_EQ(RdCoatKind(5, 4, 0), 1);
+  EXPECT_EQ(RdCoatKind(5, 0, 1), 3);
+  EXPECT_EQ(RdCoatKind(13, 3, 0), 1);
+  EXPECT_EQ(RdCoatKind(13, 4, 0), 0);
+}
+
+TEST(RdFormulaPanelTest, CostCurrencyTotalsAndKinds) {
+  namespace g = gui::graphs;
+  EXPECT_EQ(g::RdCostText(12.5, 9), "    12.50 CNY/Kg");
+  EXPECT_EQ(g::RdCostText(12.5, 3), "    12.50 USD/Kg");
+  g::RdFormulaInput in;
+  for (int s = 0; s < core::kGroupedSlots; ++s) in.formula.Ids[s] = -1;
+  in.formula.Ids[0] = 0, in.formula.Amounts[0] = 40.0;
+  in.additive_ids.fill(-1);
+  in.edition = 13;
+  in.step = 0;
+  in.basis = 250.0;
+  in.quantity_before = 0.0;
+  auto text_at = [](const g::RdFormulaModel& m, int panel, int y) {
+    for (const g::RdPanelText& t : m.texts)
+      if (t.panel == panel && t.y == y) return t.text;
+    return std::string("<none>");
+  };
+  g::RdFormulaModel m = g::BuildRdFormulaPanel(in);
+  ASSERT_TRUE(m.drawn);
+  EXPECT_EQ(text_at(m, 0, 8).substr(0, 1), "F");
+  EXPECT_EQ(text_at(m, 1, 25), "additional weight  250.00");  // the first batch adds its whole weight
+  EXPECT_EQ(text_at(m, 1, 63), "     gross weight  250.00");
+  EXPECT_EQ(text_at(m, 0, 17 * 20 + 5), "A:---------------      0.00");
+  EXPECT_EQ(m.icon_tops, (std::array<int, 2>{370, 0}));
+
+  in.edition = 5, in.kind = g::kRdThreeCoat;
+  m = g::BuildRdFormulaPanel(in);
+  EXPECT_EQ(m.icon_tops, (std::array<int, 2>{130, 370}));
+  EXPECT_EQ(text_at(m, 0, 122), "           Binder   150.00(g)");  // row 7 at 17.5: 60 % of 250 g is binder
+  in.kind = 4;
+  EXPECT_FALSE(g::BuildRdFormulaPanel(in).drawn) << "an unknown kind draws nothing";
+  in.edition = 17, in.kind = 0;
+  EXPECT_FALSE(g::BuildRdFormulaPanel(in).drawn);
+}
+
+// The window over the standard window's private data folder, with a scripted worker that
+// waits for the test to let it finish.
+class RdWindowTest : public standard_testing::StandardWindowTest {
+ protected:
+  void SetUp() override {
+    StandardWindowTest::SetUp();
+    core::EditionCode = 5;
+    core::CurrentLanguage = 0;
+    const core::DataPathTableRecord& t = core::DataPathTable;
+    int category = 0;
+    for (const std::string* path : {&t.clcostPath, &t.emcostPath, &t.epcostPath, &t.ffcostPath})
+      standard_testing::Sized(*path, 4 * static_cast<std::size_t>(core::kCostEntries[category++]), 1);
+  }
+  void TearDown() override {
+    Release();
+    core::EditionCode = 0;
+    core::CurrentLanguage = 0;
+    core::CurrentPaintSystem = 0;
+    core::TextureKind = 0;
+    StandardWindowTest::TearDown();
+  }
+  COrbanthDlgRD::Hooks RdHooks() {
+    COrbanthDlgRD::Hooks h;
+    h.startup = [] {};
+    h.engine = worker_.Engine();
+    h.weigh = [this] { return weigh_ ? weigh_() : platform::ui::IDCANCEL; };
+    return h;
+  }
+  void Release() { worker_.Release(); }
+  void RunRd(const std::function<void(testkit::Driver&, COrbanthDlgRD&)>& script) {
+    COrbanthDlgRD dlg({}, RdHooks());
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      script(d, dlg);
+      if (dlg.IsModalRunning()) d.LeftClickAt({1200, 40});  // region 17, Exit
+    });
+  }
+  static void Empty(core::GroupedFormula& f) {
+    for (int s = 0; s < core::kGroupedSlots; ++s) f.Ids[s] = -1, f.Amounts[s] = 0.0;
+  }
+  // Work 0: a measured two-coat target of 200 g and a measured first batch of 10 % colorant 3.
+  static void MeasuredFirstBatch() {
+    core::WorkRecord& w = core::WorkTable[0];
+    w.TargetSpectra[0][0] = 0.5;
+    w.CoatType = 1;
+    w.CorrectionAutoMode = 1;  // through the formula, on the worker
+    w.CorrectionType = 1;
+    engine::BatchSize(w) = 200.0;
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+    core::HistoryRecord& first = core::HistoryTable[0];
+    Empty(first.Formula);
+    first.Formula.Ids[0] = 3;
+    first.Formula.Amounts[0] = 10.0;
+    engine::FinalWeight(first) = 200.0;
+    first.TrialKind = 2;
+    first.TrialSpectra[0][0] = 0.25;
+    StepSourceCandidate(first) = -1;
+    ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
+  }
+
+  testing::ScriptedWorker worker_;
+  std::function<int()> weigh_;
+};
+
+TEST_F(RdWindowTest, CorrectionOnTheWorkerStoresOutputZeroInTrialOneAndRegion13StopsARun) {
+  MeasuredFirstBatch();
+  worker_.body = [] {
+    core::OutputRecord& best = core::OutputTable[0];
+    Empty(best.Formula);
+    best.Formula.Ids[0] = 3;
+    best.Formula.Amounts[0] = 20.0;
+    best.PredictedSpectra[0][0] = 0.4;
+    best.BatchTotals[0] = 225.0;
+  };
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
+    ASSERT_EQ(core::CurrentHistoryStep, 0);
+    d.LeftClickAt({400, 680});  // region 13
+    ASSERT_EQ(worker_.started, (std::vector<std::string>{"CorrectTwoCoatThread"}));
+    EXPECT_EQ(core::CurrentHistoryStep, 1);
+    EXPECT_EQ(d.TimerInterval(kRdPollTimer), 1000u);
+    // While it runs the regions that change the work wait.
+    d.LeftClickAt({360, 140});  // next work
+    EXPECT_EQ(core::CurrentWork, 0);
+    EXPECT_TRUE(d.FireTimer(kRdPollTimer));
+    EXPECT_TRUE(dlg.Core().Calc().Active());
+    Release();
+    ASSERT_TRUE(d.FireTimer(kRdPollTimer));
+    EXPECT_FALSE(dlg.Core().Calc().Active());
+    EXPECT_FALSE(d.TimerRunning(kRdPollTimer));
+    EXPECT_EQ(core::CurrentHistoryStep, 1);
+  });
+  core::ClearHistoryData(0);
+  ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryRead), 0);
+  EXPECT_EQ(core::HistoryTable[1].Formula.Ids[0], 3);
+  EXPECT_DOUBLE_EQ(core::HistoryTable[1].Formula.Amounts[0], 20.0);
+  EXPECT_EQ(core::HistoryTable[1].TrialKind, 1) << "a made step, shown and paged to";
+  EXPECT_GT(engine::GroupedAdditions(core::HistoryTable[1])[0], 0.0) << "what to add to the first batch";
+
+  // A second run: region 13 during it stops the worker, and no other starts.
+  worker_.Rearm();
+  worker_.body = [] { core::OutputTable[0].Formula.Amounts[0] = 77.0; };
+  MeasuredFirstBatch();
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
+    d.LeftClickAt({400, 680});
+    ASSERT_TRUE(dlg.Core().Calc().Active());
+    d.LeftClickAt({484, 697});  // the region's far corner
+    EXPECT_FALSE(dlg.Core().Calc().Active());
+    EXPECT_EQ(worker_.started.size(), 1u);
+    EXPECT_FALSE(d.TimerRunning(kRdPollTimer));
+  });
+}
+
+TEST_F(RdWindowTest, RegionsThatDoNothingAndTheirMessages) {
+  core::EditionCode = 13;
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
+    d.LeftClickAt({900, 680});  // region 16 in edition 13
+    EXPECT_EQ(dlg.RegionsRun(16), 0);
+    d.LeftClickAt({700, 500});  // region 25 without a BYK Micro Tri Effect
+    EXPECT_EQ(dlg.RegionsRun(25), 0);
+    d.LeftClickAt({400, 680});  // region 13 without a measured target
+    EXPECT_EQ(core::TextureKind, -1);
+    d.LeftClickAt({1150, 670});  // region 22 in the candidate view
+  });
+  EXPECT_EQ(prompts_.Texts(), (std::vector<std::string>{"Nothing Target Information.", "Histry position is wrong."}));
+  EXPECT_TRUE(worker_.started.empty());
+}
+
+TEST_F(RdWindowTest, WeighingFillsAnEmptyFirstBatchAndMakesTheLayerUpWithClear) {
+  std::strcpy(core::ColorantName[core::kFlopControl][4], "Clear 04");
+  core::ColorantCount[core::kFlopControl] = 10;
+  core::FfLayerRole[4] = 3;
+  core::WorkRecord& w = core::WorkTable[0];
+  w.CoatType = 0;
+  engine::BatchSize(w) = 400.0;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  core::OutputRecord& c = core::OutputTable[2];
+  Empty(c.Formula);
+  c.Formula.Ids[0] = 1, c.Formula.Amounts[0] = 60.0;
+  c.Formula.Ids[core::kMetallicSlot0] = 2, c.Formula.Amounts[core::kMetallicSlot0] = 35.0;  // 95 %
+  std::fill(std::begin(c.ExtraIds), std::end(c.ExtraIds), std::int16_t{-1});
+  ASSERT_EQ(core::AccessOutputData(0, core::kOutputWriteAll, 0), 0);
+  struct Case {
+    int first_batch_kind;  // what step 0 holds before the weighing
+    bool candidate_taken;
+  };
+  for (const Case k : {Case{0, true}, Case{2, false}}) {
+    SCOPED_TRACE(k.first_batch_kind);
+    core::HistoryRecord first{};
+    Empty(first.Formula);
+    std::fill(std::begin(first.ExtraIds), std::end(first.ExtraIds), std::int16_t{-1});
+    first.Formula.Ids[0] = 7, first.Formula.Amounts[0] = 100.0;
+    first.TrialKind = k.first_batch_kind;
+    core::CurrentHistoryStep = -1;
+    core::CurrentOutput = 2;
+    std::vector<std::pair<int, double>> listed;  // (colorant, grams)
+    weigh_ = [&] {
+      for (int i = 0; i < core::kWeighingComponents; ++i)
+        if (core::WeighingJob.components[i].target_weight != 0.0)
+          listed.emplace_back(core::WeighingJob.components[i].colorant, core::WeighingJob.components[i].target_weight);
+      return platform::ui::IDCANCEL;
+    };
+    COrbanthDlgRD dlg({}, RdHooks());
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      core::CurrentHistoryStep = -1;
+      core::CurrentOutput = 2;
+      core::HistoryTable[0] = first;
+      dlg.WeighLayer(0);
+      d.LeftClickAt({1200, 40});
+    });
+    EXPECT_EQ(core::HistoryTable[0].Formula.Ids[0], k.candidate_taken ? 1 : 7);
+    if (k.candidate_taken) {
+      ASSERT_EQ(listed.size(), 3u);
+      EXPECT_EQ(listed[2].first, 4) << "the clear";
+      EXPECT_DOUBLE_EQ(listed[2].second, 20.0) << "5 % of 400 g";
+    }
+  }
+  core::FfLayerRole[4] = 0;
+}
+
+TEST_F(RdWindowTest, NextTrialOpensStepsOnlyAfterAMeasuredOne) {
+  core::WorkRecord& w = core::WorkTable[0];
+  engine::BatchSize(w) = 300.0;
+  core::OutputRecord& c5 = core::OutputTable[5];
+  Empty(c5.Formula);
+  c5.Formula.Ids[0] = 4, c5.Formula.Amounts[0] = 50.0;
+  auto reset = [] {
+    core::ClearHistoryData(0);
+    for (core::HistoryRecord& h : core::HistoryTable) StepSourceCandidate(h) = -1;
+  };
+  int asked = 0;
+  auto answer = [&](bool yes) {
+    return [&asked, yes] {
+      ++asked;
+      return yes;
+    };
+  };
+  // The first batch opens from the shown candidate.
+  reset();
+  core::CurrentHistoryStep = -1;
+  EXPECT_TRUE(rd::NextTrial(0, 5, answer(true)));
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(core::CurrentHistoryStep, 0);
+  EXPECT_EQ(core::HistoryTable[0].TrialKind, -1);
+  EXPECT_EQ(core::HistoryTable[0].Formula.Ids[0], 4);
+  EXPECT_EQ(StepSourceCandidate(core::HistoryTable[0]), 5);
+  EXPECT_DOUBLE_EQ(engine::FinalWeight(core::HistoryTable[0]), 300.0);
+  // Another candidate shown: asked, and No stays in the candidate view.
+  core::CurrentHistoryStep = -1;
+  EXPECT_FALSE(rd::NextTrial(0, 2, answer(false)));
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(core::CurrentHistoryStep, -1);
+  // An opened but unmeasured batch does not step; a measured one opens the correction.
+  core::CurrentHistoryStep = 0;
+  EXPECT_FALSE(rd::NextTrial(0, 5, answer(true)));
+  core::HistoryTable[0].TrialKind = 2;
+  engine::FinalWeight(core::HistoryTable[0]) = 320.0;
+  EXPECT_TRUE(rd::NextTrial(0, 5, answer(true)));
+  EXPECT_EQ(core::CurrentHistoryStep, 1);
+  EXPECT_EQ(core::HistoryTable[1].TrialKind, -1);
+  EXPECT_EQ(core::HistoryTable[1].Formula.Ids[0], 4);
+  EXPECT_DOUBLE_EQ(engine::WeightBeforeAdding(core::HistoryTable[1]), 320.0);
+  // Appending in the laboratory: a later correction starts again from the first batch.
+  w.CorrectionType = 1;
+  engine::CorrectionBasis(w) = 0;
+  core::HistoryTable[1].TrialKind = 2;
+  core::HistoryTable[1].Formula.Ids[0] = 9;
+  engine::FinalWeight(core::HistoryTable[1]) = 400.0;
+  EXPECT_TRUE(rd::NextTrial(0, 5, answer(true)));
+  EXPECT_EQ(core::HistoryTable[2].Formula.Ids[0], 4);
+  EXPECT_DOUBLE_EQ(engine::WeightBeforeAdding(core::HistoryTable[2]), 320.0);
+  // The pager's last step.
+  core::CurrentHistoryStep = rd::kRdLastTrial;
+  EXPECT_FALSE(rd::NextTrial(0, 5, answer(true)));
+  EXPECT_EQ(core::CurrentHistoryStep, rd::kRdLastTrial);
+}
+
+TEST_F(RdWindowTest, MeasuringTheShownCandidateMakesAMeasuredFirstBatch) {
+  core::WorkRecord& w = core::WorkTable[0];
+  w.TargetSpectra[0][0] = 0.5;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  core::OutputRecord& c = core::OutputTable[0];
+  Empty(c.Formula);
+  c.Formula.Ids[0] = 6, c.Formula.Amounts[0] = 100.0;
+  ASSERT_EQ(core::AccessOutputData(0, core::kOutputWriteAll, 0), 0);
+  int dialogs = 0;
+  COrbanthDlgRD::Hooks hooks = RdHooks();
+  hooks.measure_compact = [&] {
+    ++dialogs;
+    core::MeasurementResult.Spectra[0][0] = 0.3;
+    return platform::ui::IDOK;
+  };
+  hooks.measure_full = [] { return platform::ui::IDCANCEL; };
+  COrbanthDlgRD dlg({}, hooks);
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    ASSERT_EQ(core::CurrentHistoryStep, -1);
+    d.LeftClickAt({180, 600});  // region 9, MEAS TRL
+    d.LeftClickAt({1200, 40});
+  });
+  EXPECT_EQ(dialogs, 1) << "edition 5 measures in the compact dialog";
+  core::ClearHistoryData(0);
+  ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryRead), 0);
+  EXPECT_EQ(core::HistoryTable[0].TrialKind, 2);
+  EXPECT_EQ(core::HistoryTable[0].Formula.Ids[0], 6);
+  EXPECT_EQ(StepSourceCandidate(core::HistoryTable[0]), 0);
+}
+
+TEST_F(RdWindowTest, ScreenshotsInTwoLanguages) {
+  for (int i = 0; i < 3; ++i) std::snprintf(core::ColorantName[0][i], 64, "Colour %02d", i);
+  core::ColorantCount[0] = 3;
+  core::WorkRecord& w = core::WorkTable[0];
+  std::strcpy(w.Name, "Demo work");
+  std::strcpy(w.HeaderText4, "MAKER");
+  w.CoatType = 0;
+  engine::BatchSize(w) = 500.0;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  core::OutputRecord& o = core::OutputTable[0];
+  Empty(o.Formula);
+  o.Formula.Ids[0] = 0, o.Formula.Amounts[0] = 30.0;
+  o.Formula.Ids[1] = 2, o.Formula.Amounts[1] = 12.5;
+  ASSERT_EQ(core::AccessOutputData(0, core::kOutputWriteAll, 0), 0);
+  struct Case {
+    int edition, language;
+    const char* file;
+    const char* caption;
+  };
+  for (const Case c :
+       {Case{5, 0, "rd-edition5-english.png", "RDM Velmora Ver 1.7.0.11 ENGLISH MODE"},
+        Case{13, 6, "rd-edition13-korean.png", "RDM Velmora PRODUCT Ver 1.7.0.11 KOREAN MODE REMAKE for Labo."}}) {
+    core::EditionCode = c.edition;
+    core::CurrentLanguage = c.language;
+    RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
+      d.Paint();
+      // One invalidation, one paint: the colour requests of the repaint schedule no other.
+      const int paints = dlg.Paints();
+      dlg.Invalidate();
+      d.Paint();
+      EXPECT_EQ(dlg.Paints(), paints + 1);
+      EXPECT_EQ(dlg.GetWindowText(), c.caption);
+      ASSERT_TRUE(dlg.LastFormulaPanel().drawn);
+      bool row = false;
+      for (const auto& t : dlg.LastFormulaPanel().texts) row |= t.text.find("Colour 00") != std::string::npos;
+      EXPECT_TRUE(row);
+      EXPECT_TRUE(d.Screenshot(c.file));
+    });
+  }
+}
+
+}  // namespace
+}  // namespace app
