@@ -75,7 +75,7 @@ void PaintColorantList(gfx::Canvas& dc, const gfx::Rect& client, const ColorantL
     dc.SetTextColor(StateColour(p.states[id]));
     const std::string name(core::ColorantName[p.category][id], strnlen(core::ColorantName[p.category][id], 64));
     dc.TextOut(client.left + 4, client.top + static_cast<int>(i * h) + 2,
-               platform::text::Format("%03d: %s", id + 1, name.c_str()));
+               p.row_text ? p.row_text(id) : platform::text::Format("%03d: %s", id + 1, name.c_str()));
   }
   for (int i = 0; i < rows; ++i) {
     const int id = ids[i];

@@ -4,6 +4,8 @@
 // One painter for every selection dialog; its parameters say which colorants and states it shows.
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "platform/gfx/canvas.h"
 
@@ -21,6 +23,8 @@ struct ColorantListParams {
   // Absorption strips of the solid and three-coat types from the solid model's panels (the new
   // formulation's lists); else always from the effect data over white.
   bool solid_blocks = true;
+  // The text of a row's colorant; by default its number and name.
+  std::function<std::string(int id)> row_text;
 };
 
 // The five display colours of a colorant's strip (geometries 1..5 on instruments whose list
