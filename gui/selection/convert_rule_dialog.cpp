@@ -20,9 +20,9 @@
 #include "engine/optics/basedata/base_data.h"
 #include "engine/recipe/colorant_selection.h"
 #include "engine/recipe/convert_rule.h"
-#include "gui/common/not_built.h"
 #include "gui/pickers/master_pickers.h"
 #include "gui/pickers/picker_base.h"
+#include "gui/selection/formula_conversion.h"
 #include "platform/bytes/bytes.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
@@ -403,7 +403,10 @@ void CZQSelectDlg3::OnNameEdit() {
   platform::bytes::ByteWriter(Rule()).Text(engine::kRuleNameOffset, engine::kRuleNameWidth, name_);
 }
 
-void CZQSelectDlg3::OnConvert() { NotBuilt("The conversion of the work's formula", 0); }
+void CZQSelectDlg3::OnConvert() {
+  const ConversionResult r = ConvertWorkFormula(core::CurrentWork);
+  if (r.outcome == ConversionOutcome::kFailed) MessageBox(r.message, "", platform::prompt::MB_OK);
+}
 
 void CZQSelectDlg3::OnVScroll(int code, int pos, ui::ScrollBar bar) {
   const int id = bar.GetDlgCtrlID();
