@@ -96,10 +96,12 @@ SheetSample CurrentSheetSample() {
   SheetSample s;
   if (core::CurrentHistoryStep >= 0 && core::CurrentHistoryStep < core::kHistorySteps) {
     core::HistoryRecord& h = core::HistoryTable[core::CurrentHistoryStep];
-    s = {&h.Formula, h.ExtraIds, h.ExtraAmounts, &h.Slots, &h.TrialSpectra, h.TextureValues};
+    s = {&h.Formula,      h.ExtraIds,      h.ExtraAmounts, &h.Slots,
+         &h.TrialSpectra, h.TextureValues, h.ImageValues,  &h.ImageStats};
   } else if (core::CurrentOutput >= 0 && core::CurrentOutput < core::kOutputCount) {
     core::OutputRecord& o = core::OutputTable[core::CurrentOutput];
-    s = {&o.Formula, o.ExtraIds, o.ExtraAmounts, &o.Slots, &o.PredictedSpectra, o.TextureValues};
+    s = {&o.Formula,          o.ExtraIds,      o.ExtraAmounts, &o.Slots,
+         &o.PredictedSpectra, o.TextureValues, o.ImageValues,  &o.ImageStats};
   }
   return s;
 }

@@ -6,6 +6,7 @@
 
 #include "core/data/formula_types.h"
 #include "core/data/spectra.h"
+#include "core/data/work_tables.h"
 #include "platform/gfx/canvas.h"
 #include "platform/ui/window.h"
 
@@ -22,7 +23,9 @@ struct SheetSample {
   const float* additive_amounts = nullptr;
   const core::SlotFormula* slots = nullptr;
   const core::AngleSpectra* spectra = nullptr;
-  const float* texture = nullptr;  // ten TextureValues
+  const float* texture = nullptr;       // ten TextureValues
+  const float* image_values = nullptr;  // six, the gloss first
+  const core::ImageStatFields* image_stats = nullptr;
 };
 // The current trial's, else the current output's; null members when there is neither.
 SheetSample CurrentSheetSample();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "appearance/cg/cg_output.h"
 #include "core/data/records/data_paths.h"
 #include "core/data/records/primary_buffers.h"
 #include "core/data/settings_block.h"
@@ -19,6 +20,7 @@
 #include "gui/common/tests/ui_test_support.h"
 #include "gui/conditions/colour_design_sheet.h"
 #include "gui/conditions/formula_record_dialog.h"
+#include "platform/fs/fs.h"
 #include "platform/gfx/canvas.h"
 #include "platform/testkit/driver.h"
 #include "platform/ui/print_dialog.h"
@@ -198,6 +200,49 @@ TEST_F(FormulaRecordTest, DbSaveNeedsATrial) {
   });
   EXPECT_EQ(result, ui::IDCANCEL);
   EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{"DB Save function need later than C1 history position."});
+}
+
+}  // namespace
+}  // namespace gui::conditions
+
+namespace gui::conditions {
+namespace {
+
+TEST_F(FormulaRecordTest, CgOutputHandsOverTheTrialsMeasuredGeometriesWithItsGlossFirst) {
+  core::SettingsBlock.CgOutputTypeSetting = 0;
+  core::SettingsBlock.BrdfResourceSetting = 0;
+  std::memset(core::WorkTable[2].Name, 0, sizeof core::WorkTable[2].Name);
+  core::MeasureConditions.BandCount = 31;
+  core::HistoryRecord& h = core::HistoryTable[1];
+  for (int g = 0; g < 10; ++g) h.TrialSpectra[g].fill(0.8 - 0.07 * g);  // geometries 5..9 are not measured
+  for (int a = 0; a < 3; ++a)
+    for (int b = 0; b < 7; ++b) h.ImageStats.Rows[a][3][b] = 10.0f * a + b;
+  h.ImageValues[0] = 42.0f;
+  h.TextureValues[0] = 1.5f;
+  const std::filesystem::path out = platform::fs::HostPath("c:\\Corvane\\BRDF\\KVR_MTRL.gbrdf");
+  std::filesystem::remove(out);
+  CZQOptionMrt dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Click(kCgOutput);
+    d.Click(ui::IDCANCEL);
+  });
+  const auto written = platform::fs::ReadWholeFile(out.string());
+  ASSERT_TRUE(written);
+
+  std::filesystem::remove(out);
+  std::vector<appearance::MeasurementRow> rows(appearance::kCgRows, appearance::MeasurementRow{});
+  for (int g = 0; g < 5; ++g)
+    for (int b = 0; b < 31; ++b) rows[g][b] = h.TrialSpectra[g][b];
+  float bands[3][7];
+  for (int a = 0; a < 3; ++a)
+    for (int b = 0; b < 7; ++b) bands[a][b] = h.ImageStats.Rows[a][3][b];
+  bands[0][0] = 42.0f;
+  float texture[10] = {1.5f};
+  appearance::ExportCgMaterial({rows.data(), nullptr, &bands[0][0], texture});
+  const auto direct = platform::fs::ReadWholeFile(out.string());
+  ASSERT_TRUE(direct);
+  EXPECT_TRUE(*direct == *written);
+  std::filesystem::remove(out);
 }
 
 }  // namespace
