@@ -114,11 +114,7 @@ void CZQOptionMrt::DoDataExchange(ui::DataExchange& dx) {
 
 void CZQOptionMrt::OnPaint() {
   { ui::PaintDC dc(*this); }
-  {
-    ui::Window picture = GetDlgItem(kLayerPicture);
-    ui::ClientDC dc(picture);
-    dc.FillSolidRect(picture.GetClientRect(), gfx::RGB(0, 0, 0));
-  }
+  DrawLayerPicture(GetDlgItem(kLayerPicture), CurrentSheetSample());
   ui::Window panel = GetDlgItem(kFormulaPanel);
   ui::ClientDC dc(panel);
   DrawFormulaPanel(dc, panel.GetClientRect(), CurrentSheetSample());
@@ -149,6 +145,7 @@ void CZQOptionMrt::OnKillFocusThickness(int id) {
     core::HistoryTable[step].SideDoubles2[k - 1] = sheet.filmThickness[k];
     core::AccessHistoryData(std::clamp(core::CurrentWork, 0, core::kWorkCount - 1), step, core::kHistoryWrite);
   }
+  DrawLayerPicture(GetDlgItem(kLayerPicture), CurrentSheetSample());
 }
 
 void CZQOptionMrt::OnTypeChange() {

@@ -247,3 +247,62 @@ TEST_F(FormulaRecordTest, CgOutputHandsOverTheTrialsMeasuredGeometriesWithItsGlo
 
 }  // namespace
 }  // namespace gui::conditions
+
+namespace gui::conditions {
+namespace {
+
+TEST_F(FormulaRecordTest, TheLayerPictureStacksTheCoatsOverTheSubstrate) {
+  core::MeasureConditions.BandCount = 31;
+  core::SettingsBlock.IlluminantIndexSetting = -1;  // D65 and the 10-degree observer
+  core::SettingsBlock.WavelengthRange[0] = 400;
+  core::SettingsBlock.WavelengthRange[1] = 700;
+  core::SettingsBlock.WavelengthRange[2] = 10;
+  for (auto& s : core::WorkTable[2].SubstrateSpectra) s.fill(0.9);  // a light substrate
+  for (auto& s : core::HistoryTable[1].TrialSpectra) s.fill(0.3);
+  core::SampleCoatType = 0;
+  const float detection[5] = {15, 25, 45, 75, 110};
+  for (int g = 0; g < 5; ++g) {
+    core::SettingsBlock.WorkingGeometry.IncidenceTheta[g] = 45;
+    core::SettingsBlock.WorkingGeometry.DetectionTheta[g] = detection[g];
+  }
+  core::SettingsBlock.GeometryKinds[0] = 1;
+  CZQOptionMrt dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const gfx::Rect r = d.Control(kLayerPicture).GetClientRect();
+    auto at = [&](int x, int y) {  // the picture's logical units, 300 x 800 with y upwards
+      return d.Pixel(kLayerPicture, x * (r.right - r.left) / 300, (r.bottom - r.top) - y * (r.bottom - r.top) / 800);
+    };
+    const gfx::Color substrate = at(40, 760);
+    EXPECT_GT(gfx::GetRValue(substrate), 200) << "the substrate panel";
+    EXPECT_EQ(at(225, 300), gfx::RGB(50, 60, 80)) << "the clear coat over both base coats";
+    EXPECT_EQ(at(285, 600), gfx::RGB(0, 0, 0));
+    EXPECT_TRUE(d.Screenshot("formula_record_layers.png"));
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+TEST(FormulaRecordBaseCoat, TakesTheFirstCoatsColorantsWithAmounts) {
+  core::ColourDesignSheetRecord sheet{};
+  std::fill(std::begin(sheet.colorantId), std::end(sheet.colorantId), std::int16_t{-1});
+  auto put = [&](int e, int id, int layer, int cls, float amount) {
+    sheet.colorantId[e] = static_cast<std::int16_t>(id);
+    sheet.layer[e] = static_cast<std::uint8_t>(layer);
+    sheet.colorantClass[e] = static_cast<std::uint8_t>(cls);
+    sheet.amount[e] = amount;
+  };
+  put(0, 3, 0, 0, 4.0f);
+  put(1, 7, 1, 0, 2.0f);  // the second coat
+  put(2, 2, 0, 1, 10.0f);
+  put(3, 5, 0, 0, 0.0f);   // no amount
+  put(4, 1, 0, 4, 1.0f);   // an additive
+  put(16, 9, 0, 0, 1.0f);  // beyond the fifteen slots
+  const core::SlotFormula f = BaseCoatSlots(sheet);
+  EXPECT_EQ(f.Ids[0], 3);
+  EXPECT_EQ(f.Ids[1], 2);
+  EXPECT_EQ(f.Classes[1], 1);
+  EXPECT_EQ(f.Amounts[1], 10.0);
+  for (int k = 2; k < core::kSlotCount; ++k) EXPECT_EQ(f.Ids[k], -1) << k;
+}
+
+}  // namespace
+}  // namespace gui::conditions
