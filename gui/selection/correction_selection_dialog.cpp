@@ -4,12 +4,15 @@
 #include <utility>
 #include <vector>
 
+#include "core/data/records/sample_images.h"
 #include "core/data/state/colorant_selection_state.h"
 #include "core/data/work_tables.h"
 #include "database/maintenance/primary_completeness.h"
+#include "engine/recipe/captured_image_analysis.h"
 #include "gui/colourtools/palette_dialog.h"
 #include "gui/common/explanation.h"
 #include "gui/common/not_built.h"
+#include "gui/images/image_capture_dialog.h"
 #include "gui/primarydata/base_detail_dialog.h"
 #include "gui/selection/colorant_list.h"
 #include "gui/selection/correction_selection_model.h"
@@ -193,7 +196,14 @@ void CZQSelectDlg4::OnAutoMode() {
   DrawLamps();
 }
 
-void CZQSelectDlg4::OnAutoCapture() { NotBuilt("The automatic capture of a correction", 0); }
+void CZQSelectDlg4::OnAutoCapture() {
+  // Statistics of an image analysed earlier, perhaps another work's, must not be taken.
+  engine::CapturedImageStats.LabCellCount = 0;
+  core::ImageViewerArgs.source = 0;
+  core::ImageViewerArgs.flag = 1;
+  if (images::RunImageCapture() != ui::IDOK) return;
+  if (TakeCorrectionAutoCapture()) OnPaint();
+}
 
 void CZQSelectDlg4::OnDetail(int id) {
   for (int c = 0; c < 4; ++c)

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/recipe/captured_image_analysis.h"
+#include "gui/images/image_capture_dialog.h"
 #include "gui/selection/correction_selection_dialog.h"
 #include "gui/selection/correction_selection_model.h"
 #include "gui/selection/tests/selection_fixture.h"
@@ -118,6 +120,42 @@ TEST_F(CorrectionSelectionTest, DialogMarksCountsAndKeepsTheWorkingSelectionOnOk
   EXPECT_EQ(w.ColorantCounts[core::kAbsorption], 1);
   EXPECT_EQ(w.CorrectionAutoMode, 1);
   EXPECT_TRUE(prompts.Texts().empty());
+}
+
+TEST_F(CorrectionSelectionTest, AutoCaptureNeedsFreshStatisticsAndItsProposalReachesThePages) {
+  core::WorkRecord& w = core::WorkTable[kWork];
+  w.CoatType = 4;
+  w.SelectionStates[4 + core::kAbsorption][2] = 1;  // the upper coat the capture leaves alone
+  Store(4);
+  core::SelectionDetailArgs.work = kWork;
+  // Statistics left by an earlier image do not count: the dialog clears them before it asks.
+  engine::CapturedImageStats.LabCellCount = 40;
+  testkit::ModalAnswers answers;
+  answers.Answer(images::kImageCaptureDialogId, [] { return ui::IDOK; });
+  CZQSelectDlg4 dialog({}, [](int, int, int) { return 0; });
+  testkit::RunModal(dialog, [&](testkit::Driver& d) {
+    d.Click(1295);
+    EXPECT_EQ(core::CorrectionSelectionEdit.autoCaptured, 0);
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(answers.Answered(), std::vector<int>{images::kImageCaptureDialogId});
+  EXPECT_EQ(engine::CapturedImageStats.LabCellCount, 0);
+
+  OpenCorrection();
+  EXPECT_FALSE(TakeCorrectionAutoCapture());
+  engine::CapturedImageStats.LabCellCount = 40;  // the image dialog analysed one
+  core::CorrectionSelectionEdit.states[0][0][7] = 2;
+  ASSERT_TRUE(TakeCorrectionAutoCapture());
+  const core::SelectionWorkRecord& s = core::CorrectionSelectionEdit;
+  EXPECT_EQ(s.manual, 1);
+  EXPECT_EQ(s.autoCaptured, 1);
+  for (int c = 0; c < 4; ++c) {
+    EXPECT_EQ(s.counts[c][0], w.ColorantCounts[c]) << c;
+    for (int id = 0; id < 100; ++id)
+      ASSERT_EQ(s.states[0][c][id], s.available[0][c][id] ? w.SelectionStates[c][id] : 0) << c << " " << id;
+  }
+  EXPECT_EQ(w.SelectionStates[4 + core::kAbsorption][2], 1);
+  engine::CapturedImageStats.LabCellCount = 0;
 }
 
 }  // namespace
