@@ -31,6 +31,10 @@ struct ColorantListParams {
 // starts with an extra geometry, else 0..4).
 void ListRowColours(int category, int coat_type, int id, int colours[5][3], bool solid_blocks = true);
 
+// Band `band` (0..59) of a colour strip: six segments of ten running through the colours of
+// geometries 4, 3, 2, 1, 0, 1, 2 (`colours` indexed by geometry).
+platform::gfx::Color StripBandColour(const int (*colours)[3], int band);
+
 // Paints the list into `dc` over the panel's client rectangle `client`.
 void PaintColorantList(platform::gfx::Canvas& dc, const platform::gfx::Rect& client, const ColorantListParams& p);
 

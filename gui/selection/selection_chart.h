@@ -29,6 +29,10 @@ class Chart {
     dc_.MoveTo(static_cast<int>(x0), static_cast<int>(y0));
     dc_.LineTo(static_cast<int>(x1), static_cast<int>(y1));
   }
+  void Box(int l, int b, int r, int t) {
+    const platform::gfx::Point p[5] = {{l, b}, {r, b}, {r, t}, {l, t}, {l, b}};
+    dc_.Polyline(p);
+  }
 
  private:
   platform::ui::Window panel_;
