@@ -75,6 +75,25 @@ void OpenCorrectionSelection(int work, const CompletenessCheck& check) {
   engine::ComputeCandidateEffects();
 }
 
+namespace {
+double EffectScale(const double* steps, int count, double spread) {
+  if (spread <= steps[1]) return steps[1];
+  for (int i = 1; i + 1 < count; ++i)
+    if (steps[i] < spread && spread <= steps[i + 1]) return steps[i + 1];
+  return steps[count - 1];
+}
+}  // namespace
+
+double LabEffectScale(double spread) {
+  static constexpr double kSteps[12] = {0, 5, 10, 15, 20, 25, 30, 40, 50, 75, 100, 125};
+  return EffectScale(kSteps, 12, spread);
+}
+
+double FlopEffectScale(double spread) {
+  static constexpr double kSteps[10] = {1.0, 1.5, 2.0, 2.5, 4.0, 5.0, 8.0, 10.0, 15.0, 20.0};
+  return EffectScale(kSteps, 10, spread);
+}
+
 bool TakeCorrectionAutoCapture() {
   core::SelectionWorkRecord& s = C();
   if (engine::CapturedImageStats.LabCellCount == 0) return false;
