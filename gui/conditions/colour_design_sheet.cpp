@@ -17,6 +17,8 @@
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
+#include "engine/optics/models/slot_models.h"
+#include "gui/graphs/flake_painters.h"
 #include "instruments/instrument_models.h"
 #include "platform/print/print_job.h"
 #include "platform/prompt/prompt.h"
@@ -96,10 +98,12 @@ SheetSample CurrentSheetSample() {
   SheetSample s;
   if (core::CurrentHistoryStep >= 0 && core::CurrentHistoryStep < core::kHistorySteps) {
     core::HistoryRecord& h = core::HistoryTable[core::CurrentHistoryStep];
-    s = {&h.Formula, h.ExtraIds, h.ExtraAmounts, &h.Slots, &h.TrialSpectra, h.TextureValues};
+    s = {&h.Formula,      h.ExtraIds,      h.ExtraAmounts, &h.Slots,
+         &h.TrialSpectra, h.TextureValues, h.ImageValues,  &h.ImageStats};
   } else if (core::CurrentOutput >= 0 && core::CurrentOutput < core::kOutputCount) {
     core::OutputRecord& o = core::OutputTable[core::CurrentOutput];
-    s = {&o.Formula, o.ExtraIds, o.ExtraAmounts, &o.Slots, &o.PredictedSpectra, o.TextureValues};
+    s = {&o.Formula,          o.ExtraIds,      o.ExtraAmounts, &o.Slots,
+         &o.PredictedSpectra, o.TextureValues, o.ImageValues,  &o.ImageStats};
   }
   return s;
 }
@@ -522,6 +526,97 @@ bool PrintColourDesignSheet(ui::Window owner) {
     ok = false;
   }
   return ok;
+}
+
+}  // namespace gui::conditions
+
+namespace gui::conditions {
+
+core::SlotFormula BaseCoatSlots(const core::ColourDesignSheetRecord& sheet) {
+  core::SlotFormula f{};
+  std::fill(std::begin(f.Ids), std::end(f.Ids), std::int16_t{-1});
+  int n = 0;
+  for (int e = 0; e < core::kSlotCount && e < core::kSheetEntries; ++e) {
+    if (sheet.colorantId[e] < 0 || sheet.layer[e] == 1 || sheet.amount[e] == 0.0f || sheet.colorantClass[e] >= 4)
+      continue;
+    f.Ids[n] = sheet.colorantId[e];
+    f.Classes[n] = sheet.colorantClass[e];
+    f.Layers[n] = 0;
+    f.Amounts[n++] = sheet.amount[e];
+  }
+  return f;
+}
+
+void DrawLayerPicture(ui::Window frame, const SheetSample& sample) {
+  const gfx::Rect client = frame.GetClientRect();
+  const core::ColourDesignSheetRecord& sheet = core::ColourDesignSheet;
+  const core::WorkRecord& w = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)];
+  {
+    ui::ClientDC dc(frame);
+    dc.FillSolidRect(client, gfx::RGB(0, 0, 0));
+  }
+  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+  const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
+  auto measured = [&](const core::AngleSpectra& from) {
+    core::AngleSpectra s{};
+    for (int g = 0; g < geometries; ++g)
+      for (int b = 0; b < bands; ++b) s[g][b] = from[g][b];
+    return s;
+  };
+  auto flake = [&](const core::AngleSpectra& spectra, int y0, int y1) {
+    core::ColourTriple xyz[10] = {};
+    for (int g = 0; g < geometries; ++g)
+      core::SpectrumToXYZ(spectra[g], xyz[g], core::kIlluminantCurrent, core::kObserverCurrent);
+    const graphs::FlakeImageLayout layout =
+        graphs::FlakeStripLayout(client, 300, 800, 0.0f, 1.0f, 70, 230, y0, y1, 500);
+    graphs::PaintFlakeImage(frame, layout, std::span<const core::Spectrum31>(spectra),
+                            std::span<const core::ColourTriple>(xyz), 1, 0);
+  };
+  ui::ClientDC dc(frame);
+  dc.SetMapMode(gfx::MM_ANISOTROPIC);
+  dc.SetWindowExt(300, 800);
+  dc.SetViewportExt(client.right - client.left, -(client.bottom - client.top));
+  dc.SetViewportOrg(0, client.bottom - client.top);
+  int substrate[3];
+  core::SpectrumToDisplayRGB(w.SubstrateSpectra[2].data(), substrate);
+  dc.FillSolidRect(gfx::Rect{20, 780, 280, 400}, gfx::RGB(substrate[0], substrate[1], substrate[2]));
+  const core::AngleSpectra whole = sample.spectra ? measured(*sample.spectra) : core::AngleSpectra{};
+  flake(whole, 430, 750);
+  const gfx::Color clear = gfx::RGB(50, 60, 80);
+  struct Label {
+    int y;
+    const char* text;
+    int thickness;
+  };
+  std::vector<Label> labels;
+  if (sheet.twoLayer == 1) {
+    core::AngleSpectra base = whole;
+    const core::SlotFormula slots = BaseCoatSlots(sheet);
+    const int type = core::SampleCoatType;
+    if (type == 0 || type == 1 || type == 2 || type == 6 || type == 7 || type == 108)
+      engine::SimulateSlotsReflectance(slots.Ids, slots.Amounts, slots.Layers, slots.Classes, base, w.SubstrateSpectra);
+    else if (type == 3 || type == 4 || type == 5 || type == 109)
+      engine::SimulateSlotsReflectanceThreeCoat(slots.Ids, slots.Amounts, slots.Layers, slots.Classes, base,
+                                                w.SubstrateSpectra);
+    flake(measured(base), 110, 180);
+    flake(whole, 180, 260);
+    dc.FillSolidRect(gfx::Rect{70, 330, 230, 260}, clear);
+    labels = {{160, "BC2 1ST", 1}, {240, "BC2 2ST", 2}, {310, "Ｃ.Ｃ.", 3}};
+  } else {
+    flake(whole, 120, 230);
+    dc.FillSolidRect(gfx::Rect{70, 320, 230, 230}, clear);
+    labels = {{200, "BC2 1ST", 1}, {290, "Ｃ.Ｃ.", 3}};
+  }
+  labels.push_back({90, "ＢＣ1", 0});
+  dc.SelectFont(
+      gfx::Font::Create(32, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
+  dc.SetBkColor(gfx::RGB(0, 0, 0));
+  dc.SetTextColor(gfx::RGB(230, 230, 230));
+  for (const Label& l : labels) {
+    dc.TextOut(10, l.y, l.text);
+    dc.TextOut(235, l.y, Format("%4.1fμm", sheet.filmThickness[l.thickness]));
+  }
+  dc.TextOut(70, 90, std::string(w.LongText, strnlen(w.LongText, sizeof w.LongText)));
 }
 
 }  // namespace gui::conditions

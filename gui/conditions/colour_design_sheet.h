@@ -6,6 +6,8 @@
 
 #include "core/data/formula_types.h"
 #include "core/data/spectra.h"
+#include "core/data/state/colour_design_sheet.h"
+#include "core/data/work_tables.h"
 #include "platform/gfx/canvas.h"
 #include "platform/ui/window.h"
 
@@ -22,7 +24,9 @@ struct SheetSample {
   const float* additive_amounts = nullptr;
   const core::SlotFormula* slots = nullptr;
   const core::AngleSpectra* spectra = nullptr;
-  const float* texture = nullptr;  // ten TextureValues
+  const float* texture = nullptr;       // ten TextureValues
+  const float* image_values = nullptr;  // six, the gloss first
+  const core::ImageStatFields* image_stats = nullptr;
 };
 // The current trial's, else the current output's; null members when there is neither.
 SheetSample CurrentSheetSample();
@@ -34,6 +38,14 @@ void BuildColourDesignSheet(const SheetSample& sample, int sample_coat_type, int
 // The formula panel: each coat's formula with class captions, colour strips and totals, and
 // the sample's colour and texture values, in device pixels of `rect`.
 void DrawFormulaPanel(platform::gfx::Canvas& dc, const platform::gfx::Rect& rect, const SheetSample& sample);
+
+// The slots of the sheet's base coat (entries 0..14 with a colorant, not of the second coat,
+// an amount and a colorant class), the rest empty.
+core::SlotFormula BaseCoatSlots(const core::ColourDesignSheetRecord& sheet);
+
+// The layer picture: the finish's cross-section from BC1 to the clear coat in `frame` (cleared
+// black), with the sample's flake images over the work's substrate and the film thicknesses.
+void DrawLayerPicture(platform::ui::Window frame, const SheetSample& sample);
 
 // The page in twips (MM_TWIPS set by the caller, y negative downwards), fonts built on `font`
 // (the main window's logical font), `date` as printed beside the colour code.

@@ -6,15 +6,18 @@
 
 #include "core/data/records/history_files.h"
 #include "core/data/records/trace_log.h"
+#include "core/data/settings_block.h"
 #include "core/data/state/colour_design_sheet.h"
+#include "core/data/state/graph_simulation_state.h"
 #include "core/data/work_tables.h"
+#include "database/exchange/shader_viewer_launch.h"
 #include "database/search/database_search.h"
 #include "database/store/entry_registration.h"
 #include "database/store/search_index.h"
 #include "database/store/search_types.h"
-#include "gui/common/not_built.h"
 #include "gui/conditions/colour_design_sheet.h"
 #include "gui/database/database_list.h"
+#include "gui/simulation/graph/graph_panels.h"
 #include "platform/text/text.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/data_exchange.h"
@@ -111,11 +114,7 @@ void CZQOptionMrt::DoDataExchange(ui::DataExchange& dx) {
 
 void CZQOptionMrt::OnPaint() {
   { ui::PaintDC dc(*this); }
-  {
-    ui::Window picture = GetDlgItem(kLayerPicture);
-    ui::ClientDC dc(picture);
-    dc.FillSolidRect(picture.GetClientRect(), gfx::RGB(0, 0, 0));
-  }
+  DrawLayerPicture(GetDlgItem(kLayerPicture), CurrentSheetSample());
   ui::Window panel = GetDlgItem(kFormulaPanel);
   ui::ClientDC dc(panel);
   DrawFormulaPanel(dc, panel.GetClientRect(), CurrentSheetSample());
@@ -146,6 +145,7 @@ void CZQOptionMrt::OnKillFocusThickness(int id) {
     core::HistoryTable[step].SideDoubles2[k - 1] = sheet.filmThickness[k];
     core::AccessHistoryData(std::clamp(core::CurrentWork, 0, core::kWorkCount - 1), step, core::kHistoryWrite);
   }
+  DrawLayerPicture(GetDlgItem(kLayerPicture), CurrentSheetSample());
 }
 
 void CZQOptionMrt::OnTypeChange() {
@@ -158,8 +158,34 @@ void CZQOptionMrt::OnTypeChange() {
 }
 
 void CZQOptionMrt::OnPrint() { PrintColourDesignSheet(*this); }
-void CZQOptionMrt::OnShader() { NotBuilt("The appearance shader"); }
-void CZQOptionMrt::OnCgOutput() { NotBuilt("The CG material output"); }
+void CZQOptionMrt::OnShader() {
+  const SheetSample s = CurrentSheetSample();
+  if (s.spectra == nullptr) return;
+  const core::WorkRecord& w = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)];
+  // The sample on both sides, only the measured geometries and bands filled.
+  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+  const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
+  core::AngleSpectra shown{};
+  for (int g = 0; g < geometries; ++g)
+    for (int b = 0; b < bands; ++b) shown[g][b] = (*s.spectra)[g][b];
+  core::TextureValues reference_texture{}, sample_texture{};
+  std::copy(std::begin(w.TextureValues), std::end(w.TextureValues), reference_texture.begin());
+  if (s.texture != nullptr) std::copy(s.texture, s.texture + 10, sample_texture.begin());
+  database::LaunchShaderViewer(shown, shown, reference_texture, sample_texture, w.ImageValues[0],
+                               s.image_values != nullptr ? s.image_values[0] : 0.0f);
+}
+
+void CZQOptionMrt::OnCgOutput() {
+  const SheetSample s = CurrentSheetSample();
+  if (s.spectra == nullptr) return;
+  core::GraphImageBands bands = {};
+  if (s.image_stats != nullptr)
+    for (int a = 0; a < 3; ++a)
+      for (int b = 0; b < 7; ++b) bands[a][b] = s.image_stats->Rows[a][3][b];
+  core::TextureValues texture{};
+  if (s.texture != nullptr) std::copy(s.texture, s.texture + 10, texture.begin());
+  simulation::ExportToCg(*s.spectra, bands, s.image_values != nullptr ? s.image_values[0] : 0.0f, texture);
+}
 
 void CZQOptionMrt::OnDbSave() {
   const int step = core::CurrentHistoryStep;

@@ -143,11 +143,6 @@ const ui::DialogTemplate& Template() {
   return t;
 }
 
-std::string LastName(const std::string& folder) {
-  const std::size_t slash = folder.rfind('\\');
-  return slash == std::string::npos ? folder : folder.substr(slash + 1);
-}
-
 }  // namespace
 
 CZQOption::CZQOption(ui::Window parent, PaintFolders folders)
@@ -225,7 +220,7 @@ void CZQOption::FillLists(int edition) {
   ui::ComboBox paint = GetDlgItem<ui::ComboBox>(kPaintSystem);
   auto paint_name = [&](int k, const char* fallback) {
     const std::optional<std::string> folder = folders_.Of(edition, k);
-    return folder ? LastName(*folder) : std::string(fallback);
+    return folder ? FolderLastName(*folder) : std::string(fallback);
   };
   if (edition == 2) {
     const int found = DetectPaintLines();

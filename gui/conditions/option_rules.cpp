@@ -67,9 +67,13 @@ float TakeColorantCost(int category, const std::string& text, std::string* shown
   return cost;
 }
 
+std::string FolderLastName(const std::string& folder) {
+  const std::size_t slash = folder.rfind('\\');
+  return slash == std::string::npos ? folder : folder.substr(slash + 1);
+}
+
 std::string FindUpdatePaintType(const std::string& data_folder) {
-  const std::size_t slash = data_folder.rfind('\\');
-  const std::string last = slash == std::string::npos ? data_folder : data_folder.substr(slash + 1);
+  const std::string last = FolderLastName(data_folder);
   for (const char* type : {"2K", "BASE", "HYDRO"})
     if (last == type) return type;
   return {};

@@ -21,6 +21,9 @@ bool TakeAddressOctet(int index, const std::string& text);
 // (what `shown` gets) and stored at once in the cost table.
 float TakeColorantCost(int category, const std::string& text, std::string* shown);
 
+// The last component of a drive path.
+std::string FolderLastName(const std::string& folder);
+
 // "2K", "BASE" or "HYDRO" when the data folder's last component is exactly one of them.
 std::string FindUpdatePaintType(const std::string& data_folder);
 

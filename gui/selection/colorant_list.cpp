@@ -53,13 +53,21 @@ void ListRowColours(int category, int coat_type, int id, int colours[5][3], bool
   for (int k = 0; k < 5; ++k) core::SpectrumToDisplayRGB((*spectra)[first + k].data(), colours[k]);
 }
 
+gfx::Color StripBandColour(const int (*colours)[3], int band) {
+  // Segment k blends from the colour of geometry kFrom[k] to that of kTo[k].
+  static constexpr int kFrom[6] = {4, 3, 2, 1, 0, 1}, kTo[6] = {3, 2, 1, 0, 1, 2};
+  const int k = std::clamp(band, 0, 59) / 10, j = std::clamp(band, 0, 59) % 10;
+  int rgb[3];
+  for (int ch = 0; ch < 3; ++ch)
+    rgb[ch] = static_cast<int>(colours[kFrom[k]][ch] * (10 - j) / 10.0 + colours[kTo[k]][ch] * j / 10.0);
+  return gfx::RGB(rgb[0], rgb[1], rgb[2]);
+}
+
 void PaintColorantList(gfx::Canvas& dc, const gfx::Rect& client, const ColorantListParams& p) {
   dc.FillSolidRect(client, gfx::RGB(0, 0, 0));
   dc.SetBkColor(gfx::RGB(0, 0, 0));
   const double h = static_cast<double>(client.bottom - client.top) / p.rows;
   const gfx::Font old = dc.SelectFont(pickers::ScriptFont(static_cast<int>(0.9 * h)));
-  // Strip segments k blend from colour kFrom[k] to kTo[k].
-  static constexpr int kFrom[6] = {4, 3, 2, 1, 0, 1}, kTo[6] = {3, 2, 1, 0, 1, 2};
   // Every row's text first, then the strips (a fill leaves its colour as the background).
   int ids[60];
   const int rows = std::min(p.rows, 60);
@@ -75,7 +83,7 @@ void PaintColorantList(gfx::Canvas& dc, const gfx::Rect& client, const ColorantL
     dc.SetTextColor(StateColour(p.states[id]));
     const std::string name(core::ColorantName[p.category][id], strnlen(core::ColorantName[p.category][id], 64));
     dc.TextOut(client.left + 4, client.top + static_cast<int>(i * h) + 2,
-               platform::text::Format("%03d: %s", id + 1, name.c_str()));
+               p.row_text ? p.row_text(id) : platform::text::Format("%03d: %s", id + 1, name.c_str()));
   }
   for (int i = 0; i < rows; ++i) {
     const int id = ids[i];
@@ -83,14 +91,10 @@ void PaintColorantList(gfx::Canvas& dc, const gfx::Rect& client, const ColorantL
     int c[5][3];
     ListRowColours(p.category, p.coat_type, id, c, p.solid_blocks);
     for (int b = 0; b < 60; ++b) {
-      const int k = b / 10, j = b % 10;
-      int rgb[3];
-      for (int ch = 0; ch < 3; ++ch)
-        rgb[ch] = static_cast<int>(c[kFrom[k]][ch] * (10 - j) / 10.0 + c[kTo[k]][ch] * j / 10.0);
       const int y0 = client.top + static_cast<int>(h * (i + b / p.band_divisor));
       const int y1 = client.top + static_cast<int>(h * (i + (b + 1) / p.band_divisor));
       dc.FillSolidRect(gfx::Rect{client.left + p.strip_left, y0, client.left + p.strip_right, y1},
-                       gfx::RGB(rgb[0], rgb[1], rgb[2]));
+                       StripBandColour(c, b));
     }
   }
   dc.SelectFont(old);

@@ -4,6 +4,8 @@
 // One painter for every selection dialog; its parameters say which colorants and states it shows.
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "platform/gfx/canvas.h"
 
@@ -21,11 +23,17 @@ struct ColorantListParams {
   // Absorption strips of the solid and three-coat types from the solid model's panels (the new
   // formulation's lists); else always from the effect data over white.
   bool solid_blocks = true;
+  // The text of a row's colorant; by default its number and name.
+  std::function<std::string(int id)> row_text;
 };
 
 // The five display colours of a colorant's strip (geometries 1..5 on instruments whose list
 // starts with an extra geometry, else 0..4).
 void ListRowColours(int category, int coat_type, int id, int colours[5][3], bool solid_blocks = true);
+
+// Band `band` (0..59) of a colour strip: six segments of ten running through the colours of
+// geometries 4, 3, 2, 1, 0, 1, 2 (`colours` indexed by geometry).
+platform::gfx::Color StripBandColour(const int (*colours)[3], int band);
 
 // Paints the list into `dc` over the panel's client rectangle `client`.
 void PaintColorantList(platform::gfx::Canvas& dc, const platform::gfx::Rect& client, const ColorantListParams& p);

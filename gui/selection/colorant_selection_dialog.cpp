@@ -22,12 +22,13 @@
 #include "gui/colourtools/characteristics_dialog.h"
 #include "gui/colourtools/palette_dialog.h"
 #include "gui/common/explanation.h"
-#include "gui/common/not_built.h"
 #include "gui/images/gamut_dialog.h"
 #include "gui/images/image_capture_dialog.h"
 #include "gui/pickers/colorant_picker.h"
 #include "gui/primarydata/base_detail_dialog.h"
 #include "gui/selection/colorant_list.h"
+#include "gui/selection/detail_selection_dialog.h"
+#include "gui/selection/selection_chart.h"
 #include "gui/selection/selection_model.h"
 #include "platform/text/text.h"
 #include "platform/ui/controls.h"
@@ -174,33 +175,6 @@ constexpr gfx::Color kCyan = gfx::RGB(0, 255, 255), kYellow = gfx::RGB(255, 255,
                      kMarkerRed = gfx::RGB(255, 10, 10), kMarkerMagenta = gfx::RGB(255, 10, 255),
                      kLampGreen = gfx::RGB(100, 220, 100), kBlack = gfx::RGB(0, 0, 0);
 
-// A chart's device context over its panel, black, clipped, y upwards.
-class Chart {
- public:
-  Chart(ui::Window panel, int window_w, int window_h, double origin_x, double origin_y)
-      : panel_(panel), dc_(panel), rect_(panel.GetClientRect()) {
-    dc_.FillSolidRect(rect_, kBlack);
-    dc_.IntersectClipRect(rect_);
-    dc_.SelectBrush(gfx::Brush::Solid(kBlack));
-    dc_.SetMapMode(gfx::MM_ANISOTROPIC);
-    dc_.SetWindowExt(window_w, window_h);
-    dc_.SetViewportExt(rect_.right - rect_.left, -(rect_.bottom - rect_.top));
-    dc_.SetViewportOrg(static_cast<int>((rect_.right - rect_.left) * origin_x),
-                       static_cast<int>((rect_.bottom - rect_.top) * origin_y));
-  }
-  gfx::Canvas& dc() { return dc_; }
-  void Pen(gfx::Color c) { dc_.SelectPen(gfx::Pen{gfx::PS_SOLID, 0, c}); }
-  void Line(double x0, double y0, double x1, double y1) {
-    dc_.MoveTo(static_cast<int>(x0), static_cast<int>(y0));
-    dc_.LineTo(static_cast<int>(x1), static_cast<int>(y1));
-  }
-
- private:
-  ui::Window panel_;
-  ui::ClientDC dc_;
-  gfx::Rect rect_;
-};
-
 void AbFrame(Chart& ch) {
   ch.Pen(kGridBlue);
   for (int r = 20; r <= 200; r += 20) ch.dc().Arc(-r, r, r, -r, r, 0, r, 0);
@@ -338,8 +312,14 @@ void CZQSelectDlg::OnCombinationStep(int id) {
 void CZQSelectDlg::OnDetail(int id) {
   const int k = CategoryOfId(id, &Column::detail);
   if (k < 0) return;
+  core::SelectionDetailArgs.work = S().work;
   core::SelectionDetailArgs.category = k;
-  NotBuilt("The detail colorant selection", 167);
+  if (!RunDetailSelection(check_)) return;
+  // What the detail saved replaces this category's lower coat, so a later OK here keeps it.
+  const core::WorkRecord& w = core::WorkTable[S().work];
+  for (int id = 0; id < 100; ++id) S().states[0][k][id] = w.SelectionStates[k][id];
+  S().counts[k][0] = static_cast<std::int16_t>(w.ColorantCounts[k]);
+  OnPaint();
 }
 
 void CZQSelectDlg::OnAllClear() {

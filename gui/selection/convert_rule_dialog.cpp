@@ -20,9 +20,11 @@
 #include "engine/optics/basedata/base_data.h"
 #include "engine/recipe/colorant_selection.h"
 #include "engine/recipe/convert_rule.h"
-#include "gui/common/not_built.h"
 #include "gui/pickers/master_pickers.h"
 #include "gui/pickers/picker_base.h"
+#include "gui/selection/colorant_list.h"
+#include "gui/selection/formula_conversion.h"
+#include "gui/selection/selection_chart.h"
 #include "platform/bytes/bytes.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
@@ -144,33 +146,6 @@ double TableScale(const double* t, int last, double m, double fallback) {
     if (t[i] < m && m <= t[i + 1]) return t[i + 1];
   return fallback;
 }
-
-class Chart {
- public:
-  Chart(ui::Window panel, int wx, int wy, double ox, double oy) : dc_(panel), rect_(panel.GetClientRect()) {
-    dc_.FillSolidRect(rect_, kBlack);
-    dc_.IntersectClipRect(rect_);
-    dc_.SetBkColor(kBlack);
-    dc_.SetMapMode(gfx::MM_ANISOTROPIC);
-    dc_.SetWindowExt(wx, wy);
-    dc_.SetViewportExt(rect_.right, -rect_.bottom);
-    dc_.SetViewportOrg(static_cast<int>(rect_.right * ox), static_cast<int>(rect_.bottom * oy));
-  }
-  void Pen(gfx::Color c) { dc_.SelectPen(gfx::Pen{gfx::PS_SOLID, 0, c}); }
-  void Line(double x0, double y0, double x1, double y1) {
-    dc_.MoveTo(static_cast<int>(x0), static_cast<int>(y0));
-    dc_.LineTo(static_cast<int>(x1), static_cast<int>(y1));
-  }
-  void Box(int l, int b, int r, int t) {
-    const gfx::Point p[5] = {{l, b}, {r, b}, {r, t}, {l, t}, {l, b}};
-    dc_.Polyline(p);
-  }
-  gfx::Canvas& dc() { return dc_; }
-
- private:
-  ui::ClientDC dc_;
-  gfx::Rect rect_;
-};
 
 }  // namespace
 
@@ -403,7 +378,10 @@ void CZQSelectDlg3::OnNameEdit() {
   platform::bytes::ByteWriter(Rule()).Text(engine::kRuleNameOffset, engine::kRuleNameWidth, name_);
 }
 
-void CZQSelectDlg3::OnConvert() { NotBuilt("The conversion of the work's formula", 0); }
+void CZQSelectDlg3::OnConvert() {
+  const ConversionResult r = ConvertWorkFormula(core::CurrentWork);
+  if (r.outcome == ConversionOutcome::kFailed) MessageBox(r.message, "", platform::prompt::MB_OK);
+}
 
 void CZQSelectDlg3::OnVScroll(int code, int pos, ui::ScrollBar bar) {
   const int id = bar.GetDlgCtrlID();
@@ -441,11 +419,7 @@ void CZQSelectDlg3::OnPaint() {
   PaintRuleFlopChart();
   PaintSpectraChart();
   PaintLocusChart();
-  {
-    ui::Window swatch = GetDlgItem(kSwatchPanel);
-    ui::ClientDC dc(swatch);
-    dc.FillSolidRect(swatch.GetClientRect(), kBlack);  // the strips are not drawn in this build
-  }
+  PaintSwatchPanel();
   PaintMappedTargets();
   PaintLamps();
 }
@@ -458,20 +432,35 @@ void ListRow(gfx::Canvas& dc, const gfx::Rect& r, double h, int row, int c, int 
   const std::string name(s.name[c][id], strnlen(s.name[c][id], 64));
   dc.TextOut(4, static_cast<int>(row * h) + 2,
              Format(format, id + 1, name.c_str(), s.lab[c][id][1][1][5], s.lab[c][id][1][2][5]));
-  static constexpr int kFrom[6] = {4, 3, 2, 1, 0, 1}, kTo[6] = {3, 2, 1, 0, 1, 2};
-  for (int b = 0; b < 60; ++b) {
-    const int k = b / 10, j = b % 10;
-    int rgb[3];
-    for (int ch = 0; ch < 3; ++ch)
-      rgb[ch] = static_cast<int>(s.rgb[c][id][kFrom[k]][ch] * (10 - j) / 10.0 + s.rgb[c][id][kTo[k]][ch] * j / 10.0);
+  for (int b = 0; b < 60; ++b)
     dc.FillSolidRect(
         gfx::Rect{190, static_cast<int>(h * (row + b / 65.0)), 220, static_cast<int>(h * (row + (b + 1) / 65.0))},
-        gfx::RGB(rgb[0], rgb[1], rgb[2]));
-  }
+        StripBandColour(s.rgb[c][id], b));
   (void)r;
 }
 
 }  // namespace
+
+void CZQSelectDlg3::PaintSwatchPanel() {
+  Chart ch(GetDlgItem(kSwatchPanel), 450, 200, 0.05, 0.97);
+  const int c = std::clamp(E().category, 0, 3);
+  // Over white (upper strip) and over black (lower strip), one unit per band.
+  auto column = [&](const core::PaintSystemCopyRecord& copy, int id, int x0) {
+    for (int side = 0; side < 2; ++side) {
+      int colours[5][3];
+      for (int g = 0; g < 5; ++g) core::SpectrumToDisplayRGB(copy.reflectance[c][id][side][g], colours[g]);
+      const int base = side == 0 ? 120 : 20;
+      for (int m = 0; m < 60; ++m)
+        ch.dc().FillSolidRect(gfx::Rect{x0, base + m + 1, x0 + 35, base + m}, StripBandColour(colours, m));
+    }
+  };
+  const std::vector<int> targets = SelectedTargets();
+  const int source = E().currentSource;
+  for (int p = 0; p < 5; ++p) {
+    if (source >= 0 && source < 100) column(core::ConvertPaintSystems[0], source, 80 * p);
+    if (p < static_cast<int>(targets.size())) column(core::ConvertPaintSystems[1], targets[p], 80 * p + 35);
+  }
+}
 
 void CZQSelectDlg3::PaintList(int side) {
   ui::Window panel = GetDlgItem(side == 0 ? kSourceList : kTargetList);

@@ -33,6 +33,7 @@ class CZQSelectDlg3 : public platform::ui::Dialog {
   void PaintSpectraChart();
   void PaintRuleFlopChart();
   void PaintLamps();
+  void PaintSwatchPanel();
 
  private:
   void OnSourceRow(int id);

@@ -25,6 +25,8 @@ class CZQSelectDlg4 : public platform::ui::Dialog {
   void DrawLamps();
   void DrawCoatCaption();
   void DrawEffectCharts();
+  void DrawLabEffectCharts();
+  void DrawFlopEffectChart();
 
  private:
   void OnCellButton(int id);

@@ -11,7 +11,9 @@
 #include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/basedata/base_data.h"
+#include "engine/recipe/auto_colorant_selection.h"
 #include "engine/recipe/candidate_effects.h"
+#include "engine/recipe/captured_image_analysis.h"
 
 namespace gui::selection {
 
@@ -71,6 +73,39 @@ void OpenCorrectionSelection(int work, const CompletenessCheck& check) {
     }
   ResetListsAndScores(s);
   engine::ComputeCandidateEffects();
+}
+
+namespace {
+double EffectScale(const double* steps, int count, double spread) {
+  if (spread <= steps[1]) return steps[1];
+  for (int i = 1; i + 1 < count; ++i)
+    if (steps[i] < spread && spread <= steps[i + 1]) return steps[i + 1];
+  return steps[count - 1];
+}
+}  // namespace
+
+double LabEffectScale(double spread) {
+  static constexpr double kSteps[12] = {0, 5, 10, 15, 20, 25, 30, 40, 50, 75, 100, 125};
+  return EffectScale(kSteps, 12, spread);
+}
+
+double FlopEffectScale(double spread) {
+  static constexpr double kSteps[10] = {1.0, 1.5, 2.0, 2.5, 4.0, 5.0, 8.0, 10.0, 15.0, 20.0};
+  return EffectScale(kSteps, 10, spread);
+}
+
+bool TakeCorrectionAutoCapture() {
+  core::SelectionWorkRecord& s = C();
+  if (engine::CapturedImageStats.LabCellCount == 0) return false;
+  engine::AutoSelectColorantsAlt(s.work);
+  const core::WorkRecord& w = core::WorkTable[s.work];
+  for (int c = 0; c < 4; ++c) {
+    s.counts[c][0] = static_cast<std::int16_t>(w.ColorantCounts[c]);
+    for (int id = 0; id < 100; ++id) s.states[0][c][id] = s.available[0][c][id] != 0 ? w.SelectionStates[c][id] : 0;
+  }
+  s.manual = 1;
+  s.autoCaptured = 1;
+  return true;
 }
 
 bool ClickCorrectionColorant(int category, int id) {

@@ -22,6 +22,17 @@ void ClearStoredSelection();
 // "Auto Mode": true when it turned on.
 bool ToggleAutoMode();
 
+// "Auto Capture" after the image dialog ended with OK: false, with nothing changed, when no
+// image statistics were left; else the automatic selection proposes the work's lower coat, the
+// working copy's lower coat takes the proposal (so OK keeps it), Auto Mode and its lamp go on.
+bool TakeCorrectionAutoCapture();
+
+// The effect charts' scales from the trial's spread about the target (already widened by
+// 1.1 or 1.2): the first step above it, the last one above the table. A spread at or below the
+// first step takes that first step: a trial on the target gets the finest scale.
+double LabEffectScale(double spread);
+double FlopEffectScale(double spread);
+
 // OK: false, with nothing stored, when Auto Mode is on and no coat in use has a candidate;
 // else the working selection, counts and Auto Mode go into the work and its target record.
 bool CommitCorrectionSelection();

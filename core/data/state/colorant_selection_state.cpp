@@ -5,6 +5,7 @@ namespace core {
 SelectionWorkRecord SelectionWorkState;
 SelectionWorkRecord CorrectionSelectionEdit;
 SelectionDetailArgsRecord SelectionDetailArgs;
+SelectionDetailRecord SelectionDetailState;
 ConvertRuleEditRecord ConvertRuleEditState;
 PaintSystemCopyRecord ConvertPaintSystems[2];
 double ColorantEffectTable[4][100][10][3][kEffectSteps];

@@ -39,6 +39,26 @@ struct SelectionDetailArgsRecord {
 };
 extern SelectionDetailArgsRecord SelectionDetailArgs;
 
+// The detail selection of one category, kept from one opening to the next. It edits a copy of
+// the work's lower-coat states and Combination of the category; only its OK writes them back.
+struct SelectionDetailRecord {
+  std::int32_t work = 0;
+  std::int32_t category = 0;
+  std::int32_t manual = 0;  // the work's CalculationMode at opening
+  std::int32_t listCount = 100;
+  std::int32_t listOrder[200] = {};
+  std::int32_t sortDirection[3] = {1, 1, 1};  // Seq., Name, Color
+  std::int32_t zoomOffset = 0;
+  std::int32_t available[200] = {};
+  std::int32_t shownGeometry[10] = {};
+  std::int32_t firstRow = 0;
+  std::int32_t geometryOffset = 0;
+  std::int32_t bulkStep = 0;  // one step for every category, never reset by an opening
+  std::int32_t states[100] = {};
+  std::int32_t combination = 0;
+};
+extern SelectionDetailRecord SelectionDetailState;
+
 // The convert-rule editor's state; the rule itself is ConvertRuleRecordBuffer.
 struct ConvertRuleEditRecord {
   std::int32_t sourceFirst = 0;

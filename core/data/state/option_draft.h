@@ -19,6 +19,12 @@ struct OptionDraftRecord {
   std::int16_t addressOctets[4] = {};
   std::int16_t wifiOn = 0;
   std::int32_t availablePaintLines[4] = {};  // paint-line number + 1, 0 empty
+  // The weighing edition's own: 0 REMAKE, 1 APPEND; the two start quantities; and per cost
+  // list entry its (category, colorant), -1, -1 when free.
+  std::int32_t correctionMethod = 0;
+  std::int32_t quantity1 = 0;
+  std::int32_t quantity2 = 0;
+  std::int32_t costListMap[400][2] = {};
 };
 extern OptionDraftRecord OptionDraft;
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "appearance/cg/cg_output.h"
 #include "core/data/records/data_paths.h"
 #include "core/data/records/primary_buffers.h"
 #include "core/data/settings_block.h"
@@ -19,6 +20,7 @@
 #include "gui/common/tests/ui_test_support.h"
 #include "gui/conditions/colour_design_sheet.h"
 #include "gui/conditions/formula_record_dialog.h"
+#include "platform/fs/fs.h"
 #include "platform/gfx/canvas.h"
 #include "platform/testkit/driver.h"
 #include "platform/ui/print_dialog.h"
@@ -198,6 +200,108 @@ TEST_F(FormulaRecordTest, DbSaveNeedsATrial) {
   });
   EXPECT_EQ(result, ui::IDCANCEL);
   EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{"DB Save function need later than C1 history position."});
+}
+
+}  // namespace
+}  // namespace gui::conditions
+
+namespace gui::conditions {
+namespace {
+
+TEST_F(FormulaRecordTest, CgOutputHandsOverTheTrialsMeasuredGeometriesWithItsGlossFirst) {
+  core::SettingsBlock.CgOutputTypeSetting = 0;
+  core::SettingsBlock.BrdfResourceSetting = 0;
+  std::memset(core::WorkTable[2].Name, 0, sizeof core::WorkTable[2].Name);
+  core::MeasureConditions.BandCount = 31;
+  core::HistoryRecord& h = core::HistoryTable[1];
+  for (int g = 0; g < 10; ++g) h.TrialSpectra[g].fill(0.8 - 0.07 * g);  // geometries 5..9 are not measured
+  for (int a = 0; a < 3; ++a)
+    for (int b = 0; b < 7; ++b) h.ImageStats.Rows[a][3][b] = 10.0f * a + b;
+  h.ImageValues[0] = 42.0f;
+  h.TextureValues[0] = 1.5f;
+  const std::filesystem::path out = platform::fs::HostPath("c:\\Corvane\\BRDF\\KVR_MTRL.gbrdf");
+  std::filesystem::remove(out);
+  CZQOptionMrt dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Click(kCgOutput);
+    d.Click(ui::IDCANCEL);
+  });
+  const auto written = platform::fs::ReadWholeFile(out.string());
+  ASSERT_TRUE(written);
+
+  std::filesystem::remove(out);
+  std::vector<appearance::MeasurementRow> rows(appearance::kCgRows, appearance::MeasurementRow{});
+  for (int g = 0; g < 5; ++g)
+    for (int b = 0; b < 31; ++b) rows[g][b] = h.TrialSpectra[g][b];
+  float bands[3][7];
+  for (int a = 0; a < 3; ++a)
+    for (int b = 0; b < 7; ++b) bands[a][b] = h.ImageStats.Rows[a][3][b];
+  bands[0][0] = 42.0f;
+  float texture[10] = {1.5f};
+  appearance::ExportCgMaterial({rows.data(), nullptr, &bands[0][0], texture});
+  const auto direct = platform::fs::ReadWholeFile(out.string());
+  ASSERT_TRUE(direct);
+  EXPECT_TRUE(*direct == *written);
+  std::filesystem::remove(out);
+}
+
+}  // namespace
+}  // namespace gui::conditions
+
+namespace gui::conditions {
+namespace {
+
+TEST_F(FormulaRecordTest, TheLayerPictureStacksTheCoatsOverTheSubstrate) {
+  core::MeasureConditions.BandCount = 31;
+  core::SettingsBlock.IlluminantIndexSetting = -1;  // D65 and the 10-degree observer
+  core::SettingsBlock.WavelengthRange[0] = 400;
+  core::SettingsBlock.WavelengthRange[1] = 700;
+  core::SettingsBlock.WavelengthRange[2] = 10;
+  for (auto& s : core::WorkTable[2].SubstrateSpectra) s.fill(0.9);  // a light substrate
+  for (auto& s : core::HistoryTable[1].TrialSpectra) s.fill(0.3);
+  core::SampleCoatType = 0;
+  const float detection[5] = {15, 25, 45, 75, 110};
+  for (int g = 0; g < 5; ++g) {
+    core::SettingsBlock.WorkingGeometry.IncidenceTheta[g] = 45;
+    core::SettingsBlock.WorkingGeometry.DetectionTheta[g] = detection[g];
+  }
+  core::SettingsBlock.GeometryKinds[0] = 1;
+  CZQOptionMrt dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const gfx::Rect r = d.Control(kLayerPicture).GetClientRect();
+    auto at = [&](int x, int y) {  // the picture's logical units, 300 x 800 with y upwards
+      return d.Pixel(kLayerPicture, x * (r.right - r.left) / 300, (r.bottom - r.top) - y * (r.bottom - r.top) / 800);
+    };
+    const gfx::Color substrate = at(40, 760);
+    EXPECT_GT(gfx::GetRValue(substrate), 200) << "the substrate panel";
+    EXPECT_EQ(at(225, 300), gfx::RGB(50, 60, 80)) << "the clear coat over both base coats";
+    EXPECT_EQ(at(285, 600), gfx::RGB(0, 0, 0));
+    EXPECT_TRUE(d.Screenshot("formula_record_layers.png"));
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+TEST(FormulaRecordBaseCoat, TakesTheFirstCoatsColorantsWithAmounts) {
+  core::ColourDesignSheetRecord sheet{};
+  std::fill(std::begin(sheet.colorantId), std::end(sheet.colorantId), std::int16_t{-1});
+  auto put = [&](int e, int id, int layer, int cls, float amount) {
+    sheet.colorantId[e] = static_cast<std::int16_t>(id);
+    sheet.layer[e] = static_cast<std::uint8_t>(layer);
+    sheet.colorantClass[e] = static_cast<std::uint8_t>(cls);
+    sheet.amount[e] = amount;
+  };
+  put(0, 3, 0, 0, 4.0f);
+  put(1, 7, 1, 0, 2.0f);  // the second coat
+  put(2, 2, 0, 1, 10.0f);
+  put(3, 5, 0, 0, 0.0f);   // no amount
+  put(4, 1, 0, 4, 1.0f);   // an additive
+  put(16, 9, 0, 0, 1.0f);  // beyond the fifteen slots
+  const core::SlotFormula f = BaseCoatSlots(sheet);
+  EXPECT_EQ(f.Ids[0], 3);
+  EXPECT_EQ(f.Ids[1], 2);
+  EXPECT_EQ(f.Classes[1], 1);
+  EXPECT_EQ(f.Amounts[1], 10.0);
+  for (int k = 2; k < core::kSlotCount; ++k) EXPECT_EQ(f.Ids[k], -1) << k;
 }
 
 }  // namespace

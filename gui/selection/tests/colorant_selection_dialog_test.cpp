@@ -9,6 +9,7 @@
 
 #include "core/data/state/colorant_mixing_loci.h"
 #include "gui/images/image_capture_dialog.h"
+#include "gui/selection/detail_selection_dialog.h"
 #include "gui/selection/tests/selection_fixture.h"
 #include "platform/testkit/driver.h"
 
@@ -104,10 +105,11 @@ TEST_F(SelectDialogTest, ReturnLeavesTheStoredSelectionAndCoatButtonsFollowTheTy
   });
 }
 
-TEST_F(SelectDialogTest, AutoCaptureGoesOnOnlyAfterTheImageDialogAndDetailIsNotBuilt) {
+TEST_F(SelectDialogTest, AutoCaptureGoesOnOnlyAfterTheImageDialogAndDetailOpensItsDialog) {
   Store(0);
   testkit::ModalAnswers answers;
   answers.Answer(gui::images::kImageCaptureDialogId, [] { return ui::IDCANCEL; });
+  answers.Answer(kDetailSelectDialogId, [] { return ui::IDCANCEL; });
   Run([&](testkit::Driver& d) {
     d.Click(1295);  // the image capture returns: nothing changes
     EXPECT_EQ(core::SelectionWorkState.autoCaptured, 0);
@@ -115,9 +117,8 @@ TEST_F(SelectDialogTest, AutoCaptureGoesOnOnlyAfterTheImageDialogAndDetailIsNotB
     EXPECT_EQ(core::SelectionDetailArgs.category, 0);
     d.Click(ui::IDCANCEL);
   });
-  EXPECT_EQ(answers.Answered(), std::vector<int>{gui::images::kImageCaptureDialogId});
-  EXPECT_EQ(prompts_.Texts(),
-            (std::vector<std::string>{"The detail colorant selection is not available in this build."}));
+  EXPECT_EQ(answers.Answered(), (std::vector<int>{gui::images::kImageCaptureDialogId, kDetailSelectDialogId}));
+  EXPECT_TRUE(prompts_.Texts().empty());
 }
 
 TEST_F(SelectDialogTest, Screenshot) {

@@ -21,6 +21,7 @@ namespace {
 
 namespace testkit = platform::testkit;
 namespace ui = platform::ui;
+namespace gfx = platform::gfx;
 
 class ConvertRuleDialogTest : public testing::SelectionTest {
  protected:
@@ -97,6 +98,26 @@ TEST_F(ConvertRuleDialogTest, TargetsAreLimitedToFiveAndRowsAreStoredAndSaved) {
   }
   EXPECT_EQ(r.Text(0, 64), "Solvent to water");
   EXPECT_STREQ(core::ConvertRuleNames[0], "Solvent to water");
+}
+
+TEST_F(ConvertRuleDialogTest, TheSwatchPanelPairsTheSourceWithEachSelectedTarget) {
+  Run([&](testkit::Driver& d) {
+    d.Click(Target(3));  // targets 0 and 3 for source 0
+    const gfx::Rect r = d.Control(1727).GetClientRect();
+    auto at = [&](int x, int y) {  // logical units: 450 x 200, y upwards from 3 % above the bottom
+      return d.Pixel(1727, static_cast<int>(0.05 * r.right + x * r.right / 450.0),
+                     static_cast<int>(0.97 * r.bottom - y * r.bottom / 200.0));
+    };
+    const gfx::Color black = gfx::RGB(0, 0, 0);
+    const gfx::Color over_white = at(10, 150), over_black = at(10, 50);
+    EXPECT_NE(over_white, black);
+    EXPECT_NE(over_black, black);
+    EXPECT_GT(gfx::GetGValue(over_white), gfx::GetGValue(over_black)) << "the white substrate is the lighter";
+    EXPECT_NE(at(80 + 45, 150), black) << "the second target";
+    EXPECT_EQ(at(160 + 45, 150), black) << "no third target";
+    EXPECT_EQ(at(160 + 10, 150), over_white) << "the source in every column";
+    d.Click(ui::IDCANCEL);
+  });
 }
 
 TEST_F(ConvertRuleDialogTest, ClearRuleAskedNoKeepsEverything) {

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "engine/recipe/captured_image_analysis.h"
+#include "gui/images/image_capture_dialog.h"
 #include "gui/selection/correction_selection_dialog.h"
 #include "gui/selection/correction_selection_model.h"
 #include "gui/selection/tests/selection_fixture.h"
@@ -13,6 +17,7 @@ namespace {
 
 namespace testkit = platform::testkit;
 namespace ui = platform::ui;
+namespace gfx = platform::gfx;
 
 class CorrectionSelectionTest : public testing::SelectionTest {
  protected:
@@ -118,6 +123,90 @@ TEST_F(CorrectionSelectionTest, DialogMarksCountsAndKeepsTheWorkingSelectionOnOk
   EXPECT_EQ(w.ColorantCounts[core::kAbsorption], 1);
   EXPECT_EQ(w.CorrectionAutoMode, 1);
   EXPECT_TRUE(prompts.Texts().empty());
+}
+
+TEST_F(CorrectionSelectionTest, AutoCaptureNeedsFreshStatisticsAndItsProposalReachesThePages) {
+  core::WorkRecord& w = core::WorkTable[kWork];
+  w.CoatType = 4;
+  w.SelectionStates[4 + core::kAbsorption][2] = 1;  // the upper coat the capture leaves alone
+  Store(4);
+  core::SelectionDetailArgs.work = kWork;
+  // Statistics left by an earlier image do not count: the dialog clears them before it asks.
+  engine::CapturedImageStats.LabCellCount = 40;
+  testkit::ModalAnswers answers;
+  answers.Answer(images::kImageCaptureDialogId, [] { return ui::IDOK; });
+  CZQSelectDlg4 dialog({}, [](int, int, int) { return 0; });
+  testkit::RunModal(dialog, [&](testkit::Driver& d) {
+    d.Click(1295);
+    EXPECT_EQ(core::CorrectionSelectionEdit.autoCaptured, 0);
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(answers.Answered(), std::vector<int>{images::kImageCaptureDialogId});
+  EXPECT_EQ(engine::CapturedImageStats.LabCellCount, 0);
+
+  OpenCorrection();
+  EXPECT_FALSE(TakeCorrectionAutoCapture());
+  engine::CapturedImageStats.LabCellCount = 40;  // the image dialog analysed one
+  core::CorrectionSelectionEdit.states[0][0][7] = 2;
+  ASSERT_TRUE(TakeCorrectionAutoCapture());
+  const core::SelectionWorkRecord& s = core::CorrectionSelectionEdit;
+  EXPECT_EQ(s.manual, 1);
+  EXPECT_EQ(s.autoCaptured, 1);
+  for (int c = 0; c < 4; ++c) {
+    EXPECT_EQ(s.counts[c][0], w.ColorantCounts[c]) << c;
+    for (int id = 0; id < 100; ++id)
+      ASSERT_EQ(s.states[0][c][id], s.available[0][c][id] ? w.SelectionStates[c][id] : 0) << c << " " << id;
+  }
+  EXPECT_EQ(w.SelectionStates[4 + core::kAbsorption][2], 1);
+  engine::CapturedImageStats.LabCellCount = 0;
+}
+
+TEST(CorrectionEffectScales, FirstStepAboveTheSpreadTheLastAboveTheTable) {
+  struct Case {
+    double (*scale)(double);
+    double spread, expected;
+  } const cases[] = {
+      {LabEffectScale, 0, 5},      {LabEffectScale, 5, 5},     {LabEffectScale, 5.5, 10},
+      {LabEffectScale, 125, 125},  {LabEffectScale, 300, 125}, {FlopEffectScale, 0.5, 1.5},
+      {FlopEffectScale, 2.1, 2.5}, {FlopEffectScale, 20, 20},  {FlopEffectScale, 21, 20},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.scale(c.spread), c.expected) << c.spread;
+}
+
+TEST_F(CorrectionSelectionTest, EffectChartsDrawTheMarkedColorantsPathsAndTheTrial) {
+  core::WorkRecord& w = core::WorkTable[kWork];
+  for (auto& sp : w.TargetSpectra) sp.fill(0.4);
+  Store(0);
+  core::SelectionDetailArgs.work = kWork;
+  core::CurrentHistoryStep = 1;
+  for (auto& sp : core::HistoryTable[0].TrialSpectra) sp.fill(0.4);  // on the target: the mark at the centre
+  CZQSelectDlg4 dialog({}, [](int, int, int) { return 0; });
+  testkit::RunModal(dialog, [&](testkit::Driver& d) {
+    // Colorant 2's path (the opening predicted none here) runs up the flop chart, 0.3 right of
+    // its centre, and across the a*b* chart.
+    for (int k = 0; k < core::kEffectSteps; ++k) {
+      core::FlopEffectTable[0][2][0][k] = 0.07 * k;
+      core::FlopEffectTable[0][2][1][k] = 0.3;
+      core::ColorantEffectTable[0][2][0][1][k] = 0.2 * k;
+    }
+    const gfx::Rect r = d.Control(1723).GetClientRect();
+    const int cx = r.right / 2, cy = r.bottom / 2;
+    EXPECT_EQ(d.Pixel(1723, cx, cy), gfx::RGB(255, 10, 255)) << "the trial mark";
+    // At flop 1.0 of the scale 1.5 (200 units a scale), the path's pixel column near 0.3.
+    const int up = cy - r.bottom * 133 / 420, right = cx + r.right * 40 / 460;
+    auto path_shown = [&] {
+      for (int dx = -1; dx <= 1; ++dx)
+        if (d.Pixel(1723, right + dx, up) == gfx::RGB(150, 100, 75)) return true;
+      return false;
+    };
+    EXPECT_FALSE(path_shown()) << "not marked yet";
+    d.Click(1013);  // colorant 2 becomes a candidate
+    EXPECT_TRUE(path_shown());
+    EXPECT_TRUE(d.Screenshot("correction_selection_187_effects.png"));
+    d.Click(ui::IDCANCEL);
+  });
+  core::CurrentHistoryStep = -1;
+  std::memset(core::FlopEffectTable, 0, sizeof core::FlopEffectTable);
 }
 
 }  // namespace

@@ -1,0 +1,156 @@
+#include "gui/conditions/option_wpx_rules.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/data/records/cost_files.h"
+#include "core/data/records/data_paths.h"
+#include "core/data/records/primary_data.h"
+#include "core/data/records/settings_file.h"
+#include "core/data/settings_block.h"
+#include "core/data/state/option_draft.h"
+#include "core/data/tables/colorant_tables.h"
+#include "platform/text/text.h"
+
+namespace gui::conditions::wpx {
+
+namespace {
+
+core::OptionDraftRecord& Draft() { return core::OptionDraft; }
+constexpr int kCostEntries = 400;
+
+std::vector<std::string> Captions(int language, std::initializer_list<std::pair<const char*, const char*>> rows) {
+  std::vector<std::string> out;
+  for (const auto& [japanese, english] : rows)
+    out.push_back(language == 5 ? std::string(japanese) + " " + english : std::string(english));
+  return out;
+}
+
+void CopyFolder(char (&to)[256], const std::string& from) {
+  std::strncpy(to, from.c_str(), sizeof to - 1);
+  to[sizeof to - 1] = '\0';
+}
+
+// The cost entry's colorant, or false for a free entry.
+bool EntryColorant(int entry, int& category, int& id) {
+  if (entry < 0 || entry >= kCostEntries) return false;
+  category = Draft().costListMap[entry][0];
+  id = Draft().costListMap[entry][1];
+  return category >= 0 && category < core::kColorantCategories && id >= 0 && id < core::kColorantSlots;
+}
+
+}  // namespace
+
+int SensorEntry(int model) {
+  for (int k = 0; k < 3; ++k)
+    if (kSensorModels[k] == model) return k;
+  return -1;
+}
+
+int ScaleEntry(int code) {
+  for (int k = 0; k < 5; ++k)
+    if (kScaleCodes[k] == code) return k;
+  return 0;
+}
+
+std::vector<std::string> LanguageCaptions(int language) {
+  return Captions(language, {{"日本語", "JAPANESE"}, {"英語", "ENGLISH"}});
+}
+std::vector<std::string> CorrectionCaptions(int language) {
+  return Captions(language, {{"都度作成", "REMAKE"}, {"追加調合", "APPEND"}});
+}
+std::vector<std::string> ScaleCaptions(int language) {
+  return Captions(language, {{"無し", "NO-RELATION"},
+                             {"ライトスケール", "Route"},
+                             {"エーアンドデイ", "A and D"},
+                             {"メトラー", "METTLER"},
+                             {"サルトリウス", "SARTOURIUS"}});
+}
+std::vector<std::string> DecimalCaptions(int language) {
+  return Captions(language, {{"小数点１桁", "ONE DECIMAL"}, {"小数点２桁", "TWO DECIMAL"}});
+}
+std::string OptionPicturePath(int language) {
+  return language == 5 ? "C:\\Corvane\\TL_WPX\\WPX_OPTION.bmp" : "C:\\Corvane\\TL_WPX\\WPX_OPTION_ENG.bmp";
+}
+
+std::vector<std::string> LoadWpxOptionDraft() {
+  LoadOptionDraft();
+  core::OptionDraftRecord& d = Draft();
+  const core::SettingsRecord& b = core::SettingsBlock;
+  if (d.scaleModel == 0) d.scaleModel = 199;
+  d.correctionMethod = core::CurrentCorrectionMix;
+  d.quantity1 = static_cast<int>(b.DefaultQuantity);
+  d.quantity2 = static_cast<int>(b.SecondDefaultQuantity);
+  for (auto& pair : d.costListMap) pair[0] = pair[1] = -1;
+  std::vector<std::string> list;
+  for (int c = 0; c < core::kColorantCategories; ++c)
+    for (int id = 0; id < core::kColorantSlots && list.size() < kCostEntries; ++id) {
+      const char* name = core::ColorantName[c][id];
+      const std::size_t n = strnlen(name, sizeof core::ColorantName[c][id]);
+      if (n == 0) continue;
+      d.costListMap[list.size()][0] = c;
+      d.costListMap[list.size()][1] = id;
+      list.emplace_back(n > 3 ? std::string(name + 3, n - 3) : std::string());
+    }
+  return list;
+}
+
+std::string CostText(int entry) {
+  int c = 0, id = 0;
+  if (!EntryColorant(entry, c, id)) return {};
+  return platform::text::Format("%9.0f", core::ColorantCost[c][id]);
+}
+
+std::string TakeWpxCost(int entry, const std::string& text) {
+  const auto typed = static_cast<float>(platform::text::LeadingDouble(text));
+  const std::string shown = platform::text::Format("%9.0f", typed);
+  int c = 0, id = 0;
+  if (EntryColorant(entry, c, id)) core::ColorantCost[c][id] = static_cast<float>(platform::text::LeadingDouble(shown));
+  return shown;
+}
+
+int TakeQuantity(const std::string& text) { return platform::text::LeadingInt(text); }
+
+void CommitWpxOptionDraft(const PaintFolders& folders) {
+  const core::OptionDraftRecord& d = Draft();
+  core::SettingsRecord& b = core::SettingsBlock;
+  const int language_before = core::CurrentLanguage;
+  core::AccessSettingsFile(core::kSettingsReadSystem);
+  core::CurrentLanguage = d.language;
+  b.LanguageSetting = static_cast<std::int16_t>(d.language);
+  core::CurrentPaintSystem = static_cast<std::int16_t>(d.paintSystem);
+  b.PaintSystemSetting = static_cast<std::int16_t>(d.paintSystem);
+  const std::optional<std::string> folder = folders.Of(kEdition, d.paintSystem);
+  if (folder) {
+    core::DataFolder = *folder;
+    core::PrimaryDataFolder = *folder;
+    CopyFolder(b.DataFolderSetting, *folder);
+    CopyFolder(b.PrimaryDataFolderSetting, *folder);
+  }
+  // The costs go to the files of the folder they were read from.
+  core::AccessCostData(core::kCostWrite);
+  core::AccessSettingsFile(core::kSettingsWriteSystem);
+  if (folder) core::BuildDataPaths();
+  core::AccessSettingsFile(core::kSettingsReadData);
+  core::CurrentCorrectionMix = d.correctionMethod;
+  b.CorrectionMixSetting = static_cast<std::int16_t>(d.correctionMethod);
+  core::CurrentScaleModel = d.scaleModel;
+  core::CurrentWeightDecimals = d.decimals;
+  b.WeightDecimalsSetting = static_cast<std::int16_t>(d.decimals);
+  core::CurrentInstrumentModel = d.instrumentModel;
+  const int measure_type = d.instrumentModel == 41 || d.instrumentModel == 42 ? 3 : 0;
+  core::MeasureConditions.MeasureType = measure_type;
+  b.MeasureTypeSetting = measure_type;
+  b.InstrumentPortSetting = d.instrumentPort;
+  b.ScalePortSetting = d.scalePort;
+  b.DefaultQuantity = static_cast<float>(d.quantity1);
+  b.SecondDefaultQuantity = static_cast<float>(d.quantity2);
+  core::AccessSettingsFile(core::kSettingsWriteData);
+  if (d.language != language_before) {
+    // The colorant names follow this flag.
+    b.MaterialNameSetting = d.language == 5 ? 0 : 1;
+    core::LoadAllPrimaryData();
+  }
+}
+
+}  // namespace gui::conditions::wpx
