@@ -30,6 +30,7 @@
 #include "engine/recipe/job_fields.h"
 #include "gui/candidates/weighing_dialog.h"
 #include "gui/common/not_built.h"
+#include "gui/conditions/option_wpx_dialog.h"
 #include "gui/database/record_dialog_wpx.h"
 #include "gui/graphs/wpx_difference_graph.h"
 #include "gui/panels/formula_list_panel.h"
@@ -518,7 +519,9 @@ void COrbanthDlgWPX::OnCandidate() {
 
 void COrbanthDlgWPX::OnOption() {
   if (!gate_.MayAct()) return;
-  gui::NotBuilt("The weighing edition's options");
+  if (gui::conditions::RunWeighingEditionOptions() != platform::ui::IDOK) return;
+  RefreshPanels();
+  Invalidate();
 }
 
 void COrbanthDlgWPX::OnNotBuilt(int area) {
