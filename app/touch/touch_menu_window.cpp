@@ -90,7 +90,10 @@ COrbanthDlgZQ::COrbanthDlgZQ(ui::Window parent)
           [this] { LoadCurrentWork(); }, [this] { Invalidate(false); }}),
       core_(hooks_, TouchSetup()),
       page1_(*this, {}),
-      page2_(core_, hooks_, *this, {}) {}
+      page2_(core_, hooks_, *this, {}),
+      page5_(core_, *this, {}) {
+  page5_.SetShowPrevious([this] { ShowScreen(0, 1); });
+}
 
 COrbanthDlgZQ::~COrbanthDlgZQ() = default;
 
@@ -133,8 +136,9 @@ bool COrbanthDlgZQ::OnInitDialog() {
   {
     page1_.Create(*this);
     page2_.Create(*this);
+    page5_.Create(*this);
     // Every page starts hidden, below the band.
-    for (ui::Dialog* page : {static_cast<ui::Dialog*>(&page1_), static_cast<ui::Dialog*>(&page2_)}) {
+    for (ui::Dialog* page : Pages()) {
       page->MoveWindow(0, gui::touch::kPageTop, gui::touch::kScreenWidth,
                        gui::touch::kScreenHeight - gui::touch::kPageTop);
     }
@@ -238,12 +242,14 @@ void COrbanthDlgZQ::ShowScreen(int screen, int mode) {
   ui::WaitCursor wait;
   const int s = mode == 1 ? core::PreviousScreen : screen;
   if (s < 1 || s > 7) return;
-  if (s >= 3) {
+  ui::Dialog* shown = s == 1 ? &page1_ : s == 2 ? static_cast<ui::Dialog*>(&page2_) : s == 5 ? &page5_ : nullptr;
+  if (!shown) {
     gui::NotBuilt(kScreenNames[s]);
     return;
   }
-  (s == 1 ? static_cast<ui::Dialog&>(page2_) : static_cast<ui::Dialog&>(page1_)).ShowWindow(ui::SW_HIDE);
-  (s == 1 ? static_cast<ui::Dialog&>(page1_) : static_cast<ui::Dialog&>(page2_)).ShowWindow(ui::SW_SHOW);
+  for (ui::Dialog* page : Pages())
+    if (page != shown) page->ShowWindow(ui::SW_HIDE);
+  shown->ShowWindow(ui::SW_SHOW);
   core::CurrentScreen = s;
   guidance_set_ = 0;
   guidance_step_ = 0;
@@ -256,6 +262,7 @@ void COrbanthDlgZQ::OnLButtonUp(unsigned, ui::Point pt) {
   if (region == core::CurrentScreen) return;
   if (region == gui::touch::kManualRegion) return;  // the manual viewer is not part of this system
   if (core::CurrentScreen == 2) page2_.OnKillFocusPersonInCharge();
+  if (core::CurrentScreen == 5) page5_.OnKillFocusEntry();
   if (region < 1 || region > 7) return;
   const int w = core::CurrentWork;
   gui::touch::TabGuardFacts facts;

@@ -16,6 +16,7 @@
 
 #include "app/mainwindow/main_window_core.h"
 #include "app/touch/hrw_dialog02.h"
+#include "app/touch/hrw_dialog05.h"
 #include "app/touch/touch_calc_hooks.h"
 #include "gui/touch/hrw_dialog01.h"
 #include "gui/touch/touch_work_access.h"
@@ -56,6 +57,7 @@ class COrbanthDlgZQ : public platform::ui::Dialog, public gui::touch::TouchWorkA
   MainWindowCore& Core() { return core_; }
   gui::touch::HRWDialog01& Screen1() { return page1_; }
   HRWDialog02& Screen2() { return page2_; }
+  HRWDialog05& Screen5() { return page5_; }
 
  private:
   std::array<platform::gfx::Image, 8> menu_;
@@ -64,6 +66,8 @@ class COrbanthDlgZQ : public platform::ui::Dialog, public gui::touch::TouchWorkA
   MainWindowCore core_;
   gui::touch::HRWDialog01 page1_;
   HRWDialog02 page2_;
+  HRWDialog05 page5_;
+  std::array<platform::ui::Dialog*, 3> Pages() { return {&page1_, &page2_, &page5_}; }
 };
 
 void RunTouchWindow();

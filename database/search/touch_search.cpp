@@ -61,14 +61,16 @@ std::string ComposePersonText(std::string_view first, std::string_view bracket) 
 }
 
 std::optional<std::string> PersonTextForOpenMode(int open_mode, std::string_view work_person, std::string_view matching,
-                                                 std::string_view origin) {
+                                                 std::string_view origin, PersonSource source) {
   if (open_mode == 1) {
     if (!work_person.empty()) {
       if (!origin.empty()) return ComposePersonText(work_person, origin);
       if (!matching.empty()) return ComposePersonText(work_person, matching);
       return ComposePersonText(work_person, "");
     }
-    return ComposePersonText("", !origin.empty() ? origin : matching);
+    const std::string_view preferred = source == PersonSource::kSearch ? origin : matching;
+    const std::string_view other = source == PersonSource::kSearch ? matching : origin;
+    return ComposePersonText("", !preferred.empty() ? preferred : other);
   }
   if (open_mode == 2) {
     if (matching.empty() && origin.empty()) return std::nullopt;

@@ -38,8 +38,11 @@ std::string ComposePersonText(std::string_view first, std::string_view bracket);
 // The person text a job takes from a found record: `open_mode` 1 (colour-matching work) from the
 // work's own person W and the record's colour-matching person C and origin person O; 2 (database
 // edit) from C and O alone. nullopt where the job keeps its text.
+// Without a work person the search takes the origin person first, a chosen result row the
+// colour-matching person.
+enum class PersonSource { kSearch, kChosenRow };
 std::optional<std::string> PersonTextForOpenMode(int open_mode, std::string_view work_person, std::string_view matching,
-                                                 std::string_view origin);
+                                                 std::string_view origin, PersonSource source = PersonSource::kSearch);
 
 // The person patterns of a search: "*" + part + "*" cut to 15 bytes. The first pass sets the
 // colour-matching (item 2) and origin (item 3) patterns; a name alone (form 1) and an origin

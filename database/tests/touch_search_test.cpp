@@ -64,6 +64,9 @@ TEST(TouchPerson, PersonTextsComposedForEachOpenMode) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(PersonTextForOpenMode(c.mode, c.w, c.c, c.o), c.text) << c.mode << c.w << c.c << c.o;
+  // A chosen result row takes the colour-matching person first when the work has none.
+  EXPECT_EQ(PersonTextForOpenMode(1, "", "C", "O", PersonSource::kChosenRow), "[C]");
+  EXPECT_EQ(PersonTextForOpenMode(1, "", "", "O", PersonSource::kChosenRow), "[O]");
   // A long work person keeps the form within the 31 bytes of the field.
   const std::string composed = ComposePersonText(std::string(20, 'w'), "ORIGIN");
   EXPECT_EQ(composed, std::string(15, 'w') + "[ORIGIN]");

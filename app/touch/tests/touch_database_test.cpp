@@ -1,0 +1,245 @@
+// The touch database screen over a private database set, and the job-history screen over a
+// work's steps.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "app/mainwindow/tests/calc_test_support.h"
+#include "app/touch/hrw_dialog05.h"
+#include "app/touch/hrw_history.h"
+#include "app/touch/touch_menu_window.h"
+#include "core/data/records/history_files.h"
+#include "core/data/records/sample_images.h"
+#include "core/data/tables/colorant_tables.h"
+#include "core/data/touch_state.h"
+#include "database/search/touch_search.h"
+#include "database/store/search_index.h"
+#include "database/store/tests/db_entries.h"
+#include "platform/testkit/driver.h"
+#include "platform/text/text.h"
+
+namespace app::touch {
+namespace {
+
+using platform::text::FromField;
+
+class TouchDatabaseTest : public app::testing::CalcFolderTest {
+ protected:
+  void SetUp() override {
+    CalcFolderTest::SetUp();
+    for (const char* set : {"DataBase", "DataBaseP", "DataBaseU"})
+      for (const char* file : {"DBT.dat", "DBH.dat", "DBH2.dat", "DBH3.dat", "DBCM.dat", "DBT2.dat"})
+        Put(core::DataFolder + "\\" + set + "\\" + file, {});
+    for (const char* folder : {"\\ImageData\\DataBase", "\\Information", "\\csv"})
+      std::filesystem::create_directories(Host(core::DataFolder + folder));
+    std::memset(&database::DBSearchCriteria, 0, sizeof database::DBSearchCriteria);
+    database::ClearHitTable();
+    database::DBSearchIndex.private_set.count = database::DBSearchIndex.current.count = 0;
+    core::StartupLoaded = 1;
+    core::CurrentLanguage = 0;
+    core::CurrentScreen = core::PreviousScreen = 1;
+    core::PaintType = 0;
+    core::CurrentInstrumentModel = 0;
+    std::memset(core::ColorantName, 0, sizeof core::ColorantName);
+    std::memset(core::ColorantCost, 0, sizeof core::ColorantCost);
+    for (int c = 0; c < 4; ++c)
+      for (int id = 0; id < 5; ++id) {
+        platform::text::CopyToField("C" + std::to_string(c) + "-" + std::to_string(id), core::ColorantName[c][id]);
+        core::ColorantCost[c][id] = 1.0f;
+      }
+    core::DBSetSelector = database::kPrivateSet;
+  }
+  void TearDown() override {
+    core::StartupLoaded = 0;
+    core::CurrentScreen = core::PreviousScreen = 0;
+    core::WorkDbMode = {};
+    CalcFolderTest::TearDown();
+  }
+  static void Index() {
+    database::BuildSearchIndex(2);
+    database::MakeSearchIndexCurrent(database::kPrivateSet);
+  }
+  // A private entry whose one step is a measured two-coat colour.
+  static void Entry(int entry, const std::string& name, const std::string& code, double level) {
+    database::testing::StepSpec step;
+    for (int g = 0; g < 10; ++g)
+      for (int b = 0; b < 31; ++b) step.spectra[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)] = level;
+    database::testing::PutEntry(entry, {name, code, "COLOUR", "", ""}, {step});
+  }
+  core::WorkRecord& Work() { return core::WorkTable[kJob]; }
+};
+
+TEST_F(TouchDatabaseTest, ACodeSearchLoadsItsHitsAsCandidatesAndClearsTheRest) {
+  Entry(0, "RED", "AB-1", 0.30);
+  Entry(1, "RED 2", "AB-2", 0.32);
+  Entry(2, "RED 3", "XAB-3", 0.40);
+  Entry(3, "BLUE", "CD-4", 0.35);
+  Index();
+  for (int w = 0; w < 3; ++w) core::WorkTable[w].SelectionStates[0][1] = 2;  // other works lose their states
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
+    HRWDialog05& page = window.Screen5();
+    core::PaintDataSetStatus = 0;
+    core::CurrentWork = kJob;
+    window.ShowScreen(5, 0);
+    d.Paint();
+    ASSERT_TRUE(page.IsWindowVisible());
+    EXPECT_EQ(page.MenuState(), 1) << "a fresh work first asks how it is opened";
+    const std::size_t before = Shown().size();  // the window's own start-up messages
+    page.OnLButtonUp(0, {40, 510});             // REGIST does nothing while the menu shows
+    EXPECT_EQ(Shown().size(), before);
+    d.Screenshot("touch_database_menu.png");
+    page.OnLButtonUp(0, {401, 295});  // "For DB Edit"
+    EXPECT_EQ(JobOpenMode(kJob), 2);
+    EXPECT_EQ(page.MenuState(), 0);
+
+    page.SetDlgItemText(screen5::kUniqueCode, "AB");
+    page.OnLButtonUp(0, {122, 502});  // SEARCH
+    EXPECT_EQ(page.HitCount(), 3);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NE(core::OutputTable[k].PredictedSpectra[0][0], 0.0) << k;
+      EXPECT_EQ(core::OutputTable[k].OutputMark5, 1) << k;
+      EXPECT_EQ(FromField(core::OutputTable[k].Comment),
+                database::CandidateKeyText(core::OutputTable[k].OutputMark2, 0, database::kPrivateSet));
+    }
+    int cleared = 0;
+    for (int k = 3; k < core::kOutputCount; ++k)
+      cleared += core::OutputTable[k].PredictedSpectra[0][0] == 0.0 && core::OutputTable[k].OutputMark1 == -1;
+    EXPECT_EQ(cleared, 97);
+    // The closest colour (0.30 against the target 0.5 is farthest) comes last; the job takes
+    // the first one's texts and is a database job now.
+    EXPECT_EQ(JobTargetSource(Work()), 2);
+    EXPECT_EQ(core::CurrentOutput, 0);
+    EXPECT_EQ(FromField(JobUniqueCode(Work())), FromField(core::OutputTable[0].HeaderText2));
+    EXPECT_EQ(core::WorkTable[0].SelectionStates[0][1], 0);
+    EXPECT_EQ(Work().SelectionStates[0][1], 1);
+    d.Paint();
+    d.Screenshot("touch_database_search.png");
+
+    // Taking row 2 with the list at its top makes candidate 2 the job's record.
+    page.OnLButtonUp(0, {735, 336});
+    EXPECT_EQ(core::CurrentOutput, 2);
+    EXPECT_EQ(core::HistoryTable[0].StepValue, 2);
+    window.EndDialog(0);
+  });
+}
+
+TEST_F(TouchDatabaseTest, RegistrationNeverUpdatesAnEntryWhoseCodeOnlyBeginsWithTheTypedOne) {
+  Entry(0, "RED", "AB-12", 0.3);
+  Index();
+  // A formulation without a measured colour.
+  core::CurrentHistoryStep = 0;
+  core::HistoryTable[0].Formula.Ids[0] = 1;
+  core::HistoryTable[0].Formula.Amounts[0] = 40.0;
+  Work().CoatType = 0;
+  JobOpenMode(kJob) = 1;
+  JobTargetSource(Work()) = 1;
+  COrbanthDlgZQ window;
+  std::size_t before = 0;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    HRWDialog05& page = window.Screen5();
+    core::PaintDataSetStatus = 0;
+    core::CurrentWork = kJob;
+    window.ShowScreen(5, 0);
+    before = Shown().size();
+    page.SetDlgItemText(screen5::kUniqueCode, "AB-1");
+    prompter_->QueueAnswer(platform::prompt::IDYES);  // store the formula without colour
+    prompter_->QueueAnswer(platform::prompt::IDYES);  // "Regist new record?"
+    prompter_->QueueAnswer(platform::prompt::IDOK);
+    page.RegisterRecord();
+    window.EndDialog(0);
+  });
+  const std::vector<std::string> all = Shown();
+  const std::vector<std::string> shown(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+  ASSERT_GE(shown.size(), 3u);
+  EXPECT_EQ(shown[1], "Regist new record?") << "AB-12 is not the entry of AB-1";
+  EXPECT_EQ(shown.back().rfind("Registration Completed. Unique Code:U", 0), 0u) << shown.back();
+  core::DBSetSelector = database::kPrivateSet;
+  EXPECT_EQ(database::AccessDatabaseRecord(database::kDbCount, 0, 0, 0), 2);
+  Index();
+  EXPECT_EQ(database::EntriesWithUniqueCode("AB-12"), std::vector<int>{0});
+  EXPECT_EQ(database::EntriesWithUniqueCode(FromField(JobUniqueCode(Work()))), std::vector<int>{1});
+}
+
+TEST_F(TouchDatabaseTest, HistoryScrollsToTheLastStepAndDeletesItWithEveryPicture) {
+  core::CurrentInstrumentModel = 41;
+  for (int t = 0; t <= 4; ++t) {
+    core::HistoryRecord& h = core::HistoryTable[t];
+    for (int g = 0; g < 10; ++g)
+      for (int b = 0; b < 31; ++b) h.TrialSpectra[g][b] = 0.3 + 0.03 * t;
+    h.Formula.Ids[0] = 1, h.Formula.Amounts[0] = 12.5;
+    h.Formula.Ids[1] = 2, h.Formula.Amounts[1] = 3.0 + t;
+    ASSERT_EQ(core::AccessHistoryData(kJob, t, core::kHistoryWrite), 0);
+  }
+  core::CurrentHistoryStep = 4;
+  const std::string picture = core::BuildSampleImagePath(core::kImageSourceWork, 2, kJob, 4, 1, 0);
+  Put(picture, {1});
+  HRWHistory history;
+  platform::testkit::RunModal(history, [&](platform::testkit::Driver& d) {
+    EXPECT_EQ(history.LastFilledStep(), 4);
+    EXPECT_FLOAT_EQ(history.Table()[1][0].amount, 125.0f);
+    d.Screenshot("touch_history.png");
+    // The deletion mark sits over job step 5 only: the first columns do nothing.
+    history.OnLButtonUp(0, {1169, 94});
+    EXPECT_TRUE(Shown().empty());
+    for (int i = 0; i < 3; ++i) history.OnLButtonUp(0, {290, 560});  // the right arrow
+    EXPECT_EQ(history.FirstShownStep(), 3);
+    prompter_->QueueAnswer(platform::prompt::IDYES);
+    history.OnLButtonUp(0, {1169, 94});
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0], "No.5 data will be delete. Are you OK(Y/N)?\n");
+    EXPECT_EQ(history.LastFilledStep(), 3);
+    EXPECT_EQ(core::CurrentHistoryStep, 3);
+    EXPECT_FALSE(std::filesystem::exists(Host(picture)));
+    d.Screenshot("touch_history_deleted.png");
+    history.OnLButtonUp(0, {40, 700});  // RETURN
+  });
+  core::HistoryTable[4].TrialSpectra[0][0] = 1.0;
+  ASSERT_EQ(core::AccessHistoryData(kJob, 4, core::kHistoryRead), 0);
+  EXPECT_EQ(core::HistoryTable[4].TrialSpectra[0][0], 0.0);
+}
+
+TEST(TouchDatabaseScreen, ScrollTracksAndCoatItems) {
+  // A thumb of 16 x 48 is 48 high on the 16-pixel bar; without a picture it has no size.
+  const ResultTrack t = ResultTrack::ForThumb(16, 48);
+  EXPECT_EQ(t.thumb_height, 48);
+  EXPECT_EQ(t.Click(583, 95), 96);
+  EXPECT_EQ(t.Click(583, 96), 96);
+  EXPECT_EQ(t.Click(80, 0), 0);
+  EXPECT_EQ(t.PositionForY(584), 96);
+  EXPECT_EQ(ResultTrack::ForThumb(0, 0).thumb_height, 0);
+  const HistoryTrack h = HistoryTrack::ForThumb(0, 0);
+  EXPECT_EQ(h.left, 35);
+  EXPECT_EQ(h.right, 291);
+  EXPECT_EQ(HistoryTrack::ForThumb(48, 24).Click(20, 0), 0);
+  EXPECT_EQ(HistoryTrack::ForThumb(48, 24).Click(290, 7), 7);
+
+  EXPECT_EQ(CoatTypeItems(7, 0).count, 6);
+  EXPECT_EQ(CoatTypeItems(0, 0).count, 7);
+  struct Case {
+    int line, item, current, coat, solid;
+  } cases[] = {{0, 3, 0, 3, 1},  {0, 2, 109, 109, 0}, {0, 4, 109, 109, -1}, {0, 0, 5, 0, -1},
+               {7, 2, 0, 3, -1}, {7, 5, 0, 108, -1},  {0, 6, 0, 108, -1}};
+  for (const Case& c : cases) {
+    const CoatChoice choice = CoatOfItem(c.line, c.item, c.current);
+    EXPECT_EQ(choice.coat_type, c.coat) << c.line << " " << c.item;
+    EXPECT_EQ(choice.solid_kind, c.solid) << c.line << " " << c.item;
+  }
+  EXPECT_EQ(CoatItemOfWork(0, 109, 0), 4);
+  EXPECT_EQ(CoatItemOfWork(0, 3, 1), 3);
+  EXPECT_EQ(CoatItemOfWork(0, 3, 2), 0);
+  EXPECT_EQ(CoatItemOfWork(7, 3, 2), 2);
+
+  EXPECT_EQ(CheckCodeEntry("AB-12").message, EntryMessage::kNone);
+  EXPECT_EQ(CheckCodeEntry("ab-12").message, EntryMessage::kNotCode);
+  EXPECT_EQ(CheckCodeEntry("A\xC3\xA9").message, EntryMessage::kNonAscii);
+  EXPECT_EQ(CheckNameEntry(std::string(63, 'a'), 63).message, EntryMessage::kTooLong);
+  EXPECT_EQ(CheckNameEntry(std::string(62, 'a'), 63).message, EntryMessage::kNone);
+  EXPECT_EQ(CheckNameEntry(" NAME", 63).message, EntryMessage::kLeadingSpace);
+  EXPECT_EQ(CheckNameEntry(std::string(600, 'c'), 511).text.size(), 511u);
+}
+
+}  // namespace
+}  // namespace app::touch
