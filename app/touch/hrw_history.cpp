@@ -239,6 +239,9 @@ void HRWHistory::PaintStepComparisonTable() {
       const engine::HistoryColorantEntry& e = row[static_cast<std::size_t>(k)];
       if (!e.Empty() && e.amount != 0.0f) dc->TextOut(x0 + 20, kTableTop + kRowHeight * k, Format("%6.1fg", e.amount));
     }
+    // An empty step shows no totals.
+    if (std::none_of(row.begin(), row.end(), [](const engine::HistoryColorantEntry& e) { return !e.Empty(); }))
+      continue;
     engine::GroupTotal totals[engine::kHistoryColumns];
     const int groups = engine::GroupTotals(table_, std::min(n, engine::kColorantOrderRow - 1), totals);
     for (int g = 0; g < groups; ++g)
@@ -255,7 +258,7 @@ void HRWHistory::PaintStepPanels() {
   for (int c = 0; c < 3; ++c) {
     const int n = first_shown_ + c;
     const int x0 = kColumnX[c];
-    dc->FillSolidRect(gfx::Rect{x0, 254, x0 + 200, 280}, gfx::RGB(40, 38, 38));
+    dc->FillSolidRect(gfx::Rect{x0, 254, x0 + 134, 280}, gfx::RGB(40, 38, 38));
     if (images) {
       // The 15 and 45 degree pictures of the target and the step, two of each.
       for (int v = 0; v < 4; ++v) {

@@ -108,8 +108,7 @@ TEST_F(TouchDatabaseTest, ACodeSearchLoadsItsHitsAsCandidatesAndClearsTheRest) {
     for (int k = 3; k < core::kOutputCount; ++k)
       cleared += core::OutputTable[k].PredictedSpectra[0][0] == 0.0 && core::OutputTable[k].OutputMark1 == -1;
     EXPECT_EQ(cleared, 97);
-    // The closest colour (0.30 against the target 0.5 is farthest) comes last; the job takes
-    // the first one's texts and is a database job now.
+    // The job takes the first record's texts and is a database job now.
     EXPECT_EQ(JobTargetSource(Work()), 2);
     EXPECT_EQ(core::CurrentOutput, 0);
     EXPECT_EQ(FromField(JobUniqueCode(Work())), FromField(core::OutputTable[0].HeaderText2));
