@@ -471,7 +471,8 @@ void HRWDialog05::RegisterRecord() {
     if (p.form == 0 || p.form == 2) CopyToField(p.bracket, items.item16[3]);
     if (!former.empty() && former != typed) SetHeaderPattern(4, former);
   }
-  // Writing.
+  // Writing: the entry is made from the work as stored, new code included.
+  SaveWork();
   bool failed = false;
   if (!colour) {
     database::TouchRecordFormula f;
