@@ -529,10 +529,11 @@ void HRWDialog05::OnLButtonUp(unsigned, ui::Point pt) {
       }
       break;
     case kRemeasure:
-      gui::NotBuilt("The touch re-measure screen");
+      // The re-measure runs in the touch measuring screen.
+      gui::NotBuilt("The touch measuring screen");
       break;
     case kPrinting:
-      gui::NotBuilt("The record label print");
+      PrintLabel();
       break;
     case kMenuColourMatching:
     case kMenuDbEdit:

@@ -10,10 +10,12 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/mainwindow/main_window_core.h"
 #include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
+#include "gui/reports/touch_print.h"
 #include "gui/touch/touch_page.h"
 #include "gui/touch/touch_work_access.h"
 #include "platform/gfx/image.h"
@@ -83,6 +85,18 @@ CheckedEntry CheckCodeEntry(std::string_view text);
 // kTooLong, or emptied when they begin with a blank.
 CheckedEntry CheckNameEntry(std::string_view text, std::size_t limit);
 
+// The can label of the record shown: one page, or two (base and top) for the two-can coat
+// types and for a layered formula with a colorant on its top layer; each page's lines are the
+// record's colorants by amount, then its additives, in parts per thousand.
+struct RecordLabel {
+  gui::reports::JobPrintTexts texts;
+  std::vector<gui::reports::PrintLayerPage> pages;
+};
+bool TwoPageLabel(int coat_type, const core::SlotFormula& candidate_slots);
+// The label of work `work` with the formula of its step `step`, or of candidate `candidate`
+// when the step is -1.
+RecordLabel BuildRecordLabel(int work, int step, int candidate);
+
 class HRWDialog05 : public gui::touch::TouchPage {
  public:
   HRWDialog05(MainWindowCore& core, gui::touch::TouchWorkAccess& access, platform::ui::Window parent);
@@ -119,6 +133,7 @@ class HRWDialog05 : public gui::touch::TouchPage {
   void SelectResultRow(int row);
   void ChooseOpenMode(int choice);
   void ScrollListByClick(int y);
+  void PrintLabel();
 
   // Painters.
   void PaintScreen();

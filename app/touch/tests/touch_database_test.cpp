@@ -242,3 +242,45 @@ TEST(TouchDatabaseScreen, ScrollTracksAndCoatItems) {
 
 }  // namespace
 }  // namespace app::touch
+
+namespace app::touch {
+namespace {
+
+TEST_F(TouchDatabaseTest, RecordLabelsOrderTheLinesAndSplitTheCans) {
+  core::WorkRecord& w = core::WorkTable[kJob];
+  core::OutputRecord& o = core::OutputTable[0];
+  std::fill(std::begin(o.Formula.Ids), std::end(o.Formula.Ids), -1);
+  std::fill(std::begin(o.Slots.Ids), std::end(o.Slots.Ids), static_cast<std::int16_t>(-1));
+  std::fill(std::begin(o.ExtraIds), std::end(o.ExtraIds), static_cast<std::int16_t>(-1));
+  const double amounts[3] = {10, 30, 20};
+  for (int i = 0; i < 3; ++i) o.Formula.Ids[i] = i + 1, o.Formula.Amounts[i] = amounts[i];
+  o.ExtraIds[0] = 4, o.ExtraAmounts[0] = 5.0f;
+  platform::text::CopyToField("SECRET", std::span<char>(core::WorkPersonText(kJob, 0), 32));
+  JobPersonSet(w) = 0;
+
+  w.CoatType = 3;
+  RecordLabel one = BuildRecordLabel(kJob, -1, 0);
+  ASSERT_EQ(one.pages.size(), 1u);
+  EXPECT_EQ(one.texts.person, "") << "a person not chosen is not printed";
+  const gui::reports::PrintLines& lines = one.pages[0].lines;
+  ASSERT_EQ(lines.count, 4);
+  const float expected[4] = {461.538f, 307.692f, 153.846f, 76.923f};
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(lines.lines[static_cast<std::size_t>(i)].amount, expected[i], 1e-3) << i;
+  EXPECT_EQ(lines.lines[4].code, "END");
+
+  w.CoatType = 4;  // three-coat: two pages, the empty top one starting with END
+  RecordLabel two = BuildRecordLabel(kJob, -1, 0);
+  ASSERT_EQ(two.pages.size(), 2u);
+  EXPECT_EQ(two.pages[0].lines.count, 4);
+  EXPECT_EQ(two.pages[1].lines.count, 0);
+  EXPECT_EQ(two.pages[1].lines.lines[0].code, "END");
+
+  w.CoatType = 108;
+  o.Slots.Ids[0] = 1, o.Slots.Layers[0] = 0, o.Slots.Amounts[0] = 50;
+  EXPECT_EQ(BuildRecordLabel(kJob, -1, 0).pages.size(), 1u);
+  o.Slots.Ids[1] = 2, o.Slots.Layers[1] = 1, o.Slots.Amounts[1] = 50;
+  EXPECT_EQ(BuildRecordLabel(kJob, -1, 0).pages.size(), 2u);
+}
+
+}  // namespace
+}  // namespace app::touch
