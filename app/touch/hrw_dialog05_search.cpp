@@ -145,6 +145,8 @@ void HRWDialog05::SearchRecords() {
   OnKillFocusComment();
   OnKillFocusCarModel();
   OnKillFocusUniqueCode();
+  // The colour search counts the second, fourth and sixth geometry.
+  for (int g = 0; g < 6; ++g) w.AngleWeights[g] = static_cast<std::int16_t>(g % 2);
   auto coat = GetDlgItem<ui::ComboBox>(kCoatType);
   const database::DBCoatTypeFilter filter = database::TouchSearchCoatFilter(w.CoatType, coat && coat.GetCurSel() > 0);
   SetSearchColorantStates(work);

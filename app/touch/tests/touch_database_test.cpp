@@ -125,6 +125,37 @@ TEST_F(TouchDatabaseTest, ACodeSearchLoadsItsHitsAsCandidatesAndClearsTheRest) {
   });
 }
 
+TEST_F(TouchDatabaseTest, AStartedFirstStepRefusesTheSearchBeforeAnythingChanges) {
+  Entry(0, "RED", "AB-1", 0.30);
+  Index();
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    HRWDialog05& page = window.Screen5();
+    core::PaintDataSetStatus = 0;
+    core::CurrentWork = kJob;
+    window.ShowScreen(5, 0);
+    struct Case {
+      std::int32_t kind;
+      std::int16_t base, top;
+      const char* message;
+    } cases[] = {{2, 0, 0, "Actual color measure already completed."},
+                 {1, 0, 0, "Calculationy completed."},
+                 {0, 0, 1, "Already Weighted."}};
+    for (const Case& c : cases) {
+      core::HistoryTable[0].TrialKind = c.kind;
+      core::HistoryTable[0].SideInt16[0] = c.base;
+      core::HistoryTable[0].SideInt16[1] = c.top;
+      core::DBSetSelector = 0;
+      page.SetDlgItemText(screen5::kUniqueCode, "AB");
+      page.SearchRecords();
+      EXPECT_EQ(Shown().back(), c.message);
+      EXPECT_EQ(core::DBSetSelector, 0) << "the private set is not even made current";
+      EXPECT_EQ(page.HitCount(), 0);
+    }
+    window.EndDialog(0);
+  });
+}
+
 TEST_F(TouchDatabaseTest, RegistrationNeverUpdatesAnEntryWhoseCodeOnlyBeginsWithTheTypedOne) {
   Entry(0, "RED", "AB-12", 0.3);
   Index();
