@@ -5,9 +5,11 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
@@ -360,6 +362,112 @@ void HRWHistory::PaintStepTrendChart() {
   dc->SetBkColor(gfx::RGB(0, 0, 0));
   dc->SetTextColor(gfx::RGB(255, 0, 0));
   dc->TextOut(kTrendLeft + 4, kTrendTop + 2, Format("SCALE:%4.1f", scale));
+}
+
+void HRWHistory::PaintLayeredFormulationTable() {
+  const int language = core::CurrentLanguage;
+  if (language != 0 && language != 5 && language != 12) return;
+  auto dc = Canvas();
+  const gfx::Color back = gfx::RGB(55, 52, 52);
+  dc->SelectFont(gui::touch::TouchFont("MS Gothic", 14, 0, 500));
+  dc->SetBkMode(gfx::OPAQUE);
+  dc->SetBkColor(back);
+  dc->SetTextColor(gfx::RGB(220, 220, 220));
+  dc->TextOut(438, 126, Text3{"BASE PAINT", "  原色名  ", "   SON    "}.Current());
+  const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+  const int coat = w.CoatType;
+  const int c = core::CurrentOutput;
+  const core::OutputRecord* candidate = c >= 0 && c < core::kOutputCount ? &core::OutputTable[c] : nullptr;
+  const engine::JobFormulas job{candidate, core::HistoryTable, core::CurrentHistoryStep};
+  const bool slot_form = coat == 108 || coat == 109;
+  const core::CoatLayout& layout = core::CoatLayoutOf(coat);
+  if (!slot_form && !(layout.form == core::CoatForm::kGrouped && layout.layers == 2)) return;
+  // The reference formula's slots, group by group: (class, slot, search range) per line.
+  struct Line {
+    int kind, slot, start, count, layer;
+  };
+  std::vector<Line> layers[2];
+  const bool has_step = job.current_step >= 0 && job.current_step < core::kHistorySteps;
+  const core::GroupedFormula* ref_grouped = has_step    ? &core::HistoryTable[job.current_step].Formula
+                                            : candidate ? &candidate->Formula
+                                                        : nullptr;
+  const core::SlotFormula* ref_slots = has_step    ? &core::HistoryTable[job.current_step].Slots
+                                       : candidate ? &candidate->Slots
+                                                   : nullptr;
+  const std::int16_t* ref_extras = has_step    ? core::HistoryTable[job.current_step].ExtraIds
+                                   : candidate ? candidate->ExtraIds
+                                               : nullptr;
+  if (!ref_grouped) return;
+  static constexpr int kStart[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
+  for (int l = 0; l < 2; ++l) {
+    if (slot_form) {
+      for (int k = 0; k < 4; ++k)
+        for (int s = 0; s < core::kSlotCount; ++s)
+          if (ref_slots->Ids[s] != -1 && ref_slots->Layers[s] == l && ref_slots->Classes[s] == k)
+            layers[l].push_back({k, s, 0, core::kSlotCount, l});
+    } else {
+      for (int k = 0; k < 4; ++k) {
+        const core::CoatRange r = layout.layer[l].kinds[k];
+        for (int i = r.from; i < r.to; ++i)
+          if (ref_grouped->Ids[kStart[k] + i] != -1) layers[l].push_back({k, i, r.from, r.to, -1});
+      }
+    }
+    const core::CoatRange a =
+        slot_form ? (l == 0 ? core::CoatRange{0, 5} : core::CoatRange{5, 10}) : layout.layer[l].additives;
+    for (int i = a.from; i < a.to; ++i)
+      if (ref_extras[i] != -1) layers[l].push_back({engine::kHistoryAdditiveClass, i, a.from, a.to, -1});
+  }
+  auto y_of = [](int r) { return 146 + static_cast<int>(static_cast<float>(r) * 20.09f); };
+  constexpr int kRows = 30;
+  // The name column.
+  int r = 0;
+  for (int l = 0; l < 2; ++l) {
+    for (const Line& line : layers[l]) {
+      if (r >= kRows) break;
+      const int id = slot_form && line.kind < 4                   ? ref_slots->Ids[line.slot]
+                     : line.kind == engine::kHistoryAdditiveClass ? ref_extras[line.slot]
+                                                                  : ref_grouped->Ids[kStart[line.kind] + line.slot];
+      const engine::HistoryColorantEntry e{static_cast<std::int16_t>(id), 0, static_cast<std::uint8_t>(line.kind), 0};
+      dc->TextOut(396, y_of(r), Format("%2d:%-20s", r + 1, ColorantText(e).c_str()));
+      if (line.kind != engine::kHistoryAdditiveClass)
+        dc->FillSolidRect(gfx::Rect{342, y_of(r), 388, y_of(r) + 17}, gui::SwatchColours(line.kind, id, 0)[1]);
+      else
+        dc->FillSolidRect(gfx::Rect{342, y_of(r), 388, y_of(r) + 17}, back);
+      dc->SetBkColor(back);  // a fill leaves its colour as the text background
+      ++r;
+    }
+    dc->TextOut(438, y_of(r), Text3{" TOTAL", " 合計 ", " TOAN BO"}.Current());
+    r += l == 0 ? 2 : 1;
+  }
+  // The amount columns.
+  for (int k = 0; k < 3; ++k) {
+    const int s = first_shown_ + k;
+    const int x = 616 + static_cast<int>(static_cast<float>(k) * 218.0f);
+    dc->SetBkColor(back);
+    dc->TextOut(x - 15, 126, Text3{"FORMULATION", "  配合量   ", "So luong pha tron"}.Current());
+    r = 0;
+    for (int l = 0; l < 2; ++l) {
+      double total = 0;
+      for (const Line& line : layers[l]) {
+        if (r >= kRows) break;
+        int id = -1;
+        const double amount =
+            slot_form && line.kind < 4
+                ? engine::ReferenceSlotAmountInColumn(job, line.kind, line.layer, s, line.slot, 10.0, id)
+                : engine::ReferenceAmountInColumn(job, line.kind, s, line.slot, line.start, line.count, 10.0, id);
+        if (amount >= 0) {
+          total += amount;
+          dc->TextOut(x, y_of(r), Format("%6.1fg", amount));
+          ++r;
+        } else if (id != -1) {
+          dc->TextOut(x, y_of(r), "       ");
+          ++r;
+        }
+      }
+      dc->TextOut(x, y_of(r), Format("%6.1fg", total));
+      r += l == 0 ? 2 : 1;
+    }
+  }
 }
 
 void HRWHistory::ScrollByClick(int x) {

@@ -53,6 +53,10 @@ class HRWHistory : public gui::touch::TouchPage {
   void PaintStepComparisonTable();
   void PaintStepPanels();
   void PaintStepTrendChart();
+  // The comparison in its layered form for the two-layer coat types: the reference formula's
+  // colorants layer by layer with a total per layer, and each shown step's amounts found by
+  // colorant. The screen's own paint uses the step comparison table instead.
+  void PaintLayeredFormulationTable();
   void DeleteHistoryStep(int column);
   void ScrollByClick(int x);
 

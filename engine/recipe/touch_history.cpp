@@ -1,5 +1,6 @@
 #include "engine/recipe/touch_history.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/data/records/history_files.h"
@@ -155,6 +156,100 @@ double StepColorantAmount(const StepColorantTable& table, int row, int id, int l
   for (const HistoryColorantEntry& e : table[static_cast<std::size_t>(row)])
     if (!e.Empty() && e.id == id && e.layer == layer && e.kind == kind) return e.amount;
   return 0.0;
+}
+
+int FindIdInList(int start, int count, const std::int32_t* list, int id) {
+  if (id == -1) return -1;
+  for (int i = std::max(start, 0); i < count; ++i)
+    if (list[i] != -1 && list[i] == id) return i;
+  return -1;
+}
+
+int FindShortIdInList(int start, int count, const std::int16_t* list, int id) {
+  if (id == -1) return -1;
+  for (int i = std::max(start, 0); i < count; ++i)
+    if (list[i] != -1 && list[i] == id) return i;
+  return -1;
+}
+
+int FindSlotEntry(const core::SlotFormula& f, int kind, int layer, int id) {
+  if (id == -1) return -1;
+  for (int i = 0; i < core::kSlotCount; ++i)
+    if (f.Layers[i] == layer && f.Classes[i] == kind && f.Ids[i] == id) return i;
+  return -1;
+}
+
+namespace {
+
+// The class's identifiers and amounts of a formula.
+struct ClassView {
+  const std::int32_t* ids = nullptr;
+  const double* amounts = nullptr;
+  const std::int16_t* short_ids = nullptr;
+  const float* float_amounts = nullptr;
+  int size = 0;
+};
+ClassView ClassOf(const core::GroupedFormula& g, const std::int16_t* extra_ids, const float* extra_amounts, int kind) {
+  if (kind == kHistoryAdditiveClass) return {nullptr, nullptr, extra_ids, extra_amounts, core::kExtraMaterials};
+  const int size = kind == 0 ? core::kAbsorptionSlots : core::kEffectSlots;
+  return {g.Ids + kGroupStart[kind], g.Amounts + kGroupStart[kind], nullptr, nullptr, size};
+}
+ClassView ColumnClass(const JobFormulas& job, int column, int kind) {
+  if (column == 0)
+    return job.candidate ? ClassOf(job.candidate->Formula, job.candidate->ExtraIds, job.candidate->ExtraAmounts, kind)
+                         : ClassView{};
+  const core::HistoryRecord& h = job.steps[column - 1];
+  return ClassOf(h.Formula, h.ExtraIds, h.ExtraAmounts, kind);
+}
+const core::SlotFormula* ColumnSlots(const JobFormulas& job, int column) {
+  if (column == 0) return job.candidate ? &job.candidate->Slots : nullptr;
+  return &job.steps[column - 1].Slots;
+}
+
+}  // namespace
+
+double ReferenceAmountInColumn(const JobFormulas& job, int kind, int column, int slot, int start, int count,
+                               double factor, int& id) {
+  id = -1;
+  if (kind < 0 || kind > 4 || column < 0 || column > core::kHistorySteps) return -1;
+  if (job.current_step == -1) {
+    if (column != 0 || !job.candidate) return -1;
+    const ClassView c = ColumnClass(job, 0, kind);
+    if (slot < 0 || slot >= c.size) return -1;
+    if (c.ids ? c.ids[slot] == -1 : c.short_ids[slot] == -1) return -1;
+    return (c.amounts ? c.amounts[slot] : c.float_amounts[slot]) * factor;
+  }
+  if (job.current_step < 0 || job.current_step >= core::kHistorySteps) return -1;
+  const core::HistoryRecord& r = job.steps[job.current_step];
+  const ClassView ref = ClassOf(r.Formula, r.ExtraIds, r.ExtraAmounts, kind);
+  if (slot < 0 || slot >= ref.size) return -1;
+  id = ref.ids ? ref.ids[slot] : ref.short_ids[slot];
+  const ClassView c = ColumnClass(job, column, kind);
+  if (c.size == 0) return -1;
+  count = std::min(count, c.size);
+  const int i = c.ids ? FindIdInList(start, count, c.ids, id) : FindShortIdInList(start, count, c.short_ids, id);
+  if (i == -1) return -1;
+  return (c.amounts ? c.amounts[i] : c.float_amounts[i]) * factor;
+}
+
+double ReferenceSlotAmountInColumn(const JobFormulas& job, int kind, int layer, int column, int slot, double factor,
+                                   int& id) {
+  id = -1;
+  if (slot < 0 || slot >= core::kSlotCount || column < 0 || column > core::kHistorySteps) return -1;
+  if (job.current_step == -1) {
+    if (column != 0 || !job.candidate) return -1;
+    const core::SlotFormula& s = job.candidate->Slots;
+    if (s.Classes[slot] != kind || s.Layers[slot] != layer || s.Ids[slot] == -1) return -1;
+    return s.Amounts[slot] * factor;
+  }
+  if (job.current_step < 0 || job.current_step >= core::kHistorySteps) return -1;
+  const core::SlotFormula& ref = job.steps[job.current_step].Slots;
+  if (ref.Classes[slot] != kind || ref.Layers[slot] != layer) return -1;
+  id = ref.Ids[slot];
+  const core::SlotFormula* col = ColumnSlots(job, column);
+  if (!col) return -1;
+  const int i = FindSlotEntry(*col, kind, layer, id);
+  return i == -1 ? -1 : col->Amounts[i] * factor;
 }
 
 StepDeletionPlan PlanStepDeletion(int column, int first_shown, int last_filled, bool append_mode,

@@ -60,6 +60,31 @@ int GroupTotals(const StepColorantTable& table, int row, GroupTotal (&out)[kHist
 // The amount of colorant (id, layer, class) in a row, 0 when the row does not hold it.
 double StepColorantAmount(const StepColorantTable& table, int row, int id, int layer, int kind);
 
+// ---- amounts found by colorant rather than by slot
+
+// The first index i in [start, count) with list[i] == id (never for id -1); -1 when none.
+int FindIdInList(int start, int count, const std::int32_t* list, int id);
+int FindShortIdInList(int start, int count, const std::int16_t* list, int id);
+// The first slot of `f` with that class, layer and id; -1 when none (and for id -1).
+int FindSlotEntry(const core::SlotFormula& f, int kind, int layer, int id);
+
+// A job's formulas as the history screen numbers them: column 0 the chosen candidate, column c
+// history step c - 1; the reference is the current step, or the candidate while there is none.
+struct JobFormulas {
+  const core::OutputRecord* candidate = nullptr;
+  const core::HistoryRecord* steps = nullptr;  // kHistorySteps of them
+  int current_step = -1;
+};
+// The amount times `factor` in `column` of the colorant at `slot` of class `kind` (0-3 the
+// groups, 4 the additives) of the reference, searched in [start, count) of the same class;
+// -1 when the reference slot is empty or the column lacks the colorant. `id` receives the
+// reference colorant (-1 while the candidate is the reference).
+double ReferenceAmountInColumn(const JobFormulas& job, int kind, int column, int slot, int start, int count,
+                               double factor, int& id);
+// The same for slot `slot` of the 15-slot form, of that class and layer.
+double ReferenceSlotAmountInColumn(const JobFormulas& job, int kind, int layer, int column, int slot, double factor,
+                                   int& id);
+
 // ---- deletion of the last filled step
 
 enum class DeletionWarning { kNone, kMeasured, kWeighed };

@@ -231,6 +231,26 @@ TEST_F(TouchDatabaseTest, HistoryScrollsToTheLastStepAndDeletesItWithEveryPictur
   EXPECT_EQ(core::HistoryTable[4].TrialSpectra[0][0], 0.0);
 }
 
+TEST_F(TouchDatabaseTest, LayeredTableListsTheReferenceByLayer) {
+  Work().CoatType = 4;
+  core::HistoryRecord& h = core::HistoryTable[0];
+  h.TrialSpectra[0][0] = 0.4;
+  h.Formula.Ids[0] = 1, h.Formula.Amounts[0] = 20.0;  // base
+  h.Formula.Ids[4] = 2, h.Formula.Amounts[4] = 5.0;   // top
+  core::CurrentHistoryStep = 0;
+  HRWHistory history;
+  platform::testkit::RunModal(history, [&](platform::testkit::Driver& d) {
+    d.Paint();
+    history.PaintLayeredFormulationTable();
+    // Base: one line and its total (rows 0, 1), an empty row, top: one line (row 3).
+    EXPECT_NE(d.Pixel(360, 150), platform::gfx::RGB(40, 38, 38)) << "the base colorant's swatch";
+    EXPECT_NE(d.Pixel(360, 206 + 5), platform::gfx::RGB(40, 38, 38)) << "the top colorant's swatch";
+    EXPECT_EQ(d.Pixel(360, 186 + 5), platform::gfx::RGB(40, 38, 38)) << "the row between the layers";
+    d.Screenshot("touch_history_layered.png");
+    history.OnLButtonUp(0, {40, 700});
+  });
+}
+
 TEST(TouchDatabaseScreen, ScrollTracksAndCoatItems) {
   // A thumb of 16 x 48 is 48 high on the 16-pixel bar; without a picture it has no size.
   const ResultTrack t = ResultTrack::ForThumb(16, 48);

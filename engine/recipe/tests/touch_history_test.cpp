@@ -231,6 +231,37 @@ TEST_F(HistoryStepDeleteTest, DeletesTheStepItsRowEveryPictureAndLowersTheCursor
   EXPECT_TRUE(std::filesystem::exists(Host(kept)));  // pictures untouched without an imaging instrument
 }
 
+TEST(StepAmountLookup, ColorantsAreFoundByIdWhereverACorrectionPutThem) {
+  Steps s;
+  core::OutputRecord cand = Candidate({{1, 7, 4.0}});
+  s.Fill(0, {{1, 7, 5.0}, {2, 8, 1.0}});
+  s.Fill(1, {{4, 7, 6.0}}, {{0, 3, 0.5f}});  // colorant 7 moved from index 1 to index 4
+  s.step[1].Slots.Ids[2] = 9, s.step[1].Slots.Layers[2] = 1, s.step[1].Slots.Classes[2] = 0;
+  s.step[1].Slots.Amounts[2] = 2.5;
+  s.step[0].Slots.Ids[4] = 9, s.step[0].Slots.Layers[4] = 1, s.step[0].Slots.Classes[4] = 0;
+  s.step[0].Slots.Amounts[4] = 3.0;
+  JobFormulas job{&cand, s.step, 1};
+  int id = 0;
+  EXPECT_DOUBLE_EQ(ReferenceAmountInColumn(job, 0, 2, 4, 0, 6, 10.0, id), 60.0);
+  EXPECT_EQ(id, 7);
+  EXPECT_DOUBLE_EQ(ReferenceAmountInColumn(job, 0, 1, 4, 0, 6, 10.0, id), 50.0);  // found at index 1
+  EXPECT_DOUBLE_EQ(ReferenceAmountInColumn(job, 0, 0, 4, 0, 6, 10.0, id), 40.0);  // the candidate
+  EXPECT_DOUBLE_EQ(ReferenceAmountInColumn(job, 0, 1, 4, 2, 6, 10.0, id), -1.0);  // outside the range
+  EXPECT_DOUBLE_EQ(ReferenceAmountInColumn(job, 0, 1, 0, 0, 6, 10.0, id), -1.0);  // empty reference slot
+  EXPECT_EQ(id, -1);
+  EXPECT_DOUBLE_EQ(ReferenceAmountInColumn(job, 4, 2, 0, 0, 10, 10.0, id), 5.0);  // an additive
+  EXPECT_DOUBLE_EQ(ReferenceAmountInColumn(job, 4, 1, 0, 0, 10, 10.0, id), -1.0);
+  EXPECT_DOUBLE_EQ(ReferenceSlotAmountInColumn(job, 0, 1, 1, 2, 10.0, id), 30.0);
+  EXPECT_EQ(id, 9);
+  EXPECT_DOUBLE_EQ(ReferenceSlotAmountInColumn(job, 0, 0, 1, 2, 10.0, id), -1.0);  // the other layer
+  EXPECT_EQ(FindSlotEntry(s.step[0].Slots, 0, 0, 9), -1);
+  // Without a current step only the candidate's own column has amounts.
+  job.current_step = -1;
+  EXPECT_DOUBLE_EQ(ReferenceAmountInColumn(job, 0, 0, 1, 0, 6, 10.0, id), 40.0);
+  EXPECT_DOUBLE_EQ(ReferenceAmountInColumn(job, 0, 1, 1, 0, 6, 10.0, id), -1.0);
+  EXPECT_EQ(id, -1);
+}
+
 TEST(StepTrend, ScaleIsTheFirstSeriesValueNotBelowTheLargest) {
   const std::pair<double, double> cases[] = {{3.0, 3.0},    {3.01, 4.0},    {0.1, 3.0},     {0.0, 100.0}, {12.0, 12.0},
                                              {80.5, 100.0}, {100.0, 100.0}, {100.5, 100.0}, {NAN, 100.0}};
