@@ -30,6 +30,7 @@
 #include "database/store/record_access.h"
 #include "database/store/search_index.h"
 #include "database/store/trial_fields.h"
+#include "engine/recipe/touch_history.h"
 #include "gui/database/database_openers.h"
 #include "platform/text/text.h"
 
@@ -242,11 +243,19 @@ void HRWDialog05::SearchRecords() {
     out.OutputMark3 = static_cast<std::int16_t>(step);
     out.OutputMark4 = database::DBHitTable.set_code[loaded];
     out.OutputMark5 = 1;
+    // A record without a picture must not show the one an earlier candidate left here.
+    engine::RemoveWorkPictures(1, work, loaded);
     calc::CopyHitImageToCandidate(loaded, work, loaded);
   }
+  for (int row = loaded; row < core::kOutputCount; ++row) engine::RemoveWorkPictures(1, work, row);
   UsePrivateSet();
-  if (loaded == 0) return;
+  // Memory and the work's files keep the same candidates, also when none could be read.
   core::AccessOutputData(work, core::kOutputWriteAll, 0);
+  if (loaded == 0) {
+    hit_count_ = 0;
+    OnPaint();
+    return;
+  }
   database::BuildHitTextTable(loaded);
   core::CurrentOutput = 0;
   core::HistoryTable[0].StepValue = 0;

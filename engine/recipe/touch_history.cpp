@@ -299,11 +299,13 @@ std::string StepDeletionQuestion(const StepDeletionPlan& plan, int language) {
   return text;
 }
 
-void RemoveHistoryStepPictures(int work, int step) {
+void RemoveHistoryStepPictures(int work, int step) { RemoveWorkPictures(2, work, step); }
+
+void RemoveWorkPictures(int part, int work, int index) {
   // Every picture type (T, S, D) and view; views a screen never wrote are simply absent.
   for (int variant = 0; variant <= 2; ++variant)
     for (int view = 0; view <= 9; ++view) {
-      const std::string path = core::BuildSampleImagePath(core::kImageSourceWork, 2, work, step, variant, view);
+      const std::string path = core::BuildSampleImagePath(core::kImageSourceWork, part, work, index, variant, view);
       if (path.empty()) continue;
       platform::fs::DeleteFile(path);
     }

@@ -114,6 +114,8 @@ int DeleteHistoryStep(int work, int step, bool with_pictures, StepColorantTable&
 
 // Every picture file a work's history step may have: each picture type and view.
 void RemoveHistoryStepPictures(int work, int step);
+// The same for a work picture of any part (0 target, 1 candidate, 2 history step).
+void RemoveWorkPictures(int part, int work, int index);
 
 // ---- the step trend chart
 

@@ -95,8 +95,12 @@ TEST_F(TouchDatabaseTest, ACodeSearchLoadsItsHitsAsCandidatesAndClearsTheRest) {
     EXPECT_EQ(JobOpenMode(kJob), 2);
     EXPECT_EQ(page.MenuState(), 0);
 
+    // A picture an earlier candidate left at row 5.
+    const std::string stale = core::BuildSampleImagePath(core::kImageSourceWork, 1, kJob, 5, 0, 0);
+    Put(stale, {1});
     page.SetDlgItemText(screen5::kUniqueCode, "AB");
     page.OnLButtonUp(0, {122, 502});  // SEARCH
+    EXPECT_FALSE(std::filesystem::exists(Host(stale)));
     EXPECT_EQ(page.HitCount(), 3);
     for (int k = 0; k < 3; ++k) {
       EXPECT_NE(core::OutputTable[k].PredictedSpectra[0][0], 0.0) << k;
