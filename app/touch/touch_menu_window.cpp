@@ -92,8 +92,11 @@ COrbanthDlgZQ::COrbanthDlgZQ(ui::Window parent)
       page1_(*this, {}),
       page2_(core_, hooks_, *this, {}),
       page4_(ui::Window{}),
+      page5_(core_, *this, {}),
       page6_(ui::Window{}),
-      page7_(ui::Window{}) {}
+      page7_(ui::Window{}) {
+  page5_.SetShowPrevious([this] { ShowScreen(0, 1); });
+}
 
 COrbanthDlgZQ::~COrbanthDlgZQ() = default;
 
@@ -137,12 +140,13 @@ bool COrbanthDlgZQ::OnInitDialog() {
     page1_.Create(*this);
     page2_.Create(*this);
     page4_.Create(*this);
+    page5_.Create(*this);
     page6_.Create(*this);
     page7_.Create(*this);
     // Every page starts hidden, below the band.
     for (ui::Dialog* page :
          {static_cast<ui::Dialog*>(&page1_), static_cast<ui::Dialog*>(&page2_), static_cast<ui::Dialog*>(&page4_),
-          static_cast<ui::Dialog*>(&page6_), static_cast<ui::Dialog*>(&page7_)}) {
+          static_cast<ui::Dialog*>(&page5_), static_cast<ui::Dialog*>(&page6_), static_cast<ui::Dialog*>(&page7_)}) {
       page->MoveWindow(0, gui::touch::kPageTop, gui::touch::kScreenWidth,
                        gui::touch::kScreenHeight - gui::touch::kPageTop);
     }
@@ -269,6 +273,8 @@ ui::Dialog* COrbanthDlgZQ::Page(int screen) {
       return &page2_;
     case 4:
       return &page4_;
+    case 5:
+      return &page5_;
     case 6:
       return &page6_;
     case 7:
@@ -283,6 +289,7 @@ void COrbanthDlgZQ::OnLButtonUp(unsigned, ui::Point pt) {
   if (region == core::CurrentScreen) return;
   if (region == gui::touch::kManualRegion) return;  // the manual viewer is not part of this system
   if (core::CurrentScreen == 2) page2_.OnKillFocusPersonInCharge();
+  if (core::CurrentScreen == 5) page5_.OnKillFocusEntry();
   if (region < 1 || region > 7) return;
   const int w = core::CurrentWork;
   gui::touch::TabGuardFacts facts;

@@ -19,6 +19,7 @@
 #include "app/touch/hrw_dialog04.h"
 #include "app/touch/hrw_dialog06.h"
 #include "app/touch/hrw_dialog07.h"
+#include "app/touch/hrw_dialog05.h"
 #include "app/touch/touch_calc_hooks.h"
 #include "gui/touch/hrw_dialog01.h"
 #include "gui/touch/touch_work_access.h"
@@ -62,6 +63,7 @@ class COrbanthDlgZQ : public platform::ui::Dialog, public gui::touch::TouchWorkA
   HRWDialog04& Screen4() { return page4_; }
   HRWDialog06& Screen6() { return page6_; }
   HRWDialog07& Screen7() { return page7_; }
+  HRWDialog05& Screen5() { return page5_; }
 
  private:
   std::array<platform::gfx::Image, 8> menu_;
@@ -71,6 +73,7 @@ class COrbanthDlgZQ : public platform::ui::Dialog, public gui::touch::TouchWorkA
   gui::touch::HRWDialog01 page1_;
   HRWDialog02 page2_;
   HRWDialog04 page4_;
+  HRWDialog05 page5_;
   HRWDialog06 page6_;
   HRWDialog07 page7_;
   // The page of a screen, nullptr for a screen this window has no page for.

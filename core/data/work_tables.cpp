@@ -181,6 +181,8 @@ void ClearOutputData(int part) {
   }
 }
 
+void ClearHistoryStep(HistoryRecord& step) { ClearHistoryEntry(step); }
+
 void ClearHistoryData(int part) {
   switch (part) {
     case 0:

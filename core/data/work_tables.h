@@ -221,5 +221,7 @@ void ClearTargetData(int part);  // 0 all works, 1 = 2+3+4, 2 record buffers, 3 
 // rebuilds them itself on the user-interface thread afterwards.
 void ClearOutputData(int part);
 void ClearHistoryData(int part);  // 0 the HistoryTable, 1 = 2+3, 2 record buffers, 3 image buffers
+// One history step as a step that was never filled (every id -1, the rest 0).
+void ClearHistoryStep(HistoryRecord& step);
 
 }  // namespace core

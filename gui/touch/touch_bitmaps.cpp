@@ -171,6 +171,17 @@ gfx::Image Thumb(int width, int height) {
   return image;
 }
 
+// The job-history screen: the whole window, its three step columns and the trend area.
+gfx::Image HistoryBackground(int caller) {
+  gfx::Image image = gfx::Image::Create(1280, 768);
+  gfx::Canvas dc(image);
+  dc.FillSolidRect(gfx::Rect{0, 0, 1280, 768}, gfx::RGB(30, 30, 30));
+  dc.FillSolidRect(gfx::Rect{16, 16, 1264, 752}, caller == 0 ? gfx::RGB(64, 60, 60) : gfx::RGB(56, 60, 66));
+  dc.FillSolidRect(gfx::Rect{36, 374, 291, 545}, gfx::RGB(0, 0, 0));
+  dc.FillSolidRect(gfx::Rect{35, 551, 291, 575}, kTrack);
+  return image;
+}
+
 }  // namespace
 
 void RegisterTouchBitmaps() {
@@ -185,6 +196,10 @@ void RegisterTouchBitmaps() {
   Register("HRW_MASTER", MasterBackground());
   Register("HRW_scrollV", Thumb(16, 48));
   Register("HRW_scrollH", Thumb(48, 16));
+  for (int caller = 0; caller < 2; ++caller)
+    for (const char* prefix : {"HRW_", "HRW2_"})
+      Register(std::string(prefix) + (caller == 0 ? "HISTORY1" : "HISTORY2"), HistoryBackground(caller));
+  Register("HRW_scrollH2", Thumb(48, 24));
 }
 
 }  // namespace gui::touch
