@@ -90,7 +90,11 @@ COrbanthDlgZQ::COrbanthDlgZQ(ui::Window parent)
           [this] { LoadCurrentWork(); }, [this] { Invalidate(false); }}),
       core_(hooks_, TouchSetup()),
       page1_(*this, {}),
-      page2_(core_, hooks_, *this, {}) {}
+      page2_(core_, hooks_, *this, {}),
+      page3_(core_, *this, {[this](int set, int step) { SetGuidanceStep(set, step), PaintGuidanceBand(set, step); }},
+             {}),
+      page3b_(core_, *this, {[this](int set, int step) { SetGuidanceStep(set, step), PaintGuidanceBand(set, step); }},
+              {}) {}
 
 COrbanthDlgZQ::~COrbanthDlgZQ() = default;
 
@@ -133,8 +137,11 @@ bool COrbanthDlgZQ::OnInitDialog() {
   {
     page1_.Create(*this);
     page2_.Create(*this);
+    page3_.Create(*this);
+    page3b_.Create(*this);
     // Every page starts hidden, below the band.
-    for (ui::Dialog* page : {static_cast<ui::Dialog*>(&page1_), static_cast<ui::Dialog*>(&page2_)}) {
+    for (ui::Dialog* page : {static_cast<ui::Dialog*>(&page1_), static_cast<ui::Dialog*>(&page2_),
+                             static_cast<ui::Dialog*>(&page3_), static_cast<ui::Dialog*>(&page3b_)}) {
       page->MoveWindow(0, gui::touch::kPageTop, gui::touch::kScreenWidth,
                        gui::touch::kScreenHeight - gui::touch::kPageTop);
     }
@@ -238,12 +245,21 @@ void COrbanthDlgZQ::ShowScreen(int screen, int mode) {
   ui::WaitCursor wait;
   const int s = mode == 1 ? core::PreviousScreen : screen;
   if (s < 1 || s > 7) return;
-  if (s >= 3) {
+  if (s >= 4) {
     gui::NotBuilt(kScreenNames[s]);
     return;
   }
-  (s == 1 ? static_cast<ui::Dialog&>(page2_) : static_cast<ui::Dialog&>(page1_)).ShowWindow(ui::SW_HIDE);
-  (s == 1 ? static_cast<ui::Dialog&>(page1_) : static_cast<ui::Dialog&>(page2_)).ShowWindow(ui::SW_SHOW);
+  // Screen 3 is the job page of the work's cans.
+  const int out = std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1);
+  ui::Dialog& shown = s == 1   ? static_cast<ui::Dialog&>(page1_)
+                      : s == 2 ? static_cast<ui::Dialog&>(page2_)
+                      : UsesWorkScreen(core::WorkTable[core::CurrentWork].CoatType, core::OutputTable[out].Slots)
+                          ? static_cast<ui::Dialog&>(page3b_)
+                          : static_cast<ui::Dialog&>(page3_);
+  for (ui::Dialog* page : {static_cast<ui::Dialog*>(&page1_), static_cast<ui::Dialog*>(&page2_),
+                           static_cast<ui::Dialog*>(&page3_), static_cast<ui::Dialog*>(&page3b_)})
+    if (page != &shown && page->IsWindowVisible()) page->ShowWindow(ui::SW_HIDE);
+  shown.ShowWindow(ui::SW_SHOW);
   core::CurrentScreen = s;
   guidance_set_ = 0;
   guidance_step_ = 0;

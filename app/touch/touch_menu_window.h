@@ -16,6 +16,7 @@
 
 #include "app/mainwindow/main_window_core.h"
 #include "app/touch/hrw_dialog02.h"
+#include "app/touch/hrw_dialog03.h"
 #include "app/touch/touch_calc_hooks.h"
 #include "gui/touch/hrw_dialog01.h"
 #include "gui/touch/touch_work_access.h"
@@ -56,6 +57,8 @@ class COrbanthDlgZQ : public platform::ui::Dialog, public gui::touch::TouchWorkA
   MainWindowCore& Core() { return core_; }
   gui::touch::HRWDialog01& Screen1() { return page1_; }
   HRWDialog02& Screen2() { return page2_; }
+  HRWDialog03& Screen3() { return page3_; }
+  HRWDialog03B& Screen3B() { return page3b_; }
 
  private:
   std::array<platform::gfx::Image, 8> menu_;
@@ -64,6 +67,8 @@ class COrbanthDlgZQ : public platform::ui::Dialog, public gui::touch::TouchWorkA
   MainWindowCore core_;
   gui::touch::HRWDialog01 page1_;
   HRWDialog02 page2_;
+  HRWDialog03 page3_;
+  HRWDialog03B page3b_;
 };
 
 void RunTouchWindow();
