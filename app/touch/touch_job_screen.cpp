@@ -439,7 +439,7 @@ engine::AddOnHooks EngineAddOnHooks(engine::JobScreen) {
 TouchJobScreen::TouchJobScreen(const JobScreenTables& tables, MainWindowCore& core, gui::touch::TouchWorkAccess& access,
                                JobScreenHost host, ui::Window parent)
     : TouchPage(
-          [&tables] {
+          [&tables]() -> const ui::DialogTemplate& {
             static std::vector<ui::ControlTemplate> three, work;
             std::vector<ui::ControlTemplate>& controls = tables.kind == engine::JobScreen::kWorkScreen ? work : three;
             if (controls.empty()) {
@@ -496,7 +496,10 @@ void TouchJobScreen::OnOK() {
 int TouchJobScreen::ThumbWidth() const {
   // A missing thumb picture has no size: nothing to divide by, nothing drawn.
   if (knob_.IsNull() || knob_.Height() <= 0) return 0;
-  return knob_.Width() * 16 / knob_.Height();
+  // A thumb wider than a quarter of the row cell would leave the track no room (the drawn
+  // stand-in of an installation without the picture is a wide one).
+  const engine::JobLayout& l = *tables_.layout;
+  return std::min(knob_.Width() * 16 / knob_.Height(), (l.row_cell_right - l.row_cell_left) / 4);
 }
 
 int TouchJobScreen::RowThumbPosition(int row) const {
@@ -790,12 +793,12 @@ void TouchJobScreen::OnPaint() {
   const int step = core::CurrentHistoryStep;
   if (pending_evaluation_ != -1) {
     DrawProgress(2, 0, 0);
-    core::ReferenceCorrectionSwitch.store(0);
+    // Once per show or change: an evaluation that found nothing is not run again at every
+    // paint, it leaves the switch off until the next show, step or reading.
     ++evaluations_;
-    if (database::EvaluateSlot(core::CurrentWork, pending_evaluation_) != 0) {
-      core::ReferenceCorrectionSwitch.store(1);
-      pending_evaluation_ = -1;
-    }
+    const int kind = pending_evaluation_;
+    pending_evaluation_ = -1;
+    core::ReferenceCorrectionSwitch.store(database::EvaluateSlot(core::CurrentWork, kind) != 0 ? 1 : 0);
     PredictDisplayedFormulation();
     // The displayed step keeps its read colour, or takes the prediction (nothing without a step).
     if (step >= 0 && step < core::kHistorySteps) {
