@@ -450,12 +450,11 @@ TouchJobScreen::TouchJobScreen(const JobScreenTables& tables, MainWindowCore& co
                                     cell.top, 78, cell.bottom - cell.top,
                                     ui::WS_VISIBLE | ui::WS_TABSTOP | ui::ES_RIGHT | ui::ES_AUTOHSCROLL});
               }
-              const bool two = tables.target_edits[1] != 0;
-              controls.push_back({tables.target_edits[0], ui::ControlKind::kEdit, "", 150, two ? 100 : 110, 70, 18,
-                                  ui::WS_VISIBLE | ui::WS_TABSTOP | ui::ES_CENTER | ui::ES_AUTOHSCROLL});
-              if (two)
-                controls.push_back({tables.target_edits[1], ui::ControlKind::kEdit, "", 150, 120, 70, 18,
-                                    ui::WS_VISIBLE | ui::WS_TABSTOP | ui::ES_CENTER | ui::ES_AUTOHSCROLL});
+              // Over the step bar's target captions, between the ':' and the 'g'.
+              const auto& captions = tables.step_bar->target_captions;
+              for (std::size_t can = 0; can < captions.size() && can < 2; ++can)
+                controls.push_back({tables.target_edits[can], ui::ControlKind::kEdit, "", 145, captions[can].y - 1, 80,
+                                    18, ui::WS_VISIBLE | ui::WS_TABSTOP | ui::ES_CENTER | ui::ES_AUTOHSCROLL});
             }
             static ui::DialogTemplate three_t, work_t;
             ui::DialogTemplate& t = tables.kind == engine::JobScreen::kWorkScreen ? work_t : three_t;
@@ -613,6 +612,8 @@ void TouchJobScreen::RefreshAmountTexts() {
   const auto& rows = state_.rows().rows();
   for (std::size_t r = 0; r < rows.size(); ++r) {
     const int id = tables_.first_row_edit + static_cast<int>(r);
+    // Only rows with a colorant take amounts.
+    if (auto edit = GetDlgItem<ui::Window>(id)) edit.ShowWindow(rows[r].colorant == -1 ? ui::SW_HIDE : ui::SW_SHOW);
     SetDlgItemText(id, rows[r].colorant == -1
                            ? std::string()
                            : Format("%.1f", state_.rows().RowValue(static_cast<int>(r), state_.view())));
@@ -710,19 +711,24 @@ void TouchJobScreen::DrawFace(gfx::Canvas& dc) const {
   // The installation's picture carries the button faces; without it they are drawn here.
   dc.FillSolidRect(gfx::Rect{0, 0, gui::touch::kScreenWidth, gui::touch::kScreenHeight - gui::touch::kPageTop},
                    gfx::RGB(48, 50, 56));
-  dc.SetBkMode(gfx::TRANSPARENT);
-  dc.SelectFont(gui::touch::TouchFont("MS Gothic", 13, 6, 700));
+  // The step bar writes the captions; the face gives them their buttons.
   for (const FaceCaption& c : tables_.captions) {
     for (const gui::ClickArea& a : tables_.hits) {
       if (a.action != c.action) continue;
-      const gfx::Rect r{a.rect.left, a.rect.top, a.rect.right + 1, a.rect.bottom + 1};
-      dc.FillSolidRect(r, c.action == kCalculation ? gfx::RGB(250, 180, 30) : gfx::RGB(96, 100, 112));
-      dc.SetTextColor(c.action == kCalculation ? gfx::RGB(30, 30, 30) : gfx::RGB(235, 235, 235));
-      gfx::Rect text = r;
-      dc.DrawText(c.english, text, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
+      gfx::Rect r{a.rect.left, a.rect.top, a.rect.right + 1, a.rect.bottom + 1};
+      dc.FillSolidRect(r, c.action == kCalculation ? gfx::RGB(200, 140, 20) : gfx::RGB(78, 82, 92));
+      // The left-over buttons have no step label of their own.
+      if (c.action == kLeftOver || c.action == kTopLeftOver) {
+        dc.SetBkMode(gfx::TRANSPARENT);
+        dc.SetTextColor(gfx::RGB(235, 235, 235));
+        dc.SelectFont(gui::touch::TouchFont("MS Gothic", 13, 6, 700));
+        dc.DrawText(c.english, r, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
+      }
       break;
     }
   }
+  dc.SetBkMode(gfx::TRANSPARENT);
+  dc.SelectFont(gui::touch::TouchFont("MS Gothic", 13, 6, 700));
   // The arrows of the mode, view and toner switches, and the history area.
   dc.SetTextColor(gfx::RGB(235, 235, 235));
   for (const gui::ClickArea& a : tables_.hits) {
@@ -770,8 +776,6 @@ void TouchJobScreen::DrawFormulationPanel(gfx::Canvas& dc) const {
                                               : "TOTAL",
                       totals.actual[can]));
   }
-  dc.TextOut(30, l.cans == 2 ? 102 : 112, l.cans == 2 ? "Target Vol.(Base)" : "Target Vol.");
-  if (l.cans == 2) dc.TextOut(30, 122, "Target Vol.(Top)");
 }
 
 void TouchJobScreen::DrawThickness(gfx::Canvas& dc) const {
