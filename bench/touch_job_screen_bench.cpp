@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/touch/hrw_dialog03.h"
+#include "app/touch/touch_calc_hooks.h"
 #include "bench/ratio_reporter.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calculation_state.h"

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/optics/synthetic_colorants.h"
 #include "engine/recipe/job_fields.h"
+#include "platform/dynlib/dynlib.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
 
@@ -307,6 +309,26 @@ TEST_F(TouchJobEngineTest, ScreenshotsOfBothPages) {
     });
   }
 }
+
+#ifdef QRBMP_LIBRARY
+TEST_F(TouchJobEngineTest, TheLabelOfTheShownFormulaPrintsToPdf) {
+  std::strncpy(Work().HeaderText1, "R-123", sizeof Work().HeaderText1);
+  std::strncpy(Work().HeaderText2, "A000012345", sizeof Work().HeaderText2);
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    platform::testkit::Prompts prompts;
+    const std::filesystem::path pdf = platform::testkit::ScreenshotDir() / "touch_job_label.pdf";
+    std::filesystem::remove(pdf);
+    platform::ui::PrintChoice choice;
+    choice.print_to_file = true;
+    choice.output_file = pdf.string();
+    platform::dynlib::MapLibrary("QRBmp.dll", QRBMP_LIBRARY);
+    prompts.AnswerPrinter(choice);
+    page.OnLButtonUp(0, {475, 519});
+    EXPECT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_EQ(prompts.Count(), 0u) << "no message on the way";
+  });
+}
+#endif
 
 }  // namespace
 }  // namespace app::touch
