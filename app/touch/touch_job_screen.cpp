@@ -37,6 +37,8 @@
 #include "engine/recipe/touch_presets.h"
 #include "gui/common/not_built.h"
 #include "gui/reports/touch_print.h"
+#include "gui/touch/hrw_master.h"
+#include "platform/print/print_job.h"
 #include "platform/text/text.h"
 
 namespace app::touch {
@@ -887,7 +889,10 @@ void TouchJobScreen::RunAction(int action, ui::Point pt) {
       OnPrintLabel();
       return;
     case kPrintSheet:
-      gui::NotBuilt("The touch formulation sheet");
+      OnPrintSheet();
+      return;
+    case kNameColumn:
+      if (!db_edit) ChangeBasePaint(pt.y);
       return;
     case kReset:
       OnReset();
@@ -1382,7 +1387,29 @@ void TouchJobScreen::ReadTrialColour() {
   Invalidate(false);
 }
 
-void TouchJobScreen::OnPrintLabel() {
+namespace {
+
+const char* CoatTypeName(int coat_type) {
+  switch (coat_type) {
+    case 3:
+      return "SOLID";
+    case 4:
+    case 5:
+    case 109:
+      return "3COAT";
+    case 6:
+    case 7:
+      return "CANDY";
+    case 108:
+      return "MULTI";
+    default:
+      return "2COAT";
+  }
+}
+
+}  // namespace
+
+JobPrint TouchJobScreen::CollectPrint() const {
   const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
   std::vector<gui::reports::TouchFormulaRow> rows;
   for (const engine::TouchRow& r : state_.rows().rows()) {
@@ -1398,22 +1425,79 @@ void TouchJobScreen::OnPrintLabel() {
     }
     rows.push_back(std::move(out));
   }
-  gui::reports::JobPrintTexts texts;
-  texts.paint_line = gui::reports::PaintLineText(core::DataFolder);
-  texts.colour_code = FieldText(w.HeaderText1, sizeof w.HeaderText1);
-  texts.colour_name = FieldText(w.Name, sizeof w.Name);
-  texts.person = FieldText(core::WorkPersonText(core::CurrentWork, 0), 32);
-  std::vector<gui::reports::PrintLayerPage> pages;
+  JobPrint print;
+  print.texts.paint_line = gui::reports::PaintLineText(core::DataFolder);
+  print.texts.colour_code = FieldText(w.HeaderText1, sizeof w.HeaderText1);
+  print.texts.colour_name = FieldText(w.Name, sizeof w.Name);
+  print.texts.person = FieldText(core::WorkPersonText(core::CurrentWork, 0), 32);
   const int layers = tables_.layout->cans;
   for (int layer = 0; layer < layers; ++layer) {
     gui::reports::PrintLayerPage page;
     page.prefix = layers == 1 ? "" : layer == 0 ? "(BASE)" : "(TOP)";
     page.unique_code = FieldText(w.HeaderText2, sizeof w.HeaderText2);
     page.lines = gui::reports::CollectFormulaLines(rows, {20, layers == 1 ? -1 : layer});
-    gui::reports::ScaleToPerMille(page.lines);
-    pages.push_back(std::move(page));
+    print.pages.push_back(std::move(page));
   }
-  gui::reports::PrintJobLabel(texts, pages, core::TouchGeneration, Language(), gui::reports::LabelPaper());
+  return print;
+}
+
+void TouchJobScreen::OnPrintLabel() {
+  JobPrint print = CollectPrint();
+  for (gui::reports::PrintLayerPage& page : print.pages) gui::reports::ScaleToPerMille(page.lines);
+  gui::reports::PrintJobLabel(print.texts, print.pages, core::TouchGeneration, Language(), gui::reports::LabelPaper());
+}
+
+void TouchJobScreen::OnPrintSheet() {
+  JobPrint print = CollectPrint();
+  gui::reports::SheetTexts texts;
+  texts.job = print.texts;
+  texts.coat_type = CoatTypeName(core::WorkTable[core::CurrentWork].CoatType);
+  texts.japanese_face = Language() == 5;
+  std::vector<gui::reports::SheetPage> pages;
+  for (gui::reports::PrintLayerPage& page : print.pages) {
+    gui::reports::SheetPage sheet;
+    sheet.page = std::move(page);
+    sheet.quantity = gui::reports::ScaleToPerMille(sheet.page.lines);
+    pages.push_back(std::move(sheet));
+  }
+  gui::reports::PrintFormulationSheet(texts, pages, core::TouchGeneration, Language(), platform::print::PageSetup{});
+}
+
+void TouchJobScreen::ChangeBasePaint(int y) {
+  if (!core_.MayAct()) return;
+  int row = -1;
+  if (tables_.layout->cans == 2) {
+    row = engine::BasePaintRowAt(y, false);
+  } else {
+    for (std::size_t r = 0; r < tables_.row_cells.size(); ++r)
+      if (y >= tables_.row_cells[r].top && y <= tables_.row_cells[r].bottom) row = static_cast<int>(r);
+  }
+  auto& rows = state_.rows().rows();
+  if (row < 0 || row >= static_cast<int>(rows.size())) return;
+  // A step already weighed or read keeps its base paints.
+  if (const int step = core::CurrentHistoryStep; step >= 0 && step < core::kHistorySteps) {
+    const core::HistoryRecord& h = core::HistoryTable[step];
+    if (h.TrialKind == 2 || WeighState(h, 0) != 0 || WeighState(h, 1) != 0) return;
+  }
+  core::MasterPickerArgs.Kind = 5;
+  gui::touch::HRW_Master picker;
+  if (picker.DoModal() != ui::IDOK) return;
+  engine::TouchRow& r = rows[static_cast<std::size_t>(row)];
+  const engine::TouchRow before = r;
+  r.colorant = core::MasterPickerArgs.PickedNumber;
+  r.category = core::MasterPickerArgs.PickedKind;
+  if (before.colorant == -1) r.actual = r.addition = r.remain = 0;
+  const engine::BasePaintCheck check =
+      engine::CheckBasePaintRow(core::WorkTable[core::CurrentWork].CoatType, rows, row);
+  if (check != engine::BasePaintCheck::kAccepted) {
+    r = before;
+    Message(engine::BasePaintCheckMessage(check, Language()), true);
+    return;
+  }
+  state_.rows().RefreshTotals();
+  RefreshAmountTexts();
+  SendGuidanceStep();
+  Invalidate(false);
 }
 
 const ui::MessageMap* TouchJobScreen::GetMessageMap() const {

@@ -22,6 +22,7 @@
 #include "engine/recipe/touch_steps.h"
 #include "gui/graphs/touch_job_painters.h"
 #include "gui/graphs/touch_step_bar.h"
+#include "gui/reports/touch_print.h"
 #include "gui/touch/touch_page.h"
 #include "gui/touch/touch_work_access.h"
 
@@ -93,6 +94,12 @@ engine::StepAdditions StepAdditionsOf(const core::HistoryRecord& step);
 engine::CorrectionHooks EngineCorrectionHooks();
 engine::AddOnHooks EngineAddOnHooks(engine::JobScreen screen);
 
+// The prints' texts and the pages of the shown rows (one per can, amounts in grams).
+struct JobPrint {
+  gui::reports::JobPrintTexts texts;
+  std::vector<gui::reports::PrintLayerPage> pages;
+};
+
 // What the page asks of the window that hosts it.
 struct JobScreenHost {
   std::function<void(int set, int step)> guidance;  // the band's prompt, repainted at once
@@ -122,6 +129,11 @@ class TouchJobScreen : public gui::touch::TouchPage {
   void OnCalculationButton();
   void ReadTrialColour();
   void OnPrintLabel();
+  void OnPrintSheet();
+  // A tap on the base-paint column: the row's colorant from the base-paint list, kept only
+  // when the can's composition allows it.
+  void ChangeBasePaint(int y);
+  JobPrint CollectPrint() const;
   void OnReset();
   void ToggleFormEdit();
   void StepAmountView(bool forward);

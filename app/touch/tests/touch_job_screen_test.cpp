@@ -16,6 +16,7 @@
 #include "core/data/records/history_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calculation_state.h"
+#include "core/data/state/master_picker.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
@@ -23,6 +24,7 @@
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/optics/synthetic_colorants.h"
 #include "engine/recipe/job_fields.h"
+#include "gui/touch/hrw_master.h"
 #include "platform/dynlib/dynlib.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
@@ -176,6 +178,40 @@ TEST_F(TouchJobScreenTest, ARefusedAppendCorrectionStoresNothingAndRestoresTheMo
   });
 }
 
+TEST_F(TouchJobScreenTest, ABasePaintChangeKeepsTheCansComposition) {
+  Work().CoatType = 0;
+  SetCandidateFormula(0, 2, 3.0, 3, 1.5);
+  core::OutputTable[0].PredictedSpectra[0][0] = 0.4;
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    platform::testkit::ModalAnswers answers;
+    const int row_y = page.Tables().row_cells[1].top + 2;
+    // The colorant of row 0 again: refused, the row keeps its own.
+    answers.AnswerNext(gui::touch::kMasterDialogId, [] {
+      core::MasterPickerArgs.PickedNumber = 2;
+      core::MasterPickerArgs.PickedKind = 0;
+      return platform::ui::IDOK;
+    });
+    const std::size_t before = Shown().size();
+    page.OnLButtonUp(0, {820, row_y});
+    EXPECT_EQ(Shown().size(), before + 1);
+    EXPECT_EQ(page.State().rows().rows()[1].colorant, 3);
+    // Another colorant takes the row; a cancelled list changes nothing.
+    answers.AnswerNext(gui::touch::kMasterDialogId, [] {
+      core::MasterPickerArgs.PickedNumber = 5;
+      core::MasterPickerArgs.PickedKind = 0;
+      return platform::ui::IDOK;
+    });
+    page.OnLButtonUp(0, {820, row_y});
+    EXPECT_EQ(page.State().rows().rows()[1].colorant, 5);
+    answers.AnswerNext(gui::touch::kMasterDialogId, [] { return platform::ui::IDCANCEL; });
+    page.OnLButtonUp(0, {820, row_y});
+    EXPECT_EQ(page.State().rows().rows()[1].colorant, 5);
+    // Changed base paints cannot be calculated before the first batch is weighed and read.
+    page.OnLButtonUp(0, {35, 465});
+    EXPECT_EQ(Shown().back(), "Formulation has been changed.Please weigh and measure the actual color!");
+  });
+}
+
 // A two-coat job on the synthetic colorants: the target made from a known formula, the
 // candidate a little off.
 class TouchJobEngineTest : public TouchJobScreenTest {
@@ -311,7 +347,7 @@ TEST_F(TouchJobEngineTest, ScreenshotsOfBothPages) {
 }
 
 #ifdef QRBMP_LIBRARY
-TEST_F(TouchJobEngineTest, TheLabelOfTheShownFormulaPrintsToPdf) {
+TEST_F(TouchJobEngineTest, TheLabelAndSheetOfTheShownFormulaPrintToPdf) {
   std::strncpy(Work().HeaderText1, "R-123", sizeof Work().HeaderText1);
   std::strncpy(Work().HeaderText2, "A000012345", sizeof Work().HeaderText2);
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
@@ -325,6 +361,13 @@ TEST_F(TouchJobEngineTest, TheLabelOfTheShownFormulaPrintsToPdf) {
     prompts.AnswerPrinter(choice);
     page.OnLButtonUp(0, {475, 519});
     EXPECT_TRUE(std::filesystem::exists(pdf));
+    // The formulation sheet of the same rows.
+    const std::filesystem::path sheet = platform::testkit::ScreenshotDir() / "touch_job_sheet.pdf";
+    std::filesystem::remove(sheet);
+    choice.output_file = sheet.string();
+    prompts.AnswerPrinter(choice);
+    page.OnLButtonUp(0, {339, 519});
+    EXPECT_TRUE(std::filesystem::exists(sheet));
     EXPECT_EQ(prompts.Count(), 0u) << "no message on the way";
   });
 }
