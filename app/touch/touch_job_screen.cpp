@@ -19,6 +19,7 @@
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/touch_state.h"
+#include "core/data/touch_weighing_job.h"
 #include "core/data/work_tables.h"
 #include "database/evaluation/formula_evaluation.h"
 #include "engine/optics/basedata/base_data.h"
@@ -879,8 +880,10 @@ void TouchJobScreen::RunAction(int action, ui::Point pt) {
     case kLeftOver:
     case kTopLeftOver:
       if (db_edit) return;
-      SaveStepFromScreen();
-      gui::NotBuilt("The touch weighing screen", kWeighingDialogId);
+      WeighCan(action == kTopWeighing || action == kTopFinalWeighing || action == kTopLeftOver ? 1 : 0,
+               action == kFinalWeighing || action == kTopFinalWeighing ? WeighStep::kFinal
+               : action == kLeftOver || action == kTopLeftOver         ? WeighStep::kLeftOver
+                                                                       : WeighStep::kBatch);
       return;
     case kHistory:
       gui::NotBuilt("The touch job history screen", kHistoryDialogId);
@@ -1121,8 +1124,10 @@ void TouchJobScreen::StepTrial(int x) {
     engine::CarryForward(p, n);
     StoreStepFormula(n.formula, next);
     next.TrialKind = n.kind;
-    engine::WeightBeforeAdding(next) = n.quantity_before[0];
-    engine::BaseWeightBeforeAdding(next) = n.quantity_before[1];
+    // A weighed left-over is what the correction starts from; else what the step made.
+    const bool two = tables_.layout->cans == 2;
+    if (WeighState(prev, two ? 1 : 0) != 2) engine::WeightBeforeAdding(next) = n.quantity_before[0];
+    if (!two || WeighState(prev, 0) != 2) engine::BaseWeightBeforeAdding(next) = n.quantity_before[1];
     core::AccessHistoryData(core::CurrentWork, to.step, core::kHistoryWrite);
   }
   core::CurrentHistoryStep = to.step;
@@ -1383,6 +1388,133 @@ void TouchJobScreen::ReadTrialColour() {
   if (now != 0) core::AccessHistoryData(job, 0, core::kHistoryWrite);
   LoadStepIntoScreen();
   pending_evaluation_ = 0;
+  SendGuidanceStep();
+  Invalidate(false);
+}
+
+void TouchJobScreen::WeighCan(int can, WeighStep what) {
+  if (!core_.MayAct()) return;
+  const int job = core::CurrentWork;
+  core::WorkRecord& w = core::WorkTable[job];
+  const bool two = tables_.layout->cans == 2;
+  if (can >= tables_.layout->cans) return;
+  int step = core::CurrentHistoryStep;
+  if (step == -1 && core::CurrentOutput == -1) {
+    Message(
+        Text3{"Candidate selection was not completed.", "候補選択が完了していません。", "Chon CAND chua hoan thanh."}
+            .Current(),
+        true);
+    return;
+  }
+  const bool append = w.CorrectionType != 0;
+  if (step >= 0) {
+    const core::HistoryRecord& h = core::HistoryTable[step];
+    const int state = WeighState(h, can);
+    // A can is weighed once per step; its left-over only after it was weighed.
+    if ((what == WeighStep::kBatch && state >= 1 && state != 3) || (what == WeighStep::kFinal && state == 3) ||
+        (what == WeighStep::kLeftOver && (!append || state != 1))) {
+      Message(Text3{"Already Weighed.", "既に計量されています。", "Da co trong luong."}.Current(), true);
+      return;
+    }
+  } else if (what == WeighStep::kLeftOver) {
+    return;
+  }
+  SaveStepFromScreen();
+  // Weighing a candidate makes the first step of it, which says which candidate it holds.
+  if (step == -1) {
+    step = core::CurrentHistoryStep = 0;
+    core::HistoryRecord& h0 = core::HistoryTable[0];
+    const int candidate = std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1);
+    StoreStepFormula(StepFormulaOf(core::OutputTable[candidate]), h0);
+    h0.TrialSpectra = core::OutputTable[candidate].PredictedSpectra;
+    h0.StepValue = candidate;
+    h0.TrialKind = 1;
+    LoadStepIntoScreen();
+  }
+  core::HistoryRecord& h = core::HistoryTable[step];
+  double& quantity = two && can == 0 ? engine::BaseFinalWeight(h) : engine::FinalWeight(h);
+  double& before = two && can == 0 ? engine::BaseWeightBeforeAdding(h) : engine::WeightBeforeAdding(h);
+  const double target = state_.TargetVolume(can);
+  // The can's rows as weighing lines.
+  auto& rows = state_.rows().rows();
+  const engine::CanTotals& totals = state_.rows().totals();
+  std::vector<int> line_rows;
+  std::vector<engine::CanLine> lines;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    if (rows[r].colorant == -1 || rows[r].can != can) continue;
+    engine::CanLine line;
+    line.percent = totals.actual[can] > 0 ? rows[r].actual * 100.0 / totals.actual[can] : 0.0;
+    line.previous_percent = totals.remain[can] > 0 ? rows[r].remain * 100.0 / totals.remain[can] : 0.0;
+    line.addition = rows[r].addition;
+    lines.push_back(line);
+    line_rows.push_back(static_cast<int>(r));
+    if (lines.size() == static_cast<std::size_t>(core::kWeighingPrimaries)) break;
+  }
+  engine::CanWeighing weighing;
+  weighing.target_volume = target;
+  weighing.quantity = quantity;
+  weighing.quantity_before = before;
+  weighing.addition_total = totals.addition[can];
+  weighing.remake = !append;
+  weighing.first_weighing = step == 0 && WeighState(h, can) == 0;
+  weighing.pending = step >= 1 && WeighState(h, can) == 0;
+  weighing.kind = what == WeighStep::kFinal ? engine::WeighKind::kFinal
+                  : !append                 ? engine::WeighKind::kRemakeBatch
+                  : step == 0               ? engine::WeighKind::kFirstBatch
+                                            : engine::WeighKind::kCorrection;
+  if (weighing.kind == engine::WeighKind::kFirstBatch) weighing.quantity = state_.TargetVolume(can);
+  const engine::WeighingPlan plan = engine::PlanCanWeighing(weighing, lines);
+  if (what == WeighStep::kFinal && plan.batch < 0) {
+    Message(Text3{"Current Volume is bigger than Target Volume.",
+                  "現在量が目標量を超えています。正しい値を設定してください。", "Khoi luong hien tai lon hon muc tieu."}
+                .Current(),
+            true);
+    return;
+  }
+  core::TouchWeighingJobRecord& record = core::TouchWeighingJob;
+  core::ClearTouchWeighingJob(record);
+  record.mode = what == WeighStep::kLeftOver                      ? core::kWeighLeftOver
+                : what == WeighStep::kFinal                       ? core::kWeighFinal
+                : weighing.kind == engine::WeighKind::kCorrection ? core::kWeighCorrectionAdditions
+                                                                  : core::kWeighFirstBatch;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const engine::TouchRow& r = rows[static_cast<std::size_t>(line_rows[i])];
+    record.category[i] = r.category;
+    record.colorantIndex[i] = r.colorant;
+    record.layer[i] = can;
+    record.sourceSlot[i] = line_rows[i];
+    record.target[i] = what == WeighStep::kLeftOver ? 0.0 : plan.targets[i];
+    record.actual[i] = record.inCan[i] = plan.in_can[i];
+    record.recipePercent[i] = lines[i].percent;
+  }
+  record.batchTotal = plan.batch;
+  if (gui::NotBuilt("The touch weighing screen", kWeighingDialogId) != ui::IDOK) return;
+
+  if (what == WeighStep::kLeftOver) {
+    // The paint left in the can is what the next correction starts from.
+    WeighState(h, can) = 2;
+    if (step + 1 < core::kHistorySteps) {
+      core::HistoryRecord& next = core::HistoryTable[step + 1];
+      (two && can == 0 ? engine::BaseWeightBeforeAdding(next) : engine::WeightBeforeAdding(next)) = record.batchTotal;
+      core::AccessHistoryData(job, step + 1, core::kHistoryWrite);
+    }
+  } else {
+    for (std::size_t i = 0; i < lines.size(); ++i) lines[i].weighed = record.actual[i];
+    const double result = engine::ApplyCanWeighing(weighing, plan, lines);
+    if (weighing.kind == engine::WeighKind::kCorrection) before = weighing.quantity_before;
+    quantity = result;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      engine::TouchRow& r = rows[static_cast<std::size_t>(line_rows[i])];
+      r.actual = lines[i].percent * result / 100.0;
+      if (weighing.kind == engine::WeighKind::kCorrection) r.addition = lines[i].addition;
+    }
+    state_.rows().RefreshTotals();
+    WeighState(h, can) = what == WeighStep::kFinal ? 3 : 1;
+    SaveStepFromScreen();
+  }
+  core::AccessHistoryData(job, step, core::kHistoryWrite);
+  LoadStepIntoScreen();
+  pending_evaluation_ = HasSpectrum(w.TargetSpectra) ? 0 : -1;
   SendGuidanceStep();
   Invalidate(false);
 }

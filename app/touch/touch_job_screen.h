@@ -130,6 +130,10 @@ class TouchJobScreen : public gui::touch::TouchPage {
   void ReadTrialColour();
   void OnPrintLabel();
   void OnPrintSheet();
+  // The weighing steps of a can (0 the only or the base can, 1 the top can): the job handed to
+  // the weighing screen, and what it weighed into the step.
+  enum class WeighStep { kBatch, kFinal, kLeftOver };
+  void WeighCan(int can, WeighStep what);
   // A tap on the base-paint column: the row's colorant from the base-paint list, kept only
   // when the can's composition allows it.
   void ChangeBasePaint(int y);

@@ -19,6 +19,7 @@
 #include "core/data/state/master_picker.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/touch_state.h"
+#include "core/data/touch_weighing_job.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/basedata/base_data.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
@@ -209,6 +210,40 @@ TEST_F(TouchJobScreenTest, ABasePaintChangeKeepsTheCansComposition) {
     // Changed base paints cannot be calculated before the first batch is weighed and read.
     page.OnLButtonUp(0, {35, 465});
     EXPECT_EQ(Shown().back(), "Formulation has been changed.Please weigh and measure the actual color!");
+  });
+}
+
+TEST_F(TouchJobScreenTest, WeighingACandidateMakesTheFirstStepOfWhatTheScaleSaid) {
+  Work().CoatType = 0;
+  SetCandidateFormula(0, 2, 60.0, 3, 40.0);
+  core::OutputTable[0].PredictedSpectra[0][0] = 0.4;
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    platform::testkit::ModalAnswers answers;
+    std::vector<double> targets;
+    answers.AnswerNext(362, [&] {
+      core::TouchWeighingJobRecord& job = core::TouchWeighingJob;
+      EXPECT_EQ(job.mode, core::kWeighFirstBatch);
+      EXPECT_EQ(core::WeighingPrimaryCount(job), 2);
+      targets = {job.target[0], job.target[1]};
+      job.actual[0] = 600.0, job.actual[1] = 410.0;
+      return platform::ui::IDOK;
+    });
+    page.OnLButtonUp(0, {166, 465});  // WEIGHING
+    EXPECT_EQ(targets, (std::vector<double>{600.0, 400.0}));
+    ASSERT_EQ(core::CurrentHistoryStep, 0);
+    core::HistoryRecord& h = core::HistoryTable[0];
+    EXPECT_EQ(h.StepValue, 0) << "the step names its candidate";
+    EXPECT_EQ(h.SideInt16[1], 1) << "weighed";
+    EXPECT_DOUBLE_EQ(engine::FinalWeight(h), 1010.0);
+    EXPECT_NEAR(h.Formula.Amounts[0], 600.0 / 1010.0 * 100.0, 1e-9);
+    // Weighed once: a second press is refused and nothing is handed to the scale.
+    page.OnLButtonUp(0, {166, 465});
+    EXPECT_EQ(Shown().back(), "Already Weighed.");
+    // A cancelled weighing screen leaves the step as it was.
+    core::HistoryTable[0].SideInt16[1] = 0;
+    answers.AnswerNext(362, [] { return platform::ui::IDCANCEL; });
+    page.OnLButtonUp(0, {166, 465});
+    EXPECT_DOUBLE_EQ(engine::FinalWeight(core::HistoryTable[0]), 1010.0);
   });
 }
 
