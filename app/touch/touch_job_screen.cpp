@@ -1084,7 +1084,8 @@ void TouchJobScreen::StepTrial(int x) {
     const core::HistoryRecord& h = core::HistoryTable[from];
     from_step.kind = h.TrialKind;
     from_step.weigh_state[0] = WeighState(h, 0);
-    from_step.weigh_state[1] = WeighState(h, 1);
+    // One can has no top can to wait for.
+    from_step.weigh_state[1] = tables_.layout->cans == 2 ? WeighState(h, 1) : WeighState(h, 0);
   }
   const int step_candidate = from >= 0 ? core::HistoryTable[0].StepValue : -1;
   switch (engine::CheckStepMove(from, to.step, w.CorrectionType != 0, from >= 0 ? &from_step : nullptr, step_candidate,

@@ -247,6 +247,37 @@ TEST_F(TouchJobScreenTest, WeighingACandidateMakesTheFirstStepOfWhatTheScaleSaid
   });
 }
 
+TEST_F(TouchJobScreenTest, AWeighedLeftOverStartsTheNextCorrection) {
+  Work().CoatType = 0;
+  Work().CorrectionType = 1;
+  SetCandidateFormula(0, 2, 60.0, 3, 40.0);
+  core::HistoryRecord& h0 = core::HistoryTable[0];
+  h0.Formula = core::OutputTable[0].Formula;
+  h0.TrialKind = 2;
+  h0.StepValue = 0;
+  h0.SideInt16[1] = 1;
+  engine::FinalWeight(h0) = 500;
+  core::CurrentHistoryStep = 0;
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    // Nothing moves on to the next correction before the left-over is weighed.
+    page.OnLButtonUp(0, {290, 440});
+    EXPECT_EQ(core::CurrentHistoryStep, 0);
+    platform::testkit::ModalAnswers answers;
+    answers.AnswerNext(362, [] {
+      EXPECT_EQ(core::TouchWeighingJob.mode, core::kWeighLeftOver);
+      core::TouchWeighingJob.batchTotal = 350.0;  // what the screen read back as left over
+      return platform::ui::IDOK;
+    });
+    page.OnLButtonUp(0, {610, 519});  // LEFT OVER
+    EXPECT_EQ(h0.SideInt16[1], 2);
+    page.OnLButtonUp(0, {290, 440});  // the step track's right end
+    ASSERT_EQ(core::CurrentHistoryStep, 1);
+    EXPECT_DOUBLE_EQ(engine::WeightBeforeAdding(core::HistoryTable[1]), 350.0);
+    EXPECT_EQ(core::HistoryTable[1].Formula.Ids[0], 2) << "the correction starts from the step before";
+    EXPECT_EQ(page.State().view(), engine::AmountView::kAddition);
+  });
+}
+
 // A two-coat job on the synthetic colorants: the target made from a known formula, the
 // candidate a little off.
 class TouchJobEngineTest : public TouchJobScreenTest {
