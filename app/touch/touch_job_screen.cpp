@@ -11,6 +11,7 @@
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/records/history_files.h"
+#include "core/data/records/output_files.h"
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calc_progress.h"
@@ -519,7 +520,7 @@ void TouchJobScreen::Message(std::string_view text, bool error) const {
 
 void TouchJobScreen::OnShowWindow(bool show, unsigned) {
   if (!show) {
-    if (shown_) SaveStepFromScreen();
+    if (shown_) ConfirmSaveOnHide();
     shown_ = false;
     return;
   }
@@ -556,6 +557,39 @@ void TouchJobScreen::OnShowWindow(bool show, unsigned) {
   shown_ = true;
   SendGuidanceStep();
   Invalidate(false);
+}
+
+int TouchJobScreen::ConfirmDiscardChanges() {
+  if (!shown_ || !HasUnsavedEdits()) return 0;
+  if (gui::touch::TouchMessage(Text3{"Can not save the changes!Are you sure move to other window?",
+                                     "変更は保存できませんが、よろしいでしょうか？", "Huy thay doi?"}
+                                   .Current(),
+                               platform::prompt::MB_YESNO | platform::prompt::MB_ICONQUESTION |
+                                   platform::prompt::MB_DEFBUTTON2) != platform::prompt::IDYES)
+    return 1;
+  LoadStepIntoScreen();
+  return 0;
+}
+
+void TouchJobScreen::ConfirmSaveOnHide() {
+  const std::vector<engine::TouchRow> edited = state_.rows().rows();
+  LoadStepIntoScreen();
+  if (!engine::RowsDiffer(edited, state_.rows().rows()) || !core_.MayAct()) return;
+  // The question exists in the edition's three languages only; elsewhere the edits go.
+  const int language = core::CurrentLanguage;
+  if (language != 0 && language != 5 && language != 12) return;
+  if (gui::touch::TouchMessage(Text3{"Please confirm change of the amount of components?",
+                                     "変更された配合値を保存しますか？", "Luu su thay doi cua so tien?"}
+                                   .For(language),
+                               platform::prompt::MB_YESNO | platform::prompt::MB_ICONQUESTION |
+                                   platform::prompt::MB_DEFBUTTON2) != platform::prompt::IDYES)
+    return;
+  state_.rows().rows() = edited;
+  state_.rows().RefreshTotals();
+  SaveStepFromScreen();
+  core::AccessOutputData(core::CurrentWork, core::kOutputWriteAll, 0);
+  for (int t = 0; t < core::kHistorySteps; ++t) core::AccessHistoryData(core::CurrentWork, t, core::kHistoryWrite);
+  rows_at_load_ = edited;
 }
 
 void TouchJobScreen::LoadStepIntoScreen() {
@@ -1091,13 +1125,16 @@ void TouchJobScreen::StepTrial(int x) {
   switch (engine::CheckStepMove(from, to.step, w.CorrectionType != 0, from >= 0 ? &from_step : nullptr, step_candidate,
                                 core::CurrentOutput)) {
     case engine::StepMoveCheck::kRefused:
+      Message(
+          Text3{"Can not perform this operation.", "その操作は出来ません", "Can not perform this operation."}.Current(),
+          true);
       return;
     case engine::StepMoveCheck::kAskCandidateChange:
-      if (gui::touch::TouchMessage(
-              Text3{"Do you want to change the candidate?", "候補を変更しますか？", "Ban co muon thay doi ung vien?"}
-                  .Current(),
-              platform::prompt::MB_YESNO | platform::prompt::MB_ICONQUESTION | platform::prompt::MB_DEFBUTTON2) !=
-          platform::prompt::IDYES)
+      if (gui::touch::TouchMessage(Text3{"Are you sure (Do you agree change candidate No.) ?",
+                                         "検索候補が変更になります。よろしいですか？", "Thay doi CAND co duoc khong?"}
+                                       .Current(),
+                                   platform::prompt::MB_YESNO | platform::prompt::MB_ICONQUESTION |
+                                       platform::prompt::MB_DEFBUTTON2) != platform::prompt::IDYES)
         return;
       break;
     case engine::StepMoveCheck::kAllowed:

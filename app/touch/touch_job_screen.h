@@ -124,6 +124,12 @@ class TouchJobScreen : public gui::touch::TouchPage {
   void OnKillFocusTarget();
   void OnKillFocusTopTarget();
 
+  // Before the menu leaves the page: 1 to stay (base paints changed that cannot be kept, and
+  // the user keeps them), 0 to go (the rows are reloaded when the user drops them).
+  int ConfirmDiscardChanges();
+  // When the page is hidden: edited rows are stored when the user says so, else dropped.
+  void ConfirmSaveOnHide();
+
   // The actions of the release table.
   void RunAction(int action, platform::ui::Point pt);
   void OnCalculationButton();

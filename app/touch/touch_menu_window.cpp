@@ -272,6 +272,9 @@ void COrbanthDlgZQ::OnLButtonUp(unsigned, ui::Point pt) {
   if (region == core::CurrentScreen) return;
   if (region == gui::touch::kManualRegion) return;  // the manual viewer is not part of this system
   if (core::CurrentScreen == 2) page2_.OnKillFocusPersonInCharge();
+  if (core::CurrentScreen == 3 &&
+      (page3b_.IsWindowVisible() ? static_cast<TouchJobScreen&>(page3b_) : page3_).ConfirmDiscardChanges() == 1)
+    return;
   if (region < 1 || region > 7) return;
   const int w = core::CurrentWork;
   gui::touch::TabGuardFacts facts;

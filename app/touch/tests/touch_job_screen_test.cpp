@@ -278,6 +278,44 @@ TEST_F(TouchJobScreenTest, AWeighedLeftOverStartsTheNextCorrection) {
   });
 }
 
+TEST_F(TouchJobScreenTest, LeavingThePageAsksForEditsThatCannotBeKeptAndHidingItKeepsTheAmounts) {
+  Work().CoatType = 0;
+  SetCandidateFormula(0, 2, 60.0, 3, 40.0);
+  core::OutputTable[0].PredictedSpectra[0][0] = 0.4;
+  WithJobPage([&](COrbanthDlgZQ& window, TouchJobScreen& page, platform::testkit::Driver& d) {
+    // An amount typed into row 0: hiding the page asks, Yes stores it into the candidate.
+    page.SetDlgItemText(page.Tables().first_row_edit, "650.0");
+    page.OnKillFocusRow(page.Tables().first_row_edit);
+    ASSERT_DOUBLE_EQ(page.State().rows().rows()[0].actual, 650.0);
+    prompter_->QueueAnswer(platform::prompt::IDYES);
+    d.LeftClickAt({280, 80});  // the SEARCH tab
+    EXPECT_EQ(core::CurrentScreen, 2);
+    EXPECT_EQ(Shown().back(), "Please confirm change of the amount of components?");
+    EXPECT_NEAR(core::OutputTable[0].Formula.Amounts[0], 650.0 / 1050.0 * 100.0, 1e-9);  // of the can's total
+
+    // A base paint changed on the candidate: the menu asks before it leaves, No stays.
+    window.ShowScreen(3, 0);
+    d.Pump();
+    platform::testkit::ModalAnswers answers;
+    answers.AnswerNext(gui::touch::kMasterDialogId, [] {
+      core::MasterPickerArgs.PickedNumber = 7;
+      core::MasterPickerArgs.PickedKind = 0;
+      return platform::ui::IDOK;
+    });
+    page.OnLButtonUp(0, {820, page.Tables().row_cells[1].top + 2});
+    ASSERT_EQ(page.State().rows().rows()[1].colorant, 7);
+    prompter_->QueueAnswer(platform::prompt::IDNO);
+    d.LeftClickAt({280, 80});
+    EXPECT_EQ(core::CurrentScreen, 3);
+    EXPECT_EQ(Shown().back(), "Can not save the changes!Are you sure move to other window?");
+    // Yes drops the change and goes.
+    prompter_->QueueAnswer(platform::prompt::IDYES);
+    d.LeftClickAt({280, 80});
+    EXPECT_EQ(core::CurrentScreen, 2);
+    EXPECT_EQ(core::OutputTable[0].Formula.Ids[1], 3) << "the candidate keeps its base paints";
+  });
+}
+
 // A two-coat job on the synthetic colorants: the target made from a known formula, the
 // candidate a little off.
 class TouchJobEngineTest : public TouchJobScreenTest {
