@@ -40,6 +40,7 @@
 #include "gui/common/not_built.h"
 #include "gui/reports/touch_print.h"
 #include "gui/touch/hrw_master.h"
+#include "platform/fs/fs.h"
 #include "platform/print/print_job.h"
 #include "platform/text/text.h"
 
@@ -483,6 +484,8 @@ TouchJobScreen::TouchJobScreen(const JobScreenTables& tables, MainWindowCore& co
 bool TouchJobScreen::OnInitDialog() {
   TouchPage::OnInitDialog();
   LoadScreen(tables_.screen);
+  // Without the installation's picture the page draws its button faces itself.
+  face_buttons_ = !platform::fs::FileExists(gui::touch::TouchPicturePath(gui::touch::ScreenBitmapName(tables_.screen)));
   graph_back_ = gui::touch::LoadTouchPicture("image_140.bmp");
   knob_ = gui::touch::LoadTouchPicture("HRW_scrollH.bmp");
   state_.SetFormEdit(true);
@@ -746,8 +749,11 @@ void TouchJobScreen::DrawProgress(int kind, int first, int second) {
 
 void TouchJobScreen::DrawFace(gfx::Canvas& dc) const {
   // The installation's picture carries the button faces; without it they are drawn here.
-  dc.FillSolidRect(gfx::Rect{0, 0, gui::touch::kScreenWidth, gui::touch::kScreenHeight - gui::touch::kPageTop},
-                   gfx::RGB(48, 50, 56));
+  if (ScreenImage().IsNull())
+    dc.FillSolidRect(gfx::Rect{0, 0, gui::touch::kScreenWidth, gui::touch::kScreenHeight - gui::touch::kPageTop},
+                     gfx::RGB(48, 50, 56));
+  else
+    DrawScreen(dc);
   // The step bar writes the captions; the face gives them their buttons.
   for (const FaceCaption& c : tables_.captions) {
     for (const gui::ClickArea& a : tables_.hits) {
@@ -830,7 +836,7 @@ void TouchJobScreen::DrawThickness(gfx::Canvas& dc) const {
 void TouchJobScreen::OnPaint() {
   { ui::PaintDC begin(*this); }
   auto dc = Canvas();
-  if (ScreenImage().IsNull()) DrawFace(*dc);
+  if (face_buttons_) DrawFace(*dc);
   const int step = core::CurrentHistoryStep;
   if (pending_evaluation_ != -1) {
     DrawProgress(2, 0, 0);
@@ -849,7 +855,7 @@ void TouchJobScreen::OnPaint() {
       else
         h.TrialSpectra = predicted_;
     }
-    if (ScreenImage().IsNull()) DrawFace(*dc);
+    if (face_buttons_) DrawFace(*dc);
   }
   const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
   gui::graphs::StepBarState bar;
@@ -869,7 +875,8 @@ void TouchJobScreen::OnPaint() {
   header.candidate = core::CurrentOutput >= 0;
   header.job_mode = bar.db_edit ? 2 : 1;
   header.toner_offered = toner_offered_;
-  gui::graphs::PaintStepBar(*dc, *tables_.step_bar, bar, header, Language(), &ScreenImage());
+  // Over a drawn face the step bar keeps the background it finds.
+  gui::graphs::PaintStepBar(*dc, *tables_.step_bar, bar, header, Language(), face_buttons_ ? nullptr : &ScreenImage());
   DrawFormulationPanel(*dc);
   DrawThickness(*dc);
   gui::graphs::PaintDifferenceCharts(

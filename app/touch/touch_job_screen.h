@@ -192,7 +192,7 @@ class TouchJobScreen : public gui::touch::TouchPage {
   std::uintptr_t repeat_timer_ = 0;
   int repeat_x_ = 0;
   int first_visible_ = 0;
-  bool shown_ = false, toner_offered_ = false;
+  bool shown_ = false, toner_offered_ = false, face_buttons_ = false;
 };
 
 }  // namespace app::touch
