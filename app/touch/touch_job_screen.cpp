@@ -1370,6 +1370,14 @@ void TouchJobScreen::ReadTrialColour() {
   const int job = core::CurrentWork;
   const core::WorkRecord& w = core::WorkTable[job];
   const int step = core::CurrentHistoryStep;
+  // Without a step there must be a candidate to read the trial of, as for a weighing.
+  if (step == -1 && core::CurrentOutput == -1) {
+    Message(
+        Text3{"Candidate selection was not completed.", "候補選択が完了していません。", "Chon CAND chua hoan thanh."}
+            .Current(),
+        true);
+    return;
+  }
   if (step >= 1 && core::HistoryTable[step].TrialKind == 0) {
     Message(Text3{"Not used.", "現在のステップは未使用です。", "Khong su dung."}.Current(), true);
     return;

@@ -147,6 +147,15 @@ TEST_F(TouchJobScreenTest, TheCalculationReleaseAreaIsInclusiveAndRefusalsChange
     core::WorkDbMode[kJob] = 0;
     EXPECT_EQ(Shown().size(), before);
 
+    // Neither a step nor a candidate: a reading or a weighing has nothing to work on.
+    core::CurrentOutput = -1;
+    page.OnLButtonUp(0, {35, 520});
+    EXPECT_EQ(Shown().back(), "Candidate selection was not completed.");
+    page.OnLButtonUp(0, {166, 465});
+    EXPECT_EQ(Shown().back(), "Candidate selection was not completed.");
+    EXPECT_EQ(core::CurrentHistoryStep, -1);
+    core::CurrentOutput = 0;
+
     // A weighed trial of a remake job is refused and stays as it was.
     core::CurrentHistoryStep = 0;
     core::HistoryTable[0].TrialKind = 1;
