@@ -13,6 +13,7 @@
 
 #include "app/mainwindow/tests/calc_test_support.h"
 #include "app/touch/touch_menu_window.h"
+#include "calc/tests/formulation_fixture.h"
 #include "core/data/records/history_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calculation_state.h"
@@ -24,6 +25,7 @@
 #include "engine/optics/basedata/base_data.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/optics/synthetic_colorants.h"
+#include "engine/optics/tests/base_data_fixture.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/touch/hrw_master.h"
 #include "platform/dynlib/dynlib.h"
@@ -48,6 +50,12 @@ class TouchJobScreenTest : public app::testing::CalcFolderTest {
   void TearDown() override {
     core::StartupLoaded = 0;
     core::CurrentScreen = core::PreviousScreen = 0;
+    // The window read its settings and a show may compute base data: the program's other
+    // tests get the shared colorant set and its base data back.
+    engine::testing::ClearPrimaryAndConstants();
+    calc::testing::ResetFormulationConditions();
+    engine::synthetic::WritePrimaryData(engine::synthetic::MakeColorantSet(calc::testing::kSetSize));
+    engine::CalculateBaseData();
     CalcFolderTest::TearDown();
   }
   core::WorkRecord& Work() { return core::WorkTable[kJob]; }
