@@ -91,6 +91,10 @@ COrbanthDlgZQ::COrbanthDlgZQ(ui::Window parent)
       core_(hooks_, TouchSetup()),
       page1_(*this, {}),
       page2_(core_, hooks_, *this, {}),
+      page3_(core_, *this, {[this](int set, int step) { SetGuidanceStep(set, step), PaintGuidanceBand(set, step); }},
+             {}),
+      page3b_(core_, *this, {[this](int set, int step) { SetGuidanceStep(set, step), PaintGuidanceBand(set, step); }},
+              {}),
       page4_(ui::Window{}),
       page5_(core_, *this, {}),
       page6_(ui::Window{}),
@@ -139,14 +143,14 @@ bool COrbanthDlgZQ::OnInitDialog() {
   {
     page1_.Create(*this);
     page2_.Create(*this);
+    page3_.Create(*this);
+    page3b_.Create(*this);
     page4_.Create(*this);
     page5_.Create(*this);
     page6_.Create(*this);
     page7_.Create(*this);
     // Every page starts hidden, below the band.
-    for (ui::Dialog* page :
-         {static_cast<ui::Dialog*>(&page1_), static_cast<ui::Dialog*>(&page2_), static_cast<ui::Dialog*>(&page4_),
-          static_cast<ui::Dialog*>(&page5_), static_cast<ui::Dialog*>(&page6_), static_cast<ui::Dialog*>(&page7_)}) {
+    for (ui::Dialog* page : AllPages()) {
       page->MoveWindow(0, gui::touch::kPageTop, gui::touch::kScreenWidth,
                        gui::touch::kScreenHeight - gui::touch::kPageTop);
     }
@@ -255,8 +259,8 @@ void COrbanthDlgZQ::ShowScreen(int screen, int mode) {
     gui::NotBuilt(kScreenNames[s]);
     return;
   }
-  for (int other = 1; other <= 7; ++other)
-    if (ui::Dialog* shown = Page(other); shown != nullptr && shown != page) shown->ShowWindow(ui::SW_HIDE);
+  for (ui::Dialog* other : AllPages())
+    if (other != page && other->IsWindowVisible()) other->ShowWindow(ui::SW_HIDE);
   page->ShowWindow(ui::SW_SHOW);
   core::CurrentScreen = s;
   guidance_set_ = 0;
@@ -265,12 +269,21 @@ void COrbanthDlgZQ::ShowScreen(int screen, int mode) {
   SetWindowText(kWindowTitle);
 }
 
+std::array<ui::Dialog*, 8> COrbanthDlgZQ::AllPages() {
+  return {&page1_, &page2_, &page3_, &page3b_, &page4_, &page5_, &page6_, &page7_};
+}
+
 ui::Dialog* COrbanthDlgZQ::Page(int screen) {
   switch (screen) {
     case 1:
       return &page1_;
     case 2:
       return &page2_;
+    case 3: {
+      const int out = std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1);
+      if (UsesWorkScreen(core::WorkTable[core::CurrentWork].CoatType, core::OutputTable[out].Slots)) return &page3b_;
+      return &page3_;
+    }
     case 4:
       return &page4_;
     case 5:
@@ -290,6 +303,9 @@ void COrbanthDlgZQ::OnLButtonUp(unsigned, ui::Point pt) {
   if (region == gui::touch::kManualRegion) return;  // the manual viewer is not part of this system
   if (core::CurrentScreen == 2) page2_.OnKillFocusPersonInCharge();
   if (core::CurrentScreen == 5) page5_.OnKillFocusEntry();
+  if (core::CurrentScreen == 3 &&
+      (page3b_.IsWindowVisible() ? static_cast<TouchJobScreen&>(page3b_) : page3_).ConfirmDiscardChanges() == 1)
+    return;
   if (region < 1 || region > 7) return;
   const int w = core::CurrentWork;
   gui::touch::TabGuardFacts facts;

@@ -16,10 +16,11 @@
 
 #include "app/mainwindow/main_window_core.h"
 #include "app/touch/hrw_dialog02.h"
+#include "app/touch/hrw_dialog03.h"
 #include "app/touch/hrw_dialog04.h"
+#include "app/touch/hrw_dialog05.h"
 #include "app/touch/hrw_dialog06.h"
 #include "app/touch/hrw_dialog07.h"
-#include "app/touch/hrw_dialog05.h"
 #include "app/touch/touch_calc_hooks.h"
 #include "gui/touch/hrw_dialog01.h"
 #include "gui/touch/touch_work_access.h"
@@ -60,6 +61,8 @@ class COrbanthDlgZQ : public platform::ui::Dialog, public gui::touch::TouchWorkA
   MainWindowCore& Core() { return core_; }
   gui::touch::HRWDialog01& Screen1() { return page1_; }
   HRWDialog02& Screen2() { return page2_; }
+  HRWDialog03& Screen3() { return page3_; }
+  HRWDialog03B& Screen3B() { return page3b_; }
   HRWDialog04& Screen4() { return page4_; }
   HRWDialog06& Screen6() { return page6_; }
   HRWDialog07& Screen7() { return page7_; }
@@ -72,12 +75,16 @@ class COrbanthDlgZQ : public platform::ui::Dialog, public gui::touch::TouchWorkA
   MainWindowCore core_;
   gui::touch::HRWDialog01 page1_;
   HRWDialog02 page2_;
+  HRWDialog03 page3_;
+  HRWDialog03B page3b_;
   HRWDialog04 page4_;
   HRWDialog05 page5_;
   HRWDialog06 page6_;
   HRWDialog07 page7_;
-  // The page of a screen, nullptr for a screen this window has no page for.
+  // The page of a screen, nullptr for a screen this window has no page for; screen 3 is the
+  // job page of the work's cans.
   platform::ui::Dialog* Page(int screen);
+  std::array<platform::ui::Dialog*, 8> AllPages();
 };
 
 void RunTouchWindow();
