@@ -8,6 +8,7 @@
 #include "app/mainwindow/navigation_buttons.h"
 #include "app/mainwindow/tools/corrected_trial.h"
 #include "app/mainwindow/tools/measure_take.h"
+#include "app/mainwindow/tools/re_input_flow.h"
 #include "app/mainwindow/work_context.h"
 #include "app/rd/rd_navigation.h"
 #include "app/standard/measure_buttons.h"
@@ -22,9 +23,11 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/master_picker.h"
+#include "core/data/state/reinput_exchange.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/work_tables.h"
 #include "database/exchange/formula_exchange.h"
+#include "database/store/trial_fields.h"
 #include "engine/recipe/formula_cost.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/candidates/eight_language_dialog.h"
@@ -35,6 +38,7 @@
 #include "gui/panels/history_charts.h"
 #include "gui/pickers/master_pickers.h"
 #include "gui/readings/compact_measure_rd.h"
+#include "gui/reinput/reinput_dialog.h"
 #include "gui/simulation/thickness/cost_dialog.h"
 #include "gui/splash/splash_dialogs.h"
 #include "platform/fs/fs.h"
@@ -909,7 +913,42 @@ void COrbanthDlgRD::OnManualSimulation() {
   Invalidate();
 }
 
-void COrbanthDlgRD::OnReinput() { gui::NotBuilt(core::EditionCode == 13 ? "CReinput3" : "CReinput7"); }
+namespace {
+
+// The edition's Re-Input dialogs by coat type: the two-coat and solid one is built.
+int RdGroupedReinput(int coat_type) {
+  if (coat_type >= 0 && coat_type <= 3) return gui::reinput::RunEditionReinput();
+  if (coat_type == 4 || coat_type == 5) return gui::NotBuilt("The eight-language Re-Input of three-coat formulas");
+  if (coat_type == 6 || coat_type == 7) return gui::NotBuilt("The eight-language Re-Input of candy formulas");
+  return ui::IDCANCEL;
+}
+int RdSlotReinput() { return gui::NotBuilt("The eight-language Re-Input of multi-layer formulas"); }
+
+}  // namespace
+
+void COrbanthDlgRD::OnReinput() {
+  if (!gate_.MayAct()) return;
+  const int work = Work();
+  const int t = core::CurrentHistoryStep;
+  if (t >= core::kHistorySteps || (t < 0 && (core::CurrentOutput < 0 || core::CurrentOutput >= core::kOutputCount)))
+    return;  // nothing is shown
+  core::ClearReinputExchange();
+  core::ClearReinputSlotExchange();
+  core::ReinputExchange.mark = t;
+  core::ReinputExchange.candidate = core::CurrentOutput;
+  static constexpr ReinputDialogs kDialogs{RdGroupedReinput, RdSlotReinput};
+  const ReinputOutcome out = ReInputShown(work, kDialogs);
+  RedrawAllPanels();
+  if (!out.ok) return;
+  // The colour-material totals of the new formula, to two decimals as the field shows them.
+  core::WorkRecord& w = core::WorkTable[work];
+  double sums[2];
+  ShownColourTotals(w.CoatType, sums);
+  database::WorkLayerTotal1(w) = platform::text::LeadingDouble(Format("%6.2f", sums[0]));
+  database::WorkLayerTotal2(w) = platform::text::LeadingDouble(Format("%6.2f", sums[1]));
+  core::AccessTargetData(work, core::kTargetWrite);
+  ShowWork();
+}
 
 void COrbanthDlgRD::OnSetMode() {
   int answer = ui::IDCANCEL;

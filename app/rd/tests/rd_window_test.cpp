@@ -14,9 +14,12 @@
 #include "core/data/edition.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/measurement_exchange.h"
+#include "core/data/state/reinput_exchange.h"
 #include "core/data/state/weighing_job.h"
 #include "core/data/tables/colorant_tables.h"
+#include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
+#include "gui/reinput/reinput_dialog.h"
 
 namespace app {
 namespace {
@@ -373,6 +376,33 @@ TEST_F(RdWindowTest, MeasuringTheShownCandidateMakesAMeasuredFirstBatch) {
   EXPECT_EQ(core::HistoryTable[0].TrialKind, 2);
   EXPECT_EQ(core::HistoryTable[0].Formula.Ids[0], 6);
   EXPECT_EQ(StepSourceCandidate(core::HistoryTable[0]), 0);
+}
+
+// REINPUT hands the shown candidate of a two-coat work to the edition's Re-Input; OK writes
+// the formula back and the colour-material total follows it.
+TEST_F(RdWindowTest, ReinputOfTheShownCandidateWritesItBackAndTotalsIt) {
+  core::WorkRecord& w = core::WorkTable[0];
+  w.CoatType = 0;
+  w.CorrectionType = 0;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  core::OutputRecord& c = core::OutputTable[0];
+  Empty(c.Formula);
+  c.Formula.Ids[0] = 6, c.Formula.Amounts[0] = 40.0;
+  c.Formula.Ids[1] = 2, c.Formula.Amounts[1] = 20.004;
+  ASSERT_EQ(core::AccessOutputData(0, core::kOutputWriteAll, 0), 0);
+  testkit::ModalAnswers answers;
+  answers.AnswerNext(gui::reinput::kEditionReinputDialogId, [] {
+    EXPECT_DOUBLE_EQ(core::ReinputExchange.amounts[0], 40.0);
+    core::ReinputExchange.amounts[0] = 30.0;
+    return platform::ui::IDOK;
+  });
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD&) {
+    ASSERT_EQ(core::CurrentHistoryStep, -1);
+    d.LeftClickAt({700, 680});  // region 15, REINPUT
+  });
+  EXPECT_EQ(answers.Answered().size(), 1u);
+  EXPECT_DOUBLE_EQ(core::OutputTable[0].Formula.Amounts[0], 30.0);
+  EXPECT_DOUBLE_EQ(database::WorkLayerTotal1(core::WorkTable[0]), 50.0);
 }
 
 TEST_F(RdWindowTest, ScreenshotsInTwoLanguages) {

@@ -1,0 +1,29 @@
+#pragma once
+// The main windows' "Re-Input": the shown trial (or candidate, before any trial) through the
+// Re-Input dialog of its coat type, written back and saved. The windows differ only in the
+// dialogs they open and in how they show the totals afterwards.
+
+#include "core/data/formula_types.h"
+
+namespace app {
+
+struct ReinputDialogs {
+  int (*grouped)(int coat_type);  // IDCANCEL for a coat type without a dialog
+  int (*slots)();
+};
+
+struct ReinputOutcome {
+  bool ok = false;         // the dialog ended with OK and the formula was written back
+  bool reentered = false;  // entered anew: a trial lost its data and the shown step moved back
+};
+
+// Expects the exchange records cleared and their marks set to the shown step and candidate.
+ReinputOutcome ReInputShown(int work, const ReinputDialogs& dialogs);
+
+// The base and top colorant sums of the shown formula by the coat type's layers.
+void ShownColourTotals(int coat_type, double sums[2]);
+
+// The same sums of a given formula.
+void ReinputLayerSums(int coat, const core::GroupedFormula& f, const core::SlotFormula& s, double sums[2]);
+
+}  // namespace app
