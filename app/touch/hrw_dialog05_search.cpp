@@ -16,6 +16,7 @@
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/database_set.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "database/hit_ranking.h"
 #include "database/hit_texts.h"
@@ -88,25 +89,6 @@ void SetSearchColorantStates(int work) {
       if (c < 3 && core::ColorantCost[c][id] == 0.0f) continue;
       states[c][id] = states[c + 4][id] = 1;
     }
-}
-
-int CoatTypeOfStepCode(int code) {
-  switch (code) {
-    case 0:
-      return 0;
-    case 1:
-      return 3;
-    case 2:
-      return 4;
-    case 3:
-      return 6;
-    case 104:
-      return 108;
-    case 105:
-      return 109;
-    default:
-      return -1;
-  }
 }
 
 void SetHeaderPattern(int k, std::string_view text) {
@@ -233,7 +215,7 @@ void HRWDialog05::SearchRecords() {
     // the work's files keep the same candidates.
     if (code_read == -2) break;
     core::OutputRecord& out = core::OutputTable[loaded];
-    database::OutputCoatType(out) = static_cast<std::int16_t>(CoatTypeOfStepCode(code_read));
+    database::OutputCoatType(out) = static_cast<std::int16_t>(core::StepCoatType(code_read, -1));
     database::UnpackHeader3Record(core::DBHeader3RecordBuffer, items);
     CopyToField(FromField(items.item16[2]), PersonField(out, 0));
     CopyToField(FromField(items.item16[3]), PersonField(out, 1));

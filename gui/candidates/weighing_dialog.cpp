@@ -10,6 +10,7 @@
 #include "core/data/state/candidate_words.h"
 #include "core/data/state/database_set.h"
 #include "core/data/state/dialog_words.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "database/store/control_state.h"
@@ -134,24 +135,7 @@ void Block(std::vector<WeighingLine>& out, const std::vector<Item>& items, doubl
 
 }  // namespace
 
-int CoatTypeOfStepCode(int code, int fallback) {
-  switch (code) {
-    case 0:
-      return 0;
-    case 1:
-      return 3;
-    case 2:
-      return 4;
-    case 3:
-      return 6;
-    case 104:
-      return 108;
-    case 105:
-      return 109;
-    default:
-      return fallback;
-  }
-}
+int CoatTypeOfStepCode(int code, int fallback) { return core::StepCoatType(code, fallback); }
 
 void CycleAmountView() {
   std::int32_t& m = core::AmountDisplayMode;

@@ -143,6 +143,22 @@ constexpr int CoatTypeFromCoatCode(int coat_code) {
   return row.form == CoatForm::kNone ? coat_code : row.coat_type;
 }
 
+// The coat type of the six codes a database step is stored with (0 to 3, 104, 105);
+// `fallback` for any other code.
+constexpr int StepCoatType(int coat_code, int fallback) {
+  switch (coat_code) {
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 104:
+    case 105:
+      return CoatTypeFromCoatCode(coat_code);
+    default:
+      return fallback;
+  }
+}
+
 // --- Formula blocks: the lines of a grouped formula by layer and colorant category.
 
 // The group positions `slots` of category `category` (0 absorption .. 3 flop control) in
