@@ -39,6 +39,9 @@ std::string EditionWindowName(int edition) {
     case core::EditionWindow::kTouchMenu:
       window = "the touch menu window";
       break;
+    case core::EditionWindow::kFiveLanguage:
+      window = "the five-language main window";
+      break;
     case core::EditionWindow::kNone:
       break;
   }

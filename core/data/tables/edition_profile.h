@@ -18,6 +18,7 @@ enum class EditionWindow : std::uint8_t {
   kCommandFile,      // the command-file main window
   kUnattendedMerge,  // the unattended database-merge window
   kTouchMenu,        // the touch edition's menu window
+  kFiveLanguage,     // the five-language painted main window
 };
 
 // What the start menu's painter-mode button does.
@@ -131,6 +132,7 @@ inline constexpr EditionProfile kEditionProfiles[] = {
     {.code = 1, .available = true, .painter_mode = PainterMode::kOff},
     {.code = 2,
      .available = true,
+     .main_window = EditionWindow::kFiveLanguage,
      .languages = edition_detail::kFiveLanguages,
      .splash = EditionSplash::kFiveLanguage,
      .splash_drawn_while_loading = true},

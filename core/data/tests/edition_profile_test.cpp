@@ -30,7 +30,7 @@ TEST(EditionProfileTest, EachEditionSwitchesWhatItsWindowsAndServicesSay) {
   const Case cases[] = {
       {0, EditionWindow::kStandardWindow, false, PainterMode::kHiddenOnly, {0}, EditionSplash::kNone, 0},
       {1, EditionWindow::kNone, false, PainterMode::kOff, {}, EditionSplash::kNone, 0},
-      {2, EditionWindow::kNone, false, PainterMode::kHiddenOnly, {0, 1, 2, 3, 4}, EditionSplash::kFiveLanguage, 0},
+      {2, EditionWindow::kFiveLanguage, false, PainterMode::kHiddenOnly, {0, 1, 2, 3, 4}, EditionSplash::kFiveLanguage, 0},
       {3, EditionWindow::kTouchMenu, false, PainterMode::kHiddenOnly, {0, 5, 12}, EditionSplash::kNone, 0},
       {5,
        EditionWindow::kNone,
