@@ -59,8 +59,8 @@ Headings LayerHeadings() {
 // Writes the formula lines of one layout and keeps the percent sum of the current block.
 class FormulaLines {
  public:
-  FormulaLines(std::string& out, const core::GroupedFormula& formula, double total)
-      : out_(out), formula_(formula), total_(total) {}
+  FormulaLines(std::string& out, const core::GroupedFormula& formula, double total, std::string balance_code)
+      : out_(out), formula_(formula), total_(total), balance_code_(std::move(balance_code)) {}
 
   // Slots first..last (0-based within the grouped formula), in order.
   // The slots of one layer of the coat type, in slot order.
@@ -74,9 +74,7 @@ class FormulaLines {
     const double percent = 100.0 - block_sum_;
     const double weight = percent * total_ / 100.0;
     if (!(weight > 0.05)) return;
-    const int line = core::CurrentPaintSystem;
-    const std::string& code = line >= 0 && line < 3 ? FormulaCsvBalanceCodes[line] : std::string();
-    Line(code, percent);
+    Line(balance_code_, percent);
   }
 
  private:
@@ -96,10 +94,17 @@ class FormulaLines {
   std::string& out_;
   const core::GroupedFormula& formula_;
   double total_;
+  std::string balance_code_;
   double block_sum_ = 0.0;
 };
 
-std::string CsvText(const core::WorkRecord& w, const core::GroupedFormula& formula, double total, std::time_t now) {
+std::string PaintLineBalanceCode() {
+  const int line = core::CurrentPaintSystem;
+  return line >= 0 && line < 3 ? FormulaCsvBalanceCodes[line] : std::string();
+}
+
+std::string CsvText(const core::WorkRecord& w, const core::GroupedFormula& formula, double total,
+                    const std::string& balance_code, std::time_t now) {
   std::string out = "\t\t\t" + CTimeText(now) + " \r\n";
   const int output = core::CurrentOutput;
   const std::string comment =
@@ -111,7 +116,7 @@ std::string CsvText(const core::WorkRecord& w, const core::GroupedFormula& formu
     out += text::Format("%s\r\n", line.c_str());
   if (w.CoatType == 0 || w.CoatType == 3) out += "\r\n";
 
-  FormulaLines lines(out, formula, total);
+  FormulaLines lines(out, formula, total, balance_code);
   const Headings headings = LayerHeadings();
   if (core::IsSingleLayerGrouped(w.CoatType)) {
     lines.Layer(w.CoatType, 0);
@@ -153,25 +158,48 @@ std::string FormulaCsvBasePath(int work, int a) {
                       a + 1);
 }
 
-void ExportFormulaCsv(int source, int a, std::time_t now) {
+namespace {
+
+bool ValidFormula(int source, int a) {
   const int work = core::CurrentWork;
   const int limit = source == kFormulaCsvOutput ? core::kOutputCount : core::kHistorySteps;
-  if ((source != kFormulaCsvOutput && source != kFormulaCsvHistory) || a < 0 || a >= limit || work < 0 ||
-      work >= core::kWorkCount) {
+  return (source == kFormulaCsvOutput || source == kFormulaCsvHistory) && a >= 0 && a < limit && work >= 0 &&
+         work < core::kWorkCount;
+}
+
+bool WriteFiles(int source, int a, double total, const std::string& balance_code, const std::string& base,
+                std::time_t now) {
+  const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+  const core::GroupedFormula& formula =
+      source == kFormulaCsvOutput ? core::OutputTable[a].Formula : core::HistoryTable[a].Formula;
+  if (!platform::fs::WriteFileAtomically(base + ".csv", CsvText(w, formula, total, balance_code, now))) {
+    Message("Can't Open Export File !!");
+    return false;
+  }
+  WriteBitmap(base);
+  return true;
+}
+
+}  // namespace
+
+void ExportFormulaCsv(int source, int a, std::time_t now) {
+  if (!ValidFormula(source, a)) {
     Message("Output Data Nothing!!");
     return;
   }
-  core::WorkRecord& w = core::WorkTable[work];
-  const core::GroupedFormula& formula =
-      source == kFormulaCsvOutput ? core::OutputTable[a].Formula : core::HistoryTable[a].Formula;
+  core::WorkRecord& w = core::WorkTable[core::CurrentWork];
   const double total =
       source == kFormulaCsvOutput ? engine::BatchSize(w) : engine::WeightBeforeAdding(core::HistoryTable[a]);
-  const std::string base = FormulaCsvBasePath(work, a);
-  if (!platform::fs::WriteFileAtomically(base + ".csv", CsvText(w, formula, total, now))) {
-    Message("Can't Open Export File !!");
-    return;
+  WriteFiles(source, a, total, PaintLineBalanceCode(), FormulaCsvBasePath(core::CurrentWork, a), now);
+}
+
+bool ExportFormulaHandOver(int source, int a, double total, const std::string& balance_code, const std::string& base,
+                           std::time_t now) {
+  if (!ValidFormula(source, a)) {
+    Message("Output Data Nothing!!");
+    return false;
   }
-  WriteBitmap(base);
+  return WriteFiles(source, a, total, balance_code, base, now);
 }
 
 void ExportFormulaCsv(int source, int a) { ExportFormulaCsv(source, a, std::time(nullptr)); }

@@ -28,6 +28,12 @@ extern std::string FormulaCsvBalanceCodes[3];
 void ExportFormulaCsv(int source, int a, std::time_t now);
 void ExportFormulaCsv(int source, int a);
 
+// The hand-over to a receiving program: formula `a` of `source` in the same layout under the
+// fixed base path `base` (".csv", ".bmp"), `total` grams as its batch and `balance_code` naming
+// the balance line. False, after its message, when nothing could be written.
+bool ExportFormulaHandOver(int source, int a, double total, const std::string& balance_code, const std::string& base,
+                           std::time_t now);
+
 // The path of both files without their extension (".csv", ".bmp").
 std::string FormulaCsvBasePath(int work, int a);
 
