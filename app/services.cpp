@@ -9,6 +9,7 @@
 #include "app/standard/standard_window.h"
 #include "app/standard/start_menu.h"
 #include "app/startup/main_windows.h"
+#include "app/qf/qf_window.h"
 #include "app/tablet/tablet_window.h"
 #include "app/touch/touch_menu_window.h"
 #include "appearance/cg/spectral_export.h"
@@ -63,6 +64,7 @@ void InstallServices() {
   MainWindows().Register(touch::kTouchEdition, touch::RunTouchWindow);
   MainWindows().Register(17, RunCommandFileWindow);
   MainWindows().Register(kTabletEdition, [] { RunTabletMainWindow(); });
+  MainWindows().Register(kQfEdition, RunFiveLanguageMainWindow);
   MainWindows().Register(18, [] {
     COrbanthDlgAuto window;
     window.DoModal();
