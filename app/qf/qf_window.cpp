@@ -53,7 +53,7 @@ constexpr std::uint32_t kTab = ui::WS_TABSTOP;
 constexpr std::uint32_t kHide = ui::kHidden;
 
 constexpr ui::ControlTemplate kControls[] = {
-    {id::kSurface, ControlKind::kFrame, "", 0, 0, 4, 4, 0, ui::WS_EX_TRANSPARENT, 0},
+    {id::kSurface, ControlKind::kStatic, "", 0, 0, 4, 4, 0, ui::WS_EX_TRANSPARENT, 0},
     {id::kWorkName, ControlKind::kEdit, "", 74, 155, 96, 12, kTab | ui::WS_BORDER, 0, 0},
     {id::kTargetVolume, ControlKind::kEdit, "", 73, 213, 120, 12, kTab | ui::WS_BORDER | ui::ES_RIGHT, 0, 0},
     {id::kIdList1, ControlKind::kComboBox, "", 73, 174, 120, 120, kTab | ui::CBS_DROPDOWNLIST | ui::WS_VSCROLL, 0, 0},
@@ -395,6 +395,10 @@ void COrbanthDlgQF::PauseAfterStop() {
 }
 
 bool COrbanthDlgQF::CorrectByWeightInWindow(int job) {
+  // A correction asked for straight from the measured batch corrects the step after it as
+  // the trial ">" would have made it, so the batch in the can is its start weight.
+  const int t = core::CurrentHistoryStep;
+  if (t >= 1 && t < core::kHistorySteps && core::HistoryTable[t].TrialKind == 0) PrepareStep(job, t);
   core_.Gate().Enter(BusyActivity::kInWindowRun);
   RunCorrectionInWindow(job, kQfCorrectionPolicy,
                         {[this](std::string_view text) { MessageBox(text); }, [this] { RedrawAll(); }});
@@ -654,7 +658,7 @@ void COrbanthDlgQF::OnMetallic() {
 void COrbanthDlgQF::OnSendToDunmark() {
   if (!Act()) return;
   DrawPanelText(kDunmarkWaits[Language()]);
-  if (!HandOverShown(kHandOverBase, QfBalanceCode(core::CurrentPaintSystem))) return;
+  if (!HandOverShown(kHandOverBase, QfBalanceCode(core::CurrentPaintSystem), std::time(nullptr))) return;
   if (hooks_.pause) hooks_.pause(1000);
   if (const std::unique_ptr<ui::ClientDC> dc = GetDlgItem(id::kSurface).GetDC())
     face_.DrawStrip(*dc, 400, 130, 780, 50);

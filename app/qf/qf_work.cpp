@@ -334,8 +334,7 @@ NextTrialAnswer NextTrialCase() {
   return t >= 0 && core::HistoryTable[t].TrialKind == 2 ? NextTrialAnswer::kProceed : NextTrialAnswer::kNone;
 }
 
-void AdvanceTrial(int job) {
-  const int t = ++core::CurrentHistoryStep;
+void PrepareStep(int job, int t) {
   core::HistoryRecord& h = core::HistoryTable[t];
   if (t == 0) {
     CandidateIntoStep(h, core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)]);
@@ -355,6 +354,8 @@ void AdvanceTrial(int job) {
   h.TrialKind = -1;
   core::AccessHistoryData(job, t, core::kHistoryWrite);
 }
+
+void AdvanceTrial(int job) { PrepareStep(job, ++core::CurrentHistoryStep); }
 
 void ClearWorkData(int job) {
   core::ClearWorkSlot(job);
@@ -438,15 +439,16 @@ bool MeasureTrial(int job) {
   return true;
 }
 
-bool HandOverShown(const std::string& base, std::string_view balance_code) {
+bool HandOverShown(const std::string& base, std::string_view balance_code, std::time_t now) {
   const int step = core::CurrentHistoryStep;
   if (step >= 0 && step < core::kHistorySteps)
     return database::ExportFormulaHandOver(database::kFormulaCsvHistory, step,
                                            engine::FinalWeight(core::HistoryTable[step]), std::string(balance_code),
-                                           base, std::time(nullptr));
-  return database::ExportFormulaHandOver(database::kFormulaCsvOutput, core::CurrentOutput,
-                                         engine::BatchSize(core::WorkTable[std::clamp(core::CurrentWork, 0, 199)]),
-                                         std::string(balance_code), base, std::time(nullptr));
+                                           base, now);
+  return database::ExportFormulaHandOver(
+      database::kFormulaCsvOutput, core::CurrentOutput,
+      engine::BatchSize(core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)]),
+      std::string(balance_code), base, now);
 }
 
 AccuracySummary ComputeAccuracySummary() {

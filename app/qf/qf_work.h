@@ -6,6 +6,7 @@
 // tables and files; the window only calls them and repaints. User-interface thread only.
 
 #include <array>
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,8 +54,10 @@ void PrepareFiveLanguageJob(int job);
 enum class NextTrialAnswer { kNone, kProceed, kAsk };
 // Whether the trial ">" moves on now, after asking, or not at all.
 NextTrialAnswer NextTrialCase();
-// CurrentHistoryStep one further, the new step prepared from the one before (or step 0 from
-// the current candidate) when it is empty, and stored.
+// Step t prepared as the trial ">" leaves it: from the step before (its formula, and its batch
+// as the start weight) when it is empty, step 0 from the current candidate; stored.
+void PrepareStep(int job, int t);
+// CurrentHistoryStep one further, and that step prepared.
 void AdvanceTrial(int job);
 
 // The work, its candidates and its steps emptied in memory and in its files, with their
@@ -67,7 +70,7 @@ bool MeasureTarget(int job);
 bool MeasureTrial(int job);
 
 // The shown formula handed over under `base` (".csv", ".bmp") with the batch it is shown for.
-bool HandOverShown(const std::string& base, std::string_view balance_code);
+bool HandOverShown(const std::string& base, std::string_view balance_code, std::time_t now);
 
 struct AccuracySummary {
   std::array<double, 10> mean{};  // per geometry
