@@ -181,6 +181,7 @@ void PaintQfFormulaPanel(gfx::Canvas& dc, gfx::Size client, const QfFormulaView&
       if (v.ids[s] == -1) continue;
       const double p = v.amounts[s], g = p * v.batch / 100.0;
       const double d = (p - v.previous[s]) * v.target_volume / 100.0;
+      dc.SetBkColor(kPanel);  // a bar's fill leaves its colour as the text background
       dc.TextOut(layout.row_x, (n + coat.first_row) * h, QfFormulaRowText(n + 1, v.names[s], g, d));
       ++n;
       percent += p, grams += g, reference += v.reference[s];
@@ -190,6 +191,7 @@ void PaintQfFormulaPanel(gfx::Canvas& dc, gfx::Size client, const QfFormulaView&
       const double r = std::max(0.0, 100.0 - percent), gr = r * v.batch / 100.0;
       const double rr = std::max(0.0, 100.0 - reference);
       if (gr > 0.05) {
+        dc.SetBkColor(kPanel);
         dc.SetTextColor(RGB(120, 210, 210));
         dc.TextOut(layout.row_x, (n + coat.first_row) * h,
                    QfFormulaRowText(n + 1, v.rest_name, gr, gr - rr * v.batch / 100.0));
