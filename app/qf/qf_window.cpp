@@ -30,6 +30,9 @@
 #include "gui/graphs/qf_formula_panel.h"
 #include "gui/graphs/qf_summary_panel.h"
 #include "gui/pickers/master_pickers.h"
+#include "gui/selection/colorant_selection_dialog.h"
+#include "gui/selection/correction_selection_dialog.h"
+#include "gui/selection/correction_selection_model.h"
 #include "gui/splash/splash_dialogs.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
@@ -108,7 +111,6 @@ constexpr Unbuilt kUnbuilt[] = {
     {id::kSearch, "The five-language colour search"},
     {id::kSearchAndCorrection, "The five-language search and correction"},
     {id::kPrint, "The five-language formulation sheet"},
-    {id::kSetComponents, "The colorant selection of the five-language window"},
     {id::kReInput, "The five-language Re-Input"},
 };
 
@@ -639,6 +641,24 @@ void COrbanthDlgQF::OnCandidate() {
   UpdateNavigationButtons();
 }
 
+void COrbanthDlgQF::OnSetComponents() {
+  if (!Act()) return;
+  if (core::CurrentHistoryStep < 1) {
+    gui::selection::CZQSelectDlg dialog;
+    dialog.DoModal();
+    return;
+  }
+  const core::WorkRecord& w = CurrentJobRecord();
+  if (w.CoatType != 3 && w.TargetSpectra[0][0] == 0.0 && w.ImageStats.Rows[0][0][0] == 0.0f) {
+    core::TextureKind = -1;
+    MessageBox("Nothing Target Information.");
+    return;
+  }
+  gui::selection::PrepareCorrectionSelection(Work(), core::CurrentHistoryStep);
+  gui::selection::CZQSelectDlg4 dialog;
+  dialog.DoModal();
+}
+
 void COrbanthDlgQF::OnSolid() {
   if (!Act() || core::CurrentHistoryStep != -1) return;
   solid_work_flag_ = 1;
@@ -808,7 +828,7 @@ const ui::MessageMap* COrbanthDlgQF::GetMessageMap() const {
           M::ClickedRange(id::kSearch, id::kSearch, &COrbanthDlgQF::OnNotBuilt),
           M::ClickedRange(id::kSearchAndCorrection, id::kSearchAndCorrection, &COrbanthDlgQF::OnNotBuilt),
           M::ClickedRange(id::kPrint, id::kPrint, &COrbanthDlgQF::OnNotBuilt),
-          M::ClickedRange(id::kSetComponents, id::kSetComponents, &COrbanthDlgQF::OnNotBuilt),
+          M::Clicked(id::kSetComponents, &COrbanthDlgQF::OnSetComponents),
           M::ClickedRange(id::kReInput, id::kReInput, &COrbanthDlgQF::OnNotBuilt),
           M::KillFocus(id::kWorkName, &COrbanthDlgQF::OnKillFocusWorkName),
           M::KillFocus(id::kTargetVolume, &COrbanthDlgQF::OnKillFocusTargetVolume),

@@ -157,6 +157,7 @@ class COrbanthDlgQF : public platform::ui::Dialog, private EditionHooks {
   void OnMeasureTrial();
   void OnDataClear();
   void OnCandidate();
+  void OnSetComponents();
   void OnSolid();
   void OnMetallic();
   void OnSendToDunmark();

@@ -12,8 +12,8 @@
 #include "app/qf/qf_window.h"
 #include "app/standard/tests/standard_window_fixture.h"
 #include "core/colour/tristimulus.h"
-#include "core/data/state/calculation_state.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/calculation_state.h"
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
 #include "platform/gfx/canvas.h"
@@ -37,8 +37,9 @@ void DrawEditionPictures() {
     dc.FillSolidRect(gfx::Rect{0, 0, 1200, 660}, gfx::RGB(24, 26, 34));
     dc.SetBkMode(gfx::TRANSPARENT);
     dc.SelectFont(gfx::Font::Create(14, 0, 0, 0, gfx::FW_BOLD, false, false, false, gfx::ANSI_CHARSET, "Arial"));
-    const char* labels[] = {"",         "SOLID",    "METALLIC", "NUMBER", "<",      ">",    "TARGET", "TRIAL", "CALC",
-                            "CANDIDATE", ">",       ">",        "DUNMARK", "PRINT", "OPTION", "EXIT", "CLEAR", "SEARCH"};
+    const char* labels[] = {"",        "SOLID", "METALLIC", "NUMBER",    "<",     ">",
+                            "TARGET",  "TRIAL", "CALC",     "CANDIDATE", ">",     ">",
+                            "DUNMARK", "PRINT", "OPTION",   "EXIT",      "CLEAR", "SEARCH"};
     for (std::size_t i = 0; i < std::size(kQfHotSpots); ++i) {
       const gui::ClickRect& r = kQfHotSpots[i].rect;
       if (labels[i][0] == '\0') continue;
