@@ -6,10 +6,10 @@
 
 #include "app/automerge/merge_window.h"
 #include "app/commandfile/command_window.h"
+#include "app/qf/qf_window.h"
 #include "app/standard/standard_window.h"
 #include "app/standard/start_menu.h"
 #include "app/startup/main_windows.h"
-#include "app/qf/qf_window.h"
 #include "app/tablet/tablet_window.h"
 #include "app/touch/touch_menu_window.h"
 #include "appearance/cg/spectral_export.h"
