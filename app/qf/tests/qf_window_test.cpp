@@ -4,12 +4,14 @@
 
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <mutex>
 
 #include "app/qf/qf_work.h"
 #include "app/standard/tests/standard_window_fixture.h"
+#include "core/data/records/master_files.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/calculation_state.h"
 #include "core/data/tables/colorant_tables.h"
@@ -387,6 +389,68 @@ TEST_F(QfWindowTest, PanelsOfTheShownSampleOnScreen) {
   });
   core::ColorantName[core::kAbsorption][4][0] = '\0';
   core::ColorantName[core::kFlopControl][1][0] = '\0';
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+class QfWorkTest : public standard_testing::StandardWindowTest {};
+
+TEST_F(QfWorkTest, IdentificationListsGroupTheMasterTable) {
+  const std::vector<std::uint8_t> kept(&core::DbMasterTable[0][0],
+                                       &core::DbMasterTable[0][0] + sizeof core::DbMasterTable);
+  std::memset(core::DbMasterTable, 0, sizeof core::DbMasterTable);
+  const auto key = [](int record, int n, const char* text) {
+    std::strncpy(reinterpret_cast<char*>(core::DbMasterTable[record] + 13 * (n - 1)), text, 12);
+  };
+  const char* firsts[] = {"A", "A", "B", nullptr, "B", "C"};
+  const char* thirds[] = {"X1", "X1", "Y1", nullptr, "Y2", "Z"};
+  for (int r = 0; r < 6; ++r)
+    if (firsts[r] != nullptr) key(r, 1, firsts[r]), key(r, 3, thirds[r]);
+  key(7, 1, "C-A-LONG-FIRST-KEY");
+
+  const QfIdentificationList groups = FirstKeyGroups();
+  EXPECT_EQ(groups.texts, (std::vector<std::string>{"", "A", "B", "C", "C-A-LONG-FIR"}));
+  EXPECT_EQ(groups.records, (std::vector<int>{-1, 0, 2, 5, 7, 40000}));
+  // Group B: records 2 to 4, the empty record 3 ending nothing.
+  const QfIdentificationList b = ThirdKeyItems(groups.records, 2);
+  EXPECT_EQ(b.texts, (std::vector<std::string>{"", "Y1", "", "Y2"}));
+  EXPECT_EQ(ThirdKeyItems(groups.records, 0).texts, std::vector<std::string>{""});
+
+  core::WorkRecord& w = core::WorkTable[0];
+  SetIdentificationText(w, 1, 7);
+  EXPECT_EQ(platform::text::FromField(w.HeaderText1), "C-A-LONG-FIR");  // at most 12 characters
+  SetIdentificationText(w, 1, -1);
+  EXPECT_EQ(platform::text::FromField(w.HeaderText1), "");
+  std::memcpy(core::DbMasterTable, kept.data(), kept.size());
+}
+
+TEST_F(QfWorkTest, ComputedCandidateHasNoReferenceFormula) {
+  core::OutputRecord& o = core::OutputTable[3];
+  o.OutputMark2 = -1;  // computed, not from the database
+  o.OutputMark3 = 0;
+  const std::array<double, 15> none = ReadReferenceFormula(3);
+  EXPECT_TRUE(std::all_of(none.begin(), none.end(), [](double a) { return a == 0.0; }));
+  o.OutputMark2 = 5;  // an entry the empty database does not hold
+  const std::array<double, 15> missing = ReadReferenceFormula(3);
+  EXPECT_TRUE(std::all_of(missing.begin(), missing.end(), [](double a) { return a == 0.0; }));
+  EXPECT_EQ(ReadReferenceFormula(100)[0], 0.0);
+}
+
+TEST_F(QfWorkTest, AccuracyWithoutUsableWorksIsAllZeroAndKeepsTheCurrentOutputs) {
+  core::WorkRecord& w = core::WorkTable[0];
+  w.TargetSpectra[0][0] = 0.5;  // measured, but its first candidate is empty
+  core::OutputTable[0].PredictedSpectra[0][0] = 0.25;
+  std::fill(std::begin(core::OutputTable[0].Formula.Ids), std::end(core::OutputTable[0].Formula.Ids), -1);
+  ASSERT_EQ(core::AccessOutputData(0, core::kOutputWriteAll, 0), 0);
+  core::CurrentWork = 0;
+  const AccuracySummary s = ComputeAccuracySummary();
+  EXPECT_EQ(s.works, 0);
+  EXPECT_EQ(AccuracySummaryText(s), "TE: 0.00 V0: 0.00 V1: 0.00 V2: 0.00 V3: 0.00 V4: 0.00");
+  EXPECT_EQ(core::OutputTable[0].PredictedSpectra[0][0], 0.25);
 }
 
 }  // namespace
