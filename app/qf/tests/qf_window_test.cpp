@@ -404,7 +404,7 @@ TEST_F(QfWorkTest, IdentificationListsGroupTheMasterTable) {
                                        &core::DbMasterTable[0][0] + sizeof core::DbMasterTable);
   std::memset(core::DbMasterTable, 0, sizeof core::DbMasterTable);
   const auto key = [](int record, int n, const char* text) {
-    std::strncpy(reinterpret_cast<char*>(core::DbMasterTable[record] + 13 * (n - 1)), text, 12);
+    std::memcpy(core::DbMasterTable[record] + 13 * (n - 1), text, std::min<std::size_t>(std::strlen(text), 12));
   };
   const char* firsts[] = {"A", "A", "B", nullptr, "B", "C"};
   const char* thirds[] = {"X1", "X1", "Y1", nullptr, "Y2", "Z"};
