@@ -7,6 +7,7 @@
 #include "app/automerge/merge_window.h"
 #include "app/commandfile/command_window.h"
 #include "app/rd/rd_window.h"
+#include "app/qf/qf_window.h"
 #include "app/standard/standard_window.h"
 #include "app/standard/start_menu.h"
 #include "app/startup/main_windows.h"
@@ -70,6 +71,7 @@ void InstallServices() {
   MainWindows().Register(kWpxEdition, [] { RunWpxMainWindow(); });
   MainWindows().Register(5, [] { RunEightLanguageMainWindow(); });
   MainWindows().Register(13, [] { RunEightLanguageMainWindow(); });
+  MainWindows().Register(kQfEdition, RunFiveLanguageMainWindow);
   MainWindows().Register(18, [] {
     COrbanthDlgAuto window;
     window.DoModal();

@@ -48,6 +48,9 @@ std::string EditionWindowName(int edition) {
     case core::EditionWindow::kEightLanguage:
       window = "the eight-language main window";
       break;
+    case core::EditionWindow::kFiveLanguage:
+      window = "the five-language main window";
+      break;
     case core::EditionWindow::kNone:
       break;
   }

@@ -1,25 +1,15 @@
 #pragma once
-// The tablet's correction of a measured trial inside the window (the work's correction by
-// added weight): the current step's formula corrected by the work's correction type (REMAKE,
-// an APPEND kind or CALC INITIAL), its weights and additions checked and computed, its colour
-// predicted, and the step stored. User-interface thread only; the window holds its gate's
-// in-window run meanwhile.
+// The tablet's correction of a measured trial inside the window: the shared in-window run
+// with the tablet's policy.
 
-#include <functional>
-#include <string_view>
-
-#include "engine/recipe/correction_by_weight.h"
+#include "app/mainwindow/tools/correction_run.h"
 
 namespace app {
 
-struct TabletCorrectionWindow {
-  std::function<void(std::string_view)> message;
-  std::function<void()> redraw;
-};
+using TabletCorrectionWindow = CorrectionRunWindow;
 
-// Corrects step CurrentHistoryStep (0 counts as 1) of `job`. True when the step was corrected
-// and stored; false, with the step as it was stored, when the correction was refused (its
-// message shown) or there is no step to correct.
-bool RunTabletCorrection(int job, const engine::CorrectionPolicy& policy, const TabletCorrectionWindow& window);
+inline bool RunTabletCorrection(int job, const engine::CorrectionPolicy& policy, const TabletCorrectionWindow& window) {
+  return RunCorrectionInWindow(job, policy, window);
+}
 
 }  // namespace app

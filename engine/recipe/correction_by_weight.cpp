@@ -39,17 +39,23 @@ int AddOnly(const WeightCorrectionInput& in, double start, WeightCorrection& out
   return 0;
 }
 
+// Below this (grams) an addition is a real removal, not rounding.
+constexpr double kNegativeAdditionGrams = -1e-6;
+
 // Additions from the start weight to `total` at the new percents, none negative; the rest of
-// the way to `total` is base.
-void ToTotal(const WeightCorrectionInput& in, double total, WeightCorrection& out) {
+// the way to `total` is base. False when an addition came out below zero.
+bool ToTotal(const WeightCorrectionInput& in, double total, WeightCorrection& out) {
   double sum = 0.0;
+  bool all_added = true;
   for (int i = 0; i < kGroupedSlots; ++i) {
     const double a = in.ids[i] == -1 ? 0.0 : (total * in.new_percent[i] - in.start_weight * in.old_percent[i]) / 100.0;
+    if (a < kNegativeAdditionGrams) all_added = false;
     out.additions[i] = std::max(0.0, a);
     sum += out.additions[i];
   }
   out.dump_weight = std::max(0.0, total - in.start_weight - sum);
   out.batch_total = total;
+  return all_added;
 }
 
 WeightCorrection Refused(WeightCorrectionStatus status, std::string_view text, const WeightCorrectionInput& in) {
@@ -130,13 +136,16 @@ void ShareSlotRemainder(double second_block_sum, const std::int16_t* slot_ids, d
 
 WeightCorrection CorrectionByWeight(const CorrectionPolicy& policy, const WeightCorrectionInput& in) {
   const double a = in.start_weight, l = in.batch_limit;
+  if (policy.require_start_weight && !(a > 0.0))
+    return Refused(WeightCorrectionStatus::kWeightWrong, policy.weight_wrong, in);
   WeightCorrection out;
   out.start_weight = a;
+  bool all_added = true;
   switch (in.append_kind) {
     case kAppendWithLimit: {
       const double c = in.new_total;
       if (c <= l) {
-        ToTotal(in, c, out);
+        all_added = ToTotal(in, c, out);
         break;
       }
       if (l <= a) {  // no room left in the can: nothing is added
@@ -145,7 +154,7 @@ WeightCorrection CorrectionByWeight(const CorrectionPolicy& policy, const Weight
       }
       // Within the limit: every addition and the base shrink alike, so the shares added
       // keep their proportions and A plus all of it is L.
-      ToTotal(in, c, out);
+      all_added = ToTotal(in, c, out);
       double added = out.dump_weight;
       for (double x : out.additions) added += x;
       const double k = added > l - a ? (l - a) / added : 1.0;
@@ -158,7 +167,7 @@ WeightCorrection CorrectionByWeight(const CorrectionPolicy& policy, const Weight
       if (AddOnly(in, a, out) != 0) return Refused(WeightCorrectionStatus::kWeightWrong, policy.weight_wrong, in);
       break;
     case kUpToLimit:
-      ToTotal(in, l, out);
+      all_added = ToTotal(in, l, out);
       break;
     case kUpToLimitWithDump: {
       if (a > l) return Refused(WeightCorrectionStatus::kVolumeWrong, policy.volume_wrong, in);
@@ -176,7 +185,9 @@ WeightCorrection CorrectionByWeight(const CorrectionPolicy& policy, const Weight
       double sigma = 0.0;
       for (int i = 0; i < kGroupedSlots; ++i) {
         if (in.ids[i] == -1) continue;
-        out.additions[i] = std::max(0.0, in.new_percent[i] / 100.0 * (l - a));
+        const double x = in.new_percent[i] / 100.0 * (l - a);
+        if (x < kNegativeAdditionGrams) all_added = false;
+        out.additions[i] = std::max(0.0, x);
         sigma += in.new_percent[i];
       }
       out.dump_weight = std::max(0.0, (1.0 - sigma / 100.0) * (l - a));
@@ -186,6 +197,8 @@ WeightCorrection CorrectionByWeight(const CorrectionPolicy& policy, const Weight
     default:
       return Refused(WeightCorrectionStatus::kWeightWrong, policy.weight_wrong, in);
   }
+  if (policy.refuse_negative_additions && !all_added)
+    return Refused(WeightCorrectionStatus::kNegativeAddition, policy.weight_wrong, in);
   return out;
 }
 

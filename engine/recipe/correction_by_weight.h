@@ -23,6 +23,17 @@ struct RemakeDamping {
   int iterations = 1000;                     // the optimiser's limit
 };
 
+// The damped search of a first REMAKE correction (the five-language editions): blends
+// w x before + (1 - w) x optimised for w = first_weight + i x weight_step, i = 0 .. steps - 1,
+// tried in turn until one matches no better than the goal set for the formula before. No
+// steps: the fixed blend of RemakeDamping instead.
+struct RemakeSearch {
+  int steps = 0;
+  double first_weight = 0.0;
+  double weight_step = 1.0 / 30.0;
+  int iterations = 1000;  // the optimisation before the search
+};
+
 struct CorrectionPolicy {
   RemakeDamping remake;
   // A predicted objective above this level after an append shows the initial-charge warning.
@@ -32,6 +43,12 @@ struct CorrectionPolicy {
   std::string_view warning_title = "Initial Formulation Warnning";
   std::string_view warning_heading = "WARNNING!!";
   std::string_view warning_text = "NEED CHECK INITIAL CHARGE.";
+  RemakeSearch search;
+  // A batch that weighs nothing cannot be corrected by weight: refused as a wrong weight.
+  bool require_start_weight = false;
+  // An addition below zero would take colorant out of the can: refused as a wrong weight
+  // rather than dropped, since the stored formula assumes it.
+  bool refuse_negative_additions = false;
 };
 
 // The tablet edition's policy.
@@ -73,7 +90,7 @@ struct WeightCorrectionInput {
   double batch_limit = 0.0;   // L: the work's batch amount
 };
 
-enum class WeightCorrectionStatus { kDone, kWeightWrong, kVolumeWrong };
+enum class WeightCorrectionStatus { kDone, kWeightWrong, kVolumeWrong, kNegativeAddition };
 
 struct WeightCorrection {
   WeightCorrectionStatus status = WeightCorrectionStatus::kDone;

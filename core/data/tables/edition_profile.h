@@ -21,6 +21,7 @@ enum class EditionWindow : std::uint8_t {
   kCommandFolder,    // the five-language window driven through the command folder
   kWeighing,         // the weighing edition's main window
   kEightLanguage,    // the eight-language main window (editions 5 and 13)
+  kFiveLanguage,     // the five-language painted main window
 };
 
 // What the start menu's painter-mode button does.
@@ -134,6 +135,7 @@ inline constexpr EditionProfile kEditionProfiles[] = {
     {.code = 1, .available = true, .painter_mode = PainterMode::kOff},
     {.code = 2,
      .available = true,
+     .main_window = EditionWindow::kFiveLanguage,
      .languages = edition_detail::kFiveLanguages,
      .splash = EditionSplash::kFiveLanguage,
      .splash_drawn_while_loading = true},

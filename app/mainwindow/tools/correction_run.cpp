@@ -1,7 +1,8 @@
-#include "app/tablet/tablet_correction.h"
+#include "app/mainwindow/tools/correction_run.h"
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "app/mainwindow/tools/trial_prediction.h"
 #include "core/colour/cielab.h"
@@ -11,6 +12,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/calculation_state.h"
 #include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "database/evaluation/formula_evaluation.h"
 #include "engine/optics/basedata/base_data.h"
@@ -19,8 +21,10 @@
 #include "engine/optimise/optimizer_entry.h"
 #include "engine/optimise/under_tint.h"
 #include "engine/recipe/append_corrections.h"
+#include "engine/recipe/correction_by_weight_policies.h"
 #include "engine/recipe/formula_objectives.h"
 #include "engine/recipe/job_fields.h"
+#include "engine/recipe/match_grades.h"
 
 namespace app {
 
@@ -50,15 +54,24 @@ Counts CountUsed(const SlotIds& ids, int coat) {
   return n;
 }
 
-void Optimize(int job, double ratio, const SlotIds& ids, SlotValues& a, const Counts& n) {
+void Optimize(int job, double ratio, const SlotIds& ids, SlotValues& a, const Counts& n, int iterations = kIterations) {
   engine::OptimizeFormula(job, ratio, ids.data(), a.data(), n.absorption, ids.data() + kMetallicSlot0,
                           a.data() + kMetallicSlot0, n.metallic, ids.data() + kPearlSlot0, a.data() + kPearlSlot0,
-                          n.pearl, ids.data() + kFlopSlot0, a.data() + kFlopSlot0, n.flop, kIterations);
+                          n.pearl, ids.data() + kFlopSlot0, a.data() + kFlopSlot0, n.flop, iterations);
+}
+
+// The match percent of a formula predicted over the white substrate into comparison buffer
+// `buffer`, as the damped search compares them.
+int ScratchMatch(const core::WorkRecord& w, const core::HistoryRecord& h, int buffer, const SlotIds& ids,
+                 const SlotValues& a) {
+  engine::SimulateStoredFormulaReflectance(w.CoatType, GroupedFormulaOf(ids, a), h.Slots,
+                                           core::PredictionScratch[buffer], core::StdSubstrateSpectraW);
+  return engine::GradeColourMatch(engine::kMatchPercentMode, 2, buffer);
 }
 
 }  // namespace
 
-bool RunTabletCorrection(int job, const engine::CorrectionPolicy& policy, const TabletCorrectionWindow& window) {
+bool RunCorrectionInWindow(int job, const engine::CorrectionPolicy& policy, const CorrectionRunWindow& window) {
   if (job < 0 || job >= core::kWorkCount) return false;
   int& t = core::CurrentHistoryStep;
   if (t == 0) t = 1;
@@ -100,6 +113,17 @@ bool RunTabletCorrection(int job, const engine::CorrectionPolicy& policy, const 
   switch (w.CorrectionType) {
     case engine::kCorrectionRemake: {
       const SlotValues before = amounts;
+      if (policy.search.steps > 0) {
+        // Damped towards the trial's formula until the blend promises no more than the goal
+        // that formula's own match sets.
+        const int goal = engine::ScaleMatchPercent(ScratchMatch(w, cur, 0, ids, before));
+        Optimize(job, ratio, ids, amounts, n, policy.search.iterations);
+        const double old_total = std::accumulate(before.begin(), before.end(), 0.0);
+        if (t == 1)
+          amounts = engine::SearchRemakeDamping(policy, coat, ids, before, amounts, old_total, ratio, goal,
+                                                [&](const SlotValues& a) { return ScratchMatch(w, cur, 1, ids, a); });
+        break;
+      }
       Optimize(job, ratio, ids, amounts, n);
       if (t == 1) engine::BlendFirstRemake(policy, coat, ids, before, fixed, total, amounts);
       break;

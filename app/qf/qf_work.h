@@ -1,0 +1,86 @@
+#pragma once
+// The five-language window's work routines that do not paint: what its panels are fed, the
+// reference formula of a candidate, the identification lists, the calculation's job settings,
+// the trial steps, the measurements, the clearing of a work, the hand-over to the receiving
+// program and the accuracy of the predictions over all works. They work on the current work's
+// tables and files; the window only calls them and repaints. User-interface thread only.
+
+#include <array>
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/data/work_tables.h"
+#include "gui/graphs/qf_formula_panel.h"
+#include "gui/graphs/qf_summary_panel.h"
+
+namespace app {
+
+// The shown candidate or step as the panels take it; `reference` is the candidate's database
+// formula (the candidate's previous formula).
+gui::graphs::QfFormulaView QfFormulaViewOfShown(const std::array<double, 15>& reference);
+gui::graphs::QfSummaryView QfSummaryViewOfShown(int solid_flag);
+
+// The grouped amounts of the database formula that candidate `candidate` came from; all zero
+// when the candidate names no database entry and step (a computed candidate) or the entry
+// cannot be read, so that an unrelated entry's formula never shows as its reference.
+std::array<double, 15> ReadReferenceFormula(int candidate);
+
+// An identification list: its texts (item 0 the blank one) and each item's master record
+// (-1 for the blank one).
+struct QfIdentificationList {
+  std::vector<std::string> texts;
+  std::vector<int> records;
+};
+// The groups of the master table by first key (their first records), for list 1600; the
+// record after the last group is kept as the end (40,000). At most 300 groups.
+QfIdentificationList FirstKeyGroups();
+// The records of the group `selected` of `starts` whose third key differs from the last one
+// listed, for list 1602; only the blank item when no group is selected.
+QfIdentificationList ThirdKeyItems(const std::vector<int>& starts, int selected);
+// Identification text n (1..4) of `w` from key n of master record `record` (at most 12
+// characters); record -1 empties it.
+void SetIdentificationText(core::WorkRecord& w, int n, int record);
+
+// Whether the Calculation command has a job for the current work: a correction of a measured
+// trial, or a new formulation while candidates are shown and the work's formula is not entered.
+bool QfCalculationWanted(int job);
+// The job settings the five-language calculation rewrites before each run: missing sparkle
+// grades, the angle, priority and texture weights by whether the target carries texture, and
+// the criterion switch (off for a solid work).
+void PrepareFiveLanguageJob(int job);
+
+enum class NextTrialAnswer { kNone, kProceed, kAsk };
+// Whether the trial ">" moves on now, after asking, or not at all.
+NextTrialAnswer NextTrialCase();
+// Step t prepared as the trial ">" leaves it: from the step before (its formula, and its batch
+// as the start weight) when it is empty, step 0 from the current candidate; stored.
+void PrepareStep(int job, int t);
+// CurrentHistoryStep one further, and that step prepared.
+void AdvanceTrial(int job);
+
+// The work, its candidates and its steps emptied in memory and in its files, with their
+// sample images; candidate 0 shown.
+void ClearWorkData(int job);
+
+// The measurement window for the target and for the shown trial; true on OK, with the
+// measurement taken and stored.
+bool MeasureTarget(int job);
+bool MeasureTrial(int job);
+
+// The shown formula handed over under `base` (".csv", ".bmp") with the batch it is shown for.
+bool HandOverShown(const std::string& base, std::string_view balance_code, std::time_t now);
+
+struct AccuracySummary {
+  std::array<double, 10> mean{};  // per geometry
+  double total = 0.0;             // of the first five
+  int works = 0;
+};
+// Over every work with a target and a first candidate: the mean colour difference per
+// geometry between the candidate's prediction and the target. The OutputTable holds the
+// current work's candidates again afterwards.
+AccuracySummary ComputeAccuracySummary();
+std::string AccuracySummaryText(const AccuracySummary& s);
+
+}  // namespace app
