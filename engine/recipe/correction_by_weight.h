@@ -43,7 +43,7 @@ struct CorrectionPolicy {
   std::string_view warning_title = "Initial Formulation Warnning";
   std::string_view warning_heading = "WARNNING!!";
   std::string_view warning_text = "NEED CHECK INITIAL CHARGE.";
-  RemakeSearch search;
+  RemakeSearch search = {};
   // A batch that weighs nothing cannot be corrected by weight: refused as a wrong weight.
   bool require_start_weight = false;
   // An addition below zero would take colorant out of the can: refused as a wrong weight

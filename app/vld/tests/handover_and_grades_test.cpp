@@ -12,10 +12,10 @@
 #include "app/vld/dunmark_handover.h"
 #include "app/vld/match_indicator.h"
 #include "app/vld/tests/command_folder_fixture.h"
-#include "app/vld/vld_correction_policy_fallback.h"
 #include "core/data/settings_block.h"
 #include "core/data/tables/colorant_tables.h"
 #include "engine/recipe/append_corrections.h"
+#include "engine/recipe/correction_by_weight_policies.h"
 #include "engine/recipe/job_fields.h"
 
 namespace app::vld::testing {
