@@ -232,10 +232,10 @@ class WpxWeighingGate : public ::testing::Test {
     core::CurrentHistoryStep = -1;
     core::CurrentOutput = 0;
     core::CurrentLanguage = 0;
+    core::CurrentCorrectionMix = 0;  // REMAKE, whatever an earlier test left
   }
   void TearDown() override {
     SetUp();
-    core::CurrentCorrectionMix = 0;
     core::CurrentScaleModel = 0;
   }
   bool MayStart(int kind) {
