@@ -6,8 +6,8 @@
 
 #include "app/automerge/merge_window.h"
 #include "app/commandfile/command_window.h"
-#include "app/rd/rd_window.h"
 #include "app/qf/qf_window.h"
+#include "app/rd/rd_window.h"
 #include "app/standard/standard_window.h"
 #include "app/standard/start_menu.h"
 #include "app/startup/main_windows.h"

@@ -47,7 +47,9 @@ TEST_F(ShaderViewerTest, BothFilesAreWrittenBeforeTheViewerStartsWithoutArgument
   auto again = LaunchShaderViewer(a_, a_, ta_, ta_, 0, 0);
   ASSERT_TRUE(again);
   again->Wait(10000);
-  EXPECT_EQ(TextOf("C:\\Corvane\\Information\\Rlzd_B.csv"), side_a);
+  // Each file begins with the time it was written: the rows after it are compared.
+  const auto rows = [](const std::string& text) { return text.substr(text.find('\n') + 1); };
+  EXPECT_EQ(rows(TextOf("C:\\Corvane\\Information\\Rlzd_B.csv")), rows(side_a));
 }
 
 TEST_F(ShaderViewerTest, EditionsEightAndTwelveStartTheirOwnViewerAndAMissingOneIsReported) {
