@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 #include "app/mainwindow/navigation_buttons.h"
 #include "app/mainwindow/tools/copy_to.h"
@@ -222,8 +224,30 @@ void COrbanthDlgQF::RunStartup() {
   UpdateData(false);
 }
 
+namespace {
+
+// Without the installation's picture its hot spots are drawn and named, so that the window
+// stays usable.
+platform::gfx::Image DrawnQfFace(int width, int height) {
+  static constexpr const char* kLabels[] = {"",        "Solid",          "Metallic",        "Number",      "<",
+                                            ">",       "Measure Target", "Measure Trial",   "Calculation", "Candidate",
+                                            "< Trial", "Trial >",        "Sent to Dunmark", "Print",       "Option",
+                                            "Exit",    "Data Clear",     "Search"};
+  static_assert(std::size(kLabels) == std::size(kQfHotSpots));
+  std::vector<gui::DrawnButton> buttons;
+  for (std::size_t i = 0; i < std::size(kQfHotSpots); ++i)
+    if (*kLabels[i]) buttons.push_back({kQfHotSpots[i].rect, kLabels[i], platform::gfx::RGB(70, 96, 130)});
+  return gui::DrawnFace(width, height, "", buttons);
+}
+
+}  // namespace
+
 void COrbanthDlgQF::LoadPictures() {
   face_.Load(QfBackgroundPath(core::CurrentPaintSystem, core::CurrentLanguage));
+  if (face_.image().IsNull()) {
+    const platform::gfx::Rect client = GetClientRect();
+    face_.Set(DrawnQfFace(client.right, client.bottom));
+  }
   for (std::size_t i = 0; i < pictures_.size(); ++i) {
     pictures_[i].Destroy();
     if (!pictures_[i].Load(platform::fs::HostPath(std::string(kPictureFolder) + kPictureNames[i]))) pictures_[i] = {};

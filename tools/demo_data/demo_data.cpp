@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <fstream>
+#include <vector>
 
 #include "core/colour/illuminant_file.h"
 #include "core/data/measure_geometry.h"
@@ -414,6 +416,71 @@ bool GenerateDemoData(const std::filesystem::path& drive_root, std::string& erro
   if (!Sized(core::DataFolder + "\\A.pit", 1, 0, error)) return false;
   if (!Check(engine::CalculateBaseData(engine::BaseDataStopCheck{}), "the optical constants", error)) return false;
   return WriteDemoWorks(error);
+}
+
+namespace {
+
+// A file copied block by block, all-zero blocks left as holes: the record files are mostly
+// empty space, and a plain copy would write all of it.
+bool CopySparse(const std::filesystem::path& from, const std::filesystem::path& to) {
+  std::ifstream in(from, std::ios::binary);
+  std::ofstream out(to, std::ios::binary | std::ios::trunc);
+  if (!in || !out) return false;
+  std::vector<char> block(1 << 16);
+  std::uintmax_t size = 0;
+  while (in) {
+    in.read(block.data(), static_cast<std::streamsize>(block.size()));
+    const std::streamsize n = in.gcount();
+    if (n <= 0) break;
+    if (std::all_of(block.begin(), block.begin() + n, [](char c) { return c == 0; })) {
+      out.seekp(n, std::ios::cur);
+    } else {
+      out.write(block.data(), n);
+    }
+    size += static_cast<std::uintmax_t>(n);
+  }
+  out.close();
+  if (!out) return false;
+  std::error_code ec;
+  std::filesystem::resize_file(to, size, ec);  // a file that ends in a hole
+  return !ec;
+}
+
+bool CopyTreeSparse(const std::filesystem::path& from, const std::filesystem::path& to) {
+  std::error_code ec;
+  std::filesystem::create_directories(to, ec);
+  if (ec) return false;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(from, ec)) {
+    const std::filesystem::path target = to / std::filesystem::relative(entry.path(), from);
+    if (entry.is_directory()) {
+      std::filesystem::create_directories(target, ec);
+      if (ec) return false;
+    } else if (entry.is_regular_file() && !CopySparse(entry.path(), target)) {
+      return false;
+    }
+  }
+  return !ec;
+}
+
+}  // namespace
+
+bool CopyToEditionFolders(std::string& error) {
+  // The splashes pick the folder of the paint system the settings name (paint line 4, the
+  // fourth entry) and the first one where an edition lists fewer; the touch edition reads its
+  // own paint-line folder.
+  static constexpr const char* kFolders[] = {"C:\\WPX_Plastic", "C:\\OSD_Plastic", "C:\\RDM_Solvent",
+                                             "C:\\RDM13_Plastic", "C:\\TL_HRW_DATA3"};
+  const std::filesystem::path source = platform::fs::HostPath(core::DataFolder);
+  for (const char* folder : kFolders) {
+    const std::filesystem::path target = platform::fs::HostPath(folder);
+    std::error_code ec;
+    std::filesystem::remove_all(target, ec);
+    if (!CopyTreeSparse(source, target)) {
+      error = "cannot copy the demo data folder to " + target.string();
+      return false;
+    }
+  }
+  return true;
 }
 
 core::AngleSpectra PredictSolid(const SolidFormula& formula) {

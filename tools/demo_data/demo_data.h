@@ -62,6 +62,11 @@ engine::synthetic::ColorantSet DemoColorantSet();
 // failed.
 bool GenerateDemoData(const std::filesystem::path& drive_root, std::string& error);
 
+// Copies the data folder GenerateDemoData wrote to the folders the other editions start on
+// for the demo's paint line (the weighing, five-language and eight-language editions' and the
+// touch edition's paint-line folder), files with holes kept sparse. False with `error` set.
+bool CopyToEditionFolders(std::string& error);
+
 // The formula's reflectance by the solid model over the standard white substrate, from the
 // optical constants in memory (after GenerateDemoData, or after a start-up load).
 core::AngleSpectra PredictSolid(const SolidFormula& formula);

@@ -1,5 +1,6 @@
-// orbanth-demo-data [--target-rows | --target-command <file>] <drive root>
-//   Writes the demo data folder under the drive root; with --target-rows it then prints the
+// orbanth-demo-data [--target-rows | --target-command <file>] [--edition-folders] <drive root>
+//   Writes the demo data folder under the drive root; with --edition-folders also its copies
+//   for the other editions' start-up; with --target-rows it then prints the
 //   31 reflectance rows of the demo target, one a line; with --target-command it writes the
 //   SET_TARGET command file of the demo target to <file>.
 // orbanth-demo-data --ccm-report <DATA file> <work> <drive root>
@@ -24,7 +25,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: orbanth-demo-data [--target-rows | --target-command <file>] <drive root>\n"
+    "usage: orbanth-demo-data [--target-rows | --target-command <file>] [--edition-folders] <drive root>\n"
     "       orbanth-demo-data --ccm-report <DATA file> <work> <drive root>\n";
 
 int Usage() {
@@ -62,11 +63,13 @@ int main(int argc, char** argv) {
   }
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 4 && args[0] == "--ccm-report") return Report(args[1], std::atoi(args[2].c_str()), args[3]);
-  bool rows = false;
+  bool rows = false, editions = false;
   std::string command_file, root;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--target-rows") {
       rows = true;
+    } else if (args[i] == "--edition-folders") {
+      editions = true;
     } else if (args[i] == "--target-command" && i + 1 < args.size()) {
       command_file = args[++i];
     } else if (root.empty() && !args[i].starts_with("--")) {
@@ -85,6 +88,10 @@ int main(int argc, char** argv) {
   for (const std::string& m : messages) std::fprintf(stderr, "orbanth-demo-data: %s\n", m.c_str());
   if (!ok || !messages.empty()) {
     std::fprintf(stderr, "orbanth-demo-data: %s\n", error.empty() ? "a writer reported a failure" : error.c_str());
+    return 1;
+  }
+  if (editions && !demo_data::CopyToEditionFolders(error)) {
+    std::fprintf(stderr, "orbanth-demo-data: %s\n", error.c_str());
     return 1;
   }
   if (rows) {
