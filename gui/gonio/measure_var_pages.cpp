@@ -23,6 +23,7 @@
 #include "gui/common/wait_dlg.h"
 #include "gui/config/configuration_dialog.h"
 #include "gui/gonio/area_views.h"
+#include "gui/gonio/axis_controls.h"
 #include "gui/gonio/file_choice.h"
 #include "gui/gonio/graph_areas.h"
 #include "gui/gonio/led_mixer.h"
@@ -124,6 +125,20 @@ const ui::DialogTemplate& GraphPageTemplate() {
         {c1::kGraph2, ControlKind::kButton, "Graph -2", 101, 140, 46, 12},
     };
     c.insert(c.end(), std::begin(rest), std::end(rest));
+    static const char* const kAxisGroups[3] = {"X-Axis Scale", "Y-Axis Scale", "Z-Axis Scale"};
+    const int group_y[3] = {156, 194, 233}, row_y[3] = {166, 204, 243};
+    for (int a = 0; a < 3; ++a) {
+      const int y = row_y[a];
+      c.push_back({-1, ControlKind::kGroupBox, kAxisGroups[a], 3, group_y[a], 147, 34});
+      c.push_back({-1, ControlKind::kStatic, "Start", 7, y, 18, 10});
+      c.push_back({c1::kStartBar[a], ControlKind::kScrollBar, "", 27, y, 58, 10});
+      c.push_back({c1::kStartEdit[a], ControlKind::kEdit, "", 87, y, 40, 12, ui::ES_RIGHT | ui::WS_TABSTOP});
+      c.push_back({-1, ControlKind::kStatic, "Delta", 7, y + 10, 18, 10});
+      c.push_back({c1::kDeltaBar[a], ControlKind::kScrollBar, "", 27, y + 10, 58, 10});
+      c.push_back({c1::kDeltaEdit[a], ControlKind::kEdit, "", 87, y + 10, 40, 12, ui::ES_RIGHT | ui::WS_TABSTOP});
+      c.push_back({c1::kAutoAxis[a], ControlKind::kButton, "A", 128, y, 10, 21});
+      c.push_back({c1::kFixedAxis[a], ControlKind::kButton, "F", 138, y, 10, 21});
+    }
     return c;
   }();
   static const ui::DialogTemplate t{kGraphPageId, "", 153, 311, "Arial", 12, kPageStyle, controls};
@@ -236,7 +251,108 @@ const ui::DialogTemplate& LedPageTemplate() {
 
 CMeasureVarC1::CMeasureVarC1(Redraw redraw) : Dialog(GraphPageTemplate()), redraw_(std::move(redraw)) {}
 
-void CMeasureVarC1::DoDataExchange(ui::DataExchange& dx) { ui::DDX_Text(dx, c1::kLightnessText, lightness_text_); }
+void CMeasureVarC1::DoDataExchange(ui::DataExchange& dx) {
+  ui::DDX_Text(dx, c1::kLightnessText, lightness_text_);
+  for (int a = 0; a < 3; ++a) {
+    ui::DDX_Text(dx, c1::kStartEdit[a], axis_texts_[a][0]);
+    ui::DDX_Text(dx, c1::kDeltaEdit[a], axis_texts_[a][1]);
+  }
+}
+
+namespace {
+
+int CurrentKind() { return core::AppearancePaneGraphKinds[core::AppearanceGraphPane & 3]; }
+
+// Every axis of area `k` back to the defaults of its kind, automatic.
+void DefaultAxes(int k) {
+  const GraphAxisRow* row = GraphAxisRowOf(core::AppearancePaneGraphKinds[k]);
+  auto& s = core::AreaScaleSettings;
+  for (int a = 0; a < core::kGonioAxes; ++a) {
+    s.scaleFixed[k][a] = 0;
+    // Kinds without a row of axes (the LED figures, the L*h-L*C* panels) keep spans of 100.
+    s.scaleSpan[k][a] = row ? row->axis[a].default_delta : 100;
+    s.scaleStart[k][a] = row ? row->axis[a].default_start : 0;
+  }
+}
+
+}  // namespace
+
+void CMeasureVarC1::SyncAxisControls(int a) {
+  const int area = core::AppearanceGraphPane & 3;
+  const GraphAxisRow* row = GraphAxisRowOf(CurrentKind());
+  if (row && row->scale_kind[a] != 0) {
+    const AxisRange& r = row->axis[a];
+    const auto& s = core::AreaScaleSettings;
+    axis_texts_[a][1] = Format("%8.2f", static_cast<double>(s.scaleSpan[area][a]));
+    GetDlgItem<ui::ScrollBar>(c1::kDeltaBar[a]).SetScrollPos(DeltaThumb(r, row->scale_kind[a], s.scaleSpan[area][a]));
+    axis_texts_[a][0] = Format("%8.2f", static_cast<double>(s.scaleStart[area][a]));
+    GetDlgItem<ui::ScrollBar>(c1::kStartBar[a]).SetScrollPos(StartThumb(r, s.scaleStart[area][a]));
+  }
+  UpdateData(false);
+}
+
+void CMeasureVarC1::EnableAxisControls() {
+  const GraphAxisRow* row = GraphAxisRowOf(CurrentKind());
+  for (int a = 0; a < 3; ++a) {
+    const bool on = row && row->scale_kind[a] != 0;
+    for (int id : {c1::kStartBar[a], c1::kStartEdit[a], c1::kAutoAxis[a], c1::kDeltaBar[a], c1::kDeltaEdit[a],
+                   c1::kFixedAxis[a]})
+      GetDlgItem(id).EnableWindow(on);
+  }
+}
+
+void CMeasureVarC1::OnAxisBar(int code, int pos, ui::ScrollBar bar) {
+  if (code == ui::SB_ENDSCROLL) return;
+  const int id = bar.GetDlgCtrlID();
+  int a = -1;
+  bool delta = false;
+  for (int k = 0; k < 3; ++k) {
+    if (c1::kStartBar[k] == id) a = k;
+    if (c1::kDeltaBar[k] == id) a = k, delta = true;
+  }
+  const GraphAxisRow* row = GraphAxisRowOf(CurrentKind());
+  if (a < 0 || !row) return;
+  const int t =
+      std::clamp(gui::primarydata::ScrollTarget(code, bar.GetScrollPos(), pos, 10, 0, delta ? 1010 : 1000), 0, 1000);
+  const int area = core::AppearanceGraphPane & 3;
+  auto& s = core::AreaScaleSettings;
+  if (delta) {
+    s.scaleSpan[area][a] = DeltaFromThumb(row->axis[a], row->scale_kind[a], t);
+  } else {
+    s.scaleStart[area][a] = StartFromThumb(row->axis[a], t);
+  }
+  s.scaleFixed[area][a] = 1;
+  SyncAxisControls(a);
+  RequestRedraw();
+}
+
+void CMeasureVarC1::OnAxisEdit(int id) {
+  UpdateData(true);
+  const int area = core::AppearanceGraphPane & 3;
+  auto& s = core::AreaScaleSettings;
+  for (int a = 0; a < 3; ++a) {
+    if (id == c1::kStartEdit[a]) s.scaleStart[area][a] = TypedAxisValue(axis_texts_[a][0].c_str());
+    if (id == c1::kDeltaEdit[a]) s.scaleSpan[area][a] = TypedAxisValue(axis_texts_[a][1].c_str());
+    if (id == c1::kStartEdit[a] || id == c1::kDeltaEdit[a]) SyncAxisControls(a);
+  }
+  RequestRedraw();
+}
+
+void CMeasureVarC1::OnAxisButton(int id) {
+  const GraphAxisRow* row = GraphAxisRowOf(CurrentKind());
+  const int area = core::AppearanceGraphPane & 3;
+  auto& s = core::AreaScaleSettings;
+  for (int a = 0; a < 3; ++a) {
+    if (id != c1::kAutoAxis[a] && id != c1::kFixedAxis[a]) continue;
+    if (row) {
+      s.scaleSpan[area][a] = row->axis[a].default_delta;
+      s.scaleStart[area][a] = row->axis[a].default_start;
+    }
+    s.scaleFixed[area][a] = id == c1::kFixedAxis[a] ? 1 : 0;
+    SyncAxisControls(a);
+    RequestRedraw();
+  }
+}
 
 bool CMeasureVarC1::OnInitDialog() {
   Dialog::OnInitDialog();
@@ -261,7 +377,16 @@ bool CMeasureVarC1::OnInitDialog() {
     box.SetCurSel(kinds[k]);
   }
   g.multiArea = 1;
+  const int rows = CountGeometryRows();
+  const auto& wl = core::SettingsBlock.WavelengthRange;
+  InitSequenceAxisRanges(rows, wl[2] != 0 ? (wl[1] - wl[0]) / wl[2] : 0);
+  for (int k = 0; k < 4; ++k) DefaultAxes(k);
+  for (int a = 0; a < 3; ++a) {
+    SetBar(GetDlgItem<ui::ScrollBar>(c1::kStartBar[a]), 1000, 10, 0);
+    SetBar(GetDlgItem<ui::ScrollBar>(c1::kDeltaBar[a]), 1010, 10, 0);
+  }
   UpdateData(false);
+  EnableAxisControls();
   return true;
 }
 
@@ -281,6 +406,7 @@ void CMeasureVarC1::PaintIndicators() {
 void CMeasureVarC1::OnPaint() {
   ui::PaintDC dc(*this);
   PaintIndicators();
+  for (int a = 0; a < 3; ++a) SyncAxisControls(a);
 }
 
 gfx::Brush CMeasureVarC1::OnCtlColor(gfx::Canvas& dc, ui::Window, int) {
@@ -294,6 +420,8 @@ void CMeasureVarC1::OnAreaButton(int id) {
     if (c1::kAreaButton[k] == id) core::AppearanceGraphPane = k;
   PaintIndicators();
   if (core::GonioGraphSettings.multiArea == 0 && redraw_) redraw_();
+  for (int a = 0; a < 3; ++a) SyncAxisControls(a);
+  EnableAxisControls();
 }
 
 void CMeasureVarC1::OnAreaCombo(int id) {
@@ -303,12 +431,10 @@ void CMeasureVarC1::OnAreaCombo(int id) {
     if (e < 0 || e >= kGraphKindEntries) return;
     core::AppearancePaneGraphKinds[k] = GraphKindList[e].kind;
     core::GonioGraphSettings.valueVariant[k] = GraphKindList[e].variant;
-    for (int a = 0; a < core::kGonioAxes; ++a) {
-      core::AreaScaleSettings.scaleFixed[k][a] = 0;
-      core::AreaScaleSettings.scaleSpan[k][a] = 100;
-      core::AreaScaleSettings.scaleStart[k][a] = 0;
-    }
+    DefaultAxes(k);
     if (redraw_) redraw_();
+    for (int a = 0; a < 3; ++a) SyncAxisControls(a);
+    EnableAxisControls();
   }
 }
 
@@ -351,26 +477,21 @@ void CMeasureVarC1::OnSideB() {
 }
 
 void CMeasureVarC1::OnViewButton(int id) {
-  // The standard views of the current area's 3D kind: oblique, a*b* from above, L-a, L-b.
-  const int area = core::AppearanceGraphPane, kind = core::AppearancePaneGraphKinds[area & 3];
-  const int slot = ViewSlotOfKind(kind);
-  if (slot < 0) return;
-  ResetAreaView(slot, area);
-  core::View3DStateRecord& v = AreaView(slot, area);
-  int h = 360, vbar = 360;
-  if (id == c1::kAb) v.tiltAngle = 90, vbar = 450;
-  if (id == c1::kLa) v.tiltAngle = 0, vbar = 360;
-  if (id == c1::kLb) v.tiltAngle = 0, v.turnAngle += 90, h = 450;
-  GetDlgItem<ui::ScrollBar>(c1::kTurnBar).SetScrollPos(h);
-  GetDlgItem<ui::ScrollBar>(c1::kTiltBar).SetScrollPos(vbar);
-  GetDlgItem<ui::ScrollBar>(c1::kZoomBar).SetScrollPos(100);
+  const int area = core::AppearanceGraphPane & 3, kind = CurrentKind();
+  if (const auto preset = AreaViewPresetFor(kind, static_cast<ViewPresetButton>(id - c1::kTri))) {
+    AreaView(ViewSlotOfKind(kind), area) = preset->view;
+    GetDlgItem<ui::ScrollBar>(c1::kTurnBar).SetScrollPos(preset->turn_bar);
+    GetDlgItem<ui::ScrollBar>(c1::kTiltBar).SetScrollPos(preset->tilt_bar);
+    GetDlgItem<ui::ScrollBar>(c1::kZoomBar).SetScrollPos(preset->zoom_bar);
+  }
   core::AppearancePaneRedraw = 1;
-  if (redraw_) redraw_();
+  RequestRedraw();
 }
 
 void CMeasureVarC1::OnHScroll(int code, int pos, ui::ScrollBar bar) {
   const int id = bar.GetDlgCtrlID();
-  if (id != c1::kTurnBar && id != c1::kZoomBar) return;
+  if (id != c1::kTurnBar && id != c1::kZoomBar) return OnAxisBar(code, pos, bar);
+  if (code == ui::SB_ENDSCROLL) return;
   const int top = id == c1::kTurnBar ? 720 : 400;
   const int p = std::clamp(gui::primarydata::ScrollTarget(code, bar.GetScrollPos(), pos, 5, 0, top), 0, top);
   bar.SetScrollPos(p);
@@ -447,6 +568,8 @@ const ui::MessageMap* CMeasureVarC1::GetMessageMap() const {
           M::Clicked(c1::kGraph2, &CMeasureVarC1::OnGraph2),
           M::HScroll(&CMeasureVarC1::OnHScroll),
           M::VScroll(&CMeasureVarC1::OnVScroll),
+          M::CommandRange(ui::Notify::kKillFocus, 2074, 2079, &CMeasureVarC1::OnAxisEdit),
+          M::ClickedRange(2104, 2109, &CMeasureVarC1::OnAxisButton),
       });
   return &map;
 }

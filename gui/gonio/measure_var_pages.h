@@ -38,6 +38,10 @@ inline constexpr int kTri = 1052, kAb = 1053, kLa = 1054, kLb = 1055;
 inline constexpr int kTurnBar = 1050, kTiltBar = 1051, kZoomBar = 1058;
 inline constexpr int kLightnessReset = 2346, kLightnessBar = 1063, kLightnessText = 2347;
 inline constexpr int kColorComp = 1152, kGraph1 = 1153, kGraph2 = 1154;
+// Per axis X, Y, Z: the start and delta bars and edits and the "A" and "F" buttons.
+inline constexpr int kStartBar[3] = {1056, 1059, 1061}, kDeltaBar[3] = {1057, 1060, 1062};
+inline constexpr int kStartEdit[3] = {2074, 2076, 2078}, kDeltaEdit[3] = {2075, 2077, 2079};
+inline constexpr int kAutoAxis[3] = {2104, 2106, 2108}, kFixedAxis[3] = {2105, 2107, 2109};
 }  // namespace c1
 
 class CMeasureVarC1 : public platform::ui::Dialog {
@@ -67,10 +71,20 @@ class CMeasureVarC1 : public platform::ui::Dialog {
   void OnGraph2();
   void OnHScroll(int code, int pos, platform::ui::ScrollBar bar);
   void OnVScroll(int code, int pos, platform::ui::ScrollBar bar);
+  void OnAxisEdit(int id);
+  void OnAxisButton(int id);
+  // The current area's start and delta of axis 0..2 into its edits and bars.
+  void SyncAxisControls(int axis);
+  void EnableAxisControls();
 
  private:
+  void OnAxisBar(int code, int pos, platform::ui::ScrollBar bar);
+  void RequestRedraw() {
+    if (redraw_) redraw_();
+  }
   Redraw redraw_;
   std::string lightness_text_;
+  std::string axis_texts_[3][2];  // start, delta
 };
 
 // Gonio-Measure: starts and stops the measurement and simulation runs, the sample position
