@@ -1,6 +1,7 @@
 #include "gui/gonio/measure_define_dialog.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -9,8 +10,10 @@
 #include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/gonio_state.h"
+#include "core/data/state/graph_view_state.h"
 #include "core/data/state/measure_define_state.h"
 #include "gui/gonio/file_choice.h"
+#include "gui/gonio/geometry_plots.h"
 #include "gui/primarydata/scroll_steps.h"
 #include "instruments/gonio/gonio_angle_tables.h"
 #include "instruments/gonio/measure_definition_csv.h"
@@ -81,13 +84,34 @@ const ui::DialogTemplate& Template() {
         {md::kExport, ControlKind::kButton, "Export CSV File", 278, 322, 70, 14, ui::WS_TABSTOP},
         {ui::IDOK, ControlKind::kDefButton, "OK", 352, 322, 24, 14, ui::WS_TABSTOP},
         {ui::IDCANCEL, ControlKind::kButton, "Return", 378, 322, 30, 14, ui::WS_TABSTOP},
+        // The geometry plot and its view, right of the table.
+        {md::kPlot, ControlKind::kFrame, "", 414, 6, 250, 206, ui::SS_BLACKFRAME},
+        {md::kTri, ControlKind::kButton, "TRI", 414, 216, 22, 20, ui::WS_TABSTOP},
+        {md::kAb, ControlKind::kButton, "AB", 438, 216, 22, 20, ui::WS_TABSTOP},
+        {md::kLa, ControlKind::kButton, "LA", 462, 216, 22, 20, ui::WS_TABSTOP},
+        {md::kLb, ControlKind::kButton, "LB", 486, 216, 22, 20, ui::WS_TABSTOP},
+        {md::kTurnBar, ControlKind::kScrollBar, "", 414, 240, 94, 9},
+        {md::kZoomBar, ControlKind::kScrollBar, "", 414, 251, 94, 9},
+        {md::kTiltBar, ControlKind::kScrollBar, "", 510, 216, 9, 44, ui::SBS_VERT},
+        {md::kDispAllLamp, ControlKind::kFrame, "", 526, 218, 5, 11},
+        {md::kDispAll, ControlKind::kButton, "Disp All", 532, 218, 40, 11},
+        {md::kEachLamp, ControlKind::kFrame, "", 576, 218, 5, 11},
+        {md::kEach, ControlKind::kButton, "Each", 582, 218, 40, 11},
+        {md::kPlotNormalLamp, ControlKind::kFrame, "", 526, 232, 5, 11},
+        {md::kPlotNormal, ControlKind::kButton, "Normal", 532, 232, 40, 11},
+        {md::kPlotRuduLamp, ControlKind::kFrame, "", 576, 232, 5, 11},
+        {md::kPlotRudu, ControlKind::kButton, "RUDU", 582, 232, 40, 11},
+        {md::kReflectionLamp, ControlKind::kFrame, "", 526, 246, 5, 11},
+        {md::kReflection, ControlKind::kButton, "Reflection", 532, 246, 40, 11},
+        {md::kTransmissionLamp, ControlKind::kFrame, "", 576, 246, 5, 11},
+        {md::kTransmission, ControlKind::kButton, "Transmission", 582, 246, 44, 11},
     };
     c.insert(c.end(), std::begin(rest), std::end(rest));
     return c;
   }();
   static const ui::DialogTemplate t{kMeasureDefineDialogId,
                                     "Measure Define",
-                                    412,
+                                    668,
                                     342,
                                     "MS UI Gothic",
                                     9,
@@ -177,6 +201,8 @@ bool CZQMesdef::OnInitDialog() {
     e.ConversionStatus[i] = ConvertRow(mode, i);
   }
   e.InputCoordinateSystem = mode;
+  core::GeometryPlotCoordinates = mode;
+  core::GeometryPlotShowMode = 1;
   for (int k = 0; k < 3; ++k) {
     e.Ranges[k] = b.WavelengthRange[k];
     e.Ranges[3 + k] = b.DataWavelengthRange[k];
@@ -192,6 +218,13 @@ bool CZQMesdef::OnInitDialog() {
   auto box = GetDlgItem<ui::ComboBox>(md::kModel);
   for (const char* m : {"DIZ-2B/RUDU-4", "DIZ-1B/RUDU-3B", "DIZ Off-Line"}) box.InsertString(-1, m);
   box.SetCurSel(b.GonioModelSetting);
+  for (int id : {md::kTurnBar, md::kTiltBar}) {
+    info.nMax = 720, info.nPage = 5, info.nPos = 360;
+    GetDlgItem<ui::ScrollBar>(id).SetScrollInfo(info);
+  }
+  info.nMax = 400, info.nPage = 5, info.nPos = 100;
+  GetDlgItem<ui::ScrollBar>(md::kZoomBar).SetScrollInfo(info);
+  ApplyViewPreset(0);
   CountUsage();
   LoadCurrentRow();
   ShowPage();
@@ -205,6 +238,7 @@ void CZQMesdef::LoadCurrentRow() {
     current_rudu_[k] = e.RuduTable[k][current_row_];
   }
   current_status_ = e.ConversionStatus[current_row_];
+  RedrawGeometryPlot();
 }
 
 void CZQMesdef::ShowPage() {
@@ -268,7 +302,12 @@ void CZQMesdef::DrawFlagList() {
 
 void CZQMesdef::DrawLamps() {
   const int mode = Editor().InputCoordinateSystem;
-  for (auto [id, on] : {std::pair{md::kInputNormalLamp, mode == 0}, std::pair{md::kInputRuduLamp, mode == 1}}) {
+  const int show = core::GeometryPlotShowMode, plot = core::GeometryPlotCoordinates,
+            optical = core::GeometryOpticalMode;
+  for (auto [id, on] : {std::pair{md::kInputNormalLamp, mode == 0}, std::pair{md::kInputRuduLamp, mode == 1},
+                        std::pair{md::kDispAllLamp, show == 0}, std::pair{md::kEachLamp, show == 1},
+                        std::pair{md::kPlotNormalLamp, plot == 0}, std::pair{md::kPlotRuduLamp, plot == 1},
+                        std::pair{md::kReflectionLamp, optical == 0}, std::pair{md::kTransmissionLamp, optical == 1}}) {
     ui::Window lamp = GetDlgItem(id);
     if (auto dc = lamp.GetDC()) dc->FillSolidRect(lamp.GetClientRect(), on ? gfx::RGB(0, 255, 255) : gfx::RGB(0, 0, 0));
   }
@@ -278,6 +317,141 @@ void CZQMesdef::OnPaint() {
   ui::PaintDC dc(*this);
   DrawFlagList();
   DrawLamps();
+  RedrawGeometryPlot();
+}
+
+void CZQMesdef::RedrawGeometryPlot() {
+  ui::Window plot = GetDlgItem(md::kPlot);
+  auto dc = plot.GetDC();
+  if (!dc) return;
+  GeometryPlotInput in;
+  std::copy(std::begin(current_norm_), std::end(current_norm_), in.norm);
+  std::copy(std::begin(current_rudu_), std::end(current_rudu_), in.rudu);
+  in.status = current_status_;
+  in.row = current_row_;
+  in.show_mode = core::GeometryPlotShowMode;
+  in.optical_mode = core::GeometryOpticalMode;
+  const gfx::Rect client = plot.GetClientRect();
+  if (core::GeometryPlotCoordinates == 0) {
+    DrawNormalGeometryPlot(*dc, client, in);
+  } else {
+    DrawRuduGeometryPlot(*dc, client, in);
+  }
+}
+
+void CZQMesdef::ApplyViewPreset(int preset) {
+  struct Preset {
+    double first, third;
+    int turn, tilt;
+  };
+  static constexpr Preset kPresets[4] = {{15, -15, 360, 375}, {90, 0, 495, 450}, {0, 90, 495, 360}, {0, 0, 405, 360}};
+  const Preset& p = kPresets[std::clamp(preset, 0, 3)];
+  core::View3DStateRecord& v = core::View3DState;
+  v = {};
+  v.scaleX = v.scaleY = v.scaleZ = 1;
+  v.viewerDistance = 5000;
+  v.tiltAngle = p.first;
+  v.turnAngle = p.third;
+  GetDlgItem<ui::ScrollBar>(md::kTurnBar).SetScrollPos(p.turn, true);
+  GetDlgItem<ui::ScrollBar>(md::kTiltBar).SetScrollPos(p.tilt, true);
+  GetDlgItem<ui::ScrollBar>(md::kZoomBar).SetScrollPos(100, true);
+}
+
+void CZQMesdef::OnViewPreset(int id) {
+  ApplyViewPreset(id - md::kTri);
+  RedrawGeometryPlot();
+}
+
+void CZQMesdef::OnPlotMode(int id) {
+  int& show = core::GeometryPlotShowMode;
+  int& coordinates = core::GeometryPlotCoordinates;
+  int& optical = core::GeometryOpticalMode;
+  const int before[3] = {show, coordinates, optical};
+  if (id == md::kDispAll || id == md::kEach) show = id == md::kEach ? 1 : 0;
+  if (id == md::kPlotNormal || id == md::kPlotRudu) coordinates = id == md::kPlotRudu ? 1 : 0;
+  if (id == md::kReflection || id == md::kTransmission) optical = id == md::kTransmission ? 1 : 0;
+  if (before[0] == show && before[1] == coordinates && before[2] == optical) return;  // only a change acts
+  if (before[1] != coordinates) ApplyViewPreset(0);
+  DrawLamps();
+  RedrawGeometryPlot();
+}
+
+bool CZQMesdef::InPlot(ui::Point pt) const {
+  const ui::Window plot = GetDlgItem(md::kPlot);
+  const ui::Rect r = plot.GetWindowRect();
+  ui::Point origin{0, 0};
+  ClientToScreen(&origin);
+  const int x = pt.x - (r.left - origin.x), y = pt.y - (r.top - origin.y);
+  const gfx::Rect c = plot.GetClientRect();
+  return x > 2 && x < c.right + 2 && y > 2 && y < c.bottom + 2;
+}
+
+void CZQMesdef::OnHScroll(int code, int pos, ui::ScrollBar bar) {
+  const int id = bar.GetDlgCtrlID();
+  if (id != md::kTurnBar && id != md::kZoomBar) return;
+  const int last = id == md::kTurnBar ? 720 : 400;
+  const int p = std::clamp(gui::primarydata::ScrollTarget(code, bar.GetScrollPos(), pos, 5, 0, last), 0, last);
+  if (p == bar.GetScrollPos()) return;
+  bar.SetScrollPos(p);
+  auto& v = core::View3DState;
+  if (id == md::kTurnBar) {
+    v.turnAngle = p - 405;
+  } else {
+    v.scaleX = v.scaleY = v.scaleZ = p / 100.0;
+  }
+  RedrawGeometryPlot();
+}
+
+int CZQMesdef::MoveBar(int id, int steps, int& accumulated, int last) {
+  auto bar = GetDlgItem<ui::ScrollBar>(id);
+  const int p = std::clamp(bar.GetScrollPos() + steps - accumulated, 0, last);
+  accumulated = steps;
+  bar.SetScrollPos(p);
+  return p;
+}
+
+void CZQMesdef::OnMouseMove(unsigned, ui::Point pt) {
+  auto& v = core::View3DState;
+  if (left_drag_) {
+    v.turnAngle = MoveBar(md::kTurnBar, (pt.x - left_press_.x) / 10, left_steps_h_, 720) - 405;
+    v.tiltAngle = MoveBar(md::kTiltBar, (pt.y - left_press_.y) / 10, left_steps_v_, 720) - 360;
+    RedrawGeometryPlot();
+  }
+  if (right_drag_) {
+    const int p = MoveBar(md::kZoomBar, (pt.y - right_press_.y) / 3, right_steps_, 400);
+    v.scaleX = v.scaleY = v.scaleZ = p / 100.0;
+    RedrawGeometryPlot();
+  }
+}
+
+void CZQMesdef::OnLButtonUp(unsigned, ui::Point) {
+  if (!left_drag_ && !right_drag_) return;
+  left_drag_ = right_drag_ = false;
+  left_steps_h_ = left_steps_v_ = right_steps_ = 0;
+  ui::ReleaseCapture();
+}
+
+void CZQMesdef::OnRButtonDown(unsigned, ui::Point pt) {
+  if (!InPlot(pt)) return;
+  right_drag_ = true;
+  right_press_ = pt;
+  right_steps_ = 0;
+  ui::SetCapture(*this);
+}
+
+void CZQMesdef::OnRButtonUp(unsigned flags, ui::Point pt) { OnLButtonUp(flags, pt); }
+
+bool CZQMesdef::OnMouseWheel(unsigned, short delta, ui::Point pt) {
+  ui::Point client = pt;
+  ScreenToClient(&client);
+  if (!InPlot(client)) return false;
+  perspective_ += delta > 0 ? 10 : -10;
+  const double s = perspective_ + 200;
+  auto& v = core::View3DState;
+  v.scaleX = v.scaleY = v.scaleZ = std::pow(s / 400, 0.3);
+  v.viewerDistance = std::pow(s / 400, s / 120) * 6000;
+  RedrawGeometryPlot();
+  return true;
 }
 
 void CZQMesdef::OnCellSetFocus(int id) {
@@ -343,6 +517,13 @@ void CZQMesdef::OnVScroll(int code, int pos, ui::ScrollBar bar) {
 }
 
 void CZQMesdef::OnLButtonDown(unsigned, ui::Point pt) {
+  if (InPlot(pt)) {
+    left_drag_ = true;
+    left_press_ = pt;
+    left_steps_h_ = left_steps_v_ = 0;
+    ui::SetCapture(*this);
+    RedrawGeometryPlot();
+  }
   ui::Window list = GetDlgItem(md::kFlagList);
   ui::Rect r = list.GetWindowRect();
   ui::Point origin{0, 0};
@@ -476,6 +657,15 @@ const ui::MessageMap* CZQMesdef::GetMessageMap() const {
                                       M::CommandRange(ui::Notify::kKillFocus, 1903, 1908, &CZQMesdef::OnRangeKillFocus),
                                       M::VScroll(&CZQMesdef::OnVScroll),
                                       M::Mouse(ui::WM_LBUTTONDOWN, &CZQMesdef::OnLButtonDown),
+                                      M::Mouse(ui::WM_LBUTTONUP, &CZQMesdef::OnLButtonUp),
+                                      M::Mouse(ui::WM_RBUTTONDOWN, &CZQMesdef::OnRButtonDown),
+                                      M::Mouse(ui::WM_RBUTTONUP, &CZQMesdef::OnRButtonUp),
+                                      M::Mouse(ui::WM_MOUSEMOVE, &CZQMesdef::OnMouseMove),
+                                      M::MouseWheel(&CZQMesdef::OnMouseWheel),
+                                      M::HScroll(&CZQMesdef::OnHScroll),
+                                      M::ClickedRange(md::kTri, md::kLb, &CZQMesdef::OnViewPreset),
+                                      M::ClickedRange(md::kDispAll, md::kPlotRudu, &CZQMesdef::OnPlotMode),
+                                      M::ClickedRange(md::kReflection, md::kTransmission, &CZQMesdef::OnPlotMode),
                                       M::Clicked(md::kPrev, &CZQMesdef::OnPrev),
                                       M::Clicked(md::kNext, &CZQMesdef::OnNext),
                                       M::Clicked(md::kInputNormal, &CZQMesdef::OnInputNormal),

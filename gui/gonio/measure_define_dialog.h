@@ -24,6 +24,12 @@ inline constexpr int kMeasureStart = 1903, kMeasureEnd = 1904, kMeasureInterval 
 inline constexpr int kCcmStart = 1905, kCcmEnd = 1906, kCcmInterval = 1908;
 inline constexpr int kAllClear = 1749, kImport = 1971, kExport = 1972;
 inline constexpr int kPageRows = 20;
+inline constexpr int kPlot = 1985, kTurnBar = 1061, kTiltBar = 1062, kZoomBar = 1067;
+inline constexpr int kTri = 1063, kAb = 1064, kLa = 1065, kLb = 1066;
+inline constexpr int kDispAll = 1975, kEach = 1976, kPlotNormal = 1977, kPlotRudu = 1978;
+inline constexpr int kReflection = 1981, kTransmission = 1982;
+inline constexpr int kDispAllLamp = 2103, kEachLamp = 2104, kPlotNormalLamp = 2105, kPlotRuduLamp = 2106;
+inline constexpr int kReflectionLamp = 2107, kTransmissionLamp = 2108;
 // The edit of column c (0..3) in page row r (0..19).
 int CellId(int column, int row);
 }  // namespace md
@@ -64,6 +70,17 @@ class CZQMesdef : public platform::ui::Dialog {
   void OnImport();
   void OnExport();
   void OnPaint();
+  void OnHScroll(int code, int pos, platform::ui::ScrollBar bar);
+  void OnViewPreset(int id);
+  void OnPlotMode(int id);
+  void OnMouseMove(unsigned flags, platform::ui::Point pt);
+  void OnLButtonUp(unsigned flags, platform::ui::Point pt);
+  void OnRButtonDown(unsigned flags, platform::ui::Point pt);
+  void OnRButtonUp(unsigned flags, platform::ui::Point pt);
+  bool OnMouseWheel(unsigned flags, short delta, platform::ui::Point pt);
+  // The plot in the plot's coordinate system.
+  void RedrawGeometryPlot();
+  void ApplyViewPreset(int preset);
 
   int current_row() const { return current_row_; }
   int page_top() const { return page_top_; }
@@ -82,6 +99,13 @@ class CZQMesdef : public platform::ui::Dialog {
   float current_norm_[4] = {}, current_rudu_[4] = {};
   int current_status_ = 0;
   int current_row_ = 0, page_top_ = 0;
+  bool InPlot(platform::ui::Point pt) const;
+  // A bar moved by `steps` since the drag's last move, clamped to its range.
+  int MoveBar(int id, int steps, int& accumulated, int last);
+  bool left_drag_ = false, right_drag_ = false;
+  platform::ui::Point left_press_{}, right_press_{};
+  int left_steps_h_ = 0, left_steps_v_ = 0, right_steps_ = 0;
+  int perspective_ = 200;  // the perspective bar of the 3D settings, which the wheel moves
 };
 
 // Opens the editor modally without a parent, as the configuration dialogs do.
