@@ -105,6 +105,14 @@ const ui::DialogTemplate& Template() {
         {md::kReflection, ControlKind::kButton, "Reflection", 532, 246, 40, 11},
         {md::kTransmissionLamp, ControlKind::kFrame, "", 576, 246, 5, 11},
         {md::kTransmission, ControlKind::kButton, "Transmission", 582, 246, 44, 11},
+        {md::kAngleNames, ControlKind::kFrame, "", 414, 264, 50, 52},
+        {md::kSliders[0], ControlKind::kScrollBar, "", 468, 266, 150, 9},
+        {md::kSliders[1], ControlKind::kScrollBar, "", 468, 278, 150, 9},
+        {md::kSliders[2], ControlKind::kScrollBar, "", 468, 290, 150, 9},
+        {md::kSliders[3], ControlKind::kScrollBar, "", 468, 302, 150, 9},
+        {md::kAngleValues, ControlKind::kFrame, "", 622, 264, 42, 52},
+        {md::kApply, ControlKind::kButton, "Apply", 468, 320, 40, 14, ui::WS_TABSTOP},
+        {md::kReset, ControlKind::kButton, "Reset", 512, 320, 40, 14, ui::WS_TABSTOP},
     };
     c.insert(c.end(), std::begin(rest), std::end(rest));
     return c;
@@ -224,6 +232,10 @@ bool CZQMesdef::OnInitDialog() {
   }
   info.nMax = 400, info.nPage = 5, info.nPos = 100;
   GetDlgItem<ui::ScrollBar>(md::kZoomBar).SetScrollInfo(info);
+  for (int id : md::kSliders) {
+    info.nMin = -1800, info.nMax = 1800, info.nPage = 0, info.nPos = 0;
+    GetDlgItem<ui::ScrollBar>(id).SetScrollInfo(info);
+  }
   ApplyViewPreset(0);
   CountUsage();
   LoadCurrentRow();
@@ -238,7 +250,60 @@ void CZQMesdef::LoadCurrentRow() {
     current_rudu_[k] = e.RuduTable[k][current_row_];
   }
   current_status_ = e.ConversionStatus[current_row_];
+  SetSliders();
   RedrawGeometryPlot();
+  DrawValuePanels();
+}
+
+void CZQMesdef::SetSliders() {
+  const bool normal = Editor().InputCoordinateSystem == 0;
+  for (int k = 0; k < 4; ++k)
+    GetDlgItem<ui::ScrollBar>(md::kSliders[k])
+        .SetScrollPos(static_cast<int>(10 * (normal ? current_norm_[k] : current_rudu_[k])), true);
+}
+
+void CZQMesdef::DrawValuePanels() {
+  const bool normal = Editor().InputCoordinateSystem == 0;
+  static const char* const kNames[2][4] = {{"ILMNT \xCE\xB8", "ILMNT \xCF\x86", "RCV   \xCE\xB8", "RCV   \xCF\x86"},
+                                           {"ILMNT \xCE\xB8", "RCV   \xCE\xB8", "TLT   \xCE\xB8", "RTT   \xCF\x86"}};
+  const float* values = normal ? current_norm_ : current_rudu_;
+  for (int panel : {md::kAngleNames, md::kAngleValues}) {
+    ui::Window w = GetDlgItem(panel);
+    auto dc = w.GetDC();
+    if (!dc) continue;
+    const gfx::Color back = panel == md::kAngleNames ? gfx::RGB(60, 60, 60) : gfx::RGB(0, 0, 0);
+    dc->FillSolidRect(w.GetClientRect(), back);
+    dc->SelectFont(
+        gfx::Font::Create(14, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
+    dc->SetBkColor(back);
+    dc->SetTextColor(panel == md::kAngleNames ? gfx::RGB(255, 255, 255) : gfx::RGB(200, 200, 0));
+    // The four rows stand beside the four sliders.
+    const int step = std::max(14, w.GetClientRect().bottom / 4);
+    for (int k = 0; k < 4; ++k)
+      dc->TextOut(4, 2 + step * k,
+                  panel == md::kAngleNames ? kNames[normal ? 0 : 1][k]
+                                           : platform::text::Format("%6.1f", static_cast<double>(values[k])));
+  }
+}
+
+void CZQMesdef::OnApply() {
+  auto& e = Editor();
+  for (int k = 0; k < 4; ++k) {
+    e.NormTable[k][current_row_] = current_norm_[k];
+    e.RuduTable[k][current_row_] = current_rudu_[k];
+  }
+  e.ConversionStatus[current_row_] = current_status_;
+  CountUsage();
+  DrawLamps();
+  RedrawGeometryPlot();
+  ShowPage();
+  DrawValuePanels();
+}
+
+void CZQMesdef::OnReset() {
+  LoadCurrentRow();
+  DrawLamps();
+  ShowPage();
 }
 
 void CZQMesdef::ShowPage() {
@@ -318,6 +383,7 @@ void CZQMesdef::OnPaint() {
   DrawFlagList();
   DrawLamps();
   RedrawGeometryPlot();
+  DrawValuePanels();
 }
 
 void CZQMesdef::RedrawGeometryPlot() {
@@ -388,6 +454,20 @@ bool CZQMesdef::InPlot(ui::Point pt) const {
 
 void CZQMesdef::OnHScroll(int code, int pos, ui::ScrollBar bar) {
   const int id = bar.GetDlgCtrlID();
+  for (int k = 0; k < 4; ++k) {
+    if (md::kSliders[k] != id) continue;
+    // Tenths of a degree; only the working copies move, the tables wait for "Apply".
+    const int p =
+        std::clamp(gui::primarydata::ScrollTarget(code, bar.GetScrollPos(), pos, 10, -1800, 1800), -1800, 1800);
+    bar.SetScrollPos(p);
+    const bool normal = Editor().InputCoordinateSystem == 0;
+    (normal ? current_norm_ : current_rudu_)[k] = p / 10.0f;
+    current_status_ = normal ? core::ConvertGonioAngles(0, current_norm_, current_rudu_)
+                             : core::ConvertGonioAngles(1, current_rudu_, current_norm_);
+    RedrawGeometryPlot();
+    DrawValuePanels();
+    return;
+  }
   if (id != md::kTurnBar && id != md::kZoomBar) return;
   const int last = id == md::kTurnBar ? 720 : 400;
   const int p = std::clamp(gui::primarydata::ScrollTarget(code, bar.GetScrollPos(), pos, 5, 0, last), 0, last);
@@ -564,6 +644,8 @@ void CZQMesdef::OnInputNormal() {
   core::CurrentGeometryCoordinates = 0;
   DrawLamps();
   ShowPage();
+  SetSliders();
+  DrawValuePanels();
 }
 
 void CZQMesdef::OnInputRudu() {
@@ -572,6 +654,8 @@ void CZQMesdef::OnInputRudu() {
   core::CurrentGeometryCoordinates = 1;
   DrawLamps();
   ShowPage();
+  SetSliders();
+  DrawValuePanels();
 }
 
 void CZQMesdef::OnModelChange() {
@@ -666,6 +750,8 @@ const ui::MessageMap* CZQMesdef::GetMessageMap() const {
                                       M::ClickedRange(md::kTri, md::kLb, &CZQMesdef::OnViewPreset),
                                       M::ClickedRange(md::kDispAll, md::kPlotRudu, &CZQMesdef::OnPlotMode),
                                       M::ClickedRange(md::kReflection, md::kTransmission, &CZQMesdef::OnPlotMode),
+                                      M::Clicked(md::kApply, &CZQMesdef::OnApply),
+                                      M::Clicked(md::kReset, &CZQMesdef::OnReset),
                                       M::Clicked(md::kPrev, &CZQMesdef::OnPrev),
                                       M::Clicked(md::kNext, &CZQMesdef::OnNext),
                                       M::Clicked(md::kInputNormal, &CZQMesdef::OnInputNormal),

@@ -30,6 +30,8 @@ inline constexpr int kDispAll = 1975, kEach = 1976, kPlotNormal = 1977, kPlotRud
 inline constexpr int kReflection = 1981, kTransmission = 1982;
 inline constexpr int kDispAllLamp = 2103, kEachLamp = 2104, kPlotNormalLamp = 2105, kPlotRuduLamp = 2106;
 inline constexpr int kReflectionLamp = 2107, kTransmissionLamp = 2108;
+inline constexpr int kSliders[4] = {1068, 1069, 1070, 1071};
+inline constexpr int kAngleNames = 2124, kAngleValues = 2125, kApply = 1979, kReset = 1980;
 // The edit of column c (0..3) in page row r (0..19).
 int CellId(int column, int row);
 }  // namespace md
@@ -81,6 +83,9 @@ class CZQMesdef : public platform::ui::Dialog {
   // The plot in the plot's coordinate system.
   void RedrawGeometryPlot();
   void ApplyViewPreset(int preset);
+  void DrawValuePanels();
+  void OnApply();
+  void OnReset();
 
   int current_row() const { return current_row_; }
   int page_top() const { return page_top_; }
@@ -100,6 +105,7 @@ class CZQMesdef : public platform::ui::Dialog {
   int current_status_ = 0;
   int current_row_ = 0, page_top_ = 0;
   bool InPlot(platform::ui::Point pt) const;
+  void SetSliders();  // ten times the working copy of the input system's angles
   // A bar moved by `steps` since the drag's last move, clamped to its range.
   int MoveBar(int id, int steps, int& accumulated, int last);
   bool left_drag_ = false, right_drag_ = false;

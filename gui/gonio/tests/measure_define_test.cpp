@@ -208,5 +208,27 @@ TEST_F(MeasureDefineTest, PlotViewFollowsDragsWheelPresetsAndModes) {
   });
 }
 
+TEST_F(MeasureDefineTest, SlidersMoveTheWorkingCopyUntilApplyAndResetReloadsTheRow) {
+  CZQMesdef dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const auto& e = core::MeasureDefineEditor;
+    auto slider = [&](int k) { return dlg.GetDlgItem<ui::ScrollBar>(md::kSliders[k]).GetScrollPos(); };
+    EXPECT_EQ(slider(0), -450) << "row 1's Theta-in of -45 in tenths";
+    EXPECT_EQ(slider(2), 300);
+    d.Scroll(md::kSliders[2], ui::SB_THUMBPOSITION, 355);
+    EXPECT_EQ(e.NormTable[2][0], 30.0f) << "the table waits for Apply";
+    d.Click(md::kApply);
+    EXPECT_FLOAT_EQ(e.NormTable[2][0], 35.5f);
+    const float rudu = e.RuduTable[1][0];
+    d.Scroll(md::kSliders[2], ui::SB_PAGERIGHT);
+    EXPECT_EQ(slider(2), 365);
+    d.Click(md::kReset);
+    EXPECT_EQ(slider(2), 355) << "back to the row as applied";
+    EXPECT_EQ(e.RuduTable[1][0], rudu);
+    d.Screenshot("measure_define_sliders.png");
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 }  // namespace
 }  // namespace gui::gonio
