@@ -236,6 +236,12 @@ bool CZQMesdef::OnInitDialog() {
     info.nMin = -1800, info.nMax = 1800, info.nPage = 0, info.nPos = 0;
     GetDlgItem<ui::ScrollBar>(id).SetScrollInfo(info);
   }
+  popup_ = std::make_unique<graphs::C3DSettingDialog>(this);
+  popup_->CreatePopup();
+  popup_->SetOwnerKind(1);
+  mouse_ = std::make_unique<graphs::View3DMouseControl>(*this, *popup_);
+  mouse_->SetOwnerBars(GetDlgItem<ui::ScrollBar>(md::kTurnBar), GetDlgItem<ui::ScrollBar>(md::kTiltBar),
+                       GetDlgItem<ui::ScrollBar>(md::kZoomBar));
   ApplyViewPreset(0);
   CountUsage();
   LoadCurrentRow();
@@ -387,6 +393,7 @@ void CZQMesdef::OnPaint() {
 }
 
 void CZQMesdef::RedrawGeometryPlot() {
+  if (popup_) popup_->DrawViewAxes();
   ui::Window plot = GetDlgItem(md::kPlot);
   auto dc = plot.GetDC();
   if (!dc) return;
@@ -482,56 +489,57 @@ void CZQMesdef::OnHScroll(int code, int pos, ui::ScrollBar bar) {
   RedrawGeometryPlot();
 }
 
-int CZQMesdef::MoveBar(int id, int steps, int& accumulated, int last) {
-  auto bar = GetDlgItem<ui::ScrollBar>(id);
-  const int p = std::clamp(bar.GetScrollPos() + steps - accumulated, 0, last);
-  accumulated = steps;
-  bar.SetScrollPos(p);
-  return p;
-}
-
 void CZQMesdef::OnMouseMove(unsigned, ui::Point pt) {
-  auto& v = core::View3DState;
-  if (left_drag_) {
-    v.turnAngle = MoveBar(md::kTurnBar, (pt.x - left_press_.x) / 10, left_steps_h_, 720) - 405;
-    v.tiltAngle = MoveBar(md::kTiltBar, (pt.y - left_press_.y) / 10, left_steps_v_, 720) - 360;
-    RedrawGeometryPlot();
-  }
-  if (right_drag_) {
-    const int p = MoveBar(md::kZoomBar, (pt.y - right_press_.y) / 3, right_steps_, 400);
-    v.scaleX = v.scaleY = v.scaleZ = p / 100.0;
-    RedrawGeometryPlot();
-  }
+  if (mouse_ && mouse_->Move(pt)) RedrawGeometryPlot();
 }
 
 void CZQMesdef::OnLButtonUp(unsigned, ui::Point) {
-  if (!left_drag_ && !right_drag_) return;
-  left_drag_ = right_drag_ = false;
-  left_steps_h_ = left_steps_v_ = right_steps_ = 0;
-  ui::ReleaseCapture();
+  if (mouse_) mouse_->ButtonUp();
 }
 
 void CZQMesdef::OnRButtonDown(unsigned, ui::Point pt) {
-  if (!InPlot(pt)) return;
-  right_drag_ = true;
-  right_press_ = pt;
-  right_steps_ = 0;
-  ui::SetCapture(*this);
+  if (mouse_ && InPlot(pt)) mouse_->RightDown(pt);
 }
 
-void CZQMesdef::OnRButtonUp(unsigned flags, ui::Point pt) { OnLButtonUp(flags, pt); }
+void CZQMesdef::OnRButtonUp(unsigned, ui::Point) {
+  if (mouse_) mouse_->ButtonUp();
+}
 
 bool CZQMesdef::OnMouseWheel(unsigned, short delta, ui::Point pt) {
   ui::Point client = pt;
   ScreenToClient(&client);
-  if (!InPlot(client)) return false;
-  perspective_ += delta > 0 ? 10 : -10;
-  const double s = perspective_ + 200;
-  auto& v = core::View3DState;
-  v.scaleX = v.scaleY = v.scaleZ = std::pow(s / 400, 0.3);
-  v.viewerDistance = std::pow(s / 400, s / 120) * 6000;
+  if (!mouse_ || !InPlot(client)) return false;
+  mouse_->Wheel(delta, [](int p) { return graphs::PerspectiveDistanceNear(p); });
   RedrawGeometryPlot();
   return true;
+}
+
+void CZQMesdef::OnLButtonDblClk(unsigned, ui::Point pt) {
+  if (!popup_ || !InPlot(pt)) return;
+  const ui::Rect plot = GetDlgItem(md::kPlot).GetWindowRect();
+  const ui::Rect pop = popup_->GetWindowRect();
+  popup_->SetWindowPos(ui::ZOrder::kTop, plot.right, plot.top, pop.Width(), pop.Height(), ui::SWP_SHOWWINDOW);
+  popup_->ShowWindow(ui::SW_SHOW);
+}
+
+bool CZQMesdef::OnCopyData(ui::Window, const ui::CopyData& data) {
+  GetDlgItem<ui::ScrollBar>(md::kTurnBar).SetScrollPos(data.IntAt(0), true);
+  GetDlgItem<ui::ScrollBar>(md::kTiltBar).SetScrollPos(data.IntAt(1), true);
+  GetDlgItem<ui::ScrollBar>(md::kZoomBar).SetScrollPos(data.IntAt(2), true);
+  return true;
+}
+
+std::intptr_t CZQMesdef::OnViewRedraw(std::uintptr_t, std::intptr_t lparam) {
+  if (lparam == 1) RedrawGeometryPlot();
+  return 1;
+}
+
+void CZQMesdef::OnDestroy() {
+  mouse_.reset();
+  if (popup_) {
+    popup_->DestroyWindow();
+    popup_.reset();
+  }
 }
 
 void CZQMesdef::OnCellSetFocus(int id) {
@@ -597,11 +605,8 @@ void CZQMesdef::OnVScroll(int code, int pos, ui::ScrollBar bar) {
 }
 
 void CZQMesdef::OnLButtonDown(unsigned, ui::Point pt) {
-  if (InPlot(pt)) {
-    left_drag_ = true;
-    left_press_ = pt;
-    left_steps_h_ = left_steps_v_ = 0;
-    ui::SetCapture(*this);
+  if (mouse_ && InPlot(pt)) {
+    mouse_->LeftDown(pt);
     RedrawGeometryPlot();
   }
   ui::Window list = GetDlgItem(md::kFlagList);
@@ -746,6 +751,10 @@ const ui::MessageMap* CZQMesdef::GetMessageMap() const {
                                       M::Mouse(ui::WM_RBUTTONUP, &CZQMesdef::OnRButtonUp),
                                       M::Mouse(ui::WM_MOUSEMOVE, &CZQMesdef::OnMouseMove),
                                       M::MouseWheel(&CZQMesdef::OnMouseWheel),
+                                      M::Mouse(ui::WM_LBUTTONDBLCLK, &CZQMesdef::OnLButtonDblClk),
+                                      M::CopyData(&CZQMesdef::OnCopyData),
+                                      M::Message(graphs::kViewRedrawMessage, &CZQMesdef::OnViewRedraw),
+                                      M::Destroy(&CZQMesdef::OnDestroy),
                                       M::HScroll(&CZQMesdef::OnHScroll),
                                       M::ClickedRange(md::kTri, md::kLb, &CZQMesdef::OnViewPreset),
                                       M::ClickedRange(md::kDispAll, md::kPlotRudu, &CZQMesdef::OnPlotMode),

@@ -5,8 +5,10 @@
 // measuring and colour-matching wavelength ranges and the goniometer model; exchanged with a
 // CSV file and saved into the settings with OK.
 
+#include <memory>
 #include <string>
 
+#include "gui/graphs/view3d_settings.h"
 #include "platform/ui/dialog.h"
 
 namespace gui::gonio {
@@ -80,6 +82,10 @@ class CZQMesdef : public platform::ui::Dialog {
   void OnRButtonDown(unsigned flags, platform::ui::Point pt);
   void OnRButtonUp(unsigned flags, platform::ui::Point pt);
   bool OnMouseWheel(unsigned flags, short delta, platform::ui::Point pt);
+  void OnLButtonDblClk(unsigned flags, platform::ui::Point pt);
+  bool OnCopyData(platform::ui::Window sender, const platform::ui::CopyData& data);
+  std::intptr_t OnViewRedraw(std::uintptr_t wparam, std::intptr_t lparam);
+  void OnDestroy();
   // The plot in the plot's coordinate system.
   void RedrawGeometryPlot();
   void ApplyViewPreset(int preset);
@@ -106,12 +112,8 @@ class CZQMesdef : public platform::ui::Dialog {
   int current_row_ = 0, page_top_ = 0;
   bool InPlot(platform::ui::Point pt) const;
   void SetSliders();  // ten times the working copy of the input system's angles
-  // A bar moved by `steps` since the drag's last move, clamped to its range.
-  int MoveBar(int id, int steps, int& accumulated, int last);
-  bool left_drag_ = false, right_drag_ = false;
-  platform::ui::Point left_press_{}, right_press_{};
-  int left_steps_h_ = 0, left_steps_v_ = 0, right_steps_ = 0;
-  int perspective_ = 200;  // the perspective bar of the 3D settings, which the wheel moves
+  std::unique_ptr<graphs::C3DSettingDialog> popup_;
+  std::unique_ptr<graphs::View3DMouseControl> mouse_;
 };
 
 // Opens the editor modally without a parent, as the configuration dialogs do.
