@@ -8,6 +8,7 @@
 #include "core/data/state/graph_view_state.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/colorant_selection.h"
+#include "gui/graphs/view3d_presets.h"
 #include "gui/selection/candidate_effect_plot.h"
 #include "gui/selection/detail_selection_dialog.h"
 #include "gui/selection/detail_selection_model.h"
@@ -145,13 +146,7 @@ bool CZQSelectDlg5::OnInitDialog() {
 
 void CZQSelectDlg5::ApplyViewPreset(int preset) {
   const ViewPreset& p = kPresets[std::clamp(preset, 0, 3)];
-  core::View3DStateRecord& v = core::View3DState;
-  v.tiltAngle = p.tilt;
-  v.rollAngle = p.roll;
-  v.turnAngle = p.turn;
-  v.offsetX = v.offsetY = v.offsetZ = 0;
-  v.scaleX = v.scaleY = v.scaleZ = 1;
-  v.viewerDistance = 6000;
+  graphs::SetStandardView(p.tilt, p.roll, p.turn);
   GetDlgItem<ui::ScrollBar>(kTurnBar).SetScrollPos(p.turn_bar, true);
   GetDlgItem<ui::ScrollBar>(kTiltBar).SetScrollPos(p.tilt_bar, true);
   GetDlgItem<ui::ScrollBar>(kZoomBar).SetScrollPos(100, true);
