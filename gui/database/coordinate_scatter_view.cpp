@@ -6,6 +6,7 @@
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/scatter_view_state.h"
 #include "gui/common/not_built.h"
+#include "gui/database/coordinate_scatter_types.h"
 #include "gui/database/scatter_points.h"
 #include "platform/gfx/gdi.h"
 #include "platform/text/text.h"
@@ -26,6 +27,10 @@ constexpr const char* kGraphTypes[10] = {"L*-h-C*", "L*-h-Flop", "L*-h-Sparkle",
 constexpr int kLabGraph = 9;
 constexpr const char* kScaleSteps[10] = {"0.50", "0.67", "0.80", "1.00", "1.25",
                                          "1.50", "2.00", "3.00", "4.00", "5.00"};
+// The x scales of the coordinate graphs other than L*-a*-b*, whose zoom index 0 shows the
+// whole axis.
+constexpr const char* kWideScaleSteps[10] = {"1.00", "1.25", "1.50", "2.00", "2.50",
+                                             "3.00", "4.00", "5.00", "6.00", "8.00"};
 
 std::vector<ui::ControlTemplate> Controls() {
   std::vector<ui::ControlTemplate> c;
@@ -94,9 +99,9 @@ const ui::DialogTemplate& Template(int dialog_id) {
   return t;
 }
 
-void FillScale(ui::ComboBox box, char axis, int selected) {
+void FillScale(ui::ComboBox box, char axis, int selected, const char* const (&steps)[10] = kScaleSteps) {
   box.ResetContent();
-  for (const char* step : kScaleSteps) box.AddString(text::Format("%c:%s", axis, step));
+  for (const char* step : steps) box.AddString(text::Format("%c:%s", axis, step));
   box.SetCurSel(selected);
 }
 
@@ -143,7 +148,7 @@ bool ScatterView::OnInitDialog() {
   core::ScatterZoomX = core::ScatterZoomY = core::ScatterZoomZ = 3;
   core::ScatterOffsetX = policy_.offset_start_x;
   core::ScatterOffsetY = core::ScatterOffsetZ = policy_.offset_start_yz;
-  FillScale(GetDlgItem<ui::ComboBox>(kScaleX), 'X', 3);
+  FillScaleXList();
   FillScale(GetDlgItem<ui::ComboBox>(kScaleY), 'Y', 3);
   FillScale(GetDlgItem<ui::ComboBox>(kScaleZ), 'Z', 3);
   const int limit = OffsetLimit(policy_.window, 0);
@@ -254,8 +259,18 @@ void ScatterView::OnGraphTypeChange() {
     list.SetCurSel(core::ScatterGraphType);
     return;
   }
+  const bool lab_before = core::ScatterGraphType == kLabGraph;
   core::ScatterGraphType = s;
+  if (policy_.wide_x_scale && lab_before != (s == kLabGraph)) FillScaleXList();
   DrawGraph();
+}
+
+// The coordinate graphs other than L*-a*-b* start with the whole x axis.
+void ScatterView::FillScaleXList() {
+  const bool wide = policy_.wide_x_scale && core::ScatterGraphType != kLabGraph;
+  core::ScatterZoomX = wide ? 0 : 3;
+  core::ScatterOffsetX = policy_.offset_start_x;
+  FillScale(GetDlgItem<ui::ComboBox>(kScaleX), 'X', core::ScatterZoomX, wide ? kWideScaleSteps : kScaleSteps);
 }
 
 void ScatterView::OnScaleChange(int id) {
@@ -333,7 +348,15 @@ int HitCoordinatePoint(int x, int y) {
   return HitScatterEntry(x, y, core::ScatterAngleIndex == geometries);
 }
 
-constexpr int kCoordinateDrawn[] = {kLabGraph};
+constexpr int kCoordinateDrawn[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, kLabGraph};
+
+void DrawCoordinateGraph(gfx::Canvas& dc, gfx::Size size) {
+  if (core::ScatterGraphType == kLabGraph) {
+    DrawLabScatter(dc, size);
+  } else {
+    DrawCoordinateScatter(dc, size);
+  }
+}
 constexpr ScatterViewPolicy kCoordinatePolicy{kCoordinateScatterDialogId,
                                               View3DWindow::kCoordinate,
                                               5,
@@ -342,8 +365,9 @@ constexpr ScatterViewPolicy kCoordinatePolicy{kCoordinateScatterDialogId,
                                               kGraphTypes,
                                               kCoordinateDrawn,
                                               &LoadScatterHits,
-                                              &DrawLabScatter,
-                                              &HitCoordinatePoint};
+                                              &DrawCoordinateGraph,
+                                              &HitCoordinatePoint,
+                                              true};
 
 constexpr const char* kDifferenceTypes[6] = {"L*-a*-b*", "Flop-Sg-G", "L*-Flop", "Sg-G", "a*-b*", "G-Si-Sa"};
 // Types 2 and 5 have no settled axes.

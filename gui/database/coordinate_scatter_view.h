@@ -39,6 +39,7 @@ struct ScatterViewPolicy {
   ScatterLoadResult (*load)() = nullptr;
   void (*draw)(platform::gfx::Canvas& dc, platform::gfx::Size size) = nullptr;
   int (*hit)(int x, int y) = nullptr;  // the entry under a picture point, or -1
+  bool wide_x_scale = false;           // graphs other than L*-a*-b* take the X:1.00..8.00 scales
 };
 
 class ScatterView : public platform::ui::Dialog {
@@ -71,6 +72,7 @@ class ScatterView : public platform::ui::Dialog {
   void OnGeometryChange();
   void OnGraphTypeChange();
   void OnScaleChange(int id);
+  void FillScaleXList();
   void OnToggle(int id);
   void OnBackground(int id);
   void OnViewButton(int id);

@@ -18,6 +18,7 @@
 #include "database/store/db_records.h"
 #include "database/store/record_access.h"
 #include "database/store/search_types.h"
+#include "gui/database/scatter_drawing.h"
 #include "gui/database/scatter_view_core.h"
 #include "gui/graphs/view3d_state.h"
 #include "platform/gfx/gdi.h"
@@ -32,6 +33,7 @@ std::vector<std::uint16_t> ScatterEntrySource;
 int ScatterEntryCount = 0;
 int ScatterDataCount = 0;
 ScatterPlotRecord ScatterPlot;
+bool ScatterTargetAppended = false;
 
 void ClearScatterPoints() {
   ScatterPoints.assign(kScatterCapacity, ScatterPoint{});
@@ -165,12 +167,11 @@ ChipBox PaintScatterChip(gfx::Canvas& dc, float px, float py, int r, const int c
 
 namespace {
 
-// The scatter views' colours by ScatterBackground (black, grey, white): the picture, the grid,
-// the axis texts, and the statistics or point numbers.
-constexpr gfx::Color kFill[3] = {gfx::RGB(0, 0, 0), gfx::RGB(80, 80, 80), gfx::RGB(255, 255, 255)};
-constexpr gfx::Color kGrid[3] = {gfx::RGB(80, 80, 80), gfx::RGB(200, 200, 200), gfx::RGB(80, 80, 80)};
-constexpr gfx::Color kText[3] = {gfx::RGB(250, 250, 250), gfx::RGB(250, 250, 250), gfx::RGB(30, 30, 30)};
-constexpr gfx::Color kStats[3] = {gfx::RGB(250, 250, 150), gfx::RGB(250, 250, 150), gfx::RGB(50, 50, 100)};
+using scatter::kFill;
+using scatter::kGrid;
+using scatter::kStats;
+using scatter::kText;
+using scatter::Projector;
 
 constexpr double kAxisRange[10] = {200, 150, 125, 100, 80, 66.7, 50, 33.3, 25, 20};
 
@@ -191,29 +192,6 @@ LabAxes CurrentAxes() {
   return a;
 }
 
-struct Projector {
-  gfx::Rect rect;
-  int range_x = 4000, range_y = 4000;
-  bool Map(double x, double y, double z, double& u, double& v) const {
-    graphs::ProjectViewPoint(x, y, z, u, v);
-    graphs::MapToPlotRect(rect, range_x, range_y, 1, -1, 0.5f, 0.5f, 1, u, v);
-    return std::isfinite(u) && std::isfinite(v);
-  }
-  void Line(gfx::Canvas& dc, double x1, double y1, double z1, double x2, double y2, double z2) const {
-    double u1, v1, u2, v2;
-    gfx::Point a, b;
-    if (!Map(x1, y1, z1, u1, v1) || !Map(x2, y2, z2, u2, v2)) return;
-    if (!graphs::ToPixel(u1, v1, a) || !graphs::ToPixel(u2, v2, b)) return;
-    dc.MoveTo(a);
-    dc.LineTo(b);
-  }
-  void Text(gfx::Canvas& dc, double x, double y, double z, const std::string& s) const {
-    double u, v;
-    gfx::Point p;
-    if (Map(x, y, z, u, v) && graphs::ToPixel(u, v, p)) dc.TextOut(p.x, p.y, s);
-  }
-};
-
 }  // namespace
 
 void DrawLabScatter(gfx::Canvas& dc, gfx::Size size) {
@@ -227,8 +205,7 @@ void DrawLabScatter(gfx::Canvas& dc, gfx::Size size) {
   const gfx::Font title = gfx::Font::Create(18, 0, 0, 0, 400, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
   dc.SelectFont(small);
   const Projector pr{rect};
-  const int model = core::CurrentInstrumentModel;
-  const int m = (model == 12 || model == 15 || model == 16 || model == 17 || model == 19) ? 1 : 0;
+  const int m = scatter::ColourStartGeometry();
 
   dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, kGrid[bg]});
   for (int v = -2000; v < 2000; v += 100) {
@@ -272,67 +249,20 @@ void DrawLabScatter(gfx::Canvas& dc, gfx::Size size) {
   }
 
   // Plotted points.
-  double vx, vy, vz;
-  graphs::GetViewerPosition(vx, vy, vz);
-  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
-  const bool all = core::ScatterAngleIndex == geometries;
-  const int first_g = all ? 0 : std::clamp(core::ScatterAngleIndex, 0, std::max(0, geometries - 1));
-  const int last_g = all ? geometries - 1 : first_g;
-  const float u =
-      static_cast<float>(core::ScatterPointSize * core::View3DState.viewerDistance / 5000.0 * core::View3DState.scaleX);
-  ScatterPlotRecord& plot = ScatterPlot;
-  const std::size_t room = static_cast<std::size_t>(kScatterCapacity);
-  plot.depth.assign(room, 0);
-  plot.order.assign(room, 0);
-  plot.entry.assign(room, 0);
-  plot.angle.assign(room, 0);
-  plot.x.assign(room, 0);
-  plot.y.assign(room, 0);
-  plot.size.assign(room, 0);
-  plot.target_plot = -1;
-  int k = 0;
-  for (int e = 0; e < ScatterEntryCount; ++e) {
-    ScatterPoint& p = ScatterPoints[static_cast<std::size_t>(e)];
-    p.out_of_range = 0;
-    for (int g = first_g; g <= last_g && k < kScatterCapacity; ++g) {
-      const double x = (p.b.lab[g][2] - ax.ox) * 2000 / ax.sx;
-      const double y = (p.b.lab[g][1] - ax.oy) * 2000 / ax.sy;
-      const double z = (p.b.lab[g][0] - ax.oz) * 2000 / ax.sz;
-      const auto i = static_cast<std::size_t>(k);
-      double pu = 0, pv = 0;
-      pr.Map(x, y, z, pu, pv);
-      plot.x[i] = static_cast<float>(pu);
-      plot.y[i] = static_cast<float>(pv);
-      const double d = 0.01 * std::sqrt((x - vx) * (x - vx) + (y - vy) * (y - vy) + (z - vz) * (z - vz));
-      plot.depth[i] = static_cast<float>(d);
-      plot.order[i] = static_cast<std::int16_t>(k);
-      plot.entry[i] = static_cast<std::int16_t>(e);
-      plot.angle[i] = static_cast<std::int16_t>(g);
-      const double r = d > 0 ? u * 0.5 * std::sqrt(1.0 / d) : 1.0;
-      plot.size[i] = static_cast<std::int16_t>(std::clamp<double>(r, 1.0, 1000.0));
-      if (core::ScatterInRangeOnly == 1)
-        p.out_of_range = (x < -2000 || x > 2000 || y < -2000 || y > 2000 || z < 0 || z > 2000) ? 1 : 0;
-      ++k;
-    }
-  }
-  plot.count = k;
-  OrderByDepth(std::span<float>(plot.depth.data(), static_cast<std::size_t>(k)),
-               std::span<std::int16_t>(plot.order.data(), static_cast<std::size_t>(k)));
-  if (all) {
-    for (int q = 0; q + 1 < k; ++q) {
-      const auto i = static_cast<std::size_t>(q);
-      if (plot.entry[i] != plot.entry[i + 1]) continue;
-      gfx::Point a, b;
-      if (graphs::ToPixel(plot.x[i], plot.y[i], a) && graphs::ToPixel(plot.x[i + 1], plot.y[i + 1], b)) {
-        dc.MoveTo(a);
-        dc.LineTo(b);
-      }
-    }
-  }
+  const bool all = scatter::PlotScatterPoints(
+      pr,
+      [&](const ScatterPoint& p, int g, double& x, double& y, double& z) {
+        x = (p.b.lab[g][2] - ax.ox) * 2000 / ax.sx;
+        y = (p.b.lab[g][1] - ax.oy) * 2000 / ax.sy;
+        z = (p.b.lab[g][0] - ax.oz) * 2000 / ax.sz;
+      },
+      [](double x, double y, double z) { return x < -2000 || x > 2000 || y < -2000 || y > 2000 || z < 0 || z > 2000; });
+  if (all) scatter::DrawScatterChains(dc);
   // Chips, far to near, with the statistics of those drawn.
+  const ScatterPlotRecord& plot = ScatterPlot;
   double sum[3] = {0, 0, 0}, lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
   int drawn = 0;
-  for (int n = 0; n < k; ++n) {
+  for (int n = 0; n < plot.count; ++n) {
     const auto q = static_cast<std::size_t>(plot.order[static_cast<std::size_t>(n)]);
     const int e = plot.entry[q], g = plot.angle[q];
     const ScatterPoint& p = ScatterPoints[static_cast<std::size_t>(e)];
@@ -344,26 +274,9 @@ void DrawLabScatter(gfx::Canvas& dc, gfx::Size size) {
       if (drawn == 0 || v > hi[c]) hi[c] = v;
     }
     ++drawn;
-    int colours[5][3];
-    for (int c = 0; c < 5; ++c)
-      for (int j = 0; j < 3; ++j) colours[c][j] = p.b.rgb[std::min(m + c, 9)][j];
-    const ChipBox box = PaintScatterChip(dc, plot.x[q], plot.y[q], plot.size[q], colours);
-    const int r = plot.size[q];
-    const int top = box.top + 1, bottom = box.top + 6 * r - 1;
-    auto frame = [&](gfx::Color colour, int width, int out) {
-      dc.SelectPen(gfx::Pen{gfx::PS_SOLID, width, colour});
-      dc.MoveTo(box.left - out, top - out);
-      dc.LineTo(box.left - out, bottom + out);
-      dc.LineTo(box.right + out, bottom + out);
-      dc.LineTo(box.right + out, top - out);
-      dc.LineTo(box.left - out, top - out);
-    };
-    if (core::ScatterOutline == 1) frame(gfx::RGB(30, 150, 30), 1, 0);
-    if (e == core::ScatterSelectedEntry) frame(gfx::RGB(0, 255, 255), 1, 0);
-    plot.x[q] = static_cast<float>(box.left);
-    plot.y[q] = static_cast<float>(top);
-    plot.size[q] = static_cast<std::int16_t>(box.right - box.left);
+    scatter::PaintPlottedChip(dc, n, m);
   }
+  ScatterPlot.drawn = drawn;
   dc.SelectFont(title);
   dc.SetTextColor(kText[bg]);
   dc.TextOut(950, 15, "L*-a*-b* Graph");

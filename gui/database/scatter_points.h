@@ -64,9 +64,12 @@ struct ScatterPlotRecord {
   // The difference view's chip boxes by entry: left, right, top, bottom.
   std::vector<std::array<float, 4>> box;
   int count = 0;
+  int drawn = 0;  // the chips the last paint drew (those counted in its statistics)
   int target_plot = -1;
 };
 extern ScatterPlotRecord ScatterPlot;
+// True when the last entry of the table is the target entry the opening appended.
+extern bool ScatterTargetAppended;
 
 // The entry under a client point of the picture (the last hit in plotting order), or -1.
 int HitScatterEntry(int x, int y, bool all_geometries);

@@ -32,7 +32,23 @@ TEST_F(ScatterViewTest, OpensOnTheHitsAndRefusesMoreThanTheTableHolds) {
     for (int e = 0; e < 3; ++e) EXPECT_EQ(ScatterEntrySource[static_cast<std::size_t>(e)], e);
     // The trial of entry 0 is set B; its L* is that of the stored step.
     EXPECT_NEAR(ScatterPoints[0].b.lab[0][0], Stored(0).step.trialLab[0][0], 0.05);
-    EXPECT_EQ(d.Text(scatter_id::kGraphTypeList), "L*-a*-b*");
+    EXPECT_EQ(d.Text(scatter_id::kGraphTypeList), "L*-h-C*");
+    EXPECT_EQ(d.Text(scatter_id::kScaleX), "X:1.00");
+    EXPECT_EQ(core::ScatterZoomX, 0);
+    EXPECT_EQ(ScatterPlot.drawn, 3);
+    EXPECT_TRUE(d.Screenshot("coordinate_scatter_hc.png"));
+    // Every graph type draws the three hits (the coloured samples have no valid whiteness);
+    // L*-a*-b* takes its own x scales.
+    for (int type = 1; type <= 9; ++type) {
+      d.Choose(scatter_id::kGraphTypeList, type);
+      EXPECT_EQ(core::ScatterGraphType, type);
+      EXPECT_EQ(ScatterPlot.drawn, type == 5 ? 0 : 3) << type;
+      EXPECT_EQ(core::ScatterZoomX, type == 9 ? 3 : 0) << type;
+      if (type == 7) {
+        EXPECT_TRUE(d.Screenshot("coordinate_scatter_sigsa.png"));
+      }
+    }
+    EXPECT_EQ(d.Text(scatter_id::kScaleX), "X:1.00");
     EXPECT_TRUE(d.Screenshot("coordinate_scatter.png"));
     // The wheel over the graph moves the perspective one step.
     const int p = view.SettingsPopup()->Positions().p;
