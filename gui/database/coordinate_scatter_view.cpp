@@ -5,7 +5,6 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/scatter_view_state.h"
-#include "gui/common/not_built.h"
 #include "gui/database/coordinate_scatter_types.h"
 #include "gui/database/scatter_points.h"
 #include "platform/gfx/gdi.h"
@@ -143,7 +142,7 @@ bool ScatterView::OnInitDialog() {
   angle_choice_ = core::ScatterAngleIndex;
   auto types = GetDlgItem<ui::ComboBox>(kGraphTypeList);
   for (const char* t : policy_.graph_types) types.AddString(t);
-  core::ScatterGraphType = policy_.drawn_types.front();
+  core::ScatterGraphType = 0;
   types.SetCurSel(core::ScatterGraphType);
   core::ScatterZoomX = core::ScatterZoomY = core::ScatterZoomZ = 3;
   core::ScatterOffsetX = policy_.offset_start_x;
@@ -254,14 +253,15 @@ void ScatterView::OnGraphTypeChange() {
   auto list = GetDlgItem<ui::ComboBox>(kGraphTypeList);
   const int s = list.GetCurSel();
   if (s < 0 || s >= static_cast<int>(policy_.graph_types.size())) return;
-  if (std::find(policy_.drawn_types.begin(), policy_.drawn_types.end(), s) == policy_.drawn_types.end()) {
-    NotBuilt(text::Format("The %s graph", policy_.graph_types[static_cast<std::size_t>(s)]), policy_.dialog_id);
-    list.SetCurSel(core::ScatterGraphType);
-    return;
-  }
-  const bool lab_before = core::ScatterGraphType == kLabGraph;
   core::ScatterGraphType = s;
-  if (policy_.wide_x_scale && lab_before != (s == kLabGraph)) FillScaleXList();
+  PaintIndicators();
+  if (policy_.window == View3DWindow::kDifference) {
+    // The flat difference graphs are seen from above.
+    view_.Preset(s >= 2 && s <= 4 ? graphs::ViewButton::kAb : graphs::ViewButton::kTri);
+  } else {
+    FillScaleXList();
+    view_.Preset(graphs::ViewButton::kTri);
+  }
   DrawGraph();
 }
 
@@ -348,8 +348,6 @@ int HitCoordinatePoint(int x, int y) {
   return HitScatterEntry(x, y, core::ScatterAngleIndex == geometries);
 }
 
-constexpr int kCoordinateDrawn[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, kLabGraph};
-
 void DrawCoordinateGraph(gfx::Canvas& dc, gfx::Size size) {
   if (core::ScatterGraphType == kLabGraph) {
     DrawLabScatter(dc, size);
@@ -357,23 +355,13 @@ void DrawCoordinateGraph(gfx::Canvas& dc, gfx::Size size) {
     DrawCoordinateScatter(dc, size);
   }
 }
-constexpr ScatterViewPolicy kCoordinatePolicy{kCoordinateScatterDialogId,
-                                              View3DWindow::kCoordinate,
-                                              5,
-                                              0,
-                                              1000,
-                                              kGraphTypes,
-                                              kCoordinateDrawn,
-                                              &LoadScatterHits,
-                                              &DrawCoordinateGraph,
-                                              &HitCoordinatePoint,
-                                              true};
+constexpr ScatterViewPolicy kCoordinatePolicy{
+    kCoordinateScatterDialogId, View3DWindow::kCoordinate, 5,   0, 1000, kGraphTypes, &LoadScatterHits,
+    &DrawCoordinateGraph,       &HitCoordinatePoint,       true};
 
 constexpr const char* kDifferenceTypes[6] = {"L*-a*-b*", "Flop-Sg-G", "L*-Flop", "Sg-G", "a*-b*", "G-Si-Sa"};
-// Types 2 and 5 have no settled axes.
-constexpr int kDifferenceDrawn[] = {0, 1, 3, 4};
 constexpr ScatterViewPolicy kDifferencePolicy{
-    kDifferenceScatterDialogId, View3DWindow::kDifference, 100,           500, 500, kDifferenceTypes, kDifferenceDrawn,
+    kDifferenceScatterDialogId, View3DWindow::kDifference, 100,           500, 500, kDifferenceTypes,
     &LoadScatterDifferences,    &DrawDifferenceScatter,    &HitScatterBox};
 
 }  // namespace

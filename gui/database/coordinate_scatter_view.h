@@ -35,7 +35,6 @@ struct ScatterViewPolicy {
   int point_size = 5;
   int offset_start_x = 0, offset_start_yz = 1000;
   std::span<const char* const> graph_types;
-  std::span<const int> drawn_types;  // the graph types this build draws; the first opens
   ScatterLoadResult (*load)() = nullptr;
   void (*draw)(platform::gfx::Canvas& dc, platform::gfx::Size size) = nullptr;
   int (*hit)(int x, int y) = nullptr;  // the entry under a picture point, or -1

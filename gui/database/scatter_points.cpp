@@ -326,6 +326,8 @@ ScatterLoadResult LoadScatterDifferences() {
     d.sg = p.b.texture[0] - ScatterReference.texture[core::kTextureSg15];
     d.g = p.b.texture[3] - ScatterReference.texture[core::kTextureG];
     d.flop = p.b.flop - ScatterReference.texture[10];
+    d.si = p.b.texture[1] - ScatterReference.texture[core::kTextureSi15];
+    d.sa = p.b.texture[2] - ScatterReference.texture[core::kTextureSa15];
   }
   return result;
 }
@@ -343,10 +345,15 @@ DifferenceAxes AxesOf(int type, int g) {
   switch (type) {
     case 1:
       return {"DG ", "DSg ", "DFlp", t[core::kTextureG], t[core::kTextureSg15], t[10], 1, 1, 1};
+    // Names, ticks and plotted differences agree: the flop across, L* up.
+    case 2:
+      return {"DFlp", "DL* ", nullptr, t[10], r[0], 0, 1, 2, 2};
     case 3:
       return {"DG ", "DSg ", nullptr, t[core::kTextureG], t[core::kTextureSg15], 0, 1, 1, 1};
     case 4:
       return {"Db* ", "Da* ", nullptr, r[2], r[1], 0, 2, 2, 2};
+    case 5:  // Si across, Sa up, G in depth
+      return {"DSi ", "DSa ", "DG ", t[core::kTextureSi15], t[core::kTextureSa15], t[core::kTextureG], 1, 1, 1};
     default:
       return {"Db* ", "Da* ", "DL* ", r[2], r[1], r[0], 2, 2, 2};
   }
@@ -358,8 +365,14 @@ void DifferencePoint(int type, const ScatterDifference& d, int g, double& x, dou
     case 1:
       x = d.g * 200 + 1000, y = d.sg * 200 + 1000, z = d.flop * 200 + 1000;
       return;
+    case 2:
+      x = d.flop * 200 + 1000, y = c[0] * 100 + 1000, z = 1000;
+      return;
     case 3:
       x = d.g * 200 + 1000, y = d.sg * 200 + 1000, z = 1000;
+      return;
+    case 5:
+      x = d.si * 200 + 1000, y = d.sa * 200 + 1000, z = d.g * 200 + 1000;
       return;
     case 4:
       x = c[2] * 100 + 1000, y = c[1] * 100 + 1000, z = 1000;

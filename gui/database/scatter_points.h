@@ -98,15 +98,16 @@ extern ScatterReferenceRecord ScatterReference;
 void SetReferenceFromCurrentWork();
 
 // Each entry's trial against the reference: dL*, da*, db*, dC*, dh per geometry, and the
-// differences of Sg15, G and the flop index.
+// differences of Sg15, G, the flop index, Si15 and Sa15.
 struct ScatterDifference {
   double colour[10][5] = {};
-  float sg = 0, g = 0, flop = 0;
+  float sg = 0, g = 0, flop = 0, si = 0, sa = 0;
 };
 extern std::vector<ScatterDifference> ScatterDifferences;
 // The hits as LoadScatterHits loads them, with their differences.
 ScatterLoadResult LoadScatterDifferences();
-// The difference graph of ScatterGraphType (0 L*-a*-b*, 1 Flop-Sg-G, 3 Sg-G, 4 a*-b*).
+// The difference graph of ScatterGraphType (0 L*-a*-b*, 1 Flop-Sg-G, 2 L*-Flop, 3 Sg-G,
+// 4 a*-b*, 5 G-Si-Sa).
 void DrawDifferenceScatter(platform::gfx::Canvas& dc, platform::gfx::Size size);
 // The entry whose chip box holds a picture point (the last one), or -1.
 int HitScatterBox(int x, int y);

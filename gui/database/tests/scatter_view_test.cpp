@@ -4,6 +4,7 @@
 
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/scatter_view_state.h"
+#include "core/data/texture_values.h"
 #include "gui/database/coordinate_scatter_view.h"
 #include "gui/database/entry_editor.h"
 #include "gui/database/scatter_points.h"
@@ -148,9 +149,15 @@ TEST_F(ScatterViewTest, DifferenceViewDrawsItsSettledGraphsAndPicksByChipBox) {
     EXPECT_EQ(core::ScatterGraphType, 0);
     EXPECT_EQ(core::ScatterPointSize, 100);
     EXPECT_TRUE(d.Screenshot("difference_scatter.png"));
-    d.Choose(scatter_id::kGraphTypeList, 2);  // L*-Flop has no settled axes
-    EXPECT_EQ(prompter_->Texts().back(), "The L*-Flop graph is not available in this build.");
-    EXPECT_EQ(core::ScatterGraphType, 0);
+    // L*-Flop puts the flop across and L* up; G-Si-Sa Si across, Sa up, G in depth.
+    const std::size_t prompts = prompter_->Texts().size();
+    d.Choose(scatter_id::kGraphTypeList, 2);
+    EXPECT_EQ(core::ScatterGraphType, 2);
+    EXPECT_TRUE(d.Screenshot("difference_scatter_lflop.png"));
+    d.Choose(scatter_id::kGraphTypeList, 5);
+    EXPECT_EQ(core::ScatterGraphType, 5);
+    EXPECT_TRUE(d.Screenshot("difference_scatter_gsisa.png"));
+    EXPECT_EQ(prompter_->Texts().size(), prompts);
     d.Choose(scatter_id::kGraphTypeList, 4);
     EXPECT_EQ(core::ScatterGraphType, 4);
     d.Paint();
@@ -159,7 +166,9 @@ TEST_F(ScatterViewTest, DifferenceViewDrawsItsSettledGraphsAndPicksByChipBox) {
     EXPECT_NE(view.Popups().Find(1), nullptr);
     d.Click(ui::IDCANCEL);
   });
-  // The trial's a* against the reference's.
+  // The trial's a* and Si15 against the reference's.
+  EXPECT_NEAR(ScatterDifferences[1].si, ScatterPoints[1].b.texture[1] - ScatterReference.texture[core::kTextureSi15],
+              1e-6);
   EXPECT_NEAR(ScatterDifferences[0].colour[0][1], ScatterPoints[0].b.lab[0][1] - ScatterReference.colour[0][1], 1e-9);
 }
 
