@@ -1,13 +1,18 @@
 #include "gui/database/coordinate_scatter_view.h"
 
 #include <algorithm>
+#include <cmath>
+#include <ctime>
 
+#include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/scatter_view_state.h"
 #include "gui/database/coordinate_scatter_types.h"
 #include "gui/database/scatter_points.h"
+#include "platform/fs/fs.h"
 #include "platform/gfx/gdi.h"
+#include "platform/gfx/image.h"
 #include "platform/text/text.h"
 #include "platform/ui/controls.h"
 
@@ -72,6 +77,9 @@ std::vector<ui::ControlTemplate> Controls() {
     c.push_back({kBackgroundLamps[i], ControlKind::kFrame, "", x + 64, y + 2, 8, 10});
     c.push_back({kBlack + i, ControlKind::kButton, backgrounds[i], x + 74, y, 44, 14, ui::WS_TABSTOP});
   }
+  c.push_back({kMemory, ControlKind::kButton, "Mem.", x, 240, 38, 14, ui::WS_TABSTOP});
+  c.push_back({kRecall, ControlKind::kButton, "RPD", x + 40, 240, 38, 14, ui::WS_TABSTOP});
+  c.push_back({kScreenShot, ControlKind::kButton, "SCR. Shot", x + 80, 240, 38, 14, ui::WS_TABSTOP});
   c.push_back({ui::IDCANCEL, ControlKind::kButton, "Return", x + 60, 292, 58, 16, ui::WS_TABSTOP});
   return c;
 }
@@ -304,6 +312,70 @@ void ScatterView::OnViewButton(int id) {
   view_.Preset(kButtons[std::clamp(id - kTri, 0, 3)]);
 }
 
+// "Mem.": the view and its scales go into the settings file.
+void ScatterView::OnMemory() {
+  auto& b = core::SettingsBlock;
+  const core::View3DStateRecord& v = core::View3DState;
+  const double fields[10] = {v.offsetX, v.offsetY,   v.offsetZ,   v.scaleX,    v.scaleY,
+                             v.scaleZ,  v.tiltAngle, v.rollAngle, v.turnAngle, v.viewerDistance};
+  std::copy(std::begin(fields), std::end(fields), b.StoredViewState);
+  const std::int32_t scales[7] = {core::ScatterPointSize, core::ScatterZoomX,   core::ScatterZoomY,  core::ScatterZoomZ,
+                                  core::ScatterOffsetX,   core::ScatterOffsetY, core::ScatterOffsetZ};
+  std::copy(std::begin(scales), std::end(scales), b.StoredGraphPosition);
+  // A failed write has shown its own message.
+  if (core::AccessSettingsFile(core::kSettingsWriteData) == 0) MessageBox("Position Data was Stored.");
+}
+
+// "RPD": the stored view, each value brought into its range (the file may hold anything).
+void ScatterView::OnRecall() {
+  const auto& b = core::SettingsBlock;
+  core::View3DStateRecord& v = core::View3DState;
+  double* fields[10] = {&v.offsetX, &v.offsetY,   &v.offsetZ,   &v.scaleX,    &v.scaleY,
+                        &v.scaleZ,  &v.tiltAngle, &v.rollAngle, &v.turnAngle, &v.viewerDistance};
+  for (int i = 0; i < 10; ++i) *fields[i] = std::isfinite(b.StoredViewState[i]) ? b.StoredViewState[i] : 0.0;
+  const int limit = OffsetLimit(policy_.window, 0);
+  core::ScatterPointSize = std::clamp(b.StoredGraphPosition[0], 0, 200);
+  core::ScatterZoomX = std::clamp(b.StoredGraphPosition[1], 0, 9);
+  core::ScatterZoomY = std::clamp(b.StoredGraphPosition[2], 0, 9);
+  core::ScatterZoomZ = std::clamp(b.StoredGraphPosition[3], 0, 9);
+  core::ScatterOffsetX = std::clamp(b.StoredGraphPosition[4], 0, limit);
+  core::ScatterOffsetY = std::clamp(b.StoredGraphPosition[5], 0, OffsetLimit(policy_.window, 1));
+  core::ScatterOffsetZ = std::clamp(b.StoredGraphPosition[6], 0, OffsetLimit(policy_.window, 2));
+  auto bar = [&](int id, double value) {
+    GetDlgItem<ui::ScrollBar>(id).SetScrollPos(static_cast<int>(std::trunc(value)), true);
+  };
+  bar(kBarTurn, v.turnAngle + 360 + 45);
+  bar(kBarTilt, v.tiltAngle + 360);
+  bar(kBarMagnification, v.scaleX * 100);
+  bar(kBarPointSize, core::ScatterPointSize);
+  bar(kBarOffsetX, core::ScatterOffsetX);
+  bar(kBarOffsetY, core::ScatterOffsetY);
+  bar(kBarOffsetZ, core::ScatterOffsetZ);
+  GetDlgItem<ui::ComboBox>(kScaleX).SetCurSel(core::ScatterZoomX);
+  GetDlgItem<ui::ComboBox>(kScaleY).SetCurSel(core::ScatterZoomY);
+  GetDlgItem<ui::ComboBox>(kScaleZ).SetCurSel(core::ScatterZoomZ);
+  DrawGraph();
+}
+
+void ScatterView::OnScreenShot() {
+  const gfx::Rect r = GetDlgItem(kPicture).GetClientRect();
+  DrawGraph();
+  const bool saved = SaveScatterScreenShot(policy_.draw, gfx::Size{r.right - r.left, r.bottom - r.top},
+                                           static_cast<long long>(std::time(nullptr)));
+  MessageBox(saved ? "Output Completed." : "The screen shot could not be written.");
+}
+
+bool SaveScatterScreenShot(void (*draw)(gfx::Canvas&, gfx::Size), gfx::Size size, long long seconds) {
+  if (draw == nullptr || size.cx <= 0 || size.cy <= 0) return false;
+  gfx::Image image = gfx::Image::Create(size.cx, size.cy);
+  {
+    gfx::Canvas dc(image);
+    draw(dc, size);
+  }
+  const std::string path = text::Format("%s\\Bmp\\SC%u.bmp", core::DataFolder.c_str(), static_cast<unsigned>(seconds));
+  return image.Save(platform::fs::HostPath(path));
+}
+
 // Both ends close every pop-up first, so none outlives the view's records.
 void ScatterView::CloseAll(int result) {
   popups_.Clear();
@@ -334,6 +406,10 @@ const ui::MessageMap* ScatterView::GetMessageMap() const {
           M::SelChange(kGeometryList, &ScatterView::OnGeometryChange),
           M::SelChange(kGraphTypeList, &ScatterView::OnGraphTypeChange),
           M::CommandRange(ui::Notify::kSelChange, kScaleZ, kScaleY, &ScatterView::OnScaleChange),
+          // Ahead of the toggles, whose range holds their ids.
+          M::Clicked(kMemory, &ScatterView::OnMemory),
+          M::Clicked(kRecall, &ScatterView::OnRecall),
+          M::Clicked(kScreenShot, &ScatterView::OnScreenShot),
           M::ClickedRange(kOutline, kTarget, &ScatterView::OnToggle),
           M::ClickedRange(kBlack, kWhite, &ScatterView::OnBackground),
           M::ClickedRange(kTri, kLb, &ScatterView::OnViewButton),

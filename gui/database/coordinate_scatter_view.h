@@ -26,6 +26,7 @@ inline constexpr int kBlack = 1510, kGray = 1511, kWhite = 1512;
 inline constexpr int kOutlineLamp = 2675, kScaleLamp = 2676, kInRangeLamp = 2677, kTargetLamp = 2678;
 inline constexpr int kBackgroundLamps[3] = {2822, 2823, 2824};
 inline constexpr int kTri = 1052, kAb = 1053, kLa = 1054, kLb = 1055;
+inline constexpr int kMemory = 1506, kRecall = 1507, kScreenShot = 1513;
 }  // namespace scatter_id
 
 // What the two views do differently.
@@ -72,6 +73,9 @@ class ScatterView : public platform::ui::Dialog {
   void OnGraphTypeChange();
   void OnScaleChange(int id);
   void FillScaleXList();
+  void OnMemory();
+  void OnRecall();
+  void OnScreenShot();
   void OnToggle(int id);
   void OnBackground(int id);
   void OnViewButton(int id);
@@ -92,6 +96,11 @@ class DBDisp3 : public ScatterView {
  public:
   DBDisp3();
 };
+
+// "SCR. Shot": the picture of `draw` at `size` saved as "%s\Bmp\SC%d.bmp" under the data
+// folder, named by `seconds`; false when the file could not be written.
+bool SaveScatterScreenShot(void (*draw)(platform::gfx::Canvas&, platform::gfx::Size), platform::gfx::Size size,
+                           long long seconds);
 
 // The database lists' "Color Coordinate (3D)" and "Color Difference (3D)": the views over
 // DBHitTable (the second against the current work's target).

@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
+
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/scatter_view_state.h"
 #include "core/data/texture_values.h"
 #include "gui/database/coordinate_scatter_view.h"
 #include "gui/database/entry_editor.h"
 #include "gui/database/scatter_points.h"
+#include "gui/database/scatter_view_core.h"
 #include "gui/database/tests/entry_fixture.h"
+#include "platform/fs/fs.h"
 #include "platform/testkit/driver.h"
 
 namespace gui::db {
@@ -170,6 +175,46 @@ TEST_F(ScatterViewTest, DifferenceViewDrawsItsSettledGraphsAndPicksByChipBox) {
   EXPECT_NEAR(ScatterDifferences[1].si, ScatterPoints[1].b.texture[1] - ScatterReference.texture[core::kTextureSi15],
               1e-6);
   EXPECT_NEAR(ScatterDifferences[0].colour[0][1], ScatterPoints[0].b.lab[0][1] - ScatterReference.colour[0][1], 1e-9);
+}
+
+}  // namespace
+}  // namespace gui::db
+
+namespace gui::db {
+namespace {
+
+// "Mem." stores the view in the settings file, "RPD" brings it back within range, and
+// "SCR. Shot" writes the picture (or says it could not).
+TEST_F(ScatterViewTest, StoredViewAndScreenShot) {
+  core::PaletteMode = 1;
+  DBDisp2 view;
+  testkit::RunModal(view, [&](testkit::Driver& d) {
+    core::View3DState.turnAngle = -30;
+    core::ScatterPointSize = 40;
+    d.Click(scatter_id::kMemory);
+    EXPECT_EQ(prompter_->Texts(), std::vector<std::string>{"Position Data was Stored."});
+    core::View3DState.turnAngle = 10;
+    core::ScatterPointSize = 5;
+    core::SettingsBlock.StoredGraphPosition[1] = 99;  // an index the file should not hold
+    d.Click(scatter_id::kRecall);
+    EXPECT_EQ(core::View3DState.turnAngle, -30);
+    EXPECT_EQ(core::ScatterPointSize, 40);
+    EXPECT_EQ(core::ScatterZoomX, 9);
+    EXPECT_EQ(d.Get<ui::ScrollBar>(kBarTurn).GetScrollPos(), 375);
+    d.Click(scatter_id::kScreenShot);  // no Bmp folder yet
+    EXPECT_EQ(prompter_->Texts().back(), "The screen shot could not be written.");
+    std::filesystem::create_directories(Host(core::DataFolder + "\\Bmp"));
+    d.Click(scatter_id::kScreenShot);
+    EXPECT_EQ(prompter_->Texts().back(), "Output Completed.");
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_FALSE(platform::fs::FindFiles(core::DataFolder + "\\Bmp\\SC*.bmp").empty());
+  // The turn angle is the ninth stored double, at 0x32818 + 64 of the settings file.
+  const std::vector<std::uint8_t> stored = Bytes(core::DataFolder + "\\WorkData\\OCdata.dat");
+  ASSERT_GE(stored.size(), 0x32818u + 72);
+  double turn = 0;
+  std::memcpy(&turn, stored.data() + 0x32818 + 64, sizeof turn);
+  EXPECT_EQ(turn, -30);
 }
 
 }  // namespace
