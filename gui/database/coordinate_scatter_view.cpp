@@ -131,7 +131,8 @@ bool ScatterView::OnInitDialog() {
   view_.Create(graphs::kOwnerDatabaseScatter);
   core::ScatterPointSize = policy_.point_size;
   SetViewBar(GetDlgItem<ui::ScrollBar>(kBarPointSize), 200, 5, policy_.point_size);
-  const ScatterLoadResult load = core::PaletteMode == 1 ? policy_.load() : (ClearScatterPoints(), ScatterLoadResult{});
+  const bool listed = core::PaletteMode >= kSourceDatabaseHits && core::PaletteMode <= kSourceMeasureFile;
+  const ScatterLoadResult load = listed ? policy_.load() : (ClearScatterPoints(), ScatterLoadResult{});
   if (load.refusal) {
     MessageBox(*load.refusal);
     CloseAll(ui::IDCANCEL);
@@ -211,7 +212,17 @@ void ScatterView::OnLButtonDown(unsigned, ui::Point pt) {
     view_.LeftDown(pt);
     return;
   }
-  const std::optional<DetailItem> item = DatabaseHitItem(ScatterEntrySource[static_cast<std::size_t>(e)]);
+  if (ScatterTargetAppended && e == ScatterEntryCount - 1 && ScatterPlot.target_plot >= 0) {
+    MessageBox("Selected Item is Target Color. No Information.");
+    return;
+  }
+  const int source = ScatterEntrySource[static_cast<std::size_t>(e)];
+  std::optional<DetailItem> item;
+  if (core::PaletteMode == kSourceDatabaseHits) {
+    item = DatabaseHitItem(source);
+  } else {
+    item = DetailItem{core::PaletteMode, source};
+  }
   if (!item) return;
   if (OpenDetailPopup(popups_, *item)) {
     core::ScatterSelectedEntry = e;
@@ -445,14 +456,15 @@ constexpr ScatterViewPolicy kDifferencePolicy{
 DBDisp2::DBDisp2() : ScatterView(kCoordinatePolicy) {}
 DBDisp3::DBDisp3() : ScatterView(kDifferencePolicy) {}
 
-int RunColourCoordinate3d() {
-  core::PaletteMode = 1;
+int RunColourCoordinate3d(int source) {
+  core::PaletteMode = source;
+  SetScatterTargetFromCurrentWork();
   DBDisp2 view;
   return view.DoModal();
 }
 
-int RunColourDifference3d() {
-  core::PaletteMode = 1;
+int RunColourDifference3d(int source) {
+  core::PaletteMode = source;
   SetReferenceFromCurrentWork();
   DBDisp3 view;
   return view.DoModal();

@@ -102,9 +102,10 @@ class DBDisp3 : public ScatterView {
 bool SaveScatterScreenShot(void (*draw)(platform::gfx::Canvas&, platform::gfx::Size), platform::gfx::Size size,
                            long long seconds);
 
-// The database lists' "Color Coordinate (3D)" and "Color Difference (3D)": the views over
-// DBHitTable (the second against the current work's target).
-int RunColourCoordinate3d();
-int RunColourDifference3d();
+// "Color Coordinate (3D)" and "Color Difference (3D)" of the database lists (source 1, the
+// hits) and of the measured-data lists (2 the measure-data set, 3 the measure-and-formulation
+// file): the first with the current work's target as its last entry, the second against it.
+int RunColourCoordinate3d(int source = kSourceDatabaseHits);
+int RunColourDifference3d(int source = kSourceDatabaseHits);
 
 }  // namespace gui::db

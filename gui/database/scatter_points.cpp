@@ -3,15 +3,19 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "core/colour/cielab.h"
 #include "core/colour/flop_match_score.h"
 #include "core/colour/screen_colours.h"
 #include "core/colour/tristimulus.h"
 #include "core/colour/whiteness.h"
+#include "core/data/records/measure_data_files.h"
+#include "core/data/records/measure_record_codec.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/database_set.h"
 #include "core/data/state/graph_view_state.h"
+#include "core/data/state/measured_lists.h"
 #include "core/data/state/scatter_view_state.h"
 #include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
@@ -39,6 +43,7 @@ void ClearScatterPoints() {
   ScatterPoints.assign(kScatterCapacity, ScatterPoint{});
   ScatterEntrySource.assign(kScatterCapacity, 0);
   ScatterEntryCount = ScatterDataCount = 0;
+  ScatterTargetAppended = false;
   ScatterPlot = ScatterPlotRecord{};
 }
 
@@ -92,39 +97,147 @@ core::AngleSpectra Widen(const float (&f)[10][31]) {
   return s;
 }
 
+// The record order of texture values (Sg, Sa, Si per angle, then G) from the in-memory one.
+void ToRecordOrder(const float (&in)[10], float (&out)[10]) {
+  for (int a = 0; a < 3; ++a) {
+    out[3 * a] = in[3 * a + core::kTextureSg15];
+    out[3 * a + 1] = in[3 * a + core::kTextureSa15];
+    out[3 * a + 2] = in[3 * a + core::kTextureSi15];
+  }
+  out[9] = in[core::kTextureG];
+}
+
+// One item of a source: its two samples, their texture values in record order, its name.
+struct ScatterItem {
+  core::AngleSpectra a{}, b{};
+  float texture_a[10] = {}, texture_b[10] = {};
+  char name[64] = {};
+};
+
+int SourceCount(int mode) {
+  switch (mode) {
+    case 1:
+      return std::clamp(database::DBHitTable.count, 0, database::kHitCapacity);
+    case 2:
+      return core::AccessMeasureDataSet(core::kMeasureDataCount, 0) == 0 ? core::MeasureDataSetRecordCount : 0;
+    case 3:
+      return core::AccessMeasureDataFile(core::kMeasureDataCount, 0) == 0 ? core::MeasureDataRecordCount : 0;
+    default:
+      return 0;
+  }
+}
+
+bool SourceSelected(int mode, int i) {
+  if (mode == 1) return database::DBHitTable.selected[i] != 0;
+  if (i >= core::kMeasuredListCapacity) return false;
+  const std::int8_t mark = mode == 2 ? core::MeasureSetMarks[i] : core::MatchFileMarks[i];
+  return mark == core::kMarkSelected || mark == core::kMarkSelectedHit;
+}
+
+// An item that cannot be read is left out rather than drawn from another item's records.
+bool ReadSourceItem(int mode, int i, ScatterItem& item) {
+  if (mode == 1) {
+    const auto& hits = database::DBHitTable;
+    core::DBSetSelector = hits.set_code[i];
+    if (database::AccessDatabaseRecord(database::kDbRead, database::kPartAll, hits.entry[i], hits.step[i]) != 0)
+      return false;
+    database::LoadedRecords r;
+    database::UnpackLoadedRecords(r);
+    std::memcpy(item.name, r.header.headerText3, sizeof item.name);
+    item.a = Widen(r.header.targetSpectra);
+    const bool slot = r.step.coatCode > database::kSlotViewCoatCodes;
+    database::DBStepRecord slot_step;
+    if (slot) database::UnpackStepRecord(core::DBStepRecordBuffer2, slot_step);
+    item.b = Widen(slot ? slot_step.trialSpectra : r.step.trialSpectra);
+    std::copy_n(r.comment.targetTexture, 10, item.texture_a);
+    std::copy_n(r.comment.stepTexture, 10, item.texture_b);
+  } else if (mode == 2) {
+    if (core::AccessMeasureDataSet(core::kMeasureDataRead, i) != 0) return false;
+    auto r = std::make_unique<core::measure_codec::MeasureSetRecord>();
+    core::measure_codec::Unpack(core::MeasureDataSetRecordBuffer, *r);
+    platform::text::CopyToField(r->id, item.name);
+    item.a = item.b = Widen(r->spectra);
+    ToRecordOrder(r->texture, item.texture_a);
+    ToRecordOrder(r->texture, item.texture_b);
+  } else if (mode == 3) {
+    if (core::AccessMeasureDataFile(core::kMeasureDataRead, i) != 0) return false;
+    core::measure_codec::MeasureFormulationSummary r;
+    core::measure_codec::Unpack(core::MeasureDataRecordBuffer, r);
+    platform::text::CopyToField(r.name, item.name);
+    item.a = Widen(r.target);
+    item.b = Widen(r.trial);
+    ToRecordOrder(r.target_texture, item.texture_a);
+    ToRecordOrder(r.trial_texture, item.texture_b);
+  } else {
+    return false;
+  }
+  item.name[63] = '\0';
+  return true;
+}
+
+void PutEntry(int n, int source, const ScatterItem& item) {
+  ScatterPoint& p = ScatterPoints[static_cast<std::size_t>(n)];
+  ScatterEntrySource[static_cast<std::size_t>(n)] = static_cast<std::uint16_t>(source);
+  std::memcpy(p.name, item.name, sizeof p.name);
+  ComputeScatterColourSet(item.a, item.texture_a, p.a);
+  ComputeScatterColourSet(item.b, item.texture_b, p.b, &p);
+}
+
 }  // namespace
 
-ScatterLoadResult LoadScatterHits() {
+ScatterTargetRecord ScatterTarget;
+
+void SetScatterTargetFromCurrentWork() {
+  ScatterTarget = ScatterTargetRecord{};
+  if (core::CurrentWork < 0 || core::CurrentWork >= core::kWorkCount) return;
+  const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+  if (w.TargetSpectra[0][0] == 0.0) return;  // no measured target
+  ScatterTarget.number = 1;
+  ScatterTarget.spectra[0] = ScatterTarget.spectra[1] = w.TargetSpectra;
+  std::copy_n(w.TextureValues, 10, ScatterTarget.texture);
+  std::copy_n(w.TextureValues, 10, ScatterTarget.texture + 10);
+  const int step = core::CurrentHistoryStep;
+  if (step >= 0 && step < core::kHistorySteps && core::HistoryTable[step].TrialSpectra[0][0] != 0.0) {
+    ScatterTarget.spectra[1] = core::HistoryTable[step].TrialSpectra;
+    std::copy_n(core::HistoryTable[step].TextureValues, 10, ScatterTarget.texture + 10);
+  }
+}
+
+ScatterLoadResult LoadScatterHits() { return LoadScatterItems(true); }
+
+ScatterLoadResult LoadScatterItems(bool with_target) {
   ScatterLoadResult result;
   ClearScatterPoints();
-  const auto& hits = database::DBHitTable;
-  const int count = std::clamp(hits.count, 0, database::kHitCapacity);
+  const int mode = core::PaletteMode;
+  const int count = SourceCount(mode);
   if (auto refusal = ScatterLimitMessage(count)) {
     result.refusal = refusal;
     return result;
   }
-  const bool some_selected = std::any_of(hits.selected, hits.selected + count, [](std::int16_t s) { return s != 0; });
+  bool some_selected = false;
+  for (int i = 0; i < count && !some_selected; ++i) some_selected = SourceSelected(mode, i);
+  auto item = std::make_unique<ScatterItem>();
   int n = 0;
   for (int i = 0; i < count; ++i) {
-    if (some_selected && hits.selected[i] == 0) continue;
-    core::DBSetSelector = hits.set_code[i];
-    // An item that cannot be read is left out rather than drawn from another entry's records.
-    if (database::AccessDatabaseRecord(database::kDbRead, database::kPartAll, hits.entry[i], hits.step[i]) != 0) {
+    if (some_selected && !SourceSelected(mode, i)) continue;
+    if (!ReadSourceItem(mode, i, *item)) {
       ++result.skipped;
       continue;
     }
-    database::LoadedRecords r;
-    database::UnpackLoadedRecords(r);
-    ScatterPoint& p = ScatterPoints[static_cast<std::size_t>(n)];
-    ScatterEntrySource[static_cast<std::size_t>(n)] = static_cast<std::uint16_t>(i);
-    std::memcpy(p.name, r.header.headerText3, sizeof p.name);
-    p.name[63] = '\0';
-    ComputeScatterColourSet(Widen(r.header.targetSpectra), r.comment.targetTexture, p.a);
-    const bool slot = r.step.coatCode > database::kSlotViewCoatCodes;
-    database::DBStepRecord slot_step;
-    if (slot) database::UnpackStepRecord(core::DBStepRecordBuffer2, slot_step);
-    ComputeScatterColourSet(Widen(slot ? slot_step.trialSpectra : r.step.trialSpectra), r.comment.stepTexture, p.b, &p);
-    ++n;
+    PutEntry(n++, i, *item);
+    *item = ScatterItem{};
+  }
+  // The target comes last; a table filled by the source has no room for it.
+  if (with_target && ScatterTarget.number == 1 && n < kScatterCapacity) {
+    item->a = ScatterTarget.spectra[0];
+    item->b = ScatterTarget.spectra[1];
+    float in_memory[10];
+    std::copy_n(ScatterTarget.texture, 10, in_memory);
+    ToRecordOrder(in_memory, item->texture_a);
+    std::copy_n(ScatterTarget.texture + 10, 10, in_memory);
+    ToRecordOrder(in_memory, item->texture_b);
+    PutEntry(n++, count, *item);
+    ScatterTargetAppended = true;
   }
   ScatterDataCount = ScatterEntryCount = n;
   return result;
@@ -312,7 +425,7 @@ void SetReferenceFromCurrentWork() {
 }
 
 ScatterLoadResult LoadScatterDifferences() {
-  ScatterLoadResult result = LoadScatterHits();
+  ScatterLoadResult result = LoadScatterItems(false);
   ScatterDifferences.assign(kScatterCapacity, ScatterDifference{});
   if (result.refusal) return result;
   const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);

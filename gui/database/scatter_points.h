@@ -44,14 +44,30 @@ extern int ScatterDataCount;
 void ComputeScatterColourSet(const core::AngleSpectra& spectra, const float texture[10], ScatterColourSet& set,
                              ScatterPoint* whiteness_of = nullptr);
 
-// Loads the database hits (all, or the selected ones when any is): each with its own set
-// code; an item that cannot be read is left out. A source larger than the table gives the
-// refusal text and loads nothing.
+// Loads the items of PaletteMode's source (1 the database hits, each from its own set; 2 the
+// measured-data list; 3 the measure-and-formulation file): all, or the selected ones when
+// any is; an item that cannot be read is left out. The target sample, when there is one,
+// follows as the last entry. A source larger than the table gives the refusal text and
+// loads nothing.
 struct ScatterLoadResult {
   std::optional<std::string> refusal;
   int skipped = 0;
 };
 ScatterLoadResult LoadScatterHits();
+ScatterLoadResult LoadScatterItems(bool with_target);
+
+// The target the coordinate view adds as its last entry: the target's and the trial's
+// spectra and texture values (in-memory order, target then trial); number 1 when it holds a
+// target.
+struct ScatterTargetRecord {
+  std::int32_t number = 0;
+  core::AngleSpectra spectra[2]{};
+  float texture[20] = {};
+};
+extern ScatterTargetRecord ScatterTarget;
+// The current work's target and current trial (the target again without one); number 0
+// when the work has no measured target.
+void SetScatterTargetFromCurrentWork();
 void ClearScatterPoints();
 
 // What the last paint left per plotted point, for the click handling.

@@ -4,8 +4,11 @@
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 
+#include "core/data/records/measure_record_codec.h"
 #include "core/data/state/graph_view_state.h"
+#include "core/data/state/measured_lists.h"
 #include "core/data/state/scatter_view_state.h"
 #include "core/data/texture_values.h"
 #include "gui/database/coordinate_scatter_view.h"
@@ -15,6 +18,7 @@
 #include "gui/database/tests/entry_fixture.h"
 #include "platform/fs/fs.h"
 #include "platform/testkit/driver.h"
+#include "platform/text/text.h"
 
 namespace gui::db {
 namespace {
@@ -215,6 +219,63 @@ TEST_F(ScatterViewTest, StoredViewAndScreenShot) {
   double turn = 0;
   std::memcpy(&turn, stored.data() + 0x32818 + 64, sizeof turn);
   EXPECT_EQ(turn, -30);
+}
+
+}  // namespace
+}  // namespace gui::db
+
+namespace gui::db {
+namespace {
+
+std::size_t view_popups(testkit::Driver& d) { return static_cast<ScatterView&>(d.dialog()).Popups().size(); }
+
+// The measured-data list's selected records, each with equal colour sets, and the work's
+// target as the last entry: its chip is framed, and a click on it tells rather than pops up.
+TEST_F(ScatterViewTest, MeasuredListRecordsWithTheWorksTarget) {
+  namespace codec = core::measure_codec;
+  const std::string set = "C:\\m\\Lot.mdat";
+  platform::text::CopyToField(set, core::SettingsBlock.MeasureDataSetPath);
+  std::vector<std::uint8_t> bytes(3 * codec::set::kSize);
+  for (int i = 0; i < 3; ++i) {
+    auto r = std::make_unique<codec::MeasureSetRecord>();
+    r->id = "S" + std::to_string(i + 1);
+    const auto spectra = database::testing::Sample(0.1 + 0.2 * i, 0.5, 5.0 + 3 * i);
+    for (int g = 0; g < 5; ++g)
+      for (int b = 0; b < 31; ++b) r->spectra[g][b] = static_cast<float>(spectra[g][b]);
+    r->texture[core::kTextureSi15] = 2.0f + i, r->texture[core::kTextureSa15] = 7.0f;
+    codec::Pack(*r, std::span(bytes).subspan(static_cast<std::size_t>(i) * codec::set::kSize, codec::set::kSize));
+  }
+  std::filesystem::create_directories(Host("C:\\m"));
+  ASSERT_TRUE(platform::fs::WriteFileAtomically(set, bytes));
+  core::ClearMarks(core::MeasureSetMarks);
+  core::MeasureSetMarks[1] = core::kMarkSelected;
+  core::MeasureSetMarks[2] = core::kMarkSelectedHit;
+  for (std::size_t g = 0; g < 5; ++g)
+    core::WorkTable[core::CurrentWork].TargetSpectra[g] = database::testing::Sample(0.7, 0.4, 2.0)[g];
+
+  testkit::OnNextModal([&](testkit::Driver& d) {
+    ASSERT_EQ(ScatterEntryCount, 3);
+    EXPECT_EQ(ScatterEntrySource[0], 1);
+    EXPECT_EQ(ScatterEntrySource[1], 2);
+    EXPECT_EQ(ScatterEntrySource[2], 3);  // the target: one past the source's items
+    EXPECT_STREQ(ScatterPoints[0].name, "S2");
+    EXPECT_EQ(ScatterPoints[0].a.lab[2][0], ScatterPoints[0].b.lab[2][0]);
+    EXPECT_EQ(ScatterPoints[1].b.texture[1], 4.0f);  // Si15 of record 3
+    EXPECT_EQ(ScatterPoints[1].b.texture[2], 7.0f);  // Sa15
+    d.Paint();
+    ASSERT_EQ(ScatterPlot.target_plot, 2);
+    EXPECT_TRUE(d.Screenshot("coordinate_scatter_measured.png"));
+    d.LeftClickAt(ChipPoint(2));
+    EXPECT_EQ(prompter_->Texts().back(), "Selected Item is Target Color. No Information.");
+    EXPECT_EQ(view_popups(d), 0u);
+    d.LeftClickAt(ChipPoint(0));
+    EXPECT_EQ(view_popups(d), 1u);
+    d.Click(scatter_id::kTarget);  // "Target" off: no frame, no target plot
+    EXPECT_EQ(ScatterPlot.target_plot, -1);
+    d.Click(ui::IDCANCEL);
+  });
+  RunColourCoordinate3d(kSourceMeasuredList);
+  EXPECT_EQ(testkit::PendingModalScripts(), 0u);
 }
 
 }  // namespace
