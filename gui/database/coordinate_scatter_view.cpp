@@ -36,8 +36,14 @@ constexpr const char* kScaleSteps[10] = {"0.50", "0.67", "0.80", "1.00", "1.25",
 constexpr const char* kWideScaleSteps[10] = {"1.00", "1.25", "1.50", "2.00", "2.50",
                                              "3.00", "4.00", "5.00", "6.00", "8.00"};
 
-std::vector<ui::ControlTemplate> Controls() {
+std::vector<ui::ControlTemplate> Controls(bool graph_buttons) {
   std::vector<ui::ControlTemplate> c;
+  // The coordinate view's buttons for graph types 0..6, each with its lamp, under the graph.
+  for (int t = 0; graph_buttons && t < kGraphButtonCount; ++t) {
+    const int x = 2 + 60 * t;
+    c.push_back({kGraphLamps[t], ControlKind::kFrame, "", x, 316, 6, 10});
+    c.push_back({kGraphButtons[t], ControlKind::kButton, kGraphTypes[t], x + 8, 314, 50, 14, ui::WS_TABSTOP});
+  }
   c.push_back({kPicture, ControlKind::kFrame, "", 0, 0, 420, 300});
   c.push_back({kBarOffsetZ, ControlKind::kScrollBar, "", 422, 0, 8, 300, ui::SBS_VERT});
   c.push_back({kBarOffsetX, ControlKind::kScrollBar, "", 0, 302, 205, 8, ui::SBS_HORZ});
@@ -85,7 +91,8 @@ std::vector<ui::ControlTemplate> Controls() {
 }
 
 const ui::DialogTemplate& Template(int dialog_id) {
-  static const std::vector<ui::ControlTemplate> controls = Controls();
+  static const std::vector<ui::ControlTemplate> controls = Controls(false);
+  static const std::vector<ui::ControlTemplate> with_buttons = Controls(true);
   static const ui::DialogTemplate difference{kDifferenceScatterDialogId,
                                              "Data Base Display",
                                              558,
@@ -98,11 +105,11 @@ const ui::DialogTemplate& Template(int dialog_id) {
   static const ui::DialogTemplate t{kCoordinateScatterDialogId,
                                     "Data Base Display",
                                     558,
-                                    312,
+                                    330,
                                     "MS UI Gothic",
                                     9,
                                     ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME,
-                                    controls};
+                                    with_buttons};
   return t;
 }
 
@@ -195,6 +202,25 @@ void ScatterView::PaintIndicators() {
   lamp(kInRangeLamp, core::ScatterInRangeOnly == 1, yellow);
   lamp(kTargetLamp, core::ScatterShowTarget == 1, yellow);
   for (int i = 0; i < 3; ++i) lamp(kBackgroundLamps[i], core::ScatterBackground == i, cyan);
+  if (policy_.wide_x_scale)
+    for (int t = 0; t < kGraphButtonCount; ++t) lamp(kGraphLamps[t], core::ScatterGraphType == t, gfx::RGB(0, 0, 255));
+}
+
+void ScatterView::OnCommandButton(int id) {
+  if (std::find(std::begin(kGraphButtons), std::end(kGraphButtons), id) != std::end(kGraphButtons))
+    return OnGraphButton(id);
+  if (id == kOutline || id == kScale || id == kInRange || id == kTarget) return OnToggle(id);
+  if (id >= kBlack && id <= kWhite) return OnBackground(id);
+  if (id == kMemory) return OnMemory();
+  if (id == kRecall) return OnRecall();
+  if (id == kScreenShot) OnScreenShot();
+}
+
+void ScatterView::OnGraphButton(int id) {
+  const int* at = std::find(std::begin(kGraphButtons), std::end(kGraphButtons), id);
+  if (at == std::end(kGraphButtons)) return;
+  GetDlgItem<ui::ComboBox>(kGraphTypeList).SetCurSel(static_cast<int>(at - std::begin(kGraphButtons)));
+  OnGraphTypeChange();
 }
 
 void ScatterView::OnPaint() {
@@ -417,12 +443,8 @@ const ui::MessageMap* ScatterView::GetMessageMap() const {
           M::SelChange(kGeometryList, &ScatterView::OnGeometryChange),
           M::SelChange(kGraphTypeList, &ScatterView::OnGraphTypeChange),
           M::CommandRange(ui::Notify::kSelChange, kScaleZ, kScaleY, &ScatterView::OnScaleChange),
-          // Ahead of the toggles, whose range holds their ids.
-          M::Clicked(kMemory, &ScatterView::OnMemory),
-          M::Clicked(kRecall, &ScatterView::OnRecall),
-          M::Clicked(kScreenShot, &ScatterView::OnScreenShot),
-          M::ClickedRange(kOutline, kTarget, &ScatterView::OnToggle),
-          M::ClickedRange(kBlack, kWhite, &ScatterView::OnBackground),
+          // The graph-type buttons, toggles, backgrounds and view commands share one id range.
+          M::ClickedRange(kGraphButtons[0], kScreenShot, &ScatterView::OnCommandButton),
           M::ClickedRange(kTri, kLb, &ScatterView::OnViewButton),
       });
   return &map;

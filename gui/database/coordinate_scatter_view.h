@@ -27,6 +27,10 @@ inline constexpr int kOutlineLamp = 2675, kScaleLamp = 2676, kInRangeLamp = 2677
 inline constexpr int kBackgroundLamps[3] = {2822, 2823, 2824};
 inline constexpr int kTri = 1052, kAb = 1053, kLa = 1054, kLb = 1055;
 inline constexpr int kMemory = 1506, kRecall = 1507, kScreenShot = 1513;
+// The coordinate view's graph-type buttons 0..6 and their lamps.
+inline constexpr int kGraphButtonCount = 7;
+inline constexpr int kGraphButtons[kGraphButtonCount] = {1495, 1496, 1497, 1498, 1501, 1503, 1505};
+inline constexpr int kGraphLamps[kGraphButtonCount] = {1470, 1471, 1472, 1473, 1474, 1475, 1476};
 }  // namespace scatter_id
 
 // What the two views do differently.
@@ -73,6 +77,8 @@ class ScatterView : public platform::ui::Dialog {
   void OnGraphTypeChange();
   void OnScaleChange(int id);
   void FillScaleXList();
+  void OnCommandButton(int id);
+  void OnGraphButton(int id);
   void OnMemory();
   void OnRecall();
   void OnScreenShot();

@@ -60,6 +60,16 @@ TEST_F(ScatterViewTest, OpensOnTheHitsAndRefusesMoreThanTheTableHolds) {
     }
     EXPECT_EQ(d.Text(scatter_id::kScaleX), "X:1.00");
     EXPECT_TRUE(d.Screenshot("coordinate_scatter.png"));
+    // The buttons of types 0..6 choose as the list does; their ids lie among the toggles'.
+    d.Click(scatter_id::kGraphButtons[5]);
+    EXPECT_EQ(core::ScatterGraphType, 5);
+    EXPECT_EQ(d.Text(scatter_id::kGraphTypeList), "W-Tw-L*");
+    EXPECT_EQ(core::ScatterZoomX, 0);
+    const int outline = core::ScatterOutline;
+    d.Click(scatter_id::kOutline);
+    EXPECT_NE(core::ScatterOutline, outline);
+    d.Click(scatter_id::kGraphButtons[0]);
+    EXPECT_EQ(core::ScatterGraphType, 0);
     // The wheel over the graph moves the perspective one step.
     const int p = view.SettingsPopup()->Positions().p;
     d.Wheel({50, 50}, 120);
