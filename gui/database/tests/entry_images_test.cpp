@@ -12,9 +12,14 @@
 #include <vector>
 
 #include "core/colour/tristimulus.h"
+#include "core/data/records/measure_data_files.h"
+#include "core/data/records/measure_data_layout.h"
+#include "core/data/records/measure_record_codec.h"
 #include "core/data/records/sample_images.h"
 #include "core/data/records/tolerance_record.h"
+#include "core/data/state/measured_lists.h"
 #include "core/data/state/measurement_exchange.h"
+#include "database/measure_sets/measure_formulation_list.h"
 #include "gui/database/entry_edit_session.h"
 #include "gui/database/entry_editor.h"
 #include "gui/database/tests/entry_fixture.h"
@@ -22,6 +27,7 @@
 #include "gui/tolerance/tolerance_dialog.h"
 #include "platform/gfx/image.h"
 #include "platform/testkit/driver.h"
+#include "platform/text/text.h"
 
 namespace gui::db {
 namespace {
@@ -293,6 +299,62 @@ TEST_F(EntryImagesTest, MeasuringNeedsAuthorityAndToleranceEditsAreStored) {
   core::ToleranceRecord kept;
   core::UnpackTolerance(core::ToleranceEditBuffer, kept);
   EXPECT_EQ(std::memcmp(&kept.DeltaEab, &stored.DeltaEab, sizeof kept.DeltaEab), 0);
+}
+
+}  // namespace
+}  // namespace gui::db
+
+namespace gui::db {
+namespace {
+
+// The measure-and-formulation browser's Data Edit: the record is edited through the view
+// files; "COPY FROM TRIAL" and OK write the trial as the record's target, its image too.
+TEST_F(EntryImagesTest, BrowserDataEditKeepsTheRecordsImages) {
+  namespace codec = core::measure_codec;
+  namespace off = core::measure_data_layout;
+  core::MeasureConditions.MeasureType = 2;
+  const std::string file = "C:\\m\\Pairs.mdat";
+  platform::text::CopyToField(file, core::SettingsBlock.MeasureDataFilePath);
+  std::vector<std::uint8_t> bytes(2 * 41200, 0);
+  for (int i = 0; i < 2; ++i) {
+    auto rec = std::span(bytes).subspan(static_cast<std::size_t>(i) * 41200, 41200);
+    codec::PutText(platform::text::Format("PAIR-%d", i + 1), rec, off::kName, 64);
+    for (int g = 0; g < 5; ++g)
+      for (int b = 0; b < 31; ++b) {
+        const float t = 0.1f + 0.02f * static_cast<float>(b), r = 0.6f - 0.015f * static_cast<float>(b) + 0.01f * i;
+        std::memcpy(rec.data() + off::kTargetSpectra + 4 * (31 * g + b), &t, 4);
+        std::memcpy(rec.data() + off::kTrialSpectra + 4 * (31 * g + b), &r, 4);
+      }
+  }
+  std::filesystem::create_directories(Host("C:\\m"));
+  ASSERT_TRUE(fs::WriteFileAtomically(file, bytes));
+  const std::string trial_image = core::BuildSampleImagePath(core::kImageSourceMeasureFile, 1, 1, 0, 0, 0);
+  const std::string target_image = core::BuildSampleImagePath(core::kImageSourceMeasureFile, 0, 1, 0, 0, 0);
+  const auto trial = Bitmap(platform::gfx::RGB(30, 200, 90), trial_image);
+  ASSERT_FALSE(fs::FileExists(target_image));
+  ASSERT_EQ(core::AccessMeasureDataFile(core::kMeasureDataCount, 0), 0);
+  core::MatchListSelectMode = 0;
+  core::ClearMarks(core::MatchFileMarks);
+  core::MatchFileMarks[1] = core::kMarkSelected;
+
+  testkit::OnNextModal([](testkit::Driver& d) {
+    EXPECT_EQ(d.Text(edit_id::kHistory), "First");
+    d.Click(edit_id::kCopyFromTrial);
+    d.Click(ui::IDOK);
+  });
+  EXPECT_TRUE(database::EditMeasureFormulationRecord(RunMeasuredRecordEditor));
+  EXPECT_EQ(testkit::PendingModalScripts(), 0u);
+  const auto stored = Bytes(file);
+  ASSERT_EQ(stored.size(), bytes.size());
+  codec::MeasureFormulationSummary r;
+  codec::Unpack(std::span(stored).subspan(41200, 41200), r);
+  EXPECT_EQ(r.name, "PAIR-2");
+  EXPECT_EQ(std::memcmp(r.target, r.trial, sizeof r.target), 0);
+  EXPECT_FLOAT_EQ(r.target[2][30], 0.6f - 0.015f * 30 + 0.01f);
+  EXPECT_EQ(Bytes(target_image), trial);
+  EXPECT_EQ(Bytes(trial_image), trial);
+  codec::Unpack(std::span(stored).subspan(0, 41200), r);  // the other record is untouched
+  EXPECT_FLOAT_EQ(r.target[0][0], 0.1f);
 }
 
 }  // namespace
