@@ -173,7 +173,7 @@ bool ScatterView::OnInitDialog() {
   core::ScatterSelectedEntry = -1;
   core::ScatterScaleLabels = core::ScatterShowTarget = 1;
   core::ScatterInRangeOnly = core::ScatterBackground = 0;
-  view_.Preset(graphs::ViewButton::kTri);
+  Preset(graphs::ViewButton::kTri);
   return true;
 }
 
@@ -302,10 +302,10 @@ void ScatterView::OnGraphTypeChange() {
   PaintIndicators();
   if (policy_.window == View3DWindow::kDifference) {
     // The flat difference graphs are seen from above.
-    view_.Preset(s >= 2 && s <= 4 ? graphs::ViewButton::kAb : graphs::ViewButton::kTri);
+    Preset(s >= 2 && s <= 4 ? graphs::ViewButton::kAb : graphs::ViewButton::kTri);
   } else {
     FillScaleXList();
-    view_.Preset(graphs::ViewButton::kTri);
+    Preset(graphs::ViewButton::kTri);
   }
   DrawGraph();
 }
@@ -346,7 +346,20 @@ void ScatterView::OnBackground(int id) {
 void ScatterView::OnViewButton(int id) {
   static constexpr graphs::ViewButton kButtons[4] = {graphs::ViewButton::kTri, graphs::ViewButton::kAb,
                                                      graphs::ViewButton::kLa, graphs::ViewButton::kLb};
-  view_.Preset(kButtons[std::clamp(id - kTri, 0, 3)]);
+  Preset(kButtons[std::clamp(id - kTri, 0, 3)]);
+}
+
+// The coordinate view's presets centre the 3600-unit box of graph types 0..8; L*-a*-b*
+// lies around the origin and is seen a little larger.
+void ScatterView::Preset(graphs::ViewButton button) {
+  view_.Preset(button);
+  if (!policy_.wide_x_scale || core::ScatterGraphType != kLabGraph) return;
+  core::View3DStateRecord& v = core::View3DState;
+  v.offsetX = v.offsetY = 0;
+  v.offsetZ = -1000;
+  v.scaleX = v.scaleY = v.scaleZ = 0.85;
+  if (button == graphs::ViewButton::kTri) v.turnAngle = -45;
+  DrawGraph();
 }
 
 // "Mem.": the view and its scales go into the settings file.

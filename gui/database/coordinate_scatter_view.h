@@ -85,6 +85,7 @@ class ScatterView : public platform::ui::Dialog {
   void OnToggle(int id);
   void OnBackground(int id);
   void OnViewButton(int id);
+  void Preset(graphs::ViewButton button);
   void CloseAll(int result);
 
   const ScatterViewPolicy& policy_;
