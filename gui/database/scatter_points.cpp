@@ -210,12 +210,14 @@ ScatterLoadResult LoadScatterItems(bool with_target) {
   ClearScatterPoints();
   const int mode = core::PaletteMode;
   const int count = SourceCount(mode);
-  if (auto refusal = ScatterLimitMessage(count)) {
+  // The limit counts the items taken: a few selected of a larger source fit.
+  int selected = 0;
+  for (int i = 0; i < count; ++i) selected += SourceSelected(mode, i) ? 1 : 0;
+  const bool some_selected = selected > 0;
+  if (auto refusal = ScatterLimitMessage(some_selected ? selected : count)) {
     result.refusal = refusal;
     return result;
   }
-  bool some_selected = false;
-  for (int i = 0; i < count && !some_selected; ++i) some_selected = SourceSelected(mode, i);
   auto item = std::make_unique<ScatterItem>();
   int n = 0;
   for (int i = 0; i < count; ++i) {

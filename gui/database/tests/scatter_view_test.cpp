@@ -85,8 +85,15 @@ TEST_F(ScatterViewTest, OpensOnTheHitsAndRefusesMoreThanTheTableHolds) {
     d.Click(ui::IDCANCEL);
   });
 
-  database::DBHitTable.selected[1] = 0;
+  // A few selected of a source larger than the table fit.
   database::DBHitTable.count = 20001;
+  DBDisp2 few;
+  testkit::RunModal(few, [&](testkit::Driver& d) {
+    EXPECT_EQ(ScatterEntryCount, 1);
+    d.Click(ui::IDCANCEL);
+  });
+
+  database::DBHitTable.selected[1] = 0;
   DBDisp2 refused;
   EXPECT_EQ(testkit::RunModal(refused, [](testkit::Driver&) {}), ui::IDCANCEL);
   EXPECT_EQ(prompter_->Texts().back(),
