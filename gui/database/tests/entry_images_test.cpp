@@ -22,6 +22,7 @@
 #include "database/measure_sets/measure_formulation_list.h"
 #include "gui/database/entry_edit_session.h"
 #include "gui/database/entry_editor.h"
+#include "gui/database/header_dialogs.h"
 #include "gui/database/tests/entry_fixture.h"
 #include "gui/primarydata/accuracy_data.h"
 #include "gui/tolerance/tolerance_dialog.h"
@@ -355,6 +356,44 @@ TEST_F(EntryImagesTest, BrowserDataEditKeepsTheRecordsImages) {
   EXPECT_EQ(Bytes(trial_image), trial);
   codec::Unpack(std::span(stored).subspan(0, 41200), r);  // the other record is untouched
   EXPECT_FLOAT_EQ(r.target[0][0], 0.1f);
+}
+
+}  // namespace
+}  // namespace gui::db
+
+namespace gui::db {
+namespace {
+
+// "Header3" hands the entry's extra items to the dialog through the search area, which is
+// cleared afterwards: Cancel keeps the items, OK's edits reach the entry with the editor's OK.
+TEST_F(EntryImagesTest, ExtraHeaderItemsTravelThroughTheSearchAreaAndAreSaved) {
+  auto& area = database::DBSearchCriteria.header3;
+  testkit::OnNextModal([&](testkit::Driver& d) {
+    testkit::OnNextModal([](testkit::Driver& h) {
+      EXPECT_EQ(h.Text(kHeader3FirstEdit), "H3-1");
+      h.Type(kHeader3FirstEdit, "dropped");
+      h.Click(ui::IDCANCEL);
+    });
+    d.Click(edit_id::kHeader3);
+    EXPECT_STREQ(area.item16[0], "");
+    testkit::OnNextModal([](testkit::Driver& h) {
+      EXPECT_EQ(h.Text(kHeader3FirstEdit), "H3-1");
+      h.Type(kHeader3FirstEdit, "NEW-ITEM");
+      h.Click(ui::IDOK);
+    });
+    d.Click(edit_id::kHeader3);
+    EXPECT_STREQ(area.item16[0], "");
+    d.Click(ui::IDOK);
+  });
+  EXPECT_TRUE(EditDatabaseHit(0, 1, 0));
+  EXPECT_EQ(testkit::PendingModalScripts(), 0u);
+  Stored(1);
+  database::DBHeader3Record items;
+  database::UnpackHeader3Record(core::DBHeader3RecordBuffer, items);
+  EXPECT_STREQ(items.item16[0], "NEW-ITEM");
+  Stored(0);
+  database::UnpackHeader3Record(core::DBHeader3RecordBuffer, items);
+  EXPECT_STREQ(items.item16[0], "H3-0");
 }
 
 }  // namespace
