@@ -24,6 +24,7 @@
 #include "gui/database/entry_editor.h"
 #include "gui/database/header_dialogs.h"
 #include "gui/database/tests/entry_fixture.h"
+#include "gui/images/image_capture_dialog.h"
 #include "gui/primarydata/accuracy_data.h"
 #include "gui/tolerance/tolerance_dialog.h"
 #include "platform/gfx/image.h"
@@ -394,6 +395,39 @@ TEST_F(EntryImagesTest, ExtraHeaderItemsTravelThroughTheSearchAreaAndAreSaved) {
   Stored(0);
   database::UnpackHeader3Record(core::DBHeader3RecordBuffer, items);
   EXPECT_STREQ(items.item16[0], "H3-0");
+}
+
+}  // namespace
+}  // namespace gui::db
+
+namespace gui::db {
+namespace {
+
+// Each image button shows its own side's first image; a "Clear" there and OK leave the side
+// without it, and the editor's OK removes the entry's file.
+TEST_F(EntryImagesTest, ImageViewerShowsItsSideAndItsClearReachesTheEntry) {
+  core::MeasureConditions.MeasureType = 2;
+  EditedEntryNumber = 1, EditedStepIndex = 0;
+  const std::string target = EntryImagePath(kDatabaseFileSet, kTargetSide, 0);
+  const std::string trial = EntryImagePath(kDatabaseFileSet, kTrialSide, 0);
+  Bitmap(platform::gfx::RGB(200, 40, 40), target);
+  Bitmap(platform::gfx::RGB(40, 40, 200), trial);
+  testkit::OnNextModal([&](testkit::Driver& d) {
+    testkit::OnNextModal([](testkit::Driver& v) {
+      auto& viewer = static_cast<images::CZQImage&>(v.dialog());
+      EXPECT_EQ(viewer.GetWindowText(), "TRIAL IMAGE");
+      ASSERT_FALSE(viewer.Picture().IsNull());
+      EXPECT_EQ(viewer.Picture().GetPixel(2, 2), platform::gfx::RGB(40, 40, 200));
+      v.Click(images::kClearImage);
+      v.Click(ui::IDOK);
+    });
+    d.Click(edit_id::kTrialImage);
+    EXPECT_EQ(testkit::PendingModalScripts(), 0u);
+    d.Click(ui::IDOK);
+  });
+  EXPECT_TRUE(EditDatabaseHit(0, 1, 0));
+  EXPECT_FALSE(fs::FileExists(trial));
+  EXPECT_TRUE(fs::FileExists(target));
 }
 
 }  // namespace
