@@ -42,12 +42,12 @@ constexpr const char* kSgStats = "Sg   Mean:%6.1f min:%6.1f max:%6.1f";
 constexpr const char* kDhStats = "DH*  Mean:%6.1f min:%6.1f max:%6.1f";
 constexpr const char* kSaStats = "Sa   Mean:%6.1f min:%6.1f max:%6.1f";
 
-constexpr ScatterAxisSpec Hue(const std::array<double, 10>& zoom) { return {Q::kHue, "h deg.", 360, 0, 12, zoom}; }
-constexpr ScatterAxisSpec Lightness(const std::array<double, 10>& zoom, int ticks = 10) {
+constexpr ScatterAxis Hue(const std::array<double, 10>& zoom) { return {Q::kHue, "h deg.", 360, 0, 12, zoom}; }
+constexpr ScatterAxis Lightness(const std::array<double, 10>& zoom, int ticks = 10) {
   return {Q::kLightness, "L*", 200, 0, ticks, zoom};
 }
 
-const CoordinateGraphSpec kGraphs[kCoordinateGraphTypes] = {
+const CoordinateGraphLayout kGraphs[kCoordinateGraphTypes] = {
     {{Hue(kH1), {Q::kChroma, "C*", 200, 0, 10, kC1}, Lightness(kC1)},
      "L*-h-C* Graph",
      "Graph Type:L*-h-C*      Number of Plots:%d",
@@ -90,11 +90,11 @@ constexpr double kBox[3] = {3600, 2000, 2000};
 
 }  // namespace
 
-const CoordinateGraphSpec& CoordinateGraph(int type) {
+const CoordinateGraphLayout& CoordinateGraph(int type) {
   return kGraphs[static_cast<std::size_t>(std::clamp(type, 0, kCoordinateGraphTypes - 1))];
 }
 
-AxisWindow AxisWindowOf(const ScatterAxisSpec& axis, int axis_index, int zoom, int offset) {
+AxisWindow AxisWindowOf(const ScatterAxis& axis, int axis_index, int zoom, int offset) {
   AxisWindow w;
   w.range = axis.zoom[static_cast<std::size_t>(std::clamp(zoom, 0, 9))];
   if (axis_index == 0) {
@@ -147,7 +147,7 @@ void DrawCoordinateScatter(gfx::Canvas& dc, gfx::Size size) {
   const int bg = std::clamp(core::ScatterBackground, 0, 2);
   const gfx::Rect rect{0, 0, size.cx, size.cy};
   if (ScatterDataCount == 0) return;  // the picture keeps what it showed
-  const CoordinateGraphSpec& spec = CoordinateGraph(core::ScatterGraphType);
+  const CoordinateGraphLayout& graph = CoordinateGraph(core::ScatterGraphType);
   dc.FillSolidRect(rect, scatter::kFill[bg]);
   dc.SetBkMode(gfx::TRANSPARENT);
   dc.SelectClipRect(rect);
@@ -190,16 +190,16 @@ void DrawCoordinateScatter(gfx::Canvas& dc, gfx::Size size) {
 
   // Axis names and scales.
   dc.SetTextColor(scatter::kText[bg]);
-  pr.Text(dc, 3930, 0, 0, spec.axis[0].name);
-  pr.Text(dc, 0, 2390, 0, spec.axis[1].name);
-  pr.Text(dc, 0, 0, 2280, spec.axis[2].name);
+  pr.Text(dc, 3930, 0, 0, graph.axis[0].name);
+  pr.Text(dc, 0, 2390, 0, graph.axis[1].name);
+  pr.Text(dc, 0, 0, 2280, graph.axis[2].name);
   const int zooms[3] = {core::ScatterZoomX, core::ScatterZoomY, core::ScatterZoomZ};
   const int offsets[3] = {core::ScatterOffsetX, core::ScatterOffsetY, core::ScatterOffsetZ};
   AxisWindow w[3];
-  for (int a = 0; a < 3; ++a) w[a] = AxisWindowOf(spec.axis[a], a, zooms[a], offsets[a]);
+  for (int a = 0; a < 3; ++a) w[a] = AxisWindowOf(graph.axis[a], a, zooms[a], offsets[a]);
   if (core::ScatterScaleLabels == 1) {
     for (int a = 0; a < 3; ++a) {
-      const int n = spec.axis[a].ticks;
+      const int n = graph.axis[a].ticks;
       for (int i = 0; i <= n; ++i) {
         const double at = kBox[a] * i / n;
         const std::string value = text::Format("%5.1f", w[a].low + i * w[a].range / n);
@@ -222,7 +222,7 @@ void DrawCoordinateScatter(gfx::Canvas& dc, gfx::Size size) {
       pr,
       [&](const ScatterPoint& p, int g, double& x, double& y, double& z) {
         double* u[3] = {&x, &y, &z};
-        for (int a = 0; a < 3; ++a) *u[a] = AxisUnits(w[a], a, QuantityOf(p, spec.axis[a].quantity, g, k0));
+        for (int a = 0; a < 3; ++a) *u[a] = AxisUnits(w[a], a, QuantityOf(p, graph.axis[a].quantity, g, k0));
       },
       [](double x, double y, double z) { return x < 0 || x > 3600 || y < 0 || y > 2000 || z < 0 || z > 2000; });
   if (all) {
@@ -244,7 +244,7 @@ void DrawCoordinateScatter(gfx::Canvas& dc, gfx::Size size) {
       if (core::WhitenessTint(xyz, 1, wt) != 0) continue;
     }
     for (int a = 0; a < 3; ++a) {
-      const double v = QuantityOf(p, spec.axis[a].quantity, g, k0);
+      const double v = QuantityOf(p, graph.axis[a].quantity, g, k0);
       sum[a] += v;
       if (drawn == 0 || v < lo[a]) lo[a] = v;
       if (drawn == 0 || v > hi[a]) hi[a] = v;
@@ -256,15 +256,15 @@ void DrawCoordinateScatter(gfx::Canvas& dc, gfx::Size size) {
 
   dc.SelectFont(title);
   dc.SetTextColor(scatter::kTitle[bg]);
-  dc.TextOut(950, 15, spec.title);
+  dc.TextOut(950, 15, graph.title);
   dc.SelectFont(small);
   dc.SetTextColor(scatter::kStats[bg]);
-  dc.TextOut(30, 20, text::Format(spec.count_line, drawn));
+  dc.TextOut(30, 20, text::Format(graph.count_line, drawn));
   const int line_axis[3] = {2, 0, 1};  // z, x, y
   for (int l = 0; l < 3; ++l) {
     const int a = line_axis[l];
     const double mean = drawn > 0 ? sum[a] / drawn : 0.0;
-    dc.TextOut(30, 32 + 12 * l, text::Format(spec.stats[l], mean, lo[a], hi[a]));
+    dc.TextOut(30, 32 + 12 * l, text::Format(graph.stats[l], mean, lo[a], hi[a]));
   }
 }
 

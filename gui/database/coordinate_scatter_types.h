@@ -15,7 +15,7 @@ inline constexpr int kCoordinateGraphTypes = 9;
 
 enum class ScatterQuantity { kHue, kChroma, kLightness, kFlop, kSg, kSi, kSa, kG, kWhiteness, kTint, kTravel };
 
-struct ScatterAxisSpec {
+struct ScatterAxis {
   ScatterQuantity quantity;
   const char* name;
   double span;
@@ -24,15 +24,15 @@ struct ScatterAxisSpec {
   std::span<const double, 10> zoom;  // the displayed range of zoom index 0..9
 };
 
-struct CoordinateGraphSpec {
-  ScatterAxisSpec axis[3];  // x, y, z
+struct CoordinateGraphLayout {
+  ScatterAxis axis[3];  // x, y, z
   const char* title;
   const char* count_line;  // "%d": the drawn points
   const char* stats[3];    // formats of the z, x and y lines
 };
 
-// The spec of graph type 0..8 (others clamp).
-const CoordinateGraphSpec& CoordinateGraph(int type);
+// The layout of graph type 0..8 (others clamp).
+const CoordinateGraphLayout& CoordinateGraph(int type);
 
 // An axis's window under the zoom index and offset bar: the value at the box's low face and
 // the displayed range. x counts its offset in thousandths of the span, y and z in
@@ -40,7 +40,7 @@ const CoordinateGraphSpec& CoordinateGraph(int type);
 struct AxisWindow {
   double low = 0, range = 1;
 };
-AxisWindow AxisWindowOf(const ScatterAxisSpec& axis, int axis_index, int zoom, int offset);
+AxisWindow AxisWindowOf(const ScatterAxis& axis, int axis_index, int zoom, int offset);
 // The graph units of a value on an axis (x 0..3600, y and z 0..2000 inside the box).
 double AxisUnits(const AxisWindow& w, int axis_index, double value);
 

@@ -39,7 +39,7 @@ TEST(CoordinateGraphTypes, AxisWindowsAndUnits) {
       {0, 2, 3, 0, 200, 2000, 100, 100},       // a y/z offset of 0 shows the top half
   };
   for (const Case& c : cases) {
-    const ScatterAxisSpec& axis = CoordinateGraph(c.type).axis[c.axis];
+    const ScatterAxis& axis = CoordinateGraph(c.type).axis[c.axis];
     const AxisWindow w = AxisWindowOf(axis, c.axis, c.zoom, c.offset);
     EXPECT_NEAR(w.low, c.low, 1e-9) << c.type << "/" << c.axis;
     EXPECT_NEAR(w.range, c.range, 1e-9) << c.type << "/" << c.axis;
