@@ -16,7 +16,6 @@
 #include "gui/database/coordinate_scatter_view.h"
 #include "gui/graphs/enlarged_graph_window.h"
 #include "gui/readings/color_matching_dialog.h"
-#include "gui/readings/unbuilt_dialogs.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
