@@ -265,7 +265,7 @@ class CMeasureVarC5 : public platform::ui::Dialog {
   const platform::ui::MessageMap* GetMessageMap() const override;
   // Button 1 is Calc. and button 2 Import on this page.
   void OnOK() override { OnCalc(); }
-  void OnCancel() override { OnChannelFiles(); }
+  void OnCancel() override { OnImport(); }
 
   void OnPaint();
   void OnTargetKillFocus(int id);
@@ -280,7 +280,10 @@ class CMeasureVarC5 : public platform::ui::Dialog {
   void OnSolid();
   void OnEffect();
   void OnIlluminate();
-  void OnChannelFiles();
+  void OnImport();
+  void OnExport();
+  void OnTargetRead();
+  void OnCgOutput();
   void PaintLamps();
   void PublishSampleColours();
 
