@@ -1393,6 +1393,27 @@ void CMeasureVarC4::OnSideB() {
   PaintLamps();
 }
 
+void WriteSideCgOutput() {
+  // The window's side data, not the LED mix itself.
+  static appearance::MeasurementRow spectra[appearance::kCgRows];
+  std::fill(std::begin(spectra), std::end(spectra), appearance::MeasurementRow{});
+  const int side = std::clamp(static_cast<int>(core::CurrentSide), 0, core::kSideCount - 1);
+  const int bands = std::clamp(static_cast<int>(core::MeasureConditions.InstrumentBandCount), 0, 35);
+  const auto& w = core::SettingsBlock.WorkingGeometry;
+  for (int r = 0; r < appearance::kCgRows; ++r) {
+    if (w.IncidenceTheta[r] == 0 && w.IncidencePhi[r] == 0 && w.DetectionTheta[r] == 0 && w.DetectionPhi[r] == 0) break;
+    std::copy_n(core::SideSpectra[side][r], bands, spectra[r].begin());
+  }
+  static const core::ColourTriple colours[appearance::kCgRows] = {};
+  float image_bands[3][7] = {};
+  image_bands[0][0] = core::SideEffectValues[side].image_values[0];
+  const float texture[10] = {};
+  const std::string name = platform::text::FromField(core::SideSampleName[side]);
+  appearance::WriteCgOutput({spectra, colours, &image_bands[0][0], texture}, name.empty() ? "KVR_MTRL" : name);
+}
+
+void CMeasureVarC4::OnCgOutput() { WriteSideCgOutput(); }
+
 void CMeasureVarC4::OnNotInThisBuild() { gui::NotBuilt("Taking a side from the measurement or database dialog"); }
 
 const ui::MessageMap* CMeasureVarC4::GetMessageMap() const {
@@ -1415,7 +1436,7 @@ const ui::MessageMap* CMeasureVarC4::GetMessageMap() const {
           M::Clicked(c4::kSideB, &CMeasureVarC4::OnSideB),
           M::Clicked(c4::kMeasureDlg, &CMeasureVarC4::OnNotInThisBuild),
           M::Clicked(c4::kDatabase, &CMeasureVarC4::OnNotInThisBuild),
-          M::Clicked(c4::kCgOutput, &CMeasureVarC4::OnNotInThisBuild),
+          M::Clicked(c4::kCgOutput, &CMeasureVarC4::OnCgOutput),
       });
   return &map;
 }
@@ -1758,24 +1779,7 @@ void CMeasureVarC5::OnTargetRead() {
   if (redraw_) redraw_();
 }
 
-void CMeasureVarC5::OnCgOutput() {
-  // The window's side data, not the LED mix itself.
-  static appearance::MeasurementRow spectra[appearance::kCgRows];
-  std::fill(std::begin(spectra), std::end(spectra), appearance::MeasurementRow{});
-  const int side = std::clamp(static_cast<int>(core::CurrentSide), 0, core::kSideCount - 1);
-  const int bands = std::clamp(static_cast<int>(core::MeasureConditions.InstrumentBandCount), 0, 35);
-  const auto& w = core::SettingsBlock.WorkingGeometry;
-  for (int r = 0; r < appearance::kCgRows; ++r) {
-    if (w.IncidenceTheta[r] == 0 && w.IncidencePhi[r] == 0 && w.DetectionTheta[r] == 0 && w.DetectionPhi[r] == 0) break;
-    std::copy_n(core::SideSpectra[side][r], bands, spectra[r].begin());
-  }
-  static const core::ColourTriple colours[appearance::kCgRows] = {};
-  float image_bands[3][7] = {};
-  image_bands[0][0] = core::SideEffectValues[side].image_values[0];
-  const float texture[10] = {};
-  const std::string name = platform::text::FromField(core::SideSampleName[side]);
-  appearance::WriteCgOutput({spectra, colours, &image_bands[0][0], texture}, name.empty() ? "KVR_MTRL" : name);
-}
+void CMeasureVarC5::OnCgOutput() { WriteSideCgOutput(); }
 
 const ui::MessageMap* CMeasureVarC5::GetMessageMap() const {
   using M = ui::MessageMapOf<CMeasureVarC5>;

@@ -205,6 +205,10 @@ inline constexpr int kInfo = 2097, kMeasureDlg = 2096, kDatabase = 2100, kClear 
 inline constexpr int kCgOutput = 1035, kCgAutoSavingLamp = 2086, kCgAutoSaving = 1036;
 }  // namespace c4
 
+// The current side's spectra of the first hundred geometry rows handed to the CG output,
+// under the side's sample name (or "KVR_MTRL").
+void WriteSideCgOutput();
+
 // The file each side was last read from (the name after the last backslash).
 extern std::string SideFileName[2];
 extern std::int32_t AutoNumbering, CgAutoSave;
@@ -227,6 +231,7 @@ class CMeasureVarC4 : public platform::ui::Dialog {
   void OnToggle(int id);
   void OnSideA();
   void OnSideB();
+  void OnCgOutput();
   void OnNotInThisBuild();
   void PaintLamps();
   void PaintSideInfo();
