@@ -21,6 +21,7 @@
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/measure_sides.h"
 #include "core/data/state/measured_lists.h"
+#include "core/data/state/measurement_exchange.h"
 #include "gui/appearance/angle_display_dialog.h"
 #include "gui/appearance/bidirectional_dialog.h"
 #include "gui/colordiff/trend_dialog.h"
@@ -36,9 +37,11 @@
 #include "gui/gonio/maintenance_dialog.h"
 #include "gui/gonio/measure_define_dialog.h"
 #include "gui/graphs/view3d_state.h"
+#include "gui/measurement/vexa_measure_dialog.h"
 #include "gui/primarydata/scroll_steps.h"
 #include "instruments/gonio/appearance_csv.h"
 #include "instruments/gonio/gonio_angle_tables.h"
+#include "instruments/gonio/gonio_bands.h"
 #include "instruments/gonio/gonio_calibration.h"
 #include "instruments/gonio/gonio_files.h"
 #include "instruments/gonio/gonio_sequence.h"
@@ -1414,7 +1417,51 @@ void WriteSideCgOutput() {
 
 void CMeasureVarC4::OnCgOutput() { WriteSideCgOutput(); }
 
-void CMeasureVarC4::OnNotInThisBuild() { gui::NotBuilt("Taking a side from the measurement or database dialog"); }
+std::function<int()> DefaultMeasureWindow() {
+  return [] { return measurement::RunMeasurementWindow(); };
+}
+
+void CMeasureVarC4::OnMeasureDialog() {
+  // The measurement window starts from the side's data and hands its reading back on OK.
+  constexpr int kAppearanceSideMeasurement = 7, kPut = 0, kTake = 1;
+  const int side = std::clamp(static_cast<int>(core::CurrentSide), 0, core::kSideCount - 1);
+  const int geometries = std::clamp(static_cast<int>(core::MeasureConditions.GeometryCount), 0, 10);
+  const int bands = std::clamp(static_cast<int>(core::MeasureConditions.BandCount), 0, 31);
+  static core::ImageStatFields stats;
+  stats = core::SideImageStats[side];
+  core::AngleSpectra spectra{};
+  for (int g = 0; g < geometries; ++g)
+    for (int b = 0; b < bands; ++b)
+      spectra[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)] =
+          core::SideSpectra[side][g][core::kSideBand400 + b];
+  float values[6];
+  std::copy_n(core::SideEffectValues[side].image_values, 6, values);
+  core::TextureValues texture{};
+  std::copy_n(core::SideEffectValues[side].texture_values, 10, texture.begin());
+  char name[64] = {};
+  platform::text::CopyToField(platform::text::FromField(core::SideSampleName[side]), name);
+  core::ExchangeMeasurementDataEx(kAppearanceSideMeasurement, spectra, stats.Histogram, stats.HistogramRanges,
+                                  stats.BandStats, stats.Rows, values, texture, name, kPut);
+  core::MeasurementResult.ViewerArgs[2] = side;
+  if (measure_window_() != ui::IDOK) return;
+  core::ExchangeMeasurementDataEx(kAppearanceSideMeasurement, spectra, stats.Histogram, stats.HistogramRanges,
+                                  stats.BandStats, stats.Rows, values, texture, name, kTake);
+  for (int g = 0; g < geometries; ++g) {
+    for (int b = 0; b < bands; ++b)
+      core::SideSpectra[side][g][core::kSideBand400 + b] =
+          spectra[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)];
+    instruments::gonio::GonioRowColourValues(side, g);
+  }
+  core::SideFilled[side] = 1;
+  (side == 0 ? core::GonioGraphSettings.showSideA : core::GonioGraphSettings.showSideB) = 1;
+  core::SideImageStats[side] = stats;
+  std::copy_n(values, 6, core::SideEffectValues[side].image_values);
+  std::copy_n(texture.begin(), 10, core::SideEffectValues[side].texture_values);
+  PaintSideInfo();
+  if (redraw_) redraw_();
+}
+
+void CMeasureVarC4::OnNotInThisBuild() { gui::NotBuilt("Taking a side from the database dialog"); }
 
 const ui::MessageMap* CMeasureVarC4::GetMessageMap() const {
   using M = ui::MessageMapOf<CMeasureVarC4>;
@@ -1434,7 +1481,7 @@ const ui::MessageMap* CMeasureVarC4::GetMessageMap() const {
           M::ClickedRange(c4::kNormal, c4::kRudu, &CMeasureVarC4::OnToggle),
           M::Clicked(c4::kSideA, &CMeasureVarC4::OnSideA),
           M::Clicked(c4::kSideB, &CMeasureVarC4::OnSideB),
-          M::Clicked(c4::kMeasureDlg, &CMeasureVarC4::OnNotInThisBuild),
+          M::Clicked(c4::kMeasureDlg, &CMeasureVarC4::OnMeasureDialog),
           M::Clicked(c4::kDatabase, &CMeasureVarC4::OnNotInThisBuild),
           M::Clicked(c4::kCgOutput, &CMeasureVarC4::OnCgOutput),
       });

@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "core/data/records/settings_file.h"
+#include "core/data/settings_block.h"
 #include "core/data/state/gonio_graph_settings.h"
 #include "core/data/state/graph_view_state.h"
+#include "core/data/state/measure_sides.h"
+#include "core/data/state/measurement_exchange.h"
 #include "gui/gonio/gonio_painters.h"
 #include "gui/gonio/graph_areas.h"
 #include "gui/gonio/led_mixer.h"
@@ -375,6 +378,38 @@ TEST_F(MeasureVarTest, LedChannelFilesRoundTripAndTheTargetReadSkipsItsHeader) {
     d.Click(ui::IDCANCEL);
   });
   EXPECT_TRUE(prompts.Texts().empty());
+}
+
+TEST_F(MeasureVarTest, TheMeasurementWindowStartsFromTheSideAndHandsItsReadingBackOnOk) {
+  CMeasureVar dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Choose(mv::kTab, 1);
+    testkit::Driver page(dlg.data_page());
+    core::CurrentSide = 0;
+    for (int r = 0; r < 2; ++r)  // the window's opening cleared the sides
+      for (int j = 0; j < 35; ++j) core::SideSpectra[0][r][j] = 0.2 + 0.01 * j;
+    core::MeasureConditions.GeometryCount = 2;  // the window's opening read the settings' counts
+    core::MeasureConditions.BandCount = 31;
+    core::MeasureConditions.InstrumentBandCount = 31;
+    double seen = 0;
+    dlg.data_page().SetMeasureWindow([&] {
+      seen = core::MeasurementResult.Spectra[1][0];  // the side's 400 nm value of row 1
+      for (auto& row : core::MeasurementResult.Spectra) row.fill(0.5);
+      return static_cast<int>(ui::IDCANCEL);
+    });
+    page.Click(c4::kMeasureDlg);
+    EXPECT_DOUBLE_EQ(seen, 0.2 + 0.01 * core::kSideBand400);
+    EXPECT_DOUBLE_EQ(core::SideSpectra[0][1][core::kSideBand400], seen) << "Cancel keeps the side";
+    dlg.data_page().SetMeasureWindow([] {
+      for (auto& row : core::MeasurementResult.Spectra) row.fill(0.5);
+      return static_cast<int>(ui::IDOK);
+    });
+    page.Click(c4::kMeasureDlg);
+    EXPECT_DOUBLE_EQ(core::SideSpectra[0][1][core::kSideBand400 + 30], 0.5);
+    EXPECT_NEAR(core::SideColourValues[0][1][core::kSideL], 76.07, 0.05) << "the row's colour follows";
+    EXPECT_EQ(core::SideFilled[0], 1);
+    d.Click(ui::IDCANCEL);
+  });
 }
 
 }  // namespace
