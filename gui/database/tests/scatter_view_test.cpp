@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "core/data/state/measured_lists.h"
 #include "core/data/state/scatter_view_state.h"
 #include "core/data/texture_values.h"
+#include "core/data/work_tables.h"
 #include "gui/database/coordinate_scatter_view.h"
 #include "gui/database/entry_editor.h"
 #include "gui/database/scatter_points.h"
@@ -293,6 +295,34 @@ TEST_F(ScatterViewTest, MeasuredListRecordsWithTheWorksTarget) {
   });
   RunColourCoordinate3d(kSourceMeasuredList);
   EXPECT_EQ(testkit::PendingModalScripts(), 0u);
+}
+
+TEST_F(ScatterViewTest, HistoryStepsAndCandidatesComeFromTheCurrentWork) {
+  const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
+  core::ClearWorkSlot(work);
+  for (auto& sp : core::WorkTable[work].TargetSpectra) sp.fill(0.4);
+  SetReferenceFromCurrentWork();
+  auto& hits = database::DBHitTable;
+  hits = {};
+  for (int k = 0; k < 3; ++k) {
+    for (auto& sp : core::HistoryTable[k].TrialSpectra) sp.fill(0.4 + 0.05 * k);
+    for (auto& sp : core::OutputTable[k].PredictedSpectra) sp.fill(0.3);
+    hits.selected[k] = k != 1;  // step 1 left out
+  }
+  hits.count = 3;
+  core::PaletteMode = kSourceHistory;
+  ASSERT_FALSE(LoadScatterDifferences().refusal);
+  ASSERT_EQ(ScatterEntryCount, 2);
+  EXPECT_EQ(ScatterEntrySource[1], 2);
+  EXPECT_NEAR(ScatterDifferences[0].colour[0][0], 0, 1e-4) << "step 0 lies on the target (L* kept in single precision)";
+  EXPECT_GT(ScatterDifferences[1].colour[0][0], 5) << "step 2 is lighter";
+  core::PaletteMode = kSourceOutputs;
+  ASSERT_FALSE(LoadScatterDifferences().refusal);
+  EXPECT_EQ(ScatterEntryCount, 2);
+  EXPECT_LT(ScatterDifferences[0].colour[0][0], -5) << "the candidates are darker";
+  core::PaletteMode = kSourceDatabaseHits;
+  hits = {};
+  for (int k = 0; k < 3; ++k) core::HistoryTable[k] = {}, core::OutputTable[k] = {};
 }
 
 }  // namespace
