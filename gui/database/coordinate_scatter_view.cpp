@@ -138,7 +138,7 @@ bool ScatterView::OnInitDialog() {
   view_.Create(graphs::kOwnerDatabaseScatter);
   core::ScatterPointSize = policy_.point_size;
   SetViewBar(GetDlgItem<ui::ScrollBar>(kBarPointSize), 200, 5, policy_.point_size);
-  const bool listed = core::PaletteMode >= kSourceDatabaseHits && core::PaletteMode <= kSourceMeasureFile;
+  const bool listed = core::PaletteMode >= kSourceDatabaseHits && core::PaletteMode <= kSourceOutputs;
   const ScatterLoadResult load = listed ? policy_.load() : (ClearScatterPoints(), ScatterLoadResult{});
   if (load.refusal) {
     MessageBox(*load.refusal);

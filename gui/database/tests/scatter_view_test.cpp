@@ -317,9 +317,13 @@ TEST_F(ScatterViewTest, HistoryStepsAndCandidatesComeFromTheCurrentWork) {
   EXPECT_NEAR(ScatterDifferences[0].colour[0][0], 0, 1e-4) << "step 0 lies on the target (L* kept in single precision)";
   EXPECT_GT(ScatterDifferences[1].colour[0][0], 5) << "step 2 is lighter";
   core::PaletteMode = kSourceOutputs;
-  ASSERT_FALSE(LoadScatterDifferences().refusal);
-  EXPECT_EQ(ScatterEntryCount, 2);
-  EXPECT_LT(ScatterDifferences[0].colour[0][0], -5) << "the candidates are darker";
+  DBDisp3 view;  // the view itself opens on the candidates
+  testkit::RunModal(view, [&](testkit::Driver& d) {
+    EXPECT_EQ(ScatterEntryCount, 2);
+    EXPECT_LT(ScatterDifferences[0].colour[0][0], -5) << "the candidates are darker";
+    EXPECT_TRUE(d.Screenshot("difference_scatter_candidates.png"));
+    d.Click(ui::IDCANCEL);
+  });
   core::PaletteMode = kSourceDatabaseHits;
   hits = {};
   for (int k = 0; k < 3; ++k) core::HistoryTable[k] = {}, core::OutputTable[k] = {};
