@@ -36,13 +36,19 @@ constexpr const char* kScaleSteps[10] = {"0.50", "0.67", "0.80", "1.00", "1.25",
 constexpr const char* kWideScaleSteps[10] = {"1.00", "1.25", "1.50", "2.00", "2.50",
                                              "3.00", "4.00", "5.00", "6.00", "8.00"};
 
-std::vector<ui::ControlTemplate> Controls(bool graph_buttons) {
+constexpr const char* kDifferenceTypes[6] = {"L*-a*-b*", "Flop-Sg-G", "L*-Flop", "Sg-G", "a*-b*", "G-Si-Sa"};
+
+// The buttons of graph types 0..n-1, each with its lamp, under the graph; the difference view's
+// types 3 and 4 ("Sg-G", "a*-b*") have hidden buttons and lamps.
+std::vector<ui::ControlTemplate> Controls(bool difference) {
   std::vector<ui::ControlTemplate> c;
-  // The coordinate view's buttons for graph types 0..6, each with its lamp, under the graph.
-  for (int t = 0; graph_buttons && t < kGraphButtonCount; ++t) {
+  const int buttons = difference ? 6 : kGraphButtonCount;
+  for (int t = 0; t < buttons; ++t) {
     const int x = 2 + 60 * t;
-    c.push_back({kGraphLamps[t], ControlKind::kFrame, "", x, 316, 6, 10});
-    c.push_back({kGraphButtons[t], ControlKind::kButton, kGraphTypes[t], x + 8, 314, 50, 14, ui::WS_TABSTOP});
+    const std::uint32_t hidden = difference && (t == 3 || t == 4) ? ui::kHidden : 0;
+    c.push_back({kGraphLamps[t], ControlKind::kFrame, "", x, 316, 6, 10, 0, 0, hidden});
+    c.push_back({kGraphButtons[t], ControlKind::kButton, difference ? kDifferenceTypes[t] : kGraphTypes[t], x + 8, 314,
+                 50, 14, ui::WS_TABSTOP, 0, hidden});
   }
   c.push_back({kPicture, ControlKind::kFrame, "", 0, 0, 420, 300});
   c.push_back({kBarOffsetZ, ControlKind::kScrollBar, "", 422, 0, 8, 300, ui::SBS_VERT});
@@ -91,12 +97,12 @@ std::vector<ui::ControlTemplate> Controls(bool graph_buttons) {
 }
 
 const ui::DialogTemplate& Template(int dialog_id) {
-  static const std::vector<ui::ControlTemplate> controls = Controls(false);
-  static const std::vector<ui::ControlTemplate> with_buttons = Controls(true);
+  static const std::vector<ui::ControlTemplate> controls = Controls(true);
+  static const std::vector<ui::ControlTemplate> with_buttons = Controls(false);
   static const ui::DialogTemplate difference{kDifferenceScatterDialogId,
                                              "Data Base Display",
                                              558,
-                                             312,
+                                             330,
                                              "MS UI Gothic",
                                              9,
                                              ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME,
@@ -202,8 +208,8 @@ void ScatterView::PaintIndicators() {
   lamp(kInRangeLamp, core::ScatterInRangeOnly == 1, yellow);
   lamp(kTargetLamp, core::ScatterShowTarget == 1, yellow);
   for (int i = 0; i < 3; ++i) lamp(kBackgroundLamps[i], core::ScatterBackground == i, cyan);
-  if (policy_.wide_x_scale)
-    for (int t = 0; t < kGraphButtonCount; ++t) lamp(kGraphLamps[t], core::ScatterGraphType == t, gfx::RGB(0, 0, 255));
+  const int buttons = policy_.wide_x_scale ? kGraphButtonCount : 6;
+  for (int t = 0; t < buttons; ++t) lamp(kGraphLamps[t], core::ScatterGraphType == t, gfx::RGB(0, 0, 255));
 }
 
 void ScatterView::OnCommandButton(int id) {
@@ -481,7 +487,6 @@ constexpr ScatterViewPolicy kCoordinatePolicy{
     kCoordinateScatterDialogId, View3DWindow::kCoordinate, 5,   0, 1000, kGraphTypes, &LoadScatterHits,
     &DrawCoordinateGraph,       &HitCoordinatePoint,       true};
 
-constexpr const char* kDifferenceTypes[6] = {"L*-a*-b*", "Flop-Sg-G", "L*-Flop", "Sg-G", "a*-b*", "G-Si-Sa"};
 constexpr ScatterViewPolicy kDifferencePolicy{
     kDifferenceScatterDialogId, View3DWindow::kDifference, 100,           500, 500, kDifferenceTypes,
     &LoadScatterDifferences,    &DrawDifferenceScatter,    &HitScatterBox};

@@ -322,6 +322,12 @@ TEST_F(ScatterViewTest, HistoryStepsAndCandidatesComeFromTheCurrentWork) {
     EXPECT_EQ(ScatterEntryCount, 2);
     EXPECT_LT(ScatterDifferences[0].colour[0][0], -5) << "the candidates are darker";
     EXPECT_TRUE(d.Screenshot("difference_scatter_candidates.png"));
+    // Its own graph-type buttons: "L*-Flop" picks type 2; "Sg-G" and "a*-b*" are hidden.
+    d.Click(scatter_id::kGraphButtons[2]);
+    EXPECT_EQ(core::ScatterGraphType, 2);
+    EXPECT_EQ(d.Pixel(scatter_id::kGraphLamps[2], 1, 1), platform::gfx::RGB(0, 0, 255));
+    EXPECT_FALSE(d.Visible(scatter_id::kGraphButtons[3]));
+    EXPECT_FALSE(d.Visible(scatter_id::kGraphButtons[4]));
     d.Click(ui::IDCANCEL);
   });
   core::PaletteMode = kSourceDatabaseHits;
