@@ -327,7 +327,21 @@ void ScatterView::FillScaleXList() {
 void ScatterView::OnScaleChange(int id) {
   const int s = GetDlgItem<ui::ComboBox>(id).GetCurSel();
   if (s < 0 || s > 9) return;
-  (id == kScaleX ? core::ScatterZoomX : id == kScaleY ? core::ScatterZoomY : core::ScatterZoomZ) = s;
+  const int axis = id == kScaleX ? 0 : id == kScaleY ? 1 : 2;
+  std::int32_t& zoom = axis == 0 ? core::ScatterZoomX : axis == 1 ? core::ScatterZoomY : core::ScatterZoomZ;
+  const int old = zoom;
+  zoom = s;
+  if (policy_.window == View3DWindow::kDifference) {
+    // The centre of the visible window stays where it was, as far as the range allows.
+    std::int32_t& offset = axis == 0 ? core::ScatterOffsetX : axis == 1 ? core::ScatterOffsetY : core::ScatterOffsetZ;
+    const int w0 = VisibleWidth(old), w1 = VisibleWidth(s);
+    int p = offset + w0 / 2 - w1 / 2;
+    if (p < 0) p = 0;
+    if (w1 + p > 2000) p = 2000 - w1;
+    offset = p;
+    const int bars[3] = {kBarOffsetX, kBarOffsetY, kBarOffsetZ};
+    SetViewBar(GetDlgItem<ui::ScrollBar>(bars[axis]), OffsetLimit(policy_.window, axis), 0, p);
+  }
   DrawGraph();
 }
 

@@ -328,6 +328,14 @@ TEST_F(ScatterViewTest, HistoryStepsAndCandidatesComeFromTheCurrentWork) {
     EXPECT_EQ(d.Pixel(scatter_id::kGraphLamps[2], 1, 1), platform::gfx::RGB(0, 0, 255));
     EXPECT_FALSE(d.Visible(scatter_id::kGraphButtons[3]));
     EXPECT_FALSE(d.Visible(scatter_id::kGraphButtons[4]));
+    // A magnification keeps the centre of the visible window: from width 1000 at 500 to 500.
+    core::ScatterOffsetX = 500;
+    d.Choose(scatter_id::kScaleX, 6);  // "X:2.00"
+    EXPECT_EQ(core::ScatterOffsetX, 750);
+    core::ScatterOffsetX = 1000;
+    d.Choose(scatter_id::kScaleX, 3);  // back to "X:1.00": width 1000 at 1250 at most
+    d.Choose(scatter_id::kScaleX, 0);  // "X:0.50", width 2000
+    EXPECT_EQ(core::ScatterOffsetX, 0);
     d.Click(ui::IDCANCEL);
   });
   core::PaletteMode = kSourceDatabaseHits;
