@@ -4,6 +4,7 @@
 #include <cmath>
 #include <ctime>
 
+#include "core/data/edition.h"
 #include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/graph_view_state.h"
@@ -209,7 +210,9 @@ void ScatterView::PaintIndicators() {
   lamp(kTargetLamp, core::ScatterShowTarget == 1, yellow);
   for (int i = 0; i < 3; ++i) lamp(kBackgroundLamps[i], core::ScatterBackground == i, cyan);
   const int buttons = policy_.wide_x_scale ? kGraphButtonCount : 6;
-  for (int t = 0; t < buttons; ++t) lamp(kGraphLamps[t], core::ScatterGraphType == t, gfx::RGB(0, 0, 255));
+  for (int t = 0; t < buttons; ++t)
+    if (GetDlgItem(kGraphLamps[t]).IsWindowVisible())
+      lamp(kGraphLamps[t], core::ScatterGraphType == t, gfx::RGB(0, 0, 255));
 }
 
 void ScatterView::OnCommandButton(int id) {
@@ -227,6 +230,19 @@ void ScatterView::OnGraphButton(int id) {
   if (at == std::end(kGraphButtons)) return;
   GetDlgItem<ui::ComboBox>(kGraphTypeList).SetCurSel(static_cast<int>(at - std::begin(kGraphButtons)));
   OnGraphTypeChange();
+}
+
+gfx::Brush ScatterView::OnCtlColor(gfx::Canvas& dc, ui::Window wnd, int ctl_color) {
+  if (ctl_color == ui::CTLCOLOR_BTN || ctl_color == ui::CTLCOLOR_MSGBOX) return Dialog::OnCtlColor(dc, wnd, ctl_color);
+  // The difference view's background follows the edition; the controls stay dark grey.
+  gfx::Color back = gfx::RGB(85, 85, 85);
+  if (policy_.window == View3DWindow::kDifference && core::EditionCode == 8) back = gfx::RGB(105, 105, 105);
+  if (policy_.window == View3DWindow::kDifference && core::EditionCode == 10) back = gfx::RGB(233, 239, 244);
+  if (ctl_color != ui::CTLCOLOR_DLG) {
+    dc.SetBkColor(gfx::RGB(85, 85, 85));
+    dc.SetTextColor(gfx::RGB(255, 255, 255));
+  }
+  return gfx::Brush::Solid(back);
 }
 
 void ScatterView::OnPaint() {
@@ -461,6 +477,7 @@ const ui::MessageMap* ScatterView::GetMessageMap() const {
       Dialog::GetThisMessageMap(),
       {
           M::Paint(&ScatterView::OnPaint),
+          M::CtlColor(&ScatterView::OnCtlColor),
           M::HScroll(&ScatterView::OnScroll),
           M::VScroll(&ScatterView::OnScroll),
           M::Mouse(ui::WM_LBUTTONDOWN, &ScatterView::OnLButtonDown),
