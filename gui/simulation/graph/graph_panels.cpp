@@ -3,12 +3,15 @@
 #include <algorithm>
 
 #include "appearance/cg/cg_output.h"
+#include "core/colour/screen_colours.h"
+#include "core/colour/tristimulus.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/master_picker.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "database/exchange/shader_viewer_launch.h"
 #include "engine/recipe/job_fields.h"
+#include "gui/graphs/flake_painters.h"
 #include "gui/pickers/colorant_picker.h"
 #include "gui/pickers/master_pickers.h"
 #include "platform/text/text.h"
@@ -61,6 +64,38 @@ graphs::FormulaPanelLines GraphFormulaLines(const std::vector<GraphFormulaRow>& 
   panel.lines.push_back({8, y, kTotalColour, Format("Total        %7.3f", total)});
   if (thickness >= 0) panel.lines.push_back({8, y + kPitch, kCoatColour, Format("Thickness    %7.3f", thickness)});
   return panel;
+}
+
+void PaintFlakePair(platform::ui::Window frame, const core::AngleSpectra& target, const core::AngleSpectra& trial,
+                    const core::AngleSpectra& backing, bool full_repaint) {
+  const gfx::Rect r = frame.GetClientRect();
+  if (full_repaint) {
+    if (auto dc = frame.GetDC()) {
+      dc->FillSolidRect(r, gfx::RGB(0, 0, 0));
+      int rgb[3];
+      core::SpectrumToDisplayRGB(backing[2].data(), rgb);
+      // (-20, 20)-(260, 780) of the plane.
+      const double sx = r.Width() / 300.0, sy = r.Height() / 800.0, x0 = static_cast<int>(0.1 * r.Width());
+      const gfx::Rect area{static_cast<int>(x0 - 20 * sx), static_cast<int>(r.Height() - 780 * sy),
+                           static_cast<int>(x0 + 260 * sx), static_cast<int>(r.Height() - 20 * sy)};
+      dc->FillSolidRect(area, gfx::RGB(rgb[0], rgb[1], rgb[2]));
+    }
+  }
+  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+  const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
+  for (int side = 0; side < 2; ++side) {
+    // Only the measured geometries and the calculated bands; the rest reads as zero.
+    core::AngleSpectra spectra{};
+    core::ColourTriple xyz[10]{};
+    const core::AngleSpectra& from = side == 0 ? target : trial;
+    for (int g = 0; g < geometries; ++g) {
+      std::copy_n(from[g].begin(), bands, spectra[g].begin());
+      core::SpectrumToXYZ(from[g], xyz[g], core::kIlluminantCurrent, core::kObserverCurrent);
+    }
+    const graphs::FlakeImageLayout layout =
+        graphs::FlakeStripLayout(r, 300, 800, 0.1f, 1.0f, 120 * side, 120 * side + 120, 100, 700, 500);
+    graphs::PaintFlakeImage(frame, layout, spectra, xyz, 1, 0);
+  }
 }
 
 std::optional<int> PickColorantOfClass(int cls, std::optional<int> current, bool ten_rows) {

@@ -10,6 +10,7 @@
 #include "core/data/state/graph_simulation_state.h"
 #include "core/data/texture_values.h"
 #include "gui/graphs/simulation_painters.h"
+#include "platform/ui/window.h"
 
 namespace gui::simulation {
 
@@ -29,6 +30,12 @@ graphs::FormulaPanelLines GraphFormulaLines(const std::vector<GraphFormulaRow>& 
 // told the entry's `current` colorant where one is given: the picked colorant, -1 for one
 // without a name, nothing when the picker was left without a choice.
 std::optional<int> PickColorantOfClass(int cls, std::optional<int> current, bool ten_rows = false);
+
+// The flake patch: the target's (left) and the trial's (right) flake pictures, each 500 bands
+// over y 100..700 of a 300 x 800 plane whose origin lies at (0.1 W, H), y upwards; a full
+// repaint first clears the frame and lays the backing's geometry-2 colour under both.
+void PaintFlakePair(platform::ui::Window frame, const core::AngleSpectra& target, const core::AngleSpectra& trial,
+                    const core::AngleSpectra& backing, bool full_repaint);
 
 // "Shader": the work's target and the simulated sample to the shader viewer.
 void ShowInShaderViewer(const core::AngleSpectra& sample, const core::TextureValues& texture, float gloss);

@@ -16,7 +16,6 @@
 #include "gui/colordiff/common/view_control.h"
 #include "gui/colourtools/palette_dialog.h"
 #include "gui/common/select_materials.h"
-#include "gui/graphs/flake_painters.h"
 #include "gui/graphs/simulation_painters.h"
 #include "gui/measurement/measure_dialog.h"
 #include "gui/measurement/vexa_measure_dialog.h"
@@ -322,45 +321,13 @@ void CZQSimulate2::DrawFormulaPanel() {
 
 // The target's and the trial's flake pictures side by side over the backing's colour.
 void CZQSimulate2::PaintPatchPanel() {
-  ui::Window frame = GetDlgItem(kPatchFrame);
-  const gfx::Rect r = frame.GetClientRect();
   const core::GraphSimulationState& s = model_.state();
   const core::WorkRecord& work = Work();
   const int b = std::clamp(s.BackgroundMode, 0, 2);
-  if (s.ImageRedraw == 1) {
-    if (auto dc = frame.GetDC()) {
-      dc->FillSolidRect(r, gfx::RGB(0, 0, 0));
-      const core::AngleSpectra* substrate[3] = {&work.SubstrateSpectra, &core::StdSubstrateSpectraW,
-                                                &core::StdSubstrateSpectraB};
-      int rgb[3];
-      core::SpectrumToDisplayRGB((*substrate[b])[2].data(), rgb);
-      // (-20, 20)-(260, 780) of a 300 x 800 plane whose origin lies at (0.1 W, H), y upwards.
-      const double sx = r.Width() / 300.0, sy = r.Height() / 800.0, x0 = static_cast<int>(0.1 * r.Width());
-      const gfx::Rect backing{static_cast<int>(x0 - 20 * sx), static_cast<int>(r.Height() - 780 * sy),
-                              static_cast<int>(x0 + 260 * sx), static_cast<int>(r.Height() - 20 * sy)};
-      dc->FillSolidRect(backing, gfx::RGB(rgb[0], rgb[1], rgb[2]));
-    }
-  }
+  const core::AngleSpectra* backing[3] = {&work.SubstrateSpectra, &core::StdSubstrateSpectraW,
+                                          &core::StdSubstrateSpectraB};
   const core::AngleSpectra* trial[3] = {&s.SimSpectra, &s.SimOnWhiteSpectra, &s.SimOnBlackSpectra};
-  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
-  for (int side = 0; side < 2; ++side) {
-    const core::AngleSpectra& spectra = side == 0 ? work.TargetSpectra : *trial[b];
-    core::ColourTriple xyz[10]{};
-    for (int g = 0; g < geometries; ++g)
-      core::SpectrumToXYZ(spectra[g], xyz[g], core::kIlluminantCurrent, core::kObserverCurrent);
-    graphs::FlakeImageLayout layout;
-    layout.target = r;
-    layout.logical_width = 300;
-    layout.logical_height = 800;
-    layout.origin_x = 0.1f;
-    layout.origin_y = 1.0f;
-    layout.x_left = 120 * side;
-    layout.x_right = 120 * side + 120;
-    layout.y0 = 100;
-    layout.y1 = 700;
-    layout.band_count = 500;
-    graphs::PaintFlakeImage(frame, layout, spectra, xyz, 1, 0);
-  }
+  PaintFlakePair(GetDlgItem(kPatchFrame), work.TargetSpectra, *trial[b], *backing[b], s.ImageRedraw == 1);
 }
 
 void CZQSimulate2::PaintImagePanel() {
