@@ -15,6 +15,7 @@
 #include "engine/optics/grouped_formula.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/optics/models/three_coat_model.h"
+#include "gui/graphs/thickness_painters.h"
 #include "gui/simulation/core/manual_simulation_core.h"
 #include "gui/simulation/thickness/cost_edition.h"
 #include "gui/simulation/thickness/tests/fork_fixture.h"
@@ -248,6 +249,51 @@ TEST_F(ForkTest, EmptyLayerCostsNothing) {
   core::BinderClearIndex = saved_base;
   core::ColorantCost[0][2] = saved_price[0];
   core::ColorantCost[core::kFlopControl][5] = saved_price[1];
+}
+
+// The scales of the cost edition's colour and texture planes.
+TEST(CostPanelScaleTest, ColourTwoStepsAboveItsBracketTextureOneAndAtLeastEight) {
+  struct Case {
+    double largest, colour, texture;
+  };
+  const Case cases[] = {
+      {0.0, 50, 8},    // identical pair
+      {0.3, 2, 8},     //
+      {1.0, 2, 8},     // an upper edge belongs to its bracket
+      {3.0, 4, 8},     //
+      {4.5, 8, 8},     //
+      {9.0, 12, 10},   //
+      {35.0, 50, 50},  //
+      {51.0, 50, 50},  // beyond the table
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(graphs::CostScale(graphs::CostColourScaleIndex(c.largest)), c.colour) << c.largest;
+    EXPECT_EQ(graphs::CostScale(graphs::CostTextureScaleIndex(c.largest)), c.texture) << c.largest;
+  }
+  EXPECT_EQ(graphs::CostScale(graphs::CostColourScaleIndex(std::nan(""))), 50);
+  EXPECT_EQ(graphs::CostScale(graphs::CostTextureScaleIndex(std::nan(""))), 8);
+}
+
+// The compared pair's figures are the sample's less the standard's, for the measured
+// geometries only.
+TEST_F(ForkTest, CostPairFiguresAreSampleMinusStandard) {
+  core::AngleSpectra grey{}, light{};
+  for (int g = 0; g < 5; ++g)
+    for (int b = 0; b < 31; ++b) grey[g][b] = 0.2 / (1.0 + 0.3 * g), light[g][b] = 0.3 / (1.0 + 0.3 * g);
+  const graphs::CostDifferenceFigures same = graphs::CompareCostPair(grey, grey, 5);
+  EXPECT_EQ(same.count, 5);
+  for (int g = 0; g < 5; ++g) {
+    EXPECT_DOUBLE_EQ(same.de[g], 0.0);
+    EXPECT_DOUBLE_EQ(same.delta[g][0], 0.0);
+  }
+  EXPECT_DOUBLE_EQ(same.flop_sample, same.flop_standard);
+  const graphs::CostDifferenceFigures f = graphs::CompareCostPair(grey, light, 5);
+  for (int g = 0; g < 5; ++g) {
+    EXPECT_GT(f.delta[g][0], 5.0) << g;
+    EXPECT_GT(f.de[g], 0.0) << g;
+  }
+  EXPECT_EQ(f.de[5], 0.0);
+  EXPECT_EQ(graphs::CompareCostPair(grey, light, 12).count, 10);
 }
 
 // The prediction through the optics engine on a small synthetic colorant set.
