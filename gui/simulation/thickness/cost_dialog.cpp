@@ -240,7 +240,8 @@ void CZQSimulateRdm::PaintSpectralGraphs() {
   in.bands = core::MeasureConditions.BandCount;
   in.first_geometry = s.FirstShownGeometry;
   in.angles = core::MeasureConditions.AspecularAngles;
-  in.font_region = core::CurrentCharacterSet;
+  in.font_region = 1;  // "Dotumche" in every language
+  in.layout = &graphs::kCostSpectralLayout;
   graphs::PaintSpectralGraph(*dc, ClientSize(panel), in);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "engine/optics/grouped_formula.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/optics/models/three_coat_model.h"
+#include "gui/graphs/simulation_painters.h"
 #include "gui/graphs/thickness_painters.h"
 #include "gui/simulation/core/manual_simulation_core.h"
 #include "gui/simulation/thickness/cost_edition.h"
@@ -272,6 +274,34 @@ TEST(CostPanelScaleTest, ColourTwoStepsAboveItsBracketTextureOneAndAtLeastEight)
   }
   EXPECT_EQ(graphs::CostScale(graphs::CostColourScaleIndex(std::nan(""))), 50);
   EXPECT_EQ(graphs::CostScale(graphs::CostTextureScaleIndex(std::nan(""))), 8);
+}
+
+// The cost edition's spectral graphs: three rows of every second geometry; geometries 1 and 3
+// are neither drawn nor in the range.
+TEST(CostSpectralGraphTest, EverySecondGeometryInThreeRows) {
+  core::AngleSpectra target{};
+  for (int g = 0; g < 5; ++g) target[g].fill(0.5);
+  const core::AngleSpectra flat = target;
+  struct Case {
+    int geometry;
+    const char* label;
+  };
+  for (const Case& c : {Case{1, "80.0  15 deg."}, Case{3, "80.0 105 deg."}, Case{0, "500.0  15 deg."}}) {
+    target = flat;
+    target[c.geometry][10] = 4.3;  // 430 %
+    graphs::SpectralGraphInput in;
+    in.target = in.start = in.prediction = &target;
+    in.geometries = 5;
+    in.layout = &graphs::kCostSpectralLayout;
+    auto dc = platform::gfx::Canvas::Recording({300, 760});
+    graphs::PaintSpectralGraph(*dc, {300, 760}, in);
+    const auto calls = dc->Calls();
+    const std::string text = "TextOut(0,220,\"" + std::string(c.label) + "\")";
+    EXPECT_NE(std::find(calls.begin(), calls.end(), text), calls.end()) << c.geometry;
+    int labels = 0;
+    for (const std::string& call : calls) labels += call.find("deg.") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(labels, 6) << "three rows of two graphs";
+  }
 }
 
 // The compared pair's figures are the sample's less the standard's, for the measured
