@@ -255,6 +255,23 @@ void Segment(gfx::Canvas& dc, int x0, int y0, int x1, int y1) {
   dc.LineTo(x1, y1);
 }
 
+// The sample on a difference plane: its projections onto the axes through the centre, the
+// vector from the centre and a red ring on white.
+struct PointStyle {
+  gfx::Color projections, vector;
+  int vector_width, ring_width, radius;
+};
+void SamplePoint(gfx::Canvas& dc, gfx::Point centre, gfx::Point p, const PointStyle& style) {
+  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, style.projections});
+  Segment(dc, p.x, centre.y, p.x, p.y);
+  Segment(dc, centre.x, p.y, p.x, p.y);
+  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, style.vector_width, style.vector});
+  Segment(dc, centre.x, centre.y, p.x, p.y);
+  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, style.ring_width, gfx::RGB(255, 5, 5)});
+  dc.SelectBrush(gfx::Brush::Solid(gfx::RGB(255, 255, 255)));
+  dc.Ellipse(p.x - style.radius, p.y - style.radius, p.x + style.radius, p.y + style.radius);
+}
+
 gfx::Color LabColour(const core::ColourTriple& lab) {
   core::ColourTriple xyz{};
   core::LabToXYZ(lab, xyz, core::kIlluminantCurrent, core::kObserverCurrent);
@@ -454,14 +471,7 @@ void PaintCostColourPlane(platform::ui::Window window, const CostDifferenceFigur
     const core::ColourTriple d = g < f.count ? f.delta[g] : core::ColourTriple{};
     const int xa = 400 + ToPixel(d[1] * 400 / s), yb = 400 + ToPixel(d[2] * 400 / s),
               yl = 400 + ToPixel(d[0] * 400 / s);
-    dc->SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(110, 110, 110)});
-    Segment(*dc, xa, 400, xa, yb);
-    Segment(*dc, 400, yb, xa, yb);
-    dc->SelectPen(gfx::Pen{gfx::PS_SOLID, 8, gfx::RGB(50, 250, 10)});
-    Segment(*dc, 400, 400, xa, yb);
-    dc->SelectPen(gfx::Pen{gfx::PS_SOLID, 4, gfx::RGB(255, 5, 5)});
-    dc->SelectBrush(gfx::Brush::Solid(gfx::RGB(255, 255, 255)));
-    dc->Ellipse(xa - 15, yb - 15, xa + 15, yb + 15);
+    SamplePoint(*dc, {400, 400}, {xa, yb}, {gfx::RGB(110, 110, 110), gfx::RGB(50, 250, 10), 8, 4, 15});
     FillLogical(*dc, 870, std::min(400, yl), 900, std::max(400, yl), gfx::RGB(50, 185, 30));
     dc->SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(0, 255, 255)});
     dc->SelectBrush(gfx::Brush{gfx::BS_NULL});
@@ -543,14 +553,7 @@ void PaintCostTexturePanel(platform::ui::Window window, const core::TextureValue
     }
     const int xs = 200 + ToPixel(rows[c][1] * 200 / s), ys = 200 + ToPixel(rows[c][2] * 200 / s);
     SelectPanelFont(*dc, 28);
-    dc->SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(150, 150, 150)});
-    Segment(*dc, xs, 200, xs, ys);
-    Segment(*dc, 200, ys, xs, ys);
-    dc->SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(0, 255, 0)});
-    Segment(*dc, 200, 200, xs, ys);
-    dc->SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(255, 5, 5)});
-    dc->SelectBrush(gfx::Brush::Solid(gfx::RGB(255, 255, 255)));
-    dc->Ellipse(xs - 5, ys - 5, xs + 5, ys + 5);
+    SamplePoint(*dc, {200, 200}, {xs, ys}, {gfx::RGB(150, 150, 150), gfx::RGB(0, 255, 0), 1, 1, 5});
     const char* label = c == 0 ? "15°" : "45°";
     dc->SetBkMode(gfx::TRANSPARENT);
     dc->SetTextColor(gfx::RGB(50, 50, 50));
