@@ -215,21 +215,14 @@ void CZQSimulate4::DrawGraph() {
 }
 
 void CZQSimulate4::PaintFormulaPanel() {
+  const core::GraphSimState& s = model_.state();
+  // The panel changes only with the colorants: amount edits refresh the edits beside it.
+  if (s.fullRepaint != 1) return;
   ui::Window frame = GetDlgItem(kFormulaFrame);
   auto dc = frame.GetDC();
   if (!dc) return;
   const gfx::Rect r = frame.GetClientRect();
-  const core::GraphSimState& s = model_.state();
-  std::vector<GraphFormulaRow> rows;
-  for (int i = 0; i < core::kGroupedSlots; ++i) {
-    if (model_.slot_form())
-      rows.push_back({s.slotClass[i], s.slotColorant[i], s.slotAmount[i], s.slotLayer[i] == 0 ? 0 : 1});
-    else
-      rows.push_back({graph_support::ClassOfEntry(i), s.colorant[i], s.amount[i], 0});
-  }
-  dc->FillSolidRect(r, gfx::RGB(0, 0, 0));
-  graphs::PaintFormulaPanel(*dc, {r.right, r.bottom},
-                            GraphFormulaLines(rows, 0, model_.slot_form() ? s.layerThickness[0] : -1.0));
+  PaintAppearanceFormulaPanel(*dc, {r.right, r.bottom}, s, model_.slot_form());
 }
 
 void CZQSimulate4::PaintFlakePanel() {

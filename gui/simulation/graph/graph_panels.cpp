@@ -12,8 +12,10 @@
 #include "database/exchange/shader_viewer_launch.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/graphs/flake_painters.h"
+#include "gui/panels/formula_list_panel.h"
 #include "gui/pickers/colorant_picker.h"
 #include "gui/pickers/master_pickers.h"
+#include "gui/simulation/graph/graph_support.h"
 #include "platform/text/text.h"
 
 namespace gui::simulation {
@@ -64,6 +66,56 @@ graphs::FormulaPanelLines GraphFormulaLines(const std::vector<GraphFormulaRow>& 
   panel.lines.push_back({8, y, kTotalColour, Format("Total        %7.3f", total)});
   if (thickness >= 0) panel.lines.push_back({8, y + kPitch, kCoatColour, Format("Thickness    %7.3f", thickness)});
   return panel;
+}
+
+namespace {
+constexpr double kAppearancePitch = 19.5;
+int AppearanceRowY(int i) { return static_cast<int>(kAppearancePitch * i + 8); }
+}  // namespace
+
+graphs::FormulaPanelLines AppearanceFormulaLines(const core::GraphSimState& s, bool slot_form) {
+  graphs::FormulaPanelLines panel;
+  panel.font_region = core::CurrentCharacterSet;
+  const gfx::Color yellow = gfx::RGB(255, 255, 0);
+  for (int i = 0; i < core::kGroupedSlots; ++i) {
+    const int cls = slot_form ? s.slotClass[i] : graph_support::ClassOfEntry(i);
+    const int id = slot_form ? s.slotColorant[i] : s.colorant[i];
+    if (id == -1) {
+      panel.lines.push_back(
+          {40, AppearanceRowY(i), slot_form ? gfx::RGB(150, 150, 150) : kClassColour[cls], "--------------------"});
+      continue;
+    }
+    if (slot_form && i > 0 && s.slotLayer[i] != s.slotLayer[i - 1])
+      panel.rules.push_back({0, -1, AppearanceRowY(i) - 4, gfx::RGB(220, 220, 220)});
+    panel.lines.push_back({40, AppearanceRowY(i), kClassColour[std::clamp(cls, 0, 3)], Format("%20s", Name(cls, id))});
+  }
+  if (slot_form) {
+    const gfx::Color thickness = gfx::RGB(200, 50, 100);
+    panel.lines.push_back({12, AppearanceRowY(15), yellow, "  Base Total     "});
+    panel.lines.push_back({12, AppearanceRowY(16), yellow, "  Top Total      "});
+    panel.lines.push_back({12, AppearanceRowY(17), thickness, "  Base Thickness "});
+    panel.lines.push_back({12, AppearanceRowY(18), thickness, "  Top Thickness  "});
+  } else {
+    static constexpr const char* kCaptions[5] = {"  Absorptions      ", "  Metallic       ", "  Pearl          ",
+                                                 "  Flop Controler ", "  Total          "};
+    for (int k = 0; k < 5; ++k) panel.lines.push_back({12, AppearanceRowY(15 + k), yellow, kCaptions[k]});
+  }
+  return panel;
+}
+
+void PaintAppearanceFormulaPanel(gfx::Canvas& dc, gfx::Size client, const core::GraphSimState& s, bool slot_form) {
+  graphs::PaintFormulaPanel(dc, client, AppearanceFormulaLines(s, slot_form));
+  // From the 110-degree colour at the top through the 15-degree one back to the 45-degree one.
+  static constexpr int kSegments[6][2] = {{4, 3}, {3, 2}, {2, 1}, {1, 0}, {0, 1}, {1, 2}};
+  const int model = core::CurrentInstrumentModel;
+  const bool leading = model == 12 || model == 15 || model == 16 || model == 17;  // a -15 degree geometry first
+  const panels::FormulaStripStyle style{kAppearancePitch, 4, 30, leading ? 1 : 0, 5, gfx::RGB(0, 0, 0), 10, kSegments};
+  for (int i = 0; i < core::kGroupedSlots; ++i) {
+    const int cls = slot_form ? s.slotClass[i] : graph_support::ClassOfEntry(i);
+    const int id = slot_form ? s.slotColorant[i] : s.colorant[i];
+    if (id < 0 || id >= core::kColorantSlots || cls < 0 || cls > 3) continue;
+    panels::PaintFormulaStrip(dc, &panels::FormulaStripSet(cls, id, false), i, style);
+  }
 }
 
 void PaintFlakePair(platform::ui::Window frame, const core::AngleSpectra& target, const core::AngleSpectra& trial,

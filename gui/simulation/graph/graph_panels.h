@@ -31,6 +31,14 @@ graphs::FormulaPanelLines GraphFormulaLines(const std::vector<GraphFormulaRow>& 
 // without a name, nothing when the picker was left without a choice.
 std::optional<int> PickColorantOfClass(int cls, std::optional<int> current, bool ten_rows = false);
 
+// The appearance simulation's formula panel: the 15 entries' names right-aligned in their
+// class colours (the slot form with a rule where the layer changes), the captions of the
+// total rows whose values stand in the edits beside them, and each filled entry's colour
+// strip over five measuring angles.
+graphs::FormulaPanelLines AppearanceFormulaLines(const core::GraphSimState& s, bool slot_form);
+void PaintAppearanceFormulaPanel(platform::gfx::Canvas& dc, platform::gfx::Size client, const core::GraphSimState& s,
+                                 bool slot_form);
+
 // The flake patch: the target's (left) and the trial's (right) flake pictures, each 500 bands
 // over y 100..700 of a 300 x 800 plane whose origin lies at (0.1 W, H), y upwards; a full
 // repaint first clears the frame and lays the backing's geometry-2 colour under both.

@@ -17,6 +17,7 @@
 #include "engine/recipe/job_fields.h"
 #include "gui/simulation/graph/appearance_graph_model.h"
 #include "gui/simulation/graph/colour_space_graph.h"
+#include "gui/simulation/graph/graph_panels.h"
 #include "gui/simulation/graph/graph_simulation_view.h"
 #include "gui/simulation/graph/reference_graphs.h"
 #include "platform/gfx/canvas.h"
@@ -452,6 +453,40 @@ TEST_F(AppearanceModelTest, OkWritesTheSortedSlotsOrRefusesAnOverfullLayer) {
   app_->EnterAmount(0, "120");
   EXPECT_EQ(app_->Store(), GraphStoreOutcome::kRefused);
   EXPECT_DOUBLE_EQ(trial_slots(0).Amounts[0], 50.0);
+}
+
+}  // namespace
+}  // namespace gui::simulation
+
+namespace gui::simulation {
+namespace {
+
+// The appearance formula panel: dashes for empty entries, captions without values, and in the
+// slot form a rule only before a filled slot whose layer differs from the slot above.
+TEST(AppearanceFormulaPanelTest, RowsCaptionsAndLayerRules) {
+  core::GraphSimState s{};
+  std::fill(std::begin(s.colorant), std::end(s.colorant), -1);
+  std::fill(std::begin(s.slotColorant), std::end(s.slotColorant), std::int16_t{-1});
+  graphs::FormulaPanelLines empty = AppearanceFormulaLines(s, false);
+  ASSERT_EQ(empty.lines.size(), 20u);
+  for (int i = 0; i < 15; ++i) EXPECT_EQ(empty.lines[i].text, "--------------------") << i;
+  EXPECT_EQ(empty.lines[14].y, 281);  // trunc(19.5 x 14 + 8)
+  EXPECT_EQ(empty.lines[15].text, "  Absorptions      ");
+  EXPECT_TRUE(empty.rules.empty());
+
+  // Slots: 0 top, 1 base, 2 base, 3 empty (base), 4 top.
+  const int layers[5] = {1, 0, 0, 0, 1};
+  for (int i = 0; i < 5; ++i) {
+    s.slotLayer[i] = static_cast<std::uint8_t>(layers[i]);
+    s.slotClass[i] = 0;
+    if (i != 3) s.slotColorant[i] = static_cast<std::int16_t>(i);
+  }
+  const graphs::FormulaPanelLines slots = AppearanceFormulaLines(s, true);
+  std::vector<int> rule_rows;
+  for (const graphs::PanelRule& r : slots.rules) rule_rows.push_back(r.y);
+  EXPECT_EQ(rule_rows, (std::vector<int>{static_cast<int>(19.5 * 1 + 8) - 4, static_cast<int>(19.5 * 4 + 8) - 4}));
+  EXPECT_EQ(slots.lines[3].colour, platform::gfx::RGB(150, 150, 150));
+  EXPECT_EQ(slots.lines[18].text, "  Top Thickness  ");
 }
 
 }  // namespace
