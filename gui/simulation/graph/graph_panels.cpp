@@ -1,6 +1,7 @@
 #include "gui/simulation/graph/graph_panels.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "appearance/cg/cg_output.h"
 #include "core/colour/screen_colours.h"
@@ -116,6 +117,99 @@ void PaintAppearanceFormulaPanel(gfx::Canvas& dc, gfx::Size client, const core::
     if (id < 0 || id >= core::kColorantSlots || cls < 0 || cls > 3) continue;
     panels::PaintFormulaStrip(dc, &panels::FormulaStripSet(cls, id, false), i, style);
   }
+}
+
+void PaintTextureChart(gfx::Canvas& dc, gfx::Size client, const core::TextureValues& target,
+                       const core::TextureValues& trial, bool with_75_degrees, bool clear) {
+  dc.SaveDC();
+  if (clear) dc.FillSolidRect(gfx::Rect{0, 0, client.cx, client.cy}, gfx::RGB(0, 0, 0));
+  dc.SetMapMode(gfx::MM_ANISOTROPIC);
+  dc.SetWindowExt(1600, 1100);
+  dc.SetViewportExt(client.cx, -client.cy);
+  dc.SetViewportOrg(client.cx * 80 / 1200, client.cy * 1050 / 1100);
+  auto fill = [&](int left, int bottom, int right, int top, gfx::Color c) {
+    gfx::Rect d = dc.LPtoDP(gfx::Rect{left, bottom, right, top});
+    if (d.top > d.bottom) std::swap(d.top, d.bottom);
+    dc.SaveDC();
+    dc.SetMapMode(gfx::MM_TEXT);
+    dc.SetViewportOrg(0, 0);
+    dc.FillSolidRect(d, c);
+    dc.RestoreDC(-1);
+  };
+  auto line = [&](int x0, int y0, int x1, int y1) {
+    dc.MoveTo(x0, y0);
+    dc.LineTo(x1, y1);
+  };
+  for (int i = 0; i < 100; ++i)
+    for (int j = 0; j < 100; ++j) {
+      const double p = 100.0 * std::pow((i / 100.0) * (j / 100.0), 0.6);
+      fill(10 * i, 10 * j, 10 * i + 10, 10 * j + 10,
+           gfx::RGB(0, std::clamp(8 * static_cast<int>(32 * p / 100), 0, 255), 0));
+    }
+  for (int k = 0; k < 100; ++k)
+    fill(1200, 10 * k, 1450, 10 * k + 10, gfx::RGB(0, 0, std::clamp(8 * (32 * k / 100), 0, 255)));
+  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(110, 110, 110)});
+  for (int v = 100; v <= 900; v += 100) {
+    line(v, 0, v, 1000);
+    line(0, v, 1000, v);
+    line(1200, v, 1450, v);
+  }
+  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(170, 170, 170)});
+  const gfx::Point plane[5] = {{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}, {0, 0}};
+  const gfx::Point strip[5] = {{1200, 0}, {1450, 0}, {1450, 1000}, {1200, 1000}, {1200, 0}};
+  dc.Polyline(plane);
+  dc.Polyline(strip);
+  gfx::Font font;
+  font.face = "MS Gothic";
+  font.height = 28;
+  font.weight = gfx::FW_NORMAL;
+  font.charset = gfx::SHIFTJIS_CHARSET;
+  dc.SelectFont(font);
+  dc.SetBkMode(gfx::OPAQUE);
+  dc.SetBkColor(gfx::RGB(0, 0, 0));
+  dc.SetTextColor(gfx::RGB(120, 120, 150));
+  for (int k = 0; k <= 10; ++k) {
+    dc.TextOut(100 * k - 20, -10, Format("%4.1f", 5.0 * k));
+    dc.TextOut(-80, 100 * k + 10, Format("%4.1f", 5.0 * k));
+    dc.TextOut(1120, 100 * k + 10, Format("%4.1f", 2.0 * k));
+  }
+  // Per angle (sparkle area, intensity, grade) and G; the third angle only where measured.
+  struct Point {
+    int sa[3], si[3], sg[3], g;
+  };
+  auto points = [&](const core::TextureValues& t) {
+    Point p{};
+    for (int a = 0; a < 3; ++a) {
+      const bool shown = a < 2 || with_75_degrees;
+      p.sa[a] = shown ? graphs::ToPixel(20.0 * t[core::kTextureSa15 + 3 * a]) : 0;
+      p.si[a] = shown ? graphs::ToPixel(20.0 * t[core::kTextureSi15 + 3 * a]) : 0;
+      p.sg[a] = shown ? graphs::ToPixel(50.0 * t[core::kTextureSg15 + 3 * a]) : 0;
+    }
+    p.g = with_75_degrees ? graphs::ToPixel(50.0 * t[core::kTextureG]) : 0;
+    return p;
+  };
+  const Point t = points(target), s = points(trial);
+  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(255, 255, 255)});
+  for (int a = 0; a < 3; ++a) {
+    line(t.sa[a], t.si[a], s.sa[a], s.si[a]);
+    line(1250 + 50 * a, t.sg[a], 1250 + 50 * a, s.sg[a]);
+  }
+  line(1400, t.g, 1400, s.g);
+  static constexpr gfx::Color kTargetPens[3] = {gfx::RGB(255, 55, 30), gfx::RGB(150, 30, 10), gfx::RGB(90, 10, 0)};
+  static constexpr gfx::Color kTrialPens[3] = {gfx::RGB(255, 55, 255), gfx::RGB(150, 30, 150), gfx::RGB(90, 10, 90)};
+  dc.SelectBrush(gfx::Brush::Solid(gfx::RGB(255, 255, 255)));
+  auto circle = [&](int x, int y, gfx::Color pen) {
+    dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 10, pen});
+    dc.Ellipse(x - 15, y - 15, x + 15, y + 15);
+  };
+  for (const auto& [p, pens] : {std::pair{&t, kTargetPens}, std::pair{&s, kTrialPens}}) {
+    for (int a = 0; a < 3; ++a) {
+      circle(p->sa[a], p->si[a], pens[a]);
+      circle(1250 + 50 * a, p->sg[a], pens[a]);
+    }
+    circle(1400, p->g, pens[2]);
+  }
+  dc.RestoreDC(-1);
 }
 
 void PaintFlakePair(platform::ui::Window frame, const core::AngleSpectra& target, const core::AngleSpectra& trial,

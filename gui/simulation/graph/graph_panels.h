@@ -39,6 +39,13 @@ graphs::FormulaPanelLines AppearanceFormulaLines(const core::GraphSimState& s, b
 void PaintAppearanceFormulaPanel(platform::gfx::Canvas& dc, platform::gfx::Size client, const core::GraphSimState& s,
                                  bool slot_form);
 
+// The coat-wise graph simulation's sparkle chart: sparkle area across and intensity up (0 to
+// 50) over a green field, the graininess strip beside it (0 to 20), and the target's and the
+// trial's circles at 15, 45 and 75 degrees joined by lines; the 75-degree values and G only
+// where the instrument measures them, else at 0. Cleared black first when `clear`.
+void PaintTextureChart(platform::gfx::Canvas& dc, platform::gfx::Size client, const core::TextureValues& target,
+                       const core::TextureValues& trial, bool with_75_degrees, bool clear);
+
 // The flake patch: the target's (left) and the trial's (right) flake pictures, each 500 bands
 // over y 100..700 of a 300 x 800 plane whose origin lies at (0.1 W, H), y upwards; a full
 // repaint first clears the frame and lays the backing's geometry-2 colour under both.

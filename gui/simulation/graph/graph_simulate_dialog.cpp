@@ -339,12 +339,11 @@ void CZQSimulate2::PaintImagePanel() {
   core::WorkRecord& work = Work();
   const int b = std::clamp(s.BackgroundMode, 0, 2);
   if (s.ImageGraphOn == 1) {
-    graphs::SparkleDifferenceInput in;
-    const core::TextureValues* texture[3] = {&s.SimTexture, &s.SimTextureOnWhite, &s.SimTextureOnBlack};
-    in.predicted = *texture[b];
-    std::copy(std::begin(work.TextureValues), std::end(work.TextureValues), in.target.begin());
-    graphs::PaintSparkleDifference(*dc, {r.right, r.bottom}, in);
-  } else {
+    core::TextureValues target{};
+    std::copy(std::begin(work.TextureValues), std::end(work.TextureValues), target.begin());
+    const int model = core::CurrentInstrumentModel;
+    PaintTextureChart(*dc, {r.right, r.bottom}, target, s.SimTexture, model == 12 || model == 13, s.ImageRedraw == 1);
+  } else if (s.ImageGraphOn == 0) {
     graphs::ImageBandPanelInput in;
     const core::GraphImageBands* bands[3] = {&s.SimImageBands, &s.SimImageBandsOnWhite, &s.SimImageBandsOnBlack};
     const int a = std::clamp(s.ImageAngleIndex, 0, 2);

@@ -93,6 +93,8 @@ TEST_F(SimulationDemoTest, EverySimulationOpensOnTheDemoTrial) {
     testkit::RunModal(dlg, [&](testkit::Driver& d) {
       d.Paint();
       EXPECT_TRUE(d.Screenshot("graph_simulation_demo.png"));
+      d.Click(gui::simulation::graph::kImageGraph);
+      EXPECT_TRUE(d.Screenshot("graph_simulation_demo_sparkle.png"));
       d.Click(ui::IDCANCEL);
     });
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -487,6 +488,29 @@ TEST(AppearanceFormulaPanelTest, RowsCaptionsAndLayerRules) {
   EXPECT_EQ(rule_rows, (std::vector<int>{static_cast<int>(19.5 * 1 + 8) - 4, static_cast<int>(19.5 * 4 + 8) - 4}));
   EXPECT_EQ(slots.lines[3].colour, platform::gfx::RGB(150, 150, 150));
   EXPECT_EQ(slots.lines[18].text, "  Top Thickness  ");
+}
+
+// The sparkle chart: without a 75-degree instrument its 75-degree and G circles sit at 0.
+TEST(TextureChartTest, SeventyFiveDegreesAndGOnlyWhereMeasured) {
+  core::TextureValues target{}, trial{};
+  for (int a = 0; a < 3; ++a) {
+    target[core::kTextureSa15 + 3 * a] = 10.0f + a, target[core::kTextureSi15 + 3 * a] = 20.0f;
+    target[core::kTextureSg15 + 3 * a] = 4.0f;
+  }
+  target[core::kTextureG] = 6.0f;
+  trial = target;
+  auto has = [](const std::vector<std::string>& calls, const std::string& call) {
+    return std::find(calls.begin(), calls.end(), call) != calls.end();
+  };
+  for (bool measured : {false, true}) {
+    auto dc = platform::gfx::Canvas::Recording({300, 200});
+    PaintTextureChart(*dc, {300, 200}, target, trial, measured, true);
+    const auto calls = dc->Calls();
+    EXPECT_TRUE(has(calls, "Ellipse(185,385,215,415)")) << "15 degrees at (20 x 10, 20 x 20)";
+    EXPECT_EQ(has(calls, "Ellipse(-15,-15,15,15)"), !measured) << "the 75-degree point at the origin";
+    EXPECT_EQ(has(calls, "Ellipse(1385,285,1415,315)"), measured) << "G at 50 x 6";
+    EXPECT_TRUE(has(calls, "TextOut(-80,510,\"25.0\")"));
+  }
 }
 
 }  // namespace
