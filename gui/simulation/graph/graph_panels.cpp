@@ -29,7 +29,6 @@ namespace {
 constexpr gfx::Color kClassColour[4] = {gfx::RGB(200, 200, 200), gfx::RGB(200, 200, 150), gfx::RGB(220, 120, 220),
                                         gfx::RGB(170, 170, 170)};
 constexpr gfx::Color kTotalColour = gfx::RGB(255, 255, 0), kCoatColour = gfx::RGB(200, 50, 100);
-constexpr int kPitch = 15;
 
 const char* Name(int cls, int id) {
   if (cls < 0 || cls >= core::kColorantCategories || id < 0 || id >= core::kColorantSlots) return "";
@@ -38,35 +37,102 @@ const char* Name(int cls, int id) {
 
 }  // namespace
 
-graphs::FormulaPanelLines GraphFormulaLines(const std::vector<GraphFormulaRow>& rows, int shown_layer,
-                                            double thickness) {
+namespace {
+
+// The rows at a pitch that fits the panel of this dialog's face: 15 colorant rows, then after
+// a small gap the class sums, the total and the film thickness.
+constexpr float kCoatWisePitch = 15.0f;
+int CoatWiseRowY(int r) { return static_cast<int>(static_cast<float>(r) * kCoatWisePitch) + (r >= 15 ? 8 : 4); }
+
+// From the fifth geometry's colour at the top through the first back to the third.
+constexpr int kInwardSegments[6][2] = {{4, 3}, {3, 2}, {2, 1}, {1, 0}, {0, 1}, {1, 2}};
+
+void PaintRowStrips(gfx::Canvas& dc, double pitch, int top, const int (&cls)[15], const int (&id)[15]) {
+  const int model = core::CurrentInstrumentModel;
+  const bool leading = model == 12 || model == 15 || model == 16 || model == 17;  // a -15 degree geometry first
+  const panels::FormulaStripStyle style{pitch, 4, 30, leading ? 1 : 0, 5, gfx::RGB(0, 0, 0), top, kInwardSegments};
+  for (int i = 0; i < 15; ++i)
+    if (id[i] >= 0 && id[i] < core::kColorantSlots && cls[i] >= 0 && cls[i] <= 3)
+      panels::PaintFormulaStrip(dc, &panels::FormulaStripSet(cls[i], id[i], false), i, style);
+}
+
+// Row i's class and colorant in the coat-wise panel.
+struct CoatWiseRows {
+  int cls[15], id[15];
+};
+CoatWiseRows RowsOf(const core::GraphSimulationState& s, bool slots, const int (&entry_of_row)[15]) {
+  CoatWiseRows r{};
+  for (int i = 0; i < 15; ++i) {
+    const int e = std::clamp(entry_of_row[i], 0, core::kGroupedSlots - 1);
+    r.cls[i] = slots ? s.SimSlots.Classes[i] : graph_support::ClassOfEntry(e);
+    r.id[i] = slots ? s.SimSlots.Ids[i] : s.SimFormula.Ids[e];
+  }
+  return r;
+}
+
+}  // namespace
+
+graphs::FormulaPanelLines CoatWiseFormulaLines(const core::GraphSimulationState& s, int coat_type,
+                                               const int (&entry_of_row)[15], const int (&layer_of_entry)[15]) {
   graphs::FormulaPanelLines panel;
   panel.font_region = core::CurrentCharacterSet;
+  const bool slots = coat_type == 108 || coat_type == 109;
+  if (!slots && (coat_type < 0 || coat_type > 7)) return panel;
+  const CoatWiseRows rows = RowsOf(s, slots, entry_of_row);
+  const int layer = coat_type <= 3 ? 0 : std::clamp(s.SelectedLayer, 0, 1);
   double sums[4] = {};
-  int y = 4;
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    const GraphFormulaRow& row = rows[r];
-    if (r > 0 && row.layer != rows[r - 1].layer) panel.rules.push_back({0, -1, y - 2, gfx::RGB(150, 150, 150)});
-    const int k = std::clamp(row.cls, 0, 3);
-    if (row.id == -1) {
-      panel.lines.push_back({8, y, gfx::RGB(110, 110, 110), "------------   0.000"});
-    } else {
-      panel.lines.push_back({8, y, kClassColour[k], Format("%-12.12s %7.3f", Name(k, row.id), row.amount)});
-      if (row.layer == shown_layer) sums[k] += row.amount;
+  bool held[4] = {};
+  for (int i = 0; i < 15; ++i) {
+    const int cls = std::clamp(rows.cls[i], 0, 3);
+    const int e = std::clamp(entry_of_row[i], 0, core::kGroupedSlots - 1);
+    const double amount = slots ? s.OpenSlots.Amounts[i] : s.OpenFormula.Amounts[e];
+    const int row_layer = slots ? (s.SimSlots.Layers[i] != 0 ? 1 : 0) : layer_of_entry[e];
+    if (row_layer == layer) {
+      sums[cls] += amount;
+      held[cls] = true;
     }
-    y += kPitch;
+    if (rows.id[i] == -1) {
+      panel.lines.push_back(
+          {40, CoatWiseRowY(i), slots ? gfx::RGB(150, 150, 150) : kClassColour[cls], "------------------   0.00"});
+      continue;
+    }
+    if (slots && i > 0 && s.SimSlots.Layers[i] != s.SimSlots.Layers[i - 1])
+      panel.rules.push_back({0, -1, CoatWiseRowY(i) - 2, gfx::RGB(220, 220, 220)});
+    panel.lines.push_back(
+        {40, CoatWiseRowY(i), kClassColour[cls], Format("%-18.18s %6.2f", Name(cls, rows.id[i]), amount)});
   }
-  static constexpr const char* kSums[4] = {"Absorption   %7.3f", "Metallic     %7.3f", "Pearl        %7.3f",
-                                           "Flop Control %7.3f"};
-  y += 4;
-  double total = 0;
-  for (int k = 0; k < 4; ++k, y += kPitch) {
-    panel.lines.push_back({8, y, kTotalColour, Format(kSums[k], sums[k])});
-    total += sums[k];
+  // A solid shows no effect classes, and its flop-control sum is the white; so is the base
+  // layer's single flop-control entry of a three-coat.
+  if (coat_type == 3) held[1] = held[2] = false;
+  const bool white = coat_type == 3 || ((coat_type == 4 || coat_type == 5) && layer == 0);
+  static constexpr const char* kLabels[4] = {"Absorption     ", "Metallic       ", "Pearl          ",
+                                             "Flop Controler "};
+  double total = 0.0;
+  for (int k = 0; k < 4; ++k) {
+    const std::string label = k == 3 && white ? "Solid White    " : kLabels[k];
+    panel.lines.push_back(
+        {12, CoatWiseRowY(15 + k), kTotalColour, held[k] ? label + Format("%6.2f", sums[k]) : label + "---.--"});
+    if (held[k]) total += sums[k];
   }
-  panel.lines.push_back({8, y, kTotalColour, Format("Total        %7.3f", total)});
-  if (thickness >= 0) panel.lines.push_back({8, y + kPitch, kCoatColour, Format("Thickness    %7.3f", thickness)});
+  panel.lines.push_back({12, CoatWiseRowY(19), kTotalColour, Format("Total          %6.2f", total)});
+  panel.lines.push_back({12, CoatWiseRowY(20), kCoatColour, Format("Thickness      %6.2f", s.FilmThickness[layer])});
+  // Three-coat: under the base absorption rows and under the white; candy: under the base.
+  if (coat_type == 4 || coat_type == 5) {
+    panel.rules.push_back({3, -1, CoatWiseRowY(4) - 2, gfx::RGB(80, 80, 80)});
+    panel.rules.push_back({3, -1, CoatWiseRowY(5) - 2, gfx::RGB(150, 150, 150)});
+  } else if (coat_type == 6 || coat_type == 7) {
+    panel.rules.push_back({3, -1, CoatWiseRowY(12) - 2, gfx::RGB(150, 150, 150)});
+  }
   return panel;
+}
+
+void PaintCoatWiseFormulaPanel(gfx::Canvas& dc, gfx::Size client, const core::GraphSimulationState& s, int coat_type,
+                               const int (&entry_of_row)[15], const int (&layer_of_entry)[15]) {
+  graphs::PaintFormulaPanel(dc, client, CoatWiseFormulaLines(s, coat_type, entry_of_row, layer_of_entry));
+  const bool slots = coat_type == 108 || coat_type == 109;
+  if (!slots && (coat_type < 0 || coat_type > 7)) return;
+  const CoatWiseRows rows = RowsOf(s, slots, entry_of_row);
+  PaintRowStrips(dc, kCoatWisePitch, 5, rows.cls, rows.id);
 }
 
 namespace {
@@ -106,17 +172,12 @@ graphs::FormulaPanelLines AppearanceFormulaLines(const core::GraphSimState& s, b
 
 void PaintAppearanceFormulaPanel(gfx::Canvas& dc, gfx::Size client, const core::GraphSimState& s, bool slot_form) {
   graphs::PaintFormulaPanel(dc, client, AppearanceFormulaLines(s, slot_form));
-  // From the 110-degree colour at the top through the 15-degree one back to the 45-degree one.
-  static constexpr int kSegments[6][2] = {{4, 3}, {3, 2}, {2, 1}, {1, 0}, {0, 1}, {1, 2}};
-  const int model = core::CurrentInstrumentModel;
-  const bool leading = model == 12 || model == 15 || model == 16 || model == 17;  // a -15 degree geometry first
-  const panels::FormulaStripStyle style{kAppearancePitch, 4, 30, leading ? 1 : 0, 5, gfx::RGB(0, 0, 0), 10, kSegments};
+  int cls[15], id[15];
   for (int i = 0; i < core::kGroupedSlots; ++i) {
-    const int cls = slot_form ? s.slotClass[i] : graph_support::ClassOfEntry(i);
-    const int id = slot_form ? s.slotColorant[i] : s.colorant[i];
-    if (id < 0 || id >= core::kColorantSlots || cls < 0 || cls > 3) continue;
-    panels::PaintFormulaStrip(dc, &panels::FormulaStripSet(cls, id, false), i, style);
+    cls[i] = slot_form ? s.slotClass[i] : graph_support::ClassOfEntry(i);
+    id[i] = slot_form ? s.slotColorant[i] : s.colorant[i];
   }
+  PaintRowStrips(dc, kAppearancePitch, 10, cls, id);
 }
 
 void PaintTextureChart(gfx::Canvas& dc, gfx::Size client, const core::TextureValues& target,

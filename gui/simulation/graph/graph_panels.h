@@ -14,17 +14,17 @@
 
 namespace gui::simulation {
 
-struct GraphFormulaRow {
-  int cls = 0;  // 0 absorption .. 3 flop control
-  int id = -1;
-  double amount = 0;
-  int layer = 0;
-};
-
-// One line per row (a separator where the layer changes), then the class sums and the total
-// of the shown layer and its film thickness (thickness below 0: none shown).
-graphs::FormulaPanelLines GraphFormulaLines(const std::vector<GraphFormulaRow>& rows, int shown_layer,
-                                            double thickness);
+// The coat-wise graph simulation's formula panel: a line a row with the colorant and the
+// amount it had at opening (`entry_of_row`: the grouped entry each row shows), the class sums
+// and total of the selected layer (a class the layer does not hold dashed), and the layer's
+// film thickness. The slot form (108, 109) lists the slots with a rule where the layer
+// changes. Other coat types list nothing.
+graphs::FormulaPanelLines CoatWiseFormulaLines(const core::GraphSimulationState& s, int coat_type,
+                                               const int (&entry_of_row)[15], const int (&layer_of_entry)[15]);
+// The lines and each filled row's colour strip.
+void PaintCoatWiseFormulaPanel(platform::gfx::Canvas& dc, platform::gfx::Size client,
+                               const core::GraphSimulationState& s, int coat_type, const int (&entry_of_row)[15],
+                               const int (&layer_of_entry)[15]);
 
 // The colorant picker on class `cls` (the master list, or the ten-row picker with swatches),
 // told the entry's `current` colorant where one is given: the picked colorant, -1 for one

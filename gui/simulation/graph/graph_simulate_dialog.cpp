@@ -298,25 +298,20 @@ void CZQSimulate2::DrawGraph() {
 }
 
 void CZQSimulate2::DrawFormulaPanel() {
+  const core::GraphSimulationState& s = model_.state();
+  const int coat = model_.coat_type();
+  // The grouped forms keep their picture while amounts are edited: it lists the amounts as opened.
+  if (coat >= 0 && coat <= 7 && s.ImageRedraw == 0) return;
   ui::Window frame = GetDlgItem(kFormulaFrame);
   auto dc = frame.GetDC();
   if (!dc) return;
   const gfx::Rect r = frame.GetClientRect();
-  const core::GraphSimulationState& s = model_.state();
-  std::vector<GraphFormulaRow> rows;
-  if (model_.slot_form()) {
-    for (int i = 0; i < core::kSlotCount; ++i)
-      rows.push_back({s.SimSlots.Classes[i], s.SimSlots.Ids[i], s.SimSlots.Amounts[i], s.SimSlots.Layers[i]});
-  } else if (model_.grouped_form()) {
-    for (int slot = 0; slot < 15; ++slot) {
-      const int e = model_.EntryOfSlot(slot);
-      rows.push_back(
-          {graph_support::ClassOfEntry(e), s.SimFormula.Ids[e], s.SimFormula.Amounts[e], model_.LayerOfEntry(e)});
-    }
+  int entry_of_row[15], layer_of_entry[15];
+  for (int i = 0; i < 15; ++i) {
+    entry_of_row[i] = model_.grouped_form() ? model_.EntryOfSlot(i) : i;
+    layer_of_entry[i] = model_.grouped_form() ? model_.LayerOfEntry(i) : 0;
   }
-  dc->FillSolidRect(r, gfx::RGB(0, 0, 0));
-  const int layer = std::clamp(s.SelectedLayer, 0, 1);
-  graphs::PaintFormulaPanel(*dc, {r.right, r.bottom}, GraphFormulaLines(rows, layer, s.FilmThickness[layer]));
+  PaintCoatWiseFormulaPanel(*dc, {r.right, r.bottom}, s, coat, entry_of_row, layer_of_entry);
 }
 
 // The target's and the trial's flake pictures side by side over the backing's colour.

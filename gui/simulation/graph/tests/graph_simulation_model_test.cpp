@@ -12,6 +12,7 @@
 #include "core/colour/texture_difference.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/graph_simulation_state.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
@@ -488,6 +489,76 @@ TEST(AppearanceFormulaPanelTest, RowsCaptionsAndLayerRules) {
   EXPECT_EQ(rule_rows, (std::vector<int>{static_cast<int>(19.5 * 1 + 8) - 4, static_cast<int>(19.5 * 4 + 8) - 4}));
   EXPECT_EQ(slots.lines[3].colour, platform::gfx::RGB(150, 150, 150));
   EXPECT_EQ(slots.lines[18].text, "  Top Thickness  ");
+}
+
+// The coat-wise formula panel lists the amounts as opened and the class sums of the selected
+// layer; a class the layer does not hold is dashed, and a solid's flop control is its white.
+TEST(CoatWiseFormulaPanelTest, OpeningAmountsAndTheSumsOfTheSelectedLayer) {
+  core::GraphSimulationState s{};
+  std::fill(std::begin(s.SimFormula.Ids), std::end(s.SimFormula.Ids), -1);
+  std::fill(std::begin(s.SimSlots.Ids), std::end(s.SimSlots.Ids), std::int16_t{-1});
+  auto put = [&](int entry, double opened, double working) {
+    s.SimFormula.Ids[entry] = 1;
+    s.OpenFormula.Amounts[entry] = opened;
+    s.SimFormula.Amounts[entry] = working;
+  };
+  put(0, 10, 99);                    // absorption 0, base
+  put(4, 2, 99);                     // absorption 4, top of the layered types
+  put(core::kMetallicSlot0, 5, 99);  // metallic 0
+  put(core::kFlopSlot0, 30, 99);     // flop control 0
+  put(core::kFlopSlot0 + 2, 1, 99);  // flop control 2
+  int rows[15], layer3[15], layer4[15], layer6[15];
+  for (int i = 0; i < 15; ++i) {
+    rows[i] = i;
+    layer3[i] = 0;
+    layer4[i] = core::GroupedSlotLayer(4, i) == 1 ? 1 : 0;
+    layer6[i] = core::GroupedSlotLayer(6, i) == 1 ? 1 : 0;
+  }
+  struct Case {
+    int coat, layer;
+    const int (*layers)[15];
+    const char* sums[5];
+  };
+  const Case cases[] = {
+      {3,
+       0,
+       &layer3,
+       {"Absorption      12.00", "Metallic       ---.--", "Pearl          ---.--", "Solid White     31.00",
+        "Total           43.00"}},
+      {4,
+       0,
+       &layer4,
+       {"Absorption      10.00", "Metallic       ---.--", "Pearl          ---.--", "Solid White     30.00",
+        "Total           40.00"}},
+      {4,
+       1,
+       &layer4,
+       {"Absorption       2.00", "Metallic         5.00", "Pearl            0.00", "Flop Controler   1.00",
+        "Total            8.00"}},
+      {6,
+       1,
+       &layer6,
+       {"Absorption       2.00", "Metallic       ---.--", "Pearl          ---.--", "Flop Controler   1.00",
+        "Total            3.00"}},
+  };
+  for (const Case& c : cases) {
+    s.SelectedLayer = c.layer;
+    const graphs::FormulaPanelLines p = CoatWiseFormulaLines(s, c.coat, rows, *c.layers);
+    ASSERT_EQ(p.lines.size(), 21u);
+    EXPECT_NE(p.lines[0].text.find(" 10.00"), std::string::npos) << "the amount as opened";
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(p.lines[15 + k].text, c.sums[k]) << c.coat << " " << c.layer << " " << k;
+  }
+  EXPECT_TRUE(CoatWiseFormulaLines(s, 12, rows, layer3).lines.empty());
+
+  // The slot form: a class no slot of the layer carries is dashed.
+  s.SimSlots.Ids[0] = 1, s.SimSlots.Layers[0] = 0, s.SimSlots.Classes[0] = 0, s.OpenSlots.Amounts[0] = 7;
+  s.SimSlots.Ids[1] = 2, s.SimSlots.Layers[1] = 1, s.SimSlots.Classes[1] = 1, s.OpenSlots.Amounts[1] = 3;
+  for (int i = 2; i < 15; ++i) s.SimSlots.Layers[i] = 1, s.SimSlots.Classes[i] = 3;
+  s.SelectedLayer = 0;
+  const graphs::FormulaPanelLines slots = CoatWiseFormulaLines(s, 108, rows, layer3);
+  EXPECT_EQ(slots.lines[15].text, "Absorption       7.00");
+  EXPECT_EQ(slots.lines[16].text, "Metallic       ---.--");
+  EXPECT_EQ(slots.rules.size(), 1u) << "one layer change, before slot 1";
 }
 
 // The sparkle chart: without a 75-degree instrument its 75-degree and G circles sit at 0.
