@@ -386,7 +386,7 @@ void PaintImageBandPanel(gfx::Canvas& dc, gfx::Size client, const ImageBandPanel
 
 void PaintFormulaPanel(gfx::Canvas& dc, gfx::Size client, const FormulaPanelLines& panel) {
   dc.SaveDC();
-  dc.SelectFont(RegionFont(panel.font_region, 14));
+  dc.SelectFont(RegionFont(panel.font_region, panel.font_height));
   dc.FillSolidRect(gfx::Rect{0, 0, client.cx, client.cy}, kBlack);
   dc.SetBkColor(kBlack);
   for (const PanelLine& line : panel.lines) Text(dc, line.x, line.y, line.text, line.colour);

@@ -103,6 +103,7 @@ struct FormulaPanelLines {
   std::vector<PanelLine> lines;
   std::vector<PanelRule> rules;  // drawn last; x1 < 0 runs to the client's right edge
   int font_region = 0;
+  int font_height = 14;
 };
 void PaintFormulaPanel(platform::gfx::Canvas& dc, platform::gfx::Size client, const FormulaPanelLines& panel);
 

@@ -304,6 +304,28 @@ TEST(CostSpectralGraphTest, EverySecondGeometryInThreeRows) {
   }
 }
 
+// The thickness edition's formula panel: rows of 32.9 pixels from y 8, the two-coat text at
+// x 45, the three-coat's fixed dashes for the effect classes of its lower coat.
+TEST_F(ForkTest, ThicknessFormulaPanelRowsFollowTheirEdits) {
+  core::ManualSimulationState& s = core::SimulationState;
+  std::fill(std::begin(s.SlotIds), std::end(s.SlotIds), -1);
+  graphs::FormulaPanelLines p = SimulationFormulaLines(s, 0, kThicknessFormulaPanel);
+  ASSERT_EQ(p.lines.size(), 24u);
+  const int tops[] = {8,   40,  73,  106, 139, 172, 205, 238, 271, 304, 337, 369,
+                      402, 435, 468, 501, 534, 567, 600, 633, 666, 698, 731, 764};
+  for (int r = 0; r < 24; ++r) EXPECT_EQ(p.lines[r].y, tops[r]) << r;
+  EXPECT_EQ(p.lines[0].x, 45);
+  EXPECT_EQ(p.lines[0].text, "---------------------------      0.000");
+  EXPECT_EQ(p.font_height, 18);
+  s.ShownCoat = 0;
+  p = SimulationFormulaLines(s, 4, kThicknessFormulaPanel);
+  EXPECT_EQ(p.lines[0].x, 35);
+  EXPECT_EQ(p.lines[16].text, "      Metallic                ----.---");
+  ASSERT_EQ(p.rules.size(), 2u);
+  EXPECT_EQ(p.rules[0].y, 131);
+  EXPECT_EQ(p.rules[1].x1, 385);
+}
+
 // The compared pair's figures are the sample's less the standard's, for the measured
 // geometries only.
 TEST_F(ForkTest, CostPairFiguresAreSampleMinusStandard) {
