@@ -12,6 +12,7 @@
 #include "core/colour/texture_difference.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/settings_block.h"
+#include "gui/common/script_font.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/graphs/simulation_painters.h"
 #include "gui/graphs/stepped_scale.h"
@@ -227,14 +228,7 @@ namespace {
 constexpr double kCostScales[14] = {0, 1, 2, 3, 4, 5, 8, 10, 12, 15, 20, 25, 30, 50};
 constexpr gfx::Color kPanelBlack = gfx::RGB(0, 0, 0);
 
-void SelectPanelFont(gfx::Canvas& dc, int height) {
-  gfx::Font font;
-  font.face = "MS Gothic";
-  font.height = height;
-  font.weight = gfx::FW_NORMAL;
-  font.charset = gfx::SHIFTJIS_CHARSET;
-  dc.SelectFont(font);
-}
+void SelectPanelFont(gfx::Canvas& dc, int height) { dc.SelectFont(GothicFont(height)); }
 
 void Print(gfx::Canvas& dc, int x, int y, gfx::Color colour, const char* format, double v) {
   char text[64];

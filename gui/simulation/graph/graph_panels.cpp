@@ -12,6 +12,7 @@
 #include "core/data/work_tables.h"
 #include "database/exchange/shader_viewer_launch.h"
 #include "engine/recipe/job_fields.h"
+#include "gui/common/script_font.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/panels/formula_list_panel.h"
 #include "gui/pickers/colorant_picker.h"
@@ -220,12 +221,7 @@ void PaintTextureChart(gfx::Canvas& dc, gfx::Size client, const core::TextureVal
   const gfx::Point strip[5] = {{1200, 0}, {1450, 0}, {1450, 1000}, {1200, 1000}, {1200, 0}};
   dc.Polyline(plane);
   dc.Polyline(strip);
-  gfx::Font font;
-  font.face = "MS Gothic";
-  font.height = 28;
-  font.weight = gfx::FW_NORMAL;
-  font.charset = gfx::SHIFTJIS_CHARSET;
-  dc.SelectFont(font);
+  dc.SelectFont(GothicFont(28));
   dc.SetBkMode(gfx::OPAQUE);
   dc.SetBkColor(gfx::RGB(0, 0, 0));
   dc.SetTextColor(gfx::RGB(120, 120, 150));
