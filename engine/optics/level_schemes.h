@@ -92,6 +92,16 @@ inline LogPosition MakeLogPosition(const LevelSet& s, double c) {
   return p;
 }
 
+// The same from ln L0 and ln L1 formed earlier.
+inline LogPosition MakeLogPosition(const LevelSet& s, double c, double log_l0, double log_l1) {
+  LogPosition p;
+  p.c = c;
+  const double log_c = std::log(c);
+  if (s.log_l1_l0 != 0.0) p.k01 = (log_c - log_l0) / s.log_l1_l0;
+  if (s.log_l2_l1 != 0.0) p.k12 = (log_c - log_l1) / s.log_l2_l1;
+  return p;
+}
+
 // ya (c / La)^p for p = log_ratio / ln(Lb / La), from the position k.
 inline double PowerLaw(double ya, double log_ratio, double k) {
   return log_ratio == 0.0 ? ya : ya * std::exp(log_ratio * k);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/colour/cielab.h"
 #include "core/colour/colour_types.h"
@@ -13,6 +14,7 @@
 #include "core/data/work_tables.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/optics/models/slot_models.h"
+#include "engine/optics/prediction_reuse.h"
 #include "engine/recipe/formula_objectives.h"
 #include "engine/texture/image_band_prediction.h"
 #include "engine/texture/texture_prediction.h"
@@ -216,6 +218,27 @@ void ScoreFormula(const FormulaPredictor& formula, const SearchTarget& t, const 
   if (!std::isfinite(out->colour)) out->colour = kUnusableScore;
 }
 
+const AmountScore* RecentScores::Find(const double* amounts, int count, int score_kind) const {
+  if (detail::PredictionReuseStamp() == 0 || count > kAmounts) return nullptr;
+  for (const Entry& e : entries_) {
+    if (!e.used || e.count != count || e.score_kind != score_kind) continue;
+    // Bit for bit: -0 and 0 are different amounts to this comparison, NaN equals itself.
+    if (std::memcmp(e.amounts, amounts, sizeof(double) * static_cast<std::size_t>(count)) == 0) return &e.score;
+  }
+  return nullptr;
+}
+
+void RecentScores::Keep(const double* amounts, int count, int score_kind, const AmountScore& score) {
+  if (detail::PredictionReuseStamp() == 0 || count > kAmounts) return;
+  Entry& e = entries_[next_];
+  next_ = (next_ + 1) % kKept;
+  e.used = true;
+  e.count = count;
+  e.score_kind = score_kind;
+  std::memcpy(e.amounts, amounts, sizeof(double) * static_cast<std::size_t>(count));
+  e.score = score;
+}
+
 std::int64_t ScorePredictionCount() { return score_predictions; }
 void NoteSearchPrediction() { ++score_predictions; }
 
@@ -276,6 +299,7 @@ bool ApplyMinimumAmountRule(const FormulaArgs& f, std::span<const CoveredRange> 
 
 void RunWithMinimumAmountRule(const FormulaArgs& formula, std::span<const CoveredRange> covered, double total,
                               const AmountSearchRun& search) {
+  const PredictionReuseScope reuse;
   search(total, 0);
   if (core::SearchStopRequested()) return;
   if (!ApplyMinimumAmountRule(formula, covered, &total)) return;
@@ -317,6 +341,7 @@ bool ApplySlotMinimumAmountRule(const std::int16_t ids[15], const std::uint8_t l
 void RunSlotWithMinimumAmountRule(const std::int16_t ids[15], const std::uint8_t layers[15],
                                   const std::uint8_t classes[15], double amounts[15], double total,
                                   const AmountSearchRun& search) {
+  const PredictionReuseScope reuse;
   search(total, 0);
   if (core::SearchStopRequested()) return;
   if (!ApplySlotMinimumAmountRule(ids, layers, classes, amounts, &total)) return;

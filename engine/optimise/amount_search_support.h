@@ -159,6 +159,32 @@ inline void ScoreAmounts(const GroupedFormula& formula, const SearchTarget& targ
   ScoreFormula(GroupedPredictor(formula), target, weights, score_kind, out);
 }
 
+// The last scores of one search with the amounts they were made of, so that a search that
+// comes back to the same amounts (a move's entry is the last accepted trial; steps clamped
+// to one bound build the same trial) takes the score it had: the same score, since the
+// target, the weights and the tables stay while a search runs. It answers only while a
+// PredictionReuseScope is open on the thread.
+class RecentScores {
+ public:
+  static constexpr int kAmounts = 24;  // the classes' slots, 6 + 3 + 3 + 3, or 15 slots of a slot formula
+  static constexpr int kKept = 16;
+
+  // The kept score of these amounts and kind, or nullptr.
+  const AmountScore* Find(const double* amounts, int count, int score_kind) const;
+  void Keep(const double* amounts, int count, int score_kind, const AmountScore& score);
+
+ private:
+  struct Entry {
+    bool used = false;
+    int count = 0;
+    int score_kind = 0;
+    double amounts[kAmounts] = {};
+    AmountScore score;
+  };
+  Entry entries_[kKept];
+  int next_ = 0;
+};
+
 // The reflectance predictions that the optimisers made on this thread so far; for
 // measurements only. The scores count their own; a search that predicts by itself notes
 // each prediction.
