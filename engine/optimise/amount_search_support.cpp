@@ -33,7 +33,7 @@ bool ValidWork(int w) { return w >= 0 && w < core::kWorkCount; }
 
 // The colour term of one prediction against one work's target.
 double ColourTerm(const SearchTarget& t, const double lab[10][3], const core::AngleSpectra& target_spectra,
-                  const core::AngleSpectra& prediction, double delta_e[10]) {
+                  const FormulaObjectiveTarget* prepared, const core::AngleSpectra& prediction, double delta_e[10]) {
   for (int g = 0; g < 10; ++g) delta_e[g] = 0.0;
   for (int g = 0; g < t.geometries; ++g) {
     core::ColourTriple xyz{}, plab{};
@@ -50,6 +50,7 @@ double ColourTerm(const SearchTarget& t, const double lab[10][3], const core::An
   // The objective may put its own differences into the array it is given.
   double d[10];
   std::copy(delta_e, delta_e + 10, d);
+  if (prepared) return FormulaObjective(d, target_spectra, *prepared, prediction);
   return FormulaObjective(d, target_spectra, prediction);
 }
 
@@ -98,6 +99,9 @@ SearchTarget PrepareSearchTarget(int job) {
   TargetLabOfWork(t.job, t.geometries, t.lab, &t.shifted);
   t.linked = LinkedWork(t.job);
   if (t.linked >= 0) TargetLabOfWork(t.linked, t.geometries, t.second_lab, &t.shifted);
+  PrepareFormulaObjectiveTarget(core::WorkTable[t.job].TargetSpectra, t.objective[0]);
+  if (t.linked >= 0) PrepareFormulaObjectiveTarget(core::WorkTable[t.linked].TargetSpectra, t.objective[1]);
+  t.prepared = true;
   return t;
 }
 
@@ -174,13 +178,17 @@ void ScoreFormula(const FormulaPredictor& formula, const SearchTarget& t, const 
   formula.Reflectance(job.SubstrateSpectra, out->prediction);
   ++out->predictions;
   ++score_predictions;
-  double c = ColourTerm(t, t.lab, job.TargetSpectra, out->prediction, out->delta_e);
+  const bool prepared = t.prepared && detail::PredictionReuseStamp() != 0;
+  double c =
+      ColourTerm(t, t.lab, job.TargetSpectra, prepared ? &t.objective[0] : nullptr, out->prediction, out->delta_e);
   if (t.linked >= 0) {
     const core::WorkRecord& linked = core::WorkTable[t.linked];
     formula.Reflectance(linked.SubstrateSpectra, out->prediction);
     ++out->predictions;
     ++score_predictions;
-    c = (c + ColourTerm(t, t.second_lab, linked.TargetSpectra, out->prediction, out->delta_e)) / 2.0;
+    c = (c + ColourTerm(t, t.second_lab, linked.TargetSpectra, prepared ? &t.objective[1] : nullptr, out->prediction,
+                        out->delta_e)) /
+        2.0;
   }
   out->colour = c;
   const int kind = core::TextureKind;

@@ -13,6 +13,7 @@
 #include "core/data/spectra.h"
 #include "core/data/texture_values.h"
 #include "engine/optics/grouped_formula.h"
+#include "engine/recipe/formula_objectives.h"
 #include "engine/texture/image_band_values.h"
 
 namespace engine {
@@ -61,6 +62,10 @@ struct SearchTarget {
   double lab[10][3] = {};         // L*a*b* per geometry, shifted by the colour offsets
   double second_lab[10][3] = {};  // the same of the linked work
   bool shifted = false;           // some geometry of either work has a non-zero shift
+  // The objective's terms of both works' target spectra, formed once per search; a search's
+  // scores take them while a PredictionReuseScope is open.
+  bool prepared = false;
+  FormulaObjectiveTarget objective[2];
 };
 
 // L*a*b* of the work's target per geometry: its spectrum, or its TargetColourValues when the
