@@ -1,3 +1,9 @@
+// The band loops may run in vector lanes: each lane computes the scalar formula, and no sum
+// over bands is reordered.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("vect-cost-model=dynamic")
+#endif
+
 #include "engine/optics/models/solid_model.h"
 
 #include <algorithm>
@@ -9,6 +15,7 @@
 #include "core/data/tables/colorant_tables.h"
 #include "engine/optics/concentration_curves.h"
 #include "engine/optics/conditioned_readings.h"
+#include "engine/optics/km_inline.h"
 #include "engine/optics/km_primitives.h"
 #include "engine/optics/models/model_support.h"
 #include "engine/optics/optical_tables.h"
@@ -46,6 +53,7 @@ struct SolidWorkArea {
   core::AngleSpectra substrate;
   core::AngleSpectra sw, kw, sb, kb;
   core::AngleSpectra e1, e2;
+  core::AngleSpectra position;  // the substrate between white and black, for the angle excess
   core::AngleSpectra excess[kGroupEntries];
   core::Spectrum31 s, k, s1, k1;
 };
@@ -185,9 +193,15 @@ void SolidSums(const SolidSetup& s, int g, SolidWorkArea& w) {
       // Levels that are not increasing leave the curves untouched; they start at 0.
       for (int b = 0; b < bands; ++b) w.s[b] = w.k[b] = 0.0;
       SolidSeriesCurvesAt(w.s, w.k, s.id[i], g, s.conc[i], kind);
+      // Distinct arrays: the band loop may run in vector lanes.
+      double* __restrict sum_s = ss.data();
+      double* __restrict sum_k = kk.data();
+      const double* __restrict cs = w.s.data();
+      const double* __restrict ck = w.k.data();
+      const double c = s.conc[i];
       for (int b = 0; b < bands; ++b) {
-        ss[b] += w.s[b] * s.conc[i] / 100.0;
-        kk[b] += w.k[b] * s.conc[i] / 100.0;
+        sum_s[b] += cs[b] * c / 100.0;
+        sum_k[b] += ck[b] * c / 100.0;
       }
     }
     if (s.white_reference >= 0) {
@@ -227,9 +241,12 @@ void ComputeSolidReflectanceOpaque(const GroupedFormula& formula, core::AngleSpe
   const core::AngleSpectra& std_b = ConditionedStdSubstrateSpectraB();
   for (int g = 0; g < geometries; ++g) {
     SolidSums(s, g, w);
+    // SaundersonCorrectSolid(r, g, 1, 1), the geometry's factors formed once.
+    double k1, k2;
+    detail::SurfaceFactors(g, &k1, &k2);
     for (int b = 0; b < bands; ++b) {
-      const double rw = SaundersonCorrectSolid(SolidRInfinity(w.kw[g][b], w.sw[g][b]), g, 1, 1);
-      const double rb = SaundersonCorrectSolid(SolidRInfinity(w.kb[g][b], w.sb[g][b]), g, 1, 1);
+      const double rw = detail::SaundersonAdd(SolidRInfinity(w.kw[g][b], w.sw[g][b]), k1, k2);
+      const double rb = detail::SaundersonAdd(SolidRInfinity(w.kb[g][b], w.sb[g][b]), k1, k2);
       const double gw = std_w[g][b], gb = std_b[g][b];
       result[g][b] = rb + (rw - rb) * detail::SubstratePosition(s.sub[g][b], gw, gb);
     }
@@ -291,6 +308,8 @@ void ComputeSolidReflectanceTransparent(const GroupedFormula& formula, core::Ang
     film_constants(
         g, s.total, [&](int i) { return s.conc[i] / s.total; }, s.white / s.total, s.white > 0.0 && s.white_given);
     film_hiding(g, w.e2);
+    double k1, k2;
+    detail::SurfaceFactors(g, &k1, &k2);
     for (int b = 0; b < bands; ++b) {
       const double rw = SolidRInfinity(w.kw[g][b], w.sw[g][b]);
       const double rb = SolidRInfinity(w.kb[g][b], w.sb[g][b]);
@@ -300,8 +319,8 @@ void ComputeSolidReflectanceTransparent(const GroupedFormula& formula, core::Ang
       // film that hides nothing gives no scale.
       double h = w.e2[g][b] != 0.0 ? e0 / w.e2[g][b] * w.e1[g][b] : e0;
       if (h > 1.0) h = 1.0;
-      const double r_white = SaundersonCorrectSolid(rc * h + (1.0 - h) * gw[g][b], g, 1, 1);
-      const double r_black = SaundersonCorrectSolid(rc * h + (1.0 - h) * gb[g][b], g, 1, 1);
+      const double r_white = detail::SaundersonAdd(rc * h + (1.0 - h) * gw[g][b], k1, k2);
+      const double r_black = detail::SaundersonAdd(rc * h + (1.0 - h) * gb[g][b], k1, k2);
       result[g][b] = r_black + (r_white - r_black) * detail::SubstratePosition(s.sub[g][b], gw[g][b], gb[g][b]);
     }
   }
@@ -318,6 +337,11 @@ void AddSolidAngleExcess(const GroupedFormula& formula, core::AngleSpectra& resu
   const core::AngleSpectra& gb = ConditionedStdSubstrateSpectraB();
   const int count = std::clamp(formula.absorption.count, 0, kGroupEntries);
 
+  // The substrate's place between the white and the black, the same for every colorant.
+  core::AngleSpectra& position = w.position;
+  for (int g = 0; g < geometries; ++g)
+    for (int b = 0; b < bands; ++b)
+      position[g][b] = std::clamp(detail::SubstratePosition(substrate[g][b], gw[g][b], gb[g][b]), 0.0, 1.0);
   // Each colorant's excess, interpolated in its series at its amount as passed in.
   double sum_a = 0.0;
   bool has_term[kGroupEntries] = {};
@@ -341,30 +365,39 @@ void AddSolidAngleExcess(const GroupedFormula& formula, core::AngleSpectra& resu
     }
     const int next = level + 1 < 7 ? level + 1 : level;
     for (int g = 0; g < geometries; ++g) {
+      const double* __restrict w0 = SeriesAngleExcessTables[0][id][level][g].data();
+      const double* __restrict w1 = SeriesAngleExcessTables[0][id][next][g].data();
+      const double* __restrict b0 = SeriesAngleExcessTables[1][id][level][g].data();
+      const double* __restrict b1 = SeriesAngleExcessTables[1][id][next][g].data();
+      const double* __restrict pos = position[g].data();
+      double* __restrict out = w.excess[i][g].data();
       for (int b = 0; b < bands; ++b) {
-        const double ew0 = SeriesAngleExcessTables[0][id][level][g][b];
-        const double eb0 = SeriesAngleExcessTables[1][id][level][g][b];
-        const double ew = ew0 + u * (SeriesAngleExcessTables[0][id][next][g][b] - ew0);
-        const double eb = eb0 + u * (SeriesAngleExcessTables[1][id][next][g][b] - eb0);
-        const double p = std::clamp(detail::SubstratePosition(substrate[g][b], gw[g][b], gb[g][b]), 0.0, 1.0);
+        const double ew0 = w0[b];
+        const double eb0 = b0[b];
+        const double ew = ew0 + u * (w1[b] - ew0);
+        const double eb = eb0 + u * (b1[b] - eb0);
+        const double p = pos[b];
         const double e = ew * p + (1.0 - p) * eb;
-        w.excess[i][g][b] = e < 0.0 ? 0.0 : e;
+        out[b] = e < 0.0 ? 0.0 : e;
       }
     }
   }
 
+  // Summed colorant by colorant over all bands at once, each band in the same order.
   for (int g = 0; g < geometries; ++g) {
-    for (int b = 0; b < bands; ++b) {
-      double add = 0.0;
-      if (sum_a == 0.0) {
-        add = count > 0 && has_term[0] ? w.excess[0][g][b] : 0.0;
-      } else {
-        for (int i = 0; i < count; ++i) {
-          if (has_term[i]) add += w.excess[i][g][b] * absorption_amounts[i] / sum_a;
-        }
+    double add[kMaxBands] = {};
+    if (sum_a == 0.0) {
+      if (count > 0 && has_term[0])
+        for (int b = 0; b < bands; ++b) add[b] = w.excess[0][g][b];
+    } else {
+      for (int i = 0; i < count; ++i) {
+        if (!has_term[i]) continue;
+        const double* __restrict e = w.excess[i][g].data();
+        const double a = absorption_amounts[i];
+        for (int b = 0; b < bands; ++b) add[b] += e[b] * a / sum_a;
       }
-      result[g][b] += add;
     }
+    for (int b = 0; b < bands; ++b) result[g][b] += add[b];
   }
 
   // The first top-coat colorant among flop-control entries 0..2.
