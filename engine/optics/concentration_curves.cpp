@@ -1,3 +1,9 @@
+// The band loops may run in vector lanes: each lane computes the scalar formula, and no sum
+// over bands is reordered.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("vect-cost-model=dynamic")
+#endif
+
 #include "engine/optics/concentration_curves.h"
 
 #include <cmath>
@@ -229,10 +235,14 @@ void SolidSeriesCurvesAt(core::Spectrum31& s, core::Spectrum31& k, int colorant,
   double percent[7] = {};
   for (int i = 1; i <= top; ++i) percent[i] = conc[i] / conc[top] * 100.0;
   const double p = c / conc[top] * 100.0;
+  double* __restrict out_s = s.data();
+  double* __restrict out_k = k.data();
   auto copy_level = [&](int level) {
+    const double* __restrict level_s = ts[level][geometry].data();
+    const double* __restrict level_k = tk[level][geometry].data();
     for (int b = 0; b < bands; ++b) {
-      s[b] = ts[level][geometry][b];
-      k[b] = tk[level][geometry][b];
+      out_s[b] = level_s[b];
+      out_k[b] = level_k[b];
     }
   };
   if (p <= percent[1]) {
@@ -247,9 +257,13 @@ void SolidSeriesCurvesAt(core::Spectrum31& s, core::Spectrum31& k, int colorant,
   for (int i = 1; i <= top - 2; ++i) {
     if (percent[i] < p && p <= percent[i + 1]) {
       const double u = (p - percent[i]) / (percent[i + 1] - percent[i]);
+      const double* __restrict s0 = ts[i][geometry].data();
+      const double* __restrict s1 = ts[i + 1][geometry].data();
+      const double* __restrict k0 = tk[i][geometry].data();
+      const double* __restrict k1 = tk[i + 1][geometry].data();
       for (int b = 0; b < bands; ++b) {
-        s[b] = ts[i][geometry][b] + (ts[i + 1][geometry][b] - ts[i][geometry][b]) * u;
-        k[b] = tk[i][geometry][b] + (tk[i + 1][geometry][b] - tk[i][geometry][b]) * u;
+        out_s[b] = s0[b] + (s1[b] - s0[b]) * u;
+        out_k[b] = k0[b] + (k1[b] - k0[b]) * u;
       }
       return;
     }

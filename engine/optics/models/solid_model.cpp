@@ -1,7 +1,8 @@
 // The band loops may run in vector lanes: each lane computes the scalar formula, and no sum
-// over bands is reordered.
+// over bands is reordered. Floating-point traps are never enabled in this program, so both
+// sides of a selection may be computed.
 #if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC optimize("vect-cost-model=dynamic")
+#pragma GCC optimize("no-trapping-math", "vect-cost-model=dynamic")
 #endif
 
 #include "engine/optics/models/solid_model.h"
@@ -218,7 +219,7 @@ void SolidSums(const SolidSetup& s, int g, SolidWorkArea& w) {
 }
 
 // R-infinity of summed constants; a film without scattering reflects nothing.
-inline double SolidRInfinity(double k, double s) { return KubelkaMunkConvert(s != 0.0 ? k / s : 0.0, 1, 0); }
+inline double SolidRInfinity(double k, double s) { return detail::RInfinityOfRatio(s != 0.0 ? k / s : 0.0); }
 
 void CopySubstrate(const SolidSetup& s, core::AngleSpectra& result) {
   const int geometries = OpticsGeometryCount(), bands = OpticsBandCount();
