@@ -59,6 +59,20 @@ struct SolidWorkArea {
   core::Spectrum31 s, k, s1, k1;
 };
 
+// The geometries a prediction computes, first and end: all of the measuring conditions, or
+// the one of ComputeSolidReflectanceAtGeometry. Every geometry's row depends on that
+// geometry's data alone.
+thread_local int only_geometry = -1;
+
+struct GeometryRange {
+  int first, end;
+};
+GeometryRange SolidGeometries() {
+  const int geometries = OpticsGeometryCount();
+  if (only_geometry >= 0 && only_geometry < geometries) return {only_geometry, only_geometry + 1};
+  return {0, geometries};
+}
+
 // The white's constant relative to the standard white's, from levels 0 and 1; a level
 // whose standard value is 0 gives no ratio, and without either the white counts as standard.
 double WhiteRatio(const core::AngleSpectra* white, const core::AngleSpectra* standard, int g, int b) {
@@ -87,9 +101,10 @@ bool PrepareSolid(const GroupedFormula& formula, const core::AngleSpectra& subst
   const double* amounts = formula.absorption.amounts;
   const std::int32_t* flop_ids = formula.flop_control.ids;
   const double* flop_amounts = formula.flop_control.amounts;
-  const int geometries = OpticsGeometryCount(), bands = OpticsBandCount();
+  const auto [first_geometry, geometries] = SolidGeometries();
+  const int bands = OpticsBandCount();
   const core::AngleSpectra& chosen = detail::PredictionBackground(substrate);
-  for (int g = 0; g < geometries; ++g)
+  for (int g = first_geometry; g < geometries; ++g)
     for (int b = 0; b < bands; ++b) s.sub[g][b] = chosen[g][b];
 
   // The white ratios. An empty white, the standard white itself, or no standard
@@ -98,7 +113,7 @@ bool PrepareSolid(const GroupedFormula& formula, const core::AngleSpectra& subst
   const int standard = core::StdTiO2Index;
   s.white_given = ValidColorant(white_entry);
   const bool standard_ratios = !s.white_given || white_entry == standard || !ValidColorant(standard);
-  for (int g = 0; g < geometries; ++g) {
+  for (int g = first_geometry; g < geometries; ++g) {
     for (int b = 0; b < bands; ++b) {
       if (standard_ratios) {
         s.ratio_s[g][b] = s.ratio_k[g][b] = 1.0;
@@ -222,8 +237,9 @@ void SolidSums(const SolidSetup& s, int g, SolidWorkArea& w) {
 inline double SolidRInfinity(double k, double s) { return detail::RInfinityOfRatio(s != 0.0 ? k / s : 0.0); }
 
 void CopySubstrate(const SolidSetup& s, core::AngleSpectra& result) {
-  const int geometries = OpticsGeometryCount(), bands = OpticsBandCount();
-  for (int g = 0; g < geometries; ++g)
+  const auto [first_geometry, geometries] = SolidGeometries();
+  const int bands = OpticsBandCount();
+  for (int g = first_geometry; g < geometries; ++g)
     for (int b = 0; b < bands; ++b) result[g][b] = s.sub[g][b];
 }
 
@@ -237,10 +253,11 @@ void ComputeSolidReflectanceOpaque(const GroupedFormula& formula, core::AngleSpe
     CopySubstrate(s, result);
     return;
   }
-  const int geometries = OpticsGeometryCount(), bands = OpticsBandCount();
+  const auto [first_geometry, geometries] = SolidGeometries();
+  const int bands = OpticsBandCount();
   const core::AngleSpectra& std_w = ConditionedStdSubstrateSpectraW();
   const core::AngleSpectra& std_b = ConditionedStdSubstrateSpectraB();
-  for (int g = 0; g < geometries; ++g) {
+  for (int g = first_geometry; g < geometries; ++g) {
     SolidSums(s, g, w);
     // SaundersonCorrectSolid(r, g, 1, 1), the geometry's factors formed once.
     double k1, k2;
@@ -263,7 +280,8 @@ void ComputeSolidReflectanceTransparent(const GroupedFormula& formula, core::Ang
     return;
   }
   const double raw_total = s.raw_sum + s.white_raw;
-  const int geometries = OpticsGeometryCount(), bands = OpticsBandCount();
+  const auto [first_geometry, geometries] = SolidGeometries();
+  const int bands = OpticsBandCount();
   const core::AngleSpectra& gw = ConditionedStdSubstrateSpectraW();
   const core::AngleSpectra& gb = ConditionedStdSubstrateSpectraB();
 
@@ -300,7 +318,7 @@ void ComputeSolidReflectanceTransparent(const GroupedFormula& formula, core::Ang
     }
   };
 
-  for (int g = 0; g < geometries; ++g) {
+  for (int g = first_geometry; g < geometries; ++g) {
     SolidSums(s, g, w);
     film_constants(
         g, raw_total, [&](int i) { return s.raw[i] / raw_total; }, s.white_raw / raw_total,
@@ -333,14 +351,15 @@ void AddSolidAngleExcess(const GroupedFormula& formula, core::AngleSpectra& resu
   const double* absorption_amounts = formula.absorption.amounts;
   const std::int32_t* flop_ids = formula.flop_control.ids;
   SolidWorkArea& w = detail::ThreadWorkArea<SolidWorkArea>();
-  const int geometries = OpticsGeometryCount(), bands = OpticsBandCount();
+  const auto [first_geometry, geometries] = SolidGeometries();
+  const int bands = OpticsBandCount();
   const core::AngleSpectra& gw = ConditionedStdSubstrateSpectraW();
   const core::AngleSpectra& gb = ConditionedStdSubstrateSpectraB();
   const int count = std::clamp(formula.absorption.count, 0, kGroupEntries);
 
   // The substrate's place between the white and the black, the same for every colorant.
   core::AngleSpectra& position = w.position;
-  for (int g = 0; g < geometries; ++g)
+  for (int g = first_geometry; g < geometries; ++g)
     for (int b = 0; b < bands; ++b)
       position[g][b] = std::clamp(detail::SubstratePosition(substrate[g][b], gw[g][b], gb[g][b]), 0.0, 1.0);
   // Each colorant's excess, interpolated in its series at its amount as passed in.
@@ -365,7 +384,7 @@ void AddSolidAngleExcess(const GroupedFormula& formula, core::AngleSpectra& resu
       }
     }
     const int next = level + 1 < 7 ? level + 1 : level;
-    for (int g = 0; g < geometries; ++g) {
+    for (int g = first_geometry; g < geometries; ++g) {
       const double* __restrict w0 = SeriesAngleExcessTables[0][id][level][g].data();
       const double* __restrict w1 = SeriesAngleExcessTables[0][id][next][g].data();
       const double* __restrict b0 = SeriesAngleExcessTables[1][id][level][g].data();
@@ -385,7 +404,7 @@ void AddSolidAngleExcess(const GroupedFormula& formula, core::AngleSpectra& resu
   }
 
   // Summed colorant by colorant over all bands at once, each band in the same order.
-  for (int g = 0; g < geometries; ++g) {
+  for (int g = first_geometry; g < geometries; ++g) {
     double add[kMaxBands] = {};
     if (sum_a == 0.0) {
       if (count > 0 && has_term[0])
@@ -407,7 +426,7 @@ void AddSolidAngleExcess(const GroupedFormula& formula, core::AngleSpectra& resu
     if (ValidColorant(flop_ids[i]) && core::FfLayerRole[flop_ids[i]] == 2) top_coat = flop_ids[i];
   }
   if (top_coat < 0) return;
-  for (int g = 0; g < geometries; ++g) {
+  for (int g = first_geometry; g < geometries; ++g) {
     for (int b = 0; b < bands; ++b) {
       const double dw = ConditionedFfLevelSpectraW()[top_coat][0][g][b] - ConditionedReferencePanelSpectraW()[g][b];
       const double db = ConditionedFfLevelSpectraB()[top_coat][0][g][b] - ConditionedReferencePanelSpectraB()[g][b];
@@ -431,6 +450,15 @@ void ComputeSolidReflectance(const GroupedFormula& formula, core::AngleSpectra& 
     ComputeSolidReflectanceOpaque(formula, result, w.substrate);
   }
   AddSolidAngleExcess(formula, result, w.substrate);
+}
+
+void ComputeSolidReflectanceAtGeometry(const GroupedFormula& formula, core::AngleSpectra& result,
+                                       const core::AngleSpectra& substrate, int geometry) {
+  struct Only {
+    explicit Only(int g) { only_geometry = g; }
+    ~Only() { only_geometry = -1; }
+  } only(geometry);
+  ComputeSolidReflectance(formula, result, substrate);
 }
 
 void SimulateSolidReflectance(const GroupedFormula& formula, core::AngleSpectra& result,
