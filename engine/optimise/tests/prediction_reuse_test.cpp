@@ -4,12 +4,14 @@
 
 #include "engine/optics/prediction_reuse.h"
 
+#include <array>
 #include <cstring>
 #include <random>
 #include <thread>
 #include <vector>
 
 #include "engine/optics/models/slot_models.h"
+#include "engine/optimise/layered_entries.h"
 #include "engine/optimise/optimizer_entry.h"
 #include "engine/optimise/tests/recovery_fixture.h"
 
@@ -186,6 +188,41 @@ TEST_F(PredictionReuseTest, OptimisationsEndOnTheFullComputationsAmountsWithFewe
     if (c.coat_type == 0) {
       EXPECT_LT(reused_predictions, full_predictions);  // the moves' entries are answered
     }
+  }
+}
+
+TEST_F(PredictionReuseTest, SlotOptimisationsEndOnTheFullComputationsAmounts) {
+  for (int coat : {108, 109}) {
+    core::WorkTable[0].CoatType = coat;
+    std::int16_t ids[15];
+    std::fill(std::begin(ids), std::end(ids), std::int16_t{-1});
+    double known[15] = {}, start[15] = {};
+    std::uint8_t layers[15] = {}, classes[15] = {};
+    const int slot_ids[5] = {kTint1, kTint2, 1, kTint3, kFlop1};
+    const double amounts[5] = {3.0, 1.5, 9.0, 0.6, 2.0};
+    const int slot_classes[5] = {0, 0, 1, 0, 3};
+    for (int i = 0; i < 5; ++i) {
+      ids[i] = static_cast<std::int16_t>(slot_ids[i]);
+      known[i] = amounts[i];
+      start[i] = amounts[i] * (i % 2 ? 1.3 : 0.8);
+      layers[i] = static_cast<std::uint8_t>(i >= 3 ? 1 : 0);
+      classes[i] = static_cast<std::uint8_t>(slot_classes[i]);
+    }
+    auto& w = core::WorkTable[0];
+    if (coat == 109)
+      SimulateSlotsReflectanceThreeCoat(ids, known, layers, classes, w.TargetSpectra, w.SubstrateSpectra);
+    else
+      SimulateSlotsReflectance(ids, known, layers, classes, w.TargetSpectra, w.SubstrateSpectra);
+    auto optimised = [&](bool reuse) {
+      SetPredictionReuse(reuse);
+      std::array<double, 15> a;
+      std::copy(std::begin(start), std::end(start), a.begin());
+      OptimizeSlotFormula(0, 0.0, 100.0, ids, layers, classes, a.data(), 3);
+      return a;
+    };
+    const std::array<double, 15> full = optimised(false), reused = optimised(true);
+    EXPECT_EQ(std::memcmp(full.data(), reused.data(), sizeof full), 0) << "coat type " << coat;
+    EXPECT_NE(std::memcmp(full.data(), start, sizeof start), 0) << "the search moved";
   }
 }
 
