@@ -331,9 +331,10 @@ void SolidAmountSearch(int job, double total, const std::int32_t* absIds, double
           if (!held(g, k)) trial[g][k] *= (t - kept) / free;
   };
 
-  // 11. to 14. Sweeps.
+  // 11. to 14. Sweeps; trials clamped to a bound come back.
   double previous = 0.0;
   Amounts trial = {};
+  RecentScores recent;
   bool stopped = false;
   for (int sweep = 0; sweep < iterationLimit && best >= kStopScore && !stopped; ++sweep) {
     int trials = 0;
@@ -353,7 +354,12 @@ void SolidAmountSearch(int job, double total, const std::int32_t* absIds, double
           }
           Copy(current, trial);
           build(g, k, step, trial);
-          ScoreAmounts(f.Groups(trial, view), target, colour_only, kScoreColour, &scored);
+          if (const AmountScore* kept = recent.Find(&trial[0][0], kGroups * 6, kScoreColour)) {
+            scored = *kept;
+          } else {
+            ScoreAmounts(f.Groups(trial, view), target, colour_only, kScoreColour, &scored);
+            recent.Keep(&trial[0][0], kGroups * 6, kScoreColour, scored);
+          }
           ++trials;
           if (!(best > scored.score)) break;
           if (best - scored.score < 0.0001 && trials > 500) break;
