@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
     if (t_reuse <= 0.0 || t_full <= 0.0) return;
     const double best_reuse = reporter.BestRate(reuse), best_full = reporter.BestRate(full);
     const double best = best_reuse > 0.0 && best_full > 0.0 ? best_reuse / best_full : t_full / t_reuse;
-    std::printf("%s: %.3g ms with reuse, %.3g ms without: %.2f x\n", what, t_reuse * 1e3, t_full * 1e3,
+    std::printf("%s: %.4g ms with reuse, %.4g ms without: %.2f x\n", what, t_reuse * 1e3, t_full * 1e3,
                 t_full / t_reuse);
     bench::PrintGoal(what, t_full / t_reuse, best, "x", ">=", goal);
   };
