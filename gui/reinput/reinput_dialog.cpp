@@ -265,8 +265,8 @@ constexpr gfx::Color kCommandFills[5] = {gfx::RGB(70, 110, 150), gfx::RGB(70, 11
 gfx::Image DrawnPickerFace(std::span<const ClickArea> clicks, int width, int height) {
   std::vector<DrawnButton> buttons;
   for (int r = 0; r < kRows; ++r) {
-    buttons.push_back({clicks[static_cast<std::size_t>(r)].rect, kDigits[r - kGroupFirst[GroupOf(r)]],
-                       gfx::RGB(90, 96, 110)});
+    buttons.push_back(
+        {clicks[static_cast<std::size_t>(r)].rect, kDigits[r - kGroupFirst[GroupOf(r)]], gfx::RGB(90, 96, 110)});
     buttons.push_back({clicks[static_cast<std::size_t>(kRows + r)].rect, "X", gfx::RGB(110, 80, 80)});
   }
   for (int k = 0; k < 5; ++k)
@@ -287,10 +287,10 @@ std::vector<ui::ControlTemplate> BuildThreeCoatControls() {
   struct Panel {
     int id, y, w, h;
   };
-  constexpr Panel kPanels[8] = {{ids::kPanels[0], 25, 231, 49},      {ids::kBaseFlopPanel, 78, 231, 16},
-                                {ids::kBaseTotalLine, 98, 335, 14},  {ids::kTopAbsorptionPanel, 185, 231, 26},
-                                {ids::kPanels[1], 213, 231, 38},     {ids::kPanels[2], 253, 231, 38},
-                                {ids::kPanels[3], 294, 231, 26},     {ids::kTotalLine, 330, 335, 14}};
+  constexpr Panel kPanels[8] = {{ids::kPanels[0], 25, 231, 49},     {ids::kBaseFlopPanel, 78, 231, 16},
+                                {ids::kBaseTotalLine, 98, 335, 14}, {ids::kTopAbsorptionPanel, 185, 231, 26},
+                                {ids::kPanels[1], 213, 231, 38},    {ids::kPanels[2], 253, 231, 38},
+                                {ids::kPanels[3], 294, 231, 26},    {ids::kTotalLine, 330, 335, 14}};
   for (const Panel& p : kPanels) c.push_back({p.id, ControlKind::kFrame, "", 40, p.y, p.w, p.h});
   c.push_back({ids::kPercentLamp, ControlKind::kFrame, "", 416, 39, 4, 40});
   c.push_back({ids::kQuantityLamp, ControlKind::kFrame, "", 416, 87, 4, 40});
@@ -372,8 +372,8 @@ std::vector<ui::ControlTemplate> BuildSlotFaceControls() {
     c.push_back({ids::kDelete0 + r, ControlKind::kButton, "Del", 388, y, 20, 12, 0, 0, ui::kHidden});
     constexpr const char* kClassLabels[4] = {"Abs.", "Met.", "Prl.", "FF"};
     for (int k = 0; k < 4; ++k)
-      c.push_back({ids::kClassPick[k][r], ControlKind::kButton, kClassLabels[k], 433 + 26 * k, y, 22, 12, 0, 0,
-                   ui::kHidden});
+      c.push_back(
+          {ids::kClassPick[k][r], ControlKind::kButton, kClassLabels[k], 433 + 26 * k, y, 22, 12, 0, 0, ui::kHidden});
   }
   for (int f = 0; f < 3; ++f) {
     c.push_back({ids::kBaseWeights[f], ControlKind::kEdit, "", 337, 301 + 16 * f, 45, 12, edit});
@@ -403,11 +403,11 @@ const ui::DialogTemplate& SlotFaceTemplate() {
 // The five commands, then the columns of row buttons: "Del" and the four class picks.
 constexpr int kRowColumn0 = 100000;
 constexpr ClickArea kSlotFaceClicks[10] = {
-    {{986, 83, 1085, 145}, ids::kPercent},       {{986, 157, 1085, 219}, ids::kQuantity},
-    {{986, 321, 1085, 381}, ids::kDataClear},    {{986, 441, 1085, 505}, ui::IDOK},
-    {{986, 541, 1085, 606}, ui::IDCANCEL},       {{591, 37, 652, 351}, kRowColumn0},
-    {{662, 37, 700, 351}, kRowColumn0 + 1},      {{715, 37, 752, 351}, kRowColumn0 + 2},
-    {{767, 37, 807, 351}, kRowColumn0 + 3},      {{820, 37, 861, 351}, kRowColumn0 + 4},
+    {{986, 83, 1085, 145}, ids::kPercent},    {{986, 157, 1085, 219}, ids::kQuantity},
+    {{986, 321, 1085, 381}, ids::kDataClear}, {{986, 441, 1085, 505}, ui::IDOK},
+    {{986, 541, 1085, 606}, ui::IDCANCEL},    {{591, 37, 652, 351}, kRowColumn0},
+    {{662, 37, 700, 351}, kRowColumn0 + 1},   {{715, 37, 752, 351}, kRowColumn0 + 2},
+    {{767, 37, 807, 351}, kRowColumn0 + 3},   {{820, 37, 861, 351}, kRowColumn0 + 4},
 };
 
 int SlotFaceRowCommand(int action, int y) {
@@ -426,7 +426,8 @@ gfx::Image DrawnSlotFace(int width, int height) {
     const ClickRect area = kSlotFaceClicks[5 + column].rect;
     for (int r = 0; r < kRows; ++r) {
       const int top = 37 + static_cast<int>(21.33 * r + 0.999), bottom = 37 + static_cast<int>(21.33 * (r + 1)) - 2;
-      buttons.push_back({{area.left, top, area.right, bottom}, kColumnLabels[column],
+      buttons.push_back({{area.left, top, area.right, bottom},
+                         kColumnLabels[column],
                          column == 0 ? gfx::RGB(110, 80, 80) : gfx::RGB(90, 96, 110)});
     }
   }
@@ -448,10 +449,9 @@ ReinputDialog::ReinputDialog(const ReinputVariant& variant, ui::Window parent)
       rules_(*variant.policy) {}
 
 namespace {
-constexpr const char* kLanguageSuffix[11] = {"ENG", "ENG", "ENG", "ENG", "SPA", "JPN", "KOR", "RUS", "TUR", "CHI", "ALB"};
-const char* LanguageSuffix(int language) {
-  return language >= 0 && language <= 10 ? kLanguageSuffix[language] : "ENG";
-}
+constexpr const char* kLanguageSuffix[11] = {"ENG", "ENG", "ENG", "ENG", "SPA", "JPN",
+                                             "KOR", "RUS", "TUR", "CHI", "ALB"};
+const char* LanguageSuffix(int language) { return language >= 0 && language <= 10 ? kLanguageSuffix[language] : "ENG"; }
 }  // namespace
 
 std::string EditionThreeCoatPicture(int edition, int language) {
@@ -729,8 +729,8 @@ void ReinputDialog::DrawSlotList() {
         dc.MoveTo(0, y);
         dc.LineTo(client.right, y);
       }
-      const double basis = rules_.Job().append ? rules_.Weight(r.layer, kBeforeAdding)
-                                               : rules_.Weight(r.layer, kFinalWeight);
+      const double basis =
+          rules_.Job().append ? rules_.Weight(r.layer, kBeforeAdding) : rules_.Weight(r.layer, kFinalWeight);
       const double qt = r.percent * basis / 100.0;
       std::string line = ": ---------------------------    0.000%     0.000     0.000";
       if (r.id != -1) {
@@ -752,9 +752,9 @@ void ReinputDialog::DrawSlotList() {
   dc.FillSolidRect(total.GetClientRect(), kBlack);
   dc.SetBkColor(kBlack);
   dc.SetTextColor(kTotalText);
-  dc.TextOut(32, static_cast<int>(0.4 * h),
-             Format("                        Total  %7.3f%%  %8.3f  %8.3f     %8.3f", sums[0], sums[1], sums[2],
-                    sums[0]));
+  dc.TextOut(
+      32, static_cast<int>(0.4 * h),
+      Format("                        Total  %7.3f%%  %8.3f  %8.3f     %8.3f", sums[0], sums[1], sums[2], sums[0]));
 }
 
 // Each filled row's colour strip: the colorant's first reflectance set from the highlight out
@@ -1148,17 +1148,12 @@ constexpr ReinputVariant kSlotForm{kReinputSlotsDialogId, ReinputForm::kSlots, &
 constexpr ReinputVariant kConvertForm{kReinputConvertDialogId, ReinputForm::kConvert, &kConvertPolicy};
 const ReinputFace kEditionFace{&EditionTemplate(), kEditionClicks, EditionReinputPicture, DrawnEditionFace};
 const ReinputVariant kEditionForm{kEditionReinputDialogId, ReinputForm::kSingle, &kEditionPicturePolicy, &kEditionFace};
-const ReinputFace kThreeCoatFace{&ThreeCoatTemplate(),
-                                 kThreeCoatClicks,
-                                 EditionThreeCoatPicture,
-                                 DrawnThreeCoatFace,
-                                 FaceSheet::kLayers,
-                                 &kThreeCoatSheet,
-                                 ids::kFaceBaseWeights};
+const ReinputFace kThreeCoatFace{&ThreeCoatTemplate(), kThreeCoatClicks, EditionThreeCoatPicture, DrawnThreeCoatFace,
+                                 FaceSheet::kLayers,   &kThreeCoatSheet, ids::kFaceBaseWeights};
 const ReinputVariant kThreeCoatForm{kEditionThreeCoatDialogId, ReinputForm::kLayered, &kEditionThreeCoatPolicy,
                                     &kThreeCoatFace};
-const ReinputFace kSlotFace{&SlotFaceTemplate(), kSlotFaceClicks,   EditionSlotPicture, DrawnSlotFace,
-                            FaceSheet::kSlots,   nullptr,           ids::kBaseWeights,  SlotFaceRowCommand};
+const ReinputFace kSlotFace{&SlotFaceTemplate(), kSlotFaceClicks, EditionSlotPicture, DrawnSlotFace,
+                            FaceSheet::kSlots,   nullptr,         ids::kBaseWeights,  SlotFaceRowCommand};
 const ReinputVariant kSlotFaceForm{kEditionSlotDialogId, ReinputForm::kSlots, &kEditionSlotPolicy, &kSlotFace};
 }  // namespace
 

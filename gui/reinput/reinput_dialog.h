@@ -160,7 +160,9 @@ class ReinputDialog : public platform::ui::Dialog {
   void DrawStrips(double pitch);
   void DrawLayerSheet();
   void DrawSlotList();
-  int BaseWeight(int field) const { return variant_.face ? variant_.face->base_weights[field] : ids::kBaseWeights[field]; }
+  int BaseWeight(int field) const {
+    return variant_.face ? variant_.face->base_weights[field] : ids::kBaseWeights[field];
+  }
   FaceSheet Sheet() const { return variant_.face ? variant_.face->sheet : FaceSheet::kGroups; }
   void DrawIndicators();
   bool OtherMaterialsHidden() const;

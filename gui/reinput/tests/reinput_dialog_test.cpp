@@ -244,7 +244,7 @@ TEST_F(ReinputDialogTest, ThreeCoatFaceEntersEachLayerAsARemake) {
   x.ids[metallic] = 2, x.amounts[metallic] = 10.0;
   x.ids[pearl] = 1, x.amounts[pearl] = 70.0;
   x.totals[0] = 7.0, x.totals[2] = 250.0;  // the top layer
-  x.totals[5] = 0.0;                        // the base layer: none
+  x.totals[5] = 0.0;                       // the base layer: none
   std::snprintf(core::ColorantName[2][1], 64, "Pearl Red");
   testkit::ModalAnswers answers;
   Reinput3C dlg;
