@@ -275,6 +275,22 @@ gfx::Image DrawnPickerFace(std::span<const ClickArea> clicks, int width, int hei
 }
 gfx::Image DrawnEditionFace(int width, int height) { return DrawnPickerFace(kEditionClicks, width, height); }
 
+// The captions a drawn face writes beside its edits, in client pixels.
+struct Caption {
+  int x, y;
+  const char* text;
+};
+void DrawCaptions(gfx::Image& image, std::span<const Caption> captions) {
+  gfx::Canvas dc(image);
+  gfx::Font font;
+  font.face = "MS UI Gothic";
+  font.height = 13;
+  dc.SelectFont(font);
+  dc.SetBkMode(gfx::TRANSPARENT);
+  dc.SetTextColor(gfx::RGB(200, 200, 200));
+  for (const Caption& c : captions) dc.TextOut(c.x, c.y, c.text);
+}
+
 // ---- The three-coat face (dialog 331): the rows of each layer in panels of their own.
 
 // Row edits by row, then the six weights, in dialog units.
@@ -343,7 +359,15 @@ constexpr std::array<ClickArea, 35> BuildThreeCoatClicks() {
   return a;
 }
 constexpr std::array<ClickArea, 35> kThreeCoatClicks = BuildThreeCoatClicks();
-gfx::Image DrawnThreeCoatFace(int width, int height) { return DrawnPickerFace(kThreeCoatClicks, width, height); }
+gfx::Image DrawnThreeCoatFace(int width, int height) {
+  gfx::Image image = DrawnPickerFace(kThreeCoatClicks, width, height);
+  constexpr Caption kCaptions[] = {
+      {70, 24, "Base Coat"}, {260, 231, "Adding Weight of Other Paint Materials"}, {260, 258, "Final Current Weight"},
+      {70, 283, "Top Coat"}, {260, 601, "Adding Weight of Other Paint Materials"}, {260, 627, "Final Current Weight"},
+  };
+  DrawCaptions(image, kCaptions);
+  return image;
+}
 
 constexpr SheetPanel kBaseLists[2] = {{ids::kPanels[0], 0, 4}, {ids::kBaseFlopPanel, core::kFlopSlot0, 1}};
 constexpr SheetPanel kTopLists[4] = {{ids::kTopAbsorptionPanel, 4, 2},
@@ -431,7 +455,19 @@ gfx::Image DrawnSlotFace(int width, int height) {
                          column == 0 ? gfx::RGB(110, 80, 80) : gfx::RGB(90, 96, 110)});
     }
   }
-  return DrawnFace(width, height, "REINPUT", buttons);
+  gfx::Image image = DrawnFace(width, height, "REINPUT", buttons);
+  constexpr Caption kCaptions[] = {
+      {240, 432, "Base"},
+      {240, 454, "Current Weight before Adding"},
+      {240, 478, "Adding Weight of Other Paint Materials"},
+      {240, 502, "Final Current Weight"},
+      {240, 543, "Top"},
+      {240, 565, "Current Weight before Adding"},
+      {240, 591, "Adding Weight of Other Paint Materials"},
+      {240, 616, "Final Current Weight"},
+  };
+  DrawCaptions(image, kCaptions);
+  return image;
 }
 
 int CurrentWorkIndex() { return std::clamp(core::CurrentWork, 0, core::kWorkCount - 1); }

@@ -1,0 +1,101 @@
+// The eight-language edition's three-coat and slot Re-Input faces on the demo colorants: the
+// formula lines with their colour strips, the layers' totals, and screenshots for a person to
+// look at (the demo folder has no pictures, so each face is drawn).
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/standard/tests/standard_window_fixture.h"
+#include "core/data/edition.h"
+#include "core/data/settings_block.h"
+#include "core/data/state/reinput_exchange.h"
+#include "core/data/tables/colorant_tables.h"
+#include "core/data/work_tables.h"
+#include "gui/reinput/reinput_dialog.h"
+#include "platform/testkit/driver.h"
+#include "tools/demo_data/demo_data.h"
+
+namespace app {
+namespace {
+
+namespace testkit = platform::testkit;
+namespace reinput = gui::reinput;
+
+class EditionReinputDemoTest : public standard_testing::StandardWindowTest {
+ protected:
+  void SetUp() override {
+    StandardWindowTest::SetUp();
+    std::string error;
+    ASSERT_TRUE(demo_data::GenerateDemoData(root_, error)) << error;
+    core::EditionCode = 5;
+    core::CurrentLanguage = 0;
+    core::CurrentWork = 0;
+    core::CurrentHistoryStep = 0;
+    core::WorkTable[0].CorrectionType = 0;
+  }
+  void TearDown() override {
+    core::EditionCode = core::kDefaultEditionCode;
+    StandardWindowTest::TearDown();
+  }
+  // The colour of a strip's middle, where its highlight is.
+  static bool Coloured(platform::gfx::Color c) { return c != platform::gfx::RGB(0, 0, 0); }
+};
+
+TEST_F(EditionReinputDemoTest, ThreeCoatFaceShowsEachLayer) {
+  core::WorkTable[0].CoatType = 4;
+  core::ClearReinputExchange();
+  core::ReinputExchangeRecord& x = core::ReinputExchange;
+  const demo_data::SolidFormula& f = demo_data::TargetFormula();
+  ASSERT_GE(f.absorption.size(), 3u);
+  x.ids[0] = f.absorption[0].first, x.amounts[0] = 6.0;
+  x.ids[1] = f.absorption[1].first, x.amounts[1] = 14.0;
+  x.ids[core::kFlopSlot0] = demo_data::kWhite, x.amounts[core::kFlopSlot0] = 60.0;
+  x.ids[4] = f.absorption[2].first, x.amounts[4] = 12.0;
+  x.ids[5] = f.absorption[0].first, x.amounts[5] = 3.0;
+  x.totals[2] = 150.0;  // the top layer's final weight
+  x.totals[5] = 400.0;  // the base layer's
+  reinput::Reinput3C dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Paint();
+    EXPECT_EQ(d.Text(reinput::ids::kRowEdit[0]), "  24.000");
+    EXPECT_EQ(d.Text(reinput::ids::kFaceBaseWeights[1]), "  80.000");
+    EXPECT_EQ(d.Text(reinput::ids::kTopWeights[1]), " 127.500");
+    // Row 0's strip beside its line, none beside the empty line 2.
+    EXPECT_TRUE(Coloured(d.Pixel(reinput::ids::kPanels[0], 16, 12)));
+    EXPECT_FALSE(Coloured(d.Pixel(reinput::ids::kPanels[0], 16, 52)));
+    EXPECT_TRUE(d.Screenshot("demo_reinput_three_coat_face.png"));
+    d.Escape();
+  });
+}
+
+TEST_F(EditionReinputDemoTest, SlotFaceShowsBothLayersInOneList) {
+  core::WorkTable[0].CoatType = 108;
+  core::ClearReinputSlotExchange();
+  core::ReinputSlotExchangeRecord& x = core::ReinputSlotExchange;
+  const demo_data::SolidFormula& f = demo_data::TargetFormula();
+  const int rows[4][3] = {{f.absorption[0].first, 0, 0},
+                          {demo_data::kWhite, 3, 0},
+                          {f.absorption[1].first, 0, 1},
+                          {f.absorption[2].first, 0, 1}};
+  const double amounts[4] = {10.0, 50.0, 8.0, 4.0};
+  for (int r = 0; r < 4; ++r) {
+    x.ids[r] = static_cast<std::int16_t>(rows[r][0]);
+    x.classes[r] = static_cast<std::uint8_t>(rows[r][1]);
+    x.layers[r] = static_cast<std::uint8_t>(rows[r][2]);
+    x.amounts[r] = amounts[r];
+  }
+  x.totals[2] = 100.0, x.totals[5] = 300.0;
+  reinput::CReinput7 dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Paint();
+    EXPECT_EQ(d.Text(reinput::ids::kRowEdit[1]), " 150.000");
+    EXPECT_EQ(d.Text(reinput::ids::kLayerToggle0 + 2), "T");
+    EXPECT_TRUE(Coloured(d.Pixel(reinput::ids::kSlotList, 16, 14)));
+    EXPECT_TRUE(d.Screenshot("demo_reinput_slot_face.png"));
+    d.Escape();
+  });
+}
+
+}  // namespace
+}  // namespace app
