@@ -31,9 +31,6 @@ using ui::ControlKind;
 
 namespace {
 
-int tare_settle_ms = 200;
-int tare_step_ms = 200;
-
 constexpr const char* kStepCaptions[15] = {"1", "2",  "3",  "4",  "5",  "6",  "7", "8",
                                            "9", "10", "11", "12", "13", "14", "15"};
 
@@ -134,7 +131,7 @@ gfx::Font GothicFont(int height) {
 
 }  // namespace
 
-void CWeighingDlg::SetTareWaits(int settle_ms, int step_ms) { tare_settle_ms = settle_ms, tare_step_ms = step_ms; }
+void CWeighingDlg::SetTareWaits(int settle_ms, int step_ms) { ScaleLink::SetTareWaits(settle_ms, step_ms); }
 
 CWeighingDlg::CWeighingDlg(ui::Window parent) : Dialog(Template(), parent), run_(kStandardWeighing) {}
 
@@ -153,21 +150,7 @@ bool CWeighingDlg::OnInitDialog() {
   const double reference = t >= 0 && t < core::kHistorySteps ? database::TrialBatchTotal(core::HistoryTable[t]) : 0.0;
   run_.Open(core::WeighingJob, core::CurrentWeightDecimals, reference);
   // The complete formula's colour, and what is in the cup already.
-  {
-    WeighingRun whole = run_;
-    whole.WeighVirtually();
-    double p[kSteps];
-    bool changed = false;
-    if (whole.WeighedPercents(0.0, p, &changed)) {
-      const int coat = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)].CoatType;
-      core::GroupedFormula f;
-      whole.FillGrouped(coat, p, f);
-      if (core::IsGroupedCoatType(coat))
-        engine::SimulateFormulaReflectance(
-            engine::GroupsOf(f), expected_,
-            core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)].SubstrateSpectra);
-    }
-  }
+  PredictWhole(run_, expected_);
   Resimulate(0.0);
   if (instruments::ScaleReaderRunning()) instruments::StopScaleReaderThread();
   instruments::CloseScalePort();
@@ -183,7 +166,7 @@ std::string CWeighingDlg::ComponentName(int c) const {
   return std::string(core::ColorantName[category][k.colorant]);
 }
 
-double CWeighingDlg::Reading() const { return core::ReadScaleReading().Weight; }
+double CWeighingDlg::Reading() const { return ScaleLink::Reading(); }
 
 void CWeighingDlg::OnPaint() {
   { ui::PaintDC dc(*this); }
@@ -213,16 +196,7 @@ void CWeighingDlg::StartWeighingSession() {
   RunScaleReader(true);
 }
 
-void CWeighingDlg::RunScaleReader(bool start) {
-  if (reader_ || instruments::ScaleReaderRunning()) instruments::StopScaleReaderThread();
-  reader_ = false;
-  if (IsWindow()) KillTimer(kScaleTimer);
-  instruments::CloseScalePort();
-  if (!start) return;
-  SetTimer(kScaleTimer, 100);
-  instruments::StartScaleReaderThread();
-  reader_ = true;
-}
+void CWeighingDlg::RunScaleReader(bool start) { scale_.Run(*this, start); }
 
 void CWeighingDlg::OnTimer(std::uintptr_t id) {
   if (id != kScaleTimer) return;
@@ -240,43 +214,10 @@ void CWeighingDlg::OnTimer(std::uintptr_t id) {
   PaintColourCheck();
 }
 
-void CWeighingDlg::Resimulate(double reading) {
-  double p[kSteps];
-  bool changed = false;
-  const bool any = run_.WeighedPercents(reading, p, &changed);
-  if (!changed) return;  // the same grams predict the same colour
-  predicted_ = core::AngleSpectra{};
-  if (!any) return;
-  const core::WorkRecord& w = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)];
-  if (core::IsGroupedCoatType(w.CoatType)) {
-    core::GroupedFormula f;
-    run_.FillGrouped(w.CoatType, p, f);
-    engine::SimulateFormulaReflectance(engine::GroupsOf(f), predicted_, w.SubstrateSpectra);
-  } else if (core::IsWorkSlotCoatType(w.CoatType)) {
-    core::GroupedFormula none;
-    std::fill(std::begin(none.Ids), std::end(none.Ids), -1);
-    std::fill(std::begin(none.Amounts), std::end(none.Amounts), 0.0);
-    core::SlotFormula s;
-    run_.FillSlots(p, s);
-    engine::SimulateStoredFormulaReflectance(w.CoatType, none, s, predicted_, w.SubstrateSpectra);
-  }
-}
+void CWeighingDlg::Resimulate(double reading) { PredictCup(run_, reading, predicted_); }
 
 void CWeighingDlg::TareScale() {
-  run_.BeginTare();
-  RunScaleReader(false);
-  PaintBanner();
-  if (instruments::OpenScalePort() == 1) {
-    instruments::ScaleCommand(core::CurrentScaleModel, instruments::kScaleZero);
-    platform::thread::SleepMs(core::CurrentScaleModel == 100 ? tare_settle_ms + 500 : tare_settle_ms);
-    instruments::ScaleCommand(core::CurrentScaleModel, instruments::kScaleReadFresh);
-    platform::thread::SleepMs(tare_step_ms);
-    instruments::CloseScalePort();
-  }
-  run_.AfterTare();
-  PaintBanner();
-  core::ScaleThreadMode.store(1, std::memory_order_release);
-  RunScaleReader(true);
+  scale_.Tare(*this, run_, [this] { PaintBanner(); });
 }
 
 void CWeighingDlg::GoToStep(int step) {

@@ -8,6 +8,7 @@
 
 #include "core/data/spectra.h"
 #include "gui/weighing/weighing_run.h"
+#include "gui/weighing/weighing_session.h"
 #include "platform/ui/dialog.h"
 
 namespace gui::weighing {
@@ -19,8 +20,6 @@ inline constexpr int kBanner = 1174, kTable = 1175, kGauge = 1176, kColour = 117
 inline constexpr int kTare = 1158, kCup = 1159, kStep1 = 1160, kStep15 = 1181, kCorrection = 1179, kNext = 1180;
 inline constexpr int kCurrentVolume = 1178;
 }  // namespace ids
-
-inline constexpr unsigned kScaleTimer = 1;
 
 class CWeighingDlg : public platform::ui::Dialog {
  public:
@@ -61,7 +60,7 @@ class CWeighingDlg : public platform::ui::Dialog {
 
   WeighingRun run_;
   bool first_paint_ = true;
-  bool reader_ = false;
+  ScaleLink scale_;
   core::AngleSpectra expected_{};
   core::AngleSpectra predicted_{};
 };
