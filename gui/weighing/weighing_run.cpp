@@ -250,6 +250,32 @@ void WeighingRun::WeighVirtually() {
   for (int i = 0; i < count_; ++i) step_weighed_[i] = step_target_[i];
 }
 
+void WeighingRun::CompleteVirtually() {
+  if (cup_ <= 0.0) cup_ = 10.0;
+  WeighVirtually();
+  step_ = count_ + 1;
+}
+
+void WeighingRun::AddLiveReading(double reading) {
+  if (reading <= 0.0) return;
+  if (step_ == 0) {
+    cup_ = reading;
+  } else if (StepComponent() >= 0) {
+    (phase_ == kCorrectionPass ? correction_weighed_ : step_weighed_)[step_ - 1] += reading;
+  }
+}
+
+void WeighingRun::Settle() {
+  if (phase_ == kCorrectionPass)
+    for (int i = 0; i < count_; ++i) {
+      step_weighed_[i] += correction_weighed_[i];
+      correction_target_[i] = correction_weighed_[i] = 0.0;
+    }
+  for (int i = 0; i < count_; ++i) measured_[order_[i]] = step_weighed_[i];
+}
+
+int WeighingRun::RowStep(int y) { return static_cast<int>((y - 124) / 328.0 * 14) + 1; }
+
 void WeighingRun::WriteBack(core::WeighingJobRecord& job) const {
   for (int c = 0; c < components_; ++c) job.components[c].weighed = measured_[c];
   job.scale_value = static_cast<float>(cup_);

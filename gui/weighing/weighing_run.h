@@ -99,6 +99,16 @@ class WeighingRun {
 
   // "Weighing Virtual Simulation": as if every target was weighed exactly.
   void WeighVirtually();
+  // The edition's double click: weighed exactly, a cup of 10 g where none was weighed, and
+  // the step past the last component.
+  void CompleteVirtually();
+  // The edition's saving: the reading still on the scale (when the colourist agreed) goes to
+  // the step on the gauge or to the cup; a correction pass joins the first; every component
+  // then holds what its step weighed.
+  void AddLiveReading(double reading);
+  void Settle();
+  // The edition table's step under a click at `y` (1-based rows of 328 / 14 pixels from 124).
+  static int RowStep(int y);
   // OK: the weighed grams and the cup into the job.
   void WriteBack(core::WeighingJobRecord& job) const;
 
