@@ -149,6 +149,11 @@ bool CWeighingDlg::OnInitDialog() {
   const int t = core::CurrentHistoryStep;
   const double reference = t >= 0 && t < core::kHistorySteps ? database::TrialBatchTotal(core::HistoryTable[t]) : 0.0;
   run_.Open(core::WeighingJob, core::CurrentWeightDecimals, reference);
+  if (run_.RemainingBases() > 0) {
+    // Left-over weighing: the cup button weighs the first base, button "1" the second.
+    SetDlgItemText(ids::kCup, "1");
+    SetDlgItemText(ids::kStep1, "2");
+  }
   // The complete formula's colour, and what is in the cup already.
   PredictWhole(run_, expected_);
   Resimulate(0.0);
@@ -159,6 +164,13 @@ bool CWeighingDlg::OnInitDialog() {
 }
 
 std::string CWeighingDlg::ComponentName(int c) const {
+  if (run_.RemainingBases() > 0) {
+    const bool second = run_.Step() == 2;
+    const int language = core::CurrentLanguage;
+    if (language == 5) return second ? "残塗料（第２ベース）" : "残塗料（第１ベース）";
+    if (language == 9) return second ? "残油漆（第２層）" : "残油漆（第１層）";
+    return second ? "Remain (Second Base)" : "Remain (First Base)";
+  }
   if (c < 0) return core::CurrentLanguage == 5 ? "ｶｯﾌﾟ" : core::CurrentLanguage == 9 ? "容器" : "CUP";
   const core::WeighingComponent& k = run_.Component(c);
   const int category = std::clamp(k.kind, 0, 4) == 4 ? 3 : k.kind;
@@ -201,6 +213,12 @@ void CWeighingDlg::RunScaleReader(bool start) { scale_.Run(*this, start); }
 void CWeighingDlg::OnTimer(std::uintptr_t id) {
   if (id != kScaleTimer) return;
   const double r = Reading();
+  if (run_.RemainingBases() > 0) {
+    run_.RemainTick(r);
+    PaintBanner();
+    PaintGauge();
+    return;
+  }
   const int t = core::CurrentHistoryStep;
   const bool append_trial = core::CurrentCorrectionMix == 1 && t > 0;
   if (run_.Tick(r, append_trial)) {
@@ -228,13 +246,22 @@ void CWeighingDlg::GoToStep(int step) {
 }
 
 void CWeighingDlg::SelectStepButton(int b) {
+  if (run_.RemainingBases() > 0) {
+    if (run_.GoToRemainStep(b, Reading())) Invalidate();  // no tare: the prompt asks for one
+    PaintBanner();
+    PaintTable();
+    return;
+  }
   GoToStep(b);
   PaintBanner();
   PaintTable();
 }
 
 void CWeighingDlg::OnTare() { TareScale(); }
-void CWeighingDlg::OnNext() { GoToStep(-1); }
+void CWeighingDlg::OnNext() {
+  if (run_.RemainingBases() > 0) return SelectStepButton(-1);
+  GoToStep(-1);
+}
 
 void CWeighingDlg::OnStepButton(int id) {
   int b = -1;

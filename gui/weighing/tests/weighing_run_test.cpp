@@ -263,3 +263,38 @@ TEST(WeighingRun, EditionSavesWhatEachStepWeighedAndCompletesVirtually) {
 
 }  // namespace
 }  // namespace gui::weighing
+
+namespace gui::weighing {
+namespace {
+
+TEST(WeighingRun, LeftOverWeighingOfTwoBases) {
+  core::WeighingJobRecord job{};
+  for (auto& c : job.components) c.colorant = -1;
+  job.remain_cups = 2;
+  WeighingRun run(kStandardWeighing);
+  run.Open(job, 0, 0);
+  run.StartSession();
+  EXPECT_FALSE(run.GoToRemainStep(2, 0.0));  // no third base
+  ASSERT_TRUE(run.GoToRemainStep(-1, 5.0));  // from the start: nothing weighed yet
+  EXPECT_EQ(run.Step(), 1);
+  EXPECT_EQ(run.PromptCode(), kTarePlease);
+  run.GoToRemainStep(-1, 50.0);
+  EXPECT_EQ(run.Step(), 2);
+  EXPECT_EQ(run.PromptCode(), kTarePlease);
+  run.GoToRemainStep(-1, -3.0);  // a negative reading counts as nothing
+  EXPECT_EQ(run.Step(), 3);
+  EXPECT_EQ(run.PromptCode(), kCompleted);
+  run.GoToRemainStep(1, 0.0);  // the second base again
+  run.GoToRemainStep(-1, 60.0);
+  EXPECT_EQ(run.Step(), 3);
+  EXPECT_EQ(run.PromptCode(), kCompleted);
+  EXPECT_FALSE(run.GoToRemainStep(-1, 70.0));
+  job.scale_value = 9.0f;
+  run.WriteBack(job);
+  EXPECT_DOUBLE_EQ(job.components[0].weighed, 50.0);
+  EXPECT_DOUBLE_EQ(job.components[1].weighed, 60.0);
+  EXPECT_FLOAT_EQ(job.scale_value, 9.0f);
+}
+
+}  // namespace
+}  // namespace gui::weighing

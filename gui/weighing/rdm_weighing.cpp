@@ -1,0 +1,602 @@
+#include "gui/weighing/rdm_weighing.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/colour/flop_match_score.h"
+#include "core/colour/screen_colours.h"
+#include "core/colour/tristimulus.h"
+#include "core/data/settings_block.h"
+#include "core/data/state/device_exchange.h"
+#include "core/data/state/weighing_job.h"
+#include "core/data/tables/colorant_tables.h"
+#include "core/data/work_tables.h"
+#include "gui/graphs/appearance_pair_painter.h"
+#include "instruments/scale_protocol.h"
+#include "platform/fs/fs.h"
+#include "platform/text/text.h"
+#include "platform/ui/controls.h"
+
+namespace gui::weighing {
+
+namespace ui = platform::ui;
+namespace gfx = platform::gfx;
+using platform::text::Format;
+using ui::ControlKind;
+
+namespace {
+
+constexpr gfx::Color kBlack = gfx::RGB(0, 0, 0);
+constexpr gfx::Color kPlain = gfx::RGB(220, 220, 220);
+
+constexpr std::array<ClickArea, 6> kAreas{{{{40, 528, 188, 568}, kTareCommand},
+                                           {{40, 593, 188, 631}, kNextCommand},
+                                           {{40, 655, 188, 693}, kCorrectionCommand},
+                                           {{215, 563, 354, 604}, kSaveCommand},
+                                           {{215, 624, 354, 664}, kCancelCommand},
+                                           {{35, 124, 539, 450}, kRowCommand}}};
+constexpr ClickRect kVirtualAreas[2] = {{802, 126, 1246, 380}, {36, 60, 73, 97}};
+
+std::vector<ui::ControlTemplate> BuildControls() {
+  std::vector<ui::ControlTemplate> c;
+  c.push_back({ids::kPictureOrigin, ControlKind::kFrame, "", 0, 0, 3, 7});
+  c.push_back({ids::kStepTable, ControlKind::kFrame, "", 0, 36, 296, 161});
+  c.push_back({ids::kEditionGauge, ControlKind::kFrame, "", 358, 6, 275, 191});
+  c.push_back({ids::kDifferencePanel, ControlKind::kFrame, "", 202, 211, 129, 69});
+  c.push_back({ids::kDifferenceChart, ControlKind::kFrame, "", 334, 204, 134, 84});
+  c.push_back({ids::kEditionBanner, ControlKind::kFrame, "", 470, 204, 163, 84});
+  c.push_back({ids::kFocusHolder, ControlKind::kEdit, "", 0, 0, 0, 0, ui::WS_TABSTOP});
+  return c;
+}
+
+const ui::DialogTemplate& Template() {
+  static const std::vector<ui::ControlTemplate> controls = BuildControls();
+  static const ui::DialogTemplate t{kEditionWeighingDialogId,
+                                    "",
+                                    633,
+                                    294,
+                                    "メイリオ",
+                                    10,
+                                    ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME,
+                                    controls};
+  return t;
+}
+
+gfx::Font Gothic(int height, bool bold = false) {
+  gfx::Font f;
+  f.face = "MS Gothic";
+  f.height = height;
+  if (bold) f.weight = gfx::FW_BOLD;
+  return f;
+}
+
+// Without the installed picture the commands are drawn where the click areas lie.
+gfx::Image DrawnWeighingFace(int width, int height) {
+  const DrawnButton buttons[5] = {{kAreas[0].rect, "TARE", gfx::RGB(70, 110, 150)},
+                                  {kAreas[1].rect, "NEXT", gfx::RGB(70, 110, 150)},
+                                  {kAreas[2].rect, "CORRECTION", gfx::RGB(150, 110, 60)},
+                                  {kAreas[3].rect, "SAVE", gfx::RGB(60, 140, 80)},
+                                  {kAreas[4].rect, "CANCEL", gfx::RGB(150, 80, 70)}};
+  gfx::Image image = DrawnFace(width, height, "WEIGHING", buttons);
+  gfx::Canvas dc(image);
+  dc.SelectFont(Gothic(16, true));
+  dc.SetBkMode(gfx::TRANSPARENT);
+  dc.SetTextColor(gfx::RGB(200, 200, 200));
+  const char* heads[4] = {"ITEM", "TARGET", "MEASURE", "DELTA"};
+  const int xs[4] = {96, 260, 360, 460};
+  for (int i = 0; i < 4; ++i) dc.TextOut(xs[i], 72, heads[i]);
+  return image;
+}
+
+gfx::Color ZoneColour(GaugeZone z) {
+  switch (z) {
+    case GaugeZone::kBelow:
+      return gfx::RGB(180, 180, 180);
+    case GaugeZone::kApproach:
+      return gfx::RGB(200, 200, 80);
+    case GaugeZone::kOnTarget:
+      return gfx::RGB(80, 200, 80);
+    default:
+      return gfx::RGB(200, 80, 80);
+  }
+}
+
+// The second spectra block of a colorant at its first geometry; none for a balance material.
+const core::Spectrum31* SwatchSpectrum(int kind, int id) {
+  if (id < 0 || id >= core::kColorantSlots) return nullptr;
+  switch (kind) {
+    case 0:
+      return &core::ClLevelSpectraW[id][1][0];
+    case 1:
+    case 2:
+      return &core::EffectTables[kind - 1].LevelSpectraW[id][1][0];
+    case 3:
+      return &core::FfLevelSpectraW[id][1][0];
+    default:
+      return nullptr;
+  }
+}
+
+// One bar of the gauge: 40 one-pixel columns shaded like a cylinder from `top` down to 440.
+void Bar(gfx::Canvas& dc, int x, int top, gfx::Color colour) {
+  for (int i = 0; i < 40; ++i) {
+    const double shade = std::sin((i + 15) / 60.0 * 3.1415926);
+    dc.FillSolidRect(gfx::Rect{x + i, top, x + i + 1, 440}, gfx::RGB(static_cast<int>(gfx::GetRValue(colour) * shade),
+                                                                     static_cast<int>(gfx::GetGValue(colour) * shade),
+                                                                     static_cast<int>(gfx::GetBValue(colour) * shade)));
+  }
+}
+
+}  // namespace
+
+std::string EditionWeighingPicture(int language) {
+  static constexpr const char* kSuffix[11] = {"ENG", "ENG", "ENG", "ENG", "SPA", "JPN",
+                                              "KOR", "RUS", "TUR", "CHI", "ALB"};
+  const char* suffix = language >= 0 && language <= 10 ? kSuffix[language] : "ENG";
+  return std::string("C:\\Corvane\\TL_RDM\\SCALE_") + suffix + ".bmp";
+}
+
+GaugeScale GaugeScaleOf(const Gauge& g) {
+  if (g.mode == 2 && g.target >= 1.0) return {1.1 * g.target, 11};
+  if (g.mode == 2) {
+    const float full = static_cast<float>(g.target + 0.1);  // single precision: 0.6 g gives 6 divisions
+    return {full, std::max(1, static_cast<int>(full / 0.1))};
+  }
+  constexpr double kList[17] = {0,    10,   20,   30,   50,    100,   200,   300,  500,
+                                1000, 2000, 3000, 5000, 10000, 20000, 30000, 50000};
+  const double v = std::fabs(g.displayed);
+  for (int i = 0; i + 1 < 17; ++i)
+    if (kList[i] <= v && v < kList[i + 1]) return {kList[i + 1], 10};
+  return {50000.0, 10};
+}
+
+double DifferenceScale(double m) {
+  constexpr double kList[18] = {0, 1, 2, 3, 4, 5, 8, 10, 12, 15, 20, 25, 30, 40, 50, 100, 150, 200};
+  for (int i = 0; i + 1 < 18; ++i)
+    if (kList[i] < m && m <= kList[i + 1]) return kList[i + 1];
+  return 200.0;
+}
+
+RDMWeighing::RDMWeighing(ui::Window parent) : Dialog(Template(), parent), run_(kEightLanguageWeighing) {}
+
+RDMWeighing::~RDMWeighing() { scale_.Run(*this, false); }
+
+bool RDMWeighing::OnInitDialog() {
+  Dialog::OnInitDialog();
+  picture_.Load(EditionWeighingPicture(core::CurrentLanguage));
+  if (picture_.image().IsNull()) {
+    const gfx::Rect client = GetClientRect();
+    picture_.Set(DrawnWeighingFace(client.right, client.bottom));
+  }
+  difference_picture_ = gfx::Image();
+  difference_picture_.Load(platform::fs::HostPath("C:\\Corvane\\TL_RDM\\COLORDIFF.bmp"));
+  run_.Open(core::WeighingJob, 1, 0.0);
+  PredictWhole(run_, expected_);
+  Resimulate(0.0);
+  scale_.Run(*this, false);
+  first_paint_ = true;
+  GotoDlgCtrl(GetDlgItem(ids::kFocusHolder));
+  return false;
+}
+
+std::string RDMWeighing::ComponentName(int c) const {
+  if (c < 0) return "CUP";
+  const core::WeighingComponent& k = run_.Component(c);
+  const int category = std::clamp(k.kind, 0, 4) == 4 ? 3 : k.kind;
+  if (k.colorant < 0 || k.colorant >= core::kColorantSlots) return "";
+  return std::string(core::ColorantName[category][k.colorant]);
+}
+
+void RDMWeighing::OnPaint() {
+  {
+    ui::PaintDC dc(*this);
+    picture_.Draw(dc);
+  }
+  PaintGauge();
+  PaintTable();
+  PaintColourPanels();
+  PaintBanner();
+  if (first_paint_) {
+    first_paint_ = false;
+    StartWeighingSession();
+  }
+}
+
+void RDMWeighing::StartWeighingSession() {
+  run_.StartSession();
+  PaintBanner();
+  if (instruments::CheckScaleConnection() != 0) {
+    run_.StopSession();  // a click on the tare area starts the reader
+    return;
+  }
+  core::ScaleThreadMode.store(1, std::memory_order_release);
+  scale_.Run(*this, true);
+}
+
+void RDMWeighing::OnTimer(std::uintptr_t id) {
+  if (id != kScaleTimer) return;
+  const double r = ScaleLink::Reading();
+  run_.Tick(r, false);
+  if (run_.Phase() != kIdle && run_.StepComponent() >= 0) {
+    Resimulate(r);
+    PaintColourPanels();
+  }
+  PaintBanner();
+  PaintGauge();
+}
+
+void RDMWeighing::Resimulate(double reading) { PredictCup(run_, reading, predicted_); }
+
+void RDMWeighing::TareScale() {
+  scale_.Tare(*this, run_, [this] { PaintBanner(); });
+}
+
+void RDMWeighing::GoToStep(int step) {
+  if (!run_.GoToStep(step, ScaleLink::Reading())) return;
+  Invalidate();
+  TareScale();
+  Invalidate();
+}
+
+void RDMWeighing::StartCorrection() {
+  double m = 0.0;
+  const CorrectionCheck check = run_.CheckCorrection(0.0, &m);
+  if (check == CorrectionCheck::kNotNow) return;
+  if (check == CorrectionCheck::kNoCup && MessageBox("No Measured Cup Weight Data. Is it OK?(Y/N)", "",
+                                                     platform::prompt::MB_YESNO) != platform::prompt::IDYES)
+    return;
+  if (m > kEightLanguageWeighing.correction_limit &&
+      MessageBox(Format("Correction Multiple is %3.1f and more than 1.5 Times.\r\n If you want to carry out weighing, "
+                        "please click Yes.",
+                        m),
+                 "", platform::prompt::MB_YESNO) != platform::prompt::IDYES)
+    return;
+  run_.ApplyCorrection(m);
+  Invalidate();
+}
+
+void RDMWeighing::SaveWeighing() {
+  if (MessageBox("Do you want to save weighing result?", "",
+                 platform::prompt::MB_YESNO | platform::prompt::MB_ICONQUESTION | platform::prompt::MB_DEFBUTTON2) !=
+      platform::prompt::IDYES)
+    return;
+  const double r = ScaleLink::Reading();
+  if (r > 0.0) {
+    const int c = run_.StepComponent();
+    std::string question;
+    if (run_.Step() >= 1 && c >= 0)
+      question = Format("Do you agree %3.1f add to %s(Y/N)?", r, ComponentName(c).c_str());
+    else if (run_.Step() == 0)
+      question = Format("Do you agree %3.1f apply to Cup Weight(Y/N)?", r);
+    if (!question.empty() && MessageBox(question, "", platform::prompt::MB_YESNO) == platform::prompt::IDYES)
+      run_.AddLiveReading(r);
+  }
+  run_.Settle();
+  run_.WriteBack(core::WeighingJob);
+  scale_.Run(*this, false);
+  EndDialog(ui::IDOK);
+}
+
+void RDMWeighing::CancelWeighing() {
+  for (core::WeighingComponent& c : core::WeighingJob.components) c.weighed = 0.0;
+  scale_.Run(*this, false);
+  EndDialog(ui::IDCANCEL);
+}
+
+void RDMWeighing::OnOK() {
+  // Enter: what the steps committed so far, without the questions of saving.
+  scale_.Run(*this, false);
+  run_.WriteBack(core::WeighingJob);
+  EndDialog(ui::IDOK);
+}
+
+void RDMWeighing::OnCancel() {
+  scale_.Run(*this, false);
+  EndDialog(ui::IDCANCEL);
+}
+
+void RDMWeighing::OnLButtonUp(unsigned, ui::Point pt) {
+  switch (HitArea(kAreas, pt, 0)) {
+    case kTareCommand:
+      return TareScale();
+    case kNextCommand:
+      return GoToStep(-1);
+    case kCorrectionCommand:
+      return StartCorrection();
+    case kSaveCommand:
+      return SaveWeighing();
+    case kCancelCommand:
+      return CancelWeighing();
+    case kRowCommand: {
+      const int step = WeighingRun::RowStep(pt.y);
+      if (step >= 1 && step <= std::min(run_.ComponentCount(), 14)) GoToStep(step);
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void RDMWeighing::OnLButtonDblClk(unsigned, ui::Point pt) {
+  if (!kVirtualAreas[0].Contains(pt) && !kVirtualAreas[1].Contains(pt)) return;
+  run_.CompleteVirtually();
+  Resimulate(0.0);
+  Invalidate();
+}
+
+// ---- Panels.
+
+void RDMWeighing::PaintTable() {
+  ui::Window table = GetDlgItem(ids::kStepTable);
+  ui::ClientDC dc(table);
+  dc.FillSolidRect(table.GetClientRect(), kBlack);
+  dc.SelectFont(Gothic(18, true));
+  dc.SetBkColor(kBlack);
+  const gfx::Color current = gfx::RGB(230, 180, 30);
+  dc.SetTextColor(run_.Step() == 0 ? current : kPlain);
+  dc.TextOut(96, 10, "CUP");
+  dc.TextOut(260, 10, "--------");
+  dc.TextOut(360, 10, Format("%7.2fg", run_.Cup()));
+  dc.TextOut(460, 10, "--------");
+  const bool correction = run_.Phase() == kCorrectionPass;
+  double planned_sum = 0.0, weighed_sum = 0.0, delta_sum = 0.0;
+  for (int k = 1; k <= std::min(run_.ComponentCount(), 14); ++k) {
+    const int c = run_.OrderAt(k - 1);
+    if (c < 0) break;
+    const int top = 10 + static_cast<int>(k * 23.6) + 2;
+    const core::WeighingComponent& comp = run_.Component(c);
+    int rgb[3] = {0, 0, 0};
+    if (const core::Spectrum31* swatch = SwatchSpectrum(comp.kind, comp.colorant))
+      core::SpectrumToDisplayRGB(swatch->data(), rgb);
+    dc.FillSolidRect(gfx::Rect{36, top, 84, top + 19}, gfx::RGB(rgb[0], rgb[1], rgb[2]));
+    dc.SetBkColor(kBlack);
+    const gfx::Color row = run_.Step() == k ? current : kPlain;
+    const double planned = correction ? run_.CorrectionTarget(k - 1) : run_.StepTarget(k - 1);
+    const double weighed = correction ? run_.CorrectionWeighed(k - 1) : run_.StepWeighed(k - 1);
+    const double delta = weighed - planned;
+    dc.SetTextColor(row);
+    dc.TextOut(96, top + 2, Format("%-20s", ComponentName(c).c_str()));
+    dc.TextOut(260, top + 2, Format("%7.2fg", planned));
+    dc.TextOut(360, top + 2, Format("%7.2fg", weighed));
+    dc.SetTextColor(delta > 0.1 ? gfx::RGB(250, 70, 70) : delta < -0.1 ? gfx::RGB(250, 250, 0) : row);
+    dc.TextOut(460, top + 2, Format("%7.2fg", delta));
+    planned_sum += planned, weighed_sum += weighed, delta_sum += std::fabs(delta);
+  }
+  dc.SetTextColor(kPlain);
+  dc.TextOut(170, 364, "TOTAL");
+  dc.TextOut(260, 364, Format("%7.2fg", planned_sum));
+  dc.TextOut(360, 364, Format("%7.2fg", weighed_sum));
+  dc.TextOut(460, 364, Format("%7.2fg", delta_sum));
+  // The work's name above the table, on the picture.
+  ui::ClientDC face(*this);
+  face.SelectFont(Gothic(18, true));
+  face.SetBkMode(gfx::TRANSPARENT);
+  face.SetTextColor(kPlain);
+  const gfx::Rect at = table.GetWindowRect();
+  ui::Point origin{at.left, at.top};
+  ScreenToClient(&origin);
+  const core::WorkRecord& w = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)];
+  face.TextOut(origin.x + 155, origin.y - 45, Format("%.64s", w.Name));
+}
+
+void RDMWeighing::PaintGauge() {
+  ui::Window panel = GetDlgItem(ids::kEditionGauge);
+  ui::ClientDC dc(panel);
+  dc.FillSolidRect(panel.GetClientRect(), kBlack);
+  const Gauge& g = run_.GaugeState();
+  const double v = g.displayed;
+  const GaugeScale scale = GaugeScaleOf(g);
+  const int n = scale.divisions;
+  const bool component = run_.Step() >= 1 && run_.StepComponent() >= 0;
+  dc.SelectFont(Gothic(14));
+  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(250, 250, 250)});
+  dc.SetBkColor(kBlack);
+  dc.MoveTo(90, 40);
+  dc.LineTo(90, 440);
+  dc.SetTextColor(gfx::RGB(155, 155, 155));
+  for (int i = 0; i <= n; ++i) {
+    const int step = static_cast<int>(i * 400.0 / n);
+    dc.MoveTo(90, step + 40);
+    dc.LineTo(95, step + 40);
+    dc.TextOut(40, 440 - step - 5, Format("%6.1f", i * scale.full / n));
+  }
+  dc.MoveTo(100, 440);
+  dc.LineTo(280, 440);
+  const gfx::Color zone = ZoneColour(ZoneOf(v, g));
+  const int r = std::clamp(static_cast<int>(440 - 400 * v / scale.full), 40, 440);
+  Bar(dc, 120, r, zone);
+  dc.SetBkColor(kBlack);
+  dc.SetTextColor(kPlain);
+  dc.TextOut(115, r - 15, Format("%7.2fg", v));
+  if (g.mode == 2) {
+    // The second bar spreads the last stretch, from the approach to the target, over the scale.
+    double r2 = 440.0;
+    if (g.target != 0.0 && g.target != g.approach)
+      r2 = 440.0 - (400.0 * g.target / scale.full) * (v - g.approach) / (g.target - g.approach);
+    const int top2 = std::clamp(static_cast<int>(r2), 40, 440);
+    if (component) {
+      Bar(dc, 200, top2, zone);
+      dc.SetBkColor(kBlack);
+      dc.SetTextColor(kPlain);
+      dc.TextOut(195, top2 - 15, Format("%7.2fg", v));
+    }
+    const int yt = static_cast<int>(440 - 400 * g.target / scale.full);
+    dc.MoveTo(100, yt);
+    dc.LineTo(280, yt);
+  }
+  dc.SelectFont(Gothic(24));
+  dc.SetBkColor(kBlack);
+  dc.SetTextColor(kPlain);
+  dc.TextOut(300, 220, run_.Step() < 1 ? std::string("TARGET ------- g") : Format("TARGET %7.2f g", g.target));
+  gfx::Color actual = kPlain;
+  if (v < 0.0) {
+    actual = g.mode == 2 && run_.Step() == 0 ? gfx::RGB(50, 150, 220) : gfx::RGB(50, 50, 220);
+  } else if (g.mode == 2 && run_.Step() == 0) {
+    actual = gfx::RGB(180, 180, 180);
+  } else if (g.mode == 2 && component) {
+    actual = zone;
+  }
+  dc.SetTextColor(actual);
+  dc.TextOut(300, 260, Format("ACTUAL %7.2f g", v));
+  if (g.mode == 2) {
+    dc.SetTextColor(kPlain);
+    dc.TextOut(300, 300, run_.Step() == 0 ? std::string("DELTA  ------- g") : Format("DELTA %+8.2f g", v - g.target));
+  }
+  dc.TextOut(450, 10, run_.Phase() != kIdle ? "*" : " ");
+}
+
+void RDMWeighing::PaintBanner() {
+  ui::Window banner = GetDlgItem(ids::kEditionBanner);
+  ui::ClientDC dc(banner);
+  dc.FillSolidRect(banner.GetClientRect(), kBlack);
+  dc.SelectFont(Gothic(24));
+  dc.SetBkColor(kBlack);
+  const int code = run_.Banner();
+  const gfx::Color colours[5] = {kPlain, gfx::RGB(230, 230, 230), gfx::RGB(30, 230, 230), gfx::RGB(230, 230, 230),
+                                 gfx::RGB(230, 30, 30)};
+  dc.SetTextColor(colours[std::clamp(code, 0, 4)]);
+  const std::string name = run_.Step() == 0 ? ComponentName(-1) : ComponentName(run_.StepComponent());
+  if (code >= kTarePlease && code <= kOverWeighing) dc.TextOut(30, 30, run_.BannerText(name));
+}
+
+void RDMWeighing::PaintColourPanels() {
+  PaintDifferenceChart();
+  PaintDifferencePanel();
+}
+
+namespace {
+// The differences of what is in the cup against the whole formula per geometry; all 0 while
+// either has no prediction.
+struct Differences {
+  double d[10][4] = {};  // ΔL*, Δa*, Δb*, ΔE*ab
+  double flop = 0.0;
+  int geometries = 0;
+};
+Differences DifferencesOf(const core::AngleSpectra& reference, const core::AngleSpectra& current) {
+  Differences out;
+  out.geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+  core::ColourTriple ref[10] = {}, cur[10] = {};
+  for (int g = 0; g < out.geometries; ++g) {
+    ref[g] = core::SpectrumToLab(reference[g]);
+    cur[g] = core::SpectrumToLab(current[g]);
+  }
+  if (out.geometries == 0 || ref[0][0] == 0.0 || cur[0][0] == 0.0) return out;
+  for (int g = 0; g < out.geometries; ++g) {
+    for (int k = 0; k < 3; ++k) out.d[g][k] = cur[g][k] - ref[g][k];
+    out.d[g][3] = std::sqrt(out.d[g][0] * out.d[g][0] + out.d[g][1] * out.d[g][1] + out.d[g][2] * out.d[g][2]);
+  }
+  out.flop = core::FlopIndex(cur, 0) - core::FlopIndex(ref, 0);
+  return out;
+}
+}  // namespace
+
+void RDMWeighing::PaintDifferenceChart() {
+  ui::Window panel = GetDlgItem(ids::kDifferenceChart);
+  ui::ClientDC dc(panel);
+  const gfx::Rect rc = panel.GetClientRect();
+  dc.FillSolidRect(rc, kBlack);
+  const Differences d = DifferencesOf(expected_, predicted_);
+  double m = std::fabs(d.flop);
+  for (int g = 0; g < d.geometries; ++g)
+    if (g != 1 && g != 3)
+      for (int k = 0; k < 3; ++k) m = std::max(m, std::fabs(d.d[g][k]));
+  const double s = DifferenceScale(m);
+  // A logical plane of 640 x 470, y upwards, the origin at 1 % of the width and 95 % of the height.
+  const double unit = std::min(rc.Width() / 640.0, rc.Height() / 470.0);
+  const auto X = [&](double x) { return static_cast<int>(rc.Width() * 0.01 + x * unit); };
+  const auto Y = [&](double y) { return static_cast<int>(rc.Height() * 0.95 - y * unit); };
+  gfx::Font font;
+  font.face = "MS Gothic";
+  font.height = 12;
+  dc.SelectFont(font);
+  dc.SetBkColor(kBlack);
+  dc.SetTextColor(gfx::RGB(255, 0, 0));
+  dc.TextOut(X(0), Y(435), Format("SCALE:%4.1f", s));
+  dc.SetTextColor(gfx::RGB(255, 255, 0));
+  dc.TextOut(X(310), Y(435), "Da*-Db*");
+  dc.TextOut(X(425), Y(435), "DL*");
+  dc.TextOut(X(563), Y(435), "DFlp");
+  if (!difference_picture_.IsNull()) {
+    dc.BitBlt(2, 31, difference_picture_.Width(), difference_picture_.Height(), difference_picture_, 0, 0,
+              gfx::SRCCOPY);
+  } else {
+    // The picture's axes: the a*-b* cross and the zero line of the bars.
+    dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(90, 90, 90)});
+    dc.MoveTo(X(0), Y(200));
+    dc.LineTo(X(400), Y(200));
+    dc.MoveTo(X(200), Y(0));
+    dc.LineTo(X(200), Y(400));
+    dc.MoveTo(X(420), Y(200));
+    dc.LineTo(X(600), Y(200));
+  }
+  const auto Clamp = [](double v) { return std::clamp(v, 0.0, 400.0); };
+  for (int g = 0; g < d.geometries && g < 5; ++g) {
+    if (g == 1 || g == 3) continue;
+    dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(0, 255, 0)});
+    const double ex = 200 + d.d[g][1] * 200 / s, ey = 200 + d.d[g][2] * 200 / s;
+    dc.MoveTo(X(200), Y(200));
+    dc.LineTo(X(ex), Y(ey));
+    dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(255, 5, 5)});
+    dc.Ellipse(X(ex) - 3, Y(ey) - 3, X(ex) + 3, Y(ey) + 3);
+    const double bar = Clamp(200 + d.d[g][0] * 200 / s);
+    const int x0 = X(430 + 23 * g), x1 = X(442 + 23 * g);
+    dc.FillSolidRect(gfx::Rect{x0, std::min(Y(200), Y(bar)), x1, std::max(Y(200), Y(bar))}, gfx::RGB(0, 255, 0));
+  }
+  if (predicted_[0][0] != 0.0) {
+    const double bar = Clamp(200 + d.flop * 200 / s);
+    dc.FillSolidRect(gfx::Rect{X(575), std::min(Y(200), Y(bar)), X(595), std::max(Y(200), Y(bar))},
+                     gfx::RGB(150, 150, 150));
+  }
+}
+
+void RDMWeighing::PaintDifferencePanel() {
+  ui::Window panel = GetDlgItem(ids::kDifferencePanel);
+  const gfx::Rect rc = panel.GetClientRect();
+  {
+    ui::ClientDC dc(panel);
+    dc.FillSolidRect(rc, kBlack);
+  }
+  const Differences d = DifferencesOf(expected_, predicted_);
+  const int horizontal[2] = {0, 160}, vertical[2] = {0, rc.Height()};
+  const core::AngleSpectra pair[2] = {expected_, predicted_};
+  core::ColourTriple triples[2][10] = {};
+  const core::TextureValues textures[2] = {};
+  graphs::PaintAppearancePair(panel, gfx::Rect{0, rc.Height(), rc.Width(), 0}, 1, 1, 1, 1.0f, 1.0f, horizontal,
+                              vertical, 500, pair, triples, 0, textures, 0, 0);
+  ui::ClientDC dc(panel);
+  dc.SelectFont(Gothic(14));
+  dc.SetBkColor(kBlack);
+  dc.SetTextColor(gfx::RGB(180, 180, 180));
+  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(140, 140, 140)});
+  constexpr const char* kLabels[3] = {"HILITE:%5.1f", "45 Deg:%5.1f", "SHADE :%5.1f"};
+  for (int i = 0; i < 3; ++i) {
+    const int y = 70 + 40 * i;
+    dc.Ellipse(117, y - 3, 123, y + 3);
+    dc.MoveTo(120, y);
+    dc.LineTo(170, y + 10);
+    dc.LineTo(253, y + 10);
+    dc.TextOut(168, y - 7, Format(kLabels[i], d.d[2 * i][3]));
+  }
+}
+
+const ui::MessageMap* RDMWeighing::GetMessageMap() const {
+  using M = ui::MessageMapOf<RDMWeighing>;
+  static const ui::MessageMap map(Dialog::GetThisMessageMap(),
+                                  {
+                                      M::Paint(&RDMWeighing::OnPaint),
+                                      M::Timer(&RDMWeighing::OnTimer),
+                                      M::Mouse(ui::WM_LBUTTONUP, &RDMWeighing::OnLButtonUp),
+                                      M::Mouse(ui::WM_LBUTTONDBLCLK, &RDMWeighing::OnLButtonDblClk),
+                                  });
+  return &map;
+}
+
+int RunEditionWeighing() {
+  RDMWeighing dialog;
+  return dialog.DoModal();
+}
+
+}  // namespace gui::weighing
