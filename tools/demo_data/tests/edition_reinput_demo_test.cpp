@@ -10,9 +10,11 @@
 #include "core/data/edition.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/reinput_exchange.h"
+#include "core/data/state/weighing_job.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "gui/reinput/reinput_dialog.h"
+#include "gui/weighing/rdm_weighing.h"
 #include "platform/testkit/driver.h"
 #include "tools/demo_data/demo_data.h"
 
@@ -95,6 +97,36 @@ TEST_F(EditionReinputDemoTest, SlotFaceShowsBothLayersInOneList) {
     EXPECT_TRUE(d.Screenshot("demo_reinput_slot_face.png"));
     d.Escape();
   });
+}
+
+// The edition's weighing of a demo formula, completed by the double click (no scale is
+// connected here): the steps with their colorants' swatches and the colour of the cup.
+TEST_F(EditionReinputDemoTest, EditionWeighingOfADemoFormula) {
+  core::WorkTable[0].CoatType = 0;
+  core::CurrentScaleModel = 0;
+  core::ClearWeighingJob();
+  const demo_data::SolidFormula& f = demo_data::TargetFormula();
+  int n = 0;
+  for (const auto& [id, amount] : f.absorption) {
+    core::WeighingComponent& c = core::WeighingJob.components[n];
+    c.kind = core::kWeighAbsorption, c.colorant = id, c.slot = n, c.target_weight = amount * 2.0;
+    ++n;
+  }
+  core::WeighingJob.components[n] = {core::kWeighFlopControl, demo_data::kWhite, 0,
+                                     core::kFlopSlot0,        f.white * 2.0,     0.0};
+  core::WeighingJob.batch_quantity = 200.0;
+  testkit::Prompts prompts;  // the scale check's message
+  gui::weighing::RDMWeighing dlg;
+  const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.DoubleClickAt({50, 70});
+    d.Paint();
+    EXPECT_EQ(dlg.Run().Step(), n + 2);
+    EXPECT_TRUE(Coloured(d.Pixel(gui::weighing::ids::kStepTable, 60, 40)));
+    EXPECT_TRUE(d.Screenshot("demo_edition_weighing.png"));
+    d.Enter();
+  });
+  EXPECT_EQ(result, platform::ui::IDOK);
+  EXPECT_DOUBLE_EQ(core::WeighingJob.components[0].weighed, f.absorption[0].second * 2.0);
 }
 
 }  // namespace
