@@ -651,8 +651,8 @@ void ReinputDialog::DrawSheet() {
     }
   }
   double others = 0.0;
+  DrawStrips(h);
   if (variant_.face) {
-    DrawStrips(h);
     // The other materials count into the totals, their added quantities on a line of their own.
     const double basis = rules_.Job().append ? rules_.Weight(0, kBeforeAdding) : rules_.Weight(0, kFinalWeight);
     for (int m = 0; m < kOthers; ++m) {
@@ -802,8 +802,10 @@ void ReinputDialog::DrawStrips(double pitch) {
     ui::ClientDC dc(panel);
     for (int i = 0; i < kGroupRows[g]; ++i) {
       const ReinputRow& r = rules_.Row(kGroupFirst[g] + i);
-      if (r.id < 0 || r.id >= core::kColorantSlots) continue;
-      panels::PaintFormulaStrip(dc, &panels::FormulaStripSet(g, r.id, false), i, style);
+      if (!Filled(r)) continue;
+      // A solid work's absorption colorants show their solid set.
+      const bool solid = !Slots() && core::IsSolid(rules_.Job().coat_type);
+      panels::PaintFormulaStrip(dc, &panels::FormulaStripSet(Slots() ? r.cls : g, r.id, solid), i, style);
     }
   }
 }

@@ -99,6 +99,27 @@ TEST_F(EditionReinputDemoTest, SlotFaceShowsBothLayersInOneList) {
   });
 }
 
+// The standard entry's sheet: a strip beside each filled line, none beside an empty one.
+TEST_F(EditionReinputDemoTest, StandardSheetShowsTheColourStrips) {
+  core::EditionCode = core::kDefaultEditionCode;
+  core::WorkTable[0].CoatType = 3;  // solid: the absorption colorants' solid set
+  core::ClearReinputExchange();
+  core::ReinputExchangeRecord& x = core::ReinputExchange;
+  const demo_data::SolidFormula& f = demo_data::TargetFormula();
+  x.ids[0] = f.absorption[1].first, x.amounts[0] = 20.0;
+  x.ids[core::kFlopSlot0] = demo_data::kWhite, x.amounts[core::kFlopSlot0] = 80.0;
+  x.totals[2] = 100.0;
+  reinput::CReinput dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Paint();
+    EXPECT_TRUE(Coloured(d.Pixel(reinput::ids::kPanels[0], 16, 14)));
+    EXPECT_FALSE(Coloured(d.Pixel(reinput::ids::kPanels[0], 16, 40)));
+    EXPECT_TRUE(Coloured(d.Pixel(reinput::ids::kPanels[3], 16, 14)));
+    EXPECT_TRUE(d.Screenshot("demo_reinput_standard_strips.png"));
+    d.Click(platform::ui::IDCANCEL);
+  });
+}
+
 // The edition's weighing of a demo formula, completed by the double click (no scale is
 // connected here): the steps with their colorants' swatches and the colour of the cup.
 TEST_F(EditionReinputDemoTest, EditionWeighingOfADemoFormula) {
