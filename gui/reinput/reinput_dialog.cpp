@@ -22,6 +22,7 @@
 #include "engine/optics/basedata/base_data.h"
 #include "engine/recipe/convert_rule.h"
 #include "gui/colourtools/palette_dialog.h"
+#include "gui/common/language_suffix.h"
 #include "gui/common/script_font.h"
 #include "gui/panels/formula_list_panel.h"
 #include "gui/pickers/master_pickers.h"
@@ -484,22 +485,16 @@ ReinputDialog::ReinputDialog(const ReinputVariant& variant, ui::Window parent)
       variant_(variant),
       rules_(*variant.policy) {}
 
-namespace {
-constexpr const char* kLanguageSuffix[11] = {"ENG", "ENG", "ENG", "ENG", "SPA", "JPN",
-                                             "KOR", "RUS", "TUR", "CHI", "ALB"};
-const char* LanguageSuffix(int language) { return language >= 0 && language <= 10 ? kLanguageSuffix[language] : "ENG"; }
-}  // namespace
-
 std::string EditionThreeCoatPicture(int edition, int language) {
   if (edition == 5 && (language == 0 || (language >= 4 && language <= 10)))
-    return std::string("C:\\Corvane\\TL_RDM\\RE-INPUT_3C_") + LanguageSuffix(language) + ".BMP";
+    return std::string("C:\\Corvane\\TL_RDM\\RE-INPUT_3C_") + EditionLanguageSuffix(language) + ".BMP";
   if (edition == 13 && (language == 0 || language == 6))
-    return std::string("C:\\Corvane\\TL_RDM\\RE-INPUT_3C2_") + LanguageSuffix(language) + ".BMP";
+    return std::string("C:\\Corvane\\TL_RDM\\RE-INPUT_3C2_") + EditionLanguageSuffix(language) + ".BMP";
   return {};
 }
 
 std::string EditionSlotPicture(int, int language) {
-  return std::string("C:\\Corvane\\TL_RDM\\RE-INPUT_DE_") + LanguageSuffix(language) + ".BMP";
+  return std::string("C:\\Corvane\\TL_RDM\\RE-INPUT_DE_") + EditionLanguageSuffix(language) + ".BMP";
 }
 
 int SlotFaceRow(int y) {
@@ -509,7 +504,7 @@ int SlotFaceRow(int y) {
 }
 
 std::string EditionReinputPicture(int edition, int language) {
-  if (edition == 5) return std::string("C:\\Corvane\\TL_RDM\\RE-INPUT_") + LanguageSuffix(language) + ".BMP";
+  if (edition == 5) return std::string("C:\\Corvane\\TL_RDM\\RE-INPUT_") + EditionLanguageSuffix(language) + ".BMP";
   if (edition == 13)
     return language == 6 ? "C:\\Corvane\\TL_RDM\\RE-INPUT2_KOR.BMP" : "C:\\Corvane\\TL_RDM\\RE-INPUT2_ENG.BMP";
   return {};

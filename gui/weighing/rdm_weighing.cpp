@@ -14,6 +14,7 @@
 #include "core/data/state/weighing_job.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
+#include "gui/common/language_suffix.h"
 #include "gui/graphs/appearance_pair_painter.h"
 #include "instruments/scale_protocol.h"
 #include "platform/fs/fs.h"
@@ -65,14 +66,6 @@ const ui::DialogTemplate& Template() {
   return t;
 }
 
-gfx::Font Gothic(int height, bool bold = false) {
-  gfx::Font f;
-  f.face = "MS Gothic";
-  f.height = height;
-  if (bold) f.weight = gfx::FW_BOLD;
-  return f;
-}
-
 // Without the installed picture the commands are drawn where the click areas lie.
 gfx::Image DrawnWeighingFace(int width, int height) {
   const DrawnButton buttons[5] = {{kAreas[0].rect, "TARE", gfx::RGB(70, 110, 150)},
@@ -82,42 +75,13 @@ gfx::Image DrawnWeighingFace(int width, int height) {
                                   {kAreas[4].rect, "CANCEL", gfx::RGB(150, 80, 70)}};
   gfx::Image image = DrawnFace(width, height, "WEIGHING", buttons);
   gfx::Canvas dc(image);
-  dc.SelectFont(Gothic(16, true));
+  dc.SelectFont(GothicFont(16, true));
   dc.SetBkMode(gfx::TRANSPARENT);
   dc.SetTextColor(gfx::RGB(200, 200, 200));
   const char* heads[4] = {"ITEM", "TARGET", "MEASURE", "DELTA"};
   const int xs[4] = {96, 260, 360, 460};
   for (int i = 0; i < 4; ++i) dc.TextOut(xs[i], 72, heads[i]);
   return image;
-}
-
-gfx::Color ZoneColour(GaugeZone z) {
-  switch (z) {
-    case GaugeZone::kBelow:
-      return gfx::RGB(180, 180, 180);
-    case GaugeZone::kApproach:
-      return gfx::RGB(200, 200, 80);
-    case GaugeZone::kOnTarget:
-      return gfx::RGB(80, 200, 80);
-    default:
-      return gfx::RGB(200, 80, 80);
-  }
-}
-
-// The second spectra block of a colorant at its first geometry; none for a balance material.
-const core::Spectrum31* SwatchSpectrum(int kind, int id) {
-  if (id < 0 || id >= core::kColorantSlots) return nullptr;
-  switch (kind) {
-    case 0:
-      return &core::ClLevelSpectraW[id][1][0];
-    case 1:
-    case 2:
-      return &core::EffectTables[kind - 1].LevelSpectraW[id][1][0];
-    case 3:
-      return &core::FfLevelSpectraW[id][1][0];
-    default:
-      return nullptr;
-  }
 }
 
 // One bar of the gauge: 40 one-pixel columns shaded like a cylinder from `top` down to 440.
@@ -133,10 +97,7 @@ void Bar(gfx::Canvas& dc, int x, int top, gfx::Color colour) {
 }  // namespace
 
 std::string EditionWeighingPicture(int language) {
-  static constexpr const char* kSuffix[11] = {"ENG", "ENG", "ENG", "ENG", "SPA", "JPN",
-                                              "KOR", "RUS", "TUR", "CHI", "ALB"};
-  const char* suffix = language >= 0 && language <= 10 ? kSuffix[language] : "ENG";
-  return std::string("C:\\Corvane\\TL_RDM\\SCALE_") + suffix + ".bmp";
+  return std::string("C:\\Corvane\\TL_RDM\\SCALE_") + EditionLanguageSuffix(language) + ".bmp";
 }
 
 GaugeScale GaugeScaleOf(const Gauge& g) {
@@ -333,7 +294,7 @@ void RDMWeighing::PaintTable() {
   ui::Window table = GetDlgItem(ids::kStepTable);
   ui::ClientDC dc(table);
   dc.FillSolidRect(table.GetClientRect(), kBlack);
-  dc.SelectFont(Gothic(18, true));
+  dc.SelectFont(GothicFont(18, true));
   dc.SetBkColor(kBlack);
   const gfx::Color current = gfx::RGB(230, 180, 30);
   dc.SetTextColor(run_.Step() == 0 ? current : kPlain);
@@ -372,7 +333,7 @@ void RDMWeighing::PaintTable() {
   dc.TextOut(460, 364, Format("%7.2fg", delta_sum));
   // The work's name above the table, on the picture.
   ui::ClientDC face(*this);
-  face.SelectFont(Gothic(18, true));
+  face.SelectFont(GothicFont(18, true));
   face.SetBkMode(gfx::TRANSPARENT);
   face.SetTextColor(kPlain);
   const gfx::Rect at = table.GetWindowRect();
@@ -391,7 +352,7 @@ void RDMWeighing::PaintGauge() {
   const GaugeScale scale = GaugeScaleOf(g);
   const int n = scale.divisions;
   const bool component = run_.Step() >= 1 && run_.StepComponent() >= 0;
-  dc.SelectFont(Gothic(14));
+  dc.SelectFont(GothicFont(14));
   dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(250, 250, 250)});
   dc.SetBkColor(kBlack);
   dc.MoveTo(90, 40);
@@ -427,7 +388,7 @@ void RDMWeighing::PaintGauge() {
     dc.MoveTo(100, yt);
     dc.LineTo(280, yt);
   }
-  dc.SelectFont(Gothic(24));
+  dc.SelectFont(GothicFont(24));
   dc.SetBkColor(kBlack);
   dc.SetTextColor(kPlain);
   dc.TextOut(300, 220, run_.Step() < 1 ? std::string("TARGET ------- g") : Format("TARGET %7.2f g", g.target));
@@ -452,7 +413,7 @@ void RDMWeighing::PaintBanner() {
   ui::Window banner = GetDlgItem(ids::kEditionBanner);
   ui::ClientDC dc(banner);
   dc.FillSolidRect(banner.GetClientRect(), kBlack);
-  dc.SelectFont(Gothic(24));
+  dc.SelectFont(GothicFont(24));
   dc.SetBkColor(kBlack);
   const int code = run_.Banner();
   const gfx::Color colours[5] = {kPlain, gfx::RGB(230, 230, 230), gfx::RGB(30, 230, 230), gfx::RGB(230, 230, 230),
@@ -567,7 +528,7 @@ void RDMWeighing::PaintDifferencePanel() {
   graphs::PaintAppearancePair(panel, gfx::Rect{0, rc.Height(), rc.Width(), 0}, 1, 1, 1, 1.0f, 1.0f, horizontal,
                               vertical, 500, pair, triples, 0, textures, 0, 0);
   ui::ClientDC dc(panel);
-  dc.SelectFont(Gothic(14));
+  dc.SelectFont(GothicFont(14));
   dc.SetBkColor(kBlack);
   dc.SetTextColor(gfx::RGB(180, 180, 180));
   dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(140, 140, 140)});

@@ -93,42 +93,6 @@ const char* WeightFormat() {
   }
 }
 
-gfx::Color ZoneColour(GaugeZone z) {
-  switch (z) {
-    case GaugeZone::kBelow:
-      return gfx::RGB(180, 180, 180);
-    case GaugeZone::kApproach:
-      return gfx::RGB(200, 200, 80);
-    case GaugeZone::kOnTarget:
-      return gfx::RGB(80, 200, 80);
-    default:
-      return gfx::RGB(200, 80, 80);
-  }
-}
-
-// The second reflectance set of a colorant at its first geometry; none for the balance material.
-const core::Spectrum31* SwatchSpectrum(int kind, int id) {
-  if (id < 0 || id >= core::kColorantSlots) return nullptr;
-  switch (kind) {
-    case 0:
-      return &core::ClLevelSpectraW[id][1][0];
-    case 1:
-    case 2:
-      return &core::EffectTables[kind - 1].LevelSpectraW[id][1][0];
-    case 3:
-      return &core::FfLevelSpectraW[id][1][0];
-    default:
-      return nullptr;
-  }
-}
-
-gfx::Font GothicFont(int height) {
-  gfx::Font f;
-  f.face = "MS Gothic";
-  f.height = height;
-  return f;
-}
-
 }  // namespace
 
 void CWeighingDlg::SetTareWaits(int settle_ms, int step_ms) { ScaleLink::SetTareWaits(settle_ms, step_ms); }

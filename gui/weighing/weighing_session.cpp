@@ -6,6 +6,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/device_exchange.h"
 #include "core/data/tables/coat_layout.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/grouped_formula.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
@@ -70,6 +71,43 @@ void ScaleLink::Tare(platform::ui::Dialog& dialog, WeighingRun& run, const std::
   banner();
   core::ScaleThreadMode.store(1, std::memory_order_release);
   Run(dialog, true);
+}
+
+platform::gfx::Color ZoneColour(GaugeZone z) {
+  namespace gfx = platform::gfx;
+  switch (z) {
+    case GaugeZone::kBelow:
+      return gfx::RGB(180, 180, 180);
+    case GaugeZone::kApproach:
+      return gfx::RGB(200, 200, 80);
+    case GaugeZone::kOnTarget:
+      return gfx::RGB(80, 200, 80);
+    default:
+      return gfx::RGB(200, 80, 80);
+  }
+}
+
+const core::Spectrum31* SwatchSpectrum(int kind, int id) {
+  if (id < 0 || id >= core::kColorantSlots) return nullptr;
+  switch (kind) {
+    case 0:
+      return &core::ClLevelSpectraW[id][1][0];
+    case 1:
+    case 2:
+      return &core::EffectTables[kind - 1].LevelSpectraW[id][1][0];
+    case 3:
+      return &core::FfLevelSpectraW[id][1][0];
+    default:
+      return nullptr;
+  }
+}
+
+platform::gfx::Font GothicFont(int height, bool bold) {
+  platform::gfx::Font f;
+  f.face = "MS Gothic";
+  f.height = height;
+  if (bold) f.weight = platform::gfx::FW_BOLD;
+  return f;
 }
 
 bool PredictCup(WeighingRun& run, double reading, core::AngleSpectra& out) {

@@ -7,6 +7,7 @@
 
 #include "core/data/spectra.h"
 #include "gui/weighing/weighing_run.h"
+#include "platform/gfx/gdi.h"
 #include "platform/ui/dialog.h"
 
 namespace gui::weighing {
@@ -27,6 +28,12 @@ class ScaleLink {
  private:
   bool reader_ = false;
 };
+
+// The gauge's colour of a zone, the swatch spectrum of a component (its colorant's second set
+// at the first geometry; none for a balance material) and the panels' fixed-pitch font.
+platform::gfx::Color ZoneColour(GaugeZone zone);
+const core::Spectrum31* SwatchSpectrum(int kind, int id);
+platform::gfx::Font GothicFont(int height, bool bold = false);
 
 // The formula's colour as the cup holds it with `reading` on the scale; false (and `out` kept)
 // when the grams are those of the last call.
