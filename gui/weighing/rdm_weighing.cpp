@@ -84,34 +84,10 @@ gfx::Image DrawnWeighingFace(int width, int height) {
   return image;
 }
 
-// One bar of the gauge: 40 one-pixel columns shaded like a cylinder from `top` down to 440.
-void Bar(gfx::Canvas& dc, int x, int top, gfx::Color colour) {
-  for (int i = 0; i < 40; ++i) {
-    const double shade = std::sin((i + 15) / 60.0 * 3.1415926);
-    dc.FillSolidRect(gfx::Rect{x + i, top, x + i + 1, 440}, gfx::RGB(static_cast<int>(gfx::GetRValue(colour) * shade),
-                                                                     static_cast<int>(gfx::GetGValue(colour) * shade),
-                                                                     static_cast<int>(gfx::GetBValue(colour) * shade)));
-  }
-}
-
 }  // namespace
 
 std::string EditionWeighingPicture(int language) {
   return std::string("C:\\Corvane\\TL_RDM\\SCALE_") + EditionLanguageSuffix(language) + ".bmp";
-}
-
-GaugeScale GaugeScaleOf(const Gauge& g) {
-  if (g.mode == 2 && g.target >= 1.0) return {1.1 * g.target, 11};
-  if (g.mode == 2) {
-    const float full = static_cast<float>(g.target + 0.1);  // single precision: 0.6 g gives 6 divisions
-    return {full, std::max(1, static_cast<int>(full / 0.1))};
-  }
-  constexpr double kList[17] = {0,    10,   20,   30,   50,    100,   200,   300,  500,
-                                1000, 2000, 3000, 5000, 10000, 20000, 30000, 50000};
-  const double v = std::fabs(g.displayed);
-  for (int i = 0; i + 1 < 17; ++i)
-    if (kList[i] <= v && v < kList[i + 1]) return {kList[i + 1], 10};
-  return {50000.0, 10};
 }
 
 double DifferenceScale(double m) {
@@ -156,7 +132,7 @@ void RDMWeighing::OnPaint() {
     ui::PaintDC dc(*this);
     picture_.Draw(dc);
   }
-  PaintGauge();
+  PaintGauge(true);
   PaintTable();
   PaintColourPanels();
   PaintBanner();
@@ -343,70 +319,12 @@ void RDMWeighing::PaintTable() {
   face.TextOut(origin.x + 155, origin.y - 45, Format("%.64s", w.Name));
 }
 
-void RDMWeighing::PaintGauge() {
+void RDMWeighing::PaintGauge(bool redraw) {
   ui::Window panel = GetDlgItem(ids::kEditionGauge);
   ui::ClientDC dc(panel);
-  dc.FillSolidRect(panel.GetClientRect(), kBlack);
-  const Gauge& g = run_.GaugeState();
-  const double v = g.displayed;
-  const GaugeScale scale = GaugeScaleOf(g);
-  const int n = scale.divisions;
-  const bool component = run_.Step() >= 1 && run_.StepComponent() >= 0;
-  dc.SelectFont(GothicFont(14));
-  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(250, 250, 250)});
-  dc.SetBkColor(kBlack);
-  dc.MoveTo(90, 40);
-  dc.LineTo(90, 440);
-  dc.SetTextColor(gfx::RGB(155, 155, 155));
-  for (int i = 0; i <= n; ++i) {
-    const int step = static_cast<int>(i * 400.0 / n);
-    dc.MoveTo(90, step + 40);
-    dc.LineTo(95, step + 40);
-    dc.TextOut(40, 440 - step - 5, Format("%6.1f", i * scale.full / n));
-  }
-  dc.MoveTo(100, 440);
-  dc.LineTo(280, 440);
-  const gfx::Color zone = ZoneColour(ZoneOf(v, g));
-  const int r = std::clamp(static_cast<int>(440 - 400 * v / scale.full), 40, 440);
-  Bar(dc, 120, r, zone);
-  dc.SetBkColor(kBlack);
-  dc.SetTextColor(kPlain);
-  dc.TextOut(115, r - 15, Format("%7.2fg", v));
-  if (g.mode == 2) {
-    // The second bar spreads the last stretch, from the approach to the target, over the scale.
-    double r2 = 440.0;
-    if (g.target != 0.0 && g.target != g.approach)
-      r2 = 440.0 - (400.0 * g.target / scale.full) * (v - g.approach) / (g.target - g.approach);
-    const int top2 = std::clamp(static_cast<int>(r2), 40, 440);
-    if (component) {
-      Bar(dc, 200, top2, zone);
-      dc.SetBkColor(kBlack);
-      dc.SetTextColor(kPlain);
-      dc.TextOut(195, top2 - 15, Format("%7.2fg", v));
-    }
-    const int yt = static_cast<int>(440 - 400 * g.target / scale.full);
-    dc.MoveTo(100, yt);
-    dc.LineTo(280, yt);
-  }
-  dc.SelectFont(GothicFont(24));
-  dc.SetBkColor(kBlack);
-  dc.SetTextColor(kPlain);
-  dc.TextOut(300, 220, run_.Step() < 1 ? std::string("TARGET ------- g") : Format("TARGET %7.2f g", g.target));
-  gfx::Color actual = kPlain;
-  if (v < 0.0) {
-    actual = g.mode == 2 && run_.Step() == 0 ? gfx::RGB(50, 150, 220) : gfx::RGB(50, 50, 220);
-  } else if (g.mode == 2 && run_.Step() == 0) {
-    actual = gfx::RGB(180, 180, 180);
-  } else if (g.mode == 2 && component) {
-    actual = zone;
-  }
-  dc.SetTextColor(actual);
-  dc.TextOut(300, 260, Format("ACTUAL %7.2f g", v));
-  if (g.mode == 2) {
-    dc.SetTextColor(kPlain);
-    dc.TextOut(300, 300, run_.Step() == 0 ? std::string("DELTA  ------- g") : Format("DELTA %+8.2f g", v - g.target));
-  }
-  dc.TextOut(450, 10, run_.Phase() != kIdle ? "*" : " ");
+  if (redraw) dc.FillSolidRect(panel.GetClientRect(), kBlack);
+  PaintWeightGauge(dc, run_.GaugeState(), run_.StepComponent() >= 0 ? run_.Step() : 0, run_.Phase() != kIdle, redraw,
+                   kEditionGauge, gauge_memory_);
 }
 
 void RDMWeighing::PaintBanner() {

@@ -11,6 +11,7 @@
 
 #include "core/data/spectra.h"
 #include "gui/common/picture_face.h"
+#include "gui/weighing/gauge_painter.h"
 #include "gui/weighing/weighing_run.h"
 #include "gui/weighing/weighing_session.h"
 #include "platform/ui/dialog.h"
@@ -31,12 +32,6 @@ enum EditionCommand { kTareCommand = 1, kNextCommand, kCorrectionCommand, kSaveC
 
 std::string EditionWeighingPicture(int language);
 
-// The gauge's full scale and divisions for its mode, target and shown value.
-struct GaugeScale {
-  double full;
-  int divisions;
-};
-GaugeScale GaugeScaleOf(const Gauge& g);
 // The colour-difference chart's scale: the first listed step at or above the largest difference.
 double DifferenceScale(double largest);
 
@@ -68,7 +63,7 @@ class RDMWeighing : public platform::ui::Dialog {
   std::string ComponentName(int c) const;
 
   void PaintTable();
-  void PaintGauge();
+  void PaintGauge(bool redraw = false);
   void PaintBanner();
   void PaintDifferenceChart();
   void PaintDifferencePanel();
@@ -79,6 +74,7 @@ class RDMWeighing : public platform::ui::Dialog {
   PictureFace picture_;
   platform::gfx::Image difference_picture_;
   bool first_paint_ = true;
+  GaugeMemory gauge_memory_;
   core::AngleSpectra expected_{};
   core::AngleSpectra predicted_{};
 };

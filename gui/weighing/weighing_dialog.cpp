@@ -153,7 +153,7 @@ void CWeighingDlg::OnPaint() {
     ui::ClientDC dc(gauge);
     dc.FillSolidRect(gauge.GetClientRect(), gfx::RGB(0, 0, 0));
   }
-  PaintGauge();
+  PaintGauge(true);
   PaintColourCheck();
   if (first_paint_) {
     first_paint_ = false;
@@ -351,73 +351,12 @@ void CWeighingDlg::PaintTable() {
   dc.TextOut(445, bottom, Format(wf, deltas));
 }
 
-void CWeighingDlg::PaintGauge() {
+void CWeighingDlg::PaintGauge(bool redraw) {
   ui::Window panel = GetDlgItem(ids::kGauge);
   ui::ClientDC dc(panel);
-  const gfx::Rect rc = panel.GetClientRect();
-  dc.FillSolidRect(rc, gfx::RGB(0, 0, 0));
-  const Gauge& g = run_.GaugeState();
-  const double d = g.displayed;
-  const int top = 40, base = std::max(top + 100, rc.Height() - 150);
-  const int span = base - top;
-  double full;
-  int ticks;
-  if (g.mode == 2 && g.target >= 1.0) {
-    full = 1.1 * g.target, ticks = 11;
-  } else if (g.mode == 2) {
-    full = static_cast<float>(g.target + 0.1), ticks = std::max(1, static_cast<int>(full / 0.1));
-  } else {
-    constexpr double kSteps17[17] = {0,    10,   20,   30,   50,    100,   200,   300,  500,
-                                     1000, 2000, 3000, 5000, 10000, 20000, 30000, 50000};
-    full = 50000;
-    for (int j = 0; j < 16; ++j)
-      if (std::fabs(d) >= kSteps17[j] && std::fabs(d) < kSteps17[j + 1]) {
-        full = kSteps17[j + 1];
-        break;
-      }
-    ticks = 10;
-  }
-  dc.SelectFont(GothicFont(14));
-  const gfx::Pen pen{gfx::PS_SOLID, 1, gfx::RGB(250, 250, 250)};
-  dc.SelectPen(pen);
-  dc.MoveTo(90, top);
-  dc.LineTo(90, base);
-  dc.SetBkColor(gfx::RGB(0, 0, 0));
-  dc.SetTextColor(gfx::RGB(155, 155, 155));
-  for (int i = 0; i <= ticks; ++i) {
-    const int y = base - static_cast<int>(i * (static_cast<double>(span) / ticks));
-    dc.MoveTo(90, y);
-    dc.LineTo(95, y);
-    dc.TextOut(40, y - 5, Format("%6.1f", i * full / ticks));
-  }
-  const GaugeZone zone = ZoneOf(d, g);
-  const gfx::Color colour = g.mode == 2 && run_.Step() >= 1 ? ZoneColour(zone) : gfx::RGB(180, 180, 180);
-  const int r = std::clamp(static_cast<int>(base - span * d / full), top, base);
-  for (int i = 0; i < 40; ++i) {
-    const double shade = std::sin((i + 15) / 60.0 * 3.1415926);
-    dc.FillSolidRect(
-        120 + i, r, 1, base - r,
-        gfx::RGB(static_cast<int>(gfx::GetRValue(colour) * shade), static_cast<int>(gfx::GetGValue(colour) * shade),
-                 static_cast<int>(gfx::GetBValue(colour) * shade)));
-  }
-  dc.SetBkColor(gfx::RGB(0, 0, 0));
-  dc.SetTextColor(gfx::RGB(220, 220, 220));
-  dc.TextOut(115, r - 15, Format(WeightFormat(), d));
-  if (g.mode == 2) {
-    const int yt = static_cast<int>(base - span * g.target / full);
-    dc.MoveTo(100, yt);
-    dc.LineTo(rc.Width() - 10, yt);
-  }
-  dc.SelectFont(GothicFont(20));
-  dc.SetTextColor(gfx::RGB(220, 220, 220));
-  const std::string tf = std::string(WeightFormat()).substr(0, 5);
-  dc.TextOut(10, base + 20,
-             run_.Step() < 1 ? std::string("TARGET ------- g") : Format(("TARGET " + tf + " g").c_str(), g.target));
-  dc.SetTextColor(d < 0.0 ? gfx::RGB(50, 50, 220) : colour);
-  dc.TextOut(10, base + 50, Format(("ACTUAL " + tf + " g").c_str(), d));
-  if (g.mode == 2)
-    dc.TextOut(10, base + 80,
-               run_.Step() >= 1 ? Format("DELTA %+8.1f g", d - g.target) : std::string("DELTA  ------- g"));
+  const int step = run_.RemainingBases() > 0 || run_.StepComponent() >= 0 ? run_.Step() : 0;
+  PaintWeightGauge(dc, run_.GaugeState(), step, run_.Phase() != kIdle, redraw,
+                   StandardGaugeLayout(core::CurrentLanguage), gauge_memory_);
 }
 
 void CWeighingDlg::PaintColourCheck() {

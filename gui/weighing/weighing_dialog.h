@@ -7,6 +7,7 @@
 // cup weight in core::WeighingJob; Cancel leaves the job as the opener filled it.
 
 #include "core/data/spectra.h"
+#include "gui/weighing/gauge_painter.h"
 #include "gui/weighing/weighing_run.h"
 #include "gui/weighing/weighing_session.h"
 #include "platform/ui/dialog.h"
@@ -55,12 +56,13 @@ class CWeighingDlg : public platform::ui::Dialog {
 
   void PaintBanner();
   void PaintTable();
-  void PaintGauge();
+  void PaintGauge(bool redraw = false);
   void PaintColourCheck();
 
   WeighingRun run_;
   bool first_paint_ = true;
   ScaleLink scale_;
+  GaugeMemory gauge_memory_;
   core::AngleSpectra expected_{};
   core::AngleSpectra predicted_{};
 };

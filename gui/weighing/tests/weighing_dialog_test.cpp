@@ -137,8 +137,7 @@ TEST_F(ScaleWeighingTest, GaugeGreenWithinToleranceWarningAboveAndCancelKeepsThe
     Put(d, 5.1);
     EXPECT_EQ(dlg.Run().Banner(), kWeighingPrompt);
     d.Paint();
-    const ui::Window gauge = d.Control(ids::kGauge);
-    const int bottom = gauge.GetClientRect().Height() - 152;
+    const int bottom = 430;  // just above the gauge's base line
     EXPECT_TRUE(Greenish(d.Pixel(ids::kGauge, 135, bottom)));
     Put(d, 5.2);
     EXPECT_EQ(dlg.Run().Banner(), kOverWeighing);
@@ -146,6 +145,10 @@ TEST_F(ScaleWeighingTest, GaugeGreenWithinToleranceWarningAboveAndCancelKeepsThe
     d.Paint();
     EXPECT_TRUE(Reddish(d.Pixel(ids::kGauge, 135, bottom)));
     EXPECT_TRUE(d.Screenshot("weighing_over.png"));
+    // The timer's repaint clears what the higher bar covered; the panel is not cleared whole.
+    Put(d, 1.0);
+    EXPECT_EQ(d.Pixel(ids::kGauge, 135, 60), platform::gfx::RGB(0, 0, 0));
+    EXPECT_FALSE(Reddish(d.Pixel(ids::kGauge, 135, bottom)));
     d.Click(ids::kNext);
     d.Click(ui::IDCANCEL);
   });
