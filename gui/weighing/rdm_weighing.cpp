@@ -90,13 +90,6 @@ std::string EditionWeighingPicture(int language) {
   return std::string("C:\\Corvane\\TL_RDM\\SCALE_") + EditionLanguageSuffix(language) + ".bmp";
 }
 
-double DifferenceScale(double m) {
-  constexpr double kList[18] = {0, 1, 2, 3, 4, 5, 8, 10, 12, 15, 20, 25, 30, 40, 50, 100, 150, 200};
-  for (int i = 0; i + 1 < 18; ++i)
-    if (kList[i] < m && m <= kList[i + 1]) return kList[i + 1];
-  return 200.0;
-}
-
 RDMWeighing::RDMWeighing(ui::Window parent) : Dialog(Template(), parent), run_(kEightLanguageWeighing) {}
 
 RDMWeighing::~RDMWeighing() { scale_.Run(*this, false); }
@@ -346,89 +339,35 @@ void RDMWeighing::PaintColourPanels() {
   PaintDifferencePanel();
 }
 
-namespace {
-// The differences of what is in the cup against the whole formula per geometry; all 0 while
-// either has no prediction.
-struct Differences {
-  double d[10][4] = {};  // ΔL*, Δa*, Δb*, ΔE*ab
-  double flop = 0.0;
-  int geometries = 0;
-};
-Differences DifferencesOf(const core::AngleSpectra& reference, const core::AngleSpectra& current) {
-  Differences out;
-  out.geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
-  core::ColourTriple ref[10] = {}, cur[10] = {};
-  for (int g = 0; g < out.geometries; ++g) {
-    ref[g] = core::SpectrumToLab(reference[g]);
-    cur[g] = core::SpectrumToLab(current[g]);
-  }
-  if (out.geometries == 0 || ref[0][0] == 0.0 || cur[0][0] == 0.0) return out;
-  for (int g = 0; g < out.geometries; ++g) {
-    for (int k = 0; k < 3; ++k) out.d[g][k] = cur[g][k] - ref[g][k];
-    out.d[g][3] = std::sqrt(out.d[g][0] * out.d[g][0] + out.d[g][1] * out.d[g][1] + out.d[g][2] * out.d[g][2]);
-  }
-  out.flop = core::FlopIndex(cur, 0) - core::FlopIndex(ref, 0);
-  return out;
-}
-}  // namespace
-
 void RDMWeighing::PaintDifferenceChart() {
   ui::Window panel = GetDlgItem(ids::kDifferenceChart);
   ui::ClientDC dc(panel);
   const gfx::Rect rc = panel.GetClientRect();
   dc.FillSolidRect(rc, kBlack);
-  const Differences d = DifferencesOf(expected_, predicted_);
-  double m = std::fabs(d.flop);
-  for (int g = 0; g < d.geometries; ++g)
-    if (g != 1 && g != 3)
-      for (int k = 0; k < 3; ++k) m = std::max(m, std::fabs(d.d[g][k]));
-  const double s = DifferenceScale(m);
-  // A logical plane of 640 x 470, y upwards, the origin at 1 % of the width and 95 % of the height.
+  const ColourDifferences d = DifferencesOf(expected_, predicted_);
+  const double s = ChartScale(d);
+  // The legend on the chart's world line 435.
+  const DifferenceChart& chart = kEditionChart;
   const double unit = std::min(rc.Width() / 640.0, rc.Height() / 470.0);
-  const auto X = [&](double x) { return static_cast<int>(rc.Width() * 0.01 + x * unit); };
-  const auto Y = [&](double y) { return static_cast<int>(rc.Height() * 0.95 - y * unit); };
-  gfx::Font font;
-  font.face = "MS Gothic";
-  font.height = 12;
+  const auto X = [&](double x) { return static_cast<int>(rc.Width() * chart.origin_x + x * unit); };
+  const int y = static_cast<int>(rc.Height() * chart.origin_y - 435 * unit);
+  gfx::Font font = GothicFont(12);
   dc.SelectFont(font);
   dc.SetBkColor(kBlack);
   dc.SetTextColor(gfx::RGB(255, 0, 0));
-  dc.TextOut(X(0), Y(435), Format("SCALE:%4.1f", s));
+  dc.TextOut(X(0), y, Format("SCALE:%4.1f", s));
   dc.SetTextColor(gfx::RGB(255, 255, 0));
-  dc.TextOut(X(310), Y(435), "Da*-Db*");
-  dc.TextOut(X(425), Y(435), "DL*");
-  dc.TextOut(X(563), Y(435), "DFlp");
+  dc.TextOut(X(310), y, "Da*-Db*");
+  dc.TextOut(X(425), y, "DL*");
+  dc.TextOut(X(563), y, "DFlp");
   if (!difference_picture_.IsNull()) {
     dc.BitBlt(2, 31, difference_picture_.Width(), difference_picture_.Height(), difference_picture_, 0, 0,
               gfx::SRCCOPY);
+    dc.IntersectClipRect(2, 31, 2 + difference_picture_.Width(), 31 + difference_picture_.Height());
   } else {
-    // The picture's axes: the a*-b* cross and the zero line of the bars.
-    dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(90, 90, 90)});
-    dc.MoveTo(X(0), Y(200));
-    dc.LineTo(X(400), Y(200));
-    dc.MoveTo(X(200), Y(0));
-    dc.LineTo(X(200), Y(400));
-    dc.MoveTo(X(420), Y(200));
-    dc.LineTo(X(600), Y(200));
+    DrawChartAxes(dc, rc, chart);
   }
-  const auto Clamp = [](double v) { return std::clamp(v, 0.0, 400.0); };
-  for (int g = 0; g < d.geometries && g < 5; ++g) {
-    if (g == 1 || g == 3) continue;
-    dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(0, 255, 0)});
-    const double ex = 200 + d.d[g][1] * 200 / s, ey = 200 + d.d[g][2] * 200 / s;
-    dc.MoveTo(X(200), Y(200));
-    dc.LineTo(X(ex), Y(ey));
-    dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(255, 5, 5)});
-    dc.Ellipse(X(ex) - 3, Y(ey) - 3, X(ex) + 3, Y(ey) + 3);
-    const double bar = Clamp(200 + d.d[g][0] * 200 / s);
-    const int x0 = X(430 + 23 * g), x1 = X(442 + 23 * g);
-    dc.FillSolidRect(gfx::Rect{x0, std::min(Y(200), Y(bar)), x1, std::max(Y(200), Y(bar))}, gfx::RGB(0, 255, 0));
-  }
-  if (predicted_[0][0] != 0.0) {
-    const double bar = Clamp(200 + d.flop * 200 / s);
-    dc.FillSolidRect(gfx::Rect{X(575), std::min(Y(200), Y(bar)), X(595), std::max(Y(200), Y(bar))},
-                     gfx::RGB(150, 150, 150));
-  }
+  DrawDifferenceChart(dc, rc, d, s, predicted_[0][0] != 0.0, chart);
 }
 
 void RDMWeighing::PaintDifferencePanel() {
@@ -438,7 +377,7 @@ void RDMWeighing::PaintDifferencePanel() {
     ui::ClientDC dc(panel);
     dc.FillSolidRect(rc, kBlack);
   }
-  const Differences d = DifferencesOf(expected_, predicted_);
+  const ColourDifferences d = DifferencesOf(expected_, predicted_);
   const int horizontal[2] = {0, 160}, vertical[2] = {0, rc.Height()};
   const core::AngleSpectra pair[2] = {expected_, predicted_};
   core::ColourTriple triples[2][10] = {};

@@ -11,6 +11,7 @@
 
 #include "core/data/spectra.h"
 #include "gui/common/picture_face.h"
+#include "gui/weighing/colour_check_painter.h"
 #include "gui/weighing/gauge_painter.h"
 #include "gui/weighing/weighing_run.h"
 #include "gui/weighing/weighing_session.h"
@@ -31,9 +32,6 @@ inline constexpr int kFocusHolder = 1000;
 enum EditionCommand { kTareCommand = 1, kNextCommand, kCorrectionCommand, kSaveCommand, kCancelCommand, kRowCommand };
 
 std::string EditionWeighingPicture(int language);
-
-// The colour-difference chart's scale: the first listed step at or above the largest difference.
-double DifferenceScale(double largest);
 
 class RDMWeighing : public platform::ui::Dialog {
  public:

@@ -15,8 +15,11 @@
 #include "database/store/trial_fields.h"
 #include "engine/optics/grouped_formula.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
+#include "gui/graphs/appearance_pair_painter.h"
+#include "gui/weighing/colour_check_painter.h"
 #include "instruments/device_ports.h"
 #include "instruments/scale_protocol.h"
+#include "platform/fs/fs.h"
 #include "platform/gfx/gdi.h"
 #include "platform/text/text.h"
 #include "platform/thread/thread.h"
@@ -46,17 +49,17 @@ std::vector<ui::ControlTemplate> BuildControls() {
   c.push_back({ids::kBanner, ControlKind::kFrame, "", 8, 6, 700, 30});
   c.push_back({ids::kTable, ControlKind::kFrame, "", 8, 42, 360, 380});
   c.push_back({ids::kGauge, ControlKind::kFrame, "", 374, 42, 200, 380});
-  c.push_back({ids::kColour, ControlKind::kFrame, "", 580, 42, 128, 200});
-  c.push_back({ids::kCurrentVolume, ControlKind::kEdit, "", 580, 250, 60, 12, ui::WS_BORDER, 0, ui::kHidden});
-  c.push_back({ids::kCup, ControlKind::kButton, "CUP", 716, 42, 40, 16, button});
+  c.push_back({ids::kColour, ControlKind::kFrame, "", 580, 42, 212, 380});
+  c.push_back({ids::kCurrentVolume, ControlKind::kEdit, "", 580, 410, 60, 12, ui::WS_BORDER, 0, ui::kHidden});
+  c.push_back({ids::kCup, ControlKind::kButton, "CUP", 800, 42, 40, 16, button});
   for (int b = 1; b <= 15; ++b)
-    c.push_back({StepButtonId(b), ControlKind::kButton, kStepCaptions[b - 1], 716 + ((b - 1) % 2) * 42,
+    c.push_back({StepButtonId(b), ControlKind::kButton, kStepCaptions[b - 1], 800 + ((b - 1) % 2) * 42,
                  62 + ((b - 1) / 2) * 20, 40, 16, button});
-  c.push_back({ids::kTare, ControlKind::kButton, "Tare", 716, 230, 82, 20, button});
-  c.push_back({ids::kNext, ControlKind::kButton, "Next", 716, 256, 82, 20, button});
-  c.push_back({ids::kCorrection, ControlKind::kButton, "Correction", 716, 282, 82, 20, button});
-  c.push_back({ui::IDOK, ControlKind::kButton, "OK", 716, 370, 82, 22, button});
-  c.push_back({ui::IDCANCEL, ControlKind::kButton, "Cancel", 716, 398, 82, 22, button});
+  c.push_back({ids::kTare, ControlKind::kButton, "Tare", 800, 230, 82, 20, button});
+  c.push_back({ids::kNext, ControlKind::kButton, "Next", 800, 256, 82, 20, button});
+  c.push_back({ids::kCorrection, ControlKind::kButton, "Correction", 800, 282, 82, 20, button});
+  c.push_back({ui::IDOK, ControlKind::kButton, "OK", 800, 370, 82, 22, button});
+  c.push_back({ui::IDCANCEL, ControlKind::kButton, "Cancel", 800, 398, 82, 22, button});
   return c;
 }
 
@@ -64,7 +67,7 @@ const ui::DialogTemplate& Template() {
   static const std::vector<ui::ControlTemplate> controls = BuildControls();
   static const ui::DialogTemplate t{kWeighingDialogId,
                                     "Weighing",
-                                    806,
+                                    890,
                                     428,
                                     "MS Shell Dlg",
                                     8,
@@ -120,6 +123,8 @@ bool CWeighingDlg::OnInitDialog() {
   }
   // The complete formula's colour, and what is in the cup already.
   PredictWhole(run_, expected_);
+  difference_picture_ = gfx::Image();
+  difference_picture_.Load(platform::fs::HostPath("C:\\Corvane\\TL_STD\\COLORDIFF.bmp"));
   Resimulate(0.0);
   if (instruments::ScaleReaderRunning()) instruments::StopScaleReaderThread();
   instruments::CloseScalePort();
@@ -269,6 +274,7 @@ void CWeighingDlg::OnLButtonDblClk(unsigned, ui::Point pt) {
   if (!(pt.x > 10 && pt.x < 38 && pt.y > 648 && pt.y < 685)) return;
   if (MessageBox("Weighing Virtual Simulation", "", platform::prompt::MB_YESNO) != platform::prompt::IDYES) return;
   run_.WeighVirtually();
+  Resimulate(0.0);  // the colour check follows the grams
   Invalidate();
 }
 
@@ -331,6 +337,7 @@ void CWeighingDlg::PaintTable() {
     if (const core::Spectrum31* swatch = SwatchSpectrum(comp.kind, comp.colorant))
       core::SpectrumToDisplayRGB(swatch->data(), rgb);
     dc.FillSolidRect(6, y - 2, 34, 22, gfx::RGB(rgb[0], rgb[1], rgb[2]));
+    dc.SetBkColor(gfx::RGB(0, 0, 0));  // the fill leaves its colour as the text background
     const gfx::Color row = run_.Step() == k + 1 ? current : plain;
     dc.SetTextColor(row);
     dc.TextOut(46, y, Format("%-24s", ComponentName(c).c_str()));
@@ -359,18 +366,56 @@ void CWeighingDlg::PaintGauge(bool redraw) {
                    StandardGaugeLayout(core::CurrentLanguage), gauge_memory_);
 }
 
+// How far the cup's colour lies from the whole formula's at 15, 45 and 110 degrees: the two
+// appearances side by side, ΔE*ab per angle, and the chart on its picture.
 void CWeighingDlg::PaintColourCheck() {
   ui::Window panel = GetDlgItem(ids::kColour);
-  ui::ClientDC dc(panel);
   const gfx::Rect rc = panel.GetClientRect();
-  dc.FillSolidRect(rc, gfx::RGB(0, 0, 0));
-  // The formula's colour above, what is in the cup below, at the first geometry.
-  int a[3] = {0, 0, 0}, b[3] = {0, 0, 0};
-  core::SpectrumToDisplayRGB(expected_[0].data(), a);
-  core::SpectrumToDisplayRGB(predicted_[0].data(), b);
-  const int half = rc.Height() / 2;
-  dc.FillSolidRect(10, 10, rc.Width() - 20, half - 20, gfx::RGB(a[0], a[1], a[2]));
-  dc.FillSolidRect(10, half + 10, rc.Width() - 20, half - 20, gfx::RGB(b[0], b[1], b[2]));
+  {
+    ui::ClientDC dc(panel);
+    dc.FillSolidRect(rc, gfx::RGB(0, 0, 0));
+  }
+  const ColourDifferences d = DifferencesOf(expected_, predicted_);
+  const double s = ChartScale(d);
+  const int horizontal[2] = {10, 200}, vertical[2] = {15, 295};
+  const core::AngleSpectra pair[2] = {expected_, predicted_};
+  core::ColourTriple triples[2][10] = {};
+  const core::TextureValues textures[2] = {};
+  graphs::PaintAppearancePair(panel, gfx::Rect{0, rc.Height(), rc.Width(), 0}, 1, 1, 1, 1.0f, 1.0f, horizontal,
+                              vertical, 500, pair, triples, 0, textures, 0, 0);
+  ui::ClientDC dc(panel);
+  const int language = core::CurrentLanguage;
+  static constexpr const char* kLines[3][3] = {{"H.L. :%5.1f", "FACE :%5.1f", "SHADE:%5.1f"},
+                                               {"ﾊｲﾗｲﾄ:%5.1f", "ﾌｪｰｽ :%5.1f", "ｼｪｰﾄﾞ:%5.1f"},
+                                               {" 15°:%5.1f", " 45°:%5.1f", "105°:%5.1f"}};
+  const auto& lines = kLines[language == 5 ? 1 : language == 9 ? 2 : 0];
+  dc.SelectFont(GothicFont(18));
+  dc.SetBkColor(gfx::RGB(0, 0, 0));
+  dc.SetTextColor(gfx::RGB(180, 180, 180));
+  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(140, 140, 140)});
+  dc.SelectBrush(gfx::Brush::Solid(gfx::RGB(255, 255, 255)));
+  for (int i = 0; i < 3; ++i) {
+    const int y = 100 + 70 * i;
+    dc.Ellipse(152, y - 3, 159, y + 4);
+    dc.MoveTo(155, y);
+    dc.LineTo(203, y);
+    dc.TextOut(205, y - 7, Format(lines[i], d.d[2 * i][3]));
+  }
+  dc.SelectFont(GothicFont(14));
+  dc.SetTextColor(gfx::RGB(255, 0, 0));
+  dc.TextOut(40, 360, Format("SCALE:%4.1f", s));
+  dc.SetTextColor(gfx::RGB(255, 255, 0));
+  dc.TextOut(160, 360, "Da*-Db*");
+  dc.TextOut(215, 360, "DL*");
+  dc.TextOut(270, 360, "DFlp");
+  if (!difference_picture_.IsNull()) {
+    dc.BitBlt(40, 380, difference_picture_.Width(), difference_picture_.Height(), difference_picture_, 0, 0,
+              gfx::SRCCOPY);
+    dc.IntersectClipRect(40, 380, 40 + difference_picture_.Width(), 380 + difference_picture_.Height());
+  } else {
+    DrawChartAxes(dc, rc, kStandardChart);
+  }
+  DrawDifferenceChart(dc, rc, d, s, predicted_[0][0] != 0.0, kStandardChart);
 }
 
 const ui::MessageMap* CWeighingDlg::GetMessageMap() const {

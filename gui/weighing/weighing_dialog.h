@@ -10,6 +10,7 @@
 #include "gui/weighing/gauge_painter.h"
 #include "gui/weighing/weighing_run.h"
 #include "gui/weighing/weighing_session.h"
+#include "platform/gfx/image.h"
 #include "platform/ui/dialog.h"
 
 namespace gui::weighing {
@@ -65,6 +66,7 @@ class CWeighingDlg : public platform::ui::Dialog {
   GaugeMemory gauge_memory_;
   core::AngleSpectra expected_{};
   core::AngleSpectra predicted_{};
+  platform::gfx::Image difference_picture_;
 };
 
 int RunWeighing();

@@ -15,6 +15,7 @@
 #include "core/data/work_tables.h"
 #include "gui/reinput/reinput_dialog.h"
 #include "gui/weighing/rdm_weighing.h"
+#include "gui/weighing/weighing_dialog.h"
 #include "platform/testkit/driver.h"
 #include "tools/demo_data/demo_data.h"
 
@@ -148,6 +149,36 @@ TEST_F(EditionReinputDemoTest, EditionWeighingOfADemoFormula) {
   });
   EXPECT_EQ(result, platform::ui::IDOK);
   EXPECT_DOUBLE_EQ(core::WeighingJob.components[0].weighed, f.absorption[0].second * 2.0);
+}
+
+// The standard weighing's colour check on a demo formula of which the white is weighed and
+// the colorants only in part: the two appearances, the differences per angle and the chart.
+TEST_F(EditionReinputDemoTest, StandardWeighingColourCheckOfAPartlyWeighedFormula) {
+  core::EditionCode = core::kDefaultEditionCode;
+  core::WorkTable[0].CoatType = 0;
+  core::CurrentScaleModel = 0;
+  core::ClearWeighingJob();
+  const demo_data::SolidFormula& f = demo_data::TargetFormula();
+  int n = 0;
+  for (const auto& [id, amount] : f.absorption) {
+    core::WeighingComponent& c = core::WeighingJob.components[n];
+    c.kind = core::kWeighAbsorption, c.colorant = id, c.slot = n, c.target_weight = amount * 2.0;
+    c.weighed = n == 0 ? amount * 2.0 : amount;  // the first colorant whole, the others half
+    ++n;
+  }
+  core::WeighingJob.components[n] = {core::kWeighFlopControl, demo_data::kWhite, 0,
+                                     core::kFlopSlot0,        f.white * 2.0,     f.white * 2.0};
+  core::WeighingJob.batch_quantity = 200.0;
+  testkit::Prompts prompts;  // the scale check's message
+  gui::weighing::CWeighingDlg dlg;
+  const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Paint();
+    EXPECT_TRUE(Coloured(d.Pixel(gui::weighing::ids::kColour, 60, 100)));   // the whole formula
+    EXPECT_TRUE(Coloured(d.Pixel(gui::weighing::ids::kColour, 150, 100)));  // what is in the cup
+    EXPECT_TRUE(d.Screenshot("demo_weighing_colour_check.png"));
+    d.Click(platform::ui::IDCANCEL);
+  });
+  EXPECT_EQ(result, platform::ui::IDCANCEL);
 }
 
 }  // namespace
