@@ -88,32 +88,41 @@ std::vector<ui::ControlTemplate> BuildControls(ReinputForm form) {
         {-1, ControlKind::kStatic,
          "Base Coat                       Name                                %              Qt         Append Qt", 28,
          12, 420, 10});
-  for (int g = 0; g < 4; ++g) {
-    const int height = g == 0 ? 7 * kPitch : 44;
-    c.push_back({ids::kPanels[g], ControlKind::kFrame, "", 28, kGroupTop[g] - 2, 268, height});
+  if (slots) {
+    // One list of the fifteen slots, a line of it beside each row's edits.
+    c.push_back({ids::kSlotList, ControlKind::kFrame, "", 28, 22, 300, 203});
+    c.push_back({ids::kSlotTotalLine, ControlKind::kFrame, "", 28, 252, 400, 14});
+  } else {
+    for (int g = 0; g < 4; ++g) {
+      const int height = g == 0 ? 7 * kPitch : 44;
+      c.push_back({ids::kPanels[g], ControlKind::kFrame, "", 28, kGroupTop[g] - 2, 268, height});
+    }
+    c.push_back({ids::kTotalLine, ControlKind::kFrame, "", 28, 252, 340, 14});
   }
-  c.push_back({ids::kTotalLine, ControlKind::kFrame, "", 28, 252, 340, 14});
   for (int r = 0; r < kRows; ++r) {
-    const int y = RowTop(r);
+    const int y = slots ? 24 + kPitch * r : RowTop(r);
     const int g = GroupOf(r);
     c.push_back(
         {ids::kPicker0 + r, ControlKind::kButton, slots ? "Pick" : kDigits[r - kGroupFirst[g]], 5, y, 20, 12, button});
-    c.push_back({ids::kRowEdit[r], ControlKind::kEdit, "", 300, y, 45, 12, edit});
-    c.push_back({ids::kDelete0 + r, ControlKind::kButton, "Del", 348, y, 22, 12, button});
+    // The slot form's list is wider: its controls stand closer together.
+    const int x = slots ? 32 : 0, w = slots ? 4 : 0;
+    c.push_back({ids::kRowEdit[r], ControlKind::kEdit, "", 300 + x, y, 45, 12, edit});
+    c.push_back({ids::kDelete0 + r, ControlKind::kButton, "Del", 348 + x, y, 22, 12, button});
     if (convert) continue;
-    c.push_back({ids::kFix0 + r, ControlKind::kButton, "Fix", 372, y, 18, 12, button});
-    c.push_back({ids::kFixLamp0 + r, ControlKind::kFrame, "", 392, y + 1, 6, 10});
-    c.push_back({ids::kMinMax0 + 2 * r, ControlKind::kEdit, "", 401, y, 38, 12, edit});
-    c.push_back({ids::kMinMax0 + 2 * r + 1, ControlKind::kEdit, "", 441, y, 38, 12, edit});
+    c.push_back({ids::kFix0 + r, ControlKind::kButton, "Fix", 372 + x, y, 18, 12, button});
+    c.push_back({ids::kFixLamp0 + r, ControlKind::kFrame, "", 392 + x, y + 1, 6, 10});
+    c.push_back({ids::kMinMax0 + 2 * r, ControlKind::kEdit, "", 401 + x, y, 38 - w, 12, edit});
+    c.push_back({ids::kMinMax0 + 2 * r + 1, ControlKind::kEdit, "", 441 + x - w, y, 38 - w, 12, edit});
     if (slots)
-      c.push_back({ids::kLayerToggle0 + r, ControlKind::kButton, "B/T", 482, y, 38, 12, button});
+      c.push_back({ids::kLayerToggle0 + r, ControlKind::kButton, "B", 506, y, 18, 12, button});
     else
       c.push_back({ids::kException0 + r, ControlKind::kButton, "Exception", 482, y, 38, 12, button});
-    c.push_back({ids::kExceptionLamp0 + r, ControlKind::kFrame, "", 522, y + 1, 6, 10});
+    c.push_back({(slots ? ids::kLayerLamp0 : ids::kExceptionLamp0) + r, ControlKind::kFrame, "", slots ? 527 : 522,
+                 y + 1, 6, 10});
   }
   if (!convert) {
-    c.push_back({-1, ControlKind::kStatic, "Min.", 407, 12, 30, 10});
-    c.push_back({-1, ControlKind::kStatic, "Max.", 447, 12, 30, 10});
+    c.push_back({-1, ControlKind::kStatic, "Min.", slots ? 437 : 407, 12, 30, 10});
+    c.push_back({-1, ControlKind::kStatic, "Max.", slots ? 473 : 447, 12, 30, 10});
   }
   // Weights: the single or top layer, then the base layer of the layered forms.
   const int weight_top = 279;
@@ -613,7 +622,7 @@ gfx::Brush ReinputDialog::OnCtlColor(gfx::Canvas& dc, ui::Window window, int typ
 
 void ReinputDialog::DrawSheet() {
   if (Sheet() == FaceSheet::kLayers) return DrawLayerSheet();
-  if (Sheet() == FaceSheet::kSlots) return DrawSlotList();
+  if (Sheet() == FaceSheet::kSlots || (!variant_.face && Slots())) return DrawSlotList();
   const bool three = variant_.policy->value_format[1] == '8';
   const ui::Window first = GetDlgItem(ids::kPanels[0]);
   const double h = first.GetClientRect().Height() / 7.0;
@@ -783,9 +792,10 @@ void ReinputDialog::DrawSlotList() {
   dc.FillSolidRect(total.GetClientRect(), kBlack);
   dc.SetBkColor(kBlack);
   dc.SetTextColor(kTotalText);
-  dc.TextOut(
-      32, static_cast<int>(0.4 * h),
-      Format("                        Total  %7.3f%%  %8.3f  %8.3f     %8.3f", sums[0], sums[1], sums[2], sums[0]));
+  dc.TextOut(32, static_cast<int>(0.4 * h),
+             Format(variant_.face ? "                        Total  %7.3f%%  %8.3f  %8.3f     %8.3f"
+                                  : "                        Total  %7.3f%%  %8.3f  %8.3f          %8.3f",
+                    sums[0], sums[1], sums[2], sums[0]));
 }
 
 // Each filled row's colour strip: the colorant's first reflectance set from the highlight out
@@ -840,6 +850,20 @@ void ReinputDialog::DrawIndicators() {
     GetDlgItem(ids::kTopWeights[kOtherMaterials]).EnableWindow(append || quantity);
   } else if (Convert()) {
     GetDlgItem(ids::kTopWeights[kOtherMaterials]).EnableWindow(append || quantity);
+  } else if (Slots()) {
+    // Additions open both weights of both layers; a remake in quantities the other materials.
+    for (const int* weights : {ids::kTopWeights, ids::kBaseWeights}) {
+      GetDlgItem(weights[kBeforeAdding]).EnableWindow(append);
+      GetDlgItem(weights[kOtherMaterials]).EnableWindow(append || quantity);
+    }
+    for (int r = 0; r < kRows; ++r) {
+      const bool top = rules_.Row(r).layer != 0;
+      Lamp(ids::kFixLamp0 + r, rules_.Row(r).fix != 0, kRed);
+      Lamp(ids::kLayerLamp0 + r, true, top ? kYellow : gfx::RGB(0, 0, 255));
+      SetDlgItemText(ids::kLayerToggle0 + r, top ? "T" : "B");
+    }
+    for (int k = 0; k < 5; ++k)
+      for (int j = 0; j < 3; ++j) Lamp(ids::kFixControlLamp0 + 3 * k + j, rules_.FixControl(k) == j + 1, kRed);
   } else {
     const bool weights = append && (locked || quantity);
     for (int f = 0; f < 2; ++f) {
@@ -853,7 +877,7 @@ void ReinputDialog::DrawIndicators() {
     }
     for (int r = 0; r < kRows; ++r) {
       Lamp(ids::kFixLamp0 + r, rules_.Row(r).fix != 0, kRed);
-      Lamp(ids::kExceptionLamp0 + r, Slots() ? rules_.Row(r).layer == 1 : rules_.Row(r).exception, kRed);
+      Lamp(ids::kExceptionLamp0 + r, rules_.Row(r).exception, kRed);
     }
     for (int k = 0; k < 5; ++k)
       for (int j = 0; j < 3; ++j) Lamp(ids::kFixControlLamp0 + 3 * k + j, rules_.FixControl(k) == j + 1, kRed);

@@ -171,9 +171,14 @@ TEST_F(ReinputDialogTest, SlotFormMovesARowToTheTopLayer) {
   CReinput6 dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     EXPECT_TRUE(d.Screenshot("reinput_slots.png"));
+    EXPECT_EQ(d.Text(ids::kLayerToggle0), "B");
+    EXPECT_EQ(d.Pixel(ids::kLayerLamp0, 1, 1), gfx::RGB(0, 0, 255));
     d.Click(ids::kLayerToggle0);
     EXPECT_EQ(d.Text(ids::kTopWeights[2]), "  90.000");
     EXPECT_EQ(d.Text(ids::kBaseWeights[2]), "   0.000");
+    d.Paint();
+    EXPECT_EQ(d.Text(ids::kLayerToggle0), "T");
+    EXPECT_EQ(d.Pixel(ids::kLayerLamp0, 1, 1), gfx::RGB(255, 255, 0));
     d.Click(ui::IDOK);
   });
   EXPECT_EQ(x.layers[0], 1);
