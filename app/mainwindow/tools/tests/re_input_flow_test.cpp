@@ -27,6 +27,13 @@ class EditionReinputFlowTest : public testing::StandardTest {
     core::ClearHistoryData(0);
     core::CurrentHistoryStep = 0;
   }
+  void TearDown() override {
+    // The work's coat type and the exchange records are the process's: leave them as found.
+    core::ClearWorkSlot(0);
+    core::ClearReinputExchange();
+    core::ClearReinputSlotExchange();
+    StandardTest::TearDown();
+  }
   // The shown trial: absorption 0 (base) and absorption 4 (top of the layered types).
   void Trial(int coat) {
     core::WorkRecord& w = core::WorkTable[0];
