@@ -1496,6 +1496,190 @@ bool Canvas::Chord(int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
   return DrawArcShape(*impl_, ArcKind::kChord, l, t, r, b, xs, ys, xe, ye);
 }
 
+// --- batches ---------------------------------------------------------------------------------
+
+namespace {
+
+std::string RectsArg(std::span<const Rect> boxes) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    if (i != 0) out += ',';
+    out += Format("(%d,%d,%d,%d)", boxes[i].left, boxes[i].top, boxes[i].right, boxes[i].bottom);
+  }
+  return out + "]";
+}
+
+std::string CountsArg(std::span<const int> counts) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < counts.size(); ++i) out += (i ? "," : "") + I(counts[i]);
+  return out + "]";
+}
+
+// The pixels one ellipse of a box size sets, relative to the box's top-left target pixel, as
+// runs of one row: what the single call draws there, found once by drawing it on a scratch
+// picture with a pen and a brush of marker colours.
+struct EllipseStamp {
+  int width = 0, height = 0;
+  struct Run {
+    int dy, x0, x1;  // x1 exclusive
+    bool pen;
+  };
+  std::vector<Run> runs;
+};
+
+}  // namespace
+
+bool Canvas::PolySegments(std::span<const Point> points) {
+  if (impl_->recording) impl_->Rec("PolySegments", {PointsArg(points)});
+  if (points.empty() || points.size() % 2 != 0) return false;
+  Impl& m = *impl_;
+  std::vector<Point> device(points.begin(), points.end());
+  LPtoDP(device);
+  m.EnsureClip();
+  QImage* px = m.surface->Pixels();
+  const bool direct = px != nullptr && m.ThinPen();
+  for (std::size_t i = 0; i < device.size(); i += 2) {
+    const QPoint a(device[i].x + m.origin.x, device[i].y + m.origin.y);
+    const QPoint b(device[i + 1].x + m.origin.x, device[i + 1].y + m.origin.y);
+    m.s.style_pos = 0;
+    if (m.PenNull()) continue;
+    if (direct) {
+      m.RasterLine(*px, a, b);
+    } else {
+      QPolygon pts;
+      pts << a << b;
+      m.StrokePolyline(pts, false);
+    }
+  }
+  m.s.pos = points.back();
+  m.Drew();
+  return true;
+}
+
+bool Canvas::PolyPolyline(std::span<const Point> points, std::span<const int> counts) {
+  if (impl_->recording) impl_->Rec("PolyPolyline", {PointsArg(points), CountsArg(counts)});
+  std::size_t total = 0;
+  for (int c : counts) {
+    if (c < 2) return false;
+    total += static_cast<std::size_t>(c);
+  }
+  if (total > points.size()) return false;
+  Impl& m = *impl_;
+  std::vector<Point> device(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(total));
+  LPtoDP(device);
+  m.EnsureClip();
+  QImage* px = m.surface->Pixels();
+  const bool direct = px != nullptr && m.ThinPen();
+  const int keep = m.s.style_pos;
+  std::size_t at = 0;
+  for (int c : counts) {
+    m.s.style_pos = 0;
+    if (!m.PenNull()) {
+      if (direct) {
+        for (int k = 0; k + 1 < c; ++k) {
+          const Point& a = device[at + static_cast<std::size_t>(k)];
+          const Point& b = device[at + static_cast<std::size_t>(k) + 1];
+          m.RasterLine(*px, QPoint(a.x + m.origin.x, a.y + m.origin.y), QPoint(b.x + m.origin.x, b.y + m.origin.y));
+        }
+      } else {
+        QPolygon pts;
+        for (int k = 0; k < c; ++k) {
+          const Point& p = device[at + static_cast<std::size_t>(k)];
+          pts << QPoint(p.x + m.origin.x, p.y + m.origin.y);
+        }
+        m.StrokePolyline(pts, false);
+      }
+    }
+    at += static_cast<std::size_t>(c);
+  }
+  m.s.style_pos = keep;
+  m.Drew();
+  return true;
+}
+
+bool Canvas::Ellipses(std::span<const Rect> boxes) {
+  if (impl_->recording) impl_->Rec("Ellipses", {RectsArg(boxes)});
+  Impl& m = *impl_;
+  QImage* px = m.surface->Pixels();
+  const bool solid_pen = m.s.pen.style == PS_SOLID || m.PenNull();
+  const bool plain_brush = m.s.brush.style == BS_SOLID || m.s.brush.style == BS_NULL;
+  if (px == nullptr || !solid_pen || !plain_brush) {
+    // Styled pens, hatched brushes and pages without pixels take the single call's way.
+    const bool keep = std::exchange(m.recording, false);
+    for (const Rect& r : boxes) Ellipse(r);
+    m.recording = keep;
+    return true;
+  }
+  std::vector<Point> corners;
+  corners.reserve(boxes.size() * 2);
+  for (const Rect& r : boxes) {
+    corners.push_back({r.left, r.top});
+    corners.push_back({r.right, r.bottom});
+  }
+  LPtoDP(corners);
+  const int pen_width = m.PenNull() ? 0 : m.DevicePenWidth();
+  const int margin = pen_width + 2;
+  std::vector<EllipseStamp> stamps;
+  auto stamp_of = [&](int w, int h) -> const EllipseStamp& {
+    for (const EllipseStamp& s : stamps)
+      if (s.width == w && s.height == h) return s;
+    constexpr Color kPenMark = RGB(255, 0, 0), kBrushMark = RGB(0, 0, 255);
+    Image scratch = Image::Create(w + 2 * margin, h + 2 * margin);
+    scratch.Fill(RGB(0, 0, 0));
+    {
+      Canvas sc(scratch);
+      sc.SelectPen(m.PenNull() ? Pen{PS_NULL, 0, 0} : Pen{PS_SOLID, m.s.pen.width <= 0 ? 0 : pen_width, kPenMark});
+      sc.SelectBrush(m.s.brush.style == BS_NULL ? Brush{BS_NULL, 0, 0} : Brush::Solid(kBrushMark));
+      sc.Ellipse(margin, margin, margin + w, margin + h);
+    }
+    EllipseStamp s;
+    s.width = w;
+    s.height = h;
+    for (int y = 0; y < scratch.Height(); ++y) {
+      int x = 0;
+      while (x < scratch.Width()) {
+        const Color c = scratch.GetPixel(x, y);
+        if (c != kPenMark && c != kBrushMark) {
+          ++x;
+          continue;
+        }
+        int end = x + 1;
+        while (end < scratch.Width() && scratch.GetPixel(end, y) == c) ++end;
+        s.runs.push_back({y - margin, x - margin, end - margin, c == kPenMark});
+        x = end;
+      }
+    }
+    stamps.push_back(std::move(s));
+    return stamps.back();
+  };
+  m.EnsureClip();
+  const QRgb pen = ToQRgb(m.s.pen.color), brush = ToQRgb(m.s.brush.color);
+  auto* bits = reinterpret_cast<std::uint32_t*>(px->bits());
+  const qsizetype stride = px->bytesPerLine() / 4;
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    const Point a = corners[2 * i], b = corners[2 * i + 1];
+    const int x0 = std::min(a.x, b.x) + m.origin.x, y0 = std::min(a.y, b.y) + m.origin.y;
+    const int w = std::abs(b.x - a.x), h = std::abs(b.y - a.y);
+    if (w < 1 || h < 1) continue;
+    if (x0 - margin > m.eff_bound.right() || y0 - margin > m.eff_bound.bottom() ||
+        x0 + w + margin < m.eff_bound.left() || y0 + h + margin < m.eff_bound.top())
+      continue;
+    for (const EllipseStamp::Run& run : stamp_of(w, h).runs) {
+      const int y = y0 + run.dy;
+      const QRgb colour = run.pen ? pen : brush;
+      for (const QRect& c : m.eff_rects) {
+        if (y < c.top() || y > c.bottom()) continue;
+        const int from = std::max(x0 + run.x0, c.left()), to = std::min(x0 + run.x1, c.right() + 1);
+        if (from < to)
+          std::fill(bits + static_cast<qsizetype>(y) * stride + from, bits + static_cast<qsizetype>(y) * stride + to,
+                    colour);
+      }
+    }
+  }
+  m.Drew();
+  return true;
+}
+
 void Canvas::FillRect(const Rect& r, const Brush& brush) {
   if (impl_->recording)
     impl_->Rec("FillRect",
