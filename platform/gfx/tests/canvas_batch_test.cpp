@@ -94,8 +94,9 @@ TEST(CanvasBatch, SegmentsDrawWhatMoveToAndLineToDraw) {
       end = dc.GetCurrentPosition();
     });
     EXPECT_EQ(Difference(single, batch), "") << setup.name;
-    if (setup.name != std::string("null pen"))
+    if (setup.name != std::string("null pen")) {
       EXPECT_NE(Difference(single, Draw(setup, [](Canvas&) {})), "") << setup.name << " draws nothing";
+    }
     EXPECT_EQ(end.x, kSegments.back().x);
     EXPECT_EQ(end.y, kSegments.back().y);
   }
