@@ -144,6 +144,19 @@ struct RealizedFont {
   QFontMetrics metrics{QFont()};
 };
 
+// The pixels one ellipse of a box size sets, relative to the box's top-left target pixel, as
+// runs of one row: what the single call draws there, found once by drawing it on a scratch
+// picture with a pen and a brush of marker colours.
+struct EllipseStamp {
+  int width = 0, height = 0, pen_width = 0;  // pen_width -1: no pen
+  bool fill = false;
+  struct Run {
+    int dy, x0, x1;  // x1 exclusive
+    bool pen;
+  };
+  std::vector<Run> runs;
+};
+
 }  // namespace
 
 struct Canvas::Impl {
@@ -172,6 +185,7 @@ struct Canvas::Impl {
 
   std::optional<RealizedFont> font_cache;
   Font font_cache_key;
+  std::vector<EllipseStamp> ellipse_stamps;  // kept across Ellipses calls; few sizes recur
   double font_cache_sx = 0, font_cache_sy = 0;
 
   // --- recording and notification (callers test `recording` first, so that an ordinary
@@ -1515,18 +1529,6 @@ std::string CountsArg(std::span<const int> counts) {
   return out + "]";
 }
 
-// The pixels one ellipse of a box size sets, relative to the box's top-left target pixel, as
-// runs of one row: what the single call draws there, found once by drawing it on a scratch
-// picture with a pen and a brush of marker colours.
-struct EllipseStamp {
-  int width = 0, height = 0;
-  struct Run {
-    int dy, x0, x1;  // x1 exclusive
-    bool pen;
-  };
-  std::vector<Run> runs;
-};
-
 }  // namespace
 
 bool Canvas::PolySegments(std::span<const Point> points) {
@@ -1619,22 +1621,27 @@ bool Canvas::Ellipses(std::span<const Rect> boxes) {
   LPtoDP(corners);
   const int pen_width = m.PenNull() ? 0 : m.DevicePenWidth();
   const int margin = pen_width + 2;
-  std::vector<EllipseStamp> stamps;
+  const int stamp_pen = m.PenNull() ? -1 : m.s.pen.width <= 0 ? 0 : pen_width;
+  const bool fill = m.s.brush.style == BS_SOLID;
+  std::vector<EllipseStamp>& stamps = m.ellipse_stamps;
   auto stamp_of = [&](int w, int h) -> const EllipseStamp& {
     for (const EllipseStamp& s : stamps)
-      if (s.width == w && s.height == h) return s;
+      if (s.width == w && s.height == h && s.pen_width == stamp_pen && s.fill == fill) return s;
+    if (stamps.size() >= 32) stamps.clear();
     constexpr Color kPenMark = RGB(255, 0, 0), kBrushMark = RGB(0, 0, 255);
     Image scratch = Image::Create(w + 2 * margin, h + 2 * margin);
     scratch.Fill(RGB(0, 0, 0));
     {
       Canvas sc(scratch);
-      sc.SelectPen(m.PenNull() ? Pen{PS_NULL, 0, 0} : Pen{PS_SOLID, m.s.pen.width <= 0 ? 0 : pen_width, kPenMark});
-      sc.SelectBrush(m.s.brush.style == BS_NULL ? Brush{BS_NULL, 0, 0} : Brush::Solid(kBrushMark));
+      sc.SelectPen(stamp_pen < 0 ? Pen{PS_NULL, 0, 0} : Pen{PS_SOLID, stamp_pen, kPenMark});
+      sc.SelectBrush(fill ? Brush::Solid(kBrushMark) : Brush::Null());
       sc.Ellipse(margin, margin, margin + w, margin + h);
     }
     EllipseStamp s;
     s.width = w;
     s.height = h;
+    s.pen_width = stamp_pen;
+    s.fill = fill;
     for (int y = 0; y < scratch.Height(); ++y) {
       int x = 0;
       while (x < scratch.Width()) {

@@ -157,6 +157,25 @@ TEST(CanvasBatch, EllipsesDrawWhatEllipseDrawsAtEveryBox) {
     EXPECT_EQ(Difference(single, batch), "") << setup.name;
     EXPECT_NE(Difference(single, Draw(setup, [](Canvas&) {})), "") << setup.name << " draws nothing";
   }
+  // One canvas whose pen and brush change between batches of the same box sizes.
+  auto sequence = [&](bool batch) {
+    return Draw(DrawSetups()[0], [&](Canvas& dc) {
+      const Pen pens[3] = {Pen{PS_SOLID, 0, RGB(1, 2, 3)}, Pen{PS_SOLID, 3, RGB(0, 90, 0)}, Pen{PS_NULL, 0, 0}};
+      const Brush brushes[2] = {Brush::Solid(RGB(9, 9, 200)), Brush::Null()};
+      for (const Pen& pen : pens)
+        for (const Brush& brush : brushes) {
+          dc.SelectPen(pen);
+          dc.SelectBrush(brush);
+          if (batch) {
+            dc.Ellipses(boxes);
+          } else {
+            for (const Rect& r : boxes) dc.Ellipse(r);
+          }
+          dc.OffsetViewportOrg(3, 2);
+        }
+    });
+  };
+  EXPECT_EQ(Difference(sequence(false), sequence(true)), "");
 }
 
 TEST(CanvasBatch, RecordingListsOneCallPerBatch) {
