@@ -392,7 +392,8 @@ struct Canvas::Impl {
         return;
       }
       o_lo = std::max<std::int64_t>(o_lo, 0);
-      k0 = std::max(k0, o_lo * den / num - 1);
+      // offset(k) rounds, so it reaches o_lo from k = (o_lo - 1/2) * den / num on.
+      k0 = std::max(k0, (2 * o_lo - 1) * den / (2 * num) - 1);
       k1 = std::min(k1, (o_hi + 1) * den / num + 1);
     };
     clamp_range(lo_maj, hi_maj, m0, smaj, 1, 1);
@@ -413,6 +414,53 @@ struct Canvas::Impl {
         color = bk;
       }
       if (Visible(x, y)) bits[static_cast<qsizetype>(y) * stride + x] = color;
+    }
+  }
+
+  // RasterLine for a solid pen and a one-rectangle clip, stepping the minor axis without a
+  // division per pixel; the batch calls use it. The same pixels as RasterLine.
+  void RasterSolidLine(QImage& img, QPoint a, QPoint b) {
+    if (PenPattern() != nullptr || eff_rects.size() != 1) {
+      RasterLine(img, a, b);
+      return;
+    }
+    const std::int64_t dx = std::int64_t(b.x()) - a.x(), dy = std::int64_t(b.y()) - a.y();
+    const std::int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+    const std::int64_t n = std::max(adx, ady);
+    if (n == 0) return;
+    const bool x_major = adx >= ady;
+    const std::int64_t amaj = x_major ? adx : ady, amin = x_major ? ady : adx;
+    const int smaj = (x_major ? dx : dy) < 0 ? -1 : 1;
+    const int smin = (x_major ? dy : dx) < 0 ? -1 : 1;
+    const std::int64_t m0 = x_major ? a.x() : a.y(), n0 = x_major ? a.y() : a.x();
+    const std::int64_t lo_maj = x_major ? eff_bound.left() : eff_bound.top();
+    const std::int64_t hi_maj = x_major ? eff_bound.right() : eff_bound.bottom();
+    const std::int64_t lo_min = x_major ? eff_bound.top() : eff_bound.left();
+    const std::int64_t hi_min = x_major ? eff_bound.bottom() : eff_bound.right();
+    // The steps whose major coordinate lies inside the clip; the minor one is tested per pixel.
+    std::int64_t k0 = smaj > 0 ? lo_maj - m0 : m0 - hi_maj;
+    std::int64_t k1 = smaj > 0 ? hi_maj - m0 : m0 - lo_maj;
+    k0 = std::max<std::int64_t>(k0, 0);
+    k1 = std::min(k1, n - 1);
+    if (k0 > k1) return;
+    const std::int64_t den = 2 * amaj, step = 2 * amin;
+    const std::int64_t num = 2 * k0 * amin + amaj;
+    std::int64_t q = num / den, r = num % den;
+    auto* bits = reinterpret_cast<std::uint32_t*>(img.bits());
+    const qsizetype stride = img.bytesPerLine() / 4;
+    const QRgb pen = ToQRgb(s.pen.color);
+    for (std::int64_t k = k0; k <= k1; ++k) {
+      const std::int64_t mn = n0 + smin * q;
+      if (mn >= lo_min && mn <= hi_min) {
+        const std::int64_t maj = m0 + smaj * k;
+        const std::int64_t x = x_major ? maj : mn, y = x_major ? mn : maj;
+        bits[static_cast<qsizetype>(y) * stride + static_cast<qsizetype>(x)] = pen;
+      }
+      r += step;
+      if (r >= den) {
+        r -= den;
+        ++q;
+      }
     }
   }
 
@@ -1546,7 +1594,7 @@ bool Canvas::PolySegments(std::span<const Point> points) {
     m.s.style_pos = 0;
     if (m.PenNull()) continue;
     if (direct) {
-      m.RasterLine(*px, a, b);
+      m.RasterSolidLine(*px, a, b);
     } else {
       QPolygon pts;
       pts << a << b;
@@ -1581,7 +1629,8 @@ bool Canvas::PolyPolyline(std::span<const Point> points, std::span<const int> co
         for (int k = 0; k + 1 < c; ++k) {
           const Point& a = device[at + static_cast<std::size_t>(k)];
           const Point& b = device[at + static_cast<std::size_t>(k) + 1];
-          m.RasterLine(*px, QPoint(a.x + m.origin.x, a.y + m.origin.y), QPoint(b.x + m.origin.x, b.y + m.origin.y));
+          m.RasterSolidLine(*px, QPoint(a.x + m.origin.x, a.y + m.origin.y),
+                            QPoint(b.x + m.origin.x, b.y + m.origin.y));
         }
       } else {
         QPolygon pts;

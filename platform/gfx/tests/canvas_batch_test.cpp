@@ -31,6 +31,7 @@ const std::vector<DrawSetup>& DrawSetups() {
          dc.SetViewportExt(150, -100);
          dc.SetViewportOrg(20, 90);
        }},
+      {"clipped to one rectangle", [](Canvas& dc) { dc.IntersectClipRect(7, 9, 101, 77); }},
       {"clipped to two rectangles",
        [](Canvas& dc) {
          dc.IntersectClipRect(5, 5, 100, 80);
@@ -77,8 +78,18 @@ std::string Difference(const Image& a, const Image& b) {
   return {};
 }
 
-const std::vector<Point> kSegments = {{0, 0},    {119, 99}, {10, 90}, {90, 10}, {-20, 50}, {200, 50},
-                                      {60, -10}, {60, 130}, {33, 33}, {33, 33}, {5, 70},   {70, 72}};
+// Every slope and direction, zero-length ones, and ones that leave the picture at either end.
+const std::vector<Point> kSegments = [] {
+  std::vector<Point> p = {{0, 0},    {119, 99}, {10, 90}, {90, 10}, {-20, 50}, {200, 50},
+                          {60, -10}, {60, 130}, {33, 33}, {33, 33}, {5, 70},   {70, 72}};
+  unsigned seed = 12345;
+  auto next = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 16) % 260) - 70;
+  };
+  for (int i = 0; i < 400; ++i) p.push_back({next(), next()});
+  return p;
+}();
 
 TEST(CanvasBatch, SegmentsDrawWhatMoveToAndLineToDraw) {
   for (const DrawSetup& setup : DrawSetups()) {
@@ -107,6 +118,35 @@ TEST(CanvasBatch, SegmentsDrawWhatMoveToAndLineToDraw) {
   EXPECT_FALSE(dc.PolySegments(odd));
   EXPECT_FALSE(dc.PolySegments({}));
   EXPECT_EQ(img.GetPixel(0, 0), kWhite);
+}
+
+// A shallow line that enters the picture across its top edge sets there the pixels that the
+// same line sets inside a larger picture: the clip cuts, it does not move the line's start.
+TEST(CanvasLinesClip, AShallowLineKeepsItsPixelsWhereItEntersThePicture) {
+  for (bool batch : {false, true}) {
+    Image small = Image::Create(100, 10), large = Image::Create(100, 40);
+    small.Fill(kWhite);
+    large.Fill(kWhite);
+    const Point line[2] = {{0, -12}, {99, 8}};
+    for (Image* img : {&small, &large}) {
+      Canvas dc(*img);
+      if (img == &large) dc.SetViewportOrg(0, 20);
+      if (batch) {
+        dc.PolySegments(line);
+      } else {
+        dc.MoveTo(line[0]);
+        dc.LineTo(line[1]);
+      }
+      dc.Flush();
+    }
+    int set = 0;
+    for (int y = 0; y < 10; ++y)
+      for (int x = 0; x < 100; ++x) {
+        EXPECT_EQ(small.GetPixel(x, y), large.GetPixel(x, y + 20)) << x << "," << y << (batch ? " batch" : "");
+        set += small.GetPixel(x, y) != kWhite;
+      }
+    EXPECT_GT(set, 40);
+  }
 }
 
 TEST(CanvasBatch, PolyPolylineDrawsWhatEachPolylineDrawsAndRefusesBadCounts) {
