@@ -437,29 +437,41 @@ struct Canvas::Impl {
     const std::int64_t hi_maj = x_major ? eff_bound.right() : eff_bound.bottom();
     const std::int64_t lo_min = x_major ? eff_bound.top() : eff_bound.left();
     const std::int64_t hi_min = x_major ? eff_bound.bottom() : eff_bound.right();
-    // The steps whose major coordinate lies inside the clip; the minor one is tested per pixel.
+    // The steps whose major coordinate lies inside the clip.
     std::int64_t k0 = smaj > 0 ? lo_maj - m0 : m0 - hi_maj;
     std::int64_t k1 = smaj > 0 ? hi_maj - m0 : m0 - lo_maj;
+    // And whose minor one does: step k has the minor offset q(k) = floor((2 k amin + amaj) /
+    // (2 amaj)), which never falls as k grows.
+    const std::int64_t q_lo = smin > 0 ? lo_min - n0 : n0 - hi_min;
+    const std::int64_t q_hi = smin > 0 ? hi_min - n0 : n0 - lo_min;
+    const std::int64_t den = 2 * amaj, step = 2 * amin;
+    auto floor_div = [](std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); };
+    if (amin == 0) {
+      if (q_lo > 0 || q_hi < 0) return;
+    } else {
+      k0 = std::max(k0, -floor_div(-(den * q_lo - amaj), step));        // q(k) >= q_lo
+      k1 = std::min(k1, floor_div(den * (q_hi + 1) - amaj - 1, step));  // q(k) <= q_hi
+    }
     k0 = std::max<std::int64_t>(k0, 0);
     k1 = std::min(k1, n - 1);
     if (k0 > k1) return;
-    const std::int64_t den = 2 * amaj, step = 2 * amin;
     const std::int64_t num = 2 * k0 * amin + amaj;
-    std::int64_t q = num / den, r = num % den;
-    auto* bits = reinterpret_cast<std::uint32_t*>(img.bits());
+    std::int64_t r = num % den;
+    const std::int64_t q = num / den;
+    const std::int64_t maj = m0 + smaj * k0, mn = n0 + smin * q;
+    const std::int64_t x = x_major ? maj : mn, y = x_major ? mn : maj;
     const qsizetype stride = img.bytesPerLine() / 4;
+    std::uint32_t* at =
+        reinterpret_cast<std::uint32_t*>(img.bits()) + static_cast<qsizetype>(y) * stride + static_cast<qsizetype>(x);
+    const qsizetype maj_step = x_major ? smaj : smaj * stride, min_step = x_major ? smin * stride : smin;
     const QRgb pen = ToQRgb(s.pen.color);
     for (std::int64_t k = k0; k <= k1; ++k) {
-      const std::int64_t mn = n0 + smin * q;
-      if (mn >= lo_min && mn <= hi_min) {
-        const std::int64_t maj = m0 + smaj * k;
-        const std::int64_t x = x_major ? maj : mn, y = x_major ? mn : maj;
-        bits[static_cast<qsizetype>(y) * stride + static_cast<qsizetype>(x)] = pen;
-      }
+      *at = pen;
+      at += maj_step;
       r += step;
       if (r >= den) {
         r -= den;
-        ++q;
+        at += min_step;
       }
     }
   }

@@ -315,8 +315,22 @@ TEST_F(MultiAngleViewsTest, ReflectanceGraphDrawsEveryRecordAndJudgesTheCurrentO
   // Per record two surfaces, each a line across the five angles at every band and one along
   // the bands at every angle, and the standard's four drop lines.
   const auto two = paint(nullptr);
-  EXPECT_EQ(Count(two, "Polyline(") - Count(empty, "Polyline("), 2 * 2 * (31 + 5));
-  EXPECT_EQ(Count(two, "LineTo(") - Count(empty, "LineTo("), 2 * 4);
+  // Lines in batches: the polylines of each PolyPolyline call, the segments of each PolySegments.
+  auto lines = [](const std::vector<std::string>& calls, const char* call) {
+    int n = 0;
+    for (const std::string& c : calls) {
+      if (c.rfind(call, 0) != 0) continue;
+      if (std::string(call) == "PolyPolyline(") {
+        const std::string counts = c.substr(c.rfind('['));
+        n += static_cast<int>(std::count(counts.begin(), counts.end(), ',')) + 1;
+      } else {
+        n += (static_cast<int>(std::count(c.begin(), c.end(), '(')) - 1) / 2;
+      }
+    }
+    return n;
+  };
+  EXPECT_EQ(lines(two, "PolyPolyline(") - lines(empty, "PolyPolyline("), 2 * 2 * (31 + 5));
+  EXPECT_EQ(lines(two, "PolySegments("), 2 * 4);
   struct Case {
     double largest;
     const char* label;
