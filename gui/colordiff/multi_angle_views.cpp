@@ -11,6 +11,7 @@
 #include "core/colour/screen_colours.h"
 #include "core/data/settings_block.h"
 #include "engine/texture/tolerance_judgement.h"
+#include "gui/colordiff/common/device_frame.h"
 #include "gui/colordiff/common/difference_space.h"
 #include "gui/colordiff/common/plot_pen.h"
 #include "gui/colordiff/common/trend_frame.h"
@@ -40,6 +41,29 @@ gfx::Color ToColour(const int rgb[3]) { return gfx::RGB(rgb[0] & 255, rgb[1] & 2
 
 // The strip's six blends from the 110 degree colour up through the highlight to 45 degrees.
 constexpr int kStripSegments[6][2] = {{4, 3}, {3, 2}, {2, 1}, {1, 0}, {0, 1}, {1, 2}};
+
+// A strip of six blends of `rows` rows each from `base` upwards, its colours the display
+// colours of `spectra` at slots first .. first + 4 (the first 31 values of each).
+void BlendStrip(gfx::Canvas& dc, const float (*spectra)[31], int first, int x0, int x1, int base, int rows) {
+  int colours[5][3] = {};
+  for (int l = 0; l < 5; ++l) {
+    double spectrum[31] = {};
+    const float* row = spectra[std::clamp(first + l, 0, 9)];
+    std::copy(row, row + 31, spectrum);
+    core::SpectrumToDisplayRGB(spectrum, colours[l]);
+  }
+  for (int sg = 0; sg < 6; ++sg)
+    for (int l = 0; l < rows; ++l) {
+      int rgb[3];
+      const int* a = colours[kStripSegments[sg][0]];
+      const int* b = colours[kStripSegments[sg][1]];
+      for (int ch = 0; ch < 3; ++ch)
+        rgb[ch] =
+            static_cast<int>(a[ch] * (rows - l) / static_cast<double>(rows) + b[ch] * l / static_cast<double>(rows));
+      const int y = base + rows * sg + l;
+      dc.FillSolidRect(gfx::Rect{x0, y, x1, y + 1}, ToColour(rgb));
+    }
+}
 
 }  // namespace
 
@@ -403,23 +427,7 @@ void PaintMultiAngleTrend(gfx::Canvas& dc, const gfx::Rect& client, const MultiA
     const int r = record_of(k);
     if (r < 0) break;
     const int x0 = static_cast<int>(k * d), x1 = x0 + static_cast<int>(d) + 1;
-    int colours[5][3] = {};
-    for (int l = 0; l < 5; ++l) {
-      double spectrum[31] = {};
-      const float* row = set.SmpSpectraTable[r][std::clamp(first_slot + l, 0, 9)];
-      std::copy(row, row + 31, spectrum);
-      core::SpectrumToDisplayRGB(spectrum, colours[l]);
-    }
-    const int segments[6][2] = {{4, 3}, {3, 2}, {2, 1}, {1, 0}, {0, 1}, {1, 2}};
-    for (int sg = 0; sg < 6; ++sg)
-      for (int l = 0; l < 80; ++l) {
-        int rgb[3];
-        const int* a = colours[segments[sg][0]];
-        const int* b = colours[segments[sg][1]];
-        for (int ch = 0; ch < 3; ++ch) rgb[ch] = static_cast<int>(a[ch] * (80 - l) / 80.0 + b[ch] * l / 80.0);
-        const int y = 100 + 80 * sg + l;
-        dc.FillSolidRect(gfx::Rect{x0, y, x1, y + 1}, ToColour(rgb));
-      }
+    BlendStrip(dc, set.SmpSpectraTable[r], first_slot, x0, x1, 100, 80);
     if (k == 0) {
       TrendSegment(dc, tick, x0, 585, x0, 675);
       TrendSegment(dc, tick, x0, 45, x0, 95);
@@ -661,6 +669,47 @@ void PaintMultiAngleReflectance3D(gfx::Canvas& dc, const gfx::Rect& client, cons
       const bool ok = JudgeDensity(100, set.DODTable[r][g], 0, dod_limit) == RowVerdict::kPass;
       PlotText(dc, pen, 240, 220 - 10 * g, ok ? pass : fail, ok ? "PASS" : "FAIL");
     }
+  }
+  dc.RestoreDC(saved);
+}
+
+void PaintMultiAngleColourImage(gfx::Canvas& dc, const gfx::Rect& client, const MultiAngleGraphInput& in,
+                                const MultiAnglePage& page, bool erase) {
+  const int W = client.Width(), H = client.Height();
+  if (erase) dc.FillSolidRect(client, kBlack);
+  if (W <= 0 || H <= 0 || !in.set) return;
+  const core::MultiAngleDataSetRecord& set = *in.set;
+  const DeviceFrame frame(dc);
+  const int saved = dc.SaveDC();
+  dc.SelectFont(GothicFont(12));
+  dc.SetMapMode(gfx::MM_ANISOTROPIC);
+  dc.SetWindowExt(1100, 1260);
+  frame.SetViewportExt(dc, W, -H);
+  frame.SetViewportOrg(dc, client.left, client.top + H);
+  const int first_slot = FifteenDegreeSlot();
+  const gfx::Pen tick{gfx::PS_SOLID, 1, gfx::RGB(100, 100, 100)}, half{gfx::PS_SOLID, 1, gfx::RGB(50, 50, 50)};
+  for (int i = 0; i < page.size; ++i) {
+    const int r = page.top + i;
+    if (r < 0 || r >= set.RecordCount) break;
+    const int x0 = 100 * i + 50;
+    BlendStrip(dc, set.StdSpectraTable[r], first_slot, x0, x0 + 50, 680, 80);
+    BlendStrip(dc, set.SmpSpectraTable[r], first_slot, x0 + 50, x0 + 100, 680, 80);
+    BlendStrip(dc, set.SmpSpectraTable[r], first_slot, x0, x0 + 100, 100, 80);
+    std::vector<gfx::Point> ticks;
+    for (int x : {x0, x0 + 100}) {
+      if (x == x0 && i != 0) continue;
+      for (const auto& [y0, y1] : {std::pair{585, 675}, std::pair{45, 95}, std::pair{1165, 1215}}) {
+        ticks.push_back({x, y0});
+        ticks.push_back({x, y1});
+      }
+    }
+    dc.SelectPen(tick);
+    dc.PolySegments(ticks);
+    const gfx::Point halves[8] = {{x0 + 50, 585}, {x0 + 50, 605}, {x0 + 50, 655},  {x0 + 50, 675},
+                                  {x0 + 50, 75},  {x0 + 50, 95},  {x0 + 50, 1165}, {x0 + 50, 1185}};
+    dc.SelectPen(half);
+    dc.PolySegments(halves);
+    dc.FillSolidRect(gfx::Rect{x0 + 10, 615, x0 + 90, 645}, r == in.current ? gfx::RGB(255, 255, 0) : kBlack);
   }
   dc.RestoreDC(saved);
 }
