@@ -154,11 +154,8 @@ void CZQBaseCheck::PaintGraph() {
       PaintCheckMeasured(dc, client);
       break;
     case CheckPainter::kCalibrationPanels:
-      if (core::CheckGraphNumber == 14) {
-        PaintCheckResimulation(dc, client);
-      } else {
-        PaintUnbuiltGraph(dc, client);
-      }
+    case CheckPainter::kOpticalQuantities:
+      PaintCheckPanels(dc, client, core::CheckGraphNumber);
       break;
     case CheckPainter::kEffectReflectance:
       PaintCheckEffectMixture(dc, client, mixtures_);

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "core/data/settings_block.h"
 #include "core/data/state/angle_check_state.h"
 #include "core/data/state/calculation_state.h"
@@ -434,6 +437,119 @@ TEST_F(PrimaryCheckTest, ResimulatedPanelsFollowTheStoredAmountsAndRatios) {
   EXPECT_EQ(none.predictions, 0);
 }
 
+// The recorded "SCALE:" text of the first panel of a panel graph.
+std::string PanelScale(int graph) {
+  auto dc = platform::gfx::Canvas::Recording({1680, 960});
+  dc->SetRecording(true);
+  PaintCheckPanels(*dc, {1680, 960}, graph);
+  for (const std::string& c : dc->Calls())
+    if (const auto at = c.find("\"SCALE:"); at != std::string::npos) {
+      const auto number = c.find_first_not_of(' ', at + 7);
+      return c.substr(at + 1, c.find(' ', number) - at - 1);
+    }
+  return {};
+}
+
+TEST_F(PrimaryCheckTest, MeasuredPanelsByKindAndTheSelectorsHideOnlyWhatTheyName) {
+  using CP = CheckPen;
+  const int al = synthetic::kAluminium;
+  CheckSlotSet metallic;
+  BuildCheckMeasuredPanels(core::kMetallic, al, false, metallic);
+  ASSERT_TRUE(metallic.present);
+  EXPECT_EQ(metallic.title, "MEASURED REFLECTANCE   METALLIC DATA");
+  EXPECT_DOUBLE_EQ(metallic.slots[4][0][2][9], 100 * core::EmLevelSpectraW[al][0][2][9]);
+  EXPECT_DOUBLE_EQ(metallic.slots[10][1][2][9], 100 * core::EffectTables[0].EbSpectraB[al][0][2][9]);
+  EXPECT_DOUBLE_EQ(metallic.slots[0][1][1][3], 100 * core::StdSubstrateSpectraB[1][3]);
+  struct PenCase {
+    int kind;
+    bool solid;
+    int slot;
+    CP pen;
+  };
+  for (const PenCase& c :
+       {PenCase{0, false, 0, CP::kSub}, PenCase{0, false, 2, CP::kPanel}, PenCase{0, false, 7, CP::kExtra},
+        PenCase{0, false, 9, CP::kNone}, PenCase{0, true, 2, CP::kLevel}, PenCase{0, true, 12, CP::kSolidA},
+        PenCase{0, true, 15, CP::kSolidB}, PenCase{2, false, 2, CP::kPearlA}, PenCase{2, false, 10, CP::kPanelGloss},
+        PenCase{2, false, 12, CP::kPanel}, PenCase{1, false, 14, CP::kNone}, PenCase{3, false, 6, CP::kNone}}) {
+    const int n = c.kind == 0   ? synthetic::kBlue
+                  : c.kind == 1 ? al
+                  : c.kind == 2 ? synthetic::kPearlId
+                                : synthetic::kFlop;
+    CheckSlotSet set;
+    BuildCheckMeasuredPanels(c.kind, n, c.solid, set);
+    if (!set.present) continue;  // a kind the synthetic set lacks
+    EXPECT_EQ(set.pens[static_cast<std::size_t>(c.slot)][0], c.pen) << c.kind << " " << c.solid << " " << c.slot;
+  }
+  CheckSlotSet solid;
+  BuildCheckMeasuredPanels(core::kAbsorption, synthetic::kBlue, true, solid);
+  EXPECT_DOUBLE_EQ(solid.slots[2][0][0][5], 100 * core::ClStepSpectraW[synthetic::kBlue][0][0][5]);
+
+  // Every selector off: slots 0..8 lie on the bottom edge, 9..15 keep their data, and the
+  // full scale still follows the hidden curves.
+  core::CheckKind = core::kMetallic;
+  core::CheckNumber = al;
+  const std::string shown = PanelScale(11);
+  std::fill(std::begin(core::CheckSelectors), std::end(core::CheckSelectors), 0);
+  EXPECT_EQ(PanelScale(11), shown);
+  CheckSlotSet hidden = metallic;
+  ApplyCheckSelectors(hidden, 0);
+  for (int d = 0; d < kCheckSlots; ++d)
+    for (int side = 0; side < 2; ++side)
+      EXPECT_EQ(hidden.slots[d][side][2][9], d < 9 ? 0.0 : metallic.slots[d][side][2][9]) << d;
+  // W on and S on: the substrate over white shows, over black not, the clear panels not.
+  core::CheckSelectors[0] = core::CheckSelectors[2] = 1;
+  hidden = metallic;
+  ApplyCheckSelectors(hidden, 0);
+  EXPECT_EQ(hidden.slots[0][0][1][4], metallic.slots[0][0][1][4]);
+  EXPECT_EQ(hidden.slots[0][1][1][4], 0.0);
+  EXPECT_EQ(hidden.slots[2][0][1][4], 0.0);
+}
+
+TEST_F(PrimaryCheckTest, OpticalQuantitiesByKindWithTheirOwnScales) {
+  const int blue = synthetic::kBlue, al = synthetic::kAluminium, flop = synthetic::kFlop;
+  engine::AbsorptionRInfinityTable[blue][0][1][4] = 0.45;
+  CheckSlotSet absorption;
+  BuildCheckOpticalQuantities(core::kAbsorption, blue, absorption);
+  ASSERT_TRUE(absorption.present);
+  EXPECT_DOUBLE_EQ(absorption.slots[0][1][1][4], 450);  // thousandths against the absorbance's scale
+  EXPECT_EQ(absorption.pens[0][0], CheckPen::kExtra);
+  EXPECT_EQ(absorption.pens[0][1], CheckPen::kGloss);
+
+  // Light paths: full scale 200 before the user's steps, which stop at the table's ends.
+  core::CheckKind = core::kMetallic;
+  core::CheckNumber = al;
+  struct Step {
+    int step;
+    const char* scale;
+    int stored;
+  };
+  for (const Step& c : {Step{0, "SCALE:200.0", 0}, Step{1, "SCALE:250.0", 1}, Step{-1, "SCALE:150.0", -1},
+                        Step{40, "SCALE:50000.0", 10}, Step{-40, "SCALE: 0.1", -15}}) {
+    core::CheckScaleStep = c.step;
+    EXPECT_EQ(PanelScale(12), c.scale) << c.step;
+    EXPECT_EQ(core::CheckScaleStep, c.stored) << c.step;
+  }
+  core::CheckScaleStep = 0;
+  engine::MetallicTransmissionTables[1][al][0][0][0] = 0.5;  // over black, EB1
+  CheckSlotSet paths;
+  BuildCheckOpticalQuantities(core::kMetallic, al, paths);
+  EXPECT_DOUBLE_EQ(paths.slots[0][0][0][0], 50);
+
+  // Orientation coefficients plot at 400 + 1000 c whatever the scale.
+  if (core::FfLevelSpectraW[flop][0][0][0] != 0) {
+    for (int b = 0; b < 31; ++b) engine::FlopFitCoefficientTable[flop][2][0][b] = 0.1;
+    core::CheckKind = core::kFlopControl;
+    core::CheckNumber = flop;
+    auto dc = platform::gfx::Canvas::Recording({1680, 960});
+    dc->SetRecording(true);
+    PaintCheckPanels(*dc, {1680, 960}, 12);
+    bool at_500 = false;
+    for (const std::string& c : dc->Calls())
+      at_500 = at_500 || c.rfind("PolySegments([(0,500),(10,500),(10,500)", 0) == 0;
+    EXPECT_TRUE(at_500);
+  }
+}
+
 TEST_F(PrimaryCheckTest, WindowStepsGraphsAndRestoresTheCorrectionSwitch) {
   core::CheckKind = core::kMetallic;
   core::CheckNumber = synthetic::kAluminium;
@@ -456,6 +572,12 @@ TEST_F(PrimaryCheckTest, WindowStepsGraphsAndRestoresTheCorrectionSwitch) {
       d.Click(check_id::kGraphButtons[14]);  // "Graph 15"
       d.Paint();
       EXPECT_TRUE(d.Screenshot("primary_check_resimulated.png"));
+      d.Click(check_id::kGraphButtons[12]);  // "Graph 13"
+      d.Paint();
+      EXPECT_TRUE(d.Screenshot("primary_check_measured_panels.png"));
+      d.Click(check_id::kGraphButtons[13]);  // "Graph 14"
+      d.Paint();
+      EXPECT_TRUE(d.Screenshot("primary_check_light_path.png"));
       // Stepping reads the next colorant from the (empty) files of this test.
       d.Click(check_id::kNext);
       EXPECT_EQ(core::CheckNumber, synthetic::kAluminium + 1);
