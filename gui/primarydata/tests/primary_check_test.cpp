@@ -10,6 +10,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/angle_check_state.h"
 #include "core/data/state/calculation_state.h"
+#include "core/data/state/graph_view_state.h"
 #include "core/data/state/primary_check_state.h"
 #include "core/data/tables/colorant_tables.h"
 #include "engine/optics/optical_tables.h"
@@ -17,6 +18,7 @@
 #include "gui/primarydata/check_calibration.h"
 #include "gui/primarydata/check_core.h"
 #include "gui/primarydata/check_dialog.h"
+#include "gui/primarydata/check_geometry_curves.h"
 #include "gui/primarydata/check_measured.h"
 #include "gui/primarydata/check_panels.h"
 #include "platform/testkit/driver.h"
@@ -548,6 +550,94 @@ TEST_F(PrimaryCheckTest, OpticalQuantitiesByKindWithTheirOwnScales) {
       at_500 = at_500 || c.rfind("PolySegments([(0,500),(10,500),(10,500)", 0) == 0;
     EXPECT_TRUE(at_500);
   }
+}
+
+TEST_F(PrimaryCheckTest, CurvesByGeometryComputeOncePerColorantAndRangeNotPerView) {
+  struct Case {
+    int kind;
+    double p1, p2, p3, c;
+  };
+  for (const Case& c : {Case{0, 0, 12, 0, 48}, Case{0, 0, 0, 0, 100}, Case{0, 15, 0, 0, 100}, Case{3, 8, 0, 0, 20},
+                        Case{3, 0, 30, 0, 30}, Case{1, 1, 2, 40, 40}, Case{2, 1, 2, 0, 100}})
+    EXPECT_DOUBLE_EQ(CheckCurvesConcentration(c.kind, c.p1, c.p2, c.p3), c.c) << c.kind << " " << c.p1 << " " << c.p2;
+
+  // Engine calls: every geometry for absorption colorants, the five shown for flop agents,
+  // one call for all geometries for effects.
+  const int G = std::clamp<int>(core::MeasureConditions.GeometryCount, 0, 10);
+  struct Calls {
+    int kind, number, calls;
+  };
+  for (const Calls& c :
+       {Calls{core::kAbsorption, synthetic::kBlue, 61 * G}, Calls{core::kFlopControl, synthetic::kFlop, 305},
+        Calls{core::kMetallic, synthetic::kAluminium, 61}}) {
+    core::CheckKind = c.kind;
+    core::CheckNumber = c.number;
+    CheckCurvesGrid grid;
+    ComputeCheckCurvesGrid(CurrentCheckCurvesKey(), grid);
+    EXPECT_EQ(grid.engine_calls, c.calls) << c.kind;
+    EXPECT_GT(grid.largest, 0) << c.kind;
+  }
+
+  // Turning the view draws again from the same grid; another range computes anew.
+  core::CheckKind = core::kAbsorption;
+  core::CheckNumber = synthetic::kBlue;
+  core::View3DState = {-150, -150, -150, 0.6, 0.6, 0.6, 15, 0, -45, 2000};
+  CheckCurvesCache cache;
+  auto paint = [&] {
+    platform::gfx::Image picture = platform::gfx::Image::Create(1000, 600);
+    platform::gfx::Canvas dc(picture);
+    PaintCheckCurvesByGeometry(dc, {1000, 600}, cache);
+    dc.Flush();
+    int yellow = 0;
+    for (int y = 0; y < 600; ++y)
+      for (int x = 0; x < 1000; ++x) yellow += picture.GetPixel(x, y) == platform::gfx::RGB(255, 255, 0);
+    return yellow;
+  };
+  const int before = paint();
+  EXPECT_GT(before, 1000) << "the meshes and the title";
+  core::View3DState.turnAngle = 30;
+  const int turned = paint();
+  EXPECT_NE(turned, before);
+  EXPECT_EQ(cache.Computations(), 1);
+  core::CheckRatioStep = 2;
+  paint();
+  EXPECT_EQ(cache.Computations(), 2);
+}
+
+TEST_F(PrimaryCheckTest, TheThreeDimensionalGraphsTurnWithPresetsBarsAndDrags) {
+  core::CheckKind = core::kAbsorption;
+  core::CheckNumber = synthetic::kBlue;
+  testkit::Prompts prompts;
+  CZQBaseCheck dialog;
+  testkit::RunModal(dialog, [&](testkit::Driver& d) {
+    d.Click(check_id::kGraphButtons[6]);  // "Graph 7" starts from "TRI"
+    EXPECT_EQ(core::CheckGraphNumber, 6);
+    EXPECT_DOUBLE_EQ(core::View3DState.viewerDistance, 2000);
+    EXPECT_DOUBLE_EQ(core::View3DState.scaleX, 0.6);
+    EXPECT_DOUBLE_EQ(core::View3DState.tiltAngle, 15);
+    EXPECT_EQ(ui::ScrollBar(d.Control(check_id::kViewV)).GetScrollPos(), 375);
+    d.Paint();
+    EXPECT_TRUE(d.Screenshot("primary_check_curves_3d.png"));
+    d.Click(check_id::kViewLb);
+    EXPECT_DOUBLE_EQ(core::View3DState.turnAngle, 0);
+    EXPECT_EQ(ui::ScrollBar(d.Control(check_id::kViewH)).GetScrollPos(), 405);
+    d.Scroll(check_id::kViewV, ui::SB_LINEDOWN);
+    EXPECT_DOUBLE_EQ(core::View3DState.tiltAngle, 1);  // 361 - 360
+    d.Scroll(check_id::kMagnify, ui::SB_PAGEDOWN);
+    EXPECT_DOUBLE_EQ(core::View3DState.scaleX, 0.65);
+    // A drag over the canvas turns by a step every ten pixels.
+    const ui::Rect canvas = d.Control(check_id::kCanvas).GetClientRect();
+    const ui::Point from{canvas.Width() / 2, canvas.Height() / 2};
+    d.Drag(from, {from.x + 25, from.y});
+    EXPECT_DOUBLE_EQ(core::View3DState.turnAngle, 2);
+    EXPECT_EQ(dialog.CurvesCache().Computations(), 1);  // the view changed, the curves did not
+    // Off the 3-D graphs the view stays.
+    d.Click(check_id::kGraphButtons[0]);
+    d.Drag(from, {from.x + 50, from.y});
+    EXPECT_DOUBLE_EQ(core::View3DState.turnAngle, 2);
+    d.Click(ui::IDCANCEL);
+  });
+  for (const std::string& t : prompts.Texts()) ADD_FAILURE() << t;
 }
 
 TEST_F(PrimaryCheckTest, WindowStepsGraphsAndRestoresTheCorrectionSwitch) {
