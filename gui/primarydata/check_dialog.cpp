@@ -174,6 +174,9 @@ void CZQBaseCheck::PaintGraph() {
     case CheckPainter::kCurvesByGeometry3d:
       PaintCheckCurvesByGeometry(dc, client, curves_);
       break;
+    case CheckPainter::kImageBandSurfaces3d:
+      PaintCheckImageSurfaces(dc, client, surfaces_);
+      break;
     case CheckPainter::kEffectReflectance:
       PaintCheckEffectMixture(dc, client, mixtures_);
       break;
@@ -248,6 +251,7 @@ void CZQBaseCheck::ClearGrids() {
   constants_.Clear();
   mixtures_.Clear();
   curves_.Clear();
+  surfaces_.Clear();
 }
 
 void CZQBaseCheck::OnDetail() {

@@ -5,6 +5,7 @@
 
 #include "gui/appearance/view_host.h"
 #include "gui/primarydata/check_geometry_curves.h"
+#include "gui/primarydata/check_image_surfaces.h"
 #include "gui/primarydata/check_panels.h"
 #include "platform/ui/dialog.h"
 
@@ -44,6 +45,7 @@ class CZQBaseCheck : public platform::ui::Dialog {
   void PaintGraph();
   const CheckReflectanceCache& ReflectanceCache() const { return reflectance_; }
   const CheckCurvesCache& CurvesCache() const { return curves_; }
+  const CheckSurfaceCache& SurfaceCache() const { return surfaces_; }
   // A view preset (0 "TRI" .. 3 "LB"): distance 2000, offsets -150, the preset's angles and
   // bars, scales 0.6; redraws a shown 3-D graph.
   void Preset(int button);
@@ -84,6 +86,7 @@ class CZQBaseCheck : public platform::ui::Dialog {
   CheckConstantCache constants_;
   CheckMixtureCache mixtures_;
   CheckCurvesCache curves_;
+  CheckSurfaceCache surfaces_;
   appear::ViewHost view_;
   int last_angle_ = 0, last_image_ = 0;
   // The reference correction as the opener had it; predictions elsewhere keep it.

@@ -13,6 +13,7 @@
 #include "engine/optics/curve_by_mode.h"
 #include "gui/common/script_font.h"
 #include "gui/graphs/view3d_state.h"
+#include "gui/primarydata/check_box_3d.h"
 #include "gui/primarydata/check_core.h"
 #include "platform/gfx/image.h"
 #include "platform/text/text.h"
@@ -103,8 +104,6 @@ void PaintCheckCurvesByGeometry(gfx::Canvas& target, gfx::Size client, CheckCurv
   dc.SetTextColor(RGB(255, 255, 255));
   dc.TextOut(700, 10, Format("NO:%03d  %.63s", key.number + 1, named ? core::ColorantName[key.kind][key.number] : ""));
 
-  // One projection for the whole paint; every point then maps into its mesh's place.
-  const graphs::ViewProjection projection(core::View3DState);
   const gfx::Rect rect{0, 0, client.cx, client.cy};
   const int N = key.bands, B = key.bands;
   const double span = grid.concentration * grid.factor;
@@ -114,46 +113,17 @@ void PaintCheckCurvesByGeometry(gfx::Canvas& target, gfx::Size client, CheckCurv
     for (int l = 0; l < 5; ++l) {
       const int g = key.angle_index + l;
       const float fx = 0.1f + 0.198f * static_cast<float>(l), fy = r == 0 ? 0.28f : 0.78f;
-      auto place = [&](double u, double v) {
-        graphs::MapToPlotRect(rect, 1680, 960, 1, -1, fx, fy, 1, u, v);
-        gfx::Point p;
-        graphs::ToPixel(u, v, p);
-        return p;
-      };
-      auto at = [&](double x, double y, double z) {
-        double u = 0, v = 0;
-        projection.Project(x, y, z, u, v);
-        return place(u, v);
-      };
+      const CheckBoxPlot plot(rect, 1680, 960, fx, fy);
       std::vector<gfx::Point> lines;
       auto segment = [&](double x0, double y0, double z0, double x1, double y1, double z1) {
-        lines.push_back(at(x0, y0, z0));
-        lines.push_back(at(x1, y1, z1));
+        plot.Segment(lines, x0, y0, z0, x1, y1, z1);
       };
       auto draw = [&](gfx::Color colour) {
         dc.SelectPen({gfx::PS_SOLID, 0, colour});
         if (!lines.empty()) dc.PolySegments(lines);
         lines.clear();
       };
-      for (int i = 0; i + 1 < N; ++i) {
-        const double Y = 300.0 * i / (N - 1);
-        segment(Y, 0, 0, Y, 300, 0);
-        segment(0, Y, 0, 300, Y, 0);
-        segment(0, Y, 0, 0, Y, 300);
-        segment(0, 0, Y, 0, 300, Y);
-        segment(Y, 0, 0, Y, 0, 300);
-        segment(0, 0, Y, 300, 0, Y);
-      }
-      draw(RGB(50, 50, 200));
-      const double edges[3][5][3] = {{{0, 0, 0}, {0, 300, 0}, {300, 300, 0}, {300, 0, 0}, {0, 0, 0}},
-                                     {{0, 0, 0}, {0, 0, 300}, {0, 300, 300}, {0, 300, 0}, {0, 300, 0}},
-                                     {{0, 0, 0}, {0, 0, 300}, {300, 0, 300}, {300, 0, 0}, {300, 0, 0}}};
-      const int edge_points[3] = {5, 4, 4};
-      for (int e = 0; e < 3; ++e)
-        for (int k = 0; k + 1 < edge_points[e]; ++k)
-          segment(edges[e][k][0], edges[e][k][1], edges[e][k][2], edges[e][k + 1][0], edges[e][k + 1][1],
-                  edges[e][k + 1][2]);
-      draw(RGB(0, 255, 255));
+      DrawCheckBox(dc, plot, std::max(N - 1, 0));
       for (double p : {grid.p1, grid.p2}) {
         const double X = std::trunc(300 * p / span);
         segment(X, 0, 0, X, 300, 0);
@@ -177,7 +147,7 @@ void PaintCheckCurvesByGeometry(gfx::Canvas& target, gfx::Size client, CheckCurv
                                                      {210, Format("THO=%6.1f PHO=%6.1f", tho, pho)},
                                                      {190, Format("SCALE:%4.1f", top)}};
       for (const auto& [y, text] : labels) {
-        const gfx::Point p = place(-155, y);
+        const gfx::Point p = plot.Place(-155, y);
         dc.TextOut(p.x, p.y, text);
       }
     }

@@ -19,6 +19,7 @@
 #include "gui/primarydata/check_core.h"
 #include "gui/primarydata/check_dialog.h"
 #include "gui/primarydata/check_geometry_curves.h"
+#include "gui/primarydata/check_image_surfaces.h"
 #include "gui/primarydata/check_measured.h"
 #include "gui/primarydata/check_panels.h"
 #include "platform/testkit/driver.h"
@@ -604,6 +605,72 @@ TEST_F(PrimaryCheckTest, CurvesByGeometryComputeOncePerColorantAndRangeNotPerVie
   EXPECT_EQ(cache.Computations(), 2);
 }
 
+TEST_F(PrimaryCheckTest, ImageSurfacesPredictTheLetDownOnceAndSkipMixturesOverAHundred) {
+  const int al = synthetic::kAluminium;
+  core::CheckKind = core::kMetallic;
+  core::CheckNumber = al;
+  auto& t = core::EffectTables[0];
+  const int measure_type = core::MeasureConditions.MeasureType;
+  core::MeasureConditions.MeasureType = 3;  // images at two angles
+  struct Case {
+    double c3, b2;
+    int ratio_step, predictions;
+  };
+  // A = K = 100 at F = 1 drops the triangle beyond the diagonal; smaller ranges keep all.
+  for (const Case& c : {Case{100, 25, 0, 2 * 496}, Case{30, 5, 0, 1922}, Case{100, 25, 6, 1922}}) {
+    t.LevelConc[al][2] = c.c3;
+    t.EbConc[al][3] = c.b2;
+    core::CheckRatioStep = c.ratio_step;
+    CheckSurfaceGrid grid;
+    ComputeCheckSurfaceGrid(CurrentCheckSurfaceKey(), grid);
+    EXPECT_EQ(grid.predictions, c.predictions) << c.c3 << " " << c.ratio_step;
+    if (c.predictions < 1922) {
+      EXPECT_EQ(grid.Bands(20, 20, 0)[0][0], 0.0f) << "a skipped cell stays 0";
+      EXPECT_NE(grid.Bands(10, 10, 0)[0][0], 0.0f);
+    }
+  }
+  core::CheckRatioStep = 0;
+
+  // Yellow (the white surface's lines) below the header, on a 1000 x 600 graph area.
+  CheckSurfaceCache cache;
+  auto yellow = [&](platform::gfx::Color fill = platform::gfx::RGB(0, 0, 0)) {
+    platform::gfx::Image picture = platform::gfx::Image::Create(1000, 600);
+    picture.Fill(fill);
+    platform::gfx::Canvas dc(picture);
+    PaintCheckImageSurfaces(dc, {1000, 600}, cache);
+    dc.Flush();
+    int n = 0;
+    for (int y = 40; y < 600; ++y)
+      for (int x = 0; x < 1000; ++x) n += picture.GetPixel(x, y) == platform::gfx::RGB(255, 255, 0);
+    return n;
+  };
+  core::View3DState = {-150, -150, -150, 0.6, 0.6, 0.6, 15, 0, -45, 2000};
+  const int surfaces = yellow();
+  EXPECT_GT(surfaces, 500);
+  core::View3DState.turnAngle = 20;
+  core::CheckImageIndex = 1;
+  yellow();
+  EXPECT_EQ(cache.Computations(), 1) << "the view and the image only draw again";
+  core::CheckBPMode = 1;
+  EXPECT_GT(yellow(), 0);
+  EXPECT_EQ(cache.Computations(), 2);
+  // Without W and B only boxes, names and labels: no surface and no marker.
+  core::CheckSelectors[0] = core::CheckSelectors[1] = 0;
+  EXPECT_EQ(yellow(), 0);
+  core::CheckBPMode = 0;
+  core::CheckImageIndex = 0;
+  // Another kind draws nothing: the area keeps what it showed.
+  core::CheckKind = core::kAbsorption;
+  core::CheckNumber = synthetic::kBlue;
+  platform::gfx::Image kept = platform::gfx::Image::Create(200, 100);
+  kept.Fill(platform::gfx::RGB(1, 2, 3));
+  platform::gfx::Canvas dc(kept);
+  PaintCheckImageSurfaces(dc, {200, 100}, cache);
+  dc.Flush();
+  EXPECT_EQ(kept.GetPixel(100, 50), platform::gfx::RGB(1, 2, 3));
+  core::MeasureConditions.MeasureType = measure_type;
+}
+
 TEST_F(PrimaryCheckTest, TheThreeDimensionalGraphsTurnWithPresetsBarsAndDrags) {
   core::CheckKind = core::kAbsorption;
   core::CheckNumber = synthetic::kBlue;
@@ -631,10 +698,25 @@ TEST_F(PrimaryCheckTest, TheThreeDimensionalGraphsTurnWithPresetsBarsAndDrags) {
     d.Drag(from, {from.x + 25, from.y});
     EXPECT_DOUBLE_EQ(core::View3DState.turnAngle, 2);
     EXPECT_EQ(dialog.CurvesCache().Computations(), 1);  // the view changed, the curves did not
+    // "Graph 12" of a metallic colorant: the let-down surfaces, then with "BP" the texture.
+    core::CheckKind = core::kMetallic;
+    core::CheckNumber = synthetic::kAluminium;
+    const int measure_type = core::MeasureConditions.MeasureType;
+    core::MeasureConditions.MeasureType = 3;
+    d.Click(check_id::kGraphButtons[11]);
+    EXPECT_EQ(core::CheckGraphNumber, 13);
+    d.Paint();
+    EXPECT_TRUE(d.Screenshot("primary_check_image_bands_3d.png"));
+    d.Click(check_id::kBp);
+    d.Paint();
+    EXPECT_TRUE(d.Screenshot("primary_check_texture_3d.png"));
+    EXPECT_EQ(dialog.SurfaceCache().Computations(), 2);
+    core::MeasureConditions.MeasureType = measure_type;
     // Off the 3-D graphs the view stays.
     d.Click(check_id::kGraphButtons[0]);
+    const double turn = core::View3DState.turnAngle;
     d.Drag(from, {from.x + 50, from.y});
-    EXPECT_DOUBLE_EQ(core::View3DState.turnAngle, 2);
+    EXPECT_DOUBLE_EQ(core::View3DState.turnAngle, turn);
     d.Click(ui::IDCANCEL);
   });
   for (const std::string& t : prompts.Texts()) ADD_FAILURE() << t;
