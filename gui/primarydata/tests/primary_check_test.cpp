@@ -334,8 +334,9 @@ TEST_F(PrimaryCheckTest, OpticalConstantGridsByKindAndGraph) {
   for (int s : {10, 60}) {
     const double q = sk.lower[s][1][8] / sk.upper[s][1][8];
     EXPECT_DOUBLE_EQ(ratio.upper[s][1][8], q);
-    EXPECT_DOUBLE_EQ(ratio.lower[s][1][8], 1 + q - std::sqrt(q * q + 2 * q));
-    EXPECT_GT(ratio.upper_grey[s][1][8], 1) << "the engine's complete hiding in percent";
+    EXPECT_DOUBLE_EQ(ratio.lower[s][1][8], 100 * (1 + q - std::sqrt(q * q + 2 * q)));
+    // In percent like the engine's own complete hiding, which it meets.
+    EXPECT_NEAR(ratio.lower[s][1][8], ratio.upper_grey[s][1][8], 1e-9 + 1e-6 * ratio.upper_grey[s][1][8]);
     EXPECT_EQ(sk.upper_grey[s][1][8], 0);
   }
   EXPECT_TRUE(std::isfinite(ratio.largest));  // amount zero gives no K/S and no scale
