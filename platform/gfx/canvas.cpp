@@ -465,7 +465,8 @@ struct Canvas::Impl {
         reinterpret_cast<std::uint32_t*>(img.bits()) + static_cast<qsizetype>(y) * stride + static_cast<qsizetype>(x);
     const qsizetype maj_step = x_major ? smaj : smaj * stride, min_step = x_major ? smin * stride : smin;
     const QRgb pen = ToQRgb(s.pen.color);
-    for (std::int64_t k = k0; k <= k1; ++k) {
+    // The pointer moves on only between pixels, so it never leaves the picture.
+    for (std::int64_t k = k0; k < k1; ++k) {
       *at = pen;
       at += maj_step;
       r += step;
@@ -474,6 +475,7 @@ struct Canvas::Impl {
         at += min_step;
       }
     }
+    *at = pen;
   }
 
   QPen QtPen() const {
