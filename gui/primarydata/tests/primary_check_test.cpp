@@ -457,6 +457,7 @@ std::string PanelScale(int graph) {
 TEST_F(PrimaryCheckTest, MeasuredPanelsByKindAndTheSelectorsHideOnlyWhatTheyName) {
   using CP = CheckPen;
   const int al = synthetic::kAluminium;
+  core::ClLevelSpectraW[synthetic::kBlue][0][0][0] = 0.5;  // the blue's first panel, measured
   CheckSlotSet metallic;
   BuildCheckMeasuredPanels(core::kMetallic, al, false, metallic);
   ASSERT_TRUE(metallic.present);
@@ -481,7 +482,7 @@ TEST_F(PrimaryCheckTest, MeasuredPanelsByKindAndTheSelectorsHideOnlyWhatTheyName
                                 : synthetic::kFlop;
     CheckSlotSet set;
     BuildCheckMeasuredPanels(c.kind, n, c.solid, set);
-    if (!set.present) continue;  // a kind the synthetic set lacks
+    ASSERT_TRUE(set.present) << c.kind;
     EXPECT_EQ(set.pens[static_cast<std::size_t>(c.slot)][0], c.pen) << c.kind << " " << c.solid << " " << c.slot;
   }
   CheckSlotSet solid;
@@ -511,6 +512,7 @@ TEST_F(PrimaryCheckTest, MeasuredPanelsByKindAndTheSelectorsHideOnlyWhatTheyName
 
 TEST_F(PrimaryCheckTest, OpticalQuantitiesByKindWithTheirOwnScales) {
   const int blue = synthetic::kBlue, al = synthetic::kAluminium, flop = synthetic::kFlop;
+  core::ClLevelSpectraW[blue][0][0][0] = 0.5;  // a measured first panel: the graph shows
   engine::AbsorptionRInfinityTable[blue][0][1][4] = 0.45;
   CheckSlotSet absorption;
   BuildCheckOpticalQuantities(core::kAbsorption, blue, absorption);
