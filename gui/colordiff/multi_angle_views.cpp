@@ -335,10 +335,9 @@ void PaintMultiAngleLab(gfx::Canvas& dc, const gfx::Rect& client, const MultiAng
         }
         gfx::Point px;
         if (!pen.Pixel(p[0], p[1], p[2], px)) continue;
-        if (On(in.toggles, core::kToggleNumber)) {
-          gfx::Color ring = gfx::RGB(120, 0, 0);
-          if (side == 1)
-            ring = e == in.current && On(in.toggles, core::kToggleDot) ? kCurrentDot : slot_pens[std::min(f, 4)];
+        // With "Dot" the point's square covers its own ring: only the square is drawn.
+        if (On(in.toggles, core::kToggleNumber) && !On(in.toggles, core::kToggleDot)) {
+          const gfx::Color ring = side == 0 ? gfx::RGB(120, 0, 0) : slot_pens[std::min(f, 4)];
           if (!(dc.CurrentPen() == gfx::Pen{gfx::PS_SOLID, 1, ring})) dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, ring});
           const gfx::Rect box{px.x - 3, px.y - 3, px.x + 3, px.y + 3};
           dc.Ellipses({&box, 1});
