@@ -91,6 +91,14 @@ constexpr std::array<gui::ClickArea, N + C> WithCells(const std::array<gui::Clic
   return out;
 }
 
+// Screen three's REMAIN total slider sits in the sixteenth cell; the work screen's under each can.
+constexpr gui::ClickRect kScreenThreeTotalTrack[] = {{1049, 404, 1139, 424}};
+constexpr gui::ClickRect kWorkScreenTotalTracks[] = {{1050, 304, 1140, 319}, {1050, 539, 1140, 554}};
+// Repeat timers of the held total arrows and drag targets of the total thumbs, after the rows.
+constexpr std::uintptr_t kTotalTimer = 100;
+constexpr int kTotalDrag = 100;
+int TotalCaptionY(int cans, int can) { return cans == 1 ? 520 : (can == 0 ? 331 : 607); }
+
 constexpr std::array<gui::ClickArea, 17> kScreenThreeFixed = {{
     {{35, 256, 288, 425}, kHistory},
     {{35, 465, 159, 515}, kCalculation},
@@ -159,6 +167,9 @@ const JobScreenTables kScreenThreeTables{356,
                                          kScreenThreeCaptions,
                                          3000,
                                          {1942, 0},
+                                         {1941, 0},
+                                         kScreenThreeTotalTrack,
+                                         false,
                                          gui::graphs::ProgressTexts::kScreenThree,
                                          0};
 const JobScreenTables kWorkScreenTables{366,
@@ -171,6 +182,9 @@ const JobScreenTables kWorkScreenTables{366,
                                         kWorkScreenCaptions,
                                         3000,
                                         {1948, 1950},
+                                        {1947, 1949},
+                                        kWorkScreenTotalTracks,
+                                        true,
                                         gui::graphs::ProgressTexts::kWorkScreen,
                                         1};
 
@@ -464,6 +478,11 @@ TouchJobScreen::TouchJobScreen(const JobScreenTables& tables, MainWindowCore& co
               for (std::size_t can = 0; can < captions.size() && can < 2; ++can)
                 controls.push_back({tables.target_edits[can], ui::ControlKind::kEdit, "", 145, captions[can].y - 1, 80,
                                     18, ui::WS_VISIBLE | ui::WS_TABSTOP | ui::ES_CENTER | ui::ES_AUTOHSCROLL});
+              // Each can's total after its caption under the rows.
+              for (std::size_t can = 0; can < tables.total_tracks.size(); ++can)
+                controls.push_back({tables.total_edits[can], ui::ControlKind::kEdit, "", 1196,
+                                    TotalCaptionY(tables.layout->cans, static_cast<int>(can)) - 1, 72, 18,
+                                    ui::WS_VISIBLE | ui::WS_TABSTOP | ui::ES_CENTER | ui::ES_AUTOHSCROLL});
             }
             static ui::DialogTemplate three_t, work_t;
             ui::DialogTemplate& t = tables.kind == engine::JobScreen::kWorkScreen ? work_t : three_t;
@@ -662,6 +681,8 @@ void TouchJobScreen::RefreshAmountTexts() {
                            ? std::string()
                            : Format("%.1f", state_.rows().RowValue(static_cast<int>(r), state_.view())));
   }
+  for (std::size_t can = 0; can < tables_.total_tracks.size(); ++can)
+    SetDlgItemText(tables_.total_edits[can], Format("%.1f", state_.CanTotal(static_cast<int>(can))));
   SetDlgItemText(tables_.target_edits[0], Format("%.1f", state_.TargetVolume(0)));
   if (tables_.target_edits[1] != 0) SetDlgItemText(tables_.target_edits[1], Format("%.1f", state_.TargetVolume(1)));
 }
@@ -813,16 +834,17 @@ void TouchJobScreen::DrawFormulationPanel(gfx::Canvas& dc) const {
     if (!knob_.IsNull() && thumb > 0)
       dc.StretchBlt(x, cell.top + 1, thumb, 16, knob_, 0, 0, knob_.Width(), knob_.Height(), gfx::SRCCOPY);
   }
-  const engine::CanTotals& totals = state_.rows().totals();
-  for (int can = 0; can < l.cans; ++can) {
-    const int y = l.cans == 1 ? 520 : (can == 0 ? 331 : 607);
-    dc.TextOut(1150, y,
-               Format("%s %.1f",
-                      can == 0 && l.cans == 2 ? "BASE"
-                      : l.cans == 2           ? "TOP"
-                                              : "TOTAL",
-                      totals.actual[can]));
+  for (std::size_t can = 0; can < tables_.total_tracks.size(); ++can) {
+    const gui::ClickRect& cell = tables_.total_tracks[can];
+    const int mid = (cell.top + cell.bottom) / 2;
+    dc.FillSolidRect(gfx::Rect{l.row_cell_left + thumb, mid - 1, l.row_cell_right - thumb, mid + 1},
+                     gfx::RGB(110, 110, 110));
+    const int x = state_.TotalThumbPosition(static_cast<int>(can), thumb);
+    if (!knob_.IsNull() && thumb > 0)
+      dc.StretchBlt(x, mid - 8, thumb, 16, knob_, 0, 0, knob_.Width(), knob_.Height(), gfx::SRCCOPY);
   }
+  for (int can = 0; can < l.cans; ++can)
+    dc.TextOut(1150, TotalCaptionY(l.cans, can), can == 0 && l.cans == 2 ? "BASE" : l.cans == 2 ? "TOP" : "TOTAL");
 }
 
 void TouchJobScreen::DrawThickness(gfx::Canvas& dc) const {
@@ -968,6 +990,10 @@ void TouchJobScreen::RunAction(int action, ui::Point pt) {
         Invalidate(false);
       }
       return;
+    case kBaseTotal:
+    case kTopTotal:
+      if (tables_.total_tap) SlideTotal(action == kTopTotal ? 1 : 0, pt.x, 0.1, false);
+      return;
     case kPanelArea:
       if (core::CurrentInstrumentModel == 41 || core::CurrentInstrumentModel == 42) Invalidate(false);
       return;
@@ -994,10 +1020,27 @@ void TouchJobScreen::OnLButtonDown(unsigned, ui::Point pt) {
     if (pt.x > x && pt.x < x + thumb) drag_ = static_cast<int>(r);
     return;
   }
+  for (std::size_t can = 0; can < tables_.total_tracks.size(); ++can) {
+    if (!tables_.total_tracks[can].Contains(pt)) continue;
+    if (pt.x < l.row_cell_left + thumb || pt.x > l.row_cell_right - thumb) {
+      if (tables_.total_tap) return;  // a tap steps it on release
+      repeat_timer_ = kTotalTimer + can;
+      repeat_x_ = pt.x;
+      SetTimer(repeat_timer_, 200);
+      return;
+    }
+    const int x = state_.TotalThumbPosition(static_cast<int>(can), thumb);
+    if (pt.x > x && pt.x < x + thumb) drag_ = kTotalDrag + static_cast<int>(can);
+    return;
+  }
 }
 
 void TouchJobScreen::OnMouseMove(unsigned, ui::Point pt) {
   if (drag_ < 0) return;
+  if (drag_ >= kTotalDrag) {
+    SlideTotal(drag_ - kTotalDrag, pt.x, 0.1, true);
+    return;
+  }
   if (state_.SlideRow(drag_, pt.x, 0.1, true, ThumbWidth())) {
     RefreshAmountTexts();
     if (!state_.form_edit()) PredictDisplayedFormulation();
@@ -1007,6 +1050,10 @@ void TouchJobScreen::OnMouseMove(unsigned, ui::Point pt) {
 }
 
 void TouchJobScreen::OnTimer(std::uintptr_t id) {
+  if (id >= kTotalTimer && id < kTotalTimer + tables_.total_tracks.size()) {
+    SlideTotal(static_cast<int>(id - kTotalTimer), repeat_x_, 0.2, false);
+    return;
+  }
   if (id == 0 || id > tables_.row_cells.size()) return;
   if (state_.SlideRow(static_cast<int>(id) - 1, repeat_x_, 0.2, false, ThumbWidth())) {
     RefreshAmountTexts();
@@ -1080,6 +1127,61 @@ void TouchJobScreen::OnKillFocusTopTarget() {
   KillFocusTarget(*this, 1, GetDlgItemText(tables_.target_edits[1]), tables_.target_edits[1]);
   LoadStepIntoScreen();
   Invalidate(false);
+}
+
+bool TouchJobScreen::StepOpen() const {
+  const int step = core::CurrentHistoryStep;
+  if (step < 0 || step >= core::kHistorySteps) return true;
+  const core::HistoryRecord& h = core::HistoryTable[step];
+  return h.TrialKind != 2 && WeighState(h, 0) < 1 && WeighState(h, 1) < 1;
+}
+
+void TouchJobScreen::AfterEdit() {
+  if (!state_.form_edit()) PredictDisplayedFormulation();
+  SendGuidanceStep();
+  Invalidate(false);
+}
+
+void TouchJobScreen::SlideTotal(int can, int x, double step, bool drag) {
+  if (state_.SlideCanTotal(can, x, step, drag, ThumbWidth(), StepOpen())) {
+    RefreshAmountTexts();
+    AfterEdit();
+  }
+}
+
+void TouchJobScreen::KillFocusTotal(int can) {
+  if (!shown_ || !core_.MayAct() || tables_.total_edits[can] == 0) return;
+  if (state_.TypeCanTotal(can, GetDlgItemText(tables_.total_edits[can]), !StepOpen())) AfterEdit();
+  // A locked step's or a refused total returns to the kept one.
+  RefreshAmountTexts();
+}
+
+void TouchJobScreen::OnKillFocusBaseTotal() { KillFocusTotal(0); }
+void TouchJobScreen::OnKillFocusTopTotal() { KillFocusTotal(1); }
+
+void TouchJobScreen::OnContextMenu(ui::Window, ui::Point pt) {
+  ScreenToClient(&pt);
+  if (pt.x < 796 || pt.x > 849 || !core_.MayAct()) return;
+  const int row = engine::ContextMenuRowAt(*tables_.layout, pt.y);
+  const int language = gui::touch::TouchLanguage(Language());
+  switch (state_.CheckRowDeletion(row)) {
+    case engine::RowDeletion::kNothing:
+      return;
+    case engine::RowDeletion::kRefusedExisting:
+      Message(engine::RowDeletionRefusal(language), false);
+      return;
+    case engine::RowDeletion::kAsk:
+      break;
+  }
+  const engine::TouchRow& r = state_.rows().rows()[static_cast<std::size_t>(row)];
+  const std::string name = ColorantText(r.category == 4 ? -1 : r.category, r.colorant);
+  if (gui::touch::TouchMessage(Format(engine::RowDeletionQuestion(language), name.c_str()),
+                               platform::prompt::MB_YESNO | platform::prompt::MB_ICONQUESTION |
+                                   platform::prompt::MB_DEFBUTTON2) != platform::prompt::IDYES)
+    return;
+  state_.DeleteRow(row);
+  RefreshAmountTexts();
+  AfterEdit();
 }
 
 void TouchJobScreen::OnReset() {
@@ -1716,6 +1818,10 @@ const ui::MessageMap* TouchJobScreen::GetMessageMap() const {
           M::KillFocus(kScreenThreeTables.target_edits[0], &TouchJobScreen::OnKillFocusTarget),
           M::KillFocus(kWorkScreenTables.target_edits[0], &TouchJobScreen::OnKillFocusTarget),
           M::KillFocus(kWorkScreenTables.target_edits[1], &TouchJobScreen::OnKillFocusTopTarget),
+          M::KillFocus(kScreenThreeTables.total_edits[0], &TouchJobScreen::OnKillFocusBaseTotal),
+          M::KillFocus(kWorkScreenTables.total_edits[0], &TouchJobScreen::OnKillFocusBaseTotal),
+          M::KillFocus(kWorkScreenTables.total_edits[1], &TouchJobScreen::OnKillFocusTopTotal),
+          M::ContextMenu(&TouchJobScreen::OnContextMenu),
       });
   return &three;
 }

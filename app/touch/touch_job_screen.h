@@ -72,8 +72,11 @@ struct JobScreenTables {
   std::span<const gui::ClickArea> hits;       // release rectangles, first match wins
   std::span<const gui::ClickRect> row_cells;  // the amount cell of each row
   std::span<const FaceCaption> captions;
-  int first_row_edit;   // ids first_row_edit .. + rows - 1
-  int target_edits[2];  // the (base) can's target volume, the top can's (0 none)
+  int first_row_edit;                            // ids first_row_edit .. + rows - 1
+  int target_edits[2];                           // the (base) can's target volume, the top can's (0 none)
+  int total_edits[2];                            // the (base) can's total in the shown view, the top can's (0 none)
+  std::span<const gui::ClickRect> total_tracks;  // the slider of each can's total
+  bool total_tap;  // a tap on a total track steps it; else only its held arrows and the drag
   gui::graphs::ProgressTexts progress_texts;
   int job_screen_kind;  // what the history screen is told: 0 screen three, 1 the work screen
 };
@@ -123,6 +126,10 @@ class TouchJobScreen : public gui::touch::TouchPage {
   void OnKillFocusRow(int id);
   void OnKillFocusTarget();
   void OnKillFocusTopTarget();
+  void OnKillFocusBaseTotal();
+  void OnKillFocusTopTotal();
+  // A right click or press and hold on the base-paint column deletes the row's base paint.
+  void OnContextMenu(platform::ui::Window wnd, platform::ui::Point pt);
 
   // Before the menu leaves the page: 1 to stay (base paints changed that cannot be kept, and
   // the user keeps them), 0 to go (the rows are reloaded when the user drops them).
@@ -170,6 +177,10 @@ class TouchJobScreen : public gui::touch::TouchPage {
   engine::TrialState CurrentTrialState() const;
   bool HasUnsavedEdits() const;
   int ThumbWidth() const;
+  bool StepOpen() const;  // no trial colour read and no can weighed
+  void KillFocusTotal(int can);
+  void SlideTotal(int can, int x, double step, bool drag);
+  void AfterEdit();  // the prediction in simulation mode, the band and the repaint
   int RowThumbPosition(int row) const;
   void DrawFace(platform::gfx::Canvas& dc) const;
   void DrawFormulationPanel(platform::gfx::Canvas& dc) const;

@@ -39,7 +39,8 @@ std::string Trimmed(std::string_view text) {
 }  // namespace
 
 const JobLayout kScreenThreeLayout{1, 15, 0, kOneLayerRemake, kOneLayerAppend, 6, 4};
-const JobLayout kWorkScreenLayout{2, 14, 1, kTwoLayerRemake, kTwoLayerAppend, 8, 8, 1048, 1140, 504, 597, 10, true, true};
+const JobLayout kWorkScreenLayout{2,  14,   1,   kTwoLayerRemake, kTwoLayerAppend, 8, 8, 1048, 1140, 504, 597,
+                                  10, true, true};
 
 int GuidanceStep(const JobLayout& layout, bool append_mode, int step, const GuidanceFlags& in) {
   const GuidanceFlags f = step < 0 ? GuidanceFlags{in.formula, false, 0, 0} : in;

@@ -230,6 +230,56 @@ TEST_F(TouchJobScreenTest, ABasePaintChangeKeepsTheCansComposition) {
   });
 }
 
+TEST_F(TouchJobScreenTest, TheContextMenuDeletesAConfirmedTraceAndTheTotalRescalesTheRows) {
+  Work().CoatType = 0;
+  SetCandidateFormula(0, 2, 3.0, 3, 0.001);
+  core::OutputTable[0].PredictedSpectra[0][0] = 0.4;
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    auto at = [&](int row) {
+      platform::ui::Point p{820, page.Tables().row_cells[static_cast<std::size_t>(row)].top + 2};
+      page.ClientToScreen(&p);
+      return p;
+    };
+    // Row 0 holds the candidate's base paint: refused with the message, nothing asked.
+    std::size_t before = Shown().size();
+    page.OnContextMenu(page, at(0));
+    ASSERT_EQ(Shown().size(), before + 1);
+    EXPECT_EQ(Shown().back(), "Cannot delete the existed primary color!");
+    EXPECT_EQ(page.State().rows().rows()[0].colorant, 2);
+    // Row 1 is a trace (1 mg in 1000 g): asked, and No keeps it.
+    prompter_->QueueAnswer(platform::prompt::IDNO);
+    page.OnContextMenu(page, at(1));
+    EXPECT_EQ(Shown().back().rfind("Do you want to delete ", 0), 0u) << Shown().back();
+    EXPECT_EQ(page.State().rows().rows()[1].colorant, 3);
+    prompter_->QueueAnswer(platform::prompt::IDYES);
+    page.OnContextMenu(page, at(1));
+    EXPECT_EQ(page.State().rows().rows()[1].colorant, -1);
+    // Outside the base-paint column nothing happens.
+    before = Shown().size();
+    platform::ui::Point elsewhere{900, page.Tables().row_cells[0].top + 2};
+    page.ClientToScreen(&elsewhere);
+    page.OnContextMenu(page, elsewhere);
+    EXPECT_EQ(Shown().size(), before);
+
+    // The typed total rescales the rows; within 0.06 it is kept.
+    const int total = page.Tables().total_edits[0];
+    ASSERT_EQ(page.GetDlgItemText(total), "30.0");
+    page.SetDlgItemText(total, "600");
+    page.OnKillFocusBaseTotal();
+    EXPECT_NEAR(page.State().rows().rows()[0].actual, 600.0, 1e-9);
+    EXPECT_EQ(page.GetDlgItemText(total), "600.0");
+    // A read step's total cannot change: its text returns.
+    core::CurrentHistoryStep = 0;
+    core::HistoryTable[0].TrialKind = 2;
+    page.SetDlgItemText(total, "300");
+    page.OnKillFocusBaseTotal();
+    EXPECT_NEAR(page.State().rows().rows()[0].actual, 600.0, 1e-9);
+    EXPECT_EQ(page.GetDlgItemText(total), "600.0");
+    core::CurrentHistoryStep = -1;
+    core::HistoryTable[0] = {};
+  });
+}
+
 TEST_F(TouchJobScreenTest, WeighingACandidateMakesTheFirstStepOfWhatTheScaleSaid) {
   Work().CoatType = 0;
   SetCandidateFormula(0, 2, 60.0, 3, 40.0);

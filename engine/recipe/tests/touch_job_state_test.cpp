@@ -77,8 +77,8 @@ TEST_F(WorkScreenJob, TypedCanTotalsRescaleTheCanWithinItsRange) {
     double total;
   };
   // The top can's ACTUAL range is 100 g to its 1000 g target.
-  const Case cases[] = {{"50", false, true, 100},     {"1500", false, true, 1000}, {"1000.05", false, false, 1000},
-                        {"400", true, false, 1000},   {"", false, true, 100},      {"250", false, true, 250}};
+  const Case cases[] = {{"50", false, true, 100},   {"1500", false, true, 1000}, {"1000.05", false, false, 1000},
+                        {"400", true, false, 1000}, {"", false, true, 100},      {"250", false, true, 250}};
   for (const Case& c : cases) {
     EXPECT_EQ(job.TypeCanTotal(1, c.text, c.locked), c.changed) << c.text;
     EXPECT_NEAR(job.CanTotal(1), c.total, 1e-9) << c.text;
@@ -171,7 +171,7 @@ TEST(TouchRowDeletion, TheContextMenuRowOfEachScreen) {
     const JobLayout* layout;
     int y, row;
   };
-  const Case cases[] = {{&kScreenThreeLayout, 60, -1}, {&kScreenThreeLayout, 77, 0},  {&kScreenThreeLayout, 99, 1},
+  const Case cases[] = {{&kScreenThreeLayout, 60, -1},  {&kScreenThreeLayout, 77, 0},   {&kScreenThreeLayout, 99, 1},
                         {&kScreenThreeLayout, 402, 14}, {&kScreenThreeLayout, 403, -1}, {&kWorkScreenLayout, 352, -1},
                         {&kWorkScreenLayout, 360, 14}};
   for (const Case& c : cases) EXPECT_EQ(ContextMenuRowAt(*c.layout, c.y), c.row) << c.y;
