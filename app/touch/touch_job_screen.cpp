@@ -41,6 +41,7 @@
 #include "engine/recipe/job_fields.h"
 #include "engine/recipe/touch_calculation.h"
 #include "engine/recipe/touch_presets.h"
+#include "engine/texture/texture_prediction.h"
 #include "gui/common/not_built.h"
 #include "gui/reports/touch_print.h"
 #include "gui/touch/hrw_master.h"
@@ -97,6 +98,9 @@ constexpr gui::ClickRect kWorkScreenTotalTracks[] = {{1050, 304, 1140, 319}, {10
 // Repeat timers of the held total arrows and drag targets of the total thumbs, after the rows.
 constexpr std::uintptr_t kTotalTimer = 100;
 constexpr int kTotalDrag = 100;
+// The trend graph under the step bar (a tap on it opens the history) and the trial knob's row.
+constexpr gfx::Rect kTrendFrame{35, 256, 289, 426};
+constexpr int kTrialKnobY = 432;
 int TotalCaptionY(int cans, int can) { return cans == 1 ? 520 : (can == 0 ? 331 : 607); }
 
 constexpr std::array<gui::ClickArea, 17> kScreenThreeFixed = {{
@@ -511,6 +515,8 @@ bool TouchJobScreen::OnInitDialog() {
   face_buttons_ = !platform::fs::FileExists(gui::touch::TouchPicturePath(gui::touch::ScreenBitmapName(tables_.screen)));
   graph_back_ = gui::touch::LoadTouchPicture("image_140.bmp");
   knob_ = gui::touch::LoadTouchPicture("HRW_scrollH.bmp");
+  knob2_ = gui::touch::LoadTouchPicture("HRW_scrollH2.bmp");
+  graph_page_ = 0;
   state_.SetFormEdit(true);
   return true;
 }
@@ -660,14 +666,17 @@ void TouchJobScreen::LoadStepIntoScreen() {
       source.quantity_before[1] = engine::WeightBeforeAdding(h);
     }
     predicted_ = h.TrialSpectra;
+    std::copy(std::begin(h.TextureValues), std::end(h.TextureValues), texture_.begin());
   } else {
     const core::OutputRecord& o = core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)];
     formula = StepFormulaOf(o);
     source.formula = &formula;
     predicted_ = o.PredictedSpectra;
+    std::copy(std::begin(o.TextureValues), std::end(o.TextureValues), texture_.begin());
   }
   state_.ShowStep(step, source);
   rows_at_load_ = state_.rows().rows();
+  LoadPanelImages();
   RefreshAmountTexts();
 }
 
@@ -756,6 +765,98 @@ void TouchJobScreen::SendGuidanceStep() {
 void TouchJobScreen::PredictDisplayedFormulation() {
   const engine::StepFormula f = state_.PredictionFormula();
   PredictStep(f, predicted_);
+  const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+  texture_ = {};
+  // A solid colour has no sparkle; the texture models read the substrate from its third row.
+  if (w.CoatType == 3) return;
+  const double* reference = w.SubstrateSpectra[2].data();
+  if (core::IsSlotCoatType(w.CoatType))
+    engine::PredictTextureSlots(f.slots.Ids, f.slots.Amounts, f.slots.Layers, f.slots.Classes, texture_, reference);
+  else
+    engine::PredictTexture(engine::GroupsOf(f.grouped), texture_, reference);
+}
+
+void TouchJobScreen::LoadPanelImages() {
+  const int model = core::CurrentInstrumentModel;
+  if (model != 12 && model != 41 && model != 42) return;
+  const int type = core::MeasureConditions.MeasureType;
+  gui::graphs::LoadSamplePictures(pictures_[0], gui::graphs::PictureSource::kTarget, core::CurrentWork, 0, type);
+  const int step = core::CurrentHistoryStep;
+  if (step >= 0)
+    gui::graphs::LoadSamplePictures(pictures_[1], gui::graphs::PictureSource::kStep, core::CurrentWork, step, type);
+  else
+    gui::graphs::LoadSamplePictures(pictures_[1], gui::graphs::PictureSource::kCandidate, core::CurrentWork,
+                                    std::max(core::CurrentOutput, 0), type);
+}
+
+gui::touch::ResultPanelData TouchJobScreen::PanelData() const {
+  const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+  gui::touch::ResultPanelData d;
+  d.standard = &w.TargetSpectra;
+  d.sample = &predicted_;
+  d.sample_texture = texture_;
+  d.standard_texture = gui::touch::StandardTexture(core::CurrentInstrumentModel, w.TextureValues, texture_.data());
+  d.instrument_model = core::CurrentInstrumentModel;
+  d.language = gui::touch::TouchLanguage(Language());
+  d.render_mode = core::AppearanceRenderMode;
+  return d;
+}
+
+gui::touch::TrendGraphData TouchJobScreen::TrendData() const {
+  const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+  gui::touch::TrendGraphData d;
+  d.standard = &w.TargetSpectra;
+  if (core::CurrentOutput >= 0 && core::CurrentOutput < core::kOutputCount)
+    d.candidate = &core::OutputTable[core::CurrentOutput].PredictedSpectra;
+  const int current = core::CurrentHistoryStep;
+  for (int t = 0; t < core::kHistorySteps && t < 10; ++t) {
+    const core::HistoryRecord& h = core::HistoryTable[t];
+    // The displayed step shows what the screen holds once it has anything.
+    d.steps[t] = t == current && HasSpectrum(predicted_) ? &predicted_ : &h.TrialSpectra;
+    d.kinds[t] = h.TrialKind;
+    d.read[t] = h.StepInt16;
+  }
+  d.current_step = current;
+  d.first_column = first_visible_;
+  d.geometry_count = std::min(core::SlotGeometryCount(), 10);
+  d.language = gui::touch::TouchLanguage(Language());
+  return d;
+}
+
+void TouchJobScreen::DrawResultPanels(gfx::Canvas& dc) const {
+  const gui::touch::ResultPanelData d = PanelData();
+  if (graph_page_ == 1) {
+    gui::graphs::PaintSparkleCharts(dc, gui::graphs::SparkleChartsLayout{}, d.standard_texture, d.sample_texture,
+                                    d.language, &graph_back_);
+    gui::touch::QuadrantPictures q;
+    for (int k = 0; k < 2; ++k) {
+      // Images 1 and 3 of each source: 15 and 45 degrees.
+      if (pictures_[0].loaded[2 * k]) q.target[k] = &pictures_[0].images[2 * k];
+      if (pictures_[1].loaded[2 * k]) q.trial[k] = &pictures_[1].images[2 * k];
+    }
+    gui::touch::PaintSampleQuadrants(dc, q, d);
+  } else {
+    const gui::graphs::TouchDifferences diff = gui::graphs::ComputeTouchDifferences(*d.standard, *d.sample);
+    gui::graphs::PaintDifferenceCharts(dc, gui::graphs::kScreenThreeCharts, diff, engine::DifferenceScale(diff.largest),
+                                       d.language);
+    gui::touch::PaintAppearancePicture(*this, dc, d);
+  }
+  gui::touch::PaintTrialTrendGraph(*this, dc, kTrendFrame, TrendData());
+  DrawTrialKnob(dc);
+}
+
+void TouchJobScreen::DrawTrialKnob(gfx::Canvas& dc) const {
+  const int thumb = ThumbWidth();
+  const int left = 35 + thumb, right = 291 - thumb;
+  // The strip under the knob comes back from the screen picture first.
+  if (ScreenImage().IsNull())
+    dc.FillSolidRect(gfx::Rect{left - thumb, kTrialKnobY, right + thumb, kTrialKnobY + 24}, gfx::RGB(48, 50, 56));
+  else
+    DrawScreenBlock(dc, left - thumb, kTrialKnobY, right - left + 2 * thumb, 24, left - thumb, kTrialKnobY);
+  dc.FillSolidRect(gfx::Rect{left, kTrialKnobY + 11, right, kTrialKnobY + 13}, gfx::RGB(150, 150, 150));
+  if (knob2_.IsNull() || thumb <= 0) return;
+  const int x = gui::touch::TrialKnobX(left, right, 7, thumb, core::CurrentHistoryStep - first_visible_);
+  dc.StretchBlt(x, kTrialKnobY, thumb, 24, knob2_, 0, 0, knob2_.Width(), knob2_.Height(), gfx::SRCCOPY);
 }
 
 void TouchJobScreen::DrawProgress(int kind, int first, int second) {
@@ -905,11 +1006,7 @@ void TouchJobScreen::OnPaint() {
   gui::graphs::PaintStepBar(*dc, *tables_.step_bar, bar, header, Language(), face_buttons_ ? nullptr : &ScreenImage());
   DrawFormulationPanel(*dc);
   DrawThickness(*dc);
-  gui::graphs::PaintDifferenceCharts(
-      *dc, gui::graphs::kScreenThreeCharts, gui::graphs::ComputeTouchDifferences(w.TargetSpectra, predicted_),
-      engine::DifferenceScale(gui::graphs::ComputeTouchDifferences(w.TargetSpectra, predicted_).largest), Language());
-  dc->SetTextColor(gfx::RGB(220, 220, 220));
-  dc->TextOut(40, 262, step < 0 ? std::string("CANDIDATE") : Format("STEP %d", step + 1));
+  DrawResultPanels(*dc);
 }
 
 void TouchJobScreen::OnLButtonUp(unsigned, ui::Point pt) {
@@ -995,7 +1092,11 @@ void TouchJobScreen::RunAction(int action, ui::Point pt) {
       if (tables_.total_tap) SlideTotal(action == kTopTotal ? 1 : 0, pt.x, 0.1, false);
       return;
     case kPanelArea:
-      if (core::CurrentInstrumentModel == 41 || core::CurrentInstrumentModel == 42) Invalidate(false);
+      // The sparkle page exists for the three-angle effect instruments only.
+      if (core::CurrentInstrumentModel == 41 || core::CurrentInstrumentModel == 42) {
+        graph_page_ = graph_page_ == 0 ? 1 : 0;
+        Invalidate(false);
+      }
       return;
     default:
       return;

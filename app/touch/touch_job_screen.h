@@ -21,9 +21,11 @@
 #include "engine/recipe/touch_job_state.h"
 #include "engine/recipe/touch_steps.h"
 #include "gui/graphs/touch_job_painters.h"
+#include "gui/graphs/touch_sample_pictures.h"
 #include "gui/graphs/touch_step_bar.h"
 #include "gui/reports/touch_print.h"
 #include "gui/touch/touch_page.h"
+#include "gui/touch/touch_result_panels.h"
 #include "gui/touch/touch_work_access.h"
 
 namespace app::touch {
@@ -168,6 +170,11 @@ class TouchJobScreen : public gui::touch::TouchPage {
   int Evaluations() const { return evaluations_; }
   int PendingEvaluation() const { return pending_evaluation_; }
   int DragTarget() const { return drag_; }
+  int GraphPage() const { return graph_page_; }
+  const core::TextureValues& PredictedTexture() const { return texture_; }
+  // What the result panels show: the target against the displayed formula.
+  gui::touch::ResultPanelData PanelData() const;
+  gui::touch::TrendGraphData TrendData() const;
 
  private:
   void LoadStepIntoScreen();
@@ -186,6 +193,11 @@ class TouchJobScreen : public gui::touch::TouchPage {
   void DrawFormulationPanel(platform::gfx::Canvas& dc) const;
   void DrawThickness(platform::gfx::Canvas& dc) const;
   void DrawProgress(int kind, int first, int second);
+  // The sample pictures of the target and the displayed step (or candidate), for the
+  // instruments that take them.
+  void LoadPanelImages();
+  void DrawResultPanels(platform::gfx::Canvas& dc) const;
+  void DrawTrialKnob(platform::gfx::Canvas& dc) const;
   void Message(std::string_view text, bool error) const;
 
   const JobScreenTables& tables_;
@@ -194,7 +206,10 @@ class TouchJobScreen : public gui::touch::TouchPage {
   JobScreenHost host_;
   engine::TouchJobState state_;
   std::vector<engine::TouchRow> rows_at_load_;
-  platform::gfx::Image knob_, graph_back_;
+  platform::gfx::Image knob_, knob2_, graph_back_;
+  gui::graphs::SamplePictures pictures_[2];  // the target's, the step's
+  core::TextureValues texture_{};
+  int graph_page_ = 0;  // 0 the colour page, 1 the sparkle page
   core::AngleSpectra predicted_{}, try_spectra_{};
   double panel_scale_ = 2;
   int pending_evaluation_ = -1;
