@@ -1420,12 +1420,27 @@ void TouchJobScreen::OnCalculationButton() {
     return;
   }
   if (w.CoatType == 3) core::TextureKind = 0;
+  // The grades a target lacks are filled in first; they stay even when the step stops below.
+  engine::CompleteSparkleGrades(w.TextureValues);
   if (!HasSpectrum(w.TargetSpectra)) {
     core::TextureKind = -1;
     Message(Text3{"No Target Color Information.", "目標色が設定されていません。", "Khong co mau dich."}.Current(),
             false);
     return;
   }
+  // The texture the correction works with, as far as the starting formula carries one.
+  {
+    const int step = core::CurrentHistoryStep;
+    const bool from_step = step >= 0 && step < core::kHistorySteps;
+    const float* bands = from_step ? &core::HistoryTable[step].ImageStats.BandStats[0][0][0][0]
+                                   : &core::OutputTable[candidate].ImageStats.BandStats[0][0][0][0];
+    const float* texture =
+        from_step ? core::HistoryTable[step].TextureValues : core::OutputTable[candidate].TextureValues;
+    core::TextureKind = engine::CalculationTextureKind(core::TextureKind, core::CurrentInstrumentModel,
+                                                       w.TextureValues[core::kTextureSg15], *bands != 0,
+                                                       texture[core::kTextureSg15] != 0);
+  }
+  engine::PresetTouchJobCondition(core::CurrentInstrumentModel, w.CorrectionType == 1, tables_.layout->cans == 2, w);
   BusyGate::Hold hold(core_.Gate(), BusyActivity::kInWindowRun);
   const int saved_mode = w.CorrectionType;
   core::AccessTargetData(job, core::kTargetWrite);
