@@ -22,6 +22,7 @@
 #include "core/data/state/measure_slots.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/tables/coat_layout.h"
+#include "core/data/tables/colorant_substitutes.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/touch_state.h"
 #include "core/data/touch_weighing_job.h"
@@ -432,6 +433,23 @@ std::string ColorantText(int category, int id) {
 }
 
 }  // namespace
+
+void SelectCalculationColorants(core::WorkRecord& w) {
+  engine::PresetPrices prices;
+  for (int c = 0; c < 4; ++c)
+    for (int i = 0; i < 100; ++i) prices[c][i] = core::ColorantCost[c][i];
+  engine::PresetStates states{};
+  engine::PresetPairs pairs;
+  for (int c = 0; c < 4; ++c)
+    for (int i = 0; i < 100; ++i) pairs[c][i] = core::LowAmountSubstitute[c][i];
+  engine::PresetColorants(engine::PresetTable::kCalculation, core::PaintType, w.CoatType, false, prices, states, pairs);
+  for (auto& row : w.SelectionStates) std::fill(std::begin(row), std::end(row), 0);
+  for (int c = 0; c < 4; ++c)
+    for (int i = 0; i < 100; ++i) {
+      w.SelectionStates[c][i] = states[c][i];
+      core::LowAmountSubstitute[c][i] = pairs[c][i];
+    }
+}
 
 engine::CorrectionHooks EngineCorrectionHooks() {
   engine::CorrectionHooks hooks;
@@ -1495,6 +1513,8 @@ void TouchJobScreen::OnCalculationButton() {
   request.screen = tables_.kind;
   engine::StepFormula working = StepFormulaOf(h);
   engine::StepAdditions additions = StepAdditionsOf(h);
+  // A new formulation of the work screen takes the paint line's base paints.
+  if (two && (mode == engine::CorrectionMode::kRemake || step == 0)) SelectCalculationColorants(w);
   const engine::CorrectionHooks hooks = EngineCorrectionHooks();
   panel_scale_ = 2;
   DrawProgress(0, 0, 0);

@@ -99,6 +99,11 @@ engine::StepAdditions StepAdditionsOf(const core::HistoryRecord& step);
 engine::CorrectionHooks EngineCorrectionHooks();
 engine::AddOnHooks EngineAddOnHooks(engine::JobScreen screen);
 
+// The base paints the work screen's calculation may use: the paint line's fixed set for the
+// coat type, unpriced ones left out, the line's pairs written to the substitute table; the
+// work's second selection set is cleared.
+void SelectCalculationColorants(core::WorkRecord& work);
+
 // The prints' texts and the pages of the shown rows (one per can, amounts in grams).
 struct JobPrint {
   gui::reports::JobPrintTexts texts;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/master_picker.h"
 #include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/colorant_substitutes.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/touch_state.h"
 #include "core/data/touch_weighing_job.h"
 #include "core/data/work_tables.h"
@@ -105,6 +108,32 @@ TEST(TouchJobScreenRulesTest, JobsGoToTheWorkScreenByCoatTypeAndTopLayer) {
                         {7, &base_only, true},  {108, &base_only, false}, {108, &with_top, true},
                         {109, &with_top, true}, {8, &with_top, false}};
   for (const Case& c : cases) EXPECT_EQ(UsesWorkScreen(c.coat, *c.slots), c.work_screen) << c.coat;
+}
+
+TEST(TouchJobScreenRulesTest, TheWorkScreensCalculationTakesThePaintLinesBasePaints) {
+  auto w = std::make_unique<core::WorkRecord>();
+  w->CoatType = 6;
+  w->SelectionStates[5][3] = 1;  // the second set is cleared
+  const auto kept_costs = std::to_array(core::ColorantCost[0]);
+  const auto kept_substitutes = core::LowAmountSubstitute;
+  const std::int16_t kept_line = core::PaintType;
+  core::PaintType = 4;
+  for (float& c : core::ColorantCost[0]) c = 0;
+  core::ColorantCost[0][1] = 12;          // priced: offered
+  core::ColorantCost[0][22] = 9;          // the partner of 0
+  core::LowAmountSubstitute[0][31] = 77;  // 23 has no price: the pair is not written
+  SelectCalculationColorants(*w);
+  EXPECT_EQ(w->SelectionStates[0][0], 2) << "a must-use base paint stays without a price";
+  EXPECT_EQ(w->SelectionStates[0][1], 1);
+  EXPECT_EQ(w->SelectionStates[0][5], 0) << "offered, but unpriced";
+  EXPECT_EQ(w->SelectionStates[3][3], 2);
+  EXPECT_EQ(w->SelectionStates[5][3], 0);
+  EXPECT_EQ(core::LowAmountSubstitute[0][0], 22);
+  EXPECT_EQ(core::LowAmountSubstitute[0][31], 77);
+  EXPECT_EQ(core::LowAmountSubstitute[3][3], 1);
+  std::copy(kept_costs.begin(), kept_costs.end(), core::ColorantCost[0]);
+  core::LowAmountSubstitute = kept_substitutes;
+  core::PaintType = kept_line;
 }
 
 TEST_F(TouchJobScreenTest, AShowSettlesTargetsAndTheAmountView) {
