@@ -152,28 +152,28 @@ void PaintSampleQuadrants(gfx::Canvas& dc, const QuadrantPictures& pictures, con
   dc.TextOut(
       680, 220,
       Format("  (%5.2f)", double{d.sample_texture[core::kTextureSg45]} - d.standard_texture[core::kTextureSg45]));
+  PaintPictureQuadrants(dc, QuadrantFrame{}, pictures);
+}
+
+void PaintPictureQuadrants(gfx::Canvas& dc, const QuadrantFrame& frame, const QuadrantPictures& pictures) {
   dc.SelectFont(TouchFont("MS Gothic", 14, 0, 400));
   dc.SetTextColor(gfx::RGB(240, 240, 240));
   dc.SetBkMode(gfx::TRANSPARENT);
-  constexpr int kWidth = 291 / 2 + 1, kHeight = 263 / 2 + 1;
+  const int w = frame.width / 2 + 1, h = frame.height / 2 + 1;
   const struct {
     int x, y;
     const gfx::Image* image;
     const char* label;
-  } quadrants[4] = {{338, 76, pictures.target[0], "15 deg."},
-                    {338, 208, pictures.target[1], "45 deg."},
-                    {484, 76, pictures.trial[0], "15 deg."},
-                    {484, 208, pictures.trial[1], "45 deg."}};
+  } quadrants[4] = {{frame.left, frame.top, pictures.target[0], "15 deg."},
+                    {frame.left, frame.top + h, pictures.target[1], "45 deg."},
+                    {frame.left + w, frame.top, pictures.trial[0], "15 deg."},
+                    {frame.left + w, frame.top + h, pictures.trial[1], "45 deg."}};
   for (const auto& q : quadrants) {
-    if (q.image == nullptr || q.image->IsNull() || q.image->Width() <= 0 || q.image->Height() <= 0) {
-      dc.FillSolidRect(gfx::Rect{q.x, q.y, q.x + kWidth, q.y + kHeight}, kBlack);
-      continue;
-    }
+    dc.FillSolidRect(gfx::Rect{q.x, q.y, q.x + w, q.y + h}, kBlack);
+    if (q.image == nullptr || q.image->IsNull() || q.image->Width() <= 0 || q.image->Height() <= 0) continue;
     // The picture's centre; a smaller picture starts at its corner.
-    const int sx = std::max((q.image->Width() - kWidth) / 2, 0), sy = std::max((q.image->Height() - kHeight) / 2, 0);
-    dc.FillSolidRect(gfx::Rect{q.x, q.y, q.x + kWidth, q.y + kHeight}, kBlack);
-    dc.BitBlt(q.x, q.y, std::min(kWidth, q.image->Width()), std::min(kHeight, q.image->Height()), *q.image, sx, sy,
-              gfx::SRCCOPY);
+    const int sx = std::max((q.image->Width() - w) / 2, 0), sy = std::max((q.image->Height() - h) / 2, 0);
+    dc.BitBlt(q.x, q.y, std::min(w, q.image->Width()), std::min(h, q.image->Height()), *q.image, sx, sy, gfx::SRCCOPY);
     dc.TextOut(q.x + 5, q.y + 5, q.label);
   }
 }

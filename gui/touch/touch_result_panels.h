@@ -42,6 +42,13 @@ struct QuadrantPictures {
   const platform::gfx::Image* trial[2] = {};
 };
 void PaintSampleQuadrants(platform::gfx::Canvas& dc, const QuadrantPictures& pictures, const ResultPanelData& d);
+// The quadrants alone in a frame: each half the frame plus one pixel, the picture's centre
+// copied in and labelled at the corner, black where there is none. The job pages' frame is
+// (338, 76, 291 x 263); the database screen's detail panel is (373, 72, 262 x 160).
+struct QuadrantFrame {
+  int left = 338, top = 76, width = 291, height = 263;
+};
+void PaintPictureQuadrants(platform::gfx::Canvas& dc, const QuadrantFrame& frame, const QuadrantPictures& pictures);
 
 // The trend graph: dE*ab of each geometry (not 0, 2, 4) across the candidate (F's start) and
 // the steps of the four visible columns, over the tolerance bands of 1.5 and 3.0, with a

@@ -9,9 +9,14 @@
 #include "app/mainwindow/tests/calc_test_support.h"
 #include "app/touch/hrw_dialog05.h"
 #include "app/touch/hrw_history.h"
+#include "app/touch/hrw_measure.h"
 #include "app/touch/touch_menu_window.h"
+#include "core/colour/delta_e.h"
+#include "core/colour/tristimulus.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/sample_images.h"
+#include "core/data/settings_block.h"
+#include "core/data/state/measurement_exchange.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/touch_state.h"
 #include "database/search/touch_search.h"
@@ -156,6 +161,67 @@ TEST_F(TouchDatabaseTest, AStartedFirstStepRefusesTheSearchBeforeAnythingChanges
       EXPECT_EQ(core::DBSetSelector, 0) << "the private set is not even made current";
       EXPECT_EQ(page.HitCount(), 0);
     }
+    window.EndDialog(0);
+  });
+}
+
+TEST_F(TouchDatabaseTest, ARemeasureReplacesTheShownRecordsColourOnlyAfterOk) {
+  auto flat = [](double v) {
+    core::AngleSpectra s{};
+    for (auto& g : s) g.fill(v);
+    return s;
+  };
+  core::MeasureConditions.GeometryCount = 3;
+  Work().TargetSpectra = flat(0.5);
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    // The window read its settings: D65 and the 10 degree observer for the differences.
+    core::SettingsBlock.IlluminantIndexSetting = -1;
+    core::SettingsBlock.ObserverSetting = 1;
+    HRWDialog05& page = window.Screen5();
+    core::PaintDataSetStatus = 0;
+    core::CurrentWork = kJob;
+    window.ShowScreen(5, 0);
+    platform::testkit::ModalAnswers answers;
+    struct Case {
+      int model, step;
+      bool opens;
+    } cases[] = {{20, -1, false}, {41, -1, true}, {19, 2, true}};
+    for (const Case& c : cases) {
+      core::CurrentInstrumentModel = c.model;
+      core::CurrentHistoryStep = c.step;
+      core::CurrentOutput = 3;
+      core::OutputTable[3].PredictedSpectra = flat(0.4);
+      core::HistoryTable[2].TrialSpectra = flat(0.4);
+      core::HistoryTable[2].TrialKind = 1;
+      bool opened = false;
+      if (c.opens)
+        answers.AnswerNext(kMeasureDialogId, [&] {
+          opened = true;
+          core::MeasurementResult.Spectra = flat(0.45);
+          return platform::ui::IDOK;
+        });
+      page.RemeasureRecord();
+      EXPECT_EQ(opened, c.opens) << c.model;
+      const core::AngleSpectra& record =
+          c.step >= 0 ? core::HistoryTable[2].TrialSpectra : core::OutputTable[3].PredictedSpectra;
+      const double* values = c.step >= 0 ? core::HistoryTable[2].ColourValues[1] : core::OutputTable[3].ColourValues[1];
+      EXPECT_DOUBLE_EQ(record[1][10], c.opens ? 0.45 : 0.4) << c.model;
+      if (c.opens) {
+        const core::ColourTriple a = core::SpectrumToLab(record[1], 99, 99),
+                                 b = core::SpectrumToLab(Work().TargetSpectra[1], 99, 99);
+        EXPECT_NEAR(values[0], a[0] - b[0], 1e-9);
+        EXPECT_NEAR(values[3], core::DeltaEab(a, b), 1e-9);
+        EXPECT_LT(values[0], 0) << "darker than the target";
+      }
+      // The step keeps its kind: a re-measure stores nothing of its own.
+      EXPECT_EQ(core::HistoryTable[2].TrialKind, 1);
+      // The other record is untouched.
+      const core::AngleSpectra& other =
+          c.step >= 0 ? core::OutputTable[3].PredictedSpectra : core::HistoryTable[2].TrialSpectra;
+      EXPECT_DOUBLE_EQ(other[1][10], 0.4);
+    }
+    core::CurrentHistoryStep = -1;
     window.EndDialog(0);
   });
 }
