@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -319,6 +320,29 @@ TEST_F(TouchDatabaseTest, LayeredTableListsTheReferenceByLayer) {
     d.Screenshot("touch_history_layered.png");
     history.OnLButtonUp(0, {40, 700});
   });
+}
+
+TEST(TouchHistoryPanels, TheThreeColumnsShareOneScaleAndEmptyColumnsHaveNoValues) {
+  const auto kept = core::SettingsBlock;
+  core::SettingsBlock.IlluminantIndexSetting = -1;
+  core::SettingsBlock.ObserverSetting = 1;
+  auto flat = [](double v) {
+    core::AngleSpectra s{};
+    for (auto& g : s) g.fill(v);
+    return s;
+  };
+  const core::AngleSpectra target = flat(0.5), same = flat(0.5), darker = flat(0.3);
+  const HistoryPanelValues v = HistoryColourPanelValues(target, {&same, nullptr, &darker});
+  EXPECT_TRUE(v.present[0]);
+  EXPECT_FALSE(v.present[1]);
+  EXPECT_TRUE(v.present[2]);
+  for (int r = 0; r < 3; ++r) EXPECT_DOUBLE_EQ(v.delta_e[0][r], 0.0) << "a step equal to the target sits on the origin";
+  EXPECT_DOUBLE_EQ(v.delta_e[1][0], 0.0);
+  const double dl = v.delta[2][1][0];
+  ASSERT_LT(dl, -5);
+  EXPECT_EQ(v.scale, engine::DifferenceScale(std::abs(dl))) << "the largest difference of any column";
+  EXPECT_EQ(HistoryColourPanelValues(target, {nullptr, nullptr, nullptr}).scale, 2.0);
+  core::SettingsBlock = kept;
 }
 
 TEST(TouchDatabaseScreen, ScrollTracksAndCoatItems) {
