@@ -16,6 +16,7 @@
 #include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
+#include "gui/database/coordinate_scatter_view.h"
 #include "gui/graphs/appearance_pair_painter.h"
 #include "gui/graphs/formula_text_painter.h"
 #include "gui/graphs/touch_job_painters.h"
@@ -700,6 +701,18 @@ const ui::MessageMap* HRWHistory::GetMessageMap() const {
                                       M::Mouse(ui::WM_LBUTTONDBLCLK, &HRWHistory::OnLButtonDblClk),
                                   });
   return &map;
+}
+
+int ShowTargetInDatabaseDisplay() {
+  if (core::CurrentInstrumentModel != 12 && core::CurrentInstrumentModel != 41) return -1;
+  int count = core::kHistorySteps;
+  for (int t = 0; t < core::kHistorySteps; ++t)
+    if (!engine::HistoryStepPresent(core::HistoryTable[t])) {
+      count = t;
+      break;
+    }
+  gui::db::RunColourDifference3d();
+  return count;
 }
 
 void RunJobHistory(int active_work_screen) {

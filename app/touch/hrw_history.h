@@ -107,6 +107,12 @@ class HRWHistory : public gui::touch::TouchPage {
   std::map<std::string, CachedPicture> pictures_;
 };
 
+// The current work's target in the database difference display (DBDisp3), for the
+// instruments that measure texture (12 and 41); the display compares the database hits with
+// it. Returns the step count handed over (the first empty history step; 10 when all are
+// filled), -1 when the instrument shows nothing. No control of the screen calls it.
+int ShowTargetInDatabaseDisplay();
+
 // Opens the history of the current work modally; the current step may be lower afterwards.
 void RunJobHistory(int active_work_screen);
 

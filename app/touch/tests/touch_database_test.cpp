@@ -23,6 +23,8 @@
 #include "database/search/touch_search.h"
 #include "database/store/search_index.h"
 #include "database/store/tests/db_entries.h"
+#include "gui/database/coordinate_scatter_view.h"
+#include "gui/database/scatter_points.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
 
@@ -343,6 +345,39 @@ TEST(TouchHistoryPanels, TheThreeColumnsShareOneScaleAndEmptyColumnsHaveNoValues
   EXPECT_EQ(v.scale, engine::DifferenceScale(std::abs(dl))) << "the largest difference of any column";
   EXPECT_EQ(HistoryColourPanelValues(target, {nullptr, nullptr, nullptr}).scale, 2.0);
   core::SettingsBlock = kept;
+}
+
+TEST_F(TouchDatabaseTest, TheTargetGoesToTheDifferenceDisplayOnlyForTheTextureInstruments) {
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    core::SettingsBlock.IlluminantIndexSetting = -1;
+    core::SettingsBlock.ObserverSetting = 1;
+    core::MeasureConditions.GeometryCount = 3;
+    core::CurrentWork = kJob;
+    for (auto& g : Work().TargetSpectra) g.fill(0.4);
+    for (int t = 0; t < 2; ++t) {
+      core::HistoryTable[t].TrialKind = 1;
+      for (auto& g : core::HistoryTable[t].TrialSpectra) g.fill(0.3);
+    }
+    platform::testkit::ModalAnswers answers;
+    for (int model : {0, 12, 41}) {
+      core::CurrentInstrumentModel = model;
+      gui::db::ScatterReference = {};
+      bool opened = false;
+      if (model != 0)
+        answers.AnswerNext(gui::db::kDifferenceScatterDialogId, [&] {
+          opened = true;
+          return platform::ui::IDCANCEL;
+        });
+      EXPECT_EQ(ShowTargetInDatabaseDisplay(), model == 0 ? -1 : 2) << model;
+      EXPECT_EQ(opened, model != 0) << model;
+      if (model != 0) {
+        EXPECT_NEAR(gui::db::ScatterReference.colour[1][0], core::SpectrumToLab(Work().TargetSpectra[1], 99, 99)[0],
+                    1e-9);
+      }
+    }
+    window.EndDialog(0);
+  });
 }
 
 TEST(TouchDatabaseScreen, ScrollTracksAndCoatItems) {
