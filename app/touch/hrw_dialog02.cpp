@@ -23,7 +23,18 @@ using platform::text::Format;
 
 namespace {
 
-constexpr std::array<gui::ClickArea, 1> kHits = {{{{60, 560, 300, 620}, screen2::kCcmArea}}};
+constexpr std::array<gui::ClickArea, 9> kHits = {{
+    {{60, 560, 300, 620}, screen2::kCcmArea},
+    {{347, 52, 1225, 68}, screen2::kResultBar},
+    {{612, 267, 628, 484}, screen2::kLineBar0},
+    {{910, 267, 926, 484}, screen2::kLineBar0 + 1},
+    {{1209, 267, 1225, 484}, screen2::kLineBar0 + 2},
+    {{402, 13, 419, 28}, screen2::kLayerSwitch},
+    {{346, 76, 612, 104}, screen2::kHeader0},
+    {{646, 76, 912, 104}, screen2::kHeader0 + 1},
+    {{946, 76, 1212, 104}, screen2::kHeader0 + 2},
+}};
+constexpr gui::ClickArea kCommentArea{{511, 13, 527, 27}, screen2::kCommentSwitch};
 
 const std::array<ui::ControlTemplate, 4> kControls = {{
     gui::touch::CanvasControl(),
@@ -90,6 +101,9 @@ HRWDialog02::HRWDialog02(MainWindowCore& core, TouchEditionHooks& hooks, gui::to
 bool HRWDialog02::OnInitDialog() {
   TouchPage::OnInitDialog();
   LoadScreen("SEARCH");
+  scroll_h_ = gui::touch::LoadTouchPicture("HRW_scrollH.bmp");
+  scroll_v_ = gui::touch::LoadTouchPicture("HRW_scrollV.bmp");
+  selected_ = core::CurrentOutput;
   if (auto combo = GetDlgItem<ui::ComboBox>(screen2::kCoatType)) {
     for (std::string_view entry : kCoatEntries) combo.InsertString(-1, entry);
   }
@@ -108,6 +122,9 @@ void HRWDialog02::ExchangeToControls() {
 void HRWDialog02::OnShowWindow(bool show, unsigned) {
   screen_active_ = false;
   if (!show) return;
+  selected_ = core::CurrentOutput;
+  line_scroll_.fill(0);
+  layer_view_ = show_comment_ = 0;
   ExchangeToControls();
   screen_active_ = true;
   Invalidate(true);
@@ -151,28 +168,7 @@ void HRWDialog02::DrawCalcProgress(std::string_view text) {
   dc->TextOut(60, 490, Format("%-32s", progress_.c_str()));
 }
 
-void HRWDialog02::DrawResults() {
-  auto dc = Canvas();
-  dc->SelectFont(LabelFont());
-  dc->SetBkMode(gfx::TRANSPARENT);
-  dc->SetTextColor(gfx::RGB(220, 220, 220));
-  if (core_.Calc().Active()) return;  // the worker fills the output table meanwhile
-  for (int r = 0; r < 5; ++r) {
-    const core::OutputRecord& out = core::OutputTable[r];
-    if (out.PredictedSpectra[0][0] == 0.0) break;
-    const int x = 370 + 178 * r;
-    dc->TextOut(x, 80, Format("No.%d", r + 1));
-    int line = 0;
-    for (int s = 0; s < core::kGroupedSlots && line < 12; ++s) {
-      const int id = out.Formula.Ids[s];
-      if (id < 0 || id >= core::kColorantSlots) continue;
-      const int category = s < core::kMetallicSlot0 ? 0 : s < core::kPearlSlot0 ? 1 : s < core::kFlopSlot0 ? 2 : 3;
-      const char* name = core::ColorantName[category][id];
-      dc->TextOut(x, 110 + 22 * line++,
-                  Format("%-8.8s %6.2f", std::string(name, ::strnlen(name, 64)).c_str(), out.Formula.Amounts[s]));
-    }
-  }
-}
+void HRWDialog02::DrawResults() { PaintResultList(); }
 
 void HRWDialog02::OnKillFocusColorCode() {
   if (!screen_active_ || !core_.MayAct()) return;
@@ -249,7 +245,50 @@ void HRWDialog02::OnCalculation() {
 }
 
 void HRWDialog02::OnLButtonUp(unsigned, ui::Point pt) {
-  if (HitAt(pt) == screen2::kCcmArea) OnCalculation();
+  if (press_timer_ != 0) KillTimer(press_timer_);
+  press_timer_ = 0;
+  drag_ = -1;
+  const int region = kCommentArea.rect.Contains(pt) ? screen2::kCommentSwitch : HitAt(pt);
+  const int h_thumb = scroll_h_.IsNull() || scroll_h_.Height() <= 0 ? 0 : scroll_h_.Width() * 16 / scroll_h_.Height();
+  const int v_thumb = scroll_v_.IsNull() || scroll_v_.Width() <= 0 ? 0 : scroll_v_.Height() * 16 / scroll_v_.Width();
+  switch (region) {
+    case screen2::kCcmArea:
+      OnCalculation();
+      return;
+    case screen2::kResultBar: {
+      const int p = ResultColumnBar(h_thumb).Step(pt.x, first_column_);
+      if (p != first_column_) {
+        first_column_ = p;
+        PaintResultList();
+      }
+      return;
+    }
+    case screen2::kLineBar0:
+    case screen2::kLineBar0 + 1:
+    case screen2::kLineBar0 + 2: {
+      const int r = std::min(first_column_ + region - screen2::kLineBar0, core::kOutputCount - 1);
+      int& scroll = line_scroll_[static_cast<std::size_t>(r)];
+      const int p = ResultLineBar(v_thumb).Step(pt.y, scroll);
+      if (p != scroll) {
+        scroll = p;
+        PaintResultList();
+      }
+      return;
+    }
+    case screen2::kLayerSwitch:
+      ToggleCoatLayerView();
+      return;
+    case screen2::kCommentSwitch:
+      ToggleCommentView();
+      return;
+    case screen2::kHeader0:
+    case screen2::kHeader0 + 1:
+    case screen2::kHeader0 + 2:
+      SelectResultColumn(region - screen2::kHeader0);
+      return;
+    default:
+      return;
+  }
 }
 
 const ui::MessageMap* HRWDialog02::GetMessageMap() const {
@@ -259,6 +298,9 @@ const ui::MessageMap* HRWDialog02::GetMessageMap() const {
                                       M::Paint(&HRWDialog02::OnPaint),
                                       M::ShowWindow(&HRWDialog02::OnShowWindow),
                                       M::Mouse(ui::WM_LBUTTONUP, &HRWDialog02::OnLButtonUp),
+                                      M::Mouse(ui::WM_LBUTTONDOWN, &HRWDialog02::OnLButtonDown),
+                                      M::Mouse(ui::WM_MOUSEMOVE, &HRWDialog02::OnMouseMove),
+                                      M::Timer(&HRWDialog02::OnTimer),
                                       M::KillFocus(screen2::kColorCode, &HRWDialog02::OnKillFocusColorCode),
                                       M::KillFocus(screen2::kPersonInCharge, &HRWDialog02::OnKillFocusPersonInCharge),
                                       M::SelChange(screen2::kCoatType, &HRWDialog02::OnSelChangeCoatType),
