@@ -189,7 +189,8 @@ void HRWDialog02::PaintResultList() {
                                    : std::string();
       if (line.category != 4)
         dc->FillSolidRect(gfx::Rect{x + 3, y, x + 22, y + 15}, gui::SwatchColours(line.category, line.id, 0)[1]);
-      dc->TextOut(x + 25, y, Format("%2d:%-27.27s %6.1fg", static_cast<int>(k) + 1, name.c_str(), line.grams));
+      // The names are cut to what the column holds beside its line bar in this font.
+      dc->TextOut(x + 25, y, Format("%2d:%-20.20s %6.1fg", static_cast<int>(k) + 1, name.c_str(), line.grams));
     }
     if (show_comment_ == 0) {
       dc->TextOut(x + 178, 488, Format(jp ? "合計 :%6.1fg" : "TOTAL:%6.1fg", total));
