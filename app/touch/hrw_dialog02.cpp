@@ -4,6 +4,8 @@
 #include <array>
 #include <cstring>
 
+#include "app/touch/hrw_dialog05.h"
+#include "app/touch/touch_car_makers.h"
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calc_progress.h"
@@ -36,7 +38,7 @@ constexpr std::array<gui::ClickArea, 9> kHits = {{
 }};
 constexpr gui::ClickArea kCommentArea{{511, 13, 527, 27}, screen2::kCommentSwitch};
 
-const std::array<ui::ControlTemplate, 4> kControls = {{
+const std::array<ui::ControlTemplate, 7> kControls = {{
     gui::touch::CanvasControl(),
     {screen2::kColorCode, ui::ControlKind::kEdit, "", 150, 130, 170, 28,
      ui::WS_VISIBLE | ui::WS_BORDER | ui::WS_TABSTOP | ui::ES_AUTOHSCROLL},
@@ -44,6 +46,13 @@ const std::array<ui::ControlTemplate, 4> kControls = {{
      ui::WS_VISIBLE | ui::CBS_DROPDOWNLIST | ui::WS_VSCROLL | ui::WS_TABSTOP},
     {screen2::kPersonInCharge, ui::ControlKind::kEdit, "", 150, 230, 170, 28,
      ui::WS_VISIBLE | ui::WS_BORDER | ui::WS_TABSTOP | ui::ES_AUTOHSCROLL},
+    {screen2::kUniqueCode, ui::ControlKind::kEdit, "", 150, 330, 170, 28,
+     ui::WS_VISIBLE | ui::WS_BORDER | ui::WS_TABSTOP | ui::ES_AUTOHSCROLL},
+    {screen2::kCarMaker, ui::ControlKind::kComboBox, "", 150, 380, 170, 260,
+     ui::WS_VISIBLE | ui::CBS_DROPDOWNLIST | ui::WS_VSCROLL | ui::WS_TABSTOP},
+    // Shown only where the work's name is its job id.
+    {screen2::kJobId, ui::ControlKind::kEdit, "", 150, 430, 170, 28,
+     ui::WS_BORDER | ui::WS_TABSTOP | ui::ES_AUTOHSCROLL},
 }};
 const ui::DialogTemplate kTemplate{kScreen2DialogId,
                                    "",
@@ -117,6 +126,16 @@ void HRWDialog02::ExchangeToControls() {
   if (auto combo = GetDlgItem<ui::ComboBox>(screen2::kCoatType))
     combo.SetCurSel(
         core::WorkCoatTypeChosen[static_cast<std::size_t>(core::CurrentWork)] ? SelectionOfCoatType(work.CoatType) : 0);
+  SetDlgItemText(screen2::kUniqueCode, FieldText(work.HeaderText2, sizeof work.HeaderText2));
+  unique_code_ = GetDlgItemText(screen2::kUniqueCode);
+  if (auto maker = GetDlgItem<ui::ComboBox>(screen2::kCarMaker)) {
+    FillCarMakerList(maker);
+    maker.SetCurSel(CarMakerItemOfCode(FieldText(work.HeaderText5, sizeof work.HeaderText5)));
+  }
+  if (auto job_id = GetDlgItem<ui::Window>(screen2::kJobId)) {
+    job_id.ShowWindow(core::WorkNameInTitle != 0 ? ui::SW_SHOW : ui::SW_HIDE);
+    SetDlgItemText(screen2::kJobId, core::WorkNameInTitle != 0 ? FieldText(work.Name, sizeof work.Name) : "");
+  }
 }
 
 void HRWDialog02::OnShowWindow(bool show, unsigned) {
@@ -141,6 +160,9 @@ void HRWDialog02::OnPaint() {
   dc->TextOut(30, 134, Text3{"COLOR CODE", "カラーコード", "MA MAU"}.Current());
   dc->TextOut(30, 184, Text3{"COATING TYPE", "コートタイプ", "LOAI SON"}.Current());
   dc->TextOut(30, 234, Text3{"Person in Charge", "担当者", "CONG NHAN"}.Current());
+  dc->TextOut(30, 334, Text3{"Unique Code", "vor番号", "Vor"}.Current());
+  dc->TextOut(30, 384, Text3{"CAR MAKER", "カーメーカー", "HANG XE HOI"}.Current());
+  if (core::WorkNameInTitle != 0) dc->TextOut(30, 434, "JOB ID");
   dc->SetTextColor(gfx::RGB(40, 40, 40));
   dc->TextOut(34, 290, Format("WORK No.%d", core::CurrentWork + 1));
   const gui::ClickRect ccm = kHits[0].rect;
@@ -229,6 +251,61 @@ void HRWDialog02::OnSelChangeCoatType() {
   Invalidate(false);
 }
 
+void HRWDialog02::OnKillFocusUniqueCode() {
+  if (!screen_active_ || !core_.MayAct()) return;
+  const std::string text = GetDlgItemText(screen2::kUniqueCode);
+  if (engine::IsSingleByteText(text.c_str()) == 0) {
+    gui::touch::TouchMessage(Format(std::string(Text3{"Input include NONE ASCII character:\n%s",
+                                                      "入力の文字列にはASCII以外の文字が含まれます:\n%s",
+                                                      "Cac ky tu khong phai ASCII ton tai:\n%s"}
+                                                    .Current())
+                                        .c_str(),
+                                    text.c_str()),
+                             platform::prompt::MB_OK | platform::prompt::MB_ICONERROR);
+    SetDlgItemText(screen2::kUniqueCode, "");
+    return;
+  }
+  if (engine::IsCodeText(text.c_str()) == 0) {
+    gui::touch::TouchMessage(
+        Format(std::string(Text3{"Input sentence is included character except chapital, numeric and -:\n%s",
+                                 "半角大文字英数または-以外の文字が含まれます:\n%s",
+                                 "Chi chu hoa, chu so hoac dau gach noi.:\n%s"}
+                               .Current())
+                   .c_str(),
+               text.c_str()),
+        platform::prompt::MB_OK | platform::prompt::MB_ICONERROR);
+    // The code the edit held before comes back.
+    SetDlgItemText(screen2::kUniqueCode, unique_code_);
+    return;
+  }
+  core::WorkRecord& work = core::WorkTable[core::CurrentWork];
+  SetField(work.HeaderText2, sizeof work.HeaderText2, text);
+  unique_code_ = text;
+  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+}
+
+void HRWDialog02::OnKillFocusJobId() {
+  if (!screen_active_ || !core_.MayAct() || core::WorkNameInTitle == 0) return;
+  const std::string text = GetDlgItemText(screen2::kJobId);
+  if (text.empty()) return;
+  core::WorkRecord& work = core::WorkTable[core::CurrentWork];
+  SetField(work.Name, sizeof work.Name, text);
+  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+  // The menu window's band shows the work's name.
+  if (ui::Window parent = GetParent()) parent.Invalidate(true);
+}
+
+void HRWDialog02::OnSelChangeCarMaker() {
+  if (!screen_active_ || !core_.MayAct()) return;
+  auto maker = GetDlgItem<ui::ComboBox>(screen2::kCarMaker);
+  const int item = maker ? maker.GetCurSel() : 0;
+  core::WorkRecord& work = core::WorkTable[core::CurrentWork];
+  SetField(work.HeaderText5, 29, CarMakerCodeOfItem(item));
+  JobCarMakerNo(work) = static_cast<std::int16_t>(item - 1);
+  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+  Invalidate(false);
+}
+
 void HRWDialog02::OnCalculation() {
   if (!core_.Calc().Active()) {
     const core::WorkRecord& work = core::WorkTable[core::CurrentWork];
@@ -304,6 +381,9 @@ const ui::MessageMap* HRWDialog02::GetMessageMap() const {
                                       M::KillFocus(screen2::kColorCode, &HRWDialog02::OnKillFocusColorCode),
                                       M::KillFocus(screen2::kPersonInCharge, &HRWDialog02::OnKillFocusPersonInCharge),
                                       M::SelChange(screen2::kCoatType, &HRWDialog02::OnSelChangeCoatType),
+                                      M::SelChange(screen2::kCarMaker, &HRWDialog02::OnSelChangeCarMaker),
+                                      M::KillFocus(screen2::kUniqueCode, &HRWDialog02::OnKillFocusUniqueCode),
+                                      M::KillFocus(screen2::kJobId, &HRWDialog02::OnKillFocusJobId),
                                   });
   return &map;
 }

@@ -24,6 +24,7 @@ namespace screen2 {
 inline constexpr int kColorCode = 1000;
 inline constexpr int kPersonInCharge = 1004;
 inline constexpr int kCoatType = 1601;
+inline constexpr int kCarMaker = 1600, kUniqueCode = 1002, kJobId = 1003;
 inline constexpr int kCcmArea = 1;
 // The result list's click regions.
 inline constexpr int kResultBar = 4, kLineBar0 = 5, kLayerSwitch = 8, kHeader0 = 9, kCommentSwitch = 12;
@@ -74,6 +75,11 @@ class HRWDialog02 : public gui::touch::TouchPage {
   void OnKillFocusColorCode();
   void OnKillFocusPersonInCharge();
   void OnSelChangeCoatType();
+  void OnSelChangeCarMaker();
+  // The unique code under the code rule: a refused text gives the edit its previous one back.
+  void OnKillFocusUniqueCode();
+  // The job id is the work's name; an empty one changes nothing.
+  void OnKillFocusJobId();
   void OnLButtonUp(unsigned flags, platform::ui::Point pt);
   // The CCM button: a running calculation is stopped; otherwise the solid formulation of the
   // current work starts (a work of another coat type is refused).
@@ -106,6 +112,7 @@ class HRWDialog02 : public gui::touch::TouchPage {
   bool screen_active_ = false;
   std::string progress_;
   platform::gfx::Image scroll_h_, scroll_v_;
+  std::string unique_code_;  // the edit's text at the last exchange
   int first_column_ = 0, selected_ = 0, layer_view_ = 0, show_comment_ = 0;
   std::array<int, 100> line_scroll_{};
   int drag_ = -1;  // 99 the column thumb, else the result whose line thumb is dragged

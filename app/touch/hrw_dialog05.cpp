@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/touch/hrw_measure.h"
+#include "app/touch/touch_car_makers.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/global_objects.h"
@@ -278,15 +279,7 @@ void HRWDialog05::FillCoatCombo() {
   for (int i = 0; i < items.count; ++i) combo.InsertString(-1, items.texts[static_cast<std::size_t>(i)]);
 }
 
-void HRWDialog05::FillCarMakerCombo() {
-  auto combo = GetDlgItem<ui::ComboBox>(kCarMaker);
-  if (!combo) return;
-  combo.ResetContent();
-  combo.InsertString(-1, "");
-  const auto& names = core::CurrentLanguage == 5 ? core::CarMakerNamesJapanese : core::CarMakerNamesOther;
-  for (std::size_t i = 0; i < core::CarMakerCodes.size(); ++i)
-    combo.InsertString(-1, i < names.size() && !names[i].empty() ? names[i] : core::CarMakerCodes[i]);
-}
+void HRWDialog05::FillCarMakerCombo() { FillCarMakerList(GetDlgItem<ui::ComboBox>(kCarMaker)); }
 
 void HRWDialog05::SetPersonCombo(const std::string& text) {
   core::WorkRecord& w = core::WorkTable[core::CurrentWork];
@@ -379,9 +372,7 @@ void HRWDialog05::ExchangeJobFields(int to_work) {
     w.CoatType = choice.coat_type;
     if (choice.solid_kind >= 0) w.SolidCoatKind = static_cast<std::int16_t>(choice.solid_kind);
     const int item = maker ? maker.GetCurSel() : 0;
-    if (item > 0 && static_cast<std::size_t>(item - 1) < core::CarMakerCodes.size())
-      platform::text::CopyToField(core::CarMakerCodes[static_cast<std::size_t>(item - 1)].substr(0, 28),
-                                  JobCarMakerCode(w));
+    if (item > 0) platform::text::CopyToField(CarMakerCodeOfItem(item).substr(0, 28), JobCarMakerCode(w));
     platform::text::CopyToField(core::TrimText(Entry(kColorCode)), JobColorCode(w));
     platform::text::CopyToField(core::TrimText(Entry(kColorName)), JobColorName(w));
     if (!name_is_code) platform::text::CopyToField(core::TrimText(Entry(kUniqueCode)), JobUniqueCode(w));
@@ -393,7 +384,7 @@ void HRWDialog05::ExchangeJobFields(int to_work) {
     coat.SetCurSel(core::WorkCoatTypeChosen[static_cast<std::size_t>(work)] == 0
                        ? 0
                        : CoatItemOfWork(core::PaintType, w.CoatType, w.SolidCoatKind));
-  if (maker) maker.SetCurSel(core::CarMakerIndex(FromField(JobCarMakerCode(w))) + 1);
+  if (maker) maker.SetCurSel(CarMakerItemOfCode(FromField(JobCarMakerCode(w))));
   SetDlgItemText(kColorCode, FromField(JobColorCode(w)));
   SetDlgItemText(kColorName, FromField(JobColorName(w)));
   SetDlgItemText(kUniqueCode, name_is_code ? name : FromField(JobUniqueCode(w)));
@@ -405,9 +396,7 @@ void HRWDialog05::OnSelChangeCarMaker() {
   auto maker = GetDlgItem<ui::ComboBox>(kCarMaker);
   const int item = maker ? maker.GetCurSel() : 0;
   std::memset(JobCarMakerCode(w), 0, sizeof JobCarMakerCode(w));
-  if (item > 0 && static_cast<std::size_t>(item - 1) < core::CarMakerCodes.size())
-    platform::text::CopyToField(core::CarMakerCodes[static_cast<std::size_t>(item - 1)].substr(0, 29),
-                                JobCarMakerCode(w));
+  platform::text::CopyToField(CarMakerCodeOfItem(item).substr(0, 29), JobCarMakerCode(w));
   JobCarMakerNo(w) = static_cast<std::int16_t>(item - 1);
   SaveWork();
   OnPaint();

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "app/mainwindow/tests/calc_test_support.h"
+#include "app/touch/hrw_dialog05.h"
 #include "app/touch/touch_calc_hooks.h"
 #include "app/touch/touch_menu_window.h"
+#include "core/data/global_objects.h"
 #include "core/data/records/history_files.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/touch_state.h"
@@ -286,6 +288,50 @@ TEST_F(TouchWindowTest, TheResultListScrollsAndATapOnAHeaderTakesTheResult) {
     d.Screenshot("touch_screen2_results.png");
     window.EndDialog(0);
   });
+}
+
+TEST_F(TouchWindowTest, ScreenTwoKeepsTheUniqueCodeCarMakerAndJobIdOfTheWork) {
+  const core::StringList codes = core::CarMakerCodes, names = core::CarMakerNamesOther;
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    core::CarMakerRegion = -1;
+    core::CarMakerCodes = {"T01", "N02"};
+    core::CarMakerNamesOther = {"Toyota", "Nissan"};
+    core::WorkNameInTitle = 0;
+    window.ShowScreen(2, 0);
+    HRWDialog02& page = window.Screen2();
+    core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+    EXPECT_FALSE(page.GetDlgItem<platform::ui::Window>(screen2::kJobId).IsWindowVisible());
+    auto maker = page.GetDlgItem<platform::ui::ComboBox>(screen2::kCarMaker);
+    ASSERT_EQ(maker.GetCount(), 3);
+    maker.SetCurSel(2);
+    page.OnSelChangeCarMaker();
+    EXPECT_STREQ(w.HeaderText5, "N02");
+    EXPECT_EQ(JobCarMakerNo(w), 1);
+    // A code passes; a lower-case one is refused and the edit shows the kept code again.
+    page.SetDlgItemText(screen2::kUniqueCode, "AB-12");
+    page.OnKillFocusUniqueCode();
+    EXPECT_STREQ(w.HeaderText2, "AB-12");
+    page.SetDlgItemText(screen2::kUniqueCode, "ab");
+    page.OnKillFocusUniqueCode();
+    EXPECT_STREQ(w.HeaderText2, "AB-12");
+    EXPECT_EQ(page.GetDlgItemText(screen2::kUniqueCode), "AB-12");
+    EXPECT_EQ(Shown().back().rfind("Input sentence is included character except chapital", 0), 0u);
+    // The job id is the work's name where the area shows it; an empty one changes nothing.
+    core::WorkNameInTitle = 1;
+    page.OnShowWindow(true, 0);
+    EXPECT_TRUE(page.GetDlgItem<platform::ui::Window>(screen2::kJobId).IsWindowVisible());
+    page.SetDlgItemText(screen2::kJobId, "JOB-7");
+    page.OnKillFocusJobId();
+    EXPECT_STREQ(w.Name, "JOB-7");
+    page.SetDlgItemText(screen2::kJobId, "");
+    page.OnKillFocusJobId();
+    EXPECT_STREQ(w.Name, "JOB-7");
+    core::WorkNameInTitle = 0;
+    window.EndDialog(0);
+  });
+  core::CarMakerCodes = codes;
+  core::CarMakerNamesOther = names;
 }
 
 }  // namespace
