@@ -25,8 +25,9 @@ using platform::text::Format;
 
 namespace {
 
-constexpr std::array<gui::ClickArea, 9> kHits = {{
-    {{60, 560, 300, 620}, screen2::kCcmArea},
+constexpr std::array<gui::ClickArea, 10> kHits = {{
+    {{166, 555, 289, 587}, screen2::kCcmArea},
+    {{35, 555, 159, 587}, screen2::kSearchArea},
     {{347, 52, 1225, 68}, screen2::kResultBar},
     {{612, 267, 628, 484}, screen2::kLineBar0},
     {{910, 267, 926, 484}, screen2::kLineBar0 + 1},
@@ -165,10 +166,18 @@ void HRWDialog02::OnPaint() {
   if (core::WorkNameInTitle != 0) dc->TextOut(30, 434, "JOB ID");
   dc->SetTextColor(gfx::RGB(40, 40, 40));
   dc->TextOut(34, 290, Format("WORK No.%d", core::CurrentWork + 1));
-  const gui::ClickRect ccm = kHits[0].rect;
-  dc->FillSolidRect(gfx::Rect{ccm.left, ccm.top, ccm.right + 1, ccm.bottom + 1}, gfx::RGB(250, 180, 30));
   dc->SetTextColor(gfx::RGB(30, 30, 30));
-  dc->TextOut(ccm.left + 80, ccm.top + 20, core_.Calc().Active() ? "STOP" : "SOLID CCM");
+  for (int b = 0; b < 2; ++b) {
+    const gui::ClickRect r = kHits[static_cast<std::size_t>(b)].rect;
+    gfx::Rect box{r.left, r.top, r.right + 1, r.bottom + 1};
+    dc->FillSolidRect(box, gfx::RGB(250, 180, 30));
+    // The CCM caption only for a solid work, which is the only one it calculates.
+    const std::string_view caption = b == 1                  ? Text3{"SEARCH", "検索", "TIM KIEM"}.Current()
+                                     : core_.Calc().Active() ? std::string_view("STOP")
+                                     : core::WorkTable[core::CurrentWork].CoatType == 3 ? std::string_view("CCM")
+                                                                                        : std::string_view();
+    dc->DrawText(caption, box, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
+  }
   DrawCalcProgress(progress_);
   DrawResults();
 }
@@ -331,6 +340,9 @@ void HRWDialog02::OnLButtonUp(unsigned, ui::Point pt) {
   switch (region) {
     case screen2::kCcmArea:
       OnCalculation();
+      return;
+    case screen2::kSearchArea:
+      OnSearch();
       return;
     case screen2::kResultBar: {
       const int p = ResultColumnBar(h_thumb).Step(pt.x, first_column_);

@@ -25,7 +25,7 @@ inline constexpr int kColorCode = 1000;
 inline constexpr int kPersonInCharge = 1004;
 inline constexpr int kCoatType = 1601;
 inline constexpr int kCarMaker = 1600, kUniqueCode = 1002, kJobId = 1003;
-inline constexpr int kCcmArea = 1;
+inline constexpr int kCcmArea = 1, kSearchArea = 2;
 // The result list's click regions.
 inline constexpr int kResultBar = 4, kLineBar0 = 5, kLayerSwitch = 8, kHeader0 = 9, kCommentSwitch = 12;
 inline constexpr int kResultColumns = 3;
@@ -44,6 +44,10 @@ struct ResultScrollBar {
 };
 ResultScrollBar ResultColumnBar(int thumb);  // 363..1209, 98 positions (results 0..99 in threes)
 ResultScrollBar ResultLineBar(int thumb);    // 284..432, 10 positions
+
+// The database search type of screen 2's search: by texts alone without a target, by colour
+// (with the texts when there are keys), with texture when the texture kind is 3.
+int ScreenTwoSearchType(bool has_target, bool keys, int texture_kind);
 
 // One formulation line of a result's layer, in grams.
 struct ResultLine {
@@ -97,6 +101,9 @@ class HRWDialog02 : public gui::touch::TouchPage {
   // has started or the result holds no formula.
   void SelectResultColumn(int column);
   void ToggleCoatLayerView();
+  // SEARCH: the work's results from the formula database (refused once the first step has
+  // started, and without a target, a colour code and a unique code).
+  void OnSearch();
   void ToggleCommentView();
 
   int FirstColumn() const { return first_column_; }
@@ -106,6 +113,8 @@ class HRWDialog02 : public gui::touch::TouchPage {
 
  private:
   void ExchangeToControls();
+  void SaveSearchFields();  // the edits and the car maker into the work, stored
+  void StoreWork();
   MainWindowCore& core_;
   TouchEditionHooks& hooks_;
   gui::touch::TouchWorkAccess& access_;

@@ -119,9 +119,7 @@ int CalculationTextureKind(int current, int instrument_model, float target_sg15,
   }
 }
 
-void PresetTouchJobCondition(int instrument_model, bool append_job, bool two_layers, core::WorkRecord& w) {
-  w.PriorityOn = 1;
-  w.Tolerance.DeltaEFormula = 2;
+void ApplyInstrumentWeights(int instrument_model, core::WorkRecord& w) {
   struct Preset {
     std::int16_t angles[6];
     std::uint8_t priority[10];
@@ -139,12 +137,17 @@ void PresetTouchJobCondition(int instrument_model, bool append_job, bool two_lay
                     : instrument_model == 19 || instrument_model == 33 || instrument_model == 34 ? &kThreeAngle
                     : instrument_model == 41 || instrument_model == 42                           ? &kThreeAngleEffect
                                                                                                  : nullptr;
-  if (p) {
-    std::copy(std::begin(p->angles), std::end(p->angles), w.Tolerance.GravFactor);
-    std::copy(std::begin(p->angles), std::end(p->angles), w.AngleWeights);
-    std::copy(std::begin(p->priority), std::end(p->priority), w.PriorityIntensities);
-    std::copy(std::begin(p->texture), std::end(p->texture), w.TextureWeights);
-  }
+  if (!p) return;
+  std::copy(std::begin(p->angles), std::end(p->angles), w.Tolerance.GravFactor);
+  std::copy(std::begin(p->angles), std::end(p->angles), w.AngleWeights);
+  std::copy(std::begin(p->priority), std::end(p->priority), w.PriorityIntensities);
+  std::copy(std::begin(p->texture), std::end(p->texture), w.TextureWeights);
+}
+
+void PresetTouchJobCondition(int instrument_model, bool append_job, bool two_layers, core::WorkRecord& w) {
+  w.PriorityOn = 1;
+  w.Tolerance.DeltaEFormula = 2;
+  ApplyInstrumentWeights(instrument_model, w);
   if (append_job) {
     std::fill(std::begin(w.ClassLists[0]), std::end(w.ClassLists[0]), std::int16_t{1});
     if (two_layers) std::fill(std::begin(w.ClassLists[2]), std::end(w.ClassLists[2]), std::int16_t{1});

@@ -48,6 +48,10 @@ void CompleteSparkleGrades(float (&texture)[10]);
 int CalculationTextureKind(int current, int instrument_model, float target_sg15, bool start_has_bands,
                            bool start_has_texture);
 
+// The angle, priority and texture weights of an instrument (12 all angles and texture, 19, 33
+// and 34 three angles, 41 and 42 three angles and sparkle); other instruments change nothing.
+void ApplyInstrumentWeights(int instrument_model, core::WorkRecord& work);
+
 // The job condition CALCULATION sets for the instrument in use: the weighted objective, the
 // CIE 1994 difference, the angle, priority and texture weights of the instrument (other
 // instruments keep theirs); an append job may correct every class (on the work screen in

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/mainwindow/tests/calc_test_support.h"
+#include "app/touch/hrw_dialog02.h"
 #include "app/touch/hrw_dialog05.h"
 #include "app/touch/hrw_history.h"
 #include "app/touch/hrw_measure.h"
@@ -135,6 +136,62 @@ TEST_F(TouchDatabaseTest, ACodeSearchLoadsItsHitsAsCandidatesAndClearsTheRest) {
     EXPECT_EQ(core::HistoryTable[0].StepValue, 2);
     window.EndDialog(0);
   });
+}
+
+TEST_F(TouchDatabaseTest, ScreenTwoSearchesByTheUniqueCodeAloneAndStoresTheBestResults) {
+  Entry(0, "RED", "AB-12", 0.30);
+  Entry(1, "RED 2", "XAB-12Y", 0.32);
+  Entry(2, "BLUE", "CD-4", 0.35);
+  Index();
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
+    core::PaintDataSetStatus = 0;
+    core::CurrentWork = kJob;
+    window.ShowScreen(2, 0);
+    HRWDialog02& page = window.Screen2();
+    // Without a target, a colour code or a unique code there is nothing to search by.
+    Work().TargetSpectra = {};
+    page.OnSearch();
+    EXPECT_EQ(Shown().back(), "Please measure target color or input color code or input vor number");
+    // A calculated first step keeps its results: not even the fields are saved.
+    core::HistoryTable[0].TrialKind = 1;
+    page.SetDlgItemText(screen2::kUniqueCode, "AB-12");
+    page.OnSearch();
+    EXPECT_EQ(Shown().back(), "Calculation completed.");
+    EXPECT_STREQ(Work().HeaderText2, "");
+    core::HistoryTable[0] = {};
+    // The code alone: both code fields of every set, the colour code left aside.
+    page.SetDlgItemText(screen2::kColorCode, "NOTHING");
+    page.OnLButtonUp(0, {60, 570});  // SEARCH
+    EXPECT_STREQ(Work().HeaderText2, "AB-12");
+    int results = 0;
+    for (const core::OutputRecord& o : core::OutputTable) results += o.PredictedSpectra[0][0] != 0.0;
+    EXPECT_EQ(results, 2) << "AB-12 and XAB-12Y contain the code; CD-4 does not";
+    EXPECT_EQ(core::CurrentOutput, 0);
+    EXPECT_EQ(core::HistoryTable[0].StepValue, 0);
+    EXPECT_EQ(page.SelectedResult(), 0);
+    EXPECT_EQ(core::WorkCoatTypeChosen[static_cast<std::size_t>(kJob)], 1);
+    EXPECT_EQ(FromField(core::OutputTable[0].Comment).back(), 'P') << "results name the set they came from";
+    d.Paint();
+    d.Screenshot("touch_screen2_search.png");
+    // Nothing found: the results stay cleared and the coat type is not chosen.
+    page.SetDlgItemText(screen2::kUniqueCode, "ZZ-99");
+    page.OnSearch();
+    EXPECT_EQ(Shown().back(), "No Data Found.");
+    EXPECT_EQ(core::OutputTable[0].PredictedSpectra[0][0], 0.0);
+    EXPECT_EQ(core::WorkCoatTypeChosen[static_cast<std::size_t>(kJob)], 0);
+    window.EndDialog(0);
+  });
+}
+
+TEST(TouchScreenTwoSearch, TheSearchTypeOfTheTargetKeysAndTexture) {
+  struct Case {
+    bool target, keys;
+    int texture, type;
+  } cases[] = {{true, false, 0, 1},  {true, true, 0, 2},  {false, true, 0, 0},
+               {false, false, 3, 0}, {true, false, 3, 7}, {true, true, 3, 8}};
+  for (const Case& c : cases)
+    EXPECT_EQ(ScreenTwoSearchType(c.target, c.keys, c.texture), c.type) << c.target << c.keys << c.texture;
 }
 
 TEST_F(TouchDatabaseTest, AStartedFirstStepRefusesTheSearchBeforeAnythingChanges) {
