@@ -188,6 +188,40 @@ TEST_F(TouchScreensTest, WeighingDemonstrationFillsTheTargetsAndCompleteExportsT
   EXPECT_NE(text.find("01\tWHITE\t00040.0\r\n02\tSILVE\t00010.0\r\n"), std::string::npos) << text;
 }
 
+TEST_F(TouchScreensTest, TheWeighingTableShowsEachColorantsChipAndAnAdditiveBlack) {
+  std::strcpy(core::ColorantName[0][3], "WHITE");
+  std::strcpy(core::ColorantName[3][2], "THINNER");
+  const auto kept = core::ClLevelSpectraW[3][0];
+  for (auto& g : core::ClLevelSpectraW[3][0]) g.fill(0.85);
+  core::TouchWeighingJob = JobOf(1, {{0, 3, 1, 40}, {4, 2, 1, 10}});
+  core::TouchWeighingJob.layer[1] = 1;  // a top additive is weighed (the base ones are not listed)
+  core::TouchWeighingJob.batchTotal = 50;
+  HRWWeighing screen({}, WeighingOptions{true});
+  platform::testkit::RunModal(screen, [&](platform::testkit::Driver& d) {
+    core::MeasureConditions.BandCount = 31;
+    core::SettingsBlock.IlluminantIndexSetting = -1;
+    core::SettingsBlock.ObserverSetting = 1;
+    screen.Invalidate(false);
+    d.Paint();
+    d.Screenshot("touch_weighing_chips.png");
+    const core::WeighingRow* rows = screen.Session().state().rows.data();
+    int additives = 0;
+    for (int i = 0; i < 2; ++i) {
+      ASSERT_GE(rows[i].primary, 0);
+      additives += core::TouchWeighingJob.category[static_cast<std::size_t>(rows[i].primary)] == 4;
+      const int y = 160 + static_cast<int>((i + 1) * 20.4f);
+      const gfx::Color chip = d.Pixel(60, y);
+      if (core::TouchWeighingJob.category[static_cast<std::size_t>(rows[i].primary)] == 4)
+        EXPECT_EQ(chip, gfx::RGB(0, 0, 0)) << "an additive has no colour of its own";
+      else
+        EXPECT_GT(gfx::GetRValue(chip), 150) << "the white's light chip";
+    }
+    EXPECT_EQ(additives, 1);
+    d.LeftClickAt({1100, 60});  // TERMINATE
+  });
+  core::ClLevelSpectraW[3][0] = kept;
+}
+
 TEST_F(TouchScreensTest, WeighingOutsideADemonstrationIgnoresTheHiddenZoneAndTerminateClears) {
   core::TouchWeighingJob = JobOf(11, {{0, 3, 5, 40}});
   HRWWeighing screen;
