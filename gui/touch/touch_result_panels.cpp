@@ -168,14 +168,17 @@ void PaintPictureQuadrants(gfx::Canvas& dc, const QuadrantFrame& frame, const Qu
                     {frame.left, frame.top + h, pictures.target[1], "45 deg."},
                     {frame.left + w, frame.top, pictures.trial[0], "15 deg."},
                     {frame.left + w, frame.top + h, pictures.trial[1], "45 deg."}};
-  for (const auto& q : quadrants) {
-    dc.FillSolidRect(gfx::Rect{q.x, q.y, q.x + w, q.y + h}, kBlack);
-    if (q.image == nullptr || q.image->IsNull() || q.image->Width() <= 0 || q.image->Height() <= 0) continue;
-    // The picture's centre; a smaller picture starts at its corner.
-    const int sx = std::max((q.image->Width() - w) / 2, 0), sy = std::max((q.image->Height() - h) / 2, 0);
-    dc.BitBlt(q.x, q.y, std::min(w, q.image->Width()), std::min(h, q.image->Height()), *q.image, sx, sy, gfx::SRCCOPY);
-    dc.TextOut(q.x + 5, q.y + 5, q.label);
-  }
+  for (const auto& q : quadrants) PaintCentredPicture(dc, q.image, gfx::Rect{q.x, q.y, q.x + w, q.y + h}, q.label);
+}
+
+void PaintCentredPicture(gfx::Canvas& dc, const gfx::Image* image, gfx::Rect box, const char* label) {
+  dc.FillSolidRect(box, kBlack);
+  if (image == nullptr || image->IsNull() || image->Width() <= 0 || image->Height() <= 0) return;
+  const int w = box.right - box.left, h = box.bottom - box.top;
+  // The picture's centre; a smaller picture starts at its corner.
+  const int sx = std::max((image->Width() - w) / 2, 0), sy = std::max((image->Height() - h) / 2, 0);
+  dc.BitBlt(box.left, box.top, std::min(w, image->Width()), std::min(h, image->Height()), *image, sx, sy, gfx::SRCCOPY);
+  dc.TextOut(box.left + 5, box.top + 5, label);
 }
 
 namespace {

@@ -49,6 +49,10 @@ struct QuadrantFrame {
   int left = 338, top = 76, width = 291, height = 263;
 };
 void PaintPictureQuadrants(platform::gfx::Canvas& dc, const QuadrantFrame& frame, const QuadrantPictures& pictures);
+// One picture's centre in a box, its label at the corner (5, 5); a null or empty picture
+// leaves the box black without a label.
+void PaintCentredPicture(platform::gfx::Canvas& dc, const platform::gfx::Image* image, platform::gfx::Rect box,
+                         const char* label);
 
 // The trend graph: dE*ab of each geometry (not 0, 2, 4) across the candidate (F's start) and
 // the steps of the four visible columns, over the tolerance bands of 1.5 and 3.0, with a

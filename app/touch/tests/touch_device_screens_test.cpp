@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "core/colour/tristimulus.h"
 #include "core/data/program_exit.h"
 #include "core/data/records/data_paths.h"
+#include "core/data/records/sample_images.h"
 #include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
 #include "core/data/settings_passwords.h"
@@ -263,6 +265,33 @@ TEST_F(TouchScreensTest, SensorMemoryScreenStepsWithinItsRangeAndOkStoresIntoThe
   EXPECT_EQ(MeasureListRow(184), 1);
   EXPECT_EQ(MeasureListRow(750), -1) << "the bottom edge names no row";
   EXPECT_EQ(MeasureSampleSpectra(7), nullptr);
+}
+
+TEST_F(TouchScreensTest, SensorMemoryScreenShowsTheSamplesStoredPicturesInItsPictureView) {
+  core::CurrentInstrumentModel = 41;
+  core::CurrentWork = kJob;
+  // The target's 15 degree picture ("_M") exists, its 45 degree one ("_S45") does not.
+  const std::string path = core::BuildSampleImagePath(core::kImageSourceWork, 0, kJob, 0, 0, 1);
+  std::filesystem::create_directories(Host(path).parent_path());
+  gfx::Image picture = gfx::Image::Create(400, 300);
+  {
+    gfx::Canvas c(picture);
+    c.FillSolidRect(gfx::Rect{0, 0, 400, 300}, gfx::RGB(0, 0, 255));
+    c.FillSolidRect(gfx::Rect{59, 84, 341, 216}, gfx::RGB(255, 0, 0));  // the centre 282 x 132
+  }
+  ASSERT_TRUE(picture.Save(platform::fs::HostPath(path)));
+  HRWMeasure screen({}, kMeasureTarget);
+  platform::testkit::RunModal(screen, [&](platform::testkit::Driver& d) {
+    EXPECT_EQ(screen.PictureFlag(0), 1);
+    EXPECT_EQ(screen.PictureFlag(2), 0);
+    d.LeftClickAt({100, 400});  // the view switch
+    d.Paint();
+    EXPECT_EQ(d.Pixel(200, 200), gfx::RGB(255, 0, 0)) << "the picture's centre";
+    EXPECT_EQ(d.Pixel(200, 320), gfx::RGB(0, 0, 0)) << "no 45 degree picture: black";
+    d.Screenshot("touch_measure_pictures.png");
+    d.LeftClickAt({1120, 70});  // RETURN
+  });
+  core::CurrentInstrumentModel = 0;
 }
 
 TEST_F(TouchScreensTest, ColourManagementRefusesReadsOfAUsedWorkAndPicksWorksByRow) {
