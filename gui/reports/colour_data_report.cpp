@@ -30,6 +30,7 @@
 #include "gui/colordiff/trend_views.h"
 #include "gui/common/main_frame.h"
 #include "gui/common/script_font.h"
+#include "gui/reports/colour_data_layouts.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 
@@ -216,78 +217,6 @@ cd::ColumnVerdict ValueSheetCarried(const core::TrendDataSetRecord& t, int first
     carried.fail = carried.fail || v.fail;
   }
   return carried;
-}
-
-// ---- type 1: the single-work viewer's comparison on one page
-
-// The single-work viewer's picture, in which its painters lay out every mode.
-constexpr gfx::Size kColourDiffPicture{768, 742};
-
-void DrawColorDiffReport(gfx::Canvas& dc, std::time_t now) {
-  dc.SetMapMode(gfx::MM_TWIPS);
-  dc.SelectFont(
-      gfx::Font::Create(200, 100, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
-  const core::WorkRecord* work = CurrentWorkRecord();
-  Text(dc, 200, -210, Format("Target Name     :%s", work ? platform::text::FromField(work->Name).c_str() : ""));
-  Text(dc, 200, -420, "Target Parameter:");
-  Text(dc, 200, -630, "    Light Source:" + LightSourceText(work ? work->Illuminant : -1));
-  Text(dc, 200, -840, "    View Angle  :" + ViewAngleText(work ? work->Observer : -1));
-  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, kFrame});
-  FramePath(dc, 50, -100, 6550, -1100);
-
-  const core::ColorDiffDataRecord& d = core::ColorDiffData();
-  const int mode = core::ColourDiffDisplayMode == 1 ? 1 : 0;
-  const gfx::Rect graph{200, -1300, 7600, -8300};
-  PlacePanel(dc, graph, kColourDiffPicture,
-             [&](gfx::Canvas& c, const gfx::Rect& r) { cd::PaintComparisonMode(c, r, mode); });
-
-  // The values under the current conditions; with nothing compared only the target's.
-  const int count = std::clamp(static_cast<int>(core::MeasureConditions.GeometryCount), 0, 10);
-  double lab[2][3][5] = {};
-  const core::AngleSpectra* target = d.Compared ? &d.TargetSpectra : work ? &work->TargetSpectra : nullptr;
-  for (int g = 0; g < std::min(count, 5); ++g) {
-    const core::AngleSpectra* samples[2] = {target, d.Compared ? &d.TrialSpectra : nullptr};
-    for (int s = 0; s < 2; ++s) {
-      if (!samples[s]) continue;
-      const core::ColourTriple v = core::SpectrumToLab((*samples[s])[static_cast<std::size_t>(g)]);
-      for (int k = 0; k < 3; ++k) lab[s][k][g] = v[static_cast<std::size_t>(k)];
-    }
-  }
-  dc.SetBkColor(kWhite);
-  dc.SetTextColor(kBlack);
-  auto row = [&](int y, const char* label, const double(&v)[5]) {
-    Text(dc, 8000, y, Format("%s:%6.2f  %6.2f  %6.2f  %6.2f  %6.2f", label, v[0], v[1], v[2], v[3], v[4]));
-  };
-  Text(dc, 8000, -525, "      15      25      45      75     110  ");
-  const char* const names[2][3] = {{"L1*", "a1*", "b1*"}, {"L2*", "a2*", "b2*"}};
-  for (int k = 0; k < 3; ++k) row(-735 - 210 * k, names[0][k], lab[0][k]);
-  if (d.Compared) {
-    for (int k = 0; k < 3; ++k) row(-1365 - 210 * k, names[1][k], lab[1][k]);
-    double diff[3][5] = {}, de[5] = {};
-    for (int g = 0; g < 5; ++g) {
-      for (int k = 0; k < 3; ++k) diff[k][g] = lab[1][k][g] - lab[0][k][g];
-      de[g] = std::sqrt(diff[0][g] * diff[0][g] + diff[1][g] * diff[1][g] + diff[2][g] * diff[2][g]);
-    }
-    const char* const dnames[3] = {"DL*", "Da*", "Db*"};
-    for (int k = 0; k < 3; ++k) row(-1995 - 210 * k, dnames[k], diff[k]);
-    row(-2730, "DE*", de);
-  }
-
-  if (d.Compared) {
-    const gfx::Rect reflectance{7900, -3300, 12400, -7500};
-    PlacePanel(dc, reflectance, kColourDiffPicture,
-               [&](gfx::Canvas& c, const gfx::Rect& r) { cd::PaintComparisonMode(c, r, 14); });
-    const gfx::Rect strips{200, -8500, 6900, -10400};
-    PlacePanel(dc, strips, kColourDiffPicture,
-               [&](gfx::Canvas& c, const gfx::Rect& r) { cd::PaintComparisonMode(c, r, 5); });
-    const gfx::Rect image{7900, -7700, 12400, -10400};
-    PlacePanel(dc, image, kColourDiffPicture,
-               [&](gfx::Canvas& c, const gfx::Rect& r) { cd::PaintComparisonMode(c, r, 21); });
-  }
-  dc.SetBkColor(kWhite);
-  dc.SetTextColor(kBlack);
-  Text(dc, 500, -10600, ReportDateText(now));
-  Text(dc, 500, -10800, platform::text::FromField(core::MainWindowTitle));
 }
 
 // ---- types 2 to 20: the trend viewer's graph modes

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "gui/common/script_font.h"
+#include "gui/graphs/page_placement.h"
 #include "platform/gfx/canvas.h"
 
 namespace gui::colordiff {
@@ -15,6 +16,10 @@ struct PlotMapping {
   platform::gfx::Rect rect;  // the picture's client rectangle
   int range_x = 3600, range_y = 3600;
   float origin_x = 0.5f, origin_y = 0.5f;
+  // A printed page's placement in place of the rectangle, and pens that stand in for the plain
+  // ones; both unset on screen.
+  const graphs::PagePlacement* page = nullptr;
+  std::span<const graphs::PenSwap> pens{};
 };
 
 class PlotPen {

@@ -1,0 +1,19 @@
+#pragma once
+// The layouts of the colour-data reports that draw their own twips pages; the dispatch is in
+// colour_data_report.h.
+
+#include <ctime>
+
+#include "platform/gfx/canvas.h"
+
+namespace gui::reports {
+
+// Report type 1: the single-work viewer's comparison of the target with the trial.
+void DrawColorDiffReport(platform::gfx::Canvas& dc, std::time_t now);
+
+// Report types 2 and 3: the trend items' differences in one shared graph (display mode 0) or
+// one small graph each with its limits and verdict (1), the difference list, then the header.
+// `client` is the report view's client size in pixels: the small graphs' cells follow it.
+void DrawDeltaLab3DReport(platform::gfx::Canvas& dc, platform::gfx::Size client, std::time_t now);
+
+}  // namespace gui::reports
