@@ -225,10 +225,6 @@ void PaintTrendMode(gfx::Canvas& dc, const gfx::Rect& r, int mode) {
   const core::TrendDataSetRecord& t = core::TrendDataSet();
   const int* toggles = core::ColorDiffToggles;
   switch (mode) {
-    case 0:
-    case 1:
-      cd::PaintTrendDifference(dc, r, mode, t, toggles, cd::DifferenceScale(t.MaxDeltaE));
-      break;
     case 2:
       cd::PaintTrendLab3D(dc, r, t, toggles);
       break;
@@ -269,11 +265,9 @@ void PaintTrendMode(gfx::Canvas& dc, const gfx::Rect& r, int mode) {
   }
 }
 
-// The graph mode each report type prints; type 3 prints the layout of type 2, which follows
-// the viewer's mode (A or B).
+// The graph mode each report type prints (types 1 to 3 draw their own pages).
 int TrendModeOf(int type) {
   static constexpr int kModes[21] = {-1, -1, 0, 1, 2, 3, 4, 5, 8, 9, 11, 12, 13, 14, 15, 16, 19, 20, 21, 22, 23};
-  if (type == 2 || type == 3) return core::ColourDiffDisplayMode == 1 ? 1 : 0;
   return type >= 0 && type <= 20 ? kModes[type] : -1;
 }
 
@@ -388,8 +382,11 @@ int ColourDataPageCount(int type) {
 void DrawColourDataReport(gfx::Canvas& dc, int type, const ReportPage& page, gfx::Size client, std::time_t now) {
   if (type < 1 || type > 20) return;
   const int saved = dc.SaveDC();
-  if (type == 1) {
-    DrawColorDiffReport(dc, now);
+  if (type <= 3) {
+    if (type == 1)
+      DrawColorDiffReport(dc, now);
+    else
+      DrawDeltaLab3DReport(dc, client.cx > 0 ? client : gfx::Size{kPrintFrameSize, kPrintFrameSize}, now);
     dc.RestoreDC(saved);
     return;
   }

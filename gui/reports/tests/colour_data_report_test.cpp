@@ -402,6 +402,211 @@ TEST_F(ColourDataReportTest, PrintOutChoosesItsLayoutAndTheFrameGivesTheViewerBa
   EXPECT_TRUE(viewer.IsWindowEnabled());
 }
 
+// The single-work report over a pair set straight into the viewer's comparison: `count`
+// geometries, the trial `d` lighter than the target at each.
+class SingleWorkReportTest : public ColourDataReportTest {
+ protected:
+  void Compare(int count, double d) {
+    core::MeasureConditions.GeometryCount = static_cast<std::int16_t>(count);
+    auto& c = core::ColorDiffData();
+    std::memset(c.TargetLabCh, 0, sizeof c.TargetLabCh);
+    std::memset(c.TrialLabCh, 0, sizeof c.TrialLabCh);
+    c.TargetSpectra = c.TrialSpectra = {};
+    c.Compared = true;
+    for (int g = 0; g < count; ++g) {
+      const double lab[3] = {50.0 + g, 20.0, 10.0};
+      for (int k = 0; k < 3; ++k) c.TargetLabCh[g][k] = c.TrialLabCh[g][k] = lab[k];
+      c.TrialLabCh[g][0] += d;
+      for (int b = 0; b < 31; ++b) c.TargetSpectra[g][b] = c.TrialSpectra[g][b] = 0.1;
+    }
+    core::WorkTable[0].SubstrateSpectra = {};
+    core::View3DState = graphs::ViewPresetFor(graphs::kOwnerColourDiff, graphs::ViewButton::kTri, 200)->view;
+    std::fill(std::begin(core::ColorDiffToggles), std::end(core::ColorDiffToggles), 0);
+  }
+  void TearDown() override {
+    core::ColorDiffData().Compared = false;
+    ColourDataReportTest::TearDown();
+  }
+};
+
+TEST_F(SingleWorkReportTest, ScalesFollowTheirOwnTables) {
+  struct Case {
+    double largest;
+    int index;
+    const char* text;
+  };
+  core::ColorDiffAutoScale = 1;
+  for (const Case& c :
+       {Case{0, 1, "\"SCALE: 0.1\""}, Case{2.5, 5, "\"SCALE: 2.5\""}, Case{150, 11, "\"SCALE:100.0\""}}) {
+    Compare(1, c.largest);
+    EXPECT_EQ(Count(Screen(1), "TextOut(200,-1150," + std::string(c.text)), 1) << c.largest;
+    EXPECT_EQ(core::ColorDiffScaleIndex, c.index) << c.largest;
+  }
+  core::ColorDiffAutoScale = 0;
+  core::ColorDiffScaleIndex = 3;
+  EXPECT_EQ(Count(Screen(1), "TextOut(200,-1150,\"SCALE: 0.5\")"), 1);
+  EXPECT_EQ(core::ColorDiffScaleIndex, 3);
+
+  // The reflectance graph: a peak on a step takes it, one just above the next, none the last.
+  struct Peak {
+    double r;
+    const char* text;
+  };
+  for (const Peak& p : {Peak{0, "\"SCALE:300.0\""}, Peak{0.5, "\"SCALE:50.0\""}, Peak{0.501, "\"SCALE:80.0\""}}) {
+    Compare(1, 1);
+    auto& c = core::ColorDiffData();
+    c.TargetSpectra = c.TrialSpectra = {};
+    c.TargetSpectra[0][7] = p.r;
+    EXPECT_EQ(Count(Screen(1), "TextOut(7900,-3300," + std::string(p.text)), 1) << p.r;
+  }
+}
+
+TEST_F(SingleWorkReportTest, OneSharedGraphOrOneEachAndTheMarkersTheyAllow) {
+  const std::string grid = "SelectPen(PS_SOLID,1,RGB(40,40,130))";
+  const std::string connect = "SelectPen(PS_SOLID,1,RGB(50,250,10))";
+  constexpr int kOtherGrids = 5;  // the reflectance graph, the three profiles and the bars
+  Compare(5, 1);
+  core::ColourDiffDisplayMode = 0;
+  const auto plain = Screen(1);
+  EXPECT_EQ(Count(plain, grid), 1 + kOtherGrids);
+  core::ColorDiffToggles[core::kToggleNumber] = core::ColorDiffToggles[core::kToggleConnect] = 1;
+  const auto marked = Screen(1);
+  for (const char* label : {"\"15\")", "\"25\")", "\"45\")", "\"75\")", "\"110\")"})
+    EXPECT_EQ(Count(marked, label), 1) << label;
+  // Geometry 4 has no next one to join.
+  EXPECT_EQ(Count(marked, connect) - Count(plain, connect), 4);
+
+  core::ColourDiffDisplayMode = 1;
+  const auto small = Screen(1);
+  EXPECT_EQ(Count(small, grid), 5 + kOtherGrids);
+  EXPECT_EQ(Count(small, "\"110\")"), 0);
+  EXPECT_EQ(Count(small, connect), Count(plain, connect));
+  // A small graph's first point sits at its geometry's origin, the large one's at twice the projection.
+  EXPECT_EQ(Count(small, "MoveTo(5500,-2300)") + Count(small, "LineTo(5500,-2300)"),
+            Count(small, "MoveTo(1500,-2300)") + Count(small, "LineTo(1500,-2300)"));
+}
+
+TEST_F(SingleWorkReportTest, LimitsDrawOnlyTheBodiesThePageKnowsAndOnlyOnSmallGraphs) {
+  const std::string red = "SelectPen(PS_SOLID,1,RGB(255,0,0))";
+  Compare(5, 1);
+  core::ColorDiffToggles[core::kToggleLimit] = 1;
+  core::ColourDiffDisplayMode = 1;
+  const int base = Count(Screen(1), red);  // the +a* arrows
+  auto& t = core::WorkTable[0].Tolerance;
+  struct Case {
+    const char* name;
+    void (*set)(core::ToleranceRecord&);
+    int mode, extra;
+  };
+  const Case cases[] = {
+      {"DL Da only", [](core::ToleranceRecord& r) { r.DeltaL[0] = r.DeltaA[0] = 1; }, 1, 0},
+      {"DL Da Db box", [](core::ToleranceRecord& r) { r.DeltaL[0] = r.DeltaA[0] = r.DeltaB[0] = 1; }, 1, 1},
+      {"sphere at two", [](core::ToleranceRecord& r) { r.DeltaEab[0] = r.DeltaEab[3] = 1; }, 1, 2},
+      {"DE2000 not printed", [](core::ToleranceRecord& r) { r.DeltaE00[0] = 1; }, 1, 0},
+      {"shared graph", [](core::ToleranceRecord& r) { r.DeltaEab[0] = 1; }, 0, 0},
+  };
+  for (const Case& c : cases) {
+    t = core::ToleranceRecord{};
+    c.set(t);
+    core::ColourDiffDisplayMode = c.mode;
+    const int shared_arrows = c.mode == 0 ? base - 1 : 0;  // one graph, one +a* arrow
+    EXPECT_EQ(Count(Screen(1), red), base - shared_arrows + c.extra) << c.name;
+  }
+}
+
+TEST_F(SingleWorkReportTest, ABareSubstrateGivesAWhiteThirdStrip) {
+  Compare(5, 1);
+  const auto bare = Screen(1);
+  EXPECT_EQ(Count(bare, "FillSolidRect(4600,"), 4 * 100 + 100 * 2);  // six bands
+  int white = 0;
+  for (const std::string& c : bare)
+    if (c.rfind("FillSolidRect(4600,", 0) == 0 && c.find("RGB(255,255,255)") != std::string::npos) ++white;
+  EXPECT_EQ(white, 600);
+  for (auto& g : core::WorkTable[0].SubstrateSpectra) g.fill(0.3);
+  int grey = 0;
+  for (const std::string& c : Screen(1))
+    if (c.rfind("FillSolidRect(4600,", 0) == 0 && c.find("RGB(255,255,255)") == std::string::npos) ++grey;
+  EXPECT_EQ(grey, 600);
+  // Three geometries leave out the bands that reach the fourth and fifth.
+  Compare(3, 1);
+  EXPECT_EQ(Count(Screen(1), "FillSolidRect(1400,"), 4 * 100);
+}
+
+// The difference graphs of the trend items: sets of `LoadLots`, lighter set by set.
+TEST_F(ColourDataReportTest, SmallGraphsListVerdictAndLabelEveryItemOfTheView) {
+  LoadLots(7, 5);
+  core::TrendDataSetRecord& t = core::TrendDataSet();
+  colordiff::CompareTrend();
+  t.AxisMode = 1;  // batch mode: the seven sets
+  t.PageSize = 10;
+  t.PageStart = 0;
+  for (int g = 0; g < 5; ++g) t.Tolerance.DeltaEab[g] = 20.0f;
+  core::ColourDiffDisplayMode = 1;
+  const auto calls = Screen(3);
+  EXPECT_EQ(Count(calls, "SelectPen(PS_SOLID,1,RGB(170,170,170))"), 10);  // ten grids, three of them empty
+  EXPECT_EQ(Count(calls, "\"Graph 7\""), 1);
+  EXPECT_EQ(Count(calls, "\"Graph 8\""), 0);
+  EXPECT_EQ(Count(calls, "\"PASS\""), 7);
+  EXPECT_EQ(Count(calls, "TextOut(700,-12950,\"   1:"), 1);
+  EXPECT_EQ(Count(calls, "TextOut(700,-14150,\"   7:"), 1);
+  EXPECT_EQ(Count(calls, "\"   8:"), 0);
+  // The header goes on last, over the page.
+  const auto last_row = std::find_if(calls.rbegin(), calls.rend(),
+                                     [](const std::string& c) { return c.find("\"   7:") != std::string::npos; });
+  const auto header = std::find_if(calls.rbegin(), calls.rend(),
+                                   [](const std::string& c) { return c.find("Target Name") != std::string::npos; });
+  EXPECT_LT(header - calls.rbegin(), last_row - calls.rbegin());
+  // The fourth cell of the first row, a quarter of the view's width left of its centre.
+  const int w = ui::Window(*view_).GetClientRect().Width(), cw = w / 4;
+  const float centre = (cw / 2.0f + static_cast<float>(cw * 3)) * 10000 / static_cast<float>(w) + 1000;
+  const std::string x = "TextOut(" + std::to_string(static_cast<int>(centre - static_cast<float>(w / 4))) + ",";
+  EXPECT_EQ(Count(calls, x), 2);  // "Graph 4" and its verdict
+
+  // Fifty a page: the list narrows to four columns, the sixteenth row heads the second.
+  LoadLots(20, 1);
+  colordiff::CompareTrend();
+  t.AxisMode = 1;
+  t.PageSize = 50;
+  const auto fifty = Screen(3);
+  EXPECT_EQ(Count(fifty, "TextOut(3200,-12950,\"  16:"), 1);
+}
+
+TEST_F(ColourDataReportTest, ItemsAreJudgedAtTheirOwnGeometry) {
+  LoadLots(2, 5);
+  core::TrendDataSetRecord& t = core::TrendDataSet();
+  t.AxisMode = 0;
+  t.PageSize = 3;
+  t.PageStart = 2;  // geometries 3 to 5 at positions 0 to 2
+  t.Tolerance.DeltaEab[2] = 20.0f;
+  core::ColourDiffDisplayMode = 1;
+  const auto calls = Screen(2);
+  EXPECT_EQ(Count(calls, "\"PASS\""), 1);
+  EXPECT_EQ(Count(calls, "\"Graph 3\""), 1);
+}
+
+TEST_F(ColourDataReportTest, TheSharedGraphJoinsAndNumbersItsItems) {
+  LoadLots(3, 5);
+  core::TrendDataSetRecord& t = core::TrendDataSet();
+  colordiff::CompareTrend();
+  t.AxisMode = 1;
+  t.PageSize = 5;
+  t.PageStart = 0;
+  core::ColourDiffDisplayMode = 0;
+  std::fill(std::begin(core::ColorDiffToggles), std::end(core::ColorDiffToggles), 0);
+  const auto plain = Screen(2);
+  EXPECT_EQ(Count(plain, "SelectPen(PS_SOLID,1,RGB(170,170,170))"), 1);  // one grid
+  EXPECT_EQ(Count(plain, "Ellipse("), 0);
+  core::ColorDiffToggles[core::kToggleConnect] = core::ColorDiffToggles[core::kToggleNumber] = 1;
+  core::ColorDiffToggles[core::kToggleDot] = core::ColorDiffToggles[core::kToggleLimit] = 1;
+  t.Tolerance.DeltaEab[0] = 1.0f;
+  const auto marked = Screen(2);
+  EXPECT_EQ(Count(marked, "SelectPen(PS_SOLID,20,RGB(50,250,10))"), 2);  // 1 to 2, 2 to 3
+  EXPECT_EQ(Count(marked, "Ellipse("), 3);
+  EXPECT_EQ(Count(marked, "\"3\")"), 1);
+  EXPECT_EQ(Count(marked, "\"PASS\"") + Count(marked, "\"FAIL\""), 0);  // no verdicts or limits here
+  EXPECT_EQ(Count(marked, "SelectPen(PS_SOLID,1,RGB(255,0,0))"), 1);    // the +a* arrow alone
+}
+
 // PDFs of a few types for a person to look at (turned into PNG outside the tests).
 TEST_F(ColourDataReportTest, PrintsPdfsOfTheMainLayouts) {
   LoadLots(7, 5);
