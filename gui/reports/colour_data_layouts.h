@@ -16,4 +16,9 @@ void DrawColorDiffReport(platform::gfx::Canvas& dc, std::time_t now);
 // `client` is the report view's client size in pixels: the small graphs' cells follow it.
 void DrawDeltaLab3DReport(platform::gfx::Canvas& dc, platform::gfx::Size client, std::time_t now);
 
+// Report type 4: the standard and compare points of the trend items in CIELAB space, then the
+// header. The full scale of L* and twice |a*| and |b*| (stored as the viewer's step).
+void DrawLab3DGraphReport(platform::gfx::Canvas& dc, std::time_t now);
+double Lab3DReportScale(double largest);
+
 }  // namespace gui::reports

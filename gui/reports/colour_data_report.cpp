@@ -225,9 +225,6 @@ void PaintTrendMode(gfx::Canvas& dc, const gfx::Rect& r, int mode) {
   const core::TrendDataSetRecord& t = core::TrendDataSet();
   const int* toggles = core::ColorDiffToggles;
   switch (mode) {
-    case 2:
-      cd::PaintTrendLab3D(dc, r, t, toggles);
-      break;
     case 3:
       cd::PaintTrendReflectance3D(dc, r, t, toggles, cd::TrendReflectanceScale(t.MaxReflectance));
       break;
@@ -382,9 +379,11 @@ int ColourDataPageCount(int type) {
 void DrawColourDataReport(gfx::Canvas& dc, int type, const ReportPage& page, gfx::Size client, std::time_t now) {
   if (type < 1 || type > 20) return;
   const int saved = dc.SaveDC();
-  if (type <= 3) {
+  if (type <= 4) {
     if (type == 1)
       DrawColorDiffReport(dc, now);
+    else if (type == 4)
+      DrawLab3DGraphReport(dc, now);
     else
       DrawDeltaLab3DReport(dc, client.cx > 0 ? client : gfx::Size{kPrintFrameSize, kPrintFrameSize}, now);
     dc.RestoreDC(saved);

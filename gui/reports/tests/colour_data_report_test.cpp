@@ -33,6 +33,8 @@
 #include "gui/common/orbanth_doc.h"
 #include "gui/common/tests/ui_test_support.h"
 #include "gui/graphs/view3d_presets.h"
+#include "gui/graphs/view3d_state.h"
+#include "gui/reports/colour_data_layouts.h"
 #include "gui/reports/orbanth_view.h"
 #include "gui/reports/tests/report_frame.h"
 #include "platform/testkit/driver.h"
@@ -605,6 +607,47 @@ TEST_F(ColourDataReportTest, TheSharedGraphJoinsAndNumbersItsItems) {
   EXPECT_EQ(Count(marked, "\"3\")"), 1);
   EXPECT_EQ(Count(marked, "\"PASS\"") + Count(marked, "\"FAIL\""), 0);  // no verdicts or limits here
   EXPECT_EQ(Count(marked, "SelectPen(PS_SOLID,1,RGB(255,0,0))"), 1);    // the +a* arrow alone
+}
+
+TEST_F(ColourDataReportTest, LabGraphMarksEachExistingItemWhereItsValuesFall) {
+  struct Case {
+    double largest, scale;
+    int index;
+  };
+  core::ColorDiffAutoScale = 1;
+  for (const Case& c : {Case{0, 1, 1}, Case{25, 25, 8}, Case{25.01, 40, 9}, Case{250, 200, 15}}) {
+    EXPECT_EQ(Lab3DReportScale(c.largest), c.scale) << c.largest;
+    EXPECT_EQ(core::ColorDiffScaleIndex, c.index) << c.largest;
+  }
+
+  LoadLots(3, 2);
+  core::TrendDataSetRecord& t = core::TrendDataSet();
+  t.AxisMode = 1;  // three sets on a view of five
+  t.PageSize = 5;
+  t.PageStart = 0;
+  std::fill(std::begin(core::ColorDiffToggles), std::end(core::ColorDiffToggles), 0);
+  core::ColorDiffAutoScale = 0;
+  core::ColorDiffScaleIndex = 12;  // 100
+  // The standard at L* 100 on the axis: the top of the L* axis.
+  t.LabTable[t.StandardSet * t.GeometryCount][0] = 100;
+  t.LabTable[t.StandardSet * t.GeometryCount][1] = t.LabTable[t.StandardSet * t.GeometryCount][2] = 0;
+  double u = 0, v = 0;
+  graphs::ProjectViewPoint(0, 0, 2000, u, v);
+  const int x = static_cast<int>(3.5 * u + 6200), y = static_cast<int>(3.5 * v - 8500);
+  const auto calls = Screen(4);
+  const std::string standard_marker = platform::text::Format("Ellipse(%d,%d,%d,%d)", x - 10, y - 10, x + 10, y + 10);
+  // One standard for every set, and the standard set compared with itself.
+  EXPECT_EQ(Count(calls, standard_marker), 4);
+  EXPECT_EQ(Count(calls, "Ellipse("), 6);
+  EXPECT_EQ(Count(calls, "\"No."), 0);
+
+  core::ColorDiffToggles[core::kToggleNumber] = core::ColorDiffToggles[core::kToggleConnect] = 1;
+  core::ColorDiffToggles[core::kToggleDot] = 1;
+  const auto marked = Screen(4);
+  EXPECT_EQ(Count(marked, "\"No.3\""), 1);
+  EXPECT_EQ(Count(marked, "\"No.4\""), 0);
+  EXPECT_EQ(Count(marked, "SelectPen(PS_SOLID,1,RGB(120,120,0))"), 2);  // two joins, of no length
+  EXPECT_EQ(Count(marked, platform::text::Format("Ellipse(%d,%d,%d,%d)", x - 50, y - 50, x + 50, y + 50)), 4);
 }
 
 // PDFs of a few types for a person to look at (turned into PNG outside the tests).
