@@ -21,4 +21,15 @@ void DrawDeltaLab3DReport(platform::gfx::Canvas& dc, platform::gfx::Size client,
 void DrawLab3DGraphReport(platform::gfx::Canvas& dc, std::time_t now);
 double Lab3DReportScale(double largest);
 
+// Report types 5, 8 and 15: the trend items' reflectance, log reflectance or reflectance
+// difference as a fence graph of items and wavelengths, the density list, then the header.
+void DrawReflectance3DReport(platform::gfx::Canvas& dc, int type, platform::gfx::Size client, std::time_t now);
+// The fence graphs' full scale in percent (stored as the viewer's step), and the decades of
+// the log graph: hi and lo round the largest and smallest logarithm out by one, toward zero.
+double FenceReportScale(double largest_percent);
+struct LogRange {
+  int hi = 0, lo = 0, range = 0, offset = 0;
+};
+LogRange FenceLogRange(double largest_log, double smallest_log);
+
 }  // namespace gui::reports

@@ -225,15 +225,6 @@ void PaintTrendMode(gfx::Canvas& dc, const gfx::Rect& r, int mode) {
   const core::TrendDataSetRecord& t = core::TrendDataSet();
   const int* toggles = core::ColorDiffToggles;
   switch (mode) {
-    case 3:
-      cd::PaintTrendReflectance3D(dc, r, t, toggles, cd::TrendReflectanceScale(t.MaxReflectance));
-      break;
-    case 8:
-      cd::PaintTrendSpectrumSurfaces(dc, r, mode, t, 0);
-      break;
-    case 16:
-      cd::PaintTrendSpectrumSurfaces(dc, r, mode, t, cd::TrendReflectanceScale(cd::TrendPageDifference(t)));
-      break;
     case 14:
     case 15:
       cd::PaintTrendReflectanceCells(dc, r, mode, t);
@@ -379,6 +370,11 @@ int ColourDataPageCount(int type) {
 void DrawColourDataReport(gfx::Canvas& dc, int type, const ReportPage& page, gfx::Size client, std::time_t now) {
   if (type < 1 || type > 20) return;
   const int saved = dc.SaveDC();
+  if (type == 5 || type == 8 || type == 15) {
+    DrawReflectance3DReport(dc, type, client.cx > 0 ? client : gfx::Size{kPrintFrameSize, kPrintFrameSize}, now);
+    dc.RestoreDC(saved);
+    return;
+  }
   if (type <= 4) {
     if (type == 1)
       DrawColorDiffReport(dc, now);

@@ -650,6 +650,44 @@ TEST_F(ColourDataReportTest, LabGraphMarksEachExistingItemWhereItsValuesFall) {
   EXPECT_EQ(Count(marked, platform::text::Format("Ellipse(%d,%d,%d,%d)", x - 50, y - 50, x + 50, y + 50)), 4);
 }
 
+TEST_F(ColourDataReportTest, FenceGraphsScaleByTheirTableAndDrawOnlyTheItemsThatExist) {
+  struct Case {
+    double v, scale;
+    int index;
+  };
+  core::ColorDiffAutoScale = 1;
+  for (const Case& c :
+       {Case{0, 10000, 27}, Case{0.1, 10000, 27}, Case{20.0, 20, 12}, Case{20.01, 30, 13}, Case{10001, 10000, 27}}) {
+    EXPECT_EQ(FenceReportScale(c.v), c.scale) << c.v;
+    EXPECT_EQ(core::ColorDiffScaleIndex, c.index) << c.v;
+  }
+  const LogRange log = FenceLogRange(0.3, -1.2);
+  EXPECT_EQ(log.hi, 1);
+  EXPECT_EQ(log.lo, -2);
+  EXPECT_EQ(log.range, 3);
+  EXPECT_EQ(log.offset, 2);
+
+  LoadLots(3, 4);  // angle mode: four geometries on a view of ten
+  core::TrendDataSetRecord& t = core::TrendDataSet();
+  t.PageSize = 10;
+  t.PageStart = 0;
+  const int n = t.BandCount;
+  for (int type : {5, 8}) {
+    const auto calls = Screen(type);
+    EXPECT_EQ(Count(calls, "\"10\")"), 1) << type;  // every position is numbered
+    EXPECT_EQ(Count(calls, "\"   4:"), 1) << type;
+    EXPECT_EQ(Count(calls, "\"   5:"), 0) << type;
+    // Across the four items three segments a band, along the bands one curve an item.
+    EXPECT_EQ(Count(calls, "SelectPen(PS_SOLID,10,RGB(50,250,10))"), 3 * n + 4 * (n - 1)) << type;
+  }
+  EXPECT_EQ(Count(Screen(15), "SelectPen(PS_SOLID,10,RGB(0,255,0))"), 3 * n + 4 * (n - 1));
+
+  LoadLots(20, 1);
+  t.AxisMode = 1;
+  t.PageSize = 20;
+  EXPECT_EQ(Count(Screen(5), "TextOut(3700,-12950,\"  16:"), 1);
+}
+
 // PDFs of a few types for a person to look at (turned into PNG outside the tests).
 TEST_F(ColourDataReportTest, PrintsPdfsOfTheMainLayouts) {
   LoadLots(7, 5);
@@ -658,6 +696,10 @@ TEST_F(ColourDataReportTest, PrintsPdfsOfTheMainLayouts) {
   colordiff::CompareTrend();
   core::ColourDiffDisplayMode = 1;
   EXPECT_EQ(PrintToPdf(2, "colour_data_type2.pdf"), 1);
+  core::ColourDiffDisplayMode = 0;
+  EXPECT_EQ(PrintToPdf(2, "colour_data_type2_shared.pdf"), 1);
+  for (int type : {4, 5, 8, 15})
+    EXPECT_EQ(PrintToPdf(type, "colour_data_type" + std::to_string(type) + ".pdf"), 1) << type;
   t.AxisMode = 1;
   EXPECT_EQ(PrintToPdf(9, "colour_data_type9.pdf"), 2);
   EXPECT_EQ(PrintToPdf(11, "colour_data_type11_sets.pdf"), 2);
