@@ -32,4 +32,11 @@ struct LogRange {
 };
 LogRange FenceLogRange(double largest_log, double smallest_log);
 
+// Report types 17 to 20: the header, then the trend graph bands of the type (the items'
+// differences, their L*a*b* values, or the sets' sparkle values or differences) with the
+// patches and flake strips under the last. The bands follow the view's client size `rc`.
+void DrawTrendGraphReport(platform::gfx::Canvas& dc, int type, platform::gfx::Size rc, std::time_t now);
+// The type's full scale of `largest` (stored as the viewer's step).
+double TrendGraphPageScale(int type, double largest);
+
 }  // namespace gui::reports

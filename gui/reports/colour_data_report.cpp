@@ -223,23 +223,10 @@ cd::ColumnVerdict ValueSheetCarried(const core::TrendDataSetRecord& t, int first
 
 void PaintTrendMode(gfx::Canvas& dc, const gfx::Rect& r, int mode) {
   const core::TrendDataSetRecord& t = core::TrendDataSet();
-  const int* toggles = core::ColorDiffToggles;
   switch (mode) {
     case 14:
     case 15:
       cd::PaintTrendReflectanceCells(dc, r, mode, t);
-      break;
-    case 20:
-      cd::PaintTrendGraph(dc, r, mode, t, toggles, cd::DifferenceScale(t.MaxDeltaE));
-      break;
-    case 21:
-      cd::PaintTrendGraph(dc, r, mode, t, toggles, cd::TrendLabScale(t.MaxLab));
-      break;
-    case 22:
-      cd::PaintTrendImageGraph(dc, r, mode, t, cd::TrendImageScale(t.MaxTexture));
-      break;
-    case 23:
-      cd::PaintTrendImageGraph(dc, r, mode, t, cd::TrendImageScale(t.MaxDeltaTexture));
       break;
     case 4:
       cd::PaintTrendContour(dc, r, t);
@@ -370,6 +357,11 @@ int ColourDataPageCount(int type) {
 void DrawColourDataReport(gfx::Canvas& dc, int type, const ReportPage& page, gfx::Size client, std::time_t now) {
   if (type < 1 || type > 20) return;
   const int saved = dc.SaveDC();
+  if (type >= 17) {
+    DrawTrendGraphReport(dc, type, client.cx > 0 ? client : gfx::Size{kPrintFrameSize, kPrintFrameSize}, now);
+    dc.RestoreDC(saved);
+    return;
+  }
   if (type == 5 || type == 8 || type == 15) {
     DrawReflectance3DReport(dc, type, client.cx > 0 ? client : gfx::Size{kPrintFrameSize, kPrintFrameSize}, now);
     dc.RestoreDC(saved);

@@ -688,6 +688,59 @@ TEST_F(ColourDataReportTest, FenceGraphsScaleByTheirTableAndDrawOnlyTheItemsThat
   EXPECT_EQ(Count(Screen(5), "TextOut(3700,-12950,\"  16:"), 1);
 }
 
+TEST_F(ColourDataReportTest, TrendGraphPagesPlaceTheItemsAndMarkTheirVerdicts) {
+  struct Case {
+    int type;
+    double largest, scale;
+    int index;
+  };
+  core::ColorDiffAutoScale = 1;
+  for (const Case& c : {Case{17, 0, 0.1, 1}, Case{17, 5, 5, 6}, Case{17, 150, 100, 11}, Case{18, 95, 100, 9},
+                        Case{19, 12, 15, 5}, Case{20, 150, 100, 11}}) {
+    EXPECT_EQ(TrendGraphPageScale(c.type, c.largest), c.scale) << c.type << " " << c.largest;
+    EXPECT_EQ(core::ColorDiffScaleIndex, c.index) << c.type << " " << c.largest;
+  }
+
+  LoadLots(3, 5);
+  core::TrendDataSetRecord& t = core::TrendDataSet();
+  colordiff::CompareTrend();
+  t.AxisMode = 0;  // angle mode: the five geometries, three to a view
+  t.PageSize = 3;
+  t.PageStart = 0;
+  t.CurrentGeometry = 1;
+  for (int g = 0; g < 5; ++g) t.Tolerance.DeltaEab[g] = 20.0f;
+  std::fill(std::begin(core::ColorDiffToggles), std::end(core::ColorDiffToggles), 0);
+  core::ColorDiffToggles[core::kToggleDot] = 1;
+  const int w = ui::Window(*view_).GetClientRect().Width();
+  const float x0 = static_cast<float>(w * 0.08) + 1200;
+  for (const int u : {333, 1000, 1666}) {
+    // Each band's item line starts at the top of the band.
+    const std::string at = "MoveTo(" + std::to_string(static_cast<int>(u * 4.5 + x0)) + ",";
+    EXPECT_GE(Count(Screen(17), at), 5) << u;
+  }
+  const auto calls = Screen(17);
+  EXPECT_EQ(Count(calls, "Ellipse("), 3 * 5);
+  EXPECT_EQ(Count(calls, "SelectPen(PS_SOLID,10,RGB(50,200,200))"), 3 * 5 + 3);  // passing dots, DC* per item
+  // The selected geometry's dot is twice as wide.
+  int wide = 0;
+  for (const std::string& c : calls) {
+    int l = 0, top = 0, r = 0, b = 0;
+    if (std::sscanf(c.c_str(), "Ellipse(%d,%d,%d,%d)", &l, &top, &r, &b) == 4 && r - l == 100) ++wide;
+  }
+  EXPECT_EQ(wide, 5);
+
+  // A failed compare row's dot has the thin red outline.
+  t.FailTable[t.CompareSet * t.GeometryCount + 2] = 1;
+  EXPECT_EQ(Count(Screen(18), "SelectPen(PS_SOLID,1,RGB(255,0,0))"), 5);
+  core::ColorDiffToggles[core::kToggleDot] = 0;
+  EXPECT_EQ(Count(Screen(18), "Ellipse("), 0);
+
+  // The sparkle graphs' items are the three sets even in angle mode: three lines a band
+  // in the first three bands, one in the last.
+  EXPECT_EQ(Count(Screen(19), "SelectPen(PS_SOLID,1,RGB(255,100,100))"), 3 * 3);
+  EXPECT_EQ(Count(Screen(20), "SelectPen(PS_SOLID,1,RGB(200,220,220))"), 4 * 3);
+}
+
 // PDFs of a few types for a person to look at (turned into PNG outside the tests).
 TEST_F(ColourDataReportTest, PrintsPdfsOfTheMainLayouts) {
   LoadLots(7, 5);
@@ -698,7 +751,7 @@ TEST_F(ColourDataReportTest, PrintsPdfsOfTheMainLayouts) {
   EXPECT_EQ(PrintToPdf(2, "colour_data_type2.pdf"), 1);
   core::ColourDiffDisplayMode = 0;
   EXPECT_EQ(PrintToPdf(2, "colour_data_type2_shared.pdf"), 1);
-  for (int type : {4, 5, 8, 15})
+  for (int type : {4, 5, 8, 15, 17, 18, 19})
     EXPECT_EQ(PrintToPdf(type, "colour_data_type" + std::to_string(type) + ".pdf"), 1) << type;
   t.AxisMode = 1;
   EXPECT_EQ(PrintToPdf(9, "colour_data_type9.pdf"), 2);
