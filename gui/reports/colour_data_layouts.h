@@ -39,4 +39,8 @@ void DrawTrendGraphReport(platform::gfx::Canvas& dc, int type, platform::gfx::Si
 // The type's full scale of `largest` (stored as the viewer's step).
 double TrendGraphPageScale(int type, double largest);
 
+// Report types 13 and 14: the header, then a small graph per trend item of its reflectance
+// curves or their difference, in cells that follow the view's client size `rc`.
+void DrawReflectanceGraphReport(platform::gfx::Canvas& dc, int type, platform::gfx::Size rc, std::time_t now);
+
 }  // namespace gui::reports

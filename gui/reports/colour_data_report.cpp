@@ -224,10 +224,6 @@ cd::ColumnVerdict ValueSheetCarried(const core::TrendDataSetRecord& t, int first
 void PaintTrendMode(gfx::Canvas& dc, const gfx::Rect& r, int mode) {
   const core::TrendDataSetRecord& t = core::TrendDataSet();
   switch (mode) {
-    case 14:
-    case 15:
-      cd::PaintTrendReflectanceCells(dc, r, mode, t);
-      break;
     case 4:
       cd::PaintTrendContour(dc, r, t);
       break;
@@ -357,6 +353,11 @@ int ColourDataPageCount(int type) {
 void DrawColourDataReport(gfx::Canvas& dc, int type, const ReportPage& page, gfx::Size client, std::time_t now) {
   if (type < 1 || type > 20) return;
   const int saved = dc.SaveDC();
+  if (type == 13 || type == 14) {
+    DrawReflectanceGraphReport(dc, type, client.cx > 0 ? client : gfx::Size{kPrintFrameSize, kPrintFrameSize}, now);
+    dc.RestoreDC(saved);
+    return;
+  }
   if (type >= 17) {
     DrawTrendGraphReport(dc, type, client.cx > 0 ? client : gfx::Size{kPrintFrameSize, kPrintFrameSize}, now);
     dc.RestoreDC(saved);

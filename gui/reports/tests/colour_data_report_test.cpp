@@ -741,6 +741,26 @@ TEST_F(ColourDataReportTest, TrendGraphPagesPlaceTheItemsAndMarkTheirVerdicts) {
   EXPECT_EQ(Count(Screen(20), "SelectPen(PS_SOLID,1,RGB(200,220,220))"), 4 * 3);
 }
 
+TEST_F(ColourDataReportTest, ReflectanceCellsOnlyForItemsThatExistLabelledAtWholeHundreds) {
+  LoadLots(3, 4);  // angle mode: four geometries on a view of ten
+  core::TrendDataSetRecord& t = core::TrendDataSet();
+  t.PageSize = 10;
+  t.PageStart = 0;
+  for (int type : {13, 14}) {
+    const auto calls = Screen(type);
+    EXPECT_EQ(Count(calls, "\"No.4\""), 1) << type;
+    EXPECT_EQ(Count(calls, "\"No.5\""), 0) << type;
+    // From 400 nm the first band goes unlabelled: 500, 600 and 700 in each of the four cells.
+    EXPECT_EQ(Count(calls, "nm\")"), 3 * 4) << type;
+    EXPECT_EQ(Count(calls, "\"400nm\""), 0) << type;
+  }
+  // The difference of a set with itself is nothing: the last step of the scale.
+  t.CompareSet = t.StandardSet;
+  core::ColorDiffAutoScale = 1;
+  EXPECT_EQ(Count(Screen(14), "\"10000.0\""), 1 * 4);
+  EXPECT_EQ(core::ColorDiffScaleIndex, 27);
+}
+
 // PDFs of a few types for a person to look at (turned into PNG outside the tests).
 TEST_F(ColourDataReportTest, PrintsPdfsOfTheMainLayouts) {
   LoadLots(7, 5);
@@ -751,7 +771,7 @@ TEST_F(ColourDataReportTest, PrintsPdfsOfTheMainLayouts) {
   EXPECT_EQ(PrintToPdf(2, "colour_data_type2.pdf"), 1);
   core::ColourDiffDisplayMode = 0;
   EXPECT_EQ(PrintToPdf(2, "colour_data_type2_shared.pdf"), 1);
-  for (int type : {4, 5, 8, 15, 17, 18, 19})
+  for (int type : {4, 5, 8, 14, 15, 17, 18, 19})
     EXPECT_EQ(PrintToPdf(type, "colour_data_type" + std::to_string(type) + ".pdf"), 1) << type;
   t.AxisMode = 1;
   EXPECT_EQ(PrintToPdf(9, "colour_data_type9.pdf"), 2);
