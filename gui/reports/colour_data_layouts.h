@@ -43,4 +43,8 @@ double TrendGraphPageScale(int type, double largest);
 // curves or their difference, in cells that follow the view's client size `rc`.
 void DrawReflectanceGraphReport(platform::gfx::Canvas& dc, int type, platform::gfx::Size rc, std::time_t now);
 
+// Report type 7: the header, then per trend item the appearance images of its standard and
+// compare sets and the patches of its rows, in cells that follow the view's client size `rc`.
+void DrawColorImageReport(platform::gfx::Canvas& dc, platform::gfx::Size rc, std::time_t now);
+
 }  // namespace gui::reports

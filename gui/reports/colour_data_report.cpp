@@ -188,9 +188,6 @@ void PaintItemPage(gfx::Canvas& dc, const gfx::Rect& r, int mode, int first) {
   const ItemPage page = FillItemComparison(t, first, kItemsPerPage);
   const core::ColorDiffDataRecord& d = ItemComparison();
   switch (mode) {
-    case 5:
-      cd::PaintColourImage(dc, r, d, page.count);
-      break;
     case 9:
       cd::PaintImageMetamerism(dc, r, mode, {&d, page.angles, page.count, 0, core::ColorDiffToggles});
       break;
@@ -226,10 +223,6 @@ void PaintTrendMode(gfx::Canvas& dc, const gfx::Rect& r, int mode) {
   switch (mode) {
     case 4:
       cd::PaintTrendContour(dc, r, t);
-      break;
-    case 5:
-      // Five items of the view from its first.
-      PaintItemPage(dc, r, mode, t.ShowAll != 0 ? 0 : t.PageStart);
       break;
     default:
       break;
@@ -353,6 +346,11 @@ int ColourDataPageCount(int type) {
 void DrawColourDataReport(gfx::Canvas& dc, int type, const ReportPage& page, gfx::Size client, std::time_t now) {
   if (type < 1 || type > 20) return;
   const int saved = dc.SaveDC();
+  if (type == 7) {
+    DrawColorImageReport(dc, client.cx > 0 ? client : gfx::Size{kPrintFrameSize, kPrintFrameSize}, now);
+    dc.RestoreDC(saved);
+    return;
+  }
   if (type == 13 || type == 14) {
     DrawReflectanceGraphReport(dc, type, client.cx > 0 ? client : gfx::Size{kPrintFrameSize, kPrintFrameSize}, now);
     dc.RestoreDC(saved);

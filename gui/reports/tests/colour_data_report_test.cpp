@@ -761,6 +761,30 @@ TEST_F(ColourDataReportTest, ReflectanceCellsOnlyForItemsThatExistLabelledAtWhol
   EXPECT_EQ(core::ColorDiffScaleIndex, 27);
 }
 
+TEST_F(ColourDataReportTest, ColourImageCellsByTheViewsSize) {
+  LoadLots(3, 4);  // angle mode: four geometries on a view of ten
+  core::TrendDataSetRecord& t = core::TrendDataSet();
+  t.PageSize = 10;
+  t.PageStart = 0;
+  const auto calls = Screen(7);
+  EXPECT_EQ(Count(calls, "TextOut("), 4 + 16);  // four item numbers and the header
+  EXPECT_EQ(Count(calls, "\"5\")"), 0);
+  // Two images of 500 strips and two patches a cell.
+  EXPECT_EQ(Count(calls, "FillSolidRect("), 1 + 4 * (2 * 500 + 2));
+  struct Case {
+    int size;
+    const char* font;
+  };
+  LoadLots(50, 1);
+  t.AxisMode = 1;
+  for (const Case& c : {Case{20, "SelectFont(130,"}, Case{50, "SelectFont(80,"}}) {
+    t.PageSize = c.size;
+    const auto page = Screen(7);
+    EXPECT_EQ(Count(page, c.font), 1) << c.size;
+    EXPECT_EQ(Count(page, "\"" + std::to_string(c.size) + "\")"), 1) << c.size;
+  }
+}
+
 // PDFs of a few types for a person to look at (turned into PNG outside the tests).
 TEST_F(ColourDataReportTest, PrintsPdfsOfTheMainLayouts) {
   LoadLots(7, 5);
@@ -771,7 +795,7 @@ TEST_F(ColourDataReportTest, PrintsPdfsOfTheMainLayouts) {
   EXPECT_EQ(PrintToPdf(2, "colour_data_type2.pdf"), 1);
   core::ColourDiffDisplayMode = 0;
   EXPECT_EQ(PrintToPdf(2, "colour_data_type2_shared.pdf"), 1);
-  for (int type : {4, 5, 8, 14, 15, 17, 18, 19})
+  for (int type : {4, 5, 7, 8, 14, 15, 17, 18, 19})
     EXPECT_EQ(PrintToPdf(type, "colour_data_type" + std::to_string(type) + ".pdf"), 1) << type;
   t.AxisMode = 1;
   EXPECT_EQ(PrintToPdf(9, "colour_data_type9.pdf"), 2);
