@@ -191,15 +191,6 @@ void PaintItemPage(gfx::Canvas& dc, const gfx::Rect& r, int mode, int first) {
     case 9:
       cd::PaintImageMetamerism(dc, r, mode, {&d, page.angles, page.count, 0, core::ColorDiffToggles});
       break;
-    case 11:
-    case 12:
-      cd::PaintMetamerismPanels(dc, r, mode, {&d, page.angles, page.count, 0, core::ColorDiffToggles});
-      break;
-    case 13: {
-      const int bands = std::clamp(static_cast<int>(t.BandCount), 1, 31);
-      cd::PaintReflectancePanels(dc, r, mode, {&d, page.angles, page.count, 0, bands, 31}, 1.0);
-      break;
-    }
     default:
       break;
   }
@@ -376,7 +367,7 @@ void DrawColourDataReport(gfx::Canvas& dc, int type, const ReportPage& page, gfx
     dc.RestoreDC(saved);
     return;
   }
-  DrawReportHeader(dc, now);
+  if (type < 10 || type > 12) DrawReportHeader(dc, now);
   const int mode = TrendModeOf(type);
   const int first = (std::max(1, page.number) - 1) * kItemsPerPage;
   const core::TrendDataSetRecord& t = core::TrendDataSet();
@@ -384,6 +375,8 @@ void DrawColourDataReport(gfx::Canvas& dc, int type, const ReportPage& page, gfx
     const cd::ColumnVerdict carried = ValueSheetCarried(t, first);
     PlacePanel(dc, kGraphRegion, kValueSheetPanel,
                [&](gfx::Canvas& c, const gfx::Rect& r) { cd::PaintTrendColourValues(c, r, t, first, carried); });
+  } else if (type >= 10 && type <= 12) {
+    DrawMetamerismReport(dc, type, first, client.cx > 0 ? client : gfx::Size{kPrintFrameSize, kPrintFrameSize}, now);
   } else if (IsPagedReport(type)) {
     PlacePanel(dc, kGraphRegion, ViewPanel(client, kGraphRegion),
                [&](gfx::Canvas& c, const gfx::Rect& r) { PaintItemPage(c, r, mode, first); });

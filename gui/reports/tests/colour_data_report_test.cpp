@@ -785,6 +785,34 @@ TEST_F(ColourDataReportTest, ColourImageCellsByTheViewsSize) {
   }
 }
 
+TEST_F(ColourDataReportTest, MetamerismPagesHoldFiveItemsAndTheirAngles) {
+  struct Case {
+    double largest, scale;
+  };
+  for (const Case& c : {Case{0, 0.1}, Case{0.25, 0.25}, Case{0.26, 0.5}, Case{150, 100}})
+    EXPECT_EQ(MetamerismGraphScale(c.largest), c.scale) << c.largest;
+
+  LoadLots(6, 5);
+  core::TrendDataSetRecord& t = core::TrendDataSet();
+  t.AxisMode = 1;  // the six sets: the second page holds the sixth alone, in the first column
+  for (int type : {10, 11, 12}) {
+    const auto second = Paper(type, 2);
+    EXPECT_EQ(Count(second, "\"No.6:\""), 1) << type;
+    EXPECT_EQ(Count(second, "\"No.5:\"") + Count(second, "\"No.7:\""), 0) << type;
+    EXPECT_EQ(Count(Paper(type, 1), "\"No.5:\""), 1) << type;
+  }
+  // Batch mode: the value lists name the geometry's angles, the reflectance list does not.
+  EXPECT_EQ(Count(Screen(10), "\"IN : "), 5);
+  EXPECT_EQ(Count(Screen(11), "\"OUT: "), 5);
+  EXPECT_EQ(Count(Screen(12), "\"IN : "), 0);
+  // 31 bands: the frame reaches v = 584, the last band's row sits at v = 560.
+  const auto bands = Screen(12);
+  EXPECT_EQ(Count(bands, "LineTo(3230,-13760)"), 1);  // X(10 + 122), Y(584) of the first column
+  EXPECT_EQ(Count(bands, "TextOut(1460,-13400,\"700nm:"), 1);
+  t.AxisMode = 0;
+  EXPECT_EQ(Count(Screen(12), "\"IN : "), 5);
+}
+
 // PDFs of a few types for a person to look at (turned into PNG outside the tests).
 TEST_F(ColourDataReportTest, PrintsPdfsOfTheMainLayouts) {
   LoadLots(7, 5);
