@@ -47,9 +47,10 @@ void DrawReflectanceGraphReport(platform::gfx::Canvas& dc, int type, platform::g
 // compare sets and the patches of its rows, in cells that follow the view's client size `rc`.
 void DrawColorImageReport(platform::gfx::Canvas& dc, platform::gfx::Size rc, std::time_t now);
 
-// Report types 10 to 12, the page of items `first` .. `first` + 4: the header, then each
-// item's differences under the five illuminants as profiles (10) or values (11), or its
-// reflectance band by band (12). The profiles' scale of the page's largest difference.
+// Report types 9 to 12, the page of items `first` .. `first` + 4: the header, then each
+// item's appearance images and patches under the five illuminants (9), its differences under
+// them as profiles (10) or values (11), or its reflectance band by band (12). The profiles' scale of the page's largest
+// difference.
 void DrawMetamerismReport(platform::gfx::Canvas& dc, int type, int first, platform::gfx::Size rc, std::time_t now);
 double MetamerismGraphScale(double largest);
 

@@ -1,29 +1,18 @@
 #include "gui/reports/colour_data_report.h"
 
 #include <algorithm>
-#include <array>
-#include <cmath>
-#include <memory>
 #include <optional>
-#include <span>
 #include <vector>
 
 #include "core/colour/colour_types.h"
-#include "core/colour/tristimulus.h"
 #include "core/data/records/measure_record_codec.h"
 #include "core/data/records/record_buffers.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/colour_diff_state.h"
 #include "core/data/state/data_file_picker.h"
 #include "core/data/state/graph_view_state.h"
-#include "core/data/state/main_window_title.h"
 #include "core/data/state/measure_sides.h"
 #include "gui/colordiff/colour_diff_dialog.h"
-#include "gui/colordiff/common/comparison_data.h"
-#include "gui/colordiff/common/metamerism_views.h"
-#include "gui/colordiff/common/reflectance_panels.h"
-#include "gui/colordiff/common/sample_image_views.h"
-#include "gui/colordiff/common/total_image_views.h"
 #include "gui/colordiff/common/trend_contour.h"
 #include "gui/colordiff/common/view_modes.h"
 #include "gui/colordiff/trend_data.h"
@@ -121,12 +110,12 @@ void PlacePanel(gfx::Canvas& dc, const gfx::Rect& region, gfx::Size panel, Paint
 
 // The page below the header, and the panel of a viewer window as wide as the report view.
 const gfx::Rect kGraphRegion{600, -3000, 11800, -12800};
-constexpr int kFooterY = -13100;
+// The page number under the lowest layout of the paged types, inside a letter page.
+constexpr int kFooterX = 5500, kFooterY = -14500;
 
-gfx::Size ViewPanel(gfx::Size client, const gfx::Rect& region) {
-  const int w = client.cx > 0 ? client.cx : kPrintFrameSize;
-  const int rw = region.right - region.left, rh = region.top - region.bottom;
-  return gfx::Size{w, std::max(1, static_cast<int>(static_cast<long long>(w) * rh / std::max(1, rw)))};
+int TrendItemCount(const core::TrendDataSetRecord& t) {
+  if (t.SetCount <= 0) return 0;
+  return t.AxisMode == 0 ? t.GeometryCount : t.SetCount;
 }
 
 // The value sheet of five columns, as the viewer draws one column in 130 pixels.
@@ -134,67 +123,6 @@ constexpr gfx::Size kValueSheetPanel{5 * 130 + 20, 760};
 
 // The contour maps in their own proportions.
 constexpr gfx::Size kContourPanel{cd::kContourWidth / 10, cd::kContourHeight / 10};
-
-// ---- the trend items as a comparison record for the single-work painters
-
-core::ColorDiffDataRecord& ItemComparison() {
-  static const std::unique_ptr<core::ColorDiffDataRecord> record = std::make_unique<core::ColorDiffDataRecord>();
-  return *record;
-}
-
-struct ItemPage {
-  float angles[10] = {};
-  int count = 0;
-};
-
-// Items first .. first + n - 1 (at most five) of the trend set: each item's standard row as a
-// target geometry and its compared row as the trial's, under the current conditions.
-ItemPage FillItemComparison(const core::TrendDataSetRecord& t, int first, int n) {
-  ItemPage page;
-  core::AngleSpectra target{}, trial{};
-  const auto& wg = core::SettingsBlock.WorkingGeometry;
-  const int bands = std::clamp(static_cast<int>(t.BandCount), 1, 31);
-  for (int j = 0; j < std::min(n, kItemsPerPage); ++j) {
-    const cd::TrendRows r = cd::TrendPositionRows(t, first + j);
-    if (!r.valid) break;
-    for (int b = 0; b < bands; ++b) {
-      target[static_cast<std::size_t>(j)][static_cast<std::size_t>(b)] = t.SpectraTable[r.standard][b];
-      trial[static_cast<std::size_t>(j)][static_cast<std::size_t>(b)] = t.SpectraTable[r.sample][b];
-    }
-    const int g = std::clamp(r.geometry, 0, static_cast<int>(core::kGeometrySlots) - 1);
-    page.angles[j] = -wg.IncidenceTheta[g] - wg.DetectionTheta[g];
-    ++page.count;
-  }
-  cd::ComparisonItem item;
-  item.target = &target;
-  item.trial = &trial;
-  item.illuminant = core::kIlluminantCurrent;
-  item.observer = core::kObserverCurrent;
-  item.geometry_count = page.count;
-  item.band_count = bands;
-  const gfx::Image* const no_images[2] = {nullptr, nullptr};
-  cd::PrepareComparisonData(page.count > 0 ? &item : nullptr, no_images, ItemComparison());
-  return page;
-}
-
-int TrendItemCount(const core::TrendDataSetRecord& t) {
-  if (t.SetCount <= 0) return 0;
-  return t.AxisMode == 0 ? t.GeometryCount : t.SetCount;
-}
-
-// The single-work painter of `mode` over the items of one page.
-void PaintItemPage(gfx::Canvas& dc, const gfx::Rect& r, int mode, int first) {
-  const core::TrendDataSetRecord& t = core::TrendDataSet();
-  const ItemPage page = FillItemComparison(t, first, kItemsPerPage);
-  const core::ColorDiffDataRecord& d = ItemComparison();
-  switch (mode) {
-    case 9:
-      cd::PaintImageMetamerism(dc, r, mode, {&d, page.angles, page.count, 0, core::ColorDiffToggles});
-      break;
-    default:
-      break;
-  }
-}
 
 // The TOTAL of the value sheet before column `first`, judged from the tables as they stand.
 cd::ColumnVerdict ValueSheetCarried(const core::TrendDataSetRecord& t, int first) {
@@ -205,25 +133,6 @@ cd::ColumnVerdict ValueSheetCarried(const core::TrendDataSetRecord& t, int first
     carried.fail = carried.fail || v.fail;
   }
   return carried;
-}
-
-// ---- types 2 to 20: the trend viewer's graph modes
-
-void PaintTrendMode(gfx::Canvas& dc, const gfx::Rect& r, int mode) {
-  const core::TrendDataSetRecord& t = core::TrendDataSet();
-  switch (mode) {
-    case 4:
-      cd::PaintTrendContour(dc, r, t);
-      break;
-    default:
-      break;
-  }
-}
-
-// The graph mode each report type prints (types 1 to 3 draw their own pages).
-int TrendModeOf(int type) {
-  static constexpr int kModes[21] = {-1, -1, 0, 1, 2, 3, 4, 5, 8, 9, 11, 12, 13, 14, 15, 16, 19, 20, 21, 22, 23};
-  return type >= 0 && type <= 20 ? kModes[type] : -1;
 }
 
 }  // namespace
@@ -367,22 +276,19 @@ void DrawColourDataReport(gfx::Canvas& dc, int type, const ReportPage& page, gfx
     dc.RestoreDC(saved);
     return;
   }
-  if (type < 10 || type > 12) DrawReportHeader(dc, now);
-  const int mode = TrendModeOf(type);
+  if (type < 9 || type > 12) DrawReportHeader(dc, now);
   const int first = (std::max(1, page.number) - 1) * kItemsPerPage;
   const core::TrendDataSetRecord& t = core::TrendDataSet();
   if (type == 16) {
     const cd::ColumnVerdict carried = ValueSheetCarried(t, first);
     PlacePanel(dc, kGraphRegion, kValueSheetPanel,
                [&](gfx::Canvas& c, const gfx::Rect& r) { cd::PaintTrendColourValues(c, r, t, first, carried); });
-  } else if (type >= 10 && type <= 12) {
+  } else if (type >= 9 && type <= 12) {
     DrawMetamerismReport(dc, type, first, client.cx > 0 ? client : gfx::Size{kPrintFrameSize, kPrintFrameSize}, now);
-  } else if (IsPagedReport(type)) {
-    PlacePanel(dc, kGraphRegion, ViewPanel(client, kGraphRegion),
-               [&](gfx::Canvas& c, const gfx::Rect& r) { PaintItemPage(c, r, mode, first); });
   } else {
-    const gfx::Size panel = mode == 4 ? kContourPanel : ViewPanel(client, kGraphRegion);
-    PlacePanel(dc, kGraphRegion, panel, [&](gfx::Canvas& c, const gfx::Rect& r) { PaintTrendMode(c, r, mode); });
+    // Type 6: the viewer's contour maps in their own proportions.
+    PlacePanel(dc, kGraphRegion, kContourPanel,
+               [&](gfx::Canvas& c, const gfx::Rect& r) { cd::PaintTrendContour(c, r, t); });
   }
   if (page.footer) {
     dc.SetMapMode(gfx::MM_TWIPS);
@@ -390,7 +296,7 @@ void DrawColourDataReport(gfx::Canvas& dc, int type, const ReportPage& page, gfx
         gfx::Font::Create(200, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
     dc.SetBkColor(kWhite);
     dc.SetTextColor(kBlack);
-    dc.TextOut(5800, kFooterY, Format("%d / %d", page.number, page.count));
+    dc.TextOut(kFooterX, kFooterY, Format("%d / %d", page.number, page.count));
   }
   dc.RestoreDC(saved);
 }

@@ -2,11 +2,14 @@
 // five illuminants and two observers as profiles or values, or their reflectance band by band.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
+#include "core/colour/screen_colours.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/colour_diff_state.h"
 #include "gui/colordiff/trend_data.h"
+#include "gui/graphs/flake_painters.h"
 #include "gui/reports/colour_data_layouts.h"
 #include "gui/reports/colour_data_report.h"
 #include "platform/text/text.h"
@@ -93,7 +96,70 @@ void DrawMetamerismReport(gfx::Canvas& dc, int type, int first, gfx::Size rc, st
   };
   const gfx::Color black = gfx::RGB(0, 0, 0);
   dc.SetBkColor(gfx::RGB(255, 255, 255));
-  if (type == 10) {
+  if (type == 9) {
+    const int w = std::max(1, rc.cx), h = std::max(1, rc.cy);
+    const int hh = std::max(0, (2 * h - 100) / 3);
+    const int G = t.GeometryCount;
+    const bool single = t.AxisMode == 0 && t.SetCount == 1;
+    const char* const labels[5] = {"  A", "  C", "D65", " F6", "F10"};
+    const std::array<core::Spectrum31, 10> no_spectra{};
+    float yk[2];
+    for (int k = 0; k < 2; ++k) yk[k] = static_cast<float>((k + 1) * hh + 50) * 1200 / static_cast<float>(h) + 500;
+    auto xyz_of = [&](int k, int row, int l) {
+      const float* v = IlluminantRow(t, k, row, l);
+      return core::ColourTriple{v[5], v[6], v[7]};
+    };
+    for (int j = 0; j < items; ++j) {
+      const float xj = static_cast<float>(180 * j + 50) * 1200 / static_cast<float>(w) + 50;
+      const int tx = static_cast<int>(10.5f * xj), ix = static_cast<int>(xj);
+      auto X = [&](int u) { return static_cast<int>(10.5 * (ix + u)); };
+      const int g = std::clamp(rows[j].geometry, 0, geometry_slots - 1);
+      dc.SelectFont(font);
+      for (int k = 0; k < 2; ++k) {
+        dc.SetMapMode(gfx::MM_TWIPS);
+        dc.SetBkColor(gfx::RGB(255, 255, 255));
+        if (k == 0) {
+          text(black, tx, -static_cast<int>(hh + 1500 + yk[0]), Format("No.%d:", first + j + 1));
+          if (t.AxisMode == 0) {
+            text(black, tx, -static_cast<int>(hh + 1800 + yk[0]), InLine(g));
+            text(black, tx, -static_cast<int>(hh + 2100 + yk[0]), OutLine(g));
+          }
+          text(black, tx, -static_cast<int>(yk[0] + hh + 2400), kTitles[0]);
+        } else {
+          text(black, tx, -static_cast<int>(yk[1] + hh + 7000), kTitles[1]);
+        }
+        const int yi = static_cast<int>(yk[k]);
+        for (int l = 0; l < 5; ++l) {
+          const int top = 14 - static_cast<int>((hh - 25) * (1 - l / 5.0));
+          const int bottom = 6 - static_cast<int>((hh - 25) * (1 - (l + 1) / 5.0));
+          const int ya = -static_cast<int>(7 * (top + yi)), yb = -static_cast<int>(7 * (bottom + yi));
+          graphs::FlakeImageLayout layout;
+          layout.y0 = top, layout.y1 = bottom, layout.band_count = 500;
+          const int sets[2] = {single ? 0 : t.StandardSet * G, single ? G : t.CompareSet * G};
+          for (int side = 0; side < 2; ++side) {
+            std::array<core::ColourTriple, 10> triples{};
+            for (int q = 0; q < std::min(G, 10); ++q)
+              if (sets[side] + q < core::kTrendRows)
+                triples[static_cast<std::size_t>(q)] = xyz_of(k, sets[side] + q, l);
+            layout.x_left = 40 * side, layout.x_right = 40 * side + 40;
+            graphs::PrintFlakeImage(dc, xj, yk[k], layout, no_spectra, triples, 1, 0, 7.0f, 1.5f);
+          }
+          const int patch_rows[2] = {rows[j].standard, rows[j].sample};
+          for (int side = 0; side < 2; ++side) {
+            int rgb[3] = {};
+            core::XYZToDisplayRGB(xyz_of(k, patch_rows[side], l), rgb);
+            dc.FillSolidRect(gfx::Rect{X(80 + 40 * side), ya, X(120 + 40 * side), yb},
+                             gfx::RGB(rgb[0], rgb[1], rgb[2]));
+          }
+          if (j == 0) {
+            const int a = static_cast<int>(7 * (top + yi)), b = static_cast<int>(7 * (bottom + yi));
+            dc.SetBkColor(gfx::RGB(255, 255, 255));
+            text(black, static_cast<int>(10.5 * (xj - 50)), -(b + (a - b) / 2 - 100), labels[l]);
+          }
+        }
+      }
+    }
+  } else if (type == 10) {
     double largest = 0;
     for (int j = 0; j < items; ++j)
       for (const auto& observer : diff[j].d)

@@ -801,6 +801,13 @@ TEST_F(ColourDataReportTest, MetamerismPagesHoldFiveItemsAndTheirAngles) {
     EXPECT_EQ(Count(second, "\"No.5:\"") + Count(second, "\"No.7:\""), 0) << type;
     EXPECT_EQ(Count(Paper(type, 1), "\"No.5:\""), 1) << type;
   }
+  // The image page: per item and observer five illuminant rows of two images of 500 strips
+  // and two patches; the rows are labelled in the first column only.
+  const auto images = Screen(9);
+  EXPECT_EQ(Count(images, "FillSolidRect("), 1 + 5 * 2 * 5 * (2 * 500 + 2));
+  EXPECT_EQ(Count(images, "\"D65\")"), 2);
+  EXPECT_EQ(Count(images, "\"View: 10 Deg.\""), 5);
+  EXPECT_EQ(Count(images, "\"IN : "), 0);
   // Batch mode: the value lists name the geometry's angles, the reflectance list does not.
   EXPECT_EQ(Count(Screen(10), "\"IN : "), 5);
   EXPECT_EQ(Count(Screen(11), "\"OUT: "), 5);
