@@ -110,8 +110,8 @@ void PlacePanel(gfx::Canvas& dc, const gfx::Rect& region, gfx::Size panel, Paint
 
 // The page below the header, and the panel of a viewer window as wide as the report view.
 const gfx::Rect kGraphRegion{600, -3000, 11800, -12800};
-// The page number under the lowest layout of the paged types, inside a letter page.
-constexpr int kFooterX = 5500, kFooterY = -14500;
+// The page number under the lowest layout of the paged types.
+constexpr int kFooterX = 5500, kFooterY = -16000;
 
 int TrendItemCount(const core::TrendDataSetRecord& t) {
   if (t.SetCount <= 0) return 0;

@@ -12,6 +12,7 @@
 #include "engine/texture/tolerance_judgement.h"
 #include "gui/colordiff/common/view_modes.h"
 #include "gui/colordiff/trend_data.h"
+#include "gui/colordiff/trend_views.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/reports/colour_data_layouts.h"
 #include "gui/reports/colour_data_report.h"
@@ -149,7 +150,8 @@ void DrawTrendGraphReport(gfx::Canvas& dc, int type, gfx::Size rc, std::time_t n
   dc.FillSolidRect(gfx::Rect{0, 0, rc.cx, rc.cy}, gfx::RGB(255, 255, 255));
   DrawReportHeader(dc, now);
   dc.SetMapMode(gfx::MM_TWIPS);
-  // The client's own proportions widen the dots; a window of no size leaves them round.
+  // The dots' width factor (right / width) / (bottom / height) is 1 for a client rectangle at
+  // the origin, which the view's always is.
   const double aspect = 1.0;
   const double largest = type == 17   ? t.MaxDeltaE
                          : type == 18 ? t.MaxLab
@@ -164,7 +166,7 @@ void DrawTrendGraphReport(gfx::Canvas& dc, int type, gfx::Size rc, std::time_t n
   const bool sets = type >= 19;  // the sparkle graphs' items are the sets whatever the mode
   const int G = t.GeometryCount;
   const bool dots = core::ColorDiffToggles[core::kToggleDot] == 1;
-  const int selected = t.AxisMode == 0 ? t.CurrentGeometry : t.CompareSet;
+  const int selected = cd::TrendHighlightedItem(t);
 
   for (int k = 0; k < policy.graphs; ++k) {
     const Band band = BandOf(k, rc, policy.image_lift);
