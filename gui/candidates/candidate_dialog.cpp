@@ -278,7 +278,7 @@ void CZQCandidate::OnDataFile() {
 
 void CZQCandidate::OnColourDifference() {
   HandOverToScatterView();
-  if (db::RunColourDifference3d() != ui::IDOK) return;
+  if (db::RunColourDifference3d(ScatterSourceOfHandOver()) != ui::IDOK) return;
   core::CandidateChosen = core::CurrentOutput;
   OnOK();
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <ctime>
 
+#include "core/data/edition.h"
 #include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/graph_view_state.h"
@@ -36,13 +37,19 @@ constexpr const char* kScaleSteps[10] = {"0.50", "0.67", "0.80", "1.00", "1.25",
 constexpr const char* kWideScaleSteps[10] = {"1.00", "1.25", "1.50", "2.00", "2.50",
                                              "3.00", "4.00", "5.00", "6.00", "8.00"};
 
-std::vector<ui::ControlTemplate> Controls(bool graph_buttons) {
+constexpr const char* kDifferenceTypes[6] = {"L*-a*-b*", "Flop-Sg-G", "L*-Flop", "Sg-G", "a*-b*", "G-Si-Sa"};
+
+// The buttons of graph types 0..n-1, each with its lamp, under the graph; the difference view's
+// types 3 and 4 ("Sg-G", "a*-b*") have hidden buttons and lamps.
+std::vector<ui::ControlTemplate> Controls(bool difference) {
   std::vector<ui::ControlTemplate> c;
-  // The coordinate view's buttons for graph types 0..6, each with its lamp, under the graph.
-  for (int t = 0; graph_buttons && t < kGraphButtonCount; ++t) {
+  const int buttons = difference ? 6 : kGraphButtonCount;
+  for (int t = 0; t < buttons; ++t) {
     const int x = 2 + 60 * t;
-    c.push_back({kGraphLamps[t], ControlKind::kFrame, "", x, 316, 6, 10});
-    c.push_back({kGraphButtons[t], ControlKind::kButton, kGraphTypes[t], x + 8, 314, 50, 14, ui::WS_TABSTOP});
+    const std::uint32_t hidden = difference && (t == 3 || t == 4) ? ui::kHidden : 0;
+    c.push_back({kGraphLamps[t], ControlKind::kFrame, "", x, 316, 6, 10, 0, 0, hidden});
+    c.push_back({kGraphButtons[t], ControlKind::kButton, difference ? kDifferenceTypes[t] : kGraphTypes[t], x + 8, 314,
+                 50, 14, ui::WS_TABSTOP, 0, hidden});
   }
   c.push_back({kPicture, ControlKind::kFrame, "", 0, 0, 420, 300});
   c.push_back({kBarOffsetZ, ControlKind::kScrollBar, "", 422, 0, 8, 300, ui::SBS_VERT});
@@ -91,12 +98,12 @@ std::vector<ui::ControlTemplate> Controls(bool graph_buttons) {
 }
 
 const ui::DialogTemplate& Template(int dialog_id) {
-  static const std::vector<ui::ControlTemplate> controls = Controls(false);
-  static const std::vector<ui::ControlTemplate> with_buttons = Controls(true);
+  static const std::vector<ui::ControlTemplate> controls = Controls(true);
+  static const std::vector<ui::ControlTemplate> with_buttons = Controls(false);
   static const ui::DialogTemplate difference{kDifferenceScatterDialogId,
                                              "Data Base Display",
                                              558,
-                                             312,
+                                             330,
                                              "MS UI Gothic",
                                              9,
                                              ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME,
@@ -138,7 +145,7 @@ bool ScatterView::OnInitDialog() {
   view_.Create(graphs::kOwnerDatabaseScatter);
   core::ScatterPointSize = policy_.point_size;
   SetViewBar(GetDlgItem<ui::ScrollBar>(kBarPointSize), 200, 5, policy_.point_size);
-  const bool listed = core::PaletteMode >= kSourceDatabaseHits && core::PaletteMode <= kSourceMeasureFile;
+  const bool listed = core::PaletteMode >= kSourceDatabaseHits && core::PaletteMode <= kSourceOutputs;
   const ScatterLoadResult load = listed ? policy_.load() : (ClearScatterPoints(), ScatterLoadResult{});
   if (load.refusal) {
     MessageBox(*load.refusal);
@@ -202,8 +209,10 @@ void ScatterView::PaintIndicators() {
   lamp(kInRangeLamp, core::ScatterInRangeOnly == 1, yellow);
   lamp(kTargetLamp, core::ScatterShowTarget == 1, yellow);
   for (int i = 0; i < 3; ++i) lamp(kBackgroundLamps[i], core::ScatterBackground == i, cyan);
-  if (policy_.wide_x_scale)
-    for (int t = 0; t < kGraphButtonCount; ++t) lamp(kGraphLamps[t], core::ScatterGraphType == t, gfx::RGB(0, 0, 255));
+  const int buttons = policy_.wide_x_scale ? kGraphButtonCount : 6;
+  for (int t = 0; t < buttons; ++t)
+    if (GetDlgItem(kGraphLamps[t]).IsWindowVisible())
+      lamp(kGraphLamps[t], core::ScatterGraphType == t, gfx::RGB(0, 0, 255));
 }
 
 void ScatterView::OnCommandButton(int id) {
@@ -221,6 +230,19 @@ void ScatterView::OnGraphButton(int id) {
   if (at == std::end(kGraphButtons)) return;
   GetDlgItem<ui::ComboBox>(kGraphTypeList).SetCurSel(static_cast<int>(at - std::begin(kGraphButtons)));
   OnGraphTypeChange();
+}
+
+gfx::Brush ScatterView::OnCtlColor(gfx::Canvas& dc, ui::Window wnd, int ctl_color) {
+  if (ctl_color == ui::CTLCOLOR_BTN || ctl_color == ui::CTLCOLOR_MSGBOX) return Dialog::OnCtlColor(dc, wnd, ctl_color);
+  // The difference view's background follows the edition; the controls stay dark grey.
+  gfx::Color back = gfx::RGB(85, 85, 85);
+  if (policy_.window == View3DWindow::kDifference && core::EditionCode == 8) back = gfx::RGB(105, 105, 105);
+  if (policy_.window == View3DWindow::kDifference && core::EditionCode == 10) back = gfx::RGB(233, 239, 244);
+  if (ctl_color != ui::CTLCOLOR_DLG) {
+    dc.SetBkColor(gfx::RGB(85, 85, 85));
+    dc.SetTextColor(gfx::RGB(255, 255, 255));
+  }
+  return gfx::Brush::Solid(back);
 }
 
 void ScatterView::OnPaint() {
@@ -321,7 +343,21 @@ void ScatterView::FillScaleXList() {
 void ScatterView::OnScaleChange(int id) {
   const int s = GetDlgItem<ui::ComboBox>(id).GetCurSel();
   if (s < 0 || s > 9) return;
-  (id == kScaleX ? core::ScatterZoomX : id == kScaleY ? core::ScatterZoomY : core::ScatterZoomZ) = s;
+  const int axis = id == kScaleX ? 0 : id == kScaleY ? 1 : 2;
+  std::int32_t& zoom = axis == 0 ? core::ScatterZoomX : axis == 1 ? core::ScatterZoomY : core::ScatterZoomZ;
+  const int old = zoom;
+  zoom = s;
+  if (policy_.window == View3DWindow::kDifference) {
+    // The centre of the visible window stays where it was, as far as the range allows.
+    std::int32_t& offset = axis == 0 ? core::ScatterOffsetX : axis == 1 ? core::ScatterOffsetY : core::ScatterOffsetZ;
+    const int w0 = VisibleWidth(old), w1 = VisibleWidth(s);
+    int p = offset + w0 / 2 - w1 / 2;
+    if (p < 0) p = 0;
+    if (w1 + p > 2000) p = 2000 - w1;
+    offset = p;
+    const int bars[3] = {kBarOffsetX, kBarOffsetY, kBarOffsetZ};
+    SetViewBar(GetDlgItem<ui::ScrollBar>(bars[axis]), OffsetLimit(policy_.window, axis), 0, p);
+  }
   DrawGraph();
 }
 
@@ -441,6 +477,7 @@ const ui::MessageMap* ScatterView::GetMessageMap() const {
       Dialog::GetThisMessageMap(),
       {
           M::Paint(&ScatterView::OnPaint),
+          M::CtlColor(&ScatterView::OnCtlColor),
           M::HScroll(&ScatterView::OnScroll),
           M::VScroll(&ScatterView::OnScroll),
           M::Mouse(ui::WM_LBUTTONDOWN, &ScatterView::OnLButtonDown),
@@ -481,7 +518,6 @@ constexpr ScatterViewPolicy kCoordinatePolicy{
     kCoordinateScatterDialogId, View3DWindow::kCoordinate, 5,   0, 1000, kGraphTypes, &LoadScatterHits,
     &DrawCoordinateGraph,       &HitCoordinatePoint,       true};
 
-constexpr const char* kDifferenceTypes[6] = {"L*-a*-b*", "Flop-Sg-G", "L*-Flop", "Sg-G", "a*-b*", "G-Si-Sa"};
 constexpr ScatterViewPolicy kDifferencePolicy{
     kDifferenceScatterDialogId, View3DWindow::kDifference, 100,           500, 500, kDifferenceTypes,
     &LoadScatterDifferences,    &DrawDifferenceScatter,    &HitScatterBox};

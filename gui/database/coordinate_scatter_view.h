@@ -73,6 +73,7 @@ class ScatterView : public platform::ui::Dialog {
   bool OnCopyData(platform::ui::Window sender, const platform::ui::CopyData& data);
   std::intptr_t OnViewChanged(std::uintptr_t wparam, std::intptr_t lparam);
   void OnDestroy();
+  platform::gfx::Brush OnCtlColor(platform::gfx::Canvas& dc, platform::ui::Window wnd, int ctl_color);
   void OnGeometryChange();
   void OnGraphTypeChange();
   void OnScaleChange(int id);

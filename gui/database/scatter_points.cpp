@@ -118,6 +118,10 @@ int SourceCount(int mode) {
   switch (mode) {
     case 1:
       return std::clamp(database::DBHitTable.count, 0, database::kHitCapacity);
+    case 4:  // the candidate and history lists put their count into the hit table
+      return std::clamp(database::DBHitTable.count, 0, core::kHistorySteps);
+    case 5:
+      return std::clamp(database::DBHitTable.count, 0, core::kOutputCount);
     case 2:
       return core::AccessMeasureDataSet(core::kMeasureDataCount, 0) == 0 ? core::MeasureDataSetRecordCount : 0;
     case 3:
@@ -128,7 +132,7 @@ int SourceCount(int mode) {
 }
 
 bool SourceSelected(int mode, int i) {
-  if (mode == 1) return database::DBHitTable.selected[i] != 0;
+  if (mode == 1 || mode == 4 || mode == 5) return database::DBHitTable.selected[i] != 0;
   if (i >= core::kMeasuredListCapacity) return false;
   const std::int8_t mark = mode == 2 ? core::MeasureSetMarks[i] : core::MatchFileMarks[i];
   return mark == core::kMarkSelected || mark == core::kMarkSelectedHit;
@@ -168,6 +172,19 @@ bool ReadSourceItem(int mode, int i, ScatterItem& item) {
     item.b = Widen(r.trial);
     ToRecordOrder(r.target_texture, item.texture_a);
     ToRecordOrder(r.trial_texture, item.texture_b);
+  } else if (mode == 4 || mode == 5) {
+    // The current work's steps or candidates: their colour, the work's texture against theirs.
+    const core::WorkRecord& w = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)];
+    if (mode == 4) {
+      if (i < 0 || i >= core::kHistorySteps) return false;
+      item.a = item.b = core::HistoryTable[i].TrialSpectra;
+      ToRecordOrder(core::HistoryTable[i].TextureValues, item.texture_b);
+    } else {
+      if (i < 0 || i >= core::kOutputCount) return false;
+      item.a = item.b = core::OutputTable[i].PredictedSpectra;
+      ToRecordOrder(core::OutputTable[i].TextureValues, item.texture_b);
+    }
+    ToRecordOrder(w.TextureValues, item.texture_a);
   } else {
     return false;
   }

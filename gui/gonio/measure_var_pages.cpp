@@ -4,9 +4,15 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
+#include "appearance/cg/cg_output.h"
 #include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/colour_diff_state.h"
@@ -15,6 +21,7 @@
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/measure_sides.h"
 #include "core/data/state/measured_lists.h"
+#include "core/data/state/measurement_exchange.h"
 #include "gui/appearance/angle_display_dialog.h"
 #include "gui/appearance/bidirectional_dialog.h"
 #include "gui/colordiff/trend_dialog.h"
@@ -30,13 +37,16 @@
 #include "gui/gonio/maintenance_dialog.h"
 #include "gui/gonio/measure_define_dialog.h"
 #include "gui/graphs/view3d_state.h"
+#include "gui/measurement/vexa_measure_dialog.h"
 #include "gui/primarydata/scroll_steps.h"
 #include "instruments/gonio/appearance_csv.h"
 #include "instruments/gonio/gonio_angle_tables.h"
+#include "instruments/gonio/gonio_bands.h"
 #include "instruments/gonio/gonio_calibration.h"
 #include "instruments/gonio/gonio_files.h"
 #include "instruments/gonio/gonio_sequence.h"
 #include "instruments/gonio/gpib_layer.h"
+#include "platform/fs/fs.h"
 #include "platform/text/text.h"
 #include "platform/ui/data_exchange.h"
 
@@ -1386,7 +1396,72 @@ void CMeasureVarC4::OnSideB() {
   PaintLamps();
 }
 
-void CMeasureVarC4::OnNotInThisBuild() { gui::NotBuilt("Taking a side from the measurement or database dialog"); }
+void WriteSideCgOutput() {
+  // The window's side data, not the LED mix itself.
+  static appearance::MeasurementRow spectra[appearance::kCgRows];
+  std::fill(std::begin(spectra), std::end(spectra), appearance::MeasurementRow{});
+  const int side = std::clamp(static_cast<int>(core::CurrentSide), 0, core::kSideCount - 1);
+  const int bands = std::clamp(static_cast<int>(core::MeasureConditions.InstrumentBandCount), 0, 35);
+  const auto& w = core::SettingsBlock.WorkingGeometry;
+  for (int r = 0; r < appearance::kCgRows; ++r) {
+    if (w.IncidenceTheta[r] == 0 && w.IncidencePhi[r] == 0 && w.DetectionTheta[r] == 0 && w.DetectionPhi[r] == 0) break;
+    std::copy_n(core::SideSpectra[side][r], bands, spectra[r].begin());
+  }
+  static const core::ColourTriple colours[appearance::kCgRows] = {};
+  float image_bands[3][7] = {};
+  image_bands[0][0] = core::SideEffectValues[side].image_values[0];
+  const float texture[10] = {};
+  const std::string name = platform::text::FromField(core::SideSampleName[side]);
+  appearance::WriteCgOutput({spectra, colours, &image_bands[0][0], texture}, name.empty() ? "KVR_MTRL" : name);
+}
+
+void CMeasureVarC4::OnCgOutput() { WriteSideCgOutput(); }
+
+std::function<int()> DefaultMeasureWindow() {
+  return [] { return measurement::RunMeasurementWindow(); };
+}
+
+void CMeasureVarC4::OnMeasureDialog() {
+  // The measurement window starts from the side's data and hands its reading back on OK.
+  constexpr int kAppearanceSideMeasurement = 7, kPut = 0, kTake = 1;
+  const int side = std::clamp(static_cast<int>(core::CurrentSide), 0, core::kSideCount - 1);
+  const int geometries = std::clamp(static_cast<int>(core::MeasureConditions.GeometryCount), 0, 10);
+  const int bands = std::clamp(static_cast<int>(core::MeasureConditions.BandCount), 0, 31);
+  static core::ImageStatFields stats;
+  stats = core::SideImageStats[side];
+  core::AngleSpectra spectra{};
+  for (int g = 0; g < geometries; ++g)
+    for (int b = 0; b < bands; ++b)
+      spectra[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)] =
+          core::SideSpectra[side][g][core::kSideBand400 + b];
+  float values[6];
+  std::copy_n(core::SideEffectValues[side].image_values, 6, values);
+  core::TextureValues texture{};
+  std::copy_n(core::SideEffectValues[side].texture_values, 10, texture.begin());
+  char name[64] = {};
+  platform::text::CopyToField(platform::text::FromField(core::SideSampleName[side]), name);
+  core::ExchangeMeasurementDataEx(kAppearanceSideMeasurement, spectra, stats.Histogram, stats.HistogramRanges,
+                                  stats.BandStats, stats.Rows, values, texture, name, kPut);
+  core::MeasurementResult.ViewerArgs[2] = side;
+  if (measure_window_() != ui::IDOK) return;
+  core::ExchangeMeasurementDataEx(kAppearanceSideMeasurement, spectra, stats.Histogram, stats.HistogramRanges,
+                                  stats.BandStats, stats.Rows, values, texture, name, kTake);
+  for (int g = 0; g < geometries; ++g) {
+    for (int b = 0; b < bands; ++b)
+      core::SideSpectra[side][g][core::kSideBand400 + b] =
+          spectra[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)];
+    instruments::gonio::GonioRowColourValues(side, g);
+  }
+  core::SideFilled[side] = 1;
+  (side == 0 ? core::GonioGraphSettings.showSideA : core::GonioGraphSettings.showSideB) = 1;
+  core::SideImageStats[side] = stats;
+  std::copy_n(values, 6, core::SideEffectValues[side].image_values);
+  std::copy_n(texture.begin(), 10, core::SideEffectValues[side].texture_values);
+  PaintSideInfo();
+  if (redraw_) redraw_();
+}
+
+void CMeasureVarC4::OnNotInThisBuild() { gui::NotBuilt("Taking a side from the database dialog"); }
 
 const ui::MessageMap* CMeasureVarC4::GetMessageMap() const {
   using M = ui::MessageMapOf<CMeasureVarC4>;
@@ -1406,9 +1481,9 @@ const ui::MessageMap* CMeasureVarC4::GetMessageMap() const {
           M::ClickedRange(c4::kNormal, c4::kRudu, &CMeasureVarC4::OnToggle),
           M::Clicked(c4::kSideA, &CMeasureVarC4::OnSideA),
           M::Clicked(c4::kSideB, &CMeasureVarC4::OnSideB),
-          M::Clicked(c4::kMeasureDlg, &CMeasureVarC4::OnNotInThisBuild),
+          M::Clicked(c4::kMeasureDlg, &CMeasureVarC4::OnMeasureDialog),
           M::Clicked(c4::kDatabase, &CMeasureVarC4::OnNotInThisBuild),
-          M::Clicked(c4::kCgOutput, &CMeasureVarC4::OnNotInThisBuild),
+          M::Clicked(c4::kCgOutput, &CMeasureVarC4::OnCgOutput),
       });
   return &map;
 }
@@ -1676,7 +1751,82 @@ void CMeasureVarC5::OnIlluminate() {
   if (gui::colourtools::RunIlluminantDialog() == ui::IDOK) core::AccessSettingsFile(core::kSettingsWriteData);
 }
 
-void CMeasureVarC5::OnChannelFiles() { gui::NotBuilt("The LED channel and target files and their CG output"); }
+namespace {
+
+// The channel and target files' lines: two tab-separated fields each (a further tab starts
+// the second field again), up to the line's carriage return; at most 1000 lines.
+std::vector<std::pair<std::string, std::string>> ReadTabLines(const std::string& path) {
+  std::vector<std::pair<std::string, std::string>> lines;
+  const std::optional<std::vector<std::uint8_t>> bytes = platform::fs::ReadWholeFile(path);
+  if (!bytes) return lines;  // a file that does not open reads as nothing
+  std::pair<std::string, std::string> line;
+  bool second = false;
+  for (std::uint8_t b : *bytes) {
+    if (lines.size() >= 1000) break;
+    if (b == '\r') {
+      lines.push_back(line);
+      line = {};
+      second = false;
+    } else if (b == '\n') {
+      continue;
+    } else if (b == '\t') {
+      second = true;
+      line.second.clear();
+    } else if (second) {
+      if (line.second.size() < 15) line.second += static_cast<char>(b);
+    } else if (line.first.size() < 15) {
+      line.first += static_cast<char>(b);
+    }
+  }
+  return lines;
+}
+
+double FieldNumber(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
+
+}  // namespace
+
+void CMeasureVarC5::OnExport() {
+  const std::optional<std::string> path = ChooseDataFile(true, "txt");
+  if (!path) return;
+  const LedMixerStateRecord& s = LedMixerState;
+  std::string text;
+  for (int k = 0; k < kLedChannels; ++k) text += Format("Ch.%d\t%6.2f\r\n", k + 1, s.Intensity[k]);
+  text += "\r\n";
+  for (int i = 0; i < kLedPoints; ++i) text += Format("%dnm\t%6.4f\r\n", 380 + 5 * i, s.MixedSpectrum[i]);
+  platform::fs::WriteFileAtomically(*path, text);  // a file that cannot be written reports nothing
+}
+
+void CMeasureVarC5::OnImport() {
+  const std::optional<std::string> path = ChooseDataFile(false, "txt");
+  if (!path) return;
+  const auto lines = ReadTabLines(*path);
+  LedMixerStateRecord& s = LedMixerState;
+  for (int k = 0; k < kLedChannels && k < static_cast<int>(lines.size()); ++k) {
+    s.Intensity[k] = FieldNumber(lines[k].second);
+    channel_text_[k] = lines[k].second;
+    GetDlgItem<ui::ScrollBar>(c5::kChannelBar + k).SetScrollPos(static_cast<int>(s.Intensity[k] * 10));
+  }
+  for (int i = 0; i < kLedPoints && 12 + i < static_cast<int>(lines.size()); ++i)
+    s.MixedSpectrum[i] = FieldNumber(lines[12 + i].second);
+  s.MixedSpectrum31 = ResampleTo31(s.MixedSpectrum);
+  for (int j = 0; j < 31; ++j) core::SideSpectra[0][0][core::kSideBand400 + j] = s.MixedSpectrum31[j];
+  UpdateData(false);
+  if (redraw_) redraw_();
+}
+
+void CMeasureVarC5::OnTargetRead() {
+  const std::optional<std::string> path = ChooseDataFile(false, "txt");
+  if (!path) return;
+  const auto lines = ReadTabLines(*path);
+  LedMixerStateRecord& s = LedMixerState;
+  for (int i = 0; i < kLedPoints; ++i)
+    s.TargetSpectrum[i] = 1 + i < static_cast<int>(lines.size()) ? FieldNumber(lines[1 + i].second) : 0.0;
+  const Spectrum31Values target31 = ResampleTo31(s.TargetSpectrum);
+  for (int j = 0; j < 31; ++j) core::SideSpectra[1][0][core::kSideBand400 + j] = target31[j];
+  if (redraw_) redraw_();
+}
+
+void CMeasureVarC5::OnCgOutput() { WriteSideCgOutput(); }
 
 const ui::MessageMap* CMeasureVarC5::GetMessageMap() const {
   using M = ui::MessageMapOf<CMeasureVarC5>;
@@ -1698,9 +1848,9 @@ const ui::MessageMap* CMeasureVarC5::GetMessageMap() const {
           M::Clicked(c5::kSolid, &CMeasureVarC5::OnSolid),
           M::Clicked(c5::kEffect, &CMeasureVarC5::OnEffect),
           M::Clicked(c5::kIlluminate, &CMeasureVarC5::OnIlluminate),
-          M::Clicked(c5::kExport, &CMeasureVarC5::OnChannelFiles),
-          M::Clicked(c5::kTargetRead, &CMeasureVarC5::OnChannelFiles),
-          M::Clicked(c5::kCgOutput, &CMeasureVarC5::OnChannelFiles),
+          M::Clicked(c5::kExport, &CMeasureVarC5::OnExport),
+          M::Clicked(c5::kTargetRead, &CMeasureVarC5::OnTargetRead),
+          M::Clicked(c5::kCgOutput, &CMeasureVarC5::OnCgOutput),
       });
   return &map;
 }

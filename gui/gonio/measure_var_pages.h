@@ -205,6 +205,13 @@ inline constexpr int kInfo = 2097, kMeasureDlg = 2096, kDatabase = 2100, kClear 
 inline constexpr int kCgOutput = 1035, kCgAutoSavingLamp = 2086, kCgAutoSaving = 1036;
 }  // namespace c4
 
+// The installation's measurement window, run modally.
+std::function<int()> DefaultMeasureWindow();
+
+// The current side's spectra of the first hundred geometry rows handed to the CG output,
+// under the side's sample name (or "KVR_MTRL").
+void WriteSideCgOutput();
+
 // The file each side was last read from (the name after the last backslash).
 extern std::string SideFileName[2];
 extern std::int32_t AutoNumbering, CgAutoSave;
@@ -227,11 +234,16 @@ class CMeasureVarC4 : public platform::ui::Dialog {
   void OnToggle(int id);
   void OnSideA();
   void OnSideB();
+  // The window "Measure Dlg." runs (tests answer it themselves).
+  void SetMeasureWindow(std::function<int()> window) { measure_window_ = std::move(window); }
+  void OnMeasureDialog();
+  void OnCgOutput();
   void OnNotInThisBuild();
   void PaintLamps();
   void PaintSideInfo();
 
  private:
+  std::function<int()> measure_window_ = DefaultMeasureWindow();
   Redraw redraw_;
   std::string save_path_, sample_name_, operator_, formulation_, comment_;
 };
@@ -265,7 +277,7 @@ class CMeasureVarC5 : public platform::ui::Dialog {
   const platform::ui::MessageMap* GetMessageMap() const override;
   // Button 1 is Calc. and button 2 Import on this page.
   void OnOK() override { OnCalc(); }
-  void OnCancel() override { OnChannelFiles(); }
+  void OnCancel() override { OnImport(); }
 
   void OnPaint();
   void OnTargetKillFocus(int id);
@@ -280,7 +292,10 @@ class CMeasureVarC5 : public platform::ui::Dialog {
   void OnSolid();
   void OnEffect();
   void OnIlluminate();
-  void OnChannelFiles();
+  void OnImport();
+  void OnExport();
+  void OnTargetRead();
+  void OnCgOutput();
   void PaintLamps();
   void PublishSampleColours();
 

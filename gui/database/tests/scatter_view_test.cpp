@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "core/data/state/measured_lists.h"
 #include "core/data/state/scatter_view_state.h"
 #include "core/data/texture_values.h"
+#include "core/data/work_tables.h"
 #include "gui/database/coordinate_scatter_view.h"
 #include "gui/database/entry_editor.h"
 #include "gui/database/scatter_points.h"
@@ -293,6 +295,52 @@ TEST_F(ScatterViewTest, MeasuredListRecordsWithTheWorksTarget) {
   });
   RunColourCoordinate3d(kSourceMeasuredList);
   EXPECT_EQ(testkit::PendingModalScripts(), 0u);
+}
+
+TEST_F(ScatterViewTest, HistoryStepsAndCandidatesComeFromTheCurrentWork) {
+  const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
+  core::ClearWorkSlot(work);
+  for (auto& sp : core::WorkTable[work].TargetSpectra) sp.fill(0.4);
+  SetReferenceFromCurrentWork();
+  auto& hits = database::DBHitTable;
+  hits = {};
+  for (int k = 0; k < 3; ++k) {
+    for (auto& sp : core::HistoryTable[k].TrialSpectra) sp.fill(0.4 + 0.05 * k);
+    for (auto& sp : core::OutputTable[k].PredictedSpectra) sp.fill(0.3);
+    hits.selected[k] = k != 1;  // step 1 left out
+  }
+  hits.count = 3;
+  core::PaletteMode = kSourceHistory;
+  ASSERT_FALSE(LoadScatterDifferences().refusal);
+  ASSERT_EQ(ScatterEntryCount, 2);
+  EXPECT_EQ(ScatterEntrySource[1], 2);
+  EXPECT_NEAR(ScatterDifferences[0].colour[0][0], 0, 1e-4) << "step 0 lies on the target (L* kept in single precision)";
+  EXPECT_GT(ScatterDifferences[1].colour[0][0], 5) << "step 2 is lighter";
+  core::PaletteMode = kSourceOutputs;
+  DBDisp3 view;  // the view itself opens on the candidates
+  testkit::RunModal(view, [&](testkit::Driver& d) {
+    EXPECT_EQ(ScatterEntryCount, 2);
+    EXPECT_LT(ScatterDifferences[0].colour[0][0], -5) << "the candidates are darker";
+    EXPECT_TRUE(d.Screenshot("difference_scatter_candidates.png"));
+    // Its own graph-type buttons: "L*-Flop" picks type 2; "Sg-G" and "a*-b*" are hidden.
+    d.Click(scatter_id::kGraphButtons[2]);
+    EXPECT_EQ(core::ScatterGraphType, 2);
+    EXPECT_EQ(d.Pixel(scatter_id::kGraphLamps[2], 1, 1), platform::gfx::RGB(0, 0, 255));
+    EXPECT_FALSE(d.Visible(scatter_id::kGraphButtons[3]));
+    EXPECT_FALSE(d.Visible(scatter_id::kGraphButtons[4]));
+    // A magnification keeps the centre of the visible window: from width 1000 at 500 to 500.
+    core::ScatterOffsetX = 500;
+    d.Choose(scatter_id::kScaleX, 6);  // "X:2.00"
+    EXPECT_EQ(core::ScatterOffsetX, 750);
+    core::ScatterOffsetX = 1000;
+    d.Choose(scatter_id::kScaleX, 3);  // back to "X:1.00": width 1000 at 1250 at most
+    d.Choose(scatter_id::kScaleX, 0);  // "X:0.50", width 2000
+    EXPECT_EQ(core::ScatterOffsetX, 0);
+    d.Click(ui::IDCANCEL);
+  });
+  core::PaletteMode = kSourceDatabaseHits;
+  hits = {};
+  for (int k = 0; k < 3; ++k) core::HistoryTable[k] = {}, core::OutputTable[k] = {};
 }
 
 }  // namespace
