@@ -246,51 +246,57 @@ int ColourDataPageCount(int type) {
 void DrawColourDataReport(gfx::Canvas& dc, int type, const ReportPage& page, gfx::Size client, std::time_t now) {
   if (type < 1 || type > 20) return;
   const int saved = dc.SaveDC();
-  if (type == 7) {
-    DrawColorImageReport(dc, client.cx > 0 ? client : gfx::Size{kPrintFrameSize, kPrintFrameSize}, now);
-    dc.RestoreDC(saved);
-    return;
-  }
-  if (type == 13 || type == 14) {
-    DrawReflectanceGraphReport(dc, type, client.cx > 0 ? client : gfx::Size{kPrintFrameSize, kPrintFrameSize}, now);
-    dc.RestoreDC(saved);
-    return;
-  }
-  if (type >= 17) {
-    DrawTrendGraphReport(dc, type, client.cx > 0 ? client : gfx::Size{kPrintFrameSize, kPrintFrameSize}, now);
-    dc.RestoreDC(saved);
-    return;
-  }
-  if (type == 5 || type == 8 || type == 15) {
-    DrawReflectance3DReport(dc, type, client.cx > 0 ? client : gfx::Size{kPrintFrameSize, kPrintFrameSize}, now);
-    dc.RestoreDC(saved);
-    return;
-  }
-  if (type <= 4) {
-    if (type == 1)
-      DrawColorDiffReport(dc, now);
-    else if (type == 4)
-      DrawLab3DGraphReport(dc, now);
-    else
-      DrawDeltaLab3DReport(dc, client.cx > 0 ? client : gfx::Size{kPrintFrameSize, kPrintFrameSize}, now);
-    dc.RestoreDC(saved);
-    return;
-  }
-  if (type < 9 || type > 12) DrawReportHeader(dc, now);
+  // The layouts that follow the view's size take the print frame's where there is no view.
+  const gfx::Size view = client.cx > 0 ? client : gfx::Size{kPrintFrameSize, kPrintFrameSize};
   const int first = (std::max(1, page.number) - 1) * kItemsPerPage;
   const core::TrendDataSetRecord& t = core::TrendDataSet();
-  if (type == 16) {
-    const cd::ColumnVerdict carried = ValueSheetCarried(t, first);
-    PlacePanel(dc, kGraphRegion, kValueSheetPanel,
-               [&](gfx::Canvas& c, const gfx::Rect& r) { cd::PaintTrendColourValues(c, r, t, first, carried); });
-  } else if (type >= 9 && type <= 12) {
-    DrawMetamerismReport(dc, type, first, client.cx > 0 ? client : gfx::Size{kPrintFrameSize, kPrintFrameSize}, now);
-  } else {
-    // Type 6: the viewer's contour maps in their own proportions.
-    PlacePanel(dc, kGraphRegion, kContourPanel,
-               [&](gfx::Canvas& c, const gfx::Rect& r) { cd::PaintTrendContour(c, r, t); });
+  switch (type) {
+    case 1:
+      DrawColorDiffReport(dc, now);
+      break;
+    case 2:
+    case 3:
+      DrawDeltaLab3DReport(dc, view, now);
+      break;
+    case 4:
+      DrawLab3DGraphReport(dc, now);
+      break;
+    case 5:
+    case 8:
+    case 15:
+      DrawReflectance3DReport(dc, type, view, now);
+      break;
+    case 6:
+      // The viewer's contour maps in their own proportions.
+      DrawReportHeader(dc, now);
+      PlacePanel(dc, kGraphRegion, kContourPanel,
+                 [&](gfx::Canvas& c, const gfx::Rect& r) { cd::PaintTrendContour(c, r, t); });
+      break;
+    case 7:
+      DrawColorImageReport(dc, view, now);
+      break;
+    case 9:
+    case 10:
+    case 11:
+    case 12:
+      DrawMetamerismReport(dc, type, first, view, now);
+      break;
+    case 13:
+    case 14:
+      DrawReflectanceGraphReport(dc, type, view, now);
+      break;
+    case 16: {
+      DrawReportHeader(dc, now);
+      const cd::ColumnVerdict carried = ValueSheetCarried(t, first);
+      PlacePanel(dc, kGraphRegion, kValueSheetPanel,
+                 [&](gfx::Canvas& c, const gfx::Rect& r) { cd::PaintTrendColourValues(c, r, t, first, carried); });
+      break;
+    }
+    default:  // 17 to 20
+      DrawTrendGraphReport(dc, type, view, now);
+      break;
   }
-  if (page.footer) {
+  if (page.footer && IsPagedReport(type)) {
     dc.SetMapMode(gfx::MM_TWIPS);
     dc.SelectFont(
         gfx::Font::Create(200, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
