@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -141,9 +142,9 @@ class ColourDataReportTest : public database::testing::DatabaseTest {
     view_->OnPrint(*dc, info);
     return dc->Calls();
   }
-  int PrintToPdf(int type, const std::string& name) {
+  int PrintToPdf(int type, const std::string& name, bool landscape = false) {
     core::ReportType = type;
-    return print_.PrintToPdf(testkit::ScreenshotDir() / name);
+    return print_.PrintToPdf(testkit::ScreenshotDir() / name, landscape);
   }
 
   const std::string path_ = "C:\\Lots\\lots.mdat";
@@ -532,6 +533,24 @@ TEST_F(SingleWorkReportTest, ABareSubstrateGivesAWhiteThirdStrip) {
   // Three geometries leave out the bands that reach the fourth and fifth.
   Compare(3, 1);
   EXPECT_EQ(Count(Screen(1), "FillSolidRect(1400,"), 4 * 100);
+}
+
+// PDFs of the single-work page in both arrangements for a person to look at: the page is
+// wider than it is high, so it is printed across.
+TEST_F(SingleWorkReportTest, PrintsPdfsOfThePage) {
+  Compare(5, 0.6);
+  auto& c = core::ColorDiffData();
+  for (int g = 0; g < 5; ++g)
+    for (int b = 0; b < 31; ++b) {
+      c.TargetSpectra[g][b] = 0.1 + 0.3 * (1 + std::sin(0.2 * b + g)) / 2;
+      c.TrialSpectra[g][b] = c.TargetSpectra[g][b] * 1.03;
+    }
+  for (int g = 0; g < 5; ++g) core::WorkTable[0].Tolerance.DeltaEab[g] = 1;
+  core::ColorDiffToggles[core::kToggleLimit] = core::ColorDiffToggles[core::kToggleNumber] = 1;
+  core::ColourDiffDisplayMode = 1;
+  EXPECT_EQ(PrintToPdf(1, "colour_data_type1.pdf", true), 1);
+  core::ColourDiffDisplayMode = 0;
+  EXPECT_EQ(PrintToPdf(1, "colour_data_type1_shared.pdf", true), 1);
 }
 
 // The difference graphs of the trend items: sets of `LoadLots`, lighter set by set.
