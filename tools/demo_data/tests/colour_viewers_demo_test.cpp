@@ -127,7 +127,8 @@ TEST_F(ColourViewersDemoTest, TrendViewerPrintsItsGraphsFromThePrintFrame) {
     struct Case {
       int type, pages;
     };
-    for (const Case& c : {Case{2, 1}, Case{9, 5}, Case{11, 5}, Case{13, 1}, Case{16, 5}}) {
+    for (const Case& c :
+         {Case{2, 1}, Case{9, 5}, Case{11, 5}, Case{13, 1}, Case{16, 5}, Case{5, 1}, Case{4, 1}, Case{17, 1}}) {
       for (const auto& m : gui::colordiff::kTrendModes)
         if (m.report == c.type) d.Click(m.button);
       d.Paint();
