@@ -285,7 +285,8 @@ void CZQSimulateRdm::PaintFormulaPanel() {
   if (!dc) return;
   const core::ManualSimulationState& s = core_.state();
   const int ct = Work().CoatType;
-  graphs::PaintFormulaPanel(*dc, ClientSize(panel), SimulationFormulaLines(s, ct));
+  graphs::PaintFormulaPanel(*dc, ClientSize(panel), SimulationFormulaLines(s, ct, kCostFormulaPanel));
+  PaintSimulationFormulaStrips(*dc, s, ct, kCostFormulaPanel);
   // The cost stands just above the panel, on the face.
   char line[48];
   std::snprintf(line, sizeof line, CostFormat(core::CurrentLanguage), SimulationCost(s, ct));

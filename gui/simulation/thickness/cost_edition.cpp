@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "core/data/edition.h"
 #include "core/data/settings_block.h"
+#include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/grouped_formula.h"
 #include "engine/recipe/formula_cost.h"
@@ -43,14 +45,15 @@ double SimulationCost(const core::ManualSimulationState& s, int coat_type) {
   std::fill(std::begin(no_ids), std::end(no_ids), std::int16_t{-1});
   const float no_amounts[core::kExtraMaterials] = {};
   if (coat_type >= 0 && coat_type <= 7) {
+    const core::GroupedFormula* listed = ListedFormula();
     core::GroupedFormula f{};
     for (int i = 0; i < core::kGroupedSlots; ++i) {
       f.Ids[i] = s.SlotIds[i];
-      f.Amounts[i] = s.SlotPercent[i];
+      f.Amounts[i] = listed ? listed->Amounts[i] : 0.0;
     }
     return engine::FormulaCost(engine::GroupsOf(f), no_ids, no_amounts, 0);
   }
-  if (coat_type != 108 && coat_type != 109) return 0.0;
+  if (coat_type != 108 && coat_type != 109 && !(coat_type >= 200 && coat_type <= 205)) return 0.0;
   bool used[2] = {false, false};
   for (int i = 0; i < core::kSlotCount; ++i)
     if (s.SlotFormulaIds[i] != -1) used[s.SlotFormulaLayer[i] == 1] = true;
@@ -65,6 +68,8 @@ double SimulationCost(const core::ManualSimulationState& s, int coat_type) {
                             2.0;
   return cost - empty_unit * ((used[0] ? 0 : 1) + (used[1] ? 0 : 1));
 }
+
+bool OtherHidden() { return core::EditionCode == 5 && core::PaintType == 2; }
 
 float StoredFlopFactor() {
   const int t = core::CurrentHistoryStep;

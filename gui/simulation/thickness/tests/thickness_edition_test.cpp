@@ -9,13 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "core/data/edition.h"
 #include "core/data/settings_block.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/grouped_formula.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/optics/models/three_coat_model.h"
+#include "engine/recipe/job_fields.h"
 #include "gui/graphs/simulation_painters.h"
 #include "gui/graphs/thickness_painters.h"
 #include "gui/simulation/core/manual_simulation_core.h"
@@ -324,6 +327,137 @@ TEST_F(ForkTest, ThicknessFormulaPanelRowsFollowTheirEdits) {
   ASSERT_EQ(p.rules.size(), 2u);
   EXPECT_EQ(p.rules[0].y, 131);
   EXPECT_EQ(p.rules[1].x1, 385);
+}
+
+// The text of the cost panel's line at row r (its top trunc(23.1 r + 5)), empty for none.
+std::string CostRow(const graphs::FormulaPanelLines& p, int row) {
+  const int y = static_cast<int>(static_cast<float>(row) * 23.1f + 5.0f);
+  for (const graphs::PanelLine& line : p.lines)
+    if (line.y == y && line.x == 35) return line.text;
+  return "";
+}
+
+// The cost edition's formula panel lists the stored formula in 23.1-pixel rows and shows a
+// layered formula's two coats at once, with one batch for both.
+TEST_F(ForkTest, CostFormulaPanelShowsBothCoatsOfALayeredFormula) {
+  work().CoatType = 4;
+  Put(0, 0, 1, 30.0);  // lower absorption
+  Put(0, 6, 2, 12.0);  // upper metallic
+  std::fill(std::begin(s().SlotIds), std::end(s().SlotIds), -1);
+  for (int slot : {0, 6}) s().SlotIds[slot] = core::HistoryTable[0].Formula.Ids[slot];
+  s().SlotPercent[0] = 50.0;  // an edit changes neither the rows nor the cost
+  s().ShownCoat = 1;          // nor does the coat shown elsewhere
+  graphs::FormulaPanelLines p = SimulationFormulaLines(s(), 4, kCostFormulaPanel);
+  const int tops[] = {5, 28, 51, 74, 97, 120, 143, 166, 189, 212, 236, 259};
+  for (int r = 0; r < 12; ++r) EXPECT_EQ(p.lines[r].y, tops[r]) << r;
+  EXPECT_EQ(p.font_region, 1);
+  EXPECT_EQ(CostRow(p, 1), "--------------------   0.000");
+  EXPECT_EQ(CostRow(p, 15), "");  // no group totals
+  EXPECT_EQ(CostRow(p, 19), "CMA(Base) Total       30.000");
+  EXPECT_EQ(CostRow(p, 20), "Other(Base)           70.000");
+  EXPECT_EQ(CostRow(p, 21), "CMA(Top)  Total       12.000");
+  EXPECT_EQ(CostRow(p, 22), "Other(Top)            88.000");
+  EXPECT_EQ(CostRow(p, 23), "");  // no orientation
+  ASSERT_EQ(p.rules.size(), 2u);
+  EXPECT_EQ(p.rules[0].y, 90);
+
+  // Quantity mode: one batch for every slot and both coats, the one stored batch that is set,
+  // else 1000.
+  s().AmountMode = 1;
+  struct Batches {
+    double upper, lower;
+    const char *base_other, *top_other;
+  };
+  for (const Batches& b : {Batches{0, 0, "Other(Base)          700.000", "Other(Top)           880.000"},
+                           Batches{0, 500, "Other(Base)          350.000", "Other(Top)           440.000"},
+                           Batches{2000, 0, "Other(Base)         1400.000", "Other(Top)          1760.000"},
+                           Batches{2000, 500, "Other(Base)          700.000", "Other(Top)           880.000"}}) {
+    engine::FinalWeight(trial(0)) = b.upper;
+    engine::BaseFinalWeight(trial(0)) = b.lower;
+    p = SimulationFormulaLines(s(), 4, kCostFormulaPanel);
+    EXPECT_EQ(CostRow(p, 20), b.base_other) << b.upper << " " << b.lower;
+    EXPECT_EQ(CostRow(p, 22), b.top_other) << b.upper << " " << b.lower;
+  }
+  // The standard panel keeps its shown coat and its coat's own batch.
+  p = SimulationFormulaLines(s(), 4);
+  EXPECT_EQ(p.lines.size(), 24u);
+}
+
+// A slot formula on the lower coat alone reads as a two-coat one; any other as base and top.
+// The edition's paint line 2 hides every "Other".
+TEST_F(ForkTest, CostFormulaPanelOfASlotFormulaByItsLayers) {
+  const std::int32_t saved_edition = core::EditionCode;
+  const std::int16_t saved_paint = core::PaintType;
+  std::fill(std::begin(s().SlotFormulaIds), std::end(s().SlotFormulaIds), std::int16_t{-1});
+  auto slot = [&](int i, int layer, int cls, double amount) {
+    s().SlotFormulaIds[i] = 0;
+    s().SlotFormulaLayer[i] = static_cast<std::uint8_t>(layer);
+    s().SlotFormulaClass[i] = static_cast<std::uint8_t>(cls);
+    s().SlotFormulaStartPercent[i] = amount;
+  };
+  slot(0, 0, 0, 20.0);
+  slot(1, 0, 1, 5.0);
+  s().DumpQuantity[0] = 3.0;
+  s().CoatThickness[0] = 15.0f;
+  s().ShownCoat = 1;
+  struct Case {
+    int edition, paint;
+    bool other;
+  };
+  for (int code : {108, 203}) {
+    for (const Case& c : {Case{17, 2, true}, Case{5, 1, true}, Case{5, 2, false}}) {
+      core::EditionCode = c.edition;
+      core::PaintType = static_cast<std::int16_t>(c.paint);
+      const graphs::FormulaPanelLines p = SimulationFormulaLines(s(), code, kCostFormulaPanel);
+      EXPECT_EQ(p.lines[0].y, 8);
+      EXPECT_EQ(CostRow(p, 15), "      Absorption      20.000") << code;
+      EXPECT_EQ(CostRow(p, 16), "      Metallic         5.000") << code;
+      EXPECT_EQ(CostRow(p, 19), "      CMA Total       25.000") << code;
+      EXPECT_EQ(CostRow(p, 20), c.other ? "      Other           75.000" : "") << code << " " << c.paint;
+      EXPECT_EQ(CostRow(p, 21), "      Dump             3.000") << code;
+      EXPECT_EQ(CostRow(p, 22), "      Thickness       15.00") << code;
+    }
+  }
+  core::EditionCode = 17;
+  slot(2, 1, 0, 40.0);  // both coats
+  graphs::FormulaPanelLines p = SimulationFormulaLines(s(), 108, kCostFormulaPanel);
+  EXPECT_EQ(CostRow(p, 19), "CMA(Base) Total       25.000");
+  EXPECT_EQ(CostRow(p, 21), "CMA(Top)  Total       40.000");
+  EXPECT_EQ(CostRow(p, 22), "Other(Top)            60.000");
+  for (int i = 0; i < 2; ++i) s().SlotFormulaIds[i] = -1;  // the upper coat alone
+  p = SimulationFormulaLines(s(), 108, kCostFormulaPanel);
+  EXPECT_EQ(CostRow(p, 19), "CMA(Base) Total        0.000");
+  EXPECT_EQ(CostRow(p, 15), "");
+  core::EditionCode = saved_edition;
+  core::PaintType = saved_paint;
+}
+
+// The cost line prices the listed formula: neither an amount edit nor the amount mode moves it,
+// and the rest of 100 is base material only while there is one.
+TEST_F(ForkTest, CostLinePricesTheListedFormula) {
+  const std::int32_t saved_base = core::BinderClearIndex;
+  const float saved_price[2] = {core::ColorantCost[0][2], core::ColorantCost[core::kFlopControl][5]};
+  core::ColorantCost[core::kFlopControl][5] = 4.0f;
+  core::ColorantCost[0][2] = 20.0f;
+  work().CoatType = 0;
+  Put(0, 0, 2, 10.0);
+  s().SlotIds[0] = 2;
+  struct Case {
+    int base;
+    double percent, cost;
+  };
+  for (const Case& c : {Case{5, 10.0, 2.0 + 3.6}, Case{-1, 10.0, 2.0}, Case{5, 100.0, 20.0}, Case{5, 120.0, 24.0}}) {
+    core::BinderClearIndex = c.base;
+    core::HistoryTable[0].Formula.Amounts[0] = c.percent;
+    s().SlotPercent[0] = 1.0;
+    s().AmountMode = 0;
+    EXPECT_NEAR(SimulationCost(s(), 0), c.cost, 1e-6) << c.base << " " << c.percent;
+    s().AmountMode = 1;
+    EXPECT_NEAR(SimulationCost(s(), 0), c.cost, 1e-6) << c.base << " " << c.percent;
+  }
+  core::BinderClearIndex = saved_base;
+  core::ColorantCost[0][2] = saved_price[0];
+  core::ColorantCost[core::kFlopControl][5] = saved_price[1];
 }
 
 // The compared pair's figures are the sample's less the standard's, for the measured
