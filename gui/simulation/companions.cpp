@@ -85,7 +85,7 @@ bool MeasureSubstrate(core::AngleSpectra& spectra) {
 }
 
 unsigned PickRowColorant(ManualSimulationCore& core, int row, SlotPicker picker) {
-  const auto target = PickRowOf(core.coat_type(), row);
+  const auto target = PickRowOf(core.coat_type(), row, core.policy().database_slot_codes);
   if (!target) return 0;
   core::ManualSimulationState& s = core.state();
   auto& args = core::MasterPickerArgs;

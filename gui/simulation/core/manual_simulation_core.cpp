@@ -37,6 +37,7 @@ int ClassOfSlot(int slot) {
 
 bool IsSlotForm(int coat_type) { return coat_type == 108 || coat_type == 109; }
 bool IsGroupedForm(int coat_type) { return coat_type >= 0 && coat_type <= 7; }
+bool IsDatabaseSlotCode(int coat_type) { return coat_type >= 200 && coat_type <= 205; }
 
 core::WorkRecord& Work() { return engine::CurrentJob(); }
 
@@ -212,6 +213,10 @@ ManualSimulationCore::ManualSimulationCore(core::ManualSimulationState& state, c
 
 int ManualSimulationCore::coat_type() const { return Work().CoatType; }
 
+bool ManualSimulationCore::SlotForm(int coat_type) const {
+  return IsSlotForm(coat_type) || (policy_.database_slot_codes && IsDatabaseSlotCode(coat_type));
+}
+
 // The trial Add Only counts from and PREVIOUS returns to: the first batch of an APPEND work
 // corrected from it, else the trial before; none from trial 0 or a candidate.
 int ManualSimulationCore::BaseTrialIndex() const {
@@ -275,7 +280,7 @@ OpenState ManualSimulationCore::Initialise(bool reset) {
 
   if (IsGroupedForm(ct))
     UpdateFormulaTotals(0);
-  else if (IsSlotForm(ct))
+  else if (SlotForm(ct))
     UpdateSlotFormulaTotals(0);
 
   for (int c = 0; c < core::kSimulationCoats; ++c) {
@@ -290,7 +295,7 @@ OpenState ManualSimulationCore::Initialise(bool reset) {
   ++held_;  // the opening predicts once, with this opening's substrates
   if (IsGroupedForm(ct))
     InitAmountBars();
-  else if (IsSlotForm(ct))
+  else if (SlotForm(ct))
     Sort();
   --held_;
 
@@ -351,7 +356,7 @@ void ManualSimulationCore::LoadFormula() {
   }
   s_.PercentScale = s_.UpperPercentScale = s_.BaseCmaPercent = s_.QuantityScale = 0.0;
 
-  const bool grouped = IsGroupedForm(ct), slot_form = IsSlotForm(ct);
+  const bool grouped = IsGroupedForm(ct), slot_form = SlotForm(ct);
   if (!grouped && !slot_form) return;
 
   core::HistoryRecord* trial = TrialRecord(t);
@@ -617,7 +622,7 @@ void ManualSimulationCore::UpdateFormulaTotals(int operation) {
 // --- Totals of the slot formula.
 
 void ManualSimulationCore::UpdateSlotFormulaTotals(int operation) {
-  if (!IsSlotForm(coat_type())) return;
+  if (!SlotForm(coat_type())) return;
   auto filled = [&](int i) { return s_.SlotFormulaIds[i] != -1 && s_.SlotFormulaLayer[i] < 2; };
   auto sum_classes = [&](double(*target)[4], const double* amounts) {
     for (int l = 0; l < 2; ++l)
@@ -715,11 +720,11 @@ void ManualSimulationCore::UpdateSlotFormulaTotals(int operation) {
 void ManualSimulationCore::SetSlotBars() {
   const int ct = coat_type();
   for (int row = 0; row < kSlotRows; ++row) {
-    const int i = IsSlotForm(ct) ? row : core::AmountRowSlot(ct, row);
+    const int i = SlotForm(ct) ? row : core::AmountRowSlot(ct, row);
     if (i < 0) continue;
-    const double p = IsSlotForm(ct) ? s_.SlotFormulaPercent[i] : s_.SlotPercent[i];
-    const double q = IsSlotForm(ct) ? s_.SlotFormulaQuantity[i] : s_.SlotQuantity[i];
-    const double b = IsSlotForm(ct) ? s_.SlotFormulaBaseQuantity[i] : s_.BaseSlotQuantity[i];
+    const double p = SlotForm(ct) ? s_.SlotFormulaPercent[i] : s_.SlotPercent[i];
+    const double q = SlotForm(ct) ? s_.SlotFormulaQuantity[i] : s_.SlotQuantity[i];
+    const double b = SlotForm(ct) ? s_.SlotFormulaBaseQuantity[i] : s_.BaseSlotQuantity[i];
     if (!Quantity())
       SetBar(row, p, s_.PercentScale);
     else
@@ -773,7 +778,7 @@ void ManualSimulationCore::InitAmountBars() {
   const int c = std::clamp(s_.ShownCoat, 0, 1);
   SetSlotBars();
   SetClassBars(-1);
-  if (IsSlotForm(coat_type())) {
+  if (SlotForm(coat_type())) {
     if (!Quantity()) {
       SetBar(kCmaRow, s_.LayerPercent[c], 100.0);
       SetBar(kOtherRow, 100.0 - s_.LayerPercent[c], 100.0);
@@ -918,7 +923,7 @@ unsigned ManualSimulationCore::EnterAmount(int row, const std::string& text) {
   if (row < 0 || row >= kAmountRows) return 0;
   if (UpperCoatRows() && (row == kDumpRow || row == kThicknessRow)) return UpperCoatRow(row, true, text, 0);
   const int ct = coat_type();
-  const bool slot_form = IsSlotForm(ct);
+  const bool slot_form = SlotForm(ct);
   const int c = std::clamp(s_.ShownCoat, 0, 1);
   if (row < kSlotRows) {
     const int i = slot_form ? row : core::AmountRowSlot(ct, row);
@@ -1001,7 +1006,7 @@ void ManualSimulationCore::ScaleLowerCoatForDump(double new_dump) {
 }
 
 bool ManualSimulationCore::ClassHolds(int k) const {
-  if (IsSlotForm(coat_type())) {
+  if (SlotForm(coat_type())) {
     for (int i = 0; i < core::kSlotCount; ++i)
       if (s_.SlotFormulaIds[i] != -1 && s_.SlotFormulaClass[i] == k) return true;
     return false;
@@ -1020,14 +1025,14 @@ void ManualSimulationCore::SetClassPercent(int k, double percent) {
     for (double& v : s_.ClassPercent[c]) v *= 100.0 / sum;
     sum = 100.0;
   }
-  if (!IsSlotForm(coat_type())) s_.LayerPercent[c] = s_.CoatCmaPercent[c] = sum;
+  if (!SlotForm(coat_type())) s_.LayerPercent[c] = s_.CoatCmaPercent[c] = sum;
 }
 
 unsigned ManualSimulationCore::MoveBar(int row, int position) {
   if (row < 0 || row >= kAmountRows) return 0;
   if (UpperCoatRows() && (row == kDumpRow || row == kThicknessRow)) return UpperCoatRow(row, false, {}, position);
   const int ct = coat_type();
-  const bool slot_form = IsSlotForm(ct);
+  const bool slot_form = SlotForm(ct);
   if (!slot_form && !IsGroupedForm(ct)) return 0;
   const int c = std::clamp(s_.ShownCoat, 0, 1);
   const int end = row == kThicknessRow ? kThicknessBarEnd : row == kOrientationRow ? kOrientationBarEnd : kBarFullScale;
@@ -1151,7 +1156,7 @@ unsigned ManualSimulationCore::MoveBar(int row, int position) {
 // --- The upper coat's rows of an edition without a shown coat.
 
 bool ManualSimulationCore::UpperCoatRows() const {
-  return policy_.upper_coat_rows && (TwoLayers() || IsSlotForm(coat_type()));
+  return policy_.upper_coat_rows && (TwoLayers() || SlotForm(coat_type()));
 }
 
 // Row 21 is the upper coat's CMA total, row 22 its Other: the change runs as the CMA or
@@ -1173,10 +1178,10 @@ void ManualSimulationCore::SetUpperCoatBars() {
   const int lower_cma = bars_[kCmaRow], lower_other = bars_[kOtherRow];
   s_.ShownCoat = 1;
   if (!Quantity()) {
-    const double cma = IsSlotForm(coat_type()) ? s_.LayerPercent[1] : s_.CoatCmaPercent[1];
+    const double cma = SlotForm(coat_type()) ? s_.LayerPercent[1] : s_.CoatCmaPercent[1];
     SetBar(kCmaRow, cma, 100.0);
     SetBar(kOtherRow, 100.0 - cma, 100.0);
-  } else if (IsSlotForm(coat_type())) {
+  } else if (SlotForm(coat_type())) {
     SetBar(kCmaRow, s_.CoatQuantity[1] - (Additions() ? s_.BaseCoatQuantity[1] : 0.0), s_.QuantityScale);
     SetBar(kOtherRow, s_.OtherQuantity[1] - (Additions() ? s_.BaseOtherQuantity[1] : 0.0), s_.QuantityScale);
   } else {
@@ -1199,7 +1204,7 @@ void ManualSimulationCore::DeriveQuantitiesFromPercent() {
   const int coats = TwoLayers() ? 2 : 1;
   double colorants[2] = {0.0, 0.0};
   for (int i = 0; i < core::kGroupedSlots; ++i) {
-    if (IsSlotForm(ct)) {
+    if (SlotForm(ct)) {
       if (s_.SlotFormulaIds[i] == -1 || s_.SlotFormulaLayer[i] >= 2) continue;
       const int l = s_.SlotFormulaLayer[i];
       s_.SlotFormulaQuantity[i] = s_.CoatQuantity[l] * s_.SlotFormulaPercent[i] / 100.0;
@@ -1238,7 +1243,7 @@ unsigned ManualSimulationCore::ReapplyAll() {
     for (int k = 0; k < 4; ++k) ApplyAmountChange(4, k);
     ApplyAmountChange(5, 3);
     ApplyAmountChange(6, 3);
-  } else if (IsSlotForm(coat_type())) {
+  } else if (SlotForm(coat_type())) {
     UpdateSlotFormulaTotals(0);
     InitAmountBars();
   }
@@ -1279,7 +1284,7 @@ unsigned ManualSimulationCore::Previous() {
       s_.SlotPercent[i] = s_.BaseSlotPercent[i];
       if (Quantity()) s_.SlotQuantity[i] = s_.BaseSlotQuantity[i];
     }
-  } else if (IsSlotForm(ct)) {
+  } else if (SlotForm(ct)) {
     for (int i = 0; i < core::kSlotCount; ++i) {
       if (s_.SlotFormulaIds[i] == -1) continue;
       s_.SlotFormulaPercent[i] = s_.SlotFormulaBasePercent[i];
@@ -1301,10 +1306,10 @@ unsigned ManualSimulationCore::Previous() {
   // The base batch's bars stand against its own colorant share.
   const double cma = s_.CoatCmaPercent[0];
   for (int row = 0; row < kSlotRows; ++row) {
-    const int i = IsSlotForm(ct) ? row : core::AmountRowSlot(ct, row);
-    const double p = IsSlotForm(ct) ? s_.SlotFormulaPercent[i] : s_.SlotPercent[i];
-    const double q = IsSlotForm(ct) ? s_.SlotFormulaQuantity[i] : s_.SlotQuantity[i];
-    const double b = IsSlotForm(ct) ? s_.SlotFormulaBaseQuantity[i] : s_.BaseSlotQuantity[i];
+    const int i = SlotForm(ct) ? row : core::AmountRowSlot(ct, row);
+    const double p = SlotForm(ct) ? s_.SlotFormulaPercent[i] : s_.SlotPercent[i];
+    const double q = SlotForm(ct) ? s_.SlotFormulaQuantity[i] : s_.SlotQuantity[i];
+    const double b = SlotForm(ct) ? s_.SlotFormulaBaseQuantity[i] : s_.BaseSlotQuantity[i];
     if (!Quantity())
       SetBar(row, p, cma);
     else
@@ -1330,11 +1335,12 @@ unsigned ManualSimulationCore::Previous() {
 }
 
 unsigned ManualSimulationCore::Sort() {
-  if (!IsSlotForm(coat_type())) return 0;
+  if (!SlotForm(coat_type())) return 0;
   // The quantities move with their slots too, or quantity mode would read another slot's.
   std::int16_t order[core::kSlotCount];
+  const int keep = policy_.arrange_in_entry_order ? 1 : 0;
   const int split =
-      engine::OrderSlotFormula(s_.SlotFormulaIds, s_.SlotFormulaLayer, s_.SlotFormulaClass, order, 1, 104, 0);
+      engine::OrderSlotFormula(s_.SlotFormulaIds, s_.SlotFormulaLayer, s_.SlotFormulaClass, order, 1, 104, keep);
   if (split >= 0 && split < core::kSlotCount) {
     double quantity[core::kSlotCount], base[core::kSlotCount];
     for (int k = 0; k < core::kSlotCount; ++k) {
@@ -1344,7 +1350,7 @@ unsigned ManualSimulationCore::Sort() {
     std::copy(std::begin(quantity), std::end(quantity), s_.SlotFormulaQuantity);
     std::copy(std::begin(base), std::end(base), s_.SlotFormulaBaseQuantity);
   }
-  engine::ArrangeSlotLayers(s_.SlotFormulaIds, s_.SlotFormulaLayer, s_.SlotFormulaClass, s_.SlotFormulaPercent, 0, 1,
+  engine::ArrangeSlotLayers(s_.SlotFormulaIds, s_.SlotFormulaLayer, s_.SlotFormulaClass, s_.SlotFormulaPercent, keep, 1,
                             104);
   std::copy(std::begin(s_.SlotFormulaPercent), std::end(s_.SlotFormulaPercent), s_.SlotFormulaStartPercent);
   UpdateSlotFormulaTotals(0);
@@ -1355,9 +1361,9 @@ unsigned ManualSimulationCore::Sort() {
   return kRepaintGraph | kRepaintColumn | kRepaintFormula | kRepaintTexts | kRepaintLamps | kRepaintImage;
 }
 
-std::optional<PickRow> PickRowOf(int coat_type, int row) {
+std::optional<PickRow> PickRowOf(int coat_type, int row, bool database_slot_codes) {
   if (row < 0 || row >= kSlotRows) return std::nullopt;
-  if (IsSlotForm(coat_type)) return PickRow{true, row, 0};
+  if (IsSlotForm(coat_type) || (database_slot_codes && IsDatabaseSlotCode(coat_type))) return PickRow{true, row, 0};
   if (!core::IsGroupedCoatType(coat_type)) return std::nullopt;
   const int slot = core::AmountRowSlot(coat_type, row);
   if (slot < 0) return std::nullopt;
@@ -1471,7 +1477,7 @@ StoreOutcome ManualSimulationCore::Store() {
   core::HistoryRecord* trial = TrialRecord(t);
   core::OutputRecord* output = t == -1 ? OutputRecordOf(core::CurrentOutput) : nullptr;
   if (!trial && !output) return StoreOutcome::kRefused;
-  const bool grouped = IsGroupedForm(ct), slot_form = IsSlotForm(ct);
+  const bool grouped = IsGroupedForm(ct), slot_form = SlotForm(ct);
   const bool two = TwoLayers();
   const bool quantities = trial && Quantity();
 
@@ -1614,7 +1620,7 @@ bool ManualSimulationCore::MoveViewBar(int bar, int target, int last) {
 std::array<std::string, kAmountRows> ManualSimulationCore::AmountTexts() const {
   std::array<std::string, kAmountRows> texts;
   const int ct = coat_type();
-  const bool slot_form = IsSlotForm(ct);
+  const bool slot_form = SlotForm(ct);
   if (!slot_form && !IsGroupedForm(ct)) return texts;
   const bool percent = !Quantity() || policy_.texts_in_percent;
   for (int row = 0; row < kSlotRows; ++row) {

@@ -55,19 +55,26 @@ struct EditionPolicy {
   bool upper_coat_rows = false;
   // The order SortSlotFormula gives a slot formula stored into a trial.
   int store_sort_mode = 0;
+  // The databases' codes 200-205 are slot formulas too (else they load and edit nothing).
+  bool database_slot_codes = false;
+  // The arrangement of a slot formula keeps each class in the order of entry (else by id).
+  bool arrange_in_entry_order = false;
 };
 inline constexpr EditionPolicy kStandardEdition{};
 // The thickness simulation: percent texts whatever the mode.
 inline constexpr EditionPolicy kThicknessEdition{.texts_in_percent = true};
 // The cost simulation: MINIMUM DE from the loaded base trial, OK without a question and
 // without the appearance values, texture by instrument, the upper coat in rows 21 and 22,
-// a stored slot formula kept in order within layer and class.
+// a stored or arranged slot formula kept in order within layer and class, the databases'
+// slot codes.
 inline constexpr EditionPolicy kCostEdition{.minimum_de_from_base = true,
                                             .store_asks = false,
                                             .store_appearance = false,
                                             .texture_by_instrument = true,
                                             .upper_coat_rows = true,
-                                            .store_sort_mode = 1};
+                                            .store_sort_mode = 1,
+                                            .database_slot_codes = true,
+                                            .arrange_in_entry_order = true};
 
 // The panels a change asks to be repainted, in the fixed order of the refresh chain.
 enum Repaint : unsigned {
@@ -116,7 +123,7 @@ struct PickRow {
   int category = 0;  // grouped slots only
 };
 // None where the row picks nothing (rows past 14, coat types without either form).
-std::optional<PickRow> PickRowOf(int coat_type, int row);
+std::optional<PickRow> PickRowOf(int coat_type, int row, bool database_slot_codes = false);
 
 class ManualSimulationCore {
  public:
@@ -199,6 +206,7 @@ class ManualSimulationCore {
   bool Additions() const { return s_.AmountMode == 1 && s_.AddOnly == 1; }
   int CoatOfSlot(int slot) const;
   bool TwoLayers() const;
+  bool SlotForm(int coat_type) const;  // 108 and 109, and the database codes where the edition takes them
   void Recompute();
   void SetBar(int row, double value, double scale, int end = kBarFullScale);
   void SetSlotBars();

@@ -4,6 +4,7 @@
 
 #include "core/data/edition.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/grouped_formula.h"
@@ -79,6 +80,8 @@ float StoredFlopFactor() {
 }
 
 void PredictCostEdition(core::ManualSimulationState& s, int coat_type) {
+  // The databases' slot codes take the model of the work's slot type of their kind.
+  if (coat_type >= 200 && coat_type <= 205) coat_type = core::IsThreeCoatSlotType(coat_type) ? 109 : 108;
   PredictSimulation(s, coat_type);
   // This edition shows no predicted grades beside the target's.
   std::fill(&s.PredictedImageBands[0][0][0], &s.PredictedImageBands[0][0][0] + 3 * 3 * core::kImageBandCount, 0.0f);

@@ -129,6 +129,40 @@ TEST_F(ForkTest, CostEditionCarriesTheUpperCoatInRows21And22) {
   EXPECT_EQ(texts[kThicknessRow], " 20.000");
 }
 
+// The cost edition takes the databases' codes 200-205 as slot formulas: they load, edit and
+// pick like 108; the standard edition leaves them alone.
+TEST_F(ForkTest, CostEditionEditsTheDatabasesSlotCodes) {
+  core::SlotFormula& f = trial(0).Slots;
+  f.Ids[0] = 12, f.Layers[0] = 0, f.Classes[0] = 0, f.Amounts[0] = 20.0;
+  f.Ids[1] = 5, f.Layers[1] = 0, f.Classes[1] = 0, f.Amounts[1] = 5.0;
+  f.Ids[2] = 2, f.Layers[2] = 1, f.Classes[2] = 1, f.Amounts[2] = 10.0;
+  for (int code : {200, 203, 205}) {
+    work().CoatType = code;
+    ManualSimulationCore& rdm = Open(kCostEdition);
+    // The arrangement keeps the order of entry within a class: 12 before 5.
+    EXPECT_EQ(s().SlotFormulaIds[0], 12) << code;
+    EXPECT_EQ(s().SlotFormulaIds[1], 5) << code;
+    EXPECT_NE(std::find(std::begin(s().SlotFormulaIds), std::end(s().SlotFormulaIds), 2), std::end(s().SlotFormulaIds))
+        << code;
+    EXPECT_EQ(rdm.AmountTexts()[0], " 20.000") << code;
+    rdm.EnterAmount(0, "25");
+    EXPECT_NEAR(s().SlotFormulaPercent[0], 25.0, 1e-9) << code;
+    EXPECT_DOUBLE_EQ(s().PredictedOnMeasured[0][0], 0.25) << code;
+    const auto pick = PickRowOf(code, 3, kCostEdition.database_slot_codes);
+    ASSERT_TRUE(pick.has_value());
+    EXPECT_TRUE(pick->slot_form);
+    EXPECT_FALSE(PickRowOf(code, 3).has_value());
+  }
+  work().CoatType = 203;
+  std::fill(std::begin(s().SlotFormulaIds), std::end(s().SlotFormulaIds), std::int16_t{-1});
+  Open(kStandardEdition);
+  EXPECT_EQ(s().SlotFormulaIds[0], -1);
+  // The standard edition sorts a 108 formula by colorant id.
+  work().CoatType = 108;
+  Open(kStandardEdition);
+  EXPECT_EQ(s().SlotFormulaIds[0], 5);
+}
+
 // MINIMUM DE starts from the trial the cost edition loaded as base: trial 0 of an APPEND work
 // corrected from its first batch, where the standard rule takes the trial before.
 TEST_F(ForkTest, CostEditionMinimumDeStartsFromTheBaseTrial) {
