@@ -179,10 +179,15 @@ bool CZQSimulateRdm::OnInitDialog() {
     const gfx::Rect client = GetClientRect();
     face_ = DrawnCostFace(client.right, client.bottom);
   }
-  texts_ = core_.AmountTexts();
-  UpdateData(false);
+  ShowTexts();
   for (int row = 0; row < kRows; ++row) GetDlgItem<ui::ScrollBar>(kRowBar[row]).SetScrollPos(core_.bar(row));
   return true;
+}
+
+void CZQSimulateRdm::ShowTexts() {
+  texts_ = core_.AmountTexts();
+  ApplyCostTextRules(texts_, core_.state(), Work().CoatType);
+  UpdateData(false);
 }
 
 void CZQSimulateRdm::OnOK() { OnOkButton(); }
@@ -202,10 +207,7 @@ void CZQSimulateRdm::Refresh(unsigned repaint) {
   if (repaint & kRepaintGraph) PaintSpectralGraphs();
   if (repaint & (kRepaintColumn | kRepaintImage)) PaintDifferencePanel();
   if (repaint & kRepaintFormula) PaintFormulaPanel();
-  if (repaint & kRepaintTexts) {
-    texts_ = core_.AmountTexts();
-    UpdateData(false);
-  }
+  if (repaint & kRepaintTexts) ShowTexts();
   if (repaint & kRepaintLamps) PaintOptionLamps();
   if (repaint & kRepaintImage) PaintAmountBars();
   if (repaint & kRepaintBands) PaintImageBandChart();
@@ -428,6 +430,12 @@ void CZQSimulateRdm::OnAmountEdited(int id) {
   const int row = IndexOf(kRowEdit, id);
   if (row < 0) return;
   UpdateData(true);
+  // A row this edition does not offer takes nothing and refreshes nothing.
+  const bool class_row = row >= kClassRow0 && row < kClassRow0 + 4;
+  if ((class_row && !ClassRowsAvailable(core_.state(), Work().CoatType)) || (row == kOtherRow && OtherHidden())) {
+    ShowTexts();
+    return;
+  }
   Refresh(core_.EnterAmount(row, texts_[row]) | kRepaintTexts);
 }
 

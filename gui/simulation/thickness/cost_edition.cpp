@@ -5,6 +5,7 @@
 #include "core/data/edition.h"
 #include "core/data/settings_block.h"
 #include "core/data/tables/coat_layout.h"
+#include "core/data/tables/slot_classes.h"
 #include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/grouped_formula.h"
@@ -68,6 +69,19 @@ double SimulationCost(const core::ManualSimulationState& s, int coat_type) {
                                                     s.SlotFormulaStartPercent, no_ids, no_amounts) /
                             2.0;
   return cost - empty_unit * ((used[0] ? 0 : 1) + (used[1] ? 0 : 1));
+}
+
+bool ClassRowsAvailable(const core::ManualSimulationState& s, int coat_type) {
+  if (coat_type >= 4 && coat_type <= 7) return false;
+  const bool slot_form = coat_type == 108 || coat_type == 109 || (coat_type >= 200 && coat_type <= 205);
+  return !slot_form || core::SlotLayerMask(s.SlotFormulaIds, s.SlotFormulaLayer) == 1;
+}
+
+void ApplyCostTextRules(std::array<std::string, kAmountRows>& texts, const core::ManualSimulationState& s,
+                        int coat_type) {
+  if (!ClassRowsAvailable(s, coat_type))
+    for (int k = 0; k < 4; ++k) texts[kClassRow0 + k] = "---.---";
+  if (OtherHidden()) texts[kOtherRow].clear();
 }
 
 bool OtherHidden() { return core::EditionCode == 5 && core::PaintType == 2; }

@@ -3,9 +3,11 @@
 // click areas of its picture face, the difference view switch, the face by language, the
 // cost of the listed formula and its currency, and its prediction gates.
 
+#include <array>
 #include <string>
 
 #include "core/data/state/simulation_state.h"
+#include "gui/simulation/core/manual_simulation_core.h"
 #include "gui/simulation/formula_lines.h"
 
 namespace gui::simulation::thickness {
@@ -38,6 +40,15 @@ const char* CostFormat(int language);
 
 // The eight-language edition's paint line that fills no coat with "Other".
 bool OtherHidden();
+
+// Whether the class-share rows take an edit: never for a layered grouped formula, for a slot
+// formula only while it uses the lower coat alone.
+bool ClassRowsAvailable(const core::ManualSimulationState& s, int coat_type);
+
+// The amount texts as this edition shows them: "---.---" in class rows that take no edit,
+// and no "Other" on the paint line without one.
+void ApplyCostTextRules(std::array<std::string, kAmountRows>& texts, const core::ManualSimulationState& s,
+                        int coat_type);
 
 // The formula panel: 23.1-pixel rows from x 35, both coats of a layered formula at once,
 // "Dotumche" for the grouped forms and the character set's font for the slot form.

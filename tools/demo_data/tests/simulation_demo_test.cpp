@@ -89,6 +89,18 @@ TEST_F(SimulationDemoTest, EverySimulationOpensOnTheDemoTrial) {
     });
   }
   {
+    // The same formula as a three-coat one: the metallic is the upper coat, in rows 21 and 22.
+    core::WorkTable[0].CoatType = 4;
+    gui::simulation::thickness::CZQSimulateRdm dlg;
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      d.Paint();
+      EXPECT_EQ(d.Text(1058), "  6.000");
+      EXPECT_TRUE(d.Screenshot("cost_simulation_320_three_coat_demo.png"));
+      d.LeftClickAt({1170, 660});
+    });
+    core::WorkTable[0].CoatType = 0;
+  }
+  {
     gui::simulation::CZQSimulate2 dlg(0);
     testkit::RunModal(dlg, [&](testkit::Driver& d) {
       d.Paint();

@@ -3,9 +3,11 @@
 #include <cstring>
 #include <string>
 
+#include "core/data/edition.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/measurement/measure_dialog.h"
@@ -158,6 +160,44 @@ TEST_F(ForkDialogTest, CostDialogRunsItsCommandsFromTheFaceAndStoresTheCandidate
   EXPECT_EQ(result, ui::IDOK);
   EXPECT_FLOAT_EQ(o.ExtraAmounts[0], 15.0f);
   EXPECT_FLOAT_EQ(o.ExtraAmounts[3], 45.0f);
+}
+
+// The rows this edition does not offer show so and take no edit: the class shares of a layered
+// formula, and "Other" on the paint line without one.
+TEST_F(ForkDialogTest, CostDialogRowsItDoesNotOffer) {
+  const std::int32_t saved_edition = core::EditionCode;
+  const std::int16_t saved_paint = core::PaintType;
+  core::HistoryRecord& h = core::HistoryTable[0];
+  h.Formula.Ids[0] = 0, h.Formula.Amounts[0] = 25.0;
+  h.Formula.Ids[6] = 1, h.Formula.Amounts[6] = 10.0;
+  struct Case {
+    int coat_type, edition, paint;
+    const char *class_text, *other_text;
+  };
+  for (const Case& c :
+       {Case{0, 17, 2, " 25.000", " 65.000"}, Case{4, 17, 2, "---.---", " 75.000"}, Case{0, 5, 2, " 25.000", ""}}) {
+    core::WorkTable[0].CoatType = c.coat_type;
+    core::EditionCode = c.edition;
+    core::PaintType = static_cast<std::int16_t>(c.paint);
+    const bool offers_classes = c.class_text[0] != '-', offers_other = c.other_text[0] != '\0';
+    CZQSimulateRdm dlg;
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      EXPECT_EQ(d.Text(1030), c.class_text) << c.coat_type;
+      EXPECT_EQ(d.Text(1065), c.other_text) << c.edition;
+      d.Type(1030, "40");
+      d.Type(1002, "");  // leave the edit
+      EXPECT_EQ(d.Text(1030), offers_classes ? " 40.000" : "---.---") << c.coat_type;
+      EXPECT_NEAR(core::SimulationState.SlotPercent[0], offers_classes ? 40.0 : 25.0, 1e-9) << c.coat_type;
+      d.Type(1065, "30");
+      d.Type(1002, "");
+      EXPECT_EQ(d.Text(1065), offers_other ? " 30.000" : "") << c.edition;
+      EXPECT_NEAR(core::SimulationState.CoatCmaPercent[0], offers_other ? 70.0 : 50.0, 1e-9)
+          << c.coat_type << " " << c.edition;
+      d.LeftClickAt({1170, 660});
+    });
+  }
+  core::EditionCode = saved_edition;
+  core::PaintType = saved_paint;
 }
 
 }  // namespace
