@@ -443,6 +443,12 @@ void CZQSimulateRdm::OnHScroll(int code, int pos, ui::ScrollBar bar) {
   const int row = IndexOf(kRowBar, bar.GetDlgCtrlID());
   const auto target = ScrollTargetOf(code, pos, bar);
   if (row < 0 || !target) return;
+  const int ct = Work().CoatType;
+  if (row >= kClassRow0 && row < kClassRow0 + 4 && !ClassRowsAvailable(core_.state(), ct)) return;
+  if (RestBarLocked(row, ct)) {
+    bar.SetScrollPos(0);
+    return;
+  }
   Refresh(core_.MoveBar(row, *target) | kRepaintTexts);
 }
 

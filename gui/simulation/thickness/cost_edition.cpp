@@ -77,6 +77,11 @@ bool ClassRowsAvailable(const core::ManualSimulationState& s, int coat_type) {
   return !slot_form || core::SlotLayerMask(s.SlotFormulaIds, s.SlotFormulaLayer) == 1;
 }
 
+bool RestBarLocked(int row, int coat_type) {
+  if (!OtherHidden() || coat_type < 0 || coat_type > 7) return false;
+  return row == kOtherRow || (row == kThicknessRow && coat_type >= 4);
+}
+
 void ApplyCostTextRules(std::array<std::string, kAmountRows>& texts, const core::ManualSimulationState& s,
                         int coat_type) {
   if (!ClassRowsAvailable(s, coat_type))

@@ -45,6 +45,10 @@ bool OtherHidden();
 // formula only while it uses the lower coat alone.
 bool ClassRowsAvailable(const core::ManualSimulationState& s, int coat_type);
 
+// Whether a rest bar is held at its left end: the lower coat's, and a layered grouped
+// formula's upper one, on the paint line without "Other".
+bool RestBarLocked(int row, int coat_type);
+
 // The amount texts as this edition shows them: "---.---" in class rows that take no edit,
 // and no "Other" on the paint line without one.
 void ApplyCostTextRules(std::array<std::string, kAmountRows>& texts, const core::ManualSimulationState& s,

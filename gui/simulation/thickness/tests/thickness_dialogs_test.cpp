@@ -193,6 +193,17 @@ TEST_F(ForkDialogTest, CostDialogRowsItDoesNotOffer) {
       EXPECT_EQ(d.Text(1065), offers_other ? " 30.000" : "") << c.edition;
       EXPECT_NEAR(core::SimulationState.CoatCmaPercent[0], offers_other ? 70.0 : 50.0, 1e-9)
           << c.coat_type << " " << c.edition;
+      // The bars of the same rows: the class bar of a layered formula does nothing, the rest
+      // bar of the paint line without "Other" snaps to its left end.
+      const double before = core::SimulationState.SlotPercent[0];
+      d.Scroll(1031, ui::SB_THUMBPOSITION, 1000);
+      EXPECT_NEAR(core::SimulationState.SlotPercent[0], offers_classes ? 10.0 : before, 1e-9) << c.coat_type;
+      const double cma = core::SimulationState.CoatCmaPercent[0];
+      d.Scroll(1064, ui::SB_THUMBPOSITION, 6000);
+      EXPECT_EQ(d.Get<ui::ScrollBar>(1064).GetScrollPos(), offers_other ? 6000 : 0) << c.edition;
+      if (!offers_other) {
+        EXPECT_NEAR(core::SimulationState.CoatCmaPercent[0], cma, 1e-9);
+      }
       d.LeftClickAt({1170, 660});
     });
   }
