@@ -10,6 +10,7 @@
 #include "core/data/state/calculation_state.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/slot_classes.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/basedata/base_data.h"
 #include "engine/optics/grouped_formula.h"
@@ -224,6 +225,19 @@ int ManualSimulationCore::BaseTrialIndex() const {
   if (t <= 0) return -1;
   core::WorkRecord& work = Work();
   return work.CorrectionType == 1 && engine::CorrectionBasis(work) == 0 ? 0 : t - 1;
+}
+
+double ManualSimulationCore::SlotBarScale(int slot) const {
+  const bool upper = policy_.slot_bars_by_layer && slot >= 0 && slot < core::kSlotCount &&
+                     s_.SlotFormulaLayer[slot] == 1 && SlotForm(coat_type());
+  return upper ? s_.UpperPercentScale : s_.PercentScale;
+}
+
+// An edition without a shown coat has class bars only where the class rows address one
+// coat: a one-coat grouped formula, a slot formula on its lower layer alone.
+bool ManualSimulationCore::ClassBarsShown() const {
+  if (!UpperCoatRows()) return true;
+  return SlotForm(coat_type()) && core::SlotLayerMask(s_.SlotFormulaIds, s_.SlotFormulaLayer) == 1;
 }
 
 bool ManualSimulationCore::TwoLayers() const { return core::CoatLayoutOf(coat_type()).layers == 2; }
@@ -726,7 +740,7 @@ void ManualSimulationCore::SetSlotBars() {
     const double q = SlotForm(ct) ? s_.SlotFormulaQuantity[i] : s_.SlotQuantity[i];
     const double b = SlotForm(ct) ? s_.SlotFormulaBaseQuantity[i] : s_.BaseSlotQuantity[i];
     if (!Quantity())
-      SetBar(row, p, s_.PercentScale);
+      SetBar(row, p, SlotForm(ct) ? SlotBarScale(i) : s_.PercentScale);
     else
       SetBar(row, Additions() ? q - b : q, s_.QuantityScale);
   }
@@ -734,9 +748,12 @@ void ManualSimulationCore::SetSlotBars() {
 
 void ManualSimulationCore::SetClassBars(int skip_class) {
   const int c = std::clamp(s_.ShownCoat, 0, 1);
+  const bool shown = ClassBarsShown();
   for (int k = 0; k < 4; ++k) {
     if (k == skip_class) continue;
-    if (!Quantity())
+    if (!shown)
+      bars_[kClassRow0 + k] = 0;
+    else if (!Quantity())
       SetBar(kClassRow0 + k, s_.ClassPercent[c][k], 100.0);
     else
       SetBar(kClassRow0 + k, s_.ClassQuantity[c][k] - (Additions() ? s_.BaseClassQuantity[c][k] : 0.0),
@@ -891,9 +908,9 @@ unsigned ManualSimulationCore::ApplySlotAmountChange(int kind, int index) {
   (void)index;
   const int c = std::clamp(s_.ShownCoat, 0, 1);
   for (int i = 0; i < core::kSlotCount; ++i) {
-    if (s_.SlotFormulaIds[i] == -1 || s_.SlotFormulaLayer[i] != c) continue;
+    if (s_.SlotFormulaIds[i] == -1 || (s_.SlotFormulaLayer[i] != c && !policy_.slot_bars_by_layer)) continue;
     if (!Quantity())
-      SetBar(i, s_.SlotFormulaPercent[i], s_.PercentScale);
+      SetBar(i, s_.SlotFormulaPercent[i], SlotBarScale(i));
     else
       SetBar(i, s_.SlotFormulaQuantity[i] - (Additions() ? s_.SlotFormulaBaseQuantity[i] : 0.0), s_.QuantityScale);
   }
@@ -936,7 +953,7 @@ unsigned ManualSimulationCore::EnterAmount(int row, const std::string& text) {
     const double b = slot_form ? s_.SlotFormulaBaseQuantity[i] : s_.BaseSlotQuantity[i];
     if (!Quantity()) {
       p = v;
-      SetBar(row, v, s_.PercentScale);
+      SetBar(row, v, slot_form ? SlotBarScale(i) : s_.PercentScale);
     } else {
       q = Additions() ? v + b : v;
       SetBar(row, q - (Additions() ? b : 0.0), s_.QuantityScale);
@@ -1066,7 +1083,7 @@ unsigned ManualSimulationCore::MoveBar(int row, int position) {
       return ApplyAmountChange(kRowGroup[row], kRowIndex[row]);
     }
     if (!Quantity()) {
-      s_.SlotFormulaPercent[i] = p * s_.PercentScale / kBarFullScale;
+      s_.SlotFormulaPercent[i] = p * SlotBarScale(i) / kBarFullScale;
       for (int l = 0; l < 2; ++l) {
         double sum = 0.0;
         for (int j = 0; j < core::kSlotCount; ++j)

@@ -59,6 +59,9 @@ struct EditionPolicy {
   bool database_slot_codes = false;
   // The arrangement of a slot formula keeps each class in the order of entry (else by id).
   bool arrange_in_entry_order = false;
+  // A slot formula's bars show both layers at once, each slot against its own layer's CMA
+  // total at opening (else the shown layer's slots against the lower one's).
+  bool slot_bars_by_layer = false;
 };
 inline constexpr EditionPolicy kStandardEdition{};
 // The thickness simulation: percent texts whatever the mode.
@@ -66,7 +69,7 @@ inline constexpr EditionPolicy kThicknessEdition{.texts_in_percent = true};
 // The cost simulation: MINIMUM DE from the loaded base trial, OK without a question and
 // without the appearance values, texture by instrument, the upper coat in rows 21 and 22,
 // a stored or arranged slot formula kept in order within layer and class, the databases'
-// slot codes.
+// slot codes, the slot bars of both layers.
 inline constexpr EditionPolicy kCostEdition{.minimum_de_from_base = true,
                                             .store_asks = false,
                                             .store_appearance = false,
@@ -74,7 +77,8 @@ inline constexpr EditionPolicy kCostEdition{.minimum_de_from_base = true,
                                             .upper_coat_rows = true,
                                             .store_sort_mode = 1,
                                             .database_slot_codes = true,
-                                            .arrange_in_entry_order = true};
+                                            .arrange_in_entry_order = true,
+                                            .slot_bars_by_layer = true};
 
 // The panels a change asks to be repainted, in the fixed order of the refresh chain.
 enum Repaint : unsigned {
@@ -206,7 +210,9 @@ class ManualSimulationCore {
   bool Additions() const { return s_.AmountMode == 1 && s_.AddOnly == 1; }
   int CoatOfSlot(int slot) const;
   bool TwoLayers() const;
-  bool SlotForm(int coat_type) const;  // 108 and 109, and the database codes where the edition takes them
+  bool SlotForm(int coat_type) const;   // 108 and 109, and the database codes where the edition takes them
+  double SlotBarScale(int slot) const;  // the percent full scale of a slot formula's slot bar
+  bool ClassBarsShown() const;
   void Recompute();
   void SetBar(int row, double value, double scale, int end = kBarFullScale);
   void SetSlotBars();

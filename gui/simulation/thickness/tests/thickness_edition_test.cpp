@@ -163,6 +163,46 @@ TEST_F(ForkTest, CostEditionEditsTheDatabasesSlotCodes) {
   EXPECT_EQ(s().SlotFormulaIds[0], 5);
 }
 
+// Without a shown coat the slot bars of both layers move, each against its own layer's CMA
+// total at opening; the class bars stand at 0 unless the formula uses the lower layer alone.
+TEST_F(ForkTest, CostEditionSlotBarsByLayer) {
+  work().CoatType = 108;
+  core::SlotFormula& f = trial(0).Slots;
+  f.Ids[0] = 12, f.Layers[0] = 0, f.Classes[0] = 0, f.Amounts[0] = 20.0;
+  f.Ids[1] = 2, f.Layers[1] = 1, f.Classes[1] = 1, f.Amounts[1] = 12.0;
+  f.Ids[2] = 5, f.Layers[2] = 1, f.Classes[2] = 0, f.Amounts[2] = 28.0;
+  ManualSimulationCore& rdm = Open(kCostEdition);
+  // The arrangement starts the upper layer at the middle slot.
+  const int upper = static_cast<int>(std::find(std::begin(s().SlotFormulaIds), std::end(s().SlotFormulaIds), 2) -
+                                     std::begin(s().SlotFormulaIds));
+  ASSERT_LT(upper, core::kSlotCount);
+  ASSERT_EQ(s().SlotFormulaLayer[upper], 1);
+  EXPECT_EQ(rdm.bar(0), 10000);
+  EXPECT_EQ(rdm.bar(upper), 3000);  // 12 of 40
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(rdm.bar(kClassRow0 + k), 0) << k;
+
+  rdm.MoveBar(upper, 5000);
+  EXPECT_NEAR(s().SlotFormulaPercent[upper], 20.0, 1e-9);
+  rdm.EnterAmount(0, "10");
+  EXPECT_EQ(rdm.bar(0), 5000);
+  EXPECT_EQ(rdm.bar(upper), 5000);
+  rdm.EnterAmount(upper, "8");
+  EXPECT_EQ(rdm.bar(upper), 2000);
+  EXPECT_NEAR(s().SlotFormulaPercent[0], 10.0, 1e-9);
+
+  // The lower layer alone: the class bars show its class shares.
+  for (int i : {1, 2}) f.Ids[i] = -1;
+  ManualSimulationCore& lower = Open(kCostEdition);
+  EXPECT_EQ(lower.bar(kClassRow0), 2000);
+
+  // The standard edition keeps its shown layer's slots against the lower layer's total.
+  f.Ids[1] = 2;
+  ManualSimulationCore& standard = Open(kStandardEdition);
+  const auto at = std::find(std::begin(s().SlotFormulaIds), std::end(s().SlotFormulaIds), 2);
+  ASSERT_NE(at, std::end(s().SlotFormulaIds));
+  EXPECT_EQ(standard.bar(static_cast<int>(at - std::begin(s().SlotFormulaIds))), 6000);
+}
+
 // MINIMUM DE starts from the trial the cost edition loaded as base: trial 0 of an APPEND work
 // corrected from its first batch, where the standard rule takes the trial before.
 TEST_F(ForkTest, CostEditionMinimumDeStartsFromTheBaseTrial) {
