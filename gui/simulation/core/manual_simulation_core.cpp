@@ -1461,26 +1461,15 @@ MinimumDeOutcome ManualSimulationCore::MinimumDe() {
     s_.CoatQuantity[0] = total;
     s_.OtherQuantity[0] = (1.0 - s_.MinimumDePercentSum / 100.0) * total;
   }
-  const double cma = s_.CoatCmaPercent[0];
-  for (int n = 0; n < kSlotRows; ++n) {
-    if (!Quantity())
-      SetBar(n, s_.SlotPercent[n], cma);
-    else
-      SetBar(n, s_.SlotQuantity[n] - (Additions() ? s_.BaseSlotQuantity[n] : 0.0), s_.QuantityScale);
-  }
+  // The bars as every refresh sets them, row by row and on the same scales, so that the
+  // next move of a bar starts from the amount it shows.
   UpdateFormulaTotals(0);
-  double class_sum[4] = {};
-  for (int k = 0; k < 4; ++k) {
-    for (int j = kGroupStart[k]; j < kGroupStart[k] + kGroupSize[k] && trial->Formula.Ids[j] != -1; ++j)
-      class_sum[k] += Quantity() ? s_.SlotQuantity[j] : s_.SlotPercent[j];
-    SetBar(kClassRow0 + k, class_sum[k], Quantity() ? s_.QuantityScale : cma);
-  }
-  if (!Quantity()) {
-    SetBar(kCmaRow, class_sum[0] + class_sum[1] + class_sum[2] + class_sum[3], cma);
-  } else {
-    SetBar(kCmaRow, s_.CoatQuantity[0], s_.QuantityScale);
-    bars_[kDumpRow] = 0;
-  }
+  SetSlotBars();
+  SetClassBars(-1);
+  SetCmaBar(Quantity());
+  SetOtherBar(0);
+  if (Quantity()) bars_[kDumpRow] = 0;
+  SetUpperCoatBars();
   Recompute();
   s_.FormulaOrigin = 2;
   return MinimumDeOutcome::kLoaded;

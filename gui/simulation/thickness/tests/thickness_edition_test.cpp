@@ -223,6 +223,44 @@ TEST_F(ForkTest, CostEditionMinimumDeStartsFromTheBaseTrial) {
   }
 }
 
+// MINIMUM DE sets the bars as every refresh does: row 4 of a three-coat formula is flop
+// control 0 against the lower coat's total at opening, and the cost edition's row 21 keeps
+// the upper coat's CMA total in quantity mode.
+TEST_F(ForkTest, MinimumDeBarsFollowTheRowsAndTheirScales) {
+  work().CoatType = 4;
+  work().CorrectionType = 1;
+  for (int t = 0; t < 2; ++t) {
+    Put(t, 0, 1, 10.0);
+    Put(t, 12, 2, 5.0);
+    Put(t, 4, 3, 20.0);
+    Put(t, 6, 4, 10.0);
+    engine::BaseFinalWeight(trial(t)) = 400.0;
+    engine::FinalWeight(trial(t)) = 600.0;
+  }
+  core::CurrentHistoryStep = 1;
+  for (const EditionPolicy* policy : {&kStandardEdition, &kCostEdition}) {
+    ManualSimulationCore& sim = Open(*policy);
+    sim.SetOptimiser([](const std::int32_t* [4], double* [4], const int[4], double& total) {
+      total = 400.0;
+      return 0;
+    });
+    // The APPEND work opens on add-only quantities: percent for the one, plain quantities
+    // for the other.
+    if (policy == &kStandardEdition) sim.SetAmountMode(0);
+    if (policy == &kCostEdition && s().AddOnly == 1) sim.ToggleAddOnly();
+    ASSERT_EQ(sim.MinimumDe(), MinimumDeOutcome::kLoaded);
+    if (policy == &kStandardEdition) {
+      EXPECT_EQ(sim.bar(4), 3333);  // 5 of 15
+      EXPECT_EQ(sim.bar(0), 6666);
+    } else {
+      const int upper = sim.bar(kDumpRow);
+      EXPECT_GT(upper, 0);
+      sim.ApplyAmountChange(8, 0);  // balances nothing, sets the upper coat's bars again
+      EXPECT_EQ(sim.bar(kDumpRow), upper);
+    }
+  }
+}
+
 // The view bars keep their last position; a move that lands on it changes nothing.
 TEST_F(ForkTest, ViewBarsClampAndCompareWithTheLastPosition) {
   work().CoatType = 0;
