@@ -151,4 +151,16 @@ std::optional<int> ScrollTargetOf(int code, int pos, platform::ui::ScrollBar bar
   return platform::ui::ScrollTarget(code, pos, info.nPos, static_cast<int>(info.nPage), info.nMax);
 }
 
+void InitViewBars(platform::ui::ScrollBar angle, platform::ui::ScrollBar image) {
+  platform::ui::ScrollInfo a;
+  a.nMax = std::max(core::MeasureConditions.GeometryCount - 1, 0);
+  a.nPage = 5;
+  angle.SetScrollInfo(a);
+  const int type = core::MeasureConditions.MeasureType;
+  platform::ui::ScrollInfo i;
+  i.nMax = type <= 2 ? 0 : type == 6 || type == 8 ? 2 : 1;
+  i.nPage = 1;
+  image.SetScrollInfo(i);
+}
+
 }  // namespace gui::simulation

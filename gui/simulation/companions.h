@@ -49,4 +49,8 @@ void RunTool(int id, const core::ManualSimulationState& s);
 // none for a code that moves nothing.
 std::optional<int> ScrollTargetOf(int code, int pos, platform::ui::ScrollBar bar);
 
+// The two view bars at opening, both at 0: the first shown geometry over the geometry count
+// (page 5), the image angle over the angles the measuring type records (page 1).
+void InitViewBars(platform::ui::ScrollBar angle, platform::ui::ScrollBar image);
+
 }  // namespace gui::simulation

@@ -169,10 +169,7 @@ bool CZQSimulateRdm::OnInitDialog() {
   }
   const OpenState open = core_.Initialise(core_.state().ResetRequest == 1);
   GetDlgItem(kMinimumDe).EnableWindow(open.minimum_de_enabled);
-  ui::ScrollInfo angle;
-  angle.nMax = std::max(core::MeasureConditions.GeometryCount - 1, 0);
-  angle.nPage = 5;
-  GetDlgItem<ui::ScrollBar>(kAngleBar).SetScrollInfo(angle);
+  InitViewBars(GetDlgItem<ui::ScrollBar>(kAngleBar), GetDlgItem<ui::ScrollBar>(kImageBar));
   // The language's face; without it a drawn one with the same click areas.
   face_ = gfx::Image{};
   if (!face_.Load(platform::fs::HostPath(FacePath(core::CurrentLanguage)))) {

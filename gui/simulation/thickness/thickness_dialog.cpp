@@ -203,15 +203,7 @@ bool CZQSimulateMrt::OnInitDialog() {
   // The work's limits and substrate name are in place before the opening predicts.
   LoadWorkSettings(s);
   const OpenState open = core_.Initialise(s.ResetRequest == 1);
-  ui::ScrollInfo angle;
-  angle.nMax = std::max(core::MeasureConditions.GeometryCount - 1, 0);
-  angle.nPage = 5;
-  GetDlgItem<ui::ScrollBar>(kAngleBar).SetScrollInfo(angle);
-  const int type = core::MeasureConditions.MeasureType;
-  ui::ScrollInfo image;
-  image.nMax = type <= 2 ? 0 : type == 6 || type == 8 ? 2 : 1;
-  image.nPage = 1;
-  GetDlgItem<ui::ScrollBar>(kImageBar).SetScrollInfo(image);
+  InitViewBars(GetDlgItem<ui::ScrollBar>(kAngleBar), GetDlgItem<ui::ScrollBar>(kImageBar));
   GetDlgItem(kLowerCoat).EnableWindow(open.coat_buttons_enabled);
   GetDlgItem(kUpperCoat).EnableWindow(open.coat_buttons_enabled);
   GetDlgItem(kMinimumDe).EnableWindow(open.minimum_de_enabled);

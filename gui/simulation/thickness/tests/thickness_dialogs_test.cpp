@@ -162,6 +162,40 @@ TEST_F(ForkDialogTest, CostDialogRunsItsCommandsFromTheFaceAndStoresTheCandidate
   EXPECT_FLOAT_EQ(o.ExtraAmounts[3], 45.0f);
 }
 
+// Both forks' image-angle bar runs over the angles the measuring type records.
+TEST_F(ForkDialogTest, ImageAngleBarRunsOverTheRecordedAngles) {
+  core::WorkTable[0].CoatType = 1;
+  core::HistoryTable[0].Formula.Ids[0] = 0, core::HistoryTable[0].Formula.Amounts[0] = 25.0;
+  const int type = core::MeasureConditions.MeasureType;
+  for (const auto& [measure_type, last] : {std::pair{0, 0}, {4, 1}, {6, 2}}) {
+    core::MeasureConditions.MeasureType = measure_type;
+    auto check = [&, last = last](testkit::Driver& d) {
+      // The bars are hidden, as the face has no place for them: their range is what counts.
+      ui::ScrollInfo info;
+      d.Get<ui::ScrollBar>(rdm::kImageBar).GetScrollInfo(&info);
+      EXPECT_EQ(info.nMax, last) << measure_type;
+      EXPECT_EQ(info.nPage, 1u) << measure_type;
+      d.Get<ui::ScrollBar>(rdm::kAngleBar).GetScrollInfo(&info);
+      EXPECT_EQ(info.nMax, 4) << measure_type;
+    };
+    {
+      CZQSimulateRdm dlg;
+      testkit::RunModal(dlg, [&](testkit::Driver& d) {
+        check(d);
+        d.LeftClickAt({1170, 660});
+      });
+    }
+    {
+      CZQSimulateMrt dlg;
+      testkit::RunModal(dlg, [&](testkit::Driver& d) {
+        check(d);
+        d.Click(ui::IDCANCEL);
+      });
+    }
+  }
+  core::MeasureConditions.MeasureType = type;
+}
+
 // The rows this edition does not offer show so and take no edit: the class shares of a layered
 // formula, and "Other" on the paint line without one.
 TEST_F(ForkDialogTest, CostDialogRowsItDoesNotOffer) {
