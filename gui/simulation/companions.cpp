@@ -151,6 +151,10 @@ std::optional<int> ScrollTargetOf(int code, int pos, platform::ui::ScrollBar bar
   return platform::ui::ScrollTarget(code, pos, info.nPos, static_cast<int>(info.nPage), info.nMax);
 }
 
+std::optional<int> AmountBarTarget(int code, int pos, platform::ui::ScrollBar bar, int end) {
+  return platform::ui::ScrollTarget(code, pos, bar.GetScrollPos(), 10, end);
+}
+
 void InitViewBars(platform::ui::ScrollBar angle, platform::ui::ScrollBar image) {
   platform::ui::ScrollInfo a;
   a.nMax = std::max(core::MeasureConditions.GeometryCount - 1, 0);

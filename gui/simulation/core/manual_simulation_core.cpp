@@ -1045,6 +1045,12 @@ void ManualSimulationCore::SetClassPercent(int k, double percent) {
   if (!SlotForm(coat_type())) s_.LayerPercent[c] = s_.CoatCmaPercent[c] = sum;
 }
 
+int ManualSimulationCore::BarEnd(int row) const {
+  if (row < kSlotRows) return policy_.slot_bar_end;
+  if (UpperCoatRows() && row == kThicknessRow) return kBarFullScale;  // the upper coat's Other
+  return row == kThicknessRow ? kThicknessBarEnd : row == kOrientationRow ? kOrientationBarEnd : kBarFullScale;
+}
+
 unsigned ManualSimulationCore::MoveBar(int row, int position) {
   if (row < 0 || row >= kAmountRows) return 0;
   if (UpperCoatRows() && (row == kDumpRow || row == kThicknessRow)) return UpperCoatRow(row, false, {}, position);
@@ -1052,8 +1058,7 @@ unsigned ManualSimulationCore::MoveBar(int row, int position) {
   const bool slot_form = SlotForm(ct);
   if (!slot_form && !IsGroupedForm(ct)) return 0;
   const int c = std::clamp(s_.ShownCoat, 0, 1);
-  const int end = row == kThicknessRow ? kThicknessBarEnd : row == kOrientationRow ? kOrientationBarEnd : kBarFullScale;
-  int p = std::clamp(position, 0, end);
+  int p = std::clamp(position, 0, BarEnd(row));
   const double qs = s_.QuantityScale;
   const double amount = p * qs / kBarFullScale;
 

@@ -29,6 +29,9 @@ inline constexpr int kAmountRows = 24;
 inline constexpr int kBarFullScale = 10000;
 inline constexpr int kThicknessBarEnd = 5000;
 inline constexpr int kOrientationBarEnd = 2000;
+// The slot rows' limit in the forks: their right end asks for 1.5 times the full scale,
+// beyond what the bar can show.
+inline constexpr int kForkSlotBarEnd = 15000;
 
 // The one conversion of a bar value to its position: value / scale x 10000 truncated toward
 // zero and held inside [0, end]; a zero or non-finite scale or value gives 0.
@@ -62,10 +65,12 @@ struct EditionPolicy {
   // A slot formula's bars show both layers at once, each slot against its own layer's CMA
   // total at opening (else the shown layer's slots against the lower one's).
   bool slot_bars_by_layer = false;
+  // The position a slot row's bar is held to when moved (the bar itself shows at most 10000).
+  int slot_bar_end = kBarFullScale;
 };
 inline constexpr EditionPolicy kStandardEdition{};
 // The thickness simulation: percent texts whatever the mode.
-inline constexpr EditionPolicy kThicknessEdition{.texts_in_percent = true};
+inline constexpr EditionPolicy kThicknessEdition{.texts_in_percent = true, .slot_bar_end = kForkSlotBarEnd};
 // The cost simulation: MINIMUM DE from the loaded base trial, OK without a question and
 // without the appearance values, texture by instrument, the upper coat in rows 21 and 22,
 // a stored or arranged slot formula kept in order within layer and class, the databases'
@@ -78,7 +83,8 @@ inline constexpr EditionPolicy kCostEdition{.minimum_de_from_base = true,
                                             .store_sort_mode = 1,
                                             .database_slot_codes = true,
                                             .arrange_in_entry_order = true,
-                                            .slot_bars_by_layer = true};
+                                            .slot_bars_by_layer = true,
+                                            .slot_bar_end = kForkSlotBarEnd};
 
 // The panels a change asks to be repainted, in the fixed order of the refresh chain.
 enum Repaint : unsigned {
@@ -170,6 +176,9 @@ class ManualSimulationCore {
   unsigned EnterAmount(int row, const std::string& text);
   // A bar of row 0..23 moved to `position` (thumb or arrows).
   unsigned MoveBar(int row, int position);
+  // The position a row's bar is held to: its range, or the edition's slot-row limit. The
+  // bar's own range is this, at most 10000.
+  int BarEnd(int row) const;
 
   unsigned SetAmountMode(int mode);
   unsigned ToggleAddOnly();

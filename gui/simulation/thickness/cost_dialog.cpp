@@ -163,7 +163,7 @@ bool CZQSimulateRdm::OnInitDialog() {
   Dialog::OnInitDialog();
   for (int row = 0; row < kRows; ++row) {
     ui::ScrollInfo info;
-    info.nMax = kBarFullScale;
+    info.nMax = std::min(core_.BarEnd(row), kBarFullScale);
     info.nPage = 100;
     GetDlgItem<ui::ScrollBar>(kRowBar[row]).SetScrollInfo(info);
   }
@@ -438,8 +438,9 @@ void CZQSimulateRdm::OnAmountEdited(int id) {
 
 void CZQSimulateRdm::OnHScroll(int code, int pos, ui::ScrollBar bar) {
   const int row = IndexOf(kRowBar, bar.GetDlgCtrlID());
-  const auto target = ScrollTargetOf(code, pos, bar);
-  if (row < 0 || !target) return;
+  if (row < 0) return;
+  const auto target = AmountBarTarget(code, pos, bar, core_.BarEnd(row));
+  if (!target) return;
   const int ct = Work().CoatType;
   if (row >= kClassRow0 && row < kClassRow0 + 4 && !ClassRowsAvailable(core_.state(), ct)) return;
   if (RestBarLocked(row, ct)) {

@@ -195,7 +195,7 @@ bool CZQSimulateMrt::OnInitDialog() {
   Dialog::OnInitDialog();
   for (int row = 0; row < kAmountRows; ++row) {
     ui::ScrollInfo info;
-    info.nMax = row == kThicknessRow ? kThicknessBarEnd : row == kOrientationRow ? kOrientationBarEnd : kBarFullScale;
+    info.nMax = std::min(core_.BarEnd(row), kBarFullScale);
     info.nPage = 100;
     GetDlgItem<ui::ScrollBar>(kRowBar[row]).SetScrollInfo(info);
   }
@@ -410,8 +410,9 @@ void CZQSimulateMrt::OnAngleDeltaLimitEdited(int id) {
 
 void CZQSimulateMrt::OnHScroll(int code, int pos, ui::ScrollBar bar) {
   const int row = IndexOf(kRowBar, bar.GetDlgCtrlID());
-  const auto target = ScrollTargetOf(code, pos, bar);
-  if (row < 0 || !target) return;
+  if (row < 0) return;
+  const auto target = AmountBarTarget(code, pos, bar, core_.BarEnd(row));
+  if (!target) return;
   Refresh(core_.MoveBar(row, *target) | kRepaintTexts);
 }
 

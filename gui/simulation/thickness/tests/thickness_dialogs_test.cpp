@@ -162,6 +162,47 @@ TEST_F(ForkDialogTest, CostDialogRunsItsCommandsFromTheFaceAndStoresTheCandidate
   EXPECT_FLOAT_EQ(o.ExtraAmounts[3], 45.0f);
 }
 
+// The forks' amount bars: pages of 10 positions, a slot row's right end at 1.5 times its full
+// scale (beyond what the bar shows), and the thickness bar's range where row 22 is the
+// thickness, the full one where it is the cost edition's upper Other.
+TEST_F(ForkDialogTest, AmountBarsPageByTenAndSlotRowsReachOneAndAHalfTimesTheirScale) {
+  core::HistoryRecord& h = core::HistoryTable[0];
+  h.Formula.Ids[0] = 0, h.Formula.Amounts[0] = 20.0;
+  h.Formula.Ids[1] = 1, h.Formula.Amounts[1] = 10.0;
+  h.Formula.Ids[core::kMetallicSlot0] = 2, h.Formula.Amounts[core::kMetallicSlot0] = 6.0;
+  // The full scale is the lower coat's colorant total at opening: 36 in one coat, 30 below
+  // the three-coat's metallic.
+  auto check = [](testkit::Driver& d, double scale, int thickness_range) {
+    const core::ManualSimulationState& s = core::SimulationState;
+    d.Scroll(1000, ui::SB_RIGHT);
+    EXPECT_NEAR(s.SlotPercent[0], 1.5 * scale, 1e-9);
+    ui::ScrollInfo info;
+    d.Get<ui::ScrollBar>(1000).GetScrollInfo(&info);
+    EXPECT_EQ(info.nPos, info.nMax - static_cast<int>(info.nPage) + 1);  // the bar at its right end
+    const int from = static_cast<int>(10.0 / scale * 10000.0);
+    d.Scroll(1007, ui::SB_PAGERIGHT);
+    EXPECT_NEAR(s.SlotPercent[1], (from + 10) * scale / 10000.0, 1e-9);
+    d.Get<ui::ScrollBar>(1071).GetScrollInfo(&info);
+    EXPECT_EQ(info.nMax, thickness_range);
+  };
+  for (const int coat_type : {0, 4}) {
+    SCOPED_TRACE(coat_type);
+    core::WorkTable[0].CoatType = coat_type;
+    if (coat_type == 0) {
+      CZQSimulateMrt dlg;
+      testkit::RunModal(dlg, [&](testkit::Driver& d) {
+        check(d, 36.0, 5000);
+        d.Click(ui::IDCANCEL);
+      });
+    }
+    CZQSimulateRdm dlg;
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      check(d, coat_type == 0 ? 36.0 : 30.0, coat_type == 0 ? 5000 : 10000);
+      d.LeftClickAt({1170, 660});
+    });
+  }
+}
+
 // Both forks' image-angle bar runs over the angles the measuring type records.
 TEST_F(ForkDialogTest, ImageAngleBarRunsOverTheRecordedAngles) {
   core::WorkTable[0].CoatType = 1;
