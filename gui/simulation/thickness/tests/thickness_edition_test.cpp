@@ -261,6 +261,40 @@ TEST_F(ForkTest, MinimumDeBarsFollowTheRowsAndTheirScales) {
   }
 }
 
+// The thickness edition's balancing, one case a row: an empty class split over the slots
+// that hold a colorant, the candy's A4 and A5 in the upper coat, an emptied coat rebuilt
+// from the stored proportions.
+TEST_F(ForkTest, BalancingFollowsTheCoatsOfEachSlot) {
+  struct Slot {
+    int slot;
+    double percent;  // as stored (a colorant in every listed slot)
+  };
+  struct Case {
+    const char* name;
+    int coat_type;
+    std::vector<Slot> stored;
+    std::vector<std::pair<int, const char*>> typed;  // amount row, text
+    std::vector<Slot> expected;
+  } cases[] = {
+      {"empty class split",
+       4,
+       {{1, 0.0}, {2, 0.0}, {4, 20.0}, {12, 5.0}},
+       {{kClassRow0, "30"}},
+       {{0, 0.0}, {1, 15.0}, {2, 15.0}, {3, 0.0}, {4, 20.0}}},
+      {"candy upper absorption", 6, {{0, 10.0}, {4, 20.0}}, {{kCmaRow, "20"}}, {{0, 20.0}, {4, 20.0}}},
+      {"emptied coat rebuilt", 0, {{0, 10.0}, {1, 5.0}}, {{0, "0"}, {1, "0"}, {kCmaRow, "30"}}, {{0, 20.0}, {1, 10.0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int i = 0; i < core::kGroupedSlots; ++i) Put(0, i, -1, 0.0);
+    work().CoatType = c.coat_type;
+    for (const Slot& slot : c.stored) Put(0, slot.slot, 1 + slot.slot, slot.percent);
+    ManualSimulationCore& sim = Open(kThicknessEdition);
+    for (const auto& [row, text] : c.typed) sim.EnterAmount(row, text);
+    for (const Slot& slot : c.expected) EXPECT_NEAR(s().SlotPercent[slot.slot], slot.percent, 1e-9) << slot.slot;
+  }
+}
+
 // The view bars keep their last position; a move that lands on it changes nothing.
 TEST_F(ForkTest, ViewBarsClampAndCompareWithTheLastPosition) {
   work().CoatType = 0;
