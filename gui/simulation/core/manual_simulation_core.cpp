@@ -982,9 +982,17 @@ unsigned ManualSimulationCore::EnterAmount(int row, const std::string& text) {
     case kCmaRow:
     case kOtherRow:
       if (!Quantity()) return MoveBar(row, BarPosition(std::clamp(v, 0.0, 100.0), 100.0));
+      if (row == kOtherRow && policy_.typed_quantities) {
+        const double added = std::max(v, 0.0);  // as the bar's amount: the base is added there
+        return MoveBarTo(row, BarPosition(added, s_.QuantityScale), added);
+      }
       s_.FormulaOrigin = 0;
       return slot_form ? ApplySlotAmountChange(2, 0) : ApplyAmountChange(row == kCmaRow ? 5 : 6, 0);
     case kDumpRow:
+      if (Quantity() && policy_.typed_quantities) {
+        const double dump = std::max(v, 0.0);
+        return MoveBarTo(row, BarPosition(dump, s_.QuantityScale), dump);
+      }
       return MoveBar(row, BarPosition(std::clamp(v, 0.0, 100.0), 100.0));
     case kThicknessRow:
       s_.FormulaOrigin = 0;
@@ -1051,7 +1059,9 @@ int ManualSimulationCore::BarEnd(int row) const {
   return row == kThicknessRow ? kThicknessBarEnd : row == kOrientationRow ? kOrientationBarEnd : kBarFullScale;
 }
 
-unsigned ManualSimulationCore::MoveBar(int row, int position) {
+unsigned ManualSimulationCore::MoveBar(int row, int position) { return MoveBarTo(row, position, std::nullopt); }
+
+unsigned ManualSimulationCore::MoveBarTo(int row, int position, std::optional<double> quantity) {
   if (row < 0 || row >= kAmountRows) return 0;
   if (UpperCoatRows() && (row == kDumpRow || row == kThicknessRow)) return UpperCoatRow(row, false, {}, position);
   const int ct = coat_type();
@@ -1060,7 +1070,7 @@ unsigned ManualSimulationCore::MoveBar(int row, int position) {
   const int c = std::clamp(s_.ShownCoat, 0, 1);
   int p = std::clamp(position, 0, BarEnd(row));
   const double qs = s_.QuantityScale;
-  const double amount = p * qs / kBarFullScale;
+  const double amount = quantity ? *quantity : p * qs / kBarFullScale;
 
   if (row < kSlotRows) {
     const int i = slot_form ? row : core::AmountRowSlot(ct, row);
@@ -1141,15 +1151,23 @@ unsigned ManualSimulationCore::MoveBar(int row, int position) {
                                s_.ClassQuantity[l][3] + s_.OtherQuantity[l];
       }
       return slot_form ? ApplySlotAmountChange(2, 1) : ApplyAmountChange(6, 0);
-    case kDumpRow:
+    case kDumpRow: {
+      // Percent mode dumps nothing; a dump never takes the whole batch, or nothing would be
+      // left to scale the formula back from.
+      const double dump = Quantity() ? amount : 0.0;
+      const int coat = slot_form ? c : 0;
+      if (dump > 0.0 && dump >= s_.CoatQuantity[coat] + s_.DumpQuantity[coat]) {
+        bars_[row] = BarPosition(s_.DumpQuantity[coat], qs);
+        return kRepaintTexts;
+      }
       if (!Quantity()) p = 0;
       bars_[row] = p;
       if (!slot_form) {
-        ScaleLowerCoatForDump(p * qs / kBarFullScale);
+        ScaleLowerCoatForDump(dump);
         return ApplyAmountChange(7, 0);
       }
       if (Quantity()) {
-        const double d1 = p * qs / kBarFullScale;
+        const double d1 = dump;
         const double t0 = s_.CoatQuantity[c];
         if (t0 != 0.0) {
           const double t1 = t0 + s_.DumpQuantity[c] - d1;
@@ -1162,6 +1180,7 @@ unsigned ManualSimulationCore::MoveBar(int row, int position) {
         s_.DumpQuantity[c] = d1;
       }
       return ApplySlotAmountChange(2, 2);
+    }
     case kThicknessRow:
       bars_[row] = p;
       s_.CoatThickness[c] = static_cast<float>(p) / 100.0f;

@@ -67,10 +67,14 @@ struct EditionPolicy {
   bool slot_bars_by_layer = false;
   // The position a slot row's bar is held to when moved (the bar itself shows at most 10000).
   int slot_bar_end = kBarFullScale;
+  // In quantity mode a typed Other or Dump is the quantity (or addition) its box shows (else
+  // Other takes nothing and Dump reads as a percentage of the quantity scale).
+  bool typed_quantities = false;
 };
 inline constexpr EditionPolicy kStandardEdition{};
 // The thickness simulation: percent texts whatever the mode.
-inline constexpr EditionPolicy kThicknessEdition{.texts_in_percent = true, .slot_bar_end = kForkSlotBarEnd};
+inline constexpr EditionPolicy kThicknessEdition{
+    .texts_in_percent = true, .slot_bar_end = kForkSlotBarEnd, .typed_quantities = true};
 // The cost simulation: MINIMUM DE from the loaded base trial, OK without a question and
 // without the appearance values, texture by instrument, the upper coat in rows 21 and 22,
 // a stored or arranged slot formula kept in order within layer and class, the databases'
@@ -84,7 +88,8 @@ inline constexpr EditionPolicy kCostEdition{.minimum_de_from_base = true,
                                             .database_slot_codes = true,
                                             .arrange_in_entry_order = true,
                                             .slot_bars_by_layer = true,
-                                            .slot_bar_end = kForkSlotBarEnd};
+                                            .slot_bar_end = kForkSlotBarEnd,
+                                            .typed_quantities = true};
 
 // The panels a change asks to be repainted, in the fixed order of the refresh chain.
 enum Repaint : unsigned {
@@ -236,6 +241,8 @@ class ManualSimulationCore {
   int BaseTrialIndex() const;
   bool UpperCoatRows() const;
   unsigned UpperCoatRow(int row, bool typed, const std::string& text, int position);
+  // MoveBar with the quantity a row takes given exactly instead of read from the position.
+  unsigned MoveBarTo(int row, int position, std::optional<double> quantity);
   void SetUpperCoatBars();
   void SetClassPercent(int k, double percent);
   unsigned ReapplyAll();

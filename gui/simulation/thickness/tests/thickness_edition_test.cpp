@@ -295,6 +295,48 @@ TEST_F(ForkTest, BalancingFollowsTheCoatsOfEachSlot) {
   }
 }
 
+// In quantity mode the forks take a typed Other or Dump as the quantity its box shows; the
+// standard edition reads a typed Dump as a share of the quantity scale. No edition dumps in
+// percent mode or takes out the whole batch.
+TEST_F(ForkTest, TypedOtherAndDumpAreQuantities) {
+  work().CoatType = 0;
+  Put(0, 0, 1, 10.0);
+  Put(0, 1, 2, 5.0);
+  engine::FinalWeight(trial(0)) = 1000.0;
+  for (const EditionPolicy* policy : {&kThicknessEdition, &kCostEdition, &kStandardEdition}) {
+    ManualSimulationCore& sim = Open(*policy);
+    // In percent mode the Dump bar snaps to 0 and takes nothing out of the batch.
+    sim.MoveBar(kDumpRow, 2000);
+    EXPECT_EQ(sim.bar(kDumpRow), 0);
+    EXPECT_DOUBLE_EQ(s().DumpQuantity[0], 0.0);
+    EXPECT_NEAR(s().CoatQuantity[0], 1000.0, 1e-9);
+    sim.SetAmountMode(1);
+    ASSERT_NEAR(s().SlotQuantity[0], 100.0, 1e-9);
+    sim.EnterAmount(kDumpRow, "20");
+    if (policy == &kStandardEdition) {
+      EXPECT_NEAR(s().DumpQuantity[0], 200.0, 1e-9);
+      continue;
+    }
+    EXPECT_NEAR(s().DumpQuantity[0], 20.0, 1e-9);
+    EXPECT_NEAR(s().CoatQuantity[0], 980.0, 1e-9);
+    EXPECT_NEAR(s().SlotQuantity[0], 98.0, 1e-9);
+    EXPECT_EQ(sim.AmountTexts()[kDumpRow], " 20.000");
+    EXPECT_EQ(sim.bar(kDumpRow), 200);
+    // The whole batch cannot be dumped: the dump stays as it was.
+    sim.EnterAmount(kDumpRow, "1000");
+    EXPECT_NEAR(s().DumpQuantity[0], 20.0, 1e-9);
+    EXPECT_EQ(sim.bar(kDumpRow), 200);
+    sim.EnterAmount(kDumpRow, "0");
+    EXPECT_NEAR(s().CoatQuantity[0], 1000.0, 1e-9);
+    EXPECT_NEAR(s().SlotQuantity[0], 100.0, 1e-9);
+    sim.EnterAmount(kOtherRow, "600");
+    EXPECT_NEAR(s().OtherQuantity[0], 600.0, 1e-9);
+    EXPECT_NEAR(s().SlotPercent[0], 100.0 / 750.0 * 100.0, 1e-9);
+    sim.EnterAmount(kOtherRow, "-5");
+    EXPECT_NEAR(s().OtherQuantity[0], 0.0, 1e-9);
+  }
+}
+
 // The view bars keep their last position; a move that lands on it changes nothing.
 TEST_F(ForkTest, ViewBarsClampAndCompareWithTheLastPosition) {
   work().CoatType = 0;
