@@ -12,6 +12,7 @@
 #include "app/mainwindow/work_context.h"
 #include "app/rd/rd_navigation.h"
 #include "app/standard/measure_buttons.h"
+#include "calc/database_search_threads.h"
 #include "core/colour/cielab.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
@@ -106,6 +107,11 @@ constexpr ui::ControlTemplate kControls[] = {
     Hidden(id::kNextCandidate, ">"),
     Hidden(id::kPrevTrial, "<"),
     Hidden(id::kNextTrial, ">"),
+    Hidden(id::kSearch, "SEARCH"),
+    Hidden(id::kSearchCor, "SEARCH COR"),
+    Hidden(id::kTwoCoatCcm, "2 Coat CCM"),
+    Hidden(id::kThreeCoatCcm, "3 Coat CCM"),
+    Hidden(id::kSolidCcm, "SOLID CCM"),
 };
 constexpr ui::DialogTemplate kTemplate{
     kRdWindowId, "",  X(635),
@@ -125,7 +131,6 @@ struct Unbuilt {
   const char* name;
 };
 constexpr Unbuilt kUnbuilt[] = {
-    {rd::kSolidCcmRegion, "The solid CCM search"},
     {rd::kConfigurationRegion, "The configuration"},
 };
 
@@ -247,7 +252,12 @@ COrbanthDlgRD::COrbanthDlgRD(ui::Window parent, Hooks hooks)
       hooks_(std::move(hooks)),
       core_(*this, {kRdWorkPolicy, hooks_.preparations, hooks_.engine, kRdTimerPeriods}) {}
 
-COrbanthDlgRD::~COrbanthDlgRD() = default;
+COrbanthDlgRD::~COrbanthDlgRD() {
+  if (search_active_) {
+    hooks_.engine.request_stop();
+    hooks_.engine.join();
+  }
+}
 
 void COrbanthDlgRD::DoDataExchange(ui::DataExchange& dx) {
   ui::DDX_Text(dx, id::kWorkName, work_name_);
@@ -643,7 +653,10 @@ void COrbanthDlgRD::UpdateTrialButtons() {
 }
 
 void COrbanthDlgRD::OnTimer(std::uintptr_t timer) {
-  if (timer == kRdPollTimer && !core_.OnPollTimer()) KillTimer(kRdPollTimer);  // nothing launched polls
+  if (timer == kRdPollTimer && search_active_)
+    PollSearch();
+  else if (timer == kRdPollTimer && !core_.OnPollTimer())
+    KillTimer(kRdPollTimer);  // nothing launched polls
   Dialog::OnTimer(timer);
 }
 
@@ -706,6 +719,9 @@ void COrbanthDlgRD::RunRegion(int region) {
       break;
     case rd::kReinputRegion:
       OnReinput();
+      break;
+    case rd::kSolidCcmRegion:
+      OnSolidCcm();
       break;
     case rd::kExitRegion:
       OnExit();
@@ -850,16 +866,151 @@ void COrbanthDlgRD::OnPrintOut() {
 }
 
 void COrbanthDlgRD::OnSearch() {
-  const core::WorkRecord& w = core::WorkTable[Work()];
+  if (!gate_.MayAct()) return;
+  const int work = Work();
+  core::WorkRecord& w = core::WorkTable[work];
+  if (w.TargetSpectra[0][0] == 0.0) {
+    MessageBox("Target Color Information not Input.");
+    return;
+  }
+  CompleteSparkleGrades(work);
+  core::TextureKind = rd::SearchTextureKind(w, core::CurrentInstrumentModel);
+  ccm_selection_ = 2;
+  DrawCoatSelectionFrames();
+  DrawFormulaPanel();
+  search_filter_ = rd::SearchFilter(w.CoatType, search_filter_);
+  rd::SetSearchConditions(w, core::TextureKind);
+  core::AccessTargetData(work, core::kTargetWrite);
+  if (RdCoatKind(core::EditionCode, w.CoatType, w.CorrectionType) == 3) {
+    StartDatabaseSearch();
+    return;
+  }
+  LaunchSearch();
+}
+
+void COrbanthDlgRD::StartDatabaseSearch() {
+  core::WorkRecord& w = core::WorkTable[Work()];
   if (w.TargetSpectra[0][0] == 0.0) {
     MessageBox("Please input Target Color before Search.");
     return;
   }
-  if (engine::BatchSize(core::WorkTable[Work()]) == 0.0) {
+  if (engine::BatchSize(w) == 0.0) {
     MessageBox("Please input Target Volume before Search.");
     return;
   }
-  gui::NotBuilt("The database search");
+  ccm_selection_ = 2;
+  DrawCoatSelectionFrames();
+  DrawFormulaPanel();
+  LaunchSearch();
+}
+
+void COrbanthDlgRD::LaunchSearch() {
+  if (search_active_ || core_.Calc().Active() || hooks_.engine.running()) return;  // one worker at a time
+  rd::SetWorkerFilter(search_filter_);
+  core::CalcProgressBlock.CalcStatus.store(calc::kCalcDatabaseSearch);
+  if (!hooks_.engine.start(rd::SearchThread())) {
+    core::CalcProgressBlock.CalcStatus.store(core::kCalcFailed);
+    MessageBox(kFailedMessage);
+    return;
+  }
+  search_active_ = true;
+  gate_.Enter(BusyActivity::kWorker);
+  busy_angle_ = 0;
+  SetTimer(kRdPollTimer, kRdSearchPollMs);
+  DrawBusyIndicator();
+}
+
+void COrbanthDlgRD::PollSearch() {
+  // Only the dial turns while the worker runs; whatever status it ended with (done, stopped or
+  // failed after its own message) ends the poll, and the work comes back from its files.
+  if (hooks_.engine.running()) {
+    DrawBusyIndicator();
+    return;
+  }
+  EndSearch();
+}
+
+void COrbanthDlgRD::StopSearch() {
+  hooks_.engine.request_stop();
+  EndSearch();
+  DrawProgress();
+}
+
+void COrbanthDlgRD::EndSearch() {
+  hooks_.engine.join();
+  KillTimer(kRdPollTimer);
+  search_active_ = false;
+  gate_.Leave(BusyActivity::kWorker);
+  ReloadCurrentWork();
+  UpdateTrialButtons();
+  Invalidate();
+}
+
+void COrbanthDlgRD::OnSearchCor() {
+  if (!gate_.MayAct()) return;
+  const int work = Work();
+  core::WorkRecord& w = core::WorkTable[work];
+  if (w.TargetSpectra[0][0] == 0.0) {  // checked before the candidates are touched
+    core::TextureKind = -1;
+    MessageBox("Nothing Target Information.");
+    return;
+  }
+  CompleteSparkleGrades(work);
+  core::TextureKind = rd::SearchTextureKind(w, core::CurrentInstrumentModel);
+  ccm_selection_ = 1;
+  DrawCoatSelectionFrames();
+  DrawFormulaPanel();
+  std::string message;
+  {
+    BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
+    message = rd::SearchCorrectionCandidates(work);
+  }
+  if (!message.empty()) MessageBox(message);
+  UpdateTrialButtons();
+  Invalidate();
+}
+
+void COrbanthDlgRD::OnTwoCoatCcm() {
+  ccm_selection_ = 3;
+  DrawCoatSelectionFrames();
+}
+
+void COrbanthDlgRD::OnThreeCoatCcm() {
+  ccm_selection_ = 4;
+  DrawCoatSelectionFrames();
+}
+
+void COrbanthDlgRD::OnSolidCcm() {
+  const int work = Work();
+  core::WorkRecord& w = core::WorkTable[work];
+  ccm_selection_ = 5;
+  DrawCoatSelectionFrames();
+  w.CoatType = 3;
+  static constexpr std::int16_t kAngles[5] = {40, 0, 100, 0, 60};
+  std::copy(std::begin(kAngles), std::end(kAngles), w.Tolerance.GravFactor);
+  for (int k = 0; k < 10; ++k) w.PriorityIntensities[k] = k < 8 ? 100 : 0;
+  if (search_active_ || core_.Calc().Active()) {  // the press only ends what runs
+    RequestCalculation();
+    return;
+  }
+  if (!gate_.MayAct()) return;
+  if (w.TargetSpectra[0][0] == 0.0) {
+    core::TextureKind = -1;
+    MessageBox("Nothing Target Information.");
+    return;
+  }
+  core::TextureKind = 0;
+  busy_angle_ = 0;
+  DrawBusyIndicator();
+  DrawFormulaPanel();
+  rd::SetSolidColorantSet(w, core::CurrentPaintSystem);
+  if (core::CurrentHistoryStep != -1) return;
+  core::AccessTargetData(work, core::kTargetWrite);
+  const int mode = StandardFormulationMode(work);
+  if (mode >= 0) core_.Calc().Dispatch(mode, work);
+  if (core_.Calc().Active()) DrawProgress();
+  Invalidate();
+  UpdateTrialButtons();
 }
 
 void COrbanthDlgRD::OnCandidate() {
@@ -878,6 +1029,10 @@ void COrbanthDlgRD::ApplyJobDefaults(core::WorkRecord& w) {
 }
 
 void COrbanthDlgRD::RequestCalculation() {
+  if (search_active_) {  // the press stops the search; it never starts a worker beside it
+    StopSearch();
+    return;
+  }
   const int work = Work();
   if (core_.Calc().Active()) {  // the press stops the run; it never starts a second one
     core_.OnCalculation(work);
@@ -1039,6 +1194,11 @@ const ui::MessageMap* COrbanthDlgRD::GetMessageMap() const {
                                       M::Clicked(id::kNextCandidate, &COrbanthDlgRD::OnNextCandidate),
                                       M::Clicked(id::kPrevTrial, &COrbanthDlgRD::OnPrevTrial),
                                       M::Clicked(id::kNextTrial, &COrbanthDlgRD::OnNextTrial),
+                                      M::Clicked(id::kSearch, &COrbanthDlgRD::OnSearch),
+                                      M::Clicked(id::kSearchCor, &COrbanthDlgRD::OnSearchCor),
+                                      M::Clicked(id::kTwoCoatCcm, &COrbanthDlgRD::OnTwoCoatCcm),
+                                      M::Clicked(id::kThreeCoatCcm, &COrbanthDlgRD::OnThreeCoatCcm),
+                                      M::Clicked(id::kSolidCcm, &COrbanthDlgRD::OnSolidCcm),
                                       M::Timer(&COrbanthDlgRD::OnTimer),
                                       M::KillFocus(id::kBatchQuantity, &COrbanthDlgRD::OnKillFocusBatchQuantity),
                                       M::CtlColor(&COrbanthDlgRD::OnCtlColor),

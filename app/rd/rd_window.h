@@ -18,6 +18,7 @@
 #include "app/mainwindow/main_window_core.h"
 #include "app/mainwindow/tools/weighing_launch.h"
 #include "app/rd/rd_click_regions.h"
+#include "app/rd/rd_search.h"
 #include "app/standard/standard_dialogs.h"
 #include "calc/startup_loader.h"
 #include "gui/graphs/rd_formula_panel.h"
@@ -59,6 +60,15 @@ inline constexpr int kPrevTrial = 1022;
 inline constexpr int kNextTrial = 1023;
 inline constexpr int kDifferenceGraph = 1024;
 inline constexpr int kTrendGraph = 1025;
+inline constexpr int kColorDifference = 1007;
+inline constexpr int kPaintTypeButton = 1008;
+inline constexpr int kPrint = 1009;
+inline constexpr int kSearch = 1033;
+inline constexpr int kSimulation3 = 1038;
+inline constexpr int kSearchCor = 1039;
+inline constexpr int kTwoCoatCcm = 1040;
+inline constexpr int kThreeCoatCcm = 1041;
+inline constexpr int kSolidCcm = 1042;
 inline constexpr int kBinder = 1043;
 inline constexpr int kTotalsPanel = 1044;
 inline constexpr int kNamesPanel = 1045;
@@ -124,6 +134,10 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
   void OnDatabase();
   void OnPrintOut();
   void OnSearch();
+  void OnSearchCor();
+  void OnTwoCoatCcm();
+  void OnThreeCoatCcm();
+  void OnSolidCcm();
   void OnCandidate();
   void RequestCalculation();
   void OnManualSimulation();
@@ -154,6 +168,8 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
   rd::LayerBlocks Blocks() const { return blocks_; }
   int RegionsRun(int region) const { return regions_run_[static_cast<std::size_t>(region)]; }
   int Paints() const { return paints_; }
+  bool Searching() const { return search_active_; }
+  int CcmSelection() const { return ccm_selection_; }
   const gui::graphs::RdFormulaModel& LastFormulaPanel() const { return formula_model_; }
 
  private:
@@ -169,6 +185,13 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
   void PostProcessResults(int job) override;
 
   void RunRegion(int region);
+  // The database search worker: started with its checks (remake works), followed on the poll
+  // timer, and stopped by the calculation press; the gate is shut while it runs.
+  void StartDatabaseSearch();
+  void LaunchSearch();
+  void PollSearch();
+  void StopSearch();
+  void EndSearch();
   void ShowWork();
   void UpdateTrialButtons();
   void LoadBitmaps();
@@ -186,7 +209,10 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
   rd::LayerBlocks blocks_;
   int corrected_trial_ = -1;  // the step a launched correction fills, -1 a formulation
   int ccm_selection_ = 0;     // the lit CCM lamp: 1 SEARCH COR .. 5 SOLID CCM, 0 none
-  int difference_view_ = 0;   // 0 colour differences, 1 texture differences
+  int difference_view_ = 0;
+  bool search_active_ = false;
+  database::DBCoatTypeFilter
+      search_filter_;  // a coat type without a filter keeps the last   // 0 colour differences, 1 texture differences
   int busy_angle_ = 0;
   int static_colour_requests_ = 0;
   bool update_scheduled_ = false;

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "app/mainwindow/tests/scripted_worker.h"
 #include "app/rd/rd_navigation.h"
@@ -111,6 +113,66 @@ TEST(RdFormulaPanelTest, CostCurrencyTotalsAndKinds) {
   EXPECT_FALSE(g::BuildRdFormulaPanel(in).drawn) << "an unknown kind draws nothing";
   in.edition = 17, in.kind = 0;
   EXPECT_FALSE(g::BuildRdFormulaPanel(in).drawn);
+}
+
+TEST(RdSearchTest, ConditionsFilterAndTextureKindBeforeTheSearchWorker) {
+  core::WorkRecord w{};
+  w.TextureValues[core::kTextureSg15] = 3.0f;
+  w.CoatType = 0;
+  EXPECT_EQ(rd::SearchTextureKind(w, 41), 3);
+  EXPECT_EQ(rd::SearchTextureKind(w, 20), 0) << "texture only from a BYK Micro Tri Effect";
+  w.CoatType = 3;
+  EXPECT_EQ(rd::SearchTextureKind(w, 42), 0) << "a solid searches by colour alone";
+
+  w.CoatType = 0;
+  rd::SetSearchConditions(w, 3);
+  EXPECT_EQ(std::vector<int>(w.Tolerance.GravFactor, w.Tolerance.GravFactor + 5),
+            (std::vector<int>{90, 0, 100, 0, 90}));
+  EXPECT_EQ(std::vector<int>(w.AngleWeights, w.AngleWeights + 5), (std::vector<int>{90, 0, 100, 0, 90}));
+  EXPECT_EQ(std::vector<int>(w.PriorityIntensities, w.PriorityIntensities + 10),
+            (std::vector<int>{50, 100, 100, 100, 100, 100, 100, 100, 0, 100}));
+  EXPECT_EQ(std::vector<int>(w.TextureWeights, w.TextureWeights + 10),
+            (std::vector<int>{0, 10, 10, 0, 10, 10, 0, 0, 0, 0}));
+  EXPECT_EQ(w.PriorityOn, 1);
+  rd::SetSearchConditions(w, 1);  // image bands only: the weights stay
+  EXPECT_EQ(w.PriorityIntensities[0], 50);
+  rd::SetSearchConditions(w, 0);
+  EXPECT_EQ(w.PriorityIntensities[0], 100);
+  EXPECT_EQ(w.PriorityIntensities[9], 0);
+  EXPECT_EQ(w.TextureWeights[1], 0);
+
+  using F = database::DBCoatTypeFilter;
+  auto flags = [](const F& f) {
+    return std::vector<int>{f.metallic_only,   f.metallic_and_pearl, f.pearl_only,  f.solid_only,
+                            f.three_coat_only, f.candy_only,         f.high_complex};
+  };
+  const F solid = rd::SearchFilter(3, {});
+  struct Case {
+    int coat;
+    std::vector<int> flags;
+  };
+  const Case cases[] = {{0, {1, 1, 1, 0, 0, 0, 0}},  {2, {1, 1, 1, 0, 0, 0, 0}}, {3, {0, 0, 0, 1, 0, 0, 0}},
+                        {5, {0, 0, 0, 0, 1, 0, 0}},  {7, {0, 0, 0, 0, 0, 1, 0}}, {108, {0, 0, 0, 0, 0, 1, 1}},
+                        {109, {0, 0, 0, 1, 0, 0, 0}}};  // 109 keeps the last search's flags
+  for (const Case& c : cases) EXPECT_EQ(flags(rd::SearchFilter(c.coat, solid)), c.flags) << c.coat;
+}
+
+TEST(RdSearchTest, SolidColorantSetsByPaintLine) {
+  core::WorkRecord w{};
+  std::fill(&w.SelectionStates[0][0], &w.SelectionStates[0][0] + 8 * 100, 1);
+  rd::SetSolidColorantSet(w, 2);
+  EXPECT_EQ(w.SelectionStates[0][11], 2);
+  EXPECT_EQ(w.SelectionStates[0][12], 1);
+  EXPECT_EQ(w.SelectionStates[0][13], 0);
+  EXPECT_EQ(w.SelectionStates[3][0], 1);
+  EXPECT_EQ(w.SelectionStates[1][0], 0) << "metallic colorants stay unselected";
+  EXPECT_EQ(w.ColorantCounts[0], 3);
+  rd::SetSolidColorantSet(w, 0);
+  EXPECT_EQ(w.SelectionStates[0][36], 2);
+  EXPECT_EQ(w.SelectionStates[0][11], 0);
+  EXPECT_EQ(w.SelectionStates[3][3], 1);
+  rd::SetSolidColorantSet(w, 7);
+  EXPECT_EQ(std::count(&w.SelectionStates[0][0], &w.SelectionStates[0][0] + 4 * 100, 0), 400);
 }
 
 // The window over the standard window's private data folder, with a scripted worker that
@@ -222,6 +284,51 @@ TEST_F(RdWindowTest, CorrectionOnTheWorkerStoresOutputZeroInTrialOneAndRegion13S
     EXPECT_EQ(worker_.started.size(), 1u);
     EXPECT_FALSE(d.TimerRunning(kRdPollTimer));
   });
+}
+
+TEST_F(RdWindowTest, SearchRunsOnTheWorkerShutsTheGateAndRegion13StopsIt) {
+  MeasuredFirstBatch();
+  worker_.body = [] {
+    core::OutputTable[0].Formula.Ids[0] = 7;
+    core::OutputTable[0].Formula.Amounts[0] = 33.0;
+    core::AccessOutputData(0, core::kOutputWriteAll, 0);
+  };
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
+    d.LeftClickAt({60, 680});  // region 11, SEARCH
+    ASSERT_EQ(worker_.started, (std::vector<std::string>{"DatabaseSearchThread"}));
+    EXPECT_TRUE(dlg.Searching());
+    EXPECT_EQ(dlg.CcmSelection(), 2);
+    EXPECT_EQ(d.TimerInterval(kRdPollTimer), 100u);
+    EXPECT_EQ(core::WorkTable[0].Tolerance.GravFactor[0], 90);
+    d.LeftClickAt({360, 140});  // next work: the tables belong to the search
+    EXPECT_EQ(core::CurrentWork, 0);
+    EXPECT_TRUE(d.FireTimer(kRdPollTimer));
+    EXPECT_TRUE(dlg.Searching());
+    Release();
+    ASSERT_TRUE(d.FireTimer(kRdPollTimer));
+    EXPECT_FALSE(dlg.Searching());
+    EXPECT_FALSE(d.TimerRunning(kRdPollTimer));
+    EXPECT_EQ(core::OutputTable[0].Formula.Ids[0], 7) << "the candidates come back from the work's files";
+    d.LeftClickAt({360, 140});
+    EXPECT_EQ(core::CurrentWork, 1) << "the gate is open again";
+  });
+
+  worker_.Rearm();
+  core::CurrentWork = 0;
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
+    d.LeftClickAt({60, 680});
+    ASSERT_TRUE(dlg.Searching());
+    d.LeftClickAt({400, 680});  // region 13 during the search
+    EXPECT_FALSE(dlg.Searching());
+    EXPECT_EQ(worker_.started.size(), 1u) << "no second worker beside a search";
+    EXPECT_FALSE(d.TimerRunning(kRdPollTimer));
+  });
+
+  core::WorkTable[0].TargetSpectra[0][0] = 0.0;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD&) { d.LeftClickAt({60, 680}); });
+  EXPECT_EQ(prompts_.Texts(), (std::vector<std::string>{"Target Color Information not Input."}));
+  EXPECT_EQ(worker_.started.size(), 1u);
 }
 
 TEST_F(RdWindowTest, RegionsThatDoNothingAndTheirMessages) {
