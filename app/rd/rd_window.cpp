@@ -11,6 +11,7 @@
 #include "app/mainwindow/tools/re_input_flow.h"
 #include "app/mainwindow/work_context.h"
 #include "app/rd/rd_navigation.h"
+#include "app/rd/rd_print.h"
 #include "app/standard/measure_buttons.h"
 #include "calc/database_search_threads.h"
 #include "core/colour/cielab.h"
@@ -108,6 +109,7 @@ constexpr ui::ControlTemplate kControls[] = {
     Hidden(id::kPrevTrial, "<"),
     Hidden(id::kNextTrial, ">"),
     Hidden(id::kSearch, "SEARCH"),
+    Hidden(id::kPrint, "PRT"),
     Hidden(id::kSearchCor, "SEARCH COR"),
     Hidden(id::kTwoCoatCcm, "2 Coat CCM"),
     Hidden(id::kThreeCoatCcm, "3 Coat CCM"),
@@ -860,9 +862,12 @@ void COrbanthDlgRD::OnDatabase() {
 }
 
 void COrbanthDlgRD::OnPrintOut() {
-  const std::string failure = database::WriteFormulationText(std::time(nullptr));
+  const std::time_t now = std::time(nullptr);
+  const std::string failure = database::WriteFormulationText(now);
   if (!failure.empty()) MessageBox(failure);
-  gui::NotBuilt("The formulation print");
+  std::tm local{};
+  localtime_r(&now, &local);
+  rd::PrintRdFormulation(local);
 }
 
 void COrbanthDlgRD::OnSearch() {
@@ -1195,6 +1200,7 @@ const ui::MessageMap* COrbanthDlgRD::GetMessageMap() const {
                                       M::Clicked(id::kPrevTrial, &COrbanthDlgRD::OnPrevTrial),
                                       M::Clicked(id::kNextTrial, &COrbanthDlgRD::OnNextTrial),
                                       M::Clicked(id::kSearch, &COrbanthDlgRD::OnSearch),
+                                      M::Clicked(id::kPrint, &COrbanthDlgRD::OnPrintOut),
                                       M::Clicked(id::kSearchCor, &COrbanthDlgRD::OnSearchCor),
                                       M::Clicked(id::kTwoCoatCcm, &COrbanthDlgRD::OnTwoCoatCcm),
                                       M::Clicked(id::kThreeCoatCcm, &COrbanthDlgRD::OnThreeCoatCcm),
