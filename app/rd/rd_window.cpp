@@ -7,8 +7,10 @@
 
 #include "app/mainwindow/navigation_buttons.h"
 #include "app/mainwindow/tools/corrected_trial.h"
+#include "app/mainwindow/tools/data_folder_change.h"
 #include "app/mainwindow/tools/measure_take.h"
 #include "app/mainwindow/tools/re_input_flow.h"
+#include "app/mainwindow/tools/trial_prediction.h"
 #include "app/mainwindow/work_context.h"
 #include "app/rd/rd_navigation.h"
 #include "app/rd/rd_print.h"
@@ -20,27 +22,36 @@
 #include "core/data/edition.h"
 #include "core/data/records/cost_files.h"
 #include "core/data/records/history_files.h"
+#include "core/data/records/master_files.h"
 #include "core/data/records/output_files.h"
+#include "core/data/records/settings_file.h"
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calc_progress.h"
+#include "core/data/state/calculation_state.h"
 #include "core/data/state/master_picker.h"
 #include "core/data/state/reinput_exchange.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/work_tables.h"
+#include "database/evaluation/formula_evaluation.h"
 #include "database/exchange/formula_exchange.h"
+#include "database/maintenance/data_conversion.h"
 #include "database/store/trial_fields.h"
+#include "engine/optics/basedata/base_data.h"
 #include "engine/recipe/formula_cost.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/candidates/eight_language_dialog.h"
+#include "gui/colordiff/colour_diff_dialog.h"
 #include "gui/common/not_built.h"
 #include "gui/config/correction_mode_dialogs.h"
 #include "gui/database/database_control_rd.h"
+#include "gui/graphs/edition_graph_window.h"
 #include "gui/panels/difference_plot_panel.h"
 #include "gui/panels/history_charts.h"
 #include "gui/pickers/master_pickers.h"
 #include "gui/readings/compact_measure_rd.h"
 #include "gui/reinput/reinput_dialog.h"
+#include "gui/simulation/graph/appearance_simulate_dialog.h"
 #include "gui/simulation/thickness/cost_dialog.h"
 #include "gui/splash/splash_dialogs.h"
 #include "platform/fs/fs.h"
@@ -110,6 +121,9 @@ constexpr ui::ControlTemplate kControls[] = {
     Hidden(id::kNextTrial, ">"),
     Hidden(id::kSearch, "SEARCH"),
     Hidden(id::kPrint, "PRT"),
+    Hidden(id::kColorDifference, "Color Difference"),
+    Hidden(id::kPaintTypeButton, "Paint Type"),
+    Hidden(id::kSimulation3, "Simulation 3"),
     Hidden(id::kSearchCor, "SEARCH COR"),
     Hidden(id::kTwoCoatCcm, "2 Coat CCM"),
     Hidden(id::kThreeCoatCcm, "3 Coat CCM"),
@@ -246,6 +260,7 @@ COrbanthDlgRD::Hooks COrbanthDlgRD::DefaultHooks() {
     return dialog.DoModal();
   };
   h.measure_full = &RunMeasurementDialog;
+  h.maker_pairs = [] { return LoadMakerKeyPairs(3, 2, core::kDbMasterEntries); };
   return h;
 }
 
@@ -268,6 +283,7 @@ void COrbanthDlgRD::DoDataExchange(ui::DataExchange& dx) {
   ui::DDX_Text(dx, id::kHidingPower, hiding_power_);
   ui::DDX_Text(dx, id::kThickness, thickness_);
   ui::DDX_Text(dx, id::kBinder, binder_);
+  ui::DDX_Text(dx, id::kDataFolder, data_folder_);
 }
 
 bool COrbanthDlgRD::OnInitDialog() {
@@ -294,6 +310,10 @@ bool COrbanthDlgRD::OnInitDialog() {
   core::TextureKind = 0;
   difference_view_ = 0;
   LoadBitmaps();
+  data_folder_ = core::DataFolder;
+  // Makers in text 4, their colour codes in text 2: 1,000 makers and 3,000 codes of a maker.
+  maker_table_ = hooks_.maker_pairs ? hooks_.maker_pairs() : std::vector<MakerKeyPair>{};
+  FillCarMakerCombos(0);
   ReloadCurrentWork();
   UpdateTrialButtons();
   return true;
@@ -643,6 +663,12 @@ void COrbanthDlgRD::ShowWork() {
   binder_ = core::EditionCode == 5 && core::CurrentPaintSystem == 2
                 ? std::string()
                 : Format("%7.2f", 100.0 - engine::JobRatioPercent(w));
+  colorant_total_ = Format("%6.2f", engine::JobRatioPercent(w));
+  hiding_power_ = Format("%6.2f", w.HidingPowerValue);
+  thickness_ = Format("%6.2f", w.JobFloats5240[0]);
+  SelectWorkCarMaker(Work());
+  ui::ComboBox(GetDlgItem(id::kCarMaker)).SetCurSel(maker_index_ + 1);
+  ui::ComboBox(GetDlgItem(id::kColourCode)).SetCurSel(code_index_ + 1);
   UpdateData(false);
 }
 
@@ -1178,13 +1204,258 @@ void COrbanthDlgRD::ToggleDifferenceView() {
   RedrawAllPanels();
 }
 
+double COrbanthDlgRD::TakeTwoDecimals(std::string& text) {
+  text = Format("%6.2f", platform::text::LeadingDouble(text.substr(0, 15)));
+  return platform::text::LeadingDouble(text);
+}
+
 void COrbanthDlgRD::OnKillFocusBatchQuantity() {
   if (!gate_.MayAct()) return;
   UpdateData(true);
-  engine::BatchSize(engine::CurrentJob()) = platform::text::LeadingDouble(batch_quantity_.substr(0, 15));
-  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
-  ShowWork();
+  const int work = Work();
+  core::WorkRecord& w = core::WorkTable[work];
+  const double value = TakeTwoDecimals(batch_quantity_);
+  engine::BatchSize(w) = value;
+  const int kind = RdCoatKind(core::EditionCode, w.CoatType, w.CorrectionType);
+  if (core::EditionCode == 5 && kind != 3) {
+    // The shown step weighs the new quantity: its one or base layer, and the top layer too
+    // when there is one.
+    const int step = std::max(core::CurrentHistoryStep, 0);
+    core::HistoryRecord& h = core::HistoryTable[step];
+    engine::WeightBeforeAdding(h) = engine::FinalWeight(h) = value;
+    if (kind != 0) engine::BaseWeightBeforeAdding(h) = engine::BaseFinalWeight(h) = value;
+    core::AccessHistoryData(work, step, core::kHistoryWrite);
+  }
+  core::AccessTargetData(work, core::kTargetWrite);
+  UpdateData(false);
   DrawFormulaPanel();
+}
+
+void COrbanthDlgRD::OnKillFocusWorkName() {
+  if (!gate_.MayAct()) return;
+  UpdateData(true);
+  platform::text::CopyToField(std::string_view(work_name_).substr(0, platform::text::FitOnBoundary(work_name_, 63)),
+                              core::WorkTable[Work()].Name);
+  core::AccessTargetData(Work(), core::kTargetWrite);
+  Invalidate();
+}
+
+void COrbanthDlgRD::OnKillFocusColorMaterial() {
+  if (!gate_.MayAct()) return;
+  UpdateData(true);
+  engine::JobRatioPercent(core::WorkTable[Work()]) = TakeTwoDecimals(colorant_total_);
+  core::AccessTargetData(Work(), core::kTargetWrite);
+  UpdateData(false);
+}
+
+void COrbanthDlgRD::OnKillFocusHidingPower() {
+  if (!gate_.MayAct()) return;
+  UpdateData(true);
+  core::WorkTable[Work()].HidingPowerValue = TakeTwoDecimals(hiding_power_);
+  core::AccessTargetData(Work(), core::kTargetWrite);
+  UpdateData(false);
+}
+
+void COrbanthDlgRD::OnKillFocusThickness() {
+  if (!gate_.MayAct()) return;
+  UpdateData(true);
+  core::WorkTable[Work()].JobFloats5240[0] = static_cast<float>(TakeTwoDecimals(thickness_));
+  core::AccessTargetData(Work(), core::kTargetWrite);
+  UpdateData(false);
+}
+
+void COrbanthDlgRD::OnKillFocusColorMaterialRest() {
+  if (!gate_.MayAct()) return;
+  UpdateData(true);
+  if (core::EditionCode == 5 && core::CurrentPaintSystem == 2) {  // this line has no binder share
+    binder_.clear();
+    UpdateData(false);
+    return;
+  }
+  engine::JobRatioPercent(core::WorkTable[Work()]) = 100.0 - TakeTwoDecimals(binder_);
+  core::AccessTargetData(Work(), core::kTargetWrite);
+  UpdateData(false);
+  DrawFormulaPanel();
+}
+
+void COrbanthDlgRD::FillCarMakerCombos(int part) {
+  static constexpr int kMakers = 1000, kCodes = 3000;
+  if (part == 0) {
+    ui::ComboBox makers(GetDlgItem(id::kCarMaker));
+    makers.ResetContent();
+    makers.AddString("");
+    for (const std::string& m : ListMakers(maker_table_, kMakers, maker_lists_)) makers.AddString(m);
+    makers.SetCurSel(maker_index_ + 1);
+  }
+  if (part == 0 || part == 1) {
+    ui::ComboBox codes(GetDlgItem(id::kColourCode));
+    codes.ResetContent();
+    codes.AddString("");
+    for (const std::string& c : ListCodes(maker_table_, maker_index_, kCodes, maker_lists_)) codes.AddString(c);
+    codes.SetCurSel(code_index_ + 1);
+  }
+}
+
+void COrbanthDlgRD::SelectWorkCarMaker(int work) {
+  const core::WorkRecord& w = core::WorkTable[work];
+  maker_index_ = FindListedMaker(maker_table_, maker_lists_, Text(w.HeaderText4));
+  code_index_ = -1;
+  FillCarMakerCombos(1);
+  code_index_ = maker_index_ < 0 ? -1 : FindListedCode(maker_table_, maker_lists_, Text(w.HeaderText2));
+}
+
+void COrbanthDlgRD::OnSelchangeCarMaker() {
+  if (!gate_.MayAct()) return;
+  const int row = ui::ComboBox(GetDlgItem(id::kCarMaker)).GetCurSel();
+  core::WorkRecord& w = core::WorkTable[Work()];
+  maker_index_ = row - 1;
+  if (row > 0 && maker_index_ < static_cast<int>(maker_lists_.maker_rows.size())) {
+    // The work keeps its colour code until one is chosen in the code list.
+    const std::string& maker = maker_table_[static_cast<std::size_t>(maker_lists_.maker_rows[maker_index_])].maker;
+    platform::text::CopyToField(maker, w.HeaderText4);
+    code_index_ = 0;
+    FillCarMakerCombos(1);
+    ui::ComboBox(GetDlgItem(id::kColourCode)).SetCurSel(0);
+  } else {
+    std::fill(std::begin(w.HeaderText4), std::end(w.HeaderText4), '\0');
+    std::fill(std::begin(w.HeaderText2), std::end(w.HeaderText2), '\0');
+  }
+  SelectWorkCarMaker(Work());
+  core::AccessTargetData(Work(), core::kTargetWrite);
+}
+
+void COrbanthDlgRD::OnSelchangeColorCode() {
+  if (!gate_.MayAct()) return;
+  const int row = ui::ComboBox(GetDlgItem(id::kColourCode)).GetCurSel();
+  core::WorkRecord& w = core::WorkTable[Work()];
+  code_index_ = row - 1;
+  if (row > 0 && code_index_ < static_cast<int>(maker_lists_.code_rows.size()))
+    platform::text::CopyToField(maker_table_[static_cast<std::size_t>(maker_lists_.code_rows[code_index_])].code,
+                                w.HeaderText2);
+  else
+    std::fill(std::begin(w.HeaderText2), std::end(w.HeaderText2), '\0');
+  SelectWorkCarMaker(Work());
+  ui::ComboBox(GetDlgItem(id::kColourCode)).SetCurSel(code_index_ + 1);
+  core::AccessTargetData(Work(), core::kTargetWrite);
+}
+
+void COrbanthDlgRD::OnColorDifference() {
+  if (!gate_.MayAct()) return;
+  DrawFormulaPanel();
+  gui::colordiff::CColorDiff dialog;
+  dialog.DoModal();
+  DrawFormulaPanel();
+}
+
+void COrbanthDlgRD::OnSimulation3() {
+  if (!gate_.MayAct()) return;
+  const int work = Work();
+  core::WorkRecord& w = core::WorkTable[work];
+  gui::simulation::CZQSimulate4 dialog;
+  DrawFormulaPanel();
+  if (core::BaseDataReady.load() == 0) {
+    engine::CalculateBaseData();
+    core::BaseDataReady.store(1);
+  }
+  const int t = core::CurrentHistoryStep;
+  const bool measured = t > 0 || (t == 0 && core::HistoryTable[0].TrialKind == 2);
+  core::ReferenceCorrectionSwitch.store(database::EvaluateSlot(work, measured ? 0 : 1) != 0 ? 1 : 0);
+  const gfx::Rect placed = GetWindowRect();
+  MoveWindow(0, 0, 0, 0);
+  if (dialog.DoModal() == ui::IDOK) {
+    // The shown formula predicted again, with its differences to the target.
+    double de[10];
+    if (HistoryView()) {
+      core::HistoryRecord& h = core::HistoryTable[t];
+      PredictTrialFormula(w, h.Formula, h, de);
+      core::AccessHistoryData(work, t, core::kHistoryWrite);
+      core::ReferenceCorrectionSwitch.store(0);
+    } else {
+      core::OutputRecord& o = core::OutputTable[Candidate()];
+      auto scratch = std::make_unique<core::HistoryRecord>();
+      scratch->Slots = o.Slots;
+      PredictTrialFormula(w, o.Formula, *scratch, de);
+      o.PredictedSpectra = scratch->TrialSpectra;
+      std::copy(&scratch->ColourValues[0][0], &scratch->ColourValues[0][0] + 40, &o.ColourValues[0][0]);
+      core::AccessOutputData(work, core::kOutputWriteAll, 0);
+    }
+  }
+  MoveWindow(placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top);
+  RedrawAllPanels();
+}
+
+void COrbanthDlgRD::OnLButtonDblClk(unsigned flags, ui::Point pt) {
+  if (pt.x >= 457 && pt.x <= 865 && pt.y >= 290 && pt.y <= 422) ShowEnlargedGraph();
+  Dialog::OnLButtonDblClk(flags, pt);
+}
+
+void COrbanthDlgRD::ShowEnlargedGraph() {
+  gui::graphs::CRdmExGraph graph;
+  graph.DoModal();
+}
+
+void COrbanthDlgRD::Reinitialise() {
+  OnInitDialog();
+  Invalidate();
+}
+
+void COrbanthDlgRD::OnSelchangePaintType() {
+  const int row = ui::ComboBox(GetDlgItem(id::kPaintType)).GetCurSel();
+  if (row == core::CurrentPaintSystem || row < 0) return;
+  if (!gate_.MayAct()) {  // the line's folder cannot change under a run
+    ui::ComboBox(GetDlgItem(id::kPaintType)).SetCurSel(core::CurrentPaintSystem);
+    return;
+  }
+  const int last = core::EditionCode == 13 ? 3 : 2;
+  const int line = row > last ? 0 : row;
+  core::CurrentPaintSystem = line;
+  StoreSystemPaintSystem(line);
+  for (core::WorkRecord& w : core::WorkTable)
+    for (int kind = 0; kind < 4; ++kind)
+      std::fill(std::begin(w.SelectionStates[kind]), std::end(w.SelectionStates[kind]), 1);
+  core::CurrentWork = 0;
+  core::CurrentHistoryStep = -1;
+  core::CurrentOutput = 0;
+  // The start-up splash of the new initialisation takes the line's folder and reloads its data.
+  Reinitialise();
+}
+
+void COrbanthDlgRD::OnKillFocusDataFolder() {
+  UpdateData(true);
+  const std::string folder = data_folder_.substr(0, 255);
+  const std::string previous = core::DataFolder;
+  if (folder == previous) return;
+  const DataFolderPrompts prompts{
+      [this](std::string_view q) { return MessageBox(q, "", platform::prompt::MB_YESNO) == platform::prompt::IDYES; },
+      [this](std::string_view t) { MessageBox(t); }};
+  if (!gate_.MayAct() || !PrepareDataFolder(folder, previous, prompts)) {
+    data_folder_ = previous;
+    UpdateData(false);
+    return;
+  }
+  StoreSystemDataFolder(folder);
+  core::DataFolder = folder;
+  core::BuildDataPaths();
+  Reinitialise();
+}
+
+void COrbanthDlgRD::OnPaintType() {
+  if (!gate_.MayAct()) return;
+  const std::optional<std::string> path =
+      platform::prompt::PickFile({.initial_folder = platform::text::FromField(core::SettingsBlock.DataFolderSetting),
+                                  .initial_name = "*.pit",
+                                  .default_extension = "pit"});
+  if (!path) return;
+  // The folder that holds the marker; a path that names none changes nothing.
+  const std::string folder = database::MarkerFolder(*path);
+  if (folder.empty()) {
+    MessageBox("Choose the reference file of a data folder (*.pit).");
+    return;
+  }
+  data_folder_ = folder.substr(0, 255);
+  UpdateData(false);
+  StoreSystemDataFolder(data_folder_);
+  Reinitialise();
 }
 
 const ui::MessageMap* COrbanthDlgRD::GetMessageMap() const {
@@ -1207,6 +1478,19 @@ const ui::MessageMap* COrbanthDlgRD::GetMessageMap() const {
                                       M::Clicked(id::kSolidCcm, &COrbanthDlgRD::OnSolidCcm),
                                       M::Timer(&COrbanthDlgRD::OnTimer),
                                       M::KillFocus(id::kBatchQuantity, &COrbanthDlgRD::OnKillFocusBatchQuantity),
+                                      M::KillFocus(id::kWorkName, &COrbanthDlgRD::OnKillFocusWorkName),
+                                      M::KillFocus(id::kColorantTotal, &COrbanthDlgRD::OnKillFocusColorMaterial),
+                                      M::KillFocus(id::kHidingPower, &COrbanthDlgRD::OnKillFocusHidingPower),
+                                      M::KillFocus(id::kThickness, &COrbanthDlgRD::OnKillFocusThickness),
+                                      M::KillFocus(id::kBinder, &COrbanthDlgRD::OnKillFocusColorMaterialRest),
+                                      M::KillFocus(id::kDataFolder, &COrbanthDlgRD::OnKillFocusDataFolder),
+                                      M::SelChange(id::kCarMaker, &COrbanthDlgRD::OnSelchangeCarMaker),
+                                      M::SelChange(id::kColourCode, &COrbanthDlgRD::OnSelchangeColorCode),
+                                      M::SelChange(id::kPaintType, &COrbanthDlgRD::OnSelchangePaintType),
+                                      M::Clicked(id::kColorDifference, &COrbanthDlgRD::OnColorDifference),
+                                      M::Clicked(id::kPaintTypeButton, &COrbanthDlgRD::OnPaintType),
+                                      M::Clicked(id::kSimulation3, &COrbanthDlgRD::OnSimulation3),
+                                      M::Mouse(ui::WM_LBUTTONDBLCLK, &COrbanthDlgRD::OnLButtonDblClk),
                                       M::CtlColor(&COrbanthDlgRD::OnCtlColor),
                                       M::Mouse(ui::WM_LBUTTONUP, &COrbanthDlgRD::OnLButtonUp),
                                   });

@@ -13,9 +13,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/mainwindow/calc_controller.h"
 #include "app/mainwindow/main_window_core.h"
+#include "app/mainwindow/tools/maker_lists.h"
 #include "app/mainwindow/tools/weighing_launch.h"
 #include "app/rd/rd_click_regions.h"
 #include "app/rd/rd_search.h"
@@ -104,6 +106,8 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
     // The measurement dialogs: the compact one (CZQMeasureDlgRd) and the measurement window.
     std::function<int()> measure_compact;
     std::function<int()> measure_full;
+    // The car makers (text 4) and their colour codes (text 2) of the general set.
+    std::function<std::vector<MakerKeyPair>()> maker_pairs;
   };
 
   static Hooks DefaultHooks();
@@ -151,6 +155,25 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
   void ToggleDifferenceView();
   void OnNotBuilt(int id);
   void OnKillFocusBatchQuantity();
+  void OnKillFocusWorkName();
+  void OnKillFocusColorMaterial();
+  void OnKillFocusHidingPower();
+  void OnKillFocusThickness();
+  void OnKillFocusColorMaterialRest();
+  void OnSelchangeCarMaker();
+  void OnSelchangeColorCode();
+  void OnColorDifference();
+  void OnSimulation3();
+  void OnLButtonDblClk(unsigned flags, platform::ui::Point pt);
+  void ShowEnlargedGraph();
+  // The data folder: the paint-line combo, the folder edit (which can build a new folder) and
+  // the marker file of the "Paint Type" button; each ends in a new initialisation.
+  void OnSelchangePaintType();
+  void OnKillFocusDataFolder();
+  void OnPaintType();
+  // Part 0 fills the maker combo and goes on with part 1, the chosen maker's colour codes.
+  void FillCarMakerCombos(int part);
+  void SelectWorkCarMaker(int work);
 
   // Panels.
   void DrawPageBitmaps(platform::gfx::Canvas& dc);
@@ -170,6 +193,8 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
   int Paints() const { return paints_; }
   bool Searching() const { return search_active_; }
   int CcmSelection() const { return ccm_selection_; }
+  int MakerIndex() const { return maker_index_; }
+  int CodeIndex() const { return code_index_; }
   const gui::graphs::RdFormulaModel& LastFormulaPanel() const { return formula_model_; }
 
  private:
@@ -196,6 +221,9 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
   void UpdateTrialButtons();
   void LoadBitmaps();
   void ApplyJobDefaults(core::WorkRecord& w);
+  void Reinitialise();
+  // A numeric edit's text as a value rounded to two decimals, the edit showing "%6.2f" of it.
+  double TakeTwoDecimals(std::string& text);
   std::string Caption() const;
 
   Hooks hooks_;
@@ -219,7 +247,10 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
   int paints_ = 0;
   std::array<int, rd::kRegionCount + 1> regions_run_{};
   std::string work_name_, colorant_total_, batch_quantity_, hiding_power_, thickness_, binder_;
-  std::string label_1001_, label_1053_, work_number_;
+  std::string label_1001_, label_1053_, work_number_, data_folder_;
+  std::vector<MakerKeyPair> maker_table_;
+  MakerLists maker_lists_;
+  int maker_index_ = -1, code_index_ = -1;
 };
 
 // Runs the eight-language main window modally, without a parent.
