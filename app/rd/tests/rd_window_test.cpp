@@ -14,6 +14,7 @@
 #include "app/rd/rd_navigation.h"
 #include "app/standard/tests/standard_window_fixture.h"
 #include "core/data/edition.h"
+#include "core/data/settings_block.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/state/reinput_exchange.h"
@@ -175,6 +176,21 @@ TEST(RdSearchTest, SolidColorantSetsByPaintLine) {
   EXPECT_EQ(std::count(&w.SelectionStates[0][0], &w.SelectionStates[0][0] + 4 * 100, 0), 400);
 }
 
+TEST(MakerListsTest, RunsOfAMakerListOnceAndItsCodesFollowIt) {
+  const std::vector<MakerKeyPair> table = {{"AUDI", "LY7W"}, {"AUDI", "LY9B"}, {"BMW", "475"},
+                                           {"AUDI", "LZ5F"}, {"", ""},         {"FORD", ""}};
+  MakerLists lists;
+  EXPECT_EQ(ListMakers(table, 1000, lists), (std::vector<std::string>{"AUDI", "BMW", "AUDI", "FORD"}));
+  EXPECT_EQ(lists.maker_rows, (std::vector<int>{0, 2, 3, 5}));
+  EXPECT_EQ(ListCodes(table, 0, 3000, lists), (std::vector<std::string>{"LY7W", "LY9B"}));
+  EXPECT_EQ(FindListedCode(table, lists, "LY9B"), 1);
+  EXPECT_EQ(FindListedCode(table, lists, "475"), -1) << "another maker's code";
+  EXPECT_EQ(ListCodes(table, -1, 3000, lists), std::vector<std::string>{});
+  EXPECT_EQ(FindListedMaker(table, lists, "BMW"), 1);
+  EXPECT_EQ(FindListedMaker(table, lists, ""), -1);
+  EXPECT_EQ(ListMakers(table, 2, lists).size(), 2u) << "the capacity bounds the list";
+}
+
 // The window over the standard window's private data folder, with a scripted worker that
 // waits for the test to let it finish.
 class RdWindowTest : public standard_testing::StandardWindowTest {
@@ -198,7 +214,8 @@ class RdWindowTest : public standard_testing::StandardWindowTest {
   }
   COrbanthDlgRD::Hooks RdHooks() {
     COrbanthDlgRD::Hooks h;
-    h.startup = [] {};
+    h.startup = [this] { ++startups_; };
+    h.maker_pairs = [this] { return makers_; };
     h.engine = worker_.Engine();
     h.weigh = [this] { return weigh_ ? weigh_() : platform::ui::IDCANCEL; };
     return h;
@@ -236,6 +253,8 @@ class RdWindowTest : public standard_testing::StandardWindowTest {
 
   testing::ScriptedWorker worker_;
   std::function<int()> weigh_;
+  int startups_ = 0;
+  std::vector<MakerKeyPair> makers_;
 };
 
 TEST_F(RdWindowTest, CorrectionOnTheWorkerStoresOutputZeroInTrialOneAndRegion13StopsARun) {
@@ -329,6 +348,76 @@ TEST_F(RdWindowTest, SearchRunsOnTheWorkerShutsTheGateAndRegion13StopsIt) {
   RunRd([&](testkit::Driver& d, COrbanthDlgRD&) { d.LeftClickAt({60, 680}); });
   EXPECT_EQ(prompts_.Texts(), (std::vector<std::string>{"Target Color Information not Input."}));
   EXPECT_EQ(worker_.started.size(), 1u);
+}
+
+TEST_F(RdWindowTest, EditsRoundToTwoDecimalsAndTheMakerListsKeepTheWorksCode) {
+  MeasuredFirstBatch();
+  core::WorkRecord& w = core::WorkTable[0];
+  std::strcpy(w.HeaderText4, "AUDI");
+  std::strcpy(w.HeaderText2, "LY9B");
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  makers_ = {{"AUDI", "LY7W"}, {"AUDI", "LY9B"}, {"BMW", "475"}, {"BMW", "300"}};
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
+    EXPECT_EQ(d.Get<platform::ui::ComboBox>(rd_ids::kCarMaker).GetCurSel(), 1);
+    EXPECT_EQ(d.Get<platform::ui::ComboBox>(rd_ids::kColourCode).GetCurSel(), 2);
+    struct Case {
+      const char* typed;
+      const char* shown;
+      double stored;
+    };
+    for (const Case c : {Case{"12.346", " 12.35", 12.35}, Case{"7.5", "  7.50", 7.5}, Case{"x", "  0.00", 0.0}}) {
+      d.Type(rd_ids::kBatchQuantity, c.typed);
+      d.Leave(rd_ids::kBatchQuantity);
+      EXPECT_EQ(d.Text(rd_ids::kBatchQuantity), c.shown);
+      EXPECT_DOUBLE_EQ(engine::BatchSize(core::WorkTable[0]), c.stored);
+      // The shown step weighs it too (the panel shows an empty step as 100 g).
+      if (c.stored != 0.0) {
+        EXPECT_DOUBLE_EQ(engine::FinalWeight(core::HistoryTable[0]), c.stored);
+      }
+    }
+    d.Type(rd_ids::kBinder, "35");
+    d.Leave(rd_ids::kBinder);
+    EXPECT_DOUBLE_EQ(engine::JobRatioPercent(core::WorkTable[0]), 65.0);
+
+    d.Choose(rd_ids::kCarMaker, 2);  // BMW
+    EXPECT_STREQ(core::WorkTable[0].HeaderText4, "BMW");
+    EXPECT_STREQ(core::WorkTable[0].HeaderText2, "LY9B") << "the code stays until one is chosen";
+    EXPECT_EQ(dlg.CodeIndex(), -1);
+    d.Choose(rd_ids::kColourCode, 2);
+    EXPECT_STREQ(core::WorkTable[0].HeaderText2, "300");
+    d.Choose(rd_ids::kCarMaker, 0);  // the empty row
+    EXPECT_STREQ(core::WorkTable[0].HeaderText4, "");
+    EXPECT_STREQ(core::WorkTable[0].HeaderText2, "");
+  });
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+  EXPECT_DOUBLE_EQ(engine::BatchSize(core::WorkTable[0]), 0.0);
+  EXPECT_STREQ(core::WorkTable[0].HeaderText4, "");
+
+  // Edition 5's third paint line has no binder share: the edit empties itself.
+  core::CurrentPaintSystem = 2;
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD&) {
+    d.Type(rd_ids::kBinder, "35");
+    d.Leave(rd_ids::kBinder);
+    EXPECT_EQ(d.Text(rd_ids::kBinder), "");
+    EXPECT_DOUBLE_EQ(engine::JobRatioPercent(core::WorkTable[0]), 65.0);
+  });
+}
+
+TEST_F(RdWindowTest, APaintLineChangeStartsAgainAndTheSameLineDoesNothing) {
+  core::EditionCode = 13;
+  core::CurrentWork = 3;
+  for (int k = 0; k < 3; ++k) core::WorkTable[k].CoatType = 0;
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD&) {
+    const int starts = startups_;
+    d.Choose(rd_ids::kPaintType, 0);
+    EXPECT_EQ(startups_, starts) << "the line in use";
+    d.Choose(rd_ids::kPaintType, 1);  // 2K: solid only
+    EXPECT_EQ(startups_, starts + 1);
+    EXPECT_EQ(core::CurrentPaintSystem, 1);
+    EXPECT_EQ(core::CurrentWork, 0);
+    EXPECT_EQ(core::WorkTable[2].CoatType, 3);
+    EXPECT_EQ(core::SettingsBlock.PaintSystemSetting, 1);
+  });
 }
 
 TEST_F(RdWindowTest, RegionsThatDoNothingAndTheirMessages) {
