@@ -46,6 +46,7 @@
 #include "gui/config/correction_mode_dialogs.h"
 #include "gui/database/database_control_rd.h"
 #include "gui/graphs/edition_graph_window.h"
+#include "gui/graphs/flake_painters.h"
 #include "gui/panels/difference_plot_panel.h"
 #include "gui/panels/history_charts.h"
 #include "gui/pickers/master_pickers.h"
@@ -161,17 +162,6 @@ int Candidate() { return std::clamp(core::CurrentOutput, 0, core::kOutputCount -
 const core::AngleSpectra& ShownSpectra() {
   return HistoryView() ? core::HistoryTable[core::CurrentHistoryStep].TrialSpectra
                        : core::OutputTable[Candidate()].PredictedSpectra;
-}
-core::ColourTriple Lab(const core::Spectrum31& s) {
-  core::ColourTriple xyz{}, lab{};
-  core::SpectrumToXYZ(s, xyz, 99, 99);
-  core::XYZToLab(xyz, lab, 99, 99);
-  return lab;
-}
-// DE*rdm: the installation's own formula (DeltaEVariant 3).
-double RdmDifference(const core::Spectrum31& sample, const core::Spectrum31& target, int g) {
-  core::ColourTriple weights{};
-  return core::ColourDifference(Lab(sample), Lab(target), weights, core::kDeltaECustom, g);
 }
 int GeometryCount() { return std::clamp(core::MeasureConditions.GeometryCount, 0, 10); }
 
@@ -421,6 +411,7 @@ void COrbanthDlgRD::DrawPageBitmaps(gfx::Canvas& dc) {
 void COrbanthDlgRD::RedrawAllPanels() {
   DrawFormulaPanel();
   DrawColourDifferencePanel();
+  DrawSpectralGraph();
   const int work = Work();
   auto size = [](const ui::Window& wnd) {
     const gfx::Rect r = wnd.GetClientRect();
@@ -514,41 +505,54 @@ void COrbanthDlgRD::DrawFormulaPanel() {
       if (top != 0) fd->BitBlt(-14, top, images_[10].Width(), images_[10].Height(), images_[10], 0, 0, gfx::SRCCOPY);
 }
 
+gui::graphs::RdSampleView COrbanthDlgRD::SampleView() const {
+  const core::WorkRecord& w = core::WorkTable[Work()];
+  gui::graphs::RdSampleView v;
+  v.target = &w.TargetSpectra;
+  v.sample = &ShownSpectra();
+  v.target_texture = w.TextureValues;
+  v.sample_texture = HistoryView() ? core::HistoryTable[core::CurrentHistoryStep].TextureValues
+                                   : core::OutputTable[Candidate()].TextureValues;
+  v.solid = w.CoatType == 3;
+  v.geometries = GeometryCount();
+  v.bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
+  v.shown = geometry_shown_;
+  v.mode = difference_view_;
+  return v;
+}
+
 void COrbanthDlgRD::DrawColourDifferencePanel() {
   ui::Window panel = GetDlgItem(id::kDifferencePanel);
-  const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
-  if (!dc) return;
   const gfx::Rect r = panel.GetClientRect();
-  dc->FillSolidRect(r, gfx::RGB(0, 0, 0));
-  dc->SelectFont(
-      gfx::Font::Create(r.bottom / 12, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::ANSI_CHARSET, "MS P Gothic"));
-  dc->SetBkColor(gfx::RGB(0, 0, 0));
-  dc->SetTextColor(gfx::RGB(200, 200, 200));
-  dc->TextOut(8, 8, Format("Number: %03d", core::CurrentWork + 1));
-  const core::WorkRecord& w = core::WorkTable[Work()];
-  const core::AngleSpectra& sample = ShownSpectra();
-  if (w.TargetSpectra[0][0] == 0.0 || sample[0][0] == 0.0) return;
-  const bool solid = w.CoatType == 3;
-  const double face = GeometryCount() > 2 ? RdmDifference(sample[2], w.TargetSpectra[2], 2) : 0.0;
-  auto colour = [&](double de) {
-    const double v = solid ? face : de;
-    const double good = solid ? 0.5 : 1.0, similar = solid ? 1.0 : 1.5;
-    return v < good ? gfx::RGB(55, 255, 55) : v < similar ? gfx::RGB(255, 255, 0) : gfx::RGB(255, 60, 60);
-  };
-  dc->SetTextColor(gfx::RGB(200, 255, 200));
-  dc->TextOut(8, r.bottom / 5, "DE*rdm");
-  static constexpr struct {
-    int g;
-    const char* format;
-  } kLines[] = {{0, "Hilight: %5.2f"}, {2, "Face:   %5.2f"}, {4, "Shade: %5.2f"}};
-  int y = r.bottom / 5 + r.bottom / 8;
-  for (const auto& line : kLines) {
-    if (line.g >= GeometryCount()) continue;
-    const double de = RdmDifference(sample[line.g], w.TargetSpectra[line.g], line.g);
-    dc->SetTextColor(colour(de));
-    dc->TextOut(24, y, Format(line.format, de));
-    y += r.bottom / 8;
+  {
+    const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
+    if (!dc) return;
+    dc->FillSolidRect(r, gfx::RGB(0, 0, 0));
   }
+  // The flake images of target, sample and substrate, then the differences over them.
+  const core::WorkRecord& w = core::WorkTable[Work()];
+  const core::AngleSpectra* flakes[3] = {&w.TargetSpectra, &ShownSpectra(), &w.SubstrateSpectra};
+  static constexpr int kSpans[3][2] = {{0, 195}, {195, 390}, {395, 490}};
+  for (int k = 0; k < 3; ++k) {
+    if ((*flakes[k])[0][0] == 0.0) continue;
+    const gui::graphs::FlakeImageLayout layout =
+        gui::graphs::FlakeStripLayout(r, 800, 800, 0.05f, 0.9f, kSpans[k][0], kSpans[k][1], 0, 600, 600);
+    core::ColourTriple xyz[10] = {};
+    gui::graphs::PaintFlakeImage(panel, layout, std::span<const core::Spectrum31>(*flakes[k]),
+                                 std::span<const core::ColourTriple>(xyz), 0, 0);
+  }
+  const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
+  if (dc)
+    gui::graphs::PaintRdDifferencePanel(*dc, {r.right - r.left, r.bottom - r.top}, core::CurrentWork + 1,
+                                        gui::graphs::BuildRdDifferencePanel(SampleView()));
+}
+
+void COrbanthDlgRD::DrawSpectralGraph() {
+  ui::Window graph = GetDlgItem(id::kSpectralGraph);
+  const std::unique_ptr<ui::ClientDC> dc = graph.GetDC();
+  if (!dc) return;
+  const gfx::Rect r = graph.GetClientRect();
+  gui::graphs::PaintRdSpectralGraph(*dc, {r.right - r.left, r.bottom - r.top}, SampleView());
 }
 
 void COrbanthDlgRD::DrawJudgement() {
@@ -563,7 +567,7 @@ void COrbanthDlgRD::DrawJudgement() {
     const core::AngleSpectra& s = core::HistoryTable[core::CurrentHistoryStep].TrialSpectra;
     for (int g = 0; g < std::min(5, GeometryCount()); ++g)
       if ((w.CoatType == 3 ? g == 2 : geometry_shown_[static_cast<std::size_t>(g)] == 1))
-        worst = std::max(worst, RdmDifference(s[g], w.TargetSpectra[g], g));
+        worst = std::max(worst, gui::graphs::RdColourDifference(s[g], w.TargetSpectra[g], g));
   }
   const int judgement = RdJudgement(measured, w.CoatType == 3, worst);
   const gfx::Image& image = images_[static_cast<std::size_t>(4 + judgement)];

@@ -24,6 +24,7 @@
 #include "app/standard/standard_dialogs.h"
 #include "calc/startup_loader.h"
 #include "gui/graphs/rd_formula_panel.h"
+#include "gui/graphs/rd_sample_panels.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
 #include "platform/ui/data_exchange.h"
@@ -179,6 +180,7 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
   void DrawPageBitmaps(platform::gfx::Canvas& dc);
   void DrawFormulaPanel();
   void DrawColourDifferencePanel();
+  void DrawSpectralGraph();
   void DrawJudgement();
   void DrawCoatSelectionFrames();
   void DrawBusyIndicator();
@@ -209,6 +211,7 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
   int ChooseFormulationMode(int job) override { return StandardFormulationMode(job); }
   void PostProcessResults(int job) override;
 
+  gui::graphs::RdSampleView SampleView() const;
   void RunRegion(int region);
   // The database search worker: started with its checks (remake works), followed on the poll
   // timer, and stopped by the calculation press; the gate is shut while it runs.
