@@ -423,6 +423,7 @@ void COrbanthDlgRD::RedrawAllPanels() {
     const std::unique_ptr<ui::ClientDC> dc = graph.GetDC();
     gui::panels::DifferencePlotDisplay display;
     display.page = difference_view_;
+    display.field_cache = &field_cache_;
     if (dc) gui::panels::PaintDifferencePlot(*dc, size(graph), work, display, kRdDifferenceField);
   }
   {

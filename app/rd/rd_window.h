@@ -25,6 +25,7 @@
 #include "calc/startup_loader.h"
 #include "gui/graphs/rd_formula_panel.h"
 #include "gui/graphs/rd_sample_panels.h"
+#include "gui/panels/difference_plot_panel.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
 #include "platform/ui/data_exchange.h"
@@ -196,6 +197,7 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
   bool Searching() const { return search_active_; }
   int CcmSelection() const { return ccm_selection_; }
   int MakerIndex() const { return maker_index_; }
+  int DifferenceFieldRenders() const { return field_cache_.renders; }
   int CodeIndex() const { return code_index_; }
   const gui::graphs::RdFormulaModel& LastFormulaPanel() const { return formula_model_; }
 
@@ -241,6 +243,7 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
   int corrected_trial_ = -1;  // the step a launched correction fills, -1 a formulation
   int ccm_selection_ = 0;     // the lit CCM lamp: 1 SEARCH COR .. 5 SOLID CCM, 0 none
   int difference_view_ = 0;
+  gui::panels::DifferenceFieldCache field_cache_;  // the difference graph's field, drawn once
   bool search_active_ = false;
   database::DBCoatTypeFilter
       search_filter_;  // a coat type without a filter keeps the last   // 0 colour differences, 1 texture differences

@@ -632,6 +632,7 @@ TEST_F(RdWindowTest, ScreenshotsInTwoLanguages) {
       dlg.Invalidate();
       d.Paint();
       EXPECT_EQ(dlg.Paints(), paints + 1);
+      EXPECT_EQ(dlg.DifferenceFieldRenders(), 1) << "the difference field is drawn once and kept";
       EXPECT_EQ(dlg.GetWindowText(), c.caption);
       ASSERT_TRUE(dlg.LastFormulaPanel().drawn);
       bool row = false;
