@@ -6,9 +6,11 @@
 #include <memory>
 #include <vector>
 
+#include "app/commandfile/correction_command.h"
 #include "app/mainwindow/navigation_buttons.h"
 #include "app/mainwindow/tools/copy_to.h"
 #include "app/mainwindow/tools/correction_run.h"
+#include "app/mainwindow/tools/match_search.h"
 #include "app/mainwindow/work_context.h"
 #include "app/qf/qf_work.h"
 #include "core/colour/screen_colours.h"
@@ -22,6 +24,7 @@
 #include "core/data/state/master_picker.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
+#include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/candidates/command_file_dialog.h"
 #include "gui/colordiff/colour_diff_dialog.h"
@@ -110,8 +113,6 @@ struct Unbuilt {
   const char* name;
 };
 constexpr Unbuilt kUnbuilt[] = {
-    {id::kSearch, "The five-language colour search"},
-    {id::kSearchAndCorrection, "The five-language search and correction"},
     {id::kPrint, "The five-language formulation sheet"},
     {id::kReInput, "The five-language Re-Input"},
 };
@@ -467,7 +468,7 @@ void COrbanthDlgQF::OnLButtonUp(unsigned /*flags*/, ui::Point pt) {
       break;
     case id::kCalculation:
       if (core::CurrentHistoryStep == -1)
-        OnNotBuilt(id::kSearchAndCorrection);
+        OnSearchAndCorrection();
       else
         OnCalculation();
       break;
@@ -518,7 +519,7 @@ void COrbanthDlgQF::OnLButtonUp(unsigned /*flags*/, ui::Point pt) {
       OnDataClear();
       break;
     case id::kSearch:
-      OnNotBuilt(id::kSearch);
+      OnSearch();
       break;
     default:
       break;
@@ -557,6 +558,45 @@ void COrbanthDlgQF::OnCalculation() {
     RedrawAll();
   }
   UpdateNavigationButtons();
+}
+
+void COrbanthDlgQF::OnSearch() { RunDatabaseSearch(false); }
+void COrbanthDlgQF::OnSearchAndCorrection() { RunDatabaseSearch(true); }
+
+void COrbanthDlgQF::RunDatabaseSearch(bool correct) {
+  if (!Act()) return;
+  const int work = Work();
+  core::WorkRecord& w = core::WorkTable[work];
+  main_window_mode_ = correct ? 2 : 1;
+  DrawFormulaPanel();
+  CompleteSparkleGrades(work);
+  // Checked before the work or its candidates change.
+  if (w.TargetSpectra[0][0] == 0.0) {
+    MessageBox("Target Color not Measure.");
+    main_window_mode_ = 0;
+    RedrawAll();
+    return;
+  }
+  const int saved_coat = w.CoatType;
+  int found = 0;
+  {
+    BusyGate::Hold hold(core_.Gate(), BusyActivity::kInWindowRun);
+    // Each hit is corrected here to its end by the work's route, as the command folder does.
+    auto run_correction = [this, work] {
+      if (core::WorkTable[work].CorrectionAutoMode == 0)
+        return RunCorrectionInWindow(work, kQfCorrectionPolicy, {[this](std::string_view t) { MessageBox(t); }, {}});
+      return commandfile::CorrectTrial(work);
+    };
+    found = correct ? MatchSearchAndCorrectCurrentWork(kQfSearchPolicy, solid_work_flag_, true, run_correction)
+                    : MatchSearchCurrentWork(kQfSearchPolicy, solid_work_flag_);
+  }
+  if (found == 0) MessageBox("Nothing Data.     ");
+  main_window_mode_ = 0;
+  const int mark = found > 0 ? database::OutputCoatType(core::OutputTable[0]) : -1;
+  w.CoatType = mark >= 0 ? mark : saved_coat;
+  LoadWorkResults();  // without a hit the stored candidates come back
+  UpdateNavigationButtons();
+  Invalidate();
 }
 
 void COrbanthDlgQF::OnExit() {
@@ -821,44 +861,43 @@ void COrbanthDlgQF::OnSelchangeIdList3() {
 
 const ui::MessageMap* COrbanthDlgQF::GetMessageMap() const {
   using M = ui::MessageMapOf<COrbanthDlgQF>;
-  static const ui::MessageMap map(
-      Dialog::GetThisMessageMap(),
-      {
-          M::Paint(&COrbanthDlgQF::OnPaint),
-          M::Timer(&COrbanthDlgQF::OnTimer),
-          M::Mouse(ui::WM_LBUTTONUP, &COrbanthDlgQF::OnLButtonUp),
-          M::Clicked(id::kCalculation, &COrbanthDlgQF::OnCalculation),
-          M::Clicked(id::kExit, &COrbanthDlgQF::OnExit),
-          M::Clicked(id::kPreviousWork, &COrbanthDlgQF::OnPreviousWork),
-          M::Clicked(id::kNextWork, &COrbanthDlgQF::OnNextWork),
-          M::Clicked(id::kNumber, &COrbanthDlgQF::OnNumber),
-          M::Clicked(id::kPreviousCandidate, &COrbanthDlgQF::OnPreviousCandidate),
-          M::Clicked(id::kNextCandidate, &COrbanthDlgQF::OnNextCandidate),
-          M::Clicked(id::kPreviousTrial, &COrbanthDlgQF::OnPreviousTrial),
-          M::Clicked(id::kNextTrial, &COrbanthDlgQF::OnNextTrial),
-          M::Clicked(id::kMeasureTarget, &COrbanthDlgQF::OnMeasureTarget),
-          M::Clicked(id::kMeasureTrial, &COrbanthDlgQF::OnMeasureTrial),
-          M::Clicked(id::kDataClear, &COrbanthDlgQF::OnDataClear),
-          M::Clicked(id::kCandidate, &COrbanthDlgQF::OnCandidate),
-          M::Clicked(id::kSolid, &COrbanthDlgQF::OnSolid),
-          M::Clicked(id::kMetallic, &COrbanthDlgQF::OnMetallic),
-          M::Clicked(id::kSendToDunmark, &COrbanthDlgQF::OnSendToDunmark),
-          M::Clicked(id::kCopyTo, &COrbanthDlgQF::OnCopyTo),
-          M::Clicked(id::kAccuracy, &COrbanthDlgQF::OnAccuracy),
-          M::Clicked(id::kWeighing, &COrbanthDlgQF::OnWeighing),
-          M::Clicked(id::kSetMode, &COrbanthDlgQF::OnSetMode),
-          M::Clicked(id::kOption, &COrbanthDlgQF::OnOption),
-          M::Clicked(id::kDatabase, &COrbanthDlgQF::OnDatabase),
-          M::ClickedRange(id::kSearch, id::kSearch, &COrbanthDlgQF::OnNotBuilt),
-          M::ClickedRange(id::kSearchAndCorrection, id::kSearchAndCorrection, &COrbanthDlgQF::OnNotBuilt),
-          M::ClickedRange(id::kPrint, id::kPrint, &COrbanthDlgQF::OnNotBuilt),
-          M::Clicked(id::kSetComponents, &COrbanthDlgQF::OnSetComponents),
-          M::ClickedRange(id::kReInput, id::kReInput, &COrbanthDlgQF::OnNotBuilt),
-          M::KillFocus(id::kWorkName, &COrbanthDlgQF::OnKillFocusWorkName),
-          M::KillFocus(id::kTargetVolume, &COrbanthDlgQF::OnKillFocusTargetVolume),
-          M::SelChange(id::kIdList1, &COrbanthDlgQF::OnSelchangeIdList1),
-          M::SelChange(id::kIdList3, &COrbanthDlgQF::OnSelchangeIdList3),
-      });
+  static const ui::MessageMap map(Dialog::GetThisMessageMap(),
+                                  {
+                                      M::Paint(&COrbanthDlgQF::OnPaint),
+                                      M::Timer(&COrbanthDlgQF::OnTimer),
+                                      M::Mouse(ui::WM_LBUTTONUP, &COrbanthDlgQF::OnLButtonUp),
+                                      M::Clicked(id::kCalculation, &COrbanthDlgQF::OnCalculation),
+                                      M::Clicked(id::kExit, &COrbanthDlgQF::OnExit),
+                                      M::Clicked(id::kPreviousWork, &COrbanthDlgQF::OnPreviousWork),
+                                      M::Clicked(id::kNextWork, &COrbanthDlgQF::OnNextWork),
+                                      M::Clicked(id::kNumber, &COrbanthDlgQF::OnNumber),
+                                      M::Clicked(id::kPreviousCandidate, &COrbanthDlgQF::OnPreviousCandidate),
+                                      M::Clicked(id::kNextCandidate, &COrbanthDlgQF::OnNextCandidate),
+                                      M::Clicked(id::kPreviousTrial, &COrbanthDlgQF::OnPreviousTrial),
+                                      M::Clicked(id::kNextTrial, &COrbanthDlgQF::OnNextTrial),
+                                      M::Clicked(id::kMeasureTarget, &COrbanthDlgQF::OnMeasureTarget),
+                                      M::Clicked(id::kMeasureTrial, &COrbanthDlgQF::OnMeasureTrial),
+                                      M::Clicked(id::kDataClear, &COrbanthDlgQF::OnDataClear),
+                                      M::Clicked(id::kCandidate, &COrbanthDlgQF::OnCandidate),
+                                      M::Clicked(id::kSolid, &COrbanthDlgQF::OnSolid),
+                                      M::Clicked(id::kMetallic, &COrbanthDlgQF::OnMetallic),
+                                      M::Clicked(id::kSendToDunmark, &COrbanthDlgQF::OnSendToDunmark),
+                                      M::Clicked(id::kCopyTo, &COrbanthDlgQF::OnCopyTo),
+                                      M::Clicked(id::kAccuracy, &COrbanthDlgQF::OnAccuracy),
+                                      M::Clicked(id::kWeighing, &COrbanthDlgQF::OnWeighing),
+                                      M::Clicked(id::kSetMode, &COrbanthDlgQF::OnSetMode),
+                                      M::Clicked(id::kOption, &COrbanthDlgQF::OnOption),
+                                      M::Clicked(id::kDatabase, &COrbanthDlgQF::OnDatabase),
+                                      M::Clicked(id::kSearch, &COrbanthDlgQF::OnSearch),
+                                      M::Clicked(id::kSearchAndCorrection, &COrbanthDlgQF::OnSearchAndCorrection),
+                                      M::ClickedRange(id::kPrint, id::kPrint, &COrbanthDlgQF::OnNotBuilt),
+                                      M::Clicked(id::kSetComponents, &COrbanthDlgQF::OnSetComponents),
+                                      M::ClickedRange(id::kReInput, id::kReInput, &COrbanthDlgQF::OnNotBuilt),
+                                      M::KillFocus(id::kWorkName, &COrbanthDlgQF::OnKillFocusWorkName),
+                                      M::KillFocus(id::kTargetVolume, &COrbanthDlgQF::OnKillFocusTargetVolume),
+                                      M::SelChange(id::kIdList1, &COrbanthDlgQF::OnSelchangeIdList1),
+                                      M::SelChange(id::kIdList3, &COrbanthDlgQF::OnSelchangeIdList3),
+                                  });
   return &map;
 }
 

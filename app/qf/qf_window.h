@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "app/mainwindow/main_window_core.h"
+#include "app/mainwindow/tools/match_search.h"
 #include "app/standard/standard_dialogs.h"
 #include "engine/recipe/correction_by_weight_policies.h"
 #include "gui/common/picture_face.h"
@@ -119,6 +120,14 @@ std::string_view QfBanner(int mode, int language);
 // The balance line's name of a paint type ("QZ 739", "R9 111", "37 465" for 2 and 3).
 std::string_view QfBalanceCode(int paint_type);
 
+// The search presets: the 15, 45 and 110 degree curves (also in the tolerance record), and
+// with a sparkle target 80 % colour and 20 % sparkle distance in every difference.
+inline constexpr MatchSearchPolicy kQfSearchPolicy{{70, 0, 100, 0, 90},
+                                                   true,
+                                                   {100, 100, 100, 100, 100, 100, 100, 100, 0, 100},
+                                                   {80, 100, 100, 100, 100, 100, 100, 100, 0, 100},
+                                                   true};
+
 class COrbanthDlgQF : public platform::ui::Dialog, private EditionHooks {
  public:
   // What the window calls outside itself; tests replace them.
@@ -167,6 +176,10 @@ class COrbanthDlgQF : public platform::ui::Dialog, private EditionHooks {
   void OnSetMode();
   void OnOption();
   void OnDatabase();
+  // The database search (1033) and search and correction (1039, the calculation spot in the
+  // candidate view): the three best stored formulas, plain or corrected, as candidates.
+  void OnSearch();
+  void OnSearchAndCorrection();
   void OnNotBuilt(int id);
   void OnKillFocusWorkName();
   void OnKillFocusTargetVolume();
@@ -202,6 +215,7 @@ class COrbanthDlgQF : public platform::ui::Dialog, private EditionHooks {
   int ChooseFormulationMode(int job) override { return StandardFormulationMode(job); }
 
   void RunStartup();
+  void RunDatabaseSearch(bool correct);
   void LoadWorkResults();
   void WorkChanged();
   void UpdateNavigationButtons();

@@ -290,6 +290,23 @@ TEST_F(QfWindowTest, NextTrialStepsUpToThreeAndAsksBeforeChangingCandidate) {
   });
 }
 
+TEST_F(QfWindowTest, SearchChecksTheTargetFirstAndKeepsTheCandidatesWithoutAHit) {
+  core::OutputTable[0].PredictedSpectra[0][0] = 0.3;
+  core::OutputTable[0].Formula.Ids[0] = 5;
+  ASSERT_EQ(core::AccessOutputData(0, core::kOutputWriteAll, 0), 0);
+  Run([&](testkit::Driver& d, COrbanthDlgQF& dlg) {
+    d.LeftClickAt({32, 561});  // hot spot 18, Search: the target is not measured
+    EXPECT_EQ(dlg.main_window_mode(), 0);
+    EXPECT_EQ(core::OutputTable[0].Formula.Ids[0], 5);
+    core::WorkTable[0].TargetSpectra[0][0] = 0.5;  // measured, but the database is empty
+    d.LeftClickAt({148, 594});
+    EXPECT_EQ(core::OutputTable[0].Formula.Ids[0], 5) << "the stored candidates come back";
+    EXPECT_EQ(core::WorkTable[0].Tolerance.GravFactor[0], 70) << "the presets stay with the work";
+  });
+  EXPECT_EQ(prompts_.Texts(), (std::vector<std::string>{"Target Color not Measure.", "Nothing Data.     "}));
+  EXPECT_TRUE(started_.empty());
+}
+
 TEST_F(QfWindowTest, DataClearEmptiesEveryRecordOfTheWork) {
   core::WorkTable[0].TargetSpectra[0][0] = 0.5;
   ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
