@@ -11,6 +11,7 @@
 #include "app/mainwindow/tools/copy_to.h"
 #include "app/mainwindow/tools/correction_run.h"
 #include "app/mainwindow/tools/match_search.h"
+#include "app/mainwindow/tools/re_input_flow.h"
 #include "app/mainwindow/work_context.h"
 #include "app/qf/qf_work.h"
 #include "core/colour/screen_colours.h"
@@ -22,6 +23,7 @@
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/dialog_words.h"
 #include "core/data/state/master_picker.h"
+#include "core/data/state/reinput_exchange.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
@@ -35,6 +37,7 @@
 #include "gui/graphs/qf_formula_panel.h"
 #include "gui/graphs/qf_summary_panel.h"
 #include "gui/pickers/master_pickers.h"
+#include "gui/reinput/reinput_dialog.h"
 #include "gui/selection/colorant_selection_dialog.h"
 #include "gui/selection/correction_selection_dialog.h"
 #include "gui/selection/correction_selection_model.h"
@@ -114,7 +117,6 @@ struct Unbuilt {
 };
 constexpr Unbuilt kUnbuilt[] = {
     {id::kPrint, "The five-language formulation sheet"},
-    {id::kReInput, "The five-language Re-Input"},
 };
 
 constexpr const char* kLanguageLetters = "EIFGS";
@@ -560,6 +562,42 @@ void COrbanthDlgQF::OnCalculation() {
   UpdateNavigationButtons();
 }
 
+namespace {
+
+// The edition's two entries: a convert-mode or hiding-power work without a trial enters its own
+// formula, everything else the shown trial or candidate.
+int QfGroupedReinput(int /*coat_type*/) {
+  const core::WorkRecord& w = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)];
+  const bool own = (w.CalculationMode >= 1000 || w.CalculationMode == 2) && core::CurrentHistoryStep == -1;
+  return own ? gui::reinput::RunReinputConvert() : gui::reinput::RunReinput();
+}
+int QfSlotReinput() { return ui::IDCANCEL; }  // the edition has no multi-layer entry
+
+}  // namespace
+
+void COrbanthDlgQF::OnReInput() {
+  if (!Act()) return;
+  const int work = Work();
+  core::ClearReinputExchange();
+  core::ClearReinputSlotExchange();
+  core::ReinputExchange.mark = core::CurrentHistoryStep;
+  core::ReinputExchange.candidate = core::CurrentOutput;
+  static constexpr ReinputDialogs kDialogs{QfGroupedReinput, QfSlotReinput};
+  const ReinputOutcome out = ReInputShown(work, kDialogs);
+  if (out.reentered) LoadPictures();
+  RedrawAll();
+  if (!out.ok) return;
+  // The colour material of the entered formula, to the one decimal the field shows.
+  core::WorkRecord& w = core::WorkTable[work];
+  double sums[2];
+  ShownColourTotals(w.CoatType, sums);
+  ratio_ = Format("%6.1f", sums[0] + sums[1]);
+  engine::JobRatioPercent(w) = platform::text::LeadingDouble(ratio_);
+  core::AccessTargetData(work, core::kTargetWrite);
+  UpdateData(false);
+  UpdateNavigationButtons();
+}
+
 void COrbanthDlgQF::OnSearch() { RunDatabaseSearch(false); }
 void COrbanthDlgQF::OnSearchAndCorrection() { RunDatabaseSearch(true); }
 
@@ -892,7 +930,7 @@ const ui::MessageMap* COrbanthDlgQF::GetMessageMap() const {
                                       M::Clicked(id::kSearchAndCorrection, &COrbanthDlgQF::OnSearchAndCorrection),
                                       M::ClickedRange(id::kPrint, id::kPrint, &COrbanthDlgQF::OnNotBuilt),
                                       M::Clicked(id::kSetComponents, &COrbanthDlgQF::OnSetComponents),
-                                      M::ClickedRange(id::kReInput, id::kReInput, &COrbanthDlgQF::OnNotBuilt),
+                                      M::Clicked(id::kReInput, &COrbanthDlgQF::OnReInput),
                                       M::KillFocus(id::kWorkName, &COrbanthDlgQF::OnKillFocusWorkName),
                                       M::KillFocus(id::kTargetVolume, &COrbanthDlgQF::OnKillFocusTargetVolume),
                                       M::SelChange(id::kIdList1, &COrbanthDlgQF::OnSelchangeIdList1),

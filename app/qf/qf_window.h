@@ -180,6 +180,7 @@ class COrbanthDlgQF : public platform::ui::Dialog, private EditionHooks {
   // candidate view): the three best stored formulas, plain or corrected, as candidates.
   void OnSearch();
   void OnSearchAndCorrection();
+  void OnReInput();
   void OnNotBuilt(int id);
   void OnKillFocusWorkName();
   void OnKillFocusTargetVolume();

@@ -14,6 +14,7 @@
 #include "core/data/records/master_files.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/calculation_state.h"
+#include "core/data/state/reinput_exchange.h"
 #include "core/data/tables/colorant_tables.h"
 #include "engine/recipe/job_fields.h"
 
@@ -305,6 +306,32 @@ TEST_F(QfWindowTest, SearchChecksTheTargetFirstAndKeepsTheCandidatesWithoutAHit)
   });
   EXPECT_EQ(prompts_.Texts(), (std::vector<std::string>{"Target Color not Measure.", "Nothing Data.     "}));
   EXPECT_TRUE(started_.empty());
+}
+
+TEST_F(QfWindowTest, ReInputOpensTheEntryOfTheShownFormulaAndTotalsIt) {
+  core::WorkRecord& w = core::WorkTable[0];
+  w.CoatType = 0;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  core::OutputRecord& c = core::OutputTable[0];
+  std::fill(std::begin(c.Formula.Ids), std::end(c.Formula.Ids), -1);
+  c.Formula.Ids[0] = 6, c.Formula.Amounts[0] = 40.0;
+  c.Formula.Ids[1] = 2, c.Formula.Amounts[1] = 20.04;
+  ASSERT_EQ(core::AccessOutputData(0, core::kOutputWriteAll, 0), 0);
+  testkit::ModalAnswers answers;
+  answers.AnswerNext(138, [] {
+    core::ReinputExchange.amounts[0] = 30.0;
+    return ui::IDOK;
+  });
+  answers.AnswerNext(175, [] { return ui::IDCANCEL; });  // a convert-mode work enters its own formula
+  Run([&](testkit::Driver&, COrbanthDlgQF& dlg) {
+    ASSERT_EQ(core::CurrentHistoryStep, -1);
+    dlg.OnReInput();  // a hidden button: no hot spot reaches it
+    EXPECT_DOUBLE_EQ(core::OutputTable[0].Formula.Amounts[0], 30.0);
+    EXPECT_DOUBLE_EQ(engine::JobRatioPercent(core::WorkTable[0]), 50.0);
+    core::WorkTable[0].CalculationMode = 1000;
+    dlg.OnReInput();
+  });
+  EXPECT_EQ(answers.Answered(), (std::vector<int>{138, 175}));
 }
 
 TEST_F(QfWindowTest, DataClearEmptiesEveryRecordOfTheWork) {
