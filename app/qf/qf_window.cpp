@@ -13,6 +13,7 @@
 #include "app/mainwindow/tools/match_search.h"
 #include "app/mainwindow/tools/re_input_flow.h"
 #include "app/mainwindow/work_context.h"
+#include "app/qf/qf_print.h"
 #include "app/qf/qf_work.h"
 #include "core/colour/screen_colours.h"
 #include "core/data/records/history_files.h"
@@ -30,7 +31,6 @@
 #include "engine/recipe/job_fields.h"
 #include "gui/candidates/command_file_dialog.h"
 #include "gui/colordiff/colour_diff_dialog.h"
-#include "gui/common/not_built.h"
 #include "gui/conditions/option_dialog.h"
 #include "gui/conditions/set_mode_dialog.h"
 #include "gui/database/database_control_dialog.h"
@@ -109,15 +109,6 @@ constexpr ui::ControlTemplate kControls[] = {
 constexpr ui::DialogTemplate kTemplate{
     kQfWindowId, "", 532, 293, "Arial Black", 10, ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::WS_MINIMIZEBOX,
     kControls};
-
-// The commands whose dialogs are not part of this build, with the names they are known by.
-struct Unbuilt {
-  int id;
-  const char* name;
-};
-constexpr Unbuilt kUnbuilt[] = {
-    {id::kPrint, "The five-language formulation sheet"},
-};
 
 constexpr const char* kLanguageLetters = "EIFGS";
 constexpr const char* kSearchBanners[] = {"Please wait, search in progress...",
@@ -508,7 +499,7 @@ void COrbanthDlgQF::OnLButtonUp(unsigned /*flags*/, ui::Point pt) {
       OnSendToDunmark();
       break;
     case id::kPrint:
-      OnNotBuilt(id::kPrint);
+      OnPrint();
       break;
     case id::kOption:
       OnOption();
@@ -596,6 +587,13 @@ void COrbanthDlgQF::OnReInput() {
   core::AccessTargetData(work, core::kTargetWrite);
   UpdateData(false);
   UpdateNavigationButtons();
+}
+
+void COrbanthDlgQF::OnPrint() {
+  if (!Act()) return;
+  const core::OutputRecord& candidate = core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)];
+  PrintQfFormulation(BuildQfPrintSheet(QfFormulaViewOfShown(reference_), Work(),
+                                       std::string_view(candidate.Comment, sizeof candidate.Comment)));
 }
 
 void COrbanthDlgQF::OnSearch() { RunDatabaseSearch(false); }
@@ -844,12 +842,6 @@ void COrbanthDlgQF::OnDatabase() {
   Invalidate();
 }
 
-void COrbanthDlgQF::OnNotBuilt(int control) {
-  if (!Act()) return;
-  for (const Unbuilt& u : kUnbuilt)
-    if (u.id == control) gui::NotBuilt(u.name);
-}
-
 void COrbanthDlgQF::OnKillFocusWorkName() {
   const std::string before = work_name_;
   UpdateData(true);
@@ -928,7 +920,7 @@ const ui::MessageMap* COrbanthDlgQF::GetMessageMap() const {
                                       M::Clicked(id::kDatabase, &COrbanthDlgQF::OnDatabase),
                                       M::Clicked(id::kSearch, &COrbanthDlgQF::OnSearch),
                                       M::Clicked(id::kSearchAndCorrection, &COrbanthDlgQF::OnSearchAndCorrection),
-                                      M::ClickedRange(id::kPrint, id::kPrint, &COrbanthDlgQF::OnNotBuilt),
+                                      M::Clicked(id::kPrint, &COrbanthDlgQF::OnPrint),
                                       M::Clicked(id::kSetComponents, &COrbanthDlgQF::OnSetComponents),
                                       M::Clicked(id::kReInput, &COrbanthDlgQF::OnReInput),
                                       M::KillFocus(id::kWorkName, &COrbanthDlgQF::OnKillFocusWorkName),

@@ -181,7 +181,7 @@ class COrbanthDlgQF : public platform::ui::Dialog, private EditionHooks {
   void OnSearch();
   void OnSearchAndCorrection();
   void OnReInput();
-  void OnNotBuilt(int id);
+  void OnPrint();  // the formulation sheet (2053, hot spot 14)
   void OnKillFocusWorkName();
   void OnKillFocusTargetVolume();
   void OnSelchangeIdList1();

@@ -5,9 +5,11 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <optional>
 
 #include "app/qf/qf_work.h"
 #include "app/standard/tests/standard_window_fixture.h"
@@ -17,6 +19,7 @@
 #include "core/data/state/reinput_exchange.h"
 #include "core/data/tables/colorant_tables.h"
 #include "engine/recipe/job_fields.h"
+#include "platform/ui/print_dialog.h"
 
 namespace app {
 namespace {
@@ -332,6 +335,21 @@ TEST_F(QfWindowTest, ReInputOpensTheEntryOfTheShownFormulaAndTotalsIt) {
     dlg.OnReInput();
   });
   EXPECT_EQ(answers.Answered(), (std::vector<int>{138, 175}));
+}
+
+TEST_F(QfWindowTest, ThePrintSpotPrintsTheSheetOnThePrinterChosen) {
+  const std::filesystem::path pdf = std::filesystem::temp_directory_path() / "qf-window-print-test.pdf";
+  std::filesystem::remove(pdf);
+  ui::InstallPrinterChooser([&](const ui::PrintRequest&) {
+    ui::PrintChoice c;
+    c.print_to_file = true;
+    c.output_file = pdf.string();
+    return std::optional<ui::PrintChoice>(c);
+  });
+  Run([&](testkit::Driver& d, COrbanthDlgQF&) { d.LeftClickAt({173, 610}); });  // hot spot 14
+  ui::InstallPrinterChooser({});
+  EXPECT_TRUE(std::filesystem::exists(pdf));
+  std::filesystem::remove(pdf);
 }
 
 TEST_F(QfWindowTest, DataClearEmptiesEveryRecordOfTheWork) {
