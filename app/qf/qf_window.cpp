@@ -10,10 +10,10 @@
 #include "app/mainwindow/navigation_buttons.h"
 #include "app/mainwindow/tools/copy_to.h"
 #include "app/mainwindow/tools/correction_run.h"
+#include "app/mainwindow/tools/formulation_sheet.h"
 #include "app/mainwindow/tools/match_search.h"
 #include "app/mainwindow/tools/re_input_flow.h"
 #include "app/mainwindow/work_context.h"
-#include "app/qf/qf_print.h"
 #include "app/qf/qf_work.h"
 #include "core/colour/screen_colours.h"
 #include "core/data/records/history_files.h"
@@ -591,9 +591,18 @@ void COrbanthDlgQF::OnReInput() {
 
 void COrbanthDlgQF::OnPrint() {
   if (!Act()) return;
+  const gui::graphs::QfFormulaView v = QfFormulaViewOfShown(reference_);
   const core::OutputRecord& candidate = core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)];
-  PrintQfFormulation(BuildQfPrintSheet(QfFormulaViewOfShown(reference_), Work(),
-                                       std::string_view(candidate.Comment, sizeof candidate.Comment)));
+  FormulationSheetInput in;
+  in.coat_type = v.coat_type, in.language = v.language, in.shown_step = v.shown_step, in.candidate = v.candidate;
+  std::copy_n(v.ids.begin(), core::kGroupedSlots, in.ids.begin());
+  std::copy_n(v.amounts.begin(), core::kGroupedSlots, in.amounts.begin());
+  std::copy_n(v.names.begin(), core::kGroupedSlots, in.names.begin());
+  in.batch = v.batch;
+  in.balance_name = v.rest_name;
+  in.car_maker = v.car_maker, in.colour_code = v.colour_code, in.cb_code = v.cb_code;
+  in.notes = std::string_view(candidate.Comment, sizeof candidate.Comment);  // always the candidate's
+  PrintFormulationSheet(BuildFormulationSheet(in, Work()));
 }
 
 void COrbanthDlgQF::OnSearch() { RunDatabaseSearch(false); }

@@ -7,7 +7,9 @@
 
 #include "app/commandfile/correction_command.h"
 #include "app/commandfile/instrument_memory.h"
+#include "app/mainwindow/tools/formulation_sheet.h"
 #include "app/tablet/tablet_correction.h"
+#include "app/vld/answer_files.h"
 #include "app/vld/database_search.h"
 #include "app/vld/dunmark_handover.h"
 #include "app/vld/match_indicator.h"
@@ -26,15 +28,19 @@
 #include "core/data/state/command_folder_window.h"
 #include "core/data/state/device_exchange.h"
 #include "core/data/state/instrument_memory.h"
+#include "core/data/state/master_picker.h"
 #include "core/data/state/measurement_buffer.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/trial_marks.h"
 #include "core/data/work_tables.h"
 #include "database/master_start.h"
 #include "database/store/master_info.h"
 #include "engine/recipe/correction_by_weight_policies.h"
+#include "engine/recipe/job_fields.h"
 #include "gui/candidates/command_file_dialog.h"
-#include "gui/common/not_built.h"
+#include "gui/conditions/option_dialog.h"
 #include "gui/panels/command_panels.h"
+#include "gui/pickers/master_pickers.h"
 #include "instruments/byk_micro_tri.h"
 #include "instruments/byk_multi.h"
 #include "platform/fs/fs.h"
@@ -419,11 +425,61 @@ void COrbanthDlgVLD::OnExit() {
   OnCancel();
 }
 
-void COrbanthDlgVLD::OnNotBuilt(int control) {
+void COrbanthDlgVLD::OnWorkNumber() {
   if (!gate_.MayAct()) return;
-  if (control == id::kPrint) gui::NotBuilt("The formulation printout");
-  if (control == id::kOption) gui::NotBuilt("The option dialog");
-  if (control == id::kNumber) gui::NotBuilt("The work number picker");
+  core::MasterPickerArgs.Kind = core::kMasterPickTarget;
+  gui::pickers::CZQMasterQd picker;
+  const int picked = picker.DoModal() == ui::IDOK ? core::MasterPickerArgs.PickedNumber : -1;
+  if (picked >= 0 && picked < core::kWorkCount) {
+    core::CurrentWork = picked;
+    LoadCurrentWork();
+    Paint();
+    UpdateData(false);
+  }
+  UpdateButtonStates();
+}
+
+void COrbanthDlgVLD::OnOption() {
+  if (!gate_.MayAct()) return;
+  const int paint_line = core::PaintLineSelector;
+  gui::conditions::CZQOption dialog;
+  if (dialog.DoModal() != ui::IDOK) return;
+  // A new paint line is a new data folder: the whole start-up again.
+  if (core::PaintLineSelector != paint_line) {
+    KillTimer(kVldCommandTimer);
+    OnInitDialog();
+  }
+  Invalidate();
+}
+
+void COrbanthDlgVLD::OnPrint() {
+  if (!gate_.MayAct()) return;
+  const core::WorkRecord& w = Work();
+  const int step = core::CurrentHistoryStep;
+  const bool trial = step >= 0 && step < core::kHistorySteps;
+  const core::OutputRecord& candidate = core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)];
+  const core::GroupedFormula& f = trial ? core::HistoryTable[step].Formula : candidate.Formula;
+  FormulationSheetInput in;
+  in.coat_type = w.CoatType;
+  in.language = core::CurrentLanguage;
+  in.shown_step = trial ? step : -1;
+  in.candidate = std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1);
+  for (int s = 0; s < core::kGroupedSlots; ++s) {
+    in.ids[s] = f.Ids[s], in.amounts[s] = f.Amounts[s];
+    const int category = s < core::kMetallicSlot0 ? 0 : s < core::kPearlSlot0 ? 1 : s < core::kFlopSlot0 ? 2 : 3;
+    if (f.Ids[s] >= 0 && f.Ids[s] < core::kColorantSlots)
+      in.names[s] = platform::text::FromField(core::ColorantName[category][f.Ids[s]]);
+  }
+  in.batch =
+      trial ? engine::FinalWeight(core::HistoryTable[step]) : engine::BatchSize(core::WorkTable[core::CurrentWork]);
+  in.balance_name = std::string(vld::BalanceColorantCode(core::PaintLineSelector));
+  // The work's own texts while it has no candidates; the notes are always the candidate's.
+  const bool own = !trial && core::OutputTable[0].PredictedSpectra[0][0] == 0.0;
+  in.car_maker = platform::text::FromField(own ? w.HeaderText3 : candidate.HeaderText3);
+  in.colour_code = platform::text::FromField(own ? w.HeaderText2 : candidate.HeaderText2);
+  in.cb_code = platform::text::FromField(own ? w.HeaderText4 : candidate.HeaderText4);
+  in.notes = std::string_view(candidate.Comment, sizeof candidate.Comment);
+  PrintFormulationSheet(BuildFormulationSheet(in, core::CurrentWork));
 }
 
 // --- what the commands run
@@ -590,8 +646,9 @@ const ui::MessageMap* COrbanthDlgVLD::GetMessageMap() const {
                                       M::Clicked(id::kMeasureTrial, &COrbanthDlgVLD::OnMeasureTrial),
                                       M::Clicked(id::kDataClear, &COrbanthDlgVLD::OnDataClear),
                                       M::Clicked(id::kSendToDunmark, &COrbanthDlgVLD::OnSendToDunmark),
-                                      M::ClickedRange(id::kPrint, id::kOption, &COrbanthDlgVLD::OnNotBuilt),
-                                      M::ClickedRange(id::kNumber, id::kNumber, &COrbanthDlgVLD::OnNotBuilt),
+                                      M::Clicked(id::kPrint, &COrbanthDlgVLD::OnPrint),
+                                      M::Clicked(id::kOption, &COrbanthDlgVLD::OnOption),
+                                      M::Clicked(id::kNumber, &COrbanthDlgVLD::OnWorkNumber),
                                   });
   return &map;
 }

@@ -103,7 +103,9 @@ class COrbanthDlgVLD : public platform::ui::Dialog, private EditionHooks, privat
   void OnDataClear();
   void OnSendToDunmark();
   void OnExit();
-  void OnNotBuilt(int id);
+  void OnWorkNumber();  // the target-colour picker of the works
+  void OnOption();      // language and paint line; a new line starts the window again
+  void OnPrint();       // the formulation sheet
 
   void DrawFormulaPanel();
   void DrawFormulationSummary();

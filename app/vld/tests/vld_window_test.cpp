@@ -5,13 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "app/standard/tests/standard_window_fixture.h"
 #include "app/vld/tests/command_folder_fixture.h"
 #include "calc/calc_worker.h"
 #include "core/data/state/calc_progress.h"
+#include "core/data/state/master_picker.h"
 #include "engine/recipe/job_fields.h"
+#include "gui/pickers/master_pickers.h"
+#include "platform/ui/print_dialog.h"
 
 namespace app {
 namespace {
@@ -39,6 +44,37 @@ class VldWindowTest : public standard_testing::StandardWindowTest {
   }
   std::vector<int> exit_codes_;
 };
+
+TEST_F(VldWindowTest, TheNumberPickerChoosesTheWorkAndThePrintSpotPrints) {
+  const std::filesystem::path pdf = std::filesystem::temp_directory_path() / "vld-window-print-test.pdf";
+  std::filesystem::remove(pdf);
+  platform::ui::InstallPrinterChooser([&](const platform::ui::PrintRequest&) {
+    platform::ui::PrintChoice c;
+    c.print_to_file = true;
+    c.output_file = pdf.string();
+    return std::optional<platform::ui::PrintChoice>(c);
+  });
+  testkit::ModalAnswers answers;
+  answers.AnswerNext(gui::pickers::kMasterQdDialogId, [] {
+    core::MasterPickerArgs.PickedNumber = 7;
+    return platform::ui::IDOK;
+  });
+  COrbanthDlgVLD dlg({}, VldHooks());
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.LeftClickAt({32, 346});  // the number region
+    EXPECT_EQ(core::CurrentWork, 7);
+    EXPECT_EQ(core::MasterPickerArgs.Kind, core::kMasterPickTarget);
+    answers.AnswerNext(gui::pickers::kMasterQdDialogId, [] { return platform::ui::IDCANCEL; });
+    d.LeftClickAt({147, 374});
+    EXPECT_EQ(core::CurrentWork, 7) << "a cancelled picker keeps the work";
+    d.LeftClickAt({173, 610});  // Print
+    d.LeftClickAt({400, 620});  // Exit
+  });
+  platform::ui::InstallPrinterChooser({});
+  EXPECT_EQ(answers.Answered().size(), 2u);
+  EXPECT_TRUE(std::filesystem::exists(pdf));
+  std::filesystem::remove(pdf);
+}
 
 TEST_F(VldWindowTest, RequestsRunOnTheCommandTimer) {
   COrbanthDlgVLD dlg({}, VldHooks());

@@ -1,4 +1,4 @@
-#include "app/qf/qf_print.h"
+#include "app/mainwindow/tools/formulation_sheet.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -43,9 +43,11 @@ using Ranges = std::initializer_list<std::pair<int, int>>;
 
 class Sheet {
  public:
-  Sheet(const gui::graphs::QfFormulaView& v, const Texts& t) : v_(v), t_(t) {}
-  void Head(int row, const std::string& text, int font = kQfBodyFont) { lines_.push_back({row, kHeadX, font, text}); }
-  void Row(int row, const std::string& text) { lines_.push_back({row, kLineX, kQfBodyFont, text}); }
+  Sheet(const FormulationSheetInput& v, const Texts& t) : v_(v), t_(t) {}
+  void Head(int row, const std::string& text, int font = kSheetBodyFont) {
+    lines_.push_back({row, kHeadX, font, text});
+  }
+  void Row(int row, const std::string& text) { lines_.push_back({row, kLineX, kSheetBodyFont, text}); }
 
   // A coat's ruler, rows and balance row from `row`; the row after the last. `sum` the grams.
   int Rows(int row, Ranges ranges, bool balance, double& sum) {
@@ -65,7 +67,7 @@ class Sheet {
     const double rest = (100.0 - percent) * v_.batch / 100.0;
     if (balance && rest > 0.05) {
       sum += rest;
-      Row(row++, Format("  %02d : %12s        %8.1f(G)", number, v_.rest_name.c_str(), rest));
+      Row(row++, Format("  %02d : %12s        %8.1f(G)", number, v_.balance_name.c_str(), rest));
     }
     return row;
   }
@@ -85,22 +87,23 @@ class Sheet {
   std::vector<TwipsSheetLine> lines_;
 
  private:
-  const gui::graphs::QfFormulaView& v_;
+  const FormulationSheetInput& v_;
   const Texts& t_;
 };
 
 }  // namespace
 
-std::vector<TwipsSheetLine> BuildQfPrintSheet(const gui::graphs::QfFormulaView& v, int work, std::string_view notes) {
+std::vector<TwipsSheetLine> BuildFormulationSheet(const FormulationSheetInput& v, int work) {
+  const std::string_view notes = v.notes;
   const Texts& t = kTexts[std::clamp(v.language, 0, 4)];
   Sheet s(v, t);
-  s.Head(2, t.title, kQfTitleFont);
-  s.Head(4, Format(t.number, work + 1), kQfTitleFont);
+  s.Head(2, t.title, kSheetTitleFont);
+  s.Head(4, Format(t.number, work + 1), kSheetTitleFont);
   s.Head(5,
          v.shown_step < 0    ? Format(t.candidate, v.candidate + 1)
          : v.shown_step == 0 ? std::string(t.first)
                              : Format(t.correction, v.shown_step),
-         kQfTitleFont);
+         kSheetTitleFont);
   const int coat = v.coat_type;
   if (coat >= 0 && coat <= 3) {
     double sum = 0.0;
@@ -114,19 +117,20 @@ std::vector<TwipsSheetLine> BuildQfPrintSheet(const gui::graphs::QfFormulaView& 
     s.Coat(next + 1, t.second_coat, {{4, 6}, {14, 15}}, true);
   }
   auto piece = [&](std::size_t from) {
-    const std::string_view text = notes.substr(0, notes.find('\0'));
+    const std::string_view text = notes.substr(0, std::min(notes.find('\0'), notes.size()));
     return from < text.size() ? std::string(text.substr(from, 30)) : std::string();
   };
-  s.Row(34, Format(t.maker, v.car_maker.c_str()));
-  s.Row(35, Format(t.code, v.colour_code.c_str()));
-  s.Row(36, Format(t.cb, v.cb_code.c_str()));
+  auto cut = [](const std::string& text) { return text.substr(0, platform::text::FitOnBoundary(text, 24)); };
+  s.Row(34, Format(t.maker, cut(v.car_maker).c_str()));
+  s.Row(35, Format(t.code, cut(v.colour_code).c_str()));
+  s.Row(36, Format(t.cb, cut(v.cb_code).c_str()));
   s.Row(37, Format(t.notes, piece(0).c_str()));
   s.Row(38, Format("            %s", piece(30).c_str()));
   s.Row(39, Format("            %s", piece(60).c_str()));
   return s.lines_;
 }
 
-SheetPrint PrintQfFormulation(const std::vector<TwipsSheetLine>& sheet) {
+SheetPrint PrintFormulationSheet(const std::vector<TwipsSheetLine>& sheet) {
   return PrintOnePage({}, [&](platform::gfx::Canvas& dc) { DrawTwipsSheet(dc, sheet, kFonts); });
 }
 
