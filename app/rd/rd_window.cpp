@@ -963,17 +963,21 @@ void COrbanthDlgRD::PollSearch() {
     DrawBusyIndicator();
     return;
   }
-  EndSearch();
+  EndSearch(core::kCalcFailed);
 }
 
 void COrbanthDlgRD::StopSearch() {
   hooks_.engine.request_stop();
-  EndSearch();
+  EndSearch(core::kCalcStopped);
   DrawProgress();
 }
 
-void COrbanthDlgRD::EndSearch() {
+void COrbanthDlgRD::EndSearch(std::int32_t unfinished) {
   hooks_.engine.join();
+  // A worker that ended without its last word leaves no running status behind.
+  const std::int32_t status = core::CalcProgressBlock.CalcStatus.load();
+  if (status == core::kCalcRunning || status == calc::kCalcDatabaseSearch)
+    core::CalcProgressBlock.CalcStatus.store(unfinished);
   KillTimer(kRdPollTimer);
   search_active_ = false;
   gate_.Leave(BusyActivity::kWorker);

@@ -221,7 +221,7 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
   void LaunchSearch();
   void PollSearch();
   void StopSearch();
-  void EndSearch();
+  void EndSearch(std::int32_t unfinished);  // `unfinished`: the status of a worker that set none
   void ShowWork();
   void UpdateTrialButtons();
   void LoadBitmaps();

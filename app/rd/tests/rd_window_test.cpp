@@ -340,6 +340,7 @@ TEST_F(RdWindowTest, SearchRunsOnTheWorkerShutsTheGateAndRegion13StopsIt) {
     d.LeftClickAt({400, 680});  // region 13 during the search
     EXPECT_FALSE(dlg.Searching());
     EXPECT_EQ(worker_.started.size(), 1u) << "no second worker beside a search";
+    EXPECT_EQ(core::CalcProgressBlock.CalcStatus.load(), core::kCalcStopped) << "no running status is left behind";
     EXPECT_FALSE(d.TimerRunning(kRdPollTimer));
   });
 
