@@ -1,6 +1,7 @@
 #include "app/qf/qf_window.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <condition_variable>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <iterator>
 #include <mutex>
 #include <optional>
+#include <string>
 
 #include "app/qf/qf_work.h"
 #include "app/standard/tests/standard_window_fixture.h"
@@ -338,7 +340,8 @@ TEST_F(QfWindowTest, ReInputOpensTheEntryOfTheShownFormulaAndTotalsIt) {
 }
 
 TEST_F(QfWindowTest, ThePrintSpotPrintsTheSheetOnThePrinterChosen) {
-  const std::filesystem::path pdf = std::filesystem::temp_directory_path() / "qf-window-print-test.pdf";
+  const std::filesystem::path pdf =
+      std::filesystem::temp_directory_path() / ("qf-window-print-test-" + std::to_string(::getpid()) + ".pdf");
   std::filesystem::remove(pdf);
   ui::InstallPrinterChooser([&](const ui::PrintRequest&) {
     ui::PrintChoice c;

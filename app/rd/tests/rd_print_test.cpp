@@ -4,6 +4,7 @@
 #include "app/rd/rd_print.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -188,7 +189,8 @@ TEST_F(RdPrintTest, OnlyTheFirstFifteenPositionsGetBarsAndThePagePrintsToPdf) {
   for (const std::string& call : dc->Calls()) fills += call.rfind("FillSolidRect", 0) == 0;
   EXPECT_EQ(fills, 60);
 
-  const std::filesystem::path pdf = std::filesystem::temp_directory_path() / "rd-print-test.pdf";
+  const std::filesystem::path pdf =
+      std::filesystem::temp_directory_path() / ("rd-print-test-" + std::to_string(::getpid()) + ".pdf");
   std::filesystem::remove(pdf);
   platform::ui::InstallPrinterChooser([&](const platform::ui::PrintRequest&) {
     platform::ui::PrintChoice c;

@@ -4,10 +4,12 @@
 #include "app/vld/vld_window.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <string>
 
 #include "app/standard/tests/standard_window_fixture.h"
 #include "app/vld/tests/command_folder_fixture.h"
@@ -46,7 +48,8 @@ class VldWindowTest : public standard_testing::StandardWindowTest {
 };
 
 TEST_F(VldWindowTest, TheNumberPickerChoosesTheWorkAndThePrintSpotPrints) {
-  const std::filesystem::path pdf = std::filesystem::temp_directory_path() / "vld-window-print-test.pdf";
+  const std::filesystem::path pdf =
+      std::filesystem::temp_directory_path() / ("vld-window-print-test-" + std::to_string(::getpid()) + ".pdf");
   std::filesystem::remove(pdf);
   platform::ui::InstallPrinterChooser([&](const platform::ui::PrintRequest&) {
     platform::ui::PrintChoice c;
