@@ -34,6 +34,7 @@
 #include "gui/database/record_dialog_wpx.h"
 #include "gui/graphs/wpx_difference_graph.h"
 #include "gui/panels/formula_list_panel.h"
+#include "gui/simulation/compact/weighing_opener.h"
 #include "gui/splash/splash_dialogs.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
@@ -494,11 +495,14 @@ void COrbanthDlgWPX::OnSolid() {
   Invalidate();
 }
 
-// The compact simulation, the measurements and their hand-back of results into the work are
-// not part of this window yet: they say so rather than open a dialog whose result is dropped.
 void COrbanthDlgWPX::OnMetallic() {
-  if (gate_.MayAct()) gui::NotBuilt("The compact simulation of the weighing window");
+  if (!gate_.MayAct()) return;
+  if (gui::simulation::RunWeighingSimulation() == ui::IDOK) RefreshPanels();
+  Invalidate();
 }
+
+// The measurements and their hand-back of results into the work are not part of this window
+// yet: they say so rather than open a dialog whose result is dropped.
 
 void COrbanthDlgWPX::OnMeasureTarget() {
   if (gate_.MayAct()) gui::NotBuilt("The measurement of the target");
