@@ -12,6 +12,7 @@
 #include "app/mainwindow/tools/re_input_flow.h"
 #include "app/mainwindow/tools/trial_prediction.h"
 #include "app/mainwindow/work_context.h"
+#include "app/rd/rd_manual_mode.h"
 #include "app/rd/rd_navigation.h"
 #include "app/rd/rd_print.h"
 #include "app/standard/measure_buttons.h"
@@ -42,13 +43,14 @@
 #include "engine/recipe/job_fields.h"
 #include "gui/candidates/eight_language_dialog.h"
 #include "gui/colordiff/colour_diff_dialog.h"
-#include "gui/common/not_built.h"
+#include "gui/conditions/option_dialog.h"
 #include "gui/config/correction_mode_dialogs.h"
 #include "gui/database/database_control_rd.h"
 #include "gui/graphs/edition_graph_window.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/panels/difference_plot_panel.h"
 #include "gui/panels/history_charts.h"
+#include "gui/panels/progress_panel.h"
 #include "gui/pickers/master_pickers.h"
 #include "gui/readings/compact_measure_rd.h"
 #include "gui/reinput/reinput_dialog.h"
@@ -141,15 +143,6 @@ constexpr const char* kRegionLabels[rd::kRegionCount] = {
     "No.",    "<",      ">",         "<",       ">",          "DB",      "PRT",       "MEAS TG", "MEAS TRL",
     "DELETE", "SEARCH", "CANDIDATE", "CALC",    "SIMULATION", "REINPUT", "SOLID CCM", "Exit",    "Config",
     "Coat",   "Mode",   "CSV In",    "CSV Out", "Weigh",      "Weigh",   "DE/DT"};
-
-// The regions whose dialogs or commands are not part of this build, with their names.
-struct Unbuilt {
-  int region;
-  const char* name;
-};
-constexpr Unbuilt kUnbuilt[] = {
-    {rd::kConfigurationRegion, "The configuration"},
-};
 
 template <std::size_t N>
 std::string Text(const char (&field)[N]) {
@@ -257,7 +250,13 @@ COrbanthDlgRD::Hooks COrbanthDlgRD::DefaultHooks() {
 COrbanthDlgRD::COrbanthDlgRD(ui::Window parent, Hooks hooks)
     : Dialog(kTemplate, parent),
       hooks_(std::move(hooks)),
-      core_(*this, {kRdWorkPolicy, hooks_.preparations, hooks_.engine, kRdTimerPeriods}) {}
+      core_(*this, {kRdWorkPolicy,
+                    hooks_.preparations.grouped
+                        ? hooks_.preparations
+                        : rd::RdPreparations([this](const calc::WorkingFormula& f, std::string_view title) {
+                            DrawStageFormula(f, title, 1, 1);
+                          }),
+                    hooks_.engine, kRdTimerPeriods}) {}
 
 COrbanthDlgRD::~COrbanthDlgRD() {
   if (search_active_) {
@@ -619,6 +618,13 @@ void COrbanthDlgRD::StartPollTimer(int period_ms) {
 }
 void COrbanthDlgRD::StopPollTimer() { KillTimer(kRdPollTimer); }
 
+void COrbanthDlgRD::DrawStageFormula(const calc::WorkingFormula& f, std::string_view title, int done, int total) {
+  gui::panels::DrawManualProgress(GetDlgItem(id::kFormulaPanel), std::span<const std::int32_t, 6>(f.ids[0], 6),
+                                  std::span<const std::int32_t, 3>(f.ids[1], 3),
+                                  std::span<const std::int32_t, 3>(f.ids[2], 3),
+                                  std::span<const std::int32_t, 3>(f.ids[3], 3), title, done, total);
+}
+
 void COrbanthDlgRD::DrawProgress() {
   ui::Window panel = GetDlgItem(id::kFormulaPanel);
   const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
@@ -777,18 +783,15 @@ void COrbanthDlgRD::RunRegion(int region) {
     case rd::kWeighSecondRegion:
       WeighLayer(1);
       break;
+    case rd::kConfigurationRegion:
+      OnConfiguration();
+      break;
     case rd::kDifferenceViewRegion:
       ToggleDifferenceView();
       break;
     default:
-      OnNotBuilt(region);
       break;
   }
-}
-
-void COrbanthDlgRD::OnNotBuilt(int region) {
-  for (const Unbuilt& u : kUnbuilt)
-    if (u.region == region) gui::NotBuilt(u.name);
 }
 
 // --- commands
@@ -1145,6 +1148,25 @@ void COrbanthDlgRD::OnSetMode() {
 }
 
 void COrbanthDlgRD::OnExit() { OnCancel(); }
+
+void COrbanthDlgRD::OnConfiguration() {
+  const int language = core::CurrentLanguage, model = core::CurrentInstrumentModel;
+  gui::conditions::CZQOption dialog(*this);
+  dialog.DoModal();
+  if (language != core::CurrentLanguage) {
+    LoadBitmaps();  // the page picture and the judgement pictures of the new language
+    Invalidate();
+  }
+  if (model == core::CurrentInstrumentModel) return;
+  const int m = core::CurrentInstrumentModel;
+  if (m == 12 || m == 41 || m == 42) {  // the image instruments: their work data carry images
+    core::MeasureConditions.MeasureType = 3;
+    ReloadCurrentWork();  // all of the work's data read again
+    Invalidate();
+  } else if (m == 19 || m == 20 || m == 21 || m == 33 || m == 34) {  // three angles, no images
+    core::MeasureConditions.MeasureType = 0;
+  }
+}
 
 void COrbanthDlgRD::ToggleCoatKind() {
   if (core::CurrentHistoryStep > 0) return;

@@ -22,6 +22,7 @@
 #include "app/rd/rd_click_regions.h"
 #include "app/rd/rd_search.h"
 #include "app/standard/standard_dialogs.h"
+#include "calc/formulation_frame.h"
 #include "calc/startup_loader.h"
 #include "gui/graphs/rd_formula_panel.h"
 #include "gui/graphs/rd_sample_panels.h"
@@ -104,7 +105,9 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
     // The start-up splash that reads the settings and the data (CRdmSprush).
     std::function<void()> startup;
     CalcEngineAccess engine = CalcEngineAccess::Default();
-    CalcPreparations preparations = StandardPreparations();
+    // The calculation preparations; left empty, the window's own (rd_manual_mode.h), whose
+    // manual mode paints its stages into the formula panel.
+    CalcPreparations preparations;
     std::function<int()> weigh = &gui::weighing::RunEditionWeighing;  // the guided weighing dialog (RDMWeighing)
     // The measurement dialogs: the compact one (CZQMeasureDlgRd) and the measurement window.
     std::function<int()> measure_compact;
@@ -156,7 +159,7 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
   void ExportCcmCsv();
   void WeighLayer(int layer);
   void ToggleDifferenceView();
-  void OnNotBuilt(int id);
+  void OnConfiguration();
   void OnKillFocusBatchQuantity();
   void OnKillFocusWorkName();
   void OnKillFocusColorMaterial();
@@ -181,6 +184,7 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
   // Panels.
   void DrawPageBitmaps(platform::gfx::Canvas& dc);
   void DrawFormulaPanel();
+  void DrawStageFormula(const calc::WorkingFormula& f, std::string_view title, int done, int total);
   void DrawColourDifferencePanel();
   void DrawSpectralGraph();
   void DrawJudgement();
