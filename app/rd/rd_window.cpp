@@ -187,6 +187,75 @@ constexpr gui::panels::TrendChartLayout MakeRdTrendChart() {
 }
 constexpr gui::panels::TrendChartLayout kRdTrendChart = MakeRdTrendChart();
 
+// The progress panel of a running worker: 12-pixel lines, the formula from row 3, the stage
+// bars from row 19 and the overall bar on row 27.
+namespace progress {
+using gui::panels::BarStyle;
+using gui::panels::FormulaLine;
+using gui::panels::StageBar;
+constexpr gfx::Color kWhite = gfx::RGB(255, 255, 255), kGrey200 = gfx::RGB(200, 200, 200),
+                     kGrey150 = gfx::RGB(150, 150, 150);
+constexpr FormulaLine kLines[] = {
+    {3, core::kAbsorption, 0, kWhite},     {4, core::kAbsorption, 1, kWhite},     {5, core::kAbsorption, 2, kWhite},
+    {6, core::kAbsorption, 3, kWhite},     {7, core::kAbsorption, 4, kWhite},     {8, core::kAbsorption, 5, kWhite},
+    {9, core::kMetallic, 0, kGrey200},     {10, core::kMetallic, 1, kGrey200},    {11, core::kMetallic, 2, kGrey200},
+    {12, core::kPearl, 0, kGrey150},       {13, core::kPearl, 1, kGrey150},       {14, core::kPearl, 2, kGrey150},
+    {15, core::kFlopControl, 0, kGrey150}, {16, core::kFlopControl, 1, kGrey150}, {17, core::kFlopControl, 2, kGrey150},
+};
+constexpr gui::panels::SlotLines kSlots{3, 17, kWhite, kWhite, kWhite};
+constexpr StageBar kBars[] = {
+    {19, "Absorption", core::AbsorptionLower}, {20, "Metallic Pre", core::MetallicPre},
+    {21, "Metallic", core::MetallicLower},     {22, "Pearl Pre", core::PearlPre},
+    {23, "Pearl", core::PearlLower},           {24, "Flop CAG", core::FlopLower},
+    {25, "Final", core::FinalMatch},           {26, "VUV", core::DatabaseCheck},
+};
+constexpr BarStyle kBar{.frame_left = 118,
+                        .frame_right = 252,
+                        .frame_top = 1,
+                        .frame_bottom = 10,
+                        .fill_left = 120,
+                        .fill_top = 3,
+                        .fill_bottom = 8,
+                        .span = 130,
+                        .clamp = false,
+                        .label = gfx::RGB(180, 180, 100),
+                        .frame = gfx::RGB(80, 80, 10),
+                        .fill = gfx::RGB(80, 250, 200),
+                        .counter = gfx::RGB(180, 180, 150)};
+constexpr BarStyle kTotal{.frame_left = 118,
+                          .frame_right = 252,
+                          .frame_top = 1,
+                          .frame_bottom = 10,
+                          .fill_left = 120,
+                          .fill_top = 3,
+                          .fill_bottom = 9,
+                          .span = 130,
+                          .clamp = false,
+                          .label = gfx::RGB(0, 230, 230),
+                          .frame = gfx::RGB(30, 30, 150),
+                          .fill = gfx::RGB(30, 250, 250),
+                          .counter = gfx::RGB(180, 180, 150)};
+constexpr gui::panels::ProgressPanelTable Table(bool slot_form) {
+  return {.line_height = 12,
+          .title = {12, 12},
+          .title_colour = gfx::RGB(255, 0, 0),
+          .formula_x = 160,
+          .name_width = 10,
+          .formula = slot_form ? std::span<const FormulaLine>{} : std::span<const FormulaLine>(kLines),
+          .slots = slot_form ? &kSlots : nullptr,
+          .label_x = 20,
+          .counter_x = 260,
+          .bar = kBar,
+          .bars = kBars,
+          .total_label = "TOTAL PROC",
+          .total_bar_row = 27,
+          .total_bar = kTotal,
+          .total_line = {nullptr, {0, 0}, gfx::RGB(0, 0, 0)},
+          .preview = false};
+}
+constexpr gui::panels::ProgressPanelTable kGrouped = Table(false), kSlot = Table(true);
+}  // namespace progress
+
 constexpr const char* kPaintLines5[] = {"Quenlo", "VELBAR", "TEST"};
 constexpr const char* kPaintLines13[] = {"1K", "2K", "TEMP", "PX318"};
 
@@ -637,11 +706,11 @@ void COrbanthDlgRD::DrawProgress() {
   const std::string title = status == core::kCalcRunning ? kStages[std::clamp(stage, 0, 7)]
                             : status == core::kCalcDone  ? "Calculate Completed"
                                                          : "Terminate Calculation!!";
-  dc->FillSolidRect(panel.GetClientRect(), gfx::RGB(0, 0, 0));
-  dc->SelectFont(gfx::Font::Create(12, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::ANSI_CHARSET, "MS Gothic"));
-  dc->SetBkColor(gfx::RGB(0, 0, 0));
-  dc->SetTextColor(gfx::RGB(255, 0, 0));
-  dc->TextOut(12, 12, title);
+  const int coat = core::WorkTable[Work()].CoatType;
+  gui::panels::PaintProgressPanel(
+      *dc, panel.GetClientRect(),
+      gfx::Font::Create(12, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::ANSI_CHARSET, "MS Gothic"),
+      coat >= 0 && coat <= 7 ? progress::kGrouped : progress::kSlot, core::CalcProgressBlock, {title});
   if (status == core::kCalcRunning) DrawBusyIndicator();
 }
 
