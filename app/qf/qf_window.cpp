@@ -12,6 +12,7 @@
 #include "app/mainwindow/tools/correction_run.h"
 #include "app/mainwindow/tools/formulation_sheet.h"
 #include "app/mainwindow/tools/match_search.h"
+#include "app/mainwindow/tools/panel_banner.h"
 #include "app/mainwindow/tools/re_input_flow.h"
 #include "app/mainwindow/work_context.h"
 #include "app/qf/qf_work.h"
@@ -119,10 +120,6 @@ constexpr const char* kCorrectionBanners[] = {
     "Please wait, correction in progress...", "Per favore attendere, correzione in corso...",
     "Attendez, s' il vous plait, correction en cours...", "Bitte warten, laufende Korrektur...",
     "Esperar por favor, correccion en curso..."};
-constexpr const char* kDunmarkWaits[] = {"Wait, Data Transmission to Dunmark...", "Attendere, invio Dati a Dunmark...",
-                                         "Attendre, Envoi des Donnees a Dunmark...",
-                                         "Warten, Datenubertragung zu Dunmark...",
-                                         "Esperar, Envio de Datos a Dunmark..."};
 constexpr const char* kClearQuestions[] = {
     "Warning - Data Delete !! Are you Sure ?", "Attenzione - cancellare i dati !! Sei sicuro ?",
     "Attention - Annuler les donnees !! Etes-vous surs ?", "Achtung - Die Daten loschen !! Sind Sie sicher ?",
@@ -289,16 +286,7 @@ void COrbanthDlgQF::DrawBackground() {
 }
 
 void COrbanthDlgQF::DrawPanelText(std::string_view text) {
-  const std::unique_ptr<ui::ClientDC> dc = GetDlgItem(id::kFormulaPanel).GetDC();
-  if (!dc) return;
-  const gfx::Font font =
-      gfx::Font::Create(36, 14, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::ANSI_CHARSET, "MS P Gothic");
-  dc->SelectFont(font);
-  dc->SetBkMode(gfx::TRANSPARENT);
-  dc->SetTextColor(gfx::RGB(0, 0, 0));
-  dc->TextOut(1, -64, text);
-  dc->SetTextColor(gfx::RGB(255, 255, 20));
-  dc->TextOut(0, -65, text);
+  DrawPanelBanner(GetDlgItem(id::kFormulaPanel), text);
   last_banner_ = std::string(text);
 }
 
@@ -786,7 +774,7 @@ void COrbanthDlgQF::OnMetallic() {
 
 void COrbanthDlgQF::OnSendToDunmark() {
   if (!Act()) return;
-  DrawPanelText(kDunmarkWaits[Language()]);
+  DrawPanelText(DunmarkWaitText(Language()));
   if (!HandOverShown(kHandOverBase, QfBalanceCode(core::CurrentPaintSystem), std::time(nullptr))) return;
   if (hooks_.pause) hooks_.pause(1000);
   if (const std::unique_ptr<ui::ClientDC> dc = GetDlgItem(id::kSurface).GetDC())

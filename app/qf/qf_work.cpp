@@ -439,6 +439,14 @@ bool MeasureTrial(int job) {
   return true;
 }
 
+std::string_view DunmarkWaitText(int language) {
+  static constexpr const char* kWaits[] = {
+      "Wait, Data Transmission to Dunmark...", "Attendere, invio Dati a Dunmark...",
+      "Attendre, Envoi des Donnees a Dunmark...", "Warten, Datenubertragung zu Dunmark...",
+      "Esperar, Envio de Datos a Dunmark..."};
+  return kWaits[language >= 0 && language <= 4 ? language : 0];
+}
+
 bool HandOverShown(const std::string& base, std::string_view balance_code, std::time_t now) {
   const int step = core::CurrentHistoryStep;
   database::FormulaCsvHandOver h;

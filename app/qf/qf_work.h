@@ -69,6 +69,9 @@ void ClearWorkData(int job);
 bool MeasureTarget(int job);
 bool MeasureTrial(int job);
 
+// The text shown while the formula goes to Dunmark, by language (0..4; others English).
+std::string_view DunmarkWaitText(int language);
+
 // The shown formula handed over under `base` (".csv", ".bmp") with the batch it is shown for.
 bool HandOverShown(const std::string& base, std::string_view balance_code, std::time_t now);
 

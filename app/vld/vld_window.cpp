@@ -10,6 +10,8 @@
 #include "app/mainwindow/tools/copy_to.h"
 #include "app/mainwindow/tools/data_folder_change.h"
 #include "app/mainwindow/tools/formulation_sheet.h"
+#include "app/mainwindow/tools/panel_banner.h"
+#include "app/qf/qf_window.h"
 #include "app/qf/qf_work.h"
 #include "app/tablet/tablet_correction.h"
 #include "app/vld/answer_files.h"
@@ -124,6 +126,7 @@ constexpr ui::ControlTemplate kControls[] = {
     {id::kMetallic, ControlKind::kButton, "Metallic", 300, 230, 20, 10, 0, 0, kHid},
     {id::kPrint, ControlKind::kButton, "Print", 1, 242, 20, 10, 0, 0, kHid},
     {id::kOption, ControlKind::kButton, "Option", 25, 242, 20, 10, 0, 0, kHid},
+    {id::kPictureFrame, ControlKind::kFrame, "", 0, 0, 338, 227, 0, 0, kHid},
 };
 constexpr ui::DialogTemplate kTemplate{
     kVldWindowId, "", 338, 227, "Arial Black", 10, ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::WS_MINIMIZEBOX,
@@ -231,6 +234,7 @@ bool COrbanthDlgVLD::OnInitDialog() {
   if (core::CurrentLanguage < 0 || core::CurrentLanguage > 4) core::CurrentLanguage = 0;
   core::PanelMessageMode = 0;
   data_folder_ = core::DataFolder.size() > 3 ? core::DataFolder.substr(3) : std::string();
+  LoadMainPicture();
   static constexpr const char* kGrades[4] = {"WN.bmp", "W1.bmp", "W2.bmp", "W3.bmp"};
   // A missing grade picture leaves that grade without a picture.
   for (int g = 0; g < 4; ++g)
@@ -464,7 +468,19 @@ void COrbanthDlgVLD::OnDataClear() {
 
 void COrbanthDlgVLD::OnSendToDunmark() {
   if (!gate_.MayAct()) return;
-  vld::SendToDunmark(hooks_.now(nullptr));
+  DrawPanelBanner(GetDlgItem(id::kFormulaPanel), DunmarkWaitText(core::CurrentLanguage));
+  if (vld::SendToDunmark(hooks_.now(nullptr)) != 0) return;  // the banner stays: nothing was handed over
+  if (hooks_.pause) hooks_.pause(1000);
+  // The main picture's strip under the banner wipes it.
+  if (const std::unique_ptr<ui::ClientDC> dc = GetDlgItem(id::kPictureFrame).GetDC())
+    face_.DrawStrip(*dc, 400, 130, 780, 50);
+}
+
+void COrbanthDlgVLD::LoadMainPicture() {
+  face_.Set(gfx::Image{});
+  if (core::PaintLineSelector >= 0 && core::PaintLineSelector <= 3 && core::CurrentLanguage >= 0 &&
+      core::CurrentLanguage <= 4)
+    face_.Load(QfBackgroundPath(core::PaintLineSelector, core::CurrentLanguage));
 }
 
 void COrbanthDlgVLD::OnExit() {
@@ -490,13 +506,15 @@ void COrbanthDlgVLD::OnWorkNumber() {
 
 void COrbanthDlgVLD::OnOption() {
   if (!gate_.MayAct()) return;
-  const int paint_line = core::PaintLineSelector;
+  const int paint_line = core::PaintLineSelector, language = core::CurrentLanguage;
   gui::conditions::CZQOption dialog;
   if (dialog.DoModal() != ui::IDOK) return;
   // A new paint line is a new data folder: the whole start-up again.
   if (core::PaintLineSelector != paint_line) {
     KillTimer(kVldCommandTimer);
     OnInitDialog();
+  } else if (core::CurrentLanguage != language) {
+    LoadMainPicture();
   }
   Invalidate();
 }

@@ -15,7 +15,9 @@
 #include "app/mainwindow/main_window_core.h"
 #include "app/vld/command_folder.h"
 #include "calc/startup_loader.h"
+#include "gui/common/picture_face.h"
 #include "platform/gfx/image.h"
+#include "platform/thread/thread.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog.h"
 
@@ -77,6 +79,7 @@ inline constexpr int kTolerance = 1386;
 inline constexpr int kConfiguration = 1036;
 inline constexpr int kManual = 1594;
 inline constexpr int kAccuracy = 1037;
+inline constexpr int kPictureFrame = 2219;
 }  // namespace vld_ids
 
 // The painted buttons: client rectangles, edges included, tested in order; the first that
@@ -93,6 +96,7 @@ class COrbanthDlgVLD : public platform::ui::Dialog, private EditionHooks, privat
     std::function<bool()> confirm = &ConfirmWithCalculationMessage;
     std::function<void(int code)> exit;  // the program's end on the terminate command
     std::time_t (*now)(std::time_t*) = &std::time;
+    std::function<void(int ms)> pause = [](int ms) { platform::thread::SleepMs(static_cast<std::uint32_t>(ms)); };
   };
   static Hooks DefaultHooks() { return {}; }
 
@@ -138,7 +142,9 @@ class COrbanthDlgVLD : public platform::ui::Dialog, private EditionHooks, privat
   void OnSelChangeColorCode();
   void OnCopyTo();
   void FillCombos(int mode);
-  void ClearMakerChoice();  // a new work: no car maker chosen, the code list empty
+  void ClearMakerChoice();
+  void LoadMainPicture();  // the main picture of the paint line and the language  // a new work: no car maker chosen,
+                           // the code list empty
   // The dialog buttons.
   void OnHistory();
   void OnColorDifference();
@@ -201,6 +207,7 @@ class COrbanthDlgVLD : public platform::ui::Dialog, private EditionHooks, privat
   MainWindowCore core_;
   BusyGate& gate_ = core_.Gate();
   platform::gfx::Image grade_pictures_[4];  // WN, W1, W2, W3
+  gui::PictureFace face_;                   // the main picture
   platform::gfx::Brush background_ = platform::gfx::Brush::Null();
   std::string data_folder_, work_number_, work_name_;
   std::string folder_entry_, colour_material_, batch_weight_, hiding_power_, thickness_;
