@@ -14,14 +14,17 @@
 #include "app/mainwindow/tools/match_search.h"
 #include "app/mainwindow/tools/panel_banner.h"
 #include "app/mainwindow/tools/re_input_flow.h"
+#include "app/mainwindow/tools/simulation_three.h"
 #include "app/mainwindow/work_context.h"
 #include "app/qf/qf_work.h"
 #include "core/colour/screen_colours.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/output_files.h"
+#include "core/data/records/settings_file.h"
 #include "core/data/records/target_files.h"
 #include "core/data/records/trace_log.h"
 #include "core/data/settings_block.h"
+#include "core/data/settings_passwords.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/dialog_words.h"
 #include "core/data/state/master_picker.h"
@@ -30,10 +33,14 @@
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
+#include "gui/candidates/candidate_dialog.h"
 #include "gui/candidates/command_file_dialog.h"
 #include "gui/colordiff/colour_diff_dialog.h"
+#include "gui/colourtools/illuminant_dialog.h"
+#include "gui/common/pass_word_check.h"
 #include "gui/conditions/option_dialog.h"
 #include "gui/conditions/set_mode_dialog.h"
+#include "gui/config/configuration_dialog.h"
 #include "gui/database/database_control_dialog.h"
 #include "gui/graphs/qf_formula_panel.h"
 #include "gui/graphs/qf_summary_panel.h"
@@ -43,6 +50,7 @@
 #include "gui/selection/correction_selection_dialog.h"
 #include "gui/selection/correction_selection_model.h"
 #include "gui/splash/splash_dialogs.h"
+#include "gui/tolerance/tolerance_openers.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
@@ -101,6 +109,11 @@ constexpr ui::ControlTemplate kControls[] = {
     {id::kSearchAndCorrection, ControlKind::kButton, "Search and Correction", 0, 0, 10, 10, 0, 0, kHide},
     {id::kCandidate, ControlKind::kButton, "Candidate", 0, 0, 10, 10, 0, 0, kHide},
     {id::kCopyTo, ControlKind::kButton, "Copy  To", 0, 0, 10, 10, 0, 0, kHide},
+    {id::kIlluminant, ControlKind::kButton, "Illuminant", 0, 0, 10, 10, 0, 0, kHide},
+    {id::kConfiguration, ControlKind::kButton, "Configration", 0, 0, 10, 10, 0, 0, kHide},
+    {id::kSimulation3, ControlKind::kButton, "Simulation 3", 0, 0, 10, 10, 0, 0, kHide},
+    {id::kHistory, ControlKind::kButton, "History", 0, 0, 10, 10, 0, 0, kHide},
+    {id::kTolerance, ControlKind::kButton, "Tolerance", 0, 0, 10, 10, 0, 0, kHide},
     {id::kSolid, ControlKind::kButton, "Solid", 0, 0, 10, 10, 0, 0, kHide},
     {id::kMetallic, ControlKind::kButton, "Metallic", 0, 0, 10, 10, 0, 0, kHide},
     {id::kSendToDunmark, ControlKind::kButton, "Sent to Dunmark", 0, 0, 10, 10, 0, 0, kHide},
@@ -886,6 +899,43 @@ void COrbanthDlgQF::OnSelchangeIdList3() {
   core::AccessTargetData(Work(), core::kTargetWrite);
 }
 
+void COrbanthDlgQF::OnIlluminant() {
+  if (!Act()) return;
+  if (gui::colourtools::RunIlluminantDialog() == ui::IDOK) core::AccessSettingsFile(core::kSettingsWriteData);
+}
+
+void COrbanthDlgQF::OnHistory() {
+  if (!Act()) return;
+  core::CandidateDialogMode = 1;
+  gui::candidates::CZQCandidate dialog;
+  dialog.DoModal();
+  for (int step = 0; step < core::kHistorySteps; ++step) core::AccessHistoryData(Work(), step, core::kHistoryWrite);
+}
+
+void COrbanthDlgQF::OnTolerance() {
+  if (!Act()) return;
+  gui::tolerance::EditStoredWorkTolerance(Work());
+}
+
+void COrbanthDlgQF::OnConfiguration() {
+  if (!Act()) return;
+  if (core::ConfigurationPasswordSet()) {
+    gui::CPassWordCheck check(*this);
+    if (check.DoModal() != ui::IDOK) return;
+  }
+  gui::config::CConfigration configuration(*this);
+  configuration.DoModal();
+}
+
+void COrbanthDlgQF::OnSimulation3() {
+  if (!Act()) return;
+  main_window_mode_ = 4;
+  DrawFormulaPanel();
+  RunSimulationThree(*this, Work());
+  main_window_mode_ = 0;
+  RedrawAll();
+}
+
 const ui::MessageMap* COrbanthDlgQF::GetMessageMap() const {
   using M = ui::MessageMapOf<COrbanthDlgQF>;
   static const ui::MessageMap map(Dialog::GetThisMessageMap(),
@@ -911,6 +961,11 @@ const ui::MessageMap* COrbanthDlgQF::GetMessageMap() const {
                                       M::Clicked(id::kSendToDunmark, &COrbanthDlgQF::OnSendToDunmark),
                                       M::Clicked(id::kCopyTo, &COrbanthDlgQF::OnCopyTo),
                                       M::Clicked(id::kAccuracy, &COrbanthDlgQF::OnAccuracy),
+                                      M::Clicked(id::kIlluminant, &COrbanthDlgQF::OnIlluminant),
+                                      M::Clicked(id::kConfiguration, &COrbanthDlgQF::OnConfiguration),
+                                      M::Clicked(id::kSimulation3, &COrbanthDlgQF::OnSimulation3),
+                                      M::Clicked(id::kHistory, &COrbanthDlgQF::OnHistory),
+                                      M::Clicked(id::kTolerance, &COrbanthDlgQF::OnTolerance),
                                       M::Clicked(id::kWeighing, &COrbanthDlgQF::OnWeighing),
                                       M::Clicked(id::kSetMode, &COrbanthDlgQF::OnSetMode),
                                       M::Clicked(id::kOption, &COrbanthDlgQF::OnOption),

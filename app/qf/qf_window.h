@@ -72,6 +72,11 @@ inline constexpr int kSetMode = 1031;
 inline constexpr int kDatabase = 1032;
 inline constexpr int kSearch = 1033;
 inline constexpr int kAccuracy = 1037;
+inline constexpr int kIlluminant = 1034;
+inline constexpr int kConfiguration = 1036;
+inline constexpr int kSimulation3 = 1038;
+inline constexpr int kHistory = 1158;
+inline constexpr int kTolerance = 1386;
 inline constexpr int kSearchAndCorrection = 1039;
 inline constexpr int kCandidate = 1157;
 inline constexpr int kWorkNumber = 1483;
@@ -182,6 +187,12 @@ class COrbanthDlgQF : public platform::ui::Dialog, private EditionHooks {
   void OnSearchAndCorrection();
   void OnReInput();
   void OnPrint();  // the formulation sheet (2053, hot spot 14)
+  // Buttons the picture gives no hot spot.
+  void OnIlluminant();
+  void OnHistory();
+  void OnTolerance();
+  void OnConfiguration();
+  void OnSimulation3();
   void OnKillFocusWorkName();
   void OnKillFocusTargetVolume();
   void OnSelchangeIdList1();

@@ -10,6 +10,7 @@
 #include "app/mainwindow/tools/data_folder_change.h"
 #include "app/mainwindow/tools/measure_take.h"
 #include "app/mainwindow/tools/re_input_flow.h"
+#include "app/mainwindow/tools/simulation_three.h"
 #include "app/mainwindow/tools/trial_prediction.h"
 #include "app/mainwindow/work_context.h"
 #include "app/rd/rd_manual_mode.h"
@@ -1435,38 +1436,8 @@ void COrbanthDlgRD::OnColorDifference() {
 
 void COrbanthDlgRD::OnSimulation3() {
   if (!gate_.MayAct()) return;
-  const int work = Work();
-  core::WorkRecord& w = core::WorkTable[work];
-  gui::simulation::CZQSimulate4 dialog;
   DrawFormulaPanel();
-  if (core::BaseDataReady.load() == 0) {
-    engine::CalculateBaseData();
-    core::BaseDataReady.store(1);
-  }
-  const int t = core::CurrentHistoryStep;
-  const bool measured = t > 0 || (t == 0 && core::HistoryTable[0].TrialKind == 2);
-  core::ReferenceCorrectionSwitch.store(database::EvaluateSlot(work, measured ? 0 : 1) != 0 ? 1 : 0);
-  const gfx::Rect placed = GetWindowRect();
-  MoveWindow(0, 0, 0, 0);
-  if (dialog.DoModal() == ui::IDOK) {
-    // The shown formula predicted again, with its differences to the target.
-    double de[10];
-    if (HistoryView()) {
-      core::HistoryRecord& h = core::HistoryTable[t];
-      PredictTrialFormula(w, h.Formula, h, de);
-      core::AccessHistoryData(work, t, core::kHistoryWrite);
-      core::ReferenceCorrectionSwitch.store(0);
-    } else {
-      core::OutputRecord& o = core::OutputTable[Candidate()];
-      auto scratch = std::make_unique<core::HistoryRecord>();
-      scratch->Slots = o.Slots;
-      PredictTrialFormula(w, o.Formula, *scratch, de);
-      o.PredictedSpectra = scratch->TrialSpectra;
-      std::copy(&scratch->ColourValues[0][0], &scratch->ColourValues[0][0] + 40, &o.ColourValues[0][0]);
-      core::AccessOutputData(work, core::kOutputWriteAll, 0);
-    }
-  }
-  MoveWindow(placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top);
+  RunSimulationThree(*this, Work());
   RedrawAllPanels();
 }
 

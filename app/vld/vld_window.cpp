@@ -11,6 +11,7 @@
 #include "app/mainwindow/tools/data_folder_change.h"
 #include "app/mainwindow/tools/formulation_sheet.h"
 #include "app/mainwindow/tools/panel_banner.h"
+#include "app/mainwindow/tools/simulation_three.h"
 #include "app/qf/qf_window.h"
 #include "app/qf/qf_work.h"
 #include "app/tablet/tablet_correction.h"
@@ -49,6 +50,7 @@
 #include "gui/candidates/candidate_dialog.h"
 #include "gui/candidates/command_file_dialog.h"
 #include "gui/colordiff/colour_diff_dialog.h"
+#include "gui/colourtools/illuminant_dialog.h"
 #include "gui/common/pass_word_check.h"
 #include "gui/conditions/option_dialog.h"
 #include "gui/conditions/set_mode_dialog.h"
@@ -126,6 +128,8 @@ constexpr ui::ControlTemplate kControls[] = {
     {id::kMetallic, ControlKind::kButton, "Metallic", 300, 230, 20, 10, 0, 0, kHid},
     {id::kPrint, ControlKind::kButton, "Print", 1, 242, 20, 10, 0, 0, kHid},
     {id::kOption, ControlKind::kButton, "Option", 25, 242, 20, 10, 0, 0, kHid},
+    {id::kSimulation3, ControlKind::kButton, "Simulation 3", 1, 280, 30, 10, 0, 0, kHid},
+    {id::kIlluminant, ControlKind::kButton, "Illuminant", 33, 280, 30, 10, 0, 0, kHid},
     {id::kPictureFrame, ControlKind::kFrame, "", 0, 0, 338, 227, 0, 0, kHid},
 };
 constexpr ui::DialogTemplate kTemplate{
@@ -912,6 +916,21 @@ void COrbanthDlgVLD::OnConfiguration() {
   configuration.DoModal();
 }
 
+void COrbanthDlgVLD::OnSimulation3() {
+  if (!gate_.MayAct()) return;
+  core::PanelMessageMode = 4;
+  DrawFormulaPanel();
+  RunSimulationThree(*this, core::CurrentWork);
+  Invalidate();
+  core::PanelMessageMode = 0;
+  Paint();
+}
+
+void COrbanthDlgVLD::OnIlluminant() {
+  if (!gate_.MayAct()) return;
+  if (gui::colourtools::RunIlluminantDialog() == ui::IDOK) core::AccessSettingsFile(core::kSettingsWriteData);
+}
+
 const ui::MessageMap* COrbanthDlgVLD::GetMessageMap() const {
   using M = ui::MessageMapOf<COrbanthDlgVLD>;
   static const ui::MessageMap map(Dialog::GetThisMessageMap(),
@@ -954,6 +973,8 @@ const ui::MessageMap* COrbanthDlgVLD::GetMessageMap() const {
                                       M::Clicked(id::kDatabase, &COrbanthDlgVLD::OnDatabase),
                                       M::Clicked(id::kTolerance, &COrbanthDlgVLD::OnTolerance),
                                       M::Clicked(id::kConfiguration, &COrbanthDlgVLD::OnConfiguration),
+                                      M::Clicked(id::kSimulation3, &COrbanthDlgVLD::OnSimulation3),
+                                      M::Clicked(id::kIlluminant, &COrbanthDlgVLD::OnIlluminant),
                                   });
   return &map;
 }

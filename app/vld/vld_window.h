@@ -80,6 +80,8 @@ inline constexpr int kConfiguration = 1036;
 inline constexpr int kManual = 1594;
 inline constexpr int kAccuracy = 1037;
 inline constexpr int kPictureFrame = 2219;
+inline constexpr int kSimulation3 = 1038;
+inline constexpr int kIlluminant = 1034;
 }  // namespace vld_ids
 
 // The painted buttons: client rectangles, edges included, tested in order; the first that
@@ -153,6 +155,8 @@ class COrbanthDlgVLD : public platform::ui::Dialog, private EditionHooks, privat
   void OnDatabase();
   void OnTolerance();
   void OnConfiguration();
+  void OnSimulation3();
+  void OnIlluminant();
 
   void DrawFormulaPanel();
   void DrawFormulationSummary();

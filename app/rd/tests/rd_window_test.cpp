@@ -23,6 +23,7 @@
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/reinput/reinput_dialog.h"
+#include "gui/simulation/graph/appearance_simulate_dialog.h"
 
 namespace app {
 namespace {
@@ -642,6 +643,32 @@ TEST_F(RdWindowTest, ScreenshotsInTwoLanguages) {
       EXPECT_TRUE(d.Screenshot(c.file));
     });
   }
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+TEST_F(RdWindowTest, SimulationThreeOnTheMeasuredFirstBatchMakesItCalculatedAndPutsTheWindowBack) {
+  MeasuredFirstBatch();
+  testkit::ModalAnswers answers;
+  RunRd([&](testkit::Driver&, COrbanthDlgRD& dlg) {
+    core::CurrentHistoryStep = 0;
+    const platform::gfx::Rect placed = dlg.GetWindowRect();
+    for (const int answer : {platform::ui::IDCANCEL, platform::ui::IDOK}) {
+      answers.AnswerNext(gui::simulation::kSimulateAppearanceDialogId, [answer] { return answer; });
+      dlg.OnSimulation3();
+      EXPECT_EQ(core::HistoryTable[0].TrialKind, answer == platform::ui::IDOK ? 1 : 2);
+      const platform::gfx::Rect now = dlg.GetWindowRect();
+      EXPECT_EQ(now.right - now.left, placed.right - placed.left);
+      EXPECT_EQ(now.bottom - now.top, placed.bottom - placed.top);
+    }
+  });
+  EXPECT_EQ(answers.Answered().size(), 2u);
+  ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryRead), 0);
+  EXPECT_EQ(core::HistoryTable[0].TrialKind, 1);
 }
 
 }  // namespace
