@@ -558,34 +558,15 @@ namespace {
 
 // The edition's two entries: a convert-mode or hiding-power work without a trial enters its own
 // formula, everything else the shown trial or candidate.
-int QfGroupedReinput(int /*coat_type*/) {
-  const core::WorkRecord& w = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)];
-  const bool own = (w.CalculationMode >= 1000 || w.CalculationMode == 2) && core::CurrentHistoryStep == -1;
-  return own ? gui::reinput::RunReinputConvert() : gui::reinput::RunReinput();
-}
-int QfSlotReinput() { return ui::IDCANCEL; }  // the edition has no multi-layer entry
 
 }  // namespace
 
 void COrbanthDlgQF::OnReInput() {
   if (!Act()) return;
-  const int work = Work();
-  core::ClearReinputExchange();
-  core::ClearReinputSlotExchange();
-  core::ReinputExchange.mark = core::CurrentHistoryStep;
-  core::ReinputExchange.candidate = core::CurrentOutput;
-  static constexpr ReinputDialogs kDialogs{QfGroupedReinput, QfSlotReinput};
-  const ReinputOutcome out = ReInputShown(work, kDialogs);
+  const ReinputOutcome out = FiveLanguageReInput(Work(), ratio_);
   if (out.reentered) LoadPictures();
   RedrawAll();
   if (!out.ok) return;
-  // The colour material of the entered formula, to the one decimal the field shows.
-  core::WorkRecord& w = core::WorkTable[work];
-  double sums[2];
-  ShownColourTotals(w.CoatType, sums);
-  ratio_ = Format("%6.1f", sums[0] + sums[1]);
-  engine::JobRatioPercent(w) = platform::text::LeadingDouble(ratio_);
-  core::AccessTargetData(work, core::kTargetWrite);
   UpdateData(false);
   UpdateNavigationButtons();
 }

@@ -130,6 +130,7 @@ constexpr ui::ControlTemplate kControls[] = {
     {id::kOption, ControlKind::kButton, "Option", 25, 242, 20, 10, 0, 0, kHid},
     {id::kSimulation3, ControlKind::kButton, "Simulation 3", 1, 280, 30, 10, 0, 0, kHid},
     {id::kIlluminant, ControlKind::kButton, "Illuminant", 33, 280, 30, 10, 0, 0, kHid},
+    {id::kReInput, ControlKind::kButton, "Re-Input", 65, 280, 30, 10, 0, 0, kHid},
     {id::kPictureFrame, ControlKind::kFrame, "", 0, 0, 338, 227, 0, 0, kHid},
 };
 constexpr ui::DialogTemplate kTemplate{
@@ -931,6 +932,13 @@ void COrbanthDlgVLD::OnIlluminant() {
   if (gui::colourtools::RunIlluminantDialog() == ui::IDOK) core::AccessSettingsFile(core::kSettingsWriteData);
 }
 
+void COrbanthDlgVLD::OnReInput() {
+  if (!gate_.MayAct()) return;
+  const ReinputOutcome out = FiveLanguageReInput(core::CurrentWork, colour_material_);
+  Paint();
+  if (out.ok) UpdateData(false);
+}
+
 const ui::MessageMap* COrbanthDlgVLD::GetMessageMap() const {
   using M = ui::MessageMapOf<COrbanthDlgVLD>;
   static const ui::MessageMap map(Dialog::GetThisMessageMap(),
@@ -975,6 +983,7 @@ const ui::MessageMap* COrbanthDlgVLD::GetMessageMap() const {
                                       M::Clicked(id::kConfiguration, &COrbanthDlgVLD::OnConfiguration),
                                       M::Clicked(id::kSimulation3, &COrbanthDlgVLD::OnSimulation3),
                                       M::Clicked(id::kIlluminant, &COrbanthDlgVLD::OnIlluminant),
+                                      M::Clicked(id::kReInput, &COrbanthDlgVLD::OnReInput),
                                   });
   return &map;
 }

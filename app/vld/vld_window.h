@@ -82,6 +82,7 @@ inline constexpr int kAccuracy = 1037;
 inline constexpr int kPictureFrame = 2219;
 inline constexpr int kSimulation3 = 1038;
 inline constexpr int kIlluminant = 1034;
+inline constexpr int kReInput = 1028;
 }  // namespace vld_ids
 
 // The painted buttons: client rectangles, edges included, tested in order; the first that
@@ -157,6 +158,7 @@ class COrbanthDlgVLD : public platform::ui::Dialog, private EditionHooks, privat
   void OnConfiguration();
   void OnSimulation3();
   void OnIlluminant();
+  void OnReInput();
 
   void DrawFormulaPanel();
   void DrawFormulationSummary();
