@@ -14,7 +14,7 @@
 #include "app/mainwindow/tools/match_search.h"
 #include "app/mainwindow/tools/panel_banner.h"
 #include "app/mainwindow/tools/re_input_flow.h"
-#include "app/mainwindow/tools/simulation_three.h"
+#include "app/mainwindow/tools/shown_simulation.h"
 #include "app/mainwindow/work_context.h"
 #include "app/qf/qf_work.h"
 #include "core/colour/screen_colours.h"

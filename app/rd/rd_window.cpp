@@ -10,7 +10,7 @@
 #include "app/mainwindow/tools/data_folder_change.h"
 #include "app/mainwindow/tools/measure_take.h"
 #include "app/mainwindow/tools/re_input_flow.h"
-#include "app/mainwindow/tools/simulation_three.h"
+#include "app/mainwindow/tools/shown_simulation.h"
 #include "app/mainwindow/tools/trial_prediction.h"
 #include "app/mainwindow/work_context.h"
 #include "app/rd/rd_manual_mode.h"

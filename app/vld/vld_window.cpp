@@ -11,7 +11,7 @@
 #include "app/mainwindow/tools/data_folder_change.h"
 #include "app/mainwindow/tools/formulation_sheet.h"
 #include "app/mainwindow/tools/panel_banner.h"
-#include "app/mainwindow/tools/simulation_three.h"
+#include "app/mainwindow/tools/shown_simulation.h"
 #include "app/qf/qf_window.h"
 #include "app/qf/qf_work.h"
 #include "app/tablet/tablet_correction.h"
@@ -131,6 +131,8 @@ constexpr ui::ControlTemplate kControls[] = {
     {id::kSimulation3, ControlKind::kButton, "Simulation 3", 1, 280, 30, 10, 0, 0, kHid},
     {id::kIlluminant, ControlKind::kButton, "Illuminant", 33, 280, 30, 10, 0, 0, kHid},
     {id::kReInput, ControlKind::kButton, "Re-Input", 65, 280, 30, 10, 0, 0, kHid},
+    {id::kSimulation1, ControlKind::kButton, "Simulation 1", 97, 280, 30, 10, 0, 0, kHid},
+    {id::kSimulation2, ControlKind::kButton, "Simulation 2", 129, 280, 30, 10, 0, 0, kHid},
     {id::kPictureFrame, ControlKind::kFrame, "", 0, 0, 338, 227, 0, 0, kHid},
 };
 constexpr ui::DialogTemplate kTemplate{
@@ -917,13 +919,22 @@ void COrbanthDlgVLD::OnConfiguration() {
   configuration.DoModal();
 }
 
-void COrbanthDlgVLD::OnSimulation3() {
+void COrbanthDlgVLD::OnSimulation1() { RunSimulation(1); }
+void COrbanthDlgVLD::OnSimulation2() { RunSimulation(2); }
+void COrbanthDlgVLD::OnSimulation3() { RunSimulation(3); }
+
+void COrbanthDlgVLD::RunSimulation(int which) {
   if (!gate_.MayAct()) return;
-  core::PanelMessageMode = 4;
+  core::PanelMessageMode = 4;  // no wait text while a simulation is open
   DrawFormulaPanel();
-  RunSimulationThree(*this, core::CurrentWork);
-  Invalidate();
+  if (which == 1)
+    RunSimulationOne(*this, core::CurrentWork);
+  else if (which == 2)
+    RunSimulationTwo(*this, core::CurrentWork);
+  else
+    RunSimulationThree(*this, core::CurrentWork);
   core::PanelMessageMode = 0;
+  Invalidate();
   Paint();
 }
 
@@ -981,6 +992,8 @@ const ui::MessageMap* COrbanthDlgVLD::GetMessageMap() const {
                                       M::Clicked(id::kDatabase, &COrbanthDlgVLD::OnDatabase),
                                       M::Clicked(id::kTolerance, &COrbanthDlgVLD::OnTolerance),
                                       M::Clicked(id::kConfiguration, &COrbanthDlgVLD::OnConfiguration),
+                                      M::Clicked(id::kSimulation1, &COrbanthDlgVLD::OnSimulation1),
+                                      M::Clicked(id::kSimulation2, &COrbanthDlgVLD::OnSimulation2),
                                       M::Clicked(id::kSimulation3, &COrbanthDlgVLD::OnSimulation3),
                                       M::Clicked(id::kIlluminant, &COrbanthDlgVLD::OnIlluminant),
                                       M::Clicked(id::kReInput, &COrbanthDlgVLD::OnReInput),

@@ -83,6 +83,8 @@ inline constexpr int kPictureFrame = 2219;
 inline constexpr int kSimulation3 = 1038;
 inline constexpr int kIlluminant = 1034;
 inline constexpr int kReInput = 1028;
+inline constexpr int kSimulation1 = 1029;
+inline constexpr int kSimulation2 = 1030;
 }  // namespace vld_ids
 
 // The painted buttons: client rectangles, edges included, tested in order; the first that
@@ -156,7 +158,10 @@ class COrbanthDlgVLD : public platform::ui::Dialog, private EditionHooks, privat
   void OnDatabase();
   void OnTolerance();
   void OnConfiguration();
+  void OnSimulation1();
+  void OnSimulation2();
   void OnSimulation3();
+  void RunSimulation(int which);
   void OnIlluminant();
   void OnReInput();
 

@@ -1,4 +1,4 @@
-#include "app/mainwindow/tools/simulation_three.h"
+#include "app/mainwindow/tools/shown_simulation.h"
 
 #include <algorithm>
 #include <memory>
@@ -11,13 +11,41 @@
 #include "database/evaluation/formula_evaluation.h"
 #include "engine/optics/basedata/base_data.h"
 #include "gui/simulation/graph/appearance_simulate_dialog.h"
+#include "gui/simulation/graph/graph_simulate_dialog.h"
+#include "gui/simulation/simulate_dialog.h"
 
 namespace app {
 
 int RunSimulationThree(platform::ui::Window window, int work) {
+  return RunShownSimulation(
+      window, work,
+      [] {
+        gui::simulation::CZQSimulate4 dialog;
+        return dialog.DoModal();
+      },
+      true);
+}
+
+int RunSimulationOne(platform::ui::Window window, int work) {
+  if (work < 0 || work >= core::kWorkCount) return platform::ui::IDCANCEL;
+  const int coat = core::WorkTable[work].CoatType;
+  return RunShownSimulation(
+      window, work, [coat] { return gui::simulation::RunSimulateGraph(coat, coat); }, false);
+}
+
+int RunSimulationTwo(platform::ui::Window window, int work) {
+  return RunShownSimulation(
+      window, work,
+      [] {
+        gui::simulation::CZQSimulate dialog;
+        return dialog.DoModal();
+      },
+      false);
+}
+
+int RunShownSimulation(platform::ui::Window window, int work, const std::function<int()>& run, bool hide_window) {
   if (work < 0 || work >= core::kWorkCount) return platform::ui::IDCANCEL;
   core::WorkRecord& w = core::WorkTable[work];
-  gui::simulation::CZQSimulate4 dialog;
   if (core::BaseDataReady.load() == 0) {
     engine::CalculateBaseData();
     core::BaseDataReady.store(1);
@@ -27,8 +55,8 @@ int RunSimulationThree(platform::ui::Window window, int work) {
   const bool measured = t > 0 || (t == 0 && core::HistoryTable[0].TrialKind == 2);
   core::ReferenceCorrectionSwitch.store(database::EvaluateSlot(work, measured ? 0 : 1) != 0 ? 1 : 0);
   const platform::gfx::Rect placed = window.GetWindowRect();
-  window.MoveWindow(0, 0, 0, 0);
-  const int answer = dialog.DoModal();
+  if (hide_window) window.MoveWindow(0, 0, 0, 0);
+  const int answer = run ? run() : platform::ui::IDCANCEL;
   if (answer == platform::ui::IDOK) {
     double de[10];
     if (trial) {
@@ -46,7 +74,7 @@ int RunSimulationThree(platform::ui::Window window, int work) {
       core::AccessOutputData(work, core::kOutputWriteAll, 0);
     }
   }
-  window.MoveWindow(placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top);
+  if (hide_window) window.MoveWindow(placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top);
   return answer;
 }
 
