@@ -59,6 +59,7 @@
 #include "gui/panels/command_panels.h"
 #include "gui/pickers/master_pickers.h"
 #include "gui/tolerance/tolerance_openers.h"
+#include "gui/weighing/weighing_dialog.h"
 #include "instruments/byk_micro_tri.h"
 #include "instruments/byk_multi.h"
 #include "platform/fs/fs.h"
@@ -131,6 +132,7 @@ constexpr ui::ControlTemplate kControls[] = {
     {id::kSimulation3, ControlKind::kButton, "Simulation 3", 1, 280, 30, 10, 0, 0, kHid},
     {id::kIlluminant, ControlKind::kButton, "Illuminant", 33, 280, 30, 10, 0, 0, kHid},
     {id::kReInput, ControlKind::kButton, "Re-Input", 65, 280, 30, 10, 0, 0, kHid},
+    {id::kWeighing, ControlKind::kButton, "Weighing", 161, 280, 30, 10, 0, 0, kHid},
     {id::kSimulation1, ControlKind::kButton, "Simulation 1", 97, 280, 30, 10, 0, 0, kHid},
     {id::kSimulation2, ControlKind::kButton, "Simulation 2", 129, 280, 30, 10, 0, 0, kHid},
     {id::kPictureFrame, ControlKind::kFrame, "", 0, 0, 338, 227, 0, 0, kHid},
@@ -943,6 +945,11 @@ void COrbanthDlgVLD::OnIlluminant() {
   if (gui::colourtools::RunIlluminantDialog() == ui::IDOK) core::AccessSettingsFile(core::kSettingsWriteData);
 }
 
+void COrbanthDlgVLD::OnWeighing() {
+  if (!gate_.MayAct()) return;
+  gui::weighing::RunWeighing();
+}
+
 void COrbanthDlgVLD::OnReInput() {
   if (!gate_.MayAct()) return;
   const ReinputOutcome out = FiveLanguageReInput(core::CurrentWork, colour_material_);
@@ -997,6 +1004,7 @@ const ui::MessageMap* COrbanthDlgVLD::GetMessageMap() const {
                                       M::Clicked(id::kSimulation3, &COrbanthDlgVLD::OnSimulation3),
                                       M::Clicked(id::kIlluminant, &COrbanthDlgVLD::OnIlluminant),
                                       M::Clicked(id::kReInput, &COrbanthDlgVLD::OnReInput),
+                                      M::Clicked(id::kWeighing, &COrbanthDlgVLD::OnWeighing),
                                   });
   return &map;
 }

@@ -83,6 +83,7 @@ inline constexpr int kPictureFrame = 2219;
 inline constexpr int kSimulation3 = 1038;
 inline constexpr int kIlluminant = 1034;
 inline constexpr int kReInput = 1028;
+inline constexpr int kWeighing = 1009;
 inline constexpr int kSimulation1 = 1029;
 inline constexpr int kSimulation2 = 1030;
 }  // namespace vld_ids
@@ -164,6 +165,7 @@ class COrbanthDlgVLD : public platform::ui::Dialog, private EditionHooks, privat
   void RunSimulation(int which);
   void OnIlluminant();
   void OnReInput();
+  void OnWeighing();
 
   void DrawFormulaPanel();
   void DrawFormulationSummary();
