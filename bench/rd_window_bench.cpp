@@ -45,7 +45,10 @@ void ShownWork() {
 
 void BM_FullRepaint(benchmark::State& state) {
   ShownWork();
+  const int renders = window->DifferenceFieldRenders();
   for (auto _ : state) window->OnPaint();
+  // The difference field is drawn once for its size and page, not on each repaint.
+  state.counters["difference_field_renders"] = window->DifferenceFieldRenders() - renders;
   state.SetItemsProcessed(state.iterations());
 }
 
@@ -99,7 +102,7 @@ int main(int argc, char** argv) {
   dlg->ShowWindow(platform::ui::SW_SHOW);
   window = dlg.get();
 
-  bench::RatioReporter reporter({"paints_per_invalidation"});
+  bench::RatioReporter reporter({"paints_per_invalidation", "difference_field_renders"});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double full = reporter.TimeOf("BM_FullRepaint"), formula = reporter.TimeOf("BM_FormulaPanelOnly");
   if (full > 0.0) {

@@ -209,6 +209,27 @@ std::string HeaderSearchPattern(std::string_view text) {
   return std::string(text.substr(0, platform::text::FitOnBoundary(text, 9))) + "*";
 }
 
+bool SetHeaderSearchPatterns(const core::WorkRecord& work) {
+  database::DBSearchCriteriaRecord& criteria = database::DBSearchCriteria;
+  for (int k = 1; k <= 5; ++k)
+    std::memset(database::HeaderPattern(criteria, k), 0, static_cast<std::size_t>(database::HeaderPatternLength(k)));
+  std::memset(criteria.comment_pattern, 0, sizeof criteria.comment_pattern);
+  const char* texts[5] = {work.HeaderText1, work.HeaderText2, work.HeaderText3, work.HeaderText4, work.HeaderText5};
+  const std::size_t widths[5] = {sizeof work.HeaderText1, sizeof work.HeaderText2, sizeof work.HeaderText3,
+                                 sizeof work.HeaderText4, sizeof work.HeaderText5};
+  bool any = false;
+  for (int k = 0; k < 5; ++k) {
+    const std::string pattern =
+        HeaderSearchPattern(platform::text::FromField(std::span<const char>(texts[k], widths[k])));
+    if (pattern.empty()) continue;
+    platform::text::CopyToField(pattern,
+                                std::span<char>(database::HeaderPattern(criteria, k + 1),
+                                                static_cast<std::size_t>(database::HeaderPatternLength(k + 1))));
+    any = true;
+  }
+  return any;
+}
+
 void OrderHitsByScore(int count, int positions) {
   count = std::clamp(count, 0, database::kHitCapacity);
   positions = std::clamp(positions, 0, count);
@@ -225,24 +246,7 @@ int DatabaseSearchThread(std::stop_token stop, const database::DBCoatTypeFilter&
   core::WorkModeIndicator[w] = core::kWorkModeDatabaseSearch;
   const database::DBCoatTypeFilter flags = launcher_flags;
   core::ClearOutputData(0);
-  database::DBSearchCriteriaRecord& criteria = database::DBSearchCriteria;
-  for (int k = 1; k <= 5; ++k)
-    std::memset(database::HeaderPattern(criteria, k), 0, static_cast<std::size_t>(database::HeaderPatternLength(k)));
-  std::memset(criteria.comment_pattern, 0, sizeof criteria.comment_pattern);
-
-  const char* texts[5] = {work.HeaderText1, work.HeaderText2, work.HeaderText3, work.HeaderText4, work.HeaderText5};
-  const std::size_t widths[5] = {sizeof work.HeaderText1, sizeof work.HeaderText2, sizeof work.HeaderText3,
-                                 sizeof work.HeaderText4, sizeof work.HeaderText5};
-  int s = 0;
-  for (int k = 0; k < 5; ++k) {
-    const std::string pattern =
-        HeaderSearchPattern(platform::text::FromField(std::span<const char>(texts[k], widths[k])));
-    if (pattern.empty()) continue;
-    platform::text::CopyToField(pattern,
-                                std::span<char>(database::HeaderPattern(criteria, k + 1),
-                                                static_cast<std::size_t>(database::HeaderPatternLength(k + 1))));
-    s = 1;
-  }
+  int s = SetHeaderSearchPatterns(work) ? 1 : 0;
   if (core::TextureKind == 3) s += 2;
   constexpr int kTypes[4] = {kSearchColour, kSearchColourText, kSearchColourTexture, kSearchColourTextureText};
   const int type = kTypes[s];

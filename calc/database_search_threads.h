@@ -35,6 +35,10 @@ database::DBCoatTypeFilter DatabaseSearchFilter(int coat_type, database::DBCoatT
 // else its first 9 characters and '*'; empty for an empty text.
 std::string HeaderSearchPattern(std::string_view text);
 
+// The header-text patterns of `work` into the search criteria (the comment pattern emptied);
+// true when the work has at least one text.
+bool SetHeaderSearchPatterns(const core::WorkRecord& work);
+
 // The five header texts of a hit into a candidate row: 64, 32, 32, 32 and 32 bytes (the
 // third text keeps its first 32 bytes).
 void CopyHitHeaderTexts(core::OutputRecord& out, const database::DBHeaderRecord& header);

@@ -6,36 +6,51 @@
 #include <memory>
 #include <vector>
 
+#include "app/commandfile/correction_command.h"
 #include "app/mainwindow/navigation_buttons.h"
 #include "app/mainwindow/tools/copy_to.h"
 #include "app/mainwindow/tools/correction_run.h"
+#include "app/mainwindow/tools/formulation_sheet.h"
+#include "app/mainwindow/tools/match_search.h"
+#include "app/mainwindow/tools/panel_banner.h"
+#include "app/mainwindow/tools/re_input_flow.h"
+#include "app/mainwindow/tools/shown_simulation.h"
 #include "app/mainwindow/work_context.h"
 #include "app/qf/qf_work.h"
 #include "core/colour/screen_colours.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/output_files.h"
+#include "core/data/records/settings_file.h"
 #include "core/data/records/target_files.h"
 #include "core/data/records/trace_log.h"
 #include "core/data/settings_block.h"
+#include "core/data/settings_passwords.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/dialog_words.h"
 #include "core/data/state/master_picker.h"
+#include "core/data/state/reinput_exchange.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
+#include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
+#include "gui/candidates/candidate_dialog.h"
 #include "gui/candidates/command_file_dialog.h"
 #include "gui/colordiff/colour_diff_dialog.h"
-#include "gui/common/not_built.h"
+#include "gui/colourtools/illuminant_dialog.h"
+#include "gui/common/pass_word_check.h"
 #include "gui/conditions/option_dialog.h"
 #include "gui/conditions/set_mode_dialog.h"
+#include "gui/config/configuration_dialog.h"
 #include "gui/database/database_control_dialog.h"
 #include "gui/graphs/qf_formula_panel.h"
 #include "gui/graphs/qf_summary_panel.h"
 #include "gui/pickers/master_pickers.h"
+#include "gui/reinput/reinput_dialog.h"
 #include "gui/selection/colorant_selection_dialog.h"
 #include "gui/selection/correction_selection_dialog.h"
 #include "gui/selection/correction_selection_model.h"
 #include "gui/splash/splash_dialogs.h"
+#include "gui/tolerance/tolerance_openers.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
@@ -94,6 +109,11 @@ constexpr ui::ControlTemplate kControls[] = {
     {id::kSearchAndCorrection, ControlKind::kButton, "Search and Correction", 0, 0, 10, 10, 0, 0, kHide},
     {id::kCandidate, ControlKind::kButton, "Candidate", 0, 0, 10, 10, 0, 0, kHide},
     {id::kCopyTo, ControlKind::kButton, "Copy  To", 0, 0, 10, 10, 0, 0, kHide},
+    {id::kIlluminant, ControlKind::kButton, "Illuminant", 0, 0, 10, 10, 0, 0, kHide},
+    {id::kConfiguration, ControlKind::kButton, "Configration", 0, 0, 10, 10, 0, 0, kHide},
+    {id::kSimulation3, ControlKind::kButton, "Simulation 3", 0, 0, 10, 10, 0, 0, kHide},
+    {id::kHistory, ControlKind::kButton, "History", 0, 0, 10, 10, 0, 0, kHide},
+    {id::kTolerance, ControlKind::kButton, "Tolerance", 0, 0, 10, 10, 0, 0, kHide},
     {id::kSolid, ControlKind::kButton, "Solid", 0, 0, 10, 10, 0, 0, kHide},
     {id::kMetallic, ControlKind::kButton, "Metallic", 0, 0, 10, 10, 0, 0, kHide},
     {id::kSendToDunmark, ControlKind::kButton, "Sent to Dunmark", 0, 0, 10, 10, 0, 0, kHide},
@@ -104,18 +124,6 @@ constexpr ui::DialogTemplate kTemplate{
     kQfWindowId, "", 532, 293, "Arial Black", 10, ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::WS_MINIMIZEBOX,
     kControls};
 
-// The commands whose dialogs are not part of this build, with the names they are known by.
-struct Unbuilt {
-  int id;
-  const char* name;
-};
-constexpr Unbuilt kUnbuilt[] = {
-    {id::kSearch, "The five-language colour search"},
-    {id::kSearchAndCorrection, "The five-language search and correction"},
-    {id::kPrint, "The five-language formulation sheet"},
-    {id::kReInput, "The five-language Re-Input"},
-};
-
 constexpr const char* kLanguageLetters = "EIFGS";
 constexpr const char* kSearchBanners[] = {"Please wait, search in progress...",
                                           "Per favore attendere, ricerca in corso...",
@@ -125,10 +133,6 @@ constexpr const char* kCorrectionBanners[] = {
     "Please wait, correction in progress...", "Per favore attendere, correzione in corso...",
     "Attendez, s' il vous plait, correction en cours...", "Bitte warten, laufende Korrektur...",
     "Esperar por favor, correccion en curso..."};
-constexpr const char* kDunmarkWaits[] = {"Wait, Data Transmission to Dunmark...", "Attendere, invio Dati a Dunmark...",
-                                         "Attendre, Envoi des Donnees a Dunmark...",
-                                         "Warten, Datenubertragung zu Dunmark...",
-                                         "Esperar, Envio de Datos a Dunmark..."};
 constexpr const char* kClearQuestions[] = {
     "Warning - Data Delete !! Are you Sure ?", "Attenzione - cancellare i dati !! Sei sicuro ?",
     "Attention - Annuler les donnees !! Etes-vous surs ?", "Achtung - Die Daten loschen !! Sind Sie sicher ?",
@@ -295,16 +299,7 @@ void COrbanthDlgQF::DrawBackground() {
 }
 
 void COrbanthDlgQF::DrawPanelText(std::string_view text) {
-  const std::unique_ptr<ui::ClientDC> dc = GetDlgItem(id::kFormulaPanel).GetDC();
-  if (!dc) return;
-  const gfx::Font font =
-      gfx::Font::Create(36, 14, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::ANSI_CHARSET, "MS P Gothic");
-  dc->SelectFont(font);
-  dc->SetBkMode(gfx::TRANSPARENT);
-  dc->SetTextColor(gfx::RGB(0, 0, 0));
-  dc->TextOut(1, -64, text);
-  dc->SetTextColor(gfx::RGB(255, 255, 20));
-  dc->TextOut(0, -65, text);
+  DrawPanelBanner(GetDlgItem(id::kFormulaPanel), text);
   last_banner_ = std::string(text);
 }
 
@@ -467,7 +462,7 @@ void COrbanthDlgQF::OnLButtonUp(unsigned /*flags*/, ui::Point pt) {
       break;
     case id::kCalculation:
       if (core::CurrentHistoryStep == -1)
-        OnNotBuilt(id::kSearchAndCorrection);
+        OnSearchAndCorrection();
       else
         OnCalculation();
       break;
@@ -505,7 +500,7 @@ void COrbanthDlgQF::OnLButtonUp(unsigned /*flags*/, ui::Point pt) {
       OnSendToDunmark();
       break;
     case id::kPrint:
-      OnNotBuilt(id::kPrint);
+      OnPrint();
       break;
     case id::kOption:
       OnOption();
@@ -518,7 +513,7 @@ void COrbanthDlgQF::OnLButtonUp(unsigned /*flags*/, ui::Point pt) {
       OnDataClear();
       break;
     case id::kSearch:
-      OnNotBuilt(id::kSearch);
+      OnSearch();
       break;
     default:
       break;
@@ -557,6 +552,78 @@ void COrbanthDlgQF::OnCalculation() {
     RedrawAll();
   }
   UpdateNavigationButtons();
+}
+
+namespace {
+
+// The edition's two entries: a convert-mode or hiding-power work without a trial enters its own
+// formula, everything else the shown trial or candidate.
+
+}  // namespace
+
+void COrbanthDlgQF::OnReInput() {
+  if (!Act()) return;
+  const ReinputOutcome out = FiveLanguageReInput(Work(), ratio_);
+  if (out.reentered) LoadPictures();
+  RedrawAll();
+  if (!out.ok) return;
+  UpdateData(false);
+  UpdateNavigationButtons();
+}
+
+void COrbanthDlgQF::OnPrint() {
+  if (!Act()) return;
+  const gui::graphs::QfFormulaView v = QfFormulaViewOfShown(reference_);
+  const core::OutputRecord& candidate = core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)];
+  FormulationSheetInput in;
+  in.coat_type = v.coat_type, in.language = v.language, in.shown_step = v.shown_step, in.candidate = v.candidate;
+  std::copy_n(v.ids.begin(), core::kGroupedSlots, in.ids.begin());
+  std::copy_n(v.amounts.begin(), core::kGroupedSlots, in.amounts.begin());
+  std::copy_n(v.names.begin(), core::kGroupedSlots, in.names.begin());
+  in.batch = v.batch;
+  in.balance_name = v.rest_name;
+  in.car_maker = v.car_maker, in.colour_code = v.colour_code, in.cb_code = v.cb_code;
+  in.notes = std::string_view(candidate.Comment, sizeof candidate.Comment);  // always the candidate's
+  PrintFormulationSheet(BuildFormulationSheet(in, Work()));
+}
+
+void COrbanthDlgQF::OnSearch() { RunDatabaseSearch(false); }
+void COrbanthDlgQF::OnSearchAndCorrection() { RunDatabaseSearch(true); }
+
+void COrbanthDlgQF::RunDatabaseSearch(bool correct) {
+  if (!Act()) return;
+  const int work = Work();
+  core::WorkRecord& w = core::WorkTable[work];
+  main_window_mode_ = correct ? 2 : 1;
+  DrawFormulaPanel();
+  CompleteSparkleGrades(work);
+  // Checked before the work or its candidates change.
+  if (w.TargetSpectra[0][0] == 0.0) {
+    MessageBox("Target Color not Measure.");
+    main_window_mode_ = 0;
+    RedrawAll();
+    return;
+  }
+  const int saved_coat = w.CoatType;
+  int found = 0;
+  {
+    BusyGate::Hold hold(core_.Gate(), BusyActivity::kInWindowRun);
+    // Each hit is corrected here to its end by the work's route, as the command folder does.
+    auto run_correction = [this, work] {
+      if (core::WorkTable[work].CorrectionAutoMode == 0)
+        return RunCorrectionInWindow(work, kQfCorrectionPolicy, {[this](std::string_view t) { MessageBox(t); }, {}});
+      return commandfile::CorrectTrial(work);
+    };
+    found = correct ? MatchSearchAndCorrectCurrentWork(kQfSearchPolicy, solid_work_flag_, true, run_correction)
+                    : MatchSearchCurrentWork(kQfSearchPolicy, solid_work_flag_);
+  }
+  if (found == 0) MessageBox("Nothing Data.     ");
+  main_window_mode_ = 0;
+  const int mark = found > 0 ? database::OutputCoatType(core::OutputTable[0]) : -1;
+  w.CoatType = mark >= 0 ? mark : saved_coat;
+  LoadWorkResults();  // without a hit the stored candidates come back
+  UpdateNavigationButtons();
+  Invalidate();
 }
 
 void COrbanthDlgQF::OnExit() {
@@ -701,7 +768,7 @@ void COrbanthDlgQF::OnMetallic() {
 
 void COrbanthDlgQF::OnSendToDunmark() {
   if (!Act()) return;
-  DrawPanelText(kDunmarkWaits[Language()]);
+  DrawPanelText(DunmarkWaitText(Language()));
   if (!HandOverShown(kHandOverBase, QfBalanceCode(core::CurrentPaintSystem), std::time(nullptr))) return;
   if (hooks_.pause) hooks_.pause(1000);
   if (const std::unique_ptr<ui::ClientDC> dc = GetDlgItem(id::kSurface).GetDC())
@@ -766,12 +833,6 @@ void COrbanthDlgQF::OnDatabase() {
   Invalidate();
 }
 
-void COrbanthDlgQF::OnNotBuilt(int control) {
-  if (!Act()) return;
-  for (const Unbuilt& u : kUnbuilt)
-    if (u.id == control) gui::NotBuilt(u.name);
-}
-
 void COrbanthDlgQF::OnKillFocusWorkName() {
   const std::string before = work_name_;
   UpdateData(true);
@@ -819,46 +880,87 @@ void COrbanthDlgQF::OnSelchangeIdList3() {
   core::AccessTargetData(Work(), core::kTargetWrite);
 }
 
+void COrbanthDlgQF::OnIlluminant() {
+  if (!Act()) return;
+  if (gui::colourtools::RunIlluminantDialog() == ui::IDOK) core::AccessSettingsFile(core::kSettingsWriteData);
+}
+
+void COrbanthDlgQF::OnHistory() {
+  if (!Act()) return;
+  core::CandidateDialogMode = 1;
+  gui::candidates::CZQCandidate dialog;
+  dialog.DoModal();
+  for (int step = 0; step < core::kHistorySteps; ++step) core::AccessHistoryData(Work(), step, core::kHistoryWrite);
+}
+
+void COrbanthDlgQF::OnTolerance() {
+  if (!Act()) return;
+  gui::tolerance::EditStoredWorkTolerance(Work());
+}
+
+void COrbanthDlgQF::OnConfiguration() {
+  if (!Act()) return;
+  if (core::ConfigurationPasswordSet()) {
+    gui::CPassWordCheck check(*this);
+    if (check.DoModal() != ui::IDOK) return;
+  }
+  gui::config::CConfigration configuration(*this);
+  configuration.DoModal();
+}
+
+void COrbanthDlgQF::OnSimulation3() {
+  if (!Act()) return;
+  main_window_mode_ = 4;
+  DrawFormulaPanel();
+  RunSimulationThree(*this, Work());
+  main_window_mode_ = 0;
+  RedrawAll();
+}
+
 const ui::MessageMap* COrbanthDlgQF::GetMessageMap() const {
   using M = ui::MessageMapOf<COrbanthDlgQF>;
-  static const ui::MessageMap map(
-      Dialog::GetThisMessageMap(),
-      {
-          M::Paint(&COrbanthDlgQF::OnPaint),
-          M::Timer(&COrbanthDlgQF::OnTimer),
-          M::Mouse(ui::WM_LBUTTONUP, &COrbanthDlgQF::OnLButtonUp),
-          M::Clicked(id::kCalculation, &COrbanthDlgQF::OnCalculation),
-          M::Clicked(id::kExit, &COrbanthDlgQF::OnExit),
-          M::Clicked(id::kPreviousWork, &COrbanthDlgQF::OnPreviousWork),
-          M::Clicked(id::kNextWork, &COrbanthDlgQF::OnNextWork),
-          M::Clicked(id::kNumber, &COrbanthDlgQF::OnNumber),
-          M::Clicked(id::kPreviousCandidate, &COrbanthDlgQF::OnPreviousCandidate),
-          M::Clicked(id::kNextCandidate, &COrbanthDlgQF::OnNextCandidate),
-          M::Clicked(id::kPreviousTrial, &COrbanthDlgQF::OnPreviousTrial),
-          M::Clicked(id::kNextTrial, &COrbanthDlgQF::OnNextTrial),
-          M::Clicked(id::kMeasureTarget, &COrbanthDlgQF::OnMeasureTarget),
-          M::Clicked(id::kMeasureTrial, &COrbanthDlgQF::OnMeasureTrial),
-          M::Clicked(id::kDataClear, &COrbanthDlgQF::OnDataClear),
-          M::Clicked(id::kCandidate, &COrbanthDlgQF::OnCandidate),
-          M::Clicked(id::kSolid, &COrbanthDlgQF::OnSolid),
-          M::Clicked(id::kMetallic, &COrbanthDlgQF::OnMetallic),
-          M::Clicked(id::kSendToDunmark, &COrbanthDlgQF::OnSendToDunmark),
-          M::Clicked(id::kCopyTo, &COrbanthDlgQF::OnCopyTo),
-          M::Clicked(id::kAccuracy, &COrbanthDlgQF::OnAccuracy),
-          M::Clicked(id::kWeighing, &COrbanthDlgQF::OnWeighing),
-          M::Clicked(id::kSetMode, &COrbanthDlgQF::OnSetMode),
-          M::Clicked(id::kOption, &COrbanthDlgQF::OnOption),
-          M::Clicked(id::kDatabase, &COrbanthDlgQF::OnDatabase),
-          M::ClickedRange(id::kSearch, id::kSearch, &COrbanthDlgQF::OnNotBuilt),
-          M::ClickedRange(id::kSearchAndCorrection, id::kSearchAndCorrection, &COrbanthDlgQF::OnNotBuilt),
-          M::ClickedRange(id::kPrint, id::kPrint, &COrbanthDlgQF::OnNotBuilt),
-          M::Clicked(id::kSetComponents, &COrbanthDlgQF::OnSetComponents),
-          M::ClickedRange(id::kReInput, id::kReInput, &COrbanthDlgQF::OnNotBuilt),
-          M::KillFocus(id::kWorkName, &COrbanthDlgQF::OnKillFocusWorkName),
-          M::KillFocus(id::kTargetVolume, &COrbanthDlgQF::OnKillFocusTargetVolume),
-          M::SelChange(id::kIdList1, &COrbanthDlgQF::OnSelchangeIdList1),
-          M::SelChange(id::kIdList3, &COrbanthDlgQF::OnSelchangeIdList3),
-      });
+  static const ui::MessageMap map(Dialog::GetThisMessageMap(),
+                                  {
+                                      M::Paint(&COrbanthDlgQF::OnPaint),
+                                      M::Timer(&COrbanthDlgQF::OnTimer),
+                                      M::Mouse(ui::WM_LBUTTONUP, &COrbanthDlgQF::OnLButtonUp),
+                                      M::Clicked(id::kCalculation, &COrbanthDlgQF::OnCalculation),
+                                      M::Clicked(id::kExit, &COrbanthDlgQF::OnExit),
+                                      M::Clicked(id::kPreviousWork, &COrbanthDlgQF::OnPreviousWork),
+                                      M::Clicked(id::kNextWork, &COrbanthDlgQF::OnNextWork),
+                                      M::Clicked(id::kNumber, &COrbanthDlgQF::OnNumber),
+                                      M::Clicked(id::kPreviousCandidate, &COrbanthDlgQF::OnPreviousCandidate),
+                                      M::Clicked(id::kNextCandidate, &COrbanthDlgQF::OnNextCandidate),
+                                      M::Clicked(id::kPreviousTrial, &COrbanthDlgQF::OnPreviousTrial),
+                                      M::Clicked(id::kNextTrial, &COrbanthDlgQF::OnNextTrial),
+                                      M::Clicked(id::kMeasureTarget, &COrbanthDlgQF::OnMeasureTarget),
+                                      M::Clicked(id::kMeasureTrial, &COrbanthDlgQF::OnMeasureTrial),
+                                      M::Clicked(id::kDataClear, &COrbanthDlgQF::OnDataClear),
+                                      M::Clicked(id::kCandidate, &COrbanthDlgQF::OnCandidate),
+                                      M::Clicked(id::kSolid, &COrbanthDlgQF::OnSolid),
+                                      M::Clicked(id::kMetallic, &COrbanthDlgQF::OnMetallic),
+                                      M::Clicked(id::kSendToDunmark, &COrbanthDlgQF::OnSendToDunmark),
+                                      M::Clicked(id::kCopyTo, &COrbanthDlgQF::OnCopyTo),
+                                      M::Clicked(id::kAccuracy, &COrbanthDlgQF::OnAccuracy),
+                                      M::Clicked(id::kIlluminant, &COrbanthDlgQF::OnIlluminant),
+                                      M::Clicked(id::kConfiguration, &COrbanthDlgQF::OnConfiguration),
+                                      M::Clicked(id::kSimulation3, &COrbanthDlgQF::OnSimulation3),
+                                      M::Clicked(id::kHistory, &COrbanthDlgQF::OnHistory),
+                                      M::Clicked(id::kTolerance, &COrbanthDlgQF::OnTolerance),
+                                      M::Clicked(id::kWeighing, &COrbanthDlgQF::OnWeighing),
+                                      M::Clicked(id::kSetMode, &COrbanthDlgQF::OnSetMode),
+                                      M::Clicked(id::kOption, &COrbanthDlgQF::OnOption),
+                                      M::Clicked(id::kDatabase, &COrbanthDlgQF::OnDatabase),
+                                      M::Clicked(id::kSearch, &COrbanthDlgQF::OnSearch),
+                                      M::Clicked(id::kSearchAndCorrection, &COrbanthDlgQF::OnSearchAndCorrection),
+                                      M::Clicked(id::kPrint, &COrbanthDlgQF::OnPrint),
+                                      M::Clicked(id::kSetComponents, &COrbanthDlgQF::OnSetComponents),
+                                      M::Clicked(id::kReInput, &COrbanthDlgQF::OnReInput),
+                                      M::KillFocus(id::kWorkName, &COrbanthDlgQF::OnKillFocusWorkName),
+                                      M::KillFocus(id::kTargetVolume, &COrbanthDlgQF::OnKillFocusTargetVolume),
+                                      M::SelChange(id::kIdList1, &COrbanthDlgQF::OnSelchangeIdList1),
+                                      M::SelChange(id::kIdList3, &COrbanthDlgQF::OnSelchangeIdList3),
+                                  });
   return &map;
 }
 

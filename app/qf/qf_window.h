@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "app/mainwindow/main_window_core.h"
+#include "app/mainwindow/tools/match_search.h"
 #include "app/standard/standard_dialogs.h"
 #include "engine/recipe/correction_by_weight_policies.h"
 #include "gui/common/picture_face.h"
@@ -71,6 +72,11 @@ inline constexpr int kSetMode = 1031;
 inline constexpr int kDatabase = 1032;
 inline constexpr int kSearch = 1033;
 inline constexpr int kAccuracy = 1037;
+inline constexpr int kIlluminant = 1034;
+inline constexpr int kConfiguration = 1036;
+inline constexpr int kSimulation3 = 1038;
+inline constexpr int kHistory = 1158;
+inline constexpr int kTolerance = 1386;
 inline constexpr int kSearchAndCorrection = 1039;
 inline constexpr int kCandidate = 1157;
 inline constexpr int kWorkNumber = 1483;
@@ -118,6 +124,14 @@ std::string QfBackgroundPath(int paint_type, int language);
 std::string_view QfBanner(int mode, int language);
 // The balance line's name of a paint type ("QZ 739", "R9 111", "37 465" for 2 and 3).
 std::string_view QfBalanceCode(int paint_type);
+
+// The search presets: the 15, 45 and 110 degree curves (also in the tolerance record), and
+// with a sparkle target 80 % colour and 20 % sparkle distance in every difference.
+inline constexpr MatchSearchPolicy kQfSearchPolicy{{70, 0, 100, 0, 90},
+                                                   true,
+                                                   {100, 100, 100, 100, 100, 100, 100, 100, 0, 100},
+                                                   {80, 100, 100, 100, 100, 100, 100, 100, 0, 100},
+                                                   true};
 
 class COrbanthDlgQF : public platform::ui::Dialog, private EditionHooks {
  public:
@@ -167,7 +181,18 @@ class COrbanthDlgQF : public platform::ui::Dialog, private EditionHooks {
   void OnSetMode();
   void OnOption();
   void OnDatabase();
-  void OnNotBuilt(int id);
+  // The database search (1033) and search and correction (1039, the calculation spot in the
+  // candidate view): the three best stored formulas, plain or corrected, as candidates.
+  void OnSearch();
+  void OnSearchAndCorrection();
+  void OnReInput();
+  void OnPrint();  // the formulation sheet (2053, hot spot 14)
+  // Buttons the picture gives no hot spot.
+  void OnIlluminant();
+  void OnHistory();
+  void OnTolerance();
+  void OnConfiguration();
+  void OnSimulation3();
   void OnKillFocusWorkName();
   void OnKillFocusTargetVolume();
   void OnSelchangeIdList1();
@@ -202,6 +227,7 @@ class COrbanthDlgQF : public platform::ui::Dialog, private EditionHooks {
   int ChooseFormulationMode(int job) override { return StandardFormulationMode(job); }
 
   void RunStartup();
+  void RunDatabaseSearch(bool correct);
   void LoadWorkResults();
   void WorkChanged();
   void UpdateNavigationButtons();

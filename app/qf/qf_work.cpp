@@ -16,6 +16,7 @@
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/measurement_exchange.h"
+#include "core/data/state/reinput_exchange.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tables/measure_types.h"
 #include "core/data/trial_marks.h"
@@ -26,6 +27,7 @@
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/readings/compact_measure_qt.h"
+#include "gui/reinput/reinput_dialog.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 #include "platform/ui/styles.h"
@@ -437,6 +439,43 @@ bool MeasureTrial(int job) {
   core::TrialMeasuredMark(h) = 1;
   core::AccessHistoryData(job, core::CurrentHistoryStep, core::kHistoryWrite);
   return true;
+}
+
+namespace {
+
+int FiveLanguageGroupedReinput(int /*coat_type*/) {
+  const core::WorkRecord& w = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)];
+  const bool own = (w.CalculationMode >= 1000 || w.CalculationMode == 2) && core::CurrentHistoryStep == -1;
+  return own ? gui::reinput::RunReinputConvert() : gui::reinput::RunReinput();
+}
+int FiveLanguageSlotReinput() { return platform::ui::IDCANCEL; }  // the editions have no multi-layer entry
+
+}  // namespace
+
+ReinputOutcome FiveLanguageReInput(int work, std::string& ratio_text) {
+  if (work < 0 || work >= core::kWorkCount) return {};
+  core::ClearReinputExchange();
+  core::ClearReinputSlotExchange();
+  core::ReinputExchange.mark = core::CurrentHistoryStep;
+  core::ReinputExchange.candidate = core::CurrentOutput;
+  static constexpr ReinputDialogs kDialogs{FiveLanguageGroupedReinput, FiveLanguageSlotReinput};
+  const ReinputOutcome out = ReInputShown(work, kDialogs);
+  if (!out.ok) return out;
+  core::WorkRecord& w = core::WorkTable[work];
+  double sums[2];
+  ShownColourTotals(w.CoatType, sums);
+  ratio_text = platform::text::Format("%6.1f", sums[0] + sums[1]);
+  engine::JobRatioPercent(w) = platform::text::LeadingDouble(ratio_text);
+  core::AccessTargetData(work, core::kTargetWrite);
+  return out;
+}
+
+std::string_view DunmarkWaitText(int language) {
+  static constexpr const char* kWaits[] = {
+      "Wait, Data Transmission to Dunmark...", "Attendere, invio Dati a Dunmark...",
+      "Attendre, Envoi des Donnees a Dunmark...", "Warten, Datenubertragung zu Dunmark...",
+      "Esperar, Envio de Datos a Dunmark..."};
+  return kWaits[language >= 0 && language <= 4 ? language : 0];
 }
 
 bool HandOverShown(const std::string& base, std::string_view balance_code, std::time_t now) {

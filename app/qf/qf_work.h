@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/mainwindow/tools/re_input_flow.h"
 #include "core/data/work_tables.h"
 #include "gui/graphs/qf_formula_panel.h"
 #include "gui/graphs/qf_summary_panel.h"
@@ -68,6 +69,14 @@ void ClearWorkData(int job);
 // measurement taken and stored.
 bool MeasureTarget(int job);
 bool MeasureTrial(int job);
+
+// The five-language windows' Re-Input of the shown formula (the conversion entry for a work
+// whose own formula is entered). On OK the work's colour material becomes the entered
+// formula's total to one decimal, stored, with `ratio_text` its field's text.
+ReinputOutcome FiveLanguageReInput(int work, std::string& ratio_text);
+
+// The text shown while the formula goes to Dunmark, by language (0..4; others English).
+std::string_view DunmarkWaitText(int language);
 
 // The shown formula handed over under `base` (".csv", ".bmp") with the batch it is shown for.
 bool HandOverShown(const std::string& base, std::string_view balance_code, std::time_t now);

@@ -7,38 +7,55 @@
 
 #include "app/mainwindow/navigation_buttons.h"
 #include "app/mainwindow/tools/corrected_trial.h"
+#include "app/mainwindow/tools/data_folder_change.h"
 #include "app/mainwindow/tools/measure_take.h"
 #include "app/mainwindow/tools/re_input_flow.h"
+#include "app/mainwindow/tools/shown_simulation.h"
+#include "app/mainwindow/tools/trial_prediction.h"
 #include "app/mainwindow/work_context.h"
+#include "app/rd/rd_manual_mode.h"
 #include "app/rd/rd_navigation.h"
+#include "app/rd/rd_print.h"
 #include "app/standard/measure_buttons.h"
+#include "calc/database_search_threads.h"
 #include "core/colour/cielab.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/edition.h"
 #include "core/data/records/cost_files.h"
 #include "core/data/records/history_files.h"
+#include "core/data/records/master_files.h"
 #include "core/data/records/output_files.h"
+#include "core/data/records/settings_file.h"
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calc_progress.h"
+#include "core/data/state/calculation_state.h"
 #include "core/data/state/master_picker.h"
 #include "core/data/state/reinput_exchange.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/work_tables.h"
+#include "database/evaluation/formula_evaluation.h"
 #include "database/exchange/formula_exchange.h"
+#include "database/maintenance/data_conversion.h"
 #include "database/store/trial_fields.h"
+#include "engine/optics/basedata/base_data.h"
 #include "engine/recipe/formula_cost.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/candidates/eight_language_dialog.h"
-#include "gui/common/not_built.h"
+#include "gui/colordiff/colour_diff_dialog.h"
+#include "gui/conditions/option_dialog.h"
 #include "gui/config/correction_mode_dialogs.h"
 #include "gui/database/database_control_rd.h"
+#include "gui/graphs/edition_graph_window.h"
+#include "gui/graphs/flake_painters.h"
 #include "gui/panels/difference_plot_panel.h"
 #include "gui/panels/history_charts.h"
+#include "gui/panels/progress_panel.h"
 #include "gui/pickers/master_pickers.h"
 #include "gui/readings/compact_measure_rd.h"
 #include "gui/reinput/reinput_dialog.h"
+#include "gui/simulation/graph/appearance_simulate_dialog.h"
 #include "gui/simulation/thickness/cost_dialog.h"
 #include "gui/splash/splash_dialogs.h"
 #include "platform/fs/fs.h"
@@ -106,6 +123,15 @@ constexpr ui::ControlTemplate kControls[] = {
     Hidden(id::kNextCandidate, ">"),
     Hidden(id::kPrevTrial, "<"),
     Hidden(id::kNextTrial, ">"),
+    Hidden(id::kSearch, "SEARCH"),
+    Hidden(id::kPrint, "PRT"),
+    Hidden(id::kColorDifference, "Color Difference"),
+    Hidden(id::kPaintTypeButton, "Paint Type"),
+    Hidden(id::kSimulation3, "Simulation 3"),
+    Hidden(id::kSearchCor, "SEARCH COR"),
+    Hidden(id::kTwoCoatCcm, "2 Coat CCM"),
+    Hidden(id::kThreeCoatCcm, "3 Coat CCM"),
+    Hidden(id::kSolidCcm, "SOLID CCM"),
 };
 constexpr ui::DialogTemplate kTemplate{
     kRdWindowId, "",  X(635),
@@ -119,16 +145,6 @@ constexpr const char* kRegionLabels[rd::kRegionCount] = {
     "DELETE", "SEARCH", "CANDIDATE", "CALC",    "SIMULATION", "REINPUT", "SOLID CCM", "Exit",    "Config",
     "Coat",   "Mode",   "CSV In",    "CSV Out", "Weigh",      "Weigh",   "DE/DT"};
 
-// The regions whose dialogs or commands are not part of this build, with their names.
-struct Unbuilt {
-  int region;
-  const char* name;
-};
-constexpr Unbuilt kUnbuilt[] = {
-    {rd::kSolidCcmRegion, "The solid CCM search"},
-    {rd::kConfigurationRegion, "The configuration"},
-};
-
 template <std::size_t N>
 std::string Text(const char (&field)[N]) {
   return platform::text::FromField(field);
@@ -140,17 +156,6 @@ int Candidate() { return std::clamp(core::CurrentOutput, 0, core::kOutputCount -
 const core::AngleSpectra& ShownSpectra() {
   return HistoryView() ? core::HistoryTable[core::CurrentHistoryStep].TrialSpectra
                        : core::OutputTable[Candidate()].PredictedSpectra;
-}
-core::ColourTriple Lab(const core::Spectrum31& s) {
-  core::ColourTriple xyz{}, lab{};
-  core::SpectrumToXYZ(s, xyz, 99, 99);
-  core::XYZToLab(xyz, lab, 99, 99);
-  return lab;
-}
-// DE*rdm: the installation's own formula (DeltaEVariant 3).
-double RdmDifference(const core::Spectrum31& sample, const core::Spectrum31& target, int g) {
-  core::ColourTriple weights{};
-  return core::ColourDifference(Lab(sample), Lab(target), weights, core::kDeltaECustom, g);
 }
 int GeometryCount() { return std::clamp(core::MeasureConditions.GeometryCount, 0, 10); }
 
@@ -182,6 +187,75 @@ constexpr gui::panels::TrendChartLayout MakeRdTrendChart() {
   return t;
 }
 constexpr gui::panels::TrendChartLayout kRdTrendChart = MakeRdTrendChart();
+
+// The progress panel of a running worker: 12-pixel lines, the formula from row 3, the stage
+// bars from row 19 and the overall bar on row 27.
+namespace progress {
+using gui::panels::BarStyle;
+using gui::panels::FormulaLine;
+using gui::panels::StageBar;
+constexpr gfx::Color kWhite = gfx::RGB(255, 255, 255), kGrey200 = gfx::RGB(200, 200, 200),
+                     kGrey150 = gfx::RGB(150, 150, 150);
+constexpr FormulaLine kLines[] = {
+    {3, core::kAbsorption, 0, kWhite},     {4, core::kAbsorption, 1, kWhite},     {5, core::kAbsorption, 2, kWhite},
+    {6, core::kAbsorption, 3, kWhite},     {7, core::kAbsorption, 4, kWhite},     {8, core::kAbsorption, 5, kWhite},
+    {9, core::kMetallic, 0, kGrey200},     {10, core::kMetallic, 1, kGrey200},    {11, core::kMetallic, 2, kGrey200},
+    {12, core::kPearl, 0, kGrey150},       {13, core::kPearl, 1, kGrey150},       {14, core::kPearl, 2, kGrey150},
+    {15, core::kFlopControl, 0, kGrey150}, {16, core::kFlopControl, 1, kGrey150}, {17, core::kFlopControl, 2, kGrey150},
+};
+constexpr gui::panels::SlotLines kSlots{3, 17, kWhite, kWhite, kWhite};
+constexpr StageBar kBars[] = {
+    {19, "Absorption", core::AbsorptionLower}, {20, "Metallic Pre", core::MetallicPre},
+    {21, "Metallic", core::MetallicLower},     {22, "Pearl Pre", core::PearlPre},
+    {23, "Pearl", core::PearlLower},           {24, "Flop CAG", core::FlopLower},
+    {25, "Final", core::FinalMatch},           {26, "VUV", core::DatabaseCheck},
+};
+constexpr BarStyle kBar{.frame_left = 118,
+                        .frame_right = 252,
+                        .frame_top = 1,
+                        .frame_bottom = 10,
+                        .fill_left = 120,
+                        .fill_top = 3,
+                        .fill_bottom = 8,
+                        .span = 130,
+                        .clamp = false,
+                        .label = gfx::RGB(180, 180, 100),
+                        .frame = gfx::RGB(80, 80, 10),
+                        .fill = gfx::RGB(80, 250, 200),
+                        .counter = gfx::RGB(180, 180, 150)};
+constexpr BarStyle kTotal{.frame_left = 118,
+                          .frame_right = 252,
+                          .frame_top = 1,
+                          .frame_bottom = 10,
+                          .fill_left = 120,
+                          .fill_top = 3,
+                          .fill_bottom = 9,
+                          .span = 130,
+                          .clamp = false,
+                          .label = gfx::RGB(0, 230, 230),
+                          .frame = gfx::RGB(30, 30, 150),
+                          .fill = gfx::RGB(30, 250, 250),
+                          .counter = gfx::RGB(180, 180, 150)};
+constexpr gui::panels::ProgressPanelTable Table(bool slot_form) {
+  return {.line_height = 12,
+          .title = {12, 12},
+          .title_colour = gfx::RGB(255, 0, 0),
+          .formula_x = 160,
+          .name_width = 10,
+          .formula = slot_form ? std::span<const FormulaLine>{} : std::span<const FormulaLine>(kLines),
+          .slots = slot_form ? &kSlots : nullptr,
+          .label_x = 20,
+          .counter_x = 260,
+          .bar = kBar,
+          .bars = kBars,
+          .total_label = "TOTAL PROC",
+          .total_bar_row = 27,
+          .total_bar = kTotal,
+          .total_line = {nullptr, {0, 0}, gfx::RGB(0, 0, 0)},
+          .preview = false};
+}
+constexpr gui::panels::ProgressPanelTable kGrouped = Table(false), kSlot = Table(true);
+}  // namespace progress
 
 constexpr const char* kPaintLines5[] = {"Quenlo", "VELBAR", "TEST"};
 constexpr const char* kPaintLines13[] = {"1K", "2K", "TEMP", "PX318"};
@@ -239,15 +313,27 @@ COrbanthDlgRD::Hooks COrbanthDlgRD::DefaultHooks() {
     return dialog.DoModal();
   };
   h.measure_full = &RunMeasurementDialog;
+  h.maker_pairs = [] { return LoadMakerKeyPairs(3, 2, core::kDbMasterEntries); };
   return h;
 }
 
 COrbanthDlgRD::COrbanthDlgRD(ui::Window parent, Hooks hooks)
     : Dialog(kTemplate, parent),
       hooks_(std::move(hooks)),
-      core_(*this, {kRdWorkPolicy, hooks_.preparations, hooks_.engine, kRdTimerPeriods}) {}
+      core_(*this, {kRdWorkPolicy,
+                    hooks_.preparations.grouped
+                        ? hooks_.preparations
+                        : rd::RdPreparations([this](const calc::WorkingFormula& f, std::string_view title) {
+                            DrawStageFormula(f, title, 1, 1);
+                          }),
+                    hooks_.engine, kRdTimerPeriods}) {}
 
-COrbanthDlgRD::~COrbanthDlgRD() = default;
+COrbanthDlgRD::~COrbanthDlgRD() {
+  if (search_active_) {
+    hooks_.engine.request_stop();
+    hooks_.engine.join();
+  }
+}
 
 void COrbanthDlgRD::DoDataExchange(ui::DataExchange& dx) {
   ui::DDX_Text(dx, id::kWorkName, work_name_);
@@ -256,6 +342,7 @@ void COrbanthDlgRD::DoDataExchange(ui::DataExchange& dx) {
   ui::DDX_Text(dx, id::kHidingPower, hiding_power_);
   ui::DDX_Text(dx, id::kThickness, thickness_);
   ui::DDX_Text(dx, id::kBinder, binder_);
+  ui::DDX_Text(dx, id::kDataFolder, data_folder_);
 }
 
 bool COrbanthDlgRD::OnInitDialog() {
@@ -282,6 +369,10 @@ bool COrbanthDlgRD::OnInitDialog() {
   core::TextureKind = 0;
   difference_view_ = 0;
   LoadBitmaps();
+  data_folder_ = core::DataFolder;
+  // Makers in text 4, their colour codes in text 2: 1,000 makers and 3,000 codes of a maker.
+  maker_table_ = hooks_.maker_pairs ? hooks_.maker_pairs() : std::vector<MakerKeyPair>{};
+  FillCarMakerCombos(0);
   ReloadCurrentWork();
   UpdateTrialButtons();
   return true;
@@ -389,6 +480,7 @@ void COrbanthDlgRD::DrawPageBitmaps(gfx::Canvas& dc) {
 void COrbanthDlgRD::RedrawAllPanels() {
   DrawFormulaPanel();
   DrawColourDifferencePanel();
+  DrawSpectralGraph();
   const int work = Work();
   auto size = [](const ui::Window& wnd) {
     const gfx::Rect r = wnd.GetClientRect();
@@ -400,6 +492,7 @@ void COrbanthDlgRD::RedrawAllPanels() {
     const std::unique_ptr<ui::ClientDC> dc = graph.GetDC();
     gui::panels::DifferencePlotDisplay display;
     display.page = difference_view_;
+    display.field_cache = &field_cache_;
     if (dc) gui::panels::PaintDifferencePlot(*dc, size(graph), work, display, kRdDifferenceField);
   }
   {
@@ -482,41 +575,54 @@ void COrbanthDlgRD::DrawFormulaPanel() {
       if (top != 0) fd->BitBlt(-14, top, images_[10].Width(), images_[10].Height(), images_[10], 0, 0, gfx::SRCCOPY);
 }
 
+gui::graphs::RdSampleView COrbanthDlgRD::SampleView() const {
+  const core::WorkRecord& w = core::WorkTable[Work()];
+  gui::graphs::RdSampleView v;
+  v.target = &w.TargetSpectra;
+  v.sample = &ShownSpectra();
+  v.target_texture = w.TextureValues;
+  v.sample_texture = HistoryView() ? core::HistoryTable[core::CurrentHistoryStep].TextureValues
+                                   : core::OutputTable[Candidate()].TextureValues;
+  v.solid = w.CoatType == 3;
+  v.geometries = GeometryCount();
+  v.bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
+  v.shown = geometry_shown_;
+  v.mode = difference_view_;
+  return v;
+}
+
 void COrbanthDlgRD::DrawColourDifferencePanel() {
   ui::Window panel = GetDlgItem(id::kDifferencePanel);
-  const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
-  if (!dc) return;
   const gfx::Rect r = panel.GetClientRect();
-  dc->FillSolidRect(r, gfx::RGB(0, 0, 0));
-  dc->SelectFont(
-      gfx::Font::Create(r.bottom / 12, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::ANSI_CHARSET, "MS P Gothic"));
-  dc->SetBkColor(gfx::RGB(0, 0, 0));
-  dc->SetTextColor(gfx::RGB(200, 200, 200));
-  dc->TextOut(8, 8, Format("Number: %03d", core::CurrentWork + 1));
-  const core::WorkRecord& w = core::WorkTable[Work()];
-  const core::AngleSpectra& sample = ShownSpectra();
-  if (w.TargetSpectra[0][0] == 0.0 || sample[0][0] == 0.0) return;
-  const bool solid = w.CoatType == 3;
-  const double face = GeometryCount() > 2 ? RdmDifference(sample[2], w.TargetSpectra[2], 2) : 0.0;
-  auto colour = [&](double de) {
-    const double v = solid ? face : de;
-    const double good = solid ? 0.5 : 1.0, similar = solid ? 1.0 : 1.5;
-    return v < good ? gfx::RGB(55, 255, 55) : v < similar ? gfx::RGB(255, 255, 0) : gfx::RGB(255, 60, 60);
-  };
-  dc->SetTextColor(gfx::RGB(200, 255, 200));
-  dc->TextOut(8, r.bottom / 5, "DE*rdm");
-  static constexpr struct {
-    int g;
-    const char* format;
-  } kLines[] = {{0, "Hilight: %5.2f"}, {2, "Face:   %5.2f"}, {4, "Shade: %5.2f"}};
-  int y = r.bottom / 5 + r.bottom / 8;
-  for (const auto& line : kLines) {
-    if (line.g >= GeometryCount()) continue;
-    const double de = RdmDifference(sample[line.g], w.TargetSpectra[line.g], line.g);
-    dc->SetTextColor(colour(de));
-    dc->TextOut(24, y, Format(line.format, de));
-    y += r.bottom / 8;
+  {
+    const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
+    if (!dc) return;
+    dc->FillSolidRect(r, gfx::RGB(0, 0, 0));
   }
+  // The flake images of target, sample and substrate, then the differences over them.
+  const core::WorkRecord& w = core::WorkTable[Work()];
+  const core::AngleSpectra* flakes[3] = {&w.TargetSpectra, &ShownSpectra(), &w.SubstrateSpectra};
+  static constexpr int kSpans[3][2] = {{0, 195}, {195, 390}, {395, 490}};
+  for (int k = 0; k < 3; ++k) {
+    if ((*flakes[k])[0][0] == 0.0) continue;
+    const gui::graphs::FlakeImageLayout layout =
+        gui::graphs::FlakeStripLayout(r, 800, 800, 0.05f, 0.9f, kSpans[k][0], kSpans[k][1], 0, 600, 600);
+    core::ColourTriple xyz[10] = {};
+    gui::graphs::PaintFlakeImage(panel, layout, std::span<const core::Spectrum31>(*flakes[k]),
+                                 std::span<const core::ColourTriple>(xyz), 0, 0);
+  }
+  const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
+  if (dc)
+    gui::graphs::PaintRdDifferencePanel(*dc, {r.right - r.left, r.bottom - r.top}, core::CurrentWork + 1,
+                                        gui::graphs::BuildRdDifferencePanel(SampleView()));
+}
+
+void COrbanthDlgRD::DrawSpectralGraph() {
+  ui::Window graph = GetDlgItem(id::kSpectralGraph);
+  const std::unique_ptr<ui::ClientDC> dc = graph.GetDC();
+  if (!dc) return;
+  const gfx::Rect r = graph.GetClientRect();
+  gui::graphs::PaintRdSpectralGraph(*dc, {r.right - r.left, r.bottom - r.top}, SampleView());
 }
 
 void COrbanthDlgRD::DrawJudgement() {
@@ -531,7 +637,7 @@ void COrbanthDlgRD::DrawJudgement() {
     const core::AngleSpectra& s = core::HistoryTable[core::CurrentHistoryStep].TrialSpectra;
     for (int g = 0; g < std::min(5, GeometryCount()); ++g)
       if ((w.CoatType == 3 ? g == 2 : geometry_shown_[static_cast<std::size_t>(g)] == 1))
-        worst = std::max(worst, RdmDifference(s[g], w.TargetSpectra[g], g));
+        worst = std::max(worst, gui::graphs::RdColourDifference(s[g], w.TargetSpectra[g], g));
   }
   const int judgement = RdJudgement(measured, w.CoatType == 3, worst);
   const gfx::Image& image = images_[static_cast<std::size_t>(4 + judgement)];
@@ -582,6 +688,13 @@ void COrbanthDlgRD::StartPollTimer(int period_ms) {
 }
 void COrbanthDlgRD::StopPollTimer() { KillTimer(kRdPollTimer); }
 
+void COrbanthDlgRD::DrawStageFormula(const calc::WorkingFormula& f, std::string_view title, int done, int total) {
+  gui::panels::DrawManualProgress(GetDlgItem(id::kFormulaPanel), std::span<const std::int32_t, 6>(f.ids[0], 6),
+                                  std::span<const std::int32_t, 3>(f.ids[1], 3),
+                                  std::span<const std::int32_t, 3>(f.ids[2], 3),
+                                  std::span<const std::int32_t, 3>(f.ids[3], 3), title, done, total);
+}
+
 void COrbanthDlgRD::DrawProgress() {
   ui::Window panel = GetDlgItem(id::kFormulaPanel);
   const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
@@ -594,11 +707,11 @@ void COrbanthDlgRD::DrawProgress() {
   const std::string title = status == core::kCalcRunning ? kStages[std::clamp(stage, 0, 7)]
                             : status == core::kCalcDone  ? "Calculate Completed"
                                                          : "Terminate Calculation!!";
-  dc->FillSolidRect(panel.GetClientRect(), gfx::RGB(0, 0, 0));
-  dc->SelectFont(gfx::Font::Create(12, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::ANSI_CHARSET, "MS Gothic"));
-  dc->SetBkColor(gfx::RGB(0, 0, 0));
-  dc->SetTextColor(gfx::RGB(255, 0, 0));
-  dc->TextOut(12, 12, title);
+  const int coat = core::WorkTable[Work()].CoatType;
+  gui::panels::PaintProgressPanel(
+      *dc, panel.GetClientRect(),
+      gfx::Font::Create(12, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::ANSI_CHARSET, "MS Gothic"),
+      coat >= 0 && coat <= 7 ? progress::kGrouped : progress::kSlot, core::CalcProgressBlock, {title});
   if (status == core::kCalcRunning) DrawBusyIndicator();
 }
 
@@ -631,6 +744,12 @@ void COrbanthDlgRD::ShowWork() {
   binder_ = core::EditionCode == 5 && core::CurrentPaintSystem == 2
                 ? std::string()
                 : Format("%7.2f", 100.0 - engine::JobRatioPercent(w));
+  colorant_total_ = Format("%6.2f", engine::JobRatioPercent(w));
+  hiding_power_ = Format("%6.2f", w.HidingPowerValue);
+  thickness_ = Format("%6.2f", w.JobFloats5240[0]);
+  SelectWorkCarMaker(Work());
+  ui::ComboBox(GetDlgItem(id::kCarMaker)).SetCurSel(maker_index_ + 1);
+  ui::ComboBox(GetDlgItem(id::kColourCode)).SetCurSel(code_index_ + 1);
   UpdateData(false);
 }
 
@@ -643,7 +762,10 @@ void COrbanthDlgRD::UpdateTrialButtons() {
 }
 
 void COrbanthDlgRD::OnTimer(std::uintptr_t timer) {
-  if (timer == kRdPollTimer && !core_.OnPollTimer()) KillTimer(kRdPollTimer);  // nothing launched polls
+  if (timer == kRdPollTimer && search_active_)
+    PollSearch();
+  else if (timer == kRdPollTimer && !core_.OnPollTimer())
+    KillTimer(kRdPollTimer);  // nothing launched polls
   Dialog::OnTimer(timer);
 }
 
@@ -707,6 +829,9 @@ void COrbanthDlgRD::RunRegion(int region) {
     case rd::kReinputRegion:
       OnReinput();
       break;
+    case rd::kSolidCcmRegion:
+      OnSolidCcm();
+      break;
     case rd::kExitRegion:
       OnExit();
       break;
@@ -728,18 +853,15 @@ void COrbanthDlgRD::RunRegion(int region) {
     case rd::kWeighSecondRegion:
       WeighLayer(1);
       break;
+    case rd::kConfigurationRegion:
+      OnConfiguration();
+      break;
     case rd::kDifferenceViewRegion:
       ToggleDifferenceView();
       break;
     default:
-      OnNotBuilt(region);
       break;
   }
-}
-
-void COrbanthDlgRD::OnNotBuilt(int region) {
-  for (const Unbuilt& u : kUnbuilt)
-    if (u.region == region) gui::NotBuilt(u.name);
 }
 
 // --- commands
@@ -844,22 +966,164 @@ void COrbanthDlgRD::OnDatabase() {
 }
 
 void COrbanthDlgRD::OnPrintOut() {
-  const std::string failure = database::WriteFormulationText(std::time(nullptr));
+  const std::time_t now = std::time(nullptr);
+  const std::string failure = database::WriteFormulationText(now);
   if (!failure.empty()) MessageBox(failure);
-  gui::NotBuilt("The formulation print");
+  std::tm local{};
+  localtime_r(&now, &local);
+  rd::PrintRdFormulation(local);
 }
 
 void COrbanthDlgRD::OnSearch() {
-  const core::WorkRecord& w = core::WorkTable[Work()];
+  if (!gate_.MayAct()) return;
+  const int work = Work();
+  core::WorkRecord& w = core::WorkTable[work];
+  if (w.TargetSpectra[0][0] == 0.0) {
+    MessageBox("Target Color Information not Input.");
+    return;
+  }
+  CompleteSparkleGrades(work);
+  core::TextureKind = rd::SearchTextureKind(w, core::CurrentInstrumentModel);
+  ccm_selection_ = 2;
+  DrawCoatSelectionFrames();
+  DrawFormulaPanel();
+  search_filter_ = rd::SearchFilter(w.CoatType, search_filter_);
+  rd::SetSearchConditions(w, core::TextureKind);
+  core::AccessTargetData(work, core::kTargetWrite);
+  if (RdCoatKind(core::EditionCode, w.CoatType, w.CorrectionType) == 3) {
+    StartDatabaseSearch();
+    return;
+  }
+  LaunchSearch();
+}
+
+void COrbanthDlgRD::StartDatabaseSearch() {
+  core::WorkRecord& w = core::WorkTable[Work()];
   if (w.TargetSpectra[0][0] == 0.0) {
     MessageBox("Please input Target Color before Search.");
     return;
   }
-  if (engine::BatchSize(core::WorkTable[Work()]) == 0.0) {
+  if (engine::BatchSize(w) == 0.0) {
     MessageBox("Please input Target Volume before Search.");
     return;
   }
-  gui::NotBuilt("The database search");
+  ccm_selection_ = 2;
+  DrawCoatSelectionFrames();
+  DrawFormulaPanel();
+  LaunchSearch();
+}
+
+void COrbanthDlgRD::LaunchSearch() {
+  if (search_active_ || core_.Calc().Active() || hooks_.engine.running()) return;  // one worker at a time
+  rd::SetWorkerFilter(search_filter_);
+  core::CalcProgressBlock.CalcStatus.store(calc::kCalcDatabaseSearch);
+  if (!hooks_.engine.start(rd::SearchThread())) {
+    core::CalcProgressBlock.CalcStatus.store(core::kCalcFailed);
+    MessageBox(kFailedMessage);
+    return;
+  }
+  search_active_ = true;
+  gate_.Enter(BusyActivity::kWorker);
+  busy_angle_ = 0;
+  SetTimer(kRdPollTimer, kRdSearchPollMs);
+  DrawBusyIndicator();
+}
+
+void COrbanthDlgRD::PollSearch() {
+  // Only the dial turns while the worker runs; whatever status it ended with (done, stopped or
+  // failed after its own message) ends the poll, and the work comes back from its files.
+  if (hooks_.engine.running()) {
+    DrawBusyIndicator();
+    return;
+  }
+  EndSearch(core::kCalcFailed);
+}
+
+void COrbanthDlgRD::StopSearch() {
+  hooks_.engine.request_stop();
+  EndSearch(core::kCalcStopped);
+  DrawProgress();
+}
+
+void COrbanthDlgRD::EndSearch(std::int32_t unfinished) {
+  hooks_.engine.join();
+  // A worker that ended without its last word leaves no running status behind.
+  const std::int32_t status = core::CalcProgressBlock.CalcStatus.load();
+  if (status == core::kCalcRunning || status == calc::kCalcDatabaseSearch)
+    core::CalcProgressBlock.CalcStatus.store(unfinished);
+  KillTimer(kRdPollTimer);
+  search_active_ = false;
+  gate_.Leave(BusyActivity::kWorker);
+  ReloadCurrentWork();
+  UpdateTrialButtons();
+  Invalidate();
+}
+
+void COrbanthDlgRD::OnSearchCor() {
+  if (!gate_.MayAct()) return;
+  const int work = Work();
+  core::WorkRecord& w = core::WorkTable[work];
+  if (w.TargetSpectra[0][0] == 0.0) {  // checked before the candidates are touched
+    core::TextureKind = -1;
+    MessageBox("Nothing Target Information.");
+    return;
+  }
+  CompleteSparkleGrades(work);
+  core::TextureKind = rd::SearchTextureKind(w, core::CurrentInstrumentModel);
+  ccm_selection_ = 1;
+  DrawCoatSelectionFrames();
+  DrawFormulaPanel();
+  std::string message;
+  {
+    BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
+    message = rd::SearchCorrectionCandidates(work);
+  }
+  if (!message.empty()) MessageBox(message);
+  UpdateTrialButtons();
+  Invalidate();
+}
+
+void COrbanthDlgRD::OnTwoCoatCcm() {
+  ccm_selection_ = 3;
+  DrawCoatSelectionFrames();
+}
+
+void COrbanthDlgRD::OnThreeCoatCcm() {
+  ccm_selection_ = 4;
+  DrawCoatSelectionFrames();
+}
+
+void COrbanthDlgRD::OnSolidCcm() {
+  const int work = Work();
+  core::WorkRecord& w = core::WorkTable[work];
+  ccm_selection_ = 5;
+  DrawCoatSelectionFrames();
+  w.CoatType = 3;
+  static constexpr std::int16_t kAngles[5] = {40, 0, 100, 0, 60};
+  std::copy(std::begin(kAngles), std::end(kAngles), w.Tolerance.GravFactor);
+  for (int k = 0; k < 10; ++k) w.PriorityIntensities[k] = k < 8 ? 100 : 0;
+  if (search_active_ || core_.Calc().Active()) {  // the press only ends what runs
+    RequestCalculation();
+    return;
+  }
+  if (!gate_.MayAct()) return;
+  if (w.TargetSpectra[0][0] == 0.0) {
+    core::TextureKind = -1;
+    MessageBox("Nothing Target Information.");
+    return;
+  }
+  core::TextureKind = 0;
+  busy_angle_ = 0;
+  DrawBusyIndicator();
+  DrawFormulaPanel();
+  rd::SetSolidColorantSet(w, core::CurrentPaintSystem);
+  if (core::CurrentHistoryStep != -1) return;
+  core::AccessTargetData(work, core::kTargetWrite);
+  const int mode = StandardFormulationMode(work);
+  if (mode >= 0) core_.Calc().Dispatch(mode, work);
+  if (core_.Calc().Active()) DrawProgress();
+  Invalidate();
+  UpdateTrialButtons();
 }
 
 void COrbanthDlgRD::OnCandidate() {
@@ -878,6 +1142,10 @@ void COrbanthDlgRD::ApplyJobDefaults(core::WorkRecord& w) {
 }
 
 void COrbanthDlgRD::RequestCalculation() {
+  if (search_active_) {  // the press stops the search; it never starts a worker beside it
+    StopSearch();
+    return;
+  }
   const int work = Work();
   if (core_.Calc().Active()) {  // the press stops the run; it never starts a second one
     core_.OnCalculation(work);
@@ -951,6 +1219,25 @@ void COrbanthDlgRD::OnSetMode() {
 
 void COrbanthDlgRD::OnExit() { OnCancel(); }
 
+void COrbanthDlgRD::OnConfiguration() {
+  const int language = core::CurrentLanguage, model = core::CurrentInstrumentModel;
+  gui::conditions::CZQOption dialog(*this);
+  dialog.DoModal();
+  if (language != core::CurrentLanguage) {
+    LoadBitmaps();  // the page picture and the judgement pictures of the new language
+    Invalidate();
+  }
+  if (model == core::CurrentInstrumentModel) return;
+  const int m = core::CurrentInstrumentModel;
+  if (m == 12 || m == 41 || m == 42) {  // the image instruments: their work data carry images
+    core::MeasureConditions.MeasureType = 3;
+    ReloadCurrentWork();  // all of the work's data read again
+    Invalidate();
+  } else if (m == 19 || m == 20 || m == 21 || m == 33 || m == 34) {  // three angles, no images
+    core::MeasureConditions.MeasureType = 0;
+  }
+}
+
 void COrbanthDlgRD::ToggleCoatKind() {
   if (core::CurrentHistoryStep > 0) return;
   const int work = Work();
@@ -1004,13 +1291,228 @@ void COrbanthDlgRD::ToggleDifferenceView() {
   RedrawAllPanels();
 }
 
+double COrbanthDlgRD::TakeTwoDecimals(std::string& text) {
+  text = Format("%6.2f", platform::text::LeadingDouble(text.substr(0, 15)));
+  return platform::text::LeadingDouble(text);
+}
+
 void COrbanthDlgRD::OnKillFocusBatchQuantity() {
   if (!gate_.MayAct()) return;
   UpdateData(true);
-  engine::BatchSize(engine::CurrentJob()) = platform::text::LeadingDouble(batch_quantity_.substr(0, 15));
-  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
-  ShowWork();
+  const int work = Work();
+  core::WorkRecord& w = core::WorkTable[work];
+  const double value = TakeTwoDecimals(batch_quantity_);
+  engine::BatchSize(w) = value;
+  const int kind = RdCoatKind(core::EditionCode, w.CoatType, w.CorrectionType);
+  if (core::EditionCode == 5 && kind != 3) {
+    // The shown step weighs the new quantity: its one or base layer, and the top layer too
+    // when there is one.
+    const int step = std::max(core::CurrentHistoryStep, 0);
+    core::HistoryRecord& h = core::HistoryTable[step];
+    engine::WeightBeforeAdding(h) = engine::FinalWeight(h) = value;
+    if (kind != 0) engine::BaseWeightBeforeAdding(h) = engine::BaseFinalWeight(h) = value;
+    core::AccessHistoryData(work, step, core::kHistoryWrite);
+  }
+  core::AccessTargetData(work, core::kTargetWrite);
+  UpdateData(false);
   DrawFormulaPanel();
+}
+
+void COrbanthDlgRD::OnKillFocusWorkName() {
+  if (!gate_.MayAct()) return;
+  UpdateData(true);
+  platform::text::CopyToField(std::string_view(work_name_).substr(0, platform::text::FitOnBoundary(work_name_, 63)),
+                              core::WorkTable[Work()].Name);
+  core::AccessTargetData(Work(), core::kTargetWrite);
+  Invalidate();
+}
+
+void COrbanthDlgRD::OnKillFocusColorMaterial() {
+  if (!gate_.MayAct()) return;
+  UpdateData(true);
+  engine::JobRatioPercent(core::WorkTable[Work()]) = TakeTwoDecimals(colorant_total_);
+  core::AccessTargetData(Work(), core::kTargetWrite);
+  UpdateData(false);
+}
+
+void COrbanthDlgRD::OnKillFocusHidingPower() {
+  if (!gate_.MayAct()) return;
+  UpdateData(true);
+  core::WorkTable[Work()].HidingPowerValue = TakeTwoDecimals(hiding_power_);
+  core::AccessTargetData(Work(), core::kTargetWrite);
+  UpdateData(false);
+}
+
+void COrbanthDlgRD::OnKillFocusThickness() {
+  if (!gate_.MayAct()) return;
+  UpdateData(true);
+  core::WorkTable[Work()].JobFloats5240[0] = static_cast<float>(TakeTwoDecimals(thickness_));
+  core::AccessTargetData(Work(), core::kTargetWrite);
+  UpdateData(false);
+}
+
+void COrbanthDlgRD::OnKillFocusColorMaterialRest() {
+  if (!gate_.MayAct()) return;
+  UpdateData(true);
+  if (core::EditionCode == 5 && core::CurrentPaintSystem == 2) {  // this line has no binder share
+    binder_.clear();
+    UpdateData(false);
+    return;
+  }
+  engine::JobRatioPercent(core::WorkTable[Work()]) = 100.0 - TakeTwoDecimals(binder_);
+  core::AccessTargetData(Work(), core::kTargetWrite);
+  UpdateData(false);
+  DrawFormulaPanel();
+}
+
+void COrbanthDlgRD::FillCarMakerCombos(int part) {
+  static constexpr int kMakers = 1000, kCodes = 3000;
+  if (part == 0) {
+    ui::ComboBox makers(GetDlgItem(id::kCarMaker));
+    makers.ResetContent();
+    makers.AddString("");
+    for (const std::string& m : ListMakers(maker_table_, kMakers, maker_lists_)) makers.AddString(m);
+    makers.SetCurSel(maker_index_ + 1);
+  }
+  if (part == 0 || part == 1) {
+    ui::ComboBox codes(GetDlgItem(id::kColourCode));
+    codes.ResetContent();
+    codes.AddString("");
+    for (const std::string& c : ListCodes(maker_table_, maker_index_, kCodes, maker_lists_)) codes.AddString(c);
+    codes.SetCurSel(code_index_ + 1);
+  }
+}
+
+void COrbanthDlgRD::SelectWorkCarMaker(int work) {
+  const core::WorkRecord& w = core::WorkTable[work];
+  maker_index_ = FindListedMaker(maker_table_, maker_lists_, Text(w.HeaderText4));
+  code_index_ = -1;
+  FillCarMakerCombos(1);
+  code_index_ = maker_index_ < 0 ? -1 : FindListedCode(maker_table_, maker_lists_, Text(w.HeaderText2));
+}
+
+void COrbanthDlgRD::OnSelchangeCarMaker() {
+  if (!gate_.MayAct()) return;
+  const int row = ui::ComboBox(GetDlgItem(id::kCarMaker)).GetCurSel();
+  core::WorkRecord& w = core::WorkTable[Work()];
+  maker_index_ = row - 1;
+  if (row > 0 && maker_index_ < static_cast<int>(maker_lists_.maker_rows.size())) {
+    // The work keeps its colour code until one is chosen in the code list.
+    const std::string& maker = maker_table_[static_cast<std::size_t>(maker_lists_.maker_rows[maker_index_])].maker;
+    platform::text::CopyToField(maker, w.HeaderText4);
+    code_index_ = 0;
+    FillCarMakerCombos(1);
+    ui::ComboBox(GetDlgItem(id::kColourCode)).SetCurSel(0);
+  } else {
+    std::fill(std::begin(w.HeaderText4), std::end(w.HeaderText4), '\0');
+    std::fill(std::begin(w.HeaderText2), std::end(w.HeaderText2), '\0');
+  }
+  SelectWorkCarMaker(Work());
+  core::AccessTargetData(Work(), core::kTargetWrite);
+}
+
+void COrbanthDlgRD::OnSelchangeColorCode() {
+  if (!gate_.MayAct()) return;
+  const int row = ui::ComboBox(GetDlgItem(id::kColourCode)).GetCurSel();
+  core::WorkRecord& w = core::WorkTable[Work()];
+  code_index_ = row - 1;
+  if (row > 0 && code_index_ < static_cast<int>(maker_lists_.code_rows.size()))
+    platform::text::CopyToField(maker_table_[static_cast<std::size_t>(maker_lists_.code_rows[code_index_])].code,
+                                w.HeaderText2);
+  else
+    std::fill(std::begin(w.HeaderText2), std::end(w.HeaderText2), '\0');
+  SelectWorkCarMaker(Work());
+  ui::ComboBox(GetDlgItem(id::kColourCode)).SetCurSel(code_index_ + 1);
+  core::AccessTargetData(Work(), core::kTargetWrite);
+}
+
+void COrbanthDlgRD::OnColorDifference() {
+  if (!gate_.MayAct()) return;
+  DrawFormulaPanel();
+  gui::colordiff::CColorDiff dialog;
+  dialog.DoModal();
+  DrawFormulaPanel();
+}
+
+void COrbanthDlgRD::OnSimulation3() {
+  if (!gate_.MayAct()) return;
+  DrawFormulaPanel();
+  RunSimulationThree(*this, Work());
+  RedrawAllPanels();
+}
+
+void COrbanthDlgRD::OnLButtonDblClk(unsigned flags, ui::Point pt) {
+  if (pt.x >= 457 && pt.x <= 865 && pt.y >= 290 && pt.y <= 422) ShowEnlargedGraph();
+  Dialog::OnLButtonDblClk(flags, pt);
+}
+
+void COrbanthDlgRD::ShowEnlargedGraph() {
+  gui::graphs::CRdmExGraph graph;
+  graph.DoModal();
+}
+
+void COrbanthDlgRD::Reinitialise() {
+  OnInitDialog();
+  Invalidate();
+}
+
+void COrbanthDlgRD::OnSelchangePaintType() {
+  const int row = ui::ComboBox(GetDlgItem(id::kPaintType)).GetCurSel();
+  if (row == core::CurrentPaintSystem || row < 0) return;
+  if (!gate_.MayAct()) {  // the line's folder cannot change under a run
+    ui::ComboBox(GetDlgItem(id::kPaintType)).SetCurSel(core::CurrentPaintSystem);
+    return;
+  }
+  const int last = core::EditionCode == 13 ? 3 : 2;
+  const int line = row > last ? 0 : row;
+  core::CurrentPaintSystem = line;
+  StoreSystemPaintSystem(line);
+  for (core::WorkRecord& w : core::WorkTable)
+    for (int kind = 0; kind < 4; ++kind)
+      std::fill(std::begin(w.SelectionStates[kind]), std::end(w.SelectionStates[kind]), 1);
+  core::CurrentWork = 0;
+  core::CurrentHistoryStep = -1;
+  core::CurrentOutput = 0;
+  // The start-up splash of the new initialisation takes the line's folder and reloads its data.
+  Reinitialise();
+}
+
+void COrbanthDlgRD::OnKillFocusDataFolder() {
+  UpdateData(true);
+  const std::string folder = data_folder_.substr(0, 255);
+  const std::string previous = core::DataFolder;
+  if (folder == previous) return;
+  const DataFolderPrompts prompts{
+      [this](std::string_view q) { return MessageBox(q, "", platform::prompt::MB_YESNO) == platform::prompt::IDYES; },
+      [this](std::string_view t) { MessageBox(t); }};
+  if (!gate_.MayAct() || !PrepareDataFolder(folder, previous, prompts)) {
+    data_folder_ = previous;
+    UpdateData(false);
+    return;
+  }
+  StoreSystemDataFolder(folder);
+  core::DataFolder = folder;
+  core::BuildDataPaths();
+  Reinitialise();
+}
+
+void COrbanthDlgRD::OnPaintType() {
+  if (!gate_.MayAct()) return;
+  const std::optional<std::string> path =
+      platform::prompt::PickFile({.initial_folder = platform::text::FromField(core::SettingsBlock.DataFolderSetting),
+                                  .initial_name = "*.pit",
+                                  .default_extension = "pit"});
+  if (!path) return;
+  // The folder that holds the marker; a path that names none changes nothing.
+  const std::string folder = database::MarkerFolder(*path);
+  if (folder.empty()) {
+    MessageBox("Choose the reference file of a data folder (*.pit).");
+    return;
+  }
+  data_folder_ = folder.substr(0, 255);
+  UpdateData(false);
+  StoreSystemDataFolder(data_folder_);
+  Reinitialise();
 }
 
 const ui::MessageMap* COrbanthDlgRD::GetMessageMap() const {
@@ -1025,8 +1527,27 @@ const ui::MessageMap* COrbanthDlgRD::GetMessageMap() const {
                                       M::Clicked(id::kNextCandidate, &COrbanthDlgRD::OnNextCandidate),
                                       M::Clicked(id::kPrevTrial, &COrbanthDlgRD::OnPrevTrial),
                                       M::Clicked(id::kNextTrial, &COrbanthDlgRD::OnNextTrial),
+                                      M::Clicked(id::kSearch, &COrbanthDlgRD::OnSearch),
+                                      M::Clicked(id::kPrint, &COrbanthDlgRD::OnPrintOut),
+                                      M::Clicked(id::kSearchCor, &COrbanthDlgRD::OnSearchCor),
+                                      M::Clicked(id::kTwoCoatCcm, &COrbanthDlgRD::OnTwoCoatCcm),
+                                      M::Clicked(id::kThreeCoatCcm, &COrbanthDlgRD::OnThreeCoatCcm),
+                                      M::Clicked(id::kSolidCcm, &COrbanthDlgRD::OnSolidCcm),
                                       M::Timer(&COrbanthDlgRD::OnTimer),
                                       M::KillFocus(id::kBatchQuantity, &COrbanthDlgRD::OnKillFocusBatchQuantity),
+                                      M::KillFocus(id::kWorkName, &COrbanthDlgRD::OnKillFocusWorkName),
+                                      M::KillFocus(id::kColorantTotal, &COrbanthDlgRD::OnKillFocusColorMaterial),
+                                      M::KillFocus(id::kHidingPower, &COrbanthDlgRD::OnKillFocusHidingPower),
+                                      M::KillFocus(id::kThickness, &COrbanthDlgRD::OnKillFocusThickness),
+                                      M::KillFocus(id::kBinder, &COrbanthDlgRD::OnKillFocusColorMaterialRest),
+                                      M::KillFocus(id::kDataFolder, &COrbanthDlgRD::OnKillFocusDataFolder),
+                                      M::SelChange(id::kCarMaker, &COrbanthDlgRD::OnSelchangeCarMaker),
+                                      M::SelChange(id::kColourCode, &COrbanthDlgRD::OnSelchangeColorCode),
+                                      M::SelChange(id::kPaintType, &COrbanthDlgRD::OnSelchangePaintType),
+                                      M::Clicked(id::kColorDifference, &COrbanthDlgRD::OnColorDifference),
+                                      M::Clicked(id::kPaintTypeButton, &COrbanthDlgRD::OnPaintType),
+                                      M::Clicked(id::kSimulation3, &COrbanthDlgRD::OnSimulation3),
+                                      M::Mouse(ui::WM_LBUTTONDBLCLK, &COrbanthDlgRD::OnLButtonDblClk),
                                       M::CtlColor(&COrbanthDlgRD::OnCtlColor),
                                       M::Mouse(ui::WM_LBUTTONUP, &COrbanthDlgRD::OnLButtonUp),
                                   });

@@ -13,14 +13,20 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/mainwindow/calc_controller.h"
 #include "app/mainwindow/main_window_core.h"
+#include "app/mainwindow/tools/maker_lists.h"
 #include "app/mainwindow/tools/weighing_launch.h"
 #include "app/rd/rd_click_regions.h"
+#include "app/rd/rd_search.h"
 #include "app/standard/standard_dialogs.h"
+#include "calc/formulation_frame.h"
 #include "calc/startup_loader.h"
 #include "gui/graphs/rd_formula_panel.h"
+#include "gui/graphs/rd_sample_panels.h"
+#include "gui/panels/difference_plot_panel.h"
 #include "gui/weighing/rdm_weighing.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
@@ -60,6 +66,15 @@ inline constexpr int kPrevTrial = 1022;
 inline constexpr int kNextTrial = 1023;
 inline constexpr int kDifferenceGraph = 1024;
 inline constexpr int kTrendGraph = 1025;
+inline constexpr int kColorDifference = 1007;
+inline constexpr int kPaintTypeButton = 1008;
+inline constexpr int kPrint = 1009;
+inline constexpr int kSearch = 1033;
+inline constexpr int kSimulation3 = 1038;
+inline constexpr int kSearchCor = 1039;
+inline constexpr int kTwoCoatCcm = 1040;
+inline constexpr int kThreeCoatCcm = 1041;
+inline constexpr int kSolidCcm = 1042;
 inline constexpr int kBinder = 1043;
 inline constexpr int kTotalsPanel = 1044;
 inline constexpr int kNamesPanel = 1045;
@@ -90,11 +105,15 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
     // The start-up splash that reads the settings and the data (CRdmSprush).
     std::function<void()> startup;
     CalcEngineAccess engine = CalcEngineAccess::Default();
-    CalcPreparations preparations = StandardPreparations();
+    // The calculation preparations; left empty, the window's own (rd_manual_mode.h), whose
+    // manual mode paints its stages into the formula panel.
+    CalcPreparations preparations;
     std::function<int()> weigh = &gui::weighing::RunEditionWeighing;  // the guided weighing dialog (RDMWeighing)
     // The measurement dialogs: the compact one (CZQMeasureDlgRd) and the measurement window.
     std::function<int()> measure_compact;
     std::function<int()> measure_full;
+    // The car makers (text 4) and their colour codes (text 2) of the general set.
+    std::function<std::vector<MakerKeyPair>()> maker_pairs;
   };
 
   static Hooks DefaultHooks();
@@ -125,6 +144,10 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
   void OnDatabase();
   void OnPrintOut();
   void OnSearch();
+  void OnSearchCor();
+  void OnTwoCoatCcm();
+  void OnThreeCoatCcm();
+  void OnSolidCcm();
   void OnCandidate();
   void RequestCalculation();
   void OnManualSimulation();
@@ -136,13 +159,34 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
   void ExportCcmCsv();
   void WeighLayer(int layer);
   void ToggleDifferenceView();
-  void OnNotBuilt(int id);
+  void OnConfiguration();
   void OnKillFocusBatchQuantity();
+  void OnKillFocusWorkName();
+  void OnKillFocusColorMaterial();
+  void OnKillFocusHidingPower();
+  void OnKillFocusThickness();
+  void OnKillFocusColorMaterialRest();
+  void OnSelchangeCarMaker();
+  void OnSelchangeColorCode();
+  void OnColorDifference();
+  void OnSimulation3();
+  void OnLButtonDblClk(unsigned flags, platform::ui::Point pt);
+  void ShowEnlargedGraph();
+  // The data folder: the paint-line combo, the folder edit (which can build a new folder) and
+  // the marker file of the "Paint Type" button; each ends in a new initialisation.
+  void OnSelchangePaintType();
+  void OnKillFocusDataFolder();
+  void OnPaintType();
+  // Part 0 fills the maker combo and goes on with part 1, the chosen maker's colour codes.
+  void FillCarMakerCombos(int part);
+  void SelectWorkCarMaker(int work);
 
   // Panels.
   void DrawPageBitmaps(platform::gfx::Canvas& dc);
   void DrawFormulaPanel();
+  void DrawStageFormula(const calc::WorkingFormula& f, std::string_view title, int done, int total);
   void DrawColourDifferencePanel();
+  void DrawSpectralGraph();
   void DrawJudgement();
   void DrawCoatSelectionFrames();
   void DrawBusyIndicator();
@@ -155,6 +199,11 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
   rd::LayerBlocks Blocks() const { return blocks_; }
   int RegionsRun(int region) const { return regions_run_[static_cast<std::size_t>(region)]; }
   int Paints() const { return paints_; }
+  bool Searching() const { return search_active_; }
+  int CcmSelection() const { return ccm_selection_; }
+  int MakerIndex() const { return maker_index_; }
+  int DifferenceFieldRenders() const { return field_cache_.renders; }
+  int CodeIndex() const { return code_index_; }
   const gui::graphs::RdFormulaModel& LastFormulaPanel() const { return formula_model_; }
 
  private:
@@ -169,11 +218,22 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
   int ChooseFormulationMode(int job) override { return StandardFormulationMode(job); }
   void PostProcessResults(int job) override;
 
+  gui::graphs::RdSampleView SampleView() const;
   void RunRegion(int region);
+  // The database search worker: started with its checks (remake works), followed on the poll
+  // timer, and stopped by the calculation press; the gate is shut while it runs.
+  void StartDatabaseSearch();
+  void LaunchSearch();
+  void PollSearch();
+  void StopSearch();
+  void EndSearch(std::int32_t unfinished);  // `unfinished`: the status of a worker that set none
   void ShowWork();
   void UpdateTrialButtons();
   void LoadBitmaps();
   void ApplyJobDefaults(core::WorkRecord& w);
+  void Reinitialise();
+  // A numeric edit's text as a value rounded to two decimals, the edit showing "%6.2f" of it.
+  double TakeTwoDecimals(std::string& text);
   std::string Caption() const;
 
   Hooks hooks_;
@@ -187,14 +247,21 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
   rd::LayerBlocks blocks_;
   int corrected_trial_ = -1;  // the step a launched correction fills, -1 a formulation
   int ccm_selection_ = 0;     // the lit CCM lamp: 1 SEARCH COR .. 5 SOLID CCM, 0 none
-  int difference_view_ = 0;   // 0 colour differences, 1 texture differences
+  int difference_view_ = 0;
+  gui::panels::DifferenceFieldCache field_cache_;  // the difference graph's field, drawn once
+  bool search_active_ = false;
+  database::DBCoatTypeFilter
+      search_filter_;  // a coat type without a filter keeps the last   // 0 colour differences, 1 texture differences
   int busy_angle_ = 0;
   int static_colour_requests_ = 0;
   bool update_scheduled_ = false;
   int paints_ = 0;
   std::array<int, rd::kRegionCount + 1> regions_run_{};
   std::string work_name_, colorant_total_, batch_quantity_, hiding_power_, thickness_, binder_;
-  std::string label_1001_, label_1053_, work_number_;
+  std::string label_1001_, label_1053_, work_number_, data_folder_;
+  std::vector<MakerKeyPair> maker_table_;
+  MakerLists maker_lists_;
+  int maker_index_ = -1, code_index_ = -1;
 };
 
 // Runs the eight-language main window modally, without a parent.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "app/mainwindow/tools/match_search.h"
 #include "app/mainwindow/work_context.h"
 #include "app/vld/answer_files.h"
 #include "core/colour/delta_e.h"
@@ -58,15 +59,7 @@ int WorkNumber(const std::string& field) {
 std::string CommandFolderPath() { return "C:\\Corvane\\Command\\"; }
 
 void FillColourBlock(const core::AngleSpectra& sample, const core::AngleSpectra& target, double (&block)[10][4]) {
-  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
-  for (int g = 0; g < geometries; ++g) {
-    const auto at = static_cast<std::size_t>(g);
-    const core::ColourTriple s = core::SpectrumToLab(sample[at]);
-    const core::ColourTriple t = core::SpectrumToLab(target[at]);
-    core::ColourTriple weights{};
-    for (std::size_t c = 0; c < 3; ++c) block[g][c] = s[c] - t[c];
-    block[g][3] = core::JobColourDifference(s, t, weights, g);
-  }
+  app::FillColourBlock(sample, target, block);
 }
 
 CommandFields SplitRequestLine(std::string_view line) {

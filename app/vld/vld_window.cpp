@@ -7,13 +7,22 @@
 
 #include "app/commandfile/correction_command.h"
 #include "app/commandfile/instrument_memory.h"
+#include "app/mainwindow/tools/copy_to.h"
+#include "app/mainwindow/tools/data_folder_change.h"
+#include "app/mainwindow/tools/formulation_sheet.h"
+#include "app/mainwindow/tools/panel_banner.h"
+#include "app/mainwindow/tools/shown_simulation.h"
+#include "app/qf/qf_window.h"
+#include "app/qf/qf_work.h"
 #include "app/tablet/tablet_correction.h"
+#include "app/vld/answer_files.h"
 #include "app/vld/database_search.h"
 #include "app/vld/dunmark_handover.h"
 #include "app/vld/match_indicator.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/program_exit.h"
+#include "core/data/records/data_paths.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/master_files.h"
 #include "core/data/records/output_files.h"
@@ -21,23 +30,40 @@
 #include "core/data/records/target_files.h"
 #include "core/data/records/trace_log.h"
 #include "core/data/settings_block.h"
+#include "core/data/settings_passwords.h"
 #include "core/data/startup_settings.h"
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/command_folder_window.h"
 #include "core/data/state/device_exchange.h"
+#include "core/data/state/dialog_words.h"
 #include "core/data/state/instrument_memory.h"
+#include "core/data/state/master_picker.h"
 #include "core/data/state/measurement_buffer.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/trial_marks.h"
 #include "core/data/work_tables.h"
+#include "database/maintenance/data_conversion.h"
 #include "database/master_start.h"
 #include "database/store/master_info.h"
 #include "engine/recipe/correction_by_weight_policies.h"
+#include "engine/recipe/job_fields.h"
+#include "gui/candidates/candidate_dialog.h"
 #include "gui/candidates/command_file_dialog.h"
-#include "gui/common/not_built.h"
+#include "gui/colordiff/colour_diff_dialog.h"
+#include "gui/colourtools/illuminant_dialog.h"
+#include "gui/common/pass_word_check.h"
+#include "gui/conditions/option_dialog.h"
+#include "gui/conditions/set_mode_dialog.h"
+#include "gui/config/configuration_dialog.h"
+#include "gui/database/database_control_dialog.h"
 #include "gui/panels/command_panels.h"
+#include "gui/pickers/master_pickers.h"
+#include "gui/tolerance/tolerance_openers.h"
+#include "gui/weighing/weighing_dialog.h"
 #include "instruments/byk_micro_tri.h"
 #include "instruments/byk_multi.h"
 #include "platform/fs/fs.h"
+#include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
 #include "platform/thread/thread.h"
 #include "platform/ui/window.h"
@@ -68,8 +94,27 @@ constexpr ui::ControlTemplate kControls[] = {
     {id::kSearch, ControlKind::kButton, "Search", 1, 210, 42, 15, ui::WS_TABSTOP},
     {id::kSac, ControlKind::kButton, "SAC", 45, 210, 42, 15, ui::WS_TABSTOP},
     {id::kCalculation, ControlKind::kButton, "Correction", 89, 210, 42, 15, ui::WS_TABSTOP},
-    {id::kSendToDunmark, ControlKind::kButton, "Sent to Dunmark", 149, 212, 92, 13, ui::WS_TABSTOP},
-    {id::kExit, ControlKind::kButton, "Exit", 296, 212, 40, 13, ui::WS_TABSTOP},
+    {id::kCarMaker, ControlKind::kComboBox, "", 149, 212, 92, 72, ui::WS_TABSTOP | ui::CBS_DROPDOWNLIST},
+    {id::kColourCode, ControlKind::kComboBox, "", 244, 212, 92, 72, ui::WS_TABSTOP | ui::CBS_DROPDOWNLIST},
+    {id::kSendToDunmark, ControlKind::kButton, "Sent to Dunmark", 149, 240, 92, 13, 0, 0, kHid},
+    {id::kExit, ControlKind::kButton, "Exit", 296, 240, 40, 13, 0, 0, kHid},
+    {id::kDataFolder, ControlKind::kEdit, "", 1, 254, 60, 12, 0, 0, kHid},
+    {id::kColorMaterial, ControlKind::kEdit, "", 64, 254, 30, 12, 0, 0, kHid},
+    {id::kBatchWeight, ControlKind::kEdit, "", 96, 254, 30, 12, 0, 0, kHid},
+    {id::kHidingPower, ControlKind::kEdit, "", 128, 254, 30, 12, 0, 0, kHid},
+    {id::kThickness, ControlKind::kEdit, "", 160, 254, 30, 12, 0, 0, kHid},
+    {id::kHeaderText, ControlKind::kComboBox, "", 192, 254, 40, 72, ui::CBS_DROPDOWNLIST, 0, kHid},
+    {id::kCbCode, ControlKind::kComboBox, "", 234, 254, 40, 72, ui::CBS_DROPDOWNLIST, 0, kHid},
+    {id::kCopyTo, ControlKind::kButton, "Copy  To", 1, 268, 30, 10, 0, 0, kHid},
+    {id::kHistory, ControlKind::kButton, "History", 33, 268, 30, 10, 0, 0, kHid},
+    {id::kColorDifference, ControlKind::kButton, "Color Difference", 65, 268, 30, 10, 0, 0, kHid},
+    {id::kType, ControlKind::kButton, "Type", 97, 268, 30, 10, 0, 0, kHid},
+    {id::kSetMode, ControlKind::kButton, "Set Mode", 129, 268, 30, 10, 0, 0, kHid},
+    {id::kDatabase, ControlKind::kButton, "DB", 161, 268, 30, 10, 0, 0, kHid},
+    {id::kTolerance, ControlKind::kButton, "Tolerance", 193, 268, 30, 10, 0, 0, kHid},
+    {id::kConfiguration, ControlKind::kButton, "Configration", 225, 268, 30, 10, 0, 0, kHid},
+    {id::kManual, ControlKind::kButton, "MNL", 257, 268, 30, 10, 0, 0, kHid},
+    {id::kAccuracy, ControlKind::kButton, "Accuracy", 289, 268, 30, 10, 0, 0, kHid},
     // Reached through the click regions and the command folder.
     {id::kWorkName, ControlKind::kEdit, "", 1, 230, 60, 12, 0, 0, kHid},
     {id::kWorkNumber, ControlKind::kStatic, "", 64, 230, 30, 12, 0, 0, kHid},
@@ -84,6 +129,13 @@ constexpr ui::ControlTemplate kControls[] = {
     {id::kMetallic, ControlKind::kButton, "Metallic", 300, 230, 20, 10, 0, 0, kHid},
     {id::kPrint, ControlKind::kButton, "Print", 1, 242, 20, 10, 0, 0, kHid},
     {id::kOption, ControlKind::kButton, "Option", 25, 242, 20, 10, 0, 0, kHid},
+    {id::kSimulation3, ControlKind::kButton, "Simulation 3", 1, 280, 30, 10, 0, 0, kHid},
+    {id::kIlluminant, ControlKind::kButton, "Illuminant", 33, 280, 30, 10, 0, 0, kHid},
+    {id::kReInput, ControlKind::kButton, "Re-Input", 65, 280, 30, 10, 0, 0, kHid},
+    {id::kWeighing, ControlKind::kButton, "Weighing", 161, 280, 30, 10, 0, 0, kHid},
+    {id::kSimulation1, ControlKind::kButton, "Simulation 1", 97, 280, 30, 10, 0, 0, kHid},
+    {id::kSimulation2, ControlKind::kButton, "Simulation 2", 129, 280, 30, 10, 0, 0, kHid},
+    {id::kPictureFrame, ControlKind::kFrame, "", 0, 0, 338, 227, 0, 0, kHid},
 };
 constexpr ui::DialogTemplate kTemplate{
     kVldWindowId, "", 338, 227, "Arial Black", 10, ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::WS_MINIMIZEBOX,
@@ -156,6 +208,11 @@ void COrbanthDlgVLD::DoDataExchange(ui::DataExchange& dx) {
   ui::DDX_Text(dx, id::kDataFolderLabel, data_folder_);
   ui::DDX_Text(dx, id::kWorkNumber, work_number_);
   ui::DDX_Text(dx, id::kWorkName, work_name_);
+  ui::DDX_Text(dx, id::kDataFolder, folder_entry_);
+  ui::DDX_Text(dx, id::kColorMaterial, colour_material_);
+  ui::DDX_Text(dx, id::kBatchWeight, batch_weight_);
+  ui::DDX_Text(dx, id::kHidingPower, hiding_power_);
+  ui::DDX_Text(dx, id::kThickness, thickness_);
 }
 
 void COrbanthDlgVLD::InitializeWorkData() {
@@ -177,6 +234,7 @@ bool COrbanthDlgVLD::OnInitDialog() {
   InitializeWorkData();
   core::CurrentWork = 0;
   LoadCurrentWork();
+  FillCombos(0);
   const int coat = Work().CoatType;
   if (coat == 3)
     core::FinishKind = 1;
@@ -185,6 +243,7 @@ bool COrbanthDlgVLD::OnInitDialog() {
   if (core::CurrentLanguage < 0 || core::CurrentLanguage > 4) core::CurrentLanguage = 0;
   core::PanelMessageMode = 0;
   data_folder_ = core::DataFolder.size() > 3 ? core::DataFolder.substr(3) : std::string();
+  LoadMainPicture();
   static constexpr const char* kGrades[4] = {"WN.bmp", "W1.bmp", "W2.bmp", "W3.bmp"};
   // A missing grade picture leaves that grade without a picture.
   for (int g = 0; g < 4; ++g)
@@ -280,6 +339,12 @@ void COrbanthDlgVLD::UpdateButtonStates() {
 void COrbanthDlgVLD::LoadCurrentWork() {
   core_.Work().Reload();
   core_.Work().PickShownStep();
+  core::WorkRecord& w = Work();
+  colour_material_ = Format("%6.1f", engine::JobRatioPercent(w));
+  batch_weight_ = Format("%6.1f", engine::BatchSize(w));
+  hiding_power_ = Format("%6.1f", w.HidingPowerValue);
+  thickness_ = Format("%6.1f", static_cast<double>(w.JobFloats5240[0]));
+  folder_entry_ = core::DataFolder;
 }
 
 int COrbanthDlgVLD::ChooseFormulationMode(int job) { return StandardFormulationMode(job); }
@@ -346,6 +411,7 @@ void COrbanthDlgVLD::OnMetallic() {
 void COrbanthDlgVLD::OnPreviousWork() {
   if (!gate_.MayAct() || core::CurrentWork <= 0) return;
   --core::CurrentWork;
+  ClearMakerChoice();
   LoadCurrentWork();
   Paint();
   UpdateData(false);
@@ -354,6 +420,7 @@ void COrbanthDlgVLD::OnPreviousWork() {
 void COrbanthDlgVLD::OnNextWork() {
   if (!gate_.MayAct() || core::CurrentWork >= core::kWorkCount - 1) return;
   ++core::CurrentWork;
+  ClearMakerChoice();
   LoadCurrentWork();
   Paint();
   UpdateData(false);
@@ -410,7 +477,19 @@ void COrbanthDlgVLD::OnDataClear() {
 
 void COrbanthDlgVLD::OnSendToDunmark() {
   if (!gate_.MayAct()) return;
-  vld::SendToDunmark(hooks_.now(nullptr));
+  DrawPanelBanner(GetDlgItem(id::kFormulaPanel), DunmarkWaitText(core::CurrentLanguage));
+  if (vld::SendToDunmark(hooks_.now(nullptr)) != 0) return;  // the banner stays: nothing was handed over
+  if (hooks_.pause) hooks_.pause(1000);
+  // The main picture's strip under the banner wipes it.
+  if (const std::unique_ptr<ui::ClientDC> dc = GetDlgItem(id::kPictureFrame).GetDC())
+    face_.DrawStrip(*dc, 400, 130, 780, 50);
+}
+
+void COrbanthDlgVLD::LoadMainPicture() {
+  face_.Set(gfx::Image{});
+  if (core::PaintLineSelector >= 0 && core::PaintLineSelector <= 3 && core::CurrentLanguage >= 0 &&
+      core::CurrentLanguage <= 4)
+    face_.Load(QfBackgroundPath(core::PaintLineSelector, core::CurrentLanguage));
 }
 
 void COrbanthDlgVLD::OnExit() {
@@ -419,11 +498,64 @@ void COrbanthDlgVLD::OnExit() {
   OnCancel();
 }
 
-void COrbanthDlgVLD::OnNotBuilt(int control) {
+void COrbanthDlgVLD::OnWorkNumber() {
   if (!gate_.MayAct()) return;
-  if (control == id::kPrint) gui::NotBuilt("The formulation printout");
-  if (control == id::kOption) gui::NotBuilt("The option dialog");
-  if (control == id::kNumber) gui::NotBuilt("The work number picker");
+  core::MasterPickerArgs.Kind = core::kMasterPickTarget;
+  gui::pickers::CZQMasterQd picker;
+  const int picked = picker.DoModal() == ui::IDOK ? core::MasterPickerArgs.PickedNumber : -1;
+  if (picked >= 0 && picked < core::kWorkCount) {
+    core::CurrentWork = picked;
+    ClearMakerChoice();
+    LoadCurrentWork();
+    Paint();
+    UpdateData(false);
+  }
+  UpdateButtonStates();
+}
+
+void COrbanthDlgVLD::OnOption() {
+  if (!gate_.MayAct()) return;
+  const int paint_line = core::PaintLineSelector, language = core::CurrentLanguage;
+  gui::conditions::CZQOption dialog;
+  if (dialog.DoModal() != ui::IDOK) return;
+  // A new paint line is a new data folder: the whole start-up again.
+  if (core::PaintLineSelector != paint_line) {
+    KillTimer(kVldCommandTimer);
+    OnInitDialog();
+  } else if (core::CurrentLanguage != language) {
+    LoadMainPicture();
+  }
+  Invalidate();
+}
+
+void COrbanthDlgVLD::OnPrint() {
+  if (!gate_.MayAct()) return;
+  const core::WorkRecord& w = Work();
+  const int step = core::CurrentHistoryStep;
+  const bool trial = step >= 0 && step < core::kHistorySteps;
+  const core::OutputRecord& candidate = core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)];
+  const core::GroupedFormula& f = trial ? core::HistoryTable[step].Formula : candidate.Formula;
+  FormulationSheetInput in;
+  in.coat_type = w.CoatType;
+  in.language = core::CurrentLanguage;
+  in.shown_step = trial ? step : -1;
+  in.candidate = std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1);
+  for (int s = 0; s < core::kGroupedSlots; ++s) {
+    in.ids[s] = f.Ids[s], in.amounts[s] = f.Amounts[s];
+    const int category = s < core::kMetallicSlot0 ? 0 : s < core::kPearlSlot0 ? 1 : s < core::kFlopSlot0 ? 2 : 3;
+    if (f.Ids[s] >= 0 && f.Ids[s] < core::kColorantSlots)
+      in.names[s] = platform::text::FromField(core::ColorantName[category][f.Ids[s]]);
+  }
+  in.batch =
+      trial ? engine::FinalWeight(core::HistoryTable[step]) : engine::BatchSize(core::WorkTable[core::CurrentWork]);
+  in.balance_name = std::string(vld::BalanceColorantCode(core::PaintLineSelector));
+  // The work's own texts while it has no candidates; the notes are always the candidate's.
+  const bool own = !trial && core::OutputTable[0].PredictedSpectra[0][0] == 0.0;
+  in.car_maker = platform::text::FromField(own ? w.HeaderText3 : candidate.HeaderText3);
+  in.colour_code = platform::text::FromField(own ? w.HeaderText2 : candidate.HeaderText2);
+  in.cb_code = platform::text::FromField(own ? w.HeaderText4 : candidate.HeaderText4);
+  in.notes = std::string_view(candidate.Comment, sizeof candidate.Comment);
+  PrintFormulationSheet(BuildFormulationSheet(in, core::CurrentWork));
 }
 
 // --- what the commands run
@@ -567,6 +699,264 @@ void COrbanthDlgVLD::Terminate() {
   core::ProgramExitService().Get()->Exit(1);
 }
 
+// --- entry fields, lists and Copy To
+
+namespace {
+
+// A numeric field's value to one decimal, as the field then shows it; a text without a
+// number is 0.
+double TakeOneDecimal(std::string& text) {
+  text = Format("%6.1f", platform::text::LeadingDouble(text.substr(0, 15)));
+  return platform::text::LeadingDouble(text);
+}
+
+}  // namespace
+
+void COrbanthDlgVLD::OnKillFocusWorkName() {
+  const std::string before = work_name_;
+  UpdateData(true);
+  if (work_name_ == before || !gate_.MayAct()) return;
+  platform::text::CopyToField(std::string_view(work_name_).substr(0, platform::text::FitOnBoundary(work_name_, 63)),
+                              Work().Name);
+  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+  UpdateData(false);
+}
+
+void COrbanthDlgVLD::OnKillFocusColorMaterial() {
+  const std::string before = colour_material_;
+  UpdateData(true);
+  if (colour_material_ == before || !gate_.MayAct()) return;
+  engine::JobRatioPercent(Work()) = TakeOneDecimal(colour_material_);
+  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+  UpdateData(false);
+}
+
+void COrbanthDlgVLD::OnKillFocusBatchWeight() {
+  const std::string before = batch_weight_;
+  UpdateData(true);
+  if (batch_weight_ == before || !gate_.MayAct()) return;
+  const double v = TakeOneDecimal(batch_weight_);
+  engine::BatchSize(Work()) = v;
+  const int step = core::CurrentHistoryStep;
+  if (step >= 0 && step < core::kHistorySteps) {  // the shown step weighs the new batch
+    core::HistoryRecord& h = core::HistoryTable[step];
+    engine::WeightBeforeAdding(h) = engine::FinalWeight(h) = v;
+    core::AccessHistoryData(core::CurrentWork, step, core::kHistoryWrite);
+  }
+  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+  UpdateData(false);
+  DrawFormulaPanel();
+}
+
+void COrbanthDlgVLD::OnKillFocusHidingPower() {
+  const std::string before = hiding_power_;
+  UpdateData(true);
+  if (hiding_power_ == before || !gate_.MayAct()) return;
+  Work().HidingPowerValue = TakeOneDecimal(hiding_power_);
+  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+  UpdateData(false);
+}
+
+void COrbanthDlgVLD::OnKillFocusThickness() {
+  const std::string before = thickness_;
+  UpdateData(true);
+  if (thickness_ == before || !gate_.MayAct()) return;
+  Work().JobFloats5240[0] = static_cast<float>(TakeOneDecimal(thickness_));
+  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+  UpdateData(false);
+}
+
+void COrbanthDlgVLD::OnKillFocusDataFolder() {
+  const std::string before = folder_entry_;
+  UpdateData(true);
+  const std::string folder = folder_entry_.substr(0, 255);
+  const std::string previous = core::DataFolder;
+  if (folder_entry_ == before || folder == previous) return;
+  const DataFolderPrompts prompts{
+      [this](std::string_view q) { return MessageBox(q, "", platform::prompt::MB_YESNO) == platform::prompt::IDYES; },
+      [this](std::string_view t) { MessageBox(t); }};
+  if (!gate_.MayAct() || !PrepareDataFolder(folder, previous, prompts)) {
+    folder_entry_ = previous;
+    UpdateData(false);
+    return;
+  }
+  StoreSystemDataFolder(folder);
+  core::DataFolder = folder;
+  core::BuildDataPaths();
+  KillTimer(kVldCommandTimer);
+  OnInitDialog();
+  Invalidate();
+}
+
+void COrbanthDlgVLD::FillCombos(int mode) {
+  if (mode == 0) {
+    maker_selection_ = 0;
+    const QfIdentificationList makers = FirstKeyGroups();
+    maker_starts_ = makers.records;
+    ui::ComboBox list = GetDlgItem<ui::ComboBox>(id::kCarMaker);
+    list.ResetContent();
+    for (const std::string& text : makers.texts) list.InsertString(-1, text);
+    list.SetCurSel(0);
+  }
+  if (mode == 0 || mode == 1) {
+    const QfIdentificationList codes = ThirdKeyItems(maker_starts_, maker_selection_);
+    code_records_ = codes.records;
+    ui::ComboBox list = GetDlgItem<ui::ComboBox>(id::kColourCode);
+    list.ResetContent();
+    for (const std::string& text : codes.texts) list.InsertString(-1, text);
+    list.SetCurSel(0);
+  }
+}
+
+void COrbanthDlgVLD::ClearMakerChoice() {
+  maker_selection_ = 0;
+  GetDlgItem<ui::ComboBox>(id::kCarMaker).SetCurSel(0);
+  FillCombos(1);
+}
+
+void COrbanthDlgVLD::OnSelChangeCarMaker() {
+  if (!gate_.MayAct()) return;
+  const int p = GetDlgItem<ui::ComboBox>(id::kCarMaker).GetCurSel();
+  maker_selection_ = std::max(p, 0);
+  SetIdentificationText(Work(), 1, p > 0 && p < static_cast<int>(maker_starts_.size()) ? maker_starts_[p] : -1);
+  FillCombos(1);
+  DrawFormulaPanel();
+  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+}
+
+void COrbanthDlgVLD::OnSelChangeColorCode() {
+  if (!gate_.MayAct()) return;
+  const int p = GetDlgItem<ui::ComboBox>(id::kColourCode).GetCurSel();
+  SetIdentificationText(Work(), 3, p > 0 && p < static_cast<int>(code_records_.size()) ? code_records_[p] : -1);
+  DrawFormulaPanel();
+  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+}
+
+void COrbanthDlgVLD::OnCopyTo() {
+  if (gate_.MayAct()) {
+    core::MasterPickerArgs.Kind = core::kMasterPickTarget;
+    gui::pickers::CZQMaster picker;
+    const int d = picker.DoModal() == ui::IDOK ? core::MasterPickerArgs.PickedNumber : -1;
+    if (d >= 0 && d < core::kWorkCount &&
+        MessageBox(Format("This data copy to Number %d. Previous Number %d data will be over writed. Are you OK?",
+                          d + 1, d + 1),
+                   "", platform::prompt::MB_YESNO) == ui::IDYES) {
+      const CopyToResult r = CopyWorkTo(core::CurrentWork, d);
+      if (!r.ok) MessageBox(r.message);
+    }
+  }
+  UpdateButtonStates();
+}
+
+// --- the dialog buttons
+
+void COrbanthDlgVLD::OnHistory() {
+  if (!gate_.MayAct()) return;
+  core::CandidateDialogMode = 1;
+  gui::candidates::CZQCandidate dialog;
+  dialog.DoModal();
+  for (int step = 0; step < core::kHistorySteps; ++step)
+    core::AccessHistoryData(core::CurrentWork, step, core::kHistoryWrite);
+}
+
+void COrbanthDlgVLD::OnColorDifference() {
+  if (!gate_.MayAct()) return;
+  core::PanelMessageMode = 3;
+  DrawFormulaPanel();
+  gui::colordiff::CColorDiff dialog;
+  dialog.DoModal();
+  core::PanelMessageMode = 0;
+  DrawFormulaPanel();
+}
+
+void COrbanthDlgVLD::OnType() {
+  if (!gate_.MayAct()) return;
+  const std::optional<std::string> path =
+      platform::prompt::PickFile({.initial_folder = FromField(core::SettingsBlock.DataFolderSetting),
+                                  .initial_name = "*.pit",
+                                  .default_extension = "pit"});
+  if (!path) return;
+  // The folder that holds the marker; a path that names none changes nothing.
+  const std::string folder = database::MarkerFolder(*path);
+  if (folder.empty()) {
+    MessageBox("Choose the reference file of a data folder (*.pit).");
+    return;
+  }
+  folder_entry_ = folder.substr(0, 255);
+  StoreSystemDataFolder(folder_entry_);
+  KillTimer(kVldCommandTimer);
+  OnInitDialog();
+  Invalidate();
+}
+
+void COrbanthDlgVLD::OnSetMode() {
+  if (!gate_.MayAct()) return;
+  gui::conditions::CSetMode dialog;
+  if (dialog.DoModal() == ui::IDOK) {
+    core::AccessTargetData(core::CurrentWork, core::kTargetWriteBuffers);
+    core::AccessTargetData(core::CurrentWork, core::kTargetRead);
+  }
+  Invalidate();
+}
+
+void COrbanthDlgVLD::OnDatabase() {
+  if (!gate_.MayAct()) return;
+  gui::db::CDBctlDialog dialog;
+  if (dialog.DoModal() == ui::IDOK) GetDlgItem(id::kPreviousStep).EnableWindow(core::CurrentHistoryStep >= 0);
+  Paint();
+}
+
+void COrbanthDlgVLD::OnTolerance() {
+  if (!gate_.MayAct()) return;
+  gui::tolerance::EditStoredWorkTolerance(core::CurrentWork);
+}
+
+void COrbanthDlgVLD::OnConfiguration() {
+  if (!gate_.MayAct()) return;
+  if (core::ConfigurationPasswordSet()) {
+    gui::CPassWordCheck check(*this);
+    if (check.DoModal() != ui::IDOK) return;
+  }
+  gui::config::CConfigration configuration(*this);
+  configuration.DoModal();
+}
+
+void COrbanthDlgVLD::OnSimulation1() { RunSimulation(1); }
+void COrbanthDlgVLD::OnSimulation2() { RunSimulation(2); }
+void COrbanthDlgVLD::OnSimulation3() { RunSimulation(3); }
+
+void COrbanthDlgVLD::RunSimulation(int which) {
+  if (!gate_.MayAct()) return;
+  core::PanelMessageMode = 4;  // no wait text while a simulation is open
+  DrawFormulaPanel();
+  if (which == 1)
+    RunSimulationOne(*this, core::CurrentWork);
+  else if (which == 2)
+    RunSimulationTwo(*this, core::CurrentWork);
+  else
+    RunSimulationThree(*this, core::CurrentWork);
+  core::PanelMessageMode = 0;
+  Invalidate();
+  Paint();
+}
+
+void COrbanthDlgVLD::OnIlluminant() {
+  if (!gate_.MayAct()) return;
+  if (gui::colourtools::RunIlluminantDialog() == ui::IDOK) core::AccessSettingsFile(core::kSettingsWriteData);
+}
+
+void COrbanthDlgVLD::OnWeighing() {
+  if (!gate_.MayAct()) return;
+  gui::weighing::RunWeighing();
+}
+
+void COrbanthDlgVLD::OnReInput() {
+  if (!gate_.MayAct()) return;
+  const ReinputOutcome out = FiveLanguageReInput(core::CurrentWork, colour_material_);
+  Paint();
+  if (out.ok) UpdateData(false);
+}
+
 const ui::MessageMap* COrbanthDlgVLD::GetMessageMap() const {
   using M = ui::MessageMapOf<COrbanthDlgVLD>;
   static const ui::MessageMap map(Dialog::GetThisMessageMap(),
@@ -590,8 +980,31 @@ const ui::MessageMap* COrbanthDlgVLD::GetMessageMap() const {
                                       M::Clicked(id::kMeasureTrial, &COrbanthDlgVLD::OnMeasureTrial),
                                       M::Clicked(id::kDataClear, &COrbanthDlgVLD::OnDataClear),
                                       M::Clicked(id::kSendToDunmark, &COrbanthDlgVLD::OnSendToDunmark),
-                                      M::ClickedRange(id::kPrint, id::kOption, &COrbanthDlgVLD::OnNotBuilt),
-                                      M::ClickedRange(id::kNumber, id::kNumber, &COrbanthDlgVLD::OnNotBuilt),
+                                      M::Clicked(id::kPrint, &COrbanthDlgVLD::OnPrint),
+                                      M::Clicked(id::kOption, &COrbanthDlgVLD::OnOption),
+                                      M::Clicked(id::kNumber, &COrbanthDlgVLD::OnWorkNumber),
+                                      M::KillFocus(id::kWorkName, &COrbanthDlgVLD::OnKillFocusWorkName),
+                                      M::KillFocus(id::kColorMaterial, &COrbanthDlgVLD::OnKillFocusColorMaterial),
+                                      M::KillFocus(id::kBatchWeight, &COrbanthDlgVLD::OnKillFocusBatchWeight),
+                                      M::KillFocus(id::kHidingPower, &COrbanthDlgVLD::OnKillFocusHidingPower),
+                                      M::KillFocus(id::kThickness, &COrbanthDlgVLD::OnKillFocusThickness),
+                                      M::KillFocus(id::kDataFolder, &COrbanthDlgVLD::OnKillFocusDataFolder),
+                                      M::SelChange(id::kCarMaker, &COrbanthDlgVLD::OnSelChangeCarMaker),
+                                      M::SelChange(id::kColourCode, &COrbanthDlgVLD::OnSelChangeColorCode),
+                                      M::Clicked(id::kCopyTo, &COrbanthDlgVLD::OnCopyTo),
+                                      M::Clicked(id::kHistory, &COrbanthDlgVLD::OnHistory),
+                                      M::Clicked(id::kColorDifference, &COrbanthDlgVLD::OnColorDifference),
+                                      M::Clicked(id::kType, &COrbanthDlgVLD::OnType),
+                                      M::Clicked(id::kSetMode, &COrbanthDlgVLD::OnSetMode),
+                                      M::Clicked(id::kDatabase, &COrbanthDlgVLD::OnDatabase),
+                                      M::Clicked(id::kTolerance, &COrbanthDlgVLD::OnTolerance),
+                                      M::Clicked(id::kConfiguration, &COrbanthDlgVLD::OnConfiguration),
+                                      M::Clicked(id::kSimulation1, &COrbanthDlgVLD::OnSimulation1),
+                                      M::Clicked(id::kSimulation2, &COrbanthDlgVLD::OnSimulation2),
+                                      M::Clicked(id::kSimulation3, &COrbanthDlgVLD::OnSimulation3),
+                                      M::Clicked(id::kIlluminant, &COrbanthDlgVLD::OnIlluminant),
+                                      M::Clicked(id::kReInput, &COrbanthDlgVLD::OnReInput),
+                                      M::Clicked(id::kWeighing, &COrbanthDlgVLD::OnWeighing),
                                   });
   return &map;
 }

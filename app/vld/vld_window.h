@@ -10,11 +10,14 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/mainwindow/main_window_core.h"
 #include "app/vld/command_folder.h"
 #include "calc/startup_loader.h"
+#include "gui/common/picture_face.h"
 #include "platform/gfx/image.h"
+#include "platform/thread/thread.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog.h"
 
@@ -56,6 +59,33 @@ inline constexpr int kSendToDunmark = 2052;
 inline constexpr int kPrint = 2053;
 inline constexpr int kOption = 2054;
 inline constexpr int kDataFolderLabel = 2221;
+// Entry fields and lists (59.108) and the dialog buttons of the template (59.109).
+inline constexpr int kDataFolder = 1000;
+inline constexpr int kColorMaterial = 1003;
+inline constexpr int kBatchWeight = 1004;
+inline constexpr int kHidingPower = 1005;
+inline constexpr int kThickness = 1006;
+inline constexpr int kCarMaker = 1600;
+inline constexpr int kHeaderText = 1601;
+inline constexpr int kColourCode = 1602;
+inline constexpr int kCbCode = 1603;
+inline constexpr int kCopyTo = 1595;
+inline constexpr int kHistory = 1158;
+inline constexpr int kColorDifference = 1007;
+inline constexpr int kType = 1008;
+inline constexpr int kSetMode = 1031;
+inline constexpr int kDatabase = 1032;
+inline constexpr int kTolerance = 1386;
+inline constexpr int kConfiguration = 1036;
+inline constexpr int kManual = 1594;
+inline constexpr int kAccuracy = 1037;
+inline constexpr int kPictureFrame = 2219;
+inline constexpr int kSimulation3 = 1038;
+inline constexpr int kIlluminant = 1034;
+inline constexpr int kReInput = 1028;
+inline constexpr int kWeighing = 1009;
+inline constexpr int kSimulation1 = 1029;
+inline constexpr int kSimulation2 = 1030;
 }  // namespace vld_ids
 
 // The painted buttons: client rectangles, edges included, tested in order; the first that
@@ -72,6 +102,7 @@ class COrbanthDlgVLD : public platform::ui::Dialog, private EditionHooks, privat
     std::function<bool()> confirm = &ConfirmWithCalculationMessage;
     std::function<void(int code)> exit;  // the program's end on the terminate command
     std::time_t (*now)(std::time_t*) = &std::time;
+    std::function<void(int ms)> pause = [](int ms) { platform::thread::SleepMs(static_cast<std::uint32_t>(ms)); };
   };
   static Hooks DefaultHooks() { return {}; }
 
@@ -103,7 +134,38 @@ class COrbanthDlgVLD : public platform::ui::Dialog, private EditionHooks, privat
   void OnDataClear();
   void OnSendToDunmark();
   void OnExit();
-  void OnNotBuilt(int id);
+  void OnWorkNumber();  // the target-colour picker of the works
+  void OnOption();      // language and paint line; a new line starts the window again
+  void OnPrint();       // the formulation sheet
+  // Entry fields, the car-maker and colour-code lists, and Copy To.
+  void OnKillFocusWorkName();
+  void OnKillFocusColorMaterial();
+  void OnKillFocusBatchWeight();
+  void OnKillFocusHidingPower();
+  void OnKillFocusThickness();
+  void OnKillFocusDataFolder();
+  void OnSelChangeCarMaker();
+  void OnSelChangeColorCode();
+  void OnCopyTo();
+  void FillCombos(int mode);
+  void ClearMakerChoice();
+  void LoadMainPicture();  // the main picture of the paint line and the language  // a new work: no car maker chosen,
+                           // the code list empty
+  // The dialog buttons.
+  void OnHistory();
+  void OnColorDifference();
+  void OnType();
+  void OnSetMode();
+  void OnDatabase();
+  void OnTolerance();
+  void OnConfiguration();
+  void OnSimulation1();
+  void OnSimulation2();
+  void OnSimulation3();
+  void RunSimulation(int which);
+  void OnIlluminant();
+  void OnReInput();
+  void OnWeighing();
 
   void DrawFormulaPanel();
   void DrawFormulationSummary();
@@ -158,8 +220,12 @@ class COrbanthDlgVLD : public platform::ui::Dialog, private EditionHooks, privat
   MainWindowCore core_;
   BusyGate& gate_ = core_.Gate();
   platform::gfx::Image grade_pictures_[4];  // WN, W1, W2, W3
+  gui::PictureFace face_;                   // the main picture
   platform::gfx::Brush background_ = platform::gfx::Brush::Null();
   std::string data_folder_, work_number_, work_name_;
+  std::string folder_entry_, colour_material_, batch_weight_, hiding_power_, thickness_;
+  std::vector<int> maker_starts_, code_records_;  // the master rows of the two lists' items
+  int maker_selection_ = 0;
 };
 
 // Runs the window modally, without a parent.

@@ -51,12 +51,15 @@ void Bar(gfx::Canvas& dc, gfx::Color c, int x0, int x1, int y_end) {
   dc.FillSolidRect(gfx::Rect{x0, std::min(kCentre, y_end), x1, std::max(kCentre, y_end)}, c);
 }
 
-void Frame(gfx::Canvas& dc, gfx::Size client, const DifferenceFieldLayout& layout) {
+void Frame(gfx::Canvas& dc, gfx::Size client, const DifferenceFieldLayout& layout, const gfx::Image* ground = nullptr) {
   dc.SelectFont(GothicFont(layout.label_font));
   dc.SetMapMode(gfx::MM_TEXT);
   dc.SetWindowOrg(0, 0);
   dc.SetViewportOrg(0, 0);
-  dc.FillSolidRect(gfx::Rect{0, 0, client.cx, client.cy}, RGB(0, 0, 0));
+  if (ground)
+    dc.BitBlt(0, 0, client.cx, client.cy, *ground, 0, 0, gfx::SRCCOPY);
+  else
+    dc.FillSolidRect(gfx::Rect{0, 0, client.cx, client.cy}, RGB(0, 0, 0));
   dc.SetMapMode(gfx::MM_ANISOTROPIC);
   dc.SetWindowExt(layout.window_width, layout.window_height);
   dc.SetViewportExt(client.cx, -client.cy);
@@ -102,6 +105,28 @@ void Grid(gfx::Canvas& dc) {
   Line(dc, 0, kCentre, 400, kCentre);
   Line(dc, 420, kCentre, 540, kCentre);
   Line(dc, 560, kCentre, 605, kCentre);
+}
+
+// The frame and the field under the points, from the cache when it holds this client, page
+// and layout.
+void Field(gfx::Canvas& dc, gfx::Size client, const DifferenceFieldLayout& layout, int page,
+           DifferenceFieldCache* cache) {
+  auto draw = [&](gfx::Canvas& c) {
+    Frame(c, client, layout);
+    if (page == 0) HueBackground(c);
+    LightnessRamp(c);
+    Grid(c);
+  };
+  if (!cache || client.cx <= 0 || client.cy <= 0) return draw(dc);
+  if (cache->image.IsNull() || cache->client.cx != client.cx || cache->client.cy != client.cy || cache->page != page ||
+      cache->layout != &layout) {
+    cache->image = gfx::Image::Create(client.cx, client.cy);
+    gfx::Canvas c(cache->image);
+    draw(c);
+    cache->client = client, cache->page = page, cache->layout = &layout;
+    ++cache->renders;
+  }
+  Frame(dc, client, layout, &cache->image);
 }
 
 // A difference point with its projections onto the axes, its vector and its number.
@@ -245,10 +270,7 @@ void ToleranceFigures(gfx::Canvas& dc, const core::ToleranceRecord& tol, const c
 
 double PaintColourPage(gfx::Canvas& dc, gfx::Size client, const core::WorkRecord& work, DifferencePlotDisplay& display,
                        const DifferenceFieldLayout& layout) {
-  Frame(dc, client, layout);
-  HueBackground(dc);
-  LightnessRamp(dc);
-  Grid(dc);
+  Field(dc, client, layout, 0, display.field_cache);
 
   const int n = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
   const graphs::ShownSample sample = graphs::CurrentShownSample();
@@ -300,9 +322,7 @@ double PaintColourPage(gfx::Canvas& dc, gfx::Size client, const core::WorkRecord
 
 double PaintTexturePage(gfx::Canvas& dc, gfx::Size client, const core::WorkRecord& work, DifferencePlotDisplay& display,
                         const DifferenceFieldLayout& layout) {
-  Frame(dc, client, layout);
-  LightnessRamp(dc);
-  Grid(dc);
+  Field(dc, client, layout, 1, display.field_cache);
 
   // Positions by meaning (the in-memory order is Sg, Si, Sa per class).
   constexpr int kSg[3] = {core::kTextureSg15, core::kTextureSg45, core::kTextureSg75};

@@ -12,6 +12,7 @@
 #include <span>
 
 #include "platform/gfx/canvas.h"
+#include "platform/gfx/image.h"
 #include "platform/ui/window.h"
 
 namespace gui::panels {
@@ -22,11 +23,14 @@ inline constexpr int kDifferenceZoomUpId = 2377;
 inline constexpr int kDifferenceZoomDownId = 2378;
 inline constexpr int kDifferenceZoomResetId = 2379;
 
+struct DifferenceFieldCache;
+
 // What the main window holds for the plot (and, for the page, the history chart beside it).
 struct DifferencePlotDisplay {
-  int page = 0;                // 0 colour, 1 texture; another value draws nothing
-  int auto_scale = 1;          // 1 the scale step comes from the data alone, 0 the zoom step is added
-  std::int32_t zoom_step = 0;  // signed steps added; each drawing writes back the value it could use
+  int page = 0;                                 // 0 colour, 1 texture; another value draws nothing
+  int auto_scale = 1;                           // 1 the scale step comes from the data alone, 0 the zoom step is added
+  std::int32_t zoom_step = 0;                   // signed steps added; each drawing writes back the value it could use
+  DifferenceFieldCache* field_cache = nullptr;  // none: the field is drawn on every call
 };
 
 inline constexpr double kColourDifferenceSteps[] = {0, 1, 2, 3, 4, 5, 8, 10, 12, 15, 20, 25, 30, 40, 50, 80, 100};
@@ -47,6 +51,17 @@ struct DifferenceFieldLayout {
 };
 
 inline constexpr DifferenceFieldLayout kMainWindowDifferenceField{};
+
+// The field under the points (black ground, hue plane, lightness ramp, grid), rendered once for
+// a client size, page and layout and copied on every later drawing; a window that repaints
+// often keeps one.
+struct DifferenceFieldCache {
+  platform::gfx::Image image;
+  platform::gfx::Size client{};
+  int page = -1;
+  const DifferenceFieldLayout* layout = nullptr;
+  int renders = 0;  // how often the field was drawn afresh
+};
 
 // The step index for largest difference m: the first i with steps[i - 1] < m <= steps[i], else
 // the top index (m of 0 or beyond the table). Without auto scale the zoom step is added,

@@ -1,21 +1,27 @@
 #include "app/qf/qf_window.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <optional>
+#include <string>
 
 #include "app/qf/qf_work.h"
 #include "app/standard/tests/standard_window_fixture.h"
 #include "core/data/records/master_files.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/calculation_state.h"
+#include "core/data/state/reinput_exchange.h"
 #include "core/data/tables/colorant_tables.h"
 #include "engine/recipe/job_fields.h"
+#include "platform/ui/print_dialog.h"
 
 namespace app {
 namespace {
@@ -288,6 +294,65 @@ TEST_F(QfWindowTest, NextTrialStepsUpToThreeAndAsksBeforeChangingCandidate) {
     d.LeftClickAt(next);
     EXPECT_EQ(core::CurrentHistoryStep, 3);
   });
+}
+
+TEST_F(QfWindowTest, SearchChecksTheTargetFirstAndKeepsTheCandidatesWithoutAHit) {
+  core::OutputTable[0].PredictedSpectra[0][0] = 0.3;
+  core::OutputTable[0].Formula.Ids[0] = 5;
+  ASSERT_EQ(core::AccessOutputData(0, core::kOutputWriteAll, 0), 0);
+  Run([&](testkit::Driver& d, COrbanthDlgQF& dlg) {
+    d.LeftClickAt({32, 561});  // hot spot 18, Search: the target is not measured
+    EXPECT_EQ(dlg.main_window_mode(), 0);
+    EXPECT_EQ(core::OutputTable[0].Formula.Ids[0], 5);
+    core::WorkTable[0].TargetSpectra[0][0] = 0.5;  // measured, but the database is empty
+    d.LeftClickAt({148, 594});
+    EXPECT_EQ(core::OutputTable[0].Formula.Ids[0], 5) << "the stored candidates come back";
+    EXPECT_EQ(core::WorkTable[0].Tolerance.GravFactor[0], 70) << "the presets stay with the work";
+  });
+  EXPECT_EQ(prompts_.Texts(), (std::vector<std::string>{"Target Color not Measure.", "Nothing Data.     "}));
+  EXPECT_TRUE(started_.empty());
+}
+
+TEST_F(QfWindowTest, ReInputOpensTheEntryOfTheShownFormulaAndTotalsIt) {
+  core::WorkRecord& w = core::WorkTable[0];
+  w.CoatType = 0;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  core::OutputRecord& c = core::OutputTable[0];
+  std::fill(std::begin(c.Formula.Ids), std::end(c.Formula.Ids), -1);
+  c.Formula.Ids[0] = 6, c.Formula.Amounts[0] = 40.0;
+  c.Formula.Ids[1] = 2, c.Formula.Amounts[1] = 20.04;
+  ASSERT_EQ(core::AccessOutputData(0, core::kOutputWriteAll, 0), 0);
+  testkit::ModalAnswers answers;
+  answers.AnswerNext(138, [] {
+    core::ReinputExchange.amounts[0] = 30.0;
+    return ui::IDOK;
+  });
+  answers.AnswerNext(175, [] { return ui::IDCANCEL; });  // a convert-mode work enters its own formula
+  Run([&](testkit::Driver&, COrbanthDlgQF& dlg) {
+    ASSERT_EQ(core::CurrentHistoryStep, -1);
+    dlg.OnReInput();  // a hidden button: no hot spot reaches it
+    EXPECT_DOUBLE_EQ(core::OutputTable[0].Formula.Amounts[0], 30.0);
+    EXPECT_DOUBLE_EQ(engine::JobRatioPercent(core::WorkTable[0]), 50.0);
+    core::WorkTable[0].CalculationMode = 1000;
+    dlg.OnReInput();
+  });
+  EXPECT_EQ(answers.Answered(), (std::vector<int>{138, 175}));
+}
+
+TEST_F(QfWindowTest, ThePrintSpotPrintsTheSheetOnThePrinterChosen) {
+  const std::filesystem::path pdf =
+      std::filesystem::temp_directory_path() / ("qf-window-print-test-" + std::to_string(::getpid()) + ".pdf");
+  std::filesystem::remove(pdf);
+  ui::InstallPrinterChooser([&](const ui::PrintRequest&) {
+    ui::PrintChoice c;
+    c.print_to_file = true;
+    c.output_file = pdf.string();
+    return std::optional<ui::PrintChoice>(c);
+  });
+  Run([&](testkit::Driver& d, COrbanthDlgQF&) { d.LeftClickAt({173, 610}); });  // hot spot 14
+  ui::InstallPrinterChooser({});
+  EXPECT_TRUE(std::filesystem::exists(pdf));
+  std::filesystem::remove(pdf);
 }
 
 TEST_F(QfWindowTest, DataClearEmptiesEveryRecordOfTheWork) {

@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "app/mainwindow/tests/scripted_worker.h"
 #include "app/rd/rd_navigation.h"
 #include "app/standard/tests/standard_window_fixture.h"
 #include "core/data/edition.h"
+#include "core/data/settings_block.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/state/reinput_exchange.h"
@@ -20,6 +23,7 @@
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/reinput/reinput_dialog.h"
+#include "gui/simulation/graph/appearance_simulate_dialog.h"
 
 namespace app {
 namespace {
@@ -113,6 +117,81 @@ TEST(RdFormulaPanelTest, CostCurrencyTotalsAndKinds) {
   EXPECT_FALSE(g::BuildRdFormulaPanel(in).drawn);
 }
 
+TEST(RdSearchTest, ConditionsFilterAndTextureKindBeforeTheSearchWorker) {
+  core::WorkRecord w{};
+  w.TextureValues[core::kTextureSg15] = 3.0f;
+  w.CoatType = 0;
+  EXPECT_EQ(rd::SearchTextureKind(w, 41), 3);
+  EXPECT_EQ(rd::SearchTextureKind(w, 20), 0) << "texture only from a BYK Micro Tri Effect";
+  w.CoatType = 3;
+  EXPECT_EQ(rd::SearchTextureKind(w, 42), 0) << "a solid searches by colour alone";
+
+  w.CoatType = 0;
+  rd::SetSearchConditions(w, 3);
+  EXPECT_EQ(std::vector<int>(w.Tolerance.GravFactor, w.Tolerance.GravFactor + 5),
+            (std::vector<int>{90, 0, 100, 0, 90}));
+  EXPECT_EQ(std::vector<int>(w.AngleWeights, w.AngleWeights + 5), (std::vector<int>{90, 0, 100, 0, 90}));
+  EXPECT_EQ(std::vector<int>(w.PriorityIntensities, w.PriorityIntensities + 10),
+            (std::vector<int>{50, 100, 100, 100, 100, 100, 100, 100, 0, 100}));
+  EXPECT_EQ(std::vector<int>(w.TextureWeights, w.TextureWeights + 10),
+            (std::vector<int>{0, 10, 10, 0, 10, 10, 0, 0, 0, 0}));
+  EXPECT_EQ(w.PriorityOn, 1);
+  rd::SetSearchConditions(w, 1);  // image bands only: the weights stay
+  EXPECT_EQ(w.PriorityIntensities[0], 50);
+  rd::SetSearchConditions(w, 0);
+  EXPECT_EQ(w.PriorityIntensities[0], 100);
+  EXPECT_EQ(w.PriorityIntensities[9], 0);
+  EXPECT_EQ(w.TextureWeights[1], 0);
+
+  using F = database::DBCoatTypeFilter;
+  auto flags = [](const F& f) {
+    return std::vector<int>{f.metallic_only,   f.metallic_and_pearl, f.pearl_only,  f.solid_only,
+                            f.three_coat_only, f.candy_only,         f.high_complex};
+  };
+  const F solid = rd::SearchFilter(3, {});
+  struct Case {
+    int coat;
+    std::vector<int> flags;
+  };
+  const Case cases[] = {{0, {1, 1, 1, 0, 0, 0, 0}},  {2, {1, 1, 1, 0, 0, 0, 0}}, {3, {0, 0, 0, 1, 0, 0, 0}},
+                        {5, {0, 0, 0, 0, 1, 0, 0}},  {7, {0, 0, 0, 0, 0, 1, 0}}, {108, {0, 0, 0, 0, 0, 1, 1}},
+                        {109, {0, 0, 0, 1, 0, 0, 0}}};  // 109 keeps the last search's flags
+  for (const Case& c : cases) EXPECT_EQ(flags(rd::SearchFilter(c.coat, solid)), c.flags) << c.coat;
+}
+
+TEST(RdSearchTest, SolidColorantSetsByPaintLine) {
+  core::WorkRecord w{};
+  std::fill(&w.SelectionStates[0][0], &w.SelectionStates[0][0] + 8 * 100, 1);
+  rd::SetSolidColorantSet(w, 2);
+  EXPECT_EQ(w.SelectionStates[0][11], 2);
+  EXPECT_EQ(w.SelectionStates[0][12], 1);
+  EXPECT_EQ(w.SelectionStates[0][13], 0);
+  EXPECT_EQ(w.SelectionStates[3][0], 1);
+  EXPECT_EQ(w.SelectionStates[1][0], 0) << "metallic colorants stay unselected";
+  EXPECT_EQ(w.ColorantCounts[0], 3);
+  rd::SetSolidColorantSet(w, 0);
+  EXPECT_EQ(w.SelectionStates[0][36], 2);
+  EXPECT_EQ(w.SelectionStates[0][11], 0);
+  EXPECT_EQ(w.SelectionStates[3][3], 1);
+  rd::SetSolidColorantSet(w, 7);
+  EXPECT_EQ(std::count(&w.SelectionStates[0][0], &w.SelectionStates[0][0] + 4 * 100, 0), 400);
+}
+
+TEST(MakerListsTest, RunsOfAMakerListOnceAndItsCodesFollowIt) {
+  const std::vector<MakerKeyPair> table = {{"AUDI", "LY7W"}, {"AUDI", "LY9B"}, {"BMW", "475"},
+                                           {"AUDI", "LZ5F"}, {"", ""},         {"FORD", ""}};
+  MakerLists lists;
+  EXPECT_EQ(ListMakers(table, 1000, lists), (std::vector<std::string>{"AUDI", "BMW", "AUDI", "FORD"}));
+  EXPECT_EQ(lists.maker_rows, (std::vector<int>{0, 2, 3, 5}));
+  EXPECT_EQ(ListCodes(table, 0, 3000, lists), (std::vector<std::string>{"LY7W", "LY9B"}));
+  EXPECT_EQ(FindListedCode(table, lists, "LY9B"), 1);
+  EXPECT_EQ(FindListedCode(table, lists, "475"), -1) << "another maker's code";
+  EXPECT_EQ(ListCodes(table, -1, 3000, lists), std::vector<std::string>{});
+  EXPECT_EQ(FindListedMaker(table, lists, "BMW"), 1);
+  EXPECT_EQ(FindListedMaker(table, lists, ""), -1);
+  EXPECT_EQ(ListMakers(table, 2, lists).size(), 2u) << "the capacity bounds the list";
+}
+
 // The window over the standard window's private data folder, with a scripted worker that
 // waits for the test to let it finish.
 class RdWindowTest : public standard_testing::StandardWindowTest {
@@ -136,7 +215,8 @@ class RdWindowTest : public standard_testing::StandardWindowTest {
   }
   COrbanthDlgRD::Hooks RdHooks() {
     COrbanthDlgRD::Hooks h;
-    h.startup = [] {};
+    h.startup = [this] { ++startups_; };
+    h.maker_pairs = [this] { return makers_; };
     h.engine = worker_.Engine();
     h.weigh = [this] { return weigh_ ? weigh_() : platform::ui::IDCANCEL; };
     return h;
@@ -174,6 +254,8 @@ class RdWindowTest : public standard_testing::StandardWindowTest {
 
   testing::ScriptedWorker worker_;
   std::function<int()> weigh_;
+  int startups_ = 0;
+  std::vector<MakerKeyPair> makers_;
 };
 
 TEST_F(RdWindowTest, CorrectionOnTheWorkerStoresOutputZeroInTrialOneAndRegion13StopsARun) {
@@ -221,6 +303,122 @@ TEST_F(RdWindowTest, CorrectionOnTheWorkerStoresOutputZeroInTrialOneAndRegion13S
     EXPECT_FALSE(dlg.Core().Calc().Active());
     EXPECT_EQ(worker_.started.size(), 1u);
     EXPECT_FALSE(d.TimerRunning(kRdPollTimer));
+  });
+}
+
+TEST_F(RdWindowTest, SearchRunsOnTheWorkerShutsTheGateAndRegion13StopsIt) {
+  MeasuredFirstBatch();
+  worker_.body = [] {
+    core::OutputTable[0].Formula.Ids[0] = 7;
+    core::OutputTable[0].Formula.Amounts[0] = 33.0;
+    core::AccessOutputData(0, core::kOutputWriteAll, 0);
+  };
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
+    d.LeftClickAt({60, 680});  // region 11, SEARCH
+    ASSERT_EQ(worker_.started, (std::vector<std::string>{"DatabaseSearchThread"}));
+    EXPECT_TRUE(dlg.Searching());
+    EXPECT_EQ(dlg.CcmSelection(), 2);
+    EXPECT_EQ(d.TimerInterval(kRdPollTimer), 100u);
+    EXPECT_EQ(core::WorkTable[0].Tolerance.GravFactor[0], 90);
+    d.LeftClickAt({360, 140});  // next work: the tables belong to the search
+    EXPECT_EQ(core::CurrentWork, 0);
+    EXPECT_TRUE(d.FireTimer(kRdPollTimer));
+    EXPECT_TRUE(dlg.Searching());
+    Release();
+    ASSERT_TRUE(d.FireTimer(kRdPollTimer));
+    EXPECT_FALSE(dlg.Searching());
+    EXPECT_FALSE(d.TimerRunning(kRdPollTimer));
+    EXPECT_EQ(core::OutputTable[0].Formula.Ids[0], 7) << "the candidates come back from the work's files";
+    d.LeftClickAt({360, 140});
+    EXPECT_EQ(core::CurrentWork, 1) << "the gate is open again";
+  });
+
+  worker_.Rearm();
+  core::CurrentWork = 0;
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
+    d.LeftClickAt({60, 680});
+    ASSERT_TRUE(dlg.Searching());
+    d.LeftClickAt({400, 680});  // region 13 during the search
+    EXPECT_FALSE(dlg.Searching());
+    EXPECT_EQ(worker_.started.size(), 1u) << "no second worker beside a search";
+    EXPECT_EQ(core::CalcProgressBlock.CalcStatus.load(), core::kCalcStopped) << "no running status is left behind";
+    EXPECT_FALSE(d.TimerRunning(kRdPollTimer));
+  });
+
+  core::WorkTable[0].TargetSpectra[0][0] = 0.0;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD&) { d.LeftClickAt({60, 680}); });
+  EXPECT_EQ(prompts_.Texts(), (std::vector<std::string>{"Target Color Information not Input."}));
+  EXPECT_EQ(worker_.started.size(), 1u);
+}
+
+TEST_F(RdWindowTest, EditsRoundToTwoDecimalsAndTheMakerListsKeepTheWorksCode) {
+  MeasuredFirstBatch();
+  core::WorkRecord& w = core::WorkTable[0];
+  std::strcpy(w.HeaderText4, "AUDI");
+  std::strcpy(w.HeaderText2, "LY9B");
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  makers_ = {{"AUDI", "LY7W"}, {"AUDI", "LY9B"}, {"BMW", "475"}, {"BMW", "300"}};
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
+    EXPECT_EQ(d.Get<platform::ui::ComboBox>(rd_ids::kCarMaker).GetCurSel(), 1);
+    EXPECT_EQ(d.Get<platform::ui::ComboBox>(rd_ids::kColourCode).GetCurSel(), 2);
+    struct Case {
+      const char* typed;
+      const char* shown;
+      double stored;
+    };
+    for (const Case c : {Case{"12.346", " 12.35", 12.35}, Case{"7.5", "  7.50", 7.5}, Case{"x", "  0.00", 0.0}}) {
+      d.Type(rd_ids::kBatchQuantity, c.typed);
+      d.Leave(rd_ids::kBatchQuantity);
+      EXPECT_EQ(d.Text(rd_ids::kBatchQuantity), c.shown);
+      EXPECT_DOUBLE_EQ(engine::BatchSize(core::WorkTable[0]), c.stored);
+      // The shown step weighs it too (the panel shows an empty step as 100 g).
+      if (c.stored != 0.0) {
+        EXPECT_DOUBLE_EQ(engine::FinalWeight(core::HistoryTable[0]), c.stored);
+      }
+    }
+    d.Type(rd_ids::kBinder, "35");
+    d.Leave(rd_ids::kBinder);
+    EXPECT_DOUBLE_EQ(engine::JobRatioPercent(core::WorkTable[0]), 65.0);
+
+    d.Choose(rd_ids::kCarMaker, 2);  // BMW
+    EXPECT_STREQ(core::WorkTable[0].HeaderText4, "BMW");
+    EXPECT_STREQ(core::WorkTable[0].HeaderText2, "LY9B") << "the code stays until one is chosen";
+    EXPECT_EQ(dlg.CodeIndex(), -1);
+    d.Choose(rd_ids::kColourCode, 2);
+    EXPECT_STREQ(core::WorkTable[0].HeaderText2, "300");
+    d.Choose(rd_ids::kCarMaker, 0);  // the empty row
+    EXPECT_STREQ(core::WorkTable[0].HeaderText4, "");
+    EXPECT_STREQ(core::WorkTable[0].HeaderText2, "");
+  });
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+  EXPECT_DOUBLE_EQ(engine::BatchSize(core::WorkTable[0]), 0.0);
+  EXPECT_STREQ(core::WorkTable[0].HeaderText4, "");
+
+  // Edition 5's third paint line has no binder share: the edit empties itself.
+  core::CurrentPaintSystem = 2;
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD&) {
+    d.Type(rd_ids::kBinder, "35");
+    d.Leave(rd_ids::kBinder);
+    EXPECT_EQ(d.Text(rd_ids::kBinder), "");
+    EXPECT_DOUBLE_EQ(engine::JobRatioPercent(core::WorkTable[0]), 65.0);
+  });
+}
+
+TEST_F(RdWindowTest, APaintLineChangeStartsAgainAndTheSameLineDoesNothing) {
+  core::EditionCode = 13;
+  core::CurrentWork = 3;
+  for (int k = 0; k < 3; ++k) core::WorkTable[k].CoatType = 0;
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD&) {
+    const int starts = startups_;
+    d.Choose(rd_ids::kPaintType, 0);
+    EXPECT_EQ(startups_, starts) << "the line in use";
+    d.Choose(rd_ids::kPaintType, 1);  // 2K: solid only
+    EXPECT_EQ(startups_, starts + 1);
+    EXPECT_EQ(core::CurrentPaintSystem, 1);
+    EXPECT_EQ(core::CurrentWork, 0);
+    EXPECT_EQ(core::WorkTable[2].CoatType, 3);
+    EXPECT_EQ(core::SettingsBlock.PaintSystemSetting, 1);
   });
 }
 
@@ -436,6 +634,7 @@ TEST_F(RdWindowTest, ScreenshotsInTwoLanguages) {
       dlg.Invalidate();
       d.Paint();
       EXPECT_EQ(dlg.Paints(), paints + 1);
+      EXPECT_EQ(dlg.DifferenceFieldRenders(), 1) << "the difference field is drawn once and kept";
       EXPECT_EQ(dlg.GetWindowText(), c.caption);
       ASSERT_TRUE(dlg.LastFormulaPanel().drawn);
       bool row = false;
@@ -444,6 +643,32 @@ TEST_F(RdWindowTest, ScreenshotsInTwoLanguages) {
       EXPECT_TRUE(d.Screenshot(c.file));
     });
   }
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+TEST_F(RdWindowTest, SimulationThreeOnTheMeasuredFirstBatchMakesItCalculatedAndPutsTheWindowBack) {
+  MeasuredFirstBatch();
+  testkit::ModalAnswers answers;
+  RunRd([&](testkit::Driver&, COrbanthDlgRD& dlg) {
+    core::CurrentHistoryStep = 0;
+    const platform::gfx::Rect placed = dlg.GetWindowRect();
+    for (const int answer : {platform::ui::IDCANCEL, platform::ui::IDOK}) {
+      answers.AnswerNext(gui::simulation::kSimulateAppearanceDialogId, [answer] { return answer; });
+      dlg.OnSimulation3();
+      EXPECT_EQ(core::HistoryTable[0].TrialKind, answer == platform::ui::IDOK ? 1 : 2);
+      const platform::gfx::Rect now = dlg.GetWindowRect();
+      EXPECT_EQ(now.right - now.left, placed.right - placed.left);
+      EXPECT_EQ(now.bottom - now.top, placed.bottom - placed.top);
+    }
+  });
+  EXPECT_EQ(answers.Answered().size(), 2u);
+  ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryRead), 0);
+  EXPECT_EQ(core::HistoryTable[0].TrialKind, 1);
 }
 
 }  // namespace

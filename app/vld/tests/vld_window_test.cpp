@@ -4,14 +4,21 @@
 #include "app/vld/vld_window.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 
 #include "app/standard/tests/standard_window_fixture.h"
 #include "app/vld/tests/command_folder_fixture.h"
 #include "calc/calc_worker.h"
 #include "core/data/state/calc_progress.h"
+#include "core/data/state/master_picker.h"
 #include "engine/recipe/job_fields.h"
+#include "gui/pickers/master_pickers.h"
+#include "platform/ui/print_dialog.h"
 
 namespace app {
 namespace {
@@ -39,6 +46,38 @@ class VldWindowTest : public standard_testing::StandardWindowTest {
   }
   std::vector<int> exit_codes_;
 };
+
+TEST_F(VldWindowTest, TheNumberPickerChoosesTheWorkAndThePrintSpotPrints) {
+  const std::filesystem::path pdf =
+      std::filesystem::temp_directory_path() / ("vld-window-print-test-" + std::to_string(::getpid()) + ".pdf");
+  std::filesystem::remove(pdf);
+  platform::ui::InstallPrinterChooser([&](const platform::ui::PrintRequest&) {
+    platform::ui::PrintChoice c;
+    c.print_to_file = true;
+    c.output_file = pdf.string();
+    return std::optional<platform::ui::PrintChoice>(c);
+  });
+  testkit::ModalAnswers answers;
+  answers.AnswerNext(gui::pickers::kMasterQdDialogId, [] {
+    core::MasterPickerArgs.PickedNumber = 7;
+    return platform::ui::IDOK;
+  });
+  COrbanthDlgVLD dlg({}, VldHooks());
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.LeftClickAt({32, 346});  // the number region
+    EXPECT_EQ(core::CurrentWork, 7);
+    EXPECT_EQ(core::MasterPickerArgs.Kind, core::kMasterPickTarget);
+    answers.AnswerNext(gui::pickers::kMasterQdDialogId, [] { return platform::ui::IDCANCEL; });
+    d.LeftClickAt({147, 374});
+    EXPECT_EQ(core::CurrentWork, 7) << "a cancelled picker keeps the work";
+    d.LeftClickAt({173, 610});  // Print
+    d.LeftClickAt({400, 620});  // Exit
+  });
+  platform::ui::InstallPrinterChooser({});
+  EXPECT_EQ(answers.Answered().size(), 2u);
+  EXPECT_TRUE(std::filesystem::exists(pdf));
+  std::filesystem::remove(pdf);
+}
 
 TEST_F(VldWindowTest, RequestsRunOnTheCommandTimer) {
   COrbanthDlgVLD dlg({}, VldHooks());
@@ -72,7 +111,7 @@ TEST_F(VldWindowTest, RequestsRunOnTheCommandTimer) {
     Request(d, "9\r\n");
     EXPECT_EQ(File("VLD_Status.txt"), "");
     EXPECT_EQ(exit_codes_, std::vector<int>{1});
-    d.Click(vld_ids::kExit);
+    d.LeftClickAt({400, 620});  // the Exit region
   });
 }
 
@@ -125,7 +164,7 @@ TEST_F(VldWindowTest, ALaunchedWorkerIsPolledAndCollected) {
     ASSERT_TRUE(d.FireTimer(kVldPollTimer));
     EXPECT_FALSE(dlg.Core().Calc().Active());
     EXPECT_FALSE(d.TimerRunning(kVldPollTimer));
-    d.Click(vld_ids::kExit);
+    d.LeftClickAt({400, 620});  // the Exit region
   });
   core::ClearHistoryData(0);
   ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryRead), 0);
@@ -142,6 +181,62 @@ TEST(VldClickRegionTest, EdgesBelongToTheRegionAndTheFirstWins) {
       {447, 642, 16}, {1062, 16, 17}, {1146, 40, 17}, {1147, 40, 0},  {0, 0, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(VldClickRegion({c.x, c.y}), c.region) << c.x << "," << c.y;
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+TEST_F(VldWindowTest, EntryFieldsKeepOneDecimalAndCopyToCopiesTheWorkOnYes) {
+  core::WorkRecord& w = core::WorkTable[0];
+  w.TargetSpectra[0][0] = 0.5;
+  engine::BatchSize(w) = 500.0;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  core::HistoryTable[1].TrialKind = 2;
+  ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryWrite), 0);
+  testkit::ModalAnswers answers;
+  COrbanthDlgVLD dlg({}, VldHooks());
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    core::CurrentHistoryStep = 1;
+    // The template keeps the fields hidden; shown here so that they can be typed into.
+    for (int field : {vld_ids::kBatchWeight, vld_ids::kColorMaterial})
+      dlg.GetDlgItem(field).ShowWindow(platform::ui::SW_SHOW);
+    EXPECT_TRUE(d.Type(vld_ids::kBatchWeight, "12.34"));
+    d.Leave(vld_ids::kBatchWeight);
+    EXPECT_EQ(d.Text(vld_ids::kBatchWeight), "  12.3");
+    EXPECT_DOUBLE_EQ(engine::BatchSize(core::WorkTable[0]), 12.3);
+    EXPECT_DOUBLE_EQ(engine::WeightBeforeAdding(core::HistoryTable[1]), 12.3);
+    EXPECT_DOUBLE_EQ(engine::FinalWeight(core::HistoryTable[1]), 12.3);
+    d.Type(vld_ids::kColorMaterial, "ab");
+    d.Leave(vld_ids::kColorMaterial);
+    EXPECT_EQ(d.Text(vld_ids::kColorMaterial), "   0.0");
+    EXPECT_DOUBLE_EQ(engine::JobRatioPercent(core::WorkTable[0]), 0.0);
+    // Leaving a field unchanged stores nothing.
+    engine::JobRatioPercent(core::WorkTable[0]) = 7.0;
+    d.Leave(vld_ids::kColorMaterial);
+    EXPECT_DOUBLE_EQ(engine::JobRatioPercent(core::WorkTable[0]), 7.0);
+
+    // Copy To work 5: No copies nothing, Yes copies.
+    for (const int answer : {platform::ui::IDNO, platform::ui::IDYES}) {
+      answers.AnswerNext(gui::pickers::kMasterDialogId, [] {
+        core::MasterPickerArgs.PickedNumber = 4;
+        return platform::ui::IDOK;
+      });
+      prompts_.Answer(answer);
+      dlg.OnCopyTo();
+      ASSERT_EQ(core::AccessTargetData(4, core::kTargetRead), 0);
+      EXPECT_DOUBLE_EQ(engine::BatchSize(core::WorkTable[4]), answer == platform::ui::IDYES ? 12.3 : 0.0);
+    }
+    EXPECT_EQ(prompts_.Texts().back(),
+              "This data copy to Number 5. Previous Number 5 data will be over writed. Are you OK?");
+    EXPECT_EQ(core::CurrentWork, 0);
+    d.LeftClickAt({400, 620});  // the Exit region
+  });
+  ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryRead), 0);
+  EXPECT_DOUBLE_EQ(engine::FinalWeight(core::HistoryTable[1]), 12.3);
+  core::ClearHistoryData(0);
 }
 
 }  // namespace

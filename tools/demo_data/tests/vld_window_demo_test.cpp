@@ -72,7 +72,7 @@ TEST_F(VldWindowDemoTest, ShowsTheDemoWorkHandsItOverAndTakesAScreenshot) {
     EXPECT_EQ(platform::text::FromField(core::WorkTable[0].Name), "Demo beige");
     EXPECT_TRUE(d.Screenshot("vld_window_demo.png"));
 
-    d.Click(vld_ids::kSendToDunmark);
+    d.LeftClickAt({60, 620});  // the hand-over region (the button itself is hidden)
     const auto csv = platform::fs::ReadWholeFile(vld::DunmarkBasePath() + ".csv");
     ASSERT_TRUE(csv);
     const std::string text(csv->begin(), csv->end());
@@ -87,7 +87,7 @@ TEST_F(VldWindowDemoTest, ShowsTheDemoWorkHandsItOverAndTakesAScreenshot) {
     const auto status = platform::fs::ReadWholeFile(vld::CommandFolderPath() + "VLD_Status.txt");
     ASSERT_TRUE(status);
     EXPECT_EQ(std::string(status->begin(), status->end()), "5:Error Command=No History Reflectance");
-    d.Click(vld_ids::kExit);
+    d.LeftClickAt({400, 620});  // the Exit region
   });
 }
 

@@ -1,0 +1,55 @@
+#include "app/mainwindow/tools/data_folder_change.h"
+
+#include <utility>
+#include <vector>
+
+#include "core/data/records/data_folder_tree.h"
+#include "core/data/records/settings_file.h"
+#include "core/data/settings_block.h"
+#include "platform/fs/fs.h"
+#include "platform/text/text.h"
+
+namespace app {
+
+namespace {
+
+// The first absorption colorant's file: a folder without it holds no primary data.
+bool HoldsData(const std::string& folder) { return platform::fs::FileExists(folder + "\\PrimaryData\\cldata.dat"); }
+
+}  // namespace
+
+bool PrepareDataFolder(const std::string& folder, const std::string& previous, const DataFolderPrompts& prompts) {
+  if (folder.empty()) return false;
+  if (HoldsData(folder)) return true;
+  if (!prompts.ask("Nothing Data Path. Do you want to create new Data File?")) return false;
+  std::vector<std::string> failed = core::BuildDataFolderTree(folder);
+  if (!failed.empty()) {
+    prompts.tell("The new data folder could not be built: " + failed.front());
+    return false;
+  }
+  const std::pair<const char*, core::DataFolderPart> copies[] = {
+      {"Do you want to copy Primary Data File?", core::DataFolderPart::kPrimaryData},
+      {"Do you want to copy Work Data File?", core::DataFolderPart::kWorkData},
+      {"Do you want to copy Data Base File?", core::DataFolderPart::kDatabase}};
+  for (auto [question, part] : copies)
+    if (prompts.ask(question)) {
+      const std::vector<std::string> not_copied = core::CopyDataFolderPart(previous, folder, part);
+      failed.insert(failed.end(), not_copied.begin(), not_copied.end());
+    }
+  if (!failed.empty()) prompts.tell("Not copied: " + failed.front() + (failed.size() > 1 ? " and others" : ""));
+  return true;
+}
+
+bool StoreSystemDataFolder(const std::string& folder) {
+  core::AccessSettingsFile(core::kSettingsReadSystem);
+  platform::text::CopyToField(folder, core::SettingsBlock.DataFolderSetting);
+  return core::AccessSettingsFile(core::kSettingsWriteSystem) >= 0;
+}
+
+bool StoreSystemPaintSystem(int paint_system) {
+  core::AccessSettingsFile(core::kSettingsReadSystem);
+  core::SettingsBlock.PaintSystemSetting = static_cast<std::int16_t>(paint_system);
+  return core::AccessSettingsFile(core::kSettingsWriteSystem) >= 0;
+}
+
+}  // namespace app

@@ -1,0 +1,31 @@
+#pragma once
+// A data folder typed or chosen in an edition window: checked before anything is stored, and
+// when it holds no data, built as a new data folder on the user's word (the tree, the
+// installation's template files, empty work files and the copies of the previous folder's parts
+// the user asks for). A folder is taken only when it holds data or was built; the system copy of
+// the settings is written after that, never before.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace app {
+
+struct DataFolderPrompts {
+  std::function<bool(std::string_view question)> ask;  // true for Yes
+  std::function<void(std::string_view text)> tell;
+};
+
+// True when `folder` may become the data folder. It holds data when its first absorption
+// colorant's file is there; otherwise "Nothing Data Path. Do you want to create new Data File?" and, on
+// Yes, the build and the three copy questions. Failures are told and keep the previous folder.
+// DataFolder and the data paths are left as they were.
+bool PrepareDataFolder(const std::string& folder, const std::string& previous, const DataFolderPrompts& prompts);
+
+// `folder` as the data folder in the system copy of the settings (read, set, written); false
+// when the copy cannot be written.
+bool StoreSystemDataFolder(const std::string& folder);
+// The paint line in the system copy of the settings.
+bool StoreSystemPaintSystem(int paint_system);
+
+}  // namespace app

@@ -1,0 +1,24 @@
+#pragma once
+// The simulation buttons of the edition windows on the shown candidate or trial of a work:
+// the reference formulas are evaluated first, the dialog runs (Simulation 3, the appearance
+// simulation CZQSimulate4, with the window moved out of sight and put back after it), and on OK
+// the shown formula is predicted again with its colour block and stored (a measured trial
+// becomes a formula-set one). User-interface thread only.
+
+#include <functional>
+
+#include "platform/ui/window.h"
+
+namespace app {
+
+// Runs it for `work` with its candidate or trial as CurrentHistoryStep and CurrentOutput show
+// them; the dialog's answer.
+int RunSimulationThree(platform::ui::Window window, int work);
+
+// The same with another simulation dialog, `run` (its answer), the window left in place
+// unless `hide_window`: the graph simulation (CZQSimulate2) and the manual one (CZQSimulate).
+int RunShownSimulation(platform::ui::Window window, int work, const std::function<int()>& run, bool hide_window);
+int RunSimulationOne(platform::ui::Window window, int work);
+int RunSimulationTwo(platform::ui::Window window, int work);
+
+}  // namespace app

@@ -1,0 +1,89 @@
+// The five-language editions' match search with texture weighed: the sparkle distance by the
+// work's weights, the presets it stores, and a hit whose sparkle matches ranking above a hit
+// whose colour is closer.
+
+#include "app/mainwindow/tools/match_search.h"
+
+#include <gtest/gtest.h>
+
+#include "app/commandfile/tests/command_run_fixture.h"
+#include "core/data/state/database_set.h"
+#include "database/store/search_index.h"
+#include "database/store/tests/db_entries.h"
+
+namespace app::testing {
+namespace {
+
+using database::testing::PutEntry;
+using database::testing::Sample;
+using database::testing::StepSpec;
+constexpr int kWork = 4;
+
+// 80 % colour, 20 % sparkle, the presets also in the tolerance record.
+const MatchSearchPolicy kPolicy{{70, 0, 100, 0, 90},
+                                true,
+                                {100, 100, 100, 100, 100, 100, 100, 100, 0, 100},
+                                {80, 100, 100, 100, 100, 100, 100, 100, 0, 100},
+                                true};
+
+TEST(SparkleDistanceTest, ByTheWorksWeightsAndTenForAnEntryWithoutSparkle) {
+  core::WorkRecord w{};
+  const float entry[10] = {2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  w.TextureValues[0] = 4.0f;
+  EXPECT_NEAR(SparkleDistance(w, entry), std::sqrt(4.0 * 0.1), 1e-9) << "no weights: 0.1 each";
+  w.TextureWeights[0] = 10, w.TextureWeights[1] = 30;
+  EXPECT_NEAR(SparkleDistance(w, entry), std::sqrt(4.0 * 0.25), 1e-9);
+  const float none[10] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  EXPECT_DOUBLE_EQ(SparkleDistance(w, none), 10.0);
+  const float unweighed[10] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 5};  // sparkle only where the weight is 0
+  EXPECT_DOUBLE_EQ(SparkleDistance(w, unweighed), 10.0);
+}
+
+class MatchSearchTest : public CommandRunTest {
+ protected:
+  void SetUp() override {
+    CommandRunTest::SetUp();
+    core::DBSetSelector = 0;
+    core::ClearWorkSlot(kWork);
+    core::WorkTable[kWork].TargetSpectra = Sample(0.10, 0.50, 12.0);
+    core::WorkTable[kWork].CoatType = 0;
+    core::CurrentWork = kWork;
+  }
+  static StepSpec Metallic(double centre, float sparkle) {
+    StepSpec s;
+    s.coat_code = 0;
+    s.spectra = Sample(0.10, 0.50, centre);
+    for (float& v : s.texture) v = sparkle;
+    return s;
+  }
+};
+
+TEST_F(MatchSearchTest, WithSparkleWeighedTheMatchingSparkleRanksFirst) {
+  PutEntry(0, {"A", "", "", "", ""}, {Metallic(12.1, 12.0f)});  // closer colour, far sparkle
+  PutEntry(1, {"B", "", "", "", ""}, {Metallic(12.2, 3.0f)});
+  database::BuildSearchIndex(0);
+  core::WorkRecord& w = core::WorkTable[kWork];
+  for (float& v : w.TextureValues) v = 3.0f;
+  ASSERT_EQ(core::AccessTargetData(kWork, core::kTargetWrite), 0);
+
+  ASSERT_EQ(MatchSearchCurrentWork(kPolicy, -1), 2);
+  EXPECT_EQ(core::OutputTable[0].OutputMark2, 1) << "the matching sparkle outweighs the closer colour";
+  EXPECT_EQ(w.Tolerance.GravFactor[4], 90);
+  EXPECT_EQ(w.PriorityIntensities[0], 80);
+  EXPECT_EQ(w.TextureWeights[1], 10);
+
+  MatchSearchPolicy colour_only = kPolicy;
+  colour_only.mix_texture = false;
+  ASSERT_EQ(MatchSearchCurrentWork(colour_only, -1), 2);
+  EXPECT_EQ(core::OutputTable[0].OutputMark2, 0) << "by colour alone the closer one";
+
+  // An unmeasured target changes nothing: the candidates stay as they were.
+  w.TargetSpectra[0][0] = 0.0;
+  w.CoatType = 3;
+  EXPECT_EQ(MatchSearchCurrentWork(kPolicy, 0), 0);
+  EXPECT_EQ(core::OutputTable[0].OutputMark2, 0);
+  EXPECT_EQ(w.CoatType, 3);
+}
+
+}  // namespace
+}  // namespace app::testing

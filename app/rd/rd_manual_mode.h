@@ -1,0 +1,29 @@
+#pragma once
+// The eight-language window's calculation preparations. A work whose selected colorants make
+// exactly one formula is computed inside the window (the manual mode): the work's colorants,
+// their start amounts, a long optimisation to the work's colorant total, and output 0 with
+// its prediction and differences. A solid work takes only its absorption and flop-control
+// colorants into the calculation, and output 0 keeps its other colorants at 0. The combination
+// search, the multi-layer slot forms and convert mode are the standard preparations.
+
+#include <functional>
+#include <string_view>
+
+#include "app/mainwindow/calc_controller.h"
+#include "app/mainwindow/calc_preparation.h"
+#include "calc/formulation_frame.h"
+
+namespace app::rd {
+
+inline constexpr int kManualIterations = 1000;
+
+// Shows a stage of the manual mode: the formula's colorants under `title`.
+using StageShow = std::function<void(const calc::WorkingFormula& f, std::string_view title)>;
+
+// The manual mode of `job` (the current work), grouped or solid by its coat type.
+PreparationResult RunManualMode(int job, const StageShow& show);
+
+// The window's preparations; `show` paints the manual mode's stages.
+CalcPreparations RdPreparations(StageShow show);
+
+}  // namespace app::rd

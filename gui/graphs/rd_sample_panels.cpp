@@ -1,0 +1,154 @@
+#include "gui/graphs/rd_sample_panels.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/colour/cielab.h"
+#include "core/colour/delta_e.h"
+#include "core/colour/texture_difference.h"
+#include "core/colour/tristimulus.h"
+#include "core/data/texture_values.h"
+#include "platform/text/text.h"
+
+namespace gui::graphs {
+
+namespace gfx = platform::gfx;
+using platform::text::Format;
+
+namespace {
+
+constexpr gfx::Color kGreen = gfx::RGB(0, 255, 0), kYellow = gfx::RGB(255, 255, 0), kRed = gfx::RGB(255, 0, 0);
+constexpr gfx::Color kLeader = gfx::RGB(0, 180, 180);
+constexpr double kSpectralSteps[15] = {0, 10, 20, 30, 40, 50, 80, 100, 120, 150, 200, 250, 300, 350, 400};
+
+gfx::Color Light(double v, double good, double similar) { return v < good ? kGreen : v < similar ? kYellow : kRed; }
+
+core::ColourTriple Lab(const core::Spectrum31& s) {
+  core::ColourTriple xyz{}, lab{};
+  core::SpectrumToXYZ(s, xyz, 99, 99);
+  core::XYZToLab(xyz, lab, 99, 99);
+  return lab;
+}
+
+void Mapping(gfx::Canvas& dc, gfx::Size client, int wx, int wy, double ox, double oy) {
+  dc.SetMapMode(gfx::MM_ANISOTROPIC);
+  dc.SetWindowExt(wx, wy);
+  dc.SetViewportExt(client.cx, -client.cy);
+  dc.SetViewportOrg(static_cast<int>(client.cx * ox), static_cast<int>(client.cy * oy));
+}
+
+void Pen(gfx::Canvas& dc, gfx::Color c) { dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, c}); }
+
+}  // namespace
+
+double RdColourDifference(const core::Spectrum31& sample, const core::Spectrum31& target, int g) {
+  core::ColourTriple weights{};
+  return core::ColourDifference(Lab(sample), Lab(target), weights, core::kDeltaECustom, g);
+}
+
+RdDifferencePanel BuildRdDifferencePanel(const RdSampleView& v) {
+  RdDifferencePanel p;
+  struct Place {
+    const char* format;
+    int x, y, yl, xe;
+  };
+  static constexpr Place kHilight{"Hilight: %5.2f", 420, 480, 400, 700}, kFace{"Face:   %5.2f", 420, 290, 210, 700},
+      kShade{"Shade: %5.2f", 420, 130, 50, 690};
+  auto line = [&](const Place& at, double value, gfx::Color colour) {
+    p.lines.push_back({Format(at.format, value), colour, at.x, at.y, at.yl, at.xe});
+  };
+  if (v.mode == 1) {
+    if (!v.target_texture || !v.sample_texture) return p;
+    auto dt = [&](int c) {
+      const int si = c == 0 ? core::kTextureSi15 : core::kTextureSi45,
+                sa = c == 0 ? core::kTextureSa15 : core::kTextureSa45;
+      return core::TextureDifference({v.target_texture[si], v.target_texture[sa], 0},
+                                     {v.sample_texture[si], v.sample_texture[sa], 0}, c);
+    };
+    p.heading = "DT*rdm";
+    p.heading_colour = gfx::RGB(200, 200, 255);
+    const double dt15 = dt(0), dt45 = dt(1);
+    line(kHilight, dt15, Light(dt15, 1.0, 1.5));
+    line(kFace, dt45, Light(dt45, 1.0, 1.5));
+    return p;
+  }
+  if (!v.target || !v.sample || (*v.target)[0][0] == 0.0 || (*v.sample)[0][0] == 0.0) return p;
+  const int n = std::clamp(v.geometries, 0, 10);
+  double de[10] = {};
+  for (int g = 0; g < n; ++g) de[g] = RdColourDifference((*v.sample)[g], (*v.target)[g], g);
+  p.heading = "DE*rdm";
+  p.heading_colour = gfx::RGB(200, 255, 200);
+  // A solid is judged at the face alone.
+  auto colour = [&](double own) { return v.solid ? Light(de[2], 0.5, 1.0) : Light(own, 1.0, 1.5); };
+  const std::pair<int, const Place*> kLines[] = {{0, &kHilight}, {2, &kFace}, {4, &kShade}};
+  for (auto [g, at] : kLines)
+    if (g < n) line(*at, de[g], colour(de[g]));
+  return p;
+}
+
+void PaintRdDifferencePanel(gfx::Canvas& dc, gfx::Size client, int work_number, const RdDifferencePanel& p) {
+  const int saved = dc.SaveDC();
+  Mapping(dc, client, 800, 800, 0.05, 0.9);
+  dc.SelectFont(gfx::Font::Create(60, 18, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::ANSI_CHARSET, "MS P Gothic"));
+  dc.SetBkColor(gfx::RGB(0, 0, 0));
+  dc.SetTextColor(gfx::RGB(200, 200, 200));
+  dc.TextOut(460, 700, Format("Number: %03d", work_number));
+  if (!p.heading.empty()) {
+    dc.SetTextColor(p.heading_colour);
+    dc.TextOut(500, 580, p.heading);
+  }
+  dc.SelectBrush(gfx::Brush::Null());
+  for (const RdDifferenceLine& l : p.lines) {
+    dc.SetTextColor(l.colour);
+    dc.TextOut(l.x, l.y, l.text);
+    Pen(dc, kLeader);
+    dc.MoveTo(370, l.yl);
+    dc.LineTo(l.xe, l.yl);
+    dc.LineTo(740, l.yl + 60);
+    dc.Ellipse(360, l.yl - 10, 380, l.yl + 10);
+  }
+  dc.RestoreDC(saved);
+}
+
+double RdSpectralScale(double m) {
+  for (int i = 0; i < 14; ++i)
+    if (kSpectralSteps[i] < m && m <= kSpectralSteps[i + 1]) return kSpectralSteps[i + 1];
+  return 400.0;
+}
+
+double PaintRdSpectralGraph(gfx::Canvas& dc, gfx::Size client, const RdSampleView& v) {
+  const int saved = dc.SaveDC();
+  dc.FillSolidRect(gfx::Rect{0, 0, client.cx, client.cy}, gfx::RGB(0, 0, 0));
+  dc.SelectClipRect(gfx::Rect{0, 0, client.cx, client.cy});
+  Mapping(dc, client, 480, 1050, 15.0 / 480.0, 1025.0 / 1050.0);
+  Pen(dc, gfx::RGB(50, 50, 200));
+  for (int i = 1; i <= 14; ++i) dc.MoveTo(30 * i, 0), dc.LineTo(30 * i, 1000);
+  for (int i = 1; i <= 9; ++i) dc.MoveTo(0, 100 * i), dc.LineTo(450, 100 * i);
+  const int n = std::clamp(v.geometries, 0, 10), bands = std::clamp(v.bands, 0, 31);
+  double m = 0.0;
+  for (const core::AngleSpectra* s : {v.target, v.sample})
+    for (int g = 0; s && g < n; ++g)
+      if (v.shown[static_cast<std::size_t>(g)] == 1)
+        for (int b = 0; b < bands; ++b) m = std::max(m, (*s)[g][b] * 100.0);
+  const double scale = RdSpectralScale(m);
+  const std::pair<const core::AngleSpectra*, gfx::Color> kCurves[] = {{v.target, gfx::RGB(50, 250, 10)},
+                                                                      {v.sample, gfx::RGB(220, 220, 0)}};
+  for (auto [s, colour] : kCurves) {
+    if (!s) continue;
+    Pen(dc, colour);
+    for (int g = 0; g < n; ++g) {
+      if (g == 1 || g == 3 || v.shown[static_cast<std::size_t>(g)] != 1) continue;
+      for (int k = 0; k + 1 < std::min(bands, 31); ++k) {
+        dc.MoveTo(15 * k, static_cast<int>((*s)[g][k] * 100000.0 / scale));
+        dc.LineTo(15 * k + 15, static_cast<int>((*s)[g][k + 1] * 100000.0 / scale));
+      }
+    }
+  }
+  Pen(dc, gfx::RGB(0, 255, 255));
+  const gfx::Point frame[] = {{0, 0}, {0, 1000}, {450, 1000}, {450, 0}, {0, 0}};
+  dc.Polyline(frame);
+  dc.RestoreDC(saved);
+  return scale;
+}
+
+}  // namespace gui::graphs

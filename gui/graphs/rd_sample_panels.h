@@ -1,0 +1,62 @@
+#pragma once
+// The eight-language window's comparison panels of the work's target against the shown sample:
+// the colour-difference panel (DE*rdm at the highlight, face and shade geometries, or DT*rdm of
+// the sparkle at 15 and 45 degrees, each with its leader) beside the flake images of target,
+// sample and substrate, and the spectral reflectance graph with its stepped full scale. Each is
+// a model built from plain values and a painter of that model over a logical mapping.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "core/data/spectra.h"
+#include "platform/gfx/canvas.h"
+
+namespace gui::graphs {
+
+// What the panels compare.
+struct RdSampleView {
+  const core::AngleSpectra* target = nullptr;
+  const core::AngleSpectra* sample = nullptr;
+  const float* target_texture = nullptr;  // ten values in the in-memory order
+  const float* sample_texture = nullptr;
+  bool solid = false;
+  int geometries = 0;
+  int bands = 31;
+  std::array<int, 10> shown{};  // the geometries the graphs show (1)
+  int mode = 0;                 // 0 colour differences, 1 texture differences
+};
+
+struct RdDifferenceLine {
+  std::string text;
+  platform::gfx::Color colour;
+  int x, y;    // the text, logical
+  int yl, xe;  // the leader's height and its end
+};
+
+struct RdDifferencePanel {
+  std::string heading;  // "DE*rdm" or "DT*rdm"; empty with nothing to compare
+  platform::gfx::Color heading_colour{};
+  std::vector<RdDifferenceLine> lines;
+};
+
+// DE*rdm of sample against target at geometry g (the installation's own difference formula, in
+// the current illuminant and observer).
+double RdColourDifference(const core::Spectrum31& sample, const core::Spectrum31& target, int g);
+
+RdDifferencePanel BuildRdDifferencePanel(const RdSampleView& view);
+
+// The panel's texts on an 800 x 800 mapping (origin 0.05, 0.9 of the client), after "Number:
+// %03d"; the flake images are the window's.
+void PaintRdDifferencePanel(platform::gfx::Canvas& dc, platform::gfx::Size client, int work_number,
+                            const RdDifferencePanel& panel);
+
+// The full scale of the spectral graph for a largest reflectance `m` in percent: the first step
+// of 10 .. 400 whose interval holds m, 400 when none does.
+double RdSpectralScale(double m);
+
+// The spectral graph (480 x 1050, origin 15/480, 1025/1050): grid, target and sample curves of
+// the shown geometries but 1 and 3, frame. Returns the full scale.
+double PaintRdSpectralGraph(platform::gfx::Canvas& dc, platform::gfx::Size client, const RdSampleView& view);
+
+}  // namespace gui::graphs

@@ -1,0 +1,83 @@
+// The eight-language comparison panels: the spectral scale steps, the difference lines with
+// their traffic-light colours (a solid judged at the face), the texture lines, and the graph's
+// curves skipping geometries 1 and 3.
+
+#include "gui/graphs/rd_sample_panels.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/data/settings_block.h"
+#include "gui/graphs/tests/graph_test_support.h"
+
+namespace gui::graphs {
+namespace {
+
+TEST(RdSamplePanelsTest, SpectralScaleSteps) {
+  const std::pair<double, double> cases[] = {{0, 400}, {5, 10},      {10, 10},   {10.01, 20},
+                                             {65, 80}, {350.5, 400}, {400, 400}, {401, 400}};
+  for (auto [m, scale] : cases) EXPECT_DOUBLE_EQ(RdSpectralScale(m), scale) << m;
+}
+
+using RdDifferencePanelTest = testing::FiveAngleTest;
+
+TEST_F(RdDifferencePanelTest, LinesByGeometryKindAndMode) {
+  const std::int32_t variant = core::DeltaEVariant;
+  core::DeltaEVariant = 3;  // the installation's own formula, as the window sets it
+  core::AngleSpectra target{}, sample{}, far{};
+  for (int g = 0; g < 10; ++g)
+    for (int b = 0; b < 31; ++b) target[g][b] = 0.4, sample[g][b] = 0.4, far[g][b] = 0.2;
+  float target_texture[10] = {}, sample_texture[10] = {};
+  RdSampleView v;
+  v.target = &target, v.sample = &sample, v.geometries = 5;
+  v.target_texture = target_texture, v.sample_texture = sample_texture;
+  RdDifferencePanel p = BuildRdDifferencePanel(v);
+  EXPECT_EQ(p.heading, "DE*rdm");
+  ASSERT_EQ(p.lines.size(), 3u);
+  EXPECT_EQ(p.lines[0].text, "Hilight:  0.00");
+  EXPECT_EQ(p.lines[2].text, "Shade:  0.00");
+  EXPECT_EQ(p.lines[2].yl, 50);
+  EXPECT_EQ(p.lines[1].colour, platform::gfx::RGB(0, 255, 0));
+
+  // A solid takes every colour from the face: a far face reddens the matching highlight too.
+  sample[2] = far[2];
+  v.solid = true;
+  p = BuildRdDifferencePanel(v);
+  EXPECT_EQ(p.lines[0].colour, platform::gfx::RGB(255, 0, 0));
+  v.solid = false;
+  p = BuildRdDifferencePanel(v);
+  EXPECT_EQ(p.lines[0].colour, platform::gfx::RGB(0, 255, 0));
+  EXPECT_EQ(p.lines[1].colour, platform::gfx::RGB(255, 0, 0));
+
+  v.geometries = 3;  // no shade
+  EXPECT_EQ(BuildRdDifferencePanel(v).lines.size(), 2u);
+  sample[0][0] = 0.0;  // nothing measured: nothing to compare
+  EXPECT_TRUE(BuildRdDifferencePanel(v).heading.empty());
+
+  v.mode = 1;
+  p = BuildRdDifferencePanel(v);
+  EXPECT_EQ(p.heading, "DT*rdm");
+  ASSERT_EQ(p.lines.size(), 2u);
+  EXPECT_EQ(p.lines[1].text.substr(0, 5), "Face:");
+  core::DeltaEVariant = variant;
+}
+
+TEST(RdSamplePanelsTest, TheGraphDrawsTheShownGeometriesButOneAndThree) {
+  core::MeasureConditions.GeometryCount = 5;
+  core::AngleSpectra target{};
+  for (int g = 0; g < 10; ++g)
+    for (int b = 0; b < 31; ++b) target[g][b] = 0.45;
+  RdSampleView v;
+  v.target = &target, v.geometries = 5, v.bands = 31;
+  v.shown = {1, 1, 1, 1, 1};
+  auto dc = platform::gfx::Canvas::Recording({200, 200});
+  dc->SetRecording(true);
+  EXPECT_DOUBLE_EQ(PaintRdSpectralGraph(*dc, {200, 200}, v), 50.0);
+  int segments = 0;
+  for (const std::string& c : dc->Calls()) segments += c == "LineTo(15,900)";  // 45 % of a 50 % scale
+  EXPECT_EQ(segments, 3) << "geometries 0, 2 and 4";
+}
+
+}  // namespace
+}  // namespace gui::graphs
