@@ -177,8 +177,8 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
   void OnSelchangePaintType();
   void OnKillFocusDataFolder();
   void OnPaintType();
-  // Part 0 fills the maker combo and goes on with part 1, the chosen maker's colour codes.
-  void FillCarMakerCombos(int part);
+  // Step 0 fills the maker combo and goes on with step 1, the chosen maker's colour codes.
+  void FillCarMakerCombos(int step);
   void SelectWorkCarMaker(int work);
 
   // Panels.
