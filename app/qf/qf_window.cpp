@@ -14,6 +14,7 @@
 #include "app/mainwindow/tools/match_search.h"
 #include "app/mainwindow/tools/panel_banner.h"
 #include "app/mainwindow/tools/re_input_flow.h"
+#include "app/mainwindow/tools/shown_material.h"
 #include "app/mainwindow/tools/shown_simulation.h"
 #include "app/mainwindow/work_context.h"
 #include "app/qf/qf_work.h"
@@ -112,6 +113,7 @@ constexpr ui::ControlTemplate kControls[] = {
     {id::kIlluminant, ControlKind::kButton, "Illuminant", 0, 0, 10, 10, 0, 0, kHide},
     {id::kConfiguration, ControlKind::kButton, "Configration", 0, 0, 10, 10, 0, 0, kHide},
     {id::kSimulation3, ControlKind::kButton, "Simulation 3", 0, 0, 10, 10, 0, 0, kHide},
+    {id::kBrdf, ControlKind::kButton, "BRDF", 0, 0, 10, 10, 0, 0, kHide},
     {id::kHistory, ControlKind::kButton, "History", 0, 0, 10, 10, 0, 0, kHide},
     {id::kTolerance, ControlKind::kButton, "Tolerance", 0, 0, 10, 10, 0, 0, kHide},
     {id::kSolid, ControlKind::kButton, "Solid", 0, 0, 10, 10, 0, 0, kHide},
@@ -917,6 +919,13 @@ void COrbanthDlgQF::OnSimulation3() {
   RedrawAll();
 }
 
+// The shown candidate or trial as a CG material; the first image angle's first band value
+// carries the sample's first image value.
+void COrbanthDlgQF::OnBrdf() {
+  if (!Act()) return;
+  ExportShownMaterial(core::CurrentHistoryStep, core::CurrentOutput, core::MeasureConditions.BandCount, 0);
+}
+
 const ui::MessageMap* COrbanthDlgQF::GetMessageMap() const {
   using M = ui::MessageMapOf<COrbanthDlgQF>;
   static const ui::MessageMap map(Dialog::GetThisMessageMap(),
@@ -945,6 +954,7 @@ const ui::MessageMap* COrbanthDlgQF::GetMessageMap() const {
                                       M::Clicked(id::kIlluminant, &COrbanthDlgQF::OnIlluminant),
                                       M::Clicked(id::kConfiguration, &COrbanthDlgQF::OnConfiguration),
                                       M::Clicked(id::kSimulation3, &COrbanthDlgQF::OnSimulation3),
+                                      M::Clicked(id::kBrdf, &COrbanthDlgQF::OnBrdf),
                                       M::Clicked(id::kHistory, &COrbanthDlgQF::OnHistory),
                                       M::Clicked(id::kTolerance, &COrbanthDlgQF::OnTolerance),
                                       M::Clicked(id::kWeighing, &COrbanthDlgQF::OnWeighing),

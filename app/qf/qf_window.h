@@ -73,6 +73,7 @@ inline constexpr int kDatabase = 1032;
 inline constexpr int kSearch = 1033;
 inline constexpr int kAccuracy = 1037;
 inline constexpr int kIlluminant = 1034;
+inline constexpr int kBrdf = 1035;
 inline constexpr int kConfiguration = 1036;
 inline constexpr int kSimulation3 = 1038;
 inline constexpr int kHistory = 1158;
@@ -193,6 +194,7 @@ class COrbanthDlgQF : public platform::ui::Dialog, private EditionHooks {
   void OnTolerance();
   void OnConfiguration();
   void OnSimulation3();
+  void OnBrdf();
   void OnKillFocusWorkName();
   void OnKillFocusTargetVolume();
   void OnSelchangeIdList1();

@@ -11,6 +11,7 @@
 #include "app/mainwindow/tools/data_folder_change.h"
 #include "app/mainwindow/tools/formulation_sheet.h"
 #include "app/mainwindow/tools/panel_banner.h"
+#include "app/mainwindow/tools/shown_material.h"
 #include "app/mainwindow/tools/shown_simulation.h"
 #include "app/qf/qf_window.h"
 #include "app/qf/qf_work.h"
@@ -135,6 +136,7 @@ constexpr ui::ControlTemplate kControls[] = {
     {id::kWeighing, ControlKind::kButton, "Weighing", 161, 280, 30, 10, 0, 0, kHid},
     {id::kSimulation1, ControlKind::kButton, "Simulation 1", 97, 280, 30, 10, 0, 0, kHid},
     {id::kSimulation2, ControlKind::kButton, "Simulation 2", 129, 280, 30, 10, 0, 0, kHid},
+    {id::kBrdf, ControlKind::kButton, "BRDF", 193, 280, 30, 10, 0, 0, kHid},
     {id::kPictureFrame, ControlKind::kFrame, "", 0, 0, 338, 227, 0, 0, kHid},
 };
 constexpr ui::DialogTemplate kTemplate{
@@ -925,6 +927,13 @@ void COrbanthDlgVLD::OnSimulation1() { RunSimulation(1); }
 void COrbanthDlgVLD::OnSimulation2() { RunSimulation(2); }
 void COrbanthDlgVLD::OnSimulation3() { RunSimulation(3); }
 
+// The shown formula as a CG material, every band of its spectra; the second image angle's
+// first band value carries the sample's first image value.
+void COrbanthDlgVLD::OnBrdf() {
+  if (!gate_.MayAct()) return;
+  ExportShownMaterial(core::CurrentHistoryStep, core::CurrentOutput, 31, 1);
+}
+
 void COrbanthDlgVLD::RunSimulation(int which) {
   if (!gate_.MayAct()) return;
   core::PanelMessageMode = 4;  // no wait text while a simulation is open
@@ -1002,6 +1011,7 @@ const ui::MessageMap* COrbanthDlgVLD::GetMessageMap() const {
                                       M::Clicked(id::kSimulation1, &COrbanthDlgVLD::OnSimulation1),
                                       M::Clicked(id::kSimulation2, &COrbanthDlgVLD::OnSimulation2),
                                       M::Clicked(id::kSimulation3, &COrbanthDlgVLD::OnSimulation3),
+                                      M::Clicked(id::kBrdf, &COrbanthDlgVLD::OnBrdf),
                                       M::Clicked(id::kIlluminant, &COrbanthDlgVLD::OnIlluminant),
                                       M::Clicked(id::kReInput, &COrbanthDlgVLD::OnReInput),
                                       M::Clicked(id::kWeighing, &COrbanthDlgVLD::OnWeighing),

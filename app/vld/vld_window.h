@@ -82,6 +82,7 @@ inline constexpr int kAccuracy = 1037;
 inline constexpr int kPictureFrame = 2219;
 inline constexpr int kSimulation3 = 1038;
 inline constexpr int kIlluminant = 1034;
+inline constexpr int kBrdf = 1035;
 inline constexpr int kReInput = 1028;
 inline constexpr int kWeighing = 1009;
 inline constexpr int kSimulation1 = 1029;
@@ -162,6 +163,7 @@ class COrbanthDlgVLD : public platform::ui::Dialog, private EditionHooks, privat
   void OnSimulation1();
   void OnSimulation2();
   void OnSimulation3();
+  void OnBrdf();
   void RunSimulation(int which);
   void OnIlluminant();
   void OnReInput();
