@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/data/records/output_files.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
@@ -87,7 +88,11 @@ void TouchEditionHooks::Repaint() {
 int TouchEditionHooks::ChooseFormulationMode(int) { return kCalcModeCombinationSearch; }
 
 void TouchEditionHooks::PostProcessResults(int job) {
-  if (core::WorkTable[std::clamp(job, 0, core::kWorkCount - 1)].CoatType == 3) CompleteSolidResults(job);
+  if (job < 0 || job >= core::kWorkCount || core::WorkTable[job].CoatType != 3) return;
+  CompleteSolidResults(job);
+  // The core stored the worker's rows before this completion and reads them back next: the
+  // completed rows are what the work keeps.
+  core::AccessOutputData(job, core::kOutputWriteAll, 0);
 }
 
 bool TouchEditionHooks::SecondPassWanted(int) {

@@ -125,6 +125,9 @@ bool COrbanthDlgZQ::OnInitDialog() {
     core::Area = 0;
     if (core::DataFolder.empty()) core::DataFolder = std::string(core::TouchPaintLineFolders[0]);
   }
+  // The paint line is the colorant line the workers, the additive rules and the database
+  // filters read: the solid worker's series rule would otherwise judge by the start-up line.
+  core::CurrentPaintSystem = core::PaintType;
   core::PrimaryDataFolder = core::DataFolder;
   core::PaintTypeVariant = core::SettingsBlock.DialogOptionBytes[60];
   core::PaintDataSetStatus = core::AccessSettingsFile(core::kSettingsReadData);

@@ -14,6 +14,9 @@
 #include "app/touch/touch_menu_window.h"
 #include "core/data/global_objects.h"
 #include "core/data/records/history_files.h"
+#include "core/data/records/output_files.h"
+#include "core/data/records/settings_file.h"
+#include "core/data/settings_block.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
@@ -130,6 +133,38 @@ TEST_F(TouchCoreTest, SolidResultsAreToppedUpWithTheBaseColorant) {
   EXPECT_EQ(w.CoatType, 0) << "the work's coat type is put back";
 }
 
+// The core stores the worker's rows and reads the work back after the completion: the
+// completed rows must be the stored ones, or the CCM leaves the work without its base.
+TEST_F(TouchCoreTest, TheCompletedSolidResultsAreWhatTheWorkStores) {
+  core::WorkRecord& w = core::WorkTable[kJob];
+  w.CoatType = 3;
+  w.SelectionStates[3][2] = 2;  // must use flop-control colorant 2
+  TouchEditionHooks hooks(Recorded());
+  MainWindowCore core(hooks, Scripted());
+  hooks.NewRequest();
+  core.OnCalculation(kJob);
+  ASSERT_TRUE(core.Calc().Active());
+  // What the worker leaves: two rows without their base.
+  for (int r = 0; r < 2; ++r) {
+    core::OutputRecord& o = core::OutputTable[r];
+    std::fill(std::begin(o.Formula.Ids), std::end(o.Formula.Ids), -1);
+    std::fill(std::begin(o.ExtraIds), std::end(o.ExtraIds), static_cast<std::int16_t>(-1));
+    o.PredictedSpectra[0][0] = 0.3;
+    o.Formula.Ids[0] = 4, o.Formula.Amounts[0] = 30.0 + r;
+  }
+  End(0.5);
+  core.OnPollTimer();
+  ASSERT_FALSE(core.Calc().Active());
+  core::ClearOutputData(0);
+  ASSERT_EQ(core::AccessOutputData(kJob, core::kOutputReadAll, 0), 0);
+  for (int r = 0; r < 2; ++r) {
+    EXPECT_EQ(core::OutputTable[r].Formula.Ids[0], 4) << r;
+    EXPECT_EQ(core::OutputTable[r].Formula.Ids[core::kFlopSlot0], 2) << r;
+    EXPECT_DOUBLE_EQ(core::OutputTable[r].Formula.Amounts[core::kFlopSlot0], 70.0 - r) << r;
+  }
+  EXPECT_EQ(core::OutputTable[2].PredictedSpectra[0][0], 0.0);
+}
+
 TEST(TouchCoatTypeTest, SelectionsKeepTheMultiLayerCodeTheListShowsAsItsNeighbour) {
   struct Case {
     int selection, current, stored;
@@ -189,6 +224,28 @@ TEST_F(TouchWindowTest, TabsShowOnePageAtATimeAndRefuseWhatTheWorkCannotDo) {
     core::WorkDbMode[static_cast<std::size_t>(core::CurrentWork)] = 0;
     window.EndDialog(0);
   });
+}
+
+// The workers, the additive rules and the database filters read the colorant line from
+// CurrentPaintSystem: the window's paint line must be it, whatever the start-up left there.
+TEST_F(TouchWindowTest, ThePaintLineIsTheColorantLineTheWorkersRead) {
+  const std::int16_t kept_setting = core::SettingsBlock.PaintSystemSetting;
+  // The system copy of the settings, which a write never creates.
+  Put(core::FindSystemSettingsFile(), std::vector<std::uint8_t>(core::kSettingsBlockSize, 0));
+  struct Case {
+    int setting, line;
+  };
+  for (const Case c : {Case{3, 3}, Case{8, 8}, Case{12, 0}}) {
+    core::SettingsBlock.PaintSystemSetting = static_cast<std::int16_t>(c.setting);
+    ASSERT_EQ(core::AccessSettingsFile(core::kSettingsWriteSystem), 0);
+    core::CurrentPaintSystem = 1;  // the start-up's word
+    COrbanthDlgZQ window;
+    platform::testkit::RunModal(window, [&](platform::testkit::Driver&) { window.EndDialog(0); });
+    EXPECT_EQ(core::PaintType, c.line) << c.setting;
+    EXPECT_EQ(core::CurrentPaintSystem, c.line) << c.setting;
+  }
+  core::SettingsBlock.PaintSystemSetting = kept_setting;
+  core::PaintType = core::CurrentPaintSystem = 0;
 }
 
 TEST(TouchResultList, ScrollBarsStepJumpAndStayOnTheirTracks) {
