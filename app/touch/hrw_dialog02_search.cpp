@@ -236,6 +236,7 @@ void HRWDialog02::OnSearch() {
   merged.reset();
   if (database::DBHitTable.count > 0) database::ApplyRegionFilters();
   database::FilterDbHitsBySeries(work);
+  if (core::PaintType == 3) database::RankRheologyHits(core::PaintTypeVariant);
   SortHits();
   // The best 100, a hit found by two keys stored once.
   int n = 0;
