@@ -84,6 +84,9 @@ void TouchEditionHooks::ReloadCurrentWork() {
 void TouchEditionHooks::Repaint() {
   if (window_.repaint) window_.repaint();
 }
+void TouchEditionHooks::PauseAfterStop() {
+  if (window_.pause) window_.pause(kStopPauseMs);
+}
 
 int TouchEditionHooks::ChooseFormulationMode(int) { return kCalcModeCombinationSearch; }
 

@@ -12,6 +12,7 @@
 namespace app::touch {
 
 inline constexpr double kSecondPassObjective = 1.2;
+inline constexpr int kStopPauseMs = 1000;
 
 // The setup of the touch menu window's core.
 MainWindowSetup TouchSetup();
@@ -36,6 +37,8 @@ class TouchEditionHooks : public EditionHooks {
     std::function<void()> redraw_results;
     std::function<void()> reload;
     std::function<void()> repaint;
+    // Holds the window for the given time (a stopped run stays on show 1000 ms).
+    std::function<void(int ms)> pause;
   };
   explicit TouchEditionHooks(Window window) : window_(std::move(window)) {}
 
@@ -46,6 +49,7 @@ class TouchEditionHooks : public EditionHooks {
   void RedrawResultPanels() override;
   void ReloadCurrentWork() override;
   void Repaint() override;
+  void PauseAfterStop() override;
   // The solid worker searches the combinations of the work's selected colorants.
   int ChooseFormulationMode(int job) override;
   void PostProcessResults(int job) override;

@@ -1,8 +1,10 @@
 #include "app/touch/touch_menu_window.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <stop_token>
+#include <thread>
 
 #include "app/mainwindow/work_context.h"
 #include "calc/startup_loader.h"
@@ -90,7 +92,8 @@ COrbanthDlgZQ::COrbanthDlgZQ(ui::Window parent)
           [this] {
             if (page2_.IsWindowVisible()) page2_.Invalidate(false);
           },
-          [this] { LoadCurrentWork(); }, [this] { Invalidate(false); }}),
+          [this] { LoadCurrentWork(); }, [this] { Invalidate(false); },
+          [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }}),
       core_(hooks_, TouchSetup()),
       page1_(*this, {}),
       page2_(core_, hooks_, *this, {}),

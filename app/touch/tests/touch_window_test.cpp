@@ -60,13 +60,14 @@ class TouchCoreTest : public app::testing::CalcFolderTest {
   TouchEditionHooks::Window Recorded() {
     TouchEditionHooks::Window w;
     w.start_timer = [this](int period) { periods_.push_back(period); };
+    w.pause = [this](int ms) { pauses_.push_back(ms); };
     return w;
   }
 
   bool alive_ = false;
   int stops_ = 0;
   std::vector<std::string> started_;
-  std::vector<int> periods_;
+  std::vector<int> periods_, pauses_;
 };
 
 TEST_F(TouchCoreTest, CcmDuringARunStopsTheWorkerAndStartsNothing) {
@@ -80,6 +81,7 @@ TEST_F(TouchCoreTest, CcmDuringARunStopsTheWorkerAndStartsNothing) {
   core.OnCalculation(kJob);
   EXPECT_EQ(stops_, 1);
   EXPECT_EQ(started_.size(), 1u) << "the press only stopped the run";
+  EXPECT_EQ(pauses_, std::vector<int>{1000}) << "the stopped run stays on show";
   core.OnPollTimer();
   EXPECT_TRUE(core.MayAct());
 }
