@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/mainwindow/main_window_core.h"
+#include "core/data/work_tables.h"
 
 namespace app::touch {
 
@@ -26,6 +27,17 @@ bool TakeSecondPass(double best_objective, int& pass);
 // gets the base colorant with 100 - (sum of absorption amounts), then the additive rules.
 void CompleteSolidResults(int job);
 
+// The CCM's set-up of `job` for `pass` (0 first, 1 second): the solid job condition (three
+// geometries weighted, no texture), the paint line's colorant preset and substitutes, three
+// absorption colorants a formula without the database check, stored with the target. False
+// when the paint line has no preset: nothing is changed then and no calculation starts.
+bool PrepareSolidCcm(int job, int pass);
+
+// The paint line's base of a completed one-coat solid result (paint lines 4 and 5): the first
+// additive holds the base's share, the colorants fill the rest in their proportions.
+void ApplyPaintLineBase(core::GroupedFormula& f, std::int16_t (&additive_ids)[10], float (&additives)[10],
+                        int paint_line, int solid_kind);
+
 // The hooks the menu window gives its core; the window says how it shows things.
 class TouchEditionHooks : public EditionHooks {
  public:
@@ -41,6 +53,8 @@ class TouchEditionHooks : public EditionHooks {
     std::function<void(int ms)> pause;
   };
   explicit TouchEditionHooks(Window window) : window_(std::move(window)) {}
+  // The set-up each pass runs with (PrepareSolidCcm in the window; none in tests of the core).
+  void SetPassPreparation(std::function<bool(int job, int pass)> prepare) { prepare_ = std::move(prepare); }
 
   void StartPollTimer(int period_ms) override;
   void StopPollTimer() override;
@@ -60,6 +74,7 @@ class TouchEditionHooks : public EditionHooks {
 
  private:
   Window window_;
+  std::function<bool(int, int)> prepare_;
   int pass_ = 0;
 };
 

@@ -106,6 +106,7 @@ COrbanthDlgZQ::COrbanthDlgZQ(ui::Window parent)
       page6_(ui::Window{}),
       page7_(ui::Window{}) {
   page5_.SetShowPrevious([this] { ShowScreen(0, 1); });
+  hooks_.SetPassPreparation(&PrepareSolidCcm);
 }
 
 COrbanthDlgZQ::~COrbanthDlgZQ() = default;

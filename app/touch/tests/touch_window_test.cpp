@@ -18,6 +18,8 @@
 #include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calc_progress.h"
+#include "core/data/tables/colorant_substitutes.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
 #include "platform/testkit/driver.h"
@@ -165,6 +167,74 @@ TEST_F(TouchCoreTest, TheCompletedSolidResultsAreWhatTheWorkStores) {
     EXPECT_DOUBLE_EQ(core::OutputTable[r].Formula.Amounts[core::kFlopSlot0], 70.0 - r) << r;
   }
   EXPECT_EQ(core::OutputTable[2].PredictedSpectra[0][0], 0.0);
+}
+
+// Each pass runs with its own preset of the paint line: the second one offers the wider set.
+TEST_F(TouchCoreTest, TheSecondPassSearchesThePaintLinesWiderPreset) {
+  core::WorkRecord& w = core::WorkTable[kJob];
+  w.CoatType = 3;
+  w.JobFlags[0] = 1;
+  const std::int16_t kept_line = core::PaintType;
+  core::PaintType = 3;
+  for (auto& c : core::ColorantCost)
+    for (float& p : c) p = 1.0f;
+  TouchEditionHooks hooks(Recorded());
+  hooks.SetPassPreparation(&PrepareSolidCcm);
+  MainWindowCore core(hooks, Scripted());
+  hooks.NewRequest();
+  ASSERT_TRUE(PrepareSolidCcm(kJob, 0));
+  EXPECT_EQ(w.SelectionStates[0][6], 1);
+  EXPECT_EQ(w.SelectionStates[0][11], 0);
+  EXPECT_EQ(w.ColorantCounts[0], 3);
+  EXPECT_EQ(w.JobFlags[0], 0) << "no database check";
+  EXPECT_EQ(w.AngleWeights[1], 40);
+  core.OnCalculation(kJob);
+  End(1.5);
+  core.OnPollTimer();
+  ASSERT_TRUE(core.Calc().Active()) << "the second pass";
+  EXPECT_EQ(w.SelectionStates[0][11], 1);
+  EXPECT_EQ(w.SelectionStates[0][10], 2);
+  EXPECT_EQ(core::LowAmountSubstitute[0][6], 0);
+  End(1.5);
+  core.OnPollTimer();
+  EXPECT_EQ(started_.size(), 2u);
+  // A line without a preset for the work's solid kind starts nothing.
+  core::PaintType = 0;
+  w.SolidCoatKind = 2;
+  EXPECT_FALSE(PrepareSolidCcm(kJob, 0));
+  w.SolidCoatKind = 0;
+  core::PaintType = kept_line;
+  core::ResetLowAmountSubstitutes();
+  core::ResetHighAmountSubstitutes();
+  for (auto& c : core::ColorantCost)
+    for (float& p : c) p = 0.0f;
+}
+
+TEST(TouchSolidCompletion, ThePaintLinesBaseTakesItsShare) {
+  struct Case {
+    int line, kind;
+    std::int16_t additive;
+    float base;
+    double scale;  // of the colorants' amounts
+  };
+  for (const Case c : {Case{4, 0, 7, 60.0f, 0.5}, Case{4, 1, 6, 60.0f, 0.5}, Case{5, 0, 5, 30.0f, 70.0 / 80.0},
+                       Case{5, 1, 4, 30.0f, 70.0 / 80.0}, Case{3, 0, -1, 0.0f, 1.0}}) {
+    core::GroupedFormula f{};
+    std::fill(std::begin(f.Ids), std::end(f.Ids), -1);
+    f.Ids[0] = 1, f.Amounts[0] = 20.0;
+    f.Ids[1] = 2, f.Amounts[1] = 20.0;
+    f.Ids[core::kFlopSlot0] = 0, f.Amounts[core::kFlopSlot0] = 40.0;
+    std::int16_t ids[10];
+    float amounts[10] = {};
+    std::fill(std::begin(ids), std::end(ids), static_cast<std::int16_t>(-1));
+    ApplyPaintLineBase(f, ids, amounts, c.line, c.kind);
+    EXPECT_EQ(ids[0], c.additive) << c.line << "/" << c.kind;
+    EXPECT_FLOAT_EQ(amounts[0], c.base) << c.line << "/" << c.kind;
+    EXPECT_NEAR(f.Amounts[0], 20.0 * c.scale, 1e-12) << c.line << "/" << c.kind;
+    EXPECT_NEAR(f.Amounts[core::kFlopSlot0], 40.0 * c.scale, 1e-12) << c.line << "/" << c.kind;
+    EXPECT_NEAR(f.Amounts[0] + f.Amounts[1] + f.Amounts[core::kFlopSlot0] + amounts[0], c.line == 3 ? 80.0 : 100.0,
+                1e-9);
+  }
 }
 
 TEST(TouchCoatTypeTest, SelectionsKeepTheMultiLayerCodeTheListShowsAsItsNeighbour) {
