@@ -246,6 +246,7 @@ TEST_F(TouchScreensTest, SensorMemoryScreenStepsWithinItsRangeAndOkStoresIntoThe
   HRWMeasure screen({}, kMeasureTarget);
   const int result = platform::testkit::RunModal(screen, [&](platform::testkit::Driver& d) {
     d.Paint();
+    EXPECT_EQ(d.Pixel(850 + 150, 176 + 80), gfx::RGB(90, 170, 120)) << "the sensor's display in its picture box";
     d.Screenshot("touch_measure.png");
     d.LeftClickAt({50, 560});  // one back from LATEST stays at LATEST
     EXPECT_EQ(screen.SelectedReading(), 0);
