@@ -317,14 +317,18 @@ void HRWDialog02::OnSelChangeCarMaker() {
 
 void HRWDialog02::OnCalculation() {
   if (!core_.Calc().Active()) {
+    OnSelChangeCoatType();  // the coat type the list shows is the work's
     const core::WorkRecord& work = core::WorkTable[core::CurrentWork];
     if (work.CoatType != 3) {
-      gui::touch::TouchMessage(
-          Text3{"Can not perform this operation.", "その操作は出来ません。", "Cac hoat dong la khong the."}.Current(),
-          platform::prompt::MB_OK | platform::prompt::MB_ICONERROR);
+      gui::touch::TouchMessage(Text3{"Please choose solid coat type", "ソリッド以外のコートタイプは計算できません",
+                                     "Vui long chi chon loai ao khoac SOLID."}
+                                   .Current(),
+                               platform::prompt::MB_OK | platform::prompt::MB_ICONINFORMATION);
       return;
     }
     hooks_.NewRequest();
+    // A paint line without a preset calculates nothing.
+    if (!core_.MayAct() || !PrepareSolidCcm(core::CurrentWork, 0)) return;
   }
   core_.OnCalculation(core::CurrentWork);
   Invalidate(false);

@@ -236,6 +236,7 @@ void HRWDialog02::OnSearch() {
   merged.reset();
   if (database::DBHitTable.count > 0) database::ApplyRegionFilters();
   database::FilterDbHitsBySeries(work);
+  if (core::PaintType == 3) database::RankRheologyHits(core::PaintTypeVariant);
   SortHits();
   // The best 100, a hit found by two keys stored once.
   int n = 0;
@@ -303,6 +304,8 @@ void HRWDialog02::OnSearch() {
   const std::string composed = !p.empty() ? database::ComposePersonText(p, !o.empty() ? o : r)
                                           : database::ComposePersonText("", !r.empty() ? r : o);
   CopyToField(composed, std::span<char>(core::WorkPersonText(work, 2), 32));
+  // The work card marks a result taken under paint line 3's rheology variant.
+  core::WorkRheologyFlag[static_cast<std::size_t>(work)] = core::PaintType == 3 && core::PaintTypeVariant == 1 ? 1 : 0;
   StoreWork();
   DrawCalcProgress(Text3{"SEARCH COMPLETE", "検索完了", "TIM KIEM XONG"}.Current());
   Invalidate(false);

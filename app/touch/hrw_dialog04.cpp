@@ -13,6 +13,7 @@
 #include "core/data/records/delimited_text.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/output_files.h"
+#include "core/data/records/sample_images.h"
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/measurement_exchange.h"
@@ -23,6 +24,7 @@
 #include "gui/graphs/appearance_pair_painter.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/reports/touch_colour_sheet.h"
+#include "gui/touch/touch_result_panels.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
 
@@ -161,6 +163,8 @@ void HRWDialog04::OnShowWindow(bool show, unsigned) {
   }
   active_ = true;
   ExchangeWorkFields(0);
+  LoadSampleImages(0);
+  LoadSampleImages(1);
 }
 
 void HRWDialog04::SaveWork() {
@@ -243,32 +247,48 @@ void HRWDialog04::SelectWork(int, int dy) {
   const int selected = core::WorkTable[w].SelectedOutput;
   core::CurrentOutput = selected == -1 ? 0 : selected;
   ExchangeWorkFields(0);
+  LoadSampleImages(0);
+  LoadSampleImages(1);
   PaintWorkList();
   PaintDifferenceView();
   PaintSidePanel();
 }
 
 void HRWDialog04::ReadStandard() {
-  core::ClearMeasurementResult();
-  core::MeasurementResult.Spectra = core::WorkTable[core::CurrentWork].TargetSpectra;
-  if (RunTouchMeasure(kMeasureTarget) != ui::IDOK) return;
   core::WorkRecord& work = core::WorkTable[core::CurrentWork];
+  const std::string name = core::BuildSampleImagePath(core::kImageSourceWork, 0, core::CurrentWork, 0, 0, 0);
+  ExchangeSampleMeasurement(0, work.TargetSpectra, work.ImageStats, work.ImageValues, work.TextureValues, name, 0);
+  if (RunTouchMeasure(kMeasureTarget) != ui::IDOK) return;
   if (work.AppendMode == 2) {
+    // The standard is the compare as well: step 0 takes the same reading.
     core::CurrentHistoryStep = 0;
     core::HistoryRecord& step = core::HistoryTable[0];
-    step.TrialSpectra = core::MeasurementResult.Spectra;
+    ExchangeSampleMeasurement(0, step.TrialSpectra, step.ImageStats, step.ImageValues, step.TextureValues, name, 1);
     for (int g = 0; g < std::min(core::MeasureConditions.GeometryCount, 10); ++g)
       for (int c = 0; c < 4; ++c) step.ColourValues[g][c] = 0;
     step.TrialKind = 2;
     core::AccessHistoryData(core::CurrentWork, 0, core::kHistoryWrite);
   }
+  ExchangeSampleMeasurement(0, work.TargetSpectra, work.ImageStats, work.ImageValues, work.TextureValues, name, 1);
   SaveWork();
+  LoadSampleImages(0);
   Invalidate(false);
 }
 
 void HRWDialog04::ReadCompare() {
   core::ClearMeasurementResult();
-  core::MeasurementResult.Spectra = CompareSpectra();
+  const int work = core::CurrentWork;
+  {
+    // The compare as it stands: the history step, else the chosen candidate's prediction.
+    const int step = core::CurrentHistoryStep;
+    const bool from_step = step >= 0 && step < core::kHistorySteps;
+    core::HistoryRecord* h = from_step ? &core::HistoryTable[step] : nullptr;
+    core::OutputRecord& o = core::OutputTable[Chosen()];
+    const std::string name =
+        core::BuildSampleImagePath(core::kImageSourceWork, from_step ? 2 : 1, work, from_step ? step : Chosen(), 0, 0);
+    ExchangeSampleMeasurement(1, h ? h->TrialSpectra : o.PredictedSpectra, h ? h->ImageStats : o.ImageStats,
+                              h ? h->ImageValues : o.ImageValues, h ? h->TextureValues : o.TextureValues, name, 0);
+  }
   // Without a history step the reading becomes step 0 (never the target, never step -1).
   const int kept_step = core::CurrentHistoryStep;
   if (core::CurrentHistoryStep == -1) core::CurrentHistoryStep = 0;
@@ -277,7 +297,8 @@ void HRWDialog04::ReadCompare() {
     return;
   }
   core::HistoryRecord& step = core::HistoryTable[core::CurrentHistoryStep];
-  const core::AngleSpectra& target = core::WorkTable[core::CurrentWork].TargetSpectra;
+  ExchangeSampleMeasurement(1, step.TrialSpectra, step.ImageStats, step.ImageValues, step.TextureValues, "", 1);
+  const core::AngleSpectra& target = core::WorkTable[work].TargetSpectra;
   for (int g = 0; g < std::min(core::MeasureConditions.GeometryCount, 10); ++g) {
     const core::ColourTriple s = core::SpectrumToLab(step.TrialSpectra[static_cast<std::size_t>(g)], 99, 99);
     const core::ColourTriple t = core::SpectrumToLab(target[static_cast<std::size_t>(g)], 99, 99);
@@ -286,8 +307,27 @@ void HRWDialog04::ReadCompare() {
   }
   step.TrialKind = 2;
   step.StepInt16 = 1;
-  core::AccessHistoryData(core::CurrentWork, core::CurrentHistoryStep, core::kHistoryWrite);
+  core::AccessHistoryData(work, core::CurrentHistoryStep, core::kHistoryWrite);
+  LoadSampleImages(1);
   Invalidate(false);
+}
+
+void HRWDialog04::LoadSampleImages(int side) {
+  if (!ImageSensor() || (side != 0 && side != 1)) return;
+  const int type = core::MeasureConditions.MeasureType;
+  const auto& views = gui::graphs::kColourManagementPictureViews;
+  if (side == 0) {
+    gui::graphs::LoadSamplePictures(pictures_[0], gui::graphs::PictureSource::kTarget, core::CurrentWork, 0, type,
+                                    views);
+    return;
+  }
+  const int step = core::CurrentHistoryStep;
+  if (step >= 0)
+    gui::graphs::LoadSamplePictures(pictures_[1], gui::graphs::PictureSource::kStep, core::CurrentWork, step, type,
+                                    views);
+  else
+    gui::graphs::LoadSamplePictures(pictures_[1], gui::graphs::PictureSource::kCandidate, core::CurrentWork, Chosen(),
+                                    type, views);
 }
 
 void HRWDialog04::PrintColourManagementSheet() {
@@ -507,7 +547,26 @@ void HRWDialog04::PaintSparkleView() {
   }
 }
 
+void HRWDialog04::PaintSampleImages() {
+  auto dc = Canvas();
+  dc->FillSolidRect(gfx::Rect{1110, 78, 1231, 347}, gfx::RGB(0, 0, 0));
+  dc->SelectFont(gui::touch::TouchFont("MS Gothic", 14, 0, 400));
+  dc->SetBkMode(gfx::TRANSPARENT);
+  dc->SetTextColor(gfx::RGB(240, 240, 240));
+  // Standard left, compare right; 15 degrees (picture A) above 45 (picture C).
+  gui::touch::QuadrantPictures q;
+  for (int k = 0; k < 2; ++k) {
+    if (pictures_[0].loaded[2 * k] >= 1) q.target[k] = &pictures_[0].images[2 * k];
+    if (pictures_[1].loaded[2 * k] >= 1) q.trial[k] = &pictures_[1].images[2 * k];
+  }
+  gui::touch::PaintPictureQuadrants(*dc, gui::touch::QuadrantFrame{853, 78, 257, 268}, q);
+}
+
 void HRWDialog04::PaintSidePanel() {
+  if (view_mode_ == 1) {
+    PaintSampleImages();
+    return;
+  }
   const ColourManagementValues v = CompareStandard(core::WorkTable[core::CurrentWork].TargetSpectra, CompareSpectra());
   const core::AngleSpectra pair[2] = {core::WorkTable[core::CurrentWork].TargetSpectra, CompareSpectra()};
   core::ColourTriple triples[2][10] = {};

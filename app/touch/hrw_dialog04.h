@@ -9,6 +9,7 @@
 
 #include "core/colour/colour_types.h"
 #include "core/data/spectra.h"
+#include "gui/graphs/touch_sample_pictures.h"
 #include "gui/touch/touch_page.h"
 
 namespace app::touch {
@@ -60,6 +61,10 @@ class HRWDialog04 : public gui::touch::TouchPage {
   void ReadCompare();
   void PrintColourManagementSheet();
   void ClearWorkData();
+  // The sample pictures of the standard (side 0: the target) or the compare (1: the history
+  // step, else the chosen candidate) for the picture-giving sensors, by MeasureType.
+  void LoadSampleImages(int side);
+  const gui::graphs::SamplePictures& Pictures(int side) const { return pictures_[side == 0 ? 0 : 1]; }
 
   int ViewMode() const { return view_mode_; }
   const ColourManagementValues& Values() const { return values_; }
@@ -67,11 +72,13 @@ class HRWDialog04 : public gui::touch::TouchPage {
  private:
   void PaintColourDifferenceView();
   void PaintSparkleView();
+  void PaintSampleImages();
   void SaveWork();
   bool active_ = false;
   int view_mode_ = 0;
   ColourManagementValues values_;
   platform::gfx::Image sparkle_chart_;
+  gui::graphs::SamplePictures pictures_[2];
 };
 
 }  // namespace app::touch

@@ -569,16 +569,10 @@ void HRWDialog05::RemeasureRecord() {
   float(&values)[6] = h ? h->ImageValues : o->ImageValues;
   float(&texture)[10] = h ? h->TextureValues : o->TextureValues;
   // The reading's name carries the record's picture name, as the measuring screens save it.
-  char name[64] = {};
-  platform::text::CopyToField(core::BuildSampleImagePath(core::kImageSourceWork, from_step ? 2 : 1, core::CurrentWork,
-                                                         from_step ? step : core::CurrentOutput, 0, 0),
-                              std::span<char>(name, sizeof name));
+  const std::string name = core::BuildSampleImagePath(core::kImageSourceWork, from_step ? 2 : 1, core::CurrentWork,
+                                                      from_step ? step : core::CurrentOutput, 0, 0);
   auto exchange = [&](int direction) {
-    core::TextureValues t{};
-    std::copy(std::begin(texture), std::end(texture), t.begin());
-    core::ExchangeMeasurementDataEx(1, spectra, stats.Histogram, stats.HistogramRanges, stats.BandStats, stats.Rows,
-                                    values, t, name, direction);
-    if (direction == 1) std::copy(t.begin(), t.end(), std::begin(texture));
+    ExchangeSampleMeasurement(1, spectra, stats, values, texture, name, direction);
   };
   core::ClearMeasurementResult();
   exchange(0);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <span>
 
 #include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
@@ -126,6 +127,17 @@ core::AngleSpectra* MeasureSampleSpectra(int mode) {
     default:
       return nullptr;
   }
+}
+
+void ExchangeSampleMeasurement(int kind, core::AngleSpectra& spectra, core::ImageStatFields& stats, float (&values)[6],
+                               float (&texture)[10], std::string_view name, int direction) {
+  char field[64] = {};
+  platform::text::CopyToField(name, std::span<char>(field, sizeof field));
+  core::TextureValues t{};
+  std::copy(std::begin(texture), std::end(texture), t.begin());
+  core::ExchangeMeasurementDataEx(kind, spectra, stats.Histogram, stats.HistogramRanges, stats.BandStats, stats.Rows,
+                                  values, t, field, direction);
+  if (direction == 1) std::copy(t.begin(), t.end(), std::begin(texture));
 }
 
 int MeasureListRow(int y) {

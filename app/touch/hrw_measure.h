@@ -5,8 +5,10 @@
 // shows it beside the sample as it was, and OK stores it into the sample of the mode.
 
 #include <cstdint>
+#include <string_view>
 
 #include "core/data/spectra.h"
+#include "core/data/work_tables.h"
 #include "gui/touch/touch_page.h"
 #include "instruments/sensor_memory_list.h"
 
@@ -18,6 +20,12 @@ inline constexpr int kMeasureDialogId = 361;
 // current history step; any other mode names none.
 inline constexpr int kMeasureTarget = 0, kMeasureCandidate = 1, kMeasureHistoryStep = 2;
 core::AngleSpectra* MeasureSampleSpectra(int mode);
+
+// A sample's reading with its image data (statistics, values and texture) and picture name,
+// put into the measurement result (direction 0) or taken back from it (1), as the openers of
+// the sensor-memory screen hand it over; `kind` the measure kind (0 target, 1 trial).
+void ExchangeSampleMeasurement(int kind, core::AngleSpectra& spectra, core::ImageStatFields& stats, float (&values)[6],
+                               float (&texture)[10], std::string_view name, int direction);
 
 // The list row of a click in the number column: 0..19, -1 past the last row.
 int MeasureListRow(int y);

@@ -2,10 +2,16 @@
 
 #include <algorithm>
 
+#include "core/data/records/output_files.h"
+#include "core/data/records/target_files.h"
+#include "core/data/settings_block.h"
 #include "core/data/state/calc_progress.h"
+#include "core/data/tables/colorant_substitutes.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/additive_rules.h"
+#include "engine/recipe/touch_presets.h"
 
 namespace app::touch {
 
@@ -58,8 +64,60 @@ void CompleteSolidResults(int job) {
     engine::ApplyAdditiveRules(a_ids, a, m_ids, m, p_ids, p, f_ids, fl, r.ExtraIds, r.ExtraAmounts, 0);
     for (int g = 0; g < 4; ++g)
       for (int s = 0; s < counts[g]; ++s) f.Ids[starts[g] + s] = ids[g][s], f.Amounts[starts[g] + s] = amounts[g][s];
+    if (f.Ids[0] != -1 && f.Ids[core::kFlopSlot0] != -1)
+      ApplyPaintLineBase(f, r.ExtraIds, r.ExtraAmounts, core::PaintType, work.SolidCoatKind);
   }
   work.CoatType = kept;
+}
+
+void ApplyPaintLineBase(core::GroupedFormula& f, std::int16_t (&additive_ids)[10], float (&additives)[10],
+                        int paint_line, int solid_kind) {
+  if (paint_line != 4 && paint_line != 5) return;
+  const double base = paint_line == 4 ? 60.0 : 30.0;
+  double sum = 0;
+  for (int s = 0; s < 6; ++s)
+    if (f.Ids[s] != -1) sum += f.Amounts[s];
+  if (f.Ids[core::kFlopSlot0] != -1) sum += f.Amounts[core::kFlopSlot0];
+  additive_ids[0] = static_cast<std::int16_t>(paint_line == 4 ? (solid_kind == 0 ? 7 : 6) : (solid_kind == 0 ? 5 : 4));
+  additives[0] = static_cast<float>(base);
+  // A result without amounts keeps them: there is nothing to share out.
+  if (!(sum > 0)) return;
+  const double factor = (100.0 - base) / sum;
+  for (int s = 0; s < 6; ++s)
+    if (f.Ids[s] != -1) f.Amounts[s] *= factor;
+  if (f.Ids[core::kFlopSlot0] != -1) f.Amounts[core::kFlopSlot0] *= factor;
+}
+
+bool PrepareSolidCcm(int job, int pass) {
+  if (job < 0 || job >= core::kWorkCount) return false;
+  core::WorkRecord& w = core::WorkTable[job];
+  engine::PresetPrices prices;
+  for (int c = 0; c < 4; ++c)
+    for (int i = 0; i < 100; ++i) prices[c][i] = core::ColorantCost[c][i];
+  static engine::SolidCcmPreset preset;
+  if (!engine::PresetSolidCcm(core::PaintType, w.SolidCoatKind, pass, prices, preset)) return false;
+  // The solid job condition: geometries 2, 4 and 6 weighted, every priority but the texture's.
+  static constexpr std::int16_t kAngles[6] = {0, 40, 0, 100, 0, 80};
+  static constexpr std::uint8_t kPriorities[10] = {100, 100, 100, 100, 100, 100, 100, 100, 0, 100};
+  std::copy(std::begin(kAngles), std::end(kAngles), w.Tolerance.GravFactor);
+  std::copy(std::begin(kAngles), std::end(kAngles), w.AngleWeights);
+  std::copy(std::begin(kPriorities), std::end(kPriorities), w.PriorityIntensities);
+  std::fill(std::begin(w.TextureWeights), std::begin(w.TextureWeights) + 10, std::uint8_t{0});
+  for (auto& row : w.SelectionStates) std::fill(std::begin(row), std::end(row), 0);
+  for (int c = 0; c < 4; ++c)
+    for (int i = 0; i < 100; ++i) {
+      w.SelectionStates[c][i] = preset.states[c][i];
+      core::LowAmountSubstitute[c][i] = preset.low[c][i];
+      core::HighAmountSubstitute[c][i] = preset.high[c][i];
+      core::HighAmountLimit[c][i] = preset.high_threshold[c][i];
+    }
+  w.ColorantCounts[core::kAbsorption] = 3;
+  w.JobFlags[0] = 0;
+  const std::int32_t kept = core::MeasureConditions.MeasureType;
+  core::MeasureConditions.MeasureType = 1;
+  core::AccessTargetData(job, core::kTargetWrite);
+  core::MeasureConditions.MeasureType = kept;
+  return true;
 }
 
 void TouchEditionHooks::StartPollTimer(int period_ms) {
@@ -83,15 +141,25 @@ void TouchEditionHooks::ReloadCurrentWork() {
 void TouchEditionHooks::Repaint() {
   if (window_.repaint) window_.repaint();
 }
+void TouchEditionHooks::PauseAfterStop() {
+  if (window_.pause) window_.pause(kStopPauseMs);
+}
 
 int TouchEditionHooks::ChooseFormulationMode(int) { return kCalcModeCombinationSearch; }
 
 void TouchEditionHooks::PostProcessResults(int job) {
-  if (core::WorkTable[std::clamp(job, 0, core::kWorkCount - 1)].CoatType == 3) CompleteSolidResults(job);
+  if (job < 0 || job >= core::kWorkCount || core::WorkTable[job].CoatType != 3) return;
+  CompleteSolidResults(job);
+  // The core stored the worker's rows before this completion and reads them back next: the
+  // completed rows are what the work keeps.
+  core::AccessOutputData(job, core::kOutputWriteAll, 0);
 }
 
-bool TouchEditionHooks::SecondPassWanted(int) {
-  return TakeSecondPass(core::CalcProgressBlock.bestScore.load(), pass_);
+bool TouchEditionHooks::SecondPassWanted(int job) {
+  if (!TakeSecondPass(core::CalcProgressBlock.bestScore.load(), pass_)) return false;
+  // The second pass searches the wider preset of the paint line.
+  if (prepare_) return prepare_(job, pass_);
+  return true;
 }
 
 }  // namespace app::touch

@@ -8,10 +8,12 @@
 #include <string_view>
 
 #include "app/mainwindow/main_window_core.h"
+#include "core/data/work_tables.h"
 
 namespace app::touch {
 
 inline constexpr double kSecondPassObjective = 1.2;
+inline constexpr int kStopPauseMs = 1000;
 
 // The setup of the touch menu window's core.
 MainWindowSetup TouchSetup();
@@ -25,6 +27,17 @@ bool TakeSecondPass(double best_objective, int& pass);
 // gets the base colorant with 100 - (sum of absorption amounts), then the additive rules.
 void CompleteSolidResults(int job);
 
+// The CCM's set-up of `job` for `pass` (0 first, 1 second): the solid job condition (three
+// geometries weighted, no texture), the paint line's colorant preset and substitutes, three
+// absorption colorants a formula without the database check, stored with the target. False
+// when the paint line has no preset: nothing is changed then and no calculation starts.
+bool PrepareSolidCcm(int job, int pass);
+
+// The paint line's base of a completed one-coat solid result (paint lines 4 and 5): the first
+// additive holds the base's share, the colorants fill the rest in their proportions.
+void ApplyPaintLineBase(core::GroupedFormula& f, std::int16_t (&additive_ids)[10], float (&additives)[10],
+                        int paint_line, int solid_kind);
+
 // The hooks the menu window gives its core; the window says how it shows things.
 class TouchEditionHooks : public EditionHooks {
  public:
@@ -36,8 +49,12 @@ class TouchEditionHooks : public EditionHooks {
     std::function<void()> redraw_results;
     std::function<void()> reload;
     std::function<void()> repaint;
+    // Holds the window for the given time (a stopped run stays on show 1000 ms).
+    std::function<void(int ms)> pause;
   };
   explicit TouchEditionHooks(Window window) : window_(std::move(window)) {}
+  // The set-up each pass runs with (PrepareSolidCcm in the window; none in tests of the core).
+  void SetPassPreparation(std::function<bool(int job, int pass)> prepare) { prepare_ = std::move(prepare); }
 
   void StartPollTimer(int period_ms) override;
   void StopPollTimer() override;
@@ -46,6 +63,7 @@ class TouchEditionHooks : public EditionHooks {
   void RedrawResultPanels() override;
   void ReloadCurrentWork() override;
   void Repaint() override;
+  void PauseAfterStop() override;
   // The solid worker searches the combinations of the work's selected colorants.
   int ChooseFormulationMode(int job) override;
   void PostProcessResults(int job) override;
@@ -56,6 +74,7 @@ class TouchEditionHooks : public EditionHooks {
 
  private:
   Window window_;
+  std::function<bool(int, int)> prepare_;
   int pass_ = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <thread>
@@ -58,6 +59,9 @@ using gui::touch::Text3;
 using platform::text::Format;
 
 namespace {
+
+// The pause after a correction, before the add-on decision.
+constexpr int kCorrectionPauseMs = 300;
 
 // Dialog ids of the touch screens this page opens.
 constexpr int kWeighingDialogId = 362;
@@ -1513,6 +1517,8 @@ void TouchJobScreen::OnCalculationButton() {
   request.screen = tables_.kind;
   engine::StepFormula working = StepFormulaOf(h);
   engine::StepAdditions additions = StepAdditionsOf(h);
+  const engine::FlopFiller filler =
+      engine::PlaceDefaultFlopColorant(tables_.kind, w.CoatType, core::StdTiO2Index, core::FfLayerRole, working);
   // A new formulation of the work screen takes the paint line's base paints.
   if (two && (mode == engine::CorrectionMode::kRemake || step == 0)) SelectCalculationColorants(w);
   const engine::CorrectionHooks hooks = EngineCorrectionHooks();
@@ -1529,6 +1535,9 @@ void TouchJobScreen::OnCalculationButton() {
   core::AngleSpectra after_spectra{};
   PredictStep(working, after_spectra);
   const double after = MeanDifference(w.TargetSpectra, after_spectra);
+  // The corrected colour stays on show a moment before the add-on decides; the page is held
+  // meanwhile, as the whole step holds it.
+  std::this_thread::sleep_for(std::chrono::milliseconds(kCorrectionPauseMs));
 
   if (engine::TonerAddOnRuns(state_.automatic_add_on(), w.CoatType == 3, before, after)) {
     engine::AddOnRequest addon;
@@ -1574,6 +1583,7 @@ void TouchJobScreen::OnCalculationButton() {
     }
   }
   DrawProgress(1, 0, 0);
+  engine::RemoveFlopFiller(filler, working);
 
   h.TrialKind = 1;
   if (core::IsSlotCoatType(w.CoatType)) {

@@ -1,8 +1,10 @@
 #include "app/touch/touch_menu_window.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <stop_token>
+#include <thread>
 
 #include "app/mainwindow/work_context.h"
 #include "calc/startup_loader.h"
@@ -90,7 +92,8 @@ COrbanthDlgZQ::COrbanthDlgZQ(ui::Window parent)
           [this] {
             if (page2_.IsWindowVisible()) page2_.Invalidate(false);
           },
-          [this] { LoadCurrentWork(); }, [this] { Invalidate(false); }}),
+          [this] { LoadCurrentWork(); }, [this] { Invalidate(false); },
+          [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }}),
       core_(hooks_, TouchSetup()),
       page1_(*this, {}),
       page2_(core_, hooks_, *this, {}),
@@ -103,6 +106,7 @@ COrbanthDlgZQ::COrbanthDlgZQ(ui::Window parent)
       page6_(ui::Window{}),
       page7_(ui::Window{}) {
   page5_.SetShowPrevious([this] { ShowScreen(0, 1); });
+  hooks_.SetPassPreparation(&PrepareSolidCcm);
 }
 
 COrbanthDlgZQ::~COrbanthDlgZQ() = default;
@@ -125,6 +129,9 @@ bool COrbanthDlgZQ::OnInitDialog() {
     core::Area = 0;
     if (core::DataFolder.empty()) core::DataFolder = std::string(core::TouchPaintLineFolders[0]);
   }
+  // The paint line is the colorant line the workers, the additive rules and the database
+  // filters read: the solid worker's series rule would otherwise judge by the start-up line.
+  core::CurrentPaintSystem = core::PaintType;
   core::PrimaryDataFolder = core::DataFolder;
   core::PaintTypeVariant = core::SettingsBlock.DialogOptionBytes[60];
   core::PaintDataSetStatus = core::AccessSettingsFile(core::kSettingsReadData);

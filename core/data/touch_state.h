@@ -4,7 +4,8 @@
 // every one lives on the user-interface thread.
 //
 // Other names met for the same words: TouchBitmapSet for TouchGeneration, PaintLineCode for
-// PaintType (the project's CurrentPaintSystem is a separate start-up word), RheologyVariant for
+// PaintType (the touch menu window copies it into CurrentPaintSystem, the colorant line
+// the workers and filters read), RheologyVariant for
 // PaintTypeVariant, AreaIndex for Area, JobIdEnabled for WorkNameInTitle, TouchSettingsStatus
 // for PaintDataSetStatus.
 

@@ -169,4 +169,22 @@ std::vector<int> EntriesWithUniqueCode(std::string_view code) {
   return entries;
 }
 
+void RankRheologyHits(int rheology_variant) {
+  const int count = std::clamp(DBHitTable.count, 0, kHitCapacity);
+  if (count == 0) return;
+  const std::int16_t kept_set = core::DBSetSelector;
+  {
+    const DatabaseReadSession session(true);
+    static DBHeader3Record items;
+    for (int i = 0; i < count; ++i) {
+      core::DBSetSelector = DBHitTable.set_code[i];
+      if (AccessDatabaseRecord(kDbRead, kPartHeader, DBHitTable.entry[i], DBHitTable.step[i]) != 0) continue;
+      UnpackHeader3Record(core::DBHeader3RecordBuffer, items);
+      const bool marked = items.item16[9][0] == 'R';
+      if (marked != (rheology_variant == 1)) DBHitTable.score[i] += kRheologyPenalty;
+    }
+  }
+  core::DBSetSelector = kept_set;
+}
+
 }  // namespace database

@@ -70,6 +70,13 @@ DBCoatTypeFilter TouchSearchCoatFilter(int coat_type, bool coat_type_chosen);
 // U, C for sets 0 to 3; none for the reading folders).
 std::string CandidateKeyText(int entry, int step, int set_code);
 
+// Paint line 3 keeps its formulas of the rheology variant in use ahead: every hit whose short
+// extra item 9 does not begin with "R" (variant 1), or does (variant 0), scores 100 more. Each
+// hit is read from its own set; one that cannot be read keeps its score. The order is left
+// to the sort that follows.
+inline constexpr double kRheologyPenalty = 100.0;
+void RankRheologyHits(int rheology_variant);
+
 // ---- Unique Codes
 
 // The entries of the set in use whose header text 2, trimmed, equals `code` (trimmed): one per

@@ -215,5 +215,38 @@ TEST_F(TouchRegistrationTest, RecordAssemblySplitsTheLayersAndWritesStepZero) {
   EXPECT_EQ(BuildDatabaseRecord(2, f, 4), 0);
 }
 
+// Entry 0 of the private set carries the rheology mark, entry 0 of the user set does not:
+// each hit must be judged by the record of its own set.
+TEST_F(TouchRegistrationTest, RheologyVariantRanksItsOwnFormulasAhead) {
+  StepSpec step;
+  static DBHeader3Record marked, plain;
+  std::memset(&marked, 0, sizeof marked);
+  std::memset(&plain, 0, sizeof plain);
+  std::strcpy(marked.item16[9], "R-2");
+  std::strcpy(plain.item16[9], " R");  // not at the start
+  core::DBSetSelector = kPrivateSet;
+  PutEntry(0, {"A"}, {step}, &marked);
+  core::DBSetSelector = kUserSet;
+  PutEntry(0, {"B"}, {step}, &plain);
+  PutEntry(1, {"C"}, {step}, &marked);
+  struct Case {
+    int variant;
+    double scores[3];  // private 0, user 0, user 1
+  };
+  for (const Case& c : {Case{1, {1.0, 102.0, 3.0}}, Case{0, {101.0, 2.0, 103.0}}}) {
+    DBHitTable.count = 3;
+    const int sets[3] = {kPrivateSet, kUserSet, kUserSet}, entries[3] = {0, 0, 1};
+    for (int i = 0; i < 3; ++i) {
+      DBHitTable.entry[i] = entries[i], DBHitTable.step[i] = 0;
+      DBHitTable.set_code[i] = static_cast<std::int16_t>(sets[i]);
+      DBHitTable.score[i] = 1.0 + i;
+    }
+    core::DBSetSelector = kGeneralSet;
+    RankRheologyHits(c.variant);
+    for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(DBHitTable.score[i], c.scores[i]) << c.variant << " hit " << i;
+    EXPECT_EQ(core::DBSetSelector, kGeneralSet) << "the set in use comes back";
+  }
+}
+
 }  // namespace
 }  // namespace database::testing

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/data/sparkle_grade.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/texture_values.h"
 
 namespace engine {
@@ -152,6 +153,47 @@ void PresetTouchJobCondition(int instrument_model, bool append_job, bool two_lay
     std::fill(std::begin(w.ClassLists[0]), std::end(w.ClassLists[0]), std::int16_t{1});
     if (two_layers) std::fill(std::begin(w.ClassLists[2]), std::end(w.ClassLists[2]), std::int16_t{1});
   }
+}
+
+FlopFiller PlaceDefaultFlopColorant(JobScreen screen, int coat_type, int default_flop,
+                                    const std::int16_t (&flop_kinds)[100], StepFormula& f) {
+  FlopFiller filler;
+  if (default_flop < 0 || default_flop >= 100) return filler;
+  if (coat_type == 109) {
+    for (int s = 0; s < core::kSlotCount; ++s) {
+      const int id = f.slots.Ids[s];
+      if (id >= 0 && id < 100 && f.slots.Layers[s] != 1 && f.slots.Classes[s] == core::kFlopControl &&
+          flop_kinds[id] == 4)
+        return filler;
+    }
+    for (int s = 0; s < core::kSlotCount; ++s) {
+      if (f.slots.Ids[s] != -1) continue;
+      f.slots.Ids[s] = static_cast<std::int16_t>(default_flop);
+      f.slots.Layers[s] = 0;
+      f.slots.Classes[s] = static_cast<std::uint8_t>(core::kFlopControl);
+      f.slots.Amounts[s] = 0.0;
+      filler.slot = s;
+      return filler;
+    }
+    return filler;
+  }
+  const bool solid = screen == JobScreen::kScreenThree && coat_type == 3;
+  const bool three_coat = screen == JobScreen::kWorkScreen && (coat_type == 4 || coat_type == 5);
+  if ((!solid && !three_coat) || f.grouped.Ids[core::kFlopSlot0] != -1) return filler;
+  f.grouped.Ids[core::kFlopSlot0] = default_flop;
+  f.grouped.Amounts[core::kFlopSlot0] = 0.0;
+  if (three_coat) filler.grouped_position = core::kFlopSlot0;
+  return filler;
+}
+
+void RemoveFlopFiller(const FlopFiller& filler, StepFormula& f) {
+  if (filler.slot >= 0 && filler.slot < core::kSlotCount && f.slots.Amounts[filler.slot] == 0.0) {
+    f.slots.Ids[filler.slot] = -1;
+    f.slots.Layers[filler.slot] = 0;
+    f.slots.Classes[filler.slot] = 0;
+  }
+  const int p = filler.grouped_position;
+  if (p >= 0 && p < core::kGroupedSlots && f.grouped.Amounts[p] == 0.0) f.grouped.Ids[p] = -1;
 }
 
 }  // namespace engine

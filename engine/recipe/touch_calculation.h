@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/data/work_tables.h"
+#include "engine/recipe/layer_plan.h"
 #include "engine/recipe/touch_correction.h"
 
 namespace engine {
@@ -57,5 +58,19 @@ void ApplyInstrumentWeights(int instrument_model, core::WorkRecord& work);
 // instruments keep theirs); an append job may correct every class (on the work screen in
 // both layers).
 void PresetTouchJobCondition(int instrument_model, bool append_job, bool two_layers, core::WorkRecord& work);
+
+// The default flop-control colorant a step is corrected with. A solid step of screen three
+// takes it in its empty first flop-control position for good; a three-coat step (4, 5) of the
+// work screen likewise, but as a filler. A 109 step takes it as a filler in its first empty
+// slot, base layer, unless a slot outside the top layer holds a flop control of kind 4
+// (`flop_kinds`, per flop-control id) already. Without a default colorant nothing changes.
+struct FlopFiller {
+  int grouped_position = -1;  // the filled position of the grouped formula
+  int slot = -1;              // the filled slot
+};
+FlopFiller PlaceDefaultFlopColorant(JobScreen screen, int coat_type, int default_flop,
+                                    const std::int16_t (&flop_kinds)[100], StepFormula& f);
+// A filler the correction gave no amount is taken out again.
+void RemoveFlopFiller(const FlopFiller& filler, StepFormula& f);
 
 }  // namespace engine

@@ -26,4 +26,18 @@ enum class PresetTable { kTonerAddOn, kCalculation };
 void PresetColorants(PresetTable table, int paint_line, int coat_type, bool solid_two_coat, const PresetPrices& prices,
                      PresetStates& states, PresetPairs& pairs);
 
+// The solid CCM of touch screen 2: for a paint line, the work's solid kind (0 one coat, 1 two
+// coats; read by paint lines 0 to 2 only) and the pass (1 adds the second pass's colorants) the
+// absorption colorants that may be used (unpriced ones dropped) and must be used, the must-use
+// flop control, and the substitutes of the line: low-amount entries (an absorption entry only
+// where its substitute is priced), high-amount entries with their thresholds. The tables are
+// cleared first. False, with everything cleared, when the line (or its solid kind) has no
+// preset: then no calculation starts.
+struct SolidCcmPreset {
+  PresetStates states{};
+  PresetPairs low{}, high{};
+  std::int16_t high_threshold[4][100]{};
+};
+bool PresetSolidCcm(int paint_line, int solid_kind, int pass, const PresetPrices& prices, SolidCcmPreset& out);
+
 }  // namespace engine

@@ -23,6 +23,17 @@ inline constexpr PictureViewTable kTouchJobPictureViews = {{{-1, -1, -1, -1},
                                                             {0, 5, -1, -1},
                                                             {0, 5, 6, -1}}};
 
+// The colour-management screen: the "_M" picture for type 1.
+inline constexpr PictureViewTable kColourManagementPictureViews = {{{-1, -1, -1, -1},
+                                                                    {1, -1, -1, -1},
+                                                                    {0, -1, -1, -1},
+                                                                    {1, 2, 3, 4},
+                                                                    {0, 2, 3, 4},
+                                                                    {0, 5, -1, -1},
+                                                                    {0, 5, 6, -1},
+                                                                    {0, 5, -1, -1},
+                                                                    {0, 5, 6, -1}}};
+
 // Picture sources of a work.
 enum class PictureSource { kTarget = 0, kCandidate = 1, kStep = 2 };
 

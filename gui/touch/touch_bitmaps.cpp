@@ -1,5 +1,6 @@
 #include "gui/touch/touch_bitmaps.h"
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <string>
@@ -148,6 +149,31 @@ gfx::Image MeasurePicture() {
   return image;
 }
 
+// The sensor of the sensor-memory screen's picture box (372 x 344): a hand-held body with its
+// display and measuring port; `kind` 0..4 gives each family its own body colour and port.
+gfx::Image InstrumentPicture(int kind) {
+  constexpr int kWidth = 372, kHeight = 344;
+  static constexpr gfx::Color kBodies[5] = {gfx::RGB(70, 90, 120), gfx::RGB(180, 180, 186), gfx::RGB(60, 60, 66),
+                                            gfx::RGB(200, 120, 40), gfx::RGB(40, 110, 90)};
+  gfx::Image image = gfx::Image::Create(kWidth, kHeight);
+  gfx::Canvas dc(image);
+  dc.FillSolidRect(gfx::Rect{0, 0, kWidth, kHeight}, gfx::RGB(0, 0, 0));
+  const gfx::Color body = kBodies[std::clamp(kind, 0, 4)];
+  dc.FillSolidRect(gfx::Rect{96, 24, 276, 320}, body);
+  dc.FillSolidRect(gfx::Rect{116, 48, 256, 150}, gfx::RGB(20, 40, 30));  // the display
+  dc.FillSolidRect(gfx::Rect{124, 56, 248, 142}, gfx::RGB(90, 170, 120));
+  for (int b = 0; b < 3; ++b)
+    dc.FillSolidRect(gfx::Rect{126 + 44 * b, 176, 158 + 44 * b, 200}, gfx::RGB(220, 220, 220));
+  // The port: round for the spectrophotometers, a slot for the multi-angle heads.
+  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 3, gfx::RGB(230, 230, 230)});
+  dc.SelectBrush(gfx::Brush{gfx::BS_SOLID, gfx::RGB(10, 10, 10)});
+  if (kind == 0 || kind == 3 || kind == 4)
+    dc.FillSolidRect(gfx::Rect{136, 252, 236, 292}, gfx::RGB(10, 10, 10));
+  else
+    dc.Ellipse(156, 236, 216, 296);
+  return image;
+}
+
 gfx::Image MasterBackground() {
   gfx::Image image = gfx::Image::Create(600, 760);
   gfx::Canvas dc(image);
@@ -211,6 +237,7 @@ void RegisterTouchBitmaps() {
     Register(std::string(prefix) + "MEASURE", MeasurePicture());
   }
   Register("HRW_MASTER", MasterBackground());
+  for (int kind = 0; kind < 5; ++kind) Register("HRW_SP" + std::to_string(kind), InstrumentPicture(kind));
   Register("HRW_scrollV", Thumb(16, 48));
   Register("HRW_scrollH", Thumb(48, 16));
   for (int caller = 0; caller < 2; ++caller)

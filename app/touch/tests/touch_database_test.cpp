@@ -160,9 +160,15 @@ TEST_F(TouchDatabaseTest, ScreenTwoSearchesByTheUniqueCodeAloneAndStoresTheBestR
     EXPECT_EQ(Shown().back(), "Calculation completed.");
     EXPECT_STREQ(Work().HeaderText2, "");
     core::HistoryTable[0] = {};
-    // The code alone: both code fields of every set, the colour code left aside.
+    // The code alone: both code fields of every set, the colour code left aside; on paint
+    // line 3's rheology variant, whose mark the work card shows.
     page.SetDlgItemText(screen2::kColorCode, "NOTHING");
+    core::PaintType = 3;
+    core::PaintTypeVariant = 1;
     page.OnLButtonUp(0, {60, 570});  // SEARCH
+    EXPECT_EQ(core::WorkRheologyFlag[static_cast<std::size_t>(kJob)], 1);
+    core::PaintType = 0;
+    core::PaintTypeVariant = 0;
     EXPECT_STREQ(Work().HeaderText2, "AB-12");
     int results = 0;
     for (const core::OutputRecord& o : core::OutputTable) results += o.PredictedSpectra[0][0] != 0.0;
@@ -178,6 +184,11 @@ TEST_F(TouchDatabaseTest, ScreenTwoSearchesByTheUniqueCodeAloneAndStoresTheBestR
     page.SetDlgItemText(screen2::kUniqueCode, "ZZ-99");
     page.OnSearch();
     EXPECT_EQ(Shown().back(), "No Data Found.");
+    page.SetDlgItemText(screen2::kUniqueCode, "AB-12");
+    page.OnSearch();
+    EXPECT_EQ(core::WorkRheologyFlag[static_cast<std::size_t>(kJob)], 0) << "another line: no mark";
+    page.SetDlgItemText(screen2::kUniqueCode, "ZZ-99");
+    page.OnSearch();
     EXPECT_EQ(core::OutputTable[0].PredictedSpectra[0][0], 0.0);
     EXPECT_EQ(core::WorkCoatTypeChosen[static_cast<std::size_t>(kJob)], 0);
     window.EndDialog(0);

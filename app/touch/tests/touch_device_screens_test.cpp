@@ -246,6 +246,7 @@ TEST_F(TouchScreensTest, SensorMemoryScreenStepsWithinItsRangeAndOkStoresIntoThe
   HRWMeasure screen({}, kMeasureTarget);
   const int result = platform::testkit::RunModal(screen, [&](platform::testkit::Driver& d) {
     d.Paint();
+    EXPECT_EQ(d.Pixel(850 + 150, 176 + 80), gfx::RGB(90, 170, 120)) << "the sensor's display in its picture box";
     d.Screenshot("touch_measure.png");
     d.LeftClickAt({50, 560});  // one back from LATEST stays at LATEST
     EXPECT_EQ(screen.SelectedReading(), 0);
@@ -329,6 +330,84 @@ TEST_F(TouchScreensTest, ColourManagementRefusesReadsOfAUsedWorkAndPicksWorksByR
     window.EndDialog(0);
   });
   core::StartupLoaded = 0;
+}
+
+// A reading hands over the sample's image data with its curves both ways, and the compare's
+// pictures load after it for the picture-giving sensors.
+TEST_F(TouchScreensTest, ColourManagementReadingsCarryTheImageDataAndLoadTheirPictures) {
+  core::MeasureConditions.GeometryCount = 3;
+  core::MeasureConditions.BandCount = 31;
+  core::MeasureConditions.MeasureType = 3;  // pictures 1..4: "_M" is picture A
+  core::CurrentInstrumentModel = 41;
+  core::CurrentOutput = 0;
+  core::WorkRecord& w = core::WorkTable[kJob];
+  w.TargetSpectra[1].fill(0.4);
+  w.ImageStats.Rows[0][0][0] = 3.5f;
+  w.TextureValues[core::kTextureSg15] = 2.0f;
+  // The compare's picture A (step 0 of the work) exists.
+  const std::string path = core::BuildSampleImagePath(core::kImageSourceWork, 2, kJob, 0, 0, 1);
+  std::filesystem::create_directories(Host(path).parent_path());
+  gfx::Image picture = gfx::Image::Create(200, 200);
+  gfx::Canvas(picture).FillSolidRect(gfx::Rect{0, 0, 200, 200}, gfx::RGB(0, 200, 0));
+  ASSERT_TRUE(picture.Save(platform::fs::HostPath(path)));
+  COrbanthDlgZQ window;
+  core::StartupLoaded = 1;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
+    window.ShowScreen(4, 0);
+    d.Paint();
+    HRWDialog04& page = window.Screen4();
+    core::CurrentWork = kJob;
+    core::CurrentHistoryStep = -1;
+    core::CurrentInstrumentModel = 41;
+    core::MeasureConditions.GeometryCount = 3;
+    core::MeasureConditions.BandCount = 31;
+    core::MeasureConditions.MeasureType = 3;
+    // The window has read the (empty) settings: the colour conditions go in afterwards.
+    core::SettingsBlock.WavelengthRange[0] = 400;
+    core::SettingsBlock.WavelengthRange[1] = 700;
+    core::SettingsBlock.WavelengthRange[2] = 10;
+    core::SettingsBlock.ObserverSetting = core::kObserver10;
+    core::SettingsBlock.IlluminantIndexSetting = -1;
+    // The standard: the screen opens on the target's image data and OK takes the reading's.
+    platform::testkit::OnNextModal([&](platform::testkit::Driver& m) {
+      EXPECT_FLOAT_EQ(core::MeasurementResult.Rows[0][0][0], 3.5f);
+      EXPECT_FLOAT_EQ(core::MeasurementResult.TextureValues[core::kTextureSg15], 2.0f);
+      core::MeasurementResult.Rows[0][0][0] = 4.5f;
+      core::MeasurementResult.TextureValues[core::kTextureSg15] = 2.5f;
+      m.LeftClickAt({24, 653});  // OK
+    });
+    page.ReadStandard();
+    EXPECT_FLOAT_EQ(w.ImageStats.Rows[0][0][0], 4.5f);
+    EXPECT_FLOAT_EQ(w.TextureValues[core::kTextureSg15], 2.5f);
+    // The compare, without a step: it becomes step 0 with the reading's curves and image data.
+    platform::testkit::OnNextModal([&](platform::testkit::Driver& m) {
+      core::MeasurementResult.Spectra[1].fill(0.5);
+      core::MeasurementResult.Rows[0][0][0] = 6.0f;
+      m.LeftClickAt({24, 653});
+    });
+    page.ReadCompare();
+    ASSERT_EQ(core::CurrentHistoryStep, 0);
+    const core::HistoryRecord& step = core::HistoryTable[0];
+    EXPECT_EQ(step.TrialKind, 2);
+    EXPECT_DOUBLE_EQ(step.TrialSpectra[1][5], 0.5);
+    EXPECT_FLOAT_EQ(step.ImageStats.Rows[0][0][0], 6.0f);
+    EXPECT_GT(step.ColourValues[1][0], 0.0) << "lighter than the standard";
+    EXPECT_EQ(page.Pictures(1).loaded[0], 1) << "the compare's picture A";
+    EXPECT_EQ(page.Pictures(1).loaded[2], 0) << "no picture C on file";
+    EXPECT_EQ(page.Pictures(0).loaded[0], 0) << "the standard has none";
+    // The sample-picture side panel: the compare's 15 degree quadrant shows its picture.
+    page.OnLButtonUp(0, {600, 500});  // the view switch
+    ASSERT_EQ(page.ViewMode(), 1);
+    d.Paint();
+    platform::testkit::Driver pd(page);
+    EXPECT_EQ(pd.Pixel(1046, 145), gfx::RGB(0, 200, 0));
+    EXPECT_EQ(pd.Pixel(917, 145), gfx::RGB(0, 0, 0)) << "the standard's quadrant stays black";
+    d.Screenshot("touch_colour_management_pictures.png");
+    window.EndDialog(0);
+  });
+  core::StartupLoaded = 0;
+  core::CurrentInstrumentModel = 0;
+  core::MeasureConditions.MeasureType = 0;
 }
 
 TEST(TouchDataManagement, PaintTypeCodesAndTheUpdateWarning) {

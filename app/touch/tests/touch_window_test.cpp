@@ -14,7 +14,12 @@
 #include "app/touch/touch_menu_window.h"
 #include "core/data/global_objects.h"
 #include "core/data/records/history_files.h"
+#include "core/data/records/output_files.h"
+#include "core/data/records/settings_file.h"
+#include "core/data/settings_block.h"
 #include "core/data/state/calc_progress.h"
+#include "core/data/tables/colorant_substitutes.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
 #include "platform/testkit/driver.h"
@@ -57,13 +62,14 @@ class TouchCoreTest : public app::testing::CalcFolderTest {
   TouchEditionHooks::Window Recorded() {
     TouchEditionHooks::Window w;
     w.start_timer = [this](int period) { periods_.push_back(period); };
+    w.pause = [this](int ms) { pauses_.push_back(ms); };
     return w;
   }
 
   bool alive_ = false;
   int stops_ = 0;
   std::vector<std::string> started_;
-  std::vector<int> periods_;
+  std::vector<int> periods_, pauses_;
 };
 
 TEST_F(TouchCoreTest, CcmDuringARunStopsTheWorkerAndStartsNothing) {
@@ -77,6 +83,7 @@ TEST_F(TouchCoreTest, CcmDuringARunStopsTheWorkerAndStartsNothing) {
   core.OnCalculation(kJob);
   EXPECT_EQ(stops_, 1);
   EXPECT_EQ(started_.size(), 1u) << "the press only stopped the run";
+  EXPECT_EQ(pauses_, std::vector<int>{1000}) << "the stopped run stays on show";
   core.OnPollTimer();
   EXPECT_TRUE(core.MayAct());
 }
@@ -128,6 +135,106 @@ TEST_F(TouchCoreTest, SolidResultsAreToppedUpWithTheBaseColorant) {
   EXPECT_EQ(core::OutputTable[1].Formula.Ids[core::kFlopSlot0], 7);
   EXPECT_EQ(core::OutputTable[2].Formula.Ids[core::kFlopSlot0], 0) << "past the last result nothing changes";
   EXPECT_EQ(w.CoatType, 0) << "the work's coat type is put back";
+}
+
+// The core stores the worker's rows and reads the work back after the completion: the
+// completed rows must be the stored ones, or the CCM leaves the work without its base.
+TEST_F(TouchCoreTest, TheCompletedSolidResultsAreWhatTheWorkStores) {
+  core::WorkRecord& w = core::WorkTable[kJob];
+  w.CoatType = 3;
+  w.SelectionStates[3][2] = 2;  // must use flop-control colorant 2
+  TouchEditionHooks hooks(Recorded());
+  MainWindowCore core(hooks, Scripted());
+  hooks.NewRequest();
+  core.OnCalculation(kJob);
+  ASSERT_TRUE(core.Calc().Active());
+  // What the worker leaves: two rows without their base.
+  for (int r = 0; r < 2; ++r) {
+    core::OutputRecord& o = core::OutputTable[r];
+    std::fill(std::begin(o.Formula.Ids), std::end(o.Formula.Ids), -1);
+    std::fill(std::begin(o.ExtraIds), std::end(o.ExtraIds), static_cast<std::int16_t>(-1));
+    o.PredictedSpectra[0][0] = 0.3;
+    o.Formula.Ids[0] = 4, o.Formula.Amounts[0] = 30.0 + r;
+  }
+  End(0.5);
+  core.OnPollTimer();
+  ASSERT_FALSE(core.Calc().Active());
+  core::ClearOutputData(0);
+  ASSERT_EQ(core::AccessOutputData(kJob, core::kOutputReadAll, 0), 0);
+  for (int r = 0; r < 2; ++r) {
+    EXPECT_EQ(core::OutputTable[r].Formula.Ids[0], 4) << r;
+    EXPECT_EQ(core::OutputTable[r].Formula.Ids[core::kFlopSlot0], 2) << r;
+    EXPECT_DOUBLE_EQ(core::OutputTable[r].Formula.Amounts[core::kFlopSlot0], 70.0 - r) << r;
+  }
+  EXPECT_EQ(core::OutputTable[2].PredictedSpectra[0][0], 0.0);
+}
+
+// Each pass runs with its own preset of the paint line: the second one offers the wider set.
+TEST_F(TouchCoreTest, TheSecondPassSearchesThePaintLinesWiderPreset) {
+  core::WorkRecord& w = core::WorkTable[kJob];
+  w.CoatType = 3;
+  w.JobFlags[0] = 1;
+  const std::int16_t kept_line = core::PaintType;
+  core::PaintType = 3;
+  for (auto& c : core::ColorantCost)
+    for (float& p : c) p = 1.0f;
+  TouchEditionHooks hooks(Recorded());
+  hooks.SetPassPreparation(&PrepareSolidCcm);
+  MainWindowCore core(hooks, Scripted());
+  hooks.NewRequest();
+  ASSERT_TRUE(PrepareSolidCcm(kJob, 0));
+  EXPECT_EQ(w.SelectionStates[0][6], 1);
+  EXPECT_EQ(w.SelectionStates[0][11], 0);
+  EXPECT_EQ(w.ColorantCounts[0], 3);
+  EXPECT_EQ(w.JobFlags[0], 0) << "no database check";
+  EXPECT_EQ(w.AngleWeights[1], 40);
+  core.OnCalculation(kJob);
+  End(1.5);
+  core.OnPollTimer();
+  ASSERT_TRUE(core.Calc().Active()) << "the second pass";
+  EXPECT_EQ(w.SelectionStates[0][11], 1);
+  EXPECT_EQ(w.SelectionStates[0][10], 2);
+  EXPECT_EQ(core::LowAmountSubstitute[0][6], 0);
+  End(1.5);
+  core.OnPollTimer();
+  EXPECT_EQ(started_.size(), 2u);
+  // A line without a preset for the work's solid kind starts nothing.
+  core::PaintType = 0;
+  w.SolidCoatKind = 2;
+  EXPECT_FALSE(PrepareSolidCcm(kJob, 0));
+  w.SolidCoatKind = 0;
+  core::PaintType = kept_line;
+  core::ResetLowAmountSubstitutes();
+  core::ResetHighAmountSubstitutes();
+  for (auto& c : core::ColorantCost)
+    for (float& p : c) p = 0.0f;
+}
+
+TEST(TouchSolidCompletion, ThePaintLinesBaseTakesItsShare) {
+  struct Case {
+    int line, kind;
+    std::int16_t additive;
+    float base;
+    double scale;  // of the colorants' amounts
+  };
+  for (const Case c : {Case{4, 0, 7, 60.0f, 0.5}, Case{4, 1, 6, 60.0f, 0.5}, Case{5, 0, 5, 30.0f, 70.0 / 80.0},
+                       Case{5, 1, 4, 30.0f, 70.0 / 80.0}, Case{3, 0, -1, 0.0f, 1.0}}) {
+    core::GroupedFormula f{};
+    std::fill(std::begin(f.Ids), std::end(f.Ids), -1);
+    f.Ids[0] = 1, f.Amounts[0] = 20.0;
+    f.Ids[1] = 2, f.Amounts[1] = 20.0;
+    f.Ids[core::kFlopSlot0] = 0, f.Amounts[core::kFlopSlot0] = 40.0;
+    std::int16_t ids[10];
+    float amounts[10] = {};
+    std::fill(std::begin(ids), std::end(ids), static_cast<std::int16_t>(-1));
+    ApplyPaintLineBase(f, ids, amounts, c.line, c.kind);
+    EXPECT_EQ(ids[0], c.additive) << c.line << "/" << c.kind;
+    EXPECT_FLOAT_EQ(amounts[0], c.base) << c.line << "/" << c.kind;
+    EXPECT_NEAR(f.Amounts[0], 20.0 * c.scale, 1e-12) << c.line << "/" << c.kind;
+    EXPECT_NEAR(f.Amounts[core::kFlopSlot0], 40.0 * c.scale, 1e-12) << c.line << "/" << c.kind;
+    EXPECT_NEAR(f.Amounts[0] + f.Amounts[1] + f.Amounts[core::kFlopSlot0] + amounts[0], c.line == 3 ? 80.0 : 100.0,
+                1e-9);
+  }
 }
 
 TEST(TouchCoatTypeTest, SelectionsKeepTheMultiLayerCodeTheListShowsAsItsNeighbour) {
@@ -189,6 +296,28 @@ TEST_F(TouchWindowTest, TabsShowOnePageAtATimeAndRefuseWhatTheWorkCannotDo) {
     core::WorkDbMode[static_cast<std::size_t>(core::CurrentWork)] = 0;
     window.EndDialog(0);
   });
+}
+
+// The workers, the additive rules and the database filters read the colorant line from
+// CurrentPaintSystem: the window's paint line must be it, whatever the start-up left there.
+TEST_F(TouchWindowTest, ThePaintLineIsTheColorantLineTheWorkersRead) {
+  const std::int16_t kept_setting = core::SettingsBlock.PaintSystemSetting;
+  // The system copy of the settings, which a write never creates.
+  Put(core::FindSystemSettingsFile(), std::vector<std::uint8_t>(core::kSettingsBlockSize, 0));
+  struct Case {
+    int setting, line;
+  };
+  for (const Case c : {Case{3, 3}, Case{8, 8}, Case{12, 0}}) {
+    core::SettingsBlock.PaintSystemSetting = static_cast<std::int16_t>(c.setting);
+    ASSERT_EQ(core::AccessSettingsFile(core::kSettingsWriteSystem), 0);
+    core::CurrentPaintSystem = 1;  // the start-up's word
+    COrbanthDlgZQ window;
+    platform::testkit::RunModal(window, [&](platform::testkit::Driver&) { window.EndDialog(0); });
+    EXPECT_EQ(core::PaintType, c.line) << c.setting;
+    EXPECT_EQ(core::CurrentPaintSystem, c.line) << c.setting;
+  }
+  core::SettingsBlock.PaintSystemSetting = kept_setting;
+  core::PaintType = core::CurrentPaintSystem = 0;
 }
 
 TEST(TouchResultList, ScrollBarsStepJumpAndStayOnTheirTracks) {

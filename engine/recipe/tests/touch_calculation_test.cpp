@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
 #include "core/data/sparkle_grade.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/texture_values.h"
 #include "engine/recipe/batch_amounts.h"
 
@@ -131,6 +133,66 @@ TEST(TouchCalculationPreset, TheJobConditionOfEachInstrument) {
   EXPECT_EQ(w->TextureWeights[1], 10);
   EXPECT_EQ(w->TextureWeights[3], 0);
   EXPECT_EQ(w->ClassLists[2][3], 1);
+}
+
+TEST(TouchCalculationPreset, TheDefaultFlopColorantAndItsFiller) {
+  std::int16_t kinds[100] = {};
+  kinds[6] = 4;  // a flop control of kind 4 already does the filler's work
+  constexpr int kNone = -1, kFirstFlop = core::kFlopSlot0;
+  struct Case {
+    JobScreen screen;
+    int coat, default_flop, first_flop;
+    int kind4_layer;  // slot 2 holds flop control 6 in this layer (109), -1 not at all
+    int placed;       // the grouped position or the slot filled
+    bool filler;      // taken out again when the correction gives it no amount
+  };
+  const Case cases[] = {
+      {JobScreen::kScreenThree, 3, 2, -1, -1, kFirstFlop, false},  // a solid keeps it
+      {JobScreen::kScreenThree, 3, 2, 5, -1, kNone, false},        // has its own
+      {JobScreen::kScreenThree, 3, -1, -1, -1, kNone, false},      // no default colorant
+      {JobScreen::kWorkScreen, 4, 2, -1, -1, kFirstFlop, true},
+      {JobScreen::kWorkScreen, 5, 2, -1, -1, kFirstFlop, true},
+      {JobScreen::kScreenThree, 4, 2, -1, -1, kNone, false},  // screen three: solids only
+      {JobScreen::kWorkScreen, 3, 2, -1, -1, kNone, false},
+      {JobScreen::kWorkScreen, 109, 2, -1, -1, 2, true},       // the first empty slot
+      {JobScreen::kScreenThree, 109, 2, -1, 0, kNone, false},  // kind 4 in the base: none
+      {JobScreen::kScreenThree, 109, 2, -1, 1, 3, true},       // kind 4 only in the top
+  };
+  for (const Case& c : cases) {
+    const std::string name = std::to_string(c.coat) + " case " + std::to_string(&c - cases);
+    StepFormula f;
+    f.grouped.Ids[kFirstFlop] = c.first_flop;
+    f.slots.Ids[0] = 1, f.slots.Amounts[0] = 40.0;
+    f.slots.Ids[1] = 3, f.slots.Amounts[1] = 10.0;
+    if (c.kind4_layer >= 0) {
+      f.slots.Ids[2] = 6, f.slots.Classes[2] = core::kFlopControl, f.slots.Amounts[2] = 5.0;
+      f.slots.Layers[2] = static_cast<std::uint8_t>(c.kind4_layer);
+    }
+    const StepFormula before = f;
+    const FlopFiller filler = PlaceDefaultFlopColorant(c.screen, c.coat, c.default_flop, kinds, f);
+    const bool slots = c.coat == 109;
+    if (c.placed == kNone) {
+      EXPECT_EQ(std::memcmp(&f, &before, sizeof f), 0) << name;
+      continue;
+    }
+    if (slots) {
+      ASSERT_EQ(filler.slot, c.placed) << name;
+      EXPECT_EQ(f.slots.Ids[c.placed], c.default_flop) << name;
+      EXPECT_EQ(f.slots.Layers[c.placed], 0) << name;
+      EXPECT_EQ(f.slots.Classes[c.placed], core::kFlopControl) << name;
+    } else {
+      EXPECT_EQ(f.grouped.Ids[c.placed], c.default_flop) << name;
+    }
+    RemoveFlopFiller(filler, f);
+    const int id = slots ? f.slots.Ids[c.placed] : f.grouped.Ids[c.placed];
+    EXPECT_EQ(id, c.filler ? -1 : c.default_flop) << name;
+  }
+  // With an amount the filler stays.
+  StepFormula f;
+  const FlopFiller filler = PlaceDefaultFlopColorant(JobScreen::kWorkScreen, 4, 2, kinds, f);
+  f.grouped.Amounts[kFirstFlop] = 1.5;
+  RemoveFlopFiller(filler, f);
+  EXPECT_EQ(f.grouped.Ids[kFirstFlop], 2);
 }
 
 }  // namespace

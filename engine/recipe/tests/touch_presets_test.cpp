@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -72,6 +73,50 @@ TEST_F(Presets, MustUseMarksPairsAndLinesOutsideTheTable) {
   PresetColorants(PresetTable::kCalculation, 9, 6, false, prices, states, pairs);
   for (int c = 0; c < 4; ++c) EXPECT_EQ(Count(c, 0), 100);
   EXPECT_EQ(pairs[3][3], 9);
+}
+
+TEST_F(Presets, SolidCcmByLinePassAndSolidKind) {
+  static SolidCcmPreset p;
+  prices[0][8] = 0;   // offered on line 3, unpriced: dropped
+  prices[0][10] = 0;  // line 3's must-use: kept
+  prices[0][4] = 0;   // line 3's low substitute of 22: not written
+  ASSERT_TRUE(PresetSolidCcm(3, 7, 0, prices, p)) << "line 3 has one row whatever the solid kind";
+  EXPECT_EQ(p.states[0][6], 1);
+  EXPECT_EQ(p.states[0][8], 0);
+  EXPECT_EQ(p.states[0][10], 2);
+  EXPECT_EQ(p.states[0][11], 0) << "a second-pass colorant";
+  EXPECT_EQ(p.states[3][1], 2);
+  EXPECT_EQ(p.low[0][6], 0);
+  EXPECT_EQ(p.low[0][22], -1);
+  EXPECT_EQ(p.low[3][1], 0);
+  ASSERT_TRUE(PresetSolidCcm(3, 0, 1, prices, p));
+  EXPECT_EQ(p.states[0][11], 1);
+  EXPECT_EQ(p.states[0][36], 1);
+
+  struct Case {
+    int line, kind, must_absorption, must_flop, flop_low_from, flop_low_to;
+  };
+  const Case cases[] = {{0, 0, 87, 3, 3, 0}, {0, 1, 52, 2, 2, 0}, {1, 0, 52, 3, 3, 0}, {2, 1, 52, 2, 2, 0},
+                        {4, 0, 0, 3, 3, 1},  {5, 1, 0, 3, 3, 1},  {6, 0, 10, 1, 1, 0}, {7, 0, 40, 1, 1, 0}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(PresetSolidCcm(c.line, c.kind, 0, prices, p)) << c.line;
+    EXPECT_EQ(p.states[0][c.must_absorption], 2) << c.line;
+    EXPECT_EQ(p.states[3][c.must_flop], 2) << c.line;
+    EXPECT_EQ(p.low[3][c.flop_low_from], c.flop_low_to) << c.line;
+  }
+  // Line 8: no low flop entry; the high entries, their thresholds always.
+  prices[0][54] = 0;
+  ASSERT_TRUE(PresetSolidCcm(8, 0, 0, prices, p));
+  EXPECT_EQ(p.low[3][1], -1);
+  EXPECT_EQ(p.high[0][38], -1) << "54 has no price";
+  EXPECT_EQ(p.high_threshold[0][38], 40);
+  EXPECT_EQ(p.high[3][1], 2);
+  EXPECT_EQ(p.high_threshold[3][1], 93);
+  // Lines 0 to 2 know solid kinds 0 and 1 only; no line past 8.
+  for (const auto& [line, kind] : {std::pair{0, 2}, {1, -1}, {9, 0}, {-1, 0}}) {
+    EXPECT_FALSE(PresetSolidCcm(line, kind, 0, prices, p)) << line << "/" << kind;
+    EXPECT_TRUE(std::all_of(&p.states[0][0], &p.states[0][0] + 400, [](int s) { return s == 0; }));
+  }
 }
 
 }  // namespace
