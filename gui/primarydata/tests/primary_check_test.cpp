@@ -43,6 +43,10 @@ class PrimaryCheckTest : public ::testing::Test {
     core::CheckScaleStep = 0;
     core::CheckRatioStep = 0;
     core::CheckAngleIndex = 0;
+    // The selectors, the image and the W/B mode that the dialog's buttons leave behind.
+    std::fill(std::begin(core::CheckSelectors), std::end(core::CheckSelectors), 1);
+    core::CheckImageIndex = 0;
+    core::CheckBPMode = 0;
   }
   void TearDown() override {
     synthetic::ResetAll();
