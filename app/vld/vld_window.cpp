@@ -34,15 +34,18 @@
 #include "core/data/settings_passwords.h"
 #include "core/data/startup_settings.h"
 #include "core/data/state/calculation_state.h"
+#include "core/data/state/colorant_selection_state.h"
 #include "core/data/state/command_folder_window.h"
 #include "core/data/state/device_exchange.h"
 #include "core/data/state/dialog_words.h"
 #include "core/data/state/instrument_memory.h"
 #include "core/data/state/master_picker.h"
 #include "core/data/state/measurement_buffer.h"
+#include "core/data/state/measurement_exchange.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/trial_marks.h"
 #include "core/data/work_tables.h"
+#include "database/evaluation/formula_evaluation.h"
 #include "database/maintenance/data_conversion.h"
 #include "database/master_start.h"
 #include "database/store/master_info.h"
@@ -59,6 +62,11 @@
 #include "gui/database/database_control_dialog.h"
 #include "gui/panels/command_panels.h"
 #include "gui/pickers/master_pickers.h"
+#include "gui/primarydata/primary_data_dialog.h"
+#include "gui/readings/compact_measure_qt.h"
+#include "gui/selection/colorant_selection_dialog.h"
+#include "gui/selection/correction_selection_dialog.h"
+#include "gui/selection/correction_selection_model.h"
 #include "gui/tolerance/tolerance_openers.h"
 #include "gui/weighing/weighing_dialog.h"
 #include "instruments/byk_micro_tri.h"
@@ -137,6 +145,9 @@ constexpr ui::ControlTemplate kControls[] = {
     {id::kSimulation1, ControlKind::kButton, "Simulation 1", 97, 280, 30, 10, 0, 0, kHid},
     {id::kSimulation2, ControlKind::kButton, "Simulation 2", 129, 280, 30, 10, 0, 0, kHid},
     {id::kBrdf, ControlKind::kButton, "BRDF", 193, 280, 30, 10, 0, 0, kHid},
+    {id::kPrimaryData, ControlKind::kButton, "Primary Data", 225, 280, 30, 10, 0, 0, kHid},
+    {id::kSetComponents, ControlKind::kButton, "Set Components", 257, 280, 30, 10, 0, 0, kHid},
+    {id::kSubstrate, ControlKind::kButton, "Substrate", 289, 280, 30, 10, 0, 0, kHid},
     {id::kPictureFrame, ControlKind::kFrame, "", 0, 0, 338, 227, 0, 0, kHid},
 };
 constexpr ui::DialogTemplate kTemplate{
@@ -966,6 +977,57 @@ void COrbanthDlgVLD::OnReInput() {
   if (out.ok) UpdateData(false);
 }
 
+void COrbanthDlgVLD::OnPrimaryData() {
+  if (!gate_.MayAct()) return;
+  // The editor reloads the primary data itself; a refused password opens nothing.
+  if (core::SettingsBlock.PrimaryDataLock[0] == '*') {
+    gui::CPassWordCheck check(*this);
+    if (check.DoModal() != ui::IDOK) {
+      core::PrimaryDataCheckActive.store(0);
+      return;
+    }
+  }
+  gui::primarydata::RunPrimaryDataEditor(*this);
+}
+
+// A candidate or the first batch shown: the colorants of a new formulation; a correction step:
+// the colorants of the correction, of the trial before it. The dialogs save what they change.
+void COrbanthDlgVLD::OnSetComponents() {
+  if (!gate_.MayAct()) return;
+  const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
+  core::SelectionDetailArgs.work = work;
+  if (core::CurrentHistoryStep < 1) {
+    gui::selection::RunColorantSelection();
+    return;
+  }
+  const core::WorkRecord& w = core::WorkTable[work];
+  if (w.CoatType != 3 && w.TargetSpectra[0][0] == 0.0 && w.ImageStats.Rows[0][0][0] == 0.0f) {
+    core::TextureKind = -1;  // nothing measured to correct towards
+    return;
+  }
+  gui::selection::PrepareCorrectionSelection(work, core::CurrentHistoryStep);
+  if (database::EvaluateSlot(work, 0) != 0) core::ReferenceCorrectionSwitch.store(1);
+  gui::selection::CZQSelectDlg4 dialog;
+  dialog.DoModal();
+}
+
+// The work's substrate measured again in the compact measurement dialog.
+void COrbanthDlgVLD::OnSubstrate() {
+  if (!gate_.MayAct()) return;
+  const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
+  core::WorkRecord& w = core::WorkTable[work];
+  static std::int16_t histogram[20][20][20];
+  std::memset(histogram, 0, sizeof histogram);
+  float ranges[3][2] = {}, grid[4][7][14] = {}, rows[4][8] = {};
+  char name[64] = {};
+  core::ExchangeMeasurementData(2, w.SubstrateSpectra, histogram, ranges, grid, rows, name, 0, 0);
+  gui::readings::CZQMeasureDlgQt dialog(*this);
+  if (dialog.DoModal() != ui::IDOK) return;
+  w.SubstrateSpectra = core::MeasurementResult.Spectra;
+  core::AccessTargetData(work, core::kTargetWrite);
+  Paint();
+}
+
 const ui::MessageMap* COrbanthDlgVLD::GetMessageMap() const {
   using M = ui::MessageMapOf<COrbanthDlgVLD>;
   static const ui::MessageMap map(Dialog::GetThisMessageMap(),
@@ -1012,6 +1074,9 @@ const ui::MessageMap* COrbanthDlgVLD::GetMessageMap() const {
                                       M::Clicked(id::kSimulation2, &COrbanthDlgVLD::OnSimulation2),
                                       M::Clicked(id::kSimulation3, &COrbanthDlgVLD::OnSimulation3),
                                       M::Clicked(id::kBrdf, &COrbanthDlgVLD::OnBrdf),
+                                      M::Clicked(id::kPrimaryData, &COrbanthDlgVLD::OnPrimaryData),
+                                      M::Clicked(id::kSetComponents, &COrbanthDlgVLD::OnSetComponents),
+                                      M::Clicked(id::kSubstrate, &COrbanthDlgVLD::OnSubstrate),
                                       M::Clicked(id::kIlluminant, &COrbanthDlgVLD::OnIlluminant),
                                       M::Clicked(id::kReInput, &COrbanthDlgVLD::OnReInput),
                                       M::Clicked(id::kWeighing, &COrbanthDlgVLD::OnWeighing),

@@ -16,8 +16,14 @@
 #include "calc/calc_worker.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/master_picker.h"
+#include "core/data/state/measurement_exchange.h"
 #include "engine/recipe/job_fields.h"
+#include "gui/common/pass_word_check.h"
 #include "gui/pickers/master_pickers.h"
+#include "gui/primarydata/primary_data_dialog.h"
+#include "gui/readings/compact_measure_qt.h"
+#include "gui/selection/colorant_selection_dialog.h"
+#include "platform/text/text.h"
 #include "platform/ui/print_dialog.h"
 
 namespace app {
@@ -237,6 +243,43 @@ TEST_F(VldWindowTest, EntryFieldsKeepOneDecimalAndCopyToCopiesTheWorkOnYes) {
   ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryRead), 0);
   EXPECT_DOUBLE_EQ(engine::FinalWeight(core::HistoryTable[1]), 12.3);
   core::ClearHistoryData(0);
+}
+
+// The hidden dialog buttons: Substrate takes the measurement on OK only and stores it; Set
+// Components opens the new formulation's selection for a candidate and nothing for a correction
+// without a measured target; Primary Data behind its lock opens nothing on a refused password.
+TEST_F(VldWindowTest, SubstrateSetComponentsAndPrimaryDataOpenTheirDialogs) {
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  testkit::ModalAnswers answers;
+  answers.Answer(gui::selection::kSelectDialogId, [] { return platform::ui::IDCANCEL; });
+  answers.Answer(gui::kPassWordDialogId, [] { return platform::ui::IDCANCEL; });
+  answers.Answer(gui::primarydata::kPrimaryDataDialogId, [] { return platform::ui::IDOK; });
+  COrbanthDlgVLD dlg({}, VldHooks());
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    for (const auto& [answer, value] : {std::pair{platform::ui::IDOK, 0.7}, std::pair{platform::ui::IDCANCEL, 0.1}}) {
+      answers.AnswerNext(gui::readings::kCompactQtDialogId, [answer, value] {
+        core::MeasurementResult.Spectra[0][0] = value;
+        return answer;
+      });
+      dlg.OnSubstrate();
+      EXPECT_DOUBLE_EQ(core::WorkTable[0].SubstrateSpectra[0][0], 0.7);
+    }
+    core::CurrentHistoryStep = -1;
+    dlg.OnSetComponents();
+    core::CurrentHistoryStep = 2;
+    dlg.OnSetComponents();
+    EXPECT_EQ(core::TextureKind, -1);
+    platform::text::CopyToField("*", core::SettingsBlock.PrimaryDataLock);
+    dlg.OnPrimaryData();
+    d.LeftClickAt({400, 620});  // the Exit region
+  });
+  EXPECT_EQ(answers.Answered(), (std::vector<int>{gui::readings::kCompactQtDialogId, gui::readings::kCompactQtDialogId,
+                                                  gui::selection::kSelectDialogId, gui::kPassWordDialogId}));
+  core::WorkTable[0].SubstrateSpectra[0][0] = 0;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+  EXPECT_DOUBLE_EQ(core::WorkTable[0].SubstrateSpectra[0][0], 0.7) << "stored with the work";
+  core::CurrentHistoryStep = -1;
+  core::TextureKind = 0;
 }
 
 }  // namespace
