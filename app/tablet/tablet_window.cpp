@@ -102,8 +102,6 @@ constexpr Unbuilt kUnbuilt[] = {
     {id::kFormulaEdit, "The formula editor"},
     {id::kSimulation, "The simulation"},
     {id::kTrialColor, "The trial measurement"},
-    {id::kSearch, "The tablet database search"},
-    {id::kSac, "The search and correction"},
     {id::kUserDb, "The user database"},
     {id::kWeighingF, "The weighing"},
     {id::kWeighingS, "The scale weighing"},
@@ -506,6 +504,41 @@ void COrbanthDlgKVRS::Weigh(int coat) {
   UpdateNavigation();
 }
 
+TabletSearchView COrbanthDlgKVRS::SearchView() {
+  return {[this] { DrawFormulaList(); }, [this](int kind) { DrawBusyText(kind); },
+          [this](std::string_view text) { MessageBox(text); },
+          [this](double amount) {
+            batch_amount_ = platform::text::Format("%6.1f", amount);
+            UpdateData(false);
+          }};
+}
+
+// Both searches write the outputs a worker also writes: not while one runs.
+void COrbanthDlgKVRS::OnSearch() {
+  if (!startup_done_ || !gate_.MayAct() || core_.Calc().Active()) return;
+  {
+    BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
+    TabletSearchToOutputs(core::CurrentWork, SearchView());
+  }
+  DrawBusyText(0);
+  Invalidate();
+  UpdateNavigation();
+}
+
+void COrbanthDlgKVRS::OnSearchAndCorrect() {
+  if (!startup_done_ || !gate_.MayAct() || core_.Calc().Active()) return;
+  int hits = 0;
+  {
+    BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
+    hits = TabletSearchForCorrection(core::CurrentWork, SearchView());
+  }
+  if (hits == 0 || !core_.Calc().StartSearchAndCorrectionThread(core::CurrentWork)) {
+    DrawBusyText(0);
+    return;
+  }
+  DrawProgress();
+}
+
 void COrbanthDlgKVRS::OnNotBuilt(int control) {
   if (!gate_.MayAct()) return;
   for (const Unbuilt& u : kUnbuilt)
@@ -536,9 +569,10 @@ const ui::MessageMap* COrbanthDlgKVRS::GetMessageMap() const {
                                       M::Clicked(id::kWeighingS, &COrbanthDlgKVRS::OnWeighingS),
                                       M::ClickedRange(id::kTrialColor, id::kTrialColor, &COrbanthDlgKVRS::OnNotBuilt),
                                       M::ClickedRange(id::kFormulaEdit, id::kSimulation, &COrbanthDlgKVRS::OnNotBuilt),
-                                      M::ClickedRange(id::kUserDb, id::kSearch, &COrbanthDlgKVRS::OnNotBuilt),
+                                      M::ClickedRange(id::kUserDb, id::kUserDb, &COrbanthDlgKVRS::OnNotBuilt),
+                                      M::Clicked(id::kSearch, &COrbanthDlgKVRS::OnSearch),
+                                      M::Clicked(id::kSac, &COrbanthDlgKVRS::OnSearchAndCorrect),
                                       M::ClickedRange(id::kConfig, id::kConfig, &COrbanthDlgKVRS::OnNotBuilt),
-                                      M::ClickedRange(id::kSac, id::kSac, &COrbanthDlgKVRS::OnNotBuilt),
                                       M::ClickedRange(id::kCandidate, id::kHistory, &COrbanthDlgKVRS::OnNotBuilt),
                                       M::ClickedRange(id::kOutput, id::kOutput, &COrbanthDlgKVRS::OnNotBuilt),
                                   });

@@ -14,6 +14,7 @@
 #include "app/mainwindow/calc_controller.h"
 #include "app/mainwindow/main_window_core.h"
 #include "app/standard/standard_dialogs.h"
+#include "app/tablet/tablet_search.h"
 #include "calc/startup_loader.h"
 #include "gui/graphs/tablet_difference_graph.h"
 #include "platform/gfx/canvas.h"
@@ -31,8 +32,8 @@ inline constexpr const char* kCustomerPicture = "C:\\Corvane\\CUSTOMER.bmp";
 
 // The tablet's edition constants.
 inline constexpr WorkPolicy kTabletWorkPolicy{3, CandidateRule::kShownStepSource, 1000.0};
-inline constexpr CalcTimerPeriods kTabletTimerPeriods{100, 1000, 1000};
 inline constexpr int kTabletSearchCorrectionPollMs = 400;
+inline constexpr CalcTimerPeriods kTabletTimerPeriods{100, 1000, 1000, kTabletSearchCorrectionPollMs};
 
 namespace kvrs_ids {
 inline constexpr int kCalculation = 1;
@@ -103,6 +104,8 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
   void OnKillFocusBatchAmount();
   void OnWeighingF();
   void OnWeighingS();
+  void OnSearch();
+  void OnSearchAndCorrect();
   void OnNotBuilt(int id);
   void OnExit();
 
@@ -138,6 +141,7 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
   int ChooseFormulationMode(int job) override { return StandardFormulationMode(job); }
 
   void PollStartup();
+  TabletSearchView SearchView();
   void Weigh(int coat);
   void ShowWork();
   void UpdateNavigation();
