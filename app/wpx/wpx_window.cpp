@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "app/mainwindow/navigation_buttons.h"
+#include "app/mainwindow/tools/colour_block.h"
+#include "app/mainwindow/tools/measure_take.h"
 #include "app/mainwindow/tools/weighing_launch.h"
 #include "app/mainwindow/work_context.h"
 #include "app/wpx/wpx_click_areas.h"
@@ -11,6 +13,7 @@
 #include "app/wpx/wpx_print.h"
 #include "app/wpx/wpx_progress.h"
 #include "app/wpx/wpx_results.h"
+#include "app/wpx/wpx_search.h"
 #include "app/wpx/wpx_weighing.h"
 #include "core/colour/cielab.h"
 #include "core/colour/tristimulus.h"
@@ -21,12 +24,18 @@
 #include "core/data/records/trace_log.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calc_progress.h"
+#include "core/data/state/calculation_state.h"
 #include "core/data/state/candidate_words.h"
+#include "core/data/state/compact_simulation_tables.h"
 #include "core/data/state/dialog_words.h"
+#include "core/data/state/radar_lock.h"
 #include "core/data/state/weighing_window_state.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
+#include "database/evaluation/formula_evaluation.h"
 #include "database/exchange/delimited_imports.h"
+#include "database/store/trial_fields.h"
+#include "engine/optics/basedata/base_data.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/candidates/weighing_dialog.h"
 #include "gui/common/not_built.h"
@@ -34,6 +43,8 @@
 #include "gui/database/record_dialog_wpx.h"
 #include "gui/graphs/wpx_difference_graph.h"
 #include "gui/panels/formula_list_panel.h"
+#include "gui/readings/compact_measure_wpx.h"
+#include "gui/simulation/compact/compact_dialogs.h"
 #include "gui/splash/splash_dialogs.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
@@ -88,6 +99,7 @@ constexpr ui::ControlTemplate kControls[] = {
     {id::kType, ControlKind::kButton, "Type", 0, 0, 60, 20, 0, 0, kHiddenPx},
     {id::kReInput, ControlKind::kButton, "Re-Input", 0, 0, 60, 20, 0, 0, kHiddenPx},
     {id::kCandidate, ControlKind::kButton, "Candidate", 0, 0, 60, 20, 0, 0, kHiddenPx},
+    {id::kSearch, ControlKind::kButton, "Search", 0, 0, 60, 20, 0, 0, kHiddenPx},
 };
 constexpr ui::DialogTemplate kTemplate{
     kWpxWindowId,
@@ -494,18 +506,146 @@ void COrbanthDlgWPX::OnSolid() {
   Invalidate();
 }
 
-// The compact simulation, the measurements and their hand-back of results into the work are
-// not part of this window yet: they say so rather than open a dialog whose result is dropped.
+void COrbanthDlgWPX::Say(std::string_view english, std::string_view japanese) {
+  if (core::CurrentLanguage == 0) MessageBox(english);
+  if (core::CurrentLanguage == 5) MessageBox(japanese);
+}
+
+int COrbanthDlgWPX::Hooks::RunWpxMeasurement() {
+  gui::readings::CZQMeasureDlgWpx dlg;
+  return dlg.DoModal();
+}
+
+int COrbanthDlgWPX::Hooks::RunWpxSimulation() {
+  gui::simulation::CZQSimulateWpx dlg;
+  return dlg.DoModal();
+}
+
+// "Metallic": the compact simulation (or, for a measured or unpredicted formula, the formula
+// edit) of the shown candidate or step.
 void COrbanthDlgWPX::OnMetallic() {
-  if (gate_.MayAct()) gui::NotBuilt("The compact simulation of the weighing window");
+  if (!gate_.MayAct()) return;
+  const int work = Work();
+  if (core::WorkEditionFlag[work] == 1) {
+    Say("Can not use this function.", "規定周波数対応配合の為、調色機能は使用できません。");
+    return;
+  }
+  const int step = CandidateShown() ? -1 : core::CurrentHistoryStep;
+  const bool append = core::CurrentCorrectionMix == 1;
+  if (step < 1 && append && core::AmountDisplayMode == 2) {
+    MessageBox(core::CurrentLanguage == 5 ? "初回は追加調合モードでのシミュレーションはできません。"
+                                          : "You cannot simulation operation by append mode at initial position.");
+    return;
+  }
+  core::WorkRecord& w = core::WorkTable[work];
+  DrawFormulaPanel(work);
+  core::TextureKind = std::max(0, AppearanceDataMode(work, step));
+  if (core::BaseDataReady.load() == 0) {
+    engine::CalculateBaseData();
+    core::BaseDataReady.store(1);
+  }
+  const bool first_measured = core::HistoryTable[0].TrialKind == 2;
+  core::ReferenceCorrectionSwitch.store(database::EvaluateSlot(work, step >= 0 && first_measured ? 0 : 5) != 0 ? 1 : 0);
+
+  core::OutputRecord& candidate = core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)];
+  core::HistoryRecord* trial = step >= 0 ? &core::HistoryTable[step] : nullptr;
+  const core::AngleSpectra& shown = trial ? trial->TrialSpectra : candidate.PredictedSpectra;
+  const float* texture = trial ? trial->TextureValues : candidate.TextureValues;
+  // A measured step, or anything not predicted yet, has no prediction to simulate from.
+  core::SimulationEditMode = (trial && trial->TrialKind == 2) || shown[0][0] == 0.0 ? 1 : 0;
+  core::CompactSimulationTables& sim = core::CompactSimulation;
+  const bool with_texture = core::TextureKind == 2 || core::TextureKind == 3;
+  for (int k = 0; k < 3; ++k) {
+    sim.FormulaEditSpectra[k] = shown;
+    for (int v = 0; v < 10; ++v) sim.FormulaEditTexture[k][v] = with_texture ? texture[v] : 0.0;
+  }
+  if (!trial && database::OutputCoatType(candidate) != -1) w.CoatType = database::OutputCoatType(candidate);
+  sim.SimAmountMode = std::clamp(core::AmountDisplayMode, 0, 2);
+  if (append) sim.SimAmountMode = step > 0 ? core::kAmountAppend : sim.SimAmountMode == 2 ? 0 : sim.SimAmountMode;
+
+  // A candidate mixed by appending is simulated at the default batch weights.
+  const double saved_batch = engine::BatchSize(w), saved_base = engine::BaseBatchSize(w);
+  const bool defaults = !trial && append;
+  if (defaults) {
+    if (WpxLayersOf(w.CoatType).layered) {
+      engine::BaseBatchSize(w) = core::SettingsBlock.DefaultQuantity;
+      engine::BatchSize(w) = core::SettingsBlock.SecondDefaultQuantity;
+    } else {
+      engine::BatchSize(w) = core::SettingsBlock.DefaultQuantity;
+    }
+  }
+  if (hooks_.simulate() == ui::IDOK) {
+    core::AccessTargetData(work, core::kTargetWrite);
+    if (trial) {
+      if (core::SimulationEditMode == 0) ColourBlockAgainstTarget(trial->TrialSpectra, w, trial->ColourValues);
+      if (trial->TrialKind == 2) trial->TrialKind = 1;
+      core::AccessHistoryData(work, step, core::kHistoryWrite);
+    } else {
+      if (core::SimulationEditMode == 0)
+        ColourBlockAgainstTarget(candidate.PredictedSpectra, w, candidate.ColourValues);
+      const int measure_type = core::MeasureConditions.MeasureType;
+      core::MeasureConditions.MeasureType = 1;
+      core::AccessOutputData(work, core::kOutputWriteAll, 0);
+      core::MeasureConditions.MeasureType = measure_type;
+    }
+    core::ReferenceCorrectionSwitch.store(0);
+  }
+  if (defaults) {
+    engine::BatchSize(w) = saved_batch;
+    engine::BaseBatchSize(w) = saved_base;
+  }
+  RefreshPanels();
+  Invalidate();
 }
 
 void COrbanthDlgWPX::OnMeasureTarget() {
-  if (gate_.MayAct()) gui::NotBuilt("The measurement of the target");
+  if (!gate_.MayAct()) return;
+  const int work = Work();
+  core::SettingsBlock.InstrumentLinkSetting = 0;  // the measurement dialogs read it
+  char measured[64] = {};
+  if (!MeasureWorkTarget(work, hooks_.measure, false, measured)) return;
+  core::AccessTargetData(work, core::kTargetWrite);
+  DrawGraphPanel(work);
+  DrawVersionPanel();
+  Invalidate();
 }
 
 void COrbanthDlgWPX::OnMeasureTrial() {
-  if (gate_.MayAct()) gui::NotBuilt("The measurement of the trial");
+  if (!gate_.MayAct()) return;
+  const int work = Work();
+  const TrialMeasure taken = MeasureShownTrial(work, hooks_.measure);
+  if (taken == TrialMeasure::kCancelled) return;
+  if (taken == TrialMeasure::kTakenAsFirstBatch) {
+    // The first batch starts from the work's weights (REMAKE) or the default batch weights.
+    core::WorkRecord& w = core::WorkTable[work];
+    core::HistoryRecord& first = core::HistoryTable[0];
+    if (core::CurrentCorrectionMix == 0) {
+      engine::WeightBeforeAdding(first) = engine::BatchSize(w);
+      engine::BaseWeightBeforeAdding(first) = engine::BaseBatchSize(w);
+    } else if (WpxLayersOf(w.CoatType).layered) {
+      engine::WeightBeforeAdding(first) = core::SettingsBlock.SecondDefaultQuantity;
+      engine::BaseWeightBeforeAdding(first) = core::SettingsBlock.DefaultQuantity;
+    } else {
+      engine::WeightBeforeAdding(first) = core::SettingsBlock.DefaultQuantity;
+    }
+    engine::FinalWeight(first) = engine::WeightBeforeAdding(first);
+    engine::BaseFinalWeight(first) = engine::BaseWeightBeforeAdding(first);
+    core::AccessHistoryData(work, 0, core::kHistoryWrite);
+  }
+  RefreshPanels();
+  Invalidate();
+}
+
+void COrbanthDlgWPX::OnSearch() {
+  if (!gate_.MayAct() || core_.Calc().Active()) return;
+  BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
+  WpxSearchTarget(Work(), {[this](std::string_view text) { MessageBox(text); },
+                           [this] { DrawFormulaPanel(Work()); },
+                           [this] {
+                             RefreshPanels();
+                             Invalidate();
+                           },
+                           {}});
 }
 
 void COrbanthDlgWPX::OnCandidate() {
@@ -530,14 +670,9 @@ void COrbanthDlgWPX::OnNotBuilt(int area) {
     int area;
     const char* name;
   } kUnbuilt[] = {
-      {1, "The coat type"},
-      {5, "The work list"},
-      {11, "The candidate list"},
-      {15, "The formula print"},
-      {10, "The search and correction"},
-      {18, "The data clear"},
-      {19, "The database search"},
-      {21, "The automatic toner addition"},
+      {1, "The coat type"},       {5, "The work list"},
+      {11, "The candidate list"}, {10, "The search and correction"},
+      {18, "The data clear"},     {21, "The automatic toner addition"},
   };
   for (const auto& u : kUnbuilt)
     if (u.area == area) gui::NotBuilt(u.name);
@@ -629,6 +764,8 @@ void COrbanthDlgWPX::RunArea(int area) {
       return OnOption();
     case 17:
       return OnExit();
+    case 19:
+      return OnSearch();
     case 20:
       return StartSolidFormulation(1);
     case 22:
@@ -675,6 +812,7 @@ const ui::MessageMap* COrbanthDlgWPX::GetMessageMap() const {
                                       M::KillFocus(id::kQuantity1, &COrbanthDlgWPX::OnKillFocusQuantity),
                                       M::Clicked(id::kCorrection, &COrbanthDlgWPX::OnCorrection),
                                       M::Clicked(id::kExit, &COrbanthDlgWPX::OnExit),
+                                      M::Clicked(id::kSearch, &COrbanthDlgWPX::OnSearch),
                                       M::Clicked(id::kPreviousWork, &COrbanthDlgWPX::OnPreviousWork),
                                       M::Clicked(id::kNextWork, &COrbanthDlgWPX::OnNextWork),
                                       M::Clicked(id::kPreviousCandidate, &COrbanthDlgWPX::OnPreviousCandidate),

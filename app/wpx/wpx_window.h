@@ -116,9 +116,13 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
     CalcEngineAccess engine = CalcEngineAccess::Default();
     CalcPreparations preparations = StandardPreparations();
     std::function<bool()> confirm = &ConfirmWithCalculationMessage;
-    std::function<int()> weigh = &app::RunWeighing;  // the guided weighing dialog
+    std::function<int()> weigh = &app::RunWeighing;     // the guided weighing dialog
+    std::function<int()> measure = &RunWpxMeasurement;  // CZQMeasureDlgWpx
+    std::function<int()> simulate = &RunWpxSimulation;  // CZQSimulateWpx
 
     static void RunWpxSplash();
+    static int RunWpxMeasurement();
+    static int RunWpxSimulation();
   };
 
   static Hooks DefaultHooks() { return {}; }
@@ -148,6 +152,7 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
   void OnMetallic();
   void OnMeasureTarget();
   void OnMeasureTrial();
+  void OnSearch();
   void OnCandidate();
   void OnOption();
   void OnNotBuilt(int id);
@@ -191,6 +196,8 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
 
   void ShowWork();
   void RunArea(int area);
+  // English for language 0, Japanese for 5, no box for the others.
+  void Say(std::string_view english, std::string_view japanese);
   void StartSolidFormulation(int line);
 
   Hooks hooks_;
