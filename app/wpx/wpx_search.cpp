@@ -8,6 +8,7 @@
 #include "app/mainwindow/calc_controller.h"
 #include "app/mainwindow/tools/search_rank.h"
 #include "app/mainwindow/tools/set_search.h"
+#include "app/wpx/wpx_progress.h"
 #include "calc/database_search_threads.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/records/delimited_text.h"
@@ -15,6 +16,7 @@
 #include "core/data/records/sample_images.h"
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/calc_progress.h"
 #include "core/data/state/database_set.h"
 #include "core/data/state/radar_lock.h"
 #include "core/data/state/weighing_window_state.h"
@@ -117,12 +119,44 @@ void CopyImage(int kind, int entry, int step, int work, int row) {
   if (image.Load(platform::fs::HostPath(from))) image.Save(platform::fs::HostPath(to));
 }
 
+constexpr std::string_view kNoHits = "Nothing Data.     ";
+constexpr std::string_view kNoHitsJapanese = "該当データがありません。";
+constexpr std::string_view kReadError = "Database read error.";
+constexpr std::string_view kReadErrorJapanese = "データベースの読み込みに失敗しました。";
+
+void RadarMessage(const WpxSearchWindow& window);
+
+// The target's L*a*b* under the current illuminant and observer, per geometry.
+void TargetLab(const core::WorkRecord& w, core::ColourTriple (&lab)[10]) {
+  for (int g = 0; g < Geometries(); ++g) lab[g] = core::SpectrumToLab(w.TargetSpectra[g]);
+}
+
+// Hits 0..count-1 as outputs without gaps; the number filled, -2 when one could not be read.
+int FillOutputs(int count, const core::WorkRecord& w) {
+  core::ColourTriple target_lab[10] = {};
+  TargetLab(w, target_lab);
+  int filled = 0;
+  for (int i = 0; i < count; ++i) {
+    const int r = WpxFillOutputFromHit(i, filled, target_lab);
+    if (r == -2) return -2;
+    filled += r;
+  }
+  return filled;
+}
+
 constexpr std::string_view kRadarEnglish =
     "Because of safety, it is color matching function is disable\r\n"
     "to access by each millimeter-wave radar corresponding formula.\r\n"
     "Please weigh by formula without any adjustment.";
 constexpr std::string_view kRadarJapanese =
     "ミリ波レーダー対応の配合は安全のため\r\n調色機能を制限しています。\r\n配合通りに計量し塗装を行って下さい。";
+
+void RadarMessage(const WpxSearchWindow& window) {
+  if (window.message)
+    window.message(core::CurrentLanguage == 0   ? kRadarEnglish
+                   : core::CurrentLanguage == 5 ? kRadarJapanese
+                                                : std::string_view{});
+}
 
 }  // namespace
 
@@ -333,8 +367,6 @@ WpxSearchEnd WpxSearchTarget(int work, const WpxSearchWindow& window) {
   bool car_maker = false;
   const int type = WpxSetSearchPatterns(w, core::TextureKind, car_maker);
   WpxSelectCoatParameters(work, 1);
-  constexpr std::string_view kNoHits = "Nothing Data.     ";
-  constexpr std::string_view kNoHitsJapanese = "該当データがありません。";
   if (SearchAllSets({type, filter, kStepsWithAmounts, -1}) == 0) {
     Say(window, kNoHits, kNoHitsJapanese);
     return stop(WpxSearchEnd::kNothing);
@@ -348,17 +380,11 @@ WpxSearchEnd WpxSearchTarget(int work, const WpxSearchWindow& window) {
     return stop(WpxSearchEnd::kNothing);
   }
 
-  core::ColourTriple target_lab[10] = {};
-  for (int g = 0; g < Geometries(); ++g) target_lab[g] = core::SpectrumToLab(w.TargetSpectra[g]);
-  int filled = 0;
-  for (int i = 0; i < ranking.kept; ++i) {
-    const int r = WpxFillOutputFromHit(i, filled, target_lab);
-    if (r == -2) {
-      // Nothing of a half-made list is stored; the store itself shows no box, so say it here.
-      Say(window, "Database read error.", "データベースの読み込みに失敗しました。");
-      return stop(WpxSearchEnd::kReadFailed);
-    }
-    filled += r;
+  const int filled = FillOutputs(ranking.kept, w);
+  if (filled == -2) {
+    // Nothing of a half-made list is stored; the store itself shows no box, so say it here.
+    Say(window, kReadError, kReadErrorJapanese);
+    return stop(WpxSearchEnd::kReadFailed);
   }
   if (filled == 0) {
     Say(window, kNoHits, kNoHitsJapanese);
@@ -370,15 +396,12 @@ WpxSearchEnd WpxSearchTarget(int work, const WpxSearchWindow& window) {
   if (car_maker && best.OutputMark4 == database::kGeneralSet) {
     const int radar = WpxRadarFormula(best.OutputMark4, best.OutputMark2, best.OutputMark3);
     if (radar == -1) {
-      Say(window, "Database read error.", "データベースの読み込みに失敗しました。");
+      Say(window, kReadError, kReadErrorJapanese);
       return stop(WpxSearchEnd::kReadFailed);
     }
     if (radar == 1) {
       core::WorkEditionFlag[work] = 1;
-      if (window.message)
-        window.message(core::CurrentLanguage == 0   ? kRadarEnglish
-                       : core::CurrentLanguage == 5 ? kRadarJapanese
-                                                    : std::string_view{});
+      RadarMessage(window);
     }
   }
   core::AccessTargetData(work, core::kTargetWrite);
@@ -389,6 +412,73 @@ WpxSearchEnd WpxSearchTarget(int work, const WpxSearchWindow& window) {
   if (window.load_trial_pictures) window.load_trial_pictures();
   core::CurrentHistoryStep = -1;
   return stop(WpxSearchEnd::kStored);
+}
+
+WpxSacEnd WpxPrepareSearchAndCorrection(int work, const WpxSearchWindow& window, int& hits) {
+  hits = 0;
+  if (work < 0 || work >= core::kWorkCount) return WpxSacEnd::kRefused;
+  core::WorkRecord& w = core::WorkTable[work];
+  if (core::WorkEditionFlag[work] == 1) {
+    Say(window, "Forbiden to access color matching function. This formula is millimeter-wave radar corresponding type.",
+        "ミリ波レーダー対応配合の為、調色機能は使用できません。");
+    return WpxSacEnd::kRefused;
+  }
+  if (w.TargetSpectra[0][0] == 0.0) {
+    Say(window, "Target Color not Measure.", "ターゲットが測定されていません。");
+    return WpxSacEnd::kRefused;
+  }
+  CompleteSparkleGrades(work);
+  core::FirstTickFlag = 0;
+  core::ProgressPanelMode = kWpxProgressSearchCorrection;
+  core::ClearCalcProgress();
+  if (window.progress) window.progress(WpxSacStartText(core::CurrentLanguage));
+
+  const int structure = WpxPaintStructureKind(w.CoatType, w.SolidCoatKind, 0);
+  const database::DBCoatTypeFilter filter = WpxSearchFilter(w.CoatType, w.SolidCoatKind, structure, true);
+  core::ClearOutputData(0);
+  bool car_maker = false;
+  const int type = WpxSetSearchPatterns(w, core::TextureKind, car_maker);
+  WpxSelectCoatParameters(work, 1);
+  // Steps whose status is active.
+  const int total = SearchAllSets({type, filter, 4, -1});
+  if (total == 0) {
+    Say(window, kNoHits, kNoHitsJapanese);
+    core::CalcActivityState = 0;
+    if (window.repaint) window.repaint();
+    return WpxSacEnd::kNothing;
+  }
+  const int n = std::min(total, kWpxSacHits);
+  if (total >= 2) SortHitsByScore(DBHitTable, total, n);
+  DBHitTable.count = n;
+
+  core::WorkEditionFlag[work] = 0;
+  if (car_maker) {
+    const int radar = WpxRadarFormula(DBHitTable.set_code[0], DBHitTable.entry[0], DBHitTable.step[0]);
+    if (radar == -1) {
+      Say(window, kReadError, kReadErrorJapanese);
+      return WpxSacEnd::kReadFailed;
+    }
+    if (radar == 1) {
+      // A radar formula is mixed as stored: the hits become the outputs unchanged.
+      core::WorkEditionFlag[work] = 1;
+      core::AccessTargetData(work, core::kTargetWrite);
+      if (FillOutputs(n, w) == -2) {
+        Say(window, kReadError, kReadErrorJapanese);
+        return WpxSacEnd::kReadFailed;
+      }
+      WriteOutputsFirstImageOnly(work);
+      RadarMessage(window);
+      return WpxSacEnd::kRadar;
+    }
+  }
+  core::AccessTargetData(work, core::kTargetWrite);
+  for (int s = 0; s < 3; ++s) core::CalcProgressBlock.stageCount[s].total.store(n);
+  core::CalcProgressBlock.workIndex.store(work);
+  core::FirstTickFlag = -1;
+  core::CurrentOutput = 0;
+  w.SelectedOutput = 0;
+  hits = n;
+  return WpxSacEnd::kLaunch;
 }
 
 }  // namespace app

@@ -37,7 +37,8 @@ struct WpxSearchWindow {
   std::function<void(std::string_view)> message;
   std::function<void()> draw_formula_panel;
   std::function<void()> repaint;
-  std::function<void()> load_trial_pictures;  // the sample pictures of the shown candidate
+  std::function<void()> load_trial_pictures;       // the sample pictures of the shown candidate
+  std::function<void(std::string_view)> progress;  // the progress panel with a status line
 };
 
 // The structure the summary panel shows for a work coat type (0 metallic-pearl, 1 solid,
@@ -80,5 +81,18 @@ enum class WpxSearchEnd { kRefused, kNothing, kReadFailed, kStored };
 // "Search": the work's target looked up in the three sets, the best hundred stored formulas
 // as its outputs, unchanged.
 WpxSearchEnd WpxSearchTarget(int work, const WpxSearchWindow& window);
+
+}  // namespace app
+
+namespace app {
+
+inline constexpr int kWpxSacHits = 10;
+
+enum class WpxSacEnd { kRefused, kNothing, kReadFailed, kRadar, kLaunch };
+// "Search and Correction" of `work` up to the worker's start: the search of the three sets,
+// the ten best left at the front of DBHitTable and the progress block set for them (`hits`),
+// the target stored, the candidate view on output 0. A best hit that is a radar formula is
+// stored unchanged as the outputs instead (kRadar), and the work locked.
+WpxSacEnd WpxPrepareSearchAndCorrection(int work, const WpxSearchWindow& window, int& hits);
 
 }  // namespace app

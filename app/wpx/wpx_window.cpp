@@ -100,6 +100,7 @@ constexpr ui::ControlTemplate kControls[] = {
     {id::kReInput, ControlKind::kButton, "Re-Input", 0, 0, 60, 20, 0, 0, kHiddenPx},
     {id::kCandidate, ControlKind::kButton, "Candidate", 0, 0, 60, 20, 0, 0, kHiddenPx},
     {id::kSearch, ControlKind::kButton, "Search", 0, 0, 60, 20, 0, 0, kHiddenPx},
+    {id::kSearchCorrection, ControlKind::kButton, "Search and Correction", 0, 0, 60, 20, 0, 0, kHiddenPx},
 };
 constexpr ui::DialogTemplate kTemplate{
     kWpxWindowId,
@@ -636,16 +637,41 @@ void COrbanthDlgWPX::OnMeasureTrial() {
   Invalidate();
 }
 
+WpxSearchWindow COrbanthDlgWPX::SearchWindow() {
+  return {[this](std::string_view text) { MessageBox(text); },
+          [this] { DrawFormulaPanel(Work()); },
+          [this] {
+            RefreshPanels();
+            Invalidate();
+          },
+          {},
+          [this](std::string_view text) { DrawProgressPanel(text); }};
+}
+
+void COrbanthDlgWPX::OnSearchAndCorrection() {
+  if (!gate_.MayAct() || core_.Calc().Active()) return;
+  const int work = Work();
+  int hits = 0;
+  WpxSacEnd end = WpxSacEnd::kRefused;
+  {
+    BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
+    end = WpxPrepareSearchAndCorrection(work, SearchWindow(), hits);
+  }
+  if (end == WpxSacEnd::kRadar) {
+    RefreshPanels();
+    return;
+  }
+  if (end != WpxSacEnd::kLaunch) return;
+  if (!core_.Calc().StartSearchAndCorrectionThread(work)) {
+    core::ProgressPanelMode = kWpxProgressCorrection;
+    RefreshPanels();
+  }
+}
+
 void COrbanthDlgWPX::OnSearch() {
   if (!gate_.MayAct() || core_.Calc().Active()) return;
   BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
-  WpxSearchTarget(Work(), {[this](std::string_view text) { MessageBox(text); },
-                           [this] { DrawFormulaPanel(Work()); },
-                           [this] {
-                             RefreshPanels();
-                             Invalidate();
-                           },
-                           {}});
+  WpxSearchTarget(Work(), SearchWindow());
 }
 
 void COrbanthDlgWPX::OnCandidate() {
@@ -749,7 +775,7 @@ void COrbanthDlgWPX::RunArea(int area) {
     case 9:
       return OnMeasureTrial();
     case 10:
-      if (CandidateShown()) return OnNotBuilt(10);  // the search and correction
+      if (CandidateShown()) return OnSearchAndCorrection();
       return OnCorrection();
     case 11:
       return OnCandidate();
@@ -813,6 +839,7 @@ const ui::MessageMap* COrbanthDlgWPX::GetMessageMap() const {
                                       M::Clicked(id::kCorrection, &COrbanthDlgWPX::OnCorrection),
                                       M::Clicked(id::kExit, &COrbanthDlgWPX::OnExit),
                                       M::Clicked(id::kSearch, &COrbanthDlgWPX::OnSearch),
+                                      M::Clicked(id::kSearchCorrection, &COrbanthDlgWPX::OnSearchAndCorrection),
                                       M::Clicked(id::kPreviousWork, &COrbanthDlgWPX::OnPreviousWork),
                                       M::Clicked(id::kNextWork, &COrbanthDlgWPX::OnNextWork),
                                       M::Clicked(id::kPreviousCandidate, &COrbanthDlgWPX::OnPreviousCandidate),

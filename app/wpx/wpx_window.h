@@ -17,6 +17,7 @@
 #include "app/mainwindow/calc_controller.h"
 #include "app/mainwindow/main_window_core.h"
 #include "app/standard/standard_dialogs.h"
+#include "app/wpx/wpx_search.h"
 #include "gui/common/picture_face.h"
 #include "gui/graphs/tablet_difference_graph.h"
 #include "platform/gfx/canvas.h"
@@ -153,6 +154,7 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
   void OnMeasureTarget();
   void OnMeasureTrial();
   void OnSearch();
+  void OnSearchAndCorrection();
   void OnCandidate();
   void OnOption();
   void OnNotBuilt(int id);
@@ -198,6 +200,7 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
   void RunArea(int area);
   // English for language 0, Japanese for 5, no box for the others.
   void Say(std::string_view english, std::string_view japanese);
+  WpxSearchWindow SearchWindow();
   void StartSolidFormulation(int line);
 
   Hooks hooks_;

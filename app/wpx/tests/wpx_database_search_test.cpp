@@ -10,6 +10,7 @@
 #include "app/standard/tests/standard_fake.h"
 #include "app/wpx/wpx_search.h"
 #include "core/data/records/output_files.h"
+#include "core/data/state/calc_progress.h"
 #include "core/data/state/database_set.h"
 #include "core/data/state/radar_lock.h"
 #include "core/data/state/weighing_window_state.h"
@@ -46,7 +47,8 @@ class WpxDatabaseSearchTest : public testing::StandardTest {
     return {[this](std::string_view text) { messages_.emplace_back(text); },
             [this] { ++panels_; },
             [this] { ++repaints_; },
-            {}};
+            {},
+            [this](std::string_view text) { progress_.emplace_back(text); }};
   }
   // Entry `entry` of `set` with the maker "27", `shift` from the target, of absorption colorant `colorant`.
   static void Put(int set, int entry, double shift, int colorant, const char* item64 = "") {
@@ -66,7 +68,7 @@ class WpxDatabaseSearchTest : public testing::StandardTest {
 
   core::AngleSpectra target_ = Sample(0.2, 0.5, 12.0);
   float saved_costs_[core::kColorantCategories][106];
-  std::vector<std::string> messages_;
+  std::vector<std::string> messages_, progress_;
   int panels_ = 0, repaints_ = 0;
 };
 
@@ -137,6 +139,42 @@ TEST_F(WpxDatabaseSearchTest, RefusalsAndEmptySearchesSayOnceAndStoreNothing) {
   messages_.clear();
   EXPECT_EQ(WpxSearchTarget(0, Window()), WpxSearchEnd::kNothing);
   EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(WpxDatabaseSearchTest, SearchAndCorrectionHandsOverTheTenBestOrStoresARadarFormulaAsItStands) {
+  for (int i = 0; i < 15; ++i) Put(database::kGeneralSet, i, 0.001 * (15 - i), 7);
+  BuildIndex();
+  int hits = 0;
+  ASSERT_EQ(WpxPrepareSearchAndCorrection(0, Window(), hits), WpxSacEnd::kLaunch);
+  EXPECT_EQ(hits, kWpxSacHits);
+  EXPECT_EQ(database::DBHitTable.count, kWpxSacHits);
+  EXPECT_EQ(database::DBHitTable.entry[0], 14) << "the closest first";
+  EXPECT_EQ(core::CalcProgressBlock.stageCount[2].total.load(), kWpxSacHits);
+  EXPECT_EQ(core::CalcProgressBlock.workIndex.load(), 0);
+  EXPECT_EQ(core::FirstTickFlag, -1);
+  EXPECT_EQ(core::ProgressPanelMode, 2);
+  EXPECT_EQ(progress_, (std::vector<std::string>{"SAC Caluclation Start.."}));
+  EXPECT_EQ(core::OutputTable[0].PredictedSpectra[0][0], 0.0) << "the worker makes the outputs";
+  EXPECT_TRUE(messages_.empty());
+
+  // The closest entry is a radar formula: the ten hits are stored as they are, the work locked.
+  Put(database::kGeneralSet, 15, 0.0001, 7, "77/1");
+  BuildIndex();
+  ASSERT_EQ(WpxPrepareSearchAndCorrection(0, Window(), hits), WpxSacEnd::kRadar);
+  EXPECT_EQ(hits, 0);
+  EXPECT_EQ(core::WorkEditionFlag[0], 1);
+  EXPECT_EQ(CommentOf(0), "0:15");
+  EXPECT_EQ(CommentOf(9), "0:6");
+  ASSERT_EQ(messages_.size(), 1u);
+  core::ClearOutputData(0);
+  ASSERT_EQ(core::AccessOutputData(0, core::kOutputReadAll, 0), 0);
+  EXPECT_EQ(CommentOf(9), "0:6") << "on file";
+
+  // A locked work is corrected no more.
+  messages_.clear();
+  EXPECT_EQ(WpxPrepareSearchAndCorrection(0, Window(), hits), WpxSacEnd::kRefused);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_NE(messages_[0].find("millimeter-wave radar corresponding type"), std::string::npos);
 }
 
 }  // namespace
