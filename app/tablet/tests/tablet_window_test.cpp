@@ -2,17 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "app/mainwindow/tests/scripted_worker.h"
+#include "app/mainwindow/tests/stored_entries.h"
 #include "app/standard/tests/standard_window_fixture.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/database_set.h"
-#include "core/data/tables/colorant_tables.h"
-#include "database/store/entry_registration.h"
-#include "database/store/tests/db_entries.h"
 #include "engine/recipe/job_fields.h"
 #include "platform/text/text.h"
 
@@ -191,37 +187,12 @@ TEST_F(TabletWindowTest, ScaleUpCorrectsInTheWindowOrRefusesAnOverfullCan) {
   }
 }
 
-// The database's three sets in the window's data folder, with `count` general entries at
-// growing distances from work 0's target.
-void PutGeneralEntries(int count) {
-  for (const char* set : {"DataBase", "DataBaseP", "DataBaseU"})
-    for (const char* file : {"DBT.dat", "DBH.dat", "DBH2.dat", "DBH3.dat", "DBCM.dat", "DBT2.dat"})
-      standard_testing::Sized(core::DataFolder + "\\" + set + "\\" + file, 1, 0);
-  std::filesystem::create_directories(platform::fs::HostPath(core::DataFolder + "\\ImageData\\DataBase"));
-  std::filesystem::create_directories(platform::fs::HostPath(core::DataFolder + "\\Information"));
-  for (int i = 0; i < count; ++i) {
-    database::testing::StepSpec s;
-    s.spectra = database::testing::Sample(0.2 + 0.002 * (count - i), 0.5, 12.0);
-    s.formula = {{0, 3, 70.0f}, {1, 2, 30.0f}};
-    s.comment = "entry " + std::to_string(i);
-    core::DBSetSelector = 0;
-    database::testing::PutEntry(i, {"", "", "", "", ""}, {s});
-  }
-  ASSERT_EQ(database::ManageDatabaseEntry(4, 0, 0), 0);
-}
-
 TEST_F(TabletWindowTest, SearchShowsTheClosestStoredFormulaAndSacStartsTheWorkerAtItsPeriod) {
   core::WorkRecord& w = core::WorkTable[0];
   w.TargetSpectra = database::testing::Sample(0.2, 0.5, 12.0);
   w.CoatType = 0;
   ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
-  // The stored formulas' colorants are in the colour data, else the search passes them by.
-  char saved[2][64];
-  std::memcpy(saved[0], core::ColorantName[0][3], 64);
-  std::memcpy(saved[1], core::ColorantName[1][2], 64);
-  std::strcpy(core::ColorantName[0][3], "RED");
-  std::strcpy(core::ColorantName[1][2], "ALU");
-  PutGeneralEntries(3);
+  const testing::StoredEntries entries(3);
   RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS& dlg) {
     d.Click(id::kSearch);
     EXPECT_EQ(core::CurrentOutput, 0);
@@ -241,8 +212,6 @@ TEST_F(TabletWindowTest, SearchShowsTheClosestStoredFormulaAndSacStartsTheWorker
     ASSERT_TRUE(d.FireTimer(kTabletPollTimer));
     EXPECT_FALSE(dlg.Core().Calc().Active());
   });
-  std::memcpy(core::ColorantName[0][3], saved[0], 64);
-  std::memcpy(core::ColorantName[1][2], saved[1], 64);
 }
 
 }  // namespace

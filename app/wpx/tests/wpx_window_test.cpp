@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 
+#include "app/mainwindow/tests/stored_entries.h"
 #include "app/mainwindow/tools/weighing_launch.h"
 #include "app/standard/tests/standard_window_fixture.h"
 #include "app/wpx/wpx_progress.h"
@@ -15,10 +17,12 @@
 #include "core/data/state/calc_launch_state.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/calculation_state.h"
+#include "core/data/state/radar_lock.h"
 #include "core/data/state/weighing_window_state.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "engine/recipe/job_fields.h"
 #include "platform/gfx/image.h"
+#include "platform/text/text.h"
 
 namespace app {
 namespace {
@@ -64,6 +68,14 @@ class WpxWindowTest : public standard_testing::StandardWindowTest {
     h.confirm = [] { return true; };
     h.weigh = [this] {
       ++weighings_;
+      return platform::ui::IDCANCEL;
+    };
+    h.measure = [this] {
+      ++measurements_;
+      return platform::ui::IDCANCEL;
+    };
+    h.simulate = [this] {
+      ++simulations_;
       return platform::ui::IDCANCEL;
     };
     h.preparations.solid = [](int, int) { return PreparationResult{PreparationOutcome::kStartWorker, {}}; };
@@ -123,7 +135,7 @@ class WpxWindowTest : public standard_testing::StandardWindowTest {
   std::mutex mutex_;
   std::condition_variable_any released_cv_;
   bool released_ = false;
-  int weighings_ = 0;
+  int weighings_ = 0, measurements_ = 0, simulations_ = 0;
 };
 
 TEST_F(WpxWindowTest, ScaleUpAboveTheWeightSettingStoresNothingAndSaysSoInTheLanguage) {
@@ -261,6 +273,47 @@ TEST_F(WpxWindowTest, WithoutAScaleARemakeWeighingClickDoesNothing) {
   });
   EXPECT_EQ(weighings_, 1);
   EXPECT_EQ(prompts_.Count(), shown);
+}
+
+TEST_F(WpxWindowTest, SearchFillsTheCandidatesTheSearchCorrectionStartsItsWorkerAndARadarLockShutsMetallic) {
+  constexpr platform::ui::Point kSearchArea{470, 680}, kMetallicArea{700, 360}, kTargetArea{100, 660};
+  core::WorkRecord& w = core::WorkTable[0];
+  w.TargetSpectra = database::testing::Sample(0.2, 0.5, 12.0);
+  w.CoatType = 0;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  const testing::StoredEntries entries(3);
+  RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
+    d.LeftClickAt(kSearchArea);
+    // (The order by score is the search tests' matter: this folder's colour data score every
+    // entry alike.)
+    std::vector<std::string> candidates;
+    for (int m = 0; m < 4; ++m) candidates.push_back(platform::text::FromField(core::OutputTable[m].Comment));
+    std::sort(candidates.begin(), candidates.end());
+    EXPECT_EQ(candidates, (std::vector<std::string>{"", "entry 0", "entry 1", "entry 2"}));
+    EXPECT_EQ(core::CurrentHistoryStep, -1);
+    EXPECT_EQ(core::CalcActivityState, 0);
+    d.Screenshot("wpx-search.png");
+
+    d.LeftClickAt(kCorrect);  // in the candidate view: the search and correction
+    ASSERT_EQ(started_, (std::vector<std::string>{"SearchAndCorrectThread"}));
+    EXPECT_EQ(d.TimerInterval(kWpxPollTimer), 400u);
+    EXPECT_EQ(database::DBHitTable.count, 3);
+    Release();
+    ASSERT_TRUE(d.FireTimer(kWpxPollTimer));
+    EXPECT_FALSE(dlg.Core().Calc().Active());
+
+    const std::size_t shown = prompts_.Count();
+    core::WorkEditionFlag[0] = 1;
+    d.LeftClickAt(kMetallicArea);
+    EXPECT_EQ(simulations_, 0);
+    ASSERT_EQ(prompts_.Count(), shown + 1);
+    EXPECT_EQ(prompts_.Texts().back(), "Can not use this function.");
+    core::WorkEditionFlag[0] = 0;
+    d.LeftClickAt(kMetallicArea);
+    EXPECT_EQ(simulations_, 1);
+    d.LeftClickAt(kTargetArea);
+    EXPECT_EQ(measurements_, 1);
+  });
 }
 
 TEST(WpxProgressPanel, StageBarsEndAtTheirFrameOrRunPastIt) {
