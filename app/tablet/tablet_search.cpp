@@ -103,6 +103,8 @@ int SearchAndScore(int work, int best, const TabletSearchView& view) {
   const int total = SearchAllSets({type, filter, kActiveSteps, best});
   if (view.busy_text) view.busy_text(0);
   if (total >= 2) {
+    // Each step file is opened once; only the step's spectra are read.
+    const database::DatabaseReadSession session(true);
     for (int i = 0; i < total; ++i) DBHitTable.score[i] = HitMatchDifference(i, w);
     SortHitsByScore(DBHitTable, total, best);
   }

@@ -371,7 +371,12 @@ WpxSearchEnd WpxSearchTarget(int work, const WpxSearchWindow& window) {
     Say(window, kNoHits, kNoHitsJapanese);
     return stop(WpxSearchEnd::kNothing);
   }
-  const WpxRanking ranking = WpxRankSearchHits(DBHitTable, WpxCheckHitCosts);
+  WpxRanking ranking;
+  {
+    // Each step file is opened once; only the step records are read.
+    const database::DatabaseReadSession session(true);
+    ranking = WpxRankSearchHits(DBHitTable, WpxCheckHitCosts);
+  }
   if (ranking.failed_reads > 0)
     Say(window, "Some database formulas could not be read and were left out.",
         "読み込めない配合があったため、検索結果から除外しました。");
