@@ -517,6 +517,11 @@ int COrbanthDlgWPX::Hooks::RunWpxMeasurement() {
   return dlg.DoModal();
 }
 
+int COrbanthDlgWPX::Hooks::RunRemainWpx(WpxRemainEntry& entry) {
+  RemainWpx dlg(entry);
+  return dlg.DoModal();
+}
+
 int COrbanthDlgWPX::Hooks::RunWpxSimulation() {
   gui::simulation::CZQSimulateWpx dlg;
   return dlg.DoModal();
@@ -730,7 +735,13 @@ void COrbanthDlgWPX::RunWeighing(int kind) {
       [this](std::string_view text) { MessageBox(text); }};
   if (!WpxWeighingMayStart(kind, prompts)) return;
   if (kind == kWpxWeighRemaining) {
-    gui::NotBuilt("The remaining paint entry");
+    // The cups are typed in, with a scale too: the scale dialog has no cup-weighing mode.
+    WpxRemainEntry entry;
+    entry.cups = WpxRemainLayered(Work()) ? 2 : 1;
+    if (hooks_.remain(entry) != ui::IDOK) return;
+    WpxTakeRemainingPaint(Work(), entry);
+    RefreshPanels();
+    Invalidate();
     return;
   }
   LaunchWeighing(kWpxWeighing, kind % 2,

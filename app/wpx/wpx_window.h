@@ -17,6 +17,7 @@
 #include "app/mainwindow/calc_controller.h"
 #include "app/mainwindow/main_window_core.h"
 #include "app/standard/standard_dialogs.h"
+#include "app/wpx/wpx_remaining.h"
 #include "app/wpx/wpx_search.h"
 #include "gui/common/picture_face.h"
 #include "gui/graphs/tablet_difference_graph.h"
@@ -117,13 +118,15 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
     CalcEngineAccess engine = CalcEngineAccess::Default();
     CalcPreparations preparations = StandardPreparations();
     std::function<bool()> confirm = &ConfirmWithCalculationMessage;
-    std::function<int()> weigh = &app::RunWeighing;     // the guided weighing dialog
-    std::function<int()> measure = &RunWpxMeasurement;  // CZQMeasureDlgWpx
-    std::function<int()> simulate = &RunWpxSimulation;  // CZQSimulateWpx
+    std::function<int()> weigh = &app::RunWeighing;              // the guided weighing dialog
+    std::function<int()> measure = &RunWpxMeasurement;           // CZQMeasureDlgWpx
+    std::function<int()> simulate = &RunWpxSimulation;           // CZQSimulateWpx
+    std::function<int(WpxRemainEntry&)> remain = &RunRemainWpx;  // RemainWpx
 
     static void RunWpxSplash();
     static int RunWpxMeasurement();
     static int RunWpxSimulation();
+    static int RunRemainWpx(WpxRemainEntry& entry);
   };
 
   static Hooks DefaultHooks() { return {}; }

@@ -74,6 +74,10 @@ class WpxWindowTest : public standard_testing::StandardWindowTest {
       ++measurements_;
       return platform::ui::IDCANCEL;
     };
+    h.remain = [this](WpxRemainEntry&) {
+      ++remains_;
+      return platform::ui::IDCANCEL;
+    };
     h.simulate = [this] {
       ++simulations_;
       return platform::ui::IDCANCEL;
@@ -135,7 +139,7 @@ class WpxWindowTest : public standard_testing::StandardWindowTest {
   std::mutex mutex_;
   std::condition_variable_any released_cv_;
   bool released_ = false;
-  int weighings_ = 0, measurements_ = 0, simulations_ = 0;
+  int weighings_ = 0, measurements_ = 0, simulations_ = 0, remains_ = 0;
 };
 
 TEST_F(WpxWindowTest, ScaleUpAboveTheWeightSettingStoresNothingAndSaysSoInTheLanguage) {
@@ -270,7 +274,12 @@ TEST_F(WpxWindowTest, WithoutAScaleARemakeWeighingClickDoesNothing) {
     // With a scale the same click reaches the weighing.
     core::CurrentScaleModel = 100;
     d.LeftClickAt(kWeighAreas[0]);
+    // In APPEND, without a scale, the remaining paint is still typed in.
+    core::CurrentScaleModel = kNoScaleModel;
+    core::CurrentCorrectionMix = 1;
+    d.LeftClickAt(kWeighAreas[4]);
   });
+  EXPECT_EQ(remains_, 1);
   EXPECT_EQ(weighings_, 1);
   EXPECT_EQ(prompts_.Count(), shown);
 }
