@@ -7,6 +7,7 @@
 #include "app/mainwindow/tools/corrected_trial.h"
 #include "app/mainwindow/tools/weighing_launch.h"
 #include "app/mainwindow/work_context.h"
+#include "app/tablet/tablet_accuracy.h"
 #include "app/tablet/tablet_correction.h"
 #include "calc/calc_worker.h"
 #include "core/colour/cielab.h"
@@ -17,10 +18,13 @@
 #include "core/data/startup_settings.h"
 #include "core/data/state/calc_launch_state.h"
 #include "core/data/state/calc_progress.h"
+#include "core/data/state/calculation_state.h"
 #include "core/data/state/candidate_words.h"
 #include "core/data/state/startup_stage.h"
 #include "core/data/work_tables.h"
 #include "database/store/master_info.h"
+#include "engine/optics/basedata/base_data.h"
+#include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/common/not_built.h"
 #include "gui/graphs/tablet_difference_graph.h"
@@ -81,6 +85,7 @@ constexpr ui::ControlTemplate kControls[] = {
     {id::kConfig, ControlKind::kButton, "Config.", kButtonX, 500, kButtonW, 34, kTab, 0, kPx},
     {id::kExit, ControlKind::kButton, "Exit", kButtonX, 632, kButtonW, 34, kTab, 0, kPx},
     {id::kDataFolder, ControlKind::kEdit, "", 6, 673, 400, 22, kTab | ui::WS_BORDER | ui::WS_DISABLED, 0, kPx},
+    {id::kAccuracyCheck, ControlKind::kButton, "!", 1080, 672, 20, 24, ui::WS_DISABLED, 0, ui::kHidden | kPx},
 };
 constexpr ui::DialogTemplate kTemplate{kTabletWindowId,
                                        "Tessaline Tablet",
@@ -138,6 +143,7 @@ void COrbanthDlgKVRS::DoDataExchange(ui::DataExchange& dx) {
 bool COrbanthDlgKVRS::OnInitDialog() {
   Dialog::OnInitDialog();
   core::ReadStartupSettings({.all_live_values = true, .open_trace_log = true, .fill_term_captions = true});
+  ApplyTabletDefaults();
   ResetWorkTablesForStart();
   startup_done_ = false;
   loader_started_ = false;
@@ -539,6 +545,26 @@ void COrbanthDlgKVRS::OnSearchAndCorrect() {
   DrawProgress();
 }
 
+void COrbanthDlgKVRS::OnAccuracyCheck() { ShowAccuracyCheck(); }
+
+int COrbanthDlgKVRS::ShowAccuracyCheck() {
+  const int ready = core::ReferenceCorrectionSwitch.load();
+  if (!gate_.MayAct()) return ready;
+  if (core::BaseDataReady.load() == 0) {
+    engine::CalculateBaseData();
+    core::BaseDataReady.store(1);
+  }
+  {
+    BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
+    MessageBox(TabletAccuracyText(TabletAccuracySurvey(
+        [](const core::GroupedFormula& f, core::AngleSpectra& result, const core::AngleSpectra& substrate) {
+          engine::SimulateFormulaReflectance(engine::GroupsOf(f), result, substrate);
+        })));
+  }
+  core::ReferenceCorrectionSwitch.store(ready);
+  return ready;
+}
+
 void COrbanthDlgKVRS::OnNotBuilt(int control) {
   if (!gate_.MayAct()) return;
   for (const Unbuilt& u : kUnbuilt)
@@ -572,11 +598,17 @@ const ui::MessageMap* COrbanthDlgKVRS::GetMessageMap() const {
                                       M::ClickedRange(id::kUserDb, id::kUserDb, &COrbanthDlgKVRS::OnNotBuilt),
                                       M::Clicked(id::kSearch, &COrbanthDlgKVRS::OnSearch),
                                       M::Clicked(id::kSac, &COrbanthDlgKVRS::OnSearchAndCorrect),
+                                      M::Clicked(id::kAccuracyCheck, &COrbanthDlgKVRS::OnAccuracyCheck),
                                       M::ClickedRange(id::kConfig, id::kConfig, &COrbanthDlgKVRS::OnNotBuilt),
                                       M::ClickedRange(id::kCandidate, id::kHistory, &COrbanthDlgKVRS::OnNotBuilt),
                                       M::ClickedRange(id::kOutput, id::kOutput, &COrbanthDlgKVRS::OnNotBuilt),
                                   });
   return &map;
+}
+
+void ApplyTabletDefaults() {
+  for (int k = 0; k < 9; ++k) core::TabletOptionSwitches[k] = 1;
+  core::TabletOptionSwitches[9] = 0;
 }
 
 int RunTabletMainWindow() {

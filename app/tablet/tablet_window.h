@@ -65,6 +65,7 @@ inline constexpr int kSac = 1044;
 inline constexpr int kCandidate = 1157;
 inline constexpr int kHistory = 1158;
 inline constexpr int kOutput = 2217;
+inline constexpr int kAccuracyCheck = 2218;  // "!", hidden and disabled in the template
 inline constexpr int kCoatType = 2657;
 inline constexpr int kCarMaker = 2772;
 inline constexpr int kColorCode = 2773;
@@ -106,6 +107,9 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
   void OnWeighingS();
   void OnSearch();
   void OnSearchAndCorrect();
+  // The survey of the optical model over the stored works; EvaluationReady is left as it was.
+  int ShowAccuracyCheck();
+  void OnAccuracyCheck();
   void OnNotBuilt(int id);
   void OnExit();
 
@@ -162,6 +166,11 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
       false;  // the tablet defaults' texture option  // the step a launched correction fills, -1 a formulation
   std::string data_folder_, work_name_, batch_amount_;
 };
+
+// The option words only the tablet window sets, each time it opens: its buttons shown, the
+// cost and texture lines of the candidate list and summary on, the user database's delete
+// switch off.
+void ApplyTabletDefaults();
 
 // Runs the tablet main window modally, without a parent.
 int RunTabletMainWindow();

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "app/mainwindow/tests/scripted_worker.h"
 #include "app/mainwindow/tests/stored_entries.h"
 #include "app/standard/tests/standard_window_fixture.h"
 #include "core/data/state/calc_progress.h"
+#include "core/data/state/candidate_words.h"
 #include "core/data/state/database_set.h"
 #include "engine/recipe/job_fields.h"
 #include "platform/text/text.h"
@@ -32,6 +34,7 @@ class TabletWindowTest : public standard_testing::StandardWindowTest {
   void Release() { worker_.Release(); }
   void TearDown() override {
     Release();
+    std::fill(std::begin(core::TabletOptionSwitches), std::end(core::TabletOptionSwitches), 0);
     StandardWindowTest::TearDown();
   }
 
@@ -194,6 +197,10 @@ TEST_F(TabletWindowTest, SearchShowsTheClosestStoredFormulaAndSacStartsTheWorker
   ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
   const testing::StoredEntries entries(3);
   RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS& dlg) {
+    // The window's own option words: the cost and texture lines on, the delete switch off.
+    EXPECT_EQ(core::TabletOptionSwitches[5], 1);
+    EXPECT_EQ(core::TabletOptionSwitches[7], 1);
+    EXPECT_EQ(core::TabletOptionSwitches[9], 0);
     d.Click(id::kSearch);
     EXPECT_EQ(core::CurrentOutput, 0);
     EXPECT_EQ(platform::text::FromField(core::OutputTable[0].Comment), "entry 2") << "the closest first";
