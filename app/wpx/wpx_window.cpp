@@ -429,6 +429,11 @@ void COrbanthDlgWPX::OnCorrection() {
   const bool running = core_.Calc().Active();
   if (!running) {
     if (!gate_.MayAct()) return;
+    if (core::WorkEditionFlag[Work()] == 1) {
+      Say("Forbiden to access color matching function. This formula is millimeter-wave radar corresponding type.",
+          "ミリ波レーダー対応配合の為、調色機能は使用できません。");
+      return;
+    }
     // The first batch is weighed, not corrected: nothing happens there.
     if (core::CurrentHistoryStep == 0) return;
     solid_formulation_ = CandidateShown();
@@ -501,6 +506,10 @@ void COrbanthDlgWPX::OnNextHistory() {
 
 void COrbanthDlgWPX::OnSolid() {
   if (!gate_.MayAct()) return;
+  if (core::WorkEditionFlag[Work()] == 1) {
+    Say("Can not use this function.", "規定周波数対応配合の為、調色機能は使用できません。");
+    return;
+  }
   gui::db::CDBctlDialogWpxD dlg(*this);
   dlg.DoModal();
   ReloadCurrentWork();

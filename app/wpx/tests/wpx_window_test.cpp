@@ -317,6 +317,13 @@ TEST_F(WpxWindowTest, SearchFillsTheCandidatesTheSearchCorrectionStartsItsWorker
     EXPECT_EQ(simulations_, 0);
     ASSERT_EQ(prompts_.Count(), shown + 1);
     EXPECT_EQ(prompts_.Texts().back(), "Can not use this function.");
+    core::HistoryTable[1].TrialKind = 1;
+    core::CurrentHistoryStep = 1;
+    d.LeftClickAt(kCorrect);  // a correction of the locked formula is refused too
+    EXPECT_TRUE(started_.size() == 1 && !dlg.Core().Calc().Active());
+    ASSERT_EQ(prompts_.Count(), shown + 2);
+    EXPECT_NE(prompts_.Texts().back().find("millimeter-wave radar corresponding type"), std::string::npos);
+    core::CurrentHistoryStep = -1;
     core::WorkEditionFlag[0] = 0;
     d.LeftClickAt(kMetallicArea);
     EXPECT_EQ(simulations_, 1);
