@@ -162,6 +162,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
+  bench::RemoveWindowSearchSet();
   const double search = reporter.Rate("BM_SearchToPainted"), reference = reporter.Rate("BM_PartialSortReference");
   if (search > 0) {
     bench::PrintGoal("Search to painted, 40,000 hits to 20 outputs", 1 / search,

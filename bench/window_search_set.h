@@ -45,6 +45,12 @@ inline core::AngleSpectra BellSample(double base, double peak, double centre) {
   return a;
 }
 
+// The drive root of the set once built; empty before.
+inline std::filesystem::path& WindowSearchRoot() {
+  static std::filesystem::path root;
+  return root;
+}
+
 inline const WindowSearchSet& BuildWindowSearchSet(int entries = 40000) {
   static const WindowSearchSet set = [entries] {
     WindowSearchSet s;
@@ -52,6 +58,7 @@ inline const WindowSearchSet& BuildWindowSearchSet(int entries = 40000) {
     s.root = std::filesystem::temp_directory_path() / ("orbanth_window_search_" + std::to_string(::getpid()));
     std::filesystem::remove_all(s.root);
     std::filesystem::create_directories(s.root);
+    WindowSearchRoot() = s.root;
     platform::fs::SetDriveRoot(s.root);
     core::SettingsBlock.IlluminantIndexSetting = -1;  // D65
     core::SettingsBlock.ObserverSetting = core::kObserver10;
@@ -143,6 +150,11 @@ inline const WindowSearchSet& BuildWindowSearchSet(int entries = 40000) {
     return s;
   }();
   return set;
+}
+
+// Removes the set's files, when it was built.
+inline void RemoveWindowSearchSet() {
+  if (!WindowSearchRoot().empty()) std::filesystem::remove_all(WindowSearchRoot());
 }
 
 }  // namespace bench

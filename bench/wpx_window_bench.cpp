@@ -157,6 +157,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
+  bench::RemoveWindowSearchSet();
   const double search = reporter.Rate("BM_SearchRanking"), reference = reporter.Rate("BM_PartialSortReference");
   if (search > 0) {
     bench::PrintGoal("Weighing search ranking, 40,000 hits to 100 outputs", 1 / search,

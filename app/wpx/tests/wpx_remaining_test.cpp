@@ -44,8 +44,11 @@ class WpxRemainingPaintTest : public standard_testing::StandardWindowTest {
  protected:
   void TearDown() override {
     core::CurrentCorrectionMix = 0;
+    core::SettingsBlock.DefaultQuantity = default_quantities_[0];
+    core::SettingsBlock.SecondDefaultQuantity = default_quantities_[1];
     StandardWindowTest::TearDown();
   }
+  const float default_quantities_[2] = {core::SettingsBlock.DefaultQuantity, core::SettingsBlock.SecondDefaultQuantity};
 };
 
 TEST_F(WpxRemainingPaintTest, ALayeredCandidateBecomesTheFirstBatchWithWhatIsLeftInBothCups) {
