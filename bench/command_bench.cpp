@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -17,6 +18,8 @@
 #include "app/commandfile/command_protocol.h"
 #include "app/commandfile/command_window.h"
 #include "bench/ratio_reporter.h"
+#include "core/data/work_tables.h"
+#include "engine/optics/prediction_reuse.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
 #include "platform/ui/application.h"
@@ -89,15 +92,36 @@ int main(int argc, char** argv) {
   if (ccm > 0.0)
     std::printf(
         "\nCCM on the demo data, command file to \"3:COMPLETED\" without the polling ticks: %.0f ms "
-        "(goal under 500 ms)",
+        "(goal under 200 ms)",
         ccm * 1e3);
   if (ccm > 0.0 && target > 0.0) std::printf(", %.0f x a SET_TARGET command (%.1f ms)", ccm / target, target * 1e3);
   if (ccm > 0.0) std::printf("\n");
   if (ccm > 0.0)
-    bench::PrintGoal("CCM command on the demo data", ccm, 1.0 / reporter.BestRate("BM_CcmCommand"), "s", "<", 0.5);
+    bench::PrintGoal("CCM command on the demo data", ccm, 1.0 / reporter.BestRate("BM_CcmCommand"), "s", "<", 0.2);
+  // The answer with reuse and with the full recomputation: the result file and the
+  // candidates must be the same to the bit. Its checksum lets two builds be compared.
+  const auto answer = [](bool reuse) {
+    engine::SetPredictionReuse(reuse);
+    const bool done = RunCommand("CCM\r\n");
+    engine::SetPredictionReuse(true);
+    const auto file = platform::fs::ReadWholeFile(app::commandfile::OutputFolder() + "DATA007.txt");
+    std::string bytes = done && file ? std::string(file->begin(), file->end()) : std::string();
+    for (int o = 0; o < core::kOutputCount; ++o) {
+      const core::OutputRecord& r = core::OutputTable[o];
+      bytes.append(reinterpret_cast<const char*>(&r.PredictedSpectra), sizeof r.PredictedSpectra);
+      bytes.append(reinterpret_cast<const char*>(r.ColourValues), sizeof r.ColourValues);
+      bytes.append(reinterpret_cast<const char*>(&r.Formula), sizeof r.Formula);
+    }
+    return bytes;
+  };
+  const std::string with_reuse = answer(true), full = answer(false);
+  std::uint64_t checksum = 1469598103934665603ULL;  // FNV-1a
+  for (const char c : with_reuse) checksum = (checksum ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+  std::printf("CCM answer with reuse and with the full recomputation: %s (checksum %016llx)\n",
+              with_reuse == full ? "the same bits" : "DIFFERENT", static_cast<unsigned long long>(checksum));
   window = nullptr;
   dlg.reset();
   benchmark::Shutdown();
   std::filesystem::remove_all(root);
-  return 0;
+  return with_reuse == full ? 0 : 1;
 }

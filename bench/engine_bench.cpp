@@ -23,11 +23,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <stop_token>
 #include <string>
 #include <vector>
 
+#include "bench/engine_jobs.h"
 #include "bench/ratio_reporter.h"
 #include "calc/calculation_launch.h"
 #include "calc/calculation_setup.h"
@@ -60,6 +62,10 @@
 namespace {
 
 namespace at = engine::texture_testing;
+using bench::RunOptimisation;
+using bench::SetUpFormulationJob;
+using bench::SolidFormula;
+using bench::TwoCoatFormula;
 
 struct Formula {
   std::int32_t abs_ids[6] = {at::kTintId, at::kBlackId, -1, -1, -1, -1};
@@ -178,57 +184,6 @@ void BM_RowSpectrum(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
-// The amount optimisation of one combination of work 0 of the given coat type: the target
-// is the prediction of `known`, every iteration starts again from `start`.
-void RunOptimisation(benchmark::State& state, int coat_type, const engine::testing::Formula& known,
-                     const engine::testing::Formula& start) {
-  engine::testing::BuildKnownState();
-  core::SettingsBlock.IlluminantIndexSetting = -1;
-  core::SettingsBlock.ObserverSetting = 1;
-  core::CurrentWork = 0;
-  core::CurrentHistoryStep = -1;
-  core::TextureKind = 0;
-  core::WorkTable[0].CoatType = coat_type;
-  core::WorkTable[0].SubstrateSpectra = core::AngleSpectra{};
-  engine::SimulateFormulaReflectance(known.Groups(), core::WorkTable[0].TargetSpectra,
-                                     core::WorkTable[0].SubstrateSpectra);
-  auto count = [](const std::int32_t* ids, int n) {
-    int c = 0;
-    while (c < n && ids[c] != -1) ++c;
-    return c;
-  };
-  const std::int64_t before = engine::ScorePredictionCount();
-  engine::testing::Formula f;
-  for (auto _ : state) {
-    f = start;
-    engine::OptimizeFormula(0, 0.0, f.abs_ids, f.abs_amounts, count(f.abs_ids, 6), f.met_ids, f.met_amounts,
-                            count(f.met_ids, 3), f.prl_ids, f.prl_amounts, count(f.prl_ids, 3), f.flop_ids,
-                            f.flop_amounts, count(f.flop_ids, 3), 100);
-    benchmark::DoNotOptimize(f);
-  }
-  state.counters["predictions"] = benchmark::Counter(static_cast<double>(engine::ScorePredictionCount() - before),
-                                                     benchmark::Counter::kAvgIterations);
-  state.SetItemsProcessed(state.iterations());
-}
-
-engine::testing::Formula TwoCoatFormula(double blue, double red, double black, double aluminium) {
-  engine::testing::Formula f;
-  f.abs_ids[0] = engine::testing::kBlue, f.abs_ids[1] = engine::testing::kRed, f.abs_ids[2] = engine::testing::kBlack;
-  f.abs_amounts[0] = blue, f.abs_amounts[1] = red, f.abs_amounts[2] = black;
-  f.met_ids[0] = engine::testing::kAluminium, f.met_amounts[0] = aluminium;
-  return f;
-}
-
-engine::testing::Formula SolidFormula(const double (&amounts)[4], int colorants) {
-  static constexpr int kIds[4] = {engine::testing::kBlue, engine::testing::kRed, engine::testing::kYellow,
-                                  engine::testing::kBlack};
-  engine::testing::Formula f;
-  double sum = 0.0;
-  for (int k = 0; k < colorants; ++k) f.abs_ids[k] = kIds[k], f.abs_amounts[k] = amounts[k], sum += amounts[k];
-  f.flop_ids[0] = engine::testing::kWhite, f.flop_amounts[0] = 100.0 - sum;
-  return f;
-}
-
 void BM_TwoCoatOptimisation(benchmark::State& state) {
   RunOptimisation(state, 0, TwoCoatFormula(3.0, 1.5, 0.4, 6.0), TwoCoatFormula(2.2, 2.0, 0.6, 6.1));
 }
@@ -251,38 +206,6 @@ BENCHMARK(BM_RowSpectrum)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TwoCoatOptimisation)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SolidOptimisation)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SolidSearchOptimisation)->Unit(benchmark::kMicrosecond);
-
-// The formulation job of work 0; the target is made from one of its combinations.
-void SetUpFormulationJob() {
-  core::MeasureConditions = core::MeasureConditionsRecord{};
-  engine::synthetic::SetFiveAngleInstrument();
-  core::SettingsBlock.IlluminantIndexSetting = -1;
-  core::SettingsBlock.ObserverSetting = 1;
-  core::ReferenceCorrectionSwitch = 0;
-  engine::synthetic::WritePrimaryData(engine::synthetic::MakeColorantSet(8));
-  engine::CalculateBaseData();
-  for (int w = 0; w < 3; ++w) core::ClearWorkSlot(w);
-  core::CurrentWork = 0;
-  core::CurrentHistoryStep = -1;
-  core::TextureKind = 0;
-  core::WorkRecord& w = core::WorkTable[0];
-  w.CoatType = 0;
-  w.ColorantCounts[core::kAbsorption] = 3;
-  w.ColorantCounts[core::kMetallic] = 1;
-  w.ColorantCounts[core::kFlopControl] = 1;
-  for (int id = 0; id < 8; ++id) w.SelectionStates[core::kAbsorption][id] = 1;
-  for (int id = 0; id < 3; ++id) w.SelectionStates[core::kMetallic][id] = 1;
-  for (int id = 1; id < 3; ++id) w.SelectionStates[core::kFlopControl][id] = 1;
-  calc::TwoCoatFormula known;
-  const int abs_ids[3] = {2, 4, 6};
-  const double abs_amounts[3] = {3.0, 1.5, 0.6};
-  for (int k = 0; k < 3; ++k) known.ids[0][k] = abs_ids[k], known.amounts[0][k] = abs_amounts[k];
-  known.counts[0] = 3;
-  known.ids[1][0] = 1, known.amounts[1][0] = 9.0, known.counts[1] = 1;
-  known.ids[3][0] = 2, known.amounts[3][0] = 1.2, known.counts[3] = 1;
-  w.KeepRatio = 3.0 + 1.5 + 0.6 + 9.0 + 1.2;
-  engine::SimulateFormulaReflectance(known.View(), w.TargetSpectra, w.SubstrateSpectra);
-}
 
 // Argument: the evaluation threads (1 one thread, 0 the machine).
 void BM_TwoCoatFormulation(benchmark::State& state) {
@@ -315,17 +238,16 @@ void SetUpCorrectionJob() {
   core::CurrentHistoryStep = 1;
 }
 
-// Argument: the evaluation threads (1 one thread, 0 the machine).
-void BM_TwoCoatCorrection(benchmark::State& state) {
+// threads: the evaluation threads (1 one thread, 0 the machine).
+void RunTwoCoatCorrection(benchmark::State& state, int threads) {
   SetUpCorrectionJob();
   for (auto _ : state) {
     calc::PrepareCalculation(1);
-    calc::CorrectTwoCoatThread(std::stop_token{}, static_cast<int>(state.range(0)));
+    calc::CorrectTwoCoatThread(std::stop_token{}, threads);
     const double best = core::OutputTable[0].ColourValues[0][3];
     benchmark::DoNotOptimize(best);
   }
-  // The ratio line reports the one-thread run.
-  if (state.range(0) == 1) state.SetItemsProcessed(state.iterations());
+  state.SetItemsProcessed(state.iterations());
   state.counters["tries"] = core::CalcProgressBlock.calculationsDone.load();
   state.counters["worst dE"] = [] {
     double worst = 0.0;
@@ -333,7 +255,10 @@ void BM_TwoCoatCorrection(benchmark::State& state) {
     return worst;
   }();
 }
-BENCHMARK(BM_TwoCoatCorrection)->Arg(1)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond);
+void BM_TwoCoatCorrection(benchmark::State& state) { RunTwoCoatCorrection(state, 1); }
+void BM_TwoCoatCorrectionPool(benchmark::State& state) { RunTwoCoatCorrection(state, 0); }
+BENCHMARK(BM_TwoCoatCorrection)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TwoCoatCorrectionPool)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // One formulation job of each coat type on the same selection: absorption 0..5 (two per
 // formula, and one more in an upper layer where the coat type has one), metallic 0..2 (one)
@@ -401,25 +326,27 @@ void SetUpCoatJob(const CoatJob& job) {
   engine::SimulateFormulaReflectance(known.View(), w.TargetSpectra, w.SubstrateSpectra);
 }
 
-// Arguments: the coat job (index of kCoatJobs) and the evaluation threads (1 one, 0 the machine).
-void BM_FormulationByCoatType(benchmark::State& state) {
-  const CoatJob& job = kCoatJobs[state.range(0)];
+// job: the index in kCoatJobs; threads: the evaluation threads (1 one, 0 the machine).
+void RunFormulation(benchmark::State& state, int job_index, int threads) {
+  const CoatJob& job = kCoatJobs[job_index];
   state.SetLabel(job.name);
   SetUpCoatJob(job);
   const calc::CalcThreadBody body = calc::FormulationThreadFor(job.coat_type, job.joint).body;
   for (auto _ : state) {
     core::ClearCalcProgress();
     core::CalcProgressBlock.workIndex = 0;  // the solid thread's job
-    body(std::stop_token{}, static_cast<int>(state.range(1)));
+    body(std::stop_token{}, threads);
     benchmark::DoNotOptimize(core::OutputTable[0].ImageValues[1]);
   }
+  state.SetItemsProcessed(state.iterations());
   state.counters["evaluations"] = core::CalcProgressBlock.calculationsDone.load();
   state.counters["status"] = core::CalcProgressBlock.CalcStatus.load();
 }
-BENCHMARK(BM_FormulationByCoatType)
-    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {1, 0}})
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+
+// Argument: the coat job (index of kCoatJobs), on one thread; the pool's runs are registered
+// by name in main, one name per job, so that the goal lines find each.
+void BM_FormulationByCoatType(benchmark::State& state) { RunFormulation(state, static_cast<int>(state.range(0)), 1); }
+BENCHMARK(BM_FormulationByCoatType)->DenseRange(0, 6)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The base-data calculation of a synthetic set of 100 colorants per category on `threads`
 // (0 the machine), in wall time. It replaces the primary data of the other benchmarks, so it
@@ -433,12 +360,26 @@ void RunBaseData100(benchmark::State& state, int threads) {
 }
 void BM_BaseData100OneThread(benchmark::State& state) { RunBaseData100(state, 1); }
 void BM_BaseData100(benchmark::State& state) { RunBaseData100(state, 0); }
-BENCHMARK(BM_BaseData100OneThread)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BaseData100)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (int job = 0; job < static_cast<int>(std::size(kCoatJobs)); ++job) {
+    benchmark::RegisterBenchmark((std::string("BM_FormulationPool/") + kCoatJobs[job].name).c_str(), RunFormulation,
+                                 job, 0)
+        ->Iterations(1)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+  }
+  // The base data of 100 colorants replaces the others' primary data: registered last.
+  benchmark::RegisterBenchmark("BM_BaseData100OneThread", BM_BaseData100OneThread)
+      ->Iterations(1)
+      ->UseRealTime()
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_BaseData100", BM_BaseData100)
+      ->Iterations(1)
+      ->UseRealTime()
+      ->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -461,6 +402,18 @@ int main(int argc, char** argv) {
                 two_coat / reflect);
   const double correction = time_of("BM_TwoCoatCorrection");
   if (correction > 0.0) std::printf("two-coat correction, one thread: %.1f ms (goal under 200 ms)\n", correction * 1e3);
+  bench::PrintTimeGoal(reporter, "BM_TwoCoatOptimisation", "two-coat optimisation", 1.5e-3);
+  bench::PrintTimeGoal(reporter, "BM_SolidOptimisation", "solid optimisation (Newton)", 0.25e-3);
+  bench::PrintTimeGoal(reporter, "BM_TwoCoatCorrectionPool", "two-coat correction with the pool", 15e-3);
+  // Formulations by coat type with the pool: a third of the times measured before the
+  // searches reused anything (the upper figure where they varied), the multi-layer one under 0.3 s.
+  static constexpr double kFormulationGoals[] = {0.6 / 3, 0.27 / 3, 0.0, 0.24 / 3, 0.4 / 3, 0.3, 0.7 / 3};
+  for (int job = 0; job < static_cast<int>(std::size(kCoatJobs)); ++job) {
+    if (kFormulationGoals[job] == 0.0) continue;
+    const std::string name = std::string("BM_FormulationPool/") + kCoatJobs[job].name;
+    bench::PrintTimeGoal(reporter, name, (std::string(kCoatJobs[job].name) + " formulation, pool").c_str(),
+                         kFormulationGoals[job]);
+  }
   const double base_data = time_of("BM_BaseData100"), base_data_one = time_of("BM_BaseData100OneThread");
   if (base_data > 0.0) {
     std::printf("base data, 100 colorants per category: %.2f s on the machine's cores (goal under 1 s: %s)", base_data,

@@ -1,8 +1,9 @@
 // The primary-data check and the base-data detail viewer on the synthetic colorant set:
 // the simulated reflectance graph's first paint (122 predictions of 61 amounts over white
 // and black, and the fits of a metallic colorant) and its repaint from the cached grid
-// (goal under 10 ms), and the detail viewer's repaint of five columns with their 85 sample
-// pictures loaded once (goal under 15 ms).
+// (goal under 10 ms), the let-down surfaces of "Graph 12" (1,922 predictions, first paint
+// under 120 ms, repaint of a turned view under 10 ms), and the detail viewer's repaint of
+// five columns with their 85 sample pictures loaded once (goal under 15 ms).
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -15,11 +16,13 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/angle_check_state.h"
 #include "core/data/state/base_detail_state.h"
+#include "core/data/state/graph_view_state.h"
 #include "core/data/state/primary_check_state.h"
 #include "core/data/tables/colorant_tables.h"
 #include "engine/optics/tests/synthetic_colorants.h"
 #include "gui/primarydata/base_detail_core.h"
 #include "gui/primarydata/base_detail_dialog.h"
+#include "gui/primarydata/check_image_surfaces.h"
 #include "gui/primarydata/check_panels.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/canvas.h"
@@ -66,6 +69,46 @@ void BM_CheckReflectanceRepaint(benchmark::State& state) {
   pd::PaintCheckSimulatedReflectance(dc, kCanvas, cache);
   for (auto _ : state) {
     pd::PaintCheckSimulatedReflectance(dc, kCanvas, cache);
+    dc.Flush();
+  }
+  state.counters["computations"] = cache.Computations();
+  state.SetItemsProcessed(state.iterations());
+}
+
+// Ranges that keep every cell of the 31 x 31 grid: 1,922 predictions.
+void SurfacesOnAluminium() {
+  CheckOnAluminium();
+  core::CheckGraphNumber = 13;
+  core::MeasureConditions.MeasureType = 3;
+  core::EffectTables[0].LevelConc[engine::testing::kAluminium][2] = 30;
+  core::EffectTables[0].EbConc[engine::testing::kAluminium][3] = 5;
+  core::View3DState = {-150, -150, -150, 0.6, 0.6, 0.6, 15, 0, -45, 2000};
+}
+
+void BM_CheckSurfacesFirstPaint(benchmark::State& state) {
+  SurfacesOnAluminium();
+  platform::gfx::Image picture = platform::gfx::Image::Create(kCanvas.cx, kCanvas.cy);
+  platform::gfx::Canvas dc(picture);
+  int predictions = 0;
+  for (auto _ : state) {
+    pd::CheckSurfaceCache cache;
+    pd::PaintCheckImageSurfaces(dc, kCanvas, cache);
+    dc.Flush();
+    predictions = cache.For(pd::CurrentCheckSurfaceKey()).predictions;
+  }
+  state.counters["predictions"] = predictions;
+  state.SetItemsProcessed(state.iterations());
+}
+
+void BM_CheckSurfacesTurnedRepaint(benchmark::State& state) {
+  SurfacesOnAluminium();
+  platform::gfx::Image picture = platform::gfx::Image::Create(kCanvas.cx, kCanvas.cy);
+  platform::gfx::Canvas dc(picture);
+  pd::CheckSurfaceCache cache;
+  pd::PaintCheckImageSurfaces(dc, kCanvas, cache);
+  for (auto _ : state) {
+    core::View3DState.turnAngle += 1;
+    pd::PaintCheckImageSurfaces(dc, kCanvas, cache);
     dc.Flush();
   }
   state.counters["computations"] = cache.Computations();
@@ -131,11 +174,16 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("BM_CheckReflectanceFirstPaint", BM_CheckReflectanceFirstPaint)
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("BM_CheckReflectanceRepaint", BM_CheckReflectanceRepaint)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_CheckSurfacesFirstPaint", BM_CheckSurfacesFirstPaint)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_CheckSurfacesTurnedRepaint", BM_CheckSurfacesTurnedRepaint)
+      ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("BM_DetailRepaint", BM_DetailRepaint)->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   bench::PrintTimeGoal(reporter, "BM_CheckReflectanceRepaint", "Check reflectance graph, cached repaint", 0.010);
+  bench::PrintTimeGoal(reporter, "BM_CheckSurfacesFirstPaint", "Check image-band surfaces, first paint", 0.120);
+  bench::PrintTimeGoal(reporter, "BM_CheckSurfacesTurnedRepaint", "Check image-band surfaces, turned repaint", 0.010);
   bench::PrintTimeGoal(reporter, "BM_DetailRepaint", "Base-data detail viewer repaint, 85 pictures", 0.015);
   return 0;
 }

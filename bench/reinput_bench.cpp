@@ -22,7 +22,12 @@
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/recipe/convert_rule.h"
 #include "gui/reinput/reinput_dialog.h"
+#include "gui/weighing/colour_check_painter.h"
+#include "gui/weighing/gauge_painter.h"
 #include "gui/weighing/weighing_run.h"
+#include "gui/weighing/weighing_session.h"
+#include "platform/gfx/canvas.h"
+#include "platform/gfx/image.h"
 #include "platform/prompt/prompt.h"
 #include "platform/ui/application.h"
 #include "tools/demo_data/demo_data.h"
@@ -77,6 +82,49 @@ void BM_WeighingTick(benchmark::State& state) {
 }
 BENCHMARK(BM_WeighingTick)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same tick as the eight-language dialog paints it: the cup's prediction, the gauge
+// repainted over its last paint and the colour-difference chart, into an image of the
+// panels' size.
+void BM_EditionWeighingPaintedTick(benchmark::State& state) {
+  core::ClearWeighingJob();
+  const int kinds[3] = {0, 0, 3};
+  const int ids[3] = {4, 22, 2};
+  const double grams[3] = {12.0, 30.5, 150.0};
+  for (int i = 0; i < 3; ++i) {
+    core::WeighingComponent& c = core::WeighingJob.components[i];
+    c.kind = kinds[i], c.colorant = ids[i], c.slot = i == 2 ? core::kFlopSlot0 : i, c.target_weight = grams[i];
+  }
+  core::WeighingJob.batch_quantity = 200.0;
+  core::WorkTable[0].CoatType = 0;
+  gui::weighing::WeighingRun run(gui::weighing::kEightLanguageWeighing);
+  run.Open(core::WeighingJob, 1, 0.0);
+  core::AngleSpectra expected{}, predicted{};
+  gui::weighing::PredictWhole(run, expected);
+  run.StartSession();
+  run.GoToStep(-1, 8.0);  // the cup
+  run.AfterTare();
+  platform::gfx::Image gauge = platform::gfx::Image::Create(550, 477);
+  platform::gfx::Image chart = platform::gfx::Image::Create(268, 210);
+  platform::gfx::Canvas gauge_dc(gauge), chart_dc(chart);
+  gui::weighing::GaugeMemory memory;
+  double reading = 0.0;
+  for (auto _ : state) {
+    reading += 0.05;  // a new reading at every tick
+    run.Tick(reading, false);
+    gui::weighing::PredictCup(run, reading, predicted);
+    gui::weighing::PaintWeightGauge(gauge_dc, run.GaugeState(), run.Step(), true, false, gui::weighing::kEditionGauge,
+                                    memory);
+    const gui::weighing::ColourDifferences d = gui::weighing::DifferencesOf(expected, predicted);
+    chart_dc.FillSolidRect(platform::gfx::Rect{0, 0, 268, 210}, 0);
+    gui::weighing::DrawDifferenceChart(chart_dc, platform::gfx::Rect{0, 0, 268, 210}, d, gui::weighing::ChartScale(d),
+                                       true, gui::weighing::kEditionChart);
+    gauge_dc.Flush();
+    chart_dc.Flush();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_EditionWeighingPaintedTick)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -108,6 +156,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   bench::PrintTimeGoal(reporter, "BM_ConvertReinputOpenReturn", "convert-rule Re-Input open and Return", 1.5);
   bench::PrintTimeGoal(reporter, "BM_WeighingTick", "weighing tick with a new reading", 0.010);
+  bench::PrintTimeGoal(reporter, "BM_EditionWeighingPaintedTick", "edition weighing tick, painted", 0.010);
   benchmark::Shutdown();
   std::filesystem::remove_all(root);
   return 0;

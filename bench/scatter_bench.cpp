@@ -1,7 +1,7 @@
 // The coordinate scatter view over 20,000 plotted points: one repaint as every drag move
-// draws it, with all points but one crowded into one depth bucket (goal: under a 16 ms
-// frame), the depth order alone, and the colour values computed at opening for 20,000 hits
-// (goal: under 1 s; the records' reads come on top).
+// draws it (the L*-a*-b* graph and the L*-h-C* graph), with all points but one crowded into one depth bucket (goal:
+// under a 16 ms frame), the depth order alone, and the colour values computed at opening for 20,000 hits (goal: under 1
+// s; the records' reads come on top).
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +12,7 @@
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/scatter_view_state.h"
 #include "core/data/work_tables.h"
+#include "gui/database/coordinate_scatter_types.h"
 #include "gui/database/scatter_points.h"
 #include "gui/database/scatter_view_core.h"
 #include "platform/gfx/canvas.h"
@@ -46,6 +47,27 @@ void BM_ScatterDragRepaint(benchmark::State& state) {
     gui::db::DrawLabScatter(dc, {735, 450});
     benchmark::DoNotOptimize(image.GetPixel(300, 200));
   }
+  state.SetItemsProcessed(state.iterations());
+}
+
+// The same drag over the L*-h-C* graph, whose box the crowded points sit in as well.
+void BM_CoordinateDragRepaint(benchmark::State& state) {
+  FillCrowdedPoints();
+  for (int e = 0; e < kPoints; ++e) {
+    auto& p = gui::db::ScatterPoints[static_cast<std::size_t>(e)];
+    p.b.hue[0] = static_cast<float>(e == 0 ? 350.0 : 120.0 + 0.5 * std::sin(e * 0.003));
+    p.b.chroma[0] = static_cast<float>(e == 0 ? 90.0 : 30.0 + 0.5 * std::cos(e * 0.005));
+  }
+  platform::gfx::Image image = platform::gfx::Image::Create(735, 450);
+  core::ScatterGraphType = 0;
+  core::ScatterZoomX = 0;
+  for (auto _ : state) {
+    core::View3DState.turnAngle += 0.1;
+    platform::gfx::Canvas dc(image);
+    gui::db::DrawCoordinateScatter(dc, {735, 450});
+    benchmark::DoNotOptimize(image.GetPixel(300, 200));
+  }
+  core::ScatterZoomX = 3;
   state.SetItemsProcessed(state.iterations());
 }
 
@@ -100,6 +122,9 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("BM_ScatterDragRepaint", BM_ScatterDragRepaint)
       ->Unit(benchmark::kMillisecond)
       ->Repetitions(3);
+  benchmark::RegisterBenchmark("BM_CoordinateDragRepaint", BM_CoordinateDragRepaint)
+      ->Unit(benchmark::kMillisecond)
+      ->Repetitions(3);
   benchmark::RegisterBenchmark("BM_OpeningColourSets", BM_OpeningColourSets)->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   bench::RatioReporter reporter;
@@ -107,6 +132,8 @@ int main(int argc, char** argv) {
   const double order = reporter.TimeOf("BM_DepthOrder");
   if (order > 0) bench::PrintGoal("Scatter depth order, 20,000 points in one bucket", order, order, "s", "<", 0.016);
   bench::PrintTimeGoal(reporter, "BM_ScatterDragRepaint", "Scatter drag repaint, 20,000 points in one bucket", 0.016);
+  bench::PrintTimeGoal(reporter, "BM_CoordinateDragRepaint",
+                       "Coordinate graph drag repaint, 20,000 points in one bucket", 0.016);
   const double open = reporter.TimeOf("BM_OpeningColourSets");
   if (open > 0) bench::PrintGoal("Scatter opening colour values, 20,000 hits", open, open, "s", "<", 1.0);
   return 0;

@@ -913,19 +913,6 @@ void COrbanthDlgRD::OnManualSimulation() {
   Invalidate();
 }
 
-namespace {
-
-// The edition's Re-Input dialogs by coat type: the two-coat and solid one is built.
-int RdGroupedReinput(int coat_type) {
-  if (coat_type >= 0 && coat_type <= 3) return gui::reinput::RunEditionReinput();
-  if (coat_type == 4 || coat_type == 5) return gui::NotBuilt("The eight-language Re-Input of three-coat formulas");
-  if (coat_type == 6 || coat_type == 7) return gui::NotBuilt("The eight-language Re-Input of candy formulas");
-  return ui::IDCANCEL;
-}
-int RdSlotReinput() { return gui::NotBuilt("The eight-language Re-Input of multi-layer formulas"); }
-
-}  // namespace
-
 void COrbanthDlgRD::OnReinput() {
   if (!gate_.MayAct()) return;
   const int work = Work();
@@ -936,8 +923,7 @@ void COrbanthDlgRD::OnReinput() {
   core::ClearReinputSlotExchange();
   core::ReinputExchange.mark = t;
   core::ReinputExchange.candidate = core::CurrentOutput;
-  static constexpr ReinputDialogs kDialogs{RdGroupedReinput, RdSlotReinput};
-  const ReinputOutcome out = ReInputShown(work, kDialogs);
+  const ReinputOutcome out = ReInputShown(work, kEditionReinputDialogs);
   RedrawAllPanels();
   if (!out.ok) return;
   // The colour-material totals of the new formula, to two decimals as the field shows them.

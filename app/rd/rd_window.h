@@ -21,6 +21,7 @@
 #include "app/standard/standard_dialogs.h"
 #include "calc/startup_loader.h"
 #include "gui/graphs/rd_formula_panel.h"
+#include "gui/weighing/rdm_weighing.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
 #include "platform/ui/data_exchange.h"
@@ -90,7 +91,7 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
     std::function<void()> startup;
     CalcEngineAccess engine = CalcEngineAccess::Default();
     CalcPreparations preparations = StandardPreparations();
-    std::function<int()> weigh = &RunWeighing;  // the guided weighing dialog
+    std::function<int()> weigh = &gui::weighing::RunEditionWeighing;  // the guided weighing dialog (RDMWeighing)
     // The measurement dialogs: the compact one (CZQMeasureDlgRd) and the measurement window.
     std::function<int()> measure_compact;
     std::function<int()> measure_full;

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstring>
 
+#include "app/touch/hrw_dialog05.h"
+#include "app/touch/touch_car_makers.h"
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calc_progress.h"
@@ -23,9 +25,21 @@ using platform::text::Format;
 
 namespace {
 
-constexpr std::array<gui::ClickArea, 1> kHits = {{{{60, 560, 300, 620}, screen2::kCcmArea}}};
+constexpr std::array<gui::ClickArea, 10> kHits = {{
+    {{166, 555, 289, 587}, screen2::kCcmArea},
+    {{35, 555, 159, 587}, screen2::kSearchArea},
+    {{347, 52, 1225, 68}, screen2::kResultBar},
+    {{612, 267, 628, 484}, screen2::kLineBar0},
+    {{910, 267, 926, 484}, screen2::kLineBar0 + 1},
+    {{1209, 267, 1225, 484}, screen2::kLineBar0 + 2},
+    {{402, 13, 419, 28}, screen2::kLayerSwitch},
+    {{346, 76, 612, 104}, screen2::kHeader0},
+    {{646, 76, 912, 104}, screen2::kHeader0 + 1},
+    {{946, 76, 1212, 104}, screen2::kHeader0 + 2},
+}};
+constexpr gui::ClickArea kCommentArea{{511, 13, 527, 27}, screen2::kCommentSwitch};
 
-const std::array<ui::ControlTemplate, 4> kControls = {{
+const std::array<ui::ControlTemplate, 7> kControls = {{
     gui::touch::CanvasControl(),
     {screen2::kColorCode, ui::ControlKind::kEdit, "", 150, 130, 170, 28,
      ui::WS_VISIBLE | ui::WS_BORDER | ui::WS_TABSTOP | ui::ES_AUTOHSCROLL},
@@ -33,6 +47,13 @@ const std::array<ui::ControlTemplate, 4> kControls = {{
      ui::WS_VISIBLE | ui::CBS_DROPDOWNLIST | ui::WS_VSCROLL | ui::WS_TABSTOP},
     {screen2::kPersonInCharge, ui::ControlKind::kEdit, "", 150, 230, 170, 28,
      ui::WS_VISIBLE | ui::WS_BORDER | ui::WS_TABSTOP | ui::ES_AUTOHSCROLL},
+    {screen2::kUniqueCode, ui::ControlKind::kEdit, "", 150, 330, 170, 28,
+     ui::WS_VISIBLE | ui::WS_BORDER | ui::WS_TABSTOP | ui::ES_AUTOHSCROLL},
+    {screen2::kCarMaker, ui::ControlKind::kComboBox, "", 150, 380, 170, 260,
+     ui::WS_VISIBLE | ui::CBS_DROPDOWNLIST | ui::WS_VSCROLL | ui::WS_TABSTOP},
+    // Shown only where the work's name is its job id.
+    {screen2::kJobId, ui::ControlKind::kEdit, "", 150, 430, 170, 28,
+     ui::WS_BORDER | ui::WS_TABSTOP | ui::ES_AUTOHSCROLL},
 }};
 const ui::DialogTemplate kTemplate{kScreen2DialogId,
                                    "",
@@ -90,6 +111,9 @@ HRWDialog02::HRWDialog02(MainWindowCore& core, TouchEditionHooks& hooks, gui::to
 bool HRWDialog02::OnInitDialog() {
   TouchPage::OnInitDialog();
   LoadScreen("SEARCH");
+  scroll_h_ = gui::touch::LoadTouchPicture("HRW_scrollH.bmp");
+  scroll_v_ = gui::touch::LoadTouchPicture("HRW_scrollV.bmp");
+  selected_ = core::CurrentOutput;
   if (auto combo = GetDlgItem<ui::ComboBox>(screen2::kCoatType)) {
     for (std::string_view entry : kCoatEntries) combo.InsertString(-1, entry);
   }
@@ -103,11 +127,24 @@ void HRWDialog02::ExchangeToControls() {
   if (auto combo = GetDlgItem<ui::ComboBox>(screen2::kCoatType))
     combo.SetCurSel(
         core::WorkCoatTypeChosen[static_cast<std::size_t>(core::CurrentWork)] ? SelectionOfCoatType(work.CoatType) : 0);
+  SetDlgItemText(screen2::kUniqueCode, FieldText(work.HeaderText2, sizeof work.HeaderText2));
+  unique_code_ = GetDlgItemText(screen2::kUniqueCode);
+  if (auto maker = GetDlgItem<ui::ComboBox>(screen2::kCarMaker)) {
+    FillCarMakerList(maker);
+    maker.SetCurSel(CarMakerItemOfCode(FieldText(work.HeaderText5, sizeof work.HeaderText5)));
+  }
+  if (auto job_id = GetDlgItem<ui::Window>(screen2::kJobId)) {
+    job_id.ShowWindow(core::WorkNameInTitle != 0 ? ui::SW_SHOW : ui::SW_HIDE);
+    SetDlgItemText(screen2::kJobId, core::WorkNameInTitle != 0 ? FieldText(work.Name, sizeof work.Name) : "");
+  }
 }
 
 void HRWDialog02::OnShowWindow(bool show, unsigned) {
   screen_active_ = false;
   if (!show) return;
+  selected_ = core::CurrentOutput;
+  line_scroll_.fill(0);
+  layer_view_ = show_comment_ = 0;
   ExchangeToControls();
   screen_active_ = true;
   Invalidate(true);
@@ -124,12 +161,23 @@ void HRWDialog02::OnPaint() {
   dc->TextOut(30, 134, Text3{"COLOR CODE", "カラーコード", "MA MAU"}.Current());
   dc->TextOut(30, 184, Text3{"COATING TYPE", "コートタイプ", "LOAI SON"}.Current());
   dc->TextOut(30, 234, Text3{"Person in Charge", "担当者", "CONG NHAN"}.Current());
+  dc->TextOut(30, 334, Text3{"Unique Code", "vor番号", "Vor"}.Current());
+  dc->TextOut(30, 384, Text3{"CAR MAKER", "カーメーカー", "HANG XE HOI"}.Current());
+  if (core::WorkNameInTitle != 0) dc->TextOut(30, 434, "JOB ID");
   dc->SetTextColor(gfx::RGB(40, 40, 40));
   dc->TextOut(34, 290, Format("WORK No.%d", core::CurrentWork + 1));
-  const gui::ClickRect ccm = kHits[0].rect;
-  dc->FillSolidRect(gfx::Rect{ccm.left, ccm.top, ccm.right + 1, ccm.bottom + 1}, gfx::RGB(250, 180, 30));
   dc->SetTextColor(gfx::RGB(30, 30, 30));
-  dc->TextOut(ccm.left + 80, ccm.top + 20, core_.Calc().Active() ? "STOP" : "SOLID CCM");
+  for (int b = 0; b < 2; ++b) {
+    const gui::ClickRect r = kHits[static_cast<std::size_t>(b)].rect;
+    gfx::Rect box{r.left, r.top, r.right + 1, r.bottom + 1};
+    dc->FillSolidRect(box, gfx::RGB(250, 180, 30));
+    // The CCM caption only for a solid work, which is the only one it calculates.
+    const std::string_view caption = b == 1                  ? Text3{"SEARCH", "検索", "TIM KIEM"}.Current()
+                                     : core_.Calc().Active() ? std::string_view("STOP")
+                                     : core::WorkTable[core::CurrentWork].CoatType == 3 ? std::string_view("CCM")
+                                                                                        : std::string_view();
+    dc->DrawText(caption, box, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
+  }
   DrawCalcProgress(progress_);
   DrawResults();
 }
@@ -151,28 +199,7 @@ void HRWDialog02::DrawCalcProgress(std::string_view text) {
   dc->TextOut(60, 490, Format("%-32s", progress_.c_str()));
 }
 
-void HRWDialog02::DrawResults() {
-  auto dc = Canvas();
-  dc->SelectFont(LabelFont());
-  dc->SetBkMode(gfx::TRANSPARENT);
-  dc->SetTextColor(gfx::RGB(220, 220, 220));
-  if (core_.Calc().Active()) return;  // the worker fills the output table meanwhile
-  for (int r = 0; r < 5; ++r) {
-    const core::OutputRecord& out = core::OutputTable[r];
-    if (out.PredictedSpectra[0][0] == 0.0) break;
-    const int x = 370 + 178 * r;
-    dc->TextOut(x, 80, Format("No.%d", r + 1));
-    int line = 0;
-    for (int s = 0; s < core::kGroupedSlots && line < 12; ++s) {
-      const int id = out.Formula.Ids[s];
-      if (id < 0 || id >= core::kColorantSlots) continue;
-      const int category = s < core::kMetallicSlot0 ? 0 : s < core::kPearlSlot0 ? 1 : s < core::kFlopSlot0 ? 2 : 3;
-      const char* name = core::ColorantName[category][id];
-      dc->TextOut(x, 110 + 22 * line++,
-                  Format("%-8.8s %6.2f", std::string(name, ::strnlen(name, 64)).c_str(), out.Formula.Amounts[s]));
-    }
-  }
-}
+void HRWDialog02::DrawResults() { PaintResultList(); }
 
 void HRWDialog02::OnKillFocusColorCode() {
   if (!screen_active_ || !core_.MayAct()) return;
@@ -233,6 +260,61 @@ void HRWDialog02::OnSelChangeCoatType() {
   Invalidate(false);
 }
 
+void HRWDialog02::OnKillFocusUniqueCode() {
+  if (!screen_active_ || !core_.MayAct()) return;
+  const std::string text = GetDlgItemText(screen2::kUniqueCode);
+  if (engine::IsSingleByteText(text.c_str()) == 0) {
+    gui::touch::TouchMessage(Format(std::string(Text3{"Input include NONE ASCII character:\n%s",
+                                                      "入力の文字列にはASCII以外の文字が含まれます:\n%s",
+                                                      "Cac ky tu khong phai ASCII ton tai:\n%s"}
+                                                    .Current())
+                                        .c_str(),
+                                    text.c_str()),
+                             platform::prompt::MB_OK | platform::prompt::MB_ICONERROR);
+    SetDlgItemText(screen2::kUniqueCode, "");
+    return;
+  }
+  if (engine::IsCodeText(text.c_str()) == 0) {
+    gui::touch::TouchMessage(
+        Format(std::string(Text3{"Input sentence is included character except chapital, numeric and -:\n%s",
+                                 "半角大文字英数または-以外の文字が含まれます:\n%s",
+                                 "Chi chu hoa, chu so hoac dau gach noi.:\n%s"}
+                               .Current())
+                   .c_str(),
+               text.c_str()),
+        platform::prompt::MB_OK | platform::prompt::MB_ICONERROR);
+    // The code the edit held before comes back.
+    SetDlgItemText(screen2::kUniqueCode, unique_code_);
+    return;
+  }
+  core::WorkRecord& work = core::WorkTable[core::CurrentWork];
+  SetField(work.HeaderText2, sizeof work.HeaderText2, text);
+  unique_code_ = text;
+  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+}
+
+void HRWDialog02::OnKillFocusJobId() {
+  if (!screen_active_ || !core_.MayAct() || core::WorkNameInTitle == 0) return;
+  const std::string text = GetDlgItemText(screen2::kJobId);
+  if (text.empty()) return;
+  core::WorkRecord& work = core::WorkTable[core::CurrentWork];
+  SetField(work.Name, sizeof work.Name, text);
+  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+  // The menu window's band shows the work's name.
+  if (ui::Window parent = GetParent()) parent.Invalidate(true);
+}
+
+void HRWDialog02::OnSelChangeCarMaker() {
+  if (!screen_active_ || !core_.MayAct()) return;
+  auto maker = GetDlgItem<ui::ComboBox>(screen2::kCarMaker);
+  const int item = maker ? maker.GetCurSel() : 0;
+  core::WorkRecord& work = core::WorkTable[core::CurrentWork];
+  SetField(work.HeaderText5, 29, CarMakerCodeOfItem(item));
+  JobCarMakerNo(work) = static_cast<std::int16_t>(item - 1);
+  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+  Invalidate(false);
+}
+
 void HRWDialog02::OnCalculation() {
   if (!core_.Calc().Active()) {
     const core::WorkRecord& work = core::WorkTable[core::CurrentWork];
@@ -249,7 +331,53 @@ void HRWDialog02::OnCalculation() {
 }
 
 void HRWDialog02::OnLButtonUp(unsigned, ui::Point pt) {
-  if (HitAt(pt) == screen2::kCcmArea) OnCalculation();
+  if (press_timer_ != 0) KillTimer(press_timer_);
+  press_timer_ = 0;
+  drag_ = -1;
+  const int region = kCommentArea.rect.Contains(pt) ? screen2::kCommentSwitch : HitAt(pt);
+  const int h_thumb = scroll_h_.IsNull() || scroll_h_.Height() <= 0 ? 0 : scroll_h_.Width() * 16 / scroll_h_.Height();
+  const int v_thumb = scroll_v_.IsNull() || scroll_v_.Width() <= 0 ? 0 : scroll_v_.Height() * 16 / scroll_v_.Width();
+  switch (region) {
+    case screen2::kCcmArea:
+      OnCalculation();
+      return;
+    case screen2::kSearchArea:
+      OnSearch();
+      return;
+    case screen2::kResultBar: {
+      const int p = ResultColumnBar(h_thumb).Step(pt.x, first_column_);
+      if (p != first_column_) {
+        first_column_ = p;
+        PaintResultList();
+      }
+      return;
+    }
+    case screen2::kLineBar0:
+    case screen2::kLineBar0 + 1:
+    case screen2::kLineBar0 + 2: {
+      const int r = std::min(first_column_ + region - screen2::kLineBar0, core::kOutputCount - 1);
+      int& scroll = line_scroll_[static_cast<std::size_t>(r)];
+      const int p = ResultLineBar(v_thumb).Step(pt.y, scroll);
+      if (p != scroll) {
+        scroll = p;
+        PaintResultList();
+      }
+      return;
+    }
+    case screen2::kLayerSwitch:
+      ToggleCoatLayerView();
+      return;
+    case screen2::kCommentSwitch:
+      ToggleCommentView();
+      return;
+    case screen2::kHeader0:
+    case screen2::kHeader0 + 1:
+    case screen2::kHeader0 + 2:
+      SelectResultColumn(region - screen2::kHeader0);
+      return;
+    default:
+      return;
+  }
 }
 
 const ui::MessageMap* HRWDialog02::GetMessageMap() const {
@@ -259,9 +387,15 @@ const ui::MessageMap* HRWDialog02::GetMessageMap() const {
                                       M::Paint(&HRWDialog02::OnPaint),
                                       M::ShowWindow(&HRWDialog02::OnShowWindow),
                                       M::Mouse(ui::WM_LBUTTONUP, &HRWDialog02::OnLButtonUp),
+                                      M::Mouse(ui::WM_LBUTTONDOWN, &HRWDialog02::OnLButtonDown),
+                                      M::Mouse(ui::WM_MOUSEMOVE, &HRWDialog02::OnMouseMove),
+                                      M::Timer(&HRWDialog02::OnTimer),
                                       M::KillFocus(screen2::kColorCode, &HRWDialog02::OnKillFocusColorCode),
                                       M::KillFocus(screen2::kPersonInCharge, &HRWDialog02::OnKillFocusPersonInCharge),
                                       M::SelChange(screen2::kCoatType, &HRWDialog02::OnSelChangeCoatType),
+                                      M::SelChange(screen2::kCarMaker, &HRWDialog02::OnSelChangeCarMaker),
+                                      M::KillFocus(screen2::kUniqueCode, &HRWDialog02::OnKillFocusUniqueCode),
+                                      M::KillFocus(screen2::kJobId, &HRWDialog02::OnKillFocusJobId),
                                   });
   return &map;
 }

@@ -3,17 +3,24 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/touch/hrw_measure.h"
+#include "app/touch/touch_car_makers.h"
+#include "core/colour/delta_e.h"
+#include "core/colour/tristimulus.h"
 #include "core/data/global_objects.h"
 #include "core/data/records/delimited_text.h"
+#include "core/data/records/sample_images.h"
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/measurement_exchange.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/touch_state.h"
 #include "database/search/touch_search.h"
 #include "engine/recipe/field_validators.h"
-#include "gui/common/not_built.h"
 #include "gui/graphs/appearance_pair_painter.h"
 #include "gui/graphs/touch_job_painters.h"
+#include "gui/measurement/measure_dialog.h"
+#include "gui/touch/touch_result_panels.h"
 #include "platform/text/text.h"
 
 namespace app::touch {
@@ -272,15 +279,7 @@ void HRWDialog05::FillCoatCombo() {
   for (int i = 0; i < items.count; ++i) combo.InsertString(-1, items.texts[static_cast<std::size_t>(i)]);
 }
 
-void HRWDialog05::FillCarMakerCombo() {
-  auto combo = GetDlgItem<ui::ComboBox>(kCarMaker);
-  if (!combo) return;
-  combo.ResetContent();
-  combo.InsertString(-1, "");
-  const auto& names = core::CurrentLanguage == 5 ? core::CarMakerNamesJapanese : core::CarMakerNamesOther;
-  for (std::size_t i = 0; i < core::CarMakerCodes.size(); ++i)
-    combo.InsertString(-1, i < names.size() && !names[i].empty() ? names[i] : core::CarMakerCodes[i]);
-}
+void HRWDialog05::FillCarMakerCombo() { FillCarMakerList(GetDlgItem<ui::ComboBox>(kCarMaker)); }
 
 void HRWDialog05::SetPersonCombo(const std::string& text) {
   core::WorkRecord& w = core::WorkTable[core::CurrentWork];
@@ -345,6 +344,8 @@ void HRWDialog05::OnShowWindow(bool show, unsigned) {
   menu_state_ = JobTargetSource(w) == 0 && JobOpenMode(work) == 0 ? 1 : 0;
   if ((JobOpenMode(work) == 1 || JobOpenMode(work) == 2) && JobTargetSource(w) == 2)
     hit_count_ = CountFilledCandidates();
+  LoadSampleImages(0);
+  LoadSampleImages(1);
   active_ = true;
   Invalidate(true);
 }
@@ -371,9 +372,7 @@ void HRWDialog05::ExchangeJobFields(int to_work) {
     w.CoatType = choice.coat_type;
     if (choice.solid_kind >= 0) w.SolidCoatKind = static_cast<std::int16_t>(choice.solid_kind);
     const int item = maker ? maker.GetCurSel() : 0;
-    if (item > 0 && static_cast<std::size_t>(item - 1) < core::CarMakerCodes.size())
-      platform::text::CopyToField(core::CarMakerCodes[static_cast<std::size_t>(item - 1)].substr(0, 28),
-                                  JobCarMakerCode(w));
+    if (item > 0) platform::text::CopyToField(CarMakerCodeOfItem(item).substr(0, 28), JobCarMakerCode(w));
     platform::text::CopyToField(core::TrimText(Entry(kColorCode)), JobColorCode(w));
     platform::text::CopyToField(core::TrimText(Entry(kColorName)), JobColorName(w));
     if (!name_is_code) platform::text::CopyToField(core::TrimText(Entry(kUniqueCode)), JobUniqueCode(w));
@@ -385,7 +384,7 @@ void HRWDialog05::ExchangeJobFields(int to_work) {
     coat.SetCurSel(core::WorkCoatTypeChosen[static_cast<std::size_t>(work)] == 0
                        ? 0
                        : CoatItemOfWork(core::PaintType, w.CoatType, w.SolidCoatKind));
-  if (maker) maker.SetCurSel(core::CarMakerIndex(FromField(JobCarMakerCode(w))) + 1);
+  if (maker) maker.SetCurSel(CarMakerItemOfCode(FromField(JobCarMakerCode(w))));
   SetDlgItemText(kColorCode, FromField(JobColorCode(w)));
   SetDlgItemText(kColorName, FromField(JobColorName(w)));
   SetDlgItemText(kUniqueCode, name_is_code ? name : FromField(JobUniqueCode(w)));
@@ -397,9 +396,7 @@ void HRWDialog05::OnSelChangeCarMaker() {
   auto maker = GetDlgItem<ui::ComboBox>(kCarMaker);
   const int item = maker ? maker.GetCurSel() : 0;
   std::memset(JobCarMakerCode(w), 0, sizeof JobCarMakerCode(w));
-  if (item > 0 && static_cast<std::size_t>(item - 1) < core::CarMakerCodes.size())
-    platform::text::CopyToField(core::CarMakerCodes[static_cast<std::size_t>(item - 1)].substr(0, 29),
-                                JobCarMakerCode(w));
+  platform::text::CopyToField(CarMakerCodeOfItem(item).substr(0, 29), JobCarMakerCode(w));
   JobCarMakerNo(w) = static_cast<std::int16_t>(item - 1);
   SaveWork();
   OnPaint();
@@ -529,8 +526,7 @@ void HRWDialog05::OnLButtonUp(unsigned, ui::Point pt) {
       }
       break;
     case kRemeasure:
-      // The re-measure runs in the touch measuring screen.
-      gui::NotBuilt("The touch measuring screen");
+      RemeasureRecord();
       break;
     case kPrinting:
       PrintLabel();
@@ -544,6 +540,81 @@ void HRWDialog05::OnLButtonUp(unsigned, ui::Point pt) {
       SelectResultRow(button - kRow0);
       break;
   }
+}
+
+void HRWDialog05::LoadSampleImages(int kind) {
+  const int model = core::CurrentInstrumentModel;
+  if ((model != 12 && model != 41 && model != 42) || kind < 0 || kind > 1) return;
+  const int type = core::MeasureConditions.MeasureType;
+  const int step = core::CurrentHistoryStep;
+  if (kind == 0)
+    gui::graphs::LoadSamplePictures(pictures_[0], gui::graphs::PictureSource::kTarget, core::CurrentWork, 0, type);
+  else if (step >= 0)
+    gui::graphs::LoadSamplePictures(pictures_[1], gui::graphs::PictureSource::kStep, core::CurrentWork, step, type);
+  else
+    gui::graphs::LoadSamplePictures(pictures_[1], gui::graphs::PictureSource::kCandidate, core::CurrentWork,
+                                    std::max(core::CurrentOutput, 0), type);
+}
+
+void HRWDialog05::RemeasureRecord() {
+  const int step = core::CurrentHistoryStep;
+  const bool from_step = step >= 0 && step < core::kHistorySteps;
+  // Without a step or a candidate there is no record to measure.
+  if (!from_step && (core::CurrentOutput < 0 || core::CurrentOutput >= core::kOutputCount)) return;
+  core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+  core::HistoryRecord* h = from_step ? &core::HistoryTable[step] : nullptr;
+  core::OutputRecord* o = from_step ? nullptr : &core::OutputTable[core::CurrentOutput];
+  core::AngleSpectra& spectra = h ? h->TrialSpectra : o->PredictedSpectra;
+  core::ImageStatFields& stats = h ? h->ImageStats : o->ImageStats;
+  float(&values)[6] = h ? h->ImageValues : o->ImageValues;
+  float(&texture)[10] = h ? h->TextureValues : o->TextureValues;
+  // The reading's name carries the record's picture name, as the measuring screens save it.
+  char name[64] = {};
+  platform::text::CopyToField(core::BuildSampleImagePath(core::kImageSourceWork, from_step ? 2 : 1, core::CurrentWork,
+                                                         from_step ? step : core::CurrentOutput, 0, 0),
+                              std::span<char>(name, sizeof name));
+  auto exchange = [&](int direction) {
+    core::TextureValues t{};
+    std::copy(std::begin(texture), std::end(texture), t.begin());
+    core::ExchangeMeasurementDataEx(1, spectra, stats.Histogram, stats.HistogramRanges, stats.BandStats, stats.Rows,
+                                    values, t, name, direction);
+    if (direction == 1) std::copy(t.begin(), t.end(), std::begin(texture));
+  };
+  core::ClearMeasurementResult();
+  exchange(0);
+  const int mode = from_step ? kMeasureHistoryStep : kMeasureCandidate;
+  int result = ui::IDCANCEL;
+  switch (core::CurrentInstrumentModel) {
+    case 10:
+    case 19:
+    case 33:
+    case 34:
+    case 41:
+    case 42:
+      result = RunTouchMeasure(mode, *this);
+      break;
+    case 12: {
+      gui::measurement::CZQMeasureDlg dialog;
+      result = dialog.DoModal();
+      break;
+    }
+    default:
+      break;
+  }
+  if (result == ui::IDOK) {
+    exchange(1);
+    const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+    for (int g = 0; g < geometries; ++g) {
+      const core::ColourTriple record = core::SpectrumToLab(spectra[g], 99, 99);
+      const core::ColourTriple target = core::SpectrumToLab(w.TargetSpectra[g], 99, 99);
+      double* block = h ? h->ColourValues[g] : o->ColourValues[g];
+      for (int c = 0; c < 3; ++c) block[c] = record[c] - target[c];
+      block[3] = core::DeltaEab(record, target);
+    }
+    LoadSampleImages(0);
+    LoadSampleImages(1);
+  }
+  Invalidate(false);
 }
 
 void HRWDialog05::OnLButtonDown(unsigned, ui::Point pt) {
@@ -627,12 +698,22 @@ void HRWDialog05::PaintRecordDetail() {
   const core::OutputRecord& out = core::OutputTable[c];
   if (hit_count_ <= 0 || out.PredictedSpectra[0][0] == 0.0) return;
   const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
-  const int horizontal[2] = {374, 633}, vertical[2] = {72, 229};
-  const core::AngleSpectra pair[2] = {w.TargetSpectra, out.PredictedSpectra};
-  core::ColourTriple triples[2][10] = {};
-  const core::TextureValues textures[2] = {};
-  gui::graphs::PaintAppearancePair(*this, gfx::Rect{0, 768, 1280, 0}, 1, 1, 1, 1.0f, 1.0f, horizontal, vertical, 500,
-                                   pair, triples, 0, textures, core::AppearanceRenderMode, 0);
+  if (detail_mode_ == 1) {
+    // The measured pictures at 15 and 45 degrees, target left and record right.
+    gui::touch::QuadrantPictures q;
+    for (int k = 0; k < 2; ++k) {
+      if (pictures_[0].loaded[2 * k]) q.target[k] = &pictures_[0].images[2 * k];
+      if (pictures_[1].loaded[2 * k]) q.trial[k] = &pictures_[1].images[2 * k];
+    }
+    gui::touch::PaintPictureQuadrants(*dc, gui::touch::QuadrantFrame{373, 72, 262, 160}, q);
+  } else {
+    const int horizontal[2] = {374, 633}, vertical[2] = {72, 229};
+    const core::AngleSpectra pair[2] = {w.TargetSpectra, out.PredictedSpectra};
+    core::ColourTriple triples[2][10] = {};
+    const core::TextureValues textures[2] = {};
+    gui::graphs::PaintAppearancePair(*this, gfx::Rect{0, 768, 1280, 0}, 1, 1, 1, 1.0f, 1.0f, horizontal, vertical, 500,
+                                     pair, triples, 0, textures, core::AppearanceRenderMode, 0);
+  }
   dc->SetBkMode(gfx::TRANSPARENT);
   dc->SelectFont(SmallFont());
   dc->SetTextColor(gfx::RGB(230, 230, 230));

@@ -15,6 +15,7 @@
 #include "app/mainwindow/main_window_core.h"
 #include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
+#include "gui/graphs/touch_sample_pictures.h"
 #include "gui/reports/touch_print.h"
 #include "gui/touch/touch_page.h"
 #include "gui/touch/touch_work_access.h"
@@ -134,6 +135,14 @@ class HRWDialog05 : public gui::touch::TouchPage {
   void ChooseOpenMode(int choice);
   void ScrollListByClick(int y);
   void PrintLabel();
+  // REMEASURE: the shown record (the current step, else the current candidate) measured again
+  // in the edition's measuring screen; on OK its colour values against the target follow.
+  // Nothing is stored; the registration keeps the new reading.
+  void RemeasureRecord();
+  // The sample pictures of the target (kind 0) and of the record (kind 1), for the instruments
+  // that take them.
+  void LoadSampleImages(int kind);
+  const gui::graphs::SamplePictures& Pictures(int kind) const { return pictures_[kind]; }
 
   // Painters.
   void PaintScreen();
@@ -147,6 +156,7 @@ class HRWDialog05 : public gui::touch::TouchPage {
   int HitCount() const { return hit_count_; }
   int ListTop() const { return list_top_; }
   int MenuState() const { return menu_state_; }
+  int DetailMode() const { return detail_mode_; }
 
  private:
   std::string Entry(int id) const;
@@ -163,7 +173,8 @@ class HRWDialog05 : public gui::touch::TouchPage {
   int hit_count_ = 0;
   int list_top_ = 0;
   int menu_state_ = 0;
-  int detail_mode_ = 0;
+  int detail_mode_ = 0;  // 0 the appearance, 1 the measured pictures
+  gui::graphs::SamplePictures pictures_[2];
   int drag_ = -1;
   int click_y_ = 0;
   bool active_ = false;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/touch/hrw_dialog05.h"
+#include "app/touch/touch_search_steps.h"
 #include "calc/database_search_threads.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/global_objects.h"
@@ -44,42 +45,13 @@ using platform::text::Format;
 using platform::text::FromField;
 using namespace screen5;
 
-namespace {
-
-// The candidate's two person fields (colour-matching, origin), 16 bytes of each kept.
-std::span<char> PersonField(core::OutputRecord& o, int k) {
+std::span<char> CandidatePersonField(core::OutputRecord& o, int k) {
   return std::span<char>(reinterpret_cast<char*>(o.ComplexBlocks868[k]), 32);
 }
-std::string PersonOf(const core::OutputRecord& o, int k) {
+std::string CandidatePerson(const core::OutputRecord& o, int k) {
   return FromField(std::span<const char>(reinterpret_cast<const char*>(o.ComplexBlocks868[k]), 16));
 }
 
-constexpr int kEntrySearchLimit = 10000;
-constexpr int kLoadedCandidates = 100;
-constexpr unsigned kStop = platform::prompt::MB_ICONERROR;
-constexpr unsigned kInfo = platform::prompt::MB_ICONINFORMATION;
-
-void Tell(std::string_view text, unsigned icon) {
-  if (!text.empty()) gui::touch::TouchMessage(text, platform::prompt::MB_OK | icon);
-}
-// Texts shown only for the edition's three languages.
-std::string_view Only3(const Text3& t) {
-  const int l = core::CurrentLanguage;
-  return l == 0 || l == 5 || l == 12 ? t.For(l) : std::string_view();
-}
-int Ask(std::string_view text, unsigned buttons) {
-  return gui::touch::TouchMessage(text, buttons | platform::prompt::MB_ICONQUESTION);
-}
-
-// The private set, current for the searches and the registration.
-void UsePrivateSet() {
-  core::DBSetSelector = database::kPrivateSet;
-  core::DBViewSet = database::kPrivateSet;
-  database::MakeSearchIndexCurrent(database::kPrivateSet);
-}
-
-// The colorants a search may find for the job: every work's selection cleared, then the
-// named and priced absorption, metallic and pearl colorants and the named flop controls.
 void SetSearchColorantStates(int work) {
   for (core::WorkRecord& w : core::WorkTable) std::memset(w.SelectionStates, 0, sizeof w.SelectionStates);
   auto& states = core::WorkTable[work].SelectionStates;
@@ -105,6 +77,35 @@ void ClearTextPatterns() {
 void SortHits() {
   if (database::DBHitTable.count >= 2) database::OrderHitsByScore(database::DBHitTable.count);
 }
+
+namespace {
+
+constexpr int kEntrySearchLimit = 10000;
+constexpr int kLoadedCandidates = 100;
+constexpr unsigned kStop = platform::prompt::MB_ICONERROR;
+constexpr unsigned kInfo = platform::prompt::MB_ICONINFORMATION;
+
+void Tell(std::string_view text, unsigned icon) {
+  if (!text.empty()) gui::touch::TouchMessage(text, platform::prompt::MB_OK | icon);
+}
+// Texts shown only for the edition's three languages.
+std::string_view Only3(const Text3& t) {
+  const int l = core::CurrentLanguage;
+  return l == 0 || l == 5 || l == 12 ? t.For(l) : std::string_view();
+}
+int Ask(std::string_view text, unsigned buttons) {
+  return gui::touch::TouchMessage(text, buttons | platform::prompt::MB_ICONQUESTION);
+}
+
+// The private set, current for the searches and the registration.
+void UsePrivateSet() {
+  core::DBSetSelector = database::kPrivateSet;
+  core::DBViewSet = database::kPrivateSet;
+  database::MakeSearchIndexCurrent(database::kPrivateSet);
+}
+
+std::span<char> PersonField(core::OutputRecord& o, int k) { return CandidatePersonField(o, k); }
+std::string PersonOf(const core::OutputRecord& o, int k) { return CandidatePerson(o, k); }
 
 }  // namespace
 

@@ -7,6 +7,8 @@
 #include <system_error>
 #include <vector>
 
+#include "core/colour/delta_e.h"
+#include "core/colour/tristimulus.h"
 #include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
 #include "core/data/tables/coat_layout.h"
@@ -14,6 +16,7 @@
 #include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
+#include "gui/database/coordinate_scatter_view.h"
 #include "gui/graphs/appearance_pair_painter.h"
 #include "gui/graphs/formula_text_painter.h"
 #include "gui/graphs/touch_job_painters.h"
@@ -50,7 +53,10 @@ constexpr std::array<gui::ClickArea, 3> kAppearanceAreas = {{
     {{1115, 123, 1234, 251}, 2},
 }};
 constexpr int kColumnX[3] = {684, 900, 1116};
-constexpr int kTableTop = 303, kRowHeight = 14;
+// The BASE PAINT rows: 146 + trunc(k x 20.09) in single precision; the amount columns sit left
+// of each step's appearance, the difference panels under it.
+int RowY(int k) { return 146 + static_cast<int>(static_cast<float>(k) * 20.09f); }
+int AmountX(int column) { return 616 + static_cast<int>(column * 218.0); }
 constexpr int kTrendLeft = 36, kTrendTop = 374, kTrendRight = 290, kTrendBottom = 544;
 
 const std::array<ui::ControlTemplate, 1> kControls = {{gui::touch::CanvasControl()}};
@@ -191,29 +197,31 @@ void HRWHistory::PaintHeader() {
 
 void HRWHistory::PaintStepComparisonTable() {
   auto dc = Canvas();
-  dc->FillSolidRect(gfx::Rect{296, 86, 1250, 730}, gfx::RGB(40, 38, 38));
+  dc->FillSolidRect(gfx::Rect{296, 86, 1250, 312}, gfx::RGB(40, 38, 38));
+  dc->FillSolidRect(gfx::Rect{296, 312, 684, 760}, gfx::RGB(40, 38, 38));
+  for (int c = 0; c < 3; ++c) dc->FillSolidRect(gfx::Rect{AmountX(c), 312, AmountX(c) + 68, 760}, gfx::RGB(40, 38, 38));
   dc->SetBkMode(gfx::TRANSPARENT);
   dc->SelectFont(SmallFont());
   dc->SetTextColor(gfx::RGB(220, 220, 220));
-  dc->TextOut(300, 284, "BASE PAINT");
+  dc->TextOut(448, 126, "BASE PAINT");
   // The colorant column: numbered per group, a swatch for the colorants, a total line after
   // each group.
   const engine::StepColorantRow& list = table_[engine::kColorantOrderRow];
   int number = 0;
   for (int k = 0; k < engine::kHistoryColumns; ++k) {
     const engine::HistoryColorantEntry& e = list[static_cast<std::size_t>(k)];
-    const int y = kTableTop + kRowHeight * k;
+    const int y = RowY(k);
     if (e.Empty()) {
-      if (k > 0 && !list[static_cast<std::size_t>(k - 1)].Empty()) dc->TextOut(330, y, "   TOTAL  ");
+      if (k > 0 && !list[static_cast<std::size_t>(k - 1)].Empty()) dc->TextOut(448, y, "   TOTAL  ");
       number = 0;
       continue;
     }
     ++number;
     if (e.kind != engine::kHistoryAdditiveClass) {
       const auto colours = gui::SwatchColours(e.kind, e.id, 0);
-      dc->FillSolidRect(gfx::Rect{300, y + 2, 320, y + kRowHeight - 2}, colours[1]);
+      dc->FillSolidRect(gfx::Rect{342, y, 388, y + 17}, colours[1]);
     }
-    dc->TextOut(326, y, Format("%2d:%-20s", number, ColorantText(e).c_str()));
+    dc->TextOut(396, y, Format("%2d:%-20s", number, ColorantText(e).c_str()));
   }
   const core::AngleSpectra* target = &core::WorkTable[core::CurrentWork].TargetSpectra;
   for (int c = 0; c < 3; ++c) {
@@ -235,11 +243,12 @@ void HRWHistory::PaintStepComparisonTable() {
                                        500, pair, triples, 0, textures, core::AppearanceRenderMode, 0);
     }
     dc->SetTextColor(gfx::RGB(220, 220, 220));
-    dc->TextOut(x0, 284, "FORMULATION");
+    const int ax = AmountX(c);
+    dc->TextOut(ax - 15, 126, "FORMULATION");
     const engine::StepColorantRow& row = table_[static_cast<std::size_t>(std::min(n, engine::kColorantOrderRow - 1))];
     for (int k = 0; k < engine::kHistoryColumns; ++k) {
       const engine::HistoryColorantEntry& e = row[static_cast<std::size_t>(k)];
-      if (!e.Empty() && e.amount != 0.0f) dc->TextOut(x0 + 20, kTableTop + kRowHeight * k, Format("%6.1fg", e.amount));
+      if (!e.Empty() && e.amount != 0.0f) dc->TextOut(ax, RowY(k), Format("%6.1fg", e.amount));
     }
     // An empty step shows no totals.
     if (std::none_of(row.begin(), row.end(), [](const engine::HistoryColorantEntry& e) { return !e.Empty(); }))
@@ -248,20 +257,18 @@ void HRWHistory::PaintStepComparisonTable() {
     const int groups = engine::GroupTotals(table_, std::min(n, engine::kColorantOrderRow - 1), totals);
     for (int g = 0; g < groups; ++g)
       if (totals[g].last < engine::kHistoryColumns)
-        dc->TextOut(x0 + 20, kTableTop + kRowHeight * totals[g].last, Format("%6.1fg", totals[g].total));
+        dc->TextOut(ax, RowY(totals[g].last), Format("%6.1fg", totals[g].total));
   }
 }
 
 void HRWHistory::PaintStepPanels() {
   auto dc = Canvas();
   dc->SelectFont(SmallFont());
-  const core::AngleSpectra& target = core::WorkTable[core::CurrentWork].TargetSpectra;
   const bool images = view_mode_ == 1 && (core::CurrentInstrumentModel == 41 || core::CurrentInstrumentModel == 42);
-  for (int c = 0; c < 3; ++c) {
-    const int n = first_shown_ + c;
-    const int x0 = kColumnX[c];
-    dc->FillSolidRect(gfx::Rect{x0, 254, x0 + 134, 280}, gfx::RGB(40, 38, 38));
-    if (images) {
+  if (images) {
+    for (int c = 0; c < 3; ++c) {
+      const int n = first_shown_ + c;
+      const int x0 = kColumnX[c];
       // The 15 and 45 degree pictures of the target and the step, two of each.
       for (int v = 0; v < 4; ++v) {
         const int view = v % 2 == 0 ? 2 : 3;
@@ -276,13 +283,11 @@ void HRWHistory::PaintStepPanels() {
                        gfx::Rect{x0 + 60 * (v % 2), 123 + 64 * (v / 2), x0 + 58 + 60 * (v % 2), 185 + 64 * (v / 2)});
       }
     }
-    const core::AngleSpectra* sample = StepSpectra(n);
-    if (!sample) continue;
-    const gui::graphs::TouchDifferences d = gui::graphs::ComputeTouchDifferences(target, *sample);
-    dc->SetBkMode(gfx::TRANSPARENT);
-    dc->SetTextColor(gfx::RGB(230, 230, 120));
-    dc->TextOut(x0, 258, Format("dE %4.2f %4.2f %4.2f", d.delta_e[0], d.delta_e[1], d.delta_e[2]));
   }
+  if (view_mode_ == 0)
+    PaintColourDifferencePanel(*dc);
+  else if (view_mode_ == 1)
+    PaintSparklePanel(*dc);
   // The scroll bar: the track strip from the background, then the thumb.
   const int strip_left = track_.left - track_.thumb_width;
   const int strip_width = track_.right + 2 * track_.thumb_width - track_.left;
@@ -297,6 +302,150 @@ void HRWHistory::PaintStepPanels() {
     thumb_.Draw(*dc,
                 gfx::Rect{x, history::kTrackTop, x + track_.thumb_width, history::kTrackTop + history::kThumbHeight});
   }
+}
+
+namespace {
+
+constexpr int kPanelX = 734;
+constexpr int kPanelRows[3] = {378, 518, 658};
+constexpr gfx::Color kPanelGrey = gfx::RGB(55, 52, 52);
+
+void PanelPoint(gfx::Canvas& dc, int x, int y) { dc.Ellipse(x - 3, y - 3, x + 3, y + 3); }
+
+// The panel area under a column, from the background where there is one.
+void RestorePanel(gfx::Canvas& dc, const gfx::Image& background, int o) {
+  if (!background.IsNull())
+    dc.BitBlt(kPanelX + o - 50, 313, 120, 440, background, kPanelX + o - 50, 313, gfx::SRCCOPY);
+  else
+    dc.FillSolidRect(gfx::Rect{kPanelX + o - 50, 313, kPanelX + o + 70, 753}, gfx::RGB(40, 38, 38));
+}
+
+}  // namespace
+
+HistoryPanelValues HistoryColourPanelValues(const core::AngleSpectra& target,
+                                            const std::array<const core::AngleSpectra*, 3>& columns) {
+  HistoryPanelValues v;
+  double m = 0;
+  core::ColourTriple standard[3];
+  for (int r = 0; r < 3; ++r) standard[r] = core::SpectrumToLab(target[2 * r + 1], 99, 99);
+  for (int c = 0; c < 3; ++c) {
+    if (!columns[c]) continue;
+    v.present[c] = true;
+    for (int r = 0; r < 3; ++r) {
+      const core::ColourTriple lab = core::SpectrumToLab((*columns[c])[2 * r + 1], 99, 99);
+      for (int k = 0; k < 3; ++k) {
+        v.delta[c][r][k] = lab[k] - standard[r][k];
+        m = std::max(m, std::abs(v.delta[c][r][k]));
+      }
+      v.delta_e[c][r] = core::DeltaEab(lab, standard[r]);
+    }
+  }
+  v.scale = engine::DifferenceScale(m);
+  return v;
+}
+
+void HRWHistory::PaintColourDifferencePanel(gfx::Canvas& dc) const {
+  const int language = gui::touch::TouchLanguage(core::CurrentLanguage);
+  const bool known = core::CurrentLanguage == 0 || core::CurrentLanguage == 5 || core::CurrentLanguage == 12;
+  std::array<const core::AngleSpectra*, 3> columns{};
+  for (int c = 0; c < 3; ++c) columns[c] = StepSpectra(first_shown_ + c);
+  const HistoryPanelValues v = HistoryColourPanelValues(core::WorkTable[core::CurrentWork].TargetSpectra, columns);
+  dc.SelectFont(gui::touch::TouchFont("MS Gothic", 12, 0, 400));
+  dc.SetBkMode(gfx::OPAQUE);
+  dc.SetBkColor(kPanelGrey);
+  dc.SetTextColor(gfx::RGB(220, 220, 220));
+  dc.SelectBrush(gfx::Brush{gfx::BS_SOLID, gfx::RGB(255, 255, 255)});
+  static constexpr const char* kNames[3][3] = {
+      {"HILITE", "ﾊｲﾗｲﾄ", "HILITE"}, {"45 Deg.", "45°", "45°"}, {"SHADE", "ｼｪｰﾄﾞ", "SHADE"}};
+  const int li = language == 5 ? 1 : language == 12 ? 2 : 0;
+  for (int c = 0; c < 3; ++c) {
+    const int o = static_cast<int>(c * 216.0);
+    RestorePanel(dc, background_, o);
+    for (int r = 0; r < 3; ++r) {
+      const int x = kPanelX + o, y = kPanelRows[r];
+      if (known) dc.TextOut(x - 45, y - 69, kNames[r][li]);
+      if (!v.present[c]) continue;
+      const auto& d = v.delta[c][r];
+      dc.TextOut(x - 45, y + 51, Format("ΔE*=%5.2f", v.delta_e[c][r]));
+      dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, r == 0 ? gfx::RGB(50, 50, 50) : gfx::RGB(250, 250, 250)});
+      PanelPoint(dc, x + static_cast<int>(42 * d[1] / v.scale), y - static_cast<int>(42 * d[2] / v.scale));
+      PanelPoint(dc, x + 54, y - static_cast<int>(42 * d[0] / v.scale));
+    }
+  }
+}
+
+void HRWHistory::PaintSparklePanel(gfx::Canvas& dc) const {
+  const int language = gui::touch::TouchLanguage(core::CurrentLanguage);
+  const bool known = core::CurrentLanguage == 0 || core::CurrentLanguage == 5 || core::CurrentLanguage == 12;
+  const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+  // The differences of entries 0..5, step minus target; columns without data keep 0.
+  double d[3][6] = {};
+  bool present[3] = {};
+  double m = 0;
+  for (int c = 0; c < 3; ++c) {
+    const int n = first_shown_ + c;
+    if (!StepSpectra(n)) continue;
+    present[c] = true;
+    const float* step =
+        n == 0 ? core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)].TextureValues
+               : core::HistoryTable[n - 1].TextureValues;
+    for (int k = 0; k < 6; ++k) {
+      d[c][k] = double{step[k]} - w.TextureValues[k];
+      m = std::max(m, std::abs(d[c][k]));
+    }
+  }
+  const double scale = engine::DifferenceScale(m);
+  // Sparkle area and intensity of each angle, in the record's order.
+  const int kArea[2] = {core::kTextureSa15, core::kTextureSa45},
+            kIntensity[2] = {core::kTextureSi15, core::kTextureSi45};
+  const gfx::Image& chart = SparkleChart();
+  dc.SetBkMode(gfx::OPAQUE);
+  dc.SetBkColor(kPanelGrey);
+  dc.SetTextColor(gfx::RGB(220, 220, 220));
+  dc.SelectBrush(gfx::Brush{gfx::BS_SOLID, gfx::RGB(255, 255, 255)});
+  for (int c = 0; c < 3; ++c) {
+    const int o = static_cast<int>(c * 217.0);
+    const int x = kPanelX + o;
+    RestorePanel(dc, background_, o);
+    if (!chart.IsNull()) {
+      dc.BitBlt(x - 48, 316, 115, 115, chart, 0, 0, gfx::SRCCOPY);
+      dc.BitBlt(x - 48, 454, 115, 115, chart, 0, 0, gfx::SRCCOPY);
+    }
+    dc.FillSolidRect(gfx::Rect{x - 48, 592, x + 67, 707}, kPanelGrey);
+    dc.SelectFont(gui::touch::TouchFont("MS Gothic", 12, 0, 400));
+    dc.TextOut(x - 45, 288, Format("    Scale:%4.1f", scale));
+    for (int r = 0; r < 2; ++r) {
+      const int y = kPanelRows[r];
+      if (known)
+        dc.TextOut(x - 45, y - 69, r == 0 ? (language == 5 ? "ﾊｲﾗｲﾄ" : "HILITE") : (language == 5 ? "45°" : "45 Deg."));
+      if (!present[c]) continue;
+      const int cx = x + 9, cy = y - 5;
+      const int px = cx + static_cast<int>(d[c][kArea[r]] * 42 / scale);
+      const int py = cy - static_cast<int>(d[c][kIntensity[r]] * 42 / scale);
+      dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(50, 250, 50)});
+      dc.MoveTo(cx, cy);
+      dc.LineTo(px, py);
+      dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(50, 50, 50)});
+      PanelPoint(dc, px, py);
+    }
+    dc.SelectFont(gui::touch::TouchFont("MS Gothic", 14, 0, 400));
+    if (known) {
+      dc.TextOut(x - 40, 598, language == 5 ? "ﾊｲﾗｲﾄ" : "HILITE");
+      dc.TextOut(x - 40, 658, "45°");
+    }
+    dc.TextOut(x - 40, 618, Format(" ⊿Sa:%5.1f", d[c][kArea[0]]));
+    dc.TextOut(x - 40, 638, Format(" ⊿Si:%5.1f", d[c][kIntensity[0]]));
+    dc.TextOut(x - 40, 678, Format(" ⊿Sa:%5.1f", d[c][kArea[1]]));
+    dc.TextOut(x - 40, 698, Format(" ⊿Si:%5.1f", d[c][kIntensity[1]]));
+  }
+}
+
+const gfx::Image& HRWHistory::SparkleChart() const {
+  if (!sparkle_chart_loaded_) {
+    sparkle_chart_ = gui::touch::LoadTouchPicture("image_115.bmp");
+    sparkle_chart_loaded_ = true;
+  }
+  return sparkle_chart_;
 }
 
 void HRWHistory::PaintStepTrendChart() {
@@ -552,6 +701,18 @@ const ui::MessageMap* HRWHistory::GetMessageMap() const {
                                       M::Mouse(ui::WM_LBUTTONDBLCLK, &HRWHistory::OnLButtonDblClk),
                                   });
   return &map;
+}
+
+int ShowTargetInDatabaseDisplay() {
+  if (core::CurrentInstrumentModel != 12 && core::CurrentInstrumentModel != 41) return -1;
+  int count = core::kHistorySteps;
+  for (int t = 0; t < core::kHistorySteps; ++t)
+    if (!engine::HistoryStepPresent(core::HistoryTable[t])) {
+      count = t;
+      break;
+    }
+  gui::db::RunColourDifference3d();
+  return count;
 }
 
 void RunJobHistory(int active_work_screen) {

@@ -9,8 +9,11 @@
 #include <map>
 #include <string>
 
+#include "core/data/spectra.h"
+#include "engine/recipe/touch_correction.h"
 #include "engine/recipe/touch_history.h"
 #include "gui/touch/touch_page.h"
+#include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
 
 namespace app::touch {
@@ -34,6 +37,18 @@ struct HistoryTrack {
   int Click(int x, int position) const;
 };
 
+// The colour-difference panels of the three shown columns (null: a column without data): per
+// column and row (highlight, 45 degrees, shade) dL*, da*, db* and dE*ab against the target, and
+// the one scale of them all.
+struct HistoryPanelValues {
+  bool present[3] = {};
+  double delta[3][3][3] = {};
+  double delta_e[3][3] = {};
+  double scale = 2;
+};
+HistoryPanelValues HistoryColourPanelValues(const core::AngleSpectra& target,
+                                            const std::array<const core::AngleSpectra*, 3>& columns);
+
 // Which screen opened the history: 0 the calculation screen, 1 the work screen.
 extern int ActiveWorkScreen;
 
@@ -53,6 +68,10 @@ class HRWHistory : public gui::touch::TouchPage {
   void PaintStepComparisonTable();
   void PaintStepPanels();
   void PaintStepTrendChart();
+  // Under each column: the colour differences (appearance view) or the sparkle differences
+  // (picture view), on one scale for the three columns.
+  void PaintColourDifferencePanel(platform::gfx::Canvas& dc) const;
+  void PaintSparklePanel(platform::gfx::Canvas& dc) const;
   // The comparison in its layered form for the two-layer coat types: the reference formula's
   // colorants layer by layer with a total per layer, and each shown step's amounts found by
   // colorant. The screen's own paint uses the step comparison table instead.
@@ -68,6 +87,9 @@ class HRWHistory : public gui::touch::TouchPage {
   // A job step's spectra: 0 the candidate's prediction, s the history step s - 1.
   const core::AngleSpectra* StepSpectra(int job_step) const;
   const platform::gfx::Image& Picture(const std::string& path);
+  const platform::gfx::Image& SparkleChart() const;
+  mutable platform::gfx::Image sparkle_chart_;
+  mutable bool sparkle_chart_loaded_ = false;
 
   platform::gfx::Image background_, thumb_;
   HistoryTrack track_;
@@ -84,6 +106,12 @@ class HRWHistory : public gui::touch::TouchPage {
   };
   std::map<std::string, CachedPicture> pictures_;
 };
+
+// The current work's target in the database difference display (DBDisp3), for the
+// instruments that measure texture (12 and 41); the display compares the database hits with
+// it. Returns the step count handed over (the first empty history step; 10 when all are
+// filled), -1 when the instrument shows nothing. No control of the screen calls it.
+int ShowTargetInDatabaseDisplay();
 
 // Opens the history of the current work modally; the current step may be lower afterwards.
 void RunJobHistory(int active_work_screen);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/device_exchange.h"
 #include "core/data/state/measurement_buffer.h"
@@ -14,8 +15,10 @@
 #include "gui/graphs/appearance_pair_painter.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/touch/touch_bitmaps.h"
+#include "gui/touch/touch_result_panels.h"
 #include "instruments/memory_link.h"
 #include "instruments/reading_average.h"
+#include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
 
@@ -145,7 +148,24 @@ bool HRWMeasure::OnInitDialog() {
   value_view_ = 0;
   selected_ = 0;
   list_ = {};
+  LoadSamplePictures();
   return true;
+}
+
+void HRWMeasure::LoadSamplePictures() {
+  const int model = core::CurrentInstrumentModel;
+  if (model != 12 && model != 41 && model != 42) return;
+  const int part = mode_ == kMeasureTarget ? 0 : mode_ == kMeasureCandidate ? 1 : 2;
+  const int index = part == 0   ? 0
+                    : part == 1 ? std::max(core::CurrentOutput, 0)
+                                : std::max(core::CurrentHistoryStep, 0);
+  for (int k = 0; k < 4; ++k) {
+    // Pictures 1 to 4: "_M", "_S15", "_S45", "_S75".
+    const std::string path =
+        core::BuildSampleImagePath(core::kImageSourceWork, part, core::CurrentWork, index, 0, k + 1);
+    pictures_[k].Destroy();
+    if (!path.empty() && pictures_[k].Load(platform::fs::HostPath(path))) picture_flags_[k] = 1;
+  }
 }
 
 void HRWMeasure::Average() {
@@ -337,13 +357,26 @@ void HRWMeasure::PaintValuePanel() {
   dc->TextOut(
       68, 558,
       selected_ == 0 ? std::string(Text3{"LATEST", " 最新 ", " MOI  "}.Current()) : Format("  %02d  ", selected_));
-  const core::AngleSpectra pair[2] = {mode_ == kMeasureHistoryStep ? reference_ : core::MeasurementResult.Spectra,
-                                      core::MeasurementResult.Spectra};
-  core::ColourTriple triples[2][10] = {};
-  const core::TextureValues textures[2] = {};
-  const int horizontal[2] = {24, 306}, vertical[2] = {120, 385};
-  gui::graphs::PaintAppearancePair(*this, gfx::Rect{0, 768, 1280, 0}, 1, 1, 1, 1.0f, 1.0f, horizontal, vertical, 500,
-                                   pair, triples, 0, textures, core::AppearanceRenderMode, 0);
+  const int model = core::CurrentInstrumentModel;
+  if (value_view_ == 0) {
+    const core::AngleSpectra pair[2] = {mode_ == kMeasureHistoryStep ? reference_ : core::MeasurementResult.Spectra,
+                                        core::MeasurementResult.Spectra};
+    core::ColourTriple triples[2][10] = {};
+    const core::TextureValues textures[2] = {};
+    const int horizontal[2] = {24, 306}, vertical[2] = {120, 385};
+    gui::graphs::PaintAppearancePair(*this, gfx::Rect{0, 768, 1280, 0}, 1, 1, 1, 1.0f, 1.0f, horizontal, vertical, 500,
+                                     pair, triples, 0, textures, core::AppearanceRenderMode, 0);
+  } else if (value_view_ == 1 && (model == 41 || model == 42)) {
+    // The sample's 15 and 45 degree pictures, one above the other.
+    dc->SelectFont(gui::touch::TouchFont("MS Gothic", 14, 0, 400));
+    dc->SetBkMode(gfx::OPAQUE);
+    dc->SetBkColor(gfx::RGB(0, 0, 0));
+    dc->SetTextColor(gfx::RGB(240, 240, 240));
+    gui::touch::PaintCentredPicture(*dc, picture_flags_[0] > 0 ? &pictures_[0] : nullptr, gfx::Rect{24, 120, 306, 252},
+                                    "15 deg.");
+    gui::touch::PaintCentredPicture(*dc, picture_flags_[2] > 0 ? &pictures_[2] : nullptr, gfx::Rect{24, 252, 306, 384},
+                                    "45 deg.");
+  }
   dc->SelectFont(gui::touch::TouchFont("MS Gothic", 32, 12, 500));
   dc->SetBkColor(gfx::RGB(55, 52, 52));
   dc->SetTextColor(gfx::RGB(230, 180, 30));

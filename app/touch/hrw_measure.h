@@ -46,6 +46,11 @@ class HRWMeasure : public gui::touch::TouchPage {
   void StepSelectedReading(int direction);
   void DeleteAllReadings();
 
+  // The sample's stored pictures A to D (the plain, 15, 45 and 75 degree pictures), loaded for
+  // the instruments that take them; 1 where a picture was loaded.
+  void LoadSamplePictures();
+  int PictureFlag(int k) const { return picture_flags_[k]; }
+
   int SelectedReading() const { return selected_; }
   int ReadState() const { return read_state_; }
   const instruments::SensorReadingList& Readings() const { return list_; }
@@ -60,6 +65,8 @@ class HRWMeasure : public gui::touch::TouchPage {
   instruments::SensorReadingList list_{};
   std::int32_t slot_flags_[7] = {1, 0, 0, 0, 0, 0, 0};
   platform::gfx::Image instrument_;
+  platform::gfx::Image pictures_[4];
+  int picture_flags_[4] = {};
 };
 
 // Runs the screen for the sample of `mode` (the opener has put that sample into the

@@ -16,6 +16,7 @@
 #include "engine/recipe/touch_correction.h"
 #include "engine/texture/texture_prediction.h"
 #include "gui/graphs/appearance_pair_painter.h"
+#include "gui/graphs/formula_text_painter.h"
 #include "gui/graphs/touch_job_painters.h"
 #include "gui/touch/touch_bitmaps.h"
 #include "platform/text/text.h"
@@ -498,8 +499,16 @@ void HRWWeighing::PaintPrimaryTable() {
     const core::WeighingRow& row = s.rows[static_cast<std::size_t>(i)];
     if (row.primary < 0) break;
     const int y0 = 160 + static_cast<int>((i + 1) * 20.4f);
-    // The chip: the colorant's own colour where the tables know it, black for an additive.
-    dc->FillSolidRect(gfx::Rect{36, y0 - 6, 85, y0 + 14}, gfx::RGB(0, 0, 0));
+    // The chip: the colorant's colours over the viewing angles, from its primary data's swatch
+    // block, in bands from top to bottom; black for an additive.
+    const int category = job.category[static_cast<std::size_t>(row.primary)];
+    if (category >= 0 && category <= 3) {
+      const auto colours = gui::SwatchColours(category, job.colorantIndex[static_cast<std::size_t>(row.primary)], 0);
+      for (int b = 0; b < 5; ++b)
+        dc->FillSolidRect(gfx::Rect{36, y0 - 6 + 4 * b, 85, y0 - 2 + 4 * b}, colours[static_cast<std::size_t>(b)]);
+    } else {
+      dc->FillSolidRect(gfx::Rect{36, y0 - 6, 85, y0 + 14}, gfx::RGB(0, 0, 0));
+    }
     const gfx::Color colour = i + 1 == s.step ? kHighlight : kText;
     dc->SetBkColor(kBack);
     dc->SetTextColor(colour);

@@ -22,6 +22,7 @@
 #include "core/data/state/measure_slots.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/tables/coat_layout.h"
+#include "core/data/tables/colorant_substitutes.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/touch_state.h"
 #include "core/data/touch_weighing_job.h"
@@ -41,6 +42,7 @@
 #include "engine/recipe/job_fields.h"
 #include "engine/recipe/touch_calculation.h"
 #include "engine/recipe/touch_presets.h"
+#include "engine/texture/texture_prediction.h"
 #include "gui/common/not_built.h"
 #include "gui/reports/touch_print.h"
 #include "gui/touch/hrw_master.h"
@@ -90,6 +92,17 @@ constexpr std::array<gui::ClickArea, N + C> WithCells(const std::array<gui::Clic
   for (std::size_t i = static_cast<std::size_t>(cells_at); i < N; ++i) out[k++] = fixed[i];
   return out;
 }
+
+// Screen three's REMAIN total slider sits in the sixteenth cell; the work screen's under each can.
+constexpr gui::ClickRect kScreenThreeTotalTrack[] = {{1049, 404, 1139, 424}};
+constexpr gui::ClickRect kWorkScreenTotalTracks[] = {{1050, 304, 1140, 319}, {1050, 539, 1140, 554}};
+// Repeat timers of the held total arrows and drag targets of the total thumbs, after the rows.
+constexpr std::uintptr_t kTotalTimer = 100;
+constexpr int kTotalDrag = 100;
+// The trend graph under the step bar (a tap on it opens the history) and the trial knob's row.
+constexpr gfx::Rect kTrendFrame{35, 256, 289, 426};
+constexpr int kTrialKnobY = 432;
+int TotalCaptionY(int cans, int can) { return cans == 1 ? 520 : (can == 0 ? 331 : 607); }
 
 constexpr std::array<gui::ClickArea, 17> kScreenThreeFixed = {{
     {{35, 256, 288, 425}, kHistory},
@@ -159,6 +172,9 @@ const JobScreenTables kScreenThreeTables{356,
                                          kScreenThreeCaptions,
                                          3000,
                                          {1942, 0},
+                                         {1941, 0},
+                                         kScreenThreeTotalTrack,
+                                         false,
                                          gui::graphs::ProgressTexts::kScreenThree,
                                          0};
 const JobScreenTables kWorkScreenTables{366,
@@ -171,6 +187,9 @@ const JobScreenTables kWorkScreenTables{366,
                                         kWorkScreenCaptions,
                                         3000,
                                         {1948, 1950},
+                                        {1947, 1949},
+                                        kWorkScreenTotalTracks,
+                                        true,
                                         gui::graphs::ProgressTexts::kWorkScreen,
                                         1};
 
@@ -415,6 +434,23 @@ std::string ColorantText(int category, int id) {
 
 }  // namespace
 
+void SelectCalculationColorants(core::WorkRecord& w) {
+  engine::PresetPrices prices;
+  for (int c = 0; c < 4; ++c)
+    for (int i = 0; i < 100; ++i) prices[c][i] = core::ColorantCost[c][i];
+  engine::PresetStates states{};
+  engine::PresetPairs pairs;
+  for (int c = 0; c < 4; ++c)
+    for (int i = 0; i < 100; ++i) pairs[c][i] = core::LowAmountSubstitute[c][i];
+  engine::PresetColorants(engine::PresetTable::kCalculation, core::PaintType, w.CoatType, false, prices, states, pairs);
+  for (auto& row : w.SelectionStates) std::fill(std::begin(row), std::end(row), 0);
+  for (int c = 0; c < 4; ++c)
+    for (int i = 0; i < 100; ++i) {
+      w.SelectionStates[c][i] = states[c][i];
+      core::LowAmountSubstitute[c][i] = pairs[c][i];
+    }
+}
+
 engine::CorrectionHooks EngineCorrectionHooks() {
   engine::CorrectionHooks hooks;
   hooks.optimise = &OptimiseStep;
@@ -464,6 +500,11 @@ TouchJobScreen::TouchJobScreen(const JobScreenTables& tables, MainWindowCore& co
               for (std::size_t can = 0; can < captions.size() && can < 2; ++can)
                 controls.push_back({tables.target_edits[can], ui::ControlKind::kEdit, "", 145, captions[can].y - 1, 80,
                                     18, ui::WS_VISIBLE | ui::WS_TABSTOP | ui::ES_CENTER | ui::ES_AUTOHSCROLL});
+              // Each can's total after its caption under the rows.
+              for (std::size_t can = 0; can < tables.total_tracks.size(); ++can)
+                controls.push_back({tables.total_edits[can], ui::ControlKind::kEdit, "", 1196,
+                                    TotalCaptionY(tables.layout->cans, static_cast<int>(can)) - 1, 72, 18,
+                                    ui::WS_VISIBLE | ui::WS_TABSTOP | ui::ES_CENTER | ui::ES_AUTOHSCROLL});
             }
             static ui::DialogTemplate three_t, work_t;
             ui::DialogTemplate& t = tables.kind == engine::JobScreen::kWorkScreen ? work_t : three_t;
@@ -492,6 +533,8 @@ bool TouchJobScreen::OnInitDialog() {
   face_buttons_ = !platform::fs::FileExists(gui::touch::TouchPicturePath(gui::touch::ScreenBitmapName(tables_.screen)));
   graph_back_ = gui::touch::LoadTouchPicture("image_140.bmp");
   knob_ = gui::touch::LoadTouchPicture("HRW_scrollH.bmp");
+  knob2_ = gui::touch::LoadTouchPicture("HRW_scrollH2.bmp");
+  graph_page_ = 0;
   state_.SetFormEdit(true);
   return true;
 }
@@ -641,14 +684,17 @@ void TouchJobScreen::LoadStepIntoScreen() {
       source.quantity_before[1] = engine::WeightBeforeAdding(h);
     }
     predicted_ = h.TrialSpectra;
+    std::copy(std::begin(h.TextureValues), std::end(h.TextureValues), texture_.begin());
   } else {
     const core::OutputRecord& o = core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)];
     formula = StepFormulaOf(o);
     source.formula = &formula;
     predicted_ = o.PredictedSpectra;
+    std::copy(std::begin(o.TextureValues), std::end(o.TextureValues), texture_.begin());
   }
   state_.ShowStep(step, source);
   rows_at_load_ = state_.rows().rows();
+  LoadPanelImages();
   RefreshAmountTexts();
 }
 
@@ -662,6 +708,8 @@ void TouchJobScreen::RefreshAmountTexts() {
                            ? std::string()
                            : Format("%.1f", state_.rows().RowValue(static_cast<int>(r), state_.view())));
   }
+  for (std::size_t can = 0; can < tables_.total_tracks.size(); ++can)
+    SetDlgItemText(tables_.total_edits[can], Format("%.1f", state_.CanTotal(static_cast<int>(can))));
   SetDlgItemText(tables_.target_edits[0], Format("%.1f", state_.TargetVolume(0)));
   if (tables_.target_edits[1] != 0) SetDlgItemText(tables_.target_edits[1], Format("%.1f", state_.TargetVolume(1)));
 }
@@ -735,6 +783,98 @@ void TouchJobScreen::SendGuidanceStep() {
 void TouchJobScreen::PredictDisplayedFormulation() {
   const engine::StepFormula f = state_.PredictionFormula();
   PredictStep(f, predicted_);
+  const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+  texture_ = {};
+  // A solid colour has no sparkle; the texture models read the substrate from its third row.
+  if (w.CoatType == 3) return;
+  const double* reference = w.SubstrateSpectra[2].data();
+  if (core::IsSlotCoatType(w.CoatType))
+    engine::PredictTextureSlots(f.slots.Ids, f.slots.Amounts, f.slots.Layers, f.slots.Classes, texture_, reference);
+  else
+    engine::PredictTexture(engine::GroupsOf(f.grouped), texture_, reference);
+}
+
+void TouchJobScreen::LoadPanelImages() {
+  const int model = core::CurrentInstrumentModel;
+  if (model != 12 && model != 41 && model != 42) return;
+  const int type = core::MeasureConditions.MeasureType;
+  gui::graphs::LoadSamplePictures(pictures_[0], gui::graphs::PictureSource::kTarget, core::CurrentWork, 0, type);
+  const int step = core::CurrentHistoryStep;
+  if (step >= 0)
+    gui::graphs::LoadSamplePictures(pictures_[1], gui::graphs::PictureSource::kStep, core::CurrentWork, step, type);
+  else
+    gui::graphs::LoadSamplePictures(pictures_[1], gui::graphs::PictureSource::kCandidate, core::CurrentWork,
+                                    std::max(core::CurrentOutput, 0), type);
+}
+
+gui::touch::ResultPanelData TouchJobScreen::PanelData() const {
+  const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+  gui::touch::ResultPanelData d;
+  d.standard = &w.TargetSpectra;
+  d.sample = &predicted_;
+  d.sample_texture = texture_;
+  d.standard_texture = gui::touch::StandardTexture(core::CurrentInstrumentModel, w.TextureValues, texture_.data());
+  d.instrument_model = core::CurrentInstrumentModel;
+  d.language = gui::touch::TouchLanguage(Language());
+  d.render_mode = core::AppearanceRenderMode;
+  return d;
+}
+
+gui::touch::TrendGraphData TouchJobScreen::TrendData() const {
+  const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+  gui::touch::TrendGraphData d;
+  d.standard = &w.TargetSpectra;
+  if (core::CurrentOutput >= 0 && core::CurrentOutput < core::kOutputCount)
+    d.candidate = &core::OutputTable[core::CurrentOutput].PredictedSpectra;
+  const int current = core::CurrentHistoryStep;
+  for (int t = 0; t < core::kHistorySteps && t < 10; ++t) {
+    const core::HistoryRecord& h = core::HistoryTable[t];
+    // The displayed step shows what the screen holds once it has anything.
+    d.steps[t] = t == current && HasSpectrum(predicted_) ? &predicted_ : &h.TrialSpectra;
+    d.kinds[t] = h.TrialKind;
+    d.read[t] = h.StepInt16;
+  }
+  d.current_step = current;
+  d.first_column = first_visible_;
+  d.geometry_count = std::min(core::SlotGeometryCount(), 10);
+  d.language = gui::touch::TouchLanguage(Language());
+  return d;
+}
+
+void TouchJobScreen::DrawResultPanels(gfx::Canvas& dc) const {
+  const gui::touch::ResultPanelData d = PanelData();
+  if (graph_page_ == 1) {
+    gui::graphs::PaintSparkleCharts(dc, gui::graphs::SparkleChartsLayout{}, d.standard_texture, d.sample_texture,
+                                    d.language, &graph_back_);
+    gui::touch::QuadrantPictures q;
+    for (int k = 0; k < 2; ++k) {
+      // Images 1 and 3 of each source: 15 and 45 degrees.
+      if (pictures_[0].loaded[2 * k]) q.target[k] = &pictures_[0].images[2 * k];
+      if (pictures_[1].loaded[2 * k]) q.trial[k] = &pictures_[1].images[2 * k];
+    }
+    gui::touch::PaintSampleQuadrants(dc, q, d);
+  } else {
+    const gui::graphs::TouchDifferences diff = gui::graphs::ComputeTouchDifferences(*d.standard, *d.sample);
+    gui::graphs::PaintDifferenceCharts(dc, gui::graphs::kScreenThreeCharts, diff, engine::DifferenceScale(diff.largest),
+                                       d.language);
+    gui::touch::PaintAppearancePicture(*this, dc, d);
+  }
+  gui::touch::PaintTrialTrendGraph(*this, dc, kTrendFrame, TrendData());
+  DrawTrialKnob(dc);
+}
+
+void TouchJobScreen::DrawTrialKnob(gfx::Canvas& dc) const {
+  const int thumb = ThumbWidth();
+  const int left = 35 + thumb, right = 291 - thumb;
+  // The strip under the knob comes back from the screen picture first.
+  if (ScreenImage().IsNull())
+    dc.FillSolidRect(gfx::Rect{left - thumb, kTrialKnobY, right + thumb, kTrialKnobY + 24}, gfx::RGB(48, 50, 56));
+  else
+    DrawScreenBlock(dc, left - thumb, kTrialKnobY, right - left + 2 * thumb, 24, left - thumb, kTrialKnobY);
+  dc.FillSolidRect(gfx::Rect{left, kTrialKnobY + 11, right, kTrialKnobY + 13}, gfx::RGB(150, 150, 150));
+  if (knob2_.IsNull() || thumb <= 0) return;
+  const int x = gui::touch::TrialKnobX(left, right, 7, thumb, core::CurrentHistoryStep - first_visible_);
+  dc.StretchBlt(x, kTrialKnobY, thumb, 24, knob2_, 0, 0, knob2_.Width(), knob2_.Height(), gfx::SRCCOPY);
 }
 
 void TouchJobScreen::DrawProgress(int kind, int first, int second) {
@@ -813,16 +953,17 @@ void TouchJobScreen::DrawFormulationPanel(gfx::Canvas& dc) const {
     if (!knob_.IsNull() && thumb > 0)
       dc.StretchBlt(x, cell.top + 1, thumb, 16, knob_, 0, 0, knob_.Width(), knob_.Height(), gfx::SRCCOPY);
   }
-  const engine::CanTotals& totals = state_.rows().totals();
-  for (int can = 0; can < l.cans; ++can) {
-    const int y = l.cans == 1 ? 520 : (can == 0 ? 331 : 607);
-    dc.TextOut(1150, y,
-               Format("%s %.1f",
-                      can == 0 && l.cans == 2 ? "BASE"
-                      : l.cans == 2           ? "TOP"
-                                              : "TOTAL",
-                      totals.actual[can]));
+  for (std::size_t can = 0; can < tables_.total_tracks.size(); ++can) {
+    const gui::ClickRect& cell = tables_.total_tracks[can];
+    const int mid = (cell.top + cell.bottom) / 2;
+    dc.FillSolidRect(gfx::Rect{l.row_cell_left + thumb, mid - 1, l.row_cell_right - thumb, mid + 1},
+                     gfx::RGB(110, 110, 110));
+    const int x = state_.TotalThumbPosition(static_cast<int>(can), thumb);
+    if (!knob_.IsNull() && thumb > 0)
+      dc.StretchBlt(x, mid - 8, thumb, 16, knob_, 0, 0, knob_.Width(), knob_.Height(), gfx::SRCCOPY);
   }
+  for (int can = 0; can < l.cans; ++can)
+    dc.TextOut(1150, TotalCaptionY(l.cans, can), can == 0 && l.cans == 2 ? "BASE" : l.cans == 2 ? "TOP" : "TOTAL");
 }
 
 void TouchJobScreen::DrawThickness(gfx::Canvas& dc) const {
@@ -883,11 +1024,7 @@ void TouchJobScreen::OnPaint() {
   gui::graphs::PaintStepBar(*dc, *tables_.step_bar, bar, header, Language(), face_buttons_ ? nullptr : &ScreenImage());
   DrawFormulationPanel(*dc);
   DrawThickness(*dc);
-  gui::graphs::PaintDifferenceCharts(
-      *dc, gui::graphs::kScreenThreeCharts, gui::graphs::ComputeTouchDifferences(w.TargetSpectra, predicted_),
-      engine::DifferenceScale(gui::graphs::ComputeTouchDifferences(w.TargetSpectra, predicted_).largest), Language());
-  dc->SetTextColor(gfx::RGB(220, 220, 220));
-  dc->TextOut(40, 262, step < 0 ? std::string("CANDIDATE") : Format("STEP %d", step + 1));
+  DrawResultPanels(*dc);
 }
 
 void TouchJobScreen::OnLButtonUp(unsigned, ui::Point pt) {
@@ -968,8 +1105,16 @@ void TouchJobScreen::RunAction(int action, ui::Point pt) {
         Invalidate(false);
       }
       return;
+    case kBaseTotal:
+    case kTopTotal:
+      if (tables_.total_tap) SlideTotal(action == kTopTotal ? 1 : 0, pt.x, 0.1, false);
+      return;
     case kPanelArea:
-      if (core::CurrentInstrumentModel == 41 || core::CurrentInstrumentModel == 42) Invalidate(false);
+      // The sparkle page exists for the three-angle effect instruments only.
+      if (core::CurrentInstrumentModel == 41 || core::CurrentInstrumentModel == 42) {
+        graph_page_ = graph_page_ == 0 ? 1 : 0;
+        Invalidate(false);
+      }
       return;
     default:
       return;
@@ -994,10 +1139,27 @@ void TouchJobScreen::OnLButtonDown(unsigned, ui::Point pt) {
     if (pt.x > x && pt.x < x + thumb) drag_ = static_cast<int>(r);
     return;
   }
+  for (std::size_t can = 0; can < tables_.total_tracks.size(); ++can) {
+    if (!tables_.total_tracks[can].Contains(pt)) continue;
+    if (pt.x < l.row_cell_left + thumb || pt.x > l.row_cell_right - thumb) {
+      if (tables_.total_tap) return;  // a tap steps it on release
+      repeat_timer_ = kTotalTimer + can;
+      repeat_x_ = pt.x;
+      SetTimer(repeat_timer_, 200);
+      return;
+    }
+    const int x = state_.TotalThumbPosition(static_cast<int>(can), thumb);
+    if (pt.x > x && pt.x < x + thumb) drag_ = kTotalDrag + static_cast<int>(can);
+    return;
+  }
 }
 
 void TouchJobScreen::OnMouseMove(unsigned, ui::Point pt) {
   if (drag_ < 0) return;
+  if (drag_ >= kTotalDrag) {
+    SlideTotal(drag_ - kTotalDrag, pt.x, 0.1, true);
+    return;
+  }
   if (state_.SlideRow(drag_, pt.x, 0.1, true, ThumbWidth())) {
     RefreshAmountTexts();
     if (!state_.form_edit()) PredictDisplayedFormulation();
@@ -1007,6 +1169,10 @@ void TouchJobScreen::OnMouseMove(unsigned, ui::Point pt) {
 }
 
 void TouchJobScreen::OnTimer(std::uintptr_t id) {
+  if (id >= kTotalTimer && id < kTotalTimer + tables_.total_tracks.size()) {
+    SlideTotal(static_cast<int>(id - kTotalTimer), repeat_x_, 0.2, false);
+    return;
+  }
   if (id == 0 || id > tables_.row_cells.size()) return;
   if (state_.SlideRow(static_cast<int>(id) - 1, repeat_x_, 0.2, false, ThumbWidth())) {
     RefreshAmountTexts();
@@ -1080,6 +1246,61 @@ void TouchJobScreen::OnKillFocusTopTarget() {
   KillFocusTarget(*this, 1, GetDlgItemText(tables_.target_edits[1]), tables_.target_edits[1]);
   LoadStepIntoScreen();
   Invalidate(false);
+}
+
+bool TouchJobScreen::StepOpen() const {
+  const int step = core::CurrentHistoryStep;
+  if (step < 0 || step >= core::kHistorySteps) return true;
+  const core::HistoryRecord& h = core::HistoryTable[step];
+  return h.TrialKind != 2 && WeighState(h, 0) < 1 && WeighState(h, 1) < 1;
+}
+
+void TouchJobScreen::AfterEdit() {
+  if (!state_.form_edit()) PredictDisplayedFormulation();
+  SendGuidanceStep();
+  Invalidate(false);
+}
+
+void TouchJobScreen::SlideTotal(int can, int x, double step, bool drag) {
+  if (state_.SlideCanTotal(can, x, step, drag, ThumbWidth(), StepOpen())) {
+    RefreshAmountTexts();
+    AfterEdit();
+  }
+}
+
+void TouchJobScreen::KillFocusTotal(int can) {
+  if (!shown_ || !core_.MayAct() || tables_.total_edits[can] == 0) return;
+  if (state_.TypeCanTotal(can, GetDlgItemText(tables_.total_edits[can]), !StepOpen())) AfterEdit();
+  // A locked step's or a refused total returns to the kept one.
+  RefreshAmountTexts();
+}
+
+void TouchJobScreen::OnKillFocusBaseTotal() { KillFocusTotal(0); }
+void TouchJobScreen::OnKillFocusTopTotal() { KillFocusTotal(1); }
+
+void TouchJobScreen::OnContextMenu(ui::Window, ui::Point pt) {
+  ScreenToClient(&pt);
+  if (pt.x < 796 || pt.x > 849 || !core_.MayAct()) return;
+  const int row = engine::ContextMenuRowAt(*tables_.layout, pt.y);
+  const int language = gui::touch::TouchLanguage(Language());
+  switch (state_.CheckRowDeletion(row)) {
+    case engine::RowDeletion::kNothing:
+      return;
+    case engine::RowDeletion::kRefusedExisting:
+      Message(engine::RowDeletionRefusal(language), false);
+      return;
+    case engine::RowDeletion::kAsk:
+      break;
+  }
+  const engine::TouchRow& r = state_.rows().rows()[static_cast<std::size_t>(row)];
+  const std::string name = ColorantText(r.category == 4 ? -1 : r.category, r.colorant);
+  if (gui::touch::TouchMessage(Format(engine::RowDeletionQuestion(language), name.c_str()),
+                               platform::prompt::MB_YESNO | platform::prompt::MB_ICONQUESTION |
+                                   platform::prompt::MB_DEFBUTTON2) != platform::prompt::IDYES)
+    return;
+  state_.DeleteRow(row);
+  RefreshAmountTexts();
+  AfterEdit();
 }
 
 void TouchJobScreen::OnReset() {
@@ -1217,12 +1438,27 @@ void TouchJobScreen::OnCalculationButton() {
     return;
   }
   if (w.CoatType == 3) core::TextureKind = 0;
+  // The grades a target lacks are filled in first; they stay even when the step stops below.
+  engine::CompleteSparkleGrades(w.TextureValues);
   if (!HasSpectrum(w.TargetSpectra)) {
     core::TextureKind = -1;
     Message(Text3{"No Target Color Information.", "目標色が設定されていません。", "Khong co mau dich."}.Current(),
             false);
     return;
   }
+  // The texture the correction works with, as far as the starting formula carries one.
+  {
+    const int step = core::CurrentHistoryStep;
+    const bool from_step = step >= 0 && step < core::kHistorySteps;
+    const float* bands = from_step ? &core::HistoryTable[step].ImageStats.BandStats[0][0][0][0]
+                                   : &core::OutputTable[candidate].ImageStats.BandStats[0][0][0][0];
+    const float* texture =
+        from_step ? core::HistoryTable[step].TextureValues : core::OutputTable[candidate].TextureValues;
+    core::TextureKind = engine::CalculationTextureKind(core::TextureKind, core::CurrentInstrumentModel,
+                                                       w.TextureValues[core::kTextureSg15], *bands != 0,
+                                                       texture[core::kTextureSg15] != 0);
+  }
+  engine::PresetTouchJobCondition(core::CurrentInstrumentModel, w.CorrectionType == 1, tables_.layout->cans == 2, w);
   BusyGate::Hold hold(core_.Gate(), BusyActivity::kInWindowRun);
   const int saved_mode = w.CorrectionType;
   core::AccessTargetData(job, core::kTargetWrite);
@@ -1277,6 +1513,8 @@ void TouchJobScreen::OnCalculationButton() {
   request.screen = tables_.kind;
   engine::StepFormula working = StepFormulaOf(h);
   engine::StepAdditions additions = StepAdditionsOf(h);
+  // A new formulation of the work screen takes the paint line's base paints.
+  if (two && (mode == engine::CorrectionMode::kRemake || step == 0)) SelectCalculationColorants(w);
   const engine::CorrectionHooks hooks = EngineCorrectionHooks();
   panel_scale_ = 2;
   DrawProgress(0, 0, 0);
@@ -1716,6 +1954,10 @@ const ui::MessageMap* TouchJobScreen::GetMessageMap() const {
           M::KillFocus(kScreenThreeTables.target_edits[0], &TouchJobScreen::OnKillFocusTarget),
           M::KillFocus(kWorkScreenTables.target_edits[0], &TouchJobScreen::OnKillFocusTarget),
           M::KillFocus(kWorkScreenTables.target_edits[1], &TouchJobScreen::OnKillFocusTopTarget),
+          M::KillFocus(kScreenThreeTables.total_edits[0], &TouchJobScreen::OnKillFocusBaseTotal),
+          M::KillFocus(kWorkScreenTables.total_edits[0], &TouchJobScreen::OnKillFocusBaseTotal),
+          M::KillFocus(kWorkScreenTables.total_edits[1], &TouchJobScreen::OnKillFocusTopTotal),
+          M::ContextMenu(&TouchJobScreen::OnContextMenu),
       });
   return &three;
 }

@@ -21,9 +21,11 @@
 #include "engine/recipe/touch_job_state.h"
 #include "engine/recipe/touch_steps.h"
 #include "gui/graphs/touch_job_painters.h"
+#include "gui/graphs/touch_sample_pictures.h"
 #include "gui/graphs/touch_step_bar.h"
 #include "gui/reports/touch_print.h"
 #include "gui/touch/touch_page.h"
+#include "gui/touch/touch_result_panels.h"
 #include "gui/touch/touch_work_access.h"
 
 namespace app::touch {
@@ -72,8 +74,11 @@ struct JobScreenTables {
   std::span<const gui::ClickArea> hits;       // release rectangles, first match wins
   std::span<const gui::ClickRect> row_cells;  // the amount cell of each row
   std::span<const FaceCaption> captions;
-  int first_row_edit;   // ids first_row_edit .. + rows - 1
-  int target_edits[2];  // the (base) can's target volume, the top can's (0 none)
+  int first_row_edit;                            // ids first_row_edit .. + rows - 1
+  int target_edits[2];                           // the (base) can's target volume, the top can's (0 none)
+  int total_edits[2];                            // the (base) can's total in the shown view, the top can's (0 none)
+  std::span<const gui::ClickRect> total_tracks;  // the slider of each can's total
+  bool total_tap;  // a tap on a total track steps it; else only its held arrows and the drag
   gui::graphs::ProgressTexts progress_texts;
   int job_screen_kind;  // what the history screen is told: 0 screen three, 1 the work screen
 };
@@ -93,6 +98,11 @@ engine::StepAdditions StepAdditionsOf(const core::HistoryRecord& step);
 // The engine's entries the corrections and the add-on run with, for the current work.
 engine::CorrectionHooks EngineCorrectionHooks();
 engine::AddOnHooks EngineAddOnHooks(engine::JobScreen screen);
+
+// The base paints the work screen's calculation may use: the paint line's fixed set for the
+// coat type, unpriced ones left out, the line's pairs written to the substitute table; the
+// work's second selection set is cleared.
+void SelectCalculationColorants(core::WorkRecord& work);
 
 // The prints' texts and the pages of the shown rows (one per can, amounts in grams).
 struct JobPrint {
@@ -123,6 +133,10 @@ class TouchJobScreen : public gui::touch::TouchPage {
   void OnKillFocusRow(int id);
   void OnKillFocusTarget();
   void OnKillFocusTopTarget();
+  void OnKillFocusBaseTotal();
+  void OnKillFocusTopTotal();
+  // A right click or press and hold on the base-paint column deletes the row's base paint.
+  void OnContextMenu(platform::ui::Window wnd, platform::ui::Point pt);
 
   // Before the menu leaves the page: 1 to stay (base paints changed that cannot be kept, and
   // the user keeps them), 0 to go (the rows are reloaded when the user drops them).
@@ -161,6 +175,11 @@ class TouchJobScreen : public gui::touch::TouchPage {
   int Evaluations() const { return evaluations_; }
   int PendingEvaluation() const { return pending_evaluation_; }
   int DragTarget() const { return drag_; }
+  int GraphPage() const { return graph_page_; }
+  const core::TextureValues& PredictedTexture() const { return texture_; }
+  // What the result panels show: the target against the displayed formula.
+  gui::touch::ResultPanelData PanelData() const;
+  gui::touch::TrendGraphData TrendData() const;
 
  private:
   void LoadStepIntoScreen();
@@ -170,11 +189,20 @@ class TouchJobScreen : public gui::touch::TouchPage {
   engine::TrialState CurrentTrialState() const;
   bool HasUnsavedEdits() const;
   int ThumbWidth() const;
+  bool StepOpen() const;  // no trial colour read and no can weighed
+  void KillFocusTotal(int can);
+  void SlideTotal(int can, int x, double step, bool drag);
+  void AfterEdit();  // the prediction in simulation mode, the band and the repaint
   int RowThumbPosition(int row) const;
   void DrawFace(platform::gfx::Canvas& dc) const;
   void DrawFormulationPanel(platform::gfx::Canvas& dc) const;
   void DrawThickness(platform::gfx::Canvas& dc) const;
   void DrawProgress(int kind, int first, int second);
+  // The sample pictures of the target and the displayed step (or candidate), for the
+  // instruments that take them.
+  void LoadPanelImages();
+  void DrawResultPanels(platform::gfx::Canvas& dc) const;
+  void DrawTrialKnob(platform::gfx::Canvas& dc) const;
   void Message(std::string_view text, bool error) const;
 
   const JobScreenTables& tables_;
@@ -183,7 +211,10 @@ class TouchJobScreen : public gui::touch::TouchPage {
   JobScreenHost host_;
   engine::TouchJobState state_;
   std::vector<engine::TouchRow> rows_at_load_;
-  platform::gfx::Image knob_, graph_back_;
+  platform::gfx::Image knob_, knob2_, graph_back_;
+  gui::graphs::SamplePictures pictures_[2];  // the target's, the step's
+  core::TextureValues texture_{};
+  int graph_page_ = 0;  // 0 the colour page, 1 the sparkle page
   core::AngleSpectra predicted_{}, try_spectra_{};
   double panel_scale_ = 2;
   int pending_evaluation_ = -1;

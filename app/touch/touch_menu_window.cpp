@@ -13,8 +13,11 @@
 #include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calc_progress.h"
+#include "core/data/touch_data_files.h"
 #include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
+#include "database/evaluation/database_references.h"
+#include "database/search/search_variants.h"
 #include "gui/common/not_built.h"
 #include "gui/touch/touch_bitmaps.h"
 #include "gui/touch/touch_rules.h"
@@ -134,6 +137,7 @@ bool COrbanthDlgZQ::OnInitDialog() {
     core::DeltaEVariant = core::SettingsBlock.DeltaEVariantSetting;
     core::UpdateMeasureGeometry();
     core::BuildDataPaths();
+    LoadRegionData();
   }
   core::TouchBlinkState = {0, 0};
   if (core::StartupLoaded == 0) {
@@ -236,6 +240,16 @@ void COrbanthDlgZQ::PaintGuidanceBand(int set, int step) {
   dc.SetBkColor(gfx::RGB(0, 0, 0));
   dc.SetTextColor(gfx::RGB(220, 220, 220));
   dc.TextOut(730, 6, text);
+}
+
+void COrbanthDlgZQ::LoadRegionData() {
+  core::LoadTouchDataFiles();
+  // The database searches drop the hits the region's files name.
+  database::SelectedRegionIndex = core::RegionIndex;
+  const int area = std::clamp<int>(core::Area, 0, 3);
+  for (int region = 0; region < 2; ++region)
+    database::RegionFilters.flag_text[region] = core::RegionControlTable[region][1][area];
+  database::RegionFilters.exclusions = core::GrayListMap;
 }
 
 void COrbanthDlgZQ::OnPaint() {

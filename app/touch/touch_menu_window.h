@@ -42,6 +42,8 @@ class COrbanthDlgZQ : public platform::ui::Dialog, public gui::touch::TouchWorkA
   void OnCancel() override {}
   const platform::ui::MessageMap* GetMessageMap() const override;
 
+  // The region's data text files, and the hit filters they give the database searches.
+  void LoadRegionData();
   void OnPaint();
   void OnLButtonUp(unsigned flags, platform::ui::Point pt);
   void OnTimer(std::uintptr_t id);

@@ -18,7 +18,6 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/database_set.h"
-#include "core/data/state/radar_lock.h"
 #include "core/data/state/weighing_window_state.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/coat_layout.h"
@@ -396,7 +395,7 @@ WpxSearchEnd WpxSearchTarget(int work, const WpxSearchWindow& window) {
     return stop(WpxSearchEnd::kNothing);
   }
 
-  core::WorkEditionFlag[work] = 0;
+  core::WorkTable[work].WorkEditionFlag = 0;
   const core::OutputRecord& best = core::OutputTable[0];
   if (car_maker && best.OutputMark4 == database::kGeneralSet) {
     const int radar = WpxRadarFormula(best.OutputMark4, best.OutputMark2, best.OutputMark3);
@@ -405,7 +404,7 @@ WpxSearchEnd WpxSearchTarget(int work, const WpxSearchWindow& window) {
       return stop(WpxSearchEnd::kReadFailed);
     }
     if (radar == 1) {
-      core::WorkEditionFlag[work] = 1;
+      core::WorkTable[work].WorkEditionFlag = 1;
       RadarMessage(window);
     }
   }
@@ -423,7 +422,7 @@ WpxSacEnd WpxPrepareSearchAndCorrection(int work, const WpxSearchWindow& window,
   hits = 0;
   if (work < 0 || work >= core::kWorkCount) return WpxSacEnd::kRefused;
   core::WorkRecord& w = core::WorkTable[work];
-  if (core::WorkEditionFlag[work] == 1) {
+  if (core::WorkTable[work].WorkEditionFlag == 1) {
     Say(window, "Forbiden to access color matching function. This formula is millimeter-wave radar corresponding type.",
         "ミリ波レーダー対応配合の為、調色機能は使用できません。");
     return WpxSacEnd::kRefused;
@@ -456,7 +455,7 @@ WpxSacEnd WpxPrepareSearchAndCorrection(int work, const WpxSearchWindow& window,
   if (total >= 2) SortHitsByScore(DBHitTable, total, n);
   DBHitTable.count = n;
 
-  core::WorkEditionFlag[work] = 0;
+  core::WorkTable[work].WorkEditionFlag = 0;
   if (car_maker) {
     const int radar = WpxRadarFormula(DBHitTable.set_code[0], DBHitTable.entry[0], DBHitTable.step[0]);
     if (radar == -1) {
@@ -465,7 +464,7 @@ WpxSacEnd WpxPrepareSearchAndCorrection(int work, const WpxSearchWindow& window,
     }
     if (radar == 1) {
       // A radar formula is mixed as stored: the hits become the outputs unchanged.
-      core::WorkEditionFlag[work] = 1;
+      core::WorkTable[work].WorkEditionFlag = 1;
       core::AccessTargetData(work, core::kTargetWrite);
       if (FillOutputs(n, w) == -2) {
         Say(window, kReadError, kReadErrorJapanese);

@@ -28,7 +28,6 @@
 #include "core/data/state/candidate_words.h"
 #include "core/data/state/compact_simulation_tables.h"
 #include "core/data/state/dialog_words.h"
-#include "core/data/state/radar_lock.h"
 #include "core/data/state/weighing_window_state.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
@@ -44,7 +43,7 @@
 #include "gui/graphs/wpx_difference_graph.h"
 #include "gui/panels/formula_list_panel.h"
 #include "gui/readings/compact_measure_wpx.h"
-#include "gui/simulation/compact/compact_dialogs.h"
+#include "gui/simulation/compact/weighing_opener.h"
 #include "gui/splash/splash_dialogs.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
@@ -429,7 +428,7 @@ void COrbanthDlgWPX::OnCorrection() {
   const bool running = core_.Calc().Active();
   if (!running) {
     if (!gate_.MayAct()) return;
-    if (core::WorkEditionFlag[Work()] == 1) {
+    if (core::WorkTable[Work()].WorkEditionFlag == 1) {
       Say("Forbiden to access color matching function. This formula is millimeter-wave radar corresponding type.",
           "ミリ波レーダー対応配合の為、調色機能は使用できません。");
       return;
@@ -506,7 +505,7 @@ void COrbanthDlgWPX::OnNextHistory() {
 
 void COrbanthDlgWPX::OnSolid() {
   if (!gate_.MayAct()) return;
-  if (core::WorkEditionFlag[Work()] == 1) {
+  if (core::WorkTable[Work()].WorkEditionFlag == 1) {
     Say("Can not use this function.", "規定周波数対応配合の為、調色機能は使用できません。");
     return;
   }
@@ -531,85 +530,9 @@ int COrbanthDlgWPX::Hooks::RunRemainWpx(WpxRemainEntry& entry) {
   return dlg.DoModal();
 }
 
-int COrbanthDlgWPX::Hooks::RunWpxSimulation() {
-  gui::simulation::CZQSimulateWpx dlg;
-  return dlg.DoModal();
-}
-
-// "Metallic": the compact simulation (or, for a measured or unpredicted formula, the formula
-// edit) of the shown candidate or step.
 void COrbanthDlgWPX::OnMetallic() {
   if (!gate_.MayAct()) return;
-  const int work = Work();
-  if (core::WorkEditionFlag[work] == 1) {
-    Say("Can not use this function.", "規定周波数対応配合の為、調色機能は使用できません。");
-    return;
-  }
-  const int step = CandidateShown() ? -1 : core::CurrentHistoryStep;
-  const bool append = core::CurrentCorrectionMix == 1;
-  if (step < 1 && append && core::AmountDisplayMode == 2) {
-    MessageBox(core::CurrentLanguage == 5 ? "初回は追加調合モードでのシミュレーションはできません。"
-                                          : "You cannot simulation operation by append mode at initial position.");
-    return;
-  }
-  core::WorkRecord& w = core::WorkTable[work];
-  DrawFormulaPanel(work);
-  core::TextureKind = std::max(0, AppearanceDataMode(work, step));
-  if (core::BaseDataReady.load() == 0) {
-    engine::CalculateBaseData();
-    core::BaseDataReady.store(1);
-  }
-  const bool first_measured = core::HistoryTable[0].TrialKind == 2;
-  core::ReferenceCorrectionSwitch.store(database::EvaluateSlot(work, step >= 0 && first_measured ? 0 : 5) != 0 ? 1 : 0);
-
-  core::OutputRecord& candidate = core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)];
-  core::HistoryRecord* trial = step >= 0 ? &core::HistoryTable[step] : nullptr;
-  const core::AngleSpectra& shown = trial ? trial->TrialSpectra : candidate.PredictedSpectra;
-  const float* texture = trial ? trial->TextureValues : candidate.TextureValues;
-  // A measured step, or anything not predicted yet, has no prediction to simulate from.
-  core::SimulationEditMode = (trial && trial->TrialKind == 2) || shown[0][0] == 0.0 ? 1 : 0;
-  core::CompactSimulationTables& sim = core::CompactSimulation;
-  const bool with_texture = core::TextureKind == 2 || core::TextureKind == 3;
-  for (int k = 0; k < 3; ++k) {
-    sim.FormulaEditSpectra[k] = shown;
-    for (int v = 0; v < 10; ++v) sim.FormulaEditTexture[k][v] = with_texture ? texture[v] : 0.0;
-  }
-  if (!trial && database::OutputCoatType(candidate) != -1) w.CoatType = database::OutputCoatType(candidate);
-  sim.SimAmountMode = std::clamp(core::AmountDisplayMode, 0, 2);
-  if (append) sim.SimAmountMode = step > 0 ? core::kAmountAppend : sim.SimAmountMode == 2 ? 0 : sim.SimAmountMode;
-
-  // A candidate mixed by appending is simulated at the default batch weights.
-  const double saved_batch = engine::BatchSize(w), saved_base = engine::BaseBatchSize(w);
-  const bool defaults = !trial && append;
-  if (defaults) {
-    if (WpxLayersOf(w.CoatType).layered) {
-      engine::BaseBatchSize(w) = core::SettingsBlock.DefaultQuantity;
-      engine::BatchSize(w) = core::SettingsBlock.SecondDefaultQuantity;
-    } else {
-      engine::BatchSize(w) = core::SettingsBlock.DefaultQuantity;
-    }
-  }
-  if (hooks_.simulate() == ui::IDOK) {
-    core::AccessTargetData(work, core::kTargetWrite);
-    if (trial) {
-      if (core::SimulationEditMode == 0) ColourBlockAgainstTarget(trial->TrialSpectra, w, trial->ColourValues);
-      if (trial->TrialKind == 2) trial->TrialKind = 1;
-      core::AccessHistoryData(work, step, core::kHistoryWrite);
-    } else {
-      if (core::SimulationEditMode == 0)
-        ColourBlockAgainstTarget(candidate.PredictedSpectra, w, candidate.ColourValues);
-      const int measure_type = core::MeasureConditions.MeasureType;
-      core::MeasureConditions.MeasureType = 1;
-      core::AccessOutputData(work, core::kOutputWriteAll, 0);
-      core::MeasureConditions.MeasureType = measure_type;
-    }
-    core::ReferenceCorrectionSwitch.store(0);
-  }
-  if (defaults) {
-    engine::BatchSize(w) = saved_batch;
-    engine::BaseBatchSize(w) = saved_base;
-  }
-  RefreshPanels();
+  if (gui::simulation::RunWeighingSimulation(hooks_.simulate) == ui::IDOK) RefreshPanels();
   Invalidate();
 }
 

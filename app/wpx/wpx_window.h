@@ -120,12 +120,11 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
     std::function<bool()> confirm = &ConfirmWithCalculationMessage;
     std::function<int()> weigh = &app::RunWeighing;              // the guided weighing dialog
     std::function<int()> measure = &RunWpxMeasurement;           // CZQMeasureDlgWpx
-    std::function<int()> simulate = &RunWpxSimulation;           // CZQSimulateWpx
+    std::function<int()> simulate;                               // CZQSimulateWpx when empty
     std::function<int(WpxRemainEntry&)> remain = &RunRemainWpx;  // RemainWpx
 
     static void RunWpxSplash();
     static int RunWpxMeasurement();
-    static int RunWpxSimulation();
     static int RunRemainWpx(WpxRemainEntry& entry);
   };
 

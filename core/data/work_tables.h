@@ -134,6 +134,10 @@ struct WorkRecord {
   // The colour-difference limits at 25, 45 and 75 degrees (dL*, da*, db*, dE*) that the
   // thickness simulation edits; held in memory only like the substrate name.
   float AngleDeltaLimits[3][4];
+  // 1 when the work carries a formula that may not be corrected or edited (the weighing
+  // edition's lock); its place in the target record is not settled, so it is held in memory
+  // only.
+  std::int16_t WorkEditionFlag;
 };
 
 struct OutputRecord {

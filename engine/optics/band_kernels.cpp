@@ -3,7 +3,7 @@
 // code. Floating-point traps are never enabled in this program, so the compiler may
 // compute both sides of a selection; the values are those of the scalar formulas.
 #if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC optimize("no-trapping-math")
+#pragma GCC optimize("no-trapping-math", "unroll-loops")
 #endif
 
 #include "engine/optics/band_kernels.h"
@@ -38,27 +38,35 @@ const double kLogTenth = std::log(0.1);
 // below 1e-17), scaled by 2^n through the exponent bits. Arguments outside [-708, 709]
 // (and non-numbers) take the C library's exp.
 ORBANTH_INLINE void Exp32(const double* __restrict x, double* __restrict y) {
+  // Coefficient by coefficient over all lanes: every lane takes the same operations as the
+  // one-lane polynomial, while the independent lanes fill the pipelines.
+  alignas(64) double t[kLanes], r[kLanes], p[kLanes];
   for (int i = 0; i < kLanes; ++i) {
     const double v = x[i];
-    const double t = v * kLog2e + kShift;
-    const double n = t - kShift;
-    const double r = (v - n * kLn2Hi) - n * kLn2Lo;
-    double p = 1.0 / 6227020800.0;
-    p = p * r + 1.0 / 479001600.0;
-    p = p * r + 1.0 / 39916800.0;
-    p = p * r + 1.0 / 3628800.0;
-    p = p * r + 1.0 / 362880.0;
-    p = p * r + 1.0 / 40320.0;
-    p = p * r + 1.0 / 5040.0;
-    p = p * r + 1.0 / 720.0;
-    p = p * r + 1.0 / 120.0;
-    p = p * r + 1.0 / 24.0;
-    p = p * r + 1.0 / 6.0;
-    p = p * r + 0.5;
-    p = p * r + 1.0;
-    p = p * r + 1.0;
-    const std::uint64_t k = std::bit_cast<std::uint64_t>(t) - std::bit_cast<std::uint64_t>(kShift);
-    y[i] = p * std::bit_cast<double>((k + 1023) << 52);
+    t[i] = v * kLog2e + kShift;
+    const double n = t[i] - kShift;
+    r[i] = (v - n * kLn2Hi) - n * kLn2Lo;
+    p[i] = 1.0 / 6227020800.0;
+  }
+  static constexpr double kCoefficients[13] = {1.0 / 479001600.0,
+                                               1.0 / 39916800.0,
+                                               1.0 / 3628800.0,
+                                               1.0 / 362880.0,
+                                               1.0 / 40320.0,
+                                               1.0 / 5040.0,
+                                               1.0 / 720.0,
+                                               1.0 / 120.0,
+                                               1.0 / 24.0,
+                                               1.0 / 6.0,
+                                               0.5,
+                                               1.0,
+                                               1.0};
+  for (const double c : kCoefficients) {
+    for (int i = 0; i < kLanes; ++i) p[i] = p[i] * r[i] + c;
+  }
+  for (int i = 0; i < kLanes; ++i) {
+    const std::uint64_t k = std::bit_cast<std::uint64_t>(t[i]) - std::bit_cast<std::uint64_t>(kShift);
+    y[i] = p[i] * std::bit_cast<double>((k + 1023) << 52);
   }
   std::int64_t outside = 0;
   for (int i = 0; i < kLanes; ++i) {
@@ -220,14 +228,12 @@ ORBANTH_INLINE void Density32(const LevelSet& s, const LogPosition& at, const do
   for (int i = 0; i < kLanes; ++i) out[i] = out[i] > 15.0 ? 15.0 : out[i];
 }
 
-// The Kubelka step at c: S·X and K·X, and `ok` 1 where the band has a solution.
-ORBANTH_INLINE void Step32(const LevelSet& levels, int selector, const LogPosition& at, const double* __restrict r0,
-                           const double* __restrict r1, const double* __restrict r2, const double* __restrict d0,
-                           const double* __restrict d1, const double* __restrict d2, const double* __restrict gw,
-                           double* __restrict sx, double* __restrict kx, double* __restrict ok) {
-  alignas(64) double r[kLanes], d[kLanes], arg[kLanes], t[kLanes], lk[kLanes];
-  RInfinity32(levels, selector, at.c, r0, r1, r2, r);
-  Density32(levels, at, d0, d1, d2, d);
+// S·X, K·X and `ok` (1 where the band has a solution) of the film with R-infinity r and
+// density d over the white substrate gw.
+ORBANTH_INLINE void KubelkaFromConstants32(const double* __restrict r, const double* __restrict d,
+                                           const double* __restrict gw, double* __restrict sx, double* __restrict kx,
+                                           double* __restrict ok) {
+  alignas(64) double arg[kLanes], t[kLanes], lk[kLanes];
   for (int i = 0; i < kLanes; ++i) arg[i] = d[i] * kLogTenth;
   Exp32(arg, t);
   for (int i = 0; i < kLanes; ++i) {
@@ -245,6 +251,65 @@ ORBANTH_INLINE void Step32(const LevelSet& levels, int selector, const LogPositi
     sx[i] = ok[i] != 0.0 ? s : 0.0;
     kx[i] = ok[i] != 0.0 ? k : 0.0;
   }
+}
+
+// The Kubelka step at c: S·X and K·X, and `ok` 1 where the band has a solution.
+ORBANTH_INLINE void Step32(const LevelSet& levels, int selector, const LogPosition& at, const double* __restrict r0,
+                           const double* __restrict r1, const double* __restrict r2, const double* __restrict d0,
+                           const double* __restrict d1, const double* __restrict d2, const double* __restrict gw,
+                           double* __restrict sx, double* __restrict kx, double* __restrict ok) {
+  alignas(64) double r[kLanes], d[kLanes];
+  RInfinity32(levels, selector, at.c, r0, r1, r2, r);
+  Density32(levels, at, d0, d1, d2, d);
+  KubelkaFromConstants32(r, d, gw, sx, kx, ok);
+}
+
+// Density32 from the amount-free lanes that PrepareKubelkaLanes formed: the same operations
+// on the same values, without the logarithms of the level ratios.
+ORBANTH_INLINE void PreparedDensity32(const LevelSet& s, const LogPosition& at, const KubelkaLanes& p,
+                                      double* __restrict out) {
+  const double c = at.c;
+  alignas(64) double pw[kLanes];
+  switch (s.density_levels) {
+    case 0:
+      for (int i = 0; i < kLanes; ++i) out[i] = p.d0[i] * c / 100.0;
+      break;
+    case 2: {
+      alignas(64) double proportional[kLanes];
+      for (int i = 0; i < kLanes; ++i) proportional[i] = p.slope[i] * c;
+      PowerLaw32(p.a, p.lr_a, at.k01, pw);
+      for (int i = 0; i < kLanes; ++i) {
+        const double v = p.a[i] > 0.0 ? pw[i] : proportional[i];
+        out[i] = p.b[i] > 0.0 ? v : proportional[i];
+      }
+      break;
+    }
+    case 3: {
+      alignas(64) double line[kLanes];
+      const double* exponent;
+      if (c < s.L1) {
+        PowerLaw32(p.d0, p.lr_01, at.k01, pw);
+        exponent = p.p_01;
+        if (c < s.L0) {
+          for (int i = 0; i < kLanes; ++i) line[i] = p.d0[i] * c / s.L0;
+        } else {
+          for (int i = 0; i < kLanes; ++i) line[i] = Line(s.L0, p.d0[i], s.L1, p.d1[i], c);
+        }
+      } else {
+        PowerLaw32(p.d1, p.lr_12, at.k12, pw);
+        exponent = p.p_12;
+        for (int i = 0; i < kLanes; ++i) line[i] = Line(s.L1, p.d1[i], s.L2, p.d2[i], c);
+      }
+      for (int i = 0; i < kLanes; ++i) out[i] = exponent[i] >= 0.0 ? pw[i] : line[i];
+      break;
+    }
+    default: {
+      const double level = s.L0 != 0.0 ? s.L0 : 100.0;
+      for (int i = 0; i < kLanes; ++i) out[i] = p.d0[i] * c / level;
+      break;
+    }
+  }
+  for (int i = 0; i < kLanes; ++i) out[i] = out[i] > 15.0 ? 15.0 : out[i];
 }
 
 // Values above the top level grow with the 0.4th power of their ratio to the top level's.
@@ -284,6 +349,47 @@ ORBANTH_LANE_KERNEL void KubelkaCurveKernel(const LevelSet& levels, int selector
     Step32(levels, selector, top, r0, r1, r2, d0, d1, d2, gw, st, kt, ok_top);
     Compress32(sx, st, ok_top);
     Compress32(kx, kt, ok_top);
+  }
+}
+
+ORBANTH_LANE_KERNEL void PrepareKubelkaKernel(const LevelSet& levels, int selector, const LogPosition& top,
+                                              KubelkaLanes& p) {
+  // The level ratios' logarithms, as Density32 forms them.
+  alignas(64) double ratio[kLanes];
+  switch (levels.density_levels) {
+    case 2:
+      for (int i = 0; i < kLanes; ++i) {
+        p.slope[i] = ((p.d0[i] + p.d1[i]) / 2.0) / ((levels.L0 + levels.L1) / 2.0);
+        p.a[i] = 0.3 * p.d0[i] + 0.7 * p.slope[i] * levels.L0;
+        p.b[i] = 0.3 * p.d1[i] + 0.7 * p.slope[i] * levels.L1;
+        ratio[i] = p.b[i] / p.a[i];
+      }
+      Log32(ratio, p.lr_a);
+      break;
+    case 3:
+      for (int i = 0; i < kLanes; ++i) ratio[i] = p.d1[i] / p.d0[i];
+      Log32(ratio, p.lr_01);
+      for (int i = 0; i < kLanes; ++i) p.p_01[i] = p.lr_01[i] / levels.log_l1_l0;
+      for (int i = 0; i < kLanes; ++i) ratio[i] = p.d2[i] / p.d1[i];
+      Log32(ratio, p.lr_12);
+      for (int i = 0; i < kLanes; ++i) p.p_12[i] = p.lr_12[i] / levels.log_l2_l1;
+      break;
+    default:
+      break;
+  }
+  // The top level's step, which every concentration above it is compressed toward.
+  Step32(levels, selector, top, p.r0, p.r1, p.r2, p.d0, p.d1, p.d2, p.gw, p.top_s, p.top_k, p.top_ok);
+}
+
+ORBANTH_LANE_KERNEL void PreparedKubelkaKernel(const LevelSet& levels, int selector, const LogPosition& at,
+                                               const LogPosition& top, const KubelkaLanes& p, double* sx, double* kx) {
+  alignas(64) double r[kLanes], d[kLanes], ok[kLanes];
+  RInfinity32(levels, selector, at.c, p.r0, p.r1, p.r2, r);
+  PreparedDensity32(levels, at, p, d);
+  KubelkaFromConstants32(r, d, p.gw, sx, kx, ok);
+  if (at.c > top.c) {
+    Compress32(sx, p.top_s, p.top_ok);
+    Compress32(kx, p.top_k, p.top_ok);
   }
 }
 
@@ -353,6 +459,15 @@ void KubelkaCurveLanes(const LevelSet& levels, int selector, const LogPosition& 
                        const double* r0, const double* r1, const double* r2, const double* d0, const double* d1,
                        const double* d2, const double* gw, double* sx, double* kx) {
   clones::KubelkaCurveKernel(levels, selector, at, top, r0, r1, r2, d0, d1, d2, gw, sx, kx);
+}
+
+void PrepareKubelkaLanes(const LevelSet& levels, int selector, const LogPosition& top, KubelkaLanes& lanes) {
+  clones::PrepareKubelkaKernel(levels, selector, top, lanes);
+}
+
+void KubelkaCurvePreparedLanes(const LevelSet& levels, int selector, const LogPosition& at, const LogPosition& top,
+                               const KubelkaLanes& lanes, double* sx, double* kx) {
+  clones::PreparedKubelkaKernel(levels, selector, at, top, lanes, sx, kx);
 }
 
 void FilmLanes(const double* s, const double* k, const double* x_power, const double* rg, double* out) {

@@ -22,6 +22,20 @@ void KubelkaCurveLanes(const LevelSet& levels, int selector, const LogPosition& 
                        const double* r0, const double* r1, const double* r2, const double* d0, const double* d1,
                        const double* d2, const double* gw, double* sx, double* kx);
 
+// What KubelkaCurveLanes computes of one colorant at one geometry whatever the
+// concentration: its level values in lanes (filled by the caller), the logarithms of their
+// ratios and the step at the top level (filled by PrepareKubelkaLanes).
+struct KubelkaLanes {
+  alignas(64) double r0[kLanes], r1[kLanes], r2[kLanes], d0[kLanes], d1[kLanes], d2[kLanes], gw[kLanes];
+  alignas(64) double slope[kLanes], a[kLanes], b[kLanes], lr_a[kLanes];         // two density levels
+  alignas(64) double lr_01[kLanes], p_01[kLanes], lr_12[kLanes], p_12[kLanes];  // three density levels
+  alignas(64) double top_s[kLanes], top_k[kLanes], top_ok[kLanes];
+};
+void PrepareKubelkaLanes(const LevelSet& levels, int selector, const LogPosition& top, KubelkaLanes& lanes);
+// KubelkaCurveLanes from prepared lanes: the same values to the bit.
+void KubelkaCurvePreparedLanes(const LevelSet& levels, int selector, const LogPosition& at, const LogPosition& top,
+                               const KubelkaLanes& lanes, double* sx, double* kx);
+
 // LayerOverBackgroundPowered lane by lane: S, K, the amount raised to 0.6, the background.
 void FilmLanes(const double* s, const double* k, const double* x_power, const double* rg, double* out);
 

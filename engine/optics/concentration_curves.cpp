@@ -1,6 +1,15 @@
+// The band loops may run in vector lanes: each lane computes the scalar formula, and no sum
+// over bands is reordered.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("vect-cost-model=dynamic")
+#endif
+
 #include "engine/optics/concentration_curves.h"
 
 #include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "core/data/tables/colorant_tables.h"
 #include "engine/optics/band_kernels.h"
@@ -8,6 +17,8 @@
 #include "engine/optics/level_curves.h"
 #include "engine/optics/level_schemes.h"
 #include "engine/optics/optical_tables.h"
+#include "engine/optics/prediction_reuse.h"
+#include "engine/optics/thread_scratch.h"
 
 namespace engine {
 
@@ -51,21 +62,99 @@ inline double Compress(double value, double top) {
 
 }  // namespace
 
+namespace {
+
+// What a reuse scope keeps of the absorption (selector 0) and flop-control (1) colorants: the
+// level set with its top position, and each geometry's lanes.
+struct KeptLevels {
+  std::uint64_t stamp = 0;
+  LevelSet levels;
+  detail::LogPosition top;
+  double log_l0 = 0, log_l1 = 0;
+};
+struct KeptCurves {
+  KeptLevels levels[2][core::kColorantSlots];
+  std::uint64_t lane_stamp[2][core::kColorantSlots][kMaxGeometries] = {};
+  detail::KubelkaLanes* lanes[2][core::kColorantSlots][kMaxGeometries] = {};
+  std::vector<std::unique_ptr<detail::KubelkaLanes>> store;
+  std::uint64_t store_stamp = 0;
+  std::size_t store_used = 0;
+};
+
+KeptCurves& Kept() { return detail::ThreadWorkArea<KeptCurves>(); }
+
+LevelSet LevelsOf(int colorant, int selector) {
+  const double* l = selector == 0 ? core::ClLevelConc[colorant] : core::FfLevelConc[colorant];
+  return detail::MakeLevelSet(l[0], l[1], l[2]);
+}
+
+double TopLevel(const LevelSet& levels) {
+  double top = levels.L0;
+  if (levels.L1 != 0.0 && levels.L2 == 0.0) top = levels.L1;
+  if (levels.L1 != 0.0 && levels.L2 != 0.0) top = levels.L2;
+  if (levels.L0 == 0.0) top = 100.0;
+  return top;
+}
+
+// The rows of the Kubelka lanes: R-infinity at the three levels, density at the three
+// levels, the white substrate.
+void RowsOf(int colorant, int selector, int geometry, const core::Spectrum31* rows[7]) {
+  const core::AngleSpectra* ri =
+      selector == 0 ? AbsorptionRInfinityTable[colorant] : FlopControlRInfinityTable[colorant];
+  const core::AngleSpectra* de = selector == 0 ? AbsorptionDensityTable[colorant] : FlopControlDensityTable[colorant];
+  rows[0] = &ri[0][geometry], rows[1] = &ri[1][geometry], rows[2] = &ri[2][geometry];
+  rows[3] = &de[0][geometry], rows[4] = &de[1][geometry], rows[5] = &de[2][geometry];
+  rows[6] = &ConditionedStdSubstrateSpectraW()[geometry];
+}
+
+// The bands in vector lanes; the spare lane repeats the last band.
+void LoadRow(const core::Spectrum31& row, double* lanes) {
+  for (int b = 0; b < kMaxBands; ++b) lanes[b] = row[b];
+  lanes[kMaxBands] = row[kMaxBands - 1];
+}
+
+const detail::KubelkaLanes& KeptLanes(const detail::ColorantCurvePlan& plan, int geometry, std::uint64_t stamp) {
+  KeptCurves& kept = Kept();
+  std::uint64_t& lane_stamp = kept.lane_stamp[plan.selector][plan.colorant][geometry];
+  detail::KubelkaLanes*& lanes = kept.lanes[plan.selector][plan.colorant][geometry];
+  if (lane_stamp == stamp) return *lanes;
+  if (kept.store_stamp != stamp) kept.store_stamp = stamp, kept.store_used = 0;
+  if (kept.store_used == kept.store.size()) kept.store.push_back(std::make_unique<detail::KubelkaLanes>());
+  lanes = kept.store[kept.store_used++].get();
+  const core::Spectrum31* rows[7];
+  RowsOf(plan.colorant, plan.selector, geometry, rows);
+  double* targets[7] = {lanes->r0, lanes->r1, lanes->r2, lanes->d0, lanes->d1, lanes->d2, lanes->gw};
+  for (int row = 0; row < 7; ++row) LoadRow(*rows[row], targets[row]);
+  detail::PrepareKubelkaLanes(plan.levels, plan.selector, plan.top, *lanes);
+  lane_stamp = stamp;
+  return *lanes;
+}
+
+}  // namespace
+
 detail::ColorantCurvePlan detail::PlanColorantCurves(int colorant, double c, int selector, bool quarter) {
   ColorantCurvePlan plan;
   if (!ValidColorant(colorant) || (selector != 0 && selector != 1)) return plan;
   plan.colorant = colorant;
   plan.selector = selector;
   plan.quarter = quarter;
-  const double* l = selector == 0 ? core::ClLevelConc[colorant] : core::FfLevelConc[colorant];
-  plan.levels = MakeLevelSet(l[0], l[1], l[2]);
-  const LevelSet& levels = plan.levels;
-  double top = levels.L0;
-  if (levels.L1 != 0.0 && levels.L2 == 0.0) top = levels.L1;
-  if (levels.L1 != 0.0 && levels.L2 != 0.0) top = levels.L2;
-  if (levels.L0 == 0.0) top = 100.0;
-  plan.at = MakeLogPosition(levels, c);
-  plan.top = MakeLogPosition(levels, top);
+  if (const std::uint64_t stamp = PredictionReuseStamp(); stamp != 0) {
+    KeptLevels& kept = Kept().levels[selector][colorant];
+    if (kept.stamp != stamp) {
+      kept.levels = LevelsOf(colorant, selector);
+      kept.top = detail::MakeLogPosition(kept.levels, TopLevel(kept.levels));
+      kept.log_l0 = std::log(kept.levels.L0);
+      kept.log_l1 = std::log(kept.levels.L1);
+      kept.stamp = stamp;
+    }
+    plan.levels = kept.levels;
+    plan.top = kept.top;
+    plan.at = MakeLogPosition(kept.levels, c, kept.log_l0, kept.log_l1);
+    return plan;
+  }
+  plan.levels = LevelsOf(colorant, selector);
+  plan.at = MakeLogPosition(plan.levels, c);
+  plan.top = MakeLogPosition(plan.levels, TopLevel(plan.levels));
   return plan;
 }
 
@@ -75,27 +164,19 @@ void detail::ColorantCurvesFromPlan(const ColorantCurvePlan& plan, int geometry,
     ClearCurves(sx, kx);
     return;
   }
-  const int colorant = plan.colorant, selector = plan.selector;
-  const core::AngleSpectra* ri =
-      selector == 0 ? AbsorptionRInfinityTable[colorant] : FlopControlRInfinityTable[colorant];
-  const core::AngleSpectra* de = selector == 0 ? AbsorptionDensityTable[colorant] : FlopControlDensityTable[colorant];
   const int bands = OpticsBandCount();
-  // The bands in vector lanes; the spare lane repeats the last band.
-  alignas(64) double lanes[7][detail::kLanes];
-  const core::Spectrum31* rows[7] = {&ri[0][geometry],
-                                     &ri[1][geometry],
-                                     &ri[2][geometry],
-                                     &de[0][geometry],
-                                     &de[1][geometry],
-                                     &de[2][geometry],
-                                     &ConditionedStdSubstrateSpectraW()[geometry]};
-  for (int row = 0; row < 7; ++row) {
-    for (int b = 0; b < kMaxBands; ++b) lanes[row][b] = (*rows[row])[b];
-    lanes[row][kMaxBands] = (*rows[row])[kMaxBands - 1];
-  }
   alignas(64) double s_lanes[detail::kLanes], k_lanes[detail::kLanes];
-  detail::KubelkaCurveLanes(plan.levels, selector, plan.at, plan.top, lanes[0], lanes[1], lanes[2], lanes[3], lanes[4],
-                            lanes[5], lanes[6], s_lanes, k_lanes);
+  if (const std::uint64_t stamp = PredictionReuseStamp(); stamp != 0) {
+    detail::KubelkaCurvePreparedLanes(plan.levels, plan.selector, plan.at, plan.top, KeptLanes(plan, geometry, stamp),
+                                      s_lanes, k_lanes);
+  } else {
+    alignas(64) double lanes[7][detail::kLanes];
+    const core::Spectrum31* rows[7];
+    RowsOf(plan.colorant, plan.selector, geometry, rows);
+    for (int row = 0; row < 7; ++row) LoadRow(*rows[row], lanes[row]);
+    detail::KubelkaCurveLanes(plan.levels, plan.selector, plan.at, plan.top, lanes[0], lanes[1], lanes[2], lanes[3],
+                              lanes[4], lanes[5], lanes[6], s_lanes, k_lanes);
+  }
   for (int b = 0; b < bands; ++b) {
     sx[b] = s_lanes[b];
     kx[b] = k_lanes[b];
@@ -154,10 +235,14 @@ void SolidSeriesCurvesAt(core::Spectrum31& s, core::Spectrum31& k, int colorant,
   double percent[7] = {};
   for (int i = 1; i <= top; ++i) percent[i] = conc[i] / conc[top] * 100.0;
   const double p = c / conc[top] * 100.0;
+  double* __restrict out_s = s.data();
+  double* __restrict out_k = k.data();
   auto copy_level = [&](int level) {
+    const double* __restrict level_s = ts[level][geometry].data();
+    const double* __restrict level_k = tk[level][geometry].data();
     for (int b = 0; b < bands; ++b) {
-      s[b] = ts[level][geometry][b];
-      k[b] = tk[level][geometry][b];
+      out_s[b] = level_s[b];
+      out_k[b] = level_k[b];
     }
   };
   if (p <= percent[1]) {
@@ -172,9 +257,13 @@ void SolidSeriesCurvesAt(core::Spectrum31& s, core::Spectrum31& k, int colorant,
   for (int i = 1; i <= top - 2; ++i) {
     if (percent[i] < p && p <= percent[i + 1]) {
       const double u = (p - percent[i]) / (percent[i + 1] - percent[i]);
+      const double* __restrict s0 = ts[i][geometry].data();
+      const double* __restrict s1 = ts[i + 1][geometry].data();
+      const double* __restrict k0 = tk[i][geometry].data();
+      const double* __restrict k1 = tk[i + 1][geometry].data();
       for (int b = 0; b < bands; ++b) {
-        s[b] = ts[i][geometry][b] + (ts[i + 1][geometry][b] - ts[i][geometry][b]) * u;
-        k[b] = tk[i][geometry][b] + (tk[i + 1][geometry][b] - tk[i][geometry][b]) * u;
+        out_s[b] = s0[b] + (s1[b] - s0[b]) * u;
+        out_k[b] = k0[b] + (k1[b] - k0[b]) * u;
       }
       return;
     }

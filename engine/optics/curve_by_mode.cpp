@@ -1,6 +1,9 @@
 #include "engine/optics/curve_by_mode.h"
 
 #include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "core/data/tables/colorant_tables.h"
 #include "core/numeric/matrix_inversion.h"
@@ -8,6 +11,8 @@
 #include "engine/optics/conditioned_readings.h"
 #include "engine/optics/optical_tables.h"
 #include "engine/optics/optics_access.h"
+#include "engine/optics/prediction_reuse.h"
+#include "engine/optics/thread_scratch.h"
 
 namespace engine {
 
@@ -41,20 +46,20 @@ inline double Line(double la, double ya, double lb, double yb, double c) {
 
 enum Shape { kRising, kRisingThenFalling, kDippingThenRising, kFalling };
 
-// The readings of the layer at concentration c over one substrate, band by band: y0 the
-// clear panel, y1..y3 the colorant's panels at c0..c2.
-void PanelCurve(const PanelSet& s, int geometry, double c, const double* y0, const double* y1_in, const double* y2,
-                const double* y3, double* out, int bands) {
-  const double c0 = s.c0, c1 = s.c1, c2 = s.c2;
-  if (c > c2) {
-    for (int b = 0; b < bands; ++b)
-      out[b] = s.second_set ? y3[b] + 0.5 * (y3[b] - y2[b]) / (c2 - c1) * (c - c2) : y3[b];
-    return;
-  }
+// What the layer's readings over one substrate give whatever the concentration, band by band:
+// the shape, the first panel (nudged off a flat start) and the power law's log ratio.
+struct PanelShapes {
+  Shape shape[kMaxBands];
+  double y1[kMaxBands] = {}, log_ratio[kMaxBands] = {};
+};
+
+void FormPanelShapes(const PanelSet& s, int geometry, const double* y0, const double* y1_in, const double* y2,
+                     PanelShapes& out, int bands) {
   // The geometry with index 1 always takes shape C.
   const bool forced_c = geometry == 1;
-  Shape shape[kMaxBands];
-  double y1[kMaxBands] = {}, ratio[kMaxBands] = {}, log_ratio[kMaxBands] = {}, scaled[kMaxBands] = {};
+  Shape* shape = out.shape;
+  double* y1 = out.y1;
+  double ratio[kMaxBands] = {};
   for (int b = 0; b < bands; ++b) {
     y1[b] = y1_in[b];
     if (!forced_c && y1[b] >= y0[b] && y2[b] >= y1[b]) {
@@ -71,7 +76,23 @@ void PanelCurve(const PanelSet& s, int geometry, double c, const double* y0, con
     const bool power_law = shape[b] == kRising || shape[b] == kFalling;
     ratio[b] = power_law ? (y2[b] - y0[b]) / (y1[b] - y0[b]) : 1.0;
   }
-  detail::LogBands(ratio, log_ratio, bands);
+  detail::LogBands(ratio, out.log_ratio, bands);
+}
+
+// The readings of the layer at concentration c over one substrate, band by band: y0 the
+// clear panel, y1..y3 the colorant's panels at c0..c2, from the shapes of y0..y2.
+void PanelCurveFromShapes(const PanelSet& s, const PanelShapes& shapes, double c, const double* y0, const double* y2,
+                          const double* y3, double* out, int bands) {
+  const double c0 = s.c0, c1 = s.c1, c2 = s.c2;
+  if (c > c2) {
+    for (int b = 0; b < bands; ++b)
+      out[b] = s.second_set ? y3[b] + 0.5 * (y3[b] - y2[b]) / (c2 - c1) * (c - c2) : y3[b];
+    return;
+  }
+  const Shape* shape = shapes.shape;
+  const double* y1 = shapes.y1;
+  const double* log_ratio = shapes.log_ratio;
+  double scaled[kMaxBands] = {};
   const bool middle_range = c > c0 && c <= c1;
   if (middle_range) {
     for (int b = 0; b < bands; ++b) scaled[b] = log_ratio[b] * s.kappa;
@@ -123,6 +144,43 @@ void PanelCurve(const PanelSet& s, int geometry, double c, const double* y0, con
   }
 }
 
+void PanelCurve(const PanelSet& s, int geometry, double c, const double* y0, const double* y1, const double* y2,
+                const double* y3, double* out, int bands) {
+  if (c > s.c2) {
+    PanelCurveFromShapes(s, PanelShapes{}, c, y0, y2, y3, out, bands);
+    return;
+  }
+  PanelShapes shapes;
+  FormPanelShapes(s, geometry, y0, y1, y2, shapes, bands);
+  PanelCurveFromShapes(s, shapes, c, y0, y2, y3, out, bands);
+}
+
+// The panel set without its concentration place (kappa).
+void FormPanelSet(const double* conc, bool second, PanelSet& s) {
+  s.c0 = conc[0], s.c1 = conc[1], s.c2 = conc[2];
+  s.second_set = second;
+  s.log_c1_c0 = std::log(s.c1 / s.c0);
+  const double c0 = s.c0, c1 = s.c1;
+  const double m[36] = {c0 * c0 * c0, c0 * c0, c0,  1.0, 0, 0,  //
+                        c1 * c1 * c1, c1 * c1, c1,  1.0, 0, 0,  //
+                        3 * c0 * c0,  2 * c0,  1.0, 0.0, 0, 0,  //
+                        3 * c1 * c1,  2 * c1,  1.0, 0.0, 0, 0};
+  for (double& v : s.hermite) v = 0.0;
+  core::InvertMatrix6(4, m, s.hermite);
+}
+
+// What a reuse scope keeps of the effect colorants: the panel set of each category, mode and
+// colorant, and the shapes over black and white of each geometry.
+struct KeptPanels {
+  std::uint64_t set_stamp[2][2][core::kColorantSlots] = {};
+  PanelSet sets[2][2][core::kColorantSlots];
+  std::uint64_t shape_stamp[2][2][core::kColorantSlots][kMaxGeometries] = {};
+  PanelShapes* shapes[2][2][core::kColorantSlots][kMaxGeometries] = {};  // [0] over black, [1] over white
+  std::vector<std::unique_ptr<PanelShapes[]>> store;
+  std::uint64_t store_stamp = 0;
+  std::size_t store_used = 0;
+};
+
 }  // namespace
 
 void ColorantCurveByMode(int category, int colorant, double c, core::AngleSpectra& over_background,
@@ -155,18 +213,16 @@ void ColorantCurveByMode(int category, int colorant, double c, core::AngleSpectr
     return;
   }
 
-  PanelSet s;
-  s.c0 = conc[0], s.c1 = conc[1], s.c2 = conc[2];
-  s.second_set = second;
-  s.log_c1_c0 = std::log(s.c1 / s.c0);
+  const std::uint64_t stamp = detail::PredictionReuseStamp();
+  KeptPanels* kept = stamp != 0 ? &detail::ThreadWorkArea<KeptPanels>() : nullptr;
+  PanelSet own_set;
+  PanelSet& s = kept ? kept->sets[category][mode][colorant] : own_set;
+  if (!kept || kept->set_stamp[category][mode][colorant] != stamp) {
+    FormPanelSet(conc, second, s);
+    if (kept) kept->set_stamp[category][mode][colorant] = stamp;
+  }
   s.kappa = std::log(c / s.c1) / s.log_c1_c0;
-  const double c0 = s.c0, c1 = s.c1;
-  const double m[36] = {c0 * c0 * c0, c0 * c0, c0,  1.0, 0, 0,  //
-                        c1 * c1 * c1, c1 * c1, c1,  1.0, 0, 0,  //
-                        3 * c0 * c0,  2 * c0,  1.0, 0.0, 0, 0,  //
-                        3 * c1 * c1,  2 * c1,  1.0, 0.0, 0, 0};
-  for (double& v : s.hermite) v = 0.0;
-  core::InvertMatrix6(4, m, s.hermite);
+  if (kept && kept->store_stamp != stamp) kept->store_stamp = stamp, kept->store_used = 0;
 
   for (int g = 0; g < geometries; ++g) {
     double over_w[kMaxBands], over_k[kMaxBands];
@@ -174,10 +230,23 @@ void ColorantCurveByMode(int category, int colorant, double c, core::AngleSpectr
     for (int l = 0; l < 3; ++l) {
       for (int b = 0; b < bands; ++b) levels_w[l][b] = panel_w[l][g][b], levels_k[l][b] = panel_b[l][g][b];
     }
-    PanelCurve(s, g, c, ConditionedReferencePanelSpectraB()[g].data(), levels_k[0], levels_k[1], levels_k[2], over_k,
-               bands);
-    PanelCurve(s, g, c, ConditionedReferencePanelSpectraW()[g].data(), levels_w[0], levels_w[1], levels_w[2], over_w,
-               bands);
+    const double* clear_b = ConditionedReferencePanelSpectraB()[g].data();
+    const double* clear_w = ConditionedReferencePanelSpectraW()[g].data();
+    if (kept) {
+      PanelShapes*& shapes = kept->shapes[category][mode][colorant][g];
+      if (kept->shape_stamp[category][mode][colorant][g] != stamp) {
+        if (kept->store_used == kept->store.size()) kept->store.push_back(std::make_unique<PanelShapes[]>(2));
+        shapes = kept->store[kept->store_used++].get();
+        FormPanelShapes(s, g, clear_b, levels_k[0], levels_k[1], shapes[0], bands);
+        FormPanelShapes(s, g, clear_w, levels_w[0], levels_w[1], shapes[1], bands);
+        kept->shape_stamp[category][mode][colorant][g] = stamp;
+      }
+      PanelCurveFromShapes(s, shapes[0], c, clear_b, levels_k[1], levels_k[2], over_k, bands);
+      PanelCurveFromShapes(s, shapes[1], c, clear_w, levels_w[1], levels_w[2], over_w, bands);
+    } else {
+      PanelCurve(s, g, c, clear_b, levels_k[0], levels_k[1], levels_k[2], over_k, bands);
+      PanelCurve(s, g, c, clear_w, levels_w[0], levels_w[1], levels_w[2], over_w, bands);
+    }
     for (int b = 0; b < bands; ++b) {
       double w = over_w[b], k = over_k[b];
       if (k > w) w = k = (w + k) / 2.0;

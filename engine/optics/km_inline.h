@@ -9,6 +9,9 @@ namespace engine::detail {
 // The surface factors k1 and k2 of geometry g (SaundersonCorrect).
 void SurfaceFactors(int geometry, double* k1, double* k2);
 
+// R-infinity of a film of K/S ratio v (KubelkaMunkConvert(v, 1, 0)); 0 for v <= 0.
+inline double RInfinityOfRatio(double v) { return v <= 0.0 ? 0.0 : 1.0 + v - std::sqrt(v * v + 2.0 * v); }
+
 // Variant 1, direction 1 of SaundersonCorrect with the geometry's factors.
 inline double SaundersonAdd(double r, double k1, double k2) { return (1.0 - k1) * (1.0 - k2) * r / (1.0 - k2 * r); }
 

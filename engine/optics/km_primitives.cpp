@@ -38,7 +38,7 @@ double KubelkaMunkConvert(double value, int direction, int form) {
     if (form == 0) return (1.0 - value) * (1.0 - value) / (2.0 * value);
     return -std::log10(value);
   }
-  if (form == 0) return 1.0 + value - std::sqrt(value * value + 2.0 * value);
+  if (form == 0) return detail::RInfinityOfRatio(value);
   return std::pow(0.1, value);
 }
 

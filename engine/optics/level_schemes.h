@@ -5,6 +5,7 @@
 // concentrations is formed once per colorant in a LevelSet.
 
 #include <cmath>
+#include <limits>
 
 namespace engine::detail {
 
@@ -89,6 +90,17 @@ inline LogPosition MakeLogPosition(const LevelSet& s, double c) {
   const double log_c = std::log(c);
   if (s.log_l1_l0 != 0.0) p.k01 = (log_c - std::log(s.L0)) / s.log_l1_l0;
   if (s.log_l2_l1 != 0.0) p.k12 = (log_c - std::log(s.L1)) / s.log_l2_l1;
+  return p;
+}
+
+// The same from ln L0 and ln L1 formed earlier.
+inline LogPosition MakeLogPosition(const LevelSet& s, double c, double log_l0, double log_l1) {
+  LogPosition p;
+  p.c = c;
+  // ln 0 is minus infinity, which the library reaches by its slow division-by-zero path.
+  const double log_c = c == 0.0 ? -std::numeric_limits<double>::infinity() : std::log(c);
+  if (s.log_l1_l0 != 0.0) p.k01 = (log_c - log_l0) / s.log_l1_l0;
+  if (s.log_l2_l1 != 0.0) p.k12 = (log_c - log_l1) / s.log_l2_l1;
   return p;
 }
 

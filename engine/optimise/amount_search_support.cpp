@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/colour/cielab.h"
 #include "core/colour/colour_types.h"
@@ -13,6 +14,7 @@
 #include "core/data/work_tables.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/optics/models/slot_models.h"
+#include "engine/optics/prediction_reuse.h"
 #include "engine/recipe/formula_objectives.h"
 #include "engine/texture/image_band_prediction.h"
 #include "engine/texture/texture_prediction.h"
@@ -31,7 +33,7 @@ bool ValidWork(int w) { return w >= 0 && w < core::kWorkCount; }
 
 // The colour term of one prediction against one work's target.
 double ColourTerm(const SearchTarget& t, const double lab[10][3], const core::AngleSpectra& target_spectra,
-                  const core::AngleSpectra& prediction, double delta_e[10]) {
+                  const FormulaObjectiveTarget* prepared, const core::AngleSpectra& prediction, double delta_e[10]) {
   for (int g = 0; g < 10; ++g) delta_e[g] = 0.0;
   for (int g = 0; g < t.geometries; ++g) {
     core::ColourTriple xyz{}, plab{};
@@ -48,6 +50,7 @@ double ColourTerm(const SearchTarget& t, const double lab[10][3], const core::An
   // The objective may put its own differences into the array it is given.
   double d[10];
   std::copy(delta_e, delta_e + 10, d);
+  if (prepared) return FormulaObjective(d, target_spectra, *prepared, prediction);
   return FormulaObjective(d, target_spectra, prediction);
 }
 
@@ -96,6 +99,9 @@ SearchTarget PrepareSearchTarget(int job) {
   TargetLabOfWork(t.job, t.geometries, t.lab, &t.shifted);
   t.linked = LinkedWork(t.job);
   if (t.linked >= 0) TargetLabOfWork(t.linked, t.geometries, t.second_lab, &t.shifted);
+  PrepareFormulaObjectiveTarget(core::WorkTable[t.job].TargetSpectra, t.objective[0]);
+  if (t.linked >= 0) PrepareFormulaObjectiveTarget(core::WorkTable[t.linked].TargetSpectra, t.objective[1]);
+  t.prepared = true;
   return t;
 }
 
@@ -172,13 +178,17 @@ void ScoreFormula(const FormulaPredictor& formula, const SearchTarget& t, const 
   formula.Reflectance(job.SubstrateSpectra, out->prediction);
   ++out->predictions;
   ++score_predictions;
-  double c = ColourTerm(t, t.lab, job.TargetSpectra, out->prediction, out->delta_e);
+  const bool prepared = t.prepared && detail::PredictionReuseStamp() != 0;
+  double c =
+      ColourTerm(t, t.lab, job.TargetSpectra, prepared ? &t.objective[0] : nullptr, out->prediction, out->delta_e);
   if (t.linked >= 0) {
     const core::WorkRecord& linked = core::WorkTable[t.linked];
     formula.Reflectance(linked.SubstrateSpectra, out->prediction);
     ++out->predictions;
     ++score_predictions;
-    c = (c + ColourTerm(t, t.second_lab, linked.TargetSpectra, out->prediction, out->delta_e)) / 2.0;
+    c = (c + ColourTerm(t, t.second_lab, linked.TargetSpectra, prepared ? &t.objective[1] : nullptr, out->prediction,
+                        out->delta_e)) /
+        2.0;
   }
   out->colour = c;
   const int kind = core::TextureKind;
@@ -214,6 +224,27 @@ void ScoreFormula(const FormulaPredictor& formula, const SearchTarget& t, const 
   // comparison instead of stopping the search.
   if (!std::isfinite(out->score)) out->score = kUnusableScore;
   if (!std::isfinite(out->colour)) out->colour = kUnusableScore;
+}
+
+const AmountScore* RecentScores::Find(const double* amounts, int count, int score_kind) const {
+  if (detail::PredictionReuseStamp() == 0 || count > kAmounts) return nullptr;
+  for (const Entry& e : entries_) {
+    if (!e.used || e.count != count || e.score_kind != score_kind) continue;
+    // Bit for bit: -0 and 0 are different amounts to this comparison, NaN equals itself.
+    if (std::memcmp(e.amounts, amounts, sizeof(double) * static_cast<std::size_t>(count)) == 0) return &e.score;
+  }
+  return nullptr;
+}
+
+void RecentScores::Keep(const double* amounts, int count, int score_kind, const AmountScore& score) {
+  if (detail::PredictionReuseStamp() == 0 || count > kAmounts) return;
+  Entry& e = entries_[next_];
+  next_ = (next_ + 1) % kKept;
+  e.used = true;
+  e.count = count;
+  e.score_kind = score_kind;
+  std::memcpy(e.amounts, amounts, sizeof(double) * static_cast<std::size_t>(count));
+  e.score = score;
 }
 
 std::int64_t ScorePredictionCount() { return score_predictions; }
@@ -276,6 +307,7 @@ bool ApplyMinimumAmountRule(const FormulaArgs& f, std::span<const CoveredRange> 
 
 void RunWithMinimumAmountRule(const FormulaArgs& formula, std::span<const CoveredRange> covered, double total,
                               const AmountSearchRun& search) {
+  const PredictionReuseScope reuse;
   search(total, 0);
   if (core::SearchStopRequested()) return;
   if (!ApplyMinimumAmountRule(formula, covered, &total)) return;
@@ -317,6 +349,7 @@ bool ApplySlotMinimumAmountRule(const std::int16_t ids[15], const std::uint8_t l
 void RunSlotWithMinimumAmountRule(const std::int16_t ids[15], const std::uint8_t layers[15],
                                   const std::uint8_t classes[15], double amounts[15], double total,
                                   const AmountSearchRun& search) {
+  const PredictionReuseScope reuse;
   search(total, 0);
   if (core::SearchStopRequested()) return;
   if (!ApplySlotMinimumAmountRule(ids, layers, classes, amounts, &total)) return;

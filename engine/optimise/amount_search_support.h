@@ -13,6 +13,7 @@
 #include "core/data/spectra.h"
 #include "core/data/texture_values.h"
 #include "engine/optics/grouped_formula.h"
+#include "engine/recipe/formula_objectives.h"
 #include "engine/texture/image_band_values.h"
 
 namespace engine {
@@ -61,6 +62,10 @@ struct SearchTarget {
   double lab[10][3] = {};         // L*a*b* per geometry, shifted by the colour offsets
   double second_lab[10][3] = {};  // the same of the linked work
   bool shifted = false;           // some geometry of either work has a non-zero shift
+  // The objective's terms of both works' target spectra, formed once per search; a search's
+  // scores take them while a PredictionReuseScope is open.
+  bool prepared = false;
+  FormulaObjectiveTarget objective[2];
 };
 
 // L*a*b* of the work's target per geometry: its spectrum, or its TargetColourValues when the
@@ -158,6 +163,32 @@ inline void ScoreAmounts(const GroupedFormula& formula, const SearchTarget& targ
                          int score_kind, AmountScore* out) {
   ScoreFormula(GroupedPredictor(formula), target, weights, score_kind, out);
 }
+
+// The last scores of one search with the amounts they were made of, so that a search that
+// comes back to the same amounts (a move's entry is the last accepted trial; steps clamped
+// to one bound build the same trial) takes the score it had: the same score, since the
+// target, the weights and the tables stay while a search runs. It answers only while a
+// PredictionReuseScope is open on the thread.
+class RecentScores {
+ public:
+  static constexpr int kAmounts = 24;  // the classes' slots, 6 + 3 + 3 + 3, or 15 slots of a slot formula
+  static constexpr int kKept = 16;
+
+  // The kept score of these amounts and kind, or nullptr.
+  const AmountScore* Find(const double* amounts, int count, int score_kind) const;
+  void Keep(const double* amounts, int count, int score_kind, const AmountScore& score);
+
+ private:
+  struct Entry {
+    bool used = false;
+    int count = 0;
+    int score_kind = 0;
+    double amounts[kAmounts] = {};
+    AmountScore score;
+  };
+  Entry entries_[kKept];
+  int next_ = 0;
+};
 
 // The reflectance predictions that the optimisers made on this thread so far; for
 // measurements only. The scores count their own; a search that predicts by itself notes

@@ -4,6 +4,7 @@
 
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/work_tables.h"
+#include "engine/optics/prediction_reuse.h"
 #include "engine/optimise/converted_search.h"
 #include "engine/optimise/grouped_working.h"
 #include "engine/optimise/layered_search_support.h"
@@ -16,6 +17,7 @@ void OptimizeFormulaConstrained(int job, double total, const std::int32_t rules[
                                 double* absAmounts, int absCount, const std::int32_t* metIds, double* metAmounts,
                                 int metCount, const std::int32_t* pearlIds, double* pearlAmounts, int pearlCount,
                                 const std::int32_t* flopIds, double* flopAmounts, int flopCount, int iterationLimit) {
+  const PredictionReuseScope reuse;  // what the search predicts again, kept
   const FormulaArgs f = ArgsOf(absIds, absAmounts, absCount, metIds, metAmounts, metCount, pearlIds, pearlAmounts,
                                pearlCount, flopIds, flopAmounts, flopCount);
   const Working w(f);

@@ -5,6 +5,7 @@
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
+#include "engine/optics/prediction_reuse.h"
 #include "engine/optimise/grouped_working.h"
 #include "engine/optimise/layered_search_support.h"
 #include "engine/recipe/job_fields.h"
@@ -30,6 +31,7 @@ void OptimizeConvertedFormula(int job, const std::int32_t* absIds, double* absAm
                               const std::int32_t* metIds, double* metAmounts, int metCount,
                               const std::int32_t* pearlIds, double* pearlAmounts, int pearlCount,
                               const std::int32_t* flopIds, double* flopAmounts, int flopCount, int iterationLimit) {
+  const PredictionReuseScope reuse;  // what the search predicts again, kept
   const FormulaArgs f = ArgsOf(absIds, absAmounts, absCount, metIds, metAmounts, metCount, pearlIds, pearlAmounts,
                                pearlCount, flopIds, flopAmounts, flopCount);
   const Working w(f);
@@ -76,6 +78,7 @@ int ConvertedFormulaSearchAlt(int job, double total, const std::int32_t* absIds,
                               const std::int32_t* metIds, double* metAmounts, int metCount,
                               const std::int32_t* pearlIds, double* pearlAmounts, int pearlCount,
                               const std::int32_t* flopIds, double* flopAmounts, int flopCount, int iterationLimit) {
+  const PredictionReuseScope reuse;  // what the search predicts again, kept
   if (core::CurrentWork < 0 || core::CurrentWork >= core::kWorkCount) return -1;
   const int step = core::CurrentHistoryStep;
   if (step < 0 || step >= core::kHistorySteps) return -1;

@@ -3,6 +3,7 @@
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/work_tables.h"
+#include "engine/optics/prediction_reuse.h"
 #include "engine/optimise/correction_support.h"
 #include "engine/optimise/layered_correction.h"
 #include "engine/optimise/two_coat_correction.h"
@@ -15,6 +16,7 @@ int OptimizeCorrection(int job, double ratio, const std::int32_t* absorption_ids
                        int metallic_count, const std::int32_t* pearl_ids, double* pearl_amounts, int pearl_count,
                        const std::int32_t* flop_ids, double* flop_amounts, int flop_count, int iteration_limit,
                        int mode, double* first_total, double* second_total) {
+  const PredictionReuseScope reuse;  // what the search predicts again, kept
   if (job < 0 || job >= core::kWorkCount) return kCorrectionRefused;
   const int coat = CurrentJob().CoatType;
   if (core::IsSingleLayerGrouped(coat))

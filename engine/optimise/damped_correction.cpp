@@ -8,6 +8,7 @@
 #include "core/data/correction_switches.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/work_tables.h"
+#include "engine/optics/prediction_reuse.h"
 #include "engine/optimise/amount_search_support.h"
 #include "engine/optimise/correction_support.h"
 #include "engine/optimise/subset_search.h"
@@ -219,6 +220,7 @@ int DampedCorrectionSearch(int job, double ratio, const std::int32_t* absorption
                            int metallic_count, const std::int32_t* pearl_ids, double* pearl_amounts, int pearl_count,
                            const std::int32_t* flop_ids, double* flop_amounts, int flop_count, int iteration_limit,
                            int mode, double* total) {
+  const PredictionReuseScope reuse;  // what the search predicts again, kept
   if (job < 0 || job >= core::kWorkCount) return kCorrectionRefused;
   const FormulaArgs f =
       MakeFormulaArgs(absorption_ids, absorption_amounts, absorption_count, metallic_ids, metallic_amounts,

@@ -160,8 +160,15 @@ void RunGroupedSlotPasses(const std::int32_t ids[core::kGroupedSlots], double cu
   std::copy(current, current + core::kGroupedSlots, trial);
   const AppearanceWeights weights = LayeredWeights(target.job);
   AmountScore scored;
+  RecentScores recent;  // trials clamped to a bound come back
   auto score = [&](const double* amounts) {
-    return ScoreGroupedSlots(ids, amounts, target, weights, flop_target, &scored);
+    if (const AmountScore* kept = recent.Find(amounts, core::kGroupedSlots, kScoreAll)) {
+      scored = *kept;
+      return scored.score;
+    }
+    const double s = ScoreGroupedSlots(ids, amounts, target, weights, flop_target, &scored);
+    recent.Keep(amounts, core::kGroupedSlots, kScoreAll, scored);
+    return s;
   };
   RunCoordinatePasses(
       components, count, iteration_limit, score(current), PassRules{},

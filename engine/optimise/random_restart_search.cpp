@@ -12,6 +12,7 @@
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
+#include "engine/optics/prediction_reuse.h"
 #include "engine/optimise/amount_search_support.h"
 #include "engine/recipe/formula_objectives.h"
 #include "platform/crt/crt.h"
@@ -31,6 +32,7 @@ void RandomRestartSearchSeeded(unsigned seed, int job, int passes, const std::in
                                int absCount, const std::int32_t* metIds, double* metAmounts, int metCount,
                                const std::int32_t* pearlIds, double* pearlAmounts, int pearlCount,
                                const std::int32_t* flopIds, double* flopAmounts, int flopCount) {
+  const PredictionReuseScope reuse;  // what the search predicts again, kept
   const std::int32_t* ids[kClassCount] = {absIds, metIds, pearlIds, flopIds};
   double* amounts[kClassCount] = {absAmounts, metAmounts, pearlAmounts, flopAmounts};
   int counts[kClassCount] = {absCount, metCount, pearlCount, flopCount};

@@ -5,6 +5,7 @@
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/slot_classes.h"
 #include "core/data/work_tables.h"
+#include "engine/optics/prediction_reuse.h"
 #include "engine/optimise/correction_support.h"
 #include "engine/recipe/job_fields.h"
 
@@ -297,6 +298,7 @@ int OptimizeSlotCorrection(int job, double /*value*/, double /*second_ratio*/, c
                            double amounts[15], const std::uint8_t layers[15], const std::uint8_t classes[15],
                            const void* /*unused*/, float additives[10], int pass_limit, int mode, double* first_total,
                            double* second_total) {
+  const PredictionReuseScope reuse;  // what the search predicts again, kept
   if (job < 0 || job >= core::kWorkCount) return kCorrectionRefused;
   std::int16_t id_copy[kSlots];
   std::uint8_t layer_copy[kSlots];

@@ -168,10 +168,16 @@ void SlotAmountSearch(int job, double total, double /*layerRatio*/, const std::i
   bool adjuster_on_top = false;
   for (int i = 0; i < f.group_count[7]; ++i) adjuster_on_top |= FlopKindOf(ids[f.group_slots[7][i]]) == 7;
   AmountScore scored;
+  RecentScores recent;  // trials clamped to a bound come back
   auto score = [&](const double* x) {
+    if (const AmountScore* kept = recent.Find(x, kSlots, kScoreAll)) {
+      scored = *kept;
+      return scored.score;
+    }
     ScoreLayered(
         SlotPredictor(ids, x, layers, classes, model == 2), target, weights, adjuster_on_top ? flop_target : 0,
         [&] { return FlopControlFactorOfSlots(ids, x, layers, classes); }, &scored);
+    recent.Keep(x, kSlots, kScoreAll, scored);
     return scored.score;
   };
   const double best = score(current);

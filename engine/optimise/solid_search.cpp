@@ -13,6 +13,10 @@
 #include "core/data/work_tables.h"
 #include "core/numeric/matrix_inversion.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
+#include "engine/optics/models/solid_model.h"
+#include "engine/optics/optics_access.h"
+#include "engine/optics/prediction_reuse.h"
+#include "engine/optics/reference_correction.h"
 #include "engine/optimise/amount_search_support.h"
 
 namespace engine {
@@ -327,9 +331,10 @@ void SolidAmountSearch(int job, double total, const std::int32_t* absIds, double
           if (!held(g, k)) trial[g][k] *= (t - kept) / free;
   };
 
-  // 11. to 14. Sweeps.
+  // 11. to 14. Sweeps; trials clamped to a bound come back.
   double previous = 0.0;
   Amounts trial = {};
+  RecentScores recent;
   bool stopped = false;
   for (int sweep = 0; sweep < iterationLimit && best >= kStopScore && !stopped; ++sweep) {
     int trials = 0;
@@ -349,7 +354,12 @@ void SolidAmountSearch(int job, double total, const std::int32_t* absIds, double
           }
           Copy(current, trial);
           build(g, k, step, trial);
-          ScoreAmounts(f.Groups(trial, view), target, colour_only, kScoreColour, &scored);
+          if (const AmountScore* kept = recent.Find(&trial[0][0], kGroups * 6, kScoreColour)) {
+            scored = *kept;
+          } else {
+            ScoreAmounts(f.Groups(trial, view), target, colour_only, kScoreColour, &scored);
+            recent.Keep(&trial[0][0], kGroups * 6, kScoreColour, scored);
+          }
           ++trials;
           if (!(best > scored.score)) break;
           if (best - scored.score < 0.0001 && trials > 500) break;
@@ -439,9 +449,17 @@ int SolidAmountNewton(int job, double total, const std::int32_t* absIds, double*
     view.amounts[1][0] = first_flop;
     return groups;
   };
+  // The sensitivities read geometry s alone: with reuse, and where the prediction is the solid
+  // model's without reference correction, only that row is computed.
+  const core::WorkRecord* predicted_work = detail::CurrentWorkRecord();
+  const bool row_alone = detail::PredictionReuseStamp() != 0 && !ReferenceCorrectionOn() && predicted_work &&
+                         predicted_work->CoatType == 3 && predicted_work->DualCondition == 0;
   // Predicts the amounts; with `full` also L*a*b*, the differences and LivePrediction.
   auto predict = [&](const double x[3], double first_flop, bool full, core::ColourTriple& xyz_at_s) {
-    SimulateFormulaReflectance(formula_with(x, first_flop), prediction, work.SubstrateSpectra);
+    if (!full && row_alone)
+      ComputeSolidReflectanceAtGeometry(formula_with(x, first_flop), prediction, work.SubstrateSpectra, s);
+    else
+      SimulateFormulaReflectance(formula_with(x, first_flop), prediction, work.SubstrateSpectra);
     NoteSearchPrediction();
     if (!full) {
       core::SpectrumToXYZ(prediction[s], xyz_at_s, core::kIlluminantCurrent, core::kObserverCurrent);

@@ -18,7 +18,7 @@ using Amounts = double[kClassCount][6];
 
 // The formula a score sees: the trial amounts of the searched slots, the caller's beyond.
 struct TrialFormula {
-  double amounts[kClassCount][6];
+  double amounts[kClassCount][6] = {};
   TrialFormula(const TwoCoatSearchState& s, const Amounts& trial) {
     for (int c = 0; c < kClassCount; ++c)
       for (int k = 0; k < kClassSlots[c]; ++k) amounts[c][k] = k < s.counts[c] ? trial[c][k] : s.outside[c][k];
@@ -28,9 +28,16 @@ struct TrialFormula {
   }
 };
 
-void Score(const TwoCoatSearchState& s, const Amounts& amounts, int score_kind, AmountScore* out) {
+void Score(TwoCoatSearchState& s, const Amounts& amounts, int score_kind, AmountScore* out) {
   const TrialFormula f(s, amounts);
+  const double* key = &f.amounts[0][0];
+  constexpr int kKey = kClassCount * 6;
+  if (const AmountScore* kept = s.recent.Find(key, kKey, score_kind)) {
+    *out = *kept;
+    return;
+  }
   ScoreAmounts(f.View(s), s.target, s.weights, score_kind, out);
+  s.recent.Keep(key, kKey, score_kind, *out);
 }
 
 bool EffectClass(int c) { return c == 1 || c == 2; }

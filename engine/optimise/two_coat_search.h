@@ -33,6 +33,7 @@ struct TwoCoatSearchState {
   double total = 100.0;
   SearchTarget target;
   AppearanceWeights weights;
+  RecentScores recent;
 };
 
 // Stage 0: the score of the current amounts. Any other stage: the move of (moveClass,

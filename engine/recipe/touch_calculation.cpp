@@ -1,5 +1,10 @@
 #include "engine/recipe/touch_calculation.h"
 
+#include <algorithm>
+
+#include "core/data/sparkle_grade.h"
+#include "core/data/texture_values.h"
+
 namespace engine {
 
 namespace {
@@ -83,6 +88,69 @@ void StartStepVolumes(int step, CorrectionMode mode, const StepTargets& targets,
   if (mode == CorrectionMode::kAppend && adjust) {
     v.current_volume = adjust(targets.target, v.start_weight, step);
     v.base_current_volume = adjust(targets.base_target, v.base_start_weight, step);
+  }
+}
+
+void CompleteSparkleGrades(float (&texture)[10]) {
+  const int grades[3][3] = {{core::kTextureSg15, core::kTextureSi15, core::kTextureSa15},
+                            {core::kTextureSg45, core::kTextureSi45, core::kTextureSa45},
+                            {core::kTextureSg75, core::kTextureSi75, core::kTextureSa75}};
+  for (const auto& a : grades)
+    if (texture[a[1]] != 0 && texture[a[2]] != 0 && texture[a[0]] == 0)
+      texture[a[0]] = core::SparkleGradeFromSiSa(texture[a[1]], texture[a[2]]);
+}
+
+int CalculationTextureKind(int current, int instrument_model, float target_sg15, bool bands, bool texture) {
+  int kind = current;
+  if (instrument_model == 41 || instrument_model == 42 || instrument_model == 12) {
+    if (target_sg15 != 0) kind = 3;
+  } else {
+    kind = 0;
+  }
+  switch (kind) {
+    case 1:
+      return bands ? 1 : 0;
+    case 2:
+      return bands ? (texture ? 2 : 1) : (texture ? 3 : 0);
+    case 3:
+      return texture ? 3 : 0;
+    default:
+      return kind;
+  }
+}
+
+void ApplyInstrumentWeights(int instrument_model, core::WorkRecord& w) {
+  struct Preset {
+    std::int16_t angles[6];
+    std::uint8_t priority[10];
+    std::uint8_t texture[10];
+  };
+  static constexpr Preset kMacI{{100, 100, 100, 100, 100, 100},
+                                {40, 100, 100, 100, 100, 100, 100, 100, 0, 100},
+                                {10, 10, 10, 10, 10, 10, 10, 10, 10, 10}};
+  static constexpr Preset kThreeAngle{
+      {0, 70, 0, 100, 0, 90}, {100, 100, 100, 100, 100, 100, 100, 100, 0, 100}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}};
+  // Sparkle intensity and area at 15 and 45 degrees, whatever their order in the record.
+  static constexpr Preset kThreeAngleEffect{
+      {0, 70, 0, 100, 0, 90}, {40, 100, 100, 100, 100, 100, 100, 100, 0, 100}, {0, 10, 10, 0, 10, 10, 0, 0, 0, 0}};
+  const Preset* p = instrument_model == 12                                                       ? &kMacI
+                    : instrument_model == 19 || instrument_model == 33 || instrument_model == 34 ? &kThreeAngle
+                    : instrument_model == 41 || instrument_model == 42                           ? &kThreeAngleEffect
+                                                                                                 : nullptr;
+  if (!p) return;
+  std::copy(std::begin(p->angles), std::end(p->angles), w.Tolerance.GravFactor);
+  std::copy(std::begin(p->angles), std::end(p->angles), w.AngleWeights);
+  std::copy(std::begin(p->priority), std::end(p->priority), w.PriorityIntensities);
+  std::copy(std::begin(p->texture), std::end(p->texture), w.TextureWeights);
+}
+
+void PresetTouchJobCondition(int instrument_model, bool append_job, bool two_layers, core::WorkRecord& w) {
+  w.PriorityOn = 1;
+  w.Tolerance.DeltaEFormula = 2;
+  ApplyInstrumentWeights(instrument_model, w);
+  if (append_job) {
+    std::fill(std::begin(w.ClassLists[0]), std::end(w.ClassLists[0]), std::int16_t{1});
+    if (two_layers) std::fill(std::begin(w.ClassLists[2]), std::end(w.ClassLists[2]), std::int16_t{1});
   }
 }
 

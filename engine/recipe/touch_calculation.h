@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "core/data/work_tables.h"
 #include "engine/recipe/touch_correction.h"
 
 namespace engine {
@@ -36,5 +37,25 @@ struct StepTargets {
 };
 void StartStepVolumes(int step, CorrectionMode mode, const StepTargets& targets, StepVolumes& volumes,
                       double (*adjust)(double target, double start, int step));
+
+// Sparkle grades a target lacks: at each angle whose intensity and area are both set but whose
+// grade is 0, the grade from the two.
+void CompleteSparkleGrades(float (&texture)[10]);
+
+// The texture kind CALCULATION runs with: for the effect instruments (12, 41, 42) 3 when the
+// target has a 15-degree sparkle grade (else `current` stays), 0 for any other instrument; then
+// lowered to what the starting formula (the candidate, or the current step) carries.
+int CalculationTextureKind(int current, int instrument_model, float target_sg15, bool start_has_bands,
+                           bool start_has_texture);
+
+// The angle, priority and texture weights of an instrument (12 all angles and texture, 19, 33
+// and 34 three angles, 41 and 42 three angles and sparkle); other instruments change nothing.
+void ApplyInstrumentWeights(int instrument_model, core::WorkRecord& work);
+
+// The job condition CALCULATION sets for the instrument in use: the weighted objective, the
+// CIE 1994 difference, the angle, priority and texture weights of the instrument (other
+// instruments keep theirs); an append job may correct every class (on the work screen in
+// both layers).
+void PresetTouchJobCondition(int instrument_model, bool append_job, bool two_layers, core::WorkRecord& work);
 
 }  // namespace engine

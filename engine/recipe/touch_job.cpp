@@ -39,7 +39,8 @@ std::string Trimmed(std::string_view text) {
 }  // namespace
 
 const JobLayout kScreenThreeLayout{1, 15, 0, kOneLayerRemake, kOneLayerAppend, 6, 4};
-const JobLayout kWorkScreenLayout{2, 14, 1, kTwoLayerRemake, kTwoLayerAppend, 8, 8};
+const JobLayout kWorkScreenLayout{2,  14,   1,   kTwoLayerRemake, kTwoLayerAppend, 8, 8, 1048, 1140, 504, 597,
+                                  10, true, true};
 
 int GuidanceStep(const JobLayout& layout, bool append_mode, int step, const GuidanceFlags& in) {
   const GuidanceFlags f = step < 0 ? GuidanceFlags{in.formula, false, 0, 0} : in;
@@ -68,6 +69,18 @@ bool IsFormulationEditable(bool append_mode, AmountView view, int step, int furt
   if (!append_mode) return view == AmountView::kActual;
   const bool view_ok = step < 1 ? view == AmountView::kActual : view == AmountView::kAddition;
   return view_ok && step >= furthest_step;
+}
+
+const char* RowDeletionRefusal(int language) {
+  if (language == 5) return "既存の原色は削除できない";
+  if (language == 12) return "Khong the xoa son hien co!";
+  return "Cannot delete the existed primary color!";
+}
+
+const char* RowDeletionQuestion(int language) {
+  if (language == 5) return "%sを削除しますか？";
+  if (language == 12) return "Ban co xoa %s khong?";
+  return "Do you want to delete %s?";
 }
 
 double ShownTargetVolume(double target_volume) { return target_volume == 0 ? 1000.0 : target_volume; }

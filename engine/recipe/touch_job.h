@@ -40,6 +40,11 @@ struct JobLayout {
   // Slider cells, client pixels: a row's cell and the thickness track (work screen only).
   int row_cell_left = 1048, row_cell_right = 1140;
   int thickness_left = 504, thickness_right = 597, thickness_positions = 10;
+  // Context-menu deletion: the work screen refuses any filled row of the slot coat types, and
+  // refuses a loaded base paint only on an append job's corrections; screen three refuses a
+  // loaded base paint on any step.
+  bool deletion_refuses_slot_coats = false;
+  bool deletion_existing_on_corrections_only = false;
 };
 extern const JobLayout kScreenThreeLayout;
 extern const JobLayout kWorkScreenLayout;
@@ -47,6 +52,14 @@ extern const JobLayout kWorkScreenLayout;
 // The step the guidance band prompts for, by the layout's tables; `step` the displayed step
 // (-1 none).
 int GuidanceStep(const JobLayout& layout, bool append_mode, int step, const GuidanceFlags& flags);
+
+// What a context-menu deletion of a row may do: nothing (an empty row, a locked formula), ask
+// the question, or refuse with the message of an existing base paint.
+enum class RowDeletion { kNothing, kAsk, kRefusedExisting };
+const char* RowDeletionRefusal(int language);
+const char* RowDeletionQuestion(int language);  // "%s": the row's name
+// The row a context menu at y in the base-paint column addresses, -1 none.
+int ContextMenuRowAt(const JobLayout& layout, int y);
 
 // Amount views of the formula table.
 enum class AmountView { kActual = 0, kPerMille = 1, kAddition = 2, kRemain = 3 };

@@ -1,6 +1,8 @@
 #include "engine/recipe/touch_job_state.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace engine {
 
@@ -69,6 +71,94 @@ bool TouchJobState::TypeRowAmount(int row, std::string_view text, bool open, boo
   }
   rows_.RefreshTotals();
   return true;
+}
+
+double TouchJobState::CanTotal(int can) const {
+  const CanTotals& t = rows_.totals();
+  switch (view_) {
+    case AmountView::kActual:
+      return t.actual[can];
+    case AmountView::kPerMille:
+      return 1000.0;
+    case AmountView::kAddition:
+      return t.addition[can];
+    case AmountView::kRemain:
+      return t.remain[can];
+  }
+  return 0;
+}
+
+void TouchJobState::SetCanTotal(int can, double total) {
+  if (view_ == AmountView::kPerMille) return;
+  std::vector<double> values;
+  std::vector<TouchRow*> rows;
+  for (TouchRow& r : rows_.rows()) {
+    if (r.can != can || r.colorant == -1) continue;
+    rows.push_back(&r);
+    values.push_back(view_ == AmountView::kActual ? r.actual : view_ == AmountView::kAddition ? r.addition : r.remain);
+  }
+  RescaleCan(values, total);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    TouchRow& r = *rows[i];
+    if (view_ == AmountView::kActual) {
+      r.actual = values[i];
+    } else {
+      (view_ == AmountView::kAddition ? r.addition : r.remain) = values[i];
+      r.actual = r.addition + r.remain;
+    }
+  }
+  rows_.RefreshTotals();
+}
+
+bool TouchJobState::TypeCanTotal(int can, std::string_view text, bool locked) {
+  const double targets[2] = {TargetOf(0), TargetOf(1)};
+  const TouchRows::Range range = rows_.CanRange(can, view_, targets);
+  const std::optional<double> v = TypedCanTotal(text, CanTotal(can), view_, locked, range.min, range.max);
+  if (!v) return false;
+  SetCanTotal(can, *v);
+  return true;
+}
+
+int TouchJobState::TotalThumbPosition(int can, int thumb_width) const {
+  const double targets[2] = {TargetOf(0), TargetOf(1)};
+  const SliderTrack track = SliderTrack::ForCell(layout_->row_cell_left, layout_->row_cell_right, thumb_width);
+  return ThumbPosition(track, CanTotal(can), rows_.CanRange(can, view_, targets).max);
+}
+
+bool TouchJobState::SlideCanTotal(int can, int x, double step, bool drag, int thumb_width, bool open) {
+  if (!append_ || view_ != AmountView::kRemain || !open) return false;
+  const double old = CanTotal(can);
+  if (old == 0) return false;
+  const double targets[2] = {TargetOf(0), TargetOf(1)};
+  const TouchRows::Range range = rows_.CanRange(can, view_, targets);
+  const SliderTrack track = SliderTrack::ForCell(layout_->row_cell_left, layout_->row_cell_right, thumb_width);
+  const double v = std::clamp(SliderValueAt(track, old, range.max, x, step, drag), range.min, range.max);
+  if (std::abs(old - v) <= 0.06) return false;
+  SetCanTotal(can, v);
+  return true;
+}
+
+RowDeletion TouchJobState::CheckRowDeletion(int row) const {
+  if (row < 0 || row >= static_cast<int>(rows_.rows().size())) return RowDeletion::kNothing;
+  const TouchRow& r = rows_.rows()[static_cast<std::size_t>(row)];
+  if (r.colorant == -1) return RowDeletion::kNothing;
+  // A trace can always go, whatever else locks the formula.
+  if (r.actual < 0.05) return RowDeletion::kAsk;
+  if (layout_->deletion_refuses_slot_coats && (coat_type_ == 108 || coat_type_ == 109))
+    return RowDeletion::kRefusedExisting;
+  if (!Editable()) return RowDeletion::kNothing;
+  const bool existing = r.colorant_at_load != -1;
+  if (existing && (!layout_->deletion_existing_on_corrections_only || (append_ && step_ >= 1)))
+    return RowDeletion::kRefusedExisting;
+  return RowDeletion::kAsk;
+}
+
+void TouchJobState::DeleteRow(int row) {
+  TouchRow& r = rows_.rows()[static_cast<std::size_t>(row)];
+  r.colorant = -1;
+  r.category = 99;
+  r.actual = 0;
+  rows_.RefreshTotals();
 }
 
 bool TouchJobState::TapThickness(int x, int thumb_width) {

@@ -33,6 +33,23 @@ class TouchJobState {
   bool SlideRow(int row, int x, double step, bool drag, int thumb_width);
   // A typed row amount; `open` is false once the step was weighed or read.
   bool TypeRowAmount(int row, std::string_view text, bool open, bool candidate_chosen);
+  // A can's total in the current view (1000 in the per-mille view).
+  double CanTotal(int can) const;
+  // Rescales the can's rows to `total` in the current view; the per-mille view has nothing
+  // to scale, and a can whose total is 0 keeps its rows.
+  void SetCanTotal(int can, double total);
+  // A typed can total; `locked` once the step was read or weighed. True when the can changed.
+  bool TypeCanTotal(int can, std::string_view text, bool locked);
+  // The total slider of a can: it moves only in append mode, in the REMAIN view, on an open
+  // step, and keeps the total within a hundredth of the REMAIN total and the REMAIN total.
+  bool SlideCanTotal(int can, int x, double step, bool drag, int thumb_width, bool open);
+  int TotalThumbPosition(int can, int thumb_width) const;
+
+  // A base-paint deletion from the context menu: what the row allows, then the deletion
+  // itself (the row's ADDITION and REMAIN stay).
+  RowDeletion CheckRowDeletion(int row) const;
+  void DeleteRow(int row);
+
   // The thickness track: a tap at x.
   bool TapThickness(int x, int thumb_width);
   int thickness() const { return thickness_; }
@@ -50,6 +67,7 @@ class TouchJobState {
   double FullScale(int can) const;
 
  private:
+  double TargetOf(int can) const { return TargetVolume(layout_->cans == 1 ? 0 : can); }
   const JobLayout* layout_;
   TouchRows rows_;
   int coat_type_ = 0;

@@ -254,4 +254,12 @@ int BasePaintRowAt(int y, bool context_menu) {
   return row <= 27 ? row : -1;
 }
 
+int ContextMenuRowAt(const JobLayout& layout, int y) {
+  if (layout.cans == 2) return BasePaintRowAt(y, true);
+  // Above the table is no row (the pitch would truncate y 56..76 into row 0).
+  if (y < 77) return -1;
+  const int row = static_cast<int>((y - 77.0) / 21.7);
+  return row < layout.rows_per_can ? row : -1;
+}
+
 }  // namespace engine

@@ -1016,6 +1016,24 @@ void CZQSimulate3::OnDbDisplay3D() {
     return;
   }
   core::PaletteMode = 1;
+  // The simulated sample is the view's target, as both of its colour sets.
+  const core::AppearanceSimulationState& s = S();
+  const int layer = DisplayRow();
+  db::ScatterTargetRecord& t = db::ScatterTarget;
+  t = db::ScatterTargetRecord{};
+  t.number = 1;
+  const int n = std::clamp(N(), 0, 10), bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
+  for (int g = 0; g < n; ++g)
+    for (int b = 0; b < bands && b < core::kSimBands; ++b)
+      t.spectra[0][static_cast<std::size_t>(g)][static_cast<std::size_t>(b)] = s.SimSpectra[g][b];
+  t.spectra[1] = t.spectra[0];
+  for (int a = 0; a < core::kSimEffectAngles; ++a) {
+    t.texture[3 * a + core::kTextureSg15] = s.SimSg[layer][a];
+    t.texture[3 * a + core::kTextureSi15] = s.SimSi[layer][a];
+    t.texture[3 * a + core::kTextureSa15] = s.SimSa[layer][a];
+  }
+  t.texture[core::kTextureG] = s.SimGraininess[layer];
+  std::copy_n(t.texture, 10, t.texture + 10);
   db::DBDisp2 display;
   display.DoModal();
 }

@@ -16,7 +16,6 @@
 #include "gui/database/coordinate_scatter_view.h"
 #include "gui/graphs/enlarged_graph_window.h"
 #include "gui/readings/color_matching_dialog.h"
-#include "gui/readings/unbuilt_dialogs.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
@@ -279,7 +278,7 @@ void CZQCandidate::OnDataFile() {
 
 void CZQCandidate::OnColourDifference() {
   HandOverToScatterView();
-  if (db::RunColourDifference3d() != ui::IDOK) return;
+  if (db::RunColourDifference3d(ScatterSourceOfHandOver()) != ui::IDOK) return;
   core::CandidateChosen = core::CurrentOutput;
   OnOK();
 }

@@ -11,6 +11,7 @@
 #include "database/store/search_types.h"
 #include "gui/candidates/tablet_panels.h"
 #include "gui/database/coordinate_scatter_view.h"
+#include "gui/database/detail_item.h"
 
 namespace gui::candidates {
 
@@ -92,6 +93,11 @@ int HandOverToScatterView() {
   return focus;
 }
 
+int ScatterSourceOfHandOver() {
+  if (CandidateListBase::HistoryMode()) return db::kSourceHistory;
+  return core::OutputTable[0].OutputMark2 != -1 ? db::kSourceDatabaseHits : db::kSourceOutputs;
+}
+
 CZQCandidateByk::CZQCandidateByk() : Dialog(kTemplate), CandidateListBase(kTabletEdition) {}
 
 bool CZQCandidateByk::OnInitDialog() {
@@ -138,7 +144,7 @@ void CZQCandidateByk::OnSelect(int id) {
 
 void CZQCandidateByk::OnGraph(int) {
   HandOverToScatterView();
-  if (db::RunColourDifference3d() != ui::IDOK) return;
+  if (db::RunColourDifference3d(ScatterSourceOfHandOver()) != ui::IDOK) return;
   core::CandidateChosen = core::CurrentOutput;
   OnOK();
 }

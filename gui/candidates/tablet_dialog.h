@@ -45,5 +45,8 @@ class CZQCandidateByk : public platform::ui::Dialog, public CandidateListBase {
 // The Graph hand-over: the list's database hits (each with its own set) or, for a computed
 // list or the history, the filled entries, into DBHitTable; the entry to focus.
 int HandOverToScatterView();
+// Where the hand-over's entries come from, as the scatter view reads them: the history's steps,
+// the candidates' database hits, or the computed candidates.
+int ScatterSourceOfHandOver();
 
 }  // namespace gui::candidates

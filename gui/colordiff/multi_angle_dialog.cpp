@@ -167,8 +167,11 @@ bool PaintMultiAngleMode(gfx::Canvas& dc, const gfx::Rect& rect, int mode) {
     case 22:
       PaintMultiAngleLightnessChroma(dc, rect, mode, GraphInput(), {core::ColorDiff2PageTop, core::ColorDiff2PageSize});
       return true;
-    case 4:
     case 5:
+      // Painted whole off the screen, so it always starts from black.
+      PaintMultiAngleColourImage(dc, rect, GraphInput(), {core::ColorDiff2PageTop, core::ColorDiff2PageSize}, true);
+      return true;
+    case 4:
     case 8:
     case 9:
     case 11:

@@ -11,6 +11,7 @@
 #include "core/colour/screen_colours.h"
 #include "core/data/settings_block.h"
 #include "engine/texture/tolerance_judgement.h"
+#include "gui/colordiff/common/device_frame.h"
 #include "gui/colordiff/common/difference_space.h"
 #include "gui/colordiff/common/plot_pen.h"
 #include "gui/colordiff/common/trend_frame.h"
@@ -40,6 +41,29 @@ gfx::Color ToColour(const int rgb[3]) { return gfx::RGB(rgb[0] & 255, rgb[1] & 2
 
 // The strip's six blends from the 110 degree colour up through the highlight to 45 degrees.
 constexpr int kStripSegments[6][2] = {{4, 3}, {3, 2}, {2, 1}, {1, 0}, {0, 1}, {1, 2}};
+
+// A strip of six blends of `rows` rows each from `base` upwards, its colours the display
+// colours of `spectra` at slots first .. first + 4 (the first 31 values of each).
+void BlendStrip(gfx::Canvas& dc, const float (*spectra)[31], int first, int x0, int x1, int base, int rows) {
+  int colours[5][3] = {};
+  for (int l = 0; l < 5; ++l) {
+    double spectrum[31] = {};
+    const float* row = spectra[std::clamp(first + l, 0, 9)];
+    std::copy(row, row + 31, spectrum);
+    core::SpectrumToDisplayRGB(spectrum, colours[l]);
+  }
+  for (int sg = 0; sg < 6; ++sg)
+    for (int l = 0; l < rows; ++l) {
+      int rgb[3];
+      const int* a = colours[kStripSegments[sg][0]];
+      const int* b = colours[kStripSegments[sg][1]];
+      for (int ch = 0; ch < 3; ++ch)
+        rgb[ch] =
+            static_cast<int>(a[ch] * (rows - l) / static_cast<double>(rows) + b[ch] * l / static_cast<double>(rows));
+      const int y = base + rows * sg + l;
+      dc.FillSolidRect(gfx::Rect{x0, y, x1, y + 1}, ToColour(rgb));
+    }
+}
 
 }  // namespace
 
@@ -183,9 +207,21 @@ void PaintMultiAngleDifference(gfx::Canvas& dc, const gfx::Rect& client, int mod
     if (g < count) {
       gfx::Point last{};
       bool last_shown = false;
+      // The dots go out in batches of one pen, in record order.
+      std::vector<gfx::Rect> dots;
+      gfx::Color dots_pen = kPanelDot[g];
+      auto flush_dots = [&] {
+        if (dots.empty()) return;
+        dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, dots_pen});
+        dc.SelectBrush(white);
+        dc.Ellipses(dots);
+        dots.clear();
+      };
+      const bool dot = On(in.toggles, core::kToggleDot);
       for (int k = 0; k < set.RecordCount; ++k) {
         const SpacePoint p = point(k, g);
         if (k == current) {
+          flush_dots();
           DrawPointBox(pen, p, On(in.toggles, core::kToggleFlame), On(in.toggles, core::kToggleLine));
           if (mode == 0 && On(in.toggles, core::kToggleConnect) && g + 1 < count) {
             const SpacePoint q = point(k, g + 1);
@@ -197,12 +233,14 @@ void PaintMultiAngleDifference(gfx::Canvas& dc, const gfx::Rect& client, int mod
         last_shown = pen.Pixel(p[0], p[1], p[2], px);
         if (!last_shown) continue;
         last = px;
-        if (On(in.toggles, core::kToggleDot)) {
-          dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, k == current ? kCurrentDot : kPanelDot[g]});
-          dc.SelectBrush(white);
-          dc.Ellipse(px.x - 5, px.y - 5, px.x + 5, px.y + 5);
+        if (dot) {
+          const gfx::Color colour = k == current ? kCurrentDot : kPanelDot[g];
+          if (colour != dots_pen) flush_dots();
+          dots_pen = colour;
+          dots.push_back({px.x - 5, px.y - 5, px.x + 5, px.y + 5});
         }
       }
+      flush_dots();
       if (mode == 0 && On(in.toggles, core::kToggleNumber) && last_shown) {
         dc.SetTextColor(kGrey);
         dc.TextOut(last.x + 15, last.y + 12, Format("%02d", g + 1));
@@ -275,7 +313,7 @@ void PaintMultiAngleLab(gfx::Canvas& dc, const gfx::Rect& client, const MultiAng
   auto shown = [&](int f) { return f >= 0 && f < slots && in.angle_switches && in.angle_switches[f] != 0; };
   const gfx::Color slot_pens[5] = {gfx::RGB(50, 200, 200), gfx::RGB(40, 40, 130), gfx::RGB(110, 110, 110),
                                    gfx::RGB(220, 220, 0), gfx::RGB(120, 120, 0)};
-  const gfx::Brush white = gfx::Brush::Solid(gfx::RGB(255, 255, 255));
+  dc.SelectBrush(gfx::Brush::Solid(gfx::RGB(255, 255, 255)));
   for (int e = 0; e < set.RecordCount; ++e) {
     for (int side = 0; side < 2; ++side) {
       const auto& lab = side == 0 ? set.StdLabTable[e] : set.SmpLabTable[e];
@@ -297,20 +335,20 @@ void PaintMultiAngleLab(gfx::Canvas& dc, const gfx::Rect& client, const MultiAng
         }
         gfx::Point px;
         if (!pen.Pixel(p[0], p[1], p[2], px)) continue;
-        core::ColourTriple xyz{};
-        core::LabToXYZ({lab[f][0], lab[f][1], lab[f][2]}, xyz, core::kIlluminantCurrent, core::kObserverCurrent);
-        int rgb[3];
-        core::XYZToDisplayRGB(xyz, rgb);
-        if (On(in.toggles, core::kToggleNumber)) {
-          gfx::Color ring = gfx::RGB(120, 0, 0);
-          if (side == 1)
-            ring = e == in.current && On(in.toggles, core::kToggleDot) ? kCurrentDot : slot_pens[std::min(f, 4)];
-          dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, ring});
-          dc.SelectBrush(white);
-          dc.Ellipse(px.x - 3, px.y - 3, px.x + 3, px.y + 3);
+        // With "Dot" the point's square covers its own ring: only the square is drawn.
+        if (On(in.toggles, core::kToggleNumber) && !On(in.toggles, core::kToggleDot)) {
+          const gfx::Color ring = side == 0 ? gfx::RGB(120, 0, 0) : slot_pens[std::min(f, 4)];
+          if (!(dc.CurrentPen() == gfx::Pen{gfx::PS_SOLID, 1, ring})) dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, ring});
+          const gfx::Rect box{px.x - 3, px.y - 3, px.x + 3, px.y + 3};
+          dc.Ellipses({&box, 1});
         }
-        if (On(in.toggles, core::kToggleDot))
+        if (On(in.toggles, core::kToggleDot)) {
+          // The set's XYZ is the one its L*a*b* came from: no way back through L*a*b* per point.
+          const auto& xyz = side == 0 ? set.StdXYZTable[e][f] : set.SmpXYZTable[e][f];
+          int rgb[3];
+          core::XYZToDisplayRGB({xyz[0], xyz[1], xyz[2]}, rgb);
           dc.FillSolidRect(gfx::Rect{px.x - 4, px.y - 4, px.x + 4, px.y + 4}, ToColour(rgb));
+        }
       }
     }
   }
@@ -388,23 +426,7 @@ void PaintMultiAngleTrend(gfx::Canvas& dc, const gfx::Rect& client, const MultiA
     const int r = record_of(k);
     if (r < 0) break;
     const int x0 = static_cast<int>(k * d), x1 = x0 + static_cast<int>(d) + 1;
-    int colours[5][3] = {};
-    for (int l = 0; l < 5; ++l) {
-      double spectrum[31] = {};
-      const float* row = set.SmpSpectraTable[r][std::clamp(first_slot + l, 0, 9)];
-      std::copy(row, row + 31, spectrum);
-      core::SpectrumToDisplayRGB(spectrum, colours[l]);
-    }
-    const int segments[6][2] = {{4, 3}, {3, 2}, {2, 1}, {1, 0}, {0, 1}, {1, 2}};
-    for (int sg = 0; sg < 6; ++sg)
-      for (int l = 0; l < 80; ++l) {
-        int rgb[3];
-        const int* a = colours[segments[sg][0]];
-        const int* b = colours[segments[sg][1]];
-        for (int ch = 0; ch < 3; ++ch) rgb[ch] = static_cast<int>(a[ch] * (80 - l) / 80.0 + b[ch] * l / 80.0);
-        const int y = 100 + 80 * sg + l;
-        dc.FillSolidRect(gfx::Rect{x0, y, x1, y + 1}, ToColour(rgb));
-      }
+    BlendStrip(dc, set.SmpSpectraTable[r], first_slot, x0, x1, 100, 80);
     if (k == 0) {
       TrendSegment(dc, tick, x0, 585, x0, 675);
       TrendSegment(dc, tick, x0, 45, x0, 95);
@@ -556,18 +578,34 @@ void PaintMultiAngleReflectance3D(gfx::Canvas& dc, const gfx::Rect& client, cons
   // where a point cannot be shown.
   gfx::Point pixel[5][31];
   bool shown[5][31];
-  std::vector<gfx::Point> run;
-  run.reserve(31);
+  // One record side's lines go out as one batch of polylines (the standard's first band with
+  // its drop lines ahead of the rest, as they overlap).
+  std::vector<gfx::Point> runs;
+  std::vector<int> counts;
+  runs.reserve(5 * 31 * 2);
+  counts.reserve(64);
+  int run_start = 0;
   auto flush = [&] {
-    if (run.size() >= 2) dc.Polyline(run);
-    run.clear();
+    const int n = static_cast<int>(runs.size()) - run_start;
+    if (n >= 2)
+      counts.push_back(n);
+    else
+      runs.resize(static_cast<std::size_t>(run_start));
+    run_start = static_cast<int>(runs.size());
+  };
+  auto draw_runs = [&] {
+    if (!counts.empty()) dc.PolyPolyline(runs, counts);
+    runs.clear();
+    counts.clear();
+    run_start = 0;
   };
   auto add = [&](int g, int b) {
     if (shown[g][b])
-      run.push_back(pixel[g][b]);
+      runs.push_back(pixel[g][b]);
     else
       flush();
   };
+  std::vector<gfx::Point> drops;
   const gfx::Pen drop{gfx::PS_SOLID, 1, gfx::RGB(110, 110, 110)};
   gfx::Point feet[5];
   bool foot_shown[5];
@@ -588,19 +626,25 @@ void PaintMultiAngleReflectance3D(gfx::Canvas& dc, const gfx::Rect& client, cons
         flush();
         if (b == 0 && side == 0) {
           // The standard stands on drop lines at 25, 45, 75 and 110 degrees.
-          const gfx::Pen surface = dc.SelectPen(drop);
+          draw_runs();
+          drops.clear();
           for (int g = 1; g < 5; ++g) {
             if (!shown[g][0] || !shown[g - 1][0] || !foot_shown[g]) continue;
-            dc.MoveTo(feet[g].x, feet[g].y);
-            dc.LineTo(pixel[g][0].x, pixel[g][0].y);
+            drops.push_back(feet[g]);
+            drops.push_back(pixel[g][0]);
           }
-          dc.SelectPen(surface);
+          if (!drops.empty()) {
+            const gfx::Pen surface = dc.SelectPen(drop);
+            dc.PolySegments(drops);
+            dc.SelectPen(surface);
+          }
         }
       }
       for (int g = 0; g < 5; ++g) {
         for (int b = 0; b < bands; ++b) add(g, b);
         flush();
       }
+      draw_runs();
     }
   }
   PlotText(dc, pen, -270, 270, kRed, Format("SCALE:%4.1f", s));
@@ -624,6 +668,47 @@ void PaintMultiAngleReflectance3D(gfx::Canvas& dc, const gfx::Rect& client, cons
       const bool ok = JudgeDensity(100, set.DODTable[r][g], 0, dod_limit) == RowVerdict::kPass;
       PlotText(dc, pen, 240, 220 - 10 * g, ok ? pass : fail, ok ? "PASS" : "FAIL");
     }
+  }
+  dc.RestoreDC(saved);
+}
+
+void PaintMultiAngleColourImage(gfx::Canvas& dc, const gfx::Rect& client, const MultiAngleGraphInput& in,
+                                const MultiAnglePage& page, bool erase) {
+  const int W = client.Width(), H = client.Height();
+  if (erase) dc.FillSolidRect(client, kBlack);
+  if (W <= 0 || H <= 0 || !in.set) return;
+  const core::MultiAngleDataSetRecord& set = *in.set;
+  const DeviceFrame frame(dc);
+  const int saved = dc.SaveDC();
+  dc.SelectFont(GothicFont(12));
+  dc.SetMapMode(gfx::MM_ANISOTROPIC);
+  dc.SetWindowExt(1100, 1260);
+  frame.SetViewportExt(dc, W, -H);
+  frame.SetViewportOrg(dc, client.left, client.top + H);
+  const int first_slot = FifteenDegreeSlot();
+  const gfx::Pen tick{gfx::PS_SOLID, 1, gfx::RGB(100, 100, 100)}, half{gfx::PS_SOLID, 1, gfx::RGB(50, 50, 50)};
+  for (int i = 0; i < page.size; ++i) {
+    const int r = page.top + i;
+    if (r < 0 || r >= set.RecordCount) break;
+    const int x0 = 100 * i + 50;
+    BlendStrip(dc, set.StdSpectraTable[r], first_slot, x0, x0 + 50, 680, 80);
+    BlendStrip(dc, set.SmpSpectraTable[r], first_slot, x0 + 50, x0 + 100, 680, 80);
+    BlendStrip(dc, set.SmpSpectraTable[r], first_slot, x0, x0 + 100, 100, 80);
+    std::vector<gfx::Point> ticks;
+    for (int x : {x0, x0 + 100}) {
+      if (x == x0 && i != 0) continue;
+      for (const auto& [y0, y1] : {std::pair{585, 675}, std::pair{45, 95}, std::pair{1165, 1215}}) {
+        ticks.push_back({x, y0});
+        ticks.push_back({x, y1});
+      }
+    }
+    dc.SelectPen(tick);
+    dc.PolySegments(ticks);
+    const gfx::Point halves[8] = {{x0 + 50, 585}, {x0 + 50, 605}, {x0 + 50, 655},  {x0 + 50, 675},
+                                  {x0 + 50, 75},  {x0 + 50, 95},  {x0 + 50, 1165}, {x0 + 50, 1185}};
+    dc.SelectPen(half);
+    dc.PolySegments(halves);
+    dc.FillSolidRect(gfx::Rect{x0 + 10, 615, x0 + 90, 645}, r == in.current ? gfx::RGB(255, 255, 0) : kBlack);
   }
   dc.RestoreDC(saved);
 }

@@ -60,6 +60,12 @@ struct MultiAnglePage {
 void PaintMultiAngleTrend(platform::gfx::Canvas& dc, const platform::gfx::Rect& client,
                           const MultiAngleGraphInput& input, const MultiAnglePage& page, double scale);
 
+// Mode F: per record of the page, from the left, the standard's and the sample's strips over
+// the five angles and below them the sample's, with a yellow mark under the current record.
+// `erase` clears the area first (a full repaint).
+void PaintMultiAngleColourImage(platform::gfx::Canvas& dc, const platform::gfx::Rect& client,
+                                const MultiAngleGraphInput& input, const MultiAnglePage& page, bool erase);
+
 // Modes Q (21) and R (22): the standards' L* and C* over the page's records and the angles as
 // two meshes (R: ln v + 3), each scaled by its own step; a value without a logarithm breaks
 // its lines.

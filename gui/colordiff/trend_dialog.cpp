@@ -14,6 +14,7 @@
 #include "gui/colordiff/common/trend_contour.h"
 #include "gui/colordiff/common/view_modes.h"
 #include "gui/colordiff/trend_data.h"
+#include "gui/colordiff/trend_metamerism_views.h"
 #include "gui/colordiff/trend_views.h"
 #include "gui/common/main_frame.h"
 #include "gui/common/not_built.h"
@@ -266,6 +267,11 @@ void CColorDiff3::DrawTrendGraph() {
         case 15:
           PaintTrendReflectanceCells(dc, r, mode, t);
           break;
+        case 9:
+        case 11:
+        case 12:
+          columns = PaintTrendMetamerism(dc, r, mode, t, column_top_);
+          break;
         case 13:
           columns = PaintTrendReflectanceValues(dc, r, t, column_top_);
           break;
@@ -292,7 +298,7 @@ void CColorDiff3::DrawTrendGraph() {
       }
     });
   }
-  if ((mode == 13 || mode == 19) && columns != page_columns_) {
+  if ((mode == 9 || mode == 11 || mode == 12 || mode == 13 || mode == 19) && columns != page_columns_) {
     page_columns_ = columns;
     const int n = MainRows();
     SetBarRange(GetDlgItem<ui::ScrollBar>(kTrendColumnBar), std::max(0, n - 1), page_columns_, column_top_);

@@ -16,6 +16,7 @@
 #include "gui/conditions/set_mode_panels.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/graphs/tolerance_solids.h"
+#include "gui/graphs/view3d_presets.h"
 #include "gui/pickers/master_pickers.h"
 #include "platform/bytes/bytes.h"
 #include "platform/gfx/image.h"
@@ -542,13 +543,7 @@ void CSetMode::OnSchedule() {
 
 void CSetMode::ApplyView(int preset) {
   const ViewPreset& p = kPresets[std::clamp(preset, 0, 3)];
-  core::View3DStateRecord& v = core::View3DState;
-  v.tiltAngle = p.first;
-  v.rollAngle = p.second;
-  v.turnAngle = p.third;
-  v.offsetX = v.offsetY = v.offsetZ = 0;
-  v.scaleX = v.scaleY = v.scaleZ = 1;
-  v.viewerDistance = 6000;
+  graphs::SetStandardView(p.first, p.second, p.third);
   GetDlgItem<ui::ScrollBar>(kTurnBar).SetScrollPos(p.turn_bar, true);
   GetDlgItem<ui::ScrollBar>(kTiltBar).SetScrollPos(p.tilt_bar, true);
   GetDlgItem<ui::ScrollBar>(kZoomBar).SetScrollPos(100, true);

@@ -1,13 +1,19 @@
 #include "gui/database/coordinate_scatter_view.h"
 
 #include <algorithm>
+#include <cmath>
+#include <ctime>
 
+#include "core/data/edition.h"
+#include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/scatter_view_state.h"
-#include "gui/common/not_built.h"
+#include "gui/database/coordinate_scatter_types.h"
 #include "gui/database/scatter_points.h"
+#include "platform/fs/fs.h"
 #include "platform/gfx/gdi.h"
+#include "platform/gfx/image.h"
 #include "platform/text/text.h"
 #include "platform/ui/controls.h"
 
@@ -26,9 +32,25 @@ constexpr const char* kGraphTypes[10] = {"L*-h-C*", "L*-h-Flop", "L*-h-Sparkle",
 constexpr int kLabGraph = 9;
 constexpr const char* kScaleSteps[10] = {"0.50", "0.67", "0.80", "1.00", "1.25",
                                          "1.50", "2.00", "3.00", "4.00", "5.00"};
+// The x scales of the coordinate graphs other than L*-a*-b*, whose zoom index 0 shows the
+// whole axis.
+constexpr const char* kWideScaleSteps[10] = {"1.00", "1.25", "1.50", "2.00", "2.50",
+                                             "3.00", "4.00", "5.00", "6.00", "8.00"};
 
-std::vector<ui::ControlTemplate> Controls() {
+constexpr const char* kDifferenceTypes[6] = {"L*-a*-b*", "Flop-Sg-G", "L*-Flop", "Sg-G", "a*-b*", "G-Si-Sa"};
+
+// The buttons of graph types 0..n-1, each with its lamp, under the graph; the difference view's
+// types 3 and 4 ("Sg-G", "a*-b*") have hidden buttons and lamps.
+std::vector<ui::ControlTemplate> Controls(bool difference) {
   std::vector<ui::ControlTemplate> c;
+  const int buttons = difference ? 6 : kGraphButtonCount;
+  for (int t = 0; t < buttons; ++t) {
+    const int x = 2 + 60 * t;
+    const std::uint32_t hidden = difference && (t == 3 || t == 4) ? ui::kHidden : 0;
+    c.push_back({kGraphLamps[t], ControlKind::kFrame, "", x, 316, 6, 10, 0, 0, hidden});
+    c.push_back({kGraphButtons[t], ControlKind::kButton, difference ? kDifferenceTypes[t] : kGraphTypes[t], x + 8, 314,
+                 50, 14, ui::WS_TABSTOP, 0, hidden});
+  }
   c.push_back({kPicture, ControlKind::kFrame, "", 0, 0, 420, 300});
   c.push_back({kBarOffsetZ, ControlKind::kScrollBar, "", 422, 0, 8, 300, ui::SBS_VERT});
   c.push_back({kBarOffsetX, ControlKind::kScrollBar, "", 0, 302, 205, 8, ui::SBS_HORZ});
@@ -68,16 +90,20 @@ std::vector<ui::ControlTemplate> Controls() {
     c.push_back({kBackgroundLamps[i], ControlKind::kFrame, "", x + 64, y + 2, 8, 10});
     c.push_back({kBlack + i, ControlKind::kButton, backgrounds[i], x + 74, y, 44, 14, ui::WS_TABSTOP});
   }
+  c.push_back({kMemory, ControlKind::kButton, "Mem.", x, 240, 38, 14, ui::WS_TABSTOP});
+  c.push_back({kRecall, ControlKind::kButton, "RPD", x + 40, 240, 38, 14, ui::WS_TABSTOP});
+  c.push_back({kScreenShot, ControlKind::kButton, "SCR. Shot", x + 80, 240, 38, 14, ui::WS_TABSTOP});
   c.push_back({ui::IDCANCEL, ControlKind::kButton, "Return", x + 60, 292, 58, 16, ui::WS_TABSTOP});
   return c;
 }
 
 const ui::DialogTemplate& Template(int dialog_id) {
-  static const std::vector<ui::ControlTemplate> controls = Controls();
+  static const std::vector<ui::ControlTemplate> controls = Controls(true);
+  static const std::vector<ui::ControlTemplate> with_buttons = Controls(false);
   static const ui::DialogTemplate difference{kDifferenceScatterDialogId,
                                              "Data Base Display",
                                              558,
-                                             312,
+                                             330,
                                              "MS UI Gothic",
                                              9,
                                              ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME,
@@ -86,17 +112,17 @@ const ui::DialogTemplate& Template(int dialog_id) {
   static const ui::DialogTemplate t{kCoordinateScatterDialogId,
                                     "Data Base Display",
                                     558,
-                                    312,
+                                    330,
                                     "MS UI Gothic",
                                     9,
                                     ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME,
-                                    controls};
+                                    with_buttons};
   return t;
 }
 
-void FillScale(ui::ComboBox box, char axis, int selected) {
+void FillScale(ui::ComboBox box, char axis, int selected, const char* const (&steps)[10] = kScaleSteps) {
   box.ResetContent();
-  for (const char* step : kScaleSteps) box.AddString(text::Format("%c:%s", axis, step));
+  for (const char* step : steps) box.AddString(text::Format("%c:%s", axis, step));
   box.SetCurSel(selected);
 }
 
@@ -119,7 +145,8 @@ bool ScatterView::OnInitDialog() {
   view_.Create(graphs::kOwnerDatabaseScatter);
   core::ScatterPointSize = policy_.point_size;
   SetViewBar(GetDlgItem<ui::ScrollBar>(kBarPointSize), 200, 5, policy_.point_size);
-  const ScatterLoadResult load = core::PaletteMode == 1 ? policy_.load() : (ClearScatterPoints(), ScatterLoadResult{});
+  const bool listed = core::PaletteMode >= kSourceDatabaseHits && core::PaletteMode <= kSourceOutputs;
+  const ScatterLoadResult load = listed ? policy_.load() : (ClearScatterPoints(), ScatterLoadResult{});
   if (load.refusal) {
     MessageBox(*load.refusal);
     CloseAll(ui::IDCANCEL);
@@ -138,12 +165,12 @@ bool ScatterView::OnInitDialog() {
   angle_choice_ = core::ScatterAngleIndex;
   auto types = GetDlgItem<ui::ComboBox>(kGraphTypeList);
   for (const char* t : policy_.graph_types) types.AddString(t);
-  core::ScatterGraphType = policy_.drawn_types.front();
+  core::ScatterGraphType = 0;
   types.SetCurSel(core::ScatterGraphType);
   core::ScatterZoomX = core::ScatterZoomY = core::ScatterZoomZ = 3;
   core::ScatterOffsetX = policy_.offset_start_x;
   core::ScatterOffsetY = core::ScatterOffsetZ = policy_.offset_start_yz;
-  FillScale(GetDlgItem<ui::ComboBox>(kScaleX), 'X', 3);
+  FillScaleXList();
   FillScale(GetDlgItem<ui::ComboBox>(kScaleY), 'Y', 3);
   FillScale(GetDlgItem<ui::ComboBox>(kScaleZ), 'Z', 3);
   const int limit = OffsetLimit(policy_.window, 0);
@@ -153,7 +180,7 @@ bool ScatterView::OnInitDialog() {
   core::ScatterSelectedEntry = -1;
   core::ScatterScaleLabels = core::ScatterShowTarget = 1;
   core::ScatterInRangeOnly = core::ScatterBackground = 0;
-  view_.Preset(graphs::ViewButton::kTri);
+  Preset(graphs::ViewButton::kTri);
   return true;
 }
 
@@ -182,6 +209,40 @@ void ScatterView::PaintIndicators() {
   lamp(kInRangeLamp, core::ScatterInRangeOnly == 1, yellow);
   lamp(kTargetLamp, core::ScatterShowTarget == 1, yellow);
   for (int i = 0; i < 3; ++i) lamp(kBackgroundLamps[i], core::ScatterBackground == i, cyan);
+  const int buttons = policy_.wide_x_scale ? kGraphButtonCount : 6;
+  for (int t = 0; t < buttons; ++t)
+    if (GetDlgItem(kGraphLamps[t]).IsWindowVisible())
+      lamp(kGraphLamps[t], core::ScatterGraphType == t, gfx::RGB(0, 0, 255));
+}
+
+void ScatterView::OnCommandButton(int id) {
+  if (std::find(std::begin(kGraphButtons), std::end(kGraphButtons), id) != std::end(kGraphButtons))
+    return OnGraphButton(id);
+  if (id == kOutline || id == kScale || id == kInRange || id == kTarget) return OnToggle(id);
+  if (id >= kBlack && id <= kWhite) return OnBackground(id);
+  if (id == kMemory) return OnMemory();
+  if (id == kRecall) return OnRecall();
+  if (id == kScreenShot) OnScreenShot();
+}
+
+void ScatterView::OnGraphButton(int id) {
+  const int* at = std::find(std::begin(kGraphButtons), std::end(kGraphButtons), id);
+  if (at == std::end(kGraphButtons)) return;
+  GetDlgItem<ui::ComboBox>(kGraphTypeList).SetCurSel(static_cast<int>(at - std::begin(kGraphButtons)));
+  OnGraphTypeChange();
+}
+
+gfx::Brush ScatterView::OnCtlColor(gfx::Canvas& dc, ui::Window wnd, int ctl_color) {
+  if (ctl_color == ui::CTLCOLOR_BTN || ctl_color == ui::CTLCOLOR_MSGBOX) return Dialog::OnCtlColor(dc, wnd, ctl_color);
+  // The difference view's background follows the edition; the controls stay dark grey.
+  gfx::Color back = gfx::RGB(85, 85, 85);
+  if (policy_.window == View3DWindow::kDifference && core::EditionCode == 8) back = gfx::RGB(105, 105, 105);
+  if (policy_.window == View3DWindow::kDifference && core::EditionCode == 10) back = gfx::RGB(233, 239, 244);
+  if (ctl_color != ui::CTLCOLOR_DLG) {
+    dc.SetBkColor(gfx::RGB(85, 85, 85));
+    dc.SetTextColor(gfx::RGB(255, 255, 255));
+  }
+  return gfx::Brush::Solid(back);
 }
 
 void ScatterView::OnPaint() {
@@ -199,7 +260,17 @@ void ScatterView::OnLButtonDown(unsigned, ui::Point pt) {
     view_.LeftDown(pt);
     return;
   }
-  const std::optional<DetailItem> item = DatabaseHitItem(ScatterEntrySource[static_cast<std::size_t>(e)]);
+  if (ScatterTargetAppended && e == ScatterEntryCount - 1 && ScatterPlot.target_plot >= 0) {
+    MessageBox("Selected Item is Target Color. No Information.");
+    return;
+  }
+  const int source = ScatterEntrySource[static_cast<std::size_t>(e)];
+  std::optional<DetailItem> item;
+  if (core::PaletteMode == kSourceDatabaseHits) {
+    item = DatabaseHitItem(source);
+  } else {
+    item = DetailItem{core::PaletteMode, source};
+  }
   if (!item) return;
   if (OpenDetailPopup(popups_, *item)) {
     core::ScatterSelectedEntry = e;
@@ -249,19 +320,44 @@ void ScatterView::OnGraphTypeChange() {
   auto list = GetDlgItem<ui::ComboBox>(kGraphTypeList);
   const int s = list.GetCurSel();
   if (s < 0 || s >= static_cast<int>(policy_.graph_types.size())) return;
-  if (std::find(policy_.drawn_types.begin(), policy_.drawn_types.end(), s) == policy_.drawn_types.end()) {
-    NotBuilt(text::Format("The %s graph", policy_.graph_types[static_cast<std::size_t>(s)]), policy_.dialog_id);
-    list.SetCurSel(core::ScatterGraphType);
-    return;
-  }
   core::ScatterGraphType = s;
+  PaintIndicators();
+  if (policy_.window == View3DWindow::kDifference) {
+    // The flat difference graphs are seen from above.
+    Preset(s >= 2 && s <= 4 ? graphs::ViewButton::kAb : graphs::ViewButton::kTri);
+  } else {
+    FillScaleXList();
+    Preset(graphs::ViewButton::kTri);
+  }
   DrawGraph();
+}
+
+// The coordinate graphs other than L*-a*-b* start with the whole x axis.
+void ScatterView::FillScaleXList() {
+  const bool wide = policy_.wide_x_scale && core::ScatterGraphType != kLabGraph;
+  core::ScatterZoomX = wide ? 0 : 3;
+  core::ScatterOffsetX = policy_.offset_start_x;
+  FillScale(GetDlgItem<ui::ComboBox>(kScaleX), 'X', core::ScatterZoomX, wide ? kWideScaleSteps : kScaleSteps);
 }
 
 void ScatterView::OnScaleChange(int id) {
   const int s = GetDlgItem<ui::ComboBox>(id).GetCurSel();
   if (s < 0 || s > 9) return;
-  (id == kScaleX ? core::ScatterZoomX : id == kScaleY ? core::ScatterZoomY : core::ScatterZoomZ) = s;
+  const int axis = id == kScaleX ? 0 : id == kScaleY ? 1 : 2;
+  std::int32_t& zoom = axis == 0 ? core::ScatterZoomX : axis == 1 ? core::ScatterZoomY : core::ScatterZoomZ;
+  const int old = zoom;
+  zoom = s;
+  if (policy_.window == View3DWindow::kDifference) {
+    // The centre of the visible window stays where it was, as far as the range allows.
+    std::int32_t& offset = axis == 0 ? core::ScatterOffsetX : axis == 1 ? core::ScatterOffsetY : core::ScatterOffsetZ;
+    const int w0 = VisibleWidth(old), w1 = VisibleWidth(s);
+    int p = offset + w0 / 2 - w1 / 2;
+    if (p < 0) p = 0;
+    if (w1 + p > 2000) p = 2000 - w1;
+    offset = p;
+    const int bars[3] = {kBarOffsetX, kBarOffsetY, kBarOffsetZ};
+    SetViewBar(GetDlgItem<ui::ScrollBar>(bars[axis]), OffsetLimit(policy_.window, axis), 0, p);
+  }
   DrawGraph();
 }
 
@@ -286,7 +382,84 @@ void ScatterView::OnBackground(int id) {
 void ScatterView::OnViewButton(int id) {
   static constexpr graphs::ViewButton kButtons[4] = {graphs::ViewButton::kTri, graphs::ViewButton::kAb,
                                                      graphs::ViewButton::kLa, graphs::ViewButton::kLb};
-  view_.Preset(kButtons[std::clamp(id - kTri, 0, 3)]);
+  Preset(kButtons[std::clamp(id - kTri, 0, 3)]);
+}
+
+// The coordinate view's presets centre the 3600-unit box of graph types 0..8; L*-a*-b*
+// lies around the origin and is seen a little larger.
+void ScatterView::Preset(graphs::ViewButton button) {
+  view_.Preset(button);
+  if (!policy_.wide_x_scale || core::ScatterGraphType != kLabGraph) return;
+  core::View3DStateRecord& v = core::View3DState;
+  v.offsetX = v.offsetY = 0;
+  v.offsetZ = -1000;
+  v.scaleX = v.scaleY = v.scaleZ = 0.85;
+  if (button == graphs::ViewButton::kTri) v.turnAngle = -45;
+  DrawGraph();
+}
+
+// "Mem.": the view and its scales go into the settings file.
+void ScatterView::OnMemory() {
+  auto& b = core::SettingsBlock;
+  const core::View3DStateRecord& v = core::View3DState;
+  const double fields[10] = {v.offsetX, v.offsetY,   v.offsetZ,   v.scaleX,    v.scaleY,
+                             v.scaleZ,  v.tiltAngle, v.rollAngle, v.turnAngle, v.viewerDistance};
+  std::copy(std::begin(fields), std::end(fields), b.StoredViewState);
+  const std::int32_t scales[7] = {core::ScatterPointSize, core::ScatterZoomX,   core::ScatterZoomY,  core::ScatterZoomZ,
+                                  core::ScatterOffsetX,   core::ScatterOffsetY, core::ScatterOffsetZ};
+  std::copy(std::begin(scales), std::end(scales), b.StoredGraphPosition);
+  // A failed write has shown its own message.
+  if (core::AccessSettingsFile(core::kSettingsWriteData) == 0) MessageBox("Position Data was Stored.");
+}
+
+// "RPD": the stored view, each value brought into its range (the file may hold anything).
+void ScatterView::OnRecall() {
+  const auto& b = core::SettingsBlock;
+  core::View3DStateRecord& v = core::View3DState;
+  double* fields[10] = {&v.offsetX, &v.offsetY,   &v.offsetZ,   &v.scaleX,    &v.scaleY,
+                        &v.scaleZ,  &v.tiltAngle, &v.rollAngle, &v.turnAngle, &v.viewerDistance};
+  for (int i = 0; i < 10; ++i) *fields[i] = std::isfinite(b.StoredViewState[i]) ? b.StoredViewState[i] : 0.0;
+  const int limit = OffsetLimit(policy_.window, 0);
+  core::ScatterPointSize = std::clamp(b.StoredGraphPosition[0], 0, 200);
+  core::ScatterZoomX = std::clamp(b.StoredGraphPosition[1], 0, 9);
+  core::ScatterZoomY = std::clamp(b.StoredGraphPosition[2], 0, 9);
+  core::ScatterZoomZ = std::clamp(b.StoredGraphPosition[3], 0, 9);
+  core::ScatterOffsetX = std::clamp(b.StoredGraphPosition[4], 0, limit);
+  core::ScatterOffsetY = std::clamp(b.StoredGraphPosition[5], 0, OffsetLimit(policy_.window, 1));
+  core::ScatterOffsetZ = std::clamp(b.StoredGraphPosition[6], 0, OffsetLimit(policy_.window, 2));
+  auto bar = [&](int id, double value) {
+    GetDlgItem<ui::ScrollBar>(id).SetScrollPos(static_cast<int>(std::trunc(value)), true);
+  };
+  bar(kBarTurn, v.turnAngle + 360 + 45);
+  bar(kBarTilt, v.tiltAngle + 360);
+  bar(kBarMagnification, v.scaleX * 100);
+  bar(kBarPointSize, core::ScatterPointSize);
+  bar(kBarOffsetX, core::ScatterOffsetX);
+  bar(kBarOffsetY, core::ScatterOffsetY);
+  bar(kBarOffsetZ, core::ScatterOffsetZ);
+  GetDlgItem<ui::ComboBox>(kScaleX).SetCurSel(core::ScatterZoomX);
+  GetDlgItem<ui::ComboBox>(kScaleY).SetCurSel(core::ScatterZoomY);
+  GetDlgItem<ui::ComboBox>(kScaleZ).SetCurSel(core::ScatterZoomZ);
+  DrawGraph();
+}
+
+void ScatterView::OnScreenShot() {
+  const gfx::Rect r = GetDlgItem(kPicture).GetClientRect();
+  DrawGraph();
+  const bool saved = SaveScatterScreenShot(policy_.draw, gfx::Size{r.right - r.left, r.bottom - r.top},
+                                           static_cast<long long>(std::time(nullptr)));
+  MessageBox(saved ? "Output Completed." : "The screen shot could not be written.");
+}
+
+bool SaveScatterScreenShot(void (*draw)(gfx::Canvas&, gfx::Size), gfx::Size size, long long seconds) {
+  if (draw == nullptr || size.cx <= 0 || size.cy <= 0) return false;
+  gfx::Image image = gfx::Image::Create(size.cx, size.cy);
+  {
+    gfx::Canvas dc(image);
+    draw(dc, size);
+  }
+  const std::string path = text::Format("%s\\Bmp\\SC%u.bmp", core::DataFolder.c_str(), static_cast<unsigned>(seconds));
+  return image.Save(platform::fs::HostPath(path));
 }
 
 // Both ends close every pop-up first, so none outlives the view's records.
@@ -304,6 +477,7 @@ const ui::MessageMap* ScatterView::GetMessageMap() const {
       Dialog::GetThisMessageMap(),
       {
           M::Paint(&ScatterView::OnPaint),
+          M::CtlColor(&ScatterView::OnCtlColor),
           M::HScroll(&ScatterView::OnScroll),
           M::VScroll(&ScatterView::OnScroll),
           M::Mouse(ui::WM_LBUTTONDOWN, &ScatterView::OnLButtonDown),
@@ -319,8 +493,8 @@ const ui::MessageMap* ScatterView::GetMessageMap() const {
           M::SelChange(kGeometryList, &ScatterView::OnGeometryChange),
           M::SelChange(kGraphTypeList, &ScatterView::OnGraphTypeChange),
           M::CommandRange(ui::Notify::kSelChange, kScaleZ, kScaleY, &ScatterView::OnScaleChange),
-          M::ClickedRange(kOutline, kTarget, &ScatterView::OnToggle),
-          M::ClickedRange(kBlack, kWhite, &ScatterView::OnBackground),
+          // The graph-type buttons, toggles, backgrounds and view commands share one id range.
+          M::ClickedRange(kGraphButtons[0], kScreenShot, &ScatterView::OnCommandButton),
           M::ClickedRange(kTri, kLb, &ScatterView::OnViewButton),
       });
   return &map;
@@ -333,23 +507,19 @@ int HitCoordinatePoint(int x, int y) {
   return HitScatterEntry(x, y, core::ScatterAngleIndex == geometries);
 }
 
-constexpr int kCoordinateDrawn[] = {kLabGraph};
-constexpr ScatterViewPolicy kCoordinatePolicy{kCoordinateScatterDialogId,
-                                              View3DWindow::kCoordinate,
-                                              5,
-                                              0,
-                                              1000,
-                                              kGraphTypes,
-                                              kCoordinateDrawn,
-                                              &LoadScatterHits,
-                                              &DrawLabScatter,
-                                              &HitCoordinatePoint};
+void DrawCoordinateGraph(gfx::Canvas& dc, gfx::Size size) {
+  if (core::ScatterGraphType == kLabGraph) {
+    DrawLabScatter(dc, size);
+  } else {
+    DrawCoordinateScatter(dc, size);
+  }
+}
+constexpr ScatterViewPolicy kCoordinatePolicy{
+    kCoordinateScatterDialogId, View3DWindow::kCoordinate, 5,   0, 1000, kGraphTypes, &LoadScatterHits,
+    &DrawCoordinateGraph,       &HitCoordinatePoint,       true};
 
-constexpr const char* kDifferenceTypes[6] = {"L*-a*-b*", "Flop-Sg-G", "L*-Flop", "Sg-G", "a*-b*", "G-Si-Sa"};
-// Types 2 and 5 have no settled axes.
-constexpr int kDifferenceDrawn[] = {0, 1, 3, 4};
 constexpr ScatterViewPolicy kDifferencePolicy{
-    kDifferenceScatterDialogId, View3DWindow::kDifference, 100,           500, 500, kDifferenceTypes, kDifferenceDrawn,
+    kDifferenceScatterDialogId, View3DWindow::kDifference, 100,           500, 500, kDifferenceTypes,
     &LoadScatterDifferences,    &DrawDifferenceScatter,    &HitScatterBox};
 
 }  // namespace
@@ -357,14 +527,15 @@ constexpr ScatterViewPolicy kDifferencePolicy{
 DBDisp2::DBDisp2() : ScatterView(kCoordinatePolicy) {}
 DBDisp3::DBDisp3() : ScatterView(kDifferencePolicy) {}
 
-int RunColourCoordinate3d() {
-  core::PaletteMode = 1;
+int RunColourCoordinate3d(int source) {
+  core::PaletteMode = source;
+  SetScatterTargetFromCurrentWork();
   DBDisp2 view;
   return view.DoModal();
 }
 
-int RunColourDifference3d() {
-  core::PaletteMode = 1;
+int RunColourDifference3d(int source) {
+  core::PaletteMode = source;
   SetReferenceFromCurrentWork();
   DBDisp3 view;
   return view.DoModal();

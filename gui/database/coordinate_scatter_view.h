@@ -26,6 +26,11 @@ inline constexpr int kBlack = 1510, kGray = 1511, kWhite = 1512;
 inline constexpr int kOutlineLamp = 2675, kScaleLamp = 2676, kInRangeLamp = 2677, kTargetLamp = 2678;
 inline constexpr int kBackgroundLamps[3] = {2822, 2823, 2824};
 inline constexpr int kTri = 1052, kAb = 1053, kLa = 1054, kLb = 1055;
+inline constexpr int kMemory = 1506, kRecall = 1507, kScreenShot = 1513;
+// The coordinate view's graph-type buttons 0..6 and their lamps.
+inline constexpr int kGraphButtonCount = 7;
+inline constexpr int kGraphButtons[kGraphButtonCount] = {1495, 1496, 1497, 1498, 1501, 1503, 1505};
+inline constexpr int kGraphLamps[kGraphButtonCount] = {1470, 1471, 1472, 1473, 1474, 1475, 1476};
 }  // namespace scatter_id
 
 // What the two views do differently.
@@ -35,10 +40,10 @@ struct ScatterViewPolicy {
   int point_size = 5;
   int offset_start_x = 0, offset_start_yz = 1000;
   std::span<const char* const> graph_types;
-  std::span<const int> drawn_types;  // the graph types this build draws; the first opens
   ScatterLoadResult (*load)() = nullptr;
   void (*draw)(platform::gfx::Canvas& dc, platform::gfx::Size size) = nullptr;
   int (*hit)(int x, int y) = nullptr;  // the entry under a picture point, or -1
+  bool wide_x_scale = false;           // graphs other than L*-a*-b* take the X:1.00..8.00 scales
 };
 
 class ScatterView : public platform::ui::Dialog {
@@ -68,12 +73,20 @@ class ScatterView : public platform::ui::Dialog {
   bool OnCopyData(platform::ui::Window sender, const platform::ui::CopyData& data);
   std::intptr_t OnViewChanged(std::uintptr_t wparam, std::intptr_t lparam);
   void OnDestroy();
+  platform::gfx::Brush OnCtlColor(platform::gfx::Canvas& dc, platform::ui::Window wnd, int ctl_color);
   void OnGeometryChange();
   void OnGraphTypeChange();
   void OnScaleChange(int id);
+  void FillScaleXList();
+  void OnCommandButton(int id);
+  void OnGraphButton(int id);
+  void OnMemory();
+  void OnRecall();
+  void OnScreenShot();
   void OnToggle(int id);
   void OnBackground(int id);
   void OnViewButton(int id);
+  void Preset(graphs::ViewButton button);
   void CloseAll(int result);
 
   const ScatterViewPolicy& policy_;
@@ -92,9 +105,15 @@ class DBDisp3 : public ScatterView {
   DBDisp3();
 };
 
-// The database lists' "Color Coordinate (3D)" and "Color Difference (3D)": the views over
-// DBHitTable (the second against the current work's target).
-int RunColourCoordinate3d();
-int RunColourDifference3d();
+// "SCR. Shot": the picture of `draw` at `size` saved as "%s\Bmp\SC%d.bmp" under the data
+// folder, named by `seconds`; false when the file could not be written.
+bool SaveScatterScreenShot(void (*draw)(platform::gfx::Canvas&, platform::gfx::Size), platform::gfx::Size size,
+                           long long seconds);
+
+// "Color Coordinate (3D)" and "Color Difference (3D)" of the database lists (source 1, the
+// hits) and of the measured-data lists (2 the measure-data set, 3 the measure-and-formulation
+// file): the first with the current work's target as its last entry, the second against it.
+int RunColourCoordinate3d(int source = kSourceDatabaseHits);
+int RunColourDifference3d(int source = kSourceDatabaseHits);
 
 }  // namespace gui::db

@@ -34,7 +34,6 @@
 #include "gui/primarydata/accuracy_data.h"
 #include "gui/primarydata/accuracy_dialog.h"
 #include "gui/readings/color_matching_dialog.h"
-#include "gui/readings/unbuilt_dialogs.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
 #include "platform/thread/thread.h"

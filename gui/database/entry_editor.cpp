@@ -4,8 +4,12 @@
 #include <cstring>
 #include <span>
 
+#include "core/data/records/record_buffers.h"
+#include "core/data/records/sample_images.h"
+#include "core/data/records/tolerance_record.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/master_picker.h"
+#include "core/data/state/measured_lists.h"
 #include "database/store/search_types.h"
 #include "engine/recipe/slot_ordering.h"
 #include "gui/common/image_angle_bar.h"
@@ -14,8 +18,13 @@
 #include "gui/database/database_painters.h"
 #include "gui/database/entry_edit_session.h"
 #include "gui/database/entry_editor_views.h"
+#include "gui/database/entry_images.h"
 #include "gui/database/header_dialogs.h"
+#include "gui/images/image_capture_dialog.h"
+#include "gui/measurement/vexa_measure_dialog.h"
 #include "gui/pickers/master_pickers.h"
+#include "gui/primarydata/accuracy_dialog.h"
+#include "gui/tolerance/tolerance_dialog.h"
 #include "platform/gfx/gdi.h"
 #include "platform/text/text.h"
 #include "platform/ui/controls.h"
@@ -58,10 +67,11 @@ std::vector<ui::ControlTemplate> Controls() {
   c.push_back({kPercentLamp, ControlKind::kFrame, "", 470, 62, 8, 10});
   c.push_back({kQuantity, ControlKind::kButton, "Qt.", 482, 60, 28, 14, ui::WS_TABSTOP});
   c.push_back({kQuantityLamp, ControlKind::kFrame, "", 512, 62, 8, 10});
-  c.push_back({-1, ControlKind::kStatic, "Lower THickness", 440, 80, 60, 10});
-  c.push_back({kLowerThickness, ControlKind::kEdit, "", 500, 78, 30, 12, ui::WS_TABSTOP | ui::WS_BORDER});
-  c.push_back({-1, ControlKind::kStatic, "Upper THickness", 440, 94, 60, 10});
-  c.push_back({kUpperThickness, ControlKind::kEdit, "", 500, 92, 30, 12, ui::WS_TABSTOP | ui::WS_BORDER});
+  // Beside Header3, clear of the appearance view.
+  c.push_back({-1, ControlKind::kStatic, "Lower THickness", 386, 264, 60, 10});
+  c.push_back({kLowerThickness, ControlKind::kEdit, "", 446, 262, 30, 12, ui::WS_TABSTOP | ui::WS_BORDER});
+  c.push_back({-1, ControlKind::kStatic, "Upper THickness", 386, 280, 60, 10});
+  c.push_back({kUpperThickness, ControlKind::kEdit, "", 446, 278, 30, 12, ui::WS_TABSTOP | ui::WS_BORDER});
   // Panels.
   // Views: the difference under the header texts, the appearance beside it, the spectra in
   // a column of their own.
@@ -87,6 +97,16 @@ std::vector<ui::ControlTemplate> Controls() {
   c.push_back({kDataClear, ControlKind::kButton, "Data Clear", 330, 240, 50, 14, ui::WS_TABSTOP});
   c.push_back({kSort, ControlKind::kButton, "Sort", 384, 240, 40, 14, ui::WS_TABSTOP});
   c.push_back({kHeader3, ControlKind::kButton, "Header3", 330, 262, 50, 14, ui::WS_TABSTOP});
+  // Measurements, images and the linked dialogs, under the spectra.
+  c.push_back({kMeasureTarget, ControlKind::kButton, "TARGET", 545, 222, 48, 14, ui::WS_TABSTOP});
+  c.push_back({kMeasureTrial, ControlKind::kButton, "TRIAL", 596, 222, 48, 14, ui::WS_TABSTOP});
+  c.push_back({kMeasureSubstrate, ControlKind::kButton, "SUBSTRATE", 647, 222, 48, 14, ui::WS_TABSTOP});
+  c.push_back({kCopyFromTrial, ControlKind::kButton, "COPY FROM TRIAL", 545, 240, 74, 14, ui::WS_TABSTOP});
+  c.push_back({kCopyFromTarget, ControlKind::kButton, "COPY FROM TARGET", 621, 240, 74, 14, ui::WS_TABSTOP});
+  c.push_back({kTargetImage, ControlKind::kButton, "TARGET IMAGE", 545, 258, 74, 14, ui::WS_TABSTOP});
+  c.push_back({kTrialImage, ControlKind::kButton, "TRIAL IMAGE", 621, 258, 74, 14, ui::WS_TABSTOP});
+  c.push_back({kTolerance, ControlKind::kButton, "Tolerance", 545, 276, 74, 14, ui::WS_TABSTOP});
+  c.push_back({kAccuracy, ControlKind::kButton, "Accuracy", 621, 276, 74, 14, ui::WS_TABSTOP});
   c.push_back({ui::IDOK, ControlKind::kDefButton, "OK", 430, 332, 50, 18, ui::WS_TABSTOP});
   c.push_back({ui::IDCANCEL, ControlKind::kButton, "Return", 484, 332, 50, 18, ui::WS_TABSTOP});
   return c;
@@ -155,6 +175,7 @@ bool CDBEdit::OnInitDialog() {
   geometry_position_ = image_angle_position_ = 0;
   lower_text_ = text::Format("%4.1f", edit_.lower_thickness);
   upper_text_ = text::Format("%4.1f", edit_.upper_thickness);
+  OpenEntryImages(edit_, EditImageMode);
   UpdateData(false);
   SortSlotRows();
   return true;
@@ -459,10 +480,72 @@ void CDBEdit::OnSave() {
   }
   UpdateData(true);
   SaveEntryEdit(edit_);
+  SaveEntryImages(edit_, EditImageMode);
   EndDialog(ui::IDOK);
 }
 
-void CDBEdit::OnReturn() { EndDialog(ui::IDCANCEL); }
+void CDBEdit::OnReturn() {
+  DiscardEntryViewImages(edit_);
+  EndDialog(ui::IDCANCEL);
+}
+
+// --- measurements, images and the linked dialogs
+
+void CDBEdit::MeasureSide(int side) {
+  if (core::SettingsBlock.AuthorityFlags[1] != 0) {
+    MessageBox("This Tessaline setting not permissibly Database Authority.");
+    return;
+  }
+  if (MeasureEntrySide(edit_, side, [] { return measurement::RunMeasurementWindow(); }) == ui::IDOK) PaintPanels();
+}
+
+void CDBEdit::OnCopyFromTrial() {
+  CopyEntrySide(edit_, kTrialSide);
+  PaintPanels();
+}
+
+void CDBEdit::OnCopyFromTarget() {
+  CopyEntrySide(edit_, kTargetSide);
+  PaintPanels();
+}
+
+// The viewer works on the side's first image through its view file, which the editor
+// reloads after OK; each button shows its own side.
+void CDBEdit::ViewImage(int side) {
+  ManageEntryImages(edit_, kImageSave, kViewFileSet, side);
+  char* path = core::MeasurementImagePath(1);
+  char kept[128];
+  std::memcpy(kept, path, sizeof kept);
+  text::CopyToField(EntryImagePath(kViewFileSet, side, 0), std::span<char>(path, 128));
+  core::ImageViewerArgs.source = side;
+  core::ImageViewerArgs.flag = 0;  // the path above
+  const int answer = images::RunImageCapture();
+  std::memcpy(path, kept, sizeof kept);
+  if (answer != ui::IDOK) return;
+  ManageEntryImages(edit_, kImageLoad, kViewFileSet, side);
+  PaintPanels();
+}
+
+// The tolerance editor edits the entry's record; the edit buffer keeps it afterwards.
+void CDBEdit::OnTolerance() {
+  auto& bytes = edit_.records.header.tolerance;
+  std::memcpy(core::ToleranceEditBuffer, bytes, sizeof bytes);
+  core::ToleranceRecord record;
+  core::UnpackTolerance(bytes, record);
+  core::AngleSpectra target{};
+  for (int g = 0; g < database::kDBGeometries; ++g)
+    for (int b = 0; b < database::kDBBands; ++b) target[g][b] = edit_.records.header.targetSpectra[g][b];
+  if (tolerance::RunToleranceEditor(record, {&target, core::kIlluminantCurrent, core::kObserverCurrent}) != ui::IDOK)
+    return;
+  core::PackTolerance(record, bytes);
+  std::memcpy(core::ToleranceEditBuffer, bytes, sizeof bytes);
+}
+
+void CDBEdit::OnAccuracy() {
+  UpdateData(true);
+  FillAccuracyFromEntryEdit(edit_);
+  primarydata::RunAccuracyCheck();
+}
 
 const ui::MessageMap* CDBEdit::GetMessageMap() const {
   using M = ui::MessageMapOf<CDBEdit>;
@@ -482,6 +565,15 @@ const ui::MessageMap* CDBEdit::GetMessageMap() const {
           M::Clicked(kDataClear, &CDBEdit::OnDataClear),
           M::Clicked(kSort, &CDBEdit::OnSort),
           M::Clicked(kHeader3, &CDBEdit::OnHeader3),
+          M::Clicked(kMeasureTarget, &CDBEdit::OnTarget),
+          M::Clicked(kMeasureTrial, &CDBEdit::OnTrial),
+          M::Clicked(kMeasureSubstrate, &CDBEdit::OnSubstrate),
+          M::Clicked(kCopyFromTrial, &CDBEdit::OnCopyFromTrial),
+          M::Clicked(kCopyFromTarget, &CDBEdit::OnCopyFromTarget),
+          M::Clicked(kTargetImage, &CDBEdit::OnTargetImage),
+          M::Clicked(kTrialImage, &CDBEdit::OnTrialImage),
+          M::Clicked(kTolerance, &CDBEdit::OnTolerance),
+          M::Clicked(kAccuracy, &CDBEdit::OnAccuracy),
           M::ClickedRange(kPickFirst, kPickLast, &CDBEdit::OnPick),
           M::ClickedRange(kDeleteFirst, kDeleteLast, &CDBEdit::OnDelete),
           M::HScroll(&CDBEdit::OnHScroll),

@@ -34,6 +34,11 @@ inline constexpr int kBaseLabel = 1751, kTopLabel = 1752;
 inline constexpr int kBaseTotal = 1183, kTopTotal = 1184;
 inline constexpr int kDataClear = 1151, kSort = 2549;
 inline constexpr int kHeader3 = 2621;
+// Measurements, images and the linked dialogs.
+inline constexpr int kMeasureTarget = 1742, kMeasureTrial = 1052, kMeasureSubstrate = 1744;
+inline constexpr int kCopyFromTrial = 1748, kCopyFromTarget = 1749;
+inline constexpr int kTargetImage = 1743, kTrialImage = 1750;
+inline constexpr int kTolerance = 1746, kAccuracy = 1747;
 inline constexpr int kRowEdits[kEditRows] = {2423, 2424, 2425, 2438, 2439, 2440, 2453, 2454,
                                              2455, 2468, 2469, 2470, 2471, 2472, 2473};
 inline constexpr int kPickFirst = 2550, kPickLast = 2564;
@@ -74,6 +79,17 @@ class CDBEdit : public platform::ui::Dialog {
   void OnDataClear();
   void OnSort();
   void OnHeader3();
+  void OnTarget() { MeasureSide(0); }
+  void OnTrial() { MeasureSide(1); }
+  void OnSubstrate() { MeasureSide(2); }
+  void MeasureSide(int side);
+  void OnCopyFromTrial();
+  void OnCopyFromTarget();
+  void OnTargetImage() { ViewImage(0); }
+  void OnTrialImage() { ViewImage(1); }
+  void ViewImage(int side);
+  void OnTolerance();
+  void OnAccuracy();
   void OnHScroll(int code, int pos, platform::ui::ScrollBar bar);
   void ShowRowAmounts();
   void ShowTotals(const char* format);

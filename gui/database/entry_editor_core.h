@@ -9,9 +9,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/data/work_tables.h"
 #include "database/store/db_records.h"
+#include "platform/gfx/image.h"
 
 namespace gui::db {
 
@@ -43,6 +45,15 @@ RowColorant GroupedRow(EditLayout layout, int row);
 // The layer of a row (0 base, 1 top, -1 neither).
 int RowLayer(EditLayout layout, int row, int slot_layer_code);
 
+// One sample image of the working copy: its file's bytes (empty: not loaded) and, when they
+// hold a picture, the picture the views draw.
+struct EntryImage {
+  std::vector<std::uint8_t> bytes;
+  platform::gfx::Image picture;
+  bool loaded() const { return !bytes.empty(); }
+};
+inline constexpr int kEntrySideImages = 4;
+
 // The editor's private working copy. The record copies carry every byte the editor does not
 // edit, so saving writes back exactly what was read apart from the edited fields.
 struct EntryEditBuffer {
@@ -70,6 +81,9 @@ struct EntryEditBuffer {
   bool self_learning = false, finaly_pass = false, data_delete = false;
   float lower_thickness = 0, upper_thickness = 0;
   int step_index = 0;
+  // Target images 0..3, trial images 0..3, and the last path used for each.
+  std::array<std::array<EntryImage, kEntrySideImages>, 2> images;
+  std::array<std::array<std::string, kEntrySideImages>, 2> image_paths;
 };
 
 // Status word from the three flags (Data Delete wins), and the flags from a status (other

@@ -83,12 +83,34 @@ void PaintEntryAppearanceView(platform::ui::Window panel, const EntryEditBuffer&
     graphs::PaintFlakeImage(panel, layout, std::span<const core::Spectrum31>(*strips[s]),
                             std::span<const core::ColourTriple>(xyz), 1, 0);
   }
-  // The frame of the sample images below the strips, inside the view.
+  // The sample images below the strips: the target's on the left, the trial's on the right,
+  // each loaded picture in a cell of its own, kept in proportion.
   platform::ui::ClientDC dc(panel);
   dc.SelectClipRect(client);
+  const int top = client.top + (client.bottom - client.top) * 52 / 100, bottom = client.bottom - 4;
+  const int middle = (client.left + client.right) / 2;
   dc.SelectPen({gfx::PS_SOLID, 1, RGB(110, 110, 110)});
   dc.SelectBrush(gfx::Brush::Null());
-  dc.Rectangle(client.left + 8, 260, client.right - 8, 490);
+  dc.Rectangle(client.left + 8, top, client.right - 8, bottom);
+  dc.SetStretchBltMode(gfx::HALFTONE);
+  for (int side = 0; side < 2; ++side) {
+    const auto& images = edit.images[static_cast<std::size_t>(side)];
+    const int shown = static_cast<int>(
+        std::count_if(images.begin(), images.end(), [](const EntryImage& i) { return !i.picture.IsNull(); }));
+    if (shown == 0) continue;
+    const int left = side == 0 ? client.left + 10 : middle + 2, right = side == 0 ? middle - 2 : client.right - 10;
+    const int cell = (right - left) / shown, height = bottom - top - 4;
+    int k = 0;
+    for (const EntryImage& image : images) {
+      if (image.picture.IsNull()) continue;
+      const double fit = std::min(static_cast<double>(cell - 2) / image.picture.Width(),
+                                  static_cast<double>(height) / image.picture.Height());
+      const int w = static_cast<int>(image.picture.Width() * fit), h = static_cast<int>(image.picture.Height() * fit);
+      const int x = left + k * cell + (cell - w) / 2, y = top + 2 + (height - h) / 2;
+      image.picture.Draw(dc, gfx::Rect{x, y, x + w, y + h});
+      ++k;
+    }
+  }
 }
 
 void PaintEntrySpectralView(gfx::Canvas& dc, gfx::Size client, const EntryEditBuffer& edit, int image_angle) {

@@ -3,21 +3,26 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "core/colour/cielab.h"
 #include "core/colour/flop_match_score.h"
 #include "core/colour/screen_colours.h"
 #include "core/colour/tristimulus.h"
 #include "core/colour/whiteness.h"
+#include "core/data/records/measure_data_files.h"
+#include "core/data/records/measure_record_codec.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/database_set.h"
 #include "core/data/state/graph_view_state.h"
+#include "core/data/state/measured_lists.h"
 #include "core/data/state/scatter_view_state.h"
 #include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
 #include "database/store/db_records.h"
 #include "database/store/record_access.h"
 #include "database/store/search_types.h"
+#include "gui/database/scatter_drawing.h"
 #include "gui/database/scatter_view_core.h"
 #include "gui/graphs/view3d_state.h"
 #include "platform/gfx/gdi.h"
@@ -32,11 +37,13 @@ std::vector<std::uint16_t> ScatterEntrySource;
 int ScatterEntryCount = 0;
 int ScatterDataCount = 0;
 ScatterPlotRecord ScatterPlot;
+bool ScatterTargetAppended = false;
 
 void ClearScatterPoints() {
   ScatterPoints.assign(kScatterCapacity, ScatterPoint{});
   ScatterEntrySource.assign(kScatterCapacity, 0);
   ScatterEntryCount = ScatterDataCount = 0;
+  ScatterTargetAppended = false;
   ScatterPlot = ScatterPlotRecord{};
 }
 
@@ -90,39 +97,166 @@ core::AngleSpectra Widen(const float (&f)[10][31]) {
   return s;
 }
 
-}  // namespace
-
-ScatterLoadResult LoadScatterHits() {
-  ScatterLoadResult result;
-  ClearScatterPoints();
-  const auto& hits = database::DBHitTable;
-  const int count = std::clamp(hits.count, 0, database::kHitCapacity);
-  if (auto refusal = ScatterLimitMessage(count)) {
-    result.refusal = refusal;
-    return result;
+// The record order of texture values (Sg, Sa, Si per angle, then G) from the in-memory one.
+void ToRecordOrder(const float (&in)[10], float (&out)[10]) {
+  for (int a = 0; a < 3; ++a) {
+    out[3 * a] = in[3 * a + core::kTextureSg15];
+    out[3 * a + 1] = in[3 * a + core::kTextureSa15];
+    out[3 * a + 2] = in[3 * a + core::kTextureSi15];
   }
-  const bool some_selected = std::any_of(hits.selected, hits.selected + count, [](std::int16_t s) { return s != 0; });
-  int n = 0;
-  for (int i = 0; i < count; ++i) {
-    if (some_selected && hits.selected[i] == 0) continue;
+  out[9] = in[core::kTextureG];
+}
+
+// One item of a source: its two samples, their texture values in record order, its name.
+struct ScatterItem {
+  core::AngleSpectra a{}, b{};
+  float texture_a[10] = {}, texture_b[10] = {};
+  char name[64] = {};
+};
+
+int SourceCount(int mode) {
+  switch (mode) {
+    case 1:
+      return std::clamp(database::DBHitTable.count, 0, database::kHitCapacity);
+    case 4:  // the candidate and history lists put their count into the hit table
+      return std::clamp(database::DBHitTable.count, 0, core::kHistorySteps);
+    case 5:
+      return std::clamp(database::DBHitTable.count, 0, core::kOutputCount);
+    case 2:
+      return core::AccessMeasureDataSet(core::kMeasureDataCount, 0) == 0 ? core::MeasureDataSetRecordCount : 0;
+    case 3:
+      return core::AccessMeasureDataFile(core::kMeasureDataCount, 0) == 0 ? core::MeasureDataRecordCount : 0;
+    default:
+      return 0;
+  }
+}
+
+bool SourceSelected(int mode, int i) {
+  if (mode == 1 || mode == 4 || mode == 5) return database::DBHitTable.selected[i] != 0;
+  if (i >= core::kMeasuredListCapacity) return false;
+  const std::int8_t mark = mode == 2 ? core::MeasureSetMarks[i] : core::MatchFileMarks[i];
+  return mark == core::kMarkSelected || mark == core::kMarkSelectedHit;
+}
+
+// An item that cannot be read is left out rather than drawn from another item's records.
+bool ReadSourceItem(int mode, int i, ScatterItem& item) {
+  if (mode == 1) {
+    const auto& hits = database::DBHitTable;
     core::DBSetSelector = hits.set_code[i];
-    // An item that cannot be read is left out rather than drawn from another entry's records.
-    if (database::AccessDatabaseRecord(database::kDbRead, database::kPartAll, hits.entry[i], hits.step[i]) != 0) {
-      ++result.skipped;
-      continue;
-    }
+    if (database::AccessDatabaseRecord(database::kDbRead, database::kPartAll, hits.entry[i], hits.step[i]) != 0)
+      return false;
     database::LoadedRecords r;
     database::UnpackLoadedRecords(r);
-    ScatterPoint& p = ScatterPoints[static_cast<std::size_t>(n)];
-    ScatterEntrySource[static_cast<std::size_t>(n)] = static_cast<std::uint16_t>(i);
-    std::memcpy(p.name, r.header.headerText3, sizeof p.name);
-    p.name[63] = '\0';
-    ComputeScatterColourSet(Widen(r.header.targetSpectra), r.comment.targetTexture, p.a);
+    std::memcpy(item.name, r.header.headerText3, sizeof item.name);
+    item.a = Widen(r.header.targetSpectra);
     const bool slot = r.step.coatCode > database::kSlotViewCoatCodes;
     database::DBStepRecord slot_step;
     if (slot) database::UnpackStepRecord(core::DBStepRecordBuffer2, slot_step);
-    ComputeScatterColourSet(Widen(slot ? slot_step.trialSpectra : r.step.trialSpectra), r.comment.stepTexture, p.b, &p);
-    ++n;
+    item.b = Widen(slot ? slot_step.trialSpectra : r.step.trialSpectra);
+    std::copy_n(r.comment.targetTexture, 10, item.texture_a);
+    std::copy_n(r.comment.stepTexture, 10, item.texture_b);
+  } else if (mode == 2) {
+    if (core::AccessMeasureDataSet(core::kMeasureDataRead, i) != 0) return false;
+    auto r = std::make_unique<core::measure_codec::MeasureSetRecord>();
+    core::measure_codec::Unpack(core::MeasureDataSetRecordBuffer, *r);
+    platform::text::CopyToField(r->id, item.name);
+    item.a = item.b = Widen(r->spectra);
+    ToRecordOrder(r->texture, item.texture_a);
+    ToRecordOrder(r->texture, item.texture_b);
+  } else if (mode == 3) {
+    if (core::AccessMeasureDataFile(core::kMeasureDataRead, i) != 0) return false;
+    core::measure_codec::MeasureFormulationSummary r;
+    core::measure_codec::Unpack(core::MeasureDataRecordBuffer, r);
+    platform::text::CopyToField(r.name, item.name);
+    item.a = Widen(r.target);
+    item.b = Widen(r.trial);
+    ToRecordOrder(r.target_texture, item.texture_a);
+    ToRecordOrder(r.trial_texture, item.texture_b);
+  } else if (mode == 4 || mode == 5) {
+    // The current work's steps or candidates: their colour, the work's texture against theirs.
+    const core::WorkRecord& w = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)];
+    if (mode == 4) {
+      if (i < 0 || i >= core::kHistorySteps) return false;
+      item.a = item.b = core::HistoryTable[i].TrialSpectra;
+      ToRecordOrder(core::HistoryTable[i].TextureValues, item.texture_b);
+    } else {
+      if (i < 0 || i >= core::kOutputCount) return false;
+      item.a = item.b = core::OutputTable[i].PredictedSpectra;
+      ToRecordOrder(core::OutputTable[i].TextureValues, item.texture_b);
+    }
+    ToRecordOrder(w.TextureValues, item.texture_a);
+  } else {
+    return false;
+  }
+  item.name[63] = '\0';
+  return true;
+}
+
+void PutEntry(int n, int source, const ScatterItem& item) {
+  ScatterPoint& p = ScatterPoints[static_cast<std::size_t>(n)];
+  ScatterEntrySource[static_cast<std::size_t>(n)] = static_cast<std::uint16_t>(source);
+  std::memcpy(p.name, item.name, sizeof p.name);
+  ComputeScatterColourSet(item.a, item.texture_a, p.a);
+  ComputeScatterColourSet(item.b, item.texture_b, p.b, &p);
+}
+
+}  // namespace
+
+ScatterTargetRecord ScatterTarget;
+
+void SetScatterTargetFromCurrentWork() {
+  ScatterTarget = ScatterTargetRecord{};
+  if (core::CurrentWork < 0 || core::CurrentWork >= core::kWorkCount) return;
+  const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+  if (w.TargetSpectra[0][0] == 0.0) return;  // no measured target
+  ScatterTarget.number = 1;
+  ScatterTarget.spectra[0] = ScatterTarget.spectra[1] = w.TargetSpectra;
+  std::copy_n(w.TextureValues, 10, ScatterTarget.texture);
+  std::copy_n(w.TextureValues, 10, ScatterTarget.texture + 10);
+  const int step = core::CurrentHistoryStep;
+  if (step >= 0 && step < core::kHistorySteps && core::HistoryTable[step].TrialSpectra[0][0] != 0.0) {
+    ScatterTarget.spectra[1] = core::HistoryTable[step].TrialSpectra;
+    std::copy_n(core::HistoryTable[step].TextureValues, 10, ScatterTarget.texture + 10);
+  }
+}
+
+ScatterLoadResult LoadScatterHits() { return LoadScatterItems(true); }
+
+ScatterLoadResult LoadScatterItems(bool with_target) {
+  ScatterLoadResult result;
+  ClearScatterPoints();
+  const int mode = core::PaletteMode;
+  const int count = SourceCount(mode);
+  // The limit counts the items taken: a few selected of a larger source fit.
+  int selected = 0;
+  for (int i = 0; i < count; ++i) selected += SourceSelected(mode, i) ? 1 : 0;
+  const bool some_selected = selected > 0;
+  if (auto refusal = ScatterLimitMessage(some_selected ? selected : count)) {
+    result.refusal = refusal;
+    return result;
+  }
+  auto item = std::make_unique<ScatterItem>();
+  int n = 0;
+  for (int i = 0; i < count; ++i) {
+    if (some_selected && !SourceSelected(mode, i)) continue;
+    if (!ReadSourceItem(mode, i, *item)) {
+      ++result.skipped;
+      continue;
+    }
+    PutEntry(n++, i, *item);
+    *item = ScatterItem{};
+  }
+  // The target comes last; a table filled by the source has no room for it.
+  if (with_target && ScatterTarget.number == 1 && n < kScatterCapacity) {
+    item->a = ScatterTarget.spectra[0];
+    item->b = ScatterTarget.spectra[1];
+    float in_memory[10];
+    std::copy_n(ScatterTarget.texture, 10, in_memory);
+    ToRecordOrder(in_memory, item->texture_a);
+    std::copy_n(ScatterTarget.texture + 10, 10, in_memory);
+    ToRecordOrder(in_memory, item->texture_b);
+    PutEntry(n++, count, *item);
+    ScatterTargetAppended = true;
   }
   ScatterDataCount = ScatterEntryCount = n;
   return result;
@@ -165,12 +299,11 @@ ChipBox PaintScatterChip(gfx::Canvas& dc, float px, float py, int r, const int c
 
 namespace {
 
-// The scatter views' colours by ScatterBackground (black, grey, white): the picture, the grid,
-// the axis texts, and the statistics or point numbers.
-constexpr gfx::Color kFill[3] = {gfx::RGB(0, 0, 0), gfx::RGB(80, 80, 80), gfx::RGB(255, 255, 255)};
-constexpr gfx::Color kGrid[3] = {gfx::RGB(80, 80, 80), gfx::RGB(200, 200, 200), gfx::RGB(80, 80, 80)};
-constexpr gfx::Color kText[3] = {gfx::RGB(250, 250, 250), gfx::RGB(250, 250, 250), gfx::RGB(30, 30, 30)};
-constexpr gfx::Color kStats[3] = {gfx::RGB(250, 250, 150), gfx::RGB(250, 250, 150), gfx::RGB(50, 50, 100)};
+using scatter::kFill;
+using scatter::kGrid;
+using scatter::kStats;
+using scatter::kText;
+using scatter::Projector;
 
 constexpr double kAxisRange[10] = {200, 150, 125, 100, 80, 66.7, 50, 33.3, 25, 20};
 
@@ -191,29 +324,6 @@ LabAxes CurrentAxes() {
   return a;
 }
 
-struct Projector {
-  gfx::Rect rect;
-  int range_x = 4000, range_y = 4000;
-  bool Map(double x, double y, double z, double& u, double& v) const {
-    graphs::ProjectViewPoint(x, y, z, u, v);
-    graphs::MapToPlotRect(rect, range_x, range_y, 1, -1, 0.5f, 0.5f, 1, u, v);
-    return std::isfinite(u) && std::isfinite(v);
-  }
-  void Line(gfx::Canvas& dc, double x1, double y1, double z1, double x2, double y2, double z2) const {
-    double u1, v1, u2, v2;
-    gfx::Point a, b;
-    if (!Map(x1, y1, z1, u1, v1) || !Map(x2, y2, z2, u2, v2)) return;
-    if (!graphs::ToPixel(u1, v1, a) || !graphs::ToPixel(u2, v2, b)) return;
-    dc.MoveTo(a);
-    dc.LineTo(b);
-  }
-  void Text(gfx::Canvas& dc, double x, double y, double z, const std::string& s) const {
-    double u, v;
-    gfx::Point p;
-    if (Map(x, y, z, u, v) && graphs::ToPixel(u, v, p)) dc.TextOut(p.x, p.y, s);
-  }
-};
-
 }  // namespace
 
 void DrawLabScatter(gfx::Canvas& dc, gfx::Size size) {
@@ -227,8 +337,7 @@ void DrawLabScatter(gfx::Canvas& dc, gfx::Size size) {
   const gfx::Font title = gfx::Font::Create(18, 0, 0, 0, 400, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
   dc.SelectFont(small);
   const Projector pr{rect};
-  const int model = core::CurrentInstrumentModel;
-  const int m = (model == 12 || model == 15 || model == 16 || model == 17 || model == 19) ? 1 : 0;
+  const int m = scatter::ColourStartGeometry();
 
   dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, kGrid[bg]});
   for (int v = -2000; v < 2000; v += 100) {
@@ -272,67 +381,20 @@ void DrawLabScatter(gfx::Canvas& dc, gfx::Size size) {
   }
 
   // Plotted points.
-  double vx, vy, vz;
-  graphs::GetViewerPosition(vx, vy, vz);
-  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
-  const bool all = core::ScatterAngleIndex == geometries;
-  const int first_g = all ? 0 : std::clamp(core::ScatterAngleIndex, 0, std::max(0, geometries - 1));
-  const int last_g = all ? geometries - 1 : first_g;
-  const float u =
-      static_cast<float>(core::ScatterPointSize * core::View3DState.viewerDistance / 5000.0 * core::View3DState.scaleX);
-  ScatterPlotRecord& plot = ScatterPlot;
-  const std::size_t room = static_cast<std::size_t>(kScatterCapacity);
-  plot.depth.assign(room, 0);
-  plot.order.assign(room, 0);
-  plot.entry.assign(room, 0);
-  plot.angle.assign(room, 0);
-  plot.x.assign(room, 0);
-  plot.y.assign(room, 0);
-  plot.size.assign(room, 0);
-  plot.target_plot = -1;
-  int k = 0;
-  for (int e = 0; e < ScatterEntryCount; ++e) {
-    ScatterPoint& p = ScatterPoints[static_cast<std::size_t>(e)];
-    p.out_of_range = 0;
-    for (int g = first_g; g <= last_g && k < kScatterCapacity; ++g) {
-      const double x = (p.b.lab[g][2] - ax.ox) * 2000 / ax.sx;
-      const double y = (p.b.lab[g][1] - ax.oy) * 2000 / ax.sy;
-      const double z = (p.b.lab[g][0] - ax.oz) * 2000 / ax.sz;
-      const auto i = static_cast<std::size_t>(k);
-      double pu = 0, pv = 0;
-      pr.Map(x, y, z, pu, pv);
-      plot.x[i] = static_cast<float>(pu);
-      plot.y[i] = static_cast<float>(pv);
-      const double d = 0.01 * std::sqrt((x - vx) * (x - vx) + (y - vy) * (y - vy) + (z - vz) * (z - vz));
-      plot.depth[i] = static_cast<float>(d);
-      plot.order[i] = static_cast<std::int16_t>(k);
-      plot.entry[i] = static_cast<std::int16_t>(e);
-      plot.angle[i] = static_cast<std::int16_t>(g);
-      const double r = d > 0 ? u * 0.5 * std::sqrt(1.0 / d) : 1.0;
-      plot.size[i] = static_cast<std::int16_t>(std::clamp<double>(r, 1.0, 1000.0));
-      if (core::ScatterInRangeOnly == 1)
-        p.out_of_range = (x < -2000 || x > 2000 || y < -2000 || y > 2000 || z < 0 || z > 2000) ? 1 : 0;
-      ++k;
-    }
-  }
-  plot.count = k;
-  OrderByDepth(std::span<float>(plot.depth.data(), static_cast<std::size_t>(k)),
-               std::span<std::int16_t>(plot.order.data(), static_cast<std::size_t>(k)));
-  if (all) {
-    for (int q = 0; q + 1 < k; ++q) {
-      const auto i = static_cast<std::size_t>(q);
-      if (plot.entry[i] != plot.entry[i + 1]) continue;
-      gfx::Point a, b;
-      if (graphs::ToPixel(plot.x[i], plot.y[i], a) && graphs::ToPixel(plot.x[i + 1], plot.y[i + 1], b)) {
-        dc.MoveTo(a);
-        dc.LineTo(b);
-      }
-    }
-  }
+  const bool all = scatter::PlotScatterPoints(
+      pr,
+      [&](const ScatterPoint& p, int g, double& x, double& y, double& z) {
+        x = (p.b.lab[g][2] - ax.ox) * 2000 / ax.sx;
+        y = (p.b.lab[g][1] - ax.oy) * 2000 / ax.sy;
+        z = (p.b.lab[g][0] - ax.oz) * 2000 / ax.sz;
+      },
+      [](double x, double y, double z) { return x < -2000 || x > 2000 || y < -2000 || y > 2000 || z < 0 || z > 2000; });
+  if (all) scatter::DrawScatterChains(dc);
   // Chips, far to near, with the statistics of those drawn.
+  const ScatterPlotRecord& plot = ScatterPlot;
   double sum[3] = {0, 0, 0}, lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
   int drawn = 0;
-  for (int n = 0; n < k; ++n) {
+  for (int n = 0; n < plot.count; ++n) {
     const auto q = static_cast<std::size_t>(plot.order[static_cast<std::size_t>(n)]);
     const int e = plot.entry[q], g = plot.angle[q];
     const ScatterPoint& p = ScatterPoints[static_cast<std::size_t>(e)];
@@ -344,26 +406,9 @@ void DrawLabScatter(gfx::Canvas& dc, gfx::Size size) {
       if (drawn == 0 || v > hi[c]) hi[c] = v;
     }
     ++drawn;
-    int colours[5][3];
-    for (int c = 0; c < 5; ++c)
-      for (int j = 0; j < 3; ++j) colours[c][j] = p.b.rgb[std::min(m + c, 9)][j];
-    const ChipBox box = PaintScatterChip(dc, plot.x[q], plot.y[q], plot.size[q], colours);
-    const int r = plot.size[q];
-    const int top = box.top + 1, bottom = box.top + 6 * r - 1;
-    auto frame = [&](gfx::Color colour, int width, int out) {
-      dc.SelectPen(gfx::Pen{gfx::PS_SOLID, width, colour});
-      dc.MoveTo(box.left - out, top - out);
-      dc.LineTo(box.left - out, bottom + out);
-      dc.LineTo(box.right + out, bottom + out);
-      dc.LineTo(box.right + out, top - out);
-      dc.LineTo(box.left - out, top - out);
-    };
-    if (core::ScatterOutline == 1) frame(gfx::RGB(30, 150, 30), 1, 0);
-    if (e == core::ScatterSelectedEntry) frame(gfx::RGB(0, 255, 255), 1, 0);
-    plot.x[q] = static_cast<float>(box.left);
-    plot.y[q] = static_cast<float>(top);
-    plot.size[q] = static_cast<std::int16_t>(box.right - box.left);
+    scatter::PaintPlottedChip(dc, n, m);
   }
+  ScatterPlot.drawn = drawn;
   dc.SelectFont(title);
   dc.SetTextColor(kText[bg]);
   dc.TextOut(950, 15, "L*-a*-b* Graph");
@@ -399,7 +444,7 @@ void SetReferenceFromCurrentWork() {
 }
 
 ScatterLoadResult LoadScatterDifferences() {
-  ScatterLoadResult result = LoadScatterHits();
+  ScatterLoadResult result = LoadScatterItems(false);
   ScatterDifferences.assign(kScatterCapacity, ScatterDifference{});
   if (result.refusal) return result;
   const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
@@ -413,6 +458,8 @@ ScatterLoadResult LoadScatterDifferences() {
     d.sg = p.b.texture[0] - ScatterReference.texture[core::kTextureSg15];
     d.g = p.b.texture[3] - ScatterReference.texture[core::kTextureG];
     d.flop = p.b.flop - ScatterReference.texture[10];
+    d.si = p.b.texture[1] - ScatterReference.texture[core::kTextureSi15];
+    d.sa = p.b.texture[2] - ScatterReference.texture[core::kTextureSa15];
   }
   return result;
 }
@@ -430,10 +477,15 @@ DifferenceAxes AxesOf(int type, int g) {
   switch (type) {
     case 1:
       return {"DG ", "DSg ", "DFlp", t[core::kTextureG], t[core::kTextureSg15], t[10], 1, 1, 1};
+    // Names, ticks and plotted differences agree: the flop across, L* up.
+    case 2:
+      return {"DFlp", "DL* ", nullptr, t[10], r[0], 0, 1, 2, 2};
     case 3:
       return {"DG ", "DSg ", nullptr, t[core::kTextureG], t[core::kTextureSg15], 0, 1, 1, 1};
     case 4:
       return {"Db* ", "Da* ", nullptr, r[2], r[1], 0, 2, 2, 2};
+    case 5:  // Si across, Sa up, G in depth
+      return {"DSi ", "DSa ", "DG ", t[core::kTextureSi15], t[core::kTextureSa15], t[core::kTextureG], 1, 1, 1};
     default:
       return {"Db* ", "Da* ", "DL* ", r[2], r[1], r[0], 2, 2, 2};
   }
@@ -445,8 +497,14 @@ void DifferencePoint(int type, const ScatterDifference& d, int g, double& x, dou
     case 1:
       x = d.g * 200 + 1000, y = d.sg * 200 + 1000, z = d.flop * 200 + 1000;
       return;
+    case 2:
+      x = d.flop * 200 + 1000, y = c[0] * 100 + 1000, z = 1000;
+      return;
     case 3:
       x = d.g * 200 + 1000, y = d.sg * 200 + 1000, z = 1000;
+      return;
+    case 5:
+      x = d.si * 200 + 1000, y = d.sa * 200 + 1000, z = d.g * 200 + 1000;
       return;
     case 4:
       x = c[2] * 100 + 1000, y = c[1] * 100 + 1000, z = 1000;

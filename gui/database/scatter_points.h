@@ -44,14 +44,30 @@ extern int ScatterDataCount;
 void ComputeScatterColourSet(const core::AngleSpectra& spectra, const float texture[10], ScatterColourSet& set,
                              ScatterPoint* whiteness_of = nullptr);
 
-// Loads the database hits (all, or the selected ones when any is): each with its own set
-// code; an item that cannot be read is left out. A source larger than the table gives the
-// refusal text and loads nothing.
+// Loads the items of PaletteMode's source (1 the database hits, each from its own set; 2 the
+// measured-data list; 3 the measure-and-formulation file): all, or the selected ones when
+// any is; an item that cannot be read is left out. The target sample, when there is one,
+// follows as the last entry. A source larger than the table gives the refusal text and
+// loads nothing.
 struct ScatterLoadResult {
   std::optional<std::string> refusal;
   int skipped = 0;
 };
 ScatterLoadResult LoadScatterHits();
+ScatterLoadResult LoadScatterItems(bool with_target);
+
+// The target the coordinate view adds as its last entry: the target's and the trial's
+// spectra and texture values (in-memory order, target then trial); number 1 when it holds a
+// target.
+struct ScatterTargetRecord {
+  std::int32_t number = 0;
+  core::AngleSpectra spectra[2]{};
+  float texture[20] = {};
+};
+extern ScatterTargetRecord ScatterTarget;
+// The current work's target and current trial (the target again without one); number 0
+// when the work has no measured target.
+void SetScatterTargetFromCurrentWork();
 void ClearScatterPoints();
 
 // What the last paint left per plotted point, for the click handling.
@@ -64,9 +80,12 @@ struct ScatterPlotRecord {
   // The difference view's chip boxes by entry: left, right, top, bottom.
   std::vector<std::array<float, 4>> box;
   int count = 0;
+  int drawn = 0;  // the chips the last paint drew (those counted in its statistics)
   int target_plot = -1;
 };
 extern ScatterPlotRecord ScatterPlot;
+// True when the last entry of the table is the target entry the opening appended.
+extern bool ScatterTargetAppended;
 
 // The entry under a client point of the picture (the last hit in plotting order), or -1.
 int HitScatterEntry(int x, int y, bool all_geometries);
@@ -95,15 +114,16 @@ extern ScatterReferenceRecord ScatterReference;
 void SetReferenceFromCurrentWork();
 
 // Each entry's trial against the reference: dL*, da*, db*, dC*, dh per geometry, and the
-// differences of Sg15, G and the flop index.
+// differences of Sg15, G, the flop index, Si15 and Sa15.
 struct ScatterDifference {
   double colour[10][5] = {};
-  float sg = 0, g = 0, flop = 0;
+  float sg = 0, g = 0, flop = 0, si = 0, sa = 0;
 };
 extern std::vector<ScatterDifference> ScatterDifferences;
 // The hits as LoadScatterHits loads them, with their differences.
 ScatterLoadResult LoadScatterDifferences();
-// The difference graph of ScatterGraphType (0 L*-a*-b*, 1 Flop-Sg-G, 3 Sg-G, 4 a*-b*).
+// The difference graph of ScatterGraphType (0 L*-a*-b*, 1 Flop-Sg-G, 2 L*-Flop, 3 Sg-G,
+// 4 a*-b*, 5 G-Si-Sa).
 void DrawDifferenceScatter(platform::gfx::Canvas& dc, platform::gfx::Size size);
 // The entry whose chip box holds a picture point (the last one), or -1.
 int HitScatterBox(int x, int y);

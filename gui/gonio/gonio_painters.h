@@ -25,7 +25,7 @@ struct AreaPaintArgs {
 void PaintGonioArea(platform::gfx::Image& image, const AreaPaintArgs& args);
 
 // Which of the painters serves a kind.
-enum class PainterFamily { kPlane, kSpectral, kSequence, kView3D, kCaption };
+enum class PainterFamily { kPlane, kSpectral, kSequence, kView3D, kPanel, kCaption };
 PainterFamily PainterFamilyOf(int kind);
 
 // The axis rules of the plane graphs: symmetric about 0, centred on the data range, or from 0.

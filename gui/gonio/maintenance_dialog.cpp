@@ -1,11 +1,16 @@
 #include "gui/gonio/maintenance_dialog.h"
 
+#include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 #include "core/data/settings_block.h"
 #include "core/data/state/gonio_state.h"
+#include "core/data/state/measure_sides.h"
 #include "gui/common/not_built.h"
+#include "gui/gonio/file_choice.h"
 #include "gui/gonio/rudu_param_dialog.h"
 #include "instruments/gonio/gonio_commands.h"
 #include "instruments/gonio/gpib_layer.h"
@@ -67,14 +72,14 @@ const ui::DialogTemplate& Template() {
         {mt::kG1Off, ControlKind::kButton, "Off", 222, 116, 40, 12, ui::WS_TABSTOP},
         {mt::kG1Result, ControlKind::kFrame, "", 314, 116, 36, 14},
         {-1, ControlKind::kGroupBox, "Level", 160, 138, 150, 40},
-        {mt::kLevelPanel, ControlKind::kFrame, "", 166, 150, 60, 24},
+        {mt::kLevelPanel, ControlKind::kFrame, "", 4, 200, 346, 140},
         {mt::kLevelLamp, ControlKind::kFrame, "", 228, 150, 5, 12},
         {mt::kLevelCheck, ControlKind::kButton, "Level Check", 234, 150, 48, 12, ui::WS_TABSTOP},
         {mt::kLevelResult, ControlKind::kFrame, "", 314, 150, 36, 14},
         {mt::kLevelSave, ControlKind::kButton, "Level CSV Save", 234, 163, 72, 12, ui::WS_TABSTOP},
-        {mt::kParameters, ControlKind::kButton, "Parameter Setting", 160, 182, 72, 14, ui::WS_TABSTOP},
-        {mt::kGpibCheck, ControlKind::kButton, "GPIB Check", 90, 182, 60, 14, 0, 0, ui::kHidden},
-        {ui::IDCANCEL, ControlKind::kButton, "Return", 294, 182, 56, 14, ui::WS_TABSTOP},
+        {mt::kParameters, ControlKind::kButton, "Parameter Setting", 160, 344, 72, 14, ui::WS_TABSTOP},
+        {mt::kGpibCheck, ControlKind::kButton, "GPIB Check", 90, 344, 60, 14, 0, 0, ui::kHidden},
+        {ui::IDCANCEL, ControlKind::kButton, "Return", 294, 344, 56, 14, ui::WS_TABSTOP},
     };
     static const char* const kFilters[5] = {"X 1", "X 3/10", "X 1/10", "X 3/100", "X 1/100"};
     for (int i = 0; i < 5; ++i) {
@@ -90,7 +95,7 @@ const ui::DialogTemplate& Template() {
   static const ui::DialogTemplate t{kMaintenanceDialogId,
                                     "RUDU Machine Maintenance Dialog",
                                     354,
-                                    200,
+                                    362,
                                     "MS UI Gothic",
                                     9,
                                     ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME,
@@ -115,7 +120,7 @@ void RUDUMachine::DoDataExchange(ui::DataExchange& dx) {
 bool RUDUMachine::OnInitDialog() {
   Dialog::OnInitDialog();
   auto& s = core::GonioMachineState;
-  s.EncoderMonitorState = 0;
+  s.EncoderMonitorState = 0;  // the monitors of an earlier opening have been joined with it
   s.ShutterOpen = s.SampleNdFilter = s.ReferenceNdFilter = s.G1FilterOn = 0;
   std::memset(s.TargetAngles, 0, sizeof s.TargetAngles);
   std::memset(s.EncoderAngles, 0, sizeof s.EncoderAngles);
@@ -280,7 +285,113 @@ void RUDUMachine::OnTargetKillFocus(int id) {
   UpdateData(false);
 }
 
-void RUDUMachine::OnMonitor() { gui::NotBuilt("The goniometer's encoder and level monitors"); }
+void RUDUMachine::OnMonitor(int id) {
+  if (OffLine()) {
+    MessageBox("DIZ Off-Line Mode", {}, platform::prompt::MB_OK);
+    return;
+  }
+  // Without a board the reads return at once: a monitor would only spin.
+  if (gonio::GpibOpen() == gonio::kGpibNoBoard) {
+    MessageBox("No goniometer answered: no GP-IB board is bound.", {}, platform::prompt::MB_OK);
+    return;
+  }
+  gonio::GonioMonitor& m = id == mt::kEncoderReading ? encoder_ : level_;
+  m.Press();
+  MirrorMonitorStates();
+  PaintStatus();
+  if (m.State() == gonio::GonioMonitor::kRunning) SetTimer(kMonitorTimer, 200);
+}
+
+void RUDUMachine::MirrorMonitorStates() {
+  auto& s = core::GonioMachineState;
+  s.EncoderMonitorState = encoder_.State();
+  s.StatusWords[kLevel] = level_.State();
+}
+
+void RUDUMachine::OnTimer(std::uintptr_t id) {
+  if (id != kMonitorTimer) return;
+  if (encoder_.State() == gonio::GonioMonitor::kRunning) {
+    PaintEncoders();
+  } else if (encoder_.EndIfFinished()) {
+    PaintStatus();
+  }
+  if (level_.State() == gonio::GonioMonitor::kRunning) {
+    PaintLevelPanel();
+  } else if (level_.EndIfFinished()) {
+    PaintStatus();
+  }
+  MirrorMonitorStates();
+  const auto busy = [](const gonio::GonioMonitor& m) {
+    return m.State() == gonio::GonioMonitor::kRunning || m.State() == gonio::GonioMonitor::kStopRequested ||
+           m.State() == gonio::GonioMonitor::kFinished;
+  };
+  if (!busy(encoder_) && !busy(level_)) KillTimer(kMonitorTimer);
+  PaintStatus();
+}
+
+void RUDUMachine::OnLevelSave() {
+  const std::optional<std::string> path = ChooseDataFile(true, "csv");
+  if (!path) return;
+  if (!gonio::WriteLevelCheckFile(*path, platform::text::FromField(core::SideOperator[0]),
+                                  platform::text::FromField(core::SideDate[0])))
+    MessageBox("Can't Open Result !!", {}, platform::prompt::MB_OK);
+}
+
+void RUDUMachine::PaintLevelPanel() {
+  ui::Window panel = GetDlgItem(mt::kLevelPanel);
+  auto dc = panel.GetDC();
+  if (!dc) return;
+  const gfx::Rect r = panel.GetClientRect();
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  dc->FillSolidRect(r, kBlack);
+  const int bands =
+      std::clamp(static_cast<int>(core::MeasureConditions.InstrumentBandCount), 1, core::kGonioReadingBands);
+  int levels[core::kGonioReadingBands][3];
+  {
+    std::lock_guard exchange(gonio::GpibExchangeMutex());
+    std::copy(&core::GonioMachineState.LevelTable[0][0], &core::GonioMachineState.LevelTable[0][0] + 3 * bands,
+              &levels[0][0]);
+  }
+  dc->SetMapMode(gfx::MM_ANISOTROPIC);
+  dc->SetWindowExt(1100, 1200);
+  dc->SetViewportExt(w, -h);
+  dc->SetViewportOrg(w * 50 / 1100, h * 1050 / 1100);
+  auto pen = [&](gfx::Color c) { dc->SelectPen(gfx::Pen{gfx::PS_SOLID, 1, c}); };
+  auto line = [&](int x0, int y0, int x1, int y1) {
+    dc->MoveTo(x0, y0);
+    dc->LineTo(x1, y1);
+  };
+  pen(gfx::RGB(90, 90, 90));
+  for (int i = 1; i < bands; ++i) line(i * 1000 / bands, 0, i * 1000 / bands, 1000);
+  for (int y = 100; y <= 900; y += 100) {
+    pen(y == 600 ? gfx::RGB(220, 220, 0) : y == 700 ? gfx::RGB(50, 250, 10) : gfx::RGB(90, 90, 90));
+    line(0, y, 1000, y);
+  }
+  const double bw = 1000.0 / bands;
+  static constexpr gfx::Color kBars[3] = {gfx::RGB(50, 200, 200), gfx::RGB(200, 50, 50), gfx::RGB(50, 200, 50)};
+  for (int i = 0; i < bands; ++i)
+    for (int c = 0; c < 3; ++c) {
+      const int x = static_cast<int>(i * bw) + 2 + 11 * c;
+      dc->FillSolidRect(gfx::Rect{x, static_cast<int>(levels[i][c] * 1000.0 / 65535), x + 5, 0}, kBars[c]);
+    }
+  pen(gfx::RGB(170, 170, 170));
+  const gfx::Point frame[5] = {{0, 0}, {0, 1000}, {1000, 1000}, {1000, 0}, {0, 0}};
+  dc->Polyline(frame);
+  const gonio::LevelExtremes e = gonio::LevelExtremesOf(levels, bands);
+  const auto& range = core::SettingsBlock.WavelengthRange;
+  dc->SelectFont(
+      gfx::Font::Create(32, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
+  dc->SetBkColor(kBlack);
+  static const char* const kHeads[3] = {"Dark Current", "   Reference", "      Sample"};
+  static constexpr gfx::Color kTexts[3] = {gfx::RGB(120, 120, 250), gfx::RGB(250, 120, 120), gfx::RGB(120, 150, 120)};
+  for (int c = 0; c < 3; ++c) {
+    dc->SetTextColor(kTexts[c]);
+    dc->TextOut(0, 1130 - 40 * c,
+                Format("%s = Max. %5d:%3dnm      Min. %5d:%3dnm ", kHeads[c], e.max[c],
+                       range[0] + e.max_band[c] * range[2], e.min[c], range[0] + e.min_band[c] * range[2]));
+  }
+  dc->SetMapMode(gfx::MM_TEXT);
+}
 void RUDUMachine::OnParameters() { RunRuduParamDialog(); }
 void RUDUMachine::OnGpibCheck() {
   if (OffLine()) {
@@ -340,6 +451,7 @@ void RUDUMachine::OnPaint() {
   ui::PaintDC dc(*this);
   PaintStatus();
   PaintEncoders();
+  PaintLevelPanel();
 }
 
 const ui::MessageMap* RUDUMachine::GetMessageMap() const {
@@ -363,9 +475,10 @@ const ui::MessageMap* RUDUMachine::GetMessageMap() const {
           M::Clicked(mt::kG1On, &RUDUMachine::OnG1On),
           M::Clicked(mt::kG1Off, &RUDUMachine::OnG1Off),
           M::CommandRange(ui::Notify::kKillFocus, 2094, 2097, &RUDUMachine::OnTargetKillFocus),
-          M::Clicked(mt::kEncoderReading, &RUDUMachine::OnMonitor),
-          M::Clicked(mt::kLevelCheck, &RUDUMachine::OnMonitor),
-          M::Clicked(mt::kLevelSave, &RUDUMachine::OnMonitor),
+          M::ClickedRange(mt::kEncoderReading, mt::kEncoderReading, &RUDUMachine::OnMonitor),
+          M::ClickedRange(mt::kLevelCheck, mt::kLevelCheck, &RUDUMachine::OnMonitor),
+          M::Clicked(mt::kLevelSave, &RUDUMachine::OnLevelSave),
+          M::Timer(&RUDUMachine::OnTimer),
           M::Clicked(mt::kParameters, &RUDUMachine::OnParameters),
           M::Clicked(mt::kGpibCheck, &RUDUMachine::OnGpibCheck),
       });

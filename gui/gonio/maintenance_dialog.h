@@ -4,8 +4,10 @@
 // units, the shutter, both ND filter wheels and the G1 filter. Each command owns the
 // goniometer for its exchange; without a board or while another activity runs it refuses.
 
+#include <cstdint>
 #include <string>
 
+#include "instruments/gonio/gonio_monitors.h"
 #include "platform/ui/dialog.h"
 
 namespace gui::gonio {
@@ -49,7 +51,15 @@ class RUDUMachine : public platform::ui::Dialog {
   void OnG1On();
   void OnG1Off();
   void OnTargetKillFocus(int id);
-  void OnMonitor();
+  void OnMonitor(int id);
+  void OnLevelSave();
+  void OnTimer(std::uintptr_t id);
+  void PaintLevelPanel();
+  // The monitors' states as the status display and the other pages read them.
+  void MirrorMonitorStates();
+  static constexpr std::uintptr_t kMonitorTimer = 1;
+  instruments::gonio::GonioMonitor& encoder_monitor() { return encoder_; }
+  instruments::gonio::GonioMonitor& level_monitor() { return level_; }
   void OnParameters();
   void OnGpibCheck();
   void OnPaint();
@@ -64,6 +74,8 @@ class RUDUMachine : public platform::ui::Dialog {
   bool Drive(int word, F exchange);
   void MoveArms(double illuminant, double receive);
   std::string target_text_[4];
+  instruments::gonio::GonioMonitor encoder_{instruments::gonio::GonioMonitor::Kind::kEncoder};
+  instruments::gonio::GonioMonitor level_{instruments::gonio::GonioMonitor::Kind::kLevel};
 };
 
 int RunMaintenanceDialog();

@@ -1,6 +1,7 @@
 #include "gui/gonio/measure_define_dialog.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -9,8 +10,10 @@
 #include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/gonio_state.h"
+#include "core/data/state/graph_view_state.h"
 #include "core/data/state/measure_define_state.h"
 #include "gui/gonio/file_choice.h"
+#include "gui/gonio/geometry_plots.h"
 #include "gui/primarydata/scroll_steps.h"
 #include "instruments/gonio/gonio_angle_tables.h"
 #include "instruments/gonio/measure_definition_csv.h"
@@ -81,13 +84,42 @@ const ui::DialogTemplate& Template() {
         {md::kExport, ControlKind::kButton, "Export CSV File", 278, 322, 70, 14, ui::WS_TABSTOP},
         {ui::IDOK, ControlKind::kDefButton, "OK", 352, 322, 24, 14, ui::WS_TABSTOP},
         {ui::IDCANCEL, ControlKind::kButton, "Return", 378, 322, 30, 14, ui::WS_TABSTOP},
+        // The geometry plot and its view, right of the table.
+        {md::kPlot, ControlKind::kFrame, "", 414, 6, 250, 206, ui::SS_BLACKFRAME},
+        {md::kTri, ControlKind::kButton, "TRI", 414, 216, 22, 20, ui::WS_TABSTOP},
+        {md::kAb, ControlKind::kButton, "AB", 438, 216, 22, 20, ui::WS_TABSTOP},
+        {md::kLa, ControlKind::kButton, "LA", 462, 216, 22, 20, ui::WS_TABSTOP},
+        {md::kLb, ControlKind::kButton, "LB", 486, 216, 22, 20, ui::WS_TABSTOP},
+        {md::kTurnBar, ControlKind::kScrollBar, "", 414, 240, 94, 9},
+        {md::kZoomBar, ControlKind::kScrollBar, "", 414, 251, 94, 9},
+        {md::kTiltBar, ControlKind::kScrollBar, "", 510, 216, 9, 44, ui::SBS_VERT},
+        {md::kDispAllLamp, ControlKind::kFrame, "", 526, 218, 5, 11},
+        {md::kDispAll, ControlKind::kButton, "Disp All", 532, 218, 40, 11},
+        {md::kEachLamp, ControlKind::kFrame, "", 576, 218, 5, 11},
+        {md::kEach, ControlKind::kButton, "Each", 582, 218, 40, 11},
+        {md::kPlotNormalLamp, ControlKind::kFrame, "", 526, 232, 5, 11},
+        {md::kPlotNormal, ControlKind::kButton, "Normal", 532, 232, 40, 11},
+        {md::kPlotRuduLamp, ControlKind::kFrame, "", 576, 232, 5, 11},
+        {md::kPlotRudu, ControlKind::kButton, "RUDU", 582, 232, 40, 11},
+        {md::kReflectionLamp, ControlKind::kFrame, "", 526, 246, 5, 11},
+        {md::kReflection, ControlKind::kButton, "Reflection", 532, 246, 40, 11},
+        {md::kTransmissionLamp, ControlKind::kFrame, "", 576, 246, 5, 11},
+        {md::kTransmission, ControlKind::kButton, "Transmission", 582, 246, 44, 11},
+        {md::kAngleNames, ControlKind::kFrame, "", 414, 264, 50, 52},
+        {md::kSliders[0], ControlKind::kScrollBar, "", 468, 266, 150, 9},
+        {md::kSliders[1], ControlKind::kScrollBar, "", 468, 278, 150, 9},
+        {md::kSliders[2], ControlKind::kScrollBar, "", 468, 290, 150, 9},
+        {md::kSliders[3], ControlKind::kScrollBar, "", 468, 302, 150, 9},
+        {md::kAngleValues, ControlKind::kFrame, "", 622, 264, 42, 52},
+        {md::kApply, ControlKind::kButton, "Apply", 468, 320, 40, 14, ui::WS_TABSTOP},
+        {md::kReset, ControlKind::kButton, "Reset", 512, 320, 40, 14, ui::WS_TABSTOP},
     };
     c.insert(c.end(), std::begin(rest), std::end(rest));
     return c;
   }();
   static const ui::DialogTemplate t{kMeasureDefineDialogId,
                                     "Measure Define",
-                                    412,
+                                    668,
                                     342,
                                     "MS UI Gothic",
                                     9,
@@ -177,6 +209,8 @@ bool CZQMesdef::OnInitDialog() {
     e.ConversionStatus[i] = ConvertRow(mode, i);
   }
   e.InputCoordinateSystem = mode;
+  core::GeometryPlotCoordinates = mode;
+  core::GeometryPlotShowMode = 1;
   for (int k = 0; k < 3; ++k) {
     e.Ranges[k] = b.WavelengthRange[k];
     e.Ranges[3 + k] = b.DataWavelengthRange[k];
@@ -192,6 +226,23 @@ bool CZQMesdef::OnInitDialog() {
   auto box = GetDlgItem<ui::ComboBox>(md::kModel);
   for (const char* m : {"DIZ-2B/RUDU-4", "DIZ-1B/RUDU-3B", "DIZ Off-Line"}) box.InsertString(-1, m);
   box.SetCurSel(b.GonioModelSetting);
+  for (int id : {md::kTurnBar, md::kTiltBar}) {
+    info.nMax = 720, info.nPage = 5, info.nPos = 360;
+    GetDlgItem<ui::ScrollBar>(id).SetScrollInfo(info);
+  }
+  info.nMax = 400, info.nPage = 5, info.nPos = 100;
+  GetDlgItem<ui::ScrollBar>(md::kZoomBar).SetScrollInfo(info);
+  for (int id : md::kSliders) {
+    info.nMin = -1800, info.nMax = 1800, info.nPage = 0, info.nPos = 0;
+    GetDlgItem<ui::ScrollBar>(id).SetScrollInfo(info);
+  }
+  popup_ = std::make_unique<graphs::C3DSettingDialog>(this);
+  popup_->CreatePopup();
+  popup_->SetOwnerKind(1);
+  mouse_ = std::make_unique<graphs::View3DMouseControl>(*this, *popup_);
+  mouse_->SetOwnerBars(GetDlgItem<ui::ScrollBar>(md::kTurnBar), GetDlgItem<ui::ScrollBar>(md::kTiltBar),
+                       GetDlgItem<ui::ScrollBar>(md::kZoomBar));
+  ApplyViewPreset(0);
   CountUsage();
   LoadCurrentRow();
   ShowPage();
@@ -205,6 +256,60 @@ void CZQMesdef::LoadCurrentRow() {
     current_rudu_[k] = e.RuduTable[k][current_row_];
   }
   current_status_ = e.ConversionStatus[current_row_];
+  SetSliders();
+  RedrawGeometryPlot();
+  DrawValuePanels();
+}
+
+void CZQMesdef::SetSliders() {
+  const bool normal = Editor().InputCoordinateSystem == 0;
+  for (int k = 0; k < 4; ++k)
+    GetDlgItem<ui::ScrollBar>(md::kSliders[k])
+        .SetScrollPos(static_cast<int>(10 * (normal ? current_norm_[k] : current_rudu_[k])), true);
+}
+
+void CZQMesdef::DrawValuePanels() {
+  const bool normal = Editor().InputCoordinateSystem == 0;
+  static const char* const kNames[2][4] = {{"ILMNT \xCE\xB8", "ILMNT \xCF\x86", "RCV   \xCE\xB8", "RCV   \xCF\x86"},
+                                           {"ILMNT \xCE\xB8", "RCV   \xCE\xB8", "TLT   \xCE\xB8", "RTT   \xCF\x86"}};
+  const float* values = normal ? current_norm_ : current_rudu_;
+  for (int panel : {md::kAngleNames, md::kAngleValues}) {
+    ui::Window w = GetDlgItem(panel);
+    auto dc = w.GetDC();
+    if (!dc) continue;
+    const gfx::Color back = panel == md::kAngleNames ? gfx::RGB(60, 60, 60) : gfx::RGB(0, 0, 0);
+    dc->FillSolidRect(w.GetClientRect(), back);
+    dc->SelectFont(
+        gfx::Font::Create(14, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
+    dc->SetBkColor(back);
+    dc->SetTextColor(panel == md::kAngleNames ? gfx::RGB(255, 255, 255) : gfx::RGB(200, 200, 0));
+    // The four rows stand beside the four sliders.
+    const int step = std::max(14, w.GetClientRect().bottom / 4);
+    for (int k = 0; k < 4; ++k)
+      dc->TextOut(4, 2 + step * k,
+                  panel == md::kAngleNames ? kNames[normal ? 0 : 1][k]
+                                           : platform::text::Format("%6.1f", static_cast<double>(values[k])));
+  }
+}
+
+void CZQMesdef::OnApply() {
+  auto& e = Editor();
+  for (int k = 0; k < 4; ++k) {
+    e.NormTable[k][current_row_] = current_norm_[k];
+    e.RuduTable[k][current_row_] = current_rudu_[k];
+  }
+  e.ConversionStatus[current_row_] = current_status_;
+  CountUsage();
+  DrawLamps();
+  RedrawGeometryPlot();
+  ShowPage();
+  DrawValuePanels();
+}
+
+void CZQMesdef::OnReset() {
+  LoadCurrentRow();
+  DrawLamps();
+  ShowPage();
 }
 
 void CZQMesdef::ShowPage() {
@@ -268,7 +373,12 @@ void CZQMesdef::DrawFlagList() {
 
 void CZQMesdef::DrawLamps() {
   const int mode = Editor().InputCoordinateSystem;
-  for (auto [id, on] : {std::pair{md::kInputNormalLamp, mode == 0}, std::pair{md::kInputRuduLamp, mode == 1}}) {
+  const int show = core::GeometryPlotShowMode, plot = core::GeometryPlotCoordinates,
+            optical = core::GeometryOpticalMode;
+  for (auto [id, on] : {std::pair{md::kInputNormalLamp, mode == 0}, std::pair{md::kInputRuduLamp, mode == 1},
+                        std::pair{md::kDispAllLamp, show == 0}, std::pair{md::kEachLamp, show == 1},
+                        std::pair{md::kPlotNormalLamp, plot == 0}, std::pair{md::kPlotRuduLamp, plot == 1},
+                        std::pair{md::kReflectionLamp, optical == 0}, std::pair{md::kTransmissionLamp, optical == 1}}) {
     ui::Window lamp = GetDlgItem(id);
     if (auto dc = lamp.GetDC()) dc->FillSolidRect(lamp.GetClientRect(), on ? gfx::RGB(0, 255, 255) : gfx::RGB(0, 0, 0));
   }
@@ -278,6 +388,158 @@ void CZQMesdef::OnPaint() {
   ui::PaintDC dc(*this);
   DrawFlagList();
   DrawLamps();
+  RedrawGeometryPlot();
+  DrawValuePanels();
+}
+
+void CZQMesdef::RedrawGeometryPlot() {
+  if (popup_) popup_->DrawViewAxes();
+  ui::Window plot = GetDlgItem(md::kPlot);
+  auto dc = plot.GetDC();
+  if (!dc) return;
+  GeometryPlotInput in;
+  std::copy(std::begin(current_norm_), std::end(current_norm_), in.norm);
+  std::copy(std::begin(current_rudu_), std::end(current_rudu_), in.rudu);
+  in.status = current_status_;
+  in.row = current_row_;
+  in.show_mode = core::GeometryPlotShowMode;
+  in.optical_mode = core::GeometryOpticalMode;
+  const gfx::Rect client = plot.GetClientRect();
+  if (core::GeometryPlotCoordinates == 0) {
+    DrawNormalGeometryPlot(*dc, client, in);
+  } else {
+    DrawRuduGeometryPlot(*dc, client, in);
+  }
+}
+
+void CZQMesdef::ApplyViewPreset(int preset) {
+  struct Preset {
+    double first, third;
+    int turn, tilt;
+  };
+  static constexpr Preset kPresets[4] = {{15, -15, 360, 375}, {90, 0, 495, 450}, {0, 90, 495, 360}, {0, 0, 405, 360}};
+  const Preset& p = kPresets[std::clamp(preset, 0, 3)];
+  core::View3DStateRecord& v = core::View3DState;
+  v = {};
+  v.scaleX = v.scaleY = v.scaleZ = 1;
+  v.viewerDistance = 5000;
+  v.tiltAngle = p.first;
+  v.turnAngle = p.third;
+  GetDlgItem<ui::ScrollBar>(md::kTurnBar).SetScrollPos(p.turn, true);
+  GetDlgItem<ui::ScrollBar>(md::kTiltBar).SetScrollPos(p.tilt, true);
+  GetDlgItem<ui::ScrollBar>(md::kZoomBar).SetScrollPos(100, true);
+}
+
+void CZQMesdef::OnViewPreset(int id) {
+  ApplyViewPreset(id - md::kTri);
+  RedrawGeometryPlot();
+}
+
+void CZQMesdef::OnPlotMode(int id) {
+  int& show = core::GeometryPlotShowMode;
+  int& coordinates = core::GeometryPlotCoordinates;
+  int& optical = core::GeometryOpticalMode;
+  const int before[3] = {show, coordinates, optical};
+  if (id == md::kDispAll || id == md::kEach) show = id == md::kEach ? 1 : 0;
+  if (id == md::kPlotNormal || id == md::kPlotRudu) coordinates = id == md::kPlotRudu ? 1 : 0;
+  if (id == md::kReflection || id == md::kTransmission) optical = id == md::kTransmission ? 1 : 0;
+  if (before[0] == show && before[1] == coordinates && before[2] == optical) return;  // only a change acts
+  if (before[1] != coordinates) ApplyViewPreset(0);
+  DrawLamps();
+  RedrawGeometryPlot();
+}
+
+bool CZQMesdef::InPlot(ui::Point pt) const {
+  const ui::Window plot = GetDlgItem(md::kPlot);
+  const ui::Rect r = plot.GetWindowRect();
+  ui::Point origin{0, 0};
+  ClientToScreen(&origin);
+  const int x = pt.x - (r.left - origin.x), y = pt.y - (r.top - origin.y);
+  const gfx::Rect c = plot.GetClientRect();
+  return x > 2 && x < c.right + 2 && y > 2 && y < c.bottom + 2;
+}
+
+void CZQMesdef::OnHScroll(int code, int pos, ui::ScrollBar bar) {
+  const int id = bar.GetDlgCtrlID();
+  for (int k = 0; k < 4; ++k) {
+    if (md::kSliders[k] != id) continue;
+    // Tenths of a degree; only the working copies move, the tables wait for "Apply".
+    const int p =
+        std::clamp(gui::primarydata::ScrollTarget(code, bar.GetScrollPos(), pos, 10, -1800, 1800), -1800, 1800);
+    bar.SetScrollPos(p);
+    const bool normal = Editor().InputCoordinateSystem == 0;
+    (normal ? current_norm_ : current_rudu_)[k] = p / 10.0f;
+    current_status_ = normal ? core::ConvertGonioAngles(0, current_norm_, current_rudu_)
+                             : core::ConvertGonioAngles(1, current_rudu_, current_norm_);
+    RedrawGeometryPlot();
+    DrawValuePanels();
+    return;
+  }
+  if (id != md::kTurnBar && id != md::kZoomBar) return;
+  const int last = id == md::kTurnBar ? 720 : 400;
+  const int p = std::clamp(gui::primarydata::ScrollTarget(code, bar.GetScrollPos(), pos, 5, 0, last), 0, last);
+  if (p == bar.GetScrollPos()) return;
+  bar.SetScrollPos(p);
+  auto& v = core::View3DState;
+  if (id == md::kTurnBar) {
+    v.turnAngle = p - 405;
+  } else {
+    v.scaleX = v.scaleY = v.scaleZ = p / 100.0;
+  }
+  RedrawGeometryPlot();
+}
+
+void CZQMesdef::OnMouseMove(unsigned, ui::Point pt) {
+  if (mouse_ && mouse_->Move(pt)) RedrawGeometryPlot();
+}
+
+void CZQMesdef::OnLButtonUp(unsigned, ui::Point) {
+  if (mouse_) mouse_->ButtonUp();
+}
+
+void CZQMesdef::OnRButtonDown(unsigned, ui::Point pt) {
+  if (mouse_ && InPlot(pt)) mouse_->RightDown(pt);
+}
+
+void CZQMesdef::OnRButtonUp(unsigned, ui::Point) {
+  if (mouse_) mouse_->ButtonUp();
+}
+
+bool CZQMesdef::OnMouseWheel(unsigned, short delta, ui::Point pt) {
+  ui::Point client = pt;
+  ScreenToClient(&client);
+  if (!mouse_ || !InPlot(client)) return false;
+  mouse_->Wheel(delta, [](int p) { return graphs::PerspectiveDistanceNear(p); });
+  RedrawGeometryPlot();
+  return true;
+}
+
+void CZQMesdef::OnLButtonDblClk(unsigned, ui::Point pt) {
+  if (!popup_ || !InPlot(pt)) return;
+  const ui::Rect plot = GetDlgItem(md::kPlot).GetWindowRect();
+  const ui::Rect pop = popup_->GetWindowRect();
+  popup_->SetWindowPos(ui::ZOrder::kTop, plot.right, plot.top, pop.Width(), pop.Height(), ui::SWP_SHOWWINDOW);
+  popup_->ShowWindow(ui::SW_SHOW);
+}
+
+bool CZQMesdef::OnCopyData(ui::Window, const ui::CopyData& data) {
+  GetDlgItem<ui::ScrollBar>(md::kTurnBar).SetScrollPos(data.IntAt(0), true);
+  GetDlgItem<ui::ScrollBar>(md::kTiltBar).SetScrollPos(data.IntAt(1), true);
+  GetDlgItem<ui::ScrollBar>(md::kZoomBar).SetScrollPos(data.IntAt(2), true);
+  return true;
+}
+
+std::intptr_t CZQMesdef::OnViewRedraw(std::uintptr_t, std::intptr_t lparam) {
+  if (lparam == 1) RedrawGeometryPlot();
+  return 1;
+}
+
+void CZQMesdef::OnDestroy() {
+  mouse_.reset();
+  if (popup_) {
+    popup_->DestroyWindow();
+    popup_.reset();
+  }
 }
 
 void CZQMesdef::OnCellSetFocus(int id) {
@@ -343,6 +605,10 @@ void CZQMesdef::OnVScroll(int code, int pos, ui::ScrollBar bar) {
 }
 
 void CZQMesdef::OnLButtonDown(unsigned, ui::Point pt) {
+  if (mouse_ && InPlot(pt)) {
+    mouse_->LeftDown(pt);
+    RedrawGeometryPlot();
+  }
   ui::Window list = GetDlgItem(md::kFlagList);
   ui::Rect r = list.GetWindowRect();
   ui::Point origin{0, 0};
@@ -383,6 +649,8 @@ void CZQMesdef::OnInputNormal() {
   core::CurrentGeometryCoordinates = 0;
   DrawLamps();
   ShowPage();
+  SetSliders();
+  DrawValuePanels();
 }
 
 void CZQMesdef::OnInputRudu() {
@@ -391,6 +659,8 @@ void CZQMesdef::OnInputRudu() {
   core::CurrentGeometryCoordinates = 1;
   DrawLamps();
   ShowPage();
+  SetSliders();
+  DrawValuePanels();
 }
 
 void CZQMesdef::OnModelChange() {
@@ -476,6 +746,21 @@ const ui::MessageMap* CZQMesdef::GetMessageMap() const {
                                       M::CommandRange(ui::Notify::kKillFocus, 1903, 1908, &CZQMesdef::OnRangeKillFocus),
                                       M::VScroll(&CZQMesdef::OnVScroll),
                                       M::Mouse(ui::WM_LBUTTONDOWN, &CZQMesdef::OnLButtonDown),
+                                      M::Mouse(ui::WM_LBUTTONUP, &CZQMesdef::OnLButtonUp),
+                                      M::Mouse(ui::WM_RBUTTONDOWN, &CZQMesdef::OnRButtonDown),
+                                      M::Mouse(ui::WM_RBUTTONUP, &CZQMesdef::OnRButtonUp),
+                                      M::Mouse(ui::WM_MOUSEMOVE, &CZQMesdef::OnMouseMove),
+                                      M::MouseWheel(&CZQMesdef::OnMouseWheel),
+                                      M::Mouse(ui::WM_LBUTTONDBLCLK, &CZQMesdef::OnLButtonDblClk),
+                                      M::CopyData(&CZQMesdef::OnCopyData),
+                                      M::Message(graphs::kViewRedrawMessage, &CZQMesdef::OnViewRedraw),
+                                      M::Destroy(&CZQMesdef::OnDestroy),
+                                      M::HScroll(&CZQMesdef::OnHScroll),
+                                      M::ClickedRange(md::kTri, md::kLb, &CZQMesdef::OnViewPreset),
+                                      M::ClickedRange(md::kDispAll, md::kPlotRudu, &CZQMesdef::OnPlotMode),
+                                      M::ClickedRange(md::kReflection, md::kTransmission, &CZQMesdef::OnPlotMode),
+                                      M::Clicked(md::kApply, &CZQMesdef::OnApply),
+                                      M::Clicked(md::kReset, &CZQMesdef::OnReset),
                                       M::Clicked(md::kPrev, &CZQMesdef::OnPrev),
                                       M::Clicked(md::kNext, &CZQMesdef::OnNext),
                                       M::Clicked(md::kInputNormal, &CZQMesdef::OnInputNormal),

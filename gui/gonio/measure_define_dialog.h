@@ -5,8 +5,10 @@
 // measuring and colour-matching wavelength ranges and the goniometer model; exchanged with a
 // CSV file and saved into the settings with OK.
 
+#include <memory>
 #include <string>
 
+#include "gui/graphs/view3d_settings.h"
 #include "platform/ui/dialog.h"
 
 namespace gui::gonio {
@@ -24,6 +26,14 @@ inline constexpr int kMeasureStart = 1903, kMeasureEnd = 1904, kMeasureInterval 
 inline constexpr int kCcmStart = 1905, kCcmEnd = 1906, kCcmInterval = 1908;
 inline constexpr int kAllClear = 1749, kImport = 1971, kExport = 1972;
 inline constexpr int kPageRows = 20;
+inline constexpr int kPlot = 1985, kTurnBar = 1061, kTiltBar = 1062, kZoomBar = 1067;
+inline constexpr int kTri = 1063, kAb = 1064, kLa = 1065, kLb = 1066;
+inline constexpr int kDispAll = 1975, kEach = 1976, kPlotNormal = 1977, kPlotRudu = 1978;
+inline constexpr int kReflection = 1981, kTransmission = 1982;
+inline constexpr int kDispAllLamp = 2103, kEachLamp = 2104, kPlotNormalLamp = 2105, kPlotRuduLamp = 2106;
+inline constexpr int kReflectionLamp = 2107, kTransmissionLamp = 2108;
+inline constexpr int kSliders[4] = {1068, 1069, 1070, 1071};
+inline constexpr int kAngleNames = 2124, kAngleValues = 2125, kApply = 1979, kReset = 1980;
 // The edit of column c (0..3) in page row r (0..19).
 int CellId(int column, int row);
 }  // namespace md
@@ -64,6 +74,24 @@ class CZQMesdef : public platform::ui::Dialog {
   void OnImport();
   void OnExport();
   void OnPaint();
+  void OnHScroll(int code, int pos, platform::ui::ScrollBar bar);
+  void OnViewPreset(int id);
+  void OnPlotMode(int id);
+  void OnMouseMove(unsigned flags, platform::ui::Point pt);
+  void OnLButtonUp(unsigned flags, platform::ui::Point pt);
+  void OnRButtonDown(unsigned flags, platform::ui::Point pt);
+  void OnRButtonUp(unsigned flags, platform::ui::Point pt);
+  bool OnMouseWheel(unsigned flags, short delta, platform::ui::Point pt);
+  void OnLButtonDblClk(unsigned flags, platform::ui::Point pt);
+  bool OnCopyData(platform::ui::Window sender, const platform::ui::CopyData& data);
+  std::intptr_t OnViewRedraw(std::uintptr_t wparam, std::intptr_t lparam);
+  void OnDestroy();
+  // The plot in the plot's coordinate system.
+  void RedrawGeometryPlot();
+  void ApplyViewPreset(int preset);
+  void DrawValuePanels();
+  void OnApply();
+  void OnReset();
 
   int current_row() const { return current_row_; }
   int page_top() const { return page_top_; }
@@ -82,6 +110,10 @@ class CZQMesdef : public platform::ui::Dialog {
   float current_norm_[4] = {}, current_rudu_[4] = {};
   int current_status_ = 0;
   int current_row_ = 0, page_top_ = 0;
+  bool InPlot(platform::ui::Point pt) const;
+  void SetSliders();  // ten times the working copy of the input system's angles
+  std::unique_ptr<graphs::C3DSettingDialog> popup_;
+  std::unique_ptr<graphs::View3DMouseControl> mouse_;
 };
 
 // Opens the editor modally without a parent, as the configuration dialogs do.

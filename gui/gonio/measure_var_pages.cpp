@@ -4,9 +4,15 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
+#include "appearance/cg/cg_output.h"
 #include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/colour_diff_state.h"
@@ -15,6 +21,7 @@
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/measure_sides.h"
 #include "core/data/state/measured_lists.h"
+#include "core/data/state/measurement_exchange.h"
 #include "gui/appearance/angle_display_dialog.h"
 #include "gui/appearance/bidirectional_dialog.h"
 #include "gui/colordiff/trend_dialog.h"
@@ -23,19 +30,23 @@
 #include "gui/common/wait_dlg.h"
 #include "gui/config/configuration_dialog.h"
 #include "gui/gonio/area_views.h"
+#include "gui/gonio/axis_controls.h"
 #include "gui/gonio/file_choice.h"
 #include "gui/gonio/graph_areas.h"
 #include "gui/gonio/led_mixer.h"
 #include "gui/gonio/maintenance_dialog.h"
 #include "gui/gonio/measure_define_dialog.h"
 #include "gui/graphs/view3d_state.h"
+#include "gui/measurement/vexa_measure_dialog.h"
 #include "gui/primarydata/scroll_steps.h"
 #include "instruments/gonio/appearance_csv.h"
 #include "instruments/gonio/gonio_angle_tables.h"
+#include "instruments/gonio/gonio_bands.h"
 #include "instruments/gonio/gonio_calibration.h"
 #include "instruments/gonio/gonio_files.h"
 #include "instruments/gonio/gonio_sequence.h"
 #include "instruments/gonio/gpib_layer.h"
+#include "platform/fs/fs.h"
 #include "platform/text/text.h"
 #include "platform/ui/data_exchange.h"
 
@@ -124,6 +135,20 @@ const ui::DialogTemplate& GraphPageTemplate() {
         {c1::kGraph2, ControlKind::kButton, "Graph -2", 101, 140, 46, 12},
     };
     c.insert(c.end(), std::begin(rest), std::end(rest));
+    static const char* const kAxisGroups[3] = {"X-Axis Scale", "Y-Axis Scale", "Z-Axis Scale"};
+    const int group_y[3] = {156, 194, 233}, row_y[3] = {166, 204, 243};
+    for (int a = 0; a < 3; ++a) {
+      const int y = row_y[a];
+      c.push_back({-1, ControlKind::kGroupBox, kAxisGroups[a], 3, group_y[a], 147, 34});
+      c.push_back({-1, ControlKind::kStatic, "Start", 7, y, 18, 10});
+      c.push_back({c1::kStartBar[a], ControlKind::kScrollBar, "", 27, y, 58, 10});
+      c.push_back({c1::kStartEdit[a], ControlKind::kEdit, "", 87, y, 40, 12, ui::ES_RIGHT | ui::WS_TABSTOP});
+      c.push_back({-1, ControlKind::kStatic, "Delta", 7, y + 10, 18, 10});
+      c.push_back({c1::kDeltaBar[a], ControlKind::kScrollBar, "", 27, y + 10, 58, 10});
+      c.push_back({c1::kDeltaEdit[a], ControlKind::kEdit, "", 87, y + 10, 40, 12, ui::ES_RIGHT | ui::WS_TABSTOP});
+      c.push_back({c1::kAutoAxis[a], ControlKind::kButton, "A", 128, y, 10, 21});
+      c.push_back({c1::kFixedAxis[a], ControlKind::kButton, "F", 138, y, 10, 21});
+    }
     return c;
   }();
   static const ui::DialogTemplate t{kGraphPageId, "", 153, 311, "Arial", 12, kPageStyle, controls};
@@ -236,7 +261,108 @@ const ui::DialogTemplate& LedPageTemplate() {
 
 CMeasureVarC1::CMeasureVarC1(Redraw redraw) : Dialog(GraphPageTemplate()), redraw_(std::move(redraw)) {}
 
-void CMeasureVarC1::DoDataExchange(ui::DataExchange& dx) { ui::DDX_Text(dx, c1::kLightnessText, lightness_text_); }
+void CMeasureVarC1::DoDataExchange(ui::DataExchange& dx) {
+  ui::DDX_Text(dx, c1::kLightnessText, lightness_text_);
+  for (int a = 0; a < 3; ++a) {
+    ui::DDX_Text(dx, c1::kStartEdit[a], axis_texts_[a][0]);
+    ui::DDX_Text(dx, c1::kDeltaEdit[a], axis_texts_[a][1]);
+  }
+}
+
+namespace {
+
+int CurrentKind() { return core::AppearancePaneGraphKinds[core::AppearanceGraphPane & 3]; }
+
+// Every axis of area `k` back to the defaults of its kind, automatic.
+void DefaultAxes(int k) {
+  const GraphAxisRow* row = GraphAxisRowOf(core::AppearancePaneGraphKinds[k]);
+  auto& s = core::AreaScaleSettings;
+  for (int a = 0; a < core::kGonioAxes; ++a) {
+    s.scaleFixed[k][a] = 0;
+    // Kinds without a row of axes (the LED figures, the L*h-L*C* panels) keep spans of 100.
+    s.scaleSpan[k][a] = row ? row->axis[a].default_delta : 100;
+    s.scaleStart[k][a] = row ? row->axis[a].default_start : 0;
+  }
+}
+
+}  // namespace
+
+void CMeasureVarC1::SyncAxisControls(int a) {
+  const int area = core::AppearanceGraphPane & 3;
+  const GraphAxisRow* row = GraphAxisRowOf(CurrentKind());
+  if (row && row->scale_kind[a] != 0) {
+    const AxisRange& r = row->axis[a];
+    const auto& s = core::AreaScaleSettings;
+    axis_texts_[a][1] = Format("%8.2f", static_cast<double>(s.scaleSpan[area][a]));
+    GetDlgItem<ui::ScrollBar>(c1::kDeltaBar[a]).SetScrollPos(DeltaThumb(r, row->scale_kind[a], s.scaleSpan[area][a]));
+    axis_texts_[a][0] = Format("%8.2f", static_cast<double>(s.scaleStart[area][a]));
+    GetDlgItem<ui::ScrollBar>(c1::kStartBar[a]).SetScrollPos(StartThumb(r, s.scaleStart[area][a]));
+  }
+  UpdateData(false);
+}
+
+void CMeasureVarC1::EnableAxisControls() {
+  const GraphAxisRow* row = GraphAxisRowOf(CurrentKind());
+  for (int a = 0; a < 3; ++a) {
+    const bool on = row && row->scale_kind[a] != 0;
+    for (int id : {c1::kStartBar[a], c1::kStartEdit[a], c1::kAutoAxis[a], c1::kDeltaBar[a], c1::kDeltaEdit[a],
+                   c1::kFixedAxis[a]})
+      GetDlgItem(id).EnableWindow(on);
+  }
+}
+
+void CMeasureVarC1::OnAxisBar(int code, int pos, ui::ScrollBar bar) {
+  if (code == ui::SB_ENDSCROLL) return;
+  const int id = bar.GetDlgCtrlID();
+  int a = -1;
+  bool delta = false;
+  for (int k = 0; k < 3; ++k) {
+    if (c1::kStartBar[k] == id) a = k;
+    if (c1::kDeltaBar[k] == id) a = k, delta = true;
+  }
+  const GraphAxisRow* row = GraphAxisRowOf(CurrentKind());
+  if (a < 0 || !row) return;
+  const int t =
+      std::clamp(gui::primarydata::ScrollTarget(code, bar.GetScrollPos(), pos, 10, 0, delta ? 1010 : 1000), 0, 1000);
+  const int area = core::AppearanceGraphPane & 3;
+  auto& s = core::AreaScaleSettings;
+  if (delta) {
+    s.scaleSpan[area][a] = DeltaFromThumb(row->axis[a], row->scale_kind[a], t);
+  } else {
+    s.scaleStart[area][a] = StartFromThumb(row->axis[a], t);
+  }
+  s.scaleFixed[area][a] = 1;
+  SyncAxisControls(a);
+  RequestRedraw();
+}
+
+void CMeasureVarC1::OnAxisEdit(int id) {
+  UpdateData(true);
+  const int area = core::AppearanceGraphPane & 3;
+  auto& s = core::AreaScaleSettings;
+  for (int a = 0; a < 3; ++a) {
+    if (id == c1::kStartEdit[a]) s.scaleStart[area][a] = TypedAxisValue(axis_texts_[a][0].c_str());
+    if (id == c1::kDeltaEdit[a]) s.scaleSpan[area][a] = TypedAxisValue(axis_texts_[a][1].c_str());
+    if (id == c1::kStartEdit[a] || id == c1::kDeltaEdit[a]) SyncAxisControls(a);
+  }
+  RequestRedraw();
+}
+
+void CMeasureVarC1::OnAxisButton(int id) {
+  const GraphAxisRow* row = GraphAxisRowOf(CurrentKind());
+  const int area = core::AppearanceGraphPane & 3;
+  auto& s = core::AreaScaleSettings;
+  for (int a = 0; a < 3; ++a) {
+    if (id != c1::kAutoAxis[a] && id != c1::kFixedAxis[a]) continue;
+    if (row) {
+      s.scaleSpan[area][a] = row->axis[a].default_delta;
+      s.scaleStart[area][a] = row->axis[a].default_start;
+    }
+    s.scaleFixed[area][a] = id == c1::kFixedAxis[a] ? 1 : 0;
+    SyncAxisControls(a);
+    RequestRedraw();
+  }
+}
 
 bool CMeasureVarC1::OnInitDialog() {
   Dialog::OnInitDialog();
@@ -261,7 +387,16 @@ bool CMeasureVarC1::OnInitDialog() {
     box.SetCurSel(kinds[k]);
   }
   g.multiArea = 1;
+  const int rows = CountGeometryRows();
+  const auto& wl = core::SettingsBlock.WavelengthRange;
+  InitSequenceAxisRanges(rows, wl[2] != 0 ? (wl[1] - wl[0]) / wl[2] : 0);
+  for (int k = 0; k < 4; ++k) DefaultAxes(k);
+  for (int a = 0; a < 3; ++a) {
+    SetBar(GetDlgItem<ui::ScrollBar>(c1::kStartBar[a]), 1000, 10, 0);
+    SetBar(GetDlgItem<ui::ScrollBar>(c1::kDeltaBar[a]), 1010, 10, 0);
+  }
   UpdateData(false);
+  EnableAxisControls();
   return true;
 }
 
@@ -281,6 +416,7 @@ void CMeasureVarC1::PaintIndicators() {
 void CMeasureVarC1::OnPaint() {
   ui::PaintDC dc(*this);
   PaintIndicators();
+  for (int a = 0; a < 3; ++a) SyncAxisControls(a);
 }
 
 gfx::Brush CMeasureVarC1::OnCtlColor(gfx::Canvas& dc, ui::Window, int) {
@@ -294,6 +430,8 @@ void CMeasureVarC1::OnAreaButton(int id) {
     if (c1::kAreaButton[k] == id) core::AppearanceGraphPane = k;
   PaintIndicators();
   if (core::GonioGraphSettings.multiArea == 0 && redraw_) redraw_();
+  for (int a = 0; a < 3; ++a) SyncAxisControls(a);
+  EnableAxisControls();
 }
 
 void CMeasureVarC1::OnAreaCombo(int id) {
@@ -303,12 +441,10 @@ void CMeasureVarC1::OnAreaCombo(int id) {
     if (e < 0 || e >= kGraphKindEntries) return;
     core::AppearancePaneGraphKinds[k] = GraphKindList[e].kind;
     core::GonioGraphSettings.valueVariant[k] = GraphKindList[e].variant;
-    for (int a = 0; a < core::kGonioAxes; ++a) {
-      core::AreaScaleSettings.scaleFixed[k][a] = 0;
-      core::AreaScaleSettings.scaleSpan[k][a] = 100;
-      core::AreaScaleSettings.scaleStart[k][a] = 0;
-    }
+    DefaultAxes(k);
     if (redraw_) redraw_();
+    for (int a = 0; a < 3; ++a) SyncAxisControls(a);
+    EnableAxisControls();
   }
 }
 
@@ -351,26 +487,21 @@ void CMeasureVarC1::OnSideB() {
 }
 
 void CMeasureVarC1::OnViewButton(int id) {
-  // The standard views of the current area's 3D kind: oblique, a*b* from above, L-a, L-b.
-  const int area = core::AppearanceGraphPane, kind = core::AppearancePaneGraphKinds[area & 3];
-  const int slot = ViewSlotOfKind(kind);
-  if (slot < 0) return;
-  ResetAreaView(slot, area);
-  core::View3DStateRecord& v = AreaView(slot, area);
-  int h = 360, vbar = 360;
-  if (id == c1::kAb) v.tiltAngle = 90, vbar = 450;
-  if (id == c1::kLa) v.tiltAngle = 0, vbar = 360;
-  if (id == c1::kLb) v.tiltAngle = 0, v.turnAngle += 90, h = 450;
-  GetDlgItem<ui::ScrollBar>(c1::kTurnBar).SetScrollPos(h);
-  GetDlgItem<ui::ScrollBar>(c1::kTiltBar).SetScrollPos(vbar);
-  GetDlgItem<ui::ScrollBar>(c1::kZoomBar).SetScrollPos(100);
+  const int area = core::AppearanceGraphPane & 3, kind = CurrentKind();
+  if (const auto preset = AreaViewPresetFor(kind, static_cast<ViewPresetButton>(id - c1::kTri))) {
+    AreaView(ViewSlotOfKind(kind), area) = preset->view;
+    GetDlgItem<ui::ScrollBar>(c1::kTurnBar).SetScrollPos(preset->turn_bar);
+    GetDlgItem<ui::ScrollBar>(c1::kTiltBar).SetScrollPos(preset->tilt_bar);
+    GetDlgItem<ui::ScrollBar>(c1::kZoomBar).SetScrollPos(preset->zoom_bar);
+  }
   core::AppearancePaneRedraw = 1;
-  if (redraw_) redraw_();
+  RequestRedraw();
 }
 
 void CMeasureVarC1::OnHScroll(int code, int pos, ui::ScrollBar bar) {
   const int id = bar.GetDlgCtrlID();
-  if (id != c1::kTurnBar && id != c1::kZoomBar) return;
+  if (id != c1::kTurnBar && id != c1::kZoomBar) return OnAxisBar(code, pos, bar);
+  if (code == ui::SB_ENDSCROLL) return;
   const int top = id == c1::kTurnBar ? 720 : 400;
   const int p = std::clamp(gui::primarydata::ScrollTarget(code, bar.GetScrollPos(), pos, 5, 0, top), 0, top);
   bar.SetScrollPos(p);
@@ -447,6 +578,8 @@ const ui::MessageMap* CMeasureVarC1::GetMessageMap() const {
           M::Clicked(c1::kGraph2, &CMeasureVarC1::OnGraph2),
           M::HScroll(&CMeasureVarC1::OnHScroll),
           M::VScroll(&CMeasureVarC1::OnVScroll),
+          M::CommandRange(ui::Notify::kKillFocus, 2074, 2079, &CMeasureVarC1::OnAxisEdit),
+          M::ClickedRange(2104, 2109, &CMeasureVarC1::OnAxisButton),
       });
   return &map;
 }
@@ -1263,7 +1396,72 @@ void CMeasureVarC4::OnSideB() {
   PaintLamps();
 }
 
-void CMeasureVarC4::OnNotInThisBuild() { gui::NotBuilt("Taking a side from the measurement or database dialog"); }
+void WriteSideCgOutput() {
+  // The window's side data, not the LED mix itself.
+  static appearance::MeasurementRow spectra[appearance::kCgRows];
+  std::fill(std::begin(spectra), std::end(spectra), appearance::MeasurementRow{});
+  const int side = std::clamp(static_cast<int>(core::CurrentSide), 0, core::kSideCount - 1);
+  const int bands = std::clamp(static_cast<int>(core::MeasureConditions.InstrumentBandCount), 0, 35);
+  const auto& w = core::SettingsBlock.WorkingGeometry;
+  for (int r = 0; r < appearance::kCgRows; ++r) {
+    if (w.IncidenceTheta[r] == 0 && w.IncidencePhi[r] == 0 && w.DetectionTheta[r] == 0 && w.DetectionPhi[r] == 0) break;
+    std::copy_n(core::SideSpectra[side][r], bands, spectra[r].begin());
+  }
+  static const core::ColourTriple colours[appearance::kCgRows] = {};
+  float image_bands[3][7] = {};
+  image_bands[0][0] = core::SideEffectValues[side].image_values[0];
+  const float texture[10] = {};
+  const std::string name = platform::text::FromField(core::SideSampleName[side]);
+  appearance::WriteCgOutput({spectra, colours, &image_bands[0][0], texture}, name.empty() ? "KVR_MTRL" : name);
+}
+
+void CMeasureVarC4::OnCgOutput() { WriteSideCgOutput(); }
+
+std::function<int()> DefaultMeasureWindow() {
+  return [] { return measurement::RunMeasurementWindow(); };
+}
+
+void CMeasureVarC4::OnMeasureDialog() {
+  // The measurement window starts from the side's data and hands its reading back on OK.
+  constexpr int kAppearanceSideMeasurement = 7, kPut = 0, kTake = 1;
+  const int side = std::clamp(static_cast<int>(core::CurrentSide), 0, core::kSideCount - 1);
+  const int geometries = std::clamp(static_cast<int>(core::MeasureConditions.GeometryCount), 0, 10);
+  const int bands = std::clamp(static_cast<int>(core::MeasureConditions.BandCount), 0, 31);
+  static core::ImageStatFields stats;
+  stats = core::SideImageStats[side];
+  core::AngleSpectra spectra{};
+  for (int g = 0; g < geometries; ++g)
+    for (int b = 0; b < bands; ++b)
+      spectra[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)] =
+          core::SideSpectra[side][g][core::kSideBand400 + b];
+  float values[6];
+  std::copy_n(core::SideEffectValues[side].image_values, 6, values);
+  core::TextureValues texture{};
+  std::copy_n(core::SideEffectValues[side].texture_values, 10, texture.begin());
+  char name[64] = {};
+  platform::text::CopyToField(platform::text::FromField(core::SideSampleName[side]), name);
+  core::ExchangeMeasurementDataEx(kAppearanceSideMeasurement, spectra, stats.Histogram, stats.HistogramRanges,
+                                  stats.BandStats, stats.Rows, values, texture, name, kPut);
+  core::MeasurementResult.ViewerArgs[2] = side;
+  if (measure_window_() != ui::IDOK) return;
+  core::ExchangeMeasurementDataEx(kAppearanceSideMeasurement, spectra, stats.Histogram, stats.HistogramRanges,
+                                  stats.BandStats, stats.Rows, values, texture, name, kTake);
+  for (int g = 0; g < geometries; ++g) {
+    for (int b = 0; b < bands; ++b)
+      core::SideSpectra[side][g][core::kSideBand400 + b] =
+          spectra[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)];
+    instruments::gonio::GonioRowColourValues(side, g);
+  }
+  core::SideFilled[side] = 1;
+  (side == 0 ? core::GonioGraphSettings.showSideA : core::GonioGraphSettings.showSideB) = 1;
+  core::SideImageStats[side] = stats;
+  std::copy_n(values, 6, core::SideEffectValues[side].image_values);
+  std::copy_n(texture.begin(), 10, core::SideEffectValues[side].texture_values);
+  PaintSideInfo();
+  if (redraw_) redraw_();
+}
+
+void CMeasureVarC4::OnNotInThisBuild() { gui::NotBuilt("Taking a side from the database dialog"); }
 
 const ui::MessageMap* CMeasureVarC4::GetMessageMap() const {
   using M = ui::MessageMapOf<CMeasureVarC4>;
@@ -1283,9 +1481,9 @@ const ui::MessageMap* CMeasureVarC4::GetMessageMap() const {
           M::ClickedRange(c4::kNormal, c4::kRudu, &CMeasureVarC4::OnToggle),
           M::Clicked(c4::kSideA, &CMeasureVarC4::OnSideA),
           M::Clicked(c4::kSideB, &CMeasureVarC4::OnSideB),
-          M::Clicked(c4::kMeasureDlg, &CMeasureVarC4::OnNotInThisBuild),
+          M::Clicked(c4::kMeasureDlg, &CMeasureVarC4::OnMeasureDialog),
           M::Clicked(c4::kDatabase, &CMeasureVarC4::OnNotInThisBuild),
-          M::Clicked(c4::kCgOutput, &CMeasureVarC4::OnNotInThisBuild),
+          M::Clicked(c4::kCgOutput, &CMeasureVarC4::OnCgOutput),
       });
   return &map;
 }
@@ -1553,7 +1751,82 @@ void CMeasureVarC5::OnIlluminate() {
   if (gui::colourtools::RunIlluminantDialog() == ui::IDOK) core::AccessSettingsFile(core::kSettingsWriteData);
 }
 
-void CMeasureVarC5::OnChannelFiles() { gui::NotBuilt("The LED channel and target files and their CG output"); }
+namespace {
+
+// The channel and target files' lines: two tab-separated fields each (a further tab starts
+// the second field again), up to the line's carriage return; at most 1000 lines.
+std::vector<std::pair<std::string, std::string>> ReadTabLines(const std::string& path) {
+  std::vector<std::pair<std::string, std::string>> lines;
+  const std::optional<std::vector<std::uint8_t>> bytes = platform::fs::ReadWholeFile(path);
+  if (!bytes) return lines;  // a file that does not open reads as nothing
+  std::pair<std::string, std::string> line;
+  bool second = false;
+  for (std::uint8_t b : *bytes) {
+    if (lines.size() >= 1000) break;
+    if (b == '\r') {
+      lines.push_back(line);
+      line = {};
+      second = false;
+    } else if (b == '\n') {
+      continue;
+    } else if (b == '\t') {
+      second = true;
+      line.second.clear();
+    } else if (second) {
+      if (line.second.size() < 15) line.second += static_cast<char>(b);
+    } else if (line.first.size() < 15) {
+      line.first += static_cast<char>(b);
+    }
+  }
+  return lines;
+}
+
+double FieldNumber(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
+
+}  // namespace
+
+void CMeasureVarC5::OnExport() {
+  const std::optional<std::string> path = ChooseDataFile(true, "txt");
+  if (!path) return;
+  const LedMixerStateRecord& s = LedMixerState;
+  std::string text;
+  for (int k = 0; k < kLedChannels; ++k) text += Format("Ch.%d\t%6.2f\r\n", k + 1, s.Intensity[k]);
+  text += "\r\n";
+  for (int i = 0; i < kLedPoints; ++i) text += Format("%dnm\t%6.4f\r\n", 380 + 5 * i, s.MixedSpectrum[i]);
+  platform::fs::WriteFileAtomically(*path, text);  // a file that cannot be written reports nothing
+}
+
+void CMeasureVarC5::OnImport() {
+  const std::optional<std::string> path = ChooseDataFile(false, "txt");
+  if (!path) return;
+  const auto lines = ReadTabLines(*path);
+  LedMixerStateRecord& s = LedMixerState;
+  for (int k = 0; k < kLedChannels && k < static_cast<int>(lines.size()); ++k) {
+    s.Intensity[k] = FieldNumber(lines[k].second);
+    channel_text_[k] = lines[k].second;
+    GetDlgItem<ui::ScrollBar>(c5::kChannelBar + k).SetScrollPos(static_cast<int>(s.Intensity[k] * 10));
+  }
+  for (int i = 0; i < kLedPoints && 12 + i < static_cast<int>(lines.size()); ++i)
+    s.MixedSpectrum[i] = FieldNumber(lines[12 + i].second);
+  s.MixedSpectrum31 = ResampleTo31(s.MixedSpectrum);
+  for (int j = 0; j < 31; ++j) core::SideSpectra[0][0][core::kSideBand400 + j] = s.MixedSpectrum31[j];
+  UpdateData(false);
+  if (redraw_) redraw_();
+}
+
+void CMeasureVarC5::OnTargetRead() {
+  const std::optional<std::string> path = ChooseDataFile(false, "txt");
+  if (!path) return;
+  const auto lines = ReadTabLines(*path);
+  LedMixerStateRecord& s = LedMixerState;
+  for (int i = 0; i < kLedPoints; ++i)
+    s.TargetSpectrum[i] = 1 + i < static_cast<int>(lines.size()) ? FieldNumber(lines[1 + i].second) : 0.0;
+  const Spectrum31Values target31 = ResampleTo31(s.TargetSpectrum);
+  for (int j = 0; j < 31; ++j) core::SideSpectra[1][0][core::kSideBand400 + j] = target31[j];
+  if (redraw_) redraw_();
+}
+
+void CMeasureVarC5::OnCgOutput() { WriteSideCgOutput(); }
 
 const ui::MessageMap* CMeasureVarC5::GetMessageMap() const {
   using M = ui::MessageMapOf<CMeasureVarC5>;
@@ -1575,9 +1848,9 @@ const ui::MessageMap* CMeasureVarC5::GetMessageMap() const {
           M::Clicked(c5::kSolid, &CMeasureVarC5::OnSolid),
           M::Clicked(c5::kEffect, &CMeasureVarC5::OnEffect),
           M::Clicked(c5::kIlluminate, &CMeasureVarC5::OnIlluminate),
-          M::Clicked(c5::kExport, &CMeasureVarC5::OnChannelFiles),
-          M::Clicked(c5::kTargetRead, &CMeasureVarC5::OnChannelFiles),
-          M::Clicked(c5::kCgOutput, &CMeasureVarC5::OnChannelFiles),
+          M::Clicked(c5::kExport, &CMeasureVarC5::OnExport),
+          M::Clicked(c5::kTargetRead, &CMeasureVarC5::OnTargetRead),
+          M::Clicked(c5::kCgOutput, &CMeasureVarC5::OnCgOutput),
       });
   return &map;
 }

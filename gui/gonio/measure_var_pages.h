@@ -38,6 +38,10 @@ inline constexpr int kTri = 1052, kAb = 1053, kLa = 1054, kLb = 1055;
 inline constexpr int kTurnBar = 1050, kTiltBar = 1051, kZoomBar = 1058;
 inline constexpr int kLightnessReset = 2346, kLightnessBar = 1063, kLightnessText = 2347;
 inline constexpr int kColorComp = 1152, kGraph1 = 1153, kGraph2 = 1154;
+// Per axis X, Y, Z: the start and delta bars and edits and the "A" and "F" buttons.
+inline constexpr int kStartBar[3] = {1056, 1059, 1061}, kDeltaBar[3] = {1057, 1060, 1062};
+inline constexpr int kStartEdit[3] = {2074, 2076, 2078}, kDeltaEdit[3] = {2075, 2077, 2079};
+inline constexpr int kAutoAxis[3] = {2104, 2106, 2108}, kFixedAxis[3] = {2105, 2107, 2109};
 }  // namespace c1
 
 class CMeasureVarC1 : public platform::ui::Dialog {
@@ -67,10 +71,20 @@ class CMeasureVarC1 : public platform::ui::Dialog {
   void OnGraph2();
   void OnHScroll(int code, int pos, platform::ui::ScrollBar bar);
   void OnVScroll(int code, int pos, platform::ui::ScrollBar bar);
+  void OnAxisEdit(int id);
+  void OnAxisButton(int id);
+  // The current area's start and delta of axis 0..2 into its edits and bars.
+  void SyncAxisControls(int axis);
+  void EnableAxisControls();
 
  private:
+  void OnAxisBar(int code, int pos, platform::ui::ScrollBar bar);
+  void RequestRedraw() {
+    if (redraw_) redraw_();
+  }
   Redraw redraw_;
   std::string lightness_text_;
+  std::string axis_texts_[3][2];  // start, delta
 };
 
 // Gonio-Measure: starts and stops the measurement and simulation runs, the sample position
@@ -191,6 +205,13 @@ inline constexpr int kInfo = 2097, kMeasureDlg = 2096, kDatabase = 2100, kClear 
 inline constexpr int kCgOutput = 1035, kCgAutoSavingLamp = 2086, kCgAutoSaving = 1036;
 }  // namespace c4
 
+// The installation's measurement window, run modally.
+std::function<int()> DefaultMeasureWindow();
+
+// The current side's spectra of the first hundred geometry rows handed to the CG output,
+// under the side's sample name (or "KVR_MTRL").
+void WriteSideCgOutput();
+
 // The file each side was last read from (the name after the last backslash).
 extern std::string SideFileName[2];
 extern std::int32_t AutoNumbering, CgAutoSave;
@@ -213,11 +234,16 @@ class CMeasureVarC4 : public platform::ui::Dialog {
   void OnToggle(int id);
   void OnSideA();
   void OnSideB();
+  // The window "Measure Dlg." runs (tests answer it themselves).
+  void SetMeasureWindow(std::function<int()> window) { measure_window_ = std::move(window); }
+  void OnMeasureDialog();
+  void OnCgOutput();
   void OnNotInThisBuild();
   void PaintLamps();
   void PaintSideInfo();
 
  private:
+  std::function<int()> measure_window_ = DefaultMeasureWindow();
   Redraw redraw_;
   std::string save_path_, sample_name_, operator_, formulation_, comment_;
 };
@@ -251,7 +277,7 @@ class CMeasureVarC5 : public platform::ui::Dialog {
   const platform::ui::MessageMap* GetMessageMap() const override;
   // Button 1 is Calc. and button 2 Import on this page.
   void OnOK() override { OnCalc(); }
-  void OnCancel() override { OnChannelFiles(); }
+  void OnCancel() override { OnImport(); }
 
   void OnPaint();
   void OnTargetKillFocus(int id);
@@ -266,7 +292,10 @@ class CMeasureVarC5 : public platform::ui::Dialog {
   void OnSolid();
   void OnEffect();
   void OnIlluminate();
-  void OnChannelFiles();
+  void OnImport();
+  void OnExport();
+  void OnTargetRead();
+  void OnCgOutput();
   void PaintLamps();
   void PublishSampleColours();
 

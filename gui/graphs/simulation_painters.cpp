@@ -86,13 +86,40 @@ double SparkleScale(double m) {
   return kSteps[SteppedScaleIndex(kSteps, m, SteppedScaleRule{0, 10, 11, true})];
 }
 
+namespace {
+constexpr float kCostLabelAngles[5] = {15, 25, 45, 75, 105};
+}  // namespace
+
+const SpectralGraphLayout kCostSpectralLayout = [] {
+  SpectralGraphLayout l;
+  l.rows = 3;
+  l.row_step = 2;
+  l.window_height = 735;
+  l.origin_y = 0.32;
+  l.row_pitch = 0.165;
+  l.second_divisor = 100.0;
+  l.skipped = (1u << 1) | (1u << 3);
+  l.percent_frame = gfx::RGB(50, 250, 10);
+  l.label_angles = kCostLabelAngles;
+  l.percent_label = "%4.1f %3.0f deg.";
+  l.log_label = "%4.2f %3.0f deg.";
+  l.label_y = 220;
+  l.label_colour = gfx::RGB(255, 255, 255);
+  l.wavelength_axis = false;
+  l.font_height = 14;
+  return l;
+}();
+
 void PaintSpectralGraph(gfx::Canvas& dc, gfx::Size client, const SpectralGraphInput& in) {
+  static const SpectralGraphLayout kStandard;
+  const SpectralGraphLayout& lay = in.layout ? *in.layout : kStandard;
   dc.SaveDC();
   dc.FillSolidRect(gfx::Rect{0, 0, client.cx, client.cy}, kBlack);
   const int geometries = std::clamp(in.geometries, 0, 10);
   const int bands = std::clamp(in.bands, 0, 31);
   const core::AngleSpectra* planes[4] = {in.target, in.start, in.prediction, in.black};
   const int plane_count = in.black ? 4 : 3;
+  auto prepared = [&](int g) { return g >= 0 && g < geometries && (lay.skipped & (1u << g)) == 0; };
 
   // Percent and logarithmic planes; geometries and bands beyond the counts stay 0.
   float percent[4][10][31] = {};
@@ -101,7 +128,8 @@ void PaintSpectralGraph(gfx::Canvas& dc, gfx::Size client, const SpectralGraphIn
   for (int k = 0; k < plane_count; ++k) {
     if (!planes[k]) continue;
     for (int g = 0; g < geometries; ++g) {
-      const double d = g == 0 ? 350.0 : g == 1 ? 250.0 : 100.0;
+      if (!prepared(g)) continue;
+      const double d = g == 0 ? 350.0 : g == 1 ? lay.second_divisor : 100.0;
       for (int b = 0; b < bands; ++b) {
         percent[k][g][b] = static_cast<float>((*planes[k])[g][b] * 100.0);
         const double l = -std::log10(percent[k][g][b] / d);
@@ -117,19 +145,19 @@ void PaintSpectralGraph(gfx::Canvas& dc, gfx::Size client, const SpectralGraphIn
 
   static constexpr gfx::Color kCurve[4] = {gfx::RGB(50, 250, 10), gfx::RGB(170, 170, 170), gfx::RGB(220, 220, 0),
                                            gfx::RGB(0, 150, 150)};
-  dc.SelectFont(RegionFont(in.font_region, 16));
+  dc.SelectFont(RegionFont(in.font_region, lay.font_height));
   dc.SetBkColor(kBlack);
   dc.SetBkMode(gfx::OPAQUE);
-  for (int row = 0; row < 5; ++row) {
-    const int a = in.first_geometry + row;
+  for (int row = 0; row < lay.rows; ++row) {
+    const int a = in.first_geometry + row * lay.row_step;
     for (int side = 0; side < 2; ++side) {
       const int ox = ToPixel(client.cx * (side == 0 ? 0.05 : 0.55));
-      const int oy = ToPixel(client.cy * (0.18 + 0.2 * row));
-      Anisotropic(dc, 700, 1220, client, ox, oy);
+      const int oy = ToPixel(client.cy * (lay.origin_y + lay.row_pitch * row * lay.row_step));
+      Anisotropic(dc, 700, lay.window_height, client, ox, oy);
       dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(50, 50, 200)});
       for (int x = 20; x < 300; x += 20) Line(dc, x, 0, x, 200);
       for (int y = 20; y < 200; y += 20) Line(dc, 0, y, 300, y);
-      if (a >= 0 && a < geometries) {
+      if (prepared(a)) {
         for (int k = 0; k < plane_count; ++k) {
           if (!planes[k]) continue;
           dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, kCurve[k]});
@@ -140,15 +168,20 @@ void PaintSpectralGraph(gfx::Canvas& dc, gfx::Size client, const SpectralGraphIn
           }
         }
       }
-      dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, side == 0 ? gfx::RGB(0, 255, 255) : gfx::RGB(255, 100, 100)});
+      dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, side == 0 ? lay.percent_frame : gfx::RGB(255, 100, 100)});
       const gfx::Point border[5] = {{0, 0}, {0, 200}, {300, 200}, {300, 0}, {0, 0}};
       dc.Polyline(border);
-      const double angle = in.angles && a >= 0 && a < geometries ? in.angles[a] : 0.0;
+      double angle = 0.0;
+      if (lay.label_angles)
+        angle = a >= 0 && a < 5 ? lay.label_angles[a] : 0.0;
+      else if (in.angles && a >= 0 && a < geometries)
+        angle = in.angles[a];
       char label[64];
-      std::snprintf(label, sizeof label, side == 0 ? "%4.1f   %3.0f deg." : "%4.2f   %3.0f deg.",
-                    side == 0 ? top : log_top, angle);
-      Text(dc, 0, 218, label, gfx::RGB(150, 150, 150));
-      Text(dc, 0, side == 0 ? -5 : -3, "400nm     <- W.L.->     700nm", gfx::RGB(150, 150, 150));
+      std::snprintf(label, sizeof label, side == 0 ? lay.percent_label : lay.log_label, side == 0 ? top : log_top,
+                    angle);
+      Text(dc, 0, lay.label_y, label, lay.label_colour);
+      if (lay.wavelength_axis)
+        Text(dc, 0, side == 0 ? -5 : -3, "400nm     <- W.L.->     700nm", gfx::RGB(150, 150, 150));
     }
   }
   dc.RestoreDC();
@@ -353,7 +386,7 @@ void PaintImageBandPanel(gfx::Canvas& dc, gfx::Size client, const ImageBandPanel
 
 void PaintFormulaPanel(gfx::Canvas& dc, gfx::Size client, const FormulaPanelLines& panel) {
   dc.SaveDC();
-  dc.SelectFont(RegionFont(panel.font_region, 14));
+  dc.SelectFont(RegionFont(panel.font_region, panel.font_height));
   dc.FillSolidRect(gfx::Rect{0, 0, client.cx, client.cy}, kBlack);
   dc.SetBkColor(kBlack);
   for (const PanelLine& line : panel.lines) Text(dc, line.x, line.y, line.text, line.colour);

@@ -24,6 +24,26 @@ double SpectralPercentTop(double m);
 double SpectralLogTop(double m);
 double SparkleScale(double m);
 
+// Where the rows of the spectral graph lie and what they show. The default is the standard
+// simulation's five rows of consecutive geometries.
+struct SpectralGraphLayout {
+  int rows = 5, row_step = 1;  // row r shows geometry first_geometry + r x row_step
+  int window_height = 1220;
+  double origin_y = 0.18, row_pitch = 0.2;  // row r's origin at client height x (origin_y + row_pitch x r x row_step)
+  double second_divisor = 250.0;            // of geometry 1's logarithm (geometry 0 350, the rest 100)
+  unsigned skipped = 0;                     // bit g: geometry g is neither in the ranges nor drawn
+  platform::gfx::Color percent_frame = platform::gfx::RGB(0, 255, 255);
+  const float* label_angles = nullptr;  // by geometry, five of them (else the input's angles)
+  const char* percent_label = "%4.1f   %3.0f deg.";
+  const char* log_label = "%4.2f   %3.0f deg.";
+  int label_y = 218;
+  platform::gfx::Color label_colour = platform::gfx::RGB(150, 150, 150);
+  bool wavelength_axis = true;
+  int font_height = 16;
+};
+// The cost simulation's three rows of every second geometry.
+extern const SpectralGraphLayout kCostSpectralLayout;
+
 struct SpectralGraphInput {
   const core::AngleSpectra* target = nullptr;
   const core::AngleSpectra* start = nullptr;       // the loaded formula's spectra
@@ -32,8 +52,9 @@ struct SpectralGraphInput {
   int geometries = 0;
   int bands = 31;
   int first_geometry = 0;
-  const float* angles = nullptr;  // aspecular angle of each geometry
-  int font_region = 0;            // 1 "Dotumche", 2 "SimSun", else "MS Gothic"
+  const float* angles = nullptr;                // aspecular angle of each geometry
+  int font_region = 0;                          // 1 "Dotumche", 2 "SimSun", else "MS Gothic"
+  const SpectralGraphLayout* layout = nullptr;  // the standard layout when null
 };
 void PaintSpectralGraph(platform::gfx::Canvas& dc, platform::gfx::Size client, const SpectralGraphInput& in);
 
@@ -82,6 +103,7 @@ struct FormulaPanelLines {
   std::vector<PanelLine> lines;
   std::vector<PanelRule> rules;  // drawn last; x1 < 0 runs to the client's right edge
   int font_region = 0;
+  int font_height = 14;
 };
 void PaintFormulaPanel(platform::gfx::Canvas& dc, platform::gfx::Size client, const FormulaPanelLines& panel);
 

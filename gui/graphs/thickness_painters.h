@@ -8,6 +8,7 @@
 
 #include "core/colour/colour_types.h"
 #include "core/data/spectra.h"
+#include "core/data/texture_values.h"
 #include "platform/gfx/canvas.h"
 #include "platform/ui/window.h"
 
@@ -33,19 +34,43 @@ void PaintTrialStandardTable(platform::gfx::Canvas& dc, platform::gfx::Size clie
 
 namespace gui::graphs {
 
-// The colour differences of a prediction against the target, one row per geometry.
-struct DifferenceRow {
-  float angle = 0.0f;
-  double dl = 0.0, da = 0.0, db = 0.0, de = 0.0;
-};
-struct DifferencePanelInput {
-  DifferenceRow rows[10];
+// The cost simulation's lower panel compares a pair of colours (the first the standard):
+// geometry by geometry the edition's colour difference and sample minus standard of L*, a*
+// and b*, and the flop values of both; geometries at or beyond the count stay 0.
+struct CostDifferenceFigures {
   int count = 0;
+  double de[10] = {};
+  core::ColourTriple delta[10] = {};
+  double flop_standard = 0.0, flop_sample = 0.0;
 };
-// As a table of dL*, da*, db* and dE*ab per angle.
-void PaintDifferenceTable(platform::gfx::Canvas& dc, platform::gfx::Size client, const DifferencePanelInput& in);
-// As points on the da*-db* plane (upper half) and dL* bars (lower half), scaled to the
-// largest difference in whole units.
-void PaintDifferencePlane(platform::gfx::Canvas& dc, platform::gfx::Size client, const DifferencePanelInput& in);
+CostDifferenceFigures CompareCostPair(const core::AngleSpectra& standard, const core::AngleSpectra& sample,
+                                      int geometries);
+
+// The scales of the colour and the texture plane: indices into {0, 1, 2, 3, 4, 5, 8, 10, 12,
+// 15, 20, 25, 30, 50} for the largest difference. Colour: two steps above its bracket, at most
+// the last (also for 0 or beyond 50); texture: one step above, at least 8 (also for 0).
+int CostColourScaleIndex(double largest);
+int CostTextureScaleIndex(double largest);
+double CostScale(int index);
+
+// The images of the panel's first form: the target over white and black beside the
+// simulation, and the simulation over white beside it over black.
+struct CostImageInput {
+  const core::AngleSpectra* target = nullptr;
+  const core::AngleSpectra* on_white = nullptr;
+  const core::AngleSpectra* on_black = nullptr;
+  const core::AngleSpectra* white = nullptr;
+  const core::AngleSpectra* black = nullptr;
+  int geometries = 0;
+};
+// Each form clears the panel black first when `clear` (a whole repaint).
+void PaintCostImagePanel(platform::ui::Window window, const CostDifferenceFigures& f, const CostImageInput& in,
+                         bool clear);
+// Three Da*-Db* planes over a fixed colour field, with a lightness bar, at geometries 0, 2, 4.
+void PaintCostColourPlane(platform::ui::Window window, const CostDifferenceFigures& f, bool clear);
+// The texture of the sample against the standard's at 15 and 45 degrees: the figures and a
+// dSa-dSi plane with the tolerance contours 1.0 and 1.5 and the sparkle-grade bars.
+void PaintCostTexturePanel(platform::ui::Window window, const core::TextureValues& standard,
+                           const core::TextureValues& sample, bool clear);
 
 }  // namespace gui::graphs

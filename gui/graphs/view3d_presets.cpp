@@ -220,4 +220,14 @@ std::optional<ViewPresetAction> ViewPresetFor(int owner_kind, ViewButton button,
   return a;
 }
 
+void SetStandardView(double tilt, double roll, double turn) {
+  core::View3DStateRecord& v = core::View3DState;
+  v.tiltAngle = tilt;
+  v.rollAngle = roll;
+  v.turnAngle = turn;
+  v.offsetX = v.offsetY = v.offsetZ = 0;
+  v.scaleX = v.scaleY = v.scaleZ = 1;
+  v.viewerDistance = 6000;
+}
+
 }  // namespace gui::graphs

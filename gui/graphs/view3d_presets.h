@@ -48,4 +48,8 @@ inline constexpr int kOwnerTopography = 19;
 // in an image kind without a 3D view. `current_perspective`: the pop-up's perspective bar.
 std::optional<ViewPresetAction> ViewPresetFor(int owner_kind, ViewButton button, int current_perspective);
 
+// The dialogs' own standard views: the shared View3DState turned to the three angles, at
+// distance 6000, no offsets, unit scales.
+void SetStandardView(double tilt, double roll, double turn);
+
 }  // namespace gui::graphs

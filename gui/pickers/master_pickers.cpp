@@ -9,7 +9,6 @@
 #include "core/data/work_tables.h"
 #include "gui/colourtools/characteristics_dialog.h"
 #include "gui/pickers/work_deletion.h"
-#include "gui/readings/unbuilt_dialogs.h"
 #include "instruments/byk_micro_tri.h"
 #include "instruments/byk_multi.h"
 #include "platform/text/text.h"

@@ -78,6 +78,11 @@ std::vector<ui::ControlTemplate> Controls() {
     button(kSelectorFirst + i, kSelectorCaptions[i], x, y, 30, 12);
   }
   button(kDetail, "Detail", 630, 330, 116, 15);
+  const char* const views[4] = {"TRI", "AB", "LA", "LB"};
+  for (int v = 0; v < 4; ++v) button(kViewTri + v, views[v], 630 + 26 * v, 352, 24, 18);
+  c.push_back({kViewV, ControlKind::kScrollBar, "", 736, 352, 10, 44, ui::SBS_VERT});
+  c.push_back({kViewH, ControlKind::kScrollBar, "", 630, 374, 102, 9, ui::SBS_HORZ});
+  c.push_back({kMagnify, ControlKind::kScrollBar, "", 630, 386, 102, 9, ui::SBS_HORZ});
   c.push_back({ui::IDOK, ControlKind::kButton, "OK", 630, 466, 116, 15, ui::WS_DISABLED});
   button(ui::IDCANCEL, "Return", 630, 486, 116, 17);
   return c;
@@ -115,7 +120,14 @@ void PaintUnbuiltGraph(gfx::Canvas& dc, gfx::Size client) {
 
 }  // namespace
 
-CZQBaseCheck::CZQBaseCheck() : Dialog(Template()) {}
+CZQBaseCheck::CZQBaseCheck()
+    : Dialog(Template()),
+      view_(*this,
+            {11, kViewH, kViewV, kMagnify, [this](ui::Point pt) { return OverGraph(pt); }, [this] { Redraw3d(); },
+             [](const ui::Rect& own) {
+               return ui::Point{own.right - 360, own.top};
+             },
+             true, true}) {}
 
 CZQBaseCheck::~CZQBaseCheck() {
   if (saved_correction_ >= 0) core::ReferenceCorrectionSwitch = saved_correction_;
@@ -123,6 +135,8 @@ CZQBaseCheck::~CZQBaseCheck() {
 
 bool CZQBaseCheck::OnInitDialog() {
   Dialog::OnInitDialog();
+  view_.Create();
+  GetDlgItem<ui::ScrollBar>(kMagnify).SetScrollPos(60, true);
   GetDlgItem(ui::IDOK).ShowWindow(ui::SW_HIDE);
   const CheckOpening o = OpenPrimaryCheck();
   SetWindowText(o.caption);
@@ -154,11 +168,14 @@ void CZQBaseCheck::PaintGraph() {
       PaintCheckMeasured(dc, client);
       break;
     case CheckPainter::kCalibrationPanels:
-      if (core::CheckGraphNumber == 14) {
-        PaintCheckResimulation(dc, client);
-      } else {
-        PaintUnbuiltGraph(dc, client);
-      }
+    case CheckPainter::kOpticalQuantities:
+      PaintCheckPanels(dc, client, core::CheckGraphNumber);
+      break;
+    case CheckPainter::kCurvesByGeometry3d:
+      PaintCheckCurvesByGeometry(dc, client, curves_);
+      break;
+    case CheckPainter::kImageBandSurfaces3d:
+      PaintCheckImageSurfaces(dc, client, surfaces_);
       break;
     case CheckPainter::kEffectReflectance:
       PaintCheckEffectMixture(dc, client, mixtures_);
@@ -183,12 +200,15 @@ void CZQBaseCheck::PaintAll() {
 void CZQBaseCheck::OnPaint() {
   ui::PaintDC dc(*this);
   PaintAll();
+  view_.DrawAxes();
 }
 
 void CZQBaseCheck::OnGraphButton(int id) {
   const int k = IndexOf(kGraphButtons, 15, id);
   if (k < 0) return;
   core::CheckGraphNumber = CheckGraphOfButton(k + 1);
+  // The 3-D graphs start from the "TRI" view.
+  if (Shows3d()) Preset(0);
   PaintAll();
 }
 
@@ -230,6 +250,8 @@ void CZQBaseCheck::ClearGrids() {
   reflectance_.Clear();
   constants_.Clear();
   mixtures_.Clear();
+  curves_.Clear();
+  surfaces_.Clear();
 }
 
 void CZQBaseCheck::OnDetail() {
@@ -255,8 +277,75 @@ void CZQBaseCheck::OnHScroll(int code, int pos, ui::ScrollBar bar) {
     bar.SetScrollPos(*p);
     core::CheckImageIndex = last_image_ = *p;
     PaintGraph();
+  } else {
+    view_.Scroll(code, pos, bar);
   }
 }
+
+void CZQBaseCheck::OnVScroll(int code, int pos, ui::ScrollBar bar) { view_.Scroll(code, pos, bar); }
+
+bool CZQBaseCheck::Shows3d() const { return core::CheckGraphNumber == 6 || core::CheckGraphNumber == 13; }
+
+bool CZQBaseCheck::OverGraph(ui::Point pt) const {
+  if (!Shows3d()) return false;
+  const ui::Rect r = GetDlgItem(kCanvas).GetClientRect();
+  const auto x = static_cast<std::int16_t>(pt.x), y = static_cast<std::int16_t>(pt.y);
+  return 6 < x && x < r.Width() + 6 && 6 < y && y < r.Height() + 6;
+}
+
+void CZQBaseCheck::Redraw3d() {
+  if (Shows3d()) PaintGraph();
+}
+
+void CZQBaseCheck::Preset(int button) {
+  static constexpr appear::ViewPreset kPresets[4] = {{2000, -150, -150, -150, 15, -45, 360, 375, 60},
+                                                     {2000, -150, -150, -150, 90, 270, 315, 450, 60},
+                                                     {2000, -150, -150, -150, 0, 270, 315, 360, 60},
+                                                     {2000, -150, -150, -150, 0, 0, 405, 360, 60}};
+  if (button < 0 || button > 3) return;
+  view_.Apply(kPresets[button], 0.6);
+}
+
+void CZQBaseCheck::OnViewPreset(int id) {
+  Preset(id - kViewTri);
+  Redraw3d();
+}
+
+void CZQBaseCheck::OnLButtonDown(unsigned flags, ui::Point pt) {
+  if (view_.LeftDown(pt)) Dialog::OnLButtonDown(flags, pt);
+}
+
+void CZQBaseCheck::OnRButtonDown(unsigned flags, ui::Point pt) {
+  if (view_.RightDown(pt)) Dialog::OnRButtonDown(flags, pt);
+}
+
+void CZQBaseCheck::OnMouseMove(unsigned flags, ui::Point pt) {
+  Dialog::OnMouseMove(flags, pt);
+  view_.Move(pt);
+}
+
+void CZQBaseCheck::OnLButtonUp(unsigned flags, ui::Point pt) {
+  view_.ButtonUp();
+  Dialog::OnLButtonUp(flags, pt);
+}
+
+void CZQBaseCheck::OnRButtonUp(unsigned flags, ui::Point pt) {
+  view_.ButtonUp();
+  Dialog::OnRButtonUp(flags, pt);
+}
+
+bool CZQBaseCheck::OnMouseWheel(unsigned, short delta, ui::Point pt) { return view_.Wheel(delta, pt); }
+
+void CZQBaseCheck::OnLButtonDblClk(unsigned flags, ui::Point pt) {
+  if (view_.DoubleClick(pt)) Dialog::OnLButtonDblClk(flags, pt);
+}
+
+bool CZQBaseCheck::OnCopyData(ui::Window, const ui::CopyData& data) {
+  view_.CopyData(data);
+  return true;
+}
+
+void CZQBaseCheck::OnDestroy() { view_.Destroy(); }
 
 void CZQBaseCheck::OnButton(int id) {
   if (IndexOf(kGraphButtons, 15, id) >= 0) return OnGraphButton(id);
@@ -282,6 +371,17 @@ const ui::MessageMap* CZQBaseCheck::GetMessageMap() const {
                                       M::ClickedRange(kSelectorFirst, kSelectorFirst + 8, &CZQBaseCheck::OnSelector),
                                       M::Clicked(kBp, &CZQBaseCheck::OnBp),
                                       M::HScroll(&CZQBaseCheck::OnHScroll),
+                                      M::VScroll(&CZQBaseCheck::OnVScroll),
+                                      M::ClickedRange(kViewTri, kViewLb, &CZQBaseCheck::OnViewPreset),
+                                      M::Mouse(ui::WM_LBUTTONDOWN, &CZQBaseCheck::OnLButtonDown),
+                                      M::Mouse(ui::WM_LBUTTONUP, &CZQBaseCheck::OnLButtonUp),
+                                      M::Mouse(ui::WM_RBUTTONDOWN, &CZQBaseCheck::OnRButtonDown),
+                                      M::Mouse(ui::WM_RBUTTONUP, &CZQBaseCheck::OnRButtonUp),
+                                      M::Mouse(ui::WM_MOUSEMOVE, &CZQBaseCheck::OnMouseMove),
+                                      M::Mouse(ui::WM_LBUTTONDBLCLK, &CZQBaseCheck::OnLButtonDblClk),
+                                      M::MouseWheel(&CZQBaseCheck::OnMouseWheel),
+                                      M::CopyData(&CZQBaseCheck::OnCopyData),
+                                      M::Destroy(&CZQBaseCheck::OnDestroy),
                                       M::Message(ui::WM_USER + 1, &CZQBaseCheck::OnRedrawRequest),
                                   });
   return &map;

@@ -3,6 +3,9 @@
 // optics engine computes from it, as one of fifteen graphs. The opener sets CheckKind,
 // CheckNumber and CheckSolidMode and reads CheckNumber back: the colorant shown last.
 
+#include "gui/appearance/view_host.h"
+#include "gui/primarydata/check_geometry_curves.h"
+#include "gui/primarydata/check_image_surfaces.h"
 #include "gui/primarydata/check_panels.h"
 #include "platform/ui/dialog.h"
 
@@ -26,6 +29,9 @@ inline constexpr int kAngleBar = 2129, kImageBar = 2215;
 inline constexpr int kBp = 2350, kPrevious = 1362, kNext = 1363;
 inline constexpr int kSelectorFirst = 2373, kSelectorLampFirst = 1364;
 inline constexpr int kDetail = 1373;
+// The 3-D graphs' view: presets "TRI", "AB", "LA", "LB", and the turn, tilt and magnification bars.
+inline constexpr int kViewTri = 1052, kViewAb = 1053, kViewLa = 1054, kViewLb = 1055;
+inline constexpr int kViewH = 1050, kViewV = 1051, kMagnify = 1058;
 }  // namespace check_id
 
 class CZQBaseCheck : public platform::ui::Dialog {
@@ -38,6 +44,11 @@ class CZQBaseCheck : public platform::ui::Dialog {
   // The paint dispatch: the painter of CheckKind and CheckGraphNumber on the canvas.
   void PaintGraph();
   const CheckReflectanceCache& ReflectanceCache() const { return reflectance_; }
+  const CheckCurvesCache& CurvesCache() const { return curves_; }
+  const CheckSurfaceCache& SurfaceCache() const { return surfaces_; }
+  // A view preset (0 "TRI" .. 3 "LB"): distance 2000, offsets -150, the preset's angles and
+  // bars, scales 0.6; redraws a shown 3-D graph.
+  void Preset(int button);
 
  private:
   void OnPaint();
@@ -54,11 +65,29 @@ class CZQBaseCheck : public platform::ui::Dialog {
   void OnDetail();
   void ClearGrids();
   void OnHScroll(int code, int pos, platform::ui::ScrollBar bar);
+  void OnVScroll(int code, int pos, platform::ui::ScrollBar bar);
   std::intptr_t OnRedrawRequest(std::uintptr_t wparam, std::intptr_t lparam);
+  // The 3-D graphs (graph numbers 6 and 13) and their view.
+  bool Shows3d() const;
+  bool OverGraph(platform::ui::Point pt) const;
+  void Redraw3d();
+  void OnViewPreset(int id);
+  void OnLButtonDown(unsigned flags, platform::ui::Point pt);
+  void OnLButtonUp(unsigned flags, platform::ui::Point pt);
+  void OnRButtonDown(unsigned flags, platform::ui::Point pt);
+  void OnRButtonUp(unsigned flags, platform::ui::Point pt);
+  void OnMouseMove(unsigned flags, platform::ui::Point pt);
+  void OnLButtonDblClk(unsigned flags, platform::ui::Point pt);
+  bool OnMouseWheel(unsigned flags, short delta, platform::ui::Point pt);
+  bool OnCopyData(platform::ui::Window from, const platform::ui::CopyData& data);
+  void OnDestroy();
 
   CheckReflectanceCache reflectance_;
   CheckConstantCache constants_;
   CheckMixtureCache mixtures_;
+  CheckCurvesCache curves_;
+  CheckSurfaceCache surfaces_;
+  appear::ViewHost view_;
   int last_angle_ = 0, last_image_ = 0;
   // The reference correction as the opener had it; predictions elsewhere keep it.
   int saved_correction_ = -1;

@@ -135,20 +135,17 @@ void ComputeCheckReflectanceGrid(const CheckReflectanceKey& key, CheckReflectanc
   stored.Ids[slot] = key.number;
   const engine::GroupedFormula formula = engine::GroupsOf(stored);
   const bool effect = key.kind == core::kMetallic || key.kind == core::kPearl;
-  const bool solid_model = key.kind == core::kAbsorption && key.solid_mode != 1;
   const int last_geometry = std::min(key.angle_index + kShownGeometries, 10);
 
   for (int s = 0; s < kCheckLevels; ++s) {
     double a = s * grid.concentration / 60;
     if (ratio != 0) a = a * ratio / 100;
     stored.Amounts[slot] = a * grid.factor;
-    if (solid_model) {
-      engine::SimulateSolidReflectance(formula, grid.white[s], core::StdSubstrateSpectraW);
-      engine::SimulateSolidReflectance(formula, grid.black[s], core::StdSubstrateSpectraB);
-    } else {
-      engine::SimulateTwoCoatReflectance(formula, grid.white[s], core::StdSubstrateSpectraW, 0);
-      engine::SimulateTwoCoatReflectance(formula, grid.black[s], core::StdSubstrateSpectraB, 0);
-    }
+    // The colorant alone in clear over each substrate, also for absorption colorants: the
+    // solid model takes amounts as shares of a white mixture, so a colorant without white
+    // is all colorant at every amount, the top of its let-down series on either substrate.
+    engine::SimulateTwoCoatReflectance(formula, grid.white[s], core::StdSubstrateSpectraW, 0);
+    engine::SimulateTwoCoatReflectance(formula, grid.black[s], core::StdSubstrateSpectraB, 0);
     grid.predictions += 2;
     for (int g = key.angle_index; g < last_geometry; ++g) {
       if (effect) engine::ColorantQuadraticFit(grid.fitted[s][g], key.number, g, stored.Amounts[slot], key.kind - 1);
@@ -262,11 +259,12 @@ void ComputeCheckConstantGrid(const CheckConstantKey& key, CheckConstantGrid& gr
       for (int i = 0; i < key.bands; ++i) {
         if (ratio_graph && !effect) {
           grid.upper_grey[s][g][i] *= 100;
-          // K/S and the complete hiding it gives; S of 0 leaves both undefined: such values
-          // neither count for the scale nor are plotted above the floor.
+          // K/S and the complete hiding it gives, in percent like the engine's own in grey;
+          // S of 0 leaves both undefined: such values neither count for the scale nor are
+          // plotted above the floor.
           const double q = l[i] / u[i];
           u[i] = q;
-          l[i] = 1 + q - std::sqrt(q * q + 2 * q);
+          l[i] = 100 * (1 + q - std::sqrt(q * q + 2 * q));
         } else if (ratio_graph) {
           l[i] = std::pow(0.1, u[i]);
         }

@@ -21,7 +21,6 @@
 #include "gui/database/export_options.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/readings/measure_data_dialog.h"
-#include "gui/readings/unbuilt_dialogs.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/image.h"
 #include "platform/prompt/prompt.h"

@@ -29,7 +29,6 @@
 #include "gui/colourtools/illuminant_dialog.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/readings/input_id_dialog.h"
-#include "gui/readings/unbuilt_dialogs.h"
 #include "instruments/instrument_models.h"
 #include "instruments/model_traits.h"
 #include "platform/fs/fs.h"

@@ -5,7 +5,7 @@
 #include "core/data/records/file_utilities.h"
 #include "database/measure_sets/measure_set_list.h"
 #include "gui/colourtools/palette_dialog.h"
-#include "gui/readings/unbuilt_dialogs.h"
+#include "gui/database/coordinate_scatter_view.h"
 #include "platform/text/text.h"
 #include "platform/ui/data_exchange.h"
 
@@ -126,10 +126,12 @@ void MeasuredListDialog::OnColourCoordinate() {
   if (colourtools::RunColourPalette(mode) == ui::IDOK) EndDialog(ui::IDOK);
 }
 void MeasuredListDialog::OnColourCoordinate3d() {
-  if (RunColourCoordinate3d() == ui::IDOK) EndDialog(ui::IDOK);
+  const int mode = &list_.marks == &core::MatchFileMarks ? db::kSourceMeasureFile : db::kSourceMeasuredList;
+  if (db::RunColourCoordinate3d(mode) == ui::IDOK) EndDialog(ui::IDOK);
 }
 void MeasuredListDialog::OnColourDifference3d() {
-  if (RunColourDifference3d() == ui::IDOK) EndDialog(ui::IDOK);
+  const int mode = &list_.marks == &core::MatchFileMarks ? db::kSourceMeasureFile : db::kSourceMeasuredList;
+  if (db::RunColourDifference3d(mode) == ui::IDOK) EndDialog(ui::IDOK);
 }
 
 const ui::MessageMap* MeasuredListDialog::GetThisMessageMap() {

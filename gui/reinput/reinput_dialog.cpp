@@ -22,6 +22,7 @@
 #include "engine/optics/basedata/base_data.h"
 #include "engine/recipe/convert_rule.h"
 #include "gui/colourtools/palette_dialog.h"
+#include "gui/common/language_suffix.h"
 #include "gui/common/script_font.h"
 #include "gui/panels/formula_list_panel.h"
 #include "gui/pickers/master_pickers.h"
@@ -87,32 +88,41 @@ std::vector<ui::ControlTemplate> BuildControls(ReinputForm form) {
         {-1, ControlKind::kStatic,
          "Base Coat                       Name                                %              Qt         Append Qt", 28,
          12, 420, 10});
-  for (int g = 0; g < 4; ++g) {
-    const int height = g == 0 ? 7 * kPitch : 44;
-    c.push_back({ids::kPanels[g], ControlKind::kFrame, "", 28, kGroupTop[g] - 2, 268, height});
+  if (slots) {
+    // One list of the fifteen slots, a line of it beside each row's edits.
+    c.push_back({ids::kSlotList, ControlKind::kFrame, "", 28, 22, 300, 203});
+    c.push_back({ids::kSlotTotalLine, ControlKind::kFrame, "", 28, 252, 400, 14});
+  } else {
+    for (int g = 0; g < 4; ++g) {
+      const int height = g == 0 ? 7 * kPitch : 44;
+      c.push_back({ids::kPanels[g], ControlKind::kFrame, "", 28, kGroupTop[g] - 2, 268, height});
+    }
+    c.push_back({ids::kTotalLine, ControlKind::kFrame, "", 28, 252, 340, 14});
   }
-  c.push_back({ids::kTotalLine, ControlKind::kFrame, "", 28, 252, 340, 14});
   for (int r = 0; r < kRows; ++r) {
-    const int y = RowTop(r);
+    const int y = slots ? 24 + kPitch * r : RowTop(r);
     const int g = GroupOf(r);
     c.push_back(
         {ids::kPicker0 + r, ControlKind::kButton, slots ? "Pick" : kDigits[r - kGroupFirst[g]], 5, y, 20, 12, button});
-    c.push_back({ids::kRowEdit[r], ControlKind::kEdit, "", 300, y, 45, 12, edit});
-    c.push_back({ids::kDelete0 + r, ControlKind::kButton, "Del", 348, y, 22, 12, button});
+    // The slot form's list is wider: its controls stand closer together.
+    const int x = slots ? 32 : 0, w = slots ? 4 : 0;
+    c.push_back({ids::kRowEdit[r], ControlKind::kEdit, "", 300 + x, y, 45, 12, edit});
+    c.push_back({ids::kDelete0 + r, ControlKind::kButton, "Del", 348 + x, y, 22, 12, button});
     if (convert) continue;
-    c.push_back({ids::kFix0 + r, ControlKind::kButton, "Fix", 372, y, 18, 12, button});
-    c.push_back({ids::kFixLamp0 + r, ControlKind::kFrame, "", 392, y + 1, 6, 10});
-    c.push_back({ids::kMinMax0 + 2 * r, ControlKind::kEdit, "", 401, y, 38, 12, edit});
-    c.push_back({ids::kMinMax0 + 2 * r + 1, ControlKind::kEdit, "", 441, y, 38, 12, edit});
+    c.push_back({ids::kFix0 + r, ControlKind::kButton, "Fix", 372 + x, y, 18, 12, button});
+    c.push_back({ids::kFixLamp0 + r, ControlKind::kFrame, "", 392 + x, y + 1, 6, 10});
+    c.push_back({ids::kMinMax0 + 2 * r, ControlKind::kEdit, "", 401 + x, y, 38 - w, 12, edit});
+    c.push_back({ids::kMinMax0 + 2 * r + 1, ControlKind::kEdit, "", 441 + x - w, y, 38 - w, 12, edit});
     if (slots)
-      c.push_back({ids::kLayerToggle0 + r, ControlKind::kButton, "B/T", 482, y, 38, 12, button});
+      c.push_back({ids::kLayerToggle0 + r, ControlKind::kButton, "B", 506, y, 18, 12, button});
     else
       c.push_back({ids::kException0 + r, ControlKind::kButton, "Exception", 482, y, 38, 12, button});
-    c.push_back({ids::kExceptionLamp0 + r, ControlKind::kFrame, "", 522, y + 1, 6, 10});
+    c.push_back({(slots ? ids::kLayerLamp0 : ids::kExceptionLamp0) + r, ControlKind::kFrame, "", slots ? 527 : 522,
+                 y + 1, 6, 10});
   }
   if (!convert) {
-    c.push_back({-1, ControlKind::kStatic, "Min.", 407, 12, 30, 10});
-    c.push_back({-1, ControlKind::kStatic, "Max.", 447, 12, 30, 10});
+    c.push_back({-1, ControlKind::kStatic, "Min.", slots ? 437 : 407, 12, 30, 10});
+    c.push_back({-1, ControlKind::kStatic, "Max.", slots ? 473 : 447, 12, 30, 10});
   }
   // Weights: the single or top layer, then the base layer of the layered forms.
   const int weight_top = 279;
@@ -256,20 +266,218 @@ constexpr std::array<ClickArea, 35> BuildEditionClicks() {
 }
 constexpr std::array<ClickArea, 35> kEditionClicks = BuildEditionClicks();
 
-// Without its picture the face is drawn, so that the commands stay visible.
-gfx::Image DrawnEditionFace(int width, int height) {
+constexpr const char* kCommandLabels[5] = {"%", "Qt.", "Data Clear", "OK", "Return"};
+constexpr gfx::Color kCommandFills[5] = {gfx::RGB(70, 110, 150), gfx::RGB(70, 110, 150), gfx::RGB(150, 110, 60),
+                                         gfx::RGB(60, 140, 80), gfx::RGB(150, 80, 70)};
+
+// Without its picture a face with a picker and an "X" per row is drawn, so that the commands
+// stay visible: the rows' buttons, then the five commands of the right column.
+gfx::Image DrawnPickerFace(std::span<const ClickArea> clicks, int width, int height) {
   std::vector<DrawnButton> buttons;
   for (int r = 0; r < kRows; ++r) {
-    buttons.push_back({kEditionClicks[static_cast<std::size_t>(r)].rect, kDigits[r - kGroupFirst[GroupOf(r)]],
-                       gfx::RGB(90, 96, 110)});
-    buttons.push_back({kEditionClicks[static_cast<std::size_t>(kRows + r)].rect, "X", gfx::RGB(110, 80, 80)});
+    buttons.push_back(
+        {clicks[static_cast<std::size_t>(r)].rect, kDigits[r - kGroupFirst[GroupOf(r)]], gfx::RGB(90, 96, 110)});
+    buttons.push_back({clicks[static_cast<std::size_t>(kRows + r)].rect, "X", gfx::RGB(110, 80, 80)});
   }
-  constexpr const char* kLabels[5] = {"%", "Qt.", "Data Clear", "OK", "Return"};
-  constexpr gfx::Color kFills[5] = {gfx::RGB(70, 110, 150), gfx::RGB(70, 110, 150), gfx::RGB(150, 110, 60),
-                                    gfx::RGB(60, 140, 80), gfx::RGB(150, 80, 70)};
   for (int k = 0; k < 5; ++k)
-    buttons.push_back({kEditionClicks[static_cast<std::size_t>(30 + k)].rect, kLabels[k], kFills[k]});
+    buttons.push_back({clicks[static_cast<std::size_t>(2 * kRows + k)].rect, kCommandLabels[k], kCommandFills[k]});
   return DrawnFace(width, height, "REINPUT", buttons);
+}
+gfx::Image DrawnEditionFace(int width, int height) { return DrawnPickerFace(kEditionClicks, width, height); }
+
+// The captions a drawn face writes beside its edits, in client pixels.
+struct Caption {
+  int x, y;
+  const char* text;
+};
+void DrawCaptions(gfx::Image& image, std::span<const Caption> captions) {
+  gfx::Canvas dc(image);
+  gfx::Font font;
+  font.face = "MS UI Gothic";
+  font.height = 13;
+  dc.SelectFont(font);
+  dc.SetBkMode(gfx::TRANSPARENT);
+  dc.SetTextColor(gfx::RGB(200, 200, 200));
+  for (const Caption& c : captions) dc.TextOut(c.x, c.y, c.text);
+}
+
+// ---- The three-coat face (dialog 331): the rows of each layer in panels of their own.
+
+// Row edits by row, then the six weights, in dialog units.
+constexpr int kThreeRowY[kRows] = {26, 38, 49, 61, 185, 197, 215, 226, 238, 256, 267, 279, 80, 297, 309};
+
+std::vector<ui::ControlTemplate> BuildThreeCoatControls() {
+  const std::uint32_t edit = ui::ES_AUTOHSCROLL | ui::ES_RIGHT | ui::WS_TABSTOP;
+  std::vector<ui::ControlTemplate> c;
+  c.push_back({2219, ControlKind::kFrame, "", 0, 0, 7, 7});
+  struct Panel {
+    int id, y, w, h;
+  };
+  constexpr Panel kPanels[8] = {{ids::kPanels[0], 25, 231, 49},     {ids::kBaseFlopPanel, 78, 231, 16},
+                                {ids::kBaseTotalLine, 98, 335, 14}, {ids::kTopAbsorptionPanel, 185, 231, 26},
+                                {ids::kPanels[1], 213, 231, 38},    {ids::kPanels[2], 253, 231, 38},
+                                {ids::kPanels[3], 294, 231, 26},    {ids::kTotalLine, 330, 335, 14}};
+  for (const Panel& p : kPanels) c.push_back({p.id, ControlKind::kFrame, "", 40, p.y, p.w, p.h});
+  c.push_back({ids::kPercentLamp, ControlKind::kFrame, "", 416, 39, 4, 40});
+  c.push_back({ids::kQuantityLamp, ControlKind::kFrame, "", 416, 87, 4, 40});
+  for (int r = 0; r < kRows; ++r) {
+    const int g = GroupOf(r);
+    c.push_back({ids::kRowEdit[r], ControlKind::kEdit, "", 284, kThreeRowY[r], 43, 12, edit});
+    c.push_back({ids::kPicker0 + r, ControlKind::kButton, kDigits[r - kGroupFirst[g]], 0, kThreeRowY[r], 33, 10, 0, 0,
+                 ui::kHidden});
+    c.push_back({ids::kDelete0 + r, ControlKind::kButton, "X", 337, kThreeRowY[r], 33, 10, 0, 0, ui::kHidden});
+  }
+  constexpr int kTopY[3] = {351, 369, 385}, kBaseY[3] = {124, 141, 158};
+  for (int f = 0; f < 3; ++f) {
+    c.push_back({ids::kTopWeights[f], ControlKind::kEdit, "", 284, kTopY[f], 43, 12, edit});
+    c.push_back({ids::kFaceBaseWeights[f], ControlKind::kEdit, "", 284, kBaseY[f], 43, 12, edit});
+  }
+  c.push_back({ids::kPercent, ControlKind::kButton, "%", 423, 39, 57, 41, 0, 0, ui::kHidden});
+  c.push_back({ids::kQuantity, ControlKind::kButton, "Qt.", 423, 87, 57, 41, 0, 0, ui::kHidden});
+  c.push_back({ids::kDataClear, ControlKind::kButton, "Data Clear", 417, 205, 61, 41, 0, 0, ui::kHidden});
+  c.push_back({ui::IDOK, ControlKind::kDefButton, "OK", 417, 296, 61, 41, 0, 0, ui::kHidden});
+  c.push_back({ui::IDCANCEL, ControlKind::kButton, "Return", 417, 358, 61, 41, 0, 0, ui::kHidden});
+  return c;
+}
+
+const ui::DialogTemplate& ThreeCoatTemplate() {
+  static const std::vector<ui::ControlTemplate> controls = BuildThreeCoatControls();
+  static const ui::DialogTemplate t{kEditionThreeCoatDialogId,
+                                    "REINPUT",
+                                    486,
+                                    405,
+                                    "MS Gothic",
+                                    10,
+                                    ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME,
+                                    controls};
+  return t;
+}
+
+// The tops of the rows' picker and "X" areas; each area is 15 pixels high.
+constexpr int kThreeAreaY[kRows] = {42, 62, 82, 102, 302, 322, 350, 370, 390, 415, 435, 455, 129, 482, 502};
+constexpr std::array<ClickArea, 35> BuildThreeCoatClicks() {
+  std::array<ClickArea, 35> a{};
+  for (int r = 0; r < kRows; ++r) {
+    a[static_cast<std::size_t>(r)] = {{2, kThreeAreaY[r], 60, kThreeAreaY[r] + 15}, ids::kPicker0 + r};
+    a[static_cast<std::size_t>(kRows + r)] = {{590, kThreeAreaY[r], 650, kThreeAreaY[r] + 15}, ids::kDelete0 + r};
+  }
+  a[30] = {{740, 65, 834, 126}, ids::kPercent};
+  a[31] = {{740, 142, 834, 204}, ids::kQuantity};
+  a[32] = {{726, 333, 838, 398}, ids::kDataClear};
+  a[33] = {{726, 480, 838, 544}, ui::IDOK};
+  a[34] = {{726, 582, 838, 642}, ui::IDCANCEL};
+  return a;
+}
+constexpr std::array<ClickArea, 35> kThreeCoatClicks = BuildThreeCoatClicks();
+gfx::Image DrawnThreeCoatFace(int width, int height) {
+  gfx::Image image = DrawnPickerFace(kThreeCoatClicks, width, height);
+  constexpr Caption kCaptions[] = {
+      {70, 24, "Base Coat"}, {260, 231, "Adding Weight of Other Paint Materials"}, {260, 258, "Final Current Weight"},
+      {70, 283, "Top Coat"}, {260, 601, "Adding Weight of Other Paint Materials"}, {260, 627, "Final Current Weight"},
+  };
+  DrawCaptions(image, kCaptions);
+  return image;
+}
+
+constexpr SheetPanel kBaseLists[2] = {{ids::kPanels[0], 0, 4}, {ids::kBaseFlopPanel, core::kFlopSlot0, 1}};
+constexpr SheetPanel kTopLists[4] = {{ids::kTopAbsorptionPanel, 4, 2},
+                                     {ids::kPanels[1], core::kMetallicSlot0, 3},
+                                     {ids::kPanels[2], core::kPearlSlot0, 3},
+                                     {ids::kPanels[3], core::kFlopSlot0 + 1, 2}};
+constexpr LayerSheet kThreeCoatSheet{{kBaseLists, kTopLists}, {ids::kBaseTotalLine, ids::kTotalLine}};
+
+// ---- The slot face (dialog 401): one list, the amount edits beside it, the row buttons on
+// the picture.
+
+constexpr int kSlotRowPitch = 14;  // dialog units
+std::vector<ui::ControlTemplate> BuildSlotFaceControls() {
+  const std::uint32_t edit = ui::ES_AUTOHSCROLL | ui::ES_RIGHT | ui::WS_TABSTOP;
+  std::vector<ui::ControlTemplate> c;
+  c.push_back({2219, ControlKind::kFrame, "", 0, 0, 6, 7});
+  c.push_back({ids::kSlotList, ControlKind::kFrame, "", 23, 21, 300, 219});
+  c.push_back({ids::kSlotTotalLine, ControlKind::kFrame, "", 23, 243, 355, 15});
+  c.push_back({ids::kPercentLamp, ControlKind::kFrame, "", 649, 58, 4, 34});
+  c.push_back({ids::kQuantityLamp, ControlKind::kFrame, "", 649, 109, 4, 34});
+  for (int r = 0; r < kRows; ++r) {
+    const int y = 25 + kSlotRowPitch * r;
+    c.push_back({ids::kLayerLamp0 + r, ControlKind::kFrame, "", 4, y, 6, 12});
+    c.push_back({ids::kLayerToggle0 + r, ControlKind::kButton, "B", 11, y, 9, 12, ui::WS_TABSTOP});
+    c.push_back({ids::kRowEdit[r], ControlKind::kEdit, "", 337, y, 45, 12, edit});
+    c.push_back({ids::kDelete0 + r, ControlKind::kButton, "Del", 388, y, 20, 12, 0, 0, ui::kHidden});
+    constexpr const char* kClassLabels[4] = {"Abs.", "Met.", "Prl.", "FF"};
+    for (int k = 0; k < 4; ++k)
+      c.push_back(
+          {ids::kClassPick[k][r], ControlKind::kButton, kClassLabels[k], 433 + 26 * k, y, 22, 12, 0, 0, ui::kHidden});
+  }
+  for (int f = 0; f < 3; ++f) {
+    c.push_back({ids::kBaseWeights[f], ControlKind::kEdit, "", 337, 301 + 16 * f, 45, 12, edit});
+    c.push_back({ids::kTopWeights[f], ControlKind::kEdit, "", 337, 375 + 17 * f, 45, 12, edit});
+  }
+  c.push_back({ids::kPercent, ControlKind::kButton, "%", 654, 58, 45, 34, 0, 0, ui::kHidden});
+  c.push_back({ids::kQuantity, ControlKind::kButton, "Qt.", 654, 109, 45, 34, 0, 0, ui::kHidden});
+  c.push_back({ids::kDataClear, ControlKind::kButton, "Data Clear", 648, 149, 51, 34, 0, 0, ui::kHidden});
+  c.push_back({ui::IDOK, ControlKind::kDefButton, "OK", 702, 390, 51, 35, 0, 0, ui::kHidden});
+  c.push_back({ui::IDCANCEL, ControlKind::kButton, "Return", 702, 430, 51, 20, 0, 0, ui::kHidden});
+  return c;
+}
+
+const ui::DialogTemplate& SlotFaceTemplate() {
+  static const std::vector<ui::ControlTemplate> controls = BuildSlotFaceControls();
+  static const ui::DialogTemplate t{kEditionSlotDialogId,
+                                    "REINPUT",
+                                    755,
+                                    450,
+                                    "MS Gothic",
+                                    9,
+                                    ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME,
+                                    controls};
+  return t;
+}
+
+// The five commands, then the columns of row buttons: "Del" and the four class picks.
+constexpr int kRowColumn0 = 100000;
+constexpr ClickArea kSlotFaceClicks[10] = {
+    {{986, 83, 1085, 145}, ids::kPercent},    {{986, 157, 1085, 219}, ids::kQuantity},
+    {{986, 321, 1085, 381}, ids::kDataClear}, {{986, 441, 1085, 505}, ui::IDOK},
+    {{986, 541, 1085, 606}, ui::IDCANCEL},    {{591, 37, 652, 351}, kRowColumn0},
+    {{662, 37, 700, 351}, kRowColumn0 + 1},   {{715, 37, 752, 351}, kRowColumn0 + 2},
+    {{767, 37, 807, 351}, kRowColumn0 + 3},   {{820, 37, 861, 351}, kRowColumn0 + 4},
+};
+
+int SlotFaceRowCommand(int action, int y) {
+  const int column = action - kRowColumn0;
+  if (column < 0 || column > 4) return action;
+  const int r = SlotFaceRow(y);
+  if (r < 0 || r >= kRows) return 0;
+  return column == 0 ? ids::kDelete0 + r : ids::kClassPick[column - 1][r];
+}
+
+gfx::Image DrawnSlotFace(int width, int height) {
+  std::vector<DrawnButton> buttons;
+  for (int k = 0; k < 5; ++k) buttons.push_back({kSlotFaceClicks[k].rect, kCommandLabels[k], kCommandFills[k]});
+  constexpr const char* kColumnLabels[5] = {"Del", "Abs.", "Met.", "Prl.", "FF"};
+  for (int column = 0; column < 5; ++column) {
+    const ClickRect area = kSlotFaceClicks[5 + column].rect;
+    for (int r = 0; r < kRows; ++r) {
+      const int top = 37 + static_cast<int>(21.33 * r + 0.999), bottom = 37 + static_cast<int>(21.33 * (r + 1)) - 2;
+      buttons.push_back({{area.left, top, area.right, bottom},
+                         kColumnLabels[column],
+                         column == 0 ? gfx::RGB(110, 80, 80) : gfx::RGB(90, 96, 110)});
+    }
+  }
+  gfx::Image image = DrawnFace(width, height, "REINPUT", buttons);
+  constexpr Caption kCaptions[] = {
+      {240, 432, "Base"},
+      {240, 454, "Current Weight before Adding"},
+      {240, 478, "Adding Weight of Other Paint Materials"},
+      {240, 502, "Final Current Weight"},
+      {240, 543, "Top"},
+      {240, 565, "Current Weight before Adding"},
+      {240, 591, "Adding Weight of Other Paint Materials"},
+      {240, 616, "Final Current Weight"},
+  };
+  DrawCaptions(image, kCaptions);
+  return image;
 }
 
 int CurrentWorkIndex() { return std::clamp(core::CurrentWork, 0, core::kWorkCount - 1); }
@@ -286,20 +494,33 @@ ReinputDialog::ReinputDialog(const ReinputVariant& variant, ui::Window parent)
       variant_(variant),
       rules_(*variant.policy) {}
 
+std::string EditionThreeCoatPicture(int edition, int language) {
+  if (edition == 5 && (language == 0 || (language >= 4 && language <= 10)))
+    return std::string("C:\\Corvane\\TL_RDM\\RE-INPUT_3C_") + EditionLanguageSuffix(language) + ".BMP";
+  if (edition == 13 && (language == 0 || language == 6))
+    return std::string("C:\\Corvane\\TL_RDM\\RE-INPUT_3C2_") + EditionLanguageSuffix(language) + ".BMP";
+  return {};
+}
+
+std::string EditionSlotPicture(int, int language) {
+  return std::string("C:\\Corvane\\TL_RDM\\RE-INPUT_DE_") + EditionLanguageSuffix(language) + ".BMP";
+}
+
+int SlotFaceRow(int y) {
+  if (y < 37) return -1;
+  const float offset = static_cast<float>(y - 37);
+  return static_cast<int>(static_cast<double>(offset) / 21.33);
+}
+
 std::string EditionReinputPicture(int edition, int language) {
-  static constexpr const char* kSuffix[11] = {"ENG", "ENG", "ENG", "ENG", "SPA", "JPN",
-                                              "KOR", "RUS", "TUR", "CHI", "ALB"};
-  if (edition == 5) {
-    const char* suffix = language >= 0 && language <= 10 ? kSuffix[language] : "ENG";
-    return std::string("C:\\Corvane\\TL_RDM\\RE-INPUT_") + suffix + ".BMP";
-  }
+  if (edition == 5) return std::string("C:\\Corvane\\TL_RDM\\RE-INPUT_") + EditionLanguageSuffix(language) + ".BMP";
   if (edition == 13)
     return language == 6 ? "C:\\Corvane\\TL_RDM\\RE-INPUT2_KOR.BMP" : "C:\\Corvane\\TL_RDM\\RE-INPUT2_ENG.BMP";
   return {};
 }
 
 bool ReinputDialog::OtherMaterialsHidden() const {
-  return variant_.face && core::EditionCode == 5 && core::CurrentPaintSystem == 2;
+  return variant_.dialog_id == kEditionReinputDialogId && core::EditionCode == 5 && core::CurrentPaintSystem == 2;
 }
 
 bool ReinputDialog::OnInitDialog() {
@@ -338,7 +559,7 @@ bool ReinputDialog::OnInitDialog() {
     picture_.Load(variant_.face->picture(core::EditionCode, core::CurrentLanguage));
     if (picture_.image().IsNull()) {
       const gfx::Rect client = GetClientRect();
-      picture_.Set(DrawnEditionFace(client.right, client.bottom));
+      picture_.Set(variant_.face->drawn(client.right, client.bottom));
     }
     if (OtherMaterialsHidden()) rules_.ClearOtherMaterials(0);
   }
@@ -350,7 +571,7 @@ bool ReinputDialog::OnInitDialog() {
 void ReinputDialog::PushTexts() {
   for (int r = 0; r < kRows; ++r) {
     SetDlgItemText(ids::kRowEdit[r], rules_.Text(rules_.Row(r).value));
-    if (!Convert()) {
+    if (!Convert() && !variant_.face) {
       SetDlgItemText(ids::kMinMax0 + 2 * r, rules_.Text(rules_.Row(r).min));
       SetDlgItemText(ids::kMinMax0 + 2 * r + 1, rules_.Text(rules_.Row(r).max));
     }
@@ -358,10 +579,12 @@ void ReinputDialog::PushTexts() {
   const bool layered = rules_.Layers() == 2;
   // The single layer, or the top layer, takes the first triple.
   const int top = layered ? 1 : 0;
+  // The three-coat face never shows the weights before adding: it enters no additions.
+  const bool no_before = Convert() || Sheet() == FaceSheet::kLayers;
   for (int f = 0; f < 3; ++f) {
-    if (!(Convert() && f == kBeforeAdding))
-      SetDlgItemText(ids::kTopWeights[f], rules_.Text(rules_.Weight(top, static_cast<WeightField>(f))));
-    if (layered) SetDlgItemText(ids::kBaseWeights[f], rules_.Text(rules_.Weight(0, static_cast<WeightField>(f))));
+    if (no_before && f == kBeforeAdding) continue;
+    SetDlgItemText(ids::kTopWeights[f], rules_.Text(rules_.Weight(top, static_cast<WeightField>(f))));
+    if (layered) SetDlgItemText(BaseWeight(f), rules_.Text(rules_.Weight(0, static_cast<WeightField>(f))));
   }
   if (variant_.form == ReinputForm::kSingle && !variant_.face)
     SetDlgItemText(ids::kLaboSize, rules_.Text(rules_.LaboSize()));
@@ -380,7 +603,8 @@ void ReinputDialog::OnPaint() {
 
 void ReinputDialog::OnFaceClick(unsigned, ui::Point pt) {
   if (!variant_.face) return;
-  const int id = HitArea(variant_.face->clicks, pt, 0);
+  int id = HitArea(variant_.face->clicks, pt, 0);
+  if (id != 0 && variant_.face->row_command) id = variant_.face->row_command(id, pt.y);
   if (id == 0) return;
   if (id == ids::kPercent && rules_.Job().append) return;  // an addition is entered in quantities
   CommitFocusedEdit();
@@ -397,6 +621,8 @@ gfx::Brush ReinputDialog::OnCtlColor(gfx::Canvas& dc, ui::Window window, int typ
 }
 
 void ReinputDialog::DrawSheet() {
+  if (Sheet() == FaceSheet::kLayers) return DrawLayerSheet();
+  if (Sheet() == FaceSheet::kSlots || (!variant_.face && Slots())) return DrawSlotList();
   const bool three = variant_.policy->value_format[1] == '8';
   const ui::Window first = GetDlgItem(ids::kPanels[0]);
   const double h = first.GetClientRect().Height() / 7.0;
@@ -429,8 +655,8 @@ void ReinputDialog::DrawSheet() {
     }
   }
   double others = 0.0;
+  DrawStrips(h);
   if (variant_.face) {
-    DrawStrips(h);
     // The other materials count into the totals, their added quantities on a line of their own.
     const double basis = rules_.Job().append ? rules_.Weight(0, kBeforeAdding) : rules_.Weight(0, kFinalWeight);
     for (int m = 0; m < kOthers; ++m) {
@@ -460,9 +686,9 @@ void ReinputDialog::DrawSheet() {
                      sums[3]));
 }
 
-// Each filled row's colour strip: the colorant's first reflectance set from the highlight out
-// to the far angle, over the left of its panel line.
-void ReinputDialog::DrawStrips(double pitch) {
+namespace {
+// The sheets' colour strips: the highlight in the middle, out to the far angle at the bottom.
+panels::FormulaStripStyle SheetStripStyle(double pitch) {
   static constexpr int kMiddleOut[6][2] = {{2, 1}, {1, 0}, {0, 1}, {1, 2}, {2, 3}, {3, 4}};
   const int model = core::CurrentInstrumentModel;
   panels::FormulaStripStyle style;
@@ -474,13 +700,117 @@ void ReinputDialog::DrawStrips(double pitch) {
   style.background = kBlack;
   style.top = 10;
   style.segments = kMiddleOut;
+  return style;
+}
+bool Filled(const ReinputRow& r) { return r.id >= 0 && r.id < core::kColorantSlots; }
+}  // namespace
+
+// The three-coat face: each layer's lists, their strips, and the layer's total line.
+void ReinputDialog::DrawLayerSheet() {
+  const LayerSheet& sheet = *variant_.face->layers;
+  const double h = GetDlgItem(ids::kPanels[0]).GetClientRect().Height() / 4.5;
+  const panels::FormulaStripStyle style = SheetStripStyle(h);
+  for (int l = 0; l < 2; ++l) {
+    const double weight = rules_.Weight(l, kFinalWeight);
+    double sums[4] = {0, 0, 0, 0};
+    for (const SheetPanel& p : sheet.lists[l]) {
+      ui::Window panel = GetDlgItem(p.id);
+      ui::ClientDC dc(panel);
+      dc.SelectFont(ScriptFont(13));
+      dc.FillSolidRect(panel.GetClientRect(), kBlack);
+      dc.SetBkColor(kBlack);
+      dc.SetTextColor(kPanelText);
+      for (int i = 0; i < p.rows; ++i) {
+        const ReinputRow& r = rules_.Row(p.first_row + i);
+        std::string line = ": --------------------    0.000%     0.000     0.000";
+        if (r.id != -1) {
+          const double qt = r.percent * weight / 100.0;
+          line = Format(": %20s  %7.3f%%  %8.3f  %8.3f", ColorantNameOf(GroupOf(p.first_row), r.id), r.percent, qt,
+                        r.append);
+          sums[0] += r.percent, sums[1] += qt, sums[2] += r.append, sums[3] += r.value;
+        }
+        dc.TextOut(32, static_cast<int>((i + 0.3) * h), line);
+      }
+      for (int i = 0; i < p.rows; ++i) {
+        const ReinputRow& r = rules_.Row(p.first_row + i);
+        if (Filled(r))
+          panels::PaintFormulaStrip(dc, &panels::FormulaStripSet(GroupOf(p.first_row), r.id, false), i - 0.4, style);
+      }
+    }
+    ui::Window total = GetDlgItem(sheet.totals[l]);
+    ui::ClientDC dc(total);
+    dc.SelectFont(ScriptFont(13));
+    dc.FillSolidRect(total.GetClientRect(), kBlack);
+    dc.SetBkColor(kBlack);
+    dc.SetTextColor(kTotalText);
+    dc.TextOut(32, static_cast<int>(0.3 * h),
+               Format("                 Total  %7.3f%%  %8.3f  %8.3f       %8.3f", sums[0], sums[1], sums[2], sums[3]));
+  }
+}
+
+// The slot face: one line per slot, a grey line where the layer changes, the strips, and the
+// total line.
+void ReinputDialog::DrawSlotList() {
+  ui::Window list = GetDlgItem(ids::kSlotList);
+  const gfx::Rect client = list.GetClientRect();
+  const double h = static_cast<float>(client.Height() / 15.6f);
+  double sums[3] = {0, 0, 0};
+  {
+    ui::ClientDC dc(list);
+    dc.SelectFont(ScriptFont(14));
+    dc.FillSolidRect(client, kBlack);
+    dc.SetBkColor(kBlack);
+    dc.SetTextColor(kPanelText);
+    const gfx::Pen old = dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 2, gfx::RGB(150, 150, 150)});
+    for (int i = 0; i < kRows; ++i) {
+      const ReinputRow& r = rules_.Row(i);
+      if (i > 0 && r.id != -1 && r.layer != rules_.Row(i - 1).layer) {
+        const int y = static_cast<int>((i + 0.4) * h) - 4;
+        dc.MoveTo(0, y);
+        dc.LineTo(client.right, y);
+      }
+      const double basis =
+          rules_.Job().append ? rules_.Weight(r.layer, kBeforeAdding) : rules_.Weight(r.layer, kFinalWeight);
+      const double qt = r.percent * basis / 100.0;
+      std::string line = ": ---------------------------    0.000%     0.000     0.000";
+      if (r.id != -1) {
+        line = Format(": %-27s  %7.3f%%  %8.3f  %8.3f", ColorantNameOf(r.cls, r.id), r.percent, qt, r.append);
+        sums[0] += r.percent, sums[1] += qt, sums[2] += r.append;
+      }
+      dc.TextOut(32, static_cast<int>((i + 0.4) * h), line);
+    }
+    dc.SelectPen(old);
+    const panels::FormulaStripStyle style = SheetStripStyle(h);
+    for (int j = 0; j < kRows; ++j) {
+      const ReinputRow& r = rules_.Row(j);
+      if (Filled(r)) panels::PaintFormulaStrip(dc, &panels::FormulaStripSet(r.cls, r.id, false), j, style);
+    }
+  }
+  ui::Window total = GetDlgItem(ids::kSlotTotalLine);
+  ui::ClientDC dc(total);
+  dc.SelectFont(ScriptFont(14));
+  dc.FillSolidRect(total.GetClientRect(), kBlack);
+  dc.SetBkColor(kBlack);
+  dc.SetTextColor(kTotalText);
+  dc.TextOut(32, static_cast<int>(0.4 * h),
+             Format(variant_.face ? "                        Total  %7.3f%%  %8.3f  %8.3f     %8.3f"
+                                  : "                        Total  %7.3f%%  %8.3f  %8.3f          %8.3f",
+                    sums[0], sums[1], sums[2], sums[0]));
+}
+
+// Each filled row's colour strip: the colorant's first reflectance set from the highlight out
+// to the far angle, over the left of its panel line.
+void ReinputDialog::DrawStrips(double pitch) {
+  const panels::FormulaStripStyle style = SheetStripStyle(pitch);
   for (int g = 0; g < 4; ++g) {
     ui::Window panel = GetDlgItem(ids::kPanels[g]);
     ui::ClientDC dc(panel);
     for (int i = 0; i < kGroupRows[g]; ++i) {
       const ReinputRow& r = rules_.Row(kGroupFirst[g] + i);
-      if (r.id < 0 || r.id >= core::kColorantSlots) continue;
-      panels::PaintFormulaStrip(dc, &panels::FormulaStripSet(g, r.id, false), i, style);
+      if (!Filled(r)) continue;
+      // A solid work's absorption colorants show their solid set.
+      const bool solid = !Slots() && core::IsSolid(rules_.Job().coat_type);
+      panels::PaintFormulaStrip(dc, &panels::FormulaStripSet(Slots() ? r.cls : g, r.id, solid), i, style);
     }
   }
 }
@@ -496,12 +826,44 @@ void ReinputDialog::DrawIndicators() {
   const bool append = rules_.Job().append;
   const bool locked = rules_.Job().mode_locked;
   const bool quantity = rules_.EntryMode() == 1;
-  if (variant_.face) {
+  gfx::Color active = kYellow;
+  if (Sheet() == FaceSheet::kLayers) {
+    // A REMAKE entry: no weights before adding; other materials only in quantities.
+    for (const int* weights : {ids::kTopWeights, ids::kFaceBaseWeights}) {
+      GetDlgItem(weights[kBeforeAdding]).EnableWindow(false);
+      GetDlgItem(weights[kOtherMaterials]).EnableWindow(quantity);
+    }
+  } else if (Sheet() == FaceSheet::kSlots) {
+    for (const int* weights : {ids::kTopWeights, ids::kBaseWeights}) {
+      GetDlgItem(weights[kBeforeAdding]).EnableWindow(append);
+      GetDlgItem(weights[kOtherMaterials]).EnableWindow(append || quantity);
+    }
+    for (int r = 0; r < kRows; ++r) {
+      const bool top = rules_.Row(r).layer != 0;
+      Lamp(ids::kLayerLamp0 + r, true, top ? gfx::RGB(200, 200, 80) : gfx::RGB(80, 200, 200));
+      SetDlgItemText(ids::kLayerToggle0 + r, top ? "T" : "B");
+    }
+    active = gfx::RGB(250, 250, 30);
+  } else if (variant_.face) {
     // Before adding only for additions; other materials also for a formula in quantities.
     GetDlgItem(ids::kTopWeights[kBeforeAdding]).EnableWindow(append);
     GetDlgItem(ids::kTopWeights[kOtherMaterials]).EnableWindow(append || quantity);
   } else if (Convert()) {
     GetDlgItem(ids::kTopWeights[kOtherMaterials]).EnableWindow(append || quantity);
+  } else if (Slots()) {
+    // Additions open both weights of both layers; a remake in quantities the other materials.
+    for (const int* weights : {ids::kTopWeights, ids::kBaseWeights}) {
+      GetDlgItem(weights[kBeforeAdding]).EnableWindow(append);
+      GetDlgItem(weights[kOtherMaterials]).EnableWindow(append || quantity);
+    }
+    for (int r = 0; r < kRows; ++r) {
+      const bool top = rules_.Row(r).layer != 0;
+      Lamp(ids::kFixLamp0 + r, rules_.Row(r).fix != 0, kRed);
+      Lamp(ids::kLayerLamp0 + r, true, top ? kYellow : gfx::RGB(0, 0, 255));
+      SetDlgItemText(ids::kLayerToggle0 + r, top ? "T" : "B");
+    }
+    for (int k = 0; k < 5; ++k)
+      for (int j = 0; j < 3; ++j) Lamp(ids::kFixControlLamp0 + 3 * k + j, rules_.FixControl(k) == j + 1, kRed);
   } else {
     const bool weights = append && (locked || quantity);
     for (int f = 0; f < 2; ++f) {
@@ -515,24 +877,33 @@ void ReinputDialog::DrawIndicators() {
     }
     for (int r = 0; r < kRows; ++r) {
       Lamp(ids::kFixLamp0 + r, rules_.Row(r).fix != 0, kRed);
-      Lamp(ids::kExceptionLamp0 + r, Slots() ? rules_.Row(r).layer == 1 : rules_.Row(r).exception, kRed);
+      Lamp(ids::kExceptionLamp0 + r, rules_.Row(r).exception, kRed);
     }
     for (int k = 0; k < 5; ++k)
       for (int j = 0; j < 3; ++j) Lamp(ids::kFixControlLamp0 + 3 * k + j, rules_.FixControl(k) == j + 1, kRed);
   }
-  Lamp(ids::kPercentLamp, !quantity, kYellow);
-  Lamp(ids::kQuantityLamp, quantity, kYellow);
+  Lamp(ids::kPercentLamp, !quantity, active);
+  Lamp(ids::kQuantityLamp, quantity, active);
 }
 
 void ReinputDialog::OnKillFocusRow(int id) {
   const int r = RowOfEdit(id);
   if (r < 0) return;
-  rules_.CommitRow(r, GetDlgItemText(id));
+  const std::string text = GetDlgItemText(id);
+  // A face's command commits the focused edit first; an edit left as shown changes nothing.
+  if (variant_.face && text == rules_.Text(rules_.Row(r).value)) return;
+  rules_.CommitRow(r, text);
   PushTexts();
   DrawSheet();
 }
 
 void ReinputDialog::OnKillFocusLimit(int id) {
+  if (variant_.face) {
+    // The faces have no limits; the three-coat face's base weights share their ids.
+    if (std::find(variant_.face->base_weights, variant_.face->base_weights + 3, id) != variant_.face->base_weights + 3)
+      OnKillFocusWeight(id);
+    return;
+  }
   const int k = id - ids::kMinMax0;
   rules_.CommitLimit(k / 2, k % 2 == 1, GetDlgItemText(id));
   PushTexts();
@@ -548,8 +919,8 @@ void ReinputDialog::OnKillFocusWeight(int id) {
   if (id == ids::kLaboSize) {
     rules_.CommitLaboSize(text);
   } else {
-    const bool base = id >= ids::kBaseWeights[0] && id <= ids::kBaseWeights[2];
-    const int field = id - (base ? ids::kBaseWeights[0] : ids::kTopWeights[0]);
+    const bool base = id >= BaseWeight(0) && id <= BaseWeight(2);
+    const int field = id - (base ? BaseWeight(0) : ids::kTopWeights[0]);
     const int layer = base ? 0 : rules_.Layers() == 2 ? 1 : 0;
     rules_.CommitWeight(layer, static_cast<WeightField>(field), text);
   }
@@ -558,12 +929,32 @@ void ReinputDialog::OnKillFocusWeight(int id) {
 }
 
 void ReinputDialog::OnPick(int id) {
+  if (Sheet() == FaceSheet::kSlots) return OnClassPick(id);  // the class buttons share these ids
   const int r = id - ids::kPicker0;
   core::MasterPickerArgs.Kind = Slots() ? rules_.Row(r).cls : GroupOf(r);
   pickers::CZQMaster picker;
   if (picker.DoModal() != ui::IDOK) return;
   rules_.PickColorant(r, core::MasterPickerArgs.PickedNumber);
   DrawSheet();
+}
+
+// The slot face's class buttons: the row takes a colorant of that class.
+void ReinputDialog::OnClassPick(int id) {
+  if (Sheet() != FaceSheet::kSlots) return;
+  for (int cls = 0; cls < 4; ++cls) {
+    const int* column = ids::kClassPick[cls];
+    const int* at = std::find(column, column + kRows, id);
+    if (at == column + kRows) continue;
+    core::MasterPickerArgs.Kind = cls;
+    pickers::CZQMaster picker;
+    if (picker.DoModal() != ui::IDOK) return;
+    const int r = static_cast<int>(at - column);
+    rules_.PickColorant(r, core::MasterPickerArgs.PickedNumber);
+    rules_.MutableRow(r).cls = cls;
+    DrawSheet();
+    DrawIndicators();
+    return;
+  }
 }
 
 void ReinputDialog::OnDelete(int id) {
@@ -744,6 +1135,17 @@ void ReinputDialog::OnOK() {
     EndDialog(ui::IDOK);
     return;
   }
+  if (slot_check_) {
+    core::ReinputSlotExchangeRecord committed = core::ReinputSlotExchange;
+    ReinputRules rules = rules_;
+    rules.Commit();
+    rules.StoreSlots(committed);
+    const std::string refusal = slot_check_(committed);
+    if (!refusal.empty()) {
+      MessageBox(refusal, "", platform::prompt::MB_OK | platform::prompt::MB_ICONWARNING);
+      return;
+    }
+  }
   if (rules_.RefusesZeroBeforeAdding()) {
     MessageBox("Current Volume before adding is Zero.", "", platform::prompt::MB_OK | platform::prompt::MB_ICONWARNING);
     MessageBox("Please go back previous histry and check final total weight.", "", platform::prompt::MB_OK);
@@ -778,6 +1180,7 @@ const ui::MessageMap* ReinputDialog::GetMessageMap() const {
           M::ClickedRange(ids::kException0, ids::kException0 + 14, &ReinputDialog::OnException),
           M::ClickedRange(ids::kFixControl0, ids::kFixControl0 + 14, &ReinputDialog::OnFixControl),
           M::ClickedRange(ids::kLayerToggle0, ids::kLayerToggle0 + 14, &ReinputDialog::OnLayerToggle),
+          M::ClickedRange(2408, 2467, &ReinputDialog::OnClassPick),
           M::Clicked(ids::kPercent, &ReinputDialog::OnPercent),
           M::Clicked(ids::kQuantity, &ReinputDialog::OnQuantity),
           M::Clicked(ids::kLaboDisplay, &ReinputDialog::OnLaboOrRule),
@@ -800,8 +1203,15 @@ constexpr ReinputVariant kThree{kReinputThreeDialogId, ReinputForm::kLayered, &k
 constexpr ReinputVariant kCandy{kReinputCandyDialogId, ReinputForm::kLayered, &kLayeredPolicy};
 constexpr ReinputVariant kSlotForm{kReinputSlotsDialogId, ReinputForm::kSlots, &kSlotPolicy};
 constexpr ReinputVariant kConvertForm{kReinputConvertDialogId, ReinputForm::kConvert, &kConvertPolicy};
-const ReinputFace kEditionFace{&EditionTemplate(), kEditionClicks, EditionReinputPicture};
+const ReinputFace kEditionFace{&EditionTemplate(), kEditionClicks, EditionReinputPicture, DrawnEditionFace};
 const ReinputVariant kEditionForm{kEditionReinputDialogId, ReinputForm::kSingle, &kEditionPicturePolicy, &kEditionFace};
+const ReinputFace kThreeCoatFace{&ThreeCoatTemplate(), kThreeCoatClicks, EditionThreeCoatPicture, DrawnThreeCoatFace,
+                                 FaceSheet::kLayers,   &kThreeCoatSheet, ids::kFaceBaseWeights};
+const ReinputVariant kThreeCoatForm{kEditionThreeCoatDialogId, ReinputForm::kLayered, &kEditionThreeCoatPolicy,
+                                    &kThreeCoatFace};
+const ReinputFace kSlotFace{&SlotFaceTemplate(), kSlotFaceClicks, EditionSlotPicture, DrawnSlotFace,
+                            FaceSheet::kSlots,   nullptr,         ids::kBaseWeights,  SlotFaceRowCommand};
+const ReinputVariant kSlotFaceForm{kEditionSlotDialogId, ReinputForm::kSlots, &kEditionSlotPolicy, &kSlotFace};
 }  // namespace
 
 CReinput::CReinput(ui::Window parent) : ReinputDialog(kSingle, parent) {}
@@ -810,6 +1220,8 @@ CReinput5::CReinput5(ui::Window parent) : ReinputDialog(kCandy, parent) {}
 CReinput6::CReinput6(ui::Window parent) : ReinputDialog(kSlotForm, parent) {}
 Reinput2::Reinput2(ui::Window parent) : ReinputDialog(kConvertForm, parent) {}
 CReinput3::CReinput3(ui::Window parent) : ReinputDialog(kEditionForm, parent) {}
+Reinput3C::Reinput3C(ui::Window parent) : ReinputDialog(kThreeCoatForm, parent) {}
+CReinput7::CReinput7(ui::Window parent) : ReinputDialog(kSlotFaceForm, parent) {}
 
 int RunReinput() {
   CReinput d;
@@ -833,6 +1245,15 @@ int RunReinputConvert() {
 }
 int RunEditionReinput() {
   CReinput3 d;
+  return d.DoModal();
+}
+int RunEditionReinputThree() {
+  Reinput3C d;
+  return d.DoModal();
+}
+int RunEditionReinputSlots(ReinputDialog::SlotCheck check) {
+  CReinput7 d;
+  d.SetSlotCheck(check);
   return d.DoModal();
 }
 

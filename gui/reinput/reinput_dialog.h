@@ -22,6 +22,8 @@ inline constexpr int kReinputThreeDialogId = 287;
 inline constexpr int kReinputCandyDialogId = 323;
 inline constexpr int kReinputSlotsDialogId = 350;
 inline constexpr int kEditionReinputDialogId = 243;
+inline constexpr int kEditionThreeCoatDialogId = 331;
+inline constexpr int kEditionSlotDialogId = 401;
 
 namespace ids {
 inline constexpr int kRowEdit[kRows] = {1163, 1164, 1165, 1166, 1167, 1168, 1171, 1172,
@@ -46,9 +48,37 @@ inline constexpr int kDataClear = 1151, kOToT = 1152, kPalett = 1486, kDetail = 
 inline constexpr int kAux = 1134, kAuxBase = 2603, kAuxTop = 2604;
 inline constexpr int kPanels[4] = {1169, 1170, 1174, 1175};
 inline constexpr int kTotalLine = 1182;
+// The edition's three-coat face: the base layer's weights and its list panels.
+inline constexpr int kFaceBaseWeights[3] = {1189, 1190, 1191};
+inline constexpr int kBaseFlopPanel = 1186, kTopAbsorptionPanel = 1187, kBaseTotalLine = 1188;
+// The edition's slot face: one list, its total line, a layer lamp per row, class buttons.
+inline constexpr int kSlotList = 1169, kSlotTotalLine = 1218;
+inline constexpr int kLayerLamp0 = 1134;
+inline constexpr int kClassPick[4][kRows] = {
+    {2408, 2409, 2410, 2411, 2417, 2412, 2413, 2422, 2420, 2421, 2414, 2415, 2416, 2418, 2419},
+    {1060, 1061, 1062, 2426, 2432, 2427, 2428, 2437, 2435, 2436, 2429, 2430, 2431, 2433, 2434},
+    {1063, 1064, 1065, 2441, 2447, 2442, 2443, 2452, 2450, 2451, 2444, 2445, 2446, 2448, 2449},
+    {1066, 1067, 1068, 2456, 2462, 2457, 2458, 2467, 2465, 2466, 2459, 2460, 2461, 2463, 2464}};
 }  // namespace ids
 
 enum class ReinputForm : std::uint8_t { kSingle, kLayered, kSlots, kConvert };
+
+// A list panel of a face whose sheet is split by layer: `rows` formula rows from `first_row`.
+struct SheetPanel {
+  int id;
+  int first_row;
+  int rows;
+};
+struct LayerSheet {
+  std::span<const SheetPanel> lists[2];  // base, top
+  int totals[2];                         // each layer's total line
+};
+
+enum class FaceSheet : std::uint8_t {
+  kGroups,  // the four group panels and one total line
+  kLayers,  // the lists and total lines of each layer
+  kSlots,   // one list of the fifteen slots, a line between the layers
+};
 
 // The eight-language edition's faces: a picture in the user's language on which the buttons
 // are drawn (theirs stay hidden), a click table whose areas give the buttons' ids, and colour
@@ -57,6 +87,14 @@ struct ReinputFace {
   const platform::ui::DialogTemplate* dialog_template;
   std::span<const ClickArea> clicks;  // action: the id of the button the area stands for
   std::string (*picture)(int edition, int language);
+  // Drawn where the picture is not installed.
+  platform::gfx::Image (*drawn)(int width, int height);
+  FaceSheet sheet = FaceSheet::kGroups;
+  const LayerSheet* layers = nullptr;
+  const int* base_weights = ids::kBaseWeights;
+  // An area's action for a column of row buttons, turned into the id of the row under `y`
+  // (0: none); null where every action is an id.
+  int (*row_command)(int action, int y) = nullptr;
 };
 
 struct ReinputVariant {
@@ -66,8 +104,13 @@ struct ReinputVariant {
   const ReinputFace* face = nullptr;
 };
 
-// The picture of the two-coat and solid edition entry; empty for an edition without one.
-std::string EditionReinputPicture(int edition, int language);
+// The pictures of the edition entries; empty where the edition has none.
+std::string EditionReinputPicture(int edition, int language);  // two-coat and solid
+std::string EditionThreeCoatPicture(int edition, int language);
+std::string EditionSlotPicture(int edition, int language);  // by language alone
+
+// The slot face's row under a click at `y` of its row columns, as the picture lays them out.
+int SlotFaceRow(int y);
 
 // "Labo Size Display": lives across openings, shown only by its lamp.
 extern int LaboSizeDisplay;
@@ -82,6 +125,10 @@ class ReinputDialog : public platform::ui::Dialog {
   void OnCancel() override;
 
   const ReinputRules& Rules() const { return rules_; }
+  // A check of the committed slots before OK closes (the caller's layout); it answers the
+  // message to show, empty when the slots fit.
+  using SlotCheck = std::string (*)(const core::ReinputSlotExchangeRecord&);
+  void SetSlotCheck(SlotCheck check) { slot_check_ = check; }
 
  private:
   void OnPaint();
@@ -96,6 +143,7 @@ class ReinputDialog : public platform::ui::Dialog {
   void OnException(int id);
   void OnFixControl(int id);
   void OnLayerToggle(int id);
+  void OnClassPick(int id);
   void OnPercent();
   void OnQuantity();
   void OnLaboOrRule();
@@ -110,6 +158,12 @@ class ReinputDialog : public platform::ui::Dialog {
   void PushTexts();
   void DrawSheet();
   void DrawStrips(double pitch);
+  void DrawLayerSheet();
+  void DrawSlotList();
+  int BaseWeight(int field) const {
+    return variant_.face ? variant_.face->base_weights[field] : ids::kBaseWeights[field];
+  }
+  FaceSheet Sheet() const { return variant_.face ? variant_.face->sheet : FaceSheet::kGroups; }
   void DrawIndicators();
   bool OtherMaterialsHidden() const;
   void Lamp(int id, bool on, unsigned colour);
@@ -128,6 +182,7 @@ class ReinputDialog : public platform::ui::Dialog {
   bool rule_loaded_ = false;
   PictureFace picture_;
   platform::gfx::Brush dark_;
+  SlotCheck slot_check_ = nullptr;
 };
 
 class CReinput : public ReinputDialog {
@@ -156,6 +211,19 @@ class CReinput3 : public ReinputDialog {
   explicit CReinput3(platform::ui::Window parent = {});
 };
 
+// The eight-language edition's entry of three-coat formulas (dialog 331): each layer its own
+// lists, totals and weights; always a REMAKE entry.
+class Reinput3C : public ReinputDialog {
+ public:
+  explicit Reinput3C(platform::ui::Window parent = {});
+};
+// The eight-language edition's entry of candy and multi-layer formulas in slot form (dialog
+// 401): a layer and a class per row, no limits, no fix flags.
+class CReinput7 : public ReinputDialog {
+ public:
+  explicit CReinput7(platform::ui::Window parent = {});
+};
+
 // The openers' calls: each runs its dialog modally and returns IDOK or IDCANCEL.
 int RunReinput();
 int RunReinputThree();
@@ -163,5 +231,7 @@ int RunReinputCandy();
 int RunReinputSlots();
 int RunReinputConvert();
 int RunEditionReinput();
+int RunEditionReinputThree();
+int RunEditionReinputSlots(ReinputDialog::SlotCheck check = nullptr);
 
 }  // namespace gui::reinput

@@ -94,7 +94,7 @@ void ReinputRules::LoadGrouped(const core::ReinputExchangeRecord& x, const Reinp
   }
   LoadShared(x);
   LoadCommon(job, previous_rows, previous_others);
-  if (policy_.picture_entry) OpenInQuantities();
+  if (policy_.opens_in_quantities) OpenInQuantities();
 }
 
 void ReinputRules::OpenInQuantities() {
@@ -143,6 +143,7 @@ void ReinputRules::LoadSlots(const core::ReinputSlotExchangeRecord& x, const Rei
   }
   LoadShared(x);
   LoadCommon(job, previous_rows, previous_others);
+  if (policy_.opens_in_quantities) OpenInQuantities();
 }
 
 void ReinputRules::StoreSlots(core::ReinputSlotExchangeRecord& x) const {
@@ -181,8 +182,20 @@ double ReinputRules::ComputeFinalWeight(int layer) const {
 void ReinputRules::CommitRow(int row, const std::string& text) {
   ReinputRow& r = rows_[row];
   r.value = Parse(text);
-  layers_[r.layer].weights[kFinalWeight] = ComputeFinalWeight(r.layer);
+  ResumLayers(r.layer);
   if (!policy_.convert) Commit();
+}
+
+void ReinputRules::ResumLayers(int layer) {
+  if (!policy_.resums_layers) {
+    layers_[layer].weights[kFinalWeight] = ComputeFinalWeight(layer);
+    return;
+  }
+  for (int l = 0; l < Layers(); ++l) layers_[l].weights[kFinalWeight] = ComputeFinalWeight(l);
+}
+
+void ReinputRules::KeepLimits(ReinputRow& r) const {
+  if (!policy_.no_limits) r.stored_min = r.min, r.stored_max = r.max;
 }
 
 void ReinputRules::CommitLimit(int row, bool maximum, const std::string& text) {
@@ -202,7 +215,8 @@ void ReinputRules::CommitWeight(int layer, WeightField field, const std::string&
     const double s = RowSum(layer, true, false) + w[kOtherMaterials];
     if (entry_mode_ == 0) {
       // In percent the rows stay; what they leave of the batch is other material.
-      if (!job_.append && !policy_.convert) w[kOtherMaterials] = f * (100.0 - RowSum(layer, true, false)) / 100.0;
+      if (!job_.append && !policy_.convert && !policy_.percent_final_kept)
+        w[kOtherMaterials] = f * (100.0 - RowSum(layer, true, false)) / 100.0;
     } else if (!job_.append) {
       // The batch is scaled to the typed weight.
       if (s != 0.0) {
@@ -254,7 +268,7 @@ void ReinputRules::Commit() {
         ReinputRow& r = rows_[k];
         if (r.layer != l) continue;
         r.append = r.value;
-        r.stored_min = r.min, r.stored_max = r.max;
+        KeepLimits(r);
         if (r.id == -1) continue;
         amount[k] = FirstBatch() ? r.append : before * r.previous / 100.0 + r.append;
         sum_a += amount[k];
@@ -290,7 +304,7 @@ void ReinputRules::Commit() {
       for (ReinputRow& r : rows_) {
         if (r.layer != l) continue;
         r.percent = r.value;
-        r.stored_min = r.min, r.stored_max = r.max;
+        KeepLimits(r);
         p += r.percent;
       }
       for (const ReinputOther& m : others_)
@@ -298,7 +312,7 @@ void ReinputRules::Commit() {
       const bool whole = policy_.shares == AppendShares::kWholeBatch;
       layer.colour_total = whole ? p * w[kFinalWeight] / 100.0 : p;
       layer.other_total = whole ? o * w[kFinalWeight] / 100.0 : o;
-      w[kBeforeAdding] = 0.0;
+      if (!policy_.keeps_before_adding) w[kBeforeAdding] = 0.0;
       if (!policy_.remake_keeps_other) w[kOtherMaterials] = 0.0;
     } else {
       const double q = RowSum(l, true, false);
@@ -318,16 +332,15 @@ void ReinputRules::Commit() {
         if (r.layer != l) continue;
         if (t != 0.0) {
           r.percent = r.value / t * 100.0;
-          r.stored_min = r.min / t * 100.0;
-          r.stored_max = r.max / t * 100.0;
+          if (!policy_.no_limits) r.stored_min = r.min / t * 100.0, r.stored_max = r.max / t * 100.0;
         } else {
-          r.stored_min = r.min, r.stored_max = r.max;
+          KeepLimits(r);
         }
       }
       if (t != 0.0)
         for (int m = 0; m < kOthers; ++m)
           if (others_[m].layer == l) others_[m].percent = static_cast<float>(other_qty[m] / t * 100.0);
-      w[kBeforeAdding] = 0.0;
+      if (!policy_.keeps_before_adding) w[kBeforeAdding] = 0.0;
     }
   }
 }
@@ -364,7 +377,10 @@ void ReinputRules::DeleteRow(int row) {
   r.id = -1;
   r.percent = 0.0;
   if (!policy_.convert) r.value = 0.0;
-  if (slots_) r.layer = 0, r.cls = 0, r.min = r.max = r.stored_min = r.stored_max = 0.0;
+  const int layer = r.layer;
+  if (slots_) r.layer = 0, r.cls = 0;
+  if (slots_ && !policy_.no_limits) r.min = r.max = r.stored_min = r.stored_max = 0.0;
+  if (policy_.resums_layers) ResumLayers(layer);
   if (!policy_.convert) Commit();
 }
 

@@ -40,11 +40,21 @@ struct ReinputPolicy {
   // The edition's three-coat entry always re-weighs the whole formula: REMAKE for this run,
   // whatever the work's correction type (which it leaves as it is).
   bool forces_remake = false;
-  // The edition's picture-face entry: opens in quantities (a REMAKE formula at its final
-  // weight, 100 for none, the rest of it other materials), counts the other materials' added
-  // quantities into the final weight, and an APPEND commit re-expresses the other materials
-  // over the new final weight too.
+  // The edition's picture-face entry of two-coat and solid formulas: counts the other
+  // materials' added quantities into the final weight, and an APPEND commit re-expresses the
+  // other materials over the new final weight too.
   bool picture_entry = false;
+  // The picture faces open in quantities: a REMAKE formula at its final weight (100 for none),
+  // the rest of it other materials.
+  bool opens_in_quantities = false;
+  // A final weight typed in percent entry is only kept; nothing else follows it.
+  bool percent_final_kept = false;
+  // A row's entry or Del sums every layer's final weight again (Del as an entry of 0).
+  bool resums_layers = false;
+  // The REMAKE commits keep the weights before adding.
+  bool keeps_before_adding = false;
+  // The entry has no limits: the committed limits stay as they came.
+  bool no_limits = false;
 };
 
 inline constexpr ReinputPolicy kSingleLayerPolicy{"%7.2f", AppendShares::kWholeBatch, false, false, true, false};
@@ -52,10 +62,36 @@ inline constexpr ReinputPolicy kLayeredPolicy{"%7.2f", AppendShares::kLayerFinal
 inline constexpr ReinputPolicy kSlotPolicy{"%8.3f", AppendShares::kLayerFinal, false, true, false, false};
 inline constexpr ReinputPolicy kEditionPolicy{"%8.3f", AppendShares::kLayerFinal, true, false, true, false};
 inline constexpr ReinputPolicy kConvertPolicy{"%8.3f", AppendShares::kLayerFinal, false, false, true, true};
-inline constexpr ReinputPolicy kEditionThreeCoatPolicy{"%8.3f", AppendShares::kLayerFinal, true, false, true, false,
-                                                       true};
-inline constexpr ReinputPolicy kEditionPicturePolicy{
-    "%8.3f", AppendShares::kLayerFinal, true, false, true, false, false, true};
+inline constexpr ReinputPolicy kEditionThreeCoatPolicy{.value_format = "%8.3f",
+                                                       .shares = AppendShares::kLayerFinal,
+                                                       .reference_first_batch = true,
+                                                       .quantity_recomputes_final = false,
+                                                       .remake_keeps_other = false,
+                                                       .convert = false,
+                                                       .forces_remake = true,
+                                                       .opens_in_quantities = true,
+                                                       .percent_final_kept = true,
+                                                       .resums_layers = true,
+                                                       .keeps_before_adding = true};
+inline constexpr ReinputPolicy kEditionPicturePolicy{.value_format = "%8.3f",
+                                                     .shares = AppendShares::kLayerFinal,
+                                                     .reference_first_batch = true,
+                                                     .quantity_recomputes_final = false,
+                                                     .remake_keeps_other = true,
+                                                     .convert = false,
+                                                     .picture_entry = true,
+                                                     .opens_in_quantities = true,
+                                                     .percent_final_kept = true};
+// The edition's slot entry of candy and multi-layer formulas: the slot form in three decimals
+// without limits, opened in quantities.
+inline constexpr ReinputPolicy kEditionSlotPolicy{.value_format = "%8.3f",
+                                                  .shares = AppendShares::kLayerFinal,
+                                                  .reference_first_batch = false,
+                                                  .quantity_recomputes_final = true,
+                                                  .remake_keeps_other = false,
+                                                  .convert = false,
+                                                  .opens_in_quantities = true,
+                                                  .no_limits = true};
 
 // The three weights of a layer as the dialogs label them.
 enum WeightField { kBeforeAdding = 0, kOtherMaterials = 1, kFinalWeight = 2 };
@@ -184,6 +220,9 @@ class ReinputRules {
   void StoreShared(Record& x) const;
   void LoadCommon(const ReinputJob& job, const double* previous_rows, const float* previous_others);
   void OpenInQuantities();
+  // The final weight of the edited row's layer again; with the policy's re-sum, every layer's.
+  void ResumLayers(int layer);
+  void KeepLimits(ReinputRow& r) const;
   double RowSum(int layer, bool values, bool filled_only) const;
   int TotalsAt(int layer) const { return layered_ && layer == 0 ? 3 : 0; }
 

@@ -222,9 +222,8 @@ void CZQSelectDlg2::RefreshSelectionCounts() {
   SetDlgItemText(kName, kCategoryNames[D().category]);
 }
 
-void CZQSelectDlg2::PaintColorantRows() {
+void PaintDetailRows(ui::Window panel) {
   const core::SelectionDetailRecord& d = D();
-  ui::Window panel = GetDlgItem(kList);
   ui::ClientDC dc(panel);
   ColorantListParams p;
   p.category = d.category;
@@ -232,6 +231,7 @@ void CZQSelectDlg2::PaintColorantRows() {
   p.first = d.firstRow;
   p.states = d.states;
   p.coat_type = core::WorkTable[d.work].CoatType;
+  p.solid_blocks = d.inPlace == 0;  // the correction's list always shows the level-one panels
   const int category = d.category;
   p.row_text = [category](int id) { return DetailRowText(category, id); };
   // The strip stands in the blanks between the name and the scores, whatever the font's width.
@@ -243,6 +243,10 @@ void CZQSelectDlg2::PaintColorantRows() {
   p.strip_left = name_end + blanks / 8;
   p.strip_right = std::max(p.strip_left + 8, name_end + blanks - blanks / 8);
   PaintColorantList(dc, client, p);
+}
+
+void CZQSelectDlg2::PaintColorantRows() {
+  PaintDetailRows(GetDlgItem(kList));
   RefreshSelectionCounts();
 }
 

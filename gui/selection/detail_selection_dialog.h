@@ -44,6 +44,10 @@ class CZQSelectDlg2 : public platform::ui::Dialog {
   bool saved_ = false;
 };
 
+// The rows of core::SelectionDetailState into the list panel: number, name, the automatic
+// selection's scores and the colour strip, in the colour of each colorant's state.
+void PaintDetailRows(platform::ui::Window panel);
+
 // The page's "Detail" for the category in core::SelectionDetailArgs: true when an OK saved the
 // category into the work.
 bool RunDetailSelection(const CompletenessCheck& check = {});

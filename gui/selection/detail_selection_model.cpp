@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "core/colour/tristimulus.h"
 #include "core/data/capture_scores.h"
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
@@ -22,22 +23,22 @@ core::SelectionDetailRecord& D() { return core::SelectionDetailState; }
 
 int ValidCategory(int c) { return std::clamp(c, 0, 3); }
 
-// The index of the step that `m` falls into: the first k in [first, last] with
-// t[k - 1] < m <= t[k], else `fallback`.
-int ScaleStep(const double* t, int first, int last, int fallback, double m) {
-  for (int k = first; k <= last; ++k)
-    if (t[k - 1] < m && m <= t[k]) return k;
-  return fallback;
+// The correction's detail dialog has no copy of its own: what it changes is the work's at once.
+void WriteThrough() {
+  const core::SelectionDetailRecord& d = D();
+  if (d.inPlace == 0) return;
+  core::WorkRecord& w = core::WorkTable[d.work];
+  for (int id = 0; id < 100; ++id) w.SelectionStates[d.category][id] = d.states[id];
+  w.ColorantCounts[d.category] = d.combination;
 }
 
-}  // namespace
-
-void OpenDetail(int work, int category, const CompletenessCheck& check) {
+void Open(int work, int category, const CompletenessCheck& check, bool in_place) {
   core::SelectionDetailRecord& d = D();
   d.work = std::clamp(work, 0, core::kWorkCount - 1);
   d.category = ValidCategory(category);
+  d.inPlace = in_place ? 1 : 0;
   const core::WorkRecord& w = core::WorkTable[d.work];
-  d.manual = w.CalculationMode;
+  d.manual = in_place ? w.CorrectionAutoMode : w.CalculationMode;
   d.listCount = 100;
   d.firstRow = 0;
   for (int id = 0; id < 100; ++id) d.states[id] = w.SelectionStates[d.category][id];
@@ -48,7 +49,7 @@ void OpenDetail(int work, int category, const CompletenessCheck& check) {
     if (check(d.category, requirement, id) == 0) {
       d.available[id] = 1;
     } else {
-      d.states[id] = 0;  // in the copy only: the work changes with OK
+      d.states[id] = 0;  // the formulation's copy only, until OK
     }
   }
   std::fill(std::begin(d.sortDirection), std::end(d.sortDirection), 1);
@@ -57,6 +58,52 @@ void OpenDetail(int work, int category, const CompletenessCheck& check) {
   for (int g = 0; g < geometries; ++g) d.shownGeometry[g] = 1;
   d.zoomOffset = 0;
   d.geometryOffset = 0;
+  WriteThrough();
+}
+
+// The correction list's colour key: every category by hue class and lightness of its strip's
+// spectrum at the second geometry, a hue of exactly 0 in class 0; -1 for no spectrum.
+double CorrectionColourKey(int category, int id, bool& has_data) {
+  const core::AngleSpectra* spectra = category == 0   ? &core::ClLevelSpectraW[id][0]
+                                      : category == 1 ? &core::EmLevelSpectraW[id][2]
+                                      : category == 2 ? &core::EpLevelSpectraB[id][2]
+                                                      : &core::FfLevelSpectraB[id][0];
+  const auto& spectrum = (*spectra)[1];
+  has_data = spectrum[0] != 0.0;
+  if (!has_data) return 0.0;
+  const core::ColourTriple lab = core::SpectrumToLab(std::span<const double>(spectrum.data(), 31));
+  return engine::ColourSortKey(lab[0], lab[1], lab[2], 0);
+}
+
+// The index of the step that `m` falls into: the first k in [first, last] with
+// t[k - 1] < m <= t[k], else `fallback`.
+int ScaleStep(const double* t, int first, int last, int fallback, double m) {
+  for (int k = first; k <= last; ++k)
+    if (t[k - 1] < m && m <= t[k]) return k;
+  return fallback;
+}
+
+}  // namespace
+
+void OpenDetail(int work, int category, const CompletenessCheck& check) { Open(work, category, check, false); }
+
+void OpenCorrectionDetail(int work, int category) {
+  Open(
+      work, category, [](int c, int, int id) { return CorrectionDetailAvailable(c, id) ? 0 : 1; }, true);
+}
+
+bool CorrectionDetailAvailable(int category, int id) {
+  if (id < 0 || id >= 100) return false;
+  switch (ValidCategory(category)) {
+    case 0:
+      return core::ClLevelSpectraW[id][0][0][0] != 0.0 && core::ClLevelConc[id][0] != 0.0;
+    case 1:
+      return core::EmLevelSpectraW[id][0][0][0] != 0.0 && core::EffectTables[0].LevelConc[id][0] != 0.0;
+    case 2:
+      return core::EpLevelSpectraW[id][0][0][0] != 0.0 && core::EffectTables[1].LevelConc[id][0] != 0.0;
+    default:
+      return core::FfLevelSpectraW[id][0][0][0] != 0.0 && core::FfLevelConc[id][0] != 0.0;
+  }
 }
 
 int DetailColorantAtRow(int row) {
@@ -86,12 +133,14 @@ bool ToggleDetailRow(int row) {
     default:  // the upper coat's flop-control state belongs to the page
       break;
   }
+  WriteThrough();
   return true;
 }
 
 void DetailBulkStep() {
   core::SelectionDetailRecord& d = D();
-  const int b = std::clamp(d.bulkStep, 0, 2);
+  std::int32_t& step = d.inPlace != 0 ? d.correctionBulkStep : d.bulkStep;
+  const int b = std::clamp(step, 0, 2);
   for (int id = 0; id < 100; ++id) {
     if (b == 2) {
       d.states[id] = 0;
@@ -99,16 +148,22 @@ void DetailBulkStep() {
       d.states[id] = b == 0 ? 1 : 2;
     }
   }
-  d.bulkStep = (b + 1) % 3;
+  step = (b + 1) % 3;
+  WriteThrough();
 }
 
-void DetailAllClear() { std::fill(std::begin(D().states), std::end(D().states), 0); }
+void DetailAllClear() {
+  std::fill(std::begin(D().states), std::end(D().states), 0);
+  WriteThrough();
+}
 
 void DetailCombinationDown() {
   if (D().combination > 0) --D().combination;
+  WriteThrough();
 }
 void DetailCombinationUp() {
   if (D().combination < kDetailCombinationLimit) ++D().combination;
+  WriteThrough();
 }
 
 DetailCounters RefreshDetailCounters() {
@@ -121,6 +176,7 @@ DetailCounters RefreshDetailCounters() {
   n.total = n.select + n.essential;
   if (d.manual == 1) d.combination = n.essential;
   n.combination = d.combination;
+  WriteThrough();
   return n;
 }
 
@@ -171,6 +227,19 @@ std::string DetailRowText(int category, int id) {
 bool SortDetail(int key) {
   core::SelectionDetailRecord& d = D();
   if (key < 0 || key > 9) return false;
+  if (key == 2 && d.inPlace != 0) {
+    d.sortDirection[2] ^= 1;
+    const int flag = d.sortDirection[2];
+    double keys[100];
+    for (int p = 0; p < 100; ++p) {
+      d.listOrder[p] = p;
+      bool has_data = false;
+      const double k = CorrectionColourKey(d.category, p, has_data);
+      keys[p] = has_data ? k : (flag == 0 ? 0.0 : 10000.0);
+    }
+    engine::ExchangeSortByKey(keys, d.listOrder, 100, flag == 0);
+    return true;
+  }
   if (key <= 2) {
     // The page's sorts on a record of this one category.
     auto page = std::make_unique<core::SelectionWorkRecord>();
@@ -268,7 +337,7 @@ int CommitDetail() {
   core::WorkRecord& w = core::WorkTable[d.work];
   for (int id = 0; id < 100; ++id) w.SelectionStates[d.category][id] = d.states[id];
   w.ColorantCounts[d.category] = d.combination;
-  w.CalculationMode = static_cast<std::int16_t>(d.manual);
+  (d.inPlace != 0 ? w.CorrectionAutoMode : w.CalculationMode) = static_cast<std::int16_t>(d.manual);
   core::AccessTargetData(d.work, core::kTargetWrite);
   return 0;
 }

@@ -17,6 +17,11 @@ inline constexpr int kDetailCombinationLimit = 3;
 // that fail `check` unavailable and cleared in the copy, the lists in number order, every
 // measured geometry shown, zoom and offsets 0. The bulk step stays.
 void OpenDetail(int work, int category, const CompletenessCheck& check);
+// The correction's detail selection: the same rules on the work's own tables, every change
+// written through at once, the flag from the work's CorrectionAutoMode, "*" on its own cycle;
+// a colorant whose first calibration level is unmeasured or without amount is cleared in the work.
+void OpenCorrectionDetail(int work, int category);
+bool CorrectionDetailAvailable(int category, int id);
 
 // The colorant id of list row `row` (0..29), or -1.
 int DetailColorantAtRow(int row);

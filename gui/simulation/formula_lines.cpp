@@ -58,9 +58,11 @@ int RowTop(float pitch, int row, float offset) { return static_cast<int>(static_
 
 }  // namespace
 
-graphs::FormulaPanelLines SimulationFormulaLines(const core::ManualSimulationState& s, int coat_type) {
+graphs::FormulaPanelLines SimulationFormulaLines(const core::ManualSimulationState& s, int coat_type,
+                                                 const FormulaPanelLayout& layout) {
   graphs::FormulaPanelLines panel;
-  panel.font_region = core::CurrentCharacterSet;
+  panel.font_region = layout.font_region >= 0 ? layout.font_region : core::CurrentCharacterSet;
+  panel.font_height = layout.font_height;
   const bool slot_form = coat_type == 108 || coat_type == 109;
   const bool grouped = coat_type >= 0 && coat_type <= 7;
   if (!slot_form && !grouped) return panel;
@@ -68,7 +70,9 @@ graphs::FormulaPanelLines SimulationFormulaLines(const core::ManualSimulationSta
   const bool candy = core::IsCandy(coat_type);
   const int shown = layered ? std::clamp(s.ShownCoat, 0, 1) : 0;
   const bool quantity = s.AmountMode == 1;
-  const float pitch = slot_form ? 22.2f : 22.3f;
+  const float pitch = slot_form ? layout.slot_pitch : layout.pitch;
+  const float offset = layout.row_offset;
+  const int text_x = layered || slot_form ? layout.text_x : layout.two_coat_text_x;
   double totals[4] = {};
   bool holds[4] = {};
 
@@ -90,72 +94,69 @@ graphs::FormulaPanelLines SimulationFormulaLines(const core::ManualSimulationSta
       }
       const int id = s.SlotIds[slot];
       panel.lines.push_back(
-          {35, RowTop(pitch, row, 5.0f), kClassColour[k],
-           id == -1 ? std::string("--------------------      0.000") : NameLine("%-23s %7.3f", Name(k, id), amount)});
+          {text_x, RowTop(pitch, row, offset), kClassColour[k],
+           id == -1 ? std::string(layout.empty_line) : NameLine(layout.name_format, Name(k, id), amount)});
     }
+    const int right = layout.separators_right;
     if (core::IsThreeCoat(coat_type)) {
-      panel.rules.push_back({3, 260, 90, gfx::RGB(80, 80, 80)});
-      panel.rules.push_back({3, 260, 113, gfx::RGB(150, 150, 150)});
+      panel.rules.push_back({3, right, layout.three_coat_separators[0], gfx::RGB(80, 80, 80)});
+      panel.rules.push_back({3, right, layout.three_coat_separators[1], gfx::RGB(150, 150, 150)});
     } else if (candy) {
-      panel.rules.push_back({3, 260, 266, gfx::RGB(150, 150, 150)});
+      panel.rules.push_back({3, right, layout.candy_separator, gfx::RGB(150, 150, 150)});
     }
   } else {
     for (int i = 0; i < core::kSlotCount; ++i) {
-      const int top = RowTop(pitch, i, 8.0f);
+      const int top = RowTop(pitch, i, layout.slot_row_offset);
       const int id = s.SlotFormulaIds[i];
       if (i > 0 && s.SlotFormulaLayer[i] != s.SlotFormulaLayer[i - 1])
-        panel.rules.push_back({0, -1, top - 4, gfx::RGB(220, 220, 220)});
+        panel.rules.push_back({0, -1, top + layout.slot_rule_offset, gfx::RGB(220, 220, 220)});
       if (id == -1) {
-        panel.lines.push_back({40, top, gfx::RGB(150, 150, 150), "-------------------------   0.00"});
+        panel.lines.push_back({layout.slot_text_x, top, gfx::RGB(150, 150, 150), layout.slot_empty_line});
         continue;
       }
       const int k = std::min<int>(s.SlotFormulaClass[i], 3);
       if (s.SlotFormulaLayer[i] == shown && s.SlotFormulaClass[i] < 4) totals[k] += s.SlotFormulaStartPercent[i];
-      panel.lines.push_back(
-          {40, top, kClassColour[k], NameLine("%25s %6.2f", Name(k, id), s.SlotFormulaStartPercent[i])});
+      panel.lines.push_back({layout.slot_text_x, top, kClassColour[k],
+                             NameLine(layout.slot_format, Name(k, id), s.SlotFormulaStartPercent[i])});
     }
     holds[0] = holds[1] = holds[2] = holds[3] = true;
   }
 
-  static constexpr const char* kTotals[4] = {"      Absorption       %8.3f", "      Metallic         %8.3f",
-                                             "      Pearl            %8.3f", "      Flop Controler   %8.3f"};
-  static constexpr const char* kNone[4] = {"", "      Metallic         ----.---", "      Pearl            ----.---",
-                                           ""};
   double cma = 0.0;
   for (int k = 0; k < 4; ++k) {
     cma += totals[k];
-    panel.lines.push_back({35, RowTop(pitch, 15 + k, 5.0f), kTotalColour,
-                           holds[k] || k == 0 || k == 3 ? Printf(kTotals[k], totals[k]) : std::string(kNone[k])});
+    panel.lines.push_back(
+        {text_x, RowTop(pitch, 15 + k, offset), kTotalColour,
+         holds[k] || k == 0 || k == 3 ? Printf(layout.totals[k], totals[k]) : std::string(layout.no_total[k])});
   }
   const double whole = quantity && !slot_form ? Batch(candy && shown == 0) : 100.0;
-  panel.lines.push_back({35, RowTop(pitch, 19, 5.0f), kTotalColour, Printf("      CMA Total        %8.3f", cma)});
+  const int x = text_x;
+  panel.lines.push_back({x, RowTop(pitch, 19, offset), kTotalColour, Printf(layout.cma, cma)});
+  panel.lines.push_back({x, RowTop(pitch, 20, offset), kTotalColour, Printf(layout.other, whole - cma)});
+  panel.lines.push_back({x, RowTop(pitch, 21, offset), kDumpColour, Printf(layout.dump, s.DumpQuantity[shown])});
+  const char* thickness = !layered && !slot_form ? layout.thickness[0] : layout.thickness[shown == 0 ? 1 : 2];
+  panel.lines.push_back({x, RowTop(pitch, 22, offset), kCoatColour, Printf(thickness, s.CoatThickness[shown])});
   panel.lines.push_back(
-      {35, RowTop(pitch, 20, 5.0f), kTotalColour, Printf("      Other            %8.3f", whole - cma)});
-  panel.lines.push_back(
-      {35, RowTop(pitch, 21, 5.0f), kDumpColour, Printf("      Dump             %8.3f", s.DumpQuantity[shown])});
-  const char* thickness = !layered && !slot_form ? "      Thickness          %6.2f"
-                          : shown == 0           ? "      Thickness(Base)    %6.2f"
-                                                 : "      Thickness(Top)     %6.2f";
-  panel.lines.push_back({35, RowTop(pitch, 22, 5.0f), kCoatColour, Printf(thickness, s.CoatThickness[shown])});
-  panel.lines.push_back(
-      {35, RowTop(pitch, 23, 5.0f), kCoatColour, Printf("      Orientation        %6.2f", s.CoatOrientation[shown])});
+      {x, RowTop(pitch, 23, offset), kCoatColour, Printf(layout.orientation, s.CoatOrientation[shown])});
   return panel;
 }
 
-void PaintSimulationFormulaStrips(gfx::Canvas& dc, const core::ManualSimulationState& s, int coat_type) {
+void PaintSimulationFormulaStrips(gfx::Canvas& dc, const core::ManualSimulationState& s, int coat_type,
+                                  const FormulaPanelLayout& layout) {
   const bool slot_form = coat_type == 108 || coat_type == 109;
   if (!slot_form && !(coat_type >= 0 && coat_type <= 7)) return;
   // From the far angle to the highlight and back, C4 at the strip's top.
   static constexpr int kFarToNear[6][2] = {{4, 3}, {3, 2}, {2, 1}, {1, 0}, {0, 1}, {1, 2}};
   const int model = core::CurrentInstrumentModel;
   panels::FormulaStripStyle style;
-  style.pitch = static_cast<double>(slot_form ? 22.2f : 22.3f);
-  style.left = 4;
-  style.right = 30;
+  const bool two_coat = coat_type >= 0 && coat_type <= 3;
+  style.pitch = static_cast<double>(slot_form ? layout.slot_pitch : layout.pitch);
+  style.left = two_coat ? layout.two_coat_strip_left : layout.strip_left;
+  style.right = two_coat ? layout.two_coat_strip_right : layout.strip_right;
   style.first_geometry = model == 12 || model == 15 || model == 16 || model == 17 ? 1 : 0;
   style.geometries = std::clamp(core::MeasureConditions.GeometryCount - style.first_geometry, 0, 5);
   style.background = gfx::RGB(0, 0, 0);
-  style.top = slot_form ? 7 : 5;
+  style.top = slot_form ? layout.slot_strip_top : two_coat ? layout.two_coat_strip_top : layout.strip_top;
   style.segments = kFarToNear;
   for (int row = 0; row < core::kSlotCount; ++row) {
     int category = 0, id = -1;

@@ -7,10 +7,42 @@
 
 namespace gui::simulation {
 
+// Where the panel's rows lie and how they read; the default is the standard simulation's.
+struct FormulaPanelLayout {
+  float pitch = 22.3f, slot_pitch = 22.2f;
+  float row_offset = 5.0f, slot_row_offset = 8.0f;  // y of row r: trunc(r x pitch + offset)
+  int text_x = 35, two_coat_text_x = 35, slot_text_x = 40;
+  const char* name_format = "%-23s %7.3f";
+  const char* empty_line = "--------------------      0.000";
+  const char* slot_format = "%25s %6.2f";
+  const char* slot_empty_line = "-------------------------   0.00";
+  const char* totals[4] = {"      Absorption       %8.3f", "      Metallic         %8.3f",
+                           "      Pearl            %8.3f", "      Flop Controler   %8.3f"};
+  const char* no_total[4] = {"", "      Metallic         ----.---", "      Pearl            ----.---", ""};
+  const char* cma = "      CMA Total        %8.3f";
+  const char* other = "      Other            %8.3f";
+  const char* dump = "      Dump             %8.3f";
+  const char* thickness[3] = {"      Thickness          %6.2f", "      Thickness(Base)    %6.2f",
+                              "      Thickness(Top)     %6.2f"};
+  const char* orientation = "      Orientation        %6.2f";
+  int separators_right = 260;
+  int three_coat_separators[2] = {90, 113};
+  int candy_separator = 266;
+  int slot_rule_offset = -4;  // from the row's top
+  int font_region = -1;       // -1: by the character-set setting
+  int font_height = 14;
+  // The colour strips: x range (two-coat, the others) and y offset (grouped, slots).
+  int strip_left = 4, strip_right = 30, two_coat_strip_left = 4, two_coat_strip_right = 30;
+  int strip_top = 5, two_coat_strip_top = 5, slot_strip_top = 7;
+};
+inline constexpr FormulaPanelLayout kStandardFormulaPanel{};
+
 // Empty (no lines) for a coat type without a layout.
-graphs::FormulaPanelLines SimulationFormulaLines(const core::ManualSimulationState& s, int coat_type);
+graphs::FormulaPanelLines SimulationFormulaLines(const core::ManualSimulationState& s, int coat_type,
+                                                 const FormulaPanelLayout& layout = kStandardFormulaPanel);
 
 // The colour strips before the colorant rows of the same panel, drawn over its lines.
-void PaintSimulationFormulaStrips(platform::gfx::Canvas& dc, const core::ManualSimulationState& s, int coat_type);
+void PaintSimulationFormulaStrips(platform::gfx::Canvas& dc, const core::ManualSimulationState& s, int coat_type,
+                                  const FormulaPanelLayout& layout = kStandardFormulaPanel);
 
 }  // namespace gui::simulation

@@ -182,6 +182,23 @@ gfx::Image HistoryBackground(int caller) {
   return image;
 }
 
+// A sparkle chart: the square of the panel with its two axes through the centre and the ring of
+// one full scale (`radius` pixels), the vectors drawn over it by the painters.
+gfx::Image SparkleChart(int size, int radius) {
+  gfx::Image image = gfx::Image::Create(size, size);
+  gfx::Canvas dc(image);
+  dc.FillSolidRect(gfx::Rect{0, 0, size, size}, gfx::RGB(30, 30, 34));
+  const int c = size / 2;
+  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(110, 110, 120)});
+  dc.MoveTo(4, c);
+  dc.LineTo(size - 4, c);
+  dc.MoveTo(c, 4);
+  dc.LineTo(c, size - 4);
+  dc.SelectBrush(gfx::Brush{gfx::BS_NULL, gfx::RGB(0, 0, 0)});
+  dc.Ellipse(c - radius, c - radius, c + radius, c + radius);
+  return image;
+}
+
 }  // namespace
 
 void RegisterTouchBitmaps() {
@@ -200,6 +217,11 @@ void RegisterTouchBitmaps() {
     for (const char* prefix : {"HRW_", "HRW2_"})
       Register(std::string(prefix) + (caller == 0 ? "HISTORY1" : "HISTORY2"), HistoryBackground(caller));
   Register("HRW_scrollH2", Thumb(48, 24));
+  // The sparkle charts of the job pages (48 pixels a scale), the history (42) and the colour
+  // management (its 220-pixel panel).
+  Register("image_140", SparkleChart(140, 48));
+  Register("image_115", SparkleChart(115, 42));
+  Register("image_220", SparkleChart(220, 83));
 }
 
 }  // namespace gui::touch

@@ -15,8 +15,11 @@
 #include "database/store/trial_fields.h"
 #include "engine/optics/grouped_formula.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
+#include "gui/graphs/appearance_pair_painter.h"
+#include "gui/weighing/colour_check_painter.h"
 #include "instruments/device_ports.h"
 #include "instruments/scale_protocol.h"
+#include "platform/fs/fs.h"
 #include "platform/gfx/gdi.h"
 #include "platform/text/text.h"
 #include "platform/thread/thread.h"
@@ -30,9 +33,6 @@ using platform::text::Format;
 using ui::ControlKind;
 
 namespace {
-
-int tare_settle_ms = 200;
-int tare_step_ms = 200;
 
 constexpr const char* kStepCaptions[15] = {"1", "2",  "3",  "4",  "5",  "6",  "7", "8",
                                            "9", "10", "11", "12", "13", "14", "15"};
@@ -49,17 +49,17 @@ std::vector<ui::ControlTemplate> BuildControls() {
   c.push_back({ids::kBanner, ControlKind::kFrame, "", 8, 6, 700, 30});
   c.push_back({ids::kTable, ControlKind::kFrame, "", 8, 42, 360, 380});
   c.push_back({ids::kGauge, ControlKind::kFrame, "", 374, 42, 200, 380});
-  c.push_back({ids::kColour, ControlKind::kFrame, "", 580, 42, 128, 200});
-  c.push_back({ids::kCurrentVolume, ControlKind::kEdit, "", 580, 250, 60, 12, ui::WS_BORDER, 0, ui::kHidden});
-  c.push_back({ids::kCup, ControlKind::kButton, "CUP", 716, 42, 40, 16, button});
+  c.push_back({ids::kColour, ControlKind::kFrame, "", 580, 42, 212, 380});
+  c.push_back({ids::kCurrentVolume, ControlKind::kEdit, "", 580, 410, 60, 12, ui::WS_BORDER, 0, ui::kHidden});
+  c.push_back({ids::kCup, ControlKind::kButton, "CUP", 800, 42, 40, 16, button});
   for (int b = 1; b <= 15; ++b)
-    c.push_back({StepButtonId(b), ControlKind::kButton, kStepCaptions[b - 1], 716 + ((b - 1) % 2) * 42,
+    c.push_back({StepButtonId(b), ControlKind::kButton, kStepCaptions[b - 1], 800 + ((b - 1) % 2) * 42,
                  62 + ((b - 1) / 2) * 20, 40, 16, button});
-  c.push_back({ids::kTare, ControlKind::kButton, "Tare", 716, 230, 82, 20, button});
-  c.push_back({ids::kNext, ControlKind::kButton, "Next", 716, 256, 82, 20, button});
-  c.push_back({ids::kCorrection, ControlKind::kButton, "Correction", 716, 282, 82, 20, button});
-  c.push_back({ui::IDOK, ControlKind::kButton, "OK", 716, 370, 82, 22, button});
-  c.push_back({ui::IDCANCEL, ControlKind::kButton, "Cancel", 716, 398, 82, 22, button});
+  c.push_back({ids::kTare, ControlKind::kButton, "Tare", 800, 230, 82, 20, button});
+  c.push_back({ids::kNext, ControlKind::kButton, "Next", 800, 256, 82, 20, button});
+  c.push_back({ids::kCorrection, ControlKind::kButton, "Correction", 800, 282, 82, 20, button});
+  c.push_back({ui::IDOK, ControlKind::kButton, "OK", 800, 370, 82, 22, button});
+  c.push_back({ui::IDCANCEL, ControlKind::kButton, "Cancel", 800, 398, 82, 22, button});
   return c;
 }
 
@@ -67,7 +67,7 @@ const ui::DialogTemplate& Template() {
   static const std::vector<ui::ControlTemplate> controls = BuildControls();
   static const ui::DialogTemplate t{kWeighingDialogId,
                                     "Weighing",
-                                    806,
+                                    890,
                                     428,
                                     "MS Shell Dlg",
                                     8,
@@ -96,45 +96,9 @@ const char* WeightFormat() {
   }
 }
 
-gfx::Color ZoneColour(GaugeZone z) {
-  switch (z) {
-    case GaugeZone::kBelow:
-      return gfx::RGB(180, 180, 180);
-    case GaugeZone::kApproach:
-      return gfx::RGB(200, 200, 80);
-    case GaugeZone::kOnTarget:
-      return gfx::RGB(80, 200, 80);
-    default:
-      return gfx::RGB(200, 80, 80);
-  }
-}
-
-// The second reflectance set of a colorant at its first geometry; none for the balance material.
-const core::Spectrum31* SwatchSpectrum(int kind, int id) {
-  if (id < 0 || id >= core::kColorantSlots) return nullptr;
-  switch (kind) {
-    case 0:
-      return &core::ClLevelSpectraW[id][1][0];
-    case 1:
-    case 2:
-      return &core::EffectTables[kind - 1].LevelSpectraW[id][1][0];
-    case 3:
-      return &core::FfLevelSpectraW[id][1][0];
-    default:
-      return nullptr;
-  }
-}
-
-gfx::Font GothicFont(int height) {
-  gfx::Font f;
-  f.face = "MS Gothic";
-  f.height = height;
-  return f;
-}
-
 }  // namespace
 
-void CWeighingDlg::SetTareWaits(int settle_ms, int step_ms) { tare_settle_ms = settle_ms, tare_step_ms = step_ms; }
+void CWeighingDlg::SetTareWaits(int settle_ms, int step_ms) { ScaleLink::SetTareWaits(settle_ms, step_ms); }
 
 CWeighingDlg::CWeighingDlg(ui::Window parent) : Dialog(Template(), parent), run_(kStandardWeighing) {}
 
@@ -152,22 +116,15 @@ bool CWeighingDlg::OnInitDialog() {
   const int t = core::CurrentHistoryStep;
   const double reference = t >= 0 && t < core::kHistorySteps ? database::TrialBatchTotal(core::HistoryTable[t]) : 0.0;
   run_.Open(core::WeighingJob, core::CurrentWeightDecimals, reference);
-  // The complete formula's colour, and what is in the cup already.
-  {
-    WeighingRun whole = run_;
-    whole.WeighVirtually();
-    double p[kSteps];
-    bool changed = false;
-    if (whole.WeighedPercents(0.0, p, &changed)) {
-      const int coat = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)].CoatType;
-      core::GroupedFormula f;
-      whole.FillGrouped(coat, p, f);
-      if (core::IsGroupedCoatType(coat))
-        engine::SimulateFormulaReflectance(
-            engine::GroupsOf(f), expected_,
-            core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)].SubstrateSpectra);
-    }
+  if (run_.RemainingBases() > 0) {
+    // Left-over weighing: the cup button weighs the first base, button "1" the second.
+    SetDlgItemText(ids::kCup, "1");
+    SetDlgItemText(ids::kStep1, "2");
   }
+  // The complete formula's colour, and what is in the cup already.
+  PredictWhole(run_, expected_);
+  difference_picture_ = gfx::Image();
+  difference_picture_.Load(platform::fs::HostPath("C:\\Corvane\\TL_STD\\COLORDIFF.bmp"));
   Resimulate(0.0);
   if (instruments::ScaleReaderRunning()) instruments::StopScaleReaderThread();
   instruments::CloseScalePort();
@@ -176,6 +133,13 @@ bool CWeighingDlg::OnInitDialog() {
 }
 
 std::string CWeighingDlg::ComponentName(int c) const {
+  if (run_.RemainingBases() > 0) {
+    const bool second = run_.Step() == 2;
+    const int language = core::CurrentLanguage;
+    if (language == 5) return second ? "残塗料（第２ベース）" : "残塗料（第１ベース）";
+    if (language == 9) return second ? "残油漆（第２層）" : "残油漆（第１層）";
+    return second ? "Remain (Second Base)" : "Remain (First Base)";
+  }
   if (c < 0) return core::CurrentLanguage == 5 ? "ｶｯﾌﾟ" : core::CurrentLanguage == 9 ? "容器" : "CUP";
   const core::WeighingComponent& k = run_.Component(c);
   const int category = std::clamp(k.kind, 0, 4) == 4 ? 3 : k.kind;
@@ -183,7 +147,7 @@ std::string CWeighingDlg::ComponentName(int c) const {
   return std::string(core::ColorantName[category][k.colorant]);
 }
 
-double CWeighingDlg::Reading() const { return core::ReadScaleReading().Weight; }
+double CWeighingDlg::Reading() const { return ScaleLink::Reading(); }
 
 void CWeighingDlg::OnPaint() {
   { ui::PaintDC dc(*this); }
@@ -194,7 +158,7 @@ void CWeighingDlg::OnPaint() {
     ui::ClientDC dc(gauge);
     dc.FillSolidRect(gauge.GetClientRect(), gfx::RGB(0, 0, 0));
   }
-  PaintGauge();
+  PaintGauge(true);
   PaintColourCheck();
   if (first_paint_) {
     first_paint_ = false;
@@ -213,20 +177,17 @@ void CWeighingDlg::StartWeighingSession() {
   RunScaleReader(true);
 }
 
-void CWeighingDlg::RunScaleReader(bool start) {
-  if (reader_ || instruments::ScaleReaderRunning()) instruments::StopScaleReaderThread();
-  reader_ = false;
-  if (IsWindow()) KillTimer(kScaleTimer);
-  instruments::CloseScalePort();
-  if (!start) return;
-  SetTimer(kScaleTimer, 100);
-  instruments::StartScaleReaderThread();
-  reader_ = true;
-}
+void CWeighingDlg::RunScaleReader(bool start) { scale_.Run(*this, start); }
 
 void CWeighingDlg::OnTimer(std::uintptr_t id) {
   if (id != kScaleTimer) return;
   const double r = Reading();
+  if (run_.RemainingBases() > 0) {
+    run_.RemainTick(r);
+    PaintBanner();
+    PaintGauge();
+    return;
+  }
   const int t = core::CurrentHistoryStep;
   const bool append_trial = core::CurrentCorrectionMix == 1 && t > 0;
   if (run_.Tick(r, append_trial)) {
@@ -240,43 +201,10 @@ void CWeighingDlg::OnTimer(std::uintptr_t id) {
   PaintColourCheck();
 }
 
-void CWeighingDlg::Resimulate(double reading) {
-  double p[kSteps];
-  bool changed = false;
-  const bool any = run_.WeighedPercents(reading, p, &changed);
-  if (!changed) return;  // the same grams predict the same colour
-  predicted_ = core::AngleSpectra{};
-  if (!any) return;
-  const core::WorkRecord& w = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)];
-  if (core::IsGroupedCoatType(w.CoatType)) {
-    core::GroupedFormula f;
-    run_.FillGrouped(w.CoatType, p, f);
-    engine::SimulateFormulaReflectance(engine::GroupsOf(f), predicted_, w.SubstrateSpectra);
-  } else if (core::IsWorkSlotCoatType(w.CoatType)) {
-    core::GroupedFormula none;
-    std::fill(std::begin(none.Ids), std::end(none.Ids), -1);
-    std::fill(std::begin(none.Amounts), std::end(none.Amounts), 0.0);
-    core::SlotFormula s;
-    run_.FillSlots(p, s);
-    engine::SimulateStoredFormulaReflectance(w.CoatType, none, s, predicted_, w.SubstrateSpectra);
-  }
-}
+void CWeighingDlg::Resimulate(double reading) { PredictCup(run_, reading, predicted_); }
 
 void CWeighingDlg::TareScale() {
-  run_.BeginTare();
-  RunScaleReader(false);
-  PaintBanner();
-  if (instruments::OpenScalePort() == 1) {
-    instruments::ScaleCommand(core::CurrentScaleModel, instruments::kScaleZero);
-    platform::thread::SleepMs(core::CurrentScaleModel == 100 ? tare_settle_ms + 500 : tare_settle_ms);
-    instruments::ScaleCommand(core::CurrentScaleModel, instruments::kScaleReadFresh);
-    platform::thread::SleepMs(tare_step_ms);
-    instruments::CloseScalePort();
-  }
-  run_.AfterTare();
-  PaintBanner();
-  core::ScaleThreadMode.store(1, std::memory_order_release);
-  RunScaleReader(true);
+  scale_.Tare(*this, run_, [this] { PaintBanner(); });
 }
 
 void CWeighingDlg::GoToStep(int step) {
@@ -287,13 +215,22 @@ void CWeighingDlg::GoToStep(int step) {
 }
 
 void CWeighingDlg::SelectStepButton(int b) {
+  if (run_.RemainingBases() > 0) {
+    if (run_.GoToRemainStep(b, Reading())) Invalidate();  // no tare: the prompt asks for one
+    PaintBanner();
+    PaintTable();
+    return;
+  }
   GoToStep(b);
   PaintBanner();
   PaintTable();
 }
 
 void CWeighingDlg::OnTare() { TareScale(); }
-void CWeighingDlg::OnNext() { GoToStep(-1); }
+void CWeighingDlg::OnNext() {
+  if (run_.RemainingBases() > 0) return SelectStepButton(-1);
+  GoToStep(-1);
+}
 
 void CWeighingDlg::OnStepButton(int id) {
   int b = -1;
@@ -337,6 +274,7 @@ void CWeighingDlg::OnLButtonDblClk(unsigned, ui::Point pt) {
   if (!(pt.x > 10 && pt.x < 38 && pt.y > 648 && pt.y < 685)) return;
   if (MessageBox("Weighing Virtual Simulation", "", platform::prompt::MB_YESNO) != platform::prompt::IDYES) return;
   run_.WeighVirtually();
+  Resimulate(0.0);  // the colour check follows the grams
   Invalidate();
 }
 
@@ -399,6 +337,7 @@ void CWeighingDlg::PaintTable() {
     if (const core::Spectrum31* swatch = SwatchSpectrum(comp.kind, comp.colorant))
       core::SpectrumToDisplayRGB(swatch->data(), rgb);
     dc.FillSolidRect(6, y - 2, 34, 22, gfx::RGB(rgb[0], rgb[1], rgb[2]));
+    dc.SetBkColor(gfx::RGB(0, 0, 0));  // the fill leaves its colour as the text background
     const gfx::Color row = run_.Step() == k + 1 ? current : plain;
     dc.SetTextColor(row);
     dc.TextOut(46, y, Format("%-24s", ComponentName(c).c_str()));
@@ -419,87 +358,64 @@ void CWeighingDlg::PaintTable() {
   dc.TextOut(445, bottom, Format(wf, deltas));
 }
 
-void CWeighingDlg::PaintGauge() {
+void CWeighingDlg::PaintGauge(bool redraw) {
   ui::Window panel = GetDlgItem(ids::kGauge);
   ui::ClientDC dc(panel);
-  const gfx::Rect rc = panel.GetClientRect();
-  dc.FillSolidRect(rc, gfx::RGB(0, 0, 0));
-  const Gauge& g = run_.GaugeState();
-  const double d = g.displayed;
-  const int top = 40, base = std::max(top + 100, rc.Height() - 150);
-  const int span = base - top;
-  double full;
-  int ticks;
-  if (g.mode == 2 && g.target >= 1.0) {
-    full = 1.1 * g.target, ticks = 11;
-  } else if (g.mode == 2) {
-    full = static_cast<float>(g.target + 0.1), ticks = std::max(1, static_cast<int>(full / 0.1));
-  } else {
-    constexpr double kSteps17[17] = {0,    10,   20,   30,   50,    100,   200,   300,  500,
-                                     1000, 2000, 3000, 5000, 10000, 20000, 30000, 50000};
-    full = 50000;
-    for (int j = 0; j < 16; ++j)
-      if (std::fabs(d) >= kSteps17[j] && std::fabs(d) < kSteps17[j + 1]) {
-        full = kSteps17[j + 1];
-        break;
-      }
-    ticks = 10;
-  }
-  dc.SelectFont(GothicFont(14));
-  const gfx::Pen pen{gfx::PS_SOLID, 1, gfx::RGB(250, 250, 250)};
-  dc.SelectPen(pen);
-  dc.MoveTo(90, top);
-  dc.LineTo(90, base);
-  dc.SetBkColor(gfx::RGB(0, 0, 0));
-  dc.SetTextColor(gfx::RGB(155, 155, 155));
-  for (int i = 0; i <= ticks; ++i) {
-    const int y = base - static_cast<int>(i * (static_cast<double>(span) / ticks));
-    dc.MoveTo(90, y);
-    dc.LineTo(95, y);
-    dc.TextOut(40, y - 5, Format("%6.1f", i * full / ticks));
-  }
-  const GaugeZone zone = ZoneOf(d, g);
-  const gfx::Color colour = g.mode == 2 && run_.Step() >= 1 ? ZoneColour(zone) : gfx::RGB(180, 180, 180);
-  const int r = std::clamp(static_cast<int>(base - span * d / full), top, base);
-  for (int i = 0; i < 40; ++i) {
-    const double shade = std::sin((i + 15) / 60.0 * 3.1415926);
-    dc.FillSolidRect(
-        120 + i, r, 1, base - r,
-        gfx::RGB(static_cast<int>(gfx::GetRValue(colour) * shade), static_cast<int>(gfx::GetGValue(colour) * shade),
-                 static_cast<int>(gfx::GetBValue(colour) * shade)));
-  }
-  dc.SetBkColor(gfx::RGB(0, 0, 0));
-  dc.SetTextColor(gfx::RGB(220, 220, 220));
-  dc.TextOut(115, r - 15, Format(WeightFormat(), d));
-  if (g.mode == 2) {
-    const int yt = static_cast<int>(base - span * g.target / full);
-    dc.MoveTo(100, yt);
-    dc.LineTo(rc.Width() - 10, yt);
-  }
-  dc.SelectFont(GothicFont(20));
-  dc.SetTextColor(gfx::RGB(220, 220, 220));
-  const std::string tf = std::string(WeightFormat()).substr(0, 5);
-  dc.TextOut(10, base + 20,
-             run_.Step() < 1 ? std::string("TARGET ------- g") : Format(("TARGET " + tf + " g").c_str(), g.target));
-  dc.SetTextColor(d < 0.0 ? gfx::RGB(50, 50, 220) : colour);
-  dc.TextOut(10, base + 50, Format(("ACTUAL " + tf + " g").c_str(), d));
-  if (g.mode == 2)
-    dc.TextOut(10, base + 80,
-               run_.Step() >= 1 ? Format("DELTA %+8.1f g", d - g.target) : std::string("DELTA  ------- g"));
+  const int step = run_.RemainingBases() > 0 || run_.StepComponent() >= 0 ? run_.Step() : 0;
+  PaintWeightGauge(dc, run_.GaugeState(), step, run_.Phase() != kIdle, redraw,
+                   StandardGaugeLayout(core::CurrentLanguage), gauge_memory_);
 }
 
+// How far the cup's colour lies from the whole formula's at 15, 45 and 110 degrees: the two
+// appearances side by side, ΔE*ab per angle, and the chart on its picture.
 void CWeighingDlg::PaintColourCheck() {
   ui::Window panel = GetDlgItem(ids::kColour);
-  ui::ClientDC dc(panel);
   const gfx::Rect rc = panel.GetClientRect();
-  dc.FillSolidRect(rc, gfx::RGB(0, 0, 0));
-  // The formula's colour above, what is in the cup below, at the first geometry.
-  int a[3] = {0, 0, 0}, b[3] = {0, 0, 0};
-  core::SpectrumToDisplayRGB(expected_[0].data(), a);
-  core::SpectrumToDisplayRGB(predicted_[0].data(), b);
-  const int half = rc.Height() / 2;
-  dc.FillSolidRect(10, 10, rc.Width() - 20, half - 20, gfx::RGB(a[0], a[1], a[2]));
-  dc.FillSolidRect(10, half + 10, rc.Width() - 20, half - 20, gfx::RGB(b[0], b[1], b[2]));
+  {
+    ui::ClientDC dc(panel);
+    dc.FillSolidRect(rc, gfx::RGB(0, 0, 0));
+  }
+  const ColourDifferences d = DifferencesOf(expected_, predicted_);
+  const double s = ChartScale(d);
+  const int horizontal[2] = {10, 200}, vertical[2] = {15, 295};
+  const core::AngleSpectra pair[2] = {expected_, predicted_};
+  core::ColourTriple triples[2][10] = {};
+  const core::TextureValues textures[2] = {};
+  graphs::PaintAppearancePair(panel, gfx::Rect{0, rc.Height(), rc.Width(), 0}, 1, 1, 1, 1.0f, 1.0f, horizontal,
+                              vertical, 500, pair, triples, 0, textures, 0, 0);
+  ui::ClientDC dc(panel);
+  const int language = core::CurrentLanguage;
+  static constexpr const char* kLines[3][3] = {{"H.L. :%5.1f", "FACE :%5.1f", "SHADE:%5.1f"},
+                                               {"ﾊｲﾗｲﾄ:%5.1f", "ﾌｪｰｽ :%5.1f", "ｼｪｰﾄﾞ:%5.1f"},
+                                               {" 15°:%5.1f", " 45°:%5.1f", "105°:%5.1f"}};
+  const auto& lines = kLines[language == 5 ? 1 : language == 9 ? 2 : 0];
+  dc.SelectFont(GothicFont(18));
+  dc.SetBkColor(gfx::RGB(0, 0, 0));
+  dc.SetTextColor(gfx::RGB(180, 180, 180));
+  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(140, 140, 140)});
+  dc.SelectBrush(gfx::Brush::Solid(gfx::RGB(255, 255, 255)));
+  for (int i = 0; i < 3; ++i) {
+    const int y = 100 + 70 * i;
+    dc.Ellipse(152, y - 3, 159, y + 4);
+    dc.MoveTo(155, y);
+    dc.LineTo(203, y);
+    dc.TextOut(205, y - 7, Format(lines[i], d.d[2 * i][3]));
+  }
+  dc.SelectFont(GothicFont(14));
+  dc.SetTextColor(gfx::RGB(255, 0, 0));
+  dc.TextOut(40, 360, Format("SCALE:%4.1f", s));
+  dc.SetTextColor(gfx::RGB(255, 255, 0));
+  dc.TextOut(160, 360, "Da*-Db*");
+  dc.TextOut(215, 360, "DL*");
+  dc.TextOut(270, 360, "DFlp");
+  if (!difference_picture_.IsNull()) {
+    dc.BitBlt(40, 380, difference_picture_.Width(), difference_picture_.Height(), difference_picture_, 0, 0,
+              gfx::SRCCOPY);
+    dc.IntersectClipRect(40, 380, 40 + difference_picture_.Width(), 380 + difference_picture_.Height());
+  } else {
+    DrawChartAxes(dc, rc, kStandardChart);
+  }
+  DrawDifferenceChart(dc, rc, d, s, predicted_[0][0] != 0.0, kStandardChart);
 }
 
 const ui::MessageMap* CWeighingDlg::GetMessageMap() const {

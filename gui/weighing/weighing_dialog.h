@@ -7,7 +7,10 @@
 // cup weight in core::WeighingJob; Cancel leaves the job as the opener filled it.
 
 #include "core/data/spectra.h"
+#include "gui/weighing/gauge_painter.h"
 #include "gui/weighing/weighing_run.h"
+#include "gui/weighing/weighing_session.h"
+#include "platform/gfx/image.h"
 #include "platform/ui/dialog.h"
 
 namespace gui::weighing {
@@ -19,8 +22,6 @@ inline constexpr int kBanner = 1174, kTable = 1175, kGauge = 1176, kColour = 117
 inline constexpr int kTare = 1158, kCup = 1159, kStep1 = 1160, kStep15 = 1181, kCorrection = 1179, kNext = 1180;
 inline constexpr int kCurrentVolume = 1178;
 }  // namespace ids
-
-inline constexpr unsigned kScaleTimer = 1;
 
 class CWeighingDlg : public platform::ui::Dialog {
  public:
@@ -56,14 +57,16 @@ class CWeighingDlg : public platform::ui::Dialog {
 
   void PaintBanner();
   void PaintTable();
-  void PaintGauge();
+  void PaintGauge(bool redraw = false);
   void PaintColourCheck();
 
   WeighingRun run_;
   bool first_paint_ = true;
-  bool reader_ = false;
+  ScaleLink scale_;
+  GaugeMemory gauge_memory_;
   core::AngleSpectra expected_{};
   core::AngleSpectra predicted_{};
+  platform::gfx::Image difference_picture_;
 };
 
 int RunWeighing();

@@ -36,6 +36,7 @@ GaugeZone ZoneOf(double d, const Gauge& g) {
 
 void WeighingRun::Open(const core::WeighingJobRecord& job, int weight_decimals, double reference_batch) {
   job_ = job;
+  bases_ = job.remain_cups == 1 || job.remain_cups == 2 ? job.remain_cups : 0;
   components_ = 0;
   while (components_ < kSteps && job_.components[components_].colorant != -1) ++components_;
   std::fill(std::begin(order_), std::end(order_), -1);
@@ -160,7 +161,7 @@ bool WeighingRun::Tick(double reading, bool append_correction_trial) {
 
 CorrectionCheck WeighingRun::CheckCorrection(double trial_cup, double* multiple) const {
   *multiple = 0.0;
-  if (phase_ == kIdle) return CorrectionCheck::kNotNow;
+  if (phase_ == kIdle || bases_ > 0) return CorrectionCheck::kNotNow;
   double m = 0.0;
   for (int i = 0; i < count_; ++i)
     // A step without a target (a balance material with no rest) has no multiple.
@@ -250,9 +251,68 @@ void WeighingRun::WeighVirtually() {
   for (int i = 0; i < count_; ++i) step_weighed_[i] = step_target_[i];
 }
 
+void WeighingRun::CompleteVirtually() {
+  if (cup_ <= 0.0) cup_ = 10.0;
+  WeighVirtually();
+  step_ = count_ + 1;
+}
+
+void WeighingRun::AddLiveReading(double reading) {
+  if (reading <= 0.0) return;
+  if (step_ == 0) {
+    cup_ = reading;
+  } else if (StepComponent() >= 0) {
+    (phase_ == kCorrectionPass ? correction_weighed_ : step_weighed_)[step_ - 1] += reading;
+  }
+}
+
+void WeighingRun::Settle() {
+  if (phase_ == kCorrectionPass)
+    for (int i = 0; i < count_; ++i) {
+      step_weighed_[i] += correction_weighed_[i];
+      correction_target_[i] = correction_weighed_[i] = 0.0;
+    }
+  for (int i = 0; i < count_; ++i) measured_[order_[i]] = step_weighed_[i];
+}
+
+int WeighingRun::RowStep(int y) { return static_cast<int>((y - 124) / 328.0 * 14) + 1; }
+
 void WeighingRun::WriteBack(core::WeighingJobRecord& job) const {
+  if (bases_ > 0) {
+    // The bases' gross weights; their cups are the ones the opener gave.
+    for (int b = 0; b < bases_; ++b) job.components[b].weighed = measured_[b];
+    return;
+  }
   for (int c = 0; c < components_; ++c) job.components[c].weighed = measured_[c];
   job.scale_value = static_cast<float>(cup_);
+}
+
+bool WeighingRun::GoToRemainStep(int button, double reading) {
+  if (bases_ == 0) return false;
+  int next;
+  if (button >= 0) {
+    if (button >= bases_) return false;  // only the bases' buttons act
+    next = button + 1;
+    step_weighed_[button] = measured_[button] = 0.0;
+  } else {
+    if (step_ > bases_) return false;  // every base is done
+    next = step_ + 1;
+    if (step_ >= 1) {
+      step_weighed_[step_ - 1] += std::max(0.0, reading);
+      measured_[step_ - 1] += std::max(0.0, reading);
+    }
+  }
+  step_ = next;
+  prompt_ = step_ <= bases_ ? kTarePlease : kCompleted;
+  if (bases_ == 2 && button < 0 && measured_[0] != 0.0 && measured_[1] != 0.0) step_ = 3, prompt_ = kCompleted;
+  return true;
+}
+
+void WeighingRun::RemainTick(double reading) {
+  banner_ = prompt_;
+  if (prompt_ == kTareProgress) step_ = std::max(step_, 1);
+  if ((prompt_ == kWeighingPrompt || prompt_ == kOverWeighing) && step_ == 0) step_ = 1;
+  gauge_ = Gauge{0, reading, 0.0, 0.0, reading};
 }
 
 std::string WeighingRun::BannerText(const std::string& name) const {

@@ -99,6 +99,25 @@ class WeighingRun {
 
   // "Weighing Virtual Simulation": as if every target was weighed exactly.
   void WeighVirtually();
+  // The edition's double click: weighed exactly, a cup of 10 g where none was weighed, and
+  // the step past the last component.
+  void CompleteVirtually();
+  // The edition's saving: the reading still on the scale (when the colourist agreed) goes to
+  // the step on the gauge or to the cup; a correction pass joins the first; every component
+  // then holds what its step weighed.
+  void AddLiveReading(double reading);
+  void Settle();
+  // The edition table's step under a click at `y` (1-based rows of 328 / 14 pixels from 124).
+  static int RowStep(int y);
+
+  // --- left-over weighing (the job's remain_cups 1 or 2): what is left of one or two bases,
+  // the cup button standing for the first base and button "1" for the second.
+  int RemainingBases() const { return bases_; }
+  // A base's button (0, 1): that base is weighed again from 0. Next (-1): the reading goes to
+  // the base on the scale and the next one follows, until every base is done. False when
+  // nothing changed.
+  bool GoToRemainStep(int button, double reading);
+  void RemainTick(double reading);
   // OK: the weighed grams and the cup into the job.
   void WriteBack(core::WeighingJobRecord& job) const;
 
@@ -127,6 +146,7 @@ class WeighingRun {
   WeighingEdition edition_;
   core::WeighingJobRecord job_{};
   int components_ = 0;  // entries up to the first empty one
+  int bases_ = 0;       // left-over weighing: the bases; 0 a formula
   int order_[kSteps];
   int count_ = 0;
   int step_ = -1;

@@ -144,6 +144,19 @@ struct RealizedFont {
   QFontMetrics metrics{QFont()};
 };
 
+// The pixels one ellipse of a box size sets, relative to the box's top-left target pixel, as
+// runs of one row: what the single call draws there, found once by drawing it on a scratch
+// picture with a pen and a brush of marker colours.
+struct EllipseStamp {
+  int width = 0, height = 0, pen_width = 0;  // pen_width -1: no pen
+  bool fill = false;
+  struct Run {
+    int dy, x0, x1;  // x1 exclusive
+    bool pen;
+  };
+  std::vector<Run> runs;
+};
+
 }  // namespace
 
 struct Canvas::Impl {
@@ -172,6 +185,7 @@ struct Canvas::Impl {
 
   std::optional<RealizedFont> font_cache;
   Font font_cache_key;
+  std::vector<EllipseStamp> ellipse_stamps;  // kept across Ellipses calls; few sizes recur
   double font_cache_sx = 0, font_cache_sy = 0;
 
   // --- recording and notification (callers test `recording` first, so that an ordinary
@@ -378,7 +392,8 @@ struct Canvas::Impl {
         return;
       }
       o_lo = std::max<std::int64_t>(o_lo, 0);
-      k0 = std::max(k0, o_lo * den / num - 1);
+      // offset(k) rounds, so it reaches o_lo from k = (o_lo - 1/2) * den / num on.
+      k0 = std::max(k0, (2 * o_lo - 1) * den / (2 * num) - 1);
       k1 = std::min(k1, (o_hi + 1) * den / num + 1);
     };
     clamp_range(lo_maj, hi_maj, m0, smaj, 1, 1);
@@ -400,6 +415,67 @@ struct Canvas::Impl {
       }
       if (Visible(x, y)) bits[static_cast<qsizetype>(y) * stride + x] = color;
     }
+  }
+
+  // RasterLine for a solid pen and a one-rectangle clip, stepping the minor axis without a
+  // division per pixel; the batch calls use it. The same pixels as RasterLine.
+  void RasterSolidLine(QImage& img, QPoint a, QPoint b) {
+    if (PenPattern() != nullptr || eff_rects.size() != 1) {
+      RasterLine(img, a, b);
+      return;
+    }
+    const std::int64_t dx = std::int64_t(b.x()) - a.x(), dy = std::int64_t(b.y()) - a.y();
+    const std::int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+    const std::int64_t n = std::max(adx, ady);
+    if (n == 0) return;
+    const bool x_major = adx >= ady;
+    const std::int64_t amaj = x_major ? adx : ady, amin = x_major ? ady : adx;
+    const int smaj = (x_major ? dx : dy) < 0 ? -1 : 1;
+    const int smin = (x_major ? dy : dx) < 0 ? -1 : 1;
+    const std::int64_t m0 = x_major ? a.x() : a.y(), n0 = x_major ? a.y() : a.x();
+    const std::int64_t lo_maj = x_major ? eff_bound.left() : eff_bound.top();
+    const std::int64_t hi_maj = x_major ? eff_bound.right() : eff_bound.bottom();
+    const std::int64_t lo_min = x_major ? eff_bound.top() : eff_bound.left();
+    const std::int64_t hi_min = x_major ? eff_bound.bottom() : eff_bound.right();
+    // The steps whose major coordinate lies inside the clip.
+    std::int64_t k0 = smaj > 0 ? lo_maj - m0 : m0 - hi_maj;
+    std::int64_t k1 = smaj > 0 ? hi_maj - m0 : m0 - lo_maj;
+    // And whose minor one does: step k has the minor offset q(k) = floor((2 k amin + amaj) /
+    // (2 amaj)), which never falls as k grows.
+    const std::int64_t q_lo = smin > 0 ? lo_min - n0 : n0 - hi_min;
+    const std::int64_t q_hi = smin > 0 ? hi_min - n0 : n0 - lo_min;
+    const std::int64_t den = 2 * amaj, step = 2 * amin;
+    auto floor_div = [](std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); };
+    if (amin == 0) {
+      if (q_lo > 0 || q_hi < 0) return;
+    } else {
+      k0 = std::max(k0, -floor_div(-(den * q_lo - amaj), step));        // q(k) >= q_lo
+      k1 = std::min(k1, floor_div(den * (q_hi + 1) - amaj - 1, step));  // q(k) <= q_hi
+    }
+    k0 = std::max<std::int64_t>(k0, 0);
+    k1 = std::min(k1, n - 1);
+    if (k0 > k1) return;
+    const std::int64_t num = 2 * k0 * amin + amaj;
+    std::int64_t r = num % den;
+    const std::int64_t q = num / den;
+    const std::int64_t maj = m0 + smaj * k0, mn = n0 + smin * q;
+    const std::int64_t x = x_major ? maj : mn, y = x_major ? mn : maj;
+    const qsizetype stride = img.bytesPerLine() / 4;
+    std::uint32_t* at =
+        reinterpret_cast<std::uint32_t*>(img.bits()) + static_cast<qsizetype>(y) * stride + static_cast<qsizetype>(x);
+    const qsizetype maj_step = x_major ? smaj : smaj * stride, min_step = x_major ? smin * stride : smin;
+    const QRgb pen = ToQRgb(s.pen.color);
+    // The pointer moves on only between pixels, so it never leaves the picture.
+    for (std::int64_t k = k0; k < k1; ++k) {
+      *at = pen;
+      at += maj_step;
+      r += step;
+      if (r >= den) {
+        r -= den;
+        at += min_step;
+      }
+    }
+    *at = pen;
   }
 
   QPen QtPen() const {
@@ -1494,6 +1570,184 @@ bool Canvas::Pie(int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
 bool Canvas::Chord(int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
   if (impl_->recording) impl_->Rec("Chord", {I(l), I(t), I(r), I(b), I(xs), I(ys), I(xe), I(ye)});
   return DrawArcShape(*impl_, ArcKind::kChord, l, t, r, b, xs, ys, xe, ye);
+}
+
+// --- batches ---------------------------------------------------------------------------------
+
+namespace {
+
+std::string RectsArg(std::span<const Rect> boxes) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    if (i != 0) out += ',';
+    out += Format("(%d,%d,%d,%d)", boxes[i].left, boxes[i].top, boxes[i].right, boxes[i].bottom);
+  }
+  return out + "]";
+}
+
+std::string CountsArg(std::span<const int> counts) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < counts.size(); ++i) out += (i ? "," : "") + I(counts[i]);
+  return out + "]";
+}
+
+}  // namespace
+
+bool Canvas::PolySegments(std::span<const Point> points) {
+  if (impl_->recording) impl_->Rec("PolySegments", {PointsArg(points)});
+  if (points.empty() || points.size() % 2 != 0) return false;
+  Impl& m = *impl_;
+  std::vector<Point> device(points.begin(), points.end());
+  LPtoDP(device);
+  m.EnsureClip();
+  QImage* px = m.surface->Pixels();
+  const bool direct = px != nullptr && m.ThinPen();
+  for (std::size_t i = 0; i < device.size(); i += 2) {
+    const QPoint a(device[i].x + m.origin.x, device[i].y + m.origin.y);
+    const QPoint b(device[i + 1].x + m.origin.x, device[i + 1].y + m.origin.y);
+    m.s.style_pos = 0;
+    if (m.PenNull()) continue;
+    if (direct) {
+      m.RasterSolidLine(*px, a, b);
+    } else {
+      QPolygon pts;
+      pts << a << b;
+      m.StrokePolyline(pts, false);
+    }
+  }
+  m.s.pos = points.back();
+  m.Drew();
+  return true;
+}
+
+bool Canvas::PolyPolyline(std::span<const Point> points, std::span<const int> counts) {
+  if (impl_->recording) impl_->Rec("PolyPolyline", {PointsArg(points), CountsArg(counts)});
+  std::size_t total = 0;
+  for (int c : counts) {
+    if (c < 2) return false;
+    total += static_cast<std::size_t>(c);
+  }
+  if (total > points.size()) return false;
+  Impl& m = *impl_;
+  std::vector<Point> device(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(total));
+  LPtoDP(device);
+  m.EnsureClip();
+  QImage* px = m.surface->Pixels();
+  const bool direct = px != nullptr && m.ThinPen();
+  const int keep = m.s.style_pos;
+  std::size_t at = 0;
+  for (int c : counts) {
+    m.s.style_pos = 0;
+    if (!m.PenNull()) {
+      if (direct) {
+        for (int k = 0; k + 1 < c; ++k) {
+          const Point& a = device[at + static_cast<std::size_t>(k)];
+          const Point& b = device[at + static_cast<std::size_t>(k) + 1];
+          m.RasterSolidLine(*px, QPoint(a.x + m.origin.x, a.y + m.origin.y),
+                            QPoint(b.x + m.origin.x, b.y + m.origin.y));
+        }
+      } else {
+        QPolygon pts;
+        for (int k = 0; k < c; ++k) {
+          const Point& p = device[at + static_cast<std::size_t>(k)];
+          pts << QPoint(p.x + m.origin.x, p.y + m.origin.y);
+        }
+        m.StrokePolyline(pts, false);
+      }
+    }
+    at += static_cast<std::size_t>(c);
+  }
+  m.s.style_pos = keep;
+  m.Drew();
+  return true;
+}
+
+bool Canvas::Ellipses(std::span<const Rect> boxes) {
+  if (impl_->recording) impl_->Rec("Ellipses", {RectsArg(boxes)});
+  Impl& m = *impl_;
+  QImage* px = m.surface->Pixels();
+  const bool solid_pen = m.s.pen.style == PS_SOLID || m.PenNull();
+  const bool plain_brush = m.s.brush.style == BS_SOLID || m.s.brush.style == BS_NULL;
+  if (px == nullptr || !solid_pen || !plain_brush) {
+    // Styled pens, hatched brushes and pages without pixels take the single call's way.
+    const bool keep = std::exchange(m.recording, false);
+    for (const Rect& r : boxes) Ellipse(r);
+    m.recording = keep;
+    return true;
+  }
+  std::vector<Point> corners;
+  corners.reserve(boxes.size() * 2);
+  for (const Rect& r : boxes) {
+    corners.push_back({r.left, r.top});
+    corners.push_back({r.right, r.bottom});
+  }
+  LPtoDP(corners);
+  const int pen_width = m.PenNull() ? 0 : m.DevicePenWidth();
+  const int margin = pen_width + 2;
+  const int stamp_pen = m.PenNull() ? -1 : m.s.pen.width <= 0 ? 0 : pen_width;
+  const bool fill = m.s.brush.style == BS_SOLID;
+  std::vector<EllipseStamp>& stamps = m.ellipse_stamps;
+  auto stamp_of = [&](int w, int h) -> const EllipseStamp& {
+    for (const EllipseStamp& s : stamps)
+      if (s.width == w && s.height == h && s.pen_width == stamp_pen && s.fill == fill) return s;
+    if (stamps.size() >= 32) stamps.clear();
+    constexpr Color kPenMark = RGB(255, 0, 0), kBrushMark = RGB(0, 0, 255);
+    Image scratch = Image::Create(w + 2 * margin, h + 2 * margin);
+    scratch.Fill(RGB(0, 0, 0));
+    {
+      Canvas sc(scratch);
+      sc.SelectPen(stamp_pen < 0 ? Pen{PS_NULL, 0, 0} : Pen{PS_SOLID, stamp_pen, kPenMark});
+      sc.SelectBrush(fill ? Brush::Solid(kBrushMark) : Brush::Null());
+      sc.Ellipse(margin, margin, margin + w, margin + h);
+    }
+    EllipseStamp s;
+    s.width = w;
+    s.height = h;
+    s.pen_width = stamp_pen;
+    s.fill = fill;
+    for (int y = 0; y < scratch.Height(); ++y) {
+      int x = 0;
+      while (x < scratch.Width()) {
+        const Color c = scratch.GetPixel(x, y);
+        if (c != kPenMark && c != kBrushMark) {
+          ++x;
+          continue;
+        }
+        int end = x + 1;
+        while (end < scratch.Width() && scratch.GetPixel(end, y) == c) ++end;
+        s.runs.push_back({y - margin, x - margin, end - margin, c == kPenMark});
+        x = end;
+      }
+    }
+    stamps.push_back(std::move(s));
+    return stamps.back();
+  };
+  m.EnsureClip();
+  const QRgb pen = ToQRgb(m.s.pen.color), brush = ToQRgb(m.s.brush.color);
+  auto* bits = reinterpret_cast<std::uint32_t*>(px->bits());
+  const qsizetype stride = px->bytesPerLine() / 4;
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    const Point a = corners[2 * i], b = corners[2 * i + 1];
+    const int x0 = std::min(a.x, b.x) + m.origin.x, y0 = std::min(a.y, b.y) + m.origin.y;
+    const int w = std::abs(b.x - a.x), h = std::abs(b.y - a.y);
+    if (w < 1 || h < 1) continue;
+    if (x0 - margin > m.eff_bound.right() || y0 - margin > m.eff_bound.bottom() ||
+        x0 + w + margin < m.eff_bound.left() || y0 + h + margin < m.eff_bound.top())
+      continue;
+    for (const EllipseStamp::Run& run : stamp_of(w, h).runs) {
+      const int y = y0 + run.dy;
+      const QRgb colour = run.pen ? pen : brush;
+      for (const QRect& c : m.eff_rects) {
+        if (y < c.top() || y > c.bottom()) continue;
+        const int from = std::max(x0 + run.x0, c.left()), to = std::min(x0 + run.x1, c.right() + 1);
+        if (from < to)
+          std::fill(bits + static_cast<qsizetype>(y) * stride + from, bits + static_cast<qsizetype>(y) * stride + to,
+                    colour);
+      }
+    }
+  }
+  m.Drew();
+  return true;
 }
 
 void Canvas::FillRect(const Rect& r, const Brush& brush) {

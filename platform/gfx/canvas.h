@@ -133,6 +133,19 @@ class Canvas {
   bool Pie(int left, int top, int right, int bottom, int x_start, int y_start, int x_end, int y_end);
   bool Chord(int left, int top, int right, int bottom, int x_start, int y_start, int x_end, int y_end);
 
+  // --- batches: what a run of single calls draws, in one call, with the points mapped once
+  // for the batch (graphs of thousands of lines and dots use them).
+  // Segments from points[2i] to points[2i + 1], each drawn as MoveTo and LineTo draw it (a
+  // dash pattern starts again at each); the current position ends at the last point. False
+  // for an odd or empty list.
+  bool PolySegments(std::span<const Point> points);
+  // counts[i] points per polyline, one after the other in `points`, each drawn as Polyline
+  // draws it; the current position is kept. False, drawing nothing, when a count is below 2
+  // or the counts ask for more points than there are.
+  bool PolyPolyline(std::span<const Point> points, std::span<const int> counts);
+  // An ellipse in each box, as Ellipse draws it; empty boxes are skipped.
+  bool Ellipses(std::span<const Rect> boxes);
+
   void FillRect(const Rect& r, const Brush& brush);
   void FrameRect(const Rect& r, const Brush& brush);  // one device pixel wide
   void InvertRect(const Rect& r);

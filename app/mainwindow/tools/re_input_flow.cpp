@@ -17,6 +17,8 @@
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
+#include "gui/reinput/reinput_dialog.h"
+#include "platform/text/text.h"
 #include "platform/ui/styles.h"
 
 namespace app {
@@ -182,7 +184,105 @@ bool ReInputSlots(int work, const ReinputDialogs& dialogs) {
   return true;
 }
 
+// ---- Candy formulas in the edition's slot form.
+
+constexpr int kGroupFirst[5] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0, core::kGroupedSlots};
+int GroupOfPlace(int k) {
+  int g = 0;
+  while (k >= kGroupFirst[g + 1]) ++g;
+  return g;
+}
+
+// The grouped place of each slot row (-1 empty or without a place), in row order.
+bool PlaceRows(int coat, const core::ReinputSlotExchangeRecord& s, int place[core::kSlotCount], int* refused) {
+  bool used[core::kGroupedSlots] = {};
+  for (int r = 0; r < core::kSlotCount; ++r) {
+    place[r] = -1;
+    if (s.ids[r] == -1) continue;
+    const int cls = std::min<int>(s.classes[r], 3);
+    for (int k = kGroupFirst[cls]; k < kGroupFirst[cls + 1] && place[r] < 0; ++k)
+      if (!used[k] && core::TrialSlotLayer(coat, k) == s.layers[r]) place[r] = k, used[k] = true;
+    if (place[r] < 0) {
+      *refused = r;
+      return false;
+    }
+  }
+  return true;
+}
+
+void GroupedToSlots(int coat, const core::ReinputExchangeRecord& x, core::ReinputSlotExchangeRecord& s) {
+  core::ClearReinputSlotExchange();
+  s = core::ReinputSlotExchange;
+  for (int k = 0; k < core::kGroupedSlots; ++k) {
+    s.ids[k] = static_cast<std::int16_t>(x.ids[k]);
+    s.layers[k] = static_cast<std::uint8_t>(std::max(0, core::TrialSlotLayer(coat, k)));
+    s.classes[k] = static_cast<std::uint8_t>(GroupOfPlace(k));
+    s.amounts[k] = x.amounts[k];
+    s.additions[k] = x.additions[k];
+    s.limits[0][k] = static_cast<float>(x.limits[0][k]), s.limits[1][k] = static_cast<float>(x.limits[1][k]);
+    s.fix_flags[k] = x.fix_flags[k];
+  }
+  std::copy(std::begin(x.additive_ids), std::end(x.additive_ids), s.additive_ids);
+  std::copy(std::begin(x.additive_amounts), std::end(x.additive_amounts), s.additive_amounts);
+  std::copy(std::begin(x.additive_additions), std::end(x.additive_additions), s.additive_additions);
+  std::copy(std::begin(x.additive_fix_flags), std::end(x.additive_fix_flags), s.additive_fix_flags);
+  std::copy(std::begin(x.totals), std::end(x.totals), s.totals);
+  std::copy(std::begin(x.choices), std::end(x.choices), s.choices);
+  s.mark = x.mark;
+}
+
+void SlotsToGrouped(int coat, const core::ReinputSlotExchangeRecord& s, core::ReinputExchangeRecord& x) {
+  int place[core::kSlotCount];
+  int refused = -1;
+  PlaceRows(coat, s, place, &refused);  // the dialog's check let only placeable rows through
+  for (int k = 0; k < core::kGroupedSlots; ++k) {
+    x.ids[k] = -1, x.amounts[k] = 0.0, x.additions[k] = 0.0;
+    x.limits[0][k] = x.limits[1][k] = 0.0;
+    x.fix_flags[k] = 0;
+  }
+  for (int r = 0; r < core::kSlotCount; ++r) {
+    const int k = place[r];
+    if (k < 0) continue;
+    x.ids[k] = s.ids[r], x.amounts[k] = s.amounts[r], x.additions[k] = s.additions[r];
+    x.limits[0][k] = s.limits[0][r], x.limits[1][k] = s.limits[1][r];
+    x.fix_flags[k] = s.fix_flags[r];
+  }
+  std::copy(std::begin(s.additive_ids), std::end(s.additive_ids), x.additive_ids);
+  std::copy(std::begin(s.additive_amounts), std::end(s.additive_amounts), x.additive_amounts);
+  std::copy(std::begin(s.additive_additions), std::end(s.additive_additions), x.additive_additions);
+  std::copy(std::begin(s.additive_fix_flags), std::end(s.additive_fix_flags), x.additive_fix_flags);
+  std::copy(std::begin(s.totals), std::end(s.totals), x.totals);
+  std::copy(std::begin(s.choices), std::end(s.choices), x.choices);
+  x.mark = s.mark;
+}
+
+int CheckedCandyCoat = 6;  // the coat type the slot form's OK is checked against (UI thread only)
+std::string CheckCandySlots(const core::ReinputSlotExchangeRecord& s) { return CandySlotRefusal(CheckedCandyCoat, s); }
+
 }  // namespace
+
+std::string CandySlotRefusal(int coat_type, const core::ReinputSlotExchangeRecord& slots) {
+  static constexpr const char* kClasses[4] = {"absorption", "metallic", "pearl", "flop control"};
+  int place[core::kSlotCount];
+  int refused = -1;
+  if (PlaceRows(coat_type, slots, place, &refused)) return {};
+  return platform::text::Format("Row %d: the %s layer of this candy formula has no %s place left.", refused + 1,
+                                slots.layers[refused] == 1 ? "top" : "base",
+                                kClasses[std::min<int>(slots.classes[refused], 3)]);
+}
+
+int EditionGroupedReinput(int coat_type) {
+  if (coat_type >= 0 && coat_type <= 3) return gui::reinput::RunEditionReinput();
+  if (core::IsThreeCoat(coat_type)) return gui::reinput::RunEditionReinputThree();
+  if (!core::IsCandy(coat_type)) return platform::ui::IDCANCEL;
+  GroupedToSlots(coat_type, core::ReinputExchange, core::ReinputSlotExchange);
+  CheckedCandyCoat = coat_type;
+  const int result = gui::reinput::RunEditionReinputSlots(CheckCandySlots);
+  if (result == platform::ui::IDOK) SlotsToGrouped(coat_type, core::ReinputSlotExchange, core::ReinputExchange);
+  return result;
+}
+
+int EditionSlotReinput() { return gui::reinput::RunEditionReinputSlots(); }
 
 // The base and top sums of a formula's colorant amounts by the layer table.
 void ReinputLayerSums(int coat, const core::GroupedFormula& f, const core::SlotFormula& s, double sums[2]) {

@@ -3,7 +3,10 @@
 // Re-Input dialog of its coat type, written back and saved. The windows differ only in the
 // dialogs they open and in how they show the totals afterwards.
 
+#include <string>
+
 #include "core/data/formula_types.h"
+#include "core/data/state/reinput_exchange.h"
 
 namespace app {
 
@@ -19,6 +22,17 @@ struct ReinputOutcome {
 
 // Expects the exchange records cleared and their marks set to the shown step and candidate.
 ReinputOutcome ReInputShown(int work, const ReinputDialogs& dialogs);
+
+// The eight-language window's dialogs: two-coat and solid formulas (coat types 0 to 3), three-coat
+// ones (4, 5), and candy ones (6, 7) in the slot form of the multi-layer ones (108, 109), turned
+// back into the grouped formula on OK.
+int EditionGroupedReinput(int coat_type);
+int EditionSlotReinput();
+inline constexpr ReinputDialogs kEditionReinputDialogs{EditionGroupedReinput, EditionSlotReinput};
+
+// A candy formula's places for slot rows: each filled row goes to the next free place of its
+// class in its layer. Empty when every row has one; else the refusal to show.
+std::string CandySlotRefusal(int coat_type, const core::ReinputSlotExchangeRecord& slots);
 
 // The base and top colorant sums of the shown formula by the coat type's layers.
 void ShownColourTotals(int coat_type, double sums[2]);

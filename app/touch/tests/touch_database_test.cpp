@@ -3,20 +3,29 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
 #include "app/mainwindow/tests/calc_test_support.h"
+#include "app/touch/hrw_dialog02.h"
 #include "app/touch/hrw_dialog05.h"
 #include "app/touch/hrw_history.h"
+#include "app/touch/hrw_measure.h"
 #include "app/touch/touch_menu_window.h"
+#include "core/colour/delta_e.h"
+#include "core/colour/tristimulus.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/sample_images.h"
+#include "core/data/settings_block.h"
+#include "core/data/state/measurement_exchange.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/touch_state.h"
 #include "database/search/touch_search.h"
 #include "database/store/search_index.h"
 #include "database/store/tests/db_entries.h"
+#include "gui/database/coordinate_scatter_view.h"
+#include "gui/database/scatter_points.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
 
@@ -129,6 +138,62 @@ TEST_F(TouchDatabaseTest, ACodeSearchLoadsItsHitsAsCandidatesAndClearsTheRest) {
   });
 }
 
+TEST_F(TouchDatabaseTest, ScreenTwoSearchesByTheUniqueCodeAloneAndStoresTheBestResults) {
+  Entry(0, "RED", "AB-12", 0.30);
+  Entry(1, "RED 2", "XAB-12Y", 0.32);
+  Entry(2, "BLUE", "CD-4", 0.35);
+  Index();
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
+    core::PaintDataSetStatus = 0;
+    core::CurrentWork = kJob;
+    window.ShowScreen(2, 0);
+    HRWDialog02& page = window.Screen2();
+    // Without a target, a colour code or a unique code there is nothing to search by.
+    Work().TargetSpectra = {};
+    page.OnSearch();
+    EXPECT_EQ(Shown().back(), "Please measure target color or input color code or input vor number");
+    // A calculated first step keeps its results: not even the fields are saved.
+    core::HistoryTable[0].TrialKind = 1;
+    page.SetDlgItemText(screen2::kUniqueCode, "AB-12");
+    page.OnSearch();
+    EXPECT_EQ(Shown().back(), "Calculation completed.");
+    EXPECT_STREQ(Work().HeaderText2, "");
+    core::HistoryTable[0] = {};
+    // The code alone: both code fields of every set, the colour code left aside.
+    page.SetDlgItemText(screen2::kColorCode, "NOTHING");
+    page.OnLButtonUp(0, {60, 570});  // SEARCH
+    EXPECT_STREQ(Work().HeaderText2, "AB-12");
+    int results = 0;
+    for (const core::OutputRecord& o : core::OutputTable) results += o.PredictedSpectra[0][0] != 0.0;
+    EXPECT_EQ(results, 2) << "AB-12 and XAB-12Y contain the code; CD-4 does not";
+    EXPECT_EQ(core::CurrentOutput, 0);
+    EXPECT_EQ(core::HistoryTable[0].StepValue, 0);
+    EXPECT_EQ(page.SelectedResult(), 0);
+    EXPECT_EQ(core::WorkCoatTypeChosen[static_cast<std::size_t>(kJob)], 1);
+    EXPECT_EQ(FromField(core::OutputTable[0].Comment).back(), 'P') << "results name the set they came from";
+    d.Paint();
+    d.Screenshot("touch_screen2_search.png");
+    // Nothing found: the results stay cleared and the coat type is not chosen.
+    page.SetDlgItemText(screen2::kUniqueCode, "ZZ-99");
+    page.OnSearch();
+    EXPECT_EQ(Shown().back(), "No Data Found.");
+    EXPECT_EQ(core::OutputTable[0].PredictedSpectra[0][0], 0.0);
+    EXPECT_EQ(core::WorkCoatTypeChosen[static_cast<std::size_t>(kJob)], 0);
+    window.EndDialog(0);
+  });
+}
+
+TEST(TouchScreenTwoSearch, TheSearchTypeOfTheTargetKeysAndTexture) {
+  struct Case {
+    bool target, keys;
+    int texture, type;
+  } cases[] = {{true, false, 0, 1},  {true, true, 0, 2},  {false, true, 0, 0},
+               {false, false, 3, 0}, {true, false, 3, 7}, {true, true, 3, 8}};
+  for (const Case& c : cases)
+    EXPECT_EQ(ScreenTwoSearchType(c.target, c.keys, c.texture), c.type) << c.target << c.keys << c.texture;
+}
+
 TEST_F(TouchDatabaseTest, AStartedFirstStepRefusesTheSearchBeforeAnythingChanges) {
   Entry(0, "RED", "AB-1", 0.30);
   Index();
@@ -156,6 +221,67 @@ TEST_F(TouchDatabaseTest, AStartedFirstStepRefusesTheSearchBeforeAnythingChanges
       EXPECT_EQ(core::DBSetSelector, 0) << "the private set is not even made current";
       EXPECT_EQ(page.HitCount(), 0);
     }
+    window.EndDialog(0);
+  });
+}
+
+TEST_F(TouchDatabaseTest, ARemeasureReplacesTheShownRecordsColourOnlyAfterOk) {
+  auto flat = [](double v) {
+    core::AngleSpectra s{};
+    for (auto& g : s) g.fill(v);
+    return s;
+  };
+  core::MeasureConditions.GeometryCount = 3;
+  Work().TargetSpectra = flat(0.5);
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    // The window read its settings: D65 and the 10 degree observer for the differences.
+    core::SettingsBlock.IlluminantIndexSetting = -1;
+    core::SettingsBlock.ObserverSetting = 1;
+    HRWDialog05& page = window.Screen5();
+    core::PaintDataSetStatus = 0;
+    core::CurrentWork = kJob;
+    window.ShowScreen(5, 0);
+    platform::testkit::ModalAnswers answers;
+    struct Case {
+      int model, step;
+      bool opens;
+    } cases[] = {{20, -1, false}, {41, -1, true}, {19, 2, true}};
+    for (const Case& c : cases) {
+      core::CurrentInstrumentModel = c.model;
+      core::CurrentHistoryStep = c.step;
+      core::CurrentOutput = 3;
+      core::OutputTable[3].PredictedSpectra = flat(0.4);
+      core::HistoryTable[2].TrialSpectra = flat(0.4);
+      core::HistoryTable[2].TrialKind = 1;
+      bool opened = false;
+      if (c.opens)
+        answers.AnswerNext(kMeasureDialogId, [&] {
+          opened = true;
+          core::MeasurementResult.Spectra = flat(0.45);
+          return platform::ui::IDOK;
+        });
+      page.RemeasureRecord();
+      EXPECT_EQ(opened, c.opens) << c.model;
+      const core::AngleSpectra& record =
+          c.step >= 0 ? core::HistoryTable[2].TrialSpectra : core::OutputTable[3].PredictedSpectra;
+      const double* values = c.step >= 0 ? core::HistoryTable[2].ColourValues[1] : core::OutputTable[3].ColourValues[1];
+      EXPECT_DOUBLE_EQ(record[1][10], c.opens ? 0.45 : 0.4) << c.model;
+      if (c.opens) {
+        const core::ColourTriple a = core::SpectrumToLab(record[1], 99, 99),
+                                 b = core::SpectrumToLab(Work().TargetSpectra[1], 99, 99);
+        EXPECT_NEAR(values[0], a[0] - b[0], 1e-9);
+        EXPECT_NEAR(values[3], core::DeltaEab(a, b), 1e-9);
+        EXPECT_LT(values[0], 0) << "darker than the target";
+      }
+      // The step keeps its kind: a re-measure stores nothing of its own.
+      EXPECT_EQ(core::HistoryTable[2].TrialKind, 1);
+      // The other record is untouched.
+      const core::AngleSpectra& other =
+          c.step >= 0 ? core::OutputTable[3].PredictedSpectra : core::HistoryTable[2].TrialSpectra;
+      EXPECT_DOUBLE_EQ(other[1][10], 0.4);
+    }
+    core::CurrentHistoryStep = -1;
     window.EndDialog(0);
   });
 }
@@ -252,6 +378,62 @@ TEST_F(TouchDatabaseTest, LayeredTableListsTheReferenceByLayer) {
     EXPECT_EQ(d.Pixel(360, 186 + 5), platform::gfx::RGB(40, 38, 38)) << "the row between the layers";
     d.Screenshot("touch_history_layered.png");
     history.OnLButtonUp(0, {40, 700});
+  });
+}
+
+TEST(TouchHistoryPanels, TheThreeColumnsShareOneScaleAndEmptyColumnsHaveNoValues) {
+  const auto kept = core::SettingsBlock;
+  core::SettingsBlock.IlluminantIndexSetting = -1;
+  core::SettingsBlock.ObserverSetting = 1;
+  auto flat = [](double v) {
+    core::AngleSpectra s{};
+    for (auto& g : s) g.fill(v);
+    return s;
+  };
+  const core::AngleSpectra target = flat(0.5), same = flat(0.5), darker = flat(0.3);
+  const HistoryPanelValues v = HistoryColourPanelValues(target, {&same, nullptr, &darker});
+  EXPECT_TRUE(v.present[0]);
+  EXPECT_FALSE(v.present[1]);
+  EXPECT_TRUE(v.present[2]);
+  for (int r = 0; r < 3; ++r) EXPECT_DOUBLE_EQ(v.delta_e[0][r], 0.0) << "a step equal to the target sits on the origin";
+  EXPECT_DOUBLE_EQ(v.delta_e[1][0], 0.0);
+  const double dl = v.delta[2][1][0];
+  ASSERT_LT(dl, -5);
+  EXPECT_EQ(v.scale, engine::DifferenceScale(std::abs(dl))) << "the largest difference of any column";
+  EXPECT_EQ(HistoryColourPanelValues(target, {nullptr, nullptr, nullptr}).scale, 2.0);
+  core::SettingsBlock = kept;
+}
+
+TEST_F(TouchDatabaseTest, TheTargetGoesToTheDifferenceDisplayOnlyForTheTextureInstruments) {
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    core::SettingsBlock.IlluminantIndexSetting = -1;
+    core::SettingsBlock.ObserverSetting = 1;
+    core::MeasureConditions.GeometryCount = 3;
+    core::CurrentWork = kJob;
+    for (auto& g : Work().TargetSpectra) g.fill(0.4);
+    for (int t = 0; t < 2; ++t) {
+      core::HistoryTable[t].TrialKind = 1;
+      for (auto& g : core::HistoryTable[t].TrialSpectra) g.fill(0.3);
+    }
+    platform::testkit::ModalAnswers answers;
+    for (int model : {0, 12, 41}) {
+      core::CurrentInstrumentModel = model;
+      gui::db::ScatterReference = {};
+      bool opened = false;
+      if (model != 0)
+        answers.AnswerNext(gui::db::kDifferenceScatterDialogId, [&] {
+          opened = true;
+          return platform::ui::IDCANCEL;
+        });
+      EXPECT_EQ(ShowTargetInDatabaseDisplay(), model == 0 ? -1 : 2) << model;
+      EXPECT_EQ(opened, model != 0) << model;
+      if (model != 0) {
+        EXPECT_NEAR(gui::db::ScatterReference.colour[1][0], core::SpectrumToLab(Work().TargetSpectra[1], 99, 99)[0],
+                    1e-9);
+      }
+    }
+    window.EndDialog(0);
   });
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "core/colour/tristimulus.h"
 #include "core/data/program_exit.h"
 #include "core/data/records/data_paths.h"
+#include "core/data/records/sample_images.h"
 #include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
 #include "core/data/settings_passwords.h"
@@ -188,6 +190,40 @@ TEST_F(TouchScreensTest, WeighingDemonstrationFillsTheTargetsAndCompleteExportsT
   EXPECT_NE(text.find("01\tWHITE\t00040.0\r\n02\tSILVE\t00010.0\r\n"), std::string::npos) << text;
 }
 
+TEST_F(TouchScreensTest, TheWeighingTableShowsEachColorantsChipAndAnAdditiveBlack) {
+  std::strcpy(core::ColorantName[0][3], "WHITE");
+  std::strcpy(core::ColorantName[3][2], "THINNER");
+  const auto kept = core::ClLevelSpectraW[3][0];
+  for (auto& g : core::ClLevelSpectraW[3][0]) g.fill(0.85);
+  core::TouchWeighingJob = JobOf(1, {{0, 3, 1, 40}, {4, 2, 1, 10}});
+  core::TouchWeighingJob.layer[1] = 1;  // a top additive is weighed (the base ones are not listed)
+  core::TouchWeighingJob.batchTotal = 50;
+  HRWWeighing screen({}, WeighingOptions{true});
+  platform::testkit::RunModal(screen, [&](platform::testkit::Driver& d) {
+    core::MeasureConditions.BandCount = 31;
+    core::SettingsBlock.IlluminantIndexSetting = -1;
+    core::SettingsBlock.ObserverSetting = 1;
+    screen.Invalidate(false);
+    d.Paint();
+    d.Screenshot("touch_weighing_chips.png");
+    const core::WeighingRow* rows = screen.Session().state().rows.data();
+    int additives = 0;
+    for (int i = 0; i < 2; ++i) {
+      ASSERT_GE(rows[i].primary, 0);
+      additives += core::TouchWeighingJob.category[static_cast<std::size_t>(rows[i].primary)] == 4;
+      const int y = 160 + static_cast<int>((i + 1) * 20.4f);
+      const gfx::Color chip = d.Pixel(60, y);
+      if (core::TouchWeighingJob.category[static_cast<std::size_t>(rows[i].primary)] == 4)
+        EXPECT_EQ(chip, gfx::RGB(0, 0, 0)) << "an additive has no colour of its own";
+      else
+        EXPECT_GT(gfx::GetRValue(chip), 150) << "the white's light chip";
+    }
+    EXPECT_EQ(additives, 1);
+    d.LeftClickAt({1100, 60});  // TERMINATE
+  });
+  core::ClLevelSpectraW[3][0] = kept;
+}
+
 TEST_F(TouchScreensTest, WeighingOutsideADemonstrationIgnoresTheHiddenZoneAndTerminateClears) {
   core::TouchWeighingJob = JobOf(11, {{0, 3, 5, 40}});
   HRWWeighing screen;
@@ -229,6 +265,33 @@ TEST_F(TouchScreensTest, SensorMemoryScreenStepsWithinItsRangeAndOkStoresIntoThe
   EXPECT_EQ(MeasureListRow(184), 1);
   EXPECT_EQ(MeasureListRow(750), -1) << "the bottom edge names no row";
   EXPECT_EQ(MeasureSampleSpectra(7), nullptr);
+}
+
+TEST_F(TouchScreensTest, SensorMemoryScreenShowsTheSamplesStoredPicturesInItsPictureView) {
+  core::CurrentInstrumentModel = 41;
+  core::CurrentWork = kJob;
+  // The target's 15 degree picture ("_M") exists, its 45 degree one ("_S45") does not.
+  const std::string path = core::BuildSampleImagePath(core::kImageSourceWork, 0, kJob, 0, 0, 1);
+  std::filesystem::create_directories(Host(path).parent_path());
+  gfx::Image picture = gfx::Image::Create(400, 300);
+  {
+    gfx::Canvas c(picture);
+    c.FillSolidRect(gfx::Rect{0, 0, 400, 300}, gfx::RGB(0, 0, 255));
+    c.FillSolidRect(gfx::Rect{59, 84, 341, 216}, gfx::RGB(255, 0, 0));  // the centre 282 x 132
+  }
+  ASSERT_TRUE(picture.Save(platform::fs::HostPath(path)));
+  HRWMeasure screen({}, kMeasureTarget);
+  platform::testkit::RunModal(screen, [&](platform::testkit::Driver& d) {
+    EXPECT_EQ(screen.PictureFlag(0), 1);
+    EXPECT_EQ(screen.PictureFlag(2), 0);
+    d.LeftClickAt({100, 400});  // the view switch
+    d.Paint();
+    EXPECT_EQ(d.Pixel(200, 200), gfx::RGB(255, 0, 0)) << "the picture's centre";
+    EXPECT_EQ(d.Pixel(200, 320), gfx::RGB(0, 0, 0)) << "no 45 degree picture: black";
+    d.Screenshot("touch_measure_pictures.png");
+    d.LeftClickAt({1120, 70});  // RETURN
+  });
+  core::CurrentInstrumentModel = 0;
 }
 
 TEST_F(TouchScreensTest, ColourManagementRefusesReadsOfAUsedWorkAndPicksWorksByRow) {

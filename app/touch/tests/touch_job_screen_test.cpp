@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/master_picker.h"
 #include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/colorant_substitutes.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/touch_state.h"
 #include "core/data/touch_weighing_job.h"
 #include "core/data/work_tables.h"
@@ -105,6 +108,32 @@ TEST(TouchJobScreenRulesTest, JobsGoToTheWorkScreenByCoatTypeAndTopLayer) {
                         {7, &base_only, true},  {108, &base_only, false}, {108, &with_top, true},
                         {109, &with_top, true}, {8, &with_top, false}};
   for (const Case& c : cases) EXPECT_EQ(UsesWorkScreen(c.coat, *c.slots), c.work_screen) << c.coat;
+}
+
+TEST(TouchJobScreenRulesTest, TheWorkScreensCalculationTakesThePaintLinesBasePaints) {
+  auto w = std::make_unique<core::WorkRecord>();
+  w->CoatType = 6;
+  w->SelectionStates[5][3] = 1;  // the second set is cleared
+  const auto kept_costs = std::to_array(core::ColorantCost[0]);
+  const auto kept_substitutes = core::LowAmountSubstitute;
+  const std::int16_t kept_line = core::PaintType;
+  core::PaintType = 4;
+  for (float& c : core::ColorantCost[0]) c = 0;
+  core::ColorantCost[0][1] = 12;          // priced: offered
+  core::ColorantCost[0][22] = 9;          // the partner of 0
+  core::LowAmountSubstitute[0][31] = 77;  // 23 has no price: the pair is not written
+  SelectCalculationColorants(*w);
+  EXPECT_EQ(w->SelectionStates[0][0], 2) << "a must-use base paint stays without a price";
+  EXPECT_EQ(w->SelectionStates[0][1], 1);
+  EXPECT_EQ(w->SelectionStates[0][5], 0) << "offered, but unpriced";
+  EXPECT_EQ(w->SelectionStates[3][3], 2);
+  EXPECT_EQ(w->SelectionStates[5][3], 0);
+  EXPECT_EQ(core::LowAmountSubstitute[0][0], 22);
+  EXPECT_EQ(core::LowAmountSubstitute[0][31], 77);
+  EXPECT_EQ(core::LowAmountSubstitute[3][3], 1);
+  std::copy(kept_costs.begin(), kept_costs.end(), core::ColorantCost[0]);
+  core::LowAmountSubstitute = kept_substitutes;
+  core::PaintType = kept_line;
 }
 
 TEST_F(TouchJobScreenTest, AShowSettlesTargetsAndTheAmountView) {
@@ -227,6 +256,56 @@ TEST_F(TouchJobScreenTest, ABasePaintChangeKeepsTheCansComposition) {
     // Changed base paints cannot be calculated before the first batch is weighed and read.
     page.OnLButtonUp(0, {35, 465});
     EXPECT_EQ(Shown().back(), "Formulation has been changed.Please weigh and measure the actual color!");
+  });
+}
+
+TEST_F(TouchJobScreenTest, TheContextMenuDeletesAConfirmedTraceAndTheTotalRescalesTheRows) {
+  Work().CoatType = 0;
+  SetCandidateFormula(0, 2, 3.0, 3, 0.001);
+  core::OutputTable[0].PredictedSpectra[0][0] = 0.4;
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    auto at = [&](int row) {
+      platform::ui::Point p{820, page.Tables().row_cells[static_cast<std::size_t>(row)].top + 2};
+      page.ClientToScreen(&p);
+      return p;
+    };
+    // Row 0 holds the candidate's base paint: refused with the message, nothing asked.
+    std::size_t before = Shown().size();
+    page.OnContextMenu(page, at(0));
+    ASSERT_EQ(Shown().size(), before + 1);
+    EXPECT_EQ(Shown().back(), "Cannot delete the existed primary color!");
+    EXPECT_EQ(page.State().rows().rows()[0].colorant, 2);
+    // Row 1 is a trace (1 mg in 1000 g): asked, and No keeps it.
+    prompter_->QueueAnswer(platform::prompt::IDNO);
+    page.OnContextMenu(page, at(1));
+    EXPECT_EQ(Shown().back().rfind("Do you want to delete ", 0), 0u) << Shown().back();
+    EXPECT_EQ(page.State().rows().rows()[1].colorant, 3);
+    prompter_->QueueAnswer(platform::prompt::IDYES);
+    page.OnContextMenu(page, at(1));
+    EXPECT_EQ(page.State().rows().rows()[1].colorant, -1);
+    // Outside the base-paint column nothing happens.
+    before = Shown().size();
+    platform::ui::Point elsewhere{900, page.Tables().row_cells[0].top + 2};
+    page.ClientToScreen(&elsewhere);
+    page.OnContextMenu(page, elsewhere);
+    EXPECT_EQ(Shown().size(), before);
+
+    // The typed total rescales the rows; within 0.06 it is kept.
+    const int total = page.Tables().total_edits[0];
+    ASSERT_EQ(page.GetDlgItemText(total), "30.0");
+    page.SetDlgItemText(total, "600");
+    page.OnKillFocusBaseTotal();
+    EXPECT_NEAR(page.State().rows().rows()[0].actual, 600.0, 1e-9);
+    EXPECT_EQ(page.GetDlgItemText(total), "600.0");
+    // A read step's total cannot change: its text returns.
+    core::CurrentHistoryStep = 0;
+    core::HistoryTable[0].TrialKind = 2;
+    page.SetDlgItemText(total, "300");
+    page.OnKillFocusBaseTotal();
+    EXPECT_NEAR(page.State().rows().rows()[0].actual, 600.0, 1e-9);
+    EXPECT_EQ(page.GetDlgItemText(total), "600.0");
+    core::CurrentHistoryStep = -1;
+    core::HistoryTable[0] = {};
   });
 }
 

@@ -3,12 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/mainwindow/tests/calc_test_support.h"
+#include "app/touch/hrw_dialog05.h"
 #include "app/touch/touch_calc_hooks.h"
 #include "app/touch/touch_menu_window.h"
+#include "core/data/global_objects.h"
+#include "core/data/records/history_files.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
@@ -184,6 +189,149 @@ TEST_F(TouchWindowTest, TabsShowOnePageAtATimeAndRefuseWhatTheWorkCannotDo) {
     core::WorkDbMode[static_cast<std::size_t>(core::CurrentWork)] = 0;
     window.EndDialog(0);
   });
+}
+
+TEST(TouchResultList, ScrollBarsStepJumpAndStayOnTheirTracks) {
+  const ResultScrollBar h = ResultColumnBar(48), v = ResultLineBar(48);
+  struct Case {
+    const ResultScrollBar* bar;
+    int at, from, to;
+  } cases[] = {
+      {&h, 350, 5, 4},    {&h, 350, 0, 0},     // the left arrow, not below 0
+      {&h, 1220, 96, 97}, {&h, 1220, 97, 97},  // the right arrow, not past 97 (results 97..99)
+      {&h, 363, 40, 0},   {&h, 1200, 3, 97},   // the track jumps; a thumb past the end is the last
+      {&v, 280, 0, 0},    {&v, 440, 8, 9},    {&v, 440, 9, 9},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.bar->Step(c.at, c.from), c.to) << c.at << " from " << c.from;
+  EXPECT_EQ(h.ThumbAt(97), 1209 - 48);
+  EXPECT_EQ(h.ThumbAt(0), 363);
+  EXPECT_EQ(v.ThumbAt(9), 432 - 48) << "the last position sits at the track's end";
+  EXPECT_EQ(v.ThumbAt(2), 284 + 2 * 14) << "whole steps of (432 - 284) / 10";
+}
+
+TEST(TouchResultList, TheLinesOfEachLayerInGrams) {
+  auto o = std::make_unique<core::OutputRecord>();
+  for (auto& id : o->Formula.Ids) id = -1;
+  for (auto& id : o->ExtraIds) id = -1;
+  for (auto& id : o->Slots.Ids) id = -1;
+  o->Formula.Ids[0] = 7, o->Formula.Amounts[0] = 2.0;                                        // absorption 1: base
+  o->Formula.Ids[4] = 8, o->Formula.Amounts[4] = 1.0;                                        // absorption 5: top
+  o->Formula.Ids[core::kMetallicSlot0] = 3, o->Formula.Amounts[core::kMetallicSlot0] = 5.0;  // top
+  o->ExtraIds[0] = 2, o->ExtraAmounts[0] = 0.5f;                                             // additive 1: base
+  o->ExtraIds[6] = 4, o->ExtraAmounts[6] = 0.25f;                                            // additive 7: top
+  struct Case {
+    int coat, layer;
+    std::vector<std::pair<int, double>> lines;  // category, grams
+  } cases[] = {
+      {4, 0, {{0, 20.0}, {4, 5.0}}},
+      {4, 1, {{0, 5.0}, {1, 25.0}, {4, 1.25}}},  // the top scaled by its own 500 g
+      {0, 0, {{0, 20.0}, {0, 10.0}, {1, 50.0}, {4, 5.0}, {4, 2.5}}},
+      {0, 1, {}},  // a one-layer coat has no top lines
+  };
+  for (const Case& c : cases) {
+    const std::vector<ResultLine> lines = ResultLayerLines(*o, c.coat, c.layer, 10.0, 5.0);
+    ASSERT_EQ(lines.size(), c.lines.size()) << c.coat << "/" << c.layer;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      EXPECT_EQ(lines[k].category, c.lines[k].first) << c.coat << "/" << c.layer << " line " << k;
+      EXPECT_NEAR(lines[k].grams, c.lines[k].second, 1e-9) << c.coat << "/" << c.layer << " line " << k;
+    }
+  }
+}
+
+TEST_F(TouchWindowTest, TheResultListScrollsAndATapOnAHeaderTakesTheResult) {
+  for (int r = 0; r < 5; ++r) {
+    core::OutputRecord& o = core::OutputTable[r];
+    for (auto& id : o.Formula.Ids) id = -1;
+    for (auto& id : o.Slots.Ids) id = -1;
+    o.Formula.Ids[0] = 1;
+    o.Formula.Amounts[0] = 10.0 + r;
+    o.OutputMark1 = 0;
+    for (auto& g : o.PredictedSpectra) g.fill(0.3 + 0.01 * r);
+  }
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
+    window.ShowScreen(2, 0);
+    d.Paint();
+    HRWDialog02& page = window.Screen2();
+    core::HistoryTable[0] = {};
+    core::CurrentOutput = 0;
+    page.OnShowWindow(true, 0);
+    EXPECT_EQ(page.SelectedResult(), 0);
+    page.OnLButtonUp(0, {1220, 60});  // the right arrow of the column bar
+    EXPECT_EQ(page.FirstColumn(), 1);
+    page.OnLButtonUp(0, {350, 60});
+    EXPECT_EQ(page.FirstColumn(), 0);
+    page.OnLButtonUp(0, {620, 470});  // the lower arrow of the first column's line bar
+    EXPECT_EQ(page.LineScroll(0), 1);
+    // A tap on the second header takes result 1 as the work's candidate.
+    page.OnLButtonUp(0, {700, 90});
+    EXPECT_EQ(page.SelectedResult(), 1);
+    EXPECT_EQ(core::CurrentOutput, 1);
+    EXPECT_EQ(core::HistoryTable[0].StepValue, 1);
+    // Once the first step was calculated the result stays.
+    core::HistoryTable[0].TrialKind = 1;
+    page.OnLButtonUp(0, {1000, 90});
+    EXPECT_EQ(Shown().back(), "Calculationy completed.");
+    EXPECT_EQ(page.SelectedResult(), 1);
+    core::HistoryTable[0] = {};
+    // A result without a formula is no candidate.
+    page.OnLButtonUp(0, {1220, 60});
+    page.OnLButtonUp(0, {1220, 60});
+    page.OnLButtonUp(0, {1220, 60});
+    ASSERT_EQ(page.FirstColumn(), 3);
+    page.OnLButtonUp(0, {1000, 90});  // result 5
+    EXPECT_EQ(Shown().back(), "No formulation.");
+    page.OnLButtonUp(0, {350, 60});
+    page.OnLButtonUp(0, {350, 60});
+    page.OnLButtonUp(0, {350, 60});
+    d.Paint();
+    d.Screenshot("touch_screen2_results.png");
+    window.EndDialog(0);
+  });
+}
+
+TEST_F(TouchWindowTest, ScreenTwoKeepsTheUniqueCodeCarMakerAndJobIdOfTheWork) {
+  const core::StringList codes = core::CarMakerCodes, names = core::CarMakerNamesOther;
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    core::CarMakerRegion = -1;
+    core::CarMakerCodes = {"T01", "N02"};
+    core::CarMakerNamesOther = {"Toyota", "Nissan"};
+    core::WorkNameInTitle = 0;
+    window.ShowScreen(2, 0);
+    HRWDialog02& page = window.Screen2();
+    core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+    EXPECT_FALSE(page.GetDlgItem<platform::ui::Window>(screen2::kJobId).IsWindowVisible());
+    auto maker = page.GetDlgItem<platform::ui::ComboBox>(screen2::kCarMaker);
+    ASSERT_EQ(maker.GetCount(), 3);
+    maker.SetCurSel(2);
+    page.OnSelChangeCarMaker();
+    EXPECT_STREQ(w.HeaderText5, "N02");
+    EXPECT_EQ(JobCarMakerNo(w), 1);
+    // A code passes; a lower-case one is refused and the edit shows the kept code again.
+    page.SetDlgItemText(screen2::kUniqueCode, "AB-12");
+    page.OnKillFocusUniqueCode();
+    EXPECT_STREQ(w.HeaderText2, "AB-12");
+    page.SetDlgItemText(screen2::kUniqueCode, "ab");
+    page.OnKillFocusUniqueCode();
+    EXPECT_STREQ(w.HeaderText2, "AB-12");
+    EXPECT_EQ(page.GetDlgItemText(screen2::kUniqueCode), "AB-12");
+    EXPECT_EQ(Shown().back().rfind("Input sentence is included character except chapital", 0), 0u);
+    // The job id is the work's name where the area shows it; an empty one changes nothing.
+    core::WorkNameInTitle = 1;
+    page.OnShowWindow(true, 0);
+    EXPECT_TRUE(page.GetDlgItem<platform::ui::Window>(screen2::kJobId).IsWindowVisible());
+    page.SetDlgItemText(screen2::kJobId, "JOB-7");
+    page.OnKillFocusJobId();
+    EXPECT_STREQ(w.Name, "JOB-7");
+    page.SetDlgItemText(screen2::kJobId, "");
+    page.OnKillFocusJobId();
+    EXPECT_STREQ(w.Name, "JOB-7");
+    core::WorkNameInTitle = 0;
+    window.EndDialog(0);
+  });
+  core::CarMakerCodes = codes;
+  core::CarMakerNamesOther = names;
 }
 
 }  // namespace

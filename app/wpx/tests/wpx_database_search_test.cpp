@@ -12,7 +12,6 @@
 #include "core/data/records/output_files.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/database_set.h"
-#include "core/data/state/radar_lock.h"
 #include "core/data/state/weighing_window_state.h"
 #include "core/data/tables/colorant_tables.h"
 #include "database/store/db_records.h"
@@ -36,11 +35,11 @@ class WpxDatabaseSearchTest : public testing::StandardTest {
     core::CurrentWork = 0;
     core::CurrentHistoryStep = -1;
     core::CurrentLanguage = 0;
-    core::WorkEditionFlag[0] = 0;
+    core::WorkTable[0].WorkEditionFlag = 0;
   }
   void TearDown() override {
     std::memcpy(core::ColorantCost, saved_costs_, sizeof saved_costs_);
-    core::WorkEditionFlag[0] = 0;
+    core::WorkTable[0].WorkEditionFlag = 0;
     StandardTest::TearDown();
   }
   WpxSearchWindow Window() {
@@ -89,7 +88,7 @@ TEST_F(WpxDatabaseSearchTest, KeptFormulasBecomeOutputsInScoreOrderAndARadarBest
   EXPECT_EQ(CommentOf(3), "") << "a colorant of negative cost is not";
   EXPECT_EQ(core::OutputTable[0].OutputMark4, database::kGeneralSet);
   EXPECT_EQ(core::OutputTable[2].OutputMark4, database::kUserSet);
-  EXPECT_EQ(core::WorkEditionFlag[0], 1) << "the best general formula is a radar formula";
+  EXPECT_EQ(core::WorkTable[0].WorkEditionFlag, 1) << "the best general formula is a radar formula";
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_NE(messages_[0].find("millimeter-wave radar"), std::string::npos);
   EXPECT_EQ(core::CurrentOutput, 0);
@@ -106,7 +105,7 @@ TEST_F(WpxDatabaseSearchTest, KeptFormulasBecomeOutputsInScoreOrderAndARadarBest
   core::WorkTable[0].HeaderText4[0] = '\0';
   messages_.clear();
   ASSERT_EQ(WpxSearchTarget(0, Window()), WpxSearchEnd::kStored);
-  EXPECT_EQ(core::WorkEditionFlag[0], 0);
+  EXPECT_EQ(core::WorkTable[0].WorkEditionFlag, 0);
   EXPECT_TRUE(messages_.empty());
 }
 
@@ -162,7 +161,7 @@ TEST_F(WpxDatabaseSearchTest, SearchAndCorrectionHandsOverTheTenBestOrStoresARad
   BuildIndex();
   ASSERT_EQ(WpxPrepareSearchAndCorrection(0, Window(), hits), WpxSacEnd::kRadar);
   EXPECT_EQ(hits, 0);
-  EXPECT_EQ(core::WorkEditionFlag[0], 1);
+  EXPECT_EQ(core::WorkTable[0].WorkEditionFlag, 1);
   EXPECT_EQ(CommentOf(0), "0:15");
   EXPECT_EQ(CommentOf(9), "0:6");
   ASSERT_EQ(messages_.size(), 1u);

@@ -17,7 +17,6 @@
 #include "core/data/state/calc_launch_state.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/calculation_state.h"
-#include "core/data/state/radar_lock.h"
 #include "core/data/state/weighing_window_state.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "engine/recipe/job_fields.h"
@@ -312,7 +311,7 @@ TEST_F(WpxWindowTest, SearchFillsTheCandidatesTheSearchCorrectionStartsItsWorker
     EXPECT_FALSE(dlg.Core().Calc().Active());
 
     const std::size_t shown = prompts_.Count();
-    core::WorkEditionFlag[0] = 1;
+    core::WorkTable[0].WorkEditionFlag = 1;
     d.LeftClickAt(kMetallicArea);
     EXPECT_EQ(simulations_, 0);
     ASSERT_EQ(prompts_.Count(), shown + 1);
@@ -324,7 +323,7 @@ TEST_F(WpxWindowTest, SearchFillsTheCandidatesTheSearchCorrectionStartsItsWorker
     ASSERT_EQ(prompts_.Count(), shown + 2);
     EXPECT_NE(prompts_.Texts().back().find("millimeter-wave radar corresponding type"), std::string::npos);
     core::CurrentHistoryStep = -1;
-    core::WorkEditionFlag[0] = 0;
+    core::WorkTable[0].WorkEditionFlag = 0;
     d.LeftClickAt(kMetallicArea);
     EXPECT_EQ(simulations_, 1);
     d.LeftClickAt(kTargetArea);

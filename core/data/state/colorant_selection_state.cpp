@@ -6,6 +6,8 @@ SelectionWorkRecord SelectionWorkState;
 SelectionWorkRecord CorrectionSelectionEdit;
 SelectionDetailArgsRecord SelectionDetailArgs;
 SelectionDetailRecord SelectionDetailState;
+std::int32_t AngleDisplayFlags[5] = {1, 1, 1, 1, 1};
+std::int32_t ShownAngleCount = 5;
 ConvertRuleEditRecord ConvertRuleEditState;
 PaintSystemCopyRecord ConvertPaintSystems[2];
 double ColorantEffectTable[4][100][10][3][kEffectSteps];

@@ -56,8 +56,17 @@ struct SelectionDetailRecord {
   std::int32_t bulkStep = 0;  // one step for every category, never reset by an opening
   std::int32_t states[100] = {};
   std::int32_t combination = 0;
+  // The correction's detail dialog edits the work's tables in place (every change is written
+  // through at once) and keeps its own "*" cycle; `manual` is then the work's CorrectionAutoMode.
+  std::int32_t inPlace = 0;
+  std::int32_t correctionBulkStep = 0;
 };
 extern SelectionDetailRecord SelectionDetailState;
+
+// The correction detail dialog's geometry switches (15, 25, 45, 75 and 110 degrees) and how
+// many are on; its effect charts and candidate plot read them.
+extern std::int32_t AngleDisplayFlags[5];
+extern std::int32_t ShownAngleCount;
 
 // The convert-rule editor's state; the rule itself is ConvertRuleRecordBuffer.
 struct ConvertRuleEditRecord {

@@ -31,6 +31,11 @@ struct WeighingJobRecord {
   double batch_quantity;
   float scale_value;
   std::int32_t caller_flag;  // 1 from a main window
+  // The remaining-paint entry without a scale: 0 one cup (scale_value and the first weighed
+  // value), 1 two cups (these cup weights and the first two weighed values, the gross weights).
+  std::int16_t weigh_mode;
+  std::int16_t remain_cups;
+  float remain_cup_weights[2];
 };
 
 extern WeighingJobRecord WeighingJob;

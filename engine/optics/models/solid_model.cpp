@@ -1,3 +1,10 @@
+// The band loops may run in vector lanes: each lane computes the scalar formula, and no sum
+// over bands is reordered. Floating-point traps are never enabled in this program, so both
+// sides of a selection may be computed.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("no-trapping-math", "vect-cost-model=dynamic")
+#endif
+
 #include "engine/optics/models/solid_model.h"
 
 #include <algorithm>
@@ -9,6 +16,7 @@
 #include "core/data/tables/colorant_tables.h"
 #include "engine/optics/concentration_curves.h"
 #include "engine/optics/conditioned_readings.h"
+#include "engine/optics/km_inline.h"
 #include "engine/optics/km_primitives.h"
 #include "engine/optics/models/model_support.h"
 #include "engine/optics/optical_tables.h"
@@ -46,9 +54,24 @@ struct SolidWorkArea {
   core::AngleSpectra substrate;
   core::AngleSpectra sw, kw, sb, kb;
   core::AngleSpectra e1, e2;
+  core::AngleSpectra position;  // the substrate between white and black, for the angle excess
   core::AngleSpectra excess[kGroupEntries];
   core::Spectrum31 s, k, s1, k1;
 };
+
+// The geometries a prediction computes, first and end: all of the measuring conditions, or
+// the one of ComputeSolidReflectanceAtGeometry. Every geometry's row depends on that
+// geometry's data alone.
+thread_local int only_geometry = -1;
+
+struct GeometryRange {
+  int first, end;
+};
+GeometryRange SolidGeometries() {
+  const int geometries = OpticsGeometryCount();
+  if (only_geometry >= 0 && only_geometry < geometries) return {only_geometry, only_geometry + 1};
+  return {0, geometries};
+}
 
 // The white's constant relative to the standard white's, from levels 0 and 1; a level
 // whose standard value is 0 gives no ratio, and without either the white counts as standard.
@@ -78,9 +101,10 @@ bool PrepareSolid(const GroupedFormula& formula, const core::AngleSpectra& subst
   const double* amounts = formula.absorption.amounts;
   const std::int32_t* flop_ids = formula.flop_control.ids;
   const double* flop_amounts = formula.flop_control.amounts;
-  const int geometries = OpticsGeometryCount(), bands = OpticsBandCount();
+  const auto [first_geometry, geometries] = SolidGeometries();
+  const int bands = OpticsBandCount();
   const core::AngleSpectra& chosen = detail::PredictionBackground(substrate);
-  for (int g = 0; g < geometries; ++g)
+  for (int g = first_geometry; g < geometries; ++g)
     for (int b = 0; b < bands; ++b) s.sub[g][b] = chosen[g][b];
 
   // The white ratios. An empty white, the standard white itself, or no standard
@@ -89,7 +113,7 @@ bool PrepareSolid(const GroupedFormula& formula, const core::AngleSpectra& subst
   const int standard = core::StdTiO2Index;
   s.white_given = ValidColorant(white_entry);
   const bool standard_ratios = !s.white_given || white_entry == standard || !ValidColorant(standard);
-  for (int g = 0; g < geometries; ++g) {
+  for (int g = first_geometry; g < geometries; ++g) {
     for (int b = 0; b < bands; ++b) {
       if (standard_ratios) {
         s.ratio_s[g][b] = s.ratio_k[g][b] = 1.0;
@@ -185,9 +209,15 @@ void SolidSums(const SolidSetup& s, int g, SolidWorkArea& w) {
       // Levels that are not increasing leave the curves untouched; they start at 0.
       for (int b = 0; b < bands; ++b) w.s[b] = w.k[b] = 0.0;
       SolidSeriesCurvesAt(w.s, w.k, s.id[i], g, s.conc[i], kind);
+      // Distinct arrays: the band loop may run in vector lanes.
+      double* __restrict sum_s = ss.data();
+      double* __restrict sum_k = kk.data();
+      const double* __restrict cs = w.s.data();
+      const double* __restrict ck = w.k.data();
+      const double c = s.conc[i];
       for (int b = 0; b < bands; ++b) {
-        ss[b] += w.s[b] * s.conc[i] / 100.0;
-        kk[b] += w.k[b] * s.conc[i] / 100.0;
+        sum_s[b] += cs[b] * c / 100.0;
+        sum_k[b] += ck[b] * c / 100.0;
       }
     }
     if (s.white_reference >= 0) {
@@ -204,11 +234,12 @@ void SolidSums(const SolidSetup& s, int g, SolidWorkArea& w) {
 }
 
 // R-infinity of summed constants; a film without scattering reflects nothing.
-inline double SolidRInfinity(double k, double s) { return KubelkaMunkConvert(s != 0.0 ? k / s : 0.0, 1, 0); }
+inline double SolidRInfinity(double k, double s) { return detail::RInfinityOfRatio(s != 0.0 ? k / s : 0.0); }
 
 void CopySubstrate(const SolidSetup& s, core::AngleSpectra& result) {
-  const int geometries = OpticsGeometryCount(), bands = OpticsBandCount();
-  for (int g = 0; g < geometries; ++g)
+  const auto [first_geometry, geometries] = SolidGeometries();
+  const int bands = OpticsBandCount();
+  for (int g = first_geometry; g < geometries; ++g)
     for (int b = 0; b < bands; ++b) result[g][b] = s.sub[g][b];
 }
 
@@ -222,14 +253,18 @@ void ComputeSolidReflectanceOpaque(const GroupedFormula& formula, core::AngleSpe
     CopySubstrate(s, result);
     return;
   }
-  const int geometries = OpticsGeometryCount(), bands = OpticsBandCount();
+  const auto [first_geometry, geometries] = SolidGeometries();
+  const int bands = OpticsBandCount();
   const core::AngleSpectra& std_w = ConditionedStdSubstrateSpectraW();
   const core::AngleSpectra& std_b = ConditionedStdSubstrateSpectraB();
-  for (int g = 0; g < geometries; ++g) {
+  for (int g = first_geometry; g < geometries; ++g) {
     SolidSums(s, g, w);
+    // SaundersonCorrectSolid(r, g, 1, 1), the geometry's factors formed once.
+    double k1, k2;
+    detail::SurfaceFactors(g, &k1, &k2);
     for (int b = 0; b < bands; ++b) {
-      const double rw = SaundersonCorrectSolid(SolidRInfinity(w.kw[g][b], w.sw[g][b]), g, 1, 1);
-      const double rb = SaundersonCorrectSolid(SolidRInfinity(w.kb[g][b], w.sb[g][b]), g, 1, 1);
+      const double rw = detail::SaundersonAdd(SolidRInfinity(w.kw[g][b], w.sw[g][b]), k1, k2);
+      const double rb = detail::SaundersonAdd(SolidRInfinity(w.kb[g][b], w.sb[g][b]), k1, k2);
       const double gw = std_w[g][b], gb = std_b[g][b];
       result[g][b] = rb + (rw - rb) * detail::SubstratePosition(s.sub[g][b], gw, gb);
     }
@@ -245,7 +280,8 @@ void ComputeSolidReflectanceTransparent(const GroupedFormula& formula, core::Ang
     return;
   }
   const double raw_total = s.raw_sum + s.white_raw;
-  const int geometries = OpticsGeometryCount(), bands = OpticsBandCount();
+  const auto [first_geometry, geometries] = SolidGeometries();
+  const int bands = OpticsBandCount();
   const core::AngleSpectra& gw = ConditionedStdSubstrateSpectraW();
   const core::AngleSpectra& gb = ConditionedStdSubstrateSpectraB();
 
@@ -282,7 +318,7 @@ void ComputeSolidReflectanceTransparent(const GroupedFormula& formula, core::Ang
     }
   };
 
-  for (int g = 0; g < geometries; ++g) {
+  for (int g = first_geometry; g < geometries; ++g) {
     SolidSums(s, g, w);
     film_constants(
         g, raw_total, [&](int i) { return s.raw[i] / raw_total; }, s.white_raw / raw_total,
@@ -291,6 +327,8 @@ void ComputeSolidReflectanceTransparent(const GroupedFormula& formula, core::Ang
     film_constants(
         g, s.total, [&](int i) { return s.conc[i] / s.total; }, s.white / s.total, s.white > 0.0 && s.white_given);
     film_hiding(g, w.e2);
+    double k1, k2;
+    detail::SurfaceFactors(g, &k1, &k2);
     for (int b = 0; b < bands; ++b) {
       const double rw = SolidRInfinity(w.kw[g][b], w.sw[g][b]);
       const double rb = SolidRInfinity(w.kb[g][b], w.sb[g][b]);
@@ -300,8 +338,8 @@ void ComputeSolidReflectanceTransparent(const GroupedFormula& formula, core::Ang
       // film that hides nothing gives no scale.
       double h = w.e2[g][b] != 0.0 ? e0 / w.e2[g][b] * w.e1[g][b] : e0;
       if (h > 1.0) h = 1.0;
-      const double r_white = SaundersonCorrectSolid(rc * h + (1.0 - h) * gw[g][b], g, 1, 1);
-      const double r_black = SaundersonCorrectSolid(rc * h + (1.0 - h) * gb[g][b], g, 1, 1);
+      const double r_white = detail::SaundersonAdd(rc * h + (1.0 - h) * gw[g][b], k1, k2);
+      const double r_black = detail::SaundersonAdd(rc * h + (1.0 - h) * gb[g][b], k1, k2);
       result[g][b] = r_black + (r_white - r_black) * detail::SubstratePosition(s.sub[g][b], gw[g][b], gb[g][b]);
     }
   }
@@ -313,11 +351,17 @@ void AddSolidAngleExcess(const GroupedFormula& formula, core::AngleSpectra& resu
   const double* absorption_amounts = formula.absorption.amounts;
   const std::int32_t* flop_ids = formula.flop_control.ids;
   SolidWorkArea& w = detail::ThreadWorkArea<SolidWorkArea>();
-  const int geometries = OpticsGeometryCount(), bands = OpticsBandCount();
+  const auto [first_geometry, geometries] = SolidGeometries();
+  const int bands = OpticsBandCount();
   const core::AngleSpectra& gw = ConditionedStdSubstrateSpectraW();
   const core::AngleSpectra& gb = ConditionedStdSubstrateSpectraB();
   const int count = std::clamp(formula.absorption.count, 0, kGroupEntries);
 
+  // The substrate's place between the white and the black, the same for every colorant.
+  core::AngleSpectra& position = w.position;
+  for (int g = first_geometry; g < geometries; ++g)
+    for (int b = 0; b < bands; ++b)
+      position[g][b] = std::clamp(detail::SubstratePosition(substrate[g][b], gw[g][b], gb[g][b]), 0.0, 1.0);
   // Each colorant's excess, interpolated in its series at its amount as passed in.
   double sum_a = 0.0;
   bool has_term[kGroupEntries] = {};
@@ -340,31 +384,40 @@ void AddSolidAngleExcess(const GroupedFormula& formula, core::AngleSpectra& resu
       }
     }
     const int next = level + 1 < 7 ? level + 1 : level;
-    for (int g = 0; g < geometries; ++g) {
+    for (int g = first_geometry; g < geometries; ++g) {
+      const double* __restrict w0 = SeriesAngleExcessTables[0][id][level][g].data();
+      const double* __restrict w1 = SeriesAngleExcessTables[0][id][next][g].data();
+      const double* __restrict b0 = SeriesAngleExcessTables[1][id][level][g].data();
+      const double* __restrict b1 = SeriesAngleExcessTables[1][id][next][g].data();
+      const double* __restrict pos = position[g].data();
+      double* __restrict out = w.excess[i][g].data();
       for (int b = 0; b < bands; ++b) {
-        const double ew0 = SeriesAngleExcessTables[0][id][level][g][b];
-        const double eb0 = SeriesAngleExcessTables[1][id][level][g][b];
-        const double ew = ew0 + u * (SeriesAngleExcessTables[0][id][next][g][b] - ew0);
-        const double eb = eb0 + u * (SeriesAngleExcessTables[1][id][next][g][b] - eb0);
-        const double p = std::clamp(detail::SubstratePosition(substrate[g][b], gw[g][b], gb[g][b]), 0.0, 1.0);
+        const double ew0 = w0[b];
+        const double eb0 = b0[b];
+        const double ew = ew0 + u * (w1[b] - ew0);
+        const double eb = eb0 + u * (b1[b] - eb0);
+        const double p = pos[b];
         const double e = ew * p + (1.0 - p) * eb;
-        w.excess[i][g][b] = e < 0.0 ? 0.0 : e;
+        out[b] = e < 0.0 ? 0.0 : e;
       }
     }
   }
 
-  for (int g = 0; g < geometries; ++g) {
-    for (int b = 0; b < bands; ++b) {
-      double add = 0.0;
-      if (sum_a == 0.0) {
-        add = count > 0 && has_term[0] ? w.excess[0][g][b] : 0.0;
-      } else {
-        for (int i = 0; i < count; ++i) {
-          if (has_term[i]) add += w.excess[i][g][b] * absorption_amounts[i] / sum_a;
-        }
+  // Summed colorant by colorant over all bands at once, each band in the same order.
+  for (int g = first_geometry; g < geometries; ++g) {
+    double add[kMaxBands] = {};
+    if (sum_a == 0.0) {
+      if (count > 0 && has_term[0])
+        for (int b = 0; b < bands; ++b) add[b] = w.excess[0][g][b];
+    } else {
+      for (int i = 0; i < count; ++i) {
+        if (!has_term[i]) continue;
+        const double* __restrict e = w.excess[i][g].data();
+        const double a = absorption_amounts[i];
+        for (int b = 0; b < bands; ++b) add[b] += e[b] * a / sum_a;
       }
-      result[g][b] += add;
     }
+    for (int b = 0; b < bands; ++b) result[g][b] += add[b];
   }
 
   // The first top-coat colorant among flop-control entries 0..2.
@@ -373,7 +426,7 @@ void AddSolidAngleExcess(const GroupedFormula& formula, core::AngleSpectra& resu
     if (ValidColorant(flop_ids[i]) && core::FfLayerRole[flop_ids[i]] == 2) top_coat = flop_ids[i];
   }
   if (top_coat < 0) return;
-  for (int g = 0; g < geometries; ++g) {
+  for (int g = first_geometry; g < geometries; ++g) {
     for (int b = 0; b < bands; ++b) {
       const double dw = ConditionedFfLevelSpectraW()[top_coat][0][g][b] - ConditionedReferencePanelSpectraW()[g][b];
       const double db = ConditionedFfLevelSpectraB()[top_coat][0][g][b] - ConditionedReferencePanelSpectraB()[g][b];
@@ -397,6 +450,15 @@ void ComputeSolidReflectance(const GroupedFormula& formula, core::AngleSpectra& 
     ComputeSolidReflectanceOpaque(formula, result, w.substrate);
   }
   AddSolidAngleExcess(formula, result, w.substrate);
+}
+
+void ComputeSolidReflectanceAtGeometry(const GroupedFormula& formula, core::AngleSpectra& result,
+                                       const core::AngleSpectra& substrate, int geometry) {
+  struct Only {
+    explicit Only(int g) { only_geometry = g; }
+    ~Only() { only_geometry = -1; }
+  } only(geometry);
+  ComputeSolidReflectance(formula, result, substrate);
 }
 
 void SimulateSolidReflectance(const GroupedFormula& formula, core::AngleSpectra& result,

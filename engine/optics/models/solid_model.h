@@ -20,6 +20,11 @@ void SimulateSolidReflectance(const GroupedFormula& formula, core::AngleSpectra&
 // the flop-control group holds at least three entries.
 void ComputeSolidReflectance(const GroupedFormula& formula, core::AngleSpectra& result,
                              const core::AngleSpectra& substrate);
+// The row of one geometry of ComputeSolidReflectance, bit for bit what the whole prediction
+// gives there (every row depends on its own geometry's data alone); the other rows are left
+// as they were. A geometry outside the measuring conditions computes every row.
+void ComputeSolidReflectanceAtGeometry(const GroupedFormula& formula, core::AngleSpectra& result,
+                                       const core::AngleSpectra& substrate, int geometry);
 void ComputeSolidReflectanceOpaque(const GroupedFormula& formula, core::AngleSpectra& result,
                                    const core::AngleSpectra& substrate);
 void ComputeSolidReflectanceTransparent(const GroupedFormula& formula, core::AngleSpectra& result,

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <random>
 #include <stop_token>
 
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/colorant_tables.h"
+#include "engine/optics/prediction_reuse.h"
 #include "engine/optimise/correction_entry.h"
 #include "engine/optimise/correction_support.h"
 #include "engine/optimise/layered_correction.h"
@@ -254,6 +256,26 @@ TEST_F(CorrectionEntryTest, TheCoatTypeOfTheCurrentWorkChoosesTheSearch) {
     if (c.result != 0) {
       EXPECT_EQ(o.first, kUntouched) << c.coat;
     }
+  }
+}
+
+// What the searches reuse changes no correction: each coat type's search ends on the amounts
+// and totals of the full computation, to the bit.
+TEST_F(CorrectionEntryTest, EverySearchWithReuseCorrectsAsTheFullComputationDoes) {
+  Formula aim = LayeredTrial().f;
+  aim.abs_amounts[0] = 6.0;
+  aim.met_amounts[0] = 9.0;
+  for (int coat : {0, 4, 6}) {
+    core::WorkTable[0].CoatType = coat;
+    SetTarget(0, aim);
+    SetPredictionReuse(false);
+    const Outcome full = Correct(LayeredTrial());
+    SetPredictionReuse(true);
+    const Outcome reused = Correct(LayeredTrial());
+    EXPECT_EQ(reused.result, full.result) << coat;
+    EXPECT_EQ(std::memcmp(&reused.corrected.f, &full.corrected.f, sizeof full.corrected.f), 0) << coat;
+    EXPECT_EQ(std::memcmp(&reused.first, &full.first, sizeof full.first), 0) << coat;
+    EXPECT_EQ(std::memcmp(&reused.second, &full.second, sizeof full.second), 0) << coat;
   }
 }
 

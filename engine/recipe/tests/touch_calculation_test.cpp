@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
+#include "core/data/sparkle_grade.h"
+#include "core/data/texture_values.h"
 #include "engine/recipe/batch_amounts.h"
 
 namespace engine {
@@ -75,6 +78,59 @@ TEST(TouchCalculation, VolumesOfTheFirstAndLaterSteps) {
   remake.current_volume = 123;
   StartStepVolumes(2, CorrectionMode::kRemake, {500, 0}, remake, &AdjustBatchAmount);
   EXPECT_EQ(remake.current_volume, 123);
+}
+
+TEST(TouchCalculationPreset, TheTargetsMissingGradesAndTheTextureKind) {
+  float t[10] = {};
+  t[core::kTextureSi15] = 2, t[core::kTextureSa15] = 3;                             // no grade: computed
+  t[core::kTextureSi45] = 2, t[core::kTextureSg45] = 1.5f;                          // no area: left
+  t[core::kTextureSi75] = 1, t[core::kTextureSa75] = 1, t[core::kTextureSg75] = 4;  // a grade: kept
+  CompleteSparkleGrades(t);
+  EXPECT_FLOAT_EQ(t[core::kTextureSg15], core::SparkleGradeFromSiSa(2, 3));
+  EXPECT_FLOAT_EQ(t[core::kTextureSg45], 1.5f);
+  EXPECT_FLOAT_EQ(t[core::kTextureSg75], 4);
+  struct Case {
+    int current, model;
+    float sg15;
+    bool bands, texture;
+    int kind;
+  };
+  const Case cases[] = {
+      {2, 0, 1, true, true, 0},                                 // an instrument without texture: colour only
+      {0, 41, 1, false, true, 3}, {0, 41, 1, false, false, 0},  // texture the start lacks: colour only
+      {2, 12, 0, true, true, 2},  {2, 12, 0, false, true, 3},  {2, 12, 0, true, false, 1},
+      {1, 42, 0, false, true, 0}, {1, 42, 0, true, false, 1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CalculationTextureKind(c.current, c.model, c.sg15, c.bands, c.texture), c.kind)
+        << c.current << " " << c.model;
+}
+
+TEST(TouchCalculationPreset, TheJobConditionOfEachInstrument) {
+  auto w = std::make_unique<core::WorkRecord>();
+  w->AngleWeights[0] = 55;
+  w->TextureWeights[0] = 7;
+  PresetTouchJobCondition(20, false, false, *w);  // an instrument without a preset keeps its weights
+  EXPECT_EQ(w->PriorityOn, 1);
+  EXPECT_EQ(w->Tolerance.DeltaEFormula, 2);
+  EXPECT_EQ(w->AngleWeights[0], 55);
+  EXPECT_EQ(w->ClassLists[0][0], 0);
+  PresetTouchJobCondition(19, true, false, *w);
+  const std::int16_t angles[6] = {0, 70, 0, 100, 0, 90};
+  for (int g = 0; g < 6; ++g) {
+    EXPECT_EQ(w->AngleWeights[g], angles[g]) << g;
+    EXPECT_EQ(w->Tolerance.GravFactor[g], angles[g]) << g;
+  }
+  EXPECT_EQ(w->TextureWeights[0], 0);
+  EXPECT_EQ(w->PriorityIntensities[0], 100);
+  EXPECT_EQ(w->PriorityIntensities[8], 0);
+  EXPECT_EQ(w->ClassLists[0][4], 1) << "an append job corrects every class";
+  EXPECT_EQ(w->ClassLists[2][0], 0) << "screen three has no top layer";
+  PresetTouchJobCondition(41, true, true, *w);
+  EXPECT_EQ(w->PriorityIntensities[0], 40);
+  EXPECT_EQ(w->TextureWeights[1], 10);
+  EXPECT_EQ(w->TextureWeights[3], 0);
+  EXPECT_EQ(w->ClassLists[2][3], 1);
 }
 
 }  // namespace

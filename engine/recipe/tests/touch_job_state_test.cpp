@@ -66,5 +66,116 @@ TEST_F(WorkScreenJob, ThicknessScalesTheTopCanOfThePrediction) {
   EXPECT_EQ(job.thickness(), 8);
 }
 
+TEST_F(WorkScreenJob, TypedCanTotalsRescaleTheCanWithinItsRange) {
+  Show(-1, false);
+  const int top_row = 14;
+  ASSERT_DOUBLE_EQ(job.CanTotal(1), 500);
+  struct Case {
+    const char* text;
+    bool locked;
+    bool changed;
+    double total;
+  };
+  // The top can's ACTUAL range is 100 g to its 1000 g target.
+  const Case cases[] = {{"50", false, true, 100},   {"1500", false, true, 1000}, {"1000.05", false, false, 1000},
+                        {"400", true, false, 1000}, {"", false, true, 100},      {"250", false, true, 250}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(job.TypeCanTotal(1, c.text, c.locked), c.changed) << c.text;
+    EXPECT_NEAR(job.CanTotal(1), c.total, 1e-9) << c.text;
+    EXPECT_NEAR(job.rows().rows()[top_row].actual, c.total, 1e-9) << "the only top row carries the total";
+  }
+  // The per-mille view has no total to type.
+  ASSERT_TRUE(job.SetView(AmountView::kPerMille));
+  EXPECT_FALSE(job.TypeCanTotal(1, "300", false));
+  EXPECT_NEAR(job.rows().totals().actual[1], 250, 1e-9);
+}
+
+TEST_F(WorkScreenJob, TheTotalSliderMovesOnlyTheRemainOfAnOpenAppendStep) {
+  // Step 2 of an append job: 400 g of the step before left in the base can.
+  job.SetJob(108, true, 500, 0);
+  RowSource source;
+  StepAdditions additions;
+  source.formula = source.previous = &formula;
+  source.additions = &additions;
+  source.step = 2;
+  source.quantity[0] = 450;
+  source.quantity_before[0] = 400;
+  job.ShowStep(2, source);
+  EXPECT_FALSE(job.SlideCanTotal(0, 1040, 0.1, false, 10, true)) << "the ADDITION view";
+  ASSERT_TRUE(job.SetView(AmountView::kRemain));
+  const double remain = job.CanTotal(0);
+  ASSERT_GT(remain, 0);
+  EXPECT_FALSE(job.SlideCanTotal(0, 1040, 0.1, false, 10, false)) << "a weighed or read step";
+  EXPECT_FALSE(job.SlideCanTotal(0, 1139, 0.1, false, 10, true)) << "the REMAIN total is its own maximum";
+  EXPECT_TRUE(job.SlideCanTotal(0, 1040, 0.1, false, 10, true));  // left arrow: -0.1
+  EXPECT_NEAR(job.CanTotal(0), remain - 0.1, 1e-9);
+  const TouchRow& r = job.rows().rows()[0];
+  EXPECT_NEAR(r.actual, r.addition + r.remain, 1e-9) << "ACTUAL follows the rescaled REMAIN";
+  // A drag to the left end stops at a hundredth of the range's REMAIN total.
+  EXPECT_TRUE(job.SlideCanTotal(0, 1000, 0.1, true, 10, true));
+  EXPECT_NEAR(job.CanTotal(0), (remain - 0.1) / 100.0, 1e-9);
+  // Remake jobs have no REMAIN view, so no total slider.
+  Show(-1, false);
+  EXPECT_FALSE(job.SlideCanTotal(0, 1040, 0.1, false, 10, true));
+}
+
+TEST(TouchRowDeletion, EachScreenRefusesWhatItsCansMustKeep) {
+  StepFormula f;
+  f.grouped.Ids[0] = 4, f.grouped.Amounts[0] = 90;
+  f.grouped.Ids[1] = 5, f.grouped.Amounts[1] = 0.001;  // a trace
+  f.slots.Ids[0] = 4, f.slots.Layers[0] = 0, f.slots.Amounts[0] = 100;
+  struct Case {
+    const JobLayout* layout;
+    int coat;
+    bool append;
+    int step;
+    int row;
+    RowDeletion expected;
+  };
+  const Case cases[] = {
+      // Screen three refuses a loaded base paint on any step, and asks for a trace.
+      {&kScreenThreeLayout, 0, false, -1, 0, RowDeletion::kRefusedExisting},
+      {&kScreenThreeLayout, 0, false, -1, 1, RowDeletion::kAsk},
+      {&kScreenThreeLayout, 0, false, -1, 5, RowDeletion::kNothing},  // an empty row
+      // The work screen keeps a loaded base paint only on an append job's corrections.
+      {&kWorkScreenLayout, 4, false, -1, 0, RowDeletion::kAsk},
+      {&kWorkScreenLayout, 4, true, 1, 0, RowDeletion::kRefusedExisting},
+      {&kWorkScreenLayout, 108, false, -1, 0, RowDeletion::kRefusedExisting},
+  };
+  for (const Case& c : cases) {
+    TouchJobState job(*c.layout);
+    job.SetJob(c.coat, c.append, 1000, 1000);
+    RowSource source;
+    source.formula = &f;
+    source.step = c.step;
+    source.quantity[0] = source.quantity[1] = 1000;
+    job.ShowStep(c.step, source);
+    EXPECT_EQ(job.CheckRowDeletion(c.row), c.expected) << c.coat << " row " << c.row;
+  }
+  // A deleted row keeps its ADDITION and REMAIN, and leaves the can's ACTUAL total.
+  TouchJobState job(kWorkScreenLayout);
+  job.SetJob(4, false, 1000, 1000);
+  RowSource source;
+  source.formula = &f;
+  job.ShowStep(-1, source);
+  const double addition = job.rows().rows()[0].addition;
+  job.DeleteRow(0);
+  EXPECT_EQ(job.rows().rows()[0].colorant, -1);
+  EXPECT_EQ(job.rows().rows()[0].category, 99);
+  EXPECT_EQ(job.rows().rows()[0].addition, addition);
+  EXPECT_NEAR(job.rows().totals().actual[0], job.rows().rows()[1].actual, 1e-9);
+}
+
+TEST(TouchRowDeletion, TheContextMenuRowOfEachScreen) {
+  struct Case {
+    const JobLayout* layout;
+    int y, row;
+  };
+  const Case cases[] = {{&kScreenThreeLayout, 60, -1},  {&kScreenThreeLayout, 77, 0},   {&kScreenThreeLayout, 99, 1},
+                        {&kScreenThreeLayout, 402, 14}, {&kScreenThreeLayout, 403, -1}, {&kWorkScreenLayout, 352, -1},
+                        {&kWorkScreenLayout, 360, 14}};
+  for (const Case& c : cases) EXPECT_EQ(ContextMenuRowAt(*c.layout, c.y), c.row) << c.y;
+}
+
 }  // namespace
 }  // namespace engine

@@ -22,8 +22,10 @@
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
+#include "database/store/search_types.h"
 #include "gui/appearance/simulation_painters.h"
 #include "gui/common/tests/ui_test_support.h"
+#include "gui/database/scatter_points.h"
 #include "gui/graphs/view3d_settings.h"
 #include "gui/readings/measure_data_dialog.h"
 #include "platform/bytes/bytes.h"
@@ -455,6 +457,39 @@ TEST_F(SimulationDialogTest, LabGraphAndSurfaces) {
     d.Click(ui::IDCANCEL);
   });
   std::memset(core::DaBBuffer, 0, core::kDaImageSize);
+}
+
+}  // namespace
+}  // namespace gui::appear
+
+namespace gui::appear {
+namespace {
+
+// "3D DB Display" shows the hits around the simulated sample: it is the view's target entry,
+// with the sparkle values of the layer shown.
+TEST_F(SimulationDialogTest, DatabaseDisplayTakesTheSimulatedSampleAsItsTarget) {
+  ::database::ClearHitTable();
+  ::database::DBHitTable.count = 1;  // a hit that does not read is left out
+  ::database::DBHitTable.entry[0] = 7;
+  CZQSimulate3 dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    testkit::Prompts prompts;
+    testkit::OnNextModal([&](testkit::Driver& view) {
+      EXPECT_EQ(db::ScatterEntryCount, 1);
+      EXPECT_TRUE(db::ScatterTargetAppended);
+      view.Click(ui::IDCANCEL);
+    });
+    d.Click(kDbDisplay3D);
+    EXPECT_EQ(testkit::PendingModalScripts(), 0u);
+    const core::AppearanceSimulationState& s = S();
+    const int layer = ::appearance::WorkingLayer(s.SimDisplayLayer);
+    EXPECT_EQ(db::ScatterTarget.spectra[0][3][10], s.SimSpectra[3][10]);
+    EXPECT_EQ(db::ScatterTarget.spectra[1][3][10], s.SimSpectra[3][10]);
+    EXPECT_EQ(db::ScatterTarget.texture[core::kTextureSi15], s.SimSi[layer][0]);
+    EXPECT_EQ(db::ScatterTarget.texture[10 + core::kTextureG], s.SimGraininess[layer]);
+    d.Click(ui::IDCANCEL);
+  });
+  ::database::ClearHitTable();
 }
 
 }  // namespace

@@ -16,10 +16,9 @@ bool PlotPen::PlanePixel(double u, double v, gfx::Point& p) const {
 }
 
 bool PlotPen::Pixel(double x, double y, double z, gfx::Point& p) const {
-  const core::View3DStateRecord& view = core::View3DState;
   double u = 0, v = 0, depth = 0;
-  graphs::ProjectPoint(view, x, y, z, u, v, depth);
-  if (depth >= 0.95 * view.viewerDistance) return false;
+  projection_.Project(x, y, z, u, v, depth);
+  if (depth >= limit_) return false;
   return PlanePixel(u, v, p);
 }
 

@@ -6,7 +6,9 @@
 
 #include <string>
 
+#include "core/data/state/graph_view_state.h"
 #include "gui/common/script_font.h"
+#include "gui/graphs/view3d_state.h"
 #include "platform/gfx/canvas.h"
 
 namespace gui::colordiff {
@@ -19,7 +21,9 @@ struct PlotMapping {
 
 class PlotPen {
  public:
-  PlotPen(platform::gfx::Canvas& dc, const PlotMapping& mapping) : dc_(dc), mapping_(mapping) {}
+  // The view is taken as View3DState stands now, once for all the points of a paint.
+  PlotPen(platform::gfx::Canvas& dc, const PlotMapping& mapping)
+      : dc_(dc), mapping_(mapping), projection_(core::View3DState), limit_(0.95 * core::View3DState.viewerDistance) {}
 
   void Select(platform::gfx::Color colour);
   void MoveTo(double x, double y, double z);
@@ -39,6 +43,8 @@ class PlotPen {
  private:
   platform::gfx::Canvas& dc_;
   PlotMapping mapping_;
+  graphs::ViewProjection projection_;
+  double limit_;
   bool shown_ = false;
 };
 

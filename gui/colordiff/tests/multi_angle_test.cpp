@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/colour/screen_colours.h"
 #include "core/data/state/colour_diff_state.h"
 #include "core/data/state/database_set.h"
 #include "core/data/state/graph_view_state.h"
@@ -315,8 +316,22 @@ TEST_F(MultiAngleViewsTest, ReflectanceGraphDrawsEveryRecordAndJudgesTheCurrentO
   // Per record two surfaces, each a line across the five angles at every band and one along
   // the bands at every angle, and the standard's four drop lines.
   const auto two = paint(nullptr);
-  EXPECT_EQ(Count(two, "Polyline(") - Count(empty, "Polyline("), 2 * 2 * (31 + 5));
-  EXPECT_EQ(Count(two, "LineTo(") - Count(empty, "LineTo("), 2 * 4);
+  // Lines in batches: the polylines of each PolyPolyline call, the segments of each PolySegments.
+  auto lines = [](const std::vector<std::string>& calls, const char* call) {
+    int n = 0;
+    for (const std::string& c : calls) {
+      if (c.rfind(call, 0) != 0) continue;
+      if (std::string(call) == "PolyPolyline(") {
+        const std::string counts = c.substr(c.rfind('['));
+        n += static_cast<int>(std::count(counts.begin(), counts.end(), ',')) + 1;
+      } else {
+        n += (static_cast<int>(std::count(c.begin(), c.end(), '(')) - 1) / 2;
+      }
+    }
+    return n;
+  };
+  EXPECT_EQ(lines(two, "PolyPolyline(") - lines(empty, "PolyPolyline("), 2 * 2 * (31 + 5));
+  EXPECT_EQ(lines(two, "PolySegments("), 2 * 4);
   struct Case {
     double largest;
     const char* label;
@@ -332,6 +347,51 @@ TEST_F(MultiAngleViewsTest, ReflectanceGraphDrawsEveryRecordAndJudgesTheCurrentO
   const auto calls = paint(&limits);
   EXPECT_EQ(Occurrences(calls, "\"PASS\""), 2);
   EXPECT_EQ(Occurrences(calls, "\"FAIL\""), 1);
+}
+
+TEST_F(MultiAngleViewsTest, ColourImageShowsEveryRecordOfThePageAndMarksTheCurrentOne) {
+  for (int i = 0; i < 3; ++i) {
+    Put(i, "Lot", 0, 0);
+    for (int g = 0; g < 10; ++g)
+      for (int b = 0; b < 31; ++b) {
+        set_.StdSpectraTable[i][g][b] = 0.1f + 0.06f * static_cast<float>(g) + 0.01f * static_cast<float>(b % 7);
+        set_.SmpSpectraTable[i][g][b] = set_.StdSpectraTable[i][g][b] * (0.7f + 0.1f * static_cast<float>(i));
+      }
+  }
+  const int g0 = FifteenDegreeSlot();
+  auto colour = [&](const float(*spectra)[31], int l) {
+    double spectrum[31];
+    std::copy(spectra[g0 + l], spectra[g0 + l] + 31, spectrum);
+    int rgb[3];
+    core::SpectrumToDisplayRGB(spectrum, rgb);
+    return gfx::RGB(rgb[0], rgb[1], rgb[2]);
+  };
+  // One design unit a pixel: design y runs up from the bottom row 1259.
+  auto paint = [&](int top, int current) {
+    gfx::Image picture = gfx::Image::Create(1100, 1260);
+    gfx::Canvas dc(picture);
+    MultiAngleGraphInput in{&set_, current, nullptr, nullptr, nullptr, 0};
+    PaintMultiAngleColourImage(dc, {0, 0, 1100, 1260}, in, {top, 10}, true);
+    dc.Flush();
+    return picture;
+  };
+  const gfx::Image page = paint(0, 1);
+  auto at = [&](const gfx::Image& img, int x, int design_y) { return img.GetPixel(x, 1259 - design_y); };
+  for (int i = 0; i < 3; ++i) {
+    const int x0 = 100 * i + 50;
+    // Each strip reads 110 degrees at its foot and the 15 degree highlight four segments up.
+    EXPECT_EQ(at(page, x0 + 25, 680), colour(set_.StdSpectraTable[i], 4)) << i;
+    EXPECT_EQ(at(page, x0 + 25, 680 + 320), colour(set_.StdSpectraTable[i], 0)) << i;
+    EXPECT_EQ(at(page, x0 + 75, 680 + 320), colour(set_.SmpSpectraTable[i], 0)) << i;
+    EXPECT_EQ(at(page, x0 + 50, 100 + 320), colour(set_.SmpSpectraTable[i], 0)) << i;
+    EXPECT_EQ(at(page, x0 + 50, 630), i == 1 ? gfx::RGB(255, 255, 0) : gfx::RGB(0, 0, 0)) << i;
+  }
+  EXPECT_EQ(at(page, 350 + 25, 680), gfx::RGB(0, 0, 0));  // no fourth record
+  // The last page holds one record; the current record lies on another page.
+  const gfx::Image last = paint(2, 0);
+  EXPECT_EQ(at(last, 75, 680), colour(set_.StdSpectraTable[2], 4));
+  EXPECT_EQ(at(last, 100, 630), gfx::RGB(0, 0, 0));
+  EXPECT_EQ(at(last, 175, 680), gfx::RGB(0, 0, 0));
 }
 
 TEST_F(MultiAngleViewsTest, TrendGraphStacksTheSwitchedGeometries) {
@@ -496,7 +556,8 @@ TEST_F(MultiAngleDialogTest, Screenshots) {
     for (const auto& [button, name] :
          {std::pair{1479, "multi_angle_mode_a.png"}, std::pair{1480, "multi_angle_mode_b.png"},
           std::pair{1482, "multi_angle_mode_c.png"}, std::pair{1484, "multi_angle_mode_d.png"},
-          std::pair{1518, "multi_angle_mode_p.png"}, std::pair{1520, "multi_angle_mode_q.png"}}) {
+          std::pair{1518, "multi_angle_mode_p.png"}, std::pair{1520, "multi_angle_mode_q.png"},
+          std::pair{1488, "multi_angle_mode_f.png"}}) {
       d.Click(button);
       d.Paint();
       EXPECT_TRUE(d.Screenshot(name));

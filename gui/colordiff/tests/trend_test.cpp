@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "core/colour/screen_colours.h"
 #include "core/data/records/measure_record_codec.h"
 #include "core/data/records/measurement_files.h"
 #include "core/data/records/record_buffers.h"
@@ -23,6 +25,7 @@
 #include "database/store/tests/db_test_support.h"
 #include "gui/colordiff/trend_data.h"
 #include "gui/colordiff/trend_dialog.h"
+#include "gui/colordiff/trend_metamerism_views.h"
 #include "gui/colordiff/trend_views.h"
 #include "platform/testkit/driver.h"
 
@@ -356,6 +359,127 @@ TEST_F(TrendTest, ReflectanceValuesListEveryBandOfTheComparedSample) {
   t.AxisMode = 0;
 }
 
+// The points of every recorded five-point polyline: the metamerism graph's traces.
+std::vector<std::vector<std::pair<int, int>>> Traces(const std::vector<std::string>& calls) {
+  std::vector<std::vector<std::pair<int, int>>> out;
+  for (const std::string& c : calls) {
+    if (c.rfind("Polyline([", 0) != 0) continue;
+    std::vector<std::pair<int, int>> pts;
+    int x = 0, y = 0, used = 0;
+    for (const char* p = c.c_str() + 10; std::sscanf(p, "(%d,%d)%n", &x, &y, &used) == 2; p += used + 1)
+      pts.push_back({x, y});
+    if (pts.size() == 5 && pts[0].second == 300 && pts[4].second == 0) out.push_back(pts);
+  }
+  return out;
+}
+
+TEST_F(TrendTest, MetamerismViewsLayOutColumnsAndScaleTheTracesByThePage) {
+  struct Columns {
+    int mode, width, columns;
+  };
+  for (const Columns& c : {Columns{9, 1310, 7}, Columns{9, 229, 0}, Columns{9, 230, 1}, Columns{11, 1310, 10},
+                           Columns{12, 1310, 10}, Columns{11, 129, 0}, Columns{12, 130, 1}})
+    EXPECT_EQ(TrendMetamerismColumns(c.mode, c.width), c.columns) << c.mode << " " << c.width;
+
+  WriteFile(path_, {1.0, 1.06}, nullptr);
+  LoadTrendData(core::kTrendFromMeasureFile);
+  core::TrendDataSetRecord& t = core::TrendDataSet();
+  t.StandardSet = 0;
+  t.CompareSet = 1;
+  for (int top : {0, 3}) {
+    auto dc = gfx::Canvas::Recording({1310, 800});
+    dc->SetRecording(true);
+    EXPECT_EQ(PaintTrendMetamerism(*dc, {0, 0, 1310, 800}, 11, t, top), 10);
+    const auto calls = dc->Calls();
+    EXPECT_TRUE(Has(calls, "\"No." + std::to_string(top + 1) + ":\""));
+    EXPECT_TRUE(Has(calls, "\"No.5:\""));
+    EXPECT_FALSE(Has(calls, "\"No.6:\""));  // five geometries: the rest of the page stays black
+    // The page's largest difference reaches the frame with the DE* trace, at its illuminant.
+    double largest = 0;
+    int at_illuminant = 0;
+    for (int g = top; g < 5; ++g)
+      for (int o = 0; o < 2; ++o)
+        for (int k = 0; k < 5; ++k) {
+          const TrendRows r = TrendPositionRows(t, g);
+          const double de = TrendIlluminantDifference(t, r.standard, r.sample, o, k).de;
+          if (de > largest) largest = de, at_illuminant = k;
+        }
+    ASSERT_GT(largest, 0);
+    const auto traces = Traces(calls);
+    ASSERT_EQ(traces.size(), static_cast<std::size_t>(6 * 2 * (5 - top)));
+    int at_frame = 0;
+    for (std::size_t i = 0; i < traces.size(); ++i)
+      for (int k = 0; k < 5; ++k) {
+        const int x = traces[i][static_cast<std::size_t>(k)].first;
+        EXPECT_GE(x, 0);
+        EXPECT_LE(x, 120);
+        if (i % 6 == 4) {
+          EXPECT_GE(x, 60) << "DH* carries no direction";
+        }
+        if (i % 6 == 5 && x == 120) {
+          ++at_frame;
+          EXPECT_EQ(k, at_illuminant);
+        }
+      }
+    EXPECT_GE(at_frame, 1) << "top " << top;
+  }
+
+  // The values: each block lists its own observer's standard values and differences.
+  auto values = gfx::Canvas::Recording({1310, 800});
+  values->SetRecording(true);
+  PaintTrendMetamerism(*values, {0, 0, 1310, 800}, 12, t, 0);
+  const TrendRows r = TrendPositionRows(t, 0);
+  for (int o = 0; o < 2; ++o) {
+    const float* s = o == 0 ? t.IlluminantTable2[r.standard][2] : t.IlluminantTable10[r.standard][2];
+    char line[64];
+    std::snprintf(line, sizeof line, "D65:%6.2f %6.2f", s[0],
+                  TrendIlluminantDifference(t, r.standard, r.sample, o, 2).dl);
+    EXPECT_TRUE(Has(values->Calls(), line)) << line;
+  }
+
+  // A set compared with itself: no scale, every trace on its zero line, no non-number.
+  t.CompareSet = 0;
+  auto same = gfx::Canvas::Recording({1310, 800});
+  same->SetRecording(true);
+  PaintTrendMetamerism(*same, {0, 0, 1310, 800}, 11, t, 0);
+  const auto flat = Traces(same->Calls());
+  ASSERT_FALSE(flat.empty());
+  for (std::size_t i = 0; i < flat.size(); ++i) EXPECT_EQ(flat[i][2].first, i % 6 == 5 ? 0 : 60);
+}
+
+TEST_F(TrendTest, MetamerismColourImageFillsEachIlluminantsPatchFromItsOwnWhite) {
+  WriteFile(path_, {1.0, 1.06}, nullptr);
+  LoadTrendData(core::kTrendFromMeasureFile);
+  core::TrendDataSetRecord& t = core::TrendDataSet();
+  t.StandardSet = 0;
+  t.CompareSet = 1;
+  gfx::Image picture = gfx::Image::Create(1310, 800);
+  {
+    gfx::Canvas dc(picture);
+    EXPECT_EQ(PaintTrendMetamerism(dc, {0, 0, 1310, 800}, 9, t, 0), 7);
+    dc.Flush();
+  }
+  const int B = (800 - 50) / 2;
+  const TrendRows r = TrendPositionRows(t, 0);
+  auto expected = [&](int row, int observer, int k) {
+    const float* v = observer == 0 ? t.IlluminantTable2[row][k] : t.IlluminantTable10[row][k];
+    int rgb[3];
+    core::XYZToDisplayRGB({v[5], v[6], v[7]}, rgb);
+    return gfx::RGB(rgb[0] & 255, rgb[1] & 255, rgb[2] & 255);
+  };
+  for (int o = 0; o < 2; ++o)
+    for (int k : {0, 2}) {
+      const int y0 = static_cast<int>((B - 25) * (1.0f - (k + 1) / 5.0f)) + 14;
+      const int y1 = static_cast<int>((B - 25) * (1.0f - k / 5.0f)) + 6;
+      const int y = 50 + (o + 1) * B - (y0 + y1) / 2;
+      EXPECT_EQ(picture.GetPixel(50 + 100, y), expected(r.standard, o, k)) << o << " " << k;
+      EXPECT_EQ(picture.GetPixel(50 + 140, y), expected(r.sample, o, k)) << o << " " << k;
+    }
+  // Without chromatic adaptation illuminant A's patch is warmer than D65's.
+  EXPECT_NE(expected(r.standard, 0, 0), expected(r.standard, 0, 2));
+  EXPECT_EQ(picture.GetPixel(50 + 180 * 6 + 100, 50 + B / 2), gfx::RGB(0, 0, 0));  // column 6: no geometry
+}
+
 TEST(TrendColourImage, CellsFillAColumnTopToBottomThenTheNext) {
   struct Case {
     int page, row;
@@ -485,6 +609,15 @@ TEST_F(TrendDialogTest, Screenshots) {
           std::pair{1504, "trend_mode_k.png"}}) {
       d.Click(button);
       d.Paint();
+      EXPECT_TRUE(d.Screenshot(name));
+    }
+    d.Click(kTrendAngleMode);
+    for (const auto& [button, name, report] :
+         {std::tuple{1496, "trend_mode_h.png", 9}, std::tuple{1500, "trend_mode_i.png", 10},
+          std::tuple{1502, "trend_mode_j.png", 11}}) {
+      d.Click(button);
+      d.Paint();
+      EXPECT_EQ(core::ReportType, report);
       EXPECT_TRUE(d.Screenshot(name));
     }
     EXPECT_NE(d.Pixel(kTrendMainList, 25, 30), gfx::RGB(0, 0, 0));

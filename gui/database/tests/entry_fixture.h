@@ -12,6 +12,7 @@
 #include "core/data/settings_block.h"
 #include "database/hit_list.h"
 #include "database/store/tests/db_entries.h"
+#include "gui/database/scatter_points.h"
 
 namespace gui::db::testing {
 
@@ -40,6 +41,7 @@ class StoredEntriesTest : public database::testing::DatabaseTest {
       database::testing::PutEntry(
           i, {"P-10" + std::to_string(i), "R-" + std::to_string(i), "N" + std::to_string(i), "B", "MK"}, {s}, &items);
     }
+    ScatterTarget = ScatterTargetRecord{};  // left by an earlier view's opener
     database::ClearHitTable();
     for (int i = 0; i < 3; ++i) DBHitTable.entry[i] = i, DBHitTable.step[i] = 0, DBHitTable.set_code[i] = 0;
     DBHitTable.count = 3;

@@ -2,13 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "core/data/records/measure_record_codec.h"
 #include "core/data/state/graph_view_state.h"
+#include "core/data/state/measured_lists.h"
 #include "core/data/state/scatter_view_state.h"
+#include "core/data/texture_values.h"
+#include "core/data/work_tables.h"
 #include "gui/database/coordinate_scatter_view.h"
 #include "gui/database/entry_editor.h"
 #include "gui/database/scatter_points.h"
+#include "gui/database/scatter_view_core.h"
 #include "gui/database/tests/entry_fixture.h"
+#include "platform/fs/fs.h"
 #include "platform/testkit/driver.h"
+#include "platform/text/text.h"
 
 namespace gui::db {
 namespace {
@@ -32,8 +44,34 @@ TEST_F(ScatterViewTest, OpensOnTheHitsAndRefusesMoreThanTheTableHolds) {
     for (int e = 0; e < 3; ++e) EXPECT_EQ(ScatterEntrySource[static_cast<std::size_t>(e)], e);
     // The trial of entry 0 is set B; its L* is that of the stored step.
     EXPECT_NEAR(ScatterPoints[0].b.lab[0][0], Stored(0).step.trialLab[0][0], 0.05);
-    EXPECT_EQ(d.Text(scatter_id::kGraphTypeList), "L*-a*-b*");
+    EXPECT_EQ(d.Text(scatter_id::kGraphTypeList), "L*-h-C*");
+    EXPECT_EQ(d.Text(scatter_id::kScaleX), "X:1.00");
+    EXPECT_EQ(core::ScatterZoomX, 0);
+    EXPECT_EQ(ScatterPlot.drawn, 3);
+    EXPECT_TRUE(d.Screenshot("coordinate_scatter_hc.png"));
+    // Every graph type draws the three hits (the coloured samples have no valid whiteness);
+    // L*-a*-b* takes its own x scales.
+    for (int type = 1; type <= 9; ++type) {
+      d.Choose(scatter_id::kGraphTypeList, type);
+      EXPECT_EQ(core::ScatterGraphType, type);
+      EXPECT_EQ(ScatterPlot.drawn, type == 5 ? 0 : 3) << type;
+      EXPECT_EQ(core::ScatterZoomX, type == 9 ? 3 : 0) << type;
+      if (type == 7) {
+        EXPECT_TRUE(d.Screenshot("coordinate_scatter_sigsa.png"));
+      }
+    }
+    EXPECT_EQ(d.Text(scatter_id::kScaleX), "X:1.00");
     EXPECT_TRUE(d.Screenshot("coordinate_scatter.png"));
+    // The buttons of types 0..6 choose as the list does; their ids lie among the toggles'.
+    d.Click(scatter_id::kGraphButtons[5]);
+    EXPECT_EQ(core::ScatterGraphType, 5);
+    EXPECT_EQ(d.Text(scatter_id::kGraphTypeList), "W-Tw-L*");
+    EXPECT_EQ(core::ScatterZoomX, 0);
+    const int outline = core::ScatterOutline;
+    d.Click(scatter_id::kOutline);
+    EXPECT_NE(core::ScatterOutline, outline);
+    d.Click(scatter_id::kGraphButtons[0]);
+    EXPECT_EQ(core::ScatterGraphType, 0);
     // The wheel over the graph moves the perspective one step.
     const int p = view.SettingsPopup()->Positions().p;
     d.Wheel({50, 50}, 120);
@@ -49,8 +87,15 @@ TEST_F(ScatterViewTest, OpensOnTheHitsAndRefusesMoreThanTheTableHolds) {
     d.Click(ui::IDCANCEL);
   });
 
-  database::DBHitTable.selected[1] = 0;
+  // A few selected of a source larger than the table fit.
   database::DBHitTable.count = 20001;
+  DBDisp2 few;
+  testkit::RunModal(few, [&](testkit::Driver& d) {
+    EXPECT_EQ(ScatterEntryCount, 1);
+    d.Click(ui::IDCANCEL);
+  });
+
+  database::DBHitTable.selected[1] = 0;
   DBDisp2 refused;
   EXPECT_EQ(testkit::RunModal(refused, [](testkit::Driver&) {}), ui::IDCANCEL);
   EXPECT_EQ(prompter_->Texts().back(),
@@ -132,9 +177,15 @@ TEST_F(ScatterViewTest, DifferenceViewDrawsItsSettledGraphsAndPicksByChipBox) {
     EXPECT_EQ(core::ScatterGraphType, 0);
     EXPECT_EQ(core::ScatterPointSize, 100);
     EXPECT_TRUE(d.Screenshot("difference_scatter.png"));
-    d.Choose(scatter_id::kGraphTypeList, 2);  // L*-Flop has no settled axes
-    EXPECT_EQ(prompter_->Texts().back(), "The L*-Flop graph is not available in this build.");
-    EXPECT_EQ(core::ScatterGraphType, 0);
+    // L*-Flop puts the flop across and L* up; G-Si-Sa Si across, Sa up, G in depth.
+    const std::size_t prompts = prompter_->Texts().size();
+    d.Choose(scatter_id::kGraphTypeList, 2);
+    EXPECT_EQ(core::ScatterGraphType, 2);
+    EXPECT_TRUE(d.Screenshot("difference_scatter_lflop.png"));
+    d.Choose(scatter_id::kGraphTypeList, 5);
+    EXPECT_EQ(core::ScatterGraphType, 5);
+    EXPECT_TRUE(d.Screenshot("difference_scatter_gsisa.png"));
+    EXPECT_EQ(prompter_->Texts().size(), prompts);
     d.Choose(scatter_id::kGraphTypeList, 4);
     EXPECT_EQ(core::ScatterGraphType, 4);
     d.Paint();
@@ -143,8 +194,153 @@ TEST_F(ScatterViewTest, DifferenceViewDrawsItsSettledGraphsAndPicksByChipBox) {
     EXPECT_NE(view.Popups().Find(1), nullptr);
     d.Click(ui::IDCANCEL);
   });
-  // The trial's a* against the reference's.
+  // The trial's a* and Si15 against the reference's.
+  EXPECT_NEAR(ScatterDifferences[1].si, ScatterPoints[1].b.texture[1] - ScatterReference.texture[core::kTextureSi15],
+              1e-6);
   EXPECT_NEAR(ScatterDifferences[0].colour[0][1], ScatterPoints[0].b.lab[0][1] - ScatterReference.colour[0][1], 1e-9);
+}
+
+}  // namespace
+}  // namespace gui::db
+
+namespace gui::db {
+namespace {
+
+// "Mem." stores the view in the settings file, "RPD" brings it back within range, and
+// "SCR. Shot" writes the picture (or says it could not).
+TEST_F(ScatterViewTest, StoredViewAndScreenShot) {
+  core::PaletteMode = 1;
+  DBDisp2 view;
+  testkit::RunModal(view, [&](testkit::Driver& d) {
+    core::View3DState.turnAngle = -30;
+    core::ScatterPointSize = 40;
+    d.Click(scatter_id::kMemory);
+    EXPECT_EQ(prompter_->Texts(), std::vector<std::string>{"Position Data was Stored."});
+    core::View3DState.turnAngle = 10;
+    core::ScatterPointSize = 5;
+    core::SettingsBlock.StoredGraphPosition[1] = 99;  // an index the file should not hold
+    d.Click(scatter_id::kRecall);
+    EXPECT_EQ(core::View3DState.turnAngle, -30);
+    EXPECT_EQ(core::ScatterPointSize, 40);
+    EXPECT_EQ(core::ScatterZoomX, 9);
+    EXPECT_EQ(d.Get<ui::ScrollBar>(kBarTurn).GetScrollPos(), 375);
+    d.Click(scatter_id::kScreenShot);  // no Bmp folder yet
+    EXPECT_EQ(prompter_->Texts().back(), "The screen shot could not be written.");
+    std::filesystem::create_directories(Host(core::DataFolder + "\\Bmp"));
+    d.Click(scatter_id::kScreenShot);
+    EXPECT_EQ(prompter_->Texts().back(), "Output Completed.");
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_FALSE(platform::fs::FindFiles(core::DataFolder + "\\Bmp\\SC*.bmp").empty());
+  // The turn angle is the ninth stored double, at 0x32818 + 64 of the settings file.
+  const std::vector<std::uint8_t> stored = Bytes(core::DataFolder + "\\WorkData\\OCdata.dat");
+  ASSERT_GE(stored.size(), 0x32818u + 72);
+  double turn = 0;
+  std::memcpy(&turn, stored.data() + 0x32818 + 64, sizeof turn);
+  EXPECT_EQ(turn, -30);
+}
+
+}  // namespace
+}  // namespace gui::db
+
+namespace gui::db {
+namespace {
+
+std::size_t view_popups(testkit::Driver& d) { return static_cast<ScatterView&>(d.dialog()).Popups().size(); }
+
+// The measured-data list's selected records, each with equal colour sets, and the work's
+// target as the last entry: its chip is framed, and a click on it tells rather than pops up.
+TEST_F(ScatterViewTest, MeasuredListRecordsWithTheWorksTarget) {
+  namespace codec = core::measure_codec;
+  const std::string set = "C:\\m\\Lot.mdat";
+  platform::text::CopyToField(set, core::SettingsBlock.MeasureDataSetPath);
+  std::vector<std::uint8_t> bytes(3 * codec::set::kSize);
+  for (int i = 0; i < 3; ++i) {
+    auto r = std::make_unique<codec::MeasureSetRecord>();
+    r->id = "S" + std::to_string(i + 1);
+    const auto spectra = database::testing::Sample(0.1 + 0.2 * i, 0.5, 5.0 + 3 * i);
+    for (int g = 0; g < 5; ++g)
+      for (int b = 0; b < 31; ++b) r->spectra[g][b] = static_cast<float>(spectra[g][b]);
+    r->texture[core::kTextureSi15] = 2.0f + i, r->texture[core::kTextureSa15] = 7.0f;
+    codec::Pack(*r, std::span(bytes).subspan(static_cast<std::size_t>(i) * codec::set::kSize, codec::set::kSize));
+  }
+  std::filesystem::create_directories(Host("C:\\m"));
+  ASSERT_TRUE(platform::fs::WriteFileAtomically(set, bytes));
+  core::ClearMarks(core::MeasureSetMarks);
+  core::MeasureSetMarks[1] = core::kMarkSelected;
+  core::MeasureSetMarks[2] = core::kMarkSelectedHit;
+  for (std::size_t g = 0; g < 5; ++g)
+    core::WorkTable[core::CurrentWork].TargetSpectra[g] = database::testing::Sample(0.7, 0.4, 2.0)[g];
+
+  testkit::OnNextModal([&](testkit::Driver& d) {
+    ASSERT_EQ(ScatterEntryCount, 3);
+    EXPECT_EQ(ScatterEntrySource[0], 1);
+    EXPECT_EQ(ScatterEntrySource[1], 2);
+    EXPECT_EQ(ScatterEntrySource[2], 3);  // the target: one past the source's items
+    EXPECT_STREQ(ScatterPoints[0].name, "S2");
+    EXPECT_EQ(ScatterPoints[0].a.lab[2][0], ScatterPoints[0].b.lab[2][0]);
+    EXPECT_EQ(ScatterPoints[1].b.texture[1], 4.0f);  // Si15 of record 3
+    EXPECT_EQ(ScatterPoints[1].b.texture[2], 7.0f);  // Sa15
+    d.Paint();
+    ASSERT_EQ(ScatterPlot.target_plot, 2);
+    EXPECT_TRUE(d.Screenshot("coordinate_scatter_measured.png"));
+    d.LeftClickAt(ChipPoint(2));
+    EXPECT_EQ(prompter_->Texts().back(), "Selected Item is Target Color. No Information.");
+    EXPECT_EQ(view_popups(d), 0u);
+    d.LeftClickAt(ChipPoint(0));
+    EXPECT_EQ(view_popups(d), 1u);
+    d.Click(scatter_id::kTarget);  // "Target" off: no frame, no target plot
+    EXPECT_EQ(ScatterPlot.target_plot, -1);
+    d.Click(ui::IDCANCEL);
+  });
+  RunColourCoordinate3d(kSourceMeasuredList);
+  EXPECT_EQ(testkit::PendingModalScripts(), 0u);
+}
+
+TEST_F(ScatterViewTest, HistoryStepsAndCandidatesComeFromTheCurrentWork) {
+  const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
+  core::ClearWorkSlot(work);
+  for (auto& sp : core::WorkTable[work].TargetSpectra) sp.fill(0.4);
+  SetReferenceFromCurrentWork();
+  auto& hits = database::DBHitTable;
+  hits = {};
+  for (int k = 0; k < 3; ++k) {
+    for (auto& sp : core::HistoryTable[k].TrialSpectra) sp.fill(0.4 + 0.05 * k);
+    for (auto& sp : core::OutputTable[k].PredictedSpectra) sp.fill(0.3);
+    hits.selected[k] = k != 1;  // step 1 left out
+  }
+  hits.count = 3;
+  core::PaletteMode = kSourceHistory;
+  ASSERT_FALSE(LoadScatterDifferences().refusal);
+  ASSERT_EQ(ScatterEntryCount, 2);
+  EXPECT_EQ(ScatterEntrySource[1], 2);
+  EXPECT_NEAR(ScatterDifferences[0].colour[0][0], 0, 1e-4) << "step 0 lies on the target (L* kept in single precision)";
+  EXPECT_GT(ScatterDifferences[1].colour[0][0], 5) << "step 2 is lighter";
+  core::PaletteMode = kSourceOutputs;
+  DBDisp3 view;  // the view itself opens on the candidates
+  testkit::RunModal(view, [&](testkit::Driver& d) {
+    EXPECT_EQ(ScatterEntryCount, 2);
+    EXPECT_LT(ScatterDifferences[0].colour[0][0], -5) << "the candidates are darker";
+    EXPECT_TRUE(d.Screenshot("difference_scatter_candidates.png"));
+    // Its own graph-type buttons: "L*-Flop" picks type 2; "Sg-G" and "a*-b*" are hidden.
+    d.Click(scatter_id::kGraphButtons[2]);
+    EXPECT_EQ(core::ScatterGraphType, 2);
+    EXPECT_EQ(d.Pixel(scatter_id::kGraphLamps[2], 1, 1), platform::gfx::RGB(0, 0, 255));
+    EXPECT_FALSE(d.Visible(scatter_id::kGraphButtons[3]));
+    EXPECT_FALSE(d.Visible(scatter_id::kGraphButtons[4]));
+    // A magnification keeps the centre of the visible window: from width 1000 at 500 to 500.
+    core::ScatterOffsetX = 500;
+    d.Choose(scatter_id::kScaleX, 6);  // "X:2.00"
+    EXPECT_EQ(core::ScatterOffsetX, 750);
+    core::ScatterOffsetX = 1000;
+    d.Choose(scatter_id::kScaleX, 3);  // back to "X:1.00": width 1000 at 1250 at most
+    d.Choose(scatter_id::kScaleX, 0);  // "X:0.50", width 2000
+    EXPECT_EQ(core::ScatterOffsetX, 0);
+    d.Click(ui::IDCANCEL);
+  });
+  core::PaletteMode = kSourceDatabaseHits;
+  hits = {};
+  for (int k = 0; k < 3; ++k) core::HistoryTable[k] = {}, core::OutputTable[k] = {};
 }
 
 }  // namespace

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/graph_view_state.h"
 #include "core/data/state/measure_define_state.h"
+#include "gui/gonio/geometry_plots.h"
 #include "gui/gonio/measure_define_dialog.h"
 #include "instruments/tests/gonio_test_support.h"
 #include "platform/testkit/driver.h"
@@ -116,6 +120,114 @@ TEST_F(MeasureDefineTest, OkRefusesARangeWithoutWholePositiveSteps) {
   EXPECT_EQ(result, ui::IDCANCEL);
   ASSERT_EQ(prompts.Count(), 1u);
   EXPECT_EQ(core::SettingsBlock.WavelengthRange[2], 10);
+}
+
+namespace plots {
+
+int Count(const platform::gfx::Canvas& dc, platform::gfx::Size size, platform::gfx::Color c) {
+  int n = 0;
+  for (int y = 0; y < size.cy; ++y)
+    for (int x = 0; x < size.cx; ++x) n += dc.GetPixel(x, y) == c;
+  return n;
+}
+
+}  // namespace plots
+
+TEST(GeometryPlots, AnglesAndTheMarkersOfTheCurrentAndEveryRow) {
+  const float norm[4] = {45, 0, 30, 180};
+  EXPECT_NEAR(GeometryAspecularAngle(norm), 15, 1e-4);
+  EXPECT_NEAR(GeometryInOutAngle(norm), 75, 1e-4);
+
+  namespace gfx = platform::gfx;
+  core::View3DState = {0, 0, 0, 1, 1, 1, 15, 0, -15, 5000};
+  auto& e = core::MeasureDefineEditor;
+  std::memset(&e, 0, sizeof e);
+  // Rows 0 and 2 with a gap between; row 2 out of the limits.
+  const float rows[2][4] = {{30, 0, 20, 180}, {60, 90, 40, 270}};
+  for (int k = 0; k < 4; ++k) e.NormTable[k][0] = rows[0][k], e.NormTable[k][2] = rows[1][k];
+  e.ConversionStatus[2] = -1;
+  const gfx::Size size{500, 420};
+  auto dc = gfx::Canvas::Recording(size);
+  GeometryPlotInput in;
+  std::copy(norm, norm + 4, in.norm);
+  in.show_mode = 1;
+  DrawNormalGeometryPlot(*dc, {0, 0, size.cx, size.cy}, in);
+  EXPECT_GT(plots::Count(*dc, size, gfx::RGB(0, 255, 0)), 20) << "the current illumination, in the limits";
+  EXPECT_EQ(plots::Count(*dc, size, gfx::RGB(120, 0, 120)), 0) << "Each: no other row";
+  in.show_mode = 0;
+  in.status = -1;
+  DrawNormalGeometryPlot(*dc, {0, 0, size.cx, size.cy}, in);
+  EXPECT_GT(plots::Count(*dc, size, gfx::RGB(120, 0, 120)), 20) << "row 2 behind the gap, out of the limits";
+  EXPECT_GT(plots::Count(*dc, size, gfx::RGB(10, 120, 10)), 5) << "row 0";
+  EXPECT_GT(plots::Count(*dc, size, gfx::RGB(255, 0, 255)), 20) << "the current row out of the limits";
+  EXPECT_EQ(plots::Count(*dc, size, gfx::RGB(0, 255, 0)), 0);
+  in.rudu[0] = 45, in.rudu[1] = 60, in.rudu[2] = 10, in.status = 0;
+  DrawRuduGeometryPlot(*dc, {0, 0, size.cx, size.cy}, in);
+  EXPECT_GT(plots::Count(*dc, size, gfx::RGB(255, 255, 0)), 20) << "the receiver arrow";
+  std::memset(&e, 0, sizeof e);
+}
+
+TEST_F(MeasureDefineTest, PlotViewFollowsDragsWheelPresetsAndModes) {
+  CZQMesdef dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const ui::Rect plot = d.Control(md::kPlot).GetWindowRect();
+    ui::Point origin{0, 0};
+    dlg.ClientToScreen(&origin);
+    const ui::Point in{plot.left - origin.x + 60, plot.top - origin.y + 60};
+    auto bar = [&](int id) { return dlg.GetDlgItem<ui::ScrollBar>(id).GetScrollPos(); };
+    EXPECT_EQ(core::View3DState.turnAngle, -15) << "TRI on opening";
+    EXPECT_EQ(bar(md::kTurnBar), 360);
+    d.Mouse(ui::WM_LBUTTONDOWN, in, ui::MK_LBUTTON);
+    d.Mouse(ui::WM_MOUSEMOVE, {in.x + 25, in.y}, ui::MK_LBUTTON);
+    EXPECT_EQ(bar(md::kTurnBar), 362);
+    d.Mouse(ui::WM_MOUSEMOVE, {in.x + 30, in.y}, ui::MK_LBUTTON);
+    EXPECT_EQ(bar(md::kTurnBar), 363);
+    EXPECT_EQ(core::View3DState.turnAngle, 363 - 405);
+    d.Mouse(ui::WM_LBUTTONUP, {in.x + 30, in.y});
+    d.Mouse(ui::WM_RBUTTONDOWN, in, ui::MK_RBUTTON);
+    d.Mouse(ui::WM_MOUSEMOVE, {in.x, in.y + 7}, ui::MK_RBUTTON);
+    EXPECT_EQ(bar(md::kZoomBar), 102);
+    EXPECT_DOUBLE_EQ(core::View3DState.scaleX, 1.02);
+    d.Mouse(ui::WM_RBUTTONUP, {in.x, in.y + 7});
+    ui::Point screen = in;
+    dlg.ClientToScreen(&screen);
+    d.Wheel(screen, 120);
+    EXPECT_NEAR(core::View3DState.viewerDistance, std::pow(410.0 / 400, 410.0 / 120) * 6000, 1e-6);
+    d.Click(md::kAb);
+    EXPECT_EQ(core::View3DState.tiltAngle, 90);
+    EXPECT_EQ(bar(md::kTiltBar), 450);
+    EXPECT_EQ(core::GeometryPlotShowMode, 1);
+    d.Click(md::kDispAll);
+    EXPECT_EQ(core::GeometryPlotShowMode, 0);
+    d.Screenshot("measure_define_plot_normal.png");
+    d.Click(md::kPlotRudu);
+    EXPECT_EQ(core::GeometryPlotCoordinates, 1);
+    EXPECT_EQ(core::View3DState.tiltAngle, 15) << "a new plot starts from TRI";
+    d.Screenshot("measure_define_plot_rudu.png");
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+TEST_F(MeasureDefineTest, SlidersMoveTheWorkingCopyUntilApplyAndResetReloadsTheRow) {
+  CZQMesdef dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const auto& e = core::MeasureDefineEditor;
+    auto slider = [&](int k) { return dlg.GetDlgItem<ui::ScrollBar>(md::kSliders[k]).GetScrollPos(); };
+    EXPECT_EQ(slider(0), -450) << "row 1's Theta-in of -45 in tenths";
+    EXPECT_EQ(slider(2), 300);
+    d.Scroll(md::kSliders[2], ui::SB_THUMBPOSITION, 355);
+    EXPECT_EQ(e.NormTable[2][0], 30.0f) << "the table waits for Apply";
+    d.Click(md::kApply);
+    EXPECT_FLOAT_EQ(e.NormTable[2][0], 35.5f);
+    const float rudu = e.RuduTable[1][0];
+    d.Scroll(md::kSliders[2], ui::SB_PAGERIGHT);
+    EXPECT_EQ(slider(2), 365);
+    d.Click(md::kReset);
+    EXPECT_EQ(slider(2), 355) << "back to the row as applied";
+    EXPECT_EQ(e.RuduTable[1][0], rudu);
+    d.Screenshot("measure_define_sliders.png");
+    d.Click(ui::IDCANCEL);
+  });
 }
 
 }  // namespace

@@ -6,10 +6,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "core/data/records/settings_file.h"
+#include "core/data/settings_block.h"
 #include "core/data/state/gonio_graph_settings.h"
 #include "core/data/state/graph_view_state.h"
+#include "core/data/state/measure_sides.h"
+#include "core/data/state/measurement_exchange.h"
 #include "gui/gonio/gonio_painters.h"
 #include "gui/gonio/graph_areas.h"
 #include "gui/gonio/led_mixer.h"
@@ -17,6 +23,7 @@
 #include "gui/gonio/measure_var_dialog.h"
 #include "instruments/tests/gonio_test_support.h"
 #include "platform/testkit/driver.h"
+#include "platform/text/text.h"
 
 namespace gui::gonio {
 namespace {
@@ -320,6 +327,87 @@ TEST_F(MeasureVarTest, LedChannelEditsRoundAndSlidersRecomputeTheMix) {
     page.Click(c5::kFixButton + 4);
     EXPECT_EQ(LedMixerState.Fixed[4], 1);
     page.Screenshot("gonio_led_page.png");
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+TEST_F(MeasureVarTest, LedChannelFilesRoundTripAndTheTargetReadSkipsItsHeader) {
+  LedMixerState = LedMixerStateRecord{};
+  LedMixerState.ReferenceLight.fill(1.0);
+  std::filesystem::create_directories(platform::fs::HostPath("C:\\GonioData\\csv"));
+  testkit::Prompts prompts;
+  CMeasureVar dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Choose(mv::kTab, 4);
+    testkit::Driver page(dlg.led_page());
+    page.Scroll(c5::kChannelBar + 1, ui::SB_THUMBPOSITION, 437);
+    const Spectrum81 mixed = LedMixerState.MixedSpectrum;
+    prompts.AnswerFile("C:\\GonioData\\csv\\channels.txt");
+    page.Click(c5::kExport);
+    const std::vector<char> bytes = instruments::gonio_testing::HostBytes("C:\\GonioData\\csv\\channels.txt");
+    const std::string text(bytes.begin(), bytes.end());
+    EXPECT_EQ(text.rfind("Ch.1\t  0.00\r\nCh.2\t 43.70\r\n", 0), 0u);
+    EXPECT_NE(text.find("Ch.11\t  0.00\r\n\r\n380nm\t"), std::string::npos);
+    EXPECT_NE(text.find("\r\n780nm\t"), std::string::npos);
+
+    page.Click(c5::kClear);
+    EXPECT_EQ(LedMixerState.Intensity[1], 0);
+    prompts.AnswerFile("C:\\GonioData\\csv\\channels.txt");
+    page.Click(c5::kImport);
+    EXPECT_EQ(LedMixerState.Intensity[1], 43.7);
+    EXPECT_EQ(page.Text(c5::kChannelEdit + 1), " 43.70") << "the field as written";
+    EXPECT_EQ(page.Get<ui::ScrollBar>(c5::kChannelBar + 1).GetScrollPos(), 437);
+    for (int i = 0; i < kLedPoints; ++i) ASSERT_NEAR(LedMixerState.MixedSpectrum[i], mixed[i], 5e-5) << i;
+
+    // A header line, then 81 values; without the header every value moves one point down.
+    std::string target = "nm\tvalue\r\n";
+    for (int i = 0; i < kLedPoints; ++i) target += platform::text::Format("%d\t%d\r\n", 380 + 5 * i, i + 1);
+    instruments::gonio_testing::WriteHostBytes("C:\\GonioData\\csv\\target.txt",
+                                               std::vector<char>(target.begin(), target.end()));
+    prompts.AnswerFile("C:\\GonioData\\csv\\target.txt");
+    page.Click(c5::kTargetRead);
+    EXPECT_EQ(LedMixerState.TargetSpectrum[0], 1);
+    EXPECT_EQ(LedMixerState.TargetSpectrum[80], 81);
+    const std::string headless = target.substr(target.find("\r\n") + 2);
+    instruments::gonio_testing::WriteHostBytes("C:\\GonioData\\csv\\target.txt",
+                                               std::vector<char>(headless.begin(), headless.end()));
+    prompts.AnswerFile("C:\\GonioData\\csv\\target.txt");
+    page.Click(c5::kTargetRead);
+    EXPECT_EQ(LedMixerState.TargetSpectrum[0], 2);
+    EXPECT_EQ(LedMixerState.TargetSpectrum[80], 0);
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_TRUE(prompts.Texts().empty());
+}
+
+TEST_F(MeasureVarTest, TheMeasurementWindowStartsFromTheSideAndHandsItsReadingBackOnOk) {
+  CMeasureVar dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Choose(mv::kTab, 1);
+    testkit::Driver page(dlg.data_page());
+    core::CurrentSide = 0;
+    for (int r = 0; r < 2; ++r)  // the window's opening cleared the sides
+      for (int j = 0; j < 35; ++j) core::SideSpectra[0][r][j] = 0.2 + 0.01 * j;
+    core::MeasureConditions.GeometryCount = 2;  // the window's opening read the settings' counts
+    core::MeasureConditions.BandCount = 31;
+    core::MeasureConditions.InstrumentBandCount = 31;
+    double seen = 0;
+    dlg.data_page().SetMeasureWindow([&] {
+      seen = core::MeasurementResult.Spectra[1][0];  // the side's 400 nm value of row 1
+      for (auto& row : core::MeasurementResult.Spectra) row.fill(0.5);
+      return static_cast<int>(ui::IDCANCEL);
+    });
+    page.Click(c4::kMeasureDlg);
+    EXPECT_DOUBLE_EQ(seen, 0.2 + 0.01 * core::kSideBand400);
+    EXPECT_DOUBLE_EQ(core::SideSpectra[0][1][core::kSideBand400], seen) << "Cancel keeps the side";
+    dlg.data_page().SetMeasureWindow([] {
+      for (auto& row : core::MeasurementResult.Spectra) row.fill(0.5);
+      return static_cast<int>(ui::IDOK);
+    });
+    page.Click(c4::kMeasureDlg);
+    EXPECT_DOUBLE_EQ(core::SideSpectra[0][1][core::kSideBand400 + 30], 0.5);
+    EXPECT_NEAR(core::SideColourValues[0][1][core::kSideL], 76.07, 0.05) << "the row's colour follows";
+    EXPECT_EQ(core::SideFilled[0], 1);
     d.Click(ui::IDCANCEL);
   });
 }

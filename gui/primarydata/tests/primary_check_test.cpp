@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "core/data/settings_block.h"
 #include "core/data/state/angle_check_state.h"
 #include "core/data/state/calculation_state.h"
+#include "core/data/state/graph_view_state.h"
 #include "core/data/state/primary_check_state.h"
 #include "core/data/tables/colorant_tables.h"
 #include "engine/optics/optical_tables.h"
@@ -14,6 +18,8 @@
 #include "gui/primarydata/check_calibration.h"
 #include "gui/primarydata/check_core.h"
 #include "gui/primarydata/check_dialog.h"
+#include "gui/primarydata/check_geometry_curves.h"
+#include "gui/primarydata/check_image_surfaces.h"
 #include "gui/primarydata/check_measured.h"
 #include "gui/primarydata/check_panels.h"
 #include "platform/testkit/driver.h"
@@ -328,8 +334,9 @@ TEST_F(PrimaryCheckTest, OpticalConstantGridsByKindAndGraph) {
   for (int s : {10, 60}) {
     const double q = sk.lower[s][1][8] / sk.upper[s][1][8];
     EXPECT_DOUBLE_EQ(ratio.upper[s][1][8], q);
-    EXPECT_DOUBLE_EQ(ratio.lower[s][1][8], 1 + q - std::sqrt(q * q + 2 * q));
-    EXPECT_GT(ratio.upper_grey[s][1][8], 1) << "the engine's complete hiding in percent";
+    EXPECT_DOUBLE_EQ(ratio.lower[s][1][8], 100 * (1 + q - std::sqrt(q * q + 2 * q)));
+    // In percent like the engine's own complete hiding, which it meets.
+    EXPECT_NEAR(ratio.lower[s][1][8], ratio.upper_grey[s][1][8], 1e-9 + 1e-6 * ratio.upper_grey[s][1][8]);
     EXPECT_EQ(sk.upper_grey[s][1][8], 0);
   }
   EXPECT_TRUE(std::isfinite(ratio.largest));  // amount zero gives no K/S and no scale
@@ -434,6 +441,290 @@ TEST_F(PrimaryCheckTest, ResimulatedPanelsFollowTheStoredAmountsAndRatios) {
   EXPECT_EQ(none.predictions, 0);
 }
 
+// The recorded "SCALE:" text of the first panel of a panel graph.
+std::string PanelScale(int graph) {
+  auto dc = platform::gfx::Canvas::Recording({1680, 960});
+  dc->SetRecording(true);
+  PaintCheckPanels(*dc, {1680, 960}, graph);
+  for (const std::string& c : dc->Calls())
+    if (const auto at = c.find("\"SCALE:"); at != std::string::npos) {
+      const auto number = c.find_first_not_of(' ', at + 7);
+      return c.substr(at + 1, c.find(' ', number) - at - 1);
+    }
+  return {};
+}
+
+TEST_F(PrimaryCheckTest, MeasuredPanelsByKindAndTheSelectorsHideOnlyWhatTheyName) {
+  using CP = CheckPen;
+  const int al = synthetic::kAluminium;
+  core::ClLevelSpectraW[synthetic::kBlue][0][0][0] = 0.5;  // the blue's first panel, measured
+  CheckSlotSet metallic;
+  BuildCheckMeasuredPanels(core::kMetallic, al, false, metallic);
+  ASSERT_TRUE(metallic.present);
+  EXPECT_EQ(metallic.title, "MEASURED REFLECTANCE   METALLIC DATA");
+  EXPECT_DOUBLE_EQ(metallic.slots[4][0][2][9], 100 * core::EmLevelSpectraW[al][0][2][9]);
+  EXPECT_DOUBLE_EQ(metallic.slots[10][1][2][9], 100 * core::EffectTables[0].EbSpectraB[al][0][2][9]);
+  EXPECT_DOUBLE_EQ(metallic.slots[0][1][1][3], 100 * core::StdSubstrateSpectraB[1][3]);
+  struct PenCase {
+    int kind;
+    bool solid;
+    int slot;
+    CP pen;
+  };
+  for (const PenCase& c :
+       {PenCase{0, false, 0, CP::kSub}, PenCase{0, false, 2, CP::kPanel}, PenCase{0, false, 7, CP::kExtra},
+        PenCase{0, false, 9, CP::kNone}, PenCase{0, true, 2, CP::kLevel}, PenCase{0, true, 12, CP::kSolidA},
+        PenCase{0, true, 15, CP::kSolidB}, PenCase{2, false, 2, CP::kPearlA}, PenCase{2, false, 10, CP::kPanelGloss},
+        PenCase{2, false, 12, CP::kPanel}, PenCase{1, false, 14, CP::kNone}, PenCase{3, false, 6, CP::kNone}}) {
+    const int n = c.kind == 0   ? synthetic::kBlue
+                  : c.kind == 1 ? al
+                  : c.kind == 2 ? synthetic::kPearlId
+                                : synthetic::kFlop;
+    CheckSlotSet set;
+    BuildCheckMeasuredPanels(c.kind, n, c.solid, set);
+    ASSERT_TRUE(set.present) << c.kind;
+    EXPECT_EQ(set.pens[static_cast<std::size_t>(c.slot)][0], c.pen) << c.kind << " " << c.solid << " " << c.slot;
+  }
+  CheckSlotSet solid;
+  BuildCheckMeasuredPanels(core::kAbsorption, synthetic::kBlue, true, solid);
+  EXPECT_DOUBLE_EQ(solid.slots[2][0][0][5], 100 * core::ClStepSpectraW[synthetic::kBlue][0][0][5]);
+
+  // Every selector off: slots 0..8 lie on the bottom edge, 9..15 keep their data, and the
+  // full scale still follows the hidden curves.
+  core::CheckKind = core::kMetallic;
+  core::CheckNumber = al;
+  const std::string shown = PanelScale(11);
+  std::fill(std::begin(core::CheckSelectors), std::end(core::CheckSelectors), 0);
+  EXPECT_EQ(PanelScale(11), shown);
+  CheckSlotSet hidden = metallic;
+  ApplyCheckSelectors(hidden, 0);
+  for (int d = 0; d < kCheckSlots; ++d)
+    for (int side = 0; side < 2; ++side)
+      EXPECT_EQ(hidden.slots[d][side][2][9], d < 9 ? 0.0 : metallic.slots[d][side][2][9]) << d;
+  // W on and S on: the substrate over white shows, over black not, the clear panels not.
+  core::CheckSelectors[0] = core::CheckSelectors[2] = 1;
+  hidden = metallic;
+  ApplyCheckSelectors(hidden, 0);
+  EXPECT_EQ(hidden.slots[0][0][1][4], metallic.slots[0][0][1][4]);
+  EXPECT_EQ(hidden.slots[0][1][1][4], 0.0);
+  EXPECT_EQ(hidden.slots[2][0][1][4], 0.0);
+}
+
+TEST_F(PrimaryCheckTest, OpticalQuantitiesByKindWithTheirOwnScales) {
+  const int blue = synthetic::kBlue, al = synthetic::kAluminium, flop = synthetic::kFlop;
+  core::ClLevelSpectraW[blue][0][0][0] = 0.5;  // a measured first panel: the graph shows
+  engine::AbsorptionRInfinityTable[blue][0][1][4] = 0.45;
+  CheckSlotSet absorption;
+  BuildCheckOpticalQuantities(core::kAbsorption, blue, absorption);
+  ASSERT_TRUE(absorption.present);
+  EXPECT_DOUBLE_EQ(absorption.slots[0][1][1][4], 450);  // thousandths against the absorbance's scale
+  EXPECT_EQ(absorption.pens[0][0], CheckPen::kExtra);
+  EXPECT_EQ(absorption.pens[0][1], CheckPen::kGloss);
+
+  // Light paths: full scale 200 before the user's steps, which stop at the table's ends.
+  core::CheckKind = core::kMetallic;
+  core::CheckNumber = al;
+  struct Step {
+    int step;
+    const char* scale;
+    int stored;
+  };
+  for (const Step& c : {Step{0, "SCALE:200.0", 0}, Step{1, "SCALE:250.0", 1}, Step{-1, "SCALE:150.0", -1},
+                        Step{40, "SCALE:50000.0", 10}, Step{-40, "SCALE: 0.1", -15}}) {
+    core::CheckScaleStep = c.step;
+    EXPECT_EQ(PanelScale(12), c.scale) << c.step;
+    EXPECT_EQ(core::CheckScaleStep, c.stored) << c.step;
+  }
+  core::CheckScaleStep = 0;
+  engine::MetallicTransmissionTables[1][al][0][0][0] = 0.5;  // over black, EB1
+  CheckSlotSet paths;
+  BuildCheckOpticalQuantities(core::kMetallic, al, paths);
+  EXPECT_DOUBLE_EQ(paths.slots[0][0][0][0], 50);
+
+  // Orientation coefficients plot at 400 + 1000 c whatever the scale.
+  if (core::FfLevelSpectraW[flop][0][0][0] != 0) {
+    for (int b = 0; b < 31; ++b) engine::FlopFitCoefficientTable[flop][2][0][b] = 0.1;
+    core::CheckKind = core::kFlopControl;
+    core::CheckNumber = flop;
+    auto dc = platform::gfx::Canvas::Recording({1680, 960});
+    dc->SetRecording(true);
+    PaintCheckPanels(*dc, {1680, 960}, 12);
+    bool at_500 = false;
+    for (const std::string& c : dc->Calls())
+      at_500 = at_500 || c.rfind("PolySegments([(0,500),(10,500),(10,500)", 0) == 0;
+    EXPECT_TRUE(at_500);
+  }
+}
+
+TEST_F(PrimaryCheckTest, CurvesByGeometryComputeOncePerColorantAndRangeNotPerView) {
+  struct Case {
+    int kind;
+    double p1, p2, p3, c;
+  };
+  for (const Case& c : {Case{0, 0, 12, 0, 48}, Case{0, 0, 0, 0, 100}, Case{0, 15, 0, 0, 100}, Case{3, 8, 0, 0, 20},
+                        Case{3, 0, 30, 0, 30}, Case{1, 1, 2, 40, 40}, Case{2, 1, 2, 0, 100}})
+    EXPECT_DOUBLE_EQ(CheckCurvesConcentration(c.kind, c.p1, c.p2, c.p3), c.c) << c.kind << " " << c.p1 << " " << c.p2;
+
+  // Engine calls: every geometry for absorption colorants, the five shown for flop agents,
+  // one call for all geometries for effects.
+  const int G = std::clamp<int>(core::MeasureConditions.GeometryCount, 0, 10);
+  struct Calls {
+    int kind, number, calls;
+  };
+  for (const Calls& c :
+       {Calls{core::kAbsorption, synthetic::kBlue, 61 * G}, Calls{core::kFlopControl, synthetic::kFlop, 305},
+        Calls{core::kMetallic, synthetic::kAluminium, 61}}) {
+    core::CheckKind = c.kind;
+    core::CheckNumber = c.number;
+    CheckCurvesGrid grid;
+    ComputeCheckCurvesGrid(CurrentCheckCurvesKey(), grid);
+    EXPECT_EQ(grid.engine_calls, c.calls) << c.kind;
+    EXPECT_GT(grid.largest, 0) << c.kind;
+  }
+
+  // Turning the view draws again from the same grid; another range computes anew.
+  core::CheckKind = core::kAbsorption;
+  core::CheckNumber = synthetic::kBlue;
+  core::View3DState = {-150, -150, -150, 0.6, 0.6, 0.6, 15, 0, -45, 2000};
+  CheckCurvesCache cache;
+  auto paint = [&] {
+    platform::gfx::Image picture = platform::gfx::Image::Create(1000, 600);
+    platform::gfx::Canvas dc(picture);
+    PaintCheckCurvesByGeometry(dc, {1000, 600}, cache);
+    dc.Flush();
+    int yellow = 0;
+    for (int y = 0; y < 600; ++y)
+      for (int x = 0; x < 1000; ++x) yellow += picture.GetPixel(x, y) == platform::gfx::RGB(255, 255, 0);
+    return yellow;
+  };
+  const int before = paint();
+  EXPECT_GT(before, 1000) << "the meshes and the title";
+  core::View3DState.turnAngle = 30;
+  const int turned = paint();
+  EXPECT_NE(turned, before);
+  EXPECT_EQ(cache.Computations(), 1);
+  core::CheckRatioStep = 2;
+  paint();
+  EXPECT_EQ(cache.Computations(), 2);
+}
+
+TEST_F(PrimaryCheckTest, ImageSurfacesPredictTheLetDownOnceAndSkipMixturesOverAHundred) {
+  const int al = synthetic::kAluminium;
+  core::CheckKind = core::kMetallic;
+  core::CheckNumber = al;
+  auto& t = core::EffectTables[0];
+  const int measure_type = core::MeasureConditions.MeasureType;
+  core::MeasureConditions.MeasureType = 3;  // images at two angles
+  struct Case {
+    double c3, b2;
+    int ratio_step, predictions;
+  };
+  // A = K = 100 at F = 1 drops the triangle beyond the diagonal; smaller ranges keep all.
+  for (const Case& c : {Case{100, 25, 0, 2 * 496}, Case{30, 5, 0, 1922}, Case{100, 25, 6, 1922}}) {
+    t.LevelConc[al][2] = c.c3;
+    t.EbConc[al][3] = c.b2;
+    core::CheckRatioStep = c.ratio_step;
+    CheckSurfaceGrid grid;
+    ComputeCheckSurfaceGrid(CurrentCheckSurfaceKey(), grid);
+    EXPECT_EQ(grid.predictions, c.predictions) << c.c3 << " " << c.ratio_step;
+    if (c.predictions < 1922) {
+      EXPECT_EQ(grid.Bands(20, 20, 0)[0][0], 0.0f) << "a skipped cell stays 0";
+      EXPECT_NE(grid.Bands(10, 10, 0)[0][0], 0.0f);
+    }
+  }
+  core::CheckRatioStep = 0;
+
+  // Yellow (the white surface's lines) below the header, on a 1000 x 600 graph area.
+  CheckSurfaceCache cache;
+  auto yellow = [&](platform::gfx::Color fill = platform::gfx::RGB(0, 0, 0)) {
+    platform::gfx::Image picture = platform::gfx::Image::Create(1000, 600);
+    picture.Fill(fill);
+    platform::gfx::Canvas dc(picture);
+    PaintCheckImageSurfaces(dc, {1000, 600}, cache);
+    dc.Flush();
+    int n = 0;
+    for (int y = 40; y < 600; ++y)
+      for (int x = 0; x < 1000; ++x) n += picture.GetPixel(x, y) == platform::gfx::RGB(255, 255, 0);
+    return n;
+  };
+  core::View3DState = {-150, -150, -150, 0.6, 0.6, 0.6, 15, 0, -45, 2000};
+  const int surfaces = yellow();
+  EXPECT_GT(surfaces, 500);
+  core::View3DState.turnAngle = 20;
+  core::CheckImageIndex = 1;
+  yellow();
+  EXPECT_EQ(cache.Computations(), 1) << "the view and the image only draw again";
+  core::CheckBPMode = 1;
+  EXPECT_GT(yellow(), 0);
+  EXPECT_EQ(cache.Computations(), 2);
+  // Without W and B only boxes, names and labels: no surface and no marker.
+  core::CheckSelectors[0] = core::CheckSelectors[1] = 0;
+  EXPECT_EQ(yellow(), 0);
+  core::CheckBPMode = 0;
+  core::CheckImageIndex = 0;
+  // Another kind draws nothing: the area keeps what it showed.
+  core::CheckKind = core::kAbsorption;
+  core::CheckNumber = synthetic::kBlue;
+  platform::gfx::Image kept = platform::gfx::Image::Create(200, 100);
+  kept.Fill(platform::gfx::RGB(1, 2, 3));
+  platform::gfx::Canvas dc(kept);
+  PaintCheckImageSurfaces(dc, {200, 100}, cache);
+  dc.Flush();
+  EXPECT_EQ(kept.GetPixel(100, 50), platform::gfx::RGB(1, 2, 3));
+  core::MeasureConditions.MeasureType = measure_type;
+}
+
+TEST_F(PrimaryCheckTest, TheThreeDimensionalGraphsTurnWithPresetsBarsAndDrags) {
+  core::CheckKind = core::kAbsorption;
+  core::CheckNumber = synthetic::kBlue;
+  testkit::Prompts prompts;
+  CZQBaseCheck dialog;
+  testkit::RunModal(dialog, [&](testkit::Driver& d) {
+    d.Click(check_id::kGraphButtons[6]);  // "Graph 7" starts from "TRI"
+    EXPECT_EQ(core::CheckGraphNumber, 6);
+    EXPECT_DOUBLE_EQ(core::View3DState.viewerDistance, 2000);
+    EXPECT_DOUBLE_EQ(core::View3DState.scaleX, 0.6);
+    EXPECT_DOUBLE_EQ(core::View3DState.tiltAngle, 15);
+    EXPECT_EQ(ui::ScrollBar(d.Control(check_id::kViewV)).GetScrollPos(), 375);
+    d.Paint();
+    EXPECT_TRUE(d.Screenshot("primary_check_curves_3d.png"));
+    d.Click(check_id::kViewLb);
+    EXPECT_DOUBLE_EQ(core::View3DState.turnAngle, 0);
+    EXPECT_EQ(ui::ScrollBar(d.Control(check_id::kViewH)).GetScrollPos(), 405);
+    d.Scroll(check_id::kViewV, ui::SB_LINEDOWN);
+    EXPECT_DOUBLE_EQ(core::View3DState.tiltAngle, 1);  // 361 - 360
+    d.Scroll(check_id::kMagnify, ui::SB_PAGEDOWN);
+    EXPECT_DOUBLE_EQ(core::View3DState.scaleX, 0.65);
+    // A drag over the canvas turns by a step every ten pixels.
+    const ui::Rect canvas = d.Control(check_id::kCanvas).GetClientRect();
+    const ui::Point from{canvas.Width() / 2, canvas.Height() / 2};
+    d.Drag(from, {from.x + 25, from.y});
+    EXPECT_DOUBLE_EQ(core::View3DState.turnAngle, 2);
+    EXPECT_EQ(dialog.CurvesCache().Computations(), 1);  // the view changed, the curves did not
+    // "Graph 12" of a metallic colorant: the let-down surfaces, then with "BP" the texture.
+    core::CheckKind = core::kMetallic;
+    core::CheckNumber = synthetic::kAluminium;
+    const int measure_type = core::MeasureConditions.MeasureType;
+    core::MeasureConditions.MeasureType = 3;
+    d.Click(check_id::kGraphButtons[11]);
+    EXPECT_EQ(core::CheckGraphNumber, 13);
+    d.Paint();
+    EXPECT_TRUE(d.Screenshot("primary_check_image_bands_3d.png"));
+    d.Click(check_id::kBp);
+    d.Paint();
+    EXPECT_TRUE(d.Screenshot("primary_check_texture_3d.png"));
+    EXPECT_EQ(dialog.SurfaceCache().Computations(), 2);
+    core::MeasureConditions.MeasureType = measure_type;
+    // Off the 3-D graphs the view stays.
+    d.Click(check_id::kGraphButtons[0]);
+    const double turn = core::View3DState.turnAngle;
+    d.Drag(from, {from.x + 50, from.y});
+    EXPECT_DOUBLE_EQ(core::View3DState.turnAngle, turn);
+    d.Click(ui::IDCANCEL);
+  });
+  for (const std::string& t : prompts.Texts()) ADD_FAILURE() << t;
+}
+
 TEST_F(PrimaryCheckTest, WindowStepsGraphsAndRestoresTheCorrectionSwitch) {
   core::CheckKind = core::kMetallic;
   core::CheckNumber = synthetic::kAluminium;
@@ -456,6 +747,12 @@ TEST_F(PrimaryCheckTest, WindowStepsGraphsAndRestoresTheCorrectionSwitch) {
       d.Click(check_id::kGraphButtons[14]);  // "Graph 15"
       d.Paint();
       EXPECT_TRUE(d.Screenshot("primary_check_resimulated.png"));
+      d.Click(check_id::kGraphButtons[12]);  // "Graph 13"
+      d.Paint();
+      EXPECT_TRUE(d.Screenshot("primary_check_measured_panels.png"));
+      d.Click(check_id::kGraphButtons[13]);  // "Graph 14"
+      d.Paint();
+      EXPECT_TRUE(d.Screenshot("primary_check_light_path.png"));
       // Stepping reads the next colorant from the (empty) files of this test.
       d.Click(check_id::kNext);
       EXPECT_EQ(core::CheckNumber, synthetic::kAluminium + 1);

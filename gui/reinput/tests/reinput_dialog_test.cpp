@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "core/data/records/data_paths.h"
 #include "core/data/records/sample_images.h"
@@ -26,6 +27,7 @@ namespace {
 
 namespace ui = platform::ui;
 namespace testkit = platform::testkit;
+namespace gfx = platform::gfx;
 
 class ReinputDialogTest : public gui::testing::DriveRootTest {
  protected:
@@ -169,9 +171,14 @@ TEST_F(ReinputDialogTest, SlotFormMovesARowToTheTopLayer) {
   CReinput6 dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     EXPECT_TRUE(d.Screenshot("reinput_slots.png"));
+    EXPECT_EQ(d.Text(ids::kLayerToggle0), "B");
+    EXPECT_EQ(d.Pixel(ids::kLayerLamp0, 1, 1), gfx::RGB(0, 0, 255));
     d.Click(ids::kLayerToggle0);
     EXPECT_EQ(d.Text(ids::kTopWeights[2]), "  90.000");
     EXPECT_EQ(d.Text(ids::kBaseWeights[2]), "   0.000");
+    d.Paint();
+    EXPECT_EQ(d.Text(ids::kLayerToggle0), "T");
+    EXPECT_EQ(d.Pixel(ids::kLayerLamp0, 1, 1), gfx::RGB(255, 255, 0));
     d.Click(ui::IDOK);
   });
   EXPECT_EQ(x.layers[0], 1);
@@ -228,6 +235,139 @@ TEST_F(ReinputDialogTest, EditionEntryOpensInQuantitiesAndTakesClicksOnItsPictur
   });
 }
 
+// The three-coat face: each layer opens in quantities at its own final weight, whatever the
+// work's correction type; a row's entry and "X" move its layer's final weight; "%" then OK
+// stores the rows as percents, the other materials 0 and the weight before adding kept.
+TEST_F(ReinputDialogTest, ThreeCoatFaceEntersEachLayerAsARemake) {
+  core::WorkRecord& w = core::WorkTable[1];
+  w.CoatType = 4;
+  w.CorrectionType = 1;  // an addition work: this entry re-weighs all the same
+  core::ReinputExchangeRecord& x = core::ReinputExchange;
+  const int metallic = core::kMetallicSlot0, pearl = core::kPearlSlot0;
+  x.amounts[0] = 20.0, x.amounts[1] = 30.0;
+  x.ids[core::kFlopSlot0] = -1, x.amounts[core::kFlopSlot0] = 0.0;
+  x.ids[metallic] = 2, x.amounts[metallic] = 10.0;
+  x.ids[pearl] = 1, x.amounts[pearl] = 70.0;
+  x.totals[0] = 7.0, x.totals[2] = 250.0;  // the top layer
+  x.totals[5] = 0.0;                       // the base layer: none
+  std::snprintf(core::ColorantName[2][1], 64, "Pearl Red");
+  testkit::ModalAnswers answers;
+  Reinput3C dlg;
+  const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(d.Text(ids::kRowEdit[0]), "  20.000");
+    EXPECT_EQ(d.Text(ids::kFaceBaseWeights[kOtherMaterials]), "  50.000");
+    EXPECT_EQ(d.Text(ids::kFaceBaseWeights[kFinalWeight]), " 100.000");
+    EXPECT_EQ(d.Text(ids::kRowEdit[metallic]), "  25.000");
+    EXPECT_EQ(d.Text(ids::kTopWeights[kOtherMaterials]), "  50.000");
+    EXPECT_EQ(d.Text(ids::kTopWeights[kBeforeAdding]), "");
+    EXPECT_FALSE(d.Enabled(ids::kFaceBaseWeights[kBeforeAdding]));
+    EXPECT_TRUE(d.Enabled(ids::kFaceBaseWeights[kOtherMaterials]));
+    EXPECT_TRUE(d.Screenshot("reinput_three_coat_face.png"));
+    d.Type(ids::kRowEdit[metallic], "30");
+    d.Leave(ids::kRowEdit[metallic]);
+    EXPECT_EQ(d.Text(ids::kTopWeights[kFinalWeight]), " 255.000");
+    EXPECT_EQ(d.Text(ids::kFaceBaseWeights[kFinalWeight]), " 100.000");
+    // The picker of row 0 from its area's corner, nothing beside it.
+    answers.AnswerNext(pickers::kMasterDialogId, [] {
+      core::MasterPickerArgs.PickedNumber = 5;
+      return ui::IDOK;
+    });
+    d.LeftClickAt({60, 57});
+    d.LeftClickAt({61, 57});
+    EXPECT_EQ(answers.Answered().size(), 1u);
+    prompts_.Answer(platform::prompt::IDYES);
+    d.LeftClickAt({600, 420});  // "X" of pearl 1
+    EXPECT_EQ(d.Text(ids::kRowEdit[pearl]), "   0.000");
+    EXPECT_EQ(d.Text(ids::kTopWeights[kFinalWeight]), "  80.000");
+    d.LeftClickAt({760, 90});  // "%"
+    EXPECT_EQ(dlg.Rules().EntryMode(), 0);
+    d.Paint();
+    EXPECT_FALSE(d.Enabled(ids::kTopWeights[kOtherMaterials]));
+    d.LeftClickAt({730, 500});  // OK
+  });
+  EXPECT_EQ(result, ui::IDOK);
+  EXPECT_EQ(w.CorrectionType, 1);
+  EXPECT_EQ(x.ids[0], 5);
+  EXPECT_EQ(x.ids[pearl], -1);
+  EXPECT_NEAR(x.amounts[0], 20.0, 1e-9);
+  EXPECT_NEAR(x.amounts[metallic], 30.0 / 80.0 * 100.0, 1e-9);
+  EXPECT_DOUBLE_EQ(x.totals[kOtherMaterials], 0.0);
+  EXPECT_DOUBLE_EQ(x.totals[3 + kOtherMaterials], 0.0);
+  EXPECT_DOUBLE_EQ(x.totals[kBeforeAdding], 7.0);
+  EXPECT_DOUBLE_EQ(x.totals[kFinalWeight], 80.0);
+}
+
+// The slot face: a layer and a class per row, the row buttons of the picture found by the
+// click's height; a caller's layout check keeps OK from closing on slots that do not fit.
+TEST_F(ReinputDialogTest, SlotFaceTakesRowClicksAndTheCallersCheck) {
+  core::WorkTable[1].CoatType = 6;
+  core::ClearReinputSlotExchange();
+  core::ReinputSlotExchangeRecord& x = core::ReinputSlotExchange;
+  x.ids[0] = 2, x.classes[0] = 0, x.layers[0] = 0, x.amounts[0] = 60.0;
+  x.ids[1] = 1, x.classes[1] = 2, x.layers[1] = 1, x.amounts[1] = 30.0;
+  x.limits[0][0] = 3.0f;
+  x.totals[2] = 50.0, x.totals[5] = 200.0;
+  std::snprintf(core::ColorantName[2][1], 64, "Pearl Red");
+  static int checks = 0;
+  checks = 0;
+  testkit::ModalAnswers answers;
+  CReinput7 dlg;
+  dlg.SetSlotCheck([](const core::ReinputSlotExchangeRecord& r) -> std::string {
+    ++checks;
+    return r.layers[0] == 1 && r.classes[0] == 0 ? "Absorption stays in the base." : "";
+  });
+  const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(d.Text(ids::kRowEdit[0]), " 120.000");
+    EXPECT_EQ(d.Text(ids::kRowEdit[1]), "  15.000");
+    EXPECT_EQ(d.Text(ids::kLayerToggle0 + 1), "T");
+    EXPECT_EQ(d.Pixel(ids::kLayerLamp0 + 1, 1, 1), gfx::RGB(200, 200, 80));
+    EXPECT_EQ(d.Pixel(ids::kLayerLamp0, 1, 1), gfx::RGB(80, 200, 200));
+    EXPECT_TRUE(d.Screenshot("reinput_slot_face.png"));
+    d.LeftClickAt({1000, 150});  // between "%" and "Qt.": nothing
+    EXPECT_EQ(dlg.Rules().EntryMode(), 1);
+    d.LeftClickAt({1000, 100});  // "%"
+    EXPECT_EQ(dlg.Rules().EntryMode(), 0);
+    prompts_.Answer(platform::prompt::IDYES);
+    d.LeftClickAt({600, 59});  // "Del" of row 1
+    EXPECT_EQ(dlg.Rules().Row(1).id, -1);
+    answers.AnswerNext(pickers::kMasterDialogId, [] {
+      core::MasterPickerArgs.PickedNumber = 4;
+      return ui::IDOK;
+    });
+    d.LeftClickAt({700, 351});  // "Abs." of row 14
+    EXPECT_EQ(core::MasterPickerArgs.Kind, 0);
+    EXPECT_EQ(dlg.Rules().Row(14).id, 4);
+    d.Click(ids::kLayerToggle0);  // row 0 to the top layer
+    d.Paint();
+    EXPECT_EQ(d.Text(ids::kLayerToggle0), "T");
+    d.LeftClickAt({1000, 450});  // OK: refused by the check
+    EXPECT_TRUE(d.dialog().IsModalRunning());
+    d.Click(ids::kLayerToggle0);
+    answers.AnswerNext(pickers::kMasterDialogId, [] {
+      core::MasterPickerArgs.PickedNumber = 6;
+      return ui::IDOK;
+    });
+    d.LeftClickAt({730, 40});  // "Met." of row 0
+    d.LeftClickAt({1000, 450});
+  });
+  EXPECT_EQ(result, ui::IDOK);
+  EXPECT_EQ(checks, 2);
+  ASSERT_EQ(prompts_.Texts().size(), 2u);
+  EXPECT_EQ(prompts_.Texts()[1], "Absorption stays in the base.");
+  EXPECT_EQ(x.ids[0], 6);
+  EXPECT_EQ(x.classes[0], 1);
+  EXPECT_EQ(x.layers[0], 0);
+  EXPECT_EQ(x.ids[1], -1);
+  EXPECT_EQ(x.ids[14], 4);
+  EXPECT_NEAR(x.amounts[0], 60.0, 1e-9);
+  EXPECT_EQ(x.limits[0][0], 3.0f);  // this entry has no limits
+}
+
+TEST(SlotFaceRow, ByTheClicksHeight) {
+  const std::pair<int, int> cases[] = {{37, 0}, {58, 0}, {59, 1}, {351, 14}, {36, -1}};
+  for (const auto& [y, row] : cases) EXPECT_EQ(SlotFaceRow(y), row) << y;
+}
+
 TEST(EditionReinputPicture, ByEditionAndLanguage) {
   EXPECT_EQ(EditionReinputPicture(5, 3), "C:\\Corvane\\TL_RDM\\RE-INPUT_ENG.BMP");
   EXPECT_EQ(EditionReinputPicture(5, 7), "C:\\Corvane\\TL_RDM\\RE-INPUT_RUS.BMP");
@@ -235,6 +375,12 @@ TEST(EditionReinputPicture, ByEditionAndLanguage) {
   EXPECT_EQ(EditionReinputPicture(13, 5), "C:\\Corvane\\TL_RDM\\RE-INPUT2_ENG.BMP");
   EXPECT_EQ(EditionReinputPicture(13, 6), "C:\\Corvane\\TL_RDM\\RE-INPUT2_KOR.BMP");
   EXPECT_EQ(EditionReinputPicture(8, 0), "");
+  EXPECT_EQ(EditionThreeCoatPicture(5, 9), "C:\\Corvane\\TL_RDM\\RE-INPUT_3C_CHI.BMP");
+  EXPECT_EQ(EditionThreeCoatPicture(5, 3), "");
+  EXPECT_EQ(EditionThreeCoatPicture(13, 6), "C:\\Corvane\\TL_RDM\\RE-INPUT_3C2_KOR.BMP");
+  EXPECT_EQ(EditionThreeCoatPicture(13, 5), "");
+  EXPECT_EQ(EditionSlotPicture(13, 2), "C:\\Corvane\\TL_RDM\\RE-INPUT_DE_ENG.BMP");
+  EXPECT_EQ(EditionSlotPicture(5, 9), "C:\\Corvane\\TL_RDM\\RE-INPUT_DE_CHI.BMP");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 
 #include "core/data/state/reinput_exchange.h"
 
@@ -51,6 +52,7 @@ TEST(ReinputRules, AppendCommitsAddTheAdditionsToTheReferenceBatch) {
       {"single layer, whole-batch shares", kSingleLayerPolicy, false, 0, 200.0, 10.0, 210.0, 52.381, 47.619},
       {"slot form, top layer", kSlotPolicy, true, 1, 200.0, 10.0, 210.0, 52.381, 47.619},
       {"edition form onto the first batch", kEditionPolicy, false, 0, 400.0, 10.0, 410.0, 51.2195, 48.7805},
+      {"edition slot form, top layer", kEditionSlotPolicy, true, 1, 200.0, 10.0, 210.0, 52.381, 47.619},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -74,6 +76,109 @@ TEST(ReinputRules, AppendCommitsAddTheAdditionsToTheReferenceBatch) {
     EXPECT_NEAR(rules.Row(1).percent, c.second, 5e-4);
     EXPECT_DOUBLE_EQ(rules.Row(0).append, c.addition);
     EXPECT_FALSE(rules.RefusesZeroBeforeAdding());
+    if (c.slots) {
+      rules.StoreSlots(b.slots);
+      EXPECT_FLOAT_EQ(b.slots.additions[0], 10.0f);
+      EXPECT_FLOAT_EQ(b.slots.additions[1], 0.0f);
+    }
+  }
+}
+
+// The edition's slot entry opens a REMAKE formula in quantities of each layer's final weight
+// and, having no limits, hands the stored ones back as they came.
+TEST(ReinputRules, EditionSlotEntryOpensInQuantitiesAndLeavesTheLimits) {
+  Batch b;
+  core::ReinputSlotExchangeRecord& x = b.slots;
+  x.ids[0] = 2, x.classes[0] = 0, x.layers[0] = 0, x.amounts[0] = 60.0;
+  x.ids[1] = 3, x.classes[1] = 2, x.layers[1] = 1, x.amounts[1] = 30.0;
+  x.limits[0][0] = 1.0f, x.limits[1][0] = 2.0f;
+  x.totals[kFinalWeight] = 50.0;       // top
+  x.totals[3 + kFinalWeight] = 200.0;  // base
+  ReinputRules rules(kEditionSlotPolicy);
+  rules.LoadSlots(x, Job(6, false, 0), nullptr, nullptr);
+  EXPECT_EQ(rules.EntryMode(), 1);
+  EXPECT_DOUBLE_EQ(rules.Row(0).value, 120.0);
+  EXPECT_DOUBLE_EQ(rules.Row(1).value, 15.0);
+  EXPECT_DOUBLE_EQ(rules.Weight(0, kOtherMaterials), 80.0);
+  EXPECT_DOUBLE_EQ(rules.Weight(1, kOtherMaterials), 35.0);
+  EXPECT_FALSE(rules.SetQuantityEntry());
+  rules.CommitRow(1, "35");  // the top layer: 35 g of 70 g
+  rules.StoreSlots(x);
+  EXPECT_NEAR(x.amounts[0], 60.0, 1e-9);
+  EXPECT_NEAR(x.amounts[1], 50.0, 1e-9);
+  EXPECT_DOUBLE_EQ(x.totals[kFinalWeight], 70.0);
+  EXPECT_EQ(x.limits[0][0], 1.0f);
+  EXPECT_EQ(x.limits[1][0], 2.0f);
+}
+
+// The edition's three-coat entry: each layer opens in quantities at its own final weight (100
+// for none), the rest of it other materials; a row's entry sums its layer, a final weight in
+// quantities scales the layer, in percent it is only kept; Del is an entry of 0.
+TEST(ReinputRules, ThreeCoatFaceWorksEachLayerByItsOwnWeight) {
+  const auto open = [](Batch& b) {
+    core::ReinputExchangeRecord& x = b.grouped;
+    TwoColorants(x, 20.0, 30.0);                                              // base
+    x.ids[core::kMetallicSlot0] = 3, x.amounts[core::kMetallicSlot0] = 10.0;  // top
+    x.ids[core::kPearlSlot0] = 4, x.amounts[core::kPearlSlot0] = 70.0;        // top
+    x.totals[kBeforeAdding] = 7.0;                                            // the top layer's
+    x.totals[kFinalWeight] = 250.0;                                           // the top layer's; the base layer's is 0
+    x.totals[3 + kOtherMaterials] = 9.0;                                      // replaced by the remainder
+    auto rules = std::make_unique<ReinputRules>(kEditionThreeCoatPolicy);
+    rules->LoadGrouped(x, Job(4, false, 1), nullptr, nullptr);
+    rules->Commit();
+    return rules;
+  };
+  const int metallic = core::kMetallicSlot0, pearl = core::kPearlSlot0;
+  {
+    Batch b;
+    auto rules = open(b);
+    ASSERT_EQ(rules->Row(core::kFlopSlot0).layer, 0);
+    ASSERT_EQ(rules->Row(metallic).layer, 1);
+    EXPECT_EQ(rules->EntryMode(), 1);
+    EXPECT_DOUBLE_EQ(rules->Weight(0, kFinalWeight), 100.0);
+    EXPECT_DOUBLE_EQ(rules->Row(0).value, 20.0);
+    EXPECT_DOUBLE_EQ(rules->Weight(0, kOtherMaterials), 50.0);
+    EXPECT_DOUBLE_EQ(rules->Row(metallic).value, 25.0);
+    EXPECT_DOUBLE_EQ(rules->Row(pearl).value, 175.0);
+    EXPECT_DOUBLE_EQ(rules->Weight(1, kOtherMaterials), 50.0);
+    rules->CommitRow(metallic, "30");
+    EXPECT_DOUBLE_EQ(rules->Weight(1, kFinalWeight), 255.0);
+    EXPECT_DOUBLE_EQ(rules->Weight(0, kFinalWeight), 100.0);
+    rules->DeleteRow(metallic);
+    EXPECT_DOUBLE_EQ(rules->Row(metallic).value, 0.0);
+    EXPECT_DOUBLE_EQ(rules->Weight(1, kFinalWeight), 225.0);
+  }
+  {
+    Batch b;
+    auto rules = open(b);
+    rules->CommitWeight(1, kFinalWeight, "500");  // 250 g of the layer doubled
+    EXPECT_DOUBLE_EQ(rules->Row(metallic).value, 50.0);
+    EXPECT_DOUBLE_EQ(rules->Row(pearl).value, 350.0);
+    EXPECT_DOUBLE_EQ(rules->Weight(1, kOtherMaterials), 100.0);
+    EXPECT_DOUBLE_EQ(rules->Row(0).value, 20.0);  // the base layer is left alone
+    rules->Commit();
+    rules->StoreGrouped(b.grouped);
+    EXPECT_NEAR(b.grouped.amounts[metallic], 10.0, 1e-9);
+    EXPECT_NEAR(b.grouped.amounts[pearl], 70.0, 1e-9);
+    EXPECT_NEAR(b.grouped.amounts[0], 20.0, 1e-9);
+    EXPECT_DOUBLE_EQ(b.grouped.totals[kOtherMaterials], 100.0);
+    EXPECT_DOUBLE_EQ(b.grouped.totals[kBeforeAdding], 7.0);
+  }
+  {
+    Batch b;
+    auto rules = open(b);
+    ASSERT_TRUE(rules->SetPercentEntry());
+    EXPECT_FALSE(rules->SetPercentEntry());
+    rules->CommitWeight(1, kFinalWeight, "500");
+    EXPECT_DOUBLE_EQ(rules->Weight(1, kFinalWeight), 500.0);
+    EXPECT_DOUBLE_EQ(rules->Row(metallic).value, 10.0);
+    rules->Commit();
+    rules->StoreGrouped(b.grouped);
+    EXPECT_DOUBLE_EQ(b.grouped.amounts[metallic], 10.0);
+    EXPECT_DOUBLE_EQ(b.grouped.totals[kOtherMaterials], 0.0);
+    EXPECT_DOUBLE_EQ(b.grouped.totals[3 + kOtherMaterials], 0.0);
+    EXPECT_DOUBLE_EQ(b.grouped.totals[kFinalWeight], 500.0);
+    EXPECT_DOUBLE_EQ(b.grouped.totals[kBeforeAdding], 7.0);
   }
 }
 

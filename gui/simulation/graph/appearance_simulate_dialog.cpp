@@ -5,6 +5,7 @@
 
 #include "core/data/settings_block.h"
 #include "core/data/state/graph_view_state.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/colourtools/palette_dialog.h"
@@ -214,28 +215,24 @@ void CZQSimulate4::DrawGraph() {
 }
 
 void CZQSimulate4::PaintFormulaPanel() {
+  const core::GraphSimState& s = model_.state();
+  // The panel changes only with the colorants: amount edits refresh the edits beside it.
+  if (s.fullRepaint != 1) return;
   ui::Window frame = GetDlgItem(kFormulaFrame);
   auto dc = frame.GetDC();
   if (!dc) return;
   const gfx::Rect r = frame.GetClientRect();
-  const core::GraphSimState& s = model_.state();
-  std::vector<GraphFormulaRow> rows;
-  for (int i = 0; i < core::kGroupedSlots; ++i) {
-    if (model_.slot_form())
-      rows.push_back({s.slotClass[i], s.slotColorant[i], s.slotAmount[i], s.slotLayer[i] == 0 ? 0 : 1});
-    else
-      rows.push_back({graph_support::ClassOfEntry(i), s.colorant[i], s.amount[i], 0});
-  }
-  dc->FillSolidRect(r, gfx::RGB(0, 0, 0));
-  graphs::PaintFormulaPanel(*dc, {r.right, r.bottom},
-                            GraphFormulaLines(rows, 0, model_.slot_form() ? s.layerThickness[0] : -1.0));
+  PaintAppearanceFormulaPanel(*dc, {r.right, r.bottom}, s, model_.slot_form());
 }
 
-// The flake pictures of the prediction are not drawn in this build; the panel stays black.
 void CZQSimulate4::PaintFlakePanel() {
-  ui::Window frame = GetDlgItem(kFlakeFrame);
-  auto dc = frame.GetDC();
-  if (dc && model_.state().fullRepaint == 1) dc->FillSolidRect(frame.GetClientRect(), gfx::RGB(0, 0, 0));
+  const core::GraphSimState& s = model_.state();
+  const core::WorkRecord& work = Work();
+  const int b = std::clamp(s.background, 0, 2);
+  const core::AngleSpectra* backing[3] = {&work.SubstrateSpectra, &core::StdSubstrateSpectraW,
+                                          &core::StdSubstrateSpectraB};
+  const core::AngleSpectra* trial[3] = {&s.predicted, &s.predictedOnWhite, &s.predictedOnBlack};
+  PaintFlakePair(GetDlgItem(kFlakeFrame), work.TargetSpectra, *trial[b], *backing[b], s.fullRepaint == 1);
 }
 
 void CZQSimulate4::PaintTexturePanel() {

@@ -16,7 +16,6 @@
 #include "gui/colordiff/common/view_control.h"
 #include "gui/colourtools/palette_dialog.h"
 #include "gui/common/select_materials.h"
-#include "gui/graphs/flake_painters.h"
 #include "gui/graphs/simulation_painters.h"
 #include "gui/measurement/measure_dialog.h"
 #include "gui/measurement/vexa_measure_dialog.h"
@@ -299,68 +298,31 @@ void CZQSimulate2::DrawGraph() {
 }
 
 void CZQSimulate2::DrawFormulaPanel() {
+  const core::GraphSimulationState& s = model_.state();
+  const int coat = model_.coat_type();
+  // The grouped forms keep their picture while amounts are edited: it lists the amounts as opened.
+  if (coat >= 0 && coat <= 7 && s.ImageRedraw == 0) return;
   ui::Window frame = GetDlgItem(kFormulaFrame);
   auto dc = frame.GetDC();
   if (!dc) return;
   const gfx::Rect r = frame.GetClientRect();
-  const core::GraphSimulationState& s = model_.state();
-  std::vector<GraphFormulaRow> rows;
-  if (model_.slot_form()) {
-    for (int i = 0; i < core::kSlotCount; ++i)
-      rows.push_back({s.SimSlots.Classes[i], s.SimSlots.Ids[i], s.SimSlots.Amounts[i], s.SimSlots.Layers[i]});
-  } else if (model_.grouped_form()) {
-    for (int slot = 0; slot < 15; ++slot) {
-      const int e = model_.EntryOfSlot(slot);
-      rows.push_back(
-          {graph_support::ClassOfEntry(e), s.SimFormula.Ids[e], s.SimFormula.Amounts[e], model_.LayerOfEntry(e)});
-    }
+  int entry_of_row[15], layer_of_entry[15];
+  for (int i = 0; i < 15; ++i) {
+    entry_of_row[i] = model_.grouped_form() ? model_.EntryOfSlot(i) : i;
+    layer_of_entry[i] = model_.grouped_form() ? model_.LayerOfEntry(i) : 0;
   }
-  dc->FillSolidRect(r, gfx::RGB(0, 0, 0));
-  const int layer = std::clamp(s.SelectedLayer, 0, 1);
-  graphs::PaintFormulaPanel(*dc, {r.right, r.bottom}, GraphFormulaLines(rows, layer, s.FilmThickness[layer]));
+  PaintCoatWiseFormulaPanel(*dc, {r.right, r.bottom}, s, coat, entry_of_row, layer_of_entry);
 }
 
 // The target's and the trial's flake pictures side by side over the backing's colour.
 void CZQSimulate2::PaintPatchPanel() {
-  ui::Window frame = GetDlgItem(kPatchFrame);
-  const gfx::Rect r = frame.GetClientRect();
   const core::GraphSimulationState& s = model_.state();
   const core::WorkRecord& work = Work();
   const int b = std::clamp(s.BackgroundMode, 0, 2);
-  if (s.ImageRedraw == 1) {
-    if (auto dc = frame.GetDC()) {
-      dc->FillSolidRect(r, gfx::RGB(0, 0, 0));
-      const core::AngleSpectra* substrate[3] = {&work.SubstrateSpectra, &core::StdSubstrateSpectraW,
-                                                &core::StdSubstrateSpectraB};
-      int rgb[3];
-      core::SpectrumToDisplayRGB((*substrate[b])[2].data(), rgb);
-      // (-20, 20)-(260, 780) of a 300 x 800 plane whose origin lies at (0.1 W, H), y upwards.
-      const double sx = r.Width() / 300.0, sy = r.Height() / 800.0, x0 = static_cast<int>(0.1 * r.Width());
-      const gfx::Rect backing{static_cast<int>(x0 - 20 * sx), static_cast<int>(r.Height() - 780 * sy),
-                              static_cast<int>(x0 + 260 * sx), static_cast<int>(r.Height() - 20 * sy)};
-      dc->FillSolidRect(backing, gfx::RGB(rgb[0], rgb[1], rgb[2]));
-    }
-  }
+  const core::AngleSpectra* backing[3] = {&work.SubstrateSpectra, &core::StdSubstrateSpectraW,
+                                          &core::StdSubstrateSpectraB};
   const core::AngleSpectra* trial[3] = {&s.SimSpectra, &s.SimOnWhiteSpectra, &s.SimOnBlackSpectra};
-  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
-  for (int side = 0; side < 2; ++side) {
-    const core::AngleSpectra& spectra = side == 0 ? work.TargetSpectra : *trial[b];
-    core::ColourTriple xyz[10]{};
-    for (int g = 0; g < geometries; ++g)
-      core::SpectrumToXYZ(spectra[g], xyz[g], core::kIlluminantCurrent, core::kObserverCurrent);
-    graphs::FlakeImageLayout layout;
-    layout.target = r;
-    layout.logical_width = 300;
-    layout.logical_height = 800;
-    layout.origin_x = 0.1f;
-    layout.origin_y = 1.0f;
-    layout.x_left = 120 * side;
-    layout.x_right = 120 * side + 120;
-    layout.y0 = 100;
-    layout.y1 = 700;
-    layout.band_count = 500;
-    graphs::PaintFlakeImage(frame, layout, spectra, xyz, 1, 0);
-  }
+  PaintFlakePair(GetDlgItem(kPatchFrame), work.TargetSpectra, *trial[b], *backing[b], s.ImageRedraw == 1);
 }
 
 void CZQSimulate2::PaintImagePanel() {
@@ -372,12 +334,11 @@ void CZQSimulate2::PaintImagePanel() {
   core::WorkRecord& work = Work();
   const int b = std::clamp(s.BackgroundMode, 0, 2);
   if (s.ImageGraphOn == 1) {
-    graphs::SparkleDifferenceInput in;
-    const core::TextureValues* texture[3] = {&s.SimTexture, &s.SimTextureOnWhite, &s.SimTextureOnBlack};
-    in.predicted = *texture[b];
-    std::copy(std::begin(work.TextureValues), std::end(work.TextureValues), in.target.begin());
-    graphs::PaintSparkleDifference(*dc, {r.right, r.bottom}, in);
-  } else {
+    core::TextureValues target{};
+    std::copy(std::begin(work.TextureValues), std::end(work.TextureValues), target.begin());
+    const int model = core::CurrentInstrumentModel;
+    PaintTextureChart(*dc, {r.right, r.bottom}, target, s.SimTexture, model == 12 || model == 13, s.ImageRedraw == 1);
+  } else if (s.ImageGraphOn == 0) {
     graphs::ImageBandPanelInput in;
     const core::GraphImageBands* bands[3] = {&s.SimImageBands, &s.SimImageBandsOnWhite, &s.SimImageBandsOnBlack};
     const int a = std::clamp(s.ImageAngleIndex, 0, 2);

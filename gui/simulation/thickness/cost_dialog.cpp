@@ -9,6 +9,7 @@
 #include "core/colour/tristimulus.h"
 #include "core/data/settings_block.h"
 #include "core/data/tables/coat_layout.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/common/picture_face.h"
@@ -239,39 +240,43 @@ void CZQSimulateRdm::PaintSpectralGraphs() {
   in.bands = core::MeasureConditions.BandCount;
   in.first_geometry = s.FirstShownGeometry;
   in.angles = core::MeasureConditions.AspecularAngles;
-  in.font_region = core::CurrentCharacterSet;
+  in.font_region = 1;  // "Dotumche" in every language
+  in.layout = &graphs::kCostSpectralLayout;
   graphs::PaintSpectralGraph(*dc, ClientSize(panel), in);
 }
 
 void CZQSimulateRdm::PaintDifferencePanel() {
   ui::Window panel = GetDlgItem(kDifferenceFrame);
-  auto dc = panel.GetDC();
-  if (!dc) return;
   const core::ManualSimulationState& s = core_.state();
-  core::WorkRecord& work = Work();
+  const core::WorkRecord& work = Work();
+  const bool clear = s.FullRedrawFlag == 1;
   if (s.DifferencePanelKind == 2) {
-    graphs::SparkleDifferenceInput in;
-    in.predicted = s.PredictedTexture[0];
-    std::copy(std::begin(work.TextureValues), std::end(work.TextureValues), in.target.begin());
-    graphs::PaintSparkleDifference(*dc, ClientSize(panel), in);
+    core::TextureValues target{};
+    std::copy(std::begin(work.TextureValues), std::end(work.TextureValues), target.begin());
+    graphs::PaintCostTexturePanel(panel, target, s.PredictedTexture[0], clear);
     return;
   }
-  const core::AngleSpectra* shown[4] = {&s.PredictedOnMeasured, &s.PredictedOnWhite, &s.PredictedOnBlack,
-                                        &s.PredictedOnMeasured};
-  const core::AngleSpectra& prediction = *shown[std::clamp(s.BackgroundMode, 0, 3)];
-  graphs::DifferencePanelInput in;
-  in.count = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
-  for (int g = 0; g < in.count; ++g) {
-    const core::ColourTriple a = core::SpectrumToLab(prediction[g]), b = core::SpectrumToLab(work.TargetSpectra[g]);
-    graphs::DifferenceRow& r = in.rows[g];
-    r.angle = core::MeasureConditions.AspecularAngles[g];
-    r.dl = a[0] - b[0], r.da = a[1] - b[1], r.db = a[2] - b[2];
-    r.de = std::sqrt(r.dl * r.dl + r.da * r.da + r.db * r.db);
+  if (s.DifferencePanelKind != 0 && s.DifferencePanelKind != 1) return;
+  // The compared pair: the target against the prediction over the chosen background, or
+  // the prediction over white against it over black.
+  const int b = std::clamp(s.BackgroundMode, 0, 3);
+  const core::AngleSpectra* samples[4] = {&s.PredictedOnMeasured, &s.PredictedOnWhite, &s.PredictedOnBlack,
+                                          &s.PredictedOnBlack};
+  const core::AngleSpectra& standard = b == 3 ? s.PredictedOnWhite : work.TargetSpectra;
+  const graphs::CostDifferenceFigures figures =
+      graphs::CompareCostPair(standard, *samples[b], core::MeasureConditions.GeometryCount);
+  if (s.DifferencePanelKind == 1) {
+    graphs::PaintCostColourPlane(panel, figures, clear);
+    return;
   }
-  if (s.DifferencePanelKind == 1)
-    graphs::PaintDifferencePlane(*dc, ClientSize(panel), in);
-  else
-    graphs::PaintDifferenceTable(*dc, ClientSize(panel), in);
+  graphs::CostImageInput in;
+  in.target = &work.TargetSpectra;
+  in.on_white = &s.PredictedOnWhite;
+  in.on_black = &s.PredictedOnBlack;
+  in.white = &core::StdSubstrateSpectraW;
+  in.black = &core::StdSubstrateSpectraB;
+  in.geometries = core::MeasureConditions.GeometryCount;
+  graphs::PaintCostImagePanel(panel, figures, in, clear);
 }
 
 void CZQSimulateRdm::PaintFormulaPanel() {

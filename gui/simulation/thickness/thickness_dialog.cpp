@@ -279,7 +279,8 @@ void CZQSimulateMrt::PaintFormulaPanel() {
   auto dc = panel.GetDC();
   if (!dc) return;
   const gfx::Rect r = panel.GetClientRect();
-  graphs::PaintFormulaPanel(*dc, gfx::Size{r.right, r.bottom}, SimulationFormulaLines(s, ct));
+  graphs::PaintFormulaPanel(*dc, gfx::Size{r.right, r.bottom}, SimulationFormulaLines(s, ct, kThicknessFormulaPanel));
+  PaintSimulationFormulaStrips(*dc, s, ct, kThicknessFormulaPanel);
 }
 
 void CZQSimulateMrt::PaintTrialStandardTable() {

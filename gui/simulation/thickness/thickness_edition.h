@@ -10,6 +10,7 @@
 
 #include "core/colour/colour_types.h"
 #include "core/data/state/simulation_state.h"
+#include "gui/simulation/formula_lines.h"
 
 namespace gui::simulation::thickness {
 
@@ -50,5 +51,41 @@ int NearestLightness(std::span<const float> lightness, double reference);
 // measurement. Answers the chosen record, -1 for none.
 int ChooseLibrarySubstrate(core::ManualSimulationState& s);
 std::string SubstrateLibraryPath();
+
+// The formula panel: 32.9-pixel rows of "MS Gothic" 18 down the whole frame.
+inline constexpr FormulaPanelLayout kThicknessFormulaPanel = [] {
+  FormulaPanelLayout l;
+  l.pitch = l.slot_pitch = 32.9f;
+  l.row_offset = l.slot_row_offset = 8.0f;
+  l.text_x = 35;
+  l.two_coat_text_x = 45;
+  l.slot_text_x = 40;
+  l.name_format = l.slot_format = "%-30s %7.3f";
+  l.empty_line = l.slot_empty_line = "---------------------------      0.000";
+  l.totals[0] = "      Absorption              %8.3f";
+  l.totals[1] = "      Metallic                %8.3f";
+  l.totals[2] = "      Pearl                   %8.3f";
+  l.totals[3] = "      Flop Controler          %8.3f";
+  l.no_total[1] = "      Metallic                ----.---";
+  l.no_total[2] = "      Pearl                   ----.---";
+  l.cma = "      CMA Total               %8.3f";
+  l.other = "      Other                   %8.3f";
+  l.dump = "      Dump                    %8.3f";
+  l.thickness[0] = "      Thickness                 %6.2f";
+  l.thickness[1] = "      Thickness(Base)           %6.2f";
+  l.thickness[2] = "      Thickness(Top)            %6.2f";
+  l.orientation = "      Orientation               %6.2f";
+  l.separators_right = 385;
+  l.three_coat_separators[0] = 131;  // trunc(4 P), trunc(5 P)
+  l.three_coat_separators[1] = 164;
+  l.candy_separator = 394;  // trunc(12 P)
+  l.slot_rule_offset = -8;  // at trunc(i P)
+  l.font_region = 0;
+  l.font_height = 18;
+  l.two_coat_strip_left = 10;
+  l.two_coat_strip_right = 40;
+  l.two_coat_strip_top = 8;
+  return l;
+}();
 
 }  // namespace gui::simulation::thickness

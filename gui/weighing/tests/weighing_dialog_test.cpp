@@ -19,6 +19,7 @@
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "gui/common/tests/ui_test_support.h"
+#include "gui/weighing/rdm_weighing.h"
 #include "instruments/device_ports.h"
 #include "instruments/scale_protocol.h"
 #include "instruments/sim/instrument_simulators.h"
@@ -136,8 +137,7 @@ TEST_F(ScaleWeighingTest, GaugeGreenWithinToleranceWarningAboveAndCancelKeepsThe
     Put(d, 5.1);
     EXPECT_EQ(dlg.Run().Banner(), kWeighingPrompt);
     d.Paint();
-    const ui::Window gauge = d.Control(ids::kGauge);
-    const int bottom = gauge.GetClientRect().Height() - 152;
+    const int bottom = 430;  // just above the gauge's base line
     EXPECT_TRUE(Greenish(d.Pixel(ids::kGauge, 135, bottom)));
     Put(d, 5.2);
     EXPECT_EQ(dlg.Run().Banner(), kOverWeighing);
@@ -145,6 +145,10 @@ TEST_F(ScaleWeighingTest, GaugeGreenWithinToleranceWarningAboveAndCancelKeepsThe
     d.Paint();
     EXPECT_TRUE(Reddish(d.Pixel(ids::kGauge, 135, bottom)));
     EXPECT_TRUE(d.Screenshot("weighing_over.png"));
+    // The timer's repaint clears what the higher bar covered; the panel is not cleared whole.
+    Put(d, 1.0);
+    EXPECT_EQ(d.Pixel(ids::kGauge, 135, 60), platform::gfx::RGB(0, 0, 0));
+    EXPECT_FALSE(Reddish(d.Pixel(ids::kGauge, 135, bottom)));
     d.Click(ids::kNext);
     d.Click(ui::IDCANCEL);
   });
@@ -179,6 +183,129 @@ TEST_F(ScaleWeighingTest, CorrectionAsksAboveTheLimitAndWeighsTheAdditions) {
   EXPECT_EQ(
       prompts.Texts()[0],
       "Correction Multiple is 1.3 and more than 1.2 Times.\r\n If you want to carry out weighing, please click Yes.");
+}
+
+// Left-over weighing of one base: only the cup button (captioned "1") acts, the reading on
+// the scale at Next is what is left, and nothing but it reaches the job.
+TEST_F(ScaleWeighingTest, LeftOverWeighingOfOneBase) {
+  core::ClearWeighingJob();
+  core::WeighingJob.remain_cups = 1;
+  core::WeighingJob.scale_value = 35.0f;
+  CWeighingDlg dlg;
+  testkit::Prompts prompts;
+  const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(d.Text(ids::kCup), "1");
+    d.Click(ids::kTare);
+    Put(d, 130.0);
+    EXPECT_EQ(dlg.Run().Step(), 1);
+    EXPECT_EQ(dlg.Run().BannerText("Remain (First Base)"), "Weighing Remain (First Base).....");
+    d.Click(ids::kStep1);  // the second base's button: one base only
+    EXPECT_EQ(dlg.Run().Step(), 1);
+    d.Click(ids::kNext);
+    EXPECT_EQ(dlg.Run().PromptCode(), kCompleted);
+    Put(d, 20.0);
+    d.Click(ids::kNext);  // done: nothing more is added
+    d.Click(ids::kCorrection);
+    EXPECT_EQ(dlg.Run().Phase(), kFormulaPass);
+    d.Click(ui::IDOK);
+  });
+  EXPECT_EQ(result, ui::IDOK);
+  EXPECT_DOUBLE_EQ(core::WeighingJob.components[0].weighed, 130.0);
+  EXPECT_DOUBLE_EQ(core::WeighingJob.components[1].weighed, 0.0);
+  EXPECT_FLOAT_EQ(core::WeighingJob.scale_value, 35.0f);
+  EXPECT_EQ(prompts.Count(), 0u);
+}
+
+// The eight-language dialog: every command a click on its picture, the gauge's second bar,
+// the correction that raises the planned grams, and saving with the reading still on the
+// scale.
+TEST_F(ScaleWeighingTest, EditionDialogRunsFromItsPictureAndSavesWhatWasWeighed) {
+  Fill({{0, 10}, {0, 20}});
+  core::WeighingJob.scale_value = 0.0f;
+  RDMWeighing dlg;
+  testkit::Prompts prompts;
+  const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    ASSERT_EQ(dlg.Run().Step(), 0);
+    ASSERT_EQ(dlg.Run().Phase(), kFormulaPass);
+    Put(d, 12.0);
+    d.LeftClickAt({100, 600});  // next
+    EXPECT_DOUBLE_EQ(dlg.Run().Cup(), 12.0);
+    EXPECT_EQ(dlg.Run().StepComponent(), 1);  // 20 g first
+    Put(d, 20.0);
+    d.Paint();
+    // On target: both bars green up to the target line (y 76 of the 22 g scale), nothing above.
+    EXPECT_TRUE(Greenish(d.Pixel(ids::kEditionGauge, 140, 80)));
+    EXPECT_TRUE(Greenish(d.Pixel(ids::kEditionGauge, 220, 80)));
+    EXPECT_FALSE(Greenish(d.Pixel(ids::kEditionGauge, 220, 70)));
+    EXPECT_TRUE(d.Screenshot("weighing_edition.png"));
+    d.LeftClickAt({100, 600});
+    Put(d, 10.5);
+    d.LeftClickAt({100, 130});  // the table's first row: back to the 20 g step
+    EXPECT_EQ(dlg.Run().Step(), 1);
+    d.LeftClickAt({100, 460});  // below the table's rows: nothing
+    d.LeftClickAt({100, 670});  // correction: 1.05
+    EXPECT_EQ(dlg.Run().Phase(), kCorrectionPass);
+    EXPECT_EQ(dlg.Run().Step(), 1);
+    EXPECT_DOUBLE_EQ(dlg.Run().CorrectionTarget(0), 1.0);
+    EXPECT_DOUBLE_EQ(dlg.Run().StepTarget(0), 21.0);
+    prompts.Answer(platform::prompt::IDYES);
+    Put(d, 0.5);
+    d.LeftClickAt({250, 580});  // save: Yes, and Yes to the 0.5 g on the scale
+  });
+  EXPECT_EQ(result, ui::IDOK);
+  ASSERT_EQ(prompts.Texts().size(), 2u);
+  EXPECT_EQ(prompts.Texts()[0], "Do you want to save weighing result?");
+  EXPECT_EQ(prompts.Texts()[1], "Do you agree 0.5 add to Colour 1(Y/N)?");
+  EXPECT_NEAR(core::WeighingJob.components[1].weighed, 20.5, 1e-9);
+  EXPECT_NEAR(core::WeighingJob.components[0].weighed, 10.5, 1e-9);
+  EXPECT_FLOAT_EQ(core::WeighingJob.scale_value, 12.0f);
+  EXPECT_FALSE(instruments::ScaleReaderRunning());
+}
+
+TEST_F(ScaleWeighingTest, EditionCancelAreaClearsTheGramsAndTheDoubleClickCompletes) {
+  Fill({{0, 10}});
+  core::WeighingJob.components[0].weighed = 3.0;
+  {
+    RDMWeighing dlg;
+    testkit::Prompts prompts;
+    const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) { d.LeftClickAt({250, 640}); });
+    EXPECT_EQ(result, ui::IDCANCEL);
+    EXPECT_DOUBLE_EQ(core::WeighingJob.components[0].weighed, 0.0);
+  }
+  RDMWeighing dlg;
+  testkit::Prompts prompts;
+  const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.DoubleClickAt({50, 70});
+    EXPECT_EQ(dlg.Run().Step(), 2);
+    d.Enter();
+  });
+  EXPECT_EQ(result, ui::IDOK);
+  EXPECT_EQ(prompts.Count(), 0u);
+  EXPECT_DOUBLE_EQ(core::WeighingJob.components[0].weighed, 10.0);
+  EXPECT_FLOAT_EQ(core::WeighingJob.scale_value, 10.0f);
+}
+
+TEST(EditionWeighingScales, GaugeAndDifferenceCharts) {
+  struct Case {
+    int mode;
+    double target, shown, full;
+    int divisions;
+  } const cases[] = {
+      {0, 0, 0, 10, 10}, {0, 0, 250, 300, 10}, {0, 0, 60000, 50000, 10}, {2, 0.5, 0, 0.6, 6}, {2, 20, 0, 22, 11}};
+  for (const Case& c : cases) {
+    Gauge g;
+    g.mode = c.mode, g.target = c.target, g.displayed = c.shown;
+    const GaugeScale s = GaugeScaleOf(g);
+    EXPECT_NEAR(s.full, c.full, 1e-6) << c.mode << " " << c.target << " " << c.shown;
+    EXPECT_EQ(s.divisions, c.divisions) << c.mode << " " << c.target << " " << c.shown;
+  }
+  EXPECT_DOUBLE_EQ(DifferenceScale(0.0), 200.0);  // identical predictions: the widest scale
+  EXPECT_DOUBLE_EQ(DifferenceScale(0.5), 1.0);
+  EXPECT_DOUBLE_EQ(DifferenceScale(5.0), 5.0);
+  EXPECT_DOUBLE_EQ(DifferenceScale(5.1), 8.0);
+  EXPECT_DOUBLE_EQ(DifferenceScale(250.0), 200.0);
+  EXPECT_EQ(EditionWeighingPicture(9), "C:\\Corvane\\TL_RDM\\SCALE_CHI.bmp");
+  EXPECT_EQ(EditionWeighingPicture(2), "C:\\Corvane\\TL_RDM\\SCALE_ENG.bmp");
 }
 
 }  // namespace

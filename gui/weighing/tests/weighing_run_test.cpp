@@ -223,3 +223,78 @@ TEST(WeighingRun, CancelLeavesTheJobAndOkWritesTheGrams) {
 
 }  // namespace
 }  // namespace gui::weighing
+
+namespace gui::weighing {
+namespace {
+
+// The eight-language edition's saving, double click and table rows.
+TEST(WeighingRun, EditionSavesWhatEachStepWeighedAndCompletesVirtually) {
+  WeighingRun run(kEightLanguageWeighing);
+  run.Open(Job({{0, 10}, {0, 20}}), 0, 0);
+  WeighAll(run, 15.0, {20.0, 10.5});  // steps by falling target: 20 g, then 10 g
+  double m = 0.0;
+  ASSERT_EQ(run.CheckCorrection(0.0, &m), CorrectionCheck::kReady);
+  EXPECT_DOUBLE_EQ(m, 1.05);
+  run.ApplyCorrection(m);
+  EXPECT_EQ(run.Step(), 1);  // the 20 g step gets 1 g, the other nothing
+  EXPECT_DOUBLE_EQ(run.CorrectionTarget(0), 1.0);
+  EXPECT_DOUBLE_EQ(run.CorrectionTarget(1), 0.0);
+  run.AddLiveReading(0.9);  // agreed at saving
+  run.Settle();
+  core::WeighingJobRecord job = Job({{0, 10}, {0, 20}});
+  run.WriteBack(job);
+  EXPECT_DOUBLE_EQ(job.components[1].weighed, 20.9);
+  EXPECT_DOUBLE_EQ(job.components[0].weighed, 10.5);
+  EXPECT_FLOAT_EQ(job.scale_value, 15.0f);
+
+  WeighingRun quick(kEightLanguageWeighing);
+  quick.Open(Job({{0, 10}, {3, 30}}), 0, 0);
+  quick.StartSession();
+  quick.CompleteVirtually();
+  EXPECT_EQ(quick.Step(), 3);
+  EXPECT_EQ(quick.StepComponent(), -1);
+  quick.WriteBack(job);
+  EXPECT_FLOAT_EQ(job.scale_value, 10.0f);
+  EXPECT_DOUBLE_EQ(job.components[1].weighed, 30.0);
+
+  const std::pair<int, int> rows[] = {{124, 1}, {147, 1}, {148, 2}, {450, 14}};
+  for (const auto& [y, step] : rows) EXPECT_EQ(WeighingRun::RowStep(y), step) << y;
+}
+
+}  // namespace
+}  // namespace gui::weighing
+
+namespace gui::weighing {
+namespace {
+
+TEST(WeighingRun, LeftOverWeighingOfTwoBases) {
+  core::WeighingJobRecord job{};
+  for (auto& c : job.components) c.colorant = -1;
+  job.remain_cups = 2;
+  WeighingRun run(kStandardWeighing);
+  run.Open(job, 0, 0);
+  run.StartSession();
+  EXPECT_FALSE(run.GoToRemainStep(2, 0.0));  // no third base
+  ASSERT_TRUE(run.GoToRemainStep(-1, 5.0));  // from the start: nothing weighed yet
+  EXPECT_EQ(run.Step(), 1);
+  EXPECT_EQ(run.PromptCode(), kTarePlease);
+  run.GoToRemainStep(-1, 50.0);
+  EXPECT_EQ(run.Step(), 2);
+  EXPECT_EQ(run.PromptCode(), kTarePlease);
+  run.GoToRemainStep(-1, -3.0);  // a negative reading counts as nothing
+  EXPECT_EQ(run.Step(), 3);
+  EXPECT_EQ(run.PromptCode(), kCompleted);
+  run.GoToRemainStep(1, 0.0);  // the second base again
+  run.GoToRemainStep(-1, 60.0);
+  EXPECT_EQ(run.Step(), 3);
+  EXPECT_EQ(run.PromptCode(), kCompleted);
+  EXPECT_FALSE(run.GoToRemainStep(-1, 70.0));
+  job.scale_value = 9.0f;
+  run.WriteBack(job);
+  EXPECT_DOUBLE_EQ(job.components[0].weighed, 50.0);
+  EXPECT_DOUBLE_EQ(job.components[1].weighed, 60.0);
+  EXPECT_FLOAT_EQ(job.scale_value, 9.0f);
+}
+
+}  // namespace
+}  // namespace gui::weighing

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -11,12 +12,14 @@
 #include "core/colour/texture_difference.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/graph_simulation_state.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/simulation/graph/appearance_graph_model.h"
 #include "gui/simulation/graph/colour_space_graph.h"
+#include "gui/simulation/graph/graph_panels.h"
 #include "gui/simulation/graph/graph_simulation_view.h"
 #include "gui/simulation/graph/reference_graphs.h"
 #include "platform/gfx/canvas.h"
@@ -452,6 +455,133 @@ TEST_F(AppearanceModelTest, OkWritesTheSortedSlotsOrRefusesAnOverfullLayer) {
   app_->EnterAmount(0, "120");
   EXPECT_EQ(app_->Store(), GraphStoreOutcome::kRefused);
   EXPECT_DOUBLE_EQ(trial_slots(0).Amounts[0], 50.0);
+}
+
+}  // namespace
+}  // namespace gui::simulation
+
+namespace gui::simulation {
+namespace {
+
+// The appearance formula panel: dashes for empty entries, captions without values, and in the
+// slot form a rule only before a filled slot whose layer differs from the slot above.
+TEST(AppearanceFormulaPanelTest, RowsCaptionsAndLayerRules) {
+  core::GraphSimState s{};
+  std::fill(std::begin(s.colorant), std::end(s.colorant), -1);
+  std::fill(std::begin(s.slotColorant), std::end(s.slotColorant), std::int16_t{-1});
+  graphs::FormulaPanelLines empty = AppearanceFormulaLines(s, false);
+  ASSERT_EQ(empty.lines.size(), 20u);
+  for (int i = 0; i < 15; ++i) EXPECT_EQ(empty.lines[i].text, "--------------------") << i;
+  EXPECT_EQ(empty.lines[14].y, 281);  // trunc(19.5 x 14 + 8)
+  EXPECT_EQ(empty.lines[15].text, "  Absorptions      ");
+  EXPECT_TRUE(empty.rules.empty());
+
+  // Slots: 0 top, 1 base, 2 base, 3 empty (base), 4 top.
+  const int layers[5] = {1, 0, 0, 0, 1};
+  for (int i = 0; i < 5; ++i) {
+    s.slotLayer[i] = static_cast<std::uint8_t>(layers[i]);
+    s.slotClass[i] = 0;
+    if (i != 3) s.slotColorant[i] = static_cast<std::int16_t>(i);
+  }
+  const graphs::FormulaPanelLines slots = AppearanceFormulaLines(s, true);
+  std::vector<int> rule_rows;
+  for (const graphs::PanelRule& r : slots.rules) rule_rows.push_back(r.y);
+  EXPECT_EQ(rule_rows, (std::vector<int>{static_cast<int>(19.5 * 1 + 8) - 4, static_cast<int>(19.5 * 4 + 8) - 4}));
+  EXPECT_EQ(slots.lines[3].colour, platform::gfx::RGB(150, 150, 150));
+  EXPECT_EQ(slots.lines[18].text, "  Top Thickness  ");
+}
+
+// The coat-wise formula panel lists the amounts as opened and the class sums of the selected
+// layer; a class the layer does not hold is dashed, and a solid's flop control is its white.
+TEST(CoatWiseFormulaPanelTest, OpeningAmountsAndTheSumsOfTheSelectedLayer) {
+  core::GraphSimulationState s{};
+  std::fill(std::begin(s.SimFormula.Ids), std::end(s.SimFormula.Ids), -1);
+  std::fill(std::begin(s.SimSlots.Ids), std::end(s.SimSlots.Ids), std::int16_t{-1});
+  auto put = [&](int entry, double opened, double working) {
+    s.SimFormula.Ids[entry] = 1;
+    s.OpenFormula.Amounts[entry] = opened;
+    s.SimFormula.Amounts[entry] = working;
+  };
+  put(0, 10, 99);                    // absorption 0, base
+  put(4, 2, 99);                     // absorption 4, top of the layered types
+  put(core::kMetallicSlot0, 5, 99);  // metallic 0
+  put(core::kFlopSlot0, 30, 99);     // flop control 0
+  put(core::kFlopSlot0 + 2, 1, 99);  // flop control 2
+  int rows[15], layer3[15], layer4[15], layer6[15];
+  for (int i = 0; i < 15; ++i) {
+    rows[i] = i;
+    layer3[i] = 0;
+    layer4[i] = core::GroupedSlotLayer(4, i) == 1 ? 1 : 0;
+    layer6[i] = core::GroupedSlotLayer(6, i) == 1 ? 1 : 0;
+  }
+  struct Case {
+    int coat, layer;
+    const int (*layers)[15];
+    const char* sums[5];
+  };
+  const Case cases[] = {
+      {3,
+       0,
+       &layer3,
+       {"Absorption      12.00", "Metallic       ---.--", "Pearl          ---.--", "Solid White     31.00",
+        "Total           43.00"}},
+      {4,
+       0,
+       &layer4,
+       {"Absorption      10.00", "Metallic       ---.--", "Pearl          ---.--", "Solid White     30.00",
+        "Total           40.00"}},
+      {4,
+       1,
+       &layer4,
+       {"Absorption       2.00", "Metallic         5.00", "Pearl            0.00", "Flop Controler   1.00",
+        "Total            8.00"}},
+      {6,
+       1,
+       &layer6,
+       {"Absorption       2.00", "Metallic       ---.--", "Pearl          ---.--", "Flop Controler   1.00",
+        "Total            3.00"}},
+  };
+  for (const Case& c : cases) {
+    s.SelectedLayer = c.layer;
+    const graphs::FormulaPanelLines p = CoatWiseFormulaLines(s, c.coat, rows, *c.layers);
+    ASSERT_EQ(p.lines.size(), 21u);
+    EXPECT_NE(p.lines[0].text.find(" 10.00"), std::string::npos) << "the amount as opened";
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(p.lines[15 + k].text, c.sums[k]) << c.coat << " " << c.layer << " " << k;
+  }
+  EXPECT_TRUE(CoatWiseFormulaLines(s, 12, rows, layer3).lines.empty());
+
+  // The slot form: a class no slot of the layer carries is dashed.
+  s.SimSlots.Ids[0] = 1, s.SimSlots.Layers[0] = 0, s.SimSlots.Classes[0] = 0, s.OpenSlots.Amounts[0] = 7;
+  s.SimSlots.Ids[1] = 2, s.SimSlots.Layers[1] = 1, s.SimSlots.Classes[1] = 1, s.OpenSlots.Amounts[1] = 3;
+  for (int i = 2; i < 15; ++i) s.SimSlots.Layers[i] = 1, s.SimSlots.Classes[i] = 3;
+  s.SelectedLayer = 0;
+  const graphs::FormulaPanelLines slots = CoatWiseFormulaLines(s, 108, rows, layer3);
+  EXPECT_EQ(slots.lines[15].text, "Absorption       7.00");
+  EXPECT_EQ(slots.lines[16].text, "Metallic       ---.--");
+  EXPECT_EQ(slots.rules.size(), 1u) << "one layer change, before slot 1";
+}
+
+// The sparkle chart: without a 75-degree instrument its 75-degree and G circles sit at 0.
+TEST(TextureChartTest, SeventyFiveDegreesAndGOnlyWhereMeasured) {
+  core::TextureValues target{}, trial{};
+  for (int a = 0; a < 3; ++a) {
+    target[core::kTextureSa15 + 3 * a] = 10.0f + a, target[core::kTextureSi15 + 3 * a] = 20.0f;
+    target[core::kTextureSg15 + 3 * a] = 4.0f;
+  }
+  target[core::kTextureG] = 6.0f;
+  trial = target;
+  auto has = [](const std::vector<std::string>& calls, const std::string& call) {
+    return std::find(calls.begin(), calls.end(), call) != calls.end();
+  };
+  for (bool measured : {false, true}) {
+    auto dc = platform::gfx::Canvas::Recording({300, 200});
+    PaintTextureChart(*dc, {300, 200}, target, trial, measured, true);
+    const auto calls = dc->Calls();
+    EXPECT_TRUE(has(calls, "Ellipse(185,385,215,415)")) << "15 degrees at (20 x 10, 20 x 20)";
+    EXPECT_EQ(has(calls, "Ellipse(-15,-15,15,15)"), !measured) << "the 75-degree point at the origin";
+    EXPECT_EQ(has(calls, "Ellipse(1385,285,1415,315)"), measured) << "G at 50 x 6";
+    EXPECT_TRUE(has(calls, "TextOut(-80,510,\"25.0\")"));
+  }
 }
 
 }  // namespace

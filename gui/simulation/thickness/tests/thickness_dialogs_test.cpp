@@ -141,8 +141,17 @@ TEST_F(ForkDialogTest, CostDialogRunsItsCommandsFromTheFaceAndStoresTheCandidate
     d.LeftClickAt({1216, 52});
     EXPECT_EQ(answers.Answered().size(), 1u);
     EXPECT_TRUE(prompts.Texts().empty());
+    // The images: the target's strip of the first row lies on its white bars.
+    const gfx::Rect panel = d.Control(rdm::kDifferenceFrame).GetClientRect();
+    const int w = panel.right, h = panel.bottom;
+    EXPECT_NE(d.Pixel(rdm::kDifferenceFrame, w / 10 + 35 * w / 300, h * 32 / 100 - 400 * h / 2400), gfx::RGB(0, 0, 0));
+    EXPECT_TRUE(d.Screenshot("cost_simulation_320_images.png"));
     d.LeftClickAt({500, 300});
     EXPECT_EQ(core::SimulationState.DifferencePanelKind, 1);
+    // The colour plane: the fixed field is green at a* -30, b* +30 in the first row.
+    const gfx::Color field = d.Pixel(rdm::kDifferenceFrame, w * 2 / 100 + 100 * w / 1500 + 4 * w / 1500,
+                                     h * 295 / 1000 - 700 * h / 2700 - 4 * h / 2700);
+    EXPECT_GT(gfx::GetGValue(field), gfx::GetRValue(field) + 20);
     EXPECT_TRUE(d.Screenshot("cost_simulation_320.png"));
     d.LeftClickAt({990, 640});
   });

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -15,6 +16,8 @@
 #include "engine/optics/grouped_formula.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/optics/models/three_coat_model.h"
+#include "gui/graphs/simulation_painters.h"
+#include "gui/graphs/thickness_painters.h"
 #include "gui/simulation/core/manual_simulation_core.h"
 #include "gui/simulation/thickness/cost_edition.h"
 #include "gui/simulation/thickness/tests/fork_fixture.h"
@@ -248,6 +251,101 @@ TEST_F(ForkTest, EmptyLayerCostsNothing) {
   core::BinderClearIndex = saved_base;
   core::ColorantCost[0][2] = saved_price[0];
   core::ColorantCost[core::kFlopControl][5] = saved_price[1];
+}
+
+// The scales of the cost edition's colour and texture planes.
+TEST(CostPanelScaleTest, ColourTwoStepsAboveItsBracketTextureOneAndAtLeastEight) {
+  struct Case {
+    double largest, colour, texture;
+  };
+  const Case cases[] = {
+      {0.0, 50, 8},    // identical pair
+      {0.3, 2, 8},     //
+      {1.0, 2, 8},     // an upper edge belongs to its bracket
+      {3.0, 4, 8},     //
+      {4.5, 8, 8},     //
+      {9.0, 12, 10},   //
+      {35.0, 50, 50},  //
+      {51.0, 50, 50},  // beyond the table
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(graphs::CostScale(graphs::CostColourScaleIndex(c.largest)), c.colour) << c.largest;
+    EXPECT_EQ(graphs::CostScale(graphs::CostTextureScaleIndex(c.largest)), c.texture) << c.largest;
+  }
+  EXPECT_EQ(graphs::CostScale(graphs::CostColourScaleIndex(std::nan(""))), 50);
+  EXPECT_EQ(graphs::CostScale(graphs::CostTextureScaleIndex(std::nan(""))), 8);
+}
+
+// The cost edition's spectral graphs: three rows of every second geometry; geometries 1 and 3
+// are neither drawn nor in the range.
+TEST(CostSpectralGraphTest, EverySecondGeometryInThreeRows) {
+  core::AngleSpectra target{};
+  for (int g = 0; g < 5; ++g) target[g].fill(0.5);
+  const core::AngleSpectra flat = target;
+  struct Case {
+    int geometry;
+    const char* label;
+  };
+  for (const Case& c : {Case{1, "80.0  15 deg."}, Case{3, "80.0 105 deg."}, Case{0, "500.0  15 deg."}}) {
+    target = flat;
+    target[c.geometry][10] = 4.3;  // 430 %
+    graphs::SpectralGraphInput in;
+    in.target = in.start = in.prediction = &target;
+    in.geometries = 5;
+    in.layout = &graphs::kCostSpectralLayout;
+    auto dc = platform::gfx::Canvas::Recording({300, 760});
+    graphs::PaintSpectralGraph(*dc, {300, 760}, in);
+    const auto calls = dc->Calls();
+    const std::string text = "TextOut(0,220,\"" + std::string(c.label) + "\")";
+    EXPECT_NE(std::find(calls.begin(), calls.end(), text), calls.end()) << c.geometry;
+    int labels = 0;
+    for (const std::string& call : calls) labels += call.find("deg.") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(labels, 6) << "three rows of two graphs";
+  }
+}
+
+// The thickness edition's formula panel: rows of 32.9 pixels from y 8, the two-coat text at
+// x 45, the three-coat's fixed dashes for the effect classes of its lower coat.
+TEST_F(ForkTest, ThicknessFormulaPanelRowsFollowTheirEdits) {
+  core::ManualSimulationState& s = core::SimulationState;
+  std::fill(std::begin(s.SlotIds), std::end(s.SlotIds), -1);
+  graphs::FormulaPanelLines p = SimulationFormulaLines(s, 0, kThicknessFormulaPanel);
+  ASSERT_EQ(p.lines.size(), 24u);
+  const int tops[] = {8,   40,  73,  106, 139, 172, 205, 238, 271, 304, 337, 369,
+                      402, 435, 468, 501, 534, 567, 600, 633, 666, 698, 731, 764};
+  for (int r = 0; r < 24; ++r) EXPECT_EQ(p.lines[r].y, tops[r]) << r;
+  EXPECT_EQ(p.lines[0].x, 45);
+  EXPECT_EQ(p.lines[0].text, "---------------------------      0.000");
+  EXPECT_EQ(p.font_height, 18);
+  s.ShownCoat = 0;
+  p = SimulationFormulaLines(s, 4, kThicknessFormulaPanel);
+  EXPECT_EQ(p.lines[0].x, 35);
+  EXPECT_EQ(p.lines[16].text, "      Metallic                ----.---");
+  ASSERT_EQ(p.rules.size(), 2u);
+  EXPECT_EQ(p.rules[0].y, 131);
+  EXPECT_EQ(p.rules[1].x1, 385);
+}
+
+// The compared pair's figures are the sample's less the standard's, for the measured
+// geometries only.
+TEST_F(ForkTest, CostPairFiguresAreSampleMinusStandard) {
+  core::AngleSpectra grey{}, light{};
+  for (int g = 0; g < 5; ++g)
+    for (int b = 0; b < 31; ++b) grey[g][b] = 0.2 / (1.0 + 0.3 * g), light[g][b] = 0.3 / (1.0 + 0.3 * g);
+  const graphs::CostDifferenceFigures same = graphs::CompareCostPair(grey, grey, 5);
+  EXPECT_EQ(same.count, 5);
+  for (int g = 0; g < 5; ++g) {
+    EXPECT_DOUBLE_EQ(same.de[g], 0.0);
+    EXPECT_DOUBLE_EQ(same.delta[g][0], 0.0);
+  }
+  EXPECT_DOUBLE_EQ(same.flop_sample, same.flop_standard);
+  const graphs::CostDifferenceFigures f = graphs::CompareCostPair(grey, light, 5);
+  for (int g = 0; g < 5; ++g) {
+    EXPECT_GT(f.delta[g][0], 5.0) << g;
+    EXPECT_GT(f.de[g], 0.0) << g;
+  }
+  EXPECT_EQ(f.de[5], 0.0);
+  EXPECT_EQ(graphs::CompareCostPair(grey, light, 12).count, 10);
 }
 
 // The prediction through the optics engine on a small synthetic colorant set.

@@ -1,0 +1,141 @@
+// The eight-language window's Re-Input by coat type: which dialog runs, and what reaches the
+// trial; candy formulas go through the slot form and back into their grouped places.
+
+#include "app/mainwindow/tools/re_input_flow.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/standard/tests/standard_fake.h"
+#include "core/data/records/history_files.h"
+#include "core/data/state/reinput_exchange.h"
+#include "core/data/tables/coat_layout.h"
+#include "gui/reinput/reinput_dialog.h"
+#include "platform/ui/styles.h"
+
+namespace app {
+namespace {
+
+namespace reinput = gui::reinput;
+
+class EditionReinputFlowTest : public testing::StandardTest {
+ protected:
+  void SetUp() override {
+    StandardTest::SetUp();
+    core::CurrentWork = 0;
+    core::ClearHistoryData(0);
+    core::CurrentHistoryStep = 0;
+  }
+  void TearDown() override {
+    // The work's coat type and the exchange records are the process's: leave them as found.
+    core::ClearWorkSlot(0);
+    core::ClearReinputExchange();
+    core::ClearReinputSlotExchange();
+    StandardTest::TearDown();
+  }
+  // The shown trial: absorption 0 (base) and absorption 4 (top of the layered types).
+  void Trial(int coat) {
+    core::WorkRecord& w = core::WorkTable[0];
+    w.CoatType = static_cast<std::int16_t>(coat);
+    w.CorrectionType = 0;
+    core::HistoryRecord& h = core::HistoryTable[0];
+    for (auto& id : h.Formula.Ids) id = -1;
+    for (auto& id : h.Slots.Ids) id = -1;
+    std::fill(std::begin(h.ExtraIds), std::end(h.ExtraIds), std::int16_t{-1});
+    h.Formula.Ids[0] = 6, h.Formula.Amounts[0] = 30.0;
+    h.Formula.Ids[4] = 2, h.Formula.Amounts[4] = 20.0;
+    h.Slots.Ids[0] = 6, h.Slots.Layers[0] = 0, h.Slots.Classes[0] = 0, h.Slots.Amounts[0] = 30.0;
+    core::ClearReinputExchange();
+    core::ClearReinputSlotExchange();
+    core::ReinputExchange.mark = 0;
+  }
+  platform::testkit::ModalAnswers answers_;
+};
+
+TEST_F(EditionReinputFlowTest, EachCoatTypeRunsItsDialog) {
+  struct Case {
+    int coat, dialog;
+    bool slots;  // the dialog edits the slot record
+  } const cases[] = {
+      {0, reinput::kEditionReinputDialogId, false},   {3, reinput::kEditionReinputDialogId, false},
+      {4, reinput::kEditionThreeCoatDialogId, false}, {5, reinput::kEditionThreeCoatDialogId, false},
+      {6, reinput::kEditionSlotDialogId, true},       {7, reinput::kEditionSlotDialogId, true},
+      {108, reinput::kEditionSlotDialogId, true},     {109, reinput::kEditionSlotDialogId, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.coat);
+    Trial(c.coat);
+    answers_.AnswerNext(c.dialog, [&] {
+      if (c.slots) {
+        EXPECT_EQ(core::ReinputSlotExchange.ids[0], 6);
+        core::ReinputSlotExchange.amounts[0] = 25.0;
+      } else {
+        EXPECT_EQ(core::ReinputExchange.ids[0], 6);
+        core::ReinputExchange.amounts[0] = 25.0;
+      }
+      return platform::ui::IDOK;
+    });
+    const ReinputOutcome out = ReInputShown(0, kEditionReinputDialogs);
+    EXPECT_TRUE(out.ok);
+    EXPECT_FALSE(out.reentered);
+    ASSERT_EQ(answers_.Answered().back(), c.dialog);
+    core::ClearHistoryData(0);
+    ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryRead), 0);
+    const core::HistoryRecord& h = core::HistoryTable[0];
+    if (core::IsWorkSlotCoatType(c.coat)) {
+      EXPECT_DOUBLE_EQ(h.Slots.Amounts[0], 25.0);
+    } else {
+      EXPECT_DOUBLE_EQ(h.Formula.Amounts[0], 25.0);
+      EXPECT_EQ(h.Formula.Ids[4], 2);
+      EXPECT_DOUBLE_EQ(h.Formula.Amounts[4], 20.0);
+    }
+  }
+  // Return leaves the trial as it was.
+  Trial(4);
+  answers_.AnswerNext(reinput::kEditionThreeCoatDialogId, [] {
+    core::ReinputExchange.amounts[0] = 99.0;
+    return platform::ui::IDCANCEL;
+  });
+  EXPECT_FALSE(ReInputShown(0, kEditionReinputDialogs).ok);
+  EXPECT_DOUBLE_EQ(core::HistoryTable[0].Formula.Amounts[0], 30.0);
+}
+
+// A candy row whose class or layer changed goes to the next free place of that class in its
+// layer; the totals, additives and Data Clear's mark come back too.
+TEST_F(EditionReinputFlowTest, CandySlotsReturnToTheirGroupedPlaces) {
+  Trial(6);
+  core::HistoryTable[0].SideDoubles[2] = 300.0;  // the base layer's final weight
+  answers_.AnswerNext(reinput::kEditionSlotDialogId, [] {
+    core::ReinputSlotExchangeRecord& s = core::ReinputSlotExchange;
+    EXPECT_EQ(s.layers[4], 1);
+    EXPECT_EQ(s.classes[core::kPearlSlot0], 2);
+    EXPECT_DOUBLE_EQ(s.totals[5], 300.0);
+    EXPECT_EQ(CandySlotRefusal(6, s), "");
+    s.classes[0] = 1;  // absorption 0 becomes a metallic colorant of the base layer
+    s.classes[4] = 3;  // absorption 4 a flop control of the top layer
+    s.ids[9] = 8, s.classes[9] = 2, s.layers[9] = 0, s.amounts[9] = 5.0;
+    return platform::ui::IDOK;
+  });
+  ASSERT_TRUE(ReInputShown(0, kEditionReinputDialogs).ok);
+  const core::HistoryRecord& h = core::HistoryTable[0];
+  EXPECT_EQ(h.Formula.Ids[0], -1);
+  EXPECT_EQ(h.Formula.Ids[4], -1);
+  EXPECT_EQ(h.Formula.Ids[core::kMetallicSlot0], 6);
+  EXPECT_DOUBLE_EQ(h.Formula.Amounts[core::kMetallicSlot0], 30.0);
+  EXPECT_EQ(h.Formula.Ids[core::kPearlSlot0], 8);
+  EXPECT_EQ(h.Formula.Ids[core::kFlopSlot0 + 2], 2);  // the top layer's flop-control place
+  EXPECT_DOUBLE_EQ(h.Formula.Amounts[core::kFlopSlot0 + 2], 20.0);
+  EXPECT_DOUBLE_EQ(h.SideDoubles[2], 300.0);
+
+  core::ReinputSlotExchangeRecord s{};
+  for (auto& id : s.ids) id = -1;
+  s.ids[0] = 3, s.classes[0] = 1, s.layers[0] = 1;  // candy has no metallic place on top
+  EXPECT_EQ(CandySlotRefusal(6, s), "Row 1: the top layer of this candy formula has no metallic place left.");
+  s.layers[0] = 0;
+  for (int r = 1; r < 5; ++r) s.ids[r] = 3, s.classes[r] = 1;  // four metallic colorants for three places
+  EXPECT_EQ(CandySlotRefusal(6, s), "Row 4: the base layer of this candy formula has no metallic place left.");
+}
+
+}  // namespace
+}  // namespace app

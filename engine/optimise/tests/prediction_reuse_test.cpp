@@ -1,0 +1,249 @@
+// What a search reuses (the colorants' amount-free curve lanes, the effect panels' shapes,
+// the target's objective terms, its recent scores) changes no result: predictions and
+// optimisations with reuse give bit for bit what the full computation gives.
+
+#include "engine/optics/prediction_reuse.h"
+
+#include <array>
+#include <cstring>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "engine/optics/models/slot_models.h"
+#include "engine/optimise/layered_entries.h"
+#include "engine/optimise/optimizer_entry.h"
+#include "engine/optimise/tests/recovery_fixture.h"
+
+namespace engine::optimise_testing {
+namespace {
+
+bool SameBits(const core::AngleSpectra& a, const core::AngleSpectra& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+class PredictionReuseTest : public RecoveryTest {
+ protected:
+  void TearDown() override {
+    SetPredictionReuse(true);
+    RecoveryTest::TearDown();
+  }
+};
+
+// Random formulas of every group, amounts from nothing to well above the top calibration
+// levels (where the curves are compressed toward the top level), entries left empty at
+// random; one scope spans them all, so each prediction meets lanes kept from other amounts.
+std::vector<Formula> RandomFormulas(int count, std::uint32_t seed) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<double> amount(0.0, 1.0);
+  std::vector<Formula> formulas;
+  for (int n = 0; n < count; ++n) {
+    Formula f;
+    auto pick = [&](int cls, int ids, double top) {
+      const int id = static_cast<int>(rng() % ids);
+      const double a = rng() % 8 == 0 ? 0.0 : top * amount(rng);
+      f.Add(cls, id, a);
+    };
+    for (int k = 0, m = static_cast<int>(rng() % 4); k < m; ++k) pick(0, 4, 70.0);
+    if (rng() % 3 != 0) pick(1, 4, 15.0);
+    if (rng() % 2 != 0) pick(2, 4, 15.0);
+    for (int k = 0, m = static_cast<int>(rng() % 3); k < m; ++k) pick(3, 4, 60.0);
+    formulas.push_back(f);
+  }
+  return formulas;
+}
+
+TEST_F(PredictionReuseTest, GroupedModelsPredictTheFullComputationsBits) {
+  const std::vector<Formula> formulas = RandomFormulas(120, 58);
+  core::AngleSpectra substrate{};
+  for (int g = 0; g < 10; ++g) substrate[g].fill(0.3 + 0.02 * g);
+  for (int coat : {0, 3, 4, 5, 6, 7}) {
+    core::WorkTable[0].CoatType = coat;
+    std::vector<core::AngleSpectra> full(formulas.size());
+    for (std::size_t i = 0; i < formulas.size(); ++i)
+      SimulateFormulaReflectance(formulas[i].View(), full[i], i % 2 ? substrate : core::AngleSpectra{});
+    int differing = 0;
+    {
+      const PredictionReuseScope reuse;
+      for (int pass = 0; pass < 2; ++pass) {
+        for (std::size_t i = 0; i < formulas.size(); ++i) {
+          core::AngleSpectra got{};
+          SimulateFormulaReflectance(formulas[i].View(), got, i % 2 ? substrate : core::AngleSpectra{});
+          if (!SameBits(got, full[i])) ++differing;
+        }
+      }
+    }
+    EXPECT_EQ(differing, 0) << "coat type " << coat;
+  }
+}
+
+TEST_F(PredictionReuseTest, SlotModelsPredictTheFullComputationsBits) {
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> amount(0.0, 40.0);
+  for (bool three_coat : {false, true}) {
+    int differing = 0;
+    for (int n = 0; n < 60; ++n) {
+      std::int16_t ids[15];
+      double amounts[15] = {};
+      std::uint8_t layers[15] = {}, classes[15] = {};
+      std::fill(std::begin(ids), std::end(ids), std::int16_t{-1});
+      for (int s = 0; s < 5; ++s) {
+        ids[s] = static_cast<std::int16_t>(rng() % 4);
+        classes[s] = static_cast<std::uint8_t>(s == 2 ? 1 : s == 4 ? 3 : 0);
+        layers[s] = static_cast<std::uint8_t>(s >= 3 ? 1 : 0);
+        amounts[s] = classes[s] == 1 ? amount(rng) / 3.0 : amount(rng);
+      }
+      core::AngleSpectra full{}, got{};
+      const core::AngleSpectra substrate{};
+      auto predict = [&](core::AngleSpectra& out) {
+        if (three_coat)
+          SimulateSlotsReflectanceThreeCoat(ids, amounts, layers, classes, out, substrate);
+        else
+          SimulateSlotsReflectance(ids, amounts, layers, classes, out, substrate);
+      };
+      predict(full);
+      {
+        const PredictionReuseScope reuse;
+        predict(got);
+        predict(got);
+      }
+      if (!SameBits(got, full)) ++differing;
+    }
+    EXPECT_EQ(differing, 0) << (three_coat ? "three-coat variant" : "multi-layer");
+  }
+}
+
+// What a scope kept belongs to the tables it was formed from: the next scope forms it again.
+TEST_F(PredictionReuseTest, AScopeAfterTheTablesChangedPredictsFromTheNewTables) {
+  core::WorkTable[0].CoatType = 0;
+  Formula f;
+  f.Add(0, kTint1, 12.0).Add(0, kTint2, 4.0).Add(1, 1, 5.0).Add(2, 2, 3.0).Add(3, kFlop1, 8.0);
+  core::AngleSpectra before{};
+  {
+    const PredictionReuseScope reuse;
+    SimulateFormulaReflectance(f.View(), before, {});
+  }
+  const auto saved_cl = std::to_array(core::ClLevelConc[kTint1]);
+  const auto saved_metal = std::to_array(core::EffectTables[0].LevelConc[1]);
+  core::ClLevelConc[kTint1][2] *= 1.5;
+  core::EffectTables[0].LevelConc[1][1] *= 1.2;
+  core::AngleSpectra full{}, reused{};
+  SimulateFormulaReflectance(f.View(), full, {});
+  {
+    const PredictionReuseScope reuse;
+    SimulateFormulaReflectance(f.View(), reused, {});
+  }
+  std::copy(saved_cl.begin(), saved_cl.end(), core::ClLevelConc[kTint1]);
+  std::copy(saved_metal.begin(), saved_metal.end(), core::EffectTables[0].LevelConc[1]);
+  EXPECT_FALSE(SameBits(full, before));  // the change reaches the prediction
+  EXPECT_TRUE(SameBits(reused, full));
+}
+
+struct OptimisationCase {
+  int coat_type;
+  Formula known, start;
+};
+
+std::vector<OptimisationCase> OptimisationCases() {
+  std::vector<OptimisationCase> cases;
+  Formula known, start;
+  known.Add(0, kTint1, 3.0).Add(0, kTint2, 1.5).Add(0, kBlack, 0.4).Add(1, 1, 6.0);
+  start.Add(0, kTint1, 2.2).Add(0, kTint2, 2.0).Add(0, kBlack, 0.6).Add(1, 1, 6.1);
+  cases.push_back({0, known, start});
+  Formula known_flop = known, start_flop = start;
+  known_flop.Add(2, 2, 2.0).Add(3, kFlop1, 1.0);
+  start_flop.Add(2, 2, 1.5).Add(3, kFlop1, 1.4);
+  cases.push_back({0, known_flop, start_flop});
+  Formula solid, solid_start;
+  solid.Add(0, kTint1, 2.0).Add(0, kTint2, 1.0).Add(0, kTint3, 0.3).Add(3, kWhite, 96.7);
+  solid_start.Add(0, kTint1, 1.5).Add(0, kTint2, 1.4).Add(0, kTint3, 0.5).Add(3, kWhite, 96.6);
+  cases.push_back({3, solid, solid_start});  // the Newton step
+  Formula solid4 = solid, solid4_start = solid_start;
+  solid4.Add(0, kBlack, 0.2), solid4_start.Add(0, kBlack, 0.4);
+  cases.push_back({3, solid4, solid4_start});  // the coordinate search
+  for (int coat : {4, 6}) cases.push_back({coat, known_flop, start_flop});
+  return cases;
+}
+
+// A few sweeps: enough for the moves, their ladders and the restarts of the entries.
+Formula Optimised(const OptimisationCase& c) {
+  Formula f = c.start;
+  FormulaArgs a = f.Args();
+  OptimizeFormula(0, 0.0, a.ids[0], a.amounts[0], a.counts[0], a.ids[1], a.amounts[1], a.counts[1], a.ids[2],
+                  a.amounts[2], a.counts[2], a.ids[3], a.amounts[3], a.counts[3], 3);
+  return f;
+}
+
+TEST_F(PredictionReuseTest, OptimisationsEndOnTheFullComputationsAmountsWithFewerPredictions) {
+  for (const OptimisationCase& c : OptimisationCases()) {
+    MakeTarget(c.known, c.coat_type);
+    SetPredictionReuse(false);
+    const std::int64_t before_full = ScorePredictionCount();
+    const Formula full = Optimised(c);
+    const std::int64_t full_predictions = ScorePredictionCount() - before_full;
+    SetPredictionReuse(true);
+    const std::int64_t before_reuse = ScorePredictionCount();
+    const Formula reused = Optimised(c);
+    const std::int64_t reused_predictions = ScorePredictionCount() - before_reuse;
+    EXPECT_EQ(std::memcmp(full.amounts, reused.amounts, sizeof full.amounts), 0) << "coat type " << c.coat_type;
+    EXPECT_LE(reused_predictions, full_predictions) << "coat type " << c.coat_type;
+    if (c.coat_type == 0) {
+      EXPECT_LT(reused_predictions, full_predictions);  // the moves' entries are answered
+    }
+  }
+}
+
+TEST_F(PredictionReuseTest, SlotOptimisationsEndOnTheFullComputationsAmounts) {
+  for (int coat : {108, 109}) {
+    core::WorkTable[0].CoatType = coat;
+    std::int16_t ids[15];
+    std::fill(std::begin(ids), std::end(ids), std::int16_t{-1});
+    double known[15] = {}, start[15] = {};
+    std::uint8_t layers[15] = {}, classes[15] = {};
+    const int slot_ids[5] = {kTint1, kTint2, 1, kTint3, kFlop1};
+    const double amounts[5] = {3.0, 1.5, 9.0, 0.6, 2.0};
+    const int slot_classes[5] = {0, 0, 1, 0, 3};
+    for (int i = 0; i < 5; ++i) {
+      ids[i] = static_cast<std::int16_t>(slot_ids[i]);
+      known[i] = amounts[i];
+      start[i] = amounts[i] * (i % 2 ? 1.3 : 0.8);
+      layers[i] = static_cast<std::uint8_t>(i >= 3 ? 1 : 0);
+      classes[i] = static_cast<std::uint8_t>(slot_classes[i]);
+    }
+    auto& w = core::WorkTable[0];
+    if (coat == 109)
+      SimulateSlotsReflectanceThreeCoat(ids, known, layers, classes, w.TargetSpectra, w.SubstrateSpectra);
+    else
+      SimulateSlotsReflectance(ids, known, layers, classes, w.TargetSpectra, w.SubstrateSpectra);
+    auto optimised = [&](bool reuse) {
+      SetPredictionReuse(reuse);
+      std::array<double, 15> a;
+      std::copy(std::begin(start), std::end(start), a.begin());
+      OptimizeSlotFormula(0, 0.0, 100.0, ids, layers, classes, a.data(), 3);
+      return a;
+    };
+    const std::array<double, 15> full = optimised(false), reused = optimised(true);
+    EXPECT_EQ(std::memcmp(full.data(), reused.data(), sizeof full), 0) << "coat type " << coat;
+    EXPECT_NE(std::memcmp(full.data(), start, sizeof start), 0) << "the search moved";
+  }
+}
+
+// Each thread keeps its own: four threads optimising at once end where one thread ends.
+TEST_F(PredictionReuseTest, OptimisationsOnFourThreadsEndOnTheFullComputationsAmounts) {
+  const OptimisationCase c = OptimisationCases()[1];
+  MakeTarget(c.known, c.coat_type);
+  SetPredictionReuse(false);
+  const Formula full = Optimised(c);
+  SetPredictionReuse(true);
+  std::vector<int> differing(4, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      const Formula got = Optimised(c);
+      if (std::memcmp(got.amounts, full.amounts, sizeof full.amounts) != 0) ++differing[t];
+    });
+  }
+  for (auto& th : threads) th.join();
+  EXPECT_EQ(differing, std::vector<int>(4, 0));
+}
+
+}  // namespace
+}  // namespace engine::optimise_testing

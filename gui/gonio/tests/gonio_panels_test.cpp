@@ -1,0 +1,163 @@
+// The panel kinds of the appearance measurement window's graph areas: their scales, the
+// calibration map's colour ramp, the direction-vector sums and what each paints.
+
+#include "gui/gonio/gonio_panels.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "core/colour/screen_colours.h"
+#include "core/data/settings_block.h"
+#include "core/data/state/gonio_graph_settings.h"
+#include "core/data/state/gonio_state.h"
+#include "core/data/state/measure_sides.h"
+#include "gui/gonio/area_views.h"
+#include "gui/gonio/gonio_painters.h"
+#include "gui/gonio/led_mixer.h"
+#include "platform/testkit/driver.h"
+
+namespace gui::gonio {
+namespace {
+
+namespace gfx = platform::gfx;
+
+class GonioPanelsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    core::AreaScaleSettings = core::AreaScaleSettingsRecord{};
+    core::GonioGraphSettings = core::GonioGraphSettingsRecord{};
+    std::memset(core::SideColourValues, 0, sizeof core::SideColourValues);
+    std::memset(core::SideSpectra, 0, sizeof core::SideSpectra);
+    ResetAllAreaViews();
+    core::SettingsBlock.IlluminantIndexSetting = -1;  // the current light falls back to D65
+  }
+  void TearDown() override {
+    SetUp();
+    core::SettingsBlock = core::SettingsRecord{};
+  }
+  // Six rows a side: side A a red flop, side B a bluer, darker one.
+  static void Sides() {
+    for (int s = 0; s < 2; ++s)
+      for (int r = 0; r < 6; ++r) {
+        double* c = core::SideColourValues[s][r];
+        c[core::kSideL] = 71.3 - 9 * r - 5 * s;
+        c[core::kSideC] = 42 - 5 * r - 10 * s;
+        c[core::kSideH] = 20 + 200 * s + 5 * r;
+        c[core::kSideY] = 40 - 5 * r;
+        c[core::kSideX] = c[core::kSideY] * 1.1, c[core::kSideZ] = c[core::kSideY] * (0.8 + 0.3 * s);
+        for (int j = 0; j < 35; ++j) core::SideSpectra[s][r][j] = 0.2 + 0.02 * r;
+      }
+  }
+  static gfx::Image Paint(int kind, int rows = 6, int sides = 2) {
+    gfx::Image image = gfx::Image::Create(460, 300);
+    PaintGonioArea(image, {rows, sides, 0, kind});
+    image.Save(platform::testkit::ScreenshotDir() / ("gonio_kind_" + std::to_string(kind) + ".png"));
+    return image;
+  }
+  static int Count(const gfx::Image& image, gfx::Color c) {
+    int n = 0;
+    for (int y = 0; y < image.Height(); ++y)
+      for (int x = 0; x < image.Width(); ++x) n += image.GetPixel(x, y) == c;
+    return n;
+  }
+};
+
+TEST(ColourBandRampTest, SevenBandsFromBlackToWhite) {
+  struct Case {
+    double c;
+    gfx::Color colour;
+  } const cases[] = {
+      {-0.5, gfx::RGB(0, 0, 0)},        {0, gfx::RGB(0, 0, 0)},        {10, gfx::RGB(0, 0, 255)},
+      {20, gfx::RGB(0, 255, 255)},      {35, gfx::RGB(128, 255, 0)},   {40, gfx::RGB(255, 255, 0)},
+      {69.86, gfx::RGB(255, 240, 255)}, {70, gfx::RGB(255, 255, 255)}, {120, gfx::RGB(255, 255, 255)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ColourBandRamp(c.c), c.colour) << c.c;
+}
+
+TEST_F(GonioPanelsTest, AxisSpansStepFromTheLargestValueOrKeepTheFixedOne) {
+  struct Case {
+    double largest, span;
+  } const cases[] = {{0, 100}, {0.05, 0.1}, {0.3, 0.3}, {0.31, 0.5}, {42, 50}, {71.3, 80}, {9e6, 8e6}};
+  for (const Case& c : cases) {
+    core::AreaScaleSettings.scaleStart[1][2] = 7;
+    EXPECT_FLOAT_EQ(PanelAxisSpan(1, 2, c.largest), c.span) << c.largest;
+    EXPECT_FLOAT_EQ(core::AreaScaleSettings.scaleSpan[1][2], c.span);
+    EXPECT_EQ(core::AreaScaleSettings.scaleStart[1][2], 0) << "automatic: the start goes back to 0";
+  }
+  core::AreaScaleSettings.scaleFixed[1][2] = 1;
+  core::AreaScaleSettings.scaleSpan[1][2] = 50;
+  core::AreaScaleSettings.scaleStart[1][2] = 200;
+  EXPECT_EQ(PanelAxisSpan(1, 2, 1000), 50);
+  EXPECT_EQ(core::AreaScaleSettings.scaleStart[1][2], 200);
+}
+
+TEST_F(GonioPanelsTest, HuePanelsChooseTheirScalesAndDrawTheSelectedRow) {
+  Sides();
+  core::SelectedGeometry = 2;
+  for (int kind : {4, 25}) {
+    core::AreaScaleSettings = core::AreaScaleSettingsRecord{};
+    const gfx::Image image = Paint(kind);
+    EXPECT_EQ(core::AreaScaleSettings.scaleSpan[0][1], 50) << "C* 42";
+    EXPECT_EQ(core::AreaScaleSettings.scaleSpan[0][2], 80) << "L* 71.3";
+    EXPECT_GT(Count(image, gfx::RGB(250, 120, 50)), 4) << "side A's mark at row 2, kind " << kind;
+    EXPECT_GT(Count(image, gfx::RGB(150, 250, 250)), 4) << "side B's mark";
+  }
+  // A fixed L* axis keeps what it stores.
+  core::AreaScaleSettings.scaleFixed[0][2] = 1;
+  core::AreaScaleSettings.scaleSpan[0][2] = 100;
+  core::AreaScaleSettings.scaleStart[0][2] = 500;
+  Paint(4);
+  EXPECT_EQ(core::AreaScaleSettings.scaleSpan[0][2], 100);
+  EXPECT_EQ(core::AreaScaleSettings.scaleStart[0][2], 500);
+  core::SelectedGeometry = -1;
+}
+
+TEST_F(GonioPanelsTest, DirectionVectorsSumTheViewingDirectionsWeightedByReflectance) {
+  for (int r = 0; r < 19; ++r)
+    for (int b = 0; b < 31; ++b) core::SideSpectra[0][r][b] = 0.5;
+  double curves[2][31][3];
+  DirectionVectorCurves(0, curves);
+  for (int set = 0; set < 2; ++set) {
+    const double* v = curves[set][7];
+    EXPECT_NEAR(std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]), 50, 1e-9) << "100 R along the unit sum";
+  }
+  // The azimuths come in pairs of opposite sign: nothing across the plane of incidence.
+  EXPECT_NEAR(curves[0][0][0], 0, 1e-9);
+  // An empty sample: every axis at the default scale of 100.
+  std::memset(core::SideSpectra, 0, sizeof core::SideSpectra);
+  Paint(22);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(core::AreaScaleSettings.scaleSpan[0][k], 100) << k;
+}
+
+TEST_F(GonioPanelsTest, CalibrationMapOfUnitGridsIsOneColour) {
+  for (auto* g : {&core::RuduMachineParams.BaSO4AngularFactorY, &core::RuduMachineParams.McCorrectionY})
+    for (auto& row : *g)
+      for (double& v : row) v = 1.0;
+  const gfx::Image image = Paint(23);
+  EXPECT_GT(Count(image, gfx::RGB(128, 255, 0)), 5000) << "C = 35 over both maps";
+  std::memset(&core::RuduMachineParams.BaSO4AngularFactorY, 0, sizeof core::RuduMachineParams.BaSO4AngularFactorY);
+  std::memset(&core::RuduMachineParams.McCorrectionY, 0, sizeof core::RuduMachineParams.McCorrectionY);
+}
+
+TEST_F(GonioPanelsTest, EveryPanelKindPaintsItsPicture) {
+  Sides();
+  LedMixerState.ResultFigures[0] = 6504;
+  core::MeasureConditions.MeasuredGeometryCount = 5;
+  for (int kind : {18, 19, 20, 21, 24}) {
+    const gfx::Image image = Paint(kind);
+    EXPECT_GT(image.Width() * image.Height() - Count(image, gfx::RGB(0, 0, 0)), 200) << kind;
+  }
+  // The colour image's strips: side A's first row in its display colour between x 600 and 800.
+  const gfx::Image strips = Paint(19);
+  int rgb[3];
+  core::XYZToDisplayRGB({44, 40, 32}, rgb);
+  EXPECT_GT(Count(strips, gfx::RGB(rgb[0], rgb[1], rgb[2])), 50);
+  LedMixerState.ResultFigures[0] = 0;
+  core::MeasureConditions.MeasuredGeometryCount = 0;
+}
+
+}  // namespace
+}  // namespace gui::gonio

@@ -1,0 +1,25 @@
+#pragma once
+// The weighing edition's window opens its compact simulation ("Metallic") on the shown
+// history step or candidate: the refusals, the dialog's inputs from the shown record, the
+// default batch quantities of an append candidate for the life of the dialog, and after OK
+// the colour differences of the simulated colour and the saves of work, step or candidates.
+
+#include <functional>
+#include <string>
+
+namespace gui::simulation {
+
+// Why the window does not open the dialog; empty when it may. In English, or Japanese for
+// language 5.
+std::string WeighingSimulationRefusal();
+
+// The shown formula has two layers: coat types 4 to 7 and 109, and 108 when its slot
+// formula's layer structure is not 0 or 1.
+bool WeighingFormulaLayered(int coat_type);
+
+// The whole command: refusal (shown through platform::prompt), preparation, `run` (the
+// dialog, CZQSimulateWpx by default) and what follows its IDOK. Answers the dialog's result,
+// IDCANCEL when refused.
+int RunWeighingSimulation(const std::function<int()>& run = {});
+
+}  // namespace gui::simulation

@@ -1,0 +1,194 @@
+#include "gui/weighing/remain_entry.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "core/data/settings_block.h"
+#include "platform/text/text.h"
+#include "platform/ui/controls.h"
+
+namespace gui::weighing {
+
+namespace ui = platform::ui;
+namespace gfx = platform::gfx;
+using ui::ControlKind;
+
+namespace {
+
+constexpr const char* kNoLayer = "----.-";
+constexpr int kEdits[4] = {ids::kFirstCup, ids::kFirstTotal, ids::kSecondCup, ids::kSecondTotal};
+
+constexpr std::array<ClickArea, 2> kRemainClicks{
+    {{{363, 395, 459, 440}, ui::IDOK}, {{505, 395, 601, 440}, ui::IDCANCEL}}};
+
+std::vector<ui::ControlTemplate> BuildControls() {
+  const std::uint32_t edit = ui::ES_AUTOHSCROLL | ui::ES_RIGHT | ui::WS_TABSTOP;
+  std::vector<ui::ControlTemplate> c;
+  c.push_back({2219, ControlKind::kFrame, "", 0, 0, 4, 4});
+  c.push_back({ids::kFirstCup, ControlKind::kEdit, "", 110, 62, 40, 14, edit});
+  c.push_back({ids::kFirstTotal, ControlKind::kEdit, "", 110, 94, 40, 14, edit});
+  c.push_back({ids::kSecondCup, ControlKind::kEdit, "", 186, 62, 40, 14, edit});
+  c.push_back({ids::kSecondTotal, ControlKind::kEdit, "", 186, 94, 40, 14, edit});
+  c.push_back({ui::IDOK, ControlKind::kDefButton, "OK", 145, 158, 38, 18, 0, 0, ui::kHidden});
+  c.push_back({ui::IDCANCEL, ControlKind::kButton, "戻る", 202, 158, 38, 18, 0, 0, ui::kHidden});
+  return c;
+}
+
+const ui::DialogTemplate& Template() {
+  static const std::vector<ui::ControlTemplate> controls = BuildControls();
+  static const ui::DialogTemplate t{kRemainDialogId,
+                                    "Dialog",
+                                    254,
+                                    180,
+                                    "Meiryo UI",
+                                    12,
+                                    ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME,
+                                    controls};
+  return t;
+}
+
+// Where the picture is not installed: the two commands and what the four edits hold.
+gfx::Image DrawnRemainFace(int width, int height) {
+  const DrawnButton buttons[2] = {{kRemainClicks[0].rect, "OK", gfx::RGB(60, 140, 80)},
+                                  {kRemainClicks[1].rect, "Return", gfx::RGB(150, 80, 70)}};
+  gfx::Image image = DrawnFace(width, height, "Remaining Paint", buttons);
+  gfx::Canvas dc(image);
+  gfx::Font font;
+  font.face = "Meiryo UI";
+  font.height = 16;
+  dc.SelectFont(font);
+  dc.SetBkMode(gfx::TRANSPARENT);
+  dc.SetTextColor(gfx::RGB(220, 220, 220));
+  dc.TextOut(275, 118, "1st coat");
+  dc.TextOut(465, 118, "2nd coat");
+  dc.TextOut(30, 162, "Cup weight (g)");
+  dc.TextOut(30, 242, "Cup with remaining paint (g)");
+  return image;
+}
+
+int EditIndex(int id) {
+  for (int i = 0; i < 4; ++i)
+    if (kEdits[i] == id) return i;
+  return -1;
+}
+
+}  // namespace
+
+RemainEntry OpenRemainEntry(const core::WeighingJobRecord& job) {
+  RemainEntry e;
+  e.two_layers = job.weigh_mode == 1;
+  if (e.two_layers) {
+    e.cup[0] = job.remain_cup_weights[0], e.cup[1] = job.remain_cup_weights[1];
+    e.total[0] = static_cast<float>(job.components[0].weighed);
+    e.total[1] = static_cast<float>(job.components[1].weighed);
+  } else {
+    e.cup[0] = job.scale_value;
+    e.total[0] = static_cast<float>(job.components[0].weighed);
+  }
+  return e;
+}
+
+std::string RemainText(float v) { return platform::text::Format("%6.1f", static_cast<double>(v)); }
+
+float RemainValue(const std::string& text) {
+  const double typed = platform::text::LeadingDouble(text.substr(0, 255));
+  return static_cast<float>(platform::text::LeadingDouble(platform::text::Format("%6.1f", typed)));
+}
+
+bool RemainEntryValid(const RemainEntry& e) {
+  if (e.cup[0] > e.total[0] || e.cup[1] > e.total[1]) return false;
+  return !(e.two_layers && (e.cup[1] == 0.0f || e.total[1] == 0.0f));
+}
+
+void WriteRemainEntry(const RemainEntry& e, core::WeighingJobRecord& job) {
+  if (e.two_layers) {
+    job.remain_cup_weights[0] = e.cup[0], job.remain_cup_weights[1] = e.cup[1];
+    job.components[0].weighed = e.total[0];
+    job.components[1].weighed = e.total[1];
+  } else {
+    job.scale_value = e.cup[0];
+    job.components[0].weighed = e.total[0];
+  }
+}
+
+std::string RemainPicture(int language) {
+  return language == 5 ? "C:\\Corvane\\TL_WPX\\WPX_REMAIN.bmp" : "C:\\Corvane\\TL_WPX\\WPX_REMAIN_eng.bmp";
+}
+
+std::string RemainRefusal(int language) {
+  return language == 5 ? "カップ重量、または残塗料重量が無効です。再度入力してください。"
+                       : "Cup or Total Remain weight is Invalid. Please check it.";
+}
+
+RemainWpx::RemainWpx(ui::Window parent) : Dialog(Template(), parent) {}
+
+bool RemainWpx::OnInitDialog() {
+  Dialog::OnInitDialog();
+  entry_ = OpenRemainEntry(core::WeighingJob);
+  picture_.Load(RemainPicture(core::CurrentLanguage));
+  if (picture_.image().IsNull()) {
+    const gfx::Rect client = GetClientRect();
+    picture_.Set(DrawnRemainFace(client.right, client.bottom));
+  }
+  PushTexts();
+  return true;
+}
+
+void RemainWpx::PushTexts() {
+  SetDlgItemText(ids::kFirstCup, RemainText(entry_.cup[0]));
+  SetDlgItemText(ids::kFirstTotal, RemainText(entry_.total[0]));
+  SetDlgItemText(ids::kSecondCup, entry_.two_layers ? RemainText(entry_.cup[1]) : kNoLayer);
+  SetDlgItemText(ids::kSecondTotal, entry_.two_layers ? RemainText(entry_.total[1]) : kNoLayer);
+}
+
+void RemainWpx::OnPaint() {
+  ui::PaintDC dc(*this);
+  picture_.Draw(dc);
+}
+
+void RemainWpx::OnKillFocusEntry(int id) {
+  const int i = EditIndex(id);
+  if (i < 0) return;
+  const bool second = i >= 2;
+  if (!second || entry_.two_layers) {
+    float& v = i % 2 == 0 ? entry_.cup[second ? 1 : 0] : entry_.total[second ? 1 : 0];
+    v = RemainValue(GetDlgItemText(id));
+  }
+  PushTexts();
+}
+
+void RemainWpx::OnOK() {
+  CommitFocusedEdit();  // the typed weight counts though Enter moves no focus
+  if (!RemainEntryValid(entry_)) {
+    MessageBox(RemainRefusal(core::CurrentLanguage), "", platform::prompt::MB_OK);
+    return;
+  }
+  WriteRemainEntry(entry_, core::WeighingJob);
+  EndDialog(ui::IDOK);
+}
+
+void RemainWpx::OnLButtonUp(unsigned, ui::Point pt) {
+  const int id = HitArea(kRemainClicks, pt, 0);
+  if (id == ui::IDOK) OnOK();
+  if (id == ui::IDCANCEL) EndDialog(ui::IDCANCEL);
+}
+
+const ui::MessageMap* RemainWpx::GetMessageMap() const {
+  using M = ui::MessageMapOf<RemainWpx>;
+  static const ui::MessageMap map(
+      Dialog::GetThisMessageMap(),
+      {
+          M::Paint(&RemainWpx::OnPaint),
+          M::CommandRange(ui::Notify::kKillFocus, ids::kFirstCup, ids::kSecondTotal, &RemainWpx::OnKillFocusEntry),
+          M::Mouse(ui::WM_LBUTTONUP, &RemainWpx::OnLButtonUp),
+      });
+  return &map;
+}
+
+int RunRemainWpx() {
+  RemainWpx dialog;
+  return dialog.DoModal();
+}
+
+}  // namespace gui::weighing

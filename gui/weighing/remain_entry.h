@@ -1,0 +1,60 @@
+#pragma once
+// RemainWpx (dialog 406): the paint left in the cup(s) typed by hand where no scale is
+// connected: the empty cup and the cup with the paint left, for one or for two layers. The
+// opener fills core::WeighingJob (weigh_mode, the cup weights, the gross weights in the first
+// weighed values); OK writes the entry back, Cancel leaves the job as it was. The face is a
+// picture by language with two click areas for OK and Return.
+
+#include <string>
+
+#include "core/data/state/weighing_job.h"
+#include "gui/common/picture_face.h"
+#include "platform/ui/dialog.h"
+
+namespace gui::weighing {
+
+inline constexpr int kRemainDialogId = 406;
+
+namespace ids {
+inline constexpr int kFirstCup = 2833, kSecondCup = 2834, kFirstTotal = 2835, kSecondTotal = 2836;
+}  // namespace ids
+
+// The entry without a window: index 0 the first (or only) layer, 1 the second.
+struct RemainEntry {
+  bool two_layers = false;
+  float cup[2] = {0.0f, 0.0f};
+  float total[2] = {0.0f, 0.0f};
+};
+RemainEntry OpenRemainEntry(const core::WeighingJobRecord& job);
+// A typed weight as it is kept: its leading number to one decimal.
+float RemainValue(const std::string& text);
+std::string RemainText(float v);  // "%6.1f"
+// The cups may weigh as much as their totals, not more; two layers need both second values.
+bool RemainEntryValid(const RemainEntry& e);
+void WriteRemainEntry(const RemainEntry& e, core::WeighingJobRecord& job);
+std::string RemainPicture(int language);
+std::string RemainRefusal(int language);
+
+class RemainWpx : public platform::ui::Dialog {
+ public:
+  explicit RemainWpx(platform::ui::Window parent = {});
+
+  bool OnInitDialog() override;
+  const platform::ui::MessageMap* GetMessageMap() const override;
+  void OnOK() override;
+
+  const RemainEntry& Entry() const { return entry_; }
+
+ private:
+  void OnPaint();
+  void OnKillFocusEntry(int id);
+  void OnLButtonUp(unsigned flags, platform::ui::Point pt);
+  void PushTexts();
+
+  RemainEntry entry_;
+  PictureFace picture_;
+};
+
+int RunRemainWpx();
+
+}  // namespace gui::weighing

@@ -1,0 +1,132 @@
+#include "gui/weighing/weighing_session.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "core/data/settings_block.h"
+#include "core/data/state/device_exchange.h"
+#include "core/data/tables/coat_layout.h"
+#include "core/data/tables/colorant_tables.h"
+#include "core/data/work_tables.h"
+#include "engine/optics/grouped_formula.h"
+#include "engine/optics/models/prediction_by_coat_type.h"
+#include "instruments/device_ports.h"
+#include "instruments/scale_protocol.h"
+#include "platform/thread/thread.h"
+
+namespace gui::weighing {
+
+namespace {
+int tare_settle_ms = 200;
+int tare_step_ms = 200;
+
+const core::WorkRecord& CurrentWorkRecord() {
+  return core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)];
+}
+
+void Predict(const WeighingRun& run, const double (&p)[kSteps], core::AngleSpectra& out) {
+  const core::WorkRecord& w = CurrentWorkRecord();
+  if (core::IsGroupedCoatType(w.CoatType)) {
+    core::GroupedFormula f;
+    run.FillGrouped(w.CoatType, p, f);
+    engine::SimulateFormulaReflectance(engine::GroupsOf(f), out, w.SubstrateSpectra);
+  } else if (core::IsWorkSlotCoatType(w.CoatType)) {
+    core::GroupedFormula none;
+    std::fill(std::begin(none.Ids), std::end(none.Ids), -1);
+    std::fill(std::begin(none.Amounts), std::end(none.Amounts), 0.0);
+    core::SlotFormula s;
+    run.FillSlots(p, s);
+    engine::SimulateStoredFormulaReflectance(w.CoatType, none, s, out, w.SubstrateSpectra);
+  }
+}
+}  // namespace
+
+void ScaleLink::SetTareWaits(int settle_ms, int step_ms) { tare_settle_ms = settle_ms, tare_step_ms = step_ms; }
+
+double ScaleLink::Reading() { return core::ReadScaleReading().Weight; }
+
+void ScaleLink::Run(platform::ui::Dialog& dialog, bool start) {
+  if (reader_ || instruments::ScaleReaderRunning()) instruments::StopScaleReaderThread();
+  reader_ = false;
+  if (dialog.IsWindow()) dialog.KillTimer(kScaleTimer);
+  instruments::CloseScalePort();
+  if (!start) return;
+  dialog.SetTimer(kScaleTimer, 100);
+  instruments::StartScaleReaderThread();
+  reader_ = true;
+}
+
+void ScaleLink::Tare(platform::ui::Dialog& dialog, WeighingRun& run, const std::function<void()>& banner) {
+  run.BeginTare();
+  Run(dialog, false);
+  banner();
+  if (instruments::OpenScalePort() == 1) {
+    instruments::ScaleCommand(core::CurrentScaleModel, instruments::kScaleZero);
+    platform::thread::SleepMs(core::CurrentScaleModel == 100 ? tare_settle_ms + 500 : tare_settle_ms);
+    instruments::ScaleCommand(core::CurrentScaleModel, instruments::kScaleReadFresh);
+    platform::thread::SleepMs(tare_step_ms);
+    instruments::CloseScalePort();
+  }
+  run.AfterTare();
+  banner();
+  core::ScaleThreadMode.store(1, std::memory_order_release);
+  Run(dialog, true);
+}
+
+platform::gfx::Color ZoneColour(GaugeZone z) {
+  namespace gfx = platform::gfx;
+  switch (z) {
+    case GaugeZone::kBelow:
+      return gfx::RGB(180, 180, 180);
+    case GaugeZone::kApproach:
+      return gfx::RGB(200, 200, 80);
+    case GaugeZone::kOnTarget:
+      return gfx::RGB(80, 200, 80);
+    default:
+      return gfx::RGB(200, 80, 80);
+  }
+}
+
+const core::Spectrum31* SwatchSpectrum(int kind, int id) {
+  if (id < 0 || id >= core::kColorantSlots) return nullptr;
+  switch (kind) {
+    case 0:
+      return &core::ClLevelSpectraW[id][1][0];
+    case 1:
+    case 2:
+      return &core::EffectTables[kind - 1].LevelSpectraW[id][1][0];
+    case 3:
+      return &core::FfLevelSpectraW[id][1][0];
+    default:
+      return nullptr;
+  }
+}
+
+platform::gfx::Font GothicFont(int height, bool bold) {
+  platform::gfx::Font f;
+  f.face = "MS Gothic";
+  f.height = height;
+  if (bold) f.weight = platform::gfx::FW_BOLD;
+  return f;
+}
+
+bool PredictCup(WeighingRun& run, double reading, core::AngleSpectra& out) {
+  double p[kSteps];
+  bool changed = false;
+  const bool any = run.WeighedPercents(reading, p, &changed);
+  if (!changed) return false;  // the same grams predict the same colour
+  out = core::AngleSpectra{};
+  if (any) Predict(run, p, out);
+  return true;
+}
+
+void PredictWhole(const WeighingRun& run, core::AngleSpectra& out) {
+  WeighingRun whole = run;
+  whole.WeighVirtually();
+  double p[kSteps];
+  bool changed = false;
+  out = core::AngleSpectra{};
+  if (whole.WeighedPercents(0.0, p, &changed)) Predict(whole, p, out);
+}
+
+}  // namespace gui::weighing

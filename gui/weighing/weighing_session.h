@@ -1,0 +1,44 @@
+#pragma once
+// What both weighing dialogs do with the scale and the prediction: the scale reader and its
+// 100 ms timer, the tare (reader stopped, zero and fresh read on the port, reader started
+// again), and the colour of what is in the cup, predicted only when the grams changed.
+
+#include <functional>
+
+#include "core/data/spectra.h"
+#include "gui/weighing/weighing_run.h"
+#include "platform/gfx/gdi.h"
+#include "platform/ui/dialog.h"
+
+namespace gui::weighing {
+
+inline constexpr unsigned kScaleTimer = 1;
+
+class ScaleLink {
+ public:
+  // The tare's waits on the scale, in milliseconds (short in tests).
+  static void SetTareWaits(int settle_ms, int step_ms);
+
+  // Starts (or only stops) the reader thread and the dialog's timer.
+  void Run(platform::ui::Dialog& dialog, bool start);
+  // The tare of `run`'s current step; `banner` repaints the prompt before and after.
+  void Tare(platform::ui::Dialog& dialog, WeighingRun& run, const std::function<void()>& banner);
+  static double Reading();
+
+ private:
+  bool reader_ = false;
+};
+
+// The gauge's colour of a zone, the swatch spectrum of a component (its colorant's second set
+// at the first geometry; none for a balance material) and the panels' fixed-pitch font.
+platform::gfx::Color ZoneColour(GaugeZone zone);
+const core::Spectrum31* SwatchSpectrum(int kind, int id);
+platform::gfx::Font GothicFont(int height, bool bold = false);
+
+// The formula's colour as the cup holds it with `reading` on the scale; false (and `out` kept)
+// when the grams are those of the last call.
+bool PredictCup(WeighingRun& run, double reading, core::AngleSpectra& out);
+// The colour of the whole formula weighed exactly.
+void PredictWhole(const WeighingRun& run, core::AngleSpectra& out);
+
+}  // namespace gui::weighing
