@@ -47,6 +47,7 @@
 #include "gui/splash/splash_dialogs.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/window.h"
 
 namespace app {
@@ -182,6 +183,7 @@ void COrbanthDlgWPX::DoDataExchange(ui::DataExchange& dx) {
 bool COrbanthDlgWPX::OnInitDialog() {
   Dialog::OnInitDialog();
   if (hooks_.splash) hooks_.splash();
+  FillMakerColourLists(0);
   ReloadCurrentWork();
   folder_text_ = core::DataFolder.size() > 3 ? core::DataFolder.substr(3) : std::string{};
   data_folder_ = core::DataFolder;
@@ -419,7 +421,56 @@ void COrbanthDlgWPX::ShowWork() {
     quantity1_ = platform::text::Format("%7.1f", engine::BaseBatchSize(w));
     quantity2_ = platform::text::Format("%7.1f", engine::BatchSize(w));
   }
-  if (IsWindow()) UpdateData(false);
+  if (!IsWindow()) return;
+  UpdateData(false);
+  maker_row_ = w.WorkListRows[0];
+  colour_row_ = w.WorkListRows[1];
+  GetDlgItem<ui::ComboBox>(id::kMaker).SetCurSel(maker_row_);
+  FillMakerColourLists(1);
+}
+
+void COrbanthDlgWPX::FillMakerColourLists(int level) {
+  if (level != 0 && level != 1) return;
+  const core::WorkRecord& w = engine::CurrentJob();
+  const auto fill = [](ui::ComboBox list, const std::vector<std::string>& texts, int selected) {
+    list.ResetContent();
+    list.InsertString(-1, "");
+    for (const std::string& t : texts) list.InsertString(-1, t);
+    list.SetCurSel(selected);
+  };
+  if (level == 0) {
+    maker_row_ = w.WorkListRows[0];
+    fill(GetDlgItem<ui::ComboBox>(id::kMaker), FillWpxMakerList(*lists_), maker_row_);
+  } else {
+    colour_row_ = w.WorkListRows[1];
+    fill(GetDlgItem<ui::ComboBox>(id::kColour), FillWpxColourList(*lists_, maker_row_), colour_row_);
+  }
+}
+
+void COrbanthDlgWPX::OnSelChangeMaker() {
+  if (!gate_.MayAct()) return;
+  core::WorkRecord& w = engine::CurrentJob();
+  const int row = GetDlgItem<ui::ComboBox>(id::kMaker).GetCurSel();
+  if (row < 0) return;
+  maker_row_ = row;
+  PickWpxMaker(*lists_, maker_row_, colour_row_, w);
+  FillMakerColourLists(1);
+  DrawFormulaPanel(Work());
+  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+  Invalidate();
+}
+
+void COrbanthDlgWPX::OnSelChangeColour() {
+  if (!gate_.MayAct()) return;
+  core::WorkRecord& w = engine::CurrentJob();
+  const int row = GetDlgItem<ui::ComboBox>(id::kColour).GetCurSel();
+  if (row < 0) return;
+  colour_row_ = row;
+  PickWpxColour(*lists_, maker_row_, colour_row_, w);
+  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+  ShowWork();
+  RefreshPanels();
+  Invalidate();
 }
 
 // --- the commands
@@ -779,6 +830,8 @@ const ui::MessageMap* COrbanthDlgWPX::GetMessageMap() const {
                                       M::Mouse(ui::WM_LBUTTONDBLCLK, &COrbanthDlgWPX::OnLButtonDblClk),
                                       M::KillFocus(id::kWorkName, &COrbanthDlgWPX::OnKillFocusWorkName),
                                       M::KillFocus(id::kQuantity1, &COrbanthDlgWPX::OnKillFocusQuantity),
+                                      M::SelChange(id::kMaker, &COrbanthDlgWPX::OnSelChangeMaker),
+                                      M::SelChange(id::kColour, &COrbanthDlgWPX::OnSelChangeColour),
                                       M::Clicked(id::kCorrection, &COrbanthDlgWPX::OnCorrection),
                                       M::Clicked(id::kExit, &COrbanthDlgWPX::OnExit),
                                       M::Clicked(id::kSearch, &COrbanthDlgWPX::OnSearch),

@@ -11,12 +11,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "app/mainwindow/calc_controller.h"
 #include "app/mainwindow/main_window_core.h"
 #include "app/standard/standard_dialogs.h"
+#include "app/wpx/wpx_lists.h"
 #include "app/wpx/wpx_remaining.h"
 #include "app/wpx/wpx_search.h"
 #include "gui/common/picture_face.h"
@@ -162,6 +164,11 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
   void OnNotBuilt(int id);
   void OnKillFocusWorkName();
   void OnKillFocusQuantity();
+  // The car-maker and colour lists: level 0 refills the maker list, 1 the colour list of the
+  // selected maker; each selects its remembered row. Other levels do nothing.
+  void FillMakerColourLists(int level);
+  void OnSelChangeMaker();
+  void OnSelChangeColour();
   // Weighing `kind` (wpx_weighing.h) on the scale, after the gate's questions.
   void RunWeighing(int kind);
   // Steps AmountDisplayMode 0 -> 1 -> 2 -> 0 and redraws the amounts.
@@ -180,6 +187,7 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
   // --- state, for tests
   MainWindowCore& Core() { return core_; }
   const gui::graphs::TabletDifferenceField& DifferenceField() const { return difference_field_; }
+  const WpxMakerLists& MakerLists() const { return *lists_; }
 
  private:
   // EditionHooks
@@ -210,8 +218,10 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
   BusyGate& gate_ = core_.Gate();
   gui::PictureFace picture_;
   gui::graphs::TabletDifferenceField difference_field_;
-  bool solid_formulation_ = false;   // the launched run is a solid formulation
-  bool correction_confirm_ = false;  // the launched run is a correction: ask first
+  std::unique_ptr<WpxMakerLists> lists_ = std::make_unique<WpxMakerLists>();
+  int maker_row_ = 0, colour_row_ = 0;  // SelectedMakerRow, SelectedColourRow
+  bool solid_formulation_ = false;      // the launched run is a solid formulation
+  bool correction_confirm_ = false;     // the launched run is a correction: ask first
   std::string db_time_;
   std::string data_folder_, work_name_, hidden_value1_, quantity1_, quantity2_, hidden_value2_;
   std::string caption1_, caption2_, panel_text1_, folder_text_;

@@ -7,13 +7,17 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstring>
+#include <memory>
 #include <mutex>
 
 #include "app/mainwindow/tests/stored_entries.h"
 #include "app/mainwindow/tools/weighing_launch.h"
 #include "app/standard/tests/standard_window_fixture.h"
 #include "app/wpx/wpx_progress.h"
+#include "core/data/records/master_files.h"
 #include "core/data/records/output_files.h"
+#include "core/data/records/target_files.h"
 #include "core/data/state/calc_launch_state.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/calculation_state.h"
@@ -22,6 +26,7 @@
 #include "engine/recipe/job_fields.h"
 #include "platform/gfx/image.h"
 #include "platform/text/text.h"
+#include "platform/ui/controls.h"
 
 namespace app {
 namespace {
@@ -329,6 +334,42 @@ TEST_F(WpxWindowTest, SearchFillsTheCandidatesTheSearchCorrectionStartsItsWorker
     d.LeftClickAt(kTargetArea);
     EXPECT_EQ(measurements_, 1);
   });
+}
+
+TEST_F(WpxWindowTest, AMakerAndColourPickedInTheListsAreStoredWithTheWorkAndShownAgainWhenItOpens) {
+  const auto kept = std::make_unique<std::uint8_t[]>(sizeof core::DbMasterTable);
+  std::memcpy(kept.get(), core::DbMasterTable, sizeof core::DbMasterTable);
+  std::memset(core::DbMasterTable, 0, sizeof core::DbMasterTable);
+  const auto record = [](int r, const char* key, const char* colour, const char* code, const char* maker) {
+    char* rec = reinterpret_cast<char*>(core::DbMasterTable[r]);
+    std::strcpy(rec, key), std::strcpy(rec + 13, colour), std::strcpy(rec + 39, code), std::strcpy(rec + 65, maker);
+  };
+  record(0, "001", "RED", "1", "001ALDEN");
+  record(1, "002", "WHITE", "0", "002BREM");
+  record(2, "002", "PEARL", "3", "002BREM");
+  core::WorkTable[0].CoatType = 1;
+  engine::BatchSize(core::WorkTable[0]) = 0;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  RunWpx([&](testkit::Driver& d, COrbanthDlgWPX&) {
+    EXPECT_EQ(d.Get<platform::ui::ComboBox>(wpx_ids::kMaker).GetCount(), 3);
+    ASSERT_TRUE(d.Choose(wpx_ids::kMaker, 2));
+    const platform::ui::ComboBox colours = d.Get<platform::ui::ComboBox>(wpx_ids::kColour);
+    ASSERT_EQ(colours.GetCount(), 3);
+    EXPECT_EQ(colours.GetLBText(2), "PEARL");
+    ASSERT_TRUE(d.Choose(wpx_ids::kColour, 2));
+    EXPECT_EQ(d.Text(wpx_ids::kQuantity2), " 1000.0") << "a three-coat work shows both quantities";
+    core::WorkTable[0].CoatType = 0;  // what the file holds comes back below
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+    EXPECT_EQ(platform::text::FromField(core::WorkTable[0].HeaderText4), "002BREM");
+    EXPECT_EQ(platform::text::FromField(core::WorkTable[0].HeaderText3), "PEARL");
+    EXPECT_EQ(core::WorkTable[0].CoatType, 6);
+  });
+  RunWpx([&](testkit::Driver& d, COrbanthDlgWPX&) {
+    EXPECT_EQ(d.Get<platform::ui::ComboBox>(wpx_ids::kMaker).GetCurSel(), 2);
+    EXPECT_EQ(d.Get<platform::ui::ComboBox>(wpx_ids::kColour).GetCurSel(), 2);
+  });
+  core::WorkTable[0].WorkListRows[0] = core::WorkTable[0].WorkListRows[1] = 0;
+  std::memcpy(core::DbMasterTable, kept.get(), sizeof core::DbMasterTable);
 }
 
 TEST(WpxProgressPanel, StageBarsEndAtTheirFrameOrRunPastIt) {
