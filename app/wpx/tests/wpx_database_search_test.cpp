@@ -40,6 +40,7 @@ class WpxDatabaseSearchTest : public testing::StandardTest {
   void TearDown() override {
     std::memcpy(core::ColorantCost, saved_costs_, sizeof saved_costs_);
     core::WorkTable[0].WorkEditionFlag = 0;
+    core::CurrentLanguage = 0;
     StandardTest::TearDown();
   }
   WpxSearchWindow Window() {

@@ -26,6 +26,7 @@ class WpxPrintSheet : public ::testing::Test {
     core::CurrentWork = 0;
     core::CurrentOutput = 0;
     core::CurrentHistoryStep = -1;
+    core::CurrentLanguage = 0;  // whatever an earlier test left
     std::snprintf(core::ColorantName[0][1], 64, "cl-Red");
     std::snprintf(core::ColorantName[0][2], 64, "cl-Blue");
     engine::BatchSize(core::WorkTable[0]) = 500.0;

@@ -42,6 +42,10 @@ TEST(WpxRemainingPaint, TypedCupsAreRefusedWhenACupOutweighsItsPaintOrASecondCup
 
 class WpxRemainingPaintTest : public standard_testing::StandardWindowTest {
  protected:
+  void SetUp() override {
+    StandardWindowTest::SetUp();
+    core::CurrentLanguage = 0;  // whatever an earlier test left
+  }
   void TearDown() override {
     core::CurrentCorrectionMix = 0;
     core::SettingsBlock.DefaultQuantity = default_quantities_[0];
