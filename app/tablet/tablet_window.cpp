@@ -9,6 +9,7 @@
 #include "app/mainwindow/work_context.h"
 #include "app/tablet/tablet_accuracy.h"
 #include "app/tablet/tablet_correction.h"
+#include "app/tablet/tablet_print.h"
 #include "calc/calc_worker.h"
 #include "core/colour/cielab.h"
 #include "core/colour/tristimulus.h"
@@ -102,15 +103,10 @@ struct Unbuilt {
   const char* name;
 };
 constexpr Unbuilt kUnbuilt[] = {
-    {id::kCandidate, "The candidate list"},
-    {id::kHistory, "The history list"},
-    {id::kFormulaEdit, "The formula editor"},
-    {id::kSimulation, "The simulation"},
-    {id::kTrialColor, "The trial measurement"},
-    {id::kUserDb, "The user database"},
-    {id::kWeighingF, "The weighing"},
-    {id::kWeighingS, "The scale weighing"},
-    {id::kOutput, "The tablet formulation print"},
+    {id::kCandidate, "The candidate list"},     {id::kHistory, "The history list"},
+    {id::kFormulaEdit, "The formula editor"},   {id::kSimulation, "The simulation"},
+    {id::kTrialColor, "The trial measurement"}, {id::kUserDb, "The user database"},
+    {id::kWeighingF, "The weighing"},           {id::kWeighingS, "The scale weighing"},
     {id::kConfig, "The configuration"},
 };
 
@@ -565,6 +561,10 @@ int COrbanthDlgKVRS::ShowAccuracyCheck() {
   return ready;
 }
 
+void COrbanthDlgKVRS::OnOutput() {
+  if (gate_.MayAct()) PrintTabletFormulation();
+}
+
 void COrbanthDlgKVRS::OnNotBuilt(int control) {
   if (!gate_.MayAct()) return;
   for (const Unbuilt& u : kUnbuilt)
@@ -601,7 +601,7 @@ const ui::MessageMap* COrbanthDlgKVRS::GetMessageMap() const {
                                       M::Clicked(id::kAccuracyCheck, &COrbanthDlgKVRS::OnAccuracyCheck),
                                       M::ClickedRange(id::kConfig, id::kConfig, &COrbanthDlgKVRS::OnNotBuilt),
                                       M::ClickedRange(id::kCandidate, id::kHistory, &COrbanthDlgKVRS::OnNotBuilt),
-                                      M::ClickedRange(id::kOutput, id::kOutput, &COrbanthDlgKVRS::OnNotBuilt),
+                                      M::Clicked(id::kOutput, &COrbanthDlgKVRS::OnOutput),
                                   });
   return &map;
 }

@@ -110,6 +110,7 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
   // The survey of the optical model over the stored works; EvaluationReady is left as it was.
   int ShowAccuracyCheck();
   void OnAccuracyCheck();
+  void OnOutput();  // the formulation print
   void OnNotBuilt(int id);
   void OnExit();
 
