@@ -5,6 +5,7 @@
 
 #include "app/mainwindow/navigation_buttons.h"
 #include "app/mainwindow/tools/corrected_trial.h"
+#include "app/mainwindow/tools/data_folder_switch.h"
 #include "app/mainwindow/tools/weighing_launch.h"
 #include "app/mainwindow/work_context.h"
 #include "app/tablet/tablet_accuracy.h"
@@ -561,6 +562,16 @@ int COrbanthDlgKVRS::ShowAccuracyCheck() {
   return ready;
 }
 
+void COrbanthDlgKVRS::OnKillFocusDataFolder() {
+  if (!gate_.MayAct()) return;
+  UpdateData(true);
+  const std::string folder = data_folder_.substr(0, 255);
+  if (folder == core::DataFolder) return;
+  SwitchDataFolder(folder);
+  OnInitDialog();
+  Invalidate();
+}
+
 void COrbanthDlgKVRS::OnOutput() {
   if (gate_.MayAct()) PrintTabletFormulation();
 }
@@ -591,6 +602,7 @@ const ui::MessageMap* COrbanthDlgKVRS::GetMessageMap() const {
                                       M::Clicked(id::kPreviousHistory, &COrbanthDlgKVRS::OnPreviousHistory),
                                       M::Clicked(id::kNextHistory, &COrbanthDlgKVRS::OnNextHistory),
                                       M::KillFocus(id::kBatchAmount, &COrbanthDlgKVRS::OnKillFocusBatchAmount),
+                                      M::KillFocus(id::kDataFolder, &COrbanthDlgKVRS::OnKillFocusDataFolder),
                                       M::Clicked(id::kWeighingF, &COrbanthDlgKVRS::OnWeighingF),
                                       M::Clicked(id::kWeighingS, &COrbanthDlgKVRS::OnWeighingS),
                                       M::ClickedRange(id::kTrialColor, id::kTrialColor, &COrbanthDlgKVRS::OnNotBuilt),

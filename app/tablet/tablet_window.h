@@ -103,6 +103,7 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
   void OnPreviousHistory();
   void OnNextHistory();
   void OnKillFocusBatchAmount();
+  void OnKillFocusDataFolder();  // the system moves to the typed folder, building it when asked
   void OnWeighingF();
   void OnWeighingS();
   void OnSearch();

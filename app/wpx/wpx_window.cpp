@@ -5,6 +5,7 @@
 
 #include "app/mainwindow/navigation_buttons.h"
 #include "app/mainwindow/tools/colour_block.h"
+#include "app/mainwindow/tools/data_folder_switch.h"
 #include "app/mainwindow/tools/measure_take.h"
 #include "app/mainwindow/tools/weighing_launch.h"
 #include "app/mainwindow/work_context.h"
@@ -692,6 +693,16 @@ void COrbanthDlgWPX::OnNotBuilt(int area) {
     if (u.area == area) gui::NotBuilt(u.name);
 }
 
+void COrbanthDlgWPX::OnKillFocusDataFolder() {
+  if (!gate_.MayAct()) return;
+  UpdateData(true);
+  const std::string folder = data_folder_.substr(0, 255);
+  if (folder == core::DataFolder) return;
+  SwitchDataFolder(folder);
+  OnInitDialog();
+  Invalidate();
+}
+
 void COrbanthDlgWPX::OnKillFocusWorkName() {
   if (!gate_.MayAct()) return;
   UpdateData(true);
@@ -828,6 +839,7 @@ const ui::MessageMap* COrbanthDlgWPX::GetMessageMap() const {
                                       M::Timer(&COrbanthDlgWPX::OnTimer),
                                       M::Mouse(ui::WM_LBUTTONUP, &COrbanthDlgWPX::OnLButtonUp),
                                       M::Mouse(ui::WM_LBUTTONDBLCLK, &COrbanthDlgWPX::OnLButtonDblClk),
+                                      M::KillFocus(id::kDataFolder, &COrbanthDlgWPX::OnKillFocusDataFolder),
                                       M::KillFocus(id::kWorkName, &COrbanthDlgWPX::OnKillFocusWorkName),
                                       M::KillFocus(id::kQuantity1, &COrbanthDlgWPX::OnKillFocusQuantity),
                                       M::SelChange(id::kMaker, &COrbanthDlgWPX::OnSelChangeMaker),

@@ -163,6 +163,7 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
   void OnOption();
   void OnNotBuilt(int id);
   void OnKillFocusWorkName();
+  void OnKillFocusDataFolder();  // the system moves to the typed folder, building it when asked
   void OnKillFocusQuantity();
   // The car-maker and colour lists: level 0 refills the maker list, 1 the colour list of the
   // selected maker; each selects its remembered row. Other levels do nothing.
