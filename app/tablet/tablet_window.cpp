@@ -1,6 +1,7 @@
 #include "app/tablet/tablet_window.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 
 #include "app/mainwindow/navigation_buttons.h"
@@ -29,6 +30,7 @@
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/common/not_built.h"
+#include "gui/graphs/flake_painters.h"
 #include "gui/graphs/tablet_difference_graph.h"
 #include "gui/graphs/tablet_trial_graph.h"
 #include "gui/panels/tablet_panels.h"
@@ -303,9 +305,24 @@ void COrbanthDlgKVRS::DrawTrialProgressGraph() {
     for (int g = 0; g < n; ++g) step.lab[static_cast<std::size_t>(g)] = lab(h.TrialSpectra[g]);
   }
   ui::Window panel = GetDlgItem(id::kGraphPanel2);
-  const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
   const gfx::Rect r = panel.GetClientRect();
-  if (dc) gui::graphs::PaintTabletTrialGraph(*dc, {r.right - r.left, r.bottom - r.top}, v);
+  {
+    const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
+    if (!dc) return;
+    gui::graphs::PaintTabletTrialGraph(*dc, {r.right - r.left, r.bottom - r.top}, v);
+  }
+  // Under each step the target and the step's trial as flake strips in the graph's mapping;
+  // steps without a trial are painted too.
+  const auto strip = [&](const core::AngleSpectra& sample, int x0, int x1) {
+    std::array<core::ColourTriple, 10> xyz{};
+    for (int g = 0; g < 10; ++g) core::SpectrumToXYZ(sample[g], xyz[g], 99, 99);
+    gui::graphs::PaintFlakeImage(panel, gui::graphs::FlakeStripLayout(r, 450, 400, 0.05f, 0.97f, x0, x1, 240, 360, 400),
+                                 sample, xyz, 1, 0);
+  };
+  for (int k = 0; k < 4; ++k) {
+    strip(w.TargetSpectra, 100 * k, 100 * k + 47);
+    strip(core::HistoryTable[k].TrialSpectra, 100 * k + 47, 100 * k + 94);
+  }
 }
 
 void COrbanthDlgKVRS::DrawSummaryPanel() {

@@ -221,5 +221,34 @@ TEST_F(TabletWindowTest, SearchShowsTheClosestStoredFormulaAndSacStartsTheWorker
   });
 }
 
+TEST_F(TabletWindowTest, UnderTheTrialGraphEachStepShowsTheTargetBesideItsTrial) {
+  core::WorkRecord& w = core::WorkTable[0];
+  for (auto& g : w.TargetSpectra) g.fill(0.8);
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  ClearStoredHistory();
+  for (int k = 0; k < 2; ++k) {
+    core::HistoryRecord& h = core::HistoryTable[k];
+    for (auto& g : h.TrialSpectra) g.fill(0.04);
+    h.TrialKind = 2;
+    ASSERT_EQ(core::AccessHistoryData(0, k, core::kHistoryWrite), 0);
+  }
+  RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS& dlg) {
+    d.Paint();
+    const platform::gfx::Rect r = dlg.GetDlgItem(id::kGraphPanel2).GetClientRect();
+    // The middle of a strip (graph units: x to the right, y upwards from 5 % and 97 % of the panel).
+    const auto at = [&](int x, int y) {
+      const platform::gfx::Color c =
+          d.Pixel(id::kGraphPanel2, static_cast<int>(0.05 * r.Width() + x * r.Width() / 450.0),
+                  static_cast<int>(0.97 * r.Height() - y * r.Height() / 400.0));
+      return platform::gfx::GetRValue(c) + platform::gfx::GetGValue(c) + platform::gfx::GetBValue(c);
+    };
+    for (int k = 0; k < 2; ++k) {
+      EXPECT_GT(at(100 * k + 23, 300), 300) << "the light target of step " << k;
+      EXPECT_GT(at(100 * k + 23, 300), at(100 * k + 70, 300) + 200) << "beside the dark trial of step " << k;
+    }
+    d.Screenshot("tablet-trial-graph-strips.png");
+  });
+}
+
 }  // namespace
 }  // namespace app
