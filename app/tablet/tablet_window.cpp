@@ -8,6 +8,7 @@
 #include "app/mainwindow/tools/corrected_trial.h"
 #include "app/mainwindow/tools/data_folder_switch.h"
 #include "app/mainwindow/tools/weighing_launch.h"
+#include "app/mainwindow/tools/work_clear.h"
 #include "app/mainwindow/work_context.h"
 #include "app/tablet/tablet_accuracy.h"
 #include "app/tablet/tablet_correction.h"
@@ -36,6 +37,7 @@
 #include "gui/panels/tablet_panels.h"
 #include "gui/panels/tablet_summary_panel.h"
 #include "platform/fs/fs.h"
+#include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
 #include "platform/ui/window.h"
 
@@ -87,6 +89,7 @@ constexpr ui::ControlTemplate kControls[] = {
     {id::kWeighingS, ControlKind::kButton, "Weighing (S)", kButtonX, 416, kButtonW, 34, kTab, 0, kPx},
     {id::kOutput, ControlKind::kButton, "Out put", kButtonX, 462, kButtonW, 34, kTab, 0, kPx},
     {id::kConfig, ControlKind::kButton, "Config.", kButtonX, 500, kButtonW, 34, kTab, 0, kPx},
+    {id::kDelete, ControlKind::kButton, "Delete.", kButtonX, 552, kButtonW, 34, kTab, 0, kPx},
     {id::kExit, ControlKind::kButton, "Exit", kButtonX, 632, kButtonW, 34, kTab, 0, kPx},
     {id::kDataFolder, ControlKind::kEdit, "", 6, 673, 400, 22, kTab | ui::WS_BORDER | ui::WS_DISABLED, 0, kPx},
     {id::kAccuracyCheck, ControlKind::kButton, "!", 1080, 672, 20, 24, ui::WS_DISABLED, 0, ui::kHidden | kPx},
@@ -589,6 +592,16 @@ void COrbanthDlgKVRS::OnKillFocusDataFolder() {
   Invalidate();
 }
 
+void COrbanthDlgKVRS::OnDelete() {
+  if (!gate_.MayAct()) return;
+  if (MessageBox("Are you Sure?", "", platform::prompt::MB_YESNO) != platform::prompt::IDYES) return;
+  ClearStoredWork(std::clamp(core::CurrentWork, 0, core::kWorkCount - 1));
+  ReloadCurrentWork();
+  DrawFormulaList();
+  UpdateNavigation();
+  Invalidate();
+}
+
 void COrbanthDlgKVRS::OnOutput() {
   if (gate_.MayAct()) PrintTabletFormulation();
 }
@@ -631,6 +644,7 @@ const ui::MessageMap* COrbanthDlgKVRS::GetMessageMap() const {
                                       M::ClickedRange(id::kConfig, id::kConfig, &COrbanthDlgKVRS::OnNotBuilt),
                                       M::ClickedRange(id::kCandidate, id::kHistory, &COrbanthDlgKVRS::OnNotBuilt),
                                       M::Clicked(id::kOutput, &COrbanthDlgKVRS::OnOutput),
+                                      M::Clicked(id::kDelete, &COrbanthDlgKVRS::OnDelete),
                                   });
   return &map;
 }

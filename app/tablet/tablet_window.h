@@ -55,6 +55,7 @@ inline constexpr int kPreviousHistory = 1022;
 inline constexpr int kNextHistory = 1023;
 inline constexpr int kGraphPanel1 = 1024;
 inline constexpr int kGraphPanel2 = 1025;
+inline constexpr int kDelete = 1027;
 inline constexpr int kFormulaEdit = 1028;
 inline constexpr int kSimulation = 1029;
 inline constexpr int kUserDb = 1032;
@@ -112,6 +113,7 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
   int ShowAccuracyCheck();
   void OnAccuracyCheck();
   void OnOutput();  // the formulation print
+  void OnDelete();  // empties the current work after a question
   void OnNotBuilt(int id);
   void OnExit();
 

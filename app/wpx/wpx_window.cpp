@@ -8,6 +8,7 @@
 #include "app/mainwindow/tools/data_folder_switch.h"
 #include "app/mainwindow/tools/measure_take.h"
 #include "app/mainwindow/tools/weighing_launch.h"
+#include "app/mainwindow/tools/work_clear.h"
 #include "app/mainwindow/work_context.h"
 #include "app/wpx/wpx_click_areas.h"
 #include "app/wpx/wpx_correction.h"
@@ -47,6 +48,7 @@
 #include "gui/simulation/compact/weighing_opener.h"
 #include "gui/splash/splash_dialogs.h"
 #include "platform/fs/fs.h"
+#include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/window.h"
@@ -679,15 +681,31 @@ void COrbanthDlgWPX::OnOption() {
   Invalidate();
 }
 
+void COrbanthDlgWPX::OnDataClear() {
+  if (!gate_.MayAct()) return;
+  // Other languages are asked in English: nothing is emptied without a question.
+  const char* question = core::CurrentLanguage == 5 ? "警告！　データを消去します。よろしいですか？"
+                                                    : "Warning - Data Delete !! Are you Sure ?";
+  if (MessageBox(question, "", platform::prompt::MB_YESNO) != platform::prompt::IDYES) return;
+  const int work = Work();
+  ClearStoredWork(work, 1000.0);
+  core::UserDbEditMode = 0;
+  ShowWork();
+  RefreshPanels();
+  Invalidate();
+}
+
 void COrbanthDlgWPX::OnNotBuilt(int area) {
   if (!gate_.MayAct()) return;
   static constexpr struct {
     int area;
     const char* name;
   } kUnbuilt[] = {
-      {1, "The coat type"},       {5, "The work list"},
-      {11, "The candidate list"}, {10, "The search and correction"},
-      {18, "The data clear"},     {21, "The automatic toner addition"},
+      {1, "The coat type"},
+      {5, "The work list"},
+      {11, "The candidate list"},
+      {10, "The search and correction"},
+      {21, "The automatic toner addition"},
   };
   for (const auto& u : kUnbuilt)
     if (u.area == area) gui::NotBuilt(u.name);
@@ -795,6 +813,8 @@ void COrbanthDlgWPX::RunArea(int area) {
       return OnOption();
     case 17:
       return OnExit();
+    case 18:
+      return OnDataClear();
     case 19:
       return OnSearch();
     case 20:

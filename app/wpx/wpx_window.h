@@ -161,6 +161,7 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
   void OnSearchAndCorrection();
   void OnCandidate();
   void OnOption();
+  void OnDataClear();
   void OnNotBuilt(int id);
   void OnKillFocusWorkName();
   void OnKillFocusDataFolder();  // the system moves to the typed folder, building it when asked

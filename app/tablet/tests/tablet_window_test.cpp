@@ -12,6 +12,7 @@
 #include "core/data/state/candidate_words.h"
 #include "core/data/state/database_set.h"
 #include "engine/recipe/job_fields.h"
+#include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
 
 namespace app {
@@ -248,6 +249,23 @@ TEST_F(TabletWindowTest, UnderTheTrialGraphEachStepShowsTheTargetBesideItsTrial)
     }
     d.Screenshot("tablet-trial-graph-strips.png");
   });
+}
+
+TEST_F(TabletWindowTest, DeleteAsksFirstAndEmptiesTheWork) {
+  MeasuredFirstBatch();
+  RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS&) {
+    ASSERT_EQ(core::CurrentHistoryStep, 0);
+    prompts_.Answer(platform::prompt::IDNO);
+    d.Click(id::kDelete);
+    ASSERT_EQ(prompts_.Texts().back(), "Are you Sure?");
+    EXPECT_EQ(core::CurrentHistoryStep, 0) << "No keeps the work";
+    prompts_.Answer(platform::prompt::IDYES);
+    d.Click(id::kDelete);
+    EXPECT_EQ(core::CurrentHistoryStep, -1);
+    EXPECT_EQ(core::WorkTable[0].TargetSpectra[0][0], 0.0);
+  });
+  ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryRead), 0);
+  EXPECT_EQ(core::HistoryTable[0].TrialKind, 0);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "app/mainwindow/tools/weighing_launch.h"
 #include "app/standard/tests/standard_window_fixture.h"
 #include "app/wpx/wpx_progress.h"
+#include "core/data/records/history_files.h"
 #include "core/data/records/master_files.h"
 #include "core/data/records/output_files.h"
 #include "core/data/records/target_files.h"
@@ -25,6 +26,7 @@
 #include "core/data/tables/amount_search_tables.h"
 #include "engine/recipe/job_fields.h"
 #include "platform/gfx/image.h"
+#include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
 #include "platform/ui/controls.h"
 
@@ -370,6 +372,26 @@ TEST_F(WpxWindowTest, AMakerAndColourPickedInTheListsAreStoredWithTheWorkAndShow
   });
   core::WorkTable[0].WorkListRows[0] = core::WorkTable[0].WorkListRows[1] = 0;
   std::memcpy(core::DbMasterTable, kept.get(), sizeof core::DbMasterTable);
+}
+
+TEST_F(WpxWindowTest, DataClearAsksFirstAndLeavesAnEmptyWorkOfTwice1000Grams) {
+  constexpr platform::ui::Point kDataClearArea{370, 40};
+  MeasuredFirstBatch(6);
+  RunWpx([&](testkit::Driver& d, COrbanthDlgWPX&) {
+    prompts_.Answer(platform::prompt::IDNO);
+    d.LeftClickAt(kDataClearArea);
+    ASSERT_EQ(prompts_.Texts().back(), "Warning - Data Delete !! Are you Sure ?");
+    EXPECT_EQ(core::HistoryTable[0].TrialKind, 2) << "No keeps the work";
+    prompts_.Answer(platform::prompt::IDYES);
+    d.LeftClickAt(kDataClearArea);
+    EXPECT_EQ(core::CurrentHistoryStep, -1);
+    EXPECT_EQ(d.Text(wpx_ids::kQuantity1), " 1000.0");
+    EXPECT_EQ(d.Text(wpx_ids::kQuantity2), "-----.-");
+  });
+  ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryRead), 0);
+  EXPECT_EQ(core::HistoryTable[0].TrialKind, 0);
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+  EXPECT_EQ(engine::BaseBatchSize(core::WorkTable[0]), 1000.0);
 }
 
 TEST(WpxProgressPanel, StageBarsEndAtTheirFrameOrRunPastIt) {
