@@ -1,7 +1,6 @@
 #include "app/tablet/tablet_print.h"
 
 #include <algorithm>
-#include <optional>
 #include <span>
 #include <string>
 
@@ -28,14 +27,6 @@ std::string Field(const char (&f)[N]) {
 }
 
 std::string Cut(const std::string& s, std::size_t n) { return s.substr(0, platform::text::FitOnBoundary(s, n)); }
-
-// The name left-aligned in `width` printed columns: a half-width katakana takes one, as in the
-// printer's code page, though it is three bytes here.
-std::string Padded(const std::string& name, std::size_t width) {
-  const std::optional<std::string> cp932 = platform::text::Utf8ToCp932(name);
-  const std::size_t columns = cp932 ? cp932->size() : name.size();
-  return columns >= width ? name : name + std::string(width - columns, ' ');
-}
 
 std::string NameOf(int category, int id) {
   if (category < 0 || category >= core::kColorantCategories || id < 0 || id >= core::kColorantSlots) return {};
@@ -68,14 +59,15 @@ struct Sheet {
   void StartBlock() { number = 0, percent = grams = 0.0; }
   void Line(const std::string& name, double pct) {
     const double g = pct * batch / 100.0;
-    Add(kLineX, Format("  %02d : ", ++number) + Padded(name, 22) + " " + W(g) + "(g)");
+    Add(kLineX, Format("  %02d : ", ++number) + PadToColumns(name, 22) + " " + W(g) + "(g)");
     percent += pct;
     grams += g;
   }
   void Clear() {
     const double g = (100.0 - percent) * batch / 100.0;
     if (g <= 0.05) return;
-    Add(kLineX, Format("  %02d : ", ++number) + Padded(japanese ? "ｸﾘﾔｰ" : "Mixing Clear", 22) + " " + W(g) + "(g)");
+    Add(kLineX,
+        Format("  %02d : ", ++number) + PadToColumns(japanese ? "ｸﾘﾔｰ" : "Mixing Clear", 22) + " " + W(g) + "(g)");
     grams += g;
   }
   // Total and current weight; the slot layout's lines have three more leading blanks.

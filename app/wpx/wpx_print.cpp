@@ -50,9 +50,9 @@ struct Sheet {
   void Colorant(const std::string& name, double pct, double basis, double addition) {
     const double g = pct * basis / 100.0;
     ++number;
-    std::string text = Format("  %02d : %-26s ", number, name.c_str()) + W(g) + "(g)";
-    if (append_correction)
-      text = Format("  %02d : %-26s ", number, name.c_str()) + W(addition) + "(g) [" + W(g) + "(g)]";
+    const std::string lead = Format("  %02d : ", number) + PadToColumns(name, 26) + " ";
+    std::string text = lead + W(g) + "(g)";
+    if (append_correction) text = lead + W(addition) + "(g) [" + W(g) + "(g)]";
     Add(kLineX, text);
     percent += pct;
     grams += g;
@@ -154,8 +154,8 @@ std::vector<WpxPrintLine> BuildWpxPrintSheet() {
     additives(0, 9, t);
     const double clear_grams = (100.0 - s.percent) * (h ? engine::FinalWeight(*h) : engine::BatchSize(w)) / 100.0;
     if (clear_grams > 0.05) {
-      s.Add(kLineX,
-            Format("  %02d : %-22s ", ++s.number, s.japanese ? "ｸﾘﾔｰ" : "Mixing Clear") + s.W(clear_grams) + "(g)");
+      s.Add(kLineX, Format("  %02d : ", ++s.number) + PadToColumns(s.japanese ? "ｸﾘﾔｰ" : "Mixing Clear", 22) + " " +
+                        s.W(clear_grams) + "(g)");
       s.grams += clear_grams;
     }
     s.Rule();

@@ -7,6 +7,7 @@
 #include "platform/gfx/canvas.h"
 #include "platform/print/print_job.h"
 #include "platform/prompt/prompt.h"
+#include "platform/text/text.h"
 #include "platform/ui/print_dialog.h"
 
 namespace app {
@@ -20,6 +21,12 @@ constexpr const char* kPrinterSetup =
     "printer driver.\n";
 
 }  // namespace
+
+std::string PadToColumns(const std::string& text, std::size_t width) {
+  const std::optional<std::string> cp932 = platform::text::Utf8ToCp932(text);
+  const std::size_t columns = cp932 ? cp932->size() : text.size();
+  return columns >= width ? text : text + std::string(width - columns, ' ');
+}
 
 bool PrintTwipsSheet(const std::vector<TwipsPrintLine>& lines, const char* document) {
   namespace gfx = platform::gfx;

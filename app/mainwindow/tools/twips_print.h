@@ -4,6 +4,7 @@
 // and a 14-point body font. The sheets are built as lines first, so they can be checked without
 // a printer; PrintTwipsSheet runs the printer dialog and draws them.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,10 @@ struct TwipsPrintLine {
   std::string text;
   friend bool operator==(const TwipsPrintLine&, const TwipsPrintLine&) = default;
 };
+
+// `text` left-aligned in `width` printed columns, as "%-*s" pads in the printer's code page
+// (CP932, where a half-width katakana is one column though it is three bytes here).
+std::string PadToColumns(const std::string& text, std::size_t width);
 
 // The printer dialog, then one page of `lines` in "MS Gothic". A cancelled dialog prints
 // nothing and says nothing; each failure says so in a "PRINT OUT" box. False when nothing was
