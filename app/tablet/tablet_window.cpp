@@ -24,13 +24,17 @@
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/candidate_words.h"
+#include "core/data/state/dialog_words.h"
 #include "core/data/state/startup_stage.h"
 #include "core/data/work_tables.h"
 #include "database/store/master_info.h"
 #include "engine/optics/basedata/base_data.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/recipe/job_fields.h"
+#include "gui/candidates/tablet_dialog.h"
 #include "gui/common/not_built.h"
+#include "gui/conditions/option_dialog.h"
+#include "gui/database/user_database_dialog.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/graphs/tablet_difference_graph.h"
 #include "gui/graphs/tablet_trial_graph.h"
@@ -109,11 +113,9 @@ struct Unbuilt {
   const char* name;
 };
 constexpr Unbuilt kUnbuilt[] = {
-    {id::kCandidate, "The candidate list"},     {id::kHistory, "The history list"},
     {id::kFormulaEdit, "The formula editor"},   {id::kSimulation, "The simulation"},
-    {id::kTrialColor, "The trial measurement"}, {id::kUserDb, "The user database"},
-    {id::kWeighingF, "The weighing"},           {id::kWeighingS, "The scale weighing"},
-    {id::kConfig, "The configuration"},
+    {id::kTrialColor, "The trial measurement"}, {id::kWeighingF, "The weighing"},
+    {id::kWeighingS, "The scale weighing"},
 };
 
 template <std::size_t N>
@@ -602,6 +604,43 @@ void COrbanthDlgKVRS::OnDelete() {
   Invalidate();
 }
 
+void COrbanthDlgKVRS::OnCandidate() {
+  if (!gate_.MayAct()) return;
+  core::CandidateDialogMode = 0;
+  gui::candidates::CZQCandidateByk dlg;
+  dlg.DoModal();
+  DrawFormulaList();
+  UpdateNavigation();
+  Invalidate();
+}
+
+void COrbanthDlgKVRS::OnHistory() {
+  if (!gate_.MayAct()) return;
+  core::CandidateDialogMode = 1;
+  gui::candidates::CZQCandidateByk dlg;
+  dlg.DoModal();
+  // The list flips the steps' selection marks; they are kept with the steps.
+  const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
+  for (int step = 0; step < core::kHistorySteps; ++step) core::AccessHistoryData(work, step, core::kHistoryWrite);
+  DrawTrialProgressGraph();
+}
+
+void COrbanthDlgKVRS::OnUserDb() {
+  if (!gate_.MayAct()) return;
+  gui::db::CDBctlDialogByk dlg(*this);
+  dlg.DoModal();  // what it loads into the work it has stored
+  DrawFormulaList();
+  UpdateNavigation();
+  Invalidate();
+}
+
+void COrbanthDlgKVRS::OnConfig() {
+  if (!gate_.MayAct()) return;
+  gui::conditions::CZQOption dlg(*this);
+  dlg.DoModal();
+  Invalidate();
+}
+
 void COrbanthDlgKVRS::OnOutput() {
   if (gate_.MayAct()) PrintTabletFormulation();
 }
@@ -637,12 +676,13 @@ const ui::MessageMap* COrbanthDlgKVRS::GetMessageMap() const {
                                       M::Clicked(id::kWeighingS, &COrbanthDlgKVRS::OnWeighingS),
                                       M::ClickedRange(id::kTrialColor, id::kTrialColor, &COrbanthDlgKVRS::OnNotBuilt),
                                       M::ClickedRange(id::kFormulaEdit, id::kSimulation, &COrbanthDlgKVRS::OnNotBuilt),
-                                      M::ClickedRange(id::kUserDb, id::kUserDb, &COrbanthDlgKVRS::OnNotBuilt),
+                                      M::Clicked(id::kUserDb, &COrbanthDlgKVRS::OnUserDb),
                                       M::Clicked(id::kSearch, &COrbanthDlgKVRS::OnSearch),
                                       M::Clicked(id::kSac, &COrbanthDlgKVRS::OnSearchAndCorrect),
                                       M::Clicked(id::kAccuracyCheck, &COrbanthDlgKVRS::OnAccuracyCheck),
-                                      M::ClickedRange(id::kConfig, id::kConfig, &COrbanthDlgKVRS::OnNotBuilt),
-                                      M::ClickedRange(id::kCandidate, id::kHistory, &COrbanthDlgKVRS::OnNotBuilt),
+                                      M::Clicked(id::kConfig, &COrbanthDlgKVRS::OnConfig),
+                                      M::Clicked(id::kCandidate, &COrbanthDlgKVRS::OnCandidate),
+                                      M::Clicked(id::kHistory, &COrbanthDlgKVRS::OnHistory),
                                       M::Clicked(id::kOutput, &COrbanthDlgKVRS::OnOutput),
                                       M::Clicked(id::kDelete, &COrbanthDlgKVRS::OnDelete),
                                   });

@@ -114,6 +114,10 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
   void OnAccuracyCheck();
   void OnOutput();  // the formulation print
   void OnDelete();  // empties the current work after a question
+  void OnCandidate();
+  void OnHistory();
+  void OnUserDb();
+  void OnConfig();
   void OnNotBuilt(int id);
   void OnExit();
 

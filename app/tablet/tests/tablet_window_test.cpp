@@ -11,7 +11,11 @@
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/candidate_words.h"
 #include "core/data/state/database_set.h"
+#include "core/data/state/dialog_words.h"
 #include "engine/recipe/job_fields.h"
+#include "gui/candidates/tablet_dialog.h"
+#include "gui/conditions/option_dialog.h"
+#include "gui/database/user_database_dialog.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
 
@@ -266,6 +270,32 @@ TEST_F(TabletWindowTest, DeleteAsksFirstAndEmptiesTheWork) {
   });
   ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryRead), 0);
   EXPECT_EQ(core::HistoryTable[0].TrialKind, 0);
+}
+
+TEST_F(TabletWindowTest, TheListUserDatabaseAndOptionButtonsOpenTheirDialogs) {
+  struct Case {
+    int control, dialog, list_mode;
+  } const cases[] = {
+      {id::kCandidate, gui::candidates::kCandidateTabletDialogId, 0},
+      {id::kHistory, gui::candidates::kCandidateTabletDialogId, 1},
+      {id::kUserDb, gui::db::kUserDatabaseDialogId, -1},
+      {id::kConfig, gui::conditions::kOptionDialogId, -1},
+  };
+  RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS&) {
+    for (const Case& c : cases) {
+      testkit::ModalAnswers answers;
+      int mode = -1;
+      answers.Answer(c.dialog, [&] {
+        mode = core::CandidateDialogMode;
+        return platform::ui::IDCANCEL;
+      });
+      core::CandidateDialogMode = -1;
+      d.Click(c.control);
+      EXPECT_EQ(answers.Answered(), std::vector<int>{c.dialog}) << c.control;
+      EXPECT_EQ(mode, c.list_mode) << c.control;
+    }
+  });
+  core::CandidateDialogMode = 0;
 }
 
 }  // namespace
