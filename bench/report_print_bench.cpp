@@ -1,6 +1,8 @@
 // The colour-data reports: a 1,000-page print of the metamerism value list (report type 11)
 // over 5,000 batches into a PDF file, with the resident memory after the first 100 pages and
-// at the end, and one screen page of the same report as the print frame shows it.
+// at the end, and one screen page of the same report as the print frame shows it; one screen
+// page each of the single-work report (five small graphs with their limits) and of the trend
+// items' small graphs.
 
 #include <benchmark/benchmark.h>
 
@@ -10,11 +12,15 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "bench/ratio_reporter.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/colour_diff_state.h"
+#include "core/data/state/graph_view_state.h"
 #include "core/data/state/report_type.h"
+#include "core/data/work_tables.h"
+#include "gui/graphs/view3d_presets.h"
 #include "gui/reports/colour_data_report.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
@@ -89,8 +95,48 @@ void BM_ScreenPage(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
+// Five geometries of the single work compared, limits on, and the trend set in ten cells.
+void PrepareDifferences() {
+  core::MeasureConditions.GeometryCount = 5;
+  core::ColorDiffDataRecord& d = core::ColorDiffData();
+  d.Compared = true;
+  for (int g = 0; g < 5; ++g) {
+    const double lab[3] = {60.0 - 5 * g, 20.0, -10.0};
+    for (int k = 0; k < 3; ++k) d.TargetLabCh[g][k] = lab[k], d.TrialLabCh[g][k] = lab[k] + 0.3 * (k + 1);
+    for (int b = 0; b < 31; ++b) {
+      d.TargetSpectra[g][b] = 0.1 + 0.3 * (1 + std::sin(0.2 * b)) / 2;
+      d.TrialSpectra[g][b] = d.TargetSpectra[g][b] * 1.02;
+    }
+    core::WorkTable[0].Tolerance.DeltaEab[g] = 1;
+    core::WorkTable[0].Tolerance.DeltaECmc[g] = 1;
+    core::TrendDataSet().Tolerance.DeltaEab[g] = 1;
+  }
+  core::ColourDiffDisplayMode = 1;
+  for (int k = 1; k <= 6; ++k) core::ColorDiffToggles[k] = 1;
+  core::View3DState =
+      gui::graphs::ViewPresetFor(gui::graphs::kOwnerColourDiff, gui::graphs::ViewButton::kTri, 200)->view;
+  core::View3DState.scaleX = core::View3DState.scaleY = core::View3DState.scaleZ = 1;
+}
+
+void ScreenPageOf(benchmark::State& state, int type) {
+  PrepareBatches();
+  PrepareDifferences();
+  platform::gfx::Image page = platform::gfx::Image::Create(1100, 1100);
+  platform::gfx::Canvas dc(page);
+  for (auto _ : state) {
+    dc.FillSolidRect(platform::gfx::Rect{0, 0, 1100, 1100}, platform::gfx::RGB(255, 255, 255));
+    gui::reports::DrawColourDataReport(dc, type, {}, {1100, 1100}, 1767225600);
+    dc.Flush();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+void BM_ScreenPageType1(benchmark::State& state) { ScreenPageOf(state, 1); }
+void BM_ScreenPageType3(benchmark::State& state) { ScreenPageOf(state, 3); }
+
 BENCHMARK(BM_ThousandPagePrint)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(1);
 BENCHMARK(BM_ScreenPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScreenPageType1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScreenPageType3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -107,5 +153,10 @@ int main(int argc, char** argv) {
   }
   const double screen = reporter.Rate("BM_ScreenPage");
   if (screen > 0) bench::PrintGoal("Type 11, one screen page", 1 / screen, 1 / screen, "s", "<", 0.05);
+  for (const auto& [name, label] : {std::pair{"BM_ScreenPageType1", "Type 1, one screen page"},
+                                    std::pair{"BM_ScreenPageType3", "Type 3, one screen page"}}) {
+    const double rate = reporter.Rate(name);
+    if (rate > 0) bench::PrintGoal(label, 1 / rate, 1 / rate, "s", "<", 0.05);
+  }
   return 0;
 }

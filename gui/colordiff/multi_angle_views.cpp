@@ -578,35 +578,41 @@ void PaintMultiAngleReflectance3D(gfx::Canvas& dc, const gfx::Rect& client, cons
   // where a point cannot be shown.
   gfx::Point pixel[5][31];
   bool shown[5][31];
-  // One record side's lines go out as one batch of polylines (the standard's first band with
-  // its drop lines ahead of the rest, as they overlap).
+  // The lines of every record go out in large batches of polylines, each with its colour, in
+  // the order they overlap: per side the first band, the standard's drop lines at 25, 45, 75
+  // and 110 degrees, the other bands, then the geometries.
   std::vector<gfx::Point> runs;
   std::vector<int> counts;
-  runs.reserve(5 * 31 * 2);
-  counts.reserve(64);
+  std::vector<gfx::Color> colours;
+  constexpr std::size_t kBatchPoints = 1 << 20;
+  runs.reserve(kBatchPoints + 5 * 31 * 2);
   int run_start = 0;
-  auto flush = [&] {
+  gfx::Color colour = 0;
+  auto close_run = [&] {
     const int n = static_cast<int>(runs.size()) - run_start;
-    if (n >= 2)
+    if (n >= 2) {
       counts.push_back(n);
-    else
+      colours.push_back(colour);
+    } else {
       runs.resize(static_cast<std::size_t>(run_start));
+    }
     run_start = static_cast<int>(runs.size());
   };
-  auto draw_runs = [&] {
-    if (!counts.empty()) dc.PolyPolyline(runs, counts);
+  auto draw_batch = [&] {
+    if (!counts.empty()) dc.PolyPolylineColours(runs, counts, colours);
     runs.clear();
     counts.clear();
+    colours.clear();
     run_start = 0;
   };
   auto add = [&](int g, int b) {
     if (shown[g][b])
       runs.push_back(pixel[g][b]);
     else
-      flush();
+      close_run();
   };
-  std::vector<gfx::Point> drops;
-  const gfx::Pen drop{gfx::PS_SOLID, 1, gfx::RGB(110, 110, 110)};
+  const gfx::Color drop = gfx::RGB(110, 110, 110);
+  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, drop});
   gfx::Point feet[5];
   bool foot_shown[5];
   for (int g = 0; g < 5; ++g) foot_shown[g] = pen.Pixel(x_of(kAngles[g]), 300, 0, feet[g]);
@@ -618,35 +624,31 @@ void PaintMultiAngleReflectance3D(gfx::Canvas& dc, const gfx::Rect& client, cons
           shown[g][b] =
               g < count && pen.Pixel(x_of(kAngles[g]), (30 - b) * 10.0, spectra[g][b] * 30000.0 / s, pixel[g][b]);
       const bool current = e == in.current;
-      dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1,
-                            side == 0 ? (current ? gfx::RGB(0, 255, 0) : gfx::RGB(50, 250, 10))
-                                      : (current ? gfx::RGB(255, 255, 0) : gfx::RGB(150, 150, 0))});
+      const gfx::Color surface = side == 0 ? (current ? gfx::RGB(0, 255, 0) : gfx::RGB(50, 250, 10))
+                                           : (current ? gfx::RGB(255, 255, 0) : gfx::RGB(150, 150, 0));
+      colour = surface;
       for (int b = 0; b < bands; ++b) {
         for (int g = 0; g < 5; ++g) add(g, b);
-        flush();
+        close_run();
         if (b == 0 && side == 0) {
-          // The standard stands on drop lines at 25, 45, 75 and 110 degrees.
-          draw_runs();
-          drops.clear();
+          colour = drop;
           for (int g = 1; g < 5; ++g) {
             if (!shown[g][0] || !shown[g - 1][0] || !foot_shown[g]) continue;
-            drops.push_back(feet[g]);
-            drops.push_back(pixel[g][0]);
+            runs.push_back(feet[g]);
+            runs.push_back(pixel[g][0]);
+            close_run();
           }
-          if (!drops.empty()) {
-            const gfx::Pen surface = dc.SelectPen(drop);
-            dc.PolySegments(drops);
-            dc.SelectPen(surface);
-          }
+          colour = surface;
         }
       }
       for (int g = 0; g < 5; ++g) {
         for (int b = 0; b < bands; ++b) add(g, b);
-        flush();
+        close_run();
       }
-      draw_runs();
+      if (runs.size() >= kBatchPoints) draw_batch();
     }
   }
+  draw_batch();
   PlotText(dc, pen, -270, 270, kRed, Format("SCALE:%4.1f", s));
   const int r = set.RecordCount > 0 ? std::clamp(in.current, 0, set.RecordCount - 1) : -1;
   const int labels[5] = {15, 25, 45, 75, 110};

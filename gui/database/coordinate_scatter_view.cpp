@@ -357,6 +357,17 @@ void ScatterView::OnScaleChange(int id) {
     offset = p;
     const int bars[3] = {kBarOffsetX, kBarOffsetY, kBarOffsetZ};
     SetViewBar(GetDlgItem<ui::ScrollBar>(bars[axis]), OffsetLimit(policy_.window, axis), 0, p);
+  } else if (axis == 0) {
+    // A new x scale starts again at the axis's beginning; L*-a*-b* has twice the range.
+    core::ScatterOffsetX = 0;
+    SetViewBar(GetDlgItem<ui::ScrollBar>(kBarOffsetX), core::ScatterGraphType == kLabGraph ? 2000 : 1000, 0, 0);
+  } else {
+    // y and z go to the top of their range (the painter's axis then starts at 0). The bar keeps
+    // its range; past its end it shows its end.
+    std::int32_t& offset = axis == 1 ? core::ScatterOffsetY : core::ScatterOffsetZ;
+    offset = 2000 - VisibleWidth(s);
+    SetViewBar(GetDlgItem<ui::ScrollBar>(axis == 1 ? kBarOffsetY : kBarOffsetZ), OffsetLimit(policy_.window, axis), 0,
+               offset);
   }
   DrawGraph();
 }

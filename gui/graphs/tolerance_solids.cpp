@@ -47,6 +47,7 @@ class ChartPen {
   }
   // The plane point (u, v) without projection.
   bool PlanePixel(double u, double v, gfx::Point& p) const {
+    if (mapping_.page) return PlacePagePoint(*mapping_.page, u, v, p);
     MapToPlotRect(rect_, mapping_.range_x, mapping_.range_y, 1, -1, mapping_.origin_x, mapping_.origin_y, 1, u, v);
     return ToPixel(u + rect_.left, v + rect_.top, p);
   }
@@ -231,7 +232,8 @@ void DrawBodies(ChartPen& pen, gfx::Canvas& dc, const ToleranceSolidInput& in, c
   for (const Ellipsoid& e : ellipsoids) {
     const bool offered =
         !e.extended_only || options.extended || (options.custom_body && e.formula == core::kDeltaECustom);
-    if (e.limits[g] == 0 || !offered) continue;
+    const bool printed = e.formula == core::kDeltaECmc || e.formula == core::kDeltaE94;
+    if (e.limits[g] == 0 || !offered || (options.printed_bodies && !printed)) continue;
     if (options.extended) caption(e.caption, e.colour);
     const core::ColourTriple w = Terms(in, options, e.formula);
     const double size = e.limits[g] * unit;

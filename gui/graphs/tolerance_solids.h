@@ -9,6 +9,7 @@
 
 #include "core/colour/colour_types.h"
 #include "core/data/records/tolerance_record.h"
+#include "gui/graphs/page_placement.h"
 #include "platform/gfx/canvas.h"
 
 namespace gui::graphs {
@@ -18,6 +19,7 @@ namespace gui::graphs {
 struct ToleranceSolidMapping {
   int range_x = 3600, range_y = 3600;
   float origin_x = 0.5f, origin_y = 0.5f;
+  const PagePlacement* page = nullptr;  // a printed page's placement in place of the rectangle
 };
 
 struct ToleranceSolidInput {
@@ -38,6 +40,8 @@ struct ToleranceSolidOptions {
   bool custom_body = false;
   platform::gfx::Color de2000_colour = platform::gfx::RGB(255, 0, 255);
   const core::ColourTriple* sample_lab = nullptr;
+  // The printed difference graphs: only the sphere, the CMC and CIE 1994 bodies and the three boxes.
+  bool printed_bodies = false;
 };
 
 // The chart scale: the smallest of 0.1, 0.25, 0.5, 1, 2.5, 5, 10, 20, 25, 50, 100 strictly

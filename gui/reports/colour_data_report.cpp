@@ -1,35 +1,25 @@
 #include "gui/reports/colour_data_report.h"
 
 #include <algorithm>
-#include <array>
-#include <cmath>
-#include <memory>
 #include <optional>
-#include <span>
 #include <vector>
 
 #include "core/colour/colour_types.h"
-#include "core/colour/tristimulus.h"
 #include "core/data/records/measure_record_codec.h"
 #include "core/data/records/record_buffers.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/colour_diff_state.h"
 #include "core/data/state/data_file_picker.h"
 #include "core/data/state/graph_view_state.h"
-#include "core/data/state/main_window_title.h"
 #include "core/data/state/measure_sides.h"
 #include "gui/colordiff/colour_diff_dialog.h"
-#include "gui/colordiff/common/comparison_data.h"
-#include "gui/colordiff/common/metamerism_views.h"
-#include "gui/colordiff/common/reflectance_panels.h"
-#include "gui/colordiff/common/sample_image_views.h"
-#include "gui/colordiff/common/total_image_views.h"
 #include "gui/colordiff/common/trend_contour.h"
 #include "gui/colordiff/common/view_modes.h"
 #include "gui/colordiff/trend_data.h"
 #include "gui/colordiff/trend_views.h"
 #include "gui/common/main_frame.h"
 #include "gui/common/script_font.h"
+#include "gui/reports/colour_data_layouts.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 
@@ -120,12 +110,12 @@ void PlacePanel(gfx::Canvas& dc, const gfx::Rect& region, gfx::Size panel, Paint
 
 // The page below the header, and the panel of a viewer window as wide as the report view.
 const gfx::Rect kGraphRegion{600, -3000, 11800, -12800};
-constexpr int kFooterY = -13100;
+// The page number under the lowest layout of the paged types.
+constexpr int kFooterX = 5500, kFooterY = -16000;
 
-gfx::Size ViewPanel(gfx::Size client, const gfx::Rect& region) {
-  const int w = client.cx > 0 ? client.cx : kPrintFrameSize;
-  const int rw = region.right - region.left, rh = region.top - region.bottom;
-  return gfx::Size{w, std::max(1, static_cast<int>(static_cast<long long>(w) * rh / std::max(1, rw)))};
+int TrendItemCount(const core::TrendDataSetRecord& t) {
+  if (t.SetCount <= 0) return 0;
+  return t.AxisMode == 0 ? t.GeometryCount : t.SetCount;
 }
 
 // The value sheet of five columns, as the viewer draws one column in 130 pixels.
@@ -133,79 +123,6 @@ constexpr gfx::Size kValueSheetPanel{5 * 130 + 20, 760};
 
 // The contour maps in their own proportions.
 constexpr gfx::Size kContourPanel{cd::kContourWidth / 10, cd::kContourHeight / 10};
-
-// ---- the trend items as a comparison record for the single-work painters
-
-core::ColorDiffDataRecord& ItemComparison() {
-  static const std::unique_ptr<core::ColorDiffDataRecord> record = std::make_unique<core::ColorDiffDataRecord>();
-  return *record;
-}
-
-struct ItemPage {
-  float angles[10] = {};
-  int count = 0;
-};
-
-// Items first .. first + n - 1 (at most five) of the trend set: each item's standard row as a
-// target geometry and its compared row as the trial's, under the current conditions.
-ItemPage FillItemComparison(const core::TrendDataSetRecord& t, int first, int n) {
-  ItemPage page;
-  core::AngleSpectra target{}, trial{};
-  const auto& wg = core::SettingsBlock.WorkingGeometry;
-  const int bands = std::clamp(static_cast<int>(t.BandCount), 1, 31);
-  for (int j = 0; j < std::min(n, kItemsPerPage); ++j) {
-    const cd::TrendRows r = cd::TrendPositionRows(t, first + j);
-    if (!r.valid) break;
-    for (int b = 0; b < bands; ++b) {
-      target[static_cast<std::size_t>(j)][static_cast<std::size_t>(b)] = t.SpectraTable[r.standard][b];
-      trial[static_cast<std::size_t>(j)][static_cast<std::size_t>(b)] = t.SpectraTable[r.sample][b];
-    }
-    const int g = std::clamp(r.geometry, 0, static_cast<int>(core::kGeometrySlots) - 1);
-    page.angles[j] = -wg.IncidenceTheta[g] - wg.DetectionTheta[g];
-    ++page.count;
-  }
-  cd::ComparisonItem item;
-  item.target = &target;
-  item.trial = &trial;
-  item.illuminant = core::kIlluminantCurrent;
-  item.observer = core::kObserverCurrent;
-  item.geometry_count = page.count;
-  item.band_count = bands;
-  const gfx::Image* const no_images[2] = {nullptr, nullptr};
-  cd::PrepareComparisonData(page.count > 0 ? &item : nullptr, no_images, ItemComparison());
-  return page;
-}
-
-int TrendItemCount(const core::TrendDataSetRecord& t) {
-  if (t.SetCount <= 0) return 0;
-  return t.AxisMode == 0 ? t.GeometryCount : t.SetCount;
-}
-
-// The single-work painter of `mode` over the items of one page.
-void PaintItemPage(gfx::Canvas& dc, const gfx::Rect& r, int mode, int first) {
-  const core::TrendDataSetRecord& t = core::TrendDataSet();
-  const ItemPage page = FillItemComparison(t, first, kItemsPerPage);
-  const core::ColorDiffDataRecord& d = ItemComparison();
-  switch (mode) {
-    case 5:
-      cd::PaintColourImage(dc, r, d, page.count);
-      break;
-    case 9:
-      cd::PaintImageMetamerism(dc, r, mode, {&d, page.angles, page.count, 0, core::ColorDiffToggles});
-      break;
-    case 11:
-    case 12:
-      cd::PaintMetamerismPanels(dc, r, mode, {&d, page.angles, page.count, 0, core::ColorDiffToggles});
-      break;
-    case 13: {
-      const int bands = std::clamp(static_cast<int>(t.BandCount), 1, 31);
-      cd::PaintReflectancePanels(dc, r, mode, {&d, page.angles, page.count, 0, bands, 31}, 1.0);
-      break;
-    }
-    default:
-      break;
-  }
-}
 
 // The TOTAL of the value sheet before column `first`, judged from the tables as they stand.
 cd::ColumnVerdict ValueSheetCarried(const core::TrendDataSetRecord& t, int first) {
@@ -216,136 +133,6 @@ cd::ColumnVerdict ValueSheetCarried(const core::TrendDataSetRecord& t, int first
     carried.fail = carried.fail || v.fail;
   }
   return carried;
-}
-
-// ---- type 1: the single-work viewer's comparison on one page
-
-// The single-work viewer's picture, in which its painters lay out every mode.
-constexpr gfx::Size kColourDiffPicture{768, 742};
-
-void DrawColorDiffReport(gfx::Canvas& dc, std::time_t now) {
-  dc.SetMapMode(gfx::MM_TWIPS);
-  dc.SelectFont(
-      gfx::Font::Create(200, 100, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
-  const core::WorkRecord* work = CurrentWorkRecord();
-  Text(dc, 200, -210, Format("Target Name     :%s", work ? platform::text::FromField(work->Name).c_str() : ""));
-  Text(dc, 200, -420, "Target Parameter:");
-  Text(dc, 200, -630, "    Light Source:" + LightSourceText(work ? work->Illuminant : -1));
-  Text(dc, 200, -840, "    View Angle  :" + ViewAngleText(work ? work->Observer : -1));
-  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, kFrame});
-  FramePath(dc, 50, -100, 6550, -1100);
-
-  const core::ColorDiffDataRecord& d = core::ColorDiffData();
-  const int mode = core::ColourDiffDisplayMode == 1 ? 1 : 0;
-  const gfx::Rect graph{200, -1300, 7600, -8300};
-  PlacePanel(dc, graph, kColourDiffPicture,
-             [&](gfx::Canvas& c, const gfx::Rect& r) { cd::PaintComparisonMode(c, r, mode); });
-
-  // The values under the current conditions; with nothing compared only the target's.
-  const int count = std::clamp(static_cast<int>(core::MeasureConditions.GeometryCount), 0, 10);
-  double lab[2][3][5] = {};
-  const core::AngleSpectra* target = d.Compared ? &d.TargetSpectra : work ? &work->TargetSpectra : nullptr;
-  for (int g = 0; g < std::min(count, 5); ++g) {
-    const core::AngleSpectra* samples[2] = {target, d.Compared ? &d.TrialSpectra : nullptr};
-    for (int s = 0; s < 2; ++s) {
-      if (!samples[s]) continue;
-      const core::ColourTriple v = core::SpectrumToLab((*samples[s])[static_cast<std::size_t>(g)]);
-      for (int k = 0; k < 3; ++k) lab[s][k][g] = v[static_cast<std::size_t>(k)];
-    }
-  }
-  dc.SetBkColor(kWhite);
-  dc.SetTextColor(kBlack);
-  auto row = [&](int y, const char* label, const double(&v)[5]) {
-    Text(dc, 8000, y, Format("%s:%6.2f  %6.2f  %6.2f  %6.2f  %6.2f", label, v[0], v[1], v[2], v[3], v[4]));
-  };
-  Text(dc, 8000, -525, "      15      25      45      75     110  ");
-  const char* const names[2][3] = {{"L1*", "a1*", "b1*"}, {"L2*", "a2*", "b2*"}};
-  for (int k = 0; k < 3; ++k) row(-735 - 210 * k, names[0][k], lab[0][k]);
-  if (d.Compared) {
-    for (int k = 0; k < 3; ++k) row(-1365 - 210 * k, names[1][k], lab[1][k]);
-    double diff[3][5] = {}, de[5] = {};
-    for (int g = 0; g < 5; ++g) {
-      for (int k = 0; k < 3; ++k) diff[k][g] = lab[1][k][g] - lab[0][k][g];
-      de[g] = std::sqrt(diff[0][g] * diff[0][g] + diff[1][g] * diff[1][g] + diff[2][g] * diff[2][g]);
-    }
-    const char* const dnames[3] = {"DL*", "Da*", "Db*"};
-    for (int k = 0; k < 3; ++k) row(-1995 - 210 * k, dnames[k], diff[k]);
-    row(-2730, "DE*", de);
-  }
-
-  if (d.Compared) {
-    const gfx::Rect reflectance{7900, -3300, 12400, -7500};
-    PlacePanel(dc, reflectance, kColourDiffPicture,
-               [&](gfx::Canvas& c, const gfx::Rect& r) { cd::PaintComparisonMode(c, r, 14); });
-    const gfx::Rect strips{200, -8500, 6900, -10400};
-    PlacePanel(dc, strips, kColourDiffPicture,
-               [&](gfx::Canvas& c, const gfx::Rect& r) { cd::PaintComparisonMode(c, r, 5); });
-    const gfx::Rect image{7900, -7700, 12400, -10400};
-    PlacePanel(dc, image, kColourDiffPicture,
-               [&](gfx::Canvas& c, const gfx::Rect& r) { cd::PaintComparisonMode(c, r, 21); });
-  }
-  dc.SetBkColor(kWhite);
-  dc.SetTextColor(kBlack);
-  Text(dc, 500, -10600, ReportDateText(now));
-  Text(dc, 500, -10800, platform::text::FromField(core::MainWindowTitle));
-}
-
-// ---- types 2 to 20: the trend viewer's graph modes
-
-void PaintTrendMode(gfx::Canvas& dc, const gfx::Rect& r, int mode) {
-  const core::TrendDataSetRecord& t = core::TrendDataSet();
-  const int* toggles = core::ColorDiffToggles;
-  switch (mode) {
-    case 0:
-    case 1:
-      cd::PaintTrendDifference(dc, r, mode, t, toggles, cd::DifferenceScale(t.MaxDeltaE));
-      break;
-    case 2:
-      cd::PaintTrendLab3D(dc, r, t, toggles);
-      break;
-    case 3:
-      cd::PaintTrendReflectance3D(dc, r, t, toggles, cd::TrendReflectanceScale(t.MaxReflectance));
-      break;
-    case 8:
-      cd::PaintTrendSpectrumSurfaces(dc, r, mode, t, 0);
-      break;
-    case 16:
-      cd::PaintTrendSpectrumSurfaces(dc, r, mode, t, cd::TrendReflectanceScale(cd::TrendPageDifference(t)));
-      break;
-    case 14:
-    case 15:
-      cd::PaintTrendReflectanceCells(dc, r, mode, t);
-      break;
-    case 20:
-      cd::PaintTrendGraph(dc, r, mode, t, toggles, cd::DifferenceScale(t.MaxDeltaE));
-      break;
-    case 21:
-      cd::PaintTrendGraph(dc, r, mode, t, toggles, cd::TrendLabScale(t.MaxLab));
-      break;
-    case 22:
-      cd::PaintTrendImageGraph(dc, r, mode, t, cd::TrendImageScale(t.MaxTexture));
-      break;
-    case 23:
-      cd::PaintTrendImageGraph(dc, r, mode, t, cd::TrendImageScale(t.MaxDeltaTexture));
-      break;
-    case 4:
-      cd::PaintTrendContour(dc, r, t);
-      break;
-    case 5:
-      // Five items of the view from its first.
-      PaintItemPage(dc, r, mode, t.ShowAll != 0 ? 0 : t.PageStart);
-      break;
-    default:
-      break;
-  }
-}
-
-// The graph mode each report type prints; type 3 prints the layout of type 2, which follows
-// the viewer's mode (A or B).
-int TrendModeOf(int type) {
-  static constexpr int kModes[21] = {-1, -1, 0, 1, 2, 3, 4, 5, 8, 9, 11, 12, 13, 14, 15, 16, 19, 20, 21, 22, 23};
-  if (type == 2 || type == 3) return core::ColourDiffDisplayMode == 1 ? 1 : 0;
-  return type >= 0 && type <= 20 ? kModes[type] : -1;
 }
 
 }  // namespace
@@ -459,33 +246,63 @@ int ColourDataPageCount(int type) {
 void DrawColourDataReport(gfx::Canvas& dc, int type, const ReportPage& page, gfx::Size client, std::time_t now) {
   if (type < 1 || type > 20) return;
   const int saved = dc.SaveDC();
-  if (type == 1) {
-    DrawColorDiffReport(dc, now);
-    dc.RestoreDC(saved);
-    return;
-  }
-  DrawReportHeader(dc, now);
-  const int mode = TrendModeOf(type);
+  // The layouts that follow the view's size take the print frame's where there is no view.
+  const gfx::Size view = client.cx > 0 ? client : gfx::Size{kPrintFrameSize, kPrintFrameSize};
   const int first = (std::max(1, page.number) - 1) * kItemsPerPage;
   const core::TrendDataSetRecord& t = core::TrendDataSet();
-  if (type == 16) {
-    const cd::ColumnVerdict carried = ValueSheetCarried(t, first);
-    PlacePanel(dc, kGraphRegion, kValueSheetPanel,
-               [&](gfx::Canvas& c, const gfx::Rect& r) { cd::PaintTrendColourValues(c, r, t, first, carried); });
-  } else if (IsPagedReport(type)) {
-    PlacePanel(dc, kGraphRegion, ViewPanel(client, kGraphRegion),
-               [&](gfx::Canvas& c, const gfx::Rect& r) { PaintItemPage(c, r, mode, first); });
-  } else {
-    const gfx::Size panel = mode == 4 ? kContourPanel : ViewPanel(client, kGraphRegion);
-    PlacePanel(dc, kGraphRegion, panel, [&](gfx::Canvas& c, const gfx::Rect& r) { PaintTrendMode(c, r, mode); });
+  switch (type) {
+    case 1:
+      DrawColorDiffReport(dc, now);
+      break;
+    case 2:
+    case 3:
+      DrawDeltaLab3DReport(dc, view, now);
+      break;
+    case 4:
+      DrawLab3DGraphReport(dc, now);
+      break;
+    case 5:
+    case 8:
+    case 15:
+      DrawReflectance3DReport(dc, type, view, now);
+      break;
+    case 6:
+      // The viewer's contour maps in their own proportions.
+      DrawReportHeader(dc, now);
+      PlacePanel(dc, kGraphRegion, kContourPanel,
+                 [&](gfx::Canvas& c, const gfx::Rect& r) { cd::PaintTrendContour(c, r, t); });
+      break;
+    case 7:
+      DrawColorImageReport(dc, view, now);
+      break;
+    case 9:
+    case 10:
+    case 11:
+    case 12:
+      DrawMetamerismReport(dc, type, first, view, now);
+      break;
+    case 13:
+    case 14:
+      DrawReflectanceGraphReport(dc, type, view, now);
+      break;
+    case 16: {
+      DrawReportHeader(dc, now);
+      const cd::ColumnVerdict carried = ValueSheetCarried(t, first);
+      PlacePanel(dc, kGraphRegion, kValueSheetPanel,
+                 [&](gfx::Canvas& c, const gfx::Rect& r) { cd::PaintTrendColourValues(c, r, t, first, carried); });
+      break;
+    }
+    default:  // 17 to 20
+      DrawTrendGraphReport(dc, type, view, now);
+      break;
   }
-  if (page.footer) {
+  if (page.footer && IsPagedReport(type)) {
     dc.SetMapMode(gfx::MM_TWIPS);
     dc.SelectFont(
         gfx::Font::Create(200, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
     dc.SetBkColor(kWhite);
     dc.SetTextColor(kBlack);
-    dc.TextOut(5800, kFooterY, Format("%d / %d", page.number, page.count));
+    dc.TextOut(kFooterX, kFooterY, Format("%d / %d", page.number, page.count));
   }
   dc.RestoreDC(saved);
 }

@@ -85,7 +85,7 @@ bool MeasureSubstrate(core::AngleSpectra& spectra) {
 }
 
 unsigned PickRowColorant(ManualSimulationCore& core, int row, SlotPicker picker) {
-  const auto target = PickRowOf(core.coat_type(), row);
+  const auto target = PickRowOf(core.coat_type(), row, core.policy().database_slot_codes);
   if (!target) return 0;
   core::ManualSimulationState& s = core.state();
   auto& args = core::MasterPickerArgs;
@@ -149,6 +149,22 @@ std::optional<int> ScrollTargetOf(int code, int pos, platform::ui::ScrollBar bar
   platform::ui::ScrollInfo info;
   bar.GetScrollInfo(&info);
   return platform::ui::ScrollTarget(code, pos, info.nPos, static_cast<int>(info.nPage), info.nMax);
+}
+
+std::optional<int> AmountBarTarget(int code, int pos, platform::ui::ScrollBar bar, int end) {
+  return platform::ui::ScrollTarget(code, pos, bar.GetScrollPos(), 10, end);
+}
+
+void InitViewBars(platform::ui::ScrollBar angle, platform::ui::ScrollBar image) {
+  platform::ui::ScrollInfo a;
+  a.nMax = std::max(core::MeasureConditions.GeometryCount - 1, 0);
+  a.nPage = 5;
+  angle.SetScrollInfo(a);
+  const int type = core::MeasureConditions.MeasureType;
+  platform::ui::ScrollInfo i;
+  i.nMax = type <= 2 ? 0 : type == 6 || type == 8 ? 2 : 1;
+  i.nPage = 1;
+  image.SetScrollInfo(i);
 }
 
 }  // namespace gui::simulation

@@ -48,5 +48,11 @@ void RunTool(int id, const core::ManualSimulationState& s);
 // The position a horizontal or vertical bar's scroll code asks for, within its own range;
 // none for a code that moves nothing.
 std::optional<int> ScrollTargetOf(int code, int pos, platform::ui::ScrollBar bar);
+// The same for an amount bar of the forks: pages of 10 positions, the right end at `end`.
+std::optional<int> AmountBarTarget(int code, int pos, platform::ui::ScrollBar bar, int end);
+
+// The two view bars at opening, both at 0: the first shown geometry over the geometry count
+// (page 5), the image angle over the angles the measuring type records (page 1).
+void InitViewBars(platform::ui::ScrollBar angle, platform::ui::ScrollBar image);
 
 }  // namespace gui::simulation

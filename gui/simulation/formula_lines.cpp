@@ -56,14 +56,38 @@ double Batch(bool lower_words) {
 
 int RowTop(float pitch, int row, float offset) { return static_cast<int>(static_cast<float>(row) * pitch + offset); }
 
+bool SlotForm(int coat_type, const FormulaPanelLayout& layout) {
+  return coat_type == 108 || coat_type == 109 || (layout.database_codes && coat_type >= 200 && coat_type <= 205);
+}
+
+// The one batch of every slot and both coats: the stored one that is set, 1000 when neither
+// or both are.
+double CommonBatch() {
+  core::WorkRecord& work = engine::CurrentJob();
+  const int t = core::CurrentHistoryStep;
+  const bool trial = t >= 0 && t < core::kHistorySteps;
+  const double upper = trial ? engine::FinalWeight(core::HistoryTable[t]) : engine::BatchSize(work);
+  const double lower = trial ? engine::BaseFinalWeight(core::HistoryTable[t]) : engine::BaseBatchSize(work);
+  if ((upper == 0.0) == (lower == 0.0)) return 1000.0;
+  return upper != 0.0 ? upper : lower;
+}
+
 }  // namespace
+
+const core::GroupedFormula* ListedFormula() {
+  const int t = core::CurrentHistoryStep;
+  if (t >= 0 && t < core::kHistorySteps) return &core::HistoryTable[t].Formula;
+  const int o = core::CurrentOutput;
+  return o >= 0 && o < core::kOutputCount ? &core::OutputTable[o].Formula : nullptr;
+}
 
 graphs::FormulaPanelLines SimulationFormulaLines(const core::ManualSimulationState& s, int coat_type,
                                                  const FormulaPanelLayout& layout) {
   graphs::FormulaPanelLines panel;
-  panel.font_region = layout.font_region >= 0 ? layout.font_region : core::CurrentCharacterSet;
+  const bool slot_form = SlotForm(coat_type, layout);
+  const int region = slot_form && layout.slot_font_region != -2 ? layout.slot_font_region : layout.font_region;
+  panel.font_region = region >= 0 ? region : core::CurrentCharacterSet;
   panel.font_height = layout.font_height;
-  const bool slot_form = coat_type == 108 || coat_type == 109;
   const bool grouped = coat_type >= 0 && coat_type <= 7;
   if (!slot_form && !grouped) return panel;
   const bool layered = coat_type >= 4;
@@ -73,21 +97,22 @@ graphs::FormulaPanelLines SimulationFormulaLines(const core::ManualSimulationSta
   const float pitch = slot_form ? layout.slot_pitch : layout.pitch;
   const float offset = layout.row_offset;
   const int text_x = layered || slot_form ? layout.text_x : layout.two_coat_text_x;
-  double totals[4] = {};
+  const double common = layout.one_batch && layered ? CommonBatch() : 0.0;
+  // Totals of the shown coat, and of each coat for the base and top blocks.
+  double totals[4] = {}, coat_cma[2] = {};
   bool holds[4] = {};
+  int coats_used = 0;
 
   if (grouped) {
-    const int t = core::CurrentHistoryStep;
-    const core::GroupedFormula* origin = t >= 0 && t < core::kHistorySteps ? &core::HistoryTable[t].Formula
-                                         : core::CurrentOutput >= 0 && core::CurrentOutput < core::kOutputCount
-                                             ? &core::OutputTable[core::CurrentOutput].Formula
-                                             : nullptr;
+    const core::GroupedFormula* origin = ListedFormula();
     for (int row = 0; row < core::kGroupedSlots; ++row) {
       const int slot = core::AmountRowSlot(coat_type, row);
       const int coat = layered ? core::GroupedSlotLayer(coat_type, slot) : 0;
       const int k = ClassOf(slot);
       const double p = origin ? origin->Amounts[slot] : 0.0;
-      const double amount = quantity ? Batch(candy && coat == 0) * p / 100.0 : p;
+      const double batch = common != 0.0 ? common : Batch(candy && coat == 0);
+      const double amount = quantity ? batch * p / 100.0 : p;
+      coat_cma[coat] += amount;
       if (coat == shown) {
         totals[k] += amount;
         holds[k] = true;
@@ -115,13 +140,41 @@ graphs::FormulaPanelLines SimulationFormulaLines(const core::ManualSimulationSta
         continue;
       }
       const int k = std::min<int>(s.SlotFormulaClass[i], 3);
-      if (s.SlotFormulaLayer[i] == shown && s.SlotFormulaClass[i] < 4) totals[k] += s.SlotFormulaStartPercent[i];
+      const int coat = s.SlotFormulaLayer[i] == 1 ? 1 : 0;
+      coats_used |= 1 << coat;
+      if (s.SlotFormulaClass[i] < 4) {
+        coat_cma[coat] += s.SlotFormulaStartPercent[i];
+        if (s.SlotFormulaLayer[i] == shown) totals[k] += s.SlotFormulaStartPercent[i];
+      }
       panel.lines.push_back({layout.slot_text_x, top, kClassColour[k],
                              NameLine(layout.slot_format, Name(k, id), s.SlotFormulaStartPercent[i])});
     }
     holds[0] = holds[1] = holds[2] = holds[3] = true;
   }
 
+  const bool show_other = !(layout.other_hidden && layout.other_hidden());
+  const int x = text_x;
+  // A layered panel of this form shows both coats; a slot formula on the lower coat alone
+  // reads as a two-coat one.
+  if (layout.base_and_top && (grouped ? layered : coats_used != 1)) {
+    const double whole = quantity && !slot_form ? common : 100.0;
+    for (int coat = 0; coat < 2; ++coat) {
+      panel.lines.push_back(
+          {x, RowTop(pitch, 19 + 2 * coat, offset), kTotalColour, Printf(layout.base_top[2 * coat], coat_cma[coat])});
+      if (show_other)
+        panel.lines.push_back({x, RowTop(pitch, 20 + 2 * coat, offset), kTotalColour,
+                               Printf(layout.base_top[2 * coat + 1], whole - coat_cma[coat])});
+    }
+    return panel;
+  }
+  const bool two_coat_block = layout.base_and_top && slot_form;  // the lower coat alone
+  const int coat = two_coat_block ? 0 : shown;
+  if (two_coat_block) {
+    std::fill(std::begin(totals), std::end(totals), 0.0);
+    for (int i = 0; i < core::kSlotCount; ++i)
+      if (s.SlotFormulaIds[i] != -1 && s.SlotFormulaClass[i] < 4 && s.SlotFormulaLayer[i] != 1)
+        totals[s.SlotFormulaClass[i]] += s.SlotFormulaStartPercent[i];
+  }
   double cma = 0.0;
   for (int k = 0; k < 4; ++k) {
     cma += totals[k];
@@ -129,21 +182,23 @@ graphs::FormulaPanelLines SimulationFormulaLines(const core::ManualSimulationSta
         {text_x, RowTop(pitch, 15 + k, offset), kTotalColour,
          holds[k] || k == 0 || k == 3 ? Printf(layout.totals[k], totals[k]) : std::string(layout.no_total[k])});
   }
-  const double whole = quantity && !slot_form ? Batch(candy && shown == 0) : 100.0;
-  const int x = text_x;
+  const double whole = quantity && !slot_form ? Batch(candy && coat == 0) : 100.0;
   panel.lines.push_back({x, RowTop(pitch, 19, offset), kTotalColour, Printf(layout.cma, cma)});
-  panel.lines.push_back({x, RowTop(pitch, 20, offset), kTotalColour, Printf(layout.other, whole - cma)});
-  panel.lines.push_back({x, RowTop(pitch, 21, offset), kDumpColour, Printf(layout.dump, s.DumpQuantity[shown])});
-  const char* thickness = !layered && !slot_form ? layout.thickness[0] : layout.thickness[shown == 0 ? 1 : 2];
-  panel.lines.push_back({x, RowTop(pitch, 22, offset), kCoatColour, Printf(thickness, s.CoatThickness[shown])});
-  panel.lines.push_back(
-      {x, RowTop(pitch, 23, offset), kCoatColour, Printf(layout.orientation, s.CoatOrientation[shown])});
+  if (show_other)
+    panel.lines.push_back({x, RowTop(pitch, 20, offset), kTotalColour, Printf(layout.other, whole - cma)});
+  panel.lines.push_back({x, RowTop(pitch, 21, offset), kDumpColour, Printf(layout.dump, s.DumpQuantity[coat])});
+  const char* thickness =
+      (!layered && !slot_form) || two_coat_block ? layout.thickness[0] : layout.thickness[coat == 0 ? 1 : 2];
+  panel.lines.push_back({x, RowTop(pitch, 22, offset), kCoatColour, Printf(thickness, s.CoatThickness[coat])});
+  if (layout.orientation_line)
+    panel.lines.push_back(
+        {x, RowTop(pitch, 23, offset), kCoatColour, Printf(layout.orientation, s.CoatOrientation[coat])});
   return panel;
 }
 
 void PaintSimulationFormulaStrips(gfx::Canvas& dc, const core::ManualSimulationState& s, int coat_type,
                                   const FormulaPanelLayout& layout) {
-  const bool slot_form = coat_type == 108 || coat_type == 109;
+  const bool slot_form = SlotForm(coat_type, layout);
   if (!slot_form && !(coat_type >= 0 && coat_type <= 7)) return;
   // From the far angle to the highlight and back, C4 at the strip's top.
   static constexpr int kFarToNear[6][2] = {{4, 3}, {3, 2}, {2, 1}, {1, 0}, {0, 1}, {1, 2}};
@@ -153,7 +208,8 @@ void PaintSimulationFormulaStrips(gfx::Canvas& dc, const core::ManualSimulationS
   style.pitch = static_cast<double>(slot_form ? layout.slot_pitch : layout.pitch);
   style.left = two_coat ? layout.two_coat_strip_left : layout.strip_left;
   style.right = two_coat ? layout.two_coat_strip_right : layout.strip_right;
-  style.first_geometry = model == 12 || model == 15 || model == 16 || model == 17 ? 1 : 0;
+  const bool leading_geometry = model == 12 || model == 15 || model == 16 || model == 17;
+  style.first_geometry = leading_geometry && (slot_form || !layout.grouped_strips_from_first_geometry) ? 1 : 0;
   style.geometries = std::clamp(core::MeasureConditions.GeometryCount - style.first_geometry, 0, 5);
   style.background = gfx::RGB(0, 0, 0);
   style.top = slot_form ? layout.slot_strip_top : two_coat ? layout.two_coat_strip_top : layout.strip_top;

@@ -34,8 +34,25 @@ struct FormulaPanelLayout {
   // The colour strips: x range (two-coat, the others) and y offset (grouped, slots).
   int strip_left = 4, strip_right = 30, two_coat_strip_left = 4, two_coat_strip_right = 30;
   int strip_top = 5, two_coat_strip_top = 5, slot_strip_top = 7;
+  // The cost edition's form. Layered panels show both coats at once: rows 19-22 the base
+  // and the top coat's CMA total and Other, without group totals, Dump or thickness; a slot
+  // formula does so unless it uses the lower coat alone. One batch serves every slot and
+  // both coats.
+  bool base_and_top = false;
+  const char* base_top[4] = {"CMA(Base) Total     %8.3f", "Other(Base)         %8.3f", "CMA(Top)  Total     %8.3f",
+                             "Other(Top)          %8.3f"};
+  bool one_batch = false;
+  bool orientation_line = true;
+  bool grouped_strips_from_first_geometry = false;  // else after a leading -15 degree geometry
+  bool database_codes = false;                      // 200-205 listed as slot formulas
+  int slot_font_region = -2;                        // -2: as font_region
+  bool (*other_hidden)() = nullptr;                 // no "Other" line while it answers true
 };
 inline constexpr FormulaPanelLayout kStandardFormulaPanel{};
+
+// The stored formula the panel lists: the current trial's, else the current candidate's;
+// null without either.
+const core::GroupedFormula* ListedFormula();
 
 // Empty (no lines) for a coat type without a layout.
 graphs::FormulaPanelLines SimulationFormulaLines(const core::ManualSimulationState& s, int coat_type,

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <numbers>
 #include <optional>
+#include <thread>
 #include <utility>
 
 #include "platform/gfx/image.h"
@@ -15,6 +16,7 @@
 #include "platform/gfx/qt_backend.h"
 #include "platform/gfx/surface.h"
 #include "platform/text/text.h"
+#include "platform/thread/thread.h"
 
 namespace platform::gfx {
 namespace {
@@ -156,6 +158,68 @@ struct EllipseStamp {
   };
   std::vector<Run> runs;
 };
+
+// A solid one-pixel line from a up to b (b left out), only its pixels inside `eff_bound`, which lies
+// within the picture; the minor axis steps without a division per pixel. The pixels inside the
+// bound are the same whatever the bound.
+void RasterSolidIn(std::uint32_t* bits, qsizetype stride, QPoint a, QPoint b, QRgb pen, const QRect& eff_bound) {
+  const std::int64_t dx = std::int64_t(b.x()) - a.x(), dy = std::int64_t(b.y()) - a.y();
+  const std::int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+  const std::int64_t n = std::max(adx, ady);
+  if (n == 0) return;
+  const bool x_major = adx >= ady;
+  const std::int64_t amaj = x_major ? adx : ady, amin = x_major ? ady : adx;
+  const int smaj = (x_major ? dx : dy) < 0 ? -1 : 1;
+  const int smin = (x_major ? dy : dx) < 0 ? -1 : 1;
+  const std::int64_t m0 = x_major ? a.x() : a.y(), n0 = x_major ? a.y() : a.x();
+  const std::int64_t den = 2 * amaj, step = 2 * amin;
+  std::int64_t k0 = 0, k1 = n - 1;
+  // Most lines of a plot lie inside the clip: they need no clipping divisions.
+  if (!eff_bound.contains(a) || !eff_bound.contains(b)) {
+    const std::int64_t lo_maj = x_major ? eff_bound.left() : eff_bound.top();
+    const std::int64_t hi_maj = x_major ? eff_bound.right() : eff_bound.bottom();
+    const std::int64_t lo_min = x_major ? eff_bound.top() : eff_bound.left();
+    const std::int64_t hi_min = x_major ? eff_bound.bottom() : eff_bound.right();
+    // The steps whose major coordinate lies inside the clip.
+    k0 = smaj > 0 ? lo_maj - m0 : m0 - hi_maj;
+    k1 = smaj > 0 ? hi_maj - m0 : m0 - lo_maj;
+    // And whose minor one does: step k has the minor offset q(k) = floor((2 k amin + amaj) /
+    // (2 amaj)), which never falls as k grows.
+    const std::int64_t q_lo = smin > 0 ? lo_min - n0 : n0 - hi_min;
+    const std::int64_t q_hi = smin > 0 ? hi_min - n0 : n0 - lo_min;
+    auto floor_div = [](std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); };
+    if (amin == 0) {
+      if (q_lo > 0 || q_hi < 0) return;
+    } else {
+      k0 = std::max(k0, -floor_div(-(den * q_lo - amaj), step));        // q(k) >= q_lo
+      k1 = std::min(k1, floor_div(den * (q_hi + 1) - amaj - 1, step));  // q(k) <= q_hi
+    }
+    k0 = std::max<std::int64_t>(k0, 0);
+    k1 = std::min(k1, n - 1);
+    if (k0 > k1) return;
+  }
+  std::int64_t r = amaj, q = 0;
+  if (k0 > 0) {
+    const std::int64_t num = 2 * k0 * amin + amaj;
+    r = num % den;
+    q = num / den;
+  }
+  const std::int64_t maj = m0 + smaj * k0, mn = n0 + smin * q;
+  const std::int64_t x = x_major ? maj : mn, y = x_major ? mn : maj;
+  std::uint32_t* at = bits + static_cast<qsizetype>(y) * stride + static_cast<qsizetype>(x);
+  const qsizetype maj_step = x_major ? smaj : smaj * stride, min_step = x_major ? smin * stride : smin;
+  // The pointer moves on only between pixels, so it never leaves the picture.
+  for (std::int64_t k = k0; k < k1; ++k) {
+    *at = pen;
+    at += maj_step;
+    r += step;
+    if (r >= den) {
+      r -= den;
+      at += min_step;
+    }
+  }
+  *at = pen;
+}
 
 }  // namespace
 
@@ -424,59 +488,11 @@ struct Canvas::Impl {
       RasterLine(img, a, b);
       return;
     }
-    const std::int64_t dx = std::int64_t(b.x()) - a.x(), dy = std::int64_t(b.y()) - a.y();
-    const std::int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
-    const std::int64_t n = std::max(adx, ady);
-    if (n == 0) return;
-    const bool x_major = adx >= ady;
-    const std::int64_t amaj = x_major ? adx : ady, amin = x_major ? ady : adx;
-    const int smaj = (x_major ? dx : dy) < 0 ? -1 : 1;
-    const int smin = (x_major ? dy : dx) < 0 ? -1 : 1;
-    const std::int64_t m0 = x_major ? a.x() : a.y(), n0 = x_major ? a.y() : a.x();
-    const std::int64_t lo_maj = x_major ? eff_bound.left() : eff_bound.top();
-    const std::int64_t hi_maj = x_major ? eff_bound.right() : eff_bound.bottom();
-    const std::int64_t lo_min = x_major ? eff_bound.top() : eff_bound.left();
-    const std::int64_t hi_min = x_major ? eff_bound.bottom() : eff_bound.right();
-    // The steps whose major coordinate lies inside the clip.
-    std::int64_t k0 = smaj > 0 ? lo_maj - m0 : m0 - hi_maj;
-    std::int64_t k1 = smaj > 0 ? hi_maj - m0 : m0 - lo_maj;
-    // And whose minor one does: step k has the minor offset q(k) = floor((2 k amin + amaj) /
-    // (2 amaj)), which never falls as k grows.
-    const std::int64_t q_lo = smin > 0 ? lo_min - n0 : n0 - hi_min;
-    const std::int64_t q_hi = smin > 0 ? hi_min - n0 : n0 - lo_min;
-    const std::int64_t den = 2 * amaj, step = 2 * amin;
-    auto floor_div = [](std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); };
-    if (amin == 0) {
-      if (q_lo > 0 || q_hi < 0) return;
-    } else {
-      k0 = std::max(k0, -floor_div(-(den * q_lo - amaj), step));        // q(k) >= q_lo
-      k1 = std::min(k1, floor_div(den * (q_hi + 1) - amaj - 1, step));  // q(k) <= q_hi
-    }
-    k0 = std::max<std::int64_t>(k0, 0);
-    k1 = std::min(k1, n - 1);
-    if (k0 > k1) return;
-    const std::int64_t num = 2 * k0 * amin + amaj;
-    std::int64_t r = num % den;
-    const std::int64_t q = num / den;
-    const std::int64_t maj = m0 + smaj * k0, mn = n0 + smin * q;
-    const std::int64_t x = x_major ? maj : mn, y = x_major ? mn : maj;
-    const qsizetype stride = img.bytesPerLine() / 4;
-    std::uint32_t* at =
-        reinterpret_cast<std::uint32_t*>(img.bits()) + static_cast<qsizetype>(y) * stride + static_cast<qsizetype>(x);
-    const qsizetype maj_step = x_major ? smaj : smaj * stride, min_step = x_major ? smin * stride : smin;
-    const QRgb pen = ToQRgb(s.pen.color);
-    // The pointer moves on only between pixels, so it never leaves the picture.
-    for (std::int64_t k = k0; k < k1; ++k) {
-      *at = pen;
-      at += maj_step;
-      r += step;
-      if (r >= den) {
-        r -= den;
-        at += min_step;
-      }
-    }
-    *at = pen;
+    RasterSolidIn(reinterpret_cast<std::uint32_t*>(img.bits()), img.bytesPerLine() / 4, a, b, ToQRgb(s.pen.color),
+                  eff_bound);
   }
+  // Whether the batch calls may draw straight into the picture's pixels.
+  bool SolidOneRect() const { return PenPattern() == nullptr && eff_rects.size() == 1; }
 
   QPen QtPen() const {
     QPen pen(ToQColor(s.pen.color));
@@ -1657,6 +1673,79 @@ bool Canvas::PolyPolyline(std::span<const Point> points, std::span<const int> co
     }
     at += static_cast<std::size_t>(c);
   }
+  m.s.style_pos = keep;
+  m.Drew();
+  return true;
+}
+
+bool Canvas::PolyPolylineColours(std::span<const Point> points, std::span<const int> counts,
+                                 std::span<const Color> colours) {
+  if (impl_->recording) impl_->Rec("PolyPolylineColours", {PointsArg(points), CountsArg(counts)});
+  if (colours.size() != counts.size()) return false;
+  std::size_t total = 0, segments = 0;
+  for (int c : counts) {
+    if (c < 2) return false;
+    total += static_cast<std::size_t>(c);
+    segments += static_cast<std::size_t>(c - 1);
+  }
+  if (total > points.size()) return false;
+  Impl& m = *impl_;
+  if (m.PenNull()) return true;
+  std::vector<Point> device(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(total));
+  LPtoDP(device);
+  for (Point& p : device) p.x += m.origin.x, p.y += m.origin.y;
+  m.EnsureClip();
+  QImage* px = m.surface->Pixels();
+  const Color pen_colour = m.s.pen.color;
+  const int keep = m.s.style_pos;
+  if (px == nullptr || !m.ThinPen() || !m.SolidOneRect()) {
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+      m.s.pen.color = colours[i];
+      m.s.style_pos = 0;
+      QPolygon pts;
+      for (int k = 0; k < counts[i]; ++k) pts << QPoint(device[at + k].x, device[at + k].y);
+      if (px != nullptr && m.ThinPen())
+        for (qsizetype k = 0; k + 1 < pts.size(); ++k) m.RasterLine(*px, pts[k], pts[k + 1]);
+      else
+        m.StrokePolyline(pts, false);
+      at += static_cast<std::size_t>(counts[i]);
+    }
+  } else {
+    std::vector<QRgb> rgb(colours.size());
+    for (std::size_t i = 0; i < colours.size(); ++i) rgb[i] = ToQRgb(colours[i]);
+    auto* bits = reinterpret_cast<std::uint32_t*>(px->bits());
+    const qsizetype stride = px->bytesPerLine() / 4;
+    // Each band of rows draws every line in order, so a pixel ends in the colour of the last
+    // line through it, as when the lines are drawn one after the other.
+    auto draw_band = [&](const QRect& band) {
+      std::size_t at = 0;
+      for (std::size_t i = 0; i < counts.size(); ++i) {
+        for (int k = 0; k + 1 < counts[i]; ++k) {
+          const Point& a = device[at + static_cast<std::size_t>(k)];
+          const Point& b = device[at + static_cast<std::size_t>(k) + 1];
+          if (std::max(a.y, b.y) < band.top() || std::min(a.y, b.y) > band.bottom()) continue;
+          RasterSolidIn(bits, stride, QPoint(a.x, a.y), QPoint(b.x, b.y), rgb[i], band);
+        }
+        at += static_cast<std::size_t>(counts[i]);
+      }
+    };
+    const QRect bound = m.eff_bound;
+    const int threads =
+        segments < 200000 ? 1 : std::clamp(platform::thread::MachineThreads(), 1, std::min(8, bound.height()));
+    if (threads <= 1) {
+      draw_band(bound);
+    } else {
+      std::vector<std::thread> workers;
+      for (int t = 0; t < threads; ++t) {
+        const int top = bound.top() + bound.height() * t / threads;
+        const int bottom = bound.top() + bound.height() * (t + 1) / threads - 1;
+        workers.emplace_back(draw_band, QRect(QPoint(bound.left(), top), QPoint(bound.right(), bottom)));
+      }
+      for (std::thread& w : workers) w.join();
+    }
+  }
+  m.s.pen.color = pen_colour;
   m.s.style_pos = keep;
   m.Drew();
   return true;

@@ -143,6 +143,11 @@ class Canvas {
   // draws it; the current position is kept. False, drawing nothing, when a count is below 2
   // or the counts ask for more points than there are.
   bool PolyPolyline(std::span<const Point> points, std::span<const int> counts);
+  // PolyPolyline with colours[i] as the pen's colour of polyline i (the pen otherwise as
+  // selected). Large batches onto a picture are drawn in bands of rows on several threads;
+  // the pixels are those of the polylines drawn one after the other. False, drawing nothing,
+  // as PolyPolyline, or when there is not one colour per polyline.
+  bool PolyPolylineColours(std::span<const Point> points, std::span<const int> counts, std::span<const Color> colours);
   // An ellipse in each box, as Ellipse draws it; empty boxes are skipped.
   bool Ellipses(std::span<const Rect> boxes);
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/commandfile/command_protocol.h"
+#include "core/data/settings_block.h"
 #include "core/data/state/command_loop.h"
 #include "core/data/work_tables.h"
 #include "platform/fs/fs.h"
@@ -84,6 +85,7 @@ class ProtocolTest : public ::testing::Test {
     protocol_.reset();
     platform::prompt::InstallPrompter(nullptr);
     core::PaintLine = core::kDeliveredPaintLine;
+    core::CurrentInstrumentModel = 0;  // the command tests set the instrument their lines need
     std::filesystem::remove_all(root_);
   }
 

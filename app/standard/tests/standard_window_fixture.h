@@ -68,6 +68,7 @@ class StandardWindowTest : public gui::testing::DriveRootTest {
   void SetUp() override {
     DriveRootTest::SetUp();
     core::MeasureConditions = core::MeasureConditionsRecord{};
+    core::CurrentInstrumentModel = 0;  // what measures and which texture panels show follow it
     CopyToField(kFolder, core::SettingsBlock.DataFolderSetting);
     SetGeometries(5);
     core::SettingsBlock.IlluminantIndexSetting = -1;  // D65

@@ -8,6 +8,7 @@
 
 #include "core/data/state/graph_view_state.h"
 #include "gui/common/script_font.h"
+#include "gui/graphs/page_placement.h"
 #include "gui/graphs/view3d_state.h"
 #include "platform/gfx/canvas.h"
 
@@ -17,6 +18,10 @@ struct PlotMapping {
   platform::gfx::Rect rect;  // the picture's client rectangle
   int range_x = 3600, range_y = 3600;
   float origin_x = 0.5f, origin_y = 0.5f;
+  // A printed page's placement in place of the rectangle, and pens that stand in for the plain
+  // ones; both unset on screen.
+  const graphs::PagePlacement* page = nullptr;
+  std::span<const graphs::PenSwap> pens{};
 };
 
 class PlotPen {

@@ -316,12 +316,13 @@ TEST_F(MultiAngleViewsTest, ReflectanceGraphDrawsEveryRecordAndJudgesTheCurrentO
   // Per record two surfaces, each a line across the five angles at every band and one along
   // the bands at every angle, and the standard's four drop lines.
   const auto two = paint(nullptr);
-  // Lines in batches: the polylines of each PolyPolyline call, the segments of each PolySegments.
+  // Lines in batches: the polylines of each PolyPolyline call, the segments of each PolySegments
+  // (the surfaces and drop lines go out in coloured batches).
   auto lines = [](const std::vector<std::string>& calls, const char* call) {
     int n = 0;
     for (const std::string& c : calls) {
       if (c.rfind(call, 0) != 0) continue;
-      if (std::string(call) == "PolyPolyline(") {
+      if (std::string(call).rfind("PolyPolyline", 0) == 0) {
         const std::string counts = c.substr(c.rfind('['));
         n += static_cast<int>(std::count(counts.begin(), counts.end(), ',')) + 1;
       } else {
@@ -330,8 +331,8 @@ TEST_F(MultiAngleViewsTest, ReflectanceGraphDrawsEveryRecordAndJudgesTheCurrentO
     }
     return n;
   };
-  EXPECT_EQ(lines(two, "PolyPolyline(") - lines(empty, "PolyPolyline("), 2 * 2 * (31 + 5));
-  EXPECT_EQ(lines(two, "PolySegments("), 2 * 4);
+  EXPECT_EQ(lines(two, "PolyPolylineColours("), 2 * 2 * (31 + 5) + 2 * 4);
+  EXPECT_EQ(lines(two, "PolyPolyline("), lines(empty, "PolyPolyline("));
   struct Case {
     double largest;
     const char* label;

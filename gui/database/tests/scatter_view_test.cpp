@@ -72,6 +72,18 @@ TEST_F(ScatterViewTest, OpensOnTheHitsAndRefusesMoreThanTheTableHolds) {
     EXPECT_NE(core::ScatterOutline, outline);
     d.Click(scatter_id::kGraphButtons[0]);
     EXPECT_EQ(core::ScatterGraphType, 0);
+    // A magnification: x starts at its beginning again, y and z go to the top of their range
+    // whatever their position was; a page step then leaves the offset within 1500.
+    core::ScatterOffsetX = 700;
+    d.Choose(scatter_id::kScaleX, 4);
+    EXPECT_EQ(core::ScatterOffsetX, 0);
+    core::ScatterOffsetY = 20;
+    d.Choose(scatter_id::kScaleY, 6);  // "Y:2.00", width 500
+    EXPECT_EQ(core::ScatterOffsetY, 1500);
+    d.Choose(scatter_id::kScaleZ, 9);  // "Z:5.00", width 200
+    EXPECT_EQ(core::ScatterOffsetZ, 1800);
+    d.Scroll(kBarOffsetZ, ui::SB_PAGEDOWN);
+    EXPECT_EQ(core::ScatterOffsetZ, 1500);
     // The wheel over the graph moves the perspective one step.
     const int p = view.SettingsPopup()->Positions().p;
     d.Wheel({50, 50}, 120);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -33,6 +34,8 @@
 #include "gui/common/orbanth_doc.h"
 #include "gui/common/tests/ui_test_support.h"
 #include "gui/graphs/view3d_presets.h"
+#include "gui/graphs/view3d_state.h"
+#include "gui/reports/colour_data_layouts.h"
 #include "gui/reports/orbanth_view.h"
 #include "gui/reports/tests/report_frame.h"
 #include "platform/testkit/driver.h"
@@ -139,9 +142,9 @@ class ColourDataReportTest : public database::testing::DatabaseTest {
     view_->OnPrint(*dc, info);
     return dc->Calls();
   }
-  int PrintToPdf(int type, const std::string& name) {
+  int PrintToPdf(int type, const std::string& name, bool landscape = false) {
     core::ReportType = type;
-    return print_.PrintToPdf(testkit::ScreenshotDir() / name);
+    return print_.PrintToPdf(testkit::ScreenshotDir() / name, landscape);
   }
 
   const std::string path_ = "C:\\Lots\\lots.mdat";
@@ -402,6 +405,440 @@ TEST_F(ColourDataReportTest, PrintOutChoosesItsLayoutAndTheFrameGivesTheViewerBa
   EXPECT_TRUE(viewer.IsWindowEnabled());
 }
 
+// The single-work report over a pair set straight into the viewer's comparison: `count`
+// geometries, the trial `d` lighter than the target at each.
+class SingleWorkReportTest : public ColourDataReportTest {
+ protected:
+  void Compare(int count, double d) {
+    core::MeasureConditions.GeometryCount = static_cast<std::int16_t>(count);
+    auto& c = core::ColorDiffData();
+    std::memset(c.TargetLabCh, 0, sizeof c.TargetLabCh);
+    std::memset(c.TrialLabCh, 0, sizeof c.TrialLabCh);
+    c.TargetSpectra = c.TrialSpectra = {};
+    c.Compared = true;
+    for (int g = 0; g < count; ++g) {
+      const double lab[3] = {50.0 + g, 20.0, 10.0};
+      for (int k = 0; k < 3; ++k) c.TargetLabCh[g][k] = c.TrialLabCh[g][k] = lab[k];
+      c.TrialLabCh[g][0] += d;
+      for (int b = 0; b < 31; ++b) c.TargetSpectra[g][b] = c.TrialSpectra[g][b] = 0.1;
+    }
+    core::WorkTable[0].SubstrateSpectra = {};
+    core::View3DState = graphs::ViewPresetFor(graphs::kOwnerColourDiff, graphs::ViewButton::kTri, 200)->view;
+    std::fill(std::begin(core::ColorDiffToggles), std::end(core::ColorDiffToggles), 0);
+  }
+  void TearDown() override {
+    core::ColorDiffData().Compared = false;
+    ColourDataReportTest::TearDown();
+  }
+};
+
+TEST_F(SingleWorkReportTest, ScalesFollowTheirOwnTables) {
+  struct Case {
+    double largest;
+    int index;
+    const char* text;
+  };
+  core::ColorDiffAutoScale = 1;
+  for (const Case& c :
+       {Case{0, 1, "\"SCALE: 0.1\""}, Case{2.5, 5, "\"SCALE: 2.5\""}, Case{150, 11, "\"SCALE:100.0\""}}) {
+    Compare(1, c.largest);
+    EXPECT_EQ(Count(Screen(1), "TextOut(200,-1150," + std::string(c.text)), 1) << c.largest;
+    EXPECT_EQ(core::ColorDiffScaleIndex, c.index) << c.largest;
+  }
+  core::ColorDiffAutoScale = 0;
+  core::ColorDiffScaleIndex = 3;
+  EXPECT_EQ(Count(Screen(1), "TextOut(200,-1150,\"SCALE: 0.5\")"), 1);
+  EXPECT_EQ(core::ColorDiffScaleIndex, 3);
+
+  // The reflectance graph: a peak on a step takes it, one just above the next, none the last.
+  struct Peak {
+    double r;
+    const char* text;
+  };
+  for (const Peak& p : {Peak{0, "\"SCALE:300.0\""}, Peak{0.5, "\"SCALE:50.0\""}, Peak{0.501, "\"SCALE:80.0\""}}) {
+    Compare(1, 1);
+    auto& c = core::ColorDiffData();
+    c.TargetSpectra = c.TrialSpectra = {};
+    c.TargetSpectra[0][7] = p.r;
+    EXPECT_EQ(Count(Screen(1), "TextOut(7900,-3300," + std::string(p.text)), 1) << p.r;
+  }
+}
+
+TEST_F(SingleWorkReportTest, OneSharedGraphOrOneEachAndTheMarkersTheyAllow) {
+  const std::string grid = "SelectPen(PS_SOLID,1,RGB(40,40,130))";
+  const std::string connect = "SelectPen(PS_SOLID,1,RGB(50,250,10))";
+  constexpr int kOtherGrids = 5;  // the reflectance graph, the three profiles and the bars
+  Compare(5, 1);
+  core::ColourDiffDisplayMode = 0;
+  const auto plain = Screen(1);
+  EXPECT_EQ(Count(plain, grid), 1 + kOtherGrids);
+  core::ColorDiffToggles[core::kToggleNumber] = core::ColorDiffToggles[core::kToggleConnect] = 1;
+  const auto marked = Screen(1);
+  for (const char* label : {"\"15\")", "\"25\")", "\"45\")", "\"75\")", "\"110\")"})
+    EXPECT_EQ(Count(marked, label), 1) << label;
+  // Geometry 4 has no next one to join.
+  EXPECT_EQ(Count(marked, connect) - Count(plain, connect), 4);
+
+  core::ColourDiffDisplayMode = 1;
+  const auto small = Screen(1);
+  EXPECT_EQ(Count(small, grid), 5 + kOtherGrids);
+  EXPECT_EQ(Count(small, "\"110\")"), 0);
+  EXPECT_EQ(Count(small, connect), Count(plain, connect));
+  // A small graph's first point sits at its geometry's origin, the large one's at twice the projection.
+  EXPECT_EQ(Count(small, "MoveTo(5500,-2300)") + Count(small, "LineTo(5500,-2300)"),
+            Count(small, "MoveTo(1500,-2300)") + Count(small, "LineTo(1500,-2300)"));
+}
+
+TEST_F(SingleWorkReportTest, LimitsDrawOnlyTheBodiesThePageKnowsAndOnlyOnSmallGraphs) {
+  const std::string red = "SelectPen(PS_SOLID,1,RGB(255,0,0))";
+  Compare(5, 1);
+  core::ColorDiffToggles[core::kToggleLimit] = 1;
+  core::ColourDiffDisplayMode = 1;
+  const int base = Count(Screen(1), red);  // the +a* arrows
+  auto& t = core::WorkTable[0].Tolerance;
+  struct Case {
+    const char* name;
+    void (*set)(core::ToleranceRecord&);
+    int mode, extra;
+  };
+  const Case cases[] = {
+      {"DL Da only", [](core::ToleranceRecord& r) { r.DeltaL[0] = r.DeltaA[0] = 1; }, 1, 0},
+      {"DL Da Db box", [](core::ToleranceRecord& r) { r.DeltaL[0] = r.DeltaA[0] = r.DeltaB[0] = 1; }, 1, 1},
+      {"sphere at two", [](core::ToleranceRecord& r) { r.DeltaEab[0] = r.DeltaEab[3] = 1; }, 1, 2},
+      {"DE2000 not printed", [](core::ToleranceRecord& r) { r.DeltaE00[0] = 1; }, 1, 0},
+      {"shared graph", [](core::ToleranceRecord& r) { r.DeltaEab[0] = 1; }, 0, 0},
+  };
+  for (const Case& c : cases) {
+    t = core::ToleranceRecord{};
+    c.set(t);
+    core::ColourDiffDisplayMode = c.mode;
+    const int shared_arrows = c.mode == 0 ? base - 1 : 0;  // one graph, one +a* arrow
+    EXPECT_EQ(Count(Screen(1), red), base - shared_arrows + c.extra) << c.name;
+  }
+}
+
+TEST_F(SingleWorkReportTest, ABareSubstrateGivesAWhiteThirdStrip) {
+  Compare(5, 1);
+  const auto bare = Screen(1);
+  EXPECT_EQ(Count(bare, "FillSolidRect(4600,"), 4 * 100 + 100 * 2);  // six bands
+  int white = 0;
+  for (const std::string& c : bare)
+    if (c.rfind("FillSolidRect(4600,", 0) == 0 && c.find("RGB(255,255,255)") != std::string::npos) ++white;
+  EXPECT_EQ(white, 600);
+  for (auto& g : core::WorkTable[0].SubstrateSpectra) g.fill(0.3);
+  int grey = 0;
+  for (const std::string& c : Screen(1))
+    if (c.rfind("FillSolidRect(4600,", 0) == 0 && c.find("RGB(255,255,255)") == std::string::npos) ++grey;
+  EXPECT_EQ(grey, 600);
+  // Three geometries leave out the bands that reach the fourth and fifth.
+  Compare(3, 1);
+  EXPECT_EQ(Count(Screen(1), "FillSolidRect(1400,"), 4 * 100);
+}
+
+// PDFs of the single-work page in both arrangements for a person to look at: the page is
+// wider than it is high, so it is printed across.
+TEST_F(SingleWorkReportTest, PrintsPdfsOfThePage) {
+  Compare(5, 0.6);
+  auto& c = core::ColorDiffData();
+  for (int g = 0; g < 5; ++g)
+    for (int b = 0; b < 31; ++b) {
+      c.TargetSpectra[g][b] = 0.1 + 0.3 * (1 + std::sin(0.2 * b + g)) / 2;
+      c.TrialSpectra[g][b] = c.TargetSpectra[g][b] * 1.03;
+    }
+  for (int g = 0; g < 5; ++g) core::WorkTable[0].Tolerance.DeltaEab[g] = 1;
+  core::ColorDiffToggles[core::kToggleLimit] = core::ColorDiffToggles[core::kToggleNumber] = 1;
+  core::ColourDiffDisplayMode = 1;
+  EXPECT_EQ(PrintToPdf(1, "colour_data_type1.pdf", true), 1);
+  core::ColourDiffDisplayMode = 0;
+  EXPECT_EQ(PrintToPdf(1, "colour_data_type1_shared.pdf", true), 1);
+}
+
+// The difference graphs of the trend items: sets of `LoadLots`, lighter set by set.
+TEST_F(ColourDataReportTest, SmallGraphsListVerdictAndLabelEveryItemOfTheView) {
+  LoadLots(7, 5);
+  core::TrendDataSetRecord& t = core::TrendDataSet();
+  colordiff::CompareTrend();
+  t.AxisMode = 1;  // batch mode: the seven sets
+  t.PageSize = 10;
+  t.PageStart = 0;
+  for (int g = 0; g < 5; ++g) t.Tolerance.DeltaEab[g] = 20.0f;
+  core::ColourDiffDisplayMode = 1;
+  const auto calls = Screen(3);
+  EXPECT_EQ(Count(calls, "SelectPen(PS_SOLID,1,RGB(170,170,170))"), 10);  // ten grids, three of them empty
+  EXPECT_EQ(Count(calls, "\"Graph 7\""), 1);
+  EXPECT_EQ(Count(calls, "\"Graph 8\""), 0);
+  EXPECT_EQ(Count(calls, "\"PASS\""), 7);
+  EXPECT_EQ(Count(calls, "TextOut(700,-12950,\"   1:"), 1);
+  EXPECT_EQ(Count(calls, "TextOut(700,-14150,\"   7:"), 1);
+  EXPECT_EQ(Count(calls, "\"   8:"), 0);
+  // The header goes on last, over the page.
+  const auto last_row = std::find_if(calls.rbegin(), calls.rend(),
+                                     [](const std::string& c) { return c.find("\"   7:") != std::string::npos; });
+  const auto header = std::find_if(calls.rbegin(), calls.rend(),
+                                   [](const std::string& c) { return c.find("Target Name") != std::string::npos; });
+  EXPECT_LT(header - calls.rbegin(), last_row - calls.rbegin());
+  // The fourth cell of the first row, a quarter of the view's width left of its centre.
+  const int w = ui::Window(*view_).GetClientRect().Width(), cw = w / 4;
+  const float centre = (cw / 2.0f + static_cast<float>(cw * 3)) * 10000 / static_cast<float>(w) + 1000;
+  const std::string x = "TextOut(" + std::to_string(static_cast<int>(centre - static_cast<float>(w / 4))) + ",";
+  EXPECT_EQ(Count(calls, x), 2);  // "Graph 4" and its verdict
+
+  // Fifty a page: the list narrows to four columns, the sixteenth row heads the second.
+  LoadLots(20, 1);
+  colordiff::CompareTrend();
+  t.AxisMode = 1;
+  t.PageSize = 50;
+  const auto fifty = Screen(3);
+  EXPECT_EQ(Count(fifty, "TextOut(3200,-12950,\"  16:"), 1);
+}
+
+TEST_F(ColourDataReportTest, ItemsAreJudgedAtTheirOwnGeometry) {
+  LoadLots(2, 5);
+  core::TrendDataSetRecord& t = core::TrendDataSet();
+  t.AxisMode = 0;
+  t.PageSize = 3;
+  t.PageStart = 2;  // geometries 3 to 5 at positions 0 to 2
+  t.Tolerance.DeltaEab[2] = 20.0f;
+  core::ColourDiffDisplayMode = 1;
+  const auto calls = Screen(2);
+  EXPECT_EQ(Count(calls, "\"PASS\""), 1);
+  EXPECT_EQ(Count(calls, "\"Graph 3\""), 1);
+}
+
+TEST_F(ColourDataReportTest, TheSharedGraphJoinsAndNumbersItsItems) {
+  LoadLots(3, 5);
+  core::TrendDataSetRecord& t = core::TrendDataSet();
+  colordiff::CompareTrend();
+  t.AxisMode = 1;
+  t.PageSize = 5;
+  t.PageStart = 0;
+  core::ColourDiffDisplayMode = 0;
+  std::fill(std::begin(core::ColorDiffToggles), std::end(core::ColorDiffToggles), 0);
+  const auto plain = Screen(2);
+  EXPECT_EQ(Count(plain, "SelectPen(PS_SOLID,1,RGB(170,170,170))"), 1);  // one grid
+  EXPECT_EQ(Count(plain, "Ellipse("), 0);
+  core::ColorDiffToggles[core::kToggleConnect] = core::ColorDiffToggles[core::kToggleNumber] = 1;
+  core::ColorDiffToggles[core::kToggleDot] = core::ColorDiffToggles[core::kToggleLimit] = 1;
+  t.Tolerance.DeltaEab[0] = 1.0f;
+  const auto marked = Screen(2);
+  EXPECT_EQ(Count(marked, "SelectPen(PS_SOLID,20,RGB(50,250,10))"), 2);  // 1 to 2, 2 to 3
+  EXPECT_EQ(Count(marked, "Ellipse("), 3);
+  EXPECT_EQ(Count(marked, "\"3\")"), 1);
+  EXPECT_EQ(Count(marked, "\"PASS\"") + Count(marked, "\"FAIL\""), 0);  // no verdicts or limits here
+  EXPECT_EQ(Count(marked, "SelectPen(PS_SOLID,1,RGB(255,0,0))"), 1);    // the +a* arrow alone
+}
+
+TEST_F(ColourDataReportTest, LabGraphMarksEachExistingItemWhereItsValuesFall) {
+  struct Case {
+    double largest, scale;
+    int index;
+  };
+  core::ColorDiffAutoScale = 1;
+  for (const Case& c : {Case{0, 1, 1}, Case{25, 25, 8}, Case{25.01, 40, 9}, Case{250, 200, 15}}) {
+    EXPECT_EQ(Lab3DReportScale(c.largest), c.scale) << c.largest;
+    EXPECT_EQ(core::ColorDiffScaleIndex, c.index) << c.largest;
+  }
+
+  LoadLots(3, 2);
+  core::TrendDataSetRecord& t = core::TrendDataSet();
+  t.AxisMode = 1;  // three sets on a view of five
+  t.PageSize = 5;
+  t.PageStart = 0;
+  std::fill(std::begin(core::ColorDiffToggles), std::end(core::ColorDiffToggles), 0);
+  core::ColorDiffAutoScale = 0;
+  core::ColorDiffScaleIndex = 12;  // 100
+  // The standard at L* 100 on the axis: the top of the L* axis.
+  t.LabTable[t.StandardSet * t.GeometryCount][0] = 100;
+  t.LabTable[t.StandardSet * t.GeometryCount][1] = t.LabTable[t.StandardSet * t.GeometryCount][2] = 0;
+  double u = 0, v = 0;
+  graphs::ProjectViewPoint(0, 0, 2000, u, v);
+  const int x = static_cast<int>(3.5 * u + 6200), y = static_cast<int>(3.5 * v - 8500);
+  const auto calls = Screen(4);
+  const std::string standard_marker = platform::text::Format("Ellipse(%d,%d,%d,%d)", x - 10, y - 10, x + 10, y + 10);
+  // One standard for every set, and the standard set compared with itself.
+  EXPECT_EQ(Count(calls, standard_marker), 4);
+  EXPECT_EQ(Count(calls, "Ellipse("), 6);
+  EXPECT_EQ(Count(calls, "\"No."), 0);
+
+  core::ColorDiffToggles[core::kToggleNumber] = core::ColorDiffToggles[core::kToggleConnect] = 1;
+  core::ColorDiffToggles[core::kToggleDot] = 1;
+  const auto marked = Screen(4);
+  EXPECT_EQ(Count(marked, "\"No.3\""), 1);
+  EXPECT_EQ(Count(marked, "\"No.4\""), 0);
+  EXPECT_EQ(Count(marked, "SelectPen(PS_SOLID,1,RGB(120,120,0))"), 2);  // two joins, of no length
+  EXPECT_EQ(Count(marked, platform::text::Format("Ellipse(%d,%d,%d,%d)", x - 50, y - 50, x + 50, y + 50)), 4);
+}
+
+TEST_F(ColourDataReportTest, FenceGraphsScaleByTheirTableAndDrawOnlyTheItemsThatExist) {
+  struct Case {
+    double v, scale;
+    int index;
+  };
+  core::ColorDiffAutoScale = 1;
+  for (const Case& c :
+       {Case{0, 10000, 27}, Case{0.1, 10000, 27}, Case{20.0, 20, 12}, Case{20.01, 30, 13}, Case{10001, 10000, 27}}) {
+    EXPECT_EQ(FenceReportScale(c.v), c.scale) << c.v;
+    EXPECT_EQ(core::ColorDiffScaleIndex, c.index) << c.v;
+  }
+  const LogRange log = FenceLogRange(0.3, -1.2);
+  EXPECT_EQ(log.hi, 1);
+  EXPECT_EQ(log.lo, -2);
+  EXPECT_EQ(log.range, 3);
+  EXPECT_EQ(log.offset, 2);
+
+  LoadLots(3, 4);  // angle mode: four geometries on a view of ten
+  core::TrendDataSetRecord& t = core::TrendDataSet();
+  t.PageSize = 10;
+  t.PageStart = 0;
+  const int n = t.BandCount;
+  for (int type : {5, 8}) {
+    const auto calls = Screen(type);
+    EXPECT_EQ(Count(calls, "\"10\")"), 1) << type;  // every position is numbered
+    EXPECT_EQ(Count(calls, "\"   4:"), 1) << type;
+    EXPECT_EQ(Count(calls, "\"   5:"), 0) << type;
+    // Across the four items three segments a band, along the bands one curve an item.
+    EXPECT_EQ(Count(calls, "SelectPen(PS_SOLID,10,RGB(50,250,10))"), 3 * n + 4 * (n - 1)) << type;
+  }
+  EXPECT_EQ(Count(Screen(15), "SelectPen(PS_SOLID,10,RGB(0,255,0))"), 3 * n + 4 * (n - 1));
+
+  LoadLots(20, 1);
+  t.AxisMode = 1;
+  t.PageSize = 20;
+  EXPECT_EQ(Count(Screen(5), "TextOut(3700,-12950,\"  16:"), 1);
+}
+
+TEST_F(ColourDataReportTest, TrendGraphPagesPlaceTheItemsAndMarkTheirVerdicts) {
+  struct Case {
+    int type;
+    double largest, scale;
+    int index;
+  };
+  core::ColorDiffAutoScale = 1;
+  for (const Case& c : {Case{17, 0, 0.1, 1}, Case{17, 5, 5, 6}, Case{17, 150, 100, 11}, Case{18, 95, 100, 9},
+                        Case{19, 12, 15, 5}, Case{20, 150, 100, 11}}) {
+    EXPECT_EQ(TrendGraphPageScale(c.type, c.largest), c.scale) << c.type << " " << c.largest;
+    EXPECT_EQ(core::ColorDiffScaleIndex, c.index) << c.type << " " << c.largest;
+  }
+
+  LoadLots(3, 5);
+  core::TrendDataSetRecord& t = core::TrendDataSet();
+  colordiff::CompareTrend();
+  t.AxisMode = 0;  // angle mode: the five geometries, three to a view
+  t.PageSize = 3;
+  t.PageStart = 0;
+  t.CurrentGeometry = 1;
+  for (int g = 0; g < 5; ++g) t.Tolerance.DeltaEab[g] = 20.0f;
+  std::fill(std::begin(core::ColorDiffToggles), std::end(core::ColorDiffToggles), 0);
+  core::ColorDiffToggles[core::kToggleDot] = 1;
+  const int w = ui::Window(*view_).GetClientRect().Width();
+  const float x0 = static_cast<float>(w * 0.08) + 1200;
+  for (const int u : {333, 1000, 1666}) {
+    // Each band's item line starts at the top of the band.
+    const std::string at = "MoveTo(" + std::to_string(static_cast<int>(u * 4.5 + x0)) + ",";
+    EXPECT_GE(Count(Screen(17), at), 5) << u;
+  }
+  const auto calls = Screen(17);
+  EXPECT_EQ(Count(calls, "Ellipse("), 3 * 5);
+  EXPECT_EQ(Count(calls, "SelectPen(PS_SOLID,10,RGB(50,200,200))"), 3 * 5 + 3);  // passing dots, DC* per item
+  // The selected geometry's dot is twice as wide.
+  int wide = 0;
+  for (const std::string& c : calls) {
+    int l = 0, top = 0, r = 0, b = 0;
+    if (std::sscanf(c.c_str(), "Ellipse(%d,%d,%d,%d)", &l, &top, &r, &b) == 4 && r - l == 100) ++wide;
+  }
+  EXPECT_EQ(wide, 5);
+
+  // A failed compare row's dot has the thin red outline.
+  t.FailTable[t.CompareSet * t.GeometryCount + 2] = 1;
+  EXPECT_EQ(Count(Screen(18), "SelectPen(PS_SOLID,1,RGB(255,0,0))"), 5);
+  core::ColorDiffToggles[core::kToggleDot] = 0;
+  EXPECT_EQ(Count(Screen(18), "Ellipse("), 0);
+
+  // The sparkle graphs' items are the three sets even in angle mode: three lines a band
+  // in the first three bands, one in the last.
+  EXPECT_EQ(Count(Screen(19), "SelectPen(PS_SOLID,1,RGB(255,100,100))"), 3 * 3);
+  EXPECT_EQ(Count(Screen(20), "SelectPen(PS_SOLID,1,RGB(200,220,220))"), 4 * 3);
+}
+
+TEST_F(ColourDataReportTest, ReflectanceCellsOnlyForItemsThatExistLabelledAtWholeHundreds) {
+  LoadLots(3, 4);  // angle mode: four geometries on a view of ten
+  core::TrendDataSetRecord& t = core::TrendDataSet();
+  t.PageSize = 10;
+  t.PageStart = 0;
+  for (int type : {13, 14}) {
+    const auto calls = Screen(type);
+    EXPECT_EQ(Count(calls, "\"No.4\""), 1) << type;
+    EXPECT_EQ(Count(calls, "\"No.5\""), 0) << type;
+    // From 400 nm the first band goes unlabelled: 500, 600 and 700 in each of the four cells.
+    EXPECT_EQ(Count(calls, "nm\")"), 3 * 4) << type;
+    EXPECT_EQ(Count(calls, "\"400nm\""), 0) << type;
+  }
+  // The difference of a set with itself is nothing: the last step of the scale.
+  t.CompareSet = t.StandardSet;
+  core::ColorDiffAutoScale = 1;
+  EXPECT_EQ(Count(Screen(14), "\"10000.0\""), 1 * 4);
+  EXPECT_EQ(core::ColorDiffScaleIndex, 27);
+}
+
+TEST_F(ColourDataReportTest, ColourImageCellsByTheViewsSize) {
+  LoadLots(3, 4);  // angle mode: four geometries on a view of ten
+  core::TrendDataSetRecord& t = core::TrendDataSet();
+  t.PageSize = 10;
+  t.PageStart = 0;
+  const auto calls = Screen(7);
+  EXPECT_EQ(Count(calls, "TextOut("), 4 + 16);  // four item numbers and the header
+  EXPECT_EQ(Count(calls, "\"5\")"), 0);
+  // Two images of 500 strips and two patches a cell.
+  EXPECT_EQ(Count(calls, "FillSolidRect("), 1 + 4 * (2 * 500 + 2));
+  struct Case {
+    int size;
+    const char* font;
+  };
+  LoadLots(50, 1);
+  t.AxisMode = 1;
+  for (const Case& c : {Case{20, "SelectFont(130,"}, Case{50, "SelectFont(80,"}}) {
+    t.PageSize = c.size;
+    const auto page = Screen(7);
+    EXPECT_EQ(Count(page, c.font), 1) << c.size;
+    EXPECT_EQ(Count(page, "\"" + std::to_string(c.size) + "\")"), 1) << c.size;
+  }
+}
+
+TEST_F(ColourDataReportTest, MetamerismPagesHoldFiveItemsAndTheirAngles) {
+  struct Case {
+    double largest, scale;
+  };
+  for (const Case& c : {Case{0, 0.1}, Case{0.25, 0.25}, Case{0.26, 0.5}, Case{150, 100}})
+    EXPECT_EQ(MetamerismGraphScale(c.largest), c.scale) << c.largest;
+
+  LoadLots(6, 5);
+  core::TrendDataSetRecord& t = core::TrendDataSet();
+  t.AxisMode = 1;  // the six sets: the second page holds the sixth alone, in the first column
+  for (int type : {10, 11, 12}) {
+    const auto second = Paper(type, 2);
+    EXPECT_EQ(Count(second, "\"No.6:\""), 1) << type;
+    EXPECT_EQ(Count(second, "\"No.5:\"") + Count(second, "\"No.7:\""), 0) << type;
+    EXPECT_EQ(Count(Paper(type, 1), "\"No.5:\""), 1) << type;
+  }
+  // The image page: per item and observer five illuminant rows of two images of 500 strips
+  // and two patches; the rows are labelled in the first column only.
+  const auto images = Screen(9);
+  EXPECT_EQ(Count(images, "FillSolidRect("), 1 + 5 * 2 * 5 * (2 * 500 + 2));
+  EXPECT_EQ(Count(images, "\"D65\")"), 2);
+  EXPECT_EQ(Count(images, "\"View: 10 Deg.\""), 5);
+  EXPECT_EQ(Count(images, "\"IN : "), 0);
+  // Batch mode: the value lists name the geometry's angles, the reflectance list does not.
+  EXPECT_EQ(Count(Screen(10), "\"IN : "), 5);
+  EXPECT_EQ(Count(Screen(11), "\"OUT: "), 5);
+  EXPECT_EQ(Count(Screen(12), "\"IN : "), 0);
+  // 31 bands: the frame reaches v = 584, the last band's row sits at v = 560.
+  const auto bands = Screen(12);
+  EXPECT_EQ(Count(bands, "LineTo(3230,-13760)"), 1);  // X(10 + 122), Y(584) of the first column
+  EXPECT_EQ(Count(bands, "TextOut(1460,-13400,\"700nm:"), 1);
+  t.AxisMode = 0;
+  EXPECT_EQ(Count(Screen(12), "\"IN : "), 5);
+}
+
 // PDFs of a few types for a person to look at (turned into PNG outside the tests).
 TEST_F(ColourDataReportTest, PrintsPdfsOfTheMainLayouts) {
   LoadLots(7, 5);
@@ -410,6 +847,10 @@ TEST_F(ColourDataReportTest, PrintsPdfsOfTheMainLayouts) {
   colordiff::CompareTrend();
   core::ColourDiffDisplayMode = 1;
   EXPECT_EQ(PrintToPdf(2, "colour_data_type2.pdf"), 1);
+  core::ColourDiffDisplayMode = 0;
+  EXPECT_EQ(PrintToPdf(2, "colour_data_type2_shared.pdf"), 1);
+  for (int type : {4, 5, 7, 8, 14, 15, 17, 18, 19})
+    EXPECT_EQ(PrintToPdf(type, "colour_data_type" + std::to_string(type) + ".pdf"), 1) << type;
   t.AxisMode = 1;
   EXPECT_EQ(PrintToPdf(9, "colour_data_type9.pdf"), 2);
   EXPECT_EQ(PrintToPdf(11, "colour_data_type11_sets.pdf"), 2);

@@ -39,11 +39,12 @@ class ReportFrame {
     platform::ui::SetAppPrinter({});
   }
   // Ctrl+P with the printer prompt answered by "print to `pdf`"; the PDF's page count.
-  int PrintToPdf(const std::filesystem::path& pdf) {
+  int PrintToPdf(const std::filesystem::path& pdf, bool landscape = false) {
     platform::testkit::Prompts prompts;
     platform::ui::PrintChoice choice;
     choice.print_to_file = true;
     choice.output_file = pdf.string();
+    choice.landscape = landscape;
     prompts.AnswerPrinter(choice);
     platform::testkit::Driver d(*frame_);
     d.PressKey('P', platform::ui::MK_CONTROL);

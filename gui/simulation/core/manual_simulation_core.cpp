@@ -10,6 +10,7 @@
 #include "core/data/state/calculation_state.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/slot_classes.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/basedata/base_data.h"
 #include "engine/optics/grouped_formula.h"
@@ -37,6 +38,7 @@ int ClassOfSlot(int slot) {
 
 bool IsSlotForm(int coat_type) { return coat_type == 108 || coat_type == 109; }
 bool IsGroupedForm(int coat_type) { return coat_type >= 0 && coat_type <= 7; }
+bool IsDatabaseSlotCode(int coat_type) { return coat_type >= 200 && coat_type <= 205; }
 
 core::WorkRecord& Work() { return engine::CurrentJob(); }
 
@@ -212,6 +214,10 @@ ManualSimulationCore::ManualSimulationCore(core::ManualSimulationState& state, c
 
 int ManualSimulationCore::coat_type() const { return Work().CoatType; }
 
+bool ManualSimulationCore::SlotForm(int coat_type) const {
+  return IsSlotForm(coat_type) || (policy_.database_slot_codes && IsDatabaseSlotCode(coat_type));
+}
+
 // The trial Add Only counts from and PREVIOUS returns to: the first batch of an APPEND work
 // corrected from it, else the trial before; none from trial 0 or a candidate.
 int ManualSimulationCore::BaseTrialIndex() const {
@@ -219,6 +225,19 @@ int ManualSimulationCore::BaseTrialIndex() const {
   if (t <= 0) return -1;
   core::WorkRecord& work = Work();
   return work.CorrectionType == 1 && engine::CorrectionBasis(work) == 0 ? 0 : t - 1;
+}
+
+double ManualSimulationCore::SlotBarScale(int slot) const {
+  const bool upper = policy_.slot_bars_by_layer && slot >= 0 && slot < core::kSlotCount &&
+                     s_.SlotFormulaLayer[slot] == 1 && SlotForm(coat_type());
+  return upper ? s_.UpperPercentScale : s_.PercentScale;
+}
+
+// An edition without a shown coat has class bars only where the class rows address one
+// coat: a one-coat grouped formula, a slot formula on its lower layer alone.
+bool ManualSimulationCore::ClassBarsShown() const {
+  if (!UpperCoatRows()) return true;
+  return SlotForm(coat_type()) && core::SlotLayerMask(s_.SlotFormulaIds, s_.SlotFormulaLayer) == 1;
 }
 
 bool ManualSimulationCore::TwoLayers() const { return core::CoatLayoutOf(coat_type()).layers == 2; }
@@ -275,7 +294,7 @@ OpenState ManualSimulationCore::Initialise(bool reset) {
 
   if (IsGroupedForm(ct))
     UpdateFormulaTotals(0);
-  else if (IsSlotForm(ct))
+  else if (SlotForm(ct))
     UpdateSlotFormulaTotals(0);
 
   for (int c = 0; c < core::kSimulationCoats; ++c) {
@@ -290,7 +309,7 @@ OpenState ManualSimulationCore::Initialise(bool reset) {
   ++held_;  // the opening predicts once, with this opening's substrates
   if (IsGroupedForm(ct))
     InitAmountBars();
-  else if (IsSlotForm(ct))
+  else if (SlotForm(ct))
     Sort();
   --held_;
 
@@ -351,7 +370,7 @@ void ManualSimulationCore::LoadFormula() {
   }
   s_.PercentScale = s_.UpperPercentScale = s_.BaseCmaPercent = s_.QuantityScale = 0.0;
 
-  const bool grouped = IsGroupedForm(ct), slot_form = IsSlotForm(ct);
+  const bool grouped = IsGroupedForm(ct), slot_form = SlotForm(ct);
   if (!grouped && !slot_form) return;
 
   core::HistoryRecord* trial = TrialRecord(t);
@@ -617,7 +636,7 @@ void ManualSimulationCore::UpdateFormulaTotals(int operation) {
 // --- Totals of the slot formula.
 
 void ManualSimulationCore::UpdateSlotFormulaTotals(int operation) {
-  if (!IsSlotForm(coat_type())) return;
+  if (!SlotForm(coat_type())) return;
   auto filled = [&](int i) { return s_.SlotFormulaIds[i] != -1 && s_.SlotFormulaLayer[i] < 2; };
   auto sum_classes = [&](double(*target)[4], const double* amounts) {
     for (int l = 0; l < 2; ++l)
@@ -715,13 +734,13 @@ void ManualSimulationCore::UpdateSlotFormulaTotals(int operation) {
 void ManualSimulationCore::SetSlotBars() {
   const int ct = coat_type();
   for (int row = 0; row < kSlotRows; ++row) {
-    const int i = IsSlotForm(ct) ? row : core::AmountRowSlot(ct, row);
+    const int i = SlotForm(ct) ? row : core::AmountRowSlot(ct, row);
     if (i < 0) continue;
-    const double p = IsSlotForm(ct) ? s_.SlotFormulaPercent[i] : s_.SlotPercent[i];
-    const double q = IsSlotForm(ct) ? s_.SlotFormulaQuantity[i] : s_.SlotQuantity[i];
-    const double b = IsSlotForm(ct) ? s_.SlotFormulaBaseQuantity[i] : s_.BaseSlotQuantity[i];
+    const double p = SlotForm(ct) ? s_.SlotFormulaPercent[i] : s_.SlotPercent[i];
+    const double q = SlotForm(ct) ? s_.SlotFormulaQuantity[i] : s_.SlotQuantity[i];
+    const double b = SlotForm(ct) ? s_.SlotFormulaBaseQuantity[i] : s_.BaseSlotQuantity[i];
     if (!Quantity())
-      SetBar(row, p, s_.PercentScale);
+      SetBar(row, p, SlotForm(ct) ? SlotBarScale(i) : s_.PercentScale);
     else
       SetBar(row, Additions() ? q - b : q, s_.QuantityScale);
   }
@@ -729,9 +748,12 @@ void ManualSimulationCore::SetSlotBars() {
 
 void ManualSimulationCore::SetClassBars(int skip_class) {
   const int c = std::clamp(s_.ShownCoat, 0, 1);
+  const bool shown = ClassBarsShown();
   for (int k = 0; k < 4; ++k) {
     if (k == skip_class) continue;
-    if (!Quantity())
+    if (!shown)
+      bars_[kClassRow0 + k] = 0;
+    else if (!Quantity())
       SetBar(kClassRow0 + k, s_.ClassPercent[c][k], 100.0);
     else
       SetBar(kClassRow0 + k, s_.ClassQuantity[c][k] - (Additions() ? s_.BaseClassQuantity[c][k] : 0.0),
@@ -773,7 +795,7 @@ void ManualSimulationCore::InitAmountBars() {
   const int c = std::clamp(s_.ShownCoat, 0, 1);
   SetSlotBars();
   SetClassBars(-1);
-  if (IsSlotForm(coat_type())) {
+  if (SlotForm(coat_type())) {
     if (!Quantity()) {
       SetBar(kCmaRow, s_.LayerPercent[c], 100.0);
       SetBar(kOtherRow, 100.0 - s_.LayerPercent[c], 100.0);
@@ -886,9 +908,9 @@ unsigned ManualSimulationCore::ApplySlotAmountChange(int kind, int index) {
   (void)index;
   const int c = std::clamp(s_.ShownCoat, 0, 1);
   for (int i = 0; i < core::kSlotCount; ++i) {
-    if (s_.SlotFormulaIds[i] == -1 || s_.SlotFormulaLayer[i] != c) continue;
+    if (s_.SlotFormulaIds[i] == -1 || (s_.SlotFormulaLayer[i] != c && !policy_.slot_bars_by_layer)) continue;
     if (!Quantity())
-      SetBar(i, s_.SlotFormulaPercent[i], s_.PercentScale);
+      SetBar(i, s_.SlotFormulaPercent[i], SlotBarScale(i));
     else
       SetBar(i, s_.SlotFormulaQuantity[i] - (Additions() ? s_.SlotFormulaBaseQuantity[i] : 0.0), s_.QuantityScale);
   }
@@ -918,7 +940,7 @@ unsigned ManualSimulationCore::EnterAmount(int row, const std::string& text) {
   if (row < 0 || row >= kAmountRows) return 0;
   if (UpperCoatRows() && (row == kDumpRow || row == kThicknessRow)) return UpperCoatRow(row, true, text, 0);
   const int ct = coat_type();
-  const bool slot_form = IsSlotForm(ct);
+  const bool slot_form = SlotForm(ct);
   const int c = std::clamp(s_.ShownCoat, 0, 1);
   if (row < kSlotRows) {
     const int i = slot_form ? row : core::AmountRowSlot(ct, row);
@@ -931,7 +953,7 @@ unsigned ManualSimulationCore::EnterAmount(int row, const std::string& text) {
     const double b = slot_form ? s_.SlotFormulaBaseQuantity[i] : s_.BaseSlotQuantity[i];
     if (!Quantity()) {
       p = v;
-      SetBar(row, v, s_.PercentScale);
+      SetBar(row, v, slot_form ? SlotBarScale(i) : s_.PercentScale);
     } else {
       q = Additions() ? v + b : v;
       SetBar(row, q - (Additions() ? b : 0.0), s_.QuantityScale);
@@ -960,9 +982,17 @@ unsigned ManualSimulationCore::EnterAmount(int row, const std::string& text) {
     case kCmaRow:
     case kOtherRow:
       if (!Quantity()) return MoveBar(row, BarPosition(std::clamp(v, 0.0, 100.0), 100.0));
+      if (row == kOtherRow && policy_.typed_quantities) {
+        const double added = std::max(v, 0.0);  // as the bar's amount: the base is added there
+        return MoveBarTo(row, BarPosition(added, s_.QuantityScale), added);
+      }
       s_.FormulaOrigin = 0;
       return slot_form ? ApplySlotAmountChange(2, 0) : ApplyAmountChange(row == kCmaRow ? 5 : 6, 0);
     case kDumpRow:
+      if (Quantity() && policy_.typed_quantities) {
+        const double dump = std::max(v, 0.0);
+        return MoveBarTo(row, BarPosition(dump, s_.QuantityScale), dump);
+      }
       return MoveBar(row, BarPosition(std::clamp(v, 0.0, 100.0), 100.0));
     case kThicknessRow:
       s_.FormulaOrigin = 0;
@@ -1001,7 +1031,7 @@ void ManualSimulationCore::ScaleLowerCoatForDump(double new_dump) {
 }
 
 bool ManualSimulationCore::ClassHolds(int k) const {
-  if (IsSlotForm(coat_type())) {
+  if (SlotForm(coat_type())) {
     for (int i = 0; i < core::kSlotCount; ++i)
       if (s_.SlotFormulaIds[i] != -1 && s_.SlotFormulaClass[i] == k) return true;
     return false;
@@ -1020,20 +1050,27 @@ void ManualSimulationCore::SetClassPercent(int k, double percent) {
     for (double& v : s_.ClassPercent[c]) v *= 100.0 / sum;
     sum = 100.0;
   }
-  if (!IsSlotForm(coat_type())) s_.LayerPercent[c] = s_.CoatCmaPercent[c] = sum;
+  if (!SlotForm(coat_type())) s_.LayerPercent[c] = s_.CoatCmaPercent[c] = sum;
 }
 
-unsigned ManualSimulationCore::MoveBar(int row, int position) {
+int ManualSimulationCore::BarEnd(int row) const {
+  if (row < kSlotRows) return policy_.slot_bar_end;
+  if (UpperCoatRows() && row == kThicknessRow) return kBarFullScale;  // the upper coat's Other
+  return row == kThicknessRow ? kThicknessBarEnd : row == kOrientationRow ? kOrientationBarEnd : kBarFullScale;
+}
+
+unsigned ManualSimulationCore::MoveBar(int row, int position) { return MoveBarTo(row, position, std::nullopt); }
+
+unsigned ManualSimulationCore::MoveBarTo(int row, int position, std::optional<double> quantity) {
   if (row < 0 || row >= kAmountRows) return 0;
   if (UpperCoatRows() && (row == kDumpRow || row == kThicknessRow)) return UpperCoatRow(row, false, {}, position);
   const int ct = coat_type();
-  const bool slot_form = IsSlotForm(ct);
+  const bool slot_form = SlotForm(ct);
   if (!slot_form && !IsGroupedForm(ct)) return 0;
   const int c = std::clamp(s_.ShownCoat, 0, 1);
-  const int end = row == kThicknessRow ? kThicknessBarEnd : row == kOrientationRow ? kOrientationBarEnd : kBarFullScale;
-  int p = std::clamp(position, 0, end);
+  int p = std::clamp(position, 0, BarEnd(row));
   const double qs = s_.QuantityScale;
-  const double amount = p * qs / kBarFullScale;
+  const double amount = quantity ? *quantity : p * qs / kBarFullScale;
 
   if (row < kSlotRows) {
     const int i = slot_form ? row : core::AmountRowSlot(ct, row);
@@ -1061,7 +1098,7 @@ unsigned ManualSimulationCore::MoveBar(int row, int position) {
       return ApplyAmountChange(kRowGroup[row], kRowIndex[row]);
     }
     if (!Quantity()) {
-      s_.SlotFormulaPercent[i] = p * s_.PercentScale / kBarFullScale;
+      s_.SlotFormulaPercent[i] = p * SlotBarScale(i) / kBarFullScale;
       for (int l = 0; l < 2; ++l) {
         double sum = 0.0;
         for (int j = 0; j < core::kSlotCount; ++j)
@@ -1114,15 +1151,23 @@ unsigned ManualSimulationCore::MoveBar(int row, int position) {
                                s_.ClassQuantity[l][3] + s_.OtherQuantity[l];
       }
       return slot_form ? ApplySlotAmountChange(2, 1) : ApplyAmountChange(6, 0);
-    case kDumpRow:
+    case kDumpRow: {
+      // Percent mode dumps nothing; a dump never takes the whole batch, or nothing would be
+      // left to scale the formula back from.
+      const double dump = Quantity() ? amount : 0.0;
+      const int coat = slot_form ? c : 0;
+      if (dump > 0.0 && dump >= s_.CoatQuantity[coat] + s_.DumpQuantity[coat]) {
+        bars_[row] = BarPosition(s_.DumpQuantity[coat], qs);
+        return kRepaintTexts;
+      }
       if (!Quantity()) p = 0;
       bars_[row] = p;
       if (!slot_form) {
-        ScaleLowerCoatForDump(p * qs / kBarFullScale);
+        ScaleLowerCoatForDump(dump);
         return ApplyAmountChange(7, 0);
       }
       if (Quantity()) {
-        const double d1 = p * qs / kBarFullScale;
+        const double d1 = dump;
         const double t0 = s_.CoatQuantity[c];
         if (t0 != 0.0) {
           const double t1 = t0 + s_.DumpQuantity[c] - d1;
@@ -1135,6 +1180,7 @@ unsigned ManualSimulationCore::MoveBar(int row, int position) {
         s_.DumpQuantity[c] = d1;
       }
       return ApplySlotAmountChange(2, 2);
+    }
     case kThicknessRow:
       bars_[row] = p;
       s_.CoatThickness[c] = static_cast<float>(p) / 100.0f;
@@ -1151,7 +1197,7 @@ unsigned ManualSimulationCore::MoveBar(int row, int position) {
 // --- The upper coat's rows of an edition without a shown coat.
 
 bool ManualSimulationCore::UpperCoatRows() const {
-  return policy_.upper_coat_rows && (TwoLayers() || IsSlotForm(coat_type()));
+  return policy_.upper_coat_rows && (TwoLayers() || SlotForm(coat_type()));
 }
 
 // Row 21 is the upper coat's CMA total, row 22 its Other: the change runs as the CMA or
@@ -1173,10 +1219,10 @@ void ManualSimulationCore::SetUpperCoatBars() {
   const int lower_cma = bars_[kCmaRow], lower_other = bars_[kOtherRow];
   s_.ShownCoat = 1;
   if (!Quantity()) {
-    const double cma = IsSlotForm(coat_type()) ? s_.LayerPercent[1] : s_.CoatCmaPercent[1];
+    const double cma = SlotForm(coat_type()) ? s_.LayerPercent[1] : s_.CoatCmaPercent[1];
     SetBar(kCmaRow, cma, 100.0);
     SetBar(kOtherRow, 100.0 - cma, 100.0);
-  } else if (IsSlotForm(coat_type())) {
+  } else if (SlotForm(coat_type())) {
     SetBar(kCmaRow, s_.CoatQuantity[1] - (Additions() ? s_.BaseCoatQuantity[1] : 0.0), s_.QuantityScale);
     SetBar(kOtherRow, s_.OtherQuantity[1] - (Additions() ? s_.BaseOtherQuantity[1] : 0.0), s_.QuantityScale);
   } else {
@@ -1199,7 +1245,7 @@ void ManualSimulationCore::DeriveQuantitiesFromPercent() {
   const int coats = TwoLayers() ? 2 : 1;
   double colorants[2] = {0.0, 0.0};
   for (int i = 0; i < core::kGroupedSlots; ++i) {
-    if (IsSlotForm(ct)) {
+    if (SlotForm(ct)) {
       if (s_.SlotFormulaIds[i] == -1 || s_.SlotFormulaLayer[i] >= 2) continue;
       const int l = s_.SlotFormulaLayer[i];
       s_.SlotFormulaQuantity[i] = s_.CoatQuantity[l] * s_.SlotFormulaPercent[i] / 100.0;
@@ -1238,7 +1284,7 @@ unsigned ManualSimulationCore::ReapplyAll() {
     for (int k = 0; k < 4; ++k) ApplyAmountChange(4, k);
     ApplyAmountChange(5, 3);
     ApplyAmountChange(6, 3);
-  } else if (IsSlotForm(coat_type())) {
+  } else if (SlotForm(coat_type())) {
     UpdateSlotFormulaTotals(0);
     InitAmountBars();
   }
@@ -1279,7 +1325,7 @@ unsigned ManualSimulationCore::Previous() {
       s_.SlotPercent[i] = s_.BaseSlotPercent[i];
       if (Quantity()) s_.SlotQuantity[i] = s_.BaseSlotQuantity[i];
     }
-  } else if (IsSlotForm(ct)) {
+  } else if (SlotForm(ct)) {
     for (int i = 0; i < core::kSlotCount; ++i) {
       if (s_.SlotFormulaIds[i] == -1) continue;
       s_.SlotFormulaPercent[i] = s_.SlotFormulaBasePercent[i];
@@ -1301,10 +1347,10 @@ unsigned ManualSimulationCore::Previous() {
   // The base batch's bars stand against its own colorant share.
   const double cma = s_.CoatCmaPercent[0];
   for (int row = 0; row < kSlotRows; ++row) {
-    const int i = IsSlotForm(ct) ? row : core::AmountRowSlot(ct, row);
-    const double p = IsSlotForm(ct) ? s_.SlotFormulaPercent[i] : s_.SlotPercent[i];
-    const double q = IsSlotForm(ct) ? s_.SlotFormulaQuantity[i] : s_.SlotQuantity[i];
-    const double b = IsSlotForm(ct) ? s_.SlotFormulaBaseQuantity[i] : s_.BaseSlotQuantity[i];
+    const int i = SlotForm(ct) ? row : core::AmountRowSlot(ct, row);
+    const double p = SlotForm(ct) ? s_.SlotFormulaPercent[i] : s_.SlotPercent[i];
+    const double q = SlotForm(ct) ? s_.SlotFormulaQuantity[i] : s_.SlotQuantity[i];
+    const double b = SlotForm(ct) ? s_.SlotFormulaBaseQuantity[i] : s_.BaseSlotQuantity[i];
     if (!Quantity())
       SetBar(row, p, cma);
     else
@@ -1330,11 +1376,12 @@ unsigned ManualSimulationCore::Previous() {
 }
 
 unsigned ManualSimulationCore::Sort() {
-  if (!IsSlotForm(coat_type())) return 0;
+  if (!SlotForm(coat_type())) return 0;
   // The quantities move with their slots too, or quantity mode would read another slot's.
   std::int16_t order[core::kSlotCount];
+  const int keep = policy_.arrange_in_entry_order ? 1 : 0;
   const int split =
-      engine::OrderSlotFormula(s_.SlotFormulaIds, s_.SlotFormulaLayer, s_.SlotFormulaClass, order, 1, 104, 0);
+      engine::OrderSlotFormula(s_.SlotFormulaIds, s_.SlotFormulaLayer, s_.SlotFormulaClass, order, 1, 104, keep);
   if (split >= 0 && split < core::kSlotCount) {
     double quantity[core::kSlotCount], base[core::kSlotCount];
     for (int k = 0; k < core::kSlotCount; ++k) {
@@ -1344,7 +1391,7 @@ unsigned ManualSimulationCore::Sort() {
     std::copy(std::begin(quantity), std::end(quantity), s_.SlotFormulaQuantity);
     std::copy(std::begin(base), std::end(base), s_.SlotFormulaBaseQuantity);
   }
-  engine::ArrangeSlotLayers(s_.SlotFormulaIds, s_.SlotFormulaLayer, s_.SlotFormulaClass, s_.SlotFormulaPercent, 0, 1,
+  engine::ArrangeSlotLayers(s_.SlotFormulaIds, s_.SlotFormulaLayer, s_.SlotFormulaClass, s_.SlotFormulaPercent, keep, 1,
                             104);
   std::copy(std::begin(s_.SlotFormulaPercent), std::end(s_.SlotFormulaPercent), s_.SlotFormulaStartPercent);
   UpdateSlotFormulaTotals(0);
@@ -1355,9 +1402,9 @@ unsigned ManualSimulationCore::Sort() {
   return kRepaintGraph | kRepaintColumn | kRepaintFormula | kRepaintTexts | kRepaintLamps | kRepaintImage;
 }
 
-std::optional<PickRow> PickRowOf(int coat_type, int row) {
+std::optional<PickRow> PickRowOf(int coat_type, int row, bool database_slot_codes) {
   if (row < 0 || row >= kSlotRows) return std::nullopt;
-  if (IsSlotForm(coat_type)) return PickRow{true, row, 0};
+  if (IsSlotForm(coat_type) || (database_slot_codes && IsDatabaseSlotCode(coat_type))) return PickRow{true, row, 0};
   if (!core::IsGroupedCoatType(coat_type)) return std::nullopt;
   const int slot = core::AmountRowSlot(coat_type, row);
   if (slot < 0) return std::nullopt;
@@ -1438,26 +1485,15 @@ MinimumDeOutcome ManualSimulationCore::MinimumDe() {
     s_.CoatQuantity[0] = total;
     s_.OtherQuantity[0] = (1.0 - s_.MinimumDePercentSum / 100.0) * total;
   }
-  const double cma = s_.CoatCmaPercent[0];
-  for (int n = 0; n < kSlotRows; ++n) {
-    if (!Quantity())
-      SetBar(n, s_.SlotPercent[n], cma);
-    else
-      SetBar(n, s_.SlotQuantity[n] - (Additions() ? s_.BaseSlotQuantity[n] : 0.0), s_.QuantityScale);
-  }
+  // The bars as every refresh sets them, row by row and on the same scales, so that the
+  // next move of a bar starts from the amount it shows.
   UpdateFormulaTotals(0);
-  double class_sum[4] = {};
-  for (int k = 0; k < 4; ++k) {
-    for (int j = kGroupStart[k]; j < kGroupStart[k] + kGroupSize[k] && trial->Formula.Ids[j] != -1; ++j)
-      class_sum[k] += Quantity() ? s_.SlotQuantity[j] : s_.SlotPercent[j];
-    SetBar(kClassRow0 + k, class_sum[k], Quantity() ? s_.QuantityScale : cma);
-  }
-  if (!Quantity()) {
-    SetBar(kCmaRow, class_sum[0] + class_sum[1] + class_sum[2] + class_sum[3], cma);
-  } else {
-    SetBar(kCmaRow, s_.CoatQuantity[0], s_.QuantityScale);
-    bars_[kDumpRow] = 0;
-  }
+  SetSlotBars();
+  SetClassBars(-1);
+  SetCmaBar(Quantity());
+  SetOtherBar(0);
+  if (Quantity()) bars_[kDumpRow] = 0;
+  SetUpperCoatBars();
   Recompute();
   s_.FormulaOrigin = 2;
   return MinimumDeOutcome::kLoaded;
@@ -1471,7 +1507,7 @@ StoreOutcome ManualSimulationCore::Store() {
   core::HistoryRecord* trial = TrialRecord(t);
   core::OutputRecord* output = t == -1 ? OutputRecordOf(core::CurrentOutput) : nullptr;
   if (!trial && !output) return StoreOutcome::kRefused;
-  const bool grouped = IsGroupedForm(ct), slot_form = IsSlotForm(ct);
+  const bool grouped = IsGroupedForm(ct), slot_form = SlotForm(ct);
   const bool two = TwoLayers();
   const bool quantities = trial && Quantity();
 
@@ -1614,7 +1650,7 @@ bool ManualSimulationCore::MoveViewBar(int bar, int target, int last) {
 std::array<std::string, kAmountRows> ManualSimulationCore::AmountTexts() const {
   std::array<std::string, kAmountRows> texts;
   const int ct = coat_type();
-  const bool slot_form = IsSlotForm(ct);
+  const bool slot_form = SlotForm(ct);
   if (!slot_form && !IsGroupedForm(ct)) return texts;
   const bool percent = !Quantity() || policy_.texts_in_percent;
   for (int row = 0; row < kSlotRows; ++row) {

@@ -163,26 +163,28 @@ bool CZQSimulateRdm::OnInitDialog() {
   Dialog::OnInitDialog();
   for (int row = 0; row < kRows; ++row) {
     ui::ScrollInfo info;
-    info.nMax = kBarFullScale;
+    info.nMax = std::min(core_.BarEnd(row), kBarFullScale);
     info.nPage = 100;
     GetDlgItem<ui::ScrollBar>(kRowBar[row]).SetScrollInfo(info);
   }
   const OpenState open = core_.Initialise(core_.state().ResetRequest == 1);
   GetDlgItem(kMinimumDe).EnableWindow(open.minimum_de_enabled);
-  ui::ScrollInfo angle;
-  angle.nMax = std::max(core::MeasureConditions.GeometryCount - 1, 0);
-  angle.nPage = 5;
-  GetDlgItem<ui::ScrollBar>(kAngleBar).SetScrollInfo(angle);
+  InitViewBars(GetDlgItem<ui::ScrollBar>(kAngleBar), GetDlgItem<ui::ScrollBar>(kImageBar));
   // The language's face; without it a drawn one with the same click areas.
   face_ = gfx::Image{};
   if (!face_.Load(platform::fs::HostPath(FacePath(core::CurrentLanguage)))) {
     const gfx::Rect client = GetClientRect();
     face_ = DrawnCostFace(client.right, client.bottom);
   }
-  texts_ = core_.AmountTexts();
-  UpdateData(false);
+  ShowTexts();
   for (int row = 0; row < kRows; ++row) GetDlgItem<ui::ScrollBar>(kRowBar[row]).SetScrollPos(core_.bar(row));
   return true;
+}
+
+void CZQSimulateRdm::ShowTexts() {
+  texts_ = core_.AmountTexts();
+  ApplyCostTextRules(texts_, core_.state(), Work().CoatType);
+  UpdateData(false);
 }
 
 void CZQSimulateRdm::OnOK() { OnOkButton(); }
@@ -202,10 +204,7 @@ void CZQSimulateRdm::Refresh(unsigned repaint) {
   if (repaint & kRepaintGraph) PaintSpectralGraphs();
   if (repaint & (kRepaintColumn | kRepaintImage)) PaintDifferencePanel();
   if (repaint & kRepaintFormula) PaintFormulaPanel();
-  if (repaint & kRepaintTexts) {
-    texts_ = core_.AmountTexts();
-    UpdateData(false);
-  }
+  if (repaint & kRepaintTexts) ShowTexts();
   if (repaint & kRepaintLamps) PaintOptionLamps();
   if (repaint & kRepaintImage) PaintAmountBars();
   if (repaint & kRepaintBands) PaintImageBandChart();
@@ -285,7 +284,8 @@ void CZQSimulateRdm::PaintFormulaPanel() {
   if (!dc) return;
   const core::ManualSimulationState& s = core_.state();
   const int ct = Work().CoatType;
-  graphs::PaintFormulaPanel(*dc, ClientSize(panel), SimulationFormulaLines(s, ct));
+  graphs::PaintFormulaPanel(*dc, ClientSize(panel), SimulationFormulaLines(s, ct, kCostFormulaPanel));
+  PaintSimulationFormulaStrips(*dc, s, ct, kCostFormulaPanel);
   // The cost stands just above the panel, on the face.
   char line[48];
   std::snprintf(line, sizeof line, CostFormat(core::CurrentLanguage), SimulationCost(s, ct));
@@ -427,13 +427,26 @@ void CZQSimulateRdm::OnAmountEdited(int id) {
   const int row = IndexOf(kRowEdit, id);
   if (row < 0) return;
   UpdateData(true);
+  // A row this edition does not offer takes nothing and refreshes nothing.
+  const bool class_row = row >= kClassRow0 && row < kClassRow0 + 4;
+  if ((class_row && !ClassRowsAvailable(core_.state(), Work().CoatType)) || (row == kOtherRow && OtherHidden())) {
+    ShowTexts();
+    return;
+  }
   Refresh(core_.EnterAmount(row, texts_[row]) | kRepaintTexts);
 }
 
 void CZQSimulateRdm::OnHScroll(int code, int pos, ui::ScrollBar bar) {
   const int row = IndexOf(kRowBar, bar.GetDlgCtrlID());
-  const auto target = ScrollTargetOf(code, pos, bar);
-  if (row < 0 || !target) return;
+  if (row < 0) return;
+  const auto target = AmountBarTarget(code, pos, bar, core_.BarEnd(row));
+  if (!target) return;
+  const int ct = Work().CoatType;
+  if (row >= kClassRow0 && row < kClassRow0 + 4 && !ClassRowsAvailable(core_.state(), ct)) return;
+  if (RestBarLocked(row, ct)) {
+    bar.SetScrollPos(0);
+    return;
+  }
   Refresh(core_.MoveBar(row, *target) | kRepaintTexts);
 }
 

@@ -63,6 +63,7 @@ class CZQSimulateRdm : public platform::ui::Dialog {
 
  private:
   void Refresh(unsigned repaint);
+  void ShowTexts();
   void DrawFace();
   void PaintSpectralGraphs();
   void PaintDifferencePanel();

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "core/data/edition.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/coat_layout.h"
+#include "core/data/tables/slot_classes.h"
+#include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/grouped_formula.h"
 #include "engine/recipe/formula_cost.h"
@@ -43,14 +47,15 @@ double SimulationCost(const core::ManualSimulationState& s, int coat_type) {
   std::fill(std::begin(no_ids), std::end(no_ids), std::int16_t{-1});
   const float no_amounts[core::kExtraMaterials] = {};
   if (coat_type >= 0 && coat_type <= 7) {
+    const core::GroupedFormula* listed = ListedFormula();
     core::GroupedFormula f{};
     for (int i = 0; i < core::kGroupedSlots; ++i) {
       f.Ids[i] = s.SlotIds[i];
-      f.Amounts[i] = s.SlotPercent[i];
+      f.Amounts[i] = listed ? listed->Amounts[i] : 0.0;
     }
     return engine::FormulaCost(engine::GroupsOf(f), no_ids, no_amounts, 0);
   }
-  if (coat_type != 108 && coat_type != 109) return 0.0;
+  if (coat_type != 108 && coat_type != 109 && !(coat_type >= 200 && coat_type <= 205)) return 0.0;
   bool used[2] = {false, false};
   for (int i = 0; i < core::kSlotCount; ++i)
     if (s.SlotFormulaIds[i] != -1) used[s.SlotFormulaLayer[i] == 1] = true;
@@ -66,6 +71,26 @@ double SimulationCost(const core::ManualSimulationState& s, int coat_type) {
   return cost - empty_unit * ((used[0] ? 0 : 1) + (used[1] ? 0 : 1));
 }
 
+bool ClassRowsAvailable(const core::ManualSimulationState& s, int coat_type) {
+  if (coat_type >= 4 && coat_type <= 7) return false;
+  const bool slot_form = coat_type == 108 || coat_type == 109 || (coat_type >= 200 && coat_type <= 205);
+  return !slot_form || core::SlotLayerMask(s.SlotFormulaIds, s.SlotFormulaLayer) == 1;
+}
+
+bool RestBarLocked(int row, int coat_type) {
+  if (!OtherHidden() || coat_type < 0 || coat_type > 7) return false;
+  return row == kOtherRow || (row == kThicknessRow && coat_type >= 4);
+}
+
+void ApplyCostTextRules(std::array<std::string, kAmountRows>& texts, const core::ManualSimulationState& s,
+                        int coat_type) {
+  if (!ClassRowsAvailable(s, coat_type))
+    for (int k = 0; k < 4; ++k) texts[kClassRow0 + k] = "---.---";
+  if (OtherHidden()) texts[kOtherRow].clear();
+}
+
+bool OtherHidden() { return core::EditionCode == 5 && core::PaintType == 2; }
+
 float StoredFlopFactor() {
   const int t = core::CurrentHistoryStep;
   if (t >= 0 && t < core::kHistorySteps) return core::HistoryTable[t].ImageValues[0];
@@ -74,6 +99,8 @@ float StoredFlopFactor() {
 }
 
 void PredictCostEdition(core::ManualSimulationState& s, int coat_type) {
+  // The databases' slot codes take the model of the work's slot type of their kind.
+  if (coat_type >= 200 && coat_type <= 205) coat_type = core::IsThreeCoatSlotType(coat_type) ? 109 : 108;
   PredictSimulation(s, coat_type);
   // This edition shows no predicted grades beside the target's.
   std::fill(&s.PredictedImageBands[0][0][0], &s.PredictedImageBands[0][0][0] + 3 * 3 * core::kImageBandCount, 0.0f);

@@ -3,9 +3,12 @@
 // click areas of its picture face, the difference view switch, the face by language, the
 // cost of the listed formula and its currency, and its prediction gates.
 
+#include <array>
 #include <string>
 
 #include "core/data/state/simulation_state.h"
+#include "gui/simulation/core/manual_simulation_core.h"
+#include "gui/simulation/formula_lines.h"
 
 namespace gui::simulation::thickness {
 
@@ -35,8 +38,53 @@ std::string FacePath(int language);
 // The cost line's format by language ("%9.2f EUR/Kg" for 4).
 const char* CostFormat(int language);
 
-// The price of one kilogram of the listed formula: the grouped form by its percentages, the
-// slot form by its loaded amounts, each used coat priced as one unit; a coat without a used
+// The eight-language edition's paint line that fills no coat with "Other".
+bool OtherHidden();
+
+// Whether the class-share rows take an edit: never for a layered grouped formula, for a slot
+// formula only while it uses the lower coat alone.
+bool ClassRowsAvailable(const core::ManualSimulationState& s, int coat_type);
+
+// Whether a rest bar is held at its left end: the lower coat's, and a layered grouped
+// formula's upper one, on the paint line without "Other".
+bool RestBarLocked(int row, int coat_type);
+
+// The amount texts as this edition shows them: "---.---" in class rows that take no edit,
+// and no "Other" on the paint line without one.
+void ApplyCostTextRules(std::array<std::string, kAmountRows>& texts, const core::ManualSimulationState& s,
+                        int coat_type);
+
+// The formula panel: 23.1-pixel rows from x 35, both coats of a layered formula at once,
+// "Dotumche" for the grouped forms and the character set's font for the slot form.
+inline constexpr FormulaPanelLayout kCostFormulaPanel = [] {
+  FormulaPanelLayout l;
+  l.pitch = l.slot_pitch = 23.1f;
+  l.row_offset = 5.0f;
+  l.slot_row_offset = 8.0f;
+  l.text_x = l.two_coat_text_x = l.slot_text_x = 35;
+  l.name_format = l.slot_format = "%20s %7.3f";
+  l.empty_line = l.slot_empty_line = "--------------------   0.000";
+  l.totals[0] = "      Absorption    %8.3f";
+  l.totals[1] = "      Metallic      %8.3f";
+  l.totals[2] = "      Pearl         %8.3f";
+  l.totals[3] = "      Flop Controler%8.3f";
+  l.no_total[1] = "      Metallic      ----.---";
+  l.no_total[2] = "      Pearl         ----.---";
+  l.cma = "      CMA Total     %8.3f";
+  l.other = "      Other         %8.3f";
+  l.dump = "      Dump          %8.3f";
+  l.thickness[0] = "      Thickness      %6.2f";
+  l.font_region = 1;
+  l.slot_font_region = -1;
+  l.base_and_top = l.one_batch = l.grouped_strips_from_first_geometry = l.database_codes = true;
+  l.orientation_line = false;
+  l.other_hidden = OtherHidden;
+  return l;
+}();
+
+// The price of one kilogram of the listed formula: the grouped form by its stored
+// percentages (what amount edits and the amount mode leave alone), the slot form by its
+// loaded amounts, each used coat priced as one unit; a coat without a used
 // slot costs nothing.
 double SimulationCost(const core::ManualSimulationState& s, int coat_type);
 

@@ -195,7 +195,7 @@ bool CZQSimulateMrt::OnInitDialog() {
   Dialog::OnInitDialog();
   for (int row = 0; row < kAmountRows; ++row) {
     ui::ScrollInfo info;
-    info.nMax = row == kThicknessRow ? kThicknessBarEnd : row == kOrientationRow ? kOrientationBarEnd : kBarFullScale;
+    info.nMax = std::min(core_.BarEnd(row), kBarFullScale);
     info.nPage = 100;
     GetDlgItem<ui::ScrollBar>(kRowBar[row]).SetScrollInfo(info);
   }
@@ -203,15 +203,7 @@ bool CZQSimulateMrt::OnInitDialog() {
   // The work's limits and substrate name are in place before the opening predicts.
   LoadWorkSettings(s);
   const OpenState open = core_.Initialise(s.ResetRequest == 1);
-  ui::ScrollInfo angle;
-  angle.nMax = std::max(core::MeasureConditions.GeometryCount - 1, 0);
-  angle.nPage = 5;
-  GetDlgItem<ui::ScrollBar>(kAngleBar).SetScrollInfo(angle);
-  const int type = core::MeasureConditions.MeasureType;
-  ui::ScrollInfo image;
-  image.nMax = type <= 2 ? 0 : type == 6 || type == 8 ? 2 : 1;
-  image.nPage = 1;
-  GetDlgItem<ui::ScrollBar>(kImageBar).SetScrollInfo(image);
+  InitViewBars(GetDlgItem<ui::ScrollBar>(kAngleBar), GetDlgItem<ui::ScrollBar>(kImageBar));
   GetDlgItem(kLowerCoat).EnableWindow(open.coat_buttons_enabled);
   GetDlgItem(kUpperCoat).EnableWindow(open.coat_buttons_enabled);
   GetDlgItem(kMinimumDe).EnableWindow(open.minimum_de_enabled);
@@ -418,8 +410,9 @@ void CZQSimulateMrt::OnAngleDeltaLimitEdited(int id) {
 
 void CZQSimulateMrt::OnHScroll(int code, int pos, ui::ScrollBar bar) {
   const int row = IndexOf(kRowBar, bar.GetDlgCtrlID());
-  const auto target = ScrollTargetOf(code, pos, bar);
-  if (row < 0 || !target) return;
+  if (row < 0) return;
+  const auto target = AmountBarTarget(code, pos, bar, core_.BarEnd(row));
+  if (!target) return;
   Refresh(core_.MoveBar(row, *target) | kRepaintTexts);
 }
 

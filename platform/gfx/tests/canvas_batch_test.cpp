@@ -180,6 +180,51 @@ TEST(CanvasBatch, PolyPolylineDrawsWhatEachPolylineDrawsAndRefusesBadCounts) {
   }
 }
 
+// Each polyline in its own colour draws what Polyline draws with that colour selected, one
+// after the other: also a batch large enough to be drawn in bands on several threads, whose
+// lines overlap and cross the bands' edges.
+TEST(CanvasBatch, ColouredPolylinesDrawWhatEachPolylineDrawsInItsColour) {
+  auto pen_of = [](const DrawSetup& setup) {
+    Image img = Image::Create(1, 1);
+    Canvas dc(img);
+    dc.SelectPen(Pen{PS_SOLID, 0, RGB(10, 20, 30)});
+    setup.apply(dc);
+    return dc.SelectPen(Pen{});
+  };
+  auto check = [&](const DrawSetup& setup, const std::vector<Point>& points, const std::vector<int>& counts) {
+    std::vector<Color> colours;
+    for (std::size_t i = 0; i < counts.size(); ++i)
+      colours.push_back(RGB(static_cast<int>(i * 37 % 256), static_cast<int>(i * 11 % 256), 90));
+    const Pen pen = pen_of(setup);
+    const Image single = Draw(setup, [&](Canvas& dc) {
+      std::size_t at = 0;
+      for (std::size_t i = 0; i < counts.size(); ++i) {
+        dc.SelectPen(Pen{pen.style, pen.width, colours[i]});
+        dc.Polyline(std::span(points).subspan(at, static_cast<std::size_t>(counts[i])));
+        at += static_cast<std::size_t>(counts[i]);
+      }
+    });
+    const Image batch = Draw(setup, [&](Canvas& dc) { EXPECT_TRUE(dc.PolyPolylineColours(points, counts, colours)); });
+    EXPECT_EQ(Difference(single, batch), "") << setup.name << " with " << counts.size() << " polylines";
+  };
+  const std::vector<Point> few = {{2, 2}, {100, 8}, {60, 90}, {5, 95}, {110, 50}, {20, 30}, {90, 90}, {90, 10}};
+  for (const DrawSetup& setup : DrawSetups()) check(setup, few, {3, 2, 3});
+  std::vector<int> counts(70000, 4);
+  std::vector<Point> many;
+  for (std::size_t i = 0; i < 4 * counts.size(); ++i) many.push_back(kSegments[i % kSegments.size()]);
+  for (const char* name : {"plain thin pen", "clipped to one rectangle", "clipped to two rectangles"})
+    for (const DrawSetup& setup : DrawSetups())
+      if (setup.name == std::string(name)) check(setup, many, counts);
+
+  Image img = Image::Create(120, 100);
+  img.Fill(kWhite);
+  Canvas dc(img);
+  const Color one[] = {RGB(0, 0, 0)};
+  EXPECT_FALSE(dc.PolyPolylineColours(few, std::vector<int>{3, 2}, one)) << "a colour short";
+  dc.Flush();
+  EXPECT_EQ(Difference(img, Draw(DrawSetups()[0], [](Canvas&) {})), "");
+}
+
 TEST(CanvasBatch, EllipsesDrawWhatEllipseDrawsAtEveryBox) {
   // Many boxes of few sizes, as the graphs' dots are; some reversed, empty or partly outside.
   std::vector<Rect> boxes;

@@ -13,10 +13,12 @@
 #include "core/data/state/colour_diff_state.h"
 #include "core/data/state/database_set.h"
 #include "core/data/state/graph_view_state.h"
+#include "core/data/state/report_type.h"
 #include "database/store/search_types.h"
 #include "database/store/tests/db_entries.h"
 #include "gui/colordiff/multi_angle_dialog.h"
 #include "gui/colordiff/trend_dialog.h"
+#include "gui/reports/tests/report_frame.h"
 #include "tools/demo_data/demo_data.h"
 
 namespace app {
@@ -109,6 +111,40 @@ TEST_F(ColourViewersDemoTest, MultiAngleAndTrendViewersOnDemoColours) {
     }
     d.Click(platform::ui::IDOK);
   });
+}
+
+// The trend viewer's Print Out of a few graph modes, each printed from the print frame into a
+// PDF for a person to look at: the layout follows the mode on show, and the paged value lists
+// of the 24 sets run to five pages.
+TEST_F(ColourViewersDemoTest, TrendViewerPrintsItsGraphsFromThePrintFrame) {
+  PutDemoSet();
+  gui::testing::ReportFrame print;
+  ASSERT_NO_FATAL_FAILURE(print.Open());
+  core::ColorDiff3Source = core::kTrendFromHits;
+  gui::colordiff::CColorDiff3 trend;
+  testkit::RunModal(trend, [&](testkit::Driver& d) {
+    d.Click(gui::colordiff::kTrendSetMode);
+    struct Case {
+      int type, pages;
+    };
+    for (const Case& c :
+         {Case{2, 1}, Case{9, 5}, Case{11, 5}, Case{13, 1}, Case{16, 5}, Case{5, 1}, Case{4, 1}, Case{17, 1}}) {
+      for (const auto& m : gui::colordiff::kTrendModes)
+        if (m.report == c.type) d.Click(m.button);
+      d.Paint();
+      d.Click(gui::colordiff::kTrendPrintOut);
+      EXPECT_EQ(core::ReportType, c.type);
+      EXPECT_FALSE(platform::ui::Window(trend).IsWindowEnabled()) << c.type;
+      EXPECT_EQ(print.PrintToPdf(testkit::ScreenshotDir() / ("demo_report_type" + std::to_string(c.type) + ".pdf")),
+                c.pages)
+          << c.type;
+      testkit::Driver frame(print.frame());
+      ASSERT_TRUE(frame.CloseBox());
+      EXPECT_TRUE(platform::ui::Window(trend).IsWindowEnabled()) << c.type;
+    }
+    d.Click(platform::ui::IDOK);
+  });
+  print.Close();
 }
 
 }  // namespace

@@ -89,6 +89,41 @@ TEST_F(SimulationDemoTest, EverySimulationOpensOnTheDemoTrial) {
     });
   }
   {
+    // The same formula as a three-coat one: the metallic is the upper coat, in rows 21 and 22.
+    core::WorkTable[0].CoatType = 4;
+    gui::simulation::thickness::CZQSimulateRdm dlg;
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      d.Paint();
+      EXPECT_EQ(d.Text(1058), "  6.000");
+      EXPECT_TRUE(d.Screenshot("cost_simulation_320_three_coat_demo.png"));
+      d.LeftClickAt({1170, 660});
+    });
+    core::WorkTable[0].CoatType = 0;
+  }
+  {
+    // As a multi-layer formula: the absorption colorants in the lower layer, the metallic in
+    // the upper one; the panel lists both layers' totals, the bars each against its layer.
+    core::HistoryRecord& h = core::HistoryTable[0];
+    const core::SlotFormula kept = h.Slots;
+    int n = 0;
+    for (int i = 0; i < core::kMetallicSlot0 && h.Formula.Ids[i] != -1; ++i, ++n) {
+      h.Slots.Ids[n] = static_cast<std::int16_t>(h.Formula.Ids[i]);
+      h.Slots.Layers[n] = 0, h.Slots.Classes[n] = 0, h.Slots.Amounts[n] = h.Formula.Amounts[i];
+    }
+    h.Slots.Ids[n] = 0, h.Slots.Layers[n] = 1, h.Slots.Classes[n] = 1, h.Slots.Amounts[n] = 6.0;
+    core::WorkTable[0].CoatType = 108;
+    gui::simulation::thickness::CZQSimulateRdm dlg;
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      d.Paint();
+      EXPECT_EQ(d.Text(1058), "  6.000");
+      EXPECT_EQ(d.Text(1030), "---.---");
+      EXPECT_TRUE(d.Screenshot("cost_simulation_320_multi_layer_demo.png"));
+      d.LeftClickAt({1170, 660});
+    });
+    core::WorkTable[0].CoatType = 0;
+    h.Slots = kept;
+  }
+  {
     gui::simulation::CZQSimulate2 dlg(0);
     testkit::RunModal(dlg, [&](testkit::Driver& d) {
       d.Paint();

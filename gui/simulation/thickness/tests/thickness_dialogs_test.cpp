@@ -3,9 +3,11 @@
 #include <cstring>
 #include <string>
 
+#include "core/data/edition.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/measurement/measure_dialog.h"
@@ -158,6 +160,130 @@ TEST_F(ForkDialogTest, CostDialogRunsItsCommandsFromTheFaceAndStoresTheCandidate
   EXPECT_EQ(result, ui::IDOK);
   EXPECT_FLOAT_EQ(o.ExtraAmounts[0], 15.0f);
   EXPECT_FLOAT_EQ(o.ExtraAmounts[3], 45.0f);
+}
+
+// The forks' amount bars: pages of 10 positions, a slot row's right end at 1.5 times its full
+// scale (beyond what the bar shows), and the thickness bar's range where row 22 is the
+// thickness, the full one where it is the cost edition's upper Other.
+TEST_F(ForkDialogTest, AmountBarsPageByTenAndSlotRowsReachOneAndAHalfTimesTheirScale) {
+  core::HistoryRecord& h = core::HistoryTable[0];
+  h.Formula.Ids[0] = 0, h.Formula.Amounts[0] = 20.0;
+  h.Formula.Ids[1] = 1, h.Formula.Amounts[1] = 10.0;
+  h.Formula.Ids[core::kMetallicSlot0] = 2, h.Formula.Amounts[core::kMetallicSlot0] = 6.0;
+  // The full scale is the lower coat's colorant total at opening: 36 in one coat, 30 below
+  // the three-coat's metallic.
+  auto check = [](testkit::Driver& d, double scale, int thickness_range) {
+    const core::ManualSimulationState& s = core::SimulationState;
+    d.Scroll(1000, ui::SB_RIGHT);
+    EXPECT_NEAR(s.SlotPercent[0], 1.5 * scale, 1e-9);
+    ui::ScrollInfo info;
+    d.Get<ui::ScrollBar>(1000).GetScrollInfo(&info);
+    EXPECT_EQ(info.nPos, info.nMax - static_cast<int>(info.nPage) + 1);  // the bar at its right end
+    const int from = static_cast<int>(10.0 / scale * 10000.0);
+    d.Scroll(1007, ui::SB_PAGERIGHT);
+    EXPECT_NEAR(s.SlotPercent[1], (from + 10) * scale / 10000.0, 1e-9);
+    d.Get<ui::ScrollBar>(1071).GetScrollInfo(&info);
+    EXPECT_EQ(info.nMax, thickness_range);
+  };
+  for (const int coat_type : {0, 4}) {
+    SCOPED_TRACE(coat_type);
+    core::WorkTable[0].CoatType = coat_type;
+    if (coat_type == 0) {
+      CZQSimulateMrt dlg;
+      testkit::RunModal(dlg, [&](testkit::Driver& d) {
+        check(d, 36.0, 5000);
+        d.Click(ui::IDCANCEL);
+      });
+    }
+    CZQSimulateRdm dlg;
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      check(d, coat_type == 0 ? 36.0 : 30.0, coat_type == 0 ? 5000 : 10000);
+      d.LeftClickAt({1170, 660});
+    });
+  }
+}
+
+// Both forks' image-angle bar runs over the angles the measuring type records.
+TEST_F(ForkDialogTest, ImageAngleBarRunsOverTheRecordedAngles) {
+  core::WorkTable[0].CoatType = 1;
+  core::HistoryTable[0].Formula.Ids[0] = 0, core::HistoryTable[0].Formula.Amounts[0] = 25.0;
+  const int type = core::MeasureConditions.MeasureType;
+  for (const auto& [measure_type, last] : {std::pair{0, 0}, {4, 1}, {6, 2}}) {
+    core::MeasureConditions.MeasureType = measure_type;
+    auto check = [&, last = last](testkit::Driver& d) {
+      // The bars are hidden, as the face has no place for them: their range is what counts.
+      ui::ScrollInfo info;
+      d.Get<ui::ScrollBar>(rdm::kImageBar).GetScrollInfo(&info);
+      EXPECT_EQ(info.nMax, last) << measure_type;
+      EXPECT_EQ(info.nPage, 1u) << measure_type;
+      d.Get<ui::ScrollBar>(rdm::kAngleBar).GetScrollInfo(&info);
+      EXPECT_EQ(info.nMax, 4) << measure_type;
+    };
+    {
+      CZQSimulateRdm dlg;
+      testkit::RunModal(dlg, [&](testkit::Driver& d) {
+        check(d);
+        d.LeftClickAt({1170, 660});
+      });
+    }
+    {
+      CZQSimulateMrt dlg;
+      testkit::RunModal(dlg, [&](testkit::Driver& d) {
+        check(d);
+        d.Click(ui::IDCANCEL);
+      });
+    }
+  }
+  core::MeasureConditions.MeasureType = type;
+}
+
+// The rows this edition does not offer show so and take no edit: the class shares of a layered
+// formula, and "Other" on the paint line without one.
+TEST_F(ForkDialogTest, CostDialogRowsItDoesNotOffer) {
+  const std::int32_t saved_edition = core::EditionCode;
+  const std::int16_t saved_paint = core::PaintType;
+  core::HistoryRecord& h = core::HistoryTable[0];
+  h.Formula.Ids[0] = 0, h.Formula.Amounts[0] = 25.0;
+  h.Formula.Ids[6] = 1, h.Formula.Amounts[6] = 10.0;
+  struct Case {
+    int coat_type, edition, paint;
+    const char *class_text, *other_text;
+  };
+  for (const Case& c :
+       {Case{0, 17, 2, " 25.000", " 65.000"}, Case{4, 17, 2, "---.---", " 75.000"}, Case{0, 5, 2, " 25.000", ""}}) {
+    core::WorkTable[0].CoatType = c.coat_type;
+    core::EditionCode = c.edition;
+    core::PaintType = static_cast<std::int16_t>(c.paint);
+    const bool offers_classes = c.class_text[0] != '-', offers_other = c.other_text[0] != '\0';
+    CZQSimulateRdm dlg;
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      EXPECT_EQ(d.Text(1030), c.class_text) << c.coat_type;
+      EXPECT_EQ(d.Text(1065), c.other_text) << c.edition;
+      d.Type(1030, "40");
+      d.Type(1002, "");  // leave the edit
+      EXPECT_EQ(d.Text(1030), offers_classes ? " 40.000" : "---.---") << c.coat_type;
+      EXPECT_NEAR(core::SimulationState.SlotPercent[0], offers_classes ? 40.0 : 25.0, 1e-9) << c.coat_type;
+      d.Type(1065, "30");
+      d.Type(1002, "");
+      EXPECT_EQ(d.Text(1065), offers_other ? " 30.000" : "") << c.edition;
+      EXPECT_NEAR(core::SimulationState.CoatCmaPercent[0], offers_other ? 70.0 : 50.0, 1e-9)
+          << c.coat_type << " " << c.edition;
+      // The bars of the same rows: the class bar of a layered formula does nothing, the rest
+      // bar of the paint line without "Other" snaps to its left end.
+      const double before = core::SimulationState.SlotPercent[0];
+      d.Scroll(1031, ui::SB_THUMBPOSITION, 1000);
+      EXPECT_NEAR(core::SimulationState.SlotPercent[0], offers_classes ? 10.0 : before, 1e-9) << c.coat_type;
+      const double cma = core::SimulationState.CoatCmaPercent[0];
+      d.Scroll(1064, ui::SB_THUMBPOSITION, 6000);
+      EXPECT_EQ(d.Get<ui::ScrollBar>(1064).GetScrollPos(), offers_other ? 6000 : 0) << c.edition;
+      if (!offers_other) {
+        EXPECT_NEAR(core::SimulationState.CoatCmaPercent[0], cma, 1e-9);
+      }
+      d.LeftClickAt({1170, 660});
+    });
+  }
+  core::EditionCode = saved_edition;
+  core::PaintType = saved_paint;
 }
 
 }  // namespace

@@ -9,13 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "core/data/edition.h"
 #include "core/data/settings_block.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/grouped_formula.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/optics/models/three_coat_model.h"
+#include "engine/recipe/job_fields.h"
 #include "gui/graphs/simulation_painters.h"
 #include "gui/graphs/thickness_painters.h"
 #include "gui/simulation/core/manual_simulation_core.h"
@@ -126,6 +129,80 @@ TEST_F(ForkTest, CostEditionCarriesTheUpperCoatInRows21And22) {
   EXPECT_EQ(texts[kThicknessRow], " 20.000");
 }
 
+// The cost edition takes the databases' codes 200-205 as slot formulas: they load, edit and
+// pick like 108; the standard edition leaves them alone.
+TEST_F(ForkTest, CostEditionEditsTheDatabasesSlotCodes) {
+  core::SlotFormula& f = trial(0).Slots;
+  f.Ids[0] = 12, f.Layers[0] = 0, f.Classes[0] = 0, f.Amounts[0] = 20.0;
+  f.Ids[1] = 5, f.Layers[1] = 0, f.Classes[1] = 0, f.Amounts[1] = 5.0;
+  f.Ids[2] = 2, f.Layers[2] = 1, f.Classes[2] = 1, f.Amounts[2] = 10.0;
+  for (int code : {200, 203, 205}) {
+    work().CoatType = code;
+    ManualSimulationCore& rdm = Open(kCostEdition);
+    // The arrangement keeps the order of entry within a class: 12 before 5.
+    EXPECT_EQ(s().SlotFormulaIds[0], 12) << code;
+    EXPECT_EQ(s().SlotFormulaIds[1], 5) << code;
+    EXPECT_NE(std::find(std::begin(s().SlotFormulaIds), std::end(s().SlotFormulaIds), 2), std::end(s().SlotFormulaIds))
+        << code;
+    EXPECT_EQ(rdm.AmountTexts()[0], " 20.000") << code;
+    rdm.EnterAmount(0, "25");
+    EXPECT_NEAR(s().SlotFormulaPercent[0], 25.0, 1e-9) << code;
+    EXPECT_DOUBLE_EQ(s().PredictedOnMeasured[0][0], 0.25) << code;
+    const auto pick = PickRowOf(code, 3, kCostEdition.database_slot_codes);
+    ASSERT_TRUE(pick.has_value());
+    EXPECT_TRUE(pick->slot_form);
+    EXPECT_FALSE(PickRowOf(code, 3).has_value());
+  }
+  work().CoatType = 203;
+  std::fill(std::begin(s().SlotFormulaIds), std::end(s().SlotFormulaIds), std::int16_t{-1});
+  Open(kStandardEdition);
+  EXPECT_EQ(s().SlotFormulaIds[0], -1);
+  // The standard edition sorts a 108 formula by colorant id.
+  work().CoatType = 108;
+  Open(kStandardEdition);
+  EXPECT_EQ(s().SlotFormulaIds[0], 5);
+}
+
+// Without a shown coat the slot bars of both layers move, each against its own layer's CMA
+// total at opening; the class bars stand at 0 unless the formula uses the lower layer alone.
+TEST_F(ForkTest, CostEditionSlotBarsByLayer) {
+  work().CoatType = 108;
+  core::SlotFormula& f = trial(0).Slots;
+  f.Ids[0] = 12, f.Layers[0] = 0, f.Classes[0] = 0, f.Amounts[0] = 20.0;
+  f.Ids[1] = 2, f.Layers[1] = 1, f.Classes[1] = 1, f.Amounts[1] = 12.0;
+  f.Ids[2] = 5, f.Layers[2] = 1, f.Classes[2] = 0, f.Amounts[2] = 28.0;
+  ManualSimulationCore& rdm = Open(kCostEdition);
+  // The arrangement starts the upper layer at the middle slot.
+  const int upper = static_cast<int>(std::find(std::begin(s().SlotFormulaIds), std::end(s().SlotFormulaIds), 2) -
+                                     std::begin(s().SlotFormulaIds));
+  ASSERT_LT(upper, core::kSlotCount);
+  ASSERT_EQ(s().SlotFormulaLayer[upper], 1);
+  EXPECT_EQ(rdm.bar(0), 10000);
+  EXPECT_EQ(rdm.bar(upper), 3000);  // 12 of 40
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(rdm.bar(kClassRow0 + k), 0) << k;
+
+  rdm.MoveBar(upper, 5000);
+  EXPECT_NEAR(s().SlotFormulaPercent[upper], 20.0, 1e-9);
+  rdm.EnterAmount(0, "10");
+  EXPECT_EQ(rdm.bar(0), 5000);
+  EXPECT_EQ(rdm.bar(upper), 5000);
+  rdm.EnterAmount(upper, "8");
+  EXPECT_EQ(rdm.bar(upper), 2000);
+  EXPECT_NEAR(s().SlotFormulaPercent[0], 10.0, 1e-9);
+
+  // The lower layer alone: the class bars show its class shares.
+  for (int i : {1, 2}) f.Ids[i] = -1;
+  ManualSimulationCore& lower = Open(kCostEdition);
+  EXPECT_EQ(lower.bar(kClassRow0), 2000);
+
+  // The standard edition keeps its shown layer's slots against the lower layer's total.
+  f.Ids[1] = 2;
+  ManualSimulationCore& standard = Open(kStandardEdition);
+  const auto at = std::find(std::begin(s().SlotFormulaIds), std::end(s().SlotFormulaIds), 2);
+  ASSERT_NE(at, std::end(s().SlotFormulaIds));
+  EXPECT_EQ(standard.bar(static_cast<int>(at - std::begin(s().SlotFormulaIds))), 6000);
+}
+
 // MINIMUM DE starts from the trial the cost edition loaded as base: trial 0 of an APPEND work
 // corrected from its first batch, where the standard rule takes the trial before.
 TEST_F(ForkTest, CostEditionMinimumDeStartsFromTheBaseTrial) {
@@ -143,6 +220,120 @@ TEST_F(ForkTest, CostEditionMinimumDeStartsFromTheBaseTrial) {
     });
     ASSERT_EQ(sim.MinimumDe(), MinimumDeOutcome::kLoaded);
     EXPECT_DOUBLE_EQ(seen, policy == &kCostEdition ? 10.0 : 11.0);
+  }
+}
+
+// MINIMUM DE sets the bars as every refresh does: row 4 of a three-coat formula is flop
+// control 0 against the lower coat's total at opening, and the cost edition's row 21 keeps
+// the upper coat's CMA total in quantity mode.
+TEST_F(ForkTest, MinimumDeBarsFollowTheRowsAndTheirScales) {
+  work().CoatType = 4;
+  work().CorrectionType = 1;
+  for (int t = 0; t < 2; ++t) {
+    Put(t, 0, 1, 10.0);
+    Put(t, 12, 2, 5.0);
+    Put(t, 4, 3, 20.0);
+    Put(t, 6, 4, 10.0);
+    engine::BaseFinalWeight(trial(t)) = 400.0;
+    engine::FinalWeight(trial(t)) = 600.0;
+  }
+  core::CurrentHistoryStep = 1;
+  for (const EditionPolicy* policy : {&kStandardEdition, &kCostEdition}) {
+    ManualSimulationCore& sim = Open(*policy);
+    sim.SetOptimiser([](const std::int32_t* [4], double* [4], const int[4], double& total) {
+      total = 400.0;
+      return 0;
+    });
+    // The APPEND work opens on add-only quantities: percent for the one, plain quantities
+    // for the other.
+    if (policy == &kStandardEdition) sim.SetAmountMode(0);
+    if (policy == &kCostEdition && s().AddOnly == 1) sim.ToggleAddOnly();
+    ASSERT_EQ(sim.MinimumDe(), MinimumDeOutcome::kLoaded);
+    if (policy == &kStandardEdition) {
+      EXPECT_EQ(sim.bar(4), 3333);  // 5 of 15
+      EXPECT_EQ(sim.bar(0), 6666);
+    } else {
+      const int upper = sim.bar(kDumpRow);
+      EXPECT_GT(upper, 0);
+      sim.ApplyAmountChange(8, 0);  // balances nothing, sets the upper coat's bars again
+      EXPECT_EQ(sim.bar(kDumpRow), upper);
+    }
+  }
+}
+
+// The thickness edition's balancing, one case a row: an empty class split over the slots
+// that hold a colorant, the candy's A4 and A5 in the upper coat, an emptied coat rebuilt
+// from the stored proportions.
+TEST_F(ForkTest, BalancingFollowsTheCoatsOfEachSlot) {
+  struct Slot {
+    int slot;
+    double percent;  // as stored (a colorant in every listed slot)
+  };
+  struct Case {
+    const char* name;
+    int coat_type;
+    std::vector<Slot> stored;
+    std::vector<std::pair<int, const char*>> typed;  // amount row, text
+    std::vector<Slot> expected;
+  } cases[] = {
+      {"empty class split",
+       4,
+       {{1, 0.0}, {2, 0.0}, {4, 20.0}, {12, 5.0}},
+       {{kClassRow0, "30"}},
+       {{0, 0.0}, {1, 15.0}, {2, 15.0}, {3, 0.0}, {4, 20.0}}},
+      {"candy upper absorption", 6, {{0, 10.0}, {4, 20.0}}, {{kCmaRow, "20"}}, {{0, 20.0}, {4, 20.0}}},
+      {"emptied coat rebuilt", 0, {{0, 10.0}, {1, 5.0}}, {{0, "0"}, {1, "0"}, {kCmaRow, "30"}}, {{0, 20.0}, {1, 10.0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int i = 0; i < core::kGroupedSlots; ++i) Put(0, i, -1, 0.0);
+    work().CoatType = c.coat_type;
+    for (const Slot& slot : c.stored) Put(0, slot.slot, 1 + slot.slot, slot.percent);
+    ManualSimulationCore& sim = Open(kThicknessEdition);
+    for (const auto& [row, text] : c.typed) sim.EnterAmount(row, text);
+    for (const Slot& slot : c.expected) EXPECT_NEAR(s().SlotPercent[slot.slot], slot.percent, 1e-9) << slot.slot;
+  }
+}
+
+// In quantity mode the forks take a typed Other or Dump as the quantity its box shows; the
+// standard edition reads a typed Dump as a share of the quantity scale. No edition dumps in
+// percent mode or takes out the whole batch.
+TEST_F(ForkTest, TypedOtherAndDumpAreQuantities) {
+  work().CoatType = 0;
+  Put(0, 0, 1, 10.0);
+  Put(0, 1, 2, 5.0);
+  engine::FinalWeight(trial(0)) = 1000.0;
+  for (const EditionPolicy* policy : {&kThicknessEdition, &kCostEdition, &kStandardEdition}) {
+    ManualSimulationCore& sim = Open(*policy);
+    // In percent mode the Dump bar snaps to 0 and takes nothing out of the batch.
+    sim.MoveBar(kDumpRow, 2000);
+    EXPECT_EQ(sim.bar(kDumpRow), 0);
+    EXPECT_DOUBLE_EQ(s().DumpQuantity[0], 0.0);
+    EXPECT_NEAR(s().CoatQuantity[0], 1000.0, 1e-9);
+    sim.SetAmountMode(1);
+    ASSERT_NEAR(s().SlotQuantity[0], 100.0, 1e-9);
+    sim.EnterAmount(kDumpRow, "20");
+    if (policy == &kStandardEdition) {
+      EXPECT_NEAR(s().DumpQuantity[0], 200.0, 1e-9);
+      continue;
+    }
+    EXPECT_NEAR(s().DumpQuantity[0], 20.0, 1e-9);
+    EXPECT_NEAR(s().CoatQuantity[0], 980.0, 1e-9);
+    EXPECT_NEAR(s().SlotQuantity[0], 98.0, 1e-9);
+    EXPECT_EQ(sim.AmountTexts()[kDumpRow], " 20.000");
+    EXPECT_EQ(sim.bar(kDumpRow), 200);
+    // The whole batch cannot be dumped: the dump stays as it was.
+    sim.EnterAmount(kDumpRow, "1000");
+    EXPECT_NEAR(s().DumpQuantity[0], 20.0, 1e-9);
+    EXPECT_EQ(sim.bar(kDumpRow), 200);
+    sim.EnterAmount(kDumpRow, "0");
+    EXPECT_NEAR(s().CoatQuantity[0], 1000.0, 1e-9);
+    EXPECT_NEAR(s().SlotQuantity[0], 100.0, 1e-9);
+    sim.EnterAmount(kOtherRow, "600");
+    EXPECT_NEAR(s().OtherQuantity[0], 600.0, 1e-9);
+    EXPECT_NEAR(s().SlotPercent[0], 100.0 / 750.0 * 100.0, 1e-9);
+    sim.EnterAmount(kOtherRow, "-5");
+    EXPECT_NEAR(s().OtherQuantity[0], 0.0, 1e-9);
   }
 }
 
@@ -324,6 +515,137 @@ TEST_F(ForkTest, ThicknessFormulaPanelRowsFollowTheirEdits) {
   ASSERT_EQ(p.rules.size(), 2u);
   EXPECT_EQ(p.rules[0].y, 131);
   EXPECT_EQ(p.rules[1].x1, 385);
+}
+
+// The text of the cost panel's line at row r (its top trunc(23.1 r + 5)), empty for none.
+std::string CostRow(const graphs::FormulaPanelLines& p, int row) {
+  const int y = static_cast<int>(static_cast<float>(row) * 23.1f + 5.0f);
+  for (const graphs::PanelLine& line : p.lines)
+    if (line.y == y && line.x == 35) return line.text;
+  return "";
+}
+
+// The cost edition's formula panel lists the stored formula in 23.1-pixel rows and shows a
+// layered formula's two coats at once, with one batch for both.
+TEST_F(ForkTest, CostFormulaPanelShowsBothCoatsOfALayeredFormula) {
+  work().CoatType = 4;
+  Put(0, 0, 1, 30.0);  // lower absorption
+  Put(0, 6, 2, 12.0);  // upper metallic
+  std::fill(std::begin(s().SlotIds), std::end(s().SlotIds), -1);
+  for (int slot : {0, 6}) s().SlotIds[slot] = core::HistoryTable[0].Formula.Ids[slot];
+  s().SlotPercent[0] = 50.0;  // an edit changes neither the rows nor the cost
+  s().ShownCoat = 1;          // nor does the coat shown elsewhere
+  graphs::FormulaPanelLines p = SimulationFormulaLines(s(), 4, kCostFormulaPanel);
+  const int tops[] = {5, 28, 51, 74, 97, 120, 143, 166, 189, 212, 236, 259};
+  for (int r = 0; r < 12; ++r) EXPECT_EQ(p.lines[r].y, tops[r]) << r;
+  EXPECT_EQ(p.font_region, 1);
+  EXPECT_EQ(CostRow(p, 1), "--------------------   0.000");
+  EXPECT_EQ(CostRow(p, 15), "");  // no group totals
+  EXPECT_EQ(CostRow(p, 19), "CMA(Base) Total       30.000");
+  EXPECT_EQ(CostRow(p, 20), "Other(Base)           70.000");
+  EXPECT_EQ(CostRow(p, 21), "CMA(Top)  Total       12.000");
+  EXPECT_EQ(CostRow(p, 22), "Other(Top)            88.000");
+  EXPECT_EQ(CostRow(p, 23), "");  // no orientation
+  ASSERT_EQ(p.rules.size(), 2u);
+  EXPECT_EQ(p.rules[0].y, 90);
+
+  // Quantity mode: one batch for every slot and both coats, the one stored batch that is set,
+  // else 1000.
+  s().AmountMode = 1;
+  struct Batches {
+    double upper, lower;
+    const char *base_other, *top_other;
+  };
+  for (const Batches& b : {Batches{0, 0, "Other(Base)          700.000", "Other(Top)           880.000"},
+                           Batches{0, 500, "Other(Base)          350.000", "Other(Top)           440.000"},
+                           Batches{2000, 0, "Other(Base)         1400.000", "Other(Top)          1760.000"},
+                           Batches{2000, 500, "Other(Base)          700.000", "Other(Top)           880.000"}}) {
+    engine::FinalWeight(trial(0)) = b.upper;
+    engine::BaseFinalWeight(trial(0)) = b.lower;
+    p = SimulationFormulaLines(s(), 4, kCostFormulaPanel);
+    EXPECT_EQ(CostRow(p, 20), b.base_other) << b.upper << " " << b.lower;
+    EXPECT_EQ(CostRow(p, 22), b.top_other) << b.upper << " " << b.lower;
+  }
+  // The standard panel keeps its shown coat and its coat's own batch.
+  p = SimulationFormulaLines(s(), 4);
+  EXPECT_EQ(p.lines.size(), 24u);
+}
+
+// A slot formula on the lower coat alone reads as a two-coat one; any other as base and top.
+// The edition's paint line 2 hides every "Other".
+TEST_F(ForkTest, CostFormulaPanelOfASlotFormulaByItsLayers) {
+  const std::int32_t saved_edition = core::EditionCode;
+  const std::int16_t saved_paint = core::PaintType;
+  std::fill(std::begin(s().SlotFormulaIds), std::end(s().SlotFormulaIds), std::int16_t{-1});
+  auto slot = [&](int i, int layer, int cls, double amount) {
+    s().SlotFormulaIds[i] = 0;
+    s().SlotFormulaLayer[i] = static_cast<std::uint8_t>(layer);
+    s().SlotFormulaClass[i] = static_cast<std::uint8_t>(cls);
+    s().SlotFormulaStartPercent[i] = amount;
+  };
+  slot(0, 0, 0, 20.0);
+  slot(1, 0, 1, 5.0);
+  s().DumpQuantity[0] = 3.0;
+  s().CoatThickness[0] = 15.0f;
+  s().ShownCoat = 1;
+  struct Case {
+    int edition, paint;
+    bool other;
+  };
+  for (int code : {108, 203}) {
+    for (const Case& c : {Case{17, 2, true}, Case{5, 1, true}, Case{5, 2, false}}) {
+      core::EditionCode = c.edition;
+      core::PaintType = static_cast<std::int16_t>(c.paint);
+      const graphs::FormulaPanelLines p = SimulationFormulaLines(s(), code, kCostFormulaPanel);
+      EXPECT_EQ(p.lines[0].y, 8);
+      EXPECT_EQ(CostRow(p, 15), "      Absorption      20.000") << code;
+      EXPECT_EQ(CostRow(p, 16), "      Metallic         5.000") << code;
+      EXPECT_EQ(CostRow(p, 19), "      CMA Total       25.000") << code;
+      EXPECT_EQ(CostRow(p, 20), c.other ? "      Other           75.000" : "") << code << " " << c.paint;
+      EXPECT_EQ(CostRow(p, 21), "      Dump             3.000") << code;
+      EXPECT_EQ(CostRow(p, 22), "      Thickness       15.00") << code;
+    }
+  }
+  core::EditionCode = 17;
+  slot(2, 1, 0, 40.0);  // both coats
+  graphs::FormulaPanelLines p = SimulationFormulaLines(s(), 108, kCostFormulaPanel);
+  EXPECT_EQ(CostRow(p, 19), "CMA(Base) Total       25.000");
+  EXPECT_EQ(CostRow(p, 21), "CMA(Top)  Total       40.000");
+  EXPECT_EQ(CostRow(p, 22), "Other(Top)            60.000");
+  for (int i = 0; i < 2; ++i) s().SlotFormulaIds[i] = -1;  // the upper coat alone
+  p = SimulationFormulaLines(s(), 108, kCostFormulaPanel);
+  EXPECT_EQ(CostRow(p, 19), "CMA(Base) Total        0.000");
+  EXPECT_EQ(CostRow(p, 15), "");
+  core::EditionCode = saved_edition;
+  core::PaintType = saved_paint;
+}
+
+// The cost line prices the listed formula: neither an amount edit nor the amount mode moves it,
+// and the rest of 100 is base material only while there is one.
+TEST_F(ForkTest, CostLinePricesTheListedFormula) {
+  const std::int32_t saved_base = core::BinderClearIndex;
+  const float saved_price[2] = {core::ColorantCost[0][2], core::ColorantCost[core::kFlopControl][5]};
+  core::ColorantCost[core::kFlopControl][5] = 4.0f;
+  core::ColorantCost[0][2] = 20.0f;
+  work().CoatType = 0;
+  Put(0, 0, 2, 10.0);
+  s().SlotIds[0] = 2;
+  struct Case {
+    int base;
+    double percent, cost;
+  };
+  for (const Case& c : {Case{5, 10.0, 2.0 + 3.6}, Case{-1, 10.0, 2.0}, Case{5, 100.0, 20.0}, Case{5, 120.0, 24.0}}) {
+    core::BinderClearIndex = c.base;
+    core::HistoryTable[0].Formula.Amounts[0] = c.percent;
+    s().SlotPercent[0] = 1.0;
+    s().AmountMode = 0;
+    EXPECT_NEAR(SimulationCost(s(), 0), c.cost, 1e-6) << c.base << " " << c.percent;
+    s().AmountMode = 1;
+    EXPECT_NEAR(SimulationCost(s(), 0), c.cost, 1e-6) << c.base << " " << c.percent;
+  }
+  core::BinderClearIndex = saved_base;
+  core::ColorantCost[0][2] = saved_price[0];
+  core::ColorantCost[core::kFlopControl][5] = saved_price[1];
 }
 
 // The compared pair's figures are the sample's less the standard's, for the measured
