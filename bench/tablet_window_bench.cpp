@@ -1,7 +1,8 @@
-// The tablet main window: a database search's ranking of 40,000 hits down to the 20 outputs
-// and the formula panel painted (only the 20 best are ordered: the exchange sort stops after
-// 20 passes, and each output is written once), and one repaint of the colour-difference graph
-// with its hue field rendered once for the panel's size.
+// The tablet main window: "Search" over a stored database of 40,000 entries to its painted
+// formula panel, against the colour search of the three sets alone; a database search's ranking of 40,000 hits down to
+// the 20 outputs and the formula panel painted (only the 20 best are ordered: the exchange sort stops after 20 passes,
+// and each output is written once), and one repaint of the colour-difference graph with its hue field rendered once for
+// the panel's size.
 
 #include <benchmark/benchmark.h>
 
@@ -11,7 +12,10 @@
 #include <vector>
 
 #include "app/mainwindow/tools/search_rank.h"
+#include "app/mainwindow/tools/set_search.h"
+#include "app/tablet/tablet_search.h"
 #include "bench/ratio_reporter.h"
+#include "bench/window_search_set.h"
 #include "core/data/work_tables.h"
 #include "gui/graphs/tablet_difference_graph.h"
 #include "gui/panels/tablet_panels.h"
@@ -110,7 +114,41 @@ void BM_DifferenceRepaintUncached(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
+// "Search" over a stored database of 40,000 entries: the three sets searched, every hit
+// scored again from its stored step, the 20 best written as outputs once, the formula panel
+// painted.
+void BM_DatabaseSearchToPainted(benchmark::State& state) {
+  const bench::WindowSearchSet& set = bench::BuildWindowSearchSet();
+  platform::gfx::Image panel = platform::gfx::Image::Create(430, 660);
+  platform::gfx::Canvas dc(panel);
+  gui::panels::TabletFormulaView view;
+  view.batch = 1000.0;
+  int stored = 0;
+  for (auto _ : state) {
+    core::WorkTable[0].TargetSpectra = set.target;
+    stored = app::TabletSearchToOutputs(0, {});
+    view.formula = core::OutputTable[0].Formula;
+    gui::panels::PaintTabletFormulaPanel(dc, {0, 0, 430, 660}, view);
+    dc.Flush();
+  }
+  state.counters["hits"] = database::DBHitTable.count;
+  state.counters["outputs"] = stored;
+  state.SetItemsProcessed(state.iterations());
+}
+
+// The colour search of the same three sets alone.
+void BM_SetSearchReference(benchmark::State& state) {
+  const bench::WindowSearchSet& set = bench::BuildWindowSearchSet();
+  for (auto _ : state) {
+    core::WorkTable[0].TargetSpectra = set.target;
+    benchmark::DoNotOptimize(app::SearchAllSets({1, app::TabletSearchFilter(0), 4, -1}));
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
 BENCHMARK(BM_SearchToPainted)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DatabaseSearchToPainted)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetSearchReference)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PartialSortReference)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DifferenceRepaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DifferenceRepaintUncached)->Unit(benchmark::kMillisecond);
@@ -124,11 +162,18 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
+  bench::RemoveWindowSearchSet();
   const double search = reporter.Rate("BM_SearchToPainted"), reference = reporter.Rate("BM_PartialSortReference");
   if (search > 0) {
     bench::PrintGoal("Search to painted, 40,000 hits to 20 outputs", 1 / search,
                      1 / reporter.BestRate("BM_SearchToPainted"), "s", "<", 0.3);
     if (reference > 0) std::printf("Search to painted / partial-sort reference: %.2f\n", reference / search);
+  }
+  const double db = reporter.Rate("BM_DatabaseSearchToPainted"), sets = reporter.Rate("BM_SetSearchReference");
+  if (db > 0) {
+    bench::PrintGoal("Database search to painted, 40,000 entries to 20 outputs", 1 / db,
+                     1 / reporter.BestRate("BM_DatabaseSearchToPainted"), "s", "<", 0.3);
+    if (sets > 0) std::printf("Database search to painted / colour search of the sets alone: %.2f\n", sets / db);
   }
   const double repaint = reporter.Rate("BM_DifferenceRepaint"),
                uncached = reporter.Rate("BM_DifferenceRepaintUncached");

@@ -1,4 +1,5 @@
-// The weighing main window: the database search's ranking of 40,000 hits down to the 100
+// The weighing main window: "Search" over a stored database of 40,000 entries against the
+// colour search of the three sets alone; the database search's ranking of 40,000 hits down to the 100
 // outputs (each hit checked, a failed read counted for one message; only the first 100 are
 // ordered, so the exchange sort stops after 100 passes), and one repaint of the
 // colour-difference graph with its hue field rendered once for the panel's size.
@@ -10,8 +11,11 @@
 #include <numeric>
 #include <vector>
 
+#include "app/mainwindow/tools/set_search.h"
 #include "app/wpx/wpx_search.h"
 #include "bench/ratio_reporter.h"
+#include "bench/window_search_set.h"
+#include "core/data/state/weighing_window_state.h"
 #include "gui/graphs/wpx_difference_graph.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
@@ -112,7 +116,34 @@ void BM_DifferenceRepaintUncached(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
+// "Search" over a stored database of 40,000 entries: the three sets searched, every hit's
+// step checked for colorants of negative cost, the best 100 written as outputs once.
+void BM_DatabaseSearch(benchmark::State& state) {
+  const bench::WindowSearchSet& set = bench::BuildWindowSearchSet();
+  int messages = 0;
+  for (auto _ : state) {
+    core::WorkTable[0].TargetSpectra = set.target;
+    core::CurrentHistoryStep = -1;
+    app::WpxSearchTarget(0, {[&messages](std::string_view) { ++messages; }, {}, {}, {}, {}});
+  }
+  state.counters["hits"] = database::DBHitTable.count;
+  state.counters["messages_per_search"] = static_cast<double>(messages) / static_cast<double>(state.iterations());
+  state.SetItemsProcessed(state.iterations());
+}
+
+// The colour search of the same three sets alone.
+void BM_SetSearchReference(benchmark::State& state) {
+  const bench::WindowSearchSet& set = bench::BuildWindowSearchSet();
+  for (auto _ : state) {
+    core::WorkTable[0].TargetSpectra = set.target;
+    benchmark::DoNotOptimize(app::SearchAllSets({1, app::WpxSearchFilter(0, 0, 0, false), 1, -1}));
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
 BENCHMARK(BM_SearchRanking)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DatabaseSearch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetSearchReference)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PartialSortReference)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DifferenceRepaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DifferenceRepaintUncached)->Unit(benchmark::kMillisecond);
@@ -126,11 +157,18 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
+  bench::RemoveWindowSearchSet();
   const double search = reporter.Rate("BM_SearchRanking"), reference = reporter.Rate("BM_PartialSortReference");
   if (search > 0) {
     bench::PrintGoal("Weighing search ranking, 40,000 hits to 100 outputs", 1 / search,
                      1 / reporter.BestRate("BM_SearchRanking"), "s", "<", 0.3);
     if (reference > 0) std::printf("Weighing search ranking / partial-sort reference: %.2f\n", reference / search);
+  }
+  const double db = reporter.Rate("BM_DatabaseSearch"), sets = reporter.Rate("BM_SetSearchReference");
+  if (db > 0) {
+    bench::PrintGoal("Weighing database search, 40,000 entries to 100 outputs", 1 / db,
+                     1 / reporter.BestRate("BM_DatabaseSearch"), "s", "<", 0.3);
+    if (sets > 0) std::printf("Weighing database search / colour search of the sets alone: %.2f\n", sets / db);
   }
   const double repaint = reporter.Rate("BM_DifferenceRepaint"),
                uncached = reporter.Rate("BM_DifferenceRepaintUncached");

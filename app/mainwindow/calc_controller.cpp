@@ -463,7 +463,8 @@ bool CalcController::StartSearchAndCorrectionThread(int job) {
   if (!ValidJob(job) || Busy()) return false;
   const calc::CalcThread thread{"SearchAndCorrectThread",
                                 [](std::stop_token stop, int threads) { calc::SearchAndCorrectThread(stop, threads); }};
-  return Launch(Kind::kSearchCorrection, job, thread, periods_.formulation_ms);
+  const int period = periods_.search_correction_ms > 0 ? periods_.search_correction_ms : periods_.formulation_ms;
+  return Launch(Kind::kSearchCorrection, job, thread, period);
 }
 
 bool CalcController::Launch(Kind kind, int job, const calc::CalcThread& thread, int period_ms) {

@@ -41,6 +41,7 @@ struct CalcTimerPeriods {
   int formulation_ms = 400;
   int correction_ms = 500;  // a correction through the formula
   int weight_correction_ms = 400;
+  int search_correction_ms = -1;  // the search and correction; -1: formulation_ms
 };
 
 class CalcWindowHooks {

@@ -1,13 +1,18 @@
 #include "app/tablet/tablet_window.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 
 #include "app/mainwindow/navigation_buttons.h"
 #include "app/mainwindow/tools/corrected_trial.h"
+#include "app/mainwindow/tools/data_folder_switch.h"
 #include "app/mainwindow/tools/weighing_launch.h"
+#include "app/mainwindow/tools/work_clear.h"
 #include "app/mainwindow/work_context.h"
+#include "app/tablet/tablet_accuracy.h"
 #include "app/tablet/tablet_correction.h"
+#include "app/tablet/tablet_print.h"
 #include "calc/calc_worker.h"
 #include "core/colour/cielab.h"
 #include "core/colour/tristimulus.h"
@@ -17,17 +22,26 @@
 #include "core/data/startup_settings.h"
 #include "core/data/state/calc_launch_state.h"
 #include "core/data/state/calc_progress.h"
+#include "core/data/state/calculation_state.h"
 #include "core/data/state/candidate_words.h"
+#include "core/data/state/dialog_words.h"
 #include "core/data/state/startup_stage.h"
 #include "core/data/work_tables.h"
 #include "database/store/master_info.h"
+#include "engine/optics/basedata/base_data.h"
+#include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/recipe/job_fields.h"
+#include "gui/candidates/tablet_dialog.h"
 #include "gui/common/not_built.h"
+#include "gui/conditions/option_dialog.h"
+#include "gui/database/user_database_dialog.h"
+#include "gui/graphs/flake_painters.h"
 #include "gui/graphs/tablet_difference_graph.h"
 #include "gui/graphs/tablet_trial_graph.h"
 #include "gui/panels/tablet_panels.h"
 #include "gui/panels/tablet_summary_panel.h"
 #include "platform/fs/fs.h"
+#include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
 #include "platform/ui/window.h"
 
@@ -79,8 +93,10 @@ constexpr ui::ControlTemplate kControls[] = {
     {id::kWeighingS, ControlKind::kButton, "Weighing (S)", kButtonX, 416, kButtonW, 34, kTab, 0, kPx},
     {id::kOutput, ControlKind::kButton, "Out put", kButtonX, 462, kButtonW, 34, kTab, 0, kPx},
     {id::kConfig, ControlKind::kButton, "Config.", kButtonX, 500, kButtonW, 34, kTab, 0, kPx},
+    {id::kDelete, ControlKind::kButton, "Delete.", kButtonX, 552, kButtonW, 34, kTab, 0, kPx},
     {id::kExit, ControlKind::kButton, "Exit", kButtonX, 632, kButtonW, 34, kTab, 0, kPx},
     {id::kDataFolder, ControlKind::kEdit, "", 6, 673, 400, 22, kTab | ui::WS_BORDER | ui::WS_DISABLED, 0, kPx},
+    {id::kAccuracyCheck, ControlKind::kButton, "!", 1080, 672, 20, 24, ui::WS_DISABLED, 0, ui::kHidden | kPx},
 };
 constexpr ui::DialogTemplate kTemplate{kTabletWindowId,
                                        "Tessaline Tablet",
@@ -97,18 +113,9 @@ struct Unbuilt {
   const char* name;
 };
 constexpr Unbuilt kUnbuilt[] = {
-    {id::kCandidate, "The candidate list"},
-    {id::kHistory, "The history list"},
-    {id::kFormulaEdit, "The formula editor"},
-    {id::kSimulation, "The simulation"},
-    {id::kTrialColor, "The trial measurement"},
-    {id::kSearch, "The tablet database search"},
-    {id::kSac, "The search and correction"},
-    {id::kUserDb, "The user database"},
-    {id::kWeighingF, "The weighing"},
+    {id::kFormulaEdit, "The formula editor"},   {id::kSimulation, "The simulation"},
+    {id::kTrialColor, "The trial measurement"}, {id::kWeighingF, "The weighing"},
     {id::kWeighingS, "The scale weighing"},
-    {id::kOutput, "The tablet formulation print"},
-    {id::kConfig, "The configuration"},
 };
 
 template <std::size_t N>
@@ -140,6 +147,7 @@ void COrbanthDlgKVRS::DoDataExchange(ui::DataExchange& dx) {
 bool COrbanthDlgKVRS::OnInitDialog() {
   Dialog::OnInitDialog();
   core::ReadStartupSettings({.all_live_values = true, .open_trace_log = true, .fill_term_captions = true});
+  ApplyTabletDefaults();
   ResetWorkTablesForStart();
   startup_done_ = false;
   loader_started_ = false;
@@ -302,9 +310,24 @@ void COrbanthDlgKVRS::DrawTrialProgressGraph() {
     for (int g = 0; g < n; ++g) step.lab[static_cast<std::size_t>(g)] = lab(h.TrialSpectra[g]);
   }
   ui::Window panel = GetDlgItem(id::kGraphPanel2);
-  const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
   const gfx::Rect r = panel.GetClientRect();
-  if (dc) gui::graphs::PaintTabletTrialGraph(*dc, {r.right - r.left, r.bottom - r.top}, v);
+  {
+    const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
+    if (!dc) return;
+    gui::graphs::PaintTabletTrialGraph(*dc, {r.right - r.left, r.bottom - r.top}, v);
+  }
+  // Under each step the target and the step's trial as flake strips in the graph's mapping;
+  // steps without a trial are painted too.
+  const auto strip = [&](const core::AngleSpectra& sample, int x0, int x1) {
+    std::array<core::ColourTriple, 10> xyz{};
+    for (int g = 0; g < 10; ++g) core::SpectrumToXYZ(sample[g], xyz[g], 99, 99);
+    gui::graphs::PaintFlakeImage(panel, gui::graphs::FlakeStripLayout(r, 450, 400, 0.05f, 0.97f, x0, x1, 240, 360, 400),
+                                 sample, xyz, 1, 0);
+  };
+  for (int k = 0; k < 4; ++k) {
+    strip(w.TargetSpectra, 100 * k, 100 * k + 47);
+    strip(core::HistoryTable[k].TrialSpectra, 100 * k + 47, 100 * k + 94);
+  }
 }
 
 void COrbanthDlgKVRS::DrawSummaryPanel() {
@@ -506,6 +529,122 @@ void COrbanthDlgKVRS::Weigh(int coat) {
   UpdateNavigation();
 }
 
+TabletSearchView COrbanthDlgKVRS::SearchView() {
+  return {[this] { DrawFormulaList(); }, [this](int kind) { DrawBusyText(kind); },
+          [this](std::string_view text) { MessageBox(text); },
+          [this](double amount) {
+            batch_amount_ = platform::text::Format("%6.1f", amount);
+            UpdateData(false);
+          }};
+}
+
+// Both searches write the outputs a worker also writes: not while one runs.
+void COrbanthDlgKVRS::OnSearch() {
+  if (!startup_done_ || !gate_.MayAct() || core_.Calc().Active()) return;
+  {
+    BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
+    TabletSearchToOutputs(core::CurrentWork, SearchView());
+  }
+  DrawBusyText(0);
+  Invalidate();
+  UpdateNavigation();
+}
+
+void COrbanthDlgKVRS::OnSearchAndCorrect() {
+  if (!startup_done_ || !gate_.MayAct() || core_.Calc().Active()) return;
+  int hits = 0;
+  {
+    BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
+    hits = TabletSearchForCorrection(core::CurrentWork, SearchView());
+  }
+  if (hits == 0 || !core_.Calc().StartSearchAndCorrectionThread(core::CurrentWork)) {
+    DrawBusyText(0);
+    return;
+  }
+  DrawProgress();
+}
+
+void COrbanthDlgKVRS::OnAccuracyCheck() { ShowAccuracyCheck(); }
+
+int COrbanthDlgKVRS::ShowAccuracyCheck() {
+  const int ready = core::ReferenceCorrectionSwitch.load();
+  if (!gate_.MayAct()) return ready;
+  if (core::BaseDataReady.load() == 0) {
+    engine::CalculateBaseData();
+    core::BaseDataReady.store(1);
+  }
+  {
+    BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
+    MessageBox(TabletAccuracyText(TabletAccuracySurvey(
+        [](const core::GroupedFormula& f, core::AngleSpectra& result, const core::AngleSpectra& substrate) {
+          engine::SimulateFormulaReflectance(engine::GroupsOf(f), result, substrate);
+        })));
+  }
+  core::ReferenceCorrectionSwitch.store(ready);
+  return ready;
+}
+
+void COrbanthDlgKVRS::OnKillFocusDataFolder() {
+  if (!gate_.MayAct()) return;
+  UpdateData(true);
+  const std::string folder = data_folder_.substr(0, 255);
+  if (folder == core::DataFolder) return;
+  SwitchDataFolder(folder);
+  OnInitDialog();
+  Invalidate();
+}
+
+void COrbanthDlgKVRS::OnDelete() {
+  if (!gate_.MayAct()) return;
+  if (MessageBox("Are you Sure?", "", platform::prompt::MB_YESNO) != platform::prompt::IDYES) return;
+  ClearStoredWork(std::clamp(core::CurrentWork, 0, core::kWorkCount - 1));
+  ReloadCurrentWork();
+  DrawFormulaList();
+  UpdateNavigation();
+  Invalidate();
+}
+
+void COrbanthDlgKVRS::OnCandidate() {
+  if (!gate_.MayAct()) return;
+  core::CandidateDialogMode = 0;
+  gui::candidates::CZQCandidateByk dlg;
+  dlg.DoModal();
+  DrawFormulaList();
+  UpdateNavigation();
+  Invalidate();
+}
+
+void COrbanthDlgKVRS::OnHistory() {
+  if (!gate_.MayAct()) return;
+  core::CandidateDialogMode = 1;
+  gui::candidates::CZQCandidateByk dlg;
+  dlg.DoModal();
+  // The list flips the steps' selection marks; they are kept with the steps.
+  const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
+  for (int step = 0; step < core::kHistorySteps; ++step) core::AccessHistoryData(work, step, core::kHistoryWrite);
+  DrawTrialProgressGraph();
+}
+
+void COrbanthDlgKVRS::OnUserDb() {
+  if (!gate_.MayAct()) return;
+  gui::db::CDBctlDialogByk dlg(*this);
+  dlg.DoModal();  // what it loads into the work it has stored
+  DrawFormulaList();
+  UpdateNavigation();
+  Invalidate();
+}
+
+void COrbanthDlgKVRS::OnConfig() {
+  if (!gate_.MayAct()) return;
+  gui::conditions::CZQOption dlg(*this);
+  dlg.DoModal();
+  Invalidate();
+}
+
+void COrbanthDlgKVRS::OnOutput() {
+  if (gate_.MayAct()) PrintTabletFormulation();
+}
+
 void COrbanthDlgKVRS::OnNotBuilt(int control) {
   if (!gate_.MayAct()) return;
   for (const Unbuilt& u : kUnbuilt)
@@ -532,17 +671,27 @@ const ui::MessageMap* COrbanthDlgKVRS::GetMessageMap() const {
                                       M::Clicked(id::kPreviousHistory, &COrbanthDlgKVRS::OnPreviousHistory),
                                       M::Clicked(id::kNextHistory, &COrbanthDlgKVRS::OnNextHistory),
                                       M::KillFocus(id::kBatchAmount, &COrbanthDlgKVRS::OnKillFocusBatchAmount),
+                                      M::KillFocus(id::kDataFolder, &COrbanthDlgKVRS::OnKillFocusDataFolder),
                                       M::Clicked(id::kWeighingF, &COrbanthDlgKVRS::OnWeighingF),
                                       M::Clicked(id::kWeighingS, &COrbanthDlgKVRS::OnWeighingS),
                                       M::ClickedRange(id::kTrialColor, id::kTrialColor, &COrbanthDlgKVRS::OnNotBuilt),
                                       M::ClickedRange(id::kFormulaEdit, id::kSimulation, &COrbanthDlgKVRS::OnNotBuilt),
-                                      M::ClickedRange(id::kUserDb, id::kSearch, &COrbanthDlgKVRS::OnNotBuilt),
-                                      M::ClickedRange(id::kConfig, id::kConfig, &COrbanthDlgKVRS::OnNotBuilt),
-                                      M::ClickedRange(id::kSac, id::kSac, &COrbanthDlgKVRS::OnNotBuilt),
-                                      M::ClickedRange(id::kCandidate, id::kHistory, &COrbanthDlgKVRS::OnNotBuilt),
-                                      M::ClickedRange(id::kOutput, id::kOutput, &COrbanthDlgKVRS::OnNotBuilt),
+                                      M::Clicked(id::kUserDb, &COrbanthDlgKVRS::OnUserDb),
+                                      M::Clicked(id::kSearch, &COrbanthDlgKVRS::OnSearch),
+                                      M::Clicked(id::kSac, &COrbanthDlgKVRS::OnSearchAndCorrect),
+                                      M::Clicked(id::kAccuracyCheck, &COrbanthDlgKVRS::OnAccuracyCheck),
+                                      M::Clicked(id::kConfig, &COrbanthDlgKVRS::OnConfig),
+                                      M::Clicked(id::kCandidate, &COrbanthDlgKVRS::OnCandidate),
+                                      M::Clicked(id::kHistory, &COrbanthDlgKVRS::OnHistory),
+                                      M::Clicked(id::kOutput, &COrbanthDlgKVRS::OnOutput),
+                                      M::Clicked(id::kDelete, &COrbanthDlgKVRS::OnDelete),
                                   });
   return &map;
+}
+
+void ApplyTabletDefaults() {
+  for (int k = 0; k < 9; ++k) core::TabletOptionSwitches[k] = 1;
+  core::TabletOptionSwitches[9] = 0;
 }
 
 int RunTabletMainWindow() {

@@ -14,6 +14,7 @@
 #include "app/mainwindow/calc_controller.h"
 #include "app/mainwindow/main_window_core.h"
 #include "app/standard/standard_dialogs.h"
+#include "app/tablet/tablet_search.h"
 #include "calc/startup_loader.h"
 #include "gui/graphs/tablet_difference_graph.h"
 #include "platform/gfx/canvas.h"
@@ -31,8 +32,8 @@ inline constexpr const char* kCustomerPicture = "C:\\Corvane\\CUSTOMER.bmp";
 
 // The tablet's edition constants.
 inline constexpr WorkPolicy kTabletWorkPolicy{3, CandidateRule::kShownStepSource, 1000.0};
-inline constexpr CalcTimerPeriods kTabletTimerPeriods{100, 1000, 1000};
 inline constexpr int kTabletSearchCorrectionPollMs = 400;
+inline constexpr CalcTimerPeriods kTabletTimerPeriods{100, 1000, 1000, kTabletSearchCorrectionPollMs};
 
 namespace kvrs_ids {
 inline constexpr int kCalculation = 1;
@@ -54,6 +55,7 @@ inline constexpr int kPreviousHistory = 1022;
 inline constexpr int kNextHistory = 1023;
 inline constexpr int kGraphPanel1 = 1024;
 inline constexpr int kGraphPanel2 = 1025;
+inline constexpr int kDelete = 1027;
 inline constexpr int kFormulaEdit = 1028;
 inline constexpr int kSimulation = 1029;
 inline constexpr int kUserDb = 1032;
@@ -64,6 +66,7 @@ inline constexpr int kSac = 1044;
 inline constexpr int kCandidate = 1157;
 inline constexpr int kHistory = 1158;
 inline constexpr int kOutput = 2217;
+inline constexpr int kAccuracyCheck = 2218;  // "!", hidden and disabled in the template
 inline constexpr int kCoatType = 2657;
 inline constexpr int kCarMaker = 2772;
 inline constexpr int kColorCode = 2773;
@@ -101,8 +104,20 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
   void OnPreviousHistory();
   void OnNextHistory();
   void OnKillFocusBatchAmount();
+  void OnKillFocusDataFolder();  // the system moves to the typed folder, building it when asked
   void OnWeighingF();
   void OnWeighingS();
+  void OnSearch();
+  void OnSearchAndCorrect();
+  // The survey of the optical model over the stored works; EvaluationReady is left as it was.
+  int ShowAccuracyCheck();
+  void OnAccuracyCheck();
+  void OnOutput();  // the formulation print
+  void OnDelete();  // empties the current work after a question
+  void OnCandidate();
+  void OnHistory();
+  void OnUserDb();
+  void OnConfig();
   void OnNotBuilt(int id);
   void OnExit();
 
@@ -138,6 +153,7 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
   int ChooseFormulationMode(int job) override { return StandardFormulationMode(job); }
 
   void PollStartup();
+  TabletSearchView SearchView();
   void Weigh(int coat);
   void ShowWork();
   void UpdateNavigation();
@@ -158,6 +174,11 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
       false;  // the tablet defaults' texture option  // the step a launched correction fills, -1 a formulation
   std::string data_folder_, work_name_, batch_amount_;
 };
+
+// The option words only the tablet window sets, each time it opens: its buttons shown, the
+// cost and texture lines of the candidate list and summary on, the user database's delete
+// switch off.
+void ApplyTabletDefaults();
 
 // Runs the tablet main window modally, without a parent.
 int RunTabletMainWindow();

@@ -1,19 +1,13 @@
 #include "app/wpx/wpx_print.h"
 
 #include <algorithm>
-#include <memory>
-#include <optional>
 
 #include "core/data/settings_block.h"
 #include "core/data/state/candidate_words.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/job_fields.h"
-#include "platform/gfx/canvas.h"
-#include "platform/print/print_job.h"
-#include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
-#include "platform/ui/print_dialog.h"
 
 namespace app {
 
@@ -23,11 +17,6 @@ using platform::text::Format;
 
 constexpr int kLabelX = 1000, kLineX = 1500;
 constexpr const char* kRule = "_______________________________________________________________";
-constexpr const char* kTitle = "PRINT OUT";
-constexpr const char* kPrinterSetup =
-    "Cannot print due to a problem with the current printer setup.\nTry one or more of the following:\n* Check the "
-    "printer by printing a test page from Windows.\n* Make sure the printer is turned on and online.\n* Reinstall the "
-    "printer driver.\n";
 
 template <std::size_t N>
 std::string Field(const char (&f)[N]) {
@@ -61,9 +50,9 @@ struct Sheet {
   void Colorant(const std::string& name, double pct, double basis, double addition) {
     const double g = pct * basis / 100.0;
     ++number;
-    std::string text = Format("  %02d : %-26s ", number, name.c_str()) + W(g) + "(g)";
-    if (append_correction)
-      text = Format("  %02d : %-26s ", number, name.c_str()) + W(addition) + "(g) [" + W(g) + "(g)]";
+    const std::string lead = Format("  %02d : ", number) + PadToColumns(name, 26) + " ";
+    std::string text = lead + W(g) + "(g)";
+    if (append_correction) text = lead + W(addition) + "(g) [" + W(g) + "(g)]";
     Add(kLineX, text);
     percent += pct;
     grams += g;
@@ -165,8 +154,8 @@ std::vector<WpxPrintLine> BuildWpxPrintSheet() {
     additives(0, 9, t);
     const double clear_grams = (100.0 - s.percent) * (h ? engine::FinalWeight(*h) : engine::BatchSize(w)) / 100.0;
     if (clear_grams > 0.05) {
-      s.Add(kLineX,
-            Format("  %02d : %-22s ", ++s.number, s.japanese ? "ｸﾘﾔｰ" : "Mixing Clear") + s.W(clear_grams) + "(g)");
+      s.Add(kLineX, Format("  %02d : ", ++s.number) + PadToColumns(s.japanese ? "ｸﾘﾔｰ" : "Mixing Clear", 22) + " " +
+                        s.W(clear_grams) + "(g)");
       s.grams += clear_grams;
     }
     s.Rule();
@@ -253,51 +242,6 @@ std::vector<WpxPrintLine> BuildWpxPrintSheet() {
   return s.lines;
 }
 
-bool PrintWpxFormula() {
-  namespace gfx = platform::gfx;
-  namespace prompt = platform::prompt;
-  const std::vector<WpxPrintLine> lines = BuildWpxPrintSheet();
-  const unsigned error = prompt::MB_OK | prompt::MB_ICONERROR;
-  const std::optional<platform::ui::PrintChoice> choice = platform::ui::ChoosePrinter({});
-  if (!choice) return false;
-  constexpr const char* kDocument = "GLIMSEL-SMART";
-  const platform::print::PageSetup setup;
-  std::unique_ptr<platform::print::PrintJob> job =
-      choice->print_to_file && !choice->output_file.empty()
-          ? platform::print::PrintJob::ToPdf(choice->output_file, setup, kDocument)
-          : platform::print::PrintJob::ToPrinter(choice->printer_name, setup, kDocument, std::max(1, choice->copies));
-  if (!job) {
-    prompt::MessageBox(kPrinterSetup, kTitle, error);
-    return false;
-  }
-  gfx::Canvas* dc = job->StartPage();
-  if (!dc) {
-    prompt::MessageBox("Could not start page", kTitle, error);
-    job->Abort();
-    return false;
-  }
-  dc->SetMapMode(gfx::MM_TWIPS);
-  const gfx::Font fonts[2] = {
-      gfx::Font::Create(400, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"),
-      gfx::Font::Create(280, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic")};
-  int pitch[2] = {};
-  for (int i = 0; i < 2; ++i) {
-    dc->SelectFont(fonts[i]);
-    const gfx::TextMetrics tm = dc->GetTextMetrics();
-    pitch[i] = tm.tmHeight + tm.tmExternalLeading + (i == 0 ? 100 : 80);
-  }
-  dc->SetBkMode(gfx::TRANSPARENT);
-  for (const WpxPrintLine& line : lines) {
-    dc->SelectFont(fonts[line.font]);
-    dc->TextOut(line.x, -line.k * pitch[line.font], line.text);
-  }
-  bool ok = true;
-  if (!job->EndPage()) prompt::MessageBox("Error EndPage", kTitle, error);
-  if (!job->EndDoc()) {
-    prompt::MessageBox("Error EndDoc", kTitle, error);
-    ok = false;
-  }
-  return ok;
-}
+bool PrintWpxFormula() { return PrintTwipsSheet(BuildWpxPrintSheet(), "GLIMSEL-SMART"); }
 
 }  // namespace app

@@ -8,15 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "app/mainwindow/tools/twips_print.h"
+
 namespace app {
 
-struct WpxPrintLine {
-  int k = 0;     // line index: y = -k x the font's line pitch
-  int x = 0;     // twips
-  int font = 0;  // 0 the 20-point heading font, 1 the 14-point body font
-  std::string text;
-  friend bool operator==(const WpxPrintLine&, const WpxPrintLine&) = default;
-};
+using WpxPrintLine = TwipsPrintLine;
 
 // The sheet of what the window shows now (CurrentWork, CurrentHistoryStep, CurrentOutput), by
 // CurrentLanguage (Japanese for 5, English otherwise), CurrentCorrectionMix, CurrentWeightDecimals

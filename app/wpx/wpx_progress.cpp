@@ -187,4 +187,8 @@ std::string_view WpxSearchStageText(int stage, int language) {
   return language == 0 ? "Correction Stage    " : language == 5 ? "修正 ｽﾃｰｼﾞ         " : std::string_view{};
 }
 
+std::string_view WpxSacStartText(int language) {
+  return language == 0 ? "SAC Caluclation Start.." : language == 5 ? "SAC 計算スタート....." : std::string_view{};
+}
+
 }  // namespace app

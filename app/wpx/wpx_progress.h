@@ -21,5 +21,7 @@ gui::panels::ProgressPanelTable WpxProgressTable(int mode, int coat_type, int la
 std::string_view WpxStageText(int stage, int language);
 // The search-and-correction stage text (stages 0 and 1).
 std::string_view WpxSearchStageText(int stage, int language);
+// The status line of the search and correction before its worker starts.
+std::string_view WpxSacStartText(int language);
 
 }  // namespace app

@@ -5,7 +5,10 @@
 // the first 100 positions are read, so the sort stops after 100 passes.
 
 #include <functional>
+#include <string_view>
 
+#include "core/colour/colour_types.h"
+#include "core/data/work_tables.h"
 #include "database/store/search_types.h"
 
 namespace app {
@@ -25,5 +28,71 @@ struct WpxRanking {
 
 // Checks every hit with `check(i)`, drops what it refuses, ranks the table in place.
 WpxRanking WpxRankSearchHits(database::DBHitTableRecord& hits, const std::function<WpxHitCheck(int hit)>& check);
+
+}  // namespace app
+
+namespace app {
+
+struct WpxSearchWindow {
+  std::function<void(std::string_view)> message;
+  std::function<void()> draw_formula_panel;
+  std::function<void()> repaint;
+  std::function<void()> load_trial_pictures;       // the sample pictures of the shown candidate
+  std::function<void(std::string_view)> progress;  // the progress panel with a status line
+};
+
+// The structure the summary panel shows for a work coat type (0 metallic-pearl, 1 solid,
+// 2 mono-coat solid, 3 double-coat solid, 4 three coatings, 5 candy, 6 double effect);
+// `previous` for a coat type without one.
+int WpxPaintStructureKind(int coat_type, int coat_variant, int previous);
+
+// The coat-type filter of the search of a work, after a double-effect work took its shown
+// structure (WpxTakeShownStructure); codes without a row give no filter. With `correction`
+// the search and correction's table: a double-effect work of variant 0 also sees the two-coat
+// entries, with the multi-layer selector of its structure.
+database::DBCoatTypeFilter WpxSearchFilter(int coat_type, int coat_variant, int structure_kind, bool correction);
+// A double-effect work of variant 0 becomes the kind its structure names.
+void WpxTakeShownStructure(core::WorkRecord& w, int structure_kind);
+
+// The header-text patterns of the work (text 4 only its first two characters, the car maker),
+// with a wildcard where a text leaves it room, and the solid rule; SearchDatabase's type:
+// colour (1), with the texts (2), with texture (7) or both (8) by whether a text was copied
+// and `texture_kind` 3; a solid work searches by colour and texts. True in `car_maker` when
+// the maker pattern is not empty.
+int WpxSetSearchPatterns(const core::WorkRecord& w, int texture_kind, bool& car_maker);
+
+// The window's calculation parameters of the work for the texture kind it carries: the search
+// and angle weights, the texture weights and priorities from the initial conditions.
+void WpxSelectCoatParameters(int work, int mode);
+
+// Whether a hit's stored step uses a colorant of negative unit cost, read from its own set.
+WpxHitCheck WpxCheckHitCosts(int hit);
+
+// Output `row` from hit `hit` of DBHitTable (read from the hit's own set), unless the work's
+// coat type skips the step's coat code and layer structure: 1 filled, 0 skipped, -2 the hit
+// could not be read.
+int WpxFillOutputFromHit(int hit, int row, const core::ColourTriple (&target_lab)[10]);
+
+// 1 when the step is a formula for millimetre-wave radar ("77/1" as the entry's first
+// 64-character extra header item), 0 when not, -1 when it could not be read.
+int WpxRadarFormula(int set, int entry, int step);
+
+enum class WpxSearchEnd { kRefused, kNothing, kReadFailed, kStored };
+// "Search": the work's target looked up in the three sets, the best hundred stored formulas
+// as its outputs, unchanged.
+WpxSearchEnd WpxSearchTarget(int work, const WpxSearchWindow& window);
+
+}  // namespace app
+
+namespace app {
+
+inline constexpr int kWpxSacHits = 10;
+
+enum class WpxSacEnd { kRefused, kNothing, kReadFailed, kRadar, kLaunch };
+// "Search and Correction" of `work` up to the worker's start: the search of the three sets,
+// the ten best left at the front of DBHitTable and the progress block set for them (`hits`),
+// the target stored, the candidate view on output 0. A best hit that is a radar formula is
+// stored unchanged as the outputs instead (kRadar), and the work locked.
+WpxSacEnd WpxPrepareSearchAndCorrection(int work, const WpxSearchWindow& window, int& hits);
 
 }  // namespace app

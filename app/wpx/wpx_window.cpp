@@ -4,13 +4,18 @@
 #include <memory>
 
 #include "app/mainwindow/navigation_buttons.h"
+#include "app/mainwindow/tools/colour_block.h"
+#include "app/mainwindow/tools/data_folder_switch.h"
+#include "app/mainwindow/tools/measure_take.h"
 #include "app/mainwindow/tools/weighing_launch.h"
+#include "app/mainwindow/tools/work_clear.h"
 #include "app/mainwindow/work_context.h"
 #include "app/wpx/wpx_click_areas.h"
 #include "app/wpx/wpx_correction.h"
 #include "app/wpx/wpx_print.h"
 #include "app/wpx/wpx_progress.h"
 #include "app/wpx/wpx_results.h"
+#include "app/wpx/wpx_search.h"
 #include "app/wpx/wpx_weighing.h"
 #include "core/colour/cielab.h"
 #include "core/colour/tristimulus.h"
@@ -21,12 +26,17 @@
 #include "core/data/records/trace_log.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calc_progress.h"
+#include "core/data/state/calculation_state.h"
 #include "core/data/state/candidate_words.h"
+#include "core/data/state/compact_simulation_tables.h"
 #include "core/data/state/dialog_words.h"
 #include "core/data/state/weighing_window_state.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
+#include "database/evaluation/formula_evaluation.h"
 #include "database/exchange/delimited_imports.h"
+#include "database/store/trial_fields.h"
+#include "engine/optics/basedata/base_data.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/candidates/weighing_dialog.h"
 #include "gui/common/not_built.h"
@@ -34,10 +44,13 @@
 #include "gui/database/record_dialog_wpx.h"
 #include "gui/graphs/wpx_difference_graph.h"
 #include "gui/panels/formula_list_panel.h"
+#include "gui/readings/compact_measure_wpx.h"
 #include "gui/simulation/compact/weighing_opener.h"
 #include "gui/splash/splash_dialogs.h"
 #include "platform/fs/fs.h"
+#include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/window.h"
 
 namespace app {
@@ -89,6 +102,8 @@ constexpr ui::ControlTemplate kControls[] = {
     {id::kType, ControlKind::kButton, "Type", 0, 0, 60, 20, 0, 0, kHiddenPx},
     {id::kReInput, ControlKind::kButton, "Re-Input", 0, 0, 60, 20, 0, 0, kHiddenPx},
     {id::kCandidate, ControlKind::kButton, "Candidate", 0, 0, 60, 20, 0, 0, kHiddenPx},
+    {id::kSearch, ControlKind::kButton, "Search", 0, 0, 60, 20, 0, 0, kHiddenPx},
+    {id::kSearchCorrection, ControlKind::kButton, "Search and Correction", 0, 0, 60, 20, 0, 0, kHiddenPx},
 };
 constexpr ui::DialogTemplate kTemplate{
     kWpxWindowId,
@@ -171,6 +186,7 @@ void COrbanthDlgWPX::DoDataExchange(ui::DataExchange& dx) {
 bool COrbanthDlgWPX::OnInitDialog() {
   Dialog::OnInitDialog();
   if (hooks_.splash) hooks_.splash();
+  FillMakerColourLists(0);
   ReloadCurrentWork();
   folder_text_ = core::DataFolder.size() > 3 ? core::DataFolder.substr(3) : std::string{};
   data_folder_ = core::DataFolder;
@@ -408,7 +424,56 @@ void COrbanthDlgWPX::ShowWork() {
     quantity1_ = platform::text::Format("%7.1f", engine::BaseBatchSize(w));
     quantity2_ = platform::text::Format("%7.1f", engine::BatchSize(w));
   }
-  if (IsWindow()) UpdateData(false);
+  if (!IsWindow()) return;
+  UpdateData(false);
+  maker_row_ = w.WorkListRows[0];
+  colour_row_ = w.WorkListRows[1];
+  GetDlgItem<ui::ComboBox>(id::kMaker).SetCurSel(maker_row_);
+  FillMakerColourLists(1);
+}
+
+void COrbanthDlgWPX::FillMakerColourLists(int level) {
+  if (level != 0 && level != 1) return;
+  const core::WorkRecord& w = engine::CurrentJob();
+  const auto fill = [](ui::ComboBox list, const std::vector<std::string>& texts, int selected) {
+    list.ResetContent();
+    list.InsertString(-1, "");
+    for (const std::string& t : texts) list.InsertString(-1, t);
+    list.SetCurSel(selected);
+  };
+  if (level == 0) {
+    maker_row_ = w.WorkListRows[0];
+    fill(GetDlgItem<ui::ComboBox>(id::kMaker), FillWpxMakerList(*lists_), maker_row_);
+  } else {
+    colour_row_ = w.WorkListRows[1];
+    fill(GetDlgItem<ui::ComboBox>(id::kColour), FillWpxColourList(*lists_, maker_row_), colour_row_);
+  }
+}
+
+void COrbanthDlgWPX::OnSelChangeMaker() {
+  if (!gate_.MayAct()) return;
+  core::WorkRecord& w = engine::CurrentJob();
+  const int row = GetDlgItem<ui::ComboBox>(id::kMaker).GetCurSel();
+  if (row < 0) return;
+  maker_row_ = row;
+  PickWpxMaker(*lists_, maker_row_, colour_row_, w);
+  FillMakerColourLists(1);
+  DrawFormulaPanel(Work());
+  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+  Invalidate();
+}
+
+void COrbanthDlgWPX::OnSelChangeColour() {
+  if (!gate_.MayAct()) return;
+  core::WorkRecord& w = engine::CurrentJob();
+  const int row = GetDlgItem<ui::ComboBox>(id::kColour).GetCurSel();
+  if (row < 0) return;
+  colour_row_ = row;
+  PickWpxColour(*lists_, maker_row_, colour_row_, w);
+  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+  ShowWork();
+  RefreshPanels();
+  Invalidate();
 }
 
 // --- the commands
@@ -417,6 +482,11 @@ void COrbanthDlgWPX::OnCorrection() {
   const bool running = core_.Calc().Active();
   if (!running) {
     if (!gate_.MayAct()) return;
+    if (core::WorkTable[Work()].WorkEditionFlag == 1) {
+      Say("Forbiden to access color matching function. This formula is millimeter-wave radar corresponding type.",
+          "ミリ波レーダー対応配合の為、調色機能は使用できません。");
+      return;
+    }
     // The first batch is weighed, not corrected: nothing happens there.
     if (core::CurrentHistoryStep == 0) return;
     solid_formulation_ = CandidateShown();
@@ -489,27 +559,110 @@ void COrbanthDlgWPX::OnNextHistory() {
 
 void COrbanthDlgWPX::OnSolid() {
   if (!gate_.MayAct()) return;
+  if (core::WorkTable[Work()].WorkEditionFlag == 1) {
+    Say("Can not use this function.", "規定周波数対応配合の為、調色機能は使用できません。");
+    return;
+  }
   gui::db::CDBctlDialogWpxD dlg(*this);
   dlg.DoModal();
   ReloadCurrentWork();
   Invalidate();
 }
 
+void COrbanthDlgWPX::Say(std::string_view english, std::string_view japanese) {
+  if (core::CurrentLanguage == 0) MessageBox(english);
+  if (core::CurrentLanguage == 5) MessageBox(japanese);
+}
+
+int COrbanthDlgWPX::Hooks::RunWpxMeasurement() {
+  gui::readings::CZQMeasureDlgWpx dlg;
+  return dlg.DoModal();
+}
+
+int COrbanthDlgWPX::Hooks::RunRemainWpx(WpxRemainEntry& entry) {
+  RemainWpx dlg(entry);
+  return dlg.DoModal();
+}
+
 void COrbanthDlgWPX::OnMetallic() {
   if (!gate_.MayAct()) return;
-  if (gui::simulation::RunWeighingSimulation() == ui::IDOK) RefreshPanels();
+  if (gui::simulation::RunWeighingSimulation(hooks_.simulate) == ui::IDOK) RefreshPanels();
   Invalidate();
 }
 
-// The measurements and their hand-back of results into the work are not part of this window
-// yet: they say so rather than open a dialog whose result is dropped.
-
 void COrbanthDlgWPX::OnMeasureTarget() {
-  if (gate_.MayAct()) gui::NotBuilt("The measurement of the target");
+  if (!gate_.MayAct()) return;
+  const int work = Work();
+  core::SettingsBlock.InstrumentLinkSetting = 0;  // the measurement dialogs read it
+  char measured[64] = {};
+  if (!MeasureWorkTarget(work, hooks_.measure, false, measured)) return;
+  core::AccessTargetData(work, core::kTargetWrite);
+  DrawGraphPanel(work);
+  DrawVersionPanel();
+  Invalidate();
 }
 
 void COrbanthDlgWPX::OnMeasureTrial() {
-  if (gate_.MayAct()) gui::NotBuilt("The measurement of the trial");
+  if (!gate_.MayAct()) return;
+  const int work = Work();
+  const TrialMeasure taken = MeasureShownTrial(work, hooks_.measure);
+  if (taken == TrialMeasure::kCancelled) return;
+  if (taken == TrialMeasure::kTakenAsFirstBatch) {
+    // The first batch starts from the work's weights (REMAKE) or the default batch weights.
+    core::WorkRecord& w = core::WorkTable[work];
+    core::HistoryRecord& first = core::HistoryTable[0];
+    if (core::CurrentCorrectionMix == 0) {
+      engine::WeightBeforeAdding(first) = engine::BatchSize(w);
+      engine::BaseWeightBeforeAdding(first) = engine::BaseBatchSize(w);
+    } else if (WpxLayersOf(w.CoatType).layered) {
+      engine::WeightBeforeAdding(first) = core::SettingsBlock.SecondDefaultQuantity;
+      engine::BaseWeightBeforeAdding(first) = core::SettingsBlock.DefaultQuantity;
+    } else {
+      engine::WeightBeforeAdding(first) = core::SettingsBlock.DefaultQuantity;
+    }
+    engine::FinalWeight(first) = engine::WeightBeforeAdding(first);
+    engine::BaseFinalWeight(first) = engine::BaseWeightBeforeAdding(first);
+    core::AccessHistoryData(work, 0, core::kHistoryWrite);
+  }
+  RefreshPanels();
+  Invalidate();
+}
+
+WpxSearchWindow COrbanthDlgWPX::SearchWindow() {
+  return {[this](std::string_view text) { MessageBox(text); },
+          [this] { DrawFormulaPanel(Work()); },
+          [this] {
+            RefreshPanels();
+            Invalidate();
+          },
+          {},
+          [this](std::string_view text) { DrawProgressPanel(text); }};
+}
+
+void COrbanthDlgWPX::OnSearchAndCorrection() {
+  if (!gate_.MayAct() || core_.Calc().Active()) return;
+  const int work = Work();
+  int hits = 0;
+  WpxSacEnd end = WpxSacEnd::kRefused;
+  {
+    BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
+    end = WpxPrepareSearchAndCorrection(work, SearchWindow(), hits);
+  }
+  if (end == WpxSacEnd::kRadar) {
+    RefreshPanels();
+    return;
+  }
+  if (end != WpxSacEnd::kLaunch) return;
+  if (!core_.Calc().StartSearchAndCorrectionThread(work)) {
+    core::ProgressPanelMode = kWpxProgressCorrection;
+    RefreshPanels();
+  }
+}
+
+void COrbanthDlgWPX::OnSearch() {
+  if (!gate_.MayAct() || core_.Calc().Active()) return;
+  BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
+  WpxSearchTarget(Work(), SearchWindow());
 }
 
 void COrbanthDlgWPX::OnCandidate() {
@@ -528,6 +681,20 @@ void COrbanthDlgWPX::OnOption() {
   Invalidate();
 }
 
+void COrbanthDlgWPX::OnDataClear() {
+  if (!gate_.MayAct()) return;
+  // Other languages are asked in English: nothing is emptied without a question.
+  const char* question = core::CurrentLanguage == 5 ? "警告！　データを消去します。よろしいですか？"
+                                                    : "Warning - Data Delete !! Are you Sure ?";
+  if (MessageBox(question, "", platform::prompt::MB_YESNO) != platform::prompt::IDYES) return;
+  const int work = Work();
+  ClearStoredWork(work, 1000.0);
+  core::UserDbEditMode = 0;
+  ShowWork();
+  RefreshPanels();
+  Invalidate();
+}
+
 void COrbanthDlgWPX::OnNotBuilt(int area) {
   if (!gate_.MayAct()) return;
   static constexpr struct {
@@ -537,14 +704,21 @@ void COrbanthDlgWPX::OnNotBuilt(int area) {
       {1, "The coat type"},
       {5, "The work list"},
       {11, "The candidate list"},
-      {15, "The formula print"},
       {10, "The search and correction"},
-      {18, "The data clear"},
-      {19, "The database search"},
       {21, "The automatic toner addition"},
   };
   for (const auto& u : kUnbuilt)
     if (u.area == area) gui::NotBuilt(u.name);
+}
+
+void COrbanthDlgWPX::OnKillFocusDataFolder() {
+  if (!gate_.MayAct()) return;
+  UpdateData(true);
+  const std::string folder = data_folder_.substr(0, 255);
+  if (folder == core::DataFolder) return;
+  SwitchDataFolder(folder);
+  OnInitDialog();
+  Invalidate();
 }
 
 void COrbanthDlgWPX::OnKillFocusWorkName() {
@@ -573,7 +747,13 @@ void COrbanthDlgWPX::RunWeighing(int kind) {
       [this](std::string_view text) { MessageBox(text); }};
   if (!WpxWeighingMayStart(kind, prompts)) return;
   if (kind == kWpxWeighRemaining) {
-    gui::NotBuilt("The remaining paint entry");
+    // The cups are typed in, with a scale too: the scale dialog has no cup-weighing mode.
+    WpxRemainEntry entry;
+    entry.cups = WpxRemainLayered(Work()) ? 2 : 1;
+    if (hooks_.remain(entry) != ui::IDOK) return;
+    WpxTakeRemainingPaint(Work(), entry);
+    RefreshPanels();
+    Invalidate();
     return;
   }
   LaunchWeighing(kWpxWeighing, kind % 2,
@@ -618,7 +798,7 @@ void COrbanthDlgWPX::RunArea(int area) {
     case 9:
       return OnMeasureTrial();
     case 10:
-      if (CandidateShown()) return OnNotBuilt(10);  // the search and correction
+      if (CandidateShown()) return OnSearchAndCorrection();
       return OnCorrection();
     case 11:
       return OnCandidate();
@@ -633,6 +813,10 @@ void COrbanthDlgWPX::RunArea(int area) {
       return OnOption();
     case 17:
       return OnExit();
+    case 18:
+      return OnDataClear();
+    case 19:
+      return OnSearch();
     case 20:
       return StartSolidFormulation(1);
     case 22:
@@ -675,10 +859,15 @@ const ui::MessageMap* COrbanthDlgWPX::GetMessageMap() const {
                                       M::Timer(&COrbanthDlgWPX::OnTimer),
                                       M::Mouse(ui::WM_LBUTTONUP, &COrbanthDlgWPX::OnLButtonUp),
                                       M::Mouse(ui::WM_LBUTTONDBLCLK, &COrbanthDlgWPX::OnLButtonDblClk),
+                                      M::KillFocus(id::kDataFolder, &COrbanthDlgWPX::OnKillFocusDataFolder),
                                       M::KillFocus(id::kWorkName, &COrbanthDlgWPX::OnKillFocusWorkName),
                                       M::KillFocus(id::kQuantity1, &COrbanthDlgWPX::OnKillFocusQuantity),
+                                      M::SelChange(id::kMaker, &COrbanthDlgWPX::OnSelChangeMaker),
+                                      M::SelChange(id::kColour, &COrbanthDlgWPX::OnSelChangeColour),
                                       M::Clicked(id::kCorrection, &COrbanthDlgWPX::OnCorrection),
                                       M::Clicked(id::kExit, &COrbanthDlgWPX::OnExit),
+                                      M::Clicked(id::kSearch, &COrbanthDlgWPX::OnSearch),
+                                      M::Clicked(id::kSearchCorrection, &COrbanthDlgWPX::OnSearchAndCorrection),
                                       M::Clicked(id::kPreviousWork, &COrbanthDlgWPX::OnPreviousWork),
                                       M::Clicked(id::kNextWork, &COrbanthDlgWPX::OnNextWork),
                                       M::Clicked(id::kPreviousCandidate, &COrbanthDlgWPX::OnPreviousCandidate),

@@ -11,12 +11,16 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "app/mainwindow/calc_controller.h"
 #include "app/mainwindow/main_window_core.h"
 #include "app/standard/standard_dialogs.h"
+#include "app/wpx/wpx_lists.h"
+#include "app/wpx/wpx_remaining.h"
+#include "app/wpx/wpx_search.h"
 #include "gui/common/picture_face.h"
 #include "gui/graphs/tablet_difference_graph.h"
 #include "platform/gfx/canvas.h"
@@ -116,9 +120,14 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
     CalcEngineAccess engine = CalcEngineAccess::Default();
     CalcPreparations preparations = StandardPreparations();
     std::function<bool()> confirm = &ConfirmWithCalculationMessage;
-    std::function<int()> weigh = &app::RunWeighing;  // the guided weighing dialog
+    std::function<int()> weigh = &app::RunWeighing;              // the guided weighing dialog
+    std::function<int()> measure = &RunWpxMeasurement;           // CZQMeasureDlgWpx
+    std::function<int()> simulate;                               // CZQSimulateWpx when empty
+    std::function<int(WpxRemainEntry&)> remain = &RunRemainWpx;  // RemainWpx
 
     static void RunWpxSplash();
+    static int RunWpxMeasurement();
+    static int RunRemainWpx(WpxRemainEntry& entry);
   };
 
   static Hooks DefaultHooks() { return {}; }
@@ -148,11 +157,20 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
   void OnMetallic();
   void OnMeasureTarget();
   void OnMeasureTrial();
+  void OnSearch();
+  void OnSearchAndCorrection();
   void OnCandidate();
   void OnOption();
+  void OnDataClear();
   void OnNotBuilt(int id);
   void OnKillFocusWorkName();
+  void OnKillFocusDataFolder();  // the system moves to the typed folder, building it when asked
   void OnKillFocusQuantity();
+  // The car-maker and colour lists: level 0 refills the maker list, 1 the colour list of the
+  // selected maker; each selects its remembered row. Other levels do nothing.
+  void FillMakerColourLists(int level);
+  void OnSelChangeMaker();
+  void OnSelChangeColour();
   // Weighing `kind` (wpx_weighing.h) on the scale, after the gate's questions.
   void RunWeighing(int kind);
   // Steps AmountDisplayMode 0 -> 1 -> 2 -> 0 and redraws the amounts.
@@ -171,6 +189,7 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
   // --- state, for tests
   MainWindowCore& Core() { return core_; }
   const gui::graphs::TabletDifferenceField& DifferenceField() const { return difference_field_; }
+  const WpxMakerLists& MakerLists() const { return *lists_; }
 
  private:
   // EditionHooks
@@ -191,6 +210,9 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
 
   void ShowWork();
   void RunArea(int area);
+  // English for language 0, Japanese for 5, no box for the others.
+  void Say(std::string_view english, std::string_view japanese);
+  WpxSearchWindow SearchWindow();
   void StartSolidFormulation(int line);
 
   Hooks hooks_;
@@ -198,8 +220,10 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
   BusyGate& gate_ = core_.Gate();
   gui::PictureFace picture_;
   gui::graphs::TabletDifferenceField difference_field_;
-  bool solid_formulation_ = false;   // the launched run is a solid formulation
-  bool correction_confirm_ = false;  // the launched run is a correction: ask first
+  std::unique_ptr<WpxMakerLists> lists_ = std::make_unique<WpxMakerLists>();
+  int maker_row_ = 0, colour_row_ = 0;  // SelectedMakerRow, SelectedColourRow
+  bool solid_formulation_ = false;      // the launched run is a solid formulation
+  bool correction_confirm_ = false;     // the launched run is a correction: ask first
   std::string db_time_;
   std::string data_folder_, work_name_, hidden_value1_, quantity1_, quantity2_, hidden_value2_;
   std::string caption1_, caption2_, panel_text1_, folder_text_;

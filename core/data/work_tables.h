@@ -138,6 +138,9 @@ struct WorkRecord {
   // edition's lock); its place in the target record is not settled, so it is held in memory
   // only.
   std::int16_t WorkEditionFlag;
+  // The weighing edition's maker-list and colour-list rows last chosen for the work; held in
+  // memory only like the lock beside it.
+  std::int16_t WorkListRows[2];
 };
 
 struct OutputRecord {

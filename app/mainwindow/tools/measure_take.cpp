@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/mainwindow/tools/colour_block.h"
 #include "app/mainwindow/work_context.h"
 #include "core/colour/colour_types.h"
 #include "core/colour/delta_e.h"
@@ -47,18 +48,11 @@ SampleParts OutputParts(core::OutputRecord& o) {
   return {o.PredictedSpectra, o.ImageStats, o.ImageValues, o.TextureValues};
 }
 
-int Geometries() { return std::clamp(core::MeasureConditions.GeometryCount, 0, 10); }
 bool CandidateValid() { return core::CurrentOutput >= 0 && core::CurrentOutput < core::kOutputCount; }
 
 // The step's colour block against the work's target: ΔL*, Δa*, Δb* (step minus target), ΔE*ab.
 void StepDifferences(core::HistoryRecord& h, const core::WorkRecord& w, int illuminant, int observer) {
-  for (int g = 0; g < Geometries(); ++g) {
-    const auto at = static_cast<std::size_t>(g);
-    const core::ColourTriple step = core::SpectrumToLab(h.TrialSpectra[at], illuminant, observer);
-    const core::ColourTriple target = core::SpectrumToLab(w.TargetSpectra[at], illuminant, observer);
-    for (std::size_t c = 0; c < 3; ++c) h.ColourValues[g][c] = step[c] - target[c];
-    h.ColourValues[g][3] = core::DeltaEab(step, target);
-  }
+  ColourBlockAgainstTarget(h.TrialSpectra, w, h.ColourValues, illuminant, observer);
 }
 
 }  // namespace

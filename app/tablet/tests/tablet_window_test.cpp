@@ -2,10 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "app/mainwindow/tests/scripted_worker.h"
+#include "app/mainwindow/tests/stored_entries.h"
 #include "app/standard/tests/standard_window_fixture.h"
 #include "core/data/state/calc_progress.h"
+#include "core/data/state/candidate_words.h"
+#include "core/data/state/database_set.h"
+#include "core/data/state/dialog_words.h"
 #include "engine/recipe/job_fields.h"
+#include "gui/candidates/tablet_dialog.h"
+#include "gui/conditions/option_dialog.h"
+#include "gui/database/user_database_dialog.h"
+#include "platform/prompt/prompt.h"
+#include "platform/text/text.h"
 
 namespace app {
 namespace {
@@ -27,6 +39,7 @@ class TabletWindowTest : public standard_testing::StandardWindowTest {
   void Release() { worker_.Release(); }
   void TearDown() override {
     Release();
+    std::fill(std::begin(core::TabletOptionSwitches), std::end(core::TabletOptionSwitches), 0);
     StandardWindowTest::TearDown();
   }
 
@@ -180,6 +193,109 @@ TEST_F(TabletWindowTest, ScaleUpCorrectsInTheWindowOrRefusesAnOverfullCan) {
     EXPECT_DOUBLE_EQ(engine::FinalWeight(h), c.total);
     EXPECT_DOUBLE_EQ(engine::OtherMaterialsWeight(h), c.dump);
   }
+}
+
+TEST_F(TabletWindowTest, SearchShowsTheClosestStoredFormulaAndSacStartsTheWorkerAtItsPeriod) {
+  core::WorkRecord& w = core::WorkTable[0];
+  w.TargetSpectra = database::testing::Sample(0.2, 0.5, 12.0);
+  w.CoatType = 0;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  const testing::StoredEntries entries(3);
+  RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS& dlg) {
+    // The window's own option words: the cost and texture lines on, the delete switch off.
+    EXPECT_EQ(core::TabletOptionSwitches[5], 1);
+    EXPECT_EQ(core::TabletOptionSwitches[7], 1);
+    EXPECT_EQ(core::TabletOptionSwitches[9], 0);
+    d.Click(id::kSearch);
+    EXPECT_EQ(core::CurrentOutput, 0);
+    EXPECT_EQ(platform::text::FromField(core::OutputTable[0].Comment), "entry 2") << "the closest first";
+    EXPECT_EQ(platform::text::FromField(core::OutputTable[2].Comment), "entry 0");
+    EXPECT_TRUE(dlg.Core().MayAct());
+    d.Screenshot("tablet-search.png");
+
+    d.Click(id::kSac);
+    ASSERT_EQ(worker_.started, (std::vector<std::string>{"SearchAndCorrectThread"}));
+    EXPECT_EQ(d.TimerInterval(kTabletPollTimer), 400u);
+    EXPECT_EQ(database::DBHitTable.count, 3);
+    // The handed-over search left the outputs to the worker; a search now would fill them.
+    d.Click(id::kSearch);
+    EXPECT_EQ(platform::text::FromField(core::OutputTable[0].Comment), "") << "no search while the worker runs";
+    Release();
+    ASSERT_TRUE(d.FireTimer(kTabletPollTimer));
+    EXPECT_FALSE(dlg.Core().Calc().Active());
+  });
+}
+
+TEST_F(TabletWindowTest, UnderTheTrialGraphEachStepShowsTheTargetBesideItsTrial) {
+  core::WorkRecord& w = core::WorkTable[0];
+  for (auto& g : w.TargetSpectra) g.fill(0.8);
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  ClearStoredHistory();
+  for (int k = 0; k < 2; ++k) {
+    core::HistoryRecord& h = core::HistoryTable[k];
+    for (auto& g : h.TrialSpectra) g.fill(0.04);
+    h.TrialKind = 2;
+    ASSERT_EQ(core::AccessHistoryData(0, k, core::kHistoryWrite), 0);
+  }
+  RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS& dlg) {
+    d.Paint();
+    const platform::gfx::Rect r = dlg.GetDlgItem(id::kGraphPanel2).GetClientRect();
+    // The middle of a strip (graph units: x to the right, y upwards from 5 % and 97 % of the panel).
+    const auto at = [&](int x, int y) {
+      const platform::gfx::Color c =
+          d.Pixel(id::kGraphPanel2, static_cast<int>(0.05 * r.Width() + x * r.Width() / 450.0),
+                  static_cast<int>(0.97 * r.Height() - y * r.Height() / 400.0));
+      return platform::gfx::GetRValue(c) + platform::gfx::GetGValue(c) + platform::gfx::GetBValue(c);
+    };
+    for (int k = 0; k < 2; ++k) {
+      EXPECT_GT(at(100 * k + 23, 300), 300) << "the light target of step " << k;
+      EXPECT_GT(at(100 * k + 23, 300), at(100 * k + 70, 300) + 200) << "beside the dark trial of step " << k;
+    }
+    d.Screenshot("tablet-trial-graph-strips.png");
+  });
+}
+
+TEST_F(TabletWindowTest, DeleteAsksFirstAndEmptiesTheWork) {
+  MeasuredFirstBatch();
+  RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS&) {
+    ASSERT_EQ(core::CurrentHistoryStep, 0);
+    prompts_.Answer(platform::prompt::IDNO);
+    d.Click(id::kDelete);
+    ASSERT_EQ(prompts_.Texts().back(), "Are you Sure?");
+    EXPECT_EQ(core::CurrentHistoryStep, 0) << "No keeps the work";
+    prompts_.Answer(platform::prompt::IDYES);
+    d.Click(id::kDelete);
+    EXPECT_EQ(core::CurrentHistoryStep, -1);
+    EXPECT_EQ(core::WorkTable[0].TargetSpectra[0][0], 0.0);
+  });
+  ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryRead), 0);
+  EXPECT_EQ(core::HistoryTable[0].TrialKind, 0);
+}
+
+TEST_F(TabletWindowTest, TheListUserDatabaseAndOptionButtonsOpenTheirDialogs) {
+  struct Case {
+    int control, dialog, list_mode;
+  } const cases[] = {
+      {id::kCandidate, gui::candidates::kCandidateTabletDialogId, 0},
+      {id::kHistory, gui::candidates::kCandidateTabletDialogId, 1},
+      {id::kUserDb, gui::db::kUserDatabaseDialogId, -1},
+      {id::kConfig, gui::conditions::kOptionDialogId, -1},
+  };
+  RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS&) {
+    for (const Case& c : cases) {
+      testkit::ModalAnswers answers;
+      int mode = -1;
+      answers.Answer(c.dialog, [&] {
+        mode = core::CandidateDialogMode;
+        return platform::ui::IDCANCEL;
+      });
+      core::CandidateDialogMode = -1;
+      d.Click(c.control);
+      EXPECT_EQ(answers.Answered(), std::vector<int>{c.dialog}) << c.control;
+      EXPECT_EQ(mode, c.list_mode) << c.control;
+    }
+  });
+  core::CandidateDialogMode = 0;
 }
 
 }  // namespace

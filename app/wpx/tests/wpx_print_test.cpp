@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "core/data/settings_block.h"
+#include "core/data/state/candidate_words.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/job_fields.h"
@@ -26,6 +27,11 @@ class WpxPrintSheet : public ::testing::Test {
     core::CurrentWork = 0;
     core::CurrentOutput = 0;
     core::CurrentHistoryStep = -1;
+    // Whatever an earlier test left: English, REMAKE, one decimal, amounts as calculated.
+    core::CurrentLanguage = 0;
+    core::CurrentCorrectionMix = 0;
+    core::CurrentWeightDecimals = 0;
+    core::AmountDisplayMode = 0;
     std::snprintf(core::ColorantName[0][1], 64, "cl-Red");
     std::snprintf(core::ColorantName[0][2], 64, "cl-Blue");
     engine::BatchSize(core::WorkTable[0]) = 500.0;

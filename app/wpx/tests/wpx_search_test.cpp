@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
+
+#include "platform/text/text.h"
 
 namespace app {
 namespace {
@@ -47,6 +50,59 @@ TEST(WpxSearchRanking, ManyHitsGiveTheHundredBestInOrderAndOneCountOfFailedReads
   for (std::size_t i = 1; i < scores.size(); i += 2) odd.push_back(scores[i]);
   std::sort(odd.begin(), odd.end());
   for (int k = 0; k < 100; ++k) ASSERT_EQ(t->score[k], odd[static_cast<std::size_t>(k)]) << k;
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+TEST(WpxSearchSetUp, PatternsTypesAndTheSolidRule) {
+  auto owner = std::make_unique<core::WorkRecord>();
+  core::WorkRecord& w = *owner;
+  platform::text::CopyToField("CODE", w.HeaderText3);
+  platform::text::CopyToField(std::string(63, 'A'), w.HeaderText1);  // fills its field: no wildcard
+  platform::text::CopyToField("27TOYOTA", w.HeaderText4);
+  bool maker = false;
+  w.CoatType = 0;
+  EXPECT_EQ(WpxSetSearchPatterns(w, 0, maker), 2) << "colour and texts";
+  const database::DBSearchCriteriaRecord& c = database::DBSearchCriteria;
+  EXPECT_STREQ(c.header_pattern3, "CODE*");
+  EXPECT_EQ(std::string(c.header_pattern1), std::string(63, 'A'));
+  EXPECT_STREQ(c.header_pattern4, "27*") << "the car-maker number only";
+  EXPECT_STREQ(c.header_pattern2, "");
+  EXPECT_TRUE(maker);
+  EXPECT_EQ(WpxSetSearchPatterns(w, 3, maker), 8) << "with the texture distance";
+  w.CoatType = 3;
+  w.SolidCoatKind = 2;
+  EXPECT_EQ(WpxSetSearchPatterns(w, 3, maker), 2) << "a solid searches by colour and texts";
+  EXPECT_STREQ(c.header_pattern5, "2S");
+  const auto empty_work = std::make_unique<core::WorkRecord>();
+  const core::WorkRecord& empty = *empty_work;
+  EXPECT_EQ(WpxSetSearchPatterns(empty, 0, maker), 1);
+  EXPECT_FALSE(maker);
+  EXPECT_EQ(WpxSetSearchPatterns(empty, 3, maker), 7);
+}
+
+TEST(WpxSearchSetUp, DoubleEffectWorksTakeTheStructureTheSummaryShows) {
+  const struct {
+    int structure, coat, variant;
+  } cases[] = {{0, 0, 0}, {1, 3, 0}, {3, 3, 0}, {4, 108, 0}, {5, 6, 0}, {6, 108, 1}};
+  for (const auto& c : cases) {
+    auto w = std::make_unique<core::WorkRecord>();
+    w->CoatType = 108;
+    WpxTakeShownStructure(*w, c.structure);
+    EXPECT_EQ(w->CoatType, c.coat) << c.structure;
+    EXPECT_EQ(w->SolidCoatKind, c.variant) << c.structure;
+  }
+  EXPECT_EQ(WpxPaintStructureKind(3, 2, 9), 3);
+  EXPECT_EQ(WpxPaintStructureKind(7, 0, 9), 9) << "no structure of its own";
+  EXPECT_EQ(WpxSearchFilter(108, 0, 6, false).high_complex, 6);
+  EXPECT_EQ(WpxSearchFilter(108, 0, 6, false).metallic_only, 0);
+  EXPECT_EQ(WpxSearchFilter(108, 0, 1, true).high_complex, 3) << "the correction's table";
+  EXPECT_EQ(WpxSearchFilter(108, 0, 1, true).metallic_only, 1);
+  EXPECT_TRUE(WpxSearchFilter(42, 0, 0, false).AllZero());
 }
 
 }  // namespace

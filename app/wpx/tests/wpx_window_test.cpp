@@ -5,13 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
+#include <cstring>
+#include <memory>
 #include <mutex>
 
+#include "app/mainwindow/tests/stored_entries.h"
 #include "app/mainwindow/tools/weighing_launch.h"
 #include "app/standard/tests/standard_window_fixture.h"
 #include "app/wpx/wpx_progress.h"
+#include "core/data/records/history_files.h"
+#include "core/data/records/master_files.h"
 #include "core/data/records/output_files.h"
+#include "core/data/records/target_files.h"
 #include "core/data/state/calc_launch_state.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/calculation_state.h"
@@ -19,6 +26,9 @@
 #include "core/data/tables/amount_search_tables.h"
 #include "engine/recipe/job_fields.h"
 #include "platform/gfx/image.h"
+#include "platform/prompt/prompt.h"
+#include "platform/text/text.h"
+#include "platform/ui/controls.h"
 
 namespace app {
 namespace {
@@ -64,6 +74,18 @@ class WpxWindowTest : public standard_testing::StandardWindowTest {
     h.confirm = [] { return true; };
     h.weigh = [this] {
       ++weighings_;
+      return platform::ui::IDCANCEL;
+    };
+    h.measure = [this] {
+      ++measurements_;
+      return platform::ui::IDCANCEL;
+    };
+    h.remain = [this](WpxRemainEntry&) {
+      ++remains_;
+      return platform::ui::IDCANCEL;
+    };
+    h.simulate = [this] {
+      ++simulations_;
       return platform::ui::IDCANCEL;
     };
     h.preparations.solid = [](int, int) { return PreparationResult{PreparationOutcome::kStartWorker, {}}; };
@@ -123,7 +145,7 @@ class WpxWindowTest : public standard_testing::StandardWindowTest {
   std::mutex mutex_;
   std::condition_variable_any released_cv_;
   bool released_ = false;
-  int weighings_ = 0;
+  int weighings_ = 0, measurements_ = 0, simulations_ = 0, remains_ = 0;
 };
 
 TEST_F(WpxWindowTest, ScaleUpAboveTheWeightSettingStoresNothingAndSaysSoInTheLanguage) {
@@ -258,9 +280,118 @@ TEST_F(WpxWindowTest, WithoutAScaleARemakeWeighingClickDoesNothing) {
     // With a scale the same click reaches the weighing.
     core::CurrentScaleModel = 100;
     d.LeftClickAt(kWeighAreas[0]);
+    // In APPEND, without a scale, the remaining paint is still typed in.
+    core::CurrentScaleModel = kNoScaleModel;
+    core::CurrentCorrectionMix = 1;
+    d.LeftClickAt(kWeighAreas[4]);
   });
+  EXPECT_EQ(remains_, 1);
   EXPECT_EQ(weighings_, 1);
   EXPECT_EQ(prompts_.Count(), shown);
+}
+
+TEST_F(WpxWindowTest, SearchFillsTheCandidatesTheSearchCorrectionStartsItsWorkerAndARadarLockShutsMetallic) {
+  constexpr platform::ui::Point kSearchArea{470, 680}, kMetallicArea{700, 360}, kTargetArea{100, 660};
+  core::WorkRecord& w = core::WorkTable[0];
+  w.TargetSpectra = database::testing::Sample(0.2, 0.5, 12.0);
+  w.CoatType = 0;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  const testing::StoredEntries entries(3);
+  RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
+    d.LeftClickAt(kSearchArea);
+    // (The order by score is the search tests' matter: this folder's colour data score every
+    // entry alike.)
+    std::vector<std::string> candidates;
+    for (int m = 0; m < 4; ++m) candidates.push_back(platform::text::FromField(core::OutputTable[m].Comment));
+    std::sort(candidates.begin(), candidates.end());
+    EXPECT_EQ(candidates, (std::vector<std::string>{"", "entry 0", "entry 1", "entry 2"}));
+    EXPECT_EQ(core::CurrentHistoryStep, -1);
+    EXPECT_EQ(core::CalcActivityState, 0);
+    d.Screenshot("wpx-search.png");
+
+    d.LeftClickAt(kCorrect);  // in the candidate view: the search and correction
+    ASSERT_EQ(started_, (std::vector<std::string>{"SearchAndCorrectThread"}));
+    EXPECT_EQ(d.TimerInterval(kWpxPollTimer), 400u);
+    EXPECT_EQ(database::DBHitTable.count, 3);
+    Release();
+    ASSERT_TRUE(d.FireTimer(kWpxPollTimer));
+    EXPECT_FALSE(dlg.Core().Calc().Active());
+
+    const std::size_t shown = prompts_.Count();
+    core::WorkTable[0].WorkEditionFlag = 1;
+    d.LeftClickAt(kMetallicArea);
+    EXPECT_EQ(simulations_, 0);
+    ASSERT_EQ(prompts_.Count(), shown + 1);
+    EXPECT_EQ(prompts_.Texts().back(), "Can not use this function.");
+    core::HistoryTable[1].TrialKind = 1;
+    core::CurrentHistoryStep = 1;
+    d.LeftClickAt(kCorrect);  // a correction of the locked formula is refused too
+    EXPECT_TRUE(started_.size() == 1 && !dlg.Core().Calc().Active());
+    ASSERT_EQ(prompts_.Count(), shown + 2);
+    EXPECT_NE(prompts_.Texts().back().find("millimeter-wave radar corresponding type"), std::string::npos);
+    core::CurrentHistoryStep = -1;
+    core::WorkTable[0].WorkEditionFlag = 0;
+    d.LeftClickAt(kMetallicArea);
+    EXPECT_EQ(simulations_, 1);
+    d.LeftClickAt(kTargetArea);
+    EXPECT_EQ(measurements_, 1);
+  });
+}
+
+TEST_F(WpxWindowTest, AMakerAndColourPickedInTheListsAreStoredWithTheWorkAndShownAgainWhenItOpens) {
+  const auto kept = std::make_unique<std::uint8_t[]>(sizeof core::DbMasterTable);
+  std::memcpy(kept.get(), core::DbMasterTable, sizeof core::DbMasterTable);
+  std::memset(core::DbMasterTable, 0, sizeof core::DbMasterTable);
+  const auto record = [](int r, const char* key, const char* colour, const char* code, const char* maker) {
+    char* rec = reinterpret_cast<char*>(core::DbMasterTable[r]);
+    std::strcpy(rec, key), std::strcpy(rec + 13, colour), std::strcpy(rec + 39, code), std::strcpy(rec + 65, maker);
+  };
+  record(0, "001", "RED", "1", "001ALDEN");
+  record(1, "002", "WHITE", "0", "002BREM");
+  record(2, "002", "PEARL", "3", "002BREM");
+  core::WorkTable[0].CoatType = 1;
+  engine::BatchSize(core::WorkTable[0]) = 0;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  RunWpx([&](testkit::Driver& d, COrbanthDlgWPX&) {
+    EXPECT_EQ(d.Get<platform::ui::ComboBox>(wpx_ids::kMaker).GetCount(), 3);
+    ASSERT_TRUE(d.Choose(wpx_ids::kMaker, 2));
+    const platform::ui::ComboBox colours = d.Get<platform::ui::ComboBox>(wpx_ids::kColour);
+    ASSERT_EQ(colours.GetCount(), 3);
+    EXPECT_EQ(colours.GetLBText(2), "PEARL");
+    ASSERT_TRUE(d.Choose(wpx_ids::kColour, 2));
+    EXPECT_EQ(d.Text(wpx_ids::kQuantity2), " 1000.0") << "a three-coat work shows both quantities";
+    core::WorkTable[0].CoatType = 0;  // what the file holds comes back below
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+    EXPECT_EQ(platform::text::FromField(core::WorkTable[0].HeaderText4), "002BREM");
+    EXPECT_EQ(platform::text::FromField(core::WorkTable[0].HeaderText3), "PEARL");
+    EXPECT_EQ(core::WorkTable[0].CoatType, 6);
+  });
+  RunWpx([&](testkit::Driver& d, COrbanthDlgWPX&) {
+    EXPECT_EQ(d.Get<platform::ui::ComboBox>(wpx_ids::kMaker).GetCurSel(), 2);
+    EXPECT_EQ(d.Get<platform::ui::ComboBox>(wpx_ids::kColour).GetCurSel(), 2);
+  });
+  core::WorkTable[0].WorkListRows[0] = core::WorkTable[0].WorkListRows[1] = 0;
+  std::memcpy(core::DbMasterTable, kept.get(), sizeof core::DbMasterTable);
+}
+
+TEST_F(WpxWindowTest, DataClearAsksFirstAndLeavesAnEmptyWorkOfTwice1000Grams) {
+  constexpr platform::ui::Point kDataClearArea{370, 40};
+  MeasuredFirstBatch(6);
+  RunWpx([&](testkit::Driver& d, COrbanthDlgWPX&) {
+    prompts_.Answer(platform::prompt::IDNO);
+    d.LeftClickAt(kDataClearArea);
+    ASSERT_EQ(prompts_.Texts().back(), "Warning - Data Delete !! Are you Sure ?");
+    EXPECT_EQ(core::HistoryTable[0].TrialKind, 2) << "No keeps the work";
+    prompts_.Answer(platform::prompt::IDYES);
+    d.LeftClickAt(kDataClearArea);
+    EXPECT_EQ(core::CurrentHistoryStep, -1);
+    EXPECT_EQ(d.Text(wpx_ids::kQuantity1), " 1000.0");
+    EXPECT_EQ(d.Text(wpx_ids::kQuantity2), "-----.-");
+  });
+  ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryRead), 0);
+  EXPECT_EQ(core::HistoryTable[0].TrialKind, 0);
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+  EXPECT_EQ(engine::BaseBatchSize(core::WorkTable[0]), 1000.0);
 }
 
 TEST(WpxProgressPanel, StageBarsEndAtTheirFrameOrRunPastIt) {

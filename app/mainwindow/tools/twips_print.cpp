@@ -1,0 +1,76 @@
+#include "app/mainwindow/tools/twips_print.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+#include "platform/gfx/canvas.h"
+#include "platform/print/print_job.h"
+#include "platform/prompt/prompt.h"
+#include "platform/text/text.h"
+#include "platform/ui/print_dialog.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* kTitle = "PRINT OUT";
+constexpr const char* kPrinterSetup =
+    "Cannot print due to a problem with the current printer setup.\nTry one or more of the following:\n* Check the "
+    "printer by printing a test page from Windows.\n* Make sure the printer is turned on and online.\n* Reinstall the "
+    "printer driver.\n";
+
+}  // namespace
+
+std::string PadToColumns(const std::string& text, std::size_t width) {
+  const std::optional<std::string> cp932 = platform::text::Utf8ToCp932(text);
+  const std::size_t columns = cp932 ? cp932->size() : text.size();
+  return columns >= width ? text : text + std::string(width - columns, ' ');
+}
+
+bool PrintTwipsSheet(const std::vector<TwipsPrintLine>& lines, const char* document) {
+  namespace gfx = platform::gfx;
+  namespace prompt = platform::prompt;
+  const unsigned error = prompt::MB_OK | prompt::MB_ICONERROR;
+  const std::optional<platform::ui::PrintChoice> choice = platform::ui::ChoosePrinter({});
+  if (!choice) return false;
+  const platform::print::PageSetup setup;
+  std::unique_ptr<platform::print::PrintJob> job =
+      choice->print_to_file && !choice->output_file.empty()
+          ? platform::print::PrintJob::ToPdf(choice->output_file, setup, document)
+          : platform::print::PrintJob::ToPrinter(choice->printer_name, setup, document, std::max(1, choice->copies));
+  if (!job) {
+    prompt::MessageBox(kPrinterSetup, kTitle, error);
+    return false;
+  }
+  gfx::Canvas* dc = job->StartPage();
+  if (!dc) {
+    prompt::MessageBox("Could not start page", kTitle, error);
+    job->Abort();
+    return false;
+  }
+  dc->SetMapMode(gfx::MM_TWIPS);
+  const gfx::Font fonts[2] = {
+      gfx::Font::Create(400, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"),
+      gfx::Font::Create(280, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic")};
+  int pitch[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    dc->SelectFont(fonts[i]);
+    const gfx::TextMetrics tm = dc->GetTextMetrics();
+    pitch[i] = tm.tmHeight + tm.tmExternalLeading + (i == 0 ? 100 : 80);
+  }
+  dc->SetBkMode(gfx::TRANSPARENT);
+  for (const TwipsPrintLine& line : lines) {
+    dc->SelectFont(fonts[std::clamp(line.font, 0, 1)]);
+    dc->TextOut(line.x, -line.k * pitch[std::clamp(line.font, 0, 1)], line.text);
+  }
+  bool ok = true;
+  if (!job->EndPage()) prompt::MessageBox("Error EndPage", kTitle, error);
+  if (!job->EndDoc()) {
+    prompt::MessageBox("Error EndDoc", kTitle, error);
+    ok = false;
+  }
+  return ok;
+}
+
+}  // namespace app

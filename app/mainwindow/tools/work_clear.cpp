@@ -1,0 +1,39 @@
+#include "app/mainwindow/tools/work_clear.h"
+
+#include <cstdint>
+
+#include "core/data/records/history_files.h"
+#include "core/data/records/output_files.h"
+#include "core/data/records/target_files.h"
+#include "core/data/settings_block.h"
+#include "core/data/touch_device_state.h"
+#include "core/data/work_tables.h"
+#include "engine/recipe/job_fields.h"
+
+namespace app {
+
+void ClearStoredWork(int work, double batch_quantity) {
+  if (work < 0 || work >= core::kWorkCount) return;
+  core::ClearWorkSlot(work);
+  core::ClearTargetData(1);
+  core::ClearOutputData(0);
+  core::ClearOutputData(1);
+  core::ClearHistoryData(0);
+  core::ClearHistoryData(1);
+  core::WorkRecord& w = core::WorkTable[work];
+  if (batch_quantity > 0.0) engine::BatchSize(w) = engine::BaseBatchSize(w) = batch_quantity;
+  core::AccessTargetData(work, core::kTargetWrite);
+  {
+    // Only the first of the candidates' picture-record files is written.
+    const std::int32_t kept = core::MeasureConditions.MeasureType;
+    core::MeasureConditions.MeasureType = 1;
+    core::AccessOutputData(work, core::kOutputWriteAll, 0);
+    core::MeasureConditions.MeasureType = kept;
+  }
+  for (int step = 0; step < core::kHistorySteps; ++step) core::AccessHistoryData(work, step, core::kHistoryWrite);
+  core::DeleteWorkSamplePictures(work);
+  core::CurrentHistoryStep = -1;
+  core::CurrentOutput = 0;
+}
+
+}  // namespace app

@@ -1,0 +1,13 @@
+#pragma once
+// "Delete" and "Data Clear" of the edition windows: one work emptied in memory and in its
+// files, its target record, its 100 candidates, its ten history steps and every sample
+// picture of them, so that nothing of the old work shows up again under its number.
+
+namespace app {
+
+// Empties work `work` (0..199; others do nothing) and shows its candidate view
+// (CurrentHistoryStep -1, CurrentOutput 0). A `batch_quantity` above 0 becomes both batch
+// quantities of the emptied work before it is stored.
+void ClearStoredWork(int work, double batch_quantity = 0.0);
+
+}  // namespace app
