@@ -1,5 +1,5 @@
 #pragma once
-// The car-maker lists of the edition windows: a maker table sorted by maker, so that the rows
+// The car-maker runs of the weighing window's lists: a maker table sorted by maker, so that the rows
 // of one maker lie side by side, is listed as runs of rows whose maker keys agree in their
 // first characters. Each window keeps its own table, key width and list capacities; the scan
 // is one pass and builds no set.

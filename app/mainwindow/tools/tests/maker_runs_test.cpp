@@ -8,7 +8,7 @@
 namespace app {
 namespace {
 
-TEST(MakerLists, RunsOfAdjacentRowsByTheirFirstCharacters) {
+TEST(MakerRuns, RunsOfAdjacentRowsByTheirFirstCharacters) {
   struct Case {
     const char* name;
     std::vector<std::string> keys;  // "" an empty row, "#" a row that ends the table
