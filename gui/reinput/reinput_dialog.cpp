@@ -79,7 +79,7 @@ int RowOfEdit(int id) {
 std::vector<ui::ControlTemplate> BuildControls(ReinputForm form) {
   const bool convert = form == ReinputForm::kConvert;
   const bool slots = form == ReinputForm::kSlots;
-  const bool layered = form == ReinputForm::kLayered || slots;
+  const bool layered = slots;  // the slot form weighs two layers
   const std::uint32_t edit = ui::ES_AUTOHSCROLL | ui::ES_RIGHT | ui::WS_TABSTOP | ui::WS_BORDER;
   const std::uint32_t button = ui::WS_TABSTOP;
   std::vector<ui::ControlTemplate> c;
@@ -182,15 +182,142 @@ std::vector<ui::ControlTemplate> BuildControls(ReinputForm form) {
   return c;
 }
 
+// ---- The standard layered forms (287 three-coat, 323 candy): each layer its half of the
+// dialog, the layer's rows beside its own panels, its total line and its three weights.
+
+// The standard layered forms write two decimals, a line and its strip on the same pitch.
+constexpr LayerSheetStyle kLayeredSheetStyle{4.6,
+                                             0.4,
+                                             0.0,
+                                             14,
+                                             ": %-24s  %6.2f%%  %7.2f  %7.2f",
+                                             ": ------------------------    0.00%     0.00     0.00",
+                                             "                     Total  %6.2f%%  %7.2f  %7.2f          %7.2f"};
+constexpr SheetPanel kThreeBase[2] = {{ids::kPanels[0], 0, 4}, {ids::kLayerFlopPanel, core::kFlopSlot0, 1}};
+constexpr SheetPanel kThreeTop[4] = {{ids::kLayerAbsorptionPanel, 4, 2},
+                                     {ids::kPanels[1], core::kMetallicSlot0, 3},
+                                     {ids::kPanels[2], core::kPearlSlot0, 3},
+                                     {ids::kPanels[3], core::kFlopSlot0 + 1, 2}};
+constexpr LayerSheet kThreeLayerSheet{
+    {kThreeBase, kThreeTop}, {ids::kLayerTotalLine, ids::kTotalLine}, &kLayeredSheetStyle};
+constexpr SheetPanel kCandyBase[4] = {{ids::kPanels[0], 0, 4},
+                                      {ids::kPanels[1], core::kMetallicSlot0, 3},
+                                      {ids::kPanels[2], core::kPearlSlot0, 3},
+                                      {ids::kPanels[3], core::kFlopSlot0, 2}};
+constexpr SheetPanel kCandyTop[2] = {{ids::kLayerAbsorptionPanel, 4, 2},
+                                     {ids::kLayerFlopPanel, core::kFlopSlot0 + 2, 1}};
+constexpr LayerSheet kCandyLayerSheet{
+    {kCandyBase, kCandyTop}, {ids::kTotalLine, ids::kLayerTotalLine}, &kLayeredSheetStyle};
+
+struct PanelPlace {
+  int id, y, height;
+};
+struct LayeredLayout {
+  int row_top[kRows];
+  std::span<const PanelPlace> panels;  // lists and total lines
+  int headers[2];                      // y of each layer's column heads
+  int weights[2];                      // y of the first weight of each layer
+  const LayerSheet* sheet;             // which rows each panel lists
+};
+
+// Three-coat: base absorption 1-4 and flop control 1 above, the other ten rows below.
+constexpr PanelPlace kThreePlaces[] = {{ids::kPanels[0], 13, 65},       {ids::kLayerFlopPanel, 79, 20},
+                                       {ids::kLayerTotalLine, 100, 19}, {ids::kLayerAbsorptionPanel, 196, 35},
+                                       {ids::kPanels[1], 232, 55},      {ids::kPanels[2], 288, 55},
+                                       {ids::kPanels[3], 344, 36},      {ids::kTotalLine, 381, 19}};
+constexpr LayeredLayout kThreeLayout{{18, 33, 48, 63, 200, 215, 236, 251, 266, 292, 307, 322, 83, 347, 363},
+                                     kThreePlaces,
+                                     {3, 186},
+                                     {124, 402},
+                                     &kThreeLayerSheet};
+// Candy: the top layer holds only absorption 5-6 and flop control 3.
+constexpr PanelPlace kCandyPlaces[] = {{ids::kPanels[0], 13, 65},       {ids::kPanels[1], 79, 55},
+                                       {ids::kPanels[2], 135, 55},      {ids::kPanels[3], 191, 36},
+                                       {ids::kTotalLine, 228, 19},      {ids::kLayerAbsorptionPanel, 320, 35},
+                                       {ids::kLayerFlopPanel, 356, 20}, {ids::kLayerTotalLine, 378, 19}};
+constexpr LayeredLayout kCandyLayout{{18, 33, 48, 63, 324, 339, 83, 97, 113, 140, 155, 170, 194, 210, 357},
+                                     kCandyPlaces,
+                                     {3, 310},
+                                     {248, 399},
+                                     &kCandyLayerSheet};
+
+constexpr const char* kLayerHeads[2] = {
+    "Base Coat                       Name                                %              Qt         Append Qt",
+    "Top Coat                        Name                                %              Qt         Append Qt"};
+
+std::vector<ui::ControlTemplate> BuildLayeredControls(const LayeredLayout& layout) {
+  const std::uint32_t edit = ui::ES_AUTOHSCROLL | ui::ES_RIGHT | ui::WS_TABSTOP | ui::WS_BORDER;
+  const std::uint32_t button = ui::WS_TABSTOP;
+  std::vector<ui::ControlTemplate> c;
+  for (int l = 0; l < 2; ++l) {
+    const int y = layout.headers[l];
+    c.push_back({-1, ControlKind::kStatic, kLayerHeads[l], 33, y, 300, 9});
+    c.push_back({-1, ControlKind::kStatic, "Min.", 418, y, 30, 9});
+    c.push_back({-1, ControlKind::kStatic, "Max.", 473, y, 30, 9});
+  }
+  for (const PanelPlace& p : layout.panels) {
+    const bool total = p.id == ids::kTotalLine || p.id == ids::kLayerTotalLine;
+    c.push_back({p.id, ControlKind::kFrame, "", 33, p.y, total ? 307 : 252, p.height});
+  }
+  // A picker's caption counts the rows of its panel.
+  const char* captions[kRows] = {};
+  for (const auto& lists : layout.sheet->lists)
+    for (const SheetPanel& p : lists)
+      for (int i = 0; i < p.rows; ++i) captions[p.first_row + i] = kDigits[i];
+  for (int r = 0; r < kRows; ++r) {
+    const int y = layout.row_top[r];
+    c.push_back({ids::kPicker0 + r, ControlKind::kButton, captions[r], 5, y, 25, 14, button});
+    c.push_back({ids::kRowEdit[r], ControlKind::kEdit, "", 288, y, 45, 15, edit});
+    c.push_back({ids::kDelete0 + r, ControlKind::kButton, "Del", 336, y, 20, 14, button});
+    c.push_back({ids::kFixLamp0 + r, ControlKind::kFrame, "", 360, y, 10, 14});
+    c.push_back({ids::kFix0 + r, ControlKind::kButton, "Fix", 375, y, 20, 14, button});
+    c.push_back({ids::kMinMax0 + 2 * r, ControlKind::kEdit, "", 405, y, 45, 15, edit});
+    c.push_back({-1, ControlKind::kStatic, "-", 452, y + 3, 6, 9});
+    c.push_back({ids::kMinMax0 + 2 * r + 1, ControlKind::kEdit, "", 460, y, 45, 15, edit});
+  }
+  for (int l = 0; l < 2; ++l) {
+    const int* weights = l == 0 ? ids::kBaseWeights : ids::kTopWeights;
+    for (int f = 0; f < 3; ++f) {
+      const int y = layout.weights[l] + 20 * f;
+      c.push_back({-1, ControlKind::kStatic, kWeightLabels[f], 33, y + 3, 252, 9});
+      c.push_back({weights[f], ControlKind::kEdit, "", 288, y, 45, 15, edit});
+    }
+    c.push_back({l == 0 ? ids::kAuxBase : ids::kAuxTop, ControlKind::kButton, "AUX", 5, layout.weights[l] + 20, 25, 14,
+                 button});
+  }
+  c.push_back({-1, ControlKind::kGroupBox, "Input Mode", 547, 8, 65, 55});
+  c.push_back({ids::kPercentLamp, ControlKind::kFrame, "", 553, 23, 6, 14});
+  c.push_back({ids::kPercent, ControlKind::kButton, "%", 562, 23, 44, 14, button});
+  c.push_back({ids::kQuantityLamp, ControlKind::kFrame, "", 553, 43, 6, 14});
+  c.push_back({ids::kQuantity, ControlKind::kButton, "Qt.", 562, 43, 44, 14, button});
+  c.push_back({ids::kOToT, ControlKind::kButton, "O to T", 547, 68, 65, 20, button});
+  c.push_back({ids::kDataClear, ControlKind::kButton, "Data Clear", 547, 93, 65, 20, button});
+  c.push_back({ids::kPalett, ControlKind::kButton, "Base Data Palett", 547, 118, 65, 30, ui::BS_MULTILINE | button});
+  c.push_back({ids::kDetail, ControlKind::kButton, "Base Data Detail", 547, 153, 65, 30, ui::BS_MULTILINE | button});
+  c.push_back({-1, ControlKind::kGroupBox, "Fix Control", 349, 380, 174, 103});
+  for (int k = 0; k < 5; ++k) {
+    const int y = 390 + 18 * k;
+    c.push_back({-1, ControlKind::kStatic, kClassNames[k], 356, y + 4, 40, 9});
+    for (int j = 0; j < 3; ++j) {
+      c.push_back({ids::kFixControlLamp0 + 3 * k + j, ControlKind::kFrame, "", 398 + 42 * j, y + 2, 6, 14});
+      c.push_back({ids::kFixControl0 + 3 * k + j, ControlKind::kButton, kChoices[j], 404 + 42 * j, y, 30, 18, button});
+    }
+  }
+  c.push_back({ui::IDOK, ControlKind::kButton, "OK", 547, 420, 65, 35, ui::BS_DEFPUSHBUTTON | button});
+  c.push_back({ui::IDCANCEL, ControlKind::kButton, "Return", 547, 460, 65, 20, button});
+  return c;
+}
+
 const ui::DialogTemplate& TemplateOf(int dialog_id) {
   static const std::vector<ui::ControlTemplate> single = BuildControls(ReinputForm::kSingle);
-  static const std::vector<ui::ControlTemplate> layered = BuildControls(ReinputForm::kLayered);
+  static const std::vector<ui::ControlTemplate> three = BuildLayeredControls(kThreeLayout);
+  static const std::vector<ui::ControlTemplate> candy = BuildLayeredControls(kCandyLayout);
   static const std::vector<ui::ControlTemplate> slots = BuildControls(ReinputForm::kSlots);
   static const std::vector<ui::ControlTemplate> convert = BuildControls(ReinputForm::kConvert);
   const std::uint32_t style = ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME;
   static const ui::DialogTemplate t138{kReinputDialogId, "REINPUT", 715, 345, "MS Shell Dlg", 8, style, single};
-  static const ui::DialogTemplate t287{kReinputThreeDialogId, "REINPUT", 715, 345, "MS Shell Dlg", 8, style, layered};
-  static const ui::DialogTemplate t323{kReinputCandyDialogId, "REINPUT", 715, 345, "MS Shell Dlg", 8, style, layered};
+  static const ui::DialogTemplate t287{kReinputThreeDialogId, "REINPUT", 619, 489, "MS UI Gothic", 9, style, three};
+  static const ui::DialogTemplate t323{kReinputCandyDialogId, "REINPUT", 619, 489, "MS UI Gothic", 9, style, candy};
   static const ui::DialogTemplate t350{kReinputSlotsDialogId, "REINPUT", 715, 345, "MS Shell Dlg", 8, style, slots};
   static const ui::DialogTemplate t175{kReinputConvertDialogId, "REINPUT", 715, 345, "MS Shell Dlg", 8, style, convert};
   switch (dialog_id) {
@@ -384,7 +511,14 @@ constexpr SheetPanel kTopLists[4] = {{ids::kTopAbsorptionPanel, 4, 2},
                                      {ids::kPanels[1], core::kMetallicSlot0, 3},
                                      {ids::kPanels[2], core::kPearlSlot0, 3},
                                      {ids::kPanels[3], core::kFlopSlot0 + 1, 2}};
-constexpr LayerSheet kThreeCoatSheet{{kBaseLists, kTopLists}, {ids::kBaseTotalLine, ids::kTotalLine}};
+constexpr LayerSheetStyle kFaceSheetStyle{4.5,
+                                          0.3,
+                                          -0.4,
+                                          13,
+                                          ": %20s  %7.3f%%  %8.3f  %8.3f",
+                                          ": --------------------    0.000%     0.000     0.000",
+                                          "                 Total  %7.3f%%  %8.3f  %8.3f       %8.3f"};
+constexpr LayerSheet kThreeCoatSheet{{kBaseLists, kTopLists}, {ids::kBaseTotalLine, ids::kTotalLine}, &kFaceSheetStyle};
 
 // ---- The slot face (dialog 401): one list, the amount edits beside it, the row buttons on
 // the picture.
@@ -580,7 +714,7 @@ void ReinputDialog::PushTexts() {
   // The single layer, or the top layer, takes the first triple.
   const int top = layered ? 1 : 0;
   // The three-coat face never shows the weights before adding: it enters no additions.
-  const bool no_before = Convert() || Sheet() == FaceSheet::kLayers;
+  const bool no_before = Convert() || LayeredFace();
   for (int f = 0; f < 3; ++f) {
     if (no_before && f == kBeforeAdding) continue;
     SetDlgItemText(ids::kTopWeights[f], rules_.Text(rules_.Weight(top, static_cast<WeightField>(f))));
@@ -705,46 +839,63 @@ panels::FormulaStripStyle SheetStripStyle(double pitch) {
 bool Filled(const ReinputRow& r) { return r.id >= 0 && r.id < core::kColorantSlots; }
 }  // namespace
 
-// The three-coat face: each layer's lists, their strips, and the layer's total line.
-void ReinputDialog::DrawLayerSheet() {
-  const LayerSheet& sheet = *variant_.face->layers;
-  const double h = GetDlgItem(ids::kPanels[0]).GetClientRect().Height() / 4.5;
-  const panels::FormulaStripStyle style = SheetStripStyle(h);
+std::vector<SheetLine> LayerSheetLines(const ReinputRules& rules, const LayerSheet& sheet) {
+  const LayerSheetStyle& look = *sheet.style;
+  std::vector<SheetLine> lines;
   for (int l = 0; l < 2; ++l) {
-    const double weight = rules_.Weight(l, kFinalWeight);
+    // Additions are shares of the batch they went onto, a formula of the layer's final weight.
+    const double weight = rules.Weight(l, rules.Job().append ? kBeforeAdding : kFinalWeight);
     double sums[4] = {0, 0, 0, 0};
     for (const SheetPanel& p : sheet.lists[l]) {
-      ui::Window panel = GetDlgItem(p.id);
-      ui::ClientDC dc(panel);
-      dc.SelectFont(ScriptFont(13));
-      dc.FillSolidRect(panel.GetClientRect(), kBlack);
-      dc.SetBkColor(kBlack);
-      dc.SetTextColor(kPanelText);
       for (int i = 0; i < p.rows; ++i) {
-        const ReinputRow& r = rules_.Row(p.first_row + i);
-        std::string line = ": --------------------    0.000%     0.000     0.000";
+        const int k = p.first_row + i;
+        const ReinputRow& r = rules.Row(k);
+        std::string text = look.empty_line;
         if (r.id != -1) {
           const double qt = r.percent * weight / 100.0;
-          line = Format(": %20s  %7.3f%%  %8.3f  %8.3f", ColorantNameOf(GroupOf(p.first_row), r.id), r.percent, qt,
-                        r.append);
+          text = Format(look.line_format, ColorantNameOf(GroupOf(p.first_row), r.id), r.percent, qt, r.append);
           sums[0] += r.percent, sums[1] += qt, sums[2] += r.append, sums[3] += r.value;
         }
-        dc.TextOut(32, static_cast<int>((i + 0.3) * h), line);
-      }
-      for (int i = 0; i < p.rows; ++i) {
-        const ReinputRow& r = rules_.Row(p.first_row + i);
-        if (Filled(r))
-          panels::PaintFormulaStrip(dc, &panels::FormulaStripSet(GroupOf(p.first_row), r.id, false), i - 0.4, style);
+        lines.push_back({p.id, i, k, std::move(text)});
       }
     }
-    ui::Window total = GetDlgItem(sheet.totals[l]);
-    ui::ClientDC dc(total);
-    dc.SelectFont(ScriptFont(13));
-    dc.FillSolidRect(total.GetClientRect(), kBlack);
+    lines.push_back({sheet.totals[l], 0, -1, Format(look.total_format, sums[0], sums[1], sums[2], sums[3])});
+  }
+  return lines;
+}
+
+const LayerSheet* StandardLayerSheet(int dialog_id) {
+  if (dialog_id == kReinputThreeDialogId) return &kThreeLayerSheet;
+  if (dialog_id == kReinputCandyDialogId) return &kCandyLayerSheet;
+  return nullptr;
+}
+
+// A sheet split by layer: each panel's lines, the strips of its filled rows, and each layer's
+// total line.
+void ReinputDialog::DrawLayerSheet() {
+  const LayerSheet& sheet = *LayerSheets();
+  const LayerSheetStyle& look = *sheet.style;
+  const double h = GetDlgItem(ids::kPanels[0]).GetClientRect().Height() / look.pitch_divisor;
+  const panels::FormulaStripStyle style = SheetStripStyle(h);
+  const std::vector<SheetLine> lines = LayerSheetLines(rules_, sheet);
+  for (std::size_t at = 0; at < lines.size();) {
+    ui::Window panel = GetDlgItem(lines[at].panel);
+    ui::ClientDC dc(panel);
+    dc.SelectFont(ScriptFont(look.font_height));
+    dc.FillSolidRect(panel.GetClientRect(), kBlack);
     dc.SetBkColor(kBlack);
-    dc.SetTextColor(kTotalText);
-    dc.TextOut(32, static_cast<int>(0.3 * h),
-               Format("                 Total  %7.3f%%  %8.3f  %8.3f       %8.3f", sums[0], sums[1], sums[2], sums[3]));
+    const bool total = lines[at].row < 0;
+    dc.SetTextColor(total ? kTotalText : kPanelText);
+    const std::size_t first = at;
+    for (; at < lines.size() && lines[at].panel == lines[first].panel; ++at)
+      dc.TextOut(32, static_cast<int>((lines[at].line + look.line_offset) * h), lines[at].text);
+    for (std::size_t i = first; i < at; ++i) {
+      if (lines[i].row < 0) continue;
+      const ReinputRow& r = rules_.Row(lines[i].row);
+      if (Filled(r))
+        panels::PaintFormulaStrip(dc, &panels::FormulaStripSet(GroupOf(lines[i].row), r.id, false),
+                                  lines[i].line + look.strip_offset, style);
+    }
   }
 }
 
@@ -827,7 +978,7 @@ void ReinputDialog::DrawIndicators() {
   const bool locked = rules_.Job().mode_locked;
   const bool quantity = rules_.EntryMode() == 1;
   gfx::Color active = kYellow;
-  if (Sheet() == FaceSheet::kLayers) {
+  if (LayeredFace()) {
     // A REMAKE entry: no weights before adding; other materials only in quantities.
     for (const int* weights : {ids::kTopWeights, ids::kFaceBaseWeights}) {
       GetDlgItem(weights[kBeforeAdding]).EnableWindow(false);
@@ -866,9 +1017,16 @@ void ReinputDialog::DrawIndicators() {
       for (int j = 0; j < 3; ++j) Lamp(ids::kFixControlLamp0 + 3 * k + j, rules_.FixControl(k) == j + 1, kRed);
   } else {
     const bool weights = append && (locked || quantity);
-    for (int f = 0; f < 2; ++f) {
-      GetDlgItem(ids::kTopWeights[f]).EnableWindow(weights);
-      if (rules_.Layers() == 2) GetDlgItem(ids::kBaseWeights[f]).EnableWindow(weights);
+    GetDlgItem(ids::kTopWeights[kBeforeAdding]).EnableWindow(weights);
+    if (variant_.layers) {
+      // A layered formula in quantities opens the other materials too: its rows alone no
+      // longer say how much of each layer they leave.
+      const bool others = weights || (!append && quantity);
+      GetDlgItem(ids::kBaseWeights[kBeforeAdding]).EnableWindow(weights);
+      GetDlgItem(ids::kTopWeights[kOtherMaterials]).EnableWindow(others);
+      GetDlgItem(ids::kBaseWeights[kOtherMaterials]).EnableWindow(others);
+    } else {
+      GetDlgItem(ids::kTopWeights[kOtherMaterials]).EnableWindow(weights);
     }
     if (variant_.form == ReinputForm::kSingle) {
       GetDlgItem(ids::kLaboSize).EnableWindow(append && !locked);
@@ -877,7 +1035,7 @@ void ReinputDialog::DrawIndicators() {
     }
     for (int r = 0; r < kRows; ++r) {
       Lamp(ids::kFixLamp0 + r, rules_.Row(r).fix != 0, kRed);
-      Lamp(ids::kExceptionLamp0 + r, rules_.Row(r).exception, kRed);
+      if (!variant_.layers) Lamp(ids::kExceptionLamp0 + r, rules_.Row(r).exception, kRed);
     }
     for (int k = 0; k < 5; ++k)
       for (int j = 0; j < 3; ++j) Lamp(ids::kFixControlLamp0 + 3 * k + j, rules_.FixControl(k) == j + 1, kRed);
@@ -1199,8 +1357,10 @@ const ui::MessageMap* ReinputDialog::GetMessageMap() const {
 
 namespace {
 constexpr ReinputVariant kSingle{kReinputDialogId, ReinputForm::kSingle, &kSingleLayerPolicy};
-constexpr ReinputVariant kThree{kReinputThreeDialogId, ReinputForm::kLayered, &kLayeredPolicy};
-constexpr ReinputVariant kCandy{kReinputCandyDialogId, ReinputForm::kLayered, &kLayeredPolicy};
+constexpr ReinputVariant kThree{kReinputThreeDialogId, ReinputForm::kLayered, &kLayeredPolicy, nullptr,
+                                &kThreeLayerSheet};
+constexpr ReinputVariant kCandy{kReinputCandyDialogId, ReinputForm::kLayered, &kLayeredPolicy, nullptr,
+                                &kCandyLayerSheet};
 constexpr ReinputVariant kSlotForm{kReinputSlotsDialogId, ReinputForm::kSlots, &kSlotPolicy};
 constexpr ReinputVariant kConvertForm{kReinputConvertDialogId, ReinputForm::kConvert, &kConvertPolicy};
 const ReinputFace kEditionFace{&EditionTemplate(), kEditionClicks, EditionReinputPicture, DrawnEditionFace};
