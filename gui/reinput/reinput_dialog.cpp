@@ -78,8 +78,6 @@ int RowOfEdit(int id) {
 
 std::vector<ui::ControlTemplate> BuildControls(ReinputForm form) {
   const bool convert = form == ReinputForm::kConvert;
-  const bool slots = form == ReinputForm::kSlots;
-  const bool layered = slots;  // the slot form weighs two layers
   const std::uint32_t edit = ui::ES_AUTOHSCROLL | ui::ES_RIGHT | ui::WS_TABSTOP | ui::WS_BORDER;
   const std::uint32_t button = ui::WS_TABSTOP;
   std::vector<ui::ControlTemplate> c;
@@ -88,62 +86,37 @@ std::vector<ui::ControlTemplate> BuildControls(ReinputForm form) {
         {-1, ControlKind::kStatic,
          "Base Coat                       Name                                %              Qt         Append Qt", 28,
          12, 420, 10});
-  if (slots) {
-    // One list of the fifteen slots, a line of it beside each row's edits.
-    c.push_back({ids::kSlotList, ControlKind::kFrame, "", 28, 22, 300, 203});
-    c.push_back({ids::kSlotTotalLine, ControlKind::kFrame, "", 28, 252, 400, 14});
-  } else {
-    for (int g = 0; g < 4; ++g) {
-      const int height = g == 0 ? 7 * kPitch : 44;
-      c.push_back({ids::kPanels[g], ControlKind::kFrame, "", 28, kGroupTop[g] - 2, 268, height});
-    }
-    c.push_back({ids::kTotalLine, ControlKind::kFrame, "", 28, 252, 340, 14});
+  for (int g = 0; g < 4; ++g) {
+    const int height = g == 0 ? 7 * kPitch : 44;
+    c.push_back({ids::kPanels[g], ControlKind::kFrame, "", 28, kGroupTop[g] - 2, 268, height});
   }
+  c.push_back({ids::kTotalLine, ControlKind::kFrame, "", 28, 252, 340, 14});
   for (int r = 0; r < kRows; ++r) {
-    const int y = slots ? 24 + kPitch * r : RowTop(r);
+    const int y = RowTop(r);
     const int g = GroupOf(r);
-    c.push_back(
-        {ids::kPicker0 + r, ControlKind::kButton, slots ? "Pick" : kDigits[r - kGroupFirst[g]], 5, y, 20, 12, button});
-    // The slot form's list is wider: its controls stand closer together.
-    const int x = slots ? 32 : 0, w = slots ? 4 : 0;
-    c.push_back({ids::kRowEdit[r], ControlKind::kEdit, "", 300 + x, y, 45, 12, edit});
-    c.push_back({ids::kDelete0 + r, ControlKind::kButton, "Del", 348 + x, y, 22, 12, button});
+    c.push_back({ids::kPicker0 + r, ControlKind::kButton, kDigits[r - kGroupFirst[g]], 5, y, 20, 12, button});
+    c.push_back({ids::kRowEdit[r], ControlKind::kEdit, "", 300, y, 45, 12, edit});
+    c.push_back({ids::kDelete0 + r, ControlKind::kButton, "Del", 348, y, 22, 12, button});
     if (convert) continue;
-    c.push_back({ids::kFix0 + r, ControlKind::kButton, "Fix", 372 + x, y, 18, 12, button});
-    c.push_back({ids::kFixLamp0 + r, ControlKind::kFrame, "", 392 + x, y + 1, 6, 10});
-    c.push_back({ids::kMinMax0 + 2 * r, ControlKind::kEdit, "", 401 + x, y, 38 - w, 12, edit});
-    c.push_back({ids::kMinMax0 + 2 * r + 1, ControlKind::kEdit, "", 441 + x - w, y, 38 - w, 12, edit});
-    if (slots)
-      c.push_back({ids::kLayerToggle0 + r, ControlKind::kButton, "B", 506, y, 18, 12, button});
-    else
-      c.push_back({ids::kException0 + r, ControlKind::kButton, "Exception", 482, y, 38, 12, button});
-    c.push_back({(slots ? ids::kLayerLamp0 : ids::kExceptionLamp0) + r, ControlKind::kFrame, "", slots ? 527 : 522,
-                 y + 1, 6, 10});
+    c.push_back({ids::kFix0 + r, ControlKind::kButton, "Fix", 372, y, 18, 12, button});
+    c.push_back({ids::kFixLamp0 + r, ControlKind::kFrame, "", 392, y + 1, 6, 10});
+    c.push_back({ids::kMinMax0 + 2 * r, ControlKind::kEdit, "", 401, y, 38, 12, edit});
+    c.push_back({ids::kMinMax0 + 2 * r + 1, ControlKind::kEdit, "", 441, y, 38, 12, edit});
+    c.push_back({ids::kException0 + r, ControlKind::kButton, "Exception", 482, y, 38, 12, button});
+    c.push_back({ids::kExceptionLamp0 + r, ControlKind::kFrame, "", 522, y + 1, 6, 10});
   }
   if (!convert) {
-    c.push_back({-1, ControlKind::kStatic, "Min.", slots ? 437 : 407, 12, 30, 10});
-    c.push_back({-1, ControlKind::kStatic, "Max.", slots ? 473 : 447, 12, 30, 10});
+    c.push_back({-1, ControlKind::kStatic, "Min.", 407, 12, 30, 10});
+    c.push_back({-1, ControlKind::kStatic, "Max.", 447, 12, 30, 10});
   }
-  // Weights: the single or top layer, then the base layer of the layered forms.
   const int weight_top = 279;
   for (int f = 0; f < 3; ++f) {
     if (convert && f == kBeforeAdding) continue;
     c.push_back({-1, ControlKind::kStatic, kWeightLabels[f], 28, weight_top + 15 * f + 2, 150, 10});
     c.push_back({ids::kTopWeights[f], ControlKind::kEdit, "", 180, weight_top + 15 * f, 50, 12, edit});
-    if (layered) {
-      c.push_back({-1, ControlKind::kStatic, kWeightLabels[f], 250, weight_top + 15 * f + 2, 150, 10});
-      c.push_back({ids::kBaseWeights[f], ControlKind::kEdit, "", 402, weight_top + 15 * f, 50, 12, edit});
-    }
   }
-  if (layered) {
-    c.push_back({-1, ControlKind::kStatic, "Top", 180, weight_top - 10, 50, 9});
-    c.push_back({-1, ControlKind::kStatic, "Base", 402, weight_top - 10, 50, 9});
-    c.push_back({ids::kAuxTop, ControlKind::kButton, "AUX", 5, weight_top + 15, 20, 12, button});
-    c.push_back({ids::kAuxBase, ControlKind::kButton, "AUX", 456, weight_top + 15, 20, 12, button});
-  } else if (!convert) {
+  if (!convert) {
     c.push_back({ids::kAux, ControlKind::kButton, "AUX", 5, weight_top + 15, 20, 12, button});
-  }
-  if (!convert && !layered) {
     c.push_back({-1, ControlKind::kStatic, " Labo Batch Size", 28, weight_top + 47, 150, 10});
     c.push_back({ids::kLaboSize, ControlKind::kEdit, "", 180, weight_top + 45, 50, 12, edit});
   }
@@ -159,10 +132,8 @@ std::vector<ui::ControlTemplate> BuildControls(ReinputForm form) {
     c.push_back({ids::kEditConvertRule, ControlKind::kButton, "Edit Convert Rule", 545, 94, 80, 15, button});
     c.push_back({ids::kRuleName, ControlKind::kStatic, "", 545, 114, 160, 10});
   } else {
-    if (!layered) {
-      c.push_back({ids::kLaboDisplay, ControlKind::kButton, "Labo Size Display", 545, 56, 80, 15, button});
-      c.push_back({ids::kLaboLamp, ControlKind::kFrame, "", 629, 59, 6, 10});
-    }
+    c.push_back({ids::kLaboDisplay, ControlKind::kButton, "Labo Size Display", 545, 56, 80, 15, button});
+    c.push_back({ids::kLaboLamp, ControlKind::kFrame, "", 629, 59, 6, 10});
     c.push_back({ids::kOToT, ControlKind::kButton, "O to T", 545, 94, 80, 15, button});
     c.push_back({ids::kPalett, ControlKind::kButton, "Base Data Palett", 545, 113, 80, 15, button});
     c.push_back({ids::kDetail, ControlKind::kButton, "Base Data Detail", 545, 132, 80, 15, button});
@@ -308,17 +279,78 @@ std::vector<ui::ControlTemplate> BuildLayeredControls(const LayeredLayout& layou
   return c;
 }
 
+// ---- The standard slot form (350): one list of the fifteen slots, each row's layer, amount,
+// class buttons, "Del", "Fix" and limits beside its line.
+
+constexpr int kSlotPitch = 16;  // dialog units
+std::vector<ui::ControlTemplate> BuildSlotControls() {
+  const std::uint32_t edit = ui::ES_AUTOHSCROLL | ui::ES_RIGHT | ui::WS_TABSTOP | ui::WS_BORDER;
+  const std::uint32_t button = ui::WS_TABSTOP;
+  constexpr const char* kClassLabels[4] = {"Abs.", "Met.", "Prl.", "FF"};
+  std::vector<ui::ControlTemplate> c;
+  c.push_back({ids::kSlotList, ControlKind::kFrame, "", 25, 21, 279, 249});
+  c.push_back({ids::kSlotTotalLine, ControlKind::kFrame, "", 25, 272, 420, 21});
+  c.push_back({-1, ControlKind::kStatic, "Min.", 502, 12, 30, 9});
+  c.push_back({-1, ControlKind::kStatic, "Max.", 543, 12, 30, 9});
+  for (int r = 0; r < kRows; ++r) {
+    const int y = 25 + kSlotPitch * r;
+    c.push_back({ids::kLayerLamp0 + r, ControlKind::kFrame, "", 3, y, 5, 13});
+    c.push_back({ids::kLayerToggle0 + r, ControlKind::kButton, "B", 9, y, 14, 13, button});
+    c.push_back({ids::kRowEdit[r], ControlKind::kEdit, "", 307, y, 42, 13, edit});
+    for (int k = 0; k < 4; ++k)
+      c.push_back({ids::kClassPick[k][r], ControlKind::kButton, kClassLabels[k], 352 + 22 * k, y, 21, 13, button});
+    c.push_back({ids::kDelete0 + r, ControlKind::kButton, "Del", 442, y, 20, 13, button});
+    c.push_back({ids::kFixLamp0 + r, ControlKind::kFrame, "", 465, y, 5, 13});
+    c.push_back({ids::kFix0 + r, ControlKind::kButton, "Fix", 472, y, 18, 13, button});
+    c.push_back({ids::kMinMax0 + 2 * r, ControlKind::kEdit, "", 494, y, 38, 13, edit});
+    c.push_back({ids::kMinMax0 + 2 * r + 1, ControlKind::kEdit, "", 535, y, 38, 13, edit});
+  }
+  // Each layer's weights in its own box.
+  for (int l = 0; l < 2; ++l) {
+    const int x = 3 + 245 * l;
+    const int* weights = l == 0 ? ids::kBaseWeights : ids::kTopWeights;
+    c.push_back({-1, ControlKind::kGroupBox, l == 0 ? "Base" : "Top", x, 300, 240, 66});
+    for (int f = 0; f < 3; ++f) {
+      c.push_back({-1, ControlKind::kStatic, kWeightLabels[f], x + 6, 314 + 16 * f, 150, 9});
+      c.push_back({weights[f], ControlKind::kEdit, "", x + 160, 312 + 16 * f, 45, 13, edit});
+    }
+    c.push_back({l == 0 ? ids::kAuxBase : ids::kAuxTop, ControlKind::kButton, "AUX.", x + 208, 328, 28, 13, button});
+  }
+  c.push_back({-1, ControlKind::kGroupBox, "Input Mode", 580, 6, 92, 44});
+  c.push_back({ids::kPercentLamp, ControlKind::kFrame, "", 586, 19, 5, 12});
+  c.push_back({ids::kPercent, ControlKind::kButton, "%", 594, 18, 70, 13, button});
+  c.push_back({ids::kQuantityLamp, ControlKind::kFrame, "", 586, 33, 5, 12});
+  c.push_back({ids::kQuantity, ControlKind::kButton, "Qt.", 594, 32, 70, 13, button});
+  c.push_back({ids::kOToT, ControlKind::kButton, "O to T", 580, 56, 92, 15, button});
+  c.push_back({ids::kDataClear, ControlKind::kButton, "Data Clear", 580, 75, 92, 15, button});
+  c.push_back({ids::kPalett, ControlKind::kButton, "Base Data Palett", 580, 94, 92, 15, button});
+  c.push_back({ids::kDetail, ControlKind::kButton, "Base Data Detail", 580, 113, 92, 15, button});
+  c.push_back({ids::kSort, ControlKind::kButton, "sort", 580, 140, 92, 15, button});
+  c.push_back({-1, ControlKind::kGroupBox, "Fix Control", 494, 290, 178, 100});
+  for (int k = 0; k < 5; ++k) {
+    const int y = 303 + 17 * k;
+    c.push_back({-1, ControlKind::kStatic, kClassNames[k], 498, y + 2, 44, 9});
+    for (int j = 0; j < 3; ++j) {
+      c.push_back({ids::kFixControlLamp0 + 3 * k + j, ControlKind::kFrame, "", 543 + 43 * j, y + 1, 4, 11});
+      c.push_back({ids::kFixControl0 + 3 * k + j, ControlKind::kButton, kChoices[j], 549 + 43 * j, y, 34, 13, button});
+    }
+  }
+  c.push_back({ui::IDOK, ControlKind::kButton, "OK", 580, 400, 92, 20, ui::BS_DEFPUSHBUTTON | button});
+  c.push_back({ui::IDCANCEL, ControlKind::kButton, "Return", 580, 424, 92, 18, button});
+  return c;
+}
+
 const ui::DialogTemplate& TemplateOf(int dialog_id) {
   static const std::vector<ui::ControlTemplate> single = BuildControls(ReinputForm::kSingle);
   static const std::vector<ui::ControlTemplate> three = BuildLayeredControls(kThreeLayout);
   static const std::vector<ui::ControlTemplate> candy = BuildLayeredControls(kCandyLayout);
-  static const std::vector<ui::ControlTemplate> slots = BuildControls(ReinputForm::kSlots);
+  static const std::vector<ui::ControlTemplate> slots = BuildSlotControls();
   static const std::vector<ui::ControlTemplate> convert = BuildControls(ReinputForm::kConvert);
   const std::uint32_t style = ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME;
   static const ui::DialogTemplate t138{kReinputDialogId, "REINPUT", 715, 345, "MS Shell Dlg", 8, style, single};
   static const ui::DialogTemplate t287{kReinputThreeDialogId, "REINPUT", 619, 489, "MS UI Gothic", 9, style, three};
   static const ui::DialogTemplate t323{kReinputCandyDialogId, "REINPUT", 619, 489, "MS UI Gothic", 9, style, candy};
-  static const ui::DialogTemplate t350{kReinputSlotsDialogId, "REINPUT", 715, 345, "MS Shell Dlg", 8, style, slots};
+  static const ui::DialogTemplate t350{kReinputSlotsDialogId, "REINPUT", 679, 449, "MS Shell Dlg", 8, style, slots};
   static const ui::DialogTemplate t175{kReinputConvertDialogId, "REINPUT", 715, 345, "MS Shell Dlg", 8, style, convert};
   switch (dialog_id) {
     case kReinputThreeDialogId:
@@ -1087,7 +1119,7 @@ void ReinputDialog::OnKillFocusWeight(int id) {
 }
 
 void ReinputDialog::OnPick(int id) {
-  if (Sheet() == FaceSheet::kSlots) return OnClassPick(id);  // the class buttons share these ids
+  if (Slots()) return OnClassPick(id);  // the class buttons share these ids
   const int r = id - ids::kPicker0;
   core::MasterPickerArgs.Kind = Slots() ? rules_.Row(r).cls : GroupOf(r);
   pickers::CZQMaster picker;
@@ -1098,7 +1130,7 @@ void ReinputDialog::OnPick(int id) {
 
 // The slot face's class buttons: the row takes a colorant of that class.
 void ReinputDialog::OnClassPick(int id) {
-  if (Sheet() != FaceSheet::kSlots) return;
+  if (!Slots()) return;
   for (int cls = 0; cls < 4; ++cls) {
     const int* column = ids::kClassPick[cls];
     const int* at = std::find(column, column + kRows, id);
@@ -1148,6 +1180,12 @@ void ReinputDialog::OnLayerToggle(int id) {
   const int r = id - ids::kLayerToggle0;
   rules_.CommitRow(r, GetDlgItemText(ids::kRowEdit[r]));
   rules_.MoveRowToOtherLayer(r);
+  PushTexts();
+  Invalidate();
+}
+
+void ReinputDialog::OnSort() {
+  if (!rules_.SortByLayer()) return;
   PushTexts();
   Invalidate();
 }
@@ -1339,6 +1377,7 @@ const ui::MessageMap* ReinputDialog::GetMessageMap() const {
           M::ClickedRange(ids::kFixControl0, ids::kFixControl0 + 14, &ReinputDialog::OnFixControl),
           M::ClickedRange(ids::kLayerToggle0, ids::kLayerToggle0 + 14, &ReinputDialog::OnLayerToggle),
           M::ClickedRange(2408, 2467, &ReinputDialog::OnClassPick),
+          M::Clicked(ids::kSort, &ReinputDialog::OnSort),
           M::Clicked(ids::kPercent, &ReinputDialog::OnPercent),
           M::Clicked(ids::kQuantity, &ReinputDialog::OnQuantity),
           M::Clicked(ids::kLaboDisplay, &ReinputDialog::OnLaboOrRule),

@@ -502,5 +502,48 @@ TEST_F(ReinputDialogTest, LayeredFormsOpenTheWeightsTheEntryNeeds) {
   }
 }
 
+// The standard slot form: a row takes a colorant of the class whose button was pressed, and
+// "sort" brings the base rows first; OK stores the rows in their new order.
+TEST_F(ReinputDialogTest, SlotFormPicksByClassAndSorts) {
+  core::WorkTable[1].CoatType = 108;
+  core::ClearReinputSlotExchange();
+  core::ReinputSlotExchangeRecord& x = core::ReinputSlotExchange;
+  x.ids[0] = 2, x.classes[0] = 0, x.layers[0] = 1, x.amounts[0] = 100.0;  // top
+  x.totals[2] = 100.0, x.totals[5] = 200.0;
+  std::snprintf(core::ColorantName[2][6], 64, "Pearl White");
+  testkit::ModalAnswers answers;
+  CReinput6 dlg;
+  const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    answers.AnswerNext(pickers::kMasterDialogId, [] {
+      core::MasterPickerArgs.PickedNumber = 6;
+      return ui::IDOK;
+    });
+    d.Click(ids::kClassPick[2][4]);  // "Prl." of row 4
+    EXPECT_EQ(core::MasterPickerArgs.Kind, 2);
+    EXPECT_EQ(dlg.Rules().Row(4).id, 6);
+    EXPECT_EQ(dlg.Rules().Row(4).cls, 2);
+    d.Type(ids::kRowEdit[4], "50");
+    d.Leave(ids::kRowEdit[4]);
+    EXPECT_EQ(d.Text(ids::kBaseWeights[2]), "  50.000");
+    d.Click(ids::kSort);
+    d.Paint();
+    EXPECT_TRUE(d.Screenshot("reinput_slots_sorted.png"));
+    EXPECT_EQ(d.Text(ids::kRowEdit[0]), "  50.000");  // the base pearl first
+    EXPECT_EQ(d.Text(ids::kLayerToggle0 + 7), "B");   // seven of the thirteen empty rows stay base
+    EXPECT_EQ(d.Text(ids::kLayerToggle0 + 8), "T");   // the top block
+    EXPECT_EQ(d.Text(ids::kRowEdit[8]), " 100.000");
+    d.Click(ui::IDOK);
+  });
+  EXPECT_EQ(result, ui::IDOK);
+  EXPECT_EQ(x.ids[0], 6);
+  EXPECT_EQ(x.classes[0], 2);
+  EXPECT_EQ(x.layers[0], 0);
+  EXPECT_EQ(x.ids[8], 2);
+  EXPECT_EQ(x.layers[8], 1);
+  EXPECT_EQ(x.ids[4], -1);
+  EXPECT_NEAR(x.amounts[0], 50.0, 1e-9);  // a percent entry stores what was typed
+  EXPECT_NEAR(x.amounts[8], 100.0, 1e-9);
+}
+
 }  // namespace
 }  // namespace gui::reinput
