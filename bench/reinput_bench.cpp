@@ -98,7 +98,7 @@ void BM_EditionWeighingPaintedTick(benchmark::State& state) {
   core::WorkTable[0].CoatType = 0;
   gui::weighing::WeighingRun run(gui::weighing::kEightLanguageWeighing);
   run.Open(core::WeighingJob, 1, 0.0);
-  core::AngleSpectra expected{}, predicted{};
+  gui::weighing::CupColour expected{}, predicted{};
   gui::weighing::PredictWhole(run, expected);
   run.StartSession();
   run.GoToStep(-1, 8.0);  // the cup
@@ -114,7 +114,7 @@ void BM_EditionWeighingPaintedTick(benchmark::State& state) {
     gui::weighing::PredictCup(run, reading, predicted);
     gui::weighing::PaintWeightGauge(gauge_dc, run.GaugeState(), run.Step(), true, false, gui::weighing::kEditionGauge,
                                     memory);
-    const gui::weighing::ColourDifferences d = gui::weighing::DifferencesOf(expected, predicted);
+    const gui::weighing::ColourDifferences d = gui::weighing::DifferencesOf(expected.spectra, predicted.spectra);
     chart_dc.FillSolidRect(platform::gfx::Rect{0, 0, 268, 210}, 0);
     gui::weighing::DrawDifferenceChart(chart_dc, platform::gfx::Rect{0, 0, 268, 210}, d, gui::weighing::ChartScale(d),
                                        true, gui::weighing::kEditionChart);
