@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,57 @@ TEST_F(EditionReinputDemoTest, StandardSheetShowsTheColourStrips) {
     EXPECT_TRUE(d.Screenshot("demo_reinput_standard_strips.png"));
     d.Click(platform::ui::IDCANCEL);
   });
+}
+
+// The standard three-coat and candy entries on demo colorants: each filled row draws its strip
+// on the first line of its layer's panel, and the panels of empty rows stay black.
+TEST_F(EditionReinputDemoTest, StandardLayeredSheetsStripEachRowInItsLayersPanel) {
+  core::EditionCode = core::kDefaultEditionCode;
+  struct Case {
+    const char* what;
+    int coat;
+    int filled[2];  // rows: a white flop control and an absorption colorant
+    int coloured[2], black;
+    const char* screenshot;
+  };
+  const Case cases[] = {
+      {"three-coat: flop control 1 in the base, absorption 5 in the top",
+       4,
+       {core::kFlopSlot0, 4},
+       {reinput::ids::kLayerFlopPanel, reinput::ids::kLayerAbsorptionPanel},
+       reinput::ids::kPanels[3],
+       "demo_reinput_three_coat_layers.png"},
+      {"candy: flop control 3 and absorption 5 in the top",
+       6,
+       {core::kFlopSlot0 + 2, 4},
+       {reinput::ids::kLayerFlopPanel, reinput::ids::kLayerAbsorptionPanel},
+       reinput::ids::kPanels[3],
+       "demo_reinput_candy_layers.png"},
+  };
+  const demo_data::SolidFormula& f = demo_data::TargetFormula();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    core::WorkTable[0].CoatType = static_cast<std::int16_t>(c.coat);
+    core::ClearReinputExchange();
+    core::ReinputExchangeRecord& x = core::ReinputExchange;
+    x.ids[0] = f.absorption[0].first, x.amounts[0] = 10.0;
+    x.ids[c.filled[0]] = demo_data::kWhite, x.amounts[c.filled[0]] = 70.0;
+    x.ids[c.filled[1]] = f.absorption[1].first, x.amounts[c.filled[1]] = 30.0;
+    x.totals[2] = 200.0, x.totals[5] = 300.0;
+    std::unique_ptr<reinput::ReinputDialog> dlg;
+    if (c.coat == 4)
+      dlg = std::make_unique<reinput::CReinput4>();
+    else
+      dlg = std::make_unique<reinput::CReinput5>();
+    testkit::RunModal(*dlg, [&](testkit::Driver& d) {
+      d.Paint();
+      EXPECT_TRUE(Coloured(d.Pixel(reinput::ids::kPanels[0], 16, 14)));
+      for (const int panel : c.coloured) EXPECT_TRUE(Coloured(d.Pixel(panel, 16, 14))) << panel;
+      EXPECT_FALSE(Coloured(d.Pixel(c.black, 16, 14)));
+      EXPECT_TRUE(d.Screenshot(c.screenshot));
+      d.Click(platform::ui::IDCANCEL);
+    });
+  }
 }
 
 // The edition's weighing of a demo formula, completed by the double click (no scale is
