@@ -235,7 +235,7 @@ std::vector<ui::ControlTemplate> BuildLayeredControls(const LayeredLayout& layou
   for (const auto& lists : layout.sheet->lists)
     for (const SheetPanel& p : lists)
       for (int i = 0; i < p.rows; ++i) captions[p.first_row + i] = kDigits[i];
-  for (int r = 0; r < kRows; ++r) {
+  const auto add_row = [&](int r) {
     const int y = layout.row_top[r];
     c.push_back({ids::kPicker0 + r, ControlKind::kButton, captions[r], 5, y, 25, 14, button});
     c.push_back({ids::kRowEdit[r], ControlKind::kEdit, "", 288, y, 45, 15, edit});
@@ -245,8 +245,8 @@ std::vector<ui::ControlTemplate> BuildLayeredControls(const LayeredLayout& layou
     c.push_back({ids::kMinMax0 + 2 * r, ControlKind::kEdit, "", 405, y, 45, 15, edit});
     c.push_back({-1, ControlKind::kStatic, "-", 452, y + 3, 6, 9});
     c.push_back({ids::kMinMax0 + 2 * r + 1, ControlKind::kEdit, "", 460, y, 45, 15, edit});
-  }
-  for (int l = 0; l < 2; ++l) {
+  };
+  const auto add_weights = [&](int l) {
     const int* weights = l == 0 ? ids::kBaseWeights : ids::kTopWeights;
     for (int f = 0; f < 3; ++f) {
       const int y = layout.weights[l] + 20 * f;
@@ -255,6 +255,15 @@ std::vector<ui::ControlTemplate> BuildLayeredControls(const LayeredLayout& layou
     }
     c.push_back({l == 0 ? ids::kAuxBase : ids::kAuxTop, ControlKind::kButton, "AUX", 5, layout.weights[l] + 20, 25, 14,
                  button});
+  };
+  // Tab goes down the dialog: each layer's rows as they stand, then its weights.
+  for (int l = 0; l < 2; ++l) {
+    int rows[kRows], n = 0;
+    for (const SheetPanel& p : layout.sheet->lists[l])
+      for (int i = 0; i < p.rows; ++i) rows[n++] = p.first_row + i;
+    std::stable_sort(rows, rows + n, [&](int a, int b) { return layout.row_top[a] < layout.row_top[b]; });
+    for (int i = 0; i < n; ++i) add_row(rows[i]);
+    add_weights(l);
   }
   c.push_back({-1, ControlKind::kGroupBox, "Input Mode", 547, 8, 65, 55});
   c.push_back({ids::kPercentLamp, ControlKind::kFrame, "", 553, 23, 6, 14});
