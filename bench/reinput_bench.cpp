@@ -8,10 +8,12 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
 #include "bench/ratio_reporter.h"
+#include "core/data/records/data_paths.h"
 #include "core/data/records/measurement_files.h"
 #include "core/data/records/record_buffers.h"
 #include "core/data/settings_block.h"
@@ -26,6 +28,7 @@
 #include "gui/weighing/gauge_painter.h"
 #include "gui/weighing/weighing_run.h"
 #include "gui/weighing/weighing_session.h"
+#include "platform/fs/fs.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
 #include "platform/prompt/prompt.h"
@@ -64,18 +67,11 @@ void BM_WeighingTick(benchmark::State& state) {
   run.GoToStep(-1, 24.5);  // the additive
   run.AfterTare();
   double reading = 0.0;
-  core::AngleSpectra predicted{};
-  const core::AngleSpectra& substrate = core::WorkTable[0].SubstrateSpectra;
+  gui::weighing::CupColour predicted{};
   for (auto _ : state) {
     reading += 0.01;  // a new reading at every tick
     run.Tick(reading, false);
-    double p[gui::weighing::kSteps];
-    bool changed = false;
-    if (run.WeighedPercents(reading, p, &changed) && changed) {
-      core::GroupedFormula f;
-      run.FillGrouped(0, p, f);
-      engine::SimulateFormulaReflectance(engine::GroupsOf(f), predicted, substrate);
-    }
+    gui::weighing::PredictCup(run, reading, predicted);  // spectra and texture
     benchmark::DoNotOptimize(predicted);
   }
   state.SetItemsProcessed(state.iterations());
@@ -98,7 +94,7 @@ void BM_EditionWeighingPaintedTick(benchmark::State& state) {
   core::WorkTable[0].CoatType = 0;
   gui::weighing::WeighingRun run(gui::weighing::kEightLanguageWeighing);
   run.Open(core::WeighingJob, 1, 0.0);
-  core::AngleSpectra expected{}, predicted{};
+  gui::weighing::CupColour expected{}, predicted{};
   gui::weighing::PredictWhole(run, expected);
   run.StartSession();
   run.GoToStep(-1, 8.0);  // the cup
@@ -114,7 +110,7 @@ void BM_EditionWeighingPaintedTick(benchmark::State& state) {
     gui::weighing::PredictCup(run, reading, predicted);
     gui::weighing::PaintWeightGauge(gauge_dc, run.GaugeState(), run.Step(), true, false, gui::weighing::kEditionGauge,
                                     memory);
-    const gui::weighing::ColourDifferences d = gui::weighing::DifferencesOf(expected, predicted);
+    const gui::weighing::ColourDifferences d = gui::weighing::DifferencesOf(expected.spectra, predicted.spectra);
     chart_dc.FillSolidRect(platform::gfx::Rect{0, 0, 268, 210}, 0);
     gui::weighing::DrawDifferenceChart(chart_dc, platform::gfx::Rect{0, 0, 268, 210}, d, gui::weighing::ChartScale(d),
                                        true, gui::weighing::kEditionChart);
@@ -144,11 +140,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "reinput_bench: the demo data folder: %s\n", error.c_str());
     return 1;
   }
-  // Rule 0 names the demo folder as the colorants of its source paint system.
+  // Rule 0 names the demo folder as the colorants of its source paint system; the demo data
+  // have no rule file yet.
+  const std::filesystem::path rules = platform::fs::HostPath(core::DataPathTable.ConvertPath);
+  std::filesystem::create_directories(rules.parent_path());
+  std::ofstream{rules, std::ios::binary | std::ios::app};
   engine::ClearConvertRule(core::ConvertRuleRecordBuffer);
   engine::SetRuleFolder(core::ConvertRuleRecordBuffer, 0, core::PrimaryDataFolder);
   std::snprintf(core::ConvertRuleNames[0], 64, "DEMO RULE");
-  core::AccessConvertRule(core::kConvertRuleWrite, 0);
+  if (core::AccessConvertRule(core::kConvertRuleWrite, 0) != 0) {
+    std::fprintf(stderr, "reinput_bench: the convert rule could not be stored\n");
+    return 1;
+  }
   core::CurrentWork = 0;
   core::CurrentHistoryStep = -1;
 

@@ -78,8 +78,6 @@ int RowOfEdit(int id) {
 
 std::vector<ui::ControlTemplate> BuildControls(ReinputForm form) {
   const bool convert = form == ReinputForm::kConvert;
-  const bool slots = form == ReinputForm::kSlots;
-  const bool layered = form == ReinputForm::kLayered || slots;
   const std::uint32_t edit = ui::ES_AUTOHSCROLL | ui::ES_RIGHT | ui::WS_TABSTOP | ui::WS_BORDER;
   const std::uint32_t button = ui::WS_TABSTOP;
   std::vector<ui::ControlTemplate> c;
@@ -88,62 +86,37 @@ std::vector<ui::ControlTemplate> BuildControls(ReinputForm form) {
         {-1, ControlKind::kStatic,
          "Base Coat                       Name                                %              Qt         Append Qt", 28,
          12, 420, 10});
-  if (slots) {
-    // One list of the fifteen slots, a line of it beside each row's edits.
-    c.push_back({ids::kSlotList, ControlKind::kFrame, "", 28, 22, 300, 203});
-    c.push_back({ids::kSlotTotalLine, ControlKind::kFrame, "", 28, 252, 400, 14});
-  } else {
-    for (int g = 0; g < 4; ++g) {
-      const int height = g == 0 ? 7 * kPitch : 44;
-      c.push_back({ids::kPanels[g], ControlKind::kFrame, "", 28, kGroupTop[g] - 2, 268, height});
-    }
-    c.push_back({ids::kTotalLine, ControlKind::kFrame, "", 28, 252, 340, 14});
+  for (int g = 0; g < 4; ++g) {
+    const int height = g == 0 ? 7 * kPitch : 44;
+    c.push_back({ids::kPanels[g], ControlKind::kFrame, "", 28, kGroupTop[g] - 2, 268, height});
   }
+  c.push_back({ids::kTotalLine, ControlKind::kFrame, "", 28, 252, 340, 14});
   for (int r = 0; r < kRows; ++r) {
-    const int y = slots ? 24 + kPitch * r : RowTop(r);
+    const int y = RowTop(r);
     const int g = GroupOf(r);
-    c.push_back(
-        {ids::kPicker0 + r, ControlKind::kButton, slots ? "Pick" : kDigits[r - kGroupFirst[g]], 5, y, 20, 12, button});
-    // The slot form's list is wider: its controls stand closer together.
-    const int x = slots ? 32 : 0, w = slots ? 4 : 0;
-    c.push_back({ids::kRowEdit[r], ControlKind::kEdit, "", 300 + x, y, 45, 12, edit});
-    c.push_back({ids::kDelete0 + r, ControlKind::kButton, "Del", 348 + x, y, 22, 12, button});
+    c.push_back({ids::kPicker0 + r, ControlKind::kButton, kDigits[r - kGroupFirst[g]], 5, y, 20, 12, button});
+    c.push_back({ids::kRowEdit[r], ControlKind::kEdit, "", 300, y, 45, 12, edit});
+    c.push_back({ids::kDelete0 + r, ControlKind::kButton, "Del", 348, y, 22, 12, button});
     if (convert) continue;
-    c.push_back({ids::kFix0 + r, ControlKind::kButton, "Fix", 372 + x, y, 18, 12, button});
-    c.push_back({ids::kFixLamp0 + r, ControlKind::kFrame, "", 392 + x, y + 1, 6, 10});
-    c.push_back({ids::kMinMax0 + 2 * r, ControlKind::kEdit, "", 401 + x, y, 38 - w, 12, edit});
-    c.push_back({ids::kMinMax0 + 2 * r + 1, ControlKind::kEdit, "", 441 + x - w, y, 38 - w, 12, edit});
-    if (slots)
-      c.push_back({ids::kLayerToggle0 + r, ControlKind::kButton, "B", 506, y, 18, 12, button});
-    else
-      c.push_back({ids::kException0 + r, ControlKind::kButton, "Exception", 482, y, 38, 12, button});
-    c.push_back({(slots ? ids::kLayerLamp0 : ids::kExceptionLamp0) + r, ControlKind::kFrame, "", slots ? 527 : 522,
-                 y + 1, 6, 10});
+    c.push_back({ids::kFix0 + r, ControlKind::kButton, "Fix", 372, y, 18, 12, button});
+    c.push_back({ids::kFixLamp0 + r, ControlKind::kFrame, "", 392, y + 1, 6, 10});
+    c.push_back({ids::kMinMax0 + 2 * r, ControlKind::kEdit, "", 401, y, 38, 12, edit});
+    c.push_back({ids::kMinMax0 + 2 * r + 1, ControlKind::kEdit, "", 441, y, 38, 12, edit});
+    c.push_back({ids::kException0 + r, ControlKind::kButton, "Exception", 482, y, 38, 12, button});
+    c.push_back({ids::kExceptionLamp0 + r, ControlKind::kFrame, "", 522, y + 1, 6, 10});
   }
   if (!convert) {
-    c.push_back({-1, ControlKind::kStatic, "Min.", slots ? 437 : 407, 12, 30, 10});
-    c.push_back({-1, ControlKind::kStatic, "Max.", slots ? 473 : 447, 12, 30, 10});
+    c.push_back({-1, ControlKind::kStatic, "Min.", 407, 12, 30, 10});
+    c.push_back({-1, ControlKind::kStatic, "Max.", 447, 12, 30, 10});
   }
-  // Weights: the single or top layer, then the base layer of the layered forms.
   const int weight_top = 279;
   for (int f = 0; f < 3; ++f) {
     if (convert && f == kBeforeAdding) continue;
     c.push_back({-1, ControlKind::kStatic, kWeightLabels[f], 28, weight_top + 15 * f + 2, 150, 10});
     c.push_back({ids::kTopWeights[f], ControlKind::kEdit, "", 180, weight_top + 15 * f, 50, 12, edit});
-    if (layered) {
-      c.push_back({-1, ControlKind::kStatic, kWeightLabels[f], 250, weight_top + 15 * f + 2, 150, 10});
-      c.push_back({ids::kBaseWeights[f], ControlKind::kEdit, "", 402, weight_top + 15 * f, 50, 12, edit});
-    }
   }
-  if (layered) {
-    c.push_back({-1, ControlKind::kStatic, "Top", 180, weight_top - 10, 50, 9});
-    c.push_back({-1, ControlKind::kStatic, "Base", 402, weight_top - 10, 50, 9});
-    c.push_back({ids::kAuxTop, ControlKind::kButton, "AUX", 5, weight_top + 15, 20, 12, button});
-    c.push_back({ids::kAuxBase, ControlKind::kButton, "AUX", 456, weight_top + 15, 20, 12, button});
-  } else if (!convert) {
+  if (!convert) {
     c.push_back({ids::kAux, ControlKind::kButton, "AUX", 5, weight_top + 15, 20, 12, button});
-  }
-  if (!convert && !layered) {
     c.push_back({-1, ControlKind::kStatic, " Labo Batch Size", 28, weight_top + 47, 150, 10});
     c.push_back({ids::kLaboSize, ControlKind::kEdit, "", 180, weight_top + 45, 50, 12, edit});
   }
@@ -159,10 +132,8 @@ std::vector<ui::ControlTemplate> BuildControls(ReinputForm form) {
     c.push_back({ids::kEditConvertRule, ControlKind::kButton, "Edit Convert Rule", 545, 94, 80, 15, button});
     c.push_back({ids::kRuleName, ControlKind::kStatic, "", 545, 114, 160, 10});
   } else {
-    if (!layered) {
-      c.push_back({ids::kLaboDisplay, ControlKind::kButton, "Labo Size Display", 545, 56, 80, 15, button});
-      c.push_back({ids::kLaboLamp, ControlKind::kFrame, "", 629, 59, 6, 10});
-    }
+    c.push_back({ids::kLaboDisplay, ControlKind::kButton, "Labo Size Display", 545, 56, 80, 15, button});
+    c.push_back({ids::kLaboLamp, ControlKind::kFrame, "", 629, 59, 6, 10});
     c.push_back({ids::kOToT, ControlKind::kButton, "O to T", 545, 94, 80, 15, button});
     c.push_back({ids::kPalett, ControlKind::kButton, "Base Data Palett", 545, 113, 80, 15, button});
     c.push_back({ids::kDetail, ControlKind::kButton, "Base Data Detail", 545, 132, 80, 15, button});
@@ -182,16 +153,213 @@ std::vector<ui::ControlTemplate> BuildControls(ReinputForm form) {
   return c;
 }
 
+// ---- The standard layered forms (287 three-coat, 323 candy): each layer its half of the
+// dialog, the layer's rows beside its own panels, its total line and its three weights.
+
+// The standard layered forms write two decimals, a line and its strip on the same pitch.
+constexpr LayerSheetStyle kLayeredSheetStyle{4.6,
+                                             0.4,
+                                             0.0,
+                                             14,
+                                             ": %-24s  %6.2f%%  %7.2f  %7.2f",
+                                             ": ------------------------    0.00%     0.00     0.00",
+                                             "                     Total  %6.2f%%  %7.2f  %7.2f          %7.2f"};
+constexpr SheetPanel kThreeBase[2] = {{ids::kPanels[0], 0, 4}, {ids::kLayerFlopPanel, core::kFlopSlot0, 1}};
+constexpr SheetPanel kThreeTop[4] = {{ids::kLayerAbsorptionPanel, 4, 2},
+                                     {ids::kPanels[1], core::kMetallicSlot0, 3},
+                                     {ids::kPanels[2], core::kPearlSlot0, 3},
+                                     {ids::kPanels[3], core::kFlopSlot0 + 1, 2}};
+constexpr LayerSheet kThreeLayerSheet{
+    {kThreeBase, kThreeTop}, {ids::kLayerTotalLine, ids::kTotalLine}, &kLayeredSheetStyle};
+constexpr SheetPanel kCandyBase[4] = {{ids::kPanels[0], 0, 4},
+                                      {ids::kPanels[1], core::kMetallicSlot0, 3},
+                                      {ids::kPanels[2], core::kPearlSlot0, 3},
+                                      {ids::kPanels[3], core::kFlopSlot0, 2}};
+constexpr SheetPanel kCandyTop[2] = {{ids::kLayerAbsorptionPanel, 4, 2},
+                                     {ids::kLayerFlopPanel, core::kFlopSlot0 + 2, 1}};
+constexpr LayerSheet kCandyLayerSheet{
+    {kCandyBase, kCandyTop}, {ids::kTotalLine, ids::kLayerTotalLine}, &kLayeredSheetStyle};
+
+struct PanelPlace {
+  int id, y, height;
+};
+struct LayeredLayout {
+  int row_top[kRows];
+  std::span<const PanelPlace> panels;  // lists and total lines
+  int headers[2];                      // y of each layer's column heads
+  int weights[2];                      // y of the first weight of each layer
+  const LayerSheet* sheet;             // which rows each panel lists
+};
+
+// Three-coat: base absorption 1-4 and flop control 1 above, the other ten rows below.
+constexpr PanelPlace kThreePlaces[] = {{ids::kPanels[0], 13, 65},       {ids::kLayerFlopPanel, 79, 20},
+                                       {ids::kLayerTotalLine, 100, 19}, {ids::kLayerAbsorptionPanel, 196, 35},
+                                       {ids::kPanels[1], 232, 55},      {ids::kPanels[2], 288, 55},
+                                       {ids::kPanels[3], 344, 36},      {ids::kTotalLine, 381, 19}};
+constexpr LayeredLayout kThreeLayout{{18, 33, 48, 63, 200, 215, 236, 251, 266, 292, 307, 322, 83, 347, 363},
+                                     kThreePlaces,
+                                     {3, 186},
+                                     {124, 402},
+                                     &kThreeLayerSheet};
+// Candy: the top layer holds only absorption 5-6 and flop control 3.
+constexpr PanelPlace kCandyPlaces[] = {{ids::kPanels[0], 13, 65},       {ids::kPanels[1], 79, 55},
+                                       {ids::kPanels[2], 135, 55},      {ids::kPanels[3], 191, 36},
+                                       {ids::kTotalLine, 228, 19},      {ids::kLayerAbsorptionPanel, 320, 35},
+                                       {ids::kLayerFlopPanel, 356, 20}, {ids::kLayerTotalLine, 378, 19}};
+constexpr LayeredLayout kCandyLayout{{18, 33, 48, 63, 324, 339, 83, 97, 113, 140, 155, 170, 194, 210, 357},
+                                     kCandyPlaces,
+                                     {3, 310},
+                                     {248, 399},
+                                     &kCandyLayerSheet};
+
+constexpr const char* kLayerHeads[2] = {
+    "Base Coat                       Name                                %              Qt         Append Qt",
+    "Top Coat                        Name                                %              Qt         Append Qt"};
+
+std::vector<ui::ControlTemplate> BuildLayeredControls(const LayeredLayout& layout) {
+  const std::uint32_t edit = ui::ES_AUTOHSCROLL | ui::ES_RIGHT | ui::WS_TABSTOP | ui::WS_BORDER;
+  const std::uint32_t button = ui::WS_TABSTOP;
+  std::vector<ui::ControlTemplate> c;
+  for (int l = 0; l < 2; ++l) {
+    const int y = layout.headers[l];
+    c.push_back({-1, ControlKind::kStatic, kLayerHeads[l], 33, y, 300, 9});
+    c.push_back({-1, ControlKind::kStatic, "Min.", 418, y, 30, 9});
+    c.push_back({-1, ControlKind::kStatic, "Max.", 473, y, 30, 9});
+  }
+  for (const PanelPlace& p : layout.panels) {
+    const bool total = p.id == ids::kTotalLine || p.id == ids::kLayerTotalLine;
+    c.push_back({p.id, ControlKind::kFrame, "", 33, p.y, total ? 307 : 252, p.height});
+  }
+  // A picker's caption counts the rows of its panel.
+  const char* captions[kRows] = {};
+  for (const auto& lists : layout.sheet->lists)
+    for (const SheetPanel& p : lists)
+      for (int i = 0; i < p.rows; ++i) captions[p.first_row + i] = kDigits[i];
+  const auto add_row = [&](int r) {
+    const int y = layout.row_top[r];
+    c.push_back({ids::kPicker0 + r, ControlKind::kButton, captions[r], 5, y, 25, 14, button});
+    c.push_back({ids::kRowEdit[r], ControlKind::kEdit, "", 288, y, 45, 15, edit});
+    c.push_back({ids::kDelete0 + r, ControlKind::kButton, "Del", 336, y, 20, 14, button});
+    c.push_back({ids::kFixLamp0 + r, ControlKind::kFrame, "", 360, y, 10, 14});
+    c.push_back({ids::kFix0 + r, ControlKind::kButton, "Fix", 375, y, 20, 14, button});
+    c.push_back({ids::kMinMax0 + 2 * r, ControlKind::kEdit, "", 405, y, 45, 15, edit});
+    c.push_back({-1, ControlKind::kStatic, "-", 452, y + 3, 6, 9});
+    c.push_back({ids::kMinMax0 + 2 * r + 1, ControlKind::kEdit, "", 460, y, 45, 15, edit});
+  };
+  const auto add_weights = [&](int l) {
+    const int* weights = l == 0 ? ids::kBaseWeights : ids::kTopWeights;
+    for (int f = 0; f < 3; ++f) {
+      const int y = layout.weights[l] + 20 * f;
+      c.push_back({-1, ControlKind::kStatic, kWeightLabels[f], 33, y + 3, 252, 9});
+      c.push_back({weights[f], ControlKind::kEdit, "", 288, y, 45, 15, edit});
+    }
+    c.push_back({l == 0 ? ids::kAuxBase : ids::kAuxTop, ControlKind::kButton, "AUX", 5, layout.weights[l] + 20, 25, 14,
+                 button});
+  };
+  // Tab goes down the dialog: each layer's rows as they stand, then its weights.
+  for (int l = 0; l < 2; ++l) {
+    int rows[kRows], n = 0;
+    for (const SheetPanel& p : layout.sheet->lists[l])
+      for (int i = 0; i < p.rows; ++i) rows[n++] = p.first_row + i;
+    std::stable_sort(rows, rows + n, [&](int a, int b) { return layout.row_top[a] < layout.row_top[b]; });
+    for (int i = 0; i < n; ++i) add_row(rows[i]);
+    add_weights(l);
+  }
+  c.push_back({-1, ControlKind::kGroupBox, "Input Mode", 547, 8, 65, 55});
+  c.push_back({ids::kPercentLamp, ControlKind::kFrame, "", 553, 23, 6, 14});
+  c.push_back({ids::kPercent, ControlKind::kButton, "%", 562, 23, 44, 14, button});
+  c.push_back({ids::kQuantityLamp, ControlKind::kFrame, "", 553, 43, 6, 14});
+  c.push_back({ids::kQuantity, ControlKind::kButton, "Qt.", 562, 43, 44, 14, button});
+  c.push_back({ids::kOToT, ControlKind::kButton, "O to T", 547, 68, 65, 20, button});
+  c.push_back({ids::kDataClear, ControlKind::kButton, "Data Clear", 547, 93, 65, 20, button});
+  c.push_back({ids::kPalett, ControlKind::kButton, "Base Data Palett", 547, 118, 65, 30, ui::BS_MULTILINE | button});
+  c.push_back({ids::kDetail, ControlKind::kButton, "Base Data Detail", 547, 153, 65, 30, ui::BS_MULTILINE | button});
+  c.push_back({-1, ControlKind::kGroupBox, "Fix Control", 349, 380, 174, 103});
+  for (int k = 0; k < 5; ++k) {
+    const int y = 390 + 18 * k;
+    c.push_back({-1, ControlKind::kStatic, kClassNames[k], 356, y + 4, 40, 9});
+    for (int j = 0; j < 3; ++j) {
+      c.push_back({ids::kFixControlLamp0 + 3 * k + j, ControlKind::kFrame, "", 398 + 42 * j, y + 2, 6, 14});
+      c.push_back({ids::kFixControl0 + 3 * k + j, ControlKind::kButton, kChoices[j], 404 + 42 * j, y, 30, 18, button});
+    }
+  }
+  c.push_back({ui::IDOK, ControlKind::kButton, "OK", 547, 420, 65, 35, ui::BS_DEFPUSHBUTTON | button});
+  c.push_back({ui::IDCANCEL, ControlKind::kButton, "Return", 547, 460, 65, 20, button});
+  return c;
+}
+
+// ---- The standard slot form (350): one list of the fifteen slots, each row's layer, amount,
+// class buttons, "Del", "Fix" and limits beside its line.
+
+constexpr int kSlotPitch = 16;  // dialog units
+std::vector<ui::ControlTemplate> BuildSlotControls() {
+  const std::uint32_t edit = ui::ES_AUTOHSCROLL | ui::ES_RIGHT | ui::WS_TABSTOP | ui::WS_BORDER;
+  const std::uint32_t button = ui::WS_TABSTOP;
+  constexpr const char* kClassLabels[4] = {"Abs.", "Met.", "Prl.", "FF"};
+  std::vector<ui::ControlTemplate> c;
+  c.push_back({ids::kSlotList, ControlKind::kFrame, "", 25, 21, 279, 249});
+  c.push_back({ids::kSlotTotalLine, ControlKind::kFrame, "", 25, 272, 420, 21});
+  c.push_back({-1, ControlKind::kStatic, "Min.", 502, 12, 30, 9});
+  c.push_back({-1, ControlKind::kStatic, "Max.", 543, 12, 30, 9});
+  for (int r = 0; r < kRows; ++r) {
+    const int y = 25 + kSlotPitch * r;
+    c.push_back({ids::kLayerLamp0 + r, ControlKind::kFrame, "", 3, y, 5, 13});
+    c.push_back({ids::kLayerToggle0 + r, ControlKind::kButton, "B", 9, y, 14, 13, button});
+    c.push_back({ids::kRowEdit[r], ControlKind::kEdit, "", 307, y, 42, 13, edit});
+    for (int k = 0; k < 4; ++k)
+      c.push_back({ids::kClassPick[k][r], ControlKind::kButton, kClassLabels[k], 352 + 22 * k, y, 21, 13, button});
+    c.push_back({ids::kDelete0 + r, ControlKind::kButton, "Del", 442, y, 20, 13, button});
+    c.push_back({ids::kFixLamp0 + r, ControlKind::kFrame, "", 465, y, 5, 13});
+    c.push_back({ids::kFix0 + r, ControlKind::kButton, "Fix", 472, y, 18, 13, button});
+    c.push_back({ids::kMinMax0 + 2 * r, ControlKind::kEdit, "", 494, y, 38, 13, edit});
+    c.push_back({ids::kMinMax0 + 2 * r + 1, ControlKind::kEdit, "", 535, y, 38, 13, edit});
+  }
+  // Each layer's weights in its own box.
+  for (int l = 0; l < 2; ++l) {
+    const int x = 3 + 245 * l;
+    const int* weights = l == 0 ? ids::kBaseWeights : ids::kTopWeights;
+    c.push_back({-1, ControlKind::kGroupBox, l == 0 ? "Base" : "Top", x, 300, 240, 66});
+    for (int f = 0; f < 3; ++f) {
+      c.push_back({-1, ControlKind::kStatic, kWeightLabels[f], x + 6, 314 + 16 * f, 150, 9});
+      c.push_back({weights[f], ControlKind::kEdit, "", x + 160, 312 + 16 * f, 45, 13, edit});
+    }
+    c.push_back({l == 0 ? ids::kAuxBase : ids::kAuxTop, ControlKind::kButton, "AUX.", x + 208, 328, 28, 13, button});
+  }
+  c.push_back({-1, ControlKind::kGroupBox, "Input Mode", 580, 6, 92, 44});
+  c.push_back({ids::kPercentLamp, ControlKind::kFrame, "", 586, 19, 5, 12});
+  c.push_back({ids::kPercent, ControlKind::kButton, "%", 594, 18, 70, 13, button});
+  c.push_back({ids::kQuantityLamp, ControlKind::kFrame, "", 586, 33, 5, 12});
+  c.push_back({ids::kQuantity, ControlKind::kButton, "Qt.", 594, 32, 70, 13, button});
+  c.push_back({ids::kOToT, ControlKind::kButton, "O to T", 580, 56, 92, 15, button});
+  c.push_back({ids::kDataClear, ControlKind::kButton, "Data Clear", 580, 75, 92, 15, button});
+  c.push_back({ids::kPalett, ControlKind::kButton, "Base Data Palett", 580, 94, 92, 15, button});
+  c.push_back({ids::kDetail, ControlKind::kButton, "Base Data Detail", 580, 113, 92, 15, button});
+  c.push_back({ids::kSort, ControlKind::kButton, "sort", 580, 140, 92, 15, button});
+  c.push_back({-1, ControlKind::kGroupBox, "Fix Control", 494, 290, 178, 100});
+  for (int k = 0; k < 5; ++k) {
+    const int y = 303 + 17 * k;
+    c.push_back({-1, ControlKind::kStatic, kClassNames[k], 498, y + 2, 44, 9});
+    for (int j = 0; j < 3; ++j) {
+      c.push_back({ids::kFixControlLamp0 + 3 * k + j, ControlKind::kFrame, "", 543 + 43 * j, y + 1, 4, 11});
+      c.push_back({ids::kFixControl0 + 3 * k + j, ControlKind::kButton, kChoices[j], 549 + 43 * j, y, 34, 13, button});
+    }
+  }
+  c.push_back({ui::IDOK, ControlKind::kButton, "OK", 580, 400, 92, 20, ui::BS_DEFPUSHBUTTON | button});
+  c.push_back({ui::IDCANCEL, ControlKind::kButton, "Return", 580, 424, 92, 18, button});
+  return c;
+}
+
 const ui::DialogTemplate& TemplateOf(int dialog_id) {
   static const std::vector<ui::ControlTemplate> single = BuildControls(ReinputForm::kSingle);
-  static const std::vector<ui::ControlTemplate> layered = BuildControls(ReinputForm::kLayered);
-  static const std::vector<ui::ControlTemplate> slots = BuildControls(ReinputForm::kSlots);
+  static const std::vector<ui::ControlTemplate> three = BuildLayeredControls(kThreeLayout);
+  static const std::vector<ui::ControlTemplate> candy = BuildLayeredControls(kCandyLayout);
+  static const std::vector<ui::ControlTemplate> slots = BuildSlotControls();
   static const std::vector<ui::ControlTemplate> convert = BuildControls(ReinputForm::kConvert);
   const std::uint32_t style = ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME;
   static const ui::DialogTemplate t138{kReinputDialogId, "REINPUT", 715, 345, "MS Shell Dlg", 8, style, single};
-  static const ui::DialogTemplate t287{kReinputThreeDialogId, "REINPUT", 715, 345, "MS Shell Dlg", 8, style, layered};
-  static const ui::DialogTemplate t323{kReinputCandyDialogId, "REINPUT", 715, 345, "MS Shell Dlg", 8, style, layered};
-  static const ui::DialogTemplate t350{kReinputSlotsDialogId, "REINPUT", 715, 345, "MS Shell Dlg", 8, style, slots};
+  static const ui::DialogTemplate t287{kReinputThreeDialogId, "REINPUT", 619, 489, "MS UI Gothic", 9, style, three};
+  static const ui::DialogTemplate t323{kReinputCandyDialogId, "REINPUT", 619, 489, "MS UI Gothic", 9, style, candy};
+  static const ui::DialogTemplate t350{kReinputSlotsDialogId, "REINPUT", 679, 449, "MS Shell Dlg", 8, style, slots};
   static const ui::DialogTemplate t175{kReinputConvertDialogId, "REINPUT", 715, 345, "MS Shell Dlg", 8, style, convert};
   switch (dialog_id) {
     case kReinputThreeDialogId:
@@ -384,7 +552,14 @@ constexpr SheetPanel kTopLists[4] = {{ids::kTopAbsorptionPanel, 4, 2},
                                      {ids::kPanels[1], core::kMetallicSlot0, 3},
                                      {ids::kPanels[2], core::kPearlSlot0, 3},
                                      {ids::kPanels[3], core::kFlopSlot0 + 1, 2}};
-constexpr LayerSheet kThreeCoatSheet{{kBaseLists, kTopLists}, {ids::kBaseTotalLine, ids::kTotalLine}};
+constexpr LayerSheetStyle kFaceSheetStyle{4.5,
+                                          0.3,
+                                          -0.4,
+                                          13,
+                                          ": %20s  %7.3f%%  %8.3f  %8.3f",
+                                          ": --------------------    0.000%     0.000     0.000",
+                                          "                 Total  %7.3f%%  %8.3f  %8.3f       %8.3f"};
+constexpr LayerSheet kThreeCoatSheet{{kBaseLists, kTopLists}, {ids::kBaseTotalLine, ids::kTotalLine}, &kFaceSheetStyle};
 
 // ---- The slot face (dialog 401): one list, the amount edits beside it, the row buttons on
 // the picture.
@@ -580,7 +755,7 @@ void ReinputDialog::PushTexts() {
   // The single layer, or the top layer, takes the first triple.
   const int top = layered ? 1 : 0;
   // The three-coat face never shows the weights before adding: it enters no additions.
-  const bool no_before = Convert() || Sheet() == FaceSheet::kLayers;
+  const bool no_before = Convert() || LayeredFace();
   for (int f = 0; f < 3; ++f) {
     if (no_before && f == kBeforeAdding) continue;
     SetDlgItemText(ids::kTopWeights[f], rules_.Text(rules_.Weight(top, static_cast<WeightField>(f))));
@@ -705,46 +880,63 @@ panels::FormulaStripStyle SheetStripStyle(double pitch) {
 bool Filled(const ReinputRow& r) { return r.id >= 0 && r.id < core::kColorantSlots; }
 }  // namespace
 
-// The three-coat face: each layer's lists, their strips, and the layer's total line.
-void ReinputDialog::DrawLayerSheet() {
-  const LayerSheet& sheet = *variant_.face->layers;
-  const double h = GetDlgItem(ids::kPanels[0]).GetClientRect().Height() / 4.5;
-  const panels::FormulaStripStyle style = SheetStripStyle(h);
+std::vector<SheetLine> LayerSheetLines(const ReinputRules& rules, const LayerSheet& sheet) {
+  const LayerSheetStyle& look = *sheet.style;
+  std::vector<SheetLine> lines;
   for (int l = 0; l < 2; ++l) {
-    const double weight = rules_.Weight(l, kFinalWeight);
+    // Additions are shares of the batch they went onto, a formula of the layer's final weight.
+    const double weight = rules.Weight(l, rules.Job().append ? kBeforeAdding : kFinalWeight);
     double sums[4] = {0, 0, 0, 0};
     for (const SheetPanel& p : sheet.lists[l]) {
-      ui::Window panel = GetDlgItem(p.id);
-      ui::ClientDC dc(panel);
-      dc.SelectFont(ScriptFont(13));
-      dc.FillSolidRect(panel.GetClientRect(), kBlack);
-      dc.SetBkColor(kBlack);
-      dc.SetTextColor(kPanelText);
       for (int i = 0; i < p.rows; ++i) {
-        const ReinputRow& r = rules_.Row(p.first_row + i);
-        std::string line = ": --------------------    0.000%     0.000     0.000";
+        const int k = p.first_row + i;
+        const ReinputRow& r = rules.Row(k);
+        std::string text = look.empty_line;
         if (r.id != -1) {
           const double qt = r.percent * weight / 100.0;
-          line = Format(": %20s  %7.3f%%  %8.3f  %8.3f", ColorantNameOf(GroupOf(p.first_row), r.id), r.percent, qt,
-                        r.append);
+          text = Format(look.line_format, ColorantNameOf(GroupOf(p.first_row), r.id), r.percent, qt, r.append);
           sums[0] += r.percent, sums[1] += qt, sums[2] += r.append, sums[3] += r.value;
         }
-        dc.TextOut(32, static_cast<int>((i + 0.3) * h), line);
-      }
-      for (int i = 0; i < p.rows; ++i) {
-        const ReinputRow& r = rules_.Row(p.first_row + i);
-        if (Filled(r))
-          panels::PaintFormulaStrip(dc, &panels::FormulaStripSet(GroupOf(p.first_row), r.id, false), i - 0.4, style);
+        lines.push_back({p.id, i, k, std::move(text)});
       }
     }
-    ui::Window total = GetDlgItem(sheet.totals[l]);
-    ui::ClientDC dc(total);
-    dc.SelectFont(ScriptFont(13));
-    dc.FillSolidRect(total.GetClientRect(), kBlack);
+    lines.push_back({sheet.totals[l], 0, -1, Format(look.total_format, sums[0], sums[1], sums[2], sums[3])});
+  }
+  return lines;
+}
+
+const LayerSheet* StandardLayerSheet(int dialog_id) {
+  if (dialog_id == kReinputThreeDialogId) return &kThreeLayerSheet;
+  if (dialog_id == kReinputCandyDialogId) return &kCandyLayerSheet;
+  return nullptr;
+}
+
+// A sheet split by layer: each panel's lines, the strips of its filled rows, and each layer's
+// total line.
+void ReinputDialog::DrawLayerSheet() {
+  const LayerSheet& sheet = *LayerSheets();
+  const LayerSheetStyle& look = *sheet.style;
+  const double h = GetDlgItem(ids::kPanels[0]).GetClientRect().Height() / look.pitch_divisor;
+  const panels::FormulaStripStyle style = SheetStripStyle(h);
+  const std::vector<SheetLine> lines = LayerSheetLines(rules_, sheet);
+  for (std::size_t at = 0; at < lines.size();) {
+    ui::Window panel = GetDlgItem(lines[at].panel);
+    ui::ClientDC dc(panel);
+    dc.SelectFont(ScriptFont(look.font_height));
+    dc.FillSolidRect(panel.GetClientRect(), kBlack);
     dc.SetBkColor(kBlack);
-    dc.SetTextColor(kTotalText);
-    dc.TextOut(32, static_cast<int>(0.3 * h),
-               Format("                 Total  %7.3f%%  %8.3f  %8.3f       %8.3f", sums[0], sums[1], sums[2], sums[3]));
+    const bool total = lines[at].row < 0;
+    dc.SetTextColor(total ? kTotalText : kPanelText);
+    const std::size_t first = at;
+    for (; at < lines.size() && lines[at].panel == lines[first].panel; ++at)
+      dc.TextOut(32, static_cast<int>((lines[at].line + look.line_offset) * h), lines[at].text);
+    for (std::size_t i = first; i < at; ++i) {
+      if (lines[i].row < 0) continue;
+      const ReinputRow& r = rules_.Row(lines[i].row);
+      if (Filled(r))
+        panels::PaintFormulaStrip(dc, &panels::FormulaStripSet(GroupOf(lines[i].row), r.id, false),
+                                  lines[i].line + look.strip_offset, style);
+    }
   }
 }
 
@@ -827,7 +1019,7 @@ void ReinputDialog::DrawIndicators() {
   const bool locked = rules_.Job().mode_locked;
   const bool quantity = rules_.EntryMode() == 1;
   gfx::Color active = kYellow;
-  if (Sheet() == FaceSheet::kLayers) {
+  if (LayeredFace()) {
     // A REMAKE entry: no weights before adding; other materials only in quantities.
     for (const int* weights : {ids::kTopWeights, ids::kFaceBaseWeights}) {
       GetDlgItem(weights[kBeforeAdding]).EnableWindow(false);
@@ -866,9 +1058,16 @@ void ReinputDialog::DrawIndicators() {
       for (int j = 0; j < 3; ++j) Lamp(ids::kFixControlLamp0 + 3 * k + j, rules_.FixControl(k) == j + 1, kRed);
   } else {
     const bool weights = append && (locked || quantity);
-    for (int f = 0; f < 2; ++f) {
-      GetDlgItem(ids::kTopWeights[f]).EnableWindow(weights);
-      if (rules_.Layers() == 2) GetDlgItem(ids::kBaseWeights[f]).EnableWindow(weights);
+    GetDlgItem(ids::kTopWeights[kBeforeAdding]).EnableWindow(weights);
+    if (variant_.layers) {
+      // A layered formula in quantities opens the other materials too: its rows alone no
+      // longer say how much of each layer they leave.
+      const bool others = weights || (!append && quantity);
+      GetDlgItem(ids::kBaseWeights[kBeforeAdding]).EnableWindow(weights);
+      GetDlgItem(ids::kTopWeights[kOtherMaterials]).EnableWindow(others);
+      GetDlgItem(ids::kBaseWeights[kOtherMaterials]).EnableWindow(others);
+    } else {
+      GetDlgItem(ids::kTopWeights[kOtherMaterials]).EnableWindow(weights);
     }
     if (variant_.form == ReinputForm::kSingle) {
       GetDlgItem(ids::kLaboSize).EnableWindow(append && !locked);
@@ -877,7 +1076,7 @@ void ReinputDialog::DrawIndicators() {
     }
     for (int r = 0; r < kRows; ++r) {
       Lamp(ids::kFixLamp0 + r, rules_.Row(r).fix != 0, kRed);
-      Lamp(ids::kExceptionLamp0 + r, rules_.Row(r).exception, kRed);
+      if (!variant_.layers) Lamp(ids::kExceptionLamp0 + r, rules_.Row(r).exception, kRed);
     }
     for (int k = 0; k < 5; ++k)
       for (int j = 0; j < 3; ++j) Lamp(ids::kFixControlLamp0 + 3 * k + j, rules_.FixControl(k) == j + 1, kRed);
@@ -929,7 +1128,7 @@ void ReinputDialog::OnKillFocusWeight(int id) {
 }
 
 void ReinputDialog::OnPick(int id) {
-  if (Sheet() == FaceSheet::kSlots) return OnClassPick(id);  // the class buttons share these ids
+  if (Slots()) return OnClassPick(id);  // the class buttons share these ids
   const int r = id - ids::kPicker0;
   core::MasterPickerArgs.Kind = Slots() ? rules_.Row(r).cls : GroupOf(r);
   pickers::CZQMaster picker;
@@ -940,7 +1139,7 @@ void ReinputDialog::OnPick(int id) {
 
 // The slot face's class buttons: the row takes a colorant of that class.
 void ReinputDialog::OnClassPick(int id) {
-  if (Sheet() != FaceSheet::kSlots) return;
+  if (!Slots()) return;
   for (int cls = 0; cls < 4; ++cls) {
     const int* column = ids::kClassPick[cls];
     const int* at = std::find(column, column + kRows, id);
@@ -990,6 +1189,12 @@ void ReinputDialog::OnLayerToggle(int id) {
   const int r = id - ids::kLayerToggle0;
   rules_.CommitRow(r, GetDlgItemText(ids::kRowEdit[r]));
   rules_.MoveRowToOtherLayer(r);
+  PushTexts();
+  Invalidate();
+}
+
+void ReinputDialog::OnSort() {
+  if (!rules_.SortByLayer()) return;
   PushTexts();
   Invalidate();
 }
@@ -1181,6 +1386,7 @@ const ui::MessageMap* ReinputDialog::GetMessageMap() const {
           M::ClickedRange(ids::kFixControl0, ids::kFixControl0 + 14, &ReinputDialog::OnFixControl),
           M::ClickedRange(ids::kLayerToggle0, ids::kLayerToggle0 + 14, &ReinputDialog::OnLayerToggle),
           M::ClickedRange(2408, 2467, &ReinputDialog::OnClassPick),
+          M::Clicked(ids::kSort, &ReinputDialog::OnSort),
           M::Clicked(ids::kPercent, &ReinputDialog::OnPercent),
           M::Clicked(ids::kQuantity, &ReinputDialog::OnQuantity),
           M::Clicked(ids::kLaboDisplay, &ReinputDialog::OnLaboOrRule),
@@ -1199,8 +1405,10 @@ const ui::MessageMap* ReinputDialog::GetMessageMap() const {
 
 namespace {
 constexpr ReinputVariant kSingle{kReinputDialogId, ReinputForm::kSingle, &kSingleLayerPolicy};
-constexpr ReinputVariant kThree{kReinputThreeDialogId, ReinputForm::kLayered, &kLayeredPolicy};
-constexpr ReinputVariant kCandy{kReinputCandyDialogId, ReinputForm::kLayered, &kLayeredPolicy};
+constexpr ReinputVariant kThree{kReinputThreeDialogId, ReinputForm::kLayered, &kLayeredPolicy, nullptr,
+                                &kThreeLayerSheet};
+constexpr ReinputVariant kCandy{kReinputCandyDialogId, ReinputForm::kLayered, &kLayeredPolicy, nullptr,
+                                &kCandyLayerSheet};
 constexpr ReinputVariant kSlotForm{kReinputSlotsDialogId, ReinputForm::kSlots, &kSlotPolicy};
 constexpr ReinputVariant kConvertForm{kReinputConvertDialogId, ReinputForm::kConvert, &kConvertPolicy};
 const ReinputFace kEditionFace{&EditionTemplate(), kEditionClicks, EditionReinputPicture, DrawnEditionFace};

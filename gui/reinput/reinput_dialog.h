@@ -9,6 +9,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 #include "gui/common/picture_face.h"
 #include "gui/reinput/reinput_rules.h"
@@ -46,11 +47,14 @@ inline constexpr int kLaboDisplay = 1007, kLaboLamp = 1133;  // "Convert Rule" i
 inline constexpr int kEditConvertRule = 1008, kRuleName = 1779;
 inline constexpr int kDataClear = 1151, kOToT = 1152, kPalett = 1486, kDetail = 1487;
 inline constexpr int kAux = 1134, kAuxBase = 2603, kAuxTop = 2604;
+inline constexpr int kSort = 2549;  // the slot form's "sort"
 inline constexpr int kPanels[4] = {1169, 1170, 1174, 1175};
 inline constexpr int kTotalLine = 1182;
 // The edition's three-coat face: the base layer's weights and its list panels.
 inline constexpr int kFaceBaseWeights[3] = {1189, 1190, 1191};
 inline constexpr int kBaseFlopPanel = 1186, kTopAbsorptionPanel = 1187, kBaseTotalLine = 1188;
+// The standard layered forms' own panels beside the four group panels and the total line.
+inline constexpr int kLayerAbsorptionPanel = 1217, kLayerFlopPanel = 1216, kLayerTotalLine = 1218;
 // The edition's slot face: one list, its total line, a layer lamp per row, class buttons.
 inline constexpr int kSlotList = 1169, kSlotTotalLine = 1218;
 inline constexpr int kLayerLamp0 = 1134;
@@ -69,9 +73,21 @@ struct SheetPanel {
   int first_row;
   int rows;
 };
+// How a layer sheet writes its lines: the pitch is the base absorption panel's height over
+// `pitch_divisor`; line k sits at (k + line_offset) pitches, its strip at k + strip_offset.
+struct LayerSheetStyle {
+  double pitch_divisor;
+  double line_offset;
+  double strip_offset;
+  int font_height;
+  const char* line_format;  // name, percent, quantity, addition
+  const char* empty_line;
+  const char* total_format;  // percent, quantity, addition, row values
+};
 struct LayerSheet {
   std::span<const SheetPanel> lists[2];  // base, top
   int totals[2];                         // each layer's total line
+  const LayerSheetStyle* style;
 };
 
 enum class FaceSheet : std::uint8_t {
@@ -97,11 +113,23 @@ struct ReinputFace {
   int (*row_command)(int action, int y) = nullptr;
 };
 
+// What a layer sheet writes: each panel's lines (row -1 for a layer's total line).
+struct SheetLine {
+  int panel;
+  int line;
+  int row;
+  std::string text;
+};
+std::vector<SheetLine> LayerSheetLines(const ReinputRules& rules, const LayerSheet& sheet);
+// The sheet of the standard three-coat (287) or candy (323) form; null for the others.
+const LayerSheet* StandardLayerSheet(int dialog_id);
+
 struct ReinputVariant {
   int dialog_id;
   ReinputForm form;
   const ReinputPolicy* policy;
   const ReinputFace* face = nullptr;
+  const LayerSheet* layers = nullptr;  // a standard form whose sheet is split by layer
 };
 
 // The pictures of the edition entries; empty where the edition has none.
@@ -144,6 +172,7 @@ class ReinputDialog : public platform::ui::Dialog {
   void OnFixControl(int id);
   void OnLayerToggle(int id);
   void OnClassPick(int id);
+  void OnSort();
   void OnPercent();
   void OnQuantity();
   void OnLaboOrRule();
@@ -163,7 +192,12 @@ class ReinputDialog : public platform::ui::Dialog {
   int BaseWeight(int field) const {
     return variant_.face ? variant_.face->base_weights[field] : ids::kBaseWeights[field];
   }
-  FaceSheet Sheet() const { return variant_.face ? variant_.face->sheet : FaceSheet::kGroups; }
+  FaceSheet Sheet() const {
+    if (variant_.face) return variant_.face->sheet;
+    return variant_.layers ? FaceSheet::kLayers : FaceSheet::kGroups;
+  }
+  const LayerSheet* LayerSheets() const { return variant_.face ? variant_.face->layers : variant_.layers; }
+  bool LayeredFace() const { return variant_.face && variant_.face->sheet == FaceSheet::kLayers; }
   void DrawIndicators();
   bool OtherMaterialsHidden() const;
   void Lamp(int id, bool on, unsigned colour);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/data/tables/coat_layout.h"
+#include "engine/recipe/slot_ordering.h"
 #include "platform/text/text.h"
 
 namespace gui::reinput {
@@ -389,6 +390,27 @@ void ReinputRules::MoveRowToOtherLayer(int row) {
   r.layer = r.layer == 1 ? 0 : 1;
   for (int l = 0; l < Layers(); ++l) layers_[l].weights[kFinalWeight] = ComputeFinalWeight(l);
   Commit();
+}
+
+bool ReinputRules::SortByLayer() {
+  if (!slots_) return false;
+  std::int16_t ids[kRows], order[kRows];
+  std::uint8_t layers[kRows], classes[kRows];
+  for (int r = 0; r < kRows; ++r) {
+    ids[r] = static_cast<std::int16_t>(rows_[r].id);
+    layers[r] = static_cast<std::uint8_t>(rows_[r].layer);
+    classes[r] = static_cast<std::uint8_t>(rows_[r].cls);
+  }
+  constexpr std::int16_t kMultiLayerLayout = 104;
+  const int top = engine::OrderSlotsByLayer(ids, layers, classes, order, 1, kMultiLayerLayout);
+  if (top < 0 || top >= kRows) return false;
+  std::array<ReinputRow, kRows> sorted;
+  for (int k = 0; k < kRows; ++k) {
+    sorted[k] = rows_[order[k]];
+    sorted[k].layer = k < top ? 0 : 1;
+  }
+  rows_ = sorted;
+  return true;
 }
 
 void ReinputRules::PickColorant(int row, std::int32_t id) { rows_[row].id = id; }

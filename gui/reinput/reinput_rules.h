@@ -174,6 +174,11 @@ class ReinputRules {
 
   // The slot form's "B"/"T": the row goes to the other layer, whose final weights both follow.
   void MoveRowToOtherLayer(int row);
+  // The slot form's "sort": the base rows, grouped by class and colorant, then half the empty
+  // rows, then the top rows, then the rest; the empty rows after the base become base rows.
+  // Everything a row holds moves with it (its reference amount too). False when the split
+  // does not fit (every row in the base, or not the slot form).
+  bool SortByLayer();
   void DeleteRow(int row);  // id -1, percent and shown value 0
   void PickColorant(int row, std::int32_t id);
   void ToggleFix(int row) { rows_[row].fix = rows_[row].fix == 1 ? 0 : 1; }

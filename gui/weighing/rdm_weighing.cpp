@@ -344,7 +344,7 @@ void RDMWeighing::PaintDifferenceChart() {
   ui::ClientDC dc(panel);
   const gfx::Rect rc = panel.GetClientRect();
   dc.FillSolidRect(rc, kBlack);
-  const ColourDifferences d = DifferencesOf(expected_, predicted_);
+  const ColourDifferences d = DifferencesOf(expected_.spectra, predicted_.spectra);
   const double s = ChartScale(d);
   // The legend on the chart's world line 435.
   const DifferenceChart& chart = kEditionChart;
@@ -367,7 +367,7 @@ void RDMWeighing::PaintDifferenceChart() {
   } else {
     DrawChartAxes(dc, rc, chart);
   }
-  DrawDifferenceChart(dc, rc, d, s, predicted_[0][0] != 0.0, chart);
+  DrawDifferenceChart(dc, rc, d, s, predicted_.spectra[0][0] != 0.0, chart);
 }
 
 void RDMWeighing::PaintDifferencePanel() {
@@ -377,11 +377,11 @@ void RDMWeighing::PaintDifferencePanel() {
     ui::ClientDC dc(panel);
     dc.FillSolidRect(rc, kBlack);
   }
-  const ColourDifferences d = DifferencesOf(expected_, predicted_);
+  const ColourDifferences d = DifferencesOf(expected_.spectra, predicted_.spectra);
   const int horizontal[2] = {0, 160}, vertical[2] = {0, rc.Height()};
-  const core::AngleSpectra pair[2] = {expected_, predicted_};
+  const core::AngleSpectra pair[2] = {expected_.spectra, predicted_.spectra};
   core::ColourTriple triples[2][10] = {};
-  const core::TextureValues textures[2] = {};
+  const core::TextureValues textures[2] = {expected_.texture, predicted_.texture};
   graphs::PaintAppearancePair(panel, gfx::Rect{0, rc.Height(), rc.Width(), 0}, 1, 1, 1, 1.0f, 1.0f, horizontal,
                               vertical, 500, pair, triples, 0, textures, 0, 0);
   ui::ClientDC dc(panel);

@@ -73,8 +73,8 @@ class RDMWeighing : public platform::ui::Dialog {
   platform::gfx::Image difference_picture_;
   bool first_paint_ = true;
   GaugeMemory gauge_memory_;
-  core::AngleSpectra expected_{};
-  core::AngleSpectra predicted_{};
+  CupColour expected_{};
+  CupColour predicted_{};
 };
 
 int RunEditionWeighing();

@@ -375,12 +375,12 @@ void CWeighingDlg::PaintColourCheck() {
     ui::ClientDC dc(panel);
     dc.FillSolidRect(rc, gfx::RGB(0, 0, 0));
   }
-  const ColourDifferences d = DifferencesOf(expected_, predicted_);
+  const ColourDifferences d = DifferencesOf(expected_.spectra, predicted_.spectra);
   const double s = ChartScale(d);
   const int horizontal[2] = {10, 200}, vertical[2] = {15, 295};
-  const core::AngleSpectra pair[2] = {expected_, predicted_};
+  const core::AngleSpectra pair[2] = {expected_.spectra, predicted_.spectra};
   core::ColourTriple triples[2][10] = {};
-  const core::TextureValues textures[2] = {};
+  const core::TextureValues textures[2] = {expected_.texture, predicted_.texture};
   graphs::PaintAppearancePair(panel, gfx::Rect{0, rc.Height(), rc.Width(), 0}, 1, 1, 1, 1.0f, 1.0f, horizontal,
                               vertical, 500, pair, triples, 0, textures, 0, 0);
   ui::ClientDC dc(panel);
@@ -415,7 +415,7 @@ void CWeighingDlg::PaintColourCheck() {
   } else {
     DrawChartAxes(dc, rc, kStandardChart);
   }
-  DrawDifferenceChart(dc, rc, d, s, predicted_[0][0] != 0.0, kStandardChart);
+  DrawDifferenceChart(dc, rc, d, s, predicted_.spectra[0][0] != 0.0, kStandardChart);
 }
 
 const ui::MessageMap* CWeighingDlg::GetMessageMap() const {

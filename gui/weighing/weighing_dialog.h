@@ -64,8 +64,8 @@ class CWeighingDlg : public platform::ui::Dialog {
   bool first_paint_ = true;
   ScaleLink scale_;
   GaugeMemory gauge_memory_;
-  core::AngleSpectra expected_{};
-  core::AngleSpectra predicted_{};
+  CupColour expected_{};
+  CupColour predicted_{};
   platform::gfx::Image difference_picture_;
 };
 

@@ -10,6 +10,7 @@
 #include "core/data/work_tables.h"
 #include "engine/optics/grouped_formula.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
+#include "engine/texture/texture_prediction.h"
 #include "instruments/device_ports.h"
 #include "instruments/scale_protocol.h"
 #include "platform/thread/thread.h"
@@ -24,19 +25,25 @@ const core::WorkRecord& CurrentWorkRecord() {
   return core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)];
 }
 
-void Predict(const WeighingRun& run, const double (&p)[kSteps], core::AngleSpectra& out) {
+// The texture models read the substrate from its third geometry on.
+constexpr int kTextureSubstrateGeometry = 2;
+
+void Predict(const WeighingRun& run, const double (&p)[kSteps], CupColour& out) {
   const core::WorkRecord& w = CurrentWorkRecord();
+  const double* substrate = w.SubstrateSpectra[kTextureSubstrateGeometry].data();
   if (core::IsGroupedCoatType(w.CoatType)) {
     core::GroupedFormula f;
     run.FillGrouped(w.CoatType, p, f);
-    engine::SimulateFormulaReflectance(engine::GroupsOf(f), out, w.SubstrateSpectra);
+    engine::SimulateFormulaReflectance(engine::GroupsOf(f), out.spectra, w.SubstrateSpectra);
+    engine::PredictTexture(engine::GroupsOf(f), out.texture, substrate);
   } else if (core::IsWorkSlotCoatType(w.CoatType)) {
     core::GroupedFormula none;
     std::fill(std::begin(none.Ids), std::end(none.Ids), -1);
     std::fill(std::begin(none.Amounts), std::end(none.Amounts), 0.0);
     core::SlotFormula s;
     run.FillSlots(p, s);
-    engine::SimulateStoredFormulaReflectance(w.CoatType, none, s, out, w.SubstrateSpectra);
+    engine::SimulateStoredFormulaReflectance(w.CoatType, none, s, out.spectra, w.SubstrateSpectra);
+    engine::PredictTextureSlots(s.Ids, s.Amounts, s.Layers, s.Classes, out.texture, substrate);
   }
 }
 }  // namespace
@@ -110,22 +117,22 @@ platform::gfx::Font GothicFont(int height, bool bold) {
   return f;
 }
 
-bool PredictCup(WeighingRun& run, double reading, core::AngleSpectra& out) {
+bool PredictCup(WeighingRun& run, double reading, CupColour& out) {
   double p[kSteps];
   bool changed = false;
   const bool any = run.WeighedPercents(reading, p, &changed);
   if (!changed) return false;  // the same grams predict the same colour
-  out = core::AngleSpectra{};
+  out = CupColour{};
   if (any) Predict(run, p, out);
   return true;
 }
 
-void PredictWhole(const WeighingRun& run, core::AngleSpectra& out) {
+void PredictWhole(const WeighingRun& run, CupColour& out) {
   WeighingRun whole = run;
   whole.WeighVirtually();
   double p[kSteps];
   bool changed = false;
-  out = core::AngleSpectra{};
+  out = CupColour{};
   if (whole.WeighedPercents(0.0, p, &changed)) Predict(whole, p, out);
 }
 

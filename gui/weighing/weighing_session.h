@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "core/data/spectra.h"
+#include "core/data/texture_values.h"
 #include "gui/weighing/weighing_run.h"
 #include "platform/gfx/gdi.h"
 #include "platform/ui/dialog.h"
@@ -35,10 +36,16 @@ platform::gfx::Color ZoneColour(GaugeZone zone);
 const core::Spectrum31* SwatchSpectrum(int kind, int id);
 platform::gfx::Font GothicFont(int height, bool bold = false);
 
+// A prediction of a formula as weighed: its spectra and its texture values (all 0 for none).
+struct CupColour {
+  core::AngleSpectra spectra{};
+  core::TextureValues texture{};
+};
+
 // The formula's colour as the cup holds it with `reading` on the scale; false (and `out` kept)
 // when the grams are those of the last call.
-bool PredictCup(WeighingRun& run, double reading, core::AngleSpectra& out);
+bool PredictCup(WeighingRun& run, double reading, CupColour& out);
 // The colour of the whole formula weighed exactly.
-void PredictWhole(const WeighingRun& run, core::AngleSpectra& out);
+void PredictWhole(const WeighingRun& run, CupColour& out);
 
 }  // namespace gui::weighing

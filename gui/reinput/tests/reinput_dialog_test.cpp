@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/data/records/data_paths.h"
 #include "core/data/records/sample_images.h"
@@ -21,6 +23,7 @@
 #include "gui/pickers/master_pickers.h"
 #include "platform/fs/fs.h"
 #include "platform/testkit/driver.h"
+#include "platform/text/text.h"
 
 namespace gui::reinput {
 namespace {
@@ -28,6 +31,7 @@ namespace {
 namespace ui = platform::ui;
 namespace testkit = platform::testkit;
 namespace gfx = platform::gfx;
+using platform::text::Format;
 
 class ReinputDialogTest : public gui::testing::DriveRootTest {
  protected:
@@ -381,6 +385,164 @@ TEST(EditionReinputPicture, ByEditionAndLanguage) {
   EXPECT_EQ(EditionThreeCoatPicture(13, 5), "");
   EXPECT_EQ(EditionSlotPicture(13, 2), "C:\\Corvane\\TL_RDM\\RE-INPUT_DE_ENG.BMP");
   EXPECT_EQ(EditionSlotPicture(5, 9), "C:\\Corvane\\TL_RDM\\RE-INPUT_DE_CHI.BMP");
+}
+
+// The standard layered sheets: each layer's rows in its own panels, the quantity column of a
+// layer's own weight, a total line per layer.
+TEST(LayerSheetLines, EachLayerInItsPanelsWithItsOwnTotal) {
+  struct Case {
+    const char* what;
+    int dialog, coat;
+    std::vector<std::pair<int, int>> lines;  // panel, lines it shows
+    int base_total, top_total;
+    int base_rows;  // filled rows of the base layer
+  };
+  const Case cases[] = {
+      {"three-coat",
+       kReinputThreeDialogId,
+       4,
+       {{1169, 4}, {1216, 1}, {1218, 1}, {1217, 2}, {1170, 3}, {1174, 3}, {1175, 2}, {1182, 1}},
+       1218,
+       1182,
+       5},
+      {"candy",
+       kReinputCandyDialogId,
+       6,
+       {{1169, 4}, {1170, 3}, {1174, 3}, {1175, 2}, {1182, 1}, {1217, 2}, {1216, 1}, {1218, 1}},
+       1182,
+       1218,
+       12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    core::ClearReinputExchange();
+    core::ReinputExchangeRecord x = core::ReinputExchange;
+    for (int r = 0; r < kRows; ++r) x.ids[r] = 0, x.amounts[r] = 1.0;
+    x.ids[1] = -1;        // an empty base row: the dashed line, nothing to the total
+    x.totals[2] = 200.0;  // top final weight
+    x.totals[5] = 400.0;  // base final weight
+    for (const bool append : {false, true}) {
+      SCOPED_TRACE(append ? "additions" : "formula");
+      x.totals[0] = 50.0, x.totals[3] = 100.0;  // before adding: the basis of additions
+      ReinputJob job;
+      job.coat_type = c.coat, job.append = append, job.trial = 0;
+      ReinputRules rules(kLayeredPolicy);
+      rules.LoadGrouped(x, job, nullptr, nullptr);
+      const LayerSheet* sheet = StandardLayerSheet(c.dialog);
+      ASSERT_NE(sheet, nullptr);
+      const std::vector<SheetLine> lines = LayerSheetLines(rules, *sheet);
+      std::vector<std::pair<int, int>> shown;
+      for (const SheetLine& l : lines) {
+        if (shown.empty() || shown.back().first != l.panel) shown.push_back({l.panel, 0});
+        ++shown.back().second;
+        if (l.row < 0) continue;
+        EXPECT_EQ(rules.Row(l.row).layer, l.panel == 1169 || l.panel == (c.coat == 4 ? 1216 : 1170) ||
+                                                  (c.coat == 6 && (l.panel == 1174 || l.panel == 1175))
+                                              ? 0
+                                              : 1)
+            << "row " << l.row;
+      }
+      EXPECT_EQ(shown, c.lines);
+      EXPECT_EQ(lines[1].text, ": ------------------------    0.00%     0.00     0.00");
+      // Base rows weigh 1 % of 400 g (of 100 g for additions), top rows 1 % of 200 g (50 g).
+      const double base_qt = append ? 1.0 : 4.0, top_qt = append ? 0.5 : 2.0;
+      EXPECT_NE(lines[0].text.find(Format("%7.2f", base_qt)), std::string::npos) << lines[0].text;
+      const int base = c.base_rows - 1, top = kRows - c.base_rows;
+      for (const SheetLine& l : lines) {
+        if (l.row >= 0) continue;
+        const bool is_base = l.panel == c.base_total;
+        const int n = is_base ? base : top;
+        const double qt = is_base ? base_qt : top_qt;
+        EXPECT_EQ(l.text, Format("                     Total  %6.2f%%  %7.2f  %7.2f          %7.2f", 1.0 * n, qt * n,
+                                 0.0, rules.Row(0).value * n));
+      }
+    }
+  }
+}
+
+// Which weights the layered forms open: before adding only for additions, the other
+// materials also for a formula entered in quantities.
+TEST_F(ReinputDialogTest, LayeredFormsOpenTheWeightsTheEntryNeeds) {
+  struct Case {
+    int correction, mode_variant;
+    bool quantity;  // "Qt." pressed
+    bool before, others;
+  };
+  const Case cases[] = {
+      {0, 0, false, false, false},
+      {0, 0, true, false, true},
+      {1, 0, false, true, true},  // additions open in quantities
+      {1, 1, false, true, true},  // "%" and "Qt." locked
+  };
+  for (const int coat : {4, 6}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << "coat " << coat << " correction " << c.correction << " Qt " << c.quantity);
+      core::WorkTable[1].CoatType = static_cast<std::int16_t>(coat);
+      core::WorkTable[1].CorrectionType = static_cast<std::int16_t>(c.correction);
+      core::WorkTable[1].AutoModeVariant = static_cast<std::int16_t>(c.mode_variant);
+      std::unique_ptr<ReinputDialog> dlg;
+      if (coat == 4)
+        dlg = std::make_unique<CReinput4>();
+      else
+        dlg = std::make_unique<CReinput5>();
+      testkit::RunModal(*dlg, [&](testkit::Driver& d) {
+        if (c.quantity) d.Click(ids::kQuantity);
+        d.Paint();
+        for (const int* weights : {ids::kBaseWeights, ids::kTopWeights}) {
+          EXPECT_EQ(d.Enabled(weights[kBeforeAdding]), c.before);
+          EXPECT_EQ(d.Enabled(weights[kOtherMaterials]), c.others);
+          EXPECT_TRUE(d.Enabled(weights[kFinalWeight]));
+        }
+        if (coat == 4 && c.quantity) {
+          EXPECT_TRUE(d.Screenshot("reinput_three_coat_quantities.png"));
+        }
+        d.Click(ui::IDCANCEL);
+      });
+    }
+  }
+}
+
+// The standard slot form: a row takes a colorant of the class whose button was pressed, and
+// "sort" brings the base rows first; OK stores the rows in their new order.
+TEST_F(ReinputDialogTest, SlotFormPicksByClassAndSorts) {
+  core::WorkTable[1].CoatType = 108;
+  core::ClearReinputSlotExchange();
+  core::ReinputSlotExchangeRecord& x = core::ReinputSlotExchange;
+  x.ids[0] = 2, x.classes[0] = 0, x.layers[0] = 1, x.amounts[0] = 100.0;  // top
+  x.totals[2] = 100.0, x.totals[5] = 200.0;
+  std::snprintf(core::ColorantName[2][6], 64, "Pearl White");
+  testkit::ModalAnswers answers;
+  CReinput6 dlg;
+  const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    answers.AnswerNext(pickers::kMasterDialogId, [] {
+      core::MasterPickerArgs.PickedNumber = 6;
+      return ui::IDOK;
+    });
+    d.Click(ids::kClassPick[2][4]);  // "Prl." of row 4
+    EXPECT_EQ(core::MasterPickerArgs.Kind, 2);
+    EXPECT_EQ(dlg.Rules().Row(4).id, 6);
+    EXPECT_EQ(dlg.Rules().Row(4).cls, 2);
+    d.Type(ids::kRowEdit[4], "50");
+    d.Leave(ids::kRowEdit[4]);
+    EXPECT_EQ(d.Text(ids::kBaseWeights[2]), "  50.000");
+    d.Click(ids::kSort);
+    d.Paint();
+    EXPECT_TRUE(d.Screenshot("reinput_slots_sorted.png"));
+    EXPECT_EQ(d.Text(ids::kRowEdit[0]), "  50.000");  // the base pearl first
+    EXPECT_EQ(d.Text(ids::kLayerToggle0 + 7), "B");   // seven of the thirteen empty rows stay base
+    EXPECT_EQ(d.Text(ids::kLayerToggle0 + 8), "T");   // the top block
+    EXPECT_EQ(d.Text(ids::kRowEdit[8]), " 100.000");
+    d.Click(ui::IDOK);
+  });
+  EXPECT_EQ(result, ui::IDOK);
+  EXPECT_EQ(x.ids[0], 6);
+  EXPECT_EQ(x.classes[0], 2);
+  EXPECT_EQ(x.layers[0], 0);
+  EXPECT_EQ(x.ids[8], 2);
+  EXPECT_EQ(x.layers[8], 1);
+  EXPECT_EQ(x.ids[4], -1);
+  EXPECT_NEAR(x.amounts[0], 50.0, 1e-9);  // a percent entry stores what was typed
+  EXPECT_NEAR(x.amounts[8], 100.0, 1e-9);
 }
 
 }  // namespace

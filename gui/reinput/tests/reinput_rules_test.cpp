@@ -416,5 +416,55 @@ TEST(ReinputRules, ConvertKeepsTheCalculationModeUnlessARuleChanges) {
   EXPECT_EQ(ConvertRuleOfMode(2), -1);
 }
 
+// "sort": the base rows grouped by class and colorant first, the empty rows split around the
+// top block; each row takes what it holds along, its reference amount too.
+TEST(ReinputRules, SortPutsTheBaseFirstAndSplitsTheEmptyRows) {
+  const auto open = [](Batch& b) {
+    auto rules = std::make_unique<ReinputRules>(kSlotPolicy);
+    rules->LoadSlots(b.slots, Job(108, true, 1), b.previous.data(), b.previous_others.data());
+    return rules;
+  };
+  {
+    Batch b;  // no colorants: the first eight rows base, the rest top
+    auto rules = open(b);
+    ASSERT_TRUE(rules->SortByLayer());
+    for (int r = 0; r < kRows; ++r) EXPECT_EQ(rules->Row(r).layer, r < 8 ? 0 : 1) << r;
+  }
+  {
+    Batch b;  // every row a base colorant: nothing to split, nothing moves
+    for (int r = 0; r < kRows; ++r) b.slots.ids[r] = static_cast<std::int16_t>(kRows - r), b.slots.layers[r] = 0;
+    auto rules = open(b);
+    EXPECT_FALSE(rules->SortByLayer());
+    EXPECT_EQ(rules->Row(0).id, kRows);
+  }
+  {
+    Batch b;
+    core::ReinputSlotExchangeRecord& x = b.slots;
+    const auto put = [&](int r, int id, int cls, int layer, double append) {
+      x.ids[r] = static_cast<std::int16_t>(id), x.classes[r] = static_cast<std::uint8_t>(cls);
+      x.layers[r] = static_cast<std::uint8_t>(layer), x.additions[r] = append;
+      b.previous[static_cast<std::size_t>(r)] = 10.0 * (r + 1);
+    };
+    put(0, 3, 1, 1, 1.0);  // top metallic
+    put(3, 7, 1, 0, 2.0);  // base metallic
+    put(5, 5, 0, 0, 3.0);  // base absorption 5
+    put(7, 2, 0, 0, 4.0);  // base absorption 2
+    x.fix_flags[5] = 1;
+    auto rules = open(b);
+    ASSERT_TRUE(rules->SortByLayer());
+    // Base 2, 5, metallic 7; six of the eleven empty rows (one more for the larger base); top.
+    const int ids[kRows] = {2, 5, 7, -1, -1, -1, -1, -1, -1, 3, -1, -1, -1, -1, -1};
+    for (int r = 0; r < kRows; ++r) {
+      EXPECT_EQ(rules->Row(r).id, ids[r]) << r;
+      EXPECT_EQ(rules->Row(r).layer, r < 9 ? 0 : 1) << r;
+    }
+    EXPECT_EQ(rules->Row(1).fix, 1);
+    EXPECT_DOUBLE_EQ(rules->Row(1).value, 3.0);      // its addition
+    EXPECT_DOUBLE_EQ(rules->Row(1).previous, 60.0);  // and the batch it goes onto
+    EXPECT_DOUBLE_EQ(rules->Row(9).previous, 10.0);
+    EXPECT_EQ(rules->Row(9).cls, 1);
+  }
+}
+
 }  // namespace
 }  // namespace gui::reinput

@@ -8,6 +8,9 @@
 #include <initializer_list>
 #include <vector>
 
+#include "core/data/work_tables.h"
+#include "gui/weighing/weighing_session.h"
+
 namespace gui::weighing {
 namespace {
 
@@ -294,6 +297,34 @@ TEST(WeighingRun, LeftOverWeighingOfTwoBases) {
   EXPECT_DOUBLE_EQ(job.components[0].weighed, 50.0);
   EXPECT_DOUBLE_EQ(job.components[1].weighed, 60.0);
   EXPECT_FLOAT_EQ(job.scale_value, 9.0f);
+}
+
+// The cup's prediction carries the texture with the colour: none while the cup is empty, the
+// texture of what is in it once a reading comes, the same as the whole formula's at the end.
+TEST(PredictCup, TextureFollowsTheCup) {
+  core::CurrentWork = 0;
+  core::WorkTable[0].CoatType = 0;
+  WeighingRun run(kStandardWeighing);
+  run.Open(Job({{1, 60}, {0, 40}}), 0, 0);  // metallic, then absorption
+  CupColour whole;
+  PredictWhole(run, whole);
+  EXPECT_NE(whole.texture, core::TextureValues{});
+  run.StartSession();
+  ASSERT_TRUE(run.GoToStep(-1, 10.0));  // the cup
+  run.AfterTare();
+  CupColour cup;
+  cup.texture.fill(5.0f);
+  ASSERT_TRUE(PredictCup(run, 0.0, cup));
+  EXPECT_EQ(cup.texture, core::TextureValues{});
+  run.Tick(60.0, false);
+  ASSERT_TRUE(PredictCup(run, 60.0, cup));
+  const core::TextureValues metallic_only = cup.texture;
+  EXPECT_NE(metallic_only, core::TextureValues{});
+  ASSERT_TRUE(run.GoToStep(-1, 60.0));
+  run.AfterTare();
+  run.Tick(40.0, false);
+  ASSERT_TRUE(PredictCup(run, 40.0, cup));
+  EXPECT_EQ(cup.texture, whole.texture);
 }
 
 }  // namespace
