@@ -658,6 +658,10 @@ void CorrectByWeightThread(std::stop_token stop, int threads) {
   RunGuard guard(run.w, run.t);
   core::ScopedSearchStop installed(stop);
   Working f = ReadCanFormula(run);
+  // An empty row would be corrected into a formula of the other materials alone, stored as done.
+  const bool weighed = std::any_of(std::begin(f.g.Ids), std::end(f.g.Ids), [](auto id) { return id != -1; }) ||
+                       std::any_of(std::begin(f.s.Ids), std::end(f.s.Ids), [](auto id) { return id != -1; });
+  if (!weighed) return Fail(run, kNothingWeighed);
   float read[10];  // the additives as read, for the fills of the remake
   std::copy(std::begin(f.additives), std::end(f.additives), read);
   Totals totals = SumLayers(run, f);

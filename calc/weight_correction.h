@@ -19,8 +19,11 @@
 
 namespace calc {
 
-// The texts of the two failure messages.
+// The texts of the failure messages.
 inline constexpr const char* kWeightSettingWrong = "Weight Setting is Wrong!";
+// A trial row that holds no colorant: nothing was weighed (entered with Re-Input) to correct.
+inline constexpr const char* kNothingWeighed =
+    "There is no weighed formula in this trial. Please enter it with Re-Input.";
 inline constexpr const char* kTargetVolumeLarger =
     "Weight Setting is Wrong. Target Volume is Larger than Current Volume.";
 

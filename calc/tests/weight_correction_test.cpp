@@ -252,6 +252,20 @@ TEST_F(WeightCorrectionTest, RefusalsShowTheirMessageAndLeaveRowAndFilesAlone) {
   }
 }
 
+// A trial row with nothing weighed into it (no Re-Input yet) is refused, not stored as an empty
+// correction.
+TEST_F(WeightCorrectionTest, ARowWithNothingWeighedIsRefused) {
+  Mix(Aim(), Aim(), 1000.0);
+  for (auto& id : core::HistoryTable[1].Formula.Ids) id = -1;
+  for (auto& id : core::HistoryTable[1].Slots.Ids) id = -1;
+  const core::HistoryRecord before = core::HistoryTable[1];
+  CorrectByWeightThread(std::stop_token{}, 1);
+  EXPECT_EQ(core::CalcProgressBlock.CalcStatus.load(), core::kCalcFailed);
+  EXPECT_EQ(prompter_->Texts(), std::vector<std::string>{kNothingWeighed});
+  EXPECT_EQ(std::memcmp(&before, &core::HistoryTable[1], sizeof before), 0);
+  EXPECT_TRUE(StepOnFileIsEmpty(0));
+}
+
 TEST_F(WeightCorrectionTest, ScaleUpWithTheCanAtTheTargetStoresTheFormulaAsRead) {
   core::WorkRecord& w = core::WorkTable[0];
   w.CorrectionType = 1;
