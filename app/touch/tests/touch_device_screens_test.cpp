@@ -492,6 +492,7 @@ TEST_F(TouchScreensTest, ConfigurationQuantitiesPricesAndALanguageChangeThatEnds
   core::SettingsBlock.DefaultQuantity = 300;
   core::SettingsBlock.SecondDefaultQuantity = 300;
   core::SettingsBlock.CorrectionMixSetting = 1;
+  std::memset(core::ColorantName, 0, sizeof core::ColorantName);  // only these 21 are priced
   for (int i = 0; i < 21; ++i) std::snprintf(core::ColorantName[i < 15 ? 0 : 2][i], 64, "BASE%02d", i);
   // Both settings files as an installation has them; the menu window reads them first.
   core::DataFolder = "C:\\Corvane\\Paint1";
