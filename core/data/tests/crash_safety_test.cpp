@@ -36,6 +36,15 @@ class CrashSafetyTest : public testing::DataFolderTest {
 
 TEST_F(CrashSafetyTest, AWorkSaveWithItsTenStepsIsOldOrNewAtEveryRecord) {
   MeasureConditions.MeasureType = 0;
+  // The record buffers keep the last read record's bytes where no field lies, and those go out
+  // with the next write; start them empty so that every run of the save writes the same bytes
+  // as the reads between the kills empty them.
+  std::memset(TargetRecordBuffer, 0, sizeof TargetRecordBuffer);
+  std::memset(TargetComplexRecordBuffer, 0, sizeof TargetComplexRecordBuffer);
+  std::memset(OutputRecordBuffers, 0, sizeof OutputRecordBuffers);
+  std::memset(OutputComplexRecordBuffers, 0, sizeof OutputComplexRecordBuffers);
+  std::memset(HistoryRecordBuffer, 0, sizeof HistoryRecordBuffer);
+  std::memset(HistorySideRecordBuffer, 0, sizeof HistorySideRecordBuffer);
   const DataPathTableRecord& t = DataPathTable;
   // Work 0's records only: the files a save of work 0 touches, at the sizes it needs.
   const std::pair<const std::string*, std::size_t> files[] = {{&t.TDdataPath, kTargetRecordSize},
