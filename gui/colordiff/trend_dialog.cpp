@@ -4,9 +4,12 @@
 #include <cstring>
 
 #include "core/data/records/tolerance_record.h"
+#include "core/data/settings_block.h"
 #include "core/data/state/colour_diff_state.h"
 #include "core/data/state/data_file_picker.h"
 #include "core/data/state/graph_view_state.h"
+#include "core/data/state/measure_sides.h"
+#include "core/data/state/measurement_exchange.h"
 #include "core/data/state/report_type.h"
 #include "gui/colordiff/colour_diff_dialog.h"
 #include "gui/colordiff/common/off_screen.h"
@@ -17,11 +20,12 @@
 #include "gui/colordiff/trend_metamerism_views.h"
 #include "gui/colordiff/trend_views.h"
 #include "gui/common/main_frame.h"
-#include "gui/common/not_built.h"
 #include "gui/graphs/view3d_settings.h"
+#include "gui/measurement/vexa_measure_dialog.h"
 #include "gui/readings/data_file_dialog.h"
 #include "gui/reports/orbanth_view.h"
 #include "gui/tolerance/tolerance2_dialog.h"
+#include "instruments/gonio/gonio_bands.h"
 #include "platform/text/text.h"
 
 namespace gui::colordiff {
@@ -454,7 +458,26 @@ void CColorDiff3::OnTolerance() {
   PaintLamps();
 }
 
-void CColorDiff3::OnMeasure() { NotBuilt("The trend viewer's measurement", 136); }
+// A new measurement into the measurement tool's current side, its colour values computed
+// again. The viewer's own set is not reloaded: it shows the reading when it is opened again.
+void CColorDiff3::OnMeasure() {
+  const int side = std::clamp(static_cast<int>(core::CurrentSide), 0, core::kSideCount - 1);
+  const int geometries = std::clamp(static_cast<int>(core::MeasureConditions.GeometryCount), 0, 10);
+  const int bands = std::clamp(static_cast<int>(core::MeasureConditions.BandCount), 0, 31);
+  auto& result = core::MeasurementResult.Spectra;
+  for (int g = 0; g < geometries; ++g)
+    for (int b = 0; b < bands; ++b)
+      result[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)] =
+          core::SideSpectra[side][g][core::kSideBand400 + b];
+  if (measurement::RunMeasurementWindow(*this) != ui::IDOK) return;
+  for (int g = 0; g < geometries; ++g) {
+    for (int b = 0; b < bands; ++b)
+      core::SideSpectra[side][g][core::kSideBand400 + b] =
+          result[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)];
+    instruments::gonio::GonioRowColourValues(side, g);
+  }
+  core::SideFilled[side] = 1;
+}
 
 void CColorDiff3::OnPrintOut() {
   // The layout of the graph on show, whatever another window chose since.

@@ -21,12 +21,14 @@
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/measure_sides.h"
 #include "core/data/state/measured_lists.h"
+#include "core/data/state/measurement_exchange.h"
 #include "core/data/state/report_type.h"
 #include "database/store/tests/db_test_support.h"
 #include "gui/colordiff/trend_data.h"
 #include "gui/colordiff/trend_dialog.h"
 #include "gui/colordiff/trend_metamerism_views.h"
 #include "gui/colordiff/trend_views.h"
+#include "gui/measurement/measure_dialog.h"
 #include "platform/testkit/driver.h"
 
 namespace gui::colordiff {
@@ -539,6 +541,35 @@ class TrendDialogTest : public TrendTest {
     });
   }
 };
+
+// "Measure" starts the measurement window from the current side's spectra; OK takes the reading
+// into the side with its colour values, Cancel leaves the side as it was.
+TEST_F(TrendDialogTest, MeasureTakesAReadingIntoTheCurrentSideOnOkOnly) {
+  WriteFile(path_, {1.0, 1.02}, nullptr);
+  core::MeasureConditions.GeometryCount = 5;
+  core::MeasureConditions.BandCount = 31;
+  core::CurrentSide = 1;
+  for (int g = 0; g < core::kSideRows; ++g) core::SideSpectra[1][g][core::kSideBand400] = 0.25;
+  core::SideFilled[1] = 0;
+  testkit::ModalAnswers answers;
+  double handed = 0;
+  for (const auto& [answer, value] : {std::pair{ui::IDCANCEL, 0.9}, std::pair{ui::IDOK, 0.5}}) {
+    answers.AnswerNext(measurement::kMeasureDialogId, [&, answer, value] {
+      handed = core::MeasurementResult.Spectra[2][0];
+      for (auto& row : core::MeasurementResult.Spectra) row.fill(value);
+      return answer;
+    });
+    Run([&](testkit::Driver& d, CColorDiff3&) { d.Click(kTrendMeasure); });
+    EXPECT_DOUBLE_EQ(handed, 0.25) << "the side goes to the window";
+    EXPECT_DOUBLE_EQ(core::SideSpectra[1][4][core::kSideBand400 + 30], answer == ui::IDOK ? 0.5 : 0.0);
+    EXPECT_EQ(core::SideFilled[1], answer == ui::IDOK ? 1 : 0);
+  }
+  EXPECT_DOUBLE_EQ(core::SideSpectra[1][5][core::kSideBand400], 0.25) << "rows past the geometries stay";
+  EXPECT_GT(core::SideColourValues[1][0][core::kSideL], 70.0) << "a reflectance of 0.5 is light";
+  std::memset(core::SideSpectra, 0, sizeof core::SideSpectra);
+  core::SideFilled[1] = 0;
+  core::CurrentSide = 0;
+}
 
 TEST_F(TrendDialogTest, EachGraphSetsItsPrintLayoutAndClosingGivesTheFormulaReportBack) {
   WriteFile(path_, {1.0, 1.02, 1.04}, nullptr);
