@@ -149,10 +149,8 @@ void COrbanthDlgTMB::OnSimulation() {
       core::OutputRecord& o = core::OutputTable[c];
       commandfile::PredictStoredFormula(w.CoatType, o.Formula, o.Slots, w, o.PredictedSpectra, o.ColourValues,
                                         texture ? o.TextureValues : nullptr);
-      const int measure_type = core::MeasureConditions.MeasureType;
-      core::MeasureConditions.MeasureType = 1;
+      const core::ScopedMeasureType first_image(1);
       core::AccessOutputData(work, core::kOutputWriteAll, 0);
-      core::MeasureConditions.MeasureType = measure_type;
     } else {
       core::HistoryRecord& h = core::HistoryTable[t];
       database::WorkBatchQuantity(w) = engine::FinalWeight(h);

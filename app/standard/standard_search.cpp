@@ -37,18 +37,6 @@ constexpr int kStepsWithAmounts = 1;
 constexpr int kWorkProgressSearch = 2;
 constexpr int kWorkProgressCalculation = 1;
 
-database::DBCoatTypeFilter Filter(int a, int b, int c, int d, int e, int f, int g) {
-  database::DBCoatTypeFilter filter;
-  filter.metallic_only = a;
-  filter.metallic_and_pearl = b;
-  filter.pearl_only = c;
-  filter.solid_only = d;
-  filter.three_coat_only = e;
-  filter.candy_only = f;
-  filter.high_complex = g;
-  return filter;
-}
-
 // What both searches do before they search: the target's sparkle grades completed, the target
 // checked and the appearance mode set, the work in progress named, the candidates cleared and
 // the criteria built. The search kind; -1 when the target is not measured.
@@ -71,15 +59,6 @@ int PrepareSearch(StandardWindowAccess& window, int progress_kind) {
   return SearchKind(header, w.TextureValues[core::kTextureSg15] != 0.0f);
 }
 
-// Writes the work's outputs with only the first image record of each (the searches copy one
-// image per candidate).
-void WriteOutputsFirstImageOnly(int work) {
-  const int measure_type = core::MeasureConditions.MeasureType;
-  core::MeasureConditions.MeasureType = 1;
-  core::AccessOutputData(work, core::kOutputWriteAll, 0);
-  core::MeasureConditions.MeasureType = measure_type;
-}
-
 }  // namespace
 
 database::DBCoatTypeFilter SearchCoatFilter(int coat_type) {
@@ -87,18 +66,18 @@ database::DBCoatTypeFilter SearchCoatFilter(int coat_type) {
     case 0:
     case 1:
     case 2:
-      return Filter(1, 1, 1, 0, 0, 0, 1);
+      return database::MakeCoatFilter(1, 1, 1, 0, 0, 0, 1);
     case 3:
-      return Filter(0, 0, 0, 1, 0, 0, 0);
+      return database::MakeCoatFilter(0, 0, 0, 1, 0, 0, 0);
     case 4:
     case 5:
     case 109:
-      return Filter(0, 0, 0, 0, 1, 0, 0);
+      return database::MakeCoatFilter(0, 0, 0, 0, 1, 0, 0);
     case 6:
     case 7:
-      return Filter(0, 0, 0, 0, 0, 1, 0);
+      return database::MakeCoatFilter(0, 0, 0, 0, 0, 1, 0);
     case 108:
-      return Filter(0, 0, 0, 0, 0, 0, 1);
+      return database::MakeCoatFilter(0, 0, 0, 0, 0, 0, 1);
     default:
       return {};
   }
@@ -109,9 +88,9 @@ database::DBCoatTypeFilter SearchAndCorrectionCoatFilter(int coat_type) {
     case 0:
     case 1:
     case 2:
-      return Filter(1, 1, 1, 0, 0, 0, 0);
+      return database::MakeCoatFilter(1, 1, 1, 0, 0, 0, 0);
     case 108:
-      return Filter(1, 1, 1, 0, 0, 0, 1);
+      return database::MakeCoatFilter(1, 1, 1, 0, 0, 0, 1);
     default:
       return SearchCoatFilter(coat_type);
   }
@@ -165,7 +144,7 @@ int SearchFromMainWindow(StandardWindowAccess& window) {
     out.OutputMark4 = database::DBHitTable.set_code[k];
     out.OutputMark5 = 1;
     calc::CopyHitImageToCandidate(k, work, k);
-    WriteOutputsFirstImageOnly(work);
+    core::WriteOutputsFirstImageOnly(work);
   }
   core::CurrentOutput = 0;
   window.LoadSampleImages(1);

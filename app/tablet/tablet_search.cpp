@@ -36,18 +36,6 @@ constexpr std::int16_t kSearchWeights[6] = {0, 70, 0, 100, 0, 90};
 
 int Geometries() { return std::clamp(core::MeasureConditions.GeometryCount, 0, 10); }
 
-database::DBCoatTypeFilter Filter(int a, int b, int c, int d, int e, int f, int g) {
-  database::DBCoatTypeFilter filter;
-  filter.metallic_only = a;
-  filter.metallic_and_pearl = b;
-  filter.pearl_only = c;
-  filter.solid_only = d;
-  filter.three_coat_only = e;
-  filter.candy_only = f;
-  filter.high_complex = g;
-  return filter;
-}
-
 // The five patterns, each the work's header text as it stands (no wildcard); the comment
 // pattern cleared. True when a text was copied.
 bool SetExactHeaderPatterns(const core::WorkRecord& w) {
@@ -118,34 +106,27 @@ void SearchWeights(core::WorkRecord& w, bool angle, bool search) {
   }
 }
 
-void WriteOutputsFirstImageOnly(int work) {
-  const int measure_type = core::MeasureConditions.MeasureType;
-  core::MeasureConditions.MeasureType = 1;
-  core::AccessOutputData(work, core::kOutputWriteAll, 0);
-  core::MeasureConditions.MeasureType = measure_type;
-}
-
 }  // namespace
 
 database::DBCoatTypeFilter TabletSearchFilter(int coat_type) {
   switch (coat_type) {
     case -1:
-      return Filter(1, 1, 1, 1, 1, 1, 1);
+      return database::MakeCoatFilter(1, 1, 1, 1, 1, 1, 1);
     case 0:
     case 1:
     case 2:
-      return Filter(1, 1, 1, 0, 0, 0, 0);
+      return database::MakeCoatFilter(1, 1, 1, 0, 0, 0, 0);
     case 3:
-      return Filter(0, 0, 0, 1, 0, 0, 0);
+      return database::MakeCoatFilter(0, 0, 0, 1, 0, 0, 0);
     case 4:
     case 5:
     case 109:
-      return Filter(0, 0, 0, 0, 1, 0, 0);
+      return database::MakeCoatFilter(0, 0, 0, 0, 1, 0, 0);
     case 6:
     case 7:
-      return Filter(0, 0, 0, 0, 0, 1, 0);
+      return database::MakeCoatFilter(0, 0, 0, 0, 0, 1, 0);
     case 108:
-      return Filter(0, 0, 0, 0, 0, 0, 1);
+      return database::MakeCoatFilter(0, 0, 0, 0, 0, 0, 1);
     default:
       return {};
   }
@@ -210,7 +191,7 @@ int TabletSearchToOutputs(int work, const TabletSearchView& view) {
     calc::CopyHitImageToCandidate(stored, work, stored);
   }
   // One write of every output, after the last one made.
-  WriteOutputsFirstImageOnly(work);
+  core::WriteOutputsFirstImageOnly(work);
   if (stored < n) return stored;
   core::CurrentOutput = 0;
   core::CurrentHistoryStep = -1;

@@ -276,10 +276,10 @@ void HRWDialog02::SelectResultColumn(int column) {
   core::AccessHistoryData(core::CurrentWork, 0, core::kHistoryWrite);
   core::WorkRecord& work = core::WorkTable[core::CurrentWork];
   work.CoatType = o.OutputMark1;
-  const std::int32_t kept = core::MeasureConditions.MeasureType;
-  core::MeasureConditions.MeasureType = 1;
-  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
-  core::MeasureConditions.MeasureType = kept;
+  {
+    const core::ScopedMeasureType first_image(1);
+    core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+  }
   Invalidate(false);
 }
 

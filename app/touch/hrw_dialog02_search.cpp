@@ -108,10 +108,8 @@ void HRWDialog02::SaveSearchFields() {
 }
 
 void HRWDialog02::StoreWork() {
-  const std::int32_t kept = core::MeasureConditions.MeasureType;
-  core::MeasureConditions.MeasureType = 1;
+  const core::ScopedMeasureType first_image(1);
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
-  core::MeasureConditions.MeasureType = kept;
 }
 
 void HRWDialog02::OnSearch() {

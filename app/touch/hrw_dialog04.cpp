@@ -168,10 +168,8 @@ void HRWDialog04::OnShowWindow(bool show, unsigned) {
 }
 
 void HRWDialog04::SaveWork() {
-  const std::int32_t kept = core::MeasureConditions.MeasureType;
-  core::MeasureConditions.MeasureType = 1;
+  const core::ScopedMeasureType first_image(1);
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
-  core::MeasureConditions.MeasureType = kept;
 }
 
 void HRWDialog04::ExchangeWorkFields(int direction) {
@@ -233,10 +231,8 @@ void HRWDialog04::SelectWork(int, int dy) {
   if (w < 0 || w >= core::kWorkCount) return;
   core::CurrentWork = w;
   {
-    const std::int32_t kept = core::MeasureConditions.MeasureType;
-    core::MeasureConditions.MeasureType = 1;
+    const core::ScopedMeasureType first_image(1);
     core::AccessTargetData(w, core::kTargetRead);
-    core::MeasureConditions.MeasureType = kept;
   }
   core::AccessOutputData(w, core::kOutputReadAll, 0);
   core::CurrentHistoryStep = -1;

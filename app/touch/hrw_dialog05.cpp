@@ -265,10 +265,8 @@ void HRWDialog05::OnOK() {
 std::string HRWDialog05::Entry(int id) const { return GetDlgItemText(id); }
 
 void HRWDialog05::SaveWork() {
-  const int measure_type = core::MeasureConditions.MeasureType;
-  core::MeasureConditions.MeasureType = 1;
+  const core::ScopedMeasureType first_image(1);
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
-  core::MeasureConditions.MeasureType = measure_type;
 }
 
 void HRWDialog05::FillCoatCombo() {
@@ -314,10 +312,8 @@ void HRWDialog05::OnShowWindow(bool show, unsigned) {
     return;
   }
   {
-    const int measure_type = core::MeasureConditions.MeasureType;
-    core::MeasureConditions.MeasureType = 1;
+    const core::ScopedMeasureType first_image(1);
     core::AccessTargetData(work, core::kTargetRead);
-    core::MeasureConditions.MeasureType = measure_type;
   }
   const int step_candidate = core::HistoryTable[0].StepValue;
   core::CurrentOutput = step_candidate == -1 ? 0 : std::clamp(step_candidate, 0, core::kOutputCount - 1);

@@ -113,10 +113,8 @@ bool PrepareSolidCcm(int job, int pass) {
     }
   w.ColorantCounts[core::kAbsorption] = 3;
   w.JobFlags[0] = 0;
-  const std::int32_t kept = core::MeasureConditions.MeasureType;
-  core::MeasureConditions.MeasureType = 1;
+  const core::ScopedMeasureType first_image(1);
   core::AccessTargetData(job, core::kTargetWrite);
-  core::MeasureConditions.MeasureType = kept;
   return true;
 }
 

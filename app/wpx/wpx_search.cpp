@@ -76,18 +76,6 @@ void Say(const WpxSearchWindow& window, std::string_view english, std::string_vi
   if (core::CurrentLanguage == 5) window.message(japanese);
 }
 
-database::DBCoatTypeFilter Filter(int a, int b, int c, int d, int e, int f, int g) {
-  database::DBCoatTypeFilter filter;
-  filter.metallic_only = a;
-  filter.metallic_and_pearl = b;
-  filter.pearl_only = c;
-  filter.solid_only = d;
-  filter.three_coat_only = e;
-  filter.candy_only = f;
-  filter.high_complex = g;
-  return filter;
-}
-
 // A pattern from a text, with a wildcard when the text leaves room for it and its terminator.
 template <std::size_t N>
 void Pattern(std::string_view text, char (&field)[N]) {
@@ -101,13 +89,6 @@ void Pattern(std::string_view text, char (&field)[N]) {
 bool NegativeCost(int category, int id) {
   if (id < 0 || id >= core::kCostEntries[category]) return false;
   return core::ColorantCost[category][id] < 0.0f;
-}
-
-void WriteOutputsFirstImageOnly(int work) {
-  const int measure_type = core::MeasureConditions.MeasureType;
-  core::MeasureConditions.MeasureType = 1;
-  core::AccessOutputData(work, core::kOutputWriteAll, 0);
-  core::MeasureConditions.MeasureType = measure_type;
 }
 
 void CopyImage(int kind, int entry, int step, int work, int row) {
@@ -182,21 +163,21 @@ database::DBCoatTypeFilter WpxSearchFilter(int coat_type, int coat_variant, int 
     case 0:
     case 1:
     case 2:
-      return Filter(1, 1, 1, 0, 0, 0, 2);
+      return database::MakeCoatFilter(1, 1, 1, 0, 0, 0, 2);
     case 3:
-      return Filter(0, 0, 0, 1, 0, 0, 3);
+      return database::MakeCoatFilter(0, 0, 0, 1, 0, 0, 3);
     case 4:
     case 5:
     case 109:
-      return Filter(0, 0, 0, 0, 1, 0, 4);
+      return database::MakeCoatFilter(0, 0, 0, 0, 1, 0, 4);
     case 6:
     case 7:
-      return Filter(0, 0, 0, 0, 0, 1, 5);
+      return database::MakeCoatFilter(0, 0, 0, 0, 0, 1, 5);
     case 108: {
-      if (!correction || coat_variant != 0) return Filter(0, 0, 0, 0, 0, 0, 6);
+      if (!correction || coat_variant != 0) return database::MakeCoatFilter(0, 0, 0, 0, 0, 0, 6);
       static constexpr int kSelector[7] = {2, 3, 3, 3, 0, 5, 6};
       const int selector = structure_kind >= 0 && structure_kind < 7 ? kSelector[structure_kind] : 0;
-      return Filter(1, 1, 1, 0, 0, 0, selector);
+      return database::MakeCoatFilter(1, 1, 1, 0, 0, 0, selector);
     }
     default:
       return {};
@@ -409,7 +390,7 @@ WpxSearchEnd WpxSearchTarget(int work, const WpxSearchWindow& window) {
     }
   }
   core::AccessTargetData(work, core::kTargetWrite);
-  WriteOutputsFirstImageOnly(work);
+  core::WriteOutputsFirstImageOnly(work);
   core::CurrentOutput = 0;
   w.SelectedOutput = 0;
   core::AccessTargetData(work, core::kTargetWrite);
@@ -470,7 +451,7 @@ WpxSacEnd WpxPrepareSearchAndCorrection(int work, const WpxSearchWindow& window,
         Say(window, kReadError, kReadErrorJapanese);
         return WpxSacEnd::kReadFailed;
       }
-      WriteOutputsFirstImageOnly(work);
+      core::WriteOutputsFirstImageOnly(work);
       RadarMessage(window);
       return WpxSacEnd::kRadar;
     }

@@ -372,10 +372,8 @@ void COrbanthDlgWPX::PostProcessResults(int job) {
   rules.coat_variant = core::WorkTable[job].SolidCoatKind;
   rules.balance = WpxBalanceColorant(core::WorkTable[job], core::BinderClearIndex);
   WpxCompleteSolidOutputs(core::OutputTable, rules);
-  const int measure_type = core::MeasureConditions.MeasureType;
-  core::MeasureConditions.MeasureType = 1;
+  const core::ScopedMeasureType first_image(1);
   core::AccessOutputData(job, core::kOutputWriteAll, 0);
-  core::MeasureConditions.MeasureType = measure_type;
 }
 
 bool COrbanthDlgWPX::SecondPassWanted(int /*job*/) {

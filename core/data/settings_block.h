@@ -167,6 +167,21 @@ struct MeasureConditionsRecord {
 
 extern MeasureConditionsRecord MeasureConditions;  // user-interface thread; workers read it
 
+// MeasureConditions.MeasureType as `type` while it lives, put back after: the record calls that
+// store or read a work's first image angle only.
+class ScopedMeasureType {
+ public:
+  explicit ScopedMeasureType(std::int32_t type) : kept_(MeasureConditions.MeasureType) {
+    MeasureConditions.MeasureType = type;
+  }
+  ~ScopedMeasureType() { MeasureConditions.MeasureType = kept_; }
+  ScopedMeasureType(const ScopedMeasureType&) = delete;
+  ScopedMeasureType& operator=(const ScopedMeasureType&) = delete;
+
+ private:
+  std::int32_t kept_;
+};
+
 // The image angles that a `MeasureType` carries (angle 1 for 1..8, 2 for 3..8, 3 for 6 and 8).
 bool MeasureTypeHasImageAngle(std::int32_t measure_type, int angle);
 

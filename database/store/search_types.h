@@ -93,6 +93,12 @@ struct DBCoatTypeFilter {
            three_coat_only == 0 && candy_only == 0 && high_complex == 0;
   }
 };
+// The seven words in their order, as the editions' coat-type tables give them.
+inline DBCoatTypeFilter MakeCoatFilter(std::int32_t metallic_only, std::int32_t metallic_and_pearl,
+                                       std::int32_t pearl_only, std::int32_t solid_only, std::int32_t three_coat_only,
+                                       std::int32_t candy_only, std::int32_t high_complex) {
+  return {metallic_only, metallic_and_pearl, pearl_only, solid_only, three_coat_only, candy_only, high_complex};
+}
 
 // Entry numbers and steps -1, set codes, the doubles and the selection flags 0, count 0.
 void ClearHitTable();

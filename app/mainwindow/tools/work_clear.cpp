@@ -25,10 +25,8 @@ void ClearStoredWork(int work, double batch_quantity) {
   core::AccessTargetData(work, core::kTargetWrite);
   {
     // Only the first of the candidates' picture-record files is written.
-    const std::int32_t kept = core::MeasureConditions.MeasureType;
-    core::MeasureConditions.MeasureType = 1;
+    const core::ScopedMeasureType first_image(1);
     core::AccessOutputData(work, core::kOutputWriteAll, 0);
-    core::MeasureConditions.MeasureType = kept;
   }
   for (int step = 0; step < core::kHistorySteps; ++step) core::AccessHistoryData(work, step, core::kHistoryWrite);
   core::DeleteWorkSamplePictures(work);

@@ -7,6 +7,7 @@
 #include "core/data/records/record_buffers.h"
 #include "core/data/records/record_io.h"
 #include "core/data/records/record_walk.h"
+#include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
 
 namespace core {
@@ -250,6 +251,11 @@ int AccessOutputRecord(int work, int index, int mode, int kind) {
   const auto record = static_cast<std::uint64_t>(work) * OutputCountOfKind(kind) + static_cast<std::uint64_t>(index);
   const bool write = mode == kOutputRecordWrite;
   return TransferOne(record, kind, write, write ? kOutputWriteAll : kOutputReadAll, true, true, true) ? 0 : -1;
+}
+
+int WriteOutputsFirstImageOnly(int work) {
+  const ScopedMeasureType first_image(1);
+  return AccessOutputData(work, kOutputWriteAll, 0);
 }
 
 }  // namespace core

@@ -19,6 +19,9 @@ inline constexpr int kOutputWriteCurrent = 3;  // the kind's buffers as the Curr
 // work 0..199, kind 0 or 1. 0 on success or an unknown mode, -1 on a failure (after its
 // message box) and, without a box, for a work, kind or CurrentOutput out of range.
 int AccessOutputData(int work, int mode, int kind);
+// Every output of `work` written with the picture records of the first image angle only (as
+// the searches store their candidates); AccessOutputData's result.
+int WriteOutputsFirstImageOnly(int work);
 
 // Modes of AccessOutputRecord.
 inline constexpr int kOutputRecordRead = 0;   // into the kind's buffers
