@@ -1498,18 +1498,9 @@ void COrbanthDlgRD::OnKillFocusDataFolder() {
 
 void COrbanthDlgRD::OnPaintType() {
   if (!gate_.MayAct()) return;
-  const std::optional<std::string> path =
-      platform::prompt::PickFile({.initial_folder = platform::text::FromField(core::SettingsBlock.DataFolderSetting),
-                                  .initial_name = "*.pit",
-                                  .default_extension = "pit"});
-  if (!path) return;
-  // The folder that holds the marker; a path that names none changes nothing.
-  const std::string folder = database::MarkerFolder(*path);
-  if (folder.empty()) {
-    MessageBox("Choose the reference file of a data folder (*.pit).");
-    return;
-  }
-  data_folder_ = folder.substr(0, 255);
+  const std::optional<std::string> folder = PickMarkedDataFolder();
+  if (!folder) return;
+  data_folder_ = *folder;
   UpdateData(false);
   StoreSystemDataFolder(data_folder_);
   Reinitialise();

@@ -884,18 +884,9 @@ void COrbanthDlgVLD::OnColorDifference() {
 
 void COrbanthDlgVLD::OnType() {
   if (!gate_.MayAct()) return;
-  const std::optional<std::string> path =
-      platform::prompt::PickFile({.initial_folder = FromField(core::SettingsBlock.DataFolderSetting),
-                                  .initial_name = "*.pit",
-                                  .default_extension = "pit"});
-  if (!path) return;
-  // The folder that holds the marker; a path that names none changes nothing.
-  const std::string folder = database::MarkerFolder(*path);
-  if (folder.empty()) {
-    MessageBox("Choose the reference file of a data folder (*.pit).");
-    return;
-  }
-  folder_entry_ = folder.substr(0, 255);
+  const std::optional<std::string> folder = PickMarkedDataFolder();
+  if (!folder) return;
+  folder_entry_ = *folder;
   StoreSystemDataFolder(folder_entry_);
   KillTimer(kVldCommandTimer);
   OnInitDialog();

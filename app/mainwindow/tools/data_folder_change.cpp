@@ -6,7 +6,9 @@
 #include "core/data/records/data_folder_tree.h"
 #include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
+#include "database/maintenance/data_conversion.h"
 #include "platform/fs/fs.h"
+#include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
 
 namespace app {
@@ -50,6 +52,21 @@ bool StoreSystemPaintSystem(int paint_system) {
   core::AccessSettingsFile(core::kSettingsReadSystem);
   core::SettingsBlock.PaintSystemSetting = static_cast<std::int16_t>(paint_system);
   return core::AccessSettingsFile(core::kSettingsWriteSystem) >= 0;
+}
+
+std::optional<std::string> PickMarkedDataFolder() {
+  const std::optional<std::string> path =
+      platform::prompt::PickFile({.initial_folder = platform::text::FromField(core::SettingsBlock.DataFolderSetting),
+                                  .initial_name = "*.pit",
+                                  .default_extension = "pit"});
+  if (!path) return std::nullopt;
+  // The folder that holds the marker; a path that names none changes nothing.
+  const std::string folder = database::MarkerFolder(*path);
+  if (folder.empty()) {
+    platform::prompt::MessageBox("Choose the reference file of a data folder (*.pit).");
+    return std::nullopt;
+  }
+  return folder.substr(0, 255);
 }
 
 }  // namespace app

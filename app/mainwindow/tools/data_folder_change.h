@@ -6,6 +6,7 @@
 // the settings is written after that, never before.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,5 +28,10 @@ bool PrepareDataFolder(const std::string& folder, const std::string& previous, c
 bool StoreSystemDataFolder(const std::string& folder);
 // The paint line in the system copy of the settings.
 bool StoreSystemPaintSystem(int paint_system);
+
+// "Paint Type": a data folder's reference file (*.pit) picked from the current data folder; the
+// folder that holds it, at most 255 characters, or nothing when the pick is cancelled or names
+// no such file (said).
+std::optional<std::string> PickMarkedDataFolder();
 
 }  // namespace app
