@@ -7,6 +7,9 @@
 #include "app/commandfile/command_reinput.h"
 #include "app/mainwindow/navigation_buttons.h"
 #include "app/mainwindow/tools/copy_to.h"
+#include "app/mainwindow/tools/match_search.h"
+#include "app/mainwindow/tools/measure_take.h"
+#include "app/mainwindow/tools/shown_material.h"
 #include "core/colour/illuminant_file.h"
 #include "core/data/measure_geometry.h"
 #include "core/data/records/data_paths.h"
@@ -25,24 +28,27 @@
 #include "core/data/state/command_loop.h"
 #include "core/data/state/command_window_state.h"
 #include "core/data/state/dialog_words.h"
+#include "core/data/state/instrument_memory.h"
 #include "core/data/state/main_window_title.h"
 #include "core/data/tables/colorant_substitutes.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tables/paint_line.h"
 #include "core/data/work_tables.h"
 #include "database/master_start.h"
+#include "database/store/search_types.h"
 #include "database/store/trial_fields.h"
 #include "gui/candidates/candidate_dialog.h"
 #include "gui/candidates/command_file_dialog.h"
 #include "gui/colordiff/colour_diff_dialog.h"
 #include "gui/colourtools/illuminant_dialog.h"
-#include "gui/common/not_built.h"
 #include "gui/common/pass_word_check.h"
 #include "gui/conditions/set_mode_dialog.h"
 #include "gui/config/configuration_dialog.h"
+#include "gui/database/database_control_dialog.h"
 #include "gui/panels/command_panels.h"
 #include "gui/pickers/master_pickers.h"
 #include "gui/primarydata/primary_data_dialog.h"
+#include "gui/readings/compact_measure_qt.h"
 #include "gui/tolerance/tolerance_openers.h"
 #include "gui/weighing/weighing_dialog.h"
 #include "platform/fs/fs.h"
@@ -710,8 +716,6 @@ bool PasswordAccepted(const char (&field)[32], ui::Window parent) {
   return check.DoModal() == ui::IDOK;
 }
 
-void SayNotBuilt(const char* function) { gui::NotBuilt(function); }
-
 }  // namespace
 
 void COrbanthDlgTMB::OnPrimaryData() {
@@ -749,7 +753,7 @@ void COrbanthDlgTMB::OnHistory() {
   Paint();
 }
 
-void COrbanthDlgTMB::OnNotBuilt(int id) {
+void COrbanthDlgTMB::OnLaunch(int id) {
   if (!gate_.MayAct()) return;
   if (id == tmb::kIlluminant) {
     if (gui::colourtools::RunIlluminantDialog() == ui::IDOK) core::AccessSettingsFile(core::kSettingsWriteData);
@@ -784,18 +788,102 @@ void COrbanthDlgTMB::OnNotBuilt(int id) {
     }
     return;
   }
-  static const struct {
-    int id;
-    const char* function;
-  } kFunctions[] = {
-      {tmb::kMeasureTarget, "Measurement of the target"},
-      {tmb::kMeasureTrial, "Measurement of the trial"},
-      {tmb::kSubstrate, "Measurement of the substrate"},
-      {tmb::kDatabase, "The database dialog"},
-      {tmb::kBrdf, "The CG material export"},
-  };
-  for (const auto& f : kFunctions)
-    if (f.id == id) SayNotBuilt(f.function);
+  if (id == tmb::kMeasureTarget) return OnMeasureTarget();
+  if (id == tmb::kMeasureTrial) return OnMeasureTrial();
+  if (id == tmb::kSubstrate) return OnSubstrate();
+  if (id == tmb::kDatabase) return OnDatabase();
+  if (id == tmb::kBrdf) return OnBrdf();
+}
+
+// --- measurements, the database and the CG output
+
+namespace {
+
+// Reading 0 of the instrument's memory over the measuring geometries and bands; nothing when
+// it holds no value there (taking it would overwrite the work's sample with zeros).
+std::optional<core::AngleSpectra> FirstReceivedReading() {
+  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+  const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
+  const core::AngleSpectra& reading = core::ReceivedSpectra[0];
+  for (int g = 0; g < geometries; ++g)
+    for (int b = 0; b < bands; ++b)
+      if (reading[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)] != 0.0) return reading;
+  return std::nullopt;
+}
+
+void CopyMeasured(const core::AngleSpectra& from, core::AngleSpectra& to) {
+  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+  const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
+  for (int g = 0; g < geometries; ++g)
+    std::copy_n(from[static_cast<std::size_t>(g)].begin(), bands, to[static_cast<std::size_t>(g)].begin());
+}
+
+constexpr const char* kNoReading = "No reading has been taken from the instrument.";
+
+}  // namespace
+
+void COrbanthDlgTMB::OnMeasureTarget() {
+  const std::optional<core::AngleSpectra> reading = FirstReceivedReading();
+  if (!reading) {
+    MessageBox(kNoReading);
+    return;
+  }
+  CopyMeasured(*reading, Work().TargetSpectra);
+  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+  Paint();
+}
+
+void COrbanthDlgTMB::OnMeasureTrial() {
+  const std::optional<core::AngleSpectra> reading = FirstReceivedReading();
+  if (!reading) {
+    MessageBox(kNoReading);
+    return;
+  }
+  if (core::CurrentHistoryStep == -1) {
+    core::CurrentHistoryStep = 0;
+    core::HistoryRecord& first = core::HistoryTable[0];
+    if (first.TrialKind == 0) {
+      first.Formula = core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)].Formula;
+      StepSourceCandidate(first) = core::CurrentOutput;
+    }
+    first.StepDoubles[0] = database::WorkBatchQuantity(Work());
+    first.StepDoubles[2] = first.StepDoubles[0];
+    for (int id : {tmb::kPreviousCandidate, tmb::kNextCandidate, tmb::kCandidateHistory})
+      GetDlgItem(id).EnableWindow(false);
+    GetDlgItem(tmb::kReInput).EnableWindow(true);
+  }
+  const int step = std::clamp(core::CurrentHistoryStep, 0, core::kHistorySteps - 1);
+  core::HistoryRecord& h = core::HistoryTable[step];
+  CopyMeasured(*reading, h.TrialSpectra);
+  FillColourBlock(h.TrialSpectra, Work().TargetSpectra, h.ColourValues);
+  h.TrialKind = 2;
+  core::TrialMeasuredMark(h) = 1;
+  core::AccessHistoryData(core::CurrentWork, step, core::kHistoryWrite);
+  Paint();
+}
+
+void COrbanthDlgTMB::OnSubstrate() {
+  if (MeasureWorkSubstrate(core::CurrentWork, [this] {
+        gui::readings::CZQMeasureDlgQt dialog(*this);
+        return dialog.DoModal();
+      }))
+    Paint();
+}
+
+void COrbanthDlgTMB::OnDatabase() {
+  // Opened from a main window: a pick loads the work, never an appearance side.
+  database::DBSearchCriteria.DBControlSource = 0;
+  database::DBSearchCriteria.DBControlSlot = 0;
+  gui::db::CDBctlDialog dialog;
+  if (dialog.DoModal() == ui::IDOK) {
+    if (core::CurrentHistoryStep >= 0) GetDlgItem(tmb::kPreviousTrial).EnableWindow(true);
+    for (int kind = 0; kind < 3; ++kind) LoadSampleImage(kind);
+  }
+  RedrawAll();
+}
+
+void COrbanthDlgTMB::OnBrdf() {
+  ExportShownMaterial(core::CurrentHistoryStep, core::CurrentOutput, core::MeasureConditions.BandCount, 0);
 }
 
 // --- the command operations
@@ -849,13 +937,13 @@ const ui::MessageMap* COrbanthDlgTMB::GetMessageMap() const {
           M::Clicked(tmb::kType, &COrbanthDlgTMB::OnType),
           M::Clicked(tmb::kPrimaryData, &COrbanthDlgTMB::OnPrimaryData),
           M::Clicked(tmb::kConfiguration, &COrbanthDlgTMB::OnConfiguration),
-          M::ClickedRange(tmb::kColorDifference, tmb::kColorDifference, &COrbanthDlgTMB::OnNotBuilt),
-          M::ClickedRange(tmb::kWeighing, tmb::kWeighing, &COrbanthDlgTMB::OnNotBuilt),
-          M::ClickedRange(tmb::kMeasureTarget, tmb::kMeasureTarget, &COrbanthDlgTMB::OnNotBuilt),
-          M::ClickedRange(tmb::kMeasureTrial, tmb::kSubstrate, &COrbanthDlgTMB::OnNotBuilt),
-          M::ClickedRange(tmb::kReInput, tmb::kReInput, &COrbanthDlgTMB::OnNotBuilt),
-          M::ClickedRange(tmb::kSetMode, tmb::kDatabase, &COrbanthDlgTMB::OnNotBuilt),
-          M::ClickedRange(tmb::kIlluminant, tmb::kBrdf, &COrbanthDlgTMB::OnNotBuilt),
+          M::ClickedRange(tmb::kColorDifference, tmb::kColorDifference, &COrbanthDlgTMB::OnLaunch),
+          M::ClickedRange(tmb::kWeighing, tmb::kWeighing, &COrbanthDlgTMB::OnLaunch),
+          M::ClickedRange(tmb::kMeasureTarget, tmb::kMeasureTarget, &COrbanthDlgTMB::OnLaunch),
+          M::ClickedRange(tmb::kMeasureTrial, tmb::kSubstrate, &COrbanthDlgTMB::OnLaunch),
+          M::ClickedRange(tmb::kReInput, tmb::kReInput, &COrbanthDlgTMB::OnLaunch),
+          M::ClickedRange(tmb::kSetMode, tmb::kDatabase, &COrbanthDlgTMB::OnLaunch),
+          M::ClickedRange(tmb::kIlluminant, tmb::kBrdf, &COrbanthDlgTMB::OnLaunch),
           M::Clicked(tmb::kSimulation, &COrbanthDlgTMB::OnSimulationButton),
           M::Clicked(tmb::kCandidateHistory, &COrbanthDlgTMB::OnCandidateHistory),
           M::Clicked(tmb::kHistory, &COrbanthDlgTMB::OnHistory),

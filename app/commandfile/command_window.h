@@ -166,8 +166,9 @@ class COrbanthDlgTMB : public platform::ui::Dialog, public commandfile::CommandO
   // every step is stored.
   void OnCandidateHistory();
   void OnHistory();
-  // The launchers of dialogs that are not part of this build say so.
-  void OnNotBuilt(int id);
+  // The hidden buttons that launch a dialog, measure or export (Set Mode, Weighing, Re-Input,
+  // Color Difference, Illuminant, the measurements, DB, BRDF), by control.
+  void OnLaunch(int id);
 
   // --- CommandOperations
   bool Busy() override;
@@ -207,6 +208,12 @@ class COrbanthDlgTMB : public platform::ui::Dialog, public commandfile::CommandO
   void RedrawAll();
   void StoreShownTrial();
   void ReleaseSampleImages();
+  // Measure of Target and of Trial take reading 0 of the instrument's memory.
+  void OnMeasureTarget();
+  void OnMeasureTrial();
+  void OnSubstrate();
+  void OnDatabase();
+  void OnBrdf();
 
   // EditionHooks: every command runs in the window, so no worker is launched, confirmed or polled.
   void ShowMessage(std::string_view text) override { MessageBox(text); }

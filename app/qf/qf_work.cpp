@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/mainwindow/calc_controller.h"
+#include "app/mainwindow/tools/match_search.h"
 #include "app/mainwindow/work_context.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/screen_colours.h"
@@ -132,17 +133,6 @@ void Exchange(int slot, core::AngleSpectra& spectra, core::ImageStatFields& stat
 int RunMeasurement() {
   gui::readings::CZQMeasureDlgQt dialog;
   return dialog.DoModal();
-}
-
-// The colour block of a sample against the work's target, under the current settings.
-void Differences(const core::AngleSpectra& sample, const core::WorkRecord& w, double (&block)[10][4]) {
-  for (int g = 0; g < Geometries(); ++g) {
-    const auto at = static_cast<std::size_t>(g);
-    const core::ColourTriple s = core::SpectrumToLab(sample[at]), t = core::SpectrumToLab(w.TargetSpectra[at]);
-    core::ColourTriple weights{};
-    for (int c = 0; c < 3; ++c) block[g][c] = s[static_cast<std::size_t>(c)] - t[static_cast<std::size_t>(c)];
-    block[g][3] = core::JobColourDifference(s, t, weights, g);
-  }
 }
 
 void CandidateIntoStep(core::HistoryRecord& h, const core::OutputRecord& o) {
@@ -434,7 +424,7 @@ bool MeasureTrial(int job) {
   core::HistoryRecord& h = core::HistoryTable[core::CurrentHistoryStep];
   char measured[64] = {};
   Exchange(kTrialSlot, h.TrialSpectra, h.ImageStats, h.ImageValues, h.TextureValues, measured, kTake);
-  Differences(h.TrialSpectra, w, h.ColourValues);
+  FillColourBlock(h.TrialSpectra, w.TargetSpectra, h.ColourValues);
   h.TrialKind = 2;
   core::TrialMeasuredMark(h) = 1;
   core::AccessHistoryData(job, core::CurrentHistoryStep, core::kHistoryWrite);

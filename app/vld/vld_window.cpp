@@ -10,6 +10,7 @@
 #include "app/mainwindow/tools/copy_to.h"
 #include "app/mainwindow/tools/data_folder_change.h"
 #include "app/mainwindow/tools/formulation_sheet.h"
+#include "app/mainwindow/tools/measure_take.h"
 #include "app/mainwindow/tools/panel_banner.h"
 #include "app/mainwindow/tools/shown_material.h"
 #include "app/mainwindow/tools/shown_simulation.h"
@@ -1005,18 +1006,11 @@ void COrbanthDlgVLD::OnSetComponents() {
 // The work's substrate measured again in the compact measurement dialog.
 void COrbanthDlgVLD::OnSubstrate() {
   if (!gate_.MayAct()) return;
-  const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
-  core::WorkRecord& w = core::WorkTable[work];
-  static std::int16_t histogram[20][20][20];
-  std::memset(histogram, 0, sizeof histogram);
-  float ranges[3][2] = {}, grid[4][7][14] = {}, rows[4][8] = {};
-  char name[64] = {};
-  core::ExchangeMeasurementData(2, w.SubstrateSpectra, histogram, ranges, grid, rows, name, 0, 0);
-  gui::readings::CZQMeasureDlgQt dialog(*this);
-  if (dialog.DoModal() != ui::IDOK) return;
-  w.SubstrateSpectra = core::MeasurementResult.Spectra;
-  core::AccessTargetData(work, core::kTargetWrite);
-  Paint();
+  if (MeasureWorkSubstrate(core::CurrentWork, [this] {
+        gui::readings::CZQMeasureDlgQt dialog(*this);
+        return dialog.DoModal();
+      }))
+    Paint();
 }
 
 const ui::MessageMap* COrbanthDlgVLD::GetMessageMap() const {

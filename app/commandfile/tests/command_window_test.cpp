@@ -27,18 +27,24 @@
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/command_loop.h"
 #include "core/data/state/command_window_state.h"
+#include "core/data/state/instrument_memory.h"
+#include "core/data/state/measurement_exchange.h"
 #include "core/data/state/main_window_title.h"
 #include "core/data/state/reinput_exchange.h"
 #include "core/data/tables/colorant_substitutes.h"
 #include "core/data/tables/paint_line.h"
+#include "core/data/trial_marks.h"
 #include "core/data/work_tables.h"
+#include "database/store/search_types.h"
 #include "database/store/trial_fields.h"
 #include "gui/common/pass_word_check.h"
 #include "gui/common/tests/ui_test_support.h"
 #include "gui/conditions/set_mode_dialog.h"
 #include "gui/config/configuration_dialog.h"
+#include "gui/database/database_control_dialog.h"
 #include "gui/panels/command_panels.h"
 #include "gui/primarydata/primary_data_dialog.h"
+#include "gui/readings/compact_measure_qt.h"
 #include "gui/reinput/reinput_dialog.h"
 #include "platform/fs/fs.h"
 #include "platform/testkit/driver.h"
@@ -677,9 +683,8 @@ TEST_F(CommandWindowTest, GuardedDialogsAskForThePasswordWhenTheSettingsSaySo) {
   });
 }
 
-TEST_F(CommandWindowTest, LaunchersOfDialogsNotInThisBuildSaySo) {
-  Run([&](testkit::Driver& d, COrbanthDlgTMB& dlg) {
-    prompts_.Clear();
+TEST_F(CommandWindowTest, SimulationOpensTheCompactSimulation) {
+  Run([&](testkit::Driver& d, COrbanthDlgTMB&) {
     bool simulation = false;
     testkit::OnNextModal([&simulation](testkit::Driver& s) {
       simulation = s.Visible(1045);  // the compact simulation's difference graph
@@ -687,10 +692,115 @@ TEST_F(CommandWindowTest, LaunchersOfDialogsNotInThisBuildSaySo) {
     });
     EXPECT_TRUE(d.Click(tmb::kSimulation));
     EXPECT_TRUE(simulation);
-    dlg.OnNotBuilt(tmb::kMeasureTarget);
-    dlg.OnNotBuilt(tmb::kNumber);  // not a launcher
-    EXPECT_EQ(prompts_.Texts(),
-              (std::vector<std::string>{"Measurement of the target is not available in this build."}));
+  });
+}
+
+// Measure of Target and of Trial take reading 0 of the instrument's memory; with none read they
+// refuse rather than store zeros. A candidate view's reading becomes trial 0 from that candidate.
+TEST_F(CommandWindowTest, MeasurementsTakeTheFirstReceivedReading) {
+  Run([&](testkit::Driver& d, COrbanthDlgTMB& dlg) {
+    core::MeasureConditions.GeometryCount = 3;  // the start-up reads the settings
+    core::MeasureConditions.BandCount = 31;
+    core::CurrentWork = 0;
+    core::WorkTable[0].TargetSpectra[1].fill(0.4);
+    core::ReceivedSpectra[0] = {};
+    prompts_.Clear();
+    dlg.OnLaunch(tmb::kMeasureTarget);
+    dlg.OnLaunch(tmb::kMeasureTrial);
+    EXPECT_EQ(prompts_.Texts(), std::vector<std::string>(2, "No reading has been taken from the instrument."));
+    EXPECT_EQ(core::WorkTable[0].TargetSpectra[1][0], 0.4);
+    EXPECT_EQ(core::HistoryTable[0].TrialKind, 0);
+
+    for (int g = 0; g < 10; ++g) core::ReceivedSpectra[0][g].fill(0.1 * (g + 1));
+    dlg.OnLaunch(tmb::kMeasureTarget);
+    core::WorkTable[0].TargetSpectra = {};
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+    EXPECT_DOUBLE_EQ(core::WorkTable[0].TargetSpectra[2][30], 0.3) << "stored";
+    EXPECT_EQ(core::WorkTable[0].TargetSpectra[3][0], 0.0) << "only the measuring geometries";
+
+    // The trial is lighter than the target at geometry 0 only.
+    core::SettingsBlock.IlluminantIndexSetting = -1;  // D65 and the 10-degree observer
+    core::SettingsBlock.WavelengthRange[0] = 400;
+    core::SettingsBlock.WavelengthRange[1] = 700;
+    core::SettingsBlock.WavelengthRange[2] = 10;
+    core::ReceivedSpectra[0][0].fill(0.2);
+    core::CurrentHistoryStep = -1;
+    core::CurrentOutput = 4;
+    core::OutputTable[4].Formula.Ids[0] = 7, core::OutputTable[4].Formula.Amounts[0] = 55.0;
+    database::WorkBatchQuantity(core::WorkTable[0]) = 250.0;
+    dlg.OnLaunch(tmb::kMeasureTrial);
+    core::HistoryRecord& first = core::HistoryTable[0];
+    EXPECT_EQ(core::CurrentHistoryStep, 0);
+    EXPECT_EQ(first.TrialKind, 2);
+    EXPECT_EQ(core::TrialMeasuredMark(first), 1);
+    EXPECT_EQ(StepSourceCandidate(first), 4);
+    EXPECT_EQ(first.Formula.Ids[0], 7);
+    EXPECT_DOUBLE_EQ(first.StepDoubles[0], 250.0);
+    EXPECT_DOUBLE_EQ(first.StepDoubles[2], first.StepDoubles[0]);
+    EXPECT_GT(first.ColourValues[0][3], 1.0);
+    EXPECT_GT(first.ColourValues[0][0], 0.0) << "trial minus target";
+    EXPECT_DOUBLE_EQ(first.ColourValues[1][3], 0.0);
+    EXPECT_FALSE(d.Control(tmb::kPreviousCandidate).IsWindowEnabled());
+    EXPECT_FALSE(d.Control(tmb::kCandidateHistory).IsWindowEnabled());
+    EXPECT_TRUE(d.Control(tmb::kReInput).IsWindowEnabled());
+    core::HistoryTable[0] = {};
+    ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryRead), 0);
+    EXPECT_EQ(core::HistoryTable[0].TrialKind, 2) << "stored";
+  });
+  core::ReceivedSpectra[0] = {};
+  core::OutputTable[4] = {};
+}
+
+// Substrate: the compact measurement's OK replaces and stores the work's substrate, Cancel keeps
+// it. DB opens the database dialog as a main window does (never for an appearance side); BRDF
+// writes the shown candidate as a material under the work's name.
+TEST_F(CommandWindowTest, SubstrateDatabaseAndBrdf) {
+  Run([&](testkit::Driver& d, COrbanthDlgTMB& dlg) {
+    core::MeasureConditions.GeometryCount = 3;  // the start-up reads the settings
+    core::MeasureConditions.BandCount = 31;
+    core::CurrentWork = 0;
+    core::WorkTable[0].SubstrateSpectra[0].fill(0.9);
+    for (const int answer : {ui::IDCANCEL, ui::IDOK}) {
+      testkit::ModalAnswers answers;
+      answers.Answer(gui::readings::kCompactQtDialogId, [&] {
+        EXPECT_DOUBLE_EQ(core::MeasurementResult.Spectra[0][0], 0.9) << "the substrate put in";
+        core::MeasurementResult.Spectra[0].fill(0.6);
+        return answer;
+      });
+      dlg.OnLaunch(tmb::kSubstrate);
+    }
+    core::WorkTable[0].SubstrateSpectra = {};
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+    EXPECT_DOUBLE_EQ(core::WorkTable[0].SubstrateSpectra[0][0], 0.6);
+
+    database::DBSearchCriteria.DBControlSource = 1;  // left by the appearance page
+    core::CurrentHistoryStep = 1;
+    d.Control(tmb::kPreviousTrial).EnableWindow(false);
+    int opened = 0;
+    {
+      testkit::ModalAnswers answers;
+      answers.Answer(gui::db::kDatabaseControlDialogId, [&] {
+        ++opened;
+        EXPECT_EQ(database::DBSearchCriteria.DBControlSource, 0);
+        return ui::IDOK;
+      });
+      dlg.OnLaunch(tmb::kDatabase);
+    }
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(d.Control(tmb::kPreviousTrial).IsWindowEnabled());
+
+    core::SettingsBlock.CgOutputTypeSetting = 0;
+    core::SettingsBlock.BrdfResourceSetting = 0;
+    CopyToField("BRDFWORK", core::WorkTable[0].Name);
+    const std::filesystem::path out = platform::fs::HostPath("c:\\Corvane\\BRDF\\BRDFWORK.gbrdf");
+    std::filesystem::remove(out);
+    core::CurrentHistoryStep = -1;
+    core::CurrentOutput = 2;
+    core::OutputTable[2].PredictedSpectra[0].fill(0.5);
+    dlg.OnLaunch(tmb::kBrdf);
+    EXPECT_TRUE(std::filesystem::exists(out));
+    std::filesystem::remove(out);
+    core::OutputTable[2] = {};
   });
 }
 
@@ -717,7 +827,7 @@ TEST_F(CommandWindowTest, ReInputTakesTheFormulaBackAndARenteredTrialIsEmptied) 
         if (c.reentered) core::ReinputExchange.mark = core::kReinputReentered;
         return ui::IDOK;
       });
-      dlg.OnNotBuilt(tmb::kReInput);
+      dlg.OnLaunch(tmb::kReInput);
       EXPECT_EQ(core::CurrentHistoryStep, c.trial_after);
       EXPECT_EQ(core::HistoryTable[2].TrialKind, c.kind_after);
       EXPECT_DOUBLE_EQ(core::HistoryTable[2].Formula.Amounts[0], 62.34);
@@ -775,7 +885,7 @@ TEST_F(CommandWindowTest, SetModeStoresTheWorkOnlyOnOk) {
       t.Click(gui::conditions::set_mode::kTypeButton0 + 4);
       t.Click(ui::IDCANCEL);
     });
-    dlg.OnNotBuilt(tmb::kSetMode);
+    dlg.OnLaunch(tmb::kSetMode);
     ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
     EXPECT_EQ(core::WorkTable[0].CoatType, 0);
 
@@ -783,7 +893,7 @@ TEST_F(CommandWindowTest, SetModeStoresTheWorkOnlyOnOk) {
       t.Click(gui::conditions::set_mode::kTypeButton0 + 4);
       t.Click(ui::IDOK);
     });
-    dlg.OnNotBuilt(tmb::kSetMode);
+    dlg.OnLaunch(tmb::kSetMode);
     EXPECT_EQ(core::WorkTable[0].CoatType, 108);
     core::WorkTable[0].CoatType = 0;
     ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);

@@ -134,4 +134,18 @@ TrialMeasure MeasureShownTrial(int work, const std::function<int()>& run_dialog)
   return taken;
 }
 
+bool MeasureWorkSubstrate(int work, const std::function<int()>& run_dialog) {
+  if (work < 0 || work >= core::kWorkCount) return false;
+  core::WorkRecord& w = core::WorkTable[work];
+  static std::int16_t histogram[20][20][20];
+  std::memset(histogram, 0, sizeof histogram);
+  float ranges[3][2] = {}, grid[4][7][14] = {}, rows[4][8] = {};
+  char name[64] = {};
+  core::ExchangeMeasurementData(2, w.SubstrateSpectra, histogram, ranges, grid, rows, name, 0, 0);
+  if (run_dialog() != platform::ui::IDOK) return false;
+  w.SubstrateSpectra = core::MeasurementResult.Spectra;
+  core::AccessTargetData(work, core::kTargetWrite);
+  return true;
+}
+
 }  // namespace app

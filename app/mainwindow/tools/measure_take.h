@@ -24,4 +24,9 @@ enum class TrialMeasure {
 // and observer, marked measured and stored with the target.
 TrialMeasure MeasureShownTrial(int work, const std::function<int()>& run_dialog);
 
+// The substrate of `work` measured again: put into the result without image data or name; on OK
+// the reading's spectra become the work's substrate and the work is stored. False, with nothing
+// changed, otherwise.
+bool MeasureWorkSubstrate(int work, const std::function<int()>& run_dialog);
+
 }  // namespace app
