@@ -27,7 +27,6 @@
 #include "core/data/state/dialog_words.h"
 #include "core/data/state/startup_stage.h"
 #include "core/data/work_tables.h"
-#include "database/store/master_info.h"
 #include "engine/optics/basedata/base_data.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/recipe/job_fields.h"
@@ -61,12 +60,14 @@ constexpr int kButtonX = 1106, kButtonW = 150;
 
 constexpr ui::ControlTemplate kControls[] = {
     // Work row.
-    {id::kPreviousWork, ControlKind::kButton, "<", 6, 6, 26, 26, kTab, 0, kPx},
-    {id::kNextWork, ControlKind::kButton, ">", 34, 6, 26, 26, kTab, 0, kPx},
-    {id::kWorkName, ControlKind::kEdit, "", 64, 7, 200, 24, kTab | ui::WS_BORDER, 0, kPx},
-    {id::kCoatType, ControlKind::kComboBox, "", 270, 6, 120, 200, kTab | ui::CBS_DROPDOWNLIST, 0, kPx},
-    {id::kCarMaker, ControlKind::kComboBox, "", 396, 6, 130, 200, kTab | ui::CBS_DROPDOWNLIST, 0, kPx},
-    {id::kColorCode, ControlKind::kComboBox, "", 532, 6, 130, 200, kTab | ui::CBS_DROPDOWNLIST, 0, kPx},
+    {id::kWorkList, ControlKind::kButton, "Work List", 6, 6, 70, 26, kTab, 0, kPx},
+    {id::kWorkName, ControlKind::kEdit, "", 80, 7, 150, 24, kTab | ui::WS_BORDER, 0, kPx},
+    {id::kPreviousWork, ControlKind::kButton, "<", 234, 6, 26, 26, kTab, 0, kPx},
+    {id::kNewWork, ControlKind::kButton, "New", 262, 6, 40, 26, kTab, 0, kPx},
+    {id::kNextWork, ControlKind::kButton, ">", 306, 6, 26, 26, kTab, 0, kPx},
+    {id::kCarMaker, ControlKind::kComboBox, "", 336, 6, 130, 200, kTab | ui::CBS_DROPDOWNLIST, 0, kPx},
+    {id::kColorCode, ControlKind::kComboBox, "", 470, 6, 100, 200, kTab | ui::CBS_DROPDOWNLIST, 0, kPx},
+    {id::kCoatType, ControlKind::kComboBox, "", 574, 6, 90, 200, kTab | ui::CBS_DROPDOWNLIST, 0, kPx},
     // Panels.
     {id::kSummaryPanel, ControlKind::kFrame, "", 6, 40, 330, 300, 0, 0, kPx},
     {id::kPicturePanel, ControlKind::kFrame, "", 342, 40, 320, 300, 0, 0, kPx},
@@ -159,6 +160,7 @@ bool COrbanthDlgKVRS::OnInitDialog() {
   if (!customer_picture_.Load(platform::fs::HostPath(kCustomerPicture))) customer_picture_ = gfx::Image{};
   data_folder_ = core::DataFolder;
   GetDlgItem(id::kDataFolder).ShowWindow(ui::SW_SHOW);
+  FillCoatTypeCombo();
   UpdateData(false);
   if (calc::StartStartupLoader(hooks_.loads)) {
     loader_started_ = true;
@@ -166,6 +168,9 @@ bool COrbanthDlgKVRS::OnInitDialog() {
     SetTimer(kTabletPollTimer, kTabletStartupPollMs);
   } else {
     startup_done_ = true;
+    LoadMasterKeys();
+    FillMasterCombos(0);
+    SyncMasterCombos();
     ReloadCurrentWork();
   }
   UpdateNavigation();
@@ -173,7 +178,14 @@ bool COrbanthDlgKVRS::OnInitDialog() {
 }
 
 bool COrbanthDlgKVRS::PreTranslateMessage(ui::Msg& msg) {
-  if (msg.message == ui::WM_KEYDOWN && (msg.wParam == ui::VK_RETURN || msg.wParam == ui::VK_ESCAPE)) return true;
+  if (msg.message == ui::WM_KEYDOWN && msg.wParam == ui::VK_RETURN) {
+    // Enter commits the work name or the amount, and presses no button.
+    const ui::Window focus = ui::GetFocus();
+    if (focus == GetDlgItem(id::kWorkName)) OnKillFocusWorkName();
+    if (focus == GetDlgItem(id::kBatchAmount)) OnKillFocusBatchAmount();
+    return true;
+  }
+  if (msg.message == ui::WM_KEYDOWN && msg.wParam == ui::VK_ESCAPE) return true;
   return Dialog::PreTranslateMessage(msg);
 }
 
@@ -209,9 +221,11 @@ void COrbanthDlgKVRS::PollStartup() {
   if (core::StartupStage[core::kStartupLoaderWord].load(std::memory_order_acquire) == core::kStageWaiting) return;
   calc::WaitCalcWorker();
   gate_.Leave(BusyActivity::kStartupLoader);
-  database::WriteDatabaseMasterInfo(2, 0, 0);
+  LoadMasterKeys();
   KillTimer(kTabletPollTimer);
   startup_done_ = true;
+  FillMasterCombos(0);
+  SyncMasterCombos();
   ReloadCurrentWork();
   UpdateNavigation();
   Invalidate();
@@ -423,13 +437,14 @@ void COrbanthDlgKVRS::ShowMessage(std::string_view text) { MessageBox(text); }
 void COrbanthDlgKVRS::ReloadCurrentWork() {
   core_.Work().Reload();
   core_.Work().PickShownStep();
+  SyncCoatTypeCombo();
   ShowWork();
 }
 
 void COrbanthDlgKVRS::ShowWork() {
   core::WorkRecord& w = engine::CurrentJob();
   work_name_ = Text(w.Name);
-  batch_amount_ = platform::text::Format("%6.1f", engine::BatchSize(w));
+  batch_amount_ = platform::text::Format(core::CurrentWeightDecimals == 1 ? "%6.2f" : "%6.1f", engine::BatchSize(w));
   UpdateData(false);
 }
 
@@ -461,16 +476,14 @@ void COrbanthDlgKVRS::OnCalculation() {
 void COrbanthDlgKVRS::OnPreviousWork() {
   if (!gate_.MayAct() || core::CurrentWork <= 0) return;
   --core::CurrentWork;
-  ReloadCurrentWork();
-  DrawFormulaList();
+  ShowReloadedWork();
   UpdateNavigation();
 }
 
 void COrbanthDlgKVRS::OnNextWork() {
   if (!gate_.MayAct() || core::CurrentWork >= core::kWorkCount - 1) return;
   ++core::CurrentWork;
-  ReloadCurrentWork();
-  DrawFormulaList();
+  ShowReloadedWork();
   UpdateNavigation();
 }
 
@@ -496,22 +509,18 @@ void COrbanthDlgKVRS::OnPreviousHistory() {
   UpdateNavigation();
 }
 
-void COrbanthDlgKVRS::OnNextHistory() {
-  if (!gate_.MayAct() || core::CurrentHistoryStep >= kTabletWorkPolicy.last_pager_step) return;
-  const int next = core::CurrentHistoryStep + 1;
-  if (core::HistoryTable[next].TrialKind == 0) return;  // nothing made there yet
-  core::CurrentHistoryStep = next;
-  DrawFormulaList();
-  UpdateNavigation();
-}
-
 void COrbanthDlgKVRS::OnKillFocusBatchAmount() {
   if (!gate_.MayAct()) return;
   UpdateData(true);
-  const double v = platform::text::LeadingDouble(batch_amount_.substr(0, 15));
+  // The kept value has the decimals the amount is shown with.
+  batch_amount_ = platform::text::Format(core::CurrentWeightDecimals == 1 ? "%6.2f" : "%6.1f",
+                                         platform::text::LeadingDouble(batch_amount_.substr(0, 15)));
+  const double v = platform::text::LeadingDouble(batch_amount_);
   engine::BatchSize(engine::CurrentJob()) = v;
+  const int step = core::CurrentHistoryStep;
+  if (step >= 0 && step < core::kHistorySteps) engine::FinalWeight(core::HistoryTable[step]) = v;
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
-  batch_amount_ = platform::text::Format("%6.1f", v);
+  if (step >= 0 && step < core::kHistorySteps) core::AccessHistoryData(core::CurrentWork, step, core::kHistoryWrite);
   UpdateData(false);
   DrawFormulaList();
 }
@@ -685,6 +694,14 @@ const ui::MessageMap* COrbanthDlgKVRS::GetMessageMap() const {
                                       M::Clicked(id::kHistory, &COrbanthDlgKVRS::OnHistory),
                                       M::Clicked(id::kOutput, &COrbanthDlgKVRS::OnOutput),
                                       M::Clicked(id::kDelete, &COrbanthDlgKVRS::OnDelete),
+                                      M::Clicked(id::kWorkList, &COrbanthDlgKVRS::OnWorkList),
+                                      M::Clicked(id::kNewWork, &COrbanthDlgKVRS::OnNewWork),
+                                      M::KillFocus(id::kWorkName, &COrbanthDlgKVRS::OnKillFocusWorkName),
+                                      M::SelChange(id::kCoatType, &COrbanthDlgKVRS::OnSelChangeCoatType),
+                                      M::SelChange(id::kCarMaker, &COrbanthDlgKVRS::OnSelChangeCarMaker),
+                                      M::SelChange(id::kColorCode, &COrbanthDlgKVRS::OnSelChangeColorCode),
+                                      M::Mouse(ui::WM_LBUTTONDBLCLK, &COrbanthDlgKVRS::OnLButtonDblClk),
+                                      M::Mouse(ui::WM_RBUTTONUP, &COrbanthDlgKVRS::OnRButtonUp),
                                   });
   return &map;
 }

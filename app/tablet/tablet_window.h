@@ -6,13 +6,16 @@
 // constants below: the last pager step 3, the shown step's source candidate, the poll periods
 // 100 ms (formulation), 1000 ms (corrections) and 400 ms (search and correction).
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/mainwindow/calc_controller.h"
 #include "app/mainwindow/main_window_core.h"
+#include "app/mainwindow/tools/maker_lists.h"
 #include "app/standard/standard_dialogs.h"
 #include "app/tablet/tablet_search.h"
 #include "calc/startup_loader.h"
@@ -70,7 +73,43 @@ inline constexpr int kAccuracyCheck = 2218;  // "!", hidden and disabled in the 
 inline constexpr int kCoatType = 2657;
 inline constexpr int kCarMaker = 2772;
 inline constexpr int kColorCode = 2773;
+inline constexpr int kWorkList = 1026;
+inline constexpr int kNewWork = 2051;
 }  // namespace kvrs_ids
+
+// The coat-type combo's entries: the code each stands for and the work's coat type it gives.
+struct TabletCoatKind {
+  int code;
+  const char* text;
+  int coat_type;
+};
+inline constexpr std::array<TabletCoatKind, 6> kTabletCoatKinds{{{0, "SOLID  ", 3},
+                                                                 {1, "METALLIC", 0},
+                                                                 {2, "3-COAT ", 4},
+                                                                 {3, "CANDY  ", 6},
+                                                                 {4, "Double E", 108},
+                                                                 {9, "=FREE= ", -1}}};
+// The combo code a work's coat type shows as; `unchanged` for a coat type no entry shows.
+int TabletCoatKindOf(int coat_type, int unchanged);
+
+// The graphs' double-click and right-click areas in client pixels, edges included, the first
+// that holds a point winning: the colour graph, the formulation summary and the trial progress
+// graph's four step columns (F, C1, C2, C3) over their bars and labels.
+inline constexpr int kTabletColourGraphArea = 0, kTabletSummaryArea = 1, kTabletTrialBarArea = 2;
+struct TabletHitRect {
+  int area, left, top, right, bottom;
+};
+inline constexpr TabletHitRect kTabletHitAreas[] = {
+    {kTabletColourGraphArea, 6, 346, 335, 665},  {kTabletSummaryArea, 6, 40, 335, 339},
+    {kTabletTrialBarArea, 358, 496, 425, 665},   {kTabletTrialBarArea + 1, 429, 496, 496, 665},
+    {kTabletTrialBarArea + 2, 500, 496, 567, 665}, {kTabletTrialBarArea + 3, 571, 496, 638, 665},
+};
+// The area of `pt`, -1 outside them all.
+int TabletHitArea(platform::ui::Point pt);
+
+// The first free work slot after `current` (from slot 0 when `current` is the last), then
+// before it; a slot is free when it has neither a name nor a measured target. -1 when none is.
+int TabletFreeWorkSlot(int current);
 
 class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
  public:
@@ -81,6 +120,8 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
     CalcPreparations preparations = StandardPreparations();
     std::function<bool()> confirm = &ConfirmWithCalculationMessage;
     std::function<int()> weigh = &RunWeighing;  // the guided weighing dialog
+    // The car-maker and colour-code pairs of the general database (the master combos).
+    std::function<std::vector<MakerKeyPair>()> maker_pairs = [] { return LoadMakerKeyPairs(4, 0, 40000); };
   };
 
   static Hooks DefaultHooks() { return {}; }
@@ -120,6 +161,22 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
   void OnConfig();
   void OnNotBuilt(int id);
   void OnExit();
+  // Work fields: the work list, "New", the name, the coat type and the master combos.
+  void OnWorkList();
+  void OnNewWork();
+  void OnKillFocusWorkName();
+  void OnSelChangeCoatType();
+  void OnSelChangeCarMaker();
+  void OnSelChangeColorCode();
+  void OnLButtonDblClk(unsigned flags, platform::ui::Point pt);
+  void OnRButtonUp(unsigned flags, platform::ui::Point pt);
+  // Clears trial k (0 F .. 3 C3) after a question when it is the last one.
+  void DeleteLastTrial(int k);
+  // The master combos from the key pairs (part 0 both, 1 the colour codes of the chosen maker),
+  // and the entries of the current work's car maker and colour code.
+  void FillMasterCombos(int part);
+  void SyncMasterCombos();
+  void SyncCoatTypeCombo();
 
   // The information frame's contents.
   void DrawFormulaList();
@@ -153,6 +210,9 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
   int ChooseFormulationMode(int job) override { return StandardFormulationMode(job); }
 
   void PollStartup();
+  void FillCoatTypeCombo();
+  void LoadMasterKeys();
+  void ShowReloadedWork();  // the combos, the work's state and the whole window
   TabletSearchView SearchView();
   void Weigh(int coat);
   void ShowWork();
@@ -173,6 +233,12 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
   bool show_texture_values_ =
       false;  // the tablet defaults' texture option  // the step a launched correction fills, -1 a formulation
   std::string data_folder_, work_name_, batch_amount_;
+  // The coat-type combo: the code of each entry (-1 past the last) and the work's kind.
+  std::array<int, 10> coat_kind_map_{};
+  int coat_kind_ = 1;
+  std::vector<MakerKeyPair> master_keys_;
+  MakerLists master_lists_;
+  int selected_maker_ = -1, selected_code_ = -1;  // list entries less one, -1 the free entry
 };
 
 // The option words only the tablet window sets, each time it opens: its buttons shown, the
