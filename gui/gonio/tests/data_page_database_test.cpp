@@ -11,6 +11,7 @@
 #include "core/data/records/sample_images.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/gonio_graph_settings.h"
+#include "core/data/state/graph_view_state.h"
 #include "core/data/state/hit_load_state.h"
 #include "core/data/state/measure_sides.h"
 #include "core/data/state/side_images.h"
@@ -19,6 +20,7 @@
 #include "database/store/tests/db_entries.h"
 #include "gui/database/database_control_dialog.h"
 #include "gui/database/database_list.h"
+#include "gui/gonio/measure_var_dialog.h"
 #include "gui/gonio/measure_var_pages.h"
 #include "platform/testkit/driver.h"
 
@@ -110,6 +112,36 @@ TEST_F(DataPageDatabaseTest, AHitReadFromTheListFillsTheCurrentSideWithItsImages
   EXPECT_EQ(database::DBSearchCriteria.DBControlSource, 0);
   EXPECT_EQ(core::HitLoadTarget[0], 0);
   EXPECT_EQ(database::DbOpenedFromMeasurement, 0);
+}
+
+TEST_F(DataPageDatabaseTest, TheWindowShowsThePickedSide) {
+  core::MeasureConditions.MeasureType = 2;
+  core::DBSetSelector = 0;
+  {
+    gfx::Image picture = gfx::Image::Create(320, 240);
+    for (int y = 0; y < 240; ++y)
+      for (int x = 0; x < 320; ++x) picture.SetPixel(x, y, gfx::RGB(60 + x / 4, 120 + y / 4, 90));
+    ASSERT_TRUE(picture.Save(Host(core::BuildSampleImagePath(core::kImageSourceDatabase, 1, 0, 0, 0, 0))));
+  }
+  for (int r = 0; r < 5; ++r) core::SettingsBlock.WorkingGeometry.IncidenceTheta[r] = 45;
+  CMeasureVar dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Choose(mv::kTab, 1);
+    testkit::Driver page(dlg.data_page());
+    testkit::OnNextModal([](testkit::Driver& control) {
+      testkit::OnNextModal([](testkit::Driver& list) { list.Click(db::list_id::kReadData); });
+      control.Click(db::dbctl::kSearchAll);
+    });
+    page.Click(c4::kDatabase);
+    EXPECT_EQ(core::SideFilled[0], 1);
+    EXPECT_EQ(core::SideImagePresent[0][0], 1);
+    core::AppearancePaneGraphKinds[0] = 17;
+    core::AppearancePaneGraphKinds[1] = 7;
+    dlg.DrawGraphAreas();
+    page.Paint();
+    d.Screenshot("gonio_data_page_database_pick.png");
+    d.Click(ui::IDCANCEL);
+  });
 }
 
 TEST_F(DataPageDatabaseTest, AListLeftWithoutReadingLeavesAnEmptySideEmpty) {
