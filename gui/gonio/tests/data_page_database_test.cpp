@@ -35,9 +35,6 @@ class DataPageDatabaseTest : public database::testing::DatabaseTest {
  protected:
   void SetUp() override {
     DatabaseTest::SetUp();
-    std::filesystem::create_directories(Host(core::DataFolder + "\\WorkData"));
-    ASSERT_TRUE(platform::fs::WriteFileAtomically(core::DataFolder + "\\WorkData\\OCdata.dat",
-                                                  std::string(core::kSettingsBlockSize, '\0')));
     std::filesystem::create_directories(Host(core::DataFolder + "\\ImageData\\WorkData\\MV"));
     database::DBControlState = database::DBControlStateRecord{};
     database::DbOpenedFromMeasurement = 0;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/data/global_objects.h"
+#include "gui/gonio/maintenance_dialog.h"
 #include "instruments/tests/gonio_test_support.h"
 #include "platform/testkit/driver.h"
 
@@ -147,6 +148,20 @@ TEST_F(InterfacePanelTest, EscapeKeepsThePanelAndExitClosesTheLink) {
     d.CloseBox();
   });
   EXPECT_FALSE(sim_->LinkOpen());
+}
+
+TEST_F(InterfacePanelTest, TheMaintenanceDialogsGpibCheckOpensThePanel) {
+  RUDUMachine maintenance;
+  testkit::RunModal(maintenance, [&](testkit::Driver& d) {
+    bool opened = false;
+    testkit::OnNextModal([&](testkit::Driver& panel) {
+      opened = panel.dialog().GetWindowText() == "Interface Control";
+      panel.Click(ic::kExit);
+    });
+    maintenance.OnGpibCheck();
+    EXPECT_TRUE(opened);
+    d.Click(ui::IDCANCEL);
+  });
 }
 
 TEST_F(InterfacePanelTest, WithoutABoardEveryOperationIsRefused) {
