@@ -236,12 +236,10 @@ void CInterface::OnPoll() {
   const int talker = t.addresses[answered], status = t.poll[answered];
   switch (t.last_code & 0xFF) {
     case 0:
-      core::GpibMessage =
-          Format("[SRQ] を認識しました。トーカ=[ %x ]:ステータスバイト=[ %x ]H", talker, status);
+      core::GpibMessage = Format("[SRQ] を認識しました。トーカ=[ %x ]:ステータスバイト=[ %x ]H", talker, status);
       break;
     case 1:
-      core::GpibMessage =
-          Format("[SRQ] を [EOI]付きで確認。トーカ=[ %x ]:ステータスバイト=[ %x ]H", talker, status);
+      core::GpibMessage = Format("[SRQ] を [EOI]付きで確認。トーカ=[ %x ]:ステータスバイト=[ %x ]H", talker, status);
       break;
     case 0x80:
       core::GpibMessage = "[SRQ] を確認できませんでした。";

@@ -68,9 +68,7 @@ int GpibWaitReply() { return Board()->WaitReply(GpibReplyBuffer, kGpibReplySize)
 void GpibReadLevel() { Board()->ReadLevel(core::GonioMachineState.LevelTable); }
 void GpibReadEncoder() { Board()->ReadEncoder(core::GonioMachineState.EncoderAngles); }
 
-int GpibInitialiseBoard(int& own_address, int& not_master) {
-  return Board()->InitialiseBoard(own_address, not_master);
-}
+int GpibInitialiseBoard(int& own_address, int& not_master) { return Board()->InitialiseBoard(own_address, not_master); }
 int GpibTalk(std::span<const int> addresses, std::string_view data, int delimiter) {
   return Board()->Talk(addresses, data, delimiter);
 }

@@ -11,9 +11,7 @@ namespace core {
 
 std::int32_t SideImagePresent[kSideCount][kSideImageSlots];
 
-std::string SideImagePath(int side, int index) {
-  return BuildSampleImagePath(kImageSourceSide, side, 0, 0, 0, index);
-}
+std::string SideImagePath(int side, int index) { return BuildSampleImagePath(kImageSourceSide, side, 0, 0, 0, index); }
 
 int SideImageSlotOf(int t, int index) {
   switch (index) {
