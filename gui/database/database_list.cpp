@@ -12,6 +12,7 @@
 #include "core/data/state/database_set.h"
 #include "core/data/state/hit_load_state.h"
 #include "core/data/state/measured_lists.h"
+#include "core/data/state/side_images.h"
 #include "database/hit_list.h"
 #include "database/hit_list_exports.h"
 #include "database/hit_loading.h"
@@ -434,7 +435,12 @@ void DatabaseList::OnReadData() {
   if (h >= 0) {
     core::DBSetSelector = DBHitTable.set_code[h];
     if (core::HitLoadTarget[0] == 0) database::LoadSearchHitIntoWork(h);
-    if (core::HitLoadTarget[0] == 1) database::LoadSearchHitPreview(h);
+    if (core::HitLoadTarget[0] == 1) {
+      // The hit's images replace the side's: a view the hit has none of must not keep the
+      // picture of the sample it replaces.
+      core::DeleteSideImageFiles(core::HitLoadTarget[1], 7);
+      database::LoadSearchHitPreview(h);
+    }
   }
   EndDialog(ui::IDOK);
 }

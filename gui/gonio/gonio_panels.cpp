@@ -11,7 +11,9 @@
 #include "core/colour/munsell_notation.h"
 #include "core/colour/munsell_tables.h"
 #include "core/colour/screen_colours.h"
+#include "core/data/global_objects.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/side_images.h"
 #include "core/data/texture_values.h"
 #include "engine/recipe/histogram_profiles.h"
 #include "gui/gonio/area_views.h"
@@ -288,6 +290,39 @@ void PaintHistogram(gfx::Canvas& dc, int w, int h, const AreaPaintArgs& a) {
                        static_cast<double>(core::SideImageStats[side].BandStats[g][k][0][13]));
       TextAt(dc, m, side == 0 ? 230 : 730, label_y[k], text);
     }
+  }
+}
+
+// --- the sides' sample images (kind 17)
+
+void PaintImageGraph(gfx::Canvas& dc, int w, int h) {
+  int held[2] = {0, 0};
+  for (int side = 0; side < 2; ++side)
+    for (int slot = 0; slot < core::kSideImageSlots; ++slot) held[side] += core::SideImagePresent[side][slot] == 1;
+  if (held[0] == 0) return;
+  // Rows for the side with more images, so that neither runs out of the area.
+  const int rows = std::max(held[0], held[1]);
+  const int cw = static_cast<int>(0.4 * w), ch = static_cast<int>(0.8 * h / rows), y0 = static_cast<int>(0.1 * h);
+  const int column[2] = {static_cast<int>(0.1 * w), static_cast<int>(0.5 * w) - 1};
+  for (int side = 0; side < 2; ++side) {
+    int k = 0;
+    for (int slot = 0; slot < core::kSideImageSlots; ++slot) {
+      if (core::SideImagePresent[side][slot] == 0) continue;
+      const gfx::Image& image = core::SideImages[side][slot];
+      // The centre of a larger image; a smaller one from its top left corner.
+      const int sx = std::max(0, (image.Width() - cw) / 2), sy = std::max(0, (image.Height() - ch) / 2);
+      const int cx = std::min(cw, image.Width() - sx), cy = std::min(ch, image.Height() - sy);
+      if (cx > 0 && cy > 0) dc.BitBlt(column[side], y0 + k * ch, cx, cy, image, sx, sy, gfx::SRCCOPY);
+      ++k;
+    }
+  }
+  LabelFont(dc, 14);
+  dc.SetTextColor(kWhite);
+  dc.TextOut(static_cast<int>(0.1 * w), y0 / 2, " Side A");
+  dc.TextOut(static_cast<int>(0.5 * w), y0 / 2, " Side B");
+  for (int j = 0; j < rows; ++j) {
+    dc.TextOut(static_cast<int>(0.05 * w), y0 + j * ch, Format("%d", j + 1));
+    dc.TextOut(static_cast<int>(0.95 * w), y0 + j * ch, Format("%d", j + 1));
   }
 }
 
@@ -695,6 +730,7 @@ void DirectionVectorCurves(int side, double curves[2][31][3]) {
 bool IsPanelKind(int kind) {
   switch (kind) {
     case 4:
+    case 17:
     case 18:
     case 19:
     case 20:
@@ -714,6 +750,9 @@ void PaintPanelKind(gfx::Canvas& dc, int w, int h, const AreaPaintArgs& a) {
     case 4:
     case 25:
       PaintHuePanels(dc, w, h, a);
+      break;
+    case 17:
+      PaintImageGraph(dc, w, h);
       break;
     case 18:
       PaintHistogram(dc, w, h, a);

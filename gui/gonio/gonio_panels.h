@@ -1,9 +1,9 @@
 #pragma once
 // The graph kinds of the appearance measurement window that are panels of their own rather
-// than members of the plane, curve and 3D families: the hue-angle panels (C*h-L*h and
-// L*h-L*C*), the histogram and particle analysis, the sparkle plane, the colour image and the
-// colour value table, the direction-vector graph, the multi-position calibration map and the
-// LED mix's figures.
+// than members of the plane, curve and 3D families: the sides' sample images, the hue-angle
+// panels (C*h-L*h and L*h-L*C*), the histogram and particle analysis, the sparkle plane, the
+// colour image and the colour value table, the direction-vector graph, the multi-position
+// calibration map and the LED mix's figures.
 
 #include "gui/gonio/gonio_painters.h"
 #include "platform/gfx/canvas.h"

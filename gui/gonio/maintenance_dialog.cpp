@@ -9,8 +9,8 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/gonio_state.h"
 #include "core/data/state/measure_sides.h"
-#include "gui/common/not_built.h"
 #include "gui/gonio/file_choice.h"
+#include "gui/gonio/interface_dialog.h"
 #include "gui/gonio/rudu_param_dialog.h"
 #include "instruments/gonio/gonio_commands.h"
 #include "instruments/gonio/gpib_layer.h"
@@ -398,7 +398,7 @@ void RUDUMachine::OnGpibCheck() {
     MessageBox("DIZ Off-Line Mode", {}, platform::prompt::MB_OK);
     return;
   }
-  gui::NotBuilt("Interface Control");
+  RunInterfaceDialog();
 }
 
 void RUDUMachine::PaintStatus() {

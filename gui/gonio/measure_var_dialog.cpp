@@ -12,6 +12,7 @@
 #include "core/data/state/gonio_state.h"
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/measure_sides.h"
+#include "core/data/state/side_images.h"
 #include "database/exchange/shader_viewer_launch.h"
 #include "gui/common/not_built.h"
 #include "gui/gonio/gonio_painters.h"
@@ -71,6 +72,9 @@ void ClearMeasurementTables() {
   std::memset(core::SideFilled, 0, sizeof core::SideFilled);
   for (auto& s : core::SideImageStats) s = {};
   for (int& a : core::GonioGraphSettings.aspectMode) a = 0;
+  // The sample images of the previous opening, loaded and on file.
+  core::ClearSideImageSlots();
+  for (int side = 0; side < core::kSideCount; ++side) core::DeleteSideImageFiles(side);
 }
 
 }  // namespace

@@ -19,16 +19,20 @@
 #include "core/data/state/gonio_graph_settings.h"
 #include "core/data/state/gonio_state.h"
 #include "core/data/state/graph_view_state.h"
+#include "core/data/state/hit_load_state.h"
 #include "core/data/state/measure_sides.h"
 #include "core/data/state/measured_lists.h"
 #include "core/data/state/measurement_exchange.h"
+#include "core/data/state/side_images.h"
+#include "database/store/control_state.h"
+#include "database/store/search_types.h"
 #include "gui/appearance/angle_display_dialog.h"
 #include "gui/appearance/bidirectional_dialog.h"
 #include "gui/colordiff/trend_dialog.h"
 #include "gui/colourtools/illuminant_dialog.h"
-#include "gui/common/not_built.h"
 #include "gui/common/wait_dlg.h"
 #include "gui/config/configuration_dialog.h"
+#include "gui/database/database_control_dialog.h"
 #include "gui/gonio/area_views.h"
 #include "gui/gonio/axis_controls.h"
 #include "gui/gonio/file_choice.h"
@@ -1358,6 +1362,8 @@ void CMeasureVarC4::OnClearSide() {
     MessageBox(instruments::gonio::GonioActivity::kBusyText, {}, platform::prompt::MB_OK);
     return;
   }
+  // The files go; the images already loaded stay on show until the next load.
+  core::DeleteSideImageFiles(side);
   std::memset(core::SideSpectra[side], 0, sizeof core::SideSpectra[side]);
   std::memset(core::SideColourValues[side], 0, sizeof core::SideColourValues[side]);
   std::memset(core::SideFilterCode[side], 0, sizeof core::SideFilterCode[side]);
@@ -1457,11 +1463,56 @@ void CMeasureVarC4::OnMeasureDialog() {
   core::SideImageStats[side] = stats;
   std::copy_n(values, 6, core::SideEffectValues[side].image_values);
   std::copy_n(texture.begin(), 10, core::SideEffectValues[side].texture_values);
+  // The measurement window wrote this side's image files; both sides are shown from theirs.
+  core::LoadSideImages(0);
+  core::LoadSideImages(1);
   PaintSideInfo();
   if (redraw_) redraw_();
 }
 
-void CMeasureVarC4::OnNotInThisBuild() { gui::NotBuilt("Taking a side from the database dialog"); }
+std::function<int()> DefaultDatabaseWindow() {
+  return [] {
+    db::CDBctlDialog dialog;
+    return dialog.DoModal();
+  };
+}
+
+void CMeasureVarC4::OnDatabaseDialog() {
+  const int side = std::clamp(static_cast<int>(core::CurrentSide), 0, core::kSideCount - 1);
+  // A hit read into the side writes it: not while a run fills it.
+  if (instruments::gonio::GonioActivity::Current() == instruments::gonio::GonioActivityKind::kMeasurement) {
+    MessageBox(instruments::gonio::GonioActivity::kBusyText, {}, platform::prompt::MB_OK);
+    return;
+  }
+  // The database window works on this side: registrations take the sides' spectra, and a hit
+  // read from its lists goes into the side. The words are the window's and the lists' for
+  // this opening only; every other opener finds them as it left them.
+  auto& criteria = database::DBSearchCriteria;
+  const std::int16_t source = criteria.DBControlSource, slot = criteria.DBControlSlot;
+  const std::int16_t target[2] = {core::HitLoadTarget[0], core::HitLoadTarget[1]};
+  const std::int32_t opened = database::DbOpenedFromMeasurement;
+  criteria.DBControlSource = 1;
+  criteria.DBControlSlot = static_cast<std::int16_t>(side);
+  core::HitLoadTarget[0] = 1;
+  core::HitLoadTarget[1] = static_cast<std::int16_t>(side);
+  database::DbOpenedFromMeasurement = 1;
+  const int answer = database_window_();
+  criteria.DBControlSource = source;
+  criteria.DBControlSlot = slot;
+  core::HitLoadTarget[0] = target[0];
+  core::HitLoadTarget[1] = target[1];
+  database::DbOpenedFromMeasurement = opened;
+  // The window also ends with OK after a search whose list was left without reading a hit:
+  // a side that still holds nothing is not marked filled.
+  if (answer != ui::IDOK || !core::SideHoldsData(side)) return;
+  const int geometries = std::clamp(static_cast<int>(core::MeasureConditions.GeometryCount), 0, 10);
+  for (int g = 0; g < geometries; ++g) instruments::gonio::GonioRowColourValues(side, g);
+  core::SideFilled[side] = 1;
+  (side == 0 ? core::GonioGraphSettings.showSideA : core::GonioGraphSettings.showSideB) = 1;
+  core::LoadSideImages(side);
+  PaintSideInfo();
+  if (redraw_) redraw_();
+}
 
 const ui::MessageMap* CMeasureVarC4::GetMessageMap() const {
   using M = ui::MessageMapOf<CMeasureVarC4>;
@@ -1482,7 +1533,7 @@ const ui::MessageMap* CMeasureVarC4::GetMessageMap() const {
           M::Clicked(c4::kSideA, &CMeasureVarC4::OnSideA),
           M::Clicked(c4::kSideB, &CMeasureVarC4::OnSideB),
           M::Clicked(c4::kMeasureDlg, &CMeasureVarC4::OnMeasureDialog),
-          M::Clicked(c4::kDatabase, &CMeasureVarC4::OnNotInThisBuild),
+          M::Clicked(c4::kDatabase, &CMeasureVarC4::OnDatabaseDialog),
           M::Clicked(c4::kCgOutput, &CMeasureVarC4::OnCgOutput),
       });
   return &map;

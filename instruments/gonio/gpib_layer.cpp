@@ -22,6 +22,14 @@ class EmptyBoard final : public GpibBoard {
   int WaitReply(char*, std::size_t) override { return 0; }
   void ReadLevel(int[35][3]) override {}
   void ReadEncoder(double[3]) override {}
+  int InitialiseBoard(int&, int&) override { return kGpibNoBoard; }
+  int Talk(std::span<const int>, std::string_view, int) override { return kGpibNoBoard; }
+  int Listen(std::span<const int>, std::span<char>, int& length, int) override {
+    length = 0;
+    return kGpibNoBoard;
+  }
+  int DeviceGet(int) override { return kGpibNoBoard; }
+  int SerialPoll(std::span<const int>, int (&)[kGpibPollEntries]) override { return kGpibNoBoard; }
 };
 
 std::mutex board_mutex;
@@ -59,6 +67,18 @@ int GpibSendCommand(std::string_view command) { return Board()->Send(command); }
 int GpibWaitReply() { return Board()->WaitReply(GpibReplyBuffer, kGpibReplySize); }
 void GpibReadLevel() { Board()->ReadLevel(core::GonioMachineState.LevelTable); }
 void GpibReadEncoder() { Board()->ReadEncoder(core::GonioMachineState.EncoderAngles); }
+
+int GpibInitialiseBoard(int& own_address, int& not_master) { return Board()->InitialiseBoard(own_address, not_master); }
+int GpibTalk(std::span<const int> addresses, std::string_view data, int delimiter) {
+  return Board()->Talk(addresses, data, delimiter);
+}
+int GpibListen(std::span<const int> addresses, std::span<char> buffer, int& length, int delimiter) {
+  return Board()->Listen(addresses, buffer, length, delimiter);
+}
+int GpibDeviceGet(int address) { return Board()->DeviceGet(address); }
+int GpibSerialPoll(std::span<const int> addresses, int (&poll)[kGpibPollEntries]) {
+  return Board()->SerialPoll(addresses, poll);
+}
 
 int GpibErrorText(std::string_view prefix, int code, std::string& out) {
   const int r = code & 0xFF;

@@ -15,12 +15,20 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace instruments::gonio {
 
 inline constexpr int kGpibNoBoard = -1;
+// What the interface test says when the empty binding is installed.
+inline constexpr const char* kGpibNoBoardText = "No GP-IB board is bound.";
+
+// Message delimiters of the interface test: 0 none, 1 CR+LF, 2 CR, 3 LF.
+inline constexpr int kGpibDelimiterNone = 0, kGpibDelimiterCrLf = 1, kGpibDelimiterCr = 2, kGpibDelimiterLf = 3;
+// Entries of a serial poll's status table (entry 0 the index of the device that answered).
+inline constexpr int kGpibPollEntries = 16;
 
 class GpibBoard {
  public:
@@ -35,6 +43,20 @@ class GpibBoard {
   virtual int WaitReply(char* reply, std::size_t size) = 0;
   virtual void ReadLevel(int level[35][3]) = 0;
   virtual void ReadEncoder(double angles[3]) = 0;
+
+  // The interface test's operations. Each answers a board return code as GpibErrorText
+  // reads it, or kGpibNoBoard when no board is bound. `addresses` are the bus addresses of
+  // one transfer, the talker first.
+  // The board's own address and whether it is not the system controller (1).
+  virtual int InitialiseBoard(int& own_address, int& not_master) = 0;
+  virtual int Talk(std::span<const int> addresses, std::string_view data, int delimiter) = 0;
+  // At most `buffer.size()` - 1 bytes, zero-terminated; `length` is the count received.
+  virtual int Listen(std::span<const int> addresses, std::span<char> buffer, int& length, int delimiter) = 0;
+  // The device trigger of the device at `address`.
+  virtual int DeviceGet(int address) = 0;
+  // poll[0] = the index in `addresses` (from 1) of the device requesting service, poll[k] the
+  // status byte of the device at index k.
+  virtual int SerialPoll(std::span<const int> addresses, int (&poll)[kGpibPollEntries]) = 0;
 };
 
 // nullptr installs the empty binding again.
@@ -57,6 +79,14 @@ int GpibSendCommand(std::string_view command);
 int GpibWaitReply();
 void GpibReadLevel();    // into GonioMachineState.LevelTable
 void GpibReadEncoder();  // into GonioMachineState.EncoderAngles
+
+// The interface test's board operations through the installed binding; kGpibNoBoard with
+// the empty binding, which performs nothing.
+int GpibInitialiseBoard(int& own_address, int& not_master);
+int GpibTalk(std::span<const int> addresses, std::string_view data, int delimiter);
+int GpibListen(std::span<const int> addresses, std::span<char> buffer, int& length, int delimiter);
+int GpibDeviceGet(int address);
+int GpibSerialPoll(std::span<const int> addresses, int (&poll)[kGpibPollEntries]);
 
 // The message line of a board return code: the low byte is the result (0..2 normal end),
 // the second byte the SRQ (0x100) and IFC (0x200) bits. 0 for a normal end, else 1; a code

@@ -89,7 +89,21 @@ int GoniometerSim::RotationSteps() const {
   return rotation_steps_;
 }
 
-int GoniometerSim::Open() { return 0; }
+int GoniometerSim::Open() {
+  std::lock_guard lock(mutex_);
+  link_open_ = true;
+  return 0;
+}
+
+void GoniometerSim::Close() {
+  std::lock_guard lock(mutex_);
+  link_open_ = false;
+}
+
+bool GoniometerSim::LinkOpen() const {
+  std::lock_guard lock(mutex_);
+  return link_open_;
+}
 
 double GoniometerSim::Transmission() const {
   double t = gonio::kNdFilterFactors[0][sample_filter_ - 1];
@@ -115,6 +129,10 @@ bool GoniometerSim::OverRange() const {
 
 int GoniometerSim::Send(std::string_view command) {
   std::lock_guard lock(mutex_);
+  return SendLocked(command);
+}
+
+int GoniometerSim::SendLocked(std::string_view command) {
   const std::string c(command);
   commands_.push_back(c);
   replies_.clear();
@@ -181,6 +199,104 @@ void GoniometerSim::ReadEncoder(double angles[3]) {
   angles[0] = illuminant_;
   angles[1] = receiver_;
   angles[2] = std::fmod(illuminant_ + receiver_, 360.0);
+}
+
+void GoniometerSim::SetBusAddress(int address) {
+  std::lock_guard lock(mutex_);
+  bus_address_ = address;
+}
+
+void GoniometerSim::SetStatusByte(int status) {
+  std::lock_guard lock(mutex_);
+  status_byte_ = status & 0xFF;
+}
+
+int GoniometerSim::StatusByte() const {
+  std::lock_guard lock(mutex_);
+  return status_byte_;
+}
+
+void GoniometerSim::SetBoard(int own_address, bool master) {
+  std::lock_guard lock(mutex_);
+  own_address_ = own_address;
+  master_ = master;
+}
+
+int GoniometerSim::Triggers() const {
+  std::lock_guard lock(mutex_);
+  return triggers_;
+}
+
+namespace {
+
+constexpr int kNormalEnd = 0, kNoSrq = 0x80, kBusError = 252, kTimeout = 254, kSrqLine = 0x100;
+constexpr int kRequestService = 0x40;
+
+}  // namespace
+
+int GoniometerSim::InitialiseBoard(int& own_address, int& not_master) {
+  std::lock_guard lock(mutex_);
+  own_address = own_address_;
+  not_master = master_ ? 0 : 1;
+  return kNormalEnd;
+}
+
+int GoniometerSim::Talk(std::span<const int> addresses, std::string_view data, int delimiter) {
+  std::lock_guard lock(mutex_);
+  // Nobody but the instrument listens on this bus: a transfer to another address finds no
+  // listener.
+  if (addresses.size() < 2 || std::find(addresses.begin() + 1, addresses.end(), bus_address_) == addresses.end())
+    return kBusError;
+  // Without a delimiter the instrument takes the end of the message (EOI) as the line's end.
+  std::string_view line = data;
+  while (delimiter != gonio::kGpibDelimiterNone && !line.empty() && (line.back() == '\r' || line.back() == '\n'))
+    line.remove_suffix(1);
+  SendLocked(line);
+  return kNormalEnd;
+}
+
+int GoniometerSim::Listen(std::span<const int> addresses, std::span<char> buffer, int& length, int delimiter) {
+  std::lock_guard lock(mutex_);
+  length = 0;
+  if (!buffer.empty()) buffer[0] = 0;
+  if (addresses.empty() || addresses[0] != bus_address_ || buffer.empty()) return kBusError;
+  if (!answering_ || replies_.empty()) return kTimeout;
+  // The instrument ends every line with CR LF; a delimiter set on the board ends the read there.
+  std::string line = replies_.back() + "\r\n";
+  replies_.pop_back();
+  if (delimiter != gonio::kGpibDelimiterNone) line.resize(line.size() - 2);
+  const std::size_t room = buffer.size() - 1;
+  const bool cut = line.size() > room;
+  if (cut) line.resize(room);
+  std::copy(line.begin(), line.end(), buffer.begin());
+  buffer[line.size()] = 0;
+  length = static_cast<int>(line.size());
+  return cut ? kNoSrq : kNormalEnd;
+}
+
+int GoniometerSim::DeviceGet(int address) {
+  std::lock_guard lock(mutex_);
+  if (address != bus_address_) return kBusError;
+  ++triggers_;
+  return kNormalEnd | ((status_byte_ & kRequestService) ? kSrqLine : 0);
+}
+
+int GoniometerSim::SerialPoll(std::span<const int> addresses, int (&poll)[gonio::kGpibPollEntries]) {
+  std::lock_guard lock(mutex_);
+  std::fill(std::begin(poll), std::end(poll), 0);
+  const std::size_t n = std::min<std::size_t>(addresses.size(), gonio::kGpibPollEntries - 1);
+  bool found = false;
+  for (std::size_t k = 0; k < n; ++k)
+    if (addresses[k] == bus_address_) {
+      found = true;
+      poll[k + 1] = status_byte_;
+      if (status_byte_ & kRequestService) {
+        poll[0] = static_cast<int>(k + 1);
+        status_byte_ &= ~kRequestService;
+        return kNormalEnd;
+      }
+    }
+  return found ? kNoSrq : kTimeout;
 }
 
 }  // namespace instruments::sim

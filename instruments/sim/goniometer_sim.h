@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <mutex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,16 @@ class GoniometerSim final : public gonio::GpibBoard {
   void SetCounts(double sample_full_scale, double reference_full_scale);
   // While false every wait times out (code 254) and leaves the reply buffer as it was.
   void SetAnswering(bool answering);
+  // The instrument's bus address (1 unless set) and its serial-poll status byte (0x40 asks
+  // for service; a poll that reads it clears that bit, as an instrument does).
+  void SetBusAddress(int address);
+  void SetStatusByte(int status);
+  int StatusByte() const;
+  // The board's own address and controller role as its initialisation reports them.
+  void SetBoard(int own_address, bool master);
+  int Triggers() const;
+  // Open after GpibOpen, closed again by GpibClose.
+  bool LinkOpen() const;
 
   std::vector<std::string> Commands() const;
   void ClearCommands();
@@ -43,13 +54,18 @@ class GoniometerSim final : public gonio::GpibBoard {
 
   // The board's operations.
   int Open() override;
-  void Close() override {}
+  void Close() override;
   int SetTimeout(int) override { return 0; }
   int SetWaitMode(int) override { return 0; }
   int Send(std::string_view command) override;
   int WaitReply(char* reply, std::size_t size) override;
   void ReadLevel(int level[35][3]) override;
   void ReadEncoder(double angles[3]) override;
+  int InitialiseBoard(int& own_address, int& not_master) override;
+  int Talk(std::span<const int> addresses, std::string_view data, int delimiter) override;
+  int Listen(std::span<const int> addresses, std::span<char> buffer, int& length, int delimiter) override;
+  int DeviceGet(int address) override;
+  int SerialPoll(std::span<const int> addresses, int (&poll)[gonio::kGpibPollEntries]) override;
 
  private:
   double Transmission() const;
@@ -57,6 +73,7 @@ class GoniometerSim final : public gonio::GpibBoard {
   double SampleCount(int band) const;
   double ReferenceCount() const;
   bool OverRange() const;
+  int SendLocked(std::string_view command);
 
   mutable std::mutex mutex_;
   Model model_;
@@ -66,6 +83,8 @@ class GoniometerSim final : public gonio::GpibBoard {
   int tilt_steps_ = 0, rotation_steps_ = 0;
   int sample_filter_ = 1, reference_filter_ = 1;
   bool g1_ = false;
+  int bus_address_ = 1, status_byte_ = 0, own_address_ = 0, triggers_ = 0;
+  bool master_ = true, link_open_ = false;
   std::vector<std::string> replies_;
   std::vector<std::string> commands_;
 };

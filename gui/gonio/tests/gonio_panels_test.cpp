@@ -13,7 +13,9 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/gonio_graph_settings.h"
 #include "core/data/state/gonio_state.h"
+#include "core/data/global_objects.h"
 #include "core/data/state/measure_sides.h"
+#include "core/data/state/side_images.h"
 #include "gui/gonio/area_views.h"
 #include "gui/gonio/gonio_painters.h"
 #include "gui/gonio/led_mixer.h"
@@ -157,6 +159,70 @@ TEST_F(GonioPanelsTest, EveryPanelKindPaintsItsPicture) {
   EXPECT_GT(Count(strips, gfx::RGB(rgb[0], rgb[1], rgb[2])), 50);
   LedMixerState.ResultFigures[0] = 0;
   core::MeasureConditions.MeasuredGeometryCount = 0;
+}
+
+// Side images of the Image Graph: a pattern that tells each source pixel apart, or one colour.
+gfx::Image Pattern(int w, int h) {
+  gfx::Image image = gfx::Image::Create(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) image.SetPixel(x, y, gfx::RGB(x % 256, y % 256, 77));
+  return image;
+}
+gfx::Image Solid(int w, int h, gfx::Color c) {
+  gfx::Image image = gfx::Image::Create(w, h);
+  image.Fill(c);
+  return image;
+}
+
+TEST_F(GonioPanelsTest, ImageGraphShowsTheSidesImagesInNumberedRows) {
+  core::ClearSideImageSlots();
+  constexpr gfx::Color kBlue = gfx::RGB(0, 0, 200), kYellow = gfx::RGB(200, 200, 0), kWhite = gfx::RGB(255, 255, 255);
+  // Side A: a large image (its centre shown), a small one (from its corner), an empty slot and
+  // a third image; side B three images.
+  const gfx::Image a[4] = {Pattern(400, 200), Solid(50, 40, kBlue), {}, Solid(300, 300, kYellow)};
+  for (int slot = 0; slot < 4; ++slot) {
+    core::SideImages[0][slot] = a[slot];
+    core::SideImagePresent[0][slot] = a[slot].IsNull() ? 0 : 1;
+  }
+  for (int slot = 0; slot < 3; ++slot) {
+    core::SideImages[1][slot] = Solid(200, 100, gfx::RGB(10, 100 + 50 * slot, 10));
+    core::SideImagePresent[1][slot] = 1;
+  }
+  // A 460 x 300 area: cells 184 x 80 from y 30, side A at x 46, side B at x 229.
+  const gfx::Image image = Paint(17);
+  image.Save(platform::testkit::ScreenshotDir() / "gonio_image_graph.png");
+  EXPECT_EQ(image.GetPixel(46, 30), gfx::RGB(108, 60, 77)) << "the crop starts at ((400-184)/2, (200-80)/2)";
+  EXPECT_EQ(image.GetPixel(46 + 182, 30 + 79), gfx::RGB((108 + 182) % 256, 60 + 79, 77));
+  EXPECT_EQ(image.GetPixel(46, 110), kBlue);
+  EXPECT_EQ(image.GetPixel(46 + 49, 110 + 39), kBlue);
+  EXPECT_EQ(image.GetPixel(46 + 50, 110), gfx::RGB(0, 0, 0)) << "past the small image the cell stays black";
+  EXPECT_EQ(image.GetPixel(46, 190), kYellow) << "the empty slot takes no row";
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(image.GetPixel(229 + 100, 30 + 80 * k + 40), gfx::RGB(10, 100 + 50 * k, 10));
+  // Captions and the numbers 1 to 3 in both margins, in white.
+  auto white_in = [&](int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += image.GetPixel(x, y) == kWhite;
+    return n;
+  };
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_GT(white_in(23, 30 + 80 * k, 23 + 12, 30 + 80 * k + 16), 0) << k;
+    EXPECT_GT(white_in(437, 30 + 80 * k, 437 + 12, 30 + 80 * k + 16), 0) << k;
+  }
+  EXPECT_EQ(white_in(23, 30 + 240, 23 + 12, 300), 0) << "no fourth row";
+  EXPECT_GT(white_in(46, 15, 120, 30), 0) << "\" Side A\"";
+
+  // Side B with more images than side A: every row fits in the area.
+  core::SideImagePresent[0][1] = core::SideImagePresent[0][3] = 0;
+  core::SideImages[1][3] = Solid(200, 100, kYellow);
+  core::SideImagePresent[1][3] = 1;
+  const gfx::Image more = Paint(17);
+  EXPECT_EQ(more.GetPixel(229 + 100, 30 + 60 * 3 + 30), kYellow) << "four rows of 60";
+  // No image on side A: nothing at all.
+  core::SideImagePresent[0][0] = 0;
+  const gfx::Image none = Paint(17);
+  EXPECT_EQ(Count(none, gfx::RGB(0, 0, 0)), none.Width() * none.Height());
+  core::ClearSideImageSlots();
 }
 
 }  // namespace

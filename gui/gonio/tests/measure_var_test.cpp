@@ -16,6 +16,8 @@
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/measure_sides.h"
 #include "core/data/state/measurement_exchange.h"
+#include "core/data/state/side_images.h"
+#include "core/data/global_objects.h"
 #include "gui/gonio/gonio_painters.h"
 #include "gui/gonio/graph_areas.h"
 #include "gui/gonio/led_mixer.h"
@@ -400,14 +402,33 @@ TEST_F(MeasureVarTest, TheMeasurementWindowStartsFromTheSideAndHandsItsReadingBa
     page.Click(c4::kMeasureDlg);
     EXPECT_DOUBLE_EQ(seen, 0.2 + 0.01 * core::kSideBand400);
     EXPECT_DOUBLE_EQ(core::SideSpectra[0][1][core::kSideBand400], seen) << "Cancel keeps the side";
-    dlg.data_page().SetMeasureWindow([] {
+    // The measurement window writes the side's image file; side B's was there before.
+    core::MeasureConditions.MeasureType = 2;
+    auto save = [](int side, int width) {
+      const auto host = platform::fs::HostPath(core::SideImagePath(side, 0));
+      std::filesystem::create_directories(host.parent_path());
+      gfx::Image image = gfx::Image::Create(width, 120);
+      image.Fill(side == 0 ? gfx::RGB(200, 60, 40) : gfx::RGB(40, 90, 200));
+      ASSERT_TRUE(image.Save(host));
+    };
+    save(1, 140);
+    dlg.data_page().SetMeasureWindow([&] {
       for (auto& row : core::MeasurementResult.Spectra) row.fill(0.5);
+      save(0, 250);
       return static_cast<int>(ui::IDOK);
     });
     page.Click(c4::kMeasureDlg);
     EXPECT_DOUBLE_EQ(core::SideSpectra[0][1][core::kSideBand400 + 30], 0.5);
     EXPECT_NEAR(core::SideColourValues[0][1][core::kSideL], 76.07, 0.05) << "the row's colour follows";
     EXPECT_EQ(core::SideFilled[0], 1);
+    ASSERT_EQ(core::SideImagePresent[0][0], 1);
+    EXPECT_EQ(core::SideImages[0][0].Width(), 250);
+    ASSERT_EQ(core::SideImagePresent[1][0], 1) << "both sides are loaded";
+    EXPECT_EQ(core::SideImages[1][0].Width(), 140);
+    // The Image Graph area shows them.
+    core::AppearancePaneGraphKinds[0] = 17;
+    dlg.DrawGraphAreas();
+    d.Screenshot("gonio_image_graph_window.png");
     d.Click(ui::IDCANCEL);
   });
 }
