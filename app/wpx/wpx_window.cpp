@@ -12,6 +12,7 @@
 #include "app/mainwindow/work_context.h"
 #include "app/wpx/wpx_click_areas.h"
 #include "app/wpx/wpx_correction.h"
+#include "app/wpx/wpx_panels.h"
 #include "app/wpx/wpx_print.h"
 #include "app/wpx/wpx_progress.h"
 #include "app/wpx/wpx_results.h"
@@ -42,8 +43,10 @@
 #include "gui/common/not_built.h"
 #include "gui/conditions/option_wpx_dialog.h"
 #include "gui/database/record_dialog_wpx.h"
+#include "gui/graphs/touch_sample_pictures.h"
 #include "gui/graphs/wpx_difference_graph.h"
-#include "gui/panels/formula_list_panel.h"
+#include "gui/panels/weighing_formula_panel.h"
+#include "gui/panels/weighing_summary_panels.h"
 #include "gui/readings/compact_measure_wpx.h"
 #include "gui/simulation/compact/weighing_opener.h"
 #include "gui/splash/splash_dialogs.h"
@@ -149,8 +152,11 @@ bool CandidateShown() { return core::CurrentHistoryStep < 0 || core::CurrentHist
 }  // namespace
 
 std::string_view WpxStatusText(int activity, int language) {
-  if (language == 0) return activity == 1 ? "Calculation Progress." : activity == 2 ? "Search Progress." : "";
-  if (language == 5) return activity == 1 ? "計算中です。" : activity == 2 ? "検索中です。" : "";
+  static constexpr const char* kEnglish[] = {"", "Calculation Progress.", "Search Progress.", "Preparation Progress."};
+  static constexpr const char* kJapanese[] = {"", "計算中です。", "検索中です。", "計算準備中です。"};
+  if (activity < 0 || activity > 3) return {};
+  if (language == 0) return kEnglish[activity];
+  if (language == 5) return kJapanese[activity];
   return {};
 }
 
@@ -256,19 +262,101 @@ void COrbanthDlgWPX::DrawMainPicture(gfx::Canvas& dc) {
 void COrbanthDlgWPX::RefreshPanels() {
   const int work = Work();
   DrawFormulaPanel(work);
+  DrawSummaryPanel(work);
+  DrawAuxiliaryPanel(work);
   DrawGraphPanel(work);
+  DrawHistoryChart(work);
   DrawVersionPanel();
 }
 
 void COrbanthDlgWPX::DrawFormulaPanel(int work) {
-  gui::panels::FormulaListDisplay display;
-  display.work_in_progress = core::CalcActivityState;
+  const int code = WpxShownCoatCode(work);
+  if (code >= 0 && code <= 3) return DrawTwoCoatFormula(work);
+  if (code == 4 || code == 5) return DrawThreeCoatFormula(work);
+  if (code == 6 || code == 7) return DrawCandyFormula(work);
+  if (code == 108 || code == 109) return DrawLayerFormula(work);
+}
+
+void COrbanthDlgWPX::DrawTwoCoatFormula(int work) { PaintFormula(work, gui::panels::kWeighingTwoCoatLayout); }
+void COrbanthDlgWPX::DrawThreeCoatFormula(int work) { PaintFormula(work, gui::panels::kWeighingThreeCoatLayout); }
+void COrbanthDlgWPX::DrawCandyFormula(int work) { PaintFormula(work, gui::panels::kWeighingCandyLayout); }
+void COrbanthDlgWPX::DrawLayerFormula(int work) { PaintFormula(work, gui::panels::kWeighingLayerLayout); }
+
+void COrbanthDlgWPX::PaintFormula(int work, const gui::panels::WeighingFormulaLayout& layout) {
   ui::Window panel = GetDlgItem(id::kFormulaPanel);
   const gfx::Rect r = panel.GetClientRect();
   const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
   if (!dc) return;
-  dc->FillSolidRect(r, gfx::RGB(0, 0, 0));
-  gui::panels::PaintFormulaList(*dc, {r.Width(), r.Height()}, work, display);
+  gui::panels::PaintWeighingFormulaPanel(*dc, r, layout, WpxFormulaView(work, WpxShownCoatCode(work)));
+}
+
+void COrbanthDlgWPX::DrawCcmLabels(int selector) {
+  ui::Window panel = GetDlgItem(id::kFormulaPanel);
+  const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
+  if (dc) gui::panels::PaintWeighingCcmLabels(*dc, selector, core::CurrentLanguage);
+}
+
+void COrbanthDlgWPX::DrawSummaryPanel(int work) {
+  if (core::DifferenceViewMode == 0) DrawColourSummary(work);
+  if (core::DifferenceViewMode == 1) DrawTextureSummary(work);
+}
+
+void COrbanthDlgWPX::DrawColourSummary(int work) {
+  ui::Window panel = GetDlgItem(id::kSummaryPanel);
+  const gfx::Rect r = panel.GetClientRect();
+  if (const std::unique_ptr<ui::ClientDC> dc = panel.GetDC())
+    gui::panels::PaintWeighingColourSummary(*dc, {r.Width(), r.Height()}, WpxColourSummaryView(work));
+  ShowWorkTexts(work);
+}
+
+void COrbanthDlgWPX::DrawTextureSummary(int work) {
+  // The pictures follow the shown trial; a measurement drops the remembered key.
+  const std::array<int, 3> key{core::CurrentWork, core::CurrentOutput, core::CurrentHistoryStep};
+  if (key != pictures_key_) {
+    pictures_key_ = key;
+    LoadTrialPictures();
+  }
+  ui::Window panel = GetDlgItem(id::kSummaryPanel);
+  const gfx::Rect r = panel.GetClientRect();
+  gui::panels::WeighingTextureSummaryView view = WpxTextureSummaryView(work);
+  for (int i = 0; i < 4; ++i) {
+    if (target_pictures_.loaded[static_cast<std::size_t>(i)] == 1)
+      view.pictures[static_cast<std::size_t>(i)] = &target_pictures_.images[static_cast<std::size_t>(i)];
+    if (trial_pictures_.loaded[static_cast<std::size_t>(i)] == 1)
+      view.pictures[static_cast<std::size_t>(i + 4)] = &trial_pictures_.images[static_cast<std::size_t>(i)];
+  }
+  if (const std::unique_ptr<ui::ClientDC> dc = panel.GetDC())
+    gui::panels::PaintWeighingTextureSummary(*dc, {r.Width(), r.Height()}, view);
+  ShowWorkTexts(work);
+}
+
+void COrbanthDlgWPX::ShowWorkTexts(int work) {
+  panel_text1_ = platform::text::Format("%03d", work + 1);
+  work_name_ = Text(core::WorkTable[work].Name);
+  folder_text_ = core::DataFolder.size() > 3 ? core::DataFolder.substr(3) : std::string{};
+  UpdateData(false);
+}
+
+void COrbanthDlgWPX::DrawAuxiliaryPanel(int /*work*/) {
+  // The panel is hidden and shows nothing; its refresh slot stays.
+}
+
+void COrbanthDlgWPX::DrawHistoryChart(int work) {
+  ui::Window panel = GetDlgItem(id::kHistoryPanel);
+  const gfx::Rect r = panel.GetClientRect();
+  if (const std::unique_ptr<ui::ClientDC> dc = panel.GetDC())
+    gui::panels::PaintWeighingHistoryChart(*dc, {r.Width(), r.Height()}, WpxHistoryView(work));
+}
+
+void COrbanthDlgWPX::LoadTrialPictures() {
+  const int type = core::MeasureConditions.MeasureType;
+  gui::graphs::LoadSamplePictures(target_pictures_, gui::graphs::PictureSource::kTarget, core::CurrentWork, 0, type);
+  if (CandidateShown())
+    gui::graphs::LoadSamplePictures(trial_pictures_, gui::graphs::PictureSource::kCandidate, core::CurrentWork,
+                                    std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1), type);
+  else
+    gui::graphs::LoadSamplePictures(trial_pictures_, gui::graphs::PictureSource::kStep, core::CurrentWork,
+                                    core::CurrentHistoryStep, type);
 }
 
 void COrbanthDlgWPX::DrawGraphPanel(int work) {
@@ -301,14 +389,8 @@ void COrbanthDlgWPX::DrawGraphPanel(int work) {
 
 void COrbanthDlgWPX::DrawVersionPanel() {
   ui::Window panel = GetDlgItem(id::kVersionPanel);
-  const gfx::Rect r = panel.GetClientRect();
-  const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
-  if (!dc) return;
-  static constexpr const char* kModes[] = {"  Total  ", " 1000g ", "Append"};
-  dc->FillSolidRect(r, gfx::RGB(0, 0, 0));
-  dc->SetBkMode(gfx::TRANSPARENT);
-  dc->SetTextColor(gfx::RGB(255, 255, 0));
-  dc->TextOut(2, 1, kModes[std::clamp(core::AmountDisplayMode, 0, 2)]);
+  if (const std::unique_ptr<ui::ClientDC> dc = panel.GetDC())
+    gui::panels::PaintWeighingVersionPanel(*dc, core::AmountDisplayMode, core::CurrentLanguage);
 }
 
 void COrbanthDlgWPX::DrawProgressPanel(std::string_view text) {
@@ -595,7 +677,10 @@ void COrbanthDlgWPX::OnMeasureTarget() {
   char measured[64] = {};
   if (!MeasureWorkTarget(work, hooks_.measure, false, measured)) return;
   core::AccessTargetData(work, core::kTargetWrite);
+  pictures_key_ = {};
+  DrawSummaryPanel(work);
   DrawGraphPanel(work);
+  DrawHistoryChart(work);
   DrawVersionPanel();
   Invalidate();
 }
@@ -605,6 +690,7 @@ void COrbanthDlgWPX::OnMeasureTrial() {
   const int work = Work();
   const TrialMeasure taken = MeasureShownTrial(work, hooks_.measure);
   if (taken == TrialMeasure::kCancelled) return;
+  pictures_key_ = {};
   if (taken == TrialMeasure::kTakenAsFirstBatch) {
     // The first batch starts from the work's weights (REMAKE) or the default batch weights.
     core::WorkRecord& w = core::WorkTable[work];
@@ -837,7 +923,9 @@ void COrbanthDlgWPX::OnLButtonDblClk(unsigned /*flags*/, ui::Point pt) {
     // Only the instruments that deliver sparkle images have a texture view.
     if (core::CurrentInstrumentModel != 41 && core::CurrentInstrumentModel != 42) return;
     core::DifferenceViewMode = core::DifferenceViewMode == 0 ? 1 : 0;
+    DrawSummaryPanel(Work());
     DrawGraphPanel(Work());
+    DrawHistoryChart(Work());
     return;
   }
   const int kind = WpxDoubleClickWeighing(area, engine::CurrentJob().CoatType);
