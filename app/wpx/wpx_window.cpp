@@ -46,6 +46,8 @@
 #include "gui/graphs/touch_sample_pictures.h"
 #include "gui/graphs/wpx_difference_graph.h"
 #include "gui/panels/weighing_formula_panel.h"
+#include "gui/pickers/category_picker.h"
+#include "core/data/state/master_picker.h"
 #include "gui/panels/weighing_summary_panels.h"
 #include "gui/readings/compact_measure_wpx.h"
 #include "gui/simulation/compact/weighing_opener.h"
@@ -597,8 +599,57 @@ void COrbanthDlgWPX::OnExit() {
   OnCancel();
 }
 
+void COrbanthDlgWPX::EndUserDbEditMode(int work) {
+  // The edited database record leaves nothing behind under the work's number.
+  core::UserDbEditMode = 0;
+  ClearStoredWork(work, 1000.0);
+  core::WorkTable[work].SelectedOutput = 0;
+  core::AccessTargetData(work, core::kTargetWrite);
+}
+
+void COrbanthDlgWPX::OnNumber() {
+  if (!gate_.MayAct()) return;
+  if (core::UserDbEditMode == 1) {
+    const char* question = core::CurrentLanguage == 5 ? "ユーザーDB 編集モードを終了します。(Y/N)"
+                                                      : "User DB Edit Mode Completed.(Y/N)";
+    if (MessageBox(question, "", platform::prompt::MB_YESNO) != platform::prompt::IDYES) return;
+    EndUserDbEditMode(Work());
+  }
+  core::MasterPickerArgs.Kind = core::kMasterPickTarget;
+  const bool picked = hooks_.pick_work && hooks_.pick_work() == ui::IDOK &&
+                      core::MasterPickerArgs.PickedNumber >= 0 && core::MasterPickerArgs.PickedNumber < core::kWorkCount;
+  if (picked) core::CurrentWork = core::MasterPickerArgs.PickedNumber;
+  ReloadCurrentWork();
+  if (picked) RefreshPanels();
+  Invalidate();
+}
+
+int COrbanthDlgWPX::Hooks::RunWorkPicker() {
+  gui::pickers::CZQMasterWpx picker;
+  return picker.DoModal();
+}
+
+void COrbanthDlgWPX::OnType() {
+  if (!gate_.MayAct() || !CandidateShown()) return;
+  core::WorkRecord& w = engine::CurrentJob();
+  const WpxCoatStep next = WpxNextCoatType(w.CoatType, w.SolidCoatKind, core::CurrentPaintSystem);
+  w.CoatType = next.coat_type;
+  w.SolidCoatKind = static_cast<std::int16_t>(next.coat_variant);
+  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+  DrawFormulaPanel(Work());
+  DrawSummaryPanel(Work());
+  ShowWork();
+}
+
+void COrbanthDlgWPX::LeaveEditedWork() {
+  if (core::UserDbEditMode != 1) return;
+  MessageBox(core::CurrentLanguage == 5 ? "ユーザーDB 編集モードを終了します。" : "User DB Edit Mode Completed.");
+  EndUserDbEditMode(Work());
+}
+
 void COrbanthDlgWPX::OnPreviousWork() {
   if (!gate_.MayAct() || core::CurrentWork <= 0) return;
+  LeaveEditedWork();
   --core::CurrentWork;
   ReloadCurrentWork();
   RefreshPanels();
@@ -606,6 +657,7 @@ void COrbanthDlgWPX::OnPreviousWork() {
 
 void COrbanthDlgWPX::OnNextWork() {
   if (!gate_.MayAct() || core::CurrentWork >= core::kWorkCount - 1) return;
+  LeaveEditedWork();
   ++core::CurrentWork;
   ReloadCurrentWork();
   RefreshPanels();
@@ -781,14 +833,12 @@ void COrbanthDlgWPX::OnDataClear() {
 
 void COrbanthDlgWPX::OnNotBuilt(int area) {
   if (!gate_.MayAct()) return;
+  // The toner addition needs the colorants' usage strings and linked colorants, which the
+  // primary data do not carry yet.
   static constexpr struct {
     int area;
     const char* name;
   } kUnbuilt[] = {
-      {1, "The coat type"},
-      {5, "The work list"},
-      {11, "The candidate list"},
-      {10, "The search and correction"},
       {21, "The automatic toner addition"},
   };
   for (const auto& u : kUnbuilt)
@@ -866,6 +916,8 @@ void COrbanthDlgWPX::OnLButtonUp(unsigned /*flags*/, ui::Point pt) {
 
 void COrbanthDlgWPX::RunArea(int area) {
   switch (area) {
+    case 1:
+      return OnType();
     case 2:
     case 14:
       return OnSolid();
@@ -873,6 +925,8 @@ void COrbanthDlgWPX::RunArea(int area) {
       return OnMetallic();
     case 4:
       return StartSolidFormulation(0);
+    case 5:
+      return OnNumber();
     case 6:
       return OnPreviousWork();
     case 7:

@@ -127,10 +127,12 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
     std::function<int()> measure = &RunWpxMeasurement;           // CZQMeasureDlgWpx
     std::function<int()> simulate;                               // CZQSimulateWpx when empty
     std::function<int(WpxRemainEntry&)> remain = &RunRemainWpx;  // RemainWpx
+    std::function<int()> pick_work = &RunWorkPicker;             // CZQMasterWpx on the work list
 
     static void RunWpxSplash();
     static int RunWpxMeasurement();
     static int RunRemainWpx(WpxRemainEntry& entry);
+    static int RunWorkPicker();
   };
 
   static Hooks DefaultHooks() { return {}; }
@@ -150,6 +152,8 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
   // The commands the click areas run.
   void OnCorrection();
   void OnExit();
+  void OnType();    // steps the work's coat type (candidate view only)
+  void OnNumber();  // picks a work from the work list
   void OnPreviousWork();
   void OnNextWork();
   void OnPreviousCandidate();
@@ -222,6 +226,8 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
   bool CorrectByWeightInWindow(int job) override;
 
   void ShowWork();
+  void EndUserDbEditMode(int work);
+  void LeaveEditedWork();  // says so and ends the user-database edit mode on the work it leaves
   void ShowWorkTexts(int work);
   void PaintFormula(int work, const gui::panels::WeighingFormulaLayout& layout);
   // The sample pictures of the target and of the shown trial, for the texture view.
