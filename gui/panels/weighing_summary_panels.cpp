@@ -364,6 +364,7 @@ double PaintWeighingHistoryChart(gfx::Canvas& dc, gfx::Size client, const Weighi
   for (int s = 0; s < 4; ++s) {
     const WeighingHistoryColumn& c = v.columns[static_cast<std::size_t>(s)];
     const std::string label = s == 0 ? (japanese ? "初回" : "F") : Format(japanese ? "補正%d" : "C%d", s);
+    dc.SetBkColor(kBlack);  // the strip before leaves its colour as the background
     Text(dc, s * 80 + 30, 370, s == v.shown_step ? RGB(255, 0, 0) : RGB(150, 150, 150), label);
     if (candidate_view) continue;
     if (c.kind == 2)
