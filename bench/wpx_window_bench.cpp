@@ -149,6 +149,12 @@ void BM_SetSearchReference(benchmark::State& state) {
 void BM_PanelRefresh(benchmark::State& state) {
   core::MeasureConditions.GeometryCount = 6;
   core::MeasureConditions.BandCount = 31;
+  core::SettingsBlock.WavelengthRange[0] = 400, core::SettingsBlock.WavelengthRange[1] = 700;
+  core::SettingsBlock.WavelengthRange[2] = 10;
+  for (int g = 0; g < 6; ++g) {  // an in-plane instrument, so that the flake images have colours
+    core::SettingsBlock.WorkingGeometry.IncidenceTheta[g] = -45.0f;
+    core::SettingsBlock.WorkingGeometry.DetectionTheta[g] = 30.0f - 15.0f * static_cast<float>(g);
+  }
   core::AngleSpectra target{}, trial{};
   for (int g = 0; g < 6; ++g)
     for (int b = 0; b < 31; ++b) {
