@@ -31,6 +31,7 @@
 #include "core/data/state/candidate_words.h"
 #include "core/data/state/compact_simulation_tables.h"
 #include "core/data/state/dialog_words.h"
+#include "core/data/state/master_picker.h"
 #include "core/data/state/weighing_window_state.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
@@ -46,9 +47,8 @@
 #include "gui/graphs/touch_sample_pictures.h"
 #include "gui/graphs/wpx_difference_graph.h"
 #include "gui/panels/weighing_formula_panel.h"
-#include "gui/pickers/category_picker.h"
-#include "core/data/state/master_picker.h"
 #include "gui/panels/weighing_summary_panels.h"
+#include "gui/pickers/category_picker.h"
 #include "gui/readings/compact_measure_wpx.h"
 #include "gui/simulation/compact/weighing_opener.h"
 #include "gui/splash/splash_dialogs.h"
@@ -610,14 +610,14 @@ void COrbanthDlgWPX::EndUserDbEditMode(int work) {
 void COrbanthDlgWPX::OnNumber() {
   if (!gate_.MayAct()) return;
   if (core::UserDbEditMode == 1) {
-    const char* question = core::CurrentLanguage == 5 ? "ユーザーDB 編集モードを終了します。(Y/N)"
-                                                      : "User DB Edit Mode Completed.(Y/N)";
+    const char* question =
+        core::CurrentLanguage == 5 ? "ユーザーDB 編集モードを終了します。(Y/N)" : "User DB Edit Mode Completed.(Y/N)";
     if (MessageBox(question, "", platform::prompt::MB_YESNO) != platform::prompt::IDYES) return;
     EndUserDbEditMode(Work());
   }
   core::MasterPickerArgs.Kind = core::kMasterPickTarget;
-  const bool picked = hooks_.pick_work && hooks_.pick_work() == ui::IDOK &&
-                      core::MasterPickerArgs.PickedNumber >= 0 && core::MasterPickerArgs.PickedNumber < core::kWorkCount;
+  const bool picked = hooks_.pick_work && hooks_.pick_work() == ui::IDOK && core::MasterPickerArgs.PickedNumber >= 0 &&
+                      core::MasterPickerArgs.PickedNumber < core::kWorkCount;
   if (picked) core::CurrentWork = core::MasterPickerArgs.PickedNumber;
   ReloadCurrentWork();
   if (picked) RefreshPanels();
