@@ -23,6 +23,7 @@
 #include "core/data/records/delimited_text.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/output_files.h"
+#include "core/data/records/sample_images.h"
 #include "core/data/records/target_files.h"
 #include "core/data/records/trace_log.h"
 #include "core/data/settings_block.h"
@@ -327,6 +328,7 @@ void COrbanthDlgWPX::DrawTextureSummary(int work) {
     if (trial_pictures_.loaded[static_cast<std::size_t>(i)] == 1)
       view.pictures[static_cast<std::size_t>(i + 4)] = &trial_pictures_.images[static_cast<std::size_t>(i)];
   }
+  if (d_picture_loaded_) view.pictures[8] = &d_picture_;
   if (const std::unique_ptr<ui::ClientDC> dc = panel.GetDC())
     gui::panels::PaintWeighingTextureSummary(*dc, {r.Width(), r.Height()}, view);
   ShowWorkTexts(work);
@@ -352,6 +354,10 @@ void COrbanthDlgWPX::DrawHistoryChart(int work) {
 
 void COrbanthDlgWPX::LoadTrialPictures() {
   const int type = core::MeasureConditions.MeasureType;
+  // The target's D picture, whatever the measure type.
+  d_picture_.Destroy();
+  const std::string d = core::BuildSampleImagePath(core::kImageSourceWork, 0, core::CurrentWork, 0, 2, 0);
+  d_picture_loaded_ = !d.empty() && d_picture_.Load(platform::fs::HostPath(d));
   gui::graphs::LoadSamplePictures(target_pictures_, gui::graphs::PictureSource::kTarget, core::CurrentWork, 0, type);
   if (CandidateShown())
     gui::graphs::LoadSamplePictures(trial_pictures_, gui::graphs::PictureSource::kCandidate, core::CurrentWork,

@@ -244,6 +244,8 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
   gui::PictureFace picture_;
   gui::graphs::TabletDifferenceField difference_field_;
   gui::graphs::SamplePictures target_pictures_, trial_pictures_;
+  platform::gfx::Image d_picture_;
+  bool d_picture_loaded_ = false;
   std::array<int, 3> pictures_key_{-1, -1, -1};  // work, candidate and step the pictures belong to
   std::unique_ptr<WpxMakerLists> lists_ = std::make_unique<WpxMakerLists>();
   int maker_row_ = 0, colour_row_ = 0;  // SelectedMakerRow, SelectedColourRow

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -16,11 +17,13 @@
 #include "core/data/state/candidate_words.h"
 #include "core/data/state/weighing_window_state.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/graphs/tests/graph_test_support.h"
 #include "gui/panels/tests/recorded_lines.h"
 #include "platform/gfx/canvas.h"
+#include "platform/gfx/image.h"
 
 namespace app {
 namespace {
@@ -418,6 +421,40 @@ TEST_F(WpxSixAngleTest, HistoryChartScaleTopsAndStepLabels) {
   panels::PaintWeighingHistoryChart(*dc, {362, 178}, v);
   d = Drawing(dc->Calls());
   for (int s = 0; s < 4; ++s) EXPECT_EQ(d.TextsAt(s * 80 + 30, 370).at(0).colour, "RGB(150,150,150)") << s;
+}
+
+TEST(WpxTextureSummary, SparkleLinesAndPicturesByMeasureType) {
+  panels::WeighingTextureSummaryView v;
+  v.target_texture[core::kTextureSg15] = 5.0f, v.trial_texture[core::kTextureSg15] = 3.0f;  // -2: green
+  v.target_texture[core::kTextureSg45] = 2.0f, v.trial_texture[core::kTextureSg45] = 2.5f;
+  v.target_texture[core::kTextureSa45] = 1.0f, v.trial_texture[core::kTextureSa45] = 3.0f;  // judged red
+  v.measure_type = 3;
+  v.instrument_model = 41;
+  const gfx::Image picture = gfx::Image::Create(300, 400);
+  v.pictures[0] = v.pictures[2] = v.pictures[4] = &picture;
+  auto dc = gfx::Canvas::Recording({362, 295});
+  panels::PaintWeighingTextureSummary(*dc, {362, 295}, v);
+  const std::vector<std::string> calls = dc->Calls();
+  const Drawing d(calls);
+  EXPECT_EQ(d.TextsAt(520, 880).at(0).text, "HILITE DSg -2.00");
+  EXPECT_EQ(d.TextsAt(520, 880).at(0).colour, "RGB(0,255,0)");
+  EXPECT_EQ(d.TextsAt(520, 590).at(0).text, "FACE   DSg  0.50");
+  EXPECT_EQ(d.TextsAt(520, 590).at(0).colour, "RGB(255,0,0)") << "FACE judged from the sparkle area";
+  // Cells of int(0.32 W) x D/2 (D = int(0.86 H)) from row 30, the middle of each picture.
+  const int w = static_cast<int>(0.32 * 362), half = static_cast<int>(0.86 * 295) / 2;
+  const auto blit = [&](int x, int y) {
+    return "BitBlt(" + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(w) + "," +
+           std::to_string(half) + ",image," + std::to_string((300 - w) / 2) + "," + std::to_string((400 - half) / 2) +
+           "," + std::to_string(gfx::SRCCOPY) + ")";
+  };
+  EXPECT_NE(std::find(calls.begin(), calls.end(), blit(10, 30)), calls.end());
+  EXPECT_NE(std::find(calls.begin(), calls.end(), blit(10, 30 + half)), calls.end());
+  EXPECT_NE(std::find(calls.begin(), calls.end(), blit(w + 10, 30)), calls.end());
+  EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("BitBlt(", 0) == 0; }),
+            3)
+      << "the trial's third picture is not loaded";
+  EXPECT_EQ(d.TextsAt(14, 35).at(0).text, "15°");
+  EXPECT_EQ(d.TextsAt(14, 35 + half).at(0).text, "45°");
 }
 
 TEST(WpxVersionPanel, VersionWithItsShadowAndTheAmountModeLabel) {
