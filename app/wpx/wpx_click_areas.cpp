@@ -2,6 +2,11 @@
 
 namespace app {
 
+int WpxNextAmountMode(int mode, int mix) {
+  const int last = mix == 1 ? 2 : 1;
+  return mode < 0 || mode >= last ? 0 : mode + 1;
+}
+
 WpxCoatStep WpxNextCoatType(int coat, int variant, int paint_system) {
   if (coat >= 0 && coat <= 2) return {3, 0};
   if (coat == 3) {

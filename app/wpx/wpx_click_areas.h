@@ -32,6 +32,10 @@ struct WpxCoatStep {
 };
 WpxCoatStep WpxNextCoatType(int coat_type, int coat_variant, int paint_system);
 
+// "Amounts": REMAKE (mix 0) alternates 0 and 1, APPEND runs 0, 1, 2; a value at or above the
+// last one returns to 0.
+int WpxNextAmountMode(int mode, int mix);
+
 // The weighing kind a double-click area starts for a coat type, -1 none.
 int WpxDoubleClickWeighing(int area, int coat_type);
 

@@ -902,9 +902,9 @@ void COrbanthDlgWPX::RunWeighing(int kind) {
 }
 
 void COrbanthDlgWPX::CycleAmountDisplayMode() {
-  core::AmountDisplayMode = (std::clamp(core::AmountDisplayMode, 0, 2) + 1) % 3;
-  DrawFormulaPanel(Work());
+  core::AmountDisplayMode = WpxNextAmountMode(core::AmountDisplayMode, core::CurrentCorrectionMix);
   DrawVersionPanel();
+  DrawFormulaPanel(Work());
 }
 
 // --- the mouse

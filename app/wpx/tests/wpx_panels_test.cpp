@@ -467,6 +467,13 @@ TEST(WpxVersionPanel, VersionWithItsShadowAndTheAmountModeLabel) {
   EXPECT_EQ(d.TextsAt(-90, 0).at(0).text, "Append");
 }
 
+TEST(WpxAmountMode, RemakeAlternatesTwoModesAppendRunsThree) {
+  const struct {
+    int mode, mix, next;
+  } cases[] = {{0, 0, 1}, {1, 0, 0}, {2, 0, 0}, {0, 1, 1}, {1, 1, 2}, {2, 1, 0}, {-1, 1, 0}};
+  for (const auto& c : cases) EXPECT_EQ(WpxNextAmountMode(c.mode, c.mix), c.next) << c.mode << " " << c.mix;
+}
+
 TEST(WpxCoatType, TypeStepsThroughTheCoatTypesAndSolidVariants) {
   const struct {
     int coat, variant, paint_system, next_coat, next_variant;
