@@ -147,6 +147,8 @@ gui::panels::WeighingHistoryView WpxHistoryView(int work) {
   v.shown_step = HistoryShown() ? core::CurrentHistoryStep : -1;
   v.geometry_count = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
   v.target = &w.TargetSpectra;
+  v.shown_trial = HistoryShown() ? &core::HistoryTable[core::CurrentHistoryStep].TrialSpectra
+                                 : &core::OutputTable[Candidate()].PredictedSpectra;
   std::copy_n(w.TextureValues, 10, v.target_texture.begin());
   const auto stored = [](const double(&values)[10][4], std::array<double, 10>& de) {
     for (int g = 0; g < 10; ++g) de[static_cast<std::size_t>(g)] = values[g][3];

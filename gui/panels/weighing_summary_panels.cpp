@@ -298,13 +298,13 @@ double PaintWeighingHistoryChart(gfx::Canvas& dc, gfx::Size client, const Weighi
   std::array<std::array<double, 10>, 4> value{};
   std::array<bool, 4> drawn{};
   const int rows = candidate_view ? 1 : 4;
+  const bool compare = Has(v.target, 1) && Has(v.shown_trial, 1);
   for (int s = 0; s < rows; ++s) {
     const WeighingHistoryColumn& c = v.columns[static_cast<std::size_t>(s)];
     auto& row = value[static_cast<std::size_t>(s)];
     drawn[static_cast<std::size_t>(s)] = candidate_view || Has(c.trial, 0);
     if (v.view_mode == 0) {
-      const bool compare = Has(v.target, 1) && Has(c.trial, 1);
-      if (compare && (candidate_view || Has(c.trial, 0)))
+      if (compare && c.trial && (candidate_view || Has(c.trial, 0)))
         for (int g = 0; g < n; ++g) row[static_cast<std::size_t>(g)] = DeltaE(*c.trial, *v.target, g);
     } else if (c.texture[core::kTextureSg15] != 0.0f) {
       row[0] = std::fabs(c.texture[core::kTextureSg15] - v.target_texture[core::kTextureSg15]);

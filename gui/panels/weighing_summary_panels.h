@@ -76,6 +76,7 @@ struct WeighingHistoryView {
   int shown_step = -1;  // -1 the candidate view
   int geometry_count = 0;
   const core::AngleSpectra* target = nullptr;
+  const core::AngleSpectra* shown_trial = nullptr;  // the shown candidate or step: whether colours compare
   std::array<float, 10> target_texture{};
   std::array<WeighingHistoryColumn, 4> columns;  // the candidate view fills column 0 only
 };

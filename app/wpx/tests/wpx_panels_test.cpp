@@ -397,6 +397,7 @@ TEST_F(WpxSixAngleTest, HistoryChartScaleTopsAndStepLabels) {
   v.geometry_count = 6;
   v.target = &target;
   v.shown_step = 2;
+  v.shown_trial = &second;
   v.columns[0] = {&first, {}, {}, 2, 1};
   v.columns[1] = {&second, {}, {}, 2, 0};
   auto dc = gfx::Canvas::Recording({362, 178});
@@ -415,6 +416,12 @@ TEST_F(WpxSixAngleTest, HistoryChartScaleTopsAndStepLabels) {
   }
   EXPECT_EQ(green, 1);
   EXPECT_EQ(grey, 1);
+
+  // A shown trial without a spectrum at geometry 1: no comparison, zero bars on the scale of 4.
+  const core::AngleSpectra empty{};
+  v.shown_trial = &empty;
+  dc->ClearCalls();
+  EXPECT_EQ(panels::PaintWeighingHistoryChart(*dc, {362, 178}, v), 4.0);
 
   v.shown_step = -1;  // the candidate view: every label grey
   dc->ClearCalls();
