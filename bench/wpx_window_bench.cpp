@@ -15,8 +15,11 @@
 #include "app/wpx/wpx_search.h"
 #include "bench/ratio_reporter.h"
 #include "bench/window_search_set.h"
+#include "core/data/settings_block.h"
 #include "core/data/state/weighing_window_state.h"
 #include "gui/graphs/wpx_difference_graph.h"
+#include "gui/panels/weighing_formula_panel.h"
+#include "gui/panels/weighing_summary_panels.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
 #include "platform/ui/application.h"
@@ -141,7 +144,54 @@ void BM_SetSearchReference(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
+// The rest of the panel refresh: the formula panel of four colorants, the colour summary with
+// its two flake images of 600 bands, and the history chart with its eight of 200.
+void BM_PanelRefresh(benchmark::State& state) {
+  core::MeasureConditions.GeometryCount = 6;
+  core::MeasureConditions.BandCount = 31;
+  core::SettingsBlock.WavelengthRange[0] = 400, core::SettingsBlock.WavelengthRange[1] = 700;
+  core::SettingsBlock.WavelengthRange[2] = 10;
+  for (int g = 0; g < 6; ++g) {  // an in-plane instrument, so that the flake images have colours
+    core::SettingsBlock.WorkingGeometry.IncidenceTheta[g] = -45.0f;
+    core::SettingsBlock.WorkingGeometry.DetectionTheta[g] = 30.0f - 15.0f * static_cast<float>(g);
+  }
+  core::AngleSpectra target{}, trial{};
+  for (int g = 0; g < 6; ++g)
+    for (int b = 0; b < 31; ++b) {
+      target[g][b] = 0.1 + 0.02 * b - 0.01 * g;
+      trial[g][b] = 0.11 + 0.02 * b - 0.01 * g;
+    }
+  gui::panels::WeighingFormulaView formula;
+  formula.geometry_count = 6;
+  formula.basis = {1000, 1000};
+  for (int& id : formula.formula.Ids) id = -1;
+  for (auto& id : formula.slots.Ids) id = -1;
+  formula.additive_ids.fill(-1);
+  for (int i : {0, 1, 6, 12}) formula.formula.Ids[i] = i % 10, formula.formula.Amounts[i] = 25.0;
+  gui::panels::WeighingColourSummaryView summary;
+  summary.geometry_count = 6;
+  summary.target = &target;
+  summary.trial = &trial;
+  gui::panels::WeighingHistoryView history;
+  history.geometry_count = 6;
+  history.target = &target;
+  history.shown_step = 1;
+  for (auto& c : history.columns) c.trial = &trial, c.kind = 2, c.measured = 1;
+  platform::gfx::Image formula_panel = platform::gfx::Image::Create(425, 631);
+  platform::gfx::Image summary_panel = platform::gfx::Image::Create(362, 295);
+  platform::gfx::Image history_panel = platform::gfx::Image::Create(362, 178);
+  platform::gfx::Canvas f(formula_panel), s(summary_panel), h(history_panel);
+  for (auto _ : state) {
+    gui::panels::PaintWeighingFormulaPanel(f, {0, 0, 425, 631}, gui::panels::kWeighingTwoCoatLayout, formula);
+    gui::panels::PaintWeighingColourSummary(s, {362, 295}, summary);
+    gui::panels::PaintWeighingHistoryChart(h, {362, 178}, history);
+    f.Flush(), s.Flush(), h.Flush();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
 BENCHMARK(BM_SearchRanking)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PanelRefresh)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DatabaseSearch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SetSearchReference)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PartialSortReference)->Unit(benchmark::kMillisecond);
@@ -170,6 +220,8 @@ int main(int argc, char** argv) {
                      1 / reporter.BestRate("BM_DatabaseSearch"), "s", "<", 0.3);
     if (sets > 0) std::printf("Weighing database search / colour search of the sets alone: %.2f\n", sets / db);
   }
+  if (const double panels = reporter.Rate("BM_PanelRefresh"); panels > 0)
+    std::printf("Weighing formula, summary and history panels, one refresh: %.2f ms\n", 1000 / panels);
   const double repaint = reporter.Rate("BM_DifferenceRepaint"),
                uncached = reporter.Rate("BM_DifferenceRepaintUncached");
   if (repaint > 0) {

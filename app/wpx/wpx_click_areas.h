@@ -24,6 +24,18 @@ inline constexpr gui::ClickArea kWpxDoubleClickAreas[] = {
     {{423, 84, 784, 316}, 5},   {{423, 516, 784, 574}, 6},  {{20, 318, 381, 607}, 7},
 };
 
+// "Type": the coat type and solid variant after (coat_type, coat_variant): 0..2 -> solid;
+// solid -> mono-coat and double-coat solid (paint system 2: straight on) -> three-coat ->
+// candy -> multi-layer (variant 1) -> two-coat.
+struct WpxCoatStep {
+  int coat_type, coat_variant;
+};
+WpxCoatStep WpxNextCoatType(int coat_type, int coat_variant, int paint_system);
+
+// "Amounts": REMAKE (mix 0) alternates 0 and 1, APPEND runs 0, 1, 2; a value at or above the
+// last one returns to 0.
+int WpxNextAmountMode(int mode, int mix);
+
 // The weighing kind a double-click area starts for a coat type, -1 none.
 int WpxDoubleClickWeighing(int area, int coat_type);
 

@@ -12,6 +12,7 @@
 #include "app/mainwindow/work_context.h"
 #include "app/wpx/wpx_click_areas.h"
 #include "app/wpx/wpx_correction.h"
+#include "app/wpx/wpx_panels.h"
 #include "app/wpx/wpx_print.h"
 #include "app/wpx/wpx_progress.h"
 #include "app/wpx/wpx_results.h"
@@ -22,6 +23,7 @@
 #include "core/data/records/delimited_text.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/output_files.h"
+#include "core/data/records/sample_images.h"
 #include "core/data/records/target_files.h"
 #include "core/data/records/trace_log.h"
 #include "core/data/settings_block.h"
@@ -30,6 +32,7 @@
 #include "core/data/state/candidate_words.h"
 #include "core/data/state/compact_simulation_tables.h"
 #include "core/data/state/dialog_words.h"
+#include "core/data/state/master_picker.h"
 #include "core/data/state/weighing_window_state.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
@@ -42,8 +45,11 @@
 #include "gui/common/not_built.h"
 #include "gui/conditions/option_wpx_dialog.h"
 #include "gui/database/record_dialog_wpx.h"
+#include "gui/graphs/touch_sample_pictures.h"
 #include "gui/graphs/wpx_difference_graph.h"
-#include "gui/panels/formula_list_panel.h"
+#include "gui/panels/weighing_formula_panel.h"
+#include "gui/panels/weighing_summary_panels.h"
+#include "gui/pickers/category_picker.h"
 #include "gui/readings/compact_measure_wpx.h"
 #include "gui/simulation/compact/weighing_opener.h"
 #include "gui/splash/splash_dialogs.h"
@@ -149,8 +155,11 @@ bool CandidateShown() { return core::CurrentHistoryStep < 0 || core::CurrentHist
 }  // namespace
 
 std::string_view WpxStatusText(int activity, int language) {
-  if (language == 0) return activity == 1 ? "Calculation Progress." : activity == 2 ? "Search Progress." : "";
-  if (language == 5) return activity == 1 ? "計算中です。" : activity == 2 ? "検索中です。" : "";
+  static constexpr const char* kEnglish[] = {"", "Calculation Progress.", "Search Progress.", "Preparation Progress."};
+  static constexpr const char* kJapanese[] = {"", "計算中です。", "検索中です。", "計算準備中です。"};
+  if (activity < 0 || activity > 3) return {};
+  if (language == 0) return kEnglish[activity];
+  if (language == 5) return kJapanese[activity];
   return {};
 }
 
@@ -256,19 +265,106 @@ void COrbanthDlgWPX::DrawMainPicture(gfx::Canvas& dc) {
 void COrbanthDlgWPX::RefreshPanels() {
   const int work = Work();
   DrawFormulaPanel(work);
+  DrawSummaryPanel(work);
+  DrawAuxiliaryPanel(work);
   DrawGraphPanel(work);
+  DrawHistoryChart(work);
   DrawVersionPanel();
 }
 
 void COrbanthDlgWPX::DrawFormulaPanel(int work) {
-  gui::panels::FormulaListDisplay display;
-  display.work_in_progress = core::CalcActivityState;
+  const int code = WpxShownCoatCode(work);
+  if (code >= 0 && code <= 3) return DrawTwoCoatFormula(work);
+  if (code == 4 || code == 5) return DrawThreeCoatFormula(work);
+  if (code == 6 || code == 7) return DrawCandyFormula(work);
+  if (code == 108 || code == 109) return DrawLayerFormula(work);
+}
+
+void COrbanthDlgWPX::DrawTwoCoatFormula(int work) { PaintFormula(work, gui::panels::kWeighingTwoCoatLayout); }
+void COrbanthDlgWPX::DrawThreeCoatFormula(int work) { PaintFormula(work, gui::panels::kWeighingThreeCoatLayout); }
+void COrbanthDlgWPX::DrawCandyFormula(int work) { PaintFormula(work, gui::panels::kWeighingCandyLayout); }
+void COrbanthDlgWPX::DrawLayerFormula(int work) { PaintFormula(work, gui::panels::kWeighingLayerLayout); }
+
+void COrbanthDlgWPX::PaintFormula(int work, const gui::panels::WeighingFormulaLayout& layout) {
   ui::Window panel = GetDlgItem(id::kFormulaPanel);
   const gfx::Rect r = panel.GetClientRect();
   const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
   if (!dc) return;
-  dc->FillSolidRect(r, gfx::RGB(0, 0, 0));
-  gui::panels::PaintFormulaList(*dc, {r.Width(), r.Height()}, work, display);
+  gui::panels::PaintWeighingFormulaPanel(*dc, r, layout, WpxFormulaView(work, WpxShownCoatCode(work)));
+}
+
+void COrbanthDlgWPX::DrawCcmLabels(int selector) {
+  ui::Window panel = GetDlgItem(id::kFormulaPanel);
+  const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
+  if (dc) gui::panels::PaintWeighingCcmLabels(*dc, selector, core::CurrentLanguage);
+}
+
+void COrbanthDlgWPX::DrawSummaryPanel(int work) {
+  if (core::DifferenceViewMode == 0) DrawColourSummary(work);
+  if (core::DifferenceViewMode == 1) DrawTextureSummary(work);
+}
+
+void COrbanthDlgWPX::DrawColourSummary(int work) {
+  ui::Window panel = GetDlgItem(id::kSummaryPanel);
+  const gfx::Rect r = panel.GetClientRect();
+  if (const std::unique_ptr<ui::ClientDC> dc = panel.GetDC())
+    gui::panels::PaintWeighingColourSummary(*dc, {r.Width(), r.Height()}, WpxColourSummaryView(work));
+  ShowWorkTexts(work);
+}
+
+void COrbanthDlgWPX::DrawTextureSummary(int work) {
+  // The pictures follow the shown trial; a measurement drops the remembered key.
+  const std::array<int, 3> key{core::CurrentWork, core::CurrentOutput, core::CurrentHistoryStep};
+  if (key != pictures_key_) {
+    pictures_key_ = key;
+    LoadTrialPictures();
+  }
+  ui::Window panel = GetDlgItem(id::kSummaryPanel);
+  const gfx::Rect r = panel.GetClientRect();
+  gui::panels::WeighingTextureSummaryView view = WpxTextureSummaryView(work);
+  for (int i = 0; i < 4; ++i) {
+    if (target_pictures_.loaded[static_cast<std::size_t>(i)] == 1)
+      view.pictures[static_cast<std::size_t>(i)] = &target_pictures_.images[static_cast<std::size_t>(i)];
+    if (trial_pictures_.loaded[static_cast<std::size_t>(i)] == 1)
+      view.pictures[static_cast<std::size_t>(i + 4)] = &trial_pictures_.images[static_cast<std::size_t>(i)];
+  }
+  if (d_picture_loaded_) view.pictures[8] = &d_picture_;
+  if (const std::unique_ptr<ui::ClientDC> dc = panel.GetDC())
+    gui::panels::PaintWeighingTextureSummary(*dc, {r.Width(), r.Height()}, view);
+  ShowWorkTexts(work);
+}
+
+void COrbanthDlgWPX::ShowWorkTexts(int work) {
+  panel_text1_ = platform::text::Format("%03d", work + 1);
+  work_name_ = Text(core::WorkTable[work].Name);
+  folder_text_ = core::DataFolder.size() > 3 ? core::DataFolder.substr(3) : std::string{};
+  UpdateData(false);
+}
+
+void COrbanthDlgWPX::DrawAuxiliaryPanel(int /*work*/) {
+  // The panel is hidden and shows nothing; its refresh slot stays.
+}
+
+void COrbanthDlgWPX::DrawHistoryChart(int work) {
+  ui::Window panel = GetDlgItem(id::kHistoryPanel);
+  const gfx::Rect r = panel.GetClientRect();
+  if (const std::unique_ptr<ui::ClientDC> dc = panel.GetDC())
+    gui::panels::PaintWeighingHistoryChart(*dc, {r.Width(), r.Height()}, WpxHistoryView(work));
+}
+
+void COrbanthDlgWPX::LoadTrialPictures() {
+  const int type = core::MeasureConditions.MeasureType;
+  // The target's D picture, whatever the measure type.
+  d_picture_.Destroy();
+  const std::string d = core::BuildSampleImagePath(core::kImageSourceWork, 0, core::CurrentWork, 0, 2, 0);
+  d_picture_loaded_ = !d.empty() && d_picture_.Load(platform::fs::HostPath(d));
+  gui::graphs::LoadSamplePictures(target_pictures_, gui::graphs::PictureSource::kTarget, core::CurrentWork, 0, type);
+  if (CandidateShown())
+    gui::graphs::LoadSamplePictures(trial_pictures_, gui::graphs::PictureSource::kCandidate, core::CurrentWork,
+                                    std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1), type);
+  else
+    gui::graphs::LoadSamplePictures(trial_pictures_, gui::graphs::PictureSource::kStep, core::CurrentWork,
+                                    core::CurrentHistoryStep, type);
 }
 
 void COrbanthDlgWPX::DrawGraphPanel(int work) {
@@ -301,14 +397,8 @@ void COrbanthDlgWPX::DrawGraphPanel(int work) {
 
 void COrbanthDlgWPX::DrawVersionPanel() {
   ui::Window panel = GetDlgItem(id::kVersionPanel);
-  const gfx::Rect r = panel.GetClientRect();
-  const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
-  if (!dc) return;
-  static constexpr const char* kModes[] = {"  Total  ", " 1000g ", "Append"};
-  dc->FillSolidRect(r, gfx::RGB(0, 0, 0));
-  dc->SetBkMode(gfx::TRANSPARENT);
-  dc->SetTextColor(gfx::RGB(255, 255, 0));
-  dc->TextOut(2, 1, kModes[std::clamp(core::AmountDisplayMode, 0, 2)]);
+  if (const std::unique_ptr<ui::ClientDC> dc = panel.GetDC())
+    gui::panels::PaintWeighingVersionPanel(*dc, core::AmountDisplayMode, core::CurrentLanguage);
 }
 
 void COrbanthDlgWPX::DrawProgressPanel(std::string_view text) {
@@ -515,8 +605,57 @@ void COrbanthDlgWPX::OnExit() {
   OnCancel();
 }
 
+void COrbanthDlgWPX::EndUserDbEditMode(int work) {
+  // The edited database record leaves nothing behind under the work's number.
+  core::UserDbEditMode = 0;
+  ClearStoredWork(work, 1000.0);
+  core::WorkTable[work].SelectedOutput = 0;
+  core::AccessTargetData(work, core::kTargetWrite);
+}
+
+void COrbanthDlgWPX::OnNumber() {
+  if (!gate_.MayAct()) return;
+  if (core::UserDbEditMode == 1) {
+    const char* question =
+        core::CurrentLanguage == 5 ? "ユーザーDB 編集モードを終了します。(Y/N)" : "User DB Edit Mode Completed.(Y/N)";
+    if (MessageBox(question, "", platform::prompt::MB_YESNO) != platform::prompt::IDYES) return;
+    EndUserDbEditMode(Work());
+  }
+  core::MasterPickerArgs.Kind = core::kMasterPickTarget;
+  const bool picked = hooks_.pick_work && hooks_.pick_work() == ui::IDOK && core::MasterPickerArgs.PickedNumber >= 0 &&
+                      core::MasterPickerArgs.PickedNumber < core::kWorkCount;
+  if (picked) core::CurrentWork = core::MasterPickerArgs.PickedNumber;
+  ReloadCurrentWork();
+  if (picked) RefreshPanels();
+  Invalidate();
+}
+
+int COrbanthDlgWPX::Hooks::RunWorkPicker() {
+  gui::pickers::CZQMasterWpx picker;
+  return picker.DoModal();
+}
+
+void COrbanthDlgWPX::OnType() {
+  if (!gate_.MayAct() || !CandidateShown()) return;
+  core::WorkRecord& w = engine::CurrentJob();
+  const WpxCoatStep next = WpxNextCoatType(w.CoatType, w.SolidCoatKind, core::CurrentPaintSystem);
+  w.CoatType = next.coat_type;
+  w.SolidCoatKind = static_cast<std::int16_t>(next.coat_variant);
+  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+  DrawFormulaPanel(Work());
+  DrawSummaryPanel(Work());
+  ShowWork();
+}
+
+void COrbanthDlgWPX::LeaveEditedWork() {
+  if (core::UserDbEditMode != 1) return;
+  MessageBox(core::CurrentLanguage == 5 ? "ユーザーDB 編集モードを終了します。" : "User DB Edit Mode Completed.");
+  EndUserDbEditMode(Work());
+}
+
 void COrbanthDlgWPX::OnPreviousWork() {
   if (!gate_.MayAct() || core::CurrentWork <= 0) return;
+  LeaveEditedWork();
   --core::CurrentWork;
   ReloadCurrentWork();
   RefreshPanels();
@@ -524,6 +663,7 @@ void COrbanthDlgWPX::OnPreviousWork() {
 
 void COrbanthDlgWPX::OnNextWork() {
   if (!gate_.MayAct() || core::CurrentWork >= core::kWorkCount - 1) return;
+  LeaveEditedWork();
   ++core::CurrentWork;
   ReloadCurrentWork();
   RefreshPanels();
@@ -595,7 +735,10 @@ void COrbanthDlgWPX::OnMeasureTarget() {
   char measured[64] = {};
   if (!MeasureWorkTarget(work, hooks_.measure, false, measured)) return;
   core::AccessTargetData(work, core::kTargetWrite);
+  pictures_key_ = {};
+  DrawSummaryPanel(work);
   DrawGraphPanel(work);
+  DrawHistoryChart(work);
   DrawVersionPanel();
   Invalidate();
 }
@@ -605,6 +748,7 @@ void COrbanthDlgWPX::OnMeasureTrial() {
   const int work = Work();
   const TrialMeasure taken = MeasureShownTrial(work, hooks_.measure);
   if (taken == TrialMeasure::kCancelled) return;
+  pictures_key_ = {};
   if (taken == TrialMeasure::kTakenAsFirstBatch) {
     // The first batch starts from the work's weights (REMAKE) or the default batch weights.
     core::WorkRecord& w = core::WorkTable[work];
@@ -695,14 +839,12 @@ void COrbanthDlgWPX::OnDataClear() {
 
 void COrbanthDlgWPX::OnNotBuilt(int area) {
   if (!gate_.MayAct()) return;
+  // The toner addition needs the colorants' usage strings and linked colorants, which the
+  // primary data do not carry yet.
   static constexpr struct {
     int area;
     const char* name;
   } kUnbuilt[] = {
-      {1, "The coat type"},
-      {5, "The work list"},
-      {11, "The candidate list"},
-      {10, "The search and correction"},
       {21, "The automatic toner addition"},
   };
   for (const auto& u : kUnbuilt)
@@ -760,9 +902,9 @@ void COrbanthDlgWPX::RunWeighing(int kind) {
 }
 
 void COrbanthDlgWPX::CycleAmountDisplayMode() {
-  core::AmountDisplayMode = (std::clamp(core::AmountDisplayMode, 0, 2) + 1) % 3;
-  DrawFormulaPanel(Work());
+  core::AmountDisplayMode = WpxNextAmountMode(core::AmountDisplayMode, core::CurrentCorrectionMix);
   DrawVersionPanel();
+  DrawFormulaPanel(Work());
 }
 
 // --- the mouse
@@ -780,6 +922,8 @@ void COrbanthDlgWPX::OnLButtonUp(unsigned /*flags*/, ui::Point pt) {
 
 void COrbanthDlgWPX::RunArea(int area) {
   switch (area) {
+    case 1:
+      return OnType();
     case 2:
     case 14:
       return OnSolid();
@@ -787,6 +931,8 @@ void COrbanthDlgWPX::RunArea(int area) {
       return OnMetallic();
     case 4:
       return StartSolidFormulation(0);
+    case 5:
+      return OnNumber();
     case 6:
       return OnPreviousWork();
     case 7:
@@ -837,7 +983,9 @@ void COrbanthDlgWPX::OnLButtonDblClk(unsigned /*flags*/, ui::Point pt) {
     // Only the instruments that deliver sparkle images have a texture view.
     if (core::CurrentInstrumentModel != 41 && core::CurrentInstrumentModel != 42) return;
     core::DifferenceViewMode = core::DifferenceViewMode == 0 ? 1 : 0;
+    DrawSummaryPanel(Work());
     DrawGraphPanel(Work());
+    DrawHistoryChart(Work());
     return;
   }
   const int kind = WpxDoubleClickWeighing(area, engine::CurrentJob().CoatType);

@@ -9,6 +9,7 @@
 // correction 400), confirmation for corrections only, the solid completion of a formulation and
 // its one second pass.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -23,6 +24,8 @@
 #include "app/wpx/wpx_search.h"
 #include "gui/common/picture_face.h"
 #include "gui/graphs/tablet_difference_graph.h"
+#include "gui/graphs/touch_sample_pictures.h"
+#include "gui/panels/weighing_formula_panel.h"
 #include "platform/gfx/canvas.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog.h"
@@ -124,10 +127,12 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
     std::function<int()> measure = &RunWpxMeasurement;           // CZQMeasureDlgWpx
     std::function<int()> simulate;                               // CZQSimulateWpx when empty
     std::function<int(WpxRemainEntry&)> remain = &RunRemainWpx;  // RemainWpx
+    std::function<int()> pick_work = &RunWorkPicker;             // CZQMasterWpx on the work list
 
     static void RunWpxSplash();
     static int RunWpxMeasurement();
     static int RunRemainWpx(WpxRemainEntry& entry);
+    static int RunWorkPicker();
   };
 
   static Hooks DefaultHooks() { return {}; }
@@ -147,6 +152,8 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
   // The commands the click areas run.
   void OnCorrection();
   void OnExit();
+  void OnType();    // steps the work's coat type (candidate view only)
+  void OnNumber();  // picks a work from the work list
   void OnPreviousWork();
   void OnNextWork();
   void OnPreviousCandidate();
@@ -178,8 +185,18 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
 
   // The panels, each for `work`.
   void DrawMainPicture(platform::gfx::Canvas& dc);
-  void DrawFormulaPanel(int work);
+  void DrawFormulaPanel(int work);  // by the shown coat code: one of the four below
+  void DrawTwoCoatFormula(int work);
+  void DrawThreeCoatFormula(int work);
+  void DrawCandyFormula(int work);
+  void DrawLayerFormula(int work);
+  void DrawCcmLabels(int selector);
+  void DrawSummaryPanel(int work);  // the colour or the texture view by DifferenceViewMode
+  void DrawColourSummary(int work);
+  void DrawTextureSummary(int work);
+  void DrawAuxiliaryPanel(int work);
   void DrawGraphPanel(int work);
+  void DrawHistoryChart(int work);
   void DrawVersionPanel();
   void DrawProgressPanel(std::string_view text);
   void RefreshPanels();
@@ -209,6 +226,12 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
   bool CorrectByWeightInWindow(int job) override;
 
   void ShowWork();
+  void EndUserDbEditMode(int work);
+  void LeaveEditedWork();  // says so and ends the user-database edit mode on the work it leaves
+  void ShowWorkTexts(int work);
+  void PaintFormula(int work, const gui::panels::WeighingFormulaLayout& layout);
+  // The sample pictures of the target and of the shown trial, for the texture view.
+  void LoadTrialPictures();
   void RunArea(int area);
   // English for language 0, Japanese for 5, no box for the others.
   void Say(std::string_view english, std::string_view japanese);
@@ -220,6 +243,10 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
   BusyGate& gate_ = core_.Gate();
   gui::PictureFace picture_;
   gui::graphs::TabletDifferenceField difference_field_;
+  gui::graphs::SamplePictures target_pictures_, trial_pictures_;
+  platform::gfx::Image d_picture_;
+  bool d_picture_loaded_ = false;
+  std::array<int, 3> pictures_key_{-1, -1, -1};  // work, candidate and step the pictures belong to
   std::unique_ptr<WpxMakerLists> lists_ = std::make_unique<WpxMakerLists>();
   int maker_row_ = 0, colour_row_ = 0;  // SelectedMakerRow, SelectedColourRow
   bool solid_formulation_ = false;      // the launched run is a solid formulation

@@ -421,8 +421,13 @@ void PaintFormulaStrip(gfx::Canvas& dc, const core::AngleSpectra* set, double ro
     const int* to = colour[segments[i / 10][1]];
     int c[3];
     for (int k = 0; k < 3; ++k) c[k] = static_cast<int>(from[k] * (10 - t) / 10.0 + to[k] * t / 10.0);
-    const int y0 = static_cast<int>(style.pitch * (row + i / 80.0)) + style.top;
-    const int y1 = static_cast<int>(style.pitch * (row + (i + 1) / 80.0)) + style.top;
+    const auto edge = [&](int k) {
+      if (!style.single_precision) return static_cast<int>(style.pitch * (row + k / 80.0));
+      return static_cast<int>(static_cast<float>(style.pitch) *
+                              (static_cast<float>(row) + static_cast<float>(k) / 80.0f));
+    };
+    const int y0 = edge(i) + style.top;
+    const int y1 = edge(i + 1) + style.top;
     dc.FillSolidRect(gfx::Rect{style.left, y0, style.right, y1}, RGB(c[0], c[1], c[2]));
   }
   dc.SetBkColor(style.background);  // the fills leave their colour as the text background

@@ -95,6 +95,7 @@ struct FormulaStripStyle {
   int top = 0;                      // pixels added to every band's y
   // The six segments' from and to geometries; null: third to first, back and out to the fifth.
   const int (*segments)[2] = nullptr;
+  bool single_precision = false;  // the band edges computed in float (the weighing panel's rounding)
 };
 void PaintFormulaStrip(platform::gfx::Canvas& dc, const core::AngleSpectra* set, double row,
                        const FormulaStripStyle& style);

@@ -6,6 +6,7 @@
 
 #include "core/data/tables/colorant_tables.h"
 #include "gui/graphs/formula_text_painter.h"
+#include "gui/panels/totals_box.h"
 #include "platform/text/text.h"
 
 namespace gui::panels {
@@ -181,25 +182,9 @@ struct Drawn {
 
 void CoatBox(gfx::Canvas& dc, const gfx::Rect& client, int top, double total, const TabletFormulaView& v,
              const Texts& t, bool dark_labels) {
-  const int left = client.left + 10, right = client.right - 10;
-  for (int q = 0; q < 50; ++q)
-    dc.FillSolidRect(gfx::Rect{left, top + q, right, top + q + 1}, gfx::RGB(30 + 3 * q, 30 + 3 * q, 30 + 3 * q));
-  const gfx::Pen old = dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, kWhite});
-  dc.MoveTo(left, top);
-  dc.LineTo(right, top);
-  dc.LineTo(right, top + 50);
-  dc.LineTo(left, top + 50);
-  dc.LineTo(left, top);
-  dc.MoveTo(left, top + 25);
-  dc.LineTo(right, top + 25);
-  dc.SelectPen(old);
-  dc.SetBkMode(gfx::TRANSPARENT);
-  dc.SetTextColor(gfx::RGB(240, 240, 240));
-  dc.TextOut(50, top + 7, t.total);
-  dc.TextOut(310, top + 7, TabletWeight(total, v.decimal_mode) + "(g)");
-  dc.SetTextColor(dark_labels ? gfx::RGB(10, 10, 10) : kBlack);
-  dc.TextOut(50, top + 32, t.current);
-  dc.TextOut(310, top + 32, TabletWeight(v.batch, v.decimal_mode) + "(g)");
+  const std::string sum = TabletWeight(total, v.decimal_mode) + "(g)";
+  const std::string batch = TabletWeight(v.batch, v.decimal_mode) + "(g)";
+  PaintTotalsBox(dc, client.left + 10, client.right - 10, top, {50, t.total, sum, t.current, batch, dark_labels});
 }
 
 }  // namespace

@@ -22,8 +22,10 @@
 #include "core/data/state/calc_launch_state.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/calculation_state.h"
+#include "core/data/state/master_picker.h"
 #include "core/data/state/weighing_window_state.h"
 #include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/colorant_tables.h"
 #include "engine/recipe/job_fields.h"
 #include "platform/gfx/image.h"
 #include "platform/prompt/prompt.h"
@@ -88,6 +90,10 @@ class WpxWindowTest : public standard_testing::StandardWindowTest {
       ++simulations_;
       return platform::ui::IDCANCEL;
     };
+    h.pick_work = [this] {
+      core::MasterPickerArgs.PickedNumber = picked_work_;
+      return picked_work_ < 0 ? platform::ui::IDCANCEL : platform::ui::IDOK;
+    };
     h.preparations.solid = [](int, int) { return PreparationResult{PreparationOutcome::kStartWorker, {}}; };
     h.engine.prepare = [](int) {
       core::ClearCalcProgress();
@@ -146,6 +152,7 @@ class WpxWindowTest : public standard_testing::StandardWindowTest {
   std::condition_variable_any released_cv_;
   bool released_ = false;
   int weighings_ = 0, measurements_ = 0, simulations_ = 0, remains_ = 0;
+  int picked_work_ = -1;
 };
 
 TEST_F(WpxWindowTest, ScaleUpAboveTheWeightSettingStoresNothingAndSaysSoInTheLanguage) {
@@ -420,6 +427,107 @@ TEST(WpxProgressPanel, StageBarsEndAtTheirFrameOrRunPastIt) {
     EXPECT_NE(image.GetPixel(c.right, c.row_y), gfx::RGB(80, 250, 200));
   }
   core::ClearCalcProgress();
+}
+
+// A colorant of the fixture's instrument: a name and a flat reflectance of `level` with a blue lift.
+void Colorant(int category, int id, const char* name, double red, double green, double blue) {
+  std::snprintf(core::ColorantName[category][id], sizeof core::ColorantName[category][id], "%s", name);
+  core::AngleSpectra& s = category == core::kAbsorption ? core::ClLevelSpectraW[id][0]
+                          : category == core::kMetallic ? core::EmLevelSpectraW[id][0]
+                                                        : core::FfLevelSpectraW[id][0];
+  for (int g = 0; g < 10; ++g)
+    for (int b = 0; b < 31; ++b) {
+      const double level = b < 10 ? blue : b < 20 ? green : red;
+      s[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)] = level * (1.0 - 0.08 * g);
+    }
+}
+
+core::AngleSpectra Spectra(double red, double green, double blue) {
+  core::AngleSpectra s{};
+  for (int g = 0; g < 6; ++g)
+    for (int b = 0; b < 31; ++b)
+      s[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)] = (b < 10   ? blue
+                                                                     : b < 20 ? green
+                                                                              : red) *
+                                                                    (1 - 0.1 * g);
+  return s;
+}
+
+TEST_F(WpxWindowTest, TypeStepsTheCoatTypeNumberPicksAWorkAndThePanelsShowTheFormulaByCoat) {
+  standard_testing::SetGeometries(6);
+  core::MeasureConditions.GeometryCount = 6;
+  core::MeasureConditions.BandCount = 31;
+  Colorant(core::kAbsorption, 1, "A1-RED OXIDE", 0.6, 0.1, 0.08);
+  Colorant(core::kAbsorption, 2, "A2-PHTHALO BLUE", 0.05, 0.1, 0.5);
+  Colorant(core::kMetallic, 1, "M1-FINE ALUMINIUM", 0.7, 0.7, 0.72);
+  Colorant(core::kFlopControl, 3, "F3-BINDER CLEAR", 0.8, 0.8, 0.8);
+  core::WorkRecord& w = core::WorkTable[0];
+  w.CoatType = 0;
+  w.TargetSpectra = Spectra(0.3, 0.12, 0.2);
+  engine::BatchSize(w) = 1000.0;
+  engine::BaseBatchSize(w) = 400.0;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  ClearStoredHistory();
+  // Candidate 0: a two-coat formula; candidate 1: a three-coat one.
+  core::ClearOutputData(0);
+  for (int n = 0; n < 2; ++n) {
+    core::OutputRecord& o = core::OutputTable[n];
+    for (auto& id : o.Formula.Ids) id = -1;
+    for (auto& id : o.Slots.Ids) id = -1;
+    for (auto& id : o.ExtraIds) id = -1;
+    o.OutputMark1 = static_cast<std::int16_t>(n == 0 ? 0 : 4);
+    o.PredictedSpectra = Spectra(0.31, 0.12, 0.21);
+    o.Formula.Ids[0] = 1, o.Formula.Amounts[0] = 22.0;
+    o.Formula.Ids[n == 0 ? 1 : 4] = 2, o.Formula.Amounts[n == 0 ? 1 : 4] = 6.5;
+    o.Formula.Ids[core::kMetallicSlot0] = 1, o.Formula.Amounts[core::kMetallicSlot0] = 11.5;
+    o.Formula.Ids[core::kFlopSlot0 + 1] = 3, o.Formula.Amounts[core::kFlopSlot0 + 1] = 60.0;
+    std::snprintf(o.HeaderText4, sizeof o.HeaderText4, "TOLBEK MOTORS");
+    std::snprintf(o.HeaderText3, sizeof o.HeaderText3, "R7X-2231");
+    std::snprintf(o.Comment, sizeof o.Comment, "a metallic red for the demonstration, sprayed in two coats");
+  }
+  {
+    const core::ScopedMeasureType first_image(1);
+    ASSERT_EQ(core::AccessOutputData(0, core::kOutputWriteAll, 0), 0);
+  }
+  RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
+    ASSERT_EQ(core::CurrentHistoryStep, -1);
+    core::CurrentOutput = 0;
+    d.LeftClickAt({270, 180});  // "Type": two-coat -> solid
+    EXPECT_EQ(core::WorkTable[0].CoatType, 3);
+    d.LeftClickAt({270, 180});
+    EXPECT_EQ(core::WorkTable[0].SolidCoatKind, 1) << "mono-coat solid";
+    core::WorkTable[0].CoatType = 0;
+    dlg.RefreshPanels();
+    d.Screenshot("wpx-formula-two-coat.png");
+    core::CurrentOutput = 1;
+    dlg.RefreshPanels();
+    d.Screenshot("wpx-formula-three-coat.png");
+
+    // The first batch and correction 1 measured, correction 1 shown.
+    core::WorkTable[0].CoatType = 4;
+    for (int s = 0; s < 2; ++s) {
+      core::HistoryRecord& h = core::HistoryTable[s];
+      h.Formula = core::OutputTable[1].Formula;
+      h.TrialSpectra = Spectra(0.36 - 0.05 * s, 0.12, 0.2 + 0.005 * s);
+      h.TrialKind = 2;
+      h.StepInt16 = 1;
+      engine::FinalWeight(h) = 1000.0;
+      engine::BaseFinalWeight(h) = 400.0;
+      for (int g = 0; g < 6; ++g) h.ColourValues[g][3] = 3.5 - 2.6 * s;
+    }
+    core::HistoryTable[2].TrialKind = 1;
+    core::CurrentHistoryStep = 1;
+    dlg.RefreshPanels();
+    d.Screenshot("wpx-history-chart.png");
+    core::CurrentHistoryStep = -1;
+
+    picked_work_ = 5;
+    d.LeftClickAt({20, 40});  // "Number"
+    EXPECT_EQ(core::CurrentWork, 5);
+  });
+  core::ClearWorkSlot(0);
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+  EXPECT_EQ(core::WorkTable[0].CoatType, 3) << "the stepped coat type is stored";
 }
 
 }  // namespace
