@@ -109,7 +109,7 @@ TrialMeasure MeasureShownTrial(int work, const std::function<int()>& run_dialog,
   core::WorkRecord& w = core::WorkTable[work];
   core::ClearMeasurementResult();
   char name[64] = {};
-  platform::text::CopyToField(policy.sample_name, name);
+  if (!policy.sample_name.empty()) platform::text::CopyToField(policy.sample_name, name);
   const int shown = core::CurrentHistoryStep;
   if (shown >= 0 && shown < core::kHistorySteps)
     Exchange(kTrialSlot, StepParts(core::HistoryTable[shown]), name, kPut);
