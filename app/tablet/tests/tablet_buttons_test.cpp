@@ -13,6 +13,7 @@
 #include "core/data/records/output_files.h"
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/calculation_state.h"
 #include "core/data/state/master_picker.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/tables/amount_search_tables.h"
@@ -341,6 +342,35 @@ TEST_F(TabletButtonsTest, CopyToAsksWithTheDestinationNumberAndCopiesTheWork) {
   core::ClearTargetData(0);
   ASSERT_EQ(core::AccessTargetData(11, core::kTargetRead), 0);
   EXPECT_EQ(platform::text::FromField(core::WorkTable[11].Name), "source work");
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+// Convert mode loads the other paint system and then the current one, each with its own base
+// data; the launch readies none of its own first, which the conversion would only overwrite.
+TEST_F(TabletButtonsTest, ConvertModeIsLaunchedWithoutReadyingTheBaseDataFirst) {
+  core::WorkRecord& w = core::WorkTable[0];
+  w.TargetSpectra = Flat(0.5);
+  w.CoatType = 1;
+  w.CalculationMode = 1003;  // rule 3, which this data folder does not hold
+  for (auto& i : w.TargetFormula.Ids) i = -1;
+  w.TargetFormula.Ids[0] = 2;
+  w.TargetFormula.Amounts[0] = 5.0;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  ClearStoredHistory();
+  RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS& dlg) {
+    core::CurrentHistoryStep = -1;
+    core::BaseDataReady.store(0);
+    d.Click(id::kCalculation);
+    EXPECT_EQ(core::BaseDataReady.load(), 0);
+    EXPECT_FALSE(dlg.Core().Calc().Active());
+  });
+  ASSERT_FALSE(prompts_.Texts().empty());
+  EXPECT_EQ(prompts_.Texts().back(), "The convert rule 3 could not be read.");
 }
 
 }  // namespace
