@@ -45,22 +45,22 @@
 #include "gui/colordiff/colour_diff_dialog.h"
 #include "gui/colourtools/illuminant_dialog.h"
 #include "gui/common/pass_word_check.h"
-#include "gui/conditions/set_mode_dialog.h"
-#include "gui/gonio/measure_var_dialog.h"
 #include "gui/conditions/option_dialog.h"
+#include "gui/conditions/set_mode_dialog.h"
 #include "gui/database/user_database_dialog.h"
+#include "gui/gonio/measure_var_dialog.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/graphs/tablet_difference_graph.h"
 #include "gui/graphs/tablet_trial_graph.h"
 #include "gui/measurement/measure_dialog.h"
-#include "gui/pickers/master_pickers.h"
-#include "gui/readings/compact_measure_byk3.h"
-#include "gui/simulation/compact/compact_dialogs.h"
 #include "gui/panels/tablet_panels.h"
 #include "gui/panels/tablet_summary_panel.h"
+#include "gui/pickers/master_pickers.h"
 #include "gui/primarydata/accuracy_data.h"
 #include "gui/primarydata/accuracy_dialog.h"
 #include "gui/primarydata/primary_data_dialog.h"
+#include "gui/readings/compact_measure_byk3.h"
+#include "gui/simulation/compact/compact_dialogs.h"
 #include "gui/tolerance/tolerance_openers.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
@@ -716,7 +716,8 @@ void COrbanthDlgKVRS::OnTargetColor() {
   bool taken = false;
   {
     BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
-    taken = MeasureWorkTarget(work, [this] { return RunMeasurementDialog(); }, true, measured);
+    taken = MeasureWorkTarget(
+        work, [this] { return RunMeasurementDialog(); }, true, measured);
   }
   if (taken) core::AccessTargetData(work, core::kTargetWrite);
   DrawBusyText(0);
@@ -730,17 +731,16 @@ void COrbanthDlgKVRS::OnTrialColor() {
   if (!startup_done_ || !gate_.MayAct()) return;
   const int work = CurrentWorkIndex();
   const int step = core::CurrentHistoryStep;
-  const std::string name = step >= 0 ? core::BuildSampleImagePath(core::kImageSourceWork, 2, work, step, 0, 0)
-                                     : core::BuildSampleImagePath(core::kImageSourceWork, 1, work,
-                                                                  std::max(core::CurrentOutput, 0), 0, 0);
+  const std::string name =
+      step >= 0 ? core::BuildSampleImagePath(core::kImageSourceWork, 2, work, step, 0, 0)
+                : core::BuildSampleImagePath(core::kImageSourceWork, 1, work, std::max(core::CurrentOutput, 0), 0, 0);
   DrawBusyText(kBusyCommunicating);
   TrialMeasure taken = TrialMeasure::kCancelled;
   {
     BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
-    taken = MeasureShownTrial(work, [this] { return RunMeasurementDialog(); },
-                              {.coat_type_only_when_unset = true,
-                               .first_batch_amount_from_work = true,
-                               .sample_name = name});
+    taken = MeasureShownTrial(
+        work, [this] { return RunMeasurementDialog(); },
+        {.coat_type_only_when_unset = true, .first_batch_amount_from_work = true, .sample_name = name});
   }
   DrawBusyText(0);
   if (taken == TrialMeasure::kTakenAsFirstBatch) {
@@ -774,8 +774,8 @@ void COrbanthDlgKVRS::OnSubstrate() {
 void COrbanthDlgKVRS::OnSetComponents() {
   if (!startup_done_ || !gate_.MayAct()) return;
   BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
-  RunSetComponents(CurrentWorkIndex(), core::CurrentHistoryStep,
-                   {.evaluate_trials = true, .trial_textures = true}, [this] {
+  RunSetComponents(CurrentWorkIndex(), core::CurrentHistoryStep, {.evaluate_trials = true, .trial_textures = true},
+                   [this] {
                      if (core::CurrentLanguage == 0) MessageBox("Nothing Target Information.");
                      if (core::CurrentLanguage == 5) MessageBox("ターゲット情報が設定されていません.");
                    });
@@ -802,7 +802,7 @@ void COrbanthDlgKVRS::RunShownSimulationButton(int button) {
                                      .appearance = true,
                                      .repredict = !edit,
                                      .step_amount_to_work = first};
-  const std::function<int()> run = edit                       ? &gui::simulation::RunCompactFormulaEdit
+  const std::function<int()> run = edit                        ? &gui::simulation::RunCompactFormulaEdit
                                    : button == id::kSimulation ? &gui::simulation::RunCompactSimulation
                                                                : std::function<int()>([] {
                                                                    gui::simulation::CZQSimulateByk dialog;
@@ -823,10 +823,10 @@ void COrbanthDlgKVRS::OnCopyTo() {
   gui::pickers::CZQMasterByk picker;
   const int d = picker.DoModal() == ui::IDOK ? core::MasterPickerArgs.PickedNumber : -1;
   if (d >= 0 && d < core::kWorkCount &&
-      MessageBox(platform::text::Format(
-                     "This data copy to Number %d. Previous Number %d data will be over writed. Are you OK?", d + 1,
-                     d + 1),
-                 "", platform::prompt::MB_YESNO) == platform::prompt::IDYES) {
+      MessageBox(
+          platform::text::Format(
+              "This data copy to Number %d. Previous Number %d data will be over writed. Are you OK?", d + 1, d + 1),
+          "", platform::prompt::MB_YESNO) == platform::prompt::IDYES) {
     const CopyToResult r = CopyWorkTo(CurrentWorkIndex(), d);
     if (!r.ok) {
       MessageBox(r.message);

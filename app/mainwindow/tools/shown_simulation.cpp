@@ -94,7 +94,8 @@ int RunShownSimulation(platform::ui::Window window, int work, const std::functio
       if (policy.repredict) core::ReferenceCorrectionSwitch.store(0);
     } else {
       if (policy.repredict && policy.appearance) {
-        PredictRecordAppearance(w, {o.Formula, o.Slots, o.PredictedSpectra, o.ColourValues, o.ImageStats, o.TextureValues});
+        PredictRecordAppearance(
+            w, {o.Formula, o.Slots, o.PredictedSpectra, o.ColourValues, o.ImageStats, o.TextureValues});
       } else if (policy.repredict) {
         auto scratch = std::make_unique<core::HistoryRecord>();
         scratch->Slots = o.Slots;
@@ -102,12 +103,10 @@ int RunShownSimulation(platform::ui::Window window, int work, const std::functio
         o.PredictedSpectra = scratch->TrialSpectra;
         std::copy(&scratch->ColourValues[0][0], &scratch->ColourValues[0][0] + 40, &o.ColourValues[0][0]);
       }
-      if (policy.appearance) {
-        const core::ScopedMeasureType first_image(1);
+      if (policy.appearance)
+        core::WriteOutputsFirstImageOnly(work);
+      else
         core::AccessOutputData(work, core::kOutputWriteAll, 0);
-      } else {
-        core::AccessOutputData(work, core::kOutputWriteAll, 0);
-      }
     }
   }
   if (substitute) w.CoatType = kept_coat;

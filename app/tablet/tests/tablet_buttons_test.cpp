@@ -336,8 +336,7 @@ TEST_F(TabletButtonsTest, CopyToAsksWithTheDestinationNumberAndCopiesTheWork) {
     dlg.OnCopyTo();
     EXPECT_EQ(core::MasterPickerArgs.Kind, core::kMasterPickTarget);
   });
-  const std::string question =
-      "This data copy to Number 12. Previous Number 12 data will be over writed. Are you OK?";
+  const std::string question = "This data copy to Number 12. Previous Number 12 data will be over writed. Are you OK?";
   EXPECT_EQ(prompts_.Texts(), (std::vector<std::string>{question, question, "Copy Completed."}));
   core::ClearTargetData(0);
   ASSERT_EQ(core::AccessTargetData(11, core::kTargetRead), 0);

@@ -1,5 +1,4 @@
 #include "app/tablet/tablet_window.h"
-#include "app/tablet/tests/tablet_window_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +8,7 @@
 #include "app/mainwindow/tests/scripted_worker.h"
 #include "app/mainwindow/tests/stored_entries.h"
 #include "app/standard/tests/standard_window_fixture.h"
+#include "app/tablet/tests/tablet_window_fixture.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/candidate_words.h"
 #include "core/data/state/database_set.h"
