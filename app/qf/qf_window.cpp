@@ -14,6 +14,7 @@
 #include "app/mainwindow/tools/match_search.h"
 #include "app/mainwindow/tools/panel_banner.h"
 #include "app/mainwindow/tools/re_input_flow.h"
+#include "app/mainwindow/tools/set_components.h"
 #include "app/mainwindow/tools/shown_material.h"
 #include "app/mainwindow/tools/shown_simulation.h"
 #include "app/mainwindow/work_context.h"
@@ -47,9 +48,6 @@
 #include "gui/graphs/qf_summary_panel.h"
 #include "gui/pickers/master_pickers.h"
 #include "gui/reinput/reinput_dialog.h"
-#include "gui/selection/colorant_selection_dialog.h"
-#include "gui/selection/correction_selection_dialog.h"
-#include "gui/selection/correction_selection_model.h"
 #include "gui/splash/splash_dialogs.h"
 #include "gui/tolerance/tolerance_openers.h"
 #include "platform/fs/fs.h"
@@ -736,20 +734,8 @@ void COrbanthDlgQF::OnCandidate() {
 
 void COrbanthDlgQF::OnSetComponents() {
   if (!Act()) return;
-  if (core::CurrentHistoryStep < 1) {
-    gui::selection::CZQSelectDlg dialog;
-    dialog.DoModal();
-    return;
-  }
-  const core::WorkRecord& w = CurrentJobRecord();
-  if (w.CoatType != 3 && w.TargetSpectra[0][0] == 0.0 && w.ImageStats.Rows[0][0][0] == 0.0f) {
-    core::TextureKind = -1;
-    MessageBox("Nothing Target Information.");
-    return;
-  }
-  gui::selection::PrepareCorrectionSelection(Work(), core::CurrentHistoryStep);
-  gui::selection::CZQSelectDlg4 dialog;
-  dialog.DoModal();
+  RunSetComponents(Work(), core::CurrentHistoryStep, {.image_counts_as_target = true},
+                   [this] { MessageBox("Nothing Target Information."); });
 }
 
 void COrbanthDlgQF::OnSolid() {

@@ -9,6 +9,8 @@
 
 #include "app/mainwindow/navigation_buttons.h"
 #include "app/mainwindow/tools/copy_to.h"
+#include "app/mainwindow/tools/set_components.h"
+#include "app/mainwindow/tools/shown_material.h"
 #include "app/standard/measure_buttons.h"
 #include "app/standard/standard_dialogs.h"
 #include "appearance/cg/cg_output.h"
@@ -67,8 +69,6 @@
 #include "gui/primarydata/primary_data_dialog.h"
 #include "gui/readings/color_matching_dialog.h"
 #include "gui/reports/orbanth_view.h"
-#include "gui/selection/colorant_selection_dialog.h"
-#include "gui/selection/correction_selection_dialog.h"
 #include "gui/tolerance/tolerance_openers.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/resources.h"
@@ -1074,19 +1074,10 @@ void COrbanthDlg::OnPrimaryData() {
 
 void COrbanthDlg::OnSetComponents() {
   if (!gate_.MayAct()) return;
-  core::SelectionDetailArgs.work = core::CurrentWork;
   // The dialogs save the work themselves; the result is not needed here.
-  if (core::CurrentHistoryStep < 1) {
-    gui::selection::RunColorantSelection();
-    OnPaint();
-    return;
-  }
-  if (!TargetMeasured(engine::CurrentJob())) {
-    MessageBox("Nothing Target Information.");
-    return;
-  }
-  gui::selection::RunCorrectionSelection(core::CurrentWork, core::CurrentHistoryStep);
-  OnPaint();
+  const int answer = RunSetComponents(core::CurrentWork, core::CurrentHistoryStep, {.solid_needs_no_target = false},
+                                      [this] { MessageBox("Nothing Target Information."); });
+  if (answer != -1) OnPaint();
 }
 
 void COrbanthDlg::OnDataFile() {
@@ -1296,15 +1287,7 @@ void COrbanthDlg::ExportShownMaterial() {
 }
 
 // The target beside the shown formulation in the outside shader viewer.
-void COrbanthDlg::ShowShownInShader() {
-  const gui::graphs::ShownSample shown = gui::graphs::CurrentShownSample();
-  if (shown.spectra == nullptr) return;
-  const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
-  core::TextureValues target_texture{};
-  std::copy(std::begin(w.TextureValues), std::end(w.TextureValues), target_texture.begin());
-  database::LaunchShaderViewer(w.TargetSpectra, *shown.spectra, target_texture, shown.texture, w.ImageValues[0],
-                               shown.gloss);
-}
+void COrbanthDlg::ShowShownInShader() { app::ShowShownInShader(); }
 
 const ui::MessageMap* COrbanthDlg::GetMessageMap() const {
   using M = ui::MessageMapOf<COrbanthDlg>;

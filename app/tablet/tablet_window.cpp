@@ -5,8 +5,14 @@
 #include <memory>
 
 #include "app/mainwindow/navigation_buttons.h"
+#include "app/mainwindow/tools/copy_to.h"
 #include "app/mainwindow/tools/corrected_trial.h"
+#include "app/mainwindow/tools/data_folder_change.h"
 #include "app/mainwindow/tools/data_folder_switch.h"
+#include "app/mainwindow/tools/measure_take.h"
+#include "app/mainwindow/tools/set_components.h"
+#include "app/mainwindow/tools/shown_material.h"
+#include "app/mainwindow/tools/shown_simulation.h"
 #include "app/mainwindow/tools/weighing_launch.h"
 #include "app/mainwindow/tools/work_clear.h"
 #include "app/mainwindow/work_context.h"
@@ -17,6 +23,8 @@
 #include "core/colour/cielab.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/records/history_files.h"
+#include "core/data/records/sample_images.h"
+#include "core/data/records/settings_file.h"
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/startup_settings.h"
@@ -25,20 +33,34 @@
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/candidate_words.h"
 #include "core/data/state/dialog_words.h"
+#include "core/data/state/master_picker.h"
+#include "core/data/state/report_type.h"
 #include "core/data/state/startup_stage.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/basedata/base_data.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/candidates/tablet_dialog.h"
-#include "gui/common/not_built.h"
+#include "gui/colordiff/colour_diff_dialog.h"
+#include "gui/colourtools/illuminant_dialog.h"
+#include "gui/common/pass_word_check.h"
 #include "gui/conditions/option_dialog.h"
+#include "gui/conditions/set_mode_dialog.h"
 #include "gui/database/user_database_dialog.h"
+#include "gui/gonio/measure_var_dialog.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/graphs/tablet_difference_graph.h"
 #include "gui/graphs/tablet_trial_graph.h"
+#include "gui/measurement/measure_dialog.h"
 #include "gui/panels/tablet_panels.h"
 #include "gui/panels/tablet_summary_panel.h"
+#include "gui/pickers/master_pickers.h"
+#include "gui/primarydata/accuracy_data.h"
+#include "gui/primarydata/accuracy_dialog.h"
+#include "gui/primarydata/primary_data_dialog.h"
+#include "gui/readings/compact_measure_byk3.h"
+#include "gui/simulation/compact/compact_dialogs.h"
+#include "gui/tolerance/tolerance_openers.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
@@ -86,18 +108,36 @@ constexpr ui::ControlTemplate kControls[] = {
     {id::kHistory, ControlKind::kButton, "History", kButtonX, 96, kButtonW, 34, kTab, 0, kPx},
     {id::kFormulaEdit, ControlKind::kButton, "Formula Edit", kButtonX, 134, kButtonW, 34, kTab, 0, kPx},
     {id::kSimulation, ControlKind::kButton, "Simulation", kButtonX, 172, kButtonW, 34, kTab, 0, kPx},
-    {id::kTrialColor, ControlKind::kButton, "Trial Color", kButtonX, 210, kButtonW, 34, kTab, 0, kPx},
-    {id::kSearch, ControlKind::kButton, "Search", kButtonX, 256, kButtonW, 34, kTab, 0, kPx},
-    {id::kSac, ControlKind::kButton, "S.A.C.", kButtonX, 294, kButtonW, 34, kTab, 0, kPx},
-    {id::kUserDb, ControlKind::kButton, "User DB", kButtonX, 332, kButtonW, 34, kTab, 0, kPx},
-    {id::kWeighingF, ControlKind::kButton, "Weighing (F)", kButtonX, 378, kButtonW, 34, kTab, 0, kPx},
-    {id::kWeighingS, ControlKind::kButton, "Weighing (S)", kButtonX, 416, kButtonW, 34, kTab, 0, kPx},
-    {id::kOutput, ControlKind::kButton, "Out put", kButtonX, 462, kButtonW, 34, kTab, 0, kPx},
-    {id::kConfig, ControlKind::kButton, "Config.", kButtonX, 500, kButtonW, 34, kTab, 0, kPx},
-    {id::kDelete, ControlKind::kButton, "Delete.", kButtonX, 552, kButtonW, 34, kTab, 0, kPx},
+    {id::kTargetColor, ControlKind::kButton, "Target Color", kButtonX, 210, kButtonW, 34, kTab, 0, kPx},
+    {id::kTrialColor, ControlKind::kButton, "Trial Color", kButtonX, 248, kButtonW, 34, kTab, 0, kPx},
+    {id::kSearch, ControlKind::kButton, "Search", kButtonX, 294, kButtonW, 34, kTab, 0, kPx},
+    {id::kSac, ControlKind::kButton, "S.A.C.", kButtonX, 332, kButtonW, 34, kTab, 0, kPx},
+    {id::kUserDb, ControlKind::kButton, "User DB", kButtonX, 370, kButtonW, 34, kTab, 0, kPx},
+    {id::kWeighingF, ControlKind::kButton, "Weighing (F)", kButtonX, 416, kButtonW, 34, kTab, 0, kPx},
+    {id::kWeighingS, ControlKind::kButton, "Weighing (S)", kButtonX, 454, kButtonW, 34, kTab, 0, kPx},
+    {id::kOutput, ControlKind::kButton, "Out put", kButtonX, 500, kButtonW, 34, kTab, 0, kPx},
+    {id::kConfig, ControlKind::kButton, "Config.", kButtonX, 538, kButtonW, 34, kTab, 0, kPx},
+    {id::kDelete, ControlKind::kButton, "Delete.", kButtonX, 584, kButtonW, 34, kTab, 0, kPx},
     {id::kExit, ControlKind::kButton, "Exit", kButtonX, 632, kButtonW, 34, kTab, 0, kPx},
     {id::kDataFolder, ControlKind::kEdit, "", 6, 673, 400, 22, kTab | ui::WS_BORDER | ui::WS_DISABLED, 0, kPx},
     {id::kAccuracyCheck, ControlKind::kButton, "!", 1080, 672, 20, 24, ui::WS_DISABLED, 0, ui::kHidden | kPx},
+    // Kept in the template and hidden: nothing in the window shows them.
+    {id::kSubstrate, ControlKind::kButton, "Substrate", kButtonX, 672, 10, 10, 0, 0, ui::kHidden | kPx},
+    {id::kSetComponents, ControlKind::kButton, "Set Components", kButtonX, 672, 10, 10, 0, 0, ui::kHidden | kPx},
+    {id::kSimulation2, ControlKind::kButton, "Simulation 2", kButtonX, 672, 10, 10, 0, 0, ui::kHidden | kPx},
+    {id::kSimulation3, ControlKind::kButton, "Simulation 3", kButtonX, 672, 10, 10, 0, 0, ui::kHidden | kPx},
+    {id::kCopyTo, ControlKind::kButton, "Copy  To", kButtonX, 672, 10, 10, ui::WS_DISABLED, 0, ui::kHidden | kPx},
+    {id::kColorDifference, ControlKind::kButton, "Color Difference", kButtonX, 672, 10, 10, 0, 0, ui::kHidden | kPx},
+    {id::kRef, ControlKind::kButton, "Ref.", kButtonX, 672, 10, 10, 0, 0, ui::kHidden | kPx},
+    {id::kPrimaryData, ControlKind::kButton, "Primary Data", kButtonX, 672, 10, 10, 0, 0, ui::kHidden | kPx},
+    {id::kSetMode, ControlKind::kButton, "Set Mode", kButtonX, 672, 10, 10, 0, 0, ui::kHidden | kPx},
+    {id::kIlluminant, ControlKind::kButton, "Illuminant", kButtonX, 672, 10, 10, 0, 0, ui::kHidden | kPx},
+    {id::kTolerance, ControlKind::kButton, "Tolerance", kButtonX, 672, 10, 10, 0, 0, ui::kHidden | kPx},
+    {id::kMnl, ControlKind::kButton, "MNL", kButtonX, 672, 10, 10, 0, 0, ui::kHidden | kPx},
+    {id::kCgOutput, ControlKind::kButton, "CG Output", kButtonX, 672, 10, 10, 0, 0, ui::kHidden | kPx},
+    {id::kAccuracy, ControlKind::kButton, "Accuracy", kButtonX, 672, 10, 10, 0, 0, ui::kHidden | kPx},
+    {id::kBrdfMeasuring, ControlKind::kButton, "BRDF Measuring", kButtonX, 672, 10, 10, 0, 0, ui::kHidden | kPx},
+    {id::kShader, ControlKind::kButton, "Shader", kButtonX, 672, 10, 10, 0, 0, ui::kHidden | kPx},
 };
 constexpr ui::DialogTemplate kTemplate{kTabletWindowId,
                                        "Tessaline Tablet",
@@ -107,17 +147,6 @@ constexpr ui::DialogTemplate kTemplate{kTabletWindowId,
                                        11,
                                        ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::WS_MINIMIZEBOX,
                                        kControls};
-
-// The buttons whose dialogs are not part of this build, with the names they are known by.
-struct Unbuilt {
-  int id;
-  const char* name;
-};
-constexpr Unbuilt kUnbuilt[] = {
-    {id::kFormulaEdit, "The formula editor"},   {id::kSimulation, "The simulation"},
-    {id::kTrialColor, "The trial measurement"}, {id::kWeighingF, "The weighing"},
-    {id::kWeighingS, "The scale weighing"},
-};
 
 template <std::size_t N>
 std::string Text(const char (&field)[N]) {
@@ -654,10 +683,245 @@ void COrbanthDlgKVRS::OnOutput() {
   if (gate_.MayAct()) PrintTabletFormulation();
 }
 
-void COrbanthDlgKVRS::OnNotBuilt(int control) {
+// --- measurement, colorant selection, formula edit and simulation
+
+namespace {
+
+int CurrentWorkIndex() { return std::clamp(core::CurrentWork, 0, core::kWorkCount - 1); }
+
+// The instruments the compact measure dialog reads.
+bool CompactInstrument(int model) {
+  for (int m : {19, 20, 21, 33, 34, 41, 42})
+    if (m == model) return true;
+  return false;
+}
+
+constexpr int kBusyPreparing = 3, kBusyCommunicating = 4;
+
+}  // namespace
+
+// The measurement window for instrument 12, the compact measure dialog for the ones it reads;
+// any other instrument measures nothing.
+int COrbanthDlgKVRS::RunMeasurementDialog() {
+  const int model = core::CurrentInstrumentModel;
+  if (model == 12) {
+    gui::measurement::CZQMeasureDlg dialog(*this);
+    return dialog.DoModal();
+  }
+  if (CompactInstrument(model)) {
+    gui::readings::CZQMeasureDialogByk3 dialog(*this);
+    return dialog.DoModal();
+  }
+  return ui::IDCANCEL;
+}
+
+// Every stored step is compared with the new target under D65 and 10 degrees; with the
+// correction type 2 the reading is the first trial as well.
+void COrbanthDlgKVRS::OnTargetColor() {
+  if (!startup_done_ || !gate_.MayAct()) return;
+  const int work = CurrentWorkIndex();
+  DrawBusyText(kBusyCommunicating);
+  char measured[64] = {};
+  bool taken = false;
+  {
+    BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
+    taken = MeasureWorkTarget(
+        work, [this] { return RunMeasurementDialog(); }, true, measured);
+  }
+  if (taken) core::AccessTargetData(work, core::kTargetWrite);
+  DrawBusyText(0);
+  UpdateNavigation();
+  Invalidate();
+}
+
+// A reading of the candidate view makes the first batch: the work takes the candidate's coat
+// type when it has none, an empty step 0 its formula, and step 0 the work's amount.
+void COrbanthDlgKVRS::OnTrialColor() {
+  if (!startup_done_ || !gate_.MayAct()) return;
+  const int work = CurrentWorkIndex();
+  const int step = core::CurrentHistoryStep;
+  const std::string name =
+      step >= 0 ? core::BuildSampleImagePath(core::kImageSourceWork, 2, work, step, 0, 0)
+                : core::BuildSampleImagePath(core::kImageSourceWork, 1, work, std::max(core::CurrentOutput, 0), 0, 0);
+  DrawBusyText(kBusyCommunicating);
+  TrialMeasure taken = TrialMeasure::kCancelled;
+  {
+    BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
+    taken = MeasureShownTrial(
+        work, [this] { return RunMeasurementDialog(); },
+        {.coat_type_only_when_unset = true, .first_batch_amount_from_work = true, .sample_name = name});
+  }
+  DrawBusyText(0);
+  if (taken == TrialMeasure::kTakenAsFirstBatch) {
+    UpdateNavigation();
+    GetDlgItem(id::kPreviousCandidate).EnableWindow(false);
+    GetDlgItem(id::kNextCandidate).EnableWindow(false);
+    GetDlgItem(id::kCandidate).EnableWindow(false);
+    GetDlgItem(id::kFormulaEdit).EnableWindow(true);
+  }
+  if (taken != TrialMeasure::kCancelled) DrawFormulaList();
+  Invalidate();
+}
+
+// The substrate is read with the compact dialog, which stays the instrument in use.
+void COrbanthDlgKVRS::OnSubstrate() {
+  if (!startup_done_ || !gate_.MayAct()) return;
+  bool taken = false;
+  {
+    BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
+    taken = MeasureWorkSubstrate(CurrentWorkIndex(), [this] {
+      core::CurrentInstrumentModel = 19;
+      gui::readings::CZQMeasureDialogByk3 dialog(*this);
+      return dialog.DoModal();
+    });
+  }
+  if (!taken) return;
+  DrawSummaryPanel();
+  DrawPicturePanel();
+}
+
+void COrbanthDlgKVRS::OnSetComponents() {
+  if (!startup_done_ || !gate_.MayAct()) return;
+  BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
+  RunSetComponents(CurrentWorkIndex(), core::CurrentHistoryStep, {.evaluate_trials = true, .trial_textures = true},
+                   [this] {
+                     if (core::CurrentLanguage == 0) MessageBox("Nothing Target Information.");
+                     if (core::CurrentLanguage == 5) MessageBox("ターゲット情報が設定されていません.");
+                   });
+}
+
+void COrbanthDlgKVRS::OnFormulaEdit() { RunShownSimulationButton(id::kFormulaEdit); }
+void COrbanthDlgKVRS::OnSimulation() { RunShownSimulationButton(id::kSimulation); }
+void COrbanthDlgKVRS::OnSimulation2() { RunShownSimulationButton(id::kSimulation2); }
+void COrbanthDlgKVRS::OnSimulation3() { RunShownSimulationButton(id::kSimulation3); }
+
+// The compact simulation dialog on the shown candidate or step. Formula Edit stores the edited
+// formula as it is; the simulations predict it again. Simulation 2 and 3 open the dialog in
+// whichever mode it was left; Simulation 3 predicts a candidate in the work's own coat type and
+// keeps the window out of sight meanwhile.
+void COrbanthDlgKVRS::RunShownSimulationButton(int button) {
+  if (!startup_done_ || !gate_.MayAct()) return;
+  const bool edit = button == id::kFormulaEdit;
+  const bool first = edit || button == id::kSimulation;  // busy text, amount shown
+  DrawFormulaList();
+  if (first) DrawBusyText(kBusyPreparing);
+  const ShownSimulationPolicy policy{.hide_window = button == id::kSimulation3,
+                                     .candidate_coat_type = button != id::kSimulation3,
+                                     .evaluate = !edit,
+                                     .appearance = true,
+                                     .repredict = !edit,
+                                     .step_amount_to_work = first};
+  const std::function<int()> run = edit                        ? &gui::simulation::RunCompactFormulaEdit
+                                   : button == id::kSimulation ? &gui::simulation::RunCompactSimulation
+                                                               : std::function<int()>([] {
+                                                                   gui::simulation::CZQSimulateByk dialog;
+                                                                   return dialog.DoModal();
+                                                                 });
+  {
+    BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
+    RunShownSimulation(*this, CurrentWorkIndex(), run, policy);
+  }
+  if (first) ShowWork();
+  DrawBusyText(0);
+  DrawFormulaList();
+}
+
+void COrbanthDlgKVRS::OnCopyTo() {
+  if (!startup_done_ || !gate_.MayAct()) return;
+  core::MasterPickerArgs.Kind = core::kMasterPickTarget;
+  gui::pickers::CZQMasterByk picker;
+  const int d = picker.DoModal() == ui::IDOK ? core::MasterPickerArgs.PickedNumber : -1;
+  if (d >= 0 && d < core::kWorkCount &&
+      MessageBox(
+          platform::text::Format(
+              "This data copy to Number %d. Previous Number %d data will be over writed. Are you OK?", d + 1, d + 1),
+          "", platform::prompt::MB_YESNO) == platform::prompt::IDYES) {
+    const CopyToResult r = CopyWorkTo(CurrentWorkIndex(), d);
+    if (!r.ok) {
+      MessageBox(r.message);
+      return;
+    }
+    MessageBox("Copy Completed.");
+  }
+  UpdateNavigation();
+}
+
+// --- the tool buttons the template keeps hidden
+
+void COrbanthDlgKVRS::OnColorDifference() {
+  if (!startup_done_ || !gate_.MayAct()) return;
+  core::AccessTargetData(CurrentWorkIndex(), core::kTargetReadBuffers);
+  DrawFormulaList();
+  gui::colordiff::RunColourDifferenceViewer();
+  core::ReportType = core::kFormulaReport;
+  DrawFormulaList();
+}
+
+// The folder of a chosen data-folder marker; the window starts again on it.
+void COrbanthDlgKVRS::OnBrowseDataFolder() {
   if (!gate_.MayAct()) return;
-  for (const Unbuilt& u : kUnbuilt)
-    if (u.id == control) gui::NotBuilt(u.name);
+  const std::optional<std::string> folder = PickMarkedDataFolder();
+  if (!folder || *folder == core::DataFolder) return;
+  SwitchDataFolder(*folder);
+  OnInitDialog();
+  Invalidate();
+}
+
+void COrbanthDlgKVRS::OnPrimaryData() {
+  if (!startup_done_ || !gate_.MayAct()) return;
+  // The editor reloads the primary data and clears the base data after itself.
+  if (core::SettingsBlock.PrimaryDataLock[0] == '*') {
+    gui::CPassWordCheck check(*this);
+    if (check.DoModal() != ui::IDOK) {
+      core::PrimaryDataCheckActive.store(0);
+      return;
+    }
+  }
+  gui::primarydata::RunPrimaryDataEditor(*this);
+  core::PrimaryDataCheckActive.store(0);
+}
+
+void COrbanthDlgKVRS::OnSetMode() {
+  if (!startup_done_ || !gate_.MayAct()) return;
+  const int work = CurrentWorkIndex();
+  core::AccessTargetData(work, core::kTargetReadBuffers);
+  if (gui::conditions::RunSetMode() == ui::IDOK) {
+    core::AccessTargetData(work, core::kTargetWriteBuffers);
+    core::AccessTargetData(work, core::kTargetRead);
+  }
+  Invalidate();
+}
+
+void COrbanthDlgKVRS::OnIlluminant() {
+  if (!gate_.MayAct()) return;
+  if (gui::colourtools::RunIlluminantDialog() == ui::IDOK) core::AccessSettingsFile(core::kSettingsWriteData);
+}
+
+void COrbanthDlgKVRS::OnTolerance() {
+  if (startup_done_ && gate_.MayAct()) gui::tolerance::EditStoredWorkTolerance(CurrentWorkIndex());
+}
+
+void COrbanthDlgKVRS::OnCgOutput() {
+  if (!startup_done_ || !gate_.MayAct()) return;
+  ExportShownMaterial(core::CurrentHistoryStep, core::CurrentOutput, core::MeasureConditions.InstrumentBandCount, 0);
+}
+
+// Compares the target with the measured trial of the shown step; without one there is nothing
+// to compare.
+void COrbanthDlgKVRS::OnAccuracy() {
+  if (!startup_done_ || !gate_.MayAct()) return;
+  const int step = core::CurrentHistoryStep;
+  if (step < 0 || step >= core::kHistorySteps || core::HistoryTable[step].TrialKind != 2) return;
+  gui::primarydata::FillAccuracyFromWork();
+  gui::primarydata::RunAccuracyCheck();
+}
+
+void COrbanthDlgKVRS::OnBrdfMeasuring() {
+  if (gate_.MayAct()) gui::gonio::RunMeasureVarDialog();
+}
+
+void COrbanthDlgKVRS::OnShader() {
+  if (startup_done_ && gate_.MayAct()) ShowShownInShader();
 }
 
 void COrbanthDlgKVRS::OnExit() {
@@ -683,8 +947,26 @@ const ui::MessageMap* COrbanthDlgKVRS::GetMessageMap() const {
                                       M::KillFocus(id::kDataFolder, &COrbanthDlgKVRS::OnKillFocusDataFolder),
                                       M::Clicked(id::kWeighingF, &COrbanthDlgKVRS::OnWeighingF),
                                       M::Clicked(id::kWeighingS, &COrbanthDlgKVRS::OnWeighingS),
-                                      M::ClickedRange(id::kTrialColor, id::kTrialColor, &COrbanthDlgKVRS::OnNotBuilt),
-                                      M::ClickedRange(id::kFormulaEdit, id::kSimulation, &COrbanthDlgKVRS::OnNotBuilt),
+                                      M::Clicked(id::kTargetColor, &COrbanthDlgKVRS::OnTargetColor),
+                                      M::Clicked(id::kTrialColor, &COrbanthDlgKVRS::OnTrialColor),
+                                      M::Clicked(id::kSubstrate, &COrbanthDlgKVRS::OnSubstrate),
+                                      M::Clicked(id::kSetComponents, &COrbanthDlgKVRS::OnSetComponents),
+                                      M::Clicked(id::kFormulaEdit, &COrbanthDlgKVRS::OnFormulaEdit),
+                                      M::Clicked(id::kSimulation, &COrbanthDlgKVRS::OnSimulation),
+                                      M::Clicked(id::kSimulation2, &COrbanthDlgKVRS::OnSimulation2),
+                                      M::Clicked(id::kSimulation3, &COrbanthDlgKVRS::OnSimulation3),
+                                      M::Clicked(id::kCopyTo, &COrbanthDlgKVRS::OnCopyTo),
+                                      M::Clicked(id::kColorDifference, &COrbanthDlgKVRS::OnColorDifference),
+                                      M::Clicked(id::kRef, &COrbanthDlgKVRS::OnBrowseDataFolder),
+                                      M::Clicked(id::kPrimaryData, &COrbanthDlgKVRS::OnPrimaryData),
+                                      M::Clicked(id::kSetMode, &COrbanthDlgKVRS::OnSetMode),
+                                      M::Clicked(id::kIlluminant, &COrbanthDlgKVRS::OnIlluminant),
+                                      M::Clicked(id::kTolerance, &COrbanthDlgKVRS::OnTolerance),
+                                      M::Clicked(id::kMnl, &COrbanthDlgKVRS::OnMnl),
+                                      M::Clicked(id::kCgOutput, &COrbanthDlgKVRS::OnCgOutput),
+                                      M::Clicked(id::kAccuracy, &COrbanthDlgKVRS::OnAccuracy),
+                                      M::Clicked(id::kBrdfMeasuring, &COrbanthDlgKVRS::OnBrdfMeasuring),
+                                      M::Clicked(id::kShader, &COrbanthDlgKVRS::OnShader),
                                       M::Clicked(id::kUserDb, &COrbanthDlgKVRS::OnUserDb),
                                       M::Clicked(id::kSearch, &COrbanthDlgKVRS::OnSearch),
                                       M::Clicked(id::kSac, &COrbanthDlgKVRS::OnSearchAndCorrect),

@@ -44,11 +44,16 @@ inline constexpr int kExit = 2;
 inline constexpr int kDataFolder = 1000;
 inline constexpr int kWorkName = 1002;
 inline constexpr int kBatchAmount = 1004;
+inline constexpr int kColorDifference = 1007;
 inline constexpr int kRef = 1008;
 inline constexpr int kWeighingF = 1009;
 inline constexpr int kInformationPanel = 1010;
+inline constexpr int kPrimaryData = 1011;
+inline constexpr int kSetComponents = 1012;
+inline constexpr int kTargetColor = 1013;
 inline constexpr int kSummaryPanel = 1014;
 inline constexpr int kTrialColor = 1015;
+inline constexpr int kSubstrate = 1016;
 inline constexpr int kPicturePanel = 1017;
 inline constexpr int kPreviousWork = 1018;
 inline constexpr int kNextWork = 1019;
@@ -61,13 +66,24 @@ inline constexpr int kGraphPanel2 = 1025;
 inline constexpr int kDelete = 1027;
 inline constexpr int kFormulaEdit = 1028;
 inline constexpr int kSimulation = 1029;
+inline constexpr int kSimulation2 = 1030;
+inline constexpr int kSetMode = 1031;
 inline constexpr int kUserDb = 1032;
 inline constexpr int kSearch = 1033;
+inline constexpr int kIlluminant = 1034;
+inline constexpr int kCgOutput = 1035;
 inline constexpr int kConfig = 1036;
+inline constexpr int kAccuracy = 1037;
+inline constexpr int kSimulation3 = 1038;
+inline constexpr int kShader = 1039;
 inline constexpr int kWeighingS = 1043;
 inline constexpr int kSac = 1044;
 inline constexpr int kCandidate = 1157;
 inline constexpr int kHistory = 1158;
+inline constexpr int kTolerance = 1386;
+inline constexpr int kMnl = 1594;
+inline constexpr int kCopyTo = 1595;
+inline constexpr int kBrdfMeasuring = 2050;
 inline constexpr int kOutput = 2217;
 inline constexpr int kAccuracyCheck = 2218;  // "!", hidden and disabled in the template
 inline constexpr int kCoatType = 2657;
@@ -159,7 +175,28 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
   void OnHistory();
   void OnUserDb();
   void OnConfig();
-  void OnNotBuilt(int id);
+  // Measurement, colorant selection, formula edit and simulation.
+  void OnTargetColor();
+  void OnTrialColor();
+  void OnSubstrate();
+  void OnSetComponents();
+  void OnFormulaEdit();
+  void OnSimulation();
+  void OnSimulation2();
+  void OnSimulation3();
+  void OnCopyTo();
+  // The tool buttons the template keeps hidden.
+  void OnColorDifference();
+  void OnBrowseDataFolder();
+  void OnPrimaryData();
+  void OnSetMode();
+  void OnIlluminant();
+  void OnTolerance();
+  void OnMnl() {}  // the button has no function
+  void OnCgOutput();
+  void OnAccuracy();
+  void OnBrdfMeasuring();
+  void OnShader();
   void OnExit();
   // Work fields: the work list, "New", the name, the coat type and the master combos.
   void OnWorkList();
@@ -213,6 +250,8 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
   void FillCoatTypeCombo();
   void LoadMasterKeys();
   void ShowReloadedWork();  // the combos, the work's state and the whole window
+  int RunMeasurementDialog();
+  void RunShownSimulationButton(int button);
   TabletSearchView SearchView();
   void Weigh(int coat);
   void ShowWork();

@@ -12,6 +12,7 @@
 #include "app/mainwindow/tools/formulation_sheet.h"
 #include "app/mainwindow/tools/measure_take.h"
 #include "app/mainwindow/tools/panel_banner.h"
+#include "app/mainwindow/tools/set_components.h"
 #include "app/mainwindow/tools/shown_material.h"
 #include "app/mainwindow/tools/shown_simulation.h"
 #include "app/qf/qf_window.h"
@@ -65,9 +66,6 @@
 #include "gui/pickers/master_pickers.h"
 #include "gui/primarydata/primary_data_dialog.h"
 #include "gui/readings/compact_measure_qt.h"
-#include "gui/selection/colorant_selection_dialog.h"
-#include "gui/selection/correction_selection_dialog.h"
-#include "gui/selection/correction_selection_model.h"
 #include "gui/tolerance/tolerance_openers.h"
 #include "gui/weighing/weighing_dialog.h"
 #include "instruments/byk_micro_tri.h"
@@ -986,31 +984,18 @@ void COrbanthDlgVLD::OnPrimaryData() {
 // the colorants of the correction, of the trial before it. The dialogs save what they change.
 void COrbanthDlgVLD::OnSetComponents() {
   if (!gate_.MayAct()) return;
-  const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
-  core::SelectionDetailArgs.work = work;
-  if (core::CurrentHistoryStep < 1) {
-    gui::selection::RunColorantSelection();
-    return;
-  }
-  const core::WorkRecord& w = core::WorkTable[work];
-  if (w.CoatType != 3 && w.TargetSpectra[0][0] == 0.0 && w.ImageStats.Rows[0][0][0] == 0.0f) {
-    core::TextureKind = -1;  // nothing measured to correct towards
-    return;
-  }
-  gui::selection::PrepareCorrectionSelection(work, core::CurrentHistoryStep);
-  if (database::EvaluateSlot(work, 0) != 0) core::ReferenceCorrectionSwitch.store(1);
-  gui::selection::CZQSelectDlg4 dialog;
-  dialog.DoModal();
+  RunSetComponents(std::clamp(core::CurrentWork, 0, core::kWorkCount - 1), core::CurrentHistoryStep,
+                   {.image_counts_as_target = true, .evaluate_trials = true}, {});
 }
 
 // The work's substrate measured again in the compact measurement dialog.
 void COrbanthDlgVLD::OnSubstrate() {
   if (!gate_.MayAct()) return;
-  if (MeasureWorkSubstrate(core::CurrentWork, [this] {
-        gui::readings::CZQMeasureDlgQt dialog(*this);
-        return dialog.DoModal();
-      }))
-    Paint();
+  const bool measured = MeasureWorkSubstrate(std::clamp(core::CurrentWork, 0, core::kWorkCount - 1), [this] {
+    gui::readings::CZQMeasureDlgQt dialog(*this);
+    return dialog.DoModal();
+  });
+  if (measured) Paint();
 }
 
 const ui::MessageMap* COrbanthDlgVLD::GetMessageMap() const {

@@ -15,6 +15,8 @@
 #include "core/data/trial_marks.h"
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
+#include "engine/recipe/job_fields.h"
+#include "platform/text/text.h"
 #include "platform/ui/styles.h"
 
 namespace app {
@@ -88,11 +90,26 @@ bool MeasureWorkTarget(int work, const std::function<int()>& run_dialog, bool re
   return true;
 }
 
-TrialMeasure MeasureShownTrial(int work, const std::function<int()>& run_dialog) {
+bool MeasureWorkSubstrate(int work, const std::function<int()>& run_dialog) {
+  if (work < 0 || work >= core::kWorkCount) return false;
+  core::WorkRecord& w = core::WorkTable[work];
+  static std::int16_t histogram[20][20][20];
+  std::memset(histogram, 0, sizeof histogram);
+  float ranges[3][2] = {}, grid[4][7][14] = {}, rows[4][8] = {};
+  char name[64] = {};
+  core::ExchangeMeasurementData(2, w.SubstrateSpectra, histogram, ranges, grid, rows, name, kPut, 0);
+  if (run_dialog() != platform::ui::IDOK) return false;
+  w.SubstrateSpectra = core::MeasurementResult.Spectra;
+  core::AccessTargetData(work, core::kTargetWrite);
+  return true;
+}
+
+TrialMeasure MeasureShownTrial(int work, const std::function<int()>& run_dialog, const TrialMeasurePolicy& policy) {
   if (work < 0 || work >= core::kWorkCount) return TrialMeasure::kCancelled;
   core::WorkRecord& w = core::WorkTable[work];
   core::ClearMeasurementResult();
   char name[64] = {};
+  if (!policy.sample_name.empty()) platform::text::CopyToField(policy.sample_name, name);
   const int shown = core::CurrentHistoryStep;
   if (shown >= 0 && shown < core::kHistorySteps)
     Exchange(kTrialSlot, StepParts(core::HistoryTable[shown]), name, kPut);
@@ -110,16 +127,20 @@ TrialMeasure MeasureShownTrial(int work, const std::function<int()>& run_dialog)
   if (core::CurrentHistoryStep < 0 || core::CurrentHistoryStep >= core::kHistorySteps) {
     core::CurrentHistoryStep = 0;
     core::HistoryRecord& first = core::HistoryTable[0];
-    if (first.TrialKind == 0 && CandidateValid()) {
+    const bool copies = first.TrialKind == 0 && CandidateValid();
+    if (copies) {
       const core::OutputRecord& o = core::OutputTable[core::CurrentOutput];
       first.Formula = o.Formula;
       first.Slots = o.Slots;
       std::copy(std::begin(o.ExtraIds), std::end(o.ExtraIds), first.ExtraIds);
       std::copy(std::begin(o.ExtraAmounts), std::end(o.ExtraAmounts), first.ExtraAmounts);
       StepSourceCandidate(first) = core::CurrentOutput;
+    }
+    if (CandidateValid() && (policy.coat_type_only_when_unset ? w.CoatType == -1 : copies)) {
       const int coat = database::OutputCoatType(core::OutputTable[core::CurrentOutput]);
       if (coat != -1) w.CoatType = coat;
     }
+    if (policy.first_batch_amount_from_work) engine::FinalWeight(first) = engine::BatchSize(w);
     taken = TrialMeasure::kTakenAsFirstBatch;
   }
   const int step = core::CurrentHistoryStep;
@@ -132,20 +153,6 @@ TrialMeasure MeasureShownTrial(int work, const std::function<int()>& run_dialog)
   core::AccessHistoryData(work, step, core::kHistoryWrite);
   core::AccessTargetData(work, core::kTargetWrite);
   return taken;
-}
-
-bool MeasureWorkSubstrate(int work, const std::function<int()>& run_dialog) {
-  if (work < 0 || work >= core::kWorkCount) return false;
-  core::WorkRecord& w = core::WorkTable[work];
-  static std::int16_t histogram[20][20][20];
-  std::memset(histogram, 0, sizeof histogram);
-  float ranges[3][2] = {}, grid[4][7][14] = {}, rows[4][8] = {};
-  char name[64] = {};
-  core::ExchangeMeasurementData(2, w.SubstrateSpectra, histogram, ranges, grid, rows, name, 0, 0);
-  if (run_dialog() != platform::ui::IDOK) return false;
-  w.SubstrateSpectra = core::MeasurementResult.Spectra;
-  core::AccessTargetData(work, core::kTargetWrite);
-  return true;
 }
 
 }  // namespace app

@@ -5,6 +5,7 @@
 // stays with them. User-interface thread only.
 
 #include <functional>
+#include <string_view>
 
 namespace app {
 
@@ -14,19 +15,30 @@ namespace app {
 // `measured`. False, with nothing changed, when the dialog was not answered OK.
 bool MeasureWorkTarget(int work, const std::function<int()>& run_dialog, bool recompute_steps, char (&measured)[64]);
 
+// The substrate of `work` measured: put into the measurement result without image data, and
+// on OK the reading's spectra taken as the work's substrate and stored with the target. False,
+// with nothing changed, when the dialog was not answered OK.
+bool MeasureWorkSubstrate(int work, const std::function<int()>& run_dialog);
+
 enum class TrialMeasure {
   kCancelled,
   kTaken,              // into the shown step
   kTakenAsFirstBatch,  // the candidate view's reading became step 0
 };
+// Where the editions differ when a trial is made from the shown candidate.
+struct TrialMeasurePolicy {
+  // The candidate's coat type is taken only by a work whose own is -1 (any step 0), rather
+  // than by any work whose empty step 0 takes the candidate's formula.
+  bool coat_type_only_when_unset = false;
+  // Step 0's batch amount becomes the work's amount.
+  bool first_batch_amount_from_work = false;
+  // The name put into the measurement result with the sample (its sample-image base path).
+  std::string_view sample_name;
+};
+
 // The shown trial of `work` (or, in the candidate view, the shown candidate as trial 0; an empty
 // step 0 takes the candidate's formula) measured, its differences under the current illuminant
 // and observer, marked measured and stored with the target.
-TrialMeasure MeasureShownTrial(int work, const std::function<int()>& run_dialog);
-
-// The substrate of `work` measured again: put into the result without image data or name; on OK
-// the reading's spectra become the work's substrate and the work is stored. False, with nothing
-// changed, otherwise.
-bool MeasureWorkSubstrate(int work, const std::function<int()>& run_dialog);
+TrialMeasure MeasureShownTrial(int work, const std::function<int()>& run_dialog, const TrialMeasurePolicy& policy = {});
 
 }  // namespace app

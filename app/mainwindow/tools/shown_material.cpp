@@ -5,6 +5,8 @@
 #include "appearance/cg/cg_output.h"
 #include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
+#include "database/exchange/shader_viewer_launch.h"
+#include "gui/graphs/enlarged_graph_painters.h"
 
 namespace app {
 
@@ -48,6 +50,17 @@ bool ExportShownMaterial(int step, int candidate, int bands, int replaced_angle)
   const std::optional<ShownMaterial> m = ShownMaterialOf(step, candidate, bands, replaced_angle);
   if (!m) return false;
   appearance::ExportCgMaterial({m->spectra.data(), m->colours.data(), &m->image_bands[0][0], m->texture});
+  return true;
+}
+
+bool ShowShownInShader() {
+  const gui::graphs::ShownSample shown = gui::graphs::CurrentShownSample();
+  if (shown.spectra == nullptr) return false;
+  const core::WorkRecord& w = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)];
+  core::TextureValues target_texture{};
+  std::copy(std::begin(w.TextureValues), std::end(w.TextureValues), target_texture.begin());
+  database::LaunchShaderViewer(w.TargetSpectra, *shown.spectra, target_texture, shown.texture, w.ImageValues[0],
+                               shown.gloss);
   return true;
 }
 

@@ -26,4 +26,8 @@ std::optional<ShownMaterial> ShownMaterialOf(int step, int candidate, int bands,
 // Writes it under the work's name; false when nothing is shown.
 bool ExportShownMaterial(int step, int candidate, int bands, int replaced_angle);
 
+// The current work's target beside the shown candidate or trial in the outside shader viewer;
+// false when nothing is shown.
+bool ShowShownInShader();
+
 }  // namespace app

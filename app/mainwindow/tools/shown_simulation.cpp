@@ -6,10 +6,15 @@
 #include "app/mainwindow/tools/trial_prediction.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/output_files.h"
+#include "core/data/records/target_files.h"
+#include "core/data/settings_block.h"
 #include "core/data/state/calculation_state.h"
 #include "core/data/work_tables.h"
 #include "database/evaluation/formula_evaluation.h"
+#include "database/evaluation/trial_residuals.h"
+#include "database/store/trial_fields.h"
 #include "engine/optics/basedata/base_data.h"
+#include "engine/recipe/job_fields.h"
 #include "gui/simulation/graph/appearance_simulate_dialog.h"
 #include "gui/simulation/graph/graph_simulate_dialog.h"
 #include "gui/simulation/simulate_dialog.h"
@@ -44,6 +49,11 @@ int RunSimulationTwo(platform::ui::Window window, int work) {
 }
 
 int RunShownSimulation(platform::ui::Window window, int work, const std::function<int()>& run, bool hide_window) {
+  return RunShownSimulation(window, work, run, ShownSimulationPolicy{.hide_window = hide_window});
+}
+
+int RunShownSimulation(platform::ui::Window window, int work, const std::function<int()>& run,
+                       const ShownSimulationPolicy& policy) {
   if (work < 0 || work >= core::kWorkCount) return platform::ui::IDCANCEL;
   core::WorkRecord& w = core::WorkTable[work];
   if (core::BaseDataReady.load() == 0) {
@@ -52,29 +62,56 @@ int RunShownSimulation(platform::ui::Window window, int work, const std::functio
   }
   const int t = core::CurrentHistoryStep;
   const bool trial = t >= 0 && t < core::kHistorySteps;
-  const bool measured = t > 0 || (t == 0 && core::HistoryTable[0].TrialKind == 2);
-  core::ReferenceCorrectionSwitch.store(database::EvaluateSlot(work, measured ? 0 : 1) != 0 ? 1 : 0);
+  core::OutputRecord& o = core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)];
+  const std::int32_t kept_coat = w.CoatType;
+  const bool substitute = policy.candidate_coat_type && t == -1;
+  if (substitute) w.CoatType = database::OutputCoatType(o);
+  if (policy.evaluate) {
+    core::ReferenceCorrectionSwitch.store(0);
+    const bool measured = t > 0 || (t == 0 && core::HistoryTable[0].TrialKind == 2);
+    const int kind = measured ? 0 : 1;
+    if (database::EvaluateSlot(work, kind) != 0) {
+      if (policy.appearance) database::PredictTrialTextures(work, kind);
+      core::ReferenceCorrectionSwitch.store(1);
+    }
+  }
   const platform::gfx::Rect placed = window.GetWindowRect();
-  if (hide_window) window.MoveWindow(0, 0, 0, 0);
+  if (policy.hide_window) window.MoveWindow(0, 0, 0, 0);
   const int answer = run ? run() : platform::ui::IDCANCEL;
   if (answer == platform::ui::IDOK) {
     double de[10];
     if (trial) {
       core::HistoryRecord& h = core::HistoryTable[t];
-      PredictTrialFormula(w, h.Formula, h, de);
+      if (policy.step_amount_to_work) engine::BatchSize(w) = engine::FinalWeight(h);
+      if (policy.repredict && policy.appearance) {
+        PredictRecordAppearance(w, {h.Formula, h.Slots, h.TrialSpectra, h.ColourValues, h.ImageStats, h.TextureValues});
+        if (h.TrialKind == 2) h.TrialKind = 1;  // the measurement no longer belongs to the formula
+      } else if (policy.repredict) {
+        PredictTrialFormula(w, h.Formula, h, de);
+      }
       core::AccessHistoryData(work, t, core::kHistoryWrite);
-      core::ReferenceCorrectionSwitch.store(0);
+      if (policy.step_amount_to_work) core::AccessTargetData(work, core::kTargetWrite);
+      if (policy.repredict) core::ReferenceCorrectionSwitch.store(0);
     } else {
-      core::OutputRecord& o = core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)];
-      auto scratch = std::make_unique<core::HistoryRecord>();
-      scratch->Slots = o.Slots;
-      PredictTrialFormula(w, o.Formula, *scratch, de);
-      o.PredictedSpectra = scratch->TrialSpectra;
-      std::copy(&scratch->ColourValues[0][0], &scratch->ColourValues[0][0] + 40, &o.ColourValues[0][0]);
-      core::AccessOutputData(work, core::kOutputWriteAll, 0);
+      if (policy.repredict && policy.appearance) {
+        PredictRecordAppearance(
+            w, {o.Formula, o.Slots, o.PredictedSpectra, o.ColourValues, o.ImageStats, o.TextureValues});
+      } else if (policy.repredict) {
+        auto scratch = std::make_unique<core::HistoryRecord>();
+        scratch->Slots = o.Slots;
+        PredictTrialFormula(w, o.Formula, *scratch, de);
+        o.PredictedSpectra = scratch->TrialSpectra;
+        std::copy(&scratch->ColourValues[0][0], &scratch->ColourValues[0][0] + 40, &o.ColourValues[0][0]);
+      }
+      if (policy.appearance)
+        core::WriteOutputsFirstImageOnly(work);
+      else
+        core::AccessOutputData(work, core::kOutputWriteAll, 0);
     }
   }
-  if (hide_window) window.MoveWindow(placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top);
+  if (substitute) w.CoatType = kept_coat;
+  if (policy.hide_window)
+    window.MoveWindow(placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top);
   return answer;
 }
 

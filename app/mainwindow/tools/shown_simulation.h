@@ -18,6 +18,23 @@ int RunSimulationThree(platform::ui::Window window, int work);
 // The same with another simulation dialog, `run` (its answer), the window left in place
 // unless `hide_window`: the graph simulation (CZQSimulate2) and the manual one (CZQSimulate).
 int RunShownSimulation(platform::ui::Window window, int work, const std::function<int()>& run, bool hide_window);
+
+// What an edition's simulation or formula-edit button does around its dialog.
+struct ShownSimulationPolicy {
+  bool hide_window = false;
+  // A shown candidate is simulated in its own coat type while the dialog is open.
+  bool candidate_coat_type = false;
+  bool evaluate = true;  // the reference formulas first
+  // The references' image bands and texture are evaluated too, the re-prediction predicts the
+  // record's image bands and texture, a measured trial only becomes a formula-set one (a
+  // prepared one stays as it is), and the outputs are written with their first image only.
+  bool appearance = false;
+  bool repredict = true;  // false: the edited formula is stored as the dialog left it
+  // A trial's batch amount becomes the work's amount and the work is stored with the step.
+  bool step_amount_to_work = false;
+};
+int RunShownSimulation(platform::ui::Window window, int work, const std::function<int()>& run,
+                       const ShownSimulationPolicy& policy);
 int RunSimulationOne(platform::ui::Window window, int work);
 int RunSimulationTwo(platform::ui::Window window, int work);
 

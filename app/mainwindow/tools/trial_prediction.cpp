@@ -2,11 +2,16 @@
 
 #include <algorithm>
 
+#include "app/mainwindow/tools/colour_block.h"
 #include "core/colour/cielab.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/settings_block.h"
+#include "engine/optics/grouped_formula.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
+#include "engine/texture/image_band_prediction.h"
+#include "engine/texture/texture_prediction.h"
+#include "instruments/model_traits.h"
 
 namespace app {
 
@@ -31,6 +36,22 @@ void PredictTrialFormula(const core::WorkRecord& w, const core::GroupedFormula& 
     for (int c = 0; c < 3; ++c) h.ColourValues[g][c] = s[c] - t[c];
     h.ColourValues[g][3] = de[g] = core::DeltaEab(s, t);
   }
+}
+
+void PredictRecordAppearance(const core::WorkRecord& w, RecordParts r) {
+  engine::SimulateStoredFormulaReflectance(w.CoatType, r.formula, r.slots, r.spectra, w.SubstrateSpectra);
+  ColourBlockAgainstTarget(r.spectra, w, r.colour);
+  if (w.ImageStats.Rows[0][0][0] == 0.0f) return;  // the target has no image data
+  const engine::GroupedFormula formula = engine::GroupsOf(r.formula);
+  const double* substrate = w.SubstrateSpectra[2].data();
+  engine::ImageBandValues bands{};
+  engine::PredictImageBands(formula, bands, substrate);
+  for (int a = 0; a < engine::kImageAngleCount; ++a)
+    for (int b = 0; b < engine::kImageBandCount; ++b) r.stats.Rows[a][3][b] = bands[a][b];
+  if (instruments::TraitsOf(core::CurrentInstrumentModel).texture != instruments::TextureFigures::kFull) return;
+  core::TextureValues texture{};
+  engine::PredictTexture(formula, texture, substrate);
+  std::copy(texture.begin(), texture.end(), r.texture);
 }
 
 core::GroupedFormula GroupedFormulaOf(const std::array<std::int32_t, core::kGroupedSlots>& ids,

@@ -1,0 +1,38 @@
+#include "app/mainwindow/tools/set_components.h"
+
+#include "core/data/state/calculation_state.h"
+#include "core/data/state/colorant_selection_state.h"
+#include "core/data/tables/amount_search_tables.h"
+#include "core/data/work_tables.h"
+#include "database/evaluation/formula_evaluation.h"
+#include "database/evaluation/trial_residuals.h"
+#include "gui/selection/colorant_selection_dialog.h"
+#include "gui/selection/correction_selection_dialog.h"
+#include "gui/selection/correction_selection_model.h"
+
+namespace app {
+
+int RunSetComponents(int work, int step, const SetComponentsPolicy& policy, const std::function<void()>& no_target) {
+  if (work < 0 || work >= core::kWorkCount) return -1;
+  core::SelectionDetailArgs.work = work;
+  if (step < 1) return gui::selection::RunColorantSelection();
+
+  const core::WorkRecord& w = core::WorkTable[work];
+  const bool measured = w.TargetSpectra[0][0] != 0.0 ||
+                        (policy.image_counts_as_target && w.ImageStats.Rows[0][0][0] != 0.0f) ||
+                        (policy.solid_needs_no_target && w.CoatType == 3);
+  if (!measured) {
+    core::TextureKind = -1;  // nothing measured to correct towards
+    if (no_target) no_target();
+    return -1;
+  }
+  gui::selection::PrepareCorrectionSelection(work, step);
+  if (policy.evaluate_trials && database::EvaluateSlot(work, 0) != 0) {
+    if (policy.trial_textures) database::PredictTrialTextures(work, 0);
+    core::ReferenceCorrectionSwitch.store(1);
+  }
+  gui::selection::CZQSelectDlg4 dialog;
+  return dialog.DoModal();
+}
+
+}  // namespace app
