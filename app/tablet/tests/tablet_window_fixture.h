@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "app/mainwindow/tests/scripted_worker.h"
 #include "app/standard/tests/standard_window_fixture.h"
@@ -27,6 +28,7 @@ class TabletWindowTest : public standard_testing::StandardWindowTest {
     h.loads = Hooks().loads;
     h.confirm = [] { return true; };
     h.engine = worker_.Engine();
+    h.maker_pairs = [this] { return maker_pairs_; };
     return h;
   }
   void Release() { worker_.Release(); }
@@ -74,6 +76,7 @@ class TabletWindowTest : public standard_testing::StandardWindowTest {
   }
 
   testing::ScriptedWorker worker_;
+  std::vector<MakerKeyPair> maker_pairs_;  // the database's car makers and colour codes
 };
 
 }  // namespace app::tablet_testing

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/mainwindow/work_context.h"
-#include "app/standard/tests/standard_window_fixture.h"
 #include "app/tablet/tablet_window.h"
+#include "app/tablet/tests/tablet_window_fixture.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/target_files.h"
 #include "core/data/work_tables.h"
@@ -64,22 +64,9 @@ TEST(TabletWorkFields, CoatKindsFreeSlotsAndHitAreas) {
   EXPECT_EQ(TabletHitArea({700, 100}), -1);
 }
 
-class TabletWorkFieldsTest : public standard_testing::StandardWindowTest {
+class TabletWorkFieldsTest : public tablet_testing::TabletWindowTest {
  protected:
-  void Run(const std::function<void(testkit::Driver&, COrbanthDlgKVRS&)>& script) {
-    COrbanthDlgKVRS::Hooks h;
-    h.loads = Hooks().loads;
-    h.confirm = [] { return true; };
-    h.maker_pairs = [this] { return pairs_; };
-    COrbanthDlgKVRS dlg({}, h);
-    testkit::RunModal(dlg, [&](testkit::Driver& d) {
-      calc::WaitCalcWorker();  // the start-up loader
-      ASSERT_TRUE(d.FireTimer(kTabletPollTimer));
-      ASSERT_TRUE(dlg.startup_done());
-      script(d, dlg);
-      if (dlg.IsModalRunning()) d.Click(id::kExit);
-    });
-  }
+  void Run(const std::function<void(testkit::Driver&, COrbanthDlgKVRS&)>& script) { RunTablet(script); }
   static std::vector<std::string> Entries(testkit::Driver& d, int combo) {
     ui::ComboBox box(d.Control(combo));
     std::vector<std::string> texts;
@@ -92,8 +79,6 @@ class TabletWorkFieldsTest : public standard_testing::StandardWindowTest {
     core::AccessTargetData(work, core::kTargetRead);
     return core::WorkTable[work];
   }
-
-  std::vector<MakerKeyPair> pairs_;
 };
 
 TEST_F(TabletWorkFieldsTest, TheCoatTypeComboGivesTheWorkItsTypeOutsideACorrectionStep) {
@@ -117,7 +102,7 @@ TEST_F(TabletWorkFieldsTest, TheCoatTypeComboGivesTheWorkItsTypeOutsideACorrecti
 }
 
 TEST_F(TabletWorkFieldsTest, MasterCombosShowAndSetTheWorksCarMakerAndColourCode) {
-  pairs_ = {{"AUDI", "A1"}, {"AUDI", "A2"}, {"BMW", "B1"}, {"BMW", "B2"}};
+  maker_pairs_ = {{"AUDI", "A1"}, {"AUDI", "A2"}, {"BMW", "B1"}, {"BMW", "B2"}};
   core::WorkRecord& w = core::WorkTable[0];
   CopyToField("BMW", w.HeaderText5);
   CopyToField("B2", w.HeaderText3);
