@@ -5,7 +5,13 @@
 
 #include "app/mainwindow/tools/maker_runs.h"
 #include "core/data/records/master_files.h"
+#include "core/data/records/measure_record_codec.h"
+#include "core/data/records/measurement_files.h"
+#include "core/data/records/record_buffers.h"
+#include "core/data/settings_block.h"
+#include "core/data/state/reference_colour_list.h"
 #include "engine/recipe/job_fields.h"
+#include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
 
 namespace app {
@@ -34,6 +40,8 @@ bool ListedMaker(const WpxMakerLists& lists, int maker_row) { return maker_row >
 
 }  // namespace
 
+std::string WpxReferenceColourPath() { return core::DataFolder + "\\Measure\\JVQ\\JVQ.mdat"; }
+
 std::vector<std::string> FillWpxMakerList(WpxMakerLists& lists) {
   std::fill(std::begin(lists.maker_rows), std::end(lists.maker_rows), -1);
   std::memset(lists.maker_keys, 0, sizeof lists.maker_keys);
@@ -58,7 +66,19 @@ std::vector<std::string> FillWpxColourList(WpxMakerLists& lists, int maker_row) 
   std::fill(std::begin(lists.colour_rows), std::end(lists.colour_rows), -1);
   lists.colour_count = 0;
   std::vector<std::string> texts;
-  if (!ListedMaker(lists, maker_row) || MeasuredColourMaker(lists, maker_row)) return texts;
+  if (!ListedMaker(lists, maker_row)) return texts;
+  if (MeasuredColourMaker(lists, maker_row)) {
+    for (int j = 0; j < core::kReferenceColourEntries && j + 1 < kWpxColourListRows; ++j) {
+      const core::ReferenceColourEntry& e = core::ReferenceColourList[j];
+      if (e.name[0] == '\0') break;
+      const std::string name = platform::text::FromField(e.name);
+      const int row = ++lists.colour_count;
+      lists.colour_rows[row] = e.number;
+      std::memcpy(lists.colour_texts[row], name.data(), std::min<std::size_t>(name.size(), 23));
+      texts.push_back(name);
+    }
+    return texts;
+  }
   const int first = lists.maker_rows[maker_row];
   const int end = std::min(lists.maker_rows[maker_row + 1], first + kWpxColourListRows - 1);
   for (int record = first; record < end; ++record) {
@@ -95,6 +115,27 @@ void PickWpxColour(const WpxMakerLists& lists, int maker_row, int colour_row, co
       work.TargetSpectra = {};
     else
       work.CoatType = 0;
+  } else if (measured && colour_row >= 1 && colour_row <= lists.colour_count) {
+    static core::measure_codec::MeasureSetRecord reference;
+    const std::string path = WpxReferenceColourPath();
+    const int record = lists.colour_rows[colour_row];
+    // A record past the file's end would read as zeros: it is a failed read like any other.
+    const std::int32_t records = core::AccessMdFile(path, core::kMdCount, 0);
+    if (records < 0) return;
+    if (record < 0 || record >= records) {
+      platform::prompt::MessageBox("MD File Read Faile.");
+      return;
+    }
+    if (core::AccessMdFile(path, core::kMdRead, record) != 0) return;
+    core::measure_codec::Unpack(core::MeasureDataSetRecordBuffer, reference);
+    platform::text::CopyToField(std::string_view(lists.colour_texts[colour_row]).substr(0, kKeyChars),
+                                work.HeaderText3);
+    const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+    const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
+    for (int g = 0; g < geometries; ++g)
+      for (int b = 0; b < bands; ++b) work.TargetSpectra[g][b] = reference.spectra[g][b];
+    work.TargetSpectra[0] = work.TargetSpectra[1] = work.TargetSpectra[2];
+    work.CoatType = 3;
   } else if (colour_row >= 1 && colour_row <= lists.colour_count) {
     const int record = lists.colour_rows[colour_row];
     platform::text::CopyToField(MasterText(record, kColourName, kKeyChars), work.HeaderText3);

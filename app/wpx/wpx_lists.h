@@ -32,9 +32,9 @@ struct WpxMakerLists {
 // texts at byte 68 of their first records).
 std::vector<std::string> FillWpxMakerList(WpxMakerLists& lists);
 
-// Fills the colour tables for maker row `maker_row`; the texts of rows 1 on. Row 0, a row the
-// list does not have, and the measured-colour maker (its colours are product names, which
-// this build has no list of) leave only the empty row.
+// Fills the colour tables for maker row `maker_row`; the texts of rows 1 on. The measured-colour
+// maker lists the reference colours by name (each row keeps the number of its record in the
+// reference colour file); row 0 and a row the list does not have leave only the empty row.
 std::vector<std::string> FillWpxColourList(WpxMakerLists& lists, int maker_row);
 
 // A pick of maker row `maker_row` for `work`: a maker writes its text (31 characters at byte
@@ -43,11 +43,17 @@ std::vector<std::string> FillWpxColourList(WpxMakerLists& lists, int maker_row);
 // remembers both rows.
 void PickWpxMaker(const WpxMakerLists& lists, int maker_row, int& colour_row, core::WorkRecord& work);
 
+// The weighing edition's reference colour file: "Measure\JVQ\JVQ.mdat" of the data folder.
+std::string WpxReferenceColourPath();
+
 // A pick of colour row `colour_row` of the list filled for `maker_row`: the colour name goes
 // into header text 3 and the master record's coat code (the number at byte 39) sets the coat
 // type (0 -> 0, 1 -> 3, 2 -> 4, 3 -> 6, 104 -> 108; others keep it); row 0 clears the colour
-// text and makes the work a coat type 0. The work then remembers both rows and a batch
-// quantity of 0 becomes 1000 g.
+// text and makes the work a coat type 0. A reference colour of the measured-colour maker is
+// read from the reference colour file: its name and reflectances (the first two geometries
+// taken from the third) become the work's colour text and target, and the work a solid; a
+// record that cannot be read changes nothing of the work (the file routine says why). The work
+// then remembers both rows and a batch quantity of 0 becomes 1000 g.
 void PickWpxColour(const WpxMakerLists& lists, int maker_row, int colour_row, core::WorkRecord& work);
 
 }  // namespace app

@@ -110,7 +110,7 @@ const SplashEdition kWpx = [] {
   e.colorant_name_choice = true;
   e.view_set = SplashEdition::ViewSet::kTwoThenZero;
   e.after_master = SplashEdition::AfterMaster::kDisplayTextsAndReferences;
-  e.reference_colours = "RefColor";
+  e.reference_colours = "JVQ";
   return e;
 }();
 

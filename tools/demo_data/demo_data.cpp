@@ -12,6 +12,9 @@
 #include "core/data/records/cost_files.h"
 #include "core/data/records/data_paths.h"
 #include "core/data/records/master_files.h"
+#include "core/data/records/measure_record_codec.h"
+#include "core/data/records/measurement_files.h"
+#include "core/data/records/record_buffers.h"
 #include "core/data/records/output_files.h"
 #include "core/data/records/parameter_file.h"
 #include "core/data/records/primary_data.h"
@@ -395,6 +398,39 @@ bool WriteDemoWorks(std::string& error) {
   return true;
 }
 
+// The weighing edition's reference colours: the demo works' targets as measured colours, and
+// the measured-colour maker (key 65) in the database master table that lists them.
+bool WriteReferenceColours(std::string& error) {
+  const std::string path = core::DataFolder + "\\Measure\\JVQ\\JVQ.mdat";
+  if (!platform::fs::CreateFolder(core::DataFolder + "\\Measure\\JVQ")) {
+    error = "cannot create the reference colour folder";
+    return false;
+  }
+  const std::vector<DemoWork>& works = DemoWorks();
+  if (!Check(core::AccessMdFile(path, core::kMdCountOrCreate, 0) >= 0 &&
+                 core::AccessMdFile(path, core::kMdSetLength, static_cast<std::int64_t>(works.size())) == 0,
+             "the reference colour file", error))
+    return false;
+  static core::measure_codec::MeasureSetRecord record;
+  for (std::size_t i = 0; i < works.size(); ++i) {
+    record = {};
+    record.id = works[i].name;
+    const core::AngleSpectra spectra = PredictSolid(works[i].formula);
+    for (int g = 0; g < 10; ++g)
+      for (int b = 0; b < 31; ++b) record.spectra[g][b] = static_cast<float>(spectra[g][b]);
+    std::fill(std::begin(core::MeasureDataSetRecordBuffer), std::end(core::MeasureDataSetRecordBuffer), 0);
+    core::measure_codec::Pack(record, core::MeasureDataSetRecordBuffer);
+    if (!Check(core::AccessMdFile(path, core::kMdWrite, static_cast<std::int64_t>(i)) == 0,
+               "the reference colour file", error))
+      return false;
+  }
+  std::memset(core::DbMasterTable, 0, sizeof core::DbMasterTable);
+  std::memcpy(core::DbMasterTable[0], "065", 3);
+  static constexpr char kMakerText[] = "65:MEASURED COLOURS";
+  std::memcpy(core::DbMasterTable[0] + 65, kMakerText, sizeof kMakerText - 1);
+  return Check(core::AccessDbMasterFile(core::kDbMasterWrite) == 0, "the database master file", error);
+}
+
 bool GenerateDemoData(const std::filesystem::path& drive_root, std::string& error) {
   error.clear();
   std::error_code ec;
@@ -415,7 +451,7 @@ bool GenerateDemoData(const std::filesystem::path& drive_root, std::string& erro
   // The marker by which the program recognises a data folder.
   if (!Sized(core::DataFolder + "\\A.pit", 1, 0, error)) return false;
   if (!Check(engine::CalculateBaseData(engine::BaseDataStopCheck{}), "the optical constants", error)) return false;
-  return WriteDemoWorks(error);
+  return WriteDemoWorks(error) && WriteReferenceColours(error);
 }
 
 namespace {

@@ -5,11 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <unistd.h>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/data/records/master_files.h"
+#include "core/data/records/measure_record_codec.h"
+#include "core/data/records/measurement_files.h"
+#include "core/data/records/record_buffers.h"
+#include "core/data/settings_block.h"
+#include "core/data/state/reference_colour_list.h"
+#include "platform/fs/fs.h"
+#include "platform/testkit/driver.h"
 #include "engine/recipe/job_fields.h"
 #include "platform/text/text.h"
 
@@ -56,7 +65,8 @@ TEST_F(WpxListsTest, TheMakerListHasARowPerRunAndTheColourListTheMakersRecords) 
   EXPECT_EQ(FillWpxColourList(*lists_, 1), (std::vector<std::string>{"RED", "BLUE"}));
   EXPECT_EQ(std::vector<int>(lists_->colour_rows, lists_->colour_rows + 4), (std::vector<int>{-1, 0, 1, -1}));
   EXPECT_EQ(FromField(lists_->colour_texts[2]), "BLUE");
-  // Row 0, a row beyond the list and the measured-colour maker leave the empty row alone.
+  // Row 0, a row beyond the list and the measured-colour maker without reference colours leave
+  // the empty row alone.
   for (const int row : {0, 4, 3}) {
     EXPECT_TRUE(FillWpxColourList(*lists_, row).empty()) << row;
     EXPECT_EQ(lists_->colour_rows[1], -1) << row;
@@ -142,6 +152,71 @@ TEST_F(WpxListsTest, PicksWriteTheMakerTheColourAndTheCoatType) {
   EXPECT_EQ(colour_row, 0);
   EXPECT_EQ(FromField(w->HeaderText1) + FromField(w->HeaderText4) + FromField(w->HeaderText5), "");
   EXPECT_EQ(w->WorkListRows[0], 0);
+}
+
+// The measured-colour maker lists the reference colours by name; a pick reads its record from the
+// reference colour file into the target (the first two geometries from the third) and makes the
+// work a solid, and a record the file does not hold changes nothing.
+TEST_F(WpxListsTest, TheMeasuredColourMakerTakesAReferenceColourIntoTheTarget) {
+  const std::filesystem::path root = std::filesystem::temp_directory_path() / ("orbanth-jvq-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(root);
+  const std::filesystem::path old_root = platform::fs::DriveRoot();
+  const std::string old_folder = core::DataFolder;
+  const core::MeasureConditionsRecord old_conditions = core::MeasureConditions;
+  platform::fs::SetDriveRoot(root);
+  core::DataFolder = "C:\\Wpx";
+  core::MeasureConditions.GeometryCount = 5;
+  core::MeasureConditions.BandCount = 31;
+  const std::string path = WpxReferenceColourPath();
+  std::filesystem::create_directories(platform::fs::HostPath(path).parent_path());
+  ASSERT_EQ(core::AccessMdFile(path, core::kMdCountOrCreate, 0), 0);
+  ASSERT_EQ(core::AccessMdFile(path, core::kMdSetLength, 2), 0);
+  for (int r = 0; r < 2; ++r) {
+    auto rec = std::make_unique<core::measure_codec::MeasureSetRecord>();
+    rec->id = r == 0 ? "A LONG REFERENCE COLOUR NAME" : "BLUE";
+    for (int g = 0; g < 10; ++g)
+      for (int b = 0; b < 31; ++b) rec->spectra[g][b] = 0.1f * static_cast<float>(g + 1) + 0.001f * static_cast<float>(b);
+    std::fill(std::begin(core::MeasureDataSetRecordBuffer), std::end(core::MeasureDataSetRecordBuffer), 0);
+    core::measure_codec::Pack(*rec, core::MeasureDataSetRecordBuffer);
+    ASSERT_EQ(core::AccessMdFile(path, core::kMdWrite, r), 0);
+  }
+  std::fill(std::begin(core::ReferenceColourList), std::end(core::ReferenceColourList), core::ReferenceColourEntry{});
+  std::strcpy(core::ReferenceColourList[0].name, "A LONG REFERENCE COLOUR NAME");
+  core::ReferenceColourList[0].number = 0;
+  std::strcpy(core::ReferenceColourList[1].name, "BLUE");
+  core::ReferenceColourList[1].number = 1;
+  std::strcpy(core::ReferenceColourList[2].name, "GONE");
+  core::ReferenceColourList[2].number = 7;  // past the file's records
+
+  ThreeMakers();
+  FillWpxMakerList(*lists_);
+  EXPECT_EQ(FillWpxColourList(*lists_, 3), (std::vector<std::string>{"A LONG REFERENCE COLOUR NAME", "BLUE", "GONE"}));
+  EXPECT_EQ(FromField(lists_->colour_texts[1]), "A LONG REFERENCE COLOUR") << "23 characters kept";
+  EXPECT_EQ(lists_->colour_rows[2], 1);
+
+  auto w = std::make_unique<core::WorkRecord>();
+  w->CoatType = 0;
+  PickWpxColour(*lists_, 3, 1, *w);
+  EXPECT_EQ(FromField(w->HeaderText3), "A LONG REFER");
+  EXPECT_EQ(w->CoatType, 3);
+  EXPECT_FLOAT_EQ(static_cast<float>(w->TargetSpectra[4][30]), 0.5f + 0.03f);
+  for (int g : {0, 1, 2}) EXPECT_FLOAT_EQ(static_cast<float>(w->TargetSpectra[g][0]), 0.3f) << g;
+  EXPECT_EQ(w->TargetSpectra[5][0], 0.0) << "only the instrument's geometries";
+  EXPECT_EQ(w->WorkListRows[1], 1);
+
+  const core::AngleSpectra before = w->TargetSpectra;
+  platform::testkit::Prompts prompts;
+  PickWpxColour(*lists_, 3, 3, *w);  // the file has no record 7: a message, nothing taken
+  EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"MD File Read Faile."});
+  EXPECT_EQ(w->TargetSpectra, before);
+  EXPECT_EQ(FromField(w->HeaderText3), "A LONG REFER");
+  EXPECT_EQ(w->WorkListRows[1], 1);
+
+  std::fill(std::begin(core::ReferenceColourList), std::end(core::ReferenceColourList), core::ReferenceColourEntry{});
+  core::MeasureConditions = old_conditions;
+  core::DataFolder = old_folder;
+  platform::fs::SetDriveRoot(old_root);
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace

@@ -358,7 +358,7 @@ TEST_F(SplashTest, TheTimerShowsThePictureLoadsTheDataModelOnceAndCloses) {
     core::BuildDataPaths();
     WriteIlluminants(kWpx[1]);
     WriteMasterFile();
-    WriteReferenceColours(kWpx[1] + "\\Measure\\RefColor\\RefColor.mdat", {"B", "A", "C"});
+    WriteReferenceColours(kWpx[1] + "\\Measure\\JVQ\\JVQ.mdat", {"B", "A", "C"});
     core::CurrentWork = 7, core::CurrentHistoryStep = 3, core::CurrentOutput = 4;
     core::LowAmountSubstitute[2][5] = 9;
     core::BaseDataReady.store(0);
