@@ -426,7 +426,8 @@ bool WriteReferenceColours(std::string& error) {
   }
   std::memset(core::DbMasterTable, 0, sizeof core::DbMasterTable);
   std::memcpy(core::DbMasterTable[0], "065", 3);
-  static constexpr char kMakerText[] = "65:MEASURED COLOURS";
+  // Code, Japanese name and English name; the start-up keeps the code and the English name.
+  static constexpr char kMakerText[] = "65:\xE6\xB8\xAC\xE8\x89\xB2:MEASURED COLOURS";
   std::memcpy(core::DbMasterTable[0] + 65, kMakerText, sizeof kMakerText - 1);
   return Check(core::AccessDbMasterFile(core::kDbMasterWrite) == 0, "the database master file", error);
 }
