@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "app/mainwindow/navigation_buttons.h"
 #include "app/mainwindow/tools/copy_to.h"
@@ -478,12 +479,39 @@ void COrbanthDlgKVRS::ShowWork() {
 }
 
 void COrbanthDlgKVRS::UpdateNavigation() {
-  const NavigationButtonStates s = NavigationButtonsFor(core::CurrentHistoryStep, core::CurrentOutput);
-  GetDlgItem(id::kPreviousHistory).EnableWindow(s.previous_trial);
-  GetDlgItem(id::kNextHistory)
-      .EnableWindow(s.next_trial && core::CurrentHistoryStep < kTabletWorkPolicy.last_pager_step);
-  if (s.previous_candidate) GetDlgItem(id::kPreviousCandidate).EnableWindow(*s.previous_candidate);
-  if (s.next_candidate) GetDlgItem(id::kNextCandidate).EnableWindow(*s.next_candidate);
+  const TabletButtonStates s =
+      TabletButtonStatesFor(core::CurrentHistoryStep, core::CurrentOutput, engine::CurrentJob().CorrectionAutoMode);
+  const auto set = [this](int control, std::optional<bool> on) {
+    if (on) GetDlgItem(control).EnableWindow(*on);
+  };
+  set(id::kCoatType, s.coat_type);
+  set(id::kFormulaEdit, s.formula_edit);
+  set(id::kPreviousHistory, s.previous_trial);
+  set(id::kNextHistory, s.next_trial);
+  set(id::kPreviousCandidate, s.previous_candidate);
+  set(id::kNextCandidate, s.next_candidate);
+  set(id::kCandidate, s.candidate_list);
+}
+
+TabletButtonStates TabletButtonStatesFor(int step, int candidate, int correction_kind) {
+  TabletButtonStates s;
+  if (step < 0) {
+    s.coat_type = s.formula_edit = s.next_trial = s.candidate_list = true;
+    s.previous_trial = false;
+    s.previous_candidate = candidate != 0;
+    s.next_candidate = candidate != core::kOutputCount - 1;
+    return s;
+  }
+  s.coat_type = false;
+  s.formula_edit = s.previous_trial = true;
+  s.next_trial = step < core::kHistorySteps - 1;
+  // A work corrected through its formula may go back to the candidates from the last step or
+  // while the first candidate is shown; otherwise the candidate buttons keep their state.
+  if (correction_kind != 1 || step == core::kHistorySteps - 1 || candidate == 0) {
+    s.previous_candidate = s.next_candidate = false;
+    s.candidate_list = correction_kind == 1;
+  }
+  return s;
 }
 
 // --- handlers: each asks the gate first

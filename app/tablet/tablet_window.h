@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -122,6 +123,15 @@ inline constexpr TabletHitRect kTabletHitAreas[] = {
 };
 // The area of `pt`, -1 outside them all.
 int TabletHitArea(platform::ui::Point pt);
+
+// Which of the pager, candidate, coat-type and Formula Edit controls the window enables for
+// the shown step (-1 the candidates), the shown candidate and the work's correction kind (1
+// through the formula); nullopt leaves a control as it is.
+struct TabletButtonStates {
+  std::optional<bool> coat_type, formula_edit, previous_trial, next_trial, previous_candidate, next_candidate,
+      candidate_list;
+};
+TabletButtonStates TabletButtonStatesFor(int step, int candidate, int correction_kind);
 
 // The first free work slot after `current` (from slot 0 when `current` is the last), then
 // before it; a slot is free when it has neither a name nor a measured target. -1 when none is.

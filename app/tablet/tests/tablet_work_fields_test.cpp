@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,32 @@ TEST(TabletWorkFields, CoatKindsFreeSlotsAndHitAreas) {
   EXPECT_EQ(TabletHitArea({638, 665}), kTabletTrialBarArea + 3);
   EXPECT_EQ(TabletHitArea({427, 500}), -1) << "between two step columns";
   EXPECT_EQ(TabletHitArea({700, 100}), -1);
+}
+
+TEST(TabletWorkFields, ButtonStatesFollowTheShownStepAndTheCorrectionKind) {
+  using B = std::optional<bool>;
+  struct Case {
+    int step, candidate, kind;
+    B coat, edit, prev_trial, next_trial, prev_candidate, next_candidate, list;
+  } const cases[] = {
+      {-1, 0, 0, true, true, false, true, false, true, true},
+      {-1, 99, 0, true, true, false, true, true, false, true},
+      {2, 5, 0, false, true, true, true, false, false, false},
+      {9, 5, 0, false, true, true, false, false, false, false},
+      {2, 0, 1, false, true, true, true, false, false, true},
+      {2, 5, 1, false, true, true, true, B{}, B{}, B{}},  // kept as they are
+      {9, 5, 1, false, true, true, false, false, false, true},
+  };
+  for (const Case& c : cases) {
+    const TabletButtonStates s = TabletButtonStatesFor(c.step, c.candidate, c.kind);
+    EXPECT_EQ(s.coat_type, c.coat) << c.step << " " << c.candidate << " " << c.kind;
+    EXPECT_EQ(s.formula_edit, c.edit);
+    EXPECT_EQ(s.previous_trial, c.prev_trial);
+    EXPECT_EQ(s.next_trial, c.next_trial);
+    EXPECT_EQ(s.previous_candidate, c.prev_candidate);
+    EXPECT_EQ(s.next_candidate, c.next_candidate);
+    EXPECT_EQ(s.candidate_list, c.list);
+  }
 }
 
 class TabletWorkFieldsTest : public tablet_testing::TabletWindowTest {
