@@ -117,8 +117,8 @@ struct TabletHitRect {
   int area, left, top, right, bottom;
 };
 inline constexpr TabletHitRect kTabletHitAreas[] = {
-    {kTabletColourGraphArea, 6, 346, 335, 665},  {kTabletSummaryArea, 6, 40, 335, 339},
-    {kTabletTrialBarArea, 358, 496, 425, 665},   {kTabletTrialBarArea + 1, 429, 496, 496, 665},
+    {kTabletColourGraphArea, 6, 346, 335, 665},    {kTabletSummaryArea, 6, 40, 335, 339},
+    {kTabletTrialBarArea, 358, 496, 425, 665},     {kTabletTrialBarArea + 1, 429, 496, 496, 665},
     {kTabletTrialBarArea + 2, 500, 496, 567, 665}, {kTabletTrialBarArea + 3, 571, 496, 638, 665},
 };
 // The area of `pt`, -1 outside them all.

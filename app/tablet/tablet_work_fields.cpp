@@ -116,7 +116,9 @@ void COrbanthDlgKVRS::SyncCoatTypeCombo() {
       .SetCurSel(at == coat_kind_map_.end() ? 0 : static_cast<int>(at - coat_kind_map_.begin()));
 }
 
-void COrbanthDlgKVRS::LoadMasterKeys() { master_keys_ = hooks_.maker_pairs ? hooks_.maker_pairs() : std::vector<MakerKeyPair>{}; }
+void COrbanthDlgKVRS::LoadMasterKeys() {
+  master_keys_ = hooks_.maker_pairs ? hooks_.maker_pairs() : std::vector<MakerKeyPair>{};
+}
 
 void COrbanthDlgKVRS::FillMasterCombos(int part) {
   if (part != 0 && part != 1) return;
@@ -141,8 +143,7 @@ void COrbanthDlgKVRS::SyncMasterCombos() {
   core::WorkRecord& w = engine::CurrentJob();
   selected_maker_ = FindListedMaker(master_keys_, master_lists_, TermText(w, kCarMakerTerm));
   FillMasterCombos(1);
-  selected_code_ =
-      selected_maker_ < 0 ? -1 : FindListedCode(master_keys_, master_lists_, TermText(w, kColorCodeTerm));
+  selected_code_ = selected_maker_ < 0 ? -1 : FindListedCode(master_keys_, master_lists_, TermText(w, kColorCodeTerm));
   ui::ComboBox(GetDlgItem(id::kCarMaker)).SetCurSel(selected_maker_ + 1);
   ui::ComboBox(GetDlgItem(id::kColorCode)).SetCurSel(selected_code_ + 1);
 }
@@ -322,7 +323,8 @@ void COrbanthDlgKVRS::DeleteLastTrial(int k) {
     return;
   }
   if (core::HistoryTable[k + 1].TrialSpectra[0][0] != 0.0) {
-    MessageBox(japanese ? "最終データではないので、操作が無効です。" : "This is not latest data. Operation Invalidate.");
+    MessageBox(japanese ? "最終データではないので、操作が無効です。"
+                        : "This is not latest data. Operation Invalidate.");
     return;
   }
   core::HistoryRecord& h = core::HistoryTable[k];

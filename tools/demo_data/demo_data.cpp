@@ -14,10 +14,10 @@
 #include "core/data/records/master_files.h"
 #include "core/data/records/measure_record_codec.h"
 #include "core/data/records/measurement_files.h"
-#include "core/data/records/record_buffers.h"
 #include "core/data/records/output_files.h"
 #include "core/data/records/parameter_file.h"
 #include "core/data/records/primary_data.h"
+#include "core/data/records/record_buffers.h"
 #include "core/data/records/settings_file.h"
 #include "core/data/records/target_files.h"
 #include "core/data/records/trace_log.h"
@@ -420,8 +420,8 @@ bool WriteReferenceColours(std::string& error) {
       for (int b = 0; b < 31; ++b) record.spectra[g][b] = static_cast<float>(spectra[g][b]);
     std::fill(std::begin(core::MeasureDataSetRecordBuffer), std::end(core::MeasureDataSetRecordBuffer), 0);
     core::measure_codec::Pack(record, core::MeasureDataSetRecordBuffer);
-    if (!Check(core::AccessMdFile(path, core::kMdWrite, static_cast<std::int64_t>(i)) == 0,
-               "the reference colour file", error))
+    if (!Check(core::AccessMdFile(path, core::kMdWrite, static_cast<std::int64_t>(i)) == 0, "the reference colour file",
+               error))
       return false;
   }
   std::memset(core::DbMasterTable, 0, sizeof core::DbMasterTable);

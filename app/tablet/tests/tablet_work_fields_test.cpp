@@ -161,7 +161,8 @@ TEST_F(TabletWorkFieldsTest, MasterCombosShowAndSetTheWorksCarMakerAndColourCode
 // candidate's coat type even when the question is declined, and opens the first batch from it.
 TEST_F(TabletWorkFieldsTest, NewWorkAndTheFirstBatchFromTheShownCandidate) {
   Run([&](testkit::Driver& d, COrbanthDlgKVRS&) {
-    for (int slot = 0; slot < core::kWorkCount; ++slot) CopyToField(slot == 7 ? "" : "used", core::WorkTable[slot].Name);
+    for (int slot = 0; slot < core::kWorkCount; ++slot)
+      CopyToField(slot == 7 ? "" : "used", core::WorkTable[slot].Name);
     core::CurrentWork = 2;
     d.Click(id::kNewWork);
     EXPECT_EQ(core::CurrentWork, 7);
@@ -217,10 +218,16 @@ TEST_F(TabletWorkFieldsTest, OnlyTheLastTrialIsDeletedAfterTheQuestion) {
       bool deleted;
     } const cases[] = {
         {2, 2, platform::prompt::IDNO, {"Are you sure delete C2? (y/n)"}, false},
-        {-1, 2, platform::prompt::IDYES,
-         {"Are you sure delete C2? (y/n)", "This is not histry actual data. Operation Invalidate."}, false},
-        {2, 1, platform::prompt::IDYES,
-         {"Are you sure delete C1? (y/n)", "This is not latest data. Operation Invalidate."}, false},
+        {-1,
+         2,
+         platform::prompt::IDYES,
+         {"Are you sure delete C2? (y/n)", "This is not histry actual data. Operation Invalidate."},
+         false},
+        {2,
+         1,
+         platform::prompt::IDYES,
+         {"Are you sure delete C1? (y/n)", "This is not latest data. Operation Invalidate."},
+         false},
         {2, 2, platform::prompt::IDYES, {"Are you sure delete C2? (y/n)"}, true},
     };
     for (const Case& c : cases) {

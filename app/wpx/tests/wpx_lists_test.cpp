@@ -3,10 +3,10 @@
 #include "app/wpx/wpx_lists.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
-#include <unistd.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,9 +17,9 @@
 #include "core/data/records/record_buffers.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/reference_colour_list.h"
+#include "engine/recipe/job_fields.h"
 #include "platform/fs/fs.h"
 #include "platform/testkit/driver.h"
-#include "engine/recipe/job_fields.h"
 #include "platform/text/text.h"
 
 namespace app {
@@ -158,7 +158,8 @@ TEST_F(WpxListsTest, PicksWriteTheMakerTheColourAndTheCoatType) {
 // reference colour file into the target (the first two geometries from the third) and makes the
 // work a solid, and a record the file does not hold changes nothing.
 TEST_F(WpxListsTest, TheMeasuredColourMakerTakesAReferenceColourIntoTheTarget) {
-  const std::filesystem::path root = std::filesystem::temp_directory_path() / ("orbanth-jvq-" + std::to_string(::getpid()));
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("orbanth-jvq-" + std::to_string(::getpid()));
   std::filesystem::remove_all(root);
   const std::filesystem::path old_root = platform::fs::DriveRoot();
   const std::string old_folder = core::DataFolder;
@@ -175,7 +176,8 @@ TEST_F(WpxListsTest, TheMeasuredColourMakerTakesAReferenceColourIntoTheTarget) {
     auto rec = std::make_unique<core::measure_codec::MeasureSetRecord>();
     rec->id = r == 0 ? "A LONG REFERENCE COLOUR NAME" : "BLUE";
     for (int g = 0; g < 10; ++g)
-      for (int b = 0; b < 31; ++b) rec->spectra[g][b] = 0.1f * static_cast<float>(g + 1) + 0.001f * static_cast<float>(b);
+      for (int b = 0; b < 31; ++b)
+        rec->spectra[g][b] = 0.1f * static_cast<float>(g + 1) + 0.001f * static_cast<float>(b);
     std::fill(std::begin(core::MeasureDataSetRecordBuffer), std::end(core::MeasureDataSetRecordBuffer), 0);
     core::measure_codec::Pack(*rec, core::MeasureDataSetRecordBuffer);
     ASSERT_EQ(core::AccessMdFile(path, core::kMdWrite, r), 0);

@@ -10,10 +10,10 @@
 #include <string>
 
 #include "core/colour/screen_colours.h"
+#include "core/data/global_objects.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/gonio_graph_settings.h"
 #include "core/data/state/gonio_state.h"
-#include "core/data/global_objects.h"
 #include "core/data/state/measure_sides.h"
 #include "core/data/state/side_images.h"
 #include "gui/gonio/area_views.h"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data/global_objects.h"
 #include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/gonio_graph_settings.h"
@@ -17,7 +18,6 @@
 #include "core/data/state/measure_sides.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/state/side_images.h"
-#include "core/data/global_objects.h"
 #include "gui/gonio/gonio_painters.h"
 #include "gui/gonio/graph_areas.h"
 #include "gui/gonio/led_mixer.h"
