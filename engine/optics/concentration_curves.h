@@ -63,6 +63,10 @@ struct ColorantCurvePlan {
 };
 ColorantCurvePlan PlanColorantCurves(int colorant, double concentration, int selector, bool quarter);
 void ColorantCurvesFromPlan(const ColorantCurvePlan& plan, int geometry, core::Spectrum31& sx, core::Spectrum31& kx);
+// The curves of geometries 0..geometries-1 (at most ten); within a reuse scope every
+// geometry goes through the lanes at once.
+void ColorantCurvesFromPlanAll(const ColorantCurvePlan& plan, int geometries, core::AngleSpectra& sx,
+                               core::AngleSpectra& kx);
 
 }  // namespace detail
 
