@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -73,8 +74,25 @@ struct KeptLevels {
   detail::LogPosition top;
   double log_l0 = 0, log_l1 = 0;
 };
+// A colorant's finished curves at one amount, every geometry up to `geometries`.
+struct AmountCurves {
+  std::uint64_t amount_bits = 0;
+  bool quarter = false;
+  int geometries = 0, bands = 0;
+  core::AngleSpectra sx, kx;
+};
+inline constexpr int kAmountsKept = 4;  // per colorant: its own amount and its group's total, twice over
+
 struct KeptCurves {
   KeptLevels levels[2][core::kColorantSlots];
+  // The curves of a colorant's last amounts, the oldest replaced first.
+  std::uint64_t amounts_stamp[2][core::kColorantSlots] = {};
+  int amounts_next[2][core::kColorantSlots] = {};
+  int amounts_last[2][core::kColorantSlots] = {};  // the entry handed out last, which the next one keeps
+  AmountCurves* amounts[2][core::kColorantSlots] = {};
+  std::vector<std::unique_ptr<AmountCurves[]>> amounts_store;
+  std::uint64_t amounts_store_stamp = 0;
+  std::size_t amounts_store_used = 0;
   std::uint64_t set_stamp[2][core::kColorantSlots] = {};
   int set_blocks[2][core::kColorantSlots] = {};  // the geometries prepared
   detail::KubelkaLaneSet* sets[2][core::kColorantSlots] = {};
@@ -169,6 +187,60 @@ void FinishCurves(const detail::ColorantCurvePlan& plan, const double* s_lanes, 
   }
 }
 
+std::uint64_t BitsOf(double v) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
+}
+
+// The plan's curves at geometries 0..needed-1 (at least), kept for the scope: the colorant's
+// curves at the same amount come back to the bit, so a colorant whose amount did not move
+// is not computed again.
+const AmountCurves& KeptAmountCurves(const detail::ColorantCurvePlan& plan, int needed, std::uint64_t stamp) {
+  KeptCurves& kept = Kept();
+  const int s = plan.selector, c = plan.colorant;
+  const int bands = OpticsBandCount();
+  const std::uint64_t bits = BitsOf(plan.at.c);
+  AmountCurves*& entries = kept.amounts[s][c];
+  if (kept.amounts_stamp[s][c] == stamp) {
+    for (int k = 0; k < kAmountsKept; ++k) {
+      const AmountCurves& e = entries[k];
+      if (e.geometries >= needed && e.amount_bits == bits && e.quarter == plan.quarter && e.bands == bands) {
+        kept.amounts_last[s][c] = k;
+        return e;
+      }
+    }
+  } else {
+    if (kept.amounts_store_stamp != stamp) kept.amounts_store_stamp = stamp, kept.amounts_store_used = 0;
+    if (kept.amounts_store_used == kept.amounts_store.size())
+      kept.amounts_store.push_back(std::make_unique<AmountCurves[]>(kAmountsKept));
+    entries = kept.amounts_store[kept.amounts_store_used++].get();
+    for (int k = 0; k < kAmountsKept; ++k) entries[k].geometries = 0;
+    kept.amounts_next[s][c] = 0;
+    kept.amounts_last[s][c] = -1;
+    kept.amounts_stamp[s][c] = stamp;
+  }
+  // A caller may still hold the entry handed out last (an entry's own curves while it asks
+  // for those at its group's total): that one is not replaced.
+  int& next = kept.amounts_next[s][c];
+  if (next == kept.amounts_last[s][c]) next = (next + 1) % kAmountsKept;
+  AmountCurves& e = entries[next];
+  kept.amounts_last[s][c] = next;
+  next = (next + 1) % kAmountsKept;
+  const int geometries = std::max(OpticsGeometryCount(), needed);
+  // Every geometry through the lanes at once.
+  alignas(64) double s_lanes[detail::kSetLanes], k_lanes[detail::kSetLanes];
+  detail::KubelkaCurvePreparedLaneSet(plan.levels, plan.selector, plan.at, plan.top,
+                                      KeptLaneSet(plan, geometries, stamp), 0, geometries, s_lanes, k_lanes);
+  for (int g = 0; g < geometries; ++g)
+    FinishCurves(plan, s_lanes + g * detail::kLanes, k_lanes + g * detail::kLanes, e.sx[g], e.kx[g]);
+  e.amount_bits = bits;
+  e.quarter = plan.quarter;
+  e.bands = bands;
+  e.geometries = geometries;
+  return e;
+}
+
 }  // namespace
 
 detail::ColorantCurvePlan detail::PlanColorantCurves(int colorant, double c, int selector, bool quarter) {
@@ -203,35 +275,30 @@ void detail::ColorantCurvesFromPlan(const ColorantCurvePlan& plan, int geometry,
     ClearCurves(sx, kx);
     return;
   }
-  alignas(64) double s_lanes[detail::kLanes], k_lanes[detail::kLanes];
   if (const std::uint64_t stamp = PredictionReuseStamp(); stamp != 0) {
-    const int blocks = std::max(OpticsGeometryCount(), geometry + 1);
-    detail::KubelkaCurvePreparedLaneSet(plan.levels, plan.selector, plan.at, plan.top,
-                                        KeptLaneSet(plan, blocks, stamp), geometry, 1, s_lanes, k_lanes);
-  } else {
-    alignas(64) double lanes[7][detail::kLanes];
-    const core::Spectrum31* rows[7];
-    RowsOf(plan.colorant, plan.selector, geometry, rows);
-    for (int row = 0; row < 7; ++row) LoadRow(*rows[row], lanes[row]);
-    detail::KubelkaCurveLanes(plan.levels, plan.selector, plan.at, plan.top, lanes[0], lanes[1], lanes[2], lanes[3],
-                              lanes[4], lanes[5], lanes[6], s_lanes, k_lanes);
+    const AmountCurves& kept = KeptAmountCurves(plan, geometry + 1, stamp);
+    const int bands = OpticsBandCount();
+    for (int b = 0; b < bands; ++b) sx[b] = kept.sx[geometry][b], kx[b] = kept.kx[geometry][b];
+    return;
   }
+  alignas(64) double s_lanes[detail::kLanes], k_lanes[detail::kLanes];
+  alignas(64) double lanes[7][detail::kLanes];
+  const core::Spectrum31* rows[7];
+  RowsOf(plan.colorant, plan.selector, geometry, rows);
+  for (int row = 0; row < 7; ++row) LoadRow(*rows[row], lanes[row]);
+  detail::KubelkaCurveLanes(plan.levels, plan.selector, plan.at, plan.top, lanes[0], lanes[1], lanes[2], lanes[3],
+                            lanes[4], lanes[5], lanes[6], s_lanes, k_lanes);
   FinishCurves(plan, s_lanes, k_lanes, sx, kx);
 }
 
-void detail::ColorantCurvesFromPlanAll(const ColorantCurvePlan& plan, int geometries, core::AngleSpectra& sx,
-                                       core::AngleSpectra& kx) {
+bool detail::KeptColorantCurves(const ColorantCurvePlan& plan, int geometries, const core::AngleSpectra** sx,
+                                const core::AngleSpectra** kx) {
   const std::uint64_t stamp = PredictionReuseStamp();
-  if (stamp == 0 || plan.colorant < 0 || geometries <= 0 || geometries > kMaxGeometries) {
-    for (int g = 0; g < geometries; ++g) ColorantCurvesFromPlan(plan, g, sx[g], kx[g]);
-    return;
-  }
-  // Every geometry through the lanes at once.
-  alignas(64) double s_lanes[detail::kSetLanes], k_lanes[detail::kSetLanes];
-  detail::KubelkaCurvePreparedLaneSet(plan.levels, plan.selector, plan.at, plan.top,
-                                      KeptLaneSet(plan, geometries, stamp), 0, geometries, s_lanes, k_lanes);
-  for (int g = 0; g < geometries; ++g)
-    FinishCurves(plan, s_lanes + g * detail::kLanes, k_lanes + g * detail::kLanes, sx[g], kx[g]);
+  if (stamp == 0 || plan.colorant < 0 || geometries <= 0 || geometries > kMaxGeometries) return false;
+  const AmountCurves& kept = KeptAmountCurves(plan, geometries, stamp);
+  *sx = &kept.sx;
+  *kx = &kept.kx;
+  return true;
 }
 
 void ColorantCurvesAtConcentration(core::Spectrum31& sx, core::Spectrum31& kx, int colorant, int geometry, double c,

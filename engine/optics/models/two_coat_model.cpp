@@ -116,25 +116,29 @@ void RunTwoCoatKernel(const GroupedFormula& formula, core::AngleSpectra& result,
       w.s2[g][b] = w.k2[g][b] = w.s3[g][b] = w.k3[g][b] = 0.0;
     }
   }
+  // The curves of one entry at every geometry: those the reuse scope keeps, or computed here.
+  auto curves_at = [&](int id, double c, int selector, core::AngleSpectra& s_out, core::AngleSpectra& k_out,
+                       const core::AngleSpectra** s_curves, const core::AngleSpectra** k_curves) {
+    const ColorantCurvePlan plan = PlanColorantCurves(id, c, selector, selector == 1);
+    if (KeptColorantCurves(plan, geometries, s_curves, k_curves)) return;
+    for (int g = 0; g < geometries; ++g) ColorantCurvesFromPlan(plan, g, s_out[g], k_out[g]);
+    *s_curves = &s_out;
+    *k_curves = &k_out;
+  };
   auto add_constants = [&](const EffectiveGroup& group, int i, double total, int selector) {
     const double a = group.amount[i];
     const double share = a / total;
-    ColorantCurvesFromPlanAll(PlanColorantCurves(group.id[i], a, selector, selector == 1), geometries, w.s_own,
-                              w.k_own);
-    const core::AngleSpectra* st = &w.s_own;
-    const core::AngleSpectra* kt = &w.k_own;
-    if (a != total) {
-      ColorantCurvesFromPlanAll(PlanColorantCurves(group.id[i], total, selector, selector == 1), geometries,
-                                w.s_total, w.k_total);
-      st = &w.s_total;
-      kt = &w.k_total;
-    }
+    const core::AngleSpectra *so, *ko;
+    curves_at(group.id[i], a, selector, w.s_own, w.k_own, &so, &ko);
+    const core::AngleSpectra* st = so;
+    const core::AngleSpectra* kt = ko;
+    if (a != total) curves_at(group.id[i], total, selector, w.s_total, w.k_total, &st, &kt);
     for (int g = 0; g < geometries; ++g) {
       for (int b = 0; b < bands; ++b) {
-        w.s1[g][b] += w.s_own[g][b];
-        w.k1[g][b] += w.k_own[g][b];
-        w.s3[g][b] += w.s_own[g][b];
-        w.k3[g][b] += w.k_own[g][b];
+        w.s1[g][b] += (*so)[g][b];
+        w.k1[g][b] += (*ko)[g][b];
+        w.s3[g][b] += (*so)[g][b];
+        w.k3[g][b] += (*ko)[g][b];
         w.s2[g][b] += (*st)[g][b] * share;
         w.k2[g][b] += (*kt)[g][b] * share;
       }
