@@ -12,6 +12,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 // Each kernel exists for AVX-512, AVX2 and the baseline processor, chosen once at load time;
 // the lanes compute the same values at every width (no fused operations, no estimates). The
@@ -78,7 +79,8 @@ ORBANTH_INLINE void ExpN(const double* __restrict x, double* __restrict y, int c
 
 // ln: x = 2^e m with m in [sqrt(2)/2, sqrt(2)), ln m = 2 atanh(f / (2 + f)), f = m - 1, by the
 // classic minimax polynomial in s² with the f - (hfsq - s (hfsq + R)) arrangement.
-// Zero, negative, subnormal, infinite and non-number arguments take the C library's log.
+// Zero gives minus infinity; negative, subnormal, infinite and non-number arguments take the C
+// library's log.
 constexpr double kLg1 = 6.666666666666735130e-01, kLg2 = 3.999999999940941908e-01, kLg3 = 2.857142874366239149e-01,
                  kLg4 = 2.222219843214978396e-01, kLg5 = 1.818357216161805012e-01, kLg6 = 1.531383769920937332e-01,
                  kLg7 = 1.479819860511658591e-01;
@@ -107,8 +109,12 @@ ORBANTH_INLINE void LogN(const double* __restrict x, double* __restrict y, int c
     outside |= (std::bit_cast<std::uint64_t>(x[i]) - kNormal >= kNormalSpan) ? 1 : 0;
   }
   if (outside == 0) return;
+  // ln 0 is minus infinity, which the library reaches by its slow division-by-zero path (a
+  // film without transmission meets it in every band).
+  constexpr double kMinusInfinity = -std::numeric_limits<double>::infinity();
   for (int i = 0; i < count; ++i) {
-    if (std::bit_cast<std::uint64_t>(x[i]) - kNormal >= kNormalSpan) y[i] = std::log(x[i]);
+    if (std::bit_cast<std::uint64_t>(x[i]) - kNormal >= kNormalSpan)
+      y[i] = x[i] == 0.0 ? kMinusInfinity : std::log(x[i]);
   }
 }
 
