@@ -62,14 +62,14 @@
 namespace {
 
 namespace at = engine::texture_testing;
+using bench::CoatJob;
+using bench::kCoatJobs;
 using bench::RunOptimisation;
+using bench::SetUpCoatJob;
+using bench::SetUpCorrectionJob;
 using bench::SetUpFormulationJob;
 using bench::SolidFormula;
 using bench::TwoCoatFormula;
-using bench::CoatJob;
-using bench::kCoatJobs;
-using bench::SetUpCoatJob;
-using bench::SetUpCorrectionJob;
 
 struct Formula {
   std::int32_t abs_ids[6] = {at::kTintId, at::kBlackId, -1, -1, -1, -1};

@@ -148,12 +148,12 @@ struct CoatJob {
   bool joint;
 };
 inline constexpr CoatJob kCoatJobs[] = {{"two-coat", 0, false},
-                                 {"two-coat joint", 0, true},
-                                 {"solid", 3, false},
-                                 {"three-coat", 4, false},
-                                 {"candy", 6, false},
-                                 {"multi-layer", 108, false},
-                                 {"three-coat variant", 109, false}};
+                                        {"two-coat joint", 0, true},
+                                        {"solid", 3, false},
+                                        {"three-coat", 4, false},
+                                        {"candy", 6, false},
+                                        {"multi-layer", 108, false},
+                                        {"three-coat variant", 109, false}};
 
 inline void Select(core::WorkRecord& w, int layer, int kind, int per_formula, int first, int last) {
   w.ColorantCounts[layer * 4 + kind] = per_formula;

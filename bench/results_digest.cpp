@@ -76,7 +76,8 @@ std::vector<engine::testing::Formula> RandomFormulas(int count, std::uint32_t se
 void Predictions(int coat_type, Digest& d) {
   engine::testing::BuildKnownState();
   core::WorkTable[0].CoatType = coat_type;
-  const std::vector<engine::testing::Formula> formulas = RandomFormulas(300, 58 + static_cast<std::uint32_t>(coat_type));
+  const std::vector<engine::testing::Formula> formulas =
+      RandomFormulas(300, 58 + static_cast<std::uint32_t>(coat_type));
   const core::AngleSpectra substrate = engine::testing::Filled(0.35);
   auto predict = [&](std::size_t i) {
     core::AngleSpectra out{};
@@ -155,9 +156,8 @@ int main() {
   Report("predictions, multi-layer slots", [](Digest& d) { SlotPredictions(false, d); });
   Report("predictions, three-coat variant slots", [](Digest& d) { SlotPredictions(true, d); });
   using bench::SolidFormula, bench::TwoCoatFormula;
-  Report("optimisation, two-coat", [](Digest& d) {
-    Optimisation(0, TwoCoatFormula(3.0, 1.5, 0.4, 6.0), TwoCoatFormula(2.2, 2.0, 0.6, 6.1), d);
-  });
+  Report("optimisation, two-coat",
+         [](Digest& d) { Optimisation(0, TwoCoatFormula(3.0, 1.5, 0.4, 6.0), TwoCoatFormula(2.2, 2.0, 0.6, 6.1), d); });
   Report("optimisation, solid Newton", [](Digest& d) {
     Optimisation(3, SolidFormula({2.0, 1.0, 0.3, 0.0}, 3), SolidFormula({1.5, 1.4, 0.5, 0.0}, 3), d);
   });

@@ -1,8 +1,8 @@
 // The band kernels are written as lane loops without data-dependent branches (selections
 // between values computed in every lane), which the compiler turns into vector code: 32
-// lanes for one geometry, or n = 32 x geometries for a colorant's curves at every geometry
-// at once, whose independent lanes keep the pipelines of the exp and log chains full. Floating-point traps are never enabled in this program, so the compiler may
-// compute both sides of a selection; the values are those of the scalar formulas.
+// lanes for one geometry, or 32 per geometry for a colorant's curves at every geometry at
+// once. Floating-point traps are never enabled in this program, so the compiler may compute
+// both sides of a selection; the values are those of the scalar formulas.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC optimize("no-trapping-math", "unroll-loops", "vect-cost-model=dynamic")
 #endif
@@ -403,8 +403,8 @@ ORBANTH_LANE_KERNEL void PrepareKubelkaKernel(const LevelSet& levels, int select
 }
 
 ORBANTH_LANE_KERNEL void PreparedKubelkaKernel(const LevelSet& levels, int selector, const LogPosition& at,
-                                               const LogPosition& top, const KubelkaLaneSet& set, int first,
-                                               int blocks, double* sx, double* kx) {
+                                               const LogPosition& top, const KubelkaLaneSet& set, int first, int blocks,
+                                               double* sx, double* kx) {
   const int count = blocks * kLanes;
   const PreparedRows p(set, first);
   alignas(64) double r[kSetLanes], d[kSetLanes], ok[kSetLanes];
@@ -559,8 +559,7 @@ void PowerBands(const double* x, double exponent, double* out, int bands, int cu
   Store(y, bands, out, curves);
 }
 
-void FilmBands(const double* s, const double* k, double amount, const double* rg, double* out, int bands,
-               int curves) {
+void FilmBands(const double* s, const double* k, double amount, const double* rg, double* out, int bands, int curves) {
   if (curves <= 0) return;
   alignas(64) double ls[kSetLanes], lk[kSetLanes], lx[kSetLanes], lr[kSetLanes], y[kSetLanes];
   Load(s, bands, 0.0, ls, curves);
@@ -573,8 +572,8 @@ void FilmBands(const double* s, const double* k, double amount, const double* rg
   Store(y, bands, out, curves);
 }
 
-void FilmBandsByAmount(const double* s, const double* k, const double* amount, const double* rg, double* out,
-                       int bands, int curves) {
+void FilmBandsByAmount(const double* s, const double* k, const double* amount, const double* rg, double* out, int bands,
+                       int curves) {
   if (curves <= 0) return;
   alignas(64) double ls[kSetLanes], lk[kSetLanes], la[kSetLanes], lx[kSetLanes], lr[kSetLanes], y[kSetLanes];
   Load(s, bands, 0.0, ls, curves);

@@ -36,7 +36,7 @@ void KubelkaCurveLanes(const LevelSet& levels, int selector, const LogPosition& 
 struct KubelkaLaneSet {
   alignas(64) double r0[kSetLanes], r1[kSetLanes], r2[kSetLanes], d0[kSetLanes], d1[kSetLanes], d2[kSetLanes];
   alignas(64) double gw[kSetLanes];
-  alignas(64) double slope[kSetLanes], a[kSetLanes], b[kSetLanes], lr_a[kSetLanes];            // two density levels
+  alignas(64) double slope[kSetLanes], a[kSetLanes], b[kSetLanes], lr_a[kSetLanes];         // two density levels
   alignas(64) double lr_01[kSetLanes], p_01[kSetLanes], lr_12[kSetLanes], p_12[kSetLanes];  // three density levels
   alignas(64) double top_s[kSetLanes], top_k[kSetLanes], top_ok[kSetLanes];
 };
@@ -67,7 +67,7 @@ void PowerBands(const double* x, double exponent, double* out, int bands, int cu
 // the amount of each band.
 void FilmBands(const double* s, const double* k, double amount, const double* rg, double* out, int bands,
                int curves = 1);
-void FilmBandsByAmount(const double* s, const double* k, const double* amount, const double* rg, double* out,
-                       int bands, int curves = 1);
+void FilmBandsByAmount(const double* s, const double* k, const double* amount, const double* rg, double* out, int bands,
+                       int curves = 1);
 
 }  // namespace engine::detail
