@@ -89,6 +89,11 @@ void FormPanelShapes(const PanelSet& s, int geometry, const double* y0, const do
 
 // The readings of the layer at concentration c over one substrate, band by band: y0 the
 // clear panel, y1..y3 the colorant's panels at c0..c2, from the shapes of y0..y2.
+#if defined(__x86_64__)
+// Built for AVX-512, AVX2 and the baseline processor, chosen once at load time; the lanes
+// compute the same values at every width.
+__attribute__((target_clones("avx512f", "avx2", "default")))
+#endif
 void PanelCurveFromShapes(const PanelSet& s, const PanelShapes& shapes, double c, const double* y0, const double* y2,
                           const double* y3, double* out, int bands) {
   const double c0 = s.c0, c1 = s.c1, c2 = s.c2;
@@ -110,7 +115,7 @@ void PanelCurveFromShapes(const PanelSet& s, const PanelShapes& shapes, double c
   // band computes the three shapes' formulas of the range and keeps its own shape's, so that
   // the band loop runs in vector lanes.
   const double* h = s.hermite;
-  auto band_loop = [&](auto range_tag) {
+  auto band_loop = [&](auto range_tag) __attribute__((always_inline)) {
     constexpr int range = decltype(range_tag)::value;
     for (int b = 0; b < bands; ++b) {
       const double v0 = y0[b], v1 = y1[b], v2 = y2[b], v3 = y3[b];
@@ -128,13 +133,14 @@ void PanelCurveFromShapes(const PanelSet& s, const PanelShapes& shapes, double c
         dipping_then_rising = ParabolaFromOrigin(c, c0, v0, v1, s01);
         power_law = ParabolaFromOrigin(c, c0, v0, v1, slope_c0);
       } else if constexpr (range == 1) {
-        const double rhs[4] = {v1, v2, 0.0, s12};
-        double a[4];
-        for (int r = 0; r < 4; ++r)
-          a[r] = h[r * 6] * rhs[0] + h[r * 6 + 1] * rhs[1] + h[r * 6 + 2] * rhs[2] + h[r * 6 + 3] * rhs[3];
-        rising_then_falling = a[0] * c * c * c + a[1] * c * c + a[2] * c + a[3];
+        // The cubic's coefficients from the right-hand side (v1, v2, 0, s12).
+        auto coefficient = [&](int r) {
+          return h[r * 6] * v1 + h[r * 6 + 1] * v2 + h[r * 6 + 2] * 0.0 + h[r * 6 + 3] * s12;
+        };
+        rising_then_falling = coefficient(0) * c * c * c + coefficient(1) * c * c + coefficient(2) * c + coefficient(3);
         dipping_then_rising = Line(c0, v1, c1, v2, c);
-        power_law = has_law ? v0 + (v2 - v0) * scaled[b] : v0 + (v2 - v0) * c / c1;
+        const double by_law = v0 + (v2 - v0) * scaled[b], proportional = v0 + (v2 - v0) * c / c1;
+        power_law = has_law ? by_law : proportional;
       } else {
         const double line = Line(c1, v2, c2, v3, c);
         rising_then_falling = line;
