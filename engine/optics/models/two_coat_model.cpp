@@ -23,6 +23,8 @@
 #include "engine/optics/reference_correction.h"
 #include "engine/optics/thread_scratch.h"
 
+#define ORBANTH_INLINE_LAMBDA __attribute__((always_inline))
+
 namespace engine {
 
 namespace detail {
@@ -76,6 +78,12 @@ double TopCoatOffset(int sf, int g, int b, double r) {
 
 }  // namespace
 
+// Built for AVX-512, AVX2 and the baseline processor, chosen once at load time, so that its
+// band loops run in the widest lanes; the lanes compute the same values at every width. The
+// lambdas are inlined into each build.
+#if defined(__x86_64__)
+__attribute__((target_clones("avx512f", "avx2", "default")))
+#endif
 void RunTwoCoatKernel(const GroupedFormula& formula, core::AngleSpectra& result, const core::AngleSpectra& substrate,
                       int curve_mode, bool flop_needs_effect) {
   TwoCoatWorkArea& w = ThreadWorkArea<TwoCoatWorkArea>();
@@ -118,14 +126,14 @@ void RunTwoCoatKernel(const GroupedFormula& formula, core::AngleSpectra& result,
   }
   // The curves of one entry at every geometry: those the reuse scope keeps, or computed here.
   auto curves_at = [&](int id, double c, int selector, core::AngleSpectra& s_out, core::AngleSpectra& k_out,
-                       const core::AngleSpectra** s_curves, const core::AngleSpectra** k_curves) {
+                       const core::AngleSpectra** s_curves, const core::AngleSpectra** k_curves) ORBANTH_INLINE_LAMBDA {
     const ColorantCurvePlan plan = PlanColorantCurves(id, c, selector, selector == 1);
     if (KeptColorantCurves(plan, geometries, s_curves, k_curves)) return;
     for (int g = 0; g < geometries; ++g) ColorantCurvesFromPlan(plan, g, s_out[g], k_out[g]);
     *s_curves = &s_out;
     *k_curves = &k_out;
   };
-  auto add_constants = [&](const EffectiveGroup& group, int i, double total, int selector) {
+  auto add_constants = [&](const EffectiveGroup& group, int i, double total, int selector) ORBANTH_INLINE_LAMBDA {
     const double a = group.amount[i];
     const double share = a / total;
     const core::AngleSpectra *so, *ko;
@@ -244,7 +252,7 @@ void RunTwoCoatKernel(const GroupedFormula& formula, core::AngleSpectra& result,
   core::AngleSpectra& r_e = PredictionLayerTables[kRecordEffectLayer];
   // The mixed layer of a group's listed entries; a list without density falls back on the
   // amount-weighted mean, one without amount on the underlayer.
-  auto group_layer = [&](int group_index, int g, int b, double density_weight) {
+  auto group_layer = [&](int group_index, int g, int b, double density_weight) ORBANTH_INLINE_LAMBDA {
     const EffectiveGroup& ge = w.groups[group_index];
     double ld = 0.0, dd = 0.0, la = 0.0, aa = 0.0;
     for (int i = 0; i < ge.list_end; ++i) {
