@@ -39,32 +39,34 @@ const double kLogTenth = std::log(0.1);
 // exp: x = n ln 2 + r with |r| <= ln 2 / 2, e^r by its Taylor polynomial to r^13 (truncation
 // below 1e-17), scaled by 2^n through the exponent bits. Arguments outside [-708, 709]
 // (and non-numbers) take the C library's exp.
+// One lane's exp for arguments inside [-708, 709]. The polynomial is written out step by
+// step, so that the lane loops around it stay straight-line code for the vectoriser.
+ORBANTH_INLINE double ExpLane(double v) {
+  const double t = v * kLog2e + kShift;
+  const double n = t - kShift;
+  const double r = (v - n * kLn2Hi) - n * kLn2Lo;
+  double p = 1.0 / 6227020800.0;
+  p = p * r + 1.0 / 479001600.0;
+  p = p * r + 1.0 / 39916800.0;
+  p = p * r + 1.0 / 3628800.0;
+  p = p * r + 1.0 / 362880.0;
+  p = p * r + 1.0 / 40320.0;
+  p = p * r + 1.0 / 5040.0;
+  p = p * r + 1.0 / 720.0;
+  p = p * r + 1.0 / 120.0;
+  p = p * r + 1.0 / 24.0;
+  p = p * r + 1.0 / 6.0;
+  p = p * r + 0.5;
+  p = p * r + 1.0;
+  p = p * r + 1.0;
+  const std::uint64_t k = std::bit_cast<std::uint64_t>(t) - std::bit_cast<std::uint64_t>(kShift);
+  return p * std::bit_cast<double>((k + 1023) << 52);
+}
+
 ORBANTH_INLINE void ExpN(const double* __restrict x, double* __restrict y, int count) {
-  static constexpr double kCoefficients[13] = {1.0 / 479001600.0,
-                                               1.0 / 39916800.0,
-                                               1.0 / 3628800.0,
-                                               1.0 / 362880.0,
-                                               1.0 / 40320.0,
-                                               1.0 / 5040.0,
-                                               1.0 / 720.0,
-                                               1.0 / 120.0,
-                                               1.0 / 24.0,
-                                               1.0 / 6.0,
-                                               0.5,
-                                               1.0,
-                                               1.0};
   // Lane by lane, each lane's polynomial in registers: the lanes are independent, so the
   // processor runs several lanes' chains side by side.
-  for (int i = 0; i < count; ++i) {
-    const double v = x[i];
-    const double t = v * kLog2e + kShift;
-    const double n = t - kShift;
-    const double r = (v - n * kLn2Hi) - n * kLn2Lo;
-    double p = 1.0 / 6227020800.0;
-    for (const double c : kCoefficients) p = p * r + c;
-    const std::uint64_t k = std::bit_cast<std::uint64_t>(t) - std::bit_cast<std::uint64_t>(kShift);
-    y[i] = p * std::bit_cast<double>((k + 1023) << 52);
-  }
+  for (int i = 0; i < count; ++i) y[i] = ExpLane(x[i]);
   std::int64_t outside = 0;
   for (int i = 0; i < count; ++i) {
     const std::int64_t low = x[i] >= -708.0 ? 0 : 1;
@@ -85,25 +87,28 @@ constexpr double kLg1 = 6.666666666666735130e-01, kLg2 = 3.999999999940941908e-0
                  kLg4 = 2.222219843214978396e-01, kLg5 = 1.818357216161805012e-01, kLg6 = 1.531383769920937332e-01,
                  kLg7 = 1.479819860511658591e-01;
 
+// One lane's ln for positive normal arguments.
+ORBANTH_INLINE double LogLane(double x) {
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+  const std::uint64_t shifted = bits - 0x3fe6a09e667f3bcdULL;  // minus the bits of sqrt(2)/2
+  const std::int64_t e = static_cast<std::int64_t>(shifted) >> 52;
+  const double m = std::bit_cast<double>(bits - (static_cast<std::uint64_t>(e) << 52));
+  const double dk =
+      std::bit_cast<double>(static_cast<std::uint64_t>(e + 4096) | 0x4330000000000000ULL) - (0x1p52 + 4096.0);
+  const double f = m - 1.0;
+  const double s = f / (2.0 + f);
+  const double z = s * s;
+  const double w = z * z;
+  const double t1 = w * (kLg2 + w * (kLg4 + w * kLg6));
+  const double t2 = z * (kLg1 + w * (kLg3 + w * (kLg5 + w * kLg7)));
+  const double hfsq = 0.5 * f * f;
+  return dk * kLn2Hi - ((hfsq - (s * (hfsq + (t2 + t1)) + dk * kLn2Lo)) - f);
+}
+
+// Positive normal numbers have bits from 0x0010000000000000 up to, not including, 0x7ff0000000000000.
+constexpr std::uint64_t kNormal = 0x0010000000000000ULL, kNormalSpan = 0x7ff0000000000000ULL - kNormal;
 ORBANTH_INLINE void LogN(const double* __restrict x, double* __restrict y, int count) {
-  for (int i = 0; i < count; ++i) {
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(x[i]);
-    const std::uint64_t shifted = bits - 0x3fe6a09e667f3bcdULL;  // minus the bits of sqrt(2)/2
-    const std::int64_t e = static_cast<std::int64_t>(shifted) >> 52;
-    const double m = std::bit_cast<double>(bits - (static_cast<std::uint64_t>(e) << 52));
-    const double dk =
-        std::bit_cast<double>(static_cast<std::uint64_t>(e + 4096) | 0x4330000000000000ULL) - (0x1p52 + 4096.0);
-    const double f = m - 1.0;
-    const double s = f / (2.0 + f);
-    const double z = s * s;
-    const double w = z * z;
-    const double t1 = w * (kLg2 + w * (kLg4 + w * kLg6));
-    const double t2 = z * (kLg1 + w * (kLg3 + w * (kLg5 + w * kLg7)));
-    const double hfsq = 0.5 * f * f;
-    y[i] = dk * kLn2Hi - ((hfsq - (s * (hfsq + (t2 + t1)) + dk * kLn2Lo)) - f);
-  }
-  // Positive normal numbers have bits from 0x0010000000000000 up to, not including, 0x7ff0000000000000.
-  constexpr std::uint64_t kNormal = 0x0010000000000000ULL, kNormalSpan = 0x7ff0000000000000ULL - kNormal;
+  for (int i = 0; i < count; ++i) y[i] = LogLane(x[i]);
   std::uint64_t outside = 0;
   for (int i = 0; i < count; ++i) {
     outside |= (std::bit_cast<std::uint64_t>(x[i]) - kNormal >= kNormalSpan) ? 1 : 0;
@@ -255,6 +260,41 @@ ORBANTH_INLINE void KubelkaFromConstantsN(const double* __restrict r, const doub
     sx[i] = ok[i] != 0.0 ? s : 0.0;
     kx[i] = ok[i] != 0.0 ? k : 0.0;
   }
+}
+
+// KubelkaFromConstantsN with each lane's exp and ln in registers, one pass over the lanes:
+// the same operations on the same values. Where a lane's exp or ln argument is one the
+// lanes leave to the C library, the staged form computes the whole block instead.
+ORBANTH_INLINE void KubelkaFromConstantsFused(const double* __restrict r, const double* __restrict d,
+                                              const double* __restrict gw, double* __restrict sx, double* __restrict kx,
+                                              double* __restrict ok, int count) {
+  alignas(64) double exp_arg[kSetLanes], log_arg[kSetLanes];
+  for (int i = 0; i < count; ++i) {
+    const double arg = d[i] * kLogTenth;
+    const double t = ExpLane(arg);
+    const double rw = (1.0 - t) * r[i] + t * gw[i];
+    const double denominator = (r[i] - rw) * (1.0 / r[i] - gw[i]);
+    const double ratio = (r[i] - gw[i]) * (1.0 / r[i] - rw) / denominator;
+    const bool solved = denominator != 0.0 && ratio > 0.0;
+    const double solved_ratio = solved ? ratio : 1.0;
+    const double lk = LogLane(solved_ratio);
+    const double s = lk / (1.0 / r[i] - r[i]);
+    const double k = s * (1.0 - r[i]) * (1.0 - r[i]) / (2.0 * r[i]);
+    exp_arg[i] = arg;
+    log_arg[i] = solved_ratio;
+    ok[i] = solved ? 1.0 : 0.0;
+    sx[i] = solved ? s : 0.0;
+    kx[i] = solved ? k : 0.0;
+  }
+  std::int64_t outside = 0;
+  for (int i = 0; i < count; ++i) {
+    const std::int64_t low = exp_arg[i] >= -708.0 ? 0 : 1;
+    const std::int64_t high = exp_arg[i] <= 709.0 ? 0 : 1;
+    outside |= low | high;
+  }
+  for (int i = 0; i < count; ++i)
+    outside |= (std::bit_cast<std::uint64_t>(log_arg[i]) - kNormal >= kNormalSpan) ? 1 : 0;
+  if (outside != 0) KubelkaFromConstantsN(r, d, gw, sx, kx, ok, count);
 }
 
 // The Kubelka step at c: S·X and K·X, and `ok` 1 where the band has a solution.
@@ -410,7 +450,7 @@ ORBANTH_LANE_KERNEL void PreparedKubelkaKernel(const LevelSet& levels, int selec
   alignas(64) double r[kSetLanes], d[kSetLanes], ok[kSetLanes];
   RInfinityN(levels, selector, at.c, p.r0, p.r1, p.r2, r, count);
   PreparedDensityN(levels, at, p, d, count);
-  KubelkaFromConstantsN(r, d, p.gw, sx, kx, ok, count);
+  KubelkaFromConstantsFused(r, d, p.gw, sx, kx, ok, count);
   if (at.c > top.c) {
     CompressN(sx, p.top_s, p.top_ok, count);
     CompressN(kx, p.top_k, p.top_ok, count);
