@@ -62,7 +62,11 @@
 namespace {
 
 namespace at = engine::texture_testing;
+using bench::CoatJob;
+using bench::kCoatJobs;
 using bench::RunOptimisation;
+using bench::SetUpCoatJob;
+using bench::SetUpCorrectionJob;
 using bench::SetUpFormulationJob;
 using bench::SolidFormula;
 using bench::TwoCoatFormula;
@@ -219,25 +223,6 @@ void BM_TwoCoatFormulation(benchmark::State& state) {
 }
 BENCHMARK(BM_TwoCoatFormulation)->Arg(1)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// The correction of the formulation job's first batch, mixed with its first colorant 10 %
-// short (the pigments made up to the formula's total), 500 in a can of 1,000.
-void SetUpCorrectionJob() {
-  SetUpFormulationJob();
-  core::WorkRecord& w = core::WorkTable[0];
-  w.CorrectionType = 1;
-  w.JobMode = 1;
-  engine::BatchSize(w) = engine::BaseBatchSize(w) = 1000.0;
-  for (int c = 0; c < 4; ++c) w.ClassLists[1][c] = w.ClassLists[3][c] = 1;
-  core::ClearHistoryData(0);
-  core::HistoryRecord& first = core::HistoryTable[0];
-  const int ids[15] = {2, 4, 6, -1, -1, -1, 1, -1, -1, -1, -1, -1, 2, -1, -1};
-  double amounts[15] = {3.0 * 0.9, 1.5, 0.6, 0, 0, 0, 9.0, 0, 0, 0, 0, 0, 1.2, 0, 0};
-  const double scale = 15.3 / (15.3 - 0.3);
-  for (int i = 0; i < 15; ++i) first.Formula.Ids[i] = ids[i], first.Formula.Amounts[i] = amounts[i] * scale;
-  engine::WeightBeforeAdding(first) = engine::BaseWeightBeforeAdding(first) = 500.0;
-  core::CurrentHistoryStep = 1;
-}
-
 // threads: the evaluation threads (1 one thread, 0 the machine).
 void RunTwoCoatCorrection(benchmark::State& state, int threads) {
   SetUpCorrectionJob();
@@ -259,72 +244,6 @@ void BM_TwoCoatCorrection(benchmark::State& state) { RunTwoCoatCorrection(state,
 void BM_TwoCoatCorrectionPool(benchmark::State& state) { RunTwoCoatCorrection(state, 0); }
 BENCHMARK(BM_TwoCoatCorrection)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TwoCoatCorrectionPool)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
-
-// One formulation job of each coat type on the same selection: absorption 0..5 (two per
-// formula, and one more in an upper layer where the coat type has one), metallic 0..2 (one)
-// and flop control 1 and 2 (one); the target is made from one of its formulas.
-struct CoatJob {
-  const char* name;
-  int coat_type;
-  bool joint;
-};
-constexpr CoatJob kCoatJobs[] = {{"two-coat", 0, false},
-                                 {"two-coat joint", 0, true},
-                                 {"solid", 3, false},
-                                 {"three-coat", 4, false},
-                                 {"candy", 6, false},
-                                 {"multi-layer", 108, false},
-                                 {"three-coat variant", 109, false}};
-
-void Select(core::WorkRecord& w, int layer, int kind, int per_formula, int first, int last) {
-  w.ColorantCounts[layer * 4 + kind] = per_formula;
-  for (int id = first; id <= last; ++id) w.SelectionStates[layer * 4 + kind][id] = 1;
-}
-
-void SetUpCoatJob(const CoatJob& job) {
-  SetUpFormulationJob();
-  core::ClearWorkSlot(0);
-  core::WorkRecord& w = core::WorkTable[0];
-  w.CoatType = job.coat_type;
-  w.JobFlags[2] = job.joint ? 1 : 0;
-  const bool layered = job.coat_type >= 4;
-  const bool effect_on_top = job.coat_type == 4 || job.coat_type == 109;
-  Select(w, 0, core::kAbsorption, 2, 0, 5);
-  if (!core::IsSolid(job.coat_type)) Select(w, effect_on_top ? 1 : 0, core::kMetallic, 1, 0, 2);
-  Select(w, 0, core::kFlopControl, 1, 1, 2);
-  if (layered) Select(w, 1, core::kAbsorption, 1, 0, 5);
-  if (core::IsWorkSlotCoatType(job.coat_type)) {
-    core::SlotFormula s{};
-    std::fill(std::begin(s.Ids), std::end(s.Ids), std::int16_t{-1});
-    const int ids[5] = {2, 4, 1, 5, 1};
-    const double amounts[5] = {3.0, 1.5, core::IsMultiLayer(job.coat_type) ? 9.0 : 20.0, 0.6, 6.0};
-    const int layers[5] = {0, 0, 0, 1, 1};
-    const int classes[5] = {0, 0, core::IsMultiLayer(job.coat_type) ? 1 : 3, 0, 1};
-    const int n = core::IsMultiLayer(job.coat_type) ? 4 : 5;
-    for (int i = 0; i < n; ++i) {
-      s.Ids[i] = static_cast<std::int16_t>(ids[i]);
-      s.Amounts[i] = amounts[i];
-      s.Layers[i] = static_cast<std::uint8_t>(layers[i]);
-      s.Classes[i] = static_cast<std::uint8_t>(classes[i]);
-    }
-    core::FormulaTotal(w) = 100.0;
-    if (core::IsThreeCoatVariant(job.coat_type))
-      engine::SimulateSlotsReflectanceThreeCoat(s.Ids, s.Amounts, s.Layers, s.Classes, w.TargetSpectra,
-                                                w.SubstrateSpectra);
-    else
-      engine::SimulateSlotsReflectance(s.Ids, s.Amounts, s.Layers, s.Classes, w.TargetSpectra, w.SubstrateSpectra);
-    return;
-  }
-  calc::TwoCoatFormula known;
-  known.ids[0][0] = 2, known.amounts[0][0] = 3.0;
-  known.ids[0][1] = 4, known.amounts[0][1] = 1.5;
-  known.counts[0] = 2;
-  if (layered) known.ids[0][4] = 5, known.amounts[0][4] = 0.6;
-  if (!core::IsSolid(job.coat_type)) known.ids[1][0] = 1, known.amounts[1][0] = 9.0, known.counts[1] = 1;
-  known.ids[3][0] = 2, known.amounts[3][0] = core::IsSolid(job.coat_type) ? 40.0 : 1.2, known.counts[3] = 1;
-  core::FormulaTotal(w) = known.Sum(0) + known.Sum(1) + known.Sum(3);
-  engine::SimulateFormulaReflectance(known.View(), w.TargetSpectra, w.SubstrateSpectra);
-}
 
 // job: the index in kCoatJobs; threads: the evaluation threads (1 one, 0 the machine).
 void RunFormulation(benchmark::State& state, int job_index, int threads) {

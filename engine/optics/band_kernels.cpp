@@ -1,9 +1,10 @@
-// The band kernels are written as fixed 32-lane loops without data-dependent branches
-// (selections between values computed in every lane), which the compiler turns into vector
-// code. Floating-point traps are never enabled in this program, so the compiler may
-// compute both sides of a selection; the values are those of the scalar formulas.
+// The band kernels are written as lane loops without data-dependent branches (selections
+// between values computed in every lane), which the compiler turns into vector code: 32
+// lanes for one geometry, or 32 per geometry for a colorant's curves at every geometry at
+// once. Floating-point traps are never enabled in this program, so the compiler may compute
+// both sides of a selection; the values are those of the scalar formulas.
 #if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC optimize("no-trapping-math", "unroll-loops")
+#pragma GCC optimize("no-trapping-math", "unroll-loops", "vect-cost-model=dynamic")
 #endif
 
 #include "engine/optics/band_kernels.h"
@@ -11,6 +12,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 // Each kernel exists for AVX-512, AVX2 and the baseline processor, chosen once at load time;
 // the lanes compute the same values at every width (no fused operations, no estimates). The
@@ -37,109 +39,115 @@ const double kLogTenth = std::log(0.1);
 // exp: x = n ln 2 + r with |r| <= ln 2 / 2, e^r by its Taylor polynomial to r^13 (truncation
 // below 1e-17), scaled by 2^n through the exponent bits. Arguments outside [-708, 709]
 // (and non-numbers) take the C library's exp.
-ORBANTH_INLINE void Exp32(const double* __restrict x, double* __restrict y) {
-  // Coefficient by coefficient over all lanes: every lane takes the same operations as the
-  // one-lane polynomial, while the independent lanes fill the pipelines.
-  alignas(64) double t[kLanes], r[kLanes], p[kLanes];
-  for (int i = 0; i < kLanes; ++i) {
-    const double v = x[i];
-    t[i] = v * kLog2e + kShift;
-    const double n = t[i] - kShift;
-    r[i] = (v - n * kLn2Hi) - n * kLn2Lo;
-    p[i] = 1.0 / 6227020800.0;
-  }
-  static constexpr double kCoefficients[13] = {1.0 / 479001600.0,
-                                               1.0 / 39916800.0,
-                                               1.0 / 3628800.0,
-                                               1.0 / 362880.0,
-                                               1.0 / 40320.0,
-                                               1.0 / 5040.0,
-                                               1.0 / 720.0,
-                                               1.0 / 120.0,
-                                               1.0 / 24.0,
-                                               1.0 / 6.0,
-                                               0.5,
-                                               1.0,
-                                               1.0};
-  for (const double c : kCoefficients) {
-    for (int i = 0; i < kLanes; ++i) p[i] = p[i] * r[i] + c;
-  }
-  for (int i = 0; i < kLanes; ++i) {
-    const std::uint64_t k = std::bit_cast<std::uint64_t>(t[i]) - std::bit_cast<std::uint64_t>(kShift);
-    y[i] = p[i] * std::bit_cast<double>((k + 1023) << 52);
-  }
+// One lane's exp for arguments inside [-708, 709]. The polynomial is written out step by
+// step, so that the lane loops around it stay straight-line code for the vectoriser.
+ORBANTH_INLINE double ExpLane(double v) {
+  const double t = v * kLog2e + kShift;
+  const double n = t - kShift;
+  const double r = (v - n * kLn2Hi) - n * kLn2Lo;
+  double p = 1.0 / 6227020800.0;
+  p = p * r + 1.0 / 479001600.0;
+  p = p * r + 1.0 / 39916800.0;
+  p = p * r + 1.0 / 3628800.0;
+  p = p * r + 1.0 / 362880.0;
+  p = p * r + 1.0 / 40320.0;
+  p = p * r + 1.0 / 5040.0;
+  p = p * r + 1.0 / 720.0;
+  p = p * r + 1.0 / 120.0;
+  p = p * r + 1.0 / 24.0;
+  p = p * r + 1.0 / 6.0;
+  p = p * r + 0.5;
+  p = p * r + 1.0;
+  p = p * r + 1.0;
+  const std::uint64_t k = std::bit_cast<std::uint64_t>(t) - std::bit_cast<std::uint64_t>(kShift);
+  return p * std::bit_cast<double>((k + 1023) << 52);
+}
+
+ORBANTH_INLINE void ExpN(const double* __restrict x, double* __restrict y, int count) {
+  // Lane by lane, each lane's polynomial in registers: the lanes are independent, so the
+  // processor runs several lanes' chains side by side.
+  for (int i = 0; i < count; ++i) y[i] = ExpLane(x[i]);
   std::int64_t outside = 0;
-  for (int i = 0; i < kLanes; ++i) {
+  for (int i = 0; i < count; ++i) {
     const std::int64_t low = x[i] >= -708.0 ? 0 : 1;
     const std::int64_t high = x[i] <= 709.0 ? 0 : 1;
     outside |= low | high;
   }
   if (outside == 0) return;
-  for (int i = 0; i < kLanes; ++i) {
+  for (int i = 0; i < count; ++i) {
     if (!(x[i] >= -708.0 && x[i] <= 709.0)) y[i] = std::exp(x[i]);
   }
 }
 
 // ln: x = 2^e m with m in [sqrt(2)/2, sqrt(2)), ln m = 2 atanh(f / (2 + f)), f = m - 1, by the
 // classic minimax polynomial in s² with the f - (hfsq - s (hfsq + R)) arrangement.
-// Zero, negative, subnormal, infinite and non-number arguments take the C library's log.
+// Zero gives minus infinity; negative, subnormal, infinite and non-number arguments take the C
+// library's log.
 constexpr double kLg1 = 6.666666666666735130e-01, kLg2 = 3.999999999940941908e-01, kLg3 = 2.857142874366239149e-01,
                  kLg4 = 2.222219843214978396e-01, kLg5 = 1.818357216161805012e-01, kLg6 = 1.531383769920937332e-01,
                  kLg7 = 1.479819860511658591e-01;
 
-ORBANTH_INLINE void Log32(const double* __restrict x, double* __restrict y) {
-  for (int i = 0; i < kLanes; ++i) {
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(x[i]);
-    const std::uint64_t shifted = bits - 0x3fe6a09e667f3bcdULL;  // minus the bits of sqrt(2)/2
-    const std::int64_t e = static_cast<std::int64_t>(shifted) >> 52;
-    const double m = std::bit_cast<double>(bits - (static_cast<std::uint64_t>(e) << 52));
-    const double dk =
-        std::bit_cast<double>(static_cast<std::uint64_t>(e + 4096) | 0x4330000000000000ULL) - (0x1p52 + 4096.0);
-    const double f = m - 1.0;
-    const double s = f / (2.0 + f);
-    const double z = s * s;
-    const double w = z * z;
-    const double t1 = w * (kLg2 + w * (kLg4 + w * kLg6));
-    const double t2 = z * (kLg1 + w * (kLg3 + w * (kLg5 + w * kLg7)));
-    const double hfsq = 0.5 * f * f;
-    y[i] = dk * kLn2Hi - ((hfsq - (s * (hfsq + (t2 + t1)) + dk * kLn2Lo)) - f);
-  }
-  // Positive normal numbers have bits from 0x0010000000000000 up to, not including, 0x7ff0000000000000.
-  constexpr std::uint64_t kNormal = 0x0010000000000000ULL, kNormalSpan = 0x7ff0000000000000ULL - kNormal;
+// One lane's ln for positive normal arguments.
+ORBANTH_INLINE double LogLane(double x) {
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+  const std::uint64_t shifted = bits - 0x3fe6a09e667f3bcdULL;  // minus the bits of sqrt(2)/2
+  const std::int64_t e = static_cast<std::int64_t>(shifted) >> 52;
+  const double m = std::bit_cast<double>(bits - (static_cast<std::uint64_t>(e) << 52));
+  const double dk =
+      std::bit_cast<double>(static_cast<std::uint64_t>(e + 4096) | 0x4330000000000000ULL) - (0x1p52 + 4096.0);
+  const double f = m - 1.0;
+  const double s = f / (2.0 + f);
+  const double z = s * s;
+  const double w = z * z;
+  const double t1 = w * (kLg2 + w * (kLg4 + w * kLg6));
+  const double t2 = z * (kLg1 + w * (kLg3 + w * (kLg5 + w * kLg7)));
+  const double hfsq = 0.5 * f * f;
+  return dk * kLn2Hi - ((hfsq - (s * (hfsq + (t2 + t1)) + dk * kLn2Lo)) - f);
+}
+
+// Positive normal numbers have bits from 0x0010000000000000 up to, not including, 0x7ff0000000000000.
+constexpr std::uint64_t kNormal = 0x0010000000000000ULL, kNormalSpan = 0x7ff0000000000000ULL - kNormal;
+ORBANTH_INLINE void LogN(const double* __restrict x, double* __restrict y, int count) {
+  for (int i = 0; i < count; ++i) y[i] = LogLane(x[i]);
   std::uint64_t outside = 0;
-  for (int i = 0; i < kLanes; ++i) {
+  for (int i = 0; i < count; ++i) {
     outside |= (std::bit_cast<std::uint64_t>(x[i]) - kNormal >= kNormalSpan) ? 1 : 0;
   }
   if (outside == 0) return;
-  for (int i = 0; i < kLanes; ++i) {
-    if (std::bit_cast<std::uint64_t>(x[i]) - kNormal >= kNormalSpan) y[i] = std::log(x[i]);
+  // ln 0 is minus infinity, which the library reaches by its slow division-by-zero path (a
+  // film without transmission meets it in every band).
+  constexpr double kMinusInfinity = -std::numeric_limits<double>::infinity();
+  for (int i = 0; i < count; ++i) {
+    if (std::bit_cast<std::uint64_t>(x[i]) - kNormal >= kNormalSpan)
+      y[i] = x[i] == 0.0 ? kMinusInfinity : std::log(x[i]);
   }
 }
 
 // R-infinity at c (ConstantScheme), one loop per case so that no lane branches.
-ORBANTH_INLINE void RInfinity32(const LevelSet& s, int selector, double c, const double* __restrict y0,
-                                const double* __restrict y1, const double* __restrict y2, double* __restrict out) {
+ORBANTH_INLINE void RInfinityN(const LevelSet& s, int selector, double c, const double* __restrict y0,
+                               const double* __restrict y1, const double* __restrict y2, double* __restrict out,
+                               int count) {
   if (c > 100.0) c = 100.0;
   if (s.constant_levels == 1) {
-    for (int i = 0; i < kLanes; ++i) out[i] = y0[i];
+    for (int i = 0; i < count; ++i) out[i] = y0[i];
     return;
   }
   if (s.constant_levels == 2) {
     if (selector == 0) {
       const double cl = c - s.L1;
       const double span = (s.L0 - s.L1) * (s.L0 - s.L1);
-      for (int i = 0; i < kLanes; ++i) {
+      for (int i = 0; i < count; ++i) {
         const double m = (y0[i] + y1[i]) / 2.0;
         const double a = 0.2 * y0[i] + 0.8 * m;
         const double b = 0.2 * y1[i] + 0.8 * m;
         out[i] = b + (a - b) * cl * cl / span;
       }
     } else if (c < s.L0) {
-      for (int i = 0; i < kLanes; ++i) out[i] = y0[i];
+      for (int i = 0; i < count; ++i) out[i] = y0[i];
     } else if (c < s.L1) {
-      for (int i = 0; i < kLanes; ++i) out[i] = Line(s.L0, y0[i], s.L1, y1[i], c);
+      for (int i = 0; i < count; ++i) out[i] = Line(s.L0, y0[i], s.L1, y1[i], c);
     } else {
-      for (int i = 0; i < kLanes; ++i) out[i] = y1[i];
+      for (int i = 0; i < count; ++i) out[i] = y1[i];
     }
     return;
   }
@@ -147,96 +155,97 @@ ORBANTH_INLINE void RInfinity32(const LevelSet& s, int selector, double c, const
   const double d1 = (s.L1 - s.L2) * (s.L1 - s.L2);
   const double cl = c - s.L2;
   if (c < s.L1) {
-    for (int i = 0; i < kLanes; ++i) {
+    for (int i = 0; i < count; ++i) {
       const double k = (y0[i] - y1[i]) / (d0 - d1);
       out[i] = k * cl * cl + y0[i] - k * d0;
     }
   } else if (c <= s.L2) {
-    for (int i = 0; i < kLanes; ++i) {
+    for (int i = 0; i < count; ++i) {
       const double k = (y1[i] - y2[i]) / d1;
       out[i] = k * cl * cl + y2[i];
     }
   } else {
-    for (int i = 0; i < kLanes; ++i) out[i] = y2[i];
+    for (int i = 0; i < count; ++i) out[i] = y2[i];
   }
 }
 
 // ya (yb / ya)^k for every lane, ya where the ratio's logarithm is 0 (DensityScheme's PowerLaw).
-ORBANTH_INLINE void PowerLaw32(const double* __restrict ya, const double* __restrict log_ratio, double k,
-                               double* __restrict out) {
-  alignas(64) double arg[kLanes], e[kLanes];
-  for (int i = 0; i < kLanes; ++i) arg[i] = log_ratio[i] * k;
-  Exp32(arg, e);
-  for (int i = 0; i < kLanes; ++i) out[i] = log_ratio[i] == 0.0 ? ya[i] : ya[i] * e[i];
+ORBANTH_INLINE void PowerLawN(const double* __restrict ya, const double* __restrict log_ratio, double k,
+                              double* __restrict out, int count) {
+  alignas(64) double arg[kSetLanes], e[kSetLanes];
+  for (int i = 0; i < count; ++i) arg[i] = log_ratio[i] * k;
+  ExpN(arg, e, count);
+  for (int i = 0; i < count; ++i) out[i] = log_ratio[i] == 0.0 ? ya[i] : ya[i] * e[i];
 }
 
 // Optical density at c (DensityScheme), at most 15.
-ORBANTH_INLINE void Density32(const LevelSet& s, const LogPosition& at, const double* __restrict y0,
-                              const double* __restrict y1, const double* __restrict y2, double* __restrict out) {
+ORBANTH_INLINE void DensityN(const LevelSet& s, const LogPosition& at, const double* __restrict y0,
+                             const double* __restrict y1, const double* __restrict y2, double* __restrict out,
+                             int count) {
   const double c = at.c;
-  alignas(64) double ratio[kLanes], lr[kLanes], pw[kLanes];
+  alignas(64) double ratio[kSetLanes], lr[kSetLanes], pw[kSetLanes];
   switch (s.density_levels) {
     case 0:
-      for (int i = 0; i < kLanes; ++i) out[i] = y0[i] * c / 100.0;
+      for (int i = 0; i < count; ++i) out[i] = y0[i] * c / 100.0;
       break;
     case 2: {
-      alignas(64) double a[kLanes], b[kLanes], slope[kLanes], proportional[kLanes];
-      for (int i = 0; i < kLanes; ++i) {
+      alignas(64) double a[kSetLanes], b[kSetLanes], slope[kSetLanes], proportional[kSetLanes];
+      for (int i = 0; i < count; ++i) {
         slope[i] = ((y0[i] + y1[i]) / 2.0) / ((s.L0 + s.L1) / 2.0);
         a[i] = 0.3 * y0[i] + 0.7 * slope[i] * s.L0;
         b[i] = 0.3 * y1[i] + 0.7 * slope[i] * s.L1;
         ratio[i] = b[i] / a[i];
         proportional[i] = slope[i] * c;
       }
-      Log32(ratio, lr);
-      PowerLaw32(a, lr, at.k01, pw);
-      for (int i = 0; i < kLanes; ++i) {
+      LogN(ratio, lr, count);
+      PowerLawN(a, lr, at.k01, pw, count);
+      for (int i = 0; i < count; ++i) {
         const double v = a[i] > 0.0 ? pw[i] : proportional[i];
         out[i] = b[i] > 0.0 ? v : proportional[i];
       }
       break;
     }
     case 3: {
-      alignas(64) double p[kLanes], line[kLanes];
+      alignas(64) double p[kSetLanes], line[kSetLanes];
       if (c < s.L1) {
-        for (int i = 0; i < kLanes; ++i) ratio[i] = y1[i] / y0[i];
-        Log32(ratio, lr);
-        PowerLaw32(y0, lr, at.k01, pw);
-        for (int i = 0; i < kLanes; ++i) p[i] = lr[i] / s.log_l1_l0;
+        for (int i = 0; i < count; ++i) ratio[i] = y1[i] / y0[i];
+        LogN(ratio, lr, count);
+        PowerLawN(y0, lr, at.k01, pw, count);
+        for (int i = 0; i < count; ++i) p[i] = lr[i] / s.log_l1_l0;
         if (c < s.L0) {
-          for (int i = 0; i < kLanes; ++i) line[i] = y0[i] * c / s.L0;
+          for (int i = 0; i < count; ++i) line[i] = y0[i] * c / s.L0;
         } else {
-          for (int i = 0; i < kLanes; ++i) line[i] = Line(s.L0, y0[i], s.L1, y1[i], c);
+          for (int i = 0; i < count; ++i) line[i] = Line(s.L0, y0[i], s.L1, y1[i], c);
         }
       } else {
-        for (int i = 0; i < kLanes; ++i) ratio[i] = y2[i] / y1[i];
-        Log32(ratio, lr);
-        PowerLaw32(y1, lr, at.k12, pw);
-        for (int i = 0; i < kLanes; ++i) p[i] = lr[i] / s.log_l2_l1;
-        for (int i = 0; i < kLanes; ++i) line[i] = Line(s.L1, y1[i], s.L2, y2[i], c);
+        for (int i = 0; i < count; ++i) ratio[i] = y2[i] / y1[i];
+        LogN(ratio, lr, count);
+        PowerLawN(y1, lr, at.k12, pw, count);
+        for (int i = 0; i < count; ++i) p[i] = lr[i] / s.log_l2_l1;
+        for (int i = 0; i < count; ++i) line[i] = Line(s.L1, y1[i], s.L2, y2[i], c);
       }
       // A falling (or undefined) exponent takes the line.
-      for (int i = 0; i < kLanes; ++i) out[i] = p[i] >= 0.0 ? pw[i] : line[i];
+      for (int i = 0; i < count; ++i) out[i] = p[i] >= 0.0 ? pw[i] : line[i];
       break;
     }
     default: {
       const double level = s.L0 != 0.0 ? s.L0 : 100.0;
-      for (int i = 0; i < kLanes; ++i) out[i] = y0[i] * c / level;
+      for (int i = 0; i < count; ++i) out[i] = y0[i] * c / level;
       break;
     }
   }
-  for (int i = 0; i < kLanes; ++i) out[i] = out[i] > 15.0 ? 15.0 : out[i];
+  for (int i = 0; i < count; ++i) out[i] = out[i] > 15.0 ? 15.0 : out[i];
 }
 
 // S·X, K·X and `ok` (1 where the band has a solution) of the film with R-infinity r and
 // density d over the white substrate gw.
-ORBANTH_INLINE void KubelkaFromConstants32(const double* __restrict r, const double* __restrict d,
-                                           const double* __restrict gw, double* __restrict sx, double* __restrict kx,
-                                           double* __restrict ok) {
-  alignas(64) double arg[kLanes], t[kLanes], lk[kLanes];
-  for (int i = 0; i < kLanes; ++i) arg[i] = d[i] * kLogTenth;
-  Exp32(arg, t);
-  for (int i = 0; i < kLanes; ++i) {
+ORBANTH_INLINE void KubelkaFromConstantsN(const double* __restrict r, const double* __restrict d,
+                                          const double* __restrict gw, double* __restrict sx, double* __restrict kx,
+                                          double* __restrict ok, int count) {
+  alignas(64) double arg[kSetLanes], t[kSetLanes], lk[kSetLanes];
+  for (int i = 0; i < count; ++i) arg[i] = d[i] * kLogTenth;
+  ExpN(arg, t, count);
+  for (int i = 0; i < count; ++i) {
     const double rw = (1.0 - t[i]) * r[i] + t[i] * gw[i];
     const double denominator = (r[i] - rw) * (1.0 / r[i] - gw[i]);
     const double ratio = (r[i] - gw[i]) * (1.0 / r[i] - rw) / denominator;
@@ -244,8 +253,8 @@ ORBANTH_INLINE void KubelkaFromConstants32(const double* __restrict r, const dou
     ok[i] = solved ? 1.0 : 0.0;
     arg[i] = solved ? ratio : 1.0;
   }
-  Log32(arg, lk);
-  for (int i = 0; i < kLanes; ++i) {
+  LogN(arg, lk, count);
+  for (int i = 0; i < count; ++i) {
     const double s = lk[i] / (1.0 / r[i] - r[i]);
     const double k = s * (1.0 - r[i]) * (1.0 - r[i]) / (2.0 * r[i]);
     sx[i] = ok[i] != 0.0 ? s : 0.0;
@@ -253,76 +262,126 @@ ORBANTH_INLINE void KubelkaFromConstants32(const double* __restrict r, const dou
   }
 }
 
-// The Kubelka step at c: S·X and K·X, and `ok` 1 where the band has a solution.
-ORBANTH_INLINE void Step32(const LevelSet& levels, int selector, const LogPosition& at, const double* __restrict r0,
-                           const double* __restrict r1, const double* __restrict r2, const double* __restrict d0,
-                           const double* __restrict d1, const double* __restrict d2, const double* __restrict gw,
-                           double* __restrict sx, double* __restrict kx, double* __restrict ok) {
-  alignas(64) double r[kLanes], d[kLanes];
-  RInfinity32(levels, selector, at.c, r0, r1, r2, r);
-  Density32(levels, at, d0, d1, d2, d);
-  KubelkaFromConstants32(r, d, gw, sx, kx, ok);
+// KubelkaFromConstantsN with each lane's exp and ln in registers, one pass over the lanes:
+// the same operations on the same values. Where a lane's exp or ln argument is one the
+// lanes leave to the C library, the staged form computes the whole block instead.
+ORBANTH_INLINE void KubelkaFromConstantsFused(const double* __restrict r, const double* __restrict d,
+                                              const double* __restrict gw, double* __restrict sx, double* __restrict kx,
+                                              double* __restrict ok, int count) {
+  alignas(64) double exp_arg[kSetLanes], log_arg[kSetLanes];
+  for (int i = 0; i < count; ++i) {
+    const double arg = d[i] * kLogTenth;
+    const double t = ExpLane(arg);
+    const double rw = (1.0 - t) * r[i] + t * gw[i];
+    const double denominator = (r[i] - rw) * (1.0 / r[i] - gw[i]);
+    const double ratio = (r[i] - gw[i]) * (1.0 / r[i] - rw) / denominator;
+    const bool solved = denominator != 0.0 && ratio > 0.0;
+    const double solved_ratio = solved ? ratio : 1.0;
+    const double lk = LogLane(solved_ratio);
+    const double s = lk / (1.0 / r[i] - r[i]);
+    const double k = s * (1.0 - r[i]) * (1.0 - r[i]) / (2.0 * r[i]);
+    exp_arg[i] = arg;
+    log_arg[i] = solved_ratio;
+    ok[i] = solved ? 1.0 : 0.0;
+    sx[i] = solved ? s : 0.0;
+    kx[i] = solved ? k : 0.0;
+  }
+  std::int64_t outside = 0;
+  for (int i = 0; i < count; ++i) {
+    const std::int64_t low = exp_arg[i] >= -708.0 ? 0 : 1;
+    const std::int64_t high = exp_arg[i] <= 709.0 ? 0 : 1;
+    outside |= low | high;
+  }
+  for (int i = 0; i < count; ++i)
+    outside |= (std::bit_cast<std::uint64_t>(log_arg[i]) - kNormal >= kNormalSpan) ? 1 : 0;
+  if (outside != 0) KubelkaFromConstantsN(r, d, gw, sx, kx, ok, count);
 }
 
-// Density32 from the amount-free lanes that PrepareKubelkaLanes formed: the same operations
+// The Kubelka step at c: S·X and K·X, and `ok` 1 where the band has a solution.
+ORBANTH_INLINE void StepN(const LevelSet& levels, int selector, const LogPosition& at, const double* __restrict r0,
+                          const double* __restrict r1, const double* __restrict r2, const double* __restrict d0,
+                          const double* __restrict d1, const double* __restrict d2, const double* __restrict gw,
+                          double* __restrict sx, double* __restrict kx, double* __restrict ok, int count) {
+  alignas(64) double r[kSetLanes], d[kSetLanes];
+  RInfinityN(levels, selector, at.c, r0, r1, r2, r, count);
+  DensityN(levels, at, d0, d1, d2, d, count);
+  KubelkaFromConstantsN(r, d, gw, sx, kx, ok, count);
+}
+
+// The rows of a KubelkaLaneSet from its block `first` on.
+struct PreparedRows {
+  const double *r0, *r1, *r2, *d0, *d1, *d2, *gw;
+  const double *slope, *a, *b, *lr_a, *lr_01, *p_01, *lr_12, *p_12;
+  const double *top_s, *top_k, *top_ok;
+  PreparedRows(const KubelkaLaneSet& set, int first) {
+    const int o = first * kLanes;
+    r0 = set.r0 + o, r1 = set.r1 + o, r2 = set.r2 + o, d0 = set.d0 + o, d1 = set.d1 + o, d2 = set.d2 + o;
+    gw = set.gw + o, slope = set.slope + o, a = set.a + o, b = set.b + o, lr_a = set.lr_a + o;
+    lr_01 = set.lr_01 + o, p_01 = set.p_01 + o, lr_12 = set.lr_12 + o, p_12 = set.p_12 + o;
+    top_s = set.top_s + o, top_k = set.top_k + o, top_ok = set.top_ok + o;
+  }
+};
+
+// DensityN from the amount-free lanes that PrepareKubelkaLaneSet formed: the same operations
 // on the same values, without the logarithms of the level ratios.
-ORBANTH_INLINE void PreparedDensity32(const LevelSet& s, const LogPosition& at, const KubelkaLanes& p,
-                                      double* __restrict out) {
+ORBANTH_INLINE void PreparedDensityN(const LevelSet& s, const LogPosition& at, const PreparedRows& p,
+                                     double* __restrict out, int count) {
   const double c = at.c;
-  alignas(64) double pw[kLanes];
+  alignas(64) double pw[kSetLanes];
   switch (s.density_levels) {
     case 0:
-      for (int i = 0; i < kLanes; ++i) out[i] = p.d0[i] * c / 100.0;
+      for (int i = 0; i < count; ++i) out[i] = p.d0[i] * c / 100.0;
       break;
     case 2: {
-      alignas(64) double proportional[kLanes];
-      for (int i = 0; i < kLanes; ++i) proportional[i] = p.slope[i] * c;
-      PowerLaw32(p.a, p.lr_a, at.k01, pw);
-      for (int i = 0; i < kLanes; ++i) {
+      alignas(64) double proportional[kSetLanes];
+      for (int i = 0; i < count; ++i) proportional[i] = p.slope[i] * c;
+      PowerLawN(p.a, p.lr_a, at.k01, pw, count);
+      for (int i = 0; i < count; ++i) {
         const double v = p.a[i] > 0.0 ? pw[i] : proportional[i];
         out[i] = p.b[i] > 0.0 ? v : proportional[i];
       }
       break;
     }
     case 3: {
-      alignas(64) double line[kLanes];
+      alignas(64) double line[kSetLanes];
       const double* exponent;
       if (c < s.L1) {
-        PowerLaw32(p.d0, p.lr_01, at.k01, pw);
+        PowerLawN(p.d0, p.lr_01, at.k01, pw, count);
         exponent = p.p_01;
         if (c < s.L0) {
-          for (int i = 0; i < kLanes; ++i) line[i] = p.d0[i] * c / s.L0;
+          for (int i = 0; i < count; ++i) line[i] = p.d0[i] * c / s.L0;
         } else {
-          for (int i = 0; i < kLanes; ++i) line[i] = Line(s.L0, p.d0[i], s.L1, p.d1[i], c);
+          for (int i = 0; i < count; ++i) line[i] = Line(s.L0, p.d0[i], s.L1, p.d1[i], c);
         }
       } else {
-        PowerLaw32(p.d1, p.lr_12, at.k12, pw);
+        PowerLawN(p.d1, p.lr_12, at.k12, pw, count);
         exponent = p.p_12;
-        for (int i = 0; i < kLanes; ++i) line[i] = Line(s.L1, p.d1[i], s.L2, p.d2[i], c);
+        for (int i = 0; i < count; ++i) line[i] = Line(s.L1, p.d1[i], s.L2, p.d2[i], c);
       }
-      for (int i = 0; i < kLanes; ++i) out[i] = exponent[i] >= 0.0 ? pw[i] : line[i];
+      for (int i = 0; i < count; ++i) out[i] = exponent[i] >= 0.0 ? pw[i] : line[i];
       break;
     }
     default: {
       const double level = s.L0 != 0.0 ? s.L0 : 100.0;
-      for (int i = 0; i < kLanes; ++i) out[i] = p.d0[i] * c / level;
+      for (int i = 0; i < count; ++i) out[i] = p.d0[i] * c / level;
       break;
     }
   }
-  for (int i = 0; i < kLanes; ++i) out[i] = out[i] > 15.0 ? 15.0 : out[i];
+  for (int i = 0; i < count; ++i) out[i] = out[i] > 15.0 ? 15.0 : out[i];
 }
 
 // Values above the top level grow with the 0.4th power of their ratio to the top level's.
-ORBANTH_INLINE void Compress32(double* __restrict v, const double* __restrict top, const double* __restrict ok_top) {
-  alignas(64) double q[kLanes], lq[kLanes], arg[kLanes], e[kLanes];
-  for (int i = 0; i < kLanes; ++i) {
+ORBANTH_INLINE void CompressN(double* __restrict v, const double* __restrict top, const double* __restrict ok_top,
+                              int count) {
+  alignas(64) double q[kSetLanes], lq[kSetLanes], arg[kSetLanes], e[kSetLanes];
+  for (int i = 0; i < count; ++i) {
     const double ratio = v[i] / top[i];
     q[i] = ratio > 0.0 ? ratio : 1.0;
   }
-  Log32(q, lq);
-  for (int i = 0; i < kLanes; ++i) arg[i] = 0.4 * lq[i];
-  Exp32(arg, e);
-  for (int i = 0; i < kLanes; ++i) {
+  LogN(q, lq, count);
+  for (int i = 0; i < count; ++i) arg[i] = 0.4 * lq[i];
+  ExpN(arg, e, count);
+  for (int i = 0; i < count; ++i) {
     const double ratio = v[i] / top[i];
     v[i] = (ok_top[i] != 0.0 && ratio > 0.0) ? top[i] * e[i] : 0.0;
   }
@@ -334,84 +393,89 @@ ORBANTH_INLINE void Compress32(double* __restrict v, const double* __restrict to
 // kernel it stands for, with no calling conventions of its own.
 namespace clones {
 
-ORBANTH_LANE_KERNEL void ExpKernel(const double* x, double* y) { Exp32(x, y); }
+ORBANTH_LANE_KERNEL void ExpKernel(const double* x, double* y, int count) { ExpN(x, y, count); }
 
-ORBANTH_LANE_KERNEL void LogKernel(const double* x, double* y) { Log32(x, y); }
+ORBANTH_LANE_KERNEL void LogKernel(const double* x, double* y, int count) { LogN(x, y, count); }
 
 ORBANTH_LANE_KERNEL void KubelkaCurveKernel(const LevelSet& levels, int selector, const LogPosition& at,
                                             const LogPosition& top, const double* r0, const double* r1,
                                             const double* r2, const double* d0, const double* d1, const double* d2,
                                             const double* gw, double* sx, double* kx) {
+  constexpr int count = kLanes;
   alignas(64) double ok[kLanes];
-  Step32(levels, selector, at, r0, r1, r2, d0, d1, d2, gw, sx, kx, ok);
+  StepN(levels, selector, at, r0, r1, r2, d0, d1, d2, gw, sx, kx, ok, count);
   if (at.c > top.c) {
     alignas(64) double st[kLanes], kt[kLanes], ok_top[kLanes];
-    Step32(levels, selector, top, r0, r1, r2, d0, d1, d2, gw, st, kt, ok_top);
-    Compress32(sx, st, ok_top);
-    Compress32(kx, kt, ok_top);
+    StepN(levels, selector, top, r0, r1, r2, d0, d1, d2, gw, st, kt, ok_top, count);
+    CompressN(sx, st, ok_top, count);
+    CompressN(kx, kt, ok_top, count);
   }
 }
 
 ORBANTH_LANE_KERNEL void PrepareKubelkaKernel(const LevelSet& levels, int selector, const LogPosition& top,
-                                              KubelkaLanes& p) {
-  // The level ratios' logarithms, as Density32 forms them.
-  alignas(64) double ratio[kLanes];
+                                              KubelkaLaneSet& p, int blocks) {
+  const int count = blocks * kLanes;
+  // The level ratios' logarithms, as DensityN forms them.
+  alignas(64) double ratio[kSetLanes];
   switch (levels.density_levels) {
     case 2:
-      for (int i = 0; i < kLanes; ++i) {
+      for (int i = 0; i < count; ++i) {
         p.slope[i] = ((p.d0[i] + p.d1[i]) / 2.0) / ((levels.L0 + levels.L1) / 2.0);
         p.a[i] = 0.3 * p.d0[i] + 0.7 * p.slope[i] * levels.L0;
         p.b[i] = 0.3 * p.d1[i] + 0.7 * p.slope[i] * levels.L1;
         ratio[i] = p.b[i] / p.a[i];
       }
-      Log32(ratio, p.lr_a);
+      LogN(ratio, p.lr_a, count);
       break;
     case 3:
-      for (int i = 0; i < kLanes; ++i) ratio[i] = p.d1[i] / p.d0[i];
-      Log32(ratio, p.lr_01);
-      for (int i = 0; i < kLanes; ++i) p.p_01[i] = p.lr_01[i] / levels.log_l1_l0;
-      for (int i = 0; i < kLanes; ++i) ratio[i] = p.d2[i] / p.d1[i];
-      Log32(ratio, p.lr_12);
-      for (int i = 0; i < kLanes; ++i) p.p_12[i] = p.lr_12[i] / levels.log_l2_l1;
+      for (int i = 0; i < count; ++i) ratio[i] = p.d1[i] / p.d0[i];
+      LogN(ratio, p.lr_01, count);
+      for (int i = 0; i < count; ++i) p.p_01[i] = p.lr_01[i] / levels.log_l1_l0;
+      for (int i = 0; i < count; ++i) ratio[i] = p.d2[i] / p.d1[i];
+      LogN(ratio, p.lr_12, count);
+      for (int i = 0; i < count; ++i) p.p_12[i] = p.lr_12[i] / levels.log_l2_l1;
       break;
     default:
       break;
   }
   // The top level's step, which every concentration above it is compressed toward.
-  Step32(levels, selector, top, p.r0, p.r1, p.r2, p.d0, p.d1, p.d2, p.gw, p.top_s, p.top_k, p.top_ok);
+  StepN(levels, selector, top, p.r0, p.r1, p.r2, p.d0, p.d1, p.d2, p.gw, p.top_s, p.top_k, p.top_ok, count);
 }
 
 ORBANTH_LANE_KERNEL void PreparedKubelkaKernel(const LevelSet& levels, int selector, const LogPosition& at,
-                                               const LogPosition& top, const KubelkaLanes& p, double* sx, double* kx) {
-  alignas(64) double r[kLanes], d[kLanes], ok[kLanes];
-  RInfinity32(levels, selector, at.c, p.r0, p.r1, p.r2, r);
-  PreparedDensity32(levels, at, p, d);
-  KubelkaFromConstants32(r, d, p.gw, sx, kx, ok);
+                                               const LogPosition& top, const KubelkaLaneSet& set, int first, int blocks,
+                                               double* sx, double* kx) {
+  const int count = blocks * kLanes;
+  const PreparedRows p(set, first);
+  alignas(64) double r[kSetLanes], d[kSetLanes], ok[kSetLanes];
+  RInfinityN(levels, selector, at.c, p.r0, p.r1, p.r2, r, count);
+  PreparedDensityN(levels, at, p, d, count);
+  KubelkaFromConstantsFused(r, d, p.gw, sx, kx, ok, count);
   if (at.c > top.c) {
-    Compress32(sx, p.top_s, p.top_ok);
-    Compress32(kx, p.top_k, p.top_ok);
+    CompressN(sx, p.top_s, p.top_ok, count);
+    CompressN(kx, p.top_k, p.top_ok, count);
   }
 }
 
 ORBANTH_LANE_KERNEL void FilmKernel(const double* s_in, const double* k_in, const double* x_power_in,
-                                    const double* rg_in, double* out) {
+                                    const double* rg_in, double* out, int count) {
   // Local copies: the selections below may then read every lane unconditionally.
-  alignas(64) double s[kLanes], k[kLanes], x_power[kLanes], rg[kLanes];
-  for (int i = 0; i < kLanes; ++i) s[i] = s_in[i], k[i] = k_in[i], x_power[i] = x_power_in[i], rg[i] = rg_in[i];
-  alignas(64) double ks[kLanes], root[kLanes], ri[kLanes], u[kLanes], e[kLanes];
-  alignas(64) double r1[kLanes], r0[kLanes], h[kLanes], rc_inside[kLanes];
-  for (int i = 0; i < kLanes; ++i) {
+  alignas(64) double s[kSetLanes], k[kSetLanes], x_power[kSetLanes], rg[kSetLanes];
+  for (int i = 0; i < count; ++i) s[i] = s_in[i], k[i] = k_in[i], x_power[i] = x_power_in[i], rg[i] = rg_in[i];
+  alignas(64) double ks[kSetLanes], root[kSetLanes], ri[kSetLanes], u[kSetLanes], e[kSetLanes];
+  alignas(64) double r1[kSetLanes], r0[kSetLanes], h[kSetLanes], rc_inside[kSetLanes];
+  for (int i = 0; i < count; ++i) {
     ks[i] = k[i] / s[i];
     root[i] = ks[i] * ks[i] + 2.0 * ks[i];
   }
-  for (int i = 0; i < kLanes; ++i) root[i] = std::sqrt(root[i]);
-  for (int i = 0; i < kLanes; ++i) {
+  for (int i = 0; i < count; ++i) root[i] = std::sqrt(root[i]);
+  for (int i = 0; i < count; ++i) {
     ri[i] = 1.0 + ks[i] - root[i];
     const double v = s[i] * x_power[i] * (1.0 / ri[i] - ri[i]);
     u[i] = v > 700.0 ? 700.0 : v;
   }
-  Exp32(u, e);
-  for (int i = 0; i < kLanes; ++i) {
+  ExpN(u, e, count);
+  for (int i = 0; i < count; ++i) {
     const double r = ri[i];
     const double a1 = e[i] * (1.0 / r - 1.0);
     const double e_over_r = e[i] / r;
@@ -423,37 +487,37 @@ ORBANTH_LANE_KERNEL void FilmKernel(const double* s_in, const double* k_in, cons
     r0[i] = finite == 0.0 ? full0 : r;
   }
   // The hiding split over the ideal white and black backgrounds.
-  for (int i = 0; i < kLanes; ++i) {
+  for (int i = 0; i < count; ++i) {
     h[i] = 1.0 - (r1[i] - r0[i]) / (1.0 - 0.0);
     rc_inside[i] = (r1[i] - (1.0 - h[i]) * 1.0) / h[i];
   }
-  alignas(64) double f[kLanes], rc[kLanes], v[kLanes];
-  for (int i = 0; i < kLanes; ++i) f[i] = h[i] == 1.0 ? 1.0 : h[i];
-  for (int i = 0; i < kLanes; ++i) rc[i] = h[i] == 1.0 ? r1[i] : 0.0;
-  for (int i = 0; i < kLanes; ++i) rc[i] = h[i] < 1.0 ? rc_inside[i] : rc[i];
-  for (int i = 0; i < kLanes; ++i) rc[i] = h[i] > 0.0 ? rc[i] : 0.0;
-  for (int i = 0; i < kLanes; ++i) f[i] = r0[i] > r1[i] ? 1.0 : f[i];
-  for (int i = 0; i < kLanes; ++i) rc[i] = r0[i] > r1[i] ? r0[i] : rc[i];
-  for (int i = 0; i < kLanes; ++i) v[i] = f[i] * rc[i] + (1.0 - f[i]) * rg[i];
+  alignas(64) double f[kSetLanes], rc[kSetLanes], v[kSetLanes];
+  for (int i = 0; i < count; ++i) f[i] = h[i] == 1.0 ? 1.0 : h[i];
+  for (int i = 0; i < count; ++i) rc[i] = h[i] == 1.0 ? r1[i] : 0.0;
+  for (int i = 0; i < count; ++i) rc[i] = h[i] < 1.0 ? rc_inside[i] : rc[i];
+  for (int i = 0; i < count; ++i) rc[i] = h[i] > 0.0 ? rc[i] : 0.0;
+  for (int i = 0; i < count; ++i) f[i] = r0[i] > r1[i] ? 1.0 : f[i];
+  for (int i = 0; i < count; ++i) rc[i] = r0[i] > r1[i] ? r0[i] : rc[i];
+  for (int i = 0; i < count; ++i) v[i] = f[i] * rc[i] + (1.0 - f[i]) * rg[i];
   // No film where the constants or the amount are not positive.
-  for (int i = 0; i < kLanes; ++i) v[i] = s[i] <= 0.0 ? rg[i] : v[i];
-  for (int i = 0; i < kLanes; ++i) v[i] = k[i] <= 0.0 ? rg[i] : v[i];
-  for (int i = 0; i < kLanes; ++i) v[i] = x_power[i] == 0.0 ? rg[i] : v[i];
-  for (int i = 0; i < kLanes; ++i) out[i] = ri[i] <= 0.0 ? rg[i] : v[i];
+  for (int i = 0; i < count; ++i) v[i] = s[i] <= 0.0 ? rg[i] : v[i];
+  for (int i = 0; i < count; ++i) v[i] = k[i] <= 0.0 ? rg[i] : v[i];
+  for (int i = 0; i < count; ++i) v[i] = x_power[i] == 0.0 ? rg[i] : v[i];
+  for (int i = 0; i < count; ++i) out[i] = ri[i] <= 0.0 ? rg[i] : v[i];
 }
 
-ORBANTH_LANE_KERNEL void AmountPowerKernel(const double* x, double* out) {
-  alignas(64) double lx[kLanes], arg[kLanes];
-  Log32(x, lx);
-  for (int i = 0; i < kLanes; ++i) arg[i] = 0.6 * lx[i];
-  Exp32(arg, out);
+ORBANTH_LANE_KERNEL void AmountPowerKernel(const double* x, double* out, int count) {
+  alignas(64) double lx[kSetLanes], arg[kSetLanes];
+  LogN(x, lx, count);
+  for (int i = 0; i < count; ++i) arg[i] = 0.6 * lx[i];
+  ExpN(arg, out, count);
 }
 
 }  // namespace clones
 
-void ExpLanes(const double* x, double* y) { clones::ExpKernel(x, y); }
+void ExpLanes(const double* x, double* y, int count) { clones::ExpKernel(x, y, count); }
 
-void LogLanes(const double* x, double* y) { clones::LogKernel(x, y); }
+void LogLanes(const double* x, double* y, int count) { clones::LogKernel(x, y, count); }
 
 void KubelkaCurveLanes(const LevelSet& levels, int selector, const LogPosition& at, const LogPosition& top,
                        const double* r0, const double* r1, const double* r2, const double* d0, const double* d1,
@@ -461,90 +525,105 @@ void KubelkaCurveLanes(const LevelSet& levels, int selector, const LogPosition& 
   clones::KubelkaCurveKernel(levels, selector, at, top, r0, r1, r2, d0, d1, d2, gw, sx, kx);
 }
 
-void PrepareKubelkaLanes(const LevelSet& levels, int selector, const LogPosition& top, KubelkaLanes& lanes) {
-  clones::PrepareKubelkaKernel(levels, selector, top, lanes);
+void PrepareKubelkaLaneSet(const LevelSet& levels, int selector, const LogPosition& top, KubelkaLaneSet& set,
+                           int blocks) {
+  clones::PrepareKubelkaKernel(levels, selector, top, set, blocks);
 }
 
-void KubelkaCurvePreparedLanes(const LevelSet& levels, int selector, const LogPosition& at, const LogPosition& top,
-                               const KubelkaLanes& lanes, double* sx, double* kx) {
-  clones::PreparedKubelkaKernel(levels, selector, at, top, lanes, sx, kx);
+void KubelkaCurvePreparedLaneSet(const LevelSet& levels, int selector, const LogPosition& at, const LogPosition& top,
+                                 const KubelkaLaneSet& set, int first, int blocks, double* sx, double* kx) {
+  clones::PreparedKubelkaKernel(levels, selector, at, top, set, first, blocks, sx, kx);
 }
 
-void FilmLanes(const double* s, const double* k, const double* x_power, const double* rg, double* out) {
-  clones::FilmKernel(s, k, x_power, rg, out);
+void FilmLanes(const double* s, const double* k, const double* x_power, const double* rg, double* out, int count) {
+  clones::FilmKernel(s, k, x_power, rg, out, count);
 }
 
-void AmountPowerLanes(const double* x, double* out) { clones::AmountPowerKernel(x, out); }
+void AmountPowerLanes(const double* x, double* out, int count) { clones::AmountPowerKernel(x, out, count); }
 
 namespace {
 
-// The first `bands` values of a curve in lanes; the lanes beyond repeat the last band (or
-// hold `pad` for an empty curve), so that every lane computes an ordinary value.
-inline void Load(const double* curve, int bands, double pad, double* lanes) {
-  for (int i = 0; i < bands; ++i) lanes[i] = curve[i];
-  const double fill = bands > 0 ? curve[bands - 1] : pad;
-  for (int i = bands; i < kLanes; ++i) lanes[i] = fill;
+// The first `bands` values of `curves` curves (kCurveStride apart) in blocks of lanes; the
+// lanes beyond repeat each curve's last band (or hold `pad` for empty curves), so that every
+// lane computes an ordinary value.
+inline void Load(const double* curve, int bands, double pad, double* lanes, int curves) {
+  for (int c = 0; c < curves; ++c, curve += kCurveStride, lanes += kLanes) {
+    for (int i = 0; i < bands; ++i) lanes[i] = curve[i];
+    const double fill = bands > 0 ? curve[bands - 1] : pad;
+    for (int i = bands; i < kLanes; ++i) lanes[i] = fill;
+  }
 }
 
-inline void Store(const double* lanes, int bands, double* curve) {
-  for (int i = 0; i < bands; ++i) curve[i] = lanes[i];
+inline void Store(const double* lanes, int bands, double* curve, int curves) {
+  for (int c = 0; c < curves; ++c, curve += kCurveStride, lanes += kLanes)
+    for (int i = 0; i < bands; ++i) curve[i] = lanes[i];
 }
 
 }  // namespace
 
-void ExpBands(const double* x, double* out, int bands) {
-  alignas(64) double a[kLanes], y[kLanes];
-  Load(x, bands, 0.0, a);
-  ExpLanes(a, y);
-  Store(y, bands, out);
+void ExpBands(const double* x, double* out, int bands, int curves) {
+  if (curves <= 0) return;
+  alignas(64) double a[kSetLanes], y[kSetLanes];
+  Load(x, bands, 0.0, a, curves);
+  ExpLanes(a, y, curves * kLanes);
+  Store(y, bands, out, curves);
 }
 
-void LogBands(const double* x, double* out, int bands) {
-  alignas(64) double a[kLanes], y[kLanes];
-  Load(x, bands, 1.0, a);
-  LogLanes(a, y);
-  Store(y, bands, out);
+void LogBands(const double* x, double* out, int bands, int curves) {
+  if (curves <= 0) return;
+  alignas(64) double a[kSetLanes], y[kSetLanes];
+  Load(x, bands, 1.0, a, curves);
+  LogLanes(a, y, curves * kLanes);
+  Store(y, bands, out, curves);
 }
 
-void TenToMinusBands(const double* d, double* out, int bands) {
+void TenToMinusBands(const double* d, double* out, int bands, int curves) {
+  if (curves <= 0) return;
   constexpr double kLn10 = 2.302585092994045684;
-  alignas(64) double a[kLanes], y[kLanes];
-  Load(d, bands, 0.0, a);
-  for (int i = 0; i < kLanes; ++i) a[i] = -a[i] * kLn10;
-  ExpLanes(a, y);
-  Store(y, bands, out);
+  alignas(64) double a[kSetLanes], y[kSetLanes];
+  Load(d, bands, 0.0, a, curves);
+  const int count = curves * kLanes;
+  for (int i = 0; i < count; ++i) a[i] = -a[i] * kLn10;
+  ExpLanes(a, y, count);
+  Store(y, bands, out, curves);
 }
 
-void PowerBands(const double* x, double exponent, double* out, int bands) {
-  alignas(64) double a[kLanes], y[kLanes];
-  Load(x, bands, 1.0, a);
-  LogLanes(a, y);
-  for (int i = 0; i < kLanes; ++i) a[i] = exponent * y[i];
-  ExpLanes(a, y);
-  Store(y, bands, out);
+void PowerBands(const double* x, double exponent, double* out, int bands, int curves) {
+  if (curves <= 0) return;
+  alignas(64) double a[kSetLanes], y[kSetLanes];
+  Load(x, bands, 1.0, a, curves);
+  const int count = curves * kLanes;
+  LogLanes(a, y, count);
+  for (int i = 0; i < count; ++i) a[i] = exponent * y[i];
+  ExpLanes(a, y, count);
+  Store(y, bands, out, curves);
 }
 
-void FilmBands(const double* s, const double* k, double amount, const double* rg, double* out, int bands) {
-  alignas(64) double ls[kLanes], lk[kLanes], lx[kLanes], lr[kLanes], y[kLanes];
-  Load(s, bands, 0.0, ls);
-  Load(k, bands, 0.0, lk);
-  Load(rg, bands, 0.0, lr);
+void FilmBands(const double* s, const double* k, double amount, const double* rg, double* out, int bands, int curves) {
+  if (curves <= 0) return;
+  alignas(64) double ls[kSetLanes], lk[kSetLanes], lx[kSetLanes], lr[kSetLanes], y[kSetLanes];
+  Load(s, bands, 0.0, ls, curves);
+  Load(k, bands, 0.0, lk, curves);
+  Load(rg, bands, 0.0, lr, curves);
   const double power = amount == 0.0 ? 0.0 : std::pow(amount, 0.6);
-  for (int i = 0; i < kLanes; ++i) lx[i] = power;
-  FilmLanes(ls, lk, lx, lr, y);
-  Store(y, bands, out);
+  const int count = curves * kLanes;
+  for (int i = 0; i < count; ++i) lx[i] = power;
+  FilmLanes(ls, lk, lx, lr, y, count);
+  Store(y, bands, out, curves);
 }
 
-void FilmBandsByAmount(const double* s, const double* k, const double* amount, const double* rg, double* out,
-                       int bands) {
-  alignas(64) double ls[kLanes], lk[kLanes], la[kLanes], lx[kLanes], lr[kLanes], y[kLanes];
-  Load(s, bands, 0.0, ls);
-  Load(k, bands, 0.0, lk);
-  Load(amount, bands, 0.0, la);
-  Load(rg, bands, 0.0, lr);
-  AmountPowerLanes(la, lx);
-  FilmLanes(ls, lk, lx, lr, y);
-  Store(y, bands, out);
+void FilmBandsByAmount(const double* s, const double* k, const double* amount, const double* rg, double* out, int bands,
+                       int curves) {
+  if (curves <= 0) return;
+  alignas(64) double ls[kSetLanes], lk[kSetLanes], la[kSetLanes], lx[kSetLanes], lr[kSetLanes], y[kSetLanes];
+  Load(s, bands, 0.0, ls, curves);
+  Load(k, bands, 0.0, lk, curves);
+  Load(amount, bands, 0.0, la, curves);
+  Load(rg, bands, 0.0, lr, curves);
+  const int count = curves * kLanes;
+  AmountPowerLanes(la, lx, count);
+  FilmLanes(ls, lk, lx, lr, y, count);
+  Store(y, bands, out, curves);
 }
 
 }  // namespace engine::detail

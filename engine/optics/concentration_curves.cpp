@@ -6,8 +6,10 @@
 
 #include "engine/optics/concentration_curves.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -72,11 +74,29 @@ struct KeptLevels {
   detail::LogPosition top;
   double log_l0 = 0, log_l1 = 0;
 };
+// A colorant's finished curves at one amount, every geometry up to `geometries`.
+struct AmountCurves {
+  std::uint64_t amount_bits = 0;
+  bool quarter = false;
+  int geometries = 0, bands = 0;
+  core::AngleSpectra sx, kx;
+};
+inline constexpr int kAmountsKept = 4;  // per colorant: its own amount and its group's total, twice over
+
 struct KeptCurves {
   KeptLevels levels[2][core::kColorantSlots];
-  std::uint64_t lane_stamp[2][core::kColorantSlots][kMaxGeometries] = {};
-  detail::KubelkaLanes* lanes[2][core::kColorantSlots][kMaxGeometries] = {};
-  std::vector<std::unique_ptr<detail::KubelkaLanes>> store;
+  // The curves of a colorant's last amounts, the oldest replaced first.
+  std::uint64_t amounts_stamp[2][core::kColorantSlots] = {};
+  int amounts_next[2][core::kColorantSlots] = {};
+  int amounts_last[2][core::kColorantSlots] = {};  // the entry handed out last, which the next one keeps
+  AmountCurves* amounts[2][core::kColorantSlots] = {};
+  std::vector<std::unique_ptr<AmountCurves[]>> amounts_store;
+  std::uint64_t amounts_store_stamp = 0;
+  std::size_t amounts_store_used = 0;
+  std::uint64_t set_stamp[2][core::kColorantSlots] = {};
+  int set_blocks[2][core::kColorantSlots] = {};  // the geometries prepared
+  detail::KubelkaLaneSet* sets[2][core::kColorantSlots] = {};
+  std::vector<std::unique_ptr<detail::KubelkaLaneSet>> store;
   std::uint64_t store_stamp = 0;
   std::size_t store_used = 0;
 };
@@ -113,21 +133,112 @@ void LoadRow(const core::Spectrum31& row, double* lanes) {
   lanes[kMaxBands] = row[kMaxBands - 1];
 }
 
-const detail::KubelkaLanes& KeptLanes(const detail::ColorantCurvePlan& plan, int geometry, std::uint64_t stamp) {
+static_assert(detail::kLaneBlocks == kMaxGeometries && detail::kCurveStride == kMaxBands);
+
+// The colorant's prepared lanes of geometries 0..blocks-1 (at least), kept for the scope.
+const detail::KubelkaLaneSet& KeptLaneSet(const detail::ColorantCurvePlan& plan, int blocks, std::uint64_t stamp) {
   KeptCurves& kept = Kept();
-  std::uint64_t& lane_stamp = kept.lane_stamp[plan.selector][plan.colorant][geometry];
-  detail::KubelkaLanes*& lanes = kept.lanes[plan.selector][plan.colorant][geometry];
-  if (lane_stamp == stamp) return *lanes;
+  std::uint64_t& set_stamp = kept.set_stamp[plan.selector][plan.colorant];
+  int& prepared = kept.set_blocks[plan.selector][plan.colorant];
+  detail::KubelkaLaneSet*& set = kept.sets[plan.selector][plan.colorant];
+  if (set_stamp == stamp && prepared >= blocks) return *set;
   if (kept.store_stamp != stamp) kept.store_stamp = stamp, kept.store_used = 0;
-  if (kept.store_used == kept.store.size()) kept.store.push_back(std::make_unique<detail::KubelkaLanes>());
-  lanes = kept.store[kept.store_used++].get();
-  const core::Spectrum31* rows[7];
-  RowsOf(plan.colorant, plan.selector, geometry, rows);
-  double* targets[7] = {lanes->r0, lanes->r1, lanes->r2, lanes->d0, lanes->d1, lanes->d2, lanes->gw};
-  for (int row = 0; row < 7; ++row) LoadRow(*rows[row], targets[row]);
-  detail::PrepareKubelkaLanes(plan.levels, plan.selector, plan.top, *lanes);
-  lane_stamp = stamp;
-  return *lanes;
+  if (set_stamp != stamp) {
+    if (kept.store_used == kept.store.size()) kept.store.push_back(std::make_unique<detail::KubelkaLaneSet>());
+    set = kept.store[kept.store_used++].get();
+  }
+  for (int g = 0; g < blocks; ++g) {
+    const core::Spectrum31* rows[7];
+    RowsOf(plan.colorant, plan.selector, g, rows);
+    const int o = g * detail::kLanes;
+    double* targets[7] = {set->r0 + o, set->r1 + o, set->r2 + o, set->d0 + o, set->d1 + o, set->d2 + o, set->gw + o};
+    for (int row = 0; row < 7; ++row) LoadRow(*rows[row], targets[row]);
+  }
+  detail::PrepareKubelkaLaneSet(plan.levels, plan.selector, plan.top, *set, blocks);
+  set_stamp = stamp;
+  prepared = blocks;
+  return *set;
+}
+
+// The first band's repair and the quarter scale of one geometry's curves.
+void FinishCurves(const detail::ColorantCurvePlan& plan, const double* s_lanes, const double* k_lanes,
+                  core::Spectrum31& sx, core::Spectrum31& kx) {
+  const int bands = OpticsBandCount();
+  for (int b = 0; b < bands; ++b) {
+    sx[b] = s_lanes[b];
+    kx[b] = k_lanes[b];
+  }
+  // A first band without solution is extrapolated from its neighbours, tested on S·X only.
+  if (bands >= 3) {
+    if (sx[0] == 0.0 && sx[1] != 0.0 && sx[2] != 0.0) {
+      sx[0] = 2.0 * sx[1] - sx[2];
+      kx[0] = 2.0 * kx[1] - kx[2];
+    }
+    if (sx[0] != 0.0 && sx[1] == 0.0 && sx[2] != 0.0) {
+      sx[1] = (sx[0] + sx[2]) / 2.0;
+      kx[1] = (kx[0] + kx[2]) / 2.0;
+    }
+  }
+  if (plan.quarter) {
+    for (int b = 0; b < bands; ++b) {
+      sx[b] *= 0.25;
+      kx[b] *= 0.25;
+    }
+  }
+}
+
+std::uint64_t BitsOf(double v) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
+}
+
+// The plan's curves at geometries 0..needed-1 (at least), kept for the scope: the colorant's
+// curves at the same amount come back to the bit, so a colorant whose amount did not move
+// is not computed again.
+const AmountCurves& KeptAmountCurves(const detail::ColorantCurvePlan& plan, int needed, std::uint64_t stamp) {
+  KeptCurves& kept = Kept();
+  const int s = plan.selector, c = plan.colorant;
+  const int bands = OpticsBandCount();
+  const std::uint64_t bits = BitsOf(plan.at.c);
+  AmountCurves*& entries = kept.amounts[s][c];
+  if (kept.amounts_stamp[s][c] == stamp) {
+    for (int k = 0; k < kAmountsKept; ++k) {
+      const AmountCurves& e = entries[k];
+      if (e.geometries >= needed && e.amount_bits == bits && e.quarter == plan.quarter && e.bands == bands) {
+        kept.amounts_last[s][c] = k;
+        return e;
+      }
+    }
+  } else {
+    if (kept.amounts_store_stamp != stamp) kept.amounts_store_stamp = stamp, kept.amounts_store_used = 0;
+    if (kept.amounts_store_used == kept.amounts_store.size())
+      kept.amounts_store.push_back(std::make_unique<AmountCurves[]>(kAmountsKept));
+    entries = kept.amounts_store[kept.amounts_store_used++].get();
+    for (int k = 0; k < kAmountsKept; ++k) entries[k].geometries = 0;
+    kept.amounts_next[s][c] = 0;
+    kept.amounts_last[s][c] = -1;
+    kept.amounts_stamp[s][c] = stamp;
+  }
+  // A caller may still hold the entry handed out last (an entry's own curves while it asks
+  // for those at its group's total): that one is not replaced.
+  int& next = kept.amounts_next[s][c];
+  if (next == kept.amounts_last[s][c]) next = (next + 1) % kAmountsKept;
+  AmountCurves& e = entries[next];
+  kept.amounts_last[s][c] = next;
+  next = (next + 1) % kAmountsKept;
+  const int geometries = std::max(OpticsGeometryCount(), needed);
+  // Every geometry through the lanes at once.
+  alignas(64) double s_lanes[detail::kSetLanes], k_lanes[detail::kSetLanes];
+  detail::KubelkaCurvePreparedLaneSet(plan.levels, plan.selector, plan.at, plan.top,
+                                      KeptLaneSet(plan, geometries, stamp), 0, geometries, s_lanes, k_lanes);
+  for (int g = 0; g < geometries; ++g)
+    FinishCurves(plan, s_lanes + g * detail::kLanes, k_lanes + g * detail::kLanes, e.sx[g], e.kx[g]);
+  e.amount_bits = bits;
+  e.quarter = plan.quarter;
+  e.bands = bands;
+  e.geometries = geometries;
+  return e;
 }
 
 }  // namespace
@@ -164,40 +275,30 @@ void detail::ColorantCurvesFromPlan(const ColorantCurvePlan& plan, int geometry,
     ClearCurves(sx, kx);
     return;
   }
-  const int bands = OpticsBandCount();
-  alignas(64) double s_lanes[detail::kLanes], k_lanes[detail::kLanes];
   if (const std::uint64_t stamp = PredictionReuseStamp(); stamp != 0) {
-    detail::KubelkaCurvePreparedLanes(plan.levels, plan.selector, plan.at, plan.top, KeptLanes(plan, geometry, stamp),
-                                      s_lanes, k_lanes);
-  } else {
-    alignas(64) double lanes[7][detail::kLanes];
-    const core::Spectrum31* rows[7];
-    RowsOf(plan.colorant, plan.selector, geometry, rows);
-    for (int row = 0; row < 7; ++row) LoadRow(*rows[row], lanes[row]);
-    detail::KubelkaCurveLanes(plan.levels, plan.selector, plan.at, plan.top, lanes[0], lanes[1], lanes[2], lanes[3],
-                              lanes[4], lanes[5], lanes[6], s_lanes, k_lanes);
+    const AmountCurves& kept = KeptAmountCurves(plan, geometry + 1, stamp);
+    const int bands = OpticsBandCount();
+    for (int b = 0; b < bands; ++b) sx[b] = kept.sx[geometry][b], kx[b] = kept.kx[geometry][b];
+    return;
   }
-  for (int b = 0; b < bands; ++b) {
-    sx[b] = s_lanes[b];
-    kx[b] = k_lanes[b];
-  }
-  // A first band without solution is extrapolated from its neighbours, tested on S·X only.
-  if (bands >= 3) {
-    if (sx[0] == 0.0 && sx[1] != 0.0 && sx[2] != 0.0) {
-      sx[0] = 2.0 * sx[1] - sx[2];
-      kx[0] = 2.0 * kx[1] - kx[2];
-    }
-    if (sx[0] != 0.0 && sx[1] == 0.0 && sx[2] != 0.0) {
-      sx[1] = (sx[0] + sx[2]) / 2.0;
-      kx[1] = (kx[0] + kx[2]) / 2.0;
-    }
-  }
-  if (plan.quarter) {
-    for (int b = 0; b < bands; ++b) {
-      sx[b] *= 0.25;
-      kx[b] *= 0.25;
-    }
-  }
+  alignas(64) double s_lanes[detail::kLanes], k_lanes[detail::kLanes];
+  alignas(64) double lanes[7][detail::kLanes];
+  const core::Spectrum31* rows[7];
+  RowsOf(plan.colorant, plan.selector, geometry, rows);
+  for (int row = 0; row < 7; ++row) LoadRow(*rows[row], lanes[row]);
+  detail::KubelkaCurveLanes(plan.levels, plan.selector, plan.at, plan.top, lanes[0], lanes[1], lanes[2], lanes[3],
+                            lanes[4], lanes[5], lanes[6], s_lanes, k_lanes);
+  FinishCurves(plan, s_lanes, k_lanes, sx, kx);
+}
+
+bool detail::KeptColorantCurves(const ColorantCurvePlan& plan, int geometries, const core::AngleSpectra** sx,
+                                const core::AngleSpectra** kx) {
+  const std::uint64_t stamp = PredictionReuseStamp();
+  if (stamp == 0 || plan.colorant < 0 || geometries <= 0 || geometries > kMaxGeometries) return false;
+  const AmountCurves& kept = KeptAmountCurves(plan, geometries, stamp);
+  *sx = &kept.sx;
+  *kx = &kept.kx;
+  return true;
 }
 
 void ColorantCurvesAtConcentration(core::Spectrum31& sx, core::Spectrum31& kx, int colorant, int geometry, double c,

@@ -63,6 +63,12 @@ struct ColorantCurvePlan {
 };
 ColorantCurvePlan PlanColorantCurves(int colorant, double concentration, int selector, bool quarter);
 void ColorantCurvesFromPlan(const ColorantCurvePlan& plan, int geometry, core::Spectrum31& sx, core::Spectrum31& kx);
+// Within a reuse scope: the plan's curves at geometries 0..geometries-1 (at most ten) as the
+// scope keeps them, computed for every geometry at once unless the colorant had this amount
+// lately; they stay while the colorant's next amount is asked for (an entry's curves at its
+// group's total after those at its own amount). False (and nothing) outside a scope.
+bool KeptColorantCurves(const ColorantCurvePlan& plan, int geometries, const core::AngleSpectra** sx,
+                        const core::AngleSpectra** kx);
 
 }  // namespace detail
 

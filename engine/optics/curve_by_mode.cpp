@@ -1,8 +1,16 @@
+// The band loops may run in vector lanes: each lane computes the scalar formula, and no sum
+// over bands is reordered. Floating-point traps are never enabled in this program, so the
+// compiler may compute both sides of a selection.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("vect-cost-model=dynamic", "no-trapping-math")
+#endif
+
 #include "engine/optics/curve_by_mode.h"
 
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "core/data/tables/colorant_tables.h"
@@ -81,6 +89,11 @@ void FormPanelShapes(const PanelSet& s, int geometry, const double* y0, const do
 
 // The readings of the layer at concentration c over one substrate, band by band: y0 the
 // clear panel, y1..y3 the colorant's panels at c0..c2, from the shapes of y0..y2.
+#if defined(__x86_64__)
+// Built for AVX-512, AVX2 and the baseline processor, chosen once at load time; the lanes
+// compute the same values at every width.
+__attribute__((target_clones("avx512f", "avx2", "default")))
+#endif
 void PanelCurveFromShapes(const PanelSet& s, const PanelShapes& shapes, double c, const double* y0, const double* y2,
                           const double* y3, double* out, int bands) {
   const double c0 = s.c0, c1 = s.c1, c2 = s.c2;
@@ -98,50 +111,54 @@ void PanelCurveFromShapes(const PanelSet& s, const PanelShapes& shapes, double c
     for (int b = 0; b < bands; ++b) scaled[b] = log_ratio[b] * s.kappa;
     detail::ExpBands(scaled, scaled, bands);
   }
-  for (int b = 0; b < bands; ++b) {
-    const double v0 = y0[b], v1 = y1[b], v2 = y2[b], v3 = y3[b];
-    const double s01 = (v2 - v1) / (c1 - c0);
-    const double s12 = (v3 - v2) / (c2 - c1);
-    double v;
-    if (shape[b] == kRisingThenFalling) {
-      if (c <= c0) {
-        v = ParabolaFromOrigin(c, c0, v0, v1, 0.0);
-      } else if (c <= c1) {
-        const double* h = s.hermite;
-        const double rhs[4] = {v1, v2, 0.0, s12};
-        double a[4];
-        for (int r = 0; r < 4; ++r)
-          a[r] = h[r * 6] * rhs[0] + h[r * 6 + 1] * rhs[1] + h[r * 6 + 2] * rhs[2] + h[r * 6 + 3] * rhs[3];
-        v = a[0] * c * c * c + a[1] * c * c + a[2] * c + a[3];
-      } else {
-        v = Line(c1, v2, c2, v3, c);
-      }
-    } else if (shape[b] == kDippingThenRising) {
-      if (c <= c0) {
-        v = ParabolaFromOrigin(c, c0, v0, v1, s01);
-      } else if (c <= c1) {
-        v = Line(c0, v1, c1, v2, c);
-      } else {
-        v = 0.6 * ParabolaQ(c, c1, c2, v2, v3, s01) + 0.4 * Line(c1, v2, c2, v3, c);
-      }
-    } else {
+  // The concentration's range is the same for every band, the shape is each band's own: each
+  // band computes the three shapes' formulas of the range and keeps its own shape's, so that
+  // the band loop runs in vector lanes.
+  const double* h = s.hermite;
+  auto band_loop = [&](auto range_tag) __attribute__((always_inline)) {
+    constexpr int range = decltype(range_tag)::value;
+    for (int b = 0; b < bands; ++b) {
+      const double v0 = y0[b], v1 = y1[b], v2 = y2[b], v3 = y3[b];
+      const double s01 = (v2 - v1) / (c1 - c0);
+      const double s12 = (v3 - v2) / (c2 - c1);
       // P(c) = y0 + (y2 - y0)(c / c1)^p, P'(c0) = p (y1 - y0) / c0, P'(c1) = p (y2 - y0) / c1.
       const double p = log_ratio[b] / s.log_c1_c0;
-      const bool has_law = std::isfinite(p);
+      const bool has_law = p - p == 0.0;  // finite
       // Flat readings (y2 = y0) have no power law; a proportional rise stands in for it.
       const double slope_c0 = has_law ? p * (v1 - v0) / c0 : (v2 - v0) / c1;
       const double slope_c1 = has_law ? p * (v2 - v0) / c1 : (v2 - v0) / c1;
-      if (c <= c0) {
-        v = ParabolaFromOrigin(c, c0, v0, v1, slope_c0);
-      } else if (c <= c1) {
-        v = has_law ? v0 + (v2 - v0) * scaled[b] : v0 + (v2 - v0) * c / c1;
+      double rising_then_falling, dipping_then_rising, power_law;
+      if constexpr (range == 0) {
+        rising_then_falling = ParabolaFromOrigin(c, c0, v0, v1, 0.0);
+        dipping_then_rising = ParabolaFromOrigin(c, c0, v0, v1, s01);
+        power_law = ParabolaFromOrigin(c, c0, v0, v1, slope_c0);
+      } else if constexpr (range == 1) {
+        // The cubic's coefficients from the right-hand side (v1, v2, 0, s12).
+        auto coefficient = [&](int r) {
+          return h[r * 6] * v1 + h[r * 6 + 1] * v2 + h[r * 6 + 2] * 0.0 + h[r * 6 + 3] * s12;
+        };
+        rising_then_falling = coefficient(0) * c * c * c + coefficient(1) * c * c + coefficient(2) * c + coefficient(3);
+        dipping_then_rising = Line(c0, v1, c1, v2, c);
+        const double by_law = v0 + (v2 - v0) * scaled[b], proportional = v0 + (v2 - v0) * c / c1;
+        power_law = has_law ? by_law : proportional;
       } else {
+        const double line = Line(c1, v2, c2, v3, c);
+        rising_then_falling = line;
+        dipping_then_rising = 0.6 * ParabolaQ(c, c1, c2, v2, v3, s01) + 0.4 * line;
         const double blend = shape[b] == kRising ? 0.5 : 0.6;
-        v = blend * ParabolaQ(c, c1, c2, v2, v3, slope_c1) + (1.0 - blend) * Line(c1, v2, c2, v3, c);
+        power_law = blend * ParabolaQ(c, c1, c2, v2, v3, slope_c1) + (1.0 - blend) * line;
       }
+      out[b] = shape[b] == kRisingThenFalling   ? rising_then_falling
+               : shape[b] == kDippingThenRising ? dipping_then_rising
+                                                : power_law;
     }
-    out[b] = v;
-  }
+  };
+  if (c <= c0)
+    band_loop(std::integral_constant<int, 0>{});
+  else if (c <= c1)
+    band_loop(std::integral_constant<int, 1>{});
+  else
+    band_loop(std::integral_constant<int, 2>{});
 }
 
 void PanelCurve(const PanelSet& s, int geometry, double c, const double* y0, const double* y1, const double* y2,

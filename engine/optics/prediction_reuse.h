@@ -1,9 +1,10 @@
 #pragma once
-// Reuse within one search of what a prediction computes whatever the amounts: each
-// colorant's level values in lanes with the logarithms of their ratios, its curves at the
-// top calibration level, the effect panels' shapes. A search opens a PredictionReuseScope
-// on its thread; while one is open the curve operations keep these per colorant and
-// geometry and apply the amount late, with the same operations on the same values, so that
+// Reuse within one search of what a prediction computes again: each colorant's level values
+// in lanes with the logarithms of their ratios, its curves at the top calibration level, the
+// effect panels' shapes, and each colorant's S·X and K·X at every geometry at its last
+// amounts (a colorant whose amount did not move is not computed again). A search opens a
+// PredictionReuseScope on its thread; while one is open the curve operations keep these per
+// colorant and apply the amount late, with the same operations on the same values, so that
 // every result is bit for bit the one of the full computation. The tables they come from
 // must not change while a scope is open (a search never writes them).
 //

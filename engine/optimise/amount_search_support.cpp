@@ -226,10 +226,26 @@ void ScoreFormula(const FormulaPredictor& formula, const SearchTarget& t, const 
   if (!std::isfinite(out->colour)) out->colour = kUnusableScore;
 }
 
+namespace {
+
+std::uint64_t AmountsHash(const double* amounts, int count) {
+  std::uint64_t h = 1469598103934665603ULL;
+  for (int i = 0; i < count; ++i) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &amounts[i], sizeof bits);
+    h = (h ^ bits) * 1099511628211ULL;
+  }
+  return h;
+}
+
+}  // namespace
+
 const AmountScore* RecentScores::Find(const double* amounts, int count, int score_kind) const {
-  if (detail::PredictionReuseStamp() == 0 || count > kAmounts) return nullptr;
-  for (const Entry& e : entries_) {
-    if (!e.used || e.count != count || e.score_kind != score_kind) continue;
+  if (detail::PredictionReuseStamp() == 0 || count > kAmounts || !entries_) return nullptr;
+  const std::uint64_t hash = AmountsHash(amounts, count);
+  for (int k = 0; k < kKept; ++k) {
+    const Entry& e = entries_[k];
+    if (!e.used || e.hash != hash || e.count != count || e.score_kind != score_kind) continue;
     // Bit for bit: -0 and 0 are different amounts to this comparison, NaN equals itself.
     if (std::memcmp(e.amounts, amounts, sizeof(double) * static_cast<std::size_t>(count)) == 0) return &e.score;
   }
@@ -238,11 +254,13 @@ const AmountScore* RecentScores::Find(const double* amounts, int count, int scor
 
 void RecentScores::Keep(const double* amounts, int count, int score_kind, const AmountScore& score) {
   if (detail::PredictionReuseStamp() == 0 || count > kAmounts) return;
+  if (!entries_) entries_ = std::make_unique<Entry[]>(kKept);
   Entry& e = entries_[next_];
   next_ = (next_ + 1) % kKept;
   e.used = true;
   e.count = count;
   e.score_kind = score_kind;
+  e.hash = AmountsHash(amounts, count);
   std::memcpy(e.amounts, amounts, sizeof(double) * static_cast<std::size_t>(count));
   e.score = score;
 }

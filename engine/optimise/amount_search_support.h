@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 
 #include "core/data/spectra.h"
@@ -166,13 +167,14 @@ inline void ScoreAmounts(const GroupedFormula& formula, const SearchTarget& targ
 
 // The last scores of one search with the amounts they were made of, so that a search that
 // comes back to the same amounts (a move's entry is the last accepted trial; steps clamped
-// to one bound build the same trial) takes the score it had: the same score, since the
-// target, the weights and the tables stay while a search runs. It answers only while a
-// PredictionReuseScope is open on the thread.
+// to one bound build the same trial; a later sweep's ladder comes back to an earlier sweep's
+// trial) takes the score it had: the same score, since the target, the weights and the
+// tables stay while a search runs. It answers only while a PredictionReuseScope is open on
+// the thread. The entries are allocated on the first score kept.
 class RecentScores {
  public:
   static constexpr int kAmounts = 24;  // the classes' slots, 6 + 3 + 3 + 3, or 15 slots of a slot formula
-  static constexpr int kKept = 16;
+  static constexpr int kKept = 64;
 
   // The kept score of these amounts and kind, or nullptr.
   const AmountScore* Find(const double* amounts, int count, int score_kind) const;
@@ -183,10 +185,11 @@ class RecentScores {
     bool used = false;
     int count = 0;
     int score_kind = 0;
+    std::uint64_t hash = 0;  // of the amounts' bits, to pass over most entries at once
     double amounts[kAmounts] = {};
     AmountScore score;
   };
-  Entry entries_[kKept];
+  std::unique_ptr<Entry[]> entries_;
   int next_ = 0;
 };
 

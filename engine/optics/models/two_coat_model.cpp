@@ -1,3 +1,9 @@
+// The band loops may run in vector lanes: each lane computes the scalar formula, and no sum
+// over bands is reordered.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("vect-cost-model=dynamic")
+#endif
+
 #include "engine/optics/models/two_coat_model.h"
 
 #include <cmath>
@@ -17,6 +23,8 @@
 #include "engine/optics/reference_correction.h"
 #include "engine/optics/thread_scratch.h"
 
+#define ORBANTH_INLINE_LAMBDA __attribute__((always_inline))
+
 namespace engine {
 
 namespace detail {
@@ -35,7 +43,8 @@ struct TwoCoatWorkArea {
   core::AngleSpectra layer[3][kGroupEntries];         // Li of the effect entries over the underlayer
   core::AngleSpectra entry_hiding[3][kGroupEntries];  // Di of the effect entries
   core::AngleSpectra unused_white, unused_black;
-  core::Spectrum31 s_own, k_own, s_total, k_total, curve;
+  core::AngleSpectra s_own, k_own, s_total, k_total;  // one entry's curves at every geometry
+  core::AngleSpectra curve, scratch;
 };
 
 // The offset read at r from the straight line through (x0, y0) and (x1, y1); two points
@@ -69,6 +78,12 @@ double TopCoatOffset(int sf, int g, int b, double r) {
 
 }  // namespace
 
+// Built for AVX-512, AVX2 and the baseline processor, chosen once at load time, so that its
+// band loops run in the widest lanes; the lanes compute the same values at every width. The
+// lambdas are inlined into each build.
+#if defined(__x86_64__)
+__attribute__((target_clones("avx512f", "avx2", "default")))
+#endif
 void RunTwoCoatKernel(const GroupedFormula& formula, core::AngleSpectra& result, const core::AngleSpectra& substrate,
                       int curve_mode, bool flop_needs_effect) {
   TwoCoatWorkArea& w = ThreadWorkArea<TwoCoatWorkArea>();
@@ -109,27 +124,31 @@ void RunTwoCoatKernel(const GroupedFormula& formula, core::AngleSpectra& result,
       w.s2[g][b] = w.k2[g][b] = w.s3[g][b] = w.k3[g][b] = 0.0;
     }
   }
-  auto add_constants = [&](const EffectiveGroup& group, int i, double total, int selector) {
+  // The curves of one entry at every geometry: those the reuse scope keeps, or computed here.
+  auto curves_at = [&](int id, double c, int selector, core::AngleSpectra& s_out, core::AngleSpectra& k_out,
+                       const core::AngleSpectra** s_curves, const core::AngleSpectra** k_curves) ORBANTH_INLINE_LAMBDA {
+    const ColorantCurvePlan plan = PlanColorantCurves(id, c, selector, selector == 1);
+    if (KeptColorantCurves(plan, geometries, s_curves, k_curves)) return;
+    for (int g = 0; g < geometries; ++g) ColorantCurvesFromPlan(plan, g, s_out[g], k_out[g]);
+    *s_curves = &s_out;
+    *k_curves = &k_out;
+  };
+  auto add_constants = [&](const EffectiveGroup& group, int i, double total, int selector) ORBANTH_INLINE_LAMBDA {
     const double a = group.amount[i];
     const double share = a / total;
-    const ColorantCurvePlan own = PlanColorantCurves(group.id[i], a, selector, selector == 1);
-    const ColorantCurvePlan at_total = PlanColorantCurves(group.id[i], total, selector, selector == 1);
+    const core::AngleSpectra *so, *ko;
+    curves_at(group.id[i], a, selector, w.s_own, w.k_own, &so, &ko);
+    const core::AngleSpectra* st = so;
+    const core::AngleSpectra* kt = ko;
+    if (a != total) curves_at(group.id[i], total, selector, w.s_total, w.k_total, &st, &kt);
     for (int g = 0; g < geometries; ++g) {
-      ColorantCurvesFromPlan(own, g, w.s_own, w.k_own);
-      const core::Spectrum31* st = &w.s_own;
-      const core::Spectrum31* kt = &w.k_own;
-      if (a != total) {
-        ColorantCurvesFromPlan(at_total, g, w.s_total, w.k_total);
-        st = &w.s_total;
-        kt = &w.k_total;
-      }
       for (int b = 0; b < bands; ++b) {
-        w.s1[g][b] += w.s_own[b];
-        w.k1[g][b] += w.k_own[b];
-        w.s3[g][b] += w.s_own[b];
-        w.k3[g][b] += w.k_own[b];
-        w.s2[g][b] += (*st)[b] * share;
-        w.k2[g][b] += (*kt)[b] * share;
+        w.s1[g][b] += (*so)[g][b];
+        w.k1[g][b] += (*ko)[g][b];
+        w.s3[g][b] += (*so)[g][b];
+        w.k3[g][b] += (*ko)[g][b];
+        w.s2[g][b] += (*st)[g][b] * share;
+        w.k2[g][b] += (*kt)[g][b] * share;
       }
     }
   };
@@ -144,9 +163,7 @@ void RunTwoCoatKernel(const GroupedFormula& formula, core::AngleSpectra& result,
     }
   }
   const double underlayer_amount = 0.75 * std::sqrt(norm / 100.0);
-  for (int g = 0; g < geometries; ++g) {
-    FilmBands(w.s1[g].data(), w.k1[g].data(), underlayer_amount, rg[g].data(), w.ru[g].data(), bands);
-  }
+  FilmBands(w.s1[0].data(), w.k1[0].data(), underlayer_amount, rg[0].data(), w.ru[0].data(), bands, geometries);
 
   // Effect colorants, pearl first, then metallic.
   for (int group_index : {kPrl, kMet}) {
@@ -171,18 +188,20 @@ void RunTwoCoatKernel(const GroupedFormula& formula, core::AngleSpectra& result,
                             curve_mode);
       }
       const double share = ge.amount[i] / e_sum;
+      core::AngleSpectra& hiding = w.entry_hiding[group_index][i];
       for (int g = 0; g < geometries; ++g) {
-        ColorantConcentrationCurve(w.curve, ge.id[i], g, e_sum, category);
-        core::Spectrum31& hiding = w.entry_hiding[group_index][i][g];
+        ColorantConcentrationCurve(w.curve[g], ge.id[i], g, e_sum, category);
         for (int b = 0; b < bands; ++b) {
-          const double d = share * w.curve[b];
+          const double d = share * w.curve[g][b];
           dsum[g][b] += d;
-          w.curve[b] = d;
+          w.curve[g][b] = d;
         }
-        TenToMinusBands(w.curve.data(), hiding.data(), bands);
-        for (int b = 0; b < bands; ++b) hiding[b] = 1.0 - hiding[b];
-        ColorantCoefficientCurves(w.curve, ge.id[i], g, e_sum, category, 0);
-        for (int b = 0; b < bands; ++b) tsum[g][b] += w.curve[b] * share;
+      }
+      TenToMinusBands(w.curve[0].data(), hiding[0].data(), bands, geometries);
+      for (int g = 0; g < geometries; ++g) {
+        for (int b = 0; b < bands; ++b) hiding[g][b] = 1.0 - hiding[g][b];
+        ColorantCoefficientCurves(w.curve[g], ge.id[i], g, e_sum, category, 0);
+        for (int b = 0; b < bands; ++b) tsum[g][b] += w.curve[g][b] * share;
       }
     }
   }
@@ -192,14 +211,16 @@ void RunTwoCoatKernel(const GroupedFormula& formula, core::AngleSpectra& result,
   const double wm = e_sum != 0.0 ? std::pow(m_sum / e_sum, 0.1) : 1.0;
   core::AngleSpectra& rec_hm = PredictionLayerTables[kRecordMetallicHiding];
   core::AngleSpectra& rec_hp = PredictionLayerTables[kRecordPearlHiding];
+  core::AngleSpectra& effect_density = w.scratch;
   for (int g = 0; g < geometries; ++g) {
-    core::Spectrum31& effect_density = w.s_own;  // scratch for this geometry
     for (int b = 0; b < bands; ++b) {
-      effect_density[b] = w.density_sum[kPrl][g][b] * wp + w.density_sum[kMet][g][b] * wm;
+      effect_density[g][b] = w.density_sum[kPrl][g][b] * wp + w.density_sum[kMet][g][b] * wm;
     }
-    TenToMinusBands(effect_density.data(), w.hiding[g].data(), bands);
-    TenToMinusBands(w.density_sum[kMet][g].data(), rec_hm[g].data(), bands);
-    TenToMinusBands(w.density_sum[kPrl][g].data(), rec_hp[g].data(), bands);
+  }
+  TenToMinusBands(effect_density[0].data(), w.hiding[0].data(), bands, geometries);
+  TenToMinusBands(w.density_sum[kMet][0].data(), rec_hm[0].data(), bands, geometries);
+  TenToMinusBands(w.density_sum[kPrl][0].data(), rec_hp[0].data(), bands, geometries);
+  for (int g = 0; g < geometries; ++g) {
     for (int b = 0; b < bands; ++b) {
       rec_hm[g][b] = 1.0 - rec_hm[g][b];
       rec_hp[g][b] = 1.0 - rec_hp[g][b];
@@ -231,7 +252,7 @@ void RunTwoCoatKernel(const GroupedFormula& formula, core::AngleSpectra& result,
   core::AngleSpectra& r_e = PredictionLayerTables[kRecordEffectLayer];
   // The mixed layer of a group's listed entries; a list without density falls back on the
   // amount-weighted mean, one without amount on the underlayer.
-  auto group_layer = [&](int group_index, int g, int b, double density_weight) {
+  auto group_layer = [&](int group_index, int g, int b, double density_weight) ORBANTH_INLINE_LAMBDA {
     const EffectiveGroup& ge = w.groups[group_index];
     double ld = 0.0, dd = 0.0, la = 0.0, aa = 0.0;
     for (int i = 0; i < ge.list_end; ++i) {
@@ -299,8 +320,8 @@ void RunTwoCoatKernel(const GroupedFormula& formula, core::AngleSpectra& result,
     }
   }
   core::AngleSpectra& rec_f = PredictionLayerTables[kRecordFlopFactor];
+  if (contributed) TenToMinusBands(f[0].data(), f[0].data(), bands, geometries);
   for (int g = 0; g < geometries; ++g) {
-    if (contributed) TenToMinusBands(f[g].data(), f[g].data(), bands);
     for (int b = 0; b < bands; ++b) {
       double v = contributed ? f[g][b] : 1.0;  // 10^-0 without a contribution
       if (v < 0.01) v = 0.01;
@@ -313,10 +334,10 @@ void RunTwoCoatKernel(const GroupedFormula& formula, core::AngleSpectra& result,
       for (int b = 0; b < bands; ++b) result[g][b] = r_e[g][b];
   }
   if (contributed) {
+    core::AngleSpectra& hiding_power = w.scratch;
+    PowerBands(w.hiding[0].data(), 0.7, hiding_power[0].data(), bands, geometries);
     for (int g = 0; g < geometries; ++g) {
-      core::Spectrum31& hiding_power = w.s_own;  // scratch for this geometry
-      PowerBands(w.hiding[g].data(), 0.7, hiding_power.data(), bands);
-      for (int b = 0; b < bands; ++b) result[g][b] *= (f[g][b] - 1.0) * hiding_power[b] + 1.0;
+      for (int b = 0; b < bands; ++b) result[g][b] *= (f[g][b] - 1.0) * hiding_power[g][b] + 1.0;
     }
     for (int g = 2; g <= geometries - 2; ++g) {
       for (int b = 0; b < bands; ++b) {
@@ -328,11 +349,13 @@ void RunTwoCoatKernel(const GroupedFormula& formula, core::AngleSpectra& result,
   // The top film, of the effect transmission's amount, and the surface.
   for (int g = 0; g < geometries; ++g) {
     for (int b = 0; b < bands; ++b) {
-      w.s_own[b] = s_top[g][b] < 0.0 ? 0.0 : s_top[g][b];
-      w.k_own[b] = k_top[g][b] < 0.0 ? 0.0 : k_top[g][b];
+      w.s_own[g][b] = s_top[g][b] < 0.0 ? 0.0 : s_top[g][b];
+      w.k_own[g][b] = k_top[g][b] < 0.0 ? 0.0 : k_top[g][b];
     }
-    FilmBandsByAmount(w.s_own.data(), w.k_own.data(), w.transmission[g].data(), result[g].data(), result[g].data(),
-                      bands);
+  }
+  FilmBandsByAmount(w.s_own[0].data(), w.k_own[0].data(), w.transmission[0].data(), result[0].data(), result[0].data(),
+                    bands, geometries);
+  for (int g = 0; g < geometries; ++g) {
     double k1, k2;
     SurfaceFactors(g, &k1, &k2);
     for (int b = 0; b < bands; ++b) result[g][b] = SaundersonAdd(result[g][b], k1, k2);

@@ -111,6 +111,28 @@ TEST_F(PredictionReuseTest, SlotModelsPredictTheFullComputationsBits) {
   }
 }
 
+// A scope keeps each colorant's curves at its last amounts. A flop-control entry asks for its
+// curves at its own amount and then at its group's total: an own amount met before, followed
+// by a total not met before, must not overwrite the curves it was just handed.
+TEST_F(PredictionReuseTest, CurvesKeptByAmountComeBackUnchangedWhileTheNextAmountIsFormed) {
+  core::WorkTable[0].CoatType = 0;
+  const double flop_amounts[][2] = {{1.0, 2.0}, {4.0, 4.0}, {1.0, 5.0}, {4.0, 2.5}, {1.0, 2.0}, {7.0, 0.5}};
+  std::vector<Formula> formulas;
+  for (const auto& a : flop_amounts) {
+    Formula f;
+    f.Add(0, kTint1, 3.0).Add(0, kTint2, 1.0).Add(1, 1, 5.0).Add(3, kFlop1, a[0]).Add(3, kWhite, a[1]);
+    formulas.push_back(f);
+  }
+  std::vector<core::AngleSpectra> full(formulas.size());
+  for (std::size_t i = 0; i < formulas.size(); ++i) SimulateFormulaReflectance(formulas[i].View(), full[i], {});
+  const PredictionReuseScope reuse;
+  for (std::size_t i = 0; i < formulas.size(); ++i) {
+    core::AngleSpectra got{};
+    SimulateFormulaReflectance(formulas[i].View(), got, {});
+    EXPECT_TRUE(SameBits(got, full[i])) << "formula " << i;
+  }
+}
+
 // What a scope kept belongs to the tables it was formed from: the next scope forms it again.
 TEST_F(PredictionReuseTest, AScopeAfterTheTablesChangedPredictsFromTheNewTables) {
   core::WorkTable[0].CoatType = 0;

@@ -1,0 +1,195 @@
+// Digests of the engine's results, one line per job, so that two builds (before and after a
+// change to the prediction code) can be compared bit for bit: predictions of random formulas
+// of every coat type (outside and inside a reuse scope), the amount optimisations of the
+// benchmarks, every coat type's formulation candidates on one and four threads, and the
+// two-coat correction's. Every job also runs without reuse; a line says whether both ways
+// gave the same bits, and the program fails when one did not.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <stop_token>
+#include <string>
+#include <vector>
+
+#include "bench/engine_jobs.h"
+#include "calc/calculation_launch.h"
+#include "calc/calculation_setup.h"
+#include "calc/two_coat_correction_thread.h"
+#include "core/data/state/calc_progress.h"
+#include "engine/optics/prediction_reuse.h"
+
+namespace {
+
+struct Digest {
+  std::uint64_t value = 1469598103934665603ULL;  // FNV-1a
+  void Add(const void* data, std::size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) value = (value ^ p[i]) * 1099511628211ULL;
+  }
+  template <typename T>
+  void Add(const T& v) {
+    Add(&v, sizeof v);
+  }
+};
+
+bool all_same = true;
+
+// Runs `job` with reuse and without, prints the digest with reuse and whether both agree.
+template <typename Job>
+void Report(const std::string& name, Job job) {
+  engine::SetPredictionReuse(true);
+  Digest with_reuse;
+  job(with_reuse);
+  engine::SetPredictionReuse(false);
+  Digest full;
+  job(full);
+  engine::SetPredictionReuse(true);
+  const bool same = with_reuse.value == full.value;
+  all_same = all_same && same;
+  std::printf("%-44s %016llx %s\n", name.c_str(), static_cast<unsigned long long>(with_reuse.value),
+              same ? "" : "DIFFERENT without reuse");
+}
+
+// Random formulas on the optics tests' colorant set, amounts from nothing to well above the
+// top calibration levels, some entries empty.
+std::vector<engine::testing::Formula> RandomFormulas(int count, std::uint32_t seed) {
+  namespace et = engine::testing;
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<double> amount(0.0, 1.0);
+  std::vector<et::Formula> formulas;
+  for (int n = 0; n < count; ++n) {
+    et::Formula f;
+    auto value = [&](double top) { return rng() % 8 == 0 ? 0.0 : top * amount(rng); };
+    const int absorption = static_cast<int>(rng() % 5);
+    for (int k = 0; k < absorption; ++k) f.abs_ids[k] = 1 + static_cast<int>(rng() % 4), f.abs_amounts[k] = value(60);
+    if (rng() % 3 != 0) f.met_ids[0] = et::kAluminium, f.met_amounts[0] = value(15);
+    if (rng() % 2 != 0) f.prl_ids[0] = et::kPearlId, f.prl_amounts[0] = value(15);
+    const int flop = static_cast<int>(rng() % 3);
+    for (int k = 0; k < flop; ++k) f.flop_ids[k] = k == 0 ? et::kWhite : et::kFlop, f.flop_amounts[k] = value(50);
+    formulas.push_back(f);
+  }
+  return formulas;
+}
+
+void Predictions(int coat_type, Digest& d) {
+  engine::testing::BuildKnownState();
+  core::WorkTable[0].CoatType = coat_type;
+  const std::vector<engine::testing::Formula> formulas =
+      RandomFormulas(300, 58 + static_cast<std::uint32_t>(coat_type));
+  const core::AngleSpectra substrate = engine::testing::Filled(0.35);
+  auto predict = [&](std::size_t i) {
+    core::AngleSpectra out{};
+    engine::SimulateFormulaReflectance(formulas[i].Groups(), out, i % 2 ? substrate : core::AngleSpectra{});
+    d.Add(out);
+  };
+  for (std::size_t i = 0; i < formulas.size(); ++i) predict(i);
+  const engine::PredictionReuseScope reuse;
+  for (int pass = 0; pass < 2; ++pass)
+    for (std::size_t i = 0; i < formulas.size(); ++i) predict(i);
+}
+
+void SlotPredictions(bool three_coat, Digest& d) {
+  engine::testing::BuildKnownState();
+  std::mt19937 rng(three_coat ? 9 : 8);
+  std::uniform_real_distribution<double> amount(0.0, 40.0);
+  const engine::PredictionReuseScope reuse;
+  for (int n = 0; n < 200; ++n) {
+    std::int16_t ids[15];
+    double amounts[15] = {};
+    std::uint8_t layers[15] = {}, classes[15] = {};
+    std::fill(std::begin(ids), std::end(ids), std::int16_t{-1});
+    for (int s = 0; s < 5; ++s) {
+      classes[s] = static_cast<std::uint8_t>(s == 2 ? 1 : s == 4 ? 3 : 0);
+      ids[s] = static_cast<std::int16_t>(classes[s] == 1   ? engine::testing::kAluminium
+                                         : classes[s] == 3 ? engine::testing::kWhite
+                                                           : 1 + static_cast<int>(rng() % 4));
+      layers[s] = static_cast<std::uint8_t>(s >= 3 ? 1 : 0);
+      amounts[s] = classes[s] == 1 ? amount(rng) / 3.0 : amount(rng);
+    }
+    core::AngleSpectra out{};
+    if (three_coat)
+      engine::SimulateSlotsReflectanceThreeCoat(ids, amounts, layers, classes, out, core::AngleSpectra{});
+    else
+      engine::SimulateSlotsReflectance(ids, amounts, layers, classes, out, core::AngleSpectra{});
+    d.Add(out);
+  }
+}
+
+void Optimisation(int coat_type, const engine::testing::Formula& known, const engine::testing::Formula& start,
+                  Digest& d) {
+  bench::PrepareOptimisation(coat_type, known);
+  const engine::testing::Formula f = bench::OptimiseOnce(start);
+  d.Add(f);
+}
+
+void AddOutputs(Digest& d) {
+  for (int o = 0; o < core::kOutputCount; ++o) {
+    const core::OutputRecord& r = core::OutputTable[o];
+    d.Add(r.PredictedSpectra);
+    d.Add(r.ColourValues);
+    d.Add(r.Formula);
+  }
+}
+
+void Formulation(const bench::CoatJob& job, int threads, Digest& d) {
+  bench::SetUpCoatJob(job);
+  core::ClearCalcProgress();
+  core::CalcProgressBlock.workIndex = 0;
+  calc::FormulationThreadFor(job.coat_type, job.joint).body(std::stop_token{}, threads);
+  AddOutputs(d);
+}
+
+void Correction(int threads, Digest& d) {
+  bench::SetUpCorrectionJob();
+  calc::PrepareCalculation(1);
+  calc::CorrectTwoCoatThread(std::stop_token{}, threads);
+  AddOutputs(d);
+}
+
+}  // namespace
+
+int main() {
+  for (int coat : {0, 1, 2, 3, 4, 5, 6, 7})
+    Report("predictions, coat type " + std::to_string(coat), [&](Digest& d) { Predictions(coat, d); });
+  Report("predictions, multi-layer slots", [](Digest& d) { SlotPredictions(false, d); });
+  Report("predictions, three-coat variant slots", [](Digest& d) { SlotPredictions(true, d); });
+  using bench::SolidFormula, bench::TwoCoatFormula;
+  Report("optimisation, two-coat",
+         [](Digest& d) { Optimisation(0, TwoCoatFormula(3.0, 1.5, 0.4, 6.0), TwoCoatFormula(2.2, 2.0, 0.6, 6.1), d); });
+  Report("optimisation, solid Newton", [](Digest& d) {
+    Optimisation(3, SolidFormula({2.0, 1.0, 0.3, 0.0}, 3), SolidFormula({1.5, 1.4, 0.5, 0.0}, 3), d);
+  });
+  Report("optimisation, solid search", [](Digest& d) {
+    Optimisation(3, SolidFormula({2.0, 1.0, 0.6, 0.3}, 4), SolidFormula({1.5, 1.4, 0.4, 0.5}, 4), d);
+  });
+  for (int coat : {4, 6}) {
+    Report("optimisation, coat type " + std::to_string(coat), [&](Digest& d) {
+      engine::testing::Formula known = TwoCoatFormula(3.0, 1.5, 0.4, 6.0), start = TwoCoatFormula(2.2, 2.0, 0.6, 6.1);
+      known.abs_ids[4] = engine::testing::kYellow, known.abs_amounts[4] = 0.8;
+      start.abs_ids[4] = engine::testing::kYellow, start.abs_amounts[4] = 1.1;
+      known.flop_ids[0] = start.flop_ids[0] = engine::testing::kWhite;
+      known.flop_amounts[0] = 1.0, start.flop_amounts[0] = 1.4;
+      Optimisation(coat, known, start, d);
+    });
+  }
+  Report("formulation, two-coat job, 1 thread", [](Digest& d) {
+    bench::SetUpFormulationJob();
+    core::ClearCalcProgress();
+    calc::FormulateTwoCoatThread(std::stop_token{}, 1);
+    AddOutputs(d);
+  });
+  for (const bench::CoatJob& job : bench::kCoatJobs) {
+    for (int threads : {1, 4}) {
+      Report(std::string("formulation, ") + job.name + ", " + std::to_string(threads) + " thread" +
+                 (threads == 1 ? "" : "s"),
+             [&](Digest& d) { Formulation(job, threads, d); });
+    }
+  }
+  for (int threads : {1, 4})
+    Report("correction, two-coat, " + std::to_string(threads) + " thread" + (threads == 1 ? "" : "s"),
+           [&](Digest& d) { Correction(threads, d); });
+  std::printf("%s\n", all_same ? "every job: the same bits with reuse and without" : "SOME JOB DIFFERS WITHOUT REUSE");
+  return all_same ? 0 : 1;
+}
