@@ -92,6 +92,9 @@ inline constexpr int kCarMaker = 2772;
 inline constexpr int kColorCode = 2773;
 inline constexpr int kWorkList = 1026;
 inline constexpr int kNewWork = 2051;
+inline constexpr int kTotalColorMaterial = 1003;  // the three value edits are hidden in the template
+inline constexpr int kHidingPower = 1005;
+inline constexpr int kThickness = 1006;
 }  // namespace kvrs_ids
 
 // The coat-type combo's entries: the code each stands for and the work's coat type it gives.
@@ -212,6 +215,10 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
   void OnWorkList();
   void OnNewWork();
   void OnKillFocusWorkName();
+  // The work's total colour material, hiding power and first film thickness, kept with two decimals.
+  void OnKillFocusTotalColorMaterial();
+  void OnKillFocusHidingPower();
+  void OnKillFocusThickness();
   void OnSelChangeCoatType();
   void OnSelChangeCarMaker();
   void OnSelChangeColorCode();
@@ -288,6 +295,7 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
   std::vector<MakerKeyPair> master_keys_;
   MakerLists master_lists_;
   int selected_maker_ = -1, selected_code_ = -1;  // list entries less one, -1 the free entry
+  std::string value_texts_[3];                    // edits 1003, 1005, 1006
 };
 
 // The option words only the tablet window sets, each time it opens: its buttons shown, the

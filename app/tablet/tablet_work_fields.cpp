@@ -260,6 +260,40 @@ void COrbanthDlgKVRS::OnKillFocusWorkName() {
   DrawPicturePanel();
 }
 
+namespace {
+
+// The value of a value edit kept with two decimals, and its text.
+double TwoDecimals(std::string& text) {
+  text = Format("%6.2f", platform::text::LeadingDouble(text));
+  return platform::text::LeadingDouble(text);
+}
+
+}  // namespace
+
+void COrbanthDlgKVRS::OnKillFocusTotalColorMaterial() {
+  if (!gate_.MayAct()) return;
+  UpdateData(true);
+  database::WorkLayerTotal1(engine::CurrentJob()) = TwoDecimals(value_texts_[0]);
+  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+  UpdateData(false);
+}
+
+void COrbanthDlgKVRS::OnKillFocusHidingPower() {
+  if (!gate_.MayAct()) return;
+  UpdateData(true);
+  engine::CurrentJob().HidingPowerValue = TwoDecimals(value_texts_[1]);
+  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+  UpdateData(false);
+}
+
+void COrbanthDlgKVRS::OnKillFocusThickness() {
+  if (!gate_.MayAct()) return;
+  UpdateData(true);
+  engine::CurrentJob().JobFloats5240[0] = static_cast<float>(TwoDecimals(value_texts_[2]));
+  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+  UpdateData(false);
+}
+
 void COrbanthDlgKVRS::OnNextHistory() {
   if (gate_.MayAct() && core::CurrentHistoryStep < kTabletWorkPolicy.last_pager_step) {
     StepToNextTrial(core::CurrentWork, core::CurrentOutput, {kTabletWorkPolicy.last_pager_step, false, true}, [this] {

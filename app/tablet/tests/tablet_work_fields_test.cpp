@@ -249,5 +249,23 @@ TEST_F(TabletWorkFieldsTest, OnlyTheLastTrialIsDeletedAfterTheQuestion) {
   });
 }
 
+// The hidden value edits keep what is typed with two decimals and store it with the work.
+TEST_F(TabletWorkFieldsTest, HiddenValueEditsStoreTwoDecimals) {
+  Run([&](testkit::Driver& d, COrbanthDlgKVRS& dlg) {
+    dlg.SetDlgItemText(id::kTotalColorMaterial, "12.345");
+    dlg.OnKillFocusTotalColorMaterial();
+    dlg.SetDlgItemText(id::kHidingPower, "7.891");
+    dlg.OnKillFocusHidingPower();
+    dlg.SetDlgItemText(id::kThickness, "abc");
+    dlg.OnKillFocusThickness();
+    EXPECT_EQ(d.Text(id::kTotalColorMaterial), " 12.35");
+    const core::WorkRecord& w = Stored(0);
+    EXPECT_DOUBLE_EQ(database::WorkLayerTotal1(core::WorkTable[0]), 12.35);
+    EXPECT_DOUBLE_EQ(w.HidingPowerValue, 7.89);
+    EXPECT_EQ(w.JobFloats5240[0], 0.0f) << "text without a number gives 0";
+    EXPECT_EQ(d.Text(id::kThickness), "  0.00");
+  });
+}
+
 }  // namespace
 }  // namespace app
