@@ -16,7 +16,7 @@ using WpxPrintLine = TwipsPrintLine;
 
 // The sheet of what the window shows now (CurrentWork, CurrentHistoryStep, CurrentOutput), by
 // CurrentLanguage (Japanese for 5, English otherwise), CurrentCorrectionMix, CurrentWeightDecimals
-// and AmountDisplayMode. Sets WeighingCoatType to the shown formula's coat code.
+// and AmountDisplayMode; the layout follows the shown formula's coat code.
 std::vector<WpxPrintLine> BuildWpxPrintSheet();
 
 // Prints the sheet after the printer dialog; the failures say so in a "PRINT OUT" box. False
