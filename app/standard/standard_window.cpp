@@ -52,7 +52,6 @@
 #include "gui/colourtools/illuminant_dialog.h"
 #include "gui/common/explanation.h"
 #include "gui/common/main_frame.h"
-#include "gui/common/not_built.h"
 #include "gui/common/pass_word_check.h"
 #include "gui/conditions/formula_record_dialog.h"
 #include "gui/config/configuration_dialog.h"
@@ -1251,7 +1250,7 @@ void COrbanthDlg::OnTolerance() {
   gui::tolerance::EditStoredWorkTolerance(core::CurrentWork);
 }
 
-void COrbanthDlg::OnNotBuilt(int control) {
+void COrbanthDlg::OnLaunch(int control) {
   if (!gate_.MayAct()) return;
   if (control == id::kIlluminant) {
     if (gui::colourtools::RunIlluminantDialog() == ui::IDOK) core::AccessSettingsFile(core::kSettingsWriteData);
@@ -1333,9 +1332,9 @@ const ui::MessageMap* COrbanthDlg::GetMessageMap() const {
           M::HScroll(&COrbanthDlg::OnHScroll),
           M::ClickedRange(id::kMeasureTarget, id::kMeasureTarget, &COrbanthDlg::OnOperation),
           M::ClickedRange(id::kMeasureTrial, id::kMeasureSubstrate, &COrbanthDlg::OnOperation),
-          M::ClickedRange(id::kIlluminant, id::kCgOutput, &COrbanthDlg::OnNotBuilt),
-          M::ClickedRange(id::kAccuracy, id::kAccuracy, &COrbanthDlg::OnNotBuilt),
-          M::ClickedRange(id::kShader, id::kShader, &COrbanthDlg::OnNotBuilt),
+          M::ClickedRange(id::kIlluminant, id::kCgOutput, &COrbanthDlg::OnLaunch),
+          M::ClickedRange(id::kAccuracy, id::kAccuracy, &COrbanthDlg::OnLaunch),
+          M::ClickedRange(id::kShader, id::kShader, &COrbanthDlg::OnLaunch),
           M::Clicked(id::kTolerance, &COrbanthDlg::OnTolerance),
           M::Clicked(id::kCopyTo, &COrbanthDlg::OnCopyTo),
           M::ClickedRange(id::kReInput, id::kSimulation2, &COrbanthDlg::OnOperation),

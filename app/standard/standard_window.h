@@ -228,8 +228,8 @@ class COrbanthDlg : public platform::ui::Dialog, public StandardWindowAccess, pr
   void OnBrdfMeasure();
   // The buttons whose operations live beside the window (standard_window_access.h).
   void OnOperation(int id);
-  // The launchers of dialogs that are not part of this build say so.
-  void OnNotBuilt(int id);
+  // Illuminant, CG Output, Accuracy and Shader, by control.
+  void OnLaunch(int id);
   void ExportShownMaterial();
   void ShowShownInShader();
 

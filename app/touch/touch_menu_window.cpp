@@ -20,7 +20,6 @@
 #include "core/data/work_tables.h"
 #include "database/evaluation/database_references.h"
 #include "database/search/search_variants.h"
-#include "gui/common/not_built.h"
 #include "gui/touch/touch_bitmaps.h"
 #include "gui/touch/touch_rules.h"
 #include "platform/text/text.h"
@@ -46,16 +45,6 @@ const ui::DialogTemplate kTemplate{
     true};
 
 constexpr std::string_view kWindowTitle = "Brenholt";
-
-// The screens whose pages are not in this build.
-constexpr std::string_view kScreenNames[8] = {"",
-                                              "",
-                                              "",
-                                              "The touch calculation and simulation screen",
-                                              "The touch colour management screen",
-                                              "The touch user database screen",
-                                              "The touch data update screen",
-                                              "The touch configuration screen"};
 
 void DrawThick(gfx::Canvas& dc, int x, int y, std::string_view text) {
   // Ten passes on the transparent background thicken the glyphs.
@@ -276,10 +265,6 @@ void COrbanthDlgZQ::ShowScreen(int screen, int mode) {
   const int s = mode == 1 ? core::PreviousScreen : screen;
   if (s < 1 || s > 7) return;
   ui::Dialog* page = Page(s);
-  if (page == nullptr) {
-    gui::NotBuilt(kScreenNames[s]);
-    return;
-  }
   for (ui::Dialog* other : AllPages())
     if (other != page && other->IsWindowVisible()) other->ShowWindow(ui::SW_HIDE);
   page->ShowWindow(ui::SW_SHOW);

@@ -1470,13 +1470,6 @@ void CMeasureVarC4::OnMeasureDialog() {
   if (redraw_) redraw_();
 }
 
-std::function<int()> DefaultDatabaseWindow() {
-  return [] {
-    db::CDBctlDialog dialog;
-    return dialog.DoModal();
-  };
-}
-
 void CMeasureVarC4::OnDatabaseDialog() {
   const int side = std::clamp(static_cast<int>(core::CurrentSide), 0, core::kSideCount - 1);
   // A hit read into the side writes it: not while a run fills it.
@@ -1496,7 +1489,8 @@ void CMeasureVarC4::OnDatabaseDialog() {
   core::HitLoadTarget[0] = 1;
   core::HitLoadTarget[1] = static_cast<std::int16_t>(side);
   database::DbOpenedFromMeasurement = 1;
-  const int answer = database_window_();
+  db::CDBctlDialog dialog;
+  const int answer = dialog.DoModal();
   criteria.DBControlSource = source;
   criteria.DBControlSlot = slot;
   core::HitLoadTarget[0] = target[0];

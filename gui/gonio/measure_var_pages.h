@@ -207,8 +207,6 @@ inline constexpr int kCgOutput = 1035, kCgAutoSavingLamp = 2086, kCgAutoSaving =
 
 // The installation's measurement window, run modally.
 std::function<int()> DefaultMeasureWindow();
-// The database control window, run modally without a parent.
-std::function<int()> DefaultDatabaseWindow();
 
 // The current side's spectra of the first hundred geometry rows handed to the CG output,
 // under the side's sample name (or "KVR_MTRL").
@@ -239,8 +237,7 @@ class CMeasureVarC4 : public platform::ui::Dialog {
   // The window "Measure Dlg." runs (tests answer it themselves).
   void SetMeasureWindow(std::function<int()> window) { measure_window_ = std::move(window); }
   void OnMeasureDialog();
-  // The window "Data Base" runs (tests answer it themselves).
-  void SetDatabaseWindow(std::function<int()> window) { database_window_ = std::move(window); }
+  // "Data Base": the database window on the current side for one opening.
   void OnDatabaseDialog();
   void OnCgOutput();
   void PaintLamps();
@@ -248,7 +245,6 @@ class CMeasureVarC4 : public platform::ui::Dialog {
 
  private:
   std::function<int()> measure_window_ = DefaultMeasureWindow();
-  std::function<int()> database_window_ = DefaultDatabaseWindow();
   Redraw redraw_;
   std::string save_path_, sample_name_, operator_, formulation_, comment_;
 };
