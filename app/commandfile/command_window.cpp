@@ -721,7 +721,7 @@ bool PasswordAccepted(const char (&field)[32], ui::Window parent) {
 void COrbanthDlgTMB::OnPrimaryData() {
   if (!gate_.MayAct()) return;
   // The lock is checked against the configuration password; with none set it never opens.
-  if (PasswordAccepted(core::SettingsBlock.PrimaryDataLock, *this)) gui::primarydata::RunPrimaryDataEditor(*this);
+  gui::primarydata::RunLockedPrimaryDataEditor(*this);
 }
 
 void COrbanthDlgTMB::OnConfiguration() {

@@ -1064,11 +1064,7 @@ void COrbanthDlg::ReadAscMeasurement(const std::string& path) {
 void COrbanthDlg::OnPrimaryData() {
   if (!gate_.MayAct()) return;
   // The lock asks for the password; with no password set the prompt never accepts.
-  if (core::SettingsBlock.PrimaryDataLock[0] == '*') {
-    gui::CPassWordCheck check(*this);
-    if (check.DoModal() != ui::IDOK) return;
-  }
-  gui::primarydata::RunPrimaryDataEditor(*this);
+  gui::primarydata::RunLockedPrimaryDataEditor(*this);
 }
 
 void COrbanthDlg::OnSetComponents() {

@@ -904,15 +904,7 @@ void COrbanthDlgKVRS::OnBrowseDataFolder() {
 void COrbanthDlgKVRS::OnPrimaryData() {
   if (!startup_done_ || !gate_.MayAct()) return;
   // The editor reloads the primary data and clears the base data after itself.
-  if (core::SettingsBlock.PrimaryDataLock[0] == '*') {
-    gui::CPassWordCheck check(*this);
-    if (check.DoModal() != ui::IDOK) {
-      core::PrimaryDataCheckActive.store(0);
-      return;
-    }
-  }
-  gui::primarydata::RunPrimaryDataEditor(*this);
-  core::PrimaryDataCheckActive.store(0);
+  gui::primarydata::RunLockedPrimaryDataEditor(*this);
 }
 
 void COrbanthDlgKVRS::OnSetMode() {

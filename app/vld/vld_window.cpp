@@ -970,14 +970,7 @@ void COrbanthDlgVLD::OnReInput() {
 void COrbanthDlgVLD::OnPrimaryData() {
   if (!gate_.MayAct()) return;
   // The editor reloads the primary data itself; a refused password opens nothing.
-  if (core::SettingsBlock.PrimaryDataLock[0] == '*') {
-    gui::CPassWordCheck check(*this);
-    if (check.DoModal() != ui::IDOK) {
-      core::PrimaryDataCheckActive.store(0);
-      return;
-    }
-  }
-  gui::primarydata::RunPrimaryDataEditor(*this);
+  gui::primarydata::RunLockedPrimaryDataEditor(*this);
 }
 
 // A candidate or the first batch shown: the colorants of a new formulation; a correction step:

@@ -77,7 +77,7 @@ const WeighingFormulaLayout* WeighingFormulaLayoutFor(int coat_code) {
   return nullptr;
 }
 
-std::string WeighingWeight(double grams, bool two_decimals) { return Format(two_decimals ? "%6.2f" : "%6.1f", grams); }
+std::string WeighingWeight(double grams, bool two_decimals) { return TabletWeight(grams, two_decimals ? 1 : 0); }
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "engine/optics/basedata/base_data.h"
 #include "gui/colourtools/palette_dialog.h"
 #include "gui/common/explanation.h"
+#include "gui/common/pass_word_check.h"
 #include "gui/conditions/parameter_dialog.h"
 #include "gui/images/image_capture_dialog.h"
 #include "gui/measurement/measure_dialog.h"
@@ -738,6 +739,17 @@ int RunPrimaryDataEditor(ui::Window parent) {
   core::BaseDataReady.store(0);
   core::PrimaryDataCheckActive.store(0);
   return result;
+}
+
+int RunLockedPrimaryDataEditor(ui::Window parent) {
+  if (core::SettingsBlock.PrimaryDataLock[0] == '*') {
+    CPassWordCheck check(parent);
+    if (check.DoModal() != ui::IDOK) {
+      core::PrimaryDataCheckActive.store(0);
+      return ui::IDCANCEL;
+    }
+  }
+  return RunPrimaryDataEditor(parent);
 }
 
 }  // namespace gui::primarydata
