@@ -15,6 +15,7 @@
 #include "engine/recipe/match_grades.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/panels/formula_list_panel.h"
+#include "gui/panels/totals_box.h"
 #include "platform/text/text.h"
 #include "platform/ui/dialog.h"
 
@@ -247,20 +248,7 @@ double CoatLines(gfx::Canvas& dc, const PanelLayout& panel, const Coat& coat, co
 
 void TotalBox(gfx::Canvas& dc, gfx::Size client, const PanelLayout& panel, const CoatLayout& layout, int top,
               double grams, double batch) {
-  const int left = 20, right = client.cx - 20;
-  for (int b = 0; b < 50; ++b) {
-    const int grey = 30 + 3 * b;
-    dc.FillSolidRect(gfx::Rect{left, top + b, right, top + b + 1}, RGB(grey, grey, grey));
-  }
-  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, RGB(255, 255, 255)});
-  dc.MoveTo(left, top);
-  dc.LineTo(right, top);
-  dc.LineTo(right, top + 50);
-  dc.LineTo(left, top + 50);
-  dc.LineTo(left, top);
-  dc.MoveTo(left, top + 25);
-  dc.LineTo(right, top + 25);
-  dc.SetBkMode(gfx::TRANSPARENT);
+  PaintTotalsBoxFrame(dc, 20, client.cx - 20, top);
   const bool jp = Japanese();
   Text(dc, 50, top + 7, kTotalColour, jp ? panel.total_label_jp : "TOTAL");
   Text(dc, 240, top + 7, kTotalColour, Format(layout.total_format, grams));

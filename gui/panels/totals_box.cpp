@@ -4,7 +4,7 @@ namespace gui::panels {
 
 namespace gfx = platform::gfx;
 
-void PaintTotalsBox(gfx::Canvas& dc, int left, int right, int top, const TotalsBoxText& text) {
+void PaintTotalsBoxFrame(gfx::Canvas& dc, int left, int right, int top) {
   for (int q = 0; q < 50; ++q)
     dc.FillSolidRect(gfx::Rect{left, top + q, right, top + q + 1}, gfx::RGB(30 + 3 * q, 30 + 3 * q, 30 + 3 * q));
   const gfx::Pen old = dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(255, 255, 255)});
@@ -17,6 +17,10 @@ void PaintTotalsBox(gfx::Canvas& dc, int left, int right, int top, const TotalsB
   dc.LineTo(right, top + 25);
   dc.SelectPen(old);
   dc.SetBkMode(gfx::TRANSPARENT);
+}
+
+void PaintTotalsBox(gfx::Canvas& dc, int left, int right, int top, const TotalsBoxText& text) {
+  PaintTotalsBoxFrame(dc, left, right, top);
   dc.SetTextColor(gfx::RGB(240, 240, 240));
   dc.TextOut(text.label_x, top + 7, text.total_label);
   dc.TextOut(310, top + 7, text.total);
