@@ -377,6 +377,7 @@ struct Try {
   WorkingFormula f;
   int counts[4] = {};
   int pass = 0;
+  int stage = 0;  // index in Base::stages
   double batch_total = 0.0, second_total = 0.0;
   Solved solved = Solved::kNotRun;
   core::AngleSpectra prediction{};
@@ -449,14 +450,17 @@ void EvaluateTry(const Flow& flow, Try& t) {
   if (flow.rules.appearance) t.error += AppearanceOf(flow.job, t.f).term;
 }
 
+// Every stage starts from the base formula, so the tries of all stages are independent and
+// are evaluated as one batch; they are taken over stage by stage, in order.
 bool TryAdditions(Flow& flow, CandidatePool<RankedTry>& ranking) {
-  for (const Stage& stage : flow.base.stages) {
-    std::vector<Try> tries;
-    tries.reserve(stage.colorants.size() + 1);
+  std::vector<Try> tries;
+  for (std::size_t s = 0; s < flow.base.stages.size(); ++s) {
+    const Stage& stage = flow.base.stages[s];
     auto start = [&](int pass) {
       Try t;
       t.f = flow.base.f;
       t.pass = pass;
+      t.stage = static_cast<int>(s);
       t.batch_total = flow.start_batch, t.second_total = flow.start_second;
       return t;
     };
@@ -473,30 +477,28 @@ bool TryAdditions(Flow& flow, CandidatePool<RankedTry>& ranking) {
       std::copy(std::begin(stage.counts), std::end(stage.counts), t.counts);
       tries.push_back(t);
     }
-    auto commit = [&](const Try& t) {
-      ShowFormula(t.f);
-      core::CountCalculation(stage.slot);
-      if (t.solved != Solved::kNotRun && flow.job.correction_type == 1) {
-        ++flow.attempts;
-        flow.solved += t.solved == Solved::kSolved ? 1 : 0;
-      }
-      if (flow.rules.progress_spectra) core::SetCurrentCalcSpectra(t.prediction);
-      RankedTry r;
-      r.score = t.error;
-      r.f = t.f;
-      if (flow.layout == CorrectionLayout::kSolid) {
-        // A solid ranking entry keeps the absorption group and the first flop-control entry.
-        for (int k = 1; k < 3; ++k) r.f.ids[kFlop][k] = -1, r.f.amounts[kFlop][k] = 0.0;
-      }
-      r.batch_total = t.batch_total;
-      r.pass = t.pass;
-      ranking.Offer(r);
-    };
-    if (!EvaluateInOrder(
-            flow.job.stop, flow.pool, tries, [&](Try& t) { EvaluateTry(flow, t); }, commit))
-      return false;
   }
-  return true;
+  auto commit = [&](const Try& t) {
+    ShowFormula(t.f);
+    core::CountCalculation(flow.base.stages[t.stage].slot);
+    if (t.solved != Solved::kNotRun && flow.job.correction_type == 1) {
+      ++flow.attempts;
+      flow.solved += t.solved == Solved::kSolved ? 1 : 0;
+    }
+    if (flow.rules.progress_spectra) core::SetCurrentCalcSpectra(t.prediction);
+    RankedTry r;
+    r.score = t.error;
+    r.f = t.f;
+    if (flow.layout == CorrectionLayout::kSolid) {
+      // A solid ranking entry keeps the absorption group and the first flop-control entry.
+      for (int k = 1; k < 3; ++k) r.f.ids[kFlop][k] = -1, r.f.amounts[kFlop][k] = 0.0;
+    }
+    r.batch_total = t.batch_total;
+    r.pass = t.pass;
+    ranking.Offer(r);
+  };
+  return EvaluateInOrder(
+      flow.job.stop, flow.pool, tries, [&](Try& t) { EvaluateTry(flow, t); }, commit);
 }
 
 // The candy worker's sweep of the base-layer total on output `o`, whose formula is row 0.

@@ -28,8 +28,9 @@
 //    step that cannot be stored: that run fails after writing the outputs and the row.
 //  - A failed add-only correction (APPEND, and no try the correction search could solve)
 //    ends with -2 and writes nothing, rather than offering unoptimised tries.
-//  - The tries of a stage, and the outputs of the final stage, are independent and are
-//    evaluated on the FormulationPool (EvaluateInOrder); results are taken over in order,
+//  - The tries of all stages (each starts from the base formula), and the outputs of the
+//    final stage, are independent and are evaluated on the FormulationPool
+//    (EvaluateInOrder), one batch each; results are taken over in order,
 //    so every value written is the same for any number of threads. While the reference
 //    correction is on (it weighs into a shared table) everything runs on one thread.
 
