@@ -387,6 +387,89 @@ ORBANTH_INLINE void CompressN(double* __restrict v, const double* __restrict top
   }
 }
 
+// 1 where exp's argument is one the lanes leave to the C library (ExpN's test).
+ORBANTH_INLINE std::uint64_t ExpOutside(double x) { return (x >= -708.0 && x <= 709.0) ? 0 : 1; }
+
+// The film's K / S and the square root's argument.
+ORBANTH_INLINE double FilmRatio(double s, double k, double* root_arg) {
+  const double ks = k / s;
+  *root_arg = ks * ks + 2.0 * ks;
+  return ks;
+}
+
+// The film's exponent from K / S and the root, with its R-infinity ri and 1 / ri.
+ORBANTH_INLINE double FilmExponent(double s, double x_power, double ks, double root, double* ri, double* inv_r) {
+  *ri = 1.0 + ks - root;
+  *inv_r = 1.0 / *ri;
+  const double v = s * x_power * (*inv_r - *ri);
+  return v > 700.0 ? 700.0 : v;
+}
+
+// The square roots in a pass of their own: the library's sqrt sets errno, which keeps a loop
+// around it out of vector lanes.
+ORBANTH_INLINE void FilmRoots(const double* __restrict s, const double* __restrict k, double* __restrict ks,
+                              double* __restrict root, int count) {
+  for (int i = 0; i < count; ++i) ks[i] = FilmRatio(s[i], k[i], &root[i]);
+  for (int i = 0; i < count; ++i) root[i] = std::sqrt(root[i]);
+}
+
+// The film over rg from e, the exp of its exponent.
+ORBANTH_INLINE double FilmFromExp(double s, double k, double x_power, double rg, double ri, double inv_r, double e) {
+  const double r = ri;
+  const double a1 = e * (inv_r - 1.0);
+  const double e_over_r = e / r;
+  const double full1 = ((r - 1.0) / r - a1 * r) / (r - 1.0 - a1);
+  const double full0 = (1.0 - e) / (r - e_over_r);
+  // Hyperbolic terms that overflow belong to a film that hides completely.
+  const double finite = (a1 - a1) + (e_over_r - e_over_r);  // 0 when both are finite
+  const double r1 = finite == 0.0 ? full1 : r;
+  const double r0 = finite == 0.0 ? full0 : r;
+  // The hiding split over the ideal white and black backgrounds.
+  const double h = 1.0 - (r1 - r0) / (1.0 - 0.0);
+  const double rc_inside = (r1 - (1.0 - h) * 1.0) / h;
+  double f = h == 1.0 ? 1.0 : h;
+  double rc = h == 1.0 ? r1 : 0.0;
+  rc = h < 1.0 ? rc_inside : rc;
+  rc = h > 0.0 ? rc : 0.0;
+  f = r0 > r1 ? 1.0 : f;
+  rc = r0 > r1 ? r0 : rc;
+  double v = f * rc + (1.0 - f) * rg;
+  // No film where the constants or the amount are not positive.
+  v = s <= 0.0 ? rg : v;
+  v = k <= 0.0 ? rg : v;
+  v = x_power == 0.0 ? rg : v;
+  return ri <= 0.0 ? rg : v;
+}
+
+// LayerOverBackgroundPowered lane by lane, the exp in its own pass (ExpN).
+ORBANTH_INLINE void FilmStagedN(const double* __restrict s, const double* __restrict k,
+                                const double* __restrict x_power, const double* __restrict rg, double* __restrict out,
+                                int count) {
+  alignas(64) double ks[kSetLanes], root[kSetLanes], ri[kSetLanes], inv_r[kSetLanes], u[kSetLanes], e[kSetLanes];
+  FilmRoots(s, k, ks, root, count);
+  for (int i = 0; i < count; ++i) u[i] = FilmExponent(s[i], x_power[i], ks[i], root[i], &ri[i], &inv_r[i]);
+  ExpN(u, e, count);
+  for (int i = 0; i < count; ++i) out[i] = FilmFromExp(s[i], k[i], x_power[i], rg[i], ri[i], inv_r[i], e[i]);
+}
+
+// The same with each lane's exp in registers, one pass over the lanes after the roots; where
+// a lane's exp argument is one the lanes leave to the C library, the staged form computes the
+// block.
+ORBANTH_INLINE void FilmN(const double* __restrict s, const double* __restrict k, const double* __restrict x_power,
+                          const double* __restrict rg, double* __restrict out, int count) {
+  alignas(64) double ks[kSetLanes], root[kSetLanes], arg[kSetLanes];
+  FilmRoots(s, k, ks, root, count);
+  for (int i = 0; i < count; ++i) {
+    double ri, inv_r;
+    const double u = FilmExponent(s[i], x_power[i], ks[i], root[i], &ri, &inv_r);
+    arg[i] = u;
+    out[i] = FilmFromExp(s[i], k[i], x_power[i], rg[i], ri, inv_r, ExpLane(u));
+  }
+  std::uint64_t outside = 0;
+  for (int i = 0; i < count; ++i) outside |= ExpOutside(arg[i]);
+  if (outside != 0) FilmStagedN(s, k, x_power, rg, out, count);
+}
+
 }  // namespace
 
 // The clones keep external linkage, so that the compiler builds each of them as the whole
@@ -457,53 +540,38 @@ ORBANTH_LANE_KERNEL void PreparedKubelkaKernel(const LevelSet& levels, int selec
   }
 }
 
-ORBANTH_LANE_KERNEL void FilmKernel(const double* s_in, const double* k_in, const double* x_power_in,
-                                    const double* rg_in, double* out, int count) {
-  // Local copies: the selections below may then read every lane unconditionally.
-  alignas(64) double s[kSetLanes], k[kSetLanes], x_power[kSetLanes], rg[kSetLanes];
-  for (int i = 0; i < count; ++i) s[i] = s_in[i], k[i] = k_in[i], x_power[i] = x_power_in[i], rg[i] = rg_in[i];
-  alignas(64) double ks[kSetLanes], root[kSetLanes], ri[kSetLanes], u[kSetLanes], e[kSetLanes];
-  alignas(64) double r1[kSetLanes], r0[kSetLanes], h[kSetLanes], rc_inside[kSetLanes];
+ORBANTH_LANE_KERNEL void FilmKernel(const double* s, const double* k, const double* x_power, const double* rg,
+                                    double* out, int count) {
+  FilmN(s, k, x_power, rg, out, count);
+}
+
+ORBANTH_LANE_KERNEL void FilmByAmountKernel(const double* s, const double* k, const double* amount, const double* rg,
+                                            double* out, int count) {
+  // The amount's 0.6th power (as AmountPowerKernel forms it) and the film, each lane in
+  // registers; where a lane's ln or exp argument is one the lanes leave to the C library, the
+  // staged forms compute the whole block instead.
+  alignas(64) double ks[kSetLanes], root[kSetLanes], power_arg[kSetLanes], film_arg[kSetLanes];
+  FilmRoots(s, k, ks, root, count);
   for (int i = 0; i < count; ++i) {
-    ks[i] = k[i] / s[i];
-    root[i] = ks[i] * ks[i] + 2.0 * ks[i];
+    const double arg = 0.6 * LogLane(amount[i]);
+    const double x_power = ExpLane(arg);
+    double ri, inv_r;
+    const double u = FilmExponent(s[i], x_power, ks[i], root[i], &ri, &inv_r);
+    power_arg[i] = arg;
+    film_arg[i] = u;
+    out[i] = FilmFromExp(s[i], k[i], x_power, rg[i], ri, inv_r, ExpLane(u));
   }
-  for (int i = 0; i < count; ++i) root[i] = std::sqrt(root[i]);
+  std::uint64_t outside = 0;
   for (int i = 0; i < count; ++i) {
-    ri[i] = 1.0 + ks[i] - root[i];
-    const double v = s[i] * x_power[i] * (1.0 / ri[i] - ri[i]);
-    u[i] = v > 700.0 ? 700.0 : v;
+    outside |= (std::bit_cast<std::uint64_t>(amount[i]) - kNormal >= kNormalSpan) ? 1 : 0;
+    outside |= ExpOutside(power_arg[i]) | ExpOutside(film_arg[i]);
   }
-  ExpN(u, e, count);
-  for (int i = 0; i < count; ++i) {
-    const double r = ri[i];
-    const double a1 = e[i] * (1.0 / r - 1.0);
-    const double e_over_r = e[i] / r;
-    const double full1 = ((r - 1.0) / r - a1 * r) / (r - 1.0 - a1);
-    const double full0 = (1.0 - e[i]) / (r - e_over_r);
-    // Hyperbolic terms that overflow belong to a film that hides completely.
-    const double finite = (a1 - a1) + (e_over_r - e_over_r);  // 0 when both are finite
-    r1[i] = finite == 0.0 ? full1 : r;
-    r0[i] = finite == 0.0 ? full0 : r;
-  }
-  // The hiding split over the ideal white and black backgrounds.
-  for (int i = 0; i < count; ++i) {
-    h[i] = 1.0 - (r1[i] - r0[i]) / (1.0 - 0.0);
-    rc_inside[i] = (r1[i] - (1.0 - h[i]) * 1.0) / h[i];
-  }
-  alignas(64) double f[kSetLanes], rc[kSetLanes], v[kSetLanes];
-  for (int i = 0; i < count; ++i) f[i] = h[i] == 1.0 ? 1.0 : h[i];
-  for (int i = 0; i < count; ++i) rc[i] = h[i] == 1.0 ? r1[i] : 0.0;
-  for (int i = 0; i < count; ++i) rc[i] = h[i] < 1.0 ? rc_inside[i] : rc[i];
-  for (int i = 0; i < count; ++i) rc[i] = h[i] > 0.0 ? rc[i] : 0.0;
-  for (int i = 0; i < count; ++i) f[i] = r0[i] > r1[i] ? 1.0 : f[i];
-  for (int i = 0; i < count; ++i) rc[i] = r0[i] > r1[i] ? r0[i] : rc[i];
-  for (int i = 0; i < count; ++i) v[i] = f[i] * rc[i] + (1.0 - f[i]) * rg[i];
-  // No film where the constants or the amount are not positive.
-  for (int i = 0; i < count; ++i) v[i] = s[i] <= 0.0 ? rg[i] : v[i];
-  for (int i = 0; i < count; ++i) v[i] = k[i] <= 0.0 ? rg[i] : v[i];
-  for (int i = 0; i < count; ++i) v[i] = x_power[i] == 0.0 ? rg[i] : v[i];
-  for (int i = 0; i < count; ++i) out[i] = ri[i] <= 0.0 ? rg[i] : v[i];
+  if (outside == 0) return;
+  alignas(64) double lx[kSetLanes], x_power[kSetLanes];
+  LogN(amount, lx, count);
+  for (int i = 0; i < count; ++i) power_arg[i] = 0.6 * lx[i];
+  ExpN(power_arg, x_power, count);
+  FilmStagedN(s, k, x_power, rg, out, count);
 }
 
 ORBANTH_LANE_KERNEL void AmountPowerKernel(const double* x, double* out, int count) {
@@ -540,6 +608,11 @@ void FilmLanes(const double* s, const double* k, const double* x_power, const do
 }
 
 void AmountPowerLanes(const double* x, double* out, int count) { clones::AmountPowerKernel(x, out, count); }
+
+void FilmByAmountLanes(const double* s, const double* k, const double* amount, const double* rg, double* out,
+                       int count) {
+  clones::FilmByAmountKernel(s, k, amount, rg, out, count);
+}
 
 namespace {
 
@@ -615,14 +688,13 @@ void FilmBands(const double* s, const double* k, double amount, const double* rg
 void FilmBandsByAmount(const double* s, const double* k, const double* amount, const double* rg, double* out, int bands,
                        int curves) {
   if (curves <= 0) return;
-  alignas(64) double ls[kSetLanes], lk[kSetLanes], la[kSetLanes], lx[kSetLanes], lr[kSetLanes], y[kSetLanes];
+  alignas(64) double ls[kSetLanes], lk[kSetLanes], la[kSetLanes], lr[kSetLanes], y[kSetLanes];
   Load(s, bands, 0.0, ls, curves);
   Load(k, bands, 0.0, lk, curves);
   Load(amount, bands, 0.0, la, curves);
   Load(rg, bands, 0.0, lr, curves);
   const int count = curves * kLanes;
-  AmountPowerLanes(la, lx, count);
-  FilmLanes(ls, lk, lx, lr, y, count);
+  FilmByAmountLanes(ls, lk, la, lr, y, count);
   Store(y, bands, out, curves);
 }
 

@@ -49,8 +49,12 @@ void KubelkaCurvePreparedLaneSet(const LevelSet& levels, int selector, const Log
                                  const KubelkaLaneSet& set, int first, int blocks, double* sx, double* kx);
 
 // LayerOverBackgroundPowered lane by lane: S, K, the amount raised to 0.6, the background.
+// The output is none of the inputs.
 void FilmLanes(const double* s, const double* k, const double* x_power, const double* rg, double* out,
                int count = kLanes);
+// The same from the amount itself: AmountPowerLanes and FilmLanes in one pass.
+void FilmByAmountLanes(const double* s, const double* k, const double* amount, const double* rg, double* out,
+                       int count = kLanes);
 
 // The amount raised to 0.6, lane by lane (0 stays 0).
 void AmountPowerLanes(const double* x, double* out, int count = kLanes);

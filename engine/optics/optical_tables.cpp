@@ -48,7 +48,7 @@ core::AngleSpectra MixPanelAngleExcessTables[2][kAbsorptionTableSlots][2];
 
 PanelSnapshotTablesRecord PanelSnapshotTables;
 
-thread_local core::AngleSpectra PredictionLayerTables[10];
+thread_local core::AngleSpectra PredictionLayerTables[kLayerTableCount];
 
 double GeometryPathFactorTables[7][kMaxGeometries];
 

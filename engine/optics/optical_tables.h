@@ -112,7 +112,8 @@ inline constexpr int kRecordOneMinusTransmission = 6;
 inline constexpr int kRecordFlopFactor = 7;      // F
 inline constexpr int kRecordMetallicHiding = 8;  // H_M
 inline constexpr int kRecordPearlHiding = 9;     // H_P
-extern thread_local core::AngleSpectra PredictionLayerTables[10];
+inline constexpr int kLayerTableCount = 10;
+extern thread_local core::AngleSpectra PredictionLayerTables[kLayerTableCount];
 
 // Per geometry: angle from specular, azimuth difference, incidence and detection polar
 // angles, their path factors 1/cos, and the normalised mean path; written by the base-data

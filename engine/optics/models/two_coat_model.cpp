@@ -6,8 +6,12 @@
 
 #include "engine/optics/models/two_coat_model.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
+#include "core/data/state/calculation_state.h"
 #include "core/data/tables/colorant_tables.h"
 #include "engine/optics/band_kernels.h"
 #include "engine/optics/coefficient_curves.h"
@@ -20,6 +24,7 @@
 #include "engine/optics/level_curves.h"
 #include "engine/optics/models/two_coat_kernel.h"
 #include "engine/optics/optical_tables.h"
+#include "engine/optics/prediction_reuse.h"
 #include "engine/optics/reference_correction.h"
 #include "engine/optics/thread_scratch.h"
 
@@ -84,12 +89,11 @@ double TopCoatOffset(int sf, int g, int b, double r) {
 #if defined(__x86_64__)
 __attribute__((target_clones("avx512f", "avx2", "default")))
 #endif
-void RunTwoCoatKernel(const GroupedFormula& formula, core::AngleSpectra& result, const core::AngleSpectra& substrate,
-                      int curve_mode, bool flop_needs_effect) {
+void TwoCoatKernelLanes(const GroupedFormula& formula, core::AngleSpectra& result, const core::AngleSpectra& rg,
+                        int curve_mode, bool flop_needs_effect) {
   TwoCoatWorkArea& w = ThreadWorkArea<TwoCoatWorkArea>();
   const int geometries = OpticsGeometryCount();
   const int bands = OpticsBandCount();
-  const core::AngleSpectra& rg = PredictionBackground(substrate);
 
   // Effective amounts, and the last top-coat (kind 2) flop-control colorant.
   MakeEffectiveGroup(formula.absorption, core::kAbsorption, false, &w.groups[kAbs]);
@@ -367,6 +371,114 @@ void RunTwoCoatKernel(const GroupedFormula& formula, core::AngleSpectra& result,
       for (int b = 0; b < bands; ++b) result[g][b] += TopCoatOffset(sf, g, b, result[g][b]);
     }
   }
+}
+
+namespace {
+
+// What one run of the kernel reads and writes, as a reuse scope keeps it: the groups' ids and
+// amounts, the background, the switches, and the result with the layer tables it wrote.
+struct KeptKernelRun {
+  std::uint64_t stamp = 0;
+  int geometries = 0, bands = 0, curve_mode = 0;
+  bool flop_needs_effect = false, factors = false;
+  int counts[4] = {};
+  std::int32_t ids[4][kGroupEntries] = {};
+  double amounts[4][kGroupEntries] = {};
+  core::AngleSpectra background{}, result{};
+  core::AngleSpectra tables[kLayerTableCount]{};
+};
+// The last two runs: a layered prediction runs the kernel for its base layer and then for its
+// top layer, and a search that moves a top-layer slot predicts the base layer as before.
+struct KeptKernelRuns {
+  KeptKernelRun runs[2];
+  int next = 0;  // the run replaced next
+};
+
+// The geometries' first `bands` bands; with every band the region is one block.
+void CopyRegion(const core::AngleSpectra& from, core::AngleSpectra& to, int geometries, int bands) {
+  if (bands == kMaxBands) {
+    std::memcpy(to[0].data(), from[0].data(), sizeof(double) * kMaxBands * geometries);
+    return;
+  }
+  for (int g = 0; g < geometries; ++g) std::memcpy(to[g].data(), from[g].data(), sizeof(double) * bands);
+}
+
+bool SameRegion(const core::AngleSpectra& a, const core::AngleSpectra& b, int geometries, int bands) {
+  if (bands == kMaxBands) return std::memcmp(a[0].data(), b[0].data(), sizeof(double) * kMaxBands * geometries) == 0;
+  for (int g = 0; g < geometries; ++g)
+    if (std::memcmp(a[g].data(), b[g].data(), sizeof(double) * bands) != 0) return false;
+  return true;
+}
+
+// The inputs of a run, compared by their bits.
+struct KernelInputs {
+  const ColorantGroup* groups[4];
+  const core::AngleSpectra* background;
+  int geometries, bands, curve_mode;
+  bool flop_needs_effect, factors;
+
+  bool Match(const KeptKernelRun& k, std::uint64_t stamp) const {
+    if (k.stamp != stamp || k.geometries != geometries || k.bands != bands || k.curve_mode != curve_mode ||
+        k.flop_needs_effect != flop_needs_effect || k.factors != factors)
+      return false;
+    for (int i = 0; i < 4; ++i) {
+      const int count = std::clamp(groups[i]->count, 0, kGroupEntries);
+      if (k.counts[i] != count) return false;
+      if (std::memcmp(k.amounts[i], groups[i]->amounts, sizeof(double) * count) != 0) return false;
+      if (std::memcmp(k.ids[i], groups[i]->ids, sizeof(std::int32_t) * count) != 0) return false;
+    }
+    return SameRegion(k.background, *background, geometries, bands);
+  }
+
+  void Keep(KeptKernelRun& k) const {
+    k.geometries = geometries, k.bands = bands, k.curve_mode = curve_mode;
+    k.flop_needs_effect = flop_needs_effect, k.factors = factors;
+    for (int i = 0; i < 4; ++i) {
+      const int count = std::clamp(groups[i]->count, 0, kGroupEntries);
+      k.counts[i] = count;
+      std::memcpy(k.amounts[i], groups[i]->amounts, sizeof(double) * count);
+      std::memcpy(k.ids[i], groups[i]->ids, sizeof(std::int32_t) * count);
+    }
+    CopyRegion(*background, k.background, geometries, bands);
+  }
+};
+
+}  // namespace
+
+void RunTwoCoatKernel(const GroupedFormula& formula, core::AngleSpectra& result, const core::AngleSpectra& substrate,
+                      int curve_mode, bool flop_needs_effect) {
+  const core::AngleSpectra& rg = PredictionBackground(substrate);
+  const std::uint64_t stamp = PredictionReuseStamp();
+  if (stamp == 0) {
+    TwoCoatKernelLanes(formula, result, rg, curve_mode, flop_needs_effect);
+    return;
+  }
+  const int geometries = OpticsGeometryCount(), bands = OpticsBandCount();
+  const KernelInputs inputs{{&formula.absorption, &formula.metallic, &formula.pearl, &formula.flop_control},
+                            &rg,
+                            geometries,
+                            bands,
+                            curve_mode,
+                            flop_needs_effect,
+                            core::BaseDataInProgress.load(std::memory_order_relaxed) != 1};
+  KeptKernelRuns& kept = ThreadWorkArea<KeptKernelRuns>();
+  for (int r = 0; r < 2; ++r) {
+    const KeptKernelRun& run = kept.runs[r];
+    if (!inputs.Match(run, stamp)) continue;
+    CopyRegion(run.result, result, geometries, bands);
+    for (int t = 0; t < kLayerTableCount; ++t) CopyRegion(run.tables[t], PredictionLayerTables[t], geometries, bands);
+    kept.next = 1 - r;
+    return;
+  }
+  // The inputs are taken before the run, which may write a result that is its own background.
+  KeptKernelRun& run = kept.runs[kept.next];
+  run.stamp = 0;
+  inputs.Keep(run);
+  TwoCoatKernelLanes(formula, result, rg, curve_mode, flop_needs_effect);
+  CopyRegion(result, run.result, geometries, bands);
+  for (int t = 0; t < kLayerTableCount; ++t) CopyRegion(PredictionLayerTables[t], run.tables[t], geometries, bands);
+  run.stamp = stamp;
+  kept.next = 1 - kept.next;
 }
 
 }  // namespace detail
