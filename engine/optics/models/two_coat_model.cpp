@@ -50,7 +50,40 @@ struct TwoCoatWorkArea {
   core::AngleSpectra unused_white, unused_black;
   core::AngleSpectra s_own, k_own, s_total, k_total;  // one entry's curves at every geometry
   core::AngleSpectra curve, scratch;
+  core::AngleSpectra by_density, density, by_amount;  // a group layer's sums
 };
+
+// The values of every geometry's first `bands` bands, at their index in a curve array's
+// storage; with every band they are one block, which the band loops run over in lanes.
+template <typename Body>
+ORBANTH_INLINE_LAMBDA inline void EachBand(int geometries, int bands, Body&& body) {
+  if (bands == kMaxBands) {
+    const int n = geometries * kMaxBands;
+    for (int i = 0; i < n; ++i) body(i);
+    return;
+  }
+  for (int g = 0; g < geometries; ++g)
+    for (int b = 0; b < bands; ++b) body(g * kMaxBands + b);
+}
+
+inline double* Flat(core::AngleSpectra& a) { return a[0].data(); }
+inline const double* Flat(const core::AngleSpectra& a) { return a[0].data(); }
+
+// The geometries' first `bands` bands; with every band the region is one block.
+void CopyRegion(const core::AngleSpectra& from, core::AngleSpectra& to, int geometries, int bands) {
+  if (bands == kMaxBands) {
+    std::memcpy(to[0].data(), from[0].data(), sizeof(double) * kMaxBands * geometries);
+    return;
+  }
+  for (int g = 0; g < geometries; ++g) std::memcpy(to[g].data(), from[g].data(), sizeof(double) * bands);
+}
+
+bool SameRegion(const core::AngleSpectra& a, const core::AngleSpectra& b, int geometries, int bands) {
+  if (bands == kMaxBands) return std::memcmp(a[0].data(), b[0].data(), sizeof(double) * kMaxBands * geometries) == 0;
+  for (int g = 0; g < geometries; ++g)
+    if (std::memcmp(a[g].data(), b[g].data(), sizeof(double) * bands) != 0) return false;
+  return true;
+}
 
 // The offset read at r from the straight line through (x0, y0) and (x1, y1); two points
 // at one reflectance give the mean of their offsets.
@@ -122,11 +155,12 @@ void TwoCoatKernelLanes(const GroupedFormula& formula, core::AngleSpectra& resul
 
   // The absorption and flop-control constants, at each entry's own amount
   // (underlayer and top film) and at the group total (top film).
-  for (int g = 0; g < geometries; ++g) {
-    for (int b = 0; b < bands; ++b) {
-      w.s1[g][b] = w.k1[g][b] = 0.0;
-      w.s2[g][b] = w.k2[g][b] = w.s3[g][b] = w.k3[g][b] = 0.0;
-    }
+  {
+    double *s1 = Flat(w.s1), *k1 = Flat(w.k1), *s2 = Flat(w.s2), *k2 = Flat(w.k2), *s3 = Flat(w.s3), *k3 = Flat(w.k3);
+    EachBand(geometries, bands, [&](int i) ORBANTH_INLINE_LAMBDA {
+      s1[i] = k1[i] = 0.0;
+      s2[i] = k2[i] = s3[i] = k3[i] = 0.0;
+    });
   }
   // The curves of one entry at every geometry: those the reuse scope keeps, or computed here.
   auto curves_at = [&](int id, double c, int selector, core::AngleSpectra& s_out, core::AngleSpectra& k_out,
@@ -145,16 +179,16 @@ void TwoCoatKernelLanes(const GroupedFormula& formula, core::AngleSpectra& resul
     const core::AngleSpectra* st = so;
     const core::AngleSpectra* kt = ko;
     if (a != total) curves_at(group.id[i], total, selector, w.s_total, w.k_total, &st, &kt);
-    for (int g = 0; g < geometries; ++g) {
-      for (int b = 0; b < bands; ++b) {
-        w.s1[g][b] += (*so)[g][b];
-        w.k1[g][b] += (*ko)[g][b];
-        w.s3[g][b] += (*so)[g][b];
-        w.k3[g][b] += (*ko)[g][b];
-        w.s2[g][b] += (*st)[g][b] * share;
-        w.k2[g][b] += (*kt)[g][b] * share;
-      }
-    }
+    const double *own_s = Flat(*so), *own_k = Flat(*ko), *total_s = Flat(*st), *total_k = Flat(*kt);
+    double *s1 = Flat(w.s1), *k1 = Flat(w.k1), *s2 = Flat(w.s2), *k2 = Flat(w.k2), *s3 = Flat(w.s3), *k3 = Flat(w.k3);
+    EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA {
+      s1[j] += own_s[j];
+      k1[j] += own_k[j];
+      s3[j] += own_s[j];
+      k3[j] += own_k[j];
+      s2[j] += total_s[j] * share;
+      k2[j] += total_k[j] * share;
+    });
   };
   if (a_sum != 0.0) {
     for (int i = 0; i < ga.count; ++i) {
@@ -176,12 +210,10 @@ void TwoCoatKernelLanes(const GroupedFormula& formula, core::AngleSpectra& resul
     core::AngleSpectra& dsum = w.density_sum[group_index];
     core::AngleSpectra& tsum = w.transmission_sum[group_index];
     const double empty_transmission = ge.sum != 0.0 ? 0.0 : (e_sum == 0.0 ? 1.0 : 0.0);
-    for (int g = 0; g < geometries; ++g) {
-      for (int b = 0; b < bands; ++b) {
-        dsum[g][b] = 0.0;
-        tsum[g][b] = empty_transmission;
-      }
-    }
+    EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA {
+      Flat(dsum)[j] = 0.0;
+      Flat(tsum)[j] = empty_transmission;
+    });
     if (ge.sum == 0.0) continue;
     for (int i = 0; i < ge.count; ++i) {
       if (!ge.present[i] || ge.amount[i] == 0.0) continue;
@@ -202,8 +234,8 @@ void TwoCoatKernelLanes(const GroupedFormula& formula, core::AngleSpectra& resul
         }
       }
       TenToMinusBands(w.curve[0].data(), hiding[0].data(), bands, geometries);
+      EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA { Flat(hiding)[j] = 1.0 - Flat(hiding)[j]; });
       for (int g = 0; g < geometries; ++g) {
-        for (int b = 0; b < bands; ++b) hiding[g][b] = 1.0 - hiding[g][b];
         ColorantCoefficientCurves(w.curve[g], ge.id[i], g, e_sum, category, 0);
         for (int b = 0; b < bands; ++b) tsum[g][b] += w.curve[g][b] * share;
       }
@@ -216,38 +248,60 @@ void TwoCoatKernelLanes(const GroupedFormula& formula, core::AngleSpectra& resul
   core::AngleSpectra& rec_hm = PredictionLayerTables[kRecordMetallicHiding];
   core::AngleSpectra& rec_hp = PredictionLayerTables[kRecordPearlHiding];
   core::AngleSpectra& effect_density = w.scratch;
-  for (int g = 0; g < geometries; ++g) {
-    for (int b = 0; b < bands; ++b) {
-      effect_density[g][b] = w.density_sum[kPrl][g][b] * wp + w.density_sum[kMet][g][b] * wm;
-    }
+  {
+    const double *dp = Flat(w.density_sum[kPrl]), *dm = Flat(w.density_sum[kMet]);
+    EachBand(geometries, bands,
+             [&](int j) ORBANTH_INLINE_LAMBDA { Flat(effect_density)[j] = dp[j] * wp + dm[j] * wm; });
   }
-  TenToMinusBands(effect_density[0].data(), w.hiding[0].data(), bands, geometries);
-  TenToMinusBands(w.density_sum[kMet][0].data(), rec_hm[0].data(), bands, geometries);
-  TenToMinusBands(w.density_sum[kPrl][0].data(), rec_hp[0].data(), bands, geometries);
-  for (int g = 0; g < geometries; ++g) {
-    for (int b = 0; b < bands; ++b) {
-      rec_hm[g][b] = 1.0 - rec_hm[g][b];
-      rec_hp[g][b] = 1.0 - rec_hp[g][b];
-      if (e_sum != 0.0) {
-        w.transmission[g][b] = w.transmission_sum[kPrl][g][b] * wp + w.transmission_sum[kMet][g][b] * wm;
-        w.hiding[g][b] = 1.0 - w.hiding[g][b];
-      } else {
-        w.transmission[g][b] = 1.0;
-        w.hiding[g][b] = 1.0;
-      }
-      PredictionLayerTables[kRecordTransmission][g][b] = w.transmission[g][b];
-      PredictionLayerTables[kRecordOneMinusTransmission][g][b] = 1.0 - w.transmission[g][b];
+  // 10^-d of each group's density; a group without amount has density 0 in every band, and
+  // 10^-0 is 1. The effect density equals one group's where the other group is empty, and
+  // then has its powers.
+  auto ten_to_minus = [&](const core::AngleSpectra& d, core::AngleSpectra& out, bool zero) ORBANTH_INLINE_LAMBDA {
+    if (zero)
+      EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA { Flat(out)[j] = 1.0; });
+    else
+      TenToMinusBands(d[0].data(), out[0].data(), bands, geometries);
+  };
+  ten_to_minus(w.density_sum[kMet], rec_hm, w.groups[kMet].sum == 0.0);
+  ten_to_minus(w.density_sum[kPrl], rec_hp, w.groups[kPrl].sum == 0.0);
+  if (SameRegion(effect_density, w.density_sum[kMet], geometries, bands))
+    CopyRegion(rec_hm, w.hiding, geometries, bands);
+  else if (SameRegion(effect_density, w.density_sum[kPrl], geometries, bands))
+    CopyRegion(rec_hp, w.hiding, geometries, bands);
+  else
+    TenToMinusBands(effect_density[0].data(), w.hiding[0].data(), bands, geometries);
+  {
+    double *hm = Flat(rec_hm), *hp = Flat(rec_hp), *transmission = Flat(w.transmission), *hiding = Flat(w.hiding);
+    double *rec_t = Flat(PredictionLayerTables[kRecordTransmission]);
+    double *rec_u = Flat(PredictionLayerTables[kRecordOneMinusTransmission]);
+    const double *tp = Flat(w.transmission_sum[kPrl]), *tm = Flat(w.transmission_sum[kMet]);
+    EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA {
+      hm[j] = 1.0 - hm[j];
+      hp[j] = 1.0 - hp[j];
+    });
+    if (e_sum != 0.0) {
+      EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA {
+        transmission[j] = tp[j] * wp + tm[j] * wm;
+        hiding[j] = 1.0 - hiding[j];
+      });
+    } else {
+      EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA { transmission[j] = hiding[j] = 1.0; });
     }
+    EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA {
+      rec_t[j] = transmission[j];
+      rec_u[j] = 1.0 - transmission[j];
+    });
   }
 
   // The top-film constants.
   core::AngleSpectra& s_top = PredictionLayerTables[kRecordTopScatter];
   core::AngleSpectra& k_top = PredictionLayerTables[kRecordTopAbsorb];
-  for (int g = 0; g < geometries; ++g) {
-    for (int b = 0; b < bands; ++b) {
-      s_top[g][b] = 0.85 * w.s2[g][b] + 0.15 * w.s3[g][b];
-      k_top[g][b] = 0.85 * w.k2[g][b] + 0.15 * w.k3[g][b];
-    }
+  {
+    const double *s2 = Flat(w.s2), *k2 = Flat(w.k2), *s3 = Flat(w.s3), *k3 = Flat(w.k3);
+    EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA {
+      Flat(s_top)[j] = 0.85 * s2[j] + 0.15 * s3[j];
+      Flat(k_top)[j] = 0.85 * k2[j] + 0.15 * k3[j];
+    });
   }
 
   // The effect layers and their density-weighted blend.
@@ -255,30 +309,42 @@ void TwoCoatKernelLanes(const GroupedFormula& formula, core::AngleSpectra& resul
   core::AngleSpectra& x_p = PredictionLayerTables[kRecordPearlLayer];
   core::AngleSpectra& r_e = PredictionLayerTables[kRecordEffectLayer];
   // The mixed layer of a group's listed entries; a list without density falls back on the
-  // amount-weighted mean, one without amount on the underlayer.
-  auto group_layer = [&](int group_index, int g, int b, double density_weight) ORBANTH_INLINE_LAMBDA {
+  // amount-weighted mean, one without amount on the underlayer. Each band sums over the
+  // entries in their order.
+  auto group_layer = [&](int group_index, double density_weight, core::AngleSpectra& out) ORBANTH_INLINE_LAMBDA {
     const EffectiveGroup& ge = w.groups[group_index];
-    double ld = 0.0, dd = 0.0, la = 0.0, aa = 0.0;
+    double *ld = Flat(w.by_density), *dd = Flat(w.density), *la = Flat(w.by_amount), *x = Flat(out);
+    EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA { ld[j] = dd[j] = la[j] = 0.0; });
+    double aa = 0.0;
     for (int i = 0; i < ge.list_end; ++i) {
       if (ge.amount[i] == 0.0) continue;
-      const double li = w.layer[group_index][i][g][b];
-      const double di = w.entry_hiding[group_index][i][g][b];
-      ld += li * di;
-      dd += di;
-      la += li * ge.amount[i];
-      aa += ge.amount[i];
+      const double amount = ge.amount[i];
+      const double *li = Flat(w.layer[group_index][i]), *di = Flat(w.entry_hiding[group_index][i]);
+      EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA {
+        ld[j] += li[j] * di[j];
+        dd[j] += di[j];
+        la[j] += li[j] * amount;
+      });
+      aa += amount;
     }
-    if (aa == 0.0) return w.ru[g][b];
-    const double by_amount = la / aa;
-    const double by_density = dd != 0.0 ? ld / dd : by_amount;
-    return density_weight * by_density + (1.0 - density_weight) * by_amount;
+    if (aa == 0.0) {
+      CopyRegion(w.ru, out, geometries, bands);
+      return;
+    }
+    EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA {
+      const double by_amount = la[j] / aa;
+      const double by_density = dd[j] != 0.0 ? ld[j] / dd[j] : by_amount;
+      x[j] = density_weight * by_density + (1.0 - density_weight) * by_amount;
+    });
   };
-  for (int g = 0; g < geometries; ++g) {
-    for (int b = 0; b < bands; ++b) {
-      x_p[g][b] = p_sum != 0.0 ? group_layer(kPrl, g, b, 0.4) : w.ru[g][b];
-      x_m[g][b] = m_sum != 0.0 ? group_layer(kMet, g, b, 1.0) : w.ru[g][b];
-    }
-  }
+  if (p_sum != 0.0)
+    group_layer(kPrl, 0.4, x_p);
+  else
+    CopyRegion(w.ru, x_p, geometries, bands);
+  if (m_sum != 0.0)
+    group_layer(kMet, 1.0, x_m);
+  else
+    CopyRegion(w.ru, x_m, geometries, bands);
   if (e_sum != 0.0) {
     for (int g = 0; g < geometries; ++g) {
       double mm = 0.0, mp = 0.0;
@@ -288,8 +354,12 @@ void TwoCoatKernelLanes(const GroupedFormula& formula, core::AngleSpectra& resul
       for (int b = 0; b < bands; ++b) {
         rec_hm[g][b] = 0.5 * (rec_hm[g][b] - mm) + mm;
         rec_hp[g][b] = 0.5 * (rec_hp[g][b] - mp) + mp;
-        // Layers that hide nothing leave the underlayer in view.
-        r_e[g][b] = (mp + mm) != 0.0 ? (x_p[g][b] * mp + x_m[g][b] * mm) / (mp + mm) : w.ru[g][b];
+      }
+      // Layers that hide nothing leave the underlayer in view.
+      if ((mp + mm) != 0.0) {
+        for (int b = 0; b < bands; ++b) r_e[g][b] = (x_p[g][b] * mp + x_m[g][b] * mm) / (mp + mm);
+      } else {
+        for (int b = 0; b < bands; ++b) r_e[g][b] = w.ru[g][b];
       }
     }
   } else {
@@ -304,8 +374,7 @@ void TwoCoatKernelLanes(const GroupedFormula& formula, core::AngleSpectra& resul
   // The flop-control factor. It applies only when a flop-control colorant actually
   // contributed a coefficient, so a fitted coefficient of exactly 0 cannot switch it off.
   core::AngleSpectra& f = w.flop_factor;
-  for (int g = 0; g < geometries; ++g)
-    for (int b = 0; b < bands; ++b) f[g][b] = 0.0;
+  EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA { Flat(f)[j] = 0.0; });
   bool contributed = false;
   if (fl_sum != 0.0 && !(flop_needs_effect && e_sum == 0.0)) {
     for (int i = 0; i < gf.count; ++i) {
@@ -325,18 +394,16 @@ void TwoCoatKernelLanes(const GroupedFormula& formula, core::AngleSpectra& resul
   }
   core::AngleSpectra& rec_f = PredictionLayerTables[kRecordFlopFactor];
   if (contributed) TenToMinusBands(f[0].data(), f[0].data(), bands, geometries);
-  for (int g = 0; g < geometries; ++g) {
-    for (int b = 0; b < bands; ++b) {
-      double v = contributed ? f[g][b] : 1.0;  // 10^-0 without a contribution
+  {
+    double *factor = Flat(f), *recorded = Flat(rec_f);
+    EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA {
+      double v = contributed ? factor[j] : 1.0;  // 10^-0 without a contribution
       if (v < 0.01) v = 0.01;
-      f[g][b] = v;
-      rec_f[g][b] = v;
-    }
+      factor[j] = v;
+      recorded[j] = v;
+    });
   }
-  if (e_sum != 0.0) {
-    for (int g = 0; g < geometries; ++g)
-      for (int b = 0; b < bands; ++b) result[g][b] = r_e[g][b];
-  }
+  if (e_sum != 0.0) CopyRegion(r_e, result, geometries, bands);
   if (contributed) {
     core::AngleSpectra& hiding_power = w.scratch;
     PowerBands(w.hiding[0].data(), 0.7, hiding_power[0].data(), bands, geometries);
@@ -351,11 +418,13 @@ void TwoCoatKernelLanes(const GroupedFormula& formula, core::AngleSpectra& resul
   }
 
   // The top film, of the effect transmission's amount, and the surface.
-  for (int g = 0; g < geometries; ++g) {
-    for (int b = 0; b < bands; ++b) {
-      w.s_own[g][b] = s_top[g][b] < 0.0 ? 0.0 : s_top[g][b];
-      w.k_own[g][b] = k_top[g][b] < 0.0 ? 0.0 : k_top[g][b];
-    }
+  {
+    double *s = Flat(w.s_own), *k = Flat(w.k_own);
+    const double *st = Flat(s_top), *kt = Flat(k_top);
+    EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA {
+      s[j] = st[j] < 0.0 ? 0.0 : st[j];
+      k[j] = kt[j] < 0.0 ? 0.0 : kt[j];
+    });
   }
   FilmBandsByAmount(w.s_own[0].data(), w.k_own[0].data(), w.transmission[0].data(), result[0].data(), result[0].data(),
                     bands, geometries);
@@ -393,22 +462,6 @@ struct KeptKernelRuns {
   KeptKernelRun runs[2];
   int next = 0;  // the run replaced next
 };
-
-// The geometries' first `bands` bands; with every band the region is one block.
-void CopyRegion(const core::AngleSpectra& from, core::AngleSpectra& to, int geometries, int bands) {
-  if (bands == kMaxBands) {
-    std::memcpy(to[0].data(), from[0].data(), sizeof(double) * kMaxBands * geometries);
-    return;
-  }
-  for (int g = 0; g < geometries; ++g) std::memcpy(to[g].data(), from[g].data(), sizeof(double) * bands);
-}
-
-bool SameRegion(const core::AngleSpectra& a, const core::AngleSpectra& b, int geometries, int bands) {
-  if (bands == kMaxBands) return std::memcmp(a[0].data(), b[0].data(), sizeof(double) * kMaxBands * geometries) == 0;
-  for (int g = 0; g < geometries; ++g)
-    if (std::memcmp(a[g].data(), b[g].data(), sizeof(double) * bands) != 0) return false;
-  return true;
-}
 
 // The inputs of a run, compared by their bits.
 struct KernelInputs {
