@@ -1,7 +1,8 @@
 // The band loops may run in vector lanes: each lane computes the scalar formula, and no sum
-// over bands is reordered.
+// over bands is reordered. Floating-point traps are never enabled in this program, so the
+// compiler may compute both sides of a selection.
 #if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC optimize("vect-cost-model=dynamic")
+#pragma GCC optimize("vect-cost-model=dynamic", "no-trapping-math")
 #endif
 
 #include "engine/optics/models/two_coat_model.h"
@@ -54,11 +55,15 @@ struct TwoCoatWorkArea {
 };
 
 // The values of every geometry's first `bands` bands, at their index in a curve array's
-// storage; with every band they are one block, which the band loops run over in lanes.
+// storage; with every band they are one block, which the band loops run over in lanes. A body
+// reads and writes the arrays at its own index only, so no two indices depend on each other.
 template <typename Body>
 ORBANTH_INLINE_LAMBDA inline void EachBand(int geometries, int bands, Body&& body) {
   if (bands == kMaxBands) {
     const int n = geometries * kMaxBands;
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC ivdep
+#endif
     for (int i = 0; i < n; ++i) body(i);
     return;
   }
