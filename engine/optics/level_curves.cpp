@@ -1,3 +1,8 @@
+// The band loops may run in vector lanes: each lane computes the scalar formula.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("vect-cost-model=dynamic")
+#endif
+
 #include "engine/optics/level_curves.h"
 
 #include "core/data/tables/colorant_tables.h"
@@ -52,33 +57,31 @@ void ColorantConcentrationCurve(core::Spectrum31& curve, int colorant, int geome
   const double* l = EffectLevels(colorant, category);
   const double l0 = l[0], l1 = l[1], l2 = l[2];
   const int bands = OpticsBandCount();
-  for (int b = 0; b < bands; ++b) {
-    double y0, y1, y2;
-    if (category == 0) {
-      y0 = MetallicDensityTable[colorant][0][geometry][b];
-      y1 = MetallicDensityTable[colorant][1][geometry][b];
-      y2 = MetallicDensityTable[colorant][2][geometry][b];
-    } else {
-      y0 = PearlDensityTable[colorant][0][geometry][b];
-      y1 = y0 * l1 / l0;
-      y2 = y0 * l2 / l0;
+  const core::AngleSpectra* table = category == 0 ? MetallicDensityTable[colorant] : PearlDensityTable[colorant];
+  const double* __restrict d0 = table[0][geometry].data();
+  const double* __restrict d1 = table[1][geometry].data();
+  const double* __restrict d2 = table[2][geometry].data();
+  double* __restrict out = curve.data();
+  // The density at level 1 and 2: a metallic colorant's own, a pearl's in proportion to level 0.
+  auto y1_at = [&](int b) { return category == 0 ? d1[b] : d0[b] * l1 / l0; };
+  auto y2_at = [&](int b) { return category == 0 ? d2[b] : d0[b] * l2 / l0; };
+  // The segment depends on the concentration only, the same for every band.
+  if (l0 == 0.0) {
+    for (int b = 0; b < bands; ++b) out[b] = 0.0;  // no calibration level: no density
+  } else if (c < l0) {
+    for (int b = 0; b < bands; ++b) out[b] = d0[b] * c / l0;
+  } else if (c < l1) {
+    for (int b = 0; b < bands; ++b) out[b] = Line(l0, d0[b], l1, y1_at(b), c);
+  } else if (c < l2) {
+    for (int b = 0; b < bands; ++b) out[b] = Line(l1, y1_at(b), l2, y2_at(b), c);
+  } else if (l2 > l1) {
+    for (int b = 0; b < bands; ++b) {
+      const double y1 = y1_at(b), y2 = y2_at(b);
+      out[b] = y2 + (y2 - y1) / (l2 - l1) * (c - l2);
     }
-    double v;
-    if (l0 == 0.0) {
-      v = 0.0;  // no calibration level: no density
-    } else if (c < l0) {
-      v = y0 * c / l0;
-    } else if (c < l1) {
-      v = Line(l0, y0, l1, y1, c);
-    } else if (c < l2) {
-      v = Line(l1, y1, l2, y2, c);
-    } else if (l2 > l1) {
-      v = y2 + (y2 - y1) / (l2 - l1) * (c - l2);
-    } else {
-      // Fewer than three distinct levels: the line from the origin through level 0.
-      v = y0 * c / l0;
-    }
-    curve[b] = v;
+  } else {
+    // Fewer than three distinct levels: the line from the origin through level 0.
+    for (int b = 0; b < bands; ++b) out[b] = d0[b] * c / l0;
   }
 }
 
