@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "engine/optics/models/slot_models.h"
+#include "engine/optics/models/two_coat_model.h"
+#include "engine/optics/optical_tables.h"
 #include "engine/optimise/layered_entries.h"
 #include "engine/optimise/optimizer_entry.h"
 #include "engine/optimise/tests/recovery_fixture.h"
@@ -245,6 +247,53 @@ TEST_F(PredictionReuseTest, SlotOptimisationsEndOnTheFullComputationsAmounts) {
     const std::array<double, 15> full = optimised(false), reused = optimised(true);
     EXPECT_EQ(std::memcmp(full.data(), reused.data(), sizeof full), 0) << "coat type " << coat;
     EXPECT_NE(std::memcmp(full.data(), start, sizeof start), 0) << "the search moved";
+  }
+}
+
+// A kernel run the scope kept answers with the result and the layer tables of the full
+// computation, also where other runs came between, and where the result is its own background
+// (the inputs are those before the run).
+TEST_F(PredictionReuseTest, KeptKernelRunsGiveTheFullComputationsResultAndLayerTables) {
+  struct Run {
+    core::AngleSpectra result{};
+    std::array<core::AngleSpectra, kLayerTableCount> tables{};
+  };
+  auto tables = [] {
+    std::array<core::AngleSpectra, kLayerTableCount> t;
+    std::copy(std::begin(PredictionLayerTables), std::end(PredictionLayerTables), t.begin());
+    return t;
+  };
+  Formula a, b;
+  a.Add(0, kTint1, 3.0).Add(0, kTint2, 1.0).Add(1, 1, 5.0).Add(3, kFlop1, 2.0);
+  b.Add(0, kTint1, 3.0).Add(0, kTint2, 1.5).Add(2, 2, 4.0);
+  core::AngleSpectra substrate{};
+  for (int g = 0; g < 10; ++g) substrate[g].fill(0.25 + 0.03 * g);
+  // In place: the result written over its background.
+  auto in_place = [&](const Formula& f) {
+    Run r;
+    r.result = substrate;
+    ComputeTwoCoatReflectance(f.View(), r.result, r.result, 0);
+    r.tables = tables();
+    return r;
+  };
+  auto over_substrate = [&](const Formula& f) {
+    Run r;
+    ComputeTwoCoatReflectance(f.View(), r.result, substrate, 0);
+    r.tables = tables();
+    return r;
+  };
+  const Run full_a = over_substrate(a), full_b = over_substrate(b), full_in_place = in_place(a);
+  const PredictionReuseScope reuse;
+  const std::vector<const Formula*> order = {&a, &b, &a, &a, &b, &a};
+  for (int pass = 0; pass < 2; ++pass) {
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      const Run got = pass == 0 ? over_substrate(*order[i]) : in_place(*order[i]);
+      const Run& want = pass == 1 ? full_in_place : order[i] == &a ? full_a : full_b;
+      if (pass == 1 && order[i] != &a) continue;
+      EXPECT_TRUE(SameBits(got.result, want.result)) << "pass " << pass << " run " << i;
+      for (int t = 0; t < kLayerTableCount; ++t)
+        EXPECT_TRUE(SameBits(got.tables[t], want.tables[t])) << "pass " << pass << " run " << i << " table " << t;
+    }
   }
 }
 
