@@ -277,8 +277,8 @@ void TwoCoatKernelLanes(const GroupedFormula& formula, core::AngleSpectra& resul
     TenToMinusBands(effect_density[0].data(), w.hiding[0].data(), bands, geometries);
   {
     double *hm = Flat(rec_hm), *hp = Flat(rec_hp), *transmission = Flat(w.transmission), *hiding = Flat(w.hiding);
-    double *rec_t = Flat(PredictionLayerTables[kRecordTransmission]);
-    double *rec_u = Flat(PredictionLayerTables[kRecordOneMinusTransmission]);
+    double* rec_t = Flat(PredictionLayerTables[kRecordTransmission]);
+    double* rec_u = Flat(PredictionLayerTables[kRecordOneMinusTransmission]);
     const double *tp = Flat(w.transmission_sum[kPrl]), *tm = Flat(w.transmission_sum[kMet]);
     EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA {
       hm[j] = 1.0 - hm[j];
