@@ -1,3 +1,10 @@
+// The band loops may run in vector lanes: each lane computes the scalar formula. Floating-point
+// traps are never enabled in this program, so the compiler may compute both sides of a
+// selection.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("vect-cost-model=dynamic", "no-trapping-math")
+#endif
+
 #include "engine/optics/coefficient_curves.h"
 
 #include <cmath>
@@ -33,18 +40,19 @@ bool SelectPanels(int colorant, int geometry, int category, int background, Pane
 
 }  // namespace
 
-void ColorantCoefficientCurves(core::Spectrum31& curve, int colorant, int geometry, double c, int category,
+void ColorantCoefficientCurves(core::Spectrum31& curve_out, int colorant, int geometry, double c, int category,
                                int background) {
   const int bands = OpticsBandCount();
+  double* __restrict curve = curve_out.data();
   Panels p;
   if (SelectPanels(colorant, geometry, category, background, &p)) {
     const double c0 = p.c0, c1 = p.c1;
-    const double g = c0 != 0.0 ? std::pow(c / c0, 0.05) : 0.0;
     const double m = (c0 + c1) / 2.0;
-    const double* y0 = p.y0->data();
-    const double* y1 = p.y1->data();
+    const double* __restrict y0 = p.y0->data();
+    const double* __restrict y1 = p.y1->data();
     // The case depends on the concentration only, the same for every band.
     if (c0 != 0.0 && c < c0) {
+      const double g = std::pow(c / c0, 0.05);
       for (int b = 0; b < bands; ++b) {
         const double lin = 1.0 + (y0[b] - 1.0) * c / c0;
         const double ext = (y0[b] + y1[b]) / 2.0 + (y1[b] - y0[b]) / (c1 - c0) * (c - m);
@@ -64,7 +72,7 @@ void ColorantCoefficientCurves(core::Spectrum31& curve, int colorant, int geomet
           const double density = d1 + 0.2 * (d1 - d0) / (c1 - c0) * (c - c1);
           t[b] = -density * kLn10;
         }
-        detail::ExpBands(t, curve.data(), bands);
+        detail::ExpBands(t, curve, bands);
       } else {
         for (int b = 0; b < bands; ++b) curve[b] = y1[b];
       }
@@ -77,8 +85,8 @@ void ColorantCoefficientCurves(core::Spectrum31& curve, int colorant, int geomet
     for (int b = 0; b < bands; ++b) curve[b] = 1.0;  // no table to read: a layer that hides nothing
   }
   for (int b = 0; b < bands; ++b) {
-    if (curve[b] < 0.0) curve[b] = 0.0;
-    if (curve[b] > 1.0) curve[b] = 1.0;
+    const double v = curve[b] < 0.0 ? 0.0 : curve[b];
+    curve[b] = v > 1.0 ? 1.0 : v;
   }
 }
 
