@@ -48,6 +48,10 @@ struct TwoCoatWorkArea {
   core::AngleSpectra transmission, hiding, flop_factor;
   core::AngleSpectra layer[3][kGroupEntries];         // Li of the effect entries over the underlayer
   core::AngleSpectra entry_hiding[3][kGroupEntries];  // Di of the effect entries
+  // By group: the density of its last entry and 10^- of it, the group's own powers where
+  // that entry's density is the group's sum.
+  core::AngleSpectra last_density[3], last_powers[3];
+  bool last_formed[3] = {};  // in this run
   core::AngleSpectra unused_white, unused_black;
   core::AngleSpectra s_own, k_own, s_total, k_total;  // one entry's curves at every geometry
   core::AngleSpectra curve, scratch;
@@ -219,6 +223,7 @@ void TwoCoatKernelLanes(const GroupedFormula& formula, core::AngleSpectra& resul
       Flat(dsum)[j] = 0.0;
       Flat(tsum)[j] = empty_transmission;
     });
+    w.last_formed[group_index] = false;
     if (ge.sum == 0.0) continue;
     for (int i = 0; i < ge.count; ++i) {
       if (!ge.present[i] || ge.amount[i] == 0.0) continue;
@@ -230,16 +235,19 @@ void TwoCoatKernelLanes(const GroupedFormula& formula, core::AngleSpectra& resul
       }
       const double share = ge.amount[i] / e_sum;
       core::AngleSpectra& hiding = w.entry_hiding[group_index][i];
+      core::AngleSpectra& density = w.last_density[group_index];
+      core::AngleSpectra& powers = w.last_powers[group_index];
       for (int g = 0; g < geometries; ++g) {
         ColorantConcentrationCurve(w.curve[g], ge.id[i], g, e_sum, category);
         for (int b = 0; b < bands; ++b) {
           const double d = share * w.curve[g][b];
           dsum[g][b] += d;
-          w.curve[g][b] = d;
+          density[g][b] = d;
         }
       }
-      TenToMinusBands(w.curve[0].data(), hiding[0].data(), bands, geometries);
-      EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA { Flat(hiding)[j] = 1.0 - Flat(hiding)[j]; });
+      TenToMinusBands(density[0].data(), powers[0].data(), bands, geometries);
+      w.last_formed[group_index] = true;
+      EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA { Flat(hiding)[j] = 1.0 - Flat(powers)[j]; });
       for (int g = 0; g < geometries; ++g) {
         ColorantCoefficientCurves(w.curve[g], ge.id[i], g, e_sum, category, 0);
         for (int b = 0; b < bands; ++b) tsum[g][b] += w.curve[g][b] * share;
@@ -259,16 +267,20 @@ void TwoCoatKernelLanes(const GroupedFormula& formula, core::AngleSpectra& resul
              [&](int j) ORBANTH_INLINE_LAMBDA { Flat(effect_density)[j] = dp[j] * wp + dm[j] * wm; });
   }
   // 10^-d of each group's density; a group without amount has density 0 in every band, and
-  // 10^-0 is 1. The effect density equals one group's where the other group is empty, and
-  // then has its powers.
-  auto ten_to_minus = [&](const core::AngleSpectra& d, core::AngleSpectra& out, bool zero) ORBANTH_INLINE_LAMBDA {
-    if (zero)
+  // 10^-0 is 1. A group's density that is its last entry's (a group of one entry) has that
+  // entry's powers. The effect density equals one group's where the other group is empty,
+  // and then has its powers.
+  auto ten_to_minus = [&](int group_index, core::AngleSpectra& out) ORBANTH_INLINE_LAMBDA {
+    const core::AngleSpectra& d = w.density_sum[group_index];
+    if (w.groups[group_index].sum == 0.0)
       EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA { Flat(out)[j] = 1.0; });
+    else if (w.last_formed[group_index] && SameRegion(d, w.last_density[group_index], geometries, bands))
+      CopyRegion(w.last_powers[group_index], out, geometries, bands);
     else
       TenToMinusBands(d[0].data(), out[0].data(), bands, geometries);
   };
-  ten_to_minus(w.density_sum[kMet], rec_hm, w.groups[kMet].sum == 0.0);
-  ten_to_minus(w.density_sum[kPrl], rec_hp, w.groups[kPrl].sum == 0.0);
+  ten_to_minus(kMet, rec_hm);
+  ten_to_minus(kPrl, rec_hp);
   if (SameRegion(effect_density, w.density_sum[kMet], geometries, bands))
     CopyRegion(rec_hm, w.hiding, geometries, bands);
   else if (SameRegion(effect_density, w.density_sum[kPrl], geometries, bands))
