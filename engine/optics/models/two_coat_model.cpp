@@ -43,7 +43,8 @@ constexpr int kAbs = 0, kMet = 1, kPrl = 2, kFlop = 3;
 struct TwoCoatWorkArea {
   EffectiveGroup groups[4];
   core::AngleSpectra s1, k1, ru;                           // underlayer constants and reflectance
-  core::AngleSpectra s2, k2, s3, k3;                       // top-film constants at the totals and at the own amounts
+  // Top-film constants at the totals; those at the own amounts are the underlayer's.
+  core::AngleSpectra s2, k2;
   core::AngleSpectra density_sum[3], transmission_sum[3];  // by group kMet, kPrl
   core::AngleSpectra transmission, hiding, flop_factor;
   core::AngleSpectra layer[3][kGroupEntries];         // Li of the effect entries over the underlayer
@@ -165,10 +166,10 @@ void TwoCoatKernelLanes(const GroupedFormula& formula, core::AngleSpectra& resul
   // The absorption and flop-control constants, at each entry's own amount
   // (underlayer and top film) and at the group total (top film).
   {
-    double *s1 = Flat(w.s1), *k1 = Flat(w.k1), *s2 = Flat(w.s2), *k2 = Flat(w.k2), *s3 = Flat(w.s3), *k3 = Flat(w.k3);
+    double *s1 = Flat(w.s1), *k1 = Flat(w.k1), *s2 = Flat(w.s2), *k2 = Flat(w.k2);
     EachBand(geometries, bands, [&](int i) ORBANTH_INLINE_LAMBDA {
       s1[i] = k1[i] = 0.0;
-      s2[i] = k2[i] = s3[i] = k3[i] = 0.0;
+      s2[i] = k2[i] = 0.0;
     });
   }
   // The curves of one entry at every geometry: those the reuse scope keeps, or computed here.
@@ -189,12 +190,10 @@ void TwoCoatKernelLanes(const GroupedFormula& formula, core::AngleSpectra& resul
     const core::AngleSpectra* kt = ko;
     if (a != total) curves_at(group.id[i], total, selector, w.s_total, w.k_total, &st, &kt);
     const double *own_s = Flat(*so), *own_k = Flat(*ko), *total_s = Flat(*st), *total_k = Flat(*kt);
-    double *s1 = Flat(w.s1), *k1 = Flat(w.k1), *s2 = Flat(w.s2), *k2 = Flat(w.k2), *s3 = Flat(w.s3), *k3 = Flat(w.k3);
+    double *s1 = Flat(w.s1), *k1 = Flat(w.k1), *s2 = Flat(w.s2), *k2 = Flat(w.k2);
     EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA {
       s1[j] += own_s[j];
       k1[j] += own_k[j];
-      s3[j] += own_s[j];
-      k3[j] += own_k[j];
       s2[j] += total_s[j] * share;
       k2[j] += total_k[j] * share;
     });
@@ -314,7 +313,8 @@ void TwoCoatKernelLanes(const GroupedFormula& formula, core::AngleSpectra& resul
   core::AngleSpectra& s_top = PredictionLayerTables[kRecordTopScatter];
   core::AngleSpectra& k_top = PredictionLayerTables[kRecordTopAbsorb];
   {
-    const double *s2 = Flat(w.s2), *k2 = Flat(w.k2), *s3 = Flat(w.s3), *k3 = Flat(w.k3);
+    // The sums at the own amounts are the underlayer's, summed in the same order.
+    const double *s2 = Flat(w.s2), *k2 = Flat(w.k2), *s3 = Flat(w.s1), *k3 = Flat(w.k1);
     EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA {
       Flat(s_top)[j] = 0.85 * s2[j] + 0.15 * s3[j];
       Flat(k_top)[j] = 0.85 * k2[j] + 0.15 * k3[j];
