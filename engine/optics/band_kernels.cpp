@@ -297,6 +297,44 @@ ORBANTH_INLINE void KubelkaFromConstantsFused(const double* __restrict r, const 
   if (outside != 0) KubelkaFromConstantsN(r, d, gw, sx, kx, ok, count);
 }
 
+// KubelkaFromConstantsFused where R-infinity is the row y whatever the concentration, from
+// y's terms formed once (1/y, y - gw, 1/y - gw, 1/y - y, 1 - y, 2y): the same operations on
+// the same values.
+ORBANTH_INLINE void KubelkaFromTermsFused(const double* __restrict y, const double* __restrict y_inv,
+                                          const double* __restrict y_gw, const double* __restrict y_inv_gw,
+                                          const double* __restrict y_span, const double* __restrict y_one,
+                                          const double* __restrict y_two, const double* __restrict d,
+                                          const double* __restrict gw, double* __restrict sx, double* __restrict kx,
+                                          double* __restrict ok, int count) {
+  alignas(64) double exp_arg[kSetLanes], log_arg[kSetLanes];
+  for (int i = 0; i < count; ++i) {
+    const double arg = d[i] * kLogTenth;
+    const double t = ExpLane(arg);
+    const double rw = (1.0 - t) * y[i] + t * gw[i];
+    const double denominator = (y[i] - rw) * y_inv_gw[i];
+    const double ratio = y_gw[i] * (y_inv[i] - rw) / denominator;
+    const bool solved = denominator != 0.0 && ratio > 0.0;
+    const double solved_ratio = solved ? ratio : 1.0;
+    const double lk = LogLane(solved_ratio);
+    const double s = lk / y_span[i];
+    const double k = s * y_one[i] * y_one[i] / y_two[i];
+    exp_arg[i] = arg;
+    log_arg[i] = solved_ratio;
+    ok[i] = solved ? 1.0 : 0.0;
+    sx[i] = solved ? s : 0.0;
+    kx[i] = solved ? k : 0.0;
+  }
+  std::int64_t outside = 0;
+  for (int i = 0; i < count; ++i) {
+    const std::int64_t low = exp_arg[i] >= -708.0 ? 0 : 1;
+    const std::int64_t high = exp_arg[i] <= 709.0 ? 0 : 1;
+    outside |= low | high;
+  }
+  for (int i = 0; i < count; ++i)
+    outside |= (std::bit_cast<std::uint64_t>(log_arg[i]) - kNormal >= kNormalSpan) ? 1 : 0;
+  if (outside != 0) KubelkaFromConstantsN(y, d, gw, sx, kx, ok, count);
+}
+
 // The Kubelka step at c: S·X and K·X, and `ok` 1 where the band has a solution.
 ORBANTH_INLINE void StepN(const LevelSet& levels, int selector, const LogPosition& at, const double* __restrict r0,
                           const double* __restrict r1, const double* __restrict r2, const double* __restrict d0,
@@ -311,16 +349,82 @@ ORBANTH_INLINE void StepN(const LevelSet& levels, int selector, const LogPositio
 // The rows of a KubelkaLaneSet from its block `first` on.
 struct PreparedRows {
   const double *r0, *r1, *r2, *d0, *d1, *d2, *gw;
-  const double *slope, *a, *b, *lr_a, *lr_01, *p_01, *lr_12, *p_12;
+  const double *ri_low, *ri_low_span, *ri_high;
+  const double *slope, *a, *b, *lr_a, *lr_01, *p_01, *lr_12, *p_12, *line_01, *line_12;
+  const double *y_inv, *y_gw, *y_inv_gw, *y_span, *y_one, *y_two;
   const double *top_s, *top_k, *top_ok;
+  int side_01, side_12;
   PreparedRows(const KubelkaLaneSet& set, int first) {
     const int o = first * kLanes;
     r0 = set.r0 + o, r1 = set.r1 + o, r2 = set.r2 + o, d0 = set.d0 + o, d1 = set.d1 + o, d2 = set.d2 + o;
-    gw = set.gw + o, slope = set.slope + o, a = set.a + o, b = set.b + o, lr_a = set.lr_a + o;
+    gw = set.gw + o, ri_low = set.ri_low + o, ri_low_span = set.ri_low_span + o, ri_high = set.ri_high + o;
+    slope = set.slope + o, a = set.a + o, b = set.b + o, lr_a = set.lr_a + o;
     lr_01 = set.lr_01 + o, p_01 = set.p_01 + o, lr_12 = set.lr_12 + o, p_12 = set.p_12 + o;
+    line_01 = set.line_01 + o, line_12 = set.line_12 + o;
+    y_inv = set.y_inv + o, y_gw = set.y_gw + o, y_inv_gw = set.y_inv_gw + o, y_span = set.y_span + o;
+    y_one = set.y_one + o, y_two = set.y_two + o;
     top_s = set.top_s + o, top_k = set.top_k + o, top_ok = set.top_ok + o;
+    side_01 = set.side_01, side_12 = set.side_12;
   }
 };
+
+// The row that R-infinity at c is, where it does not depend on c (one level, or three
+// levels above L2, as RInfinityN selects), else none.
+ORBANTH_INLINE const double* ConstantRInfinityRow(const LevelSet& s, double c, const PreparedRows& p) {
+  if (c > 100.0) c = 100.0;
+  if (s.constant_levels == 1) return p.r0;
+  if (s.constant_levels == 3 && !(c < s.L1) && !(c <= s.L2)) return p.r2;
+  return nullptr;
+}
+
+// RInfinityN from the prepared quotients: the same operations on the same values.
+ORBANTH_INLINE void PreparedRInfinityN(const LevelSet& s, int selector, double c, const PreparedRows& p,
+                                       double* __restrict out, int count) {
+  if (c > 100.0) c = 100.0;
+  if (s.constant_levels == 1) {
+    for (int i = 0; i < count; ++i) out[i] = p.r0[i];
+    return;
+  }
+  if (s.constant_levels == 2) {
+    if (selector == 0) {
+      const double cl = c - s.L1;
+      const double span = (s.L0 - s.L1) * (s.L0 - s.L1);
+      for (int i = 0; i < count; ++i) out[i] = p.ri_high[i] + p.ri_low[i] * cl * cl / span;
+    } else if (c < s.L0) {
+      for (int i = 0; i < count; ++i) out[i] = p.r0[i];
+    } else if (c < s.L1) {
+      const double from = c - s.L0;
+      for (int i = 0; i < count; ++i) out[i] = p.r0[i] + p.ri_low[i] * from;
+    } else {
+      for (int i = 0; i < count; ++i) out[i] = p.r1[i];
+    }
+    return;
+  }
+  const double cl = c - s.L2;
+  if (c < s.L1) {
+    for (int i = 0; i < count; ++i) out[i] = p.ri_low[i] * cl * cl + p.r0[i] - p.ri_low_span[i];
+  } else if (c <= s.L2) {
+    for (int i = 0; i < count; ++i) out[i] = p.ri_high[i] * cl * cl + p.r2[i];
+  } else {
+    for (int i = 0; i < count; ++i) out[i] = p.r2[i];
+  }
+}
+
+// PowerLawN with each lane's exp in registers; where a lane's argument is one the lanes
+// leave to the C library, the staged form computes the block.
+ORBANTH_INLINE void PowerLawFused(const double* __restrict ya, const double* __restrict log_ratio, double k,
+                                  double* __restrict out, int count) {
+  std::int64_t outside = 0;
+  for (int i = 0; i < count; ++i) {
+    const double arg = log_ratio[i] * k;
+    const double e = ExpLane(arg);
+    out[i] = log_ratio[i] == 0.0 ? ya[i] : ya[i] * e;
+    const std::int64_t low = arg >= -708.0 ? 0 : 1;
+    const std::int64_t high = arg <= 709.0 ? 0 : 1;
+    outside |= low | high;
+  }
+  if (outside != 0) PowerLawN(ya, log_ratio, k, out, count);
+}
 
 // DensityN from the amount-free lanes that PrepareKubelkaLaneSet formed: the same operations
 // on the same values, without the logarithms of the level ratios.
@@ -335,7 +439,7 @@ ORBANTH_INLINE void PreparedDensityN(const LevelSet& s, const LogPosition& at, c
     case 2: {
       alignas(64) double proportional[kSetLanes];
       for (int i = 0; i < count; ++i) proportional[i] = p.slope[i] * c;
-      PowerLawN(p.a, p.lr_a, at.k01, pw, count);
+      PowerLawFused(p.a, p.lr_a, at.k01, pw, count);
       for (int i = 0; i < count; ++i) {
         const double v = p.a[i] > 0.0 ? pw[i] : proportional[i];
         out[i] = p.b[i] > 0.0 ? v : proportional[i];
@@ -343,22 +447,34 @@ ORBANTH_INLINE void PreparedDensityN(const LevelSet& s, const LogPosition& at, c
       break;
     }
     case 3: {
+      // Only the sides that some lane takes are computed.
       alignas(64) double line[kSetLanes];
-      const double* exponent;
-      if (c < s.L1) {
-        PowerLawN(p.d0, p.lr_01, at.k01, pw, count);
-        exponent = p.p_01;
-        if (c < s.L0) {
-          for (int i = 0; i < count; ++i) line[i] = p.d0[i] * c / s.L0;
+      const bool low = c < s.L1;
+      const int side = low ? p.side_01 : p.side_12;
+      double* const power = side == 1 ? out : pw;
+      double* const lines = side == -1 ? out : line;
+      if (side != -1) {
+        if (low) {
+          PowerLawFused(p.d0, p.lr_01, at.k01, power, count);
         } else {
-          for (int i = 0; i < count; ++i) line[i] = Line(s.L0, p.d0[i], s.L1, p.d1[i], c);
+          PowerLawFused(p.d1, p.lr_12, at.k12, power, count);
         }
-      } else {
-        PowerLawN(p.d1, p.lr_12, at.k12, pw, count);
-        exponent = p.p_12;
-        for (int i = 0; i < count; ++i) line[i] = Line(s.L1, p.d1[i], s.L2, p.d2[i], c);
       }
-      for (int i = 0; i < count; ++i) out[i] = exponent[i] >= 0.0 ? pw[i] : line[i];
+      if (side != 1) {
+        if (!low) {
+          const double from = c - s.L1;
+          for (int i = 0; i < count; ++i) lines[i] = p.d1[i] + p.line_12[i] * from;
+        } else if (c < s.L0) {
+          for (int i = 0; i < count; ++i) lines[i] = p.d0[i] * c / s.L0;
+        } else {
+          const double from = c - s.L0;
+          for (int i = 0; i < count; ++i) lines[i] = p.d0[i] + p.line_01[i] * from;
+        }
+      }
+      if (side == 0) {
+        const double* exponent = low ? p.p_01 : p.p_12;
+        for (int i = 0; i < count; ++i) out[i] = exponent[i] >= 0.0 ? pw[i] : line[i];
+      }
       break;
     }
     default: {
@@ -385,6 +501,30 @@ ORBANTH_INLINE void CompressN(double* __restrict v, const double* __restrict top
     const double ratio = v[i] / top[i];
     v[i] = (ok_top[i] != 0.0 && ratio > 0.0) ? top[i] * e[i] : 0.0;
   }
+}
+
+// CompressN with each lane's ratio formed once and its ln and exp in registers. A lane whose
+// ratio is positive and normal has an exp argument inside the lanes' range (|0.4 ln q| < 284);
+// where some lane's is not, the staged form computes the block from the ratios.
+ORBANTH_INLINE void CompressFused(double* __restrict v, const double* __restrict top,
+                                  const double* __restrict ok_top, int count) {
+  alignas(64) double ratio[kSetLanes];
+  std::uint64_t outside = 0;
+  for (int i = 0; i < count; ++i) {
+    const double r = v[i] / top[i];
+    const double q = r > 0.0 ? r : 1.0;
+    const double e = ExpLane(0.4 * LogLane(q));
+    ratio[i] = r;
+    outside |= (std::bit_cast<std::uint64_t>(q) - kNormal >= kNormalSpan) ? 1 : 0;
+    v[i] = (ok_top[i] != 0.0 && r > 0.0) ? top[i] * e : 0.0;
+  }
+  if (outside == 0) return;
+  alignas(64) double q[kSetLanes], lq[kSetLanes], arg[kSetLanes], e[kSetLanes];
+  for (int i = 0; i < count; ++i) q[i] = ratio[i] > 0.0 ? ratio[i] : 1.0;
+  LogN(q, lq, count);
+  for (int i = 0; i < count; ++i) arg[i] = 0.4 * lq[i];
+  ExpN(arg, e, count);
+  for (int i = 0; i < count; ++i) v[i] = (ok_top[i] != 0.0 && ratio[i] > 0.0) ? top[i] * e[i] : 0.0;
 }
 
 // 1 where exp's argument is one the lanes leave to the C library (ExpN's test).
@@ -470,6 +610,14 @@ ORBANTH_INLINE void FilmN(const double* __restrict s, const double* __restrict k
   if (outside != 0) FilmStagedN(s, k, x_power, rg, out, count);
 }
 
+// 1 where every exponent is not negative, -1 where none is, 0 otherwise (the selection
+// `exponent >= 0` of the density's segments).
+inline int Side(const double* exponent, int count) {
+  int power = 0;
+  for (int i = 0; i < count; ++i) power += exponent[i] >= 0.0 ? 1 : 0;
+  return power == count ? 1 : power == 0 ? -1 : 0;
+}
+
 }  // namespace
 
 // The clones keep external linkage, so that the compiler builds each of them as the whole
@@ -498,6 +646,38 @@ ORBANTH_LANE_KERNEL void KubelkaCurveKernel(const LevelSet& levels, int selector
 ORBANTH_LANE_KERNEL void PrepareKubelkaKernel(const LevelSet& levels, int selector, const LogPosition& top,
                                               KubelkaLaneSet& p, int blocks) {
   const int count = blocks * kLanes;
+  // R-infinity's quotients, as RInfinityN forms them.
+  if (levels.constant_levels == 2 && selector == 0) {
+    for (int i = 0; i < count; ++i) {
+      const double m = (p.r0[i] + p.r1[i]) / 2.0;
+      const double a = 0.2 * p.r0[i] + 0.8 * m;
+      const double b = 0.2 * p.r1[i] + 0.8 * m;
+      p.ri_low[i] = a - b;
+      p.ri_high[i] = b;
+    }
+  } else if (levels.constant_levels == 2) {
+    for (int i = 0; i < count; ++i) p.ri_low[i] = (p.r1[i] - p.r0[i]) / (levels.L1 - levels.L0);
+  } else if (levels.constant_levels == 3) {
+    const double d0 = (levels.L0 - levels.L2) * (levels.L0 - levels.L2);
+    const double d1 = (levels.L1 - levels.L2) * (levels.L1 - levels.L2);
+    for (int i = 0; i < count; ++i) {
+      p.ri_low[i] = (p.r0[i] - p.r1[i]) / (d0 - d1);
+      p.ri_low_span[i] = p.ri_low[i] * d0;
+      p.ri_high[i] = (p.r1[i] - p.r2[i]) / d1;
+    }
+  }
+  // The Kubelka terms of the R-infinity that stays.
+  if (levels.constant_levels == 1 || levels.constant_levels == 3) {
+    const double* y = levels.constant_levels == 1 ? p.r0 : p.r2;
+    for (int i = 0; i < count; ++i) {
+      p.y_inv[i] = 1.0 / y[i];
+      p.y_gw[i] = y[i] - p.gw[i];
+      p.y_inv_gw[i] = 1.0 / y[i] - p.gw[i];
+      p.y_span[i] = 1.0 / y[i] - y[i];
+      p.y_one[i] = 1.0 - y[i];
+      p.y_two[i] = 2.0 * y[i];
+    }
+  }
   // The level ratios' logarithms, as DensityN forms them.
   alignas(64) double ratio[kSetLanes];
   switch (levels.density_levels) {
@@ -517,6 +697,10 @@ ORBANTH_LANE_KERNEL void PrepareKubelkaKernel(const LevelSet& levels, int select
       for (int i = 0; i < count; ++i) ratio[i] = p.d2[i] / p.d1[i];
       LogN(ratio, p.lr_12, count);
       for (int i = 0; i < count; ++i) p.p_12[i] = p.lr_12[i] / levels.log_l2_l1;
+      for (int i = 0; i < count; ++i) p.line_01[i] = (p.d1[i] - p.d0[i]) / (levels.L1 - levels.L0);
+      for (int i = 0; i < count; ++i) p.line_12[i] = (p.d2[i] - p.d1[i]) / (levels.L2 - levels.L1);
+      p.side_01 = Side(p.p_01, count);
+      p.side_12 = Side(p.p_12, count);
       break;
     default:
       break;
@@ -531,12 +715,16 @@ ORBANTH_LANE_KERNEL void PreparedKubelkaKernel(const LevelSet& levels, int selec
   const int count = blocks * kLanes;
   const PreparedRows p(set, first);
   alignas(64) double r[kSetLanes], d[kSetLanes], ok[kSetLanes];
-  RInfinityN(levels, selector, at.c, p.r0, p.r1, p.r2, r, count);
   PreparedDensityN(levels, at, p, d, count);
-  KubelkaFromConstantsFused(r, d, p.gw, sx, kx, ok, count);
+  if (const double* y = ConstantRInfinityRow(levels, at.c, p)) {
+    KubelkaFromTermsFused(y, p.y_inv, p.y_gw, p.y_inv_gw, p.y_span, p.y_one, p.y_two, d, p.gw, sx, kx, ok, count);
+  } else {
+    PreparedRInfinityN(levels, selector, at.c, p, r, count);
+    KubelkaFromConstantsFused(r, d, p.gw, sx, kx, ok, count);
+  }
   if (at.c > top.c) {
-    CompressN(sx, p.top_s, p.top_ok, count);
-    CompressN(kx, p.top_k, p.top_ok, count);
+    CompressFused(sx, p.top_s, p.top_ok, count);
+    CompressFused(kx, p.top_k, p.top_ok, count);
   }
 }
 

@@ -31,14 +31,28 @@ void KubelkaCurveLanes(const LevelSet& levels, int selector, const LogPosition& 
 
 // What KubelkaCurveLanes computes of one colorant whatever the concentration, for each of
 // its geometries (block g holds geometry g): its level values in lanes (filled by the
-// caller), the logarithms of their ratios and the step at the top level (filled by
-// PrepareKubelkaLaneSet).
+// caller), the quotients of its R-infinity and density schemes, the logarithms of the level
+// ratios, which side of each density segment every lane takes, the Kubelka terms of the top
+// level's R-infinity and the step at the top level (filled by PrepareKubelkaLaneSet).
 struct KubelkaLaneSet {
   alignas(64) double r0[kSetLanes], r1[kSetLanes], r2[kSetLanes], d0[kSetLanes], d1[kSetLanes], d2[kSetLanes];
   alignas(64) double gw[kSetLanes];
+  // R-infinity: three levels, the parabolas' factors below and above L1 and the lower one's
+  // factor times its span; two levels, the parabola's a - b in ri_low and b in ri_high
+  // (absorption) or the line's slope in ri_low (flop control).
+  alignas(64) double ri_low[kSetLanes], ri_low_span[kSetLanes], ri_high[kSetLanes];
   alignas(64) double slope[kSetLanes], a[kSetLanes], b[kSetLanes], lr_a[kSetLanes];         // two density levels
   alignas(64) double lr_01[kSetLanes], p_01[kSetLanes], lr_12[kSetLanes], p_12[kSetLanes];  // three density levels
+  alignas(64) double line_01[kSetLanes], line_12[kSetLanes];  // the density lines' slopes
+  // The Kubelka terms of the R-infinity that does not depend on the concentration (r0 of one
+  // level, r2 of three levels above L2), y: 1/y, y - gw, 1/y - gw, 1/y - y, 1 - y and 2y.
+  alignas(64) double y_inv[kSetLanes], y_gw[kSetLanes], y_inv_gw[kSetLanes], y_span[kSetLanes], y_one[kSetLanes],
+      y_two[kSetLanes];
   alignas(64) double top_s[kSetLanes], top_k[kSetLanes], top_ok[kSetLanes];
+  // The side of the three-level density's segments below L1 and from L1 on that the
+  // prepared lanes take: 1 every lane the power law (its exponent not negative), -1 every
+  // lane the line, 0 both.
+  int side_01 = 0, side_12 = 0;
 };
 // Prepares blocks 0..blocks-1.
 void PrepareKubelkaLaneSet(const LevelSet& levels, int selector, const LogPosition& top, KubelkaLaneSet& set,

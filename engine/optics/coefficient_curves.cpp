@@ -1,3 +1,10 @@
+// The band loops may run in vector lanes: each lane computes the scalar formula. Floating-point
+// traps are never enabled in this program, so the compiler may compute both sides of a
+// selection.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("vect-cost-model=dynamic", "no-trapping-math")
+#endif
+
 #include "engine/optics/coefficient_curves.h"
 
 #include <cmath>
@@ -5,6 +12,8 @@
 #include "core/data/tables/colorant_tables.h"
 #include "engine/optics/band_kernels.h"
 #include "engine/optics/optical_tables.h"
+#include "engine/optics/prediction_reuse.h"
+#include "engine/optics/thread_scratch.h"
 
 namespace engine {
 
@@ -31,28 +40,66 @@ bool SelectPanels(int colorant, int geometry, int category, int background, Pane
   return true;
 }
 
+// The slope (y1 - y0) / (c1 - c0) of the line through the panels, band by band: at one
+// geometry, or as a reuse scope keeps it, at every geometry.
+struct PanelSlopes {
+  double slope[kMaxGeometries][kMaxBands];
+};
+
+void FormPanelSlopes(const Panels& p, int bands, double* __restrict slope) {
+  const double* __restrict y0 = p.y0->data();
+  const double* __restrict y1 = p.y1->data();
+  for (int b = 0; b < bands; ++b) slope[b] = (y1[b] - y0[b]) / (p.c1 - p.c0);
+}
+
+const double* PanelSlopesAt(const Panels& p, int colorant, int geometry, int category, int background, int bands,
+                            double* own) {
+  const std::uint64_t stamp = detail::PredictionReuseStamp();
+  if (stamp == 0) {
+    FormPanelSlopes(p, bands, own);
+    return own;
+  }
+  using Kept = detail::ScopeKept<PanelSlopes, 4 * core::kColorantSlots>;
+  const int side = background == 0 ? 0 : 1;
+  bool fresh;
+  PanelSlopes& kept =
+      detail::ThreadWorkArea<Kept>().At((category * 2 + side) * core::kColorantSlots + colorant, stamp, &fresh);
+  if (fresh) {
+    for (int g = 0; g < kMaxGeometries; ++g) {
+      Panels at;
+      if (SelectPanels(colorant, g, category, background, &at)) FormPanelSlopes(at, kMaxBands, kept.slope[g]);
+    }
+  }
+  return kept.slope[geometry];
+}
+
 }  // namespace
 
-void ColorantCoefficientCurves(core::Spectrum31& curve, int colorant, int geometry, double c, int category,
+void ColorantCoefficientCurves(core::Spectrum31& curve_out, int colorant, int geometry, double c, int category,
                                int background) {
   const int bands = OpticsBandCount();
+  double* __restrict curve = curve_out.data();
   Panels p;
   if (SelectPanels(colorant, geometry, category, background, &p)) {
     const double c0 = p.c0, c1 = p.c1;
-    const double g = c0 != 0.0 ? std::pow(c / c0, 0.05) : 0.0;
     const double m = (c0 + c1) / 2.0;
-    const double* y0 = p.y0->data();
-    const double* y1 = p.y1->data();
+    const double* __restrict y0 = p.y0->data();
+    const double* __restrict y1 = p.y1->data();
+    double own_slope[kMaxBands];
+    auto slopes = [&] { return PanelSlopesAt(p, colorant, geometry, category, background, bands, own_slope); };
     // The case depends on the concentration only, the same for every band.
     if (c0 != 0.0 && c < c0) {
+      const double g = std::pow(c / c0, 0.05);
+      const double* __restrict slope = slopes();
       for (int b = 0; b < bands; ++b) {
         const double lin = 1.0 + (y0[b] - 1.0) * c / c0;
-        const double ext = (y0[b] + y1[b]) / 2.0 + (y1[b] - y0[b]) / (c1 - c0) * (c - m);
+        const double ext = (y0[b] + y1[b]) / 2.0 + slope[b] * (c - m);
         curve[b] = (1.0 - g) * lin + g * ext;
       }
     } else if (c0 != 0.0 && c1 != 0.0 && c > c1) {
       if (category == 0) {
-        for (int b = 0; b < bands; ++b) curve[b] = y1[b] + 0.3 * ((y1[b] - y0[b]) / (c1 - c0)) * (c - c1);
+        const double* __restrict slope = slopes();
+        for (int b = 0; b < bands; ++b) curve[b] = y1[b] + 0.3 * slope[b] * (c - c1);
       } else if (c1 < 100.0) {
         // In optical density, the line through the panels continued at a fifth of its slope.
         constexpr double kLn10 = 2.302585092994045684;
@@ -64,21 +111,22 @@ void ColorantCoefficientCurves(core::Spectrum31& curve, int colorant, int geomet
           const double density = d1 + 0.2 * (d1 - d0) / (c1 - c0) * (c - c1);
           t[b] = -density * kLn10;
         }
-        detail::ExpBands(t, curve.data(), bands);
+        detail::ExpBands(t, curve, bands);
       } else {
         for (int b = 0; b < bands; ++b) curve[b] = y1[b];
       }
     } else if (c0 == 0.0) {
       for (int b = 0; b < bands; ++b) curve[b] = y1[b] - 0.001 * (c - c1);
     } else {
-      for (int b = 0; b < bands; ++b) curve[b] = (y0[b] + y1[b]) / 2.0 + (y1[b] - y0[b]) / (c1 - c0) * (c - m);
+      const double* __restrict slope = slopes();
+      for (int b = 0; b < bands; ++b) curve[b] = (y0[b] + y1[b]) / 2.0 + slope[b] * (c - m);
     }
   } else if (category == 0 || category == 1) {
     for (int b = 0; b < bands; ++b) curve[b] = 1.0;  // no table to read: a layer that hides nothing
   }
   for (int b = 0; b < bands; ++b) {
-    if (curve[b] < 0.0) curve[b] = 0.0;
-    if (curve[b] > 1.0) curve[b] = 1.0;
+    const double v = curve[b] < 0.0 ? 0.0 : curve[b];
+    curve[b] = v > 1.0 ? 1.0 : v;
   }
 }
 

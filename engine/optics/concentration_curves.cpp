@@ -160,31 +160,37 @@ const detail::KubelkaLaneSet& KeptLaneSet(const detail::ColorantCurvePlan& plan,
   return *set;
 }
 
-// The first band's repair and the quarter scale of one geometry's curves.
-void FinishCurves(const detail::ColorantCurvePlan& plan, const double* s_lanes, const double* k_lanes,
-                  core::Spectrum31& sx, core::Spectrum31& kx) {
+// The first band's repair and the quarter scale of one geometry's curves: the bands copied
+// (and scaled) in one pass, the repaired first bands formed from the unscaled values.
+void FinishCurves(const detail::ColorantCurvePlan& plan, const double* __restrict s_lanes,
+                  const double* __restrict k_lanes, core::Spectrum31& sx_curve, core::Spectrum31& kx_curve) {
   const int bands = OpticsBandCount();
-  for (int b = 0; b < bands; ++b) {
-    sx[b] = s_lanes[b];
-    kx[b] = k_lanes[b];
+  double* __restrict sx = sx_curve.data();
+  double* __restrict kx = kx_curve.data();
+  const bool quarter = plan.quarter;
+  if (quarter) {
+    for (int b = 0; b < bands; ++b) sx[b] = s_lanes[b] * 0.25, kx[b] = k_lanes[b] * 0.25;
+  } else {
+    for (int b = 0; b < bands; ++b) sx[b] = s_lanes[b], kx[b] = k_lanes[b];
   }
   // A first band without solution is extrapolated from its neighbours, tested on S·X only.
-  if (bands >= 3) {
-    if (sx[0] == 0.0 && sx[1] != 0.0 && sx[2] != 0.0) {
-      sx[0] = 2.0 * sx[1] - sx[2];
-      kx[0] = 2.0 * kx[1] - kx[2];
-    }
-    if (sx[0] != 0.0 && sx[1] == 0.0 && sx[2] != 0.0) {
-      sx[1] = (sx[0] + sx[2]) / 2.0;
-      kx[1] = (kx[0] + kx[2]) / 2.0;
-    }
+  if (bands < 3) return;
+  double s0 = s_lanes[0], s1 = s_lanes[1], k0 = k_lanes[0], k1 = k_lanes[1];
+  const double s2 = s_lanes[2], k2 = k_lanes[2];
+  bool repaired = false;
+  if (s0 == 0.0 && s1 != 0.0 && s2 != 0.0) {
+    s0 = 2.0 * s1 - s2;
+    k0 = 2.0 * k1 - k2;
+    repaired = true;
   }
-  if (plan.quarter) {
-    for (int b = 0; b < bands; ++b) {
-      sx[b] *= 0.25;
-      kx[b] *= 0.25;
-    }
+  if (s0 != 0.0 && s1 == 0.0 && s2 != 0.0) {
+    s1 = (s0 + s2) / 2.0;
+    k1 = (k0 + k2) / 2.0;
+    repaired = true;
   }
+  if (!repaired) return;
+  sx[0] = quarter ? s0 * 0.25 : s0, kx[0] = quarter ? k0 * 0.25 : k0;
+  sx[1] = quarter ? s1 * 0.25 : s1, kx[1] = quarter ? k1 * 0.25 : k1;
 }
 
 std::uint64_t BitsOf(double v) {

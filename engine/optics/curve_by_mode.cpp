@@ -34,35 +34,36 @@ struct PanelSet {
   bool second_set;     // mode 1
 };
 
-// The parabola y = a c² + b c + y0 through (0, y0) and (c0, y1) with slope m at c0.
-inline double ParabolaFromOrigin(double c, double c0, double y0, double y1, double m) {
-  const double a = (m * c0 - (y1 - y0)) / (c0 * c0);
-  const double b = m - 2.0 * a * c0;
-  return a * c * c + b * c + y0;
-}
-
-// The parabola through (c1, y2) with slope d there that also passes through (c2, y3).
-inline double ParabolaQ(double c, double c1, double c2, double y2, double y3, double d) {
-  const double span = c2 - c1;
-  const double a = (y3 - y2 - d * span) / (span * span);
-  return y2 + d * (c - c1) + a * (c - c1) * (c - c1);
-}
-
-inline double Line(double la, double ya, double lb, double yb, double c) {
-  return ya + (yb - ya) / (lb - la) * (c - la);
-}
-
 enum Shape { kRising, kRisingThenFalling, kDippingThenRising, kFalling };
 
 // What the layer's readings over one substrate give whatever the concentration, band by band:
-// the shape, the first panel (nudged off a flat start) and the power law's log ratio.
+// the shape, the first panel (nudged off a flat start), the power law's log ratio, and each
+// range's terms of the band's own shape, formed once from the readings as the range's
+// formula forms them.
 struct PanelShapes {
   Shape shape[kMaxBands];
   double y1[kMaxBands] = {}, log_ratio[kMaxBands] = {};
+  // Up to c0: the parabola from the origin a c² + b c + y0.
+  double origin_a[kMaxBands] = {}, origin_b[kMaxBands] = {};
+  // c0 to c1: the cubic's coefficients, the line's slope (y2 - y1) / (c1 - c0), y2 - y0 and
+  // 1 where the power law is finite.
+  double cubic[4][kMaxBands] = {}, slope_01[kMaxBands] = {}, rise[kMaxBands] = {}, has_law[kMaxBands] = {};
+  // c1 to c2: the line's slope (y3 - y2) / (c2 - c1), the parabola's slope at c1 and its
+  // curvature, and the weights of parabola and line.
+  double slope_12[kMaxBands] = {}, q_slope[kMaxBands] = {}, q_curve[kMaxBands] = {}, q_weight[kMaxBands] = {},
+         line_weight[kMaxBands] = {};
+  // Beyond c2 (mode 1): the slope of the continued line.
+  double above[kMaxBands] = {};
 };
 
+// The slope of the line continued beyond c2 (mode 1).
+void FormAboveSlopes(const PanelSet& s, const double* y2, const double* y3, double* above, int bands) {
+  for (int b = 0; b < bands; ++b) above[b] = 0.5 * (y3[b] - y2[b]) / (s.c2 - s.c1);
+}
+
+// y0 the clear panel, y1_in..y3 the colorant's panels at c0..c2.
 void FormPanelShapes(const PanelSet& s, int geometry, const double* y0, const double* y1_in, const double* y2,
-                     PanelShapes& out, int bands) {
+                     const double* y3, PanelShapes& out, int bands) {
   // The geometry with index 1 always takes shape C.
   const bool forced_c = geometry == 1;
   Shape* shape = out.shape;
@@ -85,90 +86,109 @@ void FormPanelShapes(const PanelSet& s, int geometry, const double* y0, const do
     ratio[b] = power_law ? (y2[b] - y0[b]) / (y1[b] - y0[b]) : 1.0;
   }
   detail::LogBands(ratio, out.log_ratio, bands);
+  const double c0 = s.c0, c1 = s.c1, c2 = s.c2;
+  const double* h = s.hermite;
+  for (int b = 0; b < bands; ++b) {
+    const double v0 = y0[b], v1 = y1[b], v2 = y2[b], v3 = y3[b];
+    const double s01 = (v2 - v1) / (c1 - c0);
+    const double s12 = (v3 - v2) / (c2 - c1);
+    // P(c) = y0 + (y2 - y0)(c / c1)^p, P'(c0) = p (y1 - y0) / c0, P'(c1) = p (y2 - y0) / c1.
+    const double p = out.log_ratio[b] / s.log_c1_c0;
+    const bool has_law = p - p == 0.0;  // finite
+    // Flat readings (y2 = y0) have no power law; a proportional rise stands in for it.
+    const double slope_c0 = has_law ? p * (v1 - v0) / c0 : (v2 - v0) / c1;
+    const double slope_c1 = has_law ? p * (v2 - v0) / c1 : (v2 - v0) / c1;
+    const bool power = shape[b] != kRisingThenFalling && shape[b] != kDippingThenRising;
+    // Up to c0, the parabola through (0, y0) and (c0, y1) with slope m at c0.
+    const double m = shape[b] == kRisingThenFalling ? 0.0 : shape[b] == kDippingThenRising ? s01 : slope_c0;
+    const double a = (m * c0 - (v1 - v0)) / (c0 * c0);
+    out.origin_a[b] = a;
+    out.origin_b[b] = m - 2.0 * a * c0;
+    // c0 to c1: the cubic's coefficients from the right-hand side (v1, v2, 0, s12).
+    for (int r = 0; r < 4; ++r)
+      out.cubic[r][b] = h[r * 6] * v1 + h[r * 6 + 1] * v2 + h[r * 6 + 2] * 0.0 + h[r * 6 + 3] * s12;
+    out.slope_01[b] = s01;
+    out.rise[b] = v2 - v0;
+    out.has_law[b] = has_law ? 1.0 : 0.0;
+    // c1 to c2: the parabola through (c1, y2) with slope d there that also passes through
+    // (c2, y3), weighed against the line.
+    const double d = power ? slope_c1 : s01;
+    const double span = c2 - c1;
+    out.slope_12[b] = s12;
+    out.q_slope[b] = d;
+    out.q_curve[b] = (v3 - v2 - d * span) / (span * span);
+    const double blend = shape[b] == kRising ? 0.5 : 0.6;
+    out.q_weight[b] = power ? blend : 0.6;
+    out.line_weight[b] = power ? 1.0 - blend : 0.4;
+  }
+  FormAboveSlopes(s, y2, y3, out.above, bands);
+}
+
+// Beyond c2: y3, continued along `above` in mode 1.
+void PanelCurveAbove(const PanelSet& s, double c, const double* y3, const double* above, double* out, int bands) {
+  for (int b = 0; b < bands; ++b) out[b] = s.second_set ? y3[b] + above[b] * (c - s.c2) : y3[b];
 }
 
 // The readings of the layer at concentration c over one substrate, band by band: y0 the
-// clear panel, y1..y3 the colorant's panels at c0..c2, from the shapes of y0..y2.
+// clear panel, y2, y3 the colorant's panels at c1, c2, from the shapes of the panels.
 #if defined(__x86_64__)
 // Built for AVX-512, AVX2 and the baseline processor, chosen once at load time; the lanes
 // compute the same values at every width.
 __attribute__((target_clones("avx512f", "avx2", "default")))
 #endif
-void PanelCurveFromShapes(const PanelSet& s, const PanelShapes& shapes, double c, const double* y0, const double* y2,
-                          const double* y3, double* out, int bands) {
+void PanelCurveFromShapes(const PanelSet& s, const PanelShapes& shapes, double c, const double* __restrict y0,
+                          const double* __restrict y2, const double* __restrict y3, double* __restrict out,
+                          int bands) {
   const double c0 = s.c0, c1 = s.c1, c2 = s.c2;
   if (c > c2) {
-    for (int b = 0; b < bands; ++b)
-      out[b] = s.second_set ? y3[b] + 0.5 * (y3[b] - y2[b]) / (c2 - c1) * (c - c2) : y3[b];
+    PanelCurveAbove(s, c, y3, shapes.above, out, bands);
     return;
   }
   const Shape* shape = shapes.shape;
-  const double* y1 = shapes.y1;
-  const double* log_ratio = shapes.log_ratio;
-  double scaled[kMaxBands] = {};
-  const bool middle_range = c > c0 && c <= c1;
-  if (middle_range) {
-    for (int b = 0; b < bands; ++b) scaled[b] = log_ratio[b] * s.kappa;
-    detail::ExpBands(scaled, scaled, bands);
-  }
   // The concentration's range is the same for every band, the shape is each band's own: each
-  // band computes the three shapes' formulas of the range and keeps its own shape's, so that
-  // the band loop runs in vector lanes.
-  const double* h = s.hermite;
-  auto band_loop = [&](auto range_tag) __attribute__((always_inline)) {
-    constexpr int range = decltype(range_tag)::value;
+  // band computes the range's formulas of the shapes and keeps its own shape's, so that the
+  // band loop runs in vector lanes.
+  if (c <= c0) {
+    const double* a = shapes.origin_a;
+    const double* b_ = shapes.origin_b;
+    for (int b = 0; b < bands; ++b) out[b] = a[b] * c * c + b_[b] * c + y0[b];
+  } else if (c <= c1) {
+    double scaled[kMaxBands] = {};
+    for (int b = 0; b < bands; ++b) scaled[b] = shapes.log_ratio[b] * s.kappa;
+    detail::ExpBands(scaled, scaled, bands);
+    const double *k0 = shapes.cubic[0], *k1 = shapes.cubic[1], *k2 = shapes.cubic[2], *k3 = shapes.cubic[3];
+    const double *y1 = shapes.y1, *s01 = shapes.slope_01, *rise = shapes.rise, *has_law = shapes.has_law;
     for (int b = 0; b < bands; ++b) {
-      const double v0 = y0[b], v1 = y1[b], v2 = y2[b], v3 = y3[b];
-      const double s01 = (v2 - v1) / (c1 - c0);
-      const double s12 = (v3 - v2) / (c2 - c1);
-      // P(c) = y0 + (y2 - y0)(c / c1)^p, P'(c0) = p (y1 - y0) / c0, P'(c1) = p (y2 - y0) / c1.
-      const double p = log_ratio[b] / s.log_c1_c0;
-      const bool has_law = p - p == 0.0;  // finite
-      // Flat readings (y2 = y0) have no power law; a proportional rise stands in for it.
-      const double slope_c0 = has_law ? p * (v1 - v0) / c0 : (v2 - v0) / c1;
-      const double slope_c1 = has_law ? p * (v2 - v0) / c1 : (v2 - v0) / c1;
-      double rising_then_falling, dipping_then_rising, power_law;
-      if constexpr (range == 0) {
-        rising_then_falling = ParabolaFromOrigin(c, c0, v0, v1, 0.0);
-        dipping_then_rising = ParabolaFromOrigin(c, c0, v0, v1, s01);
-        power_law = ParabolaFromOrigin(c, c0, v0, v1, slope_c0);
-      } else if constexpr (range == 1) {
-        // The cubic's coefficients from the right-hand side (v1, v2, 0, s12).
-        auto coefficient = [&](int r) {
-          return h[r * 6] * v1 + h[r * 6 + 1] * v2 + h[r * 6 + 2] * 0.0 + h[r * 6 + 3] * s12;
-        };
-        rising_then_falling = coefficient(0) * c * c * c + coefficient(1) * c * c + coefficient(2) * c + coefficient(3);
-        dipping_then_rising = Line(c0, v1, c1, v2, c);
-        const double by_law = v0 + (v2 - v0) * scaled[b], proportional = v0 + (v2 - v0) * c / c1;
-        power_law = has_law ? by_law : proportional;
-      } else {
-        const double line = Line(c1, v2, c2, v3, c);
-        rising_then_falling = line;
-        dipping_then_rising = 0.6 * ParabolaQ(c, c1, c2, v2, v3, s01) + 0.4 * line;
-        const double blend = shape[b] == kRising ? 0.5 : 0.6;
-        power_law = blend * ParabolaQ(c, c1, c2, v2, v3, slope_c1) + (1.0 - blend) * line;
-      }
+      const double rising_then_falling = k0[b] * c * c * c + k1[b] * c * c + k2[b] * c + k3[b];
+      const double dipping_then_rising = y1[b] + s01[b] * (c - c0);
+      const double by_law = y0[b] + rise[b] * scaled[b], proportional = y0[b] + rise[b] * c / c1;
+      const double power_law = has_law[b] != 0.0 ? by_law : proportional;
       out[b] = shape[b] == kRisingThenFalling   ? rising_then_falling
                : shape[b] == kDippingThenRising ? dipping_then_rising
                                                 : power_law;
     }
-  };
-  if (c <= c0)
-    band_loop(std::integral_constant<int, 0>{});
-  else if (c <= c1)
-    band_loop(std::integral_constant<int, 1>{});
-  else
-    band_loop(std::integral_constant<int, 2>{});
+  } else {
+    const double *s12 = shapes.slope_12, *d = shapes.q_slope, *a = shapes.q_curve;
+    const double *wq = shapes.q_weight, *wl = shapes.line_weight;
+    for (int b = 0; b < bands; ++b) {
+      const double line = y2[b] + s12[b] * (c - c1);
+      const double parabola = y2[b] + d[b] * (c - c1) + a[b] * (c - c1) * (c - c1);
+      const double blended = wq[b] * parabola + wl[b] * line;
+      out[b] = shape[b] == kRisingThenFalling ? line : blended;
+    }
+  }
 }
 
 void PanelCurve(const PanelSet& s, int geometry, double c, const double* y0, const double* y1, const double* y2,
                 const double* y3, double* out, int bands) {
   if (c > s.c2) {
-    PanelCurveFromShapes(s, PanelShapes{}, c, y0, y2, y3, out, bands);
+    double above[kMaxBands];
+    FormAboveSlopes(s, y2, y3, above, bands);
+    PanelCurveAbove(s, c, y3, above, out, bands);
     return;
   }
   PanelShapes shapes;
-  FormPanelShapes(s, geometry, y0, y1, y2, shapes, bands);
+  FormPanelShapes(s, geometry, y0, y1, y2, y3, shapes, bands);
   PanelCurveFromShapes(s, shapes, c, y0, y2, y3, out, bands);
 }
 
@@ -184,6 +204,26 @@ void FormPanelSet(const double* conc, bool second, PanelSet& s) {
                         3 * c1 * c1,  2 * c1,  1.0, 0.0, 0, 0};
   for (double& v : s.hermite) v = 0.0;
   core::InvertMatrix6(4, m, s.hermite);
+}
+
+// The layer over white and black (their mean where the black one is the higher) and over the
+// background, at its place between the substrates.
+void OverBackground(const double* __restrict over_w, const double* __restrict over_k,
+                    const double* __restrict background, const double* __restrict gw, const double* __restrict gb,
+                    bool second, double* __restrict white, double* __restrict black, double* __restrict out,
+                    int bands) {
+  for (int b = 0; b < bands; ++b) {
+    double w = over_w[b], k = over_k[b];
+    const double mean = (w + k) / 2.0;
+    const bool higher = k > w;
+    w = higher ? mean : w;
+    k = higher ? mean : k;
+    white[b] = w;
+    black[b] = k;
+    double v = k + (w - k) * detail::SubstratePosition(background[b], gw[b], gb[b]);
+    v = !second && v <= 0.000001 ? 0.000001 : v;
+    out[b] = v;
+  }
 }
 
 // What a reuse scope keeps of the effect colorants: the panel set of each category, mode and
@@ -243,10 +283,8 @@ void ColorantCurveByMode(int category, int colorant, double c, core::AngleSpectr
 
   for (int g = 0; g < geometries; ++g) {
     double over_w[kMaxBands], over_k[kMaxBands];
-    double levels_w[3][kMaxBands], levels_k[3][kMaxBands];
-    for (int l = 0; l < 3; ++l) {
-      for (int b = 0; b < bands; ++b) levels_w[l][b] = panel_w[l][g][b], levels_k[l][b] = panel_b[l][g][b];
-    }
+    const double* levels_w[3] = {panel_w[0][g].data(), panel_w[1][g].data(), panel_w[2][g].data()};
+    const double* levels_k[3] = {panel_b[0][g].data(), panel_b[1][g].data(), panel_b[2][g].data()};
     const double* clear_b = ConditionedReferencePanelSpectraB()[g].data();
     const double* clear_w = ConditionedReferencePanelSpectraW()[g].data();
     if (kept) {
@@ -254,8 +292,8 @@ void ColorantCurveByMode(int category, int colorant, double c, core::AngleSpectr
       if (kept->shape_stamp[category][mode][colorant][g] != stamp) {
         if (kept->store_used == kept->store.size()) kept->store.push_back(std::make_unique<PanelShapes[]>(2));
         shapes = kept->store[kept->store_used++].get();
-        FormPanelShapes(s, g, clear_b, levels_k[0], levels_k[1], shapes[0], bands);
-        FormPanelShapes(s, g, clear_w, levels_w[0], levels_w[1], shapes[1], bands);
+        FormPanelShapes(s, g, clear_b, levels_k[0], levels_k[1], levels_k[2], shapes[0], bands);
+        FormPanelShapes(s, g, clear_w, levels_w[0], levels_w[1], levels_w[2], shapes[1], bands);
         kept->shape_stamp[category][mode][colorant][g] = stamp;
       }
       PanelCurveFromShapes(s, shapes[0], c, clear_b, levels_k[1], levels_k[2], over_k, bands);
@@ -264,15 +302,8 @@ void ColorantCurveByMode(int category, int colorant, double c, core::AngleSpectr
       PanelCurve(s, g, c, clear_b, levels_k[0], levels_k[1], levels_k[2], over_k, bands);
       PanelCurve(s, g, c, clear_w, levels_w[0], levels_w[1], levels_w[2], over_w, bands);
     }
-    for (int b = 0; b < bands; ++b) {
-      double w = over_w[b], k = over_k[b];
-      if (k > w) w = k = (w + k) / 2.0;
-      over_white[g][b] = w;
-      over_black[g][b] = k;
-      double v = k + (w - k) * detail::SubstratePosition(background[g][b], gw[g][b], gb[g][b]);
-      if (!second && v <= 0.000001) v = 0.000001;
-      over_background[g][b] = v;
-    }
+    OverBackground(over_w, over_k, background[g].data(), gw[g].data(), gb[g].data(), second, over_white[g].data(),
+                   over_black[g].data(), over_background[g].data(), bands);
   }
 }
 

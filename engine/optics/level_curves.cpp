@@ -9,6 +9,8 @@
 #include "core/numeric/matrix_inversion.h"
 #include "engine/optics/level_schemes.h"
 #include "engine/optics/optical_tables.h"
+#include "engine/optics/prediction_reuse.h"
+#include "engine/optics/thread_scratch.h"
 
 namespace engine {
 
@@ -49,6 +51,55 @@ bool ValidArguments(int colorant, int geometry, int selector) {
 
 }  // namespace
 
+namespace {
+
+// An effect colorant's density at levels 1 and 2 (a metallic colorant's own, a pearl's in
+// proportion to level 0) and the slopes of the lines from level 0 to 1 and from 1 to 2, at
+// one geometry or, as a reuse scope keeps them, at every geometry.
+struct EffectDensityLines {
+  double y1[kMaxBands], y2[kMaxBands], slope_01[kMaxBands], slope_12[kMaxBands];
+};
+struct KeptEffectDensityLines {
+  EffectDensityLines geometry[kMaxGeometries];
+};
+
+void FormEffectDensityLines(int colorant, int geometry, int category, int bands, EffectDensityLines& lines) {
+  const double* l = EffectLevels(colorant, category);
+  const double l0 = l[0], l1 = l[1], l2 = l[2];
+  const core::AngleSpectra* table = category == 0 ? MetallicDensityTable[colorant] : PearlDensityTable[colorant];
+  const double* __restrict d0 = table[0][geometry].data();
+  const double* __restrict d1 = table[1][geometry].data();
+  const double* __restrict d2 = table[2][geometry].data();
+  for (int b = 0; b < bands; ++b) {
+    const double y1 = category == 0 ? d1[b] : d0[b] * l1 / l0;
+    const double y2 = category == 0 ? d2[b] : d0[b] * l2 / l0;
+    lines.y1[b] = y1;
+    lines.y2[b] = y2;
+    lines.slope_01[b] = (y1 - d0[b]) / (l1 - l0);
+    lines.slope_12[b] = (y2 - y1) / (l2 - l1);
+  }
+}
+
+// The lines of the colorant at the geometry: those the reuse scope keeps, or formed in `own`.
+const EffectDensityLines& EffectDensityLinesAt(int colorant, int geometry, int category, int bands,
+                                               EffectDensityLines& own) {
+  const std::uint64_t stamp = detail::PredictionReuseStamp();
+  if (stamp == 0) {
+    FormEffectDensityLines(colorant, geometry, category, bands, own);
+    return own;
+  }
+  using Kept = detail::ScopeKept<KeptEffectDensityLines, 2 * core::kColorantSlots>;
+  bool fresh;
+  KeptEffectDensityLines& kept =
+      detail::ThreadWorkArea<Kept>().At(category * core::kColorantSlots + colorant, stamp, &fresh);
+  if (fresh) {
+    for (int g = 0; g < kMaxGeometries; ++g) FormEffectDensityLines(colorant, g, category, kMaxBands, kept.geometry[g]);
+  }
+  return kept.geometry[geometry];
+}
+
+}  // namespace
+
 void ColorantConcentrationCurve(core::Spectrum31& curve, int colorant, int geometry, double c, int category) {
   if (!ValidArguments(colorant, geometry, category)) {
     ClearCurve(curve);
@@ -59,29 +110,40 @@ void ColorantConcentrationCurve(core::Spectrum31& curve, int colorant, int geome
   const int bands = OpticsBandCount();
   const core::AngleSpectra* table = category == 0 ? MetallicDensityTable[colorant] : PearlDensityTable[colorant];
   const double* __restrict d0 = table[0][geometry].data();
-  const double* __restrict d1 = table[1][geometry].data();
-  const double* __restrict d2 = table[2][geometry].data();
   double* __restrict out = curve.data();
-  // The density at level 1 and 2: a metallic colorant's own, a pearl's in proportion to level 0.
-  auto y1_at = [&](int b) { return category == 0 ? d1[b] : d0[b] * l1 / l0; };
-  auto y2_at = [&](int b) { return category == 0 ? d2[b] : d0[b] * l2 / l0; };
   // The segment depends on the concentration only, the same for every band.
   if (l0 == 0.0) {
     for (int b = 0; b < bands; ++b) out[b] = 0.0;  // no calibration level: no density
-  } else if (c < l0) {
-    for (int b = 0; b < bands; ++b) out[b] = d0[b] * c / l0;
+    return;
+  }
+  enum { kOrigin, kLine01, kLine12, kBeyond } segment = kOrigin;
+  if (c < l0) {
+    segment = kOrigin;
   } else if (c < l1) {
-    for (int b = 0; b < bands; ++b) out[b] = Line(l0, d0[b], l1, y1_at(b), c);
+    segment = kLine01;
   } else if (c < l2) {
-    for (int b = 0; b < bands; ++b) out[b] = Line(l1, y1_at(b), l2, y2_at(b), c);
+    segment = kLine12;
   } else if (l2 > l1) {
-    for (int b = 0; b < bands; ++b) {
-      const double y1 = y1_at(b), y2 = y2_at(b);
-      out[b] = y2 + (y2 - y1) / (l2 - l1) * (c - l2);
-    }
-  } else {
-    // Fewer than three distinct levels: the line from the origin through level 0.
+    segment = kBeyond;
+  }
+  if (segment == kOrigin) {
+    // Below level 0, or with fewer than three distinct levels above it: the line from the
+    // origin through level 0.
     for (int b = 0; b < bands; ++b) out[b] = d0[b] * c / l0;
+    return;
+  }
+  EffectDensityLines own;
+  const EffectDensityLines& lines = EffectDensityLinesAt(colorant, geometry, category, bands, own);
+  const double* __restrict y1 = lines.y1;
+  const double* __restrict y2 = lines.y2;
+  const double* __restrict slope_01 = lines.slope_01;
+  const double* __restrict slope_12 = lines.slope_12;
+  if (segment == kLine01) {
+    for (int b = 0; b < bands; ++b) out[b] = d0[b] + slope_01[b] * (c - l0);
+  } else if (segment == kLine12) {
+    for (int b = 0; b < bands; ++b) out[b] = y1[b] + slope_12[b] * (c - l1);
+  } else {
+    for (int b = 0; b < bands; ++b) out[b] = y2[b] + slope_12[b] * (c - l2);
   }
 }
 

@@ -10,7 +10,10 @@
 //
 // The kept values live per thread (as the layer tables do), never in a shared global.
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace engine {
 
@@ -34,6 +37,30 @@ namespace detail {
 // The stamp of this thread's open reuse scope, 0 when none is open (or reuse is off). Stamps
 // are never reused on a thread, so a kept value carries the stamp it was formed under.
 std::uint64_t PredictionReuseStamp();
+
+// Values a reuse scope keeps by key (0..Keys-1), each formed on its first use under a scope;
+// one per thread, as a work area.
+template <typename Value, int Keys>
+class ScopeKept {
+ public:
+  // The value of `key` under `stamp` (not 0); `fresh` is set where the caller has to form it.
+  Value& At(int key, std::uint64_t stamp, bool* fresh) {
+    *fresh = stamps_[key] != stamp;
+    if (!*fresh) return *values_[key];
+    if (store_stamp_ != stamp) store_stamp_ = stamp, used_ = 0;
+    if (used_ == store_.size()) store_.push_back(std::make_unique<Value>());
+    values_[key] = store_[used_++].get();
+    stamps_[key] = stamp;
+    return *values_[key];
+  }
+
+ private:
+  std::uint64_t stamps_[Keys] = {};
+  Value* values_[Keys] = {};
+  std::vector<std::unique_ptr<Value>> store_;
+  std::uint64_t store_stamp_ = 0;
+  std::size_t used_ = 0;
+};
 
 }  // namespace detail
 

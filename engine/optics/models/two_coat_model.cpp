@@ -43,11 +43,16 @@ constexpr int kAbs = 0, kMet = 1, kPrl = 2, kFlop = 3;
 struct TwoCoatWorkArea {
   EffectiveGroup groups[4];
   core::AngleSpectra s1, k1, ru;                           // underlayer constants and reflectance
-  core::AngleSpectra s2, k2, s3, k3;                       // top-film constants at the totals and at the own amounts
+  // Top-film constants at the totals; those at the own amounts are the underlayer's.
+  core::AngleSpectra s2, k2;
   core::AngleSpectra density_sum[3], transmission_sum[3];  // by group kMet, kPrl
   core::AngleSpectra transmission, hiding, flop_factor;
   core::AngleSpectra layer[3][kGroupEntries];         // Li of the effect entries over the underlayer
   core::AngleSpectra entry_hiding[3][kGroupEntries];  // Di of the effect entries
+  // By group: the density of its last entry and 10^- of it, the group's own powers where
+  // that entry's density is the group's sum.
+  core::AngleSpectra last_density[3], last_powers[3];
+  bool last_formed[3] = {};  // in this run
   core::AngleSpectra unused_white, unused_black;
   core::AngleSpectra s_own, k_own, s_total, k_total;  // one entry's curves at every geometry
   core::AngleSpectra curve, scratch;
@@ -161,10 +166,10 @@ void TwoCoatKernelLanes(const GroupedFormula& formula, core::AngleSpectra& resul
   // The absorption and flop-control constants, at each entry's own amount
   // (underlayer and top film) and at the group total (top film).
   {
-    double *s1 = Flat(w.s1), *k1 = Flat(w.k1), *s2 = Flat(w.s2), *k2 = Flat(w.k2), *s3 = Flat(w.s3), *k3 = Flat(w.k3);
+    double *s1 = Flat(w.s1), *k1 = Flat(w.k1), *s2 = Flat(w.s2), *k2 = Flat(w.k2);
     EachBand(geometries, bands, [&](int i) ORBANTH_INLINE_LAMBDA {
       s1[i] = k1[i] = 0.0;
-      s2[i] = k2[i] = s3[i] = k3[i] = 0.0;
+      s2[i] = k2[i] = 0.0;
     });
   }
   // The curves of one entry at every geometry: those the reuse scope keeps, or computed here.
@@ -185,12 +190,10 @@ void TwoCoatKernelLanes(const GroupedFormula& formula, core::AngleSpectra& resul
     const core::AngleSpectra* kt = ko;
     if (a != total) curves_at(group.id[i], total, selector, w.s_total, w.k_total, &st, &kt);
     const double *own_s = Flat(*so), *own_k = Flat(*ko), *total_s = Flat(*st), *total_k = Flat(*kt);
-    double *s1 = Flat(w.s1), *k1 = Flat(w.k1), *s2 = Flat(w.s2), *k2 = Flat(w.k2), *s3 = Flat(w.s3), *k3 = Flat(w.k3);
+    double *s1 = Flat(w.s1), *k1 = Flat(w.k1), *s2 = Flat(w.s2), *k2 = Flat(w.k2);
     EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA {
       s1[j] += own_s[j];
       k1[j] += own_k[j];
-      s3[j] += own_s[j];
-      k3[j] += own_k[j];
       s2[j] += total_s[j] * share;
       k2[j] += total_k[j] * share;
     });
@@ -219,6 +222,7 @@ void TwoCoatKernelLanes(const GroupedFormula& formula, core::AngleSpectra& resul
       Flat(dsum)[j] = 0.0;
       Flat(tsum)[j] = empty_transmission;
     });
+    w.last_formed[group_index] = false;
     if (ge.sum == 0.0) continue;
     for (int i = 0; i < ge.count; ++i) {
       if (!ge.present[i] || ge.amount[i] == 0.0) continue;
@@ -230,16 +234,19 @@ void TwoCoatKernelLanes(const GroupedFormula& formula, core::AngleSpectra& resul
       }
       const double share = ge.amount[i] / e_sum;
       core::AngleSpectra& hiding = w.entry_hiding[group_index][i];
+      core::AngleSpectra& density = w.last_density[group_index];
+      core::AngleSpectra& powers = w.last_powers[group_index];
       for (int g = 0; g < geometries; ++g) {
         ColorantConcentrationCurve(w.curve[g], ge.id[i], g, e_sum, category);
         for (int b = 0; b < bands; ++b) {
           const double d = share * w.curve[g][b];
           dsum[g][b] += d;
-          w.curve[g][b] = d;
+          density[g][b] = d;
         }
       }
-      TenToMinusBands(w.curve[0].data(), hiding[0].data(), bands, geometries);
-      EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA { Flat(hiding)[j] = 1.0 - Flat(hiding)[j]; });
+      TenToMinusBands(density[0].data(), powers[0].data(), bands, geometries);
+      w.last_formed[group_index] = true;
+      EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA { Flat(hiding)[j] = 1.0 - Flat(powers)[j]; });
       for (int g = 0; g < geometries; ++g) {
         ColorantCoefficientCurves(w.curve[g], ge.id[i], g, e_sum, category, 0);
         for (int b = 0; b < bands; ++b) tsum[g][b] += w.curve[g][b] * share;
@@ -259,16 +266,20 @@ void TwoCoatKernelLanes(const GroupedFormula& formula, core::AngleSpectra& resul
              [&](int j) ORBANTH_INLINE_LAMBDA { Flat(effect_density)[j] = dp[j] * wp + dm[j] * wm; });
   }
   // 10^-d of each group's density; a group without amount has density 0 in every band, and
-  // 10^-0 is 1. The effect density equals one group's where the other group is empty, and
-  // then has its powers.
-  auto ten_to_minus = [&](const core::AngleSpectra& d, core::AngleSpectra& out, bool zero) ORBANTH_INLINE_LAMBDA {
-    if (zero)
+  // 10^-0 is 1. A group's density that is its last entry's (a group of one entry) has that
+  // entry's powers. The effect density equals one group's where the other group is empty,
+  // and then has its powers.
+  auto ten_to_minus = [&](int group_index, core::AngleSpectra& out) ORBANTH_INLINE_LAMBDA {
+    const core::AngleSpectra& d = w.density_sum[group_index];
+    if (w.groups[group_index].sum == 0.0)
       EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA { Flat(out)[j] = 1.0; });
+    else if (w.last_formed[group_index] && SameRegion(d, w.last_density[group_index], geometries, bands))
+      CopyRegion(w.last_powers[group_index], out, geometries, bands);
     else
       TenToMinusBands(d[0].data(), out[0].data(), bands, geometries);
   };
-  ten_to_minus(w.density_sum[kMet], rec_hm, w.groups[kMet].sum == 0.0);
-  ten_to_minus(w.density_sum[kPrl], rec_hp, w.groups[kPrl].sum == 0.0);
+  ten_to_minus(kMet, rec_hm);
+  ten_to_minus(kPrl, rec_hp);
   if (SameRegion(effect_density, w.density_sum[kMet], geometries, bands))
     CopyRegion(rec_hm, w.hiding, geometries, bands);
   else if (SameRegion(effect_density, w.density_sum[kPrl], geometries, bands))
@@ -302,7 +313,8 @@ void TwoCoatKernelLanes(const GroupedFormula& formula, core::AngleSpectra& resul
   core::AngleSpectra& s_top = PredictionLayerTables[kRecordTopScatter];
   core::AngleSpectra& k_top = PredictionLayerTables[kRecordTopAbsorb];
   {
-    const double *s2 = Flat(w.s2), *k2 = Flat(w.k2), *s3 = Flat(w.s3), *k3 = Flat(w.k3);
+    // The sums at the own amounts are the underlayer's, summed in the same order.
+    const double *s2 = Flat(w.s2), *k2 = Flat(w.k2), *s3 = Flat(w.s1), *k3 = Flat(w.k1);
     EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA {
       Flat(s_top)[j] = 0.85 * s2[j] + 0.15 * s3[j];
       Flat(k_top)[j] = 0.85 * k2[j] + 0.15 * k3[j];

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <random>
 
@@ -86,6 +88,59 @@ TEST(BandKernelsTest, BandFormsWriteOnlyTheirBands) {
   PowerBands(d, 0.7, out, 31);
   EXPECT_EQ(out[0], 0.0);
   EXPECT_NEAR(out[30], std::pow(3.0, 0.7), 1e-15);
+}
+
+// The prepared lanes give KubelkaCurveLanes' bits for every level pattern, on every segment
+// of the schemes, with densities whose exponents fall in some lanes, in every lane or in none.
+TEST(BandKernelsTest, PreparedKubelkaLanesGiveTheUnpreparedBits) {
+  struct Levels {
+    double l0, l1, l2;
+  };
+  const Levels patterns[] = {{2, 5, 10}, {10, 25, 0}, {10, 0, 0}, {0, 0, 0}, {10, 25, 100}};
+  const double concentrations[] = {0.0, 1.0, 2.0, 3.5, 5.0, 7.0, 10.0, 14.0, 25.0, 60.0, 100.0, 150.0};
+  enum { kRising, kMixed, kFalling };
+  std::mt19937_64 rng(11);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+  constexpr int kBlocks = 3;
+  KubelkaLaneSet set;
+  for (const Levels& l : patterns) {
+    const LevelSet levels = MakeLevelSet(l.l0, l.l1, l.l2);
+    double top_c = l.l2 != 0.0 ? l.l2 : l.l1 != 0.0 ? l.l1 : l.l0;
+    if (l.l0 == 0.0) top_c = 100.0;
+    const LogPosition top = MakeLogPosition(levels, top_c);
+    for (int selector = 0; selector < 2; ++selector) {
+      for (int slope : {kRising, kMixed, kFalling}) {
+        for (int i = 0; i < kBlocks * kLanes; ++i) {
+          set.r0[i] = 0.05 + 0.9 * u(rng), set.r1[i] = 0.05 + 0.9 * u(rng), set.r2[i] = 0.05 + 0.9 * u(rng);
+          set.d0[i] = 0.05 + u(rng);
+          const bool falls = slope == kFalling || (slope == kMixed && i % 3 == 0);
+          set.d1[i] = falls ? 0.5 * set.d0[i] : set.d0[i] + u(rng);
+          set.d2[i] = falls ? 0.5 * set.d1[i] : set.d1[i] + u(rng);
+          set.gw[i] = 0.8 + 0.15 * u(rng);
+        }
+        PrepareKubelkaLaneSet(levels, selector, top, set, kBlocks);
+        for (double c : concentrations) {
+          const LogPosition at = MakeLogPosition(levels, c);
+          alignas(64) double sx[kSetLanes], kx[kSetLanes];
+          KubelkaCurvePreparedLaneSet(levels, selector, at, top, set, 1, kBlocks - 1, sx, kx);
+          for (int block = 1; block < kBlocks; ++block) {
+            const int o = block * kLanes;
+            alignas(64) double esx[kLanes], ekx[kLanes];
+            KubelkaCurveLanes(levels, selector, at, top, set.r0 + o, set.r1 + o, set.r2 + o, set.d0 + o, set.d1 + o,
+                              set.d2 + o, set.gw + o, esx, ekx);
+            for (int i = 0; i < kLanes; ++i) {
+              const int lane = (block - 1) * kLanes + i;
+              ASSERT_EQ(bits(sx[lane]), bits(esx[i])) << l.l0 << " " << l.l1 << " " << l.l2 << " selector "
+                                                      << selector << " slope " << slope << " c " << c << " " << i;
+              ASSERT_EQ(bits(kx[lane]), bits(ekx[i])) << l.l0 << " " << l.l1 << " " << l.l2 << " selector "
+                                                      << selector << " slope " << slope << " c " << c << " " << i;
+            }
+          }
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

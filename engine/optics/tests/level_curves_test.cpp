@@ -208,6 +208,21 @@ TEST_F(KubelkaCurvesTest, FirstBandsAreRepairedFromTheirNeighbours) {
   for (int g = 0; g < 10; ++g) AbsorptionRInfinityTable[id][0][g][0] = 0.3, AbsorptionRInfinityTable[id][0][g][1] = 0.0;
   ColorantCurvesAtConcentration(s, k, id, 0, 5.0, 0);
   EXPECT_NEAR(s[1], (s[0] + s[2]) / 2.0, 1e-15);
+  // A flop-control colorant's curves are the quarter of its unscaled ones, repaired bands too.
+  core::FfLevelConc[id][0] = 5;
+  for (int g = 0; g < 10; ++g) {
+    FlopControlRInfinityTable[id][0][g].fill(0.3);
+    FlopControlDensityTable[id][0][g].fill(0.2);
+    FlopControlRInfinityTable[id][0][g][0] = 0.0;
+  }
+  core::Spectrum31 us{}, uk{};
+  ColorantCurvesAtConcentration(s, k, id, 0, 5.0, 1);
+  ColorantCurvesAtConcentrationUnscaled(us, uk, id, 0, 5.0, 1);
+  EXPECT_NEAR(us[0], 2.0 * us[1] - us[2], 1e-15);
+  for (int b = 0; b < kMaxBands; ++b) {
+    EXPECT_EQ(s[b], 0.25 * us[b]) << b;
+    EXPECT_EQ(k[b], 0.25 * uk[b]) << b;
+  }
 }
 
 TEST_F(KubelkaCurvesTest, SolidSeriesInterpolation) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <random>
+#include <utility>
 
 #include "engine/optics/curve_by_mode.h"
 #include "engine/optics/flop_control_spectra.h"
@@ -180,6 +181,25 @@ TEST_F(TwoCoatTest, ThePearlLayerListEndsAtTheFirstEmptyEntry) {
   Predict(packed, substrate);
   EXPECT_GT(std::fabs(PredictionLayerTables[kRecordPearlLayer][1][20] - gap_layer[1][20]), 1e-6);
   ExpectEqualInRange(PredictionLayerTables[kRecordPearlHiding], gap_hiding, 1e-15);
+}
+
+TEST_F(TwoCoatTest, AGroupsHidingIsThatOfEveryEntrysDensity) {
+  Formula forward;
+  forward.prl_ids[0] = kPearlId, forward.prl_amounts[0] = 2.0;
+  forward.prl_ids[1] = kPearlId + 1, forward.prl_amounts[1] = 3.0;
+  Formula backward = forward;
+  std::swap(backward.prl_ids[0], backward.prl_ids[1]);
+  std::swap(backward.prl_amounts[0], backward.prl_amounts[1]);
+  const core::AngleSpectra substrate = testing::Filled(0.6);
+  Predict(forward, substrate);
+  const core::AngleSpectra forward_hiding = PredictionLayerTables[kRecordPearlHiding];
+  Predict(backward, substrate);
+  // The sum of two densities does not depend on their order; the last entry's does.
+  ExpectEqualInRange(PredictionLayerTables[kRecordPearlHiding], forward_hiding);
+  Formula last_alone;
+  last_alone.prl_ids[0] = kPearlId + 1, last_alone.prl_amounts[0] = 3.0;
+  Predict(last_alone, substrate);
+  EXPECT_GT(std::fabs(PredictionLayerTables[kRecordPearlHiding][2][15] - forward_hiding[2][15]), 1e-9);
 }
 
 TEST_F(TwoCoatTest, FlopControlAmountZeroLeavesTheFactorAtOne) {
