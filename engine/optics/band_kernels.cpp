@@ -506,8 +506,8 @@ ORBANTH_INLINE void CompressN(double* __restrict v, const double* __restrict top
 // CompressN with each lane's ratio formed once and its ln and exp in registers. A lane whose
 // ratio is positive and normal has an exp argument inside the lanes' range (|0.4 ln q| < 284);
 // where some lane's is not, the staged form computes the block from the ratios.
-ORBANTH_INLINE void CompressFused(double* __restrict v, const double* __restrict top,
-                                  const double* __restrict ok_top, int count) {
+ORBANTH_INLINE void CompressFused(double* __restrict v, const double* __restrict top, const double* __restrict ok_top,
+                                  int count) {
   alignas(64) double ratio[kSetLanes];
   std::uint64_t outside = 0;
   for (int i = 0; i < count; ++i) {

@@ -43,7 +43,7 @@ struct KubelkaLaneSet {
   alignas(64) double ri_low[kSetLanes], ri_low_span[kSetLanes], ri_high[kSetLanes];
   alignas(64) double slope[kSetLanes], a[kSetLanes], b[kSetLanes], lr_a[kSetLanes];         // two density levels
   alignas(64) double lr_01[kSetLanes], p_01[kSetLanes], lr_12[kSetLanes], p_12[kSetLanes];  // three density levels
-  alignas(64) double line_01[kSetLanes], line_12[kSetLanes];  // the density lines' slopes
+  alignas(64) double line_01[kSetLanes], line_12[kSetLanes];                                // the density lines' slopes
   // The Kubelka terms of the R-infinity that does not depend on the concentration (r0 of one
   // level, r2 of three levels above L2), y: 1/y, y - gw, 1/y - gw, 1/y - y, 1 - y and 2y.
   alignas(64) double y_inv[kSetLanes], y_gw[kSetLanes], y_inv_gw[kSetLanes], y_span[kSetLanes], y_one[kSetLanes],

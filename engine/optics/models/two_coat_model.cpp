@@ -42,7 +42,7 @@ constexpr int kAbs = 0, kMet = 1, kPrl = 2, kFlop = 3;
 
 struct TwoCoatWorkArea {
   EffectiveGroup groups[4];
-  core::AngleSpectra s1, k1, ru;                           // underlayer constants and reflectance
+  core::AngleSpectra s1, k1, ru;  // underlayer constants and reflectance
   // Top-film constants at the totals; those at the own amounts are the underlayer's.
   core::AngleSpectra s2, k2;
   core::AngleSpectra density_sum[3], transmission_sum[3];  // by group kMet, kPrl

@@ -131,10 +131,10 @@ TEST(BandKernelsTest, PreparedKubelkaLanesGiveTheUnpreparedBits) {
                               set.d2 + o, set.gw + o, esx, ekx);
             for (int i = 0; i < kLanes; ++i) {
               const int lane = (block - 1) * kLanes + i;
-              ASSERT_EQ(bits(sx[lane]), bits(esx[i])) << l.l0 << " " << l.l1 << " " << l.l2 << " selector "
-                                                      << selector << " slope " << slope << " c " << c << " " << i;
-              ASSERT_EQ(bits(kx[lane]), bits(ekx[i])) << l.l0 << " " << l.l1 << " " << l.l2 << " selector "
-                                                      << selector << " slope " << slope << " c " << c << " " << i;
+              ASSERT_EQ(bits(sx[lane]), bits(esx[i])) << l.l0 << " " << l.l1 << " " << l.l2 << " selector " << selector
+                                                      << " slope " << slope << " c " << c << " " << i;
+              ASSERT_EQ(bits(kx[lane]), bits(ekx[i])) << l.l0 << " " << l.l1 << " " << l.l2 << " selector " << selector
+                                                      << " slope " << slope << " c " << c << " " << i;
             }
           }
         }
