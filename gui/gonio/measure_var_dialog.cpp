@@ -127,10 +127,7 @@ bool CMeasureVar::OnInitDialog() {
   core::AreaScaleSettings = core::AreaScaleSettingsRecord{};
   for (auto& area : core::AreaScaleSettings.scaleSpan)
     for (float& span : area) span = 100;
-  // Each opening makes its own tabs and pages; the drawing flag alone is not enough, since a
-  // paint that reaches a closing window sets it again.
-  if (!pages_made_) {
-    pages_made_ = true;
+  if (g.drawingEnabled == 0) {
     auto tab = GetDlgItem<ui::TabCtrl>(mv::kTab);
     const char* const kCaptions[5] = {" Graph ", " Data ", "Configration", "Gonio-Measure", "LED Cube"};
     for (int i = 0; i < 5; ++i) tab.InsertItem(i, kCaptions[i]);

@@ -79,7 +79,6 @@ class CMeasureVar : public platform::ui::Dialog {
   std::unique_ptr<CMeasureVarC3> c3_;
   std::unique_ptr<CMeasureVarC4> c4_;
   std::unique_ptr<CMeasureVarC5> c5_;
-  bool pages_made_ = false;  // the tabs and the five pages of this opening
   std::unique_ptr<graphs::C3DSettingDialog> popup_;
   std::string data_path_;
   AreaDragState drag_;

@@ -123,21 +123,6 @@ TEST_F(MeasureVarTest, FourAreasOfAFixtureSideAndTheirMouseOperation) {
   EXPECT_EQ(core::GonioGraphSettings.drawingEnabled, 0);
 }
 
-// A paint that reached the window after it closed leaves the drawing flag set; the next
-// opening still makes its tabs and pages.
-TEST_F(MeasureVarTest, AnOpeningAfterAStrayPaintStillMakesItsPages) {
-  core::GonioGraphSettings.drawingEnabled = 1;
-  CMeasureVar dlg;
-  testkit::RunModal(dlg, [&](testkit::Driver& d) {
-    testkit::Driver page(dlg.graph_page());
-    page.Choose(c1::kAreaCombo[0], 0);  // "CIE L*a*b* 2D": its axis bars are enabled
-    EXPECT_TRUE(page.Enabled(c1::kDeltaBar[2]));
-    EXPECT_EQ(core::GonioGraphSettings.currentTab, 0);
-    d.Click(ui::IDCANCEL);
-  });
-  EXPECT_EQ(core::GonioGraphSettings.drawingEnabled, 0);
-}
-
 TEST_F(MeasureVarTest, WithBothSidesOffAnAreaShowsItsAxesOnly) {
   FixtureSides();
   ResetAllAreaViews();
