@@ -14,6 +14,7 @@
 
 #include "core/data/records/data_paths.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/gonio_graph_settings.h"
 #include "core/data/state/gonio_state.h"
 #include "core/data/state/gonio_table_sets.h"
 #include "core/data/state/measure_sides.h"
@@ -75,6 +76,8 @@ class GonioTest : public ::testing::Test {
     core::DataFolder = "C:\\GonioData";
     core::DataPathTable.CalibPath = core::DataFolder + "\\Calibration\\Calib.dat";
     core::GonioMachineState = core::GonioMachineStateRecord{};
+    // A window a test painted after closing it leaves the drawing flag set for the next test.
+    core::GonioGraphSettings = core::GonioGraphSettingsRecord{};
     core::MeasureKind = core::kMeasureTransmissionAir;
     core::CalibrationKind = core::kCalibrationNormal;
     core::CurrentSide = 0;
