@@ -262,6 +262,19 @@ ORBANTH_INLINE void KubelkaFromConstantsN(const double* __restrict r, const doub
   }
 }
 
+// Whether a lane's exp argument or ln argument is one the lanes leave to the C library.
+ORBANTH_INLINE bool LeftToTheLibrary(const double* __restrict exp_arg, const double* __restrict log_arg, int count) {
+  std::int64_t outside = 0;
+  for (int i = 0; i < count; ++i) {
+    const std::int64_t low = exp_arg[i] >= -708.0 ? 0 : 1;
+    const std::int64_t high = exp_arg[i] <= 709.0 ? 0 : 1;
+    outside |= low | high;
+  }
+  for (int i = 0; i < count; ++i)
+    outside |= (std::bit_cast<std::uint64_t>(log_arg[i]) - kNormal >= kNormalSpan) ? 1 : 0;
+  return outside != 0;
+}
+
 // KubelkaFromConstantsN with each lane's exp and ln in registers, one pass over the lanes:
 // the same operations on the same values. Where a lane's exp or ln argument is one the
 // lanes leave to the C library, the staged form computes the whole block instead.
@@ -286,15 +299,7 @@ ORBANTH_INLINE void KubelkaFromConstantsFused(const double* __restrict r, const 
     sx[i] = solved ? s : 0.0;
     kx[i] = solved ? k : 0.0;
   }
-  std::int64_t outside = 0;
-  for (int i = 0; i < count; ++i) {
-    const std::int64_t low = exp_arg[i] >= -708.0 ? 0 : 1;
-    const std::int64_t high = exp_arg[i] <= 709.0 ? 0 : 1;
-    outside |= low | high;
-  }
-  for (int i = 0; i < count; ++i)
-    outside |= (std::bit_cast<std::uint64_t>(log_arg[i]) - kNormal >= kNormalSpan) ? 1 : 0;
-  if (outside != 0) KubelkaFromConstantsN(r, d, gw, sx, kx, ok, count);
+  if (LeftToTheLibrary(exp_arg, log_arg, count)) KubelkaFromConstantsN(r, d, gw, sx, kx, ok, count);
 }
 
 // KubelkaFromConstantsFused where R-infinity is the row y whatever the concentration, from
@@ -324,15 +329,7 @@ ORBANTH_INLINE void KubelkaFromTermsFused(const double* __restrict y, const doub
     sx[i] = solved ? s : 0.0;
     kx[i] = solved ? k : 0.0;
   }
-  std::int64_t outside = 0;
-  for (int i = 0; i < count; ++i) {
-    const std::int64_t low = exp_arg[i] >= -708.0 ? 0 : 1;
-    const std::int64_t high = exp_arg[i] <= 709.0 ? 0 : 1;
-    outside |= low | high;
-  }
-  for (int i = 0; i < count; ++i)
-    outside |= (std::bit_cast<std::uint64_t>(log_arg[i]) - kNormal >= kNormalSpan) ? 1 : 0;
-  if (outside != 0) KubelkaFromConstantsN(y, d, gw, sx, kx, ok, count);
+  if (LeftToTheLibrary(exp_arg, log_arg, count)) KubelkaFromConstantsN(y, d, gw, sx, kx, ok, count);
 }
 
 // The Kubelka step at c: S·X and K·X, and `ok` 1 where the band has a solution.
