@@ -255,6 +255,51 @@ TEST_F(DeltaETest, MaximumRatioWeightsNeverFallBelowTheFloor) {
   EXPECT_NEAR(w[2], b * 0.304 / 0.6, 1e-12);
 }
 
+// Figures of the custom formulas worked by hand from their definitions, one pair per branch
+// that matters: a difference above the compression knee (0.7542), one just above it and one
+// below it, and standards in the 20..80, 80..120, 120..180 and 230..360 degree hue ranges.
+TEST_F(DeltaETest, CustomFormulasGiveTheirWorkedFigures) {
+  struct Case {
+    ColourTriple sample, standard;
+    double plain, compressed, sl, sc, sh;
+  };
+  const Case cases[] = {
+      {{50, 10, 10}, {52, 12, 7}, 4.1001224105, 3.0158698695, 1.9392861021, 2.4515648593, 0.9067056142},
+      {{40, -20, -35}, {40.5, -19, -36}, 1.0345305935, 1.0146661347, 2.0710466884, 3.5765466997, 1.3580920571},
+      {{70, 5, 60}, {69.8, 5.2, 60.3}, 0.1867477950, 0.3992126272, 2.8323674702, 4.6908785874, 1.0923505759},
+  };
+  for (const Case& c : cases) {
+    ColourTriple w;
+    DeltaEVariant = 0;
+    EXPECT_NEAR(ColourDifference(c.sample, c.standard, w, kDeltaECustomPlain, 0), c.plain, 1e-9);
+    EXPECT_NEAR(w[0], c.sl, 1e-9);
+    EXPECT_NEAR(w[1], c.sc, 1e-9);
+    EXPECT_NEAR(w[2], c.sh, 1e-9);
+    DeltaEVariant = 3;
+    const double d = ColourDifference(c.sample, c.standard, w, kDeltaECustom, 0);
+    EXPECT_NEAR(d, c.compressed, 1e-9);
+    EXPECT_NEAR(w[0], c.sl * c.plain / d, 1e-9);
+  }
+  struct Ratio {
+    ColourTriple sample, standard;
+    double result, wl, wc, wh;
+  };
+  const Ratio ratios[] = {
+      {{50, 10, 10}, {52, 12, 7}, 11.989650207, 0.6298292886, 0.3980935640, 0.3},
+      {{70, 5, 60}, {69.8, 5.2, 60.3}, 0.2648874151, 1.0206136266, 1.6210843225, 0.6566566380},
+      {{45, -30, 5}, {46, -31, 6}, 1.8501637230, 0.7636632353, 0.7056607088, 0.4360712197},
+      {{40, -20, -35}, {40.5, -19, -36}, 1.6208866001, 0.8119722251, 0.6214366226, 0.8377744334},
+  };
+  DeltaEVariant = 6;
+  for (const Ratio& c : ratios) {
+    ColourTriple w;
+    EXPECT_NEAR(ColourDifference(c.sample, c.standard, w, kDeltaEMaxRatioFloors, 0), c.result, 1e-8);
+    EXPECT_NEAR(w[0], c.wl, 1e-9);
+    EXPECT_NEAR(w[1], c.wc, 1e-9);
+    EXPECT_NEAR(w[2], c.wh, 1e-9);
+  }
+}
+
 TEST_F(DeltaETest, JobDifferenceFollowsTheCoatType) {
   const ColourTriple s = {50.0, 30.0, 10.0}, r = {51.0, 28.0, 12.0};
   for (auto [coat, code] : {std::pair{3, kDeltaE94}, std::pair{201, kDeltaE94}, std::pair{205, kDeltaE94},
