@@ -50,6 +50,8 @@ IsotemperatureRow PlanckianRow(int observer, int k) {
   return {m, 4.0 * X / D, 6.0 * Y / D, -dv / du};
 }
 
+// The rows are kept at full precision rather than rounded to the six digits they are printed
+// with: rounded, a Planckian radiator of 5,000 K reads 5,000.02 K under the 10° table.
 IsotemperatureRows BuildTable(int observer) {
   IsotemperatureRows rows{};
   for (int k = 0; k < kIsotemperatureRows; ++k) rows[k] = PlanckianRow(observer, k);

@@ -25,7 +25,7 @@ const PccsToneRegion PccsToneRegions[kPccsToneRegionCount] = {
     {"s", 9, {7, 7, 8.48, 8.48}, {4.08, 5.96, 5.44, 4.41}},
     {"b", 10, {7, 7, 8.48, 8.48}, {5.96, 10, 10, 5.44}},
     {"v", 11, {8.48, 8.48, 10, 10}, {0, 10, 10, 0}},
-    {"N", 12, {0, 0, 0.97, 0.97}, {0, 10, 10, 0}},
+    {"N", kPccsToneNeutral, {0, 0, 0.97, 0.97}, {0, 10, 10, 0}},
 };
 
 namespace {
@@ -127,7 +127,10 @@ PccsTone PCCSNotationText(const PccsColour& pccs, char (&text)[kNotationTextSize
       const int n = (j + 1) % 4;
       c[j] = (region.s[n] - region.s[j]) * (l - region.l[j]) - (s - region.s[j]) * (region.l[n] - region.l[j]);
     }
-    if (!(c[0] < 0.0 && c[1] <= 0.0 && c[2] <= 0.0 && c[3] < 0.0)) continue;
+    // The left edge of N is the neutral axis itself, where every grey lies (saturation 0):
+    // it belongs to N, which no other region touches.
+    const bool left_edge_inside = region.code == kPccsToneNeutral;
+    if (!((c[0] < 0.0 || (left_edge_inside && c[0] == 0.0)) && c[1] <= 0.0 && c[2] <= 0.0 && c[3] < 0.0)) continue;
     // Regions meet along shared edges; where two hold the colour the later one decides.
     const std::string symbol = region.symbol;
     const bool plus = !symbol.empty() && symbol.back() == '+';

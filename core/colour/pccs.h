@@ -19,6 +19,7 @@ struct PccsColour {
 // The tone codes; p and p+ share a code, as do lt and lt+.
 using PccsTone = int;
 inline constexpr PccsTone kPccsToneNone = -1;
+inline constexpr PccsTone kPccsToneNeutral = 12;  // N
 
 // One quadrilateral of the tone diagram, corners P0..P3 as (s, l).
 struct PccsToneRegion {
@@ -47,6 +48,7 @@ inline constexpr int kPccsTextSymbolOnly = 1;
 
 // The tone region of (s, l) as text (symbol with or without the hue number; the whole
 // buffer written, empty when no region holds the colour) and its tone code, -1 for none.
+// A grey (saturation 0) is N.
 PccsTone PCCSNotationText(const PccsColour& pccs, char (&text)[kNotationTextSize], int mode);
 
 }  // namespace core

@@ -88,9 +88,11 @@ TEST(PCCSNotationText, PlacesColoursInTheToneRegions) {
       {8.4, 3.0, 9.0, 3, "p8+", "p+"},   {12.2, 6.0, 8.0, 7, "lt12+", "lt+"}, {12.2, 4.5, 8.0, 7, "lt12", "lt"},
       {3.0, 2.0, 1.0, 0, "dkg3", "dkg"}, {20.0, 9.0, 10.0, 11, "v20", "v"},  // the top edge is inside
       {6.0, 0.5, 5.0, 12, "N6", "N"},    {6.0, 5.0, 4.0, 5, "d6", "d"},       {6.0, 7.5, 7.0, 10, "b6", "b"},
-      {6.0, 0.0, 5.0, -1, "", ""},   // left edge of N
-      {6.0, 5.0, 0.0, -1, "", ""},   // bottom edge of dk
-      {6.0, 10.5, 5.0, -1, "", ""},  // beyond every region
+      {6.0, 0.0, 5.0, 12, "N6", "N"},                                   // the neutral axis, the left edge of N
+      {6.0, 0.0, 0.0, -1, "", ""},                                      // its bottom corner
+      {6.0, 0.0, 10.0, 12, "N6", "N"},   {6.0, -0.1, 5.0, -1, "", ""},  // left of the axis
+      {6.0, 5.0, 0.0, -1, "", ""},                                      // bottom edge of dk
+      {6.0, 10.5, 5.0, -1, "", ""},                                     // beyond every region
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.with_hue);
@@ -103,17 +105,17 @@ TEST(PCCSNotationText, PlacesColoursInTheToneRegions) {
   }
 }
 
-TEST(PCCSNotationText, GreysLieInNoRegion) {
-  ColourTriple hvc{35, 6, 0};
-  PccsColour pccs;
-  MunsellToPCCS(hvc, pccs, 0, 0, kMunsellToPccs);
+TEST(PCCSNotationText, GreysAreNeutral) {
+  // A Munsell grey has saturation 0 and lies on the neutral axis: N, as does a grey with a
+  // trace of chroma.
   char text[kNotationTextSize];
-  EXPECT_EQ(PCCSNotationText(pccs, text, kPccsTextWithHue), kPccsToneNone);
-  // A grey with a trace of chroma is N.
-  hvc[2] = 0.2;
-  MunsellToPCCS(hvc, pccs, 0, 0, kMunsellToPccs);
-  EXPECT_EQ(PCCSNotationText(pccs, text, kPccsTextSymbolOnly), 12);
-  EXPECT_STREQ(text, "N");
+  for (double chroma : {0.0, 0.2}) {
+    ColourTriple hvc{35, 6, chroma};
+    PccsColour pccs;
+    MunsellToPCCS(hvc, pccs, 0, 0, kMunsellToPccs);
+    EXPECT_EQ(PCCSNotationText(pccs, text, kPccsTextSymbolOnly), kPccsToneNeutral) << chroma;
+    EXPECT_STREQ(text, "N");
+  }
 }
 
 }  // namespace
