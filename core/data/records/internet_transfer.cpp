@@ -79,6 +79,51 @@ int ParseUrl(std::string_view url, std::string& host, std::uint16_t& port, int& 
   return 1;
 }
 
+int GetRemoteFileTimeStamp(std::string_view url_view, std::string_view user, std::string_view password, std::tm& time,
+                           std::string_view /*agent*/, std::string_view log_path) {
+  const std::string url(url_view);
+  std::string host;
+  std::uint16_t port = 0;
+  int scheme = 0;
+  std::size_t path_offset = 0;
+  if (!ParseUrl(url, host, port, scheme, path_offset)) {
+    Fail(log_path, platform::text::Format("[GetRemoteFileTimeStamp] ParseUrl failed %s ", url.c_str()));
+    return 0;
+  }
+  if (scheme != kSchemeFtp) {
+    Fail(log_path, "[GetRemoteFileTimeStamp] only support FTP now", true);
+    return 0;
+  }
+  std::int64_t seconds = 0;
+  const platform::net::TransferResult result =
+      platform::net::FileTime(url, seconds, Options(user, password, true, nullptr));
+  if (result.ok()) {
+    const std::time_t stamp = static_cast<std::time_t>(seconds);
+    if (localtime_r(&stamp, &time) != nullptr) return 1;
+  }
+  using platform::net::TransferError;
+  const int code = static_cast<int>(result.error);
+  std::string text;
+  switch (result.error) {
+    case TransferError::Connect:
+    case TransferError::Tls:
+    case TransferError::InsecureCredentials:
+    case TransferError::Timeout:
+      text = platform::text::Format("[GetRemoteFileTimeStamp] InternetConnect Error=%d", code);
+      break;
+    case TransferError::HttpStatus:
+    case TransferError::Protocol:
+      // The server has no such file, or gives no time for it.
+      text = platform::text::Format("[GetRemoteFileTimeStamp] FtpFindFirstFile Error=%ld", result.response_code);
+      break;
+    default:
+      text = platform::text::Format("[GetRemoteFileTimeStamp] Unknown GetRemoteFileTimeStamp Error LastError=%d", code);
+      break;
+  }
+  Fail(log_path, text);
+  return 0;
+}
+
 int Download(std::string_view url_view, std::string_view user, std::string_view password, std::string_view local_file,
              std::string_view /*agent*/, std::string_view log_path) {
   const std::string url(url_view);
