@@ -26,6 +26,13 @@ void Fail(std::string_view log_path, const std::string& text, bool log_only = fa
   if (!log_only) platform::prompt::MessageBox(text, "", platform::prompt::MB_OK | platform::prompt::MB_ICONERROR);
 }
 
+// The server could not be reached, or not safely: what the connect step reports.
+bool NoConnection(platform::net::TransferError error) {
+  using platform::net::TransferError;
+  return error == TransferError::Connect || error == TransferError::Tls ||
+         error == TransferError::InsecureCredentials || error == TransferError::Timeout;
+}
+
 platform::net::TransferOptions Options(std::string_view user, std::string_view password, bool with_credentials,
                                        ProgressWindow* progress) {
   platform::net::TransferOptions options;
@@ -168,6 +175,11 @@ int Download(std::string_view url_view, std::string_view user, std::string_view 
     case TransferError::Timeout:
       text = platform::text::Format("[Download] InternetConnect Error=%d", code);
       break;
+    case TransferError::Protocol:
+      // The server took the connection but not the request.
+      text = ftp ? platform::text::Format("[Download] FtpOpenFile Error=%d", code)
+                 : platform::text::Format("[Download] HttpSendRequest Error=%d", code);
+      break;
     case TransferError::LocalFile:
       text =
           platform::text::Format("[Download] Failed to create local file to receive download data LastError=%d", code);
@@ -215,8 +227,11 @@ int Upload(const std::vector<std::string>& files, std::string_view url_view, std
     const platform::net::TransferResult result =
         platform::net::Upload(platform::fs::HostPath(files[i]), server + "/" + remote, options);
     if (!result.ok()) {
-      Fail(log_path, platform::text::Format("[Upload] FTP upload Failed LastErr=%d, Local=%s, Remote=%s",
-                                            static_cast<int>(result.error), files[i].c_str(), remote.c_str()));
+      const int code = static_cast<int>(result.error);
+      Fail(log_path, NoConnection(result.error)
+                         ? platform::text::Format("[Upload] InternetConnect failed Err=%d", code)
+                         : platform::text::Format("[Upload] FTP upload Failed LastErr=%d, Local=%s, Remote=%s", code,
+                                                  files[i].c_str(), remote.c_str()));
       ok = 0;
       break;
     }

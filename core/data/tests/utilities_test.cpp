@@ -299,6 +299,10 @@ TEST_F(TransferTest, ADownloadReplacesTheFileAndCredentialsNeverGoInClear) {
   EXPECT_EQ(Shown().back(), "[Download] got unsucceeded HTTP ResponseCode:401");
   EXPECT_EQ(Upload({"C:\\dl\\data.txt"}, "http://127.0.0.1/in/", "u", "p", "agent", "C:\\dl\\log.txt"), 0);
   EXPECT_EQ(Shown().size(), 1u);  // the HTTP upload is only logged
+  // Nothing listens on the port: the connection is what failed, not the put.
+  EXPECT_EQ(Upload({"C:\\dl\\data.txt"}, "ftp://127.0.0.1:1/in/", "", "", "agent", "C:\\dl\\log.txt"), 0);
+  ASSERT_EQ(Shown().size(), 2u);
+  EXPECT_EQ(Shown()[1].rfind("[Upload] InternetConnect failed Err=", 0), 0u) << Shown()[1];
 }
 
 TEST_F(UtilitiesTest, GlobalObjectsStartEmptyAndTheLibraryIsAbsent) {
