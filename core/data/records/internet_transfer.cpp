@@ -26,6 +26,13 @@ void Fail(std::string_view log_path, const std::string& text, bool log_only = fa
   if (!log_only) platform::prompt::MessageBox(text, "", platform::prompt::MB_OK | platform::prompt::MB_ICONERROR);
 }
 
+// The server could not be reached, or not safely: what the connect step reports.
+bool NoConnection(platform::net::TransferError error) {
+  using platform::net::TransferError;
+  return error == TransferError::Connect || error == TransferError::Tls ||
+         error == TransferError::InsecureCredentials || error == TransferError::Timeout;
+}
+
 platform::net::TransferOptions Options(std::string_view user, std::string_view password, bool with_credentials,
                                        ProgressWindow* progress) {
   platform::net::TransferOptions options;
@@ -79,6 +86,51 @@ int ParseUrl(std::string_view url, std::string& host, std::uint16_t& port, int& 
   return 1;
 }
 
+int GetRemoteFileTimeStamp(std::string_view url_view, std::string_view user, std::string_view password, std::tm& time,
+                           std::string_view /*agent*/, std::string_view log_path) {
+  const std::string url(url_view);
+  std::string host;
+  std::uint16_t port = 0;
+  int scheme = 0;
+  std::size_t path_offset = 0;
+  if (!ParseUrl(url, host, port, scheme, path_offset)) {
+    Fail(log_path, platform::text::Format("[GetRemoteFileTimeStamp] ParseUrl failed %s ", url.c_str()));
+    return 0;
+  }
+  if (scheme != kSchemeFtp) {
+    Fail(log_path, "[GetRemoteFileTimeStamp] only support FTP now", true);
+    return 0;
+  }
+  std::int64_t seconds = 0;
+  const platform::net::TransferResult result =
+      platform::net::FileTime(url, seconds, Options(user, password, true, nullptr));
+  if (result.ok()) {
+    const std::time_t stamp = static_cast<std::time_t>(seconds);
+    if (localtime_r(&stamp, &time) != nullptr) return 1;
+  }
+  using platform::net::TransferError;
+  const int code = static_cast<int>(result.error);
+  std::string text;
+  switch (result.error) {
+    case TransferError::Connect:
+    case TransferError::Tls:
+    case TransferError::InsecureCredentials:
+    case TransferError::Timeout:
+      text = platform::text::Format("[GetRemoteFileTimeStamp] InternetConnect Error=%d", code);
+      break;
+    case TransferError::HttpStatus:
+    case TransferError::Protocol:
+      // The server has no such file, or gives no time for it.
+      text = platform::text::Format("[GetRemoteFileTimeStamp] FtpFindFirstFile Error=%ld", result.response_code);
+      break;
+    default:
+      text = platform::text::Format("[GetRemoteFileTimeStamp] Unknown GetRemoteFileTimeStamp Error LastError=%d", code);
+      break;
+  }
+  Fail(log_path, text);
+  return 0;
+}
+
 int Download(std::string_view url_view, std::string_view user, std::string_view password, std::string_view local_file,
              std::string_view /*agent*/, std::string_view log_path) {
   const std::string url(url_view);
@@ -122,6 +174,11 @@ int Download(std::string_view url_view, std::string_view user, std::string_view 
     case TransferError::InsecureCredentials:
     case TransferError::Timeout:
       text = platform::text::Format("[Download] InternetConnect Error=%d", code);
+      break;
+    case TransferError::Protocol:
+      // The server took the connection but not the request.
+      text = ftp ? platform::text::Format("[Download] FtpOpenFile Error=%d", code)
+                 : platform::text::Format("[Download] HttpSendRequest Error=%d", code);
       break;
     case TransferError::LocalFile:
       text =
@@ -170,8 +227,11 @@ int Upload(const std::vector<std::string>& files, std::string_view url_view, std
     const platform::net::TransferResult result =
         platform::net::Upload(platform::fs::HostPath(files[i]), server + "/" + remote, options);
     if (!result.ok()) {
-      Fail(log_path, platform::text::Format("[Upload] FTP upload Failed LastErr=%d, Local=%s, Remote=%s",
-                                            static_cast<int>(result.error), files[i].c_str(), remote.c_str()));
+      const int code = static_cast<int>(result.error);
+      Fail(log_path, NoConnection(result.error)
+                         ? platform::text::Format("[Upload] InternetConnect failed Err=%d", code)
+                         : platform::text::Format("[Upload] FTP upload Failed LastErr=%d, Local=%s, Remote=%s", code,
+                                                  files[i].c_str(), remote.c_str()));
       ok = 0;
       break;
     }

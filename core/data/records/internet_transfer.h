@@ -4,6 +4,7 @@
 // failure is written to the caller's log and, except where noted, shown in a box.
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,11 @@ inline constexpr int kSchemeHttps = 4;
 // position in `url` of the '/' that begins the path (0 when there is none). 1, or 0 for
 // an unknown scheme or a port of 0.
 int ParseUrl(std::string_view url, std::string& host, std::uint16_t& port, int& scheme, std::size_t& path_offset);
+
+// FTP only: the server's last-write time of the file at `url`, as local calendar time in
+// `time`. An HTTP or HTTPS URL is only logged. 1 on success, 0 on failure.
+int GetRemoteFileTimeStamp(std::string_view url, std::string_view user, std::string_view password, std::tm& time,
+                           std::string_view agent, std::string_view log_path);
 
 // Fetches the file at `url` into `local_file`. The transfer goes to a temporary file that
 // replaces the local file only when complete and answered with success, so a failed or

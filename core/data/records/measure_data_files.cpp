@@ -1,9 +1,14 @@
 #include "core/data/records/measure_data_files.h"
 
+#include <algorithm>
+#include <cstring>
 #include <span>
 
+#include "core/data/records/image_stores.h"
 #include "core/data/records/record_io.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/measurement_exchange.h"
+#include "platform/bytes/bytes.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 
@@ -177,6 +182,21 @@ std::int32_t AccessMeasureDataSet(int op, std::int64_t n) {
   AccessMeasureSetFile4(op, n, 0);
   AccessMeasureSetFile5(op, n);
   return main == -1 || image == -1 ? -1 : 0;
+}
+
+void FillAppearanceBlock(int mask) {
+  constexpr std::size_t kSpectrumValues = 31;
+  constexpr std::size_t kFurtherValues = 16;
+  static_assert((kSpectrumValues + kFurtherValues) * 4 == kDaASize);
+  if (mask & kFillDaASpectrum) {
+    std::fill(std::begin(DaABuffer), std::end(DaABuffer), std::uint8_t{0});
+    platform::bytes::ByteWriter w(DaABuffer);
+    const auto bands = static_cast<std::size_t>(std::clamp(MeasureConditions.BandCount, 0, 31));
+    // The result holds fractions; the block, like the programs that write it, percent.
+    for (std::size_t b = 0; b < bands; ++b) w.F32(4 * b, static_cast<float>(MeasurementResult.Spectra[0][b] * 100.0));
+  }
+  if (mask & kFillDaAFurtherValues)
+    std::memcpy(DaABuffer + 4 * kSpectrumValues, MeasureDataSetRecordBuffer4, 4 * kFurtherValues);
 }
 
 }  // namespace core

@@ -82,4 +82,12 @@ std::int32_t AccessMeasureSetFile3(int op, std::int64_t n);
 std::int32_t AccessMeasureSetFile4(int op, std::int64_t n, int selector);
 std::int32_t AccessMeasureSetFile5(int op, std::int64_t n);
 
+// The ".daA" block of the companion measuring programs from the current measurement. Bit 0
+// of `mask`: the block is zeroed and its spectrum (band count values, in percent as the
+// block holds it) taken from the first geometry of MeasurementResult; bit 1: its 16 further
+// values taken from the first 16 floats of the ".mdat4" record buffer.
+inline constexpr int kFillDaASpectrum = 1;
+inline constexpr int kFillDaAFurtherValues = 2;
+void FillAppearanceBlock(int mask);
+
 }  // namespace core

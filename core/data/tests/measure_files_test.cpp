@@ -12,9 +12,11 @@
 #include "core/data/records/record_buffers.h"
 #include "core/data/records/vexa_primary.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/measurement_exchange.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tests/data_test_support.h"
 #include "core/data/tests/primary_fixture.h"
+#include "platform/bytes/bytes.h"
 #include "platform/text/text.h"
 
 namespace core {
@@ -196,6 +198,36 @@ TEST_F(MeasureFilesTest, PicStoreSortAndSideFiles) {
   EXPECT_EQ(DaCBuffer[0], 0);
   EXPECT_EQ(AccessMteImageStore(kMteImageRead, 2), -1);
   EXPECT_EQ(Shown(), std::vector<std::string>{"Can not Open MTE Image Store File."});
+}
+
+TEST_F(MeasureFilesTest, TheAppearanceBlockTakesTheMeasurementInPercent) {
+  const int bands = MeasureConditions.BandCount;
+  MeasureConditions.BandCount = 31;
+  std::fill(std::begin(DaABuffer), std::end(DaABuffer), std::uint8_t{0xAB});
+  for (int b = 0; b < 31; ++b) MeasurementResult.Spectra[0][b] = 0.25 + 0.01 * b;
+  MeasurementResult.Spectra[1][0] = 0.9;  // another geometry: not taken
+  platform::bytes::ByteWriter further(MeasureDataSetRecordBuffer4);
+  for (int i = 0; i < 16; ++i) further.F32(4 * static_cast<std::size_t>(i), 100.0f + static_cast<float>(i));
+
+  auto At = [](std::size_t o) { return platform::bytes::ByteReader(DaABuffer).F32(o); };
+  FillAppearanceBlock(kFillDaASpectrum);
+  EXPECT_FLOAT_EQ(At(0), 25.0f);
+  EXPECT_FLOAT_EQ(At(4 * 30), 55.0f);
+  EXPECT_FLOAT_EQ(At(4 * 31), 0.0f);  // the further values are zeroed with the block
+
+  FillAppearanceBlock(kFillDaAFurtherValues);
+  EXPECT_FLOAT_EQ(At(4 * 30), 55.0f);
+  EXPECT_FLOAT_EQ(At(4 * 31), 100.0f);
+  EXPECT_FLOAT_EQ(At(4 * 46), 115.0f);
+
+  // A shorter band count leaves the bands past it zero.
+  MeasureConditions.BandCount = 16;
+  FillAppearanceBlock(kFillDaASpectrum | kFillDaAFurtherValues);
+  EXPECT_FLOAT_EQ(At(4 * 15), 40.0f);
+  EXPECT_FLOAT_EQ(At(4 * 16), 0.0f);
+  EXPECT_FLOAT_EQ(At(4 * 31), 100.0f);
+  MeasureConditions.BandCount = bands;
+  ClearMeasurementResult();
 }
 
 TEST_F(MeasureFilesTest, MastersCostsAndReferences) {

@@ -171,6 +171,100 @@ class FixedHttpServer {
   std::thread thread_;
 };
 
+// A passive FTP server of one file with a fixed last-write time (MDTM), for the time stamp;
+// every other file is missing.
+class TimeStampFtpServer {
+ public:
+  explicit TimeStampFtpServer(std::string file) : file_(std::move(file)) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+    port_ = ntohs(a.sin_port);
+    ::listen(fd_, 4);
+    thread_ = std::thread([this] {
+      for (;;) {
+        const int c = ::accept(fd_, nullptr, nullptr);
+        if (c < 0 || stop_) {
+          if (c >= 0) ::close(c);
+          return;
+        }
+        timeval limit{5, 0};
+        ::setsockopt(c, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+        Serve(c);
+        ::close(c);
+      }
+    });
+  }
+  ~TimeStampFtpServer() {
+    stop_ = true;
+    ::shutdown(fd_, SHUT_RDWR);
+    const int poke = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<std::uint16_t>(port_));
+    ::connect(poke, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::close(poke);
+    thread_.join();
+    ::close(fd_);
+  }
+  std::string Url(const std::string& path) const { return "ftp://127.0.0.1:" + std::to_string(port_) + path; }
+
+ private:
+  static void Say(int c, const std::string& line) {
+    const std::string text = line + "\r\n";
+    ::send(c, text.data(), text.size(), MSG_NOSIGNAL);
+  }
+  void Serve(int c) {
+    Say(c, "220 ready");
+    std::string buffer;
+    char chunk[512];
+    for (;;) {
+      const auto end = buffer.find("\r\n");
+      if (end == std::string::npos) {
+        const ssize_t n = ::recv(c, chunk, sizeof chunk, 0);
+        if (n <= 0) return;
+        buffer.append(chunk, static_cast<std::size_t>(n));
+        continue;
+      }
+      const std::string line = buffer.substr(0, end);
+      buffer.erase(0, end + 2);
+      const std::string verb = line.substr(0, line.find(' '));
+      const std::string arg = line.find(' ') == std::string::npos ? "" : line.substr(line.find(' ') + 1);
+      if (verb == "USER")
+        Say(c, "331 password please");
+      else if (verb == "PASS")
+        Say(c, "230 logged in");
+      else if (verb == "PWD")
+        Say(c, "257 \"/\"");
+      else if (verb == "CWD")
+        Say(c, "250 ok");
+      else if (verb == "TYPE")
+        Say(c, "200 ok");
+      else if (verb == "MDTM")
+        Say(c, arg == file_ ? "213 20240131080509" : "550 no such file");
+      else if (verb == "SIZE")
+        Say(c, arg == file_ ? "213 5" : "550 no such file");
+      else if (verb == "REST")
+        Say(c, "350 ok");
+      else if (verb == "QUIT")
+        return Say(c, "221 bye");
+      else
+        Say(c, "502 not implemented");
+    }
+  }
+
+  std::string file_;
+  int fd_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
 class TransferTest : public UtilitiesTest {
  protected:
   void SetUp() override {
@@ -205,6 +299,10 @@ TEST_F(TransferTest, ADownloadReplacesTheFileAndCredentialsNeverGoInClear) {
   EXPECT_EQ(Shown().back(), "[Download] got unsucceeded HTTP ResponseCode:401");
   EXPECT_EQ(Upload({"C:\\dl\\data.txt"}, "http://127.0.0.1/in/", "u", "p", "agent", "C:\\dl\\log.txt"), 0);
   EXPECT_EQ(Shown().size(), 1u);  // the HTTP upload is only logged
+  // Nothing listens on the port: the connection is what failed, not the put.
+  EXPECT_EQ(Upload({"C:\\dl\\data.txt"}, "ftp://127.0.0.1:1/in/", "", "", "agent", "C:\\dl\\log.txt"), 0);
+  ASSERT_EQ(Shown().size(), 2u);
+  EXPECT_EQ(Shown()[1].rfind("[Upload] InternetConnect failed Err=", 0), 0u) << Shown()[1];
 }
 
 TEST_F(UtilitiesTest, GlobalObjectsStartEmptyAndTheLibraryIsAbsent) {
@@ -241,6 +339,39 @@ TEST_F(UtilitiesTest, CoatTypeNamesAndTheUpdateInformation) {
   EXPECT_EQ(ReadUpdateInfoText(), "");
   Text(DataFolder + "\\KVRUpdate.txt", "  Version 2.1 ready  \r\nsecond line\r\n");
   EXPECT_EQ(ReadUpdateInfoText(), "Version 2.1 ready");
+}
+
+TEST_F(TransferTest, TheRemoteTimeStampIsTheFtpFilesLastWriteTimeInLocalTime) {
+  TimeStampFtpServer server("x.dat");
+  std::filesystem::create_directories(Host("C:\\dl"));
+  std::tm time{};
+  ASSERT_EQ(GetRemoteFileTimeStamp(server.Url("/in/x.dat"), "", "", time, "agent", "C:\\dl\\log.txt"), 1);
+  std::tm utc{};
+  utc.tm_year = 124;
+  utc.tm_mon = 0;
+  utc.tm_mday = 31;
+  utc.tm_hour = 8;
+  utc.tm_min = 5;
+  utc.tm_sec = 9;
+  const std::time_t stamp = timegm(&utc);
+  std::tm expected{};
+  ASSERT_NE(localtime_r(&stamp, &expected), nullptr);
+  EXPECT_EQ(std::mktime(&time), std::mktime(&expected));
+  EXPECT_EQ(time.tm_min, expected.tm_min);
+  EXPECT_TRUE(Shown().empty());
+
+  EXPECT_EQ(GetRemoteFileTimeStamp(server.Url("/in/gone.dat"), "", "", time, "agent", "C:\\dl\\log.txt"), 0);
+  ASSERT_EQ(Shown().size(), 1u);
+  EXPECT_EQ(Shown()[0].rfind("[GetRemoteFileTimeStamp] FtpFindFirstFile Error=", 0), 0u) << Shown()[0];
+
+  // Only FTP is supported: an HTTP URL is logged, not shown; an unknown scheme is shown.
+  EXPECT_EQ(GetRemoteFileTimeStamp("http://127.0.0.1/x.dat", "", "", time, "agent", "C:\\dl\\log.txt"), 0);
+  EXPECT_EQ(Shown().size(), 1u);
+  const auto log = Bytes("C:\\dl\\log.txt");
+  EXPECT_NE(std::string(log.begin(), log.end()).find("] [GetRemoteFileTimeStamp] only support FTP now\r\n"),
+            std::string::npos);
+  EXPECT_EQ(GetRemoteFileTimeStamp("sftp://h/x.dat", "", "", time, "agent", ""), 0);
+  EXPECT_EQ(Shown().back(), "[GetRemoteFileTimeStamp] ParseUrl failed sftp://h/x.dat ");
 }
 
 }  // namespace
