@@ -13,31 +13,23 @@ namespace {
 
 void Dispatch(const GroupedFormula& formula, core::AngleSpectra& result, const core::AngleSpectra& substrate,
               int coat_type, bool solid_follows_dual) {
-  switch (coat_type) {
-    case 0:
-    case 1:
-    case 2:
+  if (core::IsTwoCoat(coat_type)) {
+    SimulateTwoCoatReflectance(formula, result, substrate, 0);
+  } else if (core::IsSolid(coat_type)) {
+    // A solid colour with a dual condition is predicted with the two-coat model.
+    if (solid_follows_dual && detail::CurrentDualCondition() != 0) {
       SimulateTwoCoatReflectance(formula, result, substrate, 0);
-      break;
-    case 3:
-      // A solid colour with a dual condition is predicted with the two-coat model.
-      if (solid_follows_dual && detail::CurrentDualCondition() != 0) {
-        SimulateTwoCoatReflectance(formula, result, substrate, 0);
-      } else {
-        SimulateSolidReflectance(formula, result, substrate);
-      }
-      break;
-    case 4:
-    case 5:
-      SimulateThreeCoatReflectance(formula, result, substrate, coat_type - 4);
-      break;
-    case 6:
-    case 7:
-      SimulateCandyReflectance(formula, result, substrate);
-      break;
-    default:
-      break;  // multi-layer formulas are predicted in their slot form
+    } else {
+      SimulateSolidReflectance(formula, result, substrate);
+    }
+  } else if (core::IsThreeCoat(coat_type)) {
+    // The model's variant is the type's place among the three-coat types.
+    const int first = core::CoatTypeFromCoatCode(core::CoatCodeFromCoatType(coat_type));
+    SimulateThreeCoatReflectance(formula, result, substrate, coat_type - first);
+  } else if (core::IsCandy(coat_type)) {
+    SimulateCandyReflectance(formula, result, substrate);
   }
+  // Any other type does nothing: multi-layer formulas are predicted in their slot form.
 }
 
 }  // namespace

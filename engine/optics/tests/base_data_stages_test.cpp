@@ -41,6 +41,17 @@ class StagesTest : public testing::BaseDataTest {
       }
     }
   }
+  // A seven-level series of colorant c with white at the given colorant shares; colorant 0
+  // absorbs twice as much as the others.
+  static void Series(int c, const double (&shares)[7]) {
+    for (int l = 0; l < 7; ++l) {
+      core::ClStepShare1[c][l] = shares[l];
+      core::ClStepShare2[c][l] = 100.0 - shares[l];
+      const double s = (shares[l] * 0.5 + (100.0 - shares[l]) * 12.0) / 100.0;
+      const double k = (shares[l] * (c == 0 ? 3.0 : 1.5) + (100.0 - shares[l]) * 0.02) / 100.0;
+      Film(core::ClStepSpectraW[c][l], core::ClStepSpectraB[c][l], s, k);
+    }
+  }
   // Every geometry at aspecular 45, so that all read alike.
   static void TenAlikeGeometries() {
     auto& wg = core::SettingsBlock.WorkingGeometry;
@@ -139,18 +150,9 @@ TEST_F(StagesTest, FlopControlConstantsGuardsFloorsAndFlopAdjusters) {
 
 TEST_F(StagesTest, SolidConstantsNeedAUsableSeriesAndTheReferenceGeometry) {
   core::StdBlackIndex = 0;
-  auto series = [](int c, const double(&shares)[7]) {
-    for (int l = 0; l < 7; ++l) {
-      core::ClStepShare1[c][l] = shares[l];
-      core::ClStepShare2[c][l] = 100.0 - shares[l];
-      const double s = (shares[l] * 0.5 + (100.0 - shares[l]) * 12.0) / 100.0;
-      const double k = (shares[l] * (c == 0 ? 3.0 : 1.5) + (100.0 - shares[l]) * 0.02) / 100.0;
-      Film(core::ClStepSpectraW[c][l], core::ClStepSpectraB[c][l], s, k);
-    }
-  };
-  series(0, {0, 2, 5, 10, 20, 40, 60});
-  series(1, {0, 2, 5, 10, 20, 40, 60});
-  series(2, {0, 10, 5, 2, 1, 0.5, 0.2});  // the largest share at level 1: not usable
+  Series(0, {0, 2, 5, 10, 20, 40, 60});
+  Series(1, {0, 2, 5, 10, 20, 40, 60});
+  Series(2, {0, 10, 5, 2, 1, 0.5, 0.2});  // the largest share at level 1: not usable
   BaseDataRun run = Run();
   detail::ComputeSolidConstants(run);
   for (int g = 0; g < 5; ++g) {
@@ -172,6 +174,79 @@ TEST_F(StagesTest, SolidConstantsNeedAUsableSeriesAndTheReferenceGeometry) {
   detail::ComputeSolidConstants(run);
   EXPECT_EQ(SolidScatterTable[0][0][2][15], 0.0);  // the standard black needs the reference geometry
   EXPECT_GT(SolidScatterTable[1][3][2][15], 0.0);
+}
+
+TEST_F(StagesTest, SecondSolidPassScalesByTheStandardWhiteWithoutTheReferenceGeometry) {
+  core::StdBlackIndex = 0;
+  core::StdTiO2Index = 3;
+  for (int c : {0, 1}) Series(c, {0, 2, 8, 18, 32, 50, 72});
+  BaseDataRun run = Run();
+  detail::ComputeSolidConstants(run);
+  const core::AngleSpectra first_black = SolidScatterOverWhiteTable[0][2];
+  const core::AngleSpectra first_other = SolidScatterOverBlackTable[1][3];
+  const core::AngleSpectra first_level0 = SolidAbsorbTable[1][0];
+  testing::ZeroAll(SolidScatterTable), testing::ZeroAll(SolidScatterOverWhiteTable);
+  testing::ZeroAll(SolidScatterOverBlackTable), testing::ZeroAll(SolidAbsorbTable);
+  for (int g = 0; g < 10; ++g)
+    for (int b = 0; b < 31; ++b) FlopControlScatterTable[3][1][g][b] = 2.0 + 0.01 * b;
+  // Illumination from the other side: no geometry at signed illumination -45 and aspecular
+  // 45 is left, while the surface correction, which reads the elevations only, stays.
+  for (int g = 0; g < 5; ++g) core::SettingsBlock.WorkingGeometry.IncidencePhi[g] = 180.0f;
+  detail::RunSecondSolidPass();
+  for (int g = 0; g < 5; ++g) {
+    for (int b = 0; b < 31; ++b) {
+      const double tio2 = 2.0 + 0.01 * b;
+      EXPECT_NEAR(SolidScatterOverWhiteTable[0][2][g][b], first_black[g][b] * tio2, 1e-12 * tio2) << g << " " << b;
+      EXPECT_NEAR(SolidScatterOverBlackTable[1][3][g][b], first_other[g][b] * tio2, 1e-12 * tio2) << g << " " << b;
+      // Darker levels read below the white's R-infinity: no lift of level 0.
+      EXPECT_EQ(SolidAbsorbTable[1][0][g][b], first_level0[g][b]);
+      EXPECT_EQ(SolidScatterTable[1][0][g][b], 1.0);
+    }
+  }
+}
+
+TEST_F(StagesTest, TransmissionSearchesOfMetallicAndPearlColorantsEndApart) {
+  // Without masstone constants the prediction does not depend on the factor, so no step
+  // brackets a reading: what each kind stores then comes from its ends. Level 0's panels
+  // read above every prediction, level 1's below.
+  core::BaseDataInProgress = 1;
+  for (core::EffectColorantTables& t : core::EffectTables) {
+    t.LevelSpectraW[1][0][0][0] = 0.5;  // the colorant has data, but no level concentrations
+    t.EbConc[1][0] = 2.0, t.EbConc[1][2] = 4.0;
+    for (int g = 0; g < 10; ++g) {
+      t.EbSpectraW[1][0][g].fill(0.99), t.EbSpectraB[1][0][g].fill(0.99);
+      t.EbSpectraW[1][1][g].fill(0.0001), t.EbSpectraB[1][1][g].fill(0.0001);
+    }
+    // Colorant 2: a level-0 panel over white without one over black.
+    t.LevelSpectraW[2][0][0][0] = 0.5;
+    t.EbConc[2][0] = 2.0;
+    for (int g = 0; g < 10; ++g) t.EbSpectraW[2][0][g].fill(0.5);
+  }
+  for (int side = 0; side < 2; ++side) {
+    for (int g = 0; g < 10; ++g) PearlTransmissionTables[side][2][0][g].fill(0.7);
+  }
+  BaseDataRun run = Run();
+  detail::ComputeMetallicConstants(run);
+  detail::ComputePearlConstants(run);
+  struct Case {
+    const char* what;
+    const core::AngleSpectra& factor;
+    double expected;
+  };
+  for (int side = 0; side < 2; ++side) {
+    const Case cases[] = {
+        {"metallic, above", MetallicTransmissionTables[side][1][0], 1.0},
+        {"metallic, below", MetallicTransmissionTables[side][1][1], 1.0},
+        {"pearl, above", PearlTransmissionTables[side][1][0], 0.0},
+        {"pearl, below", PearlTransmissionTables[side][1][1], 1.0},
+        {"pearl without its panel over black", PearlTransmissionTables[side][2][0], 0.7},
+        {"metallic without its panel over black", MetallicTransmissionTables[side][2][0], 1.0},
+    };
+    for (const Case& c : cases) {
+      for (int g = 0; g < 5; ++g)
+        for (int b = 0; b < 31; ++b) EXPECT_EQ(c.factor[g][b], c.expected) << c.what << " " << side << " " << g;
+    }
+  }
 }
 
 TEST_F(StagesTest, MetallicMasstonesAndMissingTransmissionPanels) {
