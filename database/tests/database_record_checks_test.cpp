@@ -57,7 +57,7 @@ TEST(DbRecordEffectsConsistentTest, GroupedForms) {
       {2, {{4, 5}, {}, {}, {0}}, 1}, {2, {{0}, {}, {}, {}}, 0},     // no top layer
       {2, {{3}, {1}, {}, {}}, 1},    {3, {{4}, {}, {}, {}}, 0},     // no effect pigment in the base
       {3, {{}, {}, {2}, {2}}, 1},    {3, {{}, {0}, {}, {1}}, 0},    // flop control 2 is a base entry
-      {4, {{0}, {0}, {}, {}}, 0},    {-1, {{0}, {0}, {}, {}}, 0},
+      {4, {{0}, {0}, {}, {}}, 1},    {-1, {{0}, {0}, {}, {}}, 1},   // no rule: not judged
   };
   for (const auto& c : cases) {
     LoadGrouped(c.code, c.used);
@@ -77,7 +77,7 @@ TEST(DbRecordEffectsConsistentTest, SlotForms) {
       {104, {{0, 0}, {0, 3}}, 0, 0}, {105, {{0, 0}}, 0, 0},          // only the base layer used
       {105, {{0, 0}, {1, 1}}, 0, 1}, {105, {{0, 2}, {1, 0}}, 0, 0},  // an effect pigment in the base
       {105, {{1, 0}}, 1, 0},                                         // every slot byte says top layer
-      {105, {{1, 0}}, 0, 1},         {200, {{0, 1}}, 0, 0},
+      {105, {{1, 0}}, 0, 1},         {200, {{0, 1}}, 0, 1},          // no rule: not judged
   };
   for (const auto& c : cases) {
     LoadSlots(c.code, c.slots, c.free_layer);
