@@ -172,6 +172,10 @@ class RecalculateTagsTest : public DatabaseTest {
 TEST(ColourTagTest, WorkedExamples) {
   EXPECT_EQ(ColourTagValue(52.37f), 2618);
   EXPECT_EQ(ColourTagValue(-3.99f), -199);
+  // Two-decimal values on a multiple of 0.02 land on their whole tag.
+  EXPECT_EQ(ColourTagValue(0.04f), 2);
+  EXPECT_EQ(ColourTagValue(-0.12f), -6);
+  EXPECT_EQ(ColourTagValue(10.2f), 510);
 }
 
 TEST_F(RecalculateTagsTest, EveryEntryOfTheSet) {
