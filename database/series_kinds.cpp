@@ -1,6 +1,7 @@
 #include "database/series_kinds.h"
 
 #include "core/data/settings_block.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
@@ -9,8 +10,6 @@
 namespace database {
 
 namespace {
-
-constexpr int kSolid = 3;
 
 bool SeriesColorant(int category, int id) {
   return id >= 0 && id < core::kColorantSlots && core::ColorantName[category][id][0] == '4';
@@ -33,8 +32,9 @@ int TrialLacksSeriesColorant() {
   if (chosen < 0 || chosen >= core::kOutputCount) return -1;
   core::OutputRecord& o = core::OutputTable[chosen];
   int coat = database::OutputCoatType(o);
+  // A candidate of a run that records no coat type was made for the work's.
   if (coat == -1) coat = engine::CurrentJob().CoatType;
-  if (coat != kSolid) return -1;
+  if (!core::IsSolid(coat)) return -1;
   int one_coat, two_coat;
   if (Markers(core::CurrentPaintSystem, one_coat, two_coat)) {
     for (const std::int16_t id : o.ExtraIds) {

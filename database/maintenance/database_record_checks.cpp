@@ -69,7 +69,9 @@ int DbRecordEffectsConsistent() {
   const int code = database::LoadedStepCoatCode();
   if (code >= database::kCoatTwoCoat && code <= database::kCoatCandy) return GroupedConsistent(code);
   if (code == database::kCoatMultiLayer || code == database::kCoatThreeCoatVariant) return SlotConsistent(code);
-  return 0;
+  // A code without a rule (the slot codes 200-205, unknown codes) cannot be judged; calling it
+  // inconsistent would have the unattended merge delete sound entries.
+  return 1;
 }
 
 int RecalculateDatabaseTags(int set_code) {

@@ -262,9 +262,11 @@ std::int16_t LoadedStepCoatCode() { return ByteReader(core::DBStepRecordBuffer).
 void SetLoadedStepStatus(std::int16_t status) { ByteWriter(core::DBStepRecordBuffer).I16(layout::kStepStatus, status); }
 
 std::int16_t ColourTagValue(double value) {
-  const double scaled = std::trunc(value * 50.0);
+  // The product of the stored float, kept a float: in double a* 0.04 would give 1.99999995
+  // and the tag 1 where every stored value of 0.04 means 2.
+  const float scaled = std::trunc(static_cast<float>(value) * 50.0f);
   if (std::isnan(scaled)) return 0;
-  return static_cast<std::int16_t>(std::clamp(scaled, -32768.0, 32767.0));
+  return static_cast<std::int16_t>(std::clamp(scaled, -32768.0f, 32767.0f));
 }
 
 int TagAngleShift(int geometry_count) {

@@ -249,7 +249,7 @@ std::int16_t LoadedStepStatus();
 std::int16_t LoadedStepCoatCode();
 void SetLoadedStepStatus(std::int16_t status);
 
-// A colour tag value: L*, a* or b* times 50, truncated toward zero.
+// A colour tag value: the stored (float) L*, a* or b* times 50 in float, truncated toward zero.
 std::int16_t ColourTagValue(double value);
 
 // Geometry position of the first tag angle: 1 when the instrument lists a -15 degree

@@ -57,7 +57,7 @@ TEST(DbRecordEffectsConsistentTest, GroupedForms) {
       {2, {{4, 5}, {}, {}, {0}}, 1}, {2, {{0}, {}, {}, {}}, 0},     // no top layer
       {2, {{3}, {1}, {}, {}}, 1},    {3, {{4}, {}, {}, {}}, 0},     // no effect pigment in the base
       {3, {{}, {}, {2}, {2}}, 1},    {3, {{}, {0}, {}, {1}}, 0},    // flop control 2 is a base entry
-      {4, {{0}, {0}, {}, {}}, 0},    {-1, {{0}, {0}, {}, {}}, 0},
+      {4, {{0}, {0}, {}, {}}, 1},    {-1, {{0}, {0}, {}, {}}, 1},   // no rule: not judged
   };
   for (const auto& c : cases) {
     LoadGrouped(c.code, c.used);
@@ -77,7 +77,7 @@ TEST(DbRecordEffectsConsistentTest, SlotForms) {
       {104, {{0, 0}, {0, 3}}, 0, 0}, {105, {{0, 0}}, 0, 0},          // only the base layer used
       {105, {{0, 0}, {1, 1}}, 0, 1}, {105, {{0, 2}, {1, 0}}, 0, 0},  // an effect pigment in the base
       {105, {{1, 0}}, 1, 0},                                         // every slot byte says top layer
-      {105, {{1, 0}}, 0, 1},         {200, {{0, 1}}, 0, 0},
+      {105, {{1, 0}}, 0, 1},         {200, {{0, 1}}, 0, 1},          // no rule: not judged
   };
   for (const auto& c : cases) {
     LoadSlots(c.code, c.slots, c.free_layer);
@@ -172,6 +172,10 @@ class RecalculateTagsTest : public DatabaseTest {
 TEST(ColourTagTest, WorkedExamples) {
   EXPECT_EQ(ColourTagValue(52.37f), 2618);
   EXPECT_EQ(ColourTagValue(-3.99f), -199);
+  // Two-decimal values on a multiple of 0.02 land on their whole tag.
+  EXPECT_EQ(ColourTagValue(0.04f), 2);
+  EXPECT_EQ(ColourTagValue(-0.12f), -6);
+  EXPECT_EQ(ColourTagValue(10.2f), 510);
 }
 
 TEST_F(RecalculateTagsTest, EveryEntryOfTheSet) {

@@ -52,50 +52,48 @@ bool Layers(int coat, Formula f, Layer (&layers)[2]) {
   core::GroupedFormula& g = *f.grouped;
   layers[0] = {{}, 0, 4};
   layers[1] = {{}, 5, 9};
-  switch (coat) {
-    case 0:
-    case 1:
-    case 2:
-      layers[0].last = 9;
-      AddGroup(layers[0], g, 0, core::kAbsorption, 0, 5);
-      AddGroup(layers[0], g, core::kMetallicSlot0, core::kMetallic, 0, 2);
-      AddGroup(layers[0], g, core::kPearlSlot0, core::kPearl, 0, 2);
-      AddGroup(layers[0], g, core::kFlopSlot0, core::kFlopControl, 0, 2);
-      return true;
-    case 3:
-      layers[0].last = 9;
-      AddGroup(layers[0], g, 0, core::kAbsorption, 0, 5);
-      AddGroup(layers[0], g, core::kFlopSlot0, core::kFlopControl, 0, 0);
-      return true;
-    case 4:
-    case 5:
-      AddGroup(layers[0], g, 0, core::kAbsorption, 0, 3);
-      AddGroup(layers[0], g, core::kFlopSlot0, core::kFlopControl, 0, 0);
-      AddGroup(layers[1], g, 0, core::kAbsorption, 4, 5);
-      AddGroup(layers[1], g, core::kMetallicSlot0, core::kMetallic, 0, 2);
-      AddGroup(layers[1], g, core::kPearlSlot0, core::kPearl, 0, 2);
-      AddGroup(layers[1], g, core::kFlopSlot0, core::kFlopControl, 1, 2);
-      return true;
-    case 6:
-    case 7:
-      AddGroup(layers[0], g, 0, core::kAbsorption, 0, 3);
-      AddGroup(layers[0], g, core::kMetallicSlot0, core::kMetallic, 0, 2);
-      AddGroup(layers[0], g, core::kPearlSlot0, core::kPearl, 0, 2);
-      AddGroup(layers[0], g, core::kFlopSlot0, core::kFlopControl, 0, 1);
-      AddGroup(layers[1], g, 0, core::kAbsorption, 4, 5);
-      AddGroup(layers[1], g, core::kFlopSlot0, core::kFlopControl, 2, 2);
-      return true;
-    case 108:
-    case 109:
-      for (int s = 0; s < core::kSlotCount; ++s) {
-        core::SlotFormula& sf = *f.slots;
-        if (sf.Ids[s] == -1 || sf.Layers[s] > 1) continue;
-        layers[sf.Layers[s]].members.push_back({&sf.Amounts[s], sf.Classes[s], sf.Ids[s]});
-      }
-      return true;
-    default:
-      return false;
+  if (core::IsTwoCoat(coat)) {
+    layers[0].last = 9;
+    AddGroup(layers[0], g, 0, core::kAbsorption, 0, 5);
+    AddGroup(layers[0], g, core::kMetallicSlot0, core::kMetallic, 0, 2);
+    AddGroup(layers[0], g, core::kPearlSlot0, core::kPearl, 0, 2);
+    AddGroup(layers[0], g, core::kFlopSlot0, core::kFlopControl, 0, 2);
+    return true;
   }
+  if (core::IsSolid(coat)) {
+    layers[0].last = 9;
+    AddGroup(layers[0], g, 0, core::kAbsorption, 0, 5);
+    AddGroup(layers[0], g, core::kFlopSlot0, core::kFlopControl, 0, 0);
+    return true;
+  }
+  if (core::IsThreeCoat(coat)) {
+    AddGroup(layers[0], g, 0, core::kAbsorption, 0, 3);
+    AddGroup(layers[0], g, core::kFlopSlot0, core::kFlopControl, 0, 0);
+    AddGroup(layers[1], g, 0, core::kAbsorption, 4, 5);
+    AddGroup(layers[1], g, core::kMetallicSlot0, core::kMetallic, 0, 2);
+    AddGroup(layers[1], g, core::kPearlSlot0, core::kPearl, 0, 2);
+    AddGroup(layers[1], g, core::kFlopSlot0, core::kFlopControl, 1, 2);
+    return true;
+  }
+  if (core::IsCandy(coat)) {
+    AddGroup(layers[0], g, 0, core::kAbsorption, 0, 3);
+    AddGroup(layers[0], g, core::kMetallicSlot0, core::kMetallic, 0, 2);
+    AddGroup(layers[0], g, core::kPearlSlot0, core::kPearl, 0, 2);
+    AddGroup(layers[0], g, core::kFlopSlot0, core::kFlopControl, 0, 1);
+    AddGroup(layers[1], g, 0, core::kAbsorption, 4, 5);
+    AddGroup(layers[1], g, core::kFlopSlot0, core::kFlopControl, 2, 2);
+    return true;
+  }
+  // The work's own slot types (multi-layer and its three-coat variant).
+  if (core::IsWorkSlotCoatType(coat)) {
+    core::SlotFormula& sf = *f.slots;
+    for (int s = 0; s < core::kSlotCount; ++s) {
+      if (sf.Ids[s] == -1 || sf.Layers[s] > 1) continue;
+      layers[sf.Layers[s]].members.push_back({&sf.Amounts[s], sf.Classes[s], sf.Ids[s]});
+    }
+    return true;
+  }
+  return false;
 }
 
 // Limit modes [base, top] of the whole code.

@@ -8,6 +8,7 @@
 #include "core/colour/texture_difference.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/job_fields.h"
@@ -16,7 +17,6 @@ namespace engine {
 
 namespace {
 
-constexpr int kSolid = 3;
 // The first, third and fifth geometries.
 constexpr int kPlace1 = 0, kPlace3 = 2, kPlace5 = 4;
 
@@ -84,7 +84,7 @@ int GradeTextureMatch(int mode, int source, int index) {
 }
 
 int MatchGrade(const double (&d)[10], int coat_type) {
-  if (coat_type == kSolid) {
+  if (core::IsSolid(coat_type)) {
     const double m = (d[kPlace1] + d[kPlace3] + d[kPlace5]) / 3.0;
     return m < 0.6 ? 0 : (m < 1.5 ? 1 : 2);
   }
@@ -93,7 +93,7 @@ int MatchGrade(const double (&d)[10], int coat_type) {
 }
 
 double MatchPercent(const double (&d)[10], int coat_type) {
-  if (coat_type == kSolid) return (Term(d[kPlace3], 5.0) + Term(d[kPlace5], 5.0)) / 2.0;
+  if (core::IsSolid(coat_type)) return (Term(d[kPlace3], 5.0) + Term(d[kPlace5], 5.0)) / 2.0;
   return (Term(d[kPlace1], 20.0) + Term(d[kPlace3], 10.0) + Term(d[kPlace5], 10.0)) / 3.0;
 }
 

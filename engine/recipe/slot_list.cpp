@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "engine/optics/grouped_formula.h"
 #include "engine/optics/models/model_support.h"
@@ -20,27 +21,16 @@ std::int16_t FormulaToSlotList(int mode, int coat_type, const std::int32_t (&abs
   const ColorantGroup a{absorption_ids, absorption, 6}, m{metallic_ids, metallic, 3}, p{pearl_ids, pearl, 3},
       f{flop_ids, flop, 3};
   detail::SlotAppender add{ids, amounts, layers, classes};
-  switch (coat_type) {
-    case 0:
-    case 1:
-    case 2:
-      add.Add(a, 0, 5, 0, 0), add.Add(m, 0, 2, 0, 1), add.Add(p, 0, 2, 0, 2), add.Add(f, 0, 2, 0, 3);
-      break;
-    case 3:  // a solid formula carries only its first flop-control entry
-      add.Add(a, 0, 5, 0, 0), add.Add(f, 0, 0, 0, 3);
-      break;
-    case 4:
-    case 5:
-      add.Add(a, 0, 3, 0, 0), add.Add(f, 0, 0, 0, 3);
-      add.Add(a, 4, 5, 1, 0), add.Add(m, 0, 2, 1, 1), add.Add(p, 0, 2, 1, 2), add.Add(f, 1, 2, 1, 3);
-      break;
-    case 6:
-    case 7:
-      add.Add(a, 0, 3, 0, 0), add.Add(m, 0, 2, 0, 1), add.Add(p, 0, 2, 0, 2), add.Add(f, 0, 1, 0, 3);
-      add.Add(a, 4, 5, 1, 0), add.Add(f, 2, 2, 1, 3);
-      break;
-    default:
-      break;
+  if (core::IsTwoCoat(coat_type)) {
+    add.Add(a, 0, 5, 0, 0), add.Add(m, 0, 2, 0, 1), add.Add(p, 0, 2, 0, 2), add.Add(f, 0, 2, 0, 3);
+  } else if (core::IsSolid(coat_type)) {  // a solid formula carries only its first flop-control entry
+    add.Add(a, 0, 5, 0, 0), add.Add(f, 0, 0, 0, 3);
+  } else if (core::IsThreeCoat(coat_type)) {
+    add.Add(a, 0, 3, 0, 0), add.Add(f, 0, 0, 0, 3);
+    add.Add(a, 4, 5, 1, 0), add.Add(m, 0, 2, 1, 1), add.Add(p, 0, 2, 1, 2), add.Add(f, 1, 2, 1, 3);
+  } else if (core::IsCandy(coat_type)) {
+    add.Add(a, 0, 3, 0, 0), add.Add(m, 0, 2, 0, 1), add.Add(p, 0, 2, 0, 2), add.Add(f, 0, 1, 0, 3);
+    add.Add(a, 4, 5, 1, 0), add.Add(f, 2, 2, 1, 3);
   }
   return SlotListShares(mode, ids, layers, classes, amounts, sums, selection, threshold);
 }

@@ -184,7 +184,7 @@ double EffectTintFactor(int id, int band, int image_angle, double absorption_tot
     c[col] = span != 0.0 ? table[r0][col] + (table[r1][col] - table[r0][col]) * (e - l[r0]) / span : table[r0][col];
   }
   if (a < ta) return c[0] + (c[1] - c[0]) * a / ta;
-  // The text's step divides by the cap in amount units, not by its normalised value.
+  // Beyond mix A the tint runs over the cap in amount units, not over its normalised value.
   return ct - ta != 0.0 ? c[1] + (c[2] - c[1]) * (a - ta) / (ct - ta) : c[1];
 }
 

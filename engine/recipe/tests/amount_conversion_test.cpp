@@ -116,7 +116,7 @@ TEST(AmountConversionTest, QuantitiesAndPercents) {
 }
 
 TEST(AmountConversionTest, LayerPartsAndSlots) {
-  // Part 4, the candy top layer: absorption 5 and 6, flop control 3 and additives 6..10.
+  // Layer part 4, the candy top layer: absorption 5 and 6, flop control 3 and additives 6..10.
   Formula f;
   for (int i = 0; i < 25; ++i) f.ids[i] = i, f.b[i] = 1;
   ASSERT_EQ(f.Layer(0, 0, kAmountQuantitiesToPercent, 4), 0);

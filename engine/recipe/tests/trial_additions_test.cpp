@@ -33,8 +33,8 @@ TEST(AddOnlyFactorTest, Cases) {
   };
   const Case cases[] = {
       {"50/50 to 60/40", Lists().Set(0, 1, 50).Set(1, 2, 50), Lists().Set(0, 1, 60).Set(1, 2, 40), 100, 0, 125, 25, 0},
-      // The text's own example caps A's ratio of 3 at 2 and stores an addition of -30: a
-      // correction the can cannot take is a failure.
+      // A's ratio of 3 capped at 2 would leave an addition of -30: a correction the can
+      // cannot take is a failure.
       {"90/10 to 30/70", Lists().Set(0, 1, 90).Set(1, 2, 10), Lists().Set(0, 1, 30).Set(1, 2, 70), 100, -1, 0, 0, 0},
       {"dropped to 0 %", Lists().Set(0, 1, 50).Set(1, 2, 50), Lists().Set(0, 1, 0).Set(1, 2, 50), 100, -1, 0, 0, 0},
       {"no batch", Lists().Set(0, 1, 50), Lists().Set(0, 1, 50), 0, -1, 0, 0, 0},
