@@ -110,7 +110,8 @@ void CandyAmountSearch(int job, double total, double /*layerRatio*/, const std::
     for (int s = groups[g].first; s < groups[g].first + groups[g].count; ++s)
       ids[s] = group_ids[g][s - offset[g]], start[s] = group_amounts[g][s - offset[g]];
 
-  // The metallic and pearl caps: 100, lowered to each colorant's third variant level.
+  // The metallic and pearl caps: 100, lowered to each colorant's third variant level; a
+  // colorant without that level sets no cap rather than holding its class at 0.
   double cap[3] = {100, 100, 100};
   for (int c : {1, 2})
     for (int i = 0; i < groups[c].count; ++i) {

@@ -448,7 +448,8 @@ void TwoCoatAmountSearch(int job, double total, const std::int32_t* absIds, doub
 
   // J. Sweeps.
   double previous = 0.0;
-  for (int sweep = 0; sweep < iterationLimit; ++sweep) {
+  // A negative limit sets none; the score and a sweep without change still end the search.
+  for (int sweep = 0; sweep != iterationLimit; ++sweep) {
     if (best < kStopScore || core::SearchStopRequested()) break;
     for (int i = 0; i < move_count; ++i) {
       const Move& m = moves[i];

@@ -155,6 +155,18 @@ TEST_F(TwoCoatSearchTest, NoSweepKeepsTheStartAmountsAndASumAbove100IsScaledTo10
   EXPECT_DOUBLE_EQ(big.amounts[1][0], 50.0);
 }
 
+TEST_F(TwoCoatSearchTest, ANegativeSweepLimitSearchesUntilASweepChangesNothing) {
+  MakeTarget(KnownTwoCoat(), 0);
+  Formula start = KnownTwoCoat();
+  start.amounts[0][1] = 2.2;
+  Formula unlimited = start, large = start;
+  Search(unlimited, 0.0, -1);
+  Search(large, 0.0, 1000);
+  EXPECT_NE(unlimited.amounts[0][1], start.amounts[0][1]);
+  for (int c = 0; c < 2; ++c)
+    for (int k = 0; k < start.counts[c]; ++k) EXPECT_DOUBLE_EQ(unlimited.amounts[c][k], large.amounts[c][k]);
+}
+
 TEST_F(TwoCoatSearchTest, AmountsThatSumToZeroTakeTheTotalArgument) {
   MakeTarget(KnownTwoCoat(), 0);
   Formula f;
