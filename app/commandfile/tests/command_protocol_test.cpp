@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -300,6 +301,18 @@ TEST_F(ProtocolTest, WhatCannotBeReadIsSetAsideWithAnErrorAndTheNextServed) {
   EXPECT_TRUE(std::filesystem::is_directory(CommandHost("COM005.txt")));
   EXPECT_EQ(Status(5), "<none>");
   EXPECT_EQ(std::count(ops_.log.begin(), ops_.log.end(), "Reload"), 1) << "only COM006 touched a work";
+
+  // A file without read permission for real; root reads it all the same.
+  if (::geteuid() != 0) {
+    Drop("COM008.txt", "SEARCH\r\n");
+    std::filesystem::permissions(CommandHost("COM008.txt"), std::filesystem::perms::none);
+    Drop("COM009.txt", "CCM\r\n");
+    ASSERT_EQ(protocol.ExecuteCommand(), 0);
+    ASSERT_EQ(protocol.PollCommandFile(), 0);
+    EXPECT_EQ(core::CommandNumber, 9);
+    EXPECT_EQ(Status(8), "1:IDLE\r\n(5:ERROR)");
+    EXPECT_TRUE(std::filesystem::exists(CommandHost(std::string("COM008.txt") + kRejectedSuffix)));
+  }
 }
 
 // A folder whose files can be neither renamed nor deleted, and one whose file vanishes
