@@ -2,12 +2,14 @@
 // the demo data folder, and a peer thread in the same process writes each command file as the
 // README asks (under another name, then renamed into the command folder) and times it until
 // its status file reads "1:IDLE" with "3:COMPLETED" in brackets: SET_TARGET, and CCM, whose
-// formulation alone (the window's FormulateCommand, run on its thread) is the reference. The
-// window keeps its own status pauses and ticks; nothing is called behind its back.
+// formulation (the window's FormulateCommand inside that very command, timed around it) is
+// taken from its round trip to give the loop's share. The window keeps its own status pauses
+// and ticks; nothing is called behind its back.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -22,14 +24,25 @@
 #include "core/data/work_tables.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
-#include "platform/thread/thread.h"
 #include "platform/ui/application.h"
 #include "tools/demo_data/demo_data.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-app::COrbanthDlgTMB* window = nullptr;
+
+// The window as it is, with its formulation timed.
+class TimedWindow : public app::COrbanthDlgTMB {
+ public:
+  int FormulateCommand() override {
+    const auto start = Clock::now();
+    const int result = COrbanthDlgTMB::FormulateCommand();
+    formulation_s.store(std::chrono::duration<double>(Clock::now() - start).count());
+    return result;
+  }
+  std::atomic<double> formulation_s{0.0};
+};
+TimedWindow* window = nullptr;
 constexpr int kNumber = 7;
 
 std::string StatusText() {
@@ -72,32 +85,22 @@ void BM_SetTargetRoundTrip(benchmark::State& state) {
 }
 BENCHMARK(BM_SetTargetRoundTrip)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(10);
 
+// The counters: the formulation inside each command, and the rest of its round trip.
 void BM_CcmRoundTrip(benchmark::State& state) {
-  for (auto _ : state)
+  double formulation = 0.0, loop = 0.0;
+  for (auto _ : state) {
+    window->formulation_s.store(0.0);
+    const auto start = Clock::now();
     if (!RoundTrip("CCM\r\n")) state.SkipWithError("CCM did not complete");
+    const double total = std::chrono::duration<double>(Clock::now() - start).count();
+    formulation = window->formulation_s.load();
+    loop = total - formulation;
+  }
+  state.counters["formulation_s"] = formulation;
+  state.counters["loop_s"] = loop;
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_CcmRoundTrip)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(10);
-
-// The formulation of work 7 alone, timed on the window's thread between two commands.
-void BM_CcmComputation(benchmark::State& state) {
-  for (auto _ : state) {
-    int result = -1;
-    double seconds = 0.0;
-    platform::thread::InvokeOnUi([&] {
-      core::CommandNumber = kNumber;
-      core::CurrentWork = kNumber - 1;
-      window->ReloadCurrentWork();
-      const auto start = Clock::now();
-      result = window->FormulateCommand();
-      seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    });
-    if (result != 0) state.SkipWithError("the formulation failed");
-    state.SetIterationTime(seconds);
-  }
-  state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(BM_CcmComputation)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(10);
 
 }  // namespace
 
@@ -119,10 +122,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "command_round_trip_bench: the demo data folder: %s\n", error.c_str());
     return 1;
   }
-  auto dlg = std::make_unique<app::COrbanthDlgTMB>();
+  auto dlg = std::make_unique<TimedWindow>();
   window = dlg.get();
 
-  bench::RatioReporter reporter;
+  bench::RatioReporter reporter({"formulation_s", "loop_s"});
   bool ran = false;
   std::thread peer([&] {
     // The window is up once its start has answered "1:IDLE" after "4:WAKEUP".
@@ -147,13 +150,14 @@ int main(int argc, char** argv) {
   dlg.reset();
 
   const double target = reporter.TimeOf("BM_SetTargetRoundTrip"), ccm = reporter.TimeOf("BM_CcmRoundTrip");
-  const double computation = reporter.TimeOf("BM_CcmComputation");
-  if (ran && ccm > 0.0 && computation > 0.0) {
+  const double formulation = reporter.Counter("BM_CcmRoundTrip.formulation_s");
+  const double loop = reporter.Counter("BM_CcmRoundTrip.loop_s");
+  if (ran && ccm > 0.0) {
     std::printf("\nRound trips through the running window, renamed command file to the idle status (median of 10):\n");
     std::printf("  SET_TARGET %.0f ms; CCM %.0f ms, of which the formulation %.0f ms and the loop %.0f ms\n",
-                target * 1e3, ccm * 1e3, computation * 1e3, (ccm - computation) * 1e3);
+                target * 1e3, ccm * 1e3, formulation * 1e3, loop * 1e3);
     bench::PrintTimeGoal(reporter, "BM_SetTargetRoundTrip", "SET_TARGET round trip", 0.3);
-    bench::PrintGoal("CCM round trip beyond its formulation", ccm - computation, ccm - computation, "s", "<", 0.3);
+    bench::PrintGoal("CCM round trip beyond its formulation", loop, loop, "s", "<", 0.3);
   }
   benchmark::Shutdown();
   std::filesystem::remove_all(root);
