@@ -336,6 +336,24 @@ void LaneValues() {
   Seed("band_kernels", "ends", ends);
 }
 
+// Command files as the other program writes them: each command with the rows it reads.
+void CommandFiles() {
+  std::string reflectance;
+  for (int band = 0; band < 31; ++band)
+    reflectance += platform::text::Format("%.2f\t%.2f\t%.2f\r\n", 40.0 + band, 30.0, 20.0);
+  Seed("command_file", "set_target", "SET_TARGET\r\n" + reflectance);
+  Seed("command_file", "set_trial", "SET_TRIAL\r\n1\r\n" + reflectance + "L\tSYN-A04\t8\r\nL\tSYN-F03\t92\r\n");
+  Seed("command_file", "ccm", std::string_view("CCM\r\n"));
+  Seed("command_file", "search", std::string_view("SEARCH\r\nAB12\r\n\r\n\r\n\r\n"));
+  Seed("command_file", "correction", std::string_view("CORRECTION\r\n1\r\n2\r\n100\r\n500\r\n"));
+  Seed("command_file", "sim_popup", std::string_view("SIM_POPUP\r\n0\r\n1\r\n2\r\n"));
+  Seed("command_file", "delete", std::string_view("DELETE\r\n0\r\n"));
+  Seed("command_file", "read_history", std::string_view("READ_HISTORY\r\n0\r\n"));
+  std::string overflow;
+  for (int line = 0; line < 61; ++line) overflow += "SEARCH\r\n";
+  Seed("command_file", "overflow", overflow);
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s <seed folder>\n", argv[0]);
@@ -362,5 +380,6 @@ int main(int argc, char** argv) {
   MunsellPages();
   ImportText();
   LaneValues();
+  CommandFiles();
   return 0;
 }

@@ -1,6 +1,11 @@
 #include "app/commandfile/command_protocol.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <optional>
 
@@ -54,6 +59,23 @@ std::optional<int> RowInteger(int row) {
 // other program never takes a previous answer for this one.
 bool AnswersInResultFile(const std::string& name) {
   return name == "SEARCH" || name == "CCM" || name == "READ_HISTORY" || name == "CORRECTION";
+}
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return out;
+}
+
+bool IsStatusFileName(std::string_view name) {
+  return name.size() == 13 && name.starts_with("STATUS") && name.ends_with(".txt") &&
+         std::all_of(name.begin() + 6, name.begin() + 9, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The command folder on this machine, empty when the paint line has none.
+std::filesystem::path HostCommandFolder() {
+  const std::string folder = CommandFolder();
+  return folder.empty() ? std::filesystem::path() : platform::fs::HostPath(folder);
 }
 
 }  // namespace
@@ -122,26 +144,59 @@ std::string StatusFileText(int code, int detail, const std::string& remembered) 
   return text;
 }
 
-std::vector<platform::fs::FoundFile> CommandFolderAccess::List(const std::string& folder) {
-  std::vector<platform::fs::FoundFile> files;
+bool IsCommandFileName(std::string_view name) {
+  if (name.size() < 8 || name.size() > 10) return false;
+  if (Lower(name.substr(0, 3)) != "com" || Lower(name.substr(name.size() - 4)) != ".txt") return false;
+  const std::string_view digits = name.substr(3, name.size() - 7);
+  return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::vector<CommandFolderAccess::Listed> CommandFolderAccess::List(const std::filesystem::path& folder) {
+  std::vector<Listed> files;
   if (folder.empty()) return files;
-  for (auto& found : platform::fs::FindFiles(folder + "COM*.txt"))
-    if (!found.is_folder) files.push_back(std::move(found));
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    Listed f{.name = it->path().filename().string()};
+    if (!platform::fs::WildcardMatch("COM*.txt", f.name)) continue;
+    std::error_code e;
+    const auto type = it->symlink_status(e).type();
+    if (e || type == std::filesystem::file_type::directory) continue;
+    f.regular = type == std::filesystem::file_type::regular;
+    if (f.regular) {
+      f.size = it->file_size(e);
+      f.modified = it->last_write_time(e);
+    }
+    files.push_back(std::move(f));
+  }
+  std::sort(files.begin(), files.end(), [](const Listed& a, const Listed& b) { return Lower(a.name) < Lower(b.name); });
   return files;
 }
 
-std::FILE* CommandFolderAccess::Open(const std::string& path) {
-  return std::fopen(platform::fs::HostPath(path).c_str(), "rb");
+CommandFolderAccess::Opened CommandFolderAccess::Open(const std::filesystem::path& path) {
+  struct stat before {};
+  if (::lstat(path.c_str(), &before) != 0) return {.gone = errno == ENOENT};
+  if (!S_ISREG(before.st_mode)) return {};
+  // Non-blocking, so that a FIFO put in its place since the look cannot hang the window.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return {.gone = errno == ENOENT};
+  struct stat opened {};
+  if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+    ::close(fd);
+    return {};
+  }
+  std::FILE* file = ::fdopen(fd, "rb");
+  if (file == nullptr) ::close(fd);
+  return {.file = file};
 }
 
-bool CommandFolderAccess::Remove(const std::string& path) { return platform::fs::DeleteFile(path); }
+bool CommandFolderAccess::Remove(const std::filesystem::path& path) { return ::unlink(path.c_str()) == 0; }
 
-bool CommandFolderAccess::Rename(const std::string& from, const std::string& to) {
-  return platform::fs::MoveFile(from, to);
+bool CommandFolderAccess::Rename(const std::filesystem::path& from, const std::filesystem::path& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
-platform::fs::FolderWatch CommandFolderAccess::Watch(const std::string& folder) {
-  return platform::fs::FolderWatch(folder);
+platform::fs::FolderWatch CommandFolderAccess::Watch(const std::filesystem::path& folder) {
+  return platform::fs::FolderWatch(folder.string());
 }
 
 CommandProtocol::CommandProtocol(CommandOperations& operations) : CommandProtocol(operations, default_folder_) {}
@@ -150,40 +205,64 @@ CommandProtocol::CommandProtocol(CommandOperations& operations, CommandFolderAcc
     : ops_(operations), folder_(folder) {
   // Watched from the start where the folder is already there; otherwise from Start or the
   // first poll after it was made.
-  watch_ = folder_.Watch(CommandFolder());
+  WatchFolder(HostCommandFolder());
+}
+
+void CommandProtocol::WatchFolder(const std::filesystem::path& folder) {
+  watch_ = folder.empty() ? platform::fs::FolderWatch() : folder_.Watch(folder);
+  if (news_) watch_.NotifyOnNews(news_);
+}
+
+void CommandProtocol::NotifyOnNews(std::function<void()> news) {
+  news_ = std::move(news);
+  watch_.NotifyOnNews(news_);
 }
 
 bool CommandProtocol::Start() {
   const bool made = CreateProtocolFolders();
   // Watched afresh: the folder may have been made just now. What was written before is taken
-  // once it has stayed the same for a poll.
-  watch_ = folder_.Watch(CommandFolder());
+  // once it has stayed the same for the settle time.
+  WatchFolder(HostCommandFolder());
   seen_.clear();
   // A command cut off while it ran stays "2:PROGRESS" for ever; the other program waiting on
   // it learns from the failed command's last status that it is lost.
   const std::string progress = StatusLine(kStatusProgress, 0);
   const std::string lost = StatusFileText(kStatusIdle, 0, StatusLine(kStatusError, 0));
-  for (const auto& found : platform::fs::FindFiles(OutputFolder() + "STATUS*.txt")) {
-    if (found.is_folder) continue;
-    const std::string path = OutputFolder() + found.name;
-    const auto bytes = platform::fs::ReadWholeFile(path);
+  if (!PaintLineValid()) return made;
+  const std::filesystem::path output = platform::fs::HostPath(OutputFolder());
+  for (const auto& found : platform::fs::FindFiles((output / "STATUS*.txt").string())) {
+    if (found.is_folder || !IsStatusFileName(found.name)) continue;
+    const std::filesystem::path path = output / found.name;
+    const auto bytes = platform::fs::ReadWholeFile(path.string());
     if (bytes && std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()).starts_with(progress))
-      platform::fs::WriteFileAtomically(path, lost);
+      platform::fs::WriteFileAtomically(path.string(), lost);
   }
   return made;
 }
 
-void CommandProtocol::OnTimer() {
-  if (ops_.Busy()) return;
-  if (core::CommandState == core::kCommandIdle)
-    PollCommandFile();
-  else if (core::CommandState == core::kCommandReadDone)
+std::optional<std::chrono::milliseconds> CommandProtocol::OnTimer() {
+  if (ops_.Busy()) return std::nullopt;
+  // Right after a read, the execution; right after a run, the files waiting behind it.
+  if (core::CommandState == core::kCommandIdle) {
+    if (PollCommandFile() == 0) return std::chrono::milliseconds(0);
+  } else if (core::CommandState == core::kCommandReadDone) {
     ExecuteCommand();
+    if (core::CommandState == core::kCommandIdle) return std::chrono::milliseconds(0);
+    return std::nullopt;
+  } else {
+    return std::nullopt;
+  }
+  if (!next_settled_) return std::nullopt;
+  const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*next_settled_ - now_());
+  return std::max(wait, std::chrono::milliseconds(0));
 }
 
-std::vector<platform::fs::FoundFile> CommandProtocol::ListComplete(const std::string& folder) {
-  const auto forget_completion = [this] {
-    for (auto& [name, seen] : seen_) seen.completion = Completion::kUnknown;
+std::vector<CommandFolderAccess::Listed> CommandProtocol::ListComplete(const std::filesystem::path& folder) {
+  const Clock::time_point now = now_();
+  // What the watch told no longer counts: such files settle from now on, as files without news.
+  const auto forget_completion = [&] {
+    for (auto& [name, seen] : seen_)
+      if (seen.completion != Completion::kUnknown) seen.completion = Completion::kUnknown, seen.since = now;
   };
   for (const auto& event : watch_.Take()) {
     using Change = platform::fs::FolderWatch::Change;
@@ -197,86 +276,99 @@ std::vector<platform::fs::FoundFile> CommandProtocol::ListComplete(const std::st
       case Change::kWritten:
         seen_[event.name].completion = Completion::kWriting;
         break;
-      case Change::kCompleted:
-        seen_[event.name].completion = Completion::kComplete;
+      case Change::kClosed:
+        seen_[event.name].completion = Completion::kClosed;
+        seen_[event.name].since = now;
+        break;
+      case Change::kMovedIn:
+        seen_[event.name].completion = Completion::kMovedIn;
         break;
     }
   }
   // A watch that ended (the folder went), or one of another paint line's folder, is made
   // again; the files it has no news of are judged by staying the same.
-  if (!folder.empty() && (!watch_.Watching() || watch_.folder() != folder)) {
-    watch_ = folder_.Watch(folder);
+  if (!folder.empty() && (!watch_.Watching() || watch_.folder() != folder.string())) {
+    WatchFolder(folder);
     forget_completion();
   }
-  std::vector<platform::fs::FoundFile> listed = folder_.List(folder);
+  std::vector<CommandFolderAccess::Listed> listed = folder_.List(folder);
+  std::erase_if(listed, [](const CommandFolderAccess::Listed& f) { return !IsCommandFileName(f.name); });
   // Names no longer listed are forgotten, so a new file of that name starts afresh (and one
   // set aside is served again).
   const auto is_listed = [&](const std::string& n) {
-    return std::any_of(listed.begin(), listed.end(), [&](const platform::fs::FoundFile& f) { return f.name == n; });
+    return std::any_of(listed.begin(), listed.end(), [&](const CommandFolderAccess::Listed& f) { return f.name == n; });
   };
   std::erase_if(unmovable_, [&](const std::string& n) { return !is_listed(n); });
   std::erase_if(seen_, [&](const auto& entry) { return !is_listed(entry.first); });
-  std::vector<platform::fs::FoundFile> complete;
+  next_settled_.reset();
+  std::vector<CommandFolderAccess::Listed> complete;
   for (auto& file : listed) {
     SeenFile& seen = seen_[file.name];
-    const bool steady = seen.listed && seen.size == file.size && seen.modified == file.modified;
+    const bool same = seen.listed && seen.size == file.size && seen.modified == file.modified;
+    if (!same && seen.completion == Completion::kUnknown) seen.since = now;
     seen.listed = true, seen.size = file.size, seen.modified = file.modified;
-    // An out-of-range number is refused by its name alone, however far it was written.
+    // An out-of-range number is refused by its name alone, however far it was written, and
+    // what is no regular file by its kind: it will never be a command.
     const int number = CommandNumberOfName(file.name);
-    const bool refused = number < 1 || number > core::kWorkCount;
-    if (refused || seen.completion == Completion::kComplete || (seen.completion == Completion::kUnknown && steady))
+    const bool refused = number < 1 || number > core::kWorkCount || !file.regular;
+    const bool settles = seen.completion == Completion::kClosed || seen.completion == Completion::kUnknown;
+    const bool settled = settles && now - seen.since >= settle_;
+    if (refused || seen.completion == Completion::kMovedIn || settled) {
       complete.push_back(std::move(file));
+    } else if (settles && unmovable_.count(file.name) == 0) {
+      const Clock::time_point at = seen.since + settle_;
+      if (!next_settled_ || at < *next_settled_) next_settled_ = at;
+    }
   }
   return complete;
 }
 
 int CommandProtocol::PollCommandFile() {
   core::CommandState = core::kCommandPolling;
-  const std::string folder = CommandFolder();
-  std::string name;
+  const std::filesystem::path folder = HostCommandFolder();
   for (const auto& candidate : ListComplete(folder)) {
-    if (unmovable_.count(candidate.name) == 0) {
-      name = candidate.name;
-      break;
+    const std::string& name = candidate.name;
+    if (unmovable_.count(name) != 0) continue;
+    const int number = CommandNumberOfName(name);
+    if (number < 1 || number > core::kWorkCount) {
+      RejectFile(folder, name, number);
+      continue;
     }
+    const std::filesystem::path path = folder / name;
+    const CommandFolderAccess::Opened opened = folder_.Open(path);
+    if (opened.gone) {
+      seen_.erase(name);
+      continue;
+    }
+    // Left in place, a file that cannot be read would be tried first at every poll.
+    if (opened.file == nullptr) {
+      RejectFile(folder, name, number);
+      continue;
+    }
+    core::CommandNumber = number;
+    core::CurrentWork = number - 1;
+    ops_.ReloadCurrentWork();
+    ops_.Paint();
+    ReadCommandRows(opened.file);
+    std::fclose(opened.file);
+    seen_.erase(name);
+    // A file that stays would be read and run again at every other step.
+    if (!folder_.Remove(path) && !folder_.Rename(path, folder / (name + kDoneSuffix))) unmovable_.insert(name);
+    core::CommandState = core::kCommandReadDone;
+    return 0;
   }
-  if (name.empty()) {
-    core::CommandState = core::kCommandIdle;
-    return -1;
-  }
-  const std::string path = folder + name;
-  core::CommandNumber = CommandNumberOfName(name);
-  if (core::CommandNumber < 1 || core::CommandNumber > core::kWorkCount) {
-    WriteStatus(kStatusError, 0);
-    WriteStatus(kStatusIdle, 0);
-    RejectFile(path, name);
-    core::CommandState = core::kCommandIdle;
-    return -1;
-  }
-
-  core::CurrentWork = core::CommandNumber - 1;
-  ops_.ReloadCurrentWork();
-  ops_.Paint();
-
-  // Not there any more, or not readable yet (the other program still writing it): the
-  // next poll tries again.
-  std::FILE* file = folder_.Open(path);
-  if (file == nullptr) {
-    std::memset(core::CommandTable, 0, sizeof core::CommandTable);
-    core::CommandState = core::kCommandIdle;
-    return -1;
-  }
-  ReadCommandRows(file);
-  std::fclose(file);
-  // A file that stays would be read and run again at every other tick.
-  if (!folder_.Remove(path) && !folder_.Rename(path, path + kDoneSuffix)) unmovable_.insert(name);
-  core::CommandState = core::kCommandReadDone;
-  return 0;
+  core::CommandState = core::kCommandIdle;
+  return -1;
 }
 
-void CommandProtocol::RejectFile(const std::string& path, const std::string& name) {
+void CommandProtocol::RejectFile(const std::filesystem::path& folder, const std::string& name, int number) {
+  core::CommandNumber = number;
+  WriteStatus(kStatusError, 0);
+  WriteStatus(kStatusIdle, 0);
+  seen_.erase(name);
   // Left in place, the file would be taken first at every poll and block the files behind it.
-  if (folder_.Rename(path, path + kRejectedSuffix)) return;
+  const std::filesystem::path path = folder / name;
+  if (folder_.Rename(path, folder / (name + kRejectedSuffix))) return;
   if (folder_.Remove(path)) return;
   unmovable_.insert(name);
 }

@@ -1,13 +1,17 @@
 #pragma once
 // The command-file protocol: another program writes COMnnn.txt into the command folder; the
-// main window's one-second timer alternately polls for such a file (reading it into the
-// CommandTable and deleting it) and executes the command it read, keeping STATUSnnn.txt in
-// the output folder up to date. The commands' own work is the window's (CommandOperations).
+// main window's loop alternately polls for such a file (reading it into the CommandTable and
+// deleting it) and executes the command it read, keeping STATUSnnn.txt in the output folder
+// up to date. The folder's news wakes the loop; a one-second tick catches what no news told.
+// The commands' own work is the window's (CommandOperations).
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -81,26 +85,56 @@ class CommandOperations {
   virtual int SimulationCommand() = 0;  // writes its own progress status
 };
 
-// Access to the command folder; the protocol's default works on the real files.
+// Access to the command folder, by host paths: a name the other program chose is joined to
+// the folder as it is and never mapped, so nothing in it can reach outside the folder. The
+// protocol's default works on the real files.
 class CommandFolderAccess {
  public:
   virtual ~CommandFolderAccess() = default;
-  // The command files ("COM*.txt") of the folder, in listing order.
-  virtual std::vector<platform::fs::FoundFile> List(const std::string& folder);
-  virtual std::FILE* Open(const std::string& path);  // for reading as bytes; null on failure
-  virtual bool Remove(const std::string& path);
-  virtual bool Rename(const std::string& from, const std::string& to);
+  struct Listed {
+    std::string name;
+    bool regular = true;  // false: a FIFO, a link, a socket or a device, never read
+    std::uint64_t size = 0;
+    std::filesystem::file_time_type modified{};  // the last write
+  };
+  // What the pattern "COM*.txt" finds in the folder (a host path) beside sub-folders, sorted
+  // by name ignoring case. Links are not followed.
+  virtual std::vector<Listed> List(const std::filesystem::path& folder);
+  struct Opened {
+    std::FILE* file = nullptr;  // for reading as bytes
+    bool gone = false;          // not there any more; neither: there, but it cannot be read
+  };
+  // Only a regular file is opened, and without blocking: a FIFO, a link, a folder or a
+  // device under a command file's name is not read.
+  virtual Opened Open(const std::filesystem::path& path);
+  virtual bool Remove(const std::filesystem::path& path);
+  virtual bool Rename(const std::filesystem::path& from, const std::filesystem::path& to);
   // The news of the folder's files. Without a watch every file is judged by staying the same.
-  virtual platform::fs::FolderWatch Watch(const std::string& folder);
+  virtual platform::fs::FolderWatch Watch(const std::filesystem::path& folder);
 };
 
-// The suffixes a command file is renamed with when it is rejected, or when it cannot be
-// deleted after it was read, so that the pattern no longer finds it.
+// A command file's name: "COM", one to three digits and ".txt", the letters in either case
+// as the pattern matches them. Any other name the pattern finds is not a command and is
+// passed over.
+bool IsCommandFileName(std::string_view name);
+
+// The suffixes a command file is renamed with when it is rejected (a number outside 1 to 200,
+// or a file that cannot be read), or when it cannot be deleted after it was read, so that the
+// pattern no longer finds it.
 inline constexpr const char* kRejectedSuffix = ".rejected";
 inline constexpr const char* kDoneSuffix = ".done";
 
+// How long a file written in place must stay closed and unchanged before it is taken, and a
+// file without news unchanged: a writer that closes between pieces is not read half done.
+inline constexpr std::uint32_t kDefaultSettleMs = 250;
+// The pause after each status other than idle. The idle file repeats the last status in
+// brackets, so the other program loses no outcome by a short one.
+inline constexpr std::uint32_t kDefaultStatusPauseMs = 50;
+
 class CommandProtocol {
  public:
+  using Clock = std::chrono::steady_clock;
+
   explicit CommandProtocol(CommandOperations& operations);
   CommandProtocol(CommandOperations& operations, CommandFolderAccess& folder);
 
@@ -109,15 +143,24 @@ class CommandProtocol {
   // left at "2:PROGRESS") as failed. False when a folder cannot be made.
   bool Start();
 
-  // The timer's step: polls at CommandState 0, executes at 1, nothing at 2 or 9 (a nested
-  // call) or while the operations are busy.
-  void OnTimer();
+  // `news` is called from the watch's thread when something happened in the command folder;
+  // it should have OnTimer run soon on the user-interface thread. Kept for every later watch.
+  void NotifyOnNews(std::function<void()> news);
+
+  // The loop's step, run by the one-second tick and whenever the folder's news or the step's
+  // own answer asks for it: polls at CommandState 0, executes at 1, nothing at 2 or 9 (a
+  // nested call) or while the operations are busy. Returns how soon the next step is wanted:
+  // at once after a command was read or run, after the settle time of a file that is not
+  // yet complete; nothing when only news or the tick can bring work.
+  std::optional<std::chrono::milliseconds> OnTimer();
 
   // 0 when a command was read into the CommandTable (CommandState 1), -1 otherwise. Only a
-  // complete file is taken: one that was closed after writing or renamed into the folder
-  // since the watch began, or, without such news (a file there before, no watch), one whose
-  // size and last write stayed the same from the previous poll to this one. A file known to
-  // be still open for writing waits for its close.
+  // complete file is taken: one moved into the folder since the watch began at once; one
+  // closed after writing once it has stayed closed for the settle time; without such news (a
+  // file there before, no watch), one whose size and last write stayed the same for the
+  // settle time. A file known to be open for writing waits for its close. A number outside
+  // 1 to 200, or a file that cannot be read, is answered "5:ERROR" and "1:IDLE" and set
+  // aside, and the poll goes on with the next file.
   int PollCommandFile();
   // 0 after a successful command, -1 after a rejected or failed one.
   int ExecuteCommand();
@@ -129,9 +172,10 @@ class CommandProtocol {
   const std::string& remembered_status() const { return remembered_; }
   void ClearRememberedStatus() { remembered_.clear(); }
 
-  // The pause after each status other than idle, so that the other program can see every
-  // state before the next one replaces it. 300 ms by default.
   void set_status_pause_ms(std::uint32_t ms) { status_pause_ms_ = ms; }
+  void set_settle_ms(std::uint32_t ms) { settle_ = std::chrono::milliseconds(ms); }
+  // The clock of the settle time; tests step it by hand.
+  void set_clock(std::function<Clock::time_point()> now) { now_ = std::move(now); }
 
  private:
   int Fail();     // "5:ERROR" then "1:IDLE"
@@ -140,27 +184,35 @@ class CommandProtocol {
   bool JobCheck();
   bool StepCheck(int first, int last);
   void Progress() { WriteStatus(kStatusProgress, 0); }
-  void RejectFile(const std::string& path, const std::string& name);
-  // Takes the folder's news and the listing; returns the listed files that are complete.
-  std::vector<platform::fs::FoundFile> ListComplete(const std::string& folder);
+  // "5:ERROR" and "1:IDLE" under the file's number, and the file out of the pattern's way.
+  void RejectFile(const std::filesystem::path& folder, const std::string& name, int number);
+  // Takes the folder's news and the listing; returns the listed command files that are
+  // complete, and notes when the first of the others will have settled.
+  std::vector<CommandFolderAccess::Listed> ListComplete(const std::filesystem::path& folder);
+  void WatchFolder(const std::filesystem::path& folder);
 
   CommandOperations& ops_;
   CommandFolderAccess default_folder_;
   CommandFolderAccess& folder_;
   std::string remembered_;
-  std::uint32_t status_pause_ms_ = 300;
+  std::uint32_t status_pause_ms_ = kDefaultStatusPauseMs;
+  std::chrono::milliseconds settle_{kDefaultSettleMs};
+  std::function<Clock::time_point()> now_ = [] { return Clock::now(); };
+  std::function<void()> news_;
   std::set<std::string> unmovable_;  // files that could be neither renamed nor deleted: passed over
 
   // What is known of each listed command file: whether it is complete, from the watch, and its
-  // size and last write at the previous poll.
-  enum class Completion { kUnknown, kWriting, kComplete };
+  // size and last write when last listed.
+  enum class Completion { kUnknown, kWriting, kClosed, kMovedIn };
   struct SeenFile {
     Completion completion = Completion::kUnknown;
     bool listed = false;  // seen by a previous poll: the size and time below are its
     std::uint64_t size = 0;
     std::filesystem::file_time_type modified{};
+    Clock::time_point since{};  // closed (kClosed), or first listed with this size and time (kUnknown)
   };
   std::map<std::string, SeenFile> seen_;
+  std::optional<Clock::time_point> next_settled_;  // when the first waiting file will have settled
   platform::fs::FolderWatch watch_;
 };
 

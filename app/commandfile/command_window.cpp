@@ -1,6 +1,7 @@
 #include "app/commandfile/command_window.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -54,6 +55,7 @@
 #include "platform/fs/fs.h"
 #include "platform/gfx/resources.h"
 #include "platform/text/text.h"
+#include "platform/thread/thread.h"
 #include "platform/ui/controls.h"
 
 namespace app {
@@ -232,7 +234,14 @@ bool COrbanthDlgTMB::OnInitDialog() {
     Invalidate();
   }
   core::CommandState = core::kCommandIdle;
+  protocol_.NotifyOnNews([alive = std::weak_ptr<COrbanthDlgTMB*>(alive_)] {
+    platform::thread::PostToUi([alive] {
+      if (const auto window = alive.lock()) (*window)->RunCommandStep();
+    });
+  });
   SetTimer(kCommandTimerId, kCommandTimerMs);
+  // Files written before the start settle from now on: one step sets the timer of their turn.
+  RunCommandStep();
   return true;
 }
 
@@ -275,8 +284,17 @@ void COrbanthDlgTMB::LoadStartupData() {
 }
 
 void COrbanthDlgTMB::OnTimer(std::uintptr_t id) {
-  if (id == kCommandTimerId) core_.RunCommandTick([this] { protocol_.OnTimer(); });
+  if (id == kCommandStepTimerId) KillTimer(kCommandStepTimerId);
+  if (id == kCommandTimerId || id == kCommandStepTimerId) RunCommandStep();
   Dialog::OnTimer(id);
+}
+
+void COrbanthDlgTMB::RunCommandStep() {
+  if (exit_code_ || !IsWindow()) return;
+  std::optional<std::chrono::milliseconds> next;
+  if (!core_.RunCommandTick([&] { next = protocol_.OnTimer(); })) return;
+  // A step inside a modal dialog of a command returns nothing; the outer step sets the timer.
+  if (next && !exit_code_) SetTimer(kCommandStepTimerId, static_cast<unsigned>(next->count()));
 }
 
 void COrbanthDlgTMB::OnPaint() {
@@ -904,6 +922,7 @@ void COrbanthDlgTMB::ShowStatus(const std::string& line) {
 void COrbanthDlgTMB::ExitProgram(int exit_code) {
   exit_code_ = exit_code;
   KillTimer(kCommandTimerId);
+  KillTimer(kCommandStepTimerId);
   EndDialog(exit_code);
 }
 

@@ -1,16 +1,18 @@
 #pragma once
 // COrbanthDlgTMB (dialog 397): the main window of the command-file edition. Another program
-// drives it through files: at start the window loads the whole data model, then its
-// one-second timer alternately polls the command folder and runs the command read on the
-// previous tick (CommandProtocol), answering in status and result files. A person is not
-// expected to use it: it carries most controls of the standard main window, nearly all
-// hidden, and shrinks to zero size once it is up. Nothing here may wait on a person: the
+// drives it through files: at start the window loads the whole data model, then its command
+// loop (CommandProtocol) alternately polls the command folder and runs the command read on the
+// step before, answering in status and result files. The folder's news wakes the loop; a
+// one-second timer catches what no news told. A person is not expected to use it: it carries
+// most controls of the standard main window, nearly all hidden, and shrinks to zero size once
+// it is up. Nothing here may wait on a person: the
 // edition runs with the unattended prompter. It owns one MainWindowCore for its work state and
 // busy gate; every command runs inside the window, so its calculation controller stays idle.
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +31,8 @@ inline constexpr int kCommandWindowId = 397;
 inline constexpr int kCommandWindowIcon = 239;
 inline constexpr std::uintptr_t kCommandTimerId = 1;
 inline constexpr unsigned kCommandTimerMs = 1000;
+// The one-shot timer of the loop's next step when the step asks for one sooner than the tick.
+inline constexpr std::uintptr_t kCommandStepTimerId = 2;
 // The delivered configuration moves the window to zero size once it is up.
 inline constexpr bool kZeroSizeWindow = true;
 // The title after the product's name; the database's update time follows it.
@@ -109,7 +113,7 @@ class COrbanthDlgTMB : public platform::ui::Dialog, public commandfile::CommandO
     std::function<std::optional<int>()> pick_work;
     std::function<std::optional<int>()> pick_copy_destination;
     bool zero_size_window = kZeroSizeWindow;
-    std::uint32_t status_pause_ms = 300;
+    std::uint32_t status_pause_ms = commandfile::kDefaultStatusPauseMs;
     // The simulation dialog (CZQSimulateByk, 379): IDOK when its formula was taken over.
     std::function<int()> simulate = RunSimulationDialog;
   };
@@ -206,6 +210,8 @@ class COrbanthDlgTMB : public platform::ui::Dialog, public commandfile::CommandO
   void OnKillFocusNumber(int id, std::string& member, const std::function<void(double)>& store);
   void AfterWorkChange();
   void RedrawAll();
+  // One step of the command loop, and the step timer set for the next one it asks for.
+  void RunCommandStep();
   void StoreShownTrial();
   void ReleaseSampleImages();
   // Measure of Target and of Trial take reading 0 of the instrument's memory.
@@ -225,6 +231,8 @@ class COrbanthDlgTMB : public platform::ui::Dialog, public commandfile::CommandO
   MainWindowCore core_;
   BusyGate& gate_ = core_.Gate();  // the handlers and commands ask it before they act
   std::optional<int> exit_code_;
+  // The folder's news reaches the window through a posted task, which must not outlive it.
+  std::shared_ptr<COrbanthDlgTMB*> alive_ = std::make_shared<COrbanthDlgTMB*>(this);
 
   platform::gfx::Image images_[3];
   bool image_loaded_[3] = {false, false, false};

@@ -1,6 +1,8 @@
 #include "app/commandfile/command_protocol.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -200,42 +202,132 @@ TEST_F(ProtocolTest, OutOfRangeNumbersAreSetAsideAndTheFilesBehindThemServed) {
   Drop("COM000.txt", "SEARCH\r\n");
   Drop("COM201.txt", "SEARCH\r\n");
   Drop("COM007.txt", "SEARCH\r\n");
-  Drop("COMX.txt", "SEARCH\r\n");  // no digits: number 0
 
-  // Listing order: COM000, COM007, COM201, COMX.
-  EXPECT_EQ(protocol_->PollCommandFile(), -1);
-  EXPECT_EQ(core::CommandState, core::kCommandIdle);
+  // Listing order: COM000, COM007, COM201. The poll answers COM000 and goes on to COM007.
+  EXPECT_EQ(protocol_->PollCommandFile(), 0);
+  EXPECT_EQ(core::CommandNumber, 7);
   EXPECT_EQ(Status(0), "1:IDLE\r\n(5:ERROR)");
   EXPECT_FALSE(std::filesystem::exists(CommandHost("COM000.txt")));
   EXPECT_TRUE(std::filesystem::exists(CommandHost(std::string("COM000.txt") + kRejectedSuffix)));
-  EXPECT_EQ(ops_.log, (Log{kError, kIdleError}));  // no reload: no work was touched
+  EXPECT_EQ(ops_.log, (Log{kError, kIdleError, "Reload", "Paint"}));
 
   ops_.log.clear();
-  RunOne();
+  EXPECT_EQ(protocol_->ExecuteCommand(), 0);
   EXPECT_EQ(Status(7), "1:IDLE\r\n(3:COMPLETED)");
-  EXPECT_EQ(ops_.log.at(4), kProgress);
+  EXPECT_EQ(ops_.log.at(2), kProgress);
 
   EXPECT_EQ(protocol_->PollCommandFile(), -1);
   EXPECT_EQ(Status(201), "1:IDLE\r\n(5:ERROR)");
-  EXPECT_EQ(protocol_->PollCommandFile(), -1);
-  EXPECT_FALSE(std::filesystem::exists(CommandHost("COMX.txt")));
   EXPECT_EQ(protocol_->PollCommandFile(), -1);  // nothing left that the pattern finds
   EXPECT_EQ(platform::fs::FindFiles(CommandFolder() + "COM*.txt").size(), 0u);
+}
+
+// Names the pattern finds that are not "COM", digits and ".txt". On Linux a name may hold
+// backslashes, which the drive mapping of system paths would take apart into a path outside
+// the folder: such a file is never read, deleted or renamed, nor is the file it would map to.
+TEST_F(ProtocolTest, OnlyComDigitsTxtIsACommandAndNoNameReachesOutsideTheFolder) {
+  const std::filesystem::path victim = Host("C:\\Corvane\\victim.txt");
+  std::filesystem::create_directories(victim.parent_path());
+  std::ofstream(victim, std::ios::binary) << "DELETE_ALL\r\n";
+  const char* const names[] = {"COM003\\..\\..\\..\\victim.txt",
+                               "COM000\\..\\..\\..\\victim.txt",
+                               "COM2\\..\\..\\..\\victim.txt",
+                               "COMX.txt",
+                               "COM.txt",
+                               "COM0071.txt",
+                               "COM 07.txt",
+                               "COM-05.txt",
+                               "COM007.txt.txt"};
+  for (const char* name : names) std::ofstream(CommandHost("") / name, std::ios::binary) << "SEARCH\r\n";
+  Advance(kSettle);
+  for (int poll = 0; poll < 3; ++poll) EXPECT_EQ(protocol_->PollCommandFile(), -1);
+  EXPECT_TRUE(ops_.log.empty());
+  for (const char* name : names) EXPECT_TRUE(std::filesystem::exists(CommandHost("") / name)) << name;
+  EXPECT_EQ(std::filesystem::file_size(victim), 12u);
+  EXPECT_FALSE(std::filesystem::exists(victim.string() + kRejectedSuffix));
+  for (int number : {0, 2, 3, 7}) EXPECT_EQ(Status(number), "<none>") << number;
+
+  // The letters' case is the pattern's: either.
+  Drop("com008.TXT", "CCM\r\n");
+  EXPECT_EQ(protocol_->PollCommandFile(), 0);
+  EXPECT_EQ(core::CommandNumber, 8);
+  EXPECT_FALSE(std::filesystem::exists(CommandHost("com008.TXT")));
+}
+
+TEST(IsCommandFileName, ComOneToThreeDigitsTxtInEitherCase) {
+  const std::pair<const char*, bool> cases[] = {
+      {"COM007.txt", true},   {"COM7.txt", true},      {"com012.TXT", true},  {"COM200.txt", true},
+      {"COM000.txt", true},   {"COM999.txt", true},    {"COM.txt", false},    {"COMX.txt", false},
+      {"COM0071.txt", false}, {"COM-05.txt", false},   {"COM 07.txt", false}, {"COM007.txt ", false},
+      {"COM007.tx", false},   {"COM00\\7.txt", false}, {"XCOM07.txt", false}, {"COM007.txt.txt", false}};
+  for (const auto& [name, command] : cases) EXPECT_EQ(IsCommandFileName(name), command) << name;
+}
+
+// Whatever cannot be read as a command file is answered as a failed command and set aside, so
+// that it blocks no file behind it and never hangs the loop: a FIFO (whose open would wait for
+// a writer), links (followed, they would read a file outside the folder) and a file the open
+// refuses.
+class RefusingFolder : public CommandFolderAccess {
+ public:
+  Opened Open(const std::filesystem::path& path) override {
+    if (path.filename() == "COM004.txt") return {};  // as for a file without read permission
+    return CommandFolderAccess::Open(path);
+  }
+};
+
+TEST_F(ProtocolTest, WhatCannotBeReadIsSetAsideWithAnErrorAndTheNextServed) {
+  RefusingFolder refusing;
+  CommandProtocol protocol(ops_, refusing);
+  Configure(protocol);
+  const std::filesystem::path outside = root_ / "outside.txt";
+  std::ofstream(outside, std::ios::binary) << "DELETE_ALL\r\n";
+  ASSERT_EQ(::mkfifo(CommandHost("COM001.txt").c_str(), 0600), 0);
+  std::filesystem::create_symlink(outside, CommandHost("COM002.txt"));
+  std::filesystem::create_symlink(root_ / "missing.txt", CommandHost("COM003.txt"));
+  Drop("COM004.txt", "SEARCH\r\n");
+  std::filesystem::create_directories(CommandHost("COM005.txt"));  // a folder is no file at all
+  Drop("COM006.txt", "CCM\r\n");
+
+  ASSERT_EQ(protocol.PollCommandFile(), 0);
+  EXPECT_EQ(core::CommandNumber, 6);
+  EXPECT_STREQ(core::CommandTable[0], "CCM");
+  for (int number = 1; number <= 4; ++number) {
+    const std::string name = "COM00" + std::to_string(number) + ".txt";
+    EXPECT_EQ(Status(number), "1:IDLE\r\n(5:ERROR)") << name;
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(CommandHost(name)))) << name;
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(CommandHost(name + kRejectedSuffix)))) << name;
+  }
+  EXPECT_EQ(std::filesystem::file_size(outside), 12u);
+  EXPECT_TRUE(std::filesystem::is_directory(CommandHost("COM005.txt")));
+  EXPECT_EQ(Status(5), "<none>");
+  EXPECT_EQ(std::count(ops_.log.begin(), ops_.log.end(), "Reload"), 1) << "only COM006 touched a work";
+
+  // A file without read permission for real; root reads it all the same.
+  if (::geteuid() != 0) {
+    Drop("COM008.txt", "SEARCH\r\n");
+    std::filesystem::permissions(CommandHost("COM008.txt"), std::filesystem::perms::none);
+    Drop("COM009.txt", "CCM\r\n");
+    ASSERT_EQ(protocol.ExecuteCommand(), 0);
+    ASSERT_EQ(protocol.PollCommandFile(), 0);
+    EXPECT_EQ(core::CommandNumber, 9);
+    EXPECT_EQ(Status(8), "1:IDLE\r\n(5:ERROR)");
+    EXPECT_TRUE(std::filesystem::exists(CommandHost(std::string("COM008.txt") + kRejectedSuffix)));
+  }
 }
 
 // A folder whose files can be neither renamed nor deleted, and one whose file vanishes
 // between the listing and the open.
 class StuckFolder : public CommandFolderAccess {
  public:
-  bool Rename(const std::string&, const std::string&) override { return false; }
-  bool Remove(const std::string& path) override {
-    return path.find("COM000") == std::string::npos && CommandFolderAccess::Remove(path);
+  bool Rename(const std::filesystem::path&, const std::filesystem::path&) override { return false; }
+  bool Remove(const std::filesystem::path& path) override {
+    return path.string().find("COM000") == std::string::npos && CommandFolderAccess::Remove(path);
   }
 };
 class VanishingFolder : public CommandFolderAccess {
  public:
-  std::FILE* Open(const std::string& path) override {
-    platform::fs::DeleteFile(path);
+  Opened Open(const std::filesystem::path& path) override {
+    std::filesystem::remove(path);
     return CommandFolderAccess::Open(path);
   }
 };
@@ -243,44 +335,45 @@ class VanishingFolder : public CommandFolderAccess {
 TEST_F(ProtocolTest, AFileThatCannotBeMovedIsPassedOverAndOneThatVanishesIsForgotten) {
   StuckFolder stuck;
   CommandProtocol protocol(ops_, stuck);
-  protocol.set_status_pause_ms(0);
+  Configure(protocol);
   Drop("COM000.txt", "SEARCH\r\n");
   Drop("COM009.txt", "CCM\r\n");
-  EXPECT_EQ(protocol.PollCommandFile(), -1);
-  EXPECT_EQ(protocol.PollCommandFile(), 0);  // COM000 stays, but no longer blocks COM009
+  EXPECT_EQ(protocol.PollCommandFile(), 0);  // COM000 stays, but does not block COM009
   EXPECT_EQ(core::CommandNumber, 9);
   EXPECT_STREQ(core::CommandTable[0], "CCM");
+  EXPECT_EQ(protocol.ExecuteCommand(), 0);
+  ops_.log.clear();
+  EXPECT_EQ(protocol.PollCommandFile(), -1);
+  EXPECT_TRUE(ops_.log.empty()) << "answered once, then passed over";
 
   std::filesystem::remove(CommandHost("COM000.txt"));
   VanishingFolder vanishing;
   CommandProtocol other(ops_, vanishing);
-  other.set_status_pause_ms(0);
+  Configure(other);
   Drop("COM005.txt", "SEARCH\r\n");
-  ops_.log.clear();
   EXPECT_EQ(other.PollCommandFile(), -1);
   EXPECT_EQ(core::CommandState, core::kCommandIdle);
-  EXPECT_STREQ(core::CommandTable[0], "");
   EXPECT_EQ(Status(5), "<none>");
   other.OnTimer();  // nothing to do now, and nothing is executed
-  EXPECT_EQ(ops_.log, (Log{"Reload", "Paint"}));
+  EXPECT_TRUE(ops_.log.empty());
 }
 
 class LockedFolder : public CommandFolderAccess {
  public:
-  bool Rename(const std::string&, const std::string&) override { return false; }
-  bool Remove(const std::string&) override { return false; }
+  bool Rename(const std::filesystem::path&, const std::filesystem::path&) override { return false; }
+  bool Remove(const std::filesystem::path&) override { return false; }
 };
 
 TEST_F(ProtocolTest, ACommandFileThatCannotBeDeletedRunsOnce) {
   LockedFolder locked;
   CommandProtocol protocol(ops_, locked);
-  protocol.set_status_pause_ms(0);
+  Configure(protocol);
   const auto formulations = [&] { return std::count(ops_.log.begin(), ops_.log.end(), "Formulate"); };
   Drop("COM009.txt", "CCM\r\n");
-  protocol.OnTimer();
-  protocol.OnTimer();
-  protocol.OnTimer();
-  protocol.OnTimer();
+  for (int step = 0; step < 4; ++step) {
+    protocol.OnTimer();
+    Advance(kSettle);
+  }
   EXPECT_EQ(formulations(), 1);
   EXPECT_EQ(Status(9), "1:IDLE\r\n(3:COMPLETED)");
 
@@ -294,8 +387,9 @@ TEST_F(ProtocolTest, ACommandFileThatCannotBeDeletedRunsOnce) {
 }
 
 // The other program writes a command file in place: until it has closed the file, the poll
-// leaves it, however long it stays the same.
-TEST_F(ProtocolTest, AFileWrittenInPlaceIsTakenOnlyOnceItIsClosed) {
+// leaves it, however long it stays the same; after the close, until it has stayed closed and
+// unchanged for the settle time. A writer that closes between pieces is read whole.
+TEST_F(ProtocolTest, AFileWrittenInPlaceIsTakenOnceItHasStayedClosed) {
   std::string rows = "SET_TRIAL\r\n2\r\n";
   for (int band = 0; band < 31; ++band) rows += "40.0\t30.0\t20.0\r\n";
   const std::string first = rows + "L\tSYN-A04\t8\r\n", rest = "L\tSYN-M01\t20\r\n";
@@ -304,34 +398,48 @@ TEST_F(ProtocolTest, AFileWrittenInPlaceIsTakenOnlyOnceItIsClosed) {
   std::fwrite(first.data(), 1, first.size(), file);
   std::fflush(file);
   for (int poll = 0; poll < 3; ++poll) {
-    EXPECT_EQ(protocol_->PollCommandFile(), -1) << poll;
+    EXPECT_EQ(protocol_->OnTimer(), std::nullopt) << "open for writing: only its close can wake the loop";
     EXPECT_EQ(core::CommandState, core::kCommandIdle);
+    Advance(kSettle);
   }
+  std::fclose(file);
+  EXPECT_EQ(protocol_->OnTimer(), kSettle) << "closed: the loop wants to look again once it has settled";
+
+  // The second piece, appended and closed within the settle time, starts it anew.
+  Advance(kSettle - std::chrono::milliseconds(1));
+  EXPECT_EQ(protocol_->PollCommandFile(), -1);
+  std::ofstream(CommandHost("COM007.txt"), std::ios::binary | std::ios::app) << rest;
+  EXPECT_EQ(protocol_->OnTimer(), kSettle);
+  Advance(kSettle - std::chrono::milliseconds(1));
+  EXPECT_EQ(protocol_->OnTimer(), std::chrono::milliseconds(1));
   EXPECT_TRUE(ops_.log.empty());
   EXPECT_TRUE(std::filesystem::exists(CommandHost("COM007.txt")));
 
-  std::fwrite(rest.data(), 1, rest.size(), file);
-  std::fclose(file);
-  ASSERT_EQ(protocol_->PollCommandFile(), 0);
+  Advance(std::chrono::milliseconds(1));
+  EXPECT_EQ(protocol_->OnTimer(), std::chrono::milliseconds(0)) << "read: the execution follows at once";
   EXPECT_STREQ(core::CommandTable[33], "L\tSYN-A04\t8");
   EXPECT_STREQ(core::CommandTable[34], "L\tSYN-M01\t20") << "the whole file was read";
+  EXPECT_EQ(protocol_->OnTimer(), std::chrono::milliseconds(0)) << "run: the files behind it are looked for";
+  EXPECT_EQ(Status(7), "1:IDLE\r\n(3:COMPLETED)");
+  EXPECT_EQ(protocol_->OnTimer(), std::nullopt);
 }
 
 // A system without the folder's news.
 class UnwatchedFolder : public CommandFolderAccess {
  public:
-  platform::fs::FolderWatch Watch(const std::string&) override { return {}; }
+  platform::fs::FolderWatch Watch(const std::filesystem::path&) override { return {}; }
 };
 
 // Files that were there before the watch began, or all files where there is no watch, are
-// taken once their size and last write stayed the same from one poll to the next.
+// taken once their size and last write stayed the same for the settle time.
 TEST_F(ProtocolTest, AFileWithoutNewsIsTakenOnceItStaysTheSame) {
   protocol_.reset();
   Drop("COM003.txt", "SEARCH\r\n");
   Drop("COM004.txt", "CCM\r\n");
   CommandProtocol watched(ops_);
-  watched.set_status_pause_ms(0);
-  EXPECT_EQ(watched.PollCommandFile(), -1);  // first seen
+  Configure(watched);
+  EXPECT_EQ(watched.OnTimer(), kSettle);  // first seen
+  Advance(kSettle);
   EXPECT_EQ(watched.PollCommandFile(), 0);
   EXPECT_EQ(core::CommandNumber, 3);
   EXPECT_EQ(watched.ExecuteCommand(), 0);
@@ -341,15 +449,18 @@ TEST_F(ProtocolTest, AFileWithoutNewsIsTakenOnceItStaysTheSame) {
 
   UnwatchedFolder unwatched;
   CommandProtocol protocol(ops_, unwatched);
-  protocol.set_status_pause_ms(0);
+  Configure(protocol);
   Drop("COM005.txt", "SEAR");  // still being written
   Drop("COM006.txt", "CCM\r\n");
   EXPECT_EQ(protocol.PollCommandFile(), -1);
+  Advance(kSettle);
   std::ofstream(CommandHost("COM005.txt"), std::ios::binary | std::ios::app) << "CH\r\n";
   EXPECT_EQ(protocol.PollCommandFile(), 0);
-  EXPECT_EQ(core::CommandNumber, 6) << "COM005 changed between the polls";
+  EXPECT_EQ(core::CommandNumber, 6) << "COM005 changed within the settle time";
   EXPECT_STREQ(core::CommandTable[0], "CCM");
   EXPECT_EQ(protocol.ExecuteCommand(), 0);
+  EXPECT_EQ(protocol.PollCommandFile(), -1);
+  Advance(kSettle);
   EXPECT_EQ(protocol.PollCommandFile(), 0);
   EXPECT_EQ(core::CommandNumber, 5);
   EXPECT_STREQ(core::CommandTable[0], "SEARCH");

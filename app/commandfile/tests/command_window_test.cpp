@@ -291,17 +291,35 @@ TEST_F(CommandWindowTest, ACommandFileIsAnsweredThroughTheTimer) {
   });
 }
 
+// Runs the window's events until the status file of `number` reads `text` (at most 30 s).
+bool PumpUntilStatus(testkit::Driver& d, int number, const std::string& text) {
+  for (int i = 0; i < 3000 && Read(commandfile::StatusFilePath(number)) != text; ++i) d.Pump(10);
+  return Read(commandfile::StatusFilePath(number)) == text;
+}
+
 // What a crash or a kill left behind: a command answered "2:PROGRESS" for ever, and a
-// command file written before the start.
+// command file written before the start, which is taken once it has settled, by the step the
+// start asked for.
 TEST_F(CommandWindowTest, AtStartALostCommandIsAnsweredAsFailedAndAWaitingFileIsTaken) {
   Write(commandfile::StatusFilePath(7), "2:PROGRESS");
   Write(commandfile::CommandFolder() + "COM008.txt", "DELETE_ALL\r\n");
-  Run([&](testkit::Driver& d, COrbanthDlgTMB&) {
+  Run([&](testkit::Driver& d, COrbanthDlgTMB& dlg) {
     EXPECT_EQ(Status(7), "1:IDLE\r\n(5:ERROR)");
-    d.FireTimer(kCommandTimerId);  // first seen: it may still be being written
-    EXPECT_TRUE(platform::fs::FileExists(commandfile::CommandFolder() + "COM008.txt"));
-    RunCommand(d);
-    EXPECT_EQ(Status(8), "1:IDLE\r\n(3:COMPLETED)");
+    dlg.KillTimer(kCommandTimerId);
+    EXPECT_TRUE(PumpUntilStatus(d, 8, "1:IDLE\r\n(3:COMPLETED)"));
+  });
+}
+
+// A file renamed into the folder is taken on the folder's news and run on the step after,
+// without the one-second tick; so is the one behind it.
+TEST_F(CommandWindowTest, TheFolderNewsWakesTheLoop) {
+  Run([&](testkit::Driver& d, COrbanthDlgTMB& dlg) {
+    dlg.KillTimer(kCommandTimerId);
+    Drop("COM007.txt", "DELETE_ALL\r\n");
+    Drop("COM009.txt", "DELETE_ALL\r\n");
+    EXPECT_TRUE(PumpUntilStatus(d, 7, "1:IDLE\r\n(3:COMPLETED)"));
+    EXPECT_TRUE(PumpUntilStatus(d, 9, "1:IDLE\r\n(3:COMPLETED)"));
+    EXPECT_EQ(core::CurrentWork, 8);
   });
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -79,8 +80,15 @@ class ProtocolTest : public ::testing::Test {
     core::CurrentHistoryStep = -1;
     ASSERT_TRUE(CreateProtocolFolders());
     protocol_ = std::make_unique<CommandProtocol>(ops_);
-    protocol_->set_status_pause_ms(0);
+    Configure(*protocol_);
   }
+  // No pauses, and the settle time on the test's own clock.
+  void Configure(CommandProtocol& protocol) {
+    protocol.set_status_pause_ms(0);
+    protocol.set_clock([this] { return now_; });
+  }
+  void Advance(std::chrono::milliseconds by) { now_ += by; }
+  static constexpr std::chrono::milliseconds kSettle{kDefaultSettleMs};
   void TearDown() override {
     protocol_.reset();
     platform::prompt::InstallPrompter(nullptr);
@@ -106,6 +114,7 @@ class ProtocolTest : public ::testing::Test {
   }
 
   std::filesystem::path root_;
+  CommandProtocol::Clock::time_point now_{};
   std::shared_ptr<platform::prompt::ScriptedPrompter> prompter_;
   LoggingOperations ops_;
   std::unique_ptr<CommandProtocol> protocol_;

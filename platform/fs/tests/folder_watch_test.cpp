@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -28,13 +31,16 @@ class FolderWatchTest : public ::testing::Test {
     stdfs::remove_all(root_, ec);
   }
 
-  // The events of `name` only, as "written", "completed" and "gone"; "lost" for kLost.
+  // The events of `name` only, as "written", "closed", "moved in" and "gone"; "lost" for kLost.
   static std::vector<std::string> Of(const std::vector<FolderWatch::Event>& events, const std::string& name) {
     std::vector<std::string> out;
     for (const auto& e : events) {
       if (e.change == Change::kLost) out.push_back("lost");
       if (e.name != name) continue;
-      out.push_back(e.change == Change::kWritten ? "written" : e.change == Change::kCompleted ? "completed" : "gone");
+      out.push_back(e.change == Change::kWritten   ? "written"
+                    : e.change == Change::kClosed  ? "closed"
+                    : e.change == Change::kMovedIn ? "moved in"
+                                                   : "gone");
     }
     return out;
   }
@@ -42,7 +48,7 @@ class FolderWatchTest : public ::testing::Test {
   stdfs::path root_;
 };
 
-TEST_F(FolderWatchTest, AFileIsCompleteOnceClosedAfterWritingOrMovedIn) {
+TEST_F(FolderWatchTest, AFileWrittenInPlaceIsClosedAndOneWrittenElsewhereMovedIn) {
   FolderWatch watch((root_ / "in").string());
   ASSERT_TRUE(watch.Watching());
   EXPECT_TRUE(watch.Take().empty());  // nothing happened: an empty answer, at once
@@ -56,11 +62,11 @@ TEST_F(FolderWatchTest, AFileIsCompleteOnceClosedAfterWritingOrMovedIn) {
   EXPECT_EQ(Of(watch.Take(), "a.txt"), (std::vector<std::string>{"written", "written"}));  // created, then written
   std::fputs(" and the rest", f);
   std::fclose(f);
-  EXPECT_EQ(Of(watch.Take(), "a.txt"), (std::vector<std::string>{"written", "completed"}));
+  EXPECT_EQ(Of(watch.Take(), "a.txt"), (std::vector<std::string>{"written", "closed"}));
 
   // Written elsewhere and renamed in; then deleted.
   ASSERT_TRUE(WriteFileAtomically((root_ / "in" / "b.txt").string(), "whole"));
-  EXPECT_EQ(Of(watch.Take(), "b.txt"), std::vector<std::string>{"completed"});
+  EXPECT_EQ(Of(watch.Take(), "b.txt"), std::vector<std::string>{"moved in"});
   std::FILE* g = std::fopen((root_ / "c.txt").c_str(), "wb");
   ASSERT_NE(g, nullptr);
   std::fclose(g);
@@ -68,7 +74,7 @@ TEST_F(FolderWatchTest, AFileIsCompleteOnceClosedAfterWritingOrMovedIn) {
   stdfs::rename(root_ / "in" / "b.txt", root_ / "b.txt");
   stdfs::remove(in_place);
   const auto events = watch.Take();
-  EXPECT_EQ(Of(events, "c.txt"), std::vector<std::string>{"completed"});
+  EXPECT_EQ(Of(events, "c.txt"), std::vector<std::string>{"moved in"});
   EXPECT_EQ(Of(events, "b.txt"), std::vector<std::string>{"gone"});
   EXPECT_EQ(Of(events, "a.txt"), std::vector<std::string>{"gone"});
 
@@ -97,7 +103,50 @@ TEST_F(FolderWatchTest, AFolderThatGoesEndsTheWatchAndOneThatIsMissingIsNotWatch
   ASSERT_TRUE(WriteFileAtomically((root_ / "in" / "d.txt").string(), "d"));
   FolderWatch second = std::move(first);
   EXPECT_FALSE(first.Watching());
-  EXPECT_EQ(Of(second.Take(), "d.txt"), std::vector<std::string>{"completed"});
+  EXPECT_EQ(Of(second.Take(), "d.txt"), std::vector<std::string>{"moved in"});
+}
+
+// The news comes from the watch's thread once per Take, so an owner that is told and then
+// takes never misses a change and is never told twice for the same events.
+TEST_F(FolderWatchTest, NewsIsToldOnceUntilTheEventsAreTaken) {
+  FolderWatch watch((root_ / "in").string());
+  ASSERT_TRUE(watch.Watching());
+  std::mutex mutex;
+  std::condition_variable told;
+  int count = 0;
+  watch.NotifyOnNews([&] {
+    std::lock_guard lock(mutex);
+    ++count;
+    told.notify_all();
+  });
+  const auto wait_for = [&](int n) {
+    std::unique_lock lock(mutex);
+    return told.wait_for(lock, std::chrono::seconds(20), [&] { return count >= n; });
+  };
+  ASSERT_TRUE(WriteFileAtomically((root_ / "in" / "a.txt").string(), "a"));
+  ASSERT_TRUE(wait_for(1));
+  ASSERT_TRUE(WriteFileAtomically((root_ / "in" / "b.txt").string(), "b"));  // not taken yet: no second call
+  const auto first = watch.Take();
+  EXPECT_EQ(Of(first, "a.txt"), std::vector<std::string>{"moved in"});
+  // What came after the first news may be in that Take or the next; either way it is told or taken.
+  if (Of(first, "b.txt").empty()) {
+    ASSERT_TRUE(wait_for(2));
+    EXPECT_EQ(Of(watch.Take(), "b.txt"), std::vector<std::string>{"moved in"});
+  }
+  const int before = [&] {
+    std::lock_guard lock(mutex);
+    return count;
+  }();
+  ASSERT_TRUE(WriteFileAtomically((root_ / "in" / "c.txt").string(), "c"));
+  ASSERT_TRUE(wait_for(before + 1));
+  EXPECT_EQ(Of(watch.Take(), "c.txt"), std::vector<std::string>{"moved in"});
+
+  // Moved with its notifier, and stopped with the watch.
+  FolderWatch moved = std::move(watch);
+  ASSERT_TRUE(WriteFileAtomically((root_ / "in" / "d.txt").string(), "d"));
+  ASSERT_TRUE(wait_for(before + 2));
+  moved = FolderWatch();
+  EXPECT_FALSE(moved.Watching());
 }
 
 }  // namespace
