@@ -118,15 +118,22 @@ struct Screening {
 
 // Evaluates the screenings on the pool, then takes them over in order. False when a stop
 // was requested: the batch is dropped, since a stopped optimisation is not a result.
+//
+// With `companion`, the flop companion's amount goes on from one optimisation to the next:
+// each screening starts it where the one before ended, so the batch runs one screening
+// after another on this thread. Without a companion there is nothing to carry.
 template <typename Prepare, typename Commit>
 bool RunScreenings(const TwoCoatRun& run, std::vector<Screening>& batch, int slot, int iterations, bool appearance,
-                   Prepare prepare, Commit commit) {
+                   Prepare prepare, Commit commit, double* companion = nullptr) {
+  const bool carries = companion != nullptr && run.flop_companion >= 0;
   return EvaluateInOrder(
-      run.stop, run.pool, batch,
+      run.stop, carries ? nullptr : run.pool, batch,
       [&](Screening& s) {
         prepare(s);
+        if (carries) PutCompanion(run, s.f, *companion);
         core::AngleSpectra prediction{};
         s.score = ScreenFormula(run, s.f, iterations, appearance, prediction);
+        if (carries) *companion = s.f.amounts[kFlop][0];
       },
       [&](Screening& s) {
         CountScreening(s.f, slot);
@@ -152,6 +159,8 @@ struct StageTables {
   };
   PreList metallic_pre[kBaseCount], pearl_pre[kBaseCount];
   BaseEntries metallic[kBaseCount], pearl[kBaseCount], flop[kBaseCount];
+  // The flop companion's amount as the last optimisation left it (stages 1 to 4 start from it).
+  double companion = 0.0;
 };
 
 void KeepPre(StageTables::PreList& l, const StageTables::PreEntry& e) {
@@ -262,6 +271,7 @@ bool AbsorptionStage(TwoCoatRun& run, StageTables& t) {
     ApplyStartFactors(f, true);
   };
   auto commit = [&t](Screening& s) {
+    t.companion = s.f.counts[kFlop] ? s.f.amounts[kFlop][0] : 0.0;
     Entry e;
     e.f = s.f;
     e.score = s.score;
@@ -307,6 +317,7 @@ bool EffectFirstStage(TwoCoatRun& run, StageTables& t, int category) {
   const ClassLists l = ListsOf(run.work, category);
   const int c = l.per_formula;
   if (c <= 0) return true;
+  t.companion = 0.0;  // every amount of the working formula starts again from nothing
   const int a = static_cast<int>(l.may.size());
   const int m = static_cast<int>(l.must.size());
   if (m >= 1) {
@@ -342,22 +353,21 @@ bool EffectFirstStage(TwoCoatRun& run, StageTables& t, int category) {
       s.f.ids[category][0] = l.may[x];
       s.f.amounts[category][0] = EffectShare(run, s.f.Sum(kAbs));
       s.f.counts[category] = 1;
-      PutCompanion(run, s.f, t.absorption[b].f.counts[kFlop] ? t.absorption[b].f.amounts[kFlop][0] : 0.0);
       s.base = b;
       s.tag = l.may[x];
       batch.push_back(s);
     }
-  return RunScreenings(run, batch, pearl ? core::PearlPre : core::MetallicPre, pearl ? 4 : 2, false, NoPrepare,
-                       [&](Screening& s) {
-                         StageTables::PreEntry e;
-                         e.ids[0] = s.tag;
-                         e.count = 1;
-                         e.score = s.score;
-                         KeepPre(pre[s.base], e);
-                       });
+  return RunScreenings(
+      run, batch, pearl ? core::PearlPre : core::MetallicPre, pearl ? 4 : 2, false, NoPrepare,
+      [&](Screening& s) {
+        StageTables::PreEntry e;
+        e.ids[0] = s.tag;
+        e.count = 1;
+        e.score = s.score;
+        KeepPre(pre[s.base], e);
+      },
+      &t.companion);
 }
-
-double CompanionAmount(const TwoCoatFormula& f) { return f.counts[kFlop] ? f.amounts[kFlop][0] : 0.0; }
 
 // The second stage of an effect class: every start completed to the class's count.
 bool EffectSecondStage(TwoCoatRun& run, StageTables& t, int category) {
@@ -422,17 +432,18 @@ bool EffectSecondStage(TwoCoatRun& run, StageTables& t, int category) {
           const double counted = s.f.Sum(kAbs) + (pearl ? s.f.Sum(kMet) : 0.0);
           const double amount = std::max(EffectShare(run, counted), 2.0) / c;
           for (int i = 0; i < n; ++i) s.f.amounts[category][i] = amount;
-          PutCompanion(run, s.f, CompanionAmount(src->f));
           s.base = b;
           batch.push_back(s);
         }
       }
   }
   for (int b = 0; b < kBaseCount; ++b) out[b].Clear();
-  return RunScreenings(run, batch, pearl ? core::PearlLower : core::MetallicLower, 4, true, NoPrepare,
-                       [&](Screening& s) {
-                         KeepBestFour(out[s.base], Entry{s.f, s.score});
-                       });
+  return RunScreenings(
+      run, batch, pearl ? core::PearlLower : core::MetallicLower, 4, true, NoPrepare,
+      [&](Screening& s) {
+        KeepBestFour(out[s.base], Entry{s.f, s.score});
+      },
+      &t.companion);
 }
 
 // ---- Stage 5: flop control.
