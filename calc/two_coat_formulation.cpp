@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -234,7 +235,7 @@ bool AbsorptionStage(TwoCoatRun& run, StageTables& t) {
   t.absorption_count = 0;
   const EffectCompanion companion = ChooseEffectCompanion(run);
   const ClassLists abs = ListsOf(run.work, kAbs);
-  const int n = std::min(abs.per_formula, 6);
+  const int n = abs.per_formula;
   if (n <= 0) {
     t.absorption[0] = Entry{};
     t.absorption_count = 1;
@@ -452,7 +453,7 @@ bool FlopStage(TwoCoatRun& run, StageTables& t) {
   SetStage(5);
   for (BaseEntries& b : t.flop) b.Clear();
   const ClassLists l = ListsOf(run.work, kFlop);
-  const int c = std::min(l.per_formula, 3);
+  const int c = l.per_formula;
   if (c <= 0) {
     for (int b = 0; b < t.bases; ++b) {
       t.flop[b] = t.pearl[b];
@@ -828,9 +829,26 @@ int ChooseSweepSlot(int n, const double objective[], const double hiding[][10], 
   return cd;
 }
 
+std::optional<std::string> TwoCoatCountRefusal(int work) {
+  static constexpr const char* kClassName[4] = {"absorption", "metallic", "pearl", "flop-control"};
+  if (work < 0 || work >= core::kWorkCount) return "The job is not a work of the table.";
+  const core::WorkRecord& w = core::WorkTable[work];
+  for (int g = 0; g < 4; ++g) {
+    const int count = w.ColorantCounts[g];
+    if (count < 0 || count > kGroupSize[g])
+      return "A formula holds 0 to " + std::to_string(kGroupSize[g]) + " " + kClassName[g] + " colorants, not " +
+             std::to_string(count) + ".";
+  }
+  return std::nullopt;
+}
+
 void FormulateTwoCoatThread(std::stop_token stop, int threads) {
   core::CalcProgressRecord& block = core::CalcProgressBlock;
   block.CalcStatus.store(core::kCalcRunning, std::memory_order_relaxed);
+  if (std::optional<std::string> reason = TwoCoatCountRefusal(core::CurrentWork)) {
+    RefuseCalculation(std::move(*reason));
+    return;
+  }
   core::ScopedSearchStop installed(stop);
   ScopedTextureKind texture_kind;
   TwoCoatRun run = PrepareTwoCoatRun(core::CurrentWork);

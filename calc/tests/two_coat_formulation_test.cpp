@@ -9,6 +9,7 @@
 #include <stop_token>
 #include <vector>
 
+#include "calc/calc_worker.h"
 #include "calc/candidate_output.h"
 #include "calc/tests/two_coat_fixture.h"
 #include "core/data/state/candidate_partner_tables.h"
@@ -204,6 +205,32 @@ TEST_F(TwoCoatStagesTest, TooFewColorantsEndWithoutCandidates) {
   EXPECT_EQ(core::CalcProgressBlock.CalcStatus.load(), core::kCalcDone);
   EXPECT_EQ(core::CalcProgressBlock.calculationsDone.load(), 0);
   EXPECT_EQ(core::OutputTable[0].Formula.Ids[0], -1);
+}
+
+// A count beyond its group would write past the formula's places: the job is refused before
+// anything runs. Must-use colorants beyond a count are no refusal: that class gives nothing.
+TEST_F(TwoCoatStagesTest, CountsBeyondTheGroupsAreRefused) {
+  struct Case {
+    int cls, count;
+  };
+  for (const Case c : {Case{core::kAbsorption, 7}, Case{core::kMetallic, 4}, Case{core::kPearl, 4},
+                       Case{core::kFlopControl, 4}, Case{core::kMetallic, -1}}) {
+    ClearJobs();
+    Select(core::kAbsorption, 1, {1, 2});
+    Select(c.cls, c.count, {3, 4, 5, 6, 7});
+    FormulateTwoCoatThread(std::stop_token{}, 1);
+    EXPECT_EQ(core::CalcProgressBlock.CalcStatus.load(), core::kCalcFailed) << c.cls << " " << c.count;
+    EXPECT_NE(CalcRefusalReason(), "");
+    EXPECT_EQ(core::CalcProgressBlock.calculationsDone.load(), 0);
+  }
+  ClearJobs();
+  Known k;
+  k.Add(core::kAbsorption, 1, 2.0);
+  Select(core::kAbsorption, 1, {1, 2}, 2);
+  MakeTarget(k);
+  FormulateTwoCoatThread(std::stop_token{}, 1);
+  EXPECT_EQ(core::CalcProgressBlock.CalcStatus.load(), core::kCalcDone);
+  EXPECT_EQ(core::CalcProgressBlock.calculationsDone.load(), 0) << "two must-use colorants for one place";
 }
 
 // The flop companion's amount goes on from one optimisation to the next. One base (one
