@@ -91,14 +91,20 @@ struct Screening {
 
 // Evaluates the screenings on the pool, then shows, counts and takes them over in order.
 // False when a stop was requested: a stopped optimisation is not a result.
+//
+// With `flop_carry`, the base flop representative's amount goes on from one optimisation to
+// the next, so the screenings run one after another on this thread.
 template <typename Prepare, typename Commit>
-bool RunBatch(const CandyRun& run, const CandyStep& step, std::vector<Screening>& batch, Prepare prepare,
-              Commit commit) {
+bool RunBatch(const CandyRun& run, const CandyStep& step, std::vector<Screening>& batch, Prepare prepare, Commit commit,
+              double* flop_carry = nullptr) {
+  const bool carries = flop_carry != nullptr && run.base_flop >= 0;
   return EvaluateInOrder(
-      run.job, batch,
+      run.job.stop, carries ? nullptr : run.job.pool, batch,
       [&](Screening& s) {
         prepare(s);
+        if (carries) PutBaseFlop(run, s.f, *flop_carry);
         s.score = run.evaluate(run, step, s.f);
+        if (carries) *flop_carry = BaseFlopAmount(run, s.f);
       },
       [&](Screening& s) {
         ShowFormula(s.f);
@@ -108,9 +114,10 @@ bool RunBatch(const CandyRun& run, const CandyStep& step, std::vector<Screening>
 }
 
 template <typename Commit>
-bool RunBatch(const CandyRun& run, const CandyStep& step, std::vector<Screening>& batch, Commit commit) {
+bool RunBatch(const CandyRun& run, const CandyStep& step, std::vector<Screening>& batch, Commit commit,
+              double* flop_carry = nullptr) {
   return RunBatch(
-      run, step, batch, [](Screening&) {}, commit);
+      run, step, batch, [](Screening&) {}, commit, flop_carry);
 }
 
 // The thread's work area: every pool and list of one run.
@@ -126,6 +133,8 @@ struct CandyTables {
   CandyFormula carried[kParents];
   int carried_count = 0;
   KeptPool top{kTopPoolSize};
+  // The base flop representative's amount as the last optimisation left it.
+  double base_flop_amount = 0.0;
 };
 
 class CandyStages {
@@ -180,8 +189,11 @@ bool CandyStages::BaseAbsorption() {
     if (run_.effect.kind >= 0) f.amounts[run_.effect.kind][0] = CandyEffectShare(run_, SumOf(f, kAbs, 0, n));
     if (s.first) PutBaseFlop(run_, f, 0.0);
   };
-  if (!RunBatch(run_, step, batch, prepare, [this](Screening& s) { t_.absorption.Offer({s.f, s.score}); }))
-    return false;
+  auto keep = [this](Screening& s) {
+    t_.base_flop_amount = BaseFlopAmount(run_, s.f);
+    t_.absorption.Offer({s.f, s.score});
+  };
+  if (!RunBatch(run_, step, batch, prepare, keep)) return false;
   t_.parent_count = std::min(t_.absorption.Size(), kParents);
   for (int p = 0; p < t_.parent_count; ++p) t_.parents[p] = t_.absorption[p].f;
   return true;
@@ -196,6 +208,7 @@ bool CandyStages::Lead(int kind) {
   for (int p = 0; p < kParents; ++p) leads[p] = LeadSets{}, t_.lead_pool[p].Clear();
   const int n = kind == kMet ? run_.n.metallic : run_.n.pearl;
   if (n == 0) return true;
+  t_.base_flop_amount = 0.0;  // a lead stage that runs starts the representative afresh
   const ColorantLists lists = BuildColorantLists(run_.job.work, kind, 0);
   const LeadSets rule = LeadSetsFor(n, lists);
   if (!rule.by_evaluation) {
@@ -213,12 +226,16 @@ bool CandyStages::Lead(int kind) {
       s.f.ids[kind][0] = c;
       s.f.amounts[kind][0] = CandyEffectShare(run_, SumOf(s.f, kAbs, 0, run_.n.base_absorption));
       s.f.counts[kind] = 1;
-      PutBaseFlop(run_, s.f, 0.0);  // a lead stage starts it afresh
       s.parent = p;
       s.tag = c;
       batch.push_back(s);
     }
-  if (!RunBatch(run_, step, batch, [this](Screening& s) { t_.lead_pool[s.parent].Offer({s.f, s.score, s.tag}); }))
+  if (!RunBatch(
+          run_, step, batch,
+          [this](Screening& s) {
+            t_.lead_pool[s.parent].Offer({s.f, s.score, s.tag});
+          },
+          &t_.base_flop_amount))
     return false;
   for (int p = 0; p < t_.parent_count; ++p) {
     LeadSets& l = leads[p];
@@ -256,13 +273,12 @@ bool CandyStages::Completion(int kind) {
   const LeadSets* leads = is_pearl ? t_.pearl_leads : t_.metallic_leads;
   std::vector<Screening> batch;
   for (int p = 0; p < t_.parent_count; ++p) {
-    // The formulas the kind is added to: the parent itself, or its metallic formulas. Each
-    // keeps the flop representative at the amount its own optimisation left, so no
-    // evaluation of the stage depends on another and the pool may run them in any order.
+    // The formulas the kind is added to: the parent itself, or its metallic formulas. The
+    // flop representative starts where the optimisation before left it (RunBatch).
     std::vector<CandyFormula> sources;
     if (!is_pearl) {
       CandyFormula f = AbsorptionOf(run_, t_.parents[p]);
-      PutBaseFlop(run_, f, BaseFlopAmount(run_, t_.parents[p]));
+      PutBaseFlop(run_, f, 0.0);
       sources.push_back(f);
     } else {
       for (const Kept& e : t_.metallic[p]) sources.push_back(e.f);
@@ -287,7 +303,12 @@ bool CandyStages::Completion(int kind) {
           batch.push_back(s);
         }
   }
-  return RunBatch(run_, step, batch, [&out](Screening& s) { out[s.parent].Offer({s.f, s.score}); });
+  return RunBatch(
+      run_, step, batch,
+      [&out](Screening& s) {
+        out[s.parent].Offer({s.f, s.score});
+      },
+      &t_.base_flop_amount);
 }
 
 bool CandyStages::BaseFlop() {

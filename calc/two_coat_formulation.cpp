@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -118,15 +119,22 @@ struct Screening {
 
 // Evaluates the screenings on the pool, then takes them over in order. False when a stop
 // was requested: the batch is dropped, since a stopped optimisation is not a result.
+//
+// With `companion`, the flop companion's amount goes on from one optimisation to the next:
+// each screening starts it where the one before ended, so the batch runs one screening
+// after another on this thread. Without a companion there is nothing to carry.
 template <typename Prepare, typename Commit>
 bool RunScreenings(const TwoCoatRun& run, std::vector<Screening>& batch, int slot, int iterations, bool appearance,
-                   Prepare prepare, Commit commit) {
+                   Prepare prepare, Commit commit, double* companion = nullptr) {
+  const bool carries = companion != nullptr && run.flop_companion >= 0;
   return EvaluateInOrder(
-      run.stop, run.pool, batch,
+      run.stop, carries ? nullptr : run.pool, batch,
       [&](Screening& s) {
         prepare(s);
+        if (carries) PutCompanion(run, s.f, *companion);
         core::AngleSpectra prediction{};
         s.score = ScreenFormula(run, s.f, iterations, appearance, prediction);
+        if (carries) *companion = s.f.amounts[kFlop][0];
       },
       [&](Screening& s) {
         CountScreening(s.f, slot);
@@ -152,6 +160,8 @@ struct StageTables {
   };
   PreList metallic_pre[kBaseCount], pearl_pre[kBaseCount];
   BaseEntries metallic[kBaseCount], pearl[kBaseCount], flop[kBaseCount];
+  // The flop companion's amount as the last optimisation left it (stages 1 to 4 start from it).
+  double companion = 0.0;
 };
 
 void KeepPre(StageTables::PreList& l, const StageTables::PreEntry& e) {
@@ -225,7 +235,7 @@ bool AbsorptionStage(TwoCoatRun& run, StageTables& t) {
   t.absorption_count = 0;
   const EffectCompanion companion = ChooseEffectCompanion(run);
   const ClassLists abs = ListsOf(run.work, kAbs);
-  const int n = std::min(abs.per_formula, 6);
+  const int n = abs.per_formula;
   if (n <= 0) {
     t.absorption[0] = Entry{};
     t.absorption_count = 1;
@@ -262,6 +272,7 @@ bool AbsorptionStage(TwoCoatRun& run, StageTables& t) {
     ApplyStartFactors(f, true);
   };
   auto commit = [&t](Screening& s) {
+    t.companion = s.f.counts[kFlop] ? s.f.amounts[kFlop][0] : 0.0;
     Entry e;
     e.f = s.f;
     e.score = s.score;
@@ -307,6 +318,7 @@ bool EffectFirstStage(TwoCoatRun& run, StageTables& t, int category) {
   const ClassLists l = ListsOf(run.work, category);
   const int c = l.per_formula;
   if (c <= 0) return true;
+  t.companion = 0.0;  // every amount of the working formula starts again from nothing
   const int a = static_cast<int>(l.may.size());
   const int m = static_cast<int>(l.must.size());
   if (m >= 1) {
@@ -342,22 +354,21 @@ bool EffectFirstStage(TwoCoatRun& run, StageTables& t, int category) {
       s.f.ids[category][0] = l.may[x];
       s.f.amounts[category][0] = EffectShare(run, s.f.Sum(kAbs));
       s.f.counts[category] = 1;
-      PutCompanion(run, s.f, t.absorption[b].f.counts[kFlop] ? t.absorption[b].f.amounts[kFlop][0] : 0.0);
       s.base = b;
       s.tag = l.may[x];
       batch.push_back(s);
     }
-  return RunScreenings(run, batch, pearl ? core::PearlPre : core::MetallicPre, pearl ? 4 : 2, false, NoPrepare,
-                       [&](Screening& s) {
-                         StageTables::PreEntry e;
-                         e.ids[0] = s.tag;
-                         e.count = 1;
-                         e.score = s.score;
-                         KeepPre(pre[s.base], e);
-                       });
+  return RunScreenings(
+      run, batch, pearl ? core::PearlPre : core::MetallicPre, pearl ? 4 : 2, false, NoPrepare,
+      [&](Screening& s) {
+        StageTables::PreEntry e;
+        e.ids[0] = s.tag;
+        e.count = 1;
+        e.score = s.score;
+        KeepPre(pre[s.base], e);
+      },
+      &t.companion);
 }
-
-double CompanionAmount(const TwoCoatFormula& f) { return f.counts[kFlop] ? f.amounts[kFlop][0] : 0.0; }
 
 // The second stage of an effect class: every start completed to the class's count.
 bool EffectSecondStage(TwoCoatRun& run, StageTables& t, int category) {
@@ -422,17 +433,18 @@ bool EffectSecondStage(TwoCoatRun& run, StageTables& t, int category) {
           const double counted = s.f.Sum(kAbs) + (pearl ? s.f.Sum(kMet) : 0.0);
           const double amount = std::max(EffectShare(run, counted), 2.0) / c;
           for (int i = 0; i < n; ++i) s.f.amounts[category][i] = amount;
-          PutCompanion(run, s.f, CompanionAmount(src->f));
           s.base = b;
           batch.push_back(s);
         }
       }
   }
   for (int b = 0; b < kBaseCount; ++b) out[b].Clear();
-  return RunScreenings(run, batch, pearl ? core::PearlLower : core::MetallicLower, 4, true, NoPrepare,
-                       [&](Screening& s) {
-                         KeepBestFour(out[s.base], Entry{s.f, s.score});
-                       });
+  return RunScreenings(
+      run, batch, pearl ? core::PearlLower : core::MetallicLower, 4, true, NoPrepare,
+      [&](Screening& s) {
+        KeepBestFour(out[s.base], Entry{s.f, s.score});
+      },
+      &t.companion);
 }
 
 // ---- Stage 5: flop control.
@@ -441,7 +453,7 @@ bool FlopStage(TwoCoatRun& run, StageTables& t) {
   SetStage(5);
   for (BaseEntries& b : t.flop) b.Clear();
   const ClassLists l = ListsOf(run.work, kFlop);
-  const int c = std::min(l.per_formula, 3);
+  const int c = l.per_formula;
   if (c <= 0) {
     for (int b = 0; b < t.bases; ++b) {
       t.flop[b] = t.pearl[b];
@@ -817,9 +829,26 @@ int ChooseSweepSlot(int n, const double objective[], const double hiding[][10], 
   return cd;
 }
 
+std::optional<std::string> TwoCoatCountRefusal(int work) {
+  static constexpr const char* kClassName[4] = {"absorption", "metallic", "pearl", "flop-control"};
+  if (work < 0 || work >= core::kWorkCount) return "The job is not a work of the table.";
+  const core::WorkRecord& w = core::WorkTable[work];
+  for (int g = 0; g < 4; ++g) {
+    const int count = w.ColorantCounts[g];
+    if (count < 0 || count > kGroupSize[g])
+      return "A formula holds 0 to " + std::to_string(kGroupSize[g]) + " " + kClassName[g] + " colorants, not " +
+             std::to_string(count) + ".";
+  }
+  return std::nullopt;
+}
+
 void FormulateTwoCoatThread(std::stop_token stop, int threads) {
   core::CalcProgressRecord& block = core::CalcProgressBlock;
   block.CalcStatus.store(core::kCalcRunning, std::memory_order_relaxed);
+  if (std::optional<std::string> reason = TwoCoatCountRefusal(core::CurrentWork)) {
+    RefuseCalculation(std::move(*reason));
+    return;
+  }
   core::ScopedSearchStop installed(stop);
   ScopedTextureKind texture_kind;
   TwoCoatRun run = PrepareTwoCoatRun(core::CurrentWork);

@@ -14,7 +14,9 @@
 // so while core::ReferenceCorrectionSwitch is 1 the stages run on one thread.
 
 #include <cstdint>
+#include <optional>
 #include <stop_token>
+#include <string>
 
 #include "calc/formulation_frame.h"
 #include "core/data/spectra.h"
@@ -72,7 +74,13 @@ void FineSweepRange(double r0, int c, double& rc, double& lo, double& hi);
 int ChooseSweepSlot(int n, const double objective[], const double hiding[][10], int geometries, bool minimum_de,
                     bool hiding_power, double hiding_limit, const double hiding_limits[3]);
 
+// Why work `work` cannot run here, or nothing: a per-formula count that is negative or
+// larger than its group (6 absorption, 3 of each other class). More must-use colorants than
+// a count allows is no refusal; that class then simply gives no combination.
+std::optional<std::string> TwoCoatCountRefusal(int work);
+
 // The worker body: runs one formulation of core::CurrentWork to its end or to a stop.
+// A job that cannot run ends with CalcStatus -2 and the reason (calc_worker.h).
 // `threads` sizes the evaluation pool (0 the machine, 1 one thread).
 void FormulateTwoCoatThread(std::stop_token stop, int threads = 0);
 

@@ -442,6 +442,30 @@ TEST_F(CandyStagesTest, MetallicLeadsByEvaluationAndCompletionCounts) {
   EXPECT_EQ(final_input.size(), 8u) << "four metallic formulas on each of two parents";
 }
 
+// The base flop representative's amount is not reset between evaluations: each lead and
+// completion evaluation starts it where the optimisation before left it, and a lead stage
+// that runs starts it at 0.
+TEST_F(CandyStagesTest, TheFlopRepresentativeStartsWhereTheLastOptimisationLeftIt) {
+  SelectSet(kAbs, 1, {1, 2});
+  SelectSet(kMet, 2, {0, 1, 2, 3, 4, 5, 6});
+  SelectSet(kFlop, 0, {2});
+  int evaluations = 0;
+  optimise = [&evaluations](int, CandyFormula& f) { f.amounts[kFlop][0] = ++evaluations; };
+  std::vector<CandyFormula> final_input;
+  ASSERT_TRUE(Run(final_input));
+  ASSERT_EQ(OfStage(1).size(), 14u);
+  ASSERT_FALSE(OfStage(2).empty());
+  bool first_lead = true;
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    if (seen[i].stage != 1 && seen[i].stage != 2) continue;
+    ASSERT_EQ(seen[i].f.ids[kFlop][0], 2);
+    // Evaluation i leaves i + 1 behind.
+    EXPECT_EQ(seen[i].f.amounts[kFlop][0], first_lead ? 0.0 : static_cast<double>(i))
+        << "evaluation " << i << " of stage " << seen[i].stage;
+    first_lead = false;
+  }
+}
+
 TEST_F(CandyStagesTest, EffectAmountsStartFromTheSharesAndTheirFloors) {
   SelectSet(kAbs, 1, {1});
   SelectSet(kMet, 2, {1, 2});

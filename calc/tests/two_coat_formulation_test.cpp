@@ -9,8 +9,12 @@
 #include <stop_token>
 #include <vector>
 
+#include "calc/calc_worker.h"
+#include "calc/candidate_output.h"
 #include "calc/tests/two_coat_fixture.h"
 #include "core/data/state/candidate_partner_tables.h"
+#include "engine/optimise/optimizer_entry.h"
+#include "engine/optimise/start_amounts.h"
 
 namespace calc::testing {
 namespace {
@@ -201,6 +205,98 @@ TEST_F(TwoCoatStagesTest, TooFewColorantsEndWithoutCandidates) {
   EXPECT_EQ(core::CalcProgressBlock.CalcStatus.load(), core::kCalcDone);
   EXPECT_EQ(core::CalcProgressBlock.calculationsDone.load(), 0);
   EXPECT_EQ(core::OutputTable[0].Formula.Ids[0], -1);
+}
+
+// A count beyond its group would write past the formula's places: the job is refused before
+// anything runs. Must-use colorants beyond a count are no refusal: that class gives nothing.
+TEST_F(TwoCoatStagesTest, CountsBeyondTheGroupsAreRefused) {
+  struct Case {
+    int cls, count;
+  };
+  for (const Case c : {Case{core::kAbsorption, 7}, Case{core::kMetallic, 4}, Case{core::kPearl, 4},
+                       Case{core::kFlopControl, 4}, Case{core::kMetallic, -1}}) {
+    ClearJobs();
+    Select(core::kAbsorption, 1, {1, 2});
+    Select(c.cls, c.count, {3, 4, 5, 6, 7});
+    FormulateTwoCoatThread(std::stop_token{}, 1);
+    EXPECT_EQ(core::CalcProgressBlock.CalcStatus.load(), core::kCalcFailed) << c.cls << " " << c.count;
+    EXPECT_NE(CalcRefusalReason(), "");
+    EXPECT_EQ(core::CalcProgressBlock.calculationsDone.load(), 0);
+  }
+  ClearJobs();
+  Known k;
+  k.Add(core::kAbsorption, 1, 2.0);
+  Select(core::kAbsorption, 1, {1, 2}, 2);
+  MakeTarget(k);
+  FormulateTwoCoatThread(std::stop_token{}, 1);
+  EXPECT_EQ(core::CalcProgressBlock.CalcStatus.load(), core::kCalcDone);
+  EXPECT_EQ(core::CalcProgressBlock.calculationsDone.load(), 0) << "two must-use colorants for one place";
+}
+
+// The flop companion's amount goes on from one optimisation to the next. One base (one
+// absorption colorant), two metallic starts taken without screening and a flop companion
+// that no formula counts: the second metallic variant starts its companion where the first
+// variant's optimisation left it. The reference follows the stages by hand.
+TEST_F(TwoCoatStagesTest, TheFlopCompanionStartsWhereTheLastOptimisationLeftIt) {
+  Known k;
+  k.Add(core::kAbsorption, 3, 2.0).Add(core::kMetallic, 1, 9.0).Add(core::kFlopControl, 2, 1.5);
+  Select(core::kAbsorption, 1, {3});
+  Select(core::kMetallic, 1, {1, 4});
+  Select(core::kFlopControl, 0, {2});
+  MakeTarget(k);
+  const TwoCoatRun run = PrepareTwoCoatRun(0);
+  ASSERT_EQ(run.flop_companion, 2);
+  auto optimize = [&run](TwoCoatFormula& f, double ratio, int iterations) {
+    engine::OptimizeFormula(0, ratio, f.ids[0], f.amounts[0], f.counts[0], f.ids[1], f.amounts[1], f.counts[1],
+                            f.ids[2], f.amounts[2], f.counts[2], f.ids[3], f.amounts[3], f.counts[3], iterations);
+  };
+  core::AngleSpectra prediction{};
+
+  // The absorption stage's one combination, with the effect companion and the flop companion.
+  const int may_metallic[2] = {1, 4};
+  TwoCoatFormula base = Known{}
+                            .Add(core::kAbsorption, 3, 0.0)
+                            .Add(core::kMetallic, StandardOrFirst(may_metallic, 2), 0.0)
+                            .Add(core::kFlopControl, 2, 0.0)
+                            .f;
+  engine::EstimateStartAmounts(1, 0, base.ids[0], base.amounts[0], base.counts[0], base.ids[1], base.amounts[1],
+                               base.counts[1], base.ids[2], base.amounts[2], base.counts[2], base.ids[3],
+                               base.amounts[3], base.counts[3]);
+  const double start_sum = base.Sum(0) + base.Sum(1);
+  ASSERT_NE(start_sum, 0.0);
+  base.amounts[0][0] *= run.ratio / start_sum;
+  base.amounts[1][0] *= run.ratio / start_sum;
+  ApplyStartFactors(base, true);
+  ScreenFormula(run, base, 2, false, prediction);
+
+  // The metallic stage: each start alone; the companion from 0, then from the first result.
+  double companion = 0.0;
+  std::vector<TwoCoatFormula> finals;
+  for (int metallic : may_metallic) {
+    TwoCoatFormula f = base;
+    f.PutOnly(core::kMetallic, metallic, std::max(EffectShare(run, f.Sum(core::kAbsorption)), 2.0));
+    f.PutOnly(core::kFlopControl, 2, companion);
+    ScreenFormula(run, f, 4, true, prediction);
+    companion = f.amounts[core::kFlopControl][0];
+    // No flop-control colorant is counted, so the candidate goes on without the companion.
+    f.ClearGroup(core::kFlopControl);
+    const double total = f.Total();
+    for (int g = 0; g < 2; ++g) f.amounts[g][0] *= run.start_ratio / total;
+    ApplyStartFactors(f, true);
+    optimize(f, run.start_ratio, 20);
+    finals.push_back(f);
+  }
+
+  FormulateTwoCoatThread(std::stop_token{}, 4);
+  ASSERT_EQ(RowCount(), 2);
+  for (const TwoCoatFormula& f : finals) {
+    const int r = core::OutputTable[0].Formula.Ids[core::kMetallicSlot0] == f.ids[core::kMetallic][0] ? 0 : 1;
+    const core::GroupedFormula& row = core::OutputTable[r].Formula;
+    ASSERT_EQ(row.Ids[core::kMetallicSlot0], f.ids[core::kMetallic][0]);
+    EXPECT_EQ(row.Amounts[0], f.amounts[core::kAbsorption][0]) << "metallic " << f.ids[core::kMetallic][0];
+    EXPECT_EQ(row.Amounts[core::kMetallicSlot0], f.amounts[core::kMetallic][0])
+        << "metallic " << f.ids[core::kMetallic][0];
+  }
 }
 
 // The run's set-up from the job.
