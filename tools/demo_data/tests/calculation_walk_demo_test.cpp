@@ -162,15 +162,18 @@ TEST_F(CalculationWalkDemoTest, FromTheFirstCalculationToTheCorrectionOfTheWeigh
     const core::HistoryRecord& first = core::HistoryTable[0];
     EXPECT_NEAR(Sum(first.Formula), 100.0, 1e-6);
 
-    // Re-Input: the first colorant was in fact a little more.
+    // Re-Input: the first colorant was in fact 0.10 % more, the white as much less.
     const double entered = std::round(first.Formula.Amounts[0] * 100.0 + 10.0) / 100.0;
+    const double white_entered = std::round(first.Formula.Amounts[core::kFlopSlot0] * 100.0 - 10.0) / 100.0;
     testkit::OnNextModal([&](testkit::Driver& r) {
       r.Type(gui::reinput::ids::kRowEdit[0], platform::text::Format("%.2f", entered));
+      r.Type(gui::reinput::ids::kRowEdit[core::kFlopSlot0], platform::text::Format("%.2f", white_entered));
       EXPECT_TRUE(r.Screenshot("walk_4_reinput.png"));
       r.Enter();
     });
     d.Click(id::kReInput);
     EXPECT_DOUBLE_EQ(first.Formula.Amounts[0], entered);
+    EXPECT_DOUBLE_EQ(first.Formula.Amounts[core::kFlopSlot0], white_entered);
 
     // The trial measured: the re-entered formula as the instrument would see it, a little darker.
     const core::GroupedFormula made = first.Formula;
@@ -200,6 +203,7 @@ TEST_F(CalculationWalkDemoTest, FromTheFirstCalculationToTheCorrectionOfTheWeigh
     EXPECT_EQ(corrected.TrialKind, 1);
     for (int i = 0; i < core::kGroupedSlots; ++i) EXPECT_EQ(corrected.Formula.Ids[i], made.Ids[i]) << i;
     EXPECT_LT(corrected.ColourValues[3][3], first_de);
+    EXPECT_NEAR(Sum(corrected.Formula), 100.0, 1e-6) << "a remake at the formula total";
     EXPECT_TRUE(d.Screenshot("walk_6_correction.png"));
 
     // Print Out: the formula report on the print frame, printed into a PDF.
