@@ -280,11 +280,18 @@ bool ReadLaunch(Run& run) {
   return true;
 }
 
-// 2. What the can holds: the weighed amount of a fixed component, else the one before.
+bool HoldsColorant(const core::HistoryRecord& h) {
+  return std::any_of(std::begin(h.Formula.Ids), std::end(h.Formula.Ids), [](auto id) { return id != -1; }) ||
+         std::any_of(std::begin(h.Slots.Ids), std::end(h.Slots.Ids), [](auto id) { return id != -1; });
+}
+
+// 2. What the can holds: the weighed amount of a fixed component, else the one before. A row
+// that nobody has entered yet (the step the correction has just opened) holds the batch
+// before it as it was weighed and measured.
 Working ReadCanFormula(const Run& run) {
   const core::WorkRecord& job = core::WorkTable[run.w];
-  const core::HistoryRecord& row = core::HistoryTable[run.t];
   const core::HistoryRecord& before = core::HistoryTable[std::max(run.t - 1, 0)];  // row 0 reads itself
+  const core::HistoryRecord& row = HoldsColorant(core::HistoryTable[run.t]) ? core::HistoryTable[run.t] : before;
   Working f;
   const auto& fix = core::FixFlags(job);
   for (int i = 0; i < core::kGroupedSlots; ++i) {

@@ -258,6 +258,7 @@ int StandardFormulationMode(int job) {
   if (!ValidJob(job)) return -1;
   core::WorkRecord& w = core::WorkTable[job];
   const int coat = w.CoatType;
+  CountSolidFlopControl(job);
   bool mismatch = false;
   for (int formula = 0; formula < 2; ++formula) {
     if (!UsesFormula(coat, formula)) continue;

@@ -87,6 +87,7 @@ std::optional<PreparationResult> RefuseJob(int job) {
 // A selection the selection dialogs would refuse never reaches the combination search.
 std::optional<PreparationResult> RefuseSelection(int mode, int job) {
   if (mode != kCalcModeCombinationSearch) return std::nullopt;
+  CountSolidFlopControl(job);
   if (const int code = engine::ValidateWorkSelection(job); code != 0) return Failed(engine::SelectionRefusalText(code));
   return std::nullopt;
 }
@@ -221,7 +222,27 @@ std::string UnknownMode(int mode) { return "There is no calculation mode " + std
 
 constexpr const char* kEmptyFormula = "There is no colorant in the formula.";
 
+// A formula left empty by a job that selects no colorant at all: the colorants of a new
+// formulation come from the selection, so the selection's own caution says what is missing.
+std::string EmptyFormulaText(int job) {
+  const core::WorkRecord& w = core::WorkTable[job];
+  for (const auto& category : w.SelectionStates)
+    for (std::int32_t state : category)
+      if (state == 1 || state == 2) return kEmptyFormula;
+  return engine::SelectionRefusalText(3);
+}
+
 }  // namespace
+
+void CountSolidFlopControl(int job) {
+  if (job < 0 || job >= core::kWorkCount) return;
+  core::WorkRecord& w = core::WorkTable[job];
+  if (!core::IsSolid(w.CoatType)) return;
+  const std::int32_t* states = w.SelectionStates[core::kFlopControl];
+  const bool selected =
+      std::any_of(states, states + core::kColorantSlots, [](std::int32_t s) { return s == 1 || s == 2; });
+  w.ColorantCounts[core::kFlopControl] = selected ? 1 : 0;
+}
 
 void SetPreparationStageObserver(std::function<void(std::string_view, bool)> observer) {
   StageObserver() = std::move(observer);
@@ -274,7 +295,7 @@ PreparationResult PrepareGroupedCalculation(int mode, int job) {
 
   // The formula, its start amounts and the total they are brought to.
   calc::WorkingFormula f = WorkingFormulaOf(w.TargetFormula, core::IsLayeredGrouped(w.CoatType));
-  if (UsedPlaces(f) == 0) return Failed(kEmptyFormula);
+  if (UsedPlaces(f) == 0) return Failed(EmptyFormulaText(job));
   ShowStage(kManualInitialStage, f);
   RefreshReferences(job);
   engine::EstimateStartAmounts(1, job, f.ids[kAbs], f.amounts[kAbs], f.counts[kAbs], f.ids[kMet], f.amounts[kMet],
@@ -398,7 +419,7 @@ PreparationResult PrepareSlotCalculation(int mode, int job) {
     if (!SlotUsed(s, i)) s.Ids[i] = -1, s.Amounts[i] = 0.0;
     any = any || s.Ids[i] >= 0;
   }
-  if (!any) return Failed(kEmptyFormula);
+  if (!any) return Failed(EmptyFormulaText(job));
 
   // The TCAM switches only replace the first total (by the standard metallic's panel total).
   const bool gate = w.MinimumDeOptimize == 1 || (w.HidingPowerValue != 0.0 && w.HidingPowerOptimize == 1);
@@ -448,7 +469,7 @@ PreparationResult PrepareSolidCalculation(int mode, int job) {
     for (int k = 0; k < stored.counts[kAbs]; ++k) f.ids[kAbs][k] = stored.ids[kAbs][k];
     f.counts[kAbs] = stored.counts[kAbs];
   }
-  if (f.counts[kAbs] == 0) return Failed(kEmptyFormula);
+  if (f.counts[kAbs] == 0) return Failed(EmptyFormulaText(job));
   const int white = core::StdTiO2Index;
   if (white >= 0 && white < core::kColorantSlots) f.PutOnly(kFlop, white, 0.0);
 

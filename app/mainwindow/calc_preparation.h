@@ -37,6 +37,13 @@ struct PreparationResult {
   std::string message;  // for kFailed: what the window shows
 };
 
+// A solid formula holds its one flop-control colorant (the white) whatever its Combination
+// says: a solid job with a flop-control colorant selected counts 1 in that Combination, one
+// without counts 0, so that the selection rules and the formulation counts meet what the
+// formulation uses (a job formulated by the command file carries its white as must-use with a
+// Combination of 0). Other coat types are left alone.
+void CountSolidFlopControl(int job);
+
 PreparationResult PrepareGroupedCalculation(int mode, int job);
 PreparationResult PrepareSlotCalculation(int mode, int job);
 PreparationResult PrepareSolidCalculation(int mode, int job);

@@ -252,18 +252,32 @@ TEST_F(WeightCorrectionTest, RefusalsShowTheirMessageAndLeaveRowAndFilesAlone) {
   }
 }
 
-// A trial row with nothing weighed into it (no Re-Input yet) is refused, not stored as an empty
-// correction.
-TEST_F(WeightCorrectionTest, ARowWithNothingWeighedIsRefused) {
-  Mix(Aim(), Aim(), 1000.0);
+// The step a correction opens after a weighed and measured batch holds nothing yet: the can is
+// that batch, and the correction is stored into the new step. Only when the batch before holds
+// nothing either is there nothing to correct.
+TEST_F(WeightCorrectionTest, AnUnenteredRowCorrectsTheBatchBeforeIt) {
+  core::WorkTable[0].CorrectionType = 0;  // remake
+  Mix(Short(), Aim(), 1000.0);
   for (auto& id : core::HistoryTable[1].Formula.Ids) id = -1;
-  for (auto& id : core::HistoryTable[1].Slots.Ids) id = -1;
+  CorrectByWeightThread(std::stop_token{}, 1);
+  ASSERT_EQ(core::CalcProgressBlock.CalcStatus.load(), core::kCalcDone);
+  EXPECT_TRUE(prompter_->Texts().empty());
+  const core::HistoryRecord& row = core::HistoryTable[1];
+  for (int i = 0; i < core::kGroupedSlots; ++i) EXPECT_EQ(row.Formula.Ids[i], core::HistoryTable[0].Formula.Ids[i]);
+  EXPECT_EQ(row.TrialKind, 1);
+  EXPECT_NE(row.TrialSpectra[0][0], 0.0);
+  EXPECT_FALSE(StepOnFileIsEmpty(0));
+
+  prompter_->Clear();
+  for (int s : {0, 1}) {
+    for (auto& id : core::HistoryTable[s].Formula.Ids) id = -1;
+    for (auto& id : core::HistoryTable[s].Slots.Ids) id = -1;
+  }
   const core::HistoryRecord before = core::HistoryTable[1];
   CorrectByWeightThread(std::stop_token{}, 1);
   EXPECT_EQ(core::CalcProgressBlock.CalcStatus.load(), core::kCalcFailed);
   EXPECT_EQ(prompter_->Texts(), std::vector<std::string>{kNothingWeighed});
   EXPECT_EQ(std::memcmp(&before, &core::HistoryTable[1], sizeof before), 0);
-  EXPECT_TRUE(StepOnFileIsEmpty(0));
 }
 
 TEST_F(WeightCorrectionTest, ScaleUpWithTheCanAtTheTargetStoresTheFormulaAsRead) {

@@ -271,11 +271,11 @@ void RDMWeighing::PaintTable() {
   dc.TextOut(260, 10, "--------");
   dc.TextOut(360, 10, Format("%7.2fg", run_.Cup()));
   dc.TextOut(460, 10, "--------");
-  const bool correction = run_.Phase() == kCorrectionPass;
-  double planned_sum = 0.0, weighed_sum = 0.0, delta_sum = 0.0;
+  int rows = 0;
   for (int k = 1; k <= std::min(run_.ComponentCount(), 14); ++k) {
     const int c = run_.OrderAt(k - 1);
     if (c < 0) break;
+    rows = k;
     const int top = 10 + static_cast<int>(k * 23.6) + 2;
     const core::WeighingComponent& comp = run_.Component(c);
     int rgb[3] = {0, 0, 0};
@@ -284,22 +284,21 @@ void RDMWeighing::PaintTable() {
     dc.FillSolidRect(gfx::Rect{36, top, 84, top + 19}, gfx::RGB(rgb[0], rgb[1], rgb[2]));
     dc.SetBkColor(kBlack);
     const gfx::Color row = run_.Step() == k ? current : kPlain;
-    const double planned = correction ? run_.CorrectionTarget(k - 1) : run_.StepTarget(k - 1);
-    const double weighed = correction ? run_.CorrectionWeighed(k - 1) : run_.StepWeighed(k - 1);
-    const double delta = weighed - planned;
+    const WeighingRun::TableLine line = run_.Line(k - 1);
+    const double delta = line.Delta();
     dc.SetTextColor(row);
     dc.TextOut(96, top + 2, Format("%-20s", ComponentName(c).c_str()));
-    dc.TextOut(260, top + 2, Format("%7.2fg", planned));
-    dc.TextOut(360, top + 2, Format("%7.2fg", weighed));
+    dc.TextOut(260, top + 2, Format("%7.2fg", line.target));
+    dc.TextOut(360, top + 2, Format("%7.2fg", line.weighed));
     dc.SetTextColor(delta > 0.1 ? gfx::RGB(250, 70, 70) : delta < -0.1 ? gfx::RGB(250, 250, 0) : row);
     dc.TextOut(460, top + 2, Format("%7.2fg", delta));
-    planned_sum += planned, weighed_sum += weighed, delta_sum += std::fabs(delta);
   }
+  const WeighingRun::TableLine total = run_.TotalLine(rows);
   dc.SetTextColor(kPlain);
   dc.TextOut(170, 364, "TOTAL");
-  dc.TextOut(260, 364, Format("%7.2fg", planned_sum));
-  dc.TextOut(360, 364, Format("%7.2fg", weighed_sum));
-  dc.TextOut(460, 364, Format("%7.2fg", delta_sum));
+  dc.TextOut(260, 364, Format("%7.2fg", total.target));
+  dc.TextOut(360, 364, Format("%7.2fg", total.weighed));
+  dc.TextOut(460, 364, Format("%7.2fg", total.Delta()));
   // The work's name above the table, on the picture.
   ui::ClientDC face(*this);
   face.SelectFont(GothicFont(18, true));

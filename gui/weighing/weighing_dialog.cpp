@@ -327,9 +327,8 @@ void CWeighingDlg::PaintTable() {
   dc.TextOut(260, 40, "--------");
   dc.TextOut(350, 40, Format(wf, run_.Cup()));
   dc.TextOut(445, 40, "--------");
-  double targets = 0.0, weighed = 0.0, deltas = 0.0;
-  const bool correction = run_.Phase() == kCorrectionPass;
-  for (int k = 0; k < std::min(run_.ComponentCount(), 15); ++k) {
+  const int rows = std::min(run_.ComponentCount(), 15);
+  for (int k = 0; k < rows; ++k) {
     const int y = 40 + 30 * (k + 1);
     const int c = run_.OrderAt(k);
     const core::WeighingComponent& comp = run_.Component(c);
@@ -341,21 +340,20 @@ void CWeighingDlg::PaintTable() {
     const gfx::Color row = run_.Step() == k + 1 ? current : plain;
     dc.SetTextColor(row);
     dc.TextOut(46, y, Format("%-24s", ComponentName(c).c_str()));
-    const double target = correction ? run_.CorrectionTarget(k) : run_.StepTarget(k);
-    const double got = correction ? run_.CorrectionWeighed(k) : run_.StepWeighed(k);
-    dc.TextOut(260, y, Format(wf, target));
-    dc.TextOut(350, y, Format(wf, got));
-    const double d = got - target;
+    const WeighingRun::TableLine line = run_.Line(k);
+    dc.TextOut(260, y, Format(wf, line.target));
+    dc.TextOut(350, y, Format(wf, line.weighed));
+    const double d = line.Delta();
     dc.SetTextColor(d > 0.1 ? gfx::RGB(250, 70, 70) : d < -0.1 ? gfx::RGB(250, 250, 0) : row);
     dc.TextOut(445, y, Format(wf, d));
-    targets += target, weighed += got, deltas += std::fabs(d);
   }
+  const WeighingRun::TableLine total = run_.TotalLine(rows);
   dc.SetTextColor(plain);
   const int bottom = table.GetClientRect().Height() - 30;
   dc.TextOut(170, bottom, "TOTAL");
-  dc.TextOut(260, bottom, Format(wf, targets));
-  dc.TextOut(350, bottom, Format(wf, weighed));
-  dc.TextOut(445, bottom, Format(wf, deltas));
+  dc.TextOut(260, bottom, Format(wf, total.target));
+  dc.TextOut(350, bottom, Format(wf, total.weighed));
+  dc.TextOut(445, bottom, Format(wf, total.Delta()));
 }
 
 void CWeighingDlg::PaintGauge(bool redraw) {

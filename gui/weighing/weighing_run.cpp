@@ -332,4 +332,20 @@ std::string WeighingRun::BannerText(const std::string& name) const {
   }
 }
 
+WeighingRun::TableLine WeighingRun::Line(int i) const {
+  if (i < 0 || i >= kSteps) return {};
+  if (phase_ == kCorrectionPass) return {correction_target_[i], correction_weighed_[i]};
+  return {step_target_[i], step_weighed_[i]};
+}
+
+WeighingRun::TableLine WeighingRun::TotalLine(int rows) const {
+  TableLine total;
+  for (int i = 0; i < std::min(rows, count_); ++i) {
+    const TableLine line = Line(i);
+    total.target += line.target;
+    total.weighed += line.weighed;
+  }
+  return total;
+}
+
 }  // namespace gui::weighing

@@ -139,6 +139,15 @@ class WeighingRun {
   int PromptCode() const { return prompt_; }
   int Banner() const { return banner_; }
   const core::WeighingComponent& Component(int c) const { return job_.components[c]; }
+  // The weighing table: step i + 1's planned and weighed grams in the pass on show, and the
+  // TOTAL line of its first `rows` steps, whose delta is what was weighed minus what was planned
+  // (items short by 3 g and 2 g give -5 g, not +5 g).
+  struct TableLine {
+    double target = 0.0, weighed = 0.0;
+    double Delta() const { return weighed - target; }
+  };
+  TableLine Line(int i) const;
+  TableLine TotalLine(int rows) const;
   // The banner's text with the item's name.
   std::string BannerText(const std::string& name) const;
 

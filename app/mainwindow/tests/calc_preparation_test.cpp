@@ -287,6 +287,48 @@ TEST_F(CalcPreparationTest, ASelectionTheDialogsRefuseNeverReachesTheSearch) {
   EXPECT_EQ(PrepareSlotCalculation(kCalcModeCombinationSearch, 0).outcome, PreparationOutcome::kStartWorker);
 }
 
+// The white of a solid job is in its formula whatever its Combination says (the command file's
+// formulation leaves it must-use with a Combination of 0); in a two-coat job the same selection
+// is refused as the dialogs refuse it.
+TEST_F(CalcPreparationTest, ASolidJobCountsItsSelectedWhiteInTheCombination) {
+  GroupedJob(TwoCoatFormula(), 0);
+  core::WorkRecord& w = core::WorkTable[0];
+  for (int id = 0; id < 4; ++id) w.SelectionStates[core::kAbsorption][id] = 1;
+  w.ColorantCounts[core::kAbsorption] = 2;
+  w.SelectionStates[core::kFlopControl][2] = 2;
+  w.ColorantCounts[core::kFlopControl] = 0;
+  const PreparationResult two_coat = PrepareGroupedCalculation(kCalcModeCombinationSearch, 0);
+  EXPECT_EQ(two_coat.outcome, PreparationOutcome::kFailed);
+  EXPECT_EQ(two_coat.message, "CAUTION: Essencial Numbers are larger than Combination.");
+  EXPECT_EQ(w.ColorantCounts[core::kFlopControl], 0);
+
+  w.CoatType = 3;
+  EXPECT_EQ(PrepareSolidCalculation(kCalcModeCombinationSearch, 0).outcome, PreparationOutcome::kStartWorker);
+  EXPECT_EQ(w.ColorantCounts[core::kFlopControl], 1);
+  // No flop-control colorant selected: none is counted, and none is asked for.
+  w.SelectionStates[core::kFlopControl][2] = 0;
+  EXPECT_EQ(PrepareSolidCalculation(kCalcModeCombinationSearch, 0).outcome, PreparationOutcome::kStartWorker);
+  EXPECT_EQ(w.ColorantCounts[core::kFlopControl], 0);
+}
+
+// One combination of nothing: a job that selects no colorant is told so in the selection's
+// words; one whose formula is empty for another reason hears of the formula.
+TEST_F(CalcPreparationTest, AnEmptyOneCombinationNamesWhatIsMissing) {
+  GroupedJob(TwoCoatFormula(), 0);
+  core::WorkRecord& w = core::WorkTable[0];
+  for (int& id : w.TargetFormula.Ids) id = -1;
+  for (int coat : {0, 3}) {
+    w.CoatType = coat;
+    const PreparationResult nothing = coat == 3 ? PrepareSolidCalculation(kCalcModeOneCombination, 0)
+                                                : PrepareGroupedCalculation(kCalcModeOneCombination, 0);
+    EXPECT_EQ(nothing.outcome, PreparationOutcome::kFailed);
+    EXPECT_EQ(nothing.message, "CAUTION: NO Combination Setting.") << coat;
+  }
+  w.SelectionStates[4 + core::kMetallic][1] = 1;  // selected, though not in this coat's formula
+  EXPECT_EQ(PrepareSolidCalculation(kCalcModeOneCombination, 0).message, "There is no colorant in the formula.");
+  EXPECT_TRUE(titles_.empty());
+}
+
 TEST_F(CalcPreparationTest, HidingPowerWithoutALimitAsksAndNoChangesNothing) {
   GroupedJob(TwoCoatFormula(), 0);
   SelectOneColorant(core::WorkTable[0]);

@@ -1,6 +1,7 @@
 #include "app/mainwindow/tools/weighing_launch.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "core/data/records/history_files.h"
 #include "core/data/settings_block.h"
@@ -82,12 +83,17 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
     engine::CalculateBaseData();
     core::BaseDataReady.store(1);
   }
+  // What a cancelled weighing puts back: the candidate shown, not a first batch nobody weighed.
+  const int shown_step = core::CurrentHistoryStep;
+  std::unique_ptr<core::HistoryRecord> first_before;
   if (core::CurrentHistoryStep == -1 && core::CurrentOutput >= 0 && core::CurrentOutput < core::kOutputCount) {
     // A first batch that was mixed, weighed or measured is never replaced by a candidate.
-    if (policy.candidate_into_empty_first_batch_only && core::HistoryTable[0].TrialKind != 0)
+    if (policy.candidate_into_empty_first_batch_only && core::HistoryTable[0].TrialKind != 0) {
       core::CurrentHistoryStep = 0;
-    else
+    } else {
+      first_before = std::make_unique<core::HistoryRecord>(core::HistoryTable[0]);
       CandidateToFirstTrial(work);
+    }
   }
   const int t = core::CurrentHistoryStep;
   if (t < 0 || t >= core::kHistorySteps) return false;  // nothing to weigh
@@ -133,7 +139,15 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
       }
   }
   core::WeighingJob.caller_flag = 1;
-  if (window.run_dialog() != platform::ui::IDOK) return false;
+  if (window.run_dialog() != platform::ui::IDOK) {
+    core::CurrentHistoryStep = shown_step;
+    if (first_before) {
+      core::HistoryTable[0] = *first_before;
+      core::AccessHistoryData(work, 0, core::kHistoryWrite);
+      window.repaint();
+    }
+    return false;
+  }
   const bool take_back = !(slots && policy.slot_write_back_first_layer_only && layer != 0);
   double weighed = 0.0, additives = 0.0;
   for (int i = 0; i < list.count && take_back; ++i) {

@@ -465,7 +465,9 @@ TEST_F(RdWindowTest, WeighingFillsAnEmptyFirstBatchAndMakesTheLayerUpWithClear) 
     core::CurrentHistoryStep = -1;
     core::CurrentOutput = 2;
     std::vector<std::pair<int, double>> listed;  // (colorant, grams)
+    int weighed_first = -1;
     weigh_ = [&] {
+      weighed_first = core::HistoryTable[0].Formula.Ids[0];
       for (int i = 0; i < core::kWeighingComponents; ++i)
         if (core::WeighingJob.components[i].target_weight != 0.0)
           listed.emplace_back(core::WeighingJob.components[i].colorant, core::WeighingJob.components[i].target_weight);
@@ -479,7 +481,8 @@ TEST_F(RdWindowTest, WeighingFillsAnEmptyFirstBatchAndMakesTheLayerUpWithClear) 
       dlg.WeighLayer(0);
       d.LeftClickAt({1200, 40});
     });
-    EXPECT_EQ(core::HistoryTable[0].Formula.Ids[0], k.candidate_taken ? 1 : 7);
+    EXPECT_EQ(weighed_first, k.candidate_taken ? 1 : 7);
+    EXPECT_EQ(core::HistoryTable[0].Formula.Ids[0], 7) << "cancelled: the first batch as it was";
     if (k.candidate_taken) {
       ASSERT_EQ(listed.size(), 3u);
       EXPECT_EQ(listed[2].first, 4) << "the clear";

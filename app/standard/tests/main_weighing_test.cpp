@@ -82,26 +82,39 @@ TEST_F(WeighingTest, ATwoCoatTrialWithoutAdditiveIsMadeUpWithTheClearComponent) 
   EXPECT_DOUBLE_EQ(core::HistoryTable[1].Formula.Amounts[0], 42.0);
 }
 
-TEST_F(WeighingTest, AShownCandidateBecomesTrialZeroEvenWhenTheWeighingIsCancelled) {
+// The shown candidate is weighed as the first batch; a cancelled weighing leaves the candidate
+// shown and the first batch, in memory and on file, as it was.
+TEST_F(WeighingTest, AShownCandidateIsWeighedAsTrialZeroAndStaysACandidateWhenCancelled) {
   core::CurrentHistoryStep = -1;
   core::CurrentOutput = 7;
   core::OutputRecord& o = core::OutputTable[7];
   o.Formula.Ids[0] = 3, o.Formula.Amounts[0] = 100.0;
   o.PredictedSpectra[0][0] = 0.42;
+  ASSERT_EQ(core::AccessHistoryData(kWork, 0, core::kHistoryWrite), 0);
+  const core::HistoryRecord before = core::HistoryTable[0];
+  core::HistoryRecord in_dialog{};
+  int step_in_dialog = -2;
+  weigh_ = [&] {
+    in_dialog = core::HistoryTable[0];
+    step_in_dialog = core::CurrentHistoryStep;
+  };
   answer_ = platform::ui::IDCANCEL;
   WeighFromMainWindow(window_, 0);
 
   EXPECT_EQ(opened_, 1);
-  EXPECT_EQ(core::CurrentHistoryStep, 0);
+  EXPECT_EQ(step_in_dialog, 0);
+  EXPECT_EQ(in_dialog.TrialKind, 1);
+  EXPECT_EQ(in_dialog.StepValue, 7);
+  EXPECT_EQ(in_dialog.Formula.Ids[0], 3);
+  EXPECT_NEAR(in_dialog.TrialSpectra[0][0], 0.42, 1e-6);
+  EXPECT_EQ(core::CurrentHistoryStep, -1);
+  EXPECT_EQ(core::HistoryTable[0].TrialKind, before.TrialKind);
+  EXPECT_EQ(core::HistoryTable[0].Formula.Ids[0], before.Formula.Ids[0]);
+  EXPECT_EQ(core::HistoryTable[0].TrialSpectra[0][0], before.TrialSpectra[0][0]);
   core::ClearHistoryData(0);
   ASSERT_EQ(core::AccessHistoryData(kWork, 0, core::kHistoryRead), 0);
-  const core::HistoryRecord& h = core::HistoryTable[0];
-  EXPECT_EQ(h.TrialKind, 1);
-  EXPECT_EQ(h.StepValue, 7);
-  EXPECT_EQ(h.Formula.Ids[0], 3);
-  EXPECT_NEAR(h.TrialSpectra[0][0], 0.42, 1e-6);
-  EXPECT_DOUBLE_EQ(h.Formula.Amounts[0], 100.0) << "Cancel keeps the percentages";
-  EXPECT_EQ(h.SideInt16[1], 0) << "not weighed";
+  EXPECT_EQ(core::HistoryTable[0].TrialKind, before.TrialKind);
+  EXPECT_EQ(core::HistoryTable[0].Formula.Ids[0], before.Formula.Ids[0]);
 }
 
 TEST_F(WeighingTest, LayersTakeTheirOwnSlotsAndTheLastStepHasNoNext) {

@@ -525,7 +525,7 @@ GraphStoreOutcome AppearanceGraphModel::Store() {
       if (s_.colorant[i] != -1) layers[std::max(core::StructureSlotLayer(coat_type(), i), 0)] += s_.amount[i];
     }
   }
-  if (negative || layers[0] > 100.0 + 1e-9 || layers[1] > 100.0 + 1e-9) {
+  if (negative || LayerAboveFull(layers[0]) || LayerAboveFull(layers[1])) {
     if (message_) message_("The total of a layer is more than 100 %.");
     return GraphStoreOutcome::kRefused;
   }

@@ -800,7 +800,7 @@ GraphStoreOutcome GraphSimulationModel::Store() {
       if (s_.SimSlots.Ids[i] != -1 && s_.SimSlots.Layers[i] <= 1)
         layers[s_.SimSlots.Layers[i]] += s_.SimSlots.Amounts[i];
   }
-  if (negative || layers[0] > 100.0 + 1e-9 || layers[1] > 100.0 + 1e-9) {
+  if (negative || LayerAboveFull(layers[0]) || LayerAboveFull(layers[1])) {
     if (message_) message_("The total of a layer is more than 100 %.");
     return GraphStoreOutcome::kRefused;
   }

@@ -50,6 +50,8 @@ std::string FormatAmount(double v) {
   return text;
 }
 
+bool LayerAboveFull(double total) { return std::round(total * 1000.0) > 100000.0; }
+
 int Position(double value, int max) {
   if (!std::isfinite(value)) return 0;
   return static_cast<int>(std::clamp(value, 0.0, static_cast<double>(max)));

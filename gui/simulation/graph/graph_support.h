@@ -32,6 +32,9 @@ const core::SlotFormula* StoredSlots();
 // The text as the 64-character edit buffer holds it, read as a number (0 for none).
 double ReadNumber(const std::string& text);
 std::string FormatAmount(double v);  // "%7.3f"
+// Whether a layer's total is above 100 % as its amounts are shown, to three decimals: a total
+// that shows as 100.000 is full, not over.
+bool LayerAboveFull(double total);
 
 // Truncated toward zero and kept inside 0..max; a non-finite value gives 0.
 int Position(double value, int max);

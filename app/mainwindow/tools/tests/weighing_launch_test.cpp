@@ -95,31 +95,46 @@ TEST_F(TabletWeighingTest, TheClearLineFillsTheCountedPigmentUpTo100) {
   }
 }
 
+// What the dialog is given, and what a cancelled weighing leaves: the candidate shown, and the
+// first batch as it was in memory and on file.
 TEST_F(TabletWeighingTest, ACandidateNeverReplacesAFirstBatchThatHoldsATrial) {
   core::CurrentHistoryStep = -1;
   core::CurrentOutput = 0;
   for (auto& id : core::OutputTable[0].Formula.Ids) id = -1;
   std::fill(std::begin(core::OutputTable[0].ExtraIds), std::end(core::OutputTable[0].ExtraIds), std::int16_t{-1});
   core::OutputTable[0].Formula.Ids[0] = 7, core::OutputTable[0].Formula.Amounts[0] = 50.0;
+  int step_in_dialog = -2;
+  answers_.Answer(kWeighingDialogId, [&] {
+    seen_ = core::WeighingJob;
+    step_in_dialog = core::CurrentHistoryStep;
+    return platform::ui::IDCANCEL;
+  });
 
   // Measured first batch: it stays and is what is weighed.
   core::HistoryRecord& first = core::HistoryTable[0];
   first.TrialKind = 2;
   Trial(first, {{0, 100.0}});
   Weigh(0);
-  EXPECT_EQ(core::CurrentHistoryStep, 0);
-  EXPECT_EQ(first.Formula.Ids[0], 10);
-  EXPECT_EQ(first.TrialKind, 2);
+  EXPECT_EQ(step_in_dialog, 0);
   ASSERT_EQ(Lines().size(), 1u);
   EXPECT_EQ(Lines()[0].first, 10);
+  EXPECT_EQ(first.Formula.Ids[0], 10);
+  EXPECT_EQ(first.TrialKind, 2);
+  EXPECT_EQ(core::CurrentHistoryStep, -1);
 
-  // An empty first batch takes the candidate.
-  core::CurrentHistoryStep = -1;
+  // An empty first batch takes the candidate while the dialog is open, and gives it back on Cancel.
   first = core::HistoryRecord{};
+  ASSERT_EQ(core::AccessHistoryData(kWork, 0, core::kHistoryWrite), 0);
   Weigh(0);
-  EXPECT_EQ(first.Formula.Ids[0], 7);
-  EXPECT_EQ(first.TrialKind, 1);
-  EXPECT_EQ(StepSourceCandidate(first), 0);
+  EXPECT_EQ(step_in_dialog, 0);
+  ASSERT_EQ(Lines().size(), 2u);  // the candidate's colorant and the clear line
+  EXPECT_EQ(Lines()[0].first, 7);
+  EXPECT_EQ(core::CurrentHistoryStep, -1);
+  EXPECT_EQ(first.TrialKind, 0);
+  EXPECT_EQ(first.Formula.Ids[0], 0);
+  ASSERT_EQ(core::AccessHistoryData(kWork, 0, core::kHistoryRead), 0);
+  EXPECT_EQ(first.TrialKind, 0);
+  EXPECT_EQ(first.Formula.Ids[0], 0);
 }
 
 TEST_F(TabletWeighingTest, NoScaleNoWeighing) {

@@ -241,6 +241,12 @@ TEST_F(GraphModelTest, AmountEditsAreNeverNegativeAndOkRefusesALayerAboveHundred
   EXPECT_EQ(model_->Store(), GraphStoreOutcome::kRefused);
   EXPECT_EQ(messages_.back(), "The total of a layer is more than 100 %.");
   EXPECT_DOUBLE_EQ(trial(0).Amounts[0], 30.0);
+  // The layer is judged as it is shown, to three decimals: 100.0006 shows 100.001, 100.0004 100.000.
+  model_->EnterAmount(0, "100.0006");
+  EXPECT_EQ(model_->Store(), GraphStoreOutcome::kRefused);
+  model_->EnterAmount(0, "100.0004");
+  EXPECT_EQ(model_->Store(), GraphStoreOutcome::kStored);
+  EXPECT_DOUBLE_EQ(trial(0).Amounts[0], 100.0004);
 }
 
 TEST_F(GraphModelTest, OkAsksOnlyForATrialWithSpectraAndNoKeepsTheRecord) {
