@@ -8,11 +8,15 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "sensorlib/library/correction.h"
 #include "sensorlib/library/files.h"
+#include "sensorlib/library/link.h"
 #include "sensorlib/library/state.h"
 #include "sensorlib/library/uv_fit.h"
+#include "sensorlib/sim/cm3600d_simulator.h"
 #include "sensorlib/tests/generated_tables.h"
 
 namespace sensorlib {
@@ -105,6 +109,36 @@ TEST_F(DataFolder, ConditionFileIsValidatedBothWays) {
   State().instrument_code = 12;
   EXPECT_EQ(ConditionFileName(), "dll3300s.env");
   EXPECT_EQ(StemName(".ems"), "dll3600s.ems");
+}
+
+TEST(AnswerLines, CountFollowsTheCommand) {
+  const std::pair<const char*, int> cases[] = {{"MES,0\r", 2}, {"MES,1\r", 3},  {"MES,2\r", 3}, {"MES,5\r", 3},
+                                               {"MES,7\r", 3}, {"MES,3\r", 1},  {"ZCR\r", 2},   {"IDR\r", 1},
+                                               {"STR\r", 1},   {"CPS,1,0\r", 1}};
+  for (const auto& [command, lines] : cases) EXPECT_EQ(AnswerLineCount(command), lines) << command;
+}
+
+// A line that is down ends the exchange before the command goes out.
+TEST(InstrumentLink, LineDownSendsNothing) {
+  sim::Cm3600dSimulator instrument;
+  ::setenv("ORBANTH_COM7", instrument.slave_path().c_str(), 1);
+  InitLibraryInstance("/nowhere");
+  State().port_index = 6;
+  ASSERT_EQ(OpenInstrumentLink(6, 5), 0);
+  State().line_up = [](int) { return false; };
+  char answer[40] = {};
+  EXPECT_EQ(SerialExchange("STR\r", answer, sizeof answer), kLineDown);
+  EXPECT_EQ(State().error_number, kErrDisconnect);
+  EXPECT_EQ(ComposeErrorText(kLineDown),
+            "Communication Error\nFunction: Communication Disconnect\n\nThis port closed.");
+  State().line_up = [](int index) { return index == 6; };
+  EXPECT_EQ(SerialExchange("STR\r", answer, sizeof answer), 0);
+  EXPECT_EQ(std::string(answer), "OK00,0,1");
+  // The instrument saw the second command only.
+  EXPECT_EQ(instrument.Commands(), std::vector<std::string>{"STR"});
+  State().line_up = nullptr;
+  EXPECT_EQ(CloseInstrumentLink(6), 0);
+  ::unsetenv("ORBANTH_COM7");
 }
 
 TEST(RecordPlaces, OffsetsAndFiles) {
