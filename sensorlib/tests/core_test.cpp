@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -280,6 +281,23 @@ TEST_F(DataFolder, ParameterFilesRoundTrip) {
   EXPECT_EQ(r.identifier, "00000000");
   EXPECT_EQ(r.step, '3');
   EXPECT_EQ(r.values[2], 140.25f);
+  // A value whose line would not read back whole is refused before the file is touched.
+  for (const float too_long : {1e12f, -1e11f, std::numeric_limits<float>::infinity()}) {
+    UvAdjustmentSettings wide = s;
+    wide.values[1] = too_long;
+    EXPECT_EQ(WriteUvAdjustment(wide), kFileBadArgs) << too_long;
+    float wide_bam[78];
+    std::copy(std::begin(bam), std::end(bam), wide_bam);
+    wide_bam[40] = too_long * 1e10f;
+    EXPECT_EQ(WriteBamValues(wide_bam), kFileBadArgs) << too_long;
+  }
+  s.values[1] = 99999999999.0f;  // the widest that still fits
+  ASSERT_EQ(WriteUvAdjustment(s), 0);
+  ASSERT_EQ(ReadUvAdjustment(r), 0);
+  EXPECT_EQ(r.values[1], 99999999999.0f);
+  EXPECT_EQ(r.values[2], 140.25f);
+  ASSERT_EQ(ReadBamValues(back), 0);
+  EXPECT_EQ(back[40], 40.5f);
 
   float tile[314] = {};
   EXPECT_EQ(ReadWhiteTileReference(tile, '2'), 0);

@@ -266,7 +266,7 @@ TEST_F(DravikSession, ReplyCopyKeepsTheCallersLength) {
 TEST_F(DravikSession, UnknownCommandsAndMalformedFieldsAreRefused) {
   ASSERT_EQ(Send("CPS,01,4,0,999,0").result, 0);
   for (const char* command : {"XYZ", "ME", "", "CPS,00,0,0,999,0", "CPS,01,0,0,999,1", "CIS,1234567A", "EMS,3", "USS,2",
-                              "MDR,20", "MDR,01", "CDR,20", "UPS,4,0,1,100,1"}) {
+                              "MDR,20", "MDR,01", "CDR,20", "UPS,4,0,1,100,1", "UPS,1,0,1000000000000,100,1"}) {
     const Reply r = Send(command);
     EXPECT_EQ(r.result, -2) << command;
     EXPECT_EQ(r.text, "ER00") << command;
