@@ -309,9 +309,11 @@ int BykXmlSetUserSettings(int value, int mode) {
 int BykXmlFetchImage(int memory_index, int image, int record_id, float exposure_time) {
   Link& link = TheLink();
   if (!Lib().send_receive_bin) return -1;
-  const unsigned char request[5] = {static_cast<unsigned char>(record_id & 0xFF),
-                                    static_cast<unsigned char>((record_id >> 8) & 0xFF),
-                                    static_cast<unsigned char>(image), static_cast<unsigned char>(memory_index + 1), 0};
+  // A new reading (record id -1) has no stored record: its pictures are asked for as record 0.
+  const int record = record_id < 0 ? 0 : record_id;
+  const unsigned char request[5] = {static_cast<unsigned char>(record & 0xFF),
+                                    static_cast<unsigned char>((record >> 8) & 0xFF), static_cast<unsigned char>(image),
+                                    static_cast<unsigned char>(memory_index + 1), 0};
   link.image.assign(kImageBytes, 0);
   int received = 0;
   const int result =

@@ -150,7 +150,9 @@ int MeasureWithSpectra2Profiler(const std::string& mode) {
   for (std::size_t p = 0; p < 512 * 512; ++p) {
     const float pixel = FloatAt(core::DaBBuffer, 4 * p);
     if (!(pixel >= 0)) continue;  // below 0 (or not a number) has no level
-    const int level = std::min(static_cast<int>(pixel * 0.1), 255);
+    // Capped before the conversion: a huge or infinite pixel has no integer part to take.
+    const double scaled = pixel * 0.1;
+    const int level = scaled >= 255.0 ? 255 : static_cast<int>(scaled);
     core::ImageLevelHistogram[level] += 1;
   }
   return 0;

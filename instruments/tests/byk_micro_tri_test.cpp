@@ -149,10 +149,20 @@ TEST_F(MicroTri, NewEffectReadingFillsRowsTextureAndPictures) {
   EXPECT_EQ(core::DataReady.load(), 1);
   const auto commands = device.Commands();
   ASSERT_EQ(commands.size(), 3u);
-  EXPECT_EQ(commands[1], "BIN FF FF 00 01 00");  // record id -1 of a new reading
-  EXPECT_EQ(commands[2], "BIN FF FF 01 01 00");
+  EXPECT_EQ(commands[1], "BIN 00 00 00 01 00");  // a new reading: record 0, memory position 1
+  EXPECT_EQ(commands[2], "BIN 00 00 01 01 00");
   EXPECT_EQ(core::MteImageStoreBuffer[100], 0x11);
   EXPECT_EQ(std::filesystem::file_size(folder / "BYKMTE_45D.dat"), core::kMteImageStoreSize);
+  // A stored reading asks for its own record's pictures at the window's memory position.
+  device.SetAnswer("RetrieveMeasurementIdList", "<L><Guid Name=\"a\" Id=\"288\" /></L>");
+  device.SetAnswer("Value=\"288\"", Fixture("byk_perform_measure_effect.xml"));
+  core::MeasurementResult.MemoryRecord = 3;
+  ASSERT_EQ(BykXmlMeasure(7, 1, 1), 0);
+  core::MeasurementResult.MemoryRecord = 0;
+  const auto stored = device.Commands();
+  ASSERT_GE(stored.size(), 2u);
+  EXPECT_EQ(stored[stored.size() - 2], "BIN 20 01 00 04 00");
+  EXPECT_EQ(stored.back(), "BIN 20 01 01 04 00");
   core::DataPathTable.ImageDataPrefix.clear();
   std::filesystem::remove_all(folder);
 }

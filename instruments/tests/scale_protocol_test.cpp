@@ -118,6 +118,39 @@ TEST(ScaleCommands, BytesByCodeAndCommand) {
   EXPECT_EQ(text.substr(82), "\r\n");
 }
 
+// Every code's zero, read and calibrate bytes, as each scale expects them.
+TEST(ScaleCommands, ZeroReadAndCalibrateForEveryCode) {
+  struct Row {
+    int code;
+    const char* zero;
+    const char* read;
+    const char* calibrate;
+  } rows[] = {
+      {100, "Z\r\n", "Q\r\n", "CAL\r\n"},
+      {101, "Z\r\n", "SI\r\n", "CAL\r\n"},
+      {102, "\x1bT\r\n", "\x1bP\r\n", "\x1bZ\r\n"},
+      {103, "T1\r\n", "O8\r\n", "\x1bZ\r\n"},
+      {104, "\x1bT\r\n", "\x1bP\r\n", "\x1bZ\r\n"},
+      {105, "\x1bT\r\n", "\x1bP\r\n", "\x1bZ\r\n"},
+      {106, "T\r", "B\r", "C\r"},
+      {107, "Z\r\n", "R\r\n", ""},
+      {108, "", "", ""},
+  };
+  for (const Row& r : rows) {
+    EXPECT_EQ(ScaleCommandBytes(r.code, kScaleZero, 0, 0, ""), r.zero) << r.code;
+    EXPECT_EQ(ScaleCommandBytes(r.code, kScaleReadContinuous, 0, 0, ""), r.read) << r.code;
+    EXPECT_EQ(ScaleCommandBytes(r.code, kScaleReadFresh, 0, 0, ""), r.read) << r.code;
+    EXPECT_EQ(ScaleCommandBytes(r.code, kScaleCalibrate, 0, 0, ""), r.calibrate) << r.code;
+    // The plain texts go to every scale alike.
+    EXPECT_EQ(ScaleCommandBytes(r.code, 4, 0, 0, "") + ScaleCommandBytes(r.code, 5, 0, 0, "") +
+                  ScaleCommandBytes(r.code, 6, 0, 0, "") + ScaleCommandBytes(r.code, 7, 0, 0, ""),
+              "P\r\nQ\r\nC\r\nON\r\n")
+        << r.code;
+  }
+  EXPECT_EQ(ScaleCommandBytes(107, kScaleEnd, 0, 0, ""), "E\r\n");
+  EXPECT_EQ(ScaleCommandBytes(104, kScaleEnd, 0, 0, ""), "");
+}
+
 TEST_F(ScaleTest, SilentScaleTimesOutWithinItsBoundAndLeavesTheReading) {
   sim::ScaleSimulator device(100);
   device.SetSilent(true);

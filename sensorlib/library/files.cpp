@@ -1,5 +1,6 @@
 #include "sensorlib/library/files.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -55,6 +56,18 @@ float Width(const char* line, int width) {
 }
 
 void Remember(const std::string& name) { State().last_file_name = name; }
+
+// The read buffers of the parameter files: a line and its line feed must fit, or the rest of
+// the line would be read back as the next value.
+constexpr std::size_t kBamLineBuffer = 30;
+constexpr std::size_t kUvdLineBuffer = 20;
+
+bool FitsValueLine(float v, std::size_t buffer) {
+  if (!std::isfinite(v)) return false;
+  char text[64];
+  const int n = std::snprintf(text, sizeof text, "%f", static_cast<double>(v));
+  return n > 0 && static_cast<std::size_t>(n) + 2 <= buffer;
+}
 
 int AreaIndex(char area) { return area >= '0' && area <= '2' ? area - '0' : -1; }
 
@@ -610,6 +623,8 @@ int ReadBamValues(float (&out)[78]) {
 }
 
 int WriteBamValues(const float (&values)[78]) {
+  for (float v : values)
+    if (!FitsValueLine(v, kBamLineBuffer)) return kFileBadArgs;
   const std::string name = StemName(".bam");
   Remember(name);
   File f(name, "w+");
@@ -639,6 +654,9 @@ int ReadUvAdjustment(UvAdjustmentSettings& s) {
 }
 
 int WriteUvAdjustment(const UvAdjustmentSettings& s) {
+  if (s.identifier.size() + 2 > kUvdLineBuffer) return kFileBadArgs;
+  for (float v : s.values)
+    if (!FitsValueLine(v, kUvdLineBuffer)) return kFileBadArgs;
   const std::string name = StemName(".uvd");
   Remember(name);
   File f(name, "w+");

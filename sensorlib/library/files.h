@@ -111,6 +111,8 @@ int ReadWhiteTileBlocks(float* out, char area);     // 0..77
 int ReadWhiteTileReference(float* out, char area);  // 236..313
 int ReadTransmittanceTile(float* out);              // 236..274
 int ReadBamValues(float (&out)[78]);
+// The writers refuse (-9, nothing written) a value that is not finite or whose line would not
+// read back whole.
 int WriteBamValues(const float (&values)[78]);
 
 struct UvAdjustmentSettings {

@@ -100,6 +100,7 @@ int HandleCommandUPS(std::string_view c, char* reply, int) {
   s.step = d;
   if (c.size() < 6 || ParseValueList(c.substr(6), s.values, 4) != 4) return Refuse(reply);
   const int w = WriteUvAdjustment(s);
+  if (w == kFileBadArgs) return Refuse(reply);
   if (w != 0) return FileFailure(w);
   return Ok(reply);
 }
@@ -117,6 +118,7 @@ int HandleCommandPDS(std::string_view c, char* reply, int) {
   if (c.size() < 4 || ParseValueList(c.substr(4), values, kBands) != kBands) return Refuse(reply);
   std::memcpy(values + kBands, values, kBands * sizeof(float));
   const int w = WriteBamValues(values);
+  if (w == kFileBadArgs) return Refuse(reply);
   if (w != 0) return FileFailure(w);
   return Ok(reply);
 }

@@ -107,6 +107,11 @@ int SerialExchange(std::string_view command, char* answer, std::size_t length) {
   if (!port->Purge(true, false)) return Fail(kErrSioRxClean);
   if (!port->SetDtr(true)) return Fail(kErrSioDtr);
   if (!port->SetRts(true)) return Fail(kErrSioRts);
+  const LibraryState& s = State();
+  if (s.line_up && !s.line_up(s.port_index)) {
+    Fail(kErrDisconnect);
+    return kLineDown;
+  }
   const long sent = port->Write(command.data(), command.size());
   if (sent <= 0 || static_cast<std::size_t>(sent) != command.size()) return Fail(kErrSioPuts);
   const int lines = AnswerLineCount(command);

@@ -71,6 +71,9 @@ struct LibraryState {
   Continuation uks_params;
   SensorConditions mirror;
   DravikReporter reporter = nullptr;
+  // The instrument's line status by port index (true while it holds its line up). Without a
+  // query the line counts as up, as for a port without modem lines.
+  bool (*line_up)(int port_index) = nullptr;
   // Open ports by index (0..98); SendToCmd talks to port_index.
   std::array<std::unique_ptr<platform::serial::Port>, 99> ports;
 

@@ -7,12 +7,17 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "sensorlib/library/correction.h"
 #include "sensorlib/library/files.h"
+#include "sensorlib/library/link.h"
 #include "sensorlib/library/state.h"
 #include "sensorlib/library/uv_fit.h"
+#include "sensorlib/sim/cm3600d_simulator.h"
 #include "sensorlib/tests/generated_tables.h"
 
 namespace sensorlib {
@@ -105,6 +110,36 @@ TEST_F(DataFolder, ConditionFileIsValidatedBothWays) {
   State().instrument_code = 12;
   EXPECT_EQ(ConditionFileName(), "dll3300s.env");
   EXPECT_EQ(StemName(".ems"), "dll3600s.ems");
+}
+
+TEST(AnswerLines, CountFollowsTheCommand) {
+  const std::pair<const char*, int> cases[] = {{"MES,0\r", 2}, {"MES,1\r", 3},  {"MES,2\r", 3}, {"MES,5\r", 3},
+                                               {"MES,7\r", 3}, {"MES,3\r", 1},  {"ZCR\r", 2},   {"IDR\r", 1},
+                                               {"STR\r", 1},   {"CPS,1,0\r", 1}};
+  for (const auto& [command, lines] : cases) EXPECT_EQ(AnswerLineCount(command), lines) << command;
+}
+
+// A line that is down ends the exchange before the command goes out.
+TEST(InstrumentLink, LineDownSendsNothing) {
+  sim::Cm3600dSimulator instrument;
+  ::setenv("ORBANTH_COM7", instrument.slave_path().c_str(), 1);
+  InitLibraryInstance("/nowhere");
+  State().port_index = 6;
+  ASSERT_EQ(OpenInstrumentLink(6, 5), 0);
+  State().line_up = [](int) { return false; };
+  char answer[40] = {};
+  EXPECT_EQ(SerialExchange("STR\r", answer, sizeof answer), kLineDown);
+  EXPECT_EQ(State().error_number, kErrDisconnect);
+  EXPECT_EQ(ComposeErrorText(kLineDown),
+            "Communication Error\nFunction: Communication Disconnect\n\nThis port closed.");
+  State().line_up = [](int index) { return index == 6; };
+  EXPECT_EQ(SerialExchange("STR\r", answer, sizeof answer), 0);
+  EXPECT_EQ(std::string(answer), "OK00,0,1");
+  // The instrument saw the second command only.
+  EXPECT_EQ(instrument.Commands(), std::vector<std::string>{"STR"});
+  State().line_up = nullptr;
+  EXPECT_EQ(CloseInstrumentLink(6), 0);
+  ::unsetenv("ORBANTH_COM7");
 }
 
 TEST(RecordPlaces, OffsetsAndFiles) {
@@ -246,6 +281,23 @@ TEST_F(DataFolder, ParameterFilesRoundTrip) {
   EXPECT_EQ(r.identifier, "00000000");
   EXPECT_EQ(r.step, '3');
   EXPECT_EQ(r.values[2], 140.25f);
+  // A value whose line would not read back whole is refused before the file is touched.
+  for (const float too_long : {1e12f, -1e11f, std::numeric_limits<float>::infinity()}) {
+    UvAdjustmentSettings wide = s;
+    wide.values[1] = too_long;
+    EXPECT_EQ(WriteUvAdjustment(wide), kFileBadArgs) << too_long;
+    float wide_bam[78];
+    std::copy(std::begin(bam), std::end(bam), wide_bam);
+    wide_bam[40] = too_long * 1e10f;
+    EXPECT_EQ(WriteBamValues(wide_bam), kFileBadArgs) << too_long;
+  }
+  s.values[1] = 99999999999.0f;  // the widest that still fits
+  ASSERT_EQ(WriteUvAdjustment(s), 0);
+  ASSERT_EQ(ReadUvAdjustment(r), 0);
+  EXPECT_EQ(r.values[1], 99999999999.0f);
+  EXPECT_EQ(r.values[2], 140.25f);
+  ASSERT_EQ(ReadBamValues(back), 0);
+  EXPECT_EQ(back[40], 40.5f);
 
   float tile[314] = {};
   EXPECT_EQ(ReadWhiteTileReference(tile, '2'), 0);

@@ -54,6 +54,62 @@ TEST_F(DravikSession, MainSequenceGivesSampleOverWhiteTimesTheCertifiedTile) {
   EXPECT_EQ(std::count(sent.begin(), sent.end(), "MES,0"), 3 + 3 + 1);
 }
 
+// What the instrument is told for each caller's conditions, and the measure command the
+// conditions then give (sent before the missing calibration ends it).
+TEST_F(DravikSession, ConditionsGiveTheirInstrumentCommands) {
+  struct Case {
+    const char* conditions;
+    const char* instrument;
+    const char* record;  // bytes 0-8 of the condition file
+    const char* measure;
+  } cases[] = {
+      {"CPS,05,0,1,040,0", "CPS,0,1",
+       "0501\0"
+       "0400",
+       "MES,1"},
+      {"CPS,01,4,2,042,0", "CPS,1,2",
+       "0142\0"
+       "0420",
+       "MES,2"},
+      {"CPS,01,4,0,140,0", "CPS,1,0",
+       "0140\0"
+       "1400",
+       "MES,1"},
+      {"CPS,01,4,0,141,0", "CPS,1,0",
+       "0140\0"
+       "1410",
+       "MES,5"},
+      {"CPS,01,4,0,142,0", "CPS,1,0",
+       "0140\0"
+       "1420",
+       "MES,2"},
+      {"CPS,01,4,0,143,0", "CPS,1,0",
+       "0140\0"
+       "1430",
+       "MES,7"},
+      {"CPS,01,3,0,999,1", "CPS,0,0",
+       "0130\0"
+       "9991",
+       "MES,3"},
+      {"CPS,03,4,0,999,0", "CPS,1,0",
+       "0340\0"
+       "9990",
+       "MES,0"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(Send(c.conditions).text, "OK00") << c.conditions;
+    EXPECT_EQ(sim_.Commands().back(), c.instrument) << c.conditions;
+    EXPECT_EQ(FileText(Data("dll3600s.env")).substr(0, 9), std::string(c.record, 9)) << c.conditions;
+    const std::size_t before = sim_.Commands().size();
+    const Reply mes = Send("MES");
+    EXPECT_EQ(mes.text, "ER07") << c.conditions;
+    const std::vector<std::string> sent = sim_.Commands();
+    // One exchange per averaged reading, each with the answer lines of its type.
+    const std::vector<std::string> expected(std::stoul(std::string(c.conditions + 4, 2)), c.measure);
+    EXPECT_EQ(std::vector<std::string>(sent.begin() + static_cast<long>(before), sent.end()), expected) << c.conditions;
+  }
+}
+
 TEST_F(DravikSession, TheWhiteTileMeasuresAsItsCertifiedValues) {
   Calibrate();
   sim_.SetCounts(Cm3600dSimulator::WhiteTile());
@@ -210,7 +266,7 @@ TEST_F(DravikSession, ReplyCopyKeepsTheCallersLength) {
 TEST_F(DravikSession, UnknownCommandsAndMalformedFieldsAreRefused) {
   ASSERT_EQ(Send("CPS,01,4,0,999,0").result, 0);
   for (const char* command : {"XYZ", "ME", "", "CPS,00,0,0,999,0", "CPS,01,0,0,999,1", "CIS,1234567A", "EMS,3", "USS,2",
-                              "MDR,20", "MDR,01", "CDR,20", "UPS,4,0,1,100,1"}) {
+                              "MDR,20", "MDR,01", "CDR,20", "UPS,4,0,1,100,1", "UPS,1,0,1000000000000,100,1"}) {
     const Reply r = Send(command);
     EXPECT_EQ(r.result, -2) << command;
     EXPECT_EQ(r.text, "ER00") << command;

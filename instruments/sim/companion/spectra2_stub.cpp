@@ -2,7 +2,8 @@
 // it writes its arguments beside its data files, writes the data files of its kind, and ends
 // with the exit code its script asks for. The script is the file "<program>.script" beside
 // it, lines "exit N", "nan 1" (the Spectra2Guide's second set missing), "percent P" (every
-// reflectance value), "nodata 1" (no data files). Called as Brisko: c1 c2 c3 base; as
+// reflectance value), "nodata 1" (no data files), "extreme 1" (the Spectra2Profiler image starts
+// with an infinite, a huge and a negative pixel). Called as Brisko: c1 c2 c3 base; as
 // Tandor: 7 mode base.
 #include <cmath>
 #include <cstdio>
@@ -23,7 +24,7 @@ void Write(const std::string& path, const std::vector<float>& values, std::size_
 
 int main(int argc, char** argv) {
   const std::string self = argv[0];
-  int exit_code = 0, nan = 0, nodata = 0;
+  int exit_code = 0, nan = 0, nodata = 0, extreme = 0;
   double percent = 50;
   std::ifstream script(self + ".script");
   for (std::string key; script >> key;) {
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     if (key == "nan") script >> nan;
     if (key == "percent") script >> percent;
     if (key == "nodata") script >> nodata;
+    if (key == "extreme") script >> extreme;
   }
   if (argc < 2) return 2;
   const std::string base = argv[argc - 1];
@@ -45,6 +47,11 @@ int main(int argc, char** argv) {
     Write(base + ".daA", a, 188);
     std::vector<float> image(512 * 512);
     for (std::size_t p = 0; p < image.size(); ++p) image[p] = static_cast<float>(p % 3000);  // levels 0..255 and beyond
+    if (extreme) {
+      image[0] = INFINITY;
+      image[1] = 1e30f;
+      image[2] = -5.0f;
+    }
     Write(base + ".daB", image, 1048576);
     Write(base + ".daC", {}, 1048576);
   } else {
