@@ -77,6 +77,7 @@ void AngleLabels(gfx::Canvas& canvas, int font_height, int x) {
   const int count = core::MeasureConditions.GeometryCount;
   for (int i = 0; i < 6; ++i) {
     const int g = core::ExGraphFirstAngle + i;
+    // A row past the instrument's geometries has no angle to show.
     if (g < 0 || g >= std::max(count, 0) || g >= 10) continue;
     Text(canvas, font_height, RGB(250, 100, 100), x, 165 + 28 * i, Format("%4.0f", core::SignedAspecularAngle(g)));
   }
