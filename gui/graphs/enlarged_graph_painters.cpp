@@ -77,6 +77,7 @@ void AngleLabels(gfx::Canvas& canvas, int font_height, int x) {
   const int count = core::MeasureConditions.GeometryCount;
   for (int i = 0; i < 6; ++i) {
     const int g = core::ExGraphFirstAngle + i;
+    // A row past the instrument's geometries has no angle to show.
     if (g < 0 || g >= std::max(count, 0) || g >= 10) continue;
     Text(canvas, font_height, RGB(250, 100, 100), x, 165 + 28 * i, Format("%4.0f", core::SignedAspecularAngle(g)));
   }
@@ -476,14 +477,17 @@ void PaintTextureDifference(gfx::Canvas& canvas, gfx::Size frame) {
   auto sa = [](int c) { return c == 0 ? core::kTextureSa15 : c == 1 ? core::kTextureSa45 : core::kTextureSa75; };
   auto si = [](int c) { return c == 0 ? core::kTextureSi15 : c == 1 ? core::kTextureSi45 : core::kTextureSi75; };
   const bool has_sample = std::any_of(ts.begin(), ts.end(), [](float v) { return v > 0; });
-  if (!has_sample) ts.fill(0.0f);
   double delta[3][3] = {}, dg = 0.0;
-  for (int c = 0; c < 3; ++c) {
-    delta[c][0] = ts[sg(c)] - tw[sg(c)];
-    delta[c][1] = ts[sa(c)] - tw[sa(c)];
-    delta[c][2] = ts[si(c)] - tw[si(c)];
+  if (has_sample) {
+    for (int c = 0; c < 3; ++c) {
+      delta[c][0] = ts[sg(c)] - tw[sg(c)];
+      delta[c][1] = ts[sa(c)] - tw[sa(c)];
+      delta[c][2] = ts[si(c)] - tw[si(c)];
+    }
+    dg = ts[core::kTextureG] - tw[core::kTextureG];
+  } else {
+    ts.fill(0.0f);  // a sample without texture values shows no differences
   }
-  dg = ts[core::kTextureG] - tw[core::kTextureG];
   const bool with_75 = core::CurrentInstrumentModel == 12;
   const int classes = with_75 ? 3 : 2;
   double m = with_75 && std::isfinite(dg) ? std::fabs(dg) : 0.0;

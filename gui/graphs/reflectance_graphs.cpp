@@ -100,10 +100,8 @@ void PaintReflectanceGraph(gfx::Canvas& dc, gfx::Size size, const core::AngleSpe
     const float den = angles[rows - 1] - angles[0];
     x_pos[i] = static_cast<float>(num * 300.0 / den);
   }
-  auto height = [&](double r) {
-    const double z = r * 30000.0 / scale;
-    return std::isnan(z) ? z : std::clamp(z, 0.0, 300.0);
-  };
+  // A trial above the target's scale rises above the box, as its values say.
+  auto height = [&](double r) { return r * 30000.0 / scale; };
 
   dc.SetTextColor(gfx::RGB(150, 200, 200));
   for (int i = 0; i < rows; ++i) {

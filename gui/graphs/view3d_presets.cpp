@@ -21,6 +21,8 @@ struct PresetRow {
   int ab_h;
   double la_turn;
   int la_h;
+  // The colour-difference viewers' own view buttons know these modes; the pop-up's do not.
+  bool viewer_only = false;
 };
 
 // clang-format off
@@ -34,9 +36,9 @@ const PresetRow kRows[] = {
     {{5, 7, 8}, {0, 1}, 0, 0, 0, 1, 6000, 100, 100, -1, 90, 495, 270, 315},
     {{5, 7, 8}, {2, 17, 20}, 0, 0, -1000, 1, 5000, 100, 100, -1, 90, 495, 270, 315},
     {{5, 8}, {8}, 0, 0, 0, 1, 6000, 100, 100, -1, 90, 495, 270, 315},
-    {{5}, {24, 25}, 0, 0, 0, 1, 6000, 100, 100, -1, 90, 495, 270, 315},
+    {{5}, {24, 25}, 0, 0, 0, 1, 6000, 100, 100, -1, 90, 495, 270, 315, true},
     {{5, 8}, {3, 16}, -150, -150, -150, 1, 1500, 100, 100, -1, 270, 315, 270, 315},
-    {{8}, {21}, -150, -150, -150, 1, 1500, 100, 100, -1, 270, 315, 270, 315},
+    {{8}, {21}, -150, -150, -150, 1, 1500, 100, 100, -1, 270, 315, 270, 315, true},
     {{7}, {3, 8, 16}, -1500, -1500, -1500, 1, 15000, 100, 100, -1, 270, 315, 270, 315},
     {{6}, {1, 3, 6}, 0, 0, -1000, 1, 5000, 100, 100, -1, 90, 495, 90, 495},
     {{6}, {8}, -1500, -1500, -1500, 1, 15000, 100, 100, 70, 270, 315, 270, 315},
@@ -98,9 +100,10 @@ int SelectorOf(int owner_kind) {
   }
 }
 
-const PresetRow* FindRow(int owner_kind, int selector) {
+const PresetRow* FindRow(int owner_kind, int selector, bool popup) {
   for (const auto& row : kRows)
-    if (Contains(row.kinds, owner_kind) && Contains(row.selectors, selector)) return &row;
+    if (Contains(row.kinds, owner_kind) && Contains(row.selectors, selector) && !(popup && row.viewer_only))
+      return &row;
   return nullptr;
 }
 
@@ -144,12 +147,10 @@ std::optional<ViewPresetAction> DefaultFor(int owner_kind, ViewButton button, in
   return a;
 }
 
-}  // namespace
-
-std::optional<ViewPresetAction> ViewPresetFor(int owner_kind, ViewButton button, int current_perspective) {
+std::optional<ViewPresetAction> PresetFor(int owner_kind, ViewButton button, int current_perspective, bool popup) {
   if (owner_kind < 1 || owner_kind > 19) return std::nullopt;
   const int selector = SelectorOf(owner_kind);
-  const PresetRow* row = FindRow(owner_kind, selector);
+  const PresetRow* row = FindRow(owner_kind, selector, popup);
   if (!row) return DefaultFor(owner_kind, button, current_perspective);
 
   ViewPresetAction a;
@@ -218,6 +219,16 @@ std::optional<ViewPresetAction> ViewPresetFor(int owner_kind, ViewButton button,
   a.move_perspective = owner_kind == 1 || owner_kind == 2;
   a.shown = {bars.h, bars.v, row->m_shown >= 0 ? row->m_shown : bars.m, 200};
   return a;
+}
+
+}  // namespace
+
+std::optional<ViewPresetAction> ViewPresetFor(int owner_kind, ViewButton button, int current_perspective) {
+  return PresetFor(owner_kind, button, current_perspective, false);
+}
+
+std::optional<ViewPresetAction> PopupViewPresetFor(int owner_kind, ViewButton button, int current_perspective) {
+  return PresetFor(owner_kind, button, current_perspective, true);
 }
 
 void SetStandardView(double tilt, double roll, double turn) {

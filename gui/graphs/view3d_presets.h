@@ -47,6 +47,9 @@ inline constexpr int kOwnerTopography = 19;
 // multi-angle viewer in a display mode without a view, and for the microscope image viewer
 // in an image kind without a 3D view. `current_perspective`: the pop-up's perspective bar.
 std::optional<ViewPresetAction> ViewPresetFor(int owner_kind, ViewButton button, int current_perspective);
+// The same for the 3D settings pop-up's own buttons, which know fewer colour-difference modes
+// (24 and 25 of the viewer, 21 of the multi-angle viewer) than the viewers' buttons.
+std::optional<ViewPresetAction> PopupViewPresetFor(int owner_kind, ViewButton button, int current_perspective);
 
 // The dialogs' own standard views: the shared View3DState turned to the three angles, at
 // distance 6000, no offsets, unit scales.

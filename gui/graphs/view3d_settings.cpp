@@ -311,7 +311,7 @@ void C3DSettingDialog::OnVScroll(int code, int pos, ui::ScrollBar bar) {
 }
 
 void C3DSettingDialog::ApplyViewButton(ViewButton button) {
-  const auto action = ViewPresetFor(owner_kind_, button, Positions().p);
+  const auto action = PopupViewPresetFor(owner_kind_, button, Positions().p);
   if (!action) return;
   using W = ViewPresetAction::Write;
   if (action->write == W::kView) {

@@ -201,6 +201,13 @@ TEST_F(ExGraphTest, TexturePageDrawsThe75DegreeClassOnlyForTheMacI) {
   calls = Record([](gfx::Canvas& cv, gfx::Size s) { PaintTextureDifference(cv, s); });
   EXPECT_TRUE(Has(calls, "Sg 75:"));
   EXPECT_TRUE(Has(calls, "G    :   6.00   7.00   1.00"));
+
+  // A sample without texture values: zero differences, the sample column 0, the top scale.
+  std::fill(std::begin(core::OutputTable[0].TextureValues), std::end(core::OutputTable[0].TextureValues), 0.0f);
+  calls = Record([](gfx::Canvas& cv, gfx::Size s) { PaintTextureDifference(cv, s); });
+  EXPECT_TRUE(Has(calls, "Sg 15:   3.00   0.00   0.00"));
+  EXPECT_TRUE(Has(calls, "G    :   6.00   0.00   0.00"));
+  EXPECT_TRUE(Has(calls, "SCALE:80.0"));
 }
 
 TEST_F(ExGraphTest, ButtonsZoomScrollAndToggle) {

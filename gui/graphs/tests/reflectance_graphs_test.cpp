@@ -104,16 +104,17 @@ TEST_F(ReflectanceGraphTest, BadDataDrawsNothingWrong) {
   // Only the four segments that touch the missing value go.
   EXPECT_EQ(CountOf(clean, "LineTo") - CountOf(with_nan, "LineTo"), 4);
 
-  // A value far beyond the box is held at its top, a negative one at the floor.
-  spectra_[0][1][5] = 40.0;
-  spectra_[0][2][5] = -3.0;
-  const auto big = Paint(6, 0);
-  for (const auto& c : big) {
-    if (c.rfind("LineTo(", 0) != 0 && c.rfind("MoveTo(", 0) != 0) continue;
-    const int y = std::stoi(c.substr(c.find(',') + 1));
-    EXPECT_GE(y, -40) << c;  // the box top lies at 266 - 300
-    EXPECT_LE(y, 266) << c;
-  }
+  // A trial above the target's scale (peak 24, scale 30) rises above the box top: 0.6 at the
+  // 15 degree row stands at z = 600, far values and negative ones keep finite pixels.
+  spectra_[0][1][5] = 0.2;
+  spectra_[1][1][5] = 0.6;
+  spectra_[1][2][5] = 40.0;
+  spectra_[1][3][5] = -3.0;
+  const auto above = Paint(6, 1);
+  EXPECT_TRUE(Has(above, "TextOut(10,10,\"SCALE:30.0\")"));
+  EXPECT_TRUE(Has(above, "LineTo(352,-334)"));
+  EXPECT_TRUE(Has(above, "LineTo(376,-39734)"));
+  EXPECT_TRUE(Has(above, "MoveTo(376,-39734)"));
 
   // Too few rows, too many or equal end angles: the box and grids alone.
   const auto none = Paint(0, 0);

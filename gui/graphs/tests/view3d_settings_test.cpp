@@ -372,6 +372,24 @@ TEST_F(PopupTest, UnlistedSelectorsSendTheOwnersDefaults) {
   }
   EXPECT_TRUE(owner_.log.empty());
   EXPECT_EQ(core::View3DState.scaleX, 0);
+
+  // Modes the viewers' own buttons have a view for but the pop-up does not: the viewer in
+  // mode 24 only gets unit scales and the defaults, the multi-angle viewer in mode 21 nothing.
+  core::ColourDiffDisplayMode = 24;
+  core::View3DState.turnAngle = 33;
+  popup_.SetOwnerKind(5);
+  d_.Click(gui::graphs::kView3DButtonAb);
+  EXPECT_EQ(core::View3DState.scaleX, 1);
+  EXPECT_EQ(core::View3DState.turnAngle, 33);
+  EXPECT_EQ(owner_.log, (std::vector<std::string>{"copy 315 450 100 200", "redraw 1"}));
+  ASSERT_TRUE(gui::graphs::ViewPresetFor(5, gui::graphs::ViewButton::kAb, 200));
+  EXPECT_EQ(gui::graphs::ViewPresetFor(5, gui::graphs::ViewButton::kAb, 200)->write,
+            gui::graphs::ViewPresetAction::Write::kView);
+  owner_.log.clear();
+  core::ColourDiffDisplayMode = 21;
+  popup_.SetOwnerKind(8);
+  d_.Click(gui::graphs::kView3DButtonTri);
+  EXPECT_TRUE(owner_.log.empty());
 }
 
 TEST_F(PopupTest, AppearanceWindowButtonsWriteOnlyTheCurrentPaneSet) {
