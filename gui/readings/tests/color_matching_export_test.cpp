@@ -43,6 +43,8 @@ class ColorMatchingExport : public testing::DriveRootTest {
     core::SettingsBlock.WavelengthRange[1] = 700;
     core::SettingsBlock.WavelengthRange[2] = 10;
     core::ClearMeasurementResult();
+    // Other dialogs' tests mark records too; this export writes what is marked.
+    std::memset(core::MatchFileMarks, 0, sizeof core::MatchFileMarks);
     saved_data_folder_ = core::DataFolder;
     core::DataFolder = "C:\\Data";
     std::filesystem::create_directories(platform::fs::HostPath("C:\\Data\\Csv"));
