@@ -31,6 +31,7 @@
 #include "engine/optics/grouped_formula.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/optics/models/slot_models.h"
+#include "engine/optics/prediction_substrate.h"
 #include "engine/optimise/correction_entry.h"
 #include "engine/optimise/layered_entries.h"
 #include "engine/optimise/optimizer_entry.h"
@@ -151,8 +152,10 @@ void CompleteSparkleGrades(float* texture) {
 
 void PredictStoredFormula(int coat_type, const core::GroupedFormula& grouped, const core::SlotFormula& slots,
                           const core::WorkRecord& work, core::AngleSpectra& spectra, double (&colour)[10][4],
-                          float* texture) {
-  engine::SimulateStoredFormulaReflectance(coat_type, grouped, slots, spectra, work.SubstrateSpectra);
+                          float* texture, bool candidate) {
+  engine::SimulateStoredFormulaReflectance(
+      coat_type, grouped, slots, spectra,
+      candidate ? engine::PredictionSubstrate(work.SubstrateSpectra) : work.SubstrateSpectra);
   const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
   for (int g = 0; g < geometries; ++g) {
     const core::ColourTriple lab = LabOf(spectra[g]);

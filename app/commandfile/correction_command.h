@@ -26,10 +26,11 @@ void CompleteSparkleGrades(float* texture);
 
 // A stored formula of `coat_type` predicted over the work's substrate into `spectra`, its
 // colour block (dL*, da*, db* against the work's target, and dE*ab) per measuring geometry,
-// and, when `texture` is given, its ten texture values.
+// and, when `texture` is given, its ten texture values. A candidate's reflectance is
+// predicted over the ground of the formulation that made it (engine::PredictionSubstrate).
 void PredictStoredFormula(int coat_type, const core::GroupedFormula& grouped, const core::SlotFormula& slots,
                           const core::WorkRecord& work, core::AngleSpectra& spectra, double (&colour)[10][4],
-                          float* texture);
+                          float* texture, bool candidate = false);
 
 // The correction of step CurrentHistoryStep (0 becomes 1) of `work` (CurrentWork): true
 // when the step was corrected and stored; false, with nothing stored, when it found no

@@ -148,7 +148,7 @@ void COrbanthDlgTMB::OnSimulation() {
     if (candidate) {
       core::OutputRecord& o = core::OutputTable[c];
       commandfile::PredictStoredFormula(w.CoatType, o.Formula, o.Slots, w, o.PredictedSpectra, o.ColourValues,
-                                        texture ? o.TextureValues : nullptr);
+                                        texture ? o.TextureValues : nullptr, true);
       const core::ScopedMeasureType first_image(1);
       core::AccessOutputData(work, core::kOutputWriteAll, 0);
     } else {

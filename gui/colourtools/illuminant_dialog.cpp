@@ -214,9 +214,12 @@ void CIlluminant::FillFields() {
   record_number_ = platform::text::Format("%d", s.SelectedRecord + 1);
   name_ = NameOf(s, s.SelectedRecord);
   const int assigned[3] = {s.DefaultRecord, s.MiRecord1, s.MiRecord2};
+  // With no record assigned the colour computations use a built-in light in its place; the
+  // fields name that light rather than leave the current one unsaid.
+  static constexpr const char* kStandIns[3] = {"D65", "A", "F10"};
   for (int k = 0; k < 3; ++k) {
     assigned_number_[k] = Assigned(assigned[k]) ? platform::text::Format("%d", assigned[k] + 1) : "----";
-    assigned_name_[k] = Assigned(assigned[k]) ? NameOf(s, assigned[k]) : "----";
+    assigned_name_[k] = Assigned(assigned[k]) ? NameOf(s, assigned[k]) : kStandIns[k];
   }
 }
 

@@ -100,7 +100,7 @@ void PaintEditionGraphs(gfx::Canvas& c, gfx::Size frame) {
 
   // Status line.
   graph_paint::Mapping(c, frame, 610, 2000, 0.025, 0.97);
-  const int source = core::HistorySourceCandidate[0];
+  const int source = core::HistoryTable[0].StepValue;  // the candidate history step 0 was made from
   const int step = core::CurrentHistoryStep;
   Text(c, 60, true, RGB(50, 255, 50), RGB(0, 0, 0), 0, 1920,
        source == -1 ? std::string("CANDIDATE: --") : Format("CANDIDATE: %02d", source + 1));

@@ -272,7 +272,7 @@ void PaintStatusPanel(gfx::Canvas& dc, gfx::Size frame, const gfx::Image (&image
   Begin(dc, frame);
   Mapping(dc, frame, 610, 2000, 0.025, 0.97);
   const int step = core::CurrentHistoryStep;
-  const int source = core::HistorySourceCandidate[0];
+  const int source = core::HistoryTable[0].StepValue;  // the candidate history step 0 was made from
   Text(dc, 60, RGB(50, 255, 50), 0, 1920,
        source == -1 ? std::string("CANDIDATE: --") : Format("CANDIDATE: %02d", source + 1));
   Text(dc, 60, RGB(50, 255, 255), 170, 1920,

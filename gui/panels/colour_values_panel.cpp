@@ -86,7 +86,9 @@ void SetAnisotropic(gfx::Canvas& dc, gfx::Size client, int window_width, int win
 
 void PaintStatus(gfx::Canvas& dc, const core::WorkRecord& w, const ShownResult& shown) {
   dc.SelectFont(GothicFont(60));
-  const int source = core::HistorySourceCandidate[0];
+  // The candidate the history started from is kept with history step 0, where the windows
+  // store it when they take a candidate over.
+  const int source = core::HistoryTable[0].StepValue;
   Text(dc, 0, 1920, RGB(50, 255, 50), source == -1 ? "CANDIDATE: --" : Format("CANDIDATE: %02d", source + 1));
   std::string history = "HISTORY: --";
   if (shown.step == 0) history = "HISTORY: F";

@@ -19,6 +19,10 @@ extern std::time_t (*ReportClock)();
 
 // `t` in local time as 24 characters in the C locale: "Thu Jan  1 00:00:00 2026".
 std::string ReportDateText(std::time_t t);
+// The footers' date line: three tab characters, then the date and a blank. TextOut shows a
+// tab as one blank cell, where the print canvas would move on to a tab stop and put the date
+// under the text beside it; so the tabs are given as the blanks they show.
+std::string FooterDateText(std::time_t t);
 
 // The header's short names of the work's conditions and coat.
 std::string LightSourceText(int illuminant);

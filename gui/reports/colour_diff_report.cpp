@@ -293,7 +293,7 @@ void DrawColorDiffReport(gfx::Canvas& dc, std::time_t now) {
   dc.SetBkColor(kWhite);
   dc.SetTextColor(kBlack);
   DrawValueTable(dc, s, count);
-  Text(dc, 500, -10600, "\t\t\t" + ReportDateText(now) + " ");
+  Text(dc, 500, -10600, FooterDateText(now));
   Text(dc, 500, -10800, work ? ReportVersionLine(*work) : std::string());
 
   DrawReflectanceGraph(dc, s, count);

@@ -14,6 +14,7 @@
 #include "core/data/state/main_window_title.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/texture_values.h"
+#include "gui/reports/colour_data_report.h"
 #include "gui/reports/formula_report.h"
 #include "platform/text/text.h"
 
@@ -200,12 +201,8 @@ void DrawFormulaPage(gfx::Canvas& dc, std::time_t now) {
     }
   }
 
-  // Footer: the local time as ctime writes it, without its line end.
-  char stamp[32] = {};
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  std::strftime(stamp, sizeof stamp, "%a %b %e %H:%M:%S %Y", &tm);
-  dc.TextOut(500, -16200, std::string("\t\t\t") + stamp + " ");
+  // Footer: the local time as ctime writes it, its line end a blank.
+  dc.TextOut(500, -16200, FooterDateText(now));
   dc.TextOut(3700, -16200, platform::text::FromField(core::MainWindowTitle));
 
   // Colorant chips: the colorant's colour blended over the geometries, in front of its line.

@@ -16,6 +16,10 @@ namespace gui::reports {
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
 
+namespace {
+constexpr double kPrintableAreaOffsetMm = 25.4 / 6;
+}  // namespace
+
 std::unique_ptr<ui::View> COrbanthView::CreateObject() { return std::make_unique<COrbanthView>(); }
 
 void COrbanthView::OnUpdate(ui::View*, std::intptr_t) {
@@ -36,6 +40,10 @@ void COrbanthView::OnDraw(gfx::Canvas& dc) {
 
 bool COrbanthView::OnPreparePrinting(ui::PrintInfo& info) {
   const int type = core::ReportType;
+  // The layouts start at the printable area's corner, which a printer keeps about a sixth of an
+  // inch off the paper's edge; a PDF page keeps the same, so that the frames drawn a tenth of
+  // an inch in stay on the sheet when it is printed.
+  info.setup.margin_left_mm = info.setup.margin_top_mm = kPrintableAreaOffsetMm;
   info.SetMaxPage(type == core::kFormulaReport ? 1u : static_cast<unsigned>(std::max(1, ColourDataPageCount(type))));
   return DoPreparePrinting(info);
 }

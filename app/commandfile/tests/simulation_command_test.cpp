@@ -16,6 +16,7 @@
 #include "core/data/tables/colorant_tables.h"
 #include "database/evaluation/formula_evaluation.h"
 #include "database/store/trial_fields.h"
+#include "gui/simulation/compact/compact_simulation_core.h"
 #include "platform/ui/styles.h"
 
 namespace app::testing {
@@ -219,6 +220,44 @@ TEST_F(SimulationCommandTest, TheDialogShowsTheSecondNamesOrTheStartsNames) {
   EXPECT_EQ(Run(window, 7, "SIM_POPUP\r\n0\r\n0\r\n1\r\n0\r\n500\r\n"), 0);
   EXPECT_STREQ(core::ColorantName[kAbs][1], "START NAME");
   EXPECT_EQ(core::CurrentLanguage, 5);
+}
+
+// The colourist opens the simulation on a candidate that CCM just stored: the difference the
+// dialog recomputes from the formula is the difference stored with the candidate, geometry by
+// geometry; accepted unchanged, it is stored with that difference again. The work has no
+// substrate measured, as a target set by command has none.
+TEST_F(SimulationCommandTest, TheSimulationOfACandidateShowsTheDifferenceStoredWithIt) {
+  core::ColorantCount[kAbs] = 10;  // the fixture puts the count back
+  StoreTarget(kWork, Known().Add(kAbs, kSetBlack, 1.5).Add(kAbs, 1, 6.0).Add(kAbs, 5, 4.0).Add(kFlop, kSetWhite, 88.5));
+  core::WorkTable[kWork].SubstrateSpectra = core::AngleSpectra{};
+  ASSERT_EQ(core::AccessTargetData(kWork, core::kTargetWrite), 0);
+  RecordingWindow ccm;
+  ASSERT_EQ(Run(ccm, 7, "CCM\r\n"), 0);
+  ASSERT_EQ(core::CurrentHistoryStep, -1);
+
+  for (int c : {0, 1}) {
+    const int answer = c == 0 ? platform::ui::IDCANCEL : platform::ui::IDOK;
+    const core::OutputRecord stored = core::OutputTable[c];
+    ASSERT_NE(stored.PredictedSpectra[0][0], 0.0) << c;
+    core::CurrentOutput = c;
+    double shown[10] = {};
+    COrbanthDlgTMB::Hooks hooks = RecordingWindow::Quiet();
+    hooks.simulate = [&] {
+      gui::simulation::CompactSimulationCore dialog(gui::simulation::kTabletCompact);
+      EXPECT_EQ(dialog.Open(), gui::simulation::CompactOpen::kOpened);
+      const core::AngleSpectra& target = core::WorkTable[kWork].TargetSpectra;
+      for (int g = 0; g < core::MeasureConditions.GeometryCount; ++g)
+        shown[g] = core::DeltaEab(core::SpectrumToLab(dialog.tables().SimSpectra[g]), core::SpectrumToLab(target[g]));
+      return answer;
+    };
+    RecordingWindow window(hooks);
+    core::CurrentWork = kWork;
+    window.OnSimulationButton();
+    for (int g = 0; g < core::MeasureConditions.GeometryCount; ++g) {
+      EXPECT_NEAR(shown[g], stored.ColourValues[g][3], 0.02) << "candidate " << c << ", geometry " << g;
+      EXPECT_NEAR(core::OutputTable[c].ColourValues[g][3], stored.ColourValues[g][3], 1e-6) << c << " " << g;
+    }
+  }
 }
 
 }  // namespace

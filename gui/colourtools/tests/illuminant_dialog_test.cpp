@@ -204,8 +204,11 @@ TEST_F(IlluminantDialogTest, NoneAssignedSelectsTheFirstRecordAndNeverRecordMinu
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     EXPECT_EQ(IlluminantState.SelectedRecord, 0);
     EXPECT_EQ(IlluminantState.FirstVisibleRow, 0);
+    // None assigned: the fields name the built-in lights the colour computations use.
     EXPECT_EQ(d.Text(kDefaultNumber), "----");
-    EXPECT_EQ(d.Text(kMi1Name), "----");
+    EXPECT_EQ(d.Text(kDefaultName), "D65");
+    EXPECT_EQ(d.Text(kMi1Name), "A");
+    EXPECT_EQ(d.Text(kMi2Name), "F10");
     EXPECT_EQ(IlluminantListRow(IlluminantState, 0), "001: Light 0" + std::string(23, ' '));
     d.Click(kEdit);
     EXPECT_EQ(d.Text(kName), "Light 0");

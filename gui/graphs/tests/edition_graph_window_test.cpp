@@ -29,7 +29,8 @@ class EditionGraphTest : public testing::FiveAngleTest {
     core::CurrentOutput = 4;
     core::OutputTable[4] = core::OutputRecord{};
     core::OutputTable[4].PredictedSpectra = BlueMetallic(1.05);
-    core::HistorySourceCandidate[0] = 4;
+    core::HistoryTable[0] = core::HistoryRecord{};
+    core::HistoryTable[0].StepValue = 4;
     core::DifferencePlotMode = 0;
     core::CurrentInstrumentModel = 20;
   }

@@ -351,8 +351,10 @@ TEST_F(ExGraphTest, StatusPanelColumnsAndCalculationState) {
   core::CurrentHistoryStep = 2;
   core::HistoryTable[2] = core::HistoryRecord{};
   core::HistoryTable[2].TrialKind = -1;
+  core::HistoryTable[0].StepValue = 6;  // the history started from candidate 7
   const gfx::Image none[9];
   auto calls = Record([&](gfx::Canvas& c, gfx::Size s) { PaintStatusPanel(c, s, none); });
+  EXPECT_TRUE(Has(calls, "\"CANDIDATE: 07\""));
   EXPECT_TRUE(Has(calls, "\"HISTORY: C2\""));
   EXPECT_TRUE(Has(calls, "\"CALCULATE: UNFINISHED\""));
   EXPECT_TRUE(Has(calls, "TextOut(190,1830,"));

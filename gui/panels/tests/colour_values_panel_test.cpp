@@ -30,7 +30,7 @@ class ColourValuesTest : public gui::testing::MainWindowPanelTest {
  protected:
   void SetUp() override {
     MainWindowPanelTest::SetUp();
-    std::fill(std::begin(core::HistorySourceCandidate), std::end(core::HistorySourceCandidate), -1);
+    for (auto& step : core::HistoryTable) step.StepValue = -1;
     Work().TargetSpectra = BlueMetallic();
   }
 
@@ -100,7 +100,7 @@ TEST_F(ColourValuesTest, StatusLineNamesCandidateStepAndCalculationState) {
       {-1, 1, 0, "CANDIDATE: --", "HISTORY: C1", "CALCULATE: UNFINISHED"},
   };
   for (const auto& c : cases) {
-    core::HistorySourceCandidate[0] = c.source;
+    core::HistoryTable[0].StepValue = c.source;
     core::CurrentHistoryStep = c.step;
     if (c.step >= 0) core::HistoryTable[c.step].TrialKind = c.kind;
     const auto calls = Paint();
@@ -257,7 +257,7 @@ TEST_F(ColourValuesTest, LivePanelShowsFlakesFrameImagesAndLamp) {
   core::OutputTable[0].PredictedSpectra = BlueMetallic(1.1);
   for (auto& row : Work().SubstrateSpectra) row.fill(0.5);
   std::strcpy(Work().SubstrateName, "GREY PRIMER");
-  core::HistorySourceCandidate[0] = 0;
+  core::HistoryTable[0].StepValue = 0;
   core::MeasureConditions.MeasureType = 5;
   Work().DualCondition = 1;
   gfx::Image red = gfx::Image::Create(400, 300);

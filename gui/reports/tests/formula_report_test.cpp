@@ -218,6 +218,30 @@ TEST_F(ReportTest, TheFooterPrintsTheMainWindowTitle) {
   EXPECT_EQ(footer_title(), "TextOut(3700,-16200,\"" + std::string(255, 'T') + "\")");
 }
 
+// On the drawn page the footer's date stands in its own place left of the caption: the
+// three tabs in front of it are blanks, not tab stops that push it under the caption.
+TEST_F(ReportTest, TheFooterDateIsDrawnBetweenTheMarginAndTheTitle) {
+  Trial(0, 18, 9);
+  core::CurrentHistoryStep = 0;
+  core::SetMainWindowTitle("Tessaline Version C 2.1.7.8 Solid [Auto Mode]");
+  gfx::Image page = gfx::Image::Create(850, 1150);
+  gfx::Canvas dc(page);
+  dc.FillSolidRect(gfx::Rect{0, 0, 850, 1150}, gfx::RGB(255, 255, 255));
+  COrbanthView view;
+  view.DrawFormulaReport(dc, kReportDate);
+  dc.Flush();
+  // Twips to pixels at 96 dots an inch: 15 twips a pixel.
+  const auto ink = [&](int x0_twips, int x1_twips) {
+    int n = 0;
+    for (int x = x0_twips / 15; x < x1_twips / 15; ++x)
+      for (int y = 16200 / 15; y < (16200 + 160) / 15; ++y) n += page.GetPixel(x, y) != gfx::RGB(255, 255, 255);
+    return n;
+  };
+  // The date's 24 characters of 80 twips follow three blanks from x 500.
+  EXPECT_GT(ink(500 + 3 * 80, 500 + 3 * 80 + 24 * 80), 100);
+  EXPECT_EQ(ink(500 + 27 * 80 + 80, 3700), 0) << "nothing between the date and the caption";
+}
+
 // Under the current illuminant the parameter block names it as the main window does: the
 // chosen row of the illuminant file, or with none chosen the built-in D65.
 TEST_F(ReportTest, TheLightSourceOfTheCurrentIlluminantIsNamed) {

@@ -27,6 +27,7 @@
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/optics/models/slot_models.h"
 #include "engine/optics/models/three_coat_model.h"
+#include "engine/optics/prediction_substrate.h"
 #include "engine/recipe/job_fields.h"
 #include "engine/recipe/slot_list.h"
 #include "engine/recipe/trial_additions.h"
@@ -295,7 +296,11 @@ void DefaultPredict(core::CompactSimulationTables& t, int coat_type, const Compa
     return;
   }
   core::WorkRecord& work = Work();
-  const core::AngleSpectra& substrate = work.SubstrateSpectra;
+  const core::AngleSpectra& measured = work.SubstrateSpectra;
+  // A candidate's colour over the ground its formulation predicted it on, so that a candidate
+  // opened unchanged shows the difference stored with it; a trial's over the work's substrate,
+  // as the corrections predict trials.
+  const core::AngleSpectra substrate = TrialRecord() == nullptr ? engine::PredictionSubstrate(measured) : measured;
   const core::AngleSpectra* backings[3] = {&substrate, &core::StdSubstrateSpectraW, &core::StdSubstrateSpectraB};
   core::AngleSpectra* outputs[3] = {&t.SimSpectra, &t.SimSpectraOverWhite, &t.SimSpectraOverBlack};
   const bool image_values = work.ImageStats.Rows[0][0][0] != 0.0f;
@@ -328,7 +333,7 @@ void DefaultPredict(core::CompactSimulationTables& t, int coat_type, const Compa
     } else {
       for (int k = 0; k < 3; ++k) engine::SimulateReflectanceByCoatType(all, *outputs[k], *backings[k], coat_type);
       if (image_values && !policy.weighing) {
-        engine::PredictImageBands(all, bands, substrate[2].data());
+        engine::PredictImageBands(all, bands, measured[2].data());
         keep_bands();
       }
     }
@@ -350,7 +355,7 @@ void DefaultPredict(core::CompactSimulationTables& t, int coat_type, const Compa
         engine::SimulateSlotsReflectance(s.Ids, amounts, s.Layers, s.Classes, *outputs[k], *backings[k]);
     }
     if (image_values && !policy.weighing) {
-      engine::PredictImageBandsSlots(s.Ids, s.Amounts, s.Layers, s.Classes, bands, substrate[2].data());
+      engine::PredictImageBandsSlots(s.Ids, s.Amounts, s.Layers, s.Classes, bands, measured[2].data());
       keep_bands();
     }
   } else {
@@ -359,12 +364,14 @@ void DefaultPredict(core::CompactSimulationTables& t, int coat_type, const Compa
   const bool texture = policy.weighing ? core::TextureKind == 3 : core::CurrentInstrumentModel == 12;
   if (!texture) return;
   core::TextureValues* out[3] = {&t.SimTexture, &t.SimTextureWhite, &t.SimTextureBlack};
+  // Texture, as the formulation predicts it, over the measured substrate itself.
+  const core::AngleSpectra* texture_backings[3] = {&measured, &core::StdSubstrateSpectraW, &core::StdSubstrateSpectraB};
   for (int k = 0; k < 3; ++k) {
     if (core::IsGroupedCoatType(coat_type))
-      engine::PredictTexture(all, *out[k], (*backings[k])[2].data());
+      engine::PredictTexture(all, *out[k], (*texture_backings[k])[2].data());
     else
       engine::PredictTextureSlots(t.SimSlotFormula.Ids, t.SimSlotFormula.Amounts, t.SimSlotFormula.Layers,
-                                  t.SimSlotFormula.Classes, *out[k], (*backings[k])[2].data());
+                                  t.SimSlotFormula.Classes, *out[k], (*texture_backings[k])[2].data());
   }
 }
 
