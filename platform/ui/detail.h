@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -159,8 +160,9 @@ struct Globals {
   bool keyboard_focus = false;   // the focus moves by Tab: the new control shows its focus frame
   int simulated_modifiers = -1;  // MK_SHIFT | MK_CONTROL while simulated input runs
   std::string app_name = "Orbanth";
-  std::weak_ptr<Node> capture;  // SetCapture
-  Point cursor;                 // screen pixels of the last mouse message
+  std::weak_ptr<Node> capture;      // SetCapture
+  Point cursor;                     // screen pixels of the last mouse message
+  std::optional<Rect> screen_area;  // the available area a test gives in place of the screen's
 };
 Globals& G();
 
@@ -234,7 +236,13 @@ void FocusQtWidget(Node& n);
 void ShowDialogWidget(DialogState& state, bool show);
 void EnableDialogWidget(DialogState& state, bool enable);
 void MoveDialogWidget(DialogState& state, const Rect& rect);
-Rect DialogScreenRect(const DialogState& state);  // window rectangle on the screen
+// The window rectangle on the screen; for a window that scrolls its client, the rectangle
+// it would have if the screen held it whole, so that moving a window to its own rectangle
+// changes nothing.
+Rect DialogScreenRect(const DialogState& state);
+// What the screen shows of a top-level dialog: its outer rectangle and the part of its
+// client in view (client pixels).
+Rect ShownDialogFrame(const DialogState& state, Rect* view);
 Size WidgetClientSize(const DialogState& state);
 Point DialogClientOrigin(const DialogState& state);  // client (0, 0) on the screen
 void UpdateDialogWidget(DialogState& state, bool now);

@@ -61,6 +61,18 @@ const gfx::Image* BackingImage(Window window, Point* origin = nullptr);
 // A picture of a window as shown (backing image and child widgets) saved as PNG.
 bool Screenshot(Window window, const std::filesystem::path& png_path);
 
+// The available area of the screen that top-level windows are fitted to when they show or
+// move; the offscreen platform has no screen of its own, so fitting happens there only with
+// an area given. nullopt goes back to the real screen's.
+void SetScreenArea(std::optional<Rect> area);
+// What the screen shows of a top-level dialog: its outer rectangle (`frame`) and the part of
+// its client in view (`view`, client pixels; smaller than the client where it scrolls).
+struct ShownWindow {
+  Rect frame{};
+  Rect view{};
+};
+std::optional<ShownWindow> Shown(Window dialog);
+
 // Called inside DoModal once the dialog shows, before its loop runs; a test posts its script
 // from here (see testkit). An empty function removes it.
 using ModalHook = std::function<void(Dialog&)>;

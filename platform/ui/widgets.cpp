@@ -20,11 +20,13 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
 #include <QStyle>
@@ -40,6 +42,7 @@
 
 #include "platform/gfx/qt_backend.h"
 #include "platform/ui/detail.h"
+#include "platform/ui/placement.h"
 
 namespace platform::ui::detail {
 namespace {
@@ -587,8 +590,7 @@ class DialogWidget : public QWidget {
     if (!s || s->child) return;
     const QSize sz = e->size();
     if (sz.width() != s->image.Width() || sz.height() != s->image.Height()) {
-      const QRect fg = frameGeometry();
-      s->root->rect = {fg.x(), fg.y(), fg.x() + fg.width(), fg.y() + fg.height()};
+      s->root->rect = DialogScreenRect(*s);
       ClientSizeChanged(*s, sz.width(), sz.height());
     }
   }
@@ -611,6 +613,103 @@ class DialogWidget : public QWidget {
 };
 
 DialogWidget* WidgetOf(const DialogState& s) { return s.root ? static_cast<DialogWidget*>(s.root->widget) : nullptr; }
+
+// The window that shows a top-level dialog whose client the screen cannot hold: the client
+// keeps its size (its painting and hit areas are in its pixels) and scrolls inside. It takes
+// over the dialog's frame, title, icon, modality and close box.
+class ScrollHost : public QScrollArea {
+ public:
+  ScrollHost(DialogWidget* dialog, QWidget* owner, Qt::WindowFlags flags) : QScrollArea(owner), dialog_(dialog) {
+    setWindowFlags(flags);
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus);
+    horizontalScrollBar()->setFocusPolicy(Qt::NoFocus);
+    verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
+    setWidgetResizable(false);
+  }
+
+ protected:
+  void closeEvent(QCloseEvent* e) override {
+    e->ignore();
+    if (dialog_)
+      if (DialogState* s = dialog_->Live()) DialogCloseBox(*s);
+  }
+
+ private:
+  QPointer<DialogWidget> dialog_;
+};
+
+// The scroll host of a top-level dialog's widget; none while the screen holds it whole.
+ScrollHost* HostOf(QWidget* w) {
+  auto* host = w->isWindow() ? nullptr : dynamic_cast<ScrollHost*>(w->window());
+  return host != nullptr && host->widget() == w ? host : nullptr;
+}
+
+ScrollHost* Host(DialogWidget* w) {
+  if (ScrollHost* h = HostOf(w)) return h;
+  const QPoint at = w->pos();
+  const bool visible = w->isVisible();
+  QWidget* focus = QApplication::focusWidget();
+  if (focus && !w->isAncestorOf(focus)) focus = nullptr;
+  auto* host = new ScrollHost(w, w->parentWidget(), w->windowFlags());
+  host->setWindowTitle(w->windowTitle());
+  host->setWindowIcon(w->windowIcon());
+  host->setWindowModality(w->windowModality());
+  w->setWindowModality(Qt::NonModal);
+  host->setWidget(w);
+  w->setVisible(true);
+  host->move(at);
+  if (visible) host->show();
+  if (focus) focus->setFocus(Qt::OtherFocusReason);
+  return host;
+}
+
+Rect R(const QRect& r) { return {r.x(), r.y(), r.x() + r.width(), r.y() + r.height()}; }
+
+bool OffscreenPlatform() {
+  const QString p = QGuiApplication::platformName();
+  return p == "offscreen" || p == "minimal";
+}
+
+// Fits a top-level dialog to the available area of the screen it opens on (its owner's),
+// placed at `at` (the frame's top-left) or centred on its owner. False when there is no
+// screen to fit to (the offscreen platform, unless a test gives an area).
+bool FitOnScreen(const DialogState& s, DialogWidget* w, std::optional<Point> at) {
+  QWidget* top = w->window();
+  QWidget* owner = top->parentWidget() ? top->parentWidget()->window() : nullptr;
+  std::optional<Rect> area = G().screen_area;
+  const bool real = !area;
+  if (real) {
+    if (OffscreenPlatform()) return false;
+    QScreen* screen = owner != nullptr && owner->screen() != nullptr ? owner->screen() : top->screen();
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return false;
+    area = R(screen->availableGeometry());
+  }
+  const QRect fg = top->frameGeometry(), g = top->geometry();
+  FitRequest r;
+  r.client = {w->width(), w->height()};
+  r.frame = {fg.width() - g.width(), fg.height() - g.height()};
+  // Before the window manager has framed it, allow for a title bar.
+  if (real && r.frame == Size{} && !(top->windowFlags() & Qt::FramelessWindowHint)) r.frame.cy = 32;
+  r.area = *area;
+  // An owner shrunk away, hidden or minimised is no place to open over.
+  if (owner != nullptr && owner->isVisible() && !owner->isMinimized() && owner->width() > 1 && owner->height() > 1)
+    r.owner = R(owner->frameGeometry());
+  r.at = at;
+  r.scrollable = !(s.root->style & WS_THICKFRAME);
+  r.bar = top->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, top);
+  const WindowFit fit = FitWindow(r);
+  if (!r.scrollable) {
+    if (fit.view.cx != w->width() || fit.view.cy != w->height()) w->resize(fit.view.cx, fit.view.cy);
+  } else if (fit.scroll_x || fit.scroll_y || HostOf(w)) {
+    ScrollHost* host = Host(w);
+    host->setFixedSize(std::max(1, fit.frame.Width() - r.frame.cx), std::max(1, fit.frame.Height() - r.frame.cy));
+    top = host;
+  }
+  if (top->frameGeometry().topLeft() != QPoint(fit.frame.left, fit.frame.top)) top->move(fit.frame.left, fit.frame.top);
+  return true;
+}
 
 int BorderOf(const Node& c) {
   int b = 0;
@@ -687,6 +786,11 @@ void DestroyDialogWidget(DialogState& s) {
   s.root->widget = nullptr;
   if (w) {
     w->state = nullptr;
+    if (ScrollHost* host = HostOf(w)) {
+      host->hide();
+      host->deleteLater();  // and the dialog's widget with it
+      return;
+    }
     w->hide();
     w->deleteLater();
   }
@@ -1229,60 +1333,45 @@ void FocusQtWidget(Node& n) {
   if (G().keyboard_focus) w->window()->setAttribute(Qt::WA_KeyboardFocusChange);
   w->setFocus(G().keyboard_focus ? Qt::TabFocusReason : Qt::OtherFocusReason);
   --G().moving_qt_focus;
+  // In a window that scrolls its client, the focused control is scrolled into view.
+  if (auto* host = dynamic_cast<ScrollHost*>(w->window())) host->ensureWidgetVisible(w);
 }
-
-namespace {
-// A window shown partly off the screen (a remembered or computed position, a screen without a
-// window manager to correct it) is moved just far enough to be whole on it; a resizable one
-// larger than the screen is first made as large as the screen, so its title bar stays in reach.
-void KeepOnScreen(QWidget& w) {
-  QScreen* screen = w.screen() != nullptr ? w.screen() : QGuiApplication::primaryScreen();
-  if (screen == nullptr) return;
-  const QRect avail = screen->availableGeometry();
-  if (w.minimumSize() != w.maximumSize()) {
-    QRect fg = w.frameGeometry();
-    const QRect g = w.geometry();
-    // Before the window manager has framed it, allow for a title bar.
-    const int title = fg.height() == g.height() && !(w.windowFlags() & Qt::FramelessWindowHint) ? 32 : 0;
-    const int extra_w = fg.width() - g.width(), extra_h = fg.height() - g.height() + title;
-    const int cw = std::min(g.width(), avail.width() - extra_w), ch = std::min(g.height(), avail.height() - extra_h);
-    if (cw != g.width() || ch != g.height()) w.resize(std::max(1, cw), std::max(1, ch));
-  }
-  const QRect fg = w.frameGeometry();
-  int x = fg.x(), y = fg.y();
-  if (x + fg.width() > avail.x() + avail.width()) x = avail.x() + avail.width() - fg.width();
-  if (y + fg.height() > avail.y() + avail.height()) y = avail.y() + avail.height() - fg.height();
-  x = std::max(x, avail.x());
-  y = std::max(y, avail.y());
-  if (x != fg.x() || y != fg.y()) w.move(x, y);
-}
-}  // namespace
 
 void ShowDialogWidget(DialogState& s, bool show) {
   DialogWidget* w = WidgetOf(s);
   if (!w) return;
-  if (show && !s.child && !s.positioned && !s.was_shown) {
-    // Centre on the owner, or on the screen.
-    QRect over;
-    if (auto owner = s.owner.lock(); owner && owner->widget)
-      over = owner->widget->frameGeometry();
-    else if (QScreen* sc = QGuiApplication::primaryScreen())
-      over = sc->availableGeometry();
-    const QSize sz = w->size();
-    w->move(over.center().x() - sz.width() / 2, over.center().y() - sz.height() / 2);
+  if (s.child) {
+    w->setVisible(show);
+    return;
   }
-  // A modal dialog disables its owner; one without an owner (the program's main window)
-  // disables nothing, so the print frame and the modeless windows stay usable beside it.
-  if (show && !s.child) w->setWindowModality(s.modal && w->parentWidget() ? Qt::WindowModal : Qt::NonModal);
-  // Fitted before it is shown: a shown window's new size is only known once the window
-  // manager has answered.
-  const bool on_screen = QGuiApplication::platformName() != "offscreen";
-  if (show && !s.child && on_screen) KeepOnScreen(*w);
-  w->setVisible(show);
-  if (show && !s.child) {
-    if (on_screen) w->raise();
-    const QRect fg = w->frameGeometry();
-    s.root->rect = {fg.x(), fg.y(), fg.x() + fg.width(), fg.y() + fg.height()};
+  if (show) {
+    // A modal dialog disables its owner; one without an owner (the program's main window)
+    // disables nothing, so the print frame and the modeless windows stay usable beside it.
+    QWidget* top = w->window();
+    top->setWindowModality(s.modal && top->parentWidget() ? Qt::WindowModal : Qt::NonModal);
+    // Fitted before it is shown: a shown window's new size is only known once the window
+    // manager has answered.
+    const bool centre = !s.positioned && !s.was_shown;
+    const QPoint at = top->frameGeometry().topLeft();
+    if (!FitOnScreen(s, w, centre ? std::nullopt : std::optional<Point>(Point{at.x(), at.y()})) && centre) {
+      QRect over;
+      if (top->parentWidget())
+        over = top->parentWidget()->window()->frameGeometry();
+      else if (QScreen* sc = QGuiApplication::primaryScreen())
+        over = sc->availableGeometry();
+      const QSize sz = top->size();
+      top->move(over.center().x() - sz.width() / 2, over.center().y() - sz.height() / 2);
+    }
+  }
+  QWidget* top = w->window();
+  top->setVisible(show);
+  if (show) {
+    // Fitted again with the frame, where showing made it known.
+    const QPoint at = top->frameGeometry().topLeft();
+    FitOnScreen(s, w, Point{at.x(), at.y()});
+    top = w->window();
+    if (!OffscreenPlatform()) top->raise();
+    s.root->rect = DialogScreenRect(s);
   }
 }
 
@@ -1298,14 +1387,17 @@ void MoveDialogWidget(DialogState& s, const Rect& r) {
     return;
   }
   s.positioned = true;
-  const QRect fg = w->frameGeometry(), g = w->geometry();
+  QWidget* top = w->window();
+  const QRect fg = top->frameGeometry(), g = top->geometry();
   const int extra_w = fg.width() - g.width(), extra_h = fg.height() - g.height();
   const int cw = std::max(1, r.Width() - extra_w), ch = std::max(1, r.Height() - extra_h);
-  if (!(s.root->style & WS_THICKFRAME))
+  if (HostOf(w) || !(s.root->style & WS_THICKFRAME))
     w->setFixedSize(cw, ch);
   else
     w->resize(cw, ch);
-  w->move(r.left, r.top);
+  // A shown window stays within the screen; a hidden one is fitted when it shows.
+  if ((top->isVisible() || HostOf(w)) && FitOnScreen(s, w, Point{r.left, r.top})) return;
+  top->move(r.left, r.top);
 }
 
 Rect DialogScreenRect(const DialogState& s) {
@@ -1315,8 +1407,22 @@ Rect DialogScreenRect(const DialogState& s) {
     const QPoint p = w->mapToGlobal(QPoint(0, 0));
     return {p.x(), p.y(), p.x() + w->width(), p.y() + w->height()};
   }
-  const QRect fg = w->frameGeometry();
-  return {fg.x(), fg.y(), fg.x() + fg.width(), fg.y() + fg.height()};
+  const QWidget* top = w->window();
+  const QRect fg = top->frameGeometry(), g = top->geometry();
+  return {fg.x(), fg.y(), fg.x() + fg.width() - g.width() + w->width(),
+          fg.y() + fg.height() - g.height() + w->height()};
+}
+
+Rect ShownDialogFrame(const DialogState& s, Rect* view) {
+  DialogWidget* w = WidgetOf(s);
+  if (!w || s.child) return {};
+  const QWidget* top = w->window();
+  if (view) {
+    const QWidget* port = top == w ? w : HostOf(w)->viewport();
+    const QPoint o = w->mapFrom(port, QPoint(0, 0));
+    *view = {o.x(), o.y(), o.x() + port->width(), o.y() + port->height()};
+  }
+  return R(top->frameGeometry());
 }
 
 Size WidgetClientSize(const DialogState& s) {
@@ -1410,12 +1516,12 @@ void ExitModalLoop(DialogState& s) {
 }
 
 void SetDialogTitle(DialogState& s) {
-  if (DialogWidget* w = WidgetOf(s)) w->setWindowTitle(Q(s.root->text));
+  if (DialogWidget* w = WidgetOf(s)) (s.child ? w : w->window())->setWindowTitle(Q(s.root->text));
 }
 
 void SetDialogIcon(DialogState& s, const gfx::Image& icon) {
   if (DialogWidget* w = WidgetOf(s); w && !icon.IsNull()) {
-    w->setWindowIcon(QIcon(QPixmap::fromImage(gfx::ImageAccess::Pixels(icon))));
+    (s.child ? w : w->window())->setWindowIcon(QIcon(QPixmap::fromImage(gfx::ImageAccess::Pixels(icon))));
   }
 }
 
