@@ -243,6 +243,8 @@ Rect DialogScreenRect(const DialogState& state);
 // What the screen shows of a top-level dialog: its outer rectangle and the part of its
 // client in view (client pixels).
 Rect ShownDialogFrame(const DialogState& state, Rect* view);
+// The focus ring shown in a dialog, in its client pixels.
+std::optional<Rect> FocusRingIn(const DialogState& state);
 Size WidgetClientSize(const DialogState& state);
 Point DialogClientOrigin(const DialogState& state);  // client (0, 0) on the screen
 void UpdateDialogWidget(DialogState& state, bool now);

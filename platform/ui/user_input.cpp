@@ -387,6 +387,12 @@ std::optional<ShownWindow> Shown(Window dialog) {
   return shown;
 }
 
+std::optional<Rect> FocusRing(Window dialog) {
+  auto n = Live(dialog);
+  DialogState* s = n && n->is_dialog ? StateOfNode(n.get()) : nullptr;
+  return s ? FocusRingIn(*s) : std::nullopt;
+}
+
 void SetModalHook(ModalHook hook) { G().modal_hook = std::move(hook); }
 void SetMenuChooser(MenuChooser chooser) { G().menu_chooser = std::move(chooser); }
 void SetModalAnswerer(ModalAnswerer answerer) { G().modal_answerer = std::move(answerer); }

@@ -72,6 +72,9 @@ struct ShownWindow {
   Rect view{};
 };
 std::optional<ShownWindow> Shown(Window dialog);
+// The ring that shows the keyboard focus in a dialog (client pixels); none while the focus has
+// not been moved with the keyboard there, or after the mouse moved it.
+std::optional<Rect> FocusRing(Window dialog);
 
 // Called inside DoModal once the dialog shows, before its loop runs; a test posts its script
 // from here (see testkit). An empty function removes it.

@@ -24,6 +24,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegion>
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QScrollArea>
@@ -191,15 +192,117 @@ Node* Live(const std::weak_ptr<Node>& w) {
   return (n && n->alive) ? n.get() : nullptr;
 }
 
+// A ring around the control that holds the focus, shown once the user moves the focus with the
+// keyboard in that window (the style's own frame is faint or missing), hidden again by the
+// mouse. It is a widget over the dialog's image: nothing of it is painted into that image.
+class FocusRing : public QWidget {
+ public:
+  static constexpr int kWidth = 2;
+
+  explicit FocusRing(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+  }
+
+  void Follow(QWidget* target) {
+    if (target_ != target) {
+      if (target_) target_->removeEventFilter(this);
+      target_ = target;
+      if (target_) target_->installEventFilter(this);
+    }
+    if (!target_ || !target_->parentWidget()) return;
+    if (parentWidget() != target_->parentWidget()) setParent(target_->parentWidget());
+    Place();
+  }
+  void Drop() {
+    if (target_) target_->removeEventFilter(this);
+    target_ = nullptr;
+    hide();
+  }
+  QWidget* Target() const { return target_; }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::Move:
+      case QEvent::Resize:
+      case QEvent::Show:
+      case QEvent::Hide:
+        Place();
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), palette().color(QPalette::Highlight));
+  }
+
+ private:
+  void Place() {
+    if (!target_ || !target_->isVisibleTo(parentWidget())) {
+      hide();
+      return;
+    }
+    const QRect r = target_->geometry().adjusted(-kWidth - 1, -kWidth - 1, kWidth + 1, kWidth + 1);
+    setGeometry(r);
+    const QRect inner = QRect(QPoint(0, 0), r.size()).adjusted(kWidth, kWidth, -kWidth, -kWidth);
+    setMask(QRegion(QRect(QPoint(0, 0), r.size())).subtracted(QRegion(inner)));
+    raise();
+    show();
+  }
+  QPointer<QWidget> target_;
+};
+
+QPointer<FocusRing> g_focus_ring;
+constexpr const char* kFocusCues = "orbanthFocusCues";  // the window shows the focus ring
+
+// The control the ring goes round: a combo box rather than its edit.
+QWidget* RingTarget(QWidget* w) {
+  if (auto* cb = dynamic_cast<QComboBox*>(w->parentWidget())) return cb;
+  return w;
+}
+
+void FocusMoved(QWidget* w, Qt::FocusReason reason) {
+  QWidget* top = w->window();
+  if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason)
+    top->setProperty(kFocusCues, true);
+  else if (reason == Qt::MouseFocusReason)
+    top->setProperty(kFocusCues, false);
+  if (!top->property(kFocusCues).toBool()) {
+    if (g_focus_ring) g_focus_ring->Drop();
+    return;
+  }
+  QWidget* target = RingTarget(w);
+  if (!target->parentWidget()) return;
+  if (!g_focus_ring) g_focus_ring = new FocusRing(target->parentWidget());
+  g_focus_ring->Follow(target);
+}
+
+void FocusLeft(QWidget* w, Qt::FocusReason reason) {
+  // Another window or a popup took the focus for a while: the ring waits where it is.
+  if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return;
+  if (g_focus_ring && g_focus_ring->Target() == RingTarget(w)) g_focus_ring->Drop();
+}
+
 // Routes key presses of a control's widget through PreTranslateMessage and turns Qt's focus
 // changes by the user (mouse, Tab) into the layer's.
 class ControlHook : public QObject {
  public:
   explicit ControlHook(std::weak_ptr<Node> node, QObject* parent) : QObject(parent), node_(std::move(node)) {}
 
-  bool eventFilter(QObject*, QEvent* e) override {
+  bool eventFilter(QObject* object, QEvent* e) override {
     Node* n = Live(node_);
     if (!n) return false;
+    // The layer's own focus moves place the ring themselves (FocusQtWidget).
+    if (auto* w = qobject_cast<QWidget*>(object); w && !G().moving_qt_focus) {
+      if (e->type() == QEvent::FocusIn) FocusMoved(w, static_cast<QFocusEvent*>(e)->reason());
+      if (e->type() == QEvent::FocusOut) FocusLeft(w, static_cast<QFocusEvent*>(e)->reason());
+    }
     if (e->type() == QEvent::KeyPress && !g_delivering_key) {
       auto* k = static_cast<QKeyEvent*>(e);
       const unsigned vk = VirtualKey(k->key());
@@ -243,6 +346,7 @@ class PressFocus : public Base {
       return;
     }
     std::weak_ptr<Node> keep = node;
+    this->window()->setProperty(kFocusCues, false);
     if (TakesFocus(*n)) {
       SetFocusTo(n->shared_from_this());
       n = Live(keep);
@@ -316,6 +420,7 @@ class ComboBox : public QComboBox {
 
  protected:
   void mousePressEvent(QMouseEvent* e) override {
+    window()->setProperty(kFocusCues, false);
     if (Node* n = Live(node)) SetFocusTo(n->shared_from_this());
     if (Live(node)) QComboBox::mousePressEvent(e);
   }
@@ -1327,12 +1432,17 @@ void FocusQtWidget(Node& n) {
   if (!w) return;
   if (auto* cb = dynamic_cast<QComboBox*>(w); cb && cb->lineEdit()) w = cb->lineEdit();
   if (auto* tw = dynamic_cast<TabWidget*>(w)) w = tw->bar;
-  if (n.is_dialog || w->focusPolicy() == Qt::NoFocus) return;
+  if (n.is_dialog || w->focusPolicy() == Qt::NoFocus) {
+    if (g_focus_ring) g_focus_ring->Drop();
+    return;
+  }
   ++G().moving_qt_focus;
   // Qt's styles draw a focus frame only after a keyboard focus change.
   if (G().keyboard_focus) w->window()->setAttribute(Qt::WA_KeyboardFocusChange);
-  w->setFocus(G().keyboard_focus ? Qt::TabFocusReason : Qt::OtherFocusReason);
+  const Qt::FocusReason reason = G().keyboard_focus ? Qt::TabFocusReason : Qt::OtherFocusReason;
+  w->setFocus(reason);
   --G().moving_qt_focus;
+  FocusMoved(w, reason);
   // In a window that scrolls its client, the focused control is scrolled into view.
   if (auto* host = dynamic_cast<ScrollHost*>(w->window())) host->ensureWidgetVisible(w);
 }
@@ -1411,6 +1521,12 @@ Rect DialogScreenRect(const DialogState& s) {
   const QRect fg = top->frameGeometry(), g = top->geometry();
   return {fg.x(), fg.y(), fg.x() + fg.width() - g.width() + w->width(),
           fg.y() + fg.height() - g.height() + w->height()};
+}
+
+std::optional<Rect> FocusRingIn(const DialogState& s) {
+  DialogWidget* w = WidgetOf(s);
+  if (!w || !g_focus_ring || !g_focus_ring->isVisible() || g_focus_ring->parentWidget() != w) return std::nullopt;
+  return R(g_focus_ring->geometry());
 }
 
 Rect ShownDialogFrame(const DialogState& s, Rect* view) {
