@@ -127,7 +127,8 @@ struct DialogState {
   int painting = 0;  // inside the layer's paint cycle
   std::uint32_t last_flush = 0;
   bool was_shown = false;
-  bool positioned = false;  // moved by code before its first show: not centred
+  bool positioned = false;    // moved by code before its first show: not centred
+  bool out_of_sight = false;  // a top-level window moved to an empty size: the screen shows nothing of it
 };
 
 struct Access {
@@ -242,7 +243,7 @@ void MoveDialogWidget(DialogState& state, const Rect& rect);
 Rect DialogScreenRect(const DialogState& state);
 // What the screen shows of a top-level dialog: its outer rectangle and the part of its
 // client in view (client pixels).
-Rect ShownDialogFrame(const DialogState& state, Rect* view);
+Rect ShownDialogFrame(const DialogState& state, Rect* view, bool* in_sight);
 // The focus ring shown in a dialog, in its client pixels.
 std::optional<Rect> FocusRingIn(const DialogState& state);
 Size WidgetClientSize(const DialogState& state);

@@ -383,7 +383,7 @@ std::optional<ShownWindow> Shown(Window dialog) {
   DialogState* s = n && n->is_dialog ? StateOfNode(n.get()) : nullptr;
   if (!s || s->child) return std::nullopt;
   ShownWindow shown;
-  shown.frame = ShownDialogFrame(*s, &shown.view);
+  shown.frame = ShownDialogFrame(*s, &shown.view, &shown.in_sight);
   return shown;
 }
 

@@ -66,10 +66,12 @@ bool Screenshot(Window window, const std::filesystem::path& png_path);
 // an area given. nullopt goes back to the real screen's.
 void SetScreenArea(std::optional<Rect> area);
 // What the screen shows of a top-level dialog: its outer rectangle (`frame`) and the part of
-// its client in view (`view`, client pixels; smaller than the client where it scrolls).
+// its client in view (`view`, client pixels; smaller than the client where it scrolls), and
+// whether it shows at all.
 struct ShownWindow {
   Rect frame{};
   Rect view{};
+  bool in_sight = false;  // false for a hidden window and for one moved to an empty size
 };
 std::optional<ShownWindow> Shown(Window dialog);
 // The ring that shows the keyboard focus in a dialog (client pixels); none while the focus has

@@ -1474,7 +1474,7 @@ void ShowDialogWidget(DialogState& s, bool show) {
     }
   }
   QWidget* top = w->window();
-  top->setVisible(show);
+  top->setVisible(show && !s.out_of_sight);
   if (show) {
     // Fitted again with the frame, where showing made it known.
     const QPoint at = top->frameGeometry().topLeft();
@@ -1497,6 +1497,11 @@ void MoveDialogWidget(DialogState& s, const Rect& r) {
     return;
   }
   s.positioned = true;
+  // A window made empty is out of sight, frame and title bar too, until it is given a size again.
+  const bool was_out = s.out_of_sight;
+  s.out_of_sight = r.Width() <= 0 || r.Height() <= 0;
+  if (s.out_of_sight && !was_out) w->window()->hide();
+  if (!s.out_of_sight && was_out && s.root->visible) w->window()->show();
   QWidget* top = w->window();
   const QRect fg = top->frameGeometry(), g = top->geometry();
   const int extra_w = fg.width() - g.width(), extra_h = fg.height() - g.height();
@@ -1506,7 +1511,7 @@ void MoveDialogWidget(DialogState& s, const Rect& r) {
   else
     w->resize(cw, ch);
   // A shown window stays within the screen; a hidden one is fitted when it shows.
-  if ((top->isVisible() || HostOf(w)) && FitOnScreen(s, w, Point{r.left, r.top})) return;
+  if (!s.out_of_sight && (top->isVisible() || HostOf(w)) && FitOnScreen(s, w, Point{r.left, r.top})) return;
   top->move(r.left, r.top);
 }
 
@@ -1529,10 +1534,11 @@ std::optional<Rect> FocusRingIn(const DialogState& s) {
   return R(g_focus_ring->geometry());
 }
 
-Rect ShownDialogFrame(const DialogState& s, Rect* view) {
+Rect ShownDialogFrame(const DialogState& s, Rect* view, bool* in_sight) {
   DialogWidget* w = WidgetOf(s);
   if (!w || s.child) return {};
   const QWidget* top = w->window();
+  if (in_sight) *in_sight = top->isVisible();
   if (view) {
     const QWidget* port = top == w ? w : HostOf(w)->viewport();
     const QPoint o = w->mapFrom(port, QPoint(0, 0));

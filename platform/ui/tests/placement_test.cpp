@@ -191,7 +191,10 @@ TEST_F(OnAGivenScreen, ADialogThatFitsOpensCentredOnItsOwner) {
 
 // A main window shrunk away while a tool runs is no place to open over.
 TEST_F(OnAGivenScreen, AnOwnerShrunkAwayLeavesTheDialogCentredOnTheScreen) {
+  const ui::Rect kept = owner_.GetWindowRect();
   owner_.MoveWindow(0, 0, 0, 0);
+  EXPECT_FALSE(ui::input::Shown(owner_)->in_sight) << "no stub of a frame at the corner";
+  EXPECT_TRUE(owner_.IsWindowVisible());
   ui::Dialog small(kSmall, owner_);
   testkit::RunModal(small, [&](testkit::Driver& d) {
     const ui::Rect frame = ui::input::Shown(small)->frame;
@@ -199,6 +202,9 @@ TEST_F(OnAGivenScreen, AnOwnerShrunkAwayLeavesTheDialogCentredOnTheScreen) {
     EXPECT_NEAR(frame.CenterPoint().y, 350, 2);
     d.Click(ui::IDOK);
   });
+  owner_.MoveWindow(kept);
+  EXPECT_TRUE(ui::input::Shown(owner_)->in_sight);
+  EXPECT_EQ(owner_.GetWindowRect(), kept);
 }
 
 // A window moved beyond the screen's edge by the program comes back onto it.
