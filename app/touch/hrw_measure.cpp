@@ -16,6 +16,7 @@
 #include "gui/graphs/appearance_pair_painter.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/touch/touch_bitmaps.h"
+#include "gui/touch/touch_page.h"
 #include "gui/touch/touch_result_panels.h"
 #include "instruments/memory_link.h"
 #include "instruments/reading_average.h"
@@ -194,7 +195,7 @@ void HRWMeasure::ReadSelectedReading() {
   const int model = core::CurrentInstrumentModel;
   if (LibraryModel(model) || model == 12) {
     // The instruments read through their makers' libraries are not reachable from this screen.
-    platform::prompt::MessageBox("Measure Error!!", "", prompt::MB_OK);
+    platform::prompt::MessageBox("Measure Error!!", gui::touch::kMessageTitle, prompt::MB_OK);
     return;
   }
   instruments::MemoryLink& link = instruments::MemoryLinkOf(instruments::MemoryFamily::kTouch);

@@ -21,6 +21,7 @@
 #include "database/evaluation/database_references.h"
 #include "database/search/search_variants.h"
 #include "gui/touch/touch_bitmaps.h"
+#include "gui/touch/touch_page.h"
 #include "gui/touch/touch_rules.h"
 #include "platform/text/text.h"
 
@@ -128,7 +129,7 @@ bool COrbanthDlgZQ::OnInitDialog() {
     platform::prompt::MessageBox(
         Text3{"Paint Data Set is illigal.", "塗料シリーズの設定が異常です。", "Cau hinh cua LOAI SON bi sai."}
             .Current(),
-        "", platform::prompt::MB_OK);
+        gui::touch::kMessageTitle, platform::prompt::MB_OK);
   } else {
     core::DeltaEVariant = core::SettingsBlock.DeltaEVariantSetting;
     core::UpdateMeasureGeometry();
@@ -303,15 +304,25 @@ ui::Dialog* COrbanthDlgZQ::Page(int screen) {
   }
 }
 
+bool COrbanthDlgZQ::LeaveScreen() {
+  if (core::CurrentScreen == 2) page2_.OnKillFocusPersonInCharge();
+  if (core::CurrentScreen == 5) page5_.OnKillFocusEntry();
+  return !(core::CurrentScreen == 3 &&
+           (page3b_.IsWindowVisible() ? static_cast<TouchJobScreen&>(page3b_) : page3_).ConfirmDiscardChanges() == 1);
+}
+
+// The close box ends the edition, after what leaving the shown screen keeps or asks; Enter and
+// Esc end nothing (OnOK, OnCancel), so no key closes the touch screens unasked.
+void COrbanthDlgZQ::OnClose() {
+  if (!LeaveScreen()) return;
+  EndDialog(ui::IDCANCEL);
+}
+
 void COrbanthDlgZQ::OnLButtonUp(unsigned, ui::Point pt) {
   const int region = gui::HitArea(gui::touch::kScreenTabRegions, pt);
   if (region == core::CurrentScreen) return;
   if (region == gui::touch::kManualRegion) return;  // the manual viewer is not part of this system
-  if (core::CurrentScreen == 2) page2_.OnKillFocusPersonInCharge();
-  if (core::CurrentScreen == 5) page5_.OnKillFocusEntry();
-  if (core::CurrentScreen == 3 &&
-      (page3b_.IsWindowVisible() ? static_cast<TouchJobScreen&>(page3b_) : page3_).ConfirmDiscardChanges() == 1)
-    return;
+  if (!LeaveScreen()) return;
   if (region < 1 || region > 7) return;
   const int w = core::CurrentWork;
   gui::touch::TabGuardFacts facts;
@@ -351,6 +362,7 @@ const ui::MessageMap* COrbanthDlgZQ::GetMessageMap() const {
                                       M::Paint(&COrbanthDlgZQ::OnPaint),
                                       M::Mouse(ui::WM_LBUTTONUP, &COrbanthDlgZQ::OnLButtonUp),
                                       M::Timer(&COrbanthDlgZQ::OnTimer),
+                                      M::Close(&COrbanthDlgZQ::OnClose),
                                   });
   return &map;
 }

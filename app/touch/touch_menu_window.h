@@ -47,6 +47,7 @@ class COrbanthDlgZQ : public platform::ui::Dialog, public gui::touch::TouchWorkA
   void OnPaint();
   void OnLButtonUp(unsigned flags, platform::ui::Point pt);
   void OnTimer(std::uintptr_t id);
+  void OnClose();
   // mode 0 shows `screen`, mode 1 the screen shown before.
   void ShowScreen(int screen, int mode);
   void SetGuidanceStep(int set, int step);
@@ -54,6 +55,8 @@ class COrbanthDlgZQ : public platform::ui::Dialog, public gui::touch::TouchWorkA
   void PaintGuidanceBand(int set, int step);
   // The data load of the first paint.
   void LoadStartupData();
+  // Keeps what the shown screen's fields hold; false when the user stays on screen three.
+  bool LeaveScreen();
 
   // TouchWorkAccess
   bool MayAct() const override { return core_.MayAct(); }

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "gui/touch/touch_page.h"
 #include "platform/prompt/prompt.h"
 #include "platform/ui/cursor.h"
 
@@ -39,7 +40,8 @@ HRWConvert::HRWConvert(ui::Window parent) : Dialog(kTemplate, parent) {}
 
 void HRWConvert::Run(database::LegacyConversion kind) {
   const database::LegacyConversionInfo& info = database::LegacyConversionOf(kind);
-  if (platform::prompt::MessageBox(info.question, "", platform::prompt::MB_YESNO) != platform::prompt::IDYES) return;
+  if (platform::prompt::MessageBox(info.question, kMessageTitle, platform::prompt::MB_YESNO) != platform::prompt::IDYES)
+    return;
   platform::prompt::FileRequest request;
   request.initial_name = std::string(info.file_pattern);
   request.default_extension = std::string(info.extension);

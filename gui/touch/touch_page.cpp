@@ -53,6 +53,14 @@ int TouchMessage(std::string_view text, unsigned type) {
 TouchPage::TouchPage(const ui::DialogTemplate& dialog_template, ui::Window parent, std::span<const ClickArea> hits)
     : Dialog(dialog_template, parent), hits_(hits) {}
 
+void TouchPage::OnOK() {
+  if (!(GetStyle() & ui::WS_CHILD)) Dialog::OnOK();
+}
+
+void TouchPage::OnCancel() {
+  if (!(GetStyle() & ui::WS_CHILD)) Dialog::OnCancel();
+}
+
 std::unique_ptr<ui::ClientDC> TouchPage::Canvas() const {
   // The static draws with its parent's clipping: its device context is the page's own.
   return std::make_unique<ui::ClientDC>(*this);

@@ -64,6 +64,11 @@ class TouchPage : public platform::ui::Dialog {
   TouchPage(const platform::ui::DialogTemplate& dialog_template, platform::ui::Window parent,
             std::span<const ClickArea> hits);
 
+  // Enter and Esc on a page of the menu window end nothing: the framework's ending would hide
+  // the page and leave the screen blank. A screen run modally ends as a dialog does.
+  void OnOK() override;
+  void OnCancel() override;
+
  protected:
   // The action of the first hit area that holds `p`, `none` when none does.
   int HitAt(platform::ui::Point p, int none = 0) const { return HitArea(hits_, p, none); }

@@ -13,6 +13,7 @@ constexpr unsigned kDefaultMask = 0xF00;
 
 std::mutex g_mutex;
 std::shared_ptr<Prompter> g_installed;
+std::string g_default_caption = "Orbanth";
 
 std::shared_ptr<Prompter> Unattended() {
   static const auto unattended = std::make_shared<UnattendedPrompter>();
@@ -145,8 +146,18 @@ std::shared_ptr<Prompter> CurrentPrompter() {
   return Unattended();
 }
 
+void SetDefaultCaption(std::string caption) {
+  std::lock_guard lock(g_mutex);
+  g_default_caption = std::move(caption);
+}
+
+std::string DefaultCaption() {
+  std::lock_guard lock(g_mutex);
+  return g_default_caption;
+}
+
 int MessageBox(std::string_view text, std::string_view caption, unsigned style) {
-  const MessageRequest request = DecodeMessage(text, caption, style);
+  const MessageRequest request = DecodeMessage(text, caption.empty() ? DefaultCaption() : std::string(caption), style);
   return OnUi<int>([&](Prompter& p) { return p.MessageBox(request); });
 }
 

@@ -140,7 +140,13 @@ class Prompter {
 void InstallPrompter(std::shared_ptr<Prompter> prompter);
 std::shared_ptr<Prompter> CurrentPrompter();
 
-// The calls the system's code makes. Any thread; the prompter runs on the UI thread.
+// The caption of a message box that names none: as the framework's boxes carry the
+// application's title, "Orbanth" unless the program sets its own.
+void SetDefaultCaption(std::string caption);
+std::string DefaultCaption();
+
+// The calls the system's code makes. Any thread; the prompter runs on the UI thread. An empty
+// caption is the default caption.
 int MessageBox(std::string_view text, std::string_view caption = "", unsigned style = MB_OK);
 std::optional<std::string> PickFile(const FileRequest& request);
 std::optional<std::string> PickFolder(const FolderRequest& request);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -126,7 +127,8 @@ struct DialogState {
   int painting = 0;  // inside the layer's paint cycle
   std::uint32_t last_flush = 0;
   bool was_shown = false;
-  bool positioned = false;  // moved by code before its first show: not centred
+  bool positioned = false;    // moved by code before its first show: not centred
+  bool out_of_sight = false;  // a top-level window moved to an empty size: the screen shows nothing of it
 };
 
 struct Access {
@@ -159,8 +161,9 @@ struct Globals {
   bool keyboard_focus = false;   // the focus moves by Tab: the new control shows its focus frame
   int simulated_modifiers = -1;  // MK_SHIFT | MK_CONTROL while simulated input runs
   std::string app_name = "Orbanth";
-  std::weak_ptr<Node> capture;  // SetCapture
-  Point cursor;                 // screen pixels of the last mouse message
+  std::weak_ptr<Node> capture;      // SetCapture
+  Point cursor;                     // screen pixels of the last mouse message
+  std::optional<Rect> screen_area;  // the available area a test gives in place of the screen's
 };
 Globals& G();
 
@@ -234,7 +237,15 @@ void FocusQtWidget(Node& n);
 void ShowDialogWidget(DialogState& state, bool show);
 void EnableDialogWidget(DialogState& state, bool enable);
 void MoveDialogWidget(DialogState& state, const Rect& rect);
-Rect DialogScreenRect(const DialogState& state);  // window rectangle on the screen
+// The window rectangle on the screen; for a window that scrolls its client, the rectangle
+// it would have if the screen held it whole, so that moving a window to its own rectangle
+// changes nothing.
+Rect DialogScreenRect(const DialogState& state);
+// What the screen shows of a top-level dialog: its outer rectangle and the part of its
+// client in view (client pixels).
+Rect ShownDialogFrame(const DialogState& state, Rect* view, bool* in_sight);
+// The focus ring shown in a dialog, in its client pixels.
+std::optional<Rect> FocusRingIn(const DialogState& state);
 Size WidgetClientSize(const DialogState& state);
 Point DialogClientOrigin(const DialogState& state);  // client (0, 0) on the screen
 void UpdateDialogWidget(DialogState& state, bool now);

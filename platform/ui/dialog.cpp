@@ -1552,7 +1552,10 @@ int AppMessageBox(std::string_view text, unsigned type) {
   return prompt::MessageBox(text, AppName(), t);
 }
 
-void SetAppName(std::string name) { G().app_name = std::move(name); }
+void SetAppName(std::string name) {
+  prompt::SetDefaultCaption(name);
+  G().app_name = std::move(name);
+}
 const std::string& AppName() { return G().app_name; }
 
 bool PumpWaitingMessages() {

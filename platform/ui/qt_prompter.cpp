@@ -1,8 +1,12 @@
 #include "platform/ui/qt_prompter.h"
 
+#include <QApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 
 #include "platform/fs/fs.h"
 #include "platform/ui/detail.h"
@@ -112,6 +116,13 @@ int QtPrompter::MessageBox(const prompt::MessageRequest& request) {
     if (b.is_escape) box.setEscapeButton(q);
   }
   if (!layout.closable) box.setWindowFlag(Qt::WindowCloseButtonHint, false);
+  // A window manager cuts a title wider than its box: the box is made wide enough for its
+  // caption, with room for the title bar's buttons.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    const int title = QFontMetrics(QApplication::font()).horizontalAdvance(box.windowTitle()) + 120;
+    grid->addItem(new QSpacerItem(title, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+  }
   box.exec();
   int answer = request.default_answer;
   for (const auto& [q, a] : buttons) {

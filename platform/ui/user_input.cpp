@@ -376,6 +376,23 @@ bool Screenshot(Window window, const std::filesystem::path& png_path) {
   return SaveWidgetPicture(*d, png_path);
 }
 
+void SetScreenArea(std::optional<Rect> area) { G().screen_area = area; }
+
+std::optional<ShownWindow> Shown(Window dialog) {
+  auto n = Live(dialog);
+  DialogState* s = n && n->is_dialog ? StateOfNode(n.get()) : nullptr;
+  if (!s || s->child) return std::nullopt;
+  ShownWindow shown;
+  shown.frame = ShownDialogFrame(*s, &shown.view, &shown.in_sight);
+  return shown;
+}
+
+std::optional<Rect> FocusRing(Window dialog) {
+  auto n = Live(dialog);
+  DialogState* s = n && n->is_dialog ? StateOfNode(n.get()) : nullptr;
+  return s ? FocusRingIn(*s) : std::nullopt;
+}
+
 void SetModalHook(ModalHook hook) { G().modal_hook = std::move(hook); }
 void SetMenuChooser(MenuChooser chooser) { G().menu_chooser = std::move(chooser); }
 void SetModalAnswerer(ModalAnswerer answerer) { G().modal_answerer = std::move(answerer); }

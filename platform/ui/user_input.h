@@ -61,6 +61,23 @@ const gfx::Image* BackingImage(Window window, Point* origin = nullptr);
 // A picture of a window as shown (backing image and child widgets) saved as PNG.
 bool Screenshot(Window window, const std::filesystem::path& png_path);
 
+// The available area of the screen that top-level windows are fitted to when they show or
+// move; the offscreen platform has no screen of its own, so fitting happens there only with
+// an area given. nullopt goes back to the real screen's.
+void SetScreenArea(std::optional<Rect> area);
+// What the screen shows of a top-level dialog: its outer rectangle (`frame`) and the part of
+// its client in view (`view`, client pixels; smaller than the client where it scrolls), and
+// whether it shows at all.
+struct ShownWindow {
+  Rect frame{};
+  Rect view{};
+  bool in_sight = false;  // false for a hidden window and for one moved to an empty size
+};
+std::optional<ShownWindow> Shown(Window dialog);
+// The ring that shows the keyboard focus in a dialog (client pixels); none while the focus has
+// not been moved with the keyboard there, or after the mouse moved it.
+std::optional<Rect> FocusRing(Window dialog);
+
 // Called inside DoModal once the dialog shows, before its loop runs; a test posts its script
 // from here (see testkit). An empty function removes it.
 using ModalHook = std::function<void(Dialog&)>;

@@ -20,11 +20,14 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegion>
 #include <QRegularExpressionValidator>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
 #include <QStyle>
@@ -40,6 +43,7 @@
 
 #include "platform/gfx/qt_backend.h"
 #include "platform/ui/detail.h"
+#include "platform/ui/placement.h"
 
 namespace platform::ui::detail {
 namespace {
@@ -188,15 +192,117 @@ Node* Live(const std::weak_ptr<Node>& w) {
   return (n && n->alive) ? n.get() : nullptr;
 }
 
+// A ring around the control that holds the focus, shown once the user moves the focus with the
+// keyboard in that window (the style's own frame is faint or missing), hidden again by the
+// mouse. It is a widget over the dialog's image: nothing of it is painted into that image.
+class FocusRing : public QWidget {
+ public:
+  static constexpr int kWidth = 2;
+
+  explicit FocusRing(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+  }
+
+  void Follow(QWidget* target) {
+    if (target_ != target) {
+      if (target_) target_->removeEventFilter(this);
+      target_ = target;
+      if (target_) target_->installEventFilter(this);
+    }
+    if (!target_ || !target_->parentWidget()) return;
+    if (parentWidget() != target_->parentWidget()) setParent(target_->parentWidget());
+    Place();
+  }
+  void Drop() {
+    if (target_) target_->removeEventFilter(this);
+    target_ = nullptr;
+    hide();
+  }
+  QWidget* Target() const { return target_; }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::Move:
+      case QEvent::Resize:
+      case QEvent::Show:
+      case QEvent::Hide:
+        Place();
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), palette().color(QPalette::Highlight));
+  }
+
+ private:
+  void Place() {
+    if (!target_ || !target_->isVisibleTo(parentWidget())) {
+      hide();
+      return;
+    }
+    const QRect r = target_->geometry().adjusted(-kWidth - 1, -kWidth - 1, kWidth + 1, kWidth + 1);
+    setGeometry(r);
+    const QRect inner = QRect(QPoint(0, 0), r.size()).adjusted(kWidth, kWidth, -kWidth, -kWidth);
+    setMask(QRegion(QRect(QPoint(0, 0), r.size())).subtracted(QRegion(inner)));
+    raise();
+    show();
+  }
+  QPointer<QWidget> target_;
+};
+
+QPointer<FocusRing> g_focus_ring;
+constexpr const char* kFocusCues = "orbanthFocusCues";  // the window shows the focus ring
+
+// The control the ring goes round: a combo box rather than its edit.
+QWidget* RingTarget(QWidget* w) {
+  if (auto* cb = dynamic_cast<QComboBox*>(w->parentWidget())) return cb;
+  return w;
+}
+
+void FocusMoved(QWidget* w, Qt::FocusReason reason) {
+  QWidget* top = w->window();
+  if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason)
+    top->setProperty(kFocusCues, true);
+  else if (reason == Qt::MouseFocusReason)
+    top->setProperty(kFocusCues, false);
+  if (!top->property(kFocusCues).toBool()) {
+    if (g_focus_ring) g_focus_ring->Drop();
+    return;
+  }
+  QWidget* target = RingTarget(w);
+  if (!target->parentWidget()) return;
+  if (!g_focus_ring) g_focus_ring = new FocusRing(target->parentWidget());
+  g_focus_ring->Follow(target);
+}
+
+void FocusLeft(QWidget* w, Qt::FocusReason reason) {
+  // Another window or a popup took the focus for a while: the ring waits where it is.
+  if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return;
+  if (g_focus_ring && g_focus_ring->Target() == RingTarget(w)) g_focus_ring->Drop();
+}
+
 // Routes key presses of a control's widget through PreTranslateMessage and turns Qt's focus
 // changes by the user (mouse, Tab) into the layer's.
 class ControlHook : public QObject {
  public:
   explicit ControlHook(std::weak_ptr<Node> node, QObject* parent) : QObject(parent), node_(std::move(node)) {}
 
-  bool eventFilter(QObject*, QEvent* e) override {
+  bool eventFilter(QObject* object, QEvent* e) override {
     Node* n = Live(node_);
     if (!n) return false;
+    // The layer's own focus moves place the ring themselves (FocusQtWidget).
+    if (auto* w = qobject_cast<QWidget*>(object); w && !G().moving_qt_focus) {
+      if (e->type() == QEvent::FocusIn) FocusMoved(w, static_cast<QFocusEvent*>(e)->reason());
+      if (e->type() == QEvent::FocusOut) FocusLeft(w, static_cast<QFocusEvent*>(e)->reason());
+    }
     if (e->type() == QEvent::KeyPress && !g_delivering_key) {
       auto* k = static_cast<QKeyEvent*>(e);
       const unsigned vk = VirtualKey(k->key());
@@ -240,6 +346,7 @@ class PressFocus : public Base {
       return;
     }
     std::weak_ptr<Node> keep = node;
+    this->window()->setProperty(kFocusCues, false);
     if (TakesFocus(*n)) {
       SetFocusTo(n->shared_from_this());
       n = Live(keep);
@@ -313,6 +420,7 @@ class ComboBox : public QComboBox {
 
  protected:
   void mousePressEvent(QMouseEvent* e) override {
+    window()->setProperty(kFocusCues, false);
     if (Node* n = Live(node)) SetFocusTo(n->shared_from_this());
     if (Live(node)) QComboBox::mousePressEvent(e);
   }
@@ -587,8 +695,7 @@ class DialogWidget : public QWidget {
     if (!s || s->child) return;
     const QSize sz = e->size();
     if (sz.width() != s->image.Width() || sz.height() != s->image.Height()) {
-      const QRect fg = frameGeometry();
-      s->root->rect = {fg.x(), fg.y(), fg.x() + fg.width(), fg.y() + fg.height()};
+      s->root->rect = DialogScreenRect(*s);
       ClientSizeChanged(*s, sz.width(), sz.height());
     }
   }
@@ -611,6 +718,103 @@ class DialogWidget : public QWidget {
 };
 
 DialogWidget* WidgetOf(const DialogState& s) { return s.root ? static_cast<DialogWidget*>(s.root->widget) : nullptr; }
+
+// The window that shows a top-level dialog whose client the screen cannot hold: the client
+// keeps its size (its painting and hit areas are in its pixels) and scrolls inside. It takes
+// over the dialog's frame, title, icon, modality and close box.
+class ScrollHost : public QScrollArea {
+ public:
+  ScrollHost(DialogWidget* dialog, QWidget* owner, Qt::WindowFlags flags) : QScrollArea(owner), dialog_(dialog) {
+    setWindowFlags(flags);
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus);
+    horizontalScrollBar()->setFocusPolicy(Qt::NoFocus);
+    verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
+    setWidgetResizable(false);
+  }
+
+ protected:
+  void closeEvent(QCloseEvent* e) override {
+    e->ignore();
+    if (dialog_)
+      if (DialogState* s = dialog_->Live()) DialogCloseBox(*s);
+  }
+
+ private:
+  QPointer<DialogWidget> dialog_;
+};
+
+// The scroll host of a top-level dialog's widget; none while the screen holds it whole.
+ScrollHost* HostOf(QWidget* w) {
+  auto* host = w->isWindow() ? nullptr : dynamic_cast<ScrollHost*>(w->window());
+  return host != nullptr && host->widget() == w ? host : nullptr;
+}
+
+ScrollHost* Host(DialogWidget* w) {
+  if (ScrollHost* h = HostOf(w)) return h;
+  const QPoint at = w->pos();
+  const bool visible = w->isVisible();
+  QWidget* focus = QApplication::focusWidget();
+  if (focus && !w->isAncestorOf(focus)) focus = nullptr;
+  auto* host = new ScrollHost(w, w->parentWidget(), w->windowFlags());
+  host->setWindowTitle(w->windowTitle());
+  host->setWindowIcon(w->windowIcon());
+  host->setWindowModality(w->windowModality());
+  w->setWindowModality(Qt::NonModal);
+  host->setWidget(w);
+  w->setVisible(true);
+  host->move(at);
+  if (visible) host->show();
+  if (focus) focus->setFocus(Qt::OtherFocusReason);
+  return host;
+}
+
+Rect R(const QRect& r) { return {r.x(), r.y(), r.x() + r.width(), r.y() + r.height()}; }
+
+bool OffscreenPlatform() {
+  const QString p = QGuiApplication::platformName();
+  return p == "offscreen" || p == "minimal";
+}
+
+// Fits a top-level dialog to the available area of the screen it opens on (its owner's),
+// placed at `at` (the frame's top-left) or centred on its owner. False when there is no
+// screen to fit to (the offscreen platform, unless a test gives an area).
+bool FitOnScreen(const DialogState& s, DialogWidget* w, std::optional<Point> at) {
+  QWidget* top = w->window();
+  QWidget* owner = top->parentWidget() ? top->parentWidget()->window() : nullptr;
+  std::optional<Rect> area = G().screen_area;
+  const bool real = !area;
+  if (real) {
+    if (OffscreenPlatform()) return false;
+    QScreen* screen = owner != nullptr && owner->screen() != nullptr ? owner->screen() : top->screen();
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return false;
+    area = R(screen->availableGeometry());
+  }
+  const QRect fg = top->frameGeometry(), g = top->geometry();
+  FitRequest r;
+  r.client = {w->width(), w->height()};
+  r.frame = {fg.width() - g.width(), fg.height() - g.height()};
+  // Before the window manager has framed it, allow for a title bar.
+  if (real && r.frame == Size{} && !(top->windowFlags() & Qt::FramelessWindowHint)) r.frame.cy = 32;
+  r.area = *area;
+  // An owner shrunk away, hidden or minimised is no place to open over.
+  if (owner != nullptr && owner->isVisible() && !owner->isMinimized() && owner->width() > 1 && owner->height() > 1)
+    r.owner = R(owner->frameGeometry());
+  r.at = at;
+  r.scrollable = !(s.root->style & WS_THICKFRAME);
+  r.bar = top->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, top);
+  const WindowFit fit = FitWindow(r);
+  if (!r.scrollable) {
+    if (fit.view.cx != w->width() || fit.view.cy != w->height()) w->resize(fit.view.cx, fit.view.cy);
+  } else if (fit.scroll_x || fit.scroll_y || HostOf(w)) {
+    ScrollHost* host = Host(w);
+    host->setFixedSize(std::max(1, fit.frame.Width() - r.frame.cx), std::max(1, fit.frame.Height() - r.frame.cy));
+    top = host;
+  }
+  if (top->frameGeometry().topLeft() != QPoint(fit.frame.left, fit.frame.top)) top->move(fit.frame.left, fit.frame.top);
+  return true;
+}
 
 int BorderOf(const Node& c) {
   int b = 0;
@@ -687,6 +891,11 @@ void DestroyDialogWidget(DialogState& s) {
   s.root->widget = nullptr;
   if (w) {
     w->state = nullptr;
+    if (ScrollHost* host = HostOf(w)) {
+      host->hide();
+      host->deleteLater();  // and the dialog's widget with it
+      return;
+    }
     w->hide();
     w->deleteLater();
   }
@@ -1223,66 +1432,56 @@ void FocusQtWidget(Node& n) {
   if (!w) return;
   if (auto* cb = dynamic_cast<QComboBox*>(w); cb && cb->lineEdit()) w = cb->lineEdit();
   if (auto* tw = dynamic_cast<TabWidget*>(w)) w = tw->bar;
-  if (n.is_dialog || w->focusPolicy() == Qt::NoFocus) return;
+  if (n.is_dialog || w->focusPolicy() == Qt::NoFocus) {
+    if (g_focus_ring) g_focus_ring->Drop();
+    return;
+  }
   ++G().moving_qt_focus;
   // Qt's styles draw a focus frame only after a keyboard focus change.
   if (G().keyboard_focus) w->window()->setAttribute(Qt::WA_KeyboardFocusChange);
-  w->setFocus(G().keyboard_focus ? Qt::TabFocusReason : Qt::OtherFocusReason);
+  const Qt::FocusReason reason = G().keyboard_focus ? Qt::TabFocusReason : Qt::OtherFocusReason;
+  w->setFocus(reason);
   --G().moving_qt_focus;
+  FocusMoved(w, reason);
+  // In a window that scrolls its client, the focused control is scrolled into view.
+  if (auto* host = dynamic_cast<ScrollHost*>(w->window())) host->ensureWidgetVisible(w);
 }
-
-namespace {
-// A window shown partly off the screen (a remembered or computed position, a screen without a
-// window manager to correct it) is moved just far enough to be whole on it; a resizable one
-// larger than the screen is first made as large as the screen, so its title bar stays in reach.
-void KeepOnScreen(QWidget& w) {
-  QScreen* screen = w.screen() != nullptr ? w.screen() : QGuiApplication::primaryScreen();
-  if (screen == nullptr) return;
-  const QRect avail = screen->availableGeometry();
-  if (w.minimumSize() != w.maximumSize()) {
-    QRect fg = w.frameGeometry();
-    const QRect g = w.geometry();
-    // Before the window manager has framed it, allow for a title bar.
-    const int title = fg.height() == g.height() && !(w.windowFlags() & Qt::FramelessWindowHint) ? 32 : 0;
-    const int extra_w = fg.width() - g.width(), extra_h = fg.height() - g.height() + title;
-    const int cw = std::min(g.width(), avail.width() - extra_w), ch = std::min(g.height(), avail.height() - extra_h);
-    if (cw != g.width() || ch != g.height()) w.resize(std::max(1, cw), std::max(1, ch));
-  }
-  const QRect fg = w.frameGeometry();
-  int x = fg.x(), y = fg.y();
-  if (x + fg.width() > avail.x() + avail.width()) x = avail.x() + avail.width() - fg.width();
-  if (y + fg.height() > avail.y() + avail.height()) y = avail.y() + avail.height() - fg.height();
-  x = std::max(x, avail.x());
-  y = std::max(y, avail.y());
-  if (x != fg.x() || y != fg.y()) w.move(x, y);
-}
-}  // namespace
 
 void ShowDialogWidget(DialogState& s, bool show) {
   DialogWidget* w = WidgetOf(s);
   if (!w) return;
-  if (show && !s.child && !s.positioned && !s.was_shown) {
-    // Centre on the owner, or on the screen.
-    QRect over;
-    if (auto owner = s.owner.lock(); owner && owner->widget)
-      over = owner->widget->frameGeometry();
-    else if (QScreen* sc = QGuiApplication::primaryScreen())
-      over = sc->availableGeometry();
-    const QSize sz = w->size();
-    w->move(over.center().x() - sz.width() / 2, over.center().y() - sz.height() / 2);
+  if (s.child) {
+    w->setVisible(show);
+    return;
   }
-  // A modal dialog disables its owner; one without an owner (the program's main window)
-  // disables nothing, so the print frame and the modeless windows stay usable beside it.
-  if (show && !s.child) w->setWindowModality(s.modal && w->parentWidget() ? Qt::WindowModal : Qt::NonModal);
-  // Fitted before it is shown: a shown window's new size is only known once the window
-  // manager has answered.
-  const bool on_screen = QGuiApplication::platformName() != "offscreen";
-  if (show && !s.child && on_screen) KeepOnScreen(*w);
-  w->setVisible(show);
-  if (show && !s.child) {
-    if (on_screen) w->raise();
-    const QRect fg = w->frameGeometry();
-    s.root->rect = {fg.x(), fg.y(), fg.x() + fg.width(), fg.y() + fg.height()};
+  if (show) {
+    // A modal dialog disables its owner; one without an owner (the program's main window)
+    // disables nothing, so the print frame and the modeless windows stay usable beside it.
+    QWidget* top = w->window();
+    top->setWindowModality(s.modal && top->parentWidget() ? Qt::WindowModal : Qt::NonModal);
+    // Fitted before it is shown: a shown window's new size is only known once the window
+    // manager has answered.
+    const bool centre = !s.positioned && !s.was_shown;
+    const QPoint at = top->frameGeometry().topLeft();
+    if (!FitOnScreen(s, w, centre ? std::nullopt : std::optional<Point>(Point{at.x(), at.y()})) && centre) {
+      QRect over;
+      if (top->parentWidget())
+        over = top->parentWidget()->window()->frameGeometry();
+      else if (QScreen* sc = QGuiApplication::primaryScreen())
+        over = sc->availableGeometry();
+      const QSize sz = top->size();
+      top->move(over.center().x() - sz.width() / 2, over.center().y() - sz.height() / 2);
+    }
+  }
+  QWidget* top = w->window();
+  top->setVisible(show && !s.out_of_sight);
+  if (show) {
+    // Fitted again with the frame, where showing made it known.
+    const QPoint at = top->frameGeometry().topLeft();
+    FitOnScreen(s, w, Point{at.x(), at.y()});
+    top = w->window();
+    if (!OffscreenPlatform()) top->raise();
+    s.root->rect = DialogScreenRect(s);
   }
 }
 
@@ -1298,14 +1497,22 @@ void MoveDialogWidget(DialogState& s, const Rect& r) {
     return;
   }
   s.positioned = true;
-  const QRect fg = w->frameGeometry(), g = w->geometry();
+  // A window made empty is out of sight, frame and title bar too, until it is given a size again.
+  const bool was_out = s.out_of_sight;
+  s.out_of_sight = r.Width() <= 0 || r.Height() <= 0;
+  if (s.out_of_sight && !was_out) w->window()->hide();
+  if (!s.out_of_sight && was_out && s.root->visible) w->window()->show();
+  QWidget* top = w->window();
+  const QRect fg = top->frameGeometry(), g = top->geometry();
   const int extra_w = fg.width() - g.width(), extra_h = fg.height() - g.height();
   const int cw = std::max(1, r.Width() - extra_w), ch = std::max(1, r.Height() - extra_h);
-  if (!(s.root->style & WS_THICKFRAME))
+  if (HostOf(w) || !(s.root->style & WS_THICKFRAME))
     w->setFixedSize(cw, ch);
   else
     w->resize(cw, ch);
-  w->move(r.left, r.top);
+  // A shown window stays within the screen; a hidden one is fitted when it shows.
+  if (!s.out_of_sight && (top->isVisible() || HostOf(w)) && FitOnScreen(s, w, Point{r.left, r.top})) return;
+  top->move(r.left, r.top);
 }
 
 Rect DialogScreenRect(const DialogState& s) {
@@ -1315,8 +1522,29 @@ Rect DialogScreenRect(const DialogState& s) {
     const QPoint p = w->mapToGlobal(QPoint(0, 0));
     return {p.x(), p.y(), p.x() + w->width(), p.y() + w->height()};
   }
-  const QRect fg = w->frameGeometry();
-  return {fg.x(), fg.y(), fg.x() + fg.width(), fg.y() + fg.height()};
+  const QWidget* top = w->window();
+  const QRect fg = top->frameGeometry(), g = top->geometry();
+  return {fg.x(), fg.y(), fg.x() + fg.width() - g.width() + w->width(),
+          fg.y() + fg.height() - g.height() + w->height()};
+}
+
+std::optional<Rect> FocusRingIn(const DialogState& s) {
+  DialogWidget* w = WidgetOf(s);
+  if (!w || !g_focus_ring || !g_focus_ring->isVisible() || g_focus_ring->parentWidget() != w) return std::nullopt;
+  return R(g_focus_ring->geometry());
+}
+
+Rect ShownDialogFrame(const DialogState& s, Rect* view, bool* in_sight) {
+  DialogWidget* w = WidgetOf(s);
+  if (!w || s.child) return {};
+  const QWidget* top = w->window();
+  if (in_sight) *in_sight = top->isVisible();
+  if (view) {
+    const QWidget* port = top == w ? w : HostOf(w)->viewport();
+    const QPoint o = w->mapFrom(port, QPoint(0, 0));
+    *view = {o.x(), o.y(), o.x() + port->width(), o.y() + port->height()};
+  }
+  return R(top->frameGeometry());
 }
 
 Size WidgetClientSize(const DialogState& s) {
@@ -1410,12 +1638,12 @@ void ExitModalLoop(DialogState& s) {
 }
 
 void SetDialogTitle(DialogState& s) {
-  if (DialogWidget* w = WidgetOf(s)) w->setWindowTitle(Q(s.root->text));
+  if (DialogWidget* w = WidgetOf(s)) (s.child ? w : w->window())->setWindowTitle(Q(s.root->text));
 }
 
 void SetDialogIcon(DialogState& s, const gfx::Image& icon) {
   if (DialogWidget* w = WidgetOf(s); w && !icon.IsNull()) {
-    w->setWindowIcon(QIcon(QPixmap::fromImage(gfx::ImageAccess::Pixels(icon))));
+    (s.child ? w : w->window())->setWindowIcon(QIcon(QPixmap::fromImage(gfx::ImageAccess::Pixels(icon))));
   }
 }
 

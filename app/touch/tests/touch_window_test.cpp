@@ -23,6 +23,7 @@
 #include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
 #include "platform/testkit/driver.h"
+#include "platform/ui/user_input.h"
 
 namespace app::touch {
 namespace {
@@ -415,6 +416,54 @@ TEST_F(TouchWindowTest, TheResultListScrollsAndATapOnAHeaderTakesTheResult) {
     page.OnLButtonUp(0, {350, 60});
     d.Paint();
     d.Screenshot("touch_screen2_results.png");
+    window.EndDialog(0);
+  });
+}
+
+// No key ends the touch screens unasked: Esc and Enter leave the window and its page as they
+// are, wherever the focus is; the close box ends the window.
+TEST_F(TouchWindowTest, EscAndEnterEndNothingTheCloseBoxEndsTheWindow) {
+  COrbanthDlgZQ window;
+  const int result = platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
+    window.ShowScreen(1, 0);
+    d.Paint();
+    for (platform::ui::Window focus : {platform::ui::Window(window), platform::ui::Window(window.Screen1())}) {
+      focus.SetFocus();
+      d.PressKey(platform::ui::VK_ESCAPE);
+      d.PressKey(platform::ui::VK_RETURN);
+      EXPECT_TRUE(window.IsModalRunning());
+      EXPECT_TRUE(window.Screen1().IsWindowVisible());
+    }
+    EXPECT_TRUE(d.CloseBox());
+    EXPECT_FALSE(window.IsModalRunning());
+  });
+  EXPECT_EQ(result, platform::ui::IDCANCEL);
+}
+
+// A formulation line's text stands on the list's background, not on the colour of the swatch
+// filled just before it.
+TEST_F(TouchWindowTest, TheFormulationLinesStandOnTheListBackground) {
+  core::OutputRecord& o = core::OutputTable[0];
+  for (auto& id : o.Formula.Ids) id = -1;
+  for (auto& id : o.Slots.Ids) id = -1;
+  o.Formula.Ids[0] = 1;
+  o.Formula.Amounts[0] = 10.0;
+  o.OutputMark1 = 0;
+  for (auto& g : o.PredictedSpectra) g.fill(0.3);
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
+    window.ShowScreen(2, 0);
+    d.Paint();
+    HRWDialog02& page = window.Screen2();
+    page.OnShowWindow(true, 0);
+    d.Paint();
+    platform::ui::Point origin;
+    const platform::gfx::Image* image = platform::ui::input::BackingImage(page, &origin);
+    ASSERT_NE(image, nullptr);
+    // Column 0 at x 346, row 0 at y 276: the swatch, then " 1:" whose first cell is blank.
+    const platform::gfx::Color list = platform::gfx::RGB(55, 52, 52);
+    EXPECT_NE(image->GetPixel(origin.x + 346 + 12, origin.y + 276 + 7), list);
+    EXPECT_EQ(image->GetPixel(origin.x + 346 + 27, origin.y + 276 + 8), list);
     window.EndDialog(0);
   });
 }

@@ -32,6 +32,7 @@ constexpr std::uint32_t kEditStyle = ui::ES_RIGHT | ui::ES_AUTOHSCROLL | ui::WS_
 constexpr int RowY(int row) { return 8 + 19 * row; }
 constexpr int GroupY(int k) { return 296 + 19 * k; }
 constexpr gfx::Color kYellow = gfx::RGB(255, 255, 0);
+constexpr int kAmountX = 189;  // the amount and total edits, right of the formula panel
 
 struct Lamp {
   int id;
@@ -78,20 +79,21 @@ constexpr int kControlCount = 4 + 15 * 4 + 5 * 2 + std::size(kButtons) + std::si
 constexpr std::array<ui::ControlTemplate, kControlCount> BuildControls() {
   std::array<ui::ControlTemplate, kControlCount> c{};
   int n = 0;
-  c[n++] = {kFormulaFrame, ControlKind::kFrame, "", 2, 2, 158, 838};
+  // The panel holds a name right-aligned in 20 columns at x 40 whole, left of the amount edits.
+  c[n++] = {kFormulaFrame, ControlKind::kFrame, "", 2, 2, 184, 838};
   c[n++] = {kFlakeFrame, ControlKind::kFrame, "", 412, 2, 200, 390};
   c[n++] = {kTextureFrame, ControlKind::kFrame, "", 616, 2, 200, 390};
   c[n++] = {kGraphFrame, ControlKind::kFrame, "", 189, 400, 627, 440};
   for (int i = 0; i < 15; ++i) {
-    c[n++] = {kFirstAmountEdit + i, ControlKind::kEdit, "", 163, RowY(i), 45, 18, kEditStyle};
-    c[n++] = {kFirstAmountBar + i, ControlKind::kScrollBar, "", 210, RowY(i) + 1, 106, 16, ui::SBS_HORZ};
+    c[n++] = {kFirstAmountEdit + i, ControlKind::kEdit, "", kAmountX, RowY(i), 45, 18, kEditStyle};
+    c[n++] = {kFirstAmountBar + i, ControlKind::kScrollBar, "", kAmountX + 47, RowY(i) + 1, 80, 16, ui::SBS_HORZ};
     c[n++] = {kPick[i], ControlKind::kButton, "-", 325, RowY(i), 37, 17, ui::WS_TABSTOP};
     c[n++] = {kPickTen[i], ControlKind::kButton, "", 363, RowY(i), 37, 17, ui::WS_TABSTOP};
   }
   for (int k = 0; k < 5; ++k) {
     const int edit = k < 4 ? kGroupEdit[k] : kTotalEdit, bar = k < 4 ? kGroupBar[k] : kTotalBar;
-    c[n++] = {edit, ControlKind::kEdit, "", 163, GroupY(k), 45, 18, kEditStyle};
-    c[n++] = {bar, ControlKind::kScrollBar, "", 210, GroupY(k) + 1, 106, 16, ui::SBS_HORZ};
+    c[n++] = {edit, ControlKind::kEdit, "", kAmountX, GroupY(k), 45, 18, kEditStyle};
+    c[n++] = {bar, ControlKind::kScrollBar, "", kAmountX + 47, GroupY(k) + 1, 80, 16, ui::SBS_HORZ};
   }
   for (const Button& b : kButtons) c[n++] = {b.id, ControlKind::kButton, b.text, b.x, b.y, b.cx, b.cy, ui::WS_TABSTOP};
   for (const Lamp& lamp : kLamps) c[n++] = {lamp.id, ControlKind::kFrame, "", lamp.x, lamp.y, lamp.cx, lamp.cy};

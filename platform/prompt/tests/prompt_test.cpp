@@ -121,6 +121,18 @@ TEST_F(Prompts, ScriptedPrompterAnswersInOrderAndRecordsEverything) {
   EXPECT_EQ(scripted->Unanswered(), 0u);
 }
 
+// A box that names no caption carries the program's title, whichever way it is called.
+TEST_F(Prompts, AMessageWithoutCaptionCarriesTheProgramsTitle) {
+  auto scripted = std::make_shared<ScriptedPrompter>();
+  InstallPrompter(scripted);
+  MessageBox("plain");
+  MessageBox("own", "Tavrin");
+  SetDefaultCaption("Other");
+  MessageBox("renamed", "");
+  SetDefaultCaption("Orbanth");
+  EXPECT_EQ(scripted->Captions(), (std::vector<std::string>{"Orbanth", "Tavrin", "Other"}));
+}
+
 // Records the thread each call ran on.
 class ThreadCheckingPrompter : public ScriptedPrompter {
  public:

@@ -891,6 +891,43 @@ TEST(DialogFocus, TabShowsTheFocusFrame) {
   });
 }
 
+// Once Tab moved the focus, a ring goes round the focused control and follows the focus, also
+// where the program moves it; it lies over the dialog's image and changes none of its pixels.
+TEST(DialogFocus, AFocusRingFollowsTheFocusOnceTabMovedIt) {
+  FormDlg dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const auto client_rect = [&](int id) {
+      ui::Rect r = dlg.GetDlgItem(id).GetWindowRect();
+      dlg.ScreenToClient(&r);
+      return r;
+    };
+    const auto surrounds = [](const ui::Rect& ring, const ui::Rect& control) {
+      return ring.left < control.left && ring.top < control.top && ring.right > control.right &&
+             ring.bottom > control.bottom;
+    };
+    d.Focus(1000);
+    EXPECT_FALSE(ui::input::FocusRing(dlg)) << "no ring before the keyboard moved the focus";
+    const ui::Rect edit = client_rect(1001);
+    ui::Point origin;
+    const gfx::Image* image = ui::input::BackingImage(dlg, &origin);
+    ASSERT_NE(image, nullptr);
+    const ui::Point above{origin.x + edit.left + edit.Width() / 2, origin.y + edit.top - 2};
+    const gfx::Color before = image->GetPixel(above.x, above.y);
+    d.PressKey(ui::VK_TAB);
+    ASSERT_EQ(d.Focused(), 1001);
+    auto ring = ui::input::FocusRing(dlg);
+    ASSERT_TRUE(ring);
+    EXPECT_TRUE(surrounds(*ring, edit));
+    d.Paint();
+    EXPECT_EQ(ui::input::BackingImage(dlg)->GetPixel(above.x, above.y), before);
+    d.Focus(1002);
+    ring = ui::input::FocusRing(dlg);
+    ASSERT_TRUE(ring);
+    EXPECT_TRUE(surrounds(*ring, client_rect(1002)));
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 // A caption wider than its button is fitted rather than cut at both ends; a multi-line button
 // breaks its caption between words.
 TEST(DialogButtons, CaptionsFitTheirButtons) {

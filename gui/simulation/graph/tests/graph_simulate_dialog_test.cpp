@@ -17,6 +17,7 @@
 #include "engine/optics/grouped_formula.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/optics/synthetic_colorants.h"
+#include "gui/common/script_font.h"
 #include "gui/measurement/measure_dialog.h"
 #include "gui/pickers/colorant_picker.h"
 #include "gui/pickers/master_pickers.h"
@@ -216,6 +217,23 @@ TEST_F(GraphDialogTest, TheAppearanceSimulationsGraphStartsAtItsOwnCorner) {
     d.Click(ui::IDCANCEL);
   });
   EXPECT_DOUBLE_EQ(core::HistoryTable[0].Formula.Amounts[0], 28.0);
+}
+
+// A colorant's name, right-aligned in 20 columns at x 40 of the formula panel, ends inside the
+// panel, and the panel ends left of the amount edits that would cover its tail.
+TEST_F(GraphDialogTest, TheAppearanceFormulaPanelHoldsItsNamesWhole) {
+  CZQSimulate4 dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    ui::Window panel = dlg.GetDlgItem(appearance_graph::kFormulaFrame);
+    auto dc = panel.GetDC();
+    ASSERT_TRUE(dc);
+    dc->SelectFont(gui::GothicFont(14));
+    EXPECT_LE(40 + dc->GetTextExtent(std::string(20, '0')).cx, panel.GetClientRect().right);
+    for (int row = 0; row < 15; ++row)
+      EXPECT_LE(panel.GetWindowRect().right,
+                dlg.GetDlgItem(appearance_graph::kFirstAmountEdit + row).GetWindowRect().left);
+    d.Click(ui::IDCANCEL);
+  });
 }
 
 }  // namespace
