@@ -127,17 +127,28 @@ TEST_F(StartupTest, AnEditionWithoutItsWindowSaysSoAndEndsWithAnError) {
 TEST_F(StartupTest, AFolderWithoutDataSaysSoOnceAndEnds) {
   RegisterAll({0, 17});
   std::filesystem::remove_all(root_ / "C");
-  for (int edition : {0, 17}) {
+  struct Case {
+    std::filesystem::path root;
+    int edition;
+    std::string command;  // the way to make data there, as it can be pasted into a shell
+  };
+  const std::string quoted = "'" + root_.string() + "/it'\\''s data'";
+  const Case cases[] = {
+      {root_, 0, "orbanth-demo-data " + root_.string() + " "},
+      {root_, 17, "orbanth-demo-data " + root_.string() + " "},
+      {root_ / "it's data", 0, "orbanth-demo-data " + quoted + " "},
+  };
+  for (const Case& c : cases) {
     prompts_.Clear();
-    options_.edition = edition;
+    platform::fs::SetDriveRoot(c.root);
+    options_.edition = c.edition;
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(RunStartup(options_), kExitNoData);
     const std::string err = ::testing::internal::GetCapturedStderr();
     ASSERT_EQ(prompts_.Count(), 1u);
     EXPECT_NE(prompts_.Texts()[0].find("--root"), std::string::npos) << prompts_.Texts()[0];
     EXPECT_NE(err.find("finds no data under"), std::string::npos) << err;
-    // The way to make data there, named so that an installed program's user can follow it.
-    EXPECT_NE(err.find("orbanth-demo-data " + root_.string() + " "), std::string::npos) << err;
+    EXPECT_NE(err.find(c.command), std::string::npos) << err;
   }
   EXPECT_TRUE(ran_.empty());
 }
@@ -249,9 +260,11 @@ TEST_F(StartupTest, TheProgramTellsAnUnusableFolderFromASecondCopy) {
     platform::process::StartOptions start;
     start.extra_env = {{"QT_QPA_PLATFORM", "offscreen"}};
     start.stdout_file = start.stderr_file = root_ / "orbanth.log";
-    EXPECT_EQ(platform::process::Run(ORBANTH_PROGRAM, {"--root", c.root.string()}, 300000, start), c.status) << c.says;
+    const std::optional<int> status =
+        platform::process::Run(ORBANTH_PROGRAM, {"--root", c.root.string()}, 300000, start);
     std::ifstream log(root_ / "orbanth.log");
     const std::string text(std::istreambuf_iterator<char>(log), {});
+    EXPECT_EQ(status, c.status) << text;
     EXPECT_NE(text.find(c.says), std::string::npos) << text;
   }
 }
