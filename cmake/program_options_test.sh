@@ -27,11 +27,17 @@ for program in "$@"; do
 done
 
 prefix="$scratch/prefix"
-if cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1; then
-  for f in bin/orbanth bin/kvrupdate include/dravik.h share/applications/orbanth.desktop; do
+if cmake --install "$build" --prefix "$prefix" --strip >"$scratch/install.log" 2>&1; then
+  for f in bin/orbanth bin/kvrupdate bin/orbanth-demo-data include/dravik.h share/applications/orbanth.desktop \
+    share/icons/hicolor/scalable/apps/orbanth.svg; do
     [[ -f $prefix/$f ]] || fail "the install leaves out $f"
   done
   compgen -G "$prefix/lib*/libdravik.so" >/dev/null || fail "the install leaves out libdravik.so"
+  # The desktop entry's icon is the one installed.
+  grep -qx 'Icon=orbanth' "$prefix/share/applications/orbanth.desktop" || fail "the desktop entry names no Icon=orbanth"
+  if readelf -S --wide "$prefix/bin/orbanth" | grep -qE ' \.(symtab|debug_info) '; then
+    fail "--strip left the symbols in bin/orbanth"
+  fi
 else
   fail "cmake --install failed: $(cat "$scratch/install.log")"
 fi

@@ -1,4 +1,4 @@
-// Linked into every test program of a sanitizer build. Leaks that belong to libraries,
+// Linked into every test program of a sanitizer build, and the program. Leaks that belong to libraries,
 // not to our code, are excused by library: fontconfig keeps its font cache for the life of
 // the process. libgcab 1.5 loses a zlib inflate state when it starts a folder over; our
 // cabinet code keeps honest cabinets off that path (empty entries), a cabinet with

@@ -26,16 +26,31 @@
 #include "updater/test_build.h"
 #endif
 
+namespace {
+
+constexpr const char* kUsage =
+    "usage: kvrupdate <server code> <mode> <paint type or server folder> <folder>\n"
+    "       kvrupdate --store-credentials <server code>   (user name and password on standard input)\n"
+    "       kvrupdate --help | --version\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
   // Before the lock and the settings: asking for help changes nothing.
-  if (const auto answered = platform::process::AnswerHelpOrVersion(
-          argc, argv, "kvrupdate",
-          "usage: kvrupdate <server code> <mode> <paint type or server folder> <folder>\n"
-          "       kvrupdate --store-credentials <server code>   (user name and password on standard input)\n"
-          "       kvrupdate --help | --version\n")) {
+  if (const auto answered = platform::process::AnswerHelpOrVersion(argc, argv, "kvrupdate", kUsage)) {
     return *answered;
   }
   const std::vector<std::string> args(argv + 1, argv + argc);
+  // No token of an update line starts with a dash, so this is a mistyped option: the person at
+  // the terminal needs the usage, and no lock or message box is made for it.
+  if (!args.empty() && args[0] != "--store-credentials") {
+    for (const std::string& a : args) {
+      if (a.starts_with("-")) {
+        std::fprintf(stderr, "kvrupdate: unknown option \"%s\"\n%s", a.c_str(), kUsage);
+        return updater::kRefused;
+      }
+    }
+  }
   if (!args.empty() && args[0] == "--store-credentials") {
     if (args.size() != 2) {
       std::fprintf(stderr, "usage: kvrupdate --store-credentials <server code>\n");

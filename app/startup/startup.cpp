@@ -1,11 +1,13 @@
 #include "app/startup/startup.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
 #include <string>
+#include <system_error>
 
 #include "app/services.h"
 #include "app/startup/main_windows.h"
@@ -45,6 +47,18 @@ void SetStartupGlobals(int edition) {
   std::fill(std::begin(database::DBHitTable.set_code), std::end(database::DBHitTable.set_code), std::int16_t{0});
 }
 
+// A path as one word of a shell command line, so that the command the message gives can be
+// pasted as it stands.
+std::string ShellWord(const std::string& text) {
+  const bool plain = !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) {
+    return std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-' || c == '+' || c == ':' || c == ',';
+  });
+  if (plain) return text;
+  std::string quoted = "'";
+  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
 }  // namespace
 
 std::string InstanceName(std::string_view program_path) {
@@ -55,22 +69,37 @@ std::string InstanceName(std::string_view program_path) {
 int RunStartup(const StartupOptions& options) {
   InstallServices();
 
+  const std::filesystem::path root = platform::fs::DriveRoot();
+  // A folder that cannot be made is no second copy: say what the system refused.
+  std::error_code made;
+  std::filesystem::create_directories(root, made);
+  if (made)
+    return Fail(kExitStartupFailed,
+                "Orbanth cannot make the data folder " + root.string() + ": " + made.message() + ".");
+
   // Held until start-up returns, which is when the process ends; the operating system drops
   // it with the process however that ends.
-  const platform::process::InstanceLock lock(platform::fs::DriveRoot() / (options.instance_name + ".lock"));
+  const std::filesystem::path lock_file = root / (options.instance_name + ".lock");
+  const platform::process::InstanceLock lock(lock_file);
   if (!lock.Held()) {
     // A peer or a person waiting on this copy must learn why it ended at once.
-    return Fail(kExitAlreadyRunning, "Orbanth is already running on the data folder " +
-                                         platform::fs::DriveRoot().string() + "; this copy ends.");
+    if (lock.HeldElsewhere())
+      return Fail(kExitAlreadyRunning,
+                  "Orbanth is already running on the data folder " + root.string() + "; this copy ends.");
+    return Fail(kExitStartupFailed, "Orbanth cannot lock the data folder " + root.string() + " (" + lock_file.string() +
+                                        ": " + lock.Error().message() + ").");
   }
 
   // On a folder without this system's data every reader would say so for its own file, one
   // message box after another; say it once, with what to do.
   if (!core::SystemSettingsFileFound())
-    return Fail(kExitNoData, "Orbanth finds no data under " + platform::fs::DriveRoot().string() +
+    return Fail(kExitNoData, "Orbanth finds no data under " + root.string() +
                                  " (the operation settings C:\\Corvane\\RiVodi\\WorkData\\OCdata.dat are "
-                                 "missing). Start it with --root of a data folder, for example the demo's: "
-                                 "orbanth --root build/demo-root --edition 0");
+                                 "missing). Make a demo data folder there with the demo-data tool installed beside "
+                                 "the program: orbanth-demo-data " +
+                                 ShellWord(root.string()) +
+                                 " (in a build tree: tools/demo_data/orbanth-demo-data). Or start Orbanth with --root "
+                                 "of a data folder: orbanth --root DIR --edition 0");
 
   core::ReportType = core::kFormulaReport;
 

@@ -22,8 +22,10 @@ class MainWindowRegistry;
 inline constexpr int kExitDone = 0;            // the main window ran and closed
 inline constexpr int kExitAlreadyRunning = 3;  // another copy runs on the drive root: this one says so and ends
 inline constexpr int kExitNoMainWindow = 4;    // the edition's window is not in this build
-inline constexpr int kExitStartupFailed = 5;   // the print frame could not be set up
-inline constexpr int kExitNoData = 6;          // the drive root holds no data folder of this system
+// The data folder cannot be made or locked (not a second copy), or the print frame cannot be
+// set up.
+inline constexpr int kExitStartupFailed = 5;
+inline constexpr int kExitNoData = 6;  // the drive root holds no data folder of this system
 
 struct StartupOptions {
   int edition = kDefaultEditionCode;  // EditionCode of this run (--edition)

@@ -9,6 +9,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -125,15 +127,28 @@ TEST_F(StartupTest, AnEditionWithoutItsWindowSaysSoAndEndsWithAnError) {
 TEST_F(StartupTest, AFolderWithoutDataSaysSoOnceAndEnds) {
   RegisterAll({0, 17});
   std::filesystem::remove_all(root_ / "C");
-  for (int edition : {0, 17}) {
+  struct Case {
+    std::filesystem::path root;
+    int edition;
+    std::string command;  // the way to make data there, as it can be pasted into a shell
+  };
+  const std::string quoted = "'" + root_.string() + "/it'\\''s data'";
+  const Case cases[] = {
+      {root_, 0, "orbanth-demo-data " + root_.string() + " "},
+      {root_, 17, "orbanth-demo-data " + root_.string() + " "},
+      {root_ / "it's data", 0, "orbanth-demo-data " + quoted + " "},
+  };
+  for (const Case& c : cases) {
     prompts_.Clear();
-    options_.edition = edition;
+    platform::fs::SetDriveRoot(c.root);
+    options_.edition = c.edition;
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(RunStartup(options_), kExitNoData);
     const std::string err = ::testing::internal::GetCapturedStderr();
     ASSERT_EQ(prompts_.Count(), 1u);
     EXPECT_NE(prompts_.Texts()[0].find("--root"), std::string::npos) << prompts_.Texts()[0];
     EXPECT_NE(err.find("finds no data under"), std::string::npos) << err;
+    EXPECT_NE(err.find(c.command), std::string::npos) << err;
   }
   EXPECT_TRUE(ran_.empty());
 }
@@ -192,6 +207,66 @@ TEST_F(StartupTest, ASecondCopyEndsAndSaysWhyWhileTheFirstRuns) {
   // Once the first copy has ended, the next one starts.
   EXPECT_EQ(RunStartup(options_), kExitDone);
   EXPECT_EQ(ran_, (std::vector<int>{17, 17}));
+}
+
+// A data folder that cannot be made or locked is no second copy: the message gives the
+// system's reason and the status is not the one a peer reads as "already running".
+TEST_F(StartupTest, AFolderThatCannotBeMadeOrLockedSaysWhyAndIsNoSecondCopy) {
+  RegisterAll({17});
+  std::ofstream(root_ / "file") << "x";
+  struct Case {
+    std::filesystem::path root;
+    std::function<void()> prepare;
+    std::string says;
+  };
+  const Case cases[] = {
+      // A file where a folder should be refuses even root, who may write anywhere.
+      {root_ / "file" / "data", [] {},
+       "Orbanth cannot make the data folder " + (root_ / "file" / "data").string() + ": Not a directory."},
+      {root_, [this] { std::filesystem::create_directory(root_ / (options_.instance_name + ".lock")); },
+       "Orbanth cannot lock the data folder " + root_.string() + " (" +
+           (root_ / (options_.instance_name + ".lock")).string() + ": Is a directory)."},
+  };
+  for (const Case& c : cases) {
+    prompts_.Clear();
+    c.prepare();
+    platform::fs::SetDriveRoot(c.root);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(RunStartup(options_), kExitStartupFailed) << c.says;
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{c.says});
+    EXPECT_NE(err.find(c.says), std::string::npos) << err;
+  }
+  EXPECT_TRUE(ran_.empty());
+}
+
+// The program as a person starts it: the status and the message tell a folder that cannot be
+// made from a copy that already runs there.
+TEST_F(StartupTest, TheProgramTellsAnUnusableFolderFromASecondCopy) {
+  std::ofstream(root_ / "file") << "x";
+  const platform::process::InstanceLock running(root_ / "orbanth.lock");
+  ASSERT_TRUE(running.Held());
+  struct Case {
+    std::filesystem::path root;
+    int status;
+    std::string says;
+  };
+  const Case cases[] = {
+      {root_ / "file" / "data", kExitStartupFailed,
+       "cannot make the data folder " + (root_ / "file" / "data").string() + ": Not a directory."},
+      {root_, kExitAlreadyRunning, "Orbanth is already running on the data folder " + root_.string()},
+  };
+  for (const Case& c : cases) {
+    platform::process::StartOptions start;
+    start.extra_env = {{"QT_QPA_PLATFORM", "offscreen"}};
+    start.stdout_file = start.stderr_file = root_ / "orbanth.log";
+    const std::optional<int> status =
+        platform::process::Run(ORBANTH_PROGRAM, {"--root", c.root.string()}, 300000, start);
+    std::ifstream log(root_ / "orbanth.log");
+    const std::string text(std::istreambuf_iterator<char>(log), {});
+    EXPECT_EQ(status, c.status) << text;
+    EXPECT_NE(text.find(c.says), std::string::npos) << text;
+  }
 }
 
 TEST_F(StartupTest, TheWordsOfTheProgramAreSetBeforeTheMainWindowRuns) {

@@ -4,6 +4,7 @@
 // with the process however it ends, so a crashed copy never blocks the next one.
 
 #include <filesystem>
+#include <system_error>
 
 namespace platform::process {
 
@@ -17,9 +18,14 @@ class InstanceLock {
 
   // False when another holder has the lock or the file cannot be opened.
   bool Held() const { return fd_ >= 0; }
+  // True when the lock is not held only because another holder has it; otherwise Error()
+  // says why the file could not be made or opened.
+  bool HeldElsewhere() const;
+  std::error_code Error() const { return error_; }
 
  private:
   int fd_ = -1;
+  std::error_code error_;
 };
 
 }  // namespace platform::process

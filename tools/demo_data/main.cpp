@@ -9,6 +9,7 @@
 //   within 0.5 dE*ab of the target at the measured geometries.
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -18,6 +19,7 @@
 
 #include "core/data/settings_block.h"
 #include "platform/fs/fs.h"
+#include "platform/process/instance_lock.h"
 #include "platform/process/program_info.h"
 #include "platform/prompt/prompt.h"
 #include "tools/demo_data/demo_data.h"
@@ -79,6 +81,20 @@ int main(int argc, char** argv) {
     }
   }
   if (root.empty()) return Usage();
+  // Orbanth's own lock on the folder (the program named orbanth): while a copy runs there its
+  // data must not change under it, and while the lock is held here no copy starts on a
+  // half-written folder. Taken before anything is written.
+  const platform::process::InstanceLock lock(std::filesystem::path(root) / "orbanth.lock");
+  if (!lock.Held()) {
+    if (lock.HeldElsewhere())
+      std::fprintf(stderr,
+                   "orbanth-demo-data: Orbanth is running on %s; close it first, this would rewrite its data "
+                   "folder. Nothing was written.\n",
+                   root.c_str());
+    else
+      std::fprintf(stderr, "orbanth-demo-data: cannot lock %s: %s\n", root.c_str(), lock.Error().message().c_str());
+    return 1;
+  }
   // A writer's message box is a failure of the generator, not a question for anyone.
   std::vector<std::string> messages;
   platform::prompt::InstallPrompter(std::make_shared<platform::prompt::UnattendedPrompter>(

@@ -113,6 +113,21 @@ TEST_F(EndToEndTest, BlanksInTheArgumentsAreRefusedWithoutTouchingAnything) {
   EXPECT_THAT(stub_->Log(), Not(HasSubstr("quit")));
 }
 
+// A mistyped option is answered on the terminal: the usage, a failure status, no message box
+// and no lock file left in the runtime folder.
+TEST_F(EndToEndTest, AnUnknownOptionPrintsTheUsageAndTakesNoLock) {
+  for (const std::vector<std::string>& line :
+       {std::vector<std::string>{"--bogus"}, {"FQN", "R", "P", "-x"}, {"-n", "FQN", "R", "P", data_.string()}}) {
+    EXPECT_EQ(Run(line), 2) << line[0];
+    const std::string out = ReadAll(root_.path() / "kvrupdate.out");
+    EXPECT_THAT(out, HasSubstr("unknown option"));
+    EXPECT_THAT(out, HasSubstr("usage: kvrupdate <server code>"));
+    EXPECT_THAT(ReadAll(root_.path() / "prompts.txt"), IsEmpty());
+    EXPECT_TRUE(stdfs::is_empty(root_.path() / "run")) << (*stdfs::directory_iterator(root_.path() / "run")).path();
+  }
+  EXPECT_TRUE(http_.Requests().empty());
+}
+
 TEST_F(EndToEndTest, CredentialsComeOnStandardInputAndAreStoredSealed) {
   const auto config = root_.path() / "config";
   platform::process::StartOptions options;
