@@ -598,8 +598,14 @@ int RunMeasuredRecordEditor() {
   EditedEntryNumber = 0;
   EditedStepIndex = 0;
   EditImageMode = kEditImagesViewFiles;
-  CDBEdit editor;
-  return editor.DoModal();
+  int answer;
+  {
+    CDBEdit editor;
+    answer = editor.DoModal();
+  }
+  // The database lists' editor works on the entries' own pictures again.
+  EditImageMode = kEditImagesDatabase;
+  return answer;
 }
 
 }  // namespace gui::db

@@ -40,7 +40,8 @@ class CColorMatchingData : public MeasuredListDialog {
   void OnSave();
   void OnDataEdit();
   void OnExportText();
-  // With One Line Style on: the marked records as one table (Csv\EXPORT.txt).
+  // With One Line Style on: the marked records as one table (Csv\EXPORT.txt), not the current
+  // work's outputs, which this list neither shows nor marks.
   void ExportMarkedAsTable(const int (&terms)[12]);
   // The help picture of the export options' region.
   void OnRButtonDblClk(unsigned flags, platform::ui::Point pt);

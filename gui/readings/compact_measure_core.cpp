@@ -122,21 +122,21 @@ bool WriteMeasurementExport() {
 namespace {
 
 // Each edition's slot flags and deviation table; the eight-language and the tablet windows
-// share theirs.
+// share theirs. The tablet window's mean leaves the result's texture values as they were.
 CompactMeasureDialog::Edition EditionOf(instruments::MemoryFamily family) {
   using F = instruments::MemoryFamily;
   switch (family) {
     case F::kQt:
-      return {F::kQt, core::MeasurementSlotSelected, &core::QtDeviationTable[0][0], 10, false, false, false};
+      return {F::kQt, core::MeasurementSlotSelected, &core::QtDeviationTable[0][0], 10, false, false, false, true};
     case F::kWpx:
-      return {F::kWpx, core::WpxSlotSelected, &core::QtDeviationTable[0][0], 10, false, false, true};
+      return {F::kWpx, core::WpxSlotSelected, &core::QtDeviationTable[0][0], 10, false, false, true, true};
     case F::kRd:
-      return {F::kRd, core::RdSlotSelected, &core::RdDeviationTable[0][0], 5, true, true, false};
+      return {F::kRd, core::RdSlotSelected, &core::RdDeviationTable[0][0], 5, true, true, false, true};
     case F::kByk3:
     case F::kTouch:  // the touch screens have no window of this kind
       break;
   }
-  return {F::kByk3, core::RdSlotSelected, &core::RdDeviationTable[0][0], 5, true, true, true};
+  return {F::kByk3, core::RdSlotSelected, &core::RdDeviationTable[0][0], 5, true, true, true, false};
 }
 
 }  // namespace
@@ -225,7 +225,7 @@ void CompactMeasureDialog::AverageReadings() {
       {.geometries = mc.GeometryCount,
        .bands = edition_.calculation_bands ? mc.BandCount : mc.InstrumentBandCount,
        .slot_flags = edition_.slot_flags,
-       .slot_textures = core::SlotTextureValues,
+       .slot_textures = edition_.average_textures ? core::SlotTextureValues : nullptr,
        .deviations = edition_.deviations,
        .deviation_columns = edition_.deviation_columns,
        .reject_farthest_of_four = edition_.reject_for_model_10 && core::CurrentInstrumentModel == 10});

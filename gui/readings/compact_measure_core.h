@@ -93,6 +93,7 @@ class CompactMeasureDialog : public platform::ui::Dialog {
     bool calculation_bands;    // the calculation range's band count, else the measurement range's
     bool reject_for_model_10;  // the farthest of four readings left out of the mean
     bool close_xml_on_end;     // OK and RETURN close the XML instruments' connection first
+    bool average_textures;     // the result's texture values become the slots' mean
   };
 
   CompactMeasureDialog(const platform::ui::DialogTemplate& dialog_template, instruments::MemoryFamily family,

@@ -516,6 +516,37 @@ TEST(CompactByk3, ListRowsAreThirtyPixelsFromY75CountedTowardsZero) {
     EXPECT_EQ(Byk3ListRow({c.x, c.y}, c.count), c.row) << c.x << "," << c.y << " of " << c.count;
 }
 
+// The eight-language window's mean carries the slots' texture values into the result; the
+// tablet window's mean leaves the result's texture values as they were.
+TEST_F(CompactMeasureTest, OnlyTheTabletMeanKeepsTheResultsTextureValues) {
+  core::ClearMeasurementBuffer();
+  for (auto& row : core::MeasurementBuffer.Slots[0]) row.fill(0.4);
+  core::MeasurementBuffer.SlotFilled[0].store(1);
+  std::fill(std::begin(core::RdSlotSelected), std::end(core::RdSlotSelected), 0);
+  core::RdSlotSelected[0] = 1;
+  core::SlotTextureValues[0] = {};
+  core::SlotTextureValues[0][4] = 1.5f;
+  {
+    CZQMeasureDlgRd rd;
+    core::MeasurementResult.TextureValues.fill(9.0f);
+    rd.AverageReadings();
+    EXPECT_EQ(core::MeasurementResult.TextureValues[4], 1.5f);
+    EXPECT_EQ(core::MeasurementResult.TextureValues[0], 0.0f);
+  }
+  {
+    CZQMeasureDialogByk3 tablet;
+    core::MeasurementBuffer.SlotFilled[0].store(1);
+    core::MeasurementResult.TextureValues.fill(9.0f);
+    tablet.AverageReadings();
+    EXPECT_EQ(core::MeasurementResult.TextureValues[4], 9.0f);
+    EXPECT_EQ(core::MeasurementResult.TextureValues[0], 9.0f);
+    EXPECT_NEAR(core::MeasurementResult.Spectra[2][7], 0.4, 1e-12);
+    EXPECT_EQ(Grade(0), 1);
+  }
+  core::SlotTextureValues[0] = {};
+  core::ClearMeasurementBuffer();
+}
+
 TEST_F(CompactMeasureTest, TabletButtonsSpeakTheLanguageAndCancelEmptiesTheResult) {
   core::CurrentLanguage = 5;
   core::CurrentInstrumentModel = 12;
