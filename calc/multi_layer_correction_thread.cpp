@@ -401,6 +401,7 @@ void CorrectMultiLayerThread(std::stop_token stop, int threads) {
   core::CalcProgressRecord& block = core::CalcProgressBlock;
   for (auto* ids : {block.absorptionIds, block.metallicIds, block.pearlIds, block.flopIds})
     for (int k = 0; k < (ids == block.absorptionIds ? 6 : 3); ++k) ids[k].store(-1, std::memory_order_relaxed);
+  for (auto& id : block.slotIds) id.store(-1, std::memory_order_relaxed);
   MarkCorrectionRunning();
   core::ScopedSearchStop installed(stop);
   const std::int32_t reference = core::ReferenceCorrectionSwitch.load();

@@ -325,7 +325,9 @@ int SearchAndCorrectThread(std::stop_token stop, int /*threads*/) {
 
   // The reference evaluation searches the database itself: the hits are taken first.
   std::vector<Hit> hits;
-  const int hit_count = std::clamp(database::DBHitTable.count, 0, core::kOutputCount);
+  // Every hit is offered: the skipped ones leave their rows to later hits until the
+  // candidate table is full.
+  const int hit_count = std::clamp(database::DBHitTable.count, 0, database::kHitCapacity);
   for (int i = 0; i < hit_count; ++i)
     hits.push_back({database::DBHitTable.entry[i], database::DBHitTable.step[i], database::DBHitTable.set_code[i]});
 
@@ -337,6 +339,7 @@ int SearchAndCorrectThread(std::stop_token stop, int /*threads*/) {
     return -1;
   };
   for (const Hit& hit : hits) {
+    if (k == core::kOutputCount) break;
     if (stop.stop_requested()) return stopped();
     core::DBSetSelector = hit.set_code;
     if (database::AccessDatabaseRecord(database::kDbRead, database::kPartAll, hit.entry, hit.step) == -1) {

@@ -130,7 +130,9 @@ void CapAt100(core::GroupedFormula& g, const Entries& set) {
 // Additives first..last become their amounts as read x (100 - sum of X) / (their sum from
 // the layer totals), when both are above 0.
 void Fill(Working& f, const float read[10], int first, int last, double additive_sum, double x_sum) {
-  if (!(additive_sum > 0.0) || !(100.0 - x_sum > 0.0)) return;
+  // A set just scaled to 100 leaves no rest, whatever the rounding of its sum.
+  constexpr double kRounding = 1e-9;
+  if (!(additive_sum > 0.0) || !(100.0 - x_sum > kRounding)) return;
   for (int k = first; k <= last; ++k) f.additives[k] = static_cast<float>(read[k] * (100.0 - x_sum) / additive_sum);
 }
 
@@ -393,11 +395,11 @@ bool MakeReferencesCurrent(Run& run) {
 
 // 6. REMAKE: a fresh optimisation, damped against the formula before it; false when the run
 // was stopped.
-bool Remake(Run& run, const Totals& totals, const float read[10], Working& f) {
+bool Remake(Run& run, const Totals& totals, double read_a1, const float read[10], Working& f) {
   const core::WorkRecord& job = core::WorkTable[run.w];
   const int coat = run.coat;
   const bool slots = run.slots, dual = run.dual;
-  const double t_total = totals.t, a1 = totals.a1, a2 = totals.a2;
+  const double t_total = totals.t, a1 = read_a1, a2 = totals.a2;
   const auto& fix = core::FixFlags(job);
   const Layers layers;
   const Working remembered = f;
@@ -672,10 +674,13 @@ void CorrectByWeightThread(std::stop_token stop, int threads) {
   float read[10];  // the additives as read, for the fills of the remake
   std::copy(std::begin(f.additives), std::end(f.additives), read);
   Totals totals = SumLayers(run, f);
+  // The remake's fills share the rest by the additives as summed, which the total rule of a
+  // whole-layer formula total sets aside.
+  const double read_a1 = totals.a1;
   ApplyTotalRule(run, totals);
   if (!MakeReferencesCurrent(run)) return;
   const int type = core::WorkTable[run.w].CorrectionType;
-  if (type == 0 && !Remake(run, totals, read, f)) return;
+  if (type == 0 && !Remake(run, totals, read_a1, read, f)) return;
   if (type == 1 && !Append(run, totals, f)) return;
   if (type == 2 && !UnderTintFirstBatch(run, f)) return;
   StoreResult(run, f, guard);

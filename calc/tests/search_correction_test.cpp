@@ -328,6 +328,25 @@ TEST_F(SearchAndCorrectTest, AHitIsSkippedAgainstTheCodeOfTheLastHitWorkedOn) {
   EXPECT_EQ(core::WorkTable[0].CoatType, 0);
 }
 
+TEST_F(SearchAndCorrectTest, SkippedHitsLeaveTheirRowsToLaterHitsUntilTheTableIsFull) {
+  // The first hit is skipped against the work's code; a hundred and one solid hits follow.
+  core::WorkTable[0].CoatType = 200;
+  Put(0, Step(0, {{0, 2, 3.0f}}, "skipped"));
+  Put(1, Step(1, {{0, 3, 50.0f}}, "solid"));
+  ASSERT_EQ(database::ManageDatabaseEntry(4, 0, 0), 0);
+  database::ClearHitTable();
+  const int count = core::kOutputCount + 2;
+  for (int i = 0; i < count; ++i)
+    database::DBHitTable.entry[i] = i == 0 ? 0 : 1, database::DBHitTable.step[i] = 0,
+    database::DBHitTable.set_code[i] = 0;
+  database::DBHitTable.count = count;
+  EXPECT_EQ(SearchAndCorrectThread(std::stop_token{}, 1), 0);
+  EXPECT_EQ(core::CalcProgressBlock.CalcStatus.load(), core::kCalcDone);
+  EXPECT_EQ(CommentOf(core::kOutputCount - 1), "solid") << "the last row is filled by a hit past the hundredth";
+  EXPECT_EQ(core::CalcProgressBlock.stageCount[core::DatabaseCheck].done.load(), core::kOutputCount)
+      << "the hit past a full table is not worked on";
+}
+
 TEST_F(SearchAndCorrectTest, FailedRunsEndAsFailedWithTheCoatTypeBackAndNothingSaved) {
   core::WorkTable[0].CoatType = 200;
   Put(0, Step(0, {{0, 2, 3.0f}}, "skipped"));

@@ -388,6 +388,34 @@ TEST_F(WeightCorrectionTest, DualRemakeIsTheSameOnOneAndFourThreadsAndStoresTheP
   EXPECT_EQ(core::HistoryTable[1].TrialSpectra, one.TrialSpectra);
 }
 
+// A dual remake at a formula total of 100 whose winner lies below the layer total: the
+// additives as read fill the rest, so the formula makes up 100 again.
+TEST_F(WeightCorrectionTest, DualRemakeAtAWholeLayerTotalFillsTheRestWithTheAdditives) {
+  core::WorkRecord& w = core::WorkTable[0];
+  w.CorrectionType = 0;
+  w.DualCondition = 1;
+  core::WorkRecord& p = core::WorkTable[1];
+  p.CoatType = 0;
+  p.SubstrateSpectra = w.SubstrateSpectra;
+  Known small;
+  small.Add(kAbs, 2, 6.0).Add(kMet, 1, 4.0);
+  MakeTarget(small);
+  p.TargetSpectra = w.TargetSpectra;
+  core::FormulaTotal(w) = 100.0;
+  for (int k = 0; k < 10; ++k) w.ExtraFlags[k] = 0;
+  Mix(small, small, 500.0);
+  core::HistoryTable[0].ExtraIds[0] = core::HistoryTable[1].ExtraIds[0] = 1;
+  core::HistoryTable[0].ExtraAmounts[0] = 5.0f;
+
+  CorrectByWeightThread(std::stop_token{}, 1);
+  ASSERT_EQ(core::CalcProgressBlock.CalcStatus.load(), core::kCalcDone);
+  const core::HistoryRecord& row = core::HistoryTable[1];
+  double groups = 0.0;
+  for (double a : row.Formula.Amounts) groups += a;
+  ASSERT_LT(groups, 99.0) << "a candidate below the layer total wins against a target mixed at 10";
+  EXPECT_NEAR(groups + row.ExtraAmounts[0], 100.0, 1e-3);
+}
+
 TEST_F(WeightCorrectionTest, APairingPastTheLastWorkIsNoPairing) {
   core::ClearWorkSlot(199);
   core::WorkRecord& last = core::WorkTable[199];
