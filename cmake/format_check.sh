@@ -8,9 +8,16 @@ command -v clang-format >/dev/null || { echo "clang-format is not installed (scr
 count=$(find . \( -name build -o -name '.?*' \) -prune -o -type f \( -name '*.h' -o -name '*.cpp' -o -name '*.c' \) \
   -print | wc -l)
 ((count > 0)) || { echo "no sources found under $1"; exit 1; }
-bad=$(find . \( -name build -o -name '.?*' \) -prune -o -type f \( -name '*.h' -o -name '*.cpp' -o -name '*.c' \) \
-  -print0 | xargs -0 -P "$(nproc)" -n 20 sh -c 'for f; do clang-format "$f" | cmp -s - "$f" || echo "$f"; done' sh |
-  sort)
+# One clang-format per batch of files: a process per file cost more than the formatting.
+out=$(find . \( -name build -o -name '.?*' \) -prune -o -type f \( -name '*.h' -o -name '*.cpp' -o -name '*.c' \) \
+  -print0 | xargs -0 -P "$(nproc)" -n 100 clang-format --dry-run -Werror 2>&1)
+status=$?
+bad=$(sed -nE 's/^(.+):[0-9]+:[0-9]+: error: code should be clang-formatted.*/\1/p' <<<"$out" | sort -u)
+if ((status != 0)) && [[ -z $bad ]]; then
+  echo "clang-format failed:"
+  echo "$out"
+  exit 1
+fi
 if [[ -n $bad ]]; then
   echo "these files are not formatted (run clang-format -i on them):"
   echo "$bad"

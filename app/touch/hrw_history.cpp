@@ -475,7 +475,7 @@ void HRWHistory::PaintStepTrendChart() {
   dc->SetBkMode(gfx::TRANSPARENT);
   dc->SelectFont(SmallFont());
   for (int g = 0; g < 3; ++g) {
-    gfx::Pen pen(gfx::PS_SOLID, 2, kTrendColours[g]);
+    gfx::Pen pen{gfx::PS_SOLID, 2, kTrendColours[g]};
     dc->SelectPen(pen);
     bool drawing = false;
     // Without a candidate no line is drawn.
@@ -499,7 +499,7 @@ void HRWHistory::PaintStepTrendChart() {
                         gfx::RGB(255, 255, 0));
   }
   // The frame around the shown steps.
-  gfx::Pen frame(gfx::PS_SOLID, 1, gfx::RGB(255, 255, 255));
+  gfx::Pen frame{gfx::PS_SOLID, 1, gfx::RGB(255, 255, 255)};
   dc->SelectPen(frame);
   const int fx0 = x_of(first_shown_) - 8, fx1 = x_of(std::min(first_shown_ + 2, 9)) + 8;
   dc->MoveTo(fx0, kTrendTop + 4);

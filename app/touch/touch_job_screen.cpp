@@ -63,11 +63,6 @@ namespace {
 // The pause after a correction, before the add-on decision.
 constexpr int kCorrectionPauseMs = 300;
 
-// Dialog ids of the touch screens this page opens.
-constexpr int kWeighingDialogId = 362;
-constexpr int kMeasureDialogId = 361;
-constexpr int kHistoryDialogId = 363;
-
 constexpr std::array<gui::ClickRect, 20> kScreenThreeCells = {{
     {1049, 77, 1139, 97},   {1049, 99, 1139, 119},  {1049, 121, 1139, 140}, {1049, 142, 1139, 162},
     {1049, 164, 1139, 184}, {1049, 186, 1139, 206}, {1049, 208, 1139, 228}, {1049, 230, 1139, 249},

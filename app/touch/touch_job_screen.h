@@ -207,7 +207,7 @@ class TouchJobScreen : public gui::touch::TouchPage {
 
   const JobScreenTables& tables_;
   MainWindowCore& core_;
-  gui::touch::TouchWorkAccess& access_;
+  [[maybe_unused]] gui::touch::TouchWorkAccess& access_;
   JobScreenHost host_;
   engine::TouchJobState state_;
   std::vector<engine::TouchRow> rows_at_load_;

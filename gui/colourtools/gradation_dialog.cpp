@@ -25,7 +25,6 @@ namespace {
 
 constexpr int kFactorBarMax = 200;
 constexpr int kAngleBarLimit = 180;  // the bar's range reaches 185, the angle only 180
-constexpr int kIndexCount = 37;
 constexpr std::uint32_t kEditStyle = ui::ES_CENTER | ui::WS_BORDER | ui::WS_TABSTOP;
 
 int EditId(int index) {

@@ -32,7 +32,6 @@ constexpr std::size_t kLineLimit = 63;
 
 // Offsets of the kinds in a grouped formula.
 constexpr int kKindFirst[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
-constexpr int kKindSlots[4] = {core::kAbsorptionSlots, core::kEffectSlots, core::kEffectSlots, core::kEffectSlots};
 
 // --- stage titles: one list per coat-type group, each padded to one width so that a new title
 // covers the previous one.

@@ -152,7 +152,7 @@ void BuildAllMaterialList() {
   std::fill(std::begin(all.Number), std::end(all.Number), -1);
   std::fill(std::begin(all.Category), std::end(all.Category), -1);
   all.Count = 0;
-  const auto append = [&all](int category, int n) {
+  const auto append = [&](int category, int n) {
     all.Number[all.Count] = n;
     all.Category[all.Count] = category;
     ++all.Count;

@@ -171,7 +171,7 @@ std::string ExportCodeName(const std::string& path) {
 }
 
 database::GonioHeaderTable BuildExportBlock(int kind, int number, int row, int substrate, const std::string& path) {
-  database::GonioHeaderTable h{};
+  database::GonioHeaderTable h;
   const RowData d = DataOf(kind, number, row);
   const std::string own = NameOf(kind, number);
   const std::int32_t* range = core::SettingsBlock.WavelengthRange;
@@ -235,7 +235,10 @@ database::GonioHeaderTable BuildExportBlock(int kind, int number, int row, int s
 
 bool ExportPrimaryRecord(const std::string& path, int kind, int number, int mode) {
   using database::GonioCsvResult;
-  if (database::GonioMeasurementCsv(database::kGonioCsvOpenWrite, kSide, {}, path) != GonioCsvResult::kDone)
+  // Opening and closing take no header; a named empty table rather than a braced temporary,
+  // which clang 14 cannot compile for this type.
+  const database::GonioHeaderTable no_header;
+  if (database::GonioMeasurementCsv(database::kGonioCsvOpenWrite, kSide, no_header, path) != GonioCsvResult::kDone)
     return false;
   bool ok = true;
   for (int row : PrimaryExportRows(kind, number, mode))
@@ -245,7 +248,7 @@ bool ExportPrimaryRecord(const std::string& path, int kind, int number, int mode
           database::GonioMeasurementCsv(database::kGonioCsvWriteBlock, kSide, header, path) != GonioCsvResult::kDone)
         ok = false;
     }
-  database::GonioMeasurementCsv(database::kGonioCsvClose, kSide, {}, path);
+  database::GonioMeasurementCsv(database::kGonioCsvClose, kSide, no_header, path);
   return ok;
 }
 

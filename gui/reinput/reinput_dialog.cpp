@@ -50,7 +50,6 @@ constexpr int kGroupRows[4] = {6, 3, 3, 3};
 constexpr int kPitch = 13;
 constexpr int kGroupTop[4] = {24, 119, 164, 209};
 constexpr const char* kDigits[6] = {"1", "2", "3", "4", "5", "6"};
-constexpr const char* kGroupNames[4] = {"Absorption", "Metallic", "Pearl", "Flop Control"};
 constexpr const char* kClassNames[5] = {"Absorption", "Metallic", "Pearl", "Flop Control", "Effect"};
 constexpr const char* kChoices[3] = {"Ratio", "Volume", "Value"};
 constexpr const char* kWeightLabels[3] = {" Current Weight before Adding ", " Adding Weight of Other Paint Materials ",

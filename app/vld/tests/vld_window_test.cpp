@@ -257,7 +257,7 @@ TEST_F(VldWindowTest, SubstrateSetComponentsAndPrimaryDataOpenTheirDialogs) {
   COrbanthDlgVLD dlg({}, VldHooks());
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     for (const auto& [answer, value] : {std::pair{platform::ui::IDOK, 0.7}, std::pair{platform::ui::IDCANCEL, 0.1}}) {
-      answers.AnswerNext(gui::readings::kCompactQtDialogId, [answer, value] {
+      answers.AnswerNext(gui::readings::kCompactQtDialogId, [answer = answer, value = value] {
         core::MeasurementResult.Spectra[0][0] = value;
         return answer;
       });

@@ -266,6 +266,15 @@ struct Formula {
   }
 };
 
+// The entries of two formulas to the bit; a memcmp of the whole struct would also compare the
+// padding after each id array, which a compiler need not copy.
+inline bool SameBits(const Formula& a, const Formula& b) {
+  const auto same = [](const auto& x, const auto& y) { return std::memcmp(x, y, sizeof x) == 0; };
+  return same(a.abs_ids, b.abs_ids) && same(a.abs_amounts, b.abs_amounts) && same(a.met_ids, b.met_ids) &&
+         same(a.met_amounts, b.met_amounts) && same(a.prl_ids, b.prl_ids) && same(a.prl_amounts, b.prl_amounts) &&
+         same(a.flop_ids, b.flop_ids) && same(a.flop_amounts, b.flop_amounts);
+}
+
 inline core::AngleSpectra Filled(double v) {
   core::AngleSpectra a;
   for (auto& row : a) row.fill(v);

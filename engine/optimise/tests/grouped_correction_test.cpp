@@ -94,7 +94,7 @@ TEST_F(TwoCoatCorrectionTest, BatchWordsThatAllowNoCorrectionWriteNothing) {
     const Outcome o = Correct(trial_);
     EXPECT_EQ(o.result, -1) << c.name;
     EXPECT_EQ(o.first, kUntouched) << c.name;
-    EXPECT_EQ(std::memcmp(&o.corrected.f, &trial_.f, sizeof trial_.f), 0) << c.name;
+    EXPECT_TRUE(SameBits(o.corrected.f, trial_.f)) << c.name;
   }
 }
 
@@ -204,7 +204,7 @@ TEST_F(TwoCoatCorrectionTest, APartnerOutsideTheWorkTableIsNoPartner) {
   ASSERT_EQ(single.result, 0);
   ASSERT_EQ(paired.result, 0);
   EXPECT_DOUBLE_EQ(paired.first, single.first);
-  EXPECT_EQ(std::memcmp(&paired.corrected.f, &single.corrected.f, sizeof single.corrected.f), 0);
+  EXPECT_TRUE(SameBits(paired.corrected.f, single.corrected.f));
   // A real partner changes the search.
   core::CurrentWork = 198;
   SetUpJob(198);
@@ -273,7 +273,7 @@ TEST_F(CorrectionEntryTest, EverySearchWithReuseCorrectsAsTheFullComputationDoes
     SetPredictionReuse(true);
     const Outcome reused = Correct(LayeredTrial());
     EXPECT_EQ(reused.result, full.result) << coat;
-    EXPECT_EQ(std::memcmp(&reused.corrected.f, &full.corrected.f, sizeof full.corrected.f), 0) << coat;
+    EXPECT_TRUE(SameBits(reused.corrected.f, full.corrected.f)) << coat;
     EXPECT_EQ(std::memcmp(&reused.first, &full.first, sizeof full.first), 0) << coat;
     EXPECT_EQ(std::memcmp(&reused.second, &full.second, sizeof full.second), 0) << coat;
   }

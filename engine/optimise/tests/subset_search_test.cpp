@@ -109,18 +109,18 @@ TEST_F(SubsetSearchTest, WithoutACorrectableClassOrATrialTheQuantitiesComeBack) 
   const Trial given = MixedBatch();
   for (int c = 0; c < 4; ++c) core::WorkTable[0].ClassLists[1][c] = 0;
   Trial r = Run(given);
-  EXPECT_EQ(std::memcmp(&r.f, &given.f, sizeof given.f), 0);
+  EXPECT_TRUE(SameBits(r.f, given.f));
   for (int c = 0; c < 4; ++c) core::WorkTable[0].ClassLists[1][c] = 1;
   core::CurrentHistoryStep = 0;
   r = Run(given);
-  EXPECT_EQ(std::memcmp(&r.f, &given.f, sizeof given.f), 0);
+  EXPECT_TRUE(SameBits(r.f, given.f));
   // A stop request ends the search with what was given.
   core::CurrentHistoryStep = 1;
   std::stop_source stop;
   stop.request_stop();
   core::ScopedSearchStop scope(stop.get_token());
   r = Run(given);
-  EXPECT_EQ(std::memcmp(&r.f, &given.f, sizeof given.f), 0);
+  EXPECT_TRUE(SameBits(r.f, given.f));
 }
 
 TEST_F(SubsetSearchTest, OnlyTheCountedEntriesAreReadAndWritten) {

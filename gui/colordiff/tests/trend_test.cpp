@@ -553,7 +553,10 @@ TEST_F(TrendDialogTest, MeasureTakesAReadingIntoTheCurrentSideOnOkOnly) {
   core::SideFilled[1] = 0;
   testkit::ModalAnswers answers;
   double handed = 0;
-  for (const auto& [answer, value] : {std::pair{ui::IDCANCEL, 0.9}, std::pair{ui::IDOK, 0.5}}) {
+  for (const auto& step : {std::pair{ui::IDCANCEL, 0.9}, std::pair{ui::IDOK, 0.5}}) {
+    // Named copies: clang 14 cannot capture a structured binding.
+    const auto answer = step.first;
+    const double value = step.second;
     answers.AnswerNext(measurement::kMeasureDialogId, [&, answer, value] {
       handed = core::MeasurementResult.Spectra[2][0];
       for (auto& row : core::MeasurementResult.Spectra) row.fill(value);

@@ -748,7 +748,10 @@ TEST_F(MeasureWindow, Spectra2ProgramMissingIsNamedToTheUser) {
   platform::fs::SetDriveRoot(root);  // an installation without the companion programs
   const std::pair<int, const char*> cases[] = {{43, "Brisko could not be started."},
                                                {44, "Tandor could not be started."}};
-  for (const auto& [model, text] : cases) {
+  for (const auto& c : cases) {
+    // Named copies: clang 14 cannot capture a structured binding.
+    const int model = c.first;
+    const char* const text = c.second;
     core::CurrentInstrumentModel = model;
     CZQMeasureDlg dlg;
     testkit::RunModal(dlg, [&](testkit::Driver& d) {

@@ -184,9 +184,10 @@ TEST(CalculationConfirmationTable, RowsFollowTheCoatType) {
 }
 
 TEST(CalculationConfirmationTable, ShowsTheDatabaseHitsAsTheBlockHoldsThem) {
-  for (const auto& [hits, row] :
+  for (const auto& [hits, expected] :
        std::vector<std::pair<int, std::string>>{{0, "VUV       :                                         0      "},
                                                 {10, "VUV       :                                        10      "}}) {
+    const std::string& row = expected;  // clang 14 cannot capture a structured binding
     FillBlock(hits);
     const std::vector<Line> lines = DrawnLines(0);
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const Line& l) { return l.y == 160 && l.text == row; }))

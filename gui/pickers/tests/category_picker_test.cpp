@@ -40,7 +40,7 @@ class CategoryPicker : public testing::PickerTest {
   static std::vector<int> Order(const ListState& s) {
     return std::vector<int>(s.DisplayOrder, s.DisplayOrder + s.EntryCount);
   }
-  static constexpr ui::Point kSeq{150, 110}, kName{300, 110}, kColor{500, 110}, kOk{300, 700};
+  static constexpr ui::Point kSeq{150, 110}, kOk{300, 700};
   static ui::Point Row(int r) {
     constexpr int kTop[10] = {116, 171, 228, 284, 341, 396, 452, 510, 564, 619};
     return {300, kTop[r] + 10};

@@ -210,7 +210,7 @@ TEST_F(ForkDialogTest, ImageAngleBarRunsOverTheRecordedAngles) {
   const int type = core::MeasureConditions.MeasureType;
   for (const auto& [measure_type, last] : {std::pair{0, 0}, {4, 1}, {6, 2}}) {
     core::MeasureConditions.MeasureType = measure_type;
-    auto check = [&, last = last](testkit::Driver& d) {
+    auto check = [&, last = last, measure_type = measure_type](testkit::Driver& d) {
       // The bars are hidden, as the face has no place for them: their range is what counts.
       ui::ScrollInfo info;
       d.Get<ui::ScrollBar>(rdm::kImageBar).GetScrollInfo(&info);
