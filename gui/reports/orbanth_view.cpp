@@ -9,6 +9,7 @@
 #include "gui/reports/colour_data_report.h"
 #include "gui/reports/formula_report.h"
 #include "gui/reports/sticker.h"
+#include "platform/fs/fs.h"
 #include "platform/ui/frame_wnd.h"
 
 namespace gui::reports {
@@ -44,6 +45,8 @@ bool COrbanthView::OnPreparePrinting(ui::PrintInfo& info) {
   // inch off the paper's edge; a PDF page keeps the same, so that the frames drawn a tenth of
   // an inch in stay on the sheet when it is printed.
   info.setup.margin_left_mm = info.setup.margin_top_mm = kPrintableAreaOffsetMm;
+  // A report printed to a file goes beside the data it was printed from.
+  if (!core::DataFolder.empty()) info.default_folder = platform::fs::HostPath(core::DataFolder);
   info.SetMaxPage(type == core::kFormulaReport ? 1u : static_cast<unsigned>(std::max(1, ColourDataPageCount(type))));
   return DoPreparePrinting(info);
 }

@@ -146,6 +146,8 @@ bool View::DoPreparePrinting(PrintInfo& info) {
   } else if (!info.m_bDirect && !info.m_bPreview) {
     PrintRequest request;
     request.printer_name = choice.printer_name;
+    if (!info.default_folder.empty())
+      request.default_file = (info.default_folder / (FileNameOf(title) + ".pdf")).string();
     request.min_page = static_cast<int>(info.GetMinPage());
     const bool counted = info.GetMaxPage() != 0xFFFF;
     request.max_page = static_cast<int>(counted ? info.GetMaxPage() : info.GetMinPage());

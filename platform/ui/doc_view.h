@@ -87,8 +87,11 @@ struct PrintInfo {
   bool m_bPreview = false;  // print preview
   bool m_bContinuePrinting = true;
   unsigned m_nCurPage = 1;
-  Rect m_rectDraw;         // the page's printable area, device units
-  PrintChoice choice;      // the printer or file chosen by DoPreparePrinting
+  Rect m_rectDraw;     // the page's printable area, device units
+  PrintChoice choice;  // the printer or file chosen by DoPreparePrinting
+  // Where the print dialog offers a PDF file, named after the document (host path); empty:
+  // the dialog's own choice.
+  std::filesystem::path default_folder;
   print::PageSetup setup;  // the page the job prints on
   // The job being printed, for layouts that end and start pages themselves; null on the
   // screen and in preview.

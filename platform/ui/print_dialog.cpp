@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QWidget>
 
 #include "platform/ui/detail.h"
@@ -22,6 +23,10 @@ std::optional<PrintChoice> ChoosePrinter(const PrintRequest& request, Window own
   QPrinter printer(QPrinter::HighResolution);
   if (!request.printer_name.empty()) printer.setPrinterName(QString::fromStdString(request.printer_name));
   printer.setCopyCount(std::max(1, request.copies));
+  // Without a printer the PDF file is the only destination: offer it where the program keeps
+  // its data rather than in the working folder.
+  if (!request.default_file.empty() && QPrinterInfo::availablePrinters().isEmpty())
+    printer.setOutputFileName(QString::fromStdString(request.default_file));
   QWidget* parent = nullptr;
   if (auto n = Access::NodeOf(owner.IsWindow() ? owner.GetTopLevel() : GetActiveWindow())) parent = n->widget;
   QPrintDialog dlg(&printer, parent);

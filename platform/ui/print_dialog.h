@@ -30,6 +30,8 @@ struct PrintRequest {
   int copies = 1;
   std::string printer_name{};  // preselected; empty: the default printer
   int min_page = 1, max_page = 1;
+  // A host path offered for a PDF file where no printer is installed; empty: the dialog's own.
+  std::string default_file{};
 };
 
 struct PrintChoice {

@@ -5,8 +5,10 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <iterator>
 #include <vector>
 
+#include "core/colour/colour_rendering.h"
 #include "core/colour/illuminant_file.h"
 #include "core/data/measure_geometry.h"
 #include "core/data/records/cost_files.h"
@@ -285,8 +287,24 @@ bool WriteMasters(std::string& error) {
   for (const std::string* p : {&t.CL_mPath, &t.EM_mPath, &t.EP_mPath, &t.FF_mPath})
     if (!Sized(*p, core::kColorantMasterRecordSize, core::kColorantSlots, error)) return false;
   core::RebuildColorantMasterFiles();
-  // No user light source: 100 empty records.
+  // A few named light sources for the light-source list; none is chosen, so every colour is
+  // computed under the built-in D65 as before.
   if (!Sized(t.IlluminantPath, core::kIlluminantRecordSize, core::kUserIlluminantCount, error)) return false;
+  struct Light {
+    const char* name;
+    double kelvin;
+    int kind;
+  };
+  static constexpr Light kLights[] = {{"D65", 6504.0, core::kReferenceDaylight},
+                                      {"D50", 5003.0, core::kReferenceDaylight},
+                                      {"D75", 7504.0, core::kReferenceDaylight},
+                                      {"A", 2856.0, core::kReferencePlanckian}};
+  for (int n = 0; n < static_cast<int>(std::size(kLights)); ++n) {
+    double spd[core::kSpdPoints] = {};
+    core::ReferenceIlluminantSPD(spd, kLights[n].kelvin, kLights[n].kind);
+    core::SetIlluminantRecord(kLights[n].name, spd, 0.0);
+    if (!Check(core::AccessIlluminantRecord(n, 1) == 0, "the light-source file", error)) return false;
+  }
   std::memset(core::DbMasterTable, 0, sizeof core::DbMasterTable);
   return Sized(t.DB_mPath, core::kDbMasterTableSize, 1, error) &&
          Check(core::AccessDbMasterFile(core::kDbMasterWrite) == 0, "the database master file", error);

@@ -47,6 +47,7 @@ class LogView : public ui::ScrollView {
  public:
   std::vector<std::string> log;
   unsigned max_page = 0xFFFF;
+  std::filesystem::path folder;
 
   void OnDraw(gfx::Canvas& dc) override {
     dc.SetMapMode(gfx::MM_LOENGLISH);
@@ -54,6 +55,7 @@ class LogView : public ui::ScrollView {
   }
   bool OnPreparePrinting(ui::PrintInfo& info) override {
     if (max_page != 0xFFFF) info.SetMaxPage(max_page);
+    info.default_folder = folder;
     log.push_back("prepare printing");
     return DoPreparePrinting(info);
   }
@@ -106,7 +108,24 @@ TEST(ViewPrinting, RunsTheFrameworksSequenceAndPrintsOnePageWithoutACount) {
   EXPECT_EQ(PdfPages(pdf), 1);
   ASSERT_EQ(prompts.PrintRequests().size(), 1u);
   EXPECT_NE(prompts.PrintRequests()[0].flags & ui::PD_NOPAGENUMS, 0u);  // no pages to choose
+  EXPECT_TRUE(prompts.PrintRequests()[0].default_file.empty());
   std::filesystem::remove(pdf);
+}
+
+TEST(ViewPrinting, TheDialogOffersAFileNamedAfterTheDocumentInTheViewsFolder) {
+  testkit::Prompts prompts;
+  Host host;
+  ASSERT_TRUE(host.Create());
+  LogView view;
+  view.folder = std::filesystem::temp_directory_path() / "orbanth_docview_data";
+  ASSERT_TRUE(view.CreateView(host, {0, 0, 300, 200}));
+  prompts.AnswerPrinter(std::nullopt);
+  view.OnFilePrint();
+  ASSERT_EQ(prompts.PrintRequests().size(), 1u);
+  const std::filesystem::path offered = prompts.PrintRequests()[0].default_file;
+  EXPECT_EQ(offered.parent_path(), view.folder);
+  EXPECT_EQ(offered.extension(), ".pdf");
+  EXPECT_FALSE(offered.stem().empty());
 }
 
 TEST(ViewPrinting, PrintsTheRangeTheDialogChose) {

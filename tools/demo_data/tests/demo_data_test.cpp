@@ -144,6 +144,12 @@ TEST_F(DemoDataTest, StartUpLoadsTheFolderAndPredictsWhatTheGeneratorPredicted) 
   EXPECT_EQ(core::StdTiO2Index, kWhite);
   EXPECT_EQ(core::StdMetallicIndex, 0);
   EXPECT_EQ(core::LoadUserIlluminants(), 0);
+  // Named light sources for the list, none of them chosen.
+  EXPECT_STREQ(core::UserIlluminantTable.Name[0], "D65");
+  EXPECT_STREQ(core::UserIlluminantTable.Name[3], "A");
+  EXPECT_NEAR(core::UserIlluminantTable.WhitePoint[1][0][0], 94.8, 0.5);  // D65, 10 degrees
+  EXPECT_EQ(core::UserIlluminantTable.Name[4][0], '\0');
+  EXPECT_EQ(core::SettingsBlock.IlluminantIndexSetting, -1);
 
   const core::AngleSpectra loaded = PredictSolid(TargetFormula());
   EXPECT_LT(MaxDifference(loaded, generated), 1e-9);
