@@ -176,10 +176,11 @@ void XYZToWorkingSpaceRGB(int mode, const ColourTriple& xyz, int rgb_int[3], flo
   double c[3];
   Apply(s.m, v, c);
   for (int i = 0; i < 3; ++i) {
-    if (c[i] < 0.0) c[i] = 0.0;
+    // Negative and undefined channels (a colour value that is not a number) show as 0.
+    if (!(c[i] >= 0.0)) c[i] = 0.0;
     const double e = Compand(s, c[i]) * 255.0;
     rgb_float[i] = static_cast<float>(e);
-    rgb_int[i] = static_cast<int>(e);
+    rgb_int[i] = e < 2147483647.0 ? static_cast<int>(e) : 2147483647;
     if (clamp != 0) {
       if (rgb_float[i] > 255.0f) rgb_float[i] = 255.0f;
       if (rgb_int[i] > 255) rgb_int[i] = 255;

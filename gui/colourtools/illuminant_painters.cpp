@@ -119,8 +119,12 @@ void PaintSpdGraph(gfx::Canvas& dc, const gfx::Rect& panel, const IlluminantDial
   const double scale = 1.15 * peak;
   if (scale > 0.0) {
     dc.SelectPen({gfx::PS_SOLID, 1, gfx::RGB(220, 220, 0)});
-    dc.MoveTo(0, static_cast<int>(s.WorkingSpd[0] * 400.0 / scale));
-    for (int i = 1; i < core::kSpdPoints; ++i) dc.LineTo(5 * i, static_cast<int>(s.WorkingSpd[i] * 400.0 / scale));
+    // A value being typed may not be a number yet: it is drawn at 0 until it is one.
+    const auto y = [scale](double v) {
+      return std::isfinite(v) ? static_cast<int>(std::clamp(v * 400.0 / scale, -1e6, 1e6)) : 0;
+    };
+    dc.MoveTo(0, y(s.WorkingSpd[0]));
+    for (int i = 1; i < core::kSpdPoints; ++i) dc.LineTo(5 * i, y(s.WorkingSpd[i]));
   }
   dc.SelectPen({gfx::PS_SOLID, 1, gfx::RGB(0, 255, 255)});
   const gfx::Point frame[] = {{0, 0}, {0, 400}, {400, 400}, {400, 0}, {0, 0}};
