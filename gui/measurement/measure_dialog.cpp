@@ -30,6 +30,7 @@
 #include "core/data/state/measurement_buffer.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/state/vendor_readings.h"
+#include "core/data/state/vexa_view_state.h"
 #include "core/data/tables/measure_types.h"
 #include "core/data/work_tables.h"
 #include "database/exchange/delimited_imports.h"
@@ -387,6 +388,9 @@ bool CZQMeasureDlg::OnInitDialog() {
   Dialog::OnInitDialog();
   background_brush_ = gfx::Brush::Solid(RGB(95, 95, 95));
   RegisterInstrumentPictures();
+  // A new window starts without the last Spectra2 reading; the Vexa window does not show them.
+  if (!vexa_window_) ClearSpectra2Results();
+  core::PictureWidth = core::PictureHeight = 0;
   InitGraphView();
 
   const int kind = core::MeasurementResult.ViewerArgs[0];
@@ -464,7 +468,16 @@ bool CZQMeasureDlg::OnInitDialog() {
 
   if (InReaderThreadSet(Model())) StartReader();
   core::FinderClearRequest = 1;
+  if (!vexa_window_) core::ProfilerVrFile.clear();
   return true;
+}
+
+void CZQMeasureDlg::ClearSpectra2Results() {
+  std::fill(std::begin(core::ProfilerValues), std::end(core::ProfilerValues), 0.0f);
+  // The reflection image (and so its histogram), the topography and the Guide's data block.
+  std::memset(core::DaBBuffer, 0, sizeof core::DaBBuffer);
+  std::memset(core::DaCBuffer, 0, sizeof core::DaCBuffer);
+  std::memset(core::DatSideBuffer, 0, sizeof core::DatSideBuffer);
 }
 
 void CZQMeasureDlg::StartReader() {

@@ -237,6 +237,7 @@ class CZQMeasureDlg : public platform::ui::Dialog {
 
  private:
   void InitGraphView();
+  void ClearSpectra2Results();
   void SetGraphMode(int mode);
   void EndZoomDrag();
   void EndRotateDrag();

@@ -22,13 +22,16 @@
 
 #include "core/data/edition.h"
 #include "core/data/records/data_paths.h"
+#include "core/data/records/image_stores.h"
 #include "core/data/records/lctf_files.h"
 #include "core/data/records/measurement_files.h"
 #include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/measure_side_inputs.h"
 #include "core/data/state/measure_slots.h"
 #include "core/data/state/measurement_buffer.h"
 #include "core/data/state/measurement_exchange.h"
+#include "core/data/state/vexa_view_state.h"
 #include "core/data/work_tables.h"
 #include "database/exchange/measurement_csv.h"
 #include "gui/common/tests/ui_test_support.h"
@@ -818,6 +821,26 @@ TEST_F(MeasureWindowFiles, CopyTakesTheTargetIntoATrialsFirstSlotWithItsPicture)
     d.Click(ui::IDCANCEL);
   });
   work = core::WorkRecord{};
+}
+
+TEST_F(MeasureWindow, OpensWithoutTheLastSpectra2Reading) {
+  core::CurrentInstrumentModel = 44;
+  core::ProfilerValues[3] = 7.5f;
+  core::ProfilerVrFile = "C:\\csv\\old.csv";
+  core::DaBBuffer[100] = core::DaCBuffer[200] = core::DatSideBuffer[core::kGuideValuesOffset] = 0x41;
+  core::PictureWidth = core::PictureHeight = 600;
+  CZQMeasureDlg dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(core::ProfilerValues[3], 0.0f);
+    EXPECT_TRUE(core::ProfilerVrFile.empty());
+    EXPECT_EQ(core::DaBBuffer[100], 0);
+    EXPECT_EQ(core::DaCBuffer[200], 0);
+    EXPECT_EQ(core::GuideValues()[0], 0.0f);
+    EXPECT_EQ(core::PictureWidth, 0);
+    EXPECT_EQ(core::PictureHeight, 0);
+    d.Click(ui::IDCANCEL);
+  });
+  core::CurrentInstrumentModel = 0;
 }
 
 TEST_F(MeasureWindow, LoadNumberAndGlossFields) {
