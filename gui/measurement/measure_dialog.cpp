@@ -1500,7 +1500,7 @@ void CZQMeasureDlg::DrawSlotPanel() {
       if (use == 2) dc.FillSolidRect(box, RGB(70, 70, 70));
     }
     frame(current + 0.92, current + 1.53);
-  } else if (operation == 1) {
+  } else if (operation == 1 && !(vexa_window_ && model == 45)) {  // the Vexa window has no CM36-dG steps
     const bool reflectance = core::Cm36dgMeasurementType == 0;
     for (const CalibrationLine& line : kCalibrationLines) {
       if (line.model != model || (line.step == 3 && !reflectance)) continue;

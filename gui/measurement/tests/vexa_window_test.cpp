@@ -259,6 +259,33 @@ TEST_F(VexaWindow, CalibrationAndDataLoadFollowTheVexaRules) {
   EXPECT_EQ(prompts.Count(), 0u);
 }
 
+TEST_F(VexaWindow, Cm36dgCalibrationStepsOnlyInTheMeasurementWindow) {
+  core::Cm36dgMeasurementType = 0;
+  const auto lit_pixels = [](testkit::Driver& d) {
+    const gfx::Rect pane = d.Control(kMeasureSlotPane).GetClientRect();
+    int lit = 0;
+    for (int y = 0; y < pane.Height(); ++y)
+      for (int x = 0; x < pane.Width(); ++x) lit += d.Pixel(kMeasureSlotPane, x, y) != gfx::RGB(0, 0, 0);
+    return lit;
+  };
+  CZQMeasureDlg measure;
+  testkit::RunModal(measure, [&](testkit::Driver& d) {
+    d.Click(kMeasureCalibration);
+    ASSERT_EQ(core::DeviceOperationCode.load(), 1);
+    d.Paint();
+    EXPECT_GT(lit_pixels(d), 0);
+    d.Click(ui::IDCANCEL);
+  });
+  CZQMeasureDlgMarrett vexa;
+  testkit::RunModal(vexa, [&](testkit::Driver& d) {
+    d.Click(kMeasureCalibration);
+    ASSERT_EQ(core::DeviceOperationCode.load(), 1);
+    d.Paint();
+    EXPECT_EQ(lit_pixels(d), 0) << "the slot pane stays black";
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 TEST_F(VexaWindow, InstallationVariantChoosesTheWindow) {
   const int saved = core::DeltaEVariant;
   for (int variant : {20, 0, 12}) {
