@@ -1595,8 +1595,12 @@ void CZQMeasureDlg::OnPickImage(int id) {
       "TIFF (*.tif;*.tiff)|*.tif;*.tiff||";
   request.initial_name = "*.bmp";
   request.default_extension = "bmp";
+  request.filter_index = picture_filter_index_;
+  int chosen_filter = picture_filter_index_;
+  request.chosen_filter = &chosen_filter;
   const auto path = platform::prompt::PickFile(request);
   if (!path) return;
+  picture_filter_index_ = chosen_filter;
   constexpr int kHolderOfAngle[3] = {0, 3, 4};
   gfx::Image& holder = holders_[kHolderOfAngle[angle]];
   holder.Destroy();

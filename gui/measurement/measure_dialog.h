@@ -260,6 +260,7 @@ class CZQMeasureDlg : public platform::ui::Dialog {
   std::int16_t memory_load_numbers_[2] = {};
   platform::gfx::Image holders_[5];
   std::string image_path_text_;
+  int picture_filter_index_ = 0;  // the picture type last chosen in the pick dialog
   platform::gfx::Brush background_brush_;
   platform::ui::Window spectral_pane_, slot_pane_, image_pane_, analysis_pane_, picture_pane_, values_pane_,
       graph_pane_;

@@ -670,6 +670,26 @@ TEST_F(MeasureWindow, ImageButtonsOnlyForTheAnglesTheMeasureTypeHas) {
   core::MeasureConditions.MeasureType = 0;
 }
 
+TEST_F(MeasureWindow, PictureDialogOffersThePictureTypeLastChosen) {
+  core::MeasureConditions.MeasureType = 1;
+  prompts.Scripted().QueueFile("c:\\missing.png", 1);  // the user switches to PNG; the load fails
+  prompts.Scripted().QueueFile(std::nullopt, 3);       // cancelled: the choice does not count
+  prompts.Scripted().QueueFile(std::nullopt);
+  CZQMeasureDlg dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    for (int i = 0; i < 3; ++i) d.Click(kMeasureImage1);
+    d.Click(ui::IDCANCEL);
+  });
+  std::vector<int> shown;
+  for (const auto& r : prompts.Scripted().Records())
+    if (r.kind == platform::prompt::ScriptedPrompter::Kind::kFile) shown.push_back(r.file.filter_index);
+  EXPECT_EQ(shown, (std::vector<int>{0, 1, 1}));
+  ASSERT_FALSE(prompts.Texts().empty());
+  EXPECT_EQ(prompts.Texts()[0].rfind("Load image failed:\n", 0), 0u);
+  EXPECT_EQ(core::SampleImageState[0], 0);
+  core::MeasureConditions.MeasureType = 0;
+}
+
 TEST_F(MeasureWindow, RequestDrivenInstrumentMeasuresAndCalibratesThroughTheReader) {
   sim::KonicaSimulator konica(26, {std::vector<double>(31, 40.0), std::vector<double>(31, 38.0)});
   konica.Start();
