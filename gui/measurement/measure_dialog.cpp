@@ -1165,6 +1165,7 @@ void CZQMeasureDlg::SetTrigger(int mode, int link) {
   std::atomic_ref<std::int16_t>(core::SettingsBlock.MeasureTriggerSetting).store(static_cast<std::int16_t>(mode));
   core::SettingsBlock.InstrumentLinkSetting = static_cast<std::int16_t>(link);
   core::AccessSettingsFile(1);
+  DrawSelectorLamps();
 }
 
 void CZQMeasureDlg::LoadNumberChanged(int which) {

@@ -49,6 +49,7 @@ namespace gui::measurement {
 namespace {
 
 namespace ui = platform::ui;
+namespace gfx = platform::gfx;
 namespace testkit = platform::testkit;
 namespace sim = instruments::sim;
 using Clock = std::chrono::steady_clock;
@@ -861,6 +862,31 @@ TEST_F(MeasureWindow, OpensWithoutTheLastSpectra2Reading) {
     d.Click(ui::IDCANCEL);
   });
   core::CurrentInstrumentModel = 0;
+}
+
+TEST_F(MeasureWindowFiles, TriggerButtonsLightTheirLampAtOnce) {
+  core::SettingsBlock.MeasureTriggerSetting = 0;
+  core::SettingsBlock.InstrumentLinkSetting = 0;
+  CZQMeasureDlg dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const auto lamp = [&](int id) {
+      const gfx::Rect r = d.Control(id).GetClientRect();
+      return d.Pixel(id, r.Width() / 2, r.Height() / 2);
+    };
+    const int lamps[3] = {kMeasureLampBody, kMeasureLampBody + 1, 2194};
+    struct Case {
+      int button, mode, link;
+    };
+    for (const Case& c :
+         {Case{kMeasureTriggerButton, 1, 0}, Case{kMeasureTriggerWifi, 2, 1}, Case{kMeasureTriggerBody, 0, 0}}) {
+      d.Click(c.button);
+      EXPECT_EQ(core::SettingsBlock.MeasureTriggerSetting, c.mode);
+      EXPECT_EQ(core::SettingsBlock.InstrumentLinkSetting, c.link);
+      for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(lamp(lamps[i]), i == c.mode ? gfx::RGB(255, 255, 0) : gfx::RGB(0, 0, 0)) << c.button << " " << i;
+    }
+    d.Click(ui::IDCANCEL);
+  });
 }
 
 TEST_F(MeasureWindow, LoadNumberAndGlossFields) {
