@@ -1084,6 +1084,7 @@ void CZQMeasureDlg::OnImportAsc() {
   std::int32_t args[5];
   std::copy_n(r.ViewerArgs, 5, args);
   core::ClearMeasurementResult();
+  memory_load_numbers_[0] = 0;  // the clear empties the first load number with the result
   std::copy_n(args, 5, r.ViewerArgs);
   r.ViewerArgs[1] = core::DeltaEVariant;
   for (int g = 0; g < core::kAscGeometries; ++g) r.Spectra[g] = core::MeasurementBuffer.Slots[0][g] = m.Spectra[g];
