@@ -357,6 +357,10 @@ bool InReaderThreadSet(int model) { return Traits(model).window_reader; }
 
 bool SelectsSlotOnly(int model) { return Traits(model).press == instruments::SlotPress::kSelect; }
 
+bool CZQMeasureDlg::RendersInstrumentImages(int model) const {
+  return stores_instrument_images_ && TakesImageStores(model);
+}
+
 CZQMeasureDlg::CZQMeasureDlg(ui::Window parent) : Dialog(kTemplate, parent) {}
 CZQMeasureDlg::CZQMeasureDlg(const ui::DialogTemplate& dialog_template, ui::Window parent)
     : Dialog(dialog_template, parent) {}
@@ -640,7 +644,7 @@ void CZQMeasureDlg::MeasureSlot(int s) {
     const int result = instruments::MeasureBykXml(s, -1);
     if (result == -1) return;
     Stored(result);
-    if (TakesImageStores(model) && core::MeasureConditions.MeasureType == 3) {
+    if (RendersInstrumentImages(model) && core::MeasureConditions.MeasureType == 3) {
       RenderMteImages(holders_);
       AnalyseMteStores(holders_);
       DrawImagePanel();
@@ -729,7 +733,7 @@ void CZQMeasureDlg::LoadPickedStoredReading(int model) {
     return;
   }
   CompleteMemoryLoad();
-  if (TakesImageStores(model)) {
+  if (RendersInstrumentImages(model)) {
     RenderMteImages(holders_);
     DrawImagePanel();
     if (core::MeasureConditions.MeasureType == 3) {
@@ -801,7 +805,7 @@ void CZQMeasureDlg::OnMemoryDataLoad() {
       return;
     }
     CompleteMemoryLoad();
-    if (TakesImageStores(model)) {
+    if (RendersInstrumentImages(model)) {
       RenderMteImages(holders_);
       DrawImagePanel();
     }
@@ -908,7 +912,7 @@ void CZQMeasureDlg::OnOkButton() {
   }
   // The spectral image is saved only with a complete set of new pictures.
   if (core::MeasureTypeOf(type).measurement_file && all_new) AccessSampleImage(1, core::kMeasurementFileView);
-  if (stores_instrument_images_ && type == 3 && TakesImageStores(Model())) {
+  if (type == 3 && RendersInstrumentImages(Model())) {
     if (core::SampleImageState[0] == 2) AccessSampleImage(1, 8);
     if (core::SampleImageState[2] == 2) AccessSampleImage(1, 9);
   }

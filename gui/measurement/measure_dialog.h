@@ -206,9 +206,10 @@ class CZQMeasureDlg : public platform::ui::Dialog {
 
  protected:
   CZQMeasureDlg(const platform::ui::DialogTemplate& dialog_template, platform::ui::Window parent);
-  // Whether OK stores the BYK instrument pictures of models 41 and 42 (the Vexa window has no
-  // such image kinds).
+  // Whether the BYK instrument pictures of models 41 and 42 are made and stored (the Vexa
+  // window has no such image kinds: its holders keep the sample's pictures).
   bool stores_instrument_images_ = true;
+  bool RendersInstrumentImages(int model) const;
   // The Vexa window: its picture table ends at model 42, its values and analysis panes show
   // no Spectra2, CM36-dG or Micro Tri Effect blocks, and "Setting" serves fewer models.
   bool vexa_window_ = false;
