@@ -30,6 +30,7 @@
 #include "core/data/state/measurement_buffer.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/state/vendor_readings.h"
+#include "core/data/state/vexa_view_state.h"
 #include "core/data/tables/measure_types.h"
 #include "core/data/work_tables.h"
 #include "database/exchange/delimited_imports.h"
@@ -356,6 +357,10 @@ bool InReaderThreadSet(int model) { return Traits(model).window_reader; }
 
 bool SelectsSlotOnly(int model) { return Traits(model).press == instruments::SlotPress::kSelect; }
 
+bool CZQMeasureDlg::RendersInstrumentImages(int model) const {
+  return stores_instrument_images_ && TakesImageStores(model);
+}
+
 CZQMeasureDlg::CZQMeasureDlg(ui::Window parent) : Dialog(kTemplate, parent) {}
 CZQMeasureDlg::CZQMeasureDlg(const ui::DialogTemplate& dialog_template, ui::Window parent)
     : Dialog(dialog_template, parent) {}
@@ -387,6 +392,9 @@ bool CZQMeasureDlg::OnInitDialog() {
   Dialog::OnInitDialog();
   background_brush_ = gfx::Brush::Solid(RGB(95, 95, 95));
   RegisterInstrumentPictures();
+  // A new window starts without the last Spectra2 reading; the Vexa window does not show them.
+  if (!vexa_window_) ClearSpectra2Results();
+  core::PictureWidth = core::PictureHeight = 0;
   InitGraphView();
 
   const int kind = core::MeasurementResult.ViewerArgs[0];
@@ -464,7 +472,16 @@ bool CZQMeasureDlg::OnInitDialog() {
 
   if (InReaderThreadSet(Model())) StartReader();
   core::FinderClearRequest = 1;
+  if (!vexa_window_) core::ProfilerVrFile.clear();
   return true;
+}
+
+void CZQMeasureDlg::ClearSpectra2Results() {
+  std::fill(std::begin(core::ProfilerValues), std::end(core::ProfilerValues), 0.0f);
+  // The reflection image (and so its histogram), the topography and the Guide's data block.
+  std::memset(core::DaBBuffer, 0, sizeof core::DaBBuffer);
+  std::memset(core::DaCBuffer, 0, sizeof core::DaCBuffer);
+  std::memset(core::DatSideBuffer, 0, sizeof core::DatSideBuffer);
 }
 
 void CZQMeasureDlg::StartReader() {
@@ -627,7 +644,7 @@ void CZQMeasureDlg::MeasureSlot(int s) {
     const int result = instruments::MeasureBykXml(s, -1);
     if (result == -1) return;
     Stored(result);
-    if (TakesImageStores(model) && core::MeasureConditions.MeasureType == 3) {
+    if (RendersInstrumentImages(model) && core::MeasureConditions.MeasureType == 3) {
       RenderMteImages(holders_);
       AnalyseMteStores(holders_);
       DrawImagePanel();
@@ -716,7 +733,7 @@ void CZQMeasureDlg::LoadPickedStoredReading(int model) {
     return;
   }
   CompleteMemoryLoad();
-  if (TakesImageStores(model)) {
+  if (RendersInstrumentImages(model)) {
     RenderMteImages(holders_);
     DrawImagePanel();
     if (core::MeasureConditions.MeasureType == 3) {
@@ -788,7 +805,7 @@ void CZQMeasureDlg::OnMemoryDataLoad() {
       return;
     }
     CompleteMemoryLoad();
-    if (TakesImageStores(model)) {
+    if (RendersInstrumentImages(model)) {
       RenderMteImages(holders_);
       DrawImagePanel();
     }
@@ -895,7 +912,7 @@ void CZQMeasureDlg::OnOkButton() {
   }
   // The spectral image is saved only with a complete set of new pictures.
   if (core::MeasureTypeOf(type).measurement_file && all_new) AccessSampleImage(1, core::kMeasurementFileView);
-  if (stores_instrument_images_ && type == 3 && TakesImageStores(Model())) {
+  if (type == 3 && RendersInstrumentImages(Model())) {
     if (core::SampleImageState[0] == 2) AccessSampleImage(1, 8);
     if (core::SampleImageState[2] == 2) AccessSampleImage(1, 9);
   }
@@ -1071,6 +1088,7 @@ void CZQMeasureDlg::OnImportAsc() {
   std::int32_t args[5];
   std::copy_n(r.ViewerArgs, 5, args);
   core::ClearMeasurementResult();
+  memory_load_numbers_[0] = 0;  // the clear empties the first load number with the result
   std::copy_n(args, 5, r.ViewerArgs);
   r.ViewerArgs[1] = core::DeltaEVariant;
   for (int g = 0; g < core::kAscGeometries; ++g) r.Spectra[g] = core::MeasurementBuffer.Slots[0][g] = m.Spectra[g];
@@ -1152,6 +1170,7 @@ void CZQMeasureDlg::SetTrigger(int mode, int link) {
   std::atomic_ref<std::int16_t>(core::SettingsBlock.MeasureTriggerSetting).store(static_cast<std::int16_t>(mode));
   core::SettingsBlock.InstrumentLinkSetting = static_cast<std::int16_t>(link);
   core::AccessSettingsFile(1);
+  DrawSelectorLamps();
 }
 
 void CZQMeasureDlg::LoadNumberChanged(int which) {
@@ -1487,7 +1506,7 @@ void CZQMeasureDlg::DrawSlotPanel() {
       if (use == 2) dc.FillSolidRect(box, RGB(70, 70, 70));
     }
     frame(current + 0.92, current + 1.53);
-  } else if (operation == 1) {
+  } else if (operation == 1 && !(vexa_window_ && model == 45)) {  // the Vexa window has no CM36-dG steps
     const bool reflectance = core::Cm36dgMeasurementType == 0;
     for (const CalibrationLine& line : kCalibrationLines) {
       if (line.model != model || (line.step == 3 && !reflectance)) continue;
@@ -1582,8 +1601,12 @@ void CZQMeasureDlg::OnPickImage(int id) {
       "TIFF (*.tif;*.tiff)|*.tif;*.tiff||";
   request.initial_name = "*.bmp";
   request.default_extension = "bmp";
+  request.filter_index = picture_filter_index_;
+  int chosen_filter = picture_filter_index_;
+  request.chosen_filter = &chosen_filter;
   const auto path = platform::prompt::PickFile(request);
   if (!path) return;
+  picture_filter_index_ = chosen_filter;
   constexpr int kHolderOfAngle[3] = {0, 3, 4};
   gfx::Image& holder = holders_[kHolderOfAngle[angle]];
   holder.Destroy();

@@ -206,9 +206,10 @@ class CZQMeasureDlg : public platform::ui::Dialog {
 
  protected:
   CZQMeasureDlg(const platform::ui::DialogTemplate& dialog_template, platform::ui::Window parent);
-  // Whether OK stores the BYK instrument pictures of models 41 and 42 (the Vexa window has no
-  // such image kinds).
+  // Whether the BYK instrument pictures of models 41 and 42 are made and stored (the Vexa
+  // window has no such image kinds: its holders keep the sample's pictures).
   bool stores_instrument_images_ = true;
+  bool RendersInstrumentImages(int model) const;
   // The Vexa window: its picture table ends at model 42, its values and analysis panes show
   // no Spectra2, CM36-dG or Micro Tri Effect blocks, and "Setting" serves fewer models.
   bool vexa_window_ = false;
@@ -237,6 +238,7 @@ class CZQMeasureDlg : public platform::ui::Dialog {
 
  private:
   void InitGraphView();
+  void ClearSpectra2Results();
   void SetGraphMode(int mode);
   void EndZoomDrag();
   void EndRotateDrag();
@@ -259,6 +261,7 @@ class CZQMeasureDlg : public platform::ui::Dialog {
   std::int16_t memory_load_numbers_[2] = {};
   platform::gfx::Image holders_[5];
   std::string image_path_text_;
+  int picture_filter_index_ = 0;  // the picture type last chosen in the pick dialog
   platform::gfx::Brush background_brush_;
   platform::ui::Window spectral_pane_, slot_pane_, image_pane_, analysis_pane_, picture_pane_, values_pane_,
       graph_pane_;

@@ -22,13 +22,16 @@
 
 #include "core/data/edition.h"
 #include "core/data/records/data_paths.h"
+#include "core/data/records/image_stores.h"
 #include "core/data/records/lctf_files.h"
 #include "core/data/records/measurement_files.h"
 #include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/measure_side_inputs.h"
 #include "core/data/state/measure_slots.h"
 #include "core/data/state/measurement_buffer.h"
 #include "core/data/state/measurement_exchange.h"
+#include "core/data/state/vexa_view_state.h"
 #include "core/data/work_tables.h"
 #include "database/exchange/measurement_csv.h"
 #include "gui/common/tests/ui_test_support.h"
@@ -46,6 +49,7 @@ namespace gui::measurement {
 namespace {
 
 namespace ui = platform::ui;
+namespace gfx = platform::gfx;
 namespace testkit = platform::testkit;
 namespace sim = instruments::sim;
 using Clock = std::chrono::steady_clock;
@@ -667,6 +671,26 @@ TEST_F(MeasureWindow, ImageButtonsOnlyForTheAnglesTheMeasureTypeHas) {
   core::MeasureConditions.MeasureType = 0;
 }
 
+TEST_F(MeasureWindow, PictureDialogOffersThePictureTypeLastChosen) {
+  core::MeasureConditions.MeasureType = 1;
+  prompts.Scripted().QueueFile("c:\\missing.png", 1);  // the user switches to PNG; the load fails
+  prompts.Scripted().QueueFile(std::nullopt, 3);       // cancelled: the choice does not count
+  prompts.Scripted().QueueFile(std::nullopt);
+  CZQMeasureDlg dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    for (int i = 0; i < 3; ++i) d.Click(kMeasureImage1);
+    d.Click(ui::IDCANCEL);
+  });
+  std::vector<int> shown;
+  for (const auto& r : prompts.Scripted().Records())
+    if (r.kind == platform::prompt::ScriptedPrompter::Kind::kFile) shown.push_back(r.file.filter_index);
+  EXPECT_EQ(shown, (std::vector<int>{0, 1, 1}));
+  ASSERT_FALSE(prompts.Texts().empty());
+  EXPECT_EQ(prompts.Texts()[0].rfind("Load image failed:\n", 0), 0u);
+  EXPECT_EQ(core::SampleImageState[0], 0);
+  core::MeasureConditions.MeasureType = 0;
+}
+
 TEST_F(MeasureWindow, RequestDrivenInstrumentMeasuresAndCalibratesThroughTheReader) {
   sim::KonicaSimulator konica(26, {std::vector<double>(31, 40.0), std::vector<double>(31, 38.0)});
   konica.Start();
@@ -821,6 +845,51 @@ TEST_F(MeasureWindowFiles, CopyTakesTheTargetIntoATrialsFirstSlotWithItsPicture)
     d.Click(ui::IDCANCEL);
   });
   work = core::WorkRecord{};
+}
+
+TEST_F(MeasureWindow, OpensWithoutTheLastSpectra2Reading) {
+  core::CurrentInstrumentModel = 44;
+  core::ProfilerValues[3] = 7.5f;
+  core::ProfilerVrFile = "C:\\csv\\old.csv";
+  core::DaBBuffer[100] = core::DaCBuffer[200] = core::DatSideBuffer[core::kGuideValuesOffset] = 0x41;
+  core::PictureWidth = core::PictureHeight = 600;
+  CZQMeasureDlg dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(core::ProfilerValues[3], 0.0f);
+    EXPECT_TRUE(core::ProfilerVrFile.empty());
+    EXPECT_EQ(core::DaBBuffer[100], 0);
+    EXPECT_EQ(core::DaCBuffer[200], 0);
+    EXPECT_EQ(core::GuideValues()[0], 0.0f);
+    EXPECT_EQ(core::PictureWidth, 0);
+    EXPECT_EQ(core::PictureHeight, 0);
+    d.Click(ui::IDCANCEL);
+  });
+  core::CurrentInstrumentModel = 0;
+}
+
+TEST_F(MeasureWindowFiles, TriggerButtonsLightTheirLampAtOnce) {
+  core::SettingsBlock.MeasureTriggerSetting = 0;
+  core::SettingsBlock.InstrumentLinkSetting = 0;
+  CZQMeasureDlg dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const auto lamp = [&](int id) {
+      const gfx::Rect r = d.Control(id).GetClientRect();
+      return d.Pixel(id, r.Width() / 2, r.Height() / 2);
+    };
+    const int lamps[3] = {kMeasureLampBody, kMeasureLampBody + 1, 2194};
+    struct Case {
+      int button, mode, link;
+    };
+    for (const Case& c :
+         {Case{kMeasureTriggerButton, 1, 0}, Case{kMeasureTriggerWifi, 2, 1}, Case{kMeasureTriggerBody, 0, 0}}) {
+      d.Click(c.button);
+      EXPECT_EQ(core::SettingsBlock.MeasureTriggerSetting, c.mode);
+      EXPECT_EQ(core::SettingsBlock.InstrumentLinkSetting, c.link);
+      for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(lamp(lamps[i]), i == c.mode ? gfx::RGB(255, 255, 0) : gfx::RGB(0, 0, 0)) << c.button << " " << i;
+    }
+    d.Click(ui::IDCANCEL);
+  });
 }
 
 TEST_F(MeasureWindow, LoadNumberAndGlossFields) {

@@ -644,30 +644,24 @@ TEST_F(SideHandlers, VrFileSettingStoresThePickedPathForModel44Only) {
   SetModel(44);
   core::DataFolder = "c:\\Data";
   prompts.AnswerFile("c:\\Data\\csv\\profile.csv");
-  {
-    CZQMeasureDlg dlg;
-    testkit::RunModal(dlg, [&](testkit::Driver& d) {
-      EXPECT_TRUE(d.Click(kMeasureSetting));
-      d.Click(ui::IDCANCEL);
-    });
-  }
-  EXPECT_EQ(core::ProfilerVrFile, "c:\\Data\\csv\\profile.csv");
-  const auto records = prompts.Scripted().Records();
-  ASSERT_EQ(records.size(), 1u);
-  EXPECT_EQ(records[0].file.initial_folder, "c:\\Data\\csv");
-  EXPECT_EQ(records[0].file.initial_name, "*.csv");
-  EXPECT_EQ(records[0].file.default_extension, "csv");
-
-  // A cancelled choice keeps the file; the Vexa window has no VR file at all.
   prompts.AnswerFile(std::nullopt);
   {
     CZQMeasureDlg dlg;
     testkit::RunModal(dlg, [&](testkit::Driver& d) {
-      d.Click(kMeasureSetting);
+      EXPECT_TRUE(d.Click(kMeasureSetting));
+      EXPECT_EQ(core::ProfilerVrFile, "c:\\Data\\csv\\profile.csv");
+      d.Click(kMeasureSetting);  // a cancelled choice keeps the file
+      EXPECT_EQ(core::ProfilerVrFile, "c:\\Data\\csv\\profile.csv");
       d.Click(ui::IDCANCEL);
     });
   }
-  EXPECT_EQ(core::ProfilerVrFile, "c:\\Data\\csv\\profile.csv");
+  const auto records = prompts.Scripted().Records();
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0].file.initial_folder, "c:\\Data\\csv");
+  EXPECT_EQ(records[0].file.initial_name, "*.csv");
+  EXPECT_EQ(records[0].file.default_extension, "csv");
+
+  // The Vexa window has no VR file at all.
   {
     CZQMeasureDlgMarrett vexa;
     testkit::RunModal(vexa, [&](testkit::Driver& d) {

@@ -53,10 +53,12 @@ class Spectra2Window : public ::testing::Test {
 TEST_F(Spectra2Window, ProfilerImagePaneFollowsTheToggleAndTheHistogramStays) {
   core::CurrentInstrumentModel = 44;
   instruments::LoadInstrumentGeometry();
-  FillFloats(core::DaBBuffer, sizeof core::DaBBuffer, 1000.0f);  // 25 on the scale
-  FillFloats(core::DaCBuffer, sizeof core::DaCBuffer, 50.0f);    // 52.5 on the scale
   CZQMeasureDlg dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    // A reading of the open window (the window opens without the last one).
+    FillFloats(core::DaBBuffer, sizeof core::DaBBuffer, 1000.0f);  // 25 on the scale
+    FillFloats(core::DaCBuffer, sizeof core::DaCBuffer, 50.0f);    // 52.5 on the scale
+    dlg.Invalidate();
     d.Paint();
     const gfx::Rect image = d.Control(kMeasureImagePane).GetClientRect();
     const gfx::Rect analysis = d.Control(kMeasureAnalysisPane).GetClientRect();
@@ -80,18 +82,19 @@ TEST_F(Spectra2Window, ProfilerImagePaneFollowsTheToggleAndTheHistogramStays) {
 TEST_F(Spectra2Window, GuideWindowShowsTheReflectionGraphAndTheLinearMatrix) {
   core::CurrentInstrumentModel = 43;
   instruments::LoadInstrumentGeometry();
-  for (int row = 0; row < 19; ++row)
-    for (int n = 0; n <= 30; ++n) {
-      const float v = static_cast<float>(30 + 2 * row + 25 * std::sin(n / 5.0));
-      std::memcpy(core::DatSideBuffer + 576 + 4 * (62 * row + n), &v, 4);
-    }
-  for (int k = 0; k < 12; ++k)
-    for (int j = 2; j <= 36; ++j) {
-      const float v = static_cast<float>(std::max(0.0, 1.2 - 0.06 * std::abs(j - 4 - 3 * k)));
-      std::memcpy(core::DatSideBuffer + 5288 + 4 * (43 * k + j), &v, 4);
-    }
   CZQMeasureDlg dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    for (int row = 0; row < 19; ++row)
+      for (int n = 0; n <= 30; ++n) {
+        const float v = static_cast<float>(30 + 2 * row + 25 * std::sin(n / 5.0));
+        std::memcpy(core::DatSideBuffer + 576 + 4 * (62 * row + n), &v, 4);
+      }
+    for (int k = 0; k < 12; ++k)
+      for (int j = 2; j <= 36; ++j) {
+        const float v = static_cast<float>(std::max(0.0, 1.2 - 0.06 * std::abs(j - 4 - 3 * k)));
+        std::memcpy(core::DatSideBuffer + 5288 + 4 * (43 * k + j), &v, 4);
+      }
+    dlg.Invalidate();
     d.Paint();
     EXPECT_TRUE(d.Screenshot("measure_window_spectra2_guide.png"));
     d.Click(kMeasureViewToggle);

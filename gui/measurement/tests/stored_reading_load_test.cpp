@@ -15,6 +15,7 @@
 #include "core/data/state/measurement_buffer.h"
 #include "core/data/state/measurement_exchange.h"
 #include "gui/measurement/measure_dialog.h"
+#include "gui/measurement/vexa_measure_dialog.h"
 #include "gui/readings/tests/stored_readings_fixture.h"
 #include "instruments/instrument_models.h"
 #include "platform/testkit/driver.h"
@@ -89,6 +90,40 @@ TEST_F(StoredReadingLoad, TheListShowsEachReadingsColoursAndAPickFillsTheCurrent
     d.Click(ui::IDCANCEL);
   });
   EXPECT_EQ(prompts.Count(), 0u) << prompts.Texts().front();
+}
+
+// The Vexa window reads a Micro Tri Effect's stored reading like a Micro Tricolor's: its
+// holders keep the sample's own pictures.
+TEST_F(StoredReadingLoad, VexaWindowMakesNoInstrumentPictures) {
+  device.SetAnswer("RetrieveMeasurementIdList",
+                   "<L><Guid Name=\"a\" Id=\"31\" /><Guid Name=\"b\" Id=\"32\" /><Guid Name=\"c\" Id=\"33\" /></L>");
+  // Reading 2 as a Micro Tri Effect keeps it, with its sparkle figures and exposure times.
+  std::string rows;
+  for (int k = 0; k < 3; ++k) {
+    rows += "<Spectrum>";
+    for (int b = 0; b < 31; ++b) rows += "<Float Value=\"" + std::to_string(testing::StoredPercent(2, k)) + "\" />";
+    rows += "</Spectrum>";
+  }
+  std::string scales = "<FloatCollection>", times = "<FloatCollection><Float Value=\"5\" /><Float Value=\"6\" />";
+  for (int i = 0; i < 6; ++i) scales += "<ScaleValue Value=\"" + std::to_string(i + 1) + "\" />";
+  device.SetAnswer("Value=\"32\"", "<?xml version=\"1.0\"?><A><D><MeasureValue Name=\"b\">" + rows + scales +
+                                       "</FloatCollection>" + times +
+                                       "</FloatCollection></MeasureValue><String Value=\"OK\" /></D></A>");
+  core::CurrentInstrumentModel = 41;
+  instruments::LoadInstrumentGeometry();
+  core::MeasureConditions.MeasureType = 3;
+  CZQMeasureDlgMarrett dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Type(kMeasureLoadNumber2, "2");
+    d.Leave(kMeasureLoadNumber2);
+    d.Click(kMeasureMemoryDataLoad);
+    EXPECT_EQ(core::SlotUse[0], 1);
+    EXPECT_TRUE(testing::HoldsStoredSpectrum(core::MeasurementBuffer.Slots[0], 2, 0));
+    for (int h = 0; h < 5; ++h) EXPECT_EQ(core::SampleImageState[h], 0) << h;
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(prompts.Count(), 0u) << prompts.Texts().front();
+  core::MeasureConditions.MeasureType = 0;
 }
 
 // What is not a usable pick leaves the window's slots, result and current slot as they were.

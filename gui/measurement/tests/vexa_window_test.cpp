@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "core/data/records/appearance_export.h"
+#include "core/data/records/image_stores.h"
 #include "core/data/records/vexa_primary.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/measure_side_inputs.h"
 #include "core/data/state/measure_slots.h"
 #include "core/data/state/measurement_buffer.h"
 #include "core/data/state/measurement_exchange.h"
@@ -257,6 +259,33 @@ TEST_F(VexaWindow, CalibrationAndDataLoadFollowTheVexaRules) {
   EXPECT_EQ(prompts.Count(), 0u);
 }
 
+TEST_F(VexaWindow, Cm36dgCalibrationStepsOnlyInTheMeasurementWindow) {
+  core::Cm36dgMeasurementType = 0;
+  const auto lit_pixels = [](testkit::Driver& d) {
+    const gfx::Rect pane = d.Control(kMeasureSlotPane).GetClientRect();
+    int lit = 0;
+    for (int y = 0; y < pane.Height(); ++y)
+      for (int x = 0; x < pane.Width(); ++x) lit += d.Pixel(kMeasureSlotPane, x, y) != gfx::RGB(0, 0, 0);
+    return lit;
+  };
+  CZQMeasureDlg measure;
+  testkit::RunModal(measure, [&](testkit::Driver& d) {
+    d.Click(kMeasureCalibration);
+    ASSERT_EQ(core::DeviceOperationCode.load(), 1);
+    d.Paint();
+    EXPECT_GT(lit_pixels(d), 0);
+    d.Click(ui::IDCANCEL);
+  });
+  CZQMeasureDlgMarrett vexa;
+  testkit::RunModal(vexa, [&](testkit::Driver& d) {
+    d.Click(kMeasureCalibration);
+    ASSERT_EQ(core::DeviceOperationCode.load(), 1);
+    d.Paint();
+    EXPECT_EQ(lit_pixels(d), 0) << "the slot pane stays black";
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 TEST_F(VexaWindow, InstallationVariantChoosesTheWindow) {
   const int saved = core::DeltaEVariant;
   for (int variant : {20, 0, 12}) {
@@ -270,6 +299,25 @@ TEST_F(VexaWindow, InstallationVariantChoosesTheWindow) {
     EXPECT_EQ(vexa, variant == 20) << variant;
   }
   core::DeltaEVariant = saved;
+}
+
+TEST_F(VexaWindow, LeavesTheSpectra2ReadingAndSetsItsPictureSize) {
+  core::ProfilerValues[0] = 3.0f;
+  core::ProfilerVrFile = "vr.csv";
+  core::DaBBuffer[8] = 0x41;
+  core::PictureWidth = core::PictureHeight = 0;
+  CZQMeasureDlgMarrett dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(core::ProfilerValues[0], 3.0f);
+    EXPECT_EQ(core::ProfilerVrFile, "vr.csv");
+    EXPECT_EQ(core::DaBBuffer[8], 0x41);
+    EXPECT_EQ(core::PictureWidth, 600);
+    EXPECT_EQ(core::PictureHeight, 600);
+    d.Click(ui::IDCANCEL);
+  });
+  core::ProfilerValues[0] = 0;
+  core::ProfilerVrFile.clear();
+  core::DaBBuffer[8] = 0;
 }
 
 TEST_F(VexaWindow, ReaderSetLeavesOutModels37And38) {
