@@ -141,36 +141,40 @@ class VexaViewsPaint : public ::testing::Test {
   }
 };
 
-TEST_F(VexaViewsPaint, BufferedPaintEqualsTheReferencePaintPixelForPixel) {
-  const struct {
-    const char* name;
-    const char* file;
-    bool follows_zoom;     // else the zoom and pan cases would repeat the same paint
-    bool whole_mesh_once;  // the whole mesh (level 0), by far the slowest paint, on the first pane only
-    Painter paint;
-  } views[] = {
-      {"L* image", "l_image", true, false,
-       [](gfx::Canvas& dc, gfx::Size s) {
-         const LImageFigures f = DrawLImageView(dc, s);
-         return std::to_string(f.drawn) + " " + std::to_string(f.l_average) + " " + std::to_string(f.l_deviation) +
-                " " + std::to_string(f.y_average) + " " + std::to_string(f.y_deviation);
-       }},
-      {"L* projection", "l_projection", false, false,
-       [](gfx::Canvas& dc, gfx::Size s) {
-         DrawLProjectionView(dc, s);
-         return std::string();
-       }},
-      {"L* mesh", "l_mesh", true, true,
-       [](gfx::Canvas& dc, gfx::Size s) {
-         const L3dFigures f = DrawL3dView(dc, s);
-         return std::to_string(f.taken) + " " + std::to_string(f.si) + " " + std::to_string(f.window.x0);
-       }},
-      {"peak profile", "peak_profile", false, false,
-       [](gfx::Canvas& dc, gfx::Size s) {
-         DrawPeakProfileView(dc, s);
-         return std::string();
-       }},
-  };
+struct ComparedView {
+  const char* name;
+  const char* file;
+  bool follows_zoom;     // else the zoom and pan cases would repeat the same paint
+  bool whole_mesh_once;  // the whole mesh (level 0), by far the slowest paint, on the first pane only
+  Painter paint;
+};
+
+const ComparedView kComparedViews[] = {
+    {"L* image", "l_image", true, false,
+     [](gfx::Canvas& dc, gfx::Size s) {
+       const LImageFigures f = DrawLImageView(dc, s);
+       return std::to_string(f.drawn) + " " + std::to_string(f.l_average) + " " + std::to_string(f.l_deviation) + " " +
+              std::to_string(f.y_average) + " " + std::to_string(f.y_deviation);
+     }},
+    {"L* projection", "l_projection", false, false,
+     [](gfx::Canvas& dc, gfx::Size s) {
+       DrawLProjectionView(dc, s);
+       return std::string();
+     }},
+    {"L* mesh", "l_mesh", true, true,
+     [](gfx::Canvas& dc, gfx::Size s) {
+       const L3dFigures f = DrawL3dView(dc, s);
+       return std::to_string(f.taken) + " " + std::to_string(f.si) + " " + std::to_string(f.window.x0);
+     }},
+    {"peak profile", "peak_profile", false, false,
+     [](gfx::Canvas& dc, gfx::Size s) {
+       DrawPeakProfileView(dc, s);
+       return std::string();
+     }},
+};
+
+// The buffered paint of one view against its reference paint over the zoom, pan and pane cases.
+void CompareWithReference(const ComparedView& v) {
   // Zoom, pan and pane: the whole picture, an overhanging one, enlarged squares at the pane's
   // edges, panned off one side, a pane smaller than one square, and odd pane sizes.
   const struct {
@@ -184,25 +188,33 @@ TEST_F(VexaViewsPaint, BufferedPaintEqualsTheReferencePaintPixelForPixel) {
     core::VexaZoomLevel = c.level;
     core::VexaPanX = c.pan_x;
     core::VexaPanY = c.pan_y;
-    for (const auto& v : views) {
-      if (!v.follows_zoom && (c.level != 0 || c.pan_x != 0 || c.pan_y != 0)) continue;
-      if (v.whole_mesh_once && c.level == 0 && &c != &cases[0]) continue;
-      SCOPED_TRACE(std::string(v.name) + " at level " + std::to_string(c.level) + ", pan " + std::to_string(c.pan_x) +
-                   " " + std::to_string(c.pan_y) + ", pane " + std::to_string(c.size.cx) + " x " +
-                   std::to_string(c.size.cy));
-      const Drawn reference = Paint(v.paint, c.size, true);
-      const Drawn buffered = Paint(v.paint, c.size, false);
-      const Comparison cmp = Compare(buffered.image, reference.image);
-      EXPECT_EQ(cmp.differing, 0) << "first at " << cmp.first;
-      EXPECT_EQ(buffered.figures, reference.figures);
-      if (c.size.cx >= 175) {
-        EXPECT_GT(cmp.coloured, 1000) << "the case draws something to compare";
-      }
-      if (&c == &cases[0]) {
-        buffered.image.Save(platform::testkit::ScreenshotDir() / ("vexa_views_" + std::string(v.file) + ".png"));
-      }
+    if (!v.follows_zoom && (c.level != 0 || c.pan_x != 0 || c.pan_y != 0)) continue;
+    if (v.whole_mesh_once && c.level == 0 && &c != &cases[0]) continue;
+    SCOPED_TRACE(std::string(v.name) + " at level " + std::to_string(c.level) + ", pan " + std::to_string(c.pan_x) +
+                 " " + std::to_string(c.pan_y) + ", pane " + std::to_string(c.size.cx) + " x " +
+                 std::to_string(c.size.cy));
+    const Drawn reference = Paint(v.paint, c.size, true);
+    const Drawn buffered = Paint(v.paint, c.size, false);
+    const Comparison cmp = Compare(buffered.image, reference.image);
+    EXPECT_EQ(cmp.differing, 0) << "first at " << cmp.first;
+    EXPECT_EQ(buffered.figures, reference.figures);
+    if (c.size.cx >= 175) {
+      EXPECT_GT(cmp.coloured, 1000) << "the case draws something to compare";
+    }
+    if (&c == &cases[0]) {
+      buffered.image.Save(platform::testkit::ScreenshotDir() / ("vexa_views_" + std::string(v.file) + ".png"));
     }
   }
+}
+
+// One test a view, so that the slow reference paints run side by side.
+TEST_F(VexaViewsPaint, BufferedLImageEqualsTheReferencePaintPixelForPixel) { CompareWithReference(kComparedViews[0]); }
+TEST_F(VexaViewsPaint, BufferedLProjectionEqualsTheReferencePaintPixelForPixel) {
+  CompareWithReference(kComparedViews[1]);
+}
+TEST_F(VexaViewsPaint, BufferedLMeshEqualsTheReferencePaintPixelForPixel) { CompareWithReference(kComparedViews[2]); }
+TEST_F(VexaViewsPaint, BufferedPeakProfileEqualsTheReferencePaintPixelForPixel) {
+  CompareWithReference(kComparedViews[3]);
 }
 
 TEST_F(VexaViewsPaint, MeshMarksAtThePaneEdgesAndUnderOtherViewAngles) {
