@@ -54,6 +54,27 @@ platform::net::TransferOptions Options(std::string_view user, std::string_view p
 
 }  // namespace
 
+namespace {
+
+// An FTP url, or false after the operation's log line ("[who] ParseUrl failed", or that only
+// FTP is supported, which is logged without a box).
+bool FtpUrl(const std::string& url, const char* who, std::string_view log_path, std::size_t& path_offset) {
+  std::string host;
+  std::uint16_t port = 0;
+  int scheme = 0;
+  if (!ParseUrl(url, host, port, scheme, path_offset)) {
+    Fail(log_path, platform::text::Format("[%s] ParseUrl failed %s ", who, url.c_str()));
+    return false;
+  }
+  if (scheme != kSchemeFtp) {
+    Fail(log_path, platform::text::Format("[%s] only support FTP now", who), true);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 int ParseUrl(std::string_view url, std::string& host, std::uint16_t& port, int& scheme, std::size_t& path_offset) {
   std::size_t prefix = 0;
   if (StartsWithNoCase(url, "https://"))
@@ -89,18 +110,8 @@ int ParseUrl(std::string_view url, std::string& host, std::uint16_t& port, int& 
 int GetRemoteFileTimeStamp(std::string_view url_view, std::string_view user, std::string_view password, std::tm& time,
                            std::string_view /*agent*/, std::string_view log_path) {
   const std::string url(url_view);
-  std::string host;
-  std::uint16_t port = 0;
-  int scheme = 0;
   std::size_t path_offset = 0;
-  if (!ParseUrl(url, host, port, scheme, path_offset)) {
-    Fail(log_path, platform::text::Format("[GetRemoteFileTimeStamp] ParseUrl failed %s ", url.c_str()));
-    return 0;
-  }
-  if (scheme != kSchemeFtp) {
-    Fail(log_path, "[GetRemoteFileTimeStamp] only support FTP now", true);
-    return 0;
-  }
+  if (!FtpUrl(url, "GetRemoteFileTimeStamp", log_path, path_offset)) return 0;
   std::int64_t seconds = 0;
   const platform::net::TransferResult result =
       platform::net::FileTime(url, seconds, Options(user, password, true, nullptr));
@@ -195,18 +206,8 @@ int Download(std::string_view url_view, std::string_view user, std::string_view 
 int Upload(const std::vector<std::string>& files, std::string_view url_view, std::string_view user,
            std::string_view password, std::string_view /*agent*/, std::string_view log_path) {
   const std::string url = RemoveTrailingChar(url_view, '/');
-  std::string host;
-  std::uint16_t port = 0;
-  int scheme = 0;
   std::size_t path_offset = 0;
-  if (!ParseUrl(url, host, port, scheme, path_offset)) {
-    Fail(log_path, platform::text::Format("[Upload] ParseUrl failed %s ", url.c_str()));
-    return 0;
-  }
-  if (scheme != kSchemeFtp) {
-    Fail(log_path, "[Upload] only support FTP now", true);
-    return 0;
-  }
+  if (!FtpUrl(url, "Upload", log_path, path_offset)) return 0;
   // The folder on the server: the URL's path with a trailing '/', or "/" without a path.
   std::string folder = "/";
   if (path_offset) {
