@@ -7,12 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/command_line.h"
@@ -219,13 +221,15 @@ TEST_F(StartupTest, AFolderThatCannotBeMadeOrLockedSaysWhyAndIsNoSecondCopy) {
     std::function<void()> prepare;
     std::string says;
   };
+  // The system's reason, in the language the process reads its messages in.
+  const auto reason = [](int code) { return std::generic_category().message(code); };
   const Case cases[] = {
       // A file where a folder should be refuses even root, who may write anywhere.
       {root_ / "file" / "data", [] {},
-       "Orbanth cannot make the data folder " + (root_ / "file" / "data").string() + ": Not a directory."},
+       "Orbanth cannot make the data folder " + (root_ / "file" / "data").string() + ": " + reason(ENOTDIR) + "."},
       {root_, [this] { std::filesystem::create_directory(root_ / (options_.instance_name + ".lock")); },
        "Orbanth cannot lock the data folder " + root_.string() + " (" +
-           (root_ / (options_.instance_name + ".lock")).string() + ": Is a directory)."},
+           (root_ / (options_.instance_name + ".lock")).string() + ": " + reason(EISDIR) + ")."},
   };
   for (const Case& c : cases) {
     prompts_.Clear();
@@ -252,8 +256,9 @@ TEST_F(StartupTest, TheProgramTellsAnUnusableFolderFromASecondCopy) {
     std::string says;
   };
   const Case cases[] = {
+      // The reason follows in the program's own language.
       {root_ / "file" / "data", kExitStartupFailed,
-       "cannot make the data folder " + (root_ / "file" / "data").string() + ": Not a directory."},
+       "cannot make the data folder " + (root_ / "file" / "data").string() + ": "},
       {root_, kExitAlreadyRunning, "Orbanth is already running on the data folder " + root_.string()},
   };
   for (const Case& c : cases) {
