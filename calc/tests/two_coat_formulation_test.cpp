@@ -246,7 +246,7 @@ TEST_F(TwoCoatStagesTest, TheFlopCompanionStartsWhereTheLastOptimisationLeftIt) 
   MakeTarget(k);
   const TwoCoatRun run = PrepareTwoCoatRun(0);
   ASSERT_EQ(run.flop_companion, 2);
-  auto optimize = [&run](TwoCoatFormula& f, double ratio, int iterations) {
+  auto optimize = [](TwoCoatFormula& f, double ratio, int iterations) {
     engine::OptimizeFormula(0, ratio, f.ids[0], f.amounts[0], f.counts[0], f.ids[1], f.amounts[1], f.counts[1],
                             f.ids[2], f.amounts[2], f.counts[2], f.ids[3], f.amounts[3], f.counts[3], iterations);
   };
