@@ -117,9 +117,11 @@ TEST(ParseUrlTest, SchemesPortsAndPaths) {
 }
 
 // Answers every connection with one fixed HTTP response.
-class FixedHttpServer {
+// A server on a free loopback port that hands each connection to `serve` on a thread of its
+// own, until it is destroyed.
+class LoopbackServer {
  public:
-  explicit FixedHttpServer(std::string response) : response_(std::move(response)) {
+  explicit LoopbackServer(std::function<void(int)> serve) : serve_(std::move(serve)) {
     fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
@@ -136,19 +138,12 @@ class FixedHttpServer {
           if (c >= 0) ::close(c);
           return;
         }
-        char buffer[4096];
-        std::string request;
-        while (request.find("\r\n\r\n") == std::string::npos) {
-          const ssize_t n = ::recv(c, buffer, sizeof buffer, 0);
-          if (n <= 0) break;
-          request.append(buffer, static_cast<std::size_t>(n));
-        }
-        ::send(c, response_.data(), response_.size(), MSG_NOSIGNAL);
+        serve_(c);
         ::close(c);
       }
     });
   }
-  ~FixedHttpServer() {
+  ~LoopbackServer() {
     stop_ = true;
     ::shutdown(fd_, SHUT_RDWR);
     const int poke = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -161,58 +156,48 @@ class FixedHttpServer {
     thread_.join();
     ::close(fd_);
   }
-  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  int port() const { return port_; }
 
  private:
-  std::string response_;
+  std::function<void(int)> serve_;
   int fd_ = -1;
   int port_ = 0;
   std::atomic<bool> stop_{false};
   std::thread thread_;
 };
 
+// Answers every request with one fixed response.
+class FixedHttpServer {
+ public:
+  explicit FixedHttpServer(std::string response)
+      : response_(std::move(response)), server_([this](int c) {
+          char buffer[4096];
+          std::string request;
+          while (request.find("\r\n\r\n") == std::string::npos) {
+            const ssize_t n = ::recv(c, buffer, sizeof buffer, 0);
+            if (n <= 0) break;
+            request.append(buffer, static_cast<std::size_t>(n));
+          }
+          ::send(c, response_.data(), response_.size(), MSG_NOSIGNAL);
+        }) {}
+  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(server_.port()) + path; }
+
+ private:
+  std::string response_;
+  LoopbackServer server_;
+};
+
 // A passive FTP server of one file with a fixed last-write time (MDTM), for the time stamp;
 // every other file is missing.
 class TimeStampFtpServer {
  public:
-  explicit TimeStampFtpServer(std::string file) : file_(std::move(file)) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-    port_ = ntohs(a.sin_port);
-    ::listen(fd_, 4);
-    thread_ = std::thread([this] {
-      for (;;) {
-        const int c = ::accept(fd_, nullptr, nullptr);
-        if (c < 0 || stop_) {
-          if (c >= 0) ::close(c);
-          return;
-        }
-        timeval limit{5, 0};
-        ::setsockopt(c, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-        Serve(c);
-        ::close(c);
-      }
-    });
-  }
-  ~TimeStampFtpServer() {
-    stop_ = true;
-    ::shutdown(fd_, SHUT_RDWR);
-    const int poke = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(static_cast<std::uint16_t>(port_));
-    ::connect(poke, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::close(poke);
-    thread_.join();
-    ::close(fd_);
-  }
-  std::string Url(const std::string& path) const { return "ftp://127.0.0.1:" + std::to_string(port_) + path; }
+  explicit TimeStampFtpServer(std::string file)
+      : file_(std::move(file)), server_([this](int c) {
+          timeval limit{5, 0};
+          ::setsockopt(c, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+          Serve(c);
+        }) {}
+  std::string Url(const std::string& path) const { return "ftp://127.0.0.1:" + std::to_string(server_.port()) + path; }
 
  private:
   static void Say(int c, const std::string& line) {
@@ -259,10 +244,7 @@ class TimeStampFtpServer {
   }
 
   std::string file_;
-  int fd_ = -1;
-  int port_ = 0;
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
+  LoopbackServer server_;
 };
 
 class TransferTest : public UtilitiesTest {
