@@ -2,12 +2,16 @@
 // never includes a folder of a higher tier, and no two folders include each other through
 // any chain of their code (tests are held to the tiers only), no file of gui/ holds a
 // service slot (inside gui a dialog calls another directly), and Qt stays inside platform/:
-// no file outside it includes a Qt header, directly or through a platform header. Prints
-// every offence and exits 1 when there is one.
+// no file outside it includes a Qt header, directly or through a platform header, and no code
+// compares an edition code, a coat type or an instrument model with a bare number outside the
+// tables that say what those numbers mean, beyond what the allow-list
+// (tools/layer_check/bare_numbers.txt) still grants a file. Prints every offence and exits 1
+// when there is one.
 //
 //   layer_check SOURCE_DIR
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -93,6 +97,108 @@ bool BringsQt(const fs::path& root, const std::string& file, std::map<std::strin
   return qt;
 }
 
+// The three axes of variation, and how a comparison of each with a number is spelled: one of
+// `names` (after a word boundary where `whole_word`), a comparison operator, a number.
+struct Axis {
+  const char* kind;
+  const char* noun;
+  const char* table;
+  std::vector<std::string> names;
+  bool whole_word;
+  bool ordering;     // <, <=, >, >= count as well as == and !=
+  const char* hint;  // a part of every name, so that most lines are passed over at once
+};
+
+const std::vector<Axis>& Axes() {
+  static const std::vector<Axis> axes = {
+      {"edition",
+       "an edition code",
+       "core/data/tables/edition_profile.h",
+       {"edition", "edition_code", "EditionCode"},
+       true,
+       true,
+       "dition"},
+      {"coat", "a coat type", "core/data/tables/coat_layout.h", {"CoatType", "coat_type"}, false, true, "oat"},
+      {"model",
+       "an instrument model",
+       "instruments/model_traits.h",
+       {"InstrumentModel", "Model", "model"},
+       false,
+       false,
+       "odel"},
+  };
+  return axes;
+}
+
+bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
+
+// The end of a comparison with a number that starts with a name at `at`, or 0 when none does.
+std::size_t ComparisonEnd(const std::string& line, std::size_t at, const Axis& axis) {
+  if (axis.whole_word && at > 0 && IsWordChar(line[at - 1])) return 0;
+  for (const std::string& name : axis.names) {
+    if (line.compare(at, name.size(), name) != 0) continue;
+    std::size_t i = at + name.size();
+    while (i < line.size() && IsSpace(line[i])) ++i;
+    if (i + 1 < line.size() && (line[i] == '=' || line[i] == '!') && line[i + 1] == '=') {
+      i += 2;
+    } else if (axis.ordering && i < line.size() && (line[i] == '<' || line[i] == '>')) {
+      i += i + 1 < line.size() && line[i + 1] == '=' ? 2 : 1;
+    } else {
+      continue;
+    }
+    while (i < line.size() && IsSpace(line[i])) ++i;
+    if (i >= line.size() || !std::isdigit(static_cast<unsigned char>(line[i]))) continue;
+    while (i < line.size() && std::isdigit(static_cast<unsigned char>(line[i]))) ++i;
+    return i;
+  }
+  return 0;
+}
+
+// How many comparisons of the axis with a number the line holds.
+int CountComparisons(const std::string& line, const Axis& axis) {
+  int count = 0;
+  if (line.find(axis.hint) == std::string::npos) return 0;
+  for (std::size_t at = 0; at < line.size();) {
+    const std::size_t end = ComparisonEnd(line, at, axis);
+    if (end == 0) {
+      ++at;
+    } else {
+      ++count;
+      at = end;
+    }
+  }
+  return count;
+}
+
+// The files that are the tables themselves: there the numbers are the rows.
+bool IsTableFile(const std::string& file) {
+  return file.starts_with("core/data/tables/") || file == "instruments/model_traits.cpp" ||
+         file == "instruments/instrument_models.cpp";
+}
+
+// What the allow-list grants: per kind and file, how many comparisons may stay. Each line is
+// "KIND PATH COUNT REASON"; '#' starts a comment line. A line without a reason is an offence.
+std::map<std::pair<std::string, std::string>, int> ReadAllowList(const fs::path& list, int& failures) {
+  std::map<std::pair<std::string, std::string>, int> granted;
+  std::ifstream in(list);
+  std::string line;
+  int number = 0;
+  static const std::regex entry(R"re(^\s*(edition|coat|model)\s+(\S+)\s+([0-9]+)\s+(\S.*)$)re");
+  while (std::getline(in, line)) {
+    ++number;
+    if (line.find_first_not_of(" \t") == std::string::npos || line[line.find_first_not_of(" \t")] == '#') continue;
+    std::smatch m;
+    if (!std::regex_match(line, m, entry)) {
+      std::printf("tools/layer_check/bare_numbers.txt:%d: not \"KIND PATH COUNT REASON\"\n", number);
+      ++failures;
+      continue;
+    }
+    granted[{m[1], m[2]}] += std::stoi(m[3]);
+  }
+  return granted;
+}
+
 struct Edge {
   std::string file;
   std::string include;
@@ -114,6 +220,8 @@ int main(int argc, char** argv) {
   std::map<std::string, std::map<std::string, std::vector<Edge>>> graph;
   std::map<std::string, int> brings_qt;
   int failures = 0;
+  const auto granted = ReadAllowList(root / "tools/layer_check/bare_numbers.txt", failures);
+  std::map<std::pair<std::string, std::string>, int> found;
   int files = 0;
   for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
     const std::string name = it->path().filename().string();
@@ -130,11 +238,17 @@ int main(int argc, char** argv) {
     std::string line;
     const bool in_gui = file.starts_with("gui/");
     const bool in_platform = from == "platform";
+    const bool counts_numbers = file.find("/tests/") == std::string::npos && !IsTableFile(file);
     while (std::getline(in, line)) {
+      if (counts_numbers)
+        for (const Axis& axis : Axes())
+          if (const int n = CountComparisons(line, axis); n > 0) found[{axis.kind, file}] += n;
       if (in_gui && line.find("ServiceSlot<") != std::string::npos) {
         std::printf("%s holds a service slot: inside gui a dialog calls another directly\n", file.c_str());
         ++failures;
       }
+      // Only a preprocessor line can include; the patterns are slow, so the rest skip them.
+      if (line.find('#') == std::string::npos) continue;
       if (!in_platform && IncludesQtHeader(line)) {
         std::printf("%s includes a Qt header: Qt is used only inside platform\n", file.c_str());
         ++failures;
@@ -165,6 +279,27 @@ int main(int argc, char** argv) {
       }
       // Tests may lean on a sibling folder's helpers; only the code's own folders must form no cycle.
       if (file.find("/tests/") == std::string::npos) graph[from][to].push_back({file, include});
+    }
+  }
+  // Bare comparisons beyond the allow-list, and grants the code no longer uses (the list only
+  // shrinks: a grant above what is left must be lowered with the change that removed them).
+  for (const auto& [key, count] : found) {
+    const auto it = granted.find(key);
+    const int allowed = it == granted.end() ? 0 : it->second;
+    if (count > allowed) {
+      const auto axis = std::find_if(Axes().begin(), Axes().end(), [&](const Axis& a) { return key.first == a.kind; });
+      std::printf("%s compares %s with a number (%d, allowed %d): ask %s\n", key.second.c_str(), axis->noun, count,
+                  allowed, axis->table);
+      ++failures;
+    }
+  }
+  for (const auto& [key, allowed] : granted) {
+    const auto it = found.find(key);
+    const int count = it == found.end() ? 0 : it->second;
+    if (count < allowed) {
+      std::printf("tools/layer_check/bare_numbers.txt grants %s %d %s comparisons, it has %d: lower the grant\n",
+                  key.second.c_str(), allowed, key.first.c_str(), count);
+      ++failures;
     }
   }
   // Cycles between folders: a depth-first search over the folder graph.

@@ -28,6 +28,24 @@ function(write_fixture_tree name dest)
          "#include \"platform/ui/window.h\"\n#include <${widget_header}>\nnamespace platform::ui {\nvoid Show() { ${widget_header}().show(); }\n}\n")
     file(WRITE "${dest}/gui/area/dialog.cpp"
          "#include <queue>\n#include \"platform/ui/window.h\"\nnamespace gui::area {\nvoid Open() { platform::ui::Show(); }\n}\n")
+  elseif(name STREQUAL "bare_numbers")
+    file(WRITE "${dest}/gui/area/dialog.cpp"
+         "namespace gui::area {\nbool Tablet(int edition) { return edition == 8 || edition == 10; }\n}\n")
+    file(WRITE "${dest}/engine/layers.cpp"
+         "namespace engine {\nbool Layered(int coat_type) { return coat_type >= 4 && coat_type <= 7; }\n}\n")
+    file(WRITE "${dest}/app/screen.cpp" "namespace app {\nbool Effect(int model) { return model == 41; }\n}\n")
+    file(WRITE "${dest}/gui/area/granted.cpp" "namespace gui::area {\nbool Plant(int edition) { return edition == 13; }\n}\n")
+    file(WRITE "${dest}/tools/layer_check/bare_numbers.txt"
+             "# kind path count reason\nedition gui/area/granted.cpp 2 the fixture grants one more than it uses\n"
+             "model app/gone.cpp 1 a file that no longer exists\ncoat engine/layers.cpp 1\n")
+  elseif(name STREQUAL "bare_numbers_allowed")
+    file(WRITE "${dest}/core/data/tables/profile.h" "#pragma once\nconstexpr bool Tablet(int edition) { return edition == 8; }\n")
+    file(WRITE "${dest}/gui/area/tests/dialog_test.cpp" "bool Case(int coat_type) { return coat_type == 3; }\n")
+    file(WRITE "${dest}/gui/area/names.cpp"
+         "namespace gui::area {\nint editions = 0;\nbool Many() { return editions == 8 || Current().model_count == 2; }\n"
+         "bool Granted(int model) { return model != 12; }\n}\n")
+    file(WRITE "${dest}/tools/layer_check/bare_numbers.txt"
+         "model gui/area/names.cpp 1 the fixture's one granted comparison\n")
   else()
     message(FATAL_ERROR "no fixture tree ${name}")
   endif()
