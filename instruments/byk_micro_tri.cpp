@@ -12,6 +12,7 @@
 #include "core/data/tables/edition_profile.h"
 #include "instruments/byk_usb_link.h"
 #include "instruments/byk_xml_answers.h"
+#include "instruments/model_traits.h"
 #include "instruments/three_angle.h"
 #include "platform/dynlib/dynlib.h"
 #include "platform/prompt/prompt.h"
@@ -173,7 +174,7 @@ std::string StoredReadingCommand(const std::string& id) {
          Escape(id) + "\" /></Parameters></Command>";
 }
 
-bool Effect(int model) { return model == 41 || model == 42; }
+bool Effect(int model) { return TraitsOf(model).texture == TextureFigures::kTriEffect; }
 
 // The three spectra in the model's rows, completed (double precision).
 core::AngleSpectra PlaceSpectra(int model, const BykXmlReading& reading) {

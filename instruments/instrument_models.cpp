@@ -151,6 +151,8 @@ void LoadInstrumentGeometry() {
   core::UpdateMeasureGeometry();
 }
 
+int ScaleExtraTareSettleMs(int code) { return code == 100 ? 500 : 0; }
+
 std::string_view ScaleModelName(int code) {
   switch (code) {
     case 100:

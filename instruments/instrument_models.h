@@ -36,6 +36,8 @@ std::string_view ScaleModelName(int code);
 // The configuration window's scale list: positions 0..6 stand for 100, 101, 102, 104, 105,
 // 103, 106; -1 for any other position. And back: -1 for a code the list does not hold.
 int ScaleCodeForListPosition(int position);
+// How much longer than the others a scale takes to settle after zeroing: the A&D 500 ms.
+int ScaleExtraTareSettleMs(int code);
 int ScaleListPositionForCode(int code);
 
 // Surface analyzers: 0 the Canon RA-532H, 1 the Rhopoint IQ; empty for another code.

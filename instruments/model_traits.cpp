@@ -127,4 +127,21 @@ bool DrivenByWindow(const ModelTraits& traits, int trigger_mode) {
   }
 }
 
+Spectra2Program Spectra2ProgramOf(int model) {
+  switch (model) {
+    case 43:
+      return Spectra2Program::kGuide;
+    case 44:
+      return Spectra2Program::kProfiler;
+    default:
+      return Spectra2Program::kNone;
+  }
+}
+
+int DownloadModel(int model) { return model == 0 || model == 31 ? 11 : model; }
+
+int ModelAfterDownload(int model) { return model == 11 ? 0 : model; }
+
+int FirstStripGeometry(int model) { return model == 12 || model == 15 || model == 16 || model == 17 ? 1 : 0; }
+
 }  // namespace instruments

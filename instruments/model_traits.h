@@ -155,4 +155,21 @@ int GeometryRowCount(int model);
 // that the reader thread has nothing to read for it.
 bool DrivenByWindow(const ModelTraits& traits, int trigger_mode);
 
+// --- Rules of single models that no column above says.
+
+// The two Spectra2 companion programs, which differ in what they measure and show.
+enum class Spectra2Program : std::uint8_t { kNone, kGuide, kProfiler };
+Spectra2Program Spectra2ProgramOf(int model);
+
+// The model whose serial download a model's "Data Load" runs: the MA-68II and its BYK-mac
+// compatible mode download as the MA-68DL; every other model as itself.
+int DownloadModel(int model);
+// And the model a finished download leaves selected: the MA-68II after the MA-68DL's download.
+int ModelAfterDownload(int model);
+
+// The geometry the formula strips and detail columns start from: 1 for the models whose list
+// begins with the -15 degree geometry that the strips leave out (the BYK mac i and the MA-98 in
+// its own, in-plane and BYK-compatible modes), else 0.
+int FirstStripGeometry(int model);
+
 }  // namespace instruments

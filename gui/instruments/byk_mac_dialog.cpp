@@ -20,6 +20,7 @@
 #include "instruments/byk_mac.h"
 #include "instruments/byk_usb_link.h"
 #include "instruments/instrument_reply.h"
+#include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/canvas.h"
 
@@ -263,7 +264,9 @@ void CZQMeasureDialogByk::RunBykMacMeasurement() {
   failed_ = false;
   PaintStatusLine(false);
   bool plan[4] = {};
-  if (core::BykMacResult.SlotIndex == 0 && core::CurrentInstrumentModel != 14) {
+  // The picture plan: BYK-Color has no camera.
+  if (core::BykMacResult.SlotIndex == 0 &&
+      instruments::TraitsOf(core::CurrentInstrumentModel).images == instruments::InstrumentImages::kBykMacPictures) {
     switch (core::MeasureConditions.MeasureType) {
       case 4:
         plan[0] = plan[1] = plan[2] = true;

@@ -176,6 +176,10 @@ int Grade(int slot) { return core::MeasurementBuffer.SlotFilled[slot].load(std::
 const instruments::ModelTraits& Traits(int model) { return instruments::TraitsOf(model); }
 // The BYK XML models hold a connection that the window closes when it ends.
 bool XmlLinked(int model) { return Traits(model).link == instruments::ModelLink::kBykXml; }
+bool IsGuide(int model) { return instruments::Spectra2ProgramOf(model) == instruments::Spectra2Program::kGuide; }
+bool IsProfiler(int model) { return instruments::Spectra2ProgramOf(model) == instruments::Spectra2Program::kProfiler; }
+bool IsCm3600d(int model) { return Traits(model).family == instruments::ModelFamily::kCm3600d; }
+bool IsCm36dg(int model) { return Traits(model).family == instruments::ModelFamily::kCm36dg; }
 bool TakesBykMacPictures(int model) { return Traits(model).images == instruments::InstrumentImages::kBykMacPictures; }
 bool TakesImageStores(int model) { return Traits(model).images == instruments::InstrumentImages::kImageStores; }
 bool HasSpectra(const core::AngleSpectra& s) { return s[0][0] != 0.0; }
@@ -223,6 +227,25 @@ struct CalibrationLine {
   const char* text;
   int step;  // 1 or 2: coloured by the calibration flags of that step
 };
+// How a model's calibration steps are marked: whether its step lines take the colour of the
+// calibration flags, and where the frame around the current step stands (the CM-3600d shows
+// its first step on the row of the second).
+enum class StepFrame { kNone, kCurrent, kSecondStepLower };
+struct CalibrationView {
+  int model;
+  bool flags_colour_steps;
+  StepFrame frame;
+};
+constexpr CalibrationView kCalibrationViews[] = {
+    {4, false, StepFrame::kCurrent}, {9, true, StepFrame::kNone},      {25, false, StepFrame::kSecondStepLower},
+    {26, true, StepFrame::kNone},    {45, false, StepFrame::kCurrent},
+};
+constexpr CalibrationView kNoCalibrationView{-1, false, StepFrame::kNone};
+const CalibrationView& CalibrationViewOf(int model) {
+  for (const CalibrationView& view : kCalibrationViews)
+    if (view.model == model) return view;
+  return kNoCalibrationView;
+}
 constexpr CalibrationLine kCalibrationLines[] = {
     {4, 0, "---CALIBRATION MODE---", 0},
     {4, 1, "  1:WHITE CALIBRATION", 0},
@@ -659,7 +682,7 @@ void CZQMeasureDlg::MeasureSlot(int s) {
   } else if (press == P::kSpectra2) {
     core::CurrentSlot = s;
     DrawStatusMessage(0);
-    if (model == 43) {
+    if (IsGuide(model)) {
       instruments::MeasureWithSpectra2Guide("31M");
     } else {
       instruments::MeasureWithSpectra2Profiler("A");
@@ -708,7 +731,7 @@ void CZQMeasureDlg::OnDataLoad() {
   const D load = Traits(model).data_load;
   if (load == D::kSerialDownload) {
     StopReader();
-    if (model == 0 || model == 31) SetModel(11);  // the MA-68 family's download
+    if (const int download = instruments::DownloadModel(model); download != model) SetModel(download);
     EnableSlotButtons(2);
     core::DataReady = 0;
     core::MeasureRequest = 1;
@@ -811,7 +834,7 @@ void CZQMeasureDlg::OnMemoryDataLoad() {
     }
   } else if (load == M::kSpectra2) {
     DrawStatusMessage(0);
-    if (model == 43) {
+    if (IsGuide(model)) {
       instruments::MeasureWithSpectra2Guide("310");
     } else {
       instruments::MeasureWithSpectra2Profiler("A");
@@ -826,8 +849,8 @@ void CZQMeasureDlg::OnCalibration() {
     for (int s = 0; s < kSlots; ++s) EnableSlotButton(s, true);
     GetDlgItem(kMeasureDataLoad).EnableWindow(false);
   } else {
-    if (model == 25 || model == 45) {
-      const int steps = model == 25 ? 2 : (core::Cm36dgMeasurementType == 0 ? 3 : 2);
+    if (IsCm3600d(model) || IsCm36dg(model)) {
+      const int steps = IsCm3600d(model) ? 2 : (core::Cm36dgMeasurementType == 0 ? 3 : 2);
       for (int s = 0; s < kSlots; ++s) EnableSlotButton(s, s < steps);
       GetDlgItem(kMeasureDataLoad).EnableWindow(false);
       MessageBox("Zero Calibration 1st.\r\nWhite Calibration 2nd.", "",
@@ -876,7 +899,7 @@ void CZQMeasureDlg::OnTimer(std::uintptr_t /*id*/) {
       core::CurrentSlot = core::NextTriggeredSlot();
     } else if (after == A::kRestartReader) {
       StopReader();
-      if (Model() == 11) SetModel(0);
+      if (const int back = instruments::ModelAfterDownload(Model()); back != Model()) SetModel(back);
       EnableSlotButtons(3);
       core::DataReady = 0;
       core::MeasureRequest = 0;
@@ -888,7 +911,7 @@ void CZQMeasureDlg::OnTimer(std::uintptr_t /*id*/) {
     OnPaint();
   }
   // The camera state outlives the window and the model choice: only the CM36-dG's pane shows it.
-  if (core::FinderCameraState != 0 && Model() == 45) DrawFinderImage(1);
+  if (core::FinderCameraState != 0 && IsCm36dg(Model())) DrawFinderImage(1);
 }
 
 void CZQMeasureDlg::OnOkButton() {
@@ -956,13 +979,13 @@ void CZQMeasureDlg::OnColorDifference() {
 void CZQMeasureDlg::OnSetting() {
   const int model = Model();
   // The Vexa window has no CM36-dG settings and no VR file.
-  if (vexa_window_ && (model == 44 || model == 45)) return;
-  if (model == 25 || model == 45) {
+  if (vexa_window_ && (IsProfiler(model) || IsCm36dg(model))) return;
+  if (IsCm3600d(model) || IsCm36dg(model)) {
     devices::CM3600d_Dialog dlg;
     dlg.DoModal();
   } else if (Traits(model).family == instruments::ModelFamily::kBykThreeAngle) {
     devices::BYK3_Dialog(*this).DoModal();
-  } else if (model == 44) {
+  } else if (IsProfiler(model)) {
     platform::prompt::FileRequest request;
     request.initial_folder = core::DataFolder + "\\csv";
     request.initial_name = "*.csv";
@@ -1356,7 +1379,7 @@ void CZQMeasureDlg::OnPaint() {
   DrawImagePanel();
   DrawAnalysisPanel();
   DrawSelectorLamps();
-  if (Model() == 45 && core::FinderClearRequest == 1) {
+  if (IsCm36dg(Model()) && core::FinderClearRequest == 1) {
     DrawFinderImage(4);
     core::FinderClearRequest = 0;
   }
@@ -1506,12 +1529,13 @@ void CZQMeasureDlg::DrawSlotPanel() {
       if (use == 2) dc.FillSolidRect(box, RGB(70, 70, 70));
     }
     frame(current + 0.92, current + 1.53);
-  } else if (operation == 1 && !(vexa_window_ && model == 45)) {  // the Vexa window has no CM36-dG steps
+  } else if (operation == 1 && !(vexa_window_ && IsCm36dg(model))) {  // the Vexa window has no CM36-dG steps
     const bool reflectance = core::Cm36dgMeasurementType == 0;
+    const CalibrationView& view = CalibrationViewOf(model);
     for (const CalibrationLine& line : kCalibrationLines) {
       if (line.model != model || (line.step == 3 && !reflectance)) continue;
       gfx::Color colour = RGB(200, 200, 70);
-      if ((model == 9 || model == 26) && (line.step == 1 || line.step == 2)) {
+      if (view.flags_colour_steps && (line.step == 1 || line.step == 2)) {
         const int done = core::CalibrationDone[line.step - 1].load();
         if (done == 0) colour = RGB(250, 20, 20);
         if (done == 1) colour = RGB(20, 250, 20);
@@ -1519,8 +1543,8 @@ void CZQMeasureDlg::DrawSlotPanel() {
       dc.SetTextColor(colour);
       dc.TextOut(4, static_cast<int>(line.row * r) + 3, line.text);
     }
-    if (model == 4 || model == 45) frame(current + 0.92, current + 1.53);
-    if (model == 25) {
+    if (view.frame == StepFrame::kCurrent) frame(current + 0.92, current + 1.53);
+    if (view.frame == StepFrame::kSecondStepLower) {
       const double c = current == 1 ? 3.0 : current;
       frame(c + 0.92, c + 1.53);
     }
@@ -1632,10 +1656,10 @@ void CZQMeasureDlg::OnShowAngle(int id) {
 
 void CZQMeasureDlg::OnViewToggle() {
   const int model = Model();
-  if (model == 43 || model == 44) {
+  if (Traits(model).family == instruments::ModelFamily::kSpectra2) {
     core::SpectralViewMode = core::SpectralViewMode == 0 ? 1 : 0;
     DrawImagePanel();
-  } else if (model == 45) {
+  } else if (IsCm36dg(model)) {
     if (core::FinderCameraState == 0) {
       core::FinderCameraState = 1;
       DrawEquipmentSettings();
@@ -1827,15 +1851,15 @@ void CZQMeasureDlg::DrawSelectorLamps() {
 
 void CZQMeasureDlg::DrawImagePanel() {
   const int model = Model();
-  if (model == 45) return;  // the finder pane
+  if (IsCm36dg(model)) return;  // the finder pane
   ui::ClientDC dc(image_pane_);
   const gfx::Size size = ClientSize(image_pane_);
   dc.FillSolidRect(gfx::Rect{0, 0, size.cx, size.cy}, RGB(0, 0, 0));
-  if (model == 43) {
+  if (IsGuide(model)) {
     DrawGuideView(dc, size, core::SpectralViewMode, core::DatSideBuffer);
     return;
   }
-  if (model == 44) {
+  if (IsProfiler(model)) {
     DrawProfilerMap(dc, size, core::SpectralViewMode, ProfilerImage(core::DaBBuffer), ProfilerImage(core::DaCBuffer));
     return;
   }
@@ -1862,15 +1886,15 @@ void CZQMeasureDlg::DrawAnalysisPanel() {
   const gfx::Size size = ClientSize(analysis_pane_);
   dc.FillSolidRect(gfx::Rect{0, 0, size.cx, size.cy}, RGB(0, 0, 0));
   // The Vexa window always shows the histogram here.
-  if (model == 45 && !vexa_window_) {
+  if (IsCm36dg(model) && !vexa_window_) {
     DrawEquipmentSettings();
     return;
   }
-  if (model == 43 && !vexa_window_) {
+  if (IsGuide(model) && !vexa_window_) {
     DrawGuideMatrix(dc, size, core::DatSideBuffer);
     return;
   }
-  if (model == 44 && !vexa_window_) {
+  if (IsProfiler(model) && !vexa_window_) {
     float histogram[256];
     ProfilerHistogramOf(ProfilerImage(core::DaBBuffer), histogram);
     DrawProfilerHistogram(dc, size, histogram);

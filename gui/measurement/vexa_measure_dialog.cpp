@@ -200,7 +200,7 @@ void CZQMeasureDlgMarrett::OnVexaCalibration() {
   for (int s = 0; s < core::kMeasurementSlots; ++s)
     GetDlgItem(kMeasureSlotButton1 + s).EnableWindow(s < 2 || !entering);
   GetDlgItem(kMeasureDataLoad).EnableWindow(false);
-  if (entering && Model() == 25)
+  if (entering && instruments::TraitsOf(Model()).family == instruments::ModelFamily::kCm3600d)
     MessageBox("Zero Calibration 1st.\r\nWhite Calibration 2nd.", "",
                platform::prompt::MB_OK | platform::prompt::MB_ICONINFORMATION);
   DrawSlotPanel();

@@ -8,6 +8,7 @@
 #include "core/colour/tristimulus.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calculation_state.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/grouped_formula.h"
 #include "engine/optics/models/slot_models.h"
@@ -85,15 +86,7 @@ void LabOf(const core::Spectrum31& s, core::ColourTriple& lab) {
 
 AccuracyInputRecord AccuracyInput;
 
-int AccuracyStructureOfCoatType(int coat_type) {
-  if (coat_type >= 0 && coat_type <= 2) return 0;
-  if (coat_type == 3) return 1;
-  if (coat_type == 4 || coat_type == 5) return 2;
-  if (coat_type == 6 || coat_type == 7) return 3;
-  if (coat_type == 108) return 104;
-  if (coat_type == 109) return 105;
-  return coat_type;
-}
+int AccuracyStructureOfCoatType(int coat_type) { return core::CoatCodeFromCoatType(coat_type); }
 
 void FillAccuracyFromWork(const core::GroupedFormula* formula, const core::AngleSpectra* substrate) {
   const core::WorkRecord& w = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)];

@@ -41,8 +41,7 @@ extern AccuracyInputRecord AccuracyInput;
 // given); the structure code from the work's coat type.
 void FillAccuracyFromWork(const core::GroupedFormula* formula = nullptr, const core::AngleSpectra* substrate = nullptr);
 
-// The structure code of a work's coat type: 0..2 two-coat, 3 solid, 4 and 5 three-coat, 6
-// and 7 candy, 108 and 109 the slot codes 104 and 105; another value stands for itself.
+// The structure code of a work's coat type: the database coat code it is stored with.
 int AccuracyStructureOfCoatType(int coat_type);
 
 // The working formula: grouped amounts (15) or the slot list of the slot codes.

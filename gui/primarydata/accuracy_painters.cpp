@@ -6,6 +6,7 @@
 #include "core/colour/flop_match_score.h"
 #include "core/colour/geometry_angles.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
@@ -16,6 +17,7 @@
 #include "gui/graphs/ring_target.h"
 #include "gui/panels/formula_list_panel.h"
 #include "gui/primarydata/accuracy_check.h"
+#include "instruments/model_traits.h"
 #include "platform/text/text.h"
 
 namespace gui::primarydata {
@@ -343,8 +345,8 @@ void PaintAccuracyFormula(gfx::Canvas& dc, gfx::Size client) {
   const std::string texts[5] = {in.Texts[2], in.Texts[0], in.Texts[1], in.Texts[3], in.Texts[4]};
   for (int k = 0; k < 5; ++k) Text(dc, RGB(150, 200, 150), 10, y_of(k), Format(heads[k], texts[k].c_str()));
   const int model = core::CurrentInstrumentModel;
-  const int first = model == 12 || model == 15 || model == 16 || model == 17 ? 1 : 0;
-  const bool solid = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)].CoatType == 3;
+  const int first = instruments::FirstStripGeometry(model);
+  const bool solid = core::IsSolid(core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)].CoatType);
   auto ribbon = [&](int category, int id, int n, bool grouped) {
     const panels::FormulaStripStyle style{line, 4, 30, first, 5, RGB(0, 0, 0), 10};
     panels::PaintFormulaStrip(dc, &RibbonSet(category, id, grouped && solid), n, style);

@@ -14,6 +14,7 @@
 #include "gui/graphs/simulation_painters.h"
 #include "gui/graphs/view3d_state.h"
 #include "gui/primarydata/base_detail_core.h"
+#include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 #include "platform/ui/controls.h"
@@ -119,7 +120,7 @@ void DrawTile(gfx::Canvas& dc, DetailPictures& pictures, const std::string& path
 void PaintColumn(gfx::Canvas& dc, gfx::Size client, DetailPictures& pictures, int column, int n) {
   const int category = core::DetailCategory == 1 ? 1 : 0;
   const int model = core::CurrentInstrumentModel;
-  const int g0 = (model == 12 || model == 15 || model == 16 || model == 17) ? 1 : 0;
+  const int g0 = instruments::FirstStripGeometry(model);
   const int bands = std::clamp<int>(core::MeasureConditions.BandCount, 0, 31);
   const double cx = 0.2 * column;
 

@@ -12,6 +12,7 @@
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/texture/texture_prediction.h"
 #include "instruments/device_ports.h"
+#include "instruments/instrument_models.h"
 #include "instruments/scale_protocol.h"
 #include "platform/thread/thread.h"
 
@@ -69,7 +70,7 @@ void ScaleLink::Tare(platform::ui::Dialog& dialog, WeighingRun& run, const std::
   banner();
   if (instruments::OpenScalePort() == 1) {
     instruments::ScaleCommand(core::CurrentScaleModel, instruments::kScaleZero);
-    platform::thread::SleepMs(core::CurrentScaleModel == 100 ? tare_settle_ms + 500 : tare_settle_ms);
+    platform::thread::SleepMs(tare_settle_ms + instruments::ScaleExtraTareSettleMs(core::CurrentScaleModel));
     instruments::ScaleCommand(core::CurrentScaleModel, instruments::kScaleReadFresh);
     platform::thread::SleepMs(tare_step_ms);
     instruments::CloseScalePort();

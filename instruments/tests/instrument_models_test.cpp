@@ -122,6 +122,8 @@ TEST(ScaleCodes, NamesAndTheConfigurationList) {
   EXPECT_EQ(ScaleModelName(108), "CAS(XE)");
   EXPECT_EQ(ScaleModelName(199), "NO USE");
   EXPECT_TRUE(ScaleModelName(109).empty());
+  for (int code = kFirstScaleModel; code <= kNoScale; ++code)
+    EXPECT_EQ(ScaleExtraTareSettleMs(code), code == 100 ? 500 : 0) << code;
   constexpr int kCodes[] = {100, 101, 102, 104, 105, 103, 106};
   for (int p = 0; p < 7; ++p) {
     EXPECT_EQ(ScaleCodeForListPosition(p), kCodes[p]) << p;

@@ -238,5 +238,20 @@ TEST(ModelTraits, WindowDrivenModelsAndGeometryRows) {
     EXPECT_EQ(GeometryRowCount(model), rows) << model;
 }
 
+// The rules the windows name single models for, over every model and two outside the table.
+TEST(ModelTraits, RulesOfSingleModels) {
+  const std::set<int> strips_from_second = {12, 15, 16, 17};
+  for (int m = -1; m <= kInstrumentModelCount; ++m) {
+    const Spectra2Program program = m == 43   ? Spectra2Program::kGuide
+                                    : m == 44 ? Spectra2Program::kProfiler
+                                              : Spectra2Program::kNone;
+    EXPECT_EQ(Spectra2ProgramOf(m), program) << m;
+    EXPECT_EQ(Spectra2ProgramOf(m) != Spectra2Program::kNone, TraitsOf(m).family == ModelFamily::kSpectra2) << m;
+    EXPECT_EQ(DownloadModel(m), m == 0 || m == 31 ? 11 : m) << m;
+    EXPECT_EQ(ModelAfterDownload(m), m == 11 ? 0 : m) << m;
+    EXPECT_EQ(FirstStripGeometry(m), strips_from_second.count(m) ? 1 : 0) << m;
+  }
+}
+
 }  // namespace
 }  // namespace instruments
