@@ -1,6 +1,8 @@
 #include "instruments/model_traits.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace instruments {
 namespace {
@@ -16,6 +18,8 @@ using M = MemoryLoad;
 using A = AfterReading;
 using I = InstrumentImages;
 using T = TextureFigures;
+
+constexpr int kSpectra2Guide = 43, kSpectra2Profiler = 44;
 
 constexpr Switch kOn = Switch::kOn, kOff = Switch::kOff, kNo = Switch::kUntouched;
 
@@ -126,5 +130,13 @@ bool DrivenByWindow(const ModelTraits& traits, int trigger_mode) {
       return true;
   }
 }
+
+bool LeadsWithMinus15Geometry(int model) {
+  constexpr int kModels[] = {12, 15, 16, 17};
+  return std::ranges::find(kModels, model) != std::end(kModels);
+}
+
+bool DeliversBispectralMatrix(int model) { return model == kSpectra2Guide; }
+bool DeliversSurfaceMaps(int model) { return model == kSpectra2Profiler; }
 
 }  // namespace instruments

@@ -155,4 +155,18 @@ int GeometryRowCount(int model);
 // that the reader thread has nothing to read for it.
 bool DrivenByWindow(const ModelTraits& traits, int trigger_mode);
 
+// --- What the displays of a model's curves and pictures ask by model number.
+
+// The tri-effect instruments (41, 42): six texture values, three views of a difference.
+inline bool IsTriEffect(int model) { return TraitsOf(model).texture == TextureFigures::kTriEffect; }
+
+// The models whose geometry list starts with a -15 degree geometry that the five-angle
+// displays step over (12, 15, 16, 17).
+bool LeadsWithMinus15Geometry(int model);
+
+// The Spectra2 companions' data beside the curves: the Guide's bispectral matrix (43), the
+// Profiler's reflection and height maps (44).
+bool DeliversBispectralMatrix(int model);
+bool DeliversSurfaceMaps(int model);
+
 }  // namespace instruments

@@ -215,6 +215,22 @@ TEST(ModelTraits, ButtonsOfTheVexaWindow) {
       "-----");
 }
 
+// Each model-number predicate pinned over every model and the codes outside the table.
+TEST(ModelTraits, DisplayPredicatesHoldForTheirModelsOnly) {
+  struct Case {
+    const char* name;
+    bool (*holds)(int);
+    std::set<int> models;
+  };
+  for (const Case& c : std::vector<Case>{{"tri-effect", IsTriEffect, {41, 42}},
+                                         {"leading -15 degrees", LeadsWithMinus15Geometry, {12, 15, 16, 17}},
+                                         {"bispectral matrix", DeliversBispectralMatrix, {43}},
+                                         {"surface maps", DeliversSurfaceMaps, {44}}}) {
+    for (int m = 0; m < kInstrumentModelCount; ++m) EXPECT_EQ(c.holds(m), c.models.count(m) == 1) << c.name << " " << m;
+    for (int m : {-1, kInstrumentModelCount, 199}) EXPECT_FALSE(c.holds(m)) << c.name << " " << m;
+  }
+}
+
 TEST(ModelTraits, WindowDrivenModelsAndGeometryRows) {
   struct Case {
     int model, trigger_mode;
