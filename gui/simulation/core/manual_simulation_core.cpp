@@ -1665,7 +1665,7 @@ std::array<std::string, kAmountRows> ManualSimulationCore::AmountTexts() const {
     double shown_sum = 0.0;
     for (int k = 0; k < 4; ++k) {
       // A class the coat cannot hold reads 0.
-      const bool held = slot_form || !TwoLayers() || (k != 1 && k != 2) || (core::IsThreeCoat(ct) ? c == 1 : c == 0);
+      const bool held = slot_form || !TwoLayers() || !core::CoatLayoutOf(ct).layer[c].kinds[k].Empty();
       const double v = !held     ? 0.0
                        : percent ? s_.ClassPercent[c][k]
                                  : s_.ClassQuantity[c][k] - (Additions() ? s_.BaseClassQuantity[c][k] : 0.0);
