@@ -1,6 +1,8 @@
 #include "instruments/model_traits.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace instruments {
 namespace {
@@ -16,6 +18,8 @@ using M = MemoryLoad;
 using A = AfterReading;
 using I = InstrumentImages;
 using T = TextureFigures;
+
+constexpr int kSpectra2Guide = 43, kSpectra2Profiler = 44;
 
 constexpr Switch kOn = Switch::kOn, kOff = Switch::kOff, kNo = Switch::kUntouched;
 
@@ -127,21 +131,16 @@ bool DrivenByWindow(const ModelTraits& traits, int trigger_mode) {
   }
 }
 
-Spectra2Program Spectra2ProgramOf(int model) {
-  switch (model) {
-    case 43:
-      return Spectra2Program::kGuide;
-    case 44:
-      return Spectra2Program::kProfiler;
-    default:
-      return Spectra2Program::kNone;
-  }
-}
-
 int DownloadModel(int model) { return model == 0 || model == 31 ? 11 : model; }
 
 int ModelAfterDownload(int model) { return model == 11 ? 0 : model; }
 
-int FirstStripGeometry(int model) { return model == 12 || model == 15 || model == 16 || model == 17 ? 1 : 0; }
+bool LeadsWithMinus15Geometry(int model) {
+  constexpr int kModels[] = {12, 15, 16, 17};
+  return std::ranges::find(kModels, model) != std::end(kModels);
+}
+
+bool DeliversBispectralMatrix(int model) { return model == kSpectra2Guide; }
+bool DeliversSurfaceMaps(int model) { return model == kSpectra2Profiler; }
 
 }  // namespace instruments

@@ -157,19 +157,24 @@ bool DrivenByWindow(const ModelTraits& traits, int trigger_mode);
 
 // --- Rules of single models that no column above says.
 
-// The two Spectra2 companion programs, which differ in what they measure and show.
-enum class Spectra2Program : std::uint8_t { kNone, kGuide, kProfiler };
-Spectra2Program Spectra2ProgramOf(int model);
-
 // The model whose serial download a model's "Data Load" runs: the MA-68II and its BYK-mac
 // compatible mode download as the MA-68DL; every other model as itself.
 int DownloadModel(int model);
 // And the model a finished download leaves selected: the MA-68II after the MA-68DL's download.
 int ModelAfterDownload(int model);
 
-// The geometry the formula strips and detail columns start from: 1 for the models whose list
-// begins with the -15 degree geometry that the strips leave out (the BYK mac i and the MA-98 in
-// its own, in-plane and BYK-compatible modes), else 0.
-int FirstStripGeometry(int model);
+// --- What the displays of a model's curves and pictures ask by model number.
+
+// The tri-effect instruments (41, 42): six texture values, three views of a difference.
+inline bool IsTriEffect(int model) { return TraitsOf(model).texture == TextureFigures::kTriEffect; }
+
+// The models whose geometry list starts with a -15 degree geometry that the five-angle
+// displays step over (12, 15, 16, 17).
+bool LeadsWithMinus15Geometry(int model);
+
+// The Spectra2 companions' data beside the curves: the Guide's bispectral matrix (43), the
+// Profiler's reflection and height maps (44).
+bool DeliversBispectralMatrix(int model);
+bool DeliversSurfaceMaps(int model);
 
 }  // namespace instruments

@@ -21,6 +21,7 @@
 #include "gui/graphs/flop_gradient.h"
 #include "gui/graphs/stepped_scale.h"
 #include "gui/graphs/view3d_state.h"
+#include "instruments/model_traits.h"
 #include "platform/gfx/image.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
@@ -399,10 +400,7 @@ void FiveAngleColours(const core::AngleSpectra& t, int first, std::int32_t colou
   }
 }
 
-int FiveAngleFirstRow() {
-  const int m = core::CurrentInstrumentModel;
-  return m == 12 || m == 15 || m == 16 || m == 17 ? 1 : 0;  // these measure -15 degrees first
-}
+int FiveAngleFirstRow() { return instruments::LeadsWithMinus15Geometry(core::CurrentInstrumentModel) ? 1 : 0; }
 
 // A picture's logical space: `w` x `h` units over the client, origin at (ox, oy) pixels.
 void Anisotropic(gfx::Canvas& dc, const gfx::Rect& client, int w, int h, bool y_up, int ox, int oy) {

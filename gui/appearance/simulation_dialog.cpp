@@ -38,6 +38,7 @@
 #include "gui/database/coordinate_scatter_view.h"
 #include "gui/database/database_control_dialog.h"
 #include "gui/readings/measure_data_dialog.h"
+#include "instruments/model_traits.h"
 #include "platform/bytes/bytes.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
@@ -1063,7 +1064,7 @@ void CZQSimulate3::OnCgOutput() {
     }
   }
   const core::TextureValues effects = model::SparkleSet(S(), layer);
-  const bool scale = core::CurrentInstrumentModel == model::kSurfaceProfilerModel && S().SimActive == 1;
+  const bool scale = instruments::DeliversSurfaceMaps(core::CurrentInstrumentModel) && S().SimActive == 1;
   std::vector<std::uint8_t> reflection, topography;
   if (scale) {
     reflection.assign(core::DaBBuffer, core::DaBBuffer + core::kDaImageSize);

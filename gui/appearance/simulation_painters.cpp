@@ -16,6 +16,7 @@
 #include "core/data/tables/colorant_tables.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/graphs/view3d_state.h"
+#include "instruments/model_traits.h"
 #include "platform/crt/crt.h"
 #include "platform/text/text.h"
 
@@ -433,8 +434,7 @@ void DrawColorTravelStrip(platform::ui::Window picture, const SimState& s, int l
   dc->SetWindowExt(300, 800);
   dc->SetViewportExt(client.Width(), -client.Height());
   dc->SetViewportOrg(client.Width() / 10, client.Height());
-  const int first =
-      (instrument_model == 12 || instrument_model == 15 || instrument_model == 16 || instrument_model == 17) ? 1 : 0;
+  const int first = instruments::LeadsWithMinus15Geometry(instrument_model) ? 1 : 0;
   // Bottom up: c4 to c3, c3 to c2, c2 to c1, c1 to c0, c0 to c1, c1 to c2.
   static constexpr int kSegments[6][2] = {{4, 3}, {3, 2}, {2, 1}, {1, 0}, {0, 1}, {1, 2}};
   for (int p = 0; p < 2; ++p) {

@@ -11,6 +11,7 @@
 #include "core/colour/tristimulus.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/master_picker.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/grouped_formula.h"
@@ -20,6 +21,7 @@
 #include "gui/images/off_screen.h"
 #include "gui/images/view_plot.h"
 #include "gui/pickers/master_pickers.h"
+#include "instruments/model_traits.h"
 #include "platform/text/text.h"
 
 namespace gui::images {
@@ -332,15 +334,12 @@ void PaintGamutPlot(gfx::Canvas& dc, const gfx::Rect& r, const GamutViewStateRec
 
 }  // namespace
 
+// The four marks are the grouped structures in the order of their display groups.
 int GamutCoatingOf(int coat_type) {
-  if (coat_type >= 0 && coat_type <= 2) return 0;
-  if (coat_type == 3) return 1;
-  if (coat_type == 4 || coat_type == 5) return 2;
-  if (coat_type == 6 || coat_type == 7) return 3;
-  return -1;
+  return core::IsGroupedCoatType(coat_type) ? core::CoatLayoutOf(coat_type).display_group : -1;
 }
 
-int GamutGeometryOffset(int model) { return model == 12 || model == 15 || model == 16 || model == 17 ? 1 : 0; }
+int GamutGeometryOffset(int model) { return instruments::LeadsWithMinus15Geometry(model) ? 1 : 0; }
 
 GamutAmounts GamutAmountsOf(const GamutSelection& s) {
   GamutAmounts a;
@@ -450,7 +449,7 @@ void CZQGamut::PaintPlot() {
 void CZQGamut::PaintLegend() {
   const GamutSelection& sel = GamutPigments;
   const auto* work = CurrentWorkRecord();
-  const bool solid = work && work->CoatType == 3;
+  const bool solid = work && core::IsSolid(work->CoatType);
   const int offset = GamutGeometryOffset(core::CurrentInstrumentModel);
   PaintOffScreen(GetDlgItem(kGamutLegend), [&](gfx::Canvas& dc, const gfx::Rect& r) {
     dc.SelectFont(

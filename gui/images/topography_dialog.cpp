@@ -21,6 +21,7 @@
 #include "gui/images/lab_analysis.h"
 #include "gui/images/off_screen.h"
 #include "gui/images/view_plot.h"
+#include "instruments/model_traits.h"
 #include "platform/bytes/bytes.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
@@ -173,10 +174,10 @@ bool CZQImage3::OnInitDialog() {
   Image3GraphKind = 0;
   auto kinds = GetDlgItem<ui::ComboBox>(kGraphKindCombo);
   const int model = core::CurrentInstrumentModel;
-  const std::vector<const char*> kind_items = model == 43
-                                                  ? std::vector<const char*>{"Log", "Normal", "Auto Scale Normal"}
-                                              : model == 44 ? std::vector<const char*>{"Reflection", "3D TopoGraph"}
-                                                            : std::vector<const char*>{"L*", "C*", "L* X C*"};
+  const std::vector<const char*> kind_items =
+      instruments::DeliversBispectralMatrix(model) ? std::vector<const char*>{"Log", "Normal", "Auto Scale Normal"}
+      : instruments::DeliversSurfaceMaps(model)    ? std::vector<const char*>{"Reflection", "3D TopoGraph"}
+                                                   : std::vector<const char*>{"L*", "C*", "L* X C*"};
   for (const char* item : kind_items) kinds.AddString(item);
   kinds.SetCurSel(0);
   Image3Illuminant = 0;
@@ -301,7 +302,7 @@ void CZQImage3::PaintImage3ImagePage() {
   const int kind = Image3GraphKind;
   PaintOffScreen(GetDlgItem(kGraphArea), [&](gfx::Canvas& dc, const gfx::Rect& r) {
     dc.FillSolidRect(r, gfx::RGB(0, 0, 0));
-    if (model == 43) {
+    if (instruments::DeliversBispectralMatrix(model)) {
       // The bispectral matrix: emission across, excitation up, 360 nm of both bottom left.
       static BispectralMatrix m;
       BuildBispectralMatrix(core::DatSideBuffer, m);
@@ -345,7 +346,7 @@ void CZQImage3::PaintImage3ImagePage() {
       }
       return;
     }
-    if (model == 44) {
+    if (instruments::DeliversSurfaceMaps(model)) {
       // The reflection or height map in pixels, the first index across.
       const int x0 = (r.Width() - 512) / 2, y0 = (r.Height() - 512) / 2;
       dc.SetBkMode(gfx::TRANSPARENT);
@@ -683,9 +684,9 @@ void YellowText(gfx::Canvas& dc) {
 
 void CZQImage3::PaintImage3InstrumentView() {
   const int model = core::CurrentInstrumentModel;
-  if (model == 43)
+  if (instruments::DeliversBispectralMatrix(model))
     PaintImage3BispectralSurface();
-  else if (model == 44)
+  else if (instruments::DeliversSurfaceMaps(model))
     PaintImage3ProfilerMap();
   else
     PaintImage3LabCloud();
@@ -1071,7 +1072,7 @@ void CZQImage3::OnView(int id) {
   }
   PresetView p = PresetFor(graphs::ViewButton::kTri, -1000);
   if (Image3ViewMode == 9) {
-    const bool profiler = core::CurrentInstrumentModel == 44;
+    const bool profiler = instruments::DeliversSurfaceMaps(core::CurrentInstrumentModel);
     p.view.viewerDistance = 3000;
     p.view.offsetX = profiler ? -256 : -360;
     p.view.offsetY = profiler ? -256 : -260;

@@ -176,8 +176,8 @@ int Grade(int slot) { return core::MeasurementBuffer.SlotFilled[slot].load(std::
 const instruments::ModelTraits& Traits(int model) { return instruments::TraitsOf(model); }
 // The BYK XML models hold a connection that the window closes when it ends.
 bool XmlLinked(int model) { return Traits(model).link == instruments::ModelLink::kBykXml; }
-bool IsGuide(int model) { return instruments::Spectra2ProgramOf(model) == instruments::Spectra2Program::kGuide; }
-bool IsProfiler(int model) { return instruments::Spectra2ProgramOf(model) == instruments::Spectra2Program::kProfiler; }
+bool IsGuide(int model) { return instruments::DeliversBispectralMatrix(model); }
+bool IsProfiler(int model) { return instruments::DeliversSurfaceMaps(model); }
 bool IsCm3600d(int model) { return Traits(model).family == instruments::ModelFamily::kCm3600d; }
 bool IsCm36dg(int model) { return Traits(model).family == instruments::ModelFamily::kCm36dg; }
 bool TakesBykMacPictures(int model) { return Traits(model).images == instruments::InstrumentImages::kBykMacPictures; }

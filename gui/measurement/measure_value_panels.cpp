@@ -193,10 +193,10 @@ void PaintValuesPanel(gfx::Canvas& dc, gfx::Size size, int model, bool vexa) {
   if (instruments::TraitsOf(model).texture == instruments::TextureFigures::kTriEffect) {
     dc.SelectFont(GothicFont(14));
     BykMacBlock(dc, effects, true);
-  } else if (instruments::Spectra2ProgramOf(model) == instruments::Spectra2Program::kProfiler) {
+  } else if (instruments::DeliversSurfaceMaps(model)) {
     dc.SelectFont(GothicFont(14));
     ProfilerBlock(dc);
-  } else if (instruments::Spectra2ProgramOf(model) == instruments::Spectra2Program::kGuide) {
+  } else if (instruments::DeliversBispectralMatrix(model)) {
     const auto guide = core::GuideValues();
     dc.SetTextColor(RGB(100, 200, 200));
     dc.TextOut(10, 111, Format("Gloss:%6.2f  Fl:%6.2f  woFl:%6.2f", guide[0], guide[1], guide[2]));

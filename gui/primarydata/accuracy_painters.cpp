@@ -345,7 +345,7 @@ void PaintAccuracyFormula(gfx::Canvas& dc, gfx::Size client) {
   const std::string texts[5] = {in.Texts[2], in.Texts[0], in.Texts[1], in.Texts[3], in.Texts[4]};
   for (int k = 0; k < 5; ++k) Text(dc, RGB(150, 200, 150), 10, y_of(k), Format(heads[k], texts[k].c_str()));
   const int model = core::CurrentInstrumentModel;
-  const int first = instruments::FirstStripGeometry(model);
+  const int first = instruments::LeadsWithMinus15Geometry(model) ? 1 : 0;
   const bool solid = core::IsSolid(core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)].CoatType);
   auto ribbon = [&](int category, int id, int n, bool grouped) {
     const panels::FormulaStripStyle style{line, 4, 30, first, 5, RGB(0, 0, 0), 10};

@@ -120,7 +120,7 @@ void DrawTile(gfx::Canvas& dc, DetailPictures& pictures, const std::string& path
 void PaintColumn(gfx::Canvas& dc, gfx::Size client, DetailPictures& pictures, int column, int n) {
   const int category = core::DetailCategory == 1 ? 1 : 0;
   const int model = core::CurrentInstrumentModel;
-  const int g0 = instruments::FirstStripGeometry(model);
+  const int g0 = instruments::LeadsWithMinus15Geometry(model) ? 1 : 0;
   const int bands = std::clamp<int>(core::MeasureConditions.BandCount, 0, 31);
   const double cx = 0.2 * column;
 

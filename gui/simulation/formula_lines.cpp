@@ -10,6 +10,8 @@
 #include "core/data/work_tables.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/panels/formula_list_panel.h"
+#include "gui/simulation/core/manual_simulation_core.h"
+#include "instruments/model_traits.h"
 
 namespace gui::simulation {
 namespace gfx = platform::gfx;
@@ -56,9 +58,7 @@ double Batch(bool lower_words) {
 
 int RowTop(float pitch, int row, float offset) { return static_cast<int>(static_cast<float>(row) * pitch + offset); }
 
-bool SlotForm(int coat_type, const FormulaPanelLayout& layout) {
-  return coat_type == 108 || coat_type == 109 || (layout.database_codes && coat_type >= 200 && coat_type <= 205);
-}
+bool SlotForm(int coat_type, const FormulaPanelLayout& layout) { return SlotFormOf(coat_type, layout.database_codes); }
 
 // The one batch of every slot and both coats: the stored one that is set, 1000 when neither
 // or both are.
@@ -88,9 +88,9 @@ graphs::FormulaPanelLines SimulationFormulaLines(const core::ManualSimulationSta
   const int region = slot_form && layout.slot_font_region != -2 ? layout.slot_font_region : layout.font_region;
   panel.font_region = region >= 0 ? region : core::CurrentCharacterSet;
   panel.font_height = layout.font_height;
-  const bool grouped = coat_type >= 0 && coat_type <= 7;
+  const bool grouped = core::IsGroupedCoatType(coat_type);
   if (!slot_form && !grouped) return panel;
-  const bool layered = coat_type >= 4;
+  const bool layered = slot_form || core::IsLayeredGrouped(coat_type);
   const bool candy = core::IsCandy(coat_type);
   const int shown = layered ? std::clamp(s.ShownCoat, 0, 1) : 0;
   const bool quantity = s.AmountMode == 1;
@@ -199,17 +199,17 @@ graphs::FormulaPanelLines SimulationFormulaLines(const core::ManualSimulationSta
 void PaintSimulationFormulaStrips(gfx::Canvas& dc, const core::ManualSimulationState& s, int coat_type,
                                   const FormulaPanelLayout& layout) {
   const bool slot_form = SlotForm(coat_type, layout);
-  if (!slot_form && !(coat_type >= 0 && coat_type <= 7)) return;
+  if (!slot_form && !core::IsGroupedCoatType(coat_type)) return;
   // From the far angle to the highlight and back, C4 at the strip's top.
   static constexpr int kFarToNear[6][2] = {{4, 3}, {3, 2}, {2, 1}, {1, 0}, {0, 1}, {1, 2}};
   const int model = core::CurrentInstrumentModel;
   panels::FormulaStripStyle style;
-  const bool two_coat = coat_type >= 0 && coat_type <= 3;
+  const bool two_coat = core::IsSingleLayerGrouped(coat_type);
   style.pitch = static_cast<double>(slot_form ? layout.slot_pitch : layout.pitch);
   style.left = two_coat ? layout.two_coat_strip_left : layout.strip_left;
   style.right = two_coat ? layout.two_coat_strip_right : layout.strip_right;
-  const bool leading_geometry = model == 12 || model == 15 || model == 16 || model == 17;
-  style.first_geometry = leading_geometry && (slot_form || !layout.grouped_strips_from_first_geometry) ? 1 : 0;
+  style.first_geometry =
+      instruments::LeadsWithMinus15Geometry(model) && (slot_form || !layout.grouped_strips_from_first_geometry) ? 1 : 0;
   style.geometries = std::clamp(core::MeasureConditions.GeometryCount - style.first_geometry, 0, 5);
   style.background = gfx::RGB(0, 0, 0);
   style.top = slot_form ? layout.slot_strip_top : two_coat ? layout.two_coat_strip_top : layout.strip_top;

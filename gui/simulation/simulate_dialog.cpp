@@ -359,7 +359,7 @@ void CZQSimulate::PaintPanel(int id) {
     graphs::PaintImageBandPanel(*dc, size, in);
   } else if (id == kFormulaFrame) {
     // The grouped layouts show the loaded formula and change only in a full repaint.
-    const bool slot_form = work.CoatType == 108 || work.CoatType == 109;
+    const bool slot_form = core::IsWorkSlotCoatType(work.CoatType);
     if (slot_form || s.FullRedrawFlag == 1) {
       graphs::PaintFormulaPanel(*dc, size, SimulationFormulaLines(s, work.CoatType));
       PaintSimulationFormulaStrips(*dc, s, work.CoatType);

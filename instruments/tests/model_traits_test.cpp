@@ -215,6 +215,22 @@ TEST(ModelTraits, ButtonsOfTheVexaWindow) {
       "-----");
 }
 
+// Each model-number predicate pinned over every model and the codes outside the table.
+TEST(ModelTraits, DisplayPredicatesHoldForTheirModelsOnly) {
+  struct Case {
+    const char* name;
+    bool (*holds)(int);
+    std::set<int> models;
+  };
+  for (const Case& c : std::vector<Case>{{"tri-effect", IsTriEffect, {41, 42}},
+                                         {"leading -15 degrees", LeadsWithMinus15Geometry, {12, 15, 16, 17}},
+                                         {"bispectral matrix", DeliversBispectralMatrix, {43}},
+                                         {"surface maps", DeliversSurfaceMaps, {44}}}) {
+    for (int m = 0; m < kInstrumentModelCount; ++m) EXPECT_EQ(c.holds(m), c.models.count(m) == 1) << c.name << " " << m;
+    for (int m : {-1, kInstrumentModelCount, 199}) EXPECT_FALSE(c.holds(m)) << c.name << " " << m;
+  }
+}
+
 TEST(ModelTraits, WindowDrivenModelsAndGeometryRows) {
   struct Case {
     int model, trigger_mode;
@@ -238,18 +254,12 @@ TEST(ModelTraits, WindowDrivenModelsAndGeometryRows) {
     EXPECT_EQ(GeometryRowCount(model), rows) << model;
 }
 
-// The rules the windows name single models for, over every model and two outside the table.
-TEST(ModelTraits, RulesOfSingleModels) {
-  const std::set<int> strips_from_second = {12, 15, 16, 17};
+// The serial download runs as the MA-68DL and hands the MA-68II back, over every model and
+// two outside the table.
+TEST(ModelTraits, DownloadModels) {
   for (int m = -1; m <= kInstrumentModelCount; ++m) {
-    const Spectra2Program program = m == 43   ? Spectra2Program::kGuide
-                                    : m == 44 ? Spectra2Program::kProfiler
-                                              : Spectra2Program::kNone;
-    EXPECT_EQ(Spectra2ProgramOf(m), program) << m;
-    EXPECT_EQ(Spectra2ProgramOf(m) != Spectra2Program::kNone, TraitsOf(m).family == ModelFamily::kSpectra2) << m;
     EXPECT_EQ(DownloadModel(m), m == 0 || m == 31 ? 11 : m) << m;
     EXPECT_EQ(ModelAfterDownload(m), m == 11 ? 0 : m) << m;
-    EXPECT_EQ(FirstStripGeometry(m), strips_from_second.count(m) ? 1 : 0) << m;
   }
 }
 

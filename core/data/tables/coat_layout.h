@@ -301,6 +301,26 @@ constexpr int AmountRowSlot(int coat_type, int row) {
   return -1;
 }
 
+// The single-layer types a database coat code loads a work as (0 two-coat, 3 solid); the
+// other two-coat types 1 and 2 are not among them.
+constexpr bool IsSingleLayerCodeType(int coat_type) {
+  return IsSingleLayerGrouped(coat_type) && CoatLayoutOf(coat_type).code_names_this_type;
+}
+
+// Values above 100 are numbered as the slot form (108, 109, 200 to 205), whether they have a
+// row or not; those up to 100 as the grouped form.
+constexpr bool InSlotCodeRange(int coat_type) { return coat_type > 100; }
+
+// The work's own slot type (108 or 109) predicted by the same model as a slot type; -1 for a
+// type without a slot model.
+constexpr int WorkSlotTypeOfModel(int coat_type) {
+  const SlotModel model = CoatLayoutOf(coat_type).slot_model;
+  if (model == SlotModel::kNone) return -1;
+  for (const CoatLayout& row : kCoatLayouts)
+    if (row.top_by_slots && row.slot_model == model) return row.coat_type;
+  return -1;
+}
+
 // --- Database coat codes (0 two-coat, 1 solid, 2 three-coat, 3 candy, 104, 105, 200-205).
 
 constexpr bool IsGroupedCoatCode(int coat_code) { return CoatLayoutOfCode(coat_code).form == CoatForm::kGrouped; }

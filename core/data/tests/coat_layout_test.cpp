@@ -235,5 +235,25 @@ TEST(CoatLayout, AmountRowsShowTheBaseLayerFirst) {
   EXPECT_EQ(AmountRowSlot(4, -1), -1);
 }
 
+// The simulations' readings of a coat type: which single-layer types a database code loads,
+// where the two numberings split, and which work slot type shares a slot type's model.
+TEST(CoatLayout, LoadedTypesNumberingAndSlotModels) {
+  struct Case {
+    int coat_type;
+    bool single_layer_code_type, slot_code_range;
+    int work_slot_type;
+  } cases[] = {{-1, false, false, -1},  {0, true, false, -1},    {1, false, false, -1},   {2, false, false, -1},
+               {3, true, false, -1},    {4, false, false, -1},   {7, false, false, -1},   {100, false, false, -1},
+               {101, false, true, -1},  {108, false, true, 108}, {109, false, true, 109}, {150, false, true, -1},
+               {200, false, true, 108}, {201, false, true, 109}, {202, false, true, 109}, {203, false, true, 108},
+               {204, false, true, 108}, {205, false, true, 109}, {206, false, true, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.coat_type);
+    EXPECT_EQ(IsSingleLayerCodeType(c.coat_type), c.single_layer_code_type);
+    EXPECT_EQ(InSlotCodeRange(c.coat_type), c.slot_code_range);
+    EXPECT_EQ(WorkSlotTypeOfModel(c.coat_type), c.work_slot_type);
+  }
+}
+
 }  // namespace
 }  // namespace core

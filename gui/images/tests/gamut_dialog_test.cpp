@@ -20,6 +20,8 @@ namespace gfx = platform::gfx;
 namespace testkit = platform::testkit;
 namespace synthetic = engine::testing;
 using gui::images::CZQGamut;
+using gui::images::GamutCoatingOf;
+using gui::images::GamutGeometryOffset;
 using gui::images::GamutPigments;
 using gui::images::GamutTables;
 using gui::images::GamutViewState;
@@ -99,6 +101,16 @@ TEST_F(GamutDialogTest, OpeningResetsTheStateAndLightsTheWorksCoating) {
     EXPECT_EQ(GamutViewState.coating, 1);  // an unknown coat type keeps the last coating
     d.Click(ui::IDCANCEL);
   });
+}
+
+// The four coating marks by coat type (-1 keeps the last), and the first geometry the legend
+// reads past a leading -15 degree one.
+TEST(GamutMarksTest, CoatingByCoatTypeAndFirstGeometryByModel) {
+  const int coatings[][2] = {{0, 0}, {1, 0},  {2, 0},   {3, 1},    {4, 2},    {5, 2},   {6, 3},
+                             {7, 3}, {8, -1}, {-1, -1}, {108, -1}, {109, -1}, {201, -1}};
+  for (const auto& [coat_type, coating] : coatings) EXPECT_EQ(GamutCoatingOf(coat_type), coating) << coat_type;
+  for (int model = -1; model <= 46; ++model)
+    EXPECT_EQ(GamutGeometryOffset(model), model == 12 || (model >= 15 && model <= 17) ? 1 : 0) << model;
 }
 
 TEST_F(GamutDialogTest, CalculationRefusesAnIncompleteSelectionAndKeepsTheGamut) {

@@ -24,6 +24,7 @@
 #include "engine/recipe/slot_ordering.h"
 #include "engine/texture/image_band_prediction.h"
 #include "engine/texture/texture_prediction.h"
+#include "instruments/model_traits.h"
 
 namespace gui::simulation {
 namespace {
@@ -35,10 +36,6 @@ constexpr double kDefaultBatch = 1000.0;
 int ClassOfSlot(int slot) {
   return slot < core::kMetallicSlot0 ? 0 : slot < core::kPearlSlot0 ? 1 : slot < core::kFlopSlot0 ? 2 : 3;
 }
-
-bool IsSlotForm(int coat_type) { return coat_type == 108 || coat_type == 109; }
-bool IsGroupedForm(int coat_type) { return coat_type >= 0 && coat_type <= 7; }
-bool IsDatabaseSlotCode(int coat_type) { return coat_type >= 200 && coat_type <= 205; }
 
 core::WorkRecord& Work() { return engine::CurrentJob(); }
 
@@ -79,7 +76,11 @@ double TrialBaseBatch(core::HistoryRecord& h, bool two_layers, int coat) {
 }  // namespace
 
 bool TexturePredicted(int coat_type) {
-  return coat_type != 3 && (core::CurrentInstrumentModel == 41 || core::CurrentInstrumentModel == 42);
+  return !core::IsSolid(coat_type) && instruments::IsTriEffect(core::CurrentInstrumentModel);
+}
+
+bool SlotFormOf(int coat_type, bool database_slot_codes) {
+  return core::IsWorkSlotCoatType(coat_type) || (database_slot_codes && core::IsSlotCoatType(coat_type));
 }
 
 namespace {
@@ -129,7 +130,7 @@ void PredictSimulation(core::ManualSimulationState& s, int coat_type) {
       for (int b = 0; b < core::kImageBandCount; ++b) s.PredictedImageBands[k][a][b] = bands[a][b];
   };
 
-  if (IsGroupedForm(coat_type)) {
+  if (core::IsGroupedCoatType(coat_type)) {
     const core::GroupedFormula& scaled = scaled_formula.grouped;
     core::GroupedFormula upper{}, lower{};
     for (int i = 0; i < core::kGroupedSlots; ++i) {
@@ -161,7 +162,7 @@ void PredictSimulation(core::ManualSimulationState& s, int coat_type) {
       }
       engine::PredictTexture(all, s.PredictedTexture[k], (*substrates[k])[2].data());
     }
-    if (coat_type <= 5) {
+    if (!core::IsCandy(coat_type)) {
       const core::HistoryRecord* trial = TrialRecord(Trial());
       const core::OutputRecord* output = OutputRecordOf(core::CurrentOutput);
       s.PredictedGloss[0] = trial ? trial->ImageValues[0] : output ? output->ImageValues[0] : 0.0f;
@@ -170,12 +171,12 @@ void PredictSimulation(core::ManualSimulationState& s, int coat_type) {
     }
     return;
   }
-  if (!IsSlotForm(coat_type)) return;
+  if (!core::IsWorkSlotCoatType(coat_type)) return;
   const double* scaled = scaled_formula.slots;
   double lower[core::kSlotCount];
   for (int i = 0; i < core::kSlotCount; ++i) lower[i] = s.SlotFormulaLayer[i] == 1 ? 0.0 : scaled[i];
   for (int k = 0; k < 3; ++k) {
-    if (coat_type == 109)
+    if (core::IsThreeCoatVariant(coat_type))
       engine::SimulateSlotsReflectanceThreeCoat(s.SlotFormulaIds, scaled, s.SlotFormulaLayer, s.SlotFormulaClass,
                                                 *outputs[k], *substrates[k]);
     else
@@ -214,9 +215,7 @@ ManualSimulationCore::ManualSimulationCore(core::ManualSimulationState& state, c
 
 int ManualSimulationCore::coat_type() const { return Work().CoatType; }
 
-bool ManualSimulationCore::SlotForm(int coat_type) const {
-  return IsSlotForm(coat_type) || (policy_.database_slot_codes && IsDatabaseSlotCode(coat_type));
-}
+bool ManualSimulationCore::SlotForm(int coat_type) const { return SlotFormOf(coat_type, policy_.database_slot_codes); }
 
 // The trial Add Only counts from and PREVIOUS returns to: the first batch of an APPEND work
 // corrected from it, else the trial before; none from trial 0 or a candidate.
@@ -269,11 +268,12 @@ OpenState ManualSimulationCore::Initialise(bool reset) {
 
   if (s_.SimStateInitialised == 0) {
     open_ = OpenState{};
-    open_.coat_buttons_enabled = ct != 0 && ct != 3;
+    open_.coat_buttons_enabled = !core::IsSingleLayerCodeType(ct);
     open_.coat_lamps_enabled = open_.coat_buttons_enabled;
     // The correction search knows the grouped coat types only and starts from the trial
     // before the current one.
-    open_.minimum_de_enabled = work.CorrectionType == 1 && work.AppendMode == 0 && IsGroupedForm(ct) && t >= 1;
+    open_.minimum_de_enabled =
+        work.CorrectionType == 1 && work.AppendMode == 0 && core::IsGroupedCoatType(ct) && t >= 1;
     if (work.CorrectionType == 0) {
       s_.AmountMode = 0;
       s_.AddOnly = 0;
@@ -292,7 +292,7 @@ OpenState ManualSimulationCore::Initialise(bool reset) {
 
   LoadFormula();
 
-  if (IsGroupedForm(ct))
+  if (core::IsGroupedCoatType(ct))
     UpdateFormulaTotals(0);
   else if (SlotForm(ct))
     UpdateSlotFormulaTotals(0);
@@ -307,7 +307,7 @@ OpenState ManualSimulationCore::Initialise(bool reset) {
   s_.LastVerticalBarPosition[0] = s_.LastVerticalBarPosition[1] = 0;
 
   ++held_;  // the opening predicts once, with this opening's substrates
-  if (IsGroupedForm(ct))
+  if (core::IsGroupedCoatType(ct))
     InitAmountBars();
   else if (SlotForm(ct))
     Sort();
@@ -370,7 +370,7 @@ void ManualSimulationCore::LoadFormula() {
   }
   s_.PercentScale = s_.UpperPercentScale = s_.BaseCmaPercent = s_.QuantityScale = 0.0;
 
-  const bool grouped = IsGroupedForm(ct), slot_form = SlotForm(ct);
+  const bool grouped = core::IsGroupedCoatType(ct), slot_form = SlotForm(ct);
   if (!grouped && !slot_form) return;
 
   core::HistoryRecord* trial = TrialRecord(t);
@@ -499,7 +499,7 @@ void ManualSimulationCore::LoadFormula() {
 
 void ManualSimulationCore::UpdateFormulaTotals(int operation) {
   const int ct = coat_type();
-  if (!IsGroupedForm(ct)) return;
+  if (!core::IsGroupedCoatType(ct)) return;
   const int coats = TwoLayers() ? 2 : 1;
   const core::GroupedFormula* start = nullptr;
   if (core::HistoryRecord* trial = TrialRecord(Trial()))
@@ -1066,7 +1066,7 @@ unsigned ManualSimulationCore::MoveBarTo(int row, int position, std::optional<do
   if (UpperCoatRows() && (row == kDumpRow || row == kThicknessRow)) return UpperCoatRow(row, false, {}, position);
   const int ct = coat_type();
   const bool slot_form = SlotForm(ct);
-  if (!slot_form && !IsGroupedForm(ct)) return 0;
+  if (!slot_form && !core::IsGroupedCoatType(ct)) return 0;
   const int c = std::clamp(s_.ShownCoat, 0, 1);
   int p = std::clamp(position, 0, BarEnd(row));
   const double qs = s_.QuantityScale;
@@ -1250,7 +1250,7 @@ void ManualSimulationCore::DeriveQuantitiesFromPercent() {
       const int l = s_.SlotFormulaLayer[i];
       s_.SlotFormulaQuantity[i] = s_.CoatQuantity[l] * s_.SlotFormulaPercent[i] / 100.0;
       colorants[l] += s_.SlotFormulaQuantity[i];
-    } else if (IsGroupedForm(ct)) {
+    } else if (core::IsGroupedCoatType(ct)) {
       const int l = CoatOfSlot(i);
       if (l < 0 || s_.SlotIds[i] == -1) continue;
       s_.SlotQuantity[i] = s_.CoatQuantity[l] * s_.SlotPercent[i] / 100.0;
@@ -1277,7 +1277,7 @@ unsigned ManualSimulationCore::ToggleAddOnly() {
 // once at the end.
 unsigned ManualSimulationCore::ReapplyAll() {
   ++held_;
-  if (IsGroupedForm(coat_type())) {
+  if (core::IsGroupedCoatType(coat_type())) {
     static constexpr int kSlots[4] = {6, 3, 3, 3};
     for (int g = 0; g < 4; ++g)
       for (int i = 0; i < kSlots[g]; ++i) ApplyAmountChange(g, i);
@@ -1297,7 +1297,7 @@ unsigned ManualSimulationCore::SetShownCoat(int coat) {
   if (coat != 0 && coat != 1) return 0;
   if (s_.ShownCoat == coat) return 0;
   s_.ShownCoat = coat;
-  return coat_type() <= 100 ? ApplyAmountChange(0, 0) : ApplySlotAmountChange(0, 0);
+  return core::InSlotCodeRange(coat_type()) ? ApplySlotAmountChange(0, 0) : ApplyAmountChange(0, 0);
 }
 
 unsigned ManualSimulationCore::SetBackground(int mode) {
@@ -1320,7 +1320,7 @@ unsigned ManualSimulationCore::Previous() {
   ++held_;
   Initialise(false);
   --held_;
-  if (IsGroupedForm(ct)) {
+  if (core::IsGroupedCoatType(ct)) {
     for (int i = 0; i < core::kGroupedSlots; ++i) {
       s_.SlotPercent[i] = s_.BaseSlotPercent[i];
       if (Quantity()) s_.SlotQuantity[i] = s_.BaseSlotQuantity[i];
@@ -1340,7 +1340,7 @@ unsigned ManualSimulationCore::Previous() {
       s_.OtherQuantity[c] = s_.BaseOtherQuantity[c];
     }
   }
-  if (IsGroupedForm(ct))
+  if (core::IsGroupedCoatType(ct))
     UpdateFormulaTotals(0);
   else
     UpdateSlotFormulaTotals(0);
@@ -1404,7 +1404,7 @@ unsigned ManualSimulationCore::Sort() {
 
 std::optional<PickRow> PickRowOf(int coat_type, int row, bool database_slot_codes) {
   if (row < 0 || row >= kSlotRows) return std::nullopt;
-  if (IsSlotForm(coat_type) || (database_slot_codes && IsDatabaseSlotCode(coat_type))) return PickRow{true, row, 0};
+  if (SlotFormOf(coat_type, database_slot_codes)) return PickRow{true, row, 0};
   if (!core::IsGroupedCoatType(coat_type)) return std::nullopt;
   const int slot = core::AmountRowSlot(coat_type, row);
   if (slot < 0) return std::nullopt;
@@ -1507,12 +1507,12 @@ StoreOutcome ManualSimulationCore::Store() {
   core::HistoryRecord* trial = TrialRecord(t);
   core::OutputRecord* output = t == -1 ? OutputRecordOf(core::CurrentOutput) : nullptr;
   if (!trial && !output) return StoreOutcome::kRefused;
-  const bool grouped = IsGroupedForm(ct), slot_form = SlotForm(ct);
+  const bool grouped = core::IsGroupedCoatType(ct), slot_form = SlotForm(ct);
   const bool two = TwoLayers();
   const bool quantities = trial && Quantity();
 
   // Which grouped slots the coat type stores: a solid its absorption and first flop slot.
-  auto stored = [&](int i) { return ct != 3 || i < core::kMetallicSlot0 || i == core::kFlopSlot0; };
+  auto stored = [&](int i) { return !core::IsSolid(ct) || i < core::kMetallicSlot0 || i == core::kFlopSlot0; };
   auto coat_of = [&](int i) { return two ? CoatOfSlot(i) : 0; };
 
   // Checks first, so that a refused OK writes nothing.
@@ -1651,7 +1651,7 @@ std::array<std::string, kAmountRows> ManualSimulationCore::AmountTexts() const {
   std::array<std::string, kAmountRows> texts;
   const int ct = coat_type();
   const bool slot_form = SlotForm(ct);
-  if (!slot_form && !IsGroupedForm(ct)) return texts;
+  if (!slot_form && !core::IsGroupedCoatType(ct)) return texts;
   const bool percent = !Quantity() || policy_.texts_in_percent;
   for (int row = 0; row < kSlotRows; ++row) {
     const int i = slot_form ? row : core::AmountRowSlot(ct, row);
@@ -1665,7 +1665,7 @@ std::array<std::string, kAmountRows> ManualSimulationCore::AmountTexts() const {
     double shown_sum = 0.0;
     for (int k = 0; k < 4; ++k) {
       // A class the coat cannot hold reads 0.
-      const bool held = slot_form || !TwoLayers() || (k != 1 && k != 2) || (core::IsThreeCoat(ct) ? c == 1 : c == 0);
+      const bool held = slot_form || !TwoLayers() || !core::CoatLayoutOf(ct).layer[c].kinds[k].Empty();
       const double v = !held     ? 0.0
                        : percent ? s_.ClassPercent[c][k]
                                  : s_.ClassQuantity[c][k] - (Additions() ? s_.BaseClassQuantity[c][k] : 0.0);

@@ -130,6 +130,10 @@ void PredictSimulation(core::ManualSimulationState& s, int coat_type);
 // Whether the cost edition predicts and stores texture: instruments 41 and 42, not a solid.
 bool TexturePredicted(int coat_type);
 
+// Whether the simulation edits a coat type in the slot form: the work's own slot types, and
+// the databases' codes 200-205 where the edition takes them.
+bool SlotFormOf(int coat_type, bool database_slot_codes);
+
 // The slot a row's colorant button picks for: a grouped slot (its category the slot's group)
 // or, for a slot formula, the row's own slot.
 struct PickRow {

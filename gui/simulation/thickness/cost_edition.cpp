@@ -11,6 +11,7 @@
 #include "engine/optics/grouped_formula.h"
 #include "engine/recipe/formula_cost.h"
 #include "gui/simulation/core/manual_simulation_core.h"
+#include "instruments/model_traits.h"
 
 namespace gui::simulation::thickness {
 
@@ -23,7 +24,7 @@ int HitArea(int x, int y) {
 }
 
 int NextDifferenceView(int view, int coat_type, int instrument) {
-  const bool three = coat_type != 3 && (instrument == 41 || instrument == 42);
+  const bool three = !core::IsSolid(coat_type) && instruments::IsTriEffect(instrument);
   if (!three) return view == 0 ? 1 : 0;
   return view >= 0 && view < 2 ? view + 1 : 0;
 }
@@ -46,7 +47,7 @@ double SimulationCost(const core::ManualSimulationState& s, int coat_type) {
   std::int16_t no_ids[core::kExtraMaterials];
   std::fill(std::begin(no_ids), std::end(no_ids), std::int16_t{-1});
   const float no_amounts[core::kExtraMaterials] = {};
-  if (coat_type >= 0 && coat_type <= 7) {
+  if (core::IsGroupedCoatType(coat_type)) {
     const core::GroupedFormula* listed = ListedFormula();
     core::GroupedFormula f{};
     for (int i = 0; i < core::kGroupedSlots; ++i) {
@@ -55,7 +56,7 @@ double SimulationCost(const core::ManualSimulationState& s, int coat_type) {
     }
     return engine::FormulaCost(engine::GroupsOf(f), no_ids, no_amounts, 0);
   }
-  if (coat_type != 108 && coat_type != 109 && !(coat_type >= 200 && coat_type <= 205)) return 0.0;
+  if (!core::IsSlotCoatType(coat_type)) return 0.0;
   bool used[2] = {false, false};
   for (int i = 0; i < core::kSlotCount; ++i)
     if (s.SlotFormulaIds[i] != -1) used[s.SlotFormulaLayer[i] == 1] = true;
@@ -72,14 +73,13 @@ double SimulationCost(const core::ManualSimulationState& s, int coat_type) {
 }
 
 bool ClassRowsAvailable(const core::ManualSimulationState& s, int coat_type) {
-  if (coat_type >= 4 && coat_type <= 7) return false;
-  const bool slot_form = coat_type == 108 || coat_type == 109 || (coat_type >= 200 && coat_type <= 205);
-  return !slot_form || core::SlotLayerMask(s.SlotFormulaIds, s.SlotFormulaLayer) == 1;
+  if (core::IsLayeredGrouped(coat_type)) return false;
+  return !core::IsSlotCoatType(coat_type) || core::SlotLayerMask(s.SlotFormulaIds, s.SlotFormulaLayer) == 1;
 }
 
 bool RestBarLocked(int row, int coat_type) {
-  if (!OtherHidden() || coat_type < 0 || coat_type > 7) return false;
-  return row == kOtherRow || (row == kThicknessRow && coat_type >= 4);
+  if (!OtherHidden() || !core::IsGroupedCoatType(coat_type)) return false;
+  return row == kOtherRow || (row == kThicknessRow && core::IsLayeredGrouped(coat_type));
 }
 
 void ApplyCostTextRules(std::array<std::string, kAmountRows>& texts, const core::ManualSimulationState& s,
@@ -89,7 +89,11 @@ void ApplyCostTextRules(std::array<std::string, kAmountRows>& texts, const core:
   if (OtherHidden()) texts[kOtherRow].clear();
 }
 
-bool OtherHidden() { return core::EditionCode == 5 && core::PaintType == 2; }
+bool OtherHidden() {
+  for (const CostEditionRow& row : kCostEditionRows)
+    if (row.edition == core::EditionCode) return core::PaintType == row.paint_type_without_other;
+  return false;
+}
 
 float StoredFlopFactor() {
   const int t = core::CurrentHistoryStep;
@@ -100,7 +104,8 @@ float StoredFlopFactor() {
 
 void PredictCostEdition(core::ManualSimulationState& s, int coat_type) {
   // The databases' slot codes take the model of the work's slot type of their kind.
-  if (coat_type >= 200 && coat_type <= 205) coat_type = core::IsThreeCoatSlotType(coat_type) ? 109 : 108;
+  if (core::IsSlotCoatType(coat_type) && !core::IsWorkSlotCoatType(coat_type))
+    coat_type = core::WorkSlotTypeOfModel(coat_type);
   PredictSimulation(s, coat_type);
   // This edition shows no predicted grades beside the target's.
   std::fill(&s.PredictedImageBands[0][0][0], &s.PredictedImageBands[0][0][0] + 3 * 3 * core::kImageBandCount, 0.0f);

@@ -38,7 +38,16 @@ std::string FacePath(int language);
 // The cost line's format by language ("%9.2f EUR/Kg" for 4).
 const char* CostFormat(int language);
 
-// The eight-language edition's paint line that fills no coat with "Other".
+// The rules of the cost simulation that differ by the edition that opens it: the paint line
+// (PaintType) whose formulas fill no coat with "Other".
+struct CostEditionRow {
+  int edition = 0;
+  int paint_type_without_other = 0;
+};
+inline constexpr CostEditionRow kCostEditionRows[] = {{.edition = 5, .paint_type_without_other = 2}};
+
+// Whether the running edition's paint line fills no coat with "Other" (every line of an
+// edition without a row fills it).
 bool OtherHidden();
 
 // Whether the class-share rows take an edit: never for a layered grouped formula, for a slot

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "core/data/settings_block.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/graphs/simulation_painters.h"
@@ -265,7 +266,7 @@ void CZQSimulateMrt::PaintThicknessImages() {
 void CZQSimulateMrt::PaintFormulaPanel() {
   const core::ManualSimulationState& s = core_.state();
   const int ct = Work().CoatType;
-  const bool slot_form = ct == 108 || ct == 109;
+  const bool slot_form = core::IsWorkSlotCoatType(ct);
   if (!slot_form && s.FullRedrawFlag != 1) return;  // the grouped listing is the loaded formula
   ui::Window panel = GetDlgItem(kFormulaFrame);
   auto dc = panel.GetDC();

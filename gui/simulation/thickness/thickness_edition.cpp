@@ -12,12 +12,14 @@
 #include "core/data/records/record_buffers.h"
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/grouped_formula.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/optics/models/slot_models.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/simulation/core/manual_simulation_core.h"
+#include "instruments/model_traits.h"
 #include "platform/bytes/bytes.h"
 #include "platform/text/text.h"
 
@@ -25,16 +27,11 @@ namespace gui::simulation::thickness {
 
 namespace {
 
-bool IsGrouped(int coat_type) { return coat_type >= 0 && coat_type <= 7; }
-bool IsSlots(int coat_type) { return coat_type == 108 || coat_type == 109; }
-
 int Geometries() { return std::clamp(core::MeasureConditions.GeometryCount, 0, 10); }
 int Bands() { return std::clamp(core::MeasureConditions.BandCount, 0, 31); }
 
-// The models that list a -15 degree geometry first.
-int LeadingGeometry(int instrument) {
-  return instrument == 12 || instrument == 15 || instrument == 16 || instrument == 17 ? 1 : 0;
-}
+// The first geometry the variants read: past a leading -15 degree one.
+int LeadingGeometry(int instrument) { return instruments::LeadsWithMinus15Geometry(instrument) ? 1 : 0; }
 
 double Lightness(const double* curve) { return core::SpectrumToLab(std::span<const double>(curve, 31))[0]; }
 
@@ -44,7 +41,7 @@ constexpr int kLibraryRecords = 100;
 }  // namespace
 
 void PredictThicknessVariants(core::ManualSimulationState& s, int coat_type) {
-  if (!IsGrouped(coat_type) && !IsSlots(coat_type)) return;
+  if (!core::IsGroupedCoatType(coat_type) && !core::IsWorkSlotCoatType(coat_type)) return;
   const core::AngleSpectra* substrates[3] = {&s.MeasuredSubstrate, &s.SubstrateA, &s.SubstrateB};
   for (int j = 0; j < 3; ++j) {
     // Against the standard film of 20, not the work's own thickness.
@@ -52,7 +49,7 @@ void PredictThicknessVariants(core::ManualSimulationState& s, int coat_type) {
         ScaleAmountsByCoat(s, coat_type, s.ThicknessVariants[0][j] / 20.0f, s.ThicknessVariants[1][j] / 20.0f);
     for (int k = 0; k < 3; ++k) {
       core::AngleSpectra& out = s.ThicknessSpectra[j][k];
-      if (IsGrouped(coat_type))
+      if (core::IsGroupedCoatType(coat_type))
         engine::SimulateReflectanceByCoatType(engine::GroupsOf(scaled.grouped), out, *substrates[k], coat_type);
       else
         engine::SimulateSlotsReflectance(s.SlotFormulaIds, scaled.slots, s.SlotFormulaLayer, s.SlotFormulaClass, out,

@@ -144,6 +144,29 @@ TEST_F(SimulationCoreTest, TypedSlotAmountInPercentAndAsAnAddition) {
   EXPECT_EQ(append.bar(0), 1250);
 }
 
+// The class rows of the shown coat read 0 for a class its layer of the structure leaves out:
+// metallic and pearl in a three-coat base and a candy top.
+TEST_F(SimulationCoreTest, ClassTextsOfAClassTheShownCoatCannotHold) {
+  struct Case {
+    int coat_type, shown;
+    const char* metallic;
+  } cases[] = {{0, 0, " 11.000"}, {0, 1, " 11.000"}, {3, 0, " 11.000"}, {4, 0, "  0.000"},
+               {4, 1, " 11.000"}, {6, 0, " 11.000"}, {7, 1, "  0.000"}, {108, 0, " 11.000"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.coat_type * 10 + c.shown);
+    work().CoatType = c.coat_type;
+    ManualSimulationCore& sim = Open();
+    s().ShownCoat = c.shown;
+    for (int coat = 0; coat < 2; ++coat)
+      for (int k = 0; k < 4; ++k) s().ClassPercent[coat][k] = 10.0 + k;
+    const auto texts = sim.AmountTexts();
+    EXPECT_EQ(texts[kClassRow0], " 10.000");
+    EXPECT_EQ(texts[kClassRow0 + 1], c.metallic);
+    EXPECT_EQ(texts[kClassRow0 + 2], std::string(c.metallic) == "  0.000" ? "  0.000" : " 12.000");
+    EXPECT_EQ(texts[kClassRow0 + 3], " 13.000");
+  }
+}
+
 TEST_F(SimulationCoreTest, TypedTextEdgeCases) {
   Put(0, 0, 3, 12.34567);
   ManualSimulationCore& sim = Open();
