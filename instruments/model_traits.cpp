@@ -1,6 +1,8 @@
 #include "instruments/model_traits.h"
 
+#include <algorithm>
 #include <array>
+#include <span>
 
 namespace instruments {
 namespace {
@@ -126,5 +128,21 @@ bool DrivenByWindow(const ModelTraits& traits, int trigger_mode) {
       return true;
   }
 }
+
+namespace {
+constexpr int kMinusFifteenModels[] = {12, 15, 16, 17};
+constexpr int kColourViewShiftedModels[] = {12, 15, 16, 17, 19};
+constexpr int kFarthestOfFourModels[] = {10};
+constexpr int kGonioAreaModels[] = {43};
+constexpr int kSurfaceTopographyModels[] = {44};
+
+bool Listed(std::span<const int> models, int model) { return std::ranges::find(models, model) != models.end(); }
+}  // namespace
+
+bool LeadsWithMinusFifteen(int model) { return Listed(kMinusFifteenModels, model); }
+int ColourViewFirstGeometry(int model) { return Listed(kColourViewShiftedModels, model) ? 1 : 0; }
+bool RejectsFarthestOfFour(int model) { return Listed(kFarthestOfFourModels, model); }
+bool MapsGonioAreas(int model) { return Listed(kGonioAreaModels, model); }
+bool MapsSurfaceTopography(int model) { return Listed(kSurfaceTopographyModels, model); }
 
 }  // namespace instruments

@@ -155,4 +155,28 @@ int GeometryRowCount(int model);
 // that the reader thread has nothing to read for it.
 bool DrivenByWindow(const ModelTraits& traits, int trigger_mode);
 
+// --- Rules that follow one model or a few, beside the row.
+
+// A -15 degree geometry ahead of the five standard ones (12, 15, 16, 17): readers of the five
+// standard geometries start at row 1 for them, row 0 for every other model.
+bool LeadsWithMinusFifteen(int model);
+inline int FirstStandardGeometry(int model) { return LeadsWithMinusFifteen(model) ? 1 : 0; }
+
+// The colour-coordinate views take their glyph and chip colours from geometry 1 on for the
+// -15 degree instruments and for model 19 too, from geometry 0 for every other model.
+int ColourViewFirstGeometry(int model);
+
+// The MA-61NSJP (10): of exactly four readings the one farthest from the others is left out
+// of the mean.
+bool RejectsFarthestOfFour(int model);
+
+// The Spectra2 companions' measurement maps: the Guide (43) maps its gonio areas, the
+// Profiler (44) the surface topography.
+bool MapsGonioAreas(int model);
+bool MapsSurfaceTopography(int model);
+
+// The measured-data records keep 0 where no instrument was recorded; as 0 is also the
+// MA-68II's code, its readings are labelled with no instrument.
+inline constexpr int kUnrecordedModel = 0;
+
 }  // namespace instruments
