@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <span>
 
 namespace instruments {
 namespace {
@@ -135,10 +136,17 @@ int DownloadModel(int model) { return model == 0 || model == 31 ? 11 : model; }
 
 int ModelAfterDownload(int model) { return model == 11 ? 0 : model; }
 
-bool LeadsWithMinus15Geometry(int model) {
-  constexpr int kModels[] = {12, 15, 16, 17};
-  return std::ranges::find(kModels, model) != std::end(kModels);
-}
+namespace {
+constexpr int kMinusFifteenModels[] = {12, 15, 16, 17};
+constexpr int kColourViewShiftedModels[] = {12, 15, 16, 17, 19};
+constexpr int kFarthestOfFourModels[] = {10};
+
+bool Listed(std::span<const int> models, int model) { return std::ranges::find(models, model) != models.end(); }
+}  // namespace
+
+bool LeadsWithMinus15Geometry(int model) { return Listed(kMinusFifteenModels, model); }
+int ColourViewFirstGeometry(int model) { return Listed(kColourViewShiftedModels, model) ? 1 : 0; }
+bool RejectsFarthestOfFour(int model) { return Listed(kFarthestOfFourModels, model); }
 
 bool DeliversBispectralMatrix(int model) { return model == kSpectra2Guide; }
 bool DeliversSurfaceMaps(int model) { return model == kSpectra2Profiler; }

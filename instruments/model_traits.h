@@ -171,10 +171,24 @@ inline bool IsTriEffect(int model) { return TraitsOf(model).texture == TextureFi
 // The models whose geometry list starts with a -15 degree geometry that the five-angle
 // displays step over (12, 15, 16, 17).
 bool LeadsWithMinus15Geometry(int model);
+// Readers of the five standard geometries start at row 1 for those, row 0 for every other model.
+inline int FirstStandardGeometry(int model) { return LeadsWithMinus15Geometry(model) ? 1 : 0; }
+
+// The colour-coordinate views take their glyph and chip colours from geometry 1 on for the
+// -15 degree instruments and for model 19 too, from geometry 0 for every other model.
+int ColourViewFirstGeometry(int model);
+
+// The MA-61NSJP (10): of exactly four readings the one farthest from the others is left out
+// of the mean.
+bool RejectsFarthestOfFour(int model);
 
 // The Spectra2 companions' data beside the curves: the Guide's bispectral matrix (43), the
 // Profiler's reflection and height maps (44).
 bool DeliversBispectralMatrix(int model);
 bool DeliversSurfaceMaps(int model);
+
+// The measured-data records keep 0 where no instrument was recorded; as 0 is also the
+// MA-68II's code, its readings are labelled with no instrument.
+inline constexpr int kUnrecordedModel = 0;
 
 }  // namespace instruments

@@ -7,6 +7,7 @@
 #include "core/colour/flop_match_score.h"
 #include "core/colour/geometry_angles.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/texture_values.h"
 #include "database/maintenance/entry_check.h"
@@ -17,6 +18,7 @@
 #include "gui/graphs/quantity_panels.h"
 #include "gui/graphs/ring_target.h"
 #include "gui/panels/formula_list_panel.h"
+#include "instruments/model_traits.h"
 #include "platform/text/text.h"
 
 namespace gui::db {
@@ -165,21 +167,14 @@ std::span<const SheetBlock> GroupedBlocks(int coat_code) {
                                               {kMetallic, 1, 3},   {kPearl, 1, 3},       {kFlopControl, 2, 3}};
   static constexpr SheetBlock kCandy[] = {{kAbsorption, 1, 4},  {kMetallic, 1, 3},   {kPearl, 1, 3},
                                           {kFlopControl, 1, 2}, {kAbsorption, 5, 6}, {kFlopControl, 3, 3}};
-  switch (coat_code) {
-    case 0:
-      return kTwoCoat;
-    case 1:
-      return kSolid;
-    case 2:
-      return kThreeCoat;
-    case 3:
-      return kCandy;
-    default:
-      return {};
-  }
+  if (core::IsTwoCoatCode(coat_code)) return kTwoCoat;
+  if (core::IsSolidCode(coat_code)) return kSolid;
+  if (core::IsThreeCoatCode(coat_code)) return kThreeCoat;
+  if (core::IsCandyCode(coat_code)) return kCandy;
+  return {};
 }
 
-bool LayeredCode(int code) { return code == 104 || code == 105 || (code >= 200 && code <= 205); }
+bool LayeredCode(int code) { return core::IsSlotCoatCode(code); }
 
 constexpr gfx::Color kCategoryColours[4] = {RGB(210, 210, 90), RGB(90, 210, 210), RGB(210, 90, 210),
                                             RGB(150, 150, 150)};
@@ -199,8 +194,7 @@ class Sheet {
     dc_.TextOut(x, Top(row), text);
   }
   void Strip(int category, int id, int row) {
-    const int model = core::CurrentInstrumentModel;
-    const int first = model == 12 || model == 15 || model == 16 || model == 17 ? 1 : 0;
+    const int first = instruments::FirstStandardGeometry(core::CurrentInstrumentModel);
     const panels::FormulaStripStyle style{h_, 4, 30, first, 5, RGB(0, 0, 0), 10};
     panels::PaintFormulaStrip(dc_, &panels::FormulaStripSet(category, id, false), row, style);
   }
@@ -462,7 +456,7 @@ void PaintCheckRecordSheet(gfx::Canvas& dc, gfx::Size client) {
         const int at = kGroupFirstSlot[b.category] + slot - 1;
         const int id = e.grouped.Ids[at];
         const bool used = KnownColorant(id);
-        if (code == 1 && b.category == core::kFlopControl && slot > 1 && !used) continue;
+        if (core::IsSolidCode(code) && b.category == core::kFlopControl && slot > 1 && !used) continue;
         const std::string name = used ? ColorantNameOf(b.category, id) : std::string();
         sheet.Line(32, r, kCategoryColours[b.category],
                    CheckSheetLine(used ? name.c_str() : nullptr, e.grouped.Amounts[at]));

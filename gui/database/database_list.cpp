@@ -5,7 +5,6 @@
 #include <cstring>
 #include <vector>
 
-#include "core/data/edition.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/colour_diff_state.h"
 #include "core/data/state/data_file_picker.h"
@@ -32,6 +31,7 @@
 #include "gui/database/entry_editor.h"
 #include "gui/database/export_options.h"
 #include "gui/database/header_dialogs.h"
+#include "gui/database/list_editions.h"
 #include "gui/primarydata/accuracy_data.h"
 #include "gui/primarydata/accuracy_dialog.h"
 #include "gui/readings/color_matching_dialog.h"
@@ -280,9 +280,10 @@ void DatabaseList::ApplyEditionFaces() {
   auto caption = [this](int id, const char* text) {
     if (ui::Window w = GetDlgItem<ui::Window>(id)) w.SetWindowText(text);
   };
-  if (core::EditionCode == 5)
+  const ListEdition& edition = CurrentListEdition();
+  if (edition.hides_maintenance)
     for (int id : {kAccuracy, kDataCheck, kChangeActivation, kChangeActivationAll, kDeleteAll}) hide(id);
-  if (core::EditionCode != 3) return;
+  if (!edition.user_data) return;
   for (int id : {kAmountToggle, kDataDisplay, kDataEdit, kExportText, kExportBitmap, kAccuracy, kDataCheck, kReadData,
                  kReadDataWithHistory, kChangeActivation, kColourCoordinate, kColourCoordinate3d, kImage, kGraph,
                  kAngleLabel, kAngleBar, kDataFile})
@@ -490,7 +491,7 @@ void DatabaseList::OnChangeActivation() {
 void DatabaseList::OnChangeActivationAll() {
   if (!variant_.full) {
     // The compact window's button inverts the marks in the user-data edition and does nothing elsewhere.
-    if (core::EditionCode == 3) {
+    if (CurrentListEdition().user_data) {
       database::InvertMarks();
       PaintListIndicators();
     }

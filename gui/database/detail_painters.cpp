@@ -9,11 +9,14 @@
 #include "core/colour/screen_colours.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
+#include "database/store/db_records.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/panels/formula_list_panel.h"
+#include "instruments/model_traits.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/gdi.h"
 #include "platform/text/text.h"
@@ -31,10 +34,7 @@ constexpr gfx::Color kFormulaColour = RGB(80, 210, 210), kTotalColour = RGB(55, 
 constexpr gfx::Color kHeaderColour = RGB(250, 200, 100), kTableColour = RGB(100, 180, 140);
 
 // The swatches start one geometry later on the instruments whose first row is no face angle.
-int SwatchGeometryShift() {
-  const int m = core::CurrentInstrumentModel;
-  return m == 12 || m == 15 || m == 16 || m == 17 ? 1 : 0;
-}
+int SwatchGeometryShift() { return instruments::FirstStandardGeometry(core::CurrentInstrumentModel); }
 
 int Bands() { return std::clamp<int>(core::MeasureConditions.BandCount, 0, 31); }
 int Geometries() { return std::clamp<int>(core::MeasureConditions.GeometryCount, 0, 10); }
@@ -91,43 +91,40 @@ class TextBuilder {
 void BuildFormula(const DetailItemData& d, TextBuilder& b) {
   using core::kAbsorption, core::kMetallic, core::kPearl, core::kFlopControl;
   double base = 0, top = 0;
-  switch (d.coat_code) {
-    case 0:
-    case 1:
-      for (const GroupRun& r : {GroupRun{kAbsorption, 0, 6, false, 1, 1}, GroupRun{kMetallic, 6, 3, false, 7, 1},
-                                GroupRun{kPearl, 9, 3, true, 1, 1}, GroupRun{kFlopControl, 12, 3, true, 4, 1}})
-        b.Grouped(r, kFormulaColour, base);
-      b.Total(true, 8, base, 22);
-      return;
-    case 2:
-      for (const GroupRun& r : {GroupRun{kAbsorption, 4, 2, true, 1, 1}, GroupRun{kMetallic, 6, 3, true, 3, 1},
-                                GroupRun{kPearl, 9, 3, true, 6, 1}, GroupRun{kFlopControl, 13, 2, true, 9, 1}})
-        b.Grouped(r, kFormulaColour, top);
-      b.Total(true, 11, top, 22);
-      b.Grouped({kAbsorption, 0, 4, false, 1, 1}, kTotalColour, base);
-      b.Grouped({kFlopControl, 12, 1, false, 5, 1}, kTotalColour, base);
-      b.Total(false, 6, base, 22);
-      return;
-    case 3: {
-      // Twelve lines and a total above the header block: the base column runs at a pitch of
-      // ten rows for twelve steps, so nothing shares a row.
-      constexpr double kStep = 10.0 / 12.0;
-      for (const GroupRun& r :
-           {GroupRun{kAbsorption, 0, 4, false, 1, kStep}, GroupRun{kMetallic, 6, 3, false, 1 + 4 * kStep, kStep},
-            GroupRun{kPearl, 9, 3, false, 1 + 7 * kStep, kStep},
-            GroupRun{kFlopControl, 12, 2, false, 1 + 10 * kStep, kStep}})
-        b.Grouped(r, kFormulaColour, base);
-      b.Total(false, 1 + 12 * kStep, base, 22);
-      b.Grouped({kAbsorption, 4, 2, true, 1, 1}, kTotalColour, top);
-      b.Grouped({kFlopControl, 14, 1, true, 3, 1}, kTotalColour, top);
-      b.Total(true, 4, top, 22);
-      return;
-    }
-    default:
-      // A coat code of no layout shows no formula (the header block and table still do).
-      if (d.coat_code < 100) return;
-      break;
+  if (core::IsSingleLayerGroupedCode(d.coat_code)) {
+    for (const GroupRun& r : {GroupRun{kAbsorption, 0, 6, false, 1, 1}, GroupRun{kMetallic, 6, 3, false, 7, 1},
+                              GroupRun{kPearl, 9, 3, true, 1, 1}, GroupRun{kFlopControl, 12, 3, true, 4, 1}})
+      b.Grouped(r, kFormulaColour, base);
+    b.Total(true, 8, base, 22);
+    return;
   }
+  if (core::IsThreeCoatCode(d.coat_code)) {
+    for (const GroupRun& r : {GroupRun{kAbsorption, 4, 2, true, 1, 1}, GroupRun{kMetallic, 6, 3, true, 3, 1},
+                              GroupRun{kPearl, 9, 3, true, 6, 1}, GroupRun{kFlopControl, 13, 2, true, 9, 1}})
+      b.Grouped(r, kFormulaColour, top);
+    b.Total(true, 11, top, 22);
+    b.Grouped({kAbsorption, 0, 4, false, 1, 1}, kTotalColour, base);
+    b.Grouped({kFlopControl, 12, 1, false, 5, 1}, kTotalColour, base);
+    b.Total(false, 6, base, 22);
+    return;
+  }
+  if (core::IsCandyCode(d.coat_code)) {
+    // Twelve lines and a total above the header block: the base column runs at a pitch of
+    // ten rows for twelve steps, so nothing shares a row.
+    constexpr double kStep = 10.0 / 12.0;
+    for (const GroupRun& r :
+         {GroupRun{kAbsorption, 0, 4, false, 1, kStep}, GroupRun{kMetallic, 6, 3, false, 1 + 4 * kStep, kStep},
+          GroupRun{kPearl, 9, 3, false, 1 + 7 * kStep, kStep},
+          GroupRun{kFlopControl, 12, 2, false, 1 + 10 * kStep, kStep}})
+      b.Grouped(r, kFormulaColour, base);
+    b.Total(false, 1 + 12 * kStep, base, 22);
+    b.Grouped({kAbsorption, 4, 2, true, 1, 1}, kTotalColour, top);
+    b.Grouped({kFlopControl, 14, 1, true, 3, 1}, kTotalColour, top);
+    b.Total(true, 4, top, 22);
+    return;
+  }
+  // A coat code of no layout shows no formula (the header block and table still do).
+  if (d.coat_code < database::kSlotViewCoatCodes) return;
   int number = 0;
   for (int column = 0; column < 2; ++column) {
     const bool right = column == 1;
@@ -327,7 +324,7 @@ void ColourGraph(gfx::Canvas& dc, gfx::Size client) {
   Segment(dc, 0, 200, 400, 200);
   for (int g = 0; g < geometries; ++g) {
     if (g == 0 || g == 2 || g == 4) continue;
-    if (work.CoatType == 3 && g != 3) continue;
+    if (core::IsSolid(work.CoatType) && g != 3) continue;
     const int x = static_cast<int>(200 + 2 * lab[g][1]), y = static_cast<int>(200 + 2 * lab[g][2]);
     dc.SelectPen({gfx::PS_SOLID, 1, RGB(110, 110, 110)});
     Segment(dc, x, 200, x, y);

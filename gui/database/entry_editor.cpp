@@ -10,6 +10,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/master_picker.h"
 #include "core/data/state/measured_lists.h"
+#include "core/data/tables/coat_layout.h"
 #include "database/store/search_types.h"
 #include "engine/recipe/slot_ordering.h"
 #include "gui/common/image_angle_bar.h"
@@ -324,7 +325,7 @@ void CDBEdit::OnCoatChange() {
   if (edit_.coat_code != edit_.previous_coat_code) {
     edit_.previous_coat_code = edit_.coat_code;
     SortSlotRows();
-    GetDlgItem(kSort).EnableWindow(edit_.coat_code == 104 || edit_.coat_code == 105);
+    GetDlgItem(kSort).EnableWindow(core::IsWorkSlotCoatCode(edit_.coat_code));
   }
   ShowRowAmounts();
   UpdateData(false);

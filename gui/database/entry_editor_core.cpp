@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/data/settings_block.h"
+#include "core/data/tables/coat_layout.h"
 #include "engine/recipe/slot_ordering.h"
 #include "platform/text/text.h"
 #include "platform/ui/controls.h"
@@ -15,18 +16,11 @@ namespace ui = platform::ui;
 namespace text = platform::text;
 
 EditLayout LayoutOfCoatCode(int coat_code) {
-  switch (coat_code) {
-    case 0:
-      return EditLayout::kTwoCoat;
-    case 1:
-      return EditLayout::kSolid;
-    case 2:
-      return EditLayout::kThreeCoat;
-    case 3:
-      return EditLayout::kCandy;
-    default:
-      return IsSlotCoatCode(coat_code) ? EditLayout::kSlot : EditLayout::kUnknown;
-  }
+  if (core::IsTwoCoatCode(coat_code)) return EditLayout::kTwoCoat;
+  if (core::IsSolidCode(coat_code)) return EditLayout::kSolid;
+  if (core::IsThreeCoatCode(coat_code)) return EditLayout::kThreeCoat;
+  if (core::IsCandyCode(coat_code)) return EditLayout::kCandy;
+  return IsSlotCoatCode(coat_code) ? EditLayout::kSlot : EditLayout::kUnknown;
 }
 
 namespace {

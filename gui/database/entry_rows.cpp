@@ -7,19 +7,22 @@
 #include "core/colour/delta_e.h"
 #include "core/colour/geometry_angles.h"
 #include "core/colour/tristimulus.h"
-#include "core/data/edition.h"
 #include "core/data/records/delimited_text.h"
 #include "core/data/records/record_buffers.h"
 #include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/database_set.h"
+#include "core/data/tables/coat_layout.h"
+#include "core/data/tables/edition_profile.h"
 #include "core/data/work_tables.h"
 #include "database/hit_list.h"
 #include "database/store/db_records.h"
 #include "database/store/search_types.h"
+#include "gui/database/list_editions.h"
 #include "gui/graphs/entry_planes.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/graphs/formula_text_painter.h"
+#include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 #include "platform/ui/window.h"
@@ -52,7 +55,9 @@ struct RowRecords : database::LoadedRecords {
 };
 
 gfx::Font RowFont() {
-  const bool hangul = core::EditionCode == 5 || core::EditionCode == 13 || core::CurrentCharacterSet == 1;
+  // The eight-language editions write in the Korean face whatever the character set.
+  const bool hangul = core::CurrentEdition().eight_language_layout != core::EightLanguageLayout::kNone ||
+                      core::CurrentCharacterSet == 1;
   if (hangul) return gfx::Font::Create(12, 0, 0, 0, 400, false, false, false, gfx::HANGUL_CHARSET, "Dotumche");
   if (core::CurrentCharacterSet == 2)
     return gfx::Font::Create(12, 0, 0, 0, 400, false, false, false, gfx::GB2312_CHARSET, "SimSun");
@@ -85,15 +90,13 @@ void ValueAfter(gfx::Canvas& dc, const std::string& caption_line, int y, int bot
 }
 
 FormulaTextKind KindOf(int coat_code, bool compact) {
-  if (coat_code == 2) return FormulaTextKind::kThreeCoat;
-  if (coat_code == 3) return FormulaTextKind::kCandy;
-  if (compact) return coat_code == 104 || coat_code == 105 ? FormulaTextKind::kSlots : FormulaTextKind::kWhole;
-  return coat_code == 0 || coat_code == 1 ? FormulaTextKind::kWhole : FormulaTextKind::kSlots;
+  if (core::IsThreeCoatCode(coat_code)) return FormulaTextKind::kThreeCoat;
+  if (core::IsCandyCode(coat_code)) return FormulaTextKind::kCandy;
+  if (compact) return core::IsWorkSlotCoatCode(coat_code) ? FormulaTextKind::kSlots : FormulaTextKind::kWhole;
+  return core::IsSingleLayerGroupedCode(coat_code) ? FormulaTextKind::kWhole : FormulaTextKind::kSlots;
 }
 
-bool KnownCoatCode(int code) {
-  return (code >= 0 && code <= 3) || code == 104 || code == 105 || (code >= 200 && code <= 205);
-}
+bool KnownCoatCode(int code) { return core::IsGroupedCoatCode(code) || core::IsSlotCoatCode(code); }
 
 }  // namespace
 
@@ -141,7 +144,8 @@ void PaintEntryText(ui::Window area, int hit, bool has_hit, bool compact) {
   const unsigned one_line = gfx::DT_LEFT | gfx::DT_TOP | gfx::DT_SINGLELINE | gfx::DT_NOPREFIX;
   const unsigned wrapped = gfx::DT_LEFT | gfx::DT_TOP | gfx::DT_WORDBREAK | gfx::DT_END_ELLIPSIS | gfx::DT_NOPREFIX;
   const std::string comment = FromField(r.comment.comment);
-  if (core::EditionCode != 3) {
+  const bool user_data = CurrentListEdition().user_data;
+  if (!user_data) {
     for (int k = 0; k < 5; ++k)
       ValueAfter(dc, Format("%-14s:", Caption(k).c_str()), 19 + 13 * k, 32 + 13 * k, HeaderByCaption(r.header, k),
                  one_line);
@@ -162,7 +166,7 @@ void PaintEntryText(ui::Window area, int hit, bool has_hit, bool compact) {
     gfx::Rect box{470 + dc.GetTextExtent(jp ? "メモ:" : "COMMENT:").cx, 84, 680, 123};
     dc.DrawText(comment, box, wrapped);
   }
-  if (core::EditionCode != 3) {
+  if (!user_data) {
     const int step = database::DBHitTable.step[hit];
     dc.SetTextColor(gfx::RGB(180, 180, 180));
     dc.TextOut(470, 84,
@@ -206,8 +210,7 @@ void PaintEntryText(ui::Window area, int hit, bool has_hit, bool compact) {
   style.amount_mode = database::ListAmountMode;
   style.formula_part = database::ListFormulaPart;
   style.one_batch = compact;
-  const int model = core::CurrentInstrumentModel;
-  style.geometry_offset = model == 12 || model == 15 || model == 16 || model == 17 ? 1 : 0;
+  style.geometry_offset = instruments::FirstStandardGeometry(core::CurrentInstrumentModel);
   PaintFormulaText(dc, in, style);
 }
 
@@ -290,7 +293,7 @@ void PaintEntryValuePanel(ui::Window panel, int hit, bool has_hit, bool compact,
     return g < geometries ? core::DeltaEab(LabOf(r.step.trialSpectra[g]), LabOf(r.header.targetSpectra[g])) : 0.0;
   };
   std::string line;
-  if (core::EditionCode == 3) {
+  if (CurrentListEdition().user_data) {
     line = Format(Japanese() ? "ﾊｲﾗｲﾄ:%5.2f  45°:%5.2f  ｼｪｰﾄﾞ:%5.2f" : "HILITE:%5.2f  45 Deg.:%5.2f  SHADE:%5.2f",
                   own_difference(1), own_difference(3), own_difference(5));
   } else if (compact) {

@@ -8,6 +8,7 @@
 #include "core/data/state/scatter_view_state.h"
 #include "gui/database/scatter_view_core.h"
 #include "gui/graphs/view3d_state.h"
+#include "instruments/model_traits.h"
 #include "platform/gfx/gdi.h"
 
 namespace gui::db::scatter {
@@ -35,10 +36,7 @@ void Projector::Text(gfx::Canvas& dc, double x, double y, double z, const std::s
   if (Map(x, y, z, u, v) && graphs::ToPixel(u, v, p)) dc.TextOut(p.x, p.y, s);
 }
 
-int ColourStartGeometry() {
-  const int model = core::CurrentInstrumentModel;
-  return (model == 12 || model == 15 || model == 16 || model == 17 || model == 19) ? 1 : 0;
-}
+int ColourStartGeometry() { return instruments::ColourViewFirstGeometry(core::CurrentInstrumentModel); }
 
 bool PlotScatterPoints(const Projector& pr, const GraphPointOf& point_of,
                        const std::function<bool(double, double, double)>& outside) {

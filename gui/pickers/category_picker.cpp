@@ -10,9 +10,11 @@
 #include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/edition_profile.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/grouped_formula.h"
 #include "engine/optics/models/two_coat_model.h"
+#include "gui/common/edition_colours.h"
 #include "gui/pickers/master_input.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
@@ -98,10 +100,10 @@ constexpr int kColorantColumnX[5] = {330, 360, 375, 390, 405};
 constexpr int kWorkColumnX[8][2] = {{330, 358}, {358, 386}, {390, 418}, {418, 446},
                                     {450, 478}, {478, 506}, {510, 538}, {538, 565}};
 
-bool ShowsPicture() { return core::EditionCode == 12; }
-
 // The display block of each category: (group, block).
 constexpr int kDisplayBlock[4][2] = {{0, 0}, {0, 1}, {1, 1}, {0, 1}};
+
+constexpr CategoryEdition kWpxEditions[] = {{.edition = 12, .picture_face = true, .coded_names = true}};
 
 const CategoryFace kWpxFace{&kTemplate,
                             kWpxTitles,
@@ -114,8 +116,7 @@ const CategoryFace kWpxFace{&kTemplate,
                             40,
                             55,
                             {{10, 35}, {45, 70}, {80, 105}, {115, 140}, {150, 175}},
-                            false,
-                            false};
+                            kWpxEditions};
 
 // --- CZQMasterKvrs
 
@@ -154,6 +155,11 @@ constexpr ClickArea kKvrsSquares[] = {
     {{570, 28, 595, 49}, kCategory0 + 3},
     {{605, 28, 642, 49}, kCategory0 + kCategoryAll},
 };
+constexpr CategoryEdition kKvrsEditions[] = {
+    {.edition = 9, .grey_brushes = true},
+    {.edition = 10, .single_colour_column = true, .edit_mode = true},
+    {.edition = 12, .picture_face = true, .coded_names = true},
+};
 const CategoryFace kKvrsFace{&kKvrsTemplate,
                              kKvrsTitles,
                              kKvrsLabels,
@@ -165,8 +171,7 @@ const CategoryFace kKvrsFace{&kKvrsTemplate,
                              20,
                              40,
                              {{360, 385}, {395, 420}, {430, 455}, {465, 490}, {500, 535}},
-                             true,
-                             true};
+                             kKvrsEditions};
 
 }  // namespace
 
@@ -231,6 +236,13 @@ int CZQMasterWpx::TextColumn() const {
   return language == 0 || category_face_.english_for_other_languages ? 0 : -1;
 }
 
+const CategoryEdition& CZQMasterWpx::EditionRules() const {
+  static constexpr CategoryEdition kNoRules{};
+  for (const CategoryEdition& row : category_face_.editions)
+    if (row.edition == core::EditionCode) return row;
+  return kNoRules;
+}
+
 bool CZQMasterWpx::OnInitDialog() {
   PickerBase::OnInitDialog();
   const int kind = Kind();
@@ -245,14 +257,14 @@ bool CZQMasterWpx::OnInitDialog() {
   images_.Clear();
   CategorySeqOrder(list_, kind);
   ResetScrollBar();
-  const int edition = core::EditionCode;
   if (!brushes_made_) {
-    if (edition == 8 || (edition == 9 && category_face_.grey_in_edition9)) {
-      dialog_brush_ = gfx::Brush::Solid(gfx::RGB(105, 105, 105));
-      button_brush_ = gfx::Brush::Solid(gfx::RGB(240, 240, 240));
-    } else if (edition == 10) {
-      dialog_brush_ = gfx::Brush::Solid(gfx::RGB(233, 239, 244));
-      button_brush_ = gfx::Brush::Solid(gfx::RGB(77, 124, 168));
+    const core::EditionProfile& edition = core::CurrentEdition();
+    const core::OwnerDrawColours* colours = edition.tablet_dialogs        ? &edition.dialog_colours
+                                            : EditionRules().grey_brushes ? &core::edition_detail::kGreyTablet
+                                                                          : nullptr;
+    if (colours) {
+      dialog_brush_ = gfx::Brush::Solid(ToColour(colours->background));
+      button_brush_ = gfx::Brush::Solid(ToColour(colours->button_face));
     }
     brushes_made_ = true;
   }
@@ -297,7 +309,7 @@ void CZQMasterWpx::PaintRows(gfx::Canvas& dc, float row_height) {
   dc.SelectFont(
       gfx::Font::Create(27, 8, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
   dc.SetBkMode(gfx::OPAQUE);
-  const bool skip_prefix = core::EditionCode == 12 && kind != core::kMasterPickTarget;
+  const bool skip_prefix = EditionRules().coded_names && kind != core::kMasterPickTarget;
   for (int r = 0; r < 10; ++r) {
     const int e = EntryAt(list_, r);
     const int top = static_cast<int>(static_cast<float>(r) * row_height);
@@ -321,7 +333,7 @@ void CZQMasterWpx::PaintRows(gfx::Canvas& dc, float row_height) {
       }
       continue;
     }
-    if (category_face_.single_column_in_edition10 && core::EditionCode == 10) {
+    if (EditionRules().single_colour_column) {
       strip.left = 400, strip.right = 500;
       graphs::PaintFlopSwatch(dc, row.display, strip, r, row_height);
     } else {
@@ -399,7 +411,7 @@ void CZQMasterWpx::OnSeqWpx() {
   Rebuilt();
 }
 void CZQMasterWpx::OnNameWpx() {
-  CategoryNameOrder(list_, Kind(), core::EditionCode == 12);
+  CategoryNameOrder(list_, Kind(), EditionRules().coded_names);
   Rebuilt();
 }
 void CZQMasterWpx::OnColorWpx() {
@@ -433,8 +445,7 @@ void CZQMasterWpx::OnLButtonUp(unsigned, ui::Point pt) {
 }
 
 gfx::Brush CZQMasterWpx::OnCtlColor(gfx::Canvas& dc, ui::Window window, int code) {
-  if (!ShowsPicture() && code == ui::CTLCOLOR_DLG && (core::EditionCode == 8 || core::EditionCode == 10))
-    return dialog_brush_;
+  if (!ShowsPicture() && code == ui::CTLCOLOR_DLG && core::CurrentEdition().tablet_dialogs) return dialog_brush_;
   return Dialog::OnCtlColor(dc, window, code);
 }
 
@@ -469,7 +480,7 @@ bool CZQMasterKvrs::OnInitDialog() {
   SetDlgItemText(kNameId, japanese ? "名称" : "Name");
   SetDlgItemText(kColorId, japanese ? "色相" : "Color");
   core::MasterEditMode = 0;
-  const bool editable = core::EditionCode == 10 && core::EditionSubVariant == 1;
+  const bool editable = EditionRules().edit_mode && core::EditionSubVariant == 1;
   GetDlgItem<ui::Window>(kEditModeId).ShowWindow(editable ? ui::SW_SHOW : ui::SW_HIDE);
   GetDlgItem<ui::Window>(kEditModeIndicatorId).ShowWindow(editable ? ui::SW_SHOW : ui::SW_HIDE);
   return true;
@@ -506,12 +517,14 @@ void CZQMasterKvrs::OnPaintKvrs() {
 void CZQMasterKvrs::OnDrawItem(int id, ui::DrawItemStruct& item) {
   if (ShowsPicture()) return;
   gfx::Canvas& dc = *item.hDC;
-  if (brushes_made_ && (core::EditionCode == 8 || core::EditionCode == 9 || core::EditionCode == 10))
+  const core::EditionProfile& edition = core::CurrentEdition();
+  if (brushes_made_ && (edition.tablet_dialogs || EditionRules().grey_brushes))
     dc.FillRect(item.rcItem, button_brush());
   else
     dc.FillSolidRect(item.rcItem, gfx::RGB(240, 240, 240));
   dc.SetBkMode(gfx::TRANSPARENT);
-  dc.SetTextColor(core::EditionCode == 10 ? gfx::RGB(255, 255, 255) : gfx::RGB(0, 0, 0));
+  // Black in every edition but the blue tablet one, whose profile gives white.
+  dc.SetTextColor(ToColour(edition.dialog_colours.button_text));
   gfx::Rect text = item.rcItem;
   dc.DrawText(GetDlgItemText(id), text, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
   const bool pressed = (item.itemState & ui::ODS_SELECTED) != 0;

@@ -7,6 +7,7 @@
 // computed once per opening (the history is read into locals, never into the current work's).
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <span>
@@ -32,8 +33,19 @@ struct CategoryRowColours {
 // The colours of a row: colorant `number` of `category`, or work `number` for category 4.
 CategoryRowColours ComputeCategoryRow(int category, int number);
 
+// What a category picker does in one edition, beside the owner-drawn colours of the tablet
+// editions, which every category picker takes.
+struct CategoryEdition {
+  std::int32_t edition = -1;
+  bool picture_face = false;          // the face is the edition bitmap and the buttons its rectangles
+  bool coded_names = false;           // colorant names open with a three-character code, left out of rows and keys
+  bool grey_brushes = false;          // the grey tablet colours, in an edition without tablet dialogs
+  bool single_colour_column = false;  // a colorant row shows its display block as one column
+  bool edit_mode = false;             // "Edit Mode" is offered when EditionSubVariant is 1
+};
+
 // What the category pickers differ in: template, titles and strip, the picture's click table,
-// the start-up timer, and the brushes and single column of the editions.
+// the start-up timer, and their rules by edition.
 struct CategoryFace {
   const platform::ui::DialogTemplate* dialog_template;
   const char* const (*titles)[6];  // English, Japanese
@@ -45,8 +57,7 @@ struct CategoryFace {
   platform::ui::Point label_at;
   int square_top, square_bottom;
   int square_x[5][2];
-  bool grey_in_edition9;
-  bool single_column_in_edition10;
+  std::span<const CategoryEdition> editions;
 };
 
 class CZQMasterWpx : public PickerBase {
@@ -62,6 +73,9 @@ class CZQMasterWpx : public PickerBase {
  protected:
   CZQMasterWpx(const CategoryFace& face, platform::ui::Window parent);
   int TextColumn() const;
+  // The row of the running edition; the empty row when the picker has none for it.
+  const CategoryEdition& EditionRules() const;
+  bool ShowsPicture() const { return EditionRules().picture_face; }
   void PaintRows(platform::gfx::Canvas& dc, float row_height) override;
   void RowCommand(int row) override;
   void PaintStrip();

@@ -6,11 +6,14 @@
 
 #include "core/data/edition.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/edition_profile.h"
 #include "core/data/work_tables.h"
 #include "gui/colourtools/characteristics_dialog.h"
+#include "gui/common/edition_colours.h"
 #include "gui/pickers/work_deletion.h"
 #include "instruments/byk_micro_tri.h"
 #include "instruments/byk_multi.h"
+#include "instruments/model_traits.h"
 #include "platform/text/text.h"
 #include "platform/ui/data_exchange.h"
 
@@ -322,8 +325,32 @@ std::int32_t CZQMasterByk::SendMarks[100] = {};
 
 namespace {
 
-bool IsMicroTri(int model) { return model == 33 || model == 34 || model == 41 || model == 42; }
-bool IsByk3Angle(int model) { return model >= 19 && model <= 21; }
+bool IsMicroTri(int model) { return instruments::TraitsOf(model).family == instruments::ModelFamily::kBykXml; }
+bool IsByk3Angle(int model) { return instruments::TraitsOf(model).family == instruments::ModelFamily::kBykThreeAngle; }
+// The micro tri instruments in their MA68-compatible mode list no -15 degree geometry first.
+bool IsMicroTriMa68(int model) {
+  return IsMicroTri(model) && instruments::TraitsOf(model).layout == instruments::GeometryLayout::kMa68;
+}
+
+// What CZQMasterByk does in one edition beside the tablet editions' owner-drawn colours.
+struct BykEdition {
+  std::int32_t edition = -1;
+  bool grey_brushes = false;               // the grey tablet colours, in an edition without tablet dialogs
+  bool hides_instrument_commands = false;  // "Send to Instrument" and "Delete Instrument Memory" hidden
+  bool control_colours = false;            // its controls' text and background colours
+  core::Rgb control_text = {}, control_background = {};
+};
+constexpr BykEdition kBykEditions[] = {
+    {.edition = 5, .grey_brushes = true, .hides_instrument_commands = true},
+    {.edition = 8, .control_colours = true, .control_text = {255, 255, 255}, .control_background = {105, 105, 105}},
+    {.edition = 10, .control_colours = true, .control_text = {0, 0, 0}, .control_background = {240, 240, 240}},
+};
+const BykEdition& BykEditionRules() {
+  static constexpr BykEdition kNoRules{};
+  for (const BykEdition& row : kBykEditions)
+    if (row.edition == core::EditionCode) return row;
+  return kNoRules;
+}
 // The rows' mark covers works 0..99, the ones the sending scans.
 constexpr int kMarkedEntries = 100;
 
@@ -358,16 +385,14 @@ bool CZQMasterByk::OnInitDialog() {
   OpenPicker(std::clamp(count, 0, static_cast<int>(core::kWorkCount)));
   if (list_.EntryCount <= kBykFace.rows) scroll_.ShowWindow(ui::SW_HIDE);
   std::fill(std::begin(SendMarks), std::end(SendMarks), 0);
-  const int edition = core::EditionCode;
-  has_brushes_ = edition == 5 || edition == 8 || edition == 10;
-  if (edition == 10) {
-    dialog_brush_ = gfx::Brush::Solid(gfx::RGB(233, 239, 244));
-    button_brush_ = gfx::Brush::Solid(gfx::RGB(77, 124, 168));
-  } else {
-    dialog_brush_ = gfx::Brush::Solid(gfx::RGB(105, 105, 105));
-    button_brush_ = gfx::Brush::Solid(gfx::RGB(240, 240, 240));
-  }
-  if (edition == 5) {
+  const core::EditionProfile& edition = core::CurrentEdition();
+  const BykEdition& rules = BykEditionRules();
+  has_brushes_ = edition.tablet_dialogs || rules.grey_brushes;
+  const core::OwnerDrawColours& colours =
+      edition.tablet_dialogs ? edition.dialog_colours : core::edition_detail::kGreyTablet;
+  dialog_brush_ = gfx::Brush::Solid(ToColour(colours.background));
+  button_brush_ = gfx::Brush::Solid(ToColour(colours.button_face));
+  if (rules.hides_instrument_commands) {
     GetDlgItem<ui::Window>(kSendToInstrumentId).ShowWindow(ui::SW_HIDE);
     GetDlgItem<ui::Window>(kDeleteInstrumentMemoryId).ShowWindow(ui::SW_HIDE);
   }
@@ -389,7 +414,7 @@ bool CZQMasterByk::SwatchOf(int entry, Swatch& swatch) const {
   const int kind = Kind();
   if (entry < 0 || kind == core::kMasterPickConvert) return false;
   const int model = core::CurrentInstrumentModel;
-  swatch = pickers::SwatchOf(kind, entry, model == 34 || model == 42 ? 0 : 1);
+  swatch = pickers::SwatchOf(kind, entry, IsMicroTriMa68(model) ? 0 : 1);
   return kind == core::kMasterPickMeasure || swatch.has_data;
 }
 
@@ -453,12 +478,9 @@ void CZQMasterByk::OnDeleteInstrumentMemory() {
 gfx::Brush CZQMasterByk::OnCtlColor(gfx::Canvas& dc, ui::Window window, int code) {
   if (!has_brushes_) return Dialog::OnCtlColor(dc, window, code);
   if (code == ui::CTLCOLOR_DLG) return dialog_brush_;
-  if (core::EditionCode == 8) {
-    dc.SetTextColor(gfx::RGB(255, 255, 255));
-    dc.SetBkColor(gfx::RGB(105, 105, 105));
-  } else if (core::EditionCode == 10) {
-    dc.SetTextColor(gfx::RGB(0, 0, 0));
-    dc.SetBkColor(gfx::RGB(240, 240, 240));
+  if (const BykEdition& rules = BykEditionRules(); rules.control_colours) {
+    dc.SetTextColor(ToColour(rules.control_text));
+    dc.SetBkColor(ToColour(rules.control_background));
   }
   return Dialog::OnCtlColor(dc, window, code);
 }
@@ -467,8 +489,8 @@ void CZQMasterByk::OnDrawItem(int id, ui::DrawItemStruct& item) {
   gfx::Canvas& dc = *item.hDC;
   dc.FillRect(item.rcItem, has_brushes_ ? button_brush_ : gfx::Brush::Solid(gfx::RGB(240, 240, 240)));
   dc.SetBkMode(gfx::TRANSPARENT);
-  if (core::EditionCode == 8) dc.SetTextColor(gfx::RGB(0, 0, 0));
-  if (core::EditionCode == 10) dc.SetTextColor(gfx::RGB(255, 255, 255));
+  if (const core::EditionProfile& edition = core::CurrentEdition(); edition.tablet_dialogs)
+    dc.SetTextColor(ToColour(edition.dialog_colours.button_text));
   gfx::Rect text_rect = item.rcItem;
   dc.DrawText(GetDlgItemText(id), text_rect, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
   // Raised edge; sunken while a focused button is pressed, then the focus frame.
@@ -642,9 +664,10 @@ std::string RdPicturePath(int edition, int model, int language) {
   static constexpr const char* kSuffix[11] = {"ENG", "ENG", "ENG", "ENG", "SPA", "JPN",
                                               "KOR", "RUS", "TUR", "CHI", "ALB"};
   const char* suffix = language >= 0 && language <= 10 ? kSuffix[language] : "ENG";
-  if (edition == 5 || edition == 13)
+  const core::EditionProfile& profile = core::ProfileFor(edition);
+  if (profile.eight_language_layout != core::EightLanguageLayout::kNone)
     return std::string("C:\\Corvane\\TL_RDM\\") + (IsMicroTri(model) ? "LISTM_" : "LIST_") + suffix + ".bmp";
-  if (edition == 8 || edition == 10) return "C:\\Corvane\\TL_STD\\LIST_ENG.bmp";
+  if (profile.tablet_dialogs) return "C:\\Corvane\\TL_STD\\LIST_ENG.bmp";
   return {};
 }
 
@@ -666,7 +689,8 @@ bool CZQMasterRd::OnInitDialog() {
 }
 
 gfx::Font CZQMasterRd::GridFont(float) const {
-  if (core::EditionCode == 5 || core::EditionCode == 13)
+  // The eight-language editions write the work names in the Korean face.
+  if (core::CurrentEdition().eight_language_layout != core::EightLanguageLayout::kNone)
     return gfx::Font::Create(18, 12, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::HANGUL_CHARSET, "Dotumche");
   return gfx::Font::Create(18, 12, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
 }

@@ -15,6 +15,7 @@
 #include "core/data/state/calc_launch_state.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
+#include "instruments/model_traits.h"
 #include "platform/text/text.h"
 
 namespace gui::pickers {
@@ -333,10 +334,7 @@ int FlopTableOffset() {
   return core::MeasureConditions.GeometryCount > 5 && minus_fifteen_first ? 1 : 0;
 }
 
-int MinusFifteenOffset() {
-  const int model = core::CurrentInstrumentModel;
-  return model == 12 || model == 15 || model == 16 || model == 17 ? 1 : 0;
-}
+int MinusFifteenOffset() { return instruments::FirstStandardGeometry(core::CurrentInstrumentModel); }
 
 bool EntryHasColour(int kind, int entry) {
   if (kind == core::kMasterPickConvert || kind == core::kMasterPickMeasure) return false;

@@ -228,7 +228,8 @@ void CompactMeasureDialog::AverageReadings() {
        .slot_textures = edition_.average_textures ? core::SlotTextureValues : nullptr,
        .deviations = edition_.deviations,
        .deviation_columns = edition_.deviation_columns,
-       .reject_farthest_of_four = edition_.reject_for_model_10 && core::CurrentInstrumentModel == 10});
+       .reject_farthest_of_four =
+           edition_.rejects_farthest && instruments::RejectsFarthestOfFour(core::CurrentInstrumentModel)});
 }
 
 void CompactMeasureDialog::OnOK() {

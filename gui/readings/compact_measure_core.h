@@ -90,10 +90,10 @@ class CompactMeasureDialog : public platform::ui::Dialog {
     std::int32_t* slot_flags;
     double* deviations;
     int deviation_columns;
-    bool calculation_bands;    // the calculation range's band count, else the measurement range's
-    bool reject_for_model_10;  // the farthest of four readings left out of the mean
-    bool close_xml_on_end;     // OK and RETURN close the XML instruments' connection first
-    bool average_textures;     // the result's texture values become the slots' mean
+    bool calculation_bands;  // the calculation range's band count, else the measurement range's
+    bool rejects_farthest;   // for an instrument that asks for it, the farthest of four readings left out of the mean
+    bool close_xml_on_end;   // OK and RETURN close the XML instruments' connection first
+    bool average_textures;   // the result's texture values become the slots' mean
   };
 
   CompactMeasureDialog(const platform::ui::DialogTemplate& dialog_template, instruments::MemoryFamily family,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -52,6 +53,31 @@ constexpr auto kControls =
                  }));
 constexpr ui::DialogTemplate kTemplate{
     kCompactRdDialogId, "", 428, 300, "Arial", 10, ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU, kControls};
+
+// What the dialog does for one model beside the family it reads through.
+enum class MemoryClear : std::uint8_t { kNone, kBykMac, kBykXml };
+struct RdModel {
+  int model = -1;
+  const char* face_stem = "TARGET COLOR_";  // the eight-language edition's standard face
+  const char* tablet_face = "";             // the tablet editions' face ("" none)
+  bool list_loads_numbered = false;         // the instrument lists nothing: the list region loads the numbered reading
+  bool reads_byk_mac = false;               // readings come through the BYK-mac routines
+  MemoryClear clear = MemoryClear::kNone;   // what clears the instrument's memory from here
+};
+constexpr RdModel kRdModels[] = {
+    {.model = 12, .tablet_face = "C:\\Corvane\\TL_STD\\MEASURE COLOR_MAC_ENG.BMP"},
+    {.model = 19, .tablet_face = "C:\\Corvane\\TL_STD\\MEASURE COLOR_ENG.BMP"},
+    {.model = 20, .list_loads_numbered = true, .reads_byk_mac = true, .clear = MemoryClear::kBykMac},
+    {.model = 21, .list_loads_numbered = true},
+    {.model = 34, .face_stem = "TARGET COLORM_", .clear = MemoryClear::kBykXml},
+    {.model = 42, .face_stem = "TARGET COLORE_", .clear = MemoryClear::kBykXml},
+};
+const RdModel& RdModelRules(int model) {
+  static constexpr RdModel kOtherModel{};
+  for (const RdModel& row : kRdModels)
+    if (row.model == model) return row;
+  return kOtherModel;
+}
 
 bool EffectModel(int model) { return instruments::TraitsOf(model).texture == instruments::TextureFigures::kTriEffect; }
 
@@ -131,14 +157,9 @@ std::string CompactRdFacePath(int edition, int model, int language) {
     static const std::array<const char*, 11> kSuffixes = {"ENG", "ENG", "ENG", "ENG", "SPA", "JPN",
                                                           "KOR", "RUS", "TUR", "CHI", "ALB"};
     const char* suffix = language >= 0 && language < 11 ? kSuffixes[language] : "ENG";
-    const char* stem = model == 34 ? "TARGET COLORM_" : model == 42 ? "TARGET COLORE_" : "TARGET COLOR_";
-    return std::string("C:\\Corvane\\TL_RDM\\") + stem + suffix + ".BMP";
+    return std::string("C:\\Corvane\\TL_RDM\\") + RdModelRules(model).face_stem + suffix + ".BMP";
   }
-  if (profile.tablet_dialogs) {
-    if (model == 12) return "C:\\Corvane\\TL_STD\\MEASURE COLOR_MAC_ENG.BMP";
-    if (model == 19) return "C:\\Corvane\\TL_STD\\MEASURE COLOR_ENG.BMP";
-    return {};
-  }
+  if (profile.tablet_dialogs) return RdModelRules(model).tablet_face;
   if (profile.eight_language_layout == core::EightLanguageLayout::kPlant)
     return language == 6 ? "C:\\Corvane\\TL_RDM\\TARGET COLOR2_KOR.BMP" : "C:\\Corvane\\TL_RDM\\TARGET COLOR2_ENG.BMP";
   return {};
@@ -197,7 +218,7 @@ void CZQMeasureDlgRd::OnLButtonUp(unsigned, ui::Point pt) {
   const int model = core::CurrentInstrumentModel;
   int action = HitArea(kRegions, pt);
   // The three-angle instruments list nothing: their list button loads the numbered reading.
-  if (action == kList && (model == 20 || model == 21)) action = kLoadNumbered;
+  if (action == kList && RdModelRules(model).list_loads_numbered) action = kLoadNumbered;
   switch (action) {
     case kLoadLast:
       LoadLastReading();
@@ -258,7 +279,7 @@ void CZQMeasureDlgRd::ReadIntoSlot0(bool numbered) {
   if (auto dc = GetDC()) DrawStatusPanel(*dc);
   const int model = core::CurrentInstrumentModel;
   int result = 0;
-  if (model == 20)
+  if (RdModelRules(model).reads_byk_mac)
     result = numbered ? instruments::BykMacMeasure(0, core::RdReadingNumber) : instruments::BykMacMeasure(-2, 0);
   else if (BykXmlModel(model))
     result = instruments::MeasureBykXml(0, numbered ? core::RdReadingNumber : 0);
@@ -327,9 +348,10 @@ void CZQMeasureDlgRd::DeleteInstrumentMemory() {
   core::RdLoadStatus = 2;
   if (auto dc = GetDC()) DrawStatusPanel(*dc);
   const int model = core::CurrentInstrumentModel;
-  // Only models 20, 34 and 42 take a clear command; what was not cleared is not reported so.
-  if (model == 20 || model == 34 || model == 42) {
-    const int r = model == 20 ? instruments::BykMacClearMemory() : instruments::BykXmlDeleteAllMeasurements();
+  // Only some instruments take a clear command; what was not cleared is not reported so.
+  if (const MemoryClear clear = RdModelRules(model).clear; clear != MemoryClear::kNone) {
+    const int r =
+        clear == MemoryClear::kBykMac ? instruments::BykMacClearMemory() : instruments::BykXmlDeleteAllMeasurements();
     if (r == 0) {
       ClearData();
       MessageBox("Spectrophotometer Memory Clear Completed.");

@@ -8,6 +8,7 @@
 #include "core/data/state/measured_lists.h"
 #include "core/data/state/measurement_exchange.h"
 #include "gui/readings/identifier_panels.h"
+#include "instruments/model_traits.h"
 #include "platform/text/text.h"
 #include "platform/ui/data_exchange.h"
 
@@ -188,9 +189,9 @@ void CInputID::PaintAll() {
   paint(kInputIdGraphId, [&](gfx::Canvas& dc, gfx::Size s) { id_panels::PaintSpectralGraph(dc, s, curves); });
   const bool image_delete = toggles_[id_panels::kImageDelete] != 0;
   paint(kInputIdImageId, [&](gfx::Canvas& dc, gfx::Size s) {
-    if (core::CurrentInstrumentModel == 43)
+    if (instruments::DeliversBispectralMatrix(core::CurrentInstrumentModel))
       id_panels::PaintGuideMap(dc, s, core::MeasurementAreas.Gonio, image_delete);
-    else if (core::CurrentInstrumentModel == 44)
+    else if (instruments::DeliversSurfaceMaps(core::CurrentInstrumentModel))
       id_panels::PaintProfilerMap(dc, s, core::MeasurementAreas.Surface, image_delete);
     else
       id_panels::PaintImagePanel(dc, s, core::MeasureConditions.MeasureType, previews_,

@@ -195,8 +195,8 @@ void CMeasureData::PaintRow(ui::Window box, int index, const codec::MeasureSetSu
   else if (s.lab[0][0] != 0.0f)
     graphs::PaintFlakeImage(box, layout, spectra, xyz, 1, 0);
 
-  const int model = s.instrument > 0 ? s.instrument : core::CurrentInstrumentModel;
-  if (model == 44) {
+  const int model = s.instrument > instruments::kUnrecordedModel ? s.instrument : core::CurrentInstrumentModel;
+  if (instruments::DeliversSurfaceMaps(model)) {
     // The profiler's maps are in companion 4: the row reads a 140 x 55 cut of each.
     const std::string companion = core::CompanionPath(SetPath(), "mdat4");
     platform::fs::RecordFile file;
@@ -225,7 +225,8 @@ void CMeasureData::PaintRow(ui::Window box, int index, const codec::MeasureSetSu
     const std::span<const int> carried = core::MeasureTypeViews(core::MeasureConditions.MeasureType);
     int views[4] = {-1, -1, -1, -1};
     std::copy(carried.begin(), carried.end(), views);
-    const bool wide = model >= 41;
+    // The image-store instruments take two double-width pictures.
+    const bool wide = instruments::TraitsOf(model).images == instruments::InstrumentImages::kImageStores;
     for (int k = 0; k < 4; ++k) {
       if (views[k] < 0 || (wide && (k == 1 || k == 3))) continue;
       gfx::Image image;
@@ -249,7 +250,7 @@ void CMeasureData::PaintRow(ui::Window box, int index, const codec::MeasureSetSu
       dc.FillSolidRect(100 + 35 * g, 5, 35, 55, gfx::RGB(rgb[0], rgb[1], rgb[2]));
     }
   }
-  if (model != 0) {
+  if (model != instruments::kUnrecordedModel) {
     dc.SetBkColor(gfx::RGB(0, 0, 0));
     dc.SetTextColor(gfx::RGB(100, 200, 200));
     dc.TextOut(700, 50, "SP:" + std::string(instruments::InstrumentModelName(model)));  // an unknown model names none

@@ -263,5 +263,23 @@ TEST(ModelTraits, DownloadModels) {
   }
 }
 
+// Each rule over every model and a few outside the table, against the models it is written for.
+TEST(ModelTraits, RulesOfSingleModels) {
+  struct Rule {
+    const char* name;
+    std::function<int(int)> read;
+    std::set<int> models;  // read gives 1 for these, 0 for every other model
+  };
+  const std::vector<Rule> rules{
+      {"FirstStandardGeometry", FirstStandardGeometry, {12, 15, 16, 17}},
+      {"ColourViewFirstGeometry", ColourViewFirstGeometry, {12, 15, 16, 17, 19}},
+      {"RejectsFarthestOfFour", [](int m) { return RejectsFarthestOfFour(m) ? 1 : 0; }, {10}},
+  };
+  for (const Rule& rule : rules)
+    for (int m = -1; m <= kInstrumentModelCount; ++m)
+      EXPECT_EQ(rule.read(m), rule.models.count(m) ? 1 : 0) << rule.name << ", model " << m;
+  EXPECT_EQ(InstrumentModelName(kUnrecordedModel), "X-Rite MA-68II");
+}
+
 }  // namespace
 }  // namespace instruments

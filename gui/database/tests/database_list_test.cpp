@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data/edition.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/hit_load_state.h"
 #include "core/data/state/measured_lists.h"
@@ -186,6 +187,41 @@ TEST_F(DatabaseListTest, CompactListKeepsRecordingOrderAndItsOwnRules) {
     EXPECT_TRUE(d.Screenshot("database_list_compact.png"));
     d.Click(kReturn);
   });
+}
+
+// The eight-language edition hides the maintenance commands; the touch edition shows its user
+// data with fewer commands, and only there does the compact window's button invert the marks.
+TEST_F(DatabaseListTest, EditionFacesOfTheLists) {
+  const struct {
+    int edition;
+    bool maintenance, export_text;
+    const char* title;
+    bool inverts;
+  } cases[] = {
+      {0, true, true, "", false}, {5, false, true, "", false}, {3, false, false, "User Data Search Result", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.edition);
+    core::EditionCode = c.edition;
+    CDBDisp full;
+    testkit::RunModal(full, [&](testkit::Driver& d) {
+      for (int id : {kAccuracy, kDataCheck, kChangeActivation}) EXPECT_EQ(d.Visible(id), c.maintenance) << id;
+      EXPECT_EQ(d.Visible(kDeleteAll), c.edition != 5);
+      EXPECT_EQ(d.Visible(kExportText), c.export_text);
+      if (*c.title) {
+        EXPECT_EQ(full.GetWindowText(), c.title);
+      }
+      d.Click(kReturn);
+    });
+    database::CloseHitList();
+    DBDispLite compact;
+    testkit::RunModal(compact, [&](testkit::Driver& d) {
+      d.Click(kChangeActivationAll);
+      EXPECT_EQ(database::MarkedHits().size(), c.inverts ? 10u : 0u);
+      d.Click(kReturn);
+    });
+    database::CloseHitList();
+  }
+  core::EditionCode = core::kDefaultEditionCode;
 }
 
 TEST_F(DatabaseListTest, ExportDialogWorksOnCopiesAndResets) {

@@ -152,6 +152,46 @@ TEST_F(CategoryPicker, WorkRowsReadTrialsWithoutTouchingTheCurrentHistory) {
   core::HistoryTable[0] = core::HistoryRecord{};
 }
 
+// The tablet editions paint the dialog and the owner-drawn buttons in their colours; the
+// simulation picker also takes the grey button face in the start-menu edition, but keeps its
+// dialog background there, as every other edition does.
+TEST_F(CategoryPicker, OwnerDrawnColoursByEdition) {
+  constexpr gfx::Color kGrey = gfx::RGB(105, 105, 105), kBlue = gfx::RGB(233, 239, 244);
+  const struct {
+    int edition;
+    bool tablet_background;
+    gfx::Color background, button_face;
+  } cases[] = {{8, true, kGrey, gfx::RGB(240, 240, 240)},
+               {10, true, kBlue, gfx::RGB(77, 124, 168)},
+               {9, false, {}, gfx::RGB(240, 240, 240)},
+               {0, false, {}, gfx::RGB(240, 240, 240)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.edition);
+    core::EditionCode = c.edition;
+    core::MasterPickerArgs.Kind = kCategoryAll;
+    CZQMasterKvrs kvrs;
+    testkit::RunModal(kvrs, [&](testkit::Driver& d) {
+      const gfx::Rect client = kvrs.GetClientRect();
+      const gfx::Color background = d.Pixel(client.right - 4, client.bottom / 2);
+      if (c.tablet_background)
+        EXPECT_EQ(background, c.background);
+      else
+        EXPECT_TRUE(background != kGrey && background != kBlue);
+      EXPECT_EQ(d.Pixel(ui::IDOK, 4, 4), c.button_face);
+      d.Click(ui::IDCANCEL);
+    });
+    CZQMasterWpx wpx;
+    testkit::RunModal(wpx, [&](testkit::Driver& d) {
+      const gfx::Color background = d.Pixel(wpx.GetClientRect().right - 4, 4);
+      if (c.tablet_background)
+        EXPECT_EQ(background, c.background);
+      else
+        EXPECT_TRUE(background != kGrey && background != kBlue);
+      d.Escape();
+    });
+  }
+}
+
 class KvrsPicker : public CategoryPicker {
  protected:
   void SetUp() override {

@@ -219,6 +219,37 @@ TEST_F(BykPicker, SendsTheMarkedWorkNamesInWorkOrderAndRefusesMoreThanTwenty) {
   EXPECT_EQ(texts[3], "Total Selected Number is more than 20.");
 }
 
+// The eight-language edition takes the grey colours without the instrument commands; the
+// tablet editions their own colours; any other edition the system's.
+TEST_F(BykPicker, EditionColoursAndInstrumentCommands) {
+  constexpr gfx::Color kGrey = gfx::RGB(105, 105, 105), kBlue = gfx::RGB(233, 239, 244);
+  const struct {
+    int edition;
+    gfx::Color background, button_face;
+    bool commands;
+  } cases[] = {{5, kGrey, gfx::RGB(240, 240, 240), false},
+               {8, kGrey, gfx::RGB(240, 240, 240), true},
+               {10, kBlue, gfx::RGB(77, 124, 168), true},
+               {0, {}, gfx::RGB(240, 240, 240), true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.edition);
+    core::EditionCode = c.edition;
+    core::MasterPickerArgs.Kind = core::kMasterPickTarget;
+    CZQMasterByk picker;
+    testkit::RunModal(picker, [&](testkit::Driver& d) {
+      const gfx::Color background = d.Pixel(picker.GetClientRect().right - 2, 4);
+      if (c.edition == 0)
+        EXPECT_TRUE(background != kGrey && background != kBlue);
+      else
+        EXPECT_EQ(background, c.background);
+      EXPECT_EQ(d.Pixel(ui::IDCANCEL, 4, 4), c.button_face);
+      EXPECT_EQ(d.Visible(kSendToInstrumentId), c.commands);
+      EXPECT_EQ(d.Visible(kDeleteInstrumentMemoryId), c.commands);
+      d.Click(ui::IDCANCEL);
+    });
+  }
+}
+
 TEST_F(BykPicker, ShortListsShowEmptyRowsThatPickNothing) {
   core::MeasureMemoryList.Count = 3;
   for (int r = 0; r < 3; ++r) {

@@ -97,10 +97,21 @@ TEST_F(RdPicker, SelectModeMarksWorksAndDeletionKeepsTheShownWork) {
 }
 
 TEST_F(RdPicker, PictureRectanglesPickSortAndSendOnlyForTheMicroTri) {
-  EXPECT_EQ(RdPicturePath(5, 33, 5), "C:\\Corvane\\TL_RDM\\LISTM_JPN.bmp");
-  EXPECT_EQ(RdPicturePath(5, 19, 1), "C:\\Corvane\\TL_RDM\\LIST_ENG.bmp");
-  EXPECT_EQ(RdPicturePath(10, 33, 4), "C:\\Corvane\\TL_STD\\LIST_ENG.bmp");
-  EXPECT_EQ(RdPicturePath(3, 33, 0), "");
+  // The eight-language editions by model and language, the tablet editions one picture, the others none.
+  const struct {
+    int edition, model, language;
+    const char* path;
+  } faces[] = {{5, 33, 5, "C:\\Corvane\\TL_RDM\\LISTM_JPN.bmp"},
+               {5, 19, 1, "C:\\Corvane\\TL_RDM\\LIST_ENG.bmp"},
+               {13, 42, 6, "C:\\Corvane\\TL_RDM\\LISTM_KOR.bmp"},
+               {13, 20, 12, "C:\\Corvane\\TL_RDM\\LIST_ENG.bmp"},
+               {10, 33, 4, "C:\\Corvane\\TL_STD\\LIST_ENG.bmp"},
+               {8, 0, 5, "C:\\Corvane\\TL_STD\\LIST_ENG.bmp"},
+               {3, 33, 0, ""},
+               {9, 33, 0, ""},
+               {12, 33, 5, ""}};
+  for (const auto& f : faces)
+    EXPECT_EQ(RdPicturePath(f.edition, f.model, f.language), f.path) << f.edition << " " << f.model;
   testkit::Prompts prompts;
   core::CurrentInstrumentModel = 19;  // a BYK 3-angle: no work list to send
   core::MasterPickerArgs.Kind = core::kMasterPickTarget;

@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/data/edition.h"
 #include "core/data/records/data_paths.h"
@@ -379,6 +383,47 @@ TEST_F(CompactMeasureTest, EightLanguageRegionsFollowTheModel) {
     std::erase(asked, std::string("Init Fail."));
     EXPECT_EQ(asked, c.asks ? std::vector<std::string>{"OK?"} : std::vector<std::string>{})
         << c.model << " at " << c.at.x << "," << c.at.y;
+  }
+}
+
+TEST(CompactRdFace, PictureByEditionModelAndLanguage) {
+  const struct {
+    int edition, model, language;
+    const char* path;
+  } faces[] = {
+      {5, 34, 5, "C:\\Corvane\\TL_RDM\\TARGET COLORM_JPN.BMP"},
+      {5, 42, 6, "C:\\Corvane\\TL_RDM\\TARGET COLORE_KOR.BMP"},
+      {5, 41, 0, "C:\\Corvane\\TL_RDM\\TARGET COLOR_ENG.BMP"},
+      {5, 33, 11, "C:\\Corvane\\TL_RDM\\TARGET COLOR_ENG.BMP"},
+      {8, 12, 5, "C:\\Corvane\\TL_STD\\MEASURE COLOR_MAC_ENG.BMP"},
+      {10, 19, 0, "C:\\Corvane\\TL_STD\\MEASURE COLOR_ENG.BMP"},
+      {10, 34, 0, ""},
+      {13, 34, 6, "C:\\Corvane\\TL_RDM\\TARGET COLOR2_KOR.BMP"},
+      {13, 12, 5, "C:\\Corvane\\TL_RDM\\TARGET COLOR2_ENG.BMP"},
+      {0, 12, 0, ""},
+  };
+  for (const auto& f : faces)
+    EXPECT_EQ(CompactRdFacePath(f.edition, f.model, f.language), f.path) << f.edition << " " << f.model;
+}
+
+// Only the three-angle instrument without the BYK-mac layout and the MA68-compatible micro tri
+// instruments take a memory clear; the others are told so and keep the data.
+TEST_F(CompactMeasureTest, EightLanguageMemoryClearByModel) {
+  constexpr ui::Point kDeleteRegion{690, 270};
+  const std::string kRefused = "This instrument's memory cannot be cleared from here.";
+  for (const auto& [model, clears] :
+       std::vector<std::pair<int, bool>>{{20, true}, {34, true}, {42, true}, {19, false}, {33, false}, {41, false}}) {
+    testkit::Prompts prompts;
+    prompts.Answer(ui::IDYES);
+    core::CurrentInstrumentModel = model;
+    CZQMeasureDlgRd dlg;
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      d.LeftClickAt(kDeleteRegion);
+      d.Escape();
+    });
+    const std::vector<std::string> asked = prompts.Texts();
+    ASSERT_FALSE(asked.empty()) << model;
+    EXPECT_EQ(std::find(asked.begin(), asked.end(), kRefused) == asked.end(), clears) << model;
   }
 }
 
