@@ -1,6 +1,8 @@
 #include "instruments/model_traits.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace instruments {
 namespace {
@@ -125,6 +127,17 @@ bool DrivenByWindow(const ModelTraits& traits, int trigger_mode) {
     default:
       return true;
   }
+}
+
+namespace {
+constexpr int kSparkleModels[] = {12, 41, 42};
+constexpr int kMinus15FirstModels[] = {12, 15, 16, 17};
+}  // namespace
+
+bool DeliversSparkle(int model) { return std::ranges::find(kSparkleModels, model) != std::end(kSparkleModels); }
+
+bool MeasuresMinus15First(int model) {
+  return std::ranges::find(kMinus15FirstModels, model) != std::end(kMinus15FirstModels);
 }
 
 }  // namespace instruments

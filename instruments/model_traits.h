@@ -155,4 +155,12 @@ int GeometryRowCount(int model);
 // that the reader thread has nothing to read for it.
 bool DrivenByWindow(const ModelTraits& traits, int trigger_mode);
 
+// The models that deliver sparkle values: the BYK mac i (12) and the BYK Micro Tri Effect in
+// both layouts (41, 42).
+bool DeliversSparkle(int model);
+
+// The models whose first geometry is -15 degrees, ahead of 15 degrees: the BYK mac i (12) and
+// the MA-98 in its own, in-plane and BYK-compatible modes (15, 16, 17).
+bool MeasuresMinus15First(int model);
+
 }  // namespace instruments
