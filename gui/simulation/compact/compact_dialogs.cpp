@@ -108,14 +108,17 @@ constexpr ui::DialogTemplate kWeighingTemplate{
 const CompactEdition& Edition() { return CompactEditionOf(core::EditionCode); }
 bool ModeArea() { return Edition().mode_area; }
 const instruments::ModelTraits& Model() { return instruments::TraitsOf(core::CurrentInstrumentModel); }
-// The tri-effect models, whose sparkle values the dialogs show beside the colour.
+// The tri-effect models have the shader view, the appearance renderer and the sparkle view.
 bool SparkleModel() { return Model().texture == instruments::TextureFigures::kTriEffect; }
 
 // The same pixels in both dialogs; the tablet dialog has no shader area among its clicks.
 constexpr ClickArea kCompactClicks[] = {
-    {{631, 51, 731, 90}, kAreaMode, ModeArea}, {{744, 664, 858, 713}, kAreaTwo},
-    {{877, 664, 990, 713}, kAreaReset},        {{1010, 664, 1125, 713}, kAreaOk},
-    {{1141, 664, 1255, 713}, kAreaCancel},     {{268, 53, 369, 89}, kAreaShader, SparkleModel},
+    {{631, 51, 731, 90}, kAreaMode, ModeArea},  // only where the edition's face has the button
+    {{744, 664, 858, 713}, kAreaTwo},
+    {{877, 664, 990, 713}, kAreaReset},
+    {{1010, 664, 1125, 713}, kAreaOk},
+    {{1141, 664, 1255, 713}, kAreaCancel},
+    {{268, 53, 369, 89}, kAreaShader, SparkleModel},
 };
 constexpr ClickRect kGraphSwitchArea{3, 7, 353, 639}, kShaderArea{358, 7, 533, 639};
 constexpr ClickRect kImageArea{448, 440, 669, 670};
