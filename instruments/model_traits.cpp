@@ -140,6 +140,7 @@ namespace {
 constexpr int kMinusFifteenModels[] = {12, 15, 16, 17};
 constexpr int kColourViewShiftedModels[] = {12, 15, 16, 17, 19};
 constexpr int kFarthestOfFourModels[] = {10};
+constexpr int kSparkleModels[] = {12, 41, 42};
 
 bool Listed(std::span<const int> models, int model) { return std::ranges::find(models, model) != models.end(); }
 }  // namespace
@@ -150,5 +151,6 @@ bool RejectsFarthestOfFour(int model) { return Listed(kFarthestOfFourModels, mod
 
 bool DeliversBispectralMatrix(int model) { return model == kSpectra2Guide; }
 bool DeliversSurfaceMaps(int model) { return model == kSpectra2Profiler; }
+bool DeliversSparkle(int model) { return Listed(kSparkleModels, model); }
 
 }  // namespace instruments

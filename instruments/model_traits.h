@@ -182,6 +182,10 @@ int ColourViewFirstGeometry(int model);
 // of the mean.
 bool RejectsFarthestOfFour(int model);
 
+// The models that deliver sparkle values: the BYK mac i (12) and the BYK Micro Tri Effect in
+// both layouts (41, 42).
+bool DeliversSparkle(int model);
+
 // The Spectra2 companions' data beside the curves: the Guide's bispectral matrix (43), the
 // Profiler's reflection and height maps (44).
 bool DeliversBispectralMatrix(int model);

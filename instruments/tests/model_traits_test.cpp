@@ -179,6 +179,14 @@ TEST(ModelTraits, TextureFigures) {
   for (int m : {-1, kInstrumentModelCount}) EXPECT_FALSE(ReportsTexture(TraitsOf(m))) << m;
 }
 
+// The simulations and strips ask these of the model number itself.
+TEST(ModelTraits, SparkleAndMinus15FirstModels) {
+  ExpectSet("delivers sparkle", [](const ModelTraits& t) { return DeliversSparkle(t.model); }, {12, 41, 42});
+  ExpectSet("-15 degrees first", [](const ModelTraits& t) { return LeadsWithMinus15Geometry(t.model); },
+            {12, 15, 16, 17});
+  for (int m : {-1, kInstrumentModelCount}) EXPECT_FALSE(DeliversSparkle(m) || LeadsWithMinus15Geometry(m)) << m;
+}
+
 // "OK"/"Return", slot buttons, "Data Load", "Calibration" and "Setting" as one text each:
 // '1' on, '0' off, '-' untouched; "Setting" also 'S' (caption "Setting") and 'V' ("VR File").
 std::string Row(const InstrumentControls& c) {

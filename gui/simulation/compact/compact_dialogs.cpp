@@ -9,7 +9,9 @@
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/dialog_words.h"
 #include "core/data/state/master_picker.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/edition_profile.h"
 #include "core/data/work_tables.h"
 #include "database/exchange/shader_viewer_launch.h"
 #include "engine/recipe/job_fields.h"
@@ -19,6 +21,7 @@
 #include "gui/graphs/flake_painters.h"
 #include "gui/pickers/category_picker.h"
 #include "gui/simulation/compact/compact_painters.h"
+#include "instruments/model_traits.h"
 #include "platform/ui/data_exchange.h"
 
 namespace gui::simulation {
@@ -102,12 +105,15 @@ constexpr ui::DialogTemplate kWeighingTemplate{
     kCompactWeighingDialogId, "", 507, 288, "Meiryo UI", 12, ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU,
     kWeighingControlList};
 
-bool EditionTwelve() { return core::EditionCode == 12; }
-bool SparkleModel() { return core::CurrentInstrumentModel == 41 || core::CurrentInstrumentModel == 42; }
+const CompactEdition& Edition() { return CompactEditionOf(core::EditionCode); }
+bool ModeArea() { return Edition().mode_area; }
+const instruments::ModelTraits& Model() { return instruments::TraitsOf(core::CurrentInstrumentModel); }
+// The tri-effect models have the shader view, the appearance renderer and the sparkle view.
+bool SparkleModel() { return Model().texture == instruments::TextureFigures::kTriEffect; }
 
 // The same pixels in both dialogs; the tablet dialog has no shader area among its clicks.
 constexpr ClickArea kCompactClicks[] = {
-    {{631, 51, 731, 90}, kAreaMode, EditionTwelve},
+    {{631, 51, 731, 90}, kAreaMode, ModeArea},  // only where the edition's face has the button
     {{744, 664, 858, 713}, kAreaTwo},
     {{877, 664, 990, 713}, kAreaReset},
     {{1010, 664, 1125, 713}, kAreaOk},
@@ -146,10 +152,8 @@ void PaintWith(gfx::Canvas& dc, gfx::Size size, void* context) {
 }  // namespace
 
 std::string CompactTitlePath(int edition, int language) {
-  if (edition == 8 || edition == 10) return "C:\\Corvane\\TL_STD\\SIMULATE_ENG.BMP";
-  if (edition == 12)
-    return language == 5 ? "C:\\Corvane\\TL_WPX\\WPX_SIMULATE.BMP" : "C:\\Corvane\\TL_WPX\\WPX_SIMULATE_ENG.BMP";
-  return {};
+  const CompactEdition& row = CompactEditionOf(edition);
+  return std::string(language == 5 ? row.title_japanese : row.title_english);
 }
 
 // --- Shared slot handling.
@@ -251,14 +255,15 @@ void CompactSimulationDialog::DrawAngleDifferenceGraph() {
   const core::CompactSimulationTables& t = core_.tables();
   AngleGraphInput in;
   in.target = &Work().TargetSpectra;
-  const bool stored = (core::EditionCode == 8 && core::TabletSubMode == 0) || (!weighing && core::EditionCode == 10);
+  const bool stored =
+      (Edition().stored_in_tablet_mode && core::TabletSubMode == 0) || (!weighing && Edition().tablet_compares_stored);
   in.trial = stored ? ComparedSpectra() : &t.SimSpectra;
   in.geometries = core::MeasureConditions.GeometryCount;
   in.x_range = weighing ? 1050 : 950;
   in.y_origin = weighing ? 0.323f : 0.31f;
   in.texts =
       weighing ? EditionAngleTexts(core::CurrentLanguage) : TabletAngleTexts(core::CurrentLanguage, core::EditionCode);
-  if (weighing && core_.coat_type() == 3 && Work().SolidCoatKind == 1 && t.OverTwentyFlag == 1 &&
+  if (weighing && core::IsSolid(core_.coat_type()) && Work().SolidCoatKind == 1 && t.OverTwentyFlag == 1 &&
       core::SimulationEditMode == 0 && (core::CurrentLanguage == 0 || core::CurrentLanguage == 5))
     in.warning = core::CurrentLanguage == 5 ? "通常原色20％超過" : "O.P. more than 20%";
   auto paint = [&](gfx::Canvas& dc, gfx::Size size) { PaintAngleDifferenceGraph(dc, size, in); };
@@ -279,7 +284,7 @@ void CompactSimulationDialog::DrawFlakeRows(int frame_id, bool weighing) {
   }
   const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
   // The tablet edition compares the target with the stored colour in a layout of its own.
-  const bool tablet = core::EditionCode == 8 && core::TabletSubMode == 0;
+  const bool tablet = Edition().stored_in_tablet_mode && core::TabletSubMode == 0;
   const int X = weighing || tablet ? 200 : 240, Y = weighing || tablet ? 1800 : 2180;
   const float a = weighing || tablet ? 0.1f : 0.125f;
   const bool edit = core::SimulationEditMode == 1;
@@ -333,6 +338,10 @@ void CompactSimulationDialog::DrawFlakeRows(int frame_id, bool weighing) {
                                 triples, 0, textures, 1, 0);
   };
   const int model = core::CurrentInstrumentModel;
+  // The textures go into the picture for the sparkle models; the weighing dialog's own
+  // prediction only for those in the BYK mac geometries.
+  const bool sparkle = instruments::DeliversSparkle(model);
+  const bool bykmac_sparkle = sparkle && Model().layout != instruments::GeometryLayout::kMa68;
   if (tablet) {
     core::AngleSpectra grey{};
     for (auto& row : grey)
@@ -361,7 +370,7 @@ void CompactSimulationDialog::DrawFlakeRows(int frame_id, bool weighing) {
     } else if (view == 1) {
       fill(0.95f, -20, 0, 180, 780, gfx::RGB(0, 0, 0));
     } else if (view == 2) {
-      appearance(sample, ComparedTexture(), model == 12 || model == 41 || model == 42);
+      appearance(sample, ComparedTexture(), sparkle);
     }
     return;
   }
@@ -389,7 +398,7 @@ void CompactSimulationDialog::DrawFlakeRows(int frame_id, bool weighing) {
   if (weighing && t.ImageViewMode == 2) {
     // What the other views left below the upper row goes first.
     if (auto dc = frame.GetDC()) dc->FillSolidRect(gfx::Rect{0, static_cast<int>(0.5f * h), w, h}, gfx::RGB(0, 0, 0));
-    appearance(t.SimSpectra, t.SimTexture.data(), model == 12 || model == 41);
+    appearance(t.SimSpectra, t.SimTexture.data(), bykmac_sparkle);
     return;
   }
   if (weighing && t.ImageViewMode != 0) return;
@@ -602,7 +611,8 @@ void CZQSimulateByk::OnLButtonDblClk(unsigned, ui::Point pt) {
   if (CompactSimulationCore::CorrectionRunning()) return;
   core::CompactSimulationTables& t = core_.tables();
   if (kGraphSwitchArea.Contains(pt)) {
-    if (core::CurrentInstrumentModel != 41) return;
+    // Only the tri-effect model in the BYK mac geometries has the sparkle graph.
+    if (!SparkleModel() || Model().layout != instruments::GeometryLayout::kBykMac) return;
     t.DiffGraphKind = t.DiffGraphKind == 0 ? 1 : 0;
     DrawDifferenceGraph();
   } else if (kShaderArea.Contains(pt)) {
@@ -618,8 +628,10 @@ void CZQSimulateByk::OnDrawItem(int id, ui::DrawItemStruct& item) {
   const gfx::Rect r = item.rcItem;
   dc.FillSolidRect(r, gfx::RGB(240, 240, 240));
   dc.SetBkMode(gfx::TRANSPARENT);
-  if (core::EditionCode == 8) dc.SetTextColor(gfx::RGB(0, 0, 0));
-  if (core::EditionCode == 10) dc.SetTextColor(gfx::RGB(255, 255, 255));
+  if (const core::EditionProfile& edition = core::CurrentEdition(); edition.tablet_dialogs) {
+    const core::Rgb text = edition.dialog_colours.button_text;
+    dc.SetTextColor(gfx::RGB(text.r, text.g, text.b));
+  }
   gfx::Rect text = r;
   dc.DrawText(GetDlgItemText(id), text, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
   dc.Draw3dRect(r, gfx::RGB(255, 255, 255), gfx::RGB(105, 105, 105));
@@ -698,7 +710,7 @@ void CZQSimulateWpx::PaintAll() {
       title_.Draw(*dc, 0, 0);
     } else {
       const gfx::Rect r = GetClientRect();
-      PaintEditionFace(*dc, gfx::Size{r.right, r.bottom}, EditionTwelve(), SparkleModel());
+      PaintEditionFace(*dc, gfx::Size{r.right, r.bottom}, ModeArea(), SparkleModel());
     }
   }
   DrawAngleDifferenceGraph();

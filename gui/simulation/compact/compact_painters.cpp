@@ -182,7 +182,7 @@ AngleGraphTexts TabletAngleTexts(int language, int edition) {
   if (language == 5) {
     t.scale = "ｽｹｰﾙ:%4.1f";
     t.flop = "⊿ﾌﾛｯﾌﾟ";
-    if (edition == 17) {
+    if (CompactEditionOf(edition).command_file_angle_names) {
       t.names[0] = "正反射", t.names[1] = " 正面 ", t.names[2] = "スカシ";
     } else {
       t.names[0] = "ハイライト", t.names[1] = "チュウカン", t.names[2] = "シェード";
@@ -374,8 +374,9 @@ void PaintSparkleDifferenceGraph(gfx::Canvas& dc, gfx::Size client, const Sparkl
   const char* scale_text = japanese ? "ｽｹｰﾙ:%4.1f" : chinese ? "比例:%4.1f" : "SCALE:%4.1f";
   const char* names[2] = {"FLASH", "FACE "};
   if (japanese) {
-    names[0] = in.edition == 17 ? "正反射" : "ハイライト";
-    names[1] = in.edition == 17 ? " 正面 " : "チュウカン";
+    const bool command_file = CompactEditionOf(in.edition).command_file_angle_names;
+    names[0] = command_file ? "正反射" : "ハイライト";
+    names[1] = command_file ? " 正面 " : "チュウカン";
   } else if (chinese) {
     names[0] = "15°", names[1] = "45°";
   }
@@ -505,11 +506,12 @@ void PaintEditionSparkleGraph(gfx::Canvas& dc, gfx::Size client, const core::Tex
 }
 
 std::string ListedName(const char* name, int edition, bool weighing_dialog) {
-  const bool whole = edition == 8 || edition == 10 || (!weighing_dialog && edition == 17);
+  const CompactEdition& row = CompactEditionOf(edition);
+  const CompactNames names = weighing_dialog ? row.weighing_names : row.tablet_names;
   std::string shown;
-  if (whole)
+  if (names == CompactNames::kWhole)
     shown = name;
-  else if (edition == 12)
+  else if (names == CompactNames::kFromFourth)
     shown = std::strlen(name) > 3 ? name + 3 : "";
   char text[96];
   std::snprintf(text, sizeof text, "%-20s", shown.c_str());
@@ -518,11 +520,13 @@ std::string ListedName(const char* name, int edition, bool weighing_dialog) {
 
 namespace {
 
-// The colorant's reflectance at geometry g as the formula list's strip shows it.
+// The colorant's reflectance at geometry g as the formula list's strip shows it: a solid's
+// absorption colorant by its solid curve (the weighing dialog knows no database slot code).
 const core::Spectrum31& StripSpectrum(int colorant_class, int id, int g, int coat_type, bool edition) {
   switch (colorant_class) {
     case 0: {
-      const bool solid = coat_type == 3 || (!edition && coat_type == 201);
+      const bool solid = core::CoatLayoutOf(coat_type).family == core::CoatFamily::kSolid &&
+                         (core::IsGroupedCoatType(coat_type) || !edition);
       return solid ? core::ClStepSpectraW[id][2][g] : core::ClLevelSpectraW[id][0][g];
     }
     case 1:
@@ -589,10 +593,10 @@ void PaintFormulaList(gfx::Canvas& dc, gfx::Size client, const FormulaListLayout
 
 double ValuePanelScale(int coat_type, double batch_total, double base_batch_total) {
   double s = 100.0;
-  if ((coat_type >= 0 && coat_type <= 3) || coat_type == 200 || coat_type == 201)
+  const int layers = core::CoatLayoutOf(coat_type).layers;
+  if (layers == 1)
     s = batch_total;
-  else if ((coat_type >= 4 && coat_type <= 7) || coat_type == 108 || coat_type == 109 ||
-           (coat_type >= 202 && coat_type <= 205))
+  else if (layers == 2)
     s = base_batch_total;
   return s > 0.0 ? s : 100.0;
 }
@@ -679,6 +683,21 @@ void PaintEditionTitle(gfx::Canvas& dc, gfx::Size client, int mode, int language
   Text(dc, 0, 2, language == 5 ? japanese[mode] : english[mode], gfx::RGB(170, 250, 250));
 }
 
+namespace {
+// The colours of the formula rows by layer and category (absorption, metallic, pearl, flop control).
+using ProgressColours = gfx::Color[2][4];
+constexpr gfx::Color kProgressGrey = gfx::RGB(220, 220, 220);
+constexpr ProgressColours kThreeCoatProgress = {
+    {kProgressGrey, kProgressGrey, kProgressGrey, kProgressGrey},
+    {kProgressGrey, gfx::RGB(180, 220, 180), gfx::RGB(180, 150, 150), gfx::RGB(180, 150, 150)}};
+constexpr gfx::Color kCandyLayer[4] = {kProgressGrey, gfx::RGB(220, 180, 180), gfx::RGB(150, 34, 150),
+                                       gfx::RGB(180, 220, 220)};
+constexpr ProgressColours kCandyProgress = {{kCandyLayer[0], kCandyLayer[1], kCandyLayer[2], kCandyLayer[3]},
+                                            {kCandyLayer[0], kCandyLayer[1], kCandyLayer[2], kCandyLayer[3]}};
+constexpr ProgressColours kOneLayerProgress = {
+    {gfx::RGB(200, 200, 200), gfx::RGB(180, 220, 180), gfx::RGB(180, 220, 220), gfx::RGB(220, 180, 220)}, {}};
+}  // namespace
+
 int ProgressBarEnd(int done, int total) {
   if (total == 0) return 250;
   return 120 + static_cast<int>(static_cast<long long>(done) * 130 / total);
@@ -725,31 +744,20 @@ void PaintCorrectionProgress(gfx::Canvas& dc, gfx::Size client, const ProgressPa
             pass == 0 ? gfx::RGB(220, 240, 240) : gfx::RGB(230, 230, 150));
       }
     while (r <= 16) row(r++, 0, -1, 0.0, gfx::RGB(230, 230, 150));
-  } else if (in.coat_type == 4 || in.coat_type == 5) {
-    const gfx::Color grey = gfx::RGB(220, 220, 220), green = gfx::RGB(180, 220, 180), red = gfx::RGB(180, 150, 150);
-    for (int i = 0; i < 4; ++i) group(2 + i, 0, i, grey);
-    group(6, 3, 0, grey);
-    group(7, 0, 4, grey);
-    group(8, 0, 5, grey);
-    for (int i = 0; i < 3; ++i) group(9 + i, 1, i, green);
-    for (int i = 0; i < 3; ++i) group(12 + i, 2, i, red);
-    group(15, 3, 1, red);
-    group(16, 3, 2, red);
-  } else if (in.coat_type == 6 || in.coat_type == 7) {
-    const gfx::Color grey = gfx::RGB(220, 220, 220), cyan = gfx::RGB(180, 220, 220);
-    for (int i = 0; i < 4; ++i) group(2 + i, 0, i, grey);
-    for (int i = 0; i < 3; ++i) group(6 + i, 1, i, gfx::RGB(220, 180, 180));
-    for (int i = 0; i < 3; ++i) group(9 + i, 2, i, gfx::RGB(150, 34, 150));
-    group(12, 3, 0, cyan);
-    group(13, 3, 1, cyan);
-    group(14, 0, 4, grey);
-    group(15, 0, 5, grey);
-    group(16, 3, 2, cyan);
   } else {
-    for (int i = 0; i < 6; ++i) group(2 + i, 0, i, gfx::RGB(200, 200, 200));
-    for (int i = 0; i < 3; ++i) group(8 + i, 1, i, gfx::RGB(180, 220, 180));
-    for (int i = 0; i < 3; ++i) group(11 + i, 2, i, gfx::RGB(180, 220, 220));
-    for (int i = 0; i < 3; ++i) group(14 + i, 3, i, gfx::RGB(220, 180, 220));
+    // The grouped form layer by layer as the layout orders it (the whole form for a type of one
+    // layer), each category in its layer's colour.
+    const bool layered = core::IsLayeredGrouped(in.coat_type);
+    const core::FormulaBlocks blocks = layered ? core::FormulaLayoutBlocks(in.coat_type) : core::WholeGroupedBlocks();
+    const ProgressColours& colours = core::IsThreeCoat(in.coat_type) ? kThreeCoatProgress
+                                     : core::IsCandy(in.coat_type)   ? kCandyProgress
+                                                                     : kOneLayerProgress;
+    int r = 2;
+    for (int k = 0; k < blocks.count; ++k) {
+      const core::FormulaBlock& block = blocks.block[k];
+      for (int i = block.slots.from; i < block.slots.to; ++i)
+        group(r++, block.category, i, colours[block.layer][block.category]);
+    }
   }
 
   // Stage rows: label, frame, bar and count.
@@ -758,7 +766,7 @@ void PaintCorrectionProgress(gfx::Canvas& dc, gfx::Size client, const ProgressPa
     int pair;  // -1 the overall count
     const char* label[3];
   };
-  const bool three = in.coat_type == 4 || in.coat_type == 5, candy = in.coat_type == 6 || in.coat_type == 7;
+  const bool three = core::IsThreeCoat(in.coat_type), candy = core::IsCandy(in.coat_type);
   const char* absorption[3] = {"Absorption", "ソリッド", "普通顔料"};
   const Stage stages[] = {
       {32, three ? 1 : 0, {absorption[0], absorption[1], absorption[2]}},
@@ -780,7 +788,10 @@ void PaintCorrectionProgress(gfx::Canvas& dc, gfx::Size client, const ProgressPa
     if (s.row == 38 && !three && !candy && !slots) continue;
     const int y = 15 * s.row;
     std::string label = s.label[slots ? 0 : language];
-    if (slots && s.row == 32) label = in.coat_type == 108 ? "Absorption-B" : in.coat_type == 109 ? "Solid       " : "";
+    if (slots && s.row == 32)
+      label = core::IsMultiLayer(in.coat_type)         ? "Absorption-B"
+              : core::IsThreeCoatVariant(in.coat_type) ? "Solid       "
+                                                       : "";
     if (slots && s.row == 38) label = "Absorption-T";
     if (s.row == 40) label = "VUV";
     const bool total = s.pair < 0;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "calc/calc_worker.h"
 #include "calc/calculation_launch.h"
@@ -33,6 +34,7 @@
 #include "engine/recipe/trial_additions.h"
 #include "engine/texture/image_band_prediction.h"
 #include "engine/texture/texture_prediction.h"
+#include "instruments/model_traits.h"
 #include "platform/prompt/prompt.h"
 
 namespace gui::simulation {
@@ -361,7 +363,11 @@ void DefaultPredict(core::CompactSimulationTables& t, int coat_type, const Compa
   } else {
     return;
   }
-  const bool texture = policy.weighing ? core::TextureKind == 3 : core::CurrentInstrumentModel == 12;
+  // The tablet dialog predicts texture for the one sparkle model that reports the full figures.
+  const int model = core::CurrentInstrumentModel;
+  const bool texture = policy.weighing ? core::TextureKind == 3
+                                       : instruments::DeliversSparkle(model) &&
+                                             instruments::TraitsOf(model).texture == instruments::TextureFigures::kFull;
   if (!texture) return;
   core::TextureValues* out[3] = {&t.SimTexture, &t.SimTextureWhite, &t.SimTextureBlack};
   // Texture, as the formulation predicts it, over the measured substrate itself.
@@ -411,13 +417,13 @@ bool CompactSimulationCore::TwoLayers(bool for_store) const {
     return !(r == 0 || r == 1);
   }
   if (policy_.weighing && !for_store) return !core::IsSingleLayerGrouped(c);
-  return core::CoatLayoutOf(c).layers == 2 && (policy_.weighing ? c <= 109 : true);
+  return core::CoatLayoutOf(c).layers == 2 && (core::IsGroupedCoatType(c) || IsSlotForm(c, policy_));
 }
 
 std::string CompactSimulationCore::Format(double v) const {
   const char* format = "%7.1f";
   if (policy_.weighing) {
-    format = core::EditionCode == 12 ? "%7.2f" : "%7.1f";
+    format = CompactEditionOf(core::EditionCode).amount_format;
   } else {
     const int d = core::CurrentWeightDecimals;
     format = d == 1 ? "%7.2f" : d == 2 ? "%7.3f" : "%7.1f";
@@ -430,7 +436,7 @@ std::string CompactSimulationCore::Format(double v) const {
 std::string CompactSimulationCore::CompareFormat(double v) const {
   if (!policy_.weighing) return Format(v);
   char text[64];
-  std::snprintf(text, sizeof text, core::EditionCode == 0 ? "%7.1f" : "%7.2f", v);
+  std::snprintf(text, sizeof text, CompactEditionOf(core::EditionCode).compare_format, v);
   return text;
 }
 
@@ -710,7 +716,7 @@ void CompactSimulationCore::RecomputePrediction() {
   BuildEngineFormula();
   predict_(t_, coat_type_, policy_, core::SimulationEditMode);
   t_.OverTwentyFlag = 0;
-  if (policy_.weighing && coat_type_ == 3 && Work().SolidCoatKind == 1) {
+  if (policy_.weighing && core::IsSolid(coat_type_) && Work().SolidCoatKind == 1) {
     const core::GroupedFormula& f = t_.SimGrouped;
     engine::SlotListSums sums{};
     std::int32_t a[6], m[3], p[3], fl[3];
@@ -930,7 +936,8 @@ CompactStore CompactSimulationCore::Store() {
 
   // Every check runs before anything is written, so a refusal leaves the record whole.
   if (!simulation && !CheckBasePaintLimit()) return CompactStore::kRefused;
-  if (policy_.weighing && simulation && coat_type_ == 3 && work.SolidCoatKind == 1 && t_.OverTwentyFlag == 1) {
+  if (policy_.weighing && simulation && core::IsSolid(coat_type_) && work.SolidCoatKind == 1 &&
+      t_.OverTwentyFlag == 1) {
     TellEdition("Primary colors other than CL exceed 20%", "CL原色以外の原色が20％を超えています");
     return CompactStore::kRefused;
   }
@@ -1028,20 +1035,18 @@ bool CompactSimulationCore::ClearTrialData() {
 
 // --- Automatic correction.
 
+namespace {
+// The selection's layer mode (the rows of kRule below) by coat family: none and two-coat 0, solid
+// 1, three-coat and its variant 2, candy 3, multi-layer 4, clear over solid 5.
+constexpr int kSelectionMode[] = {0, 0, 1, 2, 3, 4, 2, 5};
+static_assert(std::size(kSelectionMode) == static_cast<std::size_t>(core::CoatFamily::kClearSolid) + 1);
+}  // namespace
+
 void FillCorrectionSelection(int work, int coat_type, std::int32_t (&states)[8][100]) {
   for (auto& row : states) std::fill(std::begin(row), std::end(row), 0);
-  int mode = 0;
-  if (coat_type == 3 || coat_type == 201) {
-    mode = 1;
-  } else if (coat_type == 4 || coat_type == 5 || coat_type == 109 || coat_type == 202) {
-    mode = 2;
-  } else if (coat_type == 6 || coat_type == 7 || coat_type == 203) {
-    mode = 3;
-  } else if (coat_type == 204) {
-    mode = 4;
-  } else if (coat_type == 205) {
-    mode = 5;
-  } else if (coat_type == 108) {
+  int mode = kSelectionMode[static_cast<int>(core::CoatLayoutOf(coat_type).family)];
+  if (core::IsMultiLayer(coat_type)) {
+    // The multi-layer type is treated as one layer until its formula has a top layer.
     int kinds[2] = {};
     const int t = core::CurrentHistoryStep;
     const int r = t >= 0 ? core::CountSlotsByClass(core::kSlotSourceHistory, t, kinds)

@@ -7,8 +7,10 @@
 //
 // Every refusal shows its message through platform::prompt and leaves the formula as it was.
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "core/data/state/compact_simulation_tables.h"
 
@@ -24,6 +26,62 @@ struct CompactPolicy {
 
 inline constexpr CompactPolicy kTabletCompact{false, true, true};
 inline constexpr CompactPolicy kWeighingCompact{true, false, false};
+
+// How the formula list shows a colorant's name: blank, whole, or from its fourth character.
+enum class CompactNames : std::uint8_t { kBlank, kWhole, kFromFourth };
+
+// What the two dialogs do differently by the edition they run in: one row per edition that
+// differs; every other edition takes the default row.
+struct CompactEdition {
+  int edition = -1;
+  CompactNames tablet_names = CompactNames::kBlank;
+  CompactNames weighing_names = CompactNames::kBlank;
+  bool command_file_angle_names = false;  // the Japanese angle names "正反射", " 正面 ", "スカシ"
+  // In tablet sub-mode 0 both dialogs compare the target with the stored colour, in the
+  // tablet window's own flake layout.
+  bool stored_in_tablet_mode = false;
+  bool tablet_compares_stored = false;  // the tablet dialog always compares with the stored colour
+  // The weighing dialog's title picture in English and in Japanese; empty for none.
+  std::string_view title_english = {}, title_japanese = {};
+  bool mode_area = false;  // the weighing dialog's White/Black area acts and its face shows it
+  // The weighing dialog's amount texts, and the texts that tell whether an entered amount changed.
+  const char* amount_format = "%7.1f";
+  const char* compare_format = "%7.2f";
+};
+
+namespace compact_edition_detail {
+inline constexpr std::string_view kTabletTitle = "C:\\Corvane\\TL_STD\\SIMULATE_ENG.BMP";
+inline constexpr CompactEdition kRows[] = {
+    {.edition = 0, .compare_format = "%7.1f"},
+    {.edition = 8,
+     .tablet_names = CompactNames::kWhole,
+     .weighing_names = CompactNames::kWhole,
+     .stored_in_tablet_mode = true,
+     .title_english = kTabletTitle,
+     .title_japanese = kTabletTitle},
+    {.edition = 10,
+     .tablet_names = CompactNames::kWhole,
+     .weighing_names = CompactNames::kWhole,
+     .tablet_compares_stored = true,
+     .title_english = kTabletTitle,
+     .title_japanese = kTabletTitle},
+    {.edition = 12,
+     .tablet_names = CompactNames::kFromFourth,
+     .weighing_names = CompactNames::kFromFourth,
+     .title_english = "C:\\Corvane\\TL_WPX\\WPX_SIMULATE_ENG.BMP",
+     .title_japanese = "C:\\Corvane\\TL_WPX\\WPX_SIMULATE.BMP",
+     .mode_area = true,
+     .amount_format = "%7.2f"},
+    {.edition = 17, .tablet_names = CompactNames::kWhole, .command_file_angle_names = true},
+};
+inline constexpr CompactEdition kOther{};
+}  // namespace compact_edition_detail
+
+constexpr const CompactEdition& CompactEditionOf(int edition) {
+  for (const CompactEdition& row : compact_edition_detail::kRows)
+    if (row.edition == edition) return row;
+  return compact_edition_detail::kOther;
+}
 
 // What an edit did: nothing, a change that the dialog repaints, or a refusal.
 enum class CompactEdit { kNone, kChanged, kRefused };

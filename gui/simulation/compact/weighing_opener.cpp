@@ -75,14 +75,14 @@ std::string WeighingSimulationRefusal() {
 }
 
 bool WeighingFormulaLayered(int coat_type) {
-  if (coat_type == 108) {
+  if (core::IsMultiLayer(coat_type)) {
     int kinds[2] = {};
     const int r = ShownStep() != nullptr
                       ? core::CountSlotsByClass(core::kSlotSourceHistory, core::CurrentHistoryStep, kinds)
                       : core::CountSlotsByClass(core::kSlotSourceOutput, core::CurrentOutput, kinds);
     return !(r == 0 || r == 1);
   }
-  return (coat_type >= 4 && coat_type <= 7) || coat_type == 109;
+  return core::IsLayeredGrouped(coat_type) || core::IsThreeCoatVariant(coat_type);
 }
 
 int RunWeighingSimulation(const std::function<int()>& run) {

@@ -13,8 +13,8 @@ namespace gui::simulation {
 // language 5.
 std::string WeighingSimulationRefusal();
 
-// The shown formula has two layers: coat types 4 to 7 and 109, and 108 when its slot
-// formula's layer structure is not 0 or 1.
+// The shown formula has two layers: the three-coat and candy types and the three-coat variant,
+// and the multi-layer type when its slot formula's layer structure is not 0 or 1.
 bool WeighingFormulaLayered(int coat_type);
 
 // The whole command: refusal (shown through platform::prompt), preparation, `run` (the

@@ -70,7 +70,7 @@ void AppearanceGraphModel::SetPrompts(Confirm confirm, Message message) {
 }
 
 int AppearanceGraphModel::coat_type() const { return Work().CoatType; }
-bool AppearanceGraphModel::slot_form() const { return coat_type() == 108 || coat_type() == 109; }
+bool AppearanceGraphModel::slot_form() const { return core::IsWorkSlotCoatType(coat_type()); }
 
 double AppearanceGraphModel::GroupSumToFirstEmpty(int k) const {
   double sum = 0.0;

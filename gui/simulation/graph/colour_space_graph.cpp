@@ -10,6 +10,7 @@
 #include "core/colour/texture_difference.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/job_fields.h"
@@ -365,7 +366,7 @@ void PaintWorkColourSpaceGraph(gfx::Canvas& dc, gfx::Size size, const SimulatedC
   in.observer = work.Observer;
   in.delta_e_formula = work.Tolerance.DeltaEFormula;
   in.tolerance = &work.Tolerance;
-  in.solid = sample.coat_type == 3;
+  in.solid = core::IsSolid(sample.coat_type);
   in.target_texture = work.TextureValues;
   in.sample_texture = sample.texture;
   in.target_gloss = work.ImageValues[0];

@@ -8,6 +8,7 @@
 #include "core/colour/tristimulus.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/master_picker.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "database/exchange/shader_viewer_launch.h"
@@ -18,6 +19,7 @@
 #include "gui/pickers/colorant_picker.h"
 #include "gui/pickers/master_pickers.h"
 #include "gui/simulation/graph/graph_support.h"
+#include "instruments/model_traits.h"
 #include "platform/text/text.h"
 
 namespace gui::simulation {
@@ -49,8 +51,7 @@ int CoatWiseRowY(int r) { return static_cast<int>(static_cast<float>(r) * kCoatW
 constexpr int kInwardSegments[6][2] = {{4, 3}, {3, 2}, {2, 1}, {1, 0}, {0, 1}, {1, 2}};
 
 void PaintRowStrips(gfx::Canvas& dc, double pitch, int top, const int (&cls)[15], const int (&id)[15]) {
-  const int model = core::CurrentInstrumentModel;
-  const bool leading = model == 12 || model == 15 || model == 16 || model == 17;  // a -15 degree geometry first
+  const bool leading = instruments::LeadsWithMinus15Geometry(core::CurrentInstrumentModel);
   const panels::FormulaStripStyle style{pitch, 4, 30, leading ? 1 : 0, 5, gfx::RGB(0, 0, 0), top, kInwardSegments};
   for (int i = 0; i < 15; ++i)
     if (id[i] >= 0 && id[i] < core::kColorantSlots && cls[i] >= 0 && cls[i] <= 3)
@@ -77,10 +78,10 @@ graphs::FormulaPanelLines CoatWiseFormulaLines(const core::GraphSimulationState&
                                                const int (&entry_of_row)[15], const int (&layer_of_entry)[15]) {
   graphs::FormulaPanelLines panel;
   panel.font_region = core::CurrentCharacterSet;
-  const bool slots = coat_type == 108 || coat_type == 109;
-  if (!slots && (coat_type < 0 || coat_type > 7)) return panel;
+  const bool slots = core::IsWorkSlotCoatType(coat_type);
+  if (!slots && !core::IsGroupedCoatType(coat_type)) return panel;
   const CoatWiseRows rows = RowsOf(s, slots, entry_of_row);
-  const int layer = coat_type <= 3 ? 0 : std::clamp(s.SelectedLayer, 0, 1);
+  const int layer = core::IsSingleLayerGrouped(coat_type) ? 0 : std::clamp(s.SelectedLayer, 0, 1);
   double sums[4] = {};
   bool held[4] = {};
   for (int i = 0; i < 15; ++i) {
@@ -104,8 +105,8 @@ graphs::FormulaPanelLines CoatWiseFormulaLines(const core::GraphSimulationState&
   }
   // A solid shows no effect classes, and its flop-control sum is the white; so is the base
   // layer's single flop-control entry of a three-coat.
-  if (coat_type == 3) held[1] = held[2] = false;
-  const bool white = coat_type == 3 || ((coat_type == 4 || coat_type == 5) && layer == 0);
+  if (core::IsSolid(coat_type)) held[1] = held[2] = false;
+  const bool white = core::IsSolid(coat_type) || (core::IsThreeCoat(coat_type) && layer == 0);
   static constexpr const char* kLabels[4] = {"Absorption     ", "Metallic       ", "Pearl          ",
                                              "Flop Controler "};
   double total = 0.0;
@@ -117,12 +118,18 @@ graphs::FormulaPanelLines CoatWiseFormulaLines(const core::GraphSimulationState&
   }
   panel.lines.push_back({12, CoatWiseRowY(19), kTotalColour, Format("Total          %6.2f", total)});
   panel.lines.push_back({12, CoatWiseRowY(20), kCoatColour, Format("Thickness      %6.2f", s.FilmThickness[layer])});
-  // Three-coat: under the base absorption rows and under the white; candy: under the base.
-  if (coat_type == 4 || coat_type == 5) {
-    panel.rules.push_back({3, -1, CoatWiseRowY(4) - 2, gfx::RGB(80, 80, 80)});
-    panel.rules.push_back({3, -1, CoatWiseRowY(5) - 2, gfx::RGB(150, 150, 150)});
-  } else if (coat_type == 6 || coat_type == 7) {
-    panel.rules.push_back({3, -1, CoatWiseRowY(12) - 2, gfx::RGB(150, 150, 150)});
+  // The layered types: a rule where the top layer's rows begin and, in a three-coat, one under
+  // the base absorption rows, above the white.
+  if (core::IsLayeredGrouped(coat_type)) {
+    const core::FormulaBlocks blocks = core::FormulaLayoutBlocks(coat_type);
+    int base_rows = 0;
+    for (int k = 0; k < blocks.count; ++k)
+      if (blocks.block[k].layer == 0) base_rows += blocks.block[k].slots.to - blocks.block[k].slots.from;
+    if (core::IsThreeCoat(coat_type)) {
+      const core::CoatRange absorption = blocks.block[0].slots;
+      panel.rules.push_back({3, -1, CoatWiseRowY(absorption.to - absorption.from) - 2, gfx::RGB(80, 80, 80)});
+    }
+    panel.rules.push_back({3, -1, CoatWiseRowY(base_rows) - 2, gfx::RGB(150, 150, 150)});
   }
   return panel;
 }
@@ -130,8 +137,8 @@ graphs::FormulaPanelLines CoatWiseFormulaLines(const core::GraphSimulationState&
 void PaintCoatWiseFormulaPanel(gfx::Canvas& dc, gfx::Size client, const core::GraphSimulationState& s, int coat_type,
                                const int (&entry_of_row)[15], const int (&layer_of_entry)[15]) {
   graphs::PaintFormulaPanel(dc, client, CoatWiseFormulaLines(s, coat_type, entry_of_row, layer_of_entry));
-  const bool slots = coat_type == 108 || coat_type == 109;
-  if (!slots && (coat_type < 0 || coat_type > 7)) return;
+  const bool slots = core::IsWorkSlotCoatType(coat_type);
+  if (!slots && !core::IsGroupedCoatType(coat_type)) return;
   const CoatWiseRows rows = RowsOf(s, slots, entry_of_row);
   PaintRowStrips(dc, kCoatWisePitch, 5, rows.cls, rows.id);
 }

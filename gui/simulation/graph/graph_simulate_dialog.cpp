@@ -24,6 +24,7 @@
 #include "gui/simulation/graph/graph_panels.h"
 #include "gui/simulation/graph/graph_support.h"
 #include "gui/simulation/graph/reference_graphs.h"
+#include "instruments/model_traits.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
 #include "platform/ui/data_exchange.h"
@@ -301,7 +302,7 @@ void CZQSimulate2::DrawFormulaPanel() {
   const core::GraphSimulationState& s = model_.state();
   const int coat = model_.coat_type();
   // The grouped forms keep their picture while amounts are edited: it lists the amounts as opened.
-  if (coat >= 0 && coat <= 7 && s.ImageRedraw == 0) return;
+  if (core::IsGroupedCoatType(coat) && s.ImageRedraw == 0) return;
   ui::Window frame = GetDlgItem(kFormulaFrame);
   auto dc = frame.GetDC();
   if (!dc) return;
@@ -336,8 +337,9 @@ void CZQSimulate2::PaintImagePanel() {
   if (s.ImageGraphOn == 1) {
     core::TextureValues target{};
     std::copy(std::begin(work.TextureValues), std::end(work.TextureValues), target.begin());
-    const int model = core::CurrentInstrumentModel;
-    PaintTextureChart(*dc, {r.right, r.bottom}, target, s.SimTexture, model == 12 || model == 13, s.ImageRedraw == 1);
+    // The models that report the full texture figures have the 75 degree values.
+    const bool full = instruments::TraitsOf(core::CurrentInstrumentModel).texture == instruments::TextureFigures::kFull;
+    PaintTextureChart(*dc, {r.right, r.bottom}, target, s.SimTexture, full, s.ImageRedraw == 1);
   } else if (s.ImageGraphOn == 0) {
     graphs::ImageBandPanelInput in;
     const core::GraphImageBands* bands[3] = {&s.SimImageBands, &s.SimImageBandsOnWhite, &s.SimImageBandsOnBlack};

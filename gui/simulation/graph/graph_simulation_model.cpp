@@ -34,6 +34,11 @@ core::HistoryRecord* HistoryAt(int t) { return t >= 0 && t < core::kHistorySteps
 
 float Thickness(float stored) { return stored == 0.0f ? 20.0f : stored; }
 
+// Whether the layer of a grouped type holds colorants of class `cls` (0 absorption .. 3 flop control).
+bool LayerHoldsClass(int coat_type, int layer, int cls) {
+  return !core::CoatLayoutOf(coat_type).layer[layer].kinds[cls].Empty();
+}
+
 }  // namespace
 
 GraphSimulationModel::GraphSimulationModel(int coat_type, core::GraphSimulationState& state)
@@ -44,15 +49,15 @@ void GraphSimulationModel::SetPrompts(Confirm confirm, Message message) {
   message_ = std::move(message);
 }
 
-bool GraphSimulationModel::slot_form() const { return coat_type_ == 108 || coat_type_ == 109; }
-bool GraphSimulationModel::grouped_form() const { return coat_type_ >= 0 && coat_type_ <= 7; }
+bool GraphSimulationModel::slot_form() const { return core::IsWorkSlotCoatType(coat_type_); }
+bool GraphSimulationModel::grouped_form() const { return core::IsGroupedCoatType(coat_type_); }
 
 int GraphSimulationModel::EntryOfSlot(int slot) const {
   return grouped_form() ? core::AmountRowSlot(coat_type_, slot) : -1;
 }
 
 int GraphSimulationModel::LayerOfEntry(int entry) const {
-  if (coat_type_ < 4 || coat_type_ > 7) return 0;
+  if (!core::IsLayeredGrouped(coat_type_)) return 0;
   return std::max(core::GroupedSlotLayer(coat_type_, entry), 0);
 }
 
@@ -67,7 +72,7 @@ GraphOpenState GraphSimulationModel::Open() {
   GraphOpenState open;
   core::WorkRecord& work = Work();
   const int t = core::CurrentHistoryStep;
-  open.layer_buttons = coat_type_ > 3;
+  open.layer_buttons = !core::IsSingleLayerGrouped(coat_type_);
   s_.SelectedLayer = 0;
 
   for (int i = 0; i < core::kGroupedSlots; ++i) {
@@ -213,14 +218,14 @@ void GraphSimulationModel::RecomputePrediction() {
     engine::PredictImageBands(f, bands, substrate);
     CopyBands(bands, to);
   };
-  if (coat_type_ <= 3) {
+  if (core::IsSingleLayerGrouped(coat_type_)) {
     GroupedReflectance(coat_type_, scaled, s_.SimSpectra, s_.SubstrateSpectra);
     GroupedReflectance(coat_type_, scaled, s_.SimOnWhiteSpectra, s_.WhiteSubstrateSpectra);
     GroupedReflectance(coat_type_, scaled, s_.SimOnBlackSpectra, s_.BlackSubstrateSpectra);
   } else {
     core::GroupedFormula base = scaled, top = scaled;
     for (int i = 0; i < core::kGroupedSlots; ++i) (LayerOfEntry(i) == 0 ? top : base).Amounts[i] = 0.0;
-    if (coat_type_ <= 5) {
+    if (core::IsThreeCoat(coat_type_)) {
       engine::SimulateThreeCoatReflectance(full, s_.SimSpectra, s_.SubstrateSpectra, 0);
       engine::SimulateThreeCoatReflectance(engine::GroupsOf(top), s_.SimOnWhiteSpectra, s_.WhiteSubstrateSpectra, 1);
       engine::SimulateThreeCoatReflectance(engine::GroupsOf(top), s_.SimOnBlackSpectra, s_.BlackSubstrateSpectra, 1);
@@ -231,14 +236,14 @@ void GraphSimulationModel::RecomputePrediction() {
       engine::SimulateCandyReflectance(full, s_.SimOnBlackSpectra, s_.BlackSubstrateSpectra);
       engine::SimulateCandyReflectance(engine::GroupsOf(base), s_.SimBaseCoatSpectra, s_.SubstrateSpectra);
     }
-    if (image_data && coat_type_ <= 5) {
+    if (image_data && core::IsThreeCoat(coat_type_)) {
       const engine::GroupedFormula top_only = engine::GroupsOf(top);
       predict_bands(top_only, s_.SimBaseCoatSpectra[2].data(), s_.SimImageBands);
       predict_bands(top_only, on_white, s_.SimImageBandsOnWhite);
       predict_bands(top_only, on_black, s_.SimImageBandsOnBlack);
     }
   }
-  if (image_data && (coat_type_ <= 3 || coat_type_ >= 6)) {
+  if (image_data && !core::IsThreeCoat(coat_type_)) {
     predict_bands(full, on_substrate, s_.SimImageBands);
     predict_bands(full, on_white, s_.SimImageBandsOnWhite);
     predict_bands(full, on_black, s_.SimImageBandsOnBlack);
@@ -246,7 +251,7 @@ void GraphSimulationModel::RecomputePrediction() {
   engine::PredictTexture(full, s_.SimTexture, on_substrate);
   engine::PredictTexture(full, s_.SimTextureOnWhite, on_white);
   engine::PredictTexture(full, s_.SimTextureOnBlack, on_black);
-  if (coat_type_ <= 3) {
+  if (core::IsSingleLayerGrouped(coat_type_)) {
     const core::HistoryRecord* h = TrialRecord();
     const core::OutputRecord* o = CandidateRecord();
     if (h || o) s_.SimGloss[0] = h ? h->ImageValues[0] : o->ImageValues[0];
@@ -262,7 +267,7 @@ void GraphSimulationModel::UpdateGroupedTotals(int mode, int cls) {
     if (mode == 0 || mode == 1) s_.BaseTotal = s_.TopTotal = 0.0;
     return;
   }
-  const int edited = coat_type_ <= 3 ? 0 : std::clamp(s_.SelectedLayer, 0, 1);
+  const int edited = core::IsSingleLayerGrouped(coat_type_) ? 0 : std::clamp(s_.SelectedLayer, 0, 1);
   double* amounts = s_.SimFormula.Amounts;
   auto holds = [&](int layer, int c) {
     for (int i = kGroupStart[c]; i < kGroupEnd[c]; ++i)
@@ -282,10 +287,9 @@ void GraphSimulationModel::UpdateGroupedTotals(int mode, int cls) {
     }
   };
   if (mode == 1) {
-    // A solid has no effect classes; the layered types edit theirs in one layer only.
+    // A solid has no effect classes; the layered types edit theirs in the layer that holds them.
     const bool effect = cls == 1 || cls == 2;
-    const bool editable = !effect || (coat_type_ != 3 && (coat_type_ < 4 || coat_type_ > 5 || edited == 1) &&
-                                      (coat_type_ < 6 || edited == 0));
+    const bool editable = !effect || LayerHoldsClass(coat_type_, edited, cls);
     if (cls >= 0 && cls < 4 && editable) {
       double sum = 0.0;
       int used = 0;
@@ -407,7 +411,7 @@ void GraphSimulationModel::RefreshAfterFormulaChange(int kind, int index) {
   }
   const int layer = std::clamp(s_.SelectedLayer, 0, 1);
   if (kind >= 0 && kind <= 5) {
-    const int shown = coat_type_ <= 3 && kind <= 3 ? 0 : layer;
+    const int shown = core::IsSingleLayerGrouped(coat_type_) && kind <= 3 ? 0 : layer;
     for (int c = 0; c < 4; ++c)
       bars_[kGraphClassBar0 + c].pos = Position(s_.ClassSums[shown][c] * 100.0, bars_[kGraphClassBar0 + c].max);
   }
@@ -444,7 +448,7 @@ void GraphSimulationModel::SetGroupedSliders() {
     SetBar(slot, s_.SimFormula.Amounts[entry], top ? s_.OpenTopTotal * 2.0 : s_.OpenBaseTotal, 10000);
   }
   // Each class sum runs from the layer's first entry of the class up to its first empty entry.
-  const int layer = coat_type_ <= 3 ? 0 : std::clamp(s_.SelectedLayer, 0, 1);
+  const int layer = core::IsSingleLayerGrouped(coat_type_) ? 0 : std::clamp(s_.SelectedLayer, 0, 1);
   double total = 0.0;
   for (int c = 0; c < 4; ++c) {
     double sum = 0.0;
@@ -591,14 +595,13 @@ bool GraphSimulationModel::MoveBar(int bar, int position) {
     bool any = false;
     for (int i = kGroupStart[c]; i < kGroupEnd[c]; ++i) any = any || Uses(i);
     const bool effect = c == 1 || c == 2;
-    const bool wrong_layer = effect && ((coat_type_ >= 4 && coat_type_ <= 5 && layer == 0) ||
-                                        (coat_type_ >= 6 && coat_type_ <= 7 && layer == 1));
+    const bool wrong_layer = effect && core::IsLayeredGrouped(coat_type_) && !LayerHoldsClass(coat_type_, layer, c);
     if (!any || wrong_layer) {
       bars_[bar].pos = 0;
       return false;
     }
     bars_[bar].pos = p;
-    const int shown = coat_type_ <= 3 ? 0 : layer;
+    const int shown = core::IsSingleLayerGrouped(coat_type_) ? 0 : layer;
     double* sums = s_.ClassSums[shown];
     sums[c] = p / 100.0;
     const double all = sums[0] + sums[1] + sums[2] + sums[3];
@@ -610,7 +613,7 @@ bool GraphSimulationModel::MoveBar(int bar, int position) {
   bars_[bar].pos = p;
   if (bar == kGraphTotalBar) {
     const double v = p / 100.0;
-    if (coat_type_ <= 3 || layer == 0)
+    if (core::IsSingleLayerGrouped(coat_type_) || layer == 0)
       s_.BaseTotal = v;
     else
       s_.TopTotal = v;
@@ -618,7 +621,7 @@ bool GraphSimulationModel::MoveBar(int bar, int position) {
     s_.UpperLayerTotal = s_.TopTotal;
     RefreshAfterFormulaChange(5, 0);
   } else {
-    s_.FilmThickness[coat_type_ <= 3 ? 0 : layer] = static_cast<float>(p / 100.0);
+    s_.FilmThickness[core::IsSingleLayerGrouped(coat_type_) ? 0 : layer] = static_cast<float>(p / 100.0);
     RefreshAfterFormulaChange(6, 0);
   }
   return true;
@@ -647,7 +650,7 @@ void GraphSimulationModel::SelectLayer(int layer) {
   s_.SelectedLayer = layer;
   if (slot_form())
     RefreshAfterSlotChange(0);
-  else if (coat_type_ >= 4 && coat_type_ <= 7)
+  else if (core::IsLayeredGrouped(coat_type_))
     RefreshAfterFormulaChange(0, 0);
 }
 
@@ -680,7 +683,7 @@ bool GraphSimulationModel::Previous() {
     if (message_) message_("History position is before C1. Can not use this function.");
     return false;
   }
-  if (coat_type_ >= 100) {
+  if (core::IsSlotCoatType(coat_type_)) {
     s_.SimSlots = s_.PrevSlots;
     RefreshAfterSlotChange(0);
   } else {
@@ -808,7 +811,7 @@ GraphStoreOutcome GraphSimulationModel::Store() {
       !confirm_("This Data will be store VIRTUAL DATA. Is it OK?"))
     return GraphStoreOutcome::kDeclined;
   core::AngleSpectra& spectra = trial ? trial->TrialSpectra : candidate->PredictedSpectra;
-  if (coat_type_ < 100) {
+  if (grouped_form()) {
     (trial ? trial->Formula : candidate->Formula) = s_.SimFormula;
   } else {
     (trial ? trial->Slots : candidate->Slots) = s_.SimSlots;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "core/data/settings_block.h"
+#include "core/data/tables/coat_layout.h"
 #include "engine/optics/grouped_formula.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/optics/models/slot_models.h"
@@ -13,6 +14,12 @@
 #include "gui/simulation/graph/graph_simulation_view.h"
 
 namespace gui::simulation::graph_support {
+
+namespace {
+// The coat type of the layout's first row, which the engine predicts with the two-coat model.
+constexpr int kTwoCoatType = core::kCoatLayouts[0].coat_type;
+static_assert(core::IsTwoCoat(kTwoCoatType));
+}  // namespace
 
 core::WorkRecord& Work() { return engine::CurrentJob(); }
 
@@ -71,15 +78,16 @@ void CopyBands(const engine::ImageBandValues& from, core::GraphImageBands& to) {
 
 void SlotReflectance(int coat_type, const core::SlotFormula& f, core::AngleSpectra& out,
                      const core::AngleSpectra& substrate) {
-  if (coat_type == 109)
+  if (core::IsThreeCoatVariant(coat_type))
     engine::SimulateSlotsReflectanceThreeCoat(f.Ids, f.Amounts, f.Layers, f.Classes, out, substrate);
-  else if (coat_type == 108)
+  else if (core::IsMultiLayer(coat_type))
     engine::SimulateSlotsReflectance(f.Ids, f.Amounts, f.Layers, f.Classes, out, substrate);
 }
 
 void GroupedReflectance(int coat_type, const core::GroupedFormula& f, core::AngleSpectra& out,
                         const core::AngleSpectra& substrate) {
-  const int model = coat_type == 3 && Work().DualCondition != 0 ? 0 : coat_type;
+  // A solid over a pair of substrates is predicted as a two-coat.
+  const int model = core::IsSolid(coat_type) && Work().DualCondition != 0 ? kTwoCoatType : coat_type;
   engine::SimulateReflectanceByCoatType(engine::GroupsOf(f), out, substrate, model);
 }
 
@@ -87,7 +95,7 @@ void FirstTrialControlRange(int coat_type) {
   const core::HistoryRecord& first = core::HistoryTable[0];
   const core::WorkRecord& work = Work();
   const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
-  if (coat_type == 108 || coat_type == 109) {
+  if (core::IsWorkSlotCoatType(coat_type)) {
     core::SlotFormula varied = first.Slots;
     bool filled[core::kSlotCount];
     for (int i = 0; i < core::kSlotCount; ++i) filled[i] = first.Slots.Ids[i] != -1;

@@ -359,6 +359,45 @@ TEST_F(CompactSimulationTest, ScalesOfTheDifferenceGraphs) {
   EXPECT_EQ(ProgressBarEnd(26, 13), 380);  // beyond the frame when done exceeds the total
 }
 
+TEST_F(CompactSimulationTest, WhatEachEditionShowsInTheCompactDialogs) {
+  struct Case {
+    int edition;
+    const char* tablet_name;
+    const char* weighing_name;
+    const char* title_english;
+    const char* title_japanese;
+    const char* flash;  // the tablet dialog's Japanese name of the first panel
+  };
+  const char* tablet = "C:\\Corvane\\TL_STD\\SIMULATE_ENG.BMP";
+  for (const Case& c :
+       {Case{0, "", "", "", "", "ハイライト"}, Case{8, "ABCDEF", "ABCDEF", tablet, tablet, "ハイライト"},
+        Case{10, "ABCDEF", "ABCDEF", tablet, tablet, "ハイライト"},
+        Case{12, "DEF", "DEF", "C:\\Corvane\\TL_WPX\\WPX_SIMULATE_ENG.BMP", "C:\\Corvane\\TL_WPX\\WPX_SIMULATE.BMP",
+             "ハイライト"},
+        Case{17, "ABCDEF", "", "", "", "正反射"}, Case{13, "", "", "", "", "ハイライト"}}) {
+    EXPECT_EQ(ListedName("ABCDEF", c.edition, false),
+              std::string(c.tablet_name).append(20 - std::strlen(c.tablet_name), ' '))
+        << c.edition;
+    EXPECT_EQ(ListedName("ABCDEF", c.edition, true),
+              std::string(c.weighing_name).append(20 - std::strlen(c.weighing_name), ' '))
+        << c.edition;
+    EXPECT_EQ(CompactTitlePath(c.edition, 0), c.title_english) << c.edition;
+    EXPECT_EQ(CompactTitlePath(c.edition, 5), c.title_japanese) << c.edition;
+    EXPECT_EQ(TabletAngleTexts(5, c.edition).names[0], c.flash) << c.edition;
+  }
+  // The weighing dialog's amounts: two decimals in edition 12; a change is judged at one
+  // decimal in edition 0 and at two elsewhere.
+  Trial(0, 0, {{0, 1, 40}, {1, 2, 60}}, 100);
+  for (int edition : {0, 12, 17}) {
+    core::EditionCode = edition;
+    CompactSimulationCore core = Core(kWeighingCompact);
+    ASSERT_EQ(core.Open(), CompactOpen::kOpened);
+    const int first = t_.SlotColorant[0] == 1 ? 0 : 1;
+    EXPECT_EQ(core.AmountText(first), edition == 12 ? "  40.00" : "   40.0") << edition;
+    EXPECT_EQ(core.EnterAmount(first, "40.04"), edition == 0 ? CompactEdit::kNone : CompactEdit::kChanged) << edition;
+  }
+}
+
 TEST_F(CompactSimulationTest, AutoCorrectionAdoptsOutputZeroIntoALaterTrialAndKeepsTheSelection) {
   Trial(1, 0, {{0, 1, 100}}, 100);
   Trial(2, 0, {{0, 1, 100}}, 100);

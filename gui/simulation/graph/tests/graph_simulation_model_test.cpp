@@ -380,6 +380,11 @@ TEST_F(GraphModelTest, BarsLockEmptyEntriesAndTheEffectClassesOfTheOtherLayer) {
   model_->SelectLayer(1);
   EXPECT_TRUE(model_->MoveBar(kGraphClassBar0 + 1, 700));
   EXPECT_DOUBLE_EQ(s().SimFormula.Amounts[core::kMetallicSlot0], 7.0);
+  // A candy holds its effect classes in the base: the top layer's metallic bar is locked.
+  Open(6);
+  EXPECT_TRUE(model_->MoveBar(kGraphClassBar0 + 1, 700));
+  model_->SelectLayer(1);
+  EXPECT_FALSE(model_->MoveBar(kGraphClassBar0 + 1, 700));
 }
 
 TEST_F(GraphModelTest, EveryChangeClearsTheControlRangeAndPredicts) {
@@ -555,6 +560,15 @@ TEST(CoatWiseFormulaPanelTest, OpeningAmountsAndTheSumsOfTheSelectedLayer) {
     for (int k = 0; k < 5; ++k) EXPECT_EQ(p.lines[15 + k].text, c.sums[k]) << c.coat << " " << c.layer << " " << k;
   }
   EXPECT_TRUE(CoatWiseFormulaLines(s, 12, rows, layer3).lines.empty());
+  // The layered types rule off the base layer's rows (a three-coat also its absorption rows).
+  auto rule_rows = [&](int coat, const int(&layers)[15]) {
+    std::vector<int> y;
+    for (const graphs::PanelRule& r : CoatWiseFormulaLines(s, coat, rows, layers).rules) y.push_back(r.y);
+    return y;
+  };
+  EXPECT_EQ(rule_rows(3, layer3), std::vector<int>{});
+  EXPECT_EQ(rule_rows(4, layer4), (std::vector<int>{4 * 15 + 4 - 2, 5 * 15 + 4 - 2}));
+  EXPECT_EQ(rule_rows(6, layer6), std::vector<int>{12 * 15 + 4 - 2});
 
   // The slot form: a class no slot of the layer carries is dashed.
   s.SimSlots.Ids[0] = 1, s.SimSlots.Layers[0] = 0, s.SimSlots.Classes[0] = 0, s.OpenSlots.Amounts[0] = 7;
