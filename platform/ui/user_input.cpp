@@ -102,7 +102,21 @@ bool Leave(Window control) {
   return G().focus.lock() != n;
 }
 
+// A simulated click holds no modifier keys, whatever state the last simulated key left the
+// toolkit's keyboard in (a typed capital letter would otherwise make it a shift-click).
+class NoModifiersHeld {
+ public:
+  NoModifiersHeld() : saved_(G().simulated_modifiers) { G().simulated_modifiers = 0; }
+  ~NoModifiersHeld() { G().simulated_modifiers = saved_; }
+  NoModifiersHeld(const NoModifiersHeld&) = delete;
+  NoModifiersHeld& operator=(const NoModifiersHeld&) = delete;
+
+ private:
+  int saved_;
+};
+
 bool Click(Window control) {
+  const NoModifiersHeld plain;
   auto n = Live(control);
   if (!n || n->is_dialog || !Reachable(control)) return false;
   if (IsStatic(*n)) {
@@ -120,6 +134,7 @@ bool Click(Window control) {
 }
 
 bool DoubleClick(Window control) {
+  const NoModifiersHeld plain;
   auto n = Live(control);
   if (!n || n->is_dialog || !Reachable(control)) return false;
   if (IsStatic(*n)) {

@@ -45,6 +45,8 @@ class ColorMatchingExport : public testing::DriveRootTest {
     core::ClearMeasurementResult();
     // Other dialogs' tests mark records too; this export writes what is marked.
     std::memset(core::MatchFileMarks, 0, sizeof core::MatchFileMarks);
+    core::MatchListSelectMode = 0;  // one record at a time, the list at its first row
+    core::MatchListTop = 0;
     saved_data_folder_ = core::DataFolder;
     core::DataFolder = "C:\\Data";
     std::filesystem::create_directories(platform::fs::HostPath("C:\\Data\\Csv"));

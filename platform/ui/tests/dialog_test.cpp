@@ -868,6 +868,20 @@ TEST(DialogOnAScreen, AResizableWindowLargerThanTheScreenIsMadeToFit) {
   });
 }
 
+// A capital letter typed into an edit leaves no shift key held: a click that follows is a plain
+// click (a handler reading the shift key would take it for a range selection).
+TEST(DialogInput, AClickAfterTypingCapitalsHoldsNoShift) {
+  FormDlg dlg;
+  short shift = 0;
+  dlg.on_go = [&] { shift = ui::GetKeyState(ui::VK_SHIFT); };
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Type(1000, "AB");
+    d.Click(1002);
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_GE(shift, 0);
+}
+
 // A control reached by Tab shows that it has the focus (the style's focus frame); one focused
 // by the program or the mouse does not.
 TEST(DialogFocus, TabShowsTheFocusFrame) {
