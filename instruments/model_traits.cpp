@@ -1,6 +1,8 @@
 #include "instruments/model_traits.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace instruments {
 namespace {
@@ -125,6 +127,16 @@ bool DrivenByWindow(const ModelTraits& traits, int trigger_mode) {
     default:
       return true;
   }
+}
+
+bool HasLeadingExtraGeometry(int model) {
+  constexpr int kModels[] = {12, 15, 16, 17};
+  return std::find(std::begin(kModels), std::end(kModels), model) != std::end(kModels);
+}
+
+bool IsBykMacI(int model) {
+  constexpr int kBykMacI = 12;
+  return model == kBykMacI;
 }
 
 }  // namespace instruments

@@ -155,4 +155,14 @@ int GeometryRowCount(int model);
 // that the reader thread has nothing to read for it.
 bool DrivenByWindow(const ModelTraits& traits, int trigger_mode);
 
+// The tri-effect instruments (41, 42): the six texture values, the third measure type.
+inline bool IsTriEffect(int model) { return TraitsOf(model).texture == TextureFigures::kTriEffect; }
+
+// Models whose geometry list begins with an extra -15 degree geometry (12, 15, 16, 17), so
+// that their five-angle colours start at the second entry.
+bool HasLeadingExtraGeometry(int model);
+
+// The BYK mac i itself (12), whose texture lists carry the graininess and the 75 degree values.
+bool IsBykMacI(int model);
+
 }  // namespace instruments

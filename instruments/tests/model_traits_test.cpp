@@ -179,6 +179,16 @@ TEST(ModelTraits, TextureFigures) {
   for (int m : {-1, kInstrumentModelCount}) EXPECT_FALSE(ReportsTexture(TraitsOf(m))) << m;
 }
 
+// The named model predicates: which models each holds for, and none outside the table.
+TEST(ModelTraits, NamedModelPredicates) {
+  ExpectSet("tri-effect", [](const ModelTraits& t) { return IsTriEffect(t.model); }, {41, 42});
+  ExpectSet("leading extra geometry", [](const ModelTraits& t) { return HasLeadingExtraGeometry(t.model); },
+            {12, 15, 16, 17});
+  ExpectSet("BYK mac i", [](const ModelTraits& t) { return IsBykMacI(t.model); }, {12});
+  for (int m : {-1, kInstrumentModelCount, 112})
+    EXPECT_FALSE(IsTriEffect(m) || HasLeadingExtraGeometry(m) || IsBykMacI(m)) << m;
+}
+
 // "OK"/"Return", slot buttons, "Data Load", "Calibration" and "Setting" as one text each:
 // '1' on, '0' off, '-' untouched; "Setting" also 'S' (caption "Setting") and 'V' ("VR File").
 std::string Row(const InstrumentControls& c) {

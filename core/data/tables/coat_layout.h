@@ -301,6 +301,11 @@ constexpr int AmountRowSlot(int coat_type, int row) {
   return -1;
 }
 
+// A record of any coat type or code below 100 holds its formula in the grouped form, one of 100
+// or more in the slot form, whether or not the value has a row.
+inline constexpr int kFirstSlotFormValue = 100;
+constexpr bool HoldsGroupedFormula(int coat) { return coat < kFirstSlotFormValue; }
+
 // --- Database coat codes (0 two-coat, 1 solid, 2 three-coat, 3 candy, 104, 105, 200-205).
 
 constexpr bool IsGroupedCoatCode(int coat_code) { return CoatLayoutOfCode(coat_code).form == CoatForm::kGrouped; }

@@ -235,5 +235,11 @@ TEST(CoatLayout, AmountRowsShowTheBaseLayerFirst) {
   EXPECT_EQ(AmountRowSlot(4, -1), -1);
 }
 
+// The grouped form is held below 100 whatever the value names; 100 and above is the slot form.
+TEST(CoatLayout, GroupedFormulaBelowOneHundred) {
+  for (int coat : {-1, 0, 3, 7, 8, 99}) EXPECT_TRUE(HoldsGroupedFormula(coat)) << coat;
+  for (int coat : {100, 104, 108, 109, 200, 205, 999}) EXPECT_FALSE(HoldsGroupedFormula(coat)) << coat;
+}
+
 }  // namespace
 }  // namespace core
