@@ -139,4 +139,9 @@ bool IsBykMacI(int model) {
   return model == kBykMacI;
 }
 
+bool RejectsFarthestOfFour(int model) {
+  constexpr int kMa61 = 10;
+  return model == kMa61;
+}
+
 }  // namespace instruments

@@ -165,4 +165,14 @@ bool HasLeadingExtraGeometry(int model);
 // The BYK mac i itself (12), whose texture lists carry the graininess and the 75 degree values.
 bool IsBykMacI(int model);
 
+// The BYK three-angle instruments (19 to 21), whose stored readings come through the BYK-mac
+// library, and with the BYK XML instruments (33, 34, 41, 42) those whose memory is read back.
+inline bool IsBykThreeAngle(int model) { return TraitsOf(model).family == ModelFamily::kBykThreeAngle; }
+inline bool HasBykReadingMemory(int model) {
+  return IsBykThreeAngle(model) || TraitsOf(model).family == ModelFamily::kBykXml;
+}
+
+// The model (10) whose four readings are averaged without the farthest of them.
+bool RejectsFarthestOfFour(int model);
+
 }  // namespace instruments

@@ -185,8 +185,14 @@ TEST(ModelTraits, NamedModelPredicates) {
   ExpectSet("leading extra geometry", [](const ModelTraits& t) { return HasLeadingExtraGeometry(t.model); },
             {12, 15, 16, 17});
   ExpectSet("BYK mac i", [](const ModelTraits& t) { return IsBykMacI(t.model); }, {12});
+  ExpectSet("BYK three-angle", [](const ModelTraits& t) { return IsBykThreeAngle(t.model); }, {19, 20, 21});
+  ExpectSet("BYK reading memory", [](const ModelTraits& t) { return HasBykReadingMemory(t.model); },
+            {19, 20, 21, 33, 34, 41, 42});
+  ExpectSet("farthest of four", [](const ModelTraits& t) { return RejectsFarthestOfFour(t.model); }, {10});
   for (int m : {-1, kInstrumentModelCount, 112})
-    EXPECT_FALSE(IsTriEffect(m) || HasLeadingExtraGeometry(m) || IsBykMacI(m)) << m;
+    EXPECT_FALSE(IsTriEffect(m) || HasLeadingExtraGeometry(m) || IsBykMacI(m) || IsBykThreeAngle(m) ||
+                 HasBykReadingMemory(m) || RejectsFarthestOfFour(m))
+        << m;
 }
 
 // "OK"/"Return", slot buttons, "Data Load", "Calibration" and "Setting" as one text each:
