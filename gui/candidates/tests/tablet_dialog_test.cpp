@@ -120,6 +120,20 @@ TEST_F(TabletListTest, MultiLayerPanelListsOnlyTheLayersInUse) {
   EXPECT_EQ(TextAt(p, 29, 16 * 15), Row("C3-9") + "   2.5g");  // additive 7 of the top layer
 }
 
+// A layered formula lists each layer's colorants and additives in its own block.
+TEST_F(TabletListTest, LayeredPanelsListEachLayersColorants) {
+  for (const LayerNames& c : LayeredCases()) {
+    FullGroupedRow(0, c.coat_type);
+    std::vector<std::string> base, top;
+    for (const TabletLine& l : TabletFormulaPanel(0, {285, 468}).lines) {
+      if (l.colour == gfx::RGB(80, 200, 200)) base.push_back(NameOf(l.text));
+      if (l.colour == gfx::RGB(200, 200, 80)) top.push_back(NameOf(l.text));
+    }
+    EXPECT_EQ(base, c.base) << c.coat_type;
+    EXPECT_EQ(top, c.top) << c.coat_type;
+  }
+}
+
 // The tablet editions paint the list and its owner-drawn buttons in their own colours; any
 // other edition keeps the system background and a light grey button face.
 TEST_F(TabletListTest, TabletEditionsPaintInTheirColours) {
