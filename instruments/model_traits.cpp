@@ -152,5 +152,9 @@ bool RejectsFarthestOfFour(int model) { return Listed(kFarthestOfFourModels, mod
 bool DeliversBispectralMatrix(int model) { return model == kSpectra2Guide; }
 bool DeliversSurfaceMaps(int model) { return model == kSpectra2Profiler; }
 bool DeliversSparkle(int model) { return Listed(kSparkleModels, model); }
+bool IsBykMacI(int model) {
+  constexpr int kBykMacI = 12;
+  return model == kBykMacI;
+}
 
 }  // namespace instruments

@@ -195,4 +195,14 @@ bool DeliversSurfaceMaps(int model);
 // MA-68II's code, its readings are labelled with no instrument.
 inline constexpr int kUnrecordedModel = 0;
 
+// The BYK mac i itself (12), whose texture lists carry the graininess and the 75 degree values.
+bool IsBykMacI(int model);
+
+// The BYK three-angle instruments (19 to 21), whose stored readings come through the BYK-mac
+// library, and with the BYK XML instruments (33, 34, 41, 42) those whose memory is read back.
+inline bool IsBykThreeAngle(int model) { return TraitsOf(model).family == ModelFamily::kBykThreeAngle; }
+inline bool HasBykReadingMemory(int model) {
+  return IsBykThreeAngle(model) || TraitsOf(model).family == ModelFamily::kBykXml;
+}
+
 }  // namespace instruments

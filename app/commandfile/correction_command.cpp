@@ -84,6 +84,10 @@ core::ColourTriple LabOf(const core::Spectrum31& curve) {
   return lab;
 }
 
+// A grouped type of one layer, or a work without a coat type (-1): its additives stay in its
+// one layer. Every other type keeps additives 1-5 with the base and 6-10 with the top.
+bool OneLayerCoat(int ct) { return !IsSlotCoatType(ct) && (ct < 0 || core::IsSingleLayerGrouped(ct)); }
+
 // Layer sums of a formula: grouped by the coat type's layers, slots by their layer byte.
 void LayerSums(int ct, const core::GroupedFormula& f, const core::SlotFormula& s, double& first, double& second) {
   first = second = 0.0;
@@ -112,7 +116,7 @@ std::vector<double> LayerShares(int ct, const core::GroupedFormula& f, const cor
     for (int p = 0; p < core::kGroupedSlots; ++p)
       if (f.Ids[p] != -1 && GroupedLayer(ct, p) != -1) amounts.emplace_back(GroupedLayer(ct, p), f.Amounts[p]);
   }
-  const bool one_layer = !IsSlotCoatType(ct) && ct <= 3;
+  const bool one_layer = OneLayerCoat(ct);
   for (int i = 0; i < 10; ++i)
     if (add_ids[i] != -1) amounts.emplace_back(one_layer || i < 5 ? 0 : 1, adds[i]);
   double sums[2] = {0.0, 0.0};
@@ -211,7 +215,7 @@ bool CorrectTrial(int w) {
     a_all += adds[i];
     if (i < 5)
       a1 += adds[i];
-    else if (ct > 3)
+    else if (!OneLayerCoat(ct))
       a2 += adds[i];
   }
 
@@ -279,10 +283,10 @@ bool CorrectTrial(int w) {
       if (n2 > 100.0) ScaleLayer(ct, f, s, 1, 100.0 / n2);
     } else {
       if (n1 != 0.0) ScaleLayer(ct, f, s, 0, s1 / n1);
-      if (ct >= 4 && n2 > 100.0) ScaleLayer(ct, f, s, 1, 100.0 / n2);
+      if (!OneLayerCoat(ct) && n2 > 100.0) ScaleLayer(ct, f, s, 1, 100.0 / n2);
     }
     LayerSums(ct, f, s, n1, n2);
-    if (ct <= 3 && !IsSlotCoatType(ct)) {
+    if (OneLayerCoat(ct)) {
       // One layer: every additive shares what the colorants leave, in proportion to the
       // additives' own sum, so the formula stays at 100 percent.
       if (a_all > 0.0 && 100.0 - n1 > 0.0)

@@ -23,6 +23,7 @@
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/command_loop.h"
 #include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_substitutes.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
@@ -51,7 +52,6 @@ constexpr int kFinalStage = 6;
 constexpr int kDatabaseStage = 7;
 constexpr int kDatabaseCandidates = 10;
 constexpr int kColourSearch = 1;
-constexpr int kThreeCoatSlotCode = 105;
 constexpr int kAbsorptionPerFormula = 3;
 constexpr int kSelectableAbsorption = 42;  // ids 42 and above are never selected
 
@@ -275,7 +275,9 @@ void RunFormulation(int job) {
         continue;
       database::DBStepRecord step{};
       database::UnpackStepRecord(core::DBStepRecordBuffer, step);
-      if (w.CoatType == kSolidCoat && step.coatCode == kThreeCoatSlotCode) continue;
+      if (core::IsSolid(w.CoatType) &&
+          core::CoatLayoutOfCode(step.coatCode).family == core::CoatFamily::kThreeCoatVariant)
+        continue;
       Final item;
       calc::WorkingFormula& f = item.row.f;
       for (int k = 0; k < 12 && f.counts[kAbs] < 6; ++k) {

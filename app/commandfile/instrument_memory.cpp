@@ -20,6 +20,7 @@
 #include "database/exchange/export_support.h"
 #include "instruments/byk_micro_tri.h"
 #include "instruments/byk_multi.h"
+#include "instruments/model_traits.h"
 #include "instruments/reading_average.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
@@ -35,23 +36,6 @@ constexpr int kAveragedGeometries = 5;
 constexpr int kBands = 31;
 constexpr std::size_t kCellWidth = 31;  // a cell of 32 characters with its NUL
 
-bool HasMemory(int model) {
-  switch (model) {
-    case 19:
-    case 20:
-    case 21:
-    case 33:
-    case 34:
-    case 41:
-    case 42:
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool IsBykMac(int model) { return model >= 19 && model <= 21; }
-
 constexpr int kAllStored = 999;
 constexpr std::uint32_t kSettleMs = 1000;
 
@@ -60,7 +44,7 @@ constexpr std::uint32_t kSettleMs = 1000;
 // hand no stored reading over here: nothing is read, which is no success.
 int ReadStoredReading(bool mac, int record, int into) {
   const int model = core::CurrentInstrumentModel;
-  if (model == 41 || model == 42) return -1;
+  if (instruments::IsTriEffect(model)) return -1;
   const int read = mac ? instruments::BykMacMeasure(0, record) : instruments::MeasureBykXml(0, record);
   if (read < 0) return read;
   const core::AngleSpectra& slot = core::MeasurementBuffer.Slots[0];
@@ -84,8 +68,8 @@ std::string MeasurementFolder() { return "C:\\Corvane\\Command\\"; }
 
 int ReadInstrumentMemory(int request) {
   const int model = core::CurrentInstrumentModel;
-  if (!HasMemory(model)) return 0;
-  const bool mac = IsBykMac(model);
+  if (!instruments::HasBykReadingMemory(model)) return 0;
+  const bool mac = instruments::IsBykThreeAngle(model);
   if (request == -1) {
     // The readings held here go only when the instrument confirmed that its memory is empty.
     const int cleared = mac ? instruments::BykMacClearMemory() : instruments::BykXmlDeleteAllMeasurements();
@@ -114,11 +98,11 @@ int ReadInstrumentMemory(int request) {
 }
 
 void AverageMeasurements() {
-  // Model 10 measures four times and leaves the farthest of the four out.
-  instruments::AverageReadings({.geometries = kAveragedGeometries,
-                                .bands = kBands,
-                                .slot_flags = core::MeasurementSlotSelected,
-                                .reject_farthest_of_four = core::CurrentInstrumentModel == 10});
+  instruments::AverageReadings(
+      {.geometries = kAveragedGeometries,
+       .bands = kBands,
+       .slot_flags = core::MeasurementSlotSelected,
+       .reject_farthest_of_four = instruments::RejectsFarthestOfFour(core::CurrentInstrumentModel)});
 }
 
 std::vector<core::ColourTriple> StoredReadingsLab(int readings) {

@@ -11,10 +11,12 @@
 #include "core/data/formula_types.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/command_loop.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
+#include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 
@@ -23,7 +25,10 @@ namespace {
 
 using platform::text::Format;
 
-constexpr int kTextureInstrument = 41;  // the three-angle instrument that reports texture values
+// The tri-effect instrument in its BYK mac compatible geometries (41) reports the texture lines.
+bool ReportsTextureLines(int model) {
+  return instruments::IsTriEffect(model) && instruments::TraitsOf(model).layout == instruments::GeometryLayout::kBykMac;
+}
 
 // A record as a block of fixed-width line slots: lines longer than a slot are cut, lines
 // beyond the last slot are dropped.
@@ -110,52 +115,18 @@ void SlotFormulaLines(Record& r, const Source& s) {
 }
 
 void FormulaLines(Record& r, const Source& s) {
-  using core::kAbsorption, core::kMetallic, core::kPearl, core::kFlopControl;
-  switch (s.coat_type) {
-    case 0:
-      Grouped(r, s, 'L', kAbsorption, 0, 5);
-      Grouped(r, s, 'L', kMetallic, 0, 2);
-      Grouped(r, s, 'L', kPearl, 0, 2);
-      Grouped(r, s, 'L', kFlopControl, 0, 2);
-      Additives(r, s, 'L', 0, 9);
-      break;
-    case 3:
-      Grouped(r, s, 'L', kAbsorption, 0, 5);
-      Grouped(r, s, 'L', kFlopControl, 0, 0);
-      Additives(r, s, 'L', 0, 9);
-      break;
-    case 4:
-      Grouped(r, s, 'L', kAbsorption, 0, 3);
-      Grouped(r, s, 'L', kFlopControl, 0, 0);
-      Additives(r, s, 'L', 0, 4);
-      Grouped(r, s, 'U', kAbsorption, 4, 5);
-      Grouped(r, s, 'U', kMetallic, 0, 2);
-      Grouped(r, s, 'U', kPearl, 0, 2);
-      Grouped(r, s, 'U', kFlopControl, 1, 2);
-      Additives(r, s, 'U', 5, 9);
-      break;
-    case 6:
-      Grouped(r, s, 'L', kAbsorption, 0, 3);
-      Grouped(r, s, 'L', kMetallic, 0, 2);
-      Grouped(r, s, 'L', kPearl, 0, 2);
-      Grouped(r, s, 'L', kFlopControl, 0, 1);
-      Additives(r, s, 'L', 0, 4);
-      Grouped(r, s, 'U', kAbsorption, 4, 5);
-      Grouped(r, s, 'U', kFlopControl, 2, 2);
-      Additives(r, s, 'U', 5, 9);
-      break;
-    case 108:
-    case 109:
-    case 200:
-    case 201:
-    case 202:
-    case 203:
-    case 204:
-    case 205:
-      SlotFormulaLines(r, s);
-      break;
-    default:
-      break;  // no formula lines
+  if (core::IsSlotCoatType(s.coat_type)) return SlotFormulaLines(r, s);
+  // Of the grouped types, those a stored coat code names (0, 3, 4, 6) are printed, layer by layer.
+  const core::CoatLayout& row = core::CoatLayoutOf(s.coat_type);
+  if (!core::IsGroupedCoatType(s.coat_type) || !row.code_names_this_type) return;  // no formula lines
+  const core::FormulaBlocks blocks = core::FormulaLayoutBlocks(row);
+  for (int layer = 0; layer < blocks.layers; ++layer) {
+    const char letter = layer == 0 ? 'L' : 'U';
+    for (int b = 0; b < blocks.count; ++b)
+      if (blocks.block[b].layer == layer)
+        Grouped(r, s, letter, blocks.block[b].category, blocks.block[b].slots.from, blocks.block[b].slots.to - 1);
+    const core::CoatRange additives = row.layer[layer].additives;
+    Additives(r, s, letter, additives.from, additives.to - 1);
   }
 }
 
@@ -167,7 +138,7 @@ void ColourAndTexture(Record& r, const Source& s) {
     core::XYZToLab(xyz, lab, core::kIlluminantCurrent, core::kObserverCurrent);
     r.Add(Format("%6.2f\t%6.2f\t%6.2f", lab[0], lab[1], lab[2]));
   }
-  if (core::CurrentInstrumentModel != kTextureInstrument) return;
+  if (!ReportsTextureLines(core::CurrentInstrumentModel)) return;
   // One quantity a line at 15 and 45 degrees: intensity, area, then the grade.
   const int pairs[3][2] = {{core::kTextureSi15, core::kTextureSi45},
                            {core::kTextureSa15, core::kTextureSa45},

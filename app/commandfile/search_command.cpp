@@ -82,7 +82,7 @@ void FillCandidate(int i, int set, int entry, int step, const core::ColourTriple
   o.OutputMark5 = 1;
   const int coat_type = core::CoatTypeFromCoatCode(s.coatCode);
   o.OutputMark1 = static_cast<std::int16_t>(coat_type);
-  if (coat_type < 100) {
+  if (core::HoldsGroupedFormula(coat_type)) {
     const std::int32_t* ids[4] = {s.absorptionIds, s.metallicIds, s.pearlIds, s.flopIds};
     const float* amounts[4] = {s.absorptionAmounts, s.metallicAmounts, s.pearlAmounts, s.flopAmounts};
     constexpr int kSize[4] = {6, 3, 3, 3};
@@ -124,20 +124,24 @@ int CoatTypeOfCoatKind(int position) { return position >= 0 && position < kCoatK
 database::DBCoatTypeFilter SearchCoatFilter(int coat_type, int series) {
   database::DBCoatTypeFilter f;
   const auto two_coat = [&f] { f.metallic_only = f.metallic_and_pearl = f.pearl_only = 1, f.high_complex = 2; };
-  switch (coat_type) {
-    case 0:
+  // Only the types a stored coat code loads as (0, 3, 4, 6, 108 and 109) filter, by their structure.
+  const core::CoatLayout& row = core::CoatLayoutOf(coat_type);
+  if (!row.code_names_this_type || !(core::IsGroupedCoatType(coat_type) || core::IsWorkSlotCoatType(coat_type)))
+    return f;
+  switch (row.family) {
+    case core::CoatFamily::kTwoCoat:
       two_coat();
       break;
-    case 3:
+    case core::CoatFamily::kSolid:
       f.solid_only = 1, f.high_complex = 7;
       break;
-    case 4:
+    case core::CoatFamily::kThreeCoat:
       f.three_coat_only = 1, f.high_complex = 4;
       break;
-    case 6:
+    case core::CoatFamily::kCandy:
       f.candy_only = 1, f.high_complex = 5;
       break;
-    case 108:
+    case core::CoatFamily::kMultiLayer:
       if (series == 0)
         two_coat();
       else

@@ -198,11 +198,16 @@ struct TrialFormula {
   int slot_count = 0;
   int base_additives = 0, top_additives = 0;
 
+  // The imported layered types whose empty slots start in the top layer.
+  static constexpr int kTopLayerFirst[] = {202, 203, 204};
+
   explicit TrialFormula(int coat_type) {
     std::fill(std::begin(grouped.Ids), std::end(grouped.Ids), -1);
     std::fill(std::begin(grouped.Amounts), std::end(grouped.Amounts), 0.0);
     std::fill(std::begin(slots.Ids), std::end(slots.Ids), std::int16_t{-1});
-    const std::uint8_t empty_layer = coat_type >= 202 && coat_type <= 204 ? 1 : 0;
+    const bool top_first =
+        std::find(std::begin(kTopLayerFirst), std::end(kTopLayerFirst), coat_type) != std::end(kTopLayerFirst);
+    const std::uint8_t empty_layer = top_first ? 1 : 0;
     std::fill(std::begin(slots.Layers), std::end(slots.Layers), empty_layer);
     std::fill(std::begin(slots.Classes), std::end(slots.Classes), std::uint8_t{0});
     std::fill(std::begin(slots.Amounts), std::end(slots.Amounts), 0.0);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -157,8 +158,15 @@ CalcController::~CalcController() {
 namespace {
 
 // Formula 1 is the base or only layer, formula 2 the top layer of the layered coat types.
+// The check of formula 1 leaves out the second three-coat and candy types (5 and 7).
+constexpr int kFormulaOneCheckedTypes[] = {0, 1, 2, 3, 4, 6, 108, 109};
+// The coat types whose base absorption colorants are read in the solid primary data.
+constexpr int kSolidBaseDataTypes[] = {3, 4, 109};
+
+bool Listed(std::span<const int> types, int coat) { return std::find(types.begin(), types.end(), coat) != types.end(); }
+
 bool UsesFormula(int coat, int formula) {
-  if (formula == 0) return (coat >= 0 && coat <= 4) || coat == 6 || coat == 108 || coat == 109;
+  if (formula == 0) return Listed(kFormulaOneCheckedTypes, coat);
   return core::IsLayeredGrouped(coat) || core::IsWorkSlotCoatType(coat);
 }
 
@@ -167,7 +175,7 @@ bool UsesFormula(int coat, int formula) {
 bool HasPrimaryData(int coat, int formula, int kind, int id) {
   switch (kind) {
     case core::kAbsorption:
-      if (formula == 0 && (coat == 3 || coat == 4 || coat == 109)) return core::ClStepSpectraW[id][0][0][0] != 0.0;
+      if (formula == 0 && Listed(kSolidBaseDataTypes, coat)) return core::ClStepSpectraW[id][0][0][0] != 0.0;
       return core::ClLevelSpectraW[id][0][0][0] != 0.0;
     case core::kMetallic:
       return core::EmLevelSpectraW[id][0][0][0] != 0.0;
@@ -202,7 +210,7 @@ void FillGroup(core::WorkRecord& w, int formula, int kind, int from) {
 
 void FixSelectedColorants(core::WorkRecord& w) {
   const int coat = w.CoatType;
-  if (coat >= 100) {
+  if (!core::HoldsGroupedFormula(coat)) {
     core::SlotFormula& f = w.TargetSlotFormula;
     for (int s = 0; s < core::kSlotCount; ++s) f.Ids[s] = -1, f.Layers[s] = 0, f.Classes[s] = 0, f.Amounts[s] = 0.0;
     int s = 0;
@@ -219,37 +227,10 @@ void FixSelectedColorants(core::WorkRecord& w) {
     return;
   }
   for (int& id : w.TargetFormula.Ids) id = -1;
-  switch (coat) {
-    case 0:
-    case 1:
-    case 2:  // the two-coat family alike
-      for (int kind = 0; kind < 4; ++kind) FillGroup(w, 0, kind, 0);
-      break;
-    case 3:
-      FillGroup(w, 0, core::kAbsorption, 0);
-      FillGroup(w, 0, core::kFlopControl, 0);
-      break;
-    case 4:
-    case 5:
-      FillGroup(w, 0, core::kAbsorption, 0);
-      FillGroup(w, 1, core::kAbsorption, 4);
-      FillGroup(w, 1, core::kMetallic, 0);
-      FillGroup(w, 1, core::kPearl, 0);
-      FillGroup(w, 0, core::kFlopControl, 0);
-      FillGroup(w, 1, core::kFlopControl, 1);
-      break;
-    case 6:
-    case 7:
-      FillGroup(w, 0, core::kAbsorption, 0);
-      FillGroup(w, 1, core::kAbsorption, 4);
-      FillGroup(w, 0, core::kMetallic, 0);
-      FillGroup(w, 0, core::kPearl, 0);
-      FillGroup(w, 0, core::kFlopControl, 0);
-      FillGroup(w, 1, core::kFlopControl, 2);
-      break;
-    default:
-      break;
-  }
+  // Each layer's colorants of a kind fill the kind's group from the layer's first position.
+  const core::FormulaBlocks blocks = core::FormulaLayoutBlocks(coat);
+  for (int b = 0; b < blocks.count; ++b)
+    FillGroup(w, blocks.block[b].layer, blocks.block[b].category, blocks.block[b].slots.from);
 }
 
 }  // namespace
@@ -576,7 +557,7 @@ void CalcController::StoreResults() {
   if (kind_ != Kind::kCorrection || trial_ < 1 || trial_ >= core::kHistorySteps || core::IsSolid(coat)) return;
   core::HistoryRecord& h = core::HistoryTable[trial_];
   const core::OutputRecord& best = core::OutputTable[0];
-  if (coat >= 100)
+  if (!core::HoldsGroupedFormula(coat))
     h.Slots = best.Slots;
   else
     h.Formula = best.Formula;

@@ -31,6 +31,7 @@
 #include "core/data/state/dialog_words.h"
 #include "core/data/state/master_picker.h"
 #include "core/data/state/reinput_exchange.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
@@ -50,6 +51,7 @@
 #include "gui/reinput/reinput_dialog.h"
 #include "gui/splash/splash_dialogs.h"
 #include "gui/tolerance/tolerance_openers.h"
+#include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
@@ -219,7 +221,7 @@ void COrbanthDlgQF::RunStartup() {
   FillIdentificationLists(0);
   LoadWorkResults();
   UpdateNavigationButtons();
-  solid_work_flag_ = CurrentJobRecord().CoatType == 3 ? 1 : 0;
+  solid_work_flag_ = core::IsSolid(CurrentJobRecord().CoatType) ? 1 : 0;
   folder_name_ = core::DataFolder.size() > 3 ? core::DataFolder.substr(3) : std::string();
   data_folder_ = core::DataFolder;
   main_window_mode_ = 0;
@@ -350,7 +352,7 @@ void COrbanthDlgQF::LoadWorkResults() {
 
 void COrbanthDlgQF::ReloadCurrentWork() {
   LoadWorkResults();
-  solid_work_flag_ = CurrentJobRecord().CoatType == 3 ? 1 : 0;
+  solid_work_flag_ = core::IsSolid(CurrentJobRecord().CoatType) ? 1 : 0;
   UpdateNavigationButtons();
 }
 
@@ -360,7 +362,7 @@ void COrbanthDlgQF::WorkChanged() {
   FillIdentificationLists(1);
   LoadWorkResults();
   const int coat = CurrentJobRecord().CoatType;
-  if (coat >= 0 && coat <= 7) solid_work_flag_ = coat == 3 ? 1 : 0;
+  if (core::IsGroupedCoatType(coat)) solid_work_flag_ = core::IsSolid(coat) ? 1 : 0;
   RedrawAll();
 }
 
@@ -807,8 +809,7 @@ void COrbanthDlgQF::OnOption() {
     RunStartup();
   else if (language != core::CurrentLanguage)
     face_.Load(QfBackgroundPath(core::CurrentPaintSystem, core::CurrentLanguage));
-  core::MeasureConditions.MeasureType =
-      core::CurrentInstrumentModel == 41 || core::CurrentInstrumentModel == 42 ? 3 : 0;
+  core::MeasureConditions.MeasureType = instruments::IsTriEffect(core::CurrentInstrumentModel) ? 3 : 0;
   Invalidate();
 }
 

@@ -18,6 +18,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/state/reinput_exchange.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tables/measure_types.h"
 #include "core/data/trial_marks.h"
@@ -180,7 +181,7 @@ gui::graphs::QfFormulaView QfFormulaViewOfShown(const std::array<double, 15>& re
     if (id < 0 || id >= core::kColorantSlots) continue;
     const int category = s < kGroupedSlots ? Category(s) : core::kFlopControl;
     v.names[s] = FromField(core::ColorantName[category][id]);
-    if (s < kGroupedSlots) v.bar_colours[s] = BarColours(ColorantSpectra(category, id, w.CoatType == 3));
+    if (s < kGroupedSlots) v.bar_colours[s] = BarColours(ColorantSpectra(category, id, core::IsSolid(w.CoatType)));
   }
   // A work without candidates shows its own identification.
   if (step == -1 && core::OutputTable[0].PredictedSpectra[0][0] == 0.0) {
@@ -313,7 +314,7 @@ void PrepareFiveLanguageJob(int job) {
   if (texture) w.PriorityIntensities[0] = 50;
   constexpr std::uint8_t kTextureWeights[10] = {0, 10, 10, 0, 10, 10, 0, 0, 0, 0};
   for (int k = 0; k < 10; ++k) w.TextureWeights[k] = texture ? kTextureWeights[k] : 0;
-  w.PriorityOn = w.CoatType == 3 ? 0 : 1;
+  w.PriorityOn = core::IsSolid(w.CoatType) ? 0 : 1;
 }
 
 NextTrialAnswer NextTrialCase() {

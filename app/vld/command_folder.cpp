@@ -15,6 +15,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/spectra.h"
 #include "core/data/state/command_folder_window.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/trial_marks.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/job_fields.h"
@@ -363,9 +364,9 @@ int CommandLoop::SearchCommand() {
 int CommandLoop::CorrectionCommand() {
   if (!TakeWork(1)) return Reject();
   core::WorkRecord& work = core::WorkTable[core::CurrentWork];
-  if (work.CoatType == 3)
+  if (core::IsSolid(work.CoatType))
     core::FinishKind = 1;
-  else if (work.CoatType >= 0 && work.CoatType <= 7)
+  else if (core::IsGroupedCoatType(work.CoatType))
     core::FinishKind = 0;
   if (IsEmpty(work.TargetSpectra)) return Reject();
   actions_.Paint();

@@ -44,6 +44,7 @@
 #include "core/data/state/master_picker.h"
 #include "core/data/state/measurement_buffer.h"
 #include "core/data/state/measurement_exchange.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/trial_marks.h"
 #include "core/data/work_tables.h"
@@ -70,6 +71,7 @@
 #include "gui/weighing/weighing_dialog.h"
 #include "instruments/byk_micro_tri.h"
 #include "instruments/byk_multi.h"
+#include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
@@ -180,22 +182,17 @@ constexpr Region kRegions[] = {
 
 core::WorkRecord& Work() { return core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)]; }
 
-bool HasMemory(int model) {
-  return (model >= 19 && model <= 21) || model == 33 || model == 34 || model == 41 || model == 42;
-}
+// The instrument's name on the instrument panel; every other model is "Other SPECTRO".
+struct PanelName {
+  int model;
+  const char* name;
+};
+constexpr PanelName kPanelNames[] = {{20, "BYK TRI 5 agl ASTM"}, {34, "BYK MTC 5 agl"}, {42, "BYK MTE 5 agl"}};
 
-// The instrument's name on the instrument panel.
 const char* InstrumentName(int model) {
-  switch (model) {
-    case 20:
-      return "BYK TRI 5 agl ASTM";
-    case 34:
-      return "BYK MTC 5 agl";
-    case 42:
-      return "BYK MTE 5 agl";
-    default:
-      return "Other SPECTRO";
-  }
+  for (const PanelName& row : kPanelNames)
+    if (row.model == model) return row.name;
+  return "Other SPECTRO";
 }
 
 }  // namespace
@@ -232,8 +229,7 @@ void COrbanthDlgVLD::InitializeWorkData() {
   core::SettingsBlock.PaintSystemSetting = static_cast<std::int16_t>(std::clamp(core::PaintLineSelector, 0, 3));
   ResetWorkTablesForStart();
   calc::RunStartupLoads(std::stop_token{}, hooks_.loads);
-  core::MeasureConditions.MeasureType =
-      core::CurrentInstrumentModel == 41 || core::CurrentInstrumentModel == 42 ? 3 : 0;
+  core::MeasureConditions.MeasureType = instruments::IsTriEffect(core::CurrentInstrumentModel) ? 3 : 0;
   core::BaseDataReady.store(1);
   core::ReferenceCorrectionSwitch.store(0);
   core::AccessDbMasterFile(core::kDbMasterRead);
@@ -248,9 +244,9 @@ bool COrbanthDlgVLD::OnInitDialog() {
   LoadCurrentWork();
   FillCombos(0);
   const int coat = Work().CoatType;
-  if (coat == 3)
+  if (core::IsSolid(coat))
     core::FinishKind = 1;
-  else if (coat >= 0 && coat <= 7)
+  else if (core::IsGroupedCoatType(coat))
     core::FinishKind = 0;
   if (core::CurrentLanguage < 0 || core::CurrentLanguage > 4) core::CurrentLanguage = 0;
   core::PanelMessageMode = 0;
@@ -584,15 +580,16 @@ int COrbanthDlgVLD::ReadInstrumentMemory(int request) {
 
 int COrbanthDlgVLD::CountStoredReadings() {
   const int model = core::CurrentInstrumentModel;
-  if (!HasMemory(model)) return 0;
-  if (model <= 21) return instruments::BykMacCountStored();
+  if (!instruments::HasBykReadingMemory(model)) return 0;
+  if (instruments::IsBykThreeAngle(model)) return instruments::BykMacCountStored();
   std::vector<std::string> names, ids;
   return instruments::BykXmlRetrieveMeasurementIds(names, ids);
 }
 
 int COrbanthDlgVLD::ReadStoredReading(int number, vld::MemoryReading& into) {
   const int model = core::CurrentInstrumentModel;
-  const int r = model <= 21 ? instruments::BykMacMeasure(0, number) : instruments::MeasureBykXml(0, number);
+  const int r = instruments::IsBykThreeAngle(model) ? instruments::BykMacMeasure(0, number)
+                                                    : instruments::MeasureBykXml(0, number);
   if (r < 0) return r;
   into.spectra = core::MeasurementBuffer.Slots[0];
   const core::MeasuredSampleLabelRecord& label = core::MeasuredSampleLabel;

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "core/data/edition.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/candidate_targets.h"
 #include "core/data/state/candidate_words.h"
 #include "core/data/state/dialog_words.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "database/store/control_state.h"
 #include "database/store/trial_fields.h"
@@ -45,7 +47,7 @@ void CopyFormula(const core::OutputRecord& row, int coat, core::GroupedFormula& 
                  To& to) {
   grouped = row.Formula;
   slots = row.Slots;
-  if (coat < 100) {
+  if (core::HoldsGroupedFormula(coat)) {
     std::fill(std::begin(slots.Ids), std::end(slots.Ids), std::int16_t{-1});
     std::fill(std::begin(slots.Amounts), std::end(slots.Amounts), 0.0);
   }
@@ -117,6 +119,13 @@ bool ValidColorant(int category, int id) {
   return category >= 0 && category < core::kColorantCategories && id >= 0 && id < core::kColorantSlots;
 }
 
+std::vector<int> PanelLayerAdditives(int coat_type, int layer) {
+  std::vector<int> additives;
+  for (int a = 0; a < core::kExtraMaterials; ++a)
+    if (core::AdditiveLayer(coat_type, a) == layer) additives.push_back(a);
+  return additives;
+}
+
 bool RowIsEmpty(const core::OutputRecord& row) {
   if (!Filled(row)) return true;
   const bool grouped =
@@ -124,6 +133,8 @@ bool RowIsEmpty(const core::OutputRecord& row) {
   const bool slots = std::any_of(std::begin(row.Slots.Ids), std::end(row.Slots.Ids), [](int id) { return id >= 0; });
   return !grouped && !slots;
 }
+
+const CandidateEditionRules& CurrentCandidateRules() { return CandidateRulesFor(core::EditionCode); }
 
 int RowCoatType(const core::OutputRecord& row, int work) {
   const int own = database::OutputCoatType(const_cast<core::OutputRecord&>(row));

@@ -9,6 +9,7 @@
 // work or step never keeps the slots of an earlier formula beside a new grouped one.
 
 #include <cstdint>
+#include <vector>
 
 #include "core/data/work_tables.h"
 
@@ -94,6 +95,34 @@ inline constexpr CandidateEdition kEightLanguageEdition{
 inline constexpr const CandidateEdition* kEditions[] = {&kStandardEdition, &kTabletEdition, &kCommandFileEdition,
                                                         &kWeighingEdition, &kEightLanguageEdition};
 
+// What the lists show differently by the running edition (core::EditionCode): one row per
+// edition that differs; every other edition takes kPlainCandidateRules.
+struct CandidateEditionRules {
+  std::int32_t edition = -1;
+  bool short_colorant_names = false;  // colorant names drop their three-character prefix
+  bool weighing_face = false;         // the weighing list's pictures and its car-maker information block
+  bool eight_language_face = false;   // the eight-language list's pictures, one per language
+  bool cost_option = false;           // tablet option switch 5 adds the formula cost
+  bool graininess_line = false;       // the eight-language grouped panel adds the graininess
+  bool grouped_price = false;         // the eight-language grouped panel shows the price (outside auto mode 2)
+};
+
+inline constexpr CandidateEditionRules kPlainCandidateRules{};
+inline constexpr CandidateEditionRules kCandidateEditionRules[] = {
+    {.edition = 5, .eight_language_face = true, .grouped_price = true},
+    {.edition = 8, .cost_option = true, .graininess_line = true},
+    {.edition = 12, .short_colorant_names = true, .weighing_face = true},
+    {.edition = 13, .eight_language_face = true},
+};
+
+constexpr const CandidateEditionRules& CandidateRulesFor(std::int32_t edition) {
+  for (const CandidateEditionRules& row : kCandidateEditionRules)
+    if (row.edition == edition) return row;
+  return kPlainCandidateRules;
+}
+// The rules of core::EditionCode.
+const CandidateEditionRules& CurrentCandidateRules();
+
 enum class Adoption {
   kRefused,    // an empty row or an index outside the table: nothing changed
   kIntoWork,   // the work's formula, stored with the target record
@@ -113,6 +142,8 @@ Adoption AdoptCandidate(const AdoptionRule& rule, int c);
 // flop-control slots), and whether a category and id name a colorant of the tables.
 int CategoryOfSlot(int s);
 bool ValidColorant(int category, int id);
+// The additives of layer `layer` of a coat type, as the panels list them after its slots.
+std::vector<int> PanelLayerAdditives(int coat_type, int layer);
 // Whether an additive slot is listed: an id, and not the 0/0 of a slot never filled.
 inline bool AdditiveListed(std::int16_t id, float amount) { return id != -1 && !(id == 0 && amount == 0.0f); }
 

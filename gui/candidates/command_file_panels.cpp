@@ -8,6 +8,7 @@
 #include "core/colour/tristimulus.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/candidate_words.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
@@ -75,7 +76,7 @@ std::string Cut(const std::string& s, std::size_t from, std::size_t bytes) {
 }
 
 // Colorant lines of `slots` from `row` on at `pitch`, numbered from 1; the sum of their amounts.
-double Lines(QdPanel& p, bool history, int e, std::initializer_list<int> slots, int& row, int pitch, int numbered_from,
+double Lines(QdPanel& p, bool history, int e, const core::LayerSlotList& slots, int& row, int pitch, int numbered_from,
              gfx::Color colour) {
   const core::GroupedFormula& f = history ? core::HistoryTable[e].Formula : core::OutputTable[e].Formula;
   double sum = 0;
@@ -108,26 +109,23 @@ QdPanel CommandFilePanel(int e) {
   const int w = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
   const core::WorkRecord& work = core::WorkTable[w];
   const int coat = history ? work.CoatType : core::OutputTable[e].OutputMark1;
-  if (coat < 0 || coat > 7) return p;
+  if (!core::IsGroupedCoatType(coat)) return p;
   p.drawn = true;
-  const bool layered = coat >= 4;
+  const bool layered = core::IsLayeredGrouped(coat);
   const LanguageTexts& t = Texts();
   const std::string title = !history ? Format(t.candidate, e + 1) : e == 0 ? t.first : Format(t.correction, e);
   p.lines.push_back({15, 6, gfx::RGB(220, 220, 30), title, 0});
 
   if (!layered) {
     int row = 13;
-    const double sum = Lines(p, history, e, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}, row, 18, 12, kLine);
+    const double sum = Lines(p, history, e, core::GroupedLayerSlots(coat, 0), row, 18, 12, kLine);
     p.lines.push_back({29, 18 * row, kTotal, Format(t.total, sum * 10.0)});
   } else {
-    const bool three = coat <= 5;
     int row = 16;
-    const double base = three ? Lines(p, history, e, {0, 1, 2, 3, 12}, row, 15, 15, kLine)
-                              : Lines(p, history, e, {0, 1, 2, 3, 6, 7, 8, 9, 10, 11, 12, 13}, row, 15, 15, kLine);
+    const double base = Lines(p, history, e, core::GroupedLayerSlots(coat, 0), row, 15, 15, kLine);
     const int base_total_row = row++;
     p.lines.push_back({29, 15 * base_total_row, kTotal, Format(t.total, base * 10.0)});
-    double top = three ? Lines(p, history, e, {4, 5, 6, 7, 8, 9, 10, 11, 13, 14}, row, 15, base_total_row, kTop)
-                       : Lines(p, history, e, {4, 5, 14}, row, 15, base_total_row, kTop);
+    double top = Lines(p, history, e, core::GroupedLayerSlots(coat, 1), row, 15, base_total_row, kTop);
     const double balance = std::max(0.0, 100.0 - top);
     const int system = std::clamp<int>(core::CurrentPaintSystem, 0, 2);
     p.lines.push_back({29, 15 * row, kTop,
@@ -249,8 +247,10 @@ void PaintCommandFilePanel(platform::ui::Window window, int e, const gfx::Image 
     dc.FillSolidRect({client.left - 1, client.top - 1, client.right + 1, client.bottom + 1}, kPanel);
     const int shift = static_cast<int>(0.02 * client.right);
     dc.SetBkColor(kPanel);
-    const bool solid = core::WorkTable[w].CoatType == 3;
-    const bool layered = !history ? core::OutputTable[e].OutputMark1 >= 4 : core::WorkTable[w].CoatType >= 4;
+    // Only a panel of a grouped type has strips, so its own coat type tells whether it is layered.
+    const bool solid = core::IsSolid(core::WorkTable[w].CoatType);
+    const bool layered =
+        core::IsLayeredGrouped(!history ? core::OutputTable[e].OutputMark1 : core::WorkTable[w].CoatType);
     static const gfx::Font kFonts[4] = {
         gfx::Font::Create(12, 12, 0, 0, gfx::FW_NORMAL, false, false, false, 128, "MS Gothic"),
         gfx::Font::Create(12, 10, 0, 0, gfx::FW_NORMAL, false, false, false, 128, "MS Gothic"),

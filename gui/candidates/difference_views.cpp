@@ -17,6 +17,7 @@
 #include "core/data/work_tables.h"
 #include "gui/graphs/ring_target.h"
 #include "gui/graphs/stepped_scale.h"
+#include "instruments/model_traits.h"
 #include "platform/text/text.h"
 
 namespace gui::candidates {
@@ -172,7 +173,7 @@ std::vector<std::string> ValueViewLines(int e) {
                            d.d[g][0], d.d[g][1], d.d[g][2], de));
   }
   lines.push_back(Format(" DF:%6.2f", std::fabs(d.flop)));
-  const bool byk = core::CurrentInstrumentModel == 12;
+  const bool byk = instruments::IsBykMacI(core::CurrentInstrumentModel);
   lines.push_back(byk ? "     DSa     DSi     DSg     DG" : "     DSa     DSi     DSg       ");
   const float* s = SampleTexture(e);
   const float* t = Work().TextureValues;
@@ -227,7 +228,7 @@ namespace {
 // The full-scale steps of the texture plane, single precision as stored.
 constexpr float kTextureScaleSteps[12] = {0, 0.1f, 0.25f, 0.5f, 1, 2.5f, 5, 10, 20, 25, 50, 100};
 
-bool ThirdClassShown() { return core::CurrentInstrumentModel == 12; }
+bool ThirdClassShown() { return instruments::IsBykMacI(core::CurrentInstrumentModel); }
 
 }  // namespace
 

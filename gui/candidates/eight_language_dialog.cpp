@@ -5,11 +5,12 @@
 #include "core/colour/cielab.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
-#include "core/data/edition.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/candidate_words.h"
 #include "core/data/state/dialog_words.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/edition_profile.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/formula_cost.h"
 #include "gui/candidates/candidate_list.h"
@@ -85,9 +86,9 @@ const char* BackgroundFile() {
                                               "C:\\Corvane\\TL_RDM\\CANDIDATE_TUR.BMP",
                                               "C:\\Corvane\\TL_RDM\\CANDIDATE_CHI.BMP",
                                               "C:\\Corvane\\TL_RDM\\CANDIDATE_ALB.BMP"};
-  const int e = core::EditionCode, l = core::CurrentLanguage;
-  if (e == 8 || e == 10) return "C:\\Corvane\\TL_STD\\CANDIDATE_ENG.BMP";
-  if (e != 5 && e != 13) return nullptr;
+  const int l = core::CurrentLanguage;
+  if (core::CurrentEdition().tablet_dialogs) return "C:\\Corvane\\TL_STD\\CANDIDATE_ENG.BMP";
+  if (!CurrentCandidateRules().eight_language_face) return nullptr;
   return l >= 0 && l <= 10 && kByLanguage[l] ? kByLanguage[l] : kByLanguage[0];
 }
 
@@ -122,7 +123,7 @@ std::vector<RdmLine> EightLanguageFormulaLines(int e) {
   const core::WorkRecord& work = core::WorkTable[w];
   const PanelLayout layout = LayoutForCoatType(work.CoatType);
   if (layout != PanelLayout::kTwoCoat && layout != PanelLayout::kThreeCoat &&
-      !(layout == PanelLayout::kSlots && work.CoatType < 200))
+      !(layout == PanelLayout::kSlots && core::IsWorkSlotCoatType(work.CoatType)))
     return out;
   const core::HistoryRecord& h = core::HistoryTable[std::min(e, core::kHistorySteps - 1)];
   const core::OutputRecord& o = core::OutputTable[e];
@@ -133,7 +134,7 @@ std::vector<RdmLine> EightLanguageFormulaLines(int e) {
   const int coat = history ? work.CoatType : RowCoatType(o, w);
 
   const bool grouped = layout == PanelLayout::kTwoCoat;
-  if (!grouped || (work.CorrectionAutoMode != 2 && core::EditionCode == 5)) {
+  if (!grouped || (work.CorrectionAutoMode != 2 && CurrentCandidateRules().grouped_price)) {
     const double cost =
         layout == PanelLayout::kSlots
             ? engine::SlotFormulaCost(slots.Ids, slots.Layers, slots.Classes, slots.Amounts, add_ids, add_amounts)
@@ -198,7 +199,7 @@ std::vector<RdmLine> EightLanguageFormulaLines(int e) {
   }
   out.push_back({0, 26, gfx::RGB(230, 230, 150), "Comment:"});
   out.push_back({0, 27, gfx::RGB(230, 230, 150), FromField(history ? h.Comment : o.Comment)});
-  if (grouped && core::EditionCode == 8)
+  if (grouped && CurrentCandidateRules().graininess_line)
     out.push_back(
         {0, 27, gfx::RGB(230, 230, 150),
          Format("   GI=%4.1f", history ? h.TextureValues[core::kTextureG] : o.TextureValues[core::kTextureG])});
@@ -293,7 +294,7 @@ void CZQCandidate2::OnPaint() {
     ui::ClientDC dc(panel);
     PaintReflectanceGraph(dc, {c.Width(), c.Height()}, spectra(Entry(r)), kThree, 340);
   }
-  const bool solid = work.CoatType == 3;
+  const bool solid = core::IsSolid(work.CoatType);
   for (int r = 0; r < 5; ++r) {
     const std::vector<RdmLine> lines = EightLanguageFormulaLines(Entry(r));
     if (lines.empty()) continue;  // other coat types keep what the face shows

@@ -5,9 +5,11 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/candidate_words.h"
 #include "core/data/state/dialog_words.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "gui/candidates/candidate_list.h"
 #include "gui/panels/formula_list_panel.h"
+#include "instruments/model_traits.h"
 #include "platform/text/text.h"
 
 namespace gui::candidates {
@@ -176,10 +178,10 @@ void TextLines(FormulaPanelText& panel, int e, bool history) {
 int CandidateDbSet(const core::OutputRecord& row) { return row.OutputMark5 == 1 ? row.OutputMark4 : 0; }
 
 PanelLayout LayoutForCoatType(int coat_type) {
-  if (coat_type >= 0 && coat_type <= 3) return PanelLayout::kTwoCoat;
-  if (coat_type == 4 || coat_type == 5) return PanelLayout::kThreeCoat;
-  if (coat_type == 6 || coat_type == 7) return PanelLayout::kCandy;
-  if (coat_type == 108 || coat_type == 109 || (coat_type >= 200 && coat_type <= 205)) return PanelLayout::kSlots;
+  if (core::IsSingleLayerGrouped(coat_type)) return PanelLayout::kTwoCoat;
+  if (core::IsThreeCoat(coat_type)) return PanelLayout::kThreeCoat;
+  if (core::IsCandy(coat_type)) return PanelLayout::kCandy;
+  if (core::IsSlotCoatType(coat_type)) return PanelLayout::kSlots;
   return PanelLayout::kNone;
 }
 
@@ -217,9 +219,8 @@ void PaintStandardFormulaPanel(gfx::Canvas& dc, gfx::Size client, int e) {
   dc.SetViewportOrg(static_cast<int>(client.cx * 0.07), 0);
   dc.SetBkMode(gfx::OPAQUE);
   dc.SetBkColor(gfx::RGB(0, 0, 0));
-  const int model = core::CurrentInstrumentModel;
-  const int first_geometry = model == 12 || model == 15 || model == 16 || model == 17 ? 1 : 0;
-  const bool solid = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)].CoatType == 3 &&
+  const int first_geometry = instruments::LeadsWithMinus15Geometry(core::CurrentInstrumentModel) ? 1 : 0;
+  const bool solid = core::IsSolid(core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)].CoatType) &&
                      panel.layout != PanelLayout::kSlots;
   for (const PanelLine& l : panel.lines) {
     dc.SetTextColor(l.colour);

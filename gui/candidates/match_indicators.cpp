@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/data/tables/coat_layout.h"
+
 namespace gui::candidates {
 
 platform::gfx::Color PercentBarColour(double percent) {
@@ -18,7 +20,7 @@ const char* SparkleClass(double intensity, SparkleScale scale) {
 }
 
 int TrafficLightRating(const double (&delta_e)[10], int coat_type) {
-  if (coat_type == 3) {
+  if (core::IsSolid(coat_type)) {
     const double mean = (delta_e[0] + delta_e[2] + delta_e[4]) / 3.0;
     return mean < 0.6 ? 0 : mean < 1.5 ? 1 : 2;
   }

@@ -2,14 +2,15 @@
 
 #include <algorithm>
 
-#include "core/data/edition.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/candidate_words.h"
 #include "core/data/state/dialog_words.h"
+#include "core/data/tables/edition_profile.h"
 #include "core/data/work_tables.h"
 #include "database/exchange/shader_viewer_launch.h"
 #include "database/store/search_types.h"
 #include "gui/candidates/tablet_panels.h"
+#include "gui/common/edition_colours.h"
 #include "gui/database/coordinate_scatter_view.h"
 #include "gui/database/detail_item.h"
 
@@ -110,12 +111,13 @@ bool CZQCandidateByk::OnInitDialog() {
   }
   OpenList();
   SetWindowText(HistoryMode() ? "History" : "Candidate");
-  brushes_ = core::EditionCode == 8 || core::EditionCode == 10;
-  if (core::EditionCode == 8)
-    dialog_colour_ = gfx::RGB(105, 105, 105), button_colour_ = gfx::RGB(240, 240, 240), text_colour_ = 0;
-  if (core::EditionCode == 10)
-    dialog_colour_ = gfx::RGB(233, 239, 244), button_colour_ = gfx::RGB(77, 124, 168),
-    text_colour_ = gfx::RGB(255, 255, 255);
+  const core::EditionProfile& edition = core::CurrentEdition();
+  brushes_ = edition.tablet_dialogs;
+  if (brushes_) {
+    dialog_colour_ = ToColour(edition.dialog_colours.background);
+    button_colour_ = ToColour(edition.dialog_colours.button_face);
+    text_colour_ = ToColour(edition.dialog_colours.button_text);
+  }
   for (int id : kGraph) GetDlgItem(id).ShowWindow(core::TabletOptionSwitches[6] != 0);
   std::fill(std::begin(core::CandidateExportSelection), std::end(core::CandidateExportSelection), 0);
   if (!HistoryMode())

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "core/colour/flop_match_score.h"
-#include "core/data/edition.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/candidate_targets.h"
 #include "core/data/state/candidate_words.h"
 #include "core/data/state/dialog_words.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "database/store/control_state.h"
@@ -17,6 +17,7 @@
 #include "gui/candidates/formula_panels.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/panels/formula_list_panel.h"
+#include "instruments/model_traits.h"
 #include "platform/text/text.h"
 
 namespace gui::candidates {
@@ -123,13 +124,12 @@ class Builder {
   bool skip_prefix_;
 };
 
-std::vector<Row> Grouped(const EntryFormula& f, std::initializer_list<std::pair<int, int>> runs, int add_first,
-                         int add_last) {
+// The rows of layer `layer` of a grouped formula: its slots, then its additives.
+std::vector<Row> Grouped(const EntryFormula& f, int coat, int layer) {
   std::vector<Row> rows;
-  for (auto [first, last] : runs)
-    for (int s = first; s <= last; ++s)
-      if (f.grouped->Ids[s] != -1) rows.push_back({CategoryOfSlot(s), f.grouped->Ids[s], f.grouped->Amounts[s], false});
-  for (int a = add_first; a <= add_last; ++a)
+  for (int s : core::GroupedLayerSlots(coat, layer))
+    if (f.grouped->Ids[s] != -1) rows.push_back({CategoryOfSlot(s), f.grouped->Ids[s], f.grouped->Amounts[s], false});
+  for (int a : PanelLayerAdditives(coat, layer))
     if (AdditiveListed(f.additive_ids[a], f.additive_amounts[a]))
       rows.push_back({core::kFlopControl, f.additive_ids[a], f.additive_amounts[a], true});
   return rows;
@@ -156,23 +156,18 @@ void SlotBlocks(Builder& b, const EntryFormula& f) {
   }
 }
 
+// The names the panel gives a candidate's coat type; any other type shows none.
+struct CoatNameRow {
+  int coat_type;
+  const char* name;
+};
+constexpr CoatNameRow kCoatNames[] = {{0, "METALLIC"}, {3, "SOLID"},      {4, "3-COAT"},
+                                      {6, "CANDY"},    {104, "E-DOUBLE"}, {105, "SUPPER 3"}};
+
 const char* CoatName(int coat) {
-  switch (coat) {
-    case 0:
-      return "METALLIC";
-    case 3:
-      return "SOLID";
-    case 4:
-      return "3-COAT";
-    case 6:
-      return "CANDY";
-    case 104:
-      return "E-DOUBLE";
-    case 105:
-      return "SUPPER 3";
-    default:
-      return "";
-  }
+  for (const CoatNameRow& row : kCoatNames)
+    if (row.coat_type == coat) return row.name;
+  return "";
 }
 
 int CoatTypeOf(bool history, int e) {
@@ -189,7 +184,7 @@ TabletPanel TabletFormulaPanel(int e, gfx::Size client) {
   if (e < 0 || e >= (history ? core::kHistorySteps : core::kOutputCount)) return panel;
   const int coat = CoatTypeOf(history, e);
   const PanelLayout layout = LayoutForCoatType(coat);
-  if (layout == PanelLayout::kNone || (coat >= 200 && coat <= 205)) return panel;
+  if (layout == PanelLayout::kNone || (layout == PanelLayout::kSlots && !core::IsWorkSlotCoatType(coat))) return panel;
   panel.drawn = true;
   const bool slots = layout == PanelLayout::kSlots, two = layout == PanelLayout::kTwoCoat;
   panel.origin = slots ? gfx::Point{static_cast<int>(client.cx * 0.02), 0}
@@ -199,17 +194,13 @@ TabletPanel TabletFormulaPanel(int e, gfx::Size client) {
   if (database::UserDbEditMode == 1 && !history && core::OutputTable[e].OutputMark2 == -1) return panel;
 
   const EntryFormula f = FormulaOf(history, e);
-  Builder b(panel, two ? 18 : 15, two ? 10 : 13, !two && core::EditionCode == 12);
-  if (two) {
-    b.Block(Grouped(f, {{0, 14}}, 0, 9), kBaseRow);
-  } else if (layout == PanelLayout::kThreeCoat) {
-    b.Block(Grouped(f, {{0, 3}, {12, 12}}, 0, 4), kBaseRow);
-    b.Block(Grouped(f, {{4, 5}, {6, 8}, {9, 11}, {13, 14}}, 5, 9), kTopRow);
-  } else if (layout == PanelLayout::kCandy) {
-    b.Block(Grouped(f, {{0, 3}, {6, 8}, {9, 11}, {12, 13}}, 0, 4), kBaseRow);
-    b.Block(Grouped(f, {{4, 5}, {14, 14}}, 5, 9), kTopRow);
-  } else {
+  const CandidateEditionRules& rules = CurrentCandidateRules();
+  Builder b(panel, two ? 18 : 15, two ? 10 : 13, !two && rules.short_colorant_names);
+  if (slots) {
     SlotBlocks(b, f);
+  } else {
+    for (int layer = 0; layer < core::CoatLayoutOf(coat).layers; ++layer)
+      b.Block(Grouped(f, coat, layer), layer == 0 ? kBaseRow : kTopRow);
   }
 
   const int l = Language();
@@ -224,7 +215,7 @@ TabletPanel TabletFormulaPanel(int e, gfx::Size client) {
     const int set = CandidateDbSet(row);
     if (set >= 0 && set <= 2) panel.lines.push_back({220, 438, kSetColours[set], kSets[set]});
   }
-  if (core::EditionCode == 8 && core::TabletOptionSwitches[5] == 1) {
+  if (rules.cost_option && core::TabletOptionSwitches[5] == 1) {
     const double cost = slots ? engine::SlotFormulaCost(f.slots->Ids, f.slots->Layers, f.slots->Classes,
                                                         f.slots->Amounts, f.additive_ids, f.additive_amounts)
                               : engine::FormulaCost(engine::GroupsOf(*f.grouped), f.additive_ids, f.additive_amounts,
@@ -238,9 +229,9 @@ TabletPanel TabletFormulaPanel(int e, gfx::Size client) {
     }
   }
   const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
-  if (!history && core::TabletOptionSwitches[7] == 1 && core::WorkTable[work].CoatType != 3) {
+  if (!history && core::TabletOptionSwitches[7] == 1 && !core::IsSolid(core::WorkTable[work].CoatType)) {
     const float* t = core::OutputTable[e].TextureValues;
-    const bool byk = core::CurrentInstrumentModel == 12;
+    const bool byk = instruments::IsBykMacI(core::CurrentInstrumentModel);
     // Texture entries by meaning: the list labels them Sa, Si at 15 degrees and Sa at 45.
     std::string text =
         byk ? Format(two ? "Sa:%3.1f Si:%3.1f Sa:%3.1f G:%3.1f" : "Sa:%4.1f   Si:%4.1f   Sa:%4.1f   G:%4.1f",
@@ -284,9 +275,8 @@ void PaintTabletFormulaPanel(platform::ui::Window window, int e) {
     dc.SetViewportOrg(panel.origin.x, panel.origin.y);
     dc.SetBkMode(gfx::OPAQUE);
     dc.SetBkColor(gfx::RGB(0, 0, 0));
-    const bool solid = core::WorkTable[work].CoatType == 3;
-    const int model = core::CurrentInstrumentModel;
-    const int first_geometry = model == 12 || model == 15 || model == 16 || model == 17 ? 1 : 0;
+    const bool solid = core::IsSolid(core::WorkTable[work].CoatType);
+    const int first_geometry = instruments::LeadsWithMinus15Geometry(core::CurrentInstrumentModel) ? 1 : 0;
     for (const TabletLine& l : panel.lines) {
       dc.SelectFont(
           gfx::Font::Create(12, l.heading ? 12 : 7, 0, 0, gfx::FW_NORMAL, false, false, false, 128, "MS Gothic"));

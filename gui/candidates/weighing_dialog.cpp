@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "core/colour/colour_temperature.h"
-#include "core/data/edition.h"
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/candidate_words.h"
@@ -12,6 +11,7 @@
 #include "core/data/state/dialog_words.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/edition_profile.h"
 #include "core/data/work_tables.h"
 #include "database/store/control_state.h"
 #include "database/store/db_records.h"
@@ -78,8 +78,8 @@ constexpr ui::DialogTemplate kTemplate{kCandidateWeighingDialogId,
 
 const char* BackgroundFile() {
   const bool japanese = core::CurrentLanguage == 5, edit = database::UserDbEditMode == 1;
-  if (core::EditionCode == 8 || core::EditionCode == 10) return "C:\\Corvane\\TL_STD\\CANDIDATE_ENG.bmp";
-  if (core::EditionCode != 12) return nullptr;
+  if (core::CurrentEdition().tablet_dialogs) return "C:\\Corvane\\TL_STD\\CANDIDATE_ENG.bmp";
+  if (!CurrentCandidateRules().weighing_face) return nullptr;
   if (!edit)
     return japanese ? "C:\\Corvane\\TL_WPX\\WPX_CANDIDATEN.bmp" : "C:\\Corvane\\TL_WPX\\WPX_CANDIDATEN_ENG.bmp";
   return japanese ? "C:\\Corvane\\TL_WPX\\WPX_CANDIDATED.bmp" : "C:\\Corvane\\TL_WPX\\WPX_CANDIDATED_ENG.bmp";
@@ -116,7 +116,7 @@ void Block(std::vector<WeighingLine>& out, const std::vector<Item>& items, doubl
   for (const Item& it : items) {
     if (!ValidColorant(it.category, it.id)) continue;
     std::string name = panels::FormulaColorantName(it.category, it.id);
-    if (core::EditionCode == 12)
+    if (CurrentCandidateRules().short_colorant_names)
       name = name.substr(std::min<std::size_t>(name.size(), platform::text::FitOnBoundary(name, 3)));
     const double g = Grams(it.percent, basis, it.addition, history);
     const float price = core::ColorantCost[it.category][it.id];
@@ -182,7 +182,7 @@ std::vector<WeighingLine> WeighingPanelLines(int e) {
   core::WorkRecord& work = core::WorkTable[w];
   const int coat = history ? work.CoatType : core::OutputTable[e].OutputMark1;
   const PanelLayout layout = LayoutForCoatType(coat);
-  if (layout == PanelLayout::kNone || coat >= 200) return out;
+  if (layout == PanelLayout::kNone || (layout == PanelLayout::kSlots && !core::IsWorkSlotCoatType(coat))) return out;
   const bool japanese = core::CurrentLanguage == 5;
   std::string title;
   if (!history)
@@ -209,12 +209,11 @@ std::vector<WeighingLine> WeighingPanelLines(int e) {
   const double base_basis = history  ? h.StepDoubles[1]
                             : append ? core::SettingsBlock.SecondDefaultQuantity
                                      : work_batch;
-  const auto grouped = [&](std::initializer_list<std::pair<int, int>> runs, int a0, int a1) {
+  const auto grouped = [&](int layer) {
     std::vector<Item> items;
-    for (auto [first, last] : runs)
-      for (int s = first; s <= last; ++s)
-        if (f.Ids[s] != -1) items.push_back({CategoryOfSlot(s), f.Ids[s], f.Amounts[s], h.SecondAmounts[s], false});
-    for (int a = a0; a <= a1; ++a)
+    for (int s : core::GroupedLayerSlots(coat, layer))
+      if (f.Ids[s] != -1) items.push_back({CategoryOfSlot(s), f.Ids[s], f.Amounts[s], h.SecondAmounts[s], false});
+    for (int a : PanelLayerAdditives(coat, layer))
       if (AdditiveListed(add_ids[a], add_amounts[a]))
         items.push_back({core::kFlopControl, add_ids[a], add_amounts[a], 0.0, true});
     return items;
@@ -222,14 +221,11 @@ std::vector<WeighingLine> WeighingPanelLines(int e) {
   int row = 11;
   PanelCost cost;
   if (layout == PanelLayout::kTwoCoat) {
-    Block(out, grouped({{0, 14}}, 0, 9), top_basis, history, 18, row, gfx::RGB(80, 200, 200), cost);
+    Block(out, grouped(0), top_basis, history, 18, row, gfx::RGB(80, 200, 200), cost);
   } else if (layout == PanelLayout::kThreeCoat || layout == PanelLayout::kCandy) {
     row = 13;
-    const bool three = layout == PanelLayout::kThreeCoat;
-    Block(out, three ? grouped({{0, 3}, {12, 12}}, 0, 4) : grouped({{0, 3}, {6, 11}, {12, 13}}, 0, 4), base_basis,
-          history, 15, row, gfx::RGB(80, 200, 200), cost);
-    Block(out, three ? grouped({{4, 11}, {13, 14}}, 5, 9) : grouped({{4, 5}, {14, 14}}, 5, 9), top_basis, history, 15,
-          row, gfx::RGB(200, 200, 80), cost);
+    Block(out, grouped(0), base_basis, history, 15, row, gfx::RGB(80, 200, 200), cost);
+    Block(out, grouped(1), top_basis, history, 15, row, gfx::RGB(200, 200, 80), cost);
   } else {
     row = 13;
     std::vector<int> order;
@@ -253,17 +249,17 @@ std::vector<WeighingLine> WeighingPanelLines(int e) {
             layer == 0 ? gfx::RGB(80, 200, 200) : gfx::RGB(200, 200, 80), cost);
     }
   }
-  if (core::EditionCode == 8 && core::TabletOptionSwitches[5] == 1 && cost.known && cost.sum != 0.0f)
+  if (CurrentCandidateRules().cost_option && core::TabletOptionSwitches[5] == 1 && cost.known && cost.sum != 0.0f)
     out.push_back({70, 438, gfx::RGB(200, 120, 200),
                    Format(japanese ? "     ｺｽﾄ:%5.0f" : "      COST:%5.0f", static_cast<double>(cost.sum))});
-  if (!history && (layout != PanelLayout::kTwoCoat || work.CoatType != 3))
+  if (!history && (layout != PanelLayout::kTwoCoat || !core::IsSolid(work.CoatType)))
     out.push_back({70, 456, gfx::RGB(250, 250, 170),
                    Format(japanese ? "目の粗さ:%4.1f" : "COARSENESS:%4.1f",
                           core::CoarsenessFromTexture(std::span<const float, 10>(o.TextureValues)))});
   if (!history) {
     const gfx::Color grey = gfx::RGB(170, 170, 170);
     int info = 44;  // the row after the first one of the block
-    if (core::EditionCode == 12) {
+    if (CurrentCandidateRules().weighing_face) {
       const std::string maker = WeighingCarMaker(FromField(o.HeaderText4), japanese);
       out.push_back({0, 11 * info++, grey, Format(japanese ? "   ｶｰﾒｰｶｰ:%s" : "CAR MAKER:%s", maker.c_str())});
       out.push_back(
@@ -377,7 +373,7 @@ void CZQCandidateWpx::PaintPanel(ui::Window panel, const gfx::Rect& r, const std
   dc.SetViewportOrg(static_cast<int>(r.Width() * 0.02), 0);
   dc.SetBkMode(gfx::OPAQUE);
   dc.SetBkColor(gfx::RGB(0, 0, 0));
-  const bool solid = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)].CoatType == 3;
+  const bool solid = core::IsSolid(core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)].CoatType);
   for (const WeighingLine& l : lines) {
     dc.SelectFont(gfx::Font::Create(12, l.title ? 12 : 7, 0, 0, gfx::FW_NORMAL, false, false, false, 128, "MS Gothic"));
     dc.SetTextColor(l.colour);

@@ -16,6 +16,7 @@
 #include "core/data/work_tables.h"
 #include "database/store/control_state.h"
 #include "gui/graphs/flake_painters.h"
+#include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/image.h"
 #include "platform/text/text.h"
@@ -43,9 +44,10 @@ const float* EntryTexture(int e) {
 
 core::WorkRecord& Work() { return core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)]; }
 
+// The tri-effect instruments and the BYK mac i (not its MA68 compatible mode).
 bool TextureInstrument() {
   const int m = core::CurrentInstrumentModel;
-  return m == 41 || m == 42 || m == 12;
+  return instruments::IsTriEffect(m) || instruments::IsBykMacI(m);
 }
 
 int Bands() { return std::clamp(core::MeasureConditions.BandCount, 0, 31); }
@@ -79,8 +81,7 @@ void PaintAppearance(platform::ui::Window panel, gfx::Size client, int e) {
   const core::AngleSpectra& target =
       edit && e >= 0 && e < core::kOutputCount ? core::CandidateTargetSpectra[e] : Work().TargetSpectra;
   const core::AngleSpectra& entry = EntrySpectra(e);
-  const int model = core::CurrentInstrumentModel;
-  const int y0 = model == 41 || model == 42 ? 622 : 550, y1 = 765;
+  const int y0 = instruments::IsTriEffect(core::CurrentInstrumentModel) ? 622 : 550, y1 = 765;
   const gfx::Rect rect{0, 0, client.cx, client.cy};
   const core::AngleSpectra* halves[2] = {&target, &entry};
   for (int h = 0; h < 2; ++h) {

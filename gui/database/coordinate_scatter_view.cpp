@@ -4,11 +4,12 @@
 #include <cmath>
 #include <ctime>
 
-#include "core/data/edition.h"
 #include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/scatter_view_state.h"
+#include "core/data/tables/edition_profile.h"
+#include "gui/common/edition_colours.h"
 #include "gui/database/coordinate_scatter_types.h"
 #include "gui/database/scatter_points.h"
 #include "platform/fs/fs.h"
@@ -234,10 +235,11 @@ void ScatterView::OnGraphButton(int id) {
 
 gfx::Brush ScatterView::OnCtlColor(gfx::Canvas& dc, ui::Window wnd, int ctl_color) {
   if (ctl_color == ui::CTLCOLOR_BTN || ctl_color == ui::CTLCOLOR_MSGBOX) return Dialog::OnCtlColor(dc, wnd, ctl_color);
-  // The difference view's background follows the edition; the controls stay dark grey.
+  // The difference view's background follows the tablet editions' colours; the controls stay dark grey.
   gfx::Color back = gfx::RGB(85, 85, 85);
-  if (policy_.window == View3DWindow::kDifference && core::EditionCode == 8) back = gfx::RGB(105, 105, 105);
-  if (policy_.window == View3DWindow::kDifference && core::EditionCode == 10) back = gfx::RGB(233, 239, 244);
+  const core::EditionProfile& edition = core::CurrentEdition();
+  if (policy_.window == View3DWindow::kDifference && edition.tablet_dialogs)
+    back = ToColour(edition.dialog_colours.background);
   if (ctl_color != ui::CTLCOLOR_DLG) {
     dc.SetBkColor(gfx::RGB(85, 85, 85));
     dc.SetTextColor(gfx::RGB(255, 255, 255));

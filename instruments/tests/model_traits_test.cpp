@@ -187,6 +187,22 @@ TEST(ModelTraits, SparkleAndMinus15FirstModels) {
   for (int m : {-1, kInstrumentModelCount}) EXPECT_FALSE(DeliversSparkle(m) || LeadsWithMinus15Geometry(m)) << m;
 }
 
+// The named model predicates: which models each holds for, and none outside the table.
+TEST(ModelTraits, NamedModelPredicates) {
+  ExpectSet("tri-effect", [](const ModelTraits& t) { return IsTriEffect(t.model); }, {41, 42});
+  ExpectSet("leading extra geometry", [](const ModelTraits& t) { return LeadsWithMinus15Geometry(t.model); },
+            {12, 15, 16, 17});
+  ExpectSet("BYK mac i", [](const ModelTraits& t) { return IsBykMacI(t.model); }, {12});
+  ExpectSet("BYK three-angle", [](const ModelTraits& t) { return IsBykThreeAngle(t.model); }, {19, 20, 21});
+  ExpectSet("BYK reading memory", [](const ModelTraits& t) { return HasBykReadingMemory(t.model); },
+            {19, 20, 21, 33, 34, 41, 42});
+  ExpectSet("farthest of four", [](const ModelTraits& t) { return RejectsFarthestOfFour(t.model); }, {10});
+  for (int m : {-1, kInstrumentModelCount, 112})
+    EXPECT_FALSE(IsTriEffect(m) || LeadsWithMinus15Geometry(m) || IsBykMacI(m) || IsBykThreeAngle(m) ||
+                 HasBykReadingMemory(m) || RejectsFarthestOfFour(m))
+        << m;
+}
+
 // "OK"/"Return", slot buttons, "Data Load", "Calibration" and "Setting" as one text each:
 // '1' on, '0' off, '-' untouched; "Setting" also 'S' (caption "Setting") and 'V' ("VR File").
 std::string Row(const InstrumentControls& c) {

@@ -43,6 +43,7 @@ class AcceptedCommandTest : public ProtocolTest {
     // CORRECTION needs a measured target and a measured previous step.
     core::WorkTable[6].TargetSpectra[0][0] = 0.3;
     core::HistoryTable[1].TrialSpectra[0][0] = 0.3;
+    core::HistoryTable[2].TrialSpectra[0][0] = 0.0;  // step 2 unmeasured, whatever ran before
     database::DBSearchIndex.private_set.count = 5;
   }
   void TearDown() override {

@@ -146,6 +146,9 @@ TEST_F(ResultFileTest, TextureLinesOnlyForTheTextureInstrument) {
   ASSERT_EQ(WriteSearchResult(kResultCcm), 0);
   // Intensity, area, then grade, each at 15 and 45 degrees.
   EXPECT_EQ(FormulaLines(), (Lines{"I  2.00\t  5.00", "I  3.00\t  6.00", "I  1.00\t  4.00"}));
+  core::CurrentInstrumentModel = 42;  // the same instrument in the MA68 geometries writes none
+  ASSERT_EQ(WriteSearchResult(kResultCcm), 0);
+  EXPECT_EQ(FormulaLines(), Lines{});
 }
 
 TEST_F(ResultFileTest, FormulaLinesFollowTheCoatType) {

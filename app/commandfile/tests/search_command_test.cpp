@@ -110,6 +110,11 @@ TEST_F(SearchCommandTest, SeveralCoatKindsJoinThePatternAndOpenTheFilter) {
   EXPECT_EQ(commandfile::SearchCoatFilter(108, 1).metallic_only, 0);
   EXPECT_EQ(commandfile::SearchCoatFilter(6, 0).candy_only, 1);
   EXPECT_EQ(commandfile::CoatTypeOfCoatKind(7), 108);
+  EXPECT_EQ(commandfile::SearchCoatFilter(3, 0).solid_only, 1);
+  EXPECT_EQ(commandfile::SearchCoatFilter(4, 0).three_coat_only, 1);
+  // Only the types a stored coat code loads as filter: the others search with no filter.
+  for (int coat : {1, 2, 5, 7, 109, 200, 204, -1})
+    EXPECT_TRUE(commandfile::SearchCoatFilter(coat, 0).AllZero()) << coat;
 }
 
 TEST_F(SearchCommandTest, MalformedRowsAreRefused) {

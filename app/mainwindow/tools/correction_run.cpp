@@ -12,6 +12,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/calculation_state.h"
 #include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "database/evaluation/formula_evaluation.h"
@@ -139,7 +140,7 @@ bool RunCorrectionInWindow(int job, const engine::CorrectionPolicy& policy, cons
                                        ids.data() + kMetallicSlot0, amounts.data() + kMetallicSlot0, n.metallic,
                                        ids.data() + kPearlSlot0, amounts.data() + kPearlSlot0, n.pearl,
                                        ids.data() + kFlopSlot0, amounts.data() + kFlopSlot0, n.flop, kIterations,
-                                       coat == 3 ? 1 : 0, &new_total, &second) == -1) {
+                                       core::IsSolid(coat) ? 1 : 0, &new_total, &second) == -1) {
           window.message(policy.weight_wrong);
           return false;
         }
@@ -201,7 +202,7 @@ bool RunCorrectionInWindow(int job, const engine::CorrectionPolicy& policy, cons
     engine::FinalWeight(cur) = weights.batch_total;
     engine::OtherMaterialsWeight(cur) = weights.dump_weight;
     engine::WeightBeforeAdding(cur) = weights.start_weight;
-  } else if (w.CorrectionType == engine::kCorrectionRemake && (coat == 4 || coat == 5)) {
+  } else if (w.CorrectionType == engine::kCorrectionRemake && core::IsThreeCoat(coat)) {
     double s2 = 0.0;
     for (int i = 0; i < kGroupedSlots; ++i)
       if (blocks.second[i]) s2 += amounts[i];

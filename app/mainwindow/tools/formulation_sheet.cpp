@@ -1,9 +1,9 @@
 #include "app/mainwindow/tools/formulation_sheet.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <string>
 
+#include "core/data/tables/coat_layout.h"
 #include "platform/text/text.h"
 
 namespace app {
@@ -38,9 +38,6 @@ constexpr Texts kTexts[5] = {
      "FABRIC.AUT.: %s", "CODIGO COL.: %s", "    CB COD.: %s", "      NOTES: %s"},
 };
 
-// Slot ranges [from, to) of the grouped formula.
-using Ranges = std::initializer_list<std::pair<int, int>>;
-
 class Sheet {
  public:
   Sheet(const FormulationSheetInput& v, const Texts& t) : v_(v), t_(t) {}
@@ -50,20 +47,19 @@ class Sheet {
   void Row(int row, const std::string& text) { lines_.push_back({row, kLineX, kSheetBodyFont, text}); }
 
   // A coat's ruler, rows and balance row from `row`; the row after the last. `sum` the grams.
-  int Rows(int row, Ranges ranges, bool balance, double& sum) {
+  int Rows(int row, const core::LayerSlotList& slots, bool balance, double& sum) {
     Head(row++, kRuler);
     int number = 1;
     double percent = 0.0;
     sum = 0.0;
-    for (auto [from, to] : ranges)
-      for (int s = from; s < to; ++s) {
-        if (v_.ids[static_cast<std::size_t>(s)] < 0) continue;
-        const double grams = v_.amounts[static_cast<std::size_t>(s)] * v_.batch / 100.0;
-        percent += v_.amounts[static_cast<std::size_t>(s)];
-        sum += grams;
-        Row(row++,
-            Format("  %02d : %12s        %8.1f(G)", number++, v_.names[static_cast<std::size_t>(s)].c_str(), grams));
-      }
+    for (const int slot : slots) {
+      const auto s = static_cast<std::size_t>(slot);
+      if (v_.ids[s] < 0) continue;
+      const double grams = v_.amounts[s] * v_.batch / 100.0;
+      percent += v_.amounts[s];
+      sum += grams;
+      Row(row++, Format("  %02d : %12s        %8.1f(G)", number++, v_.names[s].c_str(), grams));
+    }
     const double rest = (100.0 - percent) * v_.batch / 100.0;
     if (balance && rest > 0.05) {
       sum += rest;
@@ -77,10 +73,10 @@ class Sheet {
     Row(row + 2, Format(t_.current, v_.batch));
   }
   // A coat with its heading; the row after its current weight.
-  int Coat(int row, const char* heading, Ranges ranges, bool balance) {
+  int Coat(int row, const char* heading, const core::LayerSlotList& slots, bool balance) {
     Head(row++, heading);
     double sum = 0.0;
-    row = Rows(row, ranges, balance, sum);
+    row = Rows(row, slots, balance, sum);
     Closing(row, sum);
     return row + 3;
   }
@@ -105,16 +101,13 @@ std::vector<TwipsSheetLine> BuildFormulationSheet(const FormulationSheetInput& v
                              : Format(t.correction, v.shown_step),
          kSheetTitleFont);
   const int coat = v.coat_type;
-  if (coat >= 0 && coat <= 3) {
+  if (core::IsSingleLayerGrouped(coat)) {
     double sum = 0.0;
-    s.Rows(9, {{0, 15}}, true, sum);
+    s.Rows(9, core::GroupedLayerSlots(coat, 0), true, sum);
     s.Closing(24, sum);  // at fixed lines, however many rows
-  } else if (coat == 4 || coat == 5) {
-    const int next = s.Coat(9, t.first_coat, {{0, 4}, {12, 13}}, false);
-    s.Coat(next + 1, t.second_coat, {{4, 12}, {13, 15}}, true);
-  } else if (coat == 6 || coat == 7) {
-    const int next = s.Coat(9, t.first_coat, {{0, 4}, {6, 14}}, false);
-    s.Coat(next + 1, t.second_coat, {{4, 6}, {14, 15}}, true);
+  } else if (core::IsLayeredGrouped(coat)) {
+    const int next = s.Coat(9, t.first_coat, core::GroupedLayerSlots(coat, 0), false);
+    s.Coat(next + 1, t.second_coat, core::GroupedLayerSlots(coat, 1), true);
   }
   auto piece = [&](std::size_t from) {
     const std::string_view text = notes.substr(0, std::min(notes.find('\0'), notes.size()));

@@ -15,6 +15,7 @@
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/database_set.h"
+#include "core/data/tables/coat_layout.h"
 #include "database/hit_ranking.h"
 #include "database/search/database_search.h"
 #include "database/store/db_records.h"
@@ -23,6 +24,7 @@
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
 #include "engine/recipe/match_grades.h"
+#include "instruments/model_traits.h"
 #include "platform/text/text.h"
 
 namespace app {
@@ -38,14 +40,16 @@ void SetSearchConditions(core::WorkRecord& w, const MatchSearchPolicy& p, bool t
   const std::array<std::uint8_t, 10>& priorities = texture ? p.texture_priorities : p.colour_priorities;
   std::copy(priorities.begin(), priorities.end(), w.PriorityIntensities);
   for (int k = 0; k < 10; ++k) w.TextureWeights[k] = texture ? kSparkle[k] : 0;
-  w.PriorityOn = w.CoatType == 3 ? 0 : 1;
+  w.PriorityOn = core::IsSolid(w.CoatType) ? 0 : 1;
 }
 
 database::DBCoatTypeFilter CoatFilter(int coat_type) {
   database::DBCoatTypeFilter f;
-  if (coat_type == 3) {
+  // The solid searches solids alone; the first type of each effect structure, the one its stored
+  // coat code loads as, searches every other kind.
+  if (core::IsSolid(coat_type)) {
     f.solid_only = 1;
-  } else if (coat_type == 0 || coat_type == 4 || coat_type == 6) {
+  } else if (core::IsGroupedCoatType(coat_type) && core::CoatLayoutOf(coat_type).code_names_this_type) {
     f.metallic_only = f.metallic_and_pearl = f.pearl_only = f.three_coat_only = f.candy_only = f.high_complex = 1;
   }
   return f;
@@ -72,7 +76,7 @@ Prepared PrepareAndSearch(core::WorkRecord& w, int work, const MatchSearchPolicy
   if (w.TargetSpectra[0][0] == 0.0) return p;
   ApplyFinishKind(w, finish);
   p.coat_type = w.CoatType;
-  p.texture = texture && w.CoatType != 3;
+  p.texture = texture && !core::IsSolid(w.CoatType);
   SetSearchConditions(w, policy, p.texture);
   core::AccessTargetData(work, core::kTargetWrite);
   core::ClearOutputData(0);
@@ -117,8 +121,8 @@ void FillColourBlock(const core::AngleSpectra& sample, const core::AngleSpectra&
 }
 
 void ApplyFinishKind(core::WorkRecord& w, int finish) {
-  if (finish == 0 && w.CoatType == 3) w.CoatType = 0;
-  if (finish == 1 && w.CoatType != 3) w.CoatType = 3;
+  if (finish == 0 && core::IsSolid(w.CoatType)) w.CoatType = 0;
+  if (finish == 1 && !core::IsSolid(w.CoatType)) w.CoatType = 3;
 }
 
 double SparkleDistance(const core::WorkRecord& w, const float (&entry)[10]) {
@@ -177,8 +181,7 @@ int MatchSearchAndCorrectCurrentWork(const MatchSearchPolicy& policy, int finish
   const int work = core::CurrentWork;
   if (work < 0 || work >= core::kWorkCount) return 0;
   core::WorkRecord& w = core::WorkTable[work];
-  const bool texture =
-      (core::CurrentInstrumentModel == 41 || core::CurrentInstrumentModel == 42) && w.TextureValues[0] != 0.0f;
+  const bool texture = instruments::IsTriEffect(core::CurrentInstrumentModel) && w.TextureValues[0] != 0.0f;
   const Prepared prepared = PrepareAndSearch(w, work, policy, finish, texture);
   if (prepared.chosen <= 0) return 0;
   core::ColourTriple target_lab[10] = {};

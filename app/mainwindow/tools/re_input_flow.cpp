@@ -272,7 +272,7 @@ std::string CandySlotRefusal(int coat_type, const core::ReinputSlotExchangeRecor
 }
 
 int EditionGroupedReinput(int coat_type) {
-  if (coat_type >= 0 && coat_type <= 3) return gui::reinput::RunEditionReinput();
+  if (core::IsSingleLayerGrouped(coat_type)) return gui::reinput::RunEditionReinput();
   if (core::IsThreeCoat(coat_type)) return gui::reinput::RunEditionReinputThree();
   if (!core::IsCandy(coat_type)) return platform::ui::IDCANCEL;
   GroupedToSlots(coat_type, core::ReinputExchange, core::ReinputSlotExchange);

@@ -3,6 +3,7 @@
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/colorant_selection_state.h"
 #include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/work_tables.h"
 #include "database/evaluation/formula_evaluation.h"
 #include "database/evaluation/trial_residuals.h"
@@ -20,7 +21,7 @@ int RunSetComponents(int work, int step, const SetComponentsPolicy& policy, cons
   const core::WorkRecord& w = core::WorkTable[work];
   const bool measured = w.TargetSpectra[0][0] != 0.0 ||
                         (policy.image_counts_as_target && w.ImageStats.Rows[0][0][0] != 0.0f) ||
-                        (policy.solid_needs_no_target && w.CoatType == 3);
+                        (policy.solid_needs_no_target && core::IsSolid(w.CoatType));
   if (!measured) {
     core::TextureKind = -1;  // nothing measured to correct towards
     if (no_target) no_target();

@@ -45,8 +45,8 @@ struct Components {
 bool Counted(const WeighingPolicy& policy, int coat, int layer, int kind) {
   if (policy.sum == WeighingSum::kEveryLine) return true;
   if (kind == core::kWeighAdditive) return false;
-  if (layer == 1 && (coat == 4 || coat == 5)) return kind != core::kWeighAbsorption;
-  if (layer == 1 && (coat == 6 || coat == 7)) return kind == core::kWeighFlopControl;
+  if (layer == 1 && core::IsThreeCoat(coat)) return kind != core::kWeighAbsorption;
+  if (layer == 1 && core::IsCandy(coat)) return kind == core::kWeighFlopControl;
   return true;
 }
 

@@ -320,6 +320,25 @@ constexpr int WorkSlotTypeOfModel(int coat_type) {
     if (row.top_by_slots && row.slot_model == model) return row.coat_type;
   return -1;
 }
+// The grouped slots of layer `layer` (0 base or the only layer, 1 top) in slot order, as a
+// formula is listed layer by layer; a single-layer type keeps every slot in its one layer.
+struct LayerSlotList {
+  int count = 0;
+  std::int8_t slot[kGroupedSlots] = {};
+  constexpr const std::int8_t* begin() const { return slot; }
+  constexpr const std::int8_t* end() const { return slot + count; }
+};
+constexpr LayerSlotList GroupedLayerSlots(int coat_type, int layer) {
+  LayerSlotList list;
+  for (int s = 0; s < kGroupedSlots; ++s)
+    if (GroupedSlotLayer(coat_type, s) == layer) list.slot[list.count++] = static_cast<std::int8_t>(s);
+  return list;
+}
+
+// A record of any coat type or code below 100 holds its formula in the grouped form, one of 100
+// or more in the slot form, whether or not the value has a row.
+inline constexpr int kFirstSlotFormValue = 100;
+constexpr bool HoldsGroupedFormula(int coat) { return coat < kFirstSlotFormValue; }
 
 // --- Database coat codes (0 two-coat, 1 solid, 2 three-coat, 3 candy, 104, 105, 200-205).
 

@@ -255,5 +255,35 @@ TEST(CoatLayout, LoadedTypesNumberingAndSlotModels) {
   }
 }
 
+// Each layer's slots in slot order: the three-coat and candy splits, every slot in one layer
+// for the single-layer types, none for a slot type or a layer the type has not.
+TEST(CoatLayout, GroupedLayerSlotsListEachLayerInSlotOrder) {
+  const auto of = [](int coat, int layer) {
+    const LayerSlotList list = GroupedLayerSlots(coat, layer);
+    return std::vector<int>(list.begin(), list.end());
+  };
+  const std::vector<int> all = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
+  struct Case {
+    int coat_type, layer;
+    std::vector<int> slots;
+  };
+  for (const Case& c : std::vector<Case>{{0, 0, all},
+                                         {3, 0, all},
+                                         {3, 1, {}},
+                                         {4, 0, {0, 1, 2, 3, 12}},
+                                         {5, 1, {4, 5, 6, 7, 8, 9, 10, 11, 13, 14}},
+                                         {6, 0, {0, 1, 2, 3, 6, 7, 8, 9, 10, 11, 12, 13}},
+                                         {7, 1, {4, 5, 14}},
+                                         {108, 0, {}},
+                                         {-1, 0, {}}})
+    EXPECT_EQ(of(c.coat_type, c.layer), c.slots) << c.coat_type << " " << c.layer;
+}
+
+// The grouped form is held below 100 whatever the value names; 100 and above is the slot form.
+TEST(CoatLayout, GroupedFormulaBelowOneHundred) {
+  for (int coat : {-1, 0, 3, 7, 8, 99}) EXPECT_TRUE(HoldsGroupedFormula(coat)) << coat;
+  for (int coat : {100, 104, 108, 109, 200, 205, 999}) EXPECT_FALSE(HoldsGroupedFormula(coat)) << coat;
+}
+
 }  // namespace
 }  // namespace core

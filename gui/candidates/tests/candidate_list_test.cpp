@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "core/data/records/history_files.h"
@@ -252,6 +253,23 @@ TEST_F(CandidateTest, SelectChoosesTheEntryOfItsPanel) {
   EXPECT_EQ(core::CandidateChosen, 5);
   EXPECT_FALSE(tablet.Select(4));  // no fifth panel
   EXPECT_EQ(core::CandidateChosen, 5);
+}
+
+// Which editions each edition rule of the lists holds for; every other code has none.
+TEST(CandidateEditionRulesTest, EachRuleHoldsForItsEditions) {
+  struct Case {
+    const char* rule;
+    bool CandidateEditionRules::*field;
+    std::set<int> editions;
+  };
+  const Case cases[] = {{"short names", &CandidateEditionRules::short_colorant_names, {12}},
+                        {"weighing face", &CandidateEditionRules::weighing_face, {12}},
+                        {"eight-language face", &CandidateEditionRules::eight_language_face, {5, 13}},
+                        {"cost option", &CandidateEditionRules::cost_option, {8}},
+                        {"graininess", &CandidateEditionRules::graininess_line, {8}},
+                        {"grouped price", &CandidateEditionRules::grouped_price, {5}}};
+  for (const Case& c : cases)
+    for (int e = -1; e <= 20; ++e) EXPECT_EQ(CandidateRulesFor(e).*c.field, c.editions.count(e) == 1) << c.rule << e;
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "core/data/formula_types.h"
 #include "core/data/records/data_paths.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/candidate_targets.h"
@@ -76,6 +78,45 @@ class CandidateTest : public database::testing::DatabaseTest {
     o.ExtraIds[6] = 9, o.ExtraAmounts[6] = 0.25f;
     o.OutputMark1 = static_cast<std::int16_t>(coat_type);
   }
+  // A computed row of `coat_type` with every grouped slot filled (id = the slot's place within
+  // its category, "C<category>-<id>") and every additive (ids 5 to 14).
+  static void FullGroupedRow(int r, int coat_type) {
+    core::OutputRecord& o = core::OutputTable[r];
+    for (int g = 0; g < 10; ++g) o.PredictedSpectra[g].fill(0.25);
+    const int first[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
+    for (int s = 0; s < core::kGroupedSlots; ++s) {
+      const int category = s < core::kMetallicSlot0 ? 0 : s < core::kPearlSlot0 ? 1 : s < core::kFlopSlot0 ? 2 : 3;
+      o.Formula.Ids[s] = static_cast<std::int16_t>(s - first[category]);
+      o.Formula.Amounts[s] = 2.0;
+    }
+    for (int a = 0; a < 10; ++a) o.ExtraIds[a] = static_cast<std::int16_t>(5 + a), o.ExtraAmounts[a] = 0.5f;
+    o.OutputMark1 = static_cast<std::int16_t>(coat_type);
+  }
+  // The colorants of the base and the top layer of a three-coat (4) and a candy (6) formula:
+  // three-coat base absorption 1-4 and flop control 1, top absorption 5-6, metallic, pearl and
+  // flop control 2-3; candy base absorption 1-4, metallic, pearl and flop control 1-2, top
+  // absorption 5-6 and flop control 3; additives 1-5 with the base, 6-10 with the top.
+  struct LayerNames {
+    int coat_type;
+    std::vector<std::string> base, top;
+  };
+  static std::vector<LayerNames> LayeredCases() {
+    const std::vector<std::string> base_add = {"C3-5", "C3-6", "C3-7", "C3-8", "C3-9"};
+    const std::vector<std::string> top_add = {"C3-10", "C3-11", "C3-12", "C3-13", "C3-14"};
+    const auto with = [](std::vector<std::string> v, const std::vector<std::string>& more) {
+      v.insert(v.end(), more.begin(), more.end());
+      return v;
+    };
+    return {{4, with({"C0-0", "C0-1", "C0-2", "C0-3", "C3-0"}, base_add),
+             with({"C0-4", "C0-5", "C1-0", "C1-1", "C1-2", "C2-0", "C2-1", "C2-2", "C3-1", "C3-2"}, top_add)},
+            {6,
+             with({"C0-0", "C0-1", "C0-2", "C0-3", "C1-0", "C1-1", "C1-2", "C2-0", "C2-1", "C2-2", "C3-0", "C3-1"},
+                  base_add),
+             with({"C0-4", "C0-5", "C3-2"}, top_add)}};
+  }
+  // The colorant name at the start of a weight row ("C0-1           ...").
+  static std::string NameOf(const std::string& row) { return row.substr(0, row.find(' ')); }
+
   // The work's slot formula and additives of an earlier multi-layer formula.
   static void StaleSlots(core::WorkRecord& w) {
     w.TargetSlotFormula.Ids[5] = 11;

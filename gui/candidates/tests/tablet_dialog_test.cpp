@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/data/edition.h"
 #include "database/store/search_types.h"
 #include "gui/candidates/tablet_panels.h"
 #include "gui/candidates/tests/candidate_test_support.h"
@@ -117,6 +118,47 @@ TEST_F(TabletListTest, MultiLayerPanelListsOnlyTheLayersInUse) {
   EXPECT_EQ(totals, 1);
   EXPECT_EQ(TextAt(p, 29, 13 * 15), Row("C0-4") + "  50.0g");
   EXPECT_EQ(TextAt(p, 29, 16 * 15), Row("C3-9") + "   2.5g");  // additive 7 of the top layer
+}
+
+// A layered formula lists each layer's colorants and additives in its own block.
+TEST_F(TabletListTest, LayeredPanelsListEachLayersColorants) {
+  for (const LayerNames& c : LayeredCases()) {
+    FullGroupedRow(0, c.coat_type);
+    std::vector<std::string> base, top;
+    for (const TabletLine& l : TabletFormulaPanel(0, {285, 468}).lines) {
+      if (l.colour == gfx::RGB(80, 200, 200)) base.push_back(NameOf(l.text));
+      if (l.colour == gfx::RGB(200, 200, 80)) top.push_back(NameOf(l.text));
+    }
+    EXPECT_EQ(base, c.base) << c.coat_type;
+    EXPECT_EQ(top, c.top) << c.coat_type;
+  }
+}
+
+// The tablet editions paint the list and its owner-drawn buttons in their own colours; any
+// other edition keeps the system background and a light grey button face.
+TEST_F(TabletListTest, TabletEditionsPaintInTheirColours) {
+  const std::int32_t saved = core::EditionCode;
+  struct Case {
+    std::int32_t edition;
+    bool own_background;
+    gfx::Color background, face;
+  };
+  for (const Case& c :
+       {Case{8, true, gfx::RGB(105, 105, 105), gfx::RGB(240, 240, 240)},
+        Case{10, true, gfx::RGB(233, 239, 244), gfx::RGB(77, 124, 168)}, Case{5, false, 0, gfx::RGB(240, 240, 240)}}) {
+    core::EditionCode = c.edition;
+    CZQCandidateByk dlg;
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      const gfx::Color back = d.Pixel(2, 2);
+      if (c.own_background)
+        EXPECT_EQ(back, c.background) << c.edition;
+      else
+        EXPECT_NE(back, gfx::RGB(105, 105, 105)) << c.edition;
+      EXPECT_EQ(d.Pixel(kSelect[0], 1, 1), c.face) << c.edition;
+      d.Click(ui::IDCANCEL);
+    });
+  }
+  core::EditionCode = saved;
 }
 
 TEST_F(TabletListTest, Screenshot) {

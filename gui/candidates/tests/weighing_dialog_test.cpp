@@ -161,6 +161,20 @@ TEST_F(WeighingListTest, DifferenceAreaViews) {
   core::CurrentInstrumentModel = 0;
 }
 
+// A layered formula lists each layer's colorants and additives in its own block.
+TEST_F(WeighingListTest, LayeredPanelsListEachLayersColorants) {
+  for (const LayerNames& c : LayeredCases()) {
+    FullGroupedRow(0, c.coat_type);
+    std::vector<std::string> base, top;
+    for (const WeighingLine& l : WeighingPanelLines(0)) {
+      if (l.colour == gfx::RGB(80, 200, 200)) base.push_back(NameOf(l.text));
+      if (l.colour == gfx::RGB(200, 200, 80)) top.push_back(NameOf(l.text));
+    }
+    EXPECT_EQ(base, c.base) << c.coat_type;
+    EXPECT_EQ(top, c.top) << c.coat_type;
+  }
+}
+
 TEST(WeighingCarMaker, PrefixAndColonRules) {
   EXPECT_EQ(WeighingCarMaker("K01Maker-J:Maker-E", false), "Maker-E");
   EXPECT_EQ(WeighingCarMaker("K01Maker-J:Maker-E", true), "Maker-J");

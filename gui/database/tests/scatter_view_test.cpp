@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "core/data/edition.h"
 #include "core/data/records/measure_record_codec.h"
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/measured_lists.h"
@@ -210,6 +211,34 @@ TEST_F(ScatterViewTest, DifferenceViewDrawsItsSettledGraphsAndPicksByChipBox) {
   EXPECT_NEAR(ScatterDifferences[1].si, ScatterPoints[1].b.texture[1] - ScatterReference.texture[core::kTextureSi15],
               1e-6);
   EXPECT_NEAR(ScatterDifferences[0].colour[0][1], ScatterPoints[0].b.lab[0][1] - ScatterReference.colour[0][1], 1e-9);
+}
+
+// The difference view paints its background in the tablet editions' own colour, dark grey in any
+// other edition; the coordinate view stays dark grey in every edition.
+TEST_F(ScatterViewTest, DifferenceBackgroundFollowsTheTabletColours) {
+  core::PaletteMode = 1;
+  const std::int32_t saved = core::EditionCode;
+  struct Case {
+    std::int32_t edition;
+    platform::gfx::Color difference;
+  };
+  for (const Case& c : {Case{8, platform::gfx::RGB(105, 105, 105)}, Case{10, platform::gfx::RGB(233, 239, 244)},
+                        Case{5, platform::gfx::RGB(85, 85, 85)}}) {
+    core::EditionCode = c.edition;
+    DBDisp3 difference;
+    testkit::RunModal(difference, [&](testkit::Driver& d) {
+      const ui::Rect r = difference.GetClientRect();
+      EXPECT_EQ(d.Pixel(r.right - 2, r.bottom - 2), c.difference) << c.edition;
+      d.Click(ui::IDCANCEL);
+    });
+    DBDisp2 coordinate;
+    testkit::RunModal(coordinate, [&](testkit::Driver& d) {
+      const ui::Rect r = coordinate.GetClientRect();
+      EXPECT_EQ(d.Pixel(r.right - 2, r.bottom - 2), platform::gfx::RGB(85, 85, 85)) << c.edition;
+      d.Click(ui::IDCANCEL);
+    });
+  }
+  core::EditionCode = saved;
 }
 
 }  // namespace

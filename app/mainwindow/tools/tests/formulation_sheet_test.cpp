@@ -77,5 +77,32 @@ TEST(FormulationSheetTest, ThreeCoatBlocksAndNotesInPiecesOfThirty) {
   EXPECT_EQ(At(BuildFormulationSheet(v, 0), 34), "  PROD.AUTO: " + std::string(24, 'm'));
 }
 
+// Every slot filled: the first coat prints the base layer's colorants and the second coat the
+// top layer's, each numbered from 01 (three-coat base absorption 1-4 and flop control 1;
+// candy base absorption 1-4, metallic, pearl and flop control 1-2).
+TEST(FormulationSheetTest, LayeredCoatsPrintTheirLayersSlots) {
+  struct Case {
+    int coat_type;
+    std::vector<int> first, second;
+  };
+  for (const Case& c : std::vector<Case>{{4, {0, 1, 2, 3, 12}, {4, 5, 6, 7, 8, 9, 10, 11, 13, 14}},
+                                         {6, {0, 1, 2, 3, 6, 7, 8, 9, 10, 11, 12, 13}, {4, 5, 14}}}) {
+    FormulationSheetInput v = View(c.coat_type);
+    for (std::size_t s = 0; s < v.ids.size(); ++s)
+      v.ids[s] = static_cast<int>(s), v.amounts[s] = 1.0, v.names[s] = "S" + std::to_string(s);
+    std::vector<std::vector<int>> coats;
+    for (const TwipsSheetLine& l : BuildFormulationSheet(v, 0)) {
+      if (l.x != 1500 || l.text.rfind("  ", 0) != 0 || l.text.find(" : ") != 4) continue;
+      const std::string name = l.text.substr(7, 12);
+      if (name.find('S') == std::string::npos) continue;  // the balance row
+      if (l.text.substr(2, 2) == "01") coats.emplace_back();
+      coats.back().push_back(std::stoi(name.substr(name.find('S') + 1)));
+    }
+    ASSERT_EQ(coats.size(), 2u) << c.coat_type;
+    EXPECT_EQ(coats[0], c.first) << c.coat_type;
+    EXPECT_EQ(coats[1], c.second) << c.coat_type;
+  }
+}
+
 }  // namespace
 }  // namespace app
