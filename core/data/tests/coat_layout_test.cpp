@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -233,6 +234,17 @@ TEST(CoatLayout, AmountRowsShowTheBaseLayerFirst) {
     for (int row = 0; row < 15; ++row) EXPECT_EQ(AmountRowSlot(c.coat_type, row), c.slots[row]) << c.coat_type;
   EXPECT_EQ(AmountRowSlot(4, 15), -1);
   EXPECT_EQ(AmountRowSlot(4, -1), -1);
+}
+
+TEST(CoatLayout, TheTypeACodeNamesIsTheFirstOfItsCode) {
+  const std::vector<int> named = {0, 3, 4, 6, 108, 109, 200, 201, 202, 203, 204, 205};
+  for (const int type : {-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 104, 108, 109, 200, 201, 202, 203, 204, 205, 206}) {
+    const bool expected = std::find(named.begin(), named.end(), type) != named.end();
+    EXPECT_EQ(IsCodeNamedType(type), expected) << type;
+    if (expected) {
+      EXPECT_EQ(CoatTypeFromCoatCode(CoatCodeFromCoatType(type)), type) << type;
+    }
+  }
 }
 
 }  // namespace
