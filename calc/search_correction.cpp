@@ -52,22 +52,13 @@ struct Segment {
 
 // The segments of a grouped coat type, in their reading order; empty for other codes.
 std::vector<Segment> SegmentsOf(int coat_type) {
-  switch (coat_type) {
-    case 0:
-    case 1:
-    case 2:
-      return {{0, 0, 5, 0}, {1, 0, 2, 0}, {2, 0, 2, 0}, {3, 0, 2, 0}};
-    case 3:
-      return {{0, 0, 5, 0}, {3, 0, 0, 0}};
-    case 4:
-    case 5:
-      return {{0, 0, 3, 0}, {3, 0, 0, 0}, {0, 4, 5, 1}, {1, 0, 2, 1}, {2, 0, 2, 1}, {3, 1, 2, 1}};
-    case 6:
-    case 7:
-      return {{0, 0, 3, 0}, {1, 0, 2, 0}, {2, 0, 2, 0}, {3, 0, 1, 0}, {0, 4, 5, 1}, {3, 2, 2, 1}};
-    default:
-      return {};
+  const core::FormulaBlocks blocks = core::FormulaLayoutBlocks(coat_type);
+  std::vector<Segment> segments;
+  for (int i = 0; i < blocks.count; ++i) {
+    const core::FormulaBlock& b = blocks.block[i];
+    segments.push_back({b.category, b.slots.from, b.slots.to - 1, b.layer});
   }
+  return segments;
 }
 
 int Geometries() { return std::clamp(core::MeasureConditions.GeometryCount, 0, 10); }
