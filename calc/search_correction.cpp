@@ -221,21 +221,20 @@ void LayerSums(int coat_type, const HitFormula& f, double& first, double& second
     }
 }
 
+namespace {
+
+// The step code each database coat type leaves out of the hits it corrects from.
+struct SkippedStep {
+  int coat_type, step_code;
+};
+constexpr SkippedStep kSkippedSteps[] = {{200, 0}, {201, 1}, {202, 2}, {203, 3}, {204, 2}, {205, 2}};
+
+}  // namespace
+
 bool SkipsHit(int coat_type, int step_code) {
-  switch (coat_type) {
-    case 200:
-      return step_code == 0;
-    case 201:
-      return step_code == 1;
-    case 202:
-    case 204:
-    case 205:
-      return step_code == 2;
-    case 203:
-      return step_code == 3;
-    default:
-      return false;
-  }
+  for (const SkippedStep& row : kSkippedSteps)
+    if (row.coat_type == coat_type) return row.step_code == step_code;
+  return false;
 }
 
 SearchScoreWeights ScoreWeights(int texture_kind, int p01, int p09, int p10) {
