@@ -10,6 +10,7 @@
 #include "core/data/records/appearance_export.h"
 #include "core/data/records/vexa_primary.h"
 #include "core/data/settings_block.h"
+#include "instruments/model_traits.h"
 #include "platform/bytes/bytes.h"
 #include "platform/crt/crt.h"
 
@@ -22,12 +23,6 @@ using platform::bytes::ByteReader;
 
 constexpr int kSide = vexa::kImageSide;
 constexpr double kPixels = 360000.0;
-
-int SpType(int model) {
-  if (model == 15) return 1;
-  if (model == 37) return 2;
-  return 0;
-}
 
 // A peak class of a value: value / 5 truncated, within 0..39.
 int PeakClass(double value) {
@@ -191,7 +186,7 @@ void BuildAppearanceExportRecord(const char (&name)[64], const char (&comment)[2
   std::memset(&r, 0, sizeof r);
   std::memcpy(r.Id, name, sizeof r.Id);
   std::memcpy(r.Comment, comment, sizeof r.Comment);
-  r.SpType = static_cast<std::int16_t>(SpType(core::CurrentInstrumentModel));
+  r.SpType = static_cast<std::int16_t>(instruments::AppearanceSpType(core::CurrentInstrumentModel));
   Colour(spectra, r);
   Texture(texture, r);
   ByteReader in{std::span<const std::uint8_t>(core::VexaPrimaryRecord)};

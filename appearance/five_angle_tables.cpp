@@ -8,6 +8,7 @@
 #include "core/colour/screen_colours.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/settings_block.h"
+#include "instruments/model_traits.h"
 
 namespace appearance {
 
@@ -60,7 +61,7 @@ float GradationWeight(float lightness) {
 
 void FiveAngleAspecularAngles(int first_row, float angles[5]) {
   const auto& w = core::SettingsBlock.WorkingGeometry;
-  const bool paired = core::CurrentInstrumentModel == 22 || core::CurrentInstrumentModel == 23;
+  const bool paired = instruments::IsLctfCamera(core::CurrentInstrumentModel);
   for (int k = 0; k < 5; ++k) {
     const int r = std::clamp(first_row + k, 0, static_cast<int>(core::kGeometriesUsed) - 1);
     angles[k] =
@@ -74,36 +75,8 @@ int FiveAngleColourFirstRow() {
 }
 
 int FiveAngleSpectralFirstRow() {
-  switch (core::CurrentInstrumentModel) {
-    case 12:
-    case 14:
-    case 15:
-    case 16:
-    case 17:
-    case 22:
-    case 23:
-    case 35:
-    case 36:
-      return 1;
-    case 0:
-    case 1:
-    case 4:
-    case 8:
-    case 9:
-    case 10:
-    case 13:
-    case 18:
-    case 19:
-    case 20:
-    case 21:
-    case 24:
-    case 25:
-    case 26:
-    case 27:
-      return 0;
-    default:  // models without a settled row follow the colour builder
-      return FiveAngleColourFirstRow();
-  }
+  const int row = instruments::FiveAngleSpectralFirstRow(core::CurrentInstrumentModel);
+  return row >= 0 ? row : FiveAngleColourFirstRow();  // models without a settled row follow the colour builder
 }
 
 void BuildFiveAngleColorTable(std::span<const MeasurementRow> spectra, core::ColourTriple xyz[5], int mode,

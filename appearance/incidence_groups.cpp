@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/data/settings_block.h"
+#include "instruments/model_traits.h"
 
 namespace appearance {
 
@@ -44,7 +45,7 @@ void ClassifyMeasurementGeometries(float aspecular[kMaxIncidenceGroups][kMaxGrou
   group_count = 0;
 
   const auto& geo = core::SettingsBlock.WorkingGeometry;
-  if (core::CurrentInstrumentModel == 22 || core::CurrentInstrumentModel == 23) {
+  if (instruments::IsLctfCamera(core::CurrentInstrumentModel)) {
     // Their built-in rows are given as illumination and detection angles about the normal.
     for (int i = 0; i < 8; ++i) {
       aspecular[0][i] = geo.IncidenceTheta[i] + geo.DetectionTheta[i];

@@ -29,6 +29,9 @@ const float kLayerModelTransparence[4][kModelAngles] = {
 
 namespace {
 
+// The layer models of the split (SimLayerModel): one layer, three-coat, candy, double effect.
+enum LayerModel { kMonoLayer = 0, kThreeCoatLayers = 1, kCandyLayers = 2, kDoubleEffect = 3 };
+
 // The layer model's fixed colour space: D65, 10-degree observer, and its white.
 constexpr int kModelIlluminant = core::kIlluminantD65;
 constexpr int kModelObserver = core::kObserver10;
@@ -238,10 +241,10 @@ void ResetToStandard(SimState& s, const core::AngleSpectra& measurement, int n, 
 void SplitLayers(SimState& s, int n) {
   const int model = s.SimLayerModel;
   const int angles = TransparenceAngles(n);
-  if (model >= 0 && model <= 3)
+  if (model >= kMonoLayer && model <= kDoubleEffect)
     for (int a = 0; a < kModelAngles; ++a) s.SimTransparence[1 + a] = kLayerModelTransparence[model][a];
 
-  if (model == 0) {
+  if (model == kMonoLayer) {
     for (int l = 1; l < core::kSimLayers; ++l) {
       for (int p = 0; p < core::kSimPlanes; ++p)
         for (int a = 0; a < n; ++a) s.SimLab[p][l][a] = s.SimLab[p][0][a];
@@ -251,11 +254,11 @@ void SplitLayers(SimState& s, int n) {
       std::copy(std::begin(s.SimSg[0]), std::end(s.SimSg[0]), s.SimSg[l]);
       s.SimGraininess[l] = s.SimGraininess[0];
     }
-  } else if (model >= 1 && model <= 3) {
+  } else if (model >= kThreeCoatLayers && model <= kDoubleEffect) {
     ColourTriple finish[core::kSimAngles];
     for (int a = 0; a < n; ++a) finish[a] = LayerXyz(s, kLayerFinal, a);
     ColourTriple shared_base{};
-    if (model == 1 && n >= 4) {
+    if (model == kThreeCoatLayers && n >= 4) {
       double d[3];
       for (int c = 0; c < 3; ++c) {
         const double d25 = Density(finish[2][c], c), d45 = Density(finish[3][c], c);
@@ -265,9 +268,9 @@ void SplitLayers(SimState& s, int n) {
     }
     for (int a = 0; a < n; ++a) {
       ColourTriple base;
-      if (model == 1) {
+      if (model == kThreeCoatLayers) {
         base = n >= 4 ? shared_base : finish[a];
-      } else if (model == 2) {
+      } else if (model == kCandyLayers) {
         const double dy = Density(finish[a][1], 1);
         const double d[3] = {0.9 * dy, 0.9 * dy, 0.9 * dy};
         base = FromDensities(d);
@@ -550,7 +553,7 @@ ModeChange SetMonoLayerMode(SimState& s, int n) {
   if (s.SimLayerMode == 0) return ModeChange::kNone;
   s.SimLayerMode = 0;
   s.SimDisplayLayer = 0;
-  s.SimLayerModel = 0;
+  s.SimLayerModel = kMonoLayer;
   SplitLayers(s, n);
   s.SimLayersSplit = 0;
   return ModeChange::kChanged;
@@ -558,7 +561,7 @@ ModeChange SetMonoLayerMode(SimState& s, int n) {
 
 ModeChange SetDoubleLayerMode(SimState& s, int mode, int n) {
   if (s.SimLayerMode == mode) return ModeChange::kNone;
-  if (s.SimLayerModel == 0) return ModeChange::kNeedModel;
+  if (s.SimLayerModel == kMonoLayer) return ModeChange::kNeedModel;
   s.SimLayerMode = mode;
   if (s.SimLayersSplit == 0) {
     SplitLayers(s, n);

@@ -166,8 +166,9 @@ inline void SetUpCoatJob(const CoatJob& job) {
   core::WorkRecord& w = core::WorkTable[0];
   w.CoatType = job.coat_type;
   w.JobFlags[2] = job.joint ? 1 : 0;
-  const bool layered = job.coat_type >= 4;
-  const bool effect_on_top = job.coat_type == 4 || job.coat_type == 109;
+  const bool layered = core::CanHaveTwoLayers(job.coat_type);
+  // The three-coat structures carry their effect colorants in the top layer.
+  const bool effect_on_top = core::IsThreeCoat(job.coat_type) || core::IsThreeCoatVariant(job.coat_type);
   Select(w, 0, core::kAbsorption, 2, 0, 5);
   if (!core::IsSolid(job.coat_type)) Select(w, effect_on_top ? 1 : 0, core::kMetallic, 1, 0, 2);
   Select(w, 0, core::kFlopControl, 1, 1, 2);

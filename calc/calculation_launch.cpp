@@ -34,29 +34,23 @@ const core::WorkRecord* Current() {
 }  // namespace
 
 CalcThread FormulationThreadFor(int coat_type, bool joint) {
-  switch (coat_type) {
-    case 3:
-      return {"FormulateSolidThread", [](std::stop_token stop, int threads) { FormulateSolidThread(stop, threads); }};
-    case 4:
-    case 5:
-      return {"FormulateThreeCoatThread",
-              [](std::stop_token stop, int threads) { FormulateThreeCoatThread(stop, threads); }};
-    case 6:
-    case 7:
-      return {"FormulateCandyThread", [](std::stop_token stop, int threads) { FormulateCandyThread(stop, threads); }};
-    case 108:
-      return {"FormulateMultiLayerThread",
-              [](std::stop_token stop, int threads) { FormulateMultiLayerThread(stop, threads); }};
-    case 109:
-      return {"FormulateThreeCoatVariantThread",
-              [](std::stop_token stop, int threads) { FormulateThreeCoatVariantThread(stop, threads); }};
-    default:
-      if (joint)
-        return {"FormulateTwoCoatJointThread",
-                [](std::stop_token stop, int threads) { FormulateTwoCoatJointThread(stop, threads); }};
-      return {"FormulateTwoCoatThread",
-              [](std::stop_token stop, int threads) { FormulateTwoCoatThread(stop, threads); }};
-  }
+  if (core::IsSolid(coat_type))
+    return {"FormulateSolidThread", [](std::stop_token stop, int threads) { FormulateSolidThread(stop, threads); }};
+  if (core::IsThreeCoat(coat_type))
+    return {"FormulateThreeCoatThread",
+            [](std::stop_token stop, int threads) { FormulateThreeCoatThread(stop, threads); }};
+  if (core::IsCandy(coat_type))
+    return {"FormulateCandyThread", [](std::stop_token stop, int threads) { FormulateCandyThread(stop, threads); }};
+  if (core::IsMultiLayer(coat_type))
+    return {"FormulateMultiLayerThread",
+            [](std::stop_token stop, int threads) { FormulateMultiLayerThread(stop, threads); }};
+  if (core::IsThreeCoatVariant(coat_type))
+    return {"FormulateThreeCoatVariantThread",
+            [](std::stop_token stop, int threads) { FormulateThreeCoatVariantThread(stop, threads); }};
+  if (joint)
+    return {"FormulateTwoCoatJointThread",
+            [](std::stop_token stop, int threads) { FormulateTwoCoatJointThread(stop, threads); }};
+  return {"FormulateTwoCoatThread", [](std::stop_token stop, int threads) { FormulateTwoCoatThread(stop, threads); }};
 }
 
 CalcThread CorrectionThreadFor(int coat_type) {
@@ -65,19 +59,13 @@ CalcThread CorrectionThreadFor(int coat_type) {
   if (core::IsSlotCoatType(coat_type))
     return {"CorrectMultiLayerThread",
             [](std::stop_token stop, int threads) { CorrectMultiLayerThread(stop, threads); }};
-  switch (coat_type) {
-    case 3:
-      return {"CorrectSolidThread", [](std::stop_token stop, int threads) { CorrectSolidThread(stop, threads); }};
-    case 4:
-    case 5:
-      return {"CorrectThreeCoatThread",
-              [](std::stop_token stop, int threads) { CorrectThreeCoatThread(stop, threads); }};
-    case 6:
-    case 7:
-      return {"CorrectCandyThread", [](std::stop_token stop, int threads) { CorrectCandyThread(stop, threads); }};
-    default:
-      return {"CorrectTwoCoatThread", [](std::stop_token stop, int threads) { CorrectTwoCoatThread(stop, threads); }};
-  }
+  if (core::IsSolid(coat_type))
+    return {"CorrectSolidThread", [](std::stop_token stop, int threads) { CorrectSolidThread(stop, threads); }};
+  if (core::IsThreeCoat(coat_type))
+    return {"CorrectThreeCoatThread", [](std::stop_token stop, int threads) { CorrectThreeCoatThread(stop, threads); }};
+  if (core::IsCandy(coat_type))
+    return {"CorrectCandyThread", [](std::stop_token stop, int threads) { CorrectCandyThread(stop, threads); }};
+  return {"CorrectTwoCoatThread", [](std::stop_token stop, int threads) { CorrectTwoCoatThread(stop, threads); }};
 }
 
 bool StartFormulation(int threads) {

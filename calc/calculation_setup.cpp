@@ -28,44 +28,26 @@ void PrepareFormulation() {
   for (int kind = 0; kind < 4; ++kind) lower += w.ColorantCounts[kind], upper += w.ColorantCounts[4 + kind];
   if (lower == 0 && upper == 0) return;
   const bool joint = w.JobFlags[2] == 1;
-  switch (w.CoatType) {
-    case 0:
-    case 1:
-    case 2:
+  const int coat = w.CoatType;
+  if (core::IsTwoCoat(coat)) {
+    joint ? PrepareTwoCoatJointProgress() : PrepareTwoCoatProgress();
+  } else if (core::IsSolid(coat)) {
+    PrepareSolidProgress();
+  } else if (core::IsThreeCoat(coat)) {
+    PrepareThreeCoatProgress();
+  } else if (core::IsCandy(coat)) {
+    PrepareCandyProgress();
+  } else if (core::IsMultiLayerSlotType(coat)) {
+    if (lower == 0) return;
+    if (upper == 0)
       joint ? PrepareTwoCoatJointProgress() : PrepareTwoCoatProgress();
-      break;
-    case 3:
+    else
+      joint ? PrepareMultiLayerJointProgress() : PrepareMultiLayerProgress();
+  } else if (core::IsThreeCoatSlotType(coat)) {
+    if (lower != 0 && upper == 0)
       PrepareSolidProgress();
-      break;
-    case 4:
-    case 5:
+    else
       PrepareThreeCoatProgress();
-      break;
-    case 6:
-    case 7:
-      PrepareCandyProgress();
-      break;
-    case 108:
-    case 200:
-    case 203:
-    case 204:
-      if (lower == 0) break;
-      if (upper == 0)
-        joint ? PrepareTwoCoatJointProgress() : PrepareTwoCoatProgress();
-      else
-        joint ? PrepareMultiLayerJointProgress() : PrepareMultiLayerProgress();
-      break;
-    case 109:
-    case 201:
-    case 202:
-    case 205:
-      if (lower != 0 && upper == 0)
-        PrepareSolidProgress();
-      else
-        PrepareThreeCoatProgress();
-      break;
-    default:
-      break;
   }
 }
 
@@ -120,47 +102,26 @@ const core::HistoryRecord* CorrectedTrialRecord() {
 // trial has an upper coat whose effect colorants count.
 bool RemoveTrialColorants(States& states, int coat, const core::HistoryRecord& trial) {
   const core::GroupedFormula& f = trial.Formula;
-  switch (coat) {
-    case 0:
-    case 1:
-    case 2:
-      for (const GroupRemoval& g : {GroupRemoval{kAbs, 6, core::kAbsorption, 0},
-                                    {kMet, 3, core::kMetallic, 0},
-                                    {kPearl, 3, core::kPearl, 0},
-                                    {kFlop, 3, core::kFlopControl, 0}})
-        RemoveGroup(states, f, g);
-      return false;
-    case 3:
-      RemoveGroup(states, f, {kAbs, 6, core::kAbsorption, 0});
-      // A solid colour takes one flop-control colorant in its first place.
-      if (HoldsColorant(f.Ids[kFlop])) {
-        RemoveAll(states, core::kFlopControl, 0);
-      } else {
-        for (int p = kFlop; p < kFlop + 3; ++p) RemoveColorant(states, core::kFlopControl, 0, f.Ids[p]);
+  if (core::IsSolid(coat)) {
+    RemoveGroup(states, f, {kAbs, 6, core::kAbsorption, 0});
+    // A solid colour takes one flop-control colorant in its first place.
+    if (HoldsColorant(f.Ids[kFlop])) {
+      RemoveAll(states, core::kFlopControl, 0);
+    } else {
+      for (int p = kFlop; p < kFlop + 3; ++p) RemoveColorant(states, core::kFlopControl, 0, f.Ids[p]);
+    }
+    return false;
+  }
+  if (core::IsGroupedCoatType(coat)) {
+    // Each group of a layer as the structure gives it.
+    constexpr int kFirst[4] = {kAbs, kMet, kPearl, kFlop};
+    const core::CoatLayout& layout = core::CoatLayoutOf(coat);
+    for (int layer = 0; layer < layout.layers; ++layer)
+      for (int kind = 0; kind < 4; ++kind) {
+        const core::CoatRange r = layout.layer[layer].kinds[kind];
+        if (!r.Empty()) RemoveGroup(states, f, {kFirst[kind] + r.from, r.to - r.from, kind, layer});
       }
-      return false;
-    case 4:
-    case 5:
-      for (const GroupRemoval& g : {GroupRemoval{kAbs, 4, core::kAbsorption, 0},
-                                    {kFlop, 1, core::kFlopControl, 0},
-                                    {kAbs + 4, 2, core::kAbsorption, 1},
-                                    {kMet, 3, core::kMetallic, 1},
-                                    {kPearl, 3, core::kPearl, 1},
-                                    {kFlop + 1, 2, core::kFlopControl, 1}})
-        RemoveGroup(states, f, g);
-      return true;
-    case 6:
-    case 7:
-      for (const GroupRemoval& g : {GroupRemoval{kAbs, 4, core::kAbsorption, 0},
-                                    {kMet, 3, core::kMetallic, 0},
-                                    {kPearl, 3, core::kPearl, 0},
-                                    {kFlop, 2, core::kFlopControl, 0},
-                                    {kAbs + 4, 2, core::kAbsorption, 1},
-                                    {kFlop + 2, 1, core::kFlopControl, 1}})
-        RemoveGroup(states, f, g);
-      return true;
-    default:
-      break;
+    return core::IsLayeredGrouped(coat);
   }
   if (!core::IsSlotCoatType(coat)) return false;
 

@@ -52,22 +52,13 @@ struct Segment {
 
 // The segments of a grouped coat type, in their reading order; empty for other codes.
 std::vector<Segment> SegmentsOf(int coat_type) {
-  switch (coat_type) {
-    case 0:
-    case 1:
-    case 2:
-      return {{0, 0, 5, 0}, {1, 0, 2, 0}, {2, 0, 2, 0}, {3, 0, 2, 0}};
-    case 3:
-      return {{0, 0, 5, 0}, {3, 0, 0, 0}};
-    case 4:
-    case 5:
-      return {{0, 0, 3, 0}, {3, 0, 0, 0}, {0, 4, 5, 1}, {1, 0, 2, 1}, {2, 0, 2, 1}, {3, 1, 2, 1}};
-    case 6:
-    case 7:
-      return {{0, 0, 3, 0}, {1, 0, 2, 0}, {2, 0, 2, 0}, {3, 0, 1, 0}, {0, 4, 5, 1}, {3, 2, 2, 1}};
-    default:
-      return {};
+  const core::FormulaBlocks blocks = core::FormulaLayoutBlocks(coat_type);
+  std::vector<Segment> segments;
+  for (int i = 0; i < blocks.count; ++i) {
+    const core::FormulaBlock& b = blocks.block[i];
+    segments.push_back({b.category, b.slots.from, b.slots.to - 1, b.layer});
   }
+  return segments;
 }
 
 int Geometries() { return std::clamp(core::MeasureConditions.GeometryCount, 0, 10); }
@@ -230,21 +221,20 @@ void LayerSums(int coat_type, const HitFormula& f, double& first, double& second
     }
 }
 
+namespace {
+
+// The step code each database coat type leaves out of the hits it corrects from.
+struct SkippedStep {
+  int coat_type, step_code;
+};
+constexpr SkippedStep kSkippedSteps[] = {{200, 0}, {201, 1}, {202, 2}, {203, 3}, {204, 2}, {205, 2}};
+
+}  // namespace
+
 bool SkipsHit(int coat_type, int step_code) {
-  switch (coat_type) {
-    case 200:
-      return step_code == 0;
-    case 201:
-      return step_code == 1;
-    case 202:
-    case 204:
-    case 205:
-      return step_code == 2;
-    case 203:
-      return step_code == 3;
-    default:
-      return false;
-  }
+  for (const SkippedStep& row : kSkippedSteps)
+    if (row.coat_type == coat_type) return row.step_code == step_code;
+  return false;
 }
 
 SearchScoreWeights ScoreWeights(int texture_kind, int p01, int p09, int p10) {

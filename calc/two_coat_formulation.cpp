@@ -676,19 +676,19 @@ bool FinalStage(const TwoCoatRun& run, const StageTables& t, int& r, std::vector
 
 // ---- Stage 7: database formulas and the final order.
 
+// The database step codes each single-layer type leaves out of its database formulas.
+struct SkippedCodes {
+  int coat_type;
+  int codes[3];
+};
+constexpr SkippedCodes kSkippedCodes[] = {
+    {0, {104, 200, -1}}, {1, {104, 201, -1}}, {2, {104, 202, 205}}, {3, {105, 203, -1}}};
+
 bool SkippedCoatCode(int coat_type, int code) {
-  switch (coat_type) {
-    case 0:
-      return code == 104 || code == 200;
-    case 1:
-      return code == 104 || code == 201;
-    case 2:
-      return code == 104 || code == 202 || code == 205;
-    case 3:
-      return code == 105 || code == 203;
-    default:
-      return false;
-  }
+  for (const SkippedCodes& row : kSkippedCodes)
+    if (row.coat_type == coat_type)
+      return code != -1 && std::find(std::begin(row.codes), std::end(row.codes), code) != std::end(row.codes);
+  return false;
 }
 
 bool DatabaseStage(const TwoCoatRun& run, int& r, std::vector<double>& scores) {

@@ -76,7 +76,7 @@ void Predict(const Working& f, int coat, const core::AngleSpectra& substrate, co
       engine::SimulateSlotsReflectanceThreeCoat(f.s.Ids, f.s.Amounts, f.s.Layers, f.s.Classes, out, substrate);
     else
       engine::SimulateSlotsReflectance(f.s.Ids, f.s.Amounts, f.s.Layers, f.s.Classes, out, substrate);
-  } else if (coat >= 0 && coat <= 7) {
+  } else if (core::IsGroupedCoatType(coat)) {
     engine::SimulateFormulaReflectance(engine::GroupsOf(f.g), out, substrate);
   }
 }
@@ -102,12 +102,6 @@ double Objective(const core::AngleSpectra& prediction, const core::AngleSpectra&
 
 // Index sets of the stored grouped form, by what a coat type's rules treat as one layer.
 using Entries = std::vector<int>;
-Entries Range(std::initializer_list<std::pair<int, int>> ranges) {
-  Entries e;
-  for (auto [from, to] : ranges)
-    for (int i = from; i <= to; ++i) e.push_back(i);
-  return e;
-}
 
 double Sum(const core::GroupedFormula& g, const Entries& set) {
   double s = 0.0;
@@ -199,13 +193,20 @@ struct Totals {
   double t = 0.0, a1 = 0.0, a2 = 0.0, rest = 0.0;
 };
 
-// The sets that the rules of each coat type treat as one layer.
-struct Layers {
-  Entries all = Range({{0, 14}});
-  Entries solid = Range({{0, 5}, {12, 12}});
-  Entries three_base = Range({{0, 3}, {12, 12}}), three_top = Range({{4, 11}, {13, 14}});
-  Entries candy_first = Range({{0, 3}, {6, 13}}), candy_second = Range({{4, 5}, {14, 14}});
-};
+// The grouped entries the coat type's structure puts in `layer`, in slot order.
+Entries LayerEntries(int coat, int layer) {
+  Entries e;
+  for (int i = 0; i < core::kGroupedSlots; ++i)
+    if (core::StructureSlotLayer(coat, i) == layer) e.push_back(i);
+  return e;
+}
+
+// The whole grouped form, as the two-coat types and codes without a structure are totalled.
+Entries AllEntries() {
+  Entries e(core::kGroupedSlots);
+  for (int i = 0; i < core::kGroupedSlots; ++i) e[static_cast<std::size_t>(i)] = i;
+  return e;
+}
 
 // Ends the run without a result: row t and FinalDeLevel as before, the status given.
 void Abandon(Run& run, std::int32_t status) {
@@ -327,29 +328,24 @@ Totals SumLayers(const Run& run, Working& f) {
     for (int k = first; k <= last; ++k) s += f.additives[k];
     return s;
   };
-  const Layers layers;
   Totals totals;
   if (run.slots) {
     totals.t = SlotLayerSum(f.s, 0);
     totals.a1 = additive_sum(0, 4);
     totals.a2 = additive_sum(0, 9);
-  } else if (coat == 3) {
-    totals.t = Sum(f.g, layers.solid);
+  } else if (core::IsSolid(coat)) {
+    totals.t = Sum(f.g, LayerEntries(coat, 0));
     totals.a1 = additive_sum(0, 9);
-  } else if (coat == 4 || coat == 5) {
-    totals.t = Sum(f.g, layers.three_base);
-    totals.a1 = additive_sum(0, 4);
-    totals.a2 = additive_sum(5, 9);
-  } else if (coat == 6 || coat == 7) {
-    totals.t = Sum(f.g, layers.candy_first);
+  } else if (core::IsLayeredGrouped(coat)) {
+    totals.t = Sum(f.g, LayerEntries(coat, 0));
     totals.a1 = additive_sum(0, 4);
     totals.a2 = additive_sum(5, 9);
   } else {
-    totals.t = Sum(f.g, layers.all);
+    totals.t = Sum(f.g, AllEntries());
     totals.a1 = additive_sum(0, 9);
   }
   totals.rest = 100.0 - totals.t - totals.a1;
-  if (coat >= 0 && coat <= 2 && ft != 0.0 && totals.t != ft) {
+  if (core::IsTwoCoat(coat) && ft != 0.0 && totals.t != ft) {
     const auto& fix = core::FixFlags(job);
     double fixed = 0.0;
     for (int i = 0; i < core::kGroupedSlots; ++i)
@@ -401,7 +397,6 @@ bool Remake(Run& run, const Totals& totals, double read_a1, const float read[10]
   const bool slots = run.slots, dual = run.dual;
   const double t_total = totals.t, a1 = read_a1, a2 = totals.a2;
   const auto& fix = core::FixFlags(job);
-  const Layers layers;
   const Working remembered = f;
   ShowFormula(f);
   if (!dual) {
@@ -426,20 +421,19 @@ bool Remake(Run& run, const Totals& totals, double read_a1, const float read[10]
     CapSlotLayer(f.s, 1);
     Fill(f, read, 0, 4, a1, SlotLayerSum(f.s, 0));
     Fill(f, read, 5, 9, a2, SlotLayerSum(f.s, 1));
-  } else if (coat == 3) {
+  } else if (core::IsSolid(coat)) {
+    const Entries solid = LayerEntries(coat, 0);
     if (!dual) {
-      if (Sum(f.g, layers.solid) == 0.0) {
-        for (int i = 0; i < 6; ++i) f.g.Amounts[i] = 0.0;
-        f.g.Amounts[12] = t_total;
+      if (Sum(f.g, solid) == 0.0) {
+        for (int i = 0; i < core::kAbsorptionSlots; ++i) f.g.Amounts[i] = 0.0;
+        f.g.Amounts[core::kFlopSlot0] = t_total;
       } else {
-        ScaleTo(f.g, layers.solid, t_total);
+        ScaleTo(f.g, solid, t_total);
       }
     }
-    Fill(f, read, 0, 9, a1, Sum(f.g, layers.solid));
-  } else if (coat == 4 || coat == 5 || coat == 6 || coat == 7) {
-    const bool three = coat <= 5;
-    const Entries& lower = three ? layers.three_base : layers.candy_first;
-    const Entries& upper = three ? layers.three_top : layers.candy_second;
+    Fill(f, read, 0, 9, a1, Sum(f.g, solid));
+  } else if (core::IsLayeredGrouped(coat)) {
+    const Entries lower = LayerEntries(coat, 0), upper = LayerEntries(coat, 1);
     if (first || !dual) ScaleTo(f.g, lower, t_total);
     CapAt100(f.g, upper);
     Fill(f, read, 0, 4, a1, Sum(f.g, lower));
@@ -464,10 +458,10 @@ bool Remake(Run& run, const Totals& totals, double read_a1, const float read[10]
           for (int i = 0; i < core::kGroupedSlots; ++i)
             if (fix[i] != 1) f.g.Amounts[i] *= (t_total - fb) / (now - fb);
       } else {
-        ScaleTo(f.g, layers.all, t_total);
+        ScaleTo(f.g, AllEntries(), t_total);
       }
     }
-    Fill(f, read, 0, 9, a1, Sum(f.g, layers.all));
+    Fill(f, read, 0, 9, a1, Sum(f.g, AllEntries()));
   }
   return true;
 }
@@ -496,7 +490,7 @@ bool Append(Run& run, const Totals& totals, Working& f) {
       result =
           engine::OptimizeCorrection(run.w, ft, &g.Ids[0], &g.Amounts[0], Count(g, 0), &g.Ids[6], &g.Amounts[6],
                                      Count(g, 1), &g.Ids[9], &g.Amounts[9], Count(g, 2), &g.Ids[12], &g.Amounts[12],
-                                     Count(g, 3), mode == 0 ? 100 : 10, coat == 3 ? 1 : 0, &total, &second);
+                                     Count(g, 3), mode == 0 ? 100 : 10, core::IsSolid(coat) ? 1 : 0, &total, &second);
     }
     if (run.stop.stop_requested()) {
       Abandon(run, core::kCalcStopped);
@@ -528,7 +522,7 @@ bool Append(Run& run, const Totals& totals, Working& f) {
       core::FinalDeLevel = Objective(row.TrialSpectra, job.TargetSpectra);
     } else if (mode == 0 && !slots) {
       // The balance rule: the groups and the additives make up 100 again.
-      const double s = Sum(f.g, Layers().all);
+      const double s = Sum(f.g, AllEntries());
       if (s <= 100.0) {
         if (totals.a1 + totals.rest == 0.0) {
           if (s != 0.0)
@@ -587,7 +581,7 @@ void StoreResult(Run& run, const Working& f, RunGuard& guard) {
   const bool slots = run.slots;
   if (slots) {
     for (int i = 0; i < core::kSlotCount; ++i) row.Slots.Amounts[i] = f.s.Amounts[i];
-  } else if (coat >= 0 && coat <= 7) {
+  } else if (core::IsGroupedCoatType(coat)) {
     row.Formula = f.g;
   }
   Predict(f, coat, job.SubstrateSpectra, row.TrialSpectra);

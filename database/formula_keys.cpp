@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/data/tables/coat_layout.h"
+
 namespace database {
 
 namespace {
@@ -55,40 +57,35 @@ class KeyFiller {
 void MakeFormulaKey(const DBStepRecord& step, const DBCommentRecord& comment, FormulaKey& key) {
   Clear(key);
   key.coat_code = step.coatCode;
+  // The grouped codes only, layer by layer: its groups, then its additives. A single-layer
+  // code keys the whole grouped form.
+  const core::CoatLayout& layout = core::CoatLayoutOfCode(step.coatCode);
+  if (layout.form != core::CoatForm::kGrouped) return;
+  const bool whole = layout.layers == 1;
+  const core::FormulaBlocks blocks = whole ? core::WholeGroupedBlocks() : core::FormulaLayoutBlocks(layout);
   KeyFiller f(key);
-  const auto* a = step.absorptionIds;
-  const auto* aa = step.absorptionAmounts;
-  switch (step.coatCode) {
-    case database::kCoatTwoCoat:
-    case database::kCoatSolid:
-      f.Group(a, aa, 0, 5, 0, 0);
-      f.Group(step.metallicIds, step.metallicAmounts, 0, 2, 0, 1);
-      f.Group(step.pearlIds, step.pearlAmounts, 0, 2, 0, 2);
-      f.Group(step.flopIds, step.flopAmounts, 0, 2, 0, 3);
-      f.Additives(comment, 0, 9, 0);
-      break;
-    case database::kCoatThreeCoat:
-      f.Group(a, aa, 0, 3, 0, 0);
-      f.Group(step.flopIds, step.flopAmounts, 0, 0, 0, 3);
-      f.Additives(comment, 0, 4, 0);
-      f.Group(a, aa, 4, 5, 1, 0);
-      f.Group(step.metallicIds, step.metallicAmounts, 0, 2, 1, 1);
-      f.Group(step.pearlIds, step.pearlAmounts, 0, 2, 1, 2);
-      f.Group(step.flopIds, step.flopAmounts, 1, 2, 1, 3);
-      f.Additives(comment, 5, 9, 1);
-      break;
-    case database::kCoatCandy:
-      f.Group(a, aa, 0, 3, 0, 0);
-      f.Group(step.metallicIds, step.metallicAmounts, 0, 2, 0, 1);
-      f.Group(step.pearlIds, step.pearlAmounts, 0, 2, 0, 2);
-      f.Group(step.flopIds, step.flopAmounts, 0, 1, 0, 3);
-      f.Additives(comment, 0, 4, 0);
-      f.Group(a, aa, 4, 5, 1, 0);
-      f.Group(step.flopIds, step.flopAmounts, 2, 2, 1, 3);
-      f.Additives(comment, 5, 9, 1);
-      break;
-    default:
-      break;
+  int b = 0;
+  for (int layer = 0; layer < blocks.layers; ++layer) {
+    for (; b < blocks.count && blocks.block[b].layer == layer; ++b) {
+      const core::FormulaBlock& block = blocks.block[b];
+      const int first = block.slots.from, last = block.slots.to - 1;
+      switch (block.category) {
+        case 0:
+          f.Group(step.absorptionIds, step.absorptionAmounts, first, last, layer, 0);
+          break;
+        case 1:
+          f.Group(step.metallicIds, step.metallicAmounts, first, last, layer, 1);
+          break;
+        case 2:
+          f.Group(step.pearlIds, step.pearlAmounts, first, last, layer, 2);
+          break;
+        default:
+          f.Group(step.flopIds, step.flopAmounts, first, last, layer, 3);
+          break;
+      }
+    }
+    const core::CoatRange additives = whole ? core::CoatRange{0, 10} : layout.layer[layer].additives;
+    f.Additives(comment, additives.from, additives.to - 1, layer);
   }
 }
 

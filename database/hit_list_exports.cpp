@@ -8,6 +8,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/database_set.h"
 #include "core/data/state/result_export_record.h"
+#include "core/data/tables/coat_layout.h"
 #include "database/exchange/export_support.h"
 #include "database/exchange/list_table_exports.h"
 #include "database/exchange/result_text_export.h"
@@ -67,7 +68,7 @@ void FillExportRecordOfHit(int j, bool extended_codes, int& coat_kind) {
   r.Source = 1;
   r.ResultKind = 1;
   // A code without a kind keeps the kind of the entry written before.
-  const bool mapped = extended_codes || s.coatCode <= 3 || s.coatCode == 104 || s.coatCode == 105;
+  const bool mapped = extended_codes || core::IsGroupedCoatCode(s.coatCode) || core::IsWorkSlotCoatCode(s.coatCode);
   if (const int kind = ResultCoatKindOfCoatCode(s.coatCode); kind >= 0 && mapped) coat_kind = kind;
   r.CoatKind = coat_kind;
   r.WorkNumber = -1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <iterator>
 #include <span>
 
@@ -115,6 +116,34 @@ int GeometryRowCount(int model) {
   for (const GeometryRow& row : InstrumentGeometryTable[static_cast<std::size_t>(model)])
     if (row[0] != 0 || row[1] != 0 || row[2] != 0 || row[3] != 0) ++rows;
   return rows;
+}
+
+namespace {
+
+bool AmongModels(int model, std::initializer_list<int> models) {
+  return std::find(models.begin(), models.end(), model) != models.end();
+}
+
+}  // namespace
+
+bool IsMacI(int model) { return AmongModels(model, {12}); }
+bool IsThreeAngle(int model) { return AmongModels(model, {19, 33, 34}); }
+bool IsThreeAngleEffect(int model) { return TraitsOf(model).texture == TextureFigures::kTriEffect; }
+
+bool IsLctfCamera(int model) { return TraitsOf(model).family == ModelFamily::kLctfFiles; }
+
+bool ObjectiveSkipsFirstTwoGeometries(int model) { return AmongModels(model, {21, 22}); }
+
+int FiveAngleSpectralFirstRow(int model) {
+  if (AmongModels(model, {12, 14, 15, 16, 17, 22, 23, 35, 36})) return 1;
+  if (AmongModels(model, {0, 1, 4, 8, 9, 10, 13, 18, 19, 20, 21, 24, 25, 26, 27})) return 0;
+  return -1;
+}
+
+int AppearanceSpType(int model) {
+  if (AmongModels(model, {15})) return 1;
+  if (AmongModels(model, {37})) return 2;
+  return 0;
 }
 
 bool DrivenByWindow(const ModelTraits& traits, int trigger_mode) {

@@ -110,6 +110,31 @@ enum class InstrumentImages : std::uint8_t { kNone, kBykMacPictures, kImageStore
 // and 45 degrees only, no graininess).
 enum class TextureFigures : std::uint8_t { kNone, kFull, kTriEffect };
 
+// The instrument kinds the touch presets, the searches and the texture prediction are written
+// for: the BYK mac i in its own geometries (12), the three-angle instruments the touch
+// presets know (19, 33, 34) and the three-angle effect instruments (41, 42), whose texture
+// figures are the tri-effect ones.
+bool IsMacI(int model);
+bool IsThreeAngle(int model);
+bool IsThreeAngleEffect(int model);
+
+// The LCTF camera (22, 23): eight fixed geometries per illumination angle, given as
+// illumination and detection angles about the normal.
+bool IsLctfCamera(int model);
+
+// The instruments whose first two geometries the formula objective leaves unweighted (21, 22).
+bool ObjectiveSkipsFirstTwoGeometries(int model);
+
+// The first working-geometry row of the five angles the five-angle spectral tables read: 1
+// for the instruments with a geometry before their five (12, 14 to 17, 22, 23, 35, 36), 0 for
+// those that start at their first (0, 1, 4, 8 to 10, 13, 18 to 21, 24 to 27); -1 for a
+// model without a settled row.
+int FiveAngleSpectralFirstRow(int model);
+
+// The SP TYPE an appearance export record stores for the instrument: 1 the X-Rite MA-98 (15),
+// 2 the X-Rite MAT12 (37), 0 every other model (as the BYK mac i).
+int AppearanceSpType(int model);
+
 // A button's state as a window's instrument controls set it.
 enum class Switch : std::uint8_t { kUntouched, kOff, kOn };
 enum class SettingButton : std::uint8_t { kUntouched, kOff, kSetting, kVrFile };

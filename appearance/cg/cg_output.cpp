@@ -12,6 +12,13 @@
 
 namespace appearance {
 
+namespace {
+
+// The resource of the appearance output (BrdfResourceSetting).
+enum BrdfResource { kFiveAngle = 0, kInplane = 1, kFullBrdf = 2, kSpectral = 3 };
+
+}  // namespace
+
 const char CgOutputTypeNames[kCgOutputTypes][64] = {"Type A KVR Standard",  "Type B GRAPS n-Styler",
                                                     "Type C Autodesk VRED", "Type D LUMISCAPHE P3D",
                                                     "Type E AxF CarPaint2", "Type F AxF SVBRDF"};
@@ -19,29 +26,29 @@ const char CgOutputTypeNames[kCgOutputTypes][64] = {"Type A KVR Standard",  "Typ
 int WriteCgOutput(const CgSample& sample, std::string_view name) {
   const int type = core::SettingsBlock.CgOutputTypeSetting;
   const int model = core::SettingsBlock.BrdfResourceSetting;
-  const bool known_model = model >= 0 && model <= 3;
+  const bool known_model = model >= kFiveAngle && model <= kSpectral;
   switch (type) {
     case 0:
       if (known_model) WriteGbrdfFile(sample, name);
       break;
     case 1:
       // The texture file follows whatever became of the grid.
-      if (model == 1)
+      if (model == kInplane)
         WriteNbrdfByIncidence(sample, name);
-      else if (model == 2)
+      else if (model == kFullBrdf)
         WriteNbrdfGonio(sample, name);
-      else if (model == 0 || model == 3)
+      else if (model == kFiveAngle || model == kSpectral)
         WriteNbrdfFiveAngle(sample, name);
       WriteNbrdfLFile(sample, name);
       break;
     case 2:
-      if (model == 0)
+      if (model == kFiveAngle)
         WritePbrdfFiveAngle(sample, name);
-      else if (model == 1)
+      else if (model == kInplane)
         WritePbrdfByIncidence(sample, name);
-      else if (model == 2)
+      else if (model == kFullBrdf)
         WritePbrdfGonio(sample, name);
-      else if (model == 3)
+      else if (model == kSpectral)
         RunPsbrdfExport(sample, name);
       break;
     case 3:

@@ -466,6 +466,60 @@ TEST_F(WeightCorrectionTest, RemakeBringsTheBlendToTheLayerTotalAndFillsTheRest)
   }
 }
 
+// REMAKE of the solid and layered types brings the layer the total is kept in (the solid's
+// absorption 0..5 and flop 0; the three-coat base, absorption 0..3 and flop 0; the candy's
+// first layer, absorption 0..3, metallic, pearl, flop 0 and 1) to the formula total, caps the
+// other layer at 100 and fills each layer's additives from it.
+TEST_F(WeightCorrectionTest, RemakeScalesTheLayerOfEachCoatTypeByItsOwnEntries) {
+  struct Case {
+    const char* name;
+    int coat_type;
+    std::vector<int> first, second;  // grouped entries 0..14
+  };
+  const Case cases[] = {
+      {"solid", 3, {0, 1, 2, 3, 4, 5, 12}, {}},
+      {"three-coat", 4, {0, 1, 2, 3, 12}, {4, 5, 6, 7, 8, 9, 10, 11, 13, 14}},
+      {"candy", 6, {0, 1, 2, 3, 6, 7, 8, 9, 10, 11, 12, 13}, {4, 5, 14}},
+  };
+  Known can;
+  for (int id = 0; id < 6; ++id) can.Add(kAbs, id + 1, 1.0 + id);
+  can.Add(kMet, 1, 3.0).Add(core::kPearl, 2, 2.0);
+  for (int id = 0; id < 3; ++id) can.Add(kFlop, id + 1, 1.5);
+  core::WorkRecord& w = core::WorkTable[0];
+  w.CorrectionType = 0;
+  for (int i = 0; i < 15; ++i) core::FixFlags(w)[i] = 0;
+  for (int k = 0; k < 10; ++k) w.ExtraFlags[k] = 0;
+  core::FormulaTotal(w) = 30.0;
+  for (const Case& c : cases) {
+    w.CoatType = c.coat_type;
+    Mix(can, can, 500.0);
+    for (int s : {0, 1}) {
+      core::HistoryRecord& h = core::HistoryTable[s];
+      h.ExtraIds[0] = h.ExtraIds[5] = 1;
+      h.ExtraAmounts[0] = 5.0f, h.ExtraAmounts[5] = 4.0f;
+    }
+    CorrectByWeightThread(std::stop_token{}, 1);
+    ASSERT_EQ(core::CalcProgressBlock.CalcStatus.load(), core::kCalcDone) << c.name;
+    const core::HistoryRecord& row = core::HistoryTable[1];
+    auto sum = [&](const std::vector<int>& entries) {
+      double s = 0.0;
+      for (int i : entries) s += row.Formula.Amounts[i];
+      return s;
+    };
+    EXPECT_NEAR(sum(c.first), 30.0, 1e-9) << c.name;
+    if (c.second.empty()) {
+      // One layer: every additive is filled from it, by the sum of all ten.
+      EXPECT_NEAR(row.ExtraAmounts[0], 5.0 * 70.0 / 9.0, 1e-4) << c.name;
+      EXPECT_NEAR(row.ExtraAmounts[5], 4.0 * 70.0 / 9.0, 1e-4) << c.name;
+    } else {
+      const double top = sum(c.second);
+      EXPECT_LE(top, 100.0 + 1e-9) << c.name;
+      EXPECT_NEAR(row.ExtraAmounts[0], 70.0, 1e-4) << c.name;         // 5 x (100 - 30) / 5
+      EXPECT_NEAR(row.ExtraAmounts[5], 100.0 - top, 1e-4) << c.name;  // 4 x (100 - top) / 4
+    }
+  }
+}
+
 // Append without limit optimises the can freely, up to limit with dump (the can within the
 // target quantity) for ten rounds; both at the formula total.
 TEST_F(WeightCorrectionTest, AppendWithoutLimitOrWithDumpOptimisesTheCan) {

@@ -11,7 +11,7 @@
 #include "core/data/state/database_set.h"
 #include "core/data/state/reference_formula_set.h"
 #include "core/data/tables/amount_search_tables.h"
-#include "core/data/tables/coat_type.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/edition_profile.h"
 #include "core/data/work_tables.h"
 #include "database/evaluation/reference_entries.h"
@@ -42,42 +42,40 @@ ScopedSetSelector::ScopedSetSelector() : saved_(core::DBSetSelector) {}
 ScopedSetSelector::~ScopedSetSelector() { core::DBSetSelector = saved_; }
 
 DBCoatTypeFilter EvaluationCoatFilter(int coat) {
-  auto filter = [](int m, int mp, int p, int solid, int three, int candy, int layered) {
-    DBCoatTypeFilter f;
-    f.metallic_only = m, f.metallic_and_pearl = mp, f.pearl_only = p, f.solid_only = solid;
-    f.three_coat_only = three, f.candy_only = candy, f.high_complex = layered;
-    return f;
-  };
-  switch (coat) {
-    case 0:
-    case 1:
-    case 2:
-      return filter(1, 1, 1, 0, 0, 0, 0);
-    case 3:
-      return filter(0, 0, 0, 1, 0, 0, 0);
-    case 4:
-    case 5:
-    case 109:
-      return filter(0, 0, 0, 0, 1, 0, 0);
-    case 6:
-    case 7:
-      return filter(0, 0, 0, 0, 0, 1, 0);
-    case 108:
-      return filter(1, 1, 1, 0, 0, 0, 1);
-    case 200:
-      return filter(1, 1, 1, 0, 0, 0, 2);
-    case 201:
-      return filter(0, 0, 0, 1, 0, 0, 7);
-    case 202:
-      return filter(0, 0, 0, 0, 1, 0, 4);
-    case 203:
-      return filter(0, 0, 0, 0, 0, 1, 5);
-    case 204:
-      return filter(0, 0, 0, 0, 0, 0, 6);
-    case 205:
-      return filter(0, 0, 0, 0, 0, 0, 8);
+  const core::CoatFamily family = core::CoatLayoutOf(coat).family;
+  DBCoatTypeFilter f;
+  // The work's multi-layer type searches the two-coat structures, its variant the three-coat.
+  if (family == core::CoatFamily::kTwoCoat || core::IsMultiLayer(coat))
+    f.metallic_only = f.metallic_and_pearl = f.pearl_only = 1;
+  f.solid_only = family == core::CoatFamily::kSolid ? 1 : 0;
+  f.three_coat_only = family == core::CoatFamily::kThreeCoat || core::IsThreeCoatVariant(coat) ? 1 : 0;
+  f.candy_only = family == core::CoatFamily::kCandy ? 1 : 0;
+  // Any multi-layer structure for the multi-layer type; the database types search their own.
+  if (core::IsMultiLayer(coat))
+    f.high_complex = 1;
+  else if (core::IsSlotCoatType(coat) && !core::IsWorkSlotCoatType(coat))
+    f.high_complex = StructureFilterCode(coat);
+  return f;
+}
+
+int StructureFilterCode(int coat) {
+  if (core::IsMultiLayer(coat)) return 9;
+  if (core::IsThreeCoatVariant(coat)) return 10;
+  switch (core::CoatLayoutOf(coat).family) {
+    case core::CoatFamily::kTwoCoat:
+      return 2;
+    case core::CoatFamily::kSolid:
+      return 7;
+    case core::CoatFamily::kThreeCoat:
+      return 4;
+    case core::CoatFamily::kCandy:
+      return 5;
+    case core::CoatFamily::kMultiLayer:
+      return 6;
+    case core::CoatFamily::kClearSolid:
+      return 8;
     default:
-      return {};
+      return 0;
   }
 }
 

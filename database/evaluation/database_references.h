@@ -41,6 +41,11 @@ class ScopedSetSelector {
 // filter) for a coat type outside the table.
 DBCoatTypeFilter EvaluationCoatFilter(int coat);
 
+// The database's code of the one paint structure a coat type is (the filter's seventh word):
+// by its family, the work's own multi-layer type and three-coat variant having codes of their
+// own; 0 for a coat type outside the table.
+int StructureFilterCode(int coat);
+
 // The region settings of edition 3: the flag text of regions 0 ("JPN") and 1 ("IND") in
 // the column chosen for the edition ("F" and "S" keep the region's hits), and the extra
 // header texts whose hits are excluded. Written by the edition's start-up; by default

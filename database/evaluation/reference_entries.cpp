@@ -8,6 +8,7 @@
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/reference_formula_set.h"
 #include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/grouped_formula.h"
@@ -45,26 +46,14 @@ int MembersOf(const ReferenceFormula& f, Member (&out)[30]) {
     return n;
   }
   const auto& g = f.grouped;
-  auto run = [&](int layer, int cls, int first_slot, int from, int to) {
-    for (int i = from; i < to; ++i) add(layer, cls, g.Ids[first_slot + i], g.Amounts[first_slot + i]);
-  };
-  switch (form) {
-    case FormulaForm::kTwoCoat:
-      run(0, 0, 0, 0, 6), run(0, 1, core::kMetallicSlot0, 0, 3), run(0, 2, core::kPearlSlot0, 0, 3);
-      run(0, 3, core::kFlopSlot0, 0, 3);
-      break;
-    case FormulaForm::kThreeCoat:
-      run(0, 0, 0, 0, 4), run(0, 3, core::kFlopSlot0, 0, 1);
-      run(1, 0, 0, 4, 6), run(1, 1, core::kMetallicSlot0, 0, 3), run(1, 2, core::kPearlSlot0, 0, 3);
-      run(1, 3, core::kFlopSlot0, 1, 3);
-      break;
-    case FormulaForm::kCandy:
-      run(0, 0, 0, 0, 4), run(0, 1, core::kMetallicSlot0, 0, 3), run(0, 2, core::kPearlSlot0, 0, 3);
-      run(0, 3, core::kFlopSlot0, 0, 2);
-      run(1, 0, 0, 4, 6), run(1, 3, core::kFlopSlot0, 2, 3);
-      break;
-    default:
-      break;
+  constexpr int kFirst[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
+  // A single-layer type is read whole; the layered ones layer by layer.
+  const core::FormulaBlocks blocks =
+      form == FormulaForm::kTwoCoat ? core::WholeGroupedBlocks() : core::FormulaLayoutBlocks(f.coat);
+  for (int b = 0; b < blocks.count; ++b) {
+    const core::FormulaBlock& block = blocks.block[b];
+    for (int i = block.slots.from; i < block.slots.to; ++i)
+      add(block.layer, block.category, g.Ids[kFirst[block.category] + i], g.Amounts[kFirst[block.category] + i]);
   }
   return n;
 }
@@ -88,31 +77,13 @@ ScopedUncorrectedPredictions::~ScopedUncorrectedPredictions() {
 }
 
 FormulaForm FormOfCoatCode(int coat) {
-  switch (coat) {
-    case 0:
-    case 1:
-    case 2:
-    case 3:
-      return FormulaForm::kTwoCoat;
-    case 4:
-    case 5:
-      return FormulaForm::kThreeCoat;
-    case 6:
-    case 7:
-      return FormulaForm::kCandy;
-    case 108:
-    case 200:
-    case 203:
-    case 204:
-      return FormulaForm::kMultiLayerSlots;
-    case 109:
-    case 201:
-    case 202:
-    case 205:
-      return FormulaForm::kThreeCoatSlots;
-    default:
-      return FormulaForm::kNoForm;
-  }
+  // The single-layer grouped types, the solid among them, are read as two-coat formulas.
+  if (core::IsSingleLayerGrouped(coat)) return FormulaForm::kTwoCoat;
+  if (core::IsThreeCoat(coat)) return FormulaForm::kThreeCoat;
+  if (core::IsCandy(coat)) return FormulaForm::kCandy;
+  if (core::IsMultiLayerSlotType(coat)) return FormulaForm::kMultiLayerSlots;
+  if (core::IsThreeCoatSlotType(coat)) return FormulaForm::kThreeCoatSlots;
+  return FormulaForm::kNoForm;
 }
 
 bool IsSlotForm(FormulaForm form) {

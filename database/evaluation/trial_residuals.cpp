@@ -192,40 +192,15 @@ bool Candidates(int source) { return source == 4 || source == 5; }
 }  // namespace
 
 DBCoatTypeFilter TrialResidualCoatFilter(int coat) {
-  auto filter = [](int two, int solid, int three, int candy, int layered) {
-    DBCoatTypeFilter f;
-    f.metallic_only = f.metallic_and_pearl = f.pearl_only = two;
-    f.solid_only = solid, f.three_coat_only = three, f.candy_only = candy, f.high_complex = layered;
-    return f;
-  };
-  switch (coat) {
-    case 0:
-    case 1:
-    case 2:
-    case 200:
-      return filter(1, 0, 0, 0, 2);
-    case 3:
-    case 201:
-      return filter(0, 1, 0, 0, 7);
-    case 4:
-    case 5:
-    case 202:
-      return filter(0, 0, 1, 0, 4);
-    case 6:
-    case 7:
-    case 203:
-      return filter(0, 0, 0, 1, 5);
-    case 108:
-      return filter(0, 0, 0, 0, 9);
-    case 109:
-      return filter(0, 1, 1, 0, 10);
-    case 204:
-      return filter(0, 0, 0, 0, 6);
-    case 205:
-      return filter(0, 0, 0, 0, 8);
-    default:
-      return {};
-  }
+  const core::CoatFamily family = core::CoatLayoutOf(coat).family;
+  DBCoatTypeFilter f;
+  f.metallic_only = f.metallic_and_pearl = f.pearl_only = family == core::CoatFamily::kTwoCoat ? 1 : 0;
+  // The three-coat variant's solid base and its top count both.
+  f.solid_only = family == core::CoatFamily::kSolid || core::IsThreeCoatVariant(coat) ? 1 : 0;
+  f.three_coat_only = family == core::CoatFamily::kThreeCoat || core::IsThreeCoatVariant(coat) ? 1 : 0;
+  f.candy_only = family == core::CoatFamily::kCandy ? 1 : 0;
+  f.high_complex = StructureFilterCode(coat);
+  return f;
 }
 
 void PredictTrialImageBands(int job, int source) {

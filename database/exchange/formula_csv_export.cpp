@@ -116,7 +116,7 @@ std::string CsvText(const core::WorkRecord& w, const core::GroupedFormula& formu
                                   text::FromField(w.HeaderText2), text::FromField(w.HeaderText3),
                                   text::FromField(w.HeaderText4), text::FromField(w.HeaderText5), comment, folder})
     out += text::Format("%s\r\n", line.c_str());
-  if (w.CoatType == 0 || w.CoatType == 3) out += "\r\n";
+  if (core::IsSingleLayerGrouped(w.CoatType) && core::IsCodeNamedType(w.CoatType)) out += "\r\n";
 
   FormulaLines lines(out, formula, total, balance_code);
   const Headings headings = LayerHeadings();

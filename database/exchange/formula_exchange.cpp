@@ -8,6 +8,7 @@
 #include "core/data/records/output_files.h"
 #include "core/data/records/target_files.h"
 #include "core/data/records/trace_log.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "database/exchange/export_support.h"
@@ -195,7 +196,7 @@ std::string FormulationText(int work, int candidate, int step, std::time_t now) 
   const PrintLayout* layout = nullptr;
   for (const PrintLayout& l : kPrintLayouts)
     if (l.coat_type == coat) layout = &l;
-  const bool slot_layout = coat == 108 || coat == 109;
+  const bool slot_layout = core::IsWorkSlotCoatType(coat);
   if (layout != nullptr || slot_layout) out += "NAME\tFORMULATION\t\r\n";
   if (layout != nullptr) {
     const bool layered = !layout->upper.empty();

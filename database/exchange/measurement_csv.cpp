@@ -14,6 +14,7 @@
 #include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
 #include "database/exchange/export_support.h"
+#include "instruments/model_traits.h"
 #include "platform/text/text.h"
 
 namespace database {
@@ -26,7 +27,7 @@ constexpr int kMaxBands = 31;
 // Three tabs, ctime's 24 characters and a blank.
 std::string TimeLine() { return "\t\t\t" + core::CTimeText(core::LogClockNow()).substr(0, 24) + " \r\n"; }
 
-bool FixedEightGeometries() { return core::CurrentInstrumentModel == 22 || core::CurrentInstrumentModel == 23; }
+bool FixedEightGeometries() { return instruments::IsLctfCamera(core::CurrentInstrumentModel); }
 
 // The measured geometries; the spectra hold ten, whatever the settings count.
 int MeasuredColumns() {

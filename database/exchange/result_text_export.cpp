@@ -374,25 +374,13 @@ void WriteResultText(const core::ExportOptions& options, std::string& file) {
 }
 
 int ResultCoatKindOfCoatCode(int coat_code) {
-  switch (coat_code) {
-    case 0:
-    case 1:
-    case 2:
-    case 3:
-      return coat_code;
-    case 104:
-    case 200:
-    case 203:
-    case 204:
-      return 4;
-    case 105:
-    case 201:
-    case 202:
-    case 205:
-      return 5;
-    default:
-      return -1;
-  }
+  // The grouped codes are their own kinds; the slot codes are of the multi-layer kind or of
+  // the three-coat slot kind.
+  if (core::IsGroupedCoatCode(coat_code)) return coat_code;
+  const int coat_type = core::CoatLayoutOfCode(coat_code).coat_type;
+  if (core::IsMultiLayerSlotType(coat_type)) return 4;
+  if (core::IsThreeCoatSlotType(coat_type)) return 5;
+  return -1;
 }
 
 int ResultCoatKindOfCoatType(int coat_type) {

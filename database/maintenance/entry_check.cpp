@@ -27,6 +27,7 @@
 #include "engine/optics/optical_tables.h"
 #include "engine/texture/image_band_prediction.h"
 #include "engine/texture/texture_prediction.h"
+#include "instruments/model_traits.h"
 #include "platform/text/text.h"
 
 namespace database {
@@ -359,7 +360,7 @@ void CheckEntry(bool unattended) {
   const float* stored = r.comment.stepTexture;
   const bool has_texture = std::any_of(stored, stored + 9, [](float v) { return v != 0.0f; });
   const int model = core::CurrentInstrumentModel;
-  if (!has_texture || (model != 12 && model != 13)) return;
+  if (!has_texture || instruments::TraitsOf(model).texture != instruments::TextureFigures::kFull) return;
   if (code == kCoatTwoCoat) engine::PredictTextureTwoCoat(formula.Groups(), s.sim_texture, third);
   if (code == kCoatThreeCoat) engine::PredictTextureThreeCoat(formula.Groups(), s.sim_texture, third);
   if (code == kCoatCandy) engine::PredictTextureCandy(formula.Groups(), s.sim_texture, third);

@@ -16,6 +16,7 @@
 #include "core/data/records/record_buffers.h"
 #include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "database/search/database_search.h"
 #include "database/store/db_records.h"
@@ -80,6 +81,14 @@ struct Counts {
   int cl = 0, em = 0, ep = 0, ff = 0, ax = 0;
   int total() const { return cl + em + ep + ff; }
 };
+
+// Whether a layer's counts pass what the layer holds of each category in its structure.
+bool Exceeds(const Counts& n, const core::CoatLayer& layer) {
+  const int counts[4] = {n.cl, n.em, n.ep, n.ff};
+  for (int c = 0; c < 4; ++c)
+    if (counts[c] > layer.kinds[c].to - layer.kinds[c].from) return true;
+  return false;
+}
 
 bool BeginsWith(const char* name, const std::string& code) {
   return std::strncmp(name, code.c_str(), code.size()) == 0 && ::strnlen(name, 64) >= code.size();
@@ -395,18 +404,16 @@ int FindMasterFormulaRows(const TextTable& table, const std::string& key, int& t
 
 int CheckSingleLayerMaterialCounts(int kind, const std::string& id, const std::string (&codes)[15],
                                    const float (&amounts)[15]) {
-  if (kind != 0 && kind != 1) return 1;
+  if (!core::IsSingleLayerGroupedCode(kind)) return 1;
   const Counts n = CountMaterials(codes, amounts);
-  const char* coat = kind == 0 ? "2Coat" : "Solid";
+  const char* coat = kind == kCoatTwoCoat ? "2Coat" : "Solid";
   const std::string counts =
       platform::text::Format("%s[CL=%d,EM=%d,EP=%d,FF=%d,AX=%d]", id.c_str(), n.cl, n.em, n.ep, n.ff, n.ax);
   if (n.ax > 10 || n.total() > 15) {
     Diagnostic(platform::text::Format("Primary Count Exceed Total 15 Limit(%s): %s", coat, counts.c_str()));
     return -1;
   }
-  const bool over =
-      kind == 0 ? (n.cl > 6 || n.em > 3 || n.ep > 3 || n.ff > 3) : (n.cl > 6 || n.em > 0 || n.ep > 0 || n.ff > 1);
-  if (over) {
+  if (Exceeds(n, core::CoatLayoutOfCode(kind).layer[0])) {
     Diagnostic(platform::text::Format("Primary Count Exceed Limit(%s): %s", coat, counts.c_str()));
     return 0;
   }
@@ -416,27 +423,24 @@ int CheckSingleLayerMaterialCounts(int kind, const std::string& id, const std::s
 int CheckTwoLayerMaterialCounts(int kind, const std::string& id, const std::string (&baseCodes)[15],
                                 const float (&baseAmounts)[15], const std::string (&topCodes)[15],
                                 const float (&topAmounts)[15]) {
-  if (kind != 2 && kind != 3 && kind != 104) return 1;
+  const bool grouped = core::IsThreeCoatCode(kind) || core::IsCandyCode(kind);
+  if (!grouped && kind != kCoatMultiLayer) return 1;
   const Counts b = CountMaterials(baseCodes, baseAmounts), t = CountMaterials(topCodes, topAmounts);
   const std::string counts =
       platform::text::Format("%s BASE[CL=%d,EM=%d,EP=%d,FF=%d,AX=%d],TOP[CL=%d,EM=%d,EP=%d,FF=%d,AX=%d]", id.c_str(),
                              b.cl, b.em, b.ep, b.ff, b.ax, t.cl, t.em, t.ep, t.ff, t.ax);
   if (b.ax > 5 || b.total() + t.total() > 15 || t.ax > 5) {
-    if (kind == 104)
+    if (kind == kCoatMultiLayer)
       Diagnostic("Primary Count Exceed Limit(DbCmp): " + counts);
     else
       Diagnostic(platform::text::Format("Primary Count Exceed Total 15 or AX5 Limit(%s): %s",
-                                        kind == 2 ? "3Coat" : "Candy", counts.c_str()));
+                                        kind == kCoatThreeCoat ? "3Coat" : "Candy", counts.c_str()));
     return -1;
   }
-  bool over = false;
-  if (kind == 2)
-    over = b.cl > 4 || b.em > 0 || b.ep > 0 || b.ff > 1 || t.cl > 2 || t.em > 3 || t.ep > 3 || t.ff > 2;
-  else if (kind == 3)
-    over = b.cl > 4 || b.em > 3 || b.ep > 3 || b.ff > 2 || t.cl > 2 || t.em > 0 || t.ep > 0 || t.ff > 1;
-  if (over) {
-    Diagnostic(
-        platform::text::Format("Primary Count Exceed Limit(%s): %s", kind == 2 ? "3Coat" : "Candy", counts.c_str()));
+  const core::CoatLayout& layout = core::CoatLayoutOfCode(kind);
+  if (grouped && (Exceeds(b, layout.layer[0]) || Exceeds(t, layout.layer[1]))) {
+    Diagnostic(platform::text::Format("Primary Count Exceed Limit(%s): %s", kind == kCoatThreeCoat ? "3Coat" : "Candy",
+                                      counts.c_str()));
     return 0;
   }
   return 1;

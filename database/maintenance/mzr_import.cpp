@@ -12,6 +12,7 @@
 #include "core/data/records/record_buffers.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/database_set.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "database/formula_key_collection.h"
 #include "database/maintenance/maintenance_utilities.h"
@@ -252,8 +253,8 @@ struct Places {
   int first[5], last[5];
 };
 Places GroupedPlaces(int coat, int layer) {
-  if (coat <= 1) return {{0, 0, 0, 0, 0}, {5, 2, 2, 2, 9}};
-  if (coat == 2)
+  if (core::IsSingleLayerGroupedCode(coat)) return {{0, 0, 0, 0, 0}, {5, 2, 2, 2, 9}};
+  if (core::IsThreeCoatCode(coat))
     return layer == 0 ? Places{{0, 0, 0, 0, 0}, {3, -1, -1, 0, 4}} : Places{{4, 0, 0, 1, 5}, {5, 2, 2, 2, 9}};
   return layer == 0 ? Places{{0, 0, 0, 0, 0}, {3, 2, 2, 1, 4}} : Places{{4, 0, 0, 2, 5}, {5, -1, -1, 2, 9}};
 }
@@ -272,7 +273,7 @@ int RegistMZRData(FormulaKeyIndex& keys, const std::string& label, int entry, co
     coat = effect_base ? kCoatTwoCoat : kCoatSolid;
     const int r = CheckSingleLayerMaterialCounts(coat, base_vor, b.codes, b.amounts);
     if (r == -1) {
-      core::WriteUserOperationLog(" Primary Count Exceed Limit(%s): %s", coat == 0 ? "2Coat" : "Solid",
+      core::WriteUserOperationLog(" Primary Count Exceed Limit(%s): %s", coat == kCoatTwoCoat ? "2Coat" : "Solid",
                                   base_vor.c_str());
       return 0;
     }

@@ -8,6 +8,7 @@
 #include "core/colour/tristimulus.h"
 #include "core/data/records/record_buffers.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "database/search/database_search.h"
 #include "database/store/db_records.h"
@@ -560,7 +561,7 @@ void RegisterLine(ImportLine& line, int& q) {
   }
   if (!line.text.status_flag.empty() && line.text.status_flag[0] == 'D') step.status = kStatusDeleted;
   step.coatCode = static_cast<std::int16_t>(f.coat_code);
-  if (f.coat_code < 200) {
+  if (!core::IsSlotCoatCode(f.coat_code)) {
     // The whole grouped view, so that nothing of an earlier formula form stays.
     std::fill(std::begin(step.absorptionIds), std::end(step.absorptionIds), -1);
     std::fill(std::begin(step.absorptionAmounts), std::end(step.absorptionAmounts), 0.0f);

@@ -24,6 +24,7 @@
 #include "database/store/record_access.h"
 #include "database/store/search_index.h"
 #include "engine/recipe/formula_objectives.h"
+#include "instruments/model_traits.h"
 
 namespace database {
 
@@ -240,9 +241,9 @@ int ColourSearch(int type, const DBCoatTypeFilter& coatFilter, int classFilter, 
   double texture_weight[10] = {};
   const int model = core::CurrentInstrumentModel;
   for (int i = 0; i < 10; ++i) {
-    if (textList || model == 12)
+    if (textList || instruments::IsMacI(model))
       texture_weight[i] = 0.1;
-    else if (model == 41 || model == 42)
+    else if (instruments::IsThreeAngleEffect(model))
       texture_weight[i] = i < 6 ? 0.1 : 0.0;
   }
   core::TextureValues target_texture{};

@@ -28,13 +28,17 @@ int GroupedLayer(int code, int slot) {
   return -1;
 }
 
-bool TwoLayerCode(int code) { return code == 2 || code == 3 || code == 104 || code == 105; }
+// The codes of the layered grouped types and of the slot types a work holds itself.
+bool TwoLayerCode(int code) {
+  const int coat_type = core::CoatLayoutOfCode(code).coat_type;
+  return core::IsLayeredGrouped(coat_type) || core::IsWorkSlotCoatType(coat_type);
+}
 
 }  // namespace
 
 int TouchStepCoatCode(int coat_type) {
   const core::CoatLayout& layout = core::CoatLayoutOf(coat_type);
-  if (layout.form == core::CoatForm::kGrouped || coat_type == 108 || coat_type == 109) return layout.coat_code;
+  if (layout.form == core::CoatForm::kGrouped || core::IsWorkSlotCoatType(coat_type)) return layout.coat_code;
   return 0;
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/data/records/delimited_text.h"
 #include "core/data/records/record_buffers.h"
+#include "core/data/tables/coat_layout.h"
 #include "database/search/database_search.h"
 #include "database/store/db_records.h"
 #include "database/store/record_access.h"
@@ -115,32 +116,19 @@ void JoinPersonHits(DBHitTableRecord& table, const DBHitTableRecord& first_pass)
 DBCoatTypeFilter TouchSearchCoatFilter(int coat_type, bool coat_type_chosen) {
   DBCoatTypeFilter f;
   if (!coat_type_chosen) return f;
-  switch (coat_type) {
-    case 0:
-    case 1:
-    case 2:
-      f.metallic_only = f.metallic_and_pearl = f.pearl_only = 1;
-      break;
-    case 3:
-      f.solid_only = 1;
-      break;
-    case 4:
-    case 5:
-      f.three_coat_only = 1;
-      break;
-    case 6:
-    case 7:
-      f.candy_only = 1;
-      break;
-    case 108:
-      f.high_complex = 1;
-      break;
-    case 109:
-      f.three_coat_only = 1;
-      f.high_complex = 1;
-      break;
-    default:
-      break;
+  if (core::IsTwoCoat(coat_type)) {
+    f.metallic_only = f.metallic_and_pearl = f.pearl_only = 1;
+  } else if (core::IsSolid(coat_type)) {
+    f.solid_only = 1;
+  } else if (core::IsThreeCoat(coat_type)) {
+    f.three_coat_only = 1;
+  } else if (core::IsCandy(coat_type)) {
+    f.candy_only = 1;
+  } else if (core::IsMultiLayer(coat_type)) {
+    f.high_complex = 1;
+  } else if (core::IsThreeCoatVariant(coat_type)) {
+    f.three_coat_only = 1;
+    f.high_complex = 1;
   }
   return f;
 }

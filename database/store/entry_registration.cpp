@@ -400,34 +400,26 @@ bool LayerTotals(const DBStepRecord& s, const DBSlotView& v, double& t1, double&
     return total;
   };
   t1 = t2 = 0.0;
-  switch (s.coatCode) {
-    case kCoatTwoCoat:
-      t1 = sum(s.absorptionIds, s.absorptionAmounts, 0, 5) + sum(s.metallicIds, s.metallicAmounts, 0, 2) +
-           sum(s.pearlIds, s.pearlAmounts, 0, 2) + sum(s.flopIds, s.flopAmounts, 0, 2);
-      return true;
-    case kCoatSolid:
-      t1 = sum(s.absorptionIds, s.absorptionAmounts, 0, 5) + sum(s.flopIds, s.flopAmounts, 0, 0);
-      return true;
-    case kCoatThreeCoat:
-      t1 = sum(s.absorptionIds, s.absorptionAmounts, 0, 3) + sum(s.flopIds, s.flopAmounts, 0, 0);
-      t2 = sum(s.absorptionIds, s.absorptionAmounts, 4, 5) + sum(s.metallicIds, s.metallicAmounts, 0, 2) +
-           sum(s.pearlIds, s.pearlAmounts, 0, 2) + sum(s.flopIds, s.flopAmounts, 1, 2);
-      return true;
-    case kCoatCandy:
-      t1 = sum(s.absorptionIds, s.absorptionAmounts, 0, 3) + sum(s.metallicIds, s.metallicAmounts, 0, 2) +
-           sum(s.pearlIds, s.pearlAmounts, 0, 2) + sum(s.flopIds, s.flopAmounts, 0, 1);
-      t2 = sum(s.absorptionIds, s.absorptionAmounts, 4, 5) + sum(s.flopIds, s.flopAmounts, 2, 2);
-      return true;
-    case kCoatMultiLayer:
-    case kCoatThreeCoatVariant:
-      for (int i = 0; i < kDBSlots; ++i) {
-        if (v.slotIds[i] == -1) continue;
-        (v.slotLayer[i] == 0 ? t1 : t2) += v.slotAmounts[i];
-      }
-      return true;
-    default:
-      return false;
+  const core::CoatLayout& layout = core::CoatLayoutOfCode(s.coatCode);
+  if (core::IsWorkSlotCoatCode(s.coatCode)) {
+    for (int i = 0; i < kDBSlots; ++i) {
+      if (v.slotIds[i] == -1) continue;
+      (v.slotLayer[i] == 0 ? t1 : t2) += v.slotAmounts[i];
+    }
+    return true;
   }
+  if (layout.form != core::CoatForm::kGrouped) return false;
+  // Each layer's groups as the code's structure gives them (a two-coat formula is one layer
+  // of them all, a solid's its absorption and first flop control).
+  const std::int32_t* ids[4] = {s.absorptionIds, s.metallicIds, s.pearlIds, s.flopIds};
+  const float* amounts[4] = {s.absorptionAmounts, s.metallicAmounts, s.pearlAmounts, s.flopAmounts};
+  const core::FormulaBlocks blocks = core::FormulaLayoutBlocks(layout);
+  for (int b = 0; b < blocks.count; ++b) {
+    const core::FormulaBlock& block = blocks.block[b];
+    (block.layer == 0 ? t1 : t2) +=
+        sum(ids[block.category], amounts[block.category], block.slots.from, block.slots.to - 1);
+  }
+  return true;
 }
 
 void GroupedInto(const DBStepRecord& s, core::GroupedFormula& f) {

@@ -7,11 +7,13 @@
 #include <cmath>
 #include <filesystem>
 #include <stop_token>
+#include <string>
 
 #include "core/data/records/history_files.h"
 #include "core/data/sparkle_grade.h"
 #include "database/evaluation/database_references.h"
 #include "database/evaluation/reference_entries.h"
+#include "database/evaluation/trial_residuals.h"
 #include "database/search/database_search.h"
 #include "database/store/entry_registration.h"
 #include "database/store/search_index.h"
@@ -475,6 +477,37 @@ TEST_F(DatabaseStageTest, AnUnreadableHitGivesNoReference) {
   DBHitTable.count = 2;
   DBHitTable.entry[1] = 7, DBHitTable.step[1] = 0, DBHitTable.set_code[1] = 0;  // no such entry
   EXPECT_EQ(EvaluateSlot(0, 6), 1);
+}
+
+// The seven filter words as one text, in their order.
+std::string Words(const DBCoatTypeFilter& f) {
+  std::string s;
+  for (int v : {f.metallic_only, f.metallic_and_pearl, f.pearl_only, f.solid_only, f.three_coat_only, f.candy_only})
+    s += std::to_string(v);
+  return s + " " + std::to_string(f.high_complex);
+}
+
+// The evaluation's search and the trial residuals' filter each coat type by its structure:
+// the two-coat words, solid, three-coat, candy, and the database's structure code.
+TEST(CoatFilters, EachCoatTypeSearchesItsOwnStructure) {
+  struct Case {
+    int coat;
+    const char* evaluation;
+    const char* residuals;
+  };
+  const Case cases[] = {
+      {0, "111000 0", "111000 2"},    {1, "111000 0", "111000 2"},   {2, "111000 0", "111000 2"},
+      {3, "000100 0", "000100 7"},    {4, "000010 0", "000010 4"},   {5, "000010 0", "000010 4"},
+      {6, "000001 0", "000001 5"},    {7, "000001 0", "000001 5"},   {108, "111000 1", "000000 9"},
+      {109, "000010 0", "000110 10"}, {200, "111000 2", "111000 2"}, {201, "000100 7", "000100 7"},
+      {202, "000010 4", "000010 4"},  {203, "000001 5", "000001 5"}, {204, "000000 6", "000000 6"},
+      {205, "000000 8", "000000 8"},  {-1, "000000 0", "000000 0"},  {8, "000000 0", "000000 0"},
+      {104, "000000 0", "000000 0"},  {206, "000000 0", "000000 0"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Words(EvaluationCoatFilter(c.coat)), c.evaluation) << c.coat;
+    EXPECT_EQ(Words(TrialResidualCoatFilter(c.coat)), c.residuals) << c.coat;
+  }
 }
 
 }  // namespace

@@ -179,6 +179,17 @@ TEST_F(MaterialCountTest, LimitsAndCodeTests) {
   EXPECT_EQ(CheckTwoLayerMaterialCounts(2, "ID", c, a, t, b), 1);
   EXPECT_EQ(CheckTwoLayerMaterialCounts(3, "ID", c, a, t, b), 0);  // candy top metallic
   EXPECT_EQ(CheckTwoLayerMaterialCounts(104, "ID", c, a, t, b), 1);
+  // Each layer holds what its structure holds: a candy base two flop controls, a three-coat one.
+  formula({"WHITE", "MATT", "MATT"}, c, a);
+  formula({}, t, b);
+  EXPECT_EQ(CheckTwoLayerMaterialCounts(3, "ID", c, a, t, b), 1);
+  formula({"MATT", "MATT", "MATT"}, c, a);
+  EXPECT_EQ(CheckTwoLayerMaterialCounts(3, "ID", c, a, t, b), 0);
+  formula({"MATT"}, c, a);
+  formula({"BLACK", "BLACK", "BLACK"}, t, b);
+  EXPECT_EQ(CheckTwoLayerMaterialCounts(2, "ID", c, a, t, b), 0);  // a three-coat top of three absorption
+  formula({"BLACK", "BLACK", "ALU", "ALU", "ALU", "MATT", "MATT"}, t, b);
+  EXPECT_EQ(CheckTwoLayerMaterialCounts(2, "ID", c, a, t, b), 1);
   EXPECT_EQ(HasEffectColorant(c, a), 0);
   EXPECT_EQ(IsKnownColorantCode(""), 1);
   EXPECT_EQ(IsKnownColorantCode("BLA"), 1);

@@ -141,22 +141,7 @@ void GroupedPredictor::Texture(core::TextureValues& out, const double* substrate
   PredictTexture(formula_, out, substrate);
 }
 
-int SlotModelOf(int coat_type) {
-  switch (coat_type) {
-    case 108:
-    case 200:
-    case 203:
-    case 204:
-      return 1;
-    case 109:
-    case 201:
-    case 202:
-    case 205:
-      return 2;
-    default:
-      return 0;
-  }
-}
+core::SlotModel SlotModelOf(int coat_type) { return core::CoatLayoutOf(coat_type).slot_model; }
 
 void SlotPredictor::Reflectance(const core::AngleSpectra& substrate, core::AngleSpectra& out) const {
   if (three_coat_)

@@ -12,6 +12,7 @@
 #include <span>
 
 #include "core/data/spectra.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/texture_values.h"
 #include "engine/optics/grouped_formula.h"
 #include "engine/recipe/formula_objectives.h"
@@ -117,9 +118,9 @@ class GroupedPredictor final : public FormulaPredictor {
   GroupedFormula formula_;
 };
 
-// The slot models by a work's CoatType: 1 the multi-layer model, 2 its three-coat variant,
-// 0 none.
-int SlotModelOf(int coat_type);
+// The slot model a work's CoatType is predicted by: the multi-layer model, its three-coat
+// variant (a solid base), or none.
+core::SlotModel SlotModelOf(int coat_type);
 
 // SimulateSlotsReflectance (SimulateSlotsReflectanceThreeCoat with `three_coat`),
 // PredictImageBandsSlots and PredictTextureSlots of a slot formula.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/work_tables.h"
 #include "engine/optimise/amount_search_support.h"
 #include "engine/optimise/candy_search.h"
@@ -21,31 +22,21 @@ void OptimizeFormula(int job, double total, const std::int32_t* absIds, double* 
                      int flopCount, int iterationLimit) {
   const int w = core::CurrentWork;
   if (w < 0 || w >= core::kWorkCount) return;
-  switch (core::WorkTable[w].CoatType) {
-    case 0:
-    case 1:
-    case 2:
-      OptimizeTwoCoat(job, total, absIds, absAmounts, absCount, metIds, metAmounts, metCount, pearlIds, pearlAmounts,
-                      pearlCount, flopIds, flopAmounts, flopCount, iterationLimit);
-      return;
-    case 3:
-      OptimizeSolid(job, total, absIds, absAmounts, absCount, metIds, metAmounts, metCount, pearlIds, pearlAmounts,
+  const int coat = core::WorkTable[w].CoatType;
+  if (core::IsTwoCoat(coat)) {
+    OptimizeTwoCoat(job, total, absIds, absAmounts, absCount, metIds, metAmounts, metCount, pearlIds, pearlAmounts,
                     pearlCount, flopIds, flopAmounts, flopCount, iterationLimit);
-      return;
-    case 4:
-    case 5:
-      OptimizeThreeCoat(job, total, LayerRatioOf(job), absIds, absAmounts, absCount, metIds, metAmounts, metCount,
-                        pearlIds, pearlAmounts, pearlCount, flopIds, flopAmounts, flopCount, iterationLimit);
-      return;
-    case 6:
-    case 7:
-      OptimizeCandy(job, total, LayerRatioOf(job), absIds, absAmounts, absCount, metIds, metAmounts, metCount, pearlIds,
-                    pearlAmounts, pearlCount, flopIds, flopAmounts, flopCount, iterationLimit);
-      return;
-    default:
-      // Other codes (the slot-formula coat types among them) leave the amounts as passed.
-      return;
+  } else if (core::IsSolid(coat)) {
+    OptimizeSolid(job, total, absIds, absAmounts, absCount, metIds, metAmounts, metCount, pearlIds, pearlAmounts,
+                  pearlCount, flopIds, flopAmounts, flopCount, iterationLimit);
+  } else if (core::IsThreeCoat(coat)) {
+    OptimizeThreeCoat(job, total, LayerRatioOf(job), absIds, absAmounts, absCount, metIds, metAmounts, metCount,
+                      pearlIds, pearlAmounts, pearlCount, flopIds, flopAmounts, flopCount, iterationLimit);
+  } else if (core::IsCandy(coat)) {
+    OptimizeCandy(job, total, LayerRatioOf(job), absIds, absAmounts, absCount, metIds, metAmounts, metCount, pearlIds,
+                  pearlAmounts, pearlCount, flopIds, flopAmounts, flopCount, iterationLimit);
   }
+  // Other codes (the slot-formula coat types among them) leave the amounts as passed.
 }
 
 namespace {

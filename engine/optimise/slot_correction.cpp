@@ -307,9 +307,9 @@ int OptimizeSlotCorrection(int job, double /*value*/, double /*second_ratio*/, c
   const int mask = core::SlotLayerMask(id_copy, layer_copy);
   if (mask == 0) return 0;
   const int coat = CurrentJob().CoatType;
-  const int model = SlotModelOf(coat);
-  if (model == 0) return kCorrectionRefused;
-  SlotCorrection search(job, ids, amounts, layers, classes, mode, model == 2);
+  const core::SlotModel model = SlotModelOf(coat);
+  if (model == core::SlotModel::kNone) return kCorrectionRefused;
+  SlotCorrection search(job, ids, amounts, layers, classes, mode, model == core::SlotModel::kSolidBase);
   return search.Run(mask, additives, pass_limit, first_total, second_total);
 }
 

@@ -26,8 +26,8 @@ void SlotAmountSearch(int job, double total, double /*layerRatio*/, const std::i
   core::WorkRecord& cw = core::WorkTable[core::CurrentWork];
   const SearchTarget target = PrepareSearchTarget(job);
   core::WorkRecord& jw = core::WorkTable[target.job];
-  const int model = SlotModelOf(jw.CoatType);
-  if (model == 0) return;  // nothing could score a trial
+  const core::SlotModel model = SlotModelOf(jw.CoatType);
+  if (model == core::SlotModel::kNone) return;  // nothing could score a trial
 
   // Slot groups.
   SlotTrialFrame f;
@@ -175,8 +175,8 @@ void SlotAmountSearch(int job, double total, double /*layerRatio*/, const std::i
       return scored.score;
     }
     ScoreLayered(
-        SlotPredictor(ids, x, layers, classes, model == 2), target, weights, adjuster_on_top ? flop_target : 0,
-        [&] { return FlopControlFactorOfSlots(ids, x, layers, classes); }, &scored);
+        SlotPredictor(ids, x, layers, classes, model == core::SlotModel::kSolidBase), target, weights,
+        adjuster_on_top ? flop_target : 0, [&] { return FlopControlFactorOfSlots(ids, x, layers, classes); }, &scored);
     recent.Keep(x, kSlots, kScoreAll, scored);
     return scored.score;
   };

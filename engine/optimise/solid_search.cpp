@@ -453,7 +453,7 @@ int SolidAmountNewton(int job, double total, const std::int32_t* absIds, double*
   // model's without reference correction, only that row is computed.
   const core::WorkRecord* predicted_work = detail::CurrentWorkRecord();
   const bool row_alone = detail::PredictionReuseStamp() != 0 && !ReferenceCorrectionOn() && predicted_work &&
-                         predicted_work->CoatType == 3 && predicted_work->DualCondition == 0;
+                         core::IsSolid(predicted_work->CoatType) && predicted_work->DualCondition == 0;
   // Predicts the amounts; with `full` also L*a*b*, the differences and LivePrediction.
   auto predict = [&](const double x[3], double first_flop, bool full, core::ColourTriple& xyz_at_s) {
     if (!full && row_alone)

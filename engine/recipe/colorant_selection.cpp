@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "core/data/tables/coat_layout.h"
 #include "core/data/work_tables.h"
 
 namespace engine {
@@ -22,25 +23,12 @@ constexpr LimitRow kCandy = {{4, 3, 3, 1}, {2, 0, 0, 1}, true};
 constexpr LimitRow kMultiLayer = {{15, 15, 15, 15}, {15, 15, 15, 15}, true};
 
 const LimitRow* LimitRowOf(int coat_type) {
-  switch (coat_type) {
-    case 0:
-    case 1:
-    case 2:
-      return &kTwoCoat;
-    case 3:
-      return &kSolid;
-    case 4:
-    case 5:
-      return &kThreeCoat;
-    case 6:
-    case 7:
-      return &kCandy;
-    case 108:
-    case 109:
-      return &kMultiLayer;
-    default:
-      return nullptr;
-  }
+  if (core::IsTwoCoat(coat_type)) return &kTwoCoat;
+  if (core::IsSolid(coat_type)) return &kSolid;
+  if (core::IsThreeCoat(coat_type)) return &kThreeCoat;
+  if (core::IsCandy(coat_type)) return &kCandy;
+  if (core::IsWorkSlotCoatType(coat_type)) return &kMultiLayer;
+  return nullptr;
 }
 
 // Which coats a type validates, and whether that coat may stay wholly empty.
@@ -50,24 +38,11 @@ struct LayerRule {
 };
 
 LayerRule LayerRuleOf(int coat_type, int layer) {
-  switch (coat_type) {
-    case 0:
-    case 1:
-    case 2:
-    case 3:
-      return {layer == 0, false};
-    case 4:
-    case 6:
-      return {true, false};
-    case 5:
-    case 7:
-      return {true, layer == 0};
-    case 108:
-    case 109:
-      return {true, true};
-    default:
-      return {false, false};
-  }
+  if (core::IsSingleLayerGrouped(coat_type)) return {layer == 0, false};
+  // The second type of a layered family may leave its base coat empty.
+  if (core::IsLayeredGrouped(coat_type)) return {true, !core::IsCodeNamedType(coat_type) && layer == 0};
+  if (core::IsWorkSlotCoatType(coat_type)) return {true, true};
+  return {false, false};
 }
 
 bool LayerEmpty(const std::int32_t states[kSelectionCategories][100], const int combination[kSelectionCategories]) {

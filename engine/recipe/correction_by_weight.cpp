@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/data/tables/coat_layout.h"
 #include "engine/recipe/amount_conversion.h"
 #include "engine/recipe/append_corrections.h"
 
@@ -14,10 +15,6 @@ using core::kFlopSlot0;
 using core::kGroupedSlots;
 using core::kMetallicSlot0;
 using core::kPearlSlot0;
-
-void Mark(std::array<bool, kGroupedSlots>& block, int from, int to) {
-  for (int i = from; i < to; ++i) block[i] = true;
-}
 
 // The add-only conversion of the whole grouped formula from `start`: additions into `out`.
 int AddOnly(const WeightCorrectionInput& in, double start, WeightCorrection& out) {
@@ -70,32 +67,10 @@ WeightCorrection Refused(WeightCorrectionStatus status, std::string_view text, c
 
 SlotBlocks BlocksOfCoatType(int coat_type) {
   SlotBlocks b;
-  switch (coat_type) {
-    case 0:
-    case 1:
-    case 2:
-      Mark(b.first, 0, kGroupedSlots);
-      break;
-    case 3:
-      Mark(b.first, 0, 6);
-      Mark(b.first, kFlopSlot0, kFlopSlot0 + 1);
-      break;
-    case 4:
-    case 5:
-      Mark(b.first, 0, 4);
-      Mark(b.first, kFlopSlot0, kFlopSlot0 + 1);
-      Mark(b.second, 4, kFlopSlot0);
-      Mark(b.second, kFlopSlot0 + 1, kGroupedSlots);
-      break;
-    case 6:
-    case 7:
-      Mark(b.first, 0, 4);
-      Mark(b.first, kMetallicSlot0, kFlopSlot0 + 2);
-      Mark(b.second, 4, 6);
-      Mark(b.second, kFlopSlot0 + 2, kGroupedSlots);
-      break;
-    default:
-      break;
+  for (int i = 0; i < kGroupedSlots; ++i) {
+    const int layer = core::StructureSlotLayer(coat_type, i);
+    b.first[i] = layer == 0;
+    b.second[i] = layer == 1;
   }
   return b;
 }
@@ -103,8 +78,8 @@ SlotBlocks BlocksOfCoatType(int coat_type) {
 void BlendFirstRemake(const CorrectionPolicy& policy, int coat_type, const SlotIds& ids, const SlotValues& before,
                       const std::array<bool, kGroupedSlots>& fixed, double total, SlotValues& amounts) {
   const SlotBlocks blocks = BlocksOfCoatType(coat_type);
-  const double w =
-      (coat_type >= 3 && coat_type <= 5) ? policy.remake.weight_solid_and_three_coat : policy.remake.weight_other;
+  const double w = core::IsSolid(coat_type) || core::IsThreeCoat(coat_type) ? policy.remake.weight_solid_and_three_coat
+                                                                            : policy.remake.weight_other;
   SlotValues blended{};
   double s = 0.0, f = 0.0;
   for (int i = 0; i < kGroupedSlots; ++i) {

@@ -1,5 +1,7 @@
 #include "engine/recipe/correction_by_weight_policies.h"
 
+#include "core/data/tables/coat_layout.h"
+
 namespace engine {
 
 namespace {
@@ -21,7 +23,7 @@ void CapLayer(const std::array<bool, kGroupedSlots>& layer, const SlotIds& ids, 
 
 SlotValues BlendTowardsBefore(int coat_type, const SlotIds& ids, const SlotValues& before, const SlotValues& optimised,
                               double before_total, double ratio, double w) {
-  if (coat_type < 0 || coat_type > 7) return optimised;
+  if (!core::IsGroupedCoatType(coat_type)) return optimised;
   const SlotBlocks blocks = BlocksOfCoatType(coat_type);
   SlotValues out = optimised;
   double sum = 0.0;
@@ -30,11 +32,11 @@ SlotValues BlendTowardsBefore(int coat_type, const SlotIds& ids, const SlotValue
     out[i] = w * before[i] + (1.0 - w) * optimised[i];
     if (blocks.first[i]) sum += out[i];
   }
-  if (coat_type <= 2) {
+  if (core::IsTwoCoat(coat_type)) {
     if (sum != 0.0)  // an empty blend has nothing to share out
       for (int i = 0; i < kGroupedSlots; ++i)
         if (ids[i] != -1) out[i] *= before_total / sum;
-  } else if (coat_type == 3) {
+  } else if (core::IsSolid(coat_type)) {
     const double p = ratio == 0.0 ? 100.0 : ratio;
     for (int i = 0; i < kGroupedSlots; ++i) {
       if (!blocks.first[i] || ids[i] == -1) continue;

@@ -10,6 +10,7 @@
 #include "core/colour/tristimulus.h"
 #include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
+#include "instruments/model_traits.h"
 
 namespace engine {
 
@@ -144,7 +145,7 @@ double ObjectiveWith(double differences[10], const core::AngleSpectra& target, c
   double w[10];
   if (!NormalisedAngleWeights(n, w))
     for (int i = 0; i < n; ++i) w[i] = 1.0 / n;
-  if (core::CurrentInstrumentModel == 21 || core::CurrentInstrumentModel == 22) w[0] = w[1] = 0.0;
+  if (instruments::ObjectiveSkipsFirstTwoGeometries(core::CurrentInstrumentModel)) w[0] = w[1] = 0.0;
   double base = 0.0;
   for (int i = 0; i < n; ++i) base += differences[i] * w[i];
   if (target[0][0] == 0.0) return base;

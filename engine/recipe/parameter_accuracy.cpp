@@ -14,6 +14,7 @@
 #include "core/data/records/record_io.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calculation_state.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/basedata/base_data.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
@@ -67,8 +68,6 @@ core::GroupedFormula FormulaOf(int work, platform::fs::RecordFile* history, plat
   return f;
 }
 
-bool HasGroupedModel(int coat_type) { return coat_type >= 0 && coat_type <= 7; }
-
 core::ColourTriple LabOf(const core::Spectrum31& s) {
   core::ColourTriple xyz{}, lab{};
   core::SpectrumToXYZ(s, xyz, 99, 99);
@@ -106,7 +105,7 @@ AccuracyCheckResult CheckParameterAccuracy() {
   for (const CheckedWork& c : SelectCheckedWorks()) {
     const core::WorkRecord& work = core::WorkTable[c.work];
     // Each work with its own optics; a coat type without a model of this formula form is left out.
-    if (!HasGroupedModel(work.CoatType)) continue;
+    if (!core::IsGroupedCoatType(work.CoatType)) continue;
     core::AngleSpectra predicted{};
     SimulateReflectanceByCoatType(GroupsOf(c.formula), predicted, work.SubstrateSpectra, work.CoatType);
     for (int g = 0; g < geometries; ++g) sums[g] += core::DeltaEab(LabOf(predicted[g]), LabOf(work.TargetSpectra[g]));

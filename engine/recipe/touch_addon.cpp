@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/data/tables/coat_layout.h"
+
 namespace engine {
 
 namespace {
@@ -108,7 +110,7 @@ std::vector<AddOnGroup> AddOnGroups(int coat_type, JobScreen screen) {
     return groups;
   }
   if (screen == JobScreen::kScreenThree) {
-    if (coat_type == 3) return {{0, 0, 0, core::kAbsorptionSlots}};
+    if (core::IsSolid(coat_type)) return {{0, 0, 0, core::kAbsorptionSlots}};
     for (int c = 0; c < 4; ++c)
       groups.push_back({0, c, kGroupStart[c], kGroupStart[c] + (c == 0 ? core::kAbsorptionSlots : core::kEffectSlots)});
     return groups;
@@ -141,7 +143,7 @@ AddOnResult RunTonerAddOn(const AddOnRequest& request, const AddOnHooks& hooks) 
   const bool screen_three = request.screen == JobScreen::kScreenThree;
   const std::vector<AddOnGroup> groups = AddOnGroups(request.coat_type, request.screen);
   StepFormula base = request.base;
-  if (screen_three && request.coat_type == 3) {
+  if (screen_three && core::IsSolid(request.coat_type)) {
     // The solid add-on works on absorption and the first flop control only.
     for (int i = core::kMetallicSlot0; i < core::kGroupedSlots; ++i)
       if (i != core::kFlopSlot0) {
@@ -152,7 +154,8 @@ AddOnResult RunTonerAddOn(const AddOnRequest& request, const AddOnHooks& hooks) 
   const auto candidates_of = [&](std::size_t g) {
     return g < request.candidates.size() ? request.candidates[g] : std::vector<int>{};
   };
-  if (screen_three && request.coat_type == 3 && request.base.grouped.Ids[core::kFlopSlot0 + 2] != -1) return result;
+  if (screen_three && core::IsSolid(request.coat_type) && request.base.grouped.Ids[core::kFlopSlot0 + 2] != -1)
+    return result;
   if (screen_three) {
     // Screen three stops at the first full group that has something to offer (a full
     // absorption group always stops it).

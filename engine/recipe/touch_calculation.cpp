@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "core/data/sparkle_grade.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/texture_values.h"
+#include "instruments/model_traits.h"
 
 namespace engine {
 
@@ -103,7 +105,7 @@ void CompleteSparkleGrades(float (&texture)[10]) {
 
 int CalculationTextureKind(int current, int instrument_model, float target_sg15, bool bands, bool texture) {
   int kind = current;
-  if (instrument_model == 41 || instrument_model == 42 || instrument_model == 12) {
+  if (instruments::IsThreeAngleEffect(instrument_model) || instruments::IsMacI(instrument_model)) {
     if (target_sg15 != 0) kind = 3;
   } else {
     kind = 0;
@@ -134,10 +136,10 @@ void ApplyInstrumentWeights(int instrument_model, core::WorkRecord& w) {
   // Sparkle intensity and area at 15 and 45 degrees, whatever their order in the record.
   static constexpr Preset kThreeAngleEffect{
       {0, 70, 0, 100, 0, 90}, {40, 100, 100, 100, 100, 100, 100, 100, 0, 100}, {0, 10, 10, 0, 10, 10, 0, 0, 0, 0}};
-  const Preset* p = instrument_model == 12                                                       ? &kMacI
-                    : instrument_model == 19 || instrument_model == 33 || instrument_model == 34 ? &kThreeAngle
-                    : instrument_model == 41 || instrument_model == 42                           ? &kThreeAngleEffect
-                                                                                                 : nullptr;
+  const Preset* p = instruments::IsMacI(instrument_model)               ? &kMacI
+                    : instruments::IsThreeAngle(instrument_model)       ? &kThreeAngle
+                    : instruments::IsThreeAngleEffect(instrument_model) ? &kThreeAngleEffect
+                                                                        : nullptr;
   if (!p) return;
   std::copy(std::begin(p->angles), std::end(p->angles), w.Tolerance.GravFactor);
   std::copy(std::begin(p->angles), std::end(p->angles), w.AngleWeights);
@@ -159,7 +161,7 @@ FlopFiller PlaceDefaultFlopColorant(JobScreen screen, int coat_type, int default
                                     const std::int16_t (&flop_kinds)[100], StepFormula& f) {
   FlopFiller filler;
   if (default_flop < 0 || default_flop >= 100) return filler;
-  if (coat_type == 109) {
+  if (core::IsThreeCoatVariant(coat_type)) {
     for (int s = 0; s < core::kSlotCount; ++s) {
       const int id = f.slots.Ids[s];
       if (id >= 0 && id < 100 && f.slots.Layers[s] != 1 && f.slots.Classes[s] == core::kFlopControl &&
@@ -177,8 +179,8 @@ FlopFiller PlaceDefaultFlopColorant(JobScreen screen, int coat_type, int default
     }
     return filler;
   }
-  const bool solid = screen == JobScreen::kScreenThree && coat_type == 3;
-  const bool three_coat = screen == JobScreen::kWorkScreen && (coat_type == 4 || coat_type == 5);
+  const bool solid = screen == JobScreen::kScreenThree && core::IsSolid(coat_type);
+  const bool three_coat = screen == JobScreen::kWorkScreen && core::IsThreeCoat(coat_type);
   if ((!solid && !three_coat) || f.grouped.Ids[core::kFlopSlot0] != -1) return filler;
   f.grouped.Ids[core::kFlopSlot0] = default_flop;
   f.grouped.Amounts[core::kFlopSlot0] = 0.0;

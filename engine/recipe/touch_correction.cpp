@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/data/tables/coat_layout.h"
+
 namespace engine {
 
 namespace {
 
-bool IsSlotJob(int coat_type) { return coat_type == 108 || coat_type == 109; }
+bool IsSlotJob(int coat_type) { return core::IsWorkSlotCoatType(coat_type); }
 
 // loaded x p + optimised x (1 - p) for every used colorant of a layer.
 void Blend(const LayerPlan& plan, int layer, const StepFormula& loaded, StepFormula& f, double p, double flop_p) {

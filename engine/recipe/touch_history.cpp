@@ -44,7 +44,7 @@ StepColorantRow SplitFormulaByCoat(int coat_type, const core::GroupedFormula& gr
                                    const float (&extra_amounts)[core::kExtraMaterials]) {
   RowWriter w;
   const core::CoatLayout& layout = core::CoatLayoutOf(coat_type);
-  const bool slot_form = coat_type == 108 || coat_type == 109;
+  const bool slot_form = core::IsWorkSlotCoatType(coat_type);
   if (layout.form == core::CoatForm::kGrouped) {
     for (int l = 0; l < layout.layers; ++l) {
       const core::CoatLayer& layer = layout.layer[l];

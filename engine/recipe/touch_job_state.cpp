@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "core/data/tables/coat_layout.h"
+
 namespace engine {
 
 void TouchJobState::SetJob(int coat_type, bool append_mode, double base_target, double top_target) {
@@ -144,7 +146,7 @@ RowDeletion TouchJobState::CheckRowDeletion(int row) const {
   if (r.colorant == -1) return RowDeletion::kNothing;
   // A trace can always go, whatever else locks the formula.
   if (r.actual < 0.05) return RowDeletion::kAsk;
-  if (layout_->deletion_refuses_slot_coats && (coat_type_ == 108 || coat_type_ == 109))
+  if (layout_->deletion_refuses_slot_coats && core::IsWorkSlotCoatType(coat_type_))
     return RowDeletion::kRefusedExisting;
   if (!Editable()) return RowDeletion::kNothing;
   const bool existing = r.colorant_at_load != -1;

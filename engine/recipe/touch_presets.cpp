@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/data/tables/coat_layout.h"
+
 namespace engine {
 
 namespace {
@@ -29,15 +31,15 @@ bool Matches(Coats c, int coat_type, bool solid_two_coat) {
     case Coats::kAny:
       return true;
     case Coats::kSolidOneCoat:
-      return coat_type == 3 && !solid_two_coat;
+      return core::IsSolid(coat_type) && !solid_two_coat;
     case Coats::kSolid:
-      return coat_type == 3;
+      return core::IsSolid(coat_type);
     case Coats::kNotSolid:
-      return coat_type != 3;
+      return !core::IsSolid(coat_type);
     case Coats::kThreeCoat:
-      return coat_type == 4 || coat_type == 5;
+      return core::IsThreeCoat(coat_type);
     case Coats::kCandy:
-      return coat_type == 6 || coat_type == 7;
+      return core::IsCandy(coat_type);
   }
   return false;
 }

@@ -37,9 +37,8 @@ std::vector<Entry> CanEntries(int coat_type, const JobLayout& layout, int can, c
 }
 
 bool Supported(int coat_type, const JobLayout& layout) {
-  if (layout.cans == 1)
-    return core::IsGroupedCoatType(coat_type) ? coat_type <= 3 : coat_type == 108 || coat_type == 109;
-  return (coat_type >= 4 && coat_type <= 7) || coat_type == 108 || coat_type == 109;
+  if (layout.cans == 1) return core::IsSingleLayerGrouped(coat_type) || core::IsWorkSlotCoatType(coat_type);
+  return core::IsLayeredGrouped(coat_type) || core::IsWorkSlotCoatType(coat_type);
 }
 
 int IdOf(const StepFormula& f, const Entry& e) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/data/state/reference_formula_set.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/reference_correction.h"
 #include "engine/texture/image_band_values.h"
@@ -17,18 +18,12 @@ constexpr float kTextureFloor = 0.1f;
 
 // The weighing of a grouped formula by the current work's coat type; -1 for none.
 int WeighingOfCurrentWork() {
-  switch (core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)].CoatType) {
-    case 0:
-      return kReferenceWeighingTwoCoat;
-    case 4:
-    case 5:
-      return kReferenceWeighingThreeCoat;
-    case 6:
-    case 7:
-      return kReferenceWeighingCandy;
-    default:
-      return -1;
-  }
+  const int coat = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)].CoatType;
+  // Of the two-coat types only the first weighs; the others keep the last weighing's results.
+  if (core::IsTwoCoat(coat)) return core::IsCodeNamedType(coat) ? kReferenceWeighingTwoCoat : -1;
+  if (core::IsThreeCoat(coat)) return kReferenceWeighingThreeCoat;
+  if (core::IsCandy(coat)) return kReferenceWeighingCandy;
+  return -1;
 }
 
 // The weighing results as the set holds them: `weighing` of the current work's coat type,

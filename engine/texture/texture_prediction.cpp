@@ -12,6 +12,7 @@
 #include "engine/texture/appearance_correction.h"
 #include "engine/texture/prediction_support.h"
 #include "engine/texture/texture_curves.h"
+#include "instruments/model_traits.h"
 
 namespace engine {
 
@@ -191,7 +192,7 @@ void PredictGrouped(bool flop_factor, const GroupedFormula& formula, core::Textu
 
 }  // namespace
 
-int TextureValueCount() { return core::CurrentInstrumentModel == 41 || core::CurrentInstrumentModel == 42 ? 6 : 10; }
+int TextureValueCount() { return instruments::IsThreeAngleEffect(core::CurrentInstrumentModel) ? 6 : 10; }
 
 void PredictTexture(const GroupedFormula& formula, core::TextureValues& values, const double* reference) {
   values.fill(0.0f);

@@ -203,6 +203,29 @@ TEST(ModelTraits, NamedModelPredicates) {
         << m;
 }
 
+// A predicate by model number true for exactly `models` of 0..45, and false outside the table.
+void ExpectModels(const char* name, bool (*is)(int), const std::set<int>& models) {
+  for (int m = -1; m <= kInstrumentModelCount; ++m) EXPECT_EQ(is(m), models.count(m) == 1) << name << ", model " << m;
+}
+
+TEST(ModelTraits, InstrumentKinds) {
+  ExpectModels("mac i", &IsMacI, {12});
+  ExpectModels("three-angle", &IsThreeAngle, {19, 33, 34});
+  ExpectModels("three-angle effect", &IsThreeAngleEffect, {41, 42});
+  ExpectModels("LCTF camera", &IsLctfCamera, {22, 23});
+  ExpectModels("objective skips the first two geometries", &ObjectiveSkipsFirstTwoGeometries, {21, 22});
+}
+
+TEST(ModelTraits, FiveAngleSpectralRowAndSpType) {
+  const std::set<int> second = {12, 14, 15, 16, 17, 22, 23, 35, 36};
+  const std::set<int> first = Models({{0, 1}, {4, 4}, {8, 10}, {13, 13}, {18, 21}, {24, 27}});
+  for (int m = -1; m <= kInstrumentModelCount; ++m) {
+    const int expected = second.count(m) ? 1 : first.count(m) ? 0 : -1;
+    EXPECT_EQ(FiveAngleSpectralFirstRow(m), expected) << m;
+    EXPECT_EQ(AppearanceSpType(m), m == 15 ? 1 : m == 37 ? 2 : 0) << m;
+  }
+}
+
 // "OK"/"Return", slot buttons, "Data Load", "Calibration" and "Setting" as one text each:
 // '1' on, '0' off, '-' untouched; "Setting" also 'S' (caption "Setting") and 'V' ("VR File").
 std::string Row(const InstrumentControls& c) {

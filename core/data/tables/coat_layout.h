@@ -242,6 +242,11 @@ constexpr bool IsThreeCoatVariant(int coat_type) {
   return IsWorkSlotCoatType(coat_type) && CoatLayoutOf(coat_type).family == CoatFamily::kThreeCoatVariant;
 }
 
+// The type a load of its coat code gives the work, the first of the types that share a code
+// (0, 3, 4, 6, 108, 109 and 200 to 205): the rules that set type 0 apart from 1 and 2, or 4
+// and 6 apart from 5 and 7, ask it.
+constexpr bool IsCodeNamedType(int coat_type) { return CoatLayoutOf(coat_type).code_names_this_type; }
+
 // Whether a formula of the type may have one layer (a single-layer type, or one whose top
 // layer depends on its slots) and whether it may have two.
 constexpr bool CanHaveOneLayer(int coat_type) {

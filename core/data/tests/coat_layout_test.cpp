@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -283,6 +284,17 @@ TEST(CoatLayout, GroupedLayerSlotsListEachLayerInSlotOrder) {
 TEST(CoatLayout, GroupedFormulaBelowOneHundred) {
   for (int coat : {-1, 0, 3, 7, 8, 99}) EXPECT_TRUE(HoldsGroupedFormula(coat)) << coat;
   for (int coat : {100, 104, 108, 109, 200, 205, 999}) EXPECT_FALSE(HoldsGroupedFormula(coat)) << coat;
+}
+
+TEST(CoatLayout, TheTypeACodeNamesIsTheFirstOfItsCode) {
+  const std::vector<int> named = {0, 3, 4, 6, 108, 109, 200, 201, 202, 203, 204, 205};
+  for (const int type : {-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 104, 108, 109, 200, 201, 202, 203, 204, 205, 206}) {
+    const bool expected = std::find(named.begin(), named.end(), type) != named.end();
+    EXPECT_EQ(IsCodeNamedType(type), expected) << type;
+    if (expected) {
+      EXPECT_EQ(CoatTypeFromCoatCode(CoatCodeFromCoatType(type)), type) << type;
+    }
+  }
 }
 
 }  // namespace

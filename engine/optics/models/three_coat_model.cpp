@@ -1,6 +1,7 @@
 #include "engine/optics/models/three_coat_model.h"
 
 #include "core/data/state/calculation_state.h"
+#include "core/data/tables/coat_layout.h"
 #include "engine/optics/models/model_support.h"
 #include "engine/optics/models/solid_model.h"
 #include "engine/optics/models/two_coat_kernel.h"
@@ -32,6 +33,22 @@ void Append(ThreeCoatWorkArea& w, int group, const ColorantGroup& from, int firs
   }
 }
 
+// The structure the three-coat types share: which entries make the base and which the top.
+constexpr const core::CoatLayout& ThreeCoatLayout() {
+  for (const core::CoatLayout& row : core::kCoatLayouts)
+    if (core::IsThreeCoat(row.coat_type)) return row;
+  return core::kNoCoatLayout;
+}
+constexpr const core::CoatLayout& kThreeCoat = ThreeCoatLayout();
+
+// The entries of `from` that `range` holds, in their places; the others empty.
+void Keep(const ColorantGroup& from, core::CoatRange range, int size, std::int32_t* ids, double* amounts) {
+  for (int i = 0; i < size; ++i) {
+    ids[i] = range.Contains(i) ? from.ids[i] : -1;
+    amounts[i] = range.Contains(i) ? from.amounts[i] : 0.0;
+  }
+}
+
 }  // namespace
 
 void ComputeThreeCoatReflectance(const GroupedFormula& formula, core::AngleSpectra& result,
@@ -42,23 +59,16 @@ void ComputeThreeCoatReflectance(const GroupedFormula& formula, core::AngleSpect
 void SimulateThreeCoatReflectance(const GroupedFormula& formula, core::AngleSpectra& result,
                                   const core::AngleSpectra& substrate, int variant) {
   if (variant < 0 || variant > 2) return;
-  const std::int32_t* absorption_ids = formula.absorption.ids;
-  const double* absorption_amounts = formula.absorption.amounts;
   ThreeCoatWorkArea& w = detail::ThreadWorkArea<ThreeCoatWorkArea>();
   const std::int32_t saved_switch = core::ReferenceCorrectionSwitch.load(std::memory_order_relaxed);
   core::ReferenceCorrectionSwitch.store(0, std::memory_order_relaxed);
 
   if (variant == 0 || variant == 2) {
-    for (int i = 0; i < 6; ++i) {
-      w.base_abs_ids[i] = i < 4 ? absorption_ids[i] : -1;
-      w.base_abs_amounts[i] = i < 4 ? absorption_amounts[i] : 0.0;
-    }
-    for (int i = 0; i < 3; ++i) {
-      w.base_met_ids[i] = w.base_prl_ids[i] = -1;
-      w.base_met_amounts[i] = w.base_prl_amounts[i] = 0.0;
-      w.base_flop_ids[i] = i == 0 ? formula.flop_control.ids[0] : -1;
-      w.base_flop_amounts[i] = i == 0 ? formula.flop_control.amounts[0] : 0.0;
-    }
+    const core::CoatLayer& base_layer = kThreeCoat.layer[0];
+    Keep(formula.absorption, base_layer.kinds[0], 6, w.base_abs_ids, w.base_abs_amounts);
+    Keep(formula.metallic, base_layer.kinds[1], 3, w.base_met_ids, w.base_met_amounts);
+    Keep(formula.pearl, base_layer.kinds[2], 3, w.base_prl_ids, w.base_prl_amounts);
+    Keep(formula.flop_control, base_layer.kinds[3], 3, w.base_flop_ids, w.base_flop_amounts);
     const GroupedFormula base{{w.base_abs_ids, w.base_abs_amounts, 6},
                               {w.base_met_ids, w.base_met_amounts, 3},
                               {w.base_prl_ids, w.base_prl_amounts, 3},
@@ -74,10 +84,12 @@ void SimulateThreeCoatReflectance(const GroupedFormula& formula, core::AngleSpec
   }
 
   for (int group = 0; group < 4; ++group) w.top_counts[group] = 0;
-  Append(w, 0, formula.absorption, 4, 5, 0.9);
-  Append(w, 1, formula.metallic, 0, 2, 1.0);
-  Append(w, 2, formula.pearl, 0, 2, 1.0);
-  Append(w, 3, formula.flop_control, 1, 2, 1.0);
+  const ColorantGroup* groups[4] = {&formula.absorption, &formula.metallic, &formula.pearl, &formula.flop_control};
+  for (int group = 0; group < 4; ++group) {
+    const core::CoatRange r = kThreeCoat.layer[1].kinds[group];
+    // The top layer's absorption colorants count at 0.9 of their amounts.
+    Append(w, group, *groups[group], r.from, r.to - 1, group == 0 ? 0.9 : 1.0);
+  }
   const GroupedFormula top{{w.top_ids[0], w.top_amounts[0], w.top_counts[0]},
                            {w.top_ids[1], w.top_amounts[1], w.top_counts[1]},
                            {w.top_ids[2], w.top_amounts[2], w.top_counts[2]},
