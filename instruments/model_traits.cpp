@@ -94,6 +94,8 @@ constexpr bool RowsInModelOrder() {
 }
 static_assert(RowsInModelOrder());
 
+constexpr int kBykMacIModel = 12;
+
 constexpr ModelTraits kUnknown{-1,          F::kNoDriver, L::kNone, G::kOwn,     R::kNone, W::kNever,
                                false,       false,        false,    P::kNothing, D::kNone, M::kNone,
                                A::kNothing, I::kNone,     kNone,    kNone,       T::kNone};
@@ -126,5 +128,11 @@ bool DrivenByWindow(const ModelTraits& traits, int trigger_mode) {
       return true;
   }
 }
+
+bool IsBykMacI(int model) { return model == kBykMacIModel; }
+
+bool IsTriEffect(int model) { return TraitsOf(model).texture == TextureFigures::kTriEffect; }
+
+bool MeasuresTextureValues(int model) { return IsBykMacI(model) || IsTriEffect(model); }
 
 }  // namespace instruments

@@ -155,4 +155,15 @@ int GeometryRowCount(int model);
 // that the reader thread has nothing to read for it.
 bool DrivenByWindow(const ModelTraits& traits, int trigger_mode);
 
+// --- What an instrument is, for the rules written for single instruments rather than a column.
+
+// The BYK mac i itself (12), not its MA68-compatible form or the BYK-Color.
+bool IsBykMacI(int model);
+// The BYK Micro Tri Effect instruments (41, 42): the tri-effect texture figures and two sparkle
+// pictures beside three angles.
+bool IsTriEffect(int model);
+// The instruments whose readings carry the texture values and sample pictures that matching,
+// search and the touch screens compare: the BYK mac i and the Micro Tri Effect (12, 41, 42).
+bool MeasuresTextureValues(int model);
+
 }  // namespace instruments

@@ -238,5 +238,15 @@ TEST(ModelTraits, WindowDrivenModelsAndGeometryRows) {
     EXPECT_EQ(GeometryRowCount(model), rows) << model;
 }
 
+// The single instruments the matching, the search and the touch screens name.
+TEST(ModelTraits, InstrumentKinds) {
+  const auto by_model = [](bool (*is)(int)) { return [is](const ModelTraits& t) { return is(t.model); }; };
+  ExpectSet("BYK mac i", by_model(IsBykMacI), {12});
+  ExpectSet("tri effect", by_model(IsTriEffect), {41, 42});
+  ExpectSet("texture values", by_model(MeasuresTextureValues), {12, 41, 42});
+  for (int m : {-1, kInstrumentModelCount})
+    EXPECT_FALSE(IsBykMacI(m) || IsTriEffect(m) || MeasuresTextureValues(m)) << m;
+}
+
 }  // namespace
 }  // namespace instruments
