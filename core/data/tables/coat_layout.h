@@ -301,6 +301,9 @@ constexpr int AmountRowSlot(int coat_type, int row) {
   return -1;
 }
 
+// The coat type of a work none has been chosen for yet; it has no layout.
+inline constexpr int kNoCoatType = -1;
+
 // --- Database coat codes (0 two-coat, 1 solid, 2 three-coat, 3 candy, 104, 105, 200-205).
 
 constexpr bool IsGroupedCoatCode(int coat_code) { return CoatLayoutOfCode(coat_code).form == CoatForm::kGrouped; }
