@@ -9,6 +9,7 @@
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calc_progress.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
@@ -78,32 +79,6 @@ void SetField(char* field, std::size_t width, std::string_view text) {
 
 }  // namespace
 
-int CoatTypeOfSelection(int selection, int current) {
-  switch (selection) {
-    case 1:
-      return current == 108 ? 108 : 0;
-    case 2:
-      return current == 109 ? 109 : 3;
-    case 3:
-      return current == 109 ? 109 : 4;
-    case 4:
-      return current == 108 ? 108 : 6;
-    case 5:
-      return 108;
-    default:
-      return 0;
-  }
-}
-
-int SelectionOfCoatType(int coat_type) {
-  if (coat_type >= 0 && coat_type <= 2) return 1;
-  if (coat_type == 3) return 2;
-  if (coat_type == 4 || coat_type == 5 || coat_type == 109) return 3;
-  if (coat_type == 6 || coat_type == 7) return 4;
-  if (coat_type == 108) return 5;
-  return 0;
-}
-
 HRWDialog02::HRWDialog02(MainWindowCore& core, TouchEditionHooks& hooks, gui::touch::TouchWorkAccess& access,
                          ui::Window parent)
     : TouchPage(kTemplate, parent, kHits), core_(core), hooks_(hooks), access_(access) {}
@@ -125,8 +100,9 @@ void HRWDialog02::ExchangeToControls() {
   SetDlgItemText(screen2::kColorCode, FieldText(work.HeaderText1, sizeof work.HeaderText1));
   SetDlgItemText(screen2::kPersonInCharge, FieldText(core::WorkPersonText(core::CurrentWork, 0), 32));
   if (auto combo = GetDlgItem<ui::ComboBox>(screen2::kCoatType))
-    combo.SetCurSel(
-        core::WorkCoatTypeChosen[static_cast<std::size_t>(core::CurrentWork)] ? SelectionOfCoatType(work.CoatType) : 0);
+    combo.SetCurSel(core::WorkCoatTypeChosen[static_cast<std::size_t>(core::CurrentWork)]
+                        ? gui::touch::CoatItemOf(work.CoatType)
+                        : 0);
   SetDlgItemText(screen2::kUniqueCode, FieldText(work.HeaderText2, sizeof work.HeaderText2));
   unique_code_ = GetDlgItemText(screen2::kUniqueCode);
   if (auto maker = GetDlgItem<ui::ComboBox>(screen2::kCarMaker)) {
@@ -174,8 +150,9 @@ void HRWDialog02::OnPaint() {
     // The CCM caption only for a solid work, which is the only one it calculates.
     const std::string_view caption = b == 1                  ? Text3{"SEARCH", "検索", "TIM KIEM"}.Current()
                                      : core_.Calc().Active() ? std::string_view("STOP")
-                                     : core::WorkTable[core::CurrentWork].CoatType == 3 ? std::string_view("CCM")
-                                                                                        : std::string_view();
+                                     : core::IsSolid(core::WorkTable[core::CurrentWork].CoatType)
+                                         ? std::string_view("CCM")
+                                         : std::string_view();
     dc->DrawText(caption, box, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
   }
   DrawCalcProgress(progress_);
@@ -254,7 +231,7 @@ void HRWDialog02::OnSelChangeCoatType() {
   auto combo = GetDlgItem<ui::ComboBox>(screen2::kCoatType);
   const int selection = combo ? combo.GetCurSel() : 0;
   core::WorkRecord& work = core::WorkTable[core::CurrentWork];
-  work.CoatType = CoatTypeOfSelection(selection, work.CoatType);
+  work.CoatType = gui::touch::CoatTypeOfItem(selection, work.CoatType);
   core::WorkCoatTypeChosen[static_cast<std::size_t>(core::CurrentWork)] = selection > 0 ? 1 : 0;
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
   Invalidate(false);
@@ -319,7 +296,7 @@ void HRWDialog02::OnCalculation() {
   if (!core_.Calc().Active()) {
     OnSelChangeCoatType();  // the coat type the list shows is the work's
     const core::WorkRecord& work = core::WorkTable[core::CurrentWork];
-    if (work.CoatType != 3) {
+    if (!core::IsSolid(work.CoatType)) {
       gui::touch::TouchMessage(Text3{"Please choose solid coat type", "ソリッド以外のコートタイプは計算できません",
                                      "Vui long chi chon loai ao khoac SOLID."}
                                    .Current(),

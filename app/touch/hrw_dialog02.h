@@ -61,11 +61,6 @@ struct ResultLine {
 std::vector<ResultLine> ResultLayerLines(const core::OutputRecord& result, int coat_type, int layer, double base_factor,
                                          double top_factor);
 
-// The coat type of a selection of the five-entry coat-type list (0 the empty entry), keeping a
-// multi-layer code the work already has where the list shows it as its neighbour.
-int CoatTypeOfSelection(int selection, int current_coat_type);
-int SelectionOfCoatType(int coat_type);
-
 class HRWDialog02 : public gui::touch::TouchPage {
  public:
   HRWDialog02(MainWindowCore& core, TouchEditionHooks& hooks, gui::touch::TouchWorkAccess& access,

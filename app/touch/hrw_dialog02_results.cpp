@@ -20,6 +20,7 @@
 #include "engine/recipe/job_fields.h"
 #include "engine/recipe/layer_plan.h"
 #include "gui/graphs/formula_text_painter.h"
+#include "gui/touch/touch_rules.h"
 #include "platform/text/text.h"
 
 namespace app::touch {
@@ -91,25 +92,13 @@ gfx::Font ListFont() { return gui::touch::TouchFont("MS Gothic", 13, 6, 400); }
 std::string FieldOf(const char* field, std::size_t width) { return std::string(field, ::strnlen(field, width)); }
 
 const char* CoatTypeLine(int coat_type) {
-  switch (coat_type) {
-    case 0:
-    case 1:
-    case 2:
-      return Text3{"COATING TYPE: 2-COAT", "コートタイプ: 2コート", "LOAI SON : 2 LOP AO"}.Current().data();
-    case 3:
-      return Text3{"COATING TYPE: SOLID", "コートタイプ: ソリッド", "LOAI SON : SOLID"}.Current().data();
-    case 4:
-    case 5:
-    case 109:
-      return Text3{"COATING TYPE: 3-COAT", "コートタイプ: 3コート", "LOAI SON : 3 LOP AO"}.Current().data();
-    case 6:
-    case 7:
-      return Text3{"COATING TYPE: CANDY", "コートタイプ: キャンディ", "LOAI SON : CANDY"}.Current().data();
-    case 108:
-      return Text3{"COATING TYPE: DOUBLE", "コートタイプ: ダブル", "LOAI SON : DOUBLE"}.Current().data();
-    default:
-      return "";
-  }
+  static constexpr Text3 kLines[] = {{"COATING TYPE: 2-COAT", "コートタイプ: 2コート", "LOAI SON : 2 LOP AO"},
+                                     {"COATING TYPE: SOLID", "コートタイプ: ソリッド", "LOAI SON : SOLID"},
+                                     {"COATING TYPE: 3-COAT", "コートタイプ: 3コート", "LOAI SON : 3 LOP AO"},
+                                     {"COATING TYPE: CANDY", "コートタイプ: キャンディ", "LOAI SON : CANDY"},
+                                     {"COATING TYPE: DOUBLE", "コートタイプ: ダブル", "LOAI SON : DOUBLE"}};
+  const gui::touch::TouchCoatItem item = gui::touch::CoatItemOf(coat_type);
+  return item == gui::touch::kNoCoatItem ? "" : kLines[item - gui::touch::kTwoCoatItem].Current().data();
 }
 
 bool HasFormula(const core::OutputRecord& o) {
@@ -163,11 +152,11 @@ void HRWDialog02::PaintResultList() {
     dc->SetTextColor(kListText);
     dc->TextOut(x + 203, 116,
                 Format(jp ? "色差:%6.2f" : "DLTA:%6.2f", ResultDifference(work.TargetSpectra, o.PredictedSpectra)));
-    // The formulation lines of the shown layer, scrolled; the total counts them all.
-    const int coat = o.PredictedSpectra[0][0] != 0.0 || HasFormula(o) ? o.OutputMark1 : -1;
-    const std::vector<ResultLine> lines =
-        coat < 0 ? std::vector<ResultLine>{} : ResultLayerLines(o, coat, layer_view_, base_factor, top_factor);
-    const int limit = coat == 3 ? 8 : 10;
+    // The formulation lines of the shown layer, scrolled; the total counts them all. An empty
+    // result has no coat type and so no lines.
+    const int coat = o.PredictedSpectra[0][0] != 0.0 || HasFormula(o) ? o.OutputMark1 : core::kNoCoatType;
+    const std::vector<ResultLine> lines = ResultLayerLines(o, coat, layer_view_, base_factor, top_factor);
+    const int limit = core::IsSolid(coat) ? 8 : 10;
     const int skip = line_scroll_[static_cast<std::size_t>(r)];
     double total = 0;
     int row = 0;
@@ -178,7 +167,7 @@ void HRWDialog02::PaintResultList() {
         continue;
       }
       if (row >= limit) {
-        if (coat != 3) total += line.grams;
+        if (!core::IsSolid(coat)) total += line.grams;
         continue;
       }
       total += line.grams;

@@ -23,6 +23,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/database_set.h"
 #include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/touch_state.h"
 #include "database/evaluation/database_references.h"
 #include "database/hit_texts.h"
@@ -36,6 +37,8 @@
 #include "database/store/trial_fields.h"
 #include "engine/recipe/touch_calculation.h"
 #include "engine/recipe/touch_history.h"
+#include "gui/touch/touch_rules.h"
+#include "instruments/model_traits.h"
 #include "platform/text/text.h"
 
 namespace app::touch {
@@ -140,9 +143,10 @@ void HRWDialog02::OnSearch() {
   layer_view_ = 0;
   core::ClearOutputData(0);
   const int model = core::CurrentInstrumentModel;
-  core::TextureKind =
-      w.CoatType != 3 && (model == 41 || model == 42 || model == 12) && w.TextureValues[core::kTextureSg15] != 0 ? 3
-                                                                                                                 : 0;
+  core::TextureKind = !core::IsSolid(w.CoatType) && instruments::DeliversSparkle(model) &&
+                              w.TextureValues[core::kTextureSg15] != 0
+                          ? 3
+                          : 0;
   // The weights of the search: three angles for colour alone, the instrument's with texture.
   engine::ApplyInstrumentWeights(core::TextureKind == 0 ? 19 : model, w);
   w.PriorityOn = 1;
@@ -289,7 +293,7 @@ void HRWDialog02::OnSearch() {
   const core::OutputRecord& best = core::OutputTable[0];
   w.CoatType = best.OutputMark1;
   core::WorkCoatTypeChosen[static_cast<std::size_t>(work)] = 1;
-  if (coat) coat.SetCurSel(SelectionOfCoatType(w.CoatType));
+  if (coat) coat.SetCurSel(gui::touch::CoatItemOf(w.CoatType));
   // The first result's two comments into the work's comment.
   const bool jp = core::CurrentLanguage == 5;
   std::memset(w.LongText, 0, 64);

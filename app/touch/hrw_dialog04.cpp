@@ -24,7 +24,9 @@
 #include "gui/graphs/appearance_pair_painter.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/reports/touch_colour_sheet.h"
+#include "gui/touch/touch_instruments.h"
 #include "gui/touch/touch_result_panels.h"
+#include "instruments/model_traits.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
 
@@ -93,10 +95,7 @@ void Today(int& year, int& month, int& day) {
   day = local.tm_mday;
 }
 
-bool ImageSensor() {
-  const int m = core::CurrentInstrumentModel;
-  return m == 12 || m == 41 || m == 42;
-}
+bool ImageSensor() { return instruments::DeliversSparkle(core::CurrentInstrumentModel); }
 
 }  // namespace
 
@@ -497,7 +496,7 @@ void HRWDialog04::PaintSparkleView() {
   }
   dc->FillSolidRect(gfx::Rect{605, 375, 826, 596}, gfx::RGB(55, 52, 52));
   float standard[6] = {}, compare[6] = {};
-  if (core::CurrentInstrumentModel == 12 || core::CurrentInstrumentModel == 41) {
+  if (gui::touch::TouchInstrumentOf(core::CurrentInstrumentModel).stored_target_texture) {
     const core::WorkRecord& work = core::WorkTable[core::CurrentWork];
     const float* other = core::CurrentHistoryStep >= 0 && core::CurrentHistoryStep < core::kHistorySteps
                              ? core::HistoryTable[core::CurrentHistoryStep].TextureValues
@@ -571,7 +570,7 @@ void HRWDialog04::PaintSidePanel() {
                                      ? core::HistoryTable[core::CurrentHistoryStep].TextureValues
                                      : core::OutputTable[Chosen()].TextureValues;
   std::copy(compare_texture, compare_texture + 10, textures[1].begin());
-  const bool own = core::CurrentInstrumentModel == 12 || core::CurrentInstrumentModel == 41;
+  const bool own = gui::touch::TouchInstrumentOf(core::CurrentInstrumentModel).stored_target_texture;
   const float* standard_texture = own ? core::WorkTable[core::CurrentWork].TextureValues : compare_texture;
   std::copy(standard_texture, standard_texture + 10, textures[0].begin());
   const int horizontal[2] = {852, 1231}, vertical[2] = {77, 345};
@@ -612,7 +611,7 @@ void HRWDialog04::OnLButtonUp(unsigned, ui::Point pt) {
       break;
     case kViewUpper:
     case kViewLower:
-      if (core::CurrentInstrumentModel == 41 || core::CurrentInstrumentModel == 42) {
+      if (instruments::IsTriEffect(core::CurrentInstrumentModel)) {
         view_mode_ = view_mode_ == 0 ? 1 : 0;
         PaintDifferenceView();
         PaintSidePanel();

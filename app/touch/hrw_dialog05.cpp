@@ -13,6 +13,7 @@
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/measurement_exchange.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/touch_state.h"
 #include "database/search/touch_search.h"
@@ -20,7 +21,10 @@
 #include "gui/graphs/appearance_pair_painter.h"
 #include "gui/graphs/touch_job_painters.h"
 #include "gui/measurement/measure_dialog.h"
+#include "gui/touch/touch_instruments.h"
 #include "gui/touch/touch_result_panels.h"
+#include "gui/touch/touch_rules.h"
+#include "instruments/model_traits.h"
 #include "platform/text/text.h"
 
 namespace app::touch {
@@ -162,35 +166,19 @@ CoatItems CoatTypeItems(int paint_line, int language) {
 
 int CoatItemOfWork(int paint_line, int coat_type, int solid_kind) {
   const bool one_solid = paint_line == 3 || paint_line == 6 || paint_line == 7 || paint_line == 8;
-  if (coat_type >= 0 && coat_type <= 2) return 1;
-  if (coat_type == 3) return one_solid ? 2 : solid_kind == 0 ? 2 : solid_kind == 1 ? 3 : 0;
-  const int shift = one_solid ? 0 : 1;
-  if (coat_type == 4 || coat_type == 5 || coat_type == 109) return 3 + shift;
-  if (coat_type == 6 || coat_type == 7) return 4 + shift;
-  if (coat_type == 108) return 5 + shift;
-  return 0;
+  const gui::touch::TouchCoatItem item = gui::touch::CoatItemOf(coat_type);
+  if (item == gui::touch::kNoCoatItem || item == gui::touch::kTwoCoatItem) return item;
+  if (item == gui::touch::kSolidItem) return one_solid ? 2 : solid_kind == 0 ? 2 : solid_kind == 1 ? 3 : 0;
+  return item + (one_solid ? 0 : 1);
 }
 
 CoatChoice CoatOfItem(int paint_line, int item, int current) {
   const bool one_solid = paint_line == 3 || paint_line == 6 || paint_line == 7 || paint_line == 8;
   if (!one_solid) {
-    if (item == 2 || item == 3) return {current == 109 ? 109 : 3, item - 2};
+    if (item == 2 || item == 3) return {gui::touch::CoatTypeOfItem(gui::touch::kSolidItem, current), item - 2};
     if (item > 3) --item;  // the rest as in the one-solid list
   }
-  switch (item) {
-    case 1:
-      return {current == 108 ? 108 : 0};
-    case 2:
-      return {current == 109 ? 109 : 3};
-    case 3:
-      return {current == 109 ? 109 : 4};
-    case 4:
-      return {current == 108 ? 108 : 6};
-    case 5:
-      return {108};
-    default:
-      return {0};
-  }
+  return {gui::touch::CoatTypeOfItem(item, current)};
 }
 
 ResultTrack ResultTrack::ForThumb(int bitmap_width, int bitmap_height) {
@@ -516,7 +504,7 @@ void HRWDialog05::OnLButtonUp(unsigned, ui::Point pt) {
       PaintRecordDetail();
       break;
     case kDetail:
-      if (core::CurrentInstrumentModel == 41 || core::CurrentInstrumentModel == 42) {
+      if (instruments::IsTriEffect(core::CurrentInstrumentModel)) {
         detail_mode_ = core::FlipRenderMode(detail_mode_);
         PaintRecordDetail();
       }
@@ -539,8 +527,7 @@ void HRWDialog05::OnLButtonUp(unsigned, ui::Point pt) {
 }
 
 void HRWDialog05::LoadSampleImages(int kind) {
-  const int model = core::CurrentInstrumentModel;
-  if ((model != 12 && model != 41 && model != 42) || kind < 0 || kind > 1) return;
+  if (!instruments::DeliversSparkle(core::CurrentInstrumentModel) || kind < 0 || kind > 1) return;
   const int type = core::MeasureConditions.MeasureType;
   const int step = core::CurrentHistoryStep;
   if (kind == 0)
@@ -574,21 +561,16 @@ void HRWDialog05::RemeasureRecord() {
   exchange(0);
   const int mode = from_step ? kMeasureHistoryStep : kMeasureCandidate;
   int result = ui::IDCANCEL;
-  switch (core::CurrentInstrumentModel) {
-    case 10:
-    case 19:
-    case 33:
-    case 34:
-    case 41:
-    case 42:
+  switch (gui::touch::TouchInstrumentOf(core::CurrentInstrumentModel).measuring) {
+    case gui::touch::TouchMeasuring::kSensorMemory:
       result = RunTouchMeasure(mode, *this);
       break;
-    case 12: {
+    case gui::touch::TouchMeasuring::kMeasureDialog: {
       gui::measurement::CZQMeasureDlg dialog;
       result = dialog.DoModal();
       break;
     }
-    default:
+    case gui::touch::TouchMeasuring::kNone:
       break;
   }
   if (result == ui::IDOK) {
@@ -725,7 +707,7 @@ void HRWDialog05::PaintRecordDetail() {
                 Format("%-24.24s %6.1fg", std::string(name, ::strnlen(name, 64)).c_str(), amount * 10.0));
   };
   const int coat = out.OutputMark1;
-  if (coat == 108 || coat == 109) {
+  if (core::IsWorkSlotCoatType(coat)) {
     for (int s = 0; s < core::kSlotCount; ++s)
       put(std::min<int>(out.Slots.Classes[s], 3), out.Slots.Ids[s], out.Slots.Amounts[s]);
   } else {

@@ -7,6 +7,7 @@
 #include "core/data/global_objects.h"
 #include "core/data/records/delimited_text.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/touch_state.h"
 #include "database/store/trial_fields.h"
@@ -46,8 +47,8 @@ std::vector<reports::TouchFormulaRow> Rows(int coat_type, const core::GroupedFor
 }  // namespace
 
 bool TwoPageLabel(int coat_type, const core::SlotFormula& slots) {
-  if (coat_type >= 4 && coat_type <= 7) return true;
-  if (coat_type != 108 && coat_type != 109) return false;
+  if (core::IsLayeredGrouped(coat_type)) return true;
+  if (!core::IsWorkSlotCoatType(coat_type)) return false;
   for (int s = 0; s < core::kSlotCount; ++s)
     if (slots.Ids[s] != -1 && slots.Layers[s] == 1) return true;
   return false;

@@ -246,7 +246,7 @@ void HRWDialog05::SearchRecords() {
   const core::OutputRecord& best = core::OutputTable[0];
   w.CoatType = database::OutputCoatType(core::OutputTable[0]);
   const int item =
-      CoatItemOfWork(core::PaintType, w.CoatType, w.CoatType == 3 ? database::TrialLacksSeriesColorant() : 0);
+      CoatItemOfWork(core::PaintType, w.CoatType, core::IsSolid(w.CoatType) ? database::TrialLacksSeriesColorant() : 0);
   if (item > 0) {
     if (coat) coat.SetCurSel(item);
     core::WorkCoatTypeChosen[static_cast<std::size_t>(work)] = 1;
@@ -345,7 +345,7 @@ void HRWDialog05::RegisterRecord() {
   core::WorkRecord& w = core::WorkTable[work];
   UsePrivateSet();
   ExchangeJobFields(1);
-  if (w.CoatType == -1) {
+  if (w.CoatType == core::kNoCoatType) {
     Tell(Only3({"Coat Type should not be empty.", "コートタイプを選択してください。", "Vui long chon mot LOAI SON."}),
          kStop);
     return;

@@ -9,6 +9,7 @@
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/touch_state.h"
 #include "engine/recipe/batch_amounts.h"
+#include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
 #include "platform/process/process.h"
 #include "platform/prompt/prompt.h"
@@ -669,7 +670,7 @@ void HRWDialog07::SaveConfiguration() {
     b.MeasureTypeSetting = instrument.measure_type;
   }
   b.InstrumentPortSetting = w_.instrument_port;
-  if (layout == 1 && instrument.model == 41 && w_.connection == 1) {
+  if (layout == 1 && instruments::IsTriEffect(instrument.model) && w_.connection == 1) {
     int a[4] = {};
     if (std::sscanf(GetDlgItemText(screen7::kAddress).c_str(), "%d.%d.%d.%d", &a[0], &a[1], &a[2], &a[3]) == 4)
       for (int k = 0; k < 4; ++k) b.InstrumentIpAddress[k] = static_cast<std::int16_t>(std::clamp(a[k], 0, 255));

@@ -21,6 +21,8 @@
 #include "gui/graphs/formula_text_painter.h"
 #include "gui/graphs/touch_job_painters.h"
 #include "gui/touch/touch_bitmaps.h"
+#include "gui/touch/touch_instruments.h"
+#include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
@@ -264,7 +266,7 @@ void HRWHistory::PaintStepComparisonTable() {
 void HRWHistory::PaintStepPanels() {
   auto dc = Canvas();
   dc->SelectFont(SmallFont());
-  const bool images = view_mode_ == 1 && (core::CurrentInstrumentModel == 41 || core::CurrentInstrumentModel == 42);
+  const bool images = view_mode_ == 1 && instruments::IsTriEffect(core::CurrentInstrumentModel);
   if (images) {
     for (int c = 0; c < 3; ++c) {
       const int n = first_shown_ + c;
@@ -528,9 +530,9 @@ void HRWHistory::PaintLayeredFormulationTable() {
   const int c = core::CurrentOutput;
   const core::OutputRecord* candidate = c >= 0 && c < core::kOutputCount ? &core::OutputTable[c] : nullptr;
   const engine::JobFormulas job{candidate, core::HistoryTable, core::CurrentHistoryStep};
-  const bool slot_form = coat == 108 || coat == 109;
+  const bool slot_form = core::IsWorkSlotCoatType(coat);
   const core::CoatLayout& layout = core::CoatLayoutOf(coat);
-  if (!slot_form && !(layout.form == core::CoatForm::kGrouped && layout.layers == 2)) return;
+  if (!slot_form && !core::IsLayeredGrouped(coat)) return;
   // The reference formula's slots, group by group: (class, slot, search range) per line.
   struct Line {
     int kind, slot, start, count, layer;
@@ -561,8 +563,7 @@ void HRWHistory::PaintLayeredFormulationTable() {
           if (ref_grouped->Ids[kStart[k] + i] != -1) layers[l].push_back({k, i, r.from, r.to, -1});
       }
     }
-    const core::CoatRange a =
-        slot_form ? (l == 0 ? core::CoatRange{0, 5} : core::CoatRange{5, 10}) : layout.layer[l].additives;
+    const core::CoatRange a = layout.layer[l].additives;
     for (int i = a.from; i < a.to; ++i)
       if (ref_extras[i] != -1) layers[l].push_back({engine::kHistoryAdditiveClass, i, a.from, a.to, -1});
   }
@@ -639,9 +640,9 @@ void HRWHistory::DeleteHistoryStep(int column) {
       engine::StepDeletionQuestion(plan, core::CurrentLanguage),
       platform::prompt::MB_YESNO | platform::prompt::MB_ICONQUESTION | platform::prompt::MB_DEFBUTTON2);
   if (answer != platform::prompt::IDYES) return;
-  const int model = core::CurrentInstrumentModel;
   cursor_.current = core::CurrentHistoryStep;
-  engine::DeleteHistoryStep(core::CurrentWork, plan.step, model == 41 || model == 42 || model == 12, table_, cursor_);
+  engine::DeleteHistoryStep(core::CurrentWork, plan.step,
+                            instruments::DeliversSparkle(core::CurrentInstrumentModel), table_, cursor_);
   core::CurrentHistoryStep = cursor_.current;
   pictures_.clear();
   OnPaint();
@@ -657,7 +658,7 @@ void HRWHistory::OnLButtonUp(unsigned, ui::Point pt) {
   } else if (area >= history::kDelete0 && area < history::kDelete0 + 3) {
     DeleteHistoryStep(area - history::kDelete0);
   } else if (area >= history::kPanel0 && area < history::kPanel0 + 3) {
-    if (core::CurrentInstrumentModel == 41 || core::CurrentInstrumentModel == 42) {
+    if (instruments::IsTriEffect(core::CurrentInstrumentModel)) {
       view_mode_ = core::FlipRenderMode(view_mode_);
       PaintStepComparisonTable();
       PaintStepPanels();
@@ -704,7 +705,7 @@ const ui::MessageMap* HRWHistory::GetMessageMap() const {
 }
 
 int ShowTargetInDatabaseDisplay() {
-  if (core::CurrentInstrumentModel != 12 && core::CurrentInstrumentModel != 41) return -1;
+  if (!gui::touch::TouchInstrumentOf(core::CurrentInstrumentModel).database_display) return -1;
   int count = core::kHistorySteps;
   for (int t = 0; t < core::kHistorySteps; ++t)
     if (!engine::HistoryStepPresent(core::HistoryTable[t])) {

@@ -16,9 +16,11 @@
 #include "gui/graphs/appearance_pair_painter.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/touch/touch_bitmaps.h"
+#include "gui/touch/touch_instruments.h"
 #include "gui/touch/touch_page.h"
 #include "gui/touch/touch_result_panels.h"
 #include "instruments/memory_link.h"
+#include "instruments/model_traits.h"
 #include "instruments/reading_average.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
@@ -62,22 +64,6 @@ const ui::DialogTemplate kTemplate{kMeasureDialogId,
                                    kControls,
                                    true};
 
-// The models whose memory is reached only through the instruments' own libraries.
-bool LibraryModel(int model) {
-  switch (model) {
-    case 19:
-    case 20:
-    case 21:
-    case 33:
-    case 34:
-    case 41:
-    case 42:
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool TouchCode() { return core::CurrentLanguage == 0 || core::CurrentLanguage == 5 || core::CurrentLanguage == 12; }
 
 int Geometries() { return std::clamp(core::MeasureConditions.GeometryCount, 0, 10); }
@@ -86,31 +72,6 @@ int Bands() { return std::clamp(core::MeasureConditions.BandCount, 0, 31); }
 void CopyCurves(const core::AngleSpectra& from, core::AngleSpectra& to) {
   for (int g = 0; g < Geometries(); ++g)
     for (int b = 0; b < Bands(); ++b) to[g][b] = from[g][b];
-}
-
-const char* InstrumentPicture(int model) {
-  switch (model) {
-    case 0:
-    case 10:
-    case 11:
-      return "HRW_SP1.BMP";
-    case 12:
-    case 13:
-    case 14:
-      return "HRW_SP2.BMP";
-    case 19:
-    case 20:
-    case 21:
-      return "HRW_SP0.BMP";
-    case 33:
-    case 34:
-      return "HRW_SP3.BMP";
-    case 41:
-    case 42:
-      return "HRW_SP4.BMP";
-    default:
-      return nullptr;
-  }
 }
 
 }  // namespace
@@ -153,8 +114,9 @@ bool HRWMeasure::OnInitDialog() {
   TouchPage::OnInitDialog();
   gui::touch::RegisterTouchBitmaps();  // the drawn face where the installation has no picture
   LoadScreen("MEASURE");
-  const char* picture = InstrumentPicture(core::CurrentInstrumentModel);
-  instrument_ = gui::touch::LoadTouchPicture(picture ? picture : gui::touch::ScreenBitmapName("MEASURE"));
+  const std::string_view picture = gui::touch::TouchInstrumentOf(core::CurrentInstrumentModel).picture;
+  instrument_ =
+      gui::touch::LoadTouchPicture(picture.empty() ? gui::touch::ScreenBitmapName("MEASURE") : std::string(picture));
   if (core::AngleSpectra* sample = MeasureSampleSpectra(mode_)) CopyCurves(*sample, core::MeasurementResult.Spectra);
   reference_ = core::MeasurementResult.Spectra;
   read_state_ = kBeforeMeasure;
@@ -166,8 +128,7 @@ bool HRWMeasure::OnInitDialog() {
 }
 
 void HRWMeasure::LoadSamplePictures() {
-  const int model = core::CurrentInstrumentModel;
-  if (model != 12 && model != 41 && model != 42) return;
+  if (!instruments::DeliversSparkle(core::CurrentInstrumentModel)) return;
   const int part = mode_ == kMeasureTarget ? 0 : mode_ == kMeasureCandidate ? 1 : 2;
   const int index = part == 0   ? 0
                     : part == 1 ? std::max(core::CurrentOutput, 0)
@@ -192,8 +153,7 @@ void HRWMeasure::Average() {
 void HRWMeasure::ReadSelectedReading() {
   read_state_ = kMeasuring;
   PaintValuePanel();
-  const int model = core::CurrentInstrumentModel;
-  if (LibraryModel(model) || model == 12) {
+  if (gui::touch::TouchInstrumentOf(core::CurrentInstrumentModel).memory_by_library) {
     // The instruments read through their makers' libraries are not reachable from this screen.
     platform::prompt::MessageBox("Measure Error!!", gui::touch::kMessageTitle, prompt::MB_OK);
     return;
@@ -216,7 +176,7 @@ void HRWMeasure::ReadSelectedReading() {
 }
 
 void HRWMeasure::ReadAllReadings() {
-  if (LibraryModel(core::CurrentInstrumentModel) || core::CurrentInstrumentModel == 12) return;
+  if (gui::touch::TouchInstrumentOf(core::CurrentInstrumentModel).memory_by_library) return;
   instruments::ReadAllSensorReadings(list_, slot_flags_);
   Invalidate(false);
 }
@@ -246,29 +206,14 @@ void HRWMeasure::DeleteAllReadings() {
           Text3{"All Data in Sensor Delete will start.", "全データ削除を実行します。", "Xoa tat ca du lieu."}.Current(),
           prompt::MB_YESNO) != prompt::IDYES)
     return;
-  switch (core::CurrentInstrumentModel) {
-    case 0:
-    case 1:
-    case 4:
-    case 8:
-    case 9:
-    case 10:
-    case 12:
-    case 13:
-    case 14:
-    case 25:
-    case 31:
-    case 32:
-      gui::touch::TouchMessage(Text3{"This function can not use for your Colorimetric Sensor.",
-                                     "本機能はお使いの測色センサーでは、サポートされていません。",
-                                     "Chuc nang nay trong Cam bien do mau khong duoc ho tro."}
-                                   .Current(),
-                               prompt::MB_OK);
-      return;
-    default:
-      // The library instruments' delete commands are not reachable from this screen.
-      return;
-  }
+  // A sensor without the function is told so; the library instruments' delete commands are out
+  // of this screen's reach.
+  if (gui::touch::TouchInstrumentOf(core::CurrentInstrumentModel).delete_refused)
+    gui::touch::TouchMessage(Text3{"This function can not use for your Colorimetric Sensor.",
+                                   "本機能はお使いの測色センサーでは、サポートされていません。",
+                                   "Chuc nang nay trong Cam bien do mau khong duoc ho tro."}
+                                 .Current(),
+                             prompt::MB_OK);
 }
 
 void HRWMeasure::OnPaint() {
@@ -379,7 +324,7 @@ void HRWMeasure::PaintValuePanel() {
     const int horizontal[2] = {24, 306}, vertical[2] = {120, 385};
     gui::graphs::PaintAppearancePair(*this, gfx::Rect{0, 768, 1280, 0}, 1, 1, 1, 1.0f, 1.0f, horizontal, vertical, 500,
                                      pair, triples, 0, textures, core::AppearanceRenderMode, 0);
-  } else if (value_view_ == 1 && (model == 41 || model == 42)) {
+  } else if (value_view_ == 1 && instruments::IsTriEffect(model)) {
     // The sample's 15 and 45 degree pictures, one above the other.
     dc->SelectFont(gui::touch::TouchFont("MS Gothic", 14, 0, 400));
     dc->SetBkMode(gfx::OPAQUE);
@@ -430,7 +375,7 @@ void HRWMeasure::OnLButtonUp(unsigned, ui::Point pt) {
       DeleteAllReadings();
       break;
     case kViewSwitch:
-      if (core::CurrentInstrumentModel == 41 || core::CurrentInstrumentModel == 42) {
+      if (instruments::IsTriEffect(core::CurrentInstrumentModel)) {
         value_view_ = value_view_ == 0 ? 1 : 0;
         PaintValuePanel();
       }

@@ -9,6 +9,7 @@
 #include "core/data/records/delimited_text.h"
 #include "core/data/scale_link.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
@@ -90,14 +91,14 @@ bool BuildWeighedFormula(const WeighedFormulaInput& in, WeighedFormula& out) {
     const double grams = job.actual[i] + (i == in.current_primary ? in.scale_weight : 0.0);
     return grams / total * 100.0;
   };
-  if (in.coat_type >= 0 && in.coat_type <= 7) {
+  if (core::IsGroupedCoatType(in.coat_type)) {
     int first_layer = -1;
     for (int i = 0; i < kMaxPredicted && first_layer < 0; ++i)
       if (job.colorantIndex[i] != -1) first_layer = job.layer[i];
     // Start positions of the four groups within the stored shape.
     int next[4] = {0, 0, 0, 0};
-    if (first_layer == 1 && (in.coat_type == 4 || in.coat_type == 5)) next[0] = 4, next[3] = 1;
-    if (first_layer == 1 && (in.coat_type == 6 || in.coat_type == 7)) next[0] = 4, next[3] = 2;
+    if (first_layer == 1 && core::IsThreeCoat(in.coat_type)) next[0] = 4, next[3] = 1;
+    if (first_layer == 1 && core::IsCandy(in.coat_type)) next[0] = 4, next[3] = 2;
     constexpr int kStart[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
     constexpr int kSize[4] = {core::kAbsorptionSlots, core::kEffectSlots, core::kEffectSlots, core::kEffectSlots};
     for (int i = 0; i < kMaxPredicted; ++i) {
@@ -110,7 +111,7 @@ bool BuildWeighedFormula(const WeighedFormulaInput& in, WeighedFormula& out) {
     }
     return true;
   }
-  if (in.coat_type == 108 || in.coat_type == 109) {
+  if (core::IsWorkSlotCoatType(in.coat_type)) {
     out.slot_form = true;
     for (int i = 0; i < kMaxPredicted; ++i) {
       if (job.colorantIndex[i] == -1) continue;

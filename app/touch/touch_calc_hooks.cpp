@@ -6,6 +6,7 @@
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calc_progress.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_substitutes.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/touch_state.h"
@@ -146,7 +147,7 @@ void TouchEditionHooks::PauseAfterStop() {
 int TouchEditionHooks::ChooseFormulationMode(int) { return kCalcModeCombinationSearch; }
 
 void TouchEditionHooks::PostProcessResults(int job) {
-  if (job < 0 || job >= core::kWorkCount || core::WorkTable[job].CoatType != 3) return;
+  if (job < 0 || job >= core::kWorkCount || !core::IsSolid(core::WorkTable[job].CoatType)) return;
   CompleteSolidResults(job);
   // The core stored the worker's rows before this completion and reads them back next: the
   // completed rows are what the work keeps.

@@ -47,6 +47,9 @@
 #include "gui/common/not_built.h"
 #include "gui/reports/touch_print.h"
 #include "gui/touch/hrw_master.h"
+#include "gui/touch/touch_instruments.h"
+#include "gui/touch/touch_rules.h"
+#include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
 #include "platform/print/print_job.h"
 #include "platform/text/text.h"
@@ -193,7 +196,7 @@ const JobScreenTables kWorkScreenTables{366,
                                         1};
 
 bool UsesWorkScreen(int coat_type, const core::SlotFormula& candidate) {
-  if (coat_type >= 4 && coat_type <= 7) return true;
+  if (core::IsLayeredGrouped(coat_type)) return true;
   if (!core::IsSlotCoatType(coat_type)) return false;
   for (int s = 0; s < core::kSlotCount; ++s)
     if (candidate.Ids[s] != -1 && candidate.Layers[s] != 0) return true;
@@ -312,7 +315,7 @@ int CorrectStep(engine::StepFormula& f, engine::StepVolumes& v, int iterations) 
                                         c.n[0], &g.Ids[core::kMetallicSlot0], &g.Amounts[core::kMetallicSlot0], c.n[1],
                                         &g.Ids[core::kPearlSlot0], &g.Amounts[core::kPearlSlot0], c.n[2],
                                         &g.Ids[core::kFlopSlot0], &g.Amounts[core::kFlopSlot0], c.n[3], iterations,
-                                        w.CoatType == 3 ? 1 : 0, &first, &second);
+                                        core::IsSolid(w.CoatType) ? 1 : 0, &first, &second);
   }
   if (result == -1) return -1;
   v.current_volume = first;
@@ -394,11 +397,7 @@ core::ColourTriple LabOf(const core::Spectrum31& s) {
 }
 
 // The instruments whose mean difference leaves geometries out.
-bool GeometryLeftOut(int model, int g) {
-  if (model == 19 || model == 33 || model == 41) return g == 0 || g == 2 || g == 4;
-  if (model == 34 || model == 42) return g == 0 || g == 1 || g == 5;
-  return false;
-}
+bool GeometryLeftOut(int model, int g) { return gui::touch::TouchInstrumentOf(model).LeavesOut(g); }
 
 double MeanDifference(const core::AngleSpectra& target, const core::AngleSpectra& sample) {
   double sum = 0;
@@ -592,7 +591,7 @@ void TouchJobScreen::OnShowWindow(bool show, unsigned) {
   state_.SetFormEdit(true);
   if ((core::SettingsBlock.WorkScreenBytes[0] != 0) == state_.automatic_add_on()) state_.ToggleTonerSwitch();
   LoadStepIntoScreen();
-  core::TextureKind = w.CoatType == 3 || w.TextureValues[0] == 0 ? 0 : 3;
+  core::TextureKind = core::IsSolid(w.CoatType) || w.TextureValues[0] == 0 ? 0 : 3;
   if (core::BaseDataReady.load() == 0) {
     engine::CalculateBaseData();
     core::BaseDataReady.store(1);
@@ -785,7 +784,7 @@ void TouchJobScreen::PredictDisplayedFormulation() {
   const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
   texture_ = {};
   // A solid colour has no sparkle; the texture models read the substrate from its third row.
-  if (w.CoatType == 3) return;
+  if (core::IsSolid(w.CoatType)) return;
   const double* reference = w.SubstrateSpectra[2].data();
   if (core::IsSlotCoatType(w.CoatType))
     engine::PredictTextureSlots(f.slots.Ids, f.slots.Amounts, f.slots.Layers, f.slots.Classes, texture_, reference);
@@ -794,8 +793,7 @@ void TouchJobScreen::PredictDisplayedFormulation() {
 }
 
 void TouchJobScreen::LoadPanelImages() {
-  const int model = core::CurrentInstrumentModel;
-  if (model != 12 && model != 41 && model != 42) return;
+  if (!instruments::DeliversSparkle(core::CurrentInstrumentModel)) return;
   const int type = core::MeasureConditions.MeasureType;
   gui::graphs::LoadSamplePictures(pictures_[0], gui::graphs::PictureSource::kTarget, core::CurrentWork, 0, type);
   const int step = core::CurrentHistoryStep;
@@ -1110,7 +1108,7 @@ void TouchJobScreen::RunAction(int action, ui::Point pt) {
       return;
     case kPanelArea:
       // The sparkle page exists for the three-angle effect instruments only.
-      if (core::CurrentInstrumentModel == 41 || core::CurrentInstrumentModel == 42) {
+      if (instruments::IsTriEffect(core::CurrentInstrumentModel)) {
         graph_page_ = graph_page_ == 0 ? 1 : 0;
         Invalidate(false);
       }
@@ -1436,7 +1434,7 @@ void TouchJobScreen::OnCalculationButton() {
             false);
     return;
   }
-  if (w.CoatType == 3) core::TextureKind = 0;
+  if (core::IsSolid(w.CoatType)) core::TextureKind = 0;
   // The grades a target lacks are filled in first; they stay even when the step stops below.
   engine::CompleteSparkleGrades(w.TextureValues);
   if (!HasSpectrum(w.TargetSpectra)) {
@@ -1534,7 +1532,7 @@ void TouchJobScreen::OnCalculationButton() {
   // meanwhile, as the whole step holds it.
   std::this_thread::sleep_for(std::chrono::milliseconds(kCorrectionPauseMs));
 
-  if (engine::TonerAddOnRuns(state_.automatic_add_on(), w.CoatType == 3, before, after)) {
+  if (engine::TonerAddOnRuns(state_.automatic_add_on(), core::IsSolid(w.CoatType), before, after)) {
     engine::AddOnRequest addon;
     addon.coat_type = w.CoatType;
     addon.screen = tables_.kind;
@@ -1584,7 +1582,7 @@ void TouchJobScreen::OnCalculationButton() {
   if (core::IsSlotCoatType(w.CoatType)) {
     engine::ApplySlotAdditiveRules(working.slots.Ids, working.slots.Amounts, working.slots.Layers,
                                    working.slots.Classes, working.additive_ids, working.additives, two ? 1 : 0);
-  } else if (w.CoatType >= 0 && w.CoatType <= 3) {
+  } else if (core::IsSingleLayerGrouped(w.CoatType)) {
     static constexpr int kFrom[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
     std::int32_t abs_ids[6], met_ids[3], pearl_ids[3], flop_ids[3];
     double abs[6], met[3], pearl[3], flop[3];
@@ -1641,9 +1639,8 @@ void TouchJobScreen::ReadTrialColour() {
   }
   if (!core_.MayAct()) return;
   SaveStepFromScreen();
-  const int model = core::CurrentInstrumentModel;
   const bool dialog =
-      model == 10 || model == 12 || model == 19 || model == 33 || model == 34 || model == 41 || model == 42;
+      gui::touch::TouchInstrumentOf(core::CurrentInstrumentModel).measuring != gui::touch::TouchMeasuring::kNone;
   const int candidate = std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1);
   bool created = false;
   if (step == -1) {
@@ -1831,17 +1828,14 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
 namespace {
 
 const char* CoatTypeName(int coat_type) {
-  switch (coat_type) {
-    case 3:
+  switch (gui::touch::CoatItemOf(coat_type)) {
+    case gui::touch::kSolidItem:
       return "SOLID";
-    case 4:
-    case 5:
-    case 109:
+    case gui::touch::kThreeCoatItem:
       return "3COAT";
-    case 6:
-    case 7:
+    case gui::touch::kCandyItem:
       return "CANDY";
-    case 108:
+    case gui::touch::kMultiLayerItem:
       return "MULTI";
     default:
       return "2COAT";

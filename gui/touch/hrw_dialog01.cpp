@@ -16,6 +16,7 @@
 #include "core/data/work_tables.h"
 #include "gui/graphs/appearance_pair_painter.h"
 #include "gui/pickers/work_deletion.h"
+#include "gui/touch/touch_instruments.h"
 #include "platform/text/text.h"
 
 namespace gui::touch {
@@ -69,25 +70,6 @@ bool UpdateOverdue(const std::string& info) {
   return std::difftime(std::time(nullptr), std::mktime(&then)) > 30.0 * 86400.0;
 }
 
-std::string_view InstrumentLine(int model) {
-  switch (model) {
-    case 10:
-      return Text3{"SPECTROPHOTOMETER XRITE MA61NSJP", "使用測色機 X-RITE MA61NSJP", "XRITE MA61NSJP"}.Current();
-    case 12:
-      return Text3{"SPECTROPHOTOMETER XBYK mac i", "使用測色機 BYK mac i", "BYK mac i"}.Current();
-    case 19:
-      return Text3{"SPECTROPHOTOMETER BYK Tri", "使用測色機 BYK Tri", "BYK Tri"}.Current();
-    case 33:
-      return Text3{"SPECTROPHOTOMETER BYK micro TRI color", "使用測色機 BYK micro TRI color", "BYK micro TRI color"}
-          .Current();
-    case 41:
-      return Text3{"SPECTROPHOTOMETER BYK micro TRI effect", "使用測色機 BYK micro TRI effect", "BYK micro TRI effect"}
-          .Current();
-    default:
-      return Text3{"SPECTROPHOTOMETER INVALID", "使用測色機 設定無効", "khong hop le"}.Current();
-  }
-}
-
 std::string_view ScaleLine(int in_use, int model) {
   if (in_use == 0) return Text3{"SCALE  Nonexistence", "使用天秤 なし", "khong bi"}.Current();
   switch (model) {
@@ -105,12 +87,13 @@ std::string_view ScaleLine(int in_use, int model) {
 }
 
 std::string_view CoatCaption(int coat_type) {
-  if (coat_type >= 0 && coat_type <= 2) return Text3{"2COAT", " ２コート ", "2 LOP AO"}.Current();
-  if (coat_type == 3) return Text3{"SOLID", " ソリッド ", " SOLID  "}.Current();
-  if (coat_type == 4 || coat_type == 5 || coat_type == 109) return Text3{"3COAT", " ３コート ", "3 LOP AO"}.Current();
-  if (coat_type == 6 || coat_type == 7) return Text3{"CANDY", "キャンディ", " CANDY  "}.Current();
-  if (coat_type == 108) return Text3{"MULTI", "  マルチ  ", " MULTI  "}.Current();
-  return {};
+  static constexpr Text3 kCaptions[] = {{"2COAT", " ２コート ", "2 LOP AO"},
+                                        {"SOLID", " ソリッド ", " SOLID  "},
+                                        {"3COAT", " ３コート ", "3 LOP AO"},
+                                        {"CANDY", "キャンディ", " CANDY  "},
+                                        {"MULTI", "  マルチ  ", " MULTI  "}};
+  const TouchCoatItem item = CoatItemOf(coat_type);
+  return item == kNoCoatItem ? std::string_view() : kCaptions[item - kTwoCoatItem].Current();
 }
 
 int CoatCaptionX(int k) {
@@ -155,8 +138,7 @@ WorkCard ReadWorkCard(int w) {
     if (h.TrialSpectra[0][0] != 0.0) card.last_step = s;
   }
   card.trial_texture = step_textures[static_cast<std::size_t>(card.last_step)];
-  if (core::CurrentInstrumentModel != 12 && core::CurrentInstrumentModel != 41)
-    card.target_texture = card.trial_texture;
+  if (!TouchInstrumentOf(core::CurrentInstrumentModel).stored_target_texture) card.target_texture = card.trial_texture;
   // Output 0 alone tells whether the work was searched.
   if (core::AccessOutputData(w, core::kOutputReadAll, 0) == 0)
     card.searched = HoldsFormula(core::OutputTable[0].Formula, core::OutputTable[0].Slots);
@@ -285,7 +267,7 @@ void HRWDialog01::PaintInfoPanel() {
     dc->TextOut(120, 280, Text3{"TOTAL", "全累計", "TOAN BO"}.Current());
     dc->TextOut(250, 280, Format(": %d", counts_.total));
   }
-  dc->TextOut(30, 320, InstrumentLine(core::CurrentInstrumentModel));
+  dc->TextOut(30, 320, InstrumentCaption(core::CurrentInstrumentModel));
   dc->TextOut(30, 360, ScaleLine(core::SettingsBlock.ScaleConnectedSetting, core::SettingsBlock.ScaleModelSetting));
   dc->TextOut(30, 530, Text3{"Person in Charge", "ワーク担当者", "Nguoi lam viec"}.Current());
 }

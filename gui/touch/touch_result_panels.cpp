@@ -10,7 +10,9 @@
 #include "engine/recipe/touch_history.h"
 #include "gui/graphs/appearance_pair_painter.h"
 #include "gui/graphs/flake_painters.h"
+#include "gui/touch/touch_instruments.h"
 #include "gui/touch/touch_page.h"
+#include "instruments/model_traits.h"
 #include "platform/text/text.h"
 
 namespace gui::touch {
@@ -51,7 +53,7 @@ const char* Pick(int language, const char* english, const char* japanese, const 
 
 core::TextureValues StandardTexture(int instrument_model, const float* target, const float* sample) {
   core::TextureValues out{};
-  const float* from = instrument_model == 12 || instrument_model == 41 ? target : sample;
+  const float* from = TouchInstrumentOf(instrument_model).stored_target_texture ? target : sample;
   std::copy(from, from + out.size(), out.begin());
   return out;
 }
@@ -93,7 +95,7 @@ void PaintAppearancePicture(const platform::ui::Window& window, gfx::Canvas& dc,
   dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, kFrameGrey});
   const int lang = d.language;
   const double sparkle = d.sample_texture[core::kTextureSg15], grain = d.sample_texture[core::kTextureG];
-  if (d.instrument_model != 12 && d.instrument_model != 41 && d.instrument_model != 42) {
+  if (!instruments::DeliversSparkle(d.instrument_model)) {
     if (mode == 2) {
       dc.TextOut(710, 90, Pick(lang, "SPARKLE:", "ｷﾗｷﾗ感:", "SPARKLE:"));
       dc.TextOut(710, 110, Format("     %4.1f", sparkle));

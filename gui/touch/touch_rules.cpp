@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/data/tables/coat_layout.h"
+
 namespace gui::touch {
 
 // ---- the touch menu window
@@ -113,9 +115,34 @@ TabRefusal GuardTab(int screen, const TabGuardFacts& f) {
 }
 
 bool UsesTwoLayerPage(int coat_type, bool candidate_has_second_layer_colorant) {
-  if (coat_type >= 4 && coat_type <= 7) return true;
-  if (coat_type == 108 || coat_type == 109) return candidate_has_second_layer_colorant;
+  if (core::IsLayeredGrouped(coat_type)) return true;
+  if (core::IsWorkSlotCoatType(coat_type)) return candidate_has_second_layer_colorant;
   return false;
+}
+
+TouchCoatItem CoatItemOf(int coat_type) {
+  if (core::IsTwoCoat(coat_type)) return kTwoCoatItem;
+  if (core::IsSolid(coat_type)) return kSolidItem;
+  if (core::IsThreeCoat(coat_type) || core::IsThreeCoatVariant(coat_type)) return kThreeCoatItem;
+  if (core::IsCandy(coat_type)) return kCandyItem;
+  if (core::IsMultiLayer(coat_type)) return kMultiLayerItem;
+  return kNoCoatItem;
+}
+
+int CoatTypeOfItem(int item, int current_coat_type) {
+  struct Item {
+    int coat_type;                    // what the item stores
+    bool (*keeps)(int current_type);  // the work's own slot type it keeps instead
+  };
+  static constexpr Item kItems[] = {{0, nullptr},
+                                    {0, core::IsMultiLayer},
+                                    {3, core::IsThreeCoatVariant},
+                                    {4, core::IsThreeCoatVariant},
+                                    {6, core::IsMultiLayer},
+                                    {108, nullptr}};
+  if (item < kTwoCoatItem || item > kMultiLayerItem) return 0;
+  const Item& i = kItems[item];
+  return i.keeps && i.keeps(current_coat_type) ? current_coat_type : i.coat_type;
 }
 
 // ---- screen 1

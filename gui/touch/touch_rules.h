@@ -42,6 +42,16 @@ TabRefusal GuardTab(int screen, const TabGuardFacts& facts);
 // Screen 3's page: true for the base-and-top-coat page.
 bool UsesTwoLayerPage(int coat_type, bool candidate_has_second_layer_colorant);
 
+// The items of the touch coat-type lists, the captions the screens give a work's coat type and
+// the types an item stores.
+enum TouchCoatItem { kNoCoatItem = 0, kTwoCoatItem, kSolidItem, kThreeCoatItem, kCandyItem, kMultiLayerItem };
+// Two-coat 0 to 2, solid 3, three-coat 4 and 5 with the variant 109, candy 6 and 7, multi-layer
+// 108; no item for any other type.
+TouchCoatItem CoatItemOf(int coat_type);
+// The type an item stores: a multi-layer work keeps 108 on the two-coat and candy items, a
+// variant work keeps 109 on the solid and three-coat items; 0 for no item.
+int CoatTypeOfItem(int item, int current_coat_type);
+
 // ---- screen 1: the list of work cards
 
 // The list's positions: 16 for 20 works, 96 for 100; position p shows works p .. p + 4.

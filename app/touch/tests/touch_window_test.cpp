@@ -18,6 +18,7 @@
 #include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calc_progress.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_substitutes.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/touch_state.h"
@@ -238,17 +239,6 @@ TEST(TouchSolidCompletion, ThePaintLinesBaseTakesItsShare) {
   }
 }
 
-TEST(TouchCoatTypeTest, SelectionsKeepTheMultiLayerCodeTheListShowsAsItsNeighbour) {
-  struct Case {
-    int selection, current, stored;
-  };
-  const Case cases[] = {{1, 0, 0}, {1, 108, 108}, {2, 5, 3}, {2, 109, 109}, {3, 109, 109},
-                        {3, 0, 4}, {4, 108, 108}, {4, 3, 6}, {5, 0, 108},   {0, 7, 0}};
-  for (const Case& c : cases)
-    EXPECT_EQ(CoatTypeOfSelection(c.selection, c.current), c.stored) << c.selection << " " << c.current;
-  for (int coat : {0, 3, 4, 6, 108}) EXPECT_EQ(CoatTypeOfSelection(SelectionOfCoatType(coat), coat), coat);
-}
-
 class TouchWindowTest : public app::testing::CalcFolderTest {
  protected:
   void SetUp() override {
@@ -356,7 +346,9 @@ TEST(TouchResultList, TheLinesOfEachLayerInGrams) {
       {4, 0, {{0, 20.0}, {4, 5.0}}},
       {4, 1, {{0, 5.0}, {1, 25.0}, {4, 1.25}}},  // the top scaled by its own 500 g
       {0, 0, {{0, 20.0}, {0, 10.0}, {1, 50.0}, {4, 5.0}, {4, 2.5}}},
-      {0, 1, {}},  // a one-layer coat has no top lines
+      {0, 1, {}},                  // a one-layer coat has no top lines
+      {core::kNoCoatType, 0, {}},  // an empty result shows none
+      {-7, 0, {}},
   };
   for (const Case& c : cases) {
     const std::vector<ResultLine> lines = ResultLayerLines(*o, c.coat, c.layer, 10.0, 5.0);

@@ -98,7 +98,8 @@ TEST(CoatLayout, EveryCoatTypeAsItsStructureGivesIt) {
 }
 
 TEST(CoatLayout, ValuesWithoutARowHaveNoLayout) {
-  for (const int type : {-1, 8, 99, 100, 104, 105, 110, 199, 206, 1000}) {
+  // A work without a chosen coat type (what it stores as -1) is among them.
+  for (const int type : {kNoCoatType, 8, 99, 100, 104, 105, 110, 199, 206, 1000}) {
     SCOPED_TRACE(type);
     const CoatLayout& row = CoatLayoutOf(type);
     EXPECT_EQ(row.form, CoatForm::kNone);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace gui::touch {
 namespace {
@@ -155,6 +156,26 @@ TEST(MenuTextsTest, TabsGuidanceAndGuards) {
   EXPECT_TRUE(UsesTwoLayerPage(5, false));
   EXPECT_FALSE(UsesTwoLayerPage(108, false));
   EXPECT_TRUE(UsesTwoLayerPage(109, true));
+}
+
+// The coat-type lists, the work cards' captions and the result lines share these items.
+TEST(TouchCoatItems, ItemsOfEachCoatTypeAndTheTypesTheyStore) {
+  const std::pair<int, TouchCoatItem> items[] = {
+      {0, kTwoCoatItem},     {2, kTwoCoatItem},  {3, kSolidItem},    {4, kThreeCoatItem},    {5, kThreeCoatItem},
+      {109, kThreeCoatItem}, {6, kCandyItem},    {7, kCandyItem},    {108, kMultiLayerItem}, {-1, kNoCoatItem},
+      {8, kNoCoatItem},      {200, kNoCoatItem}, {201, kNoCoatItem}, {204, kNoCoatItem}};
+  for (const auto& [coat, item] : items) EXPECT_EQ(CoatItemOf(coat), item) << coat;
+
+  // The list shows a multi-layer work beside two-coat and candy and a variant beside solid and
+  // three-coat: choosing that neighbour keeps the work's own type.
+  struct Case {
+    int item, current, stored;
+  };
+  const Case cases[] = {{1, 0, 0},   {1, 108, 108}, {2, 5, 3},     {2, 109, 109}, {3, 109, 109},
+                        {3, 0, 4},   {3, 108, 4},   {4, 108, 108}, {4, 3, 6},     {4, 109, 6},
+                        {5, 0, 108}, {0, 7, 0},     {6, 108, 0}};
+  for (const Case& c : cases) EXPECT_EQ(CoatTypeOfItem(c.item, c.current), c.stored) << c.item << " " << c.current;
+  for (int coat : {0, 3, 4, 6, 108, 109}) EXPECT_EQ(CoatTypeOfItem(CoatItemOf(coat), coat), coat);
 }
 
 }  // namespace
