@@ -1,6 +1,7 @@
 #include "instruments/model_traits.h"
 
 #include <array>
+#include <initializer_list>
 
 namespace instruments {
 namespace {
@@ -126,5 +127,19 @@ bool DrivenByWindow(const ModelTraits& traits, int trigger_mode) {
       return true;
   }
 }
+
+namespace {
+bool Listed(int model, std::initializer_list<int> models) {
+  for (int m : models)
+    if (m == model) return true;
+  return false;
+}
+}  // namespace
+
+bool IsTriEffect(int model) { return TraitsOf(model).texture == TextureFigures::kTriEffect; }
+bool IsBykMacI(int model) { return Listed(model, {12}); }
+bool IsImageMeasureModel(int model) { return IsBykMacI(model) || IsTriEffect(model); }
+bool IsThreeAngleModel(int model) { return Listed(model, {19, 20, 21, 33, 34}); }
+bool IsOwnGeometryThreeAngle(int model) { return Listed(model, {20}); }
 
 }  // namespace instruments

@@ -155,4 +155,18 @@ int GeometryRowCount(int model);
 // that the reader thread has nothing to read for it.
 bool DrivenByWindow(const ModelTraits& traits, int trigger_mode);
 
+// --- Models the windows single out by name.
+
+// The two BYK Micro Tri Effect models (41, 42), the instruments with the tri-effect texture.
+bool IsTriEffect(int model);
+// The BYK mac i in its own geometries (12), not its compatible mode.
+bool IsBykMacI(int model);
+// The models whose readings bring images with them (12, 41, 42): the work data are read with
+// their images when one is chosen.
+bool IsImageMeasureModel(int model);
+// The three-angle models (19, 20, 21, 33, 34).
+bool IsThreeAngleModel(int model);
+// The BYK three-angle instrument in its own geometries 15, 45 and 105 degrees (20).
+bool IsOwnGeometryThreeAngle(int model);
+
 }  // namespace instruments

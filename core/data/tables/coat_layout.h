@@ -301,6 +301,10 @@ constexpr int AmountRowSlot(int coat_type, int row) {
   return -1;
 }
 
+// A work whose coat type is left open ("coat free", -1): no structure, so no layout either.
+inline constexpr int kCoatFree = -1;
+constexpr bool IsCoatFree(int coat_type) { return coat_type == kCoatFree; }
+
 // --- Database coat codes (0 two-coat, 1 solid, 2 three-coat, 3 candy, 104, 105, 200-205).
 
 constexpr bool IsGroupedCoatCode(int coat_code) { return CoatLayoutOfCode(coat_code).form == CoatForm::kGrouped; }

@@ -235,5 +235,18 @@ TEST(CoatLayout, AmountRowsShowTheBaseLayerFirst) {
   EXPECT_EQ(AmountRowSlot(4, -1), -1);
 }
 
+TEST(CoatLayout, OnlyMinusOneIsTheFreeCoat) {
+  struct Case {
+    int type;
+    bool free;
+  };
+  for (const Case c : {Case{-1, true}, {0, false}, {3, false}, {108, false}, {-2, false}, {199, false}}) {
+    EXPECT_EQ(IsCoatFree(c.type), c.free) << c.type;
+    if (c.free) {
+      EXPECT_EQ(CoatLayoutOf(c.type).form, CoatForm::kNone);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace core
