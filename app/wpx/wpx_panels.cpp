@@ -31,7 +31,7 @@ std::string Field(const char (&f)[N]) {
 int WpxShownCoatCode(int work) {
   if (HistoryShown()) return WorkOf(work).CoatType;
   const int code = core::OutputTable[Candidate()].OutputMark1;
-  return code == -1 ? 0 : code;
+  return core::IsCoatFree(code) ? 0 : code;
 }
 
 bool WpxShownFormulaLayered(int /*work*/, int coat_code) {

@@ -19,6 +19,7 @@
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/state/reinput_exchange.h"
 #include "core/data/state/weighing_job.h"
+#include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/colorant_tables.h"
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
@@ -490,6 +491,29 @@ TEST_F(RdWindowTest, WeighingFillsAnEmptyFirstBatchAndMakesTheLayerUpWithClear) 
     }
   }
   core::FfLayerRole[4] = 0;
+}
+
+// "DELETE" empties the work with the defaults of the line in use, as the work picker's
+// deletion does: the plant's fourth line too starts at a colorant total of 40 %.
+TEST_F(RdWindowTest, DeleteGivesTheEmptiedWorkItsLinesDefaults) {
+  core::EditionCode = 13;
+  core::CurrentPaintSystem = 3;
+  core::WorkRecord& w = core::WorkTable[0];
+  std::strcpy(w.Name, "Old work");
+  engine::JobRatioPercent(w) = 12.0;
+  engine::BatchSize(w) = 250.0;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD&) {
+    prompts_.Answer(platform::prompt::IDYES);
+    d.LeftClickAt({300, 560});  // region 10, DELETE
+  });
+  core::ClearWorkSlot(0);
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+  EXPECT_EQ(w.Name[0], 0);
+  EXPECT_EQ(engine::JobRatioPercent(w), 40.0);
+  EXPECT_EQ(engine::BatchSize(w), 100.0);
+  EXPECT_EQ(engine::CorrectionBasis(w), 1);
+  EXPECT_EQ(core::FixControl(w)[4], core::kFixValue);
 }
 
 TEST_F(RdWindowTest, NextTrialOpensStepsOnlyAfterAMeasuredOne) {
