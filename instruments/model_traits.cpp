@@ -185,5 +185,13 @@ bool IsBykMacI(int model) {
   constexpr int kBykMacI = 12;
   return model == kBykMacI;
 }
+bool IsThreeAngleModel(int model) {
+  constexpr int kModels[] = {19, 20, 21, 33, 34};
+  return Listed(kModels, model);
+}
+bool IsOwnGeometryThreeAngle(int model) {
+  constexpr int kModels[] = {20};
+  return Listed(kModels, model);
+}
 
 }  // namespace instruments

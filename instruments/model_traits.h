@@ -229,5 +229,9 @@ inline bool IsBykThreeAngle(int model) { return TraitsOf(model).family == ModelF
 inline bool HasBykReadingMemory(int model) {
   return IsBykThreeAngle(model) || TraitsOf(model).family == ModelFamily::kBykXml;
 }
+// The three-angle models (19, 20, 21, 33, 34).
+bool IsThreeAngleModel(int model);
+// The BYK three-angle instrument in its own geometries 15, 45 and 105 degrees (20).
+bool IsOwnGeometryThreeAngle(int model);
 
 }  // namespace instruments

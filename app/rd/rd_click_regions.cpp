@@ -1,5 +1,8 @@
 #include "app/rd/rd_click_regions.h"
 
+#include "app/rd/rd_policy.h"
+#include "instruments/model_traits.h"
+
 namespace app::rd {
 
 const RegionRect kClickRegions[kRegionCount] = {
@@ -31,9 +34,10 @@ int HitRegion(platform::ui::Point p, LayerBlocks blocks) {
 }
 
 int RegionAction(int region, int edition, int instrument_model) {
-  if (region == kSolidCcmRegion && edition == 13) return kNoRegion;
-  if ((region == kImportRegion || region == kExportRegion) && edition != 13) return kNoRegion;
-  if (region == kDifferenceViewRegion && instrument_model != 41 && instrument_model != 42) return kNoRegion;
+  const RdEditionPolicy& policy = RdPolicyFor(edition);
+  if (region == kSolidCcmRegion && !policy.solid_ccm_region) return kNoRegion;
+  if ((region == kImportRegion || region == kExportRegion) && !policy.csv_regions) return kNoRegion;
+  if (region == kDifferenceViewRegion && !instruments::IsTriEffect(instrument_model)) return kNoRegion;
   return region;
 }
 

@@ -51,7 +51,7 @@ PreparationResult RunManualMode(int job, const StageShow& show) {
   if (job < 0 || job >= core::kWorkCount || job != core::CurrentWork)
     return {PreparationOutcome::kFailed, "Only the current work can be calculated."};
   core::WorkRecord& w = core::WorkTable[job];
-  const bool solid = w.CoatType == 3;
+  const bool solid = core::IsSolid(w.CoatType);
   const bool groups[4] = {true, !solid, !solid, true};
   calc::WorkingFormula f = FormulaOf(w.TargetFormula, core::IsLayeredGrouped(w.CoatType), groups);
   if (show) show(f, kManualInitialStage);

@@ -9,7 +9,7 @@
 #include "core/data/records/sample_images.h"
 #include "core/data/records/target_files.h"
 #include "core/data/work_tables.h"
-#include "engine/recipe/job_fields.h"
+#include "gui/pickers/work_deletion.h"
 #include "platform/fs/fs.h"
 
 namespace app::rd {
@@ -31,14 +31,7 @@ void DeleteWork(int work, int edition, int paint_system) {
   if (work < 0 || work >= core::kWorkCount) return;
   core::ClearWorkSlot(work);
   core::ClearTargetData(1);
-  core::WorkRecord& w = core::WorkTable[work];
-  if (edition == 5 && paint_system >= 0 && paint_system <= 2) engine::JobRatioPercent(w) = paint_system == 2 ? 100 : 40;
-  if (edition == 13 && paint_system >= 0 && paint_system <= 3) engine::JobRatioPercent(w) = 40;
-  engine::BatchSize(w) = 100.0;
-  if (edition == 13) {
-    engine::CorrectionBasis(w) = 1;
-    if (paint_system == 1) w.CoatType = 3;
-  }
+  gui::pickers::SetEmptiedWorkDefaults(core::WorkTable[work], edition, paint_system);
   core::ClearOutputData(0);
   core::ClearOutputData(1);
   core::ClearHistoryData(0);

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "app/rd/rd_policy.h"
 #include "app/rd/rd_window.h"
 #include "core/data/edition.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/panels/formula_list_panel.h"
@@ -99,7 +101,7 @@ std::string Name(const Entry& e) { return gui::panels::FormulaColorantName(e.cat
 // Coat types 0 to 3.
 void TwoCoatBody(Builder& b, const Shown& s, int edition) {
   const bool remake = s.step && RdCoatKind(edition, s.work->CoatType, s.work->CorrectionType) == 3;
-  const bool plant = edition == 13;
+  const bool plant = rd::RdPolicyFor(edition).prints_two_coat_additives;
   std::vector<Entry> entries = GroupedEntries(s, {{0, core::kMetallicSlot0},
                                                   {core::kMetallicSlot0, core::kPearlSlot0},
                                                   {core::kPearlSlot0, core::kFlopSlot0},
@@ -179,7 +181,7 @@ RdPrintSheet BuildRdPrintSheet(const std::tm& now) {
   if (s.trial >= 0 && s.trial < core::kHistorySteps) s.step = &core::HistoryTable[s.trial];
   s.batch = s.step ? engine::FinalWeight(*s.step) : engine::BatchSize(*s.work);
 
-  b.Head(2, edition == 5 ? "RDM Velmora  Formulation" : edition == 13 ? "RDM Draxel  Formulation" : "", kTitleFont);
+  b.Head(2, rd::RdPolicyFor(edition).print_title, kTitleFont);
   b.Head(4, Format(" Number    : %03d %s", work + 1, platform::text::FromField(s.work->Name).c_str()), kTitleFont);
   b.Head(5,
          !s.step        ? Format(" CANDIDATE : %02d", std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1) + 1)
@@ -188,14 +190,14 @@ RdPrintSheet BuildRdPrintSheet(const std::tm& now) {
          kTitleFont);
 
   const int coat = s.work->CoatType;
-  if (coat >= 0 && coat <= 3) {
+  if (core::IsSingleLayerGrouped(coat)) {
     TwoCoatBody(b, s, edition);
-  } else if (coat == 4 || coat == 5) {
+  } else if (core::IsThreeCoat(coat)) {
     CoatBlock(b, s, "FIRST COAT", GroupedEntries(s, {{0, 4}, {core::kFlopSlot0, core::kFlopSlot0 + 1}}));
     b.Skip();
     CoatBlock(b, s, "SECOND COAT",
               GroupedEntries(s, {{4, core::kFlopSlot0}, {core::kFlopSlot0 + 1, core::kGroupedSlots}}));
-  } else if (coat == 108 || coat == 109) {
+  } else if (core::IsWorkSlotCoatType(coat)) {
     CoatBlock(b, s, "FIRST COAT", SlotEntries(s, true));
     b.Skip();
     CoatBlock(b, s, "SECOND COAT", SlotEntries(s, false));

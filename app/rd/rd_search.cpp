@@ -12,9 +12,11 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/coat_layout.h"
 #include "database/search/database_search.h"
 #include "database/store/db_records.h"
 #include "database/store/search_index.h"
+#include "instruments/model_traits.h"
 
 namespace app::rd {
 
@@ -37,13 +39,13 @@ double Score(const core::OutputRecord& out) {
 }  // namespace
 
 int SearchTextureKind(const core::WorkRecord& w, int instrument_model) {
-  if (w.CoatType == 3) return 0;
-  const bool byk = instrument_model == 41 || instrument_model == 42;
+  if (core::IsSolid(w.CoatType)) return 0;
+  const bool byk = instruments::IsTriEffect(instrument_model);
   return byk && w.TextureValues[core::kTextureSg15] != 0.0f ? 3 : 0;
 }
 
 database::DBCoatTypeFilter SearchFilter(int coat_type, const database::DBCoatTypeFilter& previous) {
-  if (coat_type == 109) return previous;
+  if (core::IsThreeCoatVariant(coat_type)) return previous;
   return calc::DatabaseSearchFilter(coat_type, previous);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <ctime>
 #include <memory>
+#include <span>
 
 #include "app/mainwindow/navigation_buttons.h"
 #include "app/mainwindow/tools/corrected_trial.h"
@@ -15,6 +16,7 @@
 #include "app/mainwindow/work_context.h"
 #include "app/rd/rd_manual_mode.h"
 #include "app/rd/rd_navigation.h"
+#include "app/rd/rd_policy.h"
 #include "app/rd/rd_print.h"
 #include "app/standard/measure_buttons.h"
 #include "calc/database_search_threads.h"
@@ -34,6 +36,7 @@
 #include "core/data/state/master_picker.h"
 #include "core/data/state/reinput_exchange.h"
 #include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/work_tables.h"
 #include "database/evaluation/formula_evaluation.h"
 #include "database/exchange/formula_exchange.h"
@@ -53,11 +56,13 @@
 #include "gui/panels/history_charts.h"
 #include "gui/panels/progress_panel.h"
 #include "gui/pickers/master_pickers.h"
+#include "gui/pickers/work_deletion.h"
 #include "gui/readings/compact_measure_rd.h"
 #include "gui/reinput/reinput_dialog.h"
 #include "gui/simulation/graph/appearance_simulate_dialog.h"
 #include "gui/simulation/thickness/cost_dialog.h"
 #include "gui/splash/splash_dialogs.h"
+#include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
@@ -159,13 +164,15 @@ const core::AngleSpectra& ShownSpectra() {
 }
 int GeometryCount() { return std::clamp(core::MeasureConditions.GeometryCount, 0, 10); }
 
-// The default colorant total of a work without one, by edition and paint system; 0 none.
-double DefaultColorantTotal() {
+const rd::RdEditionPolicy& Policy() { return rd::RdPolicyFor(core::EditionCode); }
+// The paint line in use; a line the edition has not an empty one.
+rd::RdPaintLine PaintLine() {
+  const std::span<const rd::RdPaintLine> lines = Policy().paint_lines;
   const int p = core::CurrentPaintSystem;
-  if (core::EditionCode == 5) return p == 0 || p == 1 ? 40.0 : p == 2 ? 100.0 : 0.0;
-  if (core::EditionCode == 13) return p >= 0 && p <= 3 ? 40.0 : 0.0;
-  return 0.0;
+  return p >= 0 && static_cast<std::size_t>(p) < lines.size() ? lines[static_cast<std::size_t>(p)]
+                                                              : rd::RdPaintLine{.name = ""};
 }
+bool SolidPaintLine() { return gui::pickers::IsSolidPaintSystem(core::EditionCode, core::CurrentPaintSystem); }
 
 // The family painters with this window's scales: the difference graph's full scales and the
 // trend graph of steps 0 to 5 in columns of 56.
@@ -257,16 +264,15 @@ constexpr gui::panels::ProgressPanelTable Table(bool slot_form) {
 constexpr gui::panels::ProgressPanelTable kGrouped = Table(false), kSlot = Table(true);
 }  // namespace progress
 
-constexpr const char* kPaintLines5[] = {"Quenlo", "VELBAR", "TEST"};
-constexpr const char* kPaintLines13[] = {"1K", "2K", "TEMP", "PX318"};
-
 }  // namespace
 
 int RdCoatKind(int edition, int coat_type, int batch_method) {
-  if (edition == 13) return coat_type == 3 ? 1 : 0;
-  if (coat_type == 4) return 1;
-  if (coat_type == 108) return 2;
-  return coat_type == 0 && batch_method == 1 ? 3 : 0;
+  const std::span<const rd::RdCoatKindRow> kinds = rd::RdPolicyFor(edition).coat_kinds;
+  // A kind of correction type 0 is known by its coat type alone.
+  for (std::size_t k = 1; k < kinds.size(); ++k)
+    if (kinds[k].coat_type == coat_type && (kinds[k].correction_type == 0 || kinds[k].correction_type == batch_method))
+      return static_cast<int>(k);
+  return 0;
 }
 
 int RdJudgement(bool measured, bool solid, double worst) {
@@ -352,20 +358,15 @@ bool COrbanthDlgRD::OnInitDialog() {
   for (int g = 0; g < 10; ++g) geometry_shown_[static_cast<std::size_t>(g)] = g == 1 || g == 3 ? 0 : 1;
   ui::ComboBox paint(GetDlgItem(id::kPaintType));
   paint.ResetContent();
-  if (core::EditionCode == 13)
-    for (const char* t : kPaintLines13) paint.AddString(t);
-  else
-    for (const char* t : kPaintLines5) paint.AddString(t);
+  for (const rd::RdPaintLine& line : Policy().paint_lines) paint.AddString(line.name);
   paint.SetCurSel(core::CurrentPaintSystem);
   // The cost files give the cost line its prices; a missing file reports itself.
   core::AccessCostData(core::kCostRead);
   core::DeltaEVariant = 3;
-  if (core::EditionCode == 13) {
+  if (Policy().plant_face)
     for (int ctl : {id::kBinder, id::kCarMaker, id::kColourCode}) GetDlgItem(ctl).ShowWindow(ui::SW_HIDE);
-    // The 2K paint line is solid only.
-    if (core::CurrentPaintSystem == 1)
-      for (core::WorkRecord& w : core::WorkTable) w.CoatType = 3;
-  }
+  if (SolidPaintLine())
+    for (core::WorkRecord& w : core::WorkTable) w.CoatType = 3;
   core::TextureKind = 0;
   difference_view_ = 0;
   LoadBitmaps();
@@ -381,7 +382,7 @@ bool COrbanthDlgRD::OnInitDialog() {
 void COrbanthDlgRD::LoadBitmaps() {
   const int language = core::CurrentLanguage;
   const std::string code(RdLanguageCode(language));
-  const std::string page = core::EditionCode == 13
+  const std::string page = Policy().plant_face
                                ? std::string(kFolder) + (language == 6 ? "MAIN PAGE2_KOR.BMP" : "MAIN PAGE2_ENG.BMP")
                                : std::string(kFolder) + "MAIN PAGE_" + code + "_COLOR.BMP";
   auto load = [](gfx::Image& image, const std::string& path) {
@@ -420,24 +421,8 @@ gfx::Brush COrbanthDlgRD::OnCtlColor(gfx::Canvas& dc, ui::Window wnd, int ctl_co
 }
 
 std::string COrbanthDlgRD::Caption() const {
-  const int language = core::CurrentLanguage;
-  if (core::EditionCode == 5) {
-    static constexpr struct {
-      int language;
-      const char* mode;
-    } kModes[] = {{0, "ENGLISH"}, {6, "KOREAN"},  {7, "RUSSINAN"}, {8, "TURKEY"},
-                  {9, "CHINESE"}, {10, "ALABIC"}, {4, "SPANISH"},  {5, "JAPANESE"}};
-    for (const auto& m : kModes)
-      if (m.language == language) return Format("RDM Velmora Ver 1.7.0.11 %s MODE", m.mode);
-    return "RDM Velmora Ver 1.7.0.11";
-  }
-  if (core::EditionCode != 13) return {};
-  const core::WorkRecord& w = core::WorkTable[Work()];
-  const char* first = w.CorrectionType == 0 ? "REMAKE" : w.CorrectionType == 1 ? "APPEND" : "";
-  const char* second = w.JobMode == 0 ? "for Labo." : w.JobMode == 1 ? "for Batch Produce" : "";
-  if (language == 0) return Format("RDM Velmora PRODUCT Ver 1.7.0.11 ENGLISH MODE %s %s", first, second);
-  if (language == 6) return Format("RDM Velmora PRODUCT Ver 1.7.0.11 KOREAN MODE %s %s", first, second);
-  return Format("RDM Velmora PRODUCT Ver 1.7.0.11 %s %s", first, second);
+  const auto caption = Policy().caption;
+  return caption ? caption(core::WorkTable[Work()], core::CurrentLanguage) : std::string();
 }
 
 // --- painting
@@ -516,8 +501,8 @@ void COrbanthDlgRD::DrawFormulaPanel() {
   in.step = HistoryView() ? core::CurrentHistoryStep : -1;
   in.language = core::CurrentLanguage;
   in.batch_method = w.CorrectionType;
-  in.hide_binder = core::EditionCode == 5 && core::CurrentPaintSystem == 2;
-  in.solid = w.CoatType == 3;
+  in.hide_binder = PaintLine().no_binder;
+  in.solid = core::IsSolid(w.CoatType);
   in.work_quantity = engine::BatchSize(w);
   const core::OutputRecord& out = core::OutputTable[Candidate()];
   if (in.step >= 0) {
@@ -569,7 +554,7 @@ void COrbanthDlgRD::DrawFormulaPanel() {
     return gfx::Size{r.right - r.left, r.bottom - r.top};
   };
   gui::graphs::PaintRdFormulaPanel(*fd, size(f), *td, size(t), *nd, size(n), formula_model_, GeometryCount(),
-                                   w.CoatType == 3);
+                                   core::IsSolid(w.CoatType));
   if (!images_[10].IsNull())
     for (int top : formula_model_.icon_tops)
       if (top != 0) fd->BitBlt(-14, top, images_[10].Width(), images_[10].Height(), images_[10], 0, 0, gfx::SRCCOPY);
@@ -583,7 +568,7 @@ gui::graphs::RdSampleView COrbanthDlgRD::SampleView() const {
   v.target_texture = w.TextureValues;
   v.sample_texture = HistoryView() ? core::HistoryTable[core::CurrentHistoryStep].TextureValues
                                    : core::OutputTable[Candidate()].TextureValues;
-  v.solid = w.CoatType == 3;
+  v.solid = core::IsSolid(w.CoatType);
   v.geometries = GeometryCount();
   v.bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
   v.shown = geometry_shown_;
@@ -636,10 +621,10 @@ void COrbanthDlgRD::DrawJudgement() {
   if (measured) {
     const core::AngleSpectra& s = core::HistoryTable[core::CurrentHistoryStep].TrialSpectra;
     for (int g = 0; g < std::min(5, GeometryCount()); ++g)
-      if ((w.CoatType == 3 ? g == 2 : geometry_shown_[static_cast<std::size_t>(g)] == 1))
+      if ((core::IsSolid(w.CoatType) ? g == 2 : geometry_shown_[static_cast<std::size_t>(g)] == 1))
         worst = std::max(worst, gui::graphs::RdColourDifference(s[g], w.TargetSpectra[g], g));
   }
-  const int judgement = RdJudgement(measured, w.CoatType == 3, worst);
+  const int judgement = RdJudgement(measured, core::IsSolid(w.CoatType), worst);
   const gfx::Image& image = images_[static_cast<std::size_t>(4 + judgement)];
   if (!image.IsNull()) {
     dc->BitBlt(0, 0, image.Width(), image.Height(), image, 0, 0, gfx::SRCCOPY);
@@ -711,7 +696,7 @@ void COrbanthDlgRD::DrawProgress() {
   gui::panels::PaintProgressPanel(
       *dc, panel.GetClientRect(),
       gfx::Font::Create(12, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::ANSI_CHARSET, "MS Gothic"),
-      coat >= 0 && coat <= 7 ? progress::kGrouped : progress::kSlot, core::CalcProgressBlock, {title});
+      core::IsGroupedCoatType(coat) ? progress::kGrouped : progress::kSlot, core::CalcProgressBlock, {title});
   if (status == core::kCalcRunning) DrawBusyIndicator();
 }
 
@@ -732,8 +717,9 @@ void COrbanthDlgRD::ReloadCurrentWork() {
   core::WorkRecord& w = core::WorkTable[Work()];
   if (StepSourceCandidate(core::HistoryTable[0]) == -1)
     core::CurrentOutput = std::clamp(w.SelectedOutput, 0, core::kOutputCount - 1);
-  if (engine::JobRatioPercent(w) == 0.0) engine::JobRatioPercent(w) = DefaultColorantTotal();
-  if (core::EditionCode == 13 && core::CurrentPaintSystem == 1) w.CoatType = 3;
+  if (engine::JobRatioPercent(w) == 0.0)
+    engine::JobRatioPercent(w) = gui::pickers::DefaultColorantTotal(core::EditionCode, core::CurrentPaintSystem);
+  if (SolidPaintLine()) w.CoatType = 3;
   ShowWork();
 }
 
@@ -741,9 +727,7 @@ void COrbanthDlgRD::ShowWork() {
   core::WorkRecord& w = core::WorkTable[Work()];
   work_name_ = Text(w.Name);
   batch_quantity_ = Format("%7.2f", engine::BatchSize(w));
-  binder_ = core::EditionCode == 5 && core::CurrentPaintSystem == 2
-                ? std::string()
-                : Format("%7.2f", 100.0 - engine::JobRatioPercent(w));
+  binder_ = PaintLine().no_binder ? std::string() : Format("%7.2f", 100.0 - engine::JobRatioPercent(w));
   colorant_total_ = Format("%6.2f", engine::JobRatioPercent(w));
   hiding_power_ = Format("%6.2f", w.HidingPowerValue);
   thickness_ = Format("%6.2f", w.JobFloats5240[0]);
@@ -913,11 +897,18 @@ void COrbanthDlgRD::OnNextTrial() {
   Invalidate();
 }
 
-// The three-angle instrument 20 and edition 5 measure in the compact dialog, edition 13 in the
-// measurement window (which compares every stored step with the new target again).
+// The three-angle instrument in its own geometries and edition 5 measure in the compact dialog,
+// edition 13 in the measurement window (which compares every stored step with the new target
+// again).
+namespace {
+bool CompactMeasurement() {
+  return instruments::IsOwnGeometryThreeAngle(core::CurrentInstrumentModel) || Policy().compact_measurement;
+}
+}  // namespace
+
 void COrbanthDlgRD::OnMeasureTarget() {
-  const bool compact = core::CurrentInstrumentModel == 20 || core::EditionCode == 5;
-  if (!compact && core::EditionCode != 13) return;
+  const bool compact = CompactMeasurement();
+  if (!compact && !Policy().full_measurement) return;
   char measured[64] = {};
   if (!MeasureWorkTarget(Work(), compact ? hooks_.measure_compact : hooks_.measure_full, !compact, measured)) return;
   core::AccessTargetData(Work(), core::kTargetWrite);
@@ -925,8 +916,8 @@ void COrbanthDlgRD::OnMeasureTarget() {
 }
 
 void COrbanthDlgRD::OnMeasureTrial() {
-  const bool compact = core::CurrentInstrumentModel == 20 || core::EditionCode == 5;
-  if (!compact && core::EditionCode != 13) return;
+  const bool compact = CompactMeasurement();
+  if (!compact && !Policy().full_measurement) return;
   if (MeasureShownTrial(Work(), compact ? hooks_.measure_compact : hooks_.measure_full) == TrialMeasure::kCancelled)
     return;
   UpdateTrialButtons();
@@ -1160,8 +1151,8 @@ void COrbanthDlgRD::RequestCalculation() {
     return;
   }
   CompleteSparkleGrades(work);
-  const bool byk_texture = core::CurrentInstrumentModel == 41 || core::CurrentInstrumentModel == 42;
-  core::TextureKind = byk_texture && w.TextureValues[core::kTextureSg15] != 0.0f && w.CoatType != 3 ? 3 : 0;
+  const bool byk_texture = instruments::IsTriEffect(core::CurrentInstrumentModel);
+  core::TextureKind = byk_texture && w.TextureValues[core::kTextureSg15] != 0.0f && !core::IsSolid(w.CoatType) ? 3 : 0;
   ApplyJobDefaults(w);
   core::AccessTargetData(work, core::kTargetWrite);
   if (core::CurrentHistoryStep == 0) core::CurrentHistoryStep = 1;
@@ -1206,10 +1197,10 @@ void COrbanthDlgRD::OnReinput() {
 
 void COrbanthDlgRD::OnSetMode() {
   int answer = ui::IDCANCEL;
-  if (core::EditionCode == 5) {
+  if (Policy().correction_mode_dialog == rd::RdCorrectionModeDialog::kFirst) {
     gui::config::CCorrectionModeRDM dialog(*this);
     answer = dialog.DoModal();
-  } else if (core::EditionCode == 13) {
+  } else if (Policy().correction_mode_dialog == rd::RdCorrectionModeDialog::kSecond) {
     gui::config::CCorrectionModeRDM2 dialog(*this);
     answer = dialog.DoModal();
   }
@@ -1229,32 +1220,28 @@ void COrbanthDlgRD::OnConfiguration() {
   }
   if (model == core::CurrentInstrumentModel) return;
   const int m = core::CurrentInstrumentModel;
-  if (m == 12 || m == 41 || m == 42) {  // the image instruments: their work data carry images
+  if (instruments::DeliversSparkle(m)) {  // their work data carry images
     core::MeasureConditions.MeasureType = 3;
     ReloadCurrentWork();  // all of the work's data read again
     Invalidate();
-  } else if (m == 19 || m == 20 || m == 21 || m == 33 || m == 34) {  // three angles, no images
+  } else if (instruments::IsThreeAngleModel(m)) {  // no images
     core::MeasureConditions.MeasureType = 0;
   }
 }
 
 void COrbanthDlgRD::ToggleCoatKind() {
   if (core::CurrentHistoryStep > 0) return;
+  const rd::RdEditionPolicy& policy = Policy();
+  if (!policy.coat_kind_region) return;
   const int work = Work();
   core::WorkRecord& w = core::WorkTable[work];
-  const int kind = RdCoatKind(core::EditionCode, w.CoatType, w.CorrectionType);
-  if (core::EditionCode == 5) {
-    static constexpr int kCoats[4] = {0, 4, 108, 0};
-    const int next = (kind + 1) % 4;
-    w.CoatType = kCoats[next];
-    w.CorrectionType = next == 3 ? 1 : 0;
-  } else if (core::EditionCode == 13) {
-    const bool solid_line = core::CurrentPaintSystem != 0 && core::CurrentPaintSystem != 2;
-    w.CoatType = solid_line || kind == 0 ? 3 : 0;
-    w.CorrectionType = 0;
-  } else {
-    return;
-  }
+  const int kinds = static_cast<int>(policy.coat_kinds.size());
+  int next = (RdCoatKind(core::EditionCode, w.CoatType, w.CorrectionType) + 1) % kinds;
+  if (PaintLine().keeps_solid)
+    for (int k = 0; k < kinds; ++k)
+      if (core::IsSolid(policy.coat_kinds[static_cast<std::size_t>(k)].coat_type)) next = k;
+  w.CoatType = policy.coat_kinds[static_cast<std::size_t>(next)].coat_type;
+  w.CorrectionType = policy.coat_kinds[static_cast<std::size_t>(next)].correction_type;
   core::AccessTargetData(work, core::kTargetWrite);
   Invalidate();
 }
@@ -1286,7 +1273,7 @@ void COrbanthDlgRD::WeighLayer(int layer) {
 }
 
 void COrbanthDlgRD::ToggleDifferenceView() {
-  if (core::WorkTable[Work()].CoatType == 3) return;
+  if (core::IsSolid(core::WorkTable[Work()].CoatType)) return;
   difference_view_ = 1 - difference_view_;
   RedrawAllPanels();
 }
@@ -1304,7 +1291,7 @@ void COrbanthDlgRD::OnKillFocusBatchQuantity() {
   const double value = TakeTwoDecimals(batch_quantity_);
   engine::BatchSize(w) = value;
   const int kind = RdCoatKind(core::EditionCode, w.CoatType, w.CorrectionType);
-  if (core::EditionCode == 5 && kind != 3) {
+  if (Policy().batch_weighs_step && kind != 3) {
     // The shown step weighs the new quantity: its one or base layer, and the top layer too
     // when there is one.
     const int step = std::max(core::CurrentHistoryStep, 0);
@@ -1354,7 +1341,7 @@ void COrbanthDlgRD::OnKillFocusThickness() {
 void COrbanthDlgRD::OnKillFocusColorMaterialRest() {
   if (!gate_.MayAct()) return;
   UpdateData(true);
-  if (core::EditionCode == 5 && core::CurrentPaintSystem == 2) {  // this line has no binder share
+  if (PaintLine().no_binder) {
     binder_.clear();
     UpdateData(false);
     return;
@@ -1463,7 +1450,7 @@ void COrbanthDlgRD::OnSelchangePaintType() {
     ui::ComboBox(GetDlgItem(id::kPaintType)).SetCurSel(core::CurrentPaintSystem);
     return;
   }
-  const int last = core::EditionCode == 13 ? 3 : 2;
+  const int last = static_cast<int>(Policy().paint_lines.size()) - 1;
   const int line = row > last ? 0 : row;
   core::CurrentPaintSystem = line;
   StoreSystemPaintSystem(line);

@@ -75,8 +75,8 @@ struct TrialImport {
 struct Request {
   int kind = comm::kNoKind;
   int option = 0;
-  int work = -1;  // 1..200
-  int coat = -1;
+  int work = -1;               // 1..200
+  int coat = core::kCoatFree;  // none given
   std::string header2, header3, header4;
   int samples = 0;
   core::AngleSpectra target{};
@@ -181,7 +181,7 @@ bool ParseRequest(const DelimitedTable& rows, Request& r, std::string& error) {
   if (!ReadInteger(rows, comm::kWorkRow, 1, core::kWorkCount, r.work, error)) return false;
   if (!EmptyRow(rows, comm::kCoatRow)) {
     r.coat = RequestCoatType(Field(rows, comm::kCoatRow, 1));
-    if (r.coat < 0) {
+    if (core::IsCoatFree(r.coat)) {
       error = RowError(comm::kCoatRow, "unknown coat code");
       return false;
     }
@@ -305,7 +305,7 @@ void ImportRequest(StandardWindowAccess& window, const Request& r) {
   ClearCurrentWork(window);
   const int work = core::CurrentWork;
   core::WorkRecord& w = core::WorkTable[work];
-  if (r.coat >= 0) w.CoatType = r.coat;
+  if (!core::IsCoatFree(r.coat)) w.CoatType = r.coat;
   const int trials = static_cast<int>(r.trials.size());
   core::CurrentHistoryStep = trials > 0 ? trials - 1 : -1;
   w.TargetSpectra = r.target;
@@ -434,7 +434,8 @@ void AppendResult(DelimitedTable& rows, const Result& r, int coat) {
   core::FieldList& totals = rows[comm::kTotalsRow];
   AppendEmpty(totals, 1);
   Append(totals, Format("%5.2f", r.factors[0]));
-  if (coat >= 4)
+  // Every type past the one-layer grouped ones has a second factor.
+  if (core::IsLayeredGrouped(coat) || core::IsSlotCoatType(coat))
     Append(totals, Format("%5.2f", r.factors[1]));
   else
     AppendEmpty(totals, 1);
@@ -552,7 +553,7 @@ int RequestCoatType(std::string_view code) {
   if (code == "2MP") return 0;
   if (code == "3P") return 4;
   if (code == "3C") return 6;
-  return -1;
+  return core::kCoatFree;
 }
 
 std::string CheckCommunicationRequest(const DelimitedTable& rows) {

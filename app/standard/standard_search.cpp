@@ -6,6 +6,7 @@
 
 #include "app/mainwindow/busy_gate.h"
 #include "app/mainwindow/calc_controller.h"
+#include "app/mainwindow/tools/search_coat_filter.h"
 #include "app/standard/standard_window_access.h"
 #include "calc/database_search_threads.h"
 #include "core/colour/tristimulus.h"
@@ -37,6 +38,11 @@ constexpr int kStepsWithAmounts = 1;
 constexpr int kWorkProgressSearch = 2;
 constexpr int kWorkProgressCalculation = 1;
 
+// "Search" lets the two-coat works see the multi-layer entries too; "S.A.C." lets the
+// multi-layer works see the two-coat entries instead.
+constexpr CoatFilterColumn kSearchColumn{.two_coat = 1, .multi_layer = 1};
+constexpr CoatFilterColumn kSearchAndCorrectionColumn{.multi_layer = 1, .multi_layer_admits_two_coat = true};
+
 // What both searches do before they search: the target's sparkle grades completed, the target
 // checked and the appearance mode set, the work in progress named, the candidates cleared and
 // the criteria built. The search kind; -1 when the target is not measured.
@@ -61,39 +67,10 @@ int PrepareSearch(StandardWindowAccess& window, int progress_kind) {
 
 }  // namespace
 
-database::DBCoatTypeFilter SearchCoatFilter(int coat_type) {
-  switch (coat_type) {
-    case 0:
-    case 1:
-    case 2:
-      return database::MakeCoatFilter(1, 1, 1, 0, 0, 0, 1);
-    case 3:
-      return database::MakeCoatFilter(0, 0, 0, 1, 0, 0, 0);
-    case 4:
-    case 5:
-    case 109:
-      return database::MakeCoatFilter(0, 0, 0, 0, 1, 0, 0);
-    case 6:
-    case 7:
-      return database::MakeCoatFilter(0, 0, 0, 0, 0, 1, 0);
-    case 108:
-      return database::MakeCoatFilter(0, 0, 0, 0, 0, 0, 1);
-    default:
-      return {};
-  }
-}
+database::DBCoatTypeFilter SearchCoatFilter(int coat_type) { return CoatTypeFilter(coat_type, kSearchColumn); }
 
 database::DBCoatTypeFilter SearchAndCorrectionCoatFilter(int coat_type) {
-  switch (coat_type) {
-    case 0:
-    case 1:
-    case 2:
-      return database::MakeCoatFilter(1, 1, 1, 0, 0, 0, 0);
-    case 108:
-      return database::MakeCoatFilter(1, 1, 1, 0, 0, 0, 1);
-    default:
-      return SearchCoatFilter(coat_type);
-  }
+  return CoatTypeFilter(coat_type, kSearchAndCorrectionColumn);
 }
 
 int SearchKind(bool header_text, bool texture) {

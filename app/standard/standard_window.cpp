@@ -41,6 +41,7 @@
 #include "core/data/state/report_type.h"
 #include "core/data/state/result_graph_state.h"
 #include "core/data/state/startup_stage.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
 #include "database/exchange/shader_viewer_launch.h"
@@ -319,32 +320,12 @@ std::string StandardWindowTitle(int work) {
   if (work < 0 || work >= core::kWorkCount) return {};
   const core::WorkRecord& w = core::WorkTable[work];
   const char* coat = "";
-  switch (w.CoatType) {
-    case 0:
-    case 1:
-    case 2:
-      coat = "2-Coat";
-      break;
-    case 3:
-      coat = "Solid";
-      break;
-    case 4:
-    case 5:
-      coat = "3-Coat";
-      break;
-    case 6:
-    case 7:
-      coat = "Candy";
-      break;
-    case 108:
-      coat = "Complex Double";
-      break;
-    case 109:
-      coat = "Super 3-Coat";
-      break;
-    default:
-      break;
-  }
+  if (core::IsTwoCoat(w.CoatType)) coat = "2-Coat";
+  if (core::IsSolid(w.CoatType)) coat = "Solid";
+  if (core::IsThreeCoat(w.CoatType)) coat = "3-Coat";
+  if (core::IsCandy(w.CoatType)) coat = "Candy";
+  if (core::IsMultiLayer(w.CoatType)) coat = "Complex Double";
+  if (core::IsThreeCoatVariant(w.CoatType)) coat = "Super 3-Coat";
   const char* correction = w.CorrectionType == 0 ? "REMAKE" : w.CorrectionType == 1 ? "APPEND" : "";
   const int variant = engine::CorrectionBasis(const_cast<core::WorkRecord&>(w));
   const char* labo = variant == 0 ? "for Labo." : variant == 1 ? "for Batch Produce" : "";

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/data/settings_block.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
@@ -129,7 +130,7 @@ std::vector<TwipsPrintLine> BuildTabletPrintSheet() {
     s.StartBlock();
   };
 
-  if (coat >= 0 && coat <= 3) {
+  if (core::IsSingleLayerGrouped(coat)) {
     s.Rule();
     grouped(0, 6, A), grouped(kMet, 3, M), grouped(kPearl, 3, P), grouped(kFlop, 3, F);
     additives(1, 10);
@@ -137,8 +138,8 @@ std::vector<TwipsPrintLine> BuildTabletPrintSheet() {
     s.k = kSingleCoatRuleRow;  // however many lines came before
     s.Rule();
     s.Totals(false);
-  } else if (coat >= 4 && coat <= 7) {
-    const bool three_coat = coat <= 5;
+  } else if (core::IsLayeredGrouped(coat)) {
+    const bool three_coat = core::IsThreeCoat(coat);
     s.Heading("FIRST COAT", "ベースコート");
     s.Rule();
     grouped(0, 4, A);
@@ -159,7 +160,7 @@ std::vector<TwipsPrintLine> BuildTabletPrintSheet() {
     s.Clear();
     s.Rule();
     s.Totals(false);
-  } else if (coat == 108 || coat == 109) {
+  } else if (core::IsWorkSlotCoatType(coat)) {
     s.Heading("FIRST COAT", "ベースコート");
     s.Rule();
     bool split = false;

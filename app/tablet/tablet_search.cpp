@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "app/mainwindow/tools/search_coat_filter.h"
 #include "app/mainwindow/tools/search_rank.h"
 #include "app/mainwindow/tools/set_search.h"
 #include "calc/database_search_threads.h"
@@ -22,6 +23,7 @@
 #include "database/store/record_access.h"
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
+#include "instruments/model_traits.h"
 #include "platform/text/text.h"
 
 namespace app {
@@ -109,27 +111,9 @@ void SearchWeights(core::WorkRecord& w, bool angle, bool search) {
 }  // namespace
 
 database::DBCoatTypeFilter TabletSearchFilter(int coat_type) {
-  switch (coat_type) {
-    case -1:
-      return database::MakeCoatFilter(1, 1, 1, 1, 1, 1, 1);
-    case 0:
-    case 1:
-    case 2:
-      return database::MakeCoatFilter(1, 1, 1, 0, 0, 0, 0);
-    case 3:
-      return database::MakeCoatFilter(0, 0, 0, 1, 0, 0, 0);
-    case 4:
-    case 5:
-    case 109:
-      return database::MakeCoatFilter(0, 0, 0, 0, 1, 0, 0);
-    case 6:
-    case 7:
-      return database::MakeCoatFilter(0, 0, 0, 0, 0, 1, 0);
-    case 108:
-      return database::MakeCoatFilter(0, 0, 0, 0, 0, 0, 1);
-    default:
-      return {};
-  }
+  // A free coat searches every kind; the multi-layer works only the multi-layer entries.
+  static constexpr CoatFilterColumn kColumn{.multi_layer = 1, .coat_free_admits_all = true};
+  return CoatTypeFilter(coat_type, kColumn);
 }
 
 int TabletSearchType(bool has_target, bool header_text, bool texture) {
@@ -170,7 +154,7 @@ int TabletSearchToOutputs(int work, const TabletSearchView& view) {
     core::AccessTargetData(work, core::kTargetWrite);
     if (view.show_amount) view.show_amount(1000.0);
   }
-  if (core::CurrentInstrumentModel == 12)
+  if (instruments::IsBykMacI(core::CurrentInstrumentModel))
     SortHits(DBHitTable, n, [](int i) {
       return DBHitTable.score[i] + DBHitTable.metamerism[i] + 0.3 * DBHitTable.texture_distance[i];
     });
@@ -208,7 +192,7 @@ int TabletSearchForCorrection(int work, const TabletSearchView& view) {
   w.PriorityIntensities[9] = texture ? 100 : 0;
   static constexpr std::uint8_t kTextureWeights[10] = {0, 10, 10, 0, 10, 10, 0, 0, 0, 0};
   for (int k = 0; k < 10; ++k) w.TextureWeights[k] = texture ? kTextureWeights[k] : 0;
-  if (w.CoatType == 3) {
+  if (core::IsSolid(w.CoatType)) {
     core::TextureKind = 0;
   } else if (w.TargetSpectra[0][0] == 0.0) {
     core::TextureKind = -1;

@@ -37,6 +37,7 @@
 #include "core/data/state/master_picker.h"
 #include "core/data/state/report_type.h"
 #include "core/data/state/startup_stage.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/basedata/base_data.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
@@ -62,6 +63,7 @@
 #include "gui/readings/compact_measure_byk3.h"
 #include "gui/simulation/compact/compact_dialogs.h"
 #include "gui/tolerance/tolerance_openers.h"
+#include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
@@ -349,7 +351,7 @@ void COrbanthDlgKVRS::DrawTrialProgressGraph() {
   gui::graphs::TabletTrialView v;
   v.indicator = core::CurrentIndicator;
   v.current_trial = core::CurrentHistoryStep;
-  v.solid = w.CoatType == 3;
+  v.solid = core::IsSolid(w.CoatType);
   const int n = std::clamp(core::MeasureConditions.GeometryCount, 0, 6);
   for (int g = 0; g < n; ++g) v.target[static_cast<std::size_t>(g)] = lab(w.TargetSpectra[g]);
   for (int k = 0; k < 4; ++k) {
@@ -426,8 +428,8 @@ void COrbanthDlgKVRS::DrawDifferenceGraph() {
     in.target[g] = LabOfSpectrum(w.TargetSpectra[g]);
     in.sample[g] = LabOfSpectrum(sample[g]);
   }
-  in.solid = w.CoatType == 3;
-  in.work_solid = w.CoatType == 3;
+  in.solid = core::IsSolid(w.CoatType);
+  in.work_solid = core::IsSolid(w.CoatType);
   in.language = core::CurrentLanguage;
   ui::Window panel = GetDlgItem(id::kGraphPanel1);
   const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
@@ -724,11 +726,7 @@ namespace {
 int CurrentWorkIndex() { return std::clamp(core::CurrentWork, 0, core::kWorkCount - 1); }
 
 // The instruments the compact measure dialog reads.
-bool CompactInstrument(int model) {
-  for (int m : {19, 20, 21, 33, 34, 41, 42})
-    if (m == model) return true;
-  return false;
-}
+bool CompactInstrument(int model) { return instruments::IsThreeAngleModel(model) || instruments::IsTriEffect(model); }
 
 constexpr int kBusyPreparing = 3, kBusyCommunicating = 4;
 
@@ -738,7 +736,7 @@ constexpr int kBusyPreparing = 3, kBusyCommunicating = 4;
 // any other instrument measures nothing.
 int COrbanthDlgKVRS::RunMeasurementDialog() {
   const int model = core::CurrentInstrumentModel;
-  if (model == 12) {
+  if (instruments::IsBykMacI(model)) {
     gui::measurement::CZQMeasureDlg dialog(*this);
     return dialog.DoModal();
   }

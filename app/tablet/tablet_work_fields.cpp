@@ -13,6 +13,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/master_picker.h"
 #include "core/data/state/result_graph_state.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/work_tables.h"
 #include "database/exchange/shader_viewer_launch.h"
 #include "database/store/trial_fields.h"
@@ -69,26 +70,13 @@ bool Yes(int answer) { return answer == platform::prompt::IDYES; }
 }  // namespace
 
 int TabletCoatKindOf(int coat_type, int unchanged) {
-  switch (coat_type) {
-    case 0:
-    case 1:
-    case 2:
-      return 1;
-    case 3:
-      return 0;
-    case 4:
-    case 5:
-      return 2;
-    case 6:
-    case 7:
-      return 3;
-    case 108:
-      return 4;
-    case -1:
-      return 9;
-    default:
-      return unchanged;
-  }
+  if (core::IsTwoCoat(coat_type)) return 1;
+  if (core::IsSolid(coat_type)) return 0;
+  if (core::IsThreeCoat(coat_type)) return 2;
+  if (core::IsCandy(coat_type)) return 3;
+  if (core::IsMultiLayer(coat_type)) return 4;
+  if (core::IsCoatFree(coat_type)) return 9;
+  return unchanged;
 }
 
 int TabletHitArea(ui::Point pt) {

@@ -154,7 +154,7 @@ void HRWDialog02::PaintResultList() {
                 Format(jp ? "色差:%6.2f" : "DLTA:%6.2f", ResultDifference(work.TargetSpectra, o.PredictedSpectra)));
     // The formulation lines of the shown layer, scrolled; the total counts them all. An empty
     // result has no coat type and so no lines.
-    const int coat = o.PredictedSpectra[0][0] != 0.0 || HasFormula(o) ? o.OutputMark1 : core::kNoCoatType;
+    const int coat = o.PredictedSpectra[0][0] != 0.0 || HasFormula(o) ? o.OutputMark1 : core::kCoatFree;
     const std::vector<ResultLine> lines = ResultLayerLines(o, coat, layer_view_, base_factor, top_factor);
     const int limit = core::IsSolid(coat) ? 8 : 10;
     const int skip = line_scroll_[static_cast<std::size_t>(r)];

@@ -345,7 +345,7 @@ void HRWDialog05::RegisterRecord() {
   core::WorkRecord& w = core::WorkTable[work];
   UsePrivateSet();
   ExchangeJobFields(1);
-  if (w.CoatType == core::kNoCoatType) {
+  if (w.CoatType == core::kCoatFree) {
     Tell(Only3({"Coat Type should not be empty.", "コートタイプを選択してください。", "Vui long chon mot LOAI SON."}),
          kStop);
     return;

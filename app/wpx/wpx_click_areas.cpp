@@ -1,5 +1,7 @@
 #include "app/wpx/wpx_click_areas.h"
 
+#include "core/data/tables/coat_layout.h"
+
 namespace app {
 
 int WpxNextAmountMode(int mode, int mix) {
@@ -8,27 +10,27 @@ int WpxNextAmountMode(int mode, int mix) {
 }
 
 WpxCoatStep WpxNextCoatType(int coat, int variant, int paint_system) {
-  if (coat >= 0 && coat <= 2) return {3, 0};
-  if (coat == 3) {
+  if (core::IsTwoCoat(coat)) return {3, 0};
+  if (core::IsSolid(coat)) {
     if (paint_system == 2 || variant == 2 || (variant != 0 && variant != 1)) return {4, 0};
     return {3, variant + 1};
   }
-  if (coat == 4 || coat == 5) return {6, 0};
-  if (coat == 6 || coat == 7) return {108, 1};
+  if (core::IsThreeCoat(coat)) return {6, 0};
+  if (core::IsCandy(coat)) return {108, 1};
   return {0, 0};
 }
 
 int WpxDoubleClickWeighing(int area, int coat) {
-  const bool multi = coat == 108 || coat == 109;
+  const bool multi = core::IsWorkSlotCoatType(coat);
   switch (area) {
     case 1:
-      return coat >= 0 && coat <= 3 ? 0 : -1;
+      return core::IsSingleLayerGrouped(coat) ? 0 : -1;
     case 2:
-      return coat == 4 || coat == 5 ? 0 : -1;
+      return core::IsThreeCoat(coat) ? 0 : -1;
     case 3:
-      return (coat >= 4 && coat <= 7) || multi ? 1 : -1;
+      return core::IsLayeredGrouped(coat) || multi ? 1 : -1;
     case 4:
-      return coat == 6 || coat == 7 || multi ? 0 : -1;
+      return core::IsCandy(coat) || multi ? 0 : -1;
     default:
       return -1;
   }

@@ -13,6 +13,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/calculation_state.h"
 #include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "database/evaluation/formula_evaluation.h"
@@ -109,27 +110,11 @@ std::string_view WpxVolumeWrongText(int language) {
 
 WpxLayers WpxLayersOf(int coat) {
   WpxLayers l;
-  auto set = [](std::array<bool, kGroupedSlots>& m, int from, int to) {
-    for (int i = from; i <= to; ++i) m[i] = true;
-  };
-  if (coat >= 0 && coat <= 2) {
-    set(l.base, 0, kGroupedSlots - 1);
-  } else if (coat == 3) {
-    set(l.base, 0, 5);
-    l.base[kFlopSlot0] = true;
-  } else if (coat == 4 || coat == 5) {
-    l.layered = true;
-    set(l.base, 0, 3);
-    l.base[kFlopSlot0] = true;
-    set(l.top, 4, 5);
-    set(l.top, kMetallicSlot0, kFlopSlot0 - 1);
-    set(l.top, kFlopSlot0 + 1, kFlopSlot0 + 2);
-  } else if (coat == 6 || coat == 7) {
-    l.layered = true;
-    set(l.base, 0, 3);
-    set(l.base, kMetallicSlot0, kFlopSlot0 + 1);
-    set(l.top, 4, 5);
-    l.top[kFlopSlot0 + 2] = true;
+  l.layered = core::IsLayeredGrouped(coat);
+  for (int i = 0; i < kGroupedSlots; ++i) {
+    const int layer = core::StructureSlotLayer(coat, i);
+    if (layer == 0) l.base[i] = true;
+    if (layer == 1) l.top[i] = true;
   }
   return l;
 }
@@ -140,7 +125,7 @@ void WpxRemakeAmounts(int coat, int t, const WpxIds& ids, const WpxAmounts& prev
     for (int i = 0; i < kGroupedSlots; ++i) {
       if (ids[i] == -1) continue;
       // The share of the amounts before the optimisation.
-      const double w = coat <= 2 && coat >= 0 ? (IsFlop(i) ? 0.6 : 0.35) : 0.2;
+      const double w = core::IsTwoCoat(coat) ? (IsFlop(i) ? 0.6 : 0.35) : 0.2;
       amounts[i] = w * previous[i] + (1.0 - w) * amounts[i];
     }
   }
@@ -148,7 +133,7 @@ void WpxRemakeAmounts(int coat, int t, const WpxIds& ids, const WpxAmounts& prev
   const double base = LayerSum(l.base, amounts);
   if (base > 0.0) {
     ScaleLayer(l.base, amounts, base_total / base);
-  } else if (coat == 3) {
+  } else if (core::IsSolid(coat)) {
     // Nothing left to share: the balance colorant takes the whole total.
     for (int i = 0; i < 6; ++i) amounts[i] = 0.0;
     amounts[kFlopSlot0] = base_total;
@@ -222,7 +207,7 @@ bool RunWpxCorrection(int job, const WpxCorrectionWindow& window) {
   if (t < 1 || t >= core::kHistorySteps) return false;
   core::WorkRecord& w = core::WorkTable[job];
   const int coat = w.CoatType;
-  if (coat < 0 || coat > 7) return false;  // slot formulas are corrected by the worker
+  if (!core::IsGroupedCoatType(coat)) return false;  // slot formulas are corrected by the worker
   core::HistoryRecord& cur = core::HistoryTable[t];
   core::HistoryRecord& prev = core::HistoryTable[t - 1];
   const int language = core::CurrentLanguage;

@@ -7,6 +7,7 @@
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/candidate_words.h"
 #include "core/data/state/weighing_window_state.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/slot_classes.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/job_fields.h"
@@ -30,12 +31,12 @@ std::string Field(const char (&f)[N]) {
 int WpxShownCoatCode(int work) {
   if (HistoryShown()) return WorkOf(work).CoatType;
   const int code = core::OutputTable[Candidate()].OutputMark1;
-  return code == -1 ? 0 : code;
+  return core::IsCoatFree(code) ? 0 : code;
 }
 
 bool WpxShownFormulaLayered(int /*work*/, int coat_code) {
-  if ((coat_code >= 4 && coat_code <= 7) || coat_code == 109) return true;
-  if (coat_code != 108) return false;
+  if (core::IsLayeredGrouped(coat_code) || core::IsThreeCoatVariant(coat_code)) return true;
+  if (!core::IsMultiLayer(coat_code)) return false;
   int effects[2] = {};
   const int structure = HistoryShown()
                             ? core::CountSlotsByClass(core::kSlotSourceHistory, core::CurrentHistoryStep, effects)
@@ -66,7 +67,7 @@ std::array<double, 2> WpxBlockBases(int work, bool layered) {
 
 int WpxCcmLabelSelector(int work) {
   const core::WorkRecord& w = WorkOf(work);
-  if (w.CoatType != 3 || HistoryShown()) return -1;
+  if (!core::IsSolid(w.CoatType) || HistoryShown()) return -1;
   if (core::CurrentPaintSystem == 2) return w.SolidCoatKind == 0 ? 2 : -1;
   return w.SolidCoatKind == 1 || w.SolidCoatKind == 2 ? 0 : -1;
 }
@@ -81,7 +82,7 @@ gui::panels::WeighingFormulaView WpxFormulaView(int work, int coat_code) {
   v.two_decimals = core::CurrentWeightDecimals == 1;
   v.amount_mode = std::clamp(core::AmountDisplayMode, 0, 2);
   v.basis = WpxBlockBases(work, WpxShownFormulaLayered(work, coat_code));
-  v.solid_work = w.CoatType == 3;
+  v.solid_work = core::IsSolid(w.CoatType);
   v.geometry_count = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
   if (HistoryShown()) {
     core::HistoryRecord& h = core::HistoryTable[core::CurrentHistoryStep];
@@ -115,7 +116,7 @@ gui::panels::WeighingColourSummaryView WpxColourSummaryView(int work) {
   v.work = std::clamp(work, 0, core::kWorkCount - 1);
   v.language = core::CurrentLanguage;
   v.mixing_method = core::CurrentCorrectionMix;
-  v.solid_work = w.CoatType == 3;
+  v.solid_work = core::IsSolid(w.CoatType);
   v.geometry_count = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
   v.target = &w.TargetSpectra;
   const int step = core::CurrentHistoryStep;

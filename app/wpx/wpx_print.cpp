@@ -4,6 +4,7 @@
 
 #include "core/data/settings_block.h"
 #include "core/data/state/candidate_words.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/job_fields.h"
@@ -114,11 +115,11 @@ std::vector<WpxPrintLine> BuildWpxPrintSheet() {
   } else {
     f = {&out.Formula, &out.Slots, out.ExtraIds, out.ExtraAmounts, nullptr, nullptr, nullptr};
   }
-  const bool slot_form = coat == 108 || coat == 109;
+  const bool slot_form = core::IsWorkSlotCoatType(coat);
   bool second_layer = false;
   if (slot_form)
     for (int i = 0; i < core::kSlotCount; ++i) second_layer |= f.slots->Ids[i] != -1 && f.slots->Layers[i] == 1;
-  const bool layered = (coat >= 4 && coat <= 7) || (slot_form && second_layer);
+  const bool layered = core::IsLayeredGrouped(coat) || (slot_form && second_layer);
   // The weight bases of the first (or only) coat and the second coat.
   double t = 0.0, u = 0.0;
   if (h) {
@@ -147,7 +148,7 @@ std::vector<WpxPrintLine> BuildWpxPrintSheet() {
   constexpr int A = core::kAbsorption, M = core::kMetallic, P = core::kPearl, F = core::kFlopControl;
   constexpr int kMet = core::kMetallicSlot0, kPearl = core::kPearlSlot0, kFlop = core::kFlopSlot0;
   bool body = true;
-  if (coat >= 0 && coat <= 3) {
+  if (core::IsSingleLayerGrouped(coat)) {
     s.Rule();
     s.StartBlock();
     grouped(0, 6, A, t), grouped(kMet, 3, M, t), grouped(kPearl, 3, P, t), grouped(kFlop, 3, F, t);
@@ -160,8 +161,8 @@ std::vector<WpxPrintLine> BuildWpxPrintSheet() {
     }
     s.Rule();
     s.Total();
-  } else if (coat >= 4 && coat <= 7) {
-    const bool three = coat <= 5;
+  } else if (core::IsLayeredGrouped(coat)) {
+    const bool three = core::IsThreeCoat(coat);
     s.Label("FIRST COAT", "第１ベース");
     s.Rule();
     s.StartBlock();

@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 
 namespace app {
@@ -114,20 +115,11 @@ constexpr StageBar kSlotThreeCoatRows[2][6] = {
 
 std::span<const StageBar> TonerRows(int coat, int language) {
   const int l = language == 5 ? 1 : 0;
-  switch (coat) {
-    case 4:
-    case 5:
-      return kThreeCoatRows[l];
-    case 6:
-    case 7:
-      return kCandyRows[l];
-    case 108:
-      return kMultiLayerRows[l];
-    case 109:
-      return kSlotThreeCoatRows[l];
-    default:
-      return kGeneralRows[l];
-  }
+  if (core::IsThreeCoat(coat)) return kThreeCoatRows[l];
+  if (core::IsCandy(coat)) return kCandyRows[l];
+  if (core::IsMultiLayer(coat)) return kMultiLayerRows[l];
+  if (core::IsThreeCoatVariant(coat)) return kSlotThreeCoatRows[l];
+  return kGeneralRows[l];
 }
 
 constexpr const char* kStageTexts[2][8] = {

@@ -8,6 +8,7 @@
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/candidate_words.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/slot_classes.h"
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
@@ -49,9 +50,8 @@ bool WpxRemainLayered(int work) {
   const bool candidate = CandidateView();
   const int output = std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1);
   const int coat = candidate ? database::OutputCoatType(core::OutputTable[output]) : core::WorkTable[work].CoatType;
-  if (coat >= 4 && coat <= 7) return true;
-  if (coat == 109) return true;
-  if (coat != 108) return false;
+  if (core::IsLayeredGrouped(coat) || core::IsThreeCoatVariant(coat)) return true;
+  if (!core::IsMultiLayer(coat)) return false;
   int kinds[2] = {};
   const int structure = candidate ? core::CountSlotsByClass(core::kSlotSourceOutput, output, kinds)
                                   : core::CountSlotsByClass(core::kSlotSourceHistory, core::CurrentHistoryStep, kinds);

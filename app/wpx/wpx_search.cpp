@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/mainwindow/calc_controller.h"
+#include "app/mainwindow/tools/search_coat_filter.h"
 #include "app/mainwindow/tools/search_rank.h"
 #include "app/mainwindow/tools/set_search.h"
 #include "app/wpx/wpx_progress.h"
@@ -28,6 +29,7 @@
 #include "database/store/record_access.h"
 #include "database/store/trial_fields.h"
 #include "gui/database/record_dialog_wpx.h"
+#include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/image.h"
 #include "platform/text/text.h"
@@ -138,72 +140,67 @@ void RadarMessage(const WpxSearchWindow& window) {
                                                 : std::string_view{});
 }
 
+// The summary panel's structures and the coat types they stand for; `taken`: a double-effect
+// work searched while the panel shows the structure becomes a work of that coat type.
+constexpr int kSolidStructure = 1, kMonoCoatSolid = 2, kDoubleCoatSolid = 3, kDoubleEffect = 6;
+struct WpxStructure {
+  int structure;
+  int coat_type;
+  bool taken;
+};
+constexpr WpxStructure kWpxStructures[] = {
+    {0, 0, true},
+    {kSolidStructure, 3, true},
+    {kMonoCoatSolid, 3, true},
+    {kDoubleCoatSolid, 3, true},
+    {4, 4, false},
+    {4, 109, false},
+    {5, 6, true},
+    {kDoubleEffect, 108, false},
+};
+
+// A slot-form hit of these coat codes is kept for a work of the coat type only when its
+// slots make the structure the work asks for.
+struct WpxStructureCheck {
+  int coat_code;
+  int coat_type;
+  int structure;
+};
+constexpr WpxStructureCheck kWpxStructureChecks[] = {{104, 6, 4}, {104, 108, 5}, {105, 109, 3}};
+
 }  // namespace
 
 int WpxPaintStructureKind(int coat_type, int coat_variant, int previous) {
-  switch (coat_type) {
-    case 0:
-      return 0;
-    case 3:
-      return coat_variant == 1 ? 2 : coat_variant == 2 ? 3 : 1;
-    case 4:
-    case 109:
-      return 4;
-    case 6:
-      return 5;
-    case 108:
-      return 6;
-    default:
-      return previous;
+  for (const WpxStructure& row : kWpxStructures) {
+    if (row.coat_type != coat_type) continue;
+    if (!core::IsSolid(coat_type)) return row.structure;
+    return coat_variant == 1 ? kMonoCoatSolid : coat_variant == 2 ? kDoubleCoatSolid : kSolidStructure;
   }
+  return previous;
 }
 
 database::DBCoatTypeFilter WpxSearchFilter(int coat_type, int coat_variant, int structure_kind, bool correction) {
-  switch (coat_type) {
-    case 0:
-    case 1:
-    case 2:
-      return database::MakeCoatFilter(1, 1, 1, 0, 0, 0, 2);
-    case 3:
-      return database::MakeCoatFilter(0, 0, 0, 1, 0, 0, 3);
-    case 4:
-    case 5:
-    case 109:
-      return database::MakeCoatFilter(0, 0, 0, 0, 1, 0, 4);
-    case 6:
-    case 7:
-      return database::MakeCoatFilter(0, 0, 0, 0, 0, 1, 5);
-    case 108: {
-      if (!correction || coat_variant != 0) return database::MakeCoatFilter(0, 0, 0, 0, 0, 0, 6);
-      static constexpr int kSelector[7] = {2, 3, 3, 3, 0, 5, 6};
-      const int selector = structure_kind >= 0 && structure_kind < 7 ? kSelector[structure_kind] : 0;
-      return database::MakeCoatFilter(1, 1, 1, 0, 0, 0, selector);
-    }
-    default:
-      return {};
+  CoatFilterColumn column{.two_coat = 2, .solid = 3, .three_coat = 4, .candy = 5, .multi_layer = 6};
+  if (correction && coat_variant == 0) {
+    // The correction searches a double-effect work as the structure its summary panel shows.
+    static constexpr int kSelector[7] = {2, 3, 3, 3, 0, 5, 6};
+    column.multi_layer = structure_kind >= 0 && structure_kind < 7 ? kSelector[structure_kind] : 0;
+    column.multi_layer_admits_two_coat = true;
   }
+  return CoatTypeFilter(coat_type, column);
 }
 
 void WpxTakeShownStructure(core::WorkRecord& w, int structure_kind) {
-  if (w.CoatType != 108 || w.SolidCoatKind != 0) return;
-  switch (structure_kind) {
-    case 0:
-      w.CoatType = 0;
-      break;
-    case 1:
-    case 2:
-    case 3:
-      w.CoatType = 3;
-      break;
-    case 5:
-      w.CoatType = 6;
-      break;
-    case 6:
-      w.SolidCoatKind = 1;
-      break;
-    default:
-      break;
+  if (!core::IsMultiLayer(w.CoatType) || w.SolidCoatKind != 0) return;
+  if (structure_kind == kDoubleEffect) {
+    w.SolidCoatKind = 1;
+    return;
   }
+  for (const WpxStructure& row : kWpxStructures)
+    if (row.structure == structure_kind && row.taken) {
+      w.CoatType = row.coat_type;
+      return;
+    }
 }
 
 int WpxSetSearchPatterns(const core::WorkRecord& w, int texture_kind, bool& car_maker) {
@@ -222,7 +219,7 @@ int WpxSetSearchPatterns(const core::WorkRecord& w, int texture_kind, bool& car_
   car_maker = c.header_pattern4[0] != '\0';
   int mode = with_texts ? 1 : 0;
   if (texture_kind == 3) mode += 2;
-  if (w.CoatType == 3) {
+  if (core::IsSolid(w.CoatType)) {
     mode = 1;
     if (w.SolidCoatKind == 1 || w.SolidCoatKind == 2)
       platform::text::CopyToField(w.SolidCoatKind == 1 ? "1S" : "2S", c.header_pattern5);
@@ -234,8 +231,8 @@ int WpxSetSearchPatterns(const core::WorkRecord& w, int texture_kind, bool& car_
 void WpxSelectCoatParameters(int work, int mode) {
   if (work < 0 || work >= core::kWorkCount) return;
   core::WorkRecord& w = core::WorkTable[work];
-  const bool sparkle = core::CurrentInstrumentModel == 41 || core::CurrentInstrumentModel == 42;
-  core::TextureKind = w.CoatType != 3 && sparkle && w.TextureValues[core::kTextureSg15] != 0.0f ? 3 : 0;
+  const bool sparkle = instruments::IsTriEffect(core::CurrentInstrumentModel);
+  core::TextureKind = !core::IsSolid(w.CoatType) && sparkle && w.TextureValues[core::kTextureSg15] != 0.0f ? 3 : 0;
   auto row = [](int table) -> const float* {
     const core::InitConditionTable& t = core::InitConditionTables[table];
     return core::TextureKind == 3 ? t.Second : t.First;
@@ -284,10 +281,8 @@ int WpxFillOutputFromHit(int hit, int row, const core::ColourTriple (&target_lab
   int kinds[2] = {};
   const int structure = core::CountSlotsByClass(core::kSlotSourceDatabaseStep, 0, kinds);
   const int coat = core::WorkTable[core::CurrentWork].CoatType;
-  const bool skipped = (stored.coatCode == 104 && coat == 6 && structure != 4) ||
-                       (stored.coatCode == 104 && coat == 108 && structure != 5) ||
-                       (stored.coatCode == 105 && coat == 109 && structure != 3);
-  if (skipped) return 0;
+  for (const WpxStructureCheck& check : kWpxStructureChecks)
+    if (stored.coatCode == check.coat_code && coat == check.coat_type && structure != check.structure) return 0;
   core::OutputRecord& out = core::OutputTable[row];
   const std::int16_t cleared = database::OutputCoatType(out);
   const int code = calc::WriteHitCandidate(hit, row, target_lab);
@@ -302,7 +297,7 @@ int WpxFillOutputFromHit(int hit, int row, const core::ColourTriple (&target_lab
   out.OutputMark3 = static_cast<std::int16_t>(step);
   out.OutputMark4 = static_cast<std::int16_t>(set);
   out.OutputMark5 = 1;
-  if (set == database::kPrivateSet && (core::CurrentInstrumentModel == 41 || core::CurrentInstrumentModel == 42))
+  if (set == database::kPrivateSet && instruments::IsTriEffect(core::CurrentInstrumentModel))
     for (int kind : {1, 3}) CopyImage(kind, entry, step, core::CurrentWork, row);
   return 1;
 }

@@ -34,6 +34,7 @@
 #include "core/data/state/dialog_words.h"
 #include "core/data/state/master_picker.h"
 #include "core/data/state/weighing_window_state.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "database/evaluation/formula_evaluation.h"
@@ -53,6 +54,7 @@
 #include "gui/readings/compact_measure_wpx.h"
 #include "gui/simulation/compact/weighing_opener.h"
 #include "gui/splash/splash_dialogs.h"
+#include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
@@ -274,10 +276,10 @@ void COrbanthDlgWPX::RefreshPanels() {
 
 void COrbanthDlgWPX::DrawFormulaPanel(int work) {
   const int code = WpxShownCoatCode(work);
-  if (code >= 0 && code <= 3) return DrawTwoCoatFormula(work);
-  if (code == 4 || code == 5) return DrawThreeCoatFormula(work);
-  if (code == 6 || code == 7) return DrawCandyFormula(work);
-  if (code == 108 || code == 109) return DrawLayerFormula(work);
+  if (core::IsSingleLayerGrouped(code)) return DrawTwoCoatFormula(work);
+  if (core::IsThreeCoat(code)) return DrawThreeCoatFormula(work);
+  if (core::IsCandy(code)) return DrawCandyFormula(work);
+  if (core::IsWorkSlotCoatType(code)) return DrawLayerFormula(work);
 }
 
 void COrbanthDlgWPX::DrawTwoCoatFormula(int work) { PaintFormula(work, gui::panels::kWeighingTwoCoatLayout); }
@@ -450,13 +452,13 @@ void COrbanthDlgWPX::ShowMessage(std::string_view text) { MessageBox(text); }
 
 int COrbanthDlgWPX::ChooseFormulationMode(int job) {
   // Only a solid work is formulated here; any other formulation request does nothing.
-  if (core::WorkTable[job].CoatType != 3) return -1;
+  if (!core::IsSolid(core::WorkTable[job].CoatType)) return -1;
   return StandardFormulationMode(job);
 }
 
 void COrbanthDlgWPX::PostProcessResults(int job) {
   // The solid completion belongs to a solid formulation only; a correction keeps its coat type.
-  if (!solid_formulation_ || core::WorkTable[job].CoatType != 3) return;
+  if (!solid_formulation_ || !core::IsSolid(core::WorkTable[job].CoatType)) return;
   WpxSolidRules rules;
   rules.paint_system = core::CurrentPaintSystem;
   rules.coat_variant = core::WorkTable[job].SolidCoatKind;
@@ -505,7 +507,7 @@ void COrbanthDlgWPX::ReloadCurrentWork() {
 void COrbanthDlgWPX::ShowWork() {
   core::WorkRecord& w = engine::CurrentJob();
   work_name_ = Text(w.Name);
-  if (w.CoatType >= 0 && w.CoatType <= 3) {
+  if (core::IsSingleLayerGrouped(w.CoatType)) {
     quantity1_ = platform::text::Format("%7.1f", engine::BatchSize(w));
     quantity2_ = "-----.-";
   } else {
@@ -596,7 +598,7 @@ void COrbanthDlgWPX::StartSolidFormulation(int line) {
   const core::WorkRecord& w = engine::CurrentJob();
   const int variant = w.SolidCoatKind;
   const bool permitted =
-      w.CoatType == 3 && (core::CurrentPaintSystem == 2 ? variant == 0 : variant == 1 || variant == 2);
+      core::IsSolid(w.CoatType) && (core::CurrentPaintSystem == 2 ? variant == 0 : variant == 1 || variant == 2);
   if (permitted) OnCorrection();
 }
 
@@ -874,7 +876,7 @@ void COrbanthDlgWPX::OnKillFocusQuantity() {
   UpdateData(true);
   core::WorkRecord& w = engine::CurrentJob();
   const double v = std::max(0.0, platform::text::LeadingDouble(quantity1_.substr(0, 10)));
-  (w.CoatType >= 0 && w.CoatType <= 3 ? engine::BatchSize(w) : engine::BaseBatchSize(w)) = v;
+  (core::IsSingleLayerGrouped(w.CoatType) ? engine::BatchSize(w) : engine::BaseBatchSize(w)) = v;
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
   ShowWork();
   RefreshPanels();
@@ -981,7 +983,7 @@ void COrbanthDlgWPX::OnLButtonDblClk(unsigned /*flags*/, ui::Point pt) {
   if (area == 0 || !gate_.MayAct()) return;
   if (area >= 5) {
     // Only the instruments that deliver sparkle images have a texture view.
-    if (core::CurrentInstrumentModel != 41 && core::CurrentInstrumentModel != 42) return;
+    if (!instruments::IsTriEffect(core::CurrentInstrumentModel)) return;
     core::DifferenceViewMode = core::DifferenceViewMode == 0 ? 1 : 0;
     DrawSummaryPanel(Work());
     DrawGraphPanel(Work());

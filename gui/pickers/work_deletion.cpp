@@ -8,6 +8,7 @@
 #include "core/data/records/output_files.h"
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/amount_search_tables.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/job_fields.h"
 
@@ -15,17 +16,19 @@ namespace gui::pickers {
 
 namespace {
 
-// The job values an emptied work starts from in the editions that set them.
-void EditionDefaults(core::WorkRecord& w) {
-  const int edition = core::EditionCode;
-  const int paint = core::CurrentPaintSystem;
-  if (edition == 5) engine::JobRatioPercent(w) = paint == 2 ? 100.0 : 40.0;
-  if (edition == 13) {
-    engine::JobRatioPercent(w) = paint <= 2 ? 40.0 : 0.0;
-    if (paint == 1) w.CoatType = 3;  // solid
-  }
-  engine::BatchSize(w) = 100.0;
-}
+// The eight-language editions: the industrial line of edition 5 is colorants only; edition
+// 13's four lines all start at 40 %, the second one solid only.
+constexpr double kEightLanguageTotals[] = {40.0, 40.0, 100.0};
+constexpr double kPlantTotals[] = {40.0, 40.0, 40.0, 40.0};
+constexpr PaintSystemDefaults kPaintSystemDefaults[] = {
+    {.edition = 5, .colorant_totals = kEightLanguageTotals},
+    {.edition = 13,
+     .colorant_totals = kPlantTotals,
+     .solid_paint_system = 1,
+     .batch_correction = true,
+     .effect_value_fix = true},
+};
+constexpr PaintSystemDefaults kNoDefaults{};
 
 struct CurrentWorkTables {
   std::unique_ptr<core::OutputRecord[]> outputs{new core::OutputRecord[core::kOutputCount]};
@@ -46,6 +49,34 @@ struct CurrentWorkTables {
 
 }  // namespace
 
+const PaintSystemDefaults& PaintSystemDefaultsFor(std::int32_t edition) {
+  for (const PaintSystemDefaults& row : kPaintSystemDefaults)
+    if (row.edition == edition) return row;
+  return kNoDefaults;
+}
+
+double DefaultColorantTotal(std::int32_t edition, int paint_system) {
+  const std::span<const double> totals = PaintSystemDefaultsFor(edition).colorant_totals;
+  return paint_system >= 0 && static_cast<std::size_t>(paint_system) < totals.size()
+             ? totals[static_cast<std::size_t>(paint_system)]
+             : 0.0;
+}
+
+bool IsSolidPaintSystem(std::int32_t edition, int paint_system) {
+  const int solid = PaintSystemDefaultsFor(edition).solid_paint_system;
+  return solid >= 0 && paint_system == solid;
+}
+
+void SetEmptiedWorkDefaults(core::WorkRecord& w, std::int32_t edition, int paint_system) {
+  const PaintSystemDefaults& d = PaintSystemDefaultsFor(edition);
+  if (const double total = DefaultColorantTotal(edition, paint_system); total != 0.0)
+    engine::JobRatioPercent(w) = total;
+  engine::BatchSize(w) = 100.0;
+  if (d.batch_correction) engine::CorrectionBasis(w) = 1;
+  if (d.effect_value_fix) core::FixControl(w)[4] = core::kFixValue;
+  if (IsSolidPaintSystem(edition, paint_system)) w.CoatType = 3;  // solid
+}
+
 DeletionResult DeleteMarkedWorks(const std::int32_t (&marks)[200]) {
   DeletionResult result;
   if (std::none_of(std::begin(marks), std::end(marks), [](std::int32_t m) { return m == 1; })) return result;
@@ -55,7 +86,7 @@ DeletionResult DeleteMarkedWorks(const std::int32_t (&marks)[200]) {
     if (marks[j] != 1) continue;
     core::ClearWorkSlot(j);
     core::ClearTargetData(1);
-    EditionDefaults(core::WorkTable[j]);
+    SetEmptiedWorkDefaults(core::WorkTable[j], core::EditionCode, core::CurrentPaintSystem);
     core::ClearOutputData(0);
     core::ClearOutputData(1);
     core::ClearHistoryData(0);

@@ -328,5 +328,21 @@ TEST(ModelTraits, RulesOfSingleModels) {
   EXPECT_EQ(InstrumentModelName(kUnrecordedModel), "X-Rite MA-68II");
 }
 
+TEST(ModelTraits, ModelsSingledOutByName) {
+  struct Case {
+    const char* name;
+    bool (*predicate)(int);
+    std::set<int> models;
+  };
+  for (const Case& c : std::vector<Case>{{"tri-effect", IsTriEffect, {41, 42}},
+                                         {"BYK mac i", IsBykMacI, {12}},
+                                         {"images", DeliversSparkle, {12, 41, 42}},
+                                         {"three angles", IsThreeAngleModel, {19, 20, 21, 33, 34}},
+                                         {"own three angles", IsOwnGeometryThreeAngle, {20}}}) {
+    for (int m = -1; m <= kInstrumentModelCount; ++m)
+      EXPECT_EQ(c.predicate(m), c.models.count(m) == 1) << c.name << " " << m;
+  }
+}
+
 }  // namespace
 }  // namespace instruments

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "app/mainwindow/tests/scripted_worker.h"
@@ -19,6 +20,7 @@
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/state/reinput_exchange.h"
 #include "core/data/state/weighing_job.h"
+#include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/colorant_tables.h"
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
@@ -490,6 +492,60 @@ TEST_F(RdWindowTest, WeighingFillsAnEmptyFirstBatchAndMakesTheLayerUpWithClear) 
     }
   }
   core::FfLayerRole[4] = 0;
+}
+
+// "DELETE" empties the work with the defaults of the line in use, as the work picker's
+// deletion does: the plant's fourth line too starts at a colorant total of 40 %.
+TEST_F(RdWindowTest, DeleteGivesTheEmptiedWorkItsLinesDefaults) {
+  core::EditionCode = 13;
+  core::CurrentPaintSystem = 3;
+  core::WorkRecord& w = core::WorkTable[0];
+  std::strcpy(w.Name, "Old work");
+  engine::JobRatioPercent(w) = 12.0;
+  engine::BatchSize(w) = 250.0;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD&) {
+    prompts_.Answer(platform::prompt::IDYES);
+    d.LeftClickAt({300, 560});  // region 10, DELETE
+  });
+  core::ClearWorkSlot(0);
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+  EXPECT_EQ(w.Name[0], 0);
+  EXPECT_EQ(engine::JobRatioPercent(w), 40.0);
+  EXPECT_EQ(engine::BatchSize(w), 100.0);
+  EXPECT_EQ(engine::CorrectionBasis(w), 1);
+  EXPECT_EQ(core::FixControl(w)[4], core::kFixValue);
+}
+
+// "Coat" steps the work through the edition's coat kinds: edition 5 two-coat, three-coat,
+// double effect and the two-coat remake; edition 13 two-coat and solid, which its 2K and PX318
+// lines keep.
+TEST_F(RdWindowTest, CoatStepsThroughTheKindsOfTheEditionAndLine) {
+  struct Case {
+    int edition, line;
+    std::vector<std::pair<int, int>> steps;  // coat type and correction type after each press
+  };
+  const Case cases[] = {
+      {5, 0, {{4, 0}, {108, 0}, {0, 1}, {0, 0}, {4, 0}}},
+      {13, 0, {{3, 0}, {0, 0}, {3, 0}}},
+      {13, 2, {{3, 0}, {0, 0}}},
+      {13, 1, {{3, 0}, {3, 0}}},
+      {13, 3, {{3, 0}, {3, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "edition " << c.edition << " line " << c.line);
+    core::EditionCode = c.edition;
+    core::CurrentPaintSystem = c.line;
+    for (core::WorkRecord& w : core::WorkTable) w.CoatType = 0, w.CorrectionType = 0;
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+    RunRd([&](testkit::Driver& d, COrbanthDlgRD&) {
+      for (const auto& [coat, correction] : c.steps) {
+        d.LeftClickAt({1100, 40});  // region 19, Coat
+        EXPECT_EQ(core::WorkTable[0].CoatType, coat);
+        EXPECT_EQ(core::WorkTable[0].CorrectionType, correction);
+      }
+    });
+  }
 }
 
 TEST_F(RdWindowTest, NextTrialOpensStepsOnlyAfterAMeasuredOne) {

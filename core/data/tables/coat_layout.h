@@ -344,8 +344,9 @@ constexpr LayerSlotList GroupedLayerSlots(int coat_type, int layer) {
 // or more in the slot form, whether or not the value has a row.
 inline constexpr int kFirstSlotFormValue = 100;
 constexpr bool HoldsGroupedFormula(int coat) { return coat < kFirstSlotFormValue; }
-// The coat type of a work none has been chosen for yet; it has no layout.
-inline constexpr int kNoCoatType = -1;
+// A work whose coat type is left open ("coat free", -1): no structure, so no layout either.
+inline constexpr int kCoatFree = -1;
+constexpr bool IsCoatFree(int coat_type) { return coat_type == kCoatFree; }
 
 // --- Database coat codes (0 two-coat, 1 solid, 2 three-coat, 3 candy, 104, 105, 200-205).
 

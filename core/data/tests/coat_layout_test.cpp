@@ -99,7 +99,7 @@ TEST(CoatLayout, EveryCoatTypeAsItsStructureGivesIt) {
 
 TEST(CoatLayout, ValuesWithoutARowHaveNoLayout) {
   // A work without a chosen coat type (what it stores as -1) is among them.
-  for (const int type : {kNoCoatType, 8, 99, 100, 104, 105, 110, 199, 206, 1000}) {
+  for (const int type : {kCoatFree, 8, 99, 100, 104, 105, 110, 199, 206, 1000}) {
     SCOPED_TRACE(type);
     const CoatLayout& row = CoatLayoutOf(type);
     EXPECT_EQ(row.form, CoatForm::kNone);
@@ -294,6 +294,19 @@ TEST(CoatLayout, TheTypeACodeNamesIsTheFirstOfItsCode) {
     EXPECT_EQ(IsCodeNamedType(type), expected) << type;
     if (expected) {
       EXPECT_EQ(CoatTypeFromCoatCode(CoatCodeFromCoatType(type)), type) << type;
+    }
+  }
+}
+
+TEST(CoatLayout, OnlyMinusOneIsTheFreeCoat) {
+  struct Case {
+    int type;
+    bool free;
+  };
+  for (const Case c : {Case{-1, true}, {0, false}, {3, false}, {108, false}, {-2, false}, {199, false}}) {
+    EXPECT_EQ(IsCoatFree(c.type), c.free) << c.type;
+    if (c.free) {
+      EXPECT_EQ(CoatLayoutOf(c.type).form, CoatForm::kNone);
     }
   }
 }
