@@ -125,6 +125,17 @@ TEST_F(OptionRulesTest, AnUnknownInstrumentLeavesTheMeasuringConditions) {
   EXPECT_EQ(core::SettingsBlock.InstrumentModelSetting, -1);
 }
 
+TEST_F(OptionRulesTest, OkSavesTheCostsInTheEditionsWithACostTable) {
+  // The cost files are written into where they are: here there are none, and saying so shows
+  // that the save ran.
+  for (const auto& [edition, saves] : {std::pair{2, false}, {5, true}, {8, true}, {10, true}, {13, true}, {3, false}}) {
+    prompts_.Clear();
+    LoadOptionDraft();
+    CommitOptionDraft(edition);
+    EXPECT_EQ(!prompts_.Texts().empty(), saves) << "edition " << edition;
+  }
+}
+
 TEST_F(OptionRulesTest, TypedCostsAndAddressesAreCheckedAndRounded) {
   LoadOptionDraft();
   core::OptionDraft.costPick[1] = 7;
