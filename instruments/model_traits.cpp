@@ -1,6 +1,8 @@
 #include "instruments/model_traits.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace instruments {
 namespace {
@@ -125,6 +127,21 @@ bool DrivenByWindow(const ModelTraits& traits, int trigger_mode) {
     default:
       return true;
   }
+}
+
+bool IsThreeAngleColourOnly(int model) {
+  static constexpr int kModels[] = {19, 20, 21, 33, 34};
+  return std::ranges::find(kModels, model) != std::end(kModels);
+}
+
+int ColorantStripFirstGeometry(int model) {
+  static constexpr int kLeadingMinus15[] = {12, 15, 16, 17};
+  return std::ranges::find(kLeadingMinus15, model) != std::end(kLeadingMinus15) ? 1 : 0;
+}
+
+bool ShowsTexture75Class(int model) {
+  static constexpr int kModels[] = {12};
+  return std::ranges::find(kModels, model) != std::end(kModels);
 }
 
 }  // namespace instruments

@@ -155,4 +155,19 @@ int GeometryRowCount(int model);
 // that the reader thread has nothing to read for it.
 bool DrivenByWindow(const ModelTraits& traits, int trigger_mode);
 
+// --- Model sets the windows name, each a constant list.
+
+// The BYK three-angle instruments that measure colour only, without texture figures or images:
+// the BYK-3Angle (19 to 21) and the BYK Micro Tricolor (33, 34).
+bool IsThreeAngleColourOnly(int model);
+
+// The geometry the colorant strips start at: 1 for the models with one further -15 degree
+// geometry ahead of the five standard ones (12, 15, 16, 17), so that their strips show the five
+// standard geometries too; 0 for every other model.
+int ColorantStripFirstGeometry(int model);
+
+// The BYK mac i in its own geometry layout (12), the one model whose enlarged texture graph adds
+// the 75 degree class and the graininess.
+bool ShowsTexture75Class(int model);
+
 }  // namespace instruments

@@ -20,6 +20,7 @@
 #include "engine/optics/models/slot_models.h"
 #include "gui/graphs/flake_painters.h"
 #include "instruments/instrument_models.h"
+#include "instruments/model_traits.h"
 #include "platform/print/print_job.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
@@ -464,7 +465,8 @@ void DrawColourDesignPage(gfx::Canvas& dc, const gfx::Font& font, const SheetSam
   p.RuleUnder(8000, r0 + 3, 21);
   p.Text(8000, r0 + 3, Format("      FF    %6.2f", ff));
 
-  if ((core::CurrentInstrumentModel == 12 || core::CurrentInstrumentModel == 13) && sample.texture) {
+  if (instruments::TraitsOf(core::CurrentInstrumentModel).texture == instruments::TextureFigures::kFull &&
+      sample.texture) {
     const float* t = sample.texture;
     p.RuleIn(1000, row, 81);
     ++row;

@@ -10,6 +10,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/option_draft.h"
 #include "core/data/tables/colorant_tables.h"
+#include "instruments/model_traits.h"
 #include "platform/text/text.h"
 
 namespace gui::conditions::wpx {
@@ -138,7 +139,9 @@ void CommitWpxOptionDraft(const PaintFolders& folders) {
   core::CurrentWeightDecimals = d.decimals;
   b.WeightDecimalsSetting = static_cast<std::int16_t>(d.decimals);
   core::CurrentInstrumentModel = d.instrumentModel;
-  const int measure_type = d.instrumentModel == 41 || d.instrumentModel == 42 ? 3 : 0;
+  // The image instruments measure the spectrum with the monochrome and sparkle images.
+  const int measure_type =
+      instruments::TraitsOf(d.instrumentModel).images == instruments::InstrumentImages::kImageStores ? 3 : 0;
   core::MeasureConditions.MeasureType = measure_type;
   b.MeasureTypeSetting = measure_type;
   b.InstrumentPortSetting = d.instrumentPort;

@@ -11,6 +11,7 @@
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "gui/common/script_font.h"
+#include "instruments/model_traits.h"
 #include "platform/text/text.h"
 
 namespace gui::panels {
@@ -140,11 +141,7 @@ double Quantity(const Shown& shown, const Weights& w, double percent, double pre
 // The standard list's strips: pitch 18, x 10 to 36, from the instrument's first in-plane
 // geometry; text stays on black after the fills.
 FormulaStripStyle ListStripStyle() {
-  const int first =
-      core::CurrentInstrumentModel == 12 || (core::CurrentInstrumentModel >= 15 && core::CurrentInstrumentModel <= 17)
-          ? 1
-          : 0;
-  return {kPitch, 10, 36, first, 5, RGB(0, 0, 0)};
+  return {kPitch, 10, 36, instruments::ColorantStripFirstGeometry(core::CurrentInstrumentModel), 5, RGB(0, 0, 0)};
 }
 
 void Strip(gfx::Canvas& dc, const core::AngleSpectra* set, double row) {

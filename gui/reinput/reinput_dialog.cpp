@@ -29,6 +29,7 @@
 #include "gui/primarydata/base_detail_dialog.h"
 #include "gui/reinput/reinput_aux.h"
 #include "gui/selection/convert_rule_dialog.h"
+#include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/gdi.h"
 #include "platform/text/text.h"
@@ -869,7 +870,7 @@ panels::FormulaStripStyle SheetStripStyle(double pitch) {
   style.pitch = pitch;
   style.left = 4;
   style.right = 30;
-  style.first_geometry = model == 12 || model == 15 || model == 16 || model == 17 ? 1 : 0;
+  style.first_geometry = instruments::ColorantStripFirstGeometry(model);
   style.geometries = std::clamp(core::MeasureConditions.GeometryCount - style.first_geometry, 0, 5);
   style.background = kBlack;
   style.top = 10;

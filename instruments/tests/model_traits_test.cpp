@@ -238,5 +238,22 @@ TEST(ModelTraits, WindowDrivenModelsAndGeometryRows) {
     EXPECT_EQ(GeometryRowCount(model), rows) << model;
 }
 
+TEST(ModelTraits, NamedModelSets) {
+  struct Case {
+    const char* name;
+    std::function<bool(int)> holds;
+    std::set<int> models;
+  };
+  const Case cases[] = {
+      {"three angles, colour only", IsThreeAngleColourOnly, {19, 20, 21, 33, 34}},
+      {"strips from the second geometry", [](int m) { return ColorantStripFirstGeometry(m) == 1; }, {12, 15, 16, 17}},
+      {"75 degree texture class", ShowsTexture75Class, {12}},
+  };
+  for (const Case& c : cases)
+    for (int m = -1; m <= kInstrumentModelCount; ++m)
+      EXPECT_EQ(c.holds(m), c.models.count(m) == 1) << c.name << ", model " << m;
+  for (int m : {-1, 0, 14, 18, kInstrumentModelCount}) EXPECT_EQ(ColorantStripFirstGeometry(m), 0) << m;
+}
+
 }  // namespace
 }  // namespace instruments
