@@ -301,6 +301,10 @@ constexpr int AmountRowSlot(int coat_type, int row) {
   return -1;
 }
 
+// The type of each structure that a load of its stored coat code gives the work (0, 3, 4, 6,
+// 108, 109, 200 to 205); the further grouped types 1, 2, 5 and 7 are not.
+constexpr bool IsPrincipalCoatType(int coat_type) { return CoatLayoutOf(coat_type).code_names_this_type; }
+
 // --- Database coat codes (0 two-coat, 1 solid, 2 three-coat, 3 candy, 104, 105, 200-205).
 
 constexpr bool IsGroupedCoatCode(int coat_code) { return CoatLayoutOfCode(coat_code).form == CoatForm::kGrouped; }
