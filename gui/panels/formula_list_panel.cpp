@@ -438,22 +438,16 @@ int FormulaListCoatCode(int work) {
   return o.OutputMark1;
 }
 
+namespace {
+// The list draws this two-coat type in the candy layout, as the candy variant's.
+constexpr int kCandyListedTwoCoat = 1;
+}  // namespace
+
 const FormulaListLayout* GroupedFormulaListLayout(int coat_code) {
-  switch (coat_code) {
-    case 0:
-    case 2:
-    case 3:
-      return &kTwoCoatFormulaList;
-    case 4:
-    case 5:
-      return &kThreeCoatFormulaList;
-    case 1:
-    case 6:
-    case 7:
-      return &kCandyFormulaList;
-    default:
-      return nullptr;
-  }
+  if (core::IsCandy(coat_code) || coat_code == kCandyListedTwoCoat) return &kCandyFormulaList;
+  if (core::IsSingleLayerGrouped(coat_code)) return &kTwoCoatFormulaList;
+  if (core::IsThreeCoat(coat_code)) return &kThreeCoatFormulaList;
+  return nullptr;
 }
 
 bool IsSlotFormulaListCode(int coat_code) { return core::IsSlotCoatType(coat_code); }
