@@ -6,6 +6,7 @@
 
 #include "core/colour/screen_colours.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "gui/pickers/picker_base.h"
 #include "platform/text/text.h"
@@ -20,8 +21,8 @@ namespace {
 const core::AngleSpectra* StripSpectra(int category, int coat_type, int id, bool solid_blocks) {
   switch (category) {
     case core::kAbsorption:
-      return solid_blocks && coat_type >= 3 && coat_type <= 5 ? &core::ClStepSpectraW[id][2]
-                                                              : &core::ClLevelSpectraW[id][0];
+      return solid_blocks && (core::IsSolid(coat_type) || core::IsThreeCoat(coat_type)) ? &core::ClStepSpectraW[id][2]
+                                                                                        : &core::ClLevelSpectraW[id][0];
     case core::kMetallic:
       return &core::EmLevelSpectraW[id][2];
     case core::kPearl:
