@@ -10,6 +10,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/option_draft.h"
 #include "core/data/tables/colorant_tables.h"
+#include "instruments/instrument_models.h"
 #include "instruments/model_traits.h"
 #include "platform/text/text.h"
 
@@ -78,7 +79,7 @@ std::vector<std::string> LoadWpxOptionDraft() {
   LoadOptionDraft();
   core::OptionDraftRecord& d = Draft();
   const core::SettingsRecord& b = core::SettingsBlock;
-  if (d.scaleModel == 0) d.scaleModel = 199;
+  if (d.scaleModel == 0) d.scaleModel = instruments::kNoScale;  // a scale never set is no scale
   d.correctionMethod = core::CurrentCorrectionMix;
   d.quantity1 = static_cast<int>(b.DefaultQuantity);
   d.quantity2 = static_cast<int>(b.SecondDefaultQuantity);
