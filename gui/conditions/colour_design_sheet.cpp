@@ -186,8 +186,7 @@ const core::Spectrum31* StripSpectrum(int cls, int id, int g) {
 }
 
 void Strip(gfx::Canvas& dc, int row, int cls, int id) {
-  const int m = core::CurrentInstrumentModel;
-  const int first = m == 12 || m == 15 || m == 16 || m == 17 ? 1 : 0;
+  const int first = instruments::ColorantStripFirstGeometry(core::CurrentInstrumentModel);
   int c[5][3] = {};
   for (int k = 0; k < 5; ++k)
     if (const core::Spectrum31* s = StripSpectrum(cls, id, first + k)) core::SpectrumToDisplayRGB(s->data(), c[k]);

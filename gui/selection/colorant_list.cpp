@@ -9,6 +9,7 @@
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "gui/pickers/picker_base.h"
+#include "instruments/model_traits.h"
 #include "platform/text/text.h"
 
 namespace gui::selection {
@@ -48,8 +49,7 @@ gfx::Color StateColour(int state) {
 }  // namespace
 
 void ListRowColours(int category, int coat_type, int id, int colours[5][3], bool solid_blocks) {
-  const int m = core::CurrentInstrumentModel;
-  const int first = m == 12 || m == 15 || m == 16 || m == 17 ? 1 : 0;
+  const int first = instruments::ColorantStripFirstGeometry(core::CurrentInstrumentModel);
   const core::AngleSpectra* spectra = StripSpectra(category, coat_type, id, solid_blocks);
   for (int k = 0; k < 5; ++k) core::SpectrumToDisplayRGB((*spectra)[first + k].data(), colours[k]);
 }
