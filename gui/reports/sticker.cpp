@@ -93,18 +93,13 @@ std::vector<TinterRow> BuildTinterRows(const core::WorkRecord& work, const Repor
     r.Entry(core::kFlopControl, s.formula->Ids[core::kFlopSlot0], s.formula->Amounts[core::kFlopSlot0]);
     additives(0, 10);
     r.Total("TOTAL", false);
-  } else if (core::IsLayeredGrouped(coat)) {
-    groups(0);
+  } else if (core::IsLayeredGrouped(coat) || core::IsWorkSlotCoatType(coat)) {
+    // The base layer with the first five additives, then the top with the others.
+    const auto layer = [&](int l) { core::IsLayeredGrouped(coat) ? groups(l) : slot_layer(l); };
+    layer(0);
     additives(0, 5);
     r.Total("BASE TOTAL", true);
-    groups(1);
-    additives(5, 10);
-    r.Total("TOP TOTAL", false);
-  } else if (core::IsWorkSlotCoatType(coat)) {
-    slot_layer(0);
-    additives(0, 5);
-    r.Total("BASE TOTAL", true);
-    slot_layer(1);
+    layer(1);
     additives(5, 10);
     r.Total("TOP TOTAL", false);
   }

@@ -292,6 +292,7 @@ TEST_F(OptionRulesTest, EachEditionOffersItsOwnListsAndControls) {
     CZQOption dlg({}, folders);
     std::string described;
     testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      EXPECT_TRUE(d.Screenshot(platform::text::Format("option_edition%d_%d.png", c.edition, c.variant)));
       described = DescribeOptionDialog(d);
       d.Click(ui::IDCANCEL);
     });
