@@ -126,9 +126,7 @@ bool AmongModels(int model, std::initializer_list<int> models) {
 
 }  // namespace
 
-bool IsMacI(int model) { return AmongModels(model, {12}); }
-bool IsThreeAngle(int model) { return AmongModels(model, {19, 33, 34}); }
-bool IsThreeAngleEffect(int model) { return TraitsOf(model).texture == TextureFigures::kTriEffect; }
+bool HasThreeAnglePreset(int model) { return AmongModels(model, {19, 33, 34}); }
 
 bool IsLctfCamera(int model) { return TraitsOf(model).family == ModelFamily::kLctfFiles; }
 

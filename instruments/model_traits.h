@@ -110,13 +110,9 @@ enum class InstrumentImages : std::uint8_t { kNone, kBykMacPictures, kImageStore
 // and 45 degrees only, no graininess).
 enum class TextureFigures : std::uint8_t { kNone, kFull, kTriEffect };
 
-// The instrument kinds the touch presets, the searches and the texture prediction are written
-// for: the BYK mac i in its own geometries (12), the three-angle instruments the touch
-// presets know (19, 33, 34) and the three-angle effect instruments (41, 42), whose texture
-// figures are the tri-effect ones.
-bool IsMacI(int model);
-bool IsThreeAngle(int model);
-bool IsThreeAngleEffect(int model);
+// The three-angle instruments the touch presets know (19, 33, 34); the BYK mac i and the
+// tri-effect instruments, which have presets of their own, are IsBykMacI and IsTriEffect below.
+bool HasThreeAnglePreset(int model);
 
 // The LCTF camera (22, 23): eight fixed geometries per illumination angle, given as
 // illumination and detection angles about the normal.

@@ -241,9 +241,9 @@ int ColourSearch(int type, const DBCoatTypeFilter& coatFilter, int classFilter, 
   double texture_weight[10] = {};
   const int model = core::CurrentInstrumentModel;
   for (int i = 0; i < 10; ++i) {
-    if (textList || instruments::IsMacI(model))
+    if (textList || instruments::IsBykMacI(model))
       texture_weight[i] = 0.1;
-    else if (instruments::IsThreeAngleEffect(model))
+    else if (instruments::IsTriEffect(model))
       texture_weight[i] = i < 6 ? 0.1 : 0.0;
   }
   core::TextureValues target_texture{};

@@ -105,7 +105,7 @@ void CompleteSparkleGrades(float (&texture)[10]) {
 
 int CalculationTextureKind(int current, int instrument_model, float target_sg15, bool bands, bool texture) {
   int kind = current;
-  if (instruments::IsThreeAngleEffect(instrument_model) || instruments::IsMacI(instrument_model)) {
+  if (instruments::IsTriEffect(instrument_model) || instruments::IsBykMacI(instrument_model)) {
     if (target_sg15 != 0) kind = 3;
   } else {
     kind = 0;
@@ -136,9 +136,9 @@ void ApplyInstrumentWeights(int instrument_model, core::WorkRecord& w) {
   // Sparkle intensity and area at 15 and 45 degrees, whatever their order in the record.
   static constexpr Preset kThreeAngleEffect{
       {0, 70, 0, 100, 0, 90}, {40, 100, 100, 100, 100, 100, 100, 100, 0, 100}, {0, 10, 10, 0, 10, 10, 0, 0, 0, 0}};
-  const Preset* p = instruments::IsMacI(instrument_model)               ? &kMacI
-                    : instruments::IsThreeAngle(instrument_model)       ? &kThreeAngle
-                    : instruments::IsThreeAngleEffect(instrument_model) ? &kThreeAngleEffect
+  const Preset* p = instruments::IsBykMacI(instrument_model)               ? &kMacI
+                    : instruments::HasThreeAnglePreset(instrument_model)       ? &kThreeAngle
+                    : instruments::IsTriEffect(instrument_model) ? &kThreeAngleEffect
                                                                         : nullptr;
   if (!p) return;
   std::copy(std::begin(p->angles), std::end(p->angles), w.Tolerance.GravFactor);

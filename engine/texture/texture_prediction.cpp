@@ -192,7 +192,7 @@ void PredictGrouped(bool flop_factor, const GroupedFormula& formula, core::Textu
 
 }  // namespace
 
-int TextureValueCount() { return instruments::IsThreeAngleEffect(core::CurrentInstrumentModel) ? 6 : 10; }
+int TextureValueCount() { return instruments::IsTriEffect(core::CurrentInstrumentModel) ? 6 : 10; }
 
 void PredictTexture(const GroupedFormula& formula, core::TextureValues& values, const double* reference) {
   values.fill(0.0f);

@@ -14,12 +14,14 @@
 #include "core/data/records/primary_reference_file.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/colour_design_sheet.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/models/slot_models.h"
 #include "gui/graphs/flake_painters.h"
 #include "instruments/instrument_models.h"
+#include "instruments/model_traits.h"
 #include "platform/print/print_job.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
@@ -77,21 +79,11 @@ void SwapEntries(int i, int j) {
 }  // namespace
 
 int TypeCaptionIndex(int coat_type) {
-  switch (coat_type) {
-    case 3:
-      return 1;
-    case 4:
-    case 5:
-      return 2;
-    case 6:
-    case 7:
-    case 109:
-      return 3;
-    case 108:
-      return 4;
-    default:
-      return 0;
-  }
+  if (core::IsSolid(coat_type)) return 1;
+  if (core::IsThreeCoat(coat_type)) return 2;
+  if (core::IsCandy(coat_type) || core::IsThreeCoatVariant(coat_type)) return 3;
+  if (core::IsMultiLayer(coat_type)) return 4;
+  return 0;
 }
 
 SheetSample CurrentSheetSample() {
@@ -118,41 +110,28 @@ void BuildColourDesignSheet(const SheetSample& sample, int sample_coat_type, int
   Appender a;
   if (sample.formula && sample.additive_ids && sample.additive_amounts) {
     const core::GroupedFormula& f = *sample.formula;
-    auto run = [&](int from, int to, int layer, int cls) {  // formula positions, 0-based
-      for (int i = from; i <= to; ++i) a.Add(static_cast<std::int16_t>(f.Ids[i]), f.Amounts[i], layer, cls);
+    auto additives = [&](const core::CoatRange& range, int layer) {
+      for (int i = range.from; i < range.to; ++i) a.Add(sample.additive_ids[i], sample.additive_amounts[i], layer, 4);
     };
-    auto additives = [&](int from, int to, int layer) {
-      for (int i = from; i <= to; ++i) a.Add(sample.additive_ids[i], sample.additive_amounts[i], layer, 4);
-    };
-    constexpr int M = core::kMetallicSlot0, P = core::kPearlSlot0, F = core::kFlopSlot0;
-    switch (sample_coat_type) {
-      case 0:
-      case 1:
-      case 2:
-        run(0, 5, 0, 0), run(M, M + 2, 0, 1), run(P, P + 2, 0, 2), run(F, F + 2, 0, 3), additives(0, 9, 0);
-        break;
-      case 3:
-        run(0, 5, 0, 0), run(F, F, 0, 3), additives(0, 9, 0);
-        break;
-      case 4:
-      case 5:
-        run(0, 3, 0, 0), run(F, F, 0, 3), additives(0, 4, 0);
-        run(4, 5, 1, 0), run(M, M + 2, 1, 1), run(P, P + 2, 1, 2), run(F + 1, F + 2, 1, 3), additives(5, 9, 1);
-        break;
-      case 6:
-      case 7:
-        run(0, 3, 0, 0), run(M, M + 2, 0, 1), run(P, P + 2, 0, 2), run(F, F + 1, 0, 3), additives(0, 4, 0);
-        run(4, 5, 1, 0), run(F + 2, F + 2, 1, 3), additives(5, 9, 1);
-        break;
-      case 108:
-      case 109:
-        if (sample.slots)
-          for (int i = 0; i < core::kSlotCount; ++i)
-            a.Add(sample.slots->Ids[i], sample.slots->Amounts[i], sample.slots->Layers[i], sample.slots->Classes[i]);
-        additives(0, 4, 0), additives(5, 9, 1);
-        break;
-      default:
-        break;
+    const core::CoatLayout& layout = core::CoatLayoutOf(sample_coat_type);
+    if (core::IsGroupedCoatType(sample_coat_type)) {
+      // Layer by layer: its colorants category by category, then its additives.
+      constexpr int kFirst[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
+      const core::FormulaBlocks blocks = core::FormulaLayoutBlocks(layout);
+      for (int l = 0; l < blocks.layers; ++l) {
+        for (int k = 0; k < blocks.count; ++k) {
+          const core::FormulaBlock& block = blocks.block[k];
+          if (block.layer != l) continue;
+          for (int i = kFirst[block.category] + block.slots.from; i < kFirst[block.category] + block.slots.to; ++i)
+            a.Add(static_cast<std::int16_t>(f.Ids[i]), f.Amounts[i], l, block.category);
+        }
+        additives(layout.layer[l].additives, l);
+      }
+    } else if (core::IsWorkSlotCoatType(sample_coat_type)) {
+      if (sample.slots)
+        for (int i = 0; i < core::kSlotCount; ++i)
+          a.Add(sample.slots->Ids[i], sample.slots->Amounts[i], sample.slots->Layers[i], sample.slots->Classes[i]);
+      for (int l = 0; l < layout.layers; ++l) additives(layout.layer[l].additives, l);
     }
   }
   const int n = a.n;
@@ -171,22 +150,13 @@ void BuildColourDesignSheet(const SheetSample& sample, int sample_coat_type, int
       s.remark[i][255] = '\0';
     }
   }
-  switch (work_coat_type) {
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-    case 109:
-      s.twoLayer = 1;
-      break;
-    case 108:
-      s.twoLayer = 0;
-      for (int i = 0; i < core::kSheetEntries; ++i)
-        if (s.colorantId[i] != -1 && s.layer[i] == 1) s.twoLayer = 1;
-      break;
-    default:
-      s.twoLayer = 0;
-      break;
+  s.twoLayer = 0;
+  if (core::IsLayeredGrouped(work_coat_type) || core::IsThreeCoatVariant(work_coat_type)) {
+    s.twoLayer = 1;
+  } else if (core::IsMultiLayer(work_coat_type)) {
+    // The multi-layer formula has a second layer only when some colorant lies in it.
+    for (int i = 0; i < core::kSheetEntries; ++i)
+      if (s.colorantId[i] != -1 && s.layer[i] == 1) s.twoLayer = 1;
   }
 }
 
@@ -203,7 +173,7 @@ const core::Spectrum31* StripSpectrum(int cls, int id, int g) {
   if (id < 0 || id >= core::kColorantSlots || g < 0 || g >= 10) return nullptr;
   switch (cls) {
     case 0:
-      return &(core::SampleCoatType == 3 ? core::ClStepSpectraW[id][2] : core::ClLevelSpectraW[id][0])[g];
+      return &(core::IsSolid(core::SampleCoatType) ? core::ClStepSpectraW[id][2] : core::ClLevelSpectraW[id][0])[g];
     case 1:
       return &core::EmLevelSpectraW[id][0][g];
     case 2:
@@ -216,8 +186,7 @@ const core::Spectrum31* StripSpectrum(int cls, int id, int g) {
 }
 
 void Strip(gfx::Canvas& dc, int row, int cls, int id) {
-  const int m = core::CurrentInstrumentModel;
-  const int first = m == 12 || m == 15 || m == 16 || m == 17 ? 1 : 0;
+  const int first = instruments::FirstStandardGeometry(core::CurrentInstrumentModel);
   int c[5][3] = {};
   for (int k = 0; k < 5; ++k)
     if (const core::Spectrum31* s = StripSpectrum(cls, id, first + k)) core::SpectrumToDisplayRGB(s->data(), c[k]);
@@ -464,7 +433,8 @@ void DrawColourDesignPage(gfx::Canvas& dc, const gfx::Font& font, const SheetSam
   p.RuleUnder(8000, r0 + 3, 21);
   p.Text(8000, r0 + 3, Format("      FF    %6.2f", ff));
 
-  if ((core::CurrentInstrumentModel == 12 || core::CurrentInstrumentModel == 13) && sample.texture) {
+  if (instruments::TraitsOf(core::CurrentInstrumentModel).texture == instruments::TextureFigures::kFull &&
+      sample.texture) {
     const float* t = sample.texture;
     p.RuleIn(1000, row, 81);
     ++row;
@@ -593,9 +563,10 @@ void DrawLayerPicture(ui::Window frame, const SheetSample& sample) {
     core::AngleSpectra base = whole;
     const core::SlotFormula slots = BaseCoatSlots(sheet);
     const int type = core::SampleCoatType;
-    if (type == 0 || type == 1 || type == 2 || type == 6 || type == 7 || type == 108)
+    // The base coat alone: by the two-coat kernel, or by the solid model under a three-coat top.
+    if (core::IsTwoCoat(type) || core::IsCandy(type) || core::IsMultiLayer(type))
       engine::SimulateSlotsReflectance(slots.Ids, slots.Amounts, slots.Layers, slots.Classes, base, w.SubstrateSpectra);
-    else if (type == 3 || type == 4 || type == 5 || type == 109)
+    else if (core::IsSolid(type) || core::IsThreeCoat(type) || core::IsThreeCoatVariant(type))
       engine::SimulateSlotsReflectanceThreeCoat(slots.Ids, slots.Amounts, slots.Layers, slots.Classes, base,
                                                 w.SubstrateSpectra);
     flake(measured(base), 110, 180);

@@ -10,6 +10,7 @@
 #include "core/data/state/dialog_words.h"
 #include "core/data/state/option_draft.h"
 #include "core/data/tables/colorant_tables.h"
+#include "gui/conditions/option_editions.h"
 #include "platform/fs/fs.h"
 #include "platform/process/process.h"
 #include "platform/text/text.h"
@@ -26,71 +27,13 @@ using ui::ControlKind;
 
 namespace {
 
-struct Entry {
-  const char* caption;
-  int value;
-};
-
-constexpr Entry kInstruments2[] = {{"BYK 3 Angle (15/45/105)", 20}, {"micro TRI color", 34}, {"micro TRI effect", 42}};
-constexpr Entry kInstruments5[] = {
-    {"BYK 3 Angle (15/45/105)", 20}, {"BYK micro TRI color", 34}, {"BYK micro TRI effect", 42}};
-constexpr Entry kInstruments8v0[] = {{"BYK 3 Angle (15/45/105)", 19},
-                                     {"BYK micro TRI color", 33},
-                                     {"BYK micro TRI effect", 41},
-                                     {"Unknown Need Setting", -1}};
-constexpr Entry kInstruments8v1[] = {{"BYK 3 Angle (15/45/105)", 19},
-                                     {"BYK micro TRI color", 33},
-                                     {"BYK mac i", 12},
-                                     {"BYK micro TRI effect", 41},
-                                     {"Unknown Need Setting", -1}};
-constexpr Entry kInstruments13[] = {
-    {"BYK 3 Angle (15/45/105)", 20}, {"BYK mac/BYK color", 13},   {"X-Rite MA98", 18}, {"X-Rite i7", 9},
-    {"BYK micro TRI color", 34},     {"BYK micro TRI effect", 42}};
-constexpr Entry kScales5[] = {{"NO USE", 199}, {"METTLER", 101}, {"SARTORIUS(Entris)", 104}, {"CAS(XE)", 108}};
-constexpr Entry kScales8[] = {
-    {"NO USE", 199}, {"METTLER", 101}, {"SARTORIUS(PMA)", 105}, {"GIBERTINI", 106}, {"A AND D", 100}};
-constexpr Entry kScales13[] = {{"NO USE", 199}, {"METTLER", 101}, {"SARTORIUS(Entris)", 104}};
-constexpr Entry kLanguages2[] = {{"English", 0}, {"Italian", 1}, {"French", 2}, {"German", 3}, {"Spanish", 4}};
-constexpr Entry kLanguages5[] = {{"English", 0}, {"Korean", 6},  {"Russian", 7}, {"Turkey", 8},
-                                 {"Chinese", 9}, {"Alabic", 10}, {"Spanish", 4}, {"Japanese", 5}};
-constexpr Entry kLanguages13[] = {{"English", 0}, {"Korean", 6}};
-
-std::span<const Entry> Instruments(int edition) {
-  switch (edition) {
-    case 2:
-      return kInstruments2;
-    case 5:
-      return kInstruments5;
-    case 8:
-    case 10:
-      if (core::EditionVariant == 0) return kInstruments8v0;
-      if (core::EditionVariant == 1) return kInstruments8v1;
-      return {};
-    case 13:
-      return kInstruments13;
-    default:
-      return {};
-  }
-}
-std::span<const Entry> Scales(int edition) {
-  if (edition == 5) return kScales5;
-  if (edition == 8 || edition == 10) return kScales8;
-  if (edition == 13) return kScales13;
-  return {};
-}
-std::span<const Entry> Languages(int edition) {
-  if (edition == 2) return kLanguages2;
-  if (edition == 5 || edition == 8 || edition == 10) return kLanguages5;
-  if (edition == 13) return kLanguages13;
-  return {};
-}
-
-bool OptionEdition(int edition) {
-  return edition == 2 || edition == 5 || edition == 8 || edition == 10 || edition == 13;
-}
-
 // The tablet edition's feature switches that this dialog reads are all on in this program.
 bool Flag(int) { return true; }
+
+// Whether a group shows in the edition.
+bool Shown(const OptionShown& shown) {
+  return shown.on && (shown.flag < 0 || Flag(shown.flag)) && (shown.second_flag < 0 || Flag(shown.second_flag));
+}
 
 std::vector<ui::ControlTemplate> BuildControls() {
   std::vector<ui::ControlTemplate> c;
@@ -167,35 +110,35 @@ bool CZQOption::OnInitDialog() {
   LoadOptionDraft();
   const auto& d = core::OptionDraft;
   for (int i = 0; i < 4; ++i) address_texts_[i] = Format("%d", d.addressOctets[i]);
-  const int edition = core::EditionCode;
-  if (OptionEdition(edition)) {
-    FillLists(edition);
-    const bool e2 = edition == 2, e5 = edition == 5, e13 = edition == 13, e8 = edition == 8 || edition == 10;
-    auto group = [&](std::initializer_list<int> ids, bool on) {
+  if (const OptionEditionPolicy* policy = OptionEditionOf(core::EditionCode)) {
+    FillLists(*policy);
+    const OptionGroups& g = policy->shown;
+    auto group = [&](std::initializer_list<int> ids, const OptionShown& shown) {
+      const bool on = Shown(shown);
       for (int id : ids) Show(id, on);
     };
-    group({2348, kInstrument}, e8 ? Flag(8) : true);
-    group({2349, kInstrumentPort}, e13);
-    group({2725, kLanguage}, e8 ? Flag(11) : true);
-    group({2724, kPaintSystem}, e8 ? Flag(12) : true);
-    group({2383, kIndicator}, e2 || (e8 && Flag(5) && Flag(10)));
-    group({2354, kScale, 2355, kScalePort}, e5 || e13 || (e8 && Flag(10)));
-    group({2357, kDecimal}, e8 && Flag(14));
+    group({2348, kInstrument}, g.instrument);
+    group({2349, kInstrumentPort}, g.instrument_port);
+    group({2725, kLanguage}, g.language);
+    group({2724, kPaintSystem}, g.paint_system);
+    group({2383, kIndicator}, g.indicator);
+    group({2354, kScale, 2355, kScalePort}, g.scale);
+    group({2357, kDecimal}, g.decimals);
     group({2356, 2350, 2351, 2352, 2353, kCostList0, kCostList0 + 1, kCostList0 + 2, kCostList0 + 3, kCostEdit0,
            kCostEdit0 + 1, kCostEdit0 + 2, kCostEdit0 + 3, 2369, 2370, 2371, 2372},
-          e5 || (e8 && Flag(5)));
-    group({2358, kAddress0, kAddress0 + 1, kAddress0 + 2, kAddress0 + 3, kWifiLamp}, !e5);
-    group({kWifi}, e2 || e13 || (e8 && Flag(8)));
-    group({kWebUpdate}, e8 && Flag(16));
-    group({kSpLanguage}, false);
+          g.cost);
+    group({2358, kAddress0, kAddress0 + 1, kAddress0 + 2, kAddress0 + 3, kWifiLamp}, g.network_address);
+    group({kWifi}, g.wifi);
+    group({kWebUpdate}, g.web_update);
+    group({kSpLanguage}, {});
   }
   UpdateData(false);
   return true;
 }
 
-void CZQOption::FillLists(int edition) {
+void CZQOption::FillLists(const OptionEditionPolicy& policy) {
   const auto& d = core::OptionDraft;
-  auto fill = [&](int id, std::span<const Entry> entries, int current, int fallback) {
+  auto fill = [&](int id, std::span<const OptionEntry> entries, int current, int fallback) {
     ui::ComboBox box = GetDlgItem<ui::ComboBox>(id);
     int selected = fallback;
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -204,25 +147,26 @@ void CZQOption::FillLists(int edition) {
     }
     box.SetCurSel(selected);
   };
-  const auto instruments = Instruments(edition);
-  const bool unknown_last = edition == 8 || edition == 10;
-  fill(kInstrument, instruments, d.instrumentModel, unknown_last ? static_cast<int>(instruments.size()) - 1 : -1);
-  fill(kLanguage, Languages(edition), d.language, -1);
-  fill(kScale, Scales(edition), d.scaleModel, -1);
+  const auto instruments = OptionInstruments(policy, core::EditionVariant);
+  fill(kInstrument, instruments, d.instrumentModel,
+       policy.unknown_instrument_last ? static_cast<int>(instruments.size()) - 1 : -1);
+  fill(kLanguage, policy.languages, d.language, -1);
+  fill(kScale, policy.scales, d.scaleModel, -1);
   auto ports = [&](int id, int count, int current) {
+    if (count == 0) return;
     ui::ComboBox box = GetDlgItem<ui::ComboBox>(id);
     for (int p = 1; p <= count; ++p) box.AddString(Format("COM %d", p));
     box.SetCurSel(current >= 0 && current < count ? current : -1);
   };
-  if (edition == 5 || edition == 13) ports(kInstrumentPort, 40, d.instrumentPort);
-  if (edition != 2) ports(kScalePort, 30, d.scalePort);
+  ports(kInstrumentPort, policy.instrument_ports, d.instrumentPort);
+  ports(kScalePort, policy.scale_ports, d.scalePort);
 
   ui::ComboBox paint = GetDlgItem<ui::ComboBox>(kPaintSystem);
   auto paint_name = [&](int k, const char* fallback) {
-    const std::optional<std::string> folder = folders_.Of(edition, k);
+    const std::optional<std::string> folder = folders_.Of(policy.edition, k);
     return folder ? FolderLastName(*folder) : std::string(fallback);
   };
-  if (edition == 2) {
+  if (policy.detected_paint_lines) {
     const int found = DetectPaintLines();
     for (int i = 0; i < found; ++i) {
       const int line = d.availablePaintLines[i] - 1;
@@ -233,21 +177,16 @@ void CZQOption::FillLists(int edition) {
     for (int i = 0; i < found; ++i)
       if (paint_entries_[i] == d.paintSystem) paint.SetCurSel(i);
   } else {
-    std::vector<std::string> names;
-    if (edition == 5) names = {paint_name(0, "PAINT 1"), paint_name(1, "PAINT 2"), "TEST"};
-    if (edition == 8 || edition == 10) names = {"TL_DATA1", "TL_DATA2"};
-    if (edition == 13) names = {"1K", "2K", "TEMP", paint_name(3, "PAINT 4")};
-    for (const std::string& n : names) paint.AddString(n);
-    paint.SetCurSel(d.paintSystem >= 0 && d.paintSystem < static_cast<int>(names.size()) ? d.paintSystem : -1);
+    const int count = static_cast<int>(policy.paint_systems.size());
+    for (const PaintSystemName& n : policy.paint_systems)
+      paint.AddString(n.folder < 0 ? std::string(n.caption) : paint_name(n.folder, n.caption));
+    paint.SetCurSel(d.paintSystem >= 0 && d.paintSystem < count ? d.paintSystem : -1);
   }
 
   ui::ComboBox indicator = GetDlgItem<ui::ComboBox>(kIndicator);
-  if (edition == 2)
-    for (const char* s : {"Traffic Light", "Percentage Indicator", "Numerical Display"}) indicator.AddString(s);
-  if (edition == 8 || edition == 10)
-    for (const char* s : {"Hit Quality(%)", "DE* Graph"}) indicator.AddString(s);
+  for (const char* s : policy.indicator_styles) indicator.AddString(s);
   indicator.SetCurSel(d.indicatorStyle);
-  if (edition == 8 || edition == 10) {
+  if (policy.decimals) {
     ui::ComboBox decimal = GetDlgItem<ui::ComboBox>(kDecimal);
     decimal.AddString("0.1");
     decimal.AddString("0.01");
@@ -268,28 +207,28 @@ void CZQOption::DoDataExchange(ui::DataExchange& dx) {
 
 void CZQOption::OnSelChange(int id) {
   auto& d = core::OptionDraft;
-  const int edition = core::EditionCode;
+  const OptionEditionPolicy* policy = OptionEditionOf(core::EditionCode);
   const int sel = GetDlgItem<ui::ComboBox>(id).GetCurSel();
   if (sel < 0) return;
   if (id == kInstrument) {
-    const auto entries = Instruments(edition);
+    const auto entries = policy ? OptionInstruments(*policy, core::EditionVariant) : std::span<const OptionEntry>{};
     if (sel < static_cast<int>(entries.size())) d.instrumentModel = entries[sel].value;
   } else if (id == kLanguage) {
-    const auto entries = Languages(edition);
+    const auto entries = policy ? policy->languages : std::span<const OptionEntry>{};
     if (sel < static_cast<int>(entries.size())) d.language = entries[sel].value;
   } else if (id == kInstrumentPort) {
     d.instrumentPort = sel;
   } else if (id == kPaintSystem) {
-    d.paintSystem = edition == 2 ? d.availablePaintLines[std::min(sel, 3)] - 1 : sel;
+    d.paintSystem = policy && policy->detected_paint_lines ? d.availablePaintLines[std::min(sel, 3)] - 1 : sel;
   } else if (id >= kCostList0 && id < kCostList0 + 4) {
     const int k = id - kCostList0;
     d.costPick[k] = sel;
     cost_texts_[k] = Format("%9.2f", core::ColorantCost[k][std::min(sel, 99)]);
     UpdateData(false);
   } else if (id == kIndicator) {
-    if (edition == 2 || edition == 8 || edition == 10) d.indicatorStyle = sel;
+    if (policy && !policy->indicator_styles.empty()) d.indicatorStyle = sel;
   } else if (id == kScale) {
-    const auto entries = Scales(edition);
+    const auto entries = policy ? policy->scales : std::span<const OptionEntry>{};
     if (sel < static_cast<int>(entries.size())) d.scaleModel = entries[sel].value;
   } else if (id == kScalePort) {
     d.scalePort = sel;

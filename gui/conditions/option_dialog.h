@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "gui/conditions/option_editions.h"
 #include "gui/conditions/option_rules.h"
 #include "platform/ui/dialog.h"
 
@@ -40,7 +41,7 @@ class CZQOption : public platform::ui::Dialog {
   void OnKillFocus(int id);
   void OnWifi();
   void OnWebUpdate();
-  void FillLists(int edition);
+  void FillLists(const OptionEditionPolicy& policy);
   void Show(int id, bool on);
 
   PaintFolders folders_;

@@ -7,6 +7,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/option_draft.h"
 #include "core/data/tables/colorant_tables.h"
+#include "gui/conditions/option_editions.h"
 #include "instruments/instrument_models.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
@@ -16,10 +17,6 @@ namespace gui::conditions {
 namespace {
 
 core::OptionDraftRecord& Draft() { return core::OptionDraft; }
-
-bool IsOptionEdition(int edition) {
-  return edition == 2 || edition == 5 || edition == 8 || edition == 10 || edition == 13;
-}
 
 void CopyFolder(char (&to)[256], const std::string& from) {
   std::strncpy(to, from.c_str(), sizeof to - 1);
@@ -82,7 +79,7 @@ std::string FindUpdatePaintType(const std::string& data_folder) {
 void CommitOptionDraft(int edition, const PaintFolders& folders) {
   const auto& d = Draft();
   core::SettingsRecord& b = core::SettingsBlock;
-  if (IsOptionEdition(edition)) {
+  if (const OptionEditionPolicy* policy = OptionEditionOf(edition)) {
     core::AccessSettingsFile(core::kSettingsReadSystem);
     core::CurrentPaintSystem = static_cast<std::int16_t>(d.paintSystem);
     b.PaintSystemSetting = static_cast<std::int16_t>(d.paintSystem);
@@ -95,7 +92,7 @@ void CommitOptionDraft(int edition, const PaintFolders& folders) {
       CopyFolder(b.DataFolderSetting, *folder);
       CopyFolder(b.PrimaryDataFolderSetting, *folder);
     }
-    if (edition != 2) core::AccessCostData(core::kCostWrite);
+    if (policy->saves_costs) core::AccessCostData(core::kCostWrite);
     core::AccessSettingsFile(core::kSettingsWriteSystem);
   }
   core::AccessSettingsFile(core::kSettingsReadData);

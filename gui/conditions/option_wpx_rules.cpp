@@ -10,6 +10,8 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/option_draft.h"
 #include "core/data/tables/colorant_tables.h"
+#include "instruments/instrument_models.h"
+#include "instruments/model_traits.h"
 #include "platform/text/text.h"
 
 namespace gui::conditions::wpx {
@@ -77,7 +79,7 @@ std::vector<std::string> LoadWpxOptionDraft() {
   LoadOptionDraft();
   core::OptionDraftRecord& d = Draft();
   const core::SettingsRecord& b = core::SettingsBlock;
-  if (d.scaleModel == 0) d.scaleModel = 199;
+  if (d.scaleModel == 0) d.scaleModel = instruments::kNoScale;  // a scale never set is no scale
   d.correctionMethod = core::CurrentCorrectionMix;
   d.quantity1 = static_cast<int>(b.DefaultQuantity);
   d.quantity2 = static_cast<int>(b.SecondDefaultQuantity);
@@ -138,7 +140,9 @@ void CommitWpxOptionDraft(const PaintFolders& folders) {
   core::CurrentWeightDecimals = d.decimals;
   b.WeightDecimalsSetting = static_cast<std::int16_t>(d.decimals);
   core::CurrentInstrumentModel = d.instrumentModel;
-  const int measure_type = d.instrumentModel == 41 || d.instrumentModel == 42 ? 3 : 0;
+  // The image instruments measure the spectrum with the monochrome and sparkle images.
+  const int measure_type =
+      instruments::TraitsOf(d.instrumentModel).images == instruments::InstrumentImages::kImageStores ? 3 : 0;
   core::MeasureConditions.MeasureType = measure_type;
   b.MeasureTypeSetting = measure_type;
   b.InstrumentPortSetting = d.instrumentPort;

@@ -199,7 +199,7 @@ void PaintEditionGraphs(gfx::Canvas& c, gfx::Size frame) {
       for (int j = 0; j < 5; ++j)
         Text(c, 54, true, colour, RGB(0, 0, 0), 0, top - 70 * (j + 1), Format(formats[j], rows[k][j]));
     };
-    if (model == 19 || model == 20 || model == 21 || model == 33 || model == 34) {
+    if (instruments::IsThreeAngleModel(model)) {
       colour_texts(1290);
     } else if (texture_model) {
       colour_texts(1570);

@@ -17,6 +17,7 @@
 #include "engine/texture/tolerance_judgement.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/graphs/stepped_scale.h"
+#include "instruments/model_traits.h"
 #include "platform/text/text.h"
 
 namespace gui::graphs {
@@ -488,7 +489,7 @@ void PaintTextureDifference(gfx::Canvas& canvas, gfx::Size frame) {
   } else {
     ts.fill(0.0f);  // a sample without texture values shows no differences
   }
-  const bool with_75 = core::CurrentInstrumentModel == 12;
+  const bool with_75 = instruments::IsBykMacI(core::CurrentInstrumentModel);
   const int classes = with_75 ? 3 : 2;
   double m = with_75 && std::isfinite(dg) ? std::fabs(dg) : 0.0;
   for (int c = 0; c < classes; ++c) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/data/tables/coat_layout.h"
 #include "platform/text/text.h"
 
 namespace gui::graphs {
@@ -126,13 +127,13 @@ void TotalsBox(gfx::Canvas& dc, gfx::Size client, int y0, const Texts& t, double
 
 QfFormulaLayout QfFormulaLayoutFor(int coat_type) {
   QfFormulaLayout l;
-  if (coat_type >= 0 && coat_type <= 3) {
+  if (core::IsSingleLayerGrouped(coat_type)) {
     l.coat[0] = {kOneCoat, -1, 2, 300, true, true, RGB(10, 10, 10)};
-  } else if (coat_type == 4 || coat_type == 5) {
+  } else if (core::IsThreeCoat(coat_type)) {
     l = {18, 2, 58, 2, {}, 388};
     l.coat[0] = {kThreeCoatFirst, 18, 2, 140, false, false, RGB(10, 10, 10)};
     l.coat[1] = {kThreeCoatSecond, 198, 12, 330, true, false, RGB(0, 0, 0)};
-  } else if (coat_type == 6 || coat_type == 7) {
+  } else if (core::IsCandy(coat_type)) {
     l = {18, 2, 58, 2, {}, 388};
     l.coat[0] = {kCandyFirst, 18, 2, 197, false, false, RGB(10, 10, 10)};
     l.coat[1] = {kCandySecond, 252, 15, 330, true, true, RGB(0, 0, 0)};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/data/tables/edition_profile.h"
 #include "gui/panels/formula_list_panel.h"
 #include "platform/text/text.h"
 
@@ -52,10 +53,16 @@ class Builder {
   double pitch_;
 };
 
+core::EightLanguageLayout Layout(const RdFormulaInput& in) {
+  return core::ProfileFor(in.edition).eight_language_layout;
+}
+// The plant edition draws only the 2C panel, with its own rows.
+bool PlantLayout(const RdFormulaInput& in) { return Layout(in) == core::EightLanguageLayout::kPlant; }
+
 void Names(const RdFormulaInput& in, Builder& b) {
-  // Edition 5 leads with header text 4, edition 13 with text 3.
-  const int order5[4] = {3, 0, 1, 2}, order13[4] = {2, 0, 1, 3};
-  const int* order = in.edition == 13 ? order13 : order5;
+  // The standard layout leads with header text 4, the plant layout with text 3.
+  const int standard[4] = {3, 0, 1, 2}, plant[4] = {2, 0, 1, 3};
+  const int* order = PlantLayout(in) ? plant : standard;
   const int ys[4] = {8, 33, 58, 83};
   for (int k = 0; k < 4; ++k)
     b.Text(2, 5, ys[k], Format("%-24s", Cut(in.headers[static_cast<std::size_t>(order[k])], 24).c_str()), kWhite);
@@ -63,7 +70,7 @@ void Names(const RdFormulaInput& in, Builder& b) {
 
 void TwoCoat(const RdFormulaInput& in, RdFormulaModel& m) {
   Builder b(in, m, 17.0);
-  const bool plant = in.edition == 13;
+  const bool plant = PlantLayout(in);
   const double t = in.basis == 0.0 ? 100.0 : in.basis;
   const bool correction = in.step >= 1;
   b.Header(36);
@@ -258,8 +265,8 @@ std::string RdCostText(double cost, int language) {
 
 RdFormulaModel BuildRdFormulaPanel(const RdFormulaInput& in) {
   RdFormulaModel m;
-  if (in.edition != 5 && in.edition != 13) return m;
-  const int kind = in.edition == 13 ? kRdTwoCoat : in.kind;
+  if (Layout(in) == core::EightLanguageLayout::kNone) return m;
+  const int kind = PlantLayout(in) ? kRdTwoCoat : in.kind;
   if (kind < kRdTwoCoat || kind > kRdAppend) return m;
   m.drawn = true;
   m.kind_code = kind;

@@ -16,6 +16,7 @@
 #include "gui/graphs/enlarged_graph_painters.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/graphs/simulation_painters.h"
+#include "instruments/model_traits.h"
 #include "platform/text/text.h"
 
 namespace gui::graphs {
@@ -225,7 +226,7 @@ double PaintColourDifferenceGraph(gfx::Canvas& dc, gfx::Size client, const Colou
 
 std::array<double, 10> TextureDifferences(const TextureDifferenceGraphInput& in) {
   std::array<double, 10> d{};
-  const int n = in.instrument_model == 41 || in.instrument_model == 42 ? 6 : 10;
+  const int n = instruments::TraitsOf(in.instrument_model).texture == instruments::TextureFigures::kTriEffect ? 6 : 10;
   for (int i = 0; i < n; ++i) d[static_cast<std::size_t>(i)] = Finite(double{in.sample[i]} - in.standard[i]);
   return d;
 }

@@ -3,6 +3,7 @@
 #include <span>
 #include <string>
 
+#include "core/data/tables/coat_layout.h"
 #include "core/data/work_tables.h"
 #include "platform/text/text.h"
 
@@ -122,25 +123,12 @@ constexpr Row kMultiLayerRows[] = {
 };
 
 std::span<const Row> RowsFor(int coat_type) {
-  switch (coat_type) {
-    case 0:
-    case 1:
-    case 2:
-      return kTwoCoatRows;
-    case 3:
-      return kSolidRows;
-    case 4:
-    case 5:
-    case 109:
-      return kThreeCoatRows;
-    case 6:
-    case 7:
-      return kCandyRows;
-    case 108:
-      return kMultiLayerRows;
-    default:
-      return {};
-  }
+  if (core::IsTwoCoat(coat_type)) return kTwoCoatRows;
+  if (core::IsSolid(coat_type)) return kSolidRows;
+  if (core::IsThreeCoat(coat_type) || core::IsThreeCoatVariant(coat_type)) return kThreeCoatRows;
+  if (core::IsCandy(coat_type)) return kCandyRows;
+  if (core::IsMultiLayer(coat_type)) return kMultiLayerRows;
+  return {};
 }
 
 std::string RowText(const Row& row, const core::CalcProgressRecord& b) {

@@ -11,6 +11,7 @@
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "gui/common/script_font.h"
+#include "instruments/model_traits.h"
 #include "platform/text/text.h"
 
 namespace gui::panels {
@@ -140,11 +141,7 @@ double Quantity(const Shown& shown, const Weights& w, double percent, double pre
 // The standard list's strips: pitch 18, x 10 to 36, from the instrument's first in-plane
 // geometry; text stays on black after the fills.
 FormulaStripStyle ListStripStyle() {
-  const int first =
-      core::CurrentInstrumentModel == 12 || (core::CurrentInstrumentModel >= 15 && core::CurrentInstrumentModel <= 17)
-          ? 1
-          : 0;
-  return {kPitch, 10, 36, first, 5, RGB(0, 0, 0)};
+  return {kPitch, 10, 36, instruments::FirstStandardGeometry(core::CurrentInstrumentModel), 5, RGB(0, 0, 0)};
 }
 
 void Strip(gfx::Canvas& dc, const core::AngleSpectra* set, double row) {
@@ -441,22 +438,16 @@ int FormulaListCoatCode(int work) {
   return o.OutputMark1;
 }
 
+namespace {
+// The list draws this two-coat type in the candy layout, as the candy variant's.
+constexpr int kCandyListedTwoCoat = 1;
+}  // namespace
+
 const FormulaListLayout* GroupedFormulaListLayout(int coat_code) {
-  switch (coat_code) {
-    case 0:
-    case 2:
-    case 3:
-      return &kTwoCoatFormulaList;
-    case 4:
-    case 5:
-      return &kThreeCoatFormulaList;
-    case 1:
-    case 6:
-    case 7:
-      return &kCandyFormulaList;
-    default:
-      return nullptr;
-  }
+  if (core::IsCandy(coat_code) || coat_code == kCandyListedTwoCoat) return &kCandyFormulaList;
+  if (core::IsSingleLayerGrouped(coat_code)) return &kTwoCoatFormulaList;
+  if (core::IsThreeCoat(coat_code)) return &kThreeCoatFormulaList;
+  return nullptr;
 }
 
 bool IsSlotFormulaListCode(int coat_code) { return core::IsSlotCoatType(coat_code); }

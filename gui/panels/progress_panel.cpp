@@ -9,6 +9,7 @@
 
 #include "core/data/settings_block.h"
 #include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "platform/text/text.h"
@@ -82,22 +83,13 @@ constexpr TitleList kTitleLists[] = {
 };
 
 const TitleList& TitlesFor(int coat_type) {
-  switch (coat_type) {
-    case 0:
-      return kTitleLists[0];
-    case 3:
-      return kTitleLists[1];
-    case 4:
-    case 5:
-      return kTitleLists[2];
-    case 6:
-    case 7:
-      return kTitleLists[3];
-    case 108:
-      return kTitleLists[4];
-    default:
-      return kTitleLists[5];
-  }
+  // Of the two-coat types only the principal one has the two-coat stage names.
+  if (core::IsTwoCoat(coat_type) && core::IsCodeNamedType(coat_type)) return kTitleLists[0];
+  if (core::IsSolid(coat_type)) return kTitleLists[1];
+  if (core::IsThreeCoat(coat_type)) return kTitleLists[2];
+  if (core::IsCandy(coat_type)) return kTitleLists[3];
+  if (core::IsMultiLayer(coat_type)) return kTitleLists[4];
+  return kTitleLists[5];
 }
 
 // --- the standard window
@@ -438,20 +430,11 @@ void ProcLine(gfx::Canvas& dc, int done, int total) {
 }  // namespace
 
 const ProgressPanelTable& StandardProgressTable(int coat_type) {
-  switch (coat_type) {
-    case 4:
-    case 5:
-      return kStandardThreeCoat;
-    case 6:
-    case 7:
-      return kStandardCandy;
-    case 108:
-      return kStandardMultiLayer;
-    case 109:
-      return kStandardSlotThreeCoat;
-    default:
-      return kStandardGeneral;
-  }
+  if (core::IsThreeCoat(coat_type)) return kStandardThreeCoat;
+  if (core::IsCandy(coat_type)) return kStandardCandy;
+  if (core::IsMultiLayer(coat_type)) return kStandardMultiLayer;
+  if (core::IsThreeCoatVariant(coat_type)) return kStandardSlotThreeCoat;
+  return kStandardGeneral;
 }
 
 const ProgressPanelTable& CommandProgressTable() { return kCommand; }

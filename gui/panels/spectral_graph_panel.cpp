@@ -10,6 +10,7 @@
 #include "core/colour/screen_colours.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/result_graph_state.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/work_tables.h"
 #include "gui/graphs/enlarged_graph_painters.h"
 #include "platform/text/text.h"
@@ -172,28 +173,10 @@ void FillWorkFields(int work, WorkFieldTexts& f) {
     }
   }
 
-  switch (w.CoatType) {
-    case 0:
-      f.coat_type_label = "Type 1";
-      break;
-    case 3:
-      f.coat_type_label = "Type 2";
-      break;
-    case 4:
-      f.coat_type_label = "Type 3";
-      break;
-    case 6:
-      f.coat_type_label = "Type 4";
-      break;
-    case 108:
-      f.coat_type_label = "Type 5";
-      break;
-    case 109:
-      f.coat_type_label = "Type 6";
-      break;
-    default:
-      break;
-  }
+  // The principal type of each structure a work holds is named by its display group.
+  if (core::IsCodeNamedType(w.CoatType) &&
+      (core::IsGroupedCoatType(w.CoatType) || core::IsWorkSlotCoatType(w.CoatType)))
+    f.coat_type_label = Format("Type %d", core::CoatLayoutOf(w.CoatType).display_group + 1);
 }
 
 void ShowWorkFields(platform::ui::Window dialog, const WorkFieldTexts& f) {

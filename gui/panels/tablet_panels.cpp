@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "gui/graphs/formula_text_painter.h"
 #include "gui/panels/totals_box.h"
@@ -190,7 +191,7 @@ void CoatBox(gfx::Canvas& dc, const gfx::Rect& client, int top, double total, co
 }  // namespace
 
 const ProgressPanelTable& TabletProgressTable(int coat_type) {
-  return coat_type == 4 || coat_type == 5 ? kTabletThreeCoat : kTabletUsual;
+  return core::IsThreeCoat(coat_type) ? kTabletThreeCoat : kTabletUsual;
 }
 
 gfx::Font TabletPanelFont(int height, int width) {
@@ -269,9 +270,10 @@ std::string TabletFormulaLine(int number, std::string_view name, double grams, i
 }
 
 bool PaintTabletFormulaPanel(gfx::Canvas& dc, const gfx::Rect& client, const TabletFormulaView& v) {
-  const int coat = v.coat_type < 0 ? 0 : v.coat_type;
-  const bool one_coat = coat <= 3, three = coat == 4 || coat == 5, candy = coat == 6 || coat == 7;
-  const bool multi = coat == 108 || coat == 109;
+  // A work without a coat type (a negative one) shows as two-coat.
+  const bool one_coat = v.coat_type < 0 || core::IsSingleLayerGrouped(v.coat_type);
+  const bool three = core::IsThreeCoat(v.coat_type), candy = core::IsCandy(v.coat_type);
+  const bool multi = core::IsWorkSlotCoatType(v.coat_type);
   if (!one_coat && !three && !candy && !multi) return false;
   const Texts& t = v.language == 5 ? kJapanese : kEnglish;
   const int l = one_coat ? 20 : 18;

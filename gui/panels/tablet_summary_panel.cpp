@@ -4,6 +4,7 @@
 
 #include "core/colour/flop_match_score.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/coat_layout.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/panels/tablet_panels.h"
 #include "platform/text/text.h"
@@ -73,7 +74,7 @@ void PaintTabletSummaryPanel(gfx::Canvas& dc, gfx::Size client, const TabletSumm
   dc.FillSolidRect(gfx::Rect{0, 0, client.cx, client.cy}, RGB(0, 0, 0));
   const int saved = dc.SaveDC();
   const bool japanese = v.language == 5;
-  const bool solid = v.shown_coat_type == 3;
+  const bool solid = core::IsSolid(v.shown_coat_type);
   const gfx::Font a = TabletPanelFont(24, 36), c = TabletPanelFont(32, 20);
   gfx::Font b = TabletPanelFont(48);
   b.weight = gfx::FW_BOLD;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "gui/panels/formula_list_panel.h"
 #include "gui/panels/tablet_panels.h"
@@ -69,11 +70,11 @@ const WeighingFormulaLayout kWeighingLayerLayout{
     true};
 
 const WeighingFormulaLayout* WeighingFormulaLayoutFor(int coat_code) {
-  const int c = coat_code == -1 ? 0 : coat_code;
-  if (c >= 0 && c <= 3) return &kWeighingTwoCoatLayout;
-  if (c == 4 || c == 5) return &kWeighingThreeCoatLayout;
-  if (c == 6 || c == 7) return &kWeighingCandyLayout;
-  if (c == 108 || c == 109) return &kWeighingLayerLayout;
+  // -1, a work without a structure yet, is weighed as two-coat.
+  if (coat_code == -1 || core::IsSingleLayerGrouped(coat_code)) return &kWeighingTwoCoatLayout;
+  if (core::IsThreeCoat(coat_code)) return &kWeighingThreeCoatLayout;
+  if (core::IsCandy(coat_code)) return &kWeighingCandyLayout;
+  if (core::IsWorkSlotCoatType(coat_code)) return &kWeighingLayerLayout;
   return nullptr;
 }
 

@@ -11,6 +11,7 @@
 #include "gui/graphs/flake_painters.h"
 #include "gui/graphs/stepped_scale.h"
 #include "gui/panels/tablet_panels.h"
+#include "instruments/model_traits.h"
 #include "platform/text/text.h"
 
 namespace gui::panels {
@@ -250,8 +251,9 @@ void PaintWeighingTextureSummary(gfx::Canvas& dc, gfx::Size client, const Weighi
     }
   }
   if (stacked) {
-    const bool df = v.instrument_model == 12 || v.instrument_model == 13;
-    const bool degrees = v.instrument_model == 41 || v.instrument_model == 42;
+    const instruments::InstrumentImages images = instruments::TraitsOf(v.instrument_model).images;
+    const bool df = images == instruments::InstrumentImages::kBykMacPictures;
+    const bool degrees = images == instruments::InstrumentImages::kImageStores;
     dc.SelectFont(font_d);
     dc.SetBkMode(gfx::TRANSPARENT);
     const char* labels[2] = {df ? "DF" : degrees ? "15°" : "", df ? "45" : degrees ? "45°" : ""};

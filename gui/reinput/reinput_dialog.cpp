@@ -28,7 +28,9 @@
 #include "gui/pickers/master_pickers.h"
 #include "gui/primarydata/base_detail_dialog.h"
 #include "gui/reinput/reinput_aux.h"
+#include "gui/reinput/reinput_editions.h"
 #include "gui/selection/convert_rule_dialog.h"
+#include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/gdi.h"
 #include "platform/text/text.h"
@@ -669,11 +671,9 @@ ReinputDialog::ReinputDialog(const ReinputVariant& variant, ui::Window parent)
       rules_(*variant.policy) {}
 
 std::string EditionThreeCoatPicture(int edition, int language) {
-  if (edition == 5 && (language == 0 || (language >= 4 && language <= 10)))
-    return std::string("C:\\Corvane\\TL_RDM\\RE-INPUT_3C_") + EditionLanguageSuffix(language) + ".BMP";
-  if (edition == 13 && (language == 0 || language == 6))
-    return std::string("C:\\Corvane\\TL_RDM\\RE-INPUT_3C2_") + EditionLanguageSuffix(language) + ".BMP";
-  return {};
+  const ReinputEditionFace* face = ReinputEditionFaceOf(edition);
+  if (!face || !HasPictureIn(*face, language)) return {};
+  return std::string("C:\\Corvane\\TL_RDM\\") + face->three_coat_picture + EditionLanguageSuffix(language) + ".BMP";
 }
 
 std::string EditionSlotPicture(int, int language) {
@@ -687,14 +687,16 @@ int SlotFaceRow(int y) {
 }
 
 std::string EditionReinputPicture(int edition, int language) {
-  if (edition == 5) return std::string("C:\\Corvane\\TL_RDM\\RE-INPUT_") + EditionLanguageSuffix(language) + ".BMP";
-  if (edition == 13)
-    return language == 6 ? "C:\\Corvane\\TL_RDM\\RE-INPUT2_KOR.BMP" : "C:\\Corvane\\TL_RDM\\RE-INPUT2_ENG.BMP";
-  return {};
+  const ReinputEditionFace* face = ReinputEditionFaceOf(edition);
+  if (!face) return {};
+  const char* suffix = HasPictureIn(*face, language) ? EditionLanguageSuffix(language) : EditionLanguageSuffix(0);
+  return std::string("C:\\Corvane\\TL_RDM\\") + face->picture + suffix + ".BMP";
 }
 
 bool ReinputDialog::OtherMaterialsHidden() const {
-  return variant_.dialog_id == kEditionReinputDialogId && core::EditionCode == 5 && core::CurrentPaintSystem == 2;
+  const ReinputEditionFace* face = ReinputEditionFaceOf(core::EditionCode);
+  return variant_.dialog_id == kEditionReinputDialogId && face &&
+         face->paint_system_without_others == core::CurrentPaintSystem;
 }
 
 bool ReinputDialog::OnInitDialog() {
@@ -869,7 +871,7 @@ panels::FormulaStripStyle SheetStripStyle(double pitch) {
   style.pitch = pitch;
   style.left = 4;
   style.right = 30;
-  style.first_geometry = model == 12 || model == 15 || model == 16 || model == 17 ? 1 : 0;
+  style.first_geometry = instruments::FirstStandardGeometry(model);
   style.geometries = std::clamp(core::MeasureConditions.GeometryCount - style.first_geometry, 0, 5);
   style.background = kBlack;
   style.top = 10;

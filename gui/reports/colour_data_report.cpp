@@ -12,6 +12,7 @@
 #include "core/data/state/data_file_picker.h"
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/measure_sides.h"
+#include "core/data/tables/coat_layout.h"
 #include "gui/colordiff/colour_diff_dialog.h"
 #include "gui/colordiff/common/trend_contour.h"
 #include "gui/colordiff/common/view_modes.h"
@@ -185,18 +186,10 @@ std::string ViewAngleText(int observer) {
 }
 
 const char* CoatKindWord(int coat_type) {
-  switch (coat_type) {
-    case 3:
-      return "Solid Coat";
-    case 4:
-    case 5:
-      return "3-Coat";
-    case 108:
-    case 109:
-      return "Multi-Layer";
-    default:
-      return "2-Coat";
-  }
+  if (core::IsSolid(coat_type)) return "Solid Coat";
+  if (core::IsThreeCoat(coat_type)) return "3-Coat";
+  if (core::IsWorkSlotCoatType(coat_type)) return "Multi-Layer";
+  return "2-Coat";
 }
 
 std::string ReportVersionLine(const core::WorkRecord& work) {

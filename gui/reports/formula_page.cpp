@@ -12,6 +12,7 @@
 #include "core/colour/tristimulus.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/main_window_title.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/texture_values.h"
 #include "gui/reports/colour_data_report.h"
@@ -132,7 +133,8 @@ void DrawFormulaPage(gfx::Canvas& dc, std::time_t now) {
   const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
   const std::optional<ReportSample> sample = CurrentReportSample();
   const int t = sample ? sample->trial : -1;
-  const bool layered = w.CoatType >= 4;
+  // Every structure beyond the one-layer grouped types prints the layered header.
+  const bool layered = !core::IsSingleLayerGrouped(w.CoatType);
   const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
   const int bands = std::clamp(core::MeasureConditions.InstrumentBandCount, 0, 31);
   const auto& wg = core::SettingsBlock.WorkingGeometry;

@@ -11,6 +11,7 @@
 #include "core/colour/screen_colours.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "engine/recipe/job_fields.h"
 #include "platform/text/text.h"
@@ -278,21 +279,10 @@ FormulaBlock MultiLayerBlock(const core::WorkRecord& w, const ReportSample& s) {
 }  // namespace
 
 std::vector<FormulaGroup> FormulaGroups(int coat_type) {
-  switch (coat_type) {
-    case 0:
-    case 1:
-    case 2:
-    case 3:
-      return {std::begin(kTwoCoatGroups), std::end(kTwoCoatGroups)};
-    case 4:
-    case 5:
-      return {std::begin(kThreeCoatGroups), std::end(kThreeCoatGroups)};
-    case 6:
-    case 7:
-      return {std::begin(kCandyGroups), std::end(kCandyGroups)};
-    default:
-      return {};
-  }
+  if (core::IsSingleLayerGrouped(coat_type)) return {std::begin(kTwoCoatGroups), std::end(kTwoCoatGroups)};
+  if (core::IsThreeCoat(coat_type)) return {std::begin(kThreeCoatGroups), std::end(kThreeCoatGroups)};
+  if (core::IsCandy(coat_type)) return {std::begin(kCandyGroups), std::end(kCandyGroups)};
+  return {};
 }
 
 std::optional<ReportSample> CurrentReportSample() {
@@ -321,24 +311,12 @@ std::optional<ReportSample> CurrentReportSample() {
 }
 
 FormulaBlock BuildFormulaBlock(const core::WorkRecord& work, const ReportSample& sample) {
-  switch (work.CoatType) {
-    case 0:
-    case 1:
-    case 2:
-    case 3:
-      return TwoCoatBlock(work, sample);
-    case 4:
-    case 5:
-      return TwoLayerGroupedBlock(work, sample, kThreeCoatGroups);
-    case 6:
-    case 7:
-      return TwoLayerGroupedBlock(work, sample, kCandyGroups);
-    case 108:
-    case 109:
-      return MultiLayerBlock(work, sample);
-    default:
-      return {};
-  }
+  const int coat = work.CoatType;
+  if (core::IsSingleLayerGrouped(coat)) return TwoCoatBlock(work, sample);
+  if (core::IsThreeCoat(coat)) return TwoLayerGroupedBlock(work, sample, kThreeCoatGroups);
+  if (core::IsCandy(coat)) return TwoLayerGroupedBlock(work, sample, kCandyGroups);
+  if (core::IsWorkSlotCoatType(coat)) return MultiLayerBlock(work, sample);
+  return {};
 }
 
 }  // namespace gui::reports

@@ -4,6 +4,7 @@
 
 #include "core/data/settings_block.h"
 #include "core/data/state/report_type.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/work_tables.h"
 #include "gui/common/main_frame.h"
 #include "gui/reports/colour_data_report.h"
@@ -71,22 +72,8 @@ void COrbanthView::DrawFormulaReport(gfx::Canvas& dc, std::time_t now) {
     return;
   }
   if (core::CurrentWork < 0 || core::CurrentWork >= core::kWorkCount) return;
-  switch (core::WorkTable[core::CurrentWork].CoatType) {
-    case 0:
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-    case 108:
-    case 109:
-      DrawFormulaPage(dc, now);
-      break;
-    default:
-      break;
-  }
+  const int coat = core::WorkTable[core::CurrentWork].CoatType;
+  if (core::IsGroupedCoatType(coat) || core::IsWorkSlotCoatType(coat)) DrawFormulaPage(dc, now);
 }
 
 const ui::MessageMap* COrbanthView::GetMessageMap() const {

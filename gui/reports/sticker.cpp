@@ -7,6 +7,7 @@
 #include "core/colour/screen_colours.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/texture_values.h"
 #include "engine/recipe/job_fields.h"
@@ -81,43 +82,26 @@ std::vector<TinterRow> BuildTinterRows(const core::WorkRecord& work, const Repor
         if (s.slots->Layers[k] == layer && s.slots->Classes[k] == cls)
           r.Entry(cls, s.slots->Ids[k], s.slots->Amounts[k]);
   };
-  switch (work.CoatType) {
-    case 0:
-    case 1:
-    case 2:
-      groups(0);
-      additives(0, 10);
-      r.Total("TOTAL", false);
-      break;
-    case 3:
-      for (int k = 0; k < core::kAbsorptionSlots; ++k)
-        r.Entry(core::kAbsorption, s.formula->Ids[k], s.formula->Amounts[k]);
-      r.Entry(core::kFlopControl, s.formula->Ids[core::kFlopSlot0], s.formula->Amounts[core::kFlopSlot0]);
-      additives(0, 10);
-      r.Total("TOTAL", false);
-      break;
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-      groups(0);
-      additives(0, 5);
-      r.Total("BASE TOTAL", true);
-      groups(1);
-      additives(5, 10);
-      r.Total("TOP TOTAL", false);
-      break;
-    case 108:
-    case 109:
-      slot_layer(0);
-      additives(0, 5);
-      r.Total("BASE TOTAL", true);
-      slot_layer(1);
-      additives(5, 10);
-      r.Total("TOP TOTAL", false);
-      break;
-    default:
-      break;
+  const int coat = work.CoatType;
+  if (core::IsTwoCoat(coat)) {
+    groups(0);
+    additives(0, 10);
+    r.Total("TOTAL", false);
+  } else if (core::IsSolid(coat)) {
+    for (int k = 0; k < core::kAbsorptionSlots; ++k)
+      r.Entry(core::kAbsorption, s.formula->Ids[k], s.formula->Amounts[k]);
+    r.Entry(core::kFlopControl, s.formula->Ids[core::kFlopSlot0], s.formula->Amounts[core::kFlopSlot0]);
+    additives(0, 10);
+    r.Total("TOTAL", false);
+  } else if (core::IsLayeredGrouped(coat) || core::IsWorkSlotCoatType(coat)) {
+    // The base layer with the first five additives, then the top with the others.
+    const auto layer = [&](int l) { core::IsLayeredGrouped(coat) ? groups(l) : slot_layer(l); };
+    layer(0);
+    additives(0, 5);
+    r.Total("BASE TOTAL", true);
+    layer(1);
+    additives(5, 10);
+    r.Total("TOP TOTAL", false);
   }
   return r.rows;
 }
@@ -138,25 +122,12 @@ StickerFonts MakeFonts(gfx::Canvas& dc, int a, int b, int weight) {
 }
 
 std::string CoatText(int coat) {
-  switch (coat) {
-    case 0:
-    case 1:
-    case 2:
-      return "2Coat";
-    case 3:
-      return "Solid";
-    case 4:
-    case 5:
-      return "3Coat";
-    case 6:
-    case 7:
-      return "Candy";
-    case 108:
-    case 109:
-      return "Double Effect";
-    default:
-      return {};
-  }
+  if (core::IsTwoCoat(coat)) return "2Coat";
+  if (core::IsSolid(coat)) return "Solid";
+  if (core::IsThreeCoat(coat)) return "3Coat";
+  if (core::IsCandy(coat)) return "Candy";
+  if (core::IsWorkSlotCoatType(coat)) return "Double Effect";
+  return {};
 }
 
 std::string Term(const core::WorkRecord& w, int k) {

@@ -6,8 +6,10 @@
 
 #include "core/colour/screen_colours.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "gui/pickers/picker_base.h"
+#include "instruments/model_traits.h"
 #include "platform/text/text.h"
 
 namespace gui::selection {
@@ -20,8 +22,8 @@ namespace {
 const core::AngleSpectra* StripSpectra(int category, int coat_type, int id, bool solid_blocks) {
   switch (category) {
     case core::kAbsorption:
-      return solid_blocks && coat_type >= 3 && coat_type <= 5 ? &core::ClStepSpectraW[id][2]
-                                                              : &core::ClLevelSpectraW[id][0];
+      return solid_blocks && (core::IsSolid(coat_type) || core::IsThreeCoat(coat_type)) ? &core::ClStepSpectraW[id][2]
+                                                                                        : &core::ClLevelSpectraW[id][0];
     case core::kMetallic:
       return &core::EmLevelSpectraW[id][2];
     case core::kPearl:
@@ -47,8 +49,7 @@ gfx::Color StateColour(int state) {
 }  // namespace
 
 void ListRowColours(int category, int coat_type, int id, int colours[5][3], bool solid_blocks) {
-  const int m = core::CurrentInstrumentModel;
-  const int first = m == 12 || m == 15 || m == 16 || m == 17 ? 1 : 0;
+  const int first = instruments::FirstStandardGeometry(core::CurrentInstrumentModel);
   const core::AngleSpectra* spectra = StripSpectra(category, coat_type, id, solid_blocks);
   for (int k = 0; k < 5; ++k) core::SpectrumToDisplayRGB((*spectra)[first + k].data(), colours[k]);
 }

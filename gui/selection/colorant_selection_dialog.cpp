@@ -465,33 +465,7 @@ void CZQSelectDlg::PaintCoatCaption() {
   ui::Window panel = GetDlgItem(kCoatCaption);
   ui::ClientDC dc(panel);
   dc.FillSolidRect(panel.GetClientRect(), kBlack);
-  const char* caption = "";
-  switch (core::WorkTable[S().work].CoatType) {
-    case 0:
-    case 1:
-    case 2:
-      caption = "2 Coat";
-      break;
-    case 3:
-      caption = "Solid";
-      break;
-    case 4:
-    case 5:
-      caption = "3 Coat";
-      break;
-    case 6:
-    case 7:
-      caption = "Candy";
-      break;
-    case 108:
-      caption = "Complex Double";
-      break;
-    case 109:
-      caption = "Super 3 Coat";
-      break;
-    default:
-      break;
-  }
+  const char* caption = SelectionCoatCaption(core::WorkTable[S().work].CoatType);
   dc.SelectFont(
       gfx::Font::Create(16, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
   dc.SetBkColor(kBlack);

@@ -11,6 +11,7 @@
 #include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/colorant_selection_state.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/work_tables.h"
 #include "database/maintenance/primary_completeness.h"
 #include "engine/recipe/captured_image_analysis.h"
@@ -117,29 +118,6 @@ const ui::DialogTemplate& Template() {
 
 core::SelectionWorkRecord& C() { return core::CorrectionSelectionEdit; }
 
-const char* CoatCaption(int coat) {
-  switch (coat) {
-    case 0:
-    case 1:
-    case 2:
-      return "2 Coat";
-    case 3:
-      return "Solid";
-    case 4:
-    case 5:
-      return "3 Coat";
-    case 6:
-    case 7:
-      return "Candy";
-    case 108:
-      return "Complex Double";
-    case 109:
-      return "Super 3 Coat";
-    default:
-      return "";
-  }
-}
-
 }  // namespace
 
 CZQSelectDlg4::CZQSelectDlg4(ui::Window parent, CompletenessCheck check)
@@ -157,7 +135,7 @@ bool CZQSelectDlg4::OnInitDialog() {
   }
   OpenCorrectionSelection(core::SelectionDetailArgs.work, check_);
   const int coat = core::WorkTable[C().work].CoatType;
-  if (coat >= 0 && coat <= 3)
+  if (core::IsSingleLayerGrouped(coat))
     for (int id : {kUpperCoat, kLowerCoat, kUpperLamp, kLowerLamp}) GetDlgItem(id).ShowWindow(ui::SW_HIDE);
   if (C().manual == 0 || C().manual == 1) EnableSteppers(C().manual == 1);
   return true;
@@ -333,7 +311,7 @@ void CZQSelectDlg4::DrawCoatCaption() {
       gfx::Font::Create(16, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
   dc.SetBkColor(gfx::RGB(0, 0, 0));
   dc.SetTextColor(gfx::RGB(255, 255, 0));
-  dc.TextOut(10, 4, CoatCaption(core::WorkTable[C().work].CoatType));
+  dc.TextOut(10, 4, SelectionCoatCaption(core::WorkTable[C().work].CoatType));
 }
 
 // The charts follow the working selection of the lower coat, the one the effects were

@@ -7,6 +7,7 @@
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/colorant_selection_state.h"
 #include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
@@ -24,32 +25,23 @@ core::SelectionWorkRecord& C() { return core::CorrectionSelectionEdit; }
 // Per coat type, layer and category: the data kind a colorant must be complete for, -1 when
 // the coat or category is not used (its states are cleared), -2 for a type without a table.
 int KindOf(int coat, int layer, int category) {
-  switch (coat) {
-    case 0:
-    case 1:
-    case 2:
-      return layer == 0 ? 0 : -1;
-    case 3:
-      return layer == 0 && category == 0 ? 2 : -1;
-    case 4:
-    case 5:
-      if (layer == 1) return 0;
-      return category == 0 || category == 3 ? 2 : -1;
-    case 6:
-    case 7:
-      if (layer == 0) return 0;
-      return category == 0 || category == 3 ? 0 : -1;
-    case 108:
-    case 109:
-      return 0;
-    default:
-      return -2;
+  if (core::IsTwoCoat(coat)) return layer == 0 ? 0 : -1;
+  if (core::IsSolid(coat)) return layer == 0 && category == 0 ? 2 : -1;
+  if (core::IsThreeCoat(coat)) {
+    if (layer == 1) return 0;
+    return category == 0 || category == 3 ? 2 : -1;
   }
+  if (core::IsCandy(coat)) {
+    if (layer == 0) return 0;
+    return category == 0 || category == 3 ? 0 : -1;
+  }
+  if (core::IsWorkSlotCoatType(coat)) return 0;
+  return -2;
 }
 
 bool LayerInUse(int coat, int layer) {
   if (layer == 0) return true;
-  return (coat >= 4 && coat <= 7) || coat == 108 || coat == 109;
+  return core::IsLayeredGrouped(coat) || core::IsWorkSlotCoatType(coat);
 }
 
 }  // namespace
@@ -173,7 +165,7 @@ void PrepareCorrectionSelection(int work, int step) {
     core::BaseDataReady.store(1);
   }
   const core::WorkRecord& w = core::WorkTable[work];
-  if (w.CoatType == 3) {
+  if (core::IsSolid(w.CoatType)) {
     core::TextureKind = 0;
   } else {
     const bool image = w.ImageStats.Rows[0][0][0] != 0.0f;

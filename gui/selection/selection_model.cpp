@@ -9,6 +9,7 @@
 #include "core/data/records/target_files.h"
 #include "core/data/state/colorant_selection_state.h"
 #include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/auto_colorant_selection.h"
@@ -31,39 +32,37 @@ struct Availability {
 
 Availability AvailabilityOf(int coat, int layer, int category, int texture_requirement) {
   const int t = texture_requirement;
-  switch (coat) {
-    case 0:
-    case 1:
-    case 2:
-      if (layer == 1) return {-1, -1};
-      return {category == 0 ? 0 : t, 0};
-    case 3:
-      if (layer == 1 || category == 1 || category == 2) return {-1, -1};
-      return {2, 0};
-    case 4:
-    case 5:
-      if (layer == 1) return {3, 0};  // an incomplete colorant loses its lower-coat state
-      if (category == 1 || category == 2) return {-1, -1};
-      return {2, 0};
-    case 6:
-    case 7:
-      if (layer == 0) return {category == 0 ? 0 : t, 0};
-      if (category == 0) return {0, 0};
-      if (category == 3) return {0, -1};
-      return {-1, -1};
-    case 108:
-    case 109:
-      return {layer == 0 ? 0 : 1, layer};
-    default:
-      return {-1, -1};
+  if (core::IsTwoCoat(coat)) {
+    if (layer == 1) return {-1, -1};
+    return {category == 0 ? 0 : t, 0};
   }
+  if (core::IsSolid(coat)) {
+    if (layer == 1 || category == 1 || category == 2) return {-1, -1};
+    return {2, 0};
+  }
+  if (core::IsThreeCoat(coat)) {
+    if (layer == 1) return {3, 0};  // an incomplete colorant loses its lower-coat state
+    if (category == 1 || category == 2) return {-1, -1};
+    return {2, 0};
+  }
+  if (core::IsCandy(coat)) {
+    if (layer == 0) return {category == 0 ? 0 : t, 0};
+    if (category == 0) return {0, 0};
+    if (category == 3) return {0, -1};
+    return {-1, -1};
+  }
+  if (core::IsWorkSlotCoatType(coat)) return {layer == 0 ? 0 : 1, layer};
+  return {-1, -1};
 }
 
 const double* ColourSpectrum(const core::SelectionWorkRecord& s, int category, int id) {
   const int coat = core::WorkTable[s.work].CoatType;
   switch (category) {
     case 0:
-      if (coat == 3 || (coat == 4 && s.layer == 0)) return core::ClStepSpectraW[id][2][2].data();
+      // Solid absorption colours: the solid's and those of the base the principal three-coat
+      // type predicts.
+      if (core::IsSolid(coat) || (core::IsThreeCoat(coat) && core::IsCodeNamedType(coat) && s.layer == 0))
+        return core::ClStepSpectraW[id][2][2].data();
       return core::ClLevelSpectraW[id][0][1].data();
     case 1:
       return core::EmLevelSpectraW[id][2][1].data();
@@ -96,7 +95,7 @@ void OpenSelection(int work, const CompletenessCheck& check) {
       }
     }
   // A solid colour has no metallic or pearl colorants at all.
-  if (w.CoatType == 3)
+  if (core::IsSolid(w.CoatType))
     for (int c : {1, 2}) std::fill(std::begin(s.states[0][c]), std::end(s.states[0][c]), 0);
   ResetListsAndScores(s);
   for (int f = 0; f < 3; ++f) s.jobFlags[f] = w.JobFlags[f];
@@ -340,5 +339,15 @@ int CommitSelection() {
 }
 
 void ReturnSelection() { core::AccessTargetData(S().work, core::kTargetRead); }
+
+const char* SelectionCoatCaption(int coat_type) {
+  if (core::IsTwoCoat(coat_type)) return "2 Coat";
+  if (core::IsSolid(coat_type)) return "Solid";
+  if (core::IsThreeCoat(coat_type)) return "3 Coat";
+  if (core::IsCandy(coat_type)) return "Candy";
+  if (core::IsMultiLayer(coat_type)) return "Complex Double";
+  if (core::IsThreeCoatVariant(coat_type)) return "Super 3 Coat";
+  return "";
+}
 
 }  // namespace gui::selection

@@ -65,6 +65,8 @@ void ReturnSelection();
 // coat shown, `mode` as its manual or Auto Mode flag; then the lists in number order with the
 // lower coat's sort flags 1, the automatic selection's scores cleared and its lamp off.
 void LoadWorkingCopy(core::SelectionWorkRecord& s, int work, int mode);
+// The caption of the work's coat type over the colorant lists; empty for a type without one.
+const char* SelectionCoatCaption(int coat_type);
 void ResetListsAndScores(core::SelectionWorkRecord& s);
 
 // The same operations on another selection record: the correction selection keeps one of its

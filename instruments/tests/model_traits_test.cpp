@@ -209,9 +209,9 @@ void ExpectModels(const char* name, bool (*is)(int), const std::set<int>& models
 }
 
 TEST(ModelTraits, InstrumentKinds) {
-  ExpectModels("mac i", &IsMacI, {12});
-  ExpectModels("three-angle", &IsThreeAngle, {19, 33, 34});
-  ExpectModels("three-angle effect", &IsThreeAngleEffect, {41, 42});
+  ExpectModels("mac i", &IsBykMacI, {12});
+  ExpectModels("three-angle", &HasThreeAnglePreset, {19, 33, 34});
+  ExpectModels("three-angle effect", &IsTriEffect, {41, 42});
   ExpectModels("LCTF camera", &IsLctfCamera, {22, 23});
   ExpectModels("objective skips the first two geometries", &ObjectiveSkipsFirstTwoGeometries, {21, 22});
 }

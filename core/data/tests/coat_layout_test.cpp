@@ -122,6 +122,14 @@ TEST(CoatLayout, ValuesWithoutARowHaveNoLayout) {
   }
 }
 
+TEST(CoatLayout, PrincipalTypesAreTheOnesStoredCodesLoadAs) {
+  for (int type = -1; type <= 210; ++type) {
+    const bool principal =
+        type == 0 || type == 3 || type == 4 || type == 6 || type == 108 || type == 109 || (type >= 200 && type <= 205);
+    EXPECT_EQ(IsCodeNamedType(type), principal) << type;
+  }
+}
+
 TEST(CoatLayout, CoatCodesAndTheirPredicates) {
   enum Shape { kNoRow, kTwoCoat, kSolid, kThreeCoat, kCandy, kSlots };
   struct Code {

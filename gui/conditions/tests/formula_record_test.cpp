@@ -23,6 +23,7 @@
 #include "platform/fs/fs.h"
 #include "platform/gfx/canvas.h"
 #include "platform/testkit/driver.h"
+#include "platform/text/text.h"
 #include "platform/ui/print_dialog.h"
 
 namespace gui::conditions {
@@ -103,6 +104,69 @@ TEST_F(FormulaRecordTest, TheSheetSortsByCoatClassAndColorant) {
   EXPECT_EQ(core::ColourDesignSheet.twoLayer, 1);
   BuildColourDesignSheet(CurrentSheetSample(), 0, 108);
   EXPECT_EQ(core::ColourDesignSheet.twoLayer, 0);
+}
+
+// Every coat type lists the colorants and additives of its layers; repeated colorants keep the
+// order they are met in, layer by layer and category by category.
+TEST_F(FormulaRecordTest, EachCoatTypeListsItsLayersColorants) {
+  core::HistoryRecord& h = core::HistoryTable[1];
+  for (int i = 0; i < core::kGroupedSlots; ++i) h.Formula.Ids[i] = i % 3, h.Formula.Amounts[i] = i + 1;
+  for (int k = 0; k < 10; ++k) h.ExtraIds[k] = static_cast<std::int16_t>(k % 4), h.ExtraAmounts[k] = 20.0f + k;
+  for (int i = 0; i < core::kSlotCount; ++i)
+    h.Slots.Ids[i] = static_cast<std::int16_t>(i % 5), h.Slots.Amounts[i] = 40.0 + i,
+    h.Slots.Layers[i] = static_cast<std::uint8_t>(i % 2), h.Slots.Classes[i] = static_cast<std::uint8_t>(i % 4);
+  struct Case {
+    int coat_type;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {0,
+       "2 COAT two 0: 0/0/0/1 0/0/0/4 1/0/0/2 1/0/0/5 2/0/0/3 2/0/0/6 0/0/1/7 1/0/1/8 2/0/1/9 0/0/2/10 1/0/2/11 "
+       "2/0/2/12 0/0/3/13 1/0/3/14 2/0/3/15 0/0/4/20 0/0/4/24 0/0/4/28 1/0/4/25 1/0/4/21 1/0/4/29 2/0/4/22 2/0/4/26 "
+       "3/0/4/23 3/0/4/27"},
+      {2,
+       "2 COAT two 0: 0/0/0/1 0/0/0/4 1/0/0/2 1/0/0/5 2/0/0/3 2/0/0/6 0/0/1/7 1/0/1/8 2/0/1/9 0/0/2/10 1/0/2/11 "
+       "2/0/2/12 0/0/3/13 1/0/3/14 2/0/3/15 0/0/4/20 0/0/4/24 0/0/4/28 1/0/4/25 1/0/4/21 1/0/4/29 2/0/4/22 2/0/4/26 "
+       "3/0/4/23 3/0/4/27"},
+      {3,
+       "SOLID two 0: 0/0/0/1 0/0/0/4 1/0/0/2 1/0/0/5 2/0/0/3 2/0/0/6 0/0/3/13 0/0/4/20 0/0/4/24 0/0/4/28 1/0/4/25 "
+       "1/0/4/21 1/0/4/29 2/0/4/22 2/0/4/26 3/0/4/23 3/0/4/27"},
+      {4,
+       "3 COAT two 1: 0/0/0/1 0/0/0/4 1/0/0/2 2/0/0/3 0/0/3/13 0/0/4/20 0/0/4/24 1/0/4/21 2/0/4/22 3/0/4/23 1/1/0/5 "
+       "2/1/0/6 0/1/1/7 1/1/1/8 2/1/1/9 0/1/2/10 1/1/2/11 2/1/2/12 1/1/3/14 2/1/3/15 0/1/4/28 1/1/4/25 1/1/4/29 "
+       "2/1/4/26 3/1/4/27"},
+      {5,
+       "3 COAT two 1: 0/0/0/1 0/0/0/4 1/0/0/2 2/0/0/3 0/0/3/13 0/0/4/20 0/0/4/24 1/0/4/21 2/0/4/22 3/0/4/23 1/1/0/5 "
+       "2/1/0/6 0/1/1/7 1/1/1/8 2/1/1/9 0/1/2/10 1/1/2/11 2/1/2/12 1/1/3/14 2/1/3/15 0/1/4/28 1/1/4/25 1/1/4/29 "
+       "2/1/4/26 3/1/4/27"},
+      {6,
+       "CANDY two 1: 0/0/0/1 0/0/0/4 1/0/0/2 2/0/0/3 0/0/1/7 1/0/1/8 2/0/1/9 0/0/2/10 1/0/2/11 2/0/2/12 0/0/3/13 "
+       "1/0/3/14 0/0/4/20 0/0/4/24 1/0/4/21 2/0/4/22 3/0/4/23 1/1/0/5 2/1/0/6 2/1/3/15 0/1/4/28 1/1/4/25 1/1/4/29 "
+       "2/1/4/26 3/1/4/27"},
+      {7,
+       "CANDY two 1: 0/0/0/1 0/0/0/4 1/0/0/2 2/0/0/3 0/0/1/7 1/0/1/8 2/0/1/9 0/0/2/10 1/0/2/11 2/0/2/12 0/0/3/13 "
+       "1/0/3/14 0/0/4/20 0/0/4/24 1/0/4/21 2/0/4/22 3/0/4/23 1/1/0/5 2/1/0/6 2/1/3/15 0/1/4/28 1/1/4/25 1/1/4/29 "
+       "2/1/4/26 3/1/4/27"},
+      {108,
+       "DOUBLE E. two 1: 0/0/0/40 2/0/0/52 3/0/0/48 4/0/0/44 0/0/2/50 1/0/2/46 2/0/2/42 4/0/2/54 0/0/4/20 0/0/4/24 "
+       "1/0/4/21 2/0/4/22 3/0/4/23 0/1/1/45 1/1/1/41 3/1/1/53 4/1/1/49 1/1/3/51 2/1/3/47 3/1/3/43 0/1/4/28 1/1/4/25 "
+       "1/1/4/29 2/1/4/26 3/1/4/27"},
+      {109,
+       "CANDY two 1: 0/0/0/40 2/0/0/52 3/0/0/48 4/0/0/44 0/0/2/50 1/0/2/46 2/0/2/42 4/0/2/54 0/0/4/20 0/0/4/24 "
+       "1/0/4/21 2/0/4/22 3/0/4/23 0/1/1/45 1/1/1/41 3/1/1/53 4/1/1/49 1/1/3/51 2/1/3/47 3/1/3/43 0/1/4/28 1/1/4/25 "
+       "1/1/4/29 2/1/4/26 3/1/4/27"},
+      {200, "2 COAT two 0:"},
+      {-1, "2 COAT two 0:"},
+  };
+  for (const Case& c : cases) {
+    BuildColourDesignSheet(CurrentSheetSample(), c.coat_type, c.coat_type);
+    const auto& sheet = core::ColourDesignSheet;
+    std::string d = std::string(sheet.typeText) + " two " + std::to_string(sheet.twoLayer) + ":";
+    for (int i = 0; i < core::kSheetEntries && sheet.colorantId[i] != -1; ++i)
+      d += platform::text::Format(" %d/%d/%d/%g", sheet.colorantId[i], sheet.layer[i], sheet.colorantClass[i],
+                                  sheet.amount[i]);
+    EXPECT_EQ(d, c.expected) << c.coat_type;
+  }
 }
 
 TEST_F(FormulaRecordTest, ThePageStartsWithItsTitleAndListsEachCoat) {

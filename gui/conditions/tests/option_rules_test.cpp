@@ -22,6 +22,7 @@
 #include "gui/conditions/option_dialog.h"
 #include "platform/fs/fs.h"
 #include "platform/testkit/driver.h"
+#include "platform/text/text.h"
 #include "platform/ui/controls.h"
 
 namespace gui::conditions {
@@ -124,6 +125,17 @@ TEST_F(OptionRulesTest, AnUnknownInstrumentLeavesTheMeasuringConditions) {
   EXPECT_EQ(core::SettingsBlock.InstrumentModelSetting, -1);
 }
 
+TEST_F(OptionRulesTest, OkSavesTheCostsInTheEditionsWithACostTable) {
+  // The cost files are written into where they are: here there are none, and saying so shows
+  // that the save ran.
+  for (const auto& [edition, saves] : {std::pair{2, false}, {5, true}, {8, true}, {10, true}, {13, true}, {3, false}}) {
+    prompts_.Clear();
+    LoadOptionDraft();
+    CommitOptionDraft(edition);
+    EXPECT_EQ(!prompts_.Texts().empty(), saves) << "edition " << edition;
+  }
+}
+
 TEST_F(OptionRulesTest, TypedCostsAndAddressesAreCheckedAndRounded) {
   LoadOptionDraft();
   core::OptionDraft.costPick[1] = 7;
@@ -183,6 +195,109 @@ TEST_F(OptionRulesTest, Edition2WithoutPaintLinesKeepsThePaintSystem) {
   });
   EXPECT_EQ(core::CurrentPaintSystem, 1);
   EXPECT_STREQ(core::SettingsBlock.DataFolderSetting, "C:\\Corvane\\RiVodi");
+}
+
+// What each edition's dialog offers: its lists (items, the selected one after "="), the controls
+// it shows and what choosing the second entry of each list pends.
+std::string DescribeOptionDialog(testkit::Driver& d) {
+  std::string s;
+  auto list = [&](const char* name, int id) {
+    const ui::ComboBox box = d.Get<ui::ComboBox>(id);
+    s += name;
+    s += ":";
+    if (id == option::kInstrumentPort || id == option::kScalePort) {
+      s += std::to_string(box.GetCount());
+    } else {
+      for (int i = 0; i < box.GetCount(); ++i) s += (i ? "|" : "") + box.GetLBText(i);
+    }
+    s += "=" + std::to_string(box.GetCurSel()) + " ";
+  };
+  list("instrument", option::kInstrument);
+  list("iport", option::kInstrumentPort);
+  list("language", option::kLanguage);
+  list("paint", option::kPaintSystem);
+  list("indicator", option::kIndicator);
+  list("scale", option::kScale);
+  list("sport", option::kScalePort);
+  list("decimal", option::kDecimal);
+  s += "shown:";
+  for (int id :
+       {option::kInstrument, option::kInstrumentPort, option::kLanguage, option::kPaintSystem, option::kIndicator,
+        option::kScale, option::kScalePort, option::kDecimal, option::kCostList0, option::kCostEdit0, option::kAddress0,
+        option::kWifiLamp, option::kWifi, option::kWebUpdate, option::kSpLanguage})
+    if (d.Control(id).IsWindowVisible()) s += " " + std::to_string(id);
+  for (int id : {option::kInstrument, option::kLanguage, option::kPaintSystem, option::kIndicator, option::kScale})
+    d.Choose(id, 1);
+  const core::OptionDraftRecord& p = core::OptionDraft;
+  s += platform::text::Format(" pending: model %d language %d paint %d indicator %d scale %d", p.instrumentModel,
+                              p.language, p.paintSystem, p.indicatorStyle, p.scaleModel);
+  return s;
+}
+
+TEST_F(OptionRulesTest, EachEditionOffersItsOwnListsAndControls) {
+  struct Case {
+    int edition, variant;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {2, 0,
+       "instrument:BYK 3 Angle (15/45/105)|micro TRI color|micro TRI effect=-1 iport:0=-1 "
+       "language:English|Italian|French|German|Spanish=-1 paint:=-1 indicator:Traffic Light|Percentage "
+       "Indicator|Numerical Display=2 scale:=-1 sport:0=-1 decimal:=-1 shown: 1326 1327 1329 1334 2771 2818 1007 "
+       "pending: model 34 language 1 paint 1 indicator 1 scale 101"},
+      {5, 0,
+       "instrument:BYK 3 Angle (15/45/105)|BYK micro TRI color|BYK micro TRI effect=-1 iport:40=3 "
+       "language:English|Korean|Russian|Turkey|Chinese|Alabic|Spanish|Japanese=1 paint:FIRST|PAINT 2|TEST=1 "
+       "indicator:=-1 scale:NO USE|METTLER|SARTORIUS(Entris)|CAS(XE)=1 sport:30=4 decimal:=-1 shown: 1326 1327 1329 "
+       "1335 1336 1330 2365 pending: model 34 language 6 paint 1 indicator 2 scale 101"},
+      {8, 0,
+       "instrument:BYK 3 Angle (15/45/105)|BYK micro TRI color|BYK micro TRI effect|Unknown Need Setting=0 iport:0=-1 "
+       "language:English|Korean|Russian|Turkey|Chinese|Alabic|Spanish|Japanese=1 paint:TL_DATA1|TL_DATA2=1 "
+       "indicator:Hit Quality(%)|DE* Graph=-1 scale:NO USE|METTLER|SARTORIUS(PMA)|GIBERTINI|A AND D=1 sport:30=4 "
+       "decimal:0.1|0.01=1 shown: 1326 1327 1329 1334 1335 1336 1337 1330 2365 2771 2818 1007 1009 pending: model 33 "
+       "language 6 paint 1 indicator 1 scale 101"},
+      {8, 1,
+       "instrument:BYK 3 Angle (15/45/105)|BYK micro TRI color|BYK mac i|BYK micro TRI effect|Unknown Need Setting=0 "
+       "iport:0=-1 language:English|Korean|Russian|Turkey|Chinese|Alabic|Spanish|Japanese=1 paint:TL_DATA1|TL_DATA2=1 "
+       "indicator:Hit Quality(%)|DE* Graph=-1 scale:NO USE|METTLER|SARTORIUS(PMA)|GIBERTINI|A AND D=1 sport:30=4 "
+       "decimal:0.1|0.01=1 shown: 1326 1327 1329 1334 1335 1336 1337 1330 2365 2771 2818 1007 1009 pending: model 33 "
+       "language 6 paint 1 indicator 1 scale 101"},
+      {10, 1,
+       "instrument:BYK 3 Angle (15/45/105)|BYK micro TRI color|BYK mac i|BYK micro TRI effect|Unknown Need Setting=0 "
+       "iport:0=-1 language:English|Korean|Russian|Turkey|Chinese|Alabic|Spanish|Japanese=1 paint:TL_DATA1|TL_DATA2=1 "
+       "indicator:Hit Quality(%)|DE* Graph=-1 scale:NO USE|METTLER|SARTORIUS(PMA)|GIBERTINI|A AND D=1 sport:30=4 "
+       "decimal:0.1|0.01=1 shown: 1326 1327 1329 1334 1335 1336 1337 1330 2365 2771 2818 1007 1009 pending: model 33 "
+       "language 6 paint 1 indicator 1 scale 101"},
+      {10, 2,
+       "instrument:=-1 iport:0=-1 language:English|Korean|Russian|Turkey|Chinese|Alabic|Spanish|Japanese=1 "
+       "paint:TL_DATA1|TL_DATA2=1 indicator:Hit Quality(%)|DE* Graph=-1 scale:NO "
+       "USE|METTLER|SARTORIUS(PMA)|GIBERTINI|A AND D=1 sport:30=4 decimal:0.1|0.01=1 shown: 1326 1327 1329 1334 1335 "
+       "1336 1337 1330 2365 2771 2818 1007 1009 pending: model 19 language 6 paint 1 indicator 1 scale 101"},
+      {13, 0,
+       "instrument:BYK 3 Angle (15/45/105)|BYK mac/BYK color|X-Rite MA98|X-Rite i7|BYK micro TRI color|BYK micro TRI "
+       "effect=-1 iport:40=3 language:English|Korean=1 paint:1K|2K|TEMP|FOURTH=1 indicator:=-1 scale:NO "
+       "USE|METTLER|SARTORIUS(Entris)=1 sport:30=4 decimal:=-1 shown: 1326 1328 1327 1329 1335 1336 2771 2818 1007 "
+       "pending: model 13 language 6 paint 1 indicator 2 scale 101"},
+      {3, 0,
+       "instrument:=-1 iport:0=-1 language:=-1 paint:=-1 indicator:=-1 scale:=-1 sport:0=-1 decimal:=-1 shown: 1326 "
+       "1327 1329 1334 1335 1336 1337 1330 2365 2771 2818 1007 1009 pending: model 19 language 6 paint 1 indicator 2 "
+       "scale 101"},
+  };
+  for (const Case& c : cases) {
+    core::EditionCode = c.edition;
+    core::EditionVariant = c.variant;
+    PaintFolders folders;
+    folders.Set(c.edition, 0, "C:\\FIRST");
+    folders.Set(c.edition, 3, "C:\\FOURTH");
+    CZQOption dlg({}, folders);
+    std::string described;
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      EXPECT_TRUE(d.Screenshot(platform::text::Format("option_edition%d_%d.png", c.edition, c.variant)));
+      described = DescribeOptionDialog(d);
+      d.Click(ui::IDCANCEL);
+    });
+    EXPECT_EQ(described, c.expected) << "edition " << c.edition << " variant " << c.variant;
+  }
 }
 
 TEST(OptionUpdatePaintType, IsTheDataFoldersExactLastName) {

@@ -15,6 +15,7 @@
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "gui/panels/tests/panel_fixture.h"
+#include "gui/panels/weighing_formula_panel.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
 
@@ -82,6 +83,37 @@ class FormulaListTest : public gui::testing::MainWindowPanelTest {
 
   gui::panels::FormulaListDisplay display_;
 };
+
+// The list and the weighing panel lay each coat type out by its structure; the formula list
+// draws type 1 in the candy layout, the weighing panel takes -1 (no structure yet) as two-coat.
+TEST(FormulaLayoutsByCoatType, EachTypeGetsItsStructuresLayout) {
+  using namespace gui::panels;
+  struct Case {
+    int coat;
+    const FormulaListLayout* list;
+    const WeighingFormulaLayout* weighing;
+  };
+  const Case cases[] = {
+      {-1, nullptr, &kWeighingTwoCoatLayout},
+      {0, &kTwoCoatFormulaList, &kWeighingTwoCoatLayout},
+      {1, &kCandyFormulaList, &kWeighingTwoCoatLayout},
+      {2, &kTwoCoatFormulaList, &kWeighingTwoCoatLayout},
+      {3, &kTwoCoatFormulaList, &kWeighingTwoCoatLayout},
+      {4, &kThreeCoatFormulaList, &kWeighingThreeCoatLayout},
+      {5, &kThreeCoatFormulaList, &kWeighingThreeCoatLayout},
+      {6, &kCandyFormulaList, &kWeighingCandyLayout},
+      {7, &kCandyFormulaList, &kWeighingCandyLayout},
+      {8, nullptr, nullptr},
+      {108, nullptr, &kWeighingLayerLayout},
+      {109, nullptr, &kWeighingLayerLayout},
+      {200, nullptr, nullptr},
+      {-2, nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(GroupedFormulaListLayout(c.coat), c.list) << c.coat;
+    EXPECT_EQ(WeighingFormulaLayoutFor(c.coat), c.weighing) << c.coat;
+  }
+}
 
 TEST_F(FormulaListTest, LayoutFollowsTheCandidatesCoatCodeOnlyWhenItHoldsAPrediction) {
   const struct {

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/data/edition.h"
 #include "core/data/records/data_paths.h"
 #include "core/data/records/sample_images.h"
 #include "core/data/state/master_picker.h"
@@ -239,6 +240,30 @@ TEST_F(ReinputDialogTest, EditionEntryOpensInQuantitiesAndTakesClicksOnItsPictur
   });
 }
 
+// Edition 5's test paint system takes no other paint materials: the field stays empty and counts
+// as 0; another paint system, or another edition's third one, shows them.
+TEST_F(ReinputDialogTest, TheTestPaintSystemOfEdition5HasNoOtherMaterials) {
+  struct Case {
+    int edition, paint_system;
+    const char* shown;
+  };
+  for (const Case& c : {Case{5, 2, ""}, Case{5, 1, "  60.000"}, Case{13, 2, "  60.000"}}) {
+    core::EditionCode = c.edition;
+    core::CurrentPaintSystem = static_cast<std::int16_t>(c.paint_system);
+    core::ReinputExchangeRecord& x = core::ReinputExchange;
+    x.ids[core::kMetallicSlot0] = -1, x.amounts[core::kMetallicSlot0] = 0.0;
+    x.ids[core::kFlopSlot0] = -1, x.amounts[core::kFlopSlot0] = 0.0;
+    x.amounts[1] = 30.0;
+    x.totals[2] = 200.0;
+    CReinput3 dlg;
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      EXPECT_EQ(d.Text(ids::kTopWeights[kOtherMaterials]), c.shown) << c.edition << " " << c.paint_system;
+      d.LeftClickAt({730, 520});  // Return
+    });
+  }
+  core::CurrentPaintSystem = 0;
+}
+
 // The three-coat face: each layer opens in quantities at its own final weight, whatever the
 // work's correction type; a row's entry and "X" move its layer's final weight; "%" then OK
 // stores the rows as percents, the other materials 0 and the weight before adding kept.
@@ -383,6 +408,17 @@ TEST(EditionReinputPicture, ByEditionAndLanguage) {
   EXPECT_EQ(EditionThreeCoatPicture(5, 3), "");
   EXPECT_EQ(EditionThreeCoatPicture(13, 6), "C:\\Corvane\\TL_RDM\\RE-INPUT_3C2_KOR.BMP");
   EXPECT_EQ(EditionThreeCoatPicture(13, 5), "");
+  // The three-coat pictures exist only in the languages of their edition's row.
+  for (int language = -1; language <= 11; ++language) {
+    const bool in5 = language == 0 || (language >= 4 && language <= 10), in13 = language == 0 || language == 6;
+    EXPECT_EQ(EditionThreeCoatPicture(5, language).empty(), !in5) << language;
+    EXPECT_EQ(EditionThreeCoatPicture(13, language).empty(), !in13) << language;
+    EXPECT_EQ(EditionThreeCoatPicture(8, language), "") << language;
+    EXPECT_FALSE(EditionReinputPicture(5, language).empty()) << language;
+  }
+  EXPECT_EQ(EditionThreeCoatPicture(13, 0), "C:\\Corvane\\TL_RDM\\RE-INPUT_3C2_ENG.BMP");
+  EXPECT_EQ(EditionReinputPicture(5, 10), "C:\\Corvane\\TL_RDM\\RE-INPUT_ALB.BMP");
+  EXPECT_EQ(EditionReinputPicture(13, 0), "C:\\Corvane\\TL_RDM\\RE-INPUT2_ENG.BMP");
   EXPECT_EQ(EditionSlotPicture(13, 2), "C:\\Corvane\\TL_RDM\\RE-INPUT_DE_ENG.BMP");
   EXPECT_EQ(EditionSlotPicture(5, 9), "C:\\Corvane\\TL_RDM\\RE-INPUT_DE_CHI.BMP");
 }

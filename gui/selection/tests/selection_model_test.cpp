@@ -26,6 +26,14 @@ std::vector<int> Cycle(int category, int id, int clicks) {
   return seen;
 }
 
+TEST(SelectionCoatCaption, NamesEachStructureOverTheLists) {
+  const std::pair<int, const char*> cases[] = {
+      {0, "2 Coat"}, {2, "2 Coat"},           {3, "Solid"},          {4, "3 Coat"}, {5, "3 Coat"}, {6, "Candy"},
+      {7, "Candy"},  {108, "Complex Double"}, {109, "Super 3 Coat"}, {200, ""},     {204, ""},     {-1, ""},
+      {8, ""}};
+  for (const auto& [coat, caption] : cases) EXPECT_STREQ(SelectionCoatCaption(coat), caption) << coat;
+}
+
 TEST_F(SelectionTest, ClicksCycleByCategoryAndMode) {
   Store(0);
   Open();

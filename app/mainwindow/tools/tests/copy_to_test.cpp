@@ -57,6 +57,10 @@ class CopyToTest : public core::testing::DataFolderTest {
     }
     core::CurrentWork = 1;
   }
+  void TearDown() override {
+    core::CurrentWork = 0;  // the windows' tests start on the first work
+    DataFolderTest::TearDown();
+  }
 
   static std::vector<std::uint8_t> Mark(std::size_t file, int record, std::size_t size) {
     std::vector<std::uint8_t> bytes(size, static_cast<std::uint8_t>(1 + file));
