@@ -143,10 +143,9 @@ void HRWDialog02::OnSearch() {
   layer_view_ = 0;
   core::ClearOutputData(0);
   const int model = core::CurrentInstrumentModel;
-  core::TextureKind = !core::IsSolid(w.CoatType) && instruments::DeliversSparkle(model) &&
-                              w.TextureValues[core::kTextureSg15] != 0
-                          ? 3
-                          : 0;
+  core::TextureKind =
+      !core::IsSolid(w.CoatType) && instruments::DeliversSparkle(model) && w.TextureValues[core::kTextureSg15] != 0 ? 3
+                                                                                                                    : 0;
   // The weights of the search: three angles for colour alone, the instrument's with texture.
   engine::ApplyInstrumentWeights(core::TextureKind == 0 ? 19 : model, w);
   w.PriorityOn = 1;

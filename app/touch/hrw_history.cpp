@@ -641,8 +641,8 @@ void HRWHistory::DeleteHistoryStep(int column) {
       platform::prompt::MB_YESNO | platform::prompt::MB_ICONQUESTION | platform::prompt::MB_DEFBUTTON2);
   if (answer != platform::prompt::IDYES) return;
   cursor_.current = core::CurrentHistoryStep;
-  engine::DeleteHistoryStep(core::CurrentWork, plan.step,
-                            instruments::DeliversSparkle(core::CurrentInstrumentModel), table_, cursor_);
+  engine::DeleteHistoryStep(core::CurrentWork, plan.step, instruments::DeliversSparkle(core::CurrentInstrumentModel),
+                            table_, cursor_);
   core::CurrentHistoryStep = cursor_.current;
   pictures_.clear();
   OnPaint();

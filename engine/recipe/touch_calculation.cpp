@@ -136,10 +136,10 @@ void ApplyInstrumentWeights(int instrument_model, core::WorkRecord& w) {
   // Sparkle intensity and area at 15 and 45 degrees, whatever their order in the record.
   static constexpr Preset kThreeAngleEffect{
       {0, 70, 0, 100, 0, 90}, {40, 100, 100, 100, 100, 100, 100, 100, 0, 100}, {0, 10, 10, 0, 10, 10, 0, 0, 0, 0}};
-  const Preset* p = instruments::IsBykMacI(instrument_model)               ? &kMacI
-                    : instruments::HasThreeAnglePreset(instrument_model)       ? &kThreeAngle
-                    : instruments::IsTriEffect(instrument_model) ? &kThreeAngleEffect
-                                                                        : nullptr;
+  const Preset* p = instruments::IsBykMacI(instrument_model)             ? &kMacI
+                    : instruments::HasThreeAnglePreset(instrument_model) ? &kThreeAngle
+                    : instruments::IsTriEffect(instrument_model)         ? &kThreeAngleEffect
+                                                                         : nullptr;
   if (!p) return;
   std::copy(std::begin(p->angles), std::end(p->angles), w.Tolerance.GravFactor);
   std::copy(std::begin(p->angles), std::end(p->angles), w.AngleWeights);

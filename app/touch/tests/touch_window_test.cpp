@@ -346,7 +346,7 @@ TEST(TouchResultList, TheLinesOfEachLayerInGrams) {
       {4, 0, {{0, 20.0}, {4, 5.0}}},
       {4, 1, {{0, 5.0}, {1, 25.0}, {4, 1.25}}},  // the top scaled by its own 500 g
       {0, 0, {{0, 20.0}, {0, 10.0}, {1, 50.0}, {4, 5.0}, {4, 2.5}}},
-      {0, 1, {}},                  // a one-layer coat has no top lines
+      {0, 1, {}},                // a one-layer coat has no top lines
       {core::kCoatFree, 0, {}},  // an empty result shows none
       {-7, 0, {}},
   };
