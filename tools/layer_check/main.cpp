@@ -284,8 +284,7 @@ int main(int argc, char** argv) {
   // Bare comparisons beyond the allow-list, and grants the code no longer uses (the list only
   // shrinks: a grant above what is left must be lowered with the change that removed them).
   for (const auto& entry : found) {
-    // A plain reference, not a structured binding: lambdas may not capture those before C++20's
-    // later compilers.
+    // A plain reference: clang does not let the lambda below capture a structured binding.
     const auto& key = entry.first;
     const int count = entry.second;
     const auto it = granted.find(key);
