@@ -31,6 +31,8 @@ void LoadInstrumentGeometry();
 inline constexpr int kFirstScaleModel = 100;
 inline constexpr int kLastScaleModel = 108;
 inline constexpr int kNoScale = 199;
+// What a settings block never written holds for its scale.
+inline constexpr int kUnsetScale = 0;
 // The name the windows offer for a scale code ("NO USE" for 199); empty for an unknown code.
 std::string_view ScaleModelName(int code);
 // The configuration window's scale list: positions 0..6 stand for 100, 101, 102, 104, 105,

@@ -79,7 +79,7 @@ std::vector<std::string> LoadWpxOptionDraft() {
   LoadOptionDraft();
   core::OptionDraftRecord& d = Draft();
   const core::SettingsRecord& b = core::SettingsBlock;
-  if (d.scaleModel == 0) d.scaleModel = instruments::kNoScale;  // a scale never set is no scale
+  if (d.scaleModel == instruments::kUnsetScale) d.scaleModel = instruments::kNoScale;  // a scale never set is no scale
   d.correctionMethod = core::CurrentCorrectionMix;
   d.quantity1 = static_cast<int>(b.DefaultQuantity);
   d.quantity2 = static_cast<int>(b.SecondDefaultQuantity);

@@ -271,7 +271,7 @@ std::string TabletFormulaLine(int number, std::string_view name, double grams, i
 
 bool PaintTabletFormulaPanel(gfx::Canvas& dc, const gfx::Rect& client, const TabletFormulaView& v) {
   // A work without a coat type (a negative one) shows as two-coat.
-  const bool one_coat = v.coat_type < 0 || core::IsSingleLayerGrouped(v.coat_type);
+  const bool one_coat = v.coat_type <= core::kCoatFree || core::IsSingleLayerGrouped(v.coat_type);
   const bool three = core::IsThreeCoat(v.coat_type), candy = core::IsCandy(v.coat_type);
   const bool multi = core::IsWorkSlotCoatType(v.coat_type);
   if (!one_coat && !three && !candy && !multi) return false;
