@@ -69,6 +69,7 @@ class StandardWindowTest : public gui::testing::DriveRootTest {
     DriveRootTest::SetUp();
     core::MeasureConditions = core::MeasureConditionsRecord{};
     core::CurrentInstrumentModel = 0;  // what measures and which texture panels show follow it
+    core::CurrentWork = 0;             // the windows open on the first work, whatever a test before chose
     CopyToField(kFolder, core::SettingsBlock.DataFolderSetting);
     SetGeometries(5);
     core::SettingsBlock.IlluminantIndexSetting = -1;  // D65
