@@ -15,8 +15,8 @@
 #include <memory>
 #include <string>
 
-#include "app/commandfile/command_protocol.h"
-#include "app/commandfile/command_window.h"
+#include "app/editions/command_file/command_protocol.h"
+#include "app/editions/command_file/command_window.h"
 #include "bench/ratio_reporter.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/prediction_reuse.h"

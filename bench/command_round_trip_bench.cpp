@@ -17,8 +17,8 @@
 #include <string>
 #include <thread>
 
-#include "app/commandfile/command_protocol.h"
-#include "app/commandfile/command_window.h"
+#include "app/editions/command_file/command_protocol.h"
+#include "app/editions/command_file/command_window.h"
 #include "bench/ratio_reporter.h"
 #include "core/data/state/command_loop.h"
 #include "core/data/work_tables.h"

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/rd/rd_window.h"
+#include "app/editions/eight_language/rd_window.h"
 #include "bench/ratio_reporter.h"
 #include "core/data/edition.h"
 #include "core/data/settings_block.h"

@@ -13,7 +13,7 @@
 
 #include "app/mainwindow/tools/search_rank.h"
 #include "app/mainwindow/tools/set_search.h"
-#include "app/tablet/tablet_search.h"
+#include "app/editions/tablet/tablet_search.h"
 #include "bench/ratio_reporter.h"
 #include "bench/window_search_set.h"
 #include "core/data/work_tables.h"

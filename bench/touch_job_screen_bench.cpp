@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/touch/hrw_dialog03.h"
-#include "app/touch/touch_calc_hooks.h"
+#include "app/editions/touch/hrw_dialog03.h"
+#include "app/editions/touch/touch_calc_hooks.h"
 #include "bench/ratio_reporter.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calculation_state.h"
@@ -17,7 +17,7 @@
 #include "core/data/work_tables.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/optics/synthetic_colorants.h"
-#include "gui/touch/touch_bitmaps.h"
+#include "app/editions/touch/touch_bitmaps.h"
 #include "platform/prompt/prompt.h"
 #include "platform/ui/application.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/mainwindow/tools/set_search.h"
-#include "app/wpx/wpx_search.h"
+#include "app/editions/weighing/wpx_search.h"
 #include "bench/ratio_reporter.h"
 #include "bench/window_search_set.h"
 #include "core/data/settings_block.h"

@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "app/commandfile/command_protocol.h"
-#include "app/commandfile/command_window.h"
+#include "app/editions/command_file/command_protocol.h"
+#include "app/editions/command_file/command_window.h"
 #include "core/data/state/command_loop.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/prompt/prompt.h"

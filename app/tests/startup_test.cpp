@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/commandfile/command_protocol.h"
+#include "app/editions/command_file/command_protocol.h"
 #include "app/services.h"
 #include "app/startup/main_windows.h"
 #include "core/data/edition.h"

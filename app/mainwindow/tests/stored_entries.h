@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/standard/tests/standard_window_fixture.h"
+#include "app/editions/standard/tests/standard_window_fixture.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/database_set.h"
 #include "core/data/tables/colorant_tables.h"

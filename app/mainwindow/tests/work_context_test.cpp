@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/commandfile/command_protocol.h"
-#include "app/commandfile/tests/protocol_fixture.h"
+#include "app/editions/command_file/command_protocol.h"
+#include "app/editions/command_file/tests/protocol_fixture.h"
 #include "core/data/records/data_paths.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/output_files.h"

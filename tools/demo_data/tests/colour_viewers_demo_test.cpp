@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/standard/tests/standard_window_fixture.h"
+#include "app/editions/standard/tests/standard_window_fixture.h"
 #include "calc/startup_loader.h"
 #include "core/data/state/colour_diff_state.h"
 #include "core/data/state/database_set.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <stop_token>
 
-#include "app/standard/tests/standard_window_fixture.h"
+#include "app/editions/standard/tests/standard_window_fixture.h"
 #include "calc/startup_loader.h"
 #include "core/data/state/angle_check_state.h"
 #include "core/data/state/primary_check_state.h"

@@ -9,8 +9,8 @@
 #include <cmath>
 #include <numeric>
 
-#include "app/qf/qf_window.h"
-#include "app/standard/tests/standard_window_fixture.h"
+#include "app/editions/five_language/qf_window.h"
+#include "app/editions/standard/tests/standard_window_fixture.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calculation_state.h"

@@ -6,7 +6,7 @@
 
 #include <stop_token>
 
-#include "app/standard/tests/standard_window_fixture.h"
+#include "app/editions/standard/tests/standard_window_fixture.h"
 #include "calc/startup_loader.h"
 #include "core/data/edition.h"
 #include "core/data/records/target_files.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/standard/standard_window.h"
-#include "app/standard/tests/standard_window_fixture.h"
+#include "app/editions/standard/standard_window.h"
+#include "app/editions/standard/tests/standard_window_fixture.h"
 #include "calc/calc_worker.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/records/target_files.h"

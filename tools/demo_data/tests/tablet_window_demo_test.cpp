@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/standard/tests/standard_window_fixture.h"
-#include "app/tablet/tablet_window.h"
+#include "app/editions/standard/tests/standard_window_fixture.h"
+#include "app/editions/tablet/tablet_window.h"
 #include "calc/calc_worker.h"
 #include "core/data/state/dialog_words.h"
 #include "core/data/work_tables.h"

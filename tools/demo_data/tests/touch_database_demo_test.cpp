@@ -12,9 +12,9 @@
 #include <set>
 #include <string>
 
-#include "app/touch/hrw_dialog05.h"
-#include "app/touch/hrw_history.h"
-#include "app/touch/touch_menu_window.h"
+#include "app/editions/touch/hrw_dialog05.h"
+#include "app/editions/touch/hrw_history.h"
+#include "app/editions/touch/touch_menu_window.h"
 #include "core/data/records/history_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/touch_state.h"

@@ -6,8 +6,8 @@
 
 #include <chrono>
 
-#include "app/standard/tests/standard_window_fixture.h"
-#include "app/wpx/wpx_window.h"
+#include "app/editions/standard/tests/standard_window_fixture.h"
+#include "app/editions/weighing/wpx_window.h"
 #include "calc/calc_worker.h"
 #include "core/data/records/target_files.h"
 #include "core/data/scale_link.h"

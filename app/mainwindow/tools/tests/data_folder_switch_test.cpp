@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/standard/tests/standard_window_fixture.h"
+#include "app/editions/standard/tests/standard_window_fixture.h"
 #include "core/data/records/data_paths.h"
 #include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/commandfile/tests/command_run_fixture.h"
+#include "app/editions/command_file/tests/command_run_fixture.h"
 #include "core/data/state/database_set.h"
 #include "database/store/search_index.h"
 #include "database/store/tests/db_entries.h"

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "app/standard/tests/standard_fake.h"
+#include "app/editions/standard/tests/standard_fake.h"
 #include "core/data/records/history_files.h"
 #include "core/data/state/reinput_exchange.h"
 #include "core/data/tables/coat_layout.h"

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "app/standard/standard_search.h"
-#include "app/tablet/tablet_search.h"
-#include "app/wpx/wpx_search.h"
+#include "app/editions/standard/standard_search.h"
+#include "app/editions/tablet/tablet_search.h"
+#include "app/editions/weighing/wpx_search.h"
 
 namespace app {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/standard/standard_dialogs.h"
-#include "app/standard/tests/standard_fake.h"
+#include "app/editions/standard/standard_dialogs.h"
+#include "app/editions/standard/tests/standard_fake.h"
 #include "core/data/records/history_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/weighing_job.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/standard/tests/standard_window_fixture.h"
+#include "app/editions/standard/tests/standard_window_fixture.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/output_files.h"
 #include "core/data/records/sample_images.h"

@@ -1,0 +1,563 @@
+#include "app/editions/command_file/command_protocol.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+#include "app/editions/command_file/result_file.h"
+#include "core/data/state/command_loop.h"
+#include "core/data/work_tables.h"
+#include "database/store/search_index.h"
+#include "platform/fs/fs.h"
+#include "platform/text/text.h"
+#include "platform/thread/thread.h"
+
+namespace app::commandfile {
+namespace {
+
+constexpr int kReadChars = 3999;  // per read; a longer line goes on in the next read, as a new row
+
+bool PaintLineValid() { return core::PaintLine >= 0 && core::PaintLine <= 4; }
+
+const char* const kCodeTexts[] = {"1:IDLE",  "2:PROGRESS",       "3:COMPLETED",      "4:WAKEUP",
+                                  "5:ERROR", "6:COMMAND_ERROR1", "7:COMMAND_ERROR2", "8:EXIT"};
+const char* const kDetailTexts[] = {"",
+                                    "=command invalidate",
+                                    "=Spectrophotometer connection error",
+                                    "=Spectrophotometer communication error",
+                                    "=Spectrophotometer memory empty",
+                                    "=Spectrophotometer read data empty",
+                                    "=Search Data Nothing",
+                                    "=No Candidate Reflectance",
+                                    "=No History Reflectance",
+                                    "=No Target Reflectance"};
+
+std::string Row(int row) { return platform::text::FromField(core::CommandTable[row]); }
+
+// A row that holds a whole number and nothing else but blanks. A step or entry number that
+// does not parse is refused rather than read as 0, which would address step 0 or entry 0.
+std::optional<int> RowInteger(int row) {
+  const std::string text = Row(row);
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  std::size_t digits = i;
+  if (digits < text.size() && (text[digits] == '-' || text[digits] == '+')) ++digits;
+  std::size_t end = digits;
+  while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+  if (end == digits || end - digits > 9) return std::nullopt;
+  for (std::size_t j = end; j < text.size(); ++j)
+    if (text[j] != ' ' && text[j] != '\t') return std::nullopt;
+  return platform::text::LeadingInt(text);
+}
+
+// Commands that answer in the result file: its old copy is removed before they run, so the
+// other program never takes a previous answer for this one.
+bool AnswersInResultFile(const std::string& name) {
+  return name == "SEARCH" || name == "CCM" || name == "READ_HISTORY" || name == "CORRECTION";
+}
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return out;
+}
+
+bool IsStatusFileName(std::string_view name) {
+  return name.size() == 13 && name.starts_with("STATUS") && name.ends_with(".txt") &&
+         std::all_of(name.begin() + 6, name.begin() + 9, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The command folder on this machine, empty when the paint line has none.
+std::filesystem::path HostCommandFolder() {
+  const std::string folder = CommandFolder();
+  return folder.empty() ? std::filesystem::path() : platform::fs::HostPath(folder);
+}
+
+}  // namespace
+
+std::string CommandFolder() {
+  if (!PaintLineValid()) return {};
+  return platform::text::Format("C:\\Corvane\\Connection\\Command_%d\\", core::PaintLine + 1);
+}
+
+std::string OutputFolder() {
+  if (!PaintLineValid()) return {};
+  return platform::text::Format("C:\\Corvane\\Connection\\Output_%d\\", core::PaintLine + 1);
+}
+
+std::string StatusFilePath(int command_number) {
+  return OutputFolder() + platform::text::Format("STATUS%03d.txt", command_number);
+}
+
+bool CreateProtocolFolders() {
+  if (!PaintLineValid()) return true;
+  const bool command = platform::fs::CreateFolder(CommandFolder());
+  return platform::fs::CreateFolder(OutputFolder()) && command;
+}
+
+int CommandNumberOfName(std::string_view name) {
+  if (name.size() < 3) return 0;
+  return platform::text::LeadingInt(name.substr(3, 3));
+}
+
+bool ReadCommandRows(std::FILE* file) {
+  std::memset(core::CommandTable, 0, sizeof core::CommandTable);
+  char line[kReadChars + 2];
+  bool overflow = false;
+  int row = 0;
+  while (row < core::kCommandRows && std::fgets(line, kReadChars + 1, file) != nullptr) {
+    int column = 0;
+    for (const char* c = line; *c != '\0' && *c != '\r'; ++c) {
+      if (column < core::kCommandColumns - 1)
+        core::CommandTable[row][column] = *c;
+      else
+        overflow = true;
+      ++column;
+    }
+    ++row;
+  }
+  // Anything left after sixty rows is a 61st line.
+  if (row == core::kCommandRows && std::fgetc(file) != EOF) overflow = true;
+  if (overflow) {
+    std::memset(core::CommandTable[core::kCommandRows - 1], 0, core::kCommandColumns);
+    core::CommandTable[core::kCommandRows - 1][0] = '1';
+  }
+  return overflow;
+}
+
+std::string StatusLine(int code, int detail) {
+  std::string line;
+  if (code >= 0 && code <= 7) line = kCodeTexts[code];
+  if (detail >= 1 && detail <= 9) line += kDetailTexts[detail];
+  if (line.size() > 255) line.resize(255);
+  return line;
+}
+
+std::string StatusFileText(int code, int detail, const std::string& remembered) {
+  std::string text = StatusLine(code, detail);
+  if (code == kStatusIdle && !remembered.empty()) text += "\r\n(" + remembered + ")";
+  return text;
+}
+
+bool IsCommandFileName(std::string_view name) {
+  if (name.size() < 8 || name.size() > 10) return false;
+  if (Lower(name.substr(0, 3)) != "com" || Lower(name.substr(name.size() - 4)) != ".txt") return false;
+  const std::string_view digits = name.substr(3, name.size() - 7);
+  return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::vector<CommandFolderAccess::Listed> CommandFolderAccess::List(const std::filesystem::path& folder) {
+  std::vector<Listed> files;
+  if (folder.empty()) return files;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    Listed f{.name = it->path().filename().string()};
+    if (!platform::fs::WildcardMatch("COM*.txt", f.name)) continue;
+    std::error_code e;
+    const auto type = it->symlink_status(e).type();
+    if (e || type == std::filesystem::file_type::directory) continue;
+    f.regular = type == std::filesystem::file_type::regular;
+    if (f.regular) {
+      f.size = it->file_size(e);
+      f.modified = it->last_write_time(e);
+    }
+    files.push_back(std::move(f));
+  }
+  std::sort(files.begin(), files.end(), [](const Listed& a, const Listed& b) { return Lower(a.name) < Lower(b.name); });
+  return files;
+}
+
+CommandFolderAccess::Opened CommandFolderAccess::Open(const std::filesystem::path& path) {
+  struct stat before {};
+  if (::lstat(path.c_str(), &before) != 0) return {.gone = errno == ENOENT};
+  if (!S_ISREG(before.st_mode)) return {};
+  // Non-blocking, so that a FIFO put in its place since the look cannot hang the window.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return {.gone = errno == ENOENT};
+  struct stat opened {};
+  if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+    ::close(fd);
+    return {};
+  }
+  std::FILE* file = ::fdopen(fd, "rb");
+  if (file == nullptr) ::close(fd);
+  return {.file = file};
+}
+
+bool CommandFolderAccess::Remove(const std::filesystem::path& path) { return ::unlink(path.c_str()) == 0; }
+
+bool CommandFolderAccess::Rename(const std::filesystem::path& from, const std::filesystem::path& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+platform::fs::FolderWatch CommandFolderAccess::Watch(const std::filesystem::path& folder) {
+  return platform::fs::FolderWatch(folder.string());
+}
+
+CommandProtocol::CommandProtocol(CommandOperations& operations) : CommandProtocol(operations, default_folder_) {}
+
+CommandProtocol::CommandProtocol(CommandOperations& operations, CommandFolderAccess& folder)
+    : ops_(operations), folder_(folder) {
+  // Watched from the start where the folder is already there; otherwise from Start or the
+  // first poll after it was made.
+  WatchFolder(HostCommandFolder());
+}
+
+void CommandProtocol::WatchFolder(const std::filesystem::path& folder) {
+  watch_ = folder.empty() ? platform::fs::FolderWatch() : folder_.Watch(folder);
+  if (news_) watch_.NotifyOnNews(news_);
+}
+
+void CommandProtocol::NotifyOnNews(std::function<void()> news) {
+  news_ = std::move(news);
+  watch_.NotifyOnNews(news_);
+}
+
+bool CommandProtocol::Start() {
+  const bool made = CreateProtocolFolders();
+  // Watched afresh: the folder may have been made just now. What was written before is taken
+  // once it has stayed the same for the settle time.
+  WatchFolder(HostCommandFolder());
+  seen_.clear();
+  // A command cut off while it ran stays "2:PROGRESS" for ever; the other program waiting on
+  // it learns from the failed command's last status that it is lost.
+  const std::string progress = StatusLine(kStatusProgress, 0);
+  const std::string lost = StatusFileText(kStatusIdle, 0, StatusLine(kStatusError, 0));
+  if (!PaintLineValid()) return made;
+  const std::filesystem::path output = platform::fs::HostPath(OutputFolder());
+  for (const auto& found : platform::fs::FindFiles((output / "STATUS*.txt").string())) {
+    if (found.is_folder || !IsStatusFileName(found.name)) continue;
+    const std::filesystem::path path = output / found.name;
+    const auto bytes = platform::fs::ReadWholeFile(path.string());
+    if (bytes && std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()).starts_with(progress))
+      platform::fs::WriteFileAtomically(path.string(), lost);
+  }
+  return made;
+}
+
+std::optional<std::chrono::milliseconds> CommandProtocol::OnTimer() {
+  if (ops_.Busy()) return std::nullopt;
+  // Right after a read, the execution; right after a run, the files waiting behind it.
+  if (core::CommandState == core::kCommandIdle) {
+    if (PollCommandFile() == 0) return std::chrono::milliseconds(0);
+  } else if (core::CommandState == core::kCommandReadDone) {
+    ExecuteCommand();
+    if (core::CommandState == core::kCommandIdle) return std::chrono::milliseconds(0);
+    return std::nullopt;
+  } else {
+    return std::nullopt;
+  }
+  if (!next_settled_) return std::nullopt;
+  const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*next_settled_ - now_());
+  return std::max(wait, std::chrono::milliseconds(0));
+}
+
+std::vector<CommandFolderAccess::Listed> CommandProtocol::ListComplete(const std::filesystem::path& folder) {
+  const Clock::time_point now = now_();
+  // What the watch told no longer counts: such files settle from now on, as files without news.
+  const auto forget_completion = [&] {
+    for (auto& [name, seen] : seen_)
+      if (seen.completion != Completion::kUnknown) seen.completion = Completion::kUnknown, seen.since = now;
+  };
+  for (const auto& event : watch_.Take()) {
+    using Change = platform::fs::FolderWatch::Change;
+    switch (event.change) {
+      case Change::kLost:
+        forget_completion();
+        break;
+      case Change::kGone:
+        seen_.erase(event.name);
+        break;
+      case Change::kWritten:
+        seen_[event.name].completion = Completion::kWriting;
+        break;
+      case Change::kClosed:
+        seen_[event.name].completion = Completion::kClosed;
+        seen_[event.name].since = now;
+        break;
+      case Change::kMovedIn:
+        seen_[event.name].completion = Completion::kMovedIn;
+        break;
+    }
+  }
+  // A watch that ended (the folder went), or one of another paint line's folder, is made
+  // again; the files it has no news of are judged by staying the same.
+  if (!folder.empty() && (!watch_.Watching() || watch_.folder() != folder.string())) {
+    WatchFolder(folder);
+    forget_completion();
+  }
+  std::vector<CommandFolderAccess::Listed> listed = folder_.List(folder);
+  std::erase_if(listed, [](const CommandFolderAccess::Listed& f) { return !IsCommandFileName(f.name); });
+  // Names no longer listed are forgotten, so a new file of that name starts afresh (and one
+  // set aside is served again).
+  const auto is_listed = [&](const std::string& n) {
+    return std::any_of(listed.begin(), listed.end(), [&](const CommandFolderAccess::Listed& f) { return f.name == n; });
+  };
+  std::erase_if(unmovable_, [&](const std::string& n) { return !is_listed(n); });
+  std::erase_if(seen_, [&](const auto& entry) { return !is_listed(entry.first); });
+  next_settled_.reset();
+  std::vector<CommandFolderAccess::Listed> complete;
+  for (auto& file : listed) {
+    SeenFile& seen = seen_[file.name];
+    const bool same = seen.listed && seen.size == file.size && seen.modified == file.modified;
+    if (!same && seen.completion == Completion::kUnknown) seen.since = now;
+    seen.listed = true, seen.size = file.size, seen.modified = file.modified;
+    // An out-of-range number is refused by its name alone, however far it was written, and
+    // what is no regular file by its kind: it will never be a command.
+    const int number = CommandNumberOfName(file.name);
+    const bool refused = number < 1 || number > core::kWorkCount || !file.regular;
+    const bool settles = seen.completion == Completion::kClosed || seen.completion == Completion::kUnknown;
+    const bool settled = settles && now - seen.since >= settle_;
+    if (refused || seen.completion == Completion::kMovedIn || settled) {
+      complete.push_back(std::move(file));
+    } else if (settles && unmovable_.count(file.name) == 0) {
+      const Clock::time_point at = seen.since + settle_;
+      if (!next_settled_ || at < *next_settled_) next_settled_ = at;
+    }
+  }
+  return complete;
+}
+
+int CommandProtocol::PollCommandFile() {
+  core::CommandState = core::kCommandPolling;
+  const std::filesystem::path folder = HostCommandFolder();
+  for (const auto& candidate : ListComplete(folder)) {
+    const std::string& name = candidate.name;
+    if (unmovable_.count(name) != 0) continue;
+    const int number = CommandNumberOfName(name);
+    if (number < 1 || number > core::kWorkCount) {
+      RejectFile(folder, name, number);
+      continue;
+    }
+    const std::filesystem::path path = folder / name;
+    const CommandFolderAccess::Opened opened = folder_.Open(path);
+    if (opened.gone) {
+      seen_.erase(name);
+      continue;
+    }
+    // Left in place, a file that cannot be read would be tried first at every poll.
+    if (opened.file == nullptr) {
+      RejectFile(folder, name, number);
+      continue;
+    }
+    core::CommandNumber = number;
+    core::CurrentWork = number - 1;
+    ops_.ReloadCurrentWork();
+    ops_.Paint();
+    ReadCommandRows(opened.file);
+    std::fclose(opened.file);
+    seen_.erase(name);
+    // A file that stays would be read and run again at every other step.
+    if (!folder_.Remove(path) && !folder_.Rename(path, folder / (name + kDoneSuffix))) unmovable_.insert(name);
+    core::CommandState = core::kCommandReadDone;
+    return 0;
+  }
+  core::CommandState = core::kCommandIdle;
+  return -1;
+}
+
+void CommandProtocol::RejectFile(const std::filesystem::path& folder, const std::string& name, int number) {
+  core::CommandNumber = number;
+  WriteStatus(kStatusError, 0);
+  WriteStatus(kStatusIdle, 0);
+  seen_.erase(name);
+  // Left in place, the file would be taken first at every poll and block the files behind it.
+  const std::filesystem::path path = folder / name;
+  if (folder_.Rename(path, folder / (name + kRejectedSuffix))) return;
+  if (folder_.Remove(path)) return;
+  unmovable_.insert(name);
+}
+
+int CommandProtocol::Refuse() {
+  WriteStatus(kStatusError, 0);
+  core::CommandState = core::kCommandIdle;
+  return -1;
+}
+
+int CommandProtocol::Fail() {
+  WriteStatus(kStatusError, 0);
+  WriteStatus(kStatusIdle, 0);
+  core::CommandState = core::kCommandIdle;
+  return -1;
+}
+
+int CommandProtocol::Succeed() {
+  WriteStatus(kStatusCompleted, 0);
+  WriteStatus(kStatusIdle, 0);
+  ops_.Paint();
+  core::CommandState = core::kCommandIdle;
+  return 0;
+}
+
+bool CommandProtocol::JobCheck() {
+  if (core::CommandNumber < 1 || core::CommandNumber > core::kWorkCount - 1) return false;
+  core::CurrentWork = core::CommandNumber - 1;
+  return true;
+}
+
+bool CommandProtocol::StepCheck(int first, int last) {
+  const auto step = RowInteger(1);
+  if (!step || *step < first || *step > last) return false;
+  core::CurrentHistoryStep = *step;
+  return true;
+}
+
+int CommandProtocol::ExecuteCommand() {
+  core::CommandState = core::kCommandExecuting;
+  if (core::CommandTable[core::kCommandRows - 1][0] == '1') return Refuse();
+  const std::string name = Row(0);
+  const auto step = [](int result) { return result == 0; };
+  const auto job_step = [&] { return JobCheck() && StepCheck(0, 9); };
+
+  if (name == "EXIT") {
+    WriteStatus(kStatusExit, 0);
+    ops_.ExitProgram(1);
+    core::CommandState = core::kCommandIdle;
+    return 0;
+  }
+
+  static const char* const kKnown[] = {"SET_TARGET",     "SET_TRIAL",        "SEARCH",         "CORRECTION",
+                                       "SET_HISTORY_DB", "SET_HISTORY_DATA", "SET_COMMAND_DB", "DELETE_ALL",
+                                       "DELETE",         "DELETE_DB",        "READ_HISTORY",   "CCM",
+                                       "SIM_POPUP"};
+  bool known = false;
+  for (const char* k : kKnown) known = known || name == k;
+  if (!known) return Refuse();
+  if (AnswersInResultFile(name) && core::CommandNumber >= 1) platform::fs::DeleteFile(ResultFilePath());
+
+  bool ok = false;
+  if (name == "SET_TARGET") {
+    ok = JobCheck();
+    if (ok) {
+      ops_.ReloadCurrentWork();
+      ops_.Paint();
+      ok = step(ops_.SetSampleFromCommand(0));
+      if (ok) ops_.Paint();
+    }
+  } else if (name == "SET_TRIAL") {
+    ok = job_step();
+    if (ok) {
+      ops_.ReloadCurrentWork();
+      ok = step(ops_.SetSampleFromCommand(1));
+      if (ok) {
+        ops_.ReloadCurrentWork();
+        ops_.Paint();
+        ok = step(ops_.SetTrialFormulaFromCommand(0));
+        if (ok) ops_.Paint();
+      }
+    }
+  } else if (name == "SEARCH") {
+    ok = JobCheck();
+    if (ok) {
+      ops_.ReloadCurrentWork();
+      ops_.Paint();
+      Progress();
+      ok = step(ops_.SearchCommand(0));
+      if (ok) ops_.Paint();
+    }
+  } else if (name == "CORRECTION") {
+    ok = JobCheck() && StepCheck(1, 9) && core::WorkTable[core::CurrentWork].TargetSpectra[0][0] != 0.0 &&
+         core::HistoryTable[core::CurrentHistoryStep - 1].TrialSpectra[0][0] != 0.0;
+    if (ok) {
+      ops_.ReloadCurrentWork();
+      Progress();
+      ok = step(ops_.CorrectionCommand(0));
+    }
+  } else if (name == "SET_HISTORY_DB") {
+    ok = job_step();
+    if (ok) {
+      ops_.ReloadCurrentWork();
+      ops_.Paint();
+      ok = step(ops_.SetHistoryDatabase());
+    }
+  } else if (name == "SET_HISTORY_DATA") {
+    ok = job_step();
+    if (ok) {
+      ops_.ReloadCurrentWork();
+      ops_.Paint();
+      ok = step(ops_.SetTrialFormulaFromCommand(1));
+      if (ok) ops_.Paint();
+    }
+  } else if (name == "SET_COMMAND_DB") {
+    ok = step(ops_.SetCommandDatabase());
+  } else if (name == "DELETE_ALL") {
+    ok = JobCheck();
+    if (ok) {
+      core::CurrentHistoryStep = -1;
+      core::CurrentOutput = 0;
+      ops_.ReloadCurrentWork();
+      Progress();
+      ok = step(ops_.OnDataClear());
+      if (ok) {
+        ops_.ReloadCurrentWork();
+        ops_.Paint();
+      }
+    }
+  } else if (name == "DELETE") {
+    ok = job_step();
+    if (ok) {
+      ops_.ReloadCurrentWork();
+      ops_.Paint();
+      ok = step(ops_.DeleteHistoryStep());
+      if (ok) {
+        ops_.ReloadCurrentWork();
+        ops_.Paint();
+      }
+    }
+  } else if (name == "DELETE_DB") {
+    // An entry of the private set: 0 up to (not including) its index row count.
+    const auto entry = RowInteger(1);
+    ok = entry && *entry >= 0 && *entry < database::DBSearchIndex.private_set.count;
+    if (ok) ok = step(ops_.DeleteDatabaseEntry());
+  } else if (name == "READ_HISTORY") {
+    ok = job_step();
+    if (ok) {
+      ops_.ReloadCurrentWork();
+      ops_.Paint();
+      ok = step(ops_.ReadHistoryCommand());
+    }
+  } else if (name == "CCM") {
+    ok = JobCheck();
+    if (ok) {
+      ops_.ReloadCurrentWork();
+      ops_.Paint();
+      Progress();
+      ok = step(ops_.FormulateCommand());
+      if (ok) ops_.Paint();
+    }
+  } else if (name == "SIM_POPUP") {
+    ok = JobCheck();
+    if (ok) {
+      ops_.ReloadCurrentWork();
+      ops_.Paint();
+      const auto names = RowInteger(2);
+      const auto mode = RowInteger(3);
+      ok = StepCheck(0, 9) && names && (*names == 0 || *names == 1) && mode && *mode >= 1 && *mode <= 3;
+      if (ok) {
+        ok = step(ops_.SimulationCommand());
+        if (ok) ops_.Paint();
+      }
+    }
+  }
+  return ok ? Succeed() : Fail();
+}
+
+int CommandProtocol::WriteStatus(int code, int detail) {
+  const std::string line = StatusLine(code, detail);
+  if (!platform::fs::WriteFileAtomically(StatusFilePath(core::CommandNumber),
+                                         StatusFileText(code, detail, remembered_)))
+    return -1;
+  ops_.ShowStatus(line);
+  if (code != kStatusIdle) {
+    remembered_ = line;
+    if (status_pause_ms_ > 0) platform::thread::SleepMs(status_pause_ms_);
+  }
+  return 0;
+}
+
+}  // namespace app::commandfile

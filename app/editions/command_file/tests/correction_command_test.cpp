@@ -1,0 +1,222 @@
+// CORRECTION through the command-file window's protocol on the synthetic colorant set: a
+// measured trial corrected into the next history step, the refusals, nothing corrected
+// reported as an error, and the layer and additive rules of the correction.
+
+#include "app/editions/command_file/correction_command.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "app/editions/command_file/tests/command_run_fixture.h"
+#include "core/data/state/calc_progress.h"
+#include "core/data/texture_values.h"
+#include "engine/optics/models/slot_models.h"
+
+namespace app::testing {
+namespace {
+
+using calc::testing::Known;
+constexpr int kAbs = core::kAbsorption, kFlop = core::kFlopControl;
+constexpr int kWork = 6;  // command number 7
+const std::vector<std::string> kCompleted = {"2:PROGRESS", "3:COMPLETED", "1:IDLE"};
+const std::vector<std::string> kRejected = {"2:PROGRESS", "6:COMMAND_ERROR1=No Candidate Reflectance", "5:ERROR",
+                                            "1:IDLE"};
+
+class CorrectionCommandTest : public CommandRunTest {
+ protected:
+  // The target of a known solid formula, and step 0 a measured trial of another formula of
+  // the same colorants, with additives 0 and 6 making up the rest of 100 percent.
+  void SetUpWork(int trial_kind = 2) {
+    StoreTarget(kWork,
+                Known().Add(kAbs, kSetBlack, 1.5).Add(kAbs, 1, 6.0).Add(kAbs, 5, 4.0).Add(kFlop, kSetWhite, 78.5));
+    core::WorkTable[kWork].CoatType = 3;
+    ASSERT_EQ(core::AccessTargetData(kWork, core::kTargetWrite), 0);
+    core::ClearHistoryData(0);
+    core::HistoryRecord& h = core::HistoryTable[0];
+    const Known trial =
+        Known().Add(kAbs, kSetBlack, 1.2).Add(kAbs, 1, 7.5).Add(kAbs, 5, 3.0).Add(kFlop, kSetWhite, 78.3);
+    for (int p = 0; p < core::kGroupedSlots; ++p) h.Formula.Ids[p] = -1;
+    for (int k = 0; k < 3; ++k) {
+      h.Formula.Ids[k] = trial.f.ids[kAbs][k];
+      h.Formula.Amounts[k] = trial.f.amounts[kAbs][k];
+    }
+    h.Formula.Ids[core::kFlopSlot0] = kSetWhite;
+    h.Formula.Amounts[core::kFlopSlot0] = trial.f.amounts[kFlop][0];
+    for (int a = 0; a < core::kExtraMaterials; ++a) h.ExtraIds[a] = -1;
+    h.ExtraIds[0] = 0, h.ExtraAmounts[0] = 6.0f;
+    h.ExtraIds[6] = 1, h.ExtraAmounts[6] = 4.0f;
+    engine::SimulateFormulaReflectance(trial.f.View(), h.TrialSpectra, core::WorkTable[kWork].SubstrateSpectra);
+    h.TrialKind = trial_kind;
+    ASSERT_EQ(core::AccessHistoryData(kWork, 0, core::kHistoryWrite), 0);
+  }
+
+  static double WorstDelta(const core::HistoryRecord& h) {
+    double worst = 0.0;
+    for (int g = 1; g < 5; ++g) worst = std::max(worst, h.ColourValues[g][3]);
+    return worst;
+  }
+};
+
+TEST_F(CorrectionCommandTest, AMeasuredTrialIsCorrectedIntoTheNextStepAndAnswered) {
+  SetUpWork();
+  core::ClearHistoryData(0);
+  ASSERT_EQ(core::AccessHistoryData(kWork, 0, core::kHistoryRead), 0);
+  // The trial's own colour difference, for comparison.
+  core::HistoryRecord before = core::HistoryTable[0];
+  RecordingWindow window;
+  ASSERT_EQ(Run(window, 7, "CORRECTION\r\n1\r\n1\r\n0\r\n500\r\n"), 0);
+  EXPECT_EQ(window.statuses, kCompleted);
+
+  core::HistoryRecord& step = core::HistoryTable[1];
+  EXPECT_EQ(step.TrialKind, 1);
+  EXPECT_EQ(core::CurrentHistoryStep, 1);
+  EXPECT_EQ(step.Formula.Ids[0], kSetBlack);
+  EXPECT_EQ(step.Formula.Ids[core::kFlopSlot0], kSetWhite);
+  double colorants = step.Formula.Amounts[core::kFlopSlot0], additives = 0.0;
+  for (int k = 0; k < 3; ++k) colorants += step.Formula.Amounts[k];
+  for (int a = 0; a < core::kExtraMaterials; ++a)
+    if (step.ExtraIds[a] != -1) additives += step.ExtraAmounts[a];
+  EXPECT_NEAR(colorants, 90.0, 1e-6) << "the layer keeps its starting sum";
+  // One layer: all ten additives share the rest, so the formula stays at 100 percent.
+  EXPECT_NEAR(colorants + additives, 100.0, 1e-4);
+  EXPECT_NEAR(step.ExtraAmounts[0] / step.ExtraAmounts[6], 1.5, 1e-5);
+  // The correction moves towards the target (damped on a first correction).
+  double trial_worst = 0.0;
+  core::AngleSpectra trial_spectra = before.TrialSpectra;
+  for (int g = 1; g < 5; ++g) {
+    const core::ColourTriple a = core::SpectrumToLab({trial_spectra[g].data(), 31});
+    const core::ColourTriple b = core::SpectrumToLab({core::WorkTable[kWork].TargetSpectra[g].data(), 31});
+    trial_worst = std::max(trial_worst, core::DeltaEab(a, b));
+  }
+  EXPECT_LT(WorstDelta(step), trial_worst);
+  EXPECT_EQ(engine::WeightBeforeAdding(step), 0.0);
+  EXPECT_EQ(engine::BatchSize(core::WorkTable[kWork]), 500.0);
+
+  const std::string result = Result(7);
+  EXPECT_EQ(result.rfind("CORRECTION RESULT\r\n01\r\n", 0), 0u) << result;
+  // Stored: the step reads back from the history file.
+  core::ClearHistoryData(0);
+  ASSERT_EQ(core::AccessHistoryData(kWork, 1, core::kHistoryRead), 0);
+  EXPECT_EQ(core::HistoryTable[1].TrialKind, 1);
+}
+
+TEST_F(CorrectionCommandTest, RejectedCommandsAnswerErrorAndCorrectNothing) {
+  SetUpWork();
+  struct Case {
+    const char* file;
+    std::vector<std::string> statuses;
+  };
+  const Case cases[] = {
+      {"CORRECTION\r\n0\r\n1\r\n0\r\n0\r\n", {"5:ERROR", "1:IDLE"}},  // step outside 1..9
+      {"CORRECTION\r\n10\r\n1\r\n0\r\n0\r\n", {"5:ERROR", "1:IDLE"}},
+      {"CORRECTION\r\n2\r\n1\r\n0\r\n0\r\n", {"5:ERROR", "1:IDLE"}},  // step 1 holds no trial
+      {"CORRECTION\r\n1\r\n2\r\n0\r\n500\r\n", kRejected},            // APPEND without a quantity
+      {"CORRECTION\r\n1\r\n3\r\n250\r\n0\r\n", kRejected},
+  };
+  for (const Case& c : cases) {
+    RecordingWindow window;
+    EXPECT_EQ(Run(window, 7, c.file), -1) << c.file;
+    EXPECT_EQ(window.statuses, c.statuses) << c.file;
+    EXPECT_EQ(Result(7), "<none>") << c.file;
+    core::ClearHistoryData(0);
+    ASSERT_EQ(core::AccessHistoryData(kWork, 1, core::kHistoryRead), 0);
+    EXPECT_EQ(core::HistoryTable[1].TrialKind, 0) << c.file;
+  }
+}
+
+// Nothing corrected is no result: the step before is not a measured trial, or the formula
+// comes back only rescaled (a two-coat metallic trial of one colorant can only be given back
+// at 100 percent).
+TEST_F(CorrectionCommandTest, NothingCorrectedIsAnError) {
+  const auto unmeasured = [this] { SetUpWork(-1); };
+  const auto one_metallic = [](double amount) {
+    return [amount] {
+      calc::testing::KnownSlots target, trial;
+      target.Add(kSetBlack, 1.5, 0, core::kAbsorption).Add(0, 20.0, 0, core::kMetallic);
+      trial.Add(0, amount, 0, core::kMetallic);
+      core::ClearWorkSlot(kWork);
+      core::WorkRecord& w = core::WorkTable[kWork];
+      w.CoatType = 200;
+      w.SubstrateSpectra = engine::ConditionedStdSubstrateSpectraW();
+      engine::SimulateSlotsReflectance(target.s.Ids, target.s.Amounts, target.s.Layers, target.s.Classes,
+                                       w.TargetSpectra, w.SubstrateSpectra);
+      ASSERT_EQ(core::AccessTargetData(kWork, core::kTargetWrite), 0);
+      core::ClearHistoryData(0);
+      core::HistoryRecord& h = core::HistoryTable[0];
+      h.Slots = trial.s;
+      engine::SimulateSlotsReflectance(trial.s.Ids, trial.s.Amounts, trial.s.Layers, trial.s.Classes, h.TrialSpectra,
+                                       w.SubstrateSpectra);
+      h.TrialKind = 2;
+      ASSERT_EQ(core::AccessHistoryData(kWork, 0, core::kHistoryWrite), 0);
+    };
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> set_up;
+  };
+  const Case cases[] = {
+      {"the step before is not measured", unmeasured},
+      {"one metallic at 100 percent", one_metallic(100.0)},
+      {"one metallic at 50 percent, given back at 90", one_metallic(50.0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.set_up();
+    RecordingWindow window;
+    EXPECT_EQ(Run(window, 7, "CORRECTION\r\n1\r\n1\r\n0\r\n0\r\n"), -1);
+    EXPECT_EQ(window.statuses, kRejected);
+    EXPECT_EQ(Result(7), "<none>");
+    core::ClearHistoryData(0);
+    ASSERT_EQ(core::AccessHistoryData(kWork, 1, core::kHistoryRead), 0);
+    EXPECT_NE(core::HistoryTable[1].TrialKind, 1) << "stored as a correction";
+  }
+}
+
+TEST_F(CorrectionCommandTest, NoCorrectionStartsWhileACalculationRuns) {
+  SetUpWork();
+  core::CalcProgressBlock.CalcStatus.store(core::kCalcRunning);
+  RecordingWindow window;
+  EXPECT_EQ(Run(window, 7, "CORRECTION\r\n1\r\n1\r\n0\r\n0\r\n"), -1);
+  core::CalcProgressBlock.CalcStatus.store(core::kCalcDone);
+  EXPECT_EQ(window.statuses, kRejected);
+  EXPECT_EQ(core::HistoryTable[1].TrialKind, 0);
+}
+
+TEST(CorrectionRulesTest, FirstCorrectionBlendAndLayers) {
+  using commandfile::FirstCorrectionKeep, commandfile::GroupedLayer;
+  EXPECT_EQ(FirstCorrectionKeep(0, 0), 0.35);
+  EXPECT_EQ(FirstCorrectionKeep(2, core::kPearlSlot0), 0.35);
+  EXPECT_EQ(FirstCorrectionKeep(1, core::kFlopSlot0 + 2), 0.6);
+  EXPECT_EQ(FirstCorrectionKeep(3, core::kFlopSlot0), 0.2);
+  EXPECT_EQ(FirstCorrectionKeep(200, 3), 0.2);
+  // Solid: absorption and the first flop control; three-coat: absorption 4, 5 and the
+  // effects on top; candy: absorption 4, 5 and the third flop control on top.
+  EXPECT_EQ(GroupedLayer(3, 5), 0);
+  EXPECT_EQ(GroupedLayer(3, core::kMetallicSlot0), -1);
+  EXPECT_EQ(GroupedLayer(3, core::kFlopSlot0 + 1), -1);
+  EXPECT_EQ(GroupedLayer(4, 3), 0);
+  EXPECT_EQ(GroupedLayer(4, 4), 1);
+  EXPECT_EQ(GroupedLayer(5, core::kPearlSlot0), 1);
+  EXPECT_EQ(GroupedLayer(5, core::kFlopSlot0), 0);
+  EXPECT_EQ(GroupedLayer(6, core::kMetallicSlot0 + 2), 0);
+  EXPECT_EQ(GroupedLayer(7, core::kFlopSlot0 + 1), 0);
+  EXPECT_EQ(GroupedLayer(7, core::kFlopSlot0 + 2), 1);
+  EXPECT_EQ(GroupedLayer(1, 14), 0);
+  EXPECT_EQ(GroupedLayer(8, 0), -1);
+}
+
+TEST(CorrectionRulesTest, SparkleGradesAreCompletedOnlyWhereMissing) {
+  float texture[10] = {};
+  texture[core::kTextureSi15] = 3.0f, texture[core::kTextureSa15] = 2.0f;  // grade missing
+  texture[core::kTextureSg45] = 7.0f, texture[core::kTextureSi45] = 3.0f, texture[core::kTextureSa45] = 2.0f;
+  texture[core::kTextureSi75] = 3.0f;  // area missing
+  commandfile::CompleteSparkleGrades(texture);
+  EXPECT_EQ(texture[core::kTextureSg15], core::SparkleGradeFromSiSa(3.0f, 2.0f));
+  EXPECT_NE(texture[core::kTextureSg15], 0.0f);
+  EXPECT_EQ(texture[core::kTextureSg45], 7.0f);
+  EXPECT_EQ(texture[core::kTextureSg75], 0.0f);
+}
+
+}  // namespace
+}  // namespace app::testing

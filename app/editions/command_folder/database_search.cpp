@@ -1,0 +1,30 @@
+#include "app/editions/command_folder/database_search.h"
+
+#include "core/data/state/command_folder_window.h"
+#include "core/data/work_tables.h"
+
+namespace app::vld {
+
+const MatchSearchPolicy kVldSearchPolicy{{70, 0, 100, 0, 90},
+                                         false,
+                                         {100, 100, 100, 100, 100, 100, 100, 100, 100, 0},
+                                         {50, 100, 100, 100, 100, 100, 100, 100, 0, 100},
+                                         false};
+
+int SearchAndCorrectCurrentWork(int indicator_style, const std::function<bool()>& correct) {
+  core::PanelMessageMode = 2;
+  const int made = MatchSearchAndCorrectCurrentWork(kVldSearchPolicy, core::FinishKind, indicator_style == 2, correct);
+  core::PanelMessageMode = 0;
+  return made;
+}
+
+int SearchCurrentWork() {
+  core::PanelMessageMode = 1;
+  const bool measured = core::CurrentWork >= 0 && core::CurrentWork < core::kWorkCount &&
+                        core::WorkTable[core::CurrentWork].TargetSpectra[0][0] != 0.0;
+  const int stored = MatchSearchCurrentWork(kVldSearchPolicy, core::FinishKind);
+  core::PanelMessageMode = stored == 0 && measured ? -1 : 0;
+  return stored;
+}
+
+}  // namespace app::vld

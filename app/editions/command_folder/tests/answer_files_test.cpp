@@ -1,0 +1,110 @@
+// The result files' formula block and texts: the coat kinds' layouts with the balance line, a
+// coat kind without a layout, and the history mode of the correction result.
+
+#include "app/editions/command_folder/answer_files.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "app/editions/command_folder/tests/command_folder_fixture.h"
+#include "core/data/tables/colorant_tables.h"
+#include "database/store/trial_fields.h"
+
+namespace app::vld::testing {
+namespace {
+
+class AnswerFilesTest : public CommandFolderTest {
+ protected:
+  void SetUp() override {
+    CommandFolderTest::SetUp();
+    std::memcpy(saved_, core::ColorantName, sizeof saved_);
+    std::strcpy(core::ColorantName[0][1], "AB-RED");
+    std::strcpy(core::ColorantName[0][2], "AB-BLUE");
+    std::strcpy(core::ColorantName[1][3], "EM-ALU");
+    core::CurrentWork = 4;
+    Fill(core::WorkTable[4].TargetSpectra, 0.5);
+  }
+  void TearDown() override {
+    std::memcpy(core::ColorantName, saved_, sizeof saved_);
+    CommandFolderTest::TearDown();
+  }
+  static void Output(int c, int coat_type, const char* notes) {
+    core::OutputRecord& o = core::OutputTable[c];
+    Fill(o.PredictedSpectra, 0.45);
+    std::fill(std::begin(o.Formula.Ids), std::end(o.Formula.Ids), -1);
+    std::fill(std::begin(o.ExtraIds), std::end(o.ExtraIds), std::int16_t{-1});
+    database::OutputCoatType(o) = static_cast<std::int16_t>(coat_type);
+    std::strcpy(o.Comment, notes);
+    std::strcpy(o.HeaderText3, "MAKER");
+  }
+  std::vector<std::vector<std::string>> Rows(const std::string& name) const {
+    std::vector<std::vector<std::string>> rows;
+    for (const std::string& line : Lines(File(name))) rows.push_back(Cells(line));
+    return rows;
+  }
+  char saved_[core::kColorantCategories][core::kColorantSlots][64];
+};
+
+constexpr int kF = 7 + 31;  // the first formula row with 31 bands
+
+TEST_F(AnswerFilesTest, FormulaBlocksFollowTheCoatKinds) {
+  Output(0, 4, "three coats");  // base absorption 1-4, top absorption 5-6 and metallic
+  core::OutputTable[0].Formula.Ids[0] = 1, core::OutputTable[0].Formula.Amounts[0] = 30.0;
+  core::OutputTable[0].Formula.Ids[4] = 2, core::OutputTable[0].Formula.Amounts[4] = 50.0;
+  core::OutputTable[0].Formula.Ids[6] = 3, core::OutputTable[0].Formula.Amounts[6] = 10.0;
+  Output(1, 5, "no layout");
+  core::OutputTable[1].Formula.Ids[0] = 1, core::OutputTable[1].Formula.Amounts[0] = 20.0;
+  ASSERT_EQ(WriteM3File(CommandFolderPath(), SplitRequestLine("3,5,P"), 2), 0);
+  const auto rows = Rows("M3_005.txt");
+  ASSERT_EQ(rows.size(), 68u);
+  EXPECT_EQ(rows[kF][4], "AB-RED");
+  EXPECT_EQ(rows[kF][5], "  30.000");
+  EXPECT_EQ(rows[kF + 1][4], "");  // the base holds one line
+  EXPECT_EQ(rows[kF + 12][4], "AB-BLUE");
+  EXPECT_EQ(rows[kF + 13][4], "EM-ALU");
+  EXPECT_EQ(rows[kF + 14][4], "37 465");  // paint line 2's balance: 100 - 60
+  EXPECT_EQ(rows[kF + 14][5], "  40.000");
+  EXPECT_EQ(rows[kF + 26][4], "P");
+  // Coat kind 5 has no layout and no letter, but its texts and values.
+  EXPECT_EQ(rows[kF][7], "");
+  EXPECT_EQ(rows[kF + 26][7], "");
+  EXPECT_EQ(rows[kF + 21][7], "MAKER");
+  EXPECT_NE(rows[kF + 25][7], "");
+  // The notes row always has the three outputs' notes.
+  EXPECT_EQ(rows[kF + 24], (std::vector<std::string>{"Comment", "three coats", "no layout", ""}));
+
+  // A top coat of 99.98 % or more gets no balance line.
+  core::OutputTable[0].Formula.Amounts[4] = 89.99;
+  ASSERT_EQ(WriteM3File(CommandFolderPath(), SplitRequestLine("3,5,P"), 2), 0);
+  EXPECT_EQ(Rows("M3_005.txt")[kF + 14][4], "");
+}
+
+TEST_F(AnswerFilesTest, HistoryModeRepeatsTheShownCandidatesTexts) {
+  Output(0, 0, "first");
+  Output(1, 0, "second");
+  core::CurrentOutput = 1;
+  for (int t = 0; t < 2; ++t) {
+    core::HistoryRecord& h = core::HistoryTable[t];
+    Fill(h.TrialSpectra, 0.46);
+    std::fill(std::begin(h.Formula.Ids), std::end(h.Formula.Ids), -1);
+    std::fill(std::begin(h.ExtraIds), std::end(h.ExtraIds), std::int16_t{-1});
+    h.Formula.Ids[0] = 1;
+    h.Formula.Amounts[0] = 10.0 + t;
+  }
+  core::CurrentHistoryStep = 1;
+  ASSERT_EQ(WriteM4File(CommandFolderPath(), SplitRequestLine("4,5,C2"), 0, "C2"), 0);
+  const auto rows = Rows("M4_005_C2.txt");
+  EXPECT_EQ(rows[kF][5], "  10.000");  // the columns are history steps 0, 1, 2
+  EXPECT_EQ(rows[kF][8], "  11.000");
+  EXPECT_EQ(rows[kF + 24], (std::vector<std::string>{"Comment", "second"}));
+  EXPECT_EQ(rows[kF][10], "") << "step 2 is empty: the block stops";
+
+  // The shown step empty: no answer at all.
+  core::CurrentHistoryStep = 2;
+  EXPECT_EQ(WriteM4File(CommandFolderPath(), SplitRequestLine("4,5,C2"), 0, "A"), -1);
+  EXPECT_FALSE(Exists("M4_005_A.txt"));
+}
+
+}  // namespace
+}  // namespace app::vld::testing

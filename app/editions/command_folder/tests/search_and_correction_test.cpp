@@ -1,0 +1,101 @@
+// The five-language search and search-and-correction on small database sets: the finish kind
+// narrows the coat types, the best stored formulas become outputs, and only corrections that
+// ran to a stored step are ranked as corrected formulas.
+
+#include <gtest/gtest.h>
+
+#include "app/editions/command_file/tests/command_run_fixture.h"
+#include "app/editions/command_folder/database_search.h"
+#include "core/data/state/command_folder_window.h"
+#include "core/data/state/database_set.h"
+#include "database/store/search_index.h"
+#include "database/store/tests/db_entries.h"
+
+namespace app::testing {
+namespace {
+
+using database::testing::PutEntry;
+using database::testing::Sample;
+using database::testing::StepSpec;
+using platform::text::FromField;
+constexpr int kWork = 6;
+
+class VldSearchTest : public CommandRunTest {
+ protected:
+  void SetUp() override {
+    CommandRunTest::SetUp();
+    core::DBSetSelector = 0;
+    PutEntry(0, {"1CS", "CODE-A", "PRODUCT-A", "", "MAKER-A"}, {Solid(0.12, 0.46, 12.8)});
+    PutEntry(1, {"1CS", "CODE-B", "PRODUCT-B", "", "MAKER-B"}, {Solid(0.10, 0.50, 12.5)});
+    PutEntry(2, {"2CM/P", "CODE-C", "PRODUCT-C", "", "MAKER-C"}, {Metallic()});
+    database::BuildSearchIndex(0);
+    core::ClearWorkSlot(kWork);
+    core::WorkTable[kWork].TargetSpectra = Sample(0.10, 0.50, 12.0);
+    core::WorkTable[kWork].CoatType = 0;
+    ASSERT_EQ(core::AccessTargetData(kWork, core::kTargetWrite), 0);
+    core::CurrentWork = kWork;
+  }
+  void TearDown() override {
+    core::FinishKind = 0;
+    core::PanelMessageMode = 0;
+    CommandRunTest::TearDown();
+  }
+  static StepSpec Solid(double base, double peak, double centre) {
+    StepSpec s;
+    s.coat_code = 1;
+    s.spectra = Sample(base, peak, centre);
+    s.formula = {{0, kSetBlack, 1.5f}, {0, 1, 6.0f}, {3, kSetWhite, 92.5f}};
+    return s;
+  }
+  static StepSpec Metallic() {
+    StepSpec s;
+    s.coat_code = 0;
+    s.spectra = Sample(0.10, 0.50, 12.0);
+    return s;
+  }
+};
+
+TEST_F(VldSearchTest, TheFinishKindChoosesTheCoatTypesSearched) {
+  core::FinishKind = 1;  // a two-coat work searched as a solid
+  EXPECT_EQ(vld::SearchCurrentWork(), 2);
+  EXPECT_EQ(core::PanelMessageMode, 0);
+  EXPECT_EQ(core::OutputTable[0].OutputMark2, 1) << "the closer solid first";
+  EXPECT_EQ(FromField(core::OutputTable[0].HeaderText2), "CODE-B");
+  EXPECT_EQ(core::OutputTable[2].PredictedSpectra[0][0], 0.0);
+
+  core::FinishKind = 0;
+  EXPECT_EQ(vld::SearchCurrentWork(), 1);
+  EXPECT_EQ(core::OutputTable[0].OutputMark2, 2);
+
+  // Nothing of the chosen kind: -1 tells the command that the search found nothing.
+  core::WorkTable[kWork].CoatType = 4;
+  core::ClearWorkSlot(3);
+  core::CurrentWork = 3;
+  EXPECT_EQ(vld::SearchCurrentWork(), 0);
+  EXPECT_EQ(core::PanelMessageMode, 0) << "no target: no search";
+}
+
+TEST_F(VldSearchTest, OnlyCorrectedFormulasAreRanked) {
+  core::FinishKind = 1;
+  int calls = 0;
+  // The first hit's correction fails; the second lands close to the target.
+  const int made = vld::SearchAndCorrectCurrentWork(0, [&] {
+    if (++calls == 1) return false;
+    core::HistoryRecord& step = core::HistoryTable[core::CurrentHistoryStep];
+    EXPECT_EQ(core::CurrentHistoryStep, 1);
+    EXPECT_EQ(core::HistoryTable[0].TrialKind, 2) << "the stored trial is the first batch";
+    step.TrialSpectra = Sample(0.10, 0.50, 12.05);
+    step.TrialKind = 1;
+    return true;
+  });
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(core::OutputTable[0].OutputMark2, 0) << "the second-best hit, the only one corrected";
+  EXPECT_LT(core::OutputTable[0].ColourValues[2][3], 0.5);
+  EXPECT_EQ(core::OutputTable[1].PredictedSpectra[0][0], 0.0);
+  EXPECT_EQ(core::HistoryTable[0].TrialSpectra[0][0], 0.0) << "the history is left empty";
+  EXPECT_EQ(core::CurrentHistoryStep, -1);
+}
+
+}  // namespace
+}  // namespace app::testing

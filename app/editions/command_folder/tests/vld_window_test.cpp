@@ -1,0 +1,286 @@
+// The five-language window over a private data folder: its start-up status, requests through
+// its command timer, its click regions, and a screenshot.
+
+#include "app/editions/command_folder/vld_window.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "app/editions/standard/tests/standard_window_fixture.h"
+#include "app/editions/command_folder/tests/command_folder_fixture.h"
+#include "calc/calc_worker.h"
+#include "core/data/state/calc_progress.h"
+#include "core/data/state/master_picker.h"
+#include "core/data/state/measurement_exchange.h"
+#include "engine/recipe/job_fields.h"
+#include "gui/common/pass_word_check.h"
+#include "gui/pickers/master_pickers.h"
+#include "gui/primarydata/primary_data_dialog.h"
+#include "gui/readings/compact_measure_qt.h"
+#include "gui/selection/colorant_selection_dialog.h"
+#include "platform/text/text.h"
+#include "platform/ui/print_dialog.h"
+
+namespace app {
+namespace {
+
+namespace testkit = platform::testkit;
+
+class VldWindowTest : public standard_testing::StandardWindowTest {
+ protected:
+  COrbanthDlgVLD::Hooks VldHooks() {
+    COrbanthDlgVLD::Hooks h;
+    h.loads = Hooks().loads;
+    h.exit = [this](int code) { exit_codes_.push_back(code); };
+    return h;
+  }
+  std::filesystem::path Folder() const { return platform::fs::HostPath(vld::CommandFolderPath()); }
+  std::string File(const std::string& name) const {
+    const auto bytes = platform::fs::ReadWholeFile((Folder() / name).string());
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("<none>");
+  }
+  // Drops a request and gives the window the two ticks that take and run it.
+  void Request(testkit::Driver& d, const std::string& line) {
+    std::ofstream(Folder() / "Command.txt", std::ios::binary) << line;
+    ASSERT_TRUE(d.FireTimer(kVldCommandTimer));
+    ASSERT_TRUE(d.FireTimer(kVldCommandTimer));
+  }
+  std::vector<int> exit_codes_;
+};
+
+TEST_F(VldWindowTest, TheNumberPickerChoosesTheWorkAndThePrintSpotPrints) {
+  const std::filesystem::path pdf =
+      std::filesystem::temp_directory_path() / ("vld-window-print-test-" + std::to_string(::getpid()) + ".pdf");
+  std::filesystem::remove(pdf);
+  platform::ui::InstallPrinterChooser([&](const platform::ui::PrintRequest&) {
+    platform::ui::PrintChoice c;
+    c.print_to_file = true;
+    c.output_file = pdf.string();
+    return std::optional<platform::ui::PrintChoice>(c);
+  });
+  testkit::ModalAnswers answers;
+  answers.AnswerNext(gui::pickers::kMasterQdDialogId, [] {
+    core::MasterPickerArgs.PickedNumber = 7;
+    return platform::ui::IDOK;
+  });
+  COrbanthDlgVLD dlg({}, VldHooks());
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.LeftClickAt({32, 346});  // the number region
+    EXPECT_EQ(core::CurrentWork, 7);
+    EXPECT_EQ(core::MasterPickerArgs.Kind, core::kMasterPickTarget);
+    answers.AnswerNext(gui::pickers::kMasterQdDialogId, [] { return platform::ui::IDCANCEL; });
+    d.LeftClickAt({147, 374});
+    EXPECT_EQ(core::CurrentWork, 7) << "a cancelled picker keeps the work";
+    d.LeftClickAt({173, 610});  // Print
+    d.LeftClickAt({400, 620});  // Exit
+  });
+  platform::ui::InstallPrinterChooser({});
+  EXPECT_EQ(answers.Answered().size(), 2u);
+  EXPECT_TRUE(std::filesystem::exists(pdf));
+  std::filesystem::remove(pdf);
+}
+
+TEST_F(VldWindowTest, RequestsRunOnTheCommandTimer) {
+  COrbanthDlgVLD dlg({}, VldHooks());
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(File("VLD_Status.txt"), "2:Start Proccess");
+    EXPECT_TRUE(d.TimerRunning(kVldCommandTimer));
+
+    Request(d, "4,5,C3\r\n");
+    EXPECT_EQ(File("VLD_Status.txt"), "5:Error Command");
+    EXPECT_EQ(File("VLD_ErroCmnd.txt"), "4-0:4-5-C3-------");
+    EXPECT_EQ(core::CurrentWork, 4);
+
+    // The work list loads every work from its files and comes back to the current one.
+    Request(d, "2\r\n");
+    EXPECT_EQ(vld::testing::Lines(File("WorkList.txt")).size(), 402u);
+    EXPECT_EQ(File("VLD_Status.txt"), "1:Idling");
+    EXPECT_EQ(core::CurrentWork, 4);
+
+    // While the window runs a calculation of its own no request is taken.
+    dlg.Core().Gate().Enter(BusyActivity::kWorker);
+    std::ofstream(Folder() / "Command.txt", std::ios::binary) << "5,3\r\n";
+    ASSERT_TRUE(d.FireTimer(kVldCommandTimer));
+    EXPECT_TRUE(std::filesystem::exists(Folder() / "Command.txt"));
+    dlg.Core().Gate().Leave(BusyActivity::kWorker);
+
+    Request(d, "5,3\r\n");
+    EXPECT_EQ(core::CurrentWork, 2);
+    EXPECT_EQ(File("VLD_Status.txt"), "1:Idling");
+    EXPECT_TRUE(d.Screenshot("vld_window.png"));
+
+    Request(d, "9\r\n");
+    EXPECT_EQ(File("VLD_Status.txt"), "");
+    EXPECT_EQ(exit_codes_, std::vector<int>{1});
+    d.LeftClickAt({400, 620});  // the Exit region
+  });
+}
+
+// A correction through the formula goes to the worker when pressed by hand; the window polls
+// it and stores what it made into the work it was launched for.
+TEST_F(VldWindowTest, ALaunchedWorkerIsPolledAndCollected) {
+  core::WorkRecord& w = core::WorkTable[0];
+  w.TargetSpectra[0][0] = 0.5;
+  engine::BatchSize(w) = 1000.0;
+  w.CoatType = 1;
+  w.CorrectionType = 1;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  core::HistoryRecord& first = core::HistoryTable[0];
+  std::fill(std::begin(first.Formula.Ids), std::end(first.Formula.Ids), -1);
+  first.Formula.Ids[0] = 3;
+  first.Formula.Amounts[0] = 10.0;
+  engine::FinalWeight(first) = 1000.0;
+  first.TrialKind = 2;
+  first.TrialSpectra[0][0] = 0.25;
+  ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
+
+  COrbanthDlgVLD::Hooks hooks = VldHooks();
+  std::vector<std::string> started;
+  hooks.confirm = [] { return true; };
+  hooks.engine.prepare = [](int) {
+    core::ClearCalcProgress();
+    return true;
+  };
+  hooks.engine.start = [&](const calc::CalcThread& thread) {
+    started.emplace_back(thread.name);
+    core::CalcProgressBlock.CalcStatus.store(core::kCalcRunning);
+    return calc::StartCalcWorker([](std::stop_token) {
+      core::OutputRecord& best = core::OutputTable[0];
+      std::fill(std::begin(best.Formula.Ids), std::end(best.Formula.Ids), -1);
+      best.Formula.Ids[0] = 3;
+      best.Formula.Amounts[0] = 20.0;
+      best.PredictedSpectra[0][0] = 0.4;
+      best.BatchTotals[0] = 1125.0;
+      core::CalcProgressBlock.CalcStatus.store(core::kCalcDone, std::memory_order_release);
+    });
+  };
+  COrbanthDlgVLD dlg({}, hooks);
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(core::CurrentHistoryStep, 0);
+    core::WorkTable[0].CorrectionAutoMode = 1;  // held in memory only
+    d.Click(vld_ids::kCalculation);
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_TRUE(d.TimerRunning(kVldPollTimer));
+    calc::WaitCalcWorker();
+    ASSERT_TRUE(d.FireTimer(kVldPollTimer));
+    EXPECT_FALSE(dlg.Core().Calc().Active());
+    EXPECT_FALSE(d.TimerRunning(kVldPollTimer));
+    d.LeftClickAt({400, 620});  // the Exit region
+  });
+  core::ClearHistoryData(0);
+  ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryRead), 0);
+  EXPECT_EQ(core::HistoryTable[1].Formula.Amounts[0], 20.0);
+}
+
+TEST(VldClickRegionTest, EdgesBelongToTheRegionAndTheFirstWins) {
+  struct Case {
+    int x, y, region;
+  };
+  const Case cases[] = {
+      {32, 248, 1},   {94, 281, 1},   {95, 281, 0},   {32, 299, 2},   {449, 330, 3},  {389, 346, 5},  {416, 374, 5},
+      {417, 374, 0},  {157, 561, 9},  {148, 561, 18}, {380, 599, 11}, {381, 562, 10}, {381, 563, 12}, {32, 610, 13},
+      {447, 642, 16}, {1062, 16, 17}, {1146, 40, 17}, {1147, 40, 0},  {0, 0, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(VldClickRegion({c.x, c.y}), c.region) << c.x << "," << c.y;
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+TEST_F(VldWindowTest, EntryFieldsKeepOneDecimalAndCopyToCopiesTheWorkOnYes) {
+  core::WorkRecord& w = core::WorkTable[0];
+  w.TargetSpectra[0][0] = 0.5;
+  engine::BatchSize(w) = 500.0;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  core::HistoryTable[1].TrialKind = 2;
+  ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryWrite), 0);
+  testkit::ModalAnswers answers;
+  COrbanthDlgVLD dlg({}, VldHooks());
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    core::CurrentHistoryStep = 1;
+    // The template keeps the fields hidden; shown here so that they can be typed into.
+    for (int field : {vld_ids::kBatchWeight, vld_ids::kColorMaterial})
+      dlg.GetDlgItem(field).ShowWindow(platform::ui::SW_SHOW);
+    EXPECT_TRUE(d.Type(vld_ids::kBatchWeight, "12.34"));
+    d.Leave(vld_ids::kBatchWeight);
+    EXPECT_EQ(d.Text(vld_ids::kBatchWeight), "  12.3");
+    EXPECT_DOUBLE_EQ(engine::BatchSize(core::WorkTable[0]), 12.3);
+    EXPECT_DOUBLE_EQ(engine::WeightBeforeAdding(core::HistoryTable[1]), 12.3);
+    EXPECT_DOUBLE_EQ(engine::FinalWeight(core::HistoryTable[1]), 12.3);
+    d.Type(vld_ids::kColorMaterial, "ab");
+    d.Leave(vld_ids::kColorMaterial);
+    EXPECT_EQ(d.Text(vld_ids::kColorMaterial), "   0.0");
+    EXPECT_DOUBLE_EQ(engine::JobRatioPercent(core::WorkTable[0]), 0.0);
+    // Leaving a field unchanged stores nothing.
+    engine::JobRatioPercent(core::WorkTable[0]) = 7.0;
+    d.Leave(vld_ids::kColorMaterial);
+    EXPECT_DOUBLE_EQ(engine::JobRatioPercent(core::WorkTable[0]), 7.0);
+
+    // Copy To work 5: No copies nothing, Yes copies.
+    for (const int answer : {platform::ui::IDNO, platform::ui::IDYES}) {
+      answers.AnswerNext(gui::pickers::kMasterDialogId, [] {
+        core::MasterPickerArgs.PickedNumber = 4;
+        return platform::ui::IDOK;
+      });
+      prompts_.Answer(answer);
+      dlg.OnCopyTo();
+      ASSERT_EQ(core::AccessTargetData(4, core::kTargetRead), 0);
+      EXPECT_DOUBLE_EQ(engine::BatchSize(core::WorkTable[4]), answer == platform::ui::IDYES ? 12.3 : 0.0);
+    }
+    EXPECT_EQ(prompts_.Texts().back(),
+              "This data copy to Number 5. Previous Number 5 data will be over writed. Are you OK?");
+    EXPECT_EQ(core::CurrentWork, 0);
+    d.LeftClickAt({400, 620});  // the Exit region
+  });
+  ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryRead), 0);
+  EXPECT_DOUBLE_EQ(engine::FinalWeight(core::HistoryTable[1]), 12.3);
+  core::ClearHistoryData(0);
+}
+
+// The hidden dialog buttons: Substrate takes the measurement on OK only and stores it; Set
+// Components opens the new formulation's selection for a candidate and nothing for a correction
+// without a measured target; Primary Data behind its lock opens nothing on a refused password.
+TEST_F(VldWindowTest, SubstrateSetComponentsAndPrimaryDataOpenTheirDialogs) {
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  testkit::ModalAnswers answers;
+  answers.Answer(gui::selection::kSelectDialogId, [] { return platform::ui::IDCANCEL; });
+  answers.Answer(gui::kPassWordDialogId, [] { return platform::ui::IDCANCEL; });
+  answers.Answer(gui::primarydata::kPrimaryDataDialogId, [] { return platform::ui::IDOK; });
+  COrbanthDlgVLD dlg({}, VldHooks());
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    for (const auto& [answer, value] : {std::pair{platform::ui::IDOK, 0.7}, std::pair{platform::ui::IDCANCEL, 0.1}}) {
+      answers.AnswerNext(gui::readings::kCompactQtDialogId, [answer = answer, value = value] {
+        core::MeasurementResult.Spectra[0][0] = value;
+        return answer;
+      });
+      dlg.OnSubstrate();
+      EXPECT_DOUBLE_EQ(core::WorkTable[0].SubstrateSpectra[0][0], 0.7);
+    }
+    core::CurrentHistoryStep = -1;
+    dlg.OnSetComponents();
+    core::CurrentHistoryStep = 2;
+    dlg.OnSetComponents();
+    EXPECT_EQ(core::TextureKind, -1);
+    platform::text::CopyToField("*", core::SettingsBlock.PrimaryDataLock);
+    dlg.OnPrimaryData();
+    d.LeftClickAt({400, 620});  // the Exit region
+  });
+  EXPECT_EQ(answers.Answered(), (std::vector<int>{gui::readings::kCompactQtDialogId, gui::readings::kCompactQtDialogId,
+                                                  gui::selection::kSelectDialogId, gui::kPassWordDialogId}));
+  core::WorkTable[0].SubstrateSpectra[0][0] = 0;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+  EXPECT_DOUBLE_EQ(core::WorkTable[0].SubstrateSpectra[0][0], 0.7) << "stored with the work";
+  core::CurrentHistoryStep = -1;
+  core::TextureKind = 0;
+}
+
+}  // namespace
+}  // namespace app

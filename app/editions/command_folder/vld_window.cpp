@@ -1,0 +1,1052 @@
+#include "app/editions/command_folder/vld_window.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "app/editions/command_file/correction_command.h"
+#include "app/editions/command_file/instrument_memory.h"
+#include "app/mainwindow/tools/copy_to.h"
+#include "app/mainwindow/tools/data_folder_change.h"
+#include "app/mainwindow/tools/formulation_sheet.h"
+#include "app/mainwindow/tools/measure_take.h"
+#include "app/mainwindow/tools/panel_banner.h"
+#include "app/mainwindow/tools/set_components.h"
+#include "app/mainwindow/tools/shown_material.h"
+#include "app/mainwindow/tools/shown_simulation.h"
+#include "app/editions/five_language/qf_window.h"
+#include "app/editions/five_language/qf_work.h"
+#include "app/editions/tablet/tablet_correction.h"
+#include "app/editions/command_folder/answer_files.h"
+#include "app/editions/command_folder/database_search.h"
+#include "app/editions/command_folder/dunmark_handover.h"
+#include "app/editions/command_folder/match_indicator.h"
+#include "core/colour/delta_e.h"
+#include "core/colour/tristimulus.h"
+#include "core/data/program_exit.h"
+#include "core/data/records/data_paths.h"
+#include "core/data/records/history_files.h"
+#include "core/data/records/master_files.h"
+#include "core/data/records/output_files.h"
+#include "core/data/records/settings_file.h"
+#include "core/data/records/target_files.h"
+#include "core/data/records/trace_log.h"
+#include "core/data/settings_block.h"
+#include "core/data/settings_passwords.h"
+#include "core/data/startup_settings.h"
+#include "core/data/state/calculation_state.h"
+#include "core/data/state/colorant_selection_state.h"
+#include "core/data/state/command_folder_window.h"
+#include "core/data/state/device_exchange.h"
+#include "core/data/state/dialog_words.h"
+#include "core/data/state/instrument_memory.h"
+#include "core/data/state/master_picker.h"
+#include "core/data/state/measurement_buffer.h"
+#include "core/data/state/measurement_exchange.h"
+#include "core/data/tables/coat_layout.h"
+#include "core/data/tables/colorant_tables.h"
+#include "core/data/trial_marks.h"
+#include "core/data/work_tables.h"
+#include "database/evaluation/formula_evaluation.h"
+#include "database/maintenance/data_conversion.h"
+#include "database/master_start.h"
+#include "database/store/master_info.h"
+#include "engine/recipe/correction_by_weight_policies.h"
+#include "engine/recipe/job_fields.h"
+#include "gui/candidates/candidate_dialog.h"
+#include "gui/candidates/command_file_dialog.h"
+#include "gui/colordiff/colour_diff_dialog.h"
+#include "gui/colourtools/illuminant_dialog.h"
+#include "gui/common/pass_word_check.h"
+#include "gui/conditions/option_dialog.h"
+#include "gui/conditions/set_mode_dialog.h"
+#include "gui/config/configuration_dialog.h"
+#include "gui/database/database_control_dialog.h"
+#include "gui/panels/command_panels.h"
+#include "gui/pickers/master_pickers.h"
+#include "gui/primarydata/primary_data_dialog.h"
+#include "gui/readings/compact_measure_qt.h"
+#include "gui/tolerance/tolerance_openers.h"
+#include "gui/weighing/weighing_dialog.h"
+#include "instruments/byk_micro_tri.h"
+#include "instruments/byk_multi.h"
+#include "instruments/model_traits.h"
+#include "platform/fs/fs.h"
+#include "platform/prompt/prompt.h"
+#include "platform/text/text.h"
+#include "platform/thread/thread.h"
+#include "platform/ui/window.h"
+
+namespace app {
+
+namespace gfx = platform::gfx;
+namespace ui = platform::ui;
+namespace id = vld_ids;
+using platform::text::Format;
+using platform::text::FromField;
+using ui::ControlKind;
+
+namespace {
+
+constexpr std::uint32_t kHid = ui::kHidden;
+constexpr gfx::Color kPanelColour = gfx::RGB(39, 37, 40);
+
+constexpr ui::ControlTemplate kControls[] = {
+    {id::kDataFolderLabel, ControlKind::kStatic, "", 1, 1, 119, 10},
+    {id::kPreviousWork, ControlKind::kButton, "<", 145, 1, 13, 10, ui::WS_TABSTOP},
+    {id::kNumber, ControlKind::kButton, "Number", 159, 1, 39, 10, ui::WS_TABSTOP},
+    {id::kNextWork, ControlKind::kButton, ">", 200, 1, 13, 10, ui::WS_TABSTOP},
+    {id::kCandidateHistory, ControlKind::kButton, "Candidate/History", 268, 1, 69, 10, ui::WS_TABSTOP},
+    {id::kFormulaPanel, ControlKind::kFrame, "", 1, 13, 171, 196},
+    {id::kSummaryPanel, ControlKind::kFrame, "", 173, 13, 97, 196},
+    {id::kInstrumentPanel, ControlKind::kFrame, "", 271, 13, 66, 196},
+    {id::kSearch, ControlKind::kButton, "Search", 1, 210, 42, 15, ui::WS_TABSTOP},
+    {id::kSac, ControlKind::kButton, "SAC", 45, 210, 42, 15, ui::WS_TABSTOP},
+    {id::kCalculation, ControlKind::kButton, "Correction", 89, 210, 42, 15, ui::WS_TABSTOP},
+    {id::kCarMaker, ControlKind::kComboBox, "", 149, 212, 92, 72, ui::WS_TABSTOP | ui::CBS_DROPDOWNLIST},
+    {id::kColourCode, ControlKind::kComboBox, "", 244, 212, 92, 72, ui::WS_TABSTOP | ui::CBS_DROPDOWNLIST},
+    {id::kSendToDunmark, ControlKind::kButton, "Sent to Dunmark", 149, 240, 92, 13, 0, 0, kHid},
+    {id::kExit, ControlKind::kButton, "Exit", 296, 240, 40, 13, 0, 0, kHid},
+    {id::kDataFolder, ControlKind::kEdit, "", 1, 254, 60, 12, 0, 0, kHid},
+    {id::kColorMaterial, ControlKind::kEdit, "", 64, 254, 30, 12, 0, 0, kHid},
+    {id::kBatchWeight, ControlKind::kEdit, "", 96, 254, 30, 12, 0, 0, kHid},
+    {id::kHidingPower, ControlKind::kEdit, "", 128, 254, 30, 12, 0, 0, kHid},
+    {id::kThickness, ControlKind::kEdit, "", 160, 254, 30, 12, 0, 0, kHid},
+    {id::kHeaderText, ControlKind::kComboBox, "", 192, 254, 40, 72, ui::CBS_DROPDOWNLIST, 0, kHid},
+    {id::kCbCode, ControlKind::kComboBox, "", 234, 254, 40, 72, ui::CBS_DROPDOWNLIST, 0, kHid},
+    {id::kCopyTo, ControlKind::kButton, "Copy  To", 1, 268, 30, 10, 0, 0, kHid},
+    {id::kHistory, ControlKind::kButton, "History", 33, 268, 30, 10, 0, 0, kHid},
+    {id::kColorDifference, ControlKind::kButton, "Color Difference", 65, 268, 30, 10, 0, 0, kHid},
+    {id::kType, ControlKind::kButton, "Type", 97, 268, 30, 10, 0, 0, kHid},
+    {id::kSetMode, ControlKind::kButton, "Set Mode", 129, 268, 30, 10, 0, 0, kHid},
+    {id::kDatabase, ControlKind::kButton, "DB", 161, 268, 30, 10, 0, 0, kHid},
+    {id::kTolerance, ControlKind::kButton, "Tolerance", 193, 268, 30, 10, 0, 0, kHid},
+    {id::kConfiguration, ControlKind::kButton, "Configration", 225, 268, 30, 10, 0, 0, kHid},
+    {id::kManual, ControlKind::kButton, "MNL", 257, 268, 30, 10, 0, 0, kHid},
+    {id::kAccuracy, ControlKind::kButton, "Accuracy", 289, 268, 30, 10, 0, 0, kHid},
+    // Reached through the click regions and the command folder.
+    {id::kWorkName, ControlKind::kEdit, "", 1, 230, 60, 12, 0, 0, kHid},
+    {id::kWorkNumber, ControlKind::kStatic, "", 64, 230, 30, 12, 0, 0, kHid},
+    {id::kPreviousCandidate, ControlKind::kButton, "<", 100, 230, 13, 10, 0, 0, kHid},
+    {id::kNextCandidate, ControlKind::kButton, ">", 115, 230, 13, 10, 0, 0, kHid},
+    {id::kPreviousStep, ControlKind::kButton, "<", 130, 230, 13, 10, 0, 0, kHid},
+    {id::kNextStep, ControlKind::kButton, ">", 145, 230, 13, 10, 0, 0, kHid},
+    {id::kMeasureTarget, ControlKind::kButton, "Measure of Target", 160, 230, 40, 10, 0, 0, kHid},
+    {id::kMeasureTrial, ControlKind::kButton, "Measure of Trial", 200, 230, 40, 10, 0, 0, kHid},
+    {id::kDataClear, ControlKind::kButton, "Data Clear", 240, 230, 40, 10, 0, 0, kHid},
+    {id::kSolid, ControlKind::kButton, "Solid", 280, 230, 20, 10, 0, 0, kHid},
+    {id::kMetallic, ControlKind::kButton, "Metallic", 300, 230, 20, 10, 0, 0, kHid},
+    {id::kPrint, ControlKind::kButton, "Print", 1, 242, 20, 10, 0, 0, kHid},
+    {id::kOption, ControlKind::kButton, "Option", 25, 242, 20, 10, 0, 0, kHid},
+    {id::kSimulation3, ControlKind::kButton, "Simulation 3", 1, 280, 30, 10, 0, 0, kHid},
+    {id::kIlluminant, ControlKind::kButton, "Illuminant", 33, 280, 30, 10, 0, 0, kHid},
+    {id::kReInput, ControlKind::kButton, "Re-Input", 65, 280, 30, 10, 0, 0, kHid},
+    {id::kWeighing, ControlKind::kButton, "Weighing", 161, 280, 30, 10, 0, 0, kHid},
+    {id::kSimulation1, ControlKind::kButton, "Simulation 1", 97, 280, 30, 10, 0, 0, kHid},
+    {id::kSimulation2, ControlKind::kButton, "Simulation 2", 129, 280, 30, 10, 0, 0, kHid},
+    {id::kBrdf, ControlKind::kButton, "BRDF", 193, 280, 30, 10, 0, 0, kHid},
+    {id::kPrimaryData, ControlKind::kButton, "Primary Data", 225, 280, 30, 10, 0, 0, kHid},
+    {id::kSetComponents, ControlKind::kButton, "Set Components", 257, 280, 30, 10, 0, 0, kHid},
+    {id::kSubstrate, ControlKind::kButton, "Substrate", 289, 280, 30, 10, 0, 0, kHid},
+    {id::kPictureFrame, ControlKind::kFrame, "", 0, 0, 338, 227, 0, 0, kHid},
+};
+constexpr ui::DialogTemplate kTemplate{
+    kVldWindowId, "", 338, 227, "Arial Black", 10, ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::WS_MINIMIZEBOX,
+    kControls};
+
+struct Region {
+  gfx::Rect r;
+  int control;  // the button whose handler runs; 0 none
+};
+constexpr Region kRegions[] = {
+    {{32, 248, 94, 281}, 0},
+    {{32, 299, 234, 330}, id::kSolid},
+    {{245, 299, 449, 330}, id::kMetallic},
+    {{32, 346, 147, 374}, id::kNumber},
+    {{389, 346, 416, 374}, id::kPreviousWork},
+    {{419, 346, 444, 374}, id::kNextWork},
+    {{32, 521, 148, 554}, id::kMeasureTarget},
+    {{157, 521, 271, 554}, id::kMeasureTrial},
+    {{157, 561, 271, 594}, id::kSac},  // the calculation button while a step is shown
+    {{312, 521, 447, 562}, id::kCandidateHistory},
+    {{312, 561, 380, 599}, id::kNextStep},
+    {{381, 561, 447, 599}, id::kNextStep},
+    {{32, 610, 165, 642}, id::kSendToDunmark},
+    {{173, 610, 264, 642}, id::kPrint},
+    {{272, 610, 364, 642}, id::kOption},
+    {{386, 610, 447, 642}, id::kExit},
+    {{1062, 16, 1146, 40}, id::kDataClear},
+    {{32, 561, 148, 594}, id::kSearch},
+};
+
+core::WorkRecord& Work() { return core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)]; }
+
+// The instrument's name on the instrument panel; every other model is "Other SPECTRO".
+struct PanelName {
+  int model;
+  const char* name;
+};
+constexpr PanelName kPanelNames[] = {{20, "BYK TRI 5 agl ASTM"}, {34, "BYK MTC 5 agl"}, {42, "BYK MTE 5 agl"}};
+
+const char* InstrumentName(int model) {
+  for (const PanelName& row : kPanelNames)
+    if (row.model == model) return row.name;
+  return "Other SPECTRO";
+}
+
+}  // namespace
+
+int VldClickRegion(ui::Point pt) {
+  for (std::size_t i = 0; i < std::size(kRegions); ++i) {
+    const gfx::Rect& r = kRegions[i].r;
+    if (pt.x >= r.left && pt.x <= r.right && pt.y >= r.top && pt.y <= r.bottom) return static_cast<int>(i) + 1;
+  }
+  return 0;
+}
+
+COrbanthDlgVLD::COrbanthDlgVLD(ui::Window parent, Hooks hooks)
+    : Dialog(kTemplate, parent),
+      hooks_(std::move(hooks)),
+      loop_(*this, memory_),
+      core_(*this, {kVldWorkPolicy, hooks_.preparations, hooks_.engine, {}}) {}
+
+COrbanthDlgVLD::~COrbanthDlgVLD() = default;
+
+void COrbanthDlgVLD::DoDataExchange(ui::DataExchange& dx) {
+  ui::DDX_Text(dx, id::kDataFolderLabel, data_folder_);
+  ui::DDX_Text(dx, id::kWorkNumber, work_number_);
+  ui::DDX_Text(dx, id::kWorkName, work_name_);
+  ui::DDX_Text(dx, id::kDataFolder, folder_entry_);
+  ui::DDX_Text(dx, id::kColorMaterial, colour_material_);
+  ui::DDX_Text(dx, id::kBatchWeight, batch_weight_);
+  ui::DDX_Text(dx, id::kHidingPower, hiding_power_);
+  ui::DDX_Text(dx, id::kThickness, thickness_);
+}
+
+void COrbanthDlgVLD::InitializeWorkData() {
+  core::ReadStartupSettings({.write_system_copy = true, .fill_term_captions = true});
+  core::SettingsBlock.PaintSystemSetting = static_cast<std::int16_t>(std::clamp(core::PaintLineSelector, 0, 3));
+  ResetWorkTablesForStart();
+  calc::RunStartupLoads(std::stop_token{}, hooks_.loads);
+  core::MeasureConditions.MeasureType = instruments::IsTriEffect(core::CurrentInstrumentModel) ? 3 : 0;
+  core::BaseDataReady.store(1);
+  core::ReferenceCorrectionSwitch.store(0);
+  core::AccessDbMasterFile(core::kDbMasterRead);
+  database::BuildDbMasterData();
+}
+
+bool COrbanthDlgVLD::OnInitDialog() {
+  Dialog::OnInitDialog();
+  loop_.WriteStatusFile(vld::kStateWakeUp, 0);
+  InitializeWorkData();
+  core::CurrentWork = 0;
+  LoadCurrentWork();
+  FillCombos(0);
+  const int coat = Work().CoatType;
+  if (core::IsSolid(coat))
+    core::FinishKind = 1;
+  else if (core::IsGroupedCoatType(coat))
+    core::FinishKind = 0;
+  if (core::CurrentLanguage < 0 || core::CurrentLanguage > 4) core::CurrentLanguage = 0;
+  core::PanelMessageMode = 0;
+  data_folder_ = core::DataFolder.size() > 3 ? core::DataFolder.substr(3) : std::string();
+  LoadMainPicture();
+  static constexpr const char* kGrades[4] = {"WN.bmp", "W1.bmp", "W2.bmp", "W3.bmp"};
+  // A missing grade picture leaves that grade without a picture.
+  for (int g = 0; g < 4; ++g)
+    if (!grade_pictures_[g].Load(platform::fs::HostPath(std::string("C:\\Corvane\\TL_OSD\\") + kGrades[g])))
+      grade_pictures_[g] = gfx::Image{};
+  background_ = gfx::Brush::Solid(kPanelColour);
+  UpdateButtonStates();
+  UpdateData(false);
+  loop_.WriteStatusFile(vld::kStateStartProcess, 0);
+  loop_.set_state(vld::kLoopPoll);
+  SetTimer(kVldCommandTimer, kVldCommandTimerMs);
+  return true;
+}
+
+gfx::Brush COrbanthDlgVLD::OnCtlColor(gfx::Canvas& dc, ui::Window wnd, int ctl_color) {
+  Dialog::OnCtlColor(dc, wnd, ctl_color);
+  return gfx::Brush::Null();
+}
+
+void COrbanthDlgVLD::OnPaint() {
+  char time_text[core::kDbTimeBufferSize] = {};
+  core::AccessDbUpdateTime(core::kDbTimeRead, time_text);
+  time_text[core::kDbTimeBufferSize - 1] = 0;
+  std::string db(time_text);
+  db = db.substr(0, db.find_first_of("\r\n"));
+  SetWindowText("Dunmark 2 Ver.2.2.1.2 DB:" + db);
+  Paint();
+  Dialog::OnPaint();
+}
+
+void COrbanthDlgVLD::Paint() {
+  DrawFormulaPanel();
+  DrawFormulationSummary();
+  DrawInstrumentInfo();
+  UpdateButtonStates();
+}
+
+void COrbanthDlgVLD::OnTimer(std::uintptr_t timer) {
+  if (timer == kVldCommandTimer) core_.RunCommandTick([this] { loop_.OnTimer(); });
+  if (timer == kVldPollTimer) core_.OnPollTimer();
+  Dialog::OnTimer(timer);
+}
+
+// --- panels
+
+void COrbanthDlgVLD::DrawFormulaPanel() {
+  const gui::panels::CommandPanelDisplay display{.wait_panel_state = core::PanelMessageMode,
+                                                 .solid_panel_mode = core::FinishKind};
+  gui::panels::DrawCommandMainPanel(GetDlgItem(id::kFormulaPanel), core::CurrentWork, display);
+}
+
+void COrbanthDlgVLD::DrawFormulationSummary() {
+  const gui::panels::CommandPanelDisplay display{.wait_panel_state = core::PanelMessageMode,
+                                                 .solid_panel_mode = core::FinishKind};
+  ui::Window panel = GetDlgItem(id::kSummaryPanel);
+  const gui::panels::SummaryTexts texts = gui::panels::DrawFormulationSummary(panel, core::CurrentWork, display);
+  work_number_ = texts.work_number;
+  work_name_ = texts.work_name;
+  // The traffic-light style shows the grade picture where the percentage bar stands.
+  if (core::CurrentIndicator != vld::kTrafficLight) return;
+  const vld::MatchIndicator m = vld::ShownMatchIndicator();
+  if (m.picture.empty()) return;
+  const int index = m.state == 0 ? 0 : 3 - m.grade;  // WN, then W1 (far) .. W3 (close)
+  const gfx::Image& picture = grade_pictures_[index];
+  const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
+  if (!dc || picture.IsNull()) return;
+  dc->BitBlt(63, 276, picture.Width(), picture.Height(), picture, 0, 0, gfx::SRCCOPY);
+}
+
+void COrbanthDlgVLD::DrawInstrumentInfo() {
+  ui::Window panel = GetDlgItem(id::kInstrumentPanel);
+  const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
+  if (!dc) return;
+  dc->FillSolidRect(panel.GetClientRect(), kPanelColour);
+  dc->SetBkMode(gfx::TRANSPARENT);
+  dc->SelectFont(
+      gfx::Font::Create(14, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::DEFAULT_CHARSET, "MS Gothic"));
+  dc->SetTextColor(gfx::RGB(100, 255, 100));
+  dc->TextOut(10, 20, Format("SPECTRO = %d", core::CurrentInstrumentModel));
+  dc->TextOut(10, 35, InstrumentName(core::CurrentInstrumentModel));
+  dc->SetTextColor(gfx::RGB(100, 255, 255));
+  const vld::CommandFields& f = loop_.fields();
+  for (int i = 0; i < 4; ++i) dc->TextOut(10, 60 + 15 * i, Format("CMD%d:%s", i + 1, f[i].c_str()));
+}
+
+void COrbanthDlgVLD::UpdateButtonStates() {
+  const bool candidate_view = core::CurrentHistoryStep == -1;
+  for (int control : {id::kPreviousCandidate, id::kNextCandidate}) GetDlgItem(control).EnableWindow(candidate_view);
+}
+
+// --- the work
+
+void COrbanthDlgVLD::LoadCurrentWork() {
+  core_.Work().Reload();
+  core_.Work().PickShownStep();
+  core::WorkRecord& w = Work();
+  colour_material_ = Format("%6.1f", engine::JobRatioPercent(w));
+  batch_weight_ = Format("%6.1f", engine::BatchSize(w));
+  hiding_power_ = Format("%6.1f", w.HidingPowerValue);
+  thickness_ = Format("%6.1f", static_cast<double>(w.JobFloats5240[0]));
+  folder_entry_ = core::DataFolder;
+}
+
+int COrbanthDlgVLD::ChooseFormulationMode(int job) { return StandardFormulationMode(job); }
+
+void COrbanthDlgVLD::StartPollTimer(int period_ms) { SetTimer(kVldPollTimer, static_cast<unsigned>(period_ms)); }
+
+void COrbanthDlgVLD::StopPollTimer() { KillTimer(kVldPollTimer); }
+
+void COrbanthDlgVLD::SetCalculationButtonText(std::string_view text) { SetDlgItemText(id::kCalculation, text); }
+
+// --- handlers: each asks the gate first
+
+void COrbanthDlgVLD::OnLButtonUp(unsigned /*flags*/, ui::Point pt) {
+  const int r = VldClickRegion(pt);
+  if (core::PaintLineSelector == 1 && r >= 1 && r <= 3) {
+    OnSolid();
+    return;
+  }
+  if (r == 0 || kRegions[r - 1].control == 0) return;
+  const int control = kRegions[r - 1].control;
+  if (r == 9 && core::CurrentHistoryStep != -1) {
+    OnCalculation();
+    return;
+  }
+  SendMessage(ui::WM_COMMAND, static_cast<std::uintptr_t>(control), 0);
+}
+
+void COrbanthDlgVLD::OnCalculation() {
+  const bool running = core_.Calc().Active();
+  if (!running && !gate_.MayAct()) return;
+  core_.OnCalculation(core::CurrentWork);
+  Paint();
+}
+
+void COrbanthDlgVLD::OnSearch() {
+  if (!gate_.MayAct()) return;
+  BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
+  Search();
+  Paint();
+}
+
+void COrbanthDlgVLD::OnSearchAndCorrection() {
+  if (!gate_.MayAct()) return;
+  SearchAndCorrect();
+  Paint();
+}
+
+void COrbanthDlgVLD::OnSolid() {
+  if (!gate_.MayAct() || core::CurrentHistoryStep != -1) return;
+  core::FinishKind = 1;
+  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+  DrawFormulaPanel();
+  DrawFormulationSummary();
+}
+
+void COrbanthDlgVLD::OnMetallic() {
+  if (!gate_.MayAct() || core::CurrentHistoryStep != -1) return;
+  core::FinishKind = 0;
+  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+  DrawFormulaPanel();
+  DrawFormulationSummary();
+}
+
+void COrbanthDlgVLD::OnPreviousWork() {
+  if (!gate_.MayAct() || core::CurrentWork <= 0) return;
+  --core::CurrentWork;
+  ClearMakerChoice();
+  LoadCurrentWork();
+  Paint();
+  UpdateData(false);
+}
+
+void COrbanthDlgVLD::OnNextWork() {
+  if (!gate_.MayAct() || core::CurrentWork >= core::kWorkCount - 1) return;
+  ++core::CurrentWork;
+  ClearMakerChoice();
+  LoadCurrentWork();
+  Paint();
+  UpdateData(false);
+}
+
+void COrbanthDlgVLD::OnPreviousCandidate() {
+  if (!gate_.MayAct() || core::CurrentHistoryStep >= 0 || core::CurrentOutput <= 0) return;
+  --core::CurrentOutput;
+  Paint();
+}
+
+void COrbanthDlgVLD::OnNextCandidate() {
+  if (!gate_.MayAct() || core::CurrentHistoryStep >= 0 || core::CurrentOutput >= core::kOutputCount - 1) return;
+  ++core::CurrentOutput;
+  Paint();
+}
+
+void COrbanthDlgVLD::OnNextStep() {
+  if (!gate_.MayAct()) return;
+  // The pager runs through the candidate view and the steps made so far, up to step 3.
+  const int next = core::CurrentHistoryStep + 1;
+  if (next > core_.Work().policy().last_pager_step || core::HistoryTable[next].TrialKind == 0)
+    core::CurrentHistoryStep = -1;
+  else
+    core::CurrentHistoryStep = next;
+  Paint();
+}
+
+void COrbanthDlgVLD::OnCandidateHistory() {
+  if (!gate_.MayAct()) return;
+  gui::candidates::RunCommandFileCandidates();
+  LoadCurrentWork();
+  Paint();
+}
+
+void COrbanthDlgVLD::OnMeasureTarget() {
+  if (!gate_.MayAct()) return;
+  if (MeasureTarget() < 0) MessageBox("There is no data.");
+  Paint();
+}
+
+void COrbanthDlgVLD::OnMeasureTrial() {
+  if (!gate_.MayAct()) return;
+  if (core::CurrentHistoryStep < 0) core::CurrentHistoryStep = 0;
+  if (MeasureTrial() < 0) MessageBox("There is no data.");
+  Paint();
+}
+
+void COrbanthDlgVLD::OnDataClear() {
+  if (!gate_.MayAct()) return;
+  DataClear();
+  Paint();
+}
+
+void COrbanthDlgVLD::OnSendToDunmark() {
+  if (!gate_.MayAct()) return;
+  DrawPanelBanner(GetDlgItem(id::kFormulaPanel), DunmarkWaitText(core::CurrentLanguage));
+  if (vld::SendToDunmark(hooks_.now(nullptr)) != 0) return;  // the banner stays: nothing was handed over
+  if (hooks_.pause) hooks_.pause(1000);
+  // The main picture's strip under the banner wipes it.
+  if (const std::unique_ptr<ui::ClientDC> dc = GetDlgItem(id::kPictureFrame).GetDC())
+    face_.DrawStrip(*dc, 400, 130, 780, 50);
+}
+
+void COrbanthDlgVLD::LoadMainPicture() {
+  face_.Set(gfx::Image{});
+  if (core::PaintLineSelector >= 0 && core::PaintLineSelector <= 3 && core::CurrentLanguage >= 0 &&
+      core::CurrentLanguage <= 4)
+    face_.Load(QfBackgroundPath(core::PaintLineSelector, core::CurrentLanguage));
+}
+
+void COrbanthDlgVLD::OnExit() {
+  if (!gate_.MayAct()) return;
+  KillTimer(kVldCommandTimer);
+  OnCancel();
+}
+
+void COrbanthDlgVLD::OnWorkNumber() {
+  if (!gate_.MayAct()) return;
+  core::MasterPickerArgs.Kind = core::kMasterPickTarget;
+  gui::pickers::CZQMasterQd picker;
+  const int picked = picker.DoModal() == ui::IDOK ? core::MasterPickerArgs.PickedNumber : -1;
+  if (picked >= 0 && picked < core::kWorkCount) {
+    core::CurrentWork = picked;
+    ClearMakerChoice();
+    LoadCurrentWork();
+    Paint();
+    UpdateData(false);
+  }
+  UpdateButtonStates();
+}
+
+void COrbanthDlgVLD::OnOption() {
+  if (!gate_.MayAct()) return;
+  const int paint_line = core::PaintLineSelector, language = core::CurrentLanguage;
+  gui::conditions::CZQOption dialog;
+  if (dialog.DoModal() != ui::IDOK) return;
+  // A new paint line is a new data folder: the whole start-up again.
+  if (core::PaintLineSelector != paint_line) {
+    KillTimer(kVldCommandTimer);
+    OnInitDialog();
+  } else if (core::CurrentLanguage != language) {
+    LoadMainPicture();
+  }
+  Invalidate();
+}
+
+void COrbanthDlgVLD::OnPrint() {
+  if (!gate_.MayAct()) return;
+  const core::WorkRecord& w = Work();
+  const int step = core::CurrentHistoryStep;
+  const bool trial = step >= 0 && step < core::kHistorySteps;
+  const core::OutputRecord& candidate = core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)];
+  const core::GroupedFormula& f = trial ? core::HistoryTable[step].Formula : candidate.Formula;
+  FormulationSheetInput in;
+  in.coat_type = w.CoatType;
+  in.language = core::CurrentLanguage;
+  in.shown_step = trial ? step : -1;
+  in.candidate = std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1);
+  for (int s = 0; s < core::kGroupedSlots; ++s) {
+    in.ids[s] = f.Ids[s], in.amounts[s] = f.Amounts[s];
+    const int category = s < core::kMetallicSlot0 ? 0 : s < core::kPearlSlot0 ? 1 : s < core::kFlopSlot0 ? 2 : 3;
+    if (f.Ids[s] >= 0 && f.Ids[s] < core::kColorantSlots)
+      in.names[s] = platform::text::FromField(core::ColorantName[category][f.Ids[s]]);
+  }
+  in.batch =
+      trial ? engine::FinalWeight(core::HistoryTable[step]) : engine::BatchSize(core::WorkTable[core::CurrentWork]);
+  in.balance_name = std::string(vld::BalanceColorantCode(core::PaintLineSelector));
+  // The work's own texts while it has no candidates; the notes are always the candidate's.
+  const bool own = !trial && core::OutputTable[0].PredictedSpectra[0][0] == 0.0;
+  in.car_maker = platform::text::FromField(own ? w.HeaderText3 : candidate.HeaderText3);
+  in.colour_code = platform::text::FromField(own ? w.HeaderText2 : candidate.HeaderText2);
+  in.cb_code = platform::text::FromField(own ? w.HeaderText4 : candidate.HeaderText4);
+  in.notes = std::string_view(candidate.Comment, sizeof candidate.Comment);
+  PrintFormulationSheet(BuildFormulationSheet(in, core::CurrentWork));
+}
+
+// --- what the commands run
+
+int COrbanthDlgVLD::ReadInstrumentMemory(int request) {
+  const int r = app::commandfile::ReadInstrumentMemory(request);
+  if (r < 0 || request < 0) return r;
+  vld::MemoryReading& into = memory_[0];
+  into.spectra = core::ReceivedSpectra[0];
+  into.name = FromField(core::ReceivedNames[0]);
+  into.date_time = FromField(core::ReceivedDateTimes[0]);
+  return r;
+}
+
+int COrbanthDlgVLD::CountStoredReadings() {
+  const int model = core::CurrentInstrumentModel;
+  if (!instruments::HasBykReadingMemory(model)) return 0;
+  if (instruments::IsBykThreeAngle(model)) return instruments::BykMacCountStored();
+  std::vector<std::string> names, ids;
+  return instruments::BykXmlRetrieveMeasurementIds(names, ids);
+}
+
+int COrbanthDlgVLD::ReadStoredReading(int number, vld::MemoryReading& into) {
+  const int model = core::CurrentInstrumentModel;
+  const int r = instruments::IsBykThreeAngle(model) ? instruments::BykMacMeasure(0, number)
+                                                    : instruments::MeasureBykXml(0, number);
+  if (r < 0) return r;
+  into.spectra = core::MeasurementBuffer.Slots[0];
+  const core::MeasuredSampleLabelRecord& label = core::MeasuredSampleLabel;
+  into.name = FromField(label.Label);
+  into.date_time = FromField(label.Date) + " " + FromField(label.Time);
+  return r;
+}
+
+void COrbanthDlgVLD::CloseInstrument() {
+  instruments::BykXmlConnection(1);
+  platform::thread::SleepMs(200);
+}
+
+int COrbanthDlgVLD::MeasureTarget() {
+  const vld::MemoryReading& reading = memory_[static_cast<std::size_t>(std::clamp(loop_.memory_slot(), 0, 29))];
+  loop_.set_memory_slot(0);
+  if (reading.Empty()) return -1;
+  core::WorkRecord& w = Work();
+  w.TargetSpectra = reading.spectra;
+  std::copy(reading.texture.begin(), reading.texture.end(), w.TextureValues);
+  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+  return 0;
+}
+
+int COrbanthDlgVLD::MeasureTrial() {
+  const vld::MemoryReading& reading = memory_[static_cast<std::size_t>(std::clamp(loop_.memory_slot(), 0, 29))];
+  loop_.set_memory_slot(0);
+  const int step = core::CurrentHistoryStep;
+  if (reading.Empty() || step < 0 || step >= core::kHistorySteps) return -1;
+  core::HistoryRecord& h = core::HistoryTable[step];
+  h.TrialSpectra = reading.spectra;
+  std::copy(reading.texture.begin(), reading.texture.end(), h.TextureValues);
+  vld::FillColourBlock(h.TrialSpectra, Work().TargetSpectra, h.ColourValues);
+  h.TrialKind = 2;
+  core::TrialMeasuredMark(h) = 1;
+  core::AccessHistoryData(core::CurrentWork, step, core::kHistoryWrite);
+  return 0;
+}
+
+int COrbanthDlgVLD::Search() {
+  DrawFormulaPanel();
+  const int stored = vld::SearchCurrentWork();
+  const int message = core::PanelMessageMode;
+  LoadCurrentWork();
+  if (stored > 0) core::CurrentHistoryStep = -1;
+  core::PanelMessageMode = message;
+  return stored;
+}
+
+int COrbanthDlgVLD::SearchAndCorrect() {
+  DrawFormulaPanel();
+  const int made = vld::SearchAndCorrectCurrentWork(core::CurrentIndicator, [this] { return Correct() == 0; });
+  LoadCurrentWork();
+  if (made > 0) core::CurrentHistoryStep = -1;
+  return made > 0 ? 0 : -1;
+}
+
+int COrbanthDlgVLD::Correct() {
+  BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
+  // A command's correction runs here to its end by either route, never on a worker whose
+  // results would arrive after the answer was written.
+  const int work = core::CurrentWork;
+  if (Work().CorrectionAutoMode == 0) return CorrectByWeight(work) ? 0 : -1;
+  return app::commandfile::CorrectTrial(work) ? 0 : -1;
+}
+
+bool COrbanthDlgVLD::CorrectByWeight(int job) {
+  return RunTabletCorrection(job, engine::kVldCorrectionPolicy,
+                             {[this](std::string_view text) { MessageBox(text); }, [this] { Paint(); }});
+}
+
+bool COrbanthDlgVLD::CorrectByWeightInWindow(int job) {
+  BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
+  CorrectByWeight(job);
+  return true;
+}
+
+void COrbanthDlgVLD::DataClear() {
+  const int work = core::CurrentWork;
+  if (work < 0 || work >= core::kWorkCount) return;
+  core::ClearWorkSlot(work);
+  core::ClearTargetData(1);
+  core::ClearOutputData(0);
+  core::ClearOutputData(1);
+  core::ClearHistoryData(0);
+  core::ClearHistoryData(1);
+  core::AccessTargetData(work, core::kTargetWrite);
+  core::AccessOutputData(work, core::kOutputWriteAll, 0);
+  for (int step = 0; step < core::kHistorySteps; ++step) core::AccessHistoryData(work, step, core::kHistoryWrite);
+  core::CurrentHistoryStep = -1;
+  core::CurrentOutput = 0;
+}
+
+void COrbanthDlgVLD::ChooseInstrument(int choice) {
+  core::AccessSettingsFile(core::kSettingsReadData);
+  core::CurrentInstrumentModel = choice == 1 ? 20 : 34;
+  core::SettingsBlock.InstrumentModelSetting = static_cast<std::int16_t>(core::CurrentInstrumentModel);
+  if (choice == 2) core::MeasureConditions.MeasureType = 0;
+  core::AccessSettingsFile(core::kSettingsWriteData);
+}
+
+void COrbanthDlgVLD::SetInstrumentLink(int link, const std::array<int, 4>& address) {
+  instruments::BykXmlConnection(1);
+  core::SettingsBlock.InstrumentLinkSetting = static_cast<std::int16_t>(link == 2 ? 1 : 0);
+  if (link == 2)
+    for (std::size_t i = 0; i < 4; ++i)
+      core::SettingsBlock.InstrumentIpAddress[i] = static_cast<std::int16_t>(address[i]);
+  core::AccessSettingsFile(core::kSettingsWriteData);
+}
+
+void COrbanthDlgVLD::Terminate() {
+  if (hooks_.exit) {
+    hooks_.exit(1);
+    return;
+  }
+  core::ProgramExitService().Get()->Exit(1);
+}
+
+// --- entry fields, lists and Copy To
+
+namespace {
+
+// A numeric field's value to one decimal, as the field then shows it; a text without a
+// number is 0.
+double TakeOneDecimal(std::string& text) {
+  text = Format("%6.1f", platform::text::LeadingDouble(text.substr(0, 15)));
+  return platform::text::LeadingDouble(text);
+}
+
+}  // namespace
+
+void COrbanthDlgVLD::OnKillFocusWorkName() {
+  const std::string before = work_name_;
+  UpdateData(true);
+  if (work_name_ == before || !gate_.MayAct()) return;
+  platform::text::CopyToField(std::string_view(work_name_).substr(0, platform::text::FitOnBoundary(work_name_, 63)),
+                              Work().Name);
+  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+  UpdateData(false);
+}
+
+void COrbanthDlgVLD::OnKillFocusColorMaterial() {
+  const std::string before = colour_material_;
+  UpdateData(true);
+  if (colour_material_ == before || !gate_.MayAct()) return;
+  engine::JobRatioPercent(Work()) = TakeOneDecimal(colour_material_);
+  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+  UpdateData(false);
+}
+
+void COrbanthDlgVLD::OnKillFocusBatchWeight() {
+  const std::string before = batch_weight_;
+  UpdateData(true);
+  if (batch_weight_ == before || !gate_.MayAct()) return;
+  const double v = TakeOneDecimal(batch_weight_);
+  engine::BatchSize(Work()) = v;
+  const int step = core::CurrentHistoryStep;
+  if (step >= 0 && step < core::kHistorySteps) {  // the shown step weighs the new batch
+    core::HistoryRecord& h = core::HistoryTable[step];
+    engine::WeightBeforeAdding(h) = engine::FinalWeight(h) = v;
+    core::AccessHistoryData(core::CurrentWork, step, core::kHistoryWrite);
+  }
+  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+  UpdateData(false);
+  DrawFormulaPanel();
+}
+
+void COrbanthDlgVLD::OnKillFocusHidingPower() {
+  const std::string before = hiding_power_;
+  UpdateData(true);
+  if (hiding_power_ == before || !gate_.MayAct()) return;
+  Work().HidingPowerValue = TakeOneDecimal(hiding_power_);
+  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+  UpdateData(false);
+}
+
+void COrbanthDlgVLD::OnKillFocusThickness() {
+  const std::string before = thickness_;
+  UpdateData(true);
+  if (thickness_ == before || !gate_.MayAct()) return;
+  Work().JobFloats5240[0] = static_cast<float>(TakeOneDecimal(thickness_));
+  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+  UpdateData(false);
+}
+
+void COrbanthDlgVLD::OnKillFocusDataFolder() {
+  const std::string before = folder_entry_;
+  UpdateData(true);
+  const std::string folder = folder_entry_.substr(0, 255);
+  const std::string previous = core::DataFolder;
+  if (folder_entry_ == before || folder == previous) return;
+  const DataFolderPrompts prompts{
+      [this](std::string_view q) { return MessageBox(q, "", platform::prompt::MB_YESNO) == platform::prompt::IDYES; },
+      [this](std::string_view t) { MessageBox(t); }};
+  if (!gate_.MayAct() || !PrepareDataFolder(folder, previous, prompts)) {
+    folder_entry_ = previous;
+    UpdateData(false);
+    return;
+  }
+  StoreSystemDataFolder(folder);
+  core::DataFolder = folder;
+  core::BuildDataPaths();
+  KillTimer(kVldCommandTimer);
+  OnInitDialog();
+  Invalidate();
+}
+
+void COrbanthDlgVLD::FillCombos(int mode) {
+  if (mode == 0) {
+    maker_selection_ = 0;
+    const QfIdentificationList makers = FirstKeyGroups();
+    maker_starts_ = makers.records;
+    ui::ComboBox list = GetDlgItem<ui::ComboBox>(id::kCarMaker);
+    list.ResetContent();
+    for (const std::string& text : makers.texts) list.InsertString(-1, text);
+    list.SetCurSel(0);
+  }
+  if (mode == 0 || mode == 1) {
+    const QfIdentificationList codes = ThirdKeyItems(maker_starts_, maker_selection_);
+    code_records_ = codes.records;
+    ui::ComboBox list = GetDlgItem<ui::ComboBox>(id::kColourCode);
+    list.ResetContent();
+    for (const std::string& text : codes.texts) list.InsertString(-1, text);
+    list.SetCurSel(0);
+  }
+}
+
+void COrbanthDlgVLD::ClearMakerChoice() {
+  maker_selection_ = 0;
+  GetDlgItem<ui::ComboBox>(id::kCarMaker).SetCurSel(0);
+  FillCombos(1);
+}
+
+void COrbanthDlgVLD::OnSelChangeCarMaker() {
+  if (!gate_.MayAct()) return;
+  const int p = GetDlgItem<ui::ComboBox>(id::kCarMaker).GetCurSel();
+  maker_selection_ = std::max(p, 0);
+  SetIdentificationText(Work(), 1, p > 0 && p < static_cast<int>(maker_starts_.size()) ? maker_starts_[p] : -1);
+  FillCombos(1);
+  DrawFormulaPanel();
+  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+}
+
+void COrbanthDlgVLD::OnSelChangeColorCode() {
+  if (!gate_.MayAct()) return;
+  const int p = GetDlgItem<ui::ComboBox>(id::kColourCode).GetCurSel();
+  SetIdentificationText(Work(), 3, p > 0 && p < static_cast<int>(code_records_.size()) ? code_records_[p] : -1);
+  DrawFormulaPanel();
+  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+}
+
+void COrbanthDlgVLD::OnCopyTo() {
+  if (gate_.MayAct()) {
+    core::MasterPickerArgs.Kind = core::kMasterPickTarget;
+    gui::pickers::CZQMaster picker;
+    const int d = picker.DoModal() == ui::IDOK ? core::MasterPickerArgs.PickedNumber : -1;
+    if (d >= 0 && d < core::kWorkCount &&
+        MessageBox(Format("This data copy to Number %d. Previous Number %d data will be over writed. Are you OK?",
+                          d + 1, d + 1),
+                   "", platform::prompt::MB_YESNO) == ui::IDYES) {
+      const CopyToResult r = CopyWorkTo(core::CurrentWork, d);
+      if (!r.ok) MessageBox(r.message);
+    }
+  }
+  UpdateButtonStates();
+}
+
+// --- the dialog buttons
+
+void COrbanthDlgVLD::OnHistory() {
+  if (!gate_.MayAct()) return;
+  core::CandidateDialogMode = 1;
+  gui::candidates::CZQCandidate dialog;
+  dialog.DoModal();
+  for (int step = 0; step < core::kHistorySteps; ++step)
+    core::AccessHistoryData(core::CurrentWork, step, core::kHistoryWrite);
+}
+
+void COrbanthDlgVLD::OnColorDifference() {
+  if (!gate_.MayAct()) return;
+  core::PanelMessageMode = 3;
+  DrawFormulaPanel();
+  gui::colordiff::CColorDiff dialog;
+  dialog.DoModal();
+  core::PanelMessageMode = 0;
+  DrawFormulaPanel();
+}
+
+void COrbanthDlgVLD::OnType() {
+  if (!gate_.MayAct()) return;
+  const std::optional<std::string> folder = PickMarkedDataFolder();
+  if (!folder) return;
+  folder_entry_ = *folder;
+  StoreSystemDataFolder(folder_entry_);
+  KillTimer(kVldCommandTimer);
+  OnInitDialog();
+  Invalidate();
+}
+
+void COrbanthDlgVLD::OnSetMode() {
+  if (!gate_.MayAct()) return;
+  gui::conditions::CSetMode dialog;
+  if (dialog.DoModal() == ui::IDOK) {
+    core::AccessTargetData(core::CurrentWork, core::kTargetWriteBuffers);
+    core::AccessTargetData(core::CurrentWork, core::kTargetRead);
+  }
+  Invalidate();
+}
+
+void COrbanthDlgVLD::OnDatabase() {
+  if (!gate_.MayAct()) return;
+  gui::db::CDBctlDialog dialog;
+  if (dialog.DoModal() == ui::IDOK) GetDlgItem(id::kPreviousStep).EnableWindow(core::CurrentHistoryStep >= 0);
+  Paint();
+}
+
+void COrbanthDlgVLD::OnTolerance() {
+  if (!gate_.MayAct()) return;
+  gui::tolerance::EditStoredWorkTolerance(core::CurrentWork);
+}
+
+void COrbanthDlgVLD::OnConfiguration() {
+  if (!gate_.MayAct()) return;
+  if (core::ConfigurationPasswordSet()) {
+    gui::CPassWordCheck check(*this);
+    if (check.DoModal() != ui::IDOK) return;
+  }
+  gui::config::CConfigration configuration(*this);
+  configuration.DoModal();
+}
+
+void COrbanthDlgVLD::OnSimulation1() { RunSimulation(1); }
+void COrbanthDlgVLD::OnSimulation2() { RunSimulation(2); }
+void COrbanthDlgVLD::OnSimulation3() { RunSimulation(3); }
+
+// The shown formula as a CG material, every band of its spectra; the second image angle's
+// first band value carries the sample's first image value.
+void COrbanthDlgVLD::OnBrdf() {
+  if (!gate_.MayAct()) return;
+  ExportShownMaterial(core::CurrentHistoryStep, core::CurrentOutput, 31, 1);
+}
+
+void COrbanthDlgVLD::RunSimulation(int which) {
+  if (!gate_.MayAct()) return;
+  core::PanelMessageMode = 4;  // no wait text while a simulation is open
+  DrawFormulaPanel();
+  if (which == 1)
+    RunSimulationOne(*this, core::CurrentWork);
+  else if (which == 2)
+    RunSimulationTwo(*this, core::CurrentWork);
+  else
+    RunSimulationThree(*this, core::CurrentWork);
+  core::PanelMessageMode = 0;
+  Invalidate();
+  Paint();
+}
+
+void COrbanthDlgVLD::OnIlluminant() {
+  if (!gate_.MayAct()) return;
+  if (gui::colourtools::RunIlluminantDialog() == ui::IDOK) core::AccessSettingsFile(core::kSettingsWriteData);
+}
+
+void COrbanthDlgVLD::OnWeighing() {
+  if (!gate_.MayAct()) return;
+  gui::weighing::RunWeighing();
+}
+
+void COrbanthDlgVLD::OnReInput() {
+  if (!gate_.MayAct()) return;
+  const ReinputOutcome out = FiveLanguageReInput(core::CurrentWork, colour_material_);
+  Paint();
+  if (out.ok) UpdateData(false);
+}
+
+void COrbanthDlgVLD::OnPrimaryData() {
+  if (!gate_.MayAct()) return;
+  // The editor reloads the primary data itself; a refused password opens nothing.
+  gui::primarydata::RunLockedPrimaryDataEditor(*this);
+}
+
+// A candidate or the first batch shown: the colorants of a new formulation; a correction step:
+// the colorants of the correction, of the trial before it. The dialogs save what they change.
+void COrbanthDlgVLD::OnSetComponents() {
+  if (!gate_.MayAct()) return;
+  RunSetComponents(std::clamp(core::CurrentWork, 0, core::kWorkCount - 1), core::CurrentHistoryStep,
+                   {.image_counts_as_target = true, .evaluate_trials = true}, {});
+}
+
+// The work's substrate measured again in the compact measurement dialog.
+void COrbanthDlgVLD::OnSubstrate() {
+  if (!gate_.MayAct()) return;
+  const bool measured = MeasureWorkSubstrate(std::clamp(core::CurrentWork, 0, core::kWorkCount - 1), [this] {
+    gui::readings::CZQMeasureDlgQt dialog(*this);
+    return dialog.DoModal();
+  });
+  if (measured) Paint();
+}
+
+const ui::MessageMap* COrbanthDlgVLD::GetMessageMap() const {
+  using M = ui::MessageMapOf<COrbanthDlgVLD>;
+  static const ui::MessageMap map(Dialog::GetThisMessageMap(),
+                                  {
+                                      M::Paint(&COrbanthDlgVLD::OnPaint),
+                                      M::Timer(&COrbanthDlgVLD::OnTimer),
+                                      M::CtlColor(&COrbanthDlgVLD::OnCtlColor),
+                                      M::Mouse(ui::WM_LBUTTONUP, &COrbanthDlgVLD::OnLButtonUp),
+                                      M::Clicked(id::kExit, &COrbanthDlgVLD::OnExit),
+                                      M::Clicked(id::kSearch, &COrbanthDlgVLD::OnSearch),
+                                      M::Clicked(id::kSac, &COrbanthDlgVLD::OnSearchAndCorrection),
+                                      M::Clicked(id::kSolid, &COrbanthDlgVLD::OnSolid),
+                                      M::Clicked(id::kMetallic, &COrbanthDlgVLD::OnMetallic),
+                                      M::Clicked(id::kPreviousWork, &COrbanthDlgVLD::OnPreviousWork),
+                                      M::Clicked(id::kNextWork, &COrbanthDlgVLD::OnNextWork),
+                                      M::Clicked(id::kPreviousCandidate, &COrbanthDlgVLD::OnPreviousCandidate),
+                                      M::Clicked(id::kNextCandidate, &COrbanthDlgVLD::OnNextCandidate),
+                                      M::Clicked(id::kNextStep, &COrbanthDlgVLD::OnNextStep),
+                                      M::Clicked(id::kCandidateHistory, &COrbanthDlgVLD::OnCandidateHistory),
+                                      M::Clicked(id::kMeasureTarget, &COrbanthDlgVLD::OnMeasureTarget),
+                                      M::Clicked(id::kMeasureTrial, &COrbanthDlgVLD::OnMeasureTrial),
+                                      M::Clicked(id::kDataClear, &COrbanthDlgVLD::OnDataClear),
+                                      M::Clicked(id::kSendToDunmark, &COrbanthDlgVLD::OnSendToDunmark),
+                                      M::Clicked(id::kPrint, &COrbanthDlgVLD::OnPrint),
+                                      M::Clicked(id::kOption, &COrbanthDlgVLD::OnOption),
+                                      M::Clicked(id::kNumber, &COrbanthDlgVLD::OnWorkNumber),
+                                      M::KillFocus(id::kWorkName, &COrbanthDlgVLD::OnKillFocusWorkName),
+                                      M::KillFocus(id::kColorMaterial, &COrbanthDlgVLD::OnKillFocusColorMaterial),
+                                      M::KillFocus(id::kBatchWeight, &COrbanthDlgVLD::OnKillFocusBatchWeight),
+                                      M::KillFocus(id::kHidingPower, &COrbanthDlgVLD::OnKillFocusHidingPower),
+                                      M::KillFocus(id::kThickness, &COrbanthDlgVLD::OnKillFocusThickness),
+                                      M::KillFocus(id::kDataFolder, &COrbanthDlgVLD::OnKillFocusDataFolder),
+                                      M::SelChange(id::kCarMaker, &COrbanthDlgVLD::OnSelChangeCarMaker),
+                                      M::SelChange(id::kColourCode, &COrbanthDlgVLD::OnSelChangeColorCode),
+                                      M::Clicked(id::kCopyTo, &COrbanthDlgVLD::OnCopyTo),
+                                      M::Clicked(id::kHistory, &COrbanthDlgVLD::OnHistory),
+                                      M::Clicked(id::kColorDifference, &COrbanthDlgVLD::OnColorDifference),
+                                      M::Clicked(id::kType, &COrbanthDlgVLD::OnType),
+                                      M::Clicked(id::kSetMode, &COrbanthDlgVLD::OnSetMode),
+                                      M::Clicked(id::kDatabase, &COrbanthDlgVLD::OnDatabase),
+                                      M::Clicked(id::kTolerance, &COrbanthDlgVLD::OnTolerance),
+                                      M::Clicked(id::kConfiguration, &COrbanthDlgVLD::OnConfiguration),
+                                      M::Clicked(id::kSimulation1, &COrbanthDlgVLD::OnSimulation1),
+                                      M::Clicked(id::kSimulation2, &COrbanthDlgVLD::OnSimulation2),
+                                      M::Clicked(id::kSimulation3, &COrbanthDlgVLD::OnSimulation3),
+                                      M::Clicked(id::kBrdf, &COrbanthDlgVLD::OnBrdf),
+                                      M::Clicked(id::kPrimaryData, &COrbanthDlgVLD::OnPrimaryData),
+                                      M::Clicked(id::kSetComponents, &COrbanthDlgVLD::OnSetComponents),
+                                      M::Clicked(id::kSubstrate, &COrbanthDlgVLD::OnSubstrate),
+                                      M::Clicked(id::kIlluminant, &COrbanthDlgVLD::OnIlluminant),
+                                      M::Clicked(id::kReInput, &COrbanthDlgVLD::OnReInput),
+                                      M::Clicked(id::kWeighing, &COrbanthDlgVLD::OnWeighing),
+                                  });
+  return &map;
+}
+
+int RunVldMainWindow() {
+  COrbanthDlgVLD window;
+  return window.DoModal();
+}
+
+}  // namespace app

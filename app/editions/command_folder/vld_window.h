@@ -1,0 +1,242 @@
+#pragma once
+// COrbanthDlgVLD (dialog 378): the main window of the five-language edition that works beside
+// Dunmark. It shows the current work's formula, summary and instrument panels, acts through a
+// few buttons and the click regions of its face, hands the shown formula to Dunmark, and lets
+// another program drive it through the command folder (command_folder.h) on its one-second
+// timer. Its commands and its own buttons run the same handlers, to their end, on the
+// user-interface thread, and only while nothing else owns the work tables.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/mainwindow/main_window_core.h"
+#include "app/editions/command_folder/command_folder.h"
+#include "calc/startup_loader.h"
+#include "gui/common/picture_face.h"
+#include "platform/gfx/image.h"
+#include "platform/thread/thread.h"
+#include "platform/ui/data_exchange.h"
+#include "platform/ui/dialog.h"
+
+namespace app {
+
+inline constexpr int kVldWindowId = 378;
+inline constexpr int kVldEdition = 7;
+inline constexpr std::uintptr_t kVldCommandTimer = 1;
+inline constexpr unsigned kVldCommandTimerMs = 1000;
+inline constexpr std::uintptr_t kVldPollTimer = 2;  // a launched calculation
+
+// The edition's paging: up to step 3, the candidate step 0 was made from.
+inline constexpr WorkPolicy kVldWorkPolicy{3, CandidateRule::kFirstStepSource, 1000.0};
+
+namespace vld_ids {
+inline constexpr int kCalculation = 1;
+inline constexpr int kExit = 2;
+inline constexpr int kWorkName = 1002;
+inline constexpr int kFormulaPanel = 1010;
+inline constexpr int kMeasureTarget = 1013;
+inline constexpr int kSummaryPanel = 1014;
+inline constexpr int kMeasureTrial = 1015;
+inline constexpr int kPreviousWork = 1018;
+inline constexpr int kNextWork = 1019;
+inline constexpr int kPreviousCandidate = 1020;
+inline constexpr int kNextCandidate = 1021;
+inline constexpr int kPreviousStep = 1022;
+inline constexpr int kNextStep = 1023;
+inline constexpr int kNumber = 1026;
+inline constexpr int kDataClear = 1027;
+inline constexpr int kSearch = 1033;
+inline constexpr int kSac = 1039;
+inline constexpr int kInstrumentPanel = 1040;
+inline constexpr int kCandidateHistory = 1157;
+inline constexpr int kWorkNumber = 1483;
+inline constexpr int kSolid = 2050;
+inline constexpr int kMetallic = 2051;
+inline constexpr int kSendToDunmark = 2052;
+inline constexpr int kPrint = 2053;
+inline constexpr int kOption = 2054;
+inline constexpr int kDataFolderLabel = 2221;
+// Entry fields and lists (59.108) and the dialog buttons of the template (59.109).
+inline constexpr int kDataFolder = 1000;
+inline constexpr int kColorMaterial = 1003;
+inline constexpr int kBatchWeight = 1004;
+inline constexpr int kHidingPower = 1005;
+inline constexpr int kThickness = 1006;
+inline constexpr int kCarMaker = 1600;
+inline constexpr int kHeaderText = 1601;
+inline constexpr int kColourCode = 1602;
+inline constexpr int kCbCode = 1603;
+inline constexpr int kCopyTo = 1595;
+inline constexpr int kHistory = 1158;
+inline constexpr int kColorDifference = 1007;
+inline constexpr int kType = 1008;
+inline constexpr int kSetMode = 1031;
+inline constexpr int kDatabase = 1032;
+inline constexpr int kTolerance = 1386;
+inline constexpr int kConfiguration = 1036;
+inline constexpr int kManual = 1594;
+inline constexpr int kAccuracy = 1037;
+inline constexpr int kPictureFrame = 2219;
+inline constexpr int kSimulation3 = 1038;
+inline constexpr int kIlluminant = 1034;
+inline constexpr int kBrdf = 1035;
+inline constexpr int kPrimaryData = 1011;
+inline constexpr int kSetComponents = 1012;
+inline constexpr int kSubstrate = 1016;
+inline constexpr int kReInput = 1028;
+inline constexpr int kWeighing = 1009;
+inline constexpr int kSimulation1 = 1029;
+inline constexpr int kSimulation2 = 1030;
+}  // namespace vld_ids
+
+// The painted buttons: client rectangles, edges included, tested in order; the first that
+// holds the point is the region (1-based), 0 none.
+int VldClickRegion(platform::ui::Point pt);
+
+class COrbanthDlgVLD : public platform::ui::Dialog, private EditionHooks, private vld::CommandActions {
+ public:
+  // What the window calls outside itself; tests replace them.
+  struct Hooks {
+    calc::StartupLoads loads = calc::SystemStartupLoads();
+    CalcEngineAccess engine = CalcEngineAccess::Default();
+    CalcPreparations preparations = StandardPreparations();
+    std::function<bool()> confirm = &ConfirmWithCalculationMessage;
+    std::function<void(int code)> exit;  // the program's end on the terminate command
+    std::time_t (*now)(std::time_t*) = &std::time;
+    std::function<void(int ms)> pause = [](int ms) { platform::thread::SleepMs(static_cast<std::uint32_t>(ms)); };
+  };
+  static Hooks DefaultHooks() { return {}; }
+
+  explicit COrbanthDlgVLD(platform::ui::Window parent = {}, Hooks hooks = DefaultHooks());
+  ~COrbanthDlgVLD() override;
+
+  bool OnInitDialog() override;
+  void DoDataExchange(platform::ui::DataExchange& dx) override;
+  void OnOK() override { OnCalculation(); }
+
+  void OnPaint();
+  void OnTimer(std::uintptr_t id);
+  void OnLButtonUp(unsigned flags, platform::ui::Point pt);
+  platform::gfx::Brush OnCtlColor(platform::gfx::Canvas& dc, platform::ui::Window wnd, int ctl_color);
+
+  void OnCalculation();
+  void OnSearch();
+  void OnSearchAndCorrection();
+  void OnSolid();
+  void OnMetallic();
+  void OnPreviousWork();
+  void OnNextWork();
+  void OnPreviousCandidate();
+  void OnNextCandidate();
+  void OnNextStep();
+  void OnCandidateHistory();
+  void OnMeasureTarget();
+  void OnMeasureTrial();
+  void OnDataClear();
+  void OnSendToDunmark();
+  void OnExit();
+  void OnWorkNumber();  // the target-colour picker of the works
+  void OnOption();      // language and paint line; a new line starts the window again
+  void OnPrint();       // the formulation sheet
+  // Entry fields, the car-maker and colour-code lists, and Copy To.
+  void OnKillFocusWorkName();
+  void OnKillFocusColorMaterial();
+  void OnKillFocusBatchWeight();
+  void OnKillFocusHidingPower();
+  void OnKillFocusThickness();
+  void OnKillFocusDataFolder();
+  void OnSelChangeCarMaker();
+  void OnSelChangeColorCode();
+  void OnCopyTo();
+  void FillCombos(int mode);
+  void ClearMakerChoice();
+  void LoadMainPicture();  // the main picture of the paint line and the language  // a new work: no car maker chosen,
+                           // the code list empty
+  // The dialog buttons.
+  void OnHistory();
+  void OnColorDifference();
+  void OnType();
+  void OnSetMode();
+  void OnDatabase();
+  void OnTolerance();
+  void OnConfiguration();
+  void OnSimulation1();
+  void OnSimulation2();
+  void OnSimulation3();
+  void OnBrdf();
+  void OnPrimaryData();
+  void OnSetComponents();
+  void OnSubstrate();
+  void RunSimulation(int which);
+  void OnIlluminant();
+  void OnReInput();
+  void OnWeighing();
+
+  void DrawFormulaPanel();
+  void DrawFormulationSummary();
+  void DrawInstrumentInfo() override;
+
+  const platform::ui::MessageMap* GetMessageMap() const override;
+
+  // --- for tests
+  vld::CommandLoop& Loop() { return loop_; }
+  MainWindowCore& Core() { return core_; }
+  vld::InstrumentMemoryTable& Memory() { return memory_; }
+
+ private:
+  // EditionHooks: a launched worker is polled, so its results are stored into its own work.
+  void StartPollTimer(int period_ms) override;
+  void StopPollTimer() override;
+  void SetCalculationButtonText(std::string_view text) override;
+  bool ConfirmCalculation() override { return hooks_.confirm(); }
+  void ShowMessage(std::string_view text) override { MessageBox(text); }
+  void RedrawResultPanels() override { Paint(); }
+  void ReloadCurrentWork() override { LoadCurrentWork(); }
+  void Repaint() override { Invalidate(); }
+  int ChooseFormulationMode(int job) override;
+  // A correction by added weight runs in the window, to its end, under the edition's policy.
+  bool CorrectByWeightInWindow(int job) override;
+
+  // CommandActions
+  void LoadCurrentWork() override;
+  void Paint() override;
+  int ReadInstrumentMemory(int request) override;
+  int CountStoredReadings() override;
+  int ReadStoredReading(int number, vld::MemoryReading& into) override;
+  void CloseInstrument() override;
+  int MeasureTarget() override;
+  int MeasureTrial() override;
+  void NoDataMessage() override { MessageBox("There is no data."); }
+  int Search() override;
+  int SearchAndCorrect() override;
+  int Correct() override;
+  void DataClear() override;
+  void ChooseInstrument(int choice) override;
+  void SetInstrumentLink(int link, const std::array<int, 4>& address) override;
+  void Terminate() override;
+
+  bool CorrectByWeight(int job);
+  void InitializeWorkData();
+  void UpdateButtonStates();
+
+  Hooks hooks_;
+  vld::InstrumentMemoryTable memory_{};
+  vld::CommandLoop loop_;
+  MainWindowCore core_;
+  BusyGate& gate_ = core_.Gate();
+  platform::gfx::Image grade_pictures_[4];  // WN, W1, W2, W3
+  gui::PictureFace face_;                   // the main picture
+  platform::gfx::Brush background_ = platform::gfx::Brush::Null();
+  std::string data_folder_, work_number_, work_name_;
+  std::string folder_entry_, colour_material_, batch_weight_, hiding_power_, thickness_;
+  std::vector<int> maker_starts_, code_records_;  // the master rows of the two lists' items
+  int maker_selection_ = 0;
+};
+
+// Runs the window modally, without a parent.
+int RunVldMainWindow();
+
+}  // namespace app

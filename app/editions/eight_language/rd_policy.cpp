@@ -1,0 +1,74 @@
+#include "app/editions/eight_language/rd_policy.h"
+
+#include "platform/text/text.h"
+
+namespace app::rd {
+
+namespace {
+
+using platform::text::Format;
+
+std::string StandardCaption(const core::WorkRecord&, int language) {
+  static constexpr struct {
+    int language;
+    const char* mode;
+  } kModes[] = {{0, "ENGLISH"}, {6, "KOREAN"},  {7, "RUSSINAN"}, {8, "TURKEY"},
+                {9, "CHINESE"}, {10, "ALABIC"}, {4, "SPANISH"},  {5, "JAPANESE"}};
+  for (const auto& m : kModes)
+    if (m.language == language) return Format("RDM Velmora Ver 1.7.0.11 %s MODE", m.mode);
+  return "RDM Velmora Ver 1.7.0.11";
+}
+
+// The plant's caption names the work's correction type and whether it is corrected in the
+// laboratory or for the batch.
+std::string PlantCaption(const core::WorkRecord& w, int language) {
+  const char* first = w.CorrectionType == 0 ? "REMAKE" : w.CorrectionType == 1 ? "APPEND" : "";
+  const char* second = w.JobMode == 0 ? "for Labo." : w.JobMode == 1 ? "for Batch Produce" : "";
+  if (language == 0) return Format("RDM Velmora PRODUCT Ver 1.7.0.11 ENGLISH MODE %s %s", first, second);
+  if (language == 6) return Format("RDM Velmora PRODUCT Ver 1.7.0.11 KOREAN MODE %s %s", first, second);
+  return Format("RDM Velmora PRODUCT Ver 1.7.0.11 %s %s", first, second);
+}
+
+constexpr RdPaintLine kStandardLines[] = {{.name = "Quenlo"}, {.name = "VELBAR"}, {.name = "TEST", .no_binder = true}};
+constexpr RdPaintLine kPlantLines[] = {
+    {.name = "1K"}, {.name = "2K", .keeps_solid = true}, {.name = "TEMP"}, {.name = "PX318", .keeps_solid = true}};
+constexpr RdPaintLine kOtherLines[] = {{.name = "Quenlo"}, {.name = "VELBAR"}, {.name = "TEST"}};
+
+// Two-coat, three-coat, double effect and the two-coat remake; two-coat and solid.
+constexpr RdCoatKindRow kStandardKinds[] = {{0, 0}, {4, 0}, {108, 0}, {0, 1}};
+constexpr RdCoatKindRow kPlantKinds[] = {{0, 0}, {3, 0}};
+
+constexpr RdEditionPolicy kPolicies[] = {
+    {.edition = 5,
+     .paint_lines = kStandardLines,
+     .coat_kinds = kStandardKinds,
+     .coat_kind_region = true,
+     .print_title = "RDM Velmora  Formulation",
+     .caption = StandardCaption,
+     .compact_measurement = true,
+     .correction_mode_dialog = RdCorrectionModeDialog::kFirst,
+     .batch_weighs_step = true},
+    {.edition = 13,
+     .paint_lines = kPlantLines,
+     .coat_kinds = kPlantKinds,
+     .coat_kind_region = true,
+     .plant_face = true,
+     .prints_two_coat_additives = true,
+     .print_title = "RDM Draxel  Formulation",
+     .caption = PlantCaption,
+     .full_measurement = true,
+     .correction_mode_dialog = RdCorrectionModeDialog::kSecond,
+     .solid_ccm_region = false,
+     .csv_regions = true},
+};
+constexpr RdEditionPolicy kOtherEdition{.paint_lines = kOtherLines, .coat_kinds = kStandardKinds};
+
+}  // namespace
+
+const RdEditionPolicy& RdPolicyFor(std::int32_t edition) {
+  for (const RdEditionPolicy& p : kPolicies)
+    if (p.edition == edition) return p;
+  return kOtherEdition;
+}
+
+}  // namespace app::rd

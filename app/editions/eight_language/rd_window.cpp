@@ -1,0 +1,1540 @@
+#include "app/editions/eight_language/rd_window.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <memory>
+#include <span>
+
+#include "app/mainwindow/navigation_buttons.h"
+#include "app/mainwindow/tools/corrected_trial.h"
+#include "app/mainwindow/tools/data_folder_change.h"
+#include "app/mainwindow/tools/measure_take.h"
+#include "app/mainwindow/tools/re_input_flow.h"
+#include "app/mainwindow/tools/shown_simulation.h"
+#include "app/mainwindow/tools/trial_prediction.h"
+#include "app/mainwindow/work_context.h"
+#include "app/editions/eight_language/rd_manual_mode.h"
+#include "app/editions/eight_language/rd_navigation.h"
+#include "app/editions/eight_language/rd_policy.h"
+#include "app/editions/eight_language/rd_print.h"
+#include "app/editions/standard/measure_buttons.h"
+#include "calc/database_search_threads.h"
+#include "core/colour/cielab.h"
+#include "core/colour/delta_e.h"
+#include "core/colour/tristimulus.h"
+#include "core/data/edition.h"
+#include "core/data/records/cost_files.h"
+#include "core/data/records/history_files.h"
+#include "core/data/records/master_files.h"
+#include "core/data/records/output_files.h"
+#include "core/data/records/settings_file.h"
+#include "core/data/records/target_files.h"
+#include "core/data/settings_block.h"
+#include "core/data/state/calc_progress.h"
+#include "core/data/state/calculation_state.h"
+#include "core/data/state/master_picker.h"
+#include "core/data/state/reinput_exchange.h"
+#include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/coat_layout.h"
+#include "core/data/work_tables.h"
+#include "database/evaluation/formula_evaluation.h"
+#include "database/exchange/formula_exchange.h"
+#include "database/maintenance/data_conversion.h"
+#include "database/store/trial_fields.h"
+#include "engine/optics/basedata/base_data.h"
+#include "engine/recipe/formula_cost.h"
+#include "engine/recipe/job_fields.h"
+#include "gui/candidates/eight_language_dialog.h"
+#include "gui/colordiff/colour_diff_dialog.h"
+#include "gui/conditions/option_dialog.h"
+#include "gui/config/correction_mode_dialogs.h"
+#include "gui/database/database_control_rd.h"
+#include "gui/graphs/edition_graph_window.h"
+#include "gui/graphs/flake_painters.h"
+#include "gui/panels/difference_plot_panel.h"
+#include "gui/panels/history_charts.h"
+#include "gui/panels/progress_panel.h"
+#include "gui/pickers/master_pickers.h"
+#include "gui/pickers/work_deletion.h"
+#include "gui/readings/compact_measure_rd.h"
+#include "gui/reinput/reinput_dialog.h"
+#include "gui/simulation/graph/appearance_simulate_dialog.h"
+#include "gui/simulation/thickness/cost_dialog.h"
+#include "gui/splash/splash_dialogs.h"
+#include "instruments/model_traits.h"
+#include "platform/fs/fs.h"
+#include "platform/prompt/prompt.h"
+#include "platform/text/text.h"
+#include "platform/ui/window.h"
+
+namespace app {
+
+namespace gfx = platform::gfx;
+namespace ui = platform::ui;
+namespace id = rd_ids;
+using platform::text::Format;
+using ui::ControlKind;
+
+namespace {
+
+constexpr std::uint32_t kPx = ui::kPixels;
+constexpr std::uint32_t kHide = ui::kHidden | kPx;
+constexpr gfx::Color kBackground = gfx::RGB(45, 45, 45);
+constexpr const char* kFolder = "C:\\Corvane\\TL_RDM\\";
+
+// Template 222 is 635 x 346 dialog units of "Arial" 11 point; the page picture and its click
+// regions are pixels, so the controls are laid out in the pixels those units make.
+constexpr int X(int du) { return du * 193 / 100; }
+constexpr int Y(int du) { return du * 2; }
+constexpr ui::ControlTemplate C(int ctl, ControlKind kind, std::string_view text, int x, int y, int w, int h,
+                                std::uint32_t style, std::uint32_t flags) {
+  return {ctl, kind, text, X(x), Y(y), X(w), Y(h), style, 0, flags};
+}
+constexpr ui::ControlTemplate Hidden(int ctl, std::string_view text) {
+  return {ctl, ControlKind::kButton, text, 0, 0, 10, 10, 0, 0, kHide};
+}
+
+constexpr ui::ControlTemplate kControls[] = {
+    C(id::kPageFrame, ControlKind::kFrame, "", 0, 0, 4, 1, 0, kPx),
+    C(id::kFormulaPanel, ControlKind::kFrame, "", 467, 45, 168, 161, 0, kPx),
+    C(id::kDifferencePanel, ControlKind::kFrame, "", 4, 77, 202, 153, 0, kPx),
+    C(id::kSpectralGraph, ControlKind::kFrame, "", 328, 205, 100, 84, 0, kPx),
+    C(id::kTrendGraph, ControlKind::kFrame, "", 218, 78, 218, 123, 0, kPx),
+    C(id::kJudgement, ControlKind::kFrame, "", 237, 212, 88, 77, 0, kPx),
+    C(id::kTotalsPanel, ControlKind::kFrame, "", 580, 206, 55, 35, 0, kPx),
+    C(id::kNamesPanel, ControlKind::kFrame, "", 541, 248, 91, 51, 0, kPx),
+    C(id::kDifferenceGraph, ControlKind::kFrame, "", 197, 9, 9, 9, 0, kHide),
+    C(id::kFirstLamp, ControlKind::kFrame, "", 488, 311, 4, 22, 0, kHide),
+    C(id::kFirstLamp + 1, ControlKind::kFrame, "", 495, 311, 4, 22, 0, kHide),
+    C(id::kFirstLamp + 2, ControlKind::kFrame, "", 159, 338, 7, 7, 0, kHide),
+    C(id::kFirstLamp + 3, ControlKind::kFrame, "", 167, 338, 7, 7, 0, kHide),
+    C(id::kFirstLamp + 4, ControlKind::kFrame, "", 502, 311, 4, 22, 0, kHide),
+    C(id::kWorkName, ControlKind::kEdit, "", 76, 58, 95, 12, ui::ES_READONLY, kPx),
+    C(id::kBatchQuantity, ControlKind::kEdit, "", 567, 329, 57, 12, ui::WS_TABSTOP, kPx),
+    C(id::kBinder, ControlKind::kEdit, "", 567, 311, 57, 12, ui::WS_TABSTOP, kPx),
+    C(id::kCarMaker, ControlKind::kComboBox, "", 350, 6, 83, 72, ui::CBS_DROPDOWN, kPx),
+    C(id::kColourCode, ControlKind::kComboBox, "", 350, 22, 83, 72, ui::CBS_DROPDOWN, kPx),
+    C(id::kPaintType, ControlKind::kComboBox, "", 201, 19, 69, 44, ui::CBS_DROPDOWNLIST, kPx),
+    C(id::kDataFolder, ControlKind::kEdit, "", 0, 0, 10, 10, 0, kHide),
+    C(id::kColorantTotal, ControlKind::kEdit, "", 0, 0, 10, 10, 0, kHide),
+    C(id::kHidingPower, ControlKind::kEdit, "", 0, 0, 10, 10, 0, kHide),
+    C(id::kThickness, ControlKind::kEdit, "", 0, 0, 10, 10, 0, kHide),
+    Hidden(id::kCorrection, "CORRECTION"),
+    Hidden(id::kExit, "Exit"),
+    Hidden(id::kPrevWork, "<"),
+    Hidden(id::kNextWork, ">"),
+    Hidden(id::kPrevCandidate, "<"),
+    Hidden(id::kNextCandidate, ">"),
+    Hidden(id::kPrevTrial, "<"),
+    Hidden(id::kNextTrial, ">"),
+    Hidden(id::kSearch, "SEARCH"),
+    Hidden(id::kPrint, "PRT"),
+    Hidden(id::kColorDifference, "Color Difference"),
+    Hidden(id::kPaintTypeButton, "Paint Type"),
+    Hidden(id::kSimulation3, "Simulation 3"),
+    Hidden(id::kSearchCor, "SEARCH COR"),
+    Hidden(id::kTwoCoatCcm, "2 Coat CCM"),
+    Hidden(id::kThreeCoatCcm, "3 Coat CCM"),
+    Hidden(id::kSolidCcm, "SOLID CCM"),
+};
+constexpr ui::DialogTemplate kTemplate{
+    kRdWindowId, "",  X(635),
+    705,  // the page picture: the lowest regions end at y 697
+    "Arial",     11,  ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::WS_MINIMIZEBOX,
+    kControls,   true};
+
+// What each region shows on the plain face drawn when the page picture is missing.
+constexpr const char* kRegionLabels[rd::kRegionCount] = {
+    "No.",    "<",      ">",         "<",       ">",          "DB",      "PRT",       "MEAS TG", "MEAS TRL",
+    "DELETE", "SEARCH", "CANDIDATE", "CALC",    "SIMULATION", "REINPUT", "SOLID CCM", "Exit",    "Config",
+    "Coat",   "Mode",   "CSV In",    "CSV Out", "Weigh",      "Weigh",   "DE/DT"};
+
+template <std::size_t N>
+std::string Text(const char (&field)[N]) {
+  return platform::text::FromField(field);
+}
+
+int Work() { return std::clamp(core::CurrentWork, 0, core::kWorkCount - 1); }
+bool HistoryView() { return core::CurrentHistoryStep >= 0 && core::CurrentHistoryStep < core::kHistorySteps; }
+int Candidate() { return std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1); }
+const core::AngleSpectra& ShownSpectra() {
+  return HistoryView() ? core::HistoryTable[core::CurrentHistoryStep].TrialSpectra
+                       : core::OutputTable[Candidate()].PredictedSpectra;
+}
+int GeometryCount() { return std::clamp(core::MeasureConditions.GeometryCount, 0, 10); }
+
+const rd::RdEditionPolicy& Policy() { return rd::RdPolicyFor(core::EditionCode); }
+// The paint line in use; a line the edition has not an empty one.
+rd::RdPaintLine PaintLine() {
+  const std::span<const rd::RdPaintLine> lines = Policy().paint_lines;
+  const int p = core::CurrentPaintSystem;
+  return p >= 0 && static_cast<std::size_t>(p) < lines.size() ? lines[static_cast<std::size_t>(p)]
+                                                              : rd::RdPaintLine{.name = ""};
+}
+bool SolidPaintLine() { return gui::pickers::IsSolidPaintSystem(core::EditionCode, core::CurrentPaintSystem); }
+
+// The family painters with this window's scales: the difference graph's full scales and the
+// trend graph of steps 0 to 5 in columns of 56.
+constexpr double kRdDifferenceSteps[] = {0, 1, 2, 3, 4, 5, 8, 10, 12, 15, 20, 25, 30, 40};
+constexpr double kRdTrendSteps[] = {0, 4, 5, 6, 8, 10, 12, 15, 20, 25, 30, 40, 50, 60};
+constexpr gui::panels::DifferenceFieldLayout kRdDifferenceField{640, 470, 0.03, 0.95, 26, 24, kRdDifferenceSteps};
+constexpr gui::panels::TrendChartLayout MakeRdTrendChart() {
+  gui::panels::TrendChartLayout t;
+  t.window_width = 360, t.window_height = 400;
+  t.origin_x = 0.05f, t.origin_y = 0.97f;
+  t.steps = 6, t.step_width = 56, t.point_offset = 27;
+  t.box_width = 336, t.box_height = 200, t.zero_y = 0, t.half_height = 200;
+  t.grid_dx = 28, t.grid_dy = 20;
+  t.scale_steps = kRdTrendSteps;
+  t.scale_x = 0, t.text_y = 220, t.legend_stroke_y = 216;
+  t.marker_width = 54, t.marker_y0 = 228, t.marker_y1 = 236;
+  t.flake_half = 27, t.flake_y0 = 240, t.flake_y1 = 360, t.flake_bands = 120;
+  t.label_y = 382, t.font_divisor = 22;
+  return t;
+}
+constexpr gui::panels::TrendChartLayout kRdTrendChart = MakeRdTrendChart();
+
+// The progress panel of a running worker: 12-pixel lines, the formula from row 3, the stage
+// bars from row 19 and the overall bar on row 27.
+namespace progress {
+using gui::panels::BarStyle;
+using gui::panels::FormulaLine;
+using gui::panels::StageBar;
+constexpr gfx::Color kWhite = gfx::RGB(255, 255, 255), kGrey200 = gfx::RGB(200, 200, 200),
+                     kGrey150 = gfx::RGB(150, 150, 150);
+constexpr FormulaLine kLines[] = {
+    {3, core::kAbsorption, 0, kWhite},     {4, core::kAbsorption, 1, kWhite},     {5, core::kAbsorption, 2, kWhite},
+    {6, core::kAbsorption, 3, kWhite},     {7, core::kAbsorption, 4, kWhite},     {8, core::kAbsorption, 5, kWhite},
+    {9, core::kMetallic, 0, kGrey200},     {10, core::kMetallic, 1, kGrey200},    {11, core::kMetallic, 2, kGrey200},
+    {12, core::kPearl, 0, kGrey150},       {13, core::kPearl, 1, kGrey150},       {14, core::kPearl, 2, kGrey150},
+    {15, core::kFlopControl, 0, kGrey150}, {16, core::kFlopControl, 1, kGrey150}, {17, core::kFlopControl, 2, kGrey150},
+};
+constexpr gui::panels::SlotLines kSlots{3, 17, kWhite, kWhite, kWhite};
+constexpr StageBar kBars[] = {
+    {19, "Absorption", core::AbsorptionLower}, {20, "Metallic Pre", core::MetallicPre},
+    {21, "Metallic", core::MetallicLower},     {22, "Pearl Pre", core::PearlPre},
+    {23, "Pearl", core::PearlLower},           {24, "Flop CAG", core::FlopLower},
+    {25, "Final", core::FinalMatch},           {26, "VUV", core::DatabaseCheck},
+};
+constexpr BarStyle kBar{.frame_left = 118,
+                        .frame_right = 252,
+                        .frame_top = 1,
+                        .frame_bottom = 10,
+                        .fill_left = 120,
+                        .fill_top = 3,
+                        .fill_bottom = 8,
+                        .span = 130,
+                        .clamp = false,
+                        .label = gfx::RGB(180, 180, 100),
+                        .frame = gfx::RGB(80, 80, 10),
+                        .fill = gfx::RGB(80, 250, 200),
+                        .counter = gfx::RGB(180, 180, 150)};
+constexpr BarStyle kTotal{.frame_left = 118,
+                          .frame_right = 252,
+                          .frame_top = 1,
+                          .frame_bottom = 10,
+                          .fill_left = 120,
+                          .fill_top = 3,
+                          .fill_bottom = 9,
+                          .span = 130,
+                          .clamp = false,
+                          .label = gfx::RGB(0, 230, 230),
+                          .frame = gfx::RGB(30, 30, 150),
+                          .fill = gfx::RGB(30, 250, 250),
+                          .counter = gfx::RGB(180, 180, 150)};
+constexpr gui::panels::ProgressPanelTable Table(bool slot_form) {
+  return {.line_height = 12,
+          .title = {12, 12},
+          .title_colour = gfx::RGB(255, 0, 0),
+          .formula_x = 160,
+          .name_width = 10,
+          .formula = slot_form ? std::span<const FormulaLine>{} : std::span<const FormulaLine>(kLines),
+          .slots = slot_form ? &kSlots : nullptr,
+          .label_x = 20,
+          .counter_x = 260,
+          .bar = kBar,
+          .bars = kBars,
+          .total_label = "TOTAL PROC",
+          .total_bar_row = 27,
+          .total_bar = kTotal,
+          .total_line = {nullptr, {0, 0}, gfx::RGB(0, 0, 0)},
+          .preview = false};
+}
+constexpr gui::panels::ProgressPanelTable kGrouped = Table(false), kSlot = Table(true);
+}  // namespace progress
+
+}  // namespace
+
+int RdCoatKind(int edition, int coat_type, int batch_method) {
+  const std::span<const rd::RdCoatKindRow> kinds = rd::RdPolicyFor(edition).coat_kinds;
+  // A kind of correction type 0 is known by its coat type alone.
+  for (std::size_t k = 1; k < kinds.size(); ++k)
+    if (kinds[k].coat_type == coat_type && (kinds[k].correction_type == 0 || kinds[k].correction_type == batch_method))
+      return static_cast<int>(k);
+  return 0;
+}
+
+int RdJudgement(bool measured, bool solid, double worst) {
+  if (!measured) return 0;
+  const double good = solid ? 0.5 : 1.0, similar = solid ? 1.0 : 1.5;
+  return worst < good ? 1 : worst < similar ? 2 : 3;
+}
+
+std::string_view RdLanguageCode(int language) {
+  switch (language) {
+    case 4:
+      return "SPA";
+    case 5:
+      return "JPN";
+    case 6:
+      return "KOR";
+    case 7:
+      return "RUS";
+    case 8:
+      return "TUR";
+    case 9:
+      return "CHI";
+    case 10:
+      return "ALB";
+    default:
+      return "ENG";
+  }
+}
+
+std::string RdJudgementBitmap(int judgement, int language) {
+  static constexpr const char* kWords[4] = {"SIMULATION RESULT", "GOOD", "SIMILAR", "BAD"};
+  return std::string(kFolder) + kWords[std::clamp(judgement, 0, 3)] + "_" + std::string(RdLanguageCode(language)) +
+         ".BMP";
+}
+
+COrbanthDlgRD::Hooks COrbanthDlgRD::DefaultHooks() {
+  Hooks h;
+  h.startup = [] {
+    gui::splash::CRdmSprush splash;
+    splash.DoModal();
+  };
+  h.measure_compact = [] {
+    gui::readings::CZQMeasureDlgRd dialog;
+    return dialog.DoModal();
+  };
+  h.measure_full = &RunMeasurementDialog;
+  h.maker_pairs = [] { return LoadMakerKeyPairs(3, 2, core::kDbMasterEntries); };
+  return h;
+}
+
+COrbanthDlgRD::COrbanthDlgRD(ui::Window parent, Hooks hooks)
+    : Dialog(kTemplate, parent),
+      hooks_(std::move(hooks)),
+      core_(*this, {kRdWorkPolicy,
+                    hooks_.preparations.grouped
+                        ? hooks_.preparations
+                        : rd::RdPreparations([this](const calc::WorkingFormula& f, std::string_view title) {
+                            DrawStageFormula(f, title, 1, 1);
+                          }),
+                    hooks_.engine, kRdTimerPeriods}) {}
+
+COrbanthDlgRD::~COrbanthDlgRD() {
+  if (search_active_) {
+    hooks_.engine.request_stop();
+    hooks_.engine.join();
+  }
+}
+
+void COrbanthDlgRD::DoDataExchange(ui::DataExchange& dx) {
+  ui::DDX_Text(dx, id::kWorkName, work_name_);
+  ui::DDX_Text(dx, id::kColorantTotal, colorant_total_);
+  ui::DDX_Text(dx, id::kBatchQuantity, batch_quantity_);
+  ui::DDX_Text(dx, id::kHidingPower, hiding_power_);
+  ui::DDX_Text(dx, id::kThickness, thickness_);
+  ui::DDX_Text(dx, id::kBinder, binder_);
+  ui::DDX_Text(dx, id::kDataFolder, data_folder_);
+}
+
+bool COrbanthDlgRD::OnInitDialog() {
+  Dialog::OnInitDialog();
+  background_ = gfx::Brush::Solid(kBackground);
+  if (hooks_.startup) hooks_.startup();
+  for (int g = 0; g < 10; ++g) geometry_shown_[static_cast<std::size_t>(g)] = g == 1 || g == 3 ? 0 : 1;
+  ui::ComboBox paint(GetDlgItem(id::kPaintType));
+  paint.ResetContent();
+  for (const rd::RdPaintLine& line : Policy().paint_lines) paint.AddString(line.name);
+  paint.SetCurSel(core::CurrentPaintSystem);
+  // The cost files give the cost line its prices; a missing file reports itself.
+  core::AccessCostData(core::kCostRead);
+  core::DeltaEVariant = 3;
+  if (Policy().plant_face)
+    for (int ctl : {id::kBinder, id::kCarMaker, id::kColourCode}) GetDlgItem(ctl).ShowWindow(ui::SW_HIDE);
+  if (SolidPaintLine())
+    for (core::WorkRecord& w : core::WorkTable) w.CoatType = 3;
+  core::TextureKind = 0;
+  difference_view_ = 0;
+  LoadBitmaps();
+  data_folder_ = core::DataFolder;
+  // Makers in text 4, their colour codes in text 2: 1,000 makers and 3,000 codes of a maker.
+  maker_table_ = hooks_.maker_pairs ? hooks_.maker_pairs() : std::vector<MakerKeyPair>{};
+  FillCarMakerCombos(0);
+  ReloadCurrentWork();
+  UpdateTrialButtons();
+  return true;
+}
+
+void COrbanthDlgRD::LoadBitmaps() {
+  const int language = core::CurrentLanguage;
+  const std::string code(RdLanguageCode(language));
+  const std::string page = Policy().plant_face
+                               ? std::string(kFolder) + (language == 6 ? "MAIN PAGE2_KOR.BMP" : "MAIN PAGE2_ENG.BMP")
+                               : std::string(kFolder) + "MAIN PAGE_" + code + "_COLOR.BMP";
+  auto load = [](gfx::Image& image, const std::string& path) {
+    if (!image.Load(platform::fs::HostPath(path))) image = gfx::Image{};
+  };
+  load(images_[3], page);
+  for (int j = 0; j < 4; ++j) load(images_[static_cast<std::size_t>(4 + j)], RdJudgementBitmap(j, language));
+  load(images_[9], std::string(kFolder) + "CORRECTION_MODE_BUTTON.BMP");
+  load(images_[10], std::string(kFolder) + "SCALE_ICON BUTTON.BMP");
+}
+
+bool COrbanthDlgRD::PreTranslateMessage(ui::Msg& msg) {
+  if (msg.message == ui::WM_KEYDOWN && (msg.wParam == ui::VK_RETURN || msg.wParam == ui::VK_ESCAPE)) return true;
+  return Dialog::PreTranslateMessage(msg);
+}
+
+gfx::Brush COrbanthDlgRD::OnCtlColor(gfx::Canvas& dc, ui::Window wnd, int ctl_color) {
+  const gfx::Brush standard = Dialog::OnCtlColor(dc, wnd, ctl_color);
+  if (ctl_color == ui::CTLCOLOR_DLG) return background_;
+  if (ctl_color == ui::CTLCOLOR_EDIT || ctl_color == ui::CTLCOLOR_LISTBOX || ctl_color == ui::CTLCOLOR_SCROLLBAR) {
+    dc.SetBkMode(gfx::TRANSPARENT);
+    dc.SetTextColor(gfx::RGB(255, 255, 255));
+    return background_;
+  }
+  if (ctl_color == ui::CTLCOLOR_STATIC) {
+    dc.SetBkMode(gfx::TRANSPARENT);
+    // Past the first statics of the first showing the panels are drawn once more over them:
+    // one update is scheduled, once, since a paint from here would ask for the colours again
+    // and every later invalidation repaints the panels anyway.
+    if (++static_colour_requests_ > 7 && !update_scheduled_) {
+      update_scheduled_ = true;
+      Invalidate(false);
+    }
+  }
+  return standard;
+}
+
+std::string COrbanthDlgRD::Caption() const {
+  const auto caption = Policy().caption;
+  return caption ? caption(core::WorkTable[Work()], core::CurrentLanguage) : std::string();
+}
+
+// --- painting
+
+void COrbanthDlgRD::OnPaint() {
+  ui::PaintDC paint(*this);
+  ++paints_;
+  SetWindowText(Caption());
+  DrawPageBitmaps(paint);
+  if (core_.Calc().Active()) {
+    DrawProgress();
+    DrawBusyIndicator();
+    return;
+  }
+  RedrawAllPanels();
+}
+
+void COrbanthDlgRD::DrawPageBitmaps(gfx::Canvas& dc) {
+  const gfx::Rect client = GetClientRect();
+  if (!images_[3].IsNull()) {
+    dc.BitBlt(0, 0, images_[3].Width(), images_[3].Height(), images_[3], 0, 0, gfx::SRCCOPY);
+  } else {
+    // No page picture: a plain face that shows where each region is.
+    dc.FillSolidRect(client, kBackground);
+    dc.SelectFont(gfx::Font::Create(14, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::ANSI_CHARSET, "Arial"));
+    dc.SetBkMode(gfx::TRANSPARENT);
+    dc.SetTextColor(gfx::RGB(220, 220, 220));
+    for (int r = 1; r <= rd::kRegionCount; ++r) {
+      if (rd::RegionAction(r, core::EditionCode, core::CurrentInstrumentModel) == rd::kNoRegion) continue;
+      const rd::RegionRect rect = rd::RegionRectOf(r, blocks_);
+      if (rect.bottom <= rect.top) continue;
+      dc.FillSolidRect(gfx::Rect{rect.left, rect.top, rect.right + 1, rect.bottom + 1}, gfx::RGB(70, 70, 90));
+      dc.TextOut(rect.left + 4, rect.top + 3, kRegionLabels[r - 1]);
+    }
+  }
+  if (!images_[9].IsNull())
+    dc.BitBlt(405, 623, images_[9].Width(), images_[9].Height(), images_[9], 0, 0, gfx::SRCCOPY);
+}
+
+void COrbanthDlgRD::RedrawAllPanels() {
+  DrawFormulaPanel();
+  DrawColourDifferencePanel();
+  DrawSpectralGraph();
+  const int work = Work();
+  auto size = [](const ui::Window& wnd) {
+    const gfx::Rect r = wnd.GetClientRect();
+    return gfx::Size{r.right - r.left, r.bottom - r.top};
+  };
+  {
+    // Drawn through its hidden frame, as the page expects.
+    ui::Window graph = GetDlgItem(id::kDifferenceGraph);
+    const std::unique_ptr<ui::ClientDC> dc = graph.GetDC();
+    gui::panels::DifferencePlotDisplay display;
+    display.page = difference_view_;
+    display.field_cache = &field_cache_;
+    if (dc) gui::panels::PaintDifferencePlot(*dc, size(graph), work, display, kRdDifferenceField);
+  }
+  {
+    ui::Window trend = GetDlgItem(id::kTrendGraph);
+    const std::unique_ptr<ui::ClientDC> dc = trend.GetDC();
+    if (dc && difference_view_ == 1)
+      gui::panels::PaintTextureDifferenceHistory(*dc, size(trend), work, kRdTrendChart);
+    else if (dc)
+      gui::panels::PaintColourDifferenceHistory(*dc, size(trend), work, kRdTrendChart);
+  }
+  DrawJudgement();
+  DrawCoatSelectionFrames();
+}
+
+void COrbanthDlgRD::DrawFormulaPanel() {
+  const int work = Work();
+  core::WorkRecord& w = core::WorkTable[work];
+  gui::graphs::RdFormulaInput in;
+  in.edition = core::EditionCode;
+  in.kind = RdCoatKind(core::EditionCode, w.CoatType, w.CorrectionType);
+  in.step = HistoryView() ? core::CurrentHistoryStep : -1;
+  in.language = core::CurrentLanguage;
+  in.batch_method = w.CorrectionType;
+  in.hide_binder = PaintLine().no_binder;
+  in.solid = core::IsSolid(w.CoatType);
+  in.work_quantity = engine::BatchSize(w);
+  const core::OutputRecord& out = core::OutputTable[Candidate()];
+  if (in.step >= 0) {
+    core::HistoryRecord& h = core::HistoryTable[in.step];
+    in.formula = h.Formula;
+    in.slots = h.Slots;
+    std::copy_n(h.ExtraIds, core::kExtraMaterials, in.additive_ids.begin());
+    std::copy_n(h.ExtraAmounts, core::kExtraMaterials, in.additive_amounts.begin());
+    std::copy_n(engine::GroupedAdditions(h), core::kGroupedSlots, in.additions.begin());
+    in.first_additive_addition = engine::AdditiveAdditions(h)[0];
+    if (engine::FinalWeight(h) == 0.0 && in.kind == gui::graphs::kRdTwoCoat) engine::FinalWeight(h) = 100.0;
+    in.basis = engine::FinalWeight(h);
+    in.quantity_before = engine::WeightBeforeAdding(h);
+    in.aux_quantity = engine::OtherMaterialsWeight(h);
+  } else {
+    in.formula = out.Formula;
+    in.slots = out.Slots;
+    std::copy_n(out.ExtraIds, core::kExtraMaterials, in.additive_ids.begin());
+    std::copy_n(out.ExtraAmounts, core::kExtraMaterials, in.additive_amounts.begin());
+    if (engine::BatchSize(w) == 0.0 && in.kind == gui::graphs::kRdTwoCoat) engine::BatchSize(w) = 100.0;
+    in.basis = engine::BatchSize(w);
+  }
+  in.work_quantity = engine::BatchSize(w);
+  // The names: the work's own texts until it has outputs.
+  const bool own = in.step < 0 && core::OutputTable[0].PredictedSpectra[0][0] == 0.0;
+  in.headers = own ? std::array<std::string, 4>{Text(w.HeaderText1), Text(w.HeaderText2), Text(w.HeaderText3),
+                                                Text(w.HeaderText4)}
+                   : std::array<std::string, 4>{Text(out.HeaderText1), Text(out.HeaderText2), Text(out.HeaderText3),
+                                                Text(out.HeaderText4)};
+  const core::OutputRecord& source =
+      core::OutputTable[std::clamp(StepSourceCandidate(core::HistoryTable[0]), 0, core::kOutputCount - 1)];
+  in.r_text = Text(in.step < 0 ? out.HeaderText5 : source.HeaderText5);
+  in.r_value = in.step < 0 ? engine::BatchSize(w) : engine::BaseWeightBeforeAdding(core::HistoryTable[in.step]);
+  in.cost = in.kind == gui::graphs::kRdLayer
+                ? engine::SlotFormulaCost(in.slots.Ids, in.slots.Layers, in.slots.Classes, in.slots.Amounts,
+                                          in.additive_ids.data(), in.additive_amounts.data())
+                : engine::FormulaCost(engine::GroupsOf(in.formula), in.additive_ids.data(), in.additive_amounts.data(),
+                                      in.kind == gui::graphs::kRdThreeCoat ? 4u : 0u);
+  gui::graphs::RdFormulaModel model = gui::graphs::BuildRdFormulaPanel(in);
+  if (!model.drawn) return;
+  formula_model_ = std::move(model);
+  // The weighing regions follow the layer blocks: 370 for one block, 130 and 370 for two.
+  blocks_ = formula_model_.icon_tops[1] == 0 ? rd::LayerBlocks{370, 0} : rd::LayerBlocks{130, 370};
+  ui::Window f = GetDlgItem(id::kFormulaPanel), t = GetDlgItem(id::kTotalsPanel), n = GetDlgItem(id::kNamesPanel);
+  const std::unique_ptr<ui::ClientDC> fd = f.GetDC(), td = t.GetDC(), nd = n.GetDC();
+  if (!fd || !td || !nd) return;
+  auto size = [](const ui::Window& wnd) {
+    const gfx::Rect r = wnd.GetClientRect();
+    return gfx::Size{r.right - r.left, r.bottom - r.top};
+  };
+  gui::graphs::PaintRdFormulaPanel(*fd, size(f), *td, size(t), *nd, size(n), formula_model_, GeometryCount(),
+                                   core::IsSolid(w.CoatType));
+  if (!images_[10].IsNull())
+    for (int top : formula_model_.icon_tops)
+      if (top != 0) fd->BitBlt(-14, top, images_[10].Width(), images_[10].Height(), images_[10], 0, 0, gfx::SRCCOPY);
+}
+
+gui::graphs::RdSampleView COrbanthDlgRD::SampleView() const {
+  const core::WorkRecord& w = core::WorkTable[Work()];
+  gui::graphs::RdSampleView v;
+  v.target = &w.TargetSpectra;
+  v.sample = &ShownSpectra();
+  v.target_texture = w.TextureValues;
+  v.sample_texture = HistoryView() ? core::HistoryTable[core::CurrentHistoryStep].TextureValues
+                                   : core::OutputTable[Candidate()].TextureValues;
+  v.solid = core::IsSolid(w.CoatType);
+  v.geometries = GeometryCount();
+  v.bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
+  v.shown = geometry_shown_;
+  v.mode = difference_view_;
+  return v;
+}
+
+void COrbanthDlgRD::DrawColourDifferencePanel() {
+  ui::Window panel = GetDlgItem(id::kDifferencePanel);
+  const gfx::Rect r = panel.GetClientRect();
+  {
+    const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
+    if (!dc) return;
+    dc->FillSolidRect(r, gfx::RGB(0, 0, 0));
+  }
+  // The flake images of target, sample and substrate, then the differences over them.
+  const core::WorkRecord& w = core::WorkTable[Work()];
+  const core::AngleSpectra* flakes[3] = {&w.TargetSpectra, &ShownSpectra(), &w.SubstrateSpectra};
+  static constexpr int kSpans[3][2] = {{0, 195}, {195, 390}, {395, 490}};
+  for (int k = 0; k < 3; ++k) {
+    if ((*flakes[k])[0][0] == 0.0) continue;
+    const gui::graphs::FlakeImageLayout layout =
+        gui::graphs::FlakeStripLayout(r, 800, 800, 0.05f, 0.9f, kSpans[k][0], kSpans[k][1], 0, 600, 600);
+    core::ColourTriple xyz[10] = {};
+    gui::graphs::PaintFlakeImage(panel, layout, std::span<const core::Spectrum31>(*flakes[k]),
+                                 std::span<const core::ColourTriple>(xyz), 0, 0);
+  }
+  const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
+  if (dc)
+    gui::graphs::PaintRdDifferencePanel(*dc, {r.right - r.left, r.bottom - r.top}, core::CurrentWork + 1,
+                                        gui::graphs::BuildRdDifferencePanel(SampleView()));
+}
+
+void COrbanthDlgRD::DrawSpectralGraph() {
+  ui::Window graph = GetDlgItem(id::kSpectralGraph);
+  const std::unique_ptr<ui::ClientDC> dc = graph.GetDC();
+  if (!dc) return;
+  const gfx::Rect r = graph.GetClientRect();
+  gui::graphs::PaintRdSpectralGraph(*dc, {r.right - r.left, r.bottom - r.top}, SampleView());
+}
+
+void COrbanthDlgRD::DrawJudgement() {
+  ui::Window frame = GetDlgItem(id::kJudgement);
+  const std::unique_ptr<ui::ClientDC> dc = frame.GetDC();
+  if (!dc) return;
+  dc->FillSolidRect(frame.GetClientRect(), gfx::RGB(0, 0, 0));
+  const core::WorkRecord& w = core::WorkTable[Work()];
+  const bool measured = HistoryView() && core::HistoryTable[core::CurrentHistoryStep].TrialKind == 2;
+  double worst = 0.0;
+  if (measured) {
+    const core::AngleSpectra& s = core::HistoryTable[core::CurrentHistoryStep].TrialSpectra;
+    for (int g = 0; g < std::min(5, GeometryCount()); ++g)
+      if ((core::IsSolid(w.CoatType) ? g == 2 : geometry_shown_[static_cast<std::size_t>(g)] == 1))
+        worst = std::max(worst, gui::graphs::RdColourDifference(s[g], w.TargetSpectra[g], g));
+  }
+  const int judgement = RdJudgement(measured, core::IsSolid(w.CoatType), worst);
+  const gfx::Image& image = images_[static_cast<std::size_t>(4 + judgement)];
+  if (!image.IsNull()) {
+    dc->BitBlt(0, 0, image.Width(), image.Height(), image, 0, 0, gfx::SRCCOPY);
+    return;
+  }
+  static constexpr const char* kWords[4] = {"SIMULATION", "GOOD", "SIMILAR", "BAD"};
+  dc->SelectFont(gfx::Font::Create(22, 0, 0, 0, gfx::FW_BOLD, false, false, false, gfx::ANSI_CHARSET, "Arial"));
+  dc->SetBkColor(gfx::RGB(0, 0, 0));
+  dc->SetTextColor(judgement == 1   ? gfx::RGB(55, 255, 55)
+                   : judgement == 2 ? gfx::RGB(255, 255, 0)
+                   : judgement == 3 ? gfx::RGB(255, 60, 60)
+                                    : gfx::RGB(200, 200, 200));
+  dc->TextOut(8, 8, kWords[judgement]);
+}
+
+void COrbanthDlgRD::DrawCoatSelectionFrames() {
+  const int flag = ccm_selection_;
+  for (int i = 0; i < 5; ++i) {
+    ui::Window lamp = GetDlgItem(id::kFirstLamp + i);
+    const std::unique_ptr<ui::ClientDC> dc = lamp.GetDC();
+    if (dc) dc->FillSolidRect(lamp.GetClientRect(), flag == i + 1 ? gfx::RGB(255, 255, 0) : gfx::RGB(0, 0, 0));
+  }
+}
+
+void COrbanthDlgRD::DrawBusyIndicator() {
+  ui::Window frame = GetDlgItem(id::kJudgement);
+  const std::unique_ptr<ui::ClientDC> dc = frame.GetDC();
+  if (!dc) return;
+  const gfx::Rect r = frame.GetClientRect();
+  if (busy_angle_ == 0) dc->FillSolidRect(r, gfx::RGB(0, 0, 0));
+  const int cx = r.right / 2, cy = r.bottom / 2, radius = std::min(cx, cy) - 2;
+  static constexpr gfx::Color kTurns[5] = {gfx::RGB(50, 50, 200), gfx::RGB(0, 255, 255), gfx::RGB(30, 240, 20),
+                                           gfx::RGB(220, 220, 0), gfx::RGB(220, 50, 30)};
+  const double theta = -((busy_angle_ + 270) % 360) * 3.1415926 / 180.0;
+  dc->SelectPen(gfx::Pen{gfx::PS_SOLID, 0, kTurns[(busy_angle_ / 360) % 5]});
+  dc->MoveTo(cx, cy);
+  dc->LineTo(cx + static_cast<int>(radius * std::cos(theta)), cy - static_cast<int>(radius * std::sin(theta)));
+  busy_angle_ += 6;
+}
+
+// --- EditionHooks
+
+void COrbanthDlgRD::StartPollTimer(int period_ms) {
+  busy_angle_ = 0;
+  SetTimer(kRdPollTimer, static_cast<unsigned>(period_ms));
+}
+void COrbanthDlgRD::StopPollTimer() { KillTimer(kRdPollTimer); }
+
+void COrbanthDlgRD::DrawStageFormula(const calc::WorkingFormula& f, std::string_view title, int done, int total) {
+  gui::panels::DrawManualProgress(GetDlgItem(id::kFormulaPanel), std::span<const std::int32_t, 6>(f.ids[0], 6),
+                                  std::span<const std::int32_t, 3>(f.ids[1], 3),
+                                  std::span<const std::int32_t, 3>(f.ids[2], 3),
+                                  std::span<const std::int32_t, 3>(f.ids[3], 3), title, done, total);
+}
+
+void COrbanthDlgRD::DrawProgress() {
+  ui::Window panel = GetDlgItem(id::kFormulaPanel);
+  const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
+  if (!dc) return;
+  static constexpr const char* kStages[8] = {
+      "Color Stage             ", "Metallic First Stage    ", "Metallic Second Stage   ", "Pearlescent First Stage ",
+      "Pearlescent Second Stage", "Flop CAG Stage          ", "Final Stage             ", "Data Base Check         "};
+  const int status = core::CalcProgressBlock.CalcStatus.load();
+  const int stage = core::CalcProgressBlock.CalcStage.load();
+  const std::string title = status == core::kCalcRunning ? kStages[std::clamp(stage, 0, 7)]
+                            : status == core::kCalcDone  ? "Calculate Completed"
+                                                         : "Terminate Calculation!!";
+  const int coat = core::WorkTable[Work()].CoatType;
+  gui::panels::PaintProgressPanel(
+      *dc, panel.GetClientRect(),
+      gfx::Font::Create(12, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::ANSI_CHARSET, "MS Gothic"),
+      core::IsGroupedCoatType(coat) ? progress::kGrouped : progress::kSlot, core::CalcProgressBlock, {title});
+  if (status == core::kCalcRunning) DrawBusyIndicator();
+}
+
+void COrbanthDlgRD::PostProcessResults(int job) {
+  const int trial = corrected_trial_;
+  corrected_trial_ = -1;
+  MarkCorrectedTrialMade(job, trial);
+}
+
+void COrbanthDlgRD::ShowMessage(std::string_view text) { MessageBox(text); }
+
+void COrbanthDlgRD::ReloadCurrentWork() {
+  core_.Work().Reload();
+  core_.Work().PickShownStep();
+  // A step beyond the pager's last shows as the last.
+  for (int s = kRdWorkPolicy.last_pager_step + 1; s < core::kHistorySteps; ++s)
+    if (core::HistoryTable[s].TrialKind != 0) core::CurrentHistoryStep = kRdWorkPolicy.last_pager_step;
+  core::WorkRecord& w = core::WorkTable[Work()];
+  if (StepSourceCandidate(core::HistoryTable[0]) == -1)
+    core::CurrentOutput = std::clamp(w.SelectedOutput, 0, core::kOutputCount - 1);
+  if (engine::JobRatioPercent(w) == 0.0)
+    engine::JobRatioPercent(w) = gui::pickers::DefaultColorantTotal(core::EditionCode, core::CurrentPaintSystem);
+  if (SolidPaintLine()) w.CoatType = 3;
+  ShowWork();
+}
+
+void COrbanthDlgRD::ShowWork() {
+  core::WorkRecord& w = core::WorkTable[Work()];
+  work_name_ = Text(w.Name);
+  batch_quantity_ = Format("%7.2f", engine::BatchSize(w));
+  binder_ = PaintLine().no_binder ? std::string() : Format("%7.2f", 100.0 - engine::JobRatioPercent(w));
+  colorant_total_ = Format("%6.2f", engine::JobRatioPercent(w));
+  hiding_power_ = Format("%6.2f", w.HidingPowerValue);
+  thickness_ = Format("%6.2f", w.JobFloats5240[0]);
+  SelectWorkCarMaker(Work());
+  ui::ComboBox(GetDlgItem(id::kCarMaker)).SetCurSel(maker_index_ + 1);
+  ui::ComboBox(GetDlgItem(id::kColourCode)).SetCurSel(code_index_ + 1);
+  UpdateData(false);
+}
+
+void COrbanthDlgRD::UpdateTrialButtons() {
+  const NavigationButtonStates s = NavigationButtonsFor(core::CurrentHistoryStep, core::CurrentOutput);
+  GetDlgItem(id::kPrevTrial).EnableWindow(s.previous_trial);
+  GetDlgItem(id::kNextTrial).EnableWindow(s.next_trial && core::CurrentHistoryStep < kRdWorkPolicy.last_pager_step);
+  if (s.previous_candidate) GetDlgItem(id::kPrevCandidate).EnableWindow(*s.previous_candidate);
+  if (s.next_candidate) GetDlgItem(id::kNextCandidate).EnableWindow(*s.next_candidate);
+}
+
+void COrbanthDlgRD::OnTimer(std::uintptr_t timer) {
+  if (timer == kRdPollTimer && search_active_)
+    PollSearch();
+  else if (timer == kRdPollTimer && !core_.OnPollTimer())
+    KillTimer(kRdPollTimer);  // nothing launched polls
+  Dialog::OnTimer(timer);
+}
+
+// --- the click dispatcher
+
+void COrbanthDlgRD::OnLButtonUp(unsigned flags, ui::Point pt) {
+  const int region = rd::HitRegion(pt, blocks_);
+  const int action = rd::RegionAction(region, core::EditionCode, core::CurrentInstrumentModel);
+  if (action == rd::kNoRegion) return;
+  RunRegion(action);
+  Dialog::OnLButtonUp(flags, pt);
+}
+
+void COrbanthDlgRD::RunRegion(int region) {
+  ++regions_run_[static_cast<std::size_t>(std::clamp(region, 0, rd::kRegionCount))];
+  // Region 13 reaches a running worker to stop it; everything else waits for it.
+  if (region != rd::kCalculationRegion && !gate_.MayAct()) return;
+  switch (region) {
+    case rd::kWorkNumberRegion:
+      OnWorkNumber();
+      break;
+    case rd::kPrevWorkRegion:
+      OnPrevWork();
+      break;
+    case rd::kNextWorkRegion:
+      OnNextWork();
+      break;
+    case rd::kPrevTrialRegion:
+      OnPrevTrial();
+      break;
+    case rd::kNextTrialRegion:
+      OnNextTrial();
+      break;
+    case rd::kDatabaseRegion:
+      OnDatabase();
+      break;
+    case rd::kMeasureTargetRegion:
+      OnMeasureTarget();
+      break;
+    case rd::kMeasureTrialRegion:
+      OnMeasureTrial();
+      break;
+    case rd::kDeleteWorkRegion:
+      OnDeleteWork();
+      break;
+    case rd::kPrintRegion:
+      OnPrintOut();
+      break;
+    case rd::kSearchRegion:
+      OnSearch();
+      break;
+    case rd::kCandidateRegion:
+      OnCandidate();
+      break;
+    case rd::kCalculationRegion:
+      RequestCalculation();
+      break;
+    case rd::kSimulationRegion:
+      OnManualSimulation();
+      break;
+    case rd::kReinputRegion:
+      OnReinput();
+      break;
+    case rd::kSolidCcmRegion:
+      OnSolidCcm();
+      break;
+    case rd::kExitRegion:
+      OnExit();
+      break;
+    case rd::kCoatKindRegion:
+      ToggleCoatKind();
+      break;
+    case rd::kSetModeRegion:
+      OnSetMode();
+      break;
+    case rd::kImportRegion:
+      ImportFormulaCsv();
+      break;
+    case rd::kExportRegion:
+      ExportCcmCsv();
+      break;
+    case rd::kWeighFirstRegion:
+      WeighLayer(0);
+      break;
+    case rd::kWeighSecondRegion:
+      WeighLayer(1);
+      break;
+    case rd::kConfigurationRegion:
+      OnConfiguration();
+      break;
+    case rd::kDifferenceViewRegion:
+      ToggleDifferenceView();
+      break;
+    default:
+      break;
+  }
+}
+
+// --- commands
+
+void COrbanthDlgRD::OnWorkNumber() {
+  core::MasterPickerArgs.Kind = core::kMasterPickTarget;
+  gui::pickers::CZQMasterRd picker(*this);
+  if (picker.DoModal() == ui::IDOK && core::MasterPickerArgs.PickedNumber >= 0 &&
+      core::MasterPickerArgs.PickedNumber < core::kWorkCount)
+    core::CurrentWork = core::MasterPickerArgs.PickedNumber;
+  ReloadCurrentWork();
+  UpdateTrialButtons();
+  Invalidate();
+}
+
+void COrbanthDlgRD::OnPrevWork() {
+  if (!gate_.MayAct()) return;
+  if (core::CurrentWork <= 0) return;
+  --core::CurrentWork;
+  ReloadCurrentWork();
+  UpdateTrialButtons();
+  Invalidate();
+}
+
+void COrbanthDlgRD::OnNextWork() {
+  if (!gate_.MayAct()) return;
+  if (core::CurrentWork >= core::kWorkCount - 1) return;
+  ++core::CurrentWork;
+  ReloadCurrentWork();
+  UpdateTrialButtons();
+  Invalidate();
+}
+
+void COrbanthDlgRD::OnPrevTrial() {
+  if (!gate_.MayAct()) return;
+  if (core::CurrentHistoryStep < 0) return;
+  --core::CurrentHistoryStep;  // below the first batch the candidate view
+  UpdateTrialButtons();
+  Invalidate();
+}
+
+void COrbanthDlgRD::OnNextTrial() {
+  if (!gate_.MayAct()) return;
+  rd::NextTrial(Work(), core::CurrentOutput, [this] {
+    return MessageBox("Are you sure (Do you change candidate No.) ?", "", platform::prompt::MB_YESNO) ==
+           platform::prompt::IDYES;
+  });
+  UpdateTrialButtons();
+  Invalidate();
+}
+
+// The three-angle instrument in its own geometries and edition 5 measure in the compact dialog,
+// edition 13 in the measurement window (which compares every stored step with the new target
+// again).
+namespace {
+bool CompactMeasurement() {
+  return instruments::IsOwnGeometryThreeAngle(core::CurrentInstrumentModel) || Policy().compact_measurement;
+}
+}  // namespace
+
+void COrbanthDlgRD::OnMeasureTarget() {
+  const bool compact = CompactMeasurement();
+  if (!compact && !Policy().full_measurement) return;
+  char measured[64] = {};
+  if (!MeasureWorkTarget(Work(), compact ? hooks_.measure_compact : hooks_.measure_full, !compact, measured)) return;
+  core::AccessTargetData(Work(), core::kTargetWrite);
+  Invalidate();
+}
+
+void COrbanthDlgRD::OnMeasureTrial() {
+  const bool compact = CompactMeasurement();
+  if (!compact && !Policy().full_measurement) return;
+  if (MeasureShownTrial(Work(), compact ? hooks_.measure_compact : hooks_.measure_full) == TrialMeasure::kCancelled)
+    return;
+  UpdateTrialButtons();
+  Invalidate();
+}
+
+void COrbanthDlgRD::OnDeleteWork() {
+  if (MessageBox("Are you Sure?", "", platform::prompt::MB_YESNO) != platform::prompt::IDYES) {
+    Invalidate();
+    return;
+  }
+  rd::DeleteWork(Work(), core::EditionCode, core::CurrentPaintSystem);
+  for (int slot = 0; slot < 3; ++slot) images_[static_cast<std::size_t>(slot)] = gfx::Image{};
+  ShowWork();
+  UpdateTrialButtons();
+  Invalidate();
+}
+
+void COrbanthDlgRD::OnPrevCandidate() {
+  if (!gate_.MayAct() || HistoryView() || core::CurrentOutput <= 0) return;
+  --core::CurrentOutput;
+  UpdateTrialButtons();
+  Invalidate();
+}
+
+void COrbanthDlgRD::OnNextCandidate() {
+  if (!gate_.MayAct() || HistoryView() || core::CurrentOutput >= core::kOutputCount - 1) return;
+  ++core::CurrentOutput;
+  UpdateTrialButtons();
+  Invalidate();
+}
+
+void COrbanthDlgRD::OnDatabase() {
+  gui::db::CDBctlDialogRd dialog(*this);
+  if (dialog.DoModal() == ui::IDOK) GetDlgItem(id::kPrevTrial).EnableWindow(core::CurrentHistoryStep >= 0);
+  Invalidate();
+}
+
+void COrbanthDlgRD::OnPrintOut() {
+  const std::time_t now = std::time(nullptr);
+  const std::string failure = database::WriteFormulationText(now);
+  if (!failure.empty()) MessageBox(failure);
+  std::tm local{};
+  localtime_r(&now, &local);
+  rd::PrintRdFormulation(local);
+}
+
+void COrbanthDlgRD::OnSearch() {
+  if (!gate_.MayAct()) return;
+  const int work = Work();
+  core::WorkRecord& w = core::WorkTable[work];
+  if (w.TargetSpectra[0][0] == 0.0) {
+    MessageBox("Target Color Information not Input.");
+    return;
+  }
+  CompleteSparkleGrades(work);
+  core::TextureKind = rd::SearchTextureKind(w, core::CurrentInstrumentModel);
+  ccm_selection_ = 2;
+  DrawCoatSelectionFrames();
+  DrawFormulaPanel();
+  search_filter_ = rd::SearchFilter(w.CoatType, search_filter_);
+  rd::SetSearchConditions(w, core::TextureKind);
+  core::AccessTargetData(work, core::kTargetWrite);
+  if (RdCoatKind(core::EditionCode, w.CoatType, w.CorrectionType) == 3) {
+    StartDatabaseSearch();
+    return;
+  }
+  LaunchSearch();
+}
+
+void COrbanthDlgRD::StartDatabaseSearch() {
+  core::WorkRecord& w = core::WorkTable[Work()];
+  if (w.TargetSpectra[0][0] == 0.0) {
+    MessageBox("Please input Target Color before Search.");
+    return;
+  }
+  if (engine::BatchSize(w) == 0.0) {
+    MessageBox("Please input Target Volume before Search.");
+    return;
+  }
+  ccm_selection_ = 2;
+  DrawCoatSelectionFrames();
+  DrawFormulaPanel();
+  LaunchSearch();
+}
+
+void COrbanthDlgRD::LaunchSearch() {
+  if (search_active_ || core_.Calc().Active() || hooks_.engine.running()) return;  // one worker at a time
+  rd::SetWorkerFilter(search_filter_);
+  core::CalcProgressBlock.CalcStatus.store(calc::kCalcDatabaseSearch);
+  if (!hooks_.engine.start(rd::SearchThread())) {
+    core::CalcProgressBlock.CalcStatus.store(core::kCalcFailed);
+    MessageBox(kFailedMessage);
+    return;
+  }
+  search_active_ = true;
+  gate_.Enter(BusyActivity::kWorker);
+  busy_angle_ = 0;
+  SetTimer(kRdPollTimer, kRdSearchPollMs);
+  DrawBusyIndicator();
+}
+
+void COrbanthDlgRD::PollSearch() {
+  // Only the dial turns while the worker runs; whatever status it ended with (done, stopped or
+  // failed after its own message) ends the poll, and the work comes back from its files.
+  if (hooks_.engine.running()) {
+    DrawBusyIndicator();
+    return;
+  }
+  EndSearch(core::kCalcFailed);
+}
+
+void COrbanthDlgRD::StopSearch() {
+  hooks_.engine.request_stop();
+  EndSearch(core::kCalcStopped);
+  DrawProgress();
+}
+
+void COrbanthDlgRD::EndSearch(std::int32_t unfinished) {
+  hooks_.engine.join();
+  // A worker that ended without its last word leaves no running status behind.
+  const std::int32_t status = core::CalcProgressBlock.CalcStatus.load();
+  if (status == core::kCalcRunning || status == calc::kCalcDatabaseSearch)
+    core::CalcProgressBlock.CalcStatus.store(unfinished);
+  KillTimer(kRdPollTimer);
+  search_active_ = false;
+  gate_.Leave(BusyActivity::kWorker);
+  ReloadCurrentWork();
+  UpdateTrialButtons();
+  Invalidate();
+}
+
+void COrbanthDlgRD::OnSearchCor() {
+  if (!gate_.MayAct()) return;
+  const int work = Work();
+  core::WorkRecord& w = core::WorkTable[work];
+  if (w.TargetSpectra[0][0] == 0.0) {  // checked before the candidates are touched
+    core::TextureKind = -1;
+    MessageBox("Nothing Target Information.");
+    return;
+  }
+  CompleteSparkleGrades(work);
+  core::TextureKind = rd::SearchTextureKind(w, core::CurrentInstrumentModel);
+  ccm_selection_ = 1;
+  DrawCoatSelectionFrames();
+  DrawFormulaPanel();
+  std::string message;
+  {
+    BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
+    message = rd::SearchCorrectionCandidates(work);
+  }
+  if (!message.empty()) MessageBox(message);
+  UpdateTrialButtons();
+  Invalidate();
+}
+
+void COrbanthDlgRD::OnTwoCoatCcm() {
+  ccm_selection_ = 3;
+  DrawCoatSelectionFrames();
+}
+
+void COrbanthDlgRD::OnThreeCoatCcm() {
+  ccm_selection_ = 4;
+  DrawCoatSelectionFrames();
+}
+
+void COrbanthDlgRD::OnSolidCcm() {
+  const int work = Work();
+  core::WorkRecord& w = core::WorkTable[work];
+  ccm_selection_ = 5;
+  DrawCoatSelectionFrames();
+  w.CoatType = 3;
+  static constexpr std::int16_t kAngles[5] = {40, 0, 100, 0, 60};
+  std::copy(std::begin(kAngles), std::end(kAngles), w.Tolerance.GravFactor);
+  for (int k = 0; k < 10; ++k) w.PriorityIntensities[k] = k < 8 ? 100 : 0;
+  if (search_active_ || core_.Calc().Active()) {  // the press only ends what runs
+    RequestCalculation();
+    return;
+  }
+  if (!gate_.MayAct()) return;
+  if (w.TargetSpectra[0][0] == 0.0) {
+    core::TextureKind = -1;
+    MessageBox("Nothing Target Information.");
+    return;
+  }
+  core::TextureKind = 0;
+  busy_angle_ = 0;
+  DrawBusyIndicator();
+  DrawFormulaPanel();
+  rd::SetSolidColorantSet(w, core::CurrentPaintSystem);
+  if (core::CurrentHistoryStep != -1) return;
+  core::AccessTargetData(work, core::kTargetWrite);
+  const int mode = StandardFormulationMode(work);
+  if (mode >= 0) core_.Calc().Dispatch(mode, work);
+  if (core_.Calc().Active()) DrawProgress();
+  Invalidate();
+  UpdateTrialButtons();
+}
+
+void COrbanthDlgRD::OnCandidate() {
+  gui::candidates::CZQCandidate2 dialog;
+  dialog.DoModal();
+  Invalidate();
+}
+
+void COrbanthDlgRD::ApplyJobDefaults(core::WorkRecord& w) {
+  static constexpr std::int16_t kAngles[5] = {60, 0, 100, 0, 90};
+  std::copy(std::begin(kAngles), std::end(kAngles), w.AngleWeights);
+  static constexpr std::uint8_t kColourOnly[10] = {};
+  static constexpr std::uint8_t kSparkle[10] = {0, 10, 10, 0, 10, 10, 0, 0, 0, 0};
+  const std::uint8_t* sparkle = core::TextureKind == 3 ? kSparkle : kColourOnly;
+  std::copy(sparkle, sparkle + 10, w.TextureWeights);
+}
+
+void COrbanthDlgRD::RequestCalculation() {
+  if (search_active_) {  // the press stops the search; it never starts a worker beside it
+    StopSearch();
+    return;
+  }
+  const int work = Work();
+  if (core_.Calc().Active()) {  // the press stops the run; it never starts a second one
+    core_.OnCalculation(work);
+    DrawProgress();
+    Invalidate();
+    return;
+  }
+  core::WorkRecord& w = core::WorkTable[work];
+  if (w.TargetSpectra[0][0] == 0.0) {
+    core::TextureKind = -1;
+    MessageBox("Nothing Target Information.");
+    return;
+  }
+  CompleteSparkleGrades(work);
+  const bool byk_texture = instruments::IsTriEffect(core::CurrentInstrumentModel);
+  core::TextureKind = byk_texture && w.TextureValues[core::kTextureSg15] != 0.0f && !core::IsSolid(w.CoatType) ? 3 : 0;
+  ApplyJobDefaults(w);
+  core::AccessTargetData(work, core::kTargetWrite);
+  if (core::CurrentHistoryStep == 0) core::CurrentHistoryStep = 1;
+  core_.OnCalculation(work);
+  if (core_.Calc().Active()) corrected_trial_ = core::CurrentHistoryStep;
+  if (core_.Calc().Active())
+    DrawProgress();
+  else
+    Invalidate();
+  UpdateTrialButtons();
+}
+
+void COrbanthDlgRD::OnManualSimulation() {
+  gui::simulation::thickness::CZQSimulateRdm dialog(*this);
+  dialog.DoModal();
+  ReloadCurrentWork();
+  Invalidate();
+}
+
+void COrbanthDlgRD::OnReinput() {
+  if (!gate_.MayAct()) return;
+  const int work = Work();
+  const int t = core::CurrentHistoryStep;
+  if (t >= core::kHistorySteps || (t < 0 && (core::CurrentOutput < 0 || core::CurrentOutput >= core::kOutputCount)))
+    return;  // nothing is shown
+  core::ClearReinputExchange();
+  core::ClearReinputSlotExchange();
+  core::ReinputExchange.mark = t;
+  core::ReinputExchange.candidate = core::CurrentOutput;
+  const ReinputOutcome out = ReInputShown(work, kEditionReinputDialogs);
+  RedrawAllPanels();
+  if (!out.ok) return;
+  // The colour-material totals of the new formula, to two decimals as the field shows them.
+  core::WorkRecord& w = core::WorkTable[work];
+  double sums[2];
+  ShownColourTotals(w.CoatType, sums);
+  database::WorkLayerTotal1(w) = platform::text::LeadingDouble(Format("%6.2f", sums[0]));
+  database::WorkLayerTotal2(w) = platform::text::LeadingDouble(Format("%6.2f", sums[1]));
+  core::AccessTargetData(work, core::kTargetWrite);
+  ShowWork();
+}
+
+void COrbanthDlgRD::OnSetMode() {
+  int answer = ui::IDCANCEL;
+  if (Policy().correction_mode_dialog == rd::RdCorrectionModeDialog::kFirst) {
+    gui::config::CCorrectionModeRDM dialog(*this);
+    answer = dialog.DoModal();
+  } else if (Policy().correction_mode_dialog == rd::RdCorrectionModeDialog::kSecond) {
+    gui::config::CCorrectionModeRDM2 dialog(*this);
+    answer = dialog.DoModal();
+  }
+  if (answer == ui::IDOK) core::AccessTargetData(Work(), core::kTargetWrite);
+  Invalidate();
+}
+
+void COrbanthDlgRD::OnExit() { OnCancel(); }
+
+void COrbanthDlgRD::OnConfiguration() {
+  const int language = core::CurrentLanguage, model = core::CurrentInstrumentModel;
+  gui::conditions::CZQOption dialog(*this);
+  dialog.DoModal();
+  if (language != core::CurrentLanguage) {
+    LoadBitmaps();  // the page picture and the judgement pictures of the new language
+    Invalidate();
+  }
+  if (model == core::CurrentInstrumentModel) return;
+  const int m = core::CurrentInstrumentModel;
+  if (instruments::DeliversSparkle(m)) {  // their work data carry images
+    core::MeasureConditions.MeasureType = 3;
+    ReloadCurrentWork();  // all of the work's data read again
+    Invalidate();
+  } else if (instruments::IsThreeAngleModel(m)) {  // no images
+    core::MeasureConditions.MeasureType = 0;
+  }
+}
+
+void COrbanthDlgRD::ToggleCoatKind() {
+  if (core::CurrentHistoryStep > 0) return;
+  const rd::RdEditionPolicy& policy = Policy();
+  if (!policy.coat_kind_region) return;
+  const int work = Work();
+  core::WorkRecord& w = core::WorkTable[work];
+  const int kinds = static_cast<int>(policy.coat_kinds.size());
+  int next = (RdCoatKind(core::EditionCode, w.CoatType, w.CorrectionType) + 1) % kinds;
+  if (PaintLine().keeps_solid)
+    for (int k = 0; k < kinds; ++k)
+      if (core::IsSolid(policy.coat_kinds[static_cast<std::size_t>(k)].coat_type)) next = k;
+  w.CoatType = policy.coat_kinds[static_cast<std::size_t>(next)].coat_type;
+  w.CorrectionType = policy.coat_kinds[static_cast<std::size_t>(next)].correction_type;
+  core::AccessTargetData(work, core::kTargetWrite);
+  Invalidate();
+}
+
+void COrbanthDlgRD::ImportFormulaCsv() {
+  const std::optional<std::string> path =
+      platform::prompt::PickFile({.initial_folder = std::string(database::kFormulaCsvInFolder),
+                                  .initial_name = "*.csv",
+                                  .default_extension = "csv"});
+  if (!path) return;
+  const database::FormulaCsvImportResult r = database::ImportFormulaCsvFile(Work(), *path);
+  for (const std::string& m : r.messages) MessageBox(m);
+  if (r.imported) {
+    ShowWork();
+    UpdateTrialButtons();
+  }
+  Invalidate();
+}
+
+void COrbanthDlgRD::ExportCcmCsv() {
+  for (const std::string& m : database::ExportFormulaCsvFile(Work())) MessageBox(m);
+}
+
+void COrbanthDlgRD::WeighLayer(int layer) {
+  LaunchWeighing(kRdWeighing, layer,
+                 {hooks_.weigh, [this](std::string_view text) { MessageBox(text); }, [this] { Invalidate(); }});
+  UpdateTrialButtons();
+  Invalidate();
+}
+
+void COrbanthDlgRD::ToggleDifferenceView() {
+  if (core::IsSolid(core::WorkTable[Work()].CoatType)) return;
+  difference_view_ = 1 - difference_view_;
+  RedrawAllPanels();
+}
+
+double COrbanthDlgRD::TakeTwoDecimals(std::string& text) {
+  text = Format("%6.2f", platform::text::LeadingDouble(text.substr(0, 15)));
+  return platform::text::LeadingDouble(text);
+}
+
+void COrbanthDlgRD::OnKillFocusBatchQuantity() {
+  if (!gate_.MayAct()) return;
+  UpdateData(true);
+  const int work = Work();
+  core::WorkRecord& w = core::WorkTable[work];
+  const double value = TakeTwoDecimals(batch_quantity_);
+  engine::BatchSize(w) = value;
+  const int kind = RdCoatKind(core::EditionCode, w.CoatType, w.CorrectionType);
+  if (Policy().batch_weighs_step && kind != 3) {
+    // The shown step weighs the new quantity: its one or base layer, and the top layer too
+    // when there is one.
+    const int step = std::max(core::CurrentHistoryStep, 0);
+    core::HistoryRecord& h = core::HistoryTable[step];
+    engine::WeightBeforeAdding(h) = engine::FinalWeight(h) = value;
+    if (kind != 0) engine::BaseWeightBeforeAdding(h) = engine::BaseFinalWeight(h) = value;
+    core::AccessHistoryData(work, step, core::kHistoryWrite);
+  }
+  core::AccessTargetData(work, core::kTargetWrite);
+  UpdateData(false);
+  DrawFormulaPanel();
+}
+
+void COrbanthDlgRD::OnKillFocusWorkName() {
+  if (!gate_.MayAct()) return;
+  UpdateData(true);
+  platform::text::CopyToField(std::string_view(work_name_).substr(0, platform::text::FitOnBoundary(work_name_, 63)),
+                              core::WorkTable[Work()].Name);
+  core::AccessTargetData(Work(), core::kTargetWrite);
+  Invalidate();
+}
+
+void COrbanthDlgRD::OnKillFocusColorMaterial() {
+  if (!gate_.MayAct()) return;
+  UpdateData(true);
+  engine::JobRatioPercent(core::WorkTable[Work()]) = TakeTwoDecimals(colorant_total_);
+  core::AccessTargetData(Work(), core::kTargetWrite);
+  UpdateData(false);
+}
+
+void COrbanthDlgRD::OnKillFocusHidingPower() {
+  if (!gate_.MayAct()) return;
+  UpdateData(true);
+  core::WorkTable[Work()].HidingPowerValue = TakeTwoDecimals(hiding_power_);
+  core::AccessTargetData(Work(), core::kTargetWrite);
+  UpdateData(false);
+}
+
+void COrbanthDlgRD::OnKillFocusThickness() {
+  if (!gate_.MayAct()) return;
+  UpdateData(true);
+  core::WorkTable[Work()].JobFloats5240[0] = static_cast<float>(TakeTwoDecimals(thickness_));
+  core::AccessTargetData(Work(), core::kTargetWrite);
+  UpdateData(false);
+}
+
+void COrbanthDlgRD::OnKillFocusColorMaterialRest() {
+  if (!gate_.MayAct()) return;
+  UpdateData(true);
+  if (PaintLine().no_binder) {
+    binder_.clear();
+    UpdateData(false);
+    return;
+  }
+  engine::JobRatioPercent(core::WorkTable[Work()]) = 100.0 - TakeTwoDecimals(binder_);
+  core::AccessTargetData(Work(), core::kTargetWrite);
+  UpdateData(false);
+  DrawFormulaPanel();
+}
+
+void COrbanthDlgRD::FillCarMakerCombos(int part) {
+  static constexpr int kMakers = 1000, kCodes = 3000;
+  if (part == 0) {
+    ui::ComboBox makers(GetDlgItem(id::kCarMaker));
+    makers.ResetContent();
+    makers.AddString("");
+    for (const std::string& m : ListMakers(maker_table_, kMakers, maker_lists_)) makers.AddString(m);
+    makers.SetCurSel(maker_index_ + 1);
+  }
+  if (part == 0 || part == 1) {
+    ui::ComboBox codes(GetDlgItem(id::kColourCode));
+    codes.ResetContent();
+    codes.AddString("");
+    for (const std::string& c : ListCodes(maker_table_, maker_index_, kCodes, maker_lists_)) codes.AddString(c);
+    codes.SetCurSel(code_index_ + 1);
+  }
+}
+
+void COrbanthDlgRD::SelectWorkCarMaker(int work) {
+  const core::WorkRecord& w = core::WorkTable[work];
+  maker_index_ = FindListedMaker(maker_table_, maker_lists_, Text(w.HeaderText4));
+  code_index_ = -1;
+  FillCarMakerCombos(1);
+  code_index_ = maker_index_ < 0 ? -1 : FindListedCode(maker_table_, maker_lists_, Text(w.HeaderText2));
+}
+
+void COrbanthDlgRD::OnSelchangeCarMaker() {
+  if (!gate_.MayAct()) return;
+  const int row = ui::ComboBox(GetDlgItem(id::kCarMaker)).GetCurSel();
+  core::WorkRecord& w = core::WorkTable[Work()];
+  maker_index_ = row - 1;
+  if (row > 0 && maker_index_ < static_cast<int>(maker_lists_.maker_rows.size())) {
+    // The work keeps its colour code until one is chosen in the code list.
+    const std::string& maker = maker_table_[static_cast<std::size_t>(maker_lists_.maker_rows[maker_index_])].maker;
+    platform::text::CopyToField(maker, w.HeaderText4);
+    code_index_ = 0;
+    FillCarMakerCombos(1);
+    ui::ComboBox(GetDlgItem(id::kColourCode)).SetCurSel(0);
+  } else {
+    std::fill(std::begin(w.HeaderText4), std::end(w.HeaderText4), '\0');
+    std::fill(std::begin(w.HeaderText2), std::end(w.HeaderText2), '\0');
+  }
+  SelectWorkCarMaker(Work());
+  core::AccessTargetData(Work(), core::kTargetWrite);
+}
+
+void COrbanthDlgRD::OnSelchangeColorCode() {
+  if (!gate_.MayAct()) return;
+  const int row = ui::ComboBox(GetDlgItem(id::kColourCode)).GetCurSel();
+  core::WorkRecord& w = core::WorkTable[Work()];
+  code_index_ = row - 1;
+  if (row > 0 && code_index_ < static_cast<int>(maker_lists_.code_rows.size()))
+    platform::text::CopyToField(maker_table_[static_cast<std::size_t>(maker_lists_.code_rows[code_index_])].code,
+                                w.HeaderText2);
+  else
+    std::fill(std::begin(w.HeaderText2), std::end(w.HeaderText2), '\0');
+  SelectWorkCarMaker(Work());
+  ui::ComboBox(GetDlgItem(id::kColourCode)).SetCurSel(code_index_ + 1);
+  core::AccessTargetData(Work(), core::kTargetWrite);
+}
+
+void COrbanthDlgRD::OnColorDifference() {
+  if (!gate_.MayAct()) return;
+  DrawFormulaPanel();
+  gui::colordiff::CColorDiff dialog;
+  dialog.DoModal();
+  DrawFormulaPanel();
+}
+
+void COrbanthDlgRD::OnSimulation3() {
+  if (!gate_.MayAct()) return;
+  DrawFormulaPanel();
+  RunSimulationThree(*this, Work());
+  RedrawAllPanels();
+}
+
+void COrbanthDlgRD::OnLButtonDblClk(unsigned flags, ui::Point pt) {
+  if (pt.x >= 457 && pt.x <= 865 && pt.y >= 290 && pt.y <= 422) ShowEnlargedGraph();
+  Dialog::OnLButtonDblClk(flags, pt);
+}
+
+void COrbanthDlgRD::ShowEnlargedGraph() {
+  gui::graphs::CRdmExGraph graph;
+  graph.DoModal();
+}
+
+void COrbanthDlgRD::Reinitialise() {
+  OnInitDialog();
+  Invalidate();
+}
+
+void COrbanthDlgRD::OnSelchangePaintType() {
+  const int row = ui::ComboBox(GetDlgItem(id::kPaintType)).GetCurSel();
+  if (row == core::CurrentPaintSystem || row < 0) return;
+  if (!gate_.MayAct()) {  // the line's folder cannot change under a run
+    ui::ComboBox(GetDlgItem(id::kPaintType)).SetCurSel(core::CurrentPaintSystem);
+    return;
+  }
+  const int last = static_cast<int>(Policy().paint_lines.size()) - 1;
+  const int line = row > last ? 0 : row;
+  core::CurrentPaintSystem = line;
+  StoreSystemPaintSystem(line);
+  for (core::WorkRecord& w : core::WorkTable)
+    for (int kind = 0; kind < 4; ++kind)
+      std::fill(std::begin(w.SelectionStates[kind]), std::end(w.SelectionStates[kind]), 1);
+  core::CurrentWork = 0;
+  core::CurrentHistoryStep = -1;
+  core::CurrentOutput = 0;
+  // The start-up splash of the new initialisation takes the line's folder and reloads its data.
+  Reinitialise();
+}
+
+void COrbanthDlgRD::OnKillFocusDataFolder() {
+  UpdateData(true);
+  const std::string folder = data_folder_.substr(0, 255);
+  const std::string previous = core::DataFolder;
+  if (folder == previous) return;
+  const DataFolderPrompts prompts{
+      [this](std::string_view q) { return MessageBox(q, "", platform::prompt::MB_YESNO) == platform::prompt::IDYES; },
+      [this](std::string_view t) { MessageBox(t); }};
+  if (!gate_.MayAct() || !PrepareDataFolder(folder, previous, prompts)) {
+    data_folder_ = previous;
+    UpdateData(false);
+    return;
+  }
+  StoreSystemDataFolder(folder);
+  core::DataFolder = folder;
+  core::BuildDataPaths();
+  Reinitialise();
+}
+
+void COrbanthDlgRD::OnPaintType() {
+  if (!gate_.MayAct()) return;
+  const std::optional<std::string> folder = PickMarkedDataFolder();
+  if (!folder) return;
+  data_folder_ = *folder;
+  UpdateData(false);
+  StoreSystemDataFolder(data_folder_);
+  Reinitialise();
+}
+
+const ui::MessageMap* COrbanthDlgRD::GetMessageMap() const {
+  using M = ui::MessageMapOf<COrbanthDlgRD>;
+  static const ui::MessageMap map(Dialog::GetThisMessageMap(),
+                                  {
+                                      M::Paint(&COrbanthDlgRD::OnPaint),
+                                      M::Clicked(id::kExit, &COrbanthDlgRD::OnExit),
+                                      M::Clicked(id::kPrevWork, &COrbanthDlgRD::OnPrevWork),
+                                      M::Clicked(id::kNextWork, &COrbanthDlgRD::OnNextWork),
+                                      M::Clicked(id::kPrevCandidate, &COrbanthDlgRD::OnPrevCandidate),
+                                      M::Clicked(id::kNextCandidate, &COrbanthDlgRD::OnNextCandidate),
+                                      M::Clicked(id::kPrevTrial, &COrbanthDlgRD::OnPrevTrial),
+                                      M::Clicked(id::kNextTrial, &COrbanthDlgRD::OnNextTrial),
+                                      M::Clicked(id::kSearch, &COrbanthDlgRD::OnSearch),
+                                      M::Clicked(id::kPrint, &COrbanthDlgRD::OnPrintOut),
+                                      M::Clicked(id::kSearchCor, &COrbanthDlgRD::OnSearchCor),
+                                      M::Clicked(id::kTwoCoatCcm, &COrbanthDlgRD::OnTwoCoatCcm),
+                                      M::Clicked(id::kThreeCoatCcm, &COrbanthDlgRD::OnThreeCoatCcm),
+                                      M::Clicked(id::kSolidCcm, &COrbanthDlgRD::OnSolidCcm),
+                                      M::Timer(&COrbanthDlgRD::OnTimer),
+                                      M::KillFocus(id::kBatchQuantity, &COrbanthDlgRD::OnKillFocusBatchQuantity),
+                                      M::KillFocus(id::kWorkName, &COrbanthDlgRD::OnKillFocusWorkName),
+                                      M::KillFocus(id::kColorantTotal, &COrbanthDlgRD::OnKillFocusColorMaterial),
+                                      M::KillFocus(id::kHidingPower, &COrbanthDlgRD::OnKillFocusHidingPower),
+                                      M::KillFocus(id::kThickness, &COrbanthDlgRD::OnKillFocusThickness),
+                                      M::KillFocus(id::kBinder, &COrbanthDlgRD::OnKillFocusColorMaterialRest),
+                                      M::KillFocus(id::kDataFolder, &COrbanthDlgRD::OnKillFocusDataFolder),
+                                      M::SelChange(id::kCarMaker, &COrbanthDlgRD::OnSelchangeCarMaker),
+                                      M::SelChange(id::kColourCode, &COrbanthDlgRD::OnSelchangeColorCode),
+                                      M::SelChange(id::kPaintType, &COrbanthDlgRD::OnSelchangePaintType),
+                                      M::Clicked(id::kColorDifference, &COrbanthDlgRD::OnColorDifference),
+                                      M::Clicked(id::kPaintTypeButton, &COrbanthDlgRD::OnPaintType),
+                                      M::Clicked(id::kSimulation3, &COrbanthDlgRD::OnSimulation3),
+                                      M::Mouse(ui::WM_LBUTTONDBLCLK, &COrbanthDlgRD::OnLButtonDblClk),
+                                      M::CtlColor(&COrbanthDlgRD::OnCtlColor),
+                                      M::Mouse(ui::WM_LBUTTONUP, &COrbanthDlgRD::OnLButtonUp),
+                                  });
+  return &map;
+}
+
+int RunEightLanguageMainWindow() {
+  COrbanthDlgRD window;
+  return window.DoModal();
+}
+
+}  // namespace app

@@ -1,0 +1,270 @@
+#pragma once
+// COrbanthDlgRD (dialog 222): the eight-language main window of editions 5 and 13. A painted
+// page with 25 click regions (rd_click_regions.h) over hidden buttons; it calculates and
+// corrects the current work through one MainWindowCore, shows the formula with its cost per
+// kilogram, judges the shown trial GOOD, SIMILAR or BAD, exchanges formulas as CSV files
+// (edition 13) and weighs a layer on the scale. Its differences from the other editions are
+// the constants below: the last pager step 5, the default batch quantity 100 g, the poll
+// period 1000 ms (a search 100 ms) and no confirmation before a worker starts.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/mainwindow/calc_controller.h"
+#include "app/mainwindow/main_window_core.h"
+#include "app/mainwindow/tools/maker_lists.h"
+#include "app/mainwindow/tools/weighing_launch.h"
+#include "app/editions/eight_language/rd_click_regions.h"
+#include "app/editions/eight_language/rd_search.h"
+#include "app/editions/standard/standard_dialogs.h"
+#include "calc/formulation_frame.h"
+#include "calc/startup_loader.h"
+#include "gui/graphs/rd_formula_panel.h"
+#include "gui/graphs/rd_sample_panels.h"
+#include "gui/panels/difference_plot_panel.h"
+#include "gui/weighing/rdm_weighing.h"
+#include "platform/gfx/canvas.h"
+#include "platform/gfx/image.h"
+#include "platform/ui/data_exchange.h"
+#include "platform/ui/dialog.h"
+
+namespace app {
+
+inline constexpr int kRdWindowId = 222;
+inline constexpr std::uintptr_t kRdPollTimer = 1;
+
+// The eight-language window's edition constants.
+inline constexpr WorkPolicy kRdWorkPolicy{5, CandidateRule::kFirstStepSource, 100.0};
+inline constexpr CalcTimerPeriods kRdTimerPeriods{1000, 1000, 1000};
+inline constexpr int kRdSearchPollMs = 100;
+// A candidate goes into an empty first batch only; the clear component makes every layer up
+// to 100 % when the rest weighs more than 5 mg.
+inline constexpr WeighingPolicy kRdWeighing{true, false, "", WeighingSum::kEveryLine, 1000.0, false, 0, 0.005};
+
+namespace rd_ids {
+inline constexpr int kCorrection = 1;
+inline constexpr int kExit = 2;
+inline constexpr int kDataFolder = 1000;
+inline constexpr int kWorkName = 1002;
+inline constexpr int kColorantTotal = 1003;
+inline constexpr int kBatchQuantity = 1004;
+inline constexpr int kHidingPower = 1005;
+inline constexpr int kThickness = 1006;
+inline constexpr int kFormulaPanel = 1010;
+inline constexpr int kDifferencePanel = 1014;
+inline constexpr int kSpectralGraph = 1017;
+inline constexpr int kPrevWork = 1018;
+inline constexpr int kNextWork = 1019;
+inline constexpr int kPrevCandidate = 1020;
+inline constexpr int kNextCandidate = 1021;
+inline constexpr int kPrevTrial = 1022;
+inline constexpr int kNextTrial = 1023;
+inline constexpr int kDifferenceGraph = 1024;
+inline constexpr int kTrendGraph = 1025;
+inline constexpr int kColorDifference = 1007;
+inline constexpr int kPaintTypeButton = 1008;
+inline constexpr int kPrint = 1009;
+inline constexpr int kSearch = 1033;
+inline constexpr int kSimulation3 = 1038;
+inline constexpr int kSearchCor = 1039;
+inline constexpr int kTwoCoatCcm = 1040;
+inline constexpr int kThreeCoatCcm = 1041;
+inline constexpr int kSolidCcm = 1042;
+inline constexpr int kBinder = 1043;
+inline constexpr int kTotalsPanel = 1044;
+inline constexpr int kNamesPanel = 1045;
+inline constexpr int kCarMaker = 1600;
+inline constexpr int kColourCode = 1601;
+inline constexpr int kPaintType = 1604;
+inline constexpr int kJudgement = 2090;
+inline constexpr int kFirstLamp = 2092;
+inline constexpr int kPageFrame = 2219;
+}  // namespace rd_ids
+
+// The work's panel kind from what is stored: edition 5 0 2C, 1 3C (coat type 4), 2 DE (108),
+// 3 RM (two-coat by append); edition 13 0 2C, 1 SLD (solid).
+int RdCoatKind(int edition, int coat_type, int batch_method);
+
+// The judgement of the shown step: 0 SIMULATION RESULT (a candidate or an unmeasured step),
+// 1 GOOD, 2 SIMILAR, 3 BAD from the largest difference `worst` over the judged geometries.
+int RdJudgement(bool measured, bool solid, double worst);
+// "GOOD", "SIMILAR", "BAD" or "SIMULATION RESULT" with the language's bitmap suffix.
+std::string RdJudgementBitmap(int judgement, int language);
+// The three-letter code of a language in the edition's bitmap names (ENG for any other).
+std::string_view RdLanguageCode(int language);
+
+class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
+ public:
+  // What the window calls outside itself; tests replace them.
+  struct Hooks {
+    // The start-up splash that reads the settings and the data (CRdmSprush).
+    std::function<void()> startup;
+    CalcEngineAccess engine = CalcEngineAccess::Default();
+    // The calculation preparations; left empty, the window's own (rd_manual_mode.h), whose
+    // manual mode paints its stages into the formula panel.
+    CalcPreparations preparations;
+    std::function<int()> weigh = &gui::weighing::RunEditionWeighing;  // the guided weighing dialog (RDMWeighing)
+    // The measurement dialogs: the compact one (CZQMeasureDlgRd) and the measurement window.
+    std::function<int()> measure_compact;
+    std::function<int()> measure_full;
+    // The car makers (text 4) and their colour codes (text 2) of the general set.
+    std::function<std::vector<MakerKeyPair>()> maker_pairs;
+  };
+
+  static Hooks DefaultHooks();
+  explicit COrbanthDlgRD(platform::ui::Window parent = {}, Hooks hooks = DefaultHooks());
+  ~COrbanthDlgRD() override;
+
+  bool OnInitDialog() override;
+  void DoDataExchange(platform::ui::DataExchange& dx) override;
+  bool PreTranslateMessage(platform::ui::Msg& msg) override;
+  void OnOK() override {}  // Enter never closes the window
+
+  void OnPaint();
+  void OnTimer(std::uintptr_t id);
+  platform::gfx::Brush OnCtlColor(platform::gfx::Canvas& dc, platform::ui::Window wnd, int ctl_color);
+  void OnLButtonUp(unsigned flags, platform::ui::Point pt);
+
+  // Region actions.
+  void OnWorkNumber();
+  void OnPrevWork();
+  void OnNextWork();
+  void OnPrevTrial();
+  void OnNextTrial();
+  void OnDeleteWork();
+  void OnMeasureTarget();
+  void OnMeasureTrial();
+  void OnPrevCandidate();
+  void OnNextCandidate();
+  void OnDatabase();
+  void OnPrintOut();
+  void OnSearch();
+  void OnSearchCor();
+  void OnTwoCoatCcm();
+  void OnThreeCoatCcm();
+  void OnSolidCcm();
+  void OnCandidate();
+  void RequestCalculation();
+  void OnManualSimulation();
+  void OnReinput();
+  void OnSetMode();
+  void OnExit();
+  void ToggleCoatKind();
+  void ImportFormulaCsv();
+  void ExportCcmCsv();
+  void WeighLayer(int layer);
+  void ToggleDifferenceView();
+  void OnConfiguration();
+  void OnKillFocusBatchQuantity();
+  void OnKillFocusWorkName();
+  void OnKillFocusColorMaterial();
+  void OnKillFocusHidingPower();
+  void OnKillFocusThickness();
+  void OnKillFocusColorMaterialRest();
+  void OnSelchangeCarMaker();
+  void OnSelchangeColorCode();
+  void OnColorDifference();
+  void OnSimulation3();
+  void OnLButtonDblClk(unsigned flags, platform::ui::Point pt);
+  void ShowEnlargedGraph();
+  // The data folder: the paint-line combo, the folder edit (which can build a new folder) and
+  // the marker file of the "Paint Type" button; each ends in a new initialisation.
+  void OnSelchangePaintType();
+  void OnKillFocusDataFolder();
+  void OnPaintType();
+  // Step 0 fills the maker combo and goes on with step 1, the chosen maker's colour codes.
+  void FillCarMakerCombos(int step);
+  void SelectWorkCarMaker(int work);
+
+  // Panels.
+  void DrawPageBitmaps(platform::gfx::Canvas& dc);
+  void DrawFormulaPanel();
+  void DrawStageFormula(const calc::WorkingFormula& f, std::string_view title, int done, int total);
+  void DrawColourDifferencePanel();
+  void DrawSpectralGraph();
+  void DrawJudgement();
+  void DrawCoatSelectionFrames();
+  void DrawBusyIndicator();
+  void RedrawAllPanels();
+
+  const platform::ui::MessageMap* GetMessageMap() const override;
+
+  // --- state, for tests
+  MainWindowCore& Core() { return core_; }
+  rd::LayerBlocks Blocks() const { return blocks_; }
+  int RegionsRun(int region) const { return regions_run_[static_cast<std::size_t>(region)]; }
+  int Paints() const { return paints_; }
+  bool Searching() const { return search_active_; }
+  int CcmSelection() const { return ccm_selection_; }
+  int MakerIndex() const { return maker_index_; }
+  int DifferenceFieldRenders() const { return field_cache_.renders; }
+  int CodeIndex() const { return code_index_; }
+  const gui::graphs::RdFormulaModel& LastFormulaPanel() const { return formula_model_; }
+
+ private:
+  // EditionHooks
+  void StartPollTimer(int period_ms) override;
+  void StopPollTimer() override;
+  void DrawProgress() override;
+  void ShowMessage(std::string_view text) override;
+  void RedrawResultPanels() override { RedrawAllPanels(); }
+  void ReloadCurrentWork() override;
+  void Repaint() override { Invalidate(); }
+  int ChooseFormulationMode(int job) override { return StandardFormulationMode(job); }
+  void PostProcessResults(int job) override;
+
+  gui::graphs::RdSampleView SampleView() const;
+  void RunRegion(int region);
+  // The database search worker: started with its checks (remake works), followed on the poll
+  // timer, and stopped by the calculation press; the gate is shut while it runs.
+  void StartDatabaseSearch();
+  void LaunchSearch();
+  void PollSearch();
+  void StopSearch();
+  void EndSearch(std::int32_t unfinished);  // `unfinished`: the status of a worker that set none
+  void ShowWork();
+  void UpdateTrialButtons();
+  void LoadBitmaps();
+  void ApplyJobDefaults(core::WorkRecord& w);
+  void Reinitialise();
+  // A numeric edit's text as a value rounded to two decimals, the edit showing "%6.2f" of it.
+  double TakeTwoDecimals(std::string& text);
+  std::string Caption() const;
+
+  Hooks hooks_;
+  MainWindowCore core_;
+  BusyGate& gate_ = core_.Gate();
+
+  platform::gfx::Brush background_ = platform::gfx::Brush::Null();
+  std::array<platform::gfx::Image, 11> images_;
+  std::array<int, 10> geometry_shown_{};
+  gui::graphs::RdFormulaModel formula_model_;
+  rd::LayerBlocks blocks_;
+  int corrected_trial_ = -1;  // the step a launched correction fills, -1 a formulation
+  int ccm_selection_ = 0;     // the lit CCM lamp: 1 SEARCH COR .. 5 SOLID CCM, 0 none
+  int difference_view_ = 0;
+  gui::panels::DifferenceFieldCache field_cache_;  // the difference graph's field, drawn once
+  bool search_active_ = false;
+  database::DBCoatTypeFilter
+      search_filter_;  // a coat type without a filter keeps the last   // 0 colour differences, 1 texture differences
+  int busy_angle_ = 0;
+  int static_colour_requests_ = 0;
+  bool update_scheduled_ = false;
+  int paints_ = 0;
+  std::array<int, rd::kRegionCount + 1> regions_run_{};
+  std::string work_name_, colorant_total_, batch_quantity_, hiding_power_, thickness_, binder_;
+  std::string label_1001_, label_1053_, work_number_, data_folder_;
+  std::vector<MakerKeyPair> maker_table_;
+  MakerLists maker_lists_;
+  int maker_index_ = -1, code_index_ = -1;
+};
+
+// Runs the eight-language main window modally, without a parent.
+int RunEightLanguageMainWindow();
+
+}  // namespace app

@@ -1,0 +1,734 @@
+// The eight-language main window: its click table, the dispatch by edition and instrument, a
+// run through the one calculation worker, the weighing of a layer, the judgement and the
+// formula panel's texts, and screenshots in two languages.
+
+#include "app/editions/eight_language/rd_window.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "app/mainwindow/tests/scripted_worker.h"
+#include "app/editions/eight_language/rd_navigation.h"
+#include "app/editions/standard/tests/standard_window_fixture.h"
+#include "core/data/edition.h"
+#include "core/data/settings_block.h"
+#include "core/data/state/calc_progress.h"
+#include "core/data/state/measurement_exchange.h"
+#include "core/data/state/reinput_exchange.h"
+#include "core/data/state/weighing_job.h"
+#include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/colorant_tables.h"
+#include "database/store/trial_fields.h"
+#include "engine/recipe/job_fields.h"
+#include "gui/reinput/reinput_dialog.h"
+#include "gui/simulation/graph/appearance_simulate_dialog.h"
+
+namespace app {
+namespace {
+
+namespace testkit = platform::testkit;
+using rd::HitRegion;
+using rd::LayerBlocks;
+
+TEST(RdClickRegionsTest, BordersHitOverlapsRunTheLowerNumberAndWeighingFollowsTheLayers) {
+  struct Case {
+    int x, y;
+    LayerBlocks blocks;
+    int region;
+  };
+  const LayerBlocks one{370, 0}, two{130, 370};
+  const Case cases[] = {
+      {20, 121, one, 1},   {136, 145, one, 1},   {19, 121, one, 0},   {137, 145, one, 0},  // corners of 1
+      {351, 133, one, 2},  {351, 134, one, 0},   {374, 137, one, 3},  {1223, 70, one, 17},
+      {975, 670, one, 16},  // 16 and 21 both hold x 975: the lower number
+      {976, 670, one, 21}, {1109, 653, one, 22}, {662, 441, one, 25}, {852, 610, one, 25},
+      {921, 470, one, 23}, {968, 510, one, 23},  {921, 469, one, 0},  {921, 511, one, 0},
+      {921, 230, two, 23}, {921, 470, two, 24},  {921, 0, one, 24},  // no second block: row 0 only
+      {921, 1, one, 0},    {350, 662, one, 13},  {484, 697, one, 13}, {405, 623, one, 20},
+      {700, 300, one, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HitRegion({c.x, c.y}, c.blocks), c.region) << c.x << "," << c.y;
+}
+
+TEST(RdClickRegionsTest, WhatRunsByEditionAndInstrument) {
+  struct Case {
+    int region, edition, model, action;
+  };
+  const Case cases[] = {
+      {16, 5, 0, 16}, {16, 13, 0, 0},  {21, 5, 0, 0},    {21, 13, 0, 21}, {22, 13, 0, 22},
+      {25, 5, 0, 0},  {25, 5, 41, 25}, {25, 13, 42, 25}, {13, 13, 0, 13}, {0, 5, 0, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(rd::RegionAction(c.region, c.edition, c.model), c.action) << c.region << " " << c.edition;
+}
+
+TEST(RdJudgementTest, ThresholdsAndBitmapNames) {
+  struct Case {
+    bool measured, solid;
+    double worst;
+    int judgement;
+  };
+  const Case cases[] = {{false, false, 0.1, 0}, {true, false, 0.99, 1}, {true, false, 1.0, 2}, {true, false, 1.5, 3},
+                        {true, true, 0.49, 1},  {true, true, 0.5, 2},   {true, true, 1.0, 3}};
+  for (const Case& c : cases) EXPECT_EQ(RdJudgement(c.measured, c.solid, c.worst), c.judgement) << c.worst;
+  EXPECT_EQ(RdJudgementBitmap(1, 0), "C:\\Corvane\\TL_RDM\\GOOD_ENG.BMP");
+  EXPECT_EQ(RdJudgementBitmap(0, 5), "C:\\Corvane\\TL_RDM\\SIMULATION RESULT_JPN.BMP");
+  EXPECT_EQ(RdJudgementBitmap(3, 2), "C:\\Corvane\\TL_RDM\\BAD_ENG.BMP");
+  EXPECT_EQ(RdCoatKind(5, 4, 0), 1);
+  EXPECT_EQ(RdCoatKind(5, 0, 1), 3);
+  EXPECT_EQ(RdCoatKind(13, 3, 0), 1);
+  EXPECT_EQ(RdCoatKind(13, 4, 0), 0);
+}
+
+TEST(RdFormulaPanelTest, CostCurrencyTotalsAndKinds) {
+  namespace g = gui::graphs;
+  EXPECT_EQ(g::RdCostText(12.5, 9), "    12.50 CNY/Kg");
+  EXPECT_EQ(g::RdCostText(12.5, 3), "    12.50 USD/Kg");
+  g::RdFormulaInput in;
+  for (int s = 0; s < core::kGroupedSlots; ++s) in.formula.Ids[s] = -1;
+  in.formula.Ids[0] = 0, in.formula.Amounts[0] = 40.0;
+  in.additive_ids.fill(-1);
+  in.edition = 13;
+  in.step = 0;
+  in.basis = 250.0;
+  in.quantity_before = 0.0;
+  auto text_at = [](const g::RdFormulaModel& m, int panel, int y) {
+    for (const g::RdPanelText& t : m.texts)
+      if (t.panel == panel && t.y == y) return t.text;
+    return std::string("<none>");
+  };
+  g::RdFormulaModel m = g::BuildRdFormulaPanel(in);
+  ASSERT_TRUE(m.drawn);
+  EXPECT_EQ(text_at(m, 0, 8).substr(0, 1), "F");
+  EXPECT_EQ(text_at(m, 1, 25), "additional weight  250.00");  // the first batch adds its whole weight
+  EXPECT_EQ(text_at(m, 1, 63), "     gross weight  250.00");
+  EXPECT_EQ(text_at(m, 0, 17 * 20 + 5), "A:---------------      0.00");
+  EXPECT_EQ(m.icon_tops, (std::array<int, 2>{370, 0}));
+
+  in.edition = 5, in.kind = g::kRdThreeCoat;
+  m = g::BuildRdFormulaPanel(in);
+  EXPECT_EQ(m.icon_tops, (std::array<int, 2>{130, 370}));
+  EXPECT_EQ(text_at(m, 0, 122), "           Binder   150.00(g)");  // row 7 at 17.5: 60 % of 250 g is binder
+  in.kind = 4;
+  EXPECT_FALSE(g::BuildRdFormulaPanel(in).drawn) << "an unknown kind draws nothing";
+  in.edition = 17, in.kind = 0;
+  EXPECT_FALSE(g::BuildRdFormulaPanel(in).drawn);
+}
+
+TEST(RdSearchTest, ConditionsFilterAndTextureKindBeforeTheSearchWorker) {
+  core::WorkRecord w{};
+  w.TextureValues[core::kTextureSg15] = 3.0f;
+  w.CoatType = 0;
+  EXPECT_EQ(rd::SearchTextureKind(w, 41), 3);
+  EXPECT_EQ(rd::SearchTextureKind(w, 20), 0) << "texture only from a BYK Micro Tri Effect";
+  w.CoatType = 3;
+  EXPECT_EQ(rd::SearchTextureKind(w, 42), 0) << "a solid searches by colour alone";
+
+  w.CoatType = 0;
+  rd::SetSearchConditions(w, 3);
+  EXPECT_EQ(std::vector<int>(w.Tolerance.GravFactor, w.Tolerance.GravFactor + 5),
+            (std::vector<int>{90, 0, 100, 0, 90}));
+  EXPECT_EQ(std::vector<int>(w.AngleWeights, w.AngleWeights + 5), (std::vector<int>{90, 0, 100, 0, 90}));
+  EXPECT_EQ(std::vector<int>(w.PriorityIntensities, w.PriorityIntensities + 10),
+            (std::vector<int>{50, 100, 100, 100, 100, 100, 100, 100, 0, 100}));
+  EXPECT_EQ(std::vector<int>(w.TextureWeights, w.TextureWeights + 10),
+            (std::vector<int>{0, 10, 10, 0, 10, 10, 0, 0, 0, 0}));
+  EXPECT_EQ(w.PriorityOn, 1);
+  rd::SetSearchConditions(w, 1);  // image bands only: the weights stay
+  EXPECT_EQ(w.PriorityIntensities[0], 50);
+  rd::SetSearchConditions(w, 0);
+  EXPECT_EQ(w.PriorityIntensities[0], 100);
+  EXPECT_EQ(w.PriorityIntensities[9], 0);
+  EXPECT_EQ(w.TextureWeights[1], 0);
+
+  using F = database::DBCoatTypeFilter;
+  auto flags = [](const F& f) {
+    return std::vector<int>{f.metallic_only,   f.metallic_and_pearl, f.pearl_only,  f.solid_only,
+                            f.three_coat_only, f.candy_only,         f.high_complex};
+  };
+  const F solid = rd::SearchFilter(3, {});
+  struct Case {
+    int coat;
+    std::vector<int> flags;
+  };
+  const Case cases[] = {{0, {1, 1, 1, 0, 0, 0, 0}},  {2, {1, 1, 1, 0, 0, 0, 0}}, {3, {0, 0, 0, 1, 0, 0, 0}},
+                        {5, {0, 0, 0, 0, 1, 0, 0}},  {7, {0, 0, 0, 0, 0, 1, 0}}, {108, {0, 0, 0, 0, 0, 1, 1}},
+                        {109, {0, 0, 0, 1, 0, 0, 0}}};  // 109 keeps the last search's flags
+  for (const Case& c : cases) EXPECT_EQ(flags(rd::SearchFilter(c.coat, solid)), c.flags) << c.coat;
+}
+
+TEST(RdSearchTest, SolidColorantSetsByPaintLine) {
+  core::WorkRecord w{};
+  std::fill(&w.SelectionStates[0][0], &w.SelectionStates[0][0] + 8 * 100, 1);
+  rd::SetSolidColorantSet(w, 2);
+  EXPECT_EQ(w.SelectionStates[0][11], 2);
+  EXPECT_EQ(w.SelectionStates[0][12], 1);
+  EXPECT_EQ(w.SelectionStates[0][13], 0);
+  EXPECT_EQ(w.SelectionStates[3][0], 1);
+  EXPECT_EQ(w.SelectionStates[1][0], 0) << "metallic colorants stay unselected";
+  EXPECT_EQ(w.ColorantCounts[0], 3);
+  rd::SetSolidColorantSet(w, 0);
+  EXPECT_EQ(w.SelectionStates[0][36], 2);
+  EXPECT_EQ(w.SelectionStates[0][11], 0);
+  EXPECT_EQ(w.SelectionStates[3][3], 1);
+  rd::SetSolidColorantSet(w, 7);
+  EXPECT_EQ(std::count(&w.SelectionStates[0][0], &w.SelectionStates[0][0] + 4 * 100, 0), 400);
+}
+
+TEST(MakerListsTest, RunsOfAMakerListOnceAndItsCodesFollowIt) {
+  const std::vector<MakerKeyPair> table = {{"AUDI", "LY7W"}, {"AUDI", "LY9B"}, {"BMW", "475"},
+                                           {"AUDI", "LZ5F"}, {"", ""},         {"FORD", ""}};
+  MakerLists lists;
+  EXPECT_EQ(ListMakers(table, 1000, lists), (std::vector<std::string>{"AUDI", "BMW", "AUDI", "FORD"}));
+  EXPECT_EQ(lists.maker_rows, (std::vector<int>{0, 2, 3, 5}));
+  EXPECT_EQ(ListCodes(table, 0, 3000, lists), (std::vector<std::string>{"LY7W", "LY9B"}));
+  EXPECT_EQ(FindListedCode(table, lists, "LY9B"), 1);
+  EXPECT_EQ(FindListedCode(table, lists, "475"), -1) << "another maker's code";
+  EXPECT_EQ(ListCodes(table, -1, 3000, lists), std::vector<std::string>{});
+  EXPECT_EQ(FindListedMaker(table, lists, "BMW"), 1);
+  EXPECT_EQ(FindListedMaker(table, lists, ""), -1);
+  EXPECT_EQ(ListMakers(table, 2, lists).size(), 2u) << "the capacity bounds the list";
+}
+
+// The window over the standard window's private data folder, with a scripted worker that
+// waits for the test to let it finish.
+class RdWindowTest : public standard_testing::StandardWindowTest {
+ protected:
+  void SetUp() override {
+    StandardWindowTest::SetUp();
+    core::EditionCode = 5;
+    core::CurrentLanguage = 0;
+    const core::DataPathTableRecord& t = core::DataPathTable;
+    int category = 0;
+    for (const std::string* path : {&t.clcostPath, &t.emcostPath, &t.epcostPath, &t.ffcostPath})
+      standard_testing::Sized(*path, 4 * static_cast<std::size_t>(core::kCostEntries[category++]), 1);
+  }
+  void TearDown() override {
+    Release();
+    core::EditionCode = 0;
+    core::CurrentLanguage = 0;
+    core::CurrentPaintSystem = 0;
+    core::TextureKind = 0;
+    StandardWindowTest::TearDown();
+  }
+  COrbanthDlgRD::Hooks RdHooks() {
+    COrbanthDlgRD::Hooks h;
+    h.startup = [this] { ++startups_; };
+    h.maker_pairs = [this] { return makers_; };
+    h.engine = worker_.Engine();
+    h.weigh = [this] { return weigh_ ? weigh_() : platform::ui::IDCANCEL; };
+    return h;
+  }
+  void Release() { worker_.Release(); }
+  void RunRd(const std::function<void(testkit::Driver&, COrbanthDlgRD&)>& script) {
+    COrbanthDlgRD dlg({}, RdHooks());
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      script(d, dlg);
+      if (dlg.IsModalRunning()) d.LeftClickAt({1200, 40});  // region 17, Exit
+    });
+  }
+  static void Empty(core::GroupedFormula& f) {
+    for (int s = 0; s < core::kGroupedSlots; ++s) f.Ids[s] = -1, f.Amounts[s] = 0.0;
+  }
+  // Work 0: a measured two-coat target of 200 g and a measured first batch of 10 % colorant 3.
+  static void MeasuredFirstBatch() {
+    core::WorkRecord& w = core::WorkTable[0];
+    w.TargetSpectra[0][0] = 0.5;
+    w.CoatType = 1;
+    w.CorrectionAutoMode = 1;  // through the formula, on the worker
+    w.CorrectionType = 1;
+    engine::BatchSize(w) = 200.0;
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+    core::HistoryRecord& first = core::HistoryTable[0];
+    Empty(first.Formula);
+    first.Formula.Ids[0] = 3;
+    first.Formula.Amounts[0] = 10.0;
+    engine::FinalWeight(first) = 200.0;
+    first.TrialKind = 2;
+    first.TrialSpectra[0][0] = 0.25;
+    StepSourceCandidate(first) = -1;
+    ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
+  }
+
+  testing::ScriptedWorker worker_;
+  std::function<int()> weigh_;
+  int startups_ = 0;
+  std::vector<MakerKeyPair> makers_;
+};
+
+TEST_F(RdWindowTest, CorrectionOnTheWorkerStoresOutputZeroInTrialOneAndRegion13StopsARun) {
+  MeasuredFirstBatch();
+  worker_.body = [] {
+    core::OutputRecord& best = core::OutputTable[0];
+    Empty(best.Formula);
+    best.Formula.Ids[0] = 3;
+    best.Formula.Amounts[0] = 20.0;
+    best.PredictedSpectra[0][0] = 0.4;
+    best.BatchTotals[0] = 225.0;
+  };
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
+    ASSERT_EQ(core::CurrentHistoryStep, 0);
+    d.LeftClickAt({400, 680});  // region 13
+    ASSERT_EQ(worker_.started, (std::vector<std::string>{"CorrectTwoCoatThread"}));
+    EXPECT_EQ(core::CurrentHistoryStep, 1);
+    EXPECT_EQ(d.TimerInterval(kRdPollTimer), 1000u);
+    // While it runs the regions that change the work wait.
+    d.LeftClickAt({360, 140});  // next work
+    EXPECT_EQ(core::CurrentWork, 0);
+    EXPECT_TRUE(d.FireTimer(kRdPollTimer));
+    EXPECT_TRUE(dlg.Core().Calc().Active());
+    Release();
+    ASSERT_TRUE(d.FireTimer(kRdPollTimer));
+    EXPECT_FALSE(dlg.Core().Calc().Active());
+    EXPECT_FALSE(d.TimerRunning(kRdPollTimer));
+    EXPECT_EQ(core::CurrentHistoryStep, 1);
+  });
+  core::ClearHistoryData(0);
+  ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryRead), 0);
+  EXPECT_EQ(core::HistoryTable[1].Formula.Ids[0], 3);
+  EXPECT_DOUBLE_EQ(core::HistoryTable[1].Formula.Amounts[0], 20.0);
+  EXPECT_EQ(core::HistoryTable[1].TrialKind, 1) << "a made step, shown and paged to";
+  EXPECT_GT(engine::GroupedAdditions(core::HistoryTable[1])[0], 0.0) << "what to add to the first batch";
+
+  // A second run: region 13 during it stops the worker, and no other starts.
+  worker_.Rearm();
+  worker_.body = [] { core::OutputTable[0].Formula.Amounts[0] = 77.0; };
+  MeasuredFirstBatch();
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
+    d.LeftClickAt({400, 680});
+    ASSERT_TRUE(dlg.Core().Calc().Active());
+    d.LeftClickAt({484, 697});  // the region's far corner
+    EXPECT_FALSE(dlg.Core().Calc().Active());
+    EXPECT_EQ(worker_.started.size(), 1u);
+    EXPECT_FALSE(d.TimerRunning(kRdPollTimer));
+  });
+}
+
+TEST_F(RdWindowTest, SearchRunsOnTheWorkerShutsTheGateAndRegion13StopsIt) {
+  MeasuredFirstBatch();
+  worker_.body = [] {
+    core::OutputTable[0].Formula.Ids[0] = 7;
+    core::OutputTable[0].Formula.Amounts[0] = 33.0;
+    core::AccessOutputData(0, core::kOutputWriteAll, 0);
+  };
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
+    d.LeftClickAt({60, 680});  // region 11, SEARCH
+    ASSERT_EQ(worker_.started, (std::vector<std::string>{"DatabaseSearchThread"}));
+    EXPECT_TRUE(dlg.Searching());
+    EXPECT_EQ(dlg.CcmSelection(), 2);
+    EXPECT_EQ(d.TimerInterval(kRdPollTimer), 100u);
+    EXPECT_EQ(core::WorkTable[0].Tolerance.GravFactor[0], 90);
+    d.LeftClickAt({360, 140});  // next work: the tables belong to the search
+    EXPECT_EQ(core::CurrentWork, 0);
+    EXPECT_TRUE(d.FireTimer(kRdPollTimer));
+    EXPECT_TRUE(dlg.Searching());
+    Release();
+    ASSERT_TRUE(d.FireTimer(kRdPollTimer));
+    EXPECT_FALSE(dlg.Searching());
+    EXPECT_FALSE(d.TimerRunning(kRdPollTimer));
+    EXPECT_EQ(core::OutputTable[0].Formula.Ids[0], 7) << "the candidates come back from the work's files";
+    d.LeftClickAt({360, 140});
+    EXPECT_EQ(core::CurrentWork, 1) << "the gate is open again";
+  });
+
+  worker_.Rearm();
+  core::CurrentWork = 0;
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
+    d.LeftClickAt({60, 680});
+    ASSERT_TRUE(dlg.Searching());
+    d.LeftClickAt({400, 680});  // region 13 during the search
+    EXPECT_FALSE(dlg.Searching());
+    EXPECT_EQ(worker_.started.size(), 1u) << "no second worker beside a search";
+    EXPECT_EQ(core::CalcProgressBlock.CalcStatus.load(), core::kCalcStopped) << "no running status is left behind";
+    EXPECT_FALSE(d.TimerRunning(kRdPollTimer));
+  });
+
+  core::WorkTable[0].TargetSpectra[0][0] = 0.0;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD&) { d.LeftClickAt({60, 680}); });
+  EXPECT_EQ(prompts_.Texts(), (std::vector<std::string>{"Target Color Information not Input."}));
+  EXPECT_EQ(worker_.started.size(), 1u);
+}
+
+TEST_F(RdWindowTest, EditsRoundToTwoDecimalsAndTheMakerListsKeepTheWorksCode) {
+  MeasuredFirstBatch();
+  core::WorkRecord& w = core::WorkTable[0];
+  std::strcpy(w.HeaderText4, "AUDI");
+  std::strcpy(w.HeaderText2, "LY9B");
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  makers_ = {{"AUDI", "LY7W"}, {"AUDI", "LY9B"}, {"BMW", "475"}, {"BMW", "300"}};
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
+    EXPECT_EQ(d.Get<platform::ui::ComboBox>(rd_ids::kCarMaker).GetCurSel(), 1);
+    EXPECT_EQ(d.Get<platform::ui::ComboBox>(rd_ids::kColourCode).GetCurSel(), 2);
+    struct Case {
+      const char* typed;
+      const char* shown;
+      double stored;
+    };
+    for (const Case c : {Case{"12.346", " 12.35", 12.35}, Case{"7.5", "  7.50", 7.5}, Case{"x", "  0.00", 0.0}}) {
+      d.Type(rd_ids::kBatchQuantity, c.typed);
+      d.Leave(rd_ids::kBatchQuantity);
+      EXPECT_EQ(d.Text(rd_ids::kBatchQuantity), c.shown);
+      EXPECT_DOUBLE_EQ(engine::BatchSize(core::WorkTable[0]), c.stored);
+      // The shown step weighs it too (the panel shows an empty step as 100 g).
+      if (c.stored != 0.0) {
+        EXPECT_DOUBLE_EQ(engine::FinalWeight(core::HistoryTable[0]), c.stored);
+      }
+    }
+    d.Type(rd_ids::kBinder, "35");
+    d.Leave(rd_ids::kBinder);
+    EXPECT_DOUBLE_EQ(engine::JobRatioPercent(core::WorkTable[0]), 65.0);
+
+    d.Choose(rd_ids::kCarMaker, 2);  // BMW
+    EXPECT_STREQ(core::WorkTable[0].HeaderText4, "BMW");
+    EXPECT_STREQ(core::WorkTable[0].HeaderText2, "LY9B") << "the code stays until one is chosen";
+    EXPECT_EQ(dlg.CodeIndex(), -1);
+    d.Choose(rd_ids::kColourCode, 2);
+    EXPECT_STREQ(core::WorkTable[0].HeaderText2, "300");
+    d.Choose(rd_ids::kCarMaker, 0);  // the empty row
+    EXPECT_STREQ(core::WorkTable[0].HeaderText4, "");
+    EXPECT_STREQ(core::WorkTable[0].HeaderText2, "");
+  });
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+  EXPECT_DOUBLE_EQ(engine::BatchSize(core::WorkTable[0]), 0.0);
+  EXPECT_STREQ(core::WorkTable[0].HeaderText4, "");
+
+  // Edition 5's third paint line has no binder share: the edit empties itself.
+  core::CurrentPaintSystem = 2;
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD&) {
+    d.Type(rd_ids::kBinder, "35");
+    d.Leave(rd_ids::kBinder);
+    EXPECT_EQ(d.Text(rd_ids::kBinder), "");
+    EXPECT_DOUBLE_EQ(engine::JobRatioPercent(core::WorkTable[0]), 65.0);
+  });
+}
+
+TEST_F(RdWindowTest, APaintLineChangeStartsAgainAndTheSameLineDoesNothing) {
+  core::EditionCode = 13;
+  core::CurrentWork = 3;
+  for (int k = 0; k < 3; ++k) core::WorkTable[k].CoatType = 0;
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD&) {
+    const int starts = startups_;
+    d.Choose(rd_ids::kPaintType, 0);
+    EXPECT_EQ(startups_, starts) << "the line in use";
+    d.Choose(rd_ids::kPaintType, 1);  // 2K: solid only
+    EXPECT_EQ(startups_, starts + 1);
+    EXPECT_EQ(core::CurrentPaintSystem, 1);
+    EXPECT_EQ(core::CurrentWork, 0);
+    EXPECT_EQ(core::WorkTable[2].CoatType, 3);
+    EXPECT_EQ(core::SettingsBlock.PaintSystemSetting, 1);
+  });
+}
+
+TEST_F(RdWindowTest, RegionsThatDoNothingAndTheirMessages) {
+  core::EditionCode = 13;
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
+    d.LeftClickAt({900, 680});  // region 16 in edition 13
+    EXPECT_EQ(dlg.RegionsRun(16), 0);
+    d.LeftClickAt({700, 500});  // region 25 without a BYK Micro Tri Effect
+    EXPECT_EQ(dlg.RegionsRun(25), 0);
+    d.LeftClickAt({400, 680});  // region 13 without a measured target
+    EXPECT_EQ(core::TextureKind, -1);
+    d.LeftClickAt({1150, 670});  // region 22 in the candidate view
+  });
+  EXPECT_EQ(prompts_.Texts(), (std::vector<std::string>{"Nothing Target Information.", "Histry position is wrong."}));
+  EXPECT_TRUE(worker_.started.empty());
+}
+
+TEST_F(RdWindowTest, WeighingFillsAnEmptyFirstBatchAndMakesTheLayerUpWithClear) {
+  std::strcpy(core::ColorantName[core::kFlopControl][4], "Clear 04");
+  core::ColorantCount[core::kFlopControl] = 10;
+  core::FfLayerRole[4] = 3;
+  core::WorkRecord& w = core::WorkTable[0];
+  w.CoatType = 0;
+  engine::BatchSize(w) = 400.0;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  core::OutputRecord& c = core::OutputTable[2];
+  Empty(c.Formula);
+  c.Formula.Ids[0] = 1, c.Formula.Amounts[0] = 60.0;
+  c.Formula.Ids[core::kMetallicSlot0] = 2, c.Formula.Amounts[core::kMetallicSlot0] = 35.0;  // 95 %
+  std::fill(std::begin(c.ExtraIds), std::end(c.ExtraIds), std::int16_t{-1});
+  ASSERT_EQ(core::AccessOutputData(0, core::kOutputWriteAll, 0), 0);
+  struct Case {
+    int first_batch_kind;  // what step 0 holds before the weighing
+    bool candidate_taken;
+  };
+  for (const Case k : {Case{0, true}, Case{2, false}}) {
+    SCOPED_TRACE(k.first_batch_kind);
+    core::HistoryRecord first{};
+    Empty(first.Formula);
+    std::fill(std::begin(first.ExtraIds), std::end(first.ExtraIds), std::int16_t{-1});
+    first.Formula.Ids[0] = 7, first.Formula.Amounts[0] = 100.0;
+    first.TrialKind = k.first_batch_kind;
+    core::CurrentHistoryStep = -1;
+    core::CurrentOutput = 2;
+    std::vector<std::pair<int, double>> listed;  // (colorant, grams)
+    int weighed_first = -1;
+    weigh_ = [&] {
+      weighed_first = core::HistoryTable[0].Formula.Ids[0];
+      for (int i = 0; i < core::kWeighingComponents; ++i)
+        if (core::WeighingJob.components[i].target_weight != 0.0)
+          listed.emplace_back(core::WeighingJob.components[i].colorant, core::WeighingJob.components[i].target_weight);
+      return platform::ui::IDCANCEL;
+    };
+    COrbanthDlgRD dlg({}, RdHooks());
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      core::CurrentHistoryStep = -1;
+      core::CurrentOutput = 2;
+      core::HistoryTable[0] = first;
+      dlg.WeighLayer(0);
+      d.LeftClickAt({1200, 40});
+    });
+    EXPECT_EQ(weighed_first, k.candidate_taken ? 1 : 7);
+    EXPECT_EQ(core::HistoryTable[0].Formula.Ids[0], 7) << "cancelled: the first batch as it was";
+    if (k.candidate_taken) {
+      ASSERT_EQ(listed.size(), 3u);
+      EXPECT_EQ(listed[2].first, 4) << "the clear";
+      EXPECT_DOUBLE_EQ(listed[2].second, 20.0) << "5 % of 400 g";
+    }
+  }
+  core::FfLayerRole[4] = 0;
+}
+
+// "DELETE" empties the work with the defaults of the line in use, as the work picker's
+// deletion does: the plant's fourth line too starts at a colorant total of 40 %.
+TEST_F(RdWindowTest, DeleteGivesTheEmptiedWorkItsLinesDefaults) {
+  core::EditionCode = 13;
+  core::CurrentPaintSystem = 3;
+  core::WorkRecord& w = core::WorkTable[0];
+  std::strcpy(w.Name, "Old work");
+  engine::JobRatioPercent(w) = 12.0;
+  engine::BatchSize(w) = 250.0;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD&) {
+    prompts_.Answer(platform::prompt::IDYES);
+    d.LeftClickAt({300, 560});  // region 10, DELETE
+  });
+  core::ClearWorkSlot(0);
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+  EXPECT_EQ(w.Name[0], 0);
+  EXPECT_EQ(engine::JobRatioPercent(w), 40.0);
+  EXPECT_EQ(engine::BatchSize(w), 100.0);
+  EXPECT_EQ(engine::CorrectionBasis(w), 1);
+  EXPECT_EQ(core::FixControl(w)[4], core::kFixValue);
+}
+
+// "Coat" steps the work through the edition's coat kinds: edition 5 two-coat, three-coat,
+// double effect and the two-coat remake; edition 13 two-coat and solid, which its 2K and PX318
+// lines keep.
+TEST_F(RdWindowTest, CoatStepsThroughTheKindsOfTheEditionAndLine) {
+  struct Case {
+    int edition, line;
+    std::vector<std::pair<int, int>> steps;  // coat type and correction type after each press
+  };
+  const Case cases[] = {
+      {5, 0, {{4, 0}, {108, 0}, {0, 1}, {0, 0}, {4, 0}}},
+      {13, 0, {{3, 0}, {0, 0}, {3, 0}}},
+      {13, 2, {{3, 0}, {0, 0}}},
+      {13, 1, {{3, 0}, {3, 0}}},
+      {13, 3, {{3, 0}, {3, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "edition " << c.edition << " line " << c.line);
+    core::EditionCode = c.edition;
+    core::CurrentPaintSystem = c.line;
+    for (core::WorkRecord& w : core::WorkTable) w.CoatType = 0, w.CorrectionType = 0;
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+    RunRd([&](testkit::Driver& d, COrbanthDlgRD&) {
+      for (const auto& [coat, correction] : c.steps) {
+        d.LeftClickAt({1100, 40});  // region 19, Coat
+        EXPECT_EQ(core::WorkTable[0].CoatType, coat);
+        EXPECT_EQ(core::WorkTable[0].CorrectionType, correction);
+      }
+    });
+  }
+}
+
+TEST_F(RdWindowTest, NextTrialOpensStepsOnlyAfterAMeasuredOne) {
+  core::WorkRecord& w = core::WorkTable[0];
+  engine::BatchSize(w) = 300.0;
+  core::OutputRecord& c5 = core::OutputTable[5];
+  Empty(c5.Formula);
+  c5.Formula.Ids[0] = 4, c5.Formula.Amounts[0] = 50.0;
+  auto reset = [] {
+    core::ClearHistoryData(0);
+    for (core::HistoryRecord& h : core::HistoryTable) StepSourceCandidate(h) = -1;
+  };
+  int asked = 0;
+  auto answer = [&](bool yes) {
+    return [&asked, yes] {
+      ++asked;
+      return yes;
+    };
+  };
+  // The first batch opens from the shown candidate.
+  reset();
+  core::CurrentHistoryStep = -1;
+  EXPECT_TRUE(rd::NextTrial(0, 5, answer(true)));
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(core::CurrentHistoryStep, 0);
+  EXPECT_EQ(core::HistoryTable[0].TrialKind, -1);
+  EXPECT_EQ(core::HistoryTable[0].Formula.Ids[0], 4);
+  EXPECT_EQ(StepSourceCandidate(core::HistoryTable[0]), 5);
+  EXPECT_DOUBLE_EQ(engine::FinalWeight(core::HistoryTable[0]), 300.0);
+  // Another candidate shown: asked, and No stays in the candidate view.
+  core::CurrentHistoryStep = -1;
+  EXPECT_FALSE(rd::NextTrial(0, 2, answer(false)));
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(core::CurrentHistoryStep, -1);
+  // An opened but unmeasured batch does not step; a measured one opens the correction.
+  core::CurrentHistoryStep = 0;
+  EXPECT_FALSE(rd::NextTrial(0, 5, answer(true)));
+  core::HistoryTable[0].TrialKind = 2;
+  engine::FinalWeight(core::HistoryTable[0]) = 320.0;
+  EXPECT_TRUE(rd::NextTrial(0, 5, answer(true)));
+  EXPECT_EQ(core::CurrentHistoryStep, 1);
+  EXPECT_EQ(core::HistoryTable[1].TrialKind, -1);
+  EXPECT_EQ(core::HistoryTable[1].Formula.Ids[0], 4);
+  EXPECT_DOUBLE_EQ(engine::WeightBeforeAdding(core::HistoryTable[1]), 320.0);
+  // Appending in the laboratory: a later correction starts again from the first batch.
+  w.CorrectionType = 1;
+  engine::CorrectionBasis(w) = 0;
+  core::HistoryTable[1].TrialKind = 2;
+  core::HistoryTable[1].Formula.Ids[0] = 9;
+  engine::FinalWeight(core::HistoryTable[1]) = 400.0;
+  EXPECT_TRUE(rd::NextTrial(0, 5, answer(true)));
+  EXPECT_EQ(core::HistoryTable[2].Formula.Ids[0], 4);
+  EXPECT_DOUBLE_EQ(engine::WeightBeforeAdding(core::HistoryTable[2]), 320.0);
+  // The pager's last step.
+  core::CurrentHistoryStep = rd::kRdLastTrial;
+  EXPECT_FALSE(rd::NextTrial(0, 5, answer(true)));
+  EXPECT_EQ(core::CurrentHistoryStep, rd::kRdLastTrial);
+}
+
+TEST_F(RdWindowTest, MeasuringTheShownCandidateMakesAMeasuredFirstBatch) {
+  core::WorkRecord& w = core::WorkTable[0];
+  w.TargetSpectra[0][0] = 0.5;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  core::OutputRecord& c = core::OutputTable[0];
+  Empty(c.Formula);
+  c.Formula.Ids[0] = 6, c.Formula.Amounts[0] = 100.0;
+  ASSERT_EQ(core::AccessOutputData(0, core::kOutputWriteAll, 0), 0);
+  int dialogs = 0;
+  COrbanthDlgRD::Hooks hooks = RdHooks();
+  hooks.measure_compact = [&] {
+    ++dialogs;
+    core::MeasurementResult.Spectra[0][0] = 0.3;
+    return platform::ui::IDOK;
+  };
+  hooks.measure_full = [] { return platform::ui::IDCANCEL; };
+  COrbanthDlgRD dlg({}, hooks);
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    ASSERT_EQ(core::CurrentHistoryStep, -1);
+    d.LeftClickAt({180, 600});  // region 9, MEAS TRL
+    d.LeftClickAt({1200, 40});
+  });
+  EXPECT_EQ(dialogs, 1) << "edition 5 measures in the compact dialog";
+  core::ClearHistoryData(0);
+  ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryRead), 0);
+  EXPECT_EQ(core::HistoryTable[0].TrialKind, 2);
+  EXPECT_EQ(core::HistoryTable[0].Formula.Ids[0], 6);
+  EXPECT_EQ(StepSourceCandidate(core::HistoryTable[0]), 0);
+}
+
+// REINPUT hands the shown candidate of a two-coat work to the edition's Re-Input; OK writes
+// the formula back and the colour-material total follows it.
+TEST_F(RdWindowTest, ReinputOfTheShownCandidateWritesItBackAndTotalsIt) {
+  core::WorkRecord& w = core::WorkTable[0];
+  w.CoatType = 0;
+  w.CorrectionType = 0;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  core::OutputRecord& c = core::OutputTable[0];
+  Empty(c.Formula);
+  c.Formula.Ids[0] = 6, c.Formula.Amounts[0] = 40.0;
+  c.Formula.Ids[1] = 2, c.Formula.Amounts[1] = 20.004;
+  ASSERT_EQ(core::AccessOutputData(0, core::kOutputWriteAll, 0), 0);
+  testkit::ModalAnswers answers;
+  answers.AnswerNext(gui::reinput::kEditionReinputDialogId, [] {
+    EXPECT_DOUBLE_EQ(core::ReinputExchange.amounts[0], 40.0);
+    core::ReinputExchange.amounts[0] = 30.0;
+    return platform::ui::IDOK;
+  });
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD&) {
+    ASSERT_EQ(core::CurrentHistoryStep, -1);
+    d.LeftClickAt({700, 680});  // region 15, REINPUT
+  });
+  EXPECT_EQ(answers.Answered().size(), 1u);
+  EXPECT_DOUBLE_EQ(core::OutputTable[0].Formula.Amounts[0], 30.0);
+  EXPECT_DOUBLE_EQ(database::WorkLayerTotal1(core::WorkTable[0]), 50.0);
+}
+
+TEST_F(RdWindowTest, ScreenshotsInTwoLanguages) {
+  for (int i = 0; i < 3; ++i) std::snprintf(core::ColorantName[0][i], 64, "Colour %02d", i);
+  core::ColorantCount[0] = 3;
+  core::WorkRecord& w = core::WorkTable[0];
+  std::strcpy(w.Name, "Demo work");
+  std::strcpy(w.HeaderText4, "MAKER");
+  w.CoatType = 0;
+  engine::BatchSize(w) = 500.0;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  core::OutputRecord& o = core::OutputTable[0];
+  Empty(o.Formula);
+  o.Formula.Ids[0] = 0, o.Formula.Amounts[0] = 30.0;
+  o.Formula.Ids[1] = 2, o.Formula.Amounts[1] = 12.5;
+  ASSERT_EQ(core::AccessOutputData(0, core::kOutputWriteAll, 0), 0);
+  struct Case {
+    int edition, language;
+    const char* file;
+    const char* caption;
+  };
+  for (const Case c :
+       {Case{5, 0, "rd-edition5-english.png", "RDM Velmora Ver 1.7.0.11 ENGLISH MODE"},
+        Case{13, 6, "rd-edition13-korean.png", "RDM Velmora PRODUCT Ver 1.7.0.11 KOREAN MODE REMAKE for Labo."}}) {
+    core::EditionCode = c.edition;
+    core::CurrentLanguage = c.language;
+    RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
+      d.Paint();
+      // One invalidation, one paint: the colour requests of the repaint schedule no other.
+      const int paints = dlg.Paints();
+      dlg.Invalidate();
+      d.Paint();
+      EXPECT_EQ(dlg.Paints(), paints + 1);
+      EXPECT_EQ(dlg.DifferenceFieldRenders(), 1) << "the difference field is drawn once and kept";
+      EXPECT_EQ(dlg.GetWindowText(), c.caption);
+      ASSERT_TRUE(dlg.LastFormulaPanel().drawn);
+      bool row = false;
+      for (const auto& t : dlg.LastFormulaPanel().texts) row |= t.text.find("Colour 00") != std::string::npos;
+      EXPECT_TRUE(row);
+      EXPECT_TRUE(d.Screenshot(c.file));
+    });
+  }
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+TEST_F(RdWindowTest, SimulationThreeOnTheMeasuredFirstBatchMakesItCalculatedAndPutsTheWindowBack) {
+  MeasuredFirstBatch();
+  testkit::ModalAnswers answers;
+  RunRd([&](testkit::Driver&, COrbanthDlgRD& dlg) {
+    core::CurrentHistoryStep = 0;
+    const platform::gfx::Rect placed = dlg.GetWindowRect();
+    for (const int answer : {platform::ui::IDCANCEL, platform::ui::IDOK}) {
+      answers.AnswerNext(gui::simulation::kSimulateAppearanceDialogId, [answer] { return answer; });
+      dlg.OnSimulation3();
+      EXPECT_EQ(core::HistoryTable[0].TrialKind, answer == platform::ui::IDOK ? 1 : 2);
+      const platform::gfx::Rect now = dlg.GetWindowRect();
+      EXPECT_EQ(now.right - now.left, placed.right - placed.left);
+      EXPECT_EQ(now.bottom - now.top, placed.bottom - placed.top);
+    }
+  });
+  EXPECT_EQ(answers.Answered().size(), 2u);
+  ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryRead), 0);
+  EXPECT_EQ(core::HistoryTable[0].TrialKind, 1);
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,969 @@
+#include "app/editions/five_language/qf_window.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+#include "app/editions/command_file/correction_command.h"
+#include "app/mainwindow/navigation_buttons.h"
+#include "app/mainwindow/tools/copy_to.h"
+#include "app/mainwindow/tools/correction_run.h"
+#include "app/mainwindow/tools/formulation_sheet.h"
+#include "app/mainwindow/tools/match_search.h"
+#include "app/mainwindow/tools/panel_banner.h"
+#include "app/mainwindow/tools/re_input_flow.h"
+#include "app/mainwindow/tools/set_components.h"
+#include "app/mainwindow/tools/shown_material.h"
+#include "app/mainwindow/tools/shown_simulation.h"
+#include "app/mainwindow/work_context.h"
+#include "app/editions/five_language/qf_work.h"
+#include "core/colour/screen_colours.h"
+#include "core/data/records/history_files.h"
+#include "core/data/records/output_files.h"
+#include "core/data/records/settings_file.h"
+#include "core/data/records/target_files.h"
+#include "core/data/records/trace_log.h"
+#include "core/data/settings_block.h"
+#include "core/data/settings_passwords.h"
+#include "core/data/state/calc_progress.h"
+#include "core/data/state/dialog_words.h"
+#include "core/data/state/master_picker.h"
+#include "core/data/state/reinput_exchange.h"
+#include "core/data/tables/coat_layout.h"
+#include "core/data/tables/colorant_tables.h"
+#include "core/data/work_tables.h"
+#include "database/store/trial_fields.h"
+#include "engine/recipe/job_fields.h"
+#include "gui/candidates/candidate_dialog.h"
+#include "gui/candidates/command_file_dialog.h"
+#include "gui/colordiff/colour_diff_dialog.h"
+#include "gui/colourtools/illuminant_dialog.h"
+#include "gui/common/pass_word_check.h"
+#include "gui/conditions/option_dialog.h"
+#include "gui/conditions/set_mode_dialog.h"
+#include "gui/config/configuration_dialog.h"
+#include "gui/database/database_control_dialog.h"
+#include "gui/graphs/qf_formula_panel.h"
+#include "gui/graphs/qf_summary_panel.h"
+#include "gui/pickers/master_pickers.h"
+#include "gui/reinput/reinput_dialog.h"
+#include "gui/splash/splash_dialogs.h"
+#include "gui/tolerance/tolerance_openers.h"
+#include "instruments/model_traits.h"
+#include "platform/fs/fs.h"
+#include "platform/prompt/prompt.h"
+#include "platform/text/text.h"
+#include "platform/thread/thread.h"
+#include "platform/ui/styles.h"
+#include "platform/ui/window.h"
+
+namespace app {
+
+namespace gfx = platform::gfx;
+namespace ui = platform::ui;
+namespace id = qf_ids;
+using platform::text::Format;
+using platform::text::FromField;
+using ui::ControlKind;
+
+namespace {
+
+constexpr std::uint32_t kTab = ui::WS_TABSTOP;
+constexpr std::uint32_t kHide = ui::kHidden;
+
+constexpr ui::ControlTemplate kControls[] = {
+    {id::kSurface, ControlKind::kStatic, "", 0, 0, 4, 4, 0, ui::WS_EX_TRANSPARENT, 0},
+    {id::kWorkName, ControlKind::kEdit, "", 74, 155, 96, 12, kTab | ui::WS_BORDER, 0, 0},
+    {id::kTargetVolume, ControlKind::kEdit, "", 73, 213, 120, 12, kTab | ui::WS_BORDER | ui::ES_RIGHT, 0, 0},
+    {id::kIdList1, ControlKind::kComboBox, "", 73, 174, 120, 120, kTab | ui::CBS_DROPDOWNLIST | ui::WS_VSCROLL, 0, 0},
+    {id::kIdList3, ControlKind::kComboBox, "", 73, 194, 120, 120, kTab | ui::CBS_DROPDOWNLIST | ui::WS_VSCROLL, 0, 0},
+    {id::kFolderName, ControlKind::kStatic, "", 50, 113, 145, 12, ui::SS_CENTER, 0, 0},
+    {id::kFormulaPanel, ControlKind::kFrame, "", 231, 89, 167, 196, 0, 0, 0},
+    {id::kSummaryPanel, ControlKind::kFrame, "", 410, 89, 96, 196, 0, 0, 0},
+    // Bound but hidden.
+    {id::kDataFolder, ControlKind::kEdit, "", 0, 0, 10, 10, 0, 0, kHide},
+    {id::kRatio, ControlKind::kEdit, "", 0, 0, 10, 10, 0, 0, kHide},
+    {id::kWorkNumber, ControlKind::kStatic, "", 0, 0, 10, 10, 0, 0, kHide},
+    // The command buttons, hidden: the picture's hot spots run them.
+    {id::kCalculation, ControlKind::kDefButton, "Correction", 0, 0, 10, 10, 0, 0, kHide},
+    {id::kExit, ControlKind::kButton, "Exit", 0, 0, 10, 10, 0, 0, kHide},
+    {id::kColourDifference, ControlKind::kButton, "Color Difference", 0, 0, 10, 10, 0, 0, kHide},
+    {id::kWeighing, ControlKind::kButton, "Weighing", 0, 0, 10, 10, 0, 0, kHide},
+    {id::kSetComponents, ControlKind::kButton, "Set Components", 0, 0, 10, 10, 0, 0, kHide},
+    {id::kMeasureTarget, ControlKind::kButton, "Measure of Target", 0, 0, 10, 10, 0, 0, kHide},
+    {id::kMeasureTrial, ControlKind::kButton, "Measure of Trial", 0, 0, 10, 10, 0, 0, kHide},
+    {id::kPreviousWork, ControlKind::kButton, "<", 0, 0, 10, 10, 0, 0, kHide},
+    {id::kNextWork, ControlKind::kButton, ">", 0, 0, 10, 10, 0, 0, kHide},
+    {id::kPreviousCandidate, ControlKind::kButton, "<", 0, 0, 10, 10, 0, 0, kHide},
+    {id::kNextCandidate, ControlKind::kButton, ">", 0, 0, 10, 10, 0, 0, kHide},
+    {id::kPreviousTrial, ControlKind::kButton, "<", 0, 0, 10, 10, 0, 0, kHide},
+    {id::kNextTrial, ControlKind::kButton, ">", 0, 0, 10, 10, 0, 0, kHide},
+    {id::kNumber, ControlKind::kButton, "Number", 0, 0, 10, 10, 0, 0, kHide},
+    {id::kDataClear, ControlKind::kButton, "Data Clear", 0, 0, 10, 10, 0, 0, kHide},
+    {id::kReInput, ControlKind::kButton, "Re-Input", 0, 0, 10, 10, 0, 0, kHide},
+    {id::kSetMode, ControlKind::kButton, "Set Mode", 0, 0, 10, 10, 0, 0, kHide},
+    {id::kDatabase, ControlKind::kButton, "DB", 0, 0, 10, 10, 0, 0, kHide},
+    {id::kSearch, ControlKind::kButton, "Search", 0, 0, 10, 10, 0, 0, kHide},
+    {id::kAccuracy, ControlKind::kButton, "Accuracy", 0, 0, 10, 10, 0, 0, kHide},
+    {id::kSearchAndCorrection, ControlKind::kButton, "Search and Correction", 0, 0, 10, 10, 0, 0, kHide},
+    {id::kCandidate, ControlKind::kButton, "Candidate", 0, 0, 10, 10, 0, 0, kHide},
+    {id::kCopyTo, ControlKind::kButton, "Copy  To", 0, 0, 10, 10, 0, 0, kHide},
+    {id::kIlluminant, ControlKind::kButton, "Illuminant", 0, 0, 10, 10, 0, 0, kHide},
+    {id::kConfiguration, ControlKind::kButton, "Configration", 0, 0, 10, 10, 0, 0, kHide},
+    {id::kSimulation3, ControlKind::kButton, "Simulation 3", 0, 0, 10, 10, 0, 0, kHide},
+    {id::kBrdf, ControlKind::kButton, "BRDF", 0, 0, 10, 10, 0, 0, kHide},
+    {id::kHistory, ControlKind::kButton, "History", 0, 0, 10, 10, 0, 0, kHide},
+    {id::kTolerance, ControlKind::kButton, "Tolerance", 0, 0, 10, 10, 0, 0, kHide},
+    {id::kSolid, ControlKind::kButton, "Solid", 0, 0, 10, 10, 0, 0, kHide},
+    {id::kMetallic, ControlKind::kButton, "Metallic", 0, 0, 10, 10, 0, 0, kHide},
+    {id::kSendToDunmark, ControlKind::kButton, "Sent to Dunmark", 0, 0, 10, 10, 0, 0, kHide},
+    {id::kPrint, ControlKind::kButton, "Print", 0, 0, 10, 10, 0, 0, kHide},
+    {id::kOption, ControlKind::kButton, "Option", 0, 0, 10, 10, 0, 0, kHide},
+};
+constexpr ui::DialogTemplate kTemplate{
+    kQfWindowId, "", 532, 293, "Arial Black", 10, ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::WS_MINIMIZEBOX,
+    kControls};
+
+constexpr const char* kLanguageLetters = "EIFGS";
+constexpr const char* kSearchBanners[] = {"Please wait, search in progress...",
+                                          "Per favore attendere, ricerca in corso...",
+                                          "Attendez, s' il vous plait, recherche en cours...",
+                                          "Bitte warten, laufende Suche...", "Esperar por favor, busqueda en curso..."};
+constexpr const char* kCorrectionBanners[] = {
+    "Please wait, correction in progress...", "Per favore attendere, correzione in corso...",
+    "Attendez, s' il vous plait, correction en cours...", "Bitte warten, laufende Korrektur...",
+    "Esperar por favor, correccion en curso..."};
+constexpr const char* kClearQuestions[] = {
+    "Warning - Data Delete !! Are you Sure ?", "Attenzione - cancellare i dati !! Sei sicuro ?",
+    "Attention - Annuler les donnees !! Etes-vous surs ?", "Achtung - Die Daten loschen !! Sind Sie sicher ?",
+    "Atencion - Anular los datos !! Esta seguro ?"};
+constexpr const char* kPictureNames[] = {"WN.bmp", "W1.bmp", "W2.bmp", "W3.bmp"};
+constexpr const char* kPictureFolder = "C:\\Corvane\\TL_OSD\\";
+constexpr const char* kHandOverBase = "C:\\Corvane\\Information\\QVLDdata";
+
+int Language() { return std::clamp(core::CurrentLanguage, 0, 4); }
+int Work() { return std::clamp(core::CurrentWork, 0, core::kWorkCount - 1); }
+core::WorkRecord& CurrentJobRecord() { return core::WorkTable[Work()]; }
+bool StepShown() { return core::CurrentHistoryStep >= 0 && core::CurrentHistoryStep < core::kHistorySteps; }
+
+template <class Picker>
+std::optional<int> PickWork() {
+  core::MasterPickerArgs.Kind = core::kMasterPickTarget;
+  Picker picker;
+  if (picker.DoModal() != ui::IDOK) return std::nullopt;
+  return core::MasterPickerArgs.PickedNumber;
+}
+
+}  // namespace
+
+std::string QfBackgroundPath(int paint_type, int language) {
+  const char letter = kLanguageLetters[std::clamp(language, 0, 4)];
+  return Format("%sVLD_MAIN%s_%c.bmp", kPictureFolder, paint_type == 1 ? "m" : "", letter);
+}
+
+std::string_view QfBanner(int mode, int language) {
+  if (language < 0 || language > 4) return {};
+  if (mode == 1) return kSearchBanners[language];
+  if (mode == 2) return kCorrectionBanners[language];
+  return {};
+}
+
+std::string_view QfBalanceCode(int paint_type) {
+  switch (paint_type) {
+    case 0:
+      return "QZ 739";
+    case 1:
+      return "R9 111";
+    case 2:
+    case 3:
+      return "37 465";
+    default:
+      return {};
+  }
+}
+
+COrbanthDlgQF::Hooks COrbanthDlgQF::DefaultHooks() {
+  Hooks h;
+  h.startup = [] {
+    gui::splash::COsdSprush splash;
+    splash.DoModal();
+  };
+  h.pause = [](int ms) { platform::thread::SleepMs(static_cast<std::uint32_t>(ms)); };
+  return h;
+}
+
+COrbanthDlgQF::COrbanthDlgQF(ui::Window parent, Hooks hooks)
+    : Dialog(kTemplate, parent),
+      hooks_(std::move(hooks)),
+      core_(*this, {kQfWorkPolicy, hooks_.preparations, hooks_.engine, kQfTimerPeriods}) {}
+
+COrbanthDlgQF::~COrbanthDlgQF() = default;
+
+void COrbanthDlgQF::DoDataExchange(ui::DataExchange& dx) {
+  ui::DDX_Text(dx, id::kDataFolder, data_folder_);
+  ui::DDX_Text(dx, id::kWorkName, work_name_);
+  ui::DDX_Text(dx, id::kRatio, ratio_);
+  ui::DDX_Text(dx, id::kTargetVolume, target_volume_);
+  ui::DDX_Text(dx, id::kWorkNumber, work_number_);
+  ui::DDX_Text(dx, id::kFolderName, folder_name_);
+}
+
+bool COrbanthDlgQF::OnInitDialog() {
+  Dialog::OnInitDialog();
+  RunStartup();
+  return true;
+}
+
+void COrbanthDlgQF::RunStartup() {
+  if (hooks_.startup) hooks_.startup();
+  FillIdentificationLists(0);
+  LoadWorkResults();
+  UpdateNavigationButtons();
+  solid_work_flag_ = core::IsSolid(CurrentJobRecord().CoatType) ? 1 : 0;
+  folder_name_ = core::DataFolder.size() > 3 ? core::DataFolder.substr(3) : std::string();
+  data_folder_ = core::DataFolder;
+  main_window_mode_ = 0;
+  LoadPictures();
+  ReadDatabaseUpdateText();
+  UpdateData(false);
+}
+
+namespace {
+
+// Without the installation's picture its hot spots are drawn and named, so that the window
+// stays usable.
+platform::gfx::Image DrawnQfFace(int width, int height) {
+  static constexpr const char* kLabels[] = {"",        "Solid",          "Metallic",        "Number",      "<",
+                                            ">",       "Measure Target", "Measure Trial",   "Calculation", "Candidate",
+                                            "< Trial", "Trial >",        "Sent to Dunmark", "Print",       "Option",
+                                            "Exit",    "Data Clear",     "Search"};
+  static_assert(std::size(kLabels) == std::size(kQfHotSpots));
+  std::vector<gui::DrawnButton> buttons;
+  for (std::size_t i = 0; i < std::size(kQfHotSpots); ++i)
+    if (*kLabels[i]) buttons.push_back({kQfHotSpots[i].rect, kLabels[i], platform::gfx::RGB(70, 96, 130)});
+  return gui::DrawnFace(width, height, "", buttons);
+}
+
+}  // namespace
+
+void COrbanthDlgQF::LoadPictures() {
+  face_.Load(QfBackgroundPath(core::CurrentPaintSystem, core::CurrentLanguage));
+  if (face_.image().IsNull()) {
+    const platform::gfx::Rect client = GetClientRect();
+    face_.Set(DrawnQfFace(client.right, client.bottom));
+  }
+  for (std::size_t i = 0; i < pictures_.size(); ++i) {
+    pictures_[i].Destroy();
+    if (!pictures_[i].Load(platform::fs::HostPath(std::string(kPictureFolder) + kPictureNames[i]))) pictures_[i] = {};
+  }
+}
+
+// The title shows the database's update time; read after start-up and after each database
+// change rather than at every paint, so that a missing stamp file is reported once.
+void COrbanthDlgQF::ReadDatabaseUpdateText() {
+  char buffer[core::kDbTimeBufferSize] = {};
+  core::AccessDbUpdateTime(core::kDbTimeRead, buffer);
+  std::string text(buffer, strnlen(buffer, sizeof buffer));
+  const std::size_t end = text.find_first_of("\r\n");
+  db_update_text_ = end == std::string::npos ? text : text.substr(0, end);
+}
+
+bool COrbanthDlgQF::PreTranslateMessage(ui::Msg& msg) {
+  if (msg.message == ui::WM_KEYDOWN && msg.wParam == ui::VK_RETURN) {
+    const int focused = ui::GetFocus().GetDlgCtrlID();
+    if (focused == id::kWorkName) OnKillFocusWorkName();
+    if (focused == id::kTargetVolume) OnKillFocusTargetVolume();
+  }
+  return Dialog::PreTranslateMessage(msg);
+}
+
+// --- painting
+
+void COrbanthDlgQF::OnPaint() {
+  ui::PaintDC paint(*this);
+  SetWindowText(Format("Dunmark 2 Ver.2.2.2.3 DB:%s", db_update_text_.c_str()));
+  DrawBackground();
+  DrawFormulaPanel();
+  DrawFormulationSummary();
+  for (int control : {id::kWorkName, id::kTargetVolume, id::kFolderName, id::kIdList1, id::kIdList3})
+    GetDlgItem(control).Invalidate();
+  background_drawn_ = false;
+}
+
+void COrbanthDlgQF::DrawBackground() {
+  if (background_drawn_) return;
+  const std::unique_ptr<ui::ClientDC> dc = GetDlgItem(id::kSurface).GetDC();
+  if (!dc) return;
+  face_.Draw(*dc);
+  background_drawn_ = true;
+}
+
+void COrbanthDlgQF::DrawPanelText(std::string_view text) {
+  DrawPanelBanner(GetDlgItem(id::kFormulaPanel), text);
+  last_banner_ = std::string(text);
+}
+
+void COrbanthDlgQF::DrawFormulaPanel() {
+  const std::string_view banner = QfBanner(main_window_mode_, core::CurrentLanguage);
+  if (!banner.empty()) {
+    DrawPanelText(banner);
+  } else if (const std::unique_ptr<ui::ClientDC> dc = GetDlgItem(id::kSurface).GetDC()) {
+    face_.DrawStrip(*dc, 400, 130, 780, 50);
+  }
+  ui::Window panel = GetDlgItem(id::kFormulaPanel);
+  const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
+  if (!dc) return;
+  const gfx::Rect r = panel.GetClientRect();
+  gui::graphs::PaintQfFormulaPanel(*dc, {r.right - r.left, r.bottom - r.top}, QfFormulaViewOfShown(reference_));
+}
+
+void COrbanthDlgQF::DrawFormulationSummary() {
+  ui::Window panel = GetDlgItem(id::kSummaryPanel);
+  const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
+  if (dc) {
+    gui::graphs::QfSummaryView v = QfSummaryViewOfShown(solid_work_flag_);
+    for (std::size_t i = 0; i < pictures_.size(); ++i) v.pictures[i] = &pictures_[i];
+    const gfx::Rect r = panel.GetClientRect();
+    gui::graphs::PaintQfSummaryPanel(*dc, {r.right - r.left, r.bottom - r.top}, v);
+  }
+  work_number_ = Format("%03d", Work() + 1);
+  work_name_ = FromField(CurrentJobRecord().Name);
+  folder_name_ = core::DataFolder.size() > 3 ? core::DataFolder.substr(3) : std::string();
+  UpdateData(false);
+}
+
+void COrbanthDlgQF::RedrawAll() {
+  DrawFormulaPanel();
+  DrawFormulationSummary();
+}
+
+// --- the work on show
+
+void COrbanthDlgQF::LoadWorkResults() {
+  core_.Work().Load(Work());
+  core_.Work().PickShownStep();
+  core_.Work().ApplyDefaultWeight(Work());
+  target_volume_ = Format("%7.1f", engine::BatchSize(CurrentJobRecord()));
+  ratio_ = Format("%6.1f", engine::JobRatioPercent(CurrentJobRecord()));
+  reference_ = ReadReferenceFormula(core::CurrentOutput);
+}
+
+void COrbanthDlgQF::ReloadCurrentWork() {
+  LoadWorkResults();
+  solid_work_flag_ = core::IsSolid(CurrentJobRecord().CoatType) ? 1 : 0;
+  UpdateNavigationButtons();
+}
+
+void COrbanthDlgQF::WorkChanged() {
+  id_selection_[0] = 0;
+  GetDlgItem<ui::ComboBox>(id::kIdList1).SetCurSel(0);
+  FillIdentificationLists(1);
+  LoadWorkResults();
+  const int coat = CurrentJobRecord().CoatType;
+  if (core::IsGroupedCoatType(coat)) solid_work_flag_ = core::IsSolid(coat) ? 1 : 0;
+  RedrawAll();
+}
+
+void COrbanthDlgQF::UpdateNavigationButtons() {
+  const NavigationButtonStates s = NavigationButtonsFor(core::CurrentHistoryStep, core::CurrentOutput);
+  GetDlgItem(id::kReInput).EnableWindow(true);
+  GetDlgItem(id::kPreviousTrial).EnableWindow(s.previous_trial);
+  GetDlgItem(id::kNextTrial).EnableWindow(s.next_trial);
+  GetDlgItem(id::kPreviousCandidate).EnableWindow(s.previous_candidate.value_or(false));
+  GetDlgItem(id::kNextCandidate).EnableWindow(s.next_candidate.value_or(false));
+  GetDlgItem(id::kCandidate).EnableWindow(core::CurrentHistoryStep == -1);
+}
+
+void COrbanthDlgQF::FillIdentificationLists(int level) {
+  ui::ComboBox list1 = GetDlgItem<ui::ComboBox>(id::kIdList1);
+  ui::ComboBox list3 = GetDlgItem<ui::ComboBox>(id::kIdList3);
+  if (level == 0) {
+    id_selection_[0] = 0;
+    const QfIdentificationList groups = FirstKeyGroups();
+    id_list1_start_ = groups.records;
+    list1.ResetContent();
+    for (const std::string& text : groups.texts) list1.InsertString(-1, text);
+    list1.SetCurSel(0);
+  }
+  if (level == 0 || level == 1) {
+    id_selection_[2] = 0;
+    const QfIdentificationList items = ThirdKeyItems(id_list1_start_, id_selection_[0]);
+    id_list3_record_ = items.records;
+    list3.ResetContent();
+    for (const std::string& text : items.texts) list3.InsertString(-1, text);
+    list3.SetCurSel(0);
+  }
+}
+
+// --- EditionHooks
+
+void COrbanthDlgQF::StartPollTimer(int period_ms) { SetTimer(kQfTimer, static_cast<unsigned>(period_ms)); }
+void COrbanthDlgQF::StopPollTimer() {
+  KillTimer(kQfTimer);
+  main_window_mode_ = 0;
+}
+
+void COrbanthDlgQF::DrawProgress() {
+  if (core::CalcProgressBlock.CalcStatus.load() == core::kCalcStopped) DrawPanelText("Terminate Calculation!!");
+}
+
+void COrbanthDlgQF::SetCalculationButtonText(std::string_view text) {
+  GetDlgItem(id::kCalculation).SetWindowText(text);
+}
+void COrbanthDlgQF::ShowMessage(std::string_view text) { MessageBox(text); }
+void COrbanthDlgQF::PauseAfterStop() {
+  if (hooks_.pause) hooks_.pause(1000);
+}
+
+bool COrbanthDlgQF::CorrectByWeightInWindow(int job) {
+  // A correction asked for straight from the measured batch corrects the step after it as
+  // the trial ">" would have made it, so the batch in the can is its start weight.
+  const int t = core::CurrentHistoryStep;
+  if (t >= 1 && t < core::kHistorySteps && core::HistoryTable[t].TrialKind == 0) PrepareStep(job, t);
+  core_.Gate().Enter(BusyActivity::kInWindowRun);
+  RunCorrectionInWindow(job, kQfCorrectionPolicy,
+                        {[this](std::string_view text) { MessageBox(text); }, [this] { RedrawAll(); }});
+  core_.Gate().Leave(BusyActivity::kInWindowRun);
+  return true;
+}
+
+// --- timer and hot spots
+
+void COrbanthDlgQF::OnTimer(std::uintptr_t timer) {
+  if (timer == kQfTimer) {
+    // The run's poll first: a finished run is stored and reloaded before the banner goes.
+    const bool was_active = core_.Calc().Active();
+    core_.OnPollTimer();
+    if (was_active && !core_.Calc().Active()) {
+      main_window_mode_ = 0;
+      RedrawAll();
+      UpdateNavigationButtons();
+    } else if (core_.Calc().Active()) {
+      main_window_mode_ = main_window_mode_ == 1 ? 0 : 1;
+      DrawFormulaPanel();
+    }
+  }
+  Dialog::OnTimer(timer);
+}
+
+void COrbanthDlgQF::OnLButtonUp(unsigned /*flags*/, ui::Point pt) {
+  panel_click_active_ = false;
+  const int spot = static_cast<int>(std::find_if(std::begin(kQfHotSpots), std::end(kQfHotSpots),
+                                                 [&](const gui::ClickArea& a) { return a.rect.Contains(pt); }) -
+                                    std::begin(kQfHotSpots));
+  if (spot >= static_cast<int>(std::size(kQfHotSpots))) return;
+  if (core::CurrentPaintSystem == 1 && spot <= 2) {
+    OnSolid();
+    return;
+  }
+  panel_click_active_ = true;
+  switch (kQfHotSpots[spot].action) {
+    case kQfSpotNone:
+      break;
+    case id::kCalculation:
+      if (core::CurrentHistoryStep == -1)
+        OnSearchAndCorrection();
+      else
+        OnCalculation();
+      break;
+    case id::kSolid:
+      OnSolid();
+      break;
+    case id::kMetallic:
+      OnMetallic();
+      break;
+    case id::kNumber:
+      OnNumber();
+      break;
+    case id::kPreviousWork:
+      OnPreviousWork();
+      break;
+    case id::kNextWork:
+      OnNextWork();
+      break;
+    case id::kMeasureTarget:
+      OnMeasureTarget();
+      background_drawn_ = false;
+      break;
+    case id::kMeasureTrial:
+      OnMeasureTrial();
+      background_drawn_ = false;
+      break;
+    case id::kCandidate:
+      OnCandidate();
+      background_drawn_ = false;
+      break;
+    case id::kNextTrial:
+      OnNextTrial();
+      break;
+    case id::kSendToDunmark:
+      OnSendToDunmark();
+      break;
+    case id::kPrint:
+      OnPrint();
+      break;
+    case id::kOption:
+      OnOption();
+      background_drawn_ = false;
+      break;
+    case id::kExit:
+      OnExit();
+      break;
+    case id::kDataClear:
+      OnDataClear();
+      break;
+    case id::kSearch:
+      OnSearch();
+      break;
+    default:
+      break;
+  }
+  panel_click_active_ = false;
+}
+
+// --- commands
+
+bool COrbanthDlgQF::PrepareCalculation() {
+  core::WorkRecord& w = CurrentJobRecord();
+  if (w.TargetSpectra[0][0] == 0.0) {
+    core::TextureKind = -1;  // nothing measured: nothing to say either
+    return false;
+  }
+  PrepareFiveLanguageJob(Work());
+  core::AccessTargetData(Work(), core::kTargetWrite);
+  return true;
+}
+
+void COrbanthDlgQF::OnCalculation() {
+  if (!panel_click_active_) return;
+  // The press that stops a running calculation is the only one the gate lets through.
+  if (core_.Calc().Active()) {
+    core_.OnCalculation(Work());
+    main_window_mode_ = 0;
+    Invalidate();
+    return;
+  }
+  if (!Act() || !QfCalculationWanted(Work()) || !PrepareCalculation()) return;
+  main_window_mode_ = 2;
+  DrawFormulaPanel();
+  core_.OnCalculation(Work());
+  if (!core_.Calc().Active()) {
+    main_window_mode_ = 0;
+    RedrawAll();
+  }
+  UpdateNavigationButtons();
+}
+
+namespace {
+
+// The edition's two entries: a convert-mode or hiding-power work without a trial enters its own
+// formula, everything else the shown trial or candidate.
+
+}  // namespace
+
+void COrbanthDlgQF::OnReInput() {
+  if (!Act()) return;
+  const ReinputOutcome out = FiveLanguageReInput(Work(), ratio_);
+  if (out.reentered) LoadPictures();
+  RedrawAll();
+  if (!out.ok) return;
+  UpdateData(false);
+  UpdateNavigationButtons();
+}
+
+void COrbanthDlgQF::OnPrint() {
+  if (!Act()) return;
+  const gui::graphs::QfFormulaView v = QfFormulaViewOfShown(reference_);
+  const core::OutputRecord& candidate = core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)];
+  FormulationSheetInput in;
+  in.coat_type = v.coat_type, in.language = v.language, in.shown_step = v.shown_step, in.candidate = v.candidate;
+  std::copy_n(v.ids.begin(), core::kGroupedSlots, in.ids.begin());
+  std::copy_n(v.amounts.begin(), core::kGroupedSlots, in.amounts.begin());
+  std::copy_n(v.names.begin(), core::kGroupedSlots, in.names.begin());
+  in.batch = v.batch;
+  in.balance_name = v.rest_name;
+  in.car_maker = v.car_maker, in.colour_code = v.colour_code, in.cb_code = v.cb_code;
+  in.notes = std::string_view(candidate.Comment, sizeof candidate.Comment);  // always the candidate's
+  PrintFormulationSheet(BuildFormulationSheet(in, Work()));
+}
+
+void COrbanthDlgQF::OnSearch() { RunDatabaseSearch(false); }
+void COrbanthDlgQF::OnSearchAndCorrection() { RunDatabaseSearch(true); }
+
+void COrbanthDlgQF::RunDatabaseSearch(bool correct) {
+  if (!Act()) return;
+  const int work = Work();
+  core::WorkRecord& w = core::WorkTable[work];
+  main_window_mode_ = correct ? 2 : 1;
+  DrawFormulaPanel();
+  CompleteSparkleGrades(work);
+  // Checked before the work or its candidates change.
+  if (w.TargetSpectra[0][0] == 0.0) {
+    MessageBox("Target Color not Measure.");
+    main_window_mode_ = 0;
+    RedrawAll();
+    return;
+  }
+  const int saved_coat = w.CoatType;
+  int found = 0;
+  {
+    BusyGate::Hold hold(core_.Gate(), BusyActivity::kInWindowRun);
+    // Each hit is corrected here to its end by the work's route, as the command folder does.
+    auto run_correction = [this, work] {
+      if (core::WorkTable[work].CorrectionAutoMode == 0)
+        return RunCorrectionInWindow(work, kQfCorrectionPolicy, {[this](std::string_view t) { MessageBox(t); }, {}});
+      return commandfile::CorrectTrial(work);
+    };
+    found = correct ? MatchSearchAndCorrectCurrentWork(kQfSearchPolicy, solid_work_flag_, true, run_correction)
+                    : MatchSearchCurrentWork(kQfSearchPolicy, solid_work_flag_);
+  }
+  if (found == 0) MessageBox("Nothing Data.     ");
+  main_window_mode_ = 0;
+  const int mark = found > 0 ? database::OutputCoatType(core::OutputTable[0]) : -1;
+  w.CoatType = mark >= 0 ? mark : saved_coat;
+  LoadWorkResults();  // without a hit the stored candidates come back
+  UpdateNavigationButtons();
+  Invalidate();
+}
+
+void COrbanthDlgQF::OnExit() {
+  if (!Act()) return;
+  OnCancel();
+}
+
+void COrbanthDlgQF::OnPreviousWork() {
+  if (Act() && core::CurrentWork > 0) {
+    --core::CurrentWork;
+    WorkChanged();
+  }
+  UpdateNavigationButtons();
+}
+
+void COrbanthDlgQF::OnNextWork() {
+  if (Act() && core::CurrentWork < core::kWorkCount - 1) {
+    ++core::CurrentWork;
+    WorkChanged();
+  }
+  UpdateNavigationButtons();
+}
+
+void COrbanthDlgQF::OnNumber() {
+  if (Act()) {
+    const std::optional<int> picked = PickWork<gui::pickers::CZQMasterQd>();
+    if (picked && *picked >= 0 && *picked < core::kWorkCount) {
+      core::CurrentWork = *picked;
+      WorkChanged();
+    }
+    background_drawn_ = false;
+  }
+  UpdateNavigationButtons();
+}
+
+void COrbanthDlgQF::OnPreviousCandidate() {
+  if (Act() && core::CurrentHistoryStep == -1 && core::CurrentOutput > 0) {
+    --core::CurrentOutput;
+    reference_ = ReadReferenceFormula(core::CurrentOutput);
+    RedrawAll();
+  }
+  UpdateNavigationButtons();
+}
+
+void COrbanthDlgQF::OnNextCandidate() {
+  if (Act() && core::CurrentHistoryStep == -1 && core::CurrentOutput < core::kOutputCount - 1) {
+    ++core::CurrentOutput;
+    reference_ = ReadReferenceFormula(core::CurrentOutput);
+    RedrawAll();
+  }
+  UpdateNavigationButtons();
+}
+
+void COrbanthDlgQF::OnPreviousTrial() {
+  if (Act() && core::CurrentHistoryStep != -1) {
+    --core::CurrentHistoryStep;
+    RedrawAll();
+  }
+  UpdateNavigationButtons();
+}
+
+void COrbanthDlgQF::OnNextTrial() {
+  if (!Act()) return;
+  const NextTrialAnswer answer = NextTrialCase();
+  bool go = answer == NextTrialAnswer::kProceed;
+  if (answer == NextTrialAnswer::kAsk)
+    go = MessageBox("Are you sure (Do you change candidate No.) ?", "", platform::prompt::MB_YESNO) == ui::IDYES;
+  if (go) AdvanceTrial(Work());
+  RedrawAll();
+  UpdateNavigationButtons();
+}
+
+void COrbanthDlgQF::OnDataClear() {
+  if (!Act()) return;
+  if (MessageBox(kClearQuestions[Language()], "", platform::prompt::MB_YESNO) != ui::IDYES) return;
+  ClearWorkData(Work());
+  reference_ = {};
+  RedrawAll();
+  UpdateNavigationButtons();
+}
+
+void COrbanthDlgQF::OnMeasureTarget() {
+  if (!Act()) return;
+  if (MeasureTarget(Work())) DrawFormulationSummary();
+}
+
+void COrbanthDlgQF::OnMeasureTrial() {
+  if (!Act()) return;
+  if (MeasureTrial(Work())) RedrawAll();
+  UpdateNavigationButtons();
+}
+
+void COrbanthDlgQF::OnCandidate() {
+  if (!Act()) return;
+  core::CandidateDialogMode = core::CurrentHistoryStep != -1 ? 1 : 0;
+  gui::candidates::CZQCandidateQd dialog;
+  dialog.DoModal();
+  if (core::CandidateDialogMode == 0) {
+    core::HistoryRecord& first = core::HistoryTable[0];
+    core::AccessHistoryData(Work(), 0, core::kHistoryRead);
+    StepSourceCandidate(first) = core::CurrentOutput;
+    core::AccessHistoryData(Work(), 0, core::kHistoryWrite);
+    LoadWorkResults();
+  }
+  Invalidate();
+  UpdateNavigationButtons();
+}
+
+void COrbanthDlgQF::OnSetComponents() {
+  if (!Act()) return;
+  RunSetComponents(Work(), core::CurrentHistoryStep, {.image_counts_as_target = true},
+                   [this] { MessageBox("Nothing Target Information."); });
+}
+
+void COrbanthDlgQF::OnSolid() {
+  if (!Act() || core::CurrentHistoryStep != -1) return;
+  solid_work_flag_ = 1;
+  CurrentJobRecord().CoatType = 3;
+  core::AccessTargetData(Work(), core::kTargetWrite);
+  RedrawAll();
+}
+
+void COrbanthDlgQF::OnMetallic() {
+  if (!Act() || core::CurrentHistoryStep != -1) return;
+  solid_work_flag_ = 0;
+  CurrentJobRecord().CoatType = 0;
+  core::AccessTargetData(Work(), core::kTargetWrite);
+  RedrawAll();
+}
+
+void COrbanthDlgQF::OnSendToDunmark() {
+  if (!Act()) return;
+  DrawPanelText(DunmarkWaitText(Language()));
+  if (!HandOverShown(kHandOverBase, QfBalanceCode(core::CurrentPaintSystem), std::time(nullptr))) return;
+  if (hooks_.pause) hooks_.pause(1000);
+  if (const std::unique_ptr<ui::ClientDC> dc = GetDlgItem(id::kSurface).GetDC())
+    face_.DrawStrip(*dc, 400, 130, 780, 50);
+}
+
+void COrbanthDlgQF::OnCopyTo() {
+  if (Act()) {
+    const std::optional<int> d = PickWork<gui::pickers::CZQMaster>();
+    if (d && *d >= 0 && *d < core::kWorkCount &&
+        MessageBox(Format("This data copy to Number %d. Previous Number %d data will be over writed. Are you OK?",
+                          *d + 1, *d + 1),
+                   "", platform::prompt::MB_YESNO) == ui::IDYES) {
+      const CopyToResult r = CopyWorkTo(Work(), *d);
+      MessageBox(r.ok ? "Copy Completed." : r.message);
+      if (!r.ok) return;
+    }
+  }
+  UpdateNavigationButtons();
+}
+
+void COrbanthDlgQF::OnAccuracy() {
+  if (!Act()) return;
+  MessageBox(AccuracySummaryText(ComputeAccuracySummary()));
+}
+
+void COrbanthDlgQF::OnWeighing() {
+  if (!Act()) return;
+  RunWeighing();
+}
+
+void COrbanthDlgQF::OnSetMode() {
+  if (!Act()) return;
+  gui::conditions::CSetMode dialog;
+  if (dialog.DoModal() == ui::IDOK) {
+    core::AccessTargetData(Work(), core::kTargetWriteBuffers);
+    core::AccessTargetData(Work(), core::kTargetRead);
+  }
+  Invalidate();
+}
+
+void COrbanthDlgQF::OnOption() {
+  if (!Act()) return;
+  const int paint = core::CurrentPaintSystem, language = core::CurrentLanguage;
+  gui::conditions::CZQOption dialog;
+  if (dialog.DoModal() != ui::IDOK) return;
+  if (paint != core::CurrentPaintSystem)
+    RunStartup();
+  else if (language != core::CurrentLanguage)
+    face_.Load(QfBackgroundPath(core::CurrentPaintSystem, core::CurrentLanguage));
+  core::MeasureConditions.MeasureType = instruments::IsTriEffect(core::CurrentInstrumentModel) ? 3 : 0;
+  Invalidate();
+}
+
+void COrbanthDlgQF::OnDatabase() {
+  if (!Act()) return;
+  gui::db::CDBctlDialog dialog;
+  dialog.DoModal();
+  ReadDatabaseUpdateText();
+  RedrawAll();
+  Invalidate();
+}
+
+void COrbanthDlgQF::OnKillFocusWorkName() {
+  const std::string before = work_name_;
+  UpdateData(true);
+  if (work_name_ == before || !Act()) return;
+  platform::text::CopyToField(work_name_, CurrentJobRecord().Name);
+  core::AccessTargetData(Work(), core::kTargetWrite);
+  UpdateData(false);
+}
+
+void COrbanthDlgQF::OnKillFocusTargetVolume() {
+  const std::string before = target_volume_;
+  UpdateData(true);
+  if (target_volume_ == before || !Act()) return;
+  const double v = std::stod("0" + Format("%6.1f", platform::text::LeadingDouble(target_volume_)));
+  engine::BatchSize(CurrentJobRecord()) = v;
+  target_volume_ = Format("%6.1f", v);
+  core::AccessTargetData(Work(), core::kTargetWrite);
+  if (StepShown()) {
+    core::HistoryRecord& h = core::HistoryTable[core::CurrentHistoryStep];
+    engine::WeightBeforeAdding(h) = engine::FinalWeight(h) = v;
+    core::AccessHistoryData(Work(), core::CurrentHistoryStep, core::kHistoryWrite);
+  }
+  UpdateData(false);
+  DrawFormulaPanel();
+}
+
+void COrbanthDlgQF::OnSelchangeIdList1() {
+  if (!Act()) return;
+  const int p = GetDlgItem<ui::ComboBox>(id::kIdList1).GetCurSel();
+  id_selection_[0] = std::max(p, 0);
+  SetIdentificationText(CurrentJobRecord(), 1,
+                        p > 0 && p < static_cast<int>(id_list1_start_.size()) ? id_list1_start_[p] : -1);
+  FillIdentificationLists(1);
+  DrawFormulaPanel();
+  core::AccessTargetData(Work(), core::kTargetWrite);
+}
+
+void COrbanthDlgQF::OnSelchangeIdList3() {
+  if (!Act()) return;
+  const int p = GetDlgItem<ui::ComboBox>(id::kIdList3).GetCurSel();
+  id_selection_[2] = std::max(p, 0);
+  SetIdentificationText(CurrentJobRecord(), 3,
+                        p > 0 && p < static_cast<int>(id_list3_record_.size()) ? id_list3_record_[p] : -1);
+  DrawFormulaPanel();
+  core::AccessTargetData(Work(), core::kTargetWrite);
+}
+
+void COrbanthDlgQF::OnIlluminant() {
+  if (!Act()) return;
+  if (gui::colourtools::RunIlluminantDialog() == ui::IDOK) core::AccessSettingsFile(core::kSettingsWriteData);
+}
+
+void COrbanthDlgQF::OnHistory() {
+  if (!Act()) return;
+  core::CandidateDialogMode = 1;
+  gui::candidates::CZQCandidate dialog;
+  dialog.DoModal();
+  for (int step = 0; step < core::kHistorySteps; ++step) core::AccessHistoryData(Work(), step, core::kHistoryWrite);
+}
+
+void COrbanthDlgQF::OnTolerance() {
+  if (!Act()) return;
+  gui::tolerance::EditStoredWorkTolerance(Work());
+}
+
+void COrbanthDlgQF::OnConfiguration() {
+  if (!Act()) return;
+  if (core::ConfigurationPasswordSet()) {
+    gui::CPassWordCheck check(*this);
+    if (check.DoModal() != ui::IDOK) return;
+  }
+  gui::config::CConfigration configuration(*this);
+  configuration.DoModal();
+}
+
+void COrbanthDlgQF::OnSimulation3() {
+  if (!Act()) return;
+  main_window_mode_ = 4;
+  DrawFormulaPanel();
+  RunSimulationThree(*this, Work());
+  main_window_mode_ = 0;
+  RedrawAll();
+}
+
+// The shown candidate or trial as a CG material; the first image angle's first band value
+// carries the sample's first image value.
+void COrbanthDlgQF::OnBrdf() {
+  if (!Act()) return;
+  ExportShownMaterial(core::CurrentHistoryStep, core::CurrentOutput, core::MeasureConditions.BandCount, 0);
+}
+
+const ui::MessageMap* COrbanthDlgQF::GetMessageMap() const {
+  using M = ui::MessageMapOf<COrbanthDlgQF>;
+  static const ui::MessageMap map(Dialog::GetThisMessageMap(),
+                                  {
+                                      M::Paint(&COrbanthDlgQF::OnPaint),
+                                      M::Timer(&COrbanthDlgQF::OnTimer),
+                                      M::Mouse(ui::WM_LBUTTONUP, &COrbanthDlgQF::OnLButtonUp),
+                                      M::Clicked(id::kCalculation, &COrbanthDlgQF::OnCalculation),
+                                      M::Clicked(id::kExit, &COrbanthDlgQF::OnExit),
+                                      M::Clicked(id::kPreviousWork, &COrbanthDlgQF::OnPreviousWork),
+                                      M::Clicked(id::kNextWork, &COrbanthDlgQF::OnNextWork),
+                                      M::Clicked(id::kNumber, &COrbanthDlgQF::OnNumber),
+                                      M::Clicked(id::kPreviousCandidate, &COrbanthDlgQF::OnPreviousCandidate),
+                                      M::Clicked(id::kNextCandidate, &COrbanthDlgQF::OnNextCandidate),
+                                      M::Clicked(id::kPreviousTrial, &COrbanthDlgQF::OnPreviousTrial),
+                                      M::Clicked(id::kNextTrial, &COrbanthDlgQF::OnNextTrial),
+                                      M::Clicked(id::kMeasureTarget, &COrbanthDlgQF::OnMeasureTarget),
+                                      M::Clicked(id::kMeasureTrial, &COrbanthDlgQF::OnMeasureTrial),
+                                      M::Clicked(id::kDataClear, &COrbanthDlgQF::OnDataClear),
+                                      M::Clicked(id::kCandidate, &COrbanthDlgQF::OnCandidate),
+                                      M::Clicked(id::kSolid, &COrbanthDlgQF::OnSolid),
+                                      M::Clicked(id::kMetallic, &COrbanthDlgQF::OnMetallic),
+                                      M::Clicked(id::kSendToDunmark, &COrbanthDlgQF::OnSendToDunmark),
+                                      M::Clicked(id::kCopyTo, &COrbanthDlgQF::OnCopyTo),
+                                      M::Clicked(id::kAccuracy, &COrbanthDlgQF::OnAccuracy),
+                                      M::Clicked(id::kIlluminant, &COrbanthDlgQF::OnIlluminant),
+                                      M::Clicked(id::kConfiguration, &COrbanthDlgQF::OnConfiguration),
+                                      M::Clicked(id::kSimulation3, &COrbanthDlgQF::OnSimulation3),
+                                      M::Clicked(id::kBrdf, &COrbanthDlgQF::OnBrdf),
+                                      M::Clicked(id::kHistory, &COrbanthDlgQF::OnHistory),
+                                      M::Clicked(id::kTolerance, &COrbanthDlgQF::OnTolerance),
+                                      M::Clicked(id::kWeighing, &COrbanthDlgQF::OnWeighing),
+                                      M::Clicked(id::kSetMode, &COrbanthDlgQF::OnSetMode),
+                                      M::Clicked(id::kOption, &COrbanthDlgQF::OnOption),
+                                      M::Clicked(id::kDatabase, &COrbanthDlgQF::OnDatabase),
+                                      M::Clicked(id::kSearch, &COrbanthDlgQF::OnSearch),
+                                      M::Clicked(id::kSearchAndCorrection, &COrbanthDlgQF::OnSearchAndCorrection),
+                                      M::Clicked(id::kPrint, &COrbanthDlgQF::OnPrint),
+                                      M::Clicked(id::kSetComponents, &COrbanthDlgQF::OnSetComponents),
+                                      M::Clicked(id::kReInput, &COrbanthDlgQF::OnReInput),
+                                      M::KillFocus(id::kWorkName, &COrbanthDlgQF::OnKillFocusWorkName),
+                                      M::KillFocus(id::kTargetVolume, &COrbanthDlgQF::OnKillFocusTargetVolume),
+                                      M::SelChange(id::kIdList1, &COrbanthDlgQF::OnSelchangeIdList1),
+                                      M::SelChange(id::kIdList3, &COrbanthDlgQF::OnSelchangeIdList3),
+                                  });
+  return &map;
+}
+
+int RunFiveLanguageMainWindow() {
+  COrbanthDlgQF window;
+  return window.DoModal();
+}
+
+}  // namespace app

@@ -1,0 +1,262 @@
+#pragma once
+// COrbanthDlgQF (dialog 189): the painted main window of the five-language edition (edition 2,
+// English, Italian, French, German, Spanish). Its face is one picture in the user's language
+// with the buttons hidden: a click on a hot spot of the picture runs the hidden button's
+// command. It calculates and corrects the current work through one MainWindowCore (the
+// correction by weight in the window with the five-language policy), shows the formula panel
+// (1010) and the formulation summary (1014), and pages through works, candidates and steps.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "app/mainwindow/main_window_core.h"
+#include "app/mainwindow/tools/match_search.h"
+#include "app/editions/standard/standard_dialogs.h"
+#include "engine/recipe/correction_by_weight_policies.h"
+#include "gui/common/picture_face.h"
+#include "platform/gfx/image.h"
+#include "platform/ui/data_exchange.h"
+#include "platform/ui/dialog.h"
+
+namespace app {
+
+inline constexpr int kQfWindowId = 189;
+inline constexpr int kQfEdition = 2;
+inline constexpr std::uintptr_t kQfTimer = 1;  // the banner blink, and the launched run's poll
+
+// The edition's constants: the pager shows the first batch and three corrections, the step's
+// candidate is step 0's, a work without a batch gets 1000 g; every poll at 1000 ms.
+inline constexpr WorkPolicy kQfWorkPolicy{3, CandidateRule::kFirstStepSource, 1000.0};
+inline constexpr CalcTimerPeriods kQfTimerPeriods{1000, 1000, 1000};
+
+// The five-language correction in the window: 15 blends from w = 0.5 after a full
+// optimisation, and no correction by weight of an empty batch or with a removal.
+constexpr engine::CorrectionPolicy QfCorrectionPolicy() {
+  engine::CorrectionPolicy p = engine::kVldCorrectionPolicy;
+  p.search.steps = 15;
+  p.search.first_weight = 0.5;
+  p.search.iterations = 1000;
+  p.require_start_weight = true;
+  p.refuse_negative_additions = true;
+  return p;
+}
+inline constexpr engine::CorrectionPolicy kQfCorrectionPolicy = QfCorrectionPolicy();
+
+namespace qf_ids {
+inline constexpr int kCalculation = 1;
+inline constexpr int kExit = 2;
+inline constexpr int kDataFolder = 1000;
+inline constexpr int kWorkName = 1002;
+inline constexpr int kRatio = 1003;
+inline constexpr int kTargetVolume = 1004;
+inline constexpr int kColourDifference = 1007;
+inline constexpr int kWeighing = 1009;
+inline constexpr int kFormulaPanel = 1010;
+inline constexpr int kSetComponents = 1012;
+inline constexpr int kMeasureTarget = 1013;
+inline constexpr int kSummaryPanel = 1014;
+inline constexpr int kMeasureTrial = 1015;
+inline constexpr int kPreviousWork = 1018;
+inline constexpr int kNextWork = 1019;
+inline constexpr int kPreviousCandidate = 1020;
+inline constexpr int kNextCandidate = 1021;
+inline constexpr int kPreviousTrial = 1022;
+inline constexpr int kNextTrial = 1023;
+inline constexpr int kNumber = 1026;
+inline constexpr int kDataClear = 1027;
+inline constexpr int kReInput = 1028;
+inline constexpr int kSetMode = 1031;
+inline constexpr int kDatabase = 1032;
+inline constexpr int kSearch = 1033;
+inline constexpr int kAccuracy = 1037;
+inline constexpr int kIlluminant = 1034;
+inline constexpr int kBrdf = 1035;
+inline constexpr int kConfiguration = 1036;
+inline constexpr int kSimulation3 = 1038;
+inline constexpr int kHistory = 1158;
+inline constexpr int kTolerance = 1386;
+inline constexpr int kSearchAndCorrection = 1039;
+inline constexpr int kCandidate = 1157;
+inline constexpr int kWorkNumber = 1483;
+inline constexpr int kCopyTo = 1595;
+inline constexpr int kIdList1 = 1600;
+inline constexpr int kIdList3 = 1602;
+inline constexpr int kSolid = 2050;
+inline constexpr int kMetallic = 2051;
+inline constexpr int kSendToDunmark = 2052;
+inline constexpr int kPrint = 2053;
+inline constexpr int kOption = 2054;
+inline constexpr int kSurface = 2219;
+inline constexpr int kFolderName = 2221;
+}  // namespace qf_ids
+
+// The hot spots of the picture, in the order they are tested (bounds included). Spot 1 has no
+// command of its own; spot 9 is Search and Correction while a candidate is shown and the
+// Calculation command on a step, which the window decides.
+inline constexpr int kQfSpotNone = -1;
+inline constexpr gui::ClickArea kQfHotSpots[] = {
+    {{32, 248, 94, 281}, kQfSpotNone},
+    {{32, 299, 234, 330}, qf_ids::kSolid},
+    {{245, 299, 449, 330}, qf_ids::kMetallic},
+    {{32, 346, 147, 374}, qf_ids::kNumber},
+    {{389, 346, 416, 374}, qf_ids::kPreviousWork},
+    {{419, 346, 444, 374}, qf_ids::kNextWork},
+    {{32, 521, 148, 554}, qf_ids::kMeasureTarget},
+    {{157, 521, 271, 554}, qf_ids::kMeasureTrial},
+    {{157, 561, 271, 594}, qf_ids::kCalculation},
+    {{312, 521, 447, 562}, qf_ids::kCandidate},
+    {{312, 561, 380, 599}, qf_ids::kNextTrial},
+    {{381, 561, 447, 599}, qf_ids::kNextTrial},
+    {{32, 610, 165, 642}, qf_ids::kSendToDunmark},
+    {{173, 610, 264, 642}, qf_ids::kPrint},
+    {{272, 610, 364, 642}, qf_ids::kOption},
+    {{386, 610, 447, 642}, qf_ids::kExit},
+    {{1062, 16, 1146, 40}, qf_ids::kDataClear},
+    {{32, 561, 148, 594}, qf_ids::kSearch},
+};
+
+// The background picture of a paint type and language ("VLD_MAINm_F.bmp" for paint type 1).
+std::string QfBackgroundPath(int paint_type, int language);
+// The banner over the formula panel by MainWindowMode (1 search, 2 correction); empty for
+// other modes and languages.
+std::string_view QfBanner(int mode, int language);
+// The balance line's name of a paint type ("QZ 739", "R9 111", "37 465" for 2 and 3).
+std::string_view QfBalanceCode(int paint_type);
+
+// The search presets: the 15, 45 and 110 degree curves (also in the tolerance record), and
+// with a sparkle target 80 % colour and 20 % sparkle distance in every difference.
+inline constexpr MatchSearchPolicy kQfSearchPolicy{{70, 0, 100, 0, 90},
+                                                   true,
+                                                   {100, 100, 100, 100, 100, 100, 100, 100, 0, 100},
+                                                   {80, 100, 100, 100, 100, 100, 100, 100, 0, 100},
+                                                   true};
+
+class COrbanthDlgQF : public platform::ui::Dialog, private EditionHooks {
+ public:
+  // What the window calls outside itself; tests replace them.
+  struct Hooks {
+    std::function<void()> startup;  // the splash that loads the data model (COsdSprush)
+    CalcEngineAccess engine = CalcEngineAccess::Default();
+    CalcPreparations preparations = StandardPreparations();
+    std::function<bool()> confirm = &ConfirmWithCalculationMessage;
+    std::function<void(int ms)> pause;  // the second a message stays on the panel
+  };
+  static Hooks DefaultHooks();
+  explicit COrbanthDlgQF(platform::ui::Window parent = {}, Hooks hooks = DefaultHooks());
+  ~COrbanthDlgQF() override;
+
+  bool OnInitDialog() override;
+  void DoDataExchange(platform::ui::DataExchange& dx) override;
+  bool PreTranslateMessage(platform::ui::Msg& msg) override;
+  void OnOK() override {}  // Return reaches button 1, which acts only from a hot spot
+  const platform::ui::MessageMap* GetMessageMap() const override;
+
+  void OnPaint();
+  void OnTimer(std::uintptr_t id);
+  void OnLButtonUp(unsigned flags, platform::ui::Point pt);
+
+  // Commands of the hidden buttons.
+  void OnCalculation();
+  void OnExit();
+  void OnPreviousWork();
+  void OnNextWork();
+  void OnNumber();
+  void OnPreviousCandidate();
+  void OnNextCandidate();
+  void OnPreviousTrial();
+  void OnNextTrial();
+  void OnMeasureTarget();
+  void OnMeasureTrial();
+  void OnDataClear();
+  void OnCandidate();
+  void OnSetComponents();
+  void OnSolid();
+  void OnMetallic();
+  void OnSendToDunmark();
+  void OnCopyTo();
+  void OnAccuracy();
+  void OnWeighing();
+  void OnSetMode();
+  void OnOption();
+  void OnDatabase();
+  // The database search (1033) and search and correction (1039, the calculation spot in the
+  // candidate view): the three best stored formulas, plain or corrected, as candidates.
+  void OnSearch();
+  void OnSearchAndCorrection();
+  void OnReInput();
+  void OnPrint();  // the formulation sheet (2053, hot spot 14)
+  // Buttons the picture gives no hot spot.
+  void OnIlluminant();
+  void OnHistory();
+  void OnTolerance();
+  void OnConfiguration();
+  void OnSimulation3();
+  void OnBrdf();
+  void OnKillFocusWorkName();
+  void OnKillFocusTargetVolume();
+  void OnSelchangeIdList1();
+  void OnSelchangeIdList3();
+
+  // Painters.
+  void DrawBackground();
+  void DrawFormulaPanel();
+  void DrawFormulationSummary();
+  void RedrawAll();
+
+  // --- state, for tests
+  MainWindowCore& Core() { return core_; }
+  int main_window_mode() const { return main_window_mode_; }
+  int solid_work_flag() const { return solid_work_flag_; }
+  // The message shown last on the formula panel (the Dunmark wait, "Terminate Calculation!!").
+  const std::string& last_banner() const { return last_banner_; }
+
+ private:
+  // EditionHooks
+  bool ConfirmCalculation() override { return hooks_.confirm(); }
+  void StartPollTimer(int period_ms) override;
+  void StopPollTimer() override;
+  void DrawProgress() override;
+  void SetCalculationButtonText(std::string_view text) override;
+  void ShowMessage(std::string_view text) override;
+  void RedrawResultPanels() override { RedrawAll(); }
+  bool CorrectByWeightInWindow(int job) override;
+  void ReloadCurrentWork() override;
+  void Repaint() override { Invalidate(); }
+  void PauseAfterStop() override;
+  int ChooseFormulationMode(int job) override { return StandardFormulationMode(job); }
+
+  void RunStartup();
+  void RunDatabaseSearch(bool correct);
+  void LoadWorkResults();
+  void WorkChanged();
+  void UpdateNavigationButtons();
+  void LoadPictures();
+  void FillIdentificationLists(int level);
+  void ReadDatabaseUpdateText();
+  void DrawPanelText(std::string_view text);
+  bool PrepareCalculation();
+  bool Act() const { return core_.MayAct(); }
+
+  Hooks hooks_;
+  MainWindowCore core_;
+  gui::PictureFace face_;
+  std::array<platform::gfx::Image, 4> pictures_;  // WN, W1, W2, W3
+  bool background_drawn_ = false;
+  bool panel_click_active_ = false;
+  int main_window_mode_ = 0;
+  int solid_work_flag_ = 0;
+  std::string db_update_text_;
+  std::string last_banner_;
+  std::array<double, 15> reference_{};  // the database formula the current candidate came from
+  std::array<int, 4> id_selection_{};
+  std::vector<int> id_list1_start_, id_list3_record_;
+  std::string data_folder_, work_name_, ratio_, target_volume_, work_number_, folder_name_;
+};
+
+// Runs the five-language main window modally, without a parent.
+int RunFiveLanguageMainWindow();
+
+}  // namespace app

@@ -1,0 +1,529 @@
+#include "app/editions/five_language/qf_work.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/mainwindow/calc_controller.h"
+#include "app/mainwindow/tools/match_search.h"
+#include "app/mainwindow/work_context.h"
+#include "core/colour/delta_e.h"
+#include "core/colour/screen_colours.h"
+#include "core/colour/tristimulus.h"
+#include "core/data/records/history_files.h"
+#include "core/data/records/master_files.h"
+#include "core/data/records/output_files.h"
+#include "core/data/records/record_buffers.h"
+#include "core/data/records/sample_images.h"
+#include "core/data/records/target_files.h"
+#include "core/data/settings_block.h"
+#include "core/data/state/measurement_exchange.h"
+#include "core/data/state/reinput_exchange.h"
+#include "core/data/tables/coat_layout.h"
+#include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/measure_types.h"
+#include "core/data/trial_marks.h"
+#include "database/exchange/formula_csv_export.h"
+#include "database/store/db_records.h"
+#include "database/store/record_access.h"
+#include "engine/optics/basedata/base_data.h"
+#include "engine/optics/models/prediction_by_coat_type.h"
+#include "engine/recipe/job_fields.h"
+#include "gui/readings/compact_measure_qt.h"
+#include "gui/reinput/reinput_dialog.h"
+#include "platform/fs/fs.h"
+#include "platform/text/text.h"
+#include "platform/ui/styles.h"
+
+namespace app {
+
+namespace gfx = platform::gfx;
+using core::kFlopSlot0;
+using core::kGroupedSlots;
+using core::kMetallicSlot0;
+using core::kPearlSlot0;
+using platform::text::Format;
+using platform::text::FromField;
+
+namespace {
+
+constexpr int kTargetSlot = 0, kTrialSlot = 1;
+constexpr int kPut = 0, kTake = 1;
+constexpr std::size_t kKeyText = 13;
+constexpr int kFirstKeyGroups = 300;
+constexpr int kThirdKeyItems = 1998;
+
+int Category(int slot) {
+  return slot < kMetallicSlot0 ? core::kAbsorption
+         : slot < kPearlSlot0  ? core::kMetallic
+         : slot < kFlopSlot0   ? core::kPearl
+                               : core::kFlopControl;
+}
+
+int Geometries() { return std::clamp(core::MeasureConditions.GeometryCount, 0, 10); }
+
+// The colorant's spectra the formula panel's bars show (the solid set for a solid work's
+// absorption colorants).
+const core::AngleSpectra* ColorantSpectra(int category, int id, bool solid) {
+  if (id < 0 || id >= core::kColorantSlots) return nullptr;
+  switch (category) {
+    case core::kAbsorption:
+      return solid ? &core::ClStepSpectraW[id][2] : &core::ClLevelSpectraW[id][0];
+    case core::kMetallic:
+      return &core::EmLevelSpectraW[id][0];
+    case core::kPearl:
+      return &core::EpLevelSpectraW[id][1];
+    default:
+      return &core::FfLevelSpectraW[id][0];
+  }
+}
+
+std::array<gfx::Color, 5> BarColours(const core::AngleSpectra* s) {
+  std::array<gfx::Color, 5> c{};
+  if (s == nullptr) return c;
+  for (int g = 0; g < std::min(Geometries(), 5); ++g) {
+    int rgb[3] = {};
+    core::SpectrumToDisplayRGB((*s)[static_cast<std::size_t>(g)].data(), rgb);
+    c[static_cast<std::size_t>(g)] = gfx::RGB(rgb[0], rgb[1], rgb[2]);
+  }
+  return c;
+}
+
+void CopyFormula(gui::graphs::QfFormulaView& v, const core::GroupedFormula& f, const std::int16_t* extra_ids,
+                 const float* extra_amounts) {
+  for (int i = 0; i < kGroupedSlots; ++i) {
+    v.ids[i] = f.Ids[i];
+    v.amounts[i] = f.Ids[i] == -1 ? 0.0 : f.Amounts[i];
+  }
+  for (int k = 0; k < core::kExtraMaterials && k < 10; ++k) {
+    v.ids[kGroupedSlots + k] = extra_ids[k];
+    v.amounts[kGroupedSlots + k] = extra_ids[k] == -1 ? 0.0 : extra_amounts[k];
+  }
+}
+
+std::array<double, gui::graphs::kQfFormulaSlots> Amounts(const core::GroupedFormula& f, const float* extra) {
+  std::array<double, gui::graphs::kQfFormulaSlots> a{};
+  for (int i = 0; i < kGroupedSlots; ++i) a[i] = f.Ids[i] == -1 ? 0.0 : f.Amounts[i];
+  for (int k = 0; k < 10; ++k) a[kGroupedSlots + k] = extra[k];
+  return a;
+}
+
+template <std::size_t N>
+std::string Cut(const char (&field)[N], std::size_t n) {
+  return FromField(field).substr(0, n);
+}
+
+const char* MasterKey(int record, int n) {
+  return reinterpret_cast<const char*>(core::DbMasterTable[record] + static_cast<std::size_t>(n - 1) * kKeyText);
+}
+bool MasterRecordUsed(int record) {
+  for (int k = 1; k <= 5; ++k)
+    if (MasterKey(record, k)[0] != 0) return true;
+  return false;
+}
+std::string KeyText(int record, int n) { return FromField(std::span<const char>(MasterKey(record, n), 12)); }
+
+void Exchange(int slot, core::AngleSpectra& spectra, core::ImageStatFields& stats, float (&image_values)[6],
+              float (&texture)[10], char (&name)[64], int direction) {
+  core::TextureValues t{};
+  std::copy(std::begin(texture), std::end(texture), t.begin());
+  core::ExchangeMeasurementDataEx(slot, spectra, stats.Histogram, stats.HistogramRanges, stats.BandStats, stats.Rows,
+                                  image_values, t, name, direction);
+  if (direction == kTake) std::copy(t.begin(), t.end(), texture);
+}
+
+int RunMeasurement() {
+  gui::readings::CZQMeasureDlgQt dialog;
+  return dialog.DoModal();
+}
+
+void CandidateIntoStep(core::HistoryRecord& h, const core::OutputRecord& o) {
+  h.Formula = o.Formula;
+  h.Slots = o.Slots;
+  std::copy(std::begin(o.ExtraIds), std::end(o.ExtraIds), h.ExtraIds);
+  std::copy(std::begin(o.ExtraAmounts), std::end(o.ExtraAmounts), h.ExtraAmounts);
+}
+
+}  // namespace
+
+gui::graphs::QfFormulaView QfFormulaViewOfShown(const std::array<double, 15>& reference) {
+  const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
+  const core::WorkRecord& w = core::WorkTable[work];
+  const int candidate = std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1);
+  core::OutputRecord& out = core::OutputTable[candidate];
+  // A candidate's note ends at its first zero; whatever follows it is left over from an older one.
+  if (char* end = static_cast<char*>(std::memchr(out.Comment, 0, sizeof out.Comment)))
+    std::fill(end, std::end(out.Comment), '\0');
+
+  gui::graphs::QfFormulaView v;
+  v.coat_type = w.CoatType;
+  v.language = core::CurrentLanguage;
+  v.candidate = candidate;
+  v.target_volume = engine::BatchSize(core::WorkTable[work]);
+  v.rest_name = std::string(core::CurrentPaintSystem == 1   ? "R9 111"
+                            : core::CurrentPaintSystem >= 2 ? "37 465"
+                                                            : "QZ 739");
+  const int step = core::CurrentHistoryStep;
+  std::copy(reference.begin(), reference.end(), v.reference.begin());
+  if (step >= 0 && step < core::kHistorySteps) {
+    core::HistoryRecord& h = core::HistoryTable[step];
+    v.shown_step = step;
+    CopyFormula(v, h.Formula, h.ExtraIds, h.ExtraAmounts);
+    v.batch = engine::FinalWeight(h);
+    v.previous = step == 0 ? Amounts(out.Formula, out.ExtraAmounts)
+                           : Amounts(core::HistoryTable[step - 1].Formula, core::HistoryTable[step - 1].ExtraAmounts);
+  } else {
+    CopyFormula(v, out.Formula, out.ExtraIds, out.ExtraAmounts);
+    v.batch = v.target_volume;
+    std::copy(reference.begin(), reference.end(), v.previous.begin());
+  }
+  for (int s = 0; s < gui::graphs::kQfFormulaSlots; ++s) {
+    const int id = v.ids[s];
+    if (id < 0 || id >= core::kColorantSlots) continue;
+    const int category = s < kGroupedSlots ? Category(s) : core::kFlopControl;
+    v.names[s] = FromField(core::ColorantName[category][id]);
+    if (s < kGroupedSlots) v.bar_colours[s] = BarColours(ColorantSpectra(category, id, core::IsSolid(w.CoatType)));
+  }
+  // A work without candidates shows its own identification.
+  if (step == -1 && core::OutputTable[0].PredictedSpectra[0][0] == 0.0) {
+    v.car_maker = Cut(w.HeaderText1, 24);
+    v.colour_code = Cut(w.HeaderText3, 24);
+    v.cb_code = Cut(w.HeaderText4, 24);
+    v.note = FromField(w.LongText);
+  } else {
+    v.car_maker = Cut(out.HeaderText3, 24);
+    v.colour_code = Cut(out.HeaderText2, 24);
+    v.cb_code = Cut(out.HeaderText4, 24);
+    v.note = FromField(out.Comment);
+  }
+  return v;
+}
+
+gui::graphs::QfSummaryView QfSummaryViewOfShown(int solid_flag) {
+  const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
+  const core::WorkRecord& w = core::WorkTable[work];
+  gui::graphs::QfSummaryView v;
+  v.work = work;
+  v.language = core::CurrentLanguage;
+  v.solid_flag = solid_flag;
+  v.coat_type = w.CoatType;
+  v.indicator_mode = core::CurrentIndicator;
+  v.geometry_count = Geometries();
+  v.target = &w.TargetSpectra;
+  const int step = core::CurrentHistoryStep;
+  const bool trial = step >= 0 && step < core::kHistorySteps;
+  const core::OutputRecord& out = core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)];
+  v.shown_step = trial ? step : -1;
+  v.sample = trial ? &core::HistoryTable[step].TrialSpectra : &out.PredictedSpectra;
+  for (int g = 0; g < v.geometry_count; ++g)
+    v.de[g] = trial ? core::HistoryTable[step].ColourValues[g][3] : out.ColourValues[g][3];
+  const float* sample_texture = trial ? core::HistoryTable[step].TextureValues : out.TextureValues;
+  for (std::size_t k = 0; k < 6; ++k) {
+    v.target_texture[k] = w.TextureValues[k];
+    v.sample_texture[k] = sample_texture[k];
+  }
+  for (std::size_t k = 0; k < 3; ++k) v.trial_kinds[k] = core::HistoryTable[k].TrialKind;
+  return v;
+}
+
+std::array<double, 15> ReadReferenceFormula(int candidate) {
+  std::array<double, 15> amounts{};
+  if (candidate < 0 || candidate >= core::kOutputCount) return amounts;
+  const core::OutputRecord& o = core::OutputTable[candidate];
+  const int entry = o.OutputMark2, step = o.OutputMark3;
+  if (entry < 0 || step < 0) return amounts;
+  if (database::AccessDatabaseRecord(database::kDbRead, database::kPartStep, entry, step) != 0) return amounts;
+  database::DBStepRecord r{};
+  database::UnpackStepRecord(core::DBStepRecordBuffer, r);
+  for (int i = 0; i < 6; ++i) amounts[i] = r.absorptionAmounts[i];
+  for (int i = 0; i < 3; ++i) {
+    amounts[kMetallicSlot0 + i] = r.metallicAmounts[i];
+    amounts[kPearlSlot0 + i] = r.pearlAmounts[i];
+    amounts[kFlopSlot0 + i] = r.flopAmounts[i];
+  }
+  return amounts;
+}
+
+QfIdentificationList FirstKeyGroups() {
+  QfIdentificationList l{{""}, {-1}};
+  int last = -1;
+  for (int j = 0; j < core::kDbMasterEntries; ++j) {
+    if (!MasterRecordUsed(j)) continue;
+    if (last != -1 && std::strncmp(MasterKey(j, 1), MasterKey(last, 1), 12) == 0) continue;
+    // The list keeps 300 groups; the last one then ends where the next would begin.
+    if (static_cast<int>(l.texts.size()) > kFirstKeyGroups) {
+      l.records.push_back(j);
+      return l;
+    }
+    l.texts.push_back(KeyText(j, 1));
+    l.records.push_back(j);
+    last = j;
+  }
+  l.records.push_back(core::kDbMasterEntries);
+  return l;
+}
+
+QfIdentificationList ThirdKeyItems(const std::vector<int>& starts, int selected) {
+  QfIdentificationList l{{""}, {-1}};
+  if (selected < 1 || selected + 1 >= static_cast<int>(starts.size())) return l;
+  const int from = starts[static_cast<std::size_t>(selected)], to = starts[static_cast<std::size_t>(selected) + 1];
+  int last = -1;
+  for (int j = from; j < to && static_cast<int>(l.texts.size()) <= kThirdKeyItems; ++j) {
+    if (last != -1 && std::strncmp(MasterKey(j, 3), MasterKey(last, 3), 12) == 0) continue;
+    l.texts.push_back(KeyText(j, 3));
+    l.records.push_back(j);
+    last = j;
+  }
+  return l;
+}
+
+void SetIdentificationText(core::WorkRecord& w, int n, int record) {
+  const std::string text = record >= 0 && record < core::kDbMasterEntries ? KeyText(record, n) : std::string();
+  switch (n) {
+    case 1:
+      platform::text::CopyToField(text, w.HeaderText1);
+      break;
+    case 2:
+      platform::text::CopyToField(text, w.HeaderText2);
+      break;
+    case 3:
+      platform::text::CopyToField(text, w.HeaderText3);
+      break;
+    case 4:
+      platform::text::CopyToField(text, w.HeaderText4);
+      break;
+    default:
+      break;
+  }
+}
+
+bool QfCalculationWanted(int job) {
+  const int t = core::CurrentHistoryStep;
+  if (t >= 1 && t < core::kHistorySteps && core::HistoryTable[t - 1].TrialKind == 2) return true;
+  if (t == 0 && core::HistoryTable[0].TrialKind == 2) return true;
+  return t == -1 && core::WorkTable[job].CalculationMode < 1000;
+}
+
+void PrepareFiveLanguageJob(int job) {
+  core::WorkRecord& w = core::WorkTable[job];
+  CompleteSparkleGrades(job);
+  const bool texture = w.TextureValues[core::kTextureG] != 0.0f;
+  constexpr std::int16_t kAngleWeights[5] = {70, 0, 100, 0, 90};
+  std::copy(std::begin(kAngleWeights), std::end(kAngleWeights), w.AngleWeights);
+  constexpr std::uint8_t kPriorities[10] = {100, 100, 100, 100, 100, 100, 100, 100, 0, 100};
+  std::copy(std::begin(kPriorities), std::end(kPriorities), w.PriorityIntensities);
+  if (texture) w.PriorityIntensities[0] = 50;
+  constexpr std::uint8_t kTextureWeights[10] = {0, 10, 10, 0, 10, 10, 0, 0, 0, 0};
+  for (int k = 0; k < 10; ++k) w.TextureWeights[k] = texture ? kTextureWeights[k] : 0;
+  w.PriorityOn = core::IsSolid(w.CoatType) ? 0 : 1;
+}
+
+NextTrialAnswer NextTrialCase() {
+  const int t = core::CurrentHistoryStep;
+  if (t >= 3) return NextTrialAnswer::kNone;
+  if (t == -1) {
+    const int source = StepSourceCandidate(core::HistoryTable[0]);
+    return source == -1 || source == core::CurrentOutput ? NextTrialAnswer::kProceed : NextTrialAnswer::kAsk;
+  }
+  return t >= 0 && core::HistoryTable[t].TrialKind == 2 ? NextTrialAnswer::kProceed : NextTrialAnswer::kNone;
+}
+
+void PrepareStep(int job, int t) {
+  core::HistoryRecord& h = core::HistoryTable[t];
+  if (t == 0) {
+    CandidateIntoStep(h, core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)]);
+    engine::WeightBeforeAdding(h) = engine::BatchSize(core::WorkTable[job]);
+    StepSourceCandidate(h) = core::CurrentOutput;
+  } else {
+    if (h.TrialKind != 0) return;  // a step made before keeps what it holds
+    const core::HistoryRecord& before = core::HistoryTable[t - 1];
+    h.Formula = before.Formula;
+    h.Slots = before.Slots;
+    std::copy(std::begin(before.ExtraIds), std::end(before.ExtraIds), h.ExtraIds);
+    std::copy(std::begin(before.ExtraAmounts), std::end(before.ExtraAmounts), h.ExtraAmounts);
+    engine::WeightBeforeAdding(h) = engine::FinalWeight(core::HistoryTable[t - 1]);
+  }
+  engine::OtherMaterialsWeight(h) = 0.0;
+  engine::FinalWeight(h) = engine::WeightBeforeAdding(h);
+  h.TrialKind = -1;
+  core::AccessHistoryData(job, t, core::kHistoryWrite);
+}
+
+void AdvanceTrial(int job) { PrepareStep(job, ++core::CurrentHistoryStep); }
+
+void ClearWorkData(int job) {
+  core::ClearWorkSlot(job);
+  core::ClearTargetData(1);
+  core::ClearOutputData(0);
+  core::ClearOutputData(1);
+  core::ClearHistoryData(0);
+  core::ClearHistoryData(1);
+  core::AccessTargetData(job, core::kTargetWrite);
+  const std::vector<int> views = core::MeasureTypeKinds(core::MeasureConditions.MeasureType);
+  auto remove_images = [&](int part, int index) {
+    for (int view : views) {
+      const std::string path = core::BuildSampleImagePath(core::kImageSourceWork, part, job, index, 0, view);
+      if (!path.empty()) platform::fs::DeleteFile(path);
+    }
+  };
+  remove_images(0, 0);
+  core::AccessOutputData(job, core::kOutputWriteAll, 0);
+  for (int k = 0; k < core::kOutputCount; ++k) remove_images(1, k);
+  for (int step = 0; step < core::kHistorySteps; ++step) {
+    core::AccessHistoryData(job, step, core::kHistoryWrite);
+    remove_images(2, step);
+  }
+  core::CurrentHistoryStep = -1;
+  core::CurrentOutput = 0;
+}
+
+bool MeasureTarget(int job) {
+  core::WorkRecord& w = core::WorkTable[job];
+  char name[64];
+  std::memcpy(name, w.Name, sizeof name);
+  Exchange(kTargetSlot, w.TargetSpectra, w.ImageStats, w.ImageValues, w.TextureValues, name, kPut);
+  if (RunMeasurement() != platform::ui::IDOK) return false;
+  if (w.CorrectionType == 2) {  // the measured sample is the first trial as well
+    core::CurrentHistoryStep = 0;
+    core::HistoryRecord& first = core::HistoryTable[0];
+    char step_name[64] = {};
+    Exchange(kTrialSlot, first.TrialSpectra, first.ImageStats, first.ImageValues, first.TextureValues, step_name,
+             kTake);
+    for (auto& block : first.ColourValues) std::fill(std::begin(block), std::end(block), 0.0);
+    first.TrialKind = 2;
+    core::AccessHistoryData(job, 0, core::kHistoryWrite);
+  }
+  char measured[64] = {};
+  Exchange(kTargetSlot, w.TargetSpectra, w.ImageStats, w.ImageValues, w.TextureValues, measured, kTake);
+  core::AccessTargetData(job, core::kTargetWrite);
+  return true;
+}
+
+bool MeasureTrial(int job) {
+  core::WorkRecord& w = core::WorkTable[job];
+  core::ClearMeasurementResult();
+  char name[64] = {};
+  const int shown = core::CurrentHistoryStep;
+  const bool step_shown = shown >= 0 && shown < core::kHistorySteps;
+  core::OutputRecord& candidate = core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)];
+  if (step_shown) {
+    core::HistoryRecord& h = core::HistoryTable[shown];
+    Exchange(kTrialSlot, h.TrialSpectra, h.ImageStats, h.ImageValues, h.TextureValues, name, kPut);
+  } else {
+    Exchange(kTrialSlot, candidate.PredictedSpectra, candidate.ImageStats, candidate.ImageValues,
+             candidate.TextureValues, name, kPut);
+  }
+  if (RunMeasurement() != platform::ui::IDOK) return false;
+  if (!step_shown) {
+    core::CurrentHistoryStep = 0;
+    core::HistoryRecord& first = core::HistoryTable[0];
+    if (first.TrialKind == 0) {
+      CandidateIntoStep(first, candidate);
+      StepSourceCandidate(first) = core::CurrentOutput;
+    }
+    engine::WeightBeforeAdding(first) = engine::FinalWeight(first) = engine::BatchSize(w);
+  }
+  core::HistoryRecord& h = core::HistoryTable[core::CurrentHistoryStep];
+  char measured[64] = {};
+  Exchange(kTrialSlot, h.TrialSpectra, h.ImageStats, h.ImageValues, h.TextureValues, measured, kTake);
+  FillColourBlock(h.TrialSpectra, w.TargetSpectra, h.ColourValues);
+  h.TrialKind = 2;
+  core::TrialMeasuredMark(h) = 1;
+  core::AccessHistoryData(job, core::CurrentHistoryStep, core::kHistoryWrite);
+  return true;
+}
+
+namespace {
+
+int FiveLanguageGroupedReinput(int /*coat_type*/) {
+  const core::WorkRecord& w = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)];
+  const bool own = (w.CalculationMode >= 1000 || w.CalculationMode == 2) && core::CurrentHistoryStep == -1;
+  return own ? gui::reinput::RunReinputConvert() : gui::reinput::RunReinput();
+}
+int FiveLanguageSlotReinput() { return platform::ui::IDCANCEL; }  // the editions have no multi-layer entry
+
+}  // namespace
+
+ReinputOutcome FiveLanguageReInput(int work, std::string& ratio_text) {
+  if (work < 0 || work >= core::kWorkCount) return {};
+  core::ClearReinputExchange();
+  core::ClearReinputSlotExchange();
+  core::ReinputExchange.mark = core::CurrentHistoryStep;
+  core::ReinputExchange.candidate = core::CurrentOutput;
+  static constexpr ReinputDialogs kDialogs{FiveLanguageGroupedReinput, FiveLanguageSlotReinput};
+  const ReinputOutcome out = ReInputShown(work, kDialogs);
+  if (!out.ok) return out;
+  core::WorkRecord& w = core::WorkTable[work];
+  double sums[2];
+  ShownColourTotals(w.CoatType, sums);
+  ratio_text = platform::text::Format("%6.1f", sums[0] + sums[1]);
+  engine::JobRatioPercent(w) = platform::text::LeadingDouble(ratio_text);
+  core::AccessTargetData(work, core::kTargetWrite);
+  return out;
+}
+
+std::string_view DunmarkWaitText(int language) {
+  static constexpr const char* kWaits[] = {
+      "Wait, Data Transmission to Dunmark...", "Attendere, invio Dati a Dunmark...",
+      "Attendre, Envoi des Donnees a Dunmark...", "Warten, Datenubertragung zu Dunmark...",
+      "Esperar, Envio de Datos a Dunmark..."};
+  return kWaits[language >= 0 && language <= 4 ? language : 0];
+}
+
+bool HandOverShown(const std::string& base, std::string_view balance_code, std::time_t now) {
+  const int step = core::CurrentHistoryStep;
+  database::FormulaCsvHandOver h;
+  h.notes_output = core::CurrentOutput;
+  h.balance_code = std::string(balance_code);
+  h.base = base;
+  if (step >= 0 && step < core::kHistorySteps) {
+    h.source = database::kFormulaCsvHistory;
+    h.a = step;
+    h.batch_weight = engine::FinalWeight(core::HistoryTable[step]);
+  } else {
+    h.source = database::kFormulaCsvOutput;
+    h.a = core::CurrentOutput;
+    h.batch_weight = engine::BatchSize(core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)]);
+  }
+  return database::WriteFormulaCsvHandOver(h, now);
+}
+
+AccuracySummary ComputeAccuracySummary() {
+  AccuracySummary s;
+  if (core::BaseDataReady.load() == 0) {
+    engine::CalculateBaseData();
+    core::BaseDataReady.store(1);
+  }
+  std::vector<std::pair<int, core::GroupedFormula>> usable;
+  for (int w = 0; w < core::kWorkCount; ++w) {
+    core::AccessOutputData(w, core::kOutputReadAll, 0);
+    const core::GroupedFormula& f = core::OutputTable[0].Formula;
+    const bool any = std::any_of(std::begin(f.Ids), std::end(f.Ids), [](std::int32_t id) { return id != -1; });
+    if (core::WorkTable[w].TargetSpectra[0][0] != 0.0 && any) usable.emplace_back(w, f);
+  }
+  core::AccessOutputData(std::clamp(core::CurrentWork, 0, core::kWorkCount - 1), core::kOutputReadAll, 0);
+  const int coat = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)].CoatType;
+  for (const auto& [w, formula] : usable) {
+    core::AngleSpectra predicted{};
+    engine::SimulateReflectanceByCoatType(engine::GroupsOf(formula), predicted, core::WorkTable[w].SubstrateSpectra,
+                                          coat);
+    for (int g = 0; g < Geometries(); ++g) {
+      const auto at = static_cast<std::size_t>(g);
+      const core::ColourTriple p = core::SpectrumToLab(predicted[at]);
+      const core::ColourTriple t = core::SpectrumToLab(core::WorkTable[w].TargetSpectra[at]);
+      core::ColourTriple weights{};
+      s.mean[at] += core::JobColourDifference(p, t, weights, g);
+    }
+    ++s.works;
+  }
+  if (s.works != 0)
+    for (int g = 0; g < Geometries(); ++g) s.mean[static_cast<std::size_t>(g)] /= s.works;
+  s.total = (s.mean[0] + s.mean[1] + s.mean[2] + s.mean[3] + s.mean[4]) / 5.0;
+  return s;
+}
+
+std::string AccuracySummaryText(const AccuracySummary& s) {
+  return Format("TE:%5.2f V0:%5.2f V1:%5.2f V2:%5.2f V3:%5.2f V4:%5.2f", s.total, s.mean[0], s.mean[1], s.mean[2],
+                s.mean[3], s.mean[4]);
+}
+
+}  // namespace app

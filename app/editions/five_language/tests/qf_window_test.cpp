@@ -1,0 +1,522 @@
+#include "app/editions/five_language/qf_window.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "app/editions/five_language/qf_work.h"
+#include "app/editions/standard/tests/standard_window_fixture.h"
+#include "core/data/records/master_files.h"
+#include "core/data/state/calc_progress.h"
+#include "core/data/state/calculation_state.h"
+#include "core/data/state/reinput_exchange.h"
+#include "core/data/tables/colorant_tables.h"
+#include "engine/recipe/job_fields.h"
+#include "platform/ui/print_dialog.h"
+
+namespace app {
+namespace {
+
+namespace testkit = platform::testkit;
+namespace ui = platform::ui;
+namespace id = qf_ids;
+using platform::text::CopyToField;
+
+// The five-language window over the standard window's private data folder; the splash is left
+// out (the fixture has loaded what it would) and a scripted worker waits for the test.
+class QfWindowTest : public standard_testing::StandardWindowTest {
+ protected:
+  void SetUp() override {
+    StandardWindowTest::SetUp();
+    core::CurrentLanguage = 0;
+    core::CurrentPaintSystem = 0;
+    core::CurrentIndicator = 0;
+    core::BaseDataReady.store(1);
+    standard_testing::WriteText(core::DataFolder + "\\DataBase\\DataBaseInfo.txt", "DB\r\n2026/12/28 10:00\r\n");
+  }
+  void TearDown() override {
+    Release();
+    core::CurrentPaintSystem = 0;
+    StandardWindowTest::TearDown();
+  }
+
+  COrbanthDlgQF::Hooks QfHooks() {
+    COrbanthDlgQF::Hooks h;
+    h.startup = [] {};
+    h.confirm = [] { return true; };
+    h.pause = [this](int ms) { paused_ms_ += ms; };
+    h.engine.prepare = [](int) {
+      core::ClearCalcProgress();
+      return true;
+    };
+    h.engine.start = [this](const calc::CalcThread& thread) {
+      started_.emplace_back(thread.name);
+      core::CalcProgressBlock.CalcStatus.store(core::kCalcRunning);
+      return calc::StartCalcWorker([this](std::stop_token stop) {
+        std::unique_lock lock(mutex_);
+        if (!released_cv_.wait(lock, stop, [this] { return released_; })) return;  // stopped
+        core::CalcProgressBlock.CalcStatus.store(core::kCalcDone, std::memory_order_release);
+      });
+    };
+    return h;
+  }
+  void Release() {
+    {
+      std::lock_guard lock(mutex_);
+      released_ = true;
+    }
+    released_cv_.notify_all();
+    calc::WaitCalcWorker();
+  }
+
+  void Run(const std::function<void(testkit::Driver&, COrbanthDlgQF&)>& script) {
+    COrbanthDlgQF dlg({}, QfHooks());
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      script(d, dlg);
+      if (dlg.IsModalRunning()) {
+        Release();
+        d.FireTimer(kQfTimer);
+        d.LeftClickAt({400, 620});  // Exit
+      }
+    });
+  }
+
+  // Work 0 with a measured target and a measured first batch of 10 % of colorant 3.
+  static void MeasuredFirstBatch(double start_weight) {
+    core::WorkRecord& w = core::WorkTable[0];
+    w.TargetSpectra[0][0] = 0.5;
+    w.CoatType = 1;
+    engine::BatchSize(w) = 1000.0;
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+    ClearStoredHistory();
+    core::HistoryRecord& first = core::HistoryTable[0];
+    std::fill(std::begin(first.Formula.Ids), std::end(first.Formula.Ids), -1);
+    first.Formula.Ids[0] = 3;
+    first.Formula.Amounts[0] = 10.0;
+    engine::WeightBeforeAdding(first) = engine::FinalWeight(first) = start_weight;
+    first.TrialKind = 2;
+    first.TrialSpectra[0][0] = 0.25;
+    ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
+  }
+
+  std::vector<std::string> started_;
+  std::mutex mutex_;
+  std::condition_variable_any released_cv_;
+  bool released_ = false;
+  int paused_ms_ = 0;
+};
+
+constexpr ui::Point kPreviousWorkEdge{389, 346}, kNextWorkCorner{444, 374};
+constexpr ui::Point kCalculationSpot{157, 561}, kSolidSpot{32, 299}, kMetallicSpot{245, 299}, kSpotOne{94, 281};
+
+TEST_F(QfWindowTest, HotSpotsActOnTheirEdgesAndPaintTypeOneMakesSpotsOneToThreeSolid) {
+  core::CurrentWork = 5;
+  Run([&](testkit::Driver& d, COrbanthDlgQF&) {
+    d.LeftClickAt(kPreviousWorkEdge);
+    EXPECT_EQ(core::CurrentWork, 4);
+    d.LeftClickAt(kNextWorkCorner);
+    EXPECT_EQ(core::CurrentWork, 5);
+    d.LeftClickAt({388, 346});  // one pixel left of the spot: nothing
+    EXPECT_EQ(core::CurrentWork, 5);
+
+    d.LeftClickAt(kSolidSpot);
+    EXPECT_EQ(core::WorkTable[5].CoatType, 3);
+    d.LeftClickAt(kMetallicSpot);
+    EXPECT_EQ(core::WorkTable[5].CoatType, 0);
+    d.LeftClickAt(kSpotOne);  // spot 1 has no command of its own
+    EXPECT_EQ(core::WorkTable[5].CoatType, 0);
+
+    core::CurrentPaintSystem = 1;
+    for (ui::Point p : {kSpotOne, kMetallicSpot}) {
+      core::WorkTable[5].CoatType = 0;
+      d.LeftClickAt(p);
+      EXPECT_EQ(core::WorkTable[5].CoatType, 3);
+    }
+    // The coat type was stored with the target.
+    core::WorkTable[5].CoatType = 0;
+    ASSERT_EQ(core::AccessTargetData(5, core::kTargetRead), 0);
+    EXPECT_EQ(core::WorkTable[5].CoatType, 3);
+  });
+  core::CurrentWork = 0;
+}
+
+TEST_F(QfWindowTest, WorkPagerStopsAtBothEnds) {
+  for (int start : {0, 199}) {
+    core::CurrentWork = start;
+    Run([&](testkit::Driver& d, COrbanthDlgQF&) {
+      d.LeftClickAt(start == 0 ? kPreviousWorkEdge : kNextWorkCorner);
+      EXPECT_EQ(core::CurrentWork, start);
+    });
+  }
+  core::CurrentWork = 0;
+}
+
+TEST_F(QfWindowTest, CalculationRunsFromItsHotSpotOnlyAndHoldsTheWorkUntilCollected) {
+  MeasuredFirstBatch(1000.0);
+  core::WorkTable[0].CorrectionAutoMode = 1;  // through the formula, on the worker
+  core::WorkTable[0].CorrectionType = 0;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  Run([&](testkit::Driver& d, COrbanthDlgQF& dlg) {
+    ASSERT_EQ(core::CurrentHistoryStep, 0);
+    d.Click(id::kCalculation);  // the button itself (or Return) does nothing
+    d.Enter();
+    EXPECT_TRUE(started_.empty());
+
+    d.LeftClickAt(kCalculationSpot);
+    ASSERT_EQ(started_, (std::vector<std::string>{"CorrectTwoCoatThread"}));
+    ASSERT_TRUE(dlg.Core().Calc().Active());
+    EXPECT_EQ(core::CalcProgressBlock.CalcStatus.load(), core::kCalcRunning);
+    EXPECT_EQ(d.TimerInterval(kQfTimer), 1000u);
+    EXPECT_EQ(d.Text(id::kCalculation), "Calc Terminate");
+    EXPECT_EQ(core::CurrentHistoryStep, 1);
+    // The job's settings were rewritten for the run: angle weights, criterion on.
+    EXPECT_EQ(core::WorkTable[0].AngleWeights[2], 100);
+    EXPECT_EQ(core::WorkTable[0].PriorityOn, 1);
+
+    // While it runs nothing changes the work.
+    d.LeftClickAt(kNextWorkCorner);
+    d.LeftClickAt(kSolidSpot);
+    EXPECT_EQ(core::CurrentWork, 0);
+    EXPECT_EQ(core::WorkTable[0].CoatType, 1);
+    // The timer blinks the search banner while polling.
+    ASSERT_TRUE(d.FireTimer(kQfTimer));
+    EXPECT_EQ(dlg.main_window_mode(), 1);
+
+    Release();
+    ASSERT_TRUE(d.FireTimer(kQfTimer));
+    EXPECT_FALSE(dlg.Core().Calc().Active());
+    EXPECT_FALSE(d.TimerRunning(kQfTimer));
+    EXPECT_EQ(d.Text(id::kCalculation), "Calculation");
+    EXPECT_EQ(dlg.main_window_mode(), 0);
+    d.LeftClickAt(kNextWorkCorner);
+    EXPECT_EQ(core::CurrentWork, 1);
+  });
+  core::CurrentWork = 0;
+}
+
+TEST_F(QfWindowTest, SecondPressOnTheSpotStopsTheRun) {
+  MeasuredFirstBatch(1000.0);
+  core::WorkTable[0].CorrectionAutoMode = 1;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  Run([&](testkit::Driver& d, COrbanthDlgQF& dlg) {
+    d.LeftClickAt(kCalculationSpot);
+    ASSERT_TRUE(dlg.Core().Calc().Active());
+    d.LeftClickAt(kCalculationSpot);
+    EXPECT_FALSE(dlg.Core().Calc().Active());
+    EXPECT_EQ(core::CalcProgressBlock.CalcStatus.load(), core::kCalcStopped);
+    EXPECT_EQ(dlg.last_banner(), "Terminate Calculation!!");
+    EXPECT_EQ(paused_ms_, 1000);
+    EXPECT_EQ(d.Text(id::kCalculation), "Calculation");
+  });
+}
+
+TEST_F(QfWindowTest, WeightCorrectionInTheWindowRefusesAnEmptyBatch) {
+  struct Case {
+    double start_weight;
+    bool corrected;
+  };
+  for (const Case c : {Case{0.0, false}, Case{1000.0, true}}) {
+    SCOPED_TRACE(c.start_weight);
+    MeasuredFirstBatch(c.start_weight);
+    core::WorkRecord& w = core::WorkTable[0];
+    w.CorrectionAutoMode = 0;  // in the window
+    w.CorrectionType = 1;      // by weight
+    w.AppendMode = 4;          // Simple Scale Up: no optimisation
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+    prompts_.Clear();
+    Run([&](testkit::Driver& d, COrbanthDlgQF& dlg) {
+      d.LeftClickAt(kCalculationSpot);
+      EXPECT_FALSE(dlg.Core().Calc().Active());
+      EXPECT_TRUE(started_.empty());
+    });
+    ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryRead), 0);
+    const core::HistoryRecord& step = core::HistoryTable[1];
+    if (c.corrected) {
+      EXPECT_EQ(prompts_.Count(), 0u);
+      EXPECT_EQ(step.TrialKind, 1);
+      // 1000 g up to 1000 g: nothing to add.
+      EXPECT_EQ(engine::GroupedAdditions(core::HistoryTable[1])[0], 0.0);
+      EXPECT_EQ(engine::FinalWeight(core::HistoryTable[1]), 1000.0);
+    } else {
+      EXPECT_EQ(prompts_.Texts(), (std::vector<std::string>{"Weight Setting is Wrong!"}));
+      EXPECT_EQ(step.TrialKind, -1);  // prepared as the trial ">" makes it, not corrected
+      EXPECT_EQ(step.TrialSpectra[0][0], 0.0);
+    }
+  }
+}
+
+TEST_F(QfWindowTest, NextTrialStepsUpToThreeAndAsksBeforeChangingCandidate) {
+  core::WorkRecord& w = core::WorkTable[0];
+  engine::BatchSize(w) = 500.0;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  core::ClearOutputData(0);
+  core::OutputTable[2].Formula.Ids[0] = 7;
+  core::OutputTable[2].Formula.Amounts[0] = 20.0;
+  ASSERT_EQ(core::AccessOutputData(0, core::kOutputWriteAll, 0), 0);
+  StoreStep(0, 0, 1);              // empty, but made from candidate 1 before
+  const ui::Point next{312, 563};  // below the Candidate spot, which is tested first
+  Run([&](testkit::Driver& d, COrbanthDlgQF&) {
+    core::CurrentOutput = 2;
+    prompts_.Answer(ui::IDNO);
+    d.LeftClickAt(next);
+    EXPECT_EQ(core::CurrentHistoryStep, -1);
+    EXPECT_EQ(prompts_.Texts(), (std::vector<std::string>{"Are you sure (Do you change candidate No.) ?"}));
+
+    prompts_.Answer(ui::IDYES);
+    d.LeftClickAt(next);
+    ASSERT_EQ(core::CurrentHistoryStep, 0);
+    core::HistoryRecord& first = core::HistoryTable[0];
+    EXPECT_EQ(first.Formula.Ids[0], 7);
+    EXPECT_EQ(StepSourceCandidate(first), 2);
+    EXPECT_EQ(engine::WeightBeforeAdding(first), 500.0);
+    EXPECT_EQ(first.TrialKind, -1);
+
+    // An unmeasured step goes no further; measured ones up to step 3.
+    d.LeftClickAt(next);
+    EXPECT_EQ(core::CurrentHistoryStep, 0);
+    for (int step = 0; step < 3; ++step) {
+      core::HistoryTable[step].TrialKind = 2;
+      engine::FinalWeight(core::HistoryTable[step]) = 600.0 + step;
+      d.LeftClickAt({400, 580});
+      EXPECT_EQ(core::CurrentHistoryStep, step + 1);
+      EXPECT_EQ(engine::WeightBeforeAdding(core::HistoryTable[step + 1]), 600.0 + step);
+    }
+    core::HistoryTable[3].TrialKind = 2;
+    d.LeftClickAt(next);
+    EXPECT_EQ(core::CurrentHistoryStep, 3);
+  });
+}
+
+TEST_F(QfWindowTest, SearchChecksTheTargetFirstAndKeepsTheCandidatesWithoutAHit) {
+  core::OutputTable[0].PredictedSpectra[0][0] = 0.3;
+  core::OutputTable[0].Formula.Ids[0] = 5;
+  ASSERT_EQ(core::AccessOutputData(0, core::kOutputWriteAll, 0), 0);
+  Run([&](testkit::Driver& d, COrbanthDlgQF& dlg) {
+    d.LeftClickAt({32, 561});  // hot spot 18, Search: the target is not measured
+    EXPECT_EQ(dlg.main_window_mode(), 0);
+    EXPECT_EQ(core::OutputTable[0].Formula.Ids[0], 5);
+    core::WorkTable[0].TargetSpectra[0][0] = 0.5;  // measured, but the database is empty
+    d.LeftClickAt({148, 594});
+    EXPECT_EQ(core::OutputTable[0].Formula.Ids[0], 5) << "the stored candidates come back";
+    EXPECT_EQ(core::WorkTable[0].Tolerance.GravFactor[0], 70) << "the presets stay with the work";
+  });
+  EXPECT_EQ(prompts_.Texts(), (std::vector<std::string>{"Target Color not Measure.", "Nothing Data.     "}));
+  EXPECT_TRUE(started_.empty());
+}
+
+TEST_F(QfWindowTest, ReInputOpensTheEntryOfTheShownFormulaAndTotalsIt) {
+  core::WorkRecord& w = core::WorkTable[0];
+  w.CoatType = 0;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  core::OutputRecord& c = core::OutputTable[0];
+  std::fill(std::begin(c.Formula.Ids), std::end(c.Formula.Ids), -1);
+  c.Formula.Ids[0] = 6, c.Formula.Amounts[0] = 40.0;
+  c.Formula.Ids[1] = 2, c.Formula.Amounts[1] = 20.04;
+  ASSERT_EQ(core::AccessOutputData(0, core::kOutputWriteAll, 0), 0);
+  testkit::ModalAnswers answers;
+  answers.AnswerNext(138, [] {
+    core::ReinputExchange.amounts[0] = 30.0;
+    return ui::IDOK;
+  });
+  answers.AnswerNext(175, [] { return ui::IDCANCEL; });  // a convert-mode work enters its own formula
+  Run([&](testkit::Driver&, COrbanthDlgQF& dlg) {
+    ASSERT_EQ(core::CurrentHistoryStep, -1);
+    dlg.OnReInput();  // a hidden button: no hot spot reaches it
+    EXPECT_DOUBLE_EQ(core::OutputTable[0].Formula.Amounts[0], 30.0);
+    EXPECT_DOUBLE_EQ(engine::JobRatioPercent(core::WorkTable[0]), 50.0);
+    core::WorkTable[0].CalculationMode = 1000;
+    dlg.OnReInput();
+  });
+  EXPECT_EQ(answers.Answered(), (std::vector<int>{138, 175}));
+}
+
+TEST_F(QfWindowTest, ThePrintSpotPrintsTheSheetOnThePrinterChosen) {
+  const std::filesystem::path pdf =
+      std::filesystem::temp_directory_path() / ("qf-window-print-test-" + std::to_string(::getpid()) + ".pdf");
+  std::filesystem::remove(pdf);
+  ui::InstallPrinterChooser([&](const ui::PrintRequest&) {
+    ui::PrintChoice c;
+    c.print_to_file = true;
+    c.output_file = pdf.string();
+    return std::optional<ui::PrintChoice>(c);
+  });
+  Run([&](testkit::Driver& d, COrbanthDlgQF&) { d.LeftClickAt({173, 610}); });  // hot spot 14
+  ui::InstallPrinterChooser({});
+  EXPECT_TRUE(std::filesystem::exists(pdf));
+  std::filesystem::remove(pdf);
+}
+
+TEST_F(QfWindowTest, DataClearEmptiesEveryRecordOfTheWork) {
+  core::WorkTable[0].TargetSpectra[0][0] = 0.5;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  core::OutputTable[99].PredictedSpectra[0][0] = 0.3;
+  ASSERT_EQ(core::AccessOutputData(0, core::kOutputWriteAll, 0), 0);
+  StoreStep(9, 2);
+  StoreStep(0, 2);
+  Run([&](testkit::Driver& d, COrbanthDlgQF&) {
+    ASSERT_EQ(core::CurrentHistoryStep, 0);
+    prompts_.Answer(ui::IDNO);
+    d.LeftClickAt({1062, 40});
+    EXPECT_EQ(core::CurrentHistoryStep, 0);
+    prompts_.Answer(ui::IDYES);
+    d.LeftClickAt({1146, 16});
+    EXPECT_EQ(core::CurrentHistoryStep, -1);
+    EXPECT_EQ(core::CurrentOutput, 0);
+  });
+  EXPECT_EQ(prompts_.Texts()[0], "Warning - Data Delete !! Are you Sure ?");
+  core::WorkTable[0].TargetSpectra[0][0] = 1.0;
+  core::OutputTable[99].PredictedSpectra[0][0] = 1.0;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+  ASSERT_EQ(core::AccessOutputData(0, core::kOutputReadAll, 0), 0);
+  EXPECT_EQ(core::WorkTable[0].TargetSpectra[0][0], 0.0);
+  EXPECT_EQ(core::OutputTable[99].PredictedSpectra[0][0], 0.0);
+  for (int step : {0, 9}) {
+    ASSERT_EQ(core::AccessHistoryData(0, step, core::kHistoryRead), 0);
+    EXPECT_EQ(core::HistoryTable[step].TrialKind, 0) << step;
+  }
+}
+
+TEST_F(QfWindowTest, HandOverMatchesTheReceiversLayout) {
+  setenv("TZ", "UTC0", 1);
+  tzset();
+  core::WorkRecord& w = core::WorkTable[0];
+  CopyToField("WORK ONE", w.Name);
+  CopyToField("MAKER", w.HeaderText1);
+  CopyToField("PRODUCT", w.HeaderText2);
+  CopyToField("CODE 7", w.HeaderText3);
+  CopyToField("CAR", w.HeaderText4);
+  CopyToField("CB 12", w.HeaderText5);
+  w.CoatType = 1;
+  engine::BatchSize(w) = 250.0;
+  core::OutputRecord& o = core::OutputTable[0];
+  std::fill(std::begin(o.Formula.Ids), std::end(o.Formula.Ids), -1);
+  o.Formula.Ids[0] = 4;
+  o.Formula.Amounts[0] = 12.5;
+  CopyToField("from the laboratory", o.Comment);
+  CopyToField("RED 12", core::ColorantName[core::kAbsorption][4]);
+  core::CurrentHistoryStep = -1;
+  core::CurrentOutput = 0;
+  const std::string base = "C:\\Corvane\\Information\\QVLDdata";
+  std::filesystem::create_directories(platform::fs::HostPath("C:\\Corvane\\Information"));
+  ASSERT_TRUE(HandOverShown(base, QfBalanceCode(0), 1800000000));
+  core::ColorantName[core::kAbsorption][4][0] = '\0';
+
+  std::ifstream written(platform::fs::HostPath(base + ".csv"), std::ios::binary);
+  std::ifstream golden(std::string(ORBANTH_TEST_DATA_DIR) + "/qf/QVLDdata.csv", std::ios::binary);
+  const std::string a((std::istreambuf_iterator<char>(written)), {}), b((std::istreambuf_iterator<char>(golden)), {});
+  EXPECT_EQ(a, b);
+  // Nothing half-written is left beside the two files.
+  int files = 0;
+  for ([[maybe_unused]] const auto& e :
+       std::filesystem::directory_iterator(platform::fs::HostPath("C:\\Corvane\\Information")))
+    ++files;
+  EXPECT_LE(files, 2);
+}
+
+TEST_F(QfWindowTest, PanelsOfTheShownSampleOnScreen) {
+  core::WorkRecord& w = core::WorkTable[0];
+  CopyToField("BLUE METALLIC", w.Name);
+  CopyToField("ORBANTH MOTORS", w.HeaderText1);
+  w.CoatType = 3;
+  engine::BatchSize(w) = 250.0;
+  for (int g = 0; g < 5; ++g)
+    for (int b = 0; b < 31; ++b) w.TargetSpectra[g][b] = 0.1 + 0.02 * b / (g + 1);
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  core::OutputRecord& o = core::OutputTable[0];
+  std::fill(std::begin(o.Formula.Ids), std::end(o.Formula.Ids), -1);
+  o.Formula.Ids[0] = 4;
+  o.Formula.Amounts[0] = 12.5;
+  o.Formula.Ids[12] = 1;
+  o.Formula.Amounts[12] = 80.0;
+  o.PredictedSpectra = w.TargetSpectra;
+  o.ColourValues[0][3] = 0.5, o.ColourValues[2][3] = 0.6, o.ColourValues[4][3] = 0.8;
+  CopyToField("RED 12", core::ColorantName[core::kAbsorption][4]);
+  CopyToField("WHITE", core::ColorantName[core::kFlopControl][1]);
+  ASSERT_EQ(core::AccessOutputData(0, core::kOutputWriteAll, 0), 0);
+  Run([&](testkit::Driver& d, COrbanthDlgQF& dlg) {
+    d.Paint();
+    EXPECT_EQ(d.Text(id::kWorkName), "BLUE METALLIC");
+    EXPECT_EQ(d.Text(id::kTargetVolume), "  250.0");
+    EXPECT_EQ(dlg.solid_work_flag(), 1);
+    // The formula panel's background and the summary's panel colour are on screen.
+    EXPECT_EQ(d.Pixel(id::kFormulaPanel, 2, 2), platform::gfx::RGB(39, 37, 40));
+    EXPECT_EQ(d.Pixel(id::kSummaryPanel, 2, 2), platform::gfx::RGB(39, 37, 40));
+    EXPECT_TRUE(d.Screenshot("qf-window.png"));
+  });
+  core::ColorantName[core::kAbsorption][4][0] = '\0';
+  core::ColorantName[core::kFlopControl][1][0] = '\0';
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+class QfWorkTest : public standard_testing::StandardWindowTest {};
+
+TEST_F(QfWorkTest, IdentificationListsGroupTheMasterTable) {
+  const std::vector<std::uint8_t> kept(&core::DbMasterTable[0][0],
+                                       &core::DbMasterTable[0][0] + sizeof core::DbMasterTable);
+  std::memset(core::DbMasterTable, 0, sizeof core::DbMasterTable);
+  const auto key = [](int record, int n, const char* text) {
+    std::memcpy(core::DbMasterTable[record] + 13 * (n - 1), text, std::min<std::size_t>(std::strlen(text), 12));
+  };
+  const char* firsts[] = {"A", "A", "B", nullptr, "B", "C"};
+  const char* thirds[] = {"X1", "X1", "Y1", nullptr, "Y2", "Z"};
+  for (int r = 0; r < 6; ++r)
+    if (firsts[r] != nullptr) key(r, 1, firsts[r]), key(r, 3, thirds[r]);
+  key(7, 1, "C-A-LONG-FIRST-KEY");
+
+  const QfIdentificationList groups = FirstKeyGroups();
+  EXPECT_EQ(groups.texts, (std::vector<std::string>{"", "A", "B", "C", "C-A-LONG-FIR"}));
+  EXPECT_EQ(groups.records, (std::vector<int>{-1, 0, 2, 5, 7, 40000}));
+  // Group B: records 2 to 4, the empty record 3 ending nothing.
+  const QfIdentificationList b = ThirdKeyItems(groups.records, 2);
+  EXPECT_EQ(b.texts, (std::vector<std::string>{"", "Y1", "", "Y2"}));
+  EXPECT_EQ(ThirdKeyItems(groups.records, 0).texts, std::vector<std::string>{""});
+
+  core::WorkRecord& w = core::WorkTable[0];
+  SetIdentificationText(w, 1, 7);
+  EXPECT_EQ(platform::text::FromField(w.HeaderText1), "C-A-LONG-FIR");  // at most 12 characters
+  SetIdentificationText(w, 1, -1);
+  EXPECT_EQ(platform::text::FromField(w.HeaderText1), "");
+  std::memcpy(core::DbMasterTable, kept.data(), kept.size());
+}
+
+TEST_F(QfWorkTest, ComputedCandidateHasNoReferenceFormula) {
+  core::OutputRecord& o = core::OutputTable[3];
+  o.OutputMark2 = -1;  // computed, not from the database
+  o.OutputMark3 = 0;
+  const std::array<double, 15> none = ReadReferenceFormula(3);
+  EXPECT_TRUE(std::all_of(none.begin(), none.end(), [](double a) { return a == 0.0; }));
+  o.OutputMark2 = 5;  // an entry the empty database does not hold
+  const std::array<double, 15> missing = ReadReferenceFormula(3);
+  EXPECT_TRUE(std::all_of(missing.begin(), missing.end(), [](double a) { return a == 0.0; }));
+  EXPECT_EQ(ReadReferenceFormula(100)[0], 0.0);
+}
+
+TEST_F(QfWorkTest, AccuracyWithoutUsableWorksIsAllZeroAndKeepsTheCurrentOutputs) {
+  core::WorkRecord& w = core::WorkTable[0];
+  w.TargetSpectra[0][0] = 0.5;  // measured, but its first candidate is empty
+  core::OutputTable[0].PredictedSpectra[0][0] = 0.25;
+  std::fill(std::begin(core::OutputTable[0].Formula.Ids), std::end(core::OutputTable[0].Formula.Ids), -1);
+  ASSERT_EQ(core::AccessOutputData(0, core::kOutputWriteAll, 0), 0);
+  core::CurrentWork = 0;
+  const AccuracySummary s = ComputeAccuracySummary();
+  EXPECT_EQ(s.works, 0);
+  EXPECT_EQ(AccuracySummaryText(s), "TE: 0.00 V0: 0.00 V1: 0.00 V2: 0.00 V3: 0.00 V4: 0.00");
+  EXPECT_EQ(core::OutputTable[0].PredictedSpectra[0][0], 0.25);
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,17 @@
+// "Scale L" and "Scale U": the shown trial's layer weighed on the scale through the guided
+// weighing dialog, and the weights actually put in taken back as the trial's percentages and
+// batch totals.
+
+#include "app/mainwindow/busy_gate.h"
+#include "app/mainwindow/tools/weighing_launch.h"
+#include "app/editions/standard/standard_dialogs.h"
+#include "app/editions/standard/standard_window_access.h"
+
+namespace app {
+
+void WeighFromMainWindow(StandardWindowAccess& window, int layer) {
+  if (!window.Gate().MayAct()) return;
+  LaunchWeighing(kStandardWeighing, layer, {&RunWeighing, [](std::string_view) {}, [&window] { window.Repaint(); }});
+}
+
+}  // namespace app

@@ -1,0 +1,110 @@
+// "Re-Input" of the standard window: the conversion's source formula, or the shown formula
+// through the shared Re-Input, with the total colour material shown afterwards.
+
+#include <algorithm>
+
+#include "app/mainwindow/busy_gate.h"
+#include "app/mainwindow/reentered_formula.h"
+#include "app/mainwindow/tools/re_input_flow.h"
+#include "app/editions/standard/standard_dialogs.h"
+#include "app/editions/standard/standard_window_access.h"
+#include "core/data/records/output_files.h"
+#include "core/data/records/target_files.h"
+#include "core/data/state/reinput_exchange.h"
+#include "core/data/tables/coat_layout.h"
+#include "core/data/work_tables.h"
+#include "database/store/trial_fields.h"
+#include "platform/text/text.h"
+#include "platform/ui/styles.h"
+
+namespace app {
+
+namespace {
+
+// The work's ratio/volume/value choice of each of the five colorant groups.
+std::int16_t* Choices(core::WorkRecord& w) { return w.JobInt16_5294; }
+
+double RoundedForField(double v) { return platform::text::LeadingDouble(platform::text::Format("%6.2f", v)); }
+
+// The total colour material of the work from the shown candidate or trial, stored and shown.
+void StoreTotalColourMaterial(StandardWindowAccess& window, int work) {
+  core::WorkRecord& w = core::WorkTable[work];
+  double sums[2] = {0.0, 0.0};
+  ShownColourTotals(w.CoatType, sums);
+  database::WorkLayerTotal1(w) = RoundedForField(sums[0]);
+  database::WorkLayerTotal2(w) = RoundedForField(sums[1]);
+  window.SetControlText(std_ids::kTotalColourBase, platform::text::Format("%6.2f", database::WorkLayerTotal1(w)));
+  window.SetControlText(std_ids::kTotalColourTop, platform::text::Format("%6.2f", database::WorkLayerTotal2(w)));
+  core::AccessTargetData(work, core::kTargetWrite);
+  window.RefreshFields();
+}
+
+bool Ok(int result) { return result == platform::ui::IDOK; }
+
+// ---- Conversion: the work's own source formula.
+
+void ReInputConversion(StandardWindowAccess& window, int work) {
+  core::WorkRecord& w = core::WorkTable[work];
+  core::ReinputExchangeRecord& x = core::ReinputExchange;
+  for (int k = 0; k < core::kGroupedSlots; ++k)
+    x.ids[k] = w.TargetFormula.Ids[k], x.amounts[k] = w.TargetFormula.Amounts[k];
+  for (int k = 0; k < core::kExtraMaterials; ++k)
+    x.additive_ids[k] = w.ExtraIds[k], x.additive_amounts[k] = w.ExtraAmounts[k];
+  if (!Ok(RunReinputConvert())) return;
+  double total = 0.0;
+  for (int k = 0; k < core::kGroupedSlots; ++k) {
+    w.TargetFormula.Ids[k] = x.ids[k], w.TargetFormula.Amounts[k] = x.amounts[k];
+    w.FormulaSlotFlags[k] = 0;
+    if (x.ids[k] != -1) total += x.amounts[k];
+  }
+  for (int k = 0; k < core::kExtraMaterials; ++k) {
+    w.ExtraIds[k] = static_cast<std::int16_t>(x.additive_ids[k]), w.ExtraAmounts[k] = x.additive_amounts[k];
+    w.ExtraFlags[k] = 0;
+    if (x.additive_ids[k] != -1) total += x.additive_amounts[k];
+  }
+  for (int g = 0; g < 5; ++g) Choices(w)[g] = static_cast<std::int16_t>(x.choices[g]);
+  if (x.mark == core::kReinputReentered && core::CurrentOutput >= 0 && core::CurrentOutput < core::kOutputCount) {
+    core::OutputRecord& o = core::OutputTable[core::CurrentOutput];
+    ClearDerived(o, o.PredictedSpectra);
+  }
+  core::AccessTargetData(work, core::kTargetWrite);
+  window.RedrawPanels();
+  database::WorkLayerTotal1(w) = RoundedForField(total);
+  window.SetControlText(std_ids::kTotalColourBase, platform::text::Format("%6.2f", database::WorkLayerTotal1(w)));
+  core::AccessTargetData(work, core::kTargetWrite);
+  window.RefreshFields();
+}
+
+int RunGroupedDialog(int coat) {
+  if (core::IsSingleLayerGrouped(coat)) return RunReinput();
+  if (core::IsThreeCoat(coat)) return RunReinputThree();
+  if (core::IsCandy(coat)) return RunReinputCandy();
+  return platform::ui::IDCANCEL;  // no Re-Input for this coat type
+}
+
+constexpr ReinputDialogs kStandardReinputDialogs{RunGroupedDialog, RunReinputSlots};
+
+}  // namespace
+
+void ReInputFromMainWindow(StandardWindowAccess& window) {
+  if (!window.Gate().MayAct()) return;
+  const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
+  core::WorkRecord& w = core::WorkTable[work];
+  const int t = core::CurrentHistoryStep;
+  if (t >= core::kHistorySteps || (t < 0 && (core::CurrentOutput < 0 || core::CurrentOutput >= core::kOutputCount)))
+    return;  // nothing is shown
+  core::ClearReinputExchange();
+  core::ReinputExchange.mark = t;
+  core::ReinputExchange.candidate = core::CurrentOutput;
+  const int mode = w.CalculationMode;
+  if ((mode == 2 || mode >= 1000) && t == -1) {
+    ReInputConversion(window, work);
+    return;
+  }
+  const ReinputOutcome out = ReInputShown(work, kStandardReinputDialogs);
+  if (out.reentered && t >= 0) window.LoadSampleImages(1);
+  window.RedrawPanels();
+  if (out.ok) StoreTotalColourMaterial(window, work);
+}
+
+}  // namespace app

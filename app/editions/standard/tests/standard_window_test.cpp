@@ -1,0 +1,772 @@
+// The standard main window on a small data folder, headless: its start-up, the keys it
+// swallows, the title, the edits and the data-folder change, the navigation through works,
+// candidates and history steps, the imports, the guarded launchers and the view controls; and
+// the screenshot on the demo data folder is a program of its own (tools/demo_data/tests).
+
+#include "app/editions/standard/standard_window.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/editions/standard/standard_dialogs.h"
+#include "app/editions/standard/tests/standard_window_fixture.h"
+#include "calc/calc_worker.h"
+#include "calc/calculation_launch.h"
+#include "core/colour/tristimulus.h"
+#include "core/data/records/data_paths.h"
+#include "core/data/records/history_files.h"
+#include "core/data/records/output_files.h"
+#include "core/data/records/settings_file.h"
+#include "core/data/records/target_files.h"
+#include "core/data/records/work_files.h"
+#include "core/data/settings_block.h"
+#include "core/data/state/calc_launch_state.h"
+#include "core/data/state/calc_progress.h"
+#include "core/data/state/calculation_state.h"
+#include "core/data/state/dialog_words.h"
+#include "core/data/state/main_window_title.h"
+#include "core/data/state/measured_lists.h"
+#include "core/data/state/report_type.h"
+#include "core/data/state/result_graph_state.h"
+#include "core/data/state/startup_stage.h"
+#include "core/data/work_tables.h"
+#include "database/exchange/shader_viewer_launch.h"
+#include "database/store/trial_fields.h"
+#include "engine/recipe/job_fields.h"
+#include "gui/common/explanation.h"
+#include "gui/common/tests/ui_test_support.h"
+#include "gui/conditions/formula_record_dialog.h"
+#include "gui/config/configuration_dialog.h"
+#include "gui/graphs/enlarged_graph_window.h"
+#include "gui/primarydata/primary_data_dialog.h"
+#include "gui/readings/color_matching_dialog.h"
+#include "gui/selection/colorant_selection_dialog.h"
+#include "platform/fs/fs.h"
+#include "platform/testkit/driver.h"
+#include "platform/text/text.h"
+
+namespace app {
+namespace {
+
+using namespace standard_testing;
+
+// --- start-up and keys
+
+TEST_F(StandardWindowTest, OnlyTheFirstPaintStartsTheLoaderAndTimerOneEndsTheStartUp) {
+  StoreStep(2, 2);
+  StoreStep(6, -1);
+  core::SettingsBlock.LanguageSetting = 1;  // Japanese
+  WriteSettings();
+  COrbanthDlg dlg({}, Hooks());
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_TRUE(dlg.loader_started());
+    EXPECT_TRUE(d.TimerRunning(kPollTimerId));
+    EXPECT_EQ(d.TimerInterval(kPollTimerId), kStartupPollMs);
+    EXPECT_EQ(d.TimerInterval(kCommunicationTimerId), kCommunicationPollMs);
+    EXPECT_FALSE(dlg.Gate().MayAct()) << "nothing acts while the loader owns the tables";
+    calc::WaitCalcWorker();
+    dlg.Invalidate();
+    d.Paint();  // a further paint while the loader has not been collected starts nothing
+    EXPECT_TRUE(d.FireTimer(kPollTimerId));
+    EXPECT_TRUE(dlg.startup_done());
+    EXPECT_FALSE(d.TimerRunning(kPollTimerId));
+    EXPECT_TRUE(dlg.Gate().MayAct());
+    dlg.Invalidate();
+    d.Paint();
+    EXPECT_FALSE(d.TimerRunning(kPollTimerId)) << "no second loader once the start-up is done";
+    EXPECT_EQ(core::CurrentHistoryStep, 6) << "the last step with a kind";
+    EXPECT_EQ(core::CurrentLanguage, 0) << "the window is English whatever the settings say";
+    d.Click(id::kExit);
+  });
+  EXPECT_EQ(loads_, 5) << "one loader: each of the five stages ran once";
+}
+
+TEST_F(StandardWindowTest, EnterAndEscapeDoNothingInAnyControl) {
+  CopyToField("Old", core::WorkTable[0].Name);
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  Run([&](testkit::Driver& d, COrbanthDlg& dlg) {
+    d.Type(id::kWorkName, "New name");
+    d.Enter();
+    d.Escape();
+    EXPECT_EQ(FromField(core::WorkTable[0].Name), "Old") << "Enter does not take an edit's text";
+    for (int control : {int{id::kTotalColourBase}, int{id::kCalculation}, int{id::kExit}}) {
+      d.Focus(control);
+      d.Enter();
+      d.Escape();
+      EXPECT_TRUE(dlg.IsModalRunning()) << control;
+    }
+    EXPECT_FALSE(dlg.Calc().Active());
+  });
+  // "Calculation" would have said that the target is not measured.
+  EXPECT_EQ(prompts_.Count(), 0u);
+}
+
+// The progress panel's last bar, "TOTAL PROC." at row 44 of 14 pixels, lies inside the panel,
+// and nothing else lies on the panel.
+TEST_F(StandardWindowTest, TheFormulaPanelHoldsTheProgressPanelsLastRow) {
+  Run([&](testkit::Driver& d, COrbanthDlg& dlg) {
+    const ui::Window panel = dlg.GetDlgItem(id::kFormulaPanel);
+    EXPECT_GE(panel.GetClientRect().bottom, 44 * 14 + 14);
+    const ui::Rect outer = panel.GetWindowRect();
+    for (int control :
+         {int{id::kTotalColourBase}, int{id::kTotalColourTop}, int{id::kThickness1}, int{id::kDataFolder}}) {
+      const ui::Rect r = d.Control(control).GetWindowRect();
+      EXPECT_GE(r.top, outer.bottom) << control;
+    }
+    const ui::Rect folder = d.Control(id::kDataFolder).GetWindowRect();
+    EXPECT_GE(folder.top, d.Control(id::kThickness1).GetWindowRect().bottom);
+    EXPECT_LE(folder.bottom, dlg.GetWindowRect().bottom);
+  });
+}
+
+// --- title
+
+struct TitleCase {
+  int coat, correction, variant, mode, formula;
+  const char* title;
+};
+
+TEST_F(StandardWindowTest, TitleFollowsCoatCorrectionLaboratoryAndMode) {
+  const TitleCase cases[] = {
+      {0, 0, 0, 0, 0, "Tessaline Version C 2.1.7.8 2-Coat [Auto Mode]    DE:CIE DE*ab  REMAKE for Labo."},
+      {3, 1, 1, 1, 2, "Tessaline Version C 2.1.7.8 Solid [Manual Mode]  DE:CIE DE*94  APPEND for Batch Produce"},
+      {109, 2, 5, 1000, 3, "Tessaline Version C 2.1.7.8 Super 3-Coat [Convert Mode] DE:CIE DE*00   "},
+      {99, 0, 0, 2, 0, "Tessaline Version C 2.1.7.8  [隠蔽力シミュレーション]  DE:CIE DE*ab  REMAKE for Labo."},
+      {6, 0, 0, 7, 1, "Tessaline Version C 2.1.7.8 Candy [Convert Mode] DE: DE*cmc    REMAKE for Labo."},
+  };
+  for (const TitleCase& c : cases) {
+    core::WorkRecord& w = core::WorkTable[4];
+    w.CoatType = c.coat;
+    w.CorrectionType = c.correction;
+    engine::CorrectionBasis(w) = c.variant;
+    w.CalculationMode = static_cast<std::int16_t>(c.mode);
+    w.Tolerance.DeltaEFormula = static_cast<std::int16_t>(c.formula);
+    EXPECT_EQ(StandardWindowTitle(4), c.title) << c.coat << " " << c.mode;
+  }
+}
+
+TEST_F(StandardWindowTest, ThePaintedTitleIsTheOneTheReportsPrint) {
+  core::SetMainWindowTitle("");
+  Run([&](testkit::Driver& d, COrbanthDlg& dlg) {
+    core::WorkTable[core::CurrentWork].CoatType = 3;
+    dlg.Invalidate();
+    d.Paint();
+    EXPECT_EQ(dlg.GetWindowText(), StandardWindowTitle(core::CurrentWork));
+    EXPECT_EQ(platform::text::FromField(core::MainWindowTitle), dlg.GetWindowText());
+  });
+}
+
+// --- edits and data folder
+
+TEST_F(StandardWindowTest, NumericEditsKeepTwoDecimalsAndWriteTheTarget) {
+  Run([&](testkit::Driver& d, COrbanthDlg&) {
+    d.Type(id::kTotalColourBase, "12.345");
+    d.Leave(id::kTotalColourBase);
+    EXPECT_DOUBLE_EQ(database::WorkLayerTotal1(core::WorkTable[0]), 12.35);
+    EXPECT_EQ(d.Text(id::kTotalColourBase), " 12.35");
+    d.Type(id::kThickness2, "abc");
+    d.Leave(id::kThickness2);
+    EXPECT_EQ(core::WorkTable[0].JobFloats5240[1], 0.0f);
+    EXPECT_EQ(d.Text(id::kThickness2), "  0.00");
+    d.Type(id::kHidingPower, "7.004e1xyz");
+    d.Leave(id::kHidingPower);
+    EXPECT_DOUBLE_EQ(core::WorkTable[0].HidingPowerValue, 70.04);
+    d.Type(id::kWorkName, "Red metallic");
+    d.Leave(id::kWorkName);
+  });
+  core::ClearTargetData(0);
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+  EXPECT_DOUBLE_EQ(database::WorkLayerTotal1(core::WorkTable[0]), 12.35);
+  EXPECT_DOUBLE_EQ(core::WorkTable[0].HidingPowerValue, 70.04);
+  EXPECT_EQ(FromField(core::WorkTable[0].Name), "Red metallic");
+}
+
+struct BatchCase {
+  int correction_type;
+  bool trial_shown;
+  bool step_follows;
+};
+
+TEST_F(StandardWindowTest, BatchWeightSetsBothCoatsAndTheShownRemakeStep) {
+  const BatchCase cases[] = {{0, true, true}, {1, true, false}, {0, false, false}};
+  for (const BatchCase& c : cases) {
+    ClearStoredHistory();
+    StoreStep(0, 2, 0);
+    core::WorkTable[0].CorrectionType = c.correction_type;
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+    Run([&](testkit::Driver& d, COrbanthDlg&) {
+      ASSERT_EQ(core::CurrentHistoryStep, 0);
+      if (!c.trial_shown) d.Click(id::kPreviousTrial);
+      engine::FinalWeight(core::HistoryTable[0]) = 111.0;
+      d.Type(id::kBatchTop, "250");
+      d.Leave(id::kBatchTop);
+      const core::WorkRecord& w = core::WorkTable[0];
+      EXPECT_EQ(engine::BatchSize(core::WorkTable[0]), 250.0);
+      EXPECT_EQ(engine::BaseBatchSize(core::WorkTable[0]), 250.0);
+      EXPECT_EQ(engine::FinalWeight(core::HistoryTable[0]), c.step_follows ? 250.0 : 111.0) << c.correction_type;
+      EXPECT_EQ(engine::BaseFinalWeight(core::HistoryTable[0]), c.step_follows ? 250.0 : 0.0);
+      (void)w;
+      // The other weight edit shows the same quantity after the next paint.
+      d.dialog().Invalidate();
+      d.Paint();
+      EXPECT_EQ(d.Text(id::kBatchBase), "250.00");
+    });
+  }
+}
+
+TEST_F(StandardWindowTest, DataFolderChangeAnsweredNoLeavesEverythingAsItWas) {
+  Run([&](testkit::Driver& d, COrbanthDlg& dlg) {
+    core::CurrentWork = 3;
+    prompts_.Answer(prompt::IDNO);
+    d.Type(id::kDataFolder, "C:\\Elsewhere");
+    d.Leave(id::kDataFolder);
+    EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{"Nothing Data Path. Do you want to create new Data File?"});
+    EXPECT_EQ(core::DataFolder, kFolder);
+    EXPECT_EQ(core::CurrentWork, 0);
+    EXPECT_EQ(core::CurrentHistoryStep, -1);
+    EXPECT_EQ(d.Text(id::kDataFolder), kFolder);
+    EXPECT_FALSE(platform::fs::FolderExists("C:\\Elsewhere"));
+    // The re-initialised window starts a new loader on its paint.
+    EXPECT_TRUE(dlg.loader_started());
+    EXPECT_FALSE(dlg.startup_done());
+    FinishStartup(d, dlg);
+  });
+  core::SettingsBlock = core::SettingsRecord{};
+  ASSERT_EQ(core::AccessSettingsFile(core::kSettingsReadSystem), 0);
+  EXPECT_EQ(FromField(core::SettingsBlock.DataFolderSetting), kFolder);
+}
+
+TEST_F(StandardWindowTest, DataFolderChangeAnsweredYesCreatesTheTreeAndCopiesWhatIsAsked) {
+  WriteText("C:\\RiVodi\\DataType\\Master\\Template.txt", "template");
+  Sized("C:\\RiVodi\\DataType\\Master\\Illuminant.dat", 720, 100);
+  {
+    std::fstream f(platform::fs::HostPath(core::DataPathTable.cldataPath),
+                   std::ios::in | std::ios::out | std::ios::binary);
+    f.write("colorant", 8);
+  }
+  const auto old_primary = platform::fs::ReadWholeFile(core::DataPathTable.cldataPath);
+  ASSERT_TRUE(old_primary);
+  WriteText(std::string(kFolder) + "\\DataBase\\Old.dat", "old database");
+  WriteText(std::string(kFolder) + "\\Master\\Old.txt", "old master");
+  Run([&](testkit::Driver& d, COrbanthDlg& dlg) {
+    for (int answer : {prompt::IDYES, prompt::IDNO, prompt::IDYES, prompt::IDYES}) prompts_.Answer(answer);
+    d.Type(id::kDataFolder, "C:\\Fresh");
+    d.Leave(id::kDataFolder);
+    EXPECT_EQ(prompts_.Texts(),
+              (std::vector<std::string>{"Nothing Data Path. Do you want to create new Data File?",
+                                        "Do you want to copy Primary Data File?", "Do you want to copy Work Data File?",
+                                        "Do you want to copy Data Base File?"}));
+    EXPECT_EQ(core::DataFolder, "C:\\Fresh");
+    FinishStartup(d, dlg);
+  });
+  EXPECT_TRUE(platform::fs::FolderExists("C:\\Fresh\\ImageData\\WorkData\\TD"));
+  EXPECT_TRUE(platform::fs::FolderExists("C:\\Fresh\\Csv"));
+  EXPECT_TRUE(platform::fs::FileExists("C:\\Fresh\\Master\\Template.txt"));
+  EXPECT_FALSE(platform::fs::FileExists("C:\\Fresh\\Master\\Old.txt")) << "primary data and masters not asked for";
+  EXPECT_TRUE(platform::fs::FileExists("C:\\Fresh\\DataBase\\Old.dat"));
+  EXPECT_TRUE(platform::fs::FileExists("C:\\Fresh\\PrimaryData\\cldata.dat")) << "the empty data files";
+  EXPECT_TRUE(platform::fs::FileExists("C:\\Fresh\\WorkData\\OCdata.dat")) << "the work data asked for";
+  EXPECT_EQ(platform::fs::ReadWholeFile(std::string(kFolder) + "\\PrimaryData\\cldata.dat"), old_primary)
+      << "the old folder's primary data are left alone";
+  core::SettingsBlock = core::SettingsRecord{};
+  ASSERT_EQ(core::AccessSettingsFile(core::kSettingsReadSystem), 0);
+  EXPECT_EQ(FromField(core::SettingsBlock.DataFolderSetting), "C:\\Fresh");
+}
+
+// --- navigation
+
+TEST_F(StandardWindowTest, NavigationStopsAtTheEndsAndTheButtonsFollow) {
+  Run([&](testkit::Driver& d, COrbanthDlg&) {
+    EXPECT_EQ(core::CurrentHistoryStep, -1);
+    d.Click(id::kPreviousWork);
+    EXPECT_EQ(core::CurrentWork, 0);
+    EXPECT_FALSE(d.Enabled(id::kPreviousCandidate));
+    EXPECT_TRUE(d.Enabled(id::kNextCandidate));
+    EXPECT_FALSE(d.Enabled(id::kPreviousTrial));
+    EXPECT_TRUE(d.Enabled(id::kNextTrial));
+    core::CurrentOutput = 98;
+    d.Click(id::kNextCandidate);
+    EXPECT_EQ(core::CurrentOutput, 99);
+    EXPECT_FALSE(d.Enabled(id::kNextCandidate));
+    EXPECT_TRUE(d.Enabled(id::kPreviousCandidate));
+    d.Click(id::kNextCandidate);
+    EXPECT_EQ(core::CurrentOutput, 99);
+    core::CurrentWork = 199;
+    d.Click(id::kNextWork);
+    EXPECT_EQ(core::CurrentWork, 199);
+
+    // The last step: nothing moves on and the candidate buttons are off.
+    core::HistoryTable[9].TrialKind = 2;
+    core::HistoryTable[8].TrialKind = 2;
+    core::CurrentHistoryStep = 8;
+    d.Click(id::kNextTrial);
+    EXPECT_EQ(core::CurrentHistoryStep, 9);
+    EXPECT_FALSE(d.Enabled(id::kNextTrial));
+    EXPECT_FALSE(d.Enabled(id::kPreviousCandidate));
+    EXPECT_FALSE(d.Enabled(id::kNextCandidate));
+    d.Click(id::kPreviousTrial);
+    EXPECT_EQ(core::CurrentHistoryStep, 8);
+    EXPECT_TRUE(d.Enabled(id::kNextTrial));
+  });
+}
+
+TEST_F(StandardWindowTest, NextTrialMakesTheFirstBatchFromTheShownCandidateAndWaitsForItsMeasurement) {
+  core::WorkRecord& w = core::WorkTable[0];
+  engine::BatchSize(w) = 500.0;
+  engine::BaseBatchSize(w) = 250.0;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  core::ClearOutputData(0);
+  core::OutputTable[3].Formula.Ids[0] = 7;
+  core::OutputTable[3].Formula.Amounts[0] = 42.5;
+  core::OutputTable[3].ExtraIds[1] = 4;
+  ASSERT_EQ(core::AccessOutputData(0, core::kOutputWriteAll, 0), 0);
+  Run([&](testkit::Driver& d, COrbanthDlg&) {
+    d.Click(id::kNextCandidate);
+    d.Click(id::kNextCandidate);
+    d.Click(id::kNextCandidate);
+    ASSERT_EQ(core::CurrentOutput, 3);
+    d.Click(id::kNextTrial);
+    EXPECT_EQ(core::CurrentHistoryStep, 0);
+    const core::HistoryRecord& h = core::HistoryTable[0];
+    EXPECT_EQ(h.TrialKind, -1);
+    EXPECT_EQ(h.Formula.Ids[0], 7);
+    EXPECT_EQ(h.ExtraIds[1], 4);
+    EXPECT_EQ(StepSourceCandidate(core::HistoryTable[0]), 3);
+    EXPECT_EQ(engine::WeightBeforeAdding(core::HistoryTable[0]), 500.0);
+    EXPECT_EQ(engine::FinalWeight(core::HistoryTable[0]), 500.0);
+    EXPECT_EQ(engine::BaseWeightBeforeAdding(core::HistoryTable[0]), 250.0);
+    EXPECT_EQ(engine::BaseFinalWeight(core::HistoryTable[0]), 250.0);
+    d.Click(id::kNextTrial);
+    EXPECT_EQ(core::CurrentHistoryStep, 0) << "an unmeasured step is not passed";
+    d.Click(id::kPreviousTrial);
+    EXPECT_EQ(core::CurrentHistoryStep, -1);
+    EXPECT_EQ(core::CurrentOutput, 3);
+    // Another candidate shown: the question, answered No, keeps it shown.
+    d.Click(id::kNextCandidate);
+    prompts_.Answer(prompt::IDNO);
+    d.Click(id::kNextTrial);
+    EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{"Are you sure (Do you change candidate No.) ?"});
+    EXPECT_EQ(core::CurrentHistoryStep, -1);
+    EXPECT_EQ(core::CurrentOutput, 4);
+  });
+  core::ClearHistoryData(0);
+  ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryRead), 0);
+  EXPECT_EQ(core::HistoryTable[0].Formula.Ids[0], 7) << "the new step is stored";
+  EXPECT_EQ(core::HistoryTable[0].TrialKind, -1);
+}
+
+struct AppendCase {
+  int variant, correction_type;
+  int expected_id;
+  double expected_weight;
+};
+
+TEST_F(StandardWindowTest, NewStepsStartFromTheFirstBatchOnlyInLaboratoryAppend) {
+  const AppendCase cases[] = {{0, 1, 11, 400.0}, {0, 0, 22, 300.0}, {1, 1, 22, 300.0}};
+  for (const AppendCase& c : cases) {
+    ClearStoredHistory();
+    core::HistoryTable[0].Formula.Ids[0] = 11;
+    engine::FinalWeight(core::HistoryTable[0]) = 400.0;
+    StoreStep(0, 2, 0);
+    core::HistoryTable[1].Formula.Ids[0] = 22;
+    engine::FinalWeight(core::HistoryTable[1]) = 300.0;
+    StoreStep(1, 2, 0);
+    core::ClearHistoryData(0);
+    core::WorkTable[0].CorrectionType = c.correction_type;
+    engine::CorrectionBasis(core::WorkTable[0]) = c.variant;
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+    Run([&](testkit::Driver& d, COrbanthDlg&) {
+      ASSERT_EQ(core::CurrentHistoryStep, 1);
+      d.Click(id::kNextTrial);
+      EXPECT_EQ(core::CurrentHistoryStep, 2);
+      const core::HistoryRecord& h = core::HistoryTable[2];
+      EXPECT_EQ(h.TrialKind, -1);
+      EXPECT_EQ(h.Formula.Ids[0], c.expected_id) << c.variant << " " << c.correction_type;
+      EXPECT_EQ(engine::WeightBeforeAdding(core::HistoryTable[2]), c.expected_weight);
+      EXPECT_EQ(engine::OtherMaterialsWeight(core::HistoryTable[2]), 0.0);
+      EXPECT_EQ(engine::FinalWeight(core::HistoryTable[2]), c.expected_weight);
+    });
+  }
+}
+
+// --- imports
+
+TEST_F(StandardWindowTest, ReadInfoImportsIdentificationsOnlyIntoFreeWorks) {
+  core::SettingsBlock.DeltaEVariantSetting = 12;
+  WriteText("C:\\in\\header.txt", "Maker\tName\tCode\tID\tProduct\r\n");
+  WriteText("C:\\in\\three.txt",
+            "Maker\tName\tCode\tID\tProduct\r\nAuto A\tRed 1\tR-1\tP1\tPaint 1\r\nAuto B\tBlue 2\tB-2\tP2\tPaint 2\r\n"
+            "Auto C\tGreen\tG-3\tP3\tPaint 3\r\n");
+  WriteSettings();
+  Run([&](testkit::Driver& d, COrbanthDlg&) {
+    prompts_.AnswerFile("C:\\in\\header.txt");
+    d.Click(id::kReadInfo);
+    // Works 5, 6 and 7 are free; 5 has a name, so it counts but is not filled.
+    for (int work = 0; work < core::kWorkCount - 1; ++work)
+      if (work < 5 || work > 7) CopyToField("Used", core::WorkTable[work].HeaderText3);
+    CopyToField("Named", core::WorkTable[5].Name);
+    CopyToField("Used", core::WorkTable[7].HeaderText3);
+    prompts_.AnswerFile("C:\\in\\three.txt");
+    d.Click(id::kReadInfo);
+    core::WorkTable[7].HeaderText3[0] = 0;
+    prompts_.AnswerFile("C:\\in\\three.txt");
+    d.Click(id::kReadInfo);
+    EXPECT_EQ(prompts_.Texts(), (std::vector<std::string>{"Data was Zero.", "No enough space. Data:3 Space:2"}));
+    // Product ID, product name, colour code, car maker and its colour code as the formula list
+    // shows them.
+    EXPECT_EQ(FromField(core::WorkTable[5].HeaderText3), "");
+    EXPECT_EQ(FromField(core::WorkTable[6].HeaderText4), "Auto A");
+    EXPECT_EQ(FromField(core::WorkTable[6].Name), "Red 1");
+    EXPECT_EQ(FromField(core::WorkTable[6].HeaderText2), "Red 1");
+    EXPECT_EQ(FromField(core::WorkTable[6].HeaderText5), "R-1");
+    EXPECT_EQ(FromField(core::WorkTable[6].HeaderText3), "P1");
+    EXPECT_EQ(FromField(core::WorkTable[7].HeaderText1), "Paint 2");
+    EXPECT_EQ(FromField(core::WorkTable[199].Name), "") << "work 199 is never used; the third row finds no work";
+  });
+  core::ClearTargetData(0);
+  ASSERT_EQ(core::AccessTargetData(6, core::kTargetRead), 0);
+  EXPECT_EQ(FromField(core::WorkTable[6].HeaderText3), "P1") << "each filled work is written";
+}
+
+TEST_F(StandardWindowTest, ReadInfoOfAnotherVariantOnlyRedraws) {
+  Run([&](testkit::Driver& d, COrbanthDlg&) {
+    prompts_.AnswerFile("C:\\never.txt");
+    d.Click(id::kReadInfo);
+  });
+  EXPECT_EQ(prompts_.Count(), 0u);
+  EXPECT_EQ(prompts_.Scripted().Pending(), 1u) << "no file was asked for";
+}
+
+TEST_F(StandardWindowTest, AscImportReadsTheTargetAndItsTexture) {
+  core::SettingsBlock.DeltaEVariantSetting = 15;
+  WriteSettings();
+  std::string text;
+  for (int line = 0; line < 252; ++line) {
+    double v = 0.0;
+    if (line >= 18 && line < 18 + 38 * 5) v = 0.01 * (line % 38 + 1);
+    if (line >= 245) v = line - 240;  // Sa 5, 6, 7; Si 8, 9, 10; G 11
+    text += platform::text::Format("line  %.4f\r\n", v);
+  }
+  WriteText("C:\\in\\m.asc", text);
+  Run([&](testkit::Driver& d, COrbanthDlg&) {
+    prompts_.AnswerFile("C:\\in\\m.asc");
+    d.Click(id::kReadInfo);
+    const core::WorkRecord& w = core::WorkTable[0];
+    EXPECT_DOUBLE_EQ(w.TargetSpectra[0][0], 0.19);  // line 18
+    EXPECT_DOUBLE_EQ(w.TargetSpectra[1][2], 0.21);  // line 58
+    EXPECT_GT(w.TargetColourValues[0][1], 0.0);
+    EXPECT_EQ(w.TextureValues[core::kTextureSa45], 6.0f);
+    EXPECT_EQ(w.TextureValues[core::kTextureSi75], 10.0f);
+    EXPECT_EQ(w.TextureValues[core::kTextureG], 11.0f);
+    EXPECT_NEAR(w.TextureValues[core::kTextureSg15], 0.35 * std::sqrt(8.0 * 5.0) - 0.8, 1e-5);
+  });
+}
+
+// --- guarded launchers
+
+TEST_F(StandardWindowTest, PrimaryDataLockRefusesWithoutAPasswordAndCancelOpensNothing) {
+  Run([&](testkit::Driver& d, COrbanthDlg&) {
+    int opened = 0;
+    {
+      testkit::ModalAnswers answers;
+      answers.Answer(gui::primarydata::kPrimaryDataDialogId, [&] {
+        ++opened;
+        return ui::IDCANCEL;
+      });
+      core::BaseDataReady.store(1);
+      d.Click(id::kPrimaryData);
+    }
+    EXPECT_EQ(opened, 1) << "no lock: the editor opens at once";
+    EXPECT_EQ(core::BaseDataReady.load(), 0) << "the constants are recomputed after the editor";
+    prompts_.Clear();
+    CopyToField("*", core::SettingsBlock.PrimaryDataLock);
+    testkit::OnNextModal([](testkit::Driver& check) {
+      check.Type(1000, "");
+      check.Click(ui::IDOK);  // no password is set: an empty entry is not accepted
+      EXPECT_TRUE(check.dialog().IsModalRunning());
+      check.Click(ui::IDCANCEL);
+    });
+    d.Click(id::kPrimaryData);
+    EXPECT_EQ(testkit::PendingModalScripts(), 0u);
+    EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{"Pass Word is not Correct."}) << "and no editor";
+  });
+}
+
+TEST_F(StandardWindowTest, SetComponentsNeedsATargetForACorrection) {
+  StoreStep(0, 2, 0);
+  StoreStep(1, 2, 0);
+  int opened = 0;
+  answers_.Answer(gui::selection::kSelectDialogId, [&] {
+    ++opened;
+    return ui::IDCANCEL;
+  });
+  Run([&](testkit::Driver& d, COrbanthDlg&) {
+    ASSERT_EQ(core::CurrentHistoryStep, 1);
+    d.Click(id::kSetComponents);
+    d.Click(id::kPreviousTrial);
+    d.Click(id::kPreviousTrial);
+    d.Click(id::kSetComponents);
+  });
+  EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{"Nothing Target Information."});
+  EXPECT_EQ(opened, 1) << "a new formulation opens the colorant selection";
+}
+
+TEST_F(StandardWindowTest, HistoryStoresAllStepsWhateverTheListAnswers) {
+  int opened = 0;
+  answers_.Answer(kCandidateDialogId, [&] {
+    ++opened;
+    EXPECT_EQ(core::CandidateDialogMode, 1) << "the list opens as the history list";
+    return int{ui::IDCANCEL};
+  });
+  Run([&](testkit::Driver& d, COrbanthDlg&) {
+    core::HistoryTable[4].TrialKind = 2;
+    core::HistoryTable[4].Formula.Ids[2] = 9;
+    d.Click(id::kHistory);
+  });
+  EXPECT_EQ(opened, 1);
+  core::ClearHistoryData(0);
+  ASSERT_EQ(core::AccessHistoryData(0, 4, core::kHistoryRead), 0);
+  EXPECT_EQ(core::HistoryTable[4].Formula.Ids[2], 9);
+}
+
+TEST_F(StandardWindowTest, VariantButtonsActOnlyForTheirVariants) {
+  Run([&](testkit::Driver& d, COrbanthDlg&) {
+    core::PrintVariant = 7;
+    d.Click(id::kOption);
+    d.Click(id::kPrintSticker);
+    EXPECT_EQ(core::PrintVariant, 7);
+    EXPECT_EQ(prompts_.Count(), 0u);
+    core::DeltaEVariant = 12;
+    d.Click(id::kPrintSticker);
+    EXPECT_EQ(core::PrintVariant, 1);
+    d.Click(id::kPrintOut);
+    EXPECT_EQ(core::PrintVariant, 0) << "no print frame in this test: nothing is shown, no error";
+    core::DeltaEVariant = 20;
+    testkit::ModalAnswers answers;
+    answers.Answer(gui::conditions::kFormulaRecordDialogId, [] { return ui::IDCANCEL; });
+    d.Click(id::kOption);
+    EXPECT_EQ(answers.Answered(), std::vector<int>{gui::conditions::kFormulaRecordDialogId});
+    EXPECT_EQ(prompts_.Count(), 0u);
+  });
+}
+
+TEST_F(StandardWindowTest, CalculationWithoutATargetSaysSoAndLaunchesNothing) {
+  Run([&](testkit::Driver& d, COrbanthDlg& dlg) {
+    d.Click(id::kCalculation);
+    EXPECT_FALSE(dlg.Calc().Active());
+    EXPECT_FALSE(d.TimerRunning(kPollTimerId));
+    EXPECT_EQ(d.Text(id::kCalculation), "Calculation");
+  });
+  EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{"Nothing Target Information."});
+}
+
+// A correction through the formula, on a worker the test holds: the window's timer 1 follows
+// it at 500 ms and a second press of "Calculation" stops it, with the caption back.
+TEST_F(StandardWindowTest, CalculationLaunchesOnTimerOneAndASecondPressStopsIt) {
+  StoreStep(0, 2, 0);
+  StoreStep(1, -1, 0);
+  core::WorkTable[0].TargetSpectra[0][0] = 0.4;
+  core::WorkTable[0].CoatType = 0;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  bool running = false;
+  int pauses = 0;
+  COrbanthDlg::Hooks hooks = Hooks();
+  hooks.engine.prepare = [](int) { return true; };
+  hooks.engine.start = [&](const calc::CalcThread&) {
+    core::CalcProgressBlock.CalcStatus.store(1);
+    running = true;
+    return true;
+  };
+  hooks.engine.request_stop = [&] { running = false; };
+  hooks.engine.join = [] {};
+  hooks.engine.running = [&] { return running; };
+  hooks.confirm = [] { return true; };
+  hooks.pause = [&] { ++pauses; };
+  COrbanthDlg dlg({}, hooks);
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    FinishStartup(d, dlg);
+    ASSERT_EQ(core::CurrentHistoryStep, 1);
+    core::WorkTable[0].CorrectionAutoMode = 1;
+    d.Click(id::kCalculation);
+    EXPECT_TRUE(running);
+    EXPECT_TRUE(dlg.Calc().Active());
+    EXPECT_EQ(d.Text(id::kCalculation), "Calc Terminate");
+    EXPECT_EQ(d.TimerInterval(kPollTimerId), 500u);
+    EXPECT_FALSE(dlg.Gate().MayAct()) << "the other buttons wait for the worker";
+    d.Click(id::kCalculation);
+    EXPECT_FALSE(running);
+    EXPECT_FALSE(dlg.Calc().Active());
+    EXPECT_FALSE(d.TimerRunning(kPollTimerId));
+    EXPECT_EQ(d.Text(id::kCalculation), "Calculation");
+    EXPECT_EQ(pauses, 1);
+    EXPECT_TRUE(dlg.Gate().MayAct());
+    d.Click(id::kExit);
+  });
+  EXPECT_EQ(prompts_.Count(), 0u) << "the timer never reports the stop";
+}
+
+TEST_F(StandardWindowTest, DataDeleteAsksFirstAndThenEmptiesTheWork) {
+  CopyToField("Keep me", core::WorkTable[0].Name);
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  StoreStep(0, 2, 0);
+  Run([&](testkit::Driver& d, COrbanthDlg&) {
+    prompts_.Answer(prompt::IDNO);
+    d.Click(id::kDataDelete);
+    EXPECT_EQ(FromField(core::WorkTable[0].Name), "Keep me");
+    EXPECT_EQ(core::HistoryTable[0].TrialKind, 2);
+    prompts_.Answer(prompt::IDYES);
+    d.Click(id::kDataDelete);
+    EXPECT_EQ(FromField(core::WorkTable[0].Name), "");
+    EXPECT_EQ(core::HistoryTable[0].TrialKind, 0);
+  });
+  EXPECT_EQ(prompts_.Texts(), (std::vector<std::string>(2, "Are you Sure?")));
+  core::ClearHistoryData(0);
+  ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryRead), 0);
+  EXPECT_EQ(core::HistoryTable[0].TrialKind, 0) << "the files are emptied too";
+}
+
+TEST_F(StandardWindowTest, BuiltDialogsOpenFromTheirButtons) {
+  testkit::ModalAnswers answers;
+  std::vector<int> opened;
+  for (const int dialog : {gui::config::kConfigurationDialogId, gui::readings::kColorMatchingDialogId})
+    answers.Answer(dialog, [&opened, dialog] {
+      opened.push_back(dialog);
+      return ui::IDCANCEL;
+    });
+  std::filesystem::create_directories(platform::fs::HostPath("C:\\Corvane\\Information"));
+  Run([&](testkit::Driver& d, COrbanthDlg&) {
+    core::CurrentHistoryStep = 0;
+    d.Click(id::kDataFile);
+    EXPECT_EQ(core::MatchListSource, 1);  // a trial is shown
+    EXPECT_EQ(core::MatchListPicks[0], -1);
+    d.Click(id::kConfiguration);
+    // The shader viewer gets the target and the shown trial; it is not installed here.
+    d.Click(id::kShader);
+  });
+  EXPECT_EQ(opened, (std::vector<int>{gui::readings::kColorMatchingDialogId, gui::config::kConfigurationDialogId}));
+  EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{std::string("The shader viewer cannot be started: ") +
+                                                       database::ShaderViewerProgram()});
+}
+
+TEST_F(StandardWindowTest, ColourDifferenceLeavesTheFormulaReportAndNoWorkInProgress) {
+  int kind_inside = -1, report_inside = -1;
+  Run([&](testkit::Driver& d, COrbanthDlg&) {
+    core::ReportType = 5;
+    testkit::OnNextModal([&](testkit::Driver& viewer) {
+      kind_inside = core::WorkProgressKind;
+      report_inside = core::ReportType;
+      viewer.dialog().EndDialog(ui::IDOK);
+    });
+    d.Click(id::kColourDifference);
+    EXPECT_EQ(core::ReportType, core::kFormulaReport);
+    EXPECT_EQ(core::WorkProgressKind, 0);
+  });
+  EXPECT_EQ(kind_inside, 3);    // the work in progress while the viewer is open
+  EXPECT_EQ(report_inside, 1);  // the colour-difference report
+  EXPECT_TRUE(prompts_.Texts().empty());
+}
+
+TEST_F(StandardWindowTest, RightDoubleClickOpensTheExplanationOfItsRegionOnly) {
+  Run([&](testkit::Driver& d, COrbanthDlg&) {
+    std::string shown;
+    testkit::OnNextModal([&](testkit::Driver& e) {
+      shown = FromField(gui::ExplanationFileName);
+      e.dialog().EndDialog(ui::IDCANCEL);
+    });
+    d.RightDoubleClickAt({600, 100});
+    EXPECT_EQ(shown, "MAIN-3.bmp");
+    d.RightDoubleClickAt({405, 100});  // between the regions: nothing opens
+    EXPECT_EQ(testkit::PendingModalScripts(), 0u);
+  });
+}
+
+// --- view controls
+
+TEST_F(StandardWindowTest, DifferenceGraphScaleAndSparkleView) {
+  Run([&](testkit::Driver& d, COrbanthDlg& dlg) {
+    d.Click(id::kZoomUp);
+    d.Click(id::kZoomUp);
+    EXPECT_EQ(dlg.difference_display().auto_scale, 0);
+    d.Click(id::kZoomReset);
+    EXPECT_EQ(dlg.difference_display().auto_scale, 1);
+    EXPECT_EQ(dlg.difference_display().zoom_step, 0);
+    // The sparkle page only on the instruments that measure sparkle, and back on every one.
+    core::CurrentInstrumentModel = 0;
+    d.LeftClickAt({600, 100});
+    EXPECT_EQ(dlg.difference_display().page, 0);
+    core::CurrentInstrumentModel = 12;
+    d.LeftClickAt({515, 100});  // on the edge: outside
+    EXPECT_EQ(dlg.difference_display().page, 0);
+    d.LeftClickAt({600, 100});
+    EXPECT_EQ(dlg.difference_display().page, 1);
+    core::CurrentInstrumentModel = 0;
+    d.LeftClickAt({600, 100});
+    EXPECT_EQ(dlg.difference_display().page, 0);
+  });
+}
+
+TEST_F(StandardWindowTest, DoubleClickOnTheColourValuesTogglesItsRightPartAndEnlargesTheRest) {
+  testkit::ModalAnswers answers;
+  std::vector<int> enlarged;
+  answers.Answer(gui::graphs::kExGraphDialogId, [&] {
+    enlarged.push_back(core::ExGraphKind);
+    return ui::IDCANCEL;
+  });
+  Run([&](testkit::Driver& d, COrbanthDlg& dlg) {
+    d.DoubleClickAt({413 + 206, 300});
+    EXPECT_EQ(dlg.colour_values_toggle(), 1);
+    EXPECT_TRUE(enlarged.empty()) << "no enlarged graph";
+    core::ExGraphKind = -1;
+    d.DoubleClickAt({413 + 205, 300});
+    EXPECT_EQ(dlg.colour_values_toggle(), 1);
+    EXPECT_EQ(core::ExGraphKind, 3);
+    d.DoubleClickAt({10, 400});
+    EXPECT_EQ(core::ExGraphKind, 1);
+    EXPECT_EQ(enlarged, (std::vector<int>{3, 1}));
+  });
+  EXPECT_EQ(EnlargedGraphAt({405, 200}, {}), -1);
+  EXPECT_EQ(ExplanationPictureAt({401, 369}), "MAIN-1.bmp") << "bounds included";
+  EXPECT_EQ(ExplanationPictureAt({405, 100}), "");
+  EXPECT_EQ(ExplanationPictureAt({409, 757}), "MAIN-4.bmp");
+}
+
+struct ScrollCase {
+  int geometries, measure_type;
+  std::vector<int> codes;
+  int geometry_pos, image_pos;
+};
+
+TEST_F(StandardWindowTest, GeometryAndImagePagesStayWithinWhatTheInstrumentHas) {
+  const ScrollCase cases[] = {
+      {4, 0, {ui::SB_PAGEDOWN, ui::SB_BOTTOM, ui::SB_LINEDOWN}, 0, 0},
+      {8, 6, {ui::SB_LINEDOWN, ui::SB_BOTTOM, ui::SB_LINEDOWN}, 2, 2},
+      {8, 4, {ui::SB_BOTTOM, ui::SB_LINEUP, ui::SB_LINEDOWN}, 2, 1},
+  };
+  for (const ScrollCase& c : cases) {
+    SetGeometries(c.geometries);
+    core::SettingsBlock.MeasureTypeSetting = c.measure_type;
+    WriteSettings();
+    Run([&](testkit::Driver& d, COrbanthDlg& dlg) {
+      int low = -1, high = -1;
+      d.Get<ui::ScrollBar>(id::kImagePageScroll).GetScrollRange(&low, &high);
+      EXPECT_EQ(high, LastImagePage(c.measure_type));
+      for (int code : c.codes) {
+        d.Scroll(id::kGeometryScroll, code);
+        d.Scroll(id::kImagePageScroll, code == ui::SB_BOTTOM ? ui::SB_PAGEDOWN : code);
+      }
+      EXPECT_EQ(dlg.geometry_scroll_pos(), c.geometry_pos) << c.geometries;
+      EXPECT_EQ(d.Get<ui::ScrollBar>(id::kGeometryScroll).GetScrollPos(), c.geometry_pos);
+      EXPECT_EQ(dlg.image_page_scroll_pos(), c.image_pos) << c.measure_type;
+    });
+  }
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,158 @@
+// The start menu, headless: its caption and folder panels, the folder choices (and their
+// Cancel), and the mode buttons with the menu hidden while a mode runs.
+
+#include "app/editions/standard/start_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/editions/standard/standard_dialogs.h"
+#include "app/editions/standard/standard_window_access.h"
+#include "app/startup/main_windows.h"
+#include "core/data/edition.h"
+#include "core/data/records/settings_file.h"
+#include "core/data/settings_block.h"
+#include "core/data/tests/data_test_support.h"
+#include "gui/measurement/unbuilt_measure_routines.h"
+#include "platform/fs/fs.h"
+#include "platform/testkit/driver.h"
+#include "platform/text/text.h"
+
+namespace app {
+namespace {
+
+namespace ui = platform::ui;
+namespace testkit = platform::testkit;
+using platform::text::CopyToField;
+using platform::text::FromField;
+
+class StartMenuTest : public core::testing::DataFolderTest {
+ protected:
+  void SetUp() override {
+    DataFolderTest::SetUp();
+    CopyToField("C:\\Corvane\\RiVodi", core::SettingsBlock.DataFolderSetting);
+    CopyToField("C:\\Corvane\\Primary", core::SettingsBlock.PrimaryDataFolderSetting);
+    // The system copy of the settings, which a write never creates.
+    Put(core::FindSystemSettingsFile(), std::vector<std::uint8_t>(core::kSettingsBlockSize, 0));
+    ASSERT_EQ(core::AccessSettingsFile(core::kSettingsWriteSystem), 0);
+    edition_ = core::EditionCode;
+    core::EditionCode = kStartMenuEdition;
+    // Another test may have installed the services, and with them the real standard window.
+    MainWindows().Register(kStandardWindowKey, {});
+  }
+  void TearDown() override {
+    core::EditionCode = edition_;
+    MainWindows().Register(kStandardWindowKey, {});
+    DataFolderTest::TearDown();
+  }
+  static std::string StoredDataFolder() {
+    core::SettingsBlock = core::SettingsRecord{};
+    core::AccessSettingsFile(core::kSettingsReadSystem);
+    return FromField(core::SettingsBlock.DataFolderSetting);
+  }
+
+  int edition_ = 0;
+  // Stands in for the dialogs the menu opens.
+  testkit::ModalAnswers answers_;
+};
+
+TEST_F(StartMenuTest, ShowsTheSettingsFoldersOnItsGreyBackground) {
+  CStartMenu2 menu;
+  testkit::RunModal(menu, [&](testkit::Driver& d) {
+    EXPECT_EQ(menu.GetWindowText(), "Tessaline 10   Version C01");
+    EXPECT_TRUE(d.Visible(start_ids::kPainterMode));
+    EXPECT_TRUE(d.Visible(start_ids::kMeasureMode));
+    EXPECT_EQ(d.Pixel(2, 2), platform::gfx::RGB(165, 165, 165));
+    EXPECT_EQ(d.Pixel(start_ids::kDataFolderPanel, 2, 2), platform::gfx::RGB(80, 80, 80));
+    EXPECT_EQ(d.Pixel(start_ids::kPrimaryFolderPanel, 2, 2), platform::gfx::RGB(80, 80, 80));
+    EXPECT_TRUE(d.Screenshot("start_menu.png"));
+    d.Escape();
+  });
+}
+
+TEST_F(StartMenuTest, ChoosingAMarkerFileSetsItsFolderAndCancelKeepsTheOld) {
+  CStartMenu2 menu;
+  testkit::RunModal(menu, [&](testkit::Driver& d) {
+    prompter_->QueueFile(std::nullopt);
+    d.Click(start_ids::kChooseDataFolder);
+    EXPECT_EQ(StoredDataFolder(), "C:\\Corvane\\RiVodi");
+    const std::string deep = "C:\\" + std::string(200, 'd') + "\\Data";
+    prompter_->QueueFile(deep + "\\A.pit");
+    d.Click(start_ids::kChooseDataFolder);
+    EXPECT_EQ(core::DataFolder, deep);
+    EXPECT_EQ(StoredDataFolder(), deep) << "no trailing separator, whatever the length";
+    prompter_->QueueFile("C:\\" + std::string(300, 'x') + "\\A.pit");
+    d.Click(start_ids::kChooseDataFolder);
+    EXPECT_EQ(StoredDataFolder(), deep) << "a folder too long for the settings is refused";
+    prompter_->QueueFile("C:\\Corvane\\NewPrimary\\A.pit");
+    d.Click(start_ids::kChoosePrimaryFolder);
+    EXPECT_EQ(core::PrimaryDataFolder, "C:\\Corvane\\NewPrimary");
+    EXPECT_EQ(FromField(core::SettingsBlock.PrimaryDataFolderSetting), "C:\\Corvane\\NewPrimary");
+    // A file the dialog chose on the host below the drive root is kept in the drive form.
+    prompter_->QueueFile((platform::fs::DriveRoot() / "C" / "Corvane" / "Line9" / "A.pit").string());
+    d.Click(start_ids::kChooseDataFolder);
+    EXPECT_EQ(StoredDataFolder(), "C:\\Corvane\\Line9");
+    d.Escape();
+  });
+  EXPECT_EQ(Shown(), std::vector<std::string>{"The folder name is too long."});
+}
+
+TEST_F(StartMenuTest, TheModesRunWithTheMenuHidden) {
+  std::vector<std::string> ran;
+  CStartMenu2 menu;
+  auto record = [&](const char* name) {
+    return [&, name] {
+      ran.push_back(std::string(name) + (menu.IsWindowVisible() ? " shown" : " hidden"));
+      return static_cast<int>(ui::IDOK);
+    };
+  };
+  answers_.Answer(gui::measurement::kMeasureVarDialogId, record("measure"));
+  answers_.Answer(kTabletWindowDialogId, record("tablet"));
+  answers_.Answer(kDataConvertDialogId, record("convert"));
+  MainWindows().Register(kStandardWindowKey, [&] { record("standard")(); });
+  testkit::RunModal(menu, [&](testkit::Driver& d) {
+    d.Click(start_ids::kMeasureMode);
+    EXPECT_TRUE(menu.IsWindowVisible()) << "shown again afterwards";
+    d.Click(start_ids::kPainterMode);
+    core::EditionCode = 8;
+    d.Click(start_ids::kPainterMode);
+    core::EditionCode = 1;
+    d.Click(start_ids::kPainterMode);
+    core::EditionCode = 12;
+    d.Click(start_ids::kPainterMode);
+    d.Click(start_ids::kDataConvert);
+    EXPECT_TRUE(menu.IsWindowVisible());
+    d.Escape();
+  });
+  EXPECT_EQ(ran, (std::vector<std::string>{"measure hidden", "standard hidden", "tablet hidden", "convert shown"}));
+}
+
+TEST_F(StartMenuTest, AFolderAModeChangedShowsWhenTheMenuComesBack) {
+  answers_.Answer(gui::measurement::kMeasureVarDialogId, [] {
+    CopyToField("C:\\Corvane\\Changed", core::SettingsBlock.DataFolderSetting);
+    core::AccessSettingsFile(core::kSettingsWriteSystem);
+    CopyToField("stale", core::SettingsBlock.DataFolderSetting);
+    return static_cast<int>(ui::IDOK);
+  });
+  CStartMenu2 menu;
+  testkit::RunModal(menu, [&](testkit::Driver& d) {
+    d.Click(start_ids::kMeasureMode);
+    d.Paint();
+    EXPECT_EQ(FromField(core::SettingsBlock.DataFolderSetting), "C:\\Corvane\\Changed") << "the repaint read it";
+    d.Escape();
+  });
+}
+
+TEST_F(StartMenuTest, PainterModeWithoutAStandardWindowSaysSo) {
+  CStartMenu2 menu;
+  testkit::RunModal(menu, [&](testkit::Driver& d) {
+    d.Click(start_ids::kPainterMode);
+    d.Escape();
+  });
+  EXPECT_EQ(Shown(), std::vector<std::string>{"The standard main window is not available in this build."});
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,1029 @@
+#include "app/editions/tablet/tablet_window.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <optional>
+
+#include "app/mainwindow/navigation_buttons.h"
+#include "app/mainwindow/tools/copy_to.h"
+#include "app/mainwindow/tools/corrected_trial.h"
+#include "app/mainwindow/tools/data_folder_change.h"
+#include "app/mainwindow/tools/data_folder_switch.h"
+#include "app/mainwindow/tools/measure_take.h"
+#include "app/mainwindow/tools/set_components.h"
+#include "app/mainwindow/tools/shown_material.h"
+#include "app/mainwindow/tools/shown_simulation.h"
+#include "app/mainwindow/tools/weighing_launch.h"
+#include "app/mainwindow/tools/work_clear.h"
+#include "app/mainwindow/work_context.h"
+#include "app/editions/tablet/tablet_accuracy.h"
+#include "app/editions/tablet/tablet_correction.h"
+#include "app/editions/tablet/tablet_print.h"
+#include "calc/calc_worker.h"
+#include "core/colour/cielab.h"
+#include "core/colour/tristimulus.h"
+#include "core/data/records/history_files.h"
+#include "core/data/records/sample_images.h"
+#include "core/data/records/settings_file.h"
+#include "core/data/records/target_files.h"
+#include "core/data/settings_block.h"
+#include "core/data/startup_settings.h"
+#include "core/data/state/calc_launch_state.h"
+#include "core/data/state/calc_progress.h"
+#include "core/data/state/calculation_state.h"
+#include "core/data/state/candidate_words.h"
+#include "core/data/state/dialog_words.h"
+#include "core/data/state/master_picker.h"
+#include "core/data/state/report_type.h"
+#include "core/data/state/startup_stage.h"
+#include "core/data/tables/coat_layout.h"
+#include "core/data/work_tables.h"
+#include "engine/optics/basedata/base_data.h"
+#include "engine/optics/models/prediction_by_coat_type.h"
+#include "engine/recipe/job_fields.h"
+#include "gui/candidates/tablet_dialog.h"
+#include "gui/colordiff/colour_diff_dialog.h"
+#include "gui/colourtools/illuminant_dialog.h"
+#include "gui/common/pass_word_check.h"
+#include "gui/conditions/option_dialog.h"
+#include "gui/conditions/set_mode_dialog.h"
+#include "gui/database/user_database_dialog.h"
+#include "gui/gonio/measure_var_dialog.h"
+#include "gui/graphs/flake_painters.h"
+#include "gui/graphs/tablet_difference_graph.h"
+#include "gui/graphs/tablet_trial_graph.h"
+#include "gui/measurement/measure_dialog.h"
+#include "gui/panels/tablet_panels.h"
+#include "gui/panels/tablet_summary_panel.h"
+#include "gui/pickers/master_pickers.h"
+#include "gui/primarydata/accuracy_data.h"
+#include "gui/primarydata/accuracy_dialog.h"
+#include "gui/primarydata/primary_data_dialog.h"
+#include "gui/readings/compact_measure_byk3.h"
+#include "gui/simulation/compact/compact_dialogs.h"
+#include "gui/tolerance/tolerance_openers.h"
+#include "instruments/model_traits.h"
+#include "platform/fs/fs.h"
+#include "platform/prompt/prompt.h"
+#include "platform/text/text.h"
+#include "platform/ui/window.h"
+
+namespace app {
+
+namespace gfx = platform::gfx;
+namespace ui = platform::ui;
+namespace id = kvrs_ids;
+using ui::ControlKind;
+
+namespace {
+
+constexpr std::uint32_t kPx = ui::kPixels;
+constexpr std::uint32_t kTab = ui::WS_TABSTOP;
+constexpr gfx::Color kGrey = gfx::RGB(105, 105, 105);
+constexpr int kButtonX = 1106, kButtonW = 150;
+
+constexpr ui::ControlTemplate kControls[] = {
+    // Work row.
+    {id::kWorkList, ControlKind::kButton, "Work List", 6, 6, 70, 26, kTab, 0, kPx},
+    {id::kWorkName, ControlKind::kEdit, "", 80, 7, 150, 24, kTab | ui::WS_BORDER, 0, kPx},
+    {id::kPreviousWork, ControlKind::kButton, "<", 234, 6, 26, 26, kTab, 0, kPx},
+    {id::kNewWork, ControlKind::kButton, "New", 262, 6, 40, 26, kTab, 0, kPx},
+    {id::kNextWork, ControlKind::kButton, ">", 306, 6, 26, 26, kTab, 0, kPx},
+    {id::kCarMaker, ControlKind::kComboBox, "", 336, 6, 130, 200, kTab | ui::CBS_DROPDOWNLIST, 0, kPx},
+    {id::kColorCode, ControlKind::kComboBox, "", 470, 6, 100, 200, kTab | ui::CBS_DROPDOWNLIST, 0, kPx},
+    {id::kCoatType, ControlKind::kComboBox, "", 574, 6, 90, 200, kTab | ui::CBS_DROPDOWNLIST, 0, kPx},
+    // Panels.
+    {id::kSummaryPanel, ControlKind::kFrame, "", 6, 40, 330, 300, 0, 0, kPx},
+    {id::kPicturePanel, ControlKind::kFrame, "", 342, 40, 320, 300, 0, 0, kPx},
+    {id::kGraphPanel1, ControlKind::kFrame, "", 6, 346, 330, 320, 0, 0, kPx},
+    {id::kGraphPanel2, ControlKind::kFrame, "", 342, 346, 320, 320, 0, 0, kPx},
+    {id::kInformationPanel, ControlKind::kFrame, "", 668, 6, 430, 660, 0, 0, kPx},
+    // Candidate and history pagers, the batch amount.
+    {id::kPreviousCandidate, ControlKind::kButton, "<", 668, 672, 30, 26, kTab, 0, kPx},
+    {id::kNextCandidate, ControlKind::kButton, ">", 700, 672, 30, 26, kTab, 0, kPx},
+    {id::kPreviousHistory, ControlKind::kButton, "<", 744, 672, 30, 26, kTab, 0, kPx},
+    {id::kNextHistory, ControlKind::kButton, ">", 776, 672, 30, 26, kTab, 0, kPx},
+    {id::kBatchAmount, ControlKind::kEdit, "", 820, 673, 100, 24, kTab | ui::WS_BORDER, 0, kPx},
+    // The button column.
+    {id::kCalculation, ControlKind::kButton, "Calculation", kButtonX, 6, kButtonW, 44, kTab, 0, kPx},
+    {id::kCandidate, ControlKind::kButton, "Candidate", kButtonX, 58, kButtonW, 34, kTab, 0, kPx},
+    {id::kHistory, ControlKind::kButton, "History", kButtonX, 96, kButtonW, 34, kTab, 0, kPx},
+    {id::kFormulaEdit, ControlKind::kButton, "Formula Edit", kButtonX, 134, kButtonW, 34, kTab, 0, kPx},
+    {id::kSimulation, ControlKind::kButton, "Simulation", kButtonX, 172, kButtonW, 34, kTab, 0, kPx},
+    {id::kTargetColor, ControlKind::kButton, "Target Color", kButtonX, 210, kButtonW, 34, kTab, 0, kPx},
+    {id::kTrialColor, ControlKind::kButton, "Trial Color", kButtonX, 248, kButtonW, 34, kTab, 0, kPx},
+    {id::kSearch, ControlKind::kButton, "Search", kButtonX, 294, kButtonW, 34, kTab, 0, kPx},
+    {id::kSac, ControlKind::kButton, "S.A.C.", kButtonX, 332, kButtonW, 34, kTab, 0, kPx},
+    {id::kUserDb, ControlKind::kButton, "User DB", kButtonX, 370, kButtonW, 34, kTab, 0, kPx},
+    {id::kWeighingF, ControlKind::kButton, "Weighing (F)", kButtonX, 416, kButtonW, 34, kTab, 0, kPx},
+    {id::kWeighingS, ControlKind::kButton, "Weighing (S)", kButtonX, 454, kButtonW, 34, kTab, 0, kPx},
+    {id::kOutput, ControlKind::kButton, "Out put", kButtonX, 500, kButtonW, 34, kTab, 0, kPx},
+    {id::kConfig, ControlKind::kButton, "Config.", kButtonX, 538, kButtonW, 34, kTab, 0, kPx},
+    {id::kDelete, ControlKind::kButton, "Delete.", kButtonX, 584, kButtonW, 34, kTab, 0, kPx},
+    {id::kExit, ControlKind::kButton, "Exit", kButtonX, 632, kButtonW, 34, kTab, 0, kPx},
+    {id::kDataFolder, ControlKind::kEdit, "", 6, 673, 400, 22, kTab | ui::WS_BORDER | ui::WS_DISABLED, 0, kPx},
+    {id::kAccuracyCheck, ControlKind::kButton, "!", 1080, 672, 20, 24, ui::WS_DISABLED, 0, ui::kHidden | kPx},
+    // Kept in the template and hidden: nothing in the window shows them.
+    {id::kSubstrate, ControlKind::kButton, "Substrate", kButtonX, 672, 10, 10, 0, 0, ui::kHidden | kPx},
+    {id::kSetComponents, ControlKind::kButton, "Set Components", kButtonX, 672, 10, 10, 0, 0, ui::kHidden | kPx},
+    {id::kSimulation2, ControlKind::kButton, "Simulation 2", kButtonX, 672, 10, 10, 0, 0, ui::kHidden | kPx},
+    {id::kSimulation3, ControlKind::kButton, "Simulation 3", kButtonX, 672, 10, 10, 0, 0, ui::kHidden | kPx},
+    {id::kCopyTo, ControlKind::kButton, "Copy  To", kButtonX, 672, 10, 10, ui::WS_DISABLED, 0, ui::kHidden | kPx},
+    {id::kColorDifference, ControlKind::kButton, "Color Difference", kButtonX, 672, 10, 10, 0, 0, ui::kHidden | kPx},
+    {id::kRef, ControlKind::kButton, "Ref.", kButtonX, 672, 10, 10, 0, 0, ui::kHidden | kPx},
+    {id::kPrimaryData, ControlKind::kButton, "Primary Data", kButtonX, 672, 10, 10, 0, 0, ui::kHidden | kPx},
+    {id::kSetMode, ControlKind::kButton, "Set Mode", kButtonX, 672, 10, 10, 0, 0, ui::kHidden | kPx},
+    {id::kIlluminant, ControlKind::kButton, "Illuminant", kButtonX, 672, 10, 10, 0, 0, ui::kHidden | kPx},
+    {id::kTolerance, ControlKind::kButton, "Tolerance", kButtonX, 672, 10, 10, 0, 0, ui::kHidden | kPx},
+    {id::kMnl, ControlKind::kButton, "MNL", kButtonX, 672, 10, 10, 0, 0, ui::kHidden | kPx},
+    {id::kCgOutput, ControlKind::kButton, "CG Output", kButtonX, 672, 10, 10, 0, 0, ui::kHidden | kPx},
+    {id::kAccuracy, ControlKind::kButton, "Accuracy", kButtonX, 672, 10, 10, 0, 0, ui::kHidden | kPx},
+    {id::kBrdfMeasuring, ControlKind::kButton, "BRDF Measuring", kButtonX, 672, 10, 10, 0, 0, ui::kHidden | kPx},
+    {id::kShader, ControlKind::kButton, "Shader", kButtonX, 672, 10, 10, 0, 0, ui::kHidden | kPx},
+    {id::kTotalColorMaterial, ControlKind::kEdit, "", kButtonX, 672, 10, 10, ui::WS_DISABLED, 0, ui::kHidden | kPx},
+    {id::kHidingPower, ControlKind::kEdit, "", kButtonX, 672, 10, 10, ui::WS_DISABLED, 0, ui::kHidden | kPx},
+    {id::kThickness, ControlKind::kEdit, "", kButtonX, 672, 10, 10, ui::WS_DISABLED, 0, ui::kHidden | kPx},
+};
+constexpr ui::DialogTemplate kTemplate{kTabletWindowId,
+                                       "Tessaline Tablet",
+                                       562,
+                                       300,
+                                       "Meiryo UI",
+                                       11,
+                                       ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::WS_MINIMIZEBOX,
+                                       kControls};
+
+template <std::size_t N>
+std::string Text(const char (&field)[N]) {
+  return platform::text::FromField(field);
+}
+
+}  // namespace
+
+COrbanthDlgKVRS::COrbanthDlgKVRS(ui::Window parent, Hooks hooks)
+    : Dialog(kTemplate, parent),
+      hooks_(std::move(hooks)),
+      core_(*this, {kTabletWorkPolicy, hooks_.preparations, hooks_.engine, kTabletTimerPeriods}) {}
+
+COrbanthDlgKVRS::~COrbanthDlgKVRS() {
+  // A start-up loader still reading is stopped and joined; the core stops its own calculation.
+  if (loader_started_ && !startup_done_) {
+    calc::StopCalcWorker();
+    calc::WaitCalcWorker();
+  }
+}
+
+void COrbanthDlgKVRS::DoDataExchange(ui::DataExchange& dx) {
+  ui::DDX_Text(dx, id::kDataFolder, data_folder_);
+  ui::DDX_Text(dx, id::kWorkName, work_name_);
+  ui::DDX_Text(dx, id::kBatchAmount, batch_amount_);
+  ui::DDX_Text(dx, id::kTotalColorMaterial, value_texts_[0]);
+  ui::DDX_Text(dx, id::kHidingPower, value_texts_[1]);
+  ui::DDX_Text(dx, id::kThickness, value_texts_[2]);
+}
+
+bool COrbanthDlgKVRS::OnInitDialog() {
+  Dialog::OnInitDialog();
+  core::ReadStartupSettings({.all_live_values = true, .open_trace_log = true, .fill_term_captions = true});
+  ApplyTabletDefaults();
+  ResetWorkTablesForStart();
+  startup_done_ = false;
+  loader_started_ = false;
+  for (auto& word : core::StartupStage) word.store(0);
+  core::ProgressTick = 0;
+  core::CalcLaunched = 0;
+  background_ = gfx::Brush::Solid(kGrey);
+  // A missing customer picture leaves the picture panel black.
+  if (!customer_picture_.Load(platform::fs::HostPath(kCustomerPicture))) customer_picture_ = gfx::Image{};
+  data_folder_ = core::DataFolder;
+  GetDlgItem(id::kDataFolder).ShowWindow(ui::SW_SHOW);
+  FillCoatTypeCombo();
+  UpdateData(false);
+  if (calc::StartStartupLoader(hooks_.loads)) {
+    loader_started_ = true;
+    gate_.Enter(BusyActivity::kStartupLoader);
+    SetTimer(kTabletPollTimer, kTabletStartupPollMs);
+  } else {
+    startup_done_ = true;
+    LoadMasterKeys();
+    FillMasterCombos(0);
+    SyncMasterCombos();
+    ReloadCurrentWork();
+  }
+  UpdateNavigation();
+  return true;
+}
+
+bool COrbanthDlgKVRS::PreTranslateMessage(ui::Msg& msg) {
+  if (msg.message == ui::WM_KEYDOWN && msg.wParam == ui::VK_RETURN) {
+    // Enter commits the work name or the amount, and presses no button.
+    const ui::Window focus = ui::GetFocus();
+    if (focus == GetDlgItem(id::kWorkName)) OnKillFocusWorkName();
+    if (focus == GetDlgItem(id::kBatchAmount)) OnKillFocusBatchAmount();
+    return true;
+  }
+  if (msg.message == ui::WM_KEYDOWN && msg.wParam == ui::VK_ESCAPE) return true;
+  return Dialog::PreTranslateMessage(msg);
+}
+
+gfx::Brush COrbanthDlgKVRS::OnCtlColor(gfx::Canvas& dc, ui::Window wnd, int ctl_color) {
+  Dialog::OnCtlColor(dc, wnd, ctl_color);
+  if (ctl_color != ui::CTLCOLOR_DLG) {
+    dc.SetBkColor(kGrey);
+    dc.SetTextColor(gfx::RGB(255, 255, 255));
+  }
+  return background_;
+}
+
+void COrbanthDlgKVRS::OnPaint() {
+  ui::PaintDC paint(*this);
+  if (core_.Calc().Active())
+    DrawProgress();
+  else
+    DrawFormulaList();
+}
+
+void COrbanthDlgKVRS::OnTimer(std::uintptr_t timer) {
+  if (timer == kTabletPollTimer) {
+    if (!startup_done_ && loader_started_)
+      PollStartup();
+    else
+      core_.OnPollTimer();
+  }
+  Dialog::OnTimer(timer);
+}
+
+void COrbanthDlgKVRS::PollStartup() {
+  DrawStartupPanel();
+  if (core::StartupStage[core::kStartupLoaderWord].load(std::memory_order_acquire) == core::kStageWaiting) return;
+  calc::WaitCalcWorker();
+  gate_.Leave(BusyActivity::kStartupLoader);
+  LoadMasterKeys();
+  KillTimer(kTabletPollTimer);
+  startup_done_ = true;
+  FillMasterCombos(0);
+  SyncMasterCombos();
+  ReloadCurrentWork();
+  UpdateNavigation();
+  Invalidate();
+}
+
+// --- panels
+
+gfx::Rect COrbanthDlgKVRS::PanelRect(int control) const { return GetDlgItem(control).GetClientRect(); }
+
+void COrbanthDlgKVRS::DrawStartupPanel() {
+  ui::Window panel = GetDlgItem(id::kInformationPanel);
+  const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
+  if (!dc) return;
+  gui::panels::StartupPanelState state;
+  for (int i = 0; i < 10; ++i) state.stages[static_cast<std::size_t>(i)] = core::StartupStage[i].load();
+  gui::panels::PaintTabletStartupPanel(*dc, panel.GetClientRect(), state, phase_);
+}
+
+void COrbanthDlgKVRS::DrawBusyText(int kind) {
+  const std::unique_ptr<ui::ClientDC> dc = GetDlgItem(id::kInformationPanel).GetDC();
+  if (dc) gui::panels::PaintTabletBusyText(*dc, kind, core::CurrentLanguage);
+}
+
+void COrbanthDlgKVRS::DrawFormulaList() {
+  if (!startup_done_) {
+    DrawStartupPanel();
+    return;
+  }
+  const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
+  core::WorkRecord& w = core::WorkTable[work];
+  gui::panels::TabletFormulaView v;
+  v.shown_step = core::CurrentHistoryStep;
+  v.candidate = std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1);
+  v.decimal_mode = core::CurrentWeightDecimals;
+  v.language = core::CurrentLanguage;
+  const core::OutputRecord& out = core::OutputTable[v.candidate];
+  v.coat_type = w.CoatType;
+  if (v.shown_step >= 0 && v.shown_step < core::kHistorySteps) {
+    core::HistoryRecord& h = core::HistoryTable[v.shown_step];
+    v.formula = h.Formula;
+    v.slots = h.Slots;
+    std::copy_n(h.ExtraIds, 10, v.additive_ids.begin());
+    std::copy_n(h.ExtraAmounts, 10, v.additive_amounts.begin());
+    v.batch = engine::FinalWeight(h);
+  } else {
+    v.shown_step = -1;
+    v.formula = out.Formula;
+    v.slots = out.Slots;
+    std::copy_n(out.ExtraIds, 10, v.additive_ids.begin());
+    std::copy_n(out.ExtraAmounts, 10, v.additive_amounts.begin());
+    v.batch = engine::BatchSize(w);
+    v.has_reflectance = out.PredictedSpectra[0][0] != 0.0f;
+    v.origin_mark = out.OutputMark5 == 1 ? 0 : 1;
+    v.terms = {Text(out.HeaderText1), Text(out.HeaderText2), Text(out.HeaderText3), Text(out.HeaderText4),
+               Text(out.HeaderText5)};
+    for (int k = 0; k < 5; ++k) v.term_labels[static_cast<std::size_t>(k)] = Text(core::SettingsBlock.TermCaptions[k]);
+    v.comment = Text(out.Comment);
+  }
+  ui::Window panel = GetDlgItem(id::kInformationPanel);
+  const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
+  if (dc) gui::panels::PaintTabletFormulaPanel(*dc, panel.GetClientRect(), v);
+  DrawSummaryPanel();
+  DrawPicturePanel();
+  DrawDifferenceGraph();
+  DrawTrialProgressGraph();
+}
+
+void COrbanthDlgKVRS::DrawPicturePanel() {
+  ui::Window panel = GetDlgItem(id::kPicturePanel);
+  const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
+  if (!dc) return;
+  dc->FillSolidRect(panel.GetClientRect(), gfx::RGB(0, 0, 0));
+  if (!customer_picture_.IsNull())
+    dc->BitBlt(0, 0, customer_picture_.Width(), customer_picture_.Height(), customer_picture_, 0, 0, gfx::SRCCOPY);
+}
+
+void COrbanthDlgKVRS::DrawTrialProgressGraph() {
+  const core::WorkRecord& w = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)];
+  auto lab = [](const core::Spectrum31& s) {
+    core::ColourTriple xyz{}, out{};
+    core::SpectrumToXYZ(s, xyz, 2, 1);  // D65, 10 degrees
+    core::XYZToLab(xyz, out, 2, 1);
+    return out;
+  };
+  gui::graphs::TabletTrialView v;
+  v.indicator = core::CurrentIndicator;
+  v.current_trial = core::CurrentHistoryStep;
+  v.solid = core::IsSolid(w.CoatType);
+  const int n = std::clamp(core::MeasureConditions.GeometryCount, 0, 6);
+  for (int g = 0; g < n; ++g) v.target[static_cast<std::size_t>(g)] = lab(w.TargetSpectra[g]);
+  for (int k = 0; k < 4; ++k) {
+    const core::HistoryRecord& h = core::HistoryTable[k];
+    auto& step = v.steps[static_cast<std::size_t>(k)];
+    step.has_data = h.TrialSpectra[0][0] != 0.0;
+    step.kind = h.TrialKind;
+    for (int g = 0; g < n; ++g) step.lab[static_cast<std::size_t>(g)] = lab(h.TrialSpectra[g]);
+  }
+  ui::Window panel = GetDlgItem(id::kGraphPanel2);
+  const gfx::Rect r = panel.GetClientRect();
+  {
+    const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
+    if (!dc) return;
+    gui::graphs::PaintTabletTrialGraph(*dc, {r.right - r.left, r.bottom - r.top}, v);
+  }
+  // Under each step the target and the step's trial as flake strips in the graph's mapping;
+  // steps without a trial are painted too.
+  const auto strip = [&](const core::AngleSpectra& sample, int x0, int x1) {
+    std::array<core::ColourTriple, 10> xyz{};
+    for (int g = 0; g < 10; ++g) core::SpectrumToXYZ(sample[g], xyz[g], 99, 99);
+    gui::graphs::PaintFlakeImage(panel, gui::graphs::FlakeStripLayout(r, 450, 400, 0.05f, 0.97f, x0, x1, 240, 360, 400),
+                                 sample, xyz, 1, 0);
+  };
+  for (int k = 0; k < 4; ++k) {
+    strip(w.TargetSpectra, 100 * k, 100 * k + 47);
+    strip(core::HistoryTable[k].TrialSpectra, 100 * k + 47, 100 * k + 94);
+  }
+}
+
+void COrbanthDlgKVRS::DrawSummaryPanel() {
+  const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
+  const core::WorkRecord& w = core::WorkTable[work];
+  const int step = core::CurrentHistoryStep;
+  const bool trial = step >= 0 && step < core::kHistorySteps;
+  const core::OutputRecord& out = core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)];
+  gui::panels::TabletSummaryView v;
+  v.work = work;
+  v.work_coat_type = w.CoatType;
+  v.shown_coat_type = w.CoatType;
+  v.language = core::CurrentLanguage;
+  v.data_folder = core::DataFolder;
+  v.geometry_count = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+  v.target = &w.TargetSpectra;
+  v.sample = trial ? &core::HistoryTable[step].TrialSpectra : &out.PredictedSpectra;
+  for (int g = 0; g < v.geometry_count; ++g)
+    v.stored_de[g] = trial ? core::HistoryTable[step].ColourValues[g][3] : out.ColourValues[g][3];
+  v.graininess = out.TextureValues[9];
+  v.show_graininess = !trial && core::TabletOptionSwitches[7] == 1;
+  ui::Window panel = GetDlgItem(id::kSummaryPanel);
+  const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
+  const gfx::Rect r = panel.GetClientRect();
+  if (dc) gui::panels::PaintTabletSummaryPanel(*dc, {r.right - r.left, r.bottom - r.top}, v);
+}
+
+static core::ColourTriple LabOfSpectrum(const core::Spectrum31& s) {
+  core::ColourTriple xyz{}, lab{};
+  core::SpectrumToXYZ(s, xyz, 99, 99);
+  core::XYZToLab(xyz, lab, 99, 99);
+  return lab;
+}
+
+void COrbanthDlgKVRS::DrawDifferenceGraph() {
+  const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
+  const core::WorkRecord& w = core::WorkTable[work];
+  const int step = core::CurrentHistoryStep;
+  const bool trial = step >= 0 && step < core::kHistorySteps;
+  const core::AngleSpectra& sample =
+      trial ? core::HistoryTable[step].TrialSpectra
+            : core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)].PredictedSpectra;
+  gui::graphs::TabletDifferenceInput in;
+  in.geometry_count = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+  for (int g = 0; g < in.geometry_count; ++g) {
+    in.target[g] = LabOfSpectrum(w.TargetSpectra[g]);
+    in.sample[g] = LabOfSpectrum(sample[g]);
+  }
+  in.solid = core::IsSolid(w.CoatType);
+  in.work_solid = core::IsSolid(w.CoatType);
+  in.language = core::CurrentLanguage;
+  ui::Window panel = GetDlgItem(id::kGraphPanel1);
+  const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
+  const gfx::Rect r = panel.GetClientRect();
+  if (dc) gui::graphs::PaintTabletDifferenceGraph(*dc, {r.right - r.left, r.bottom - r.top}, in, difference_field_);
+}
+
+// --- EditionHooks
+
+void COrbanthDlgKVRS::StartPollTimer(int period_ms) { SetTimer(kTabletPollTimer, static_cast<unsigned>(period_ms)); }
+void COrbanthDlgKVRS::StopPollTimer() { KillTimer(kTabletPollTimer); }
+
+void COrbanthDlgKVRS::DrawProgress() {
+  ui::Window panel = GetDlgItem(id::kInformationPanel);
+  const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
+  if (!dc) return;
+  const int status = core::CalcProgressBlock.CalcStatus.load();
+  gui::panels::ProgressView view;
+  view.title = status == core::kCalcRunning ? "CALCULATION RUNNING..."
+               : status == core::kCalcDone  ? "CALCULATION COMPLETED."
+                                            : "CALCULATION TERMINATED.";
+  const int coat = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)].CoatType;
+  gui::panels::PaintProgressPanel(*dc, panel.GetClientRect(), gui::panels::TabletPanelFont(16),
+                                  gui::panels::TabletProgressTable(coat), core::CalcProgressBlock, view);
+}
+
+void COrbanthDlgKVRS::PostProcessResults(int job) {
+  const int trial = corrected_trial_;
+  corrected_trial_ = -1;
+  MarkCorrectedTrialMade(job, trial);
+}
+
+bool COrbanthDlgKVRS::CorrectByWeightInWindow(int job) {
+  BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
+  RunTabletCorrection(job, engine::kTabletCorrectionPolicy,
+                      {[this](std::string_view text) { MessageBox(text); }, [this] { DrawFormulaList(); }});
+  return true;
+}
+
+void COrbanthDlgKVRS::SetCalculationButtonText(std::string_view text) { SetDlgItemText(id::kCalculation, text); }
+void COrbanthDlgKVRS::ShowMessage(std::string_view text) { MessageBox(text); }
+
+void COrbanthDlgKVRS::ReloadCurrentWork() {
+  core_.Work().Reload();
+  core_.Work().PickShownStep();
+  SyncCoatTypeCombo();
+  ShowWork();
+}
+
+void COrbanthDlgKVRS::ShowWork() {
+  core::WorkRecord& w = engine::CurrentJob();
+  work_name_ = Text(w.Name);
+  batch_amount_ = platform::text::Format(core::CurrentWeightDecimals == 1 ? "%6.2f" : "%6.1f", engine::BatchSize(w));
+  UpdateData(false);
+}
+
+void COrbanthDlgKVRS::UpdateNavigation() {
+  const TabletButtonStates s =
+      TabletButtonStatesFor(core::CurrentHistoryStep, core::CurrentOutput, engine::CurrentJob().CorrectionAutoMode);
+  const auto set = [this](int control, std::optional<bool> on) {
+    if (on) GetDlgItem(control).EnableWindow(*on);
+  };
+  set(id::kCoatType, s.coat_type);
+  set(id::kFormulaEdit, s.formula_edit);
+  set(id::kPreviousHistory, s.previous_trial);
+  set(id::kNextHistory, s.next_trial);
+  set(id::kPreviousCandidate, s.previous_candidate);
+  set(id::kNextCandidate, s.next_candidate);
+  set(id::kCandidate, s.candidate_list);
+}
+
+TabletButtonStates TabletButtonStatesFor(int step, int candidate, int correction_kind) {
+  TabletButtonStates s;
+  if (step < 0) {
+    s.coat_type = s.formula_edit = s.next_trial = s.candidate_list = true;
+    s.previous_trial = false;
+    s.previous_candidate = candidate != 0;
+    s.next_candidate = candidate != core::kOutputCount - 1;
+    return s;
+  }
+  s.coat_type = false;
+  s.formula_edit = s.previous_trial = true;
+  s.next_trial = step < core::kHistorySteps - 1;
+  // A work corrected through its formula may go back to the candidates from the last step or
+  // while the first candidate is shown; otherwise the candidate buttons keep their state.
+  if (correction_kind != 1 || step == core::kHistorySteps - 1 || candidate == 0) {
+    s.previous_candidate = s.next_candidate = false;
+    s.candidate_list = correction_kind == 1;
+  }
+  return s;
+}
+
+// --- handlers: each asks the gate first
+
+void COrbanthDlgKVRS::OnCalculation() {
+  if (!startup_done_) return;
+  const bool running = core_.Calc().Active();
+  if (!running && !gate_.MayAct()) return;
+  if (!running) DrawBusyText(2);
+  core_.OnCalculation(core::CurrentWork);
+  if (!running && core_.Calc().Active()) corrected_trial_ = core::CurrentHistoryStep;
+  if (!core_.Calc().Active()) {
+    DrawBusyText(0);
+    DrawFormulaList();
+  }
+  UpdateNavigation();
+}
+
+void COrbanthDlgKVRS::OnPreviousWork() {
+  if (!gate_.MayAct() || core::CurrentWork <= 0) return;
+  --core::CurrentWork;
+  ShowReloadedWork();
+  UpdateNavigation();
+}
+
+void COrbanthDlgKVRS::OnNextWork() {
+  if (!gate_.MayAct() || core::CurrentWork >= core::kWorkCount - 1) return;
+  ++core::CurrentWork;
+  ShowReloadedWork();
+  UpdateNavigation();
+}
+
+void COrbanthDlgKVRS::OnPreviousCandidate() {
+  if (!gate_.MayAct() || core::CurrentHistoryStep >= 0 || core::CurrentOutput <= 0) return;
+  --core::CurrentOutput;
+  DrawFormulaList();
+  UpdateNavigation();
+}
+
+void COrbanthDlgKVRS::OnNextCandidate() {
+  if (!gate_.MayAct() || core::CurrentHistoryStep >= 0 || core::CurrentOutput >= core::kOutputCount - 1) return;
+  ++core::CurrentOutput;
+  DrawFormulaList();
+  UpdateNavigation();
+}
+
+void COrbanthDlgKVRS::OnPreviousHistory() {
+  if (!gate_.MayAct() || core::CurrentHistoryStep < 0) return;
+  // Below the first batch the candidate it was made from is shown.
+  --core::CurrentHistoryStep;
+  DrawFormulaList();
+  UpdateNavigation();
+}
+
+void COrbanthDlgKVRS::OnKillFocusBatchAmount() {
+  if (!gate_.MayAct()) return;
+  UpdateData(true);
+  // The kept value has the decimals the amount is shown with.
+  batch_amount_ = platform::text::Format(core::CurrentWeightDecimals == 1 ? "%6.2f" : "%6.1f",
+                                         platform::text::LeadingDouble(batch_amount_.substr(0, 15)));
+  const double v = platform::text::LeadingDouble(batch_amount_);
+  engine::BatchSize(engine::CurrentJob()) = v;
+  const int step = core::CurrentHistoryStep;
+  if (step >= 0 && step < core::kHistorySteps) engine::FinalWeight(core::HistoryTable[step]) = v;
+  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+  if (step >= 0 && step < core::kHistorySteps) core::AccessHistoryData(core::CurrentWork, step, core::kHistoryWrite);
+  UpdateData(false);
+  DrawFormulaList();
+}
+
+void COrbanthDlgKVRS::OnWeighingF() { Weigh(0); }
+void COrbanthDlgKVRS::OnWeighingS() { Weigh(1); }
+
+void COrbanthDlgKVRS::Weigh(int coat) {
+  if (!startup_done_ || !gate_.MayAct()) return;
+  DrawBusyText(4);
+  LaunchWeighing(kTabletWeighing, coat,
+                 {hooks_.weigh, [this](std::string_view text) { MessageBox(text); }, [this] { Invalidate(); }});
+  DrawBusyText(0);
+  DrawFormulaList();
+  UpdateNavigation();
+}
+
+TabletSearchView COrbanthDlgKVRS::SearchView() {
+  return {[this] { DrawFormulaList(); }, [this](int kind) { DrawBusyText(kind); },
+          [this](std::string_view text) { MessageBox(text); },
+          [this](double amount) {
+            batch_amount_ = platform::text::Format("%6.1f", amount);
+            UpdateData(false);
+          }};
+}
+
+// Both searches write the outputs a worker also writes: not while one runs.
+void COrbanthDlgKVRS::OnSearch() {
+  if (!startup_done_ || !gate_.MayAct() || core_.Calc().Active()) return;
+  {
+    BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
+    TabletSearchToOutputs(core::CurrentWork, SearchView());
+  }
+  DrawBusyText(0);
+  Invalidate();
+  UpdateNavigation();
+}
+
+void COrbanthDlgKVRS::OnSearchAndCorrect() {
+  if (!startup_done_ || !gate_.MayAct() || core_.Calc().Active()) return;
+  int hits = 0;
+  {
+    BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
+    hits = TabletSearchForCorrection(core::CurrentWork, SearchView());
+  }
+  if (hits == 0 || !core_.Calc().StartSearchAndCorrectionThread(core::CurrentWork)) {
+    DrawBusyText(0);
+    return;
+  }
+  DrawProgress();
+}
+
+void COrbanthDlgKVRS::OnAccuracyCheck() { ShowAccuracyCheck(); }
+
+int COrbanthDlgKVRS::ShowAccuracyCheck() {
+  const int ready = core::ReferenceCorrectionSwitch.load();
+  if (!gate_.MayAct()) return ready;
+  if (core::BaseDataReady.load() == 0) {
+    engine::CalculateBaseData();
+    core::BaseDataReady.store(1);
+  }
+  {
+    BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
+    MessageBox(TabletAccuracyText(TabletAccuracySurvey(
+        [](const core::GroupedFormula& f, core::AngleSpectra& result, const core::AngleSpectra& substrate) {
+          engine::SimulateFormulaReflectance(engine::GroupsOf(f), result, substrate);
+        })));
+  }
+  core::ReferenceCorrectionSwitch.store(ready);
+  return ready;
+}
+
+void COrbanthDlgKVRS::OnKillFocusDataFolder() {
+  if (!gate_.MayAct()) return;
+  UpdateData(true);
+  const std::string folder = data_folder_.substr(0, 255);
+  if (folder == core::DataFolder) return;
+  SwitchDataFolder(folder);
+  OnInitDialog();
+  Invalidate();
+}
+
+void COrbanthDlgKVRS::OnDelete() {
+  if (!gate_.MayAct()) return;
+  if (MessageBox("Are you Sure?", "", platform::prompt::MB_YESNO) != platform::prompt::IDYES) return;
+  ClearStoredWork(std::clamp(core::CurrentWork, 0, core::kWorkCount - 1));
+  ReloadCurrentWork();
+  DrawFormulaList();
+  UpdateNavigation();
+  Invalidate();
+}
+
+void COrbanthDlgKVRS::OnCandidate() {
+  if (!gate_.MayAct()) return;
+  core::CandidateDialogMode = 0;
+  gui::candidates::CZQCandidateByk dlg;
+  dlg.DoModal();
+  DrawFormulaList();
+  UpdateNavigation();
+  Invalidate();
+}
+
+void COrbanthDlgKVRS::OnHistory() {
+  if (!gate_.MayAct()) return;
+  core::CandidateDialogMode = 1;
+  gui::candidates::CZQCandidateByk dlg;
+  dlg.DoModal();
+  // The list flips the steps' selection marks; they are kept with the steps.
+  const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
+  for (int step = 0; step < core::kHistorySteps; ++step) core::AccessHistoryData(work, step, core::kHistoryWrite);
+  DrawTrialProgressGraph();
+}
+
+void COrbanthDlgKVRS::OnUserDb() {
+  if (!gate_.MayAct()) return;
+  gui::db::CDBctlDialogByk dlg(*this);
+  dlg.DoModal();  // what it loads into the work it has stored
+  DrawFormulaList();
+  UpdateNavigation();
+  Invalidate();
+}
+
+void COrbanthDlgKVRS::OnConfig() {
+  if (!gate_.MayAct()) return;
+  gui::conditions::CZQOption dlg(*this);
+  dlg.DoModal();
+  Invalidate();
+}
+
+void COrbanthDlgKVRS::OnOutput() {
+  if (gate_.MayAct()) PrintTabletFormulation();
+}
+
+// --- measurement, colorant selection, formula edit and simulation
+
+namespace {
+
+int CurrentWorkIndex() { return std::clamp(core::CurrentWork, 0, core::kWorkCount - 1); }
+
+// The instruments the compact measure dialog reads.
+bool CompactInstrument(int model) { return instruments::IsThreeAngleModel(model) || instruments::IsTriEffect(model); }
+
+constexpr int kBusyPreparing = 3, kBusyCommunicating = 4;
+
+}  // namespace
+
+// The measurement window for instrument 12, the compact measure dialog for the ones it reads;
+// any other instrument measures nothing.
+int COrbanthDlgKVRS::RunMeasurementDialog() {
+  const int model = core::CurrentInstrumentModel;
+  if (instruments::IsBykMacI(model)) {
+    gui::measurement::CZQMeasureDlg dialog(*this);
+    return dialog.DoModal();
+  }
+  if (CompactInstrument(model)) {
+    gui::readings::CZQMeasureDialogByk3 dialog(*this);
+    return dialog.DoModal();
+  }
+  return ui::IDCANCEL;
+}
+
+// Every stored step is compared with the new target under D65 and 10 degrees; with the
+// correction type 2 the reading is the first trial as well.
+void COrbanthDlgKVRS::OnTargetColor() {
+  if (!startup_done_ || !gate_.MayAct()) return;
+  const int work = CurrentWorkIndex();
+  DrawBusyText(kBusyCommunicating);
+  char measured[64] = {};
+  bool taken = false;
+  {
+    BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
+    taken = MeasureWorkTarget(
+        work, [this] { return RunMeasurementDialog(); }, true, measured);
+  }
+  if (taken) core::AccessTargetData(work, core::kTargetWrite);
+  DrawBusyText(0);
+  UpdateNavigation();
+  Invalidate();
+}
+
+// A reading of the candidate view makes the first batch: the work takes the candidate's coat
+// type when it has none, an empty step 0 its formula, and step 0 the work's amount.
+void COrbanthDlgKVRS::OnTrialColor() {
+  if (!startup_done_ || !gate_.MayAct()) return;
+  const int work = CurrentWorkIndex();
+  const int step = core::CurrentHistoryStep;
+  const std::string name =
+      step >= 0 ? core::BuildSampleImagePath(core::kImageSourceWork, 2, work, step, 0, 0)
+                : core::BuildSampleImagePath(core::kImageSourceWork, 1, work, std::max(core::CurrentOutput, 0), 0, 0);
+  DrawBusyText(kBusyCommunicating);
+  TrialMeasure taken = TrialMeasure::kCancelled;
+  {
+    BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
+    taken = MeasureShownTrial(
+        work, [this] { return RunMeasurementDialog(); },
+        {.coat_type_only_when_unset = true, .first_batch_amount_from_work = true, .sample_name = name});
+  }
+  DrawBusyText(0);
+  if (taken == TrialMeasure::kTakenAsFirstBatch) {
+    UpdateNavigation();
+    GetDlgItem(id::kPreviousCandidate).EnableWindow(false);
+    GetDlgItem(id::kNextCandidate).EnableWindow(false);
+    GetDlgItem(id::kCandidate).EnableWindow(false);
+    GetDlgItem(id::kFormulaEdit).EnableWindow(true);
+  }
+  if (taken != TrialMeasure::kCancelled) DrawFormulaList();
+  Invalidate();
+}
+
+// The substrate is read with the compact dialog, which stays the instrument in use.
+void COrbanthDlgKVRS::OnSubstrate() {
+  if (!startup_done_ || !gate_.MayAct()) return;
+  bool taken = false;
+  {
+    BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
+    taken = MeasureWorkSubstrate(CurrentWorkIndex(), [this] {
+      core::CurrentInstrumentModel = 19;
+      gui::readings::CZQMeasureDialogByk3 dialog(*this);
+      return dialog.DoModal();
+    });
+  }
+  if (!taken) return;
+  DrawSummaryPanel();
+  DrawPicturePanel();
+}
+
+void COrbanthDlgKVRS::OnSetComponents() {
+  if (!startup_done_ || !gate_.MayAct()) return;
+  BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
+  RunSetComponents(CurrentWorkIndex(), core::CurrentHistoryStep, {.evaluate_trials = true, .trial_textures = true},
+                   [this] {
+                     if (core::CurrentLanguage == 0) MessageBox("Nothing Target Information.");
+                     if (core::CurrentLanguage == 5) MessageBox("ターゲット情報が設定されていません.");
+                   });
+}
+
+void COrbanthDlgKVRS::OnFormulaEdit() { RunShownSimulationButton(id::kFormulaEdit); }
+void COrbanthDlgKVRS::OnSimulation() { RunShownSimulationButton(id::kSimulation); }
+void COrbanthDlgKVRS::OnSimulation2() { RunShownSimulationButton(id::kSimulation2); }
+void COrbanthDlgKVRS::OnSimulation3() { RunShownSimulationButton(id::kSimulation3); }
+
+// The compact simulation dialog on the shown candidate or step. Formula Edit stores the edited
+// formula as it is; the simulations predict it again. Simulation 2 and 3 open the dialog in
+// whichever mode it was left; Simulation 3 predicts a candidate in the work's own coat type and
+// keeps the window out of sight meanwhile.
+void COrbanthDlgKVRS::RunShownSimulationButton(int button) {
+  if (!startup_done_ || !gate_.MayAct()) return;
+  const bool edit = button == id::kFormulaEdit;
+  const bool first = edit || button == id::kSimulation;  // busy text, amount shown
+  DrawFormulaList();
+  if (first) DrawBusyText(kBusyPreparing);
+  const ShownSimulationPolicy policy{.hide_window = button == id::kSimulation3,
+                                     .candidate_coat_type = button != id::kSimulation3,
+                                     .evaluate = !edit,
+                                     .appearance = true,
+                                     .repredict = !edit,
+                                     .step_amount_to_work = first};
+  const std::function<int()> run = edit                        ? &gui::simulation::RunCompactFormulaEdit
+                                   : button == id::kSimulation ? &gui::simulation::RunCompactSimulation
+                                                               : std::function<int()>([] {
+                                                                   gui::simulation::CZQSimulateByk dialog;
+                                                                   return dialog.DoModal();
+                                                                 });
+  {
+    BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
+    RunShownSimulation(*this, CurrentWorkIndex(), run, policy);
+  }
+  if (first) ShowWork();
+  DrawBusyText(0);
+  DrawFormulaList();
+}
+
+void COrbanthDlgKVRS::OnCopyTo() {
+  if (!startup_done_ || !gate_.MayAct()) return;
+  core::MasterPickerArgs.Kind = core::kMasterPickTarget;
+  gui::pickers::CZQMasterByk picker;
+  const int d = picker.DoModal() == ui::IDOK ? core::MasterPickerArgs.PickedNumber : -1;
+  if (d >= 0 && d < core::kWorkCount &&
+      MessageBox(
+          platform::text::Format(
+              "This data copy to Number %d. Previous Number %d data will be over writed. Are you OK?", d + 1, d + 1),
+          "", platform::prompt::MB_YESNO) == platform::prompt::IDYES) {
+    const CopyToResult r = CopyWorkTo(CurrentWorkIndex(), d);
+    if (!r.ok) {
+      MessageBox(r.message);
+      return;
+    }
+    MessageBox("Copy Completed.");
+  }
+  UpdateNavigation();
+}
+
+// --- the tool buttons the template keeps hidden
+
+void COrbanthDlgKVRS::OnColorDifference() {
+  if (!startup_done_ || !gate_.MayAct()) return;
+  core::AccessTargetData(CurrentWorkIndex(), core::kTargetReadBuffers);
+  DrawFormulaList();
+  gui::colordiff::RunColourDifferenceViewer();
+  core::ReportType = core::kFormulaReport;
+  DrawFormulaList();
+}
+
+// The folder of a chosen data-folder marker; the window starts again on it.
+void COrbanthDlgKVRS::OnBrowseDataFolder() {
+  if (!gate_.MayAct()) return;
+  const std::optional<std::string> folder = PickMarkedDataFolder();
+  if (!folder || *folder == core::DataFolder) return;
+  SwitchDataFolder(*folder);
+  OnInitDialog();
+  Invalidate();
+}
+
+void COrbanthDlgKVRS::OnPrimaryData() {
+  if (!startup_done_ || !gate_.MayAct()) return;
+  // The editor reloads the primary data and clears the base data after itself.
+  gui::primarydata::RunLockedPrimaryDataEditor(*this);
+}
+
+void COrbanthDlgKVRS::OnSetMode() {
+  if (!startup_done_ || !gate_.MayAct()) return;
+  const int work = CurrentWorkIndex();
+  core::AccessTargetData(work, core::kTargetReadBuffers);
+  if (gui::conditions::RunSetMode() == ui::IDOK) {
+    core::AccessTargetData(work, core::kTargetWriteBuffers);
+    core::AccessTargetData(work, core::kTargetRead);
+  }
+  Invalidate();
+}
+
+void COrbanthDlgKVRS::OnIlluminant() {
+  if (!gate_.MayAct()) return;
+  if (gui::colourtools::RunIlluminantDialog() == ui::IDOK) core::AccessSettingsFile(core::kSettingsWriteData);
+}
+
+void COrbanthDlgKVRS::OnTolerance() {
+  if (startup_done_ && gate_.MayAct()) gui::tolerance::EditStoredWorkTolerance(CurrentWorkIndex());
+}
+
+void COrbanthDlgKVRS::OnCgOutput() {
+  if (!startup_done_ || !gate_.MayAct()) return;
+  ExportShownMaterial(core::CurrentHistoryStep, core::CurrentOutput, core::MeasureConditions.InstrumentBandCount, 0);
+}
+
+// Compares the target with the measured trial of the shown step; without one there is nothing
+// to compare.
+void COrbanthDlgKVRS::OnAccuracy() {
+  if (!startup_done_ || !gate_.MayAct()) return;
+  const int step = core::CurrentHistoryStep;
+  if (step < 0 || step >= core::kHistorySteps || core::HistoryTable[step].TrialKind != 2) return;
+  gui::primarydata::FillAccuracyFromWork();
+  gui::primarydata::RunAccuracyCheck();
+}
+
+void COrbanthDlgKVRS::OnBrdfMeasuring() {
+  if (gate_.MayAct()) gui::gonio::RunMeasureVarDialog();
+}
+
+void COrbanthDlgKVRS::OnShader() {
+  if (startup_done_ && gate_.MayAct()) ShowShownInShader();
+}
+
+void COrbanthDlgKVRS::OnExit() {
+  if (!gate_.MayAct()) return;
+  OnCancel();
+}
+
+const ui::MessageMap* COrbanthDlgKVRS::GetMessageMap() const {
+  using M = ui::MessageMapOf<COrbanthDlgKVRS>;
+  static const ui::MessageMap map(
+      Dialog::GetThisMessageMap(),
+      {
+          M::Paint(&COrbanthDlgKVRS::OnPaint),
+          M::Timer(&COrbanthDlgKVRS::OnTimer),
+          M::CtlColor(&COrbanthDlgKVRS::OnCtlColor),
+          M::Clicked(id::kExit, &COrbanthDlgKVRS::OnExit),
+          M::Clicked(id::kPreviousWork, &COrbanthDlgKVRS::OnPreviousWork),
+          M::Clicked(id::kNextWork, &COrbanthDlgKVRS::OnNextWork),
+          M::Clicked(id::kPreviousCandidate, &COrbanthDlgKVRS::OnPreviousCandidate),
+          M::Clicked(id::kNextCandidate, &COrbanthDlgKVRS::OnNextCandidate),
+          M::Clicked(id::kPreviousHistory, &COrbanthDlgKVRS::OnPreviousHistory),
+          M::Clicked(id::kNextHistory, &COrbanthDlgKVRS::OnNextHistory),
+          M::KillFocus(id::kBatchAmount, &COrbanthDlgKVRS::OnKillFocusBatchAmount),
+          M::KillFocus(id::kDataFolder, &COrbanthDlgKVRS::OnKillFocusDataFolder),
+          M::Clicked(id::kWeighingF, &COrbanthDlgKVRS::OnWeighingF),
+          M::Clicked(id::kWeighingS, &COrbanthDlgKVRS::OnWeighingS),
+          M::Clicked(id::kTargetColor, &COrbanthDlgKVRS::OnTargetColor),
+          M::Clicked(id::kTrialColor, &COrbanthDlgKVRS::OnTrialColor),
+          M::Clicked(id::kSubstrate, &COrbanthDlgKVRS::OnSubstrate),
+          M::Clicked(id::kSetComponents, &COrbanthDlgKVRS::OnSetComponents),
+          M::Clicked(id::kFormulaEdit, &COrbanthDlgKVRS::OnFormulaEdit),
+          M::Clicked(id::kSimulation, &COrbanthDlgKVRS::OnSimulation),
+          M::Clicked(id::kSimulation2, &COrbanthDlgKVRS::OnSimulation2),
+          M::Clicked(id::kSimulation3, &COrbanthDlgKVRS::OnSimulation3),
+          M::Clicked(id::kCopyTo, &COrbanthDlgKVRS::OnCopyTo),
+          M::Clicked(id::kColorDifference, &COrbanthDlgKVRS::OnColorDifference),
+          M::Clicked(id::kRef, &COrbanthDlgKVRS::OnBrowseDataFolder),
+          M::Clicked(id::kPrimaryData, &COrbanthDlgKVRS::OnPrimaryData),
+          M::Clicked(id::kSetMode, &COrbanthDlgKVRS::OnSetMode),
+          M::Clicked(id::kIlluminant, &COrbanthDlgKVRS::OnIlluminant),
+          M::Clicked(id::kTolerance, &COrbanthDlgKVRS::OnTolerance),
+          M::Clicked(id::kMnl, &COrbanthDlgKVRS::OnMnl),
+          M::Clicked(id::kCgOutput, &COrbanthDlgKVRS::OnCgOutput),
+          M::Clicked(id::kAccuracy, &COrbanthDlgKVRS::OnAccuracy),
+          M::Clicked(id::kBrdfMeasuring, &COrbanthDlgKVRS::OnBrdfMeasuring),
+          M::Clicked(id::kShader, &COrbanthDlgKVRS::OnShader),
+          M::Clicked(id::kUserDb, &COrbanthDlgKVRS::OnUserDb),
+          M::Clicked(id::kSearch, &COrbanthDlgKVRS::OnSearch),
+          M::Clicked(id::kSac, &COrbanthDlgKVRS::OnSearchAndCorrect),
+          M::Clicked(id::kAccuracyCheck, &COrbanthDlgKVRS::OnAccuracyCheck),
+          M::Clicked(id::kConfig, &COrbanthDlgKVRS::OnConfig),
+          M::Clicked(id::kCandidate, &COrbanthDlgKVRS::OnCandidate),
+          M::Clicked(id::kHistory, &COrbanthDlgKVRS::OnHistory),
+          M::Clicked(id::kOutput, &COrbanthDlgKVRS::OnOutput),
+          M::Clicked(id::kDelete, &COrbanthDlgKVRS::OnDelete),
+          M::Clicked(id::kWorkList, &COrbanthDlgKVRS::OnWorkList),
+          M::KillFocus(id::kTotalColorMaterial, &COrbanthDlgKVRS::OnKillFocusTotalColorMaterial),
+          M::KillFocus(id::kHidingPower, &COrbanthDlgKVRS::OnKillFocusHidingPower),
+          M::KillFocus(id::kThickness, &COrbanthDlgKVRS::OnKillFocusThickness),
+          M::Clicked(id::kNewWork, &COrbanthDlgKVRS::OnNewWork),
+          M::KillFocus(id::kWorkName, &COrbanthDlgKVRS::OnKillFocusWorkName),
+          M::SelChange(id::kCoatType, &COrbanthDlgKVRS::OnSelChangeCoatType),
+          M::SelChange(id::kCarMaker, &COrbanthDlgKVRS::OnSelChangeCarMaker),
+          M::SelChange(id::kColorCode, &COrbanthDlgKVRS::OnSelChangeColorCode),
+          M::Mouse(ui::WM_LBUTTONDBLCLK, &COrbanthDlgKVRS::OnLButtonDblClk),
+          M::Mouse(ui::WM_RBUTTONUP, &COrbanthDlgKVRS::OnRButtonUp),
+      });
+  return &map;
+}
+
+void ApplyTabletDefaults() {
+  for (int k = 0; k < 9; ++k) core::TabletOptionSwitches[k] = 1;
+  core::TabletOptionSwitches[9] = 0;
+}
+
+int RunTabletMainWindow() {
+  COrbanthDlgKVRS window;
+  return window.DoModal();
+}
+
+}  // namespace app

@@ -1,0 +1,309 @@
+#pragma once
+// COrbanthDlgKVRS (dialog 328, "Tessaline Tablet"): the tablet colour-matching main window of
+// edition 8. It calculates and corrects the current work through one MainWindowCore, shows the
+// start-up, progress, busy and formula panels on its information frame (1010) and pages
+// through works, candidates and history steps. Its differences from the other editions are the
+// constants below: the last pager step 3, the shown step's source candidate, the poll periods
+// 100 ms (formulation), 1000 ms (corrections) and 400 ms (search and correction).
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/mainwindow/calc_controller.h"
+#include "app/mainwindow/main_window_core.h"
+#include "app/mainwindow/tools/maker_lists.h"
+#include "app/editions/standard/standard_dialogs.h"
+#include "app/editions/tablet/tablet_search.h"
+#include "calc/startup_loader.h"
+#include "gui/graphs/tablet_difference_graph.h"
+#include "platform/gfx/canvas.h"
+#include "platform/gfx/image.h"
+#include "platform/ui/data_exchange.h"
+#include "platform/ui/dialog.h"
+
+namespace app {
+
+inline constexpr int kTabletWindowId = 328;
+inline constexpr int kTabletEdition = 8;
+inline constexpr std::uintptr_t kTabletPollTimer = 1;  // start-up loader, then the calculation
+inline constexpr unsigned kTabletStartupPollMs = 50;
+inline constexpr const char* kCustomerPicture = "C:\\Corvane\\CUSTOMER.bmp";
+
+// The tablet's edition constants.
+inline constexpr WorkPolicy kTabletWorkPolicy{3, CandidateRule::kShownStepSource, 1000.0};
+inline constexpr int kTabletSearchCorrectionPollMs = 400;
+inline constexpr CalcTimerPeriods kTabletTimerPeriods{100, 1000, 1000, kTabletSearchCorrectionPollMs};
+
+namespace kvrs_ids {
+inline constexpr int kCalculation = 1;
+inline constexpr int kExit = 2;
+inline constexpr int kDataFolder = 1000;
+inline constexpr int kWorkName = 1002;
+inline constexpr int kBatchAmount = 1004;
+inline constexpr int kColorDifference = 1007;
+inline constexpr int kRef = 1008;
+inline constexpr int kWeighingF = 1009;
+inline constexpr int kInformationPanel = 1010;
+inline constexpr int kPrimaryData = 1011;
+inline constexpr int kSetComponents = 1012;
+inline constexpr int kTargetColor = 1013;
+inline constexpr int kSummaryPanel = 1014;
+inline constexpr int kTrialColor = 1015;
+inline constexpr int kSubstrate = 1016;
+inline constexpr int kPicturePanel = 1017;
+inline constexpr int kPreviousWork = 1018;
+inline constexpr int kNextWork = 1019;
+inline constexpr int kPreviousCandidate = 1020;
+inline constexpr int kNextCandidate = 1021;
+inline constexpr int kPreviousHistory = 1022;
+inline constexpr int kNextHistory = 1023;
+inline constexpr int kGraphPanel1 = 1024;
+inline constexpr int kGraphPanel2 = 1025;
+inline constexpr int kDelete = 1027;
+inline constexpr int kFormulaEdit = 1028;
+inline constexpr int kSimulation = 1029;
+inline constexpr int kSimulation2 = 1030;
+inline constexpr int kSetMode = 1031;
+inline constexpr int kUserDb = 1032;
+inline constexpr int kSearch = 1033;
+inline constexpr int kIlluminant = 1034;
+inline constexpr int kCgOutput = 1035;
+inline constexpr int kConfig = 1036;
+inline constexpr int kAccuracy = 1037;
+inline constexpr int kSimulation3 = 1038;
+inline constexpr int kShader = 1039;
+inline constexpr int kWeighingS = 1043;
+inline constexpr int kSac = 1044;
+inline constexpr int kCandidate = 1157;
+inline constexpr int kHistory = 1158;
+inline constexpr int kTolerance = 1386;
+inline constexpr int kMnl = 1594;
+inline constexpr int kCopyTo = 1595;
+inline constexpr int kBrdfMeasuring = 2050;
+inline constexpr int kOutput = 2217;
+inline constexpr int kAccuracyCheck = 2218;  // "!", hidden and disabled in the template
+inline constexpr int kCoatType = 2657;
+inline constexpr int kCarMaker = 2772;
+inline constexpr int kColorCode = 2773;
+inline constexpr int kWorkList = 1026;
+inline constexpr int kNewWork = 2051;
+inline constexpr int kTotalColorMaterial = 1003;  // the three value edits are hidden in the template
+inline constexpr int kHidingPower = 1005;
+inline constexpr int kThickness = 1006;
+}  // namespace kvrs_ids
+
+// The coat-type combo's entries: the code each stands for and the work's coat type it gives.
+struct TabletCoatKind {
+  int code;
+  const char* text;
+  int coat_type;
+};
+inline constexpr std::array<TabletCoatKind, 6> kTabletCoatKinds{{{0, "SOLID  ", 3},
+                                                                 {1, "METALLIC", 0},
+                                                                 {2, "3-COAT ", 4},
+                                                                 {3, "CANDY  ", 6},
+                                                                 {4, "Double E", 108},
+                                                                 {9, "=FREE= ", -1}}};
+// The combo code a work's coat type shows as; `unchanged` for a coat type no entry shows.
+int TabletCoatKindOf(int coat_type, int unchanged);
+
+// The graphs' double-click and right-click areas in client pixels, edges included, the first
+// that holds a point winning: the colour graph, the formulation summary and the trial progress
+// graph's four step columns (F, C1, C2, C3) over their bars and labels.
+inline constexpr int kTabletColourGraphArea = 0, kTabletSummaryArea = 1, kTabletTrialBarArea = 2;
+struct TabletHitRect {
+  int area, left, top, right, bottom;
+};
+inline constexpr TabletHitRect kTabletHitAreas[] = {
+    {kTabletColourGraphArea, 6, 346, 335, 665},    {kTabletSummaryArea, 6, 40, 335, 339},
+    {kTabletTrialBarArea, 358, 496, 425, 665},     {kTabletTrialBarArea + 1, 429, 496, 496, 665},
+    {kTabletTrialBarArea + 2, 500, 496, 567, 665}, {kTabletTrialBarArea + 3, 571, 496, 638, 665},
+};
+// The area of `pt`, -1 outside them all.
+int TabletHitArea(platform::ui::Point pt);
+
+// Which of the pager, candidate, coat-type and Formula Edit controls the window enables for
+// the shown step (-1 the candidates), the shown candidate and the work's correction kind (1
+// through the formula); nullopt leaves a control as it is.
+struct TabletButtonStates {
+  std::optional<bool> coat_type, formula_edit, previous_trial, next_trial, previous_candidate, next_candidate,
+      candidate_list;
+};
+TabletButtonStates TabletButtonStatesFor(int step, int candidate, int correction_kind);
+
+// The first free work slot after `current` (from slot 0 when `current` is the last), then
+// before it; a slot is free when it has neither a name nor a measured target. -1 when none is.
+int TabletFreeWorkSlot(int current);
+
+class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
+ public:
+  // What the window calls outside itself; tests replace them.
+  struct Hooks {
+    calc::StartupLoads loads = calc::SystemStartupLoads();
+    CalcEngineAccess engine = CalcEngineAccess::Default();
+    CalcPreparations preparations = StandardPreparations();
+    std::function<bool()> confirm = &ConfirmWithCalculationMessage;
+    std::function<int()> weigh = &RunWeighing;  // the guided weighing dialog
+    // The car-maker and colour-code pairs of the general database (the master combos).
+    std::function<std::vector<MakerKeyPair>()> maker_pairs = [] { return LoadMakerKeyPairs(4, 0, 40000); };
+  };
+
+  static Hooks DefaultHooks() { return {}; }
+  explicit COrbanthDlgKVRS(platform::ui::Window parent = {}, Hooks hooks = DefaultHooks());
+  ~COrbanthDlgKVRS() override;
+
+  bool OnInitDialog() override;
+  void DoDataExchange(platform::ui::DataExchange& dx) override;
+  bool PreTranslateMessage(platform::ui::Msg& msg) override;
+  void OnOK() override { OnCalculation(); }
+
+  void OnPaint();
+  void OnTimer(std::uintptr_t id);
+  platform::gfx::Brush OnCtlColor(platform::gfx::Canvas& dc, platform::ui::Window wnd, int ctl_color);
+
+  void OnCalculation();
+  void OnPreviousWork();
+  void OnNextWork();
+  void OnPreviousCandidate();
+  void OnNextCandidate();
+  void OnPreviousHistory();
+  void OnNextHistory();
+  void OnKillFocusBatchAmount();
+  void OnKillFocusDataFolder();  // the system moves to the typed folder, building it when asked
+  void OnWeighingF();
+  void OnWeighingS();
+  void OnSearch();
+  void OnSearchAndCorrect();
+  // The survey of the optical model over the stored works; EvaluationReady is left as it was.
+  int ShowAccuracyCheck();
+  void OnAccuracyCheck();
+  void OnOutput();  // the formulation print
+  void OnDelete();  // empties the current work after a question
+  void OnCandidate();
+  void OnHistory();
+  void OnUserDb();
+  void OnConfig();
+  // Measurement, colorant selection, formula edit and simulation.
+  void OnTargetColor();
+  void OnTrialColor();
+  void OnSubstrate();
+  void OnSetComponents();
+  void OnFormulaEdit();
+  void OnSimulation();
+  void OnSimulation2();
+  void OnSimulation3();
+  void OnCopyTo();
+  // The tool buttons the template keeps hidden.
+  void OnColorDifference();
+  void OnBrowseDataFolder();
+  void OnPrimaryData();
+  void OnSetMode();
+  void OnIlluminant();
+  void OnTolerance();
+  void OnMnl() {}  // the button has no function
+  void OnCgOutput();
+  void OnAccuracy();
+  void OnBrdfMeasuring();
+  void OnShader();
+  void OnExit();
+  // Work fields: the work list, "New", the name, the coat type and the master combos.
+  void OnWorkList();
+  void OnNewWork();
+  void OnKillFocusWorkName();
+  // The work's total colour material, hiding power and first film thickness, kept with two decimals.
+  void OnKillFocusTotalColorMaterial();
+  void OnKillFocusHidingPower();
+  void OnKillFocusThickness();
+  void OnSelChangeCoatType();
+  void OnSelChangeCarMaker();
+  void OnSelChangeColorCode();
+  void OnLButtonDblClk(unsigned flags, platform::ui::Point pt);
+  void OnRButtonUp(unsigned flags, platform::ui::Point pt);
+  // Clears trial k (0 F .. 3 C3) after a question when it is the last one.
+  void DeleteLastTrial(int k);
+  // The master combos from the key pairs (part 0 both, 1 the colour codes of the chosen maker),
+  // and the entries of the current work's car maker and colour code.
+  void FillMasterCombos(int part);
+  void SyncMasterCombos();
+  void SyncCoatTypeCombo();
+
+  // The information frame's contents.
+  void DrawFormulaList();
+  void DrawBusyText(int kind);
+  void DrawStartupPanel();
+  void DrawDifferenceGraph();
+  void DrawSummaryPanel();
+  void DrawTrialProgressGraph();
+  void DrawPicturePanel();
+
+  const platform::ui::MessageMap* GetMessageMap() const override;
+
+  // --- state, for tests
+  MainWindowCore& Core() { return core_; }
+  bool startup_done() const { return startup_done_; }
+  int startup_phase() const { return phase_; }
+
+ private:
+  // EditionHooks
+  bool ConfirmCalculation() override { return hooks_.confirm(); }
+  void StartPollTimer(int period_ms) override;
+  void StopPollTimer() override;
+  void DrawProgress() override;
+  void SetCalculationButtonText(std::string_view text) override;
+  void ShowMessage(std::string_view text) override;
+  void RedrawResultPanels() override { DrawFormulaList(); }
+  void PostProcessResults(int job) override;
+  bool CorrectByWeightInWindow(int job) override;
+  void ReloadCurrentWork() override;
+  void Repaint() override { Invalidate(); }
+  int ChooseFormulationMode(int job) override { return StandardFormulationMode(job); }
+
+  void PollStartup();
+  void FillCoatTypeCombo();
+  void LoadMasterKeys();
+  void ShowReloadedWork();  // the combos, the work's state and the whole window
+  int RunMeasurementDialog();
+  void RunShownSimulationButton(int button);
+  TabletSearchView SearchView();
+  void Weigh(int coat);
+  void ShowWork();
+  void UpdateNavigation();
+  platform::gfx::Rect PanelRect(int id) const;
+
+  Hooks hooks_;
+  MainWindowCore core_;
+  BusyGate& gate_ = core_.Gate();
+
+  platform::gfx::Brush background_ = platform::gfx::Brush::Null();
+  bool startup_done_ = false;
+  bool loader_started_ = false;
+  int phase_ = 0;  // the start-up wave
+  int corrected_trial_ = -1;
+  gui::graphs::TabletDifferenceField difference_field_;
+  platform::gfx::Image customer_picture_;  // shown in the picture panel
+  bool show_texture_values_ =
+      false;  // the tablet defaults' texture option  // the step a launched correction fills, -1 a formulation
+  std::string data_folder_, work_name_, batch_amount_;
+  // The coat-type combo: the code of each entry (-1 past the last) and the work's kind.
+  std::array<int, 10> coat_kind_map_{};
+  int coat_kind_ = 1;
+  std::vector<MakerKeyPair> master_keys_;
+  MakerLists master_lists_;
+  int selected_maker_ = -1, selected_code_ = -1;  // list entries less one, -1 the free entry
+  std::string value_texts_[3];                    // edits 1003, 1005, 1006
+};
+
+// The option words only the tablet window sets, each time it opens: its buttons shown, the
+// cost and texture lines of the candidate list and summary on, the user database's delete
+// switch off.
+void ApplyTabletDefaults();
+
+// Runs the tablet main window modally, without a parent.
+int RunTabletMainWindow();
+
+}  // namespace app

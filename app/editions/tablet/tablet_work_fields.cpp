@@ -1,0 +1,361 @@
+// The tablet window's work fields: the work list and "New", the coat-type, car-maker and
+// colour-code combos, the trial pager's step forward, the double-clicks on the graphs and the
+// right-click deletion of the last trial.
+
+#include <algorithm>
+#include <span>
+
+#include "app/mainwindow/tools/trial_forward.h"
+#include "app/mainwindow/work_context.h"
+#include "app/editions/tablet/tablet_window.h"
+#include "core/data/records/history_files.h"
+#include "core/data/records/target_files.h"
+#include "core/data/settings_block.h"
+#include "core/data/state/master_picker.h"
+#include "core/data/state/result_graph_state.h"
+#include "core/data/tables/coat_layout.h"
+#include "core/data/work_tables.h"
+#include "database/exchange/shader_viewer_launch.h"
+#include "database/store/trial_fields.h"
+#include "engine/recipe/job_fields.h"
+#include "gui/graphs/enlarged_graph_window.h"
+#include "gui/pickers/master_pickers.h"
+#include "platform/prompt/prompt.h"
+#include "platform/text/text.h"
+#include "platform/ui/controls.h"
+
+namespace app {
+
+namespace ui = platform::ui;
+namespace id = kvrs_ids;
+using platform::text::Format;
+
+namespace {
+
+// The tablet's header texts of the master combos (the edition's defaults, as the key pairs are
+// read): the car maker in the fifth, the colour code in the first, counted as the master
+// information counts them.
+constexpr int kCarMakerTerm = 4, kColorCodeTerm = 0;
+constexpr int kMakerEntries = 1000, kCodeEntries = 3000;  // the index tables, their end entry included
+
+std::span<char> WorkTerm(core::WorkRecord& w, int term) {
+  switch (term) {
+    case 0:
+      return w.HeaderText3;
+    case 1:
+      return w.HeaderText1;
+    case 2:
+      return w.HeaderText2;
+    case 3:
+      return w.HeaderText4;
+    case 4:
+      return w.HeaderText5;
+    default:
+      return {};
+  }
+}
+
+std::string TermText(core::WorkRecord& w, int term) { return platform::text::FromField(WorkTerm(w, term)); }
+
+void SetTerm(core::WorkRecord& w, int term, std::string_view text) {
+  const std::span<char> field = WorkTerm(w, term);
+  std::fill(field.begin(), field.end(), '\0');
+  std::copy_n(text.begin(), std::min(text.size(), field.empty() ? 0 : field.size() - 1), field.begin());
+}
+
+const char* FreeEntry() { return core::CurrentLanguage == 5 ? "フリー" : "=FREE="; }
+
+bool Yes(int answer) { return answer == platform::prompt::IDYES; }
+
+}  // namespace
+
+int TabletCoatKindOf(int coat_type, int unchanged) {
+  if (core::IsTwoCoat(coat_type)) return 1;
+  if (core::IsSolid(coat_type)) return 0;
+  if (core::IsThreeCoat(coat_type)) return 2;
+  if (core::IsCandy(coat_type)) return 3;
+  if (core::IsMultiLayer(coat_type)) return 4;
+  if (core::IsCoatFree(coat_type)) return 9;
+  return unchanged;
+}
+
+int TabletHitArea(ui::Point pt) {
+  for (const TabletHitRect& a : kTabletHitAreas)
+    if (pt.x >= a.left && pt.x <= a.right && pt.y >= a.top && pt.y <= a.bottom) return a.area;
+  return -1;
+}
+
+// --- coat type and the master combos
+
+void COrbanthDlgKVRS::FillCoatTypeCombo() {
+  ui::ComboBox combo(GetDlgItem(id::kCoatType));
+  combo.ResetContent();
+  coat_kind_map_.fill(-1);
+  for (std::size_t i = 0; i < kTabletCoatKinds.size(); ++i) {
+    combo.InsertString(-1, kTabletCoatKinds[i].text);
+    coat_kind_map_[i] = kTabletCoatKinds[i].code;
+  }
+}
+
+void COrbanthDlgKVRS::SyncCoatTypeCombo() {
+  coat_kind_ = TabletCoatKindOf(engine::CurrentJob().CoatType, coat_kind_);
+  const auto at = std::find(coat_kind_map_.begin(), coat_kind_map_.end(), coat_kind_);
+  ui::ComboBox(GetDlgItem(id::kCoatType))
+      .SetCurSel(at == coat_kind_map_.end() ? 0 : static_cast<int>(at - coat_kind_map_.begin()));
+}
+
+void COrbanthDlgKVRS::LoadMasterKeys() {
+  master_keys_ = hooks_.maker_pairs ? hooks_.maker_pairs() : std::vector<MakerKeyPair>{};
+}
+
+void COrbanthDlgKVRS::FillMasterCombos(int part) {
+  if (part != 0 && part != 1) return;
+  if (part == 0) {
+    selected_maker_ = 0;
+    ui::ComboBox makers(GetDlgItem(id::kCarMaker));
+    makers.ResetContent();
+    makers.InsertString(-1, FreeEntry());
+    for (const std::string& m : ListMakers(master_keys_, kMakerEntries - 1, master_lists_)) makers.InsertString(-1, m);
+    makers.SetCurSel(selected_maker_ + 1);
+  }
+  selected_code_ = 0;
+  ui::ComboBox codes(GetDlgItem(id::kColorCode));
+  codes.ResetContent();
+  codes.InsertString(-1, FreeEntry());
+  for (const std::string& c : ListCodes(master_keys_, selected_maker_, kCodeEntries - 1, master_lists_))
+    codes.InsertString(-1, c);
+  codes.SetCurSel(selected_code_ + 1);
+}
+
+void COrbanthDlgKVRS::SyncMasterCombos() {
+  core::WorkRecord& w = engine::CurrentJob();
+  selected_maker_ = FindListedMaker(master_keys_, master_lists_, TermText(w, kCarMakerTerm));
+  FillMasterCombos(1);
+  selected_code_ = selected_maker_ < 0 ? -1 : FindListedCode(master_keys_, master_lists_, TermText(w, kColorCodeTerm));
+  ui::ComboBox(GetDlgItem(id::kCarMaker)).SetCurSel(selected_maker_ + 1);
+  ui::ComboBox(GetDlgItem(id::kColorCode)).SetCurSel(selected_code_ + 1);
+}
+
+void COrbanthDlgKVRS::OnSelChangeCoatType() {
+  if (!gate_.MayAct()) return;
+  ui::ComboBox combo(GetDlgItem(id::kCoatType));
+  if (core::CurrentHistoryStep >= 0) {
+    MessageBox("Can not change coat type during correction step.");
+    const auto at = std::find(coat_kind_map_.begin(), coat_kind_map_.end(), coat_kind_);
+    combo.SetCurSel(at == coat_kind_map_.end() ? 0 : static_cast<int>(at - coat_kind_map_.begin()));
+    return;
+  }
+  const int row = combo.GetCurSel();
+  if (row < 0 || row >= static_cast<int>(coat_kind_map_.size()) || coat_kind_map_[static_cast<std::size_t>(row)] < 0)
+    return;
+  coat_kind_ = coat_kind_map_[static_cast<std::size_t>(row)];
+  for (const TabletCoatKind& k : kTabletCoatKinds)
+    if (k.code == coat_kind_) engine::CurrentJob().CoatType = k.coat_type;
+  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+  Invalidate();
+}
+
+void COrbanthDlgKVRS::OnSelChangeCarMaker() {
+  if (!gate_.MayAct()) return;
+  core::WorkRecord& w = engine::CurrentJob();
+  selected_maker_ = ui::ComboBox(GetDlgItem(id::kCarMaker)).GetCurSel() - 1;
+  if (selected_maker_ >= 0 && selected_maker_ < static_cast<int>(master_lists_.maker_rows.size())) {
+    const MakerKeyPair& pair = master_keys_[static_cast<std::size_t>(master_lists_.maker_rows[selected_maker_])];
+    SetTerm(w, kCarMakerTerm, std::string_view(pair.maker).substr(0, 20));
+  } else {
+    SetTerm(w, kCarMakerTerm, {});
+    SetTerm(w, kColorCodeTerm, {});
+  }
+  FillMasterCombos(1);
+  selected_code_ = 0;
+  ui::ComboBox(GetDlgItem(id::kColorCode)).SetCurSel(0);
+  DrawFormulaList();
+  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+}
+
+void COrbanthDlgKVRS::OnSelChangeColorCode() {
+  if (!gate_.MayAct()) return;
+  core::WorkRecord& w = engine::CurrentJob();
+  selected_code_ = ui::ComboBox(GetDlgItem(id::kColorCode)).GetCurSel() - 1;
+  if (selected_code_ >= 0 && selected_code_ < static_cast<int>(master_lists_.code_rows.size()))
+    SetTerm(w, kColorCodeTerm,
+            std::string_view(master_keys_[static_cast<std::size_t>(master_lists_.code_rows[selected_code_])].code)
+                .substr(0, 20));
+  else
+    SetTerm(w, kColorCodeTerm, {});
+  DrawFormulaList();
+  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+}
+
+// --- works
+
+void COrbanthDlgKVRS::ShowReloadedWork() {
+  SyncMasterCombos();
+  ReloadCurrentWork();
+  Invalidate();
+}
+
+void COrbanthDlgKVRS::OnWorkList() {
+  if (gate_.MayAct()) {
+    core::MasterPickerArgs.Kind = core::kMasterPickTarget;
+    gui::pickers::CZQMasterByk picker(*this);
+    if (picker.DoModal() == ui::IDOK && core::MasterPickerArgs.PickedNumber >= 0 &&
+        core::MasterPickerArgs.PickedNumber < core::kWorkCount) {
+      core::CurrentWork = core::MasterPickerArgs.PickedNumber;
+      ShowReloadedWork();
+    }
+  }
+  UpdateNavigation();
+}
+
+int TabletFreeWorkSlot(int current) {
+  const auto free = [](int slot) {
+    const core::WorkRecord& w = core::WorkTable[slot];
+    return w.Name[0] == '\0' && w.TargetSpectra[0][0] == 0.0;
+  };
+  // From the slot after the current one to the end (all of them from the last slot), then the
+  // slots before it.
+  const int from = current >= core::kWorkCount - 1 ? 0 : current + 1;
+  for (int slot = from; slot < core::kWorkCount; ++slot)
+    if (free(slot)) return slot;
+  for (int slot = 0; slot < current; ++slot)
+    if (free(slot)) return slot;
+  return -1;
+}
+
+void COrbanthDlgKVRS::OnNewWork() {
+  if (gate_.MayAct()) {
+    const int slot = TabletFreeWorkSlot(core::CurrentWork);
+    if (slot < 0) {
+      MessageBox("All Work Area are Occupied.");
+    } else {
+      core::CurrentWork = slot;
+      core::CurrentOutput = 0;
+      core::CurrentHistoryStep = -1;
+      ReloadCurrentWork();  // the master combos keep their selection
+      Invalidate();
+    }
+  }
+  UpdateNavigation();
+}
+
+void COrbanthDlgKVRS::OnKillFocusWorkName() {
+  if (!gate_.MayAct()) return;
+  UpdateData(true);
+  platform::text::CopyToField(work_name_.substr(0, platform::text::FitOnBoundary(work_name_, 63)),
+                              engine::CurrentJob().Name);
+  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+  DrawPicturePanel();
+}
+
+namespace {
+
+// The value of a value edit kept with two decimals, and its text.
+double TwoDecimals(std::string& text) {
+  text = Format("%6.2f", platform::text::LeadingDouble(text));
+  return platform::text::LeadingDouble(text);
+}
+
+}  // namespace
+
+void COrbanthDlgKVRS::OnKillFocusTotalColorMaterial() {
+  if (!gate_.MayAct()) return;
+  UpdateData(true);
+  database::WorkLayerTotal1(engine::CurrentJob()) = TwoDecimals(value_texts_[0]);
+  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+  UpdateData(false);
+}
+
+void COrbanthDlgKVRS::OnKillFocusHidingPower() {
+  if (!gate_.MayAct()) return;
+  UpdateData(true);
+  engine::CurrentJob().HidingPowerValue = TwoDecimals(value_texts_[1]);
+  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+  UpdateData(false);
+}
+
+void COrbanthDlgKVRS::OnKillFocusThickness() {
+  if (!gate_.MayAct()) return;
+  UpdateData(true);
+  engine::CurrentJob().JobFloats5240[0] = static_cast<float>(TwoDecimals(value_texts_[2]));
+  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+  UpdateData(false);
+}
+
+void COrbanthDlgKVRS::OnNextHistory() {
+  if (gate_.MayAct() && core::CurrentHistoryStep < kTabletWorkPolicy.last_pager_step) {
+    StepToNextTrial(core::CurrentWork, core::CurrentOutput, {kTabletWorkPolicy.last_pager_step, false, true}, [this] {
+      return Yes(MessageBox("Are you sure (Do you change candidate No.) ?", "", platform::prompt::MB_YESNO));
+    });
+    Invalidate();
+  }
+  UpdateNavigation();
+}
+
+// --- the mouse
+
+void COrbanthDlgKVRS::OnLButtonDblClk(unsigned /*flags*/, ui::Point pt) {
+  const int area = TabletHitArea(pt);
+  if (area < 0 || !gate_.MayAct()) return;
+  if (area == kTabletColourGraphArea) {
+    core::ExGraphKind = 2;  // the colour differences
+    gui::graphs::ExGraph graph;
+    graph.DoModal();
+    Invalidate();
+    return;
+  }
+  core::WorkRecord& w = engine::CurrentJob();
+  core::TextureValues target_texture{}, sample_texture{};
+  std::copy(std::begin(w.TextureValues), std::end(w.TextureValues), target_texture.begin());
+  const core::AngleSpectra* sample = nullptr;
+  float sample_extra = 0.0f;
+  const int step = area == kTabletSummaryArea ? core::CurrentHistoryStep : area - kTabletTrialBarArea;
+  if (step >= 0 && step < core::kHistorySteps) {
+    const core::HistoryRecord& h = core::HistoryTable[step];
+    sample = &h.TrialSpectra;
+    std::copy(std::begin(h.TextureValues), std::end(h.TextureValues), sample_texture.begin());
+    sample_extra = h.ImageValues[0];
+  } else {
+    const core::OutputRecord& o = core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)];
+    sample = &o.PredictedSpectra;
+    std::copy(std::begin(o.TextureValues), std::end(o.TextureValues), sample_texture.begin());
+    sample_extra = o.ImageValues[0];
+  }
+  database::LaunchShaderViewer(w.TargetSpectra, *sample, target_texture, sample_texture, w.ImageValues[0],
+                               sample_extra);
+}
+
+void COrbanthDlgKVRS::OnRButtonUp(unsigned /*flags*/, ui::Point pt) {
+  const int area = TabletHitArea(pt);
+  if (area < kTabletTrialBarArea || !gate_.MayAct()) return;
+  DeleteLastTrial(area - kTabletTrialBarArea);
+}
+
+void COrbanthDlgKVRS::DeleteLastTrial(int k) {
+  static constexpr const char* kNames[4] = {"F", "C1", "C2", "C3"};
+  static constexpr const char* kJapaneseNames[4] = {"Ｆ", "Ｃ１", "Ｃ２", "Ｃ３"};
+  if (k < 0 || k > 3) return;
+  const bool japanese = core::CurrentLanguage == 5;
+  const std::string question = japanese ? Format("履歴%sを消去しますか？ (y/n)", kJapaneseNames[k])
+                                        : Format("Are you sure delete %s? (y/n)", kNames[k]);
+  if (!Yes(MessageBox(question, "", platform::prompt::MB_YESNO))) return;
+  if (core::CurrentHistoryStep == -1) {
+    MessageBox(japanese ? "実績データではないので、操作が無効です。"
+                        : "This is not histry actual data. Operation Invalidate.");
+    return;
+  }
+  if (core::HistoryTable[k + 1].TrialSpectra[0][0] != 0.0) {
+    MessageBox(japanese ? "最終データではないので、操作が無効です。"
+                        : "This is not latest data. Operation Invalidate.");
+    return;
+  }
+  core::HistoryRecord& h = core::HistoryTable[k];
+  core::ClearHistoryStep(h);
+  StepSourceCandidate(h) = -1;
+  core::AccessHistoryData(core::CurrentWork, k, core::kHistoryWrite);
+  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+  --core::CurrentHistoryStep;
+  Invalidate();
+}
+
+}  // namespace app

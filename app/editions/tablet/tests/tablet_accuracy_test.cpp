@@ -1,0 +1,56 @@
+// The tablet window's survey of the optical model over the stored works.
+
+#include "app/editions/tablet/tablet_accuracy.h"
+
+#include <gtest/gtest.h>
+
+#include "app/editions/standard/tests/standard_fake.h"
+#include "core/data/records/history_files.h"
+#include "core/data/records/target_files.h"
+#include "database/store/tests/db_test_support.h"
+
+namespace app {
+namespace {
+
+class TabletAccuracyTest : public testing::StandardTest {
+ protected:
+  // Work `w` with a measured target (or none) and a first batch of colorant `id` (-1 none).
+  static void Work(int w, bool target, int id) {
+    core::ClearWorkSlot(w);
+    if (target) core::WorkTable[w].TargetSpectra = database::testing::Sample(0.2 + 0.05 * w, 0.5, 12.0);
+    ASSERT_EQ(core::AccessTargetData(w, core::kTargetWrite), 0);
+    core::ClearHistoryData(0);
+    core::HistoryTable[0].Formula.Ids[0] = id;
+    core::HistoryTable[0].Formula.Amounts[0] = 100.0;
+    ASSERT_EQ(core::AccessHistoryData(w, 0, core::kHistoryWrite), 0);
+  }
+};
+
+TEST_F(TabletAccuracyTest, WorksWithATargetAndAFirstBatchAreAveragedOverFiveGeometries) {
+  EXPECT_EQ(TabletAccuracyText(TabletAccuracySurvey({})), "TE: 0.00 V0: 0.00 V1: 0.00 V2: 0.00 V3: 0.00 V4: 0.00")
+      << "no work takes part";
+
+  core::MeasureConditions.GeometryCount = 3;
+  Work(0, true, 3);   // predicted exactly
+  Work(1, true, 4);   // predicted lighter
+  Work(2, false, 5);  // no target: left out
+  Work(3, true, -1);  // no first batch: left out
+  core::CurrentWork = 1;
+  const auto predict = [](const core::GroupedFormula& f, core::AngleSpectra& result, const core::AngleSpectra&) {
+    const int w = f.Ids[0] == 3 ? 0 : 1;
+    result = core::WorkTable[w].TargetSpectra;
+    if (w == 1)
+      for (auto& curve : result)
+        for (double& r : curve) r *= 1.2;
+  };
+  const TabletAccuracy a = TabletAccuracySurvey(predict);
+  EXPECT_EQ(a.works, 2);
+  EXPECT_GT(a.average[0], 0.0);
+  EXPECT_EQ(a.average[3], 0.0) << "three geometries measured";
+  EXPECT_EQ(a.average[4], 0.0);
+  EXPECT_DOUBLE_EQ(a.total, (a.average[0] + a.average[1] + a.average[2]) / 5.0);
+  EXPECT_EQ(core::HistoryTable[0].Formula.Ids[0], 4) << "the current work's first batch is back";
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,247 @@
+#include "app/editions/tablet/tablet_window.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "app/mainwindow/tests/scripted_worker.h"
+#include "app/mainwindow/tests/stored_entries.h"
+#include "app/editions/standard/tests/standard_window_fixture.h"
+#include "app/editions/tablet/tests/tablet_window_fixture.h"
+#include "core/data/state/calc_progress.h"
+#include "core/data/state/candidate_words.h"
+#include "core/data/state/database_set.h"
+#include "core/data/state/dialog_words.h"
+#include "engine/recipe/job_fields.h"
+#include "gui/candidates/tablet_dialog.h"
+#include "gui/conditions/option_dialog.h"
+#include "gui/database/user_database_dialog.h"
+#include "platform/prompt/prompt.h"
+#include "platform/text/text.h"
+
+namespace app {
+namespace {
+
+namespace testkit = platform::testkit;
+namespace id = kvrs_ids;
+
+using tablet_testing::TabletWindowTest;
+
+TEST_F(TabletWindowTest, TwoCoatCorrectionStoresOutputZeroInTheTrialAndClicksWaitForIt) {
+  MeasuredFirstBatch();
+  worker_.body = [] {
+    core::OutputRecord& best = core::OutputTable[0];
+    for (int i = 0; i < core::kGroupedSlots; ++i) best.Formula.Ids[i] = -1;
+    best.Formula.Ids[0] = 3;
+    best.Formula.Amounts[0] = 20.0;
+    best.PredictedSpectra[0][0] = 0.4;
+    best.BatchTotals[0] = 1125.0;
+  };
+  RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS& dlg) {
+    ASSERT_EQ(core::CurrentHistoryStep, 0);
+    CorrectOnTheWorker();
+    d.Click(id::kCalculation);
+    ASSERT_EQ(worker_.started, (std::vector<std::string>{"CorrectTwoCoatThread"}));
+    ASSERT_TRUE(dlg.Core().Calc().Active());
+    EXPECT_EQ(d.TimerInterval(kTabletPollTimer), 1000u);
+    EXPECT_EQ(core::CurrentHistoryStep, 1);
+    EXPECT_EQ(d.Text(id::kCalculation), "Calc Terminate");
+
+    // While the worker runs nothing else acts on the work.
+    for (int control : {id::kNextWork, id::kPreviousHistory, id::kNextCandidate, id::kSearch, id::kExit})
+      d.Click(control);
+    EXPECT_EQ(core::CurrentWork, 0);
+    EXPECT_EQ(core::CurrentHistoryStep, 1);
+    EXPECT_TRUE(dlg.IsModalRunning());
+    EXPECT_TRUE(d.FireTimer(kTabletPollTimer));  // a tick while it runs only draws
+    EXPECT_TRUE(dlg.Core().Calc().Active());
+    d.Screenshot("tablet-correction-running.png");
+
+    Release();
+    ASSERT_TRUE(d.FireTimer(kTabletPollTimer));
+    EXPECT_FALSE(dlg.Core().Calc().Active());
+    EXPECT_TRUE(dlg.Core().MayAct());
+    EXPECT_EQ(core::CurrentHistoryStep, 1) << "the corrected trial is shown";
+    d.Screenshot("tablet-correction-done.png");
+  });
+
+  core::ClearHistoryData(0);
+  ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryRead), 0);
+  core::HistoryRecord& h = core::HistoryTable[1];
+  EXPECT_EQ(h.Formula.Ids[0], 3);
+  EXPECT_EQ(h.Formula.Amounts[0], 20.0);
+  // The trial holds what to add to the first batch, not the uncorrected step.
+  EXPECT_GT(engine::GroupedAdditions(h)[0], 0.0);  // 10 % of 1000 g to 20 % of 1125 g
+}
+
+TEST_F(TabletWindowTest, StoppedCorrectionStoresNothingAndTheWindowActsAgain) {
+  MeasuredFirstBatch();
+  worker_.body = [] { core::OutputTable[0].Formula.Amounts[0] = 77.0; };
+  RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS& dlg) {
+    CorrectOnTheWorker();
+    d.Click(id::kCalculation);
+    ASSERT_TRUE(dlg.Core().Calc().Active());
+    // The press during the run stops it: the worker ends at its next check and nothing it
+    // made is kept.
+    d.Click(id::kCalculation);
+    EXPECT_FALSE(dlg.Core().Calc().Active());
+    EXPECT_FALSE(d.TimerRunning(kTabletPollTimer));
+    EXPECT_EQ(d.Text(id::kCalculation), "Calculation");
+    EXPECT_TRUE(dlg.Core().MayAct());
+    d.Click(id::kNextWork);
+    EXPECT_EQ(core::CurrentWork, 1);
+  });
+  EXPECT_EQ(prompts_.Count(), 0u) << "a stop asked for is not reported";
+  core::ClearHistoryData(0);
+  ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryRead), 0);
+  EXPECT_EQ(core::HistoryTable[1].TrialKind, 0);
+}
+
+TEST_F(TabletWindowTest, ScaleUpCorrectsInTheWindowOrRefusesAnOverfullCan) {
+  struct Case {
+    double start;
+    bool stored;
+    double addition, total, dump;
+  };
+  const Case cases[] = {{500.0, true, 50.0, 1000.0, 450.0}, {1200.0, false, 0.0, 0.0, 0.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start);
+    MeasuredFirstBatch();
+    core::HistoryRecord& next = core::HistoryTable[1];
+    next = core::HistoryRecord{};
+    engine::WeightBeforeAdding(next) = c.start;  // what the weighing of the first batch left
+    ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryWrite), 0);
+    prompts_.Answer(platform::prompt::IDOK);
+    RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS& dlg) {
+      core::WorkRecord& w = core::WorkTable[0];
+      w.CoatType = 1;
+      w.CorrectionAutoMode = 0;  // by added weight, in the window
+      w.CorrectionType = 1;
+      w.AppendMode = 4;  // Scale Up
+      d.Click(id::kCalculation);
+      EXPECT_TRUE(worker_.started.empty());
+      EXPECT_FALSE(dlg.Core().Calc().Active());
+      EXPECT_TRUE(dlg.Core().MayAct());
+    });
+    core::ClearHistoryData(0);
+    ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryRead), 0);
+    core::HistoryRecord& h = core::HistoryTable[1];
+    if (!c.stored) {
+      EXPECT_EQ(h.TrialKind, 0);
+      EXPECT_EQ(prompts_.Texts().back(), "Weight Setting is Wrong. Target Volume is Larger than Current Volume.");
+      continue;
+    }
+    EXPECT_EQ(h.TrialKind, 1);
+    EXPECT_EQ(h.Formula.Ids[0], 3);
+    EXPECT_DOUBLE_EQ(engine::GroupedAdditions(h)[0], c.addition);
+    EXPECT_DOUBLE_EQ(engine::FinalWeight(h), c.total);
+    EXPECT_DOUBLE_EQ(engine::OtherMaterialsWeight(h), c.dump);
+  }
+}
+
+TEST_F(TabletWindowTest, SearchShowsTheClosestStoredFormulaAndSacStartsTheWorkerAtItsPeriod) {
+  core::WorkRecord& w = core::WorkTable[0];
+  w.TargetSpectra = database::testing::Sample(0.2, 0.5, 12.0);
+  w.CoatType = 0;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  const testing::StoredEntries entries(3);
+  RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS& dlg) {
+    // The window's own option words: the cost and texture lines on, the delete switch off.
+    EXPECT_EQ(core::TabletOptionSwitches[5], 1);
+    EXPECT_EQ(core::TabletOptionSwitches[7], 1);
+    EXPECT_EQ(core::TabletOptionSwitches[9], 0);
+    d.Click(id::kSearch);
+    EXPECT_EQ(core::CurrentOutput, 0);
+    EXPECT_EQ(platform::text::FromField(core::OutputTable[0].Comment), "entry 2") << "the closest first";
+    EXPECT_EQ(platform::text::FromField(core::OutputTable[2].Comment), "entry 0");
+    EXPECT_TRUE(dlg.Core().MayAct());
+    d.Screenshot("tablet-search.png");
+
+    d.Click(id::kSac);
+    ASSERT_EQ(worker_.started, (std::vector<std::string>{"SearchAndCorrectThread"}));
+    EXPECT_EQ(d.TimerInterval(kTabletPollTimer), 400u);
+    EXPECT_EQ(database::DBHitTable.count, 3);
+    // The handed-over search left the outputs to the worker; a search now would fill them.
+    d.Click(id::kSearch);
+    EXPECT_EQ(platform::text::FromField(core::OutputTable[0].Comment), "") << "no search while the worker runs";
+    Release();
+    ASSERT_TRUE(d.FireTimer(kTabletPollTimer));
+    EXPECT_FALSE(dlg.Core().Calc().Active());
+  });
+}
+
+TEST_F(TabletWindowTest, UnderTheTrialGraphEachStepShowsTheTargetBesideItsTrial) {
+  core::WorkRecord& w = core::WorkTable[0];
+  for (auto& g : w.TargetSpectra) g.fill(0.8);
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  ClearStoredHistory();
+  for (int k = 0; k < 2; ++k) {
+    core::HistoryRecord& h = core::HistoryTable[k];
+    for (auto& g : h.TrialSpectra) g.fill(0.04);
+    h.TrialKind = 2;
+    ASSERT_EQ(core::AccessHistoryData(0, k, core::kHistoryWrite), 0);
+  }
+  RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS& dlg) {
+    d.Paint();
+    const platform::gfx::Rect r = dlg.GetDlgItem(id::kGraphPanel2).GetClientRect();
+    // The middle of a strip (graph units: x to the right, y upwards from 5 % and 97 % of the panel).
+    const auto at = [&](int x, int y) {
+      const platform::gfx::Color c =
+          d.Pixel(id::kGraphPanel2, static_cast<int>(0.05 * r.Width() + x * r.Width() / 450.0),
+                  static_cast<int>(0.97 * r.Height() - y * r.Height() / 400.0));
+      return platform::gfx::GetRValue(c) + platform::gfx::GetGValue(c) + platform::gfx::GetBValue(c);
+    };
+    for (int k = 0; k < 2; ++k) {
+      EXPECT_GT(at(100 * k + 23, 300), 300) << "the light target of step " << k;
+      EXPECT_GT(at(100 * k + 23, 300), at(100 * k + 70, 300) + 200) << "beside the dark trial of step " << k;
+    }
+    d.Screenshot("tablet-trial-graph-strips.png");
+  });
+}
+
+TEST_F(TabletWindowTest, DeleteAsksFirstAndEmptiesTheWork) {
+  MeasuredFirstBatch();
+  RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS&) {
+    ASSERT_EQ(core::CurrentHistoryStep, 0);
+    prompts_.Answer(platform::prompt::IDNO);
+    d.Click(id::kDelete);
+    ASSERT_EQ(prompts_.Texts().back(), "Are you Sure?");
+    EXPECT_EQ(core::CurrentHistoryStep, 0) << "No keeps the work";
+    prompts_.Answer(platform::prompt::IDYES);
+    d.Click(id::kDelete);
+    EXPECT_EQ(core::CurrentHistoryStep, -1);
+    EXPECT_EQ(core::WorkTable[0].TargetSpectra[0][0], 0.0);
+  });
+  ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryRead), 0);
+  EXPECT_EQ(core::HistoryTable[0].TrialKind, 0);
+}
+
+TEST_F(TabletWindowTest, TheListUserDatabaseAndOptionButtonsOpenTheirDialogs) {
+  struct Case {
+    int control, dialog, list_mode;
+  } const cases[] = {
+      {id::kCandidate, gui::candidates::kCandidateTabletDialogId, 0},
+      {id::kHistory, gui::candidates::kCandidateTabletDialogId, 1},
+      {id::kUserDb, gui::db::kUserDatabaseDialogId, -1},
+      {id::kConfig, gui::conditions::kOptionDialogId, -1},
+  };
+  RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS&) {
+    for (const Case& c : cases) {
+      testkit::ModalAnswers answers;
+      int mode = -1;
+      answers.Answer(c.dialog, [&] {
+        mode = core::CandidateDialogMode;
+        return platform::ui::IDCANCEL;
+      });
+      core::CandidateDialogMode = -1;
+      d.Click(c.control);
+      EXPECT_EQ(answers.Answered(), std::vector<int>{c.dialog}) << c.control;
+      EXPECT_EQ(mode, c.list_mode) << c.control;
+    }
+  });
+  core::CandidateDialogMode = 0;
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,127 @@
+#pragma once
+// HRWDialog02: touch screen 2, target reading and solid CCM. The work's colour code, coat
+// type and person in charge are edited here under the edition's input rules; CCM starts the
+// solid formulation of the current work through the menu window's core (a second press while
+// it runs stops it), its progress is shown on the page, and the stored results are listed.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/mainwindow/main_window_core.h"
+#include "app/editions/touch/touch_calc_hooks.h"
+#include "core/data/work_tables.h"
+#include "app/editions/touch/touch_page.h"
+#include "app/editions/touch/touch_work_access.h"
+#include "platform/gfx/image.h"
+
+namespace app::touch {
+
+inline constexpr int kScreen2DialogId = 355;
+namespace screen2 {
+inline constexpr int kColorCode = 1000;
+inline constexpr int kPersonInCharge = 1004;
+inline constexpr int kCoatType = 1601;
+inline constexpr int kCarMaker = 1600, kUniqueCode = 1002, kJobId = 1003;
+inline constexpr int kCcmArea = 1, kSearchArea = 2;
+// The result list's click regions.
+inline constexpr int kResultBar = 4, kLineBar0 = 5, kLayerSwitch = 8, kHeader0 = 9, kCommentSwitch = 12;
+inline constexpr int kResultColumns = 3;
+}  // namespace screen2
+
+// A scroll bar of the result list: a thumb `thumb` long on the track from `first` to `last`
+// over `positions` positions. The horizontal bar places its thumb with a fractional step, the
+// line bars with a whole one; both find a position with the fractional step.
+struct ResultScrollBar {
+  int first = 0, last = 0, positions = 1, thumb = 0;
+  bool whole_thumb_step = false;
+  int ThumbAt(int p) const;
+  int PositionAt(int v) const;
+  // A click at v: an arrow zone (before or after the track) steps one, the track jumps.
+  int Step(int v, int p) const;
+};
+ResultScrollBar ResultColumnBar(int thumb);  // 363..1209, 98 positions (results 0..99 in threes)
+ResultScrollBar ResultLineBar(int thumb);    // 284..432, 10 positions
+
+// The database search type of screen 2's search: by texts alone without a target, by colour
+// (with the texts when there are keys), with texture when the texture kind is 3.
+int ScreenTwoSearchType(bool has_target, bool keys, int texture_kind);
+
+// One formulation line of a result's layer, in grams.
+struct ResultLine {
+  int category = 0;  // 0..3, 4 an additive (named from the flop-control tables)
+  int id = -1;
+  double grams = 0;
+};
+// The lines of `layer` (0 base, 1 top) of a result of coat type `coat_type`: the colorants
+// class by class, then the layer's additives; amounts scaled from percent of the layer by
+// base_factor or top_factor (10 each for 1000 g). A one-layer coat type has no top lines.
+std::vector<ResultLine> ResultLayerLines(const core::OutputRecord& result, int coat_type, int layer, double base_factor,
+                                         double top_factor);
+
+class HRWDialog02 : public gui::touch::TouchPage {
+ public:
+  HRWDialog02(MainWindowCore& core, TouchEditionHooks& hooks, gui::touch::TouchWorkAccess& access,
+              platform::ui::Window parent);
+  bool OnInitDialog() override;
+  void OnOK() override {}
+  const platform::ui::MessageMap* GetMessageMap() const override;
+
+  void OnPaint();
+  void OnShowWindow(bool show, unsigned status);
+  void OnKillFocusColorCode();
+  void OnKillFocusPersonInCharge();
+  void OnSelChangeCoatType();
+  void OnSelChangeCarMaker();
+  // The unique code under the code rule: a refused text gives the edit its previous one back.
+  void OnKillFocusUniqueCode();
+  // The job id is the work's name; an empty one changes nothing.
+  void OnKillFocusJobId();
+  void OnLButtonUp(unsigned flags, platform::ui::Point pt);
+  // The CCM button: a running calculation is stopped; otherwise the solid formulation of the
+  // current work starts (a work of another coat type is refused).
+  void OnCalculation();
+  // The progress line while the worker runs, and its ending text.
+  void DrawCalcProgress(std::string_view text);
+  void DrawResults();
+  // The result list: three columns from the first shown result, each with its header, colour
+  // difference, formulation lines of the shown layer (scrolled) and its details.
+  void PaintResultList();
+  void OnLButtonDown(unsigned flags, platform::ui::Point pt);
+  void OnMouseMove(unsigned flags, platform::ui::Point pt);
+  void OnTimer(std::uintptr_t id);
+  // A tap on a column header: the result becomes the work's candidate, unless the first step
+  // has started or the result holds no formula.
+  void SelectResultColumn(int column);
+  void ToggleCoatLayerView();
+  // SEARCH: the work's results from the formula database (refused once the first step has
+  // started, and without a target, a colour code and a unique code).
+  void OnSearch();
+  void ToggleCommentView();
+
+  int FirstColumn() const { return first_column_; }
+  int LineScroll(int result) const { return line_scroll_[static_cast<std::size_t>(result)]; }
+  int SelectedResult() const { return selected_; }
+  int LayerView() const { return layer_view_; }
+
+ private:
+  void ExchangeToControls();
+  void SaveSearchFields();  // the edits and the car maker into the work, stored
+  void StoreWork();
+  MainWindowCore& core_;
+  TouchEditionHooks& hooks_;
+  gui::touch::TouchWorkAccess& access_;
+  bool screen_active_ = false;
+  std::string progress_;
+  platform::gfx::Image scroll_h_, scroll_v_;
+  std::string unique_code_;  // the edit's text at the last exchange
+  int first_column_ = 0, selected_ = 0, layer_view_ = 0, show_comment_ = 0;
+  std::array<int, 100> line_scroll_{};
+  int drag_ = -1;  // 99 the column thumb, else the result whose line thumb is dragged
+  std::uintptr_t press_timer_ = 0;
+  platform::ui::Point press_{};
+};
+
+}  // namespace app::touch

@@ -1,0 +1,358 @@
+// Screen 2's result list: the three result columns, their scrolling and the acceptance of a
+// result as the work's candidate.
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "app/editions/touch/hrw_dialog02.h"
+#include "app/editions/touch/hrw_dialog05.h"
+#include "core/colour/delta_e.h"
+#include "core/colour/tristimulus.h"
+#include "core/data/global_objects.h"
+#include "core/data/records/history_files.h"
+#include "core/data/records/target_files.h"
+#include "core/data/settings_block.h"
+#include "core/data/tables/coat_layout.h"
+#include "core/data/tables/colorant_tables.h"
+#include "core/data/touch_state.h"
+#include "engine/recipe/formula_objectives.h"
+#include "engine/recipe/job_fields.h"
+#include "engine/recipe/layer_plan.h"
+#include "gui/graphs/formula_text_painter.h"
+#include "app/editions/touch/touch_rules.h"
+#include "platform/text/text.h"
+
+namespace app::touch {
+
+namespace ui = platform::ui;
+namespace gfx = platform::gfx;
+using gui::touch::Text3;
+using platform::text::Format;
+
+int ResultScrollBar::ThumbAt(int p) const {
+  const int x = whole_thumb_step ? first + p * ((last - first) / positions)
+                                 : static_cast<int>(first + p * (static_cast<float>(last - first) / positions));
+  if (x < first) return first;
+  if (p == positions - 1 || x + thumb > last) return last - thumb;
+  return x;
+}
+
+int ResultScrollBar::PositionAt(int v) const {
+  if (v < first) return 0;
+  if (v + thumb > last) return positions - 1;
+  const float step = static_cast<float>(last - first) / positions;
+  for (int i = 0; i + 1 < positions; ++i)
+    if (static_cast<int>(first + i * step) <= v && v < static_cast<int>(first + (i + 1) * step)) return i;
+  return positions - 1;
+}
+
+int ResultScrollBar::Step(int v, int p) const {
+  if (v < first) return std::max(p - 1, 0);
+  if (v > last) return std::min(p + 1, positions - 1);
+  return PositionAt(v);
+}
+
+ResultScrollBar ResultColumnBar(int thumb) { return {363, 1209, 98, thumb, false}; }
+ResultScrollBar ResultLineBar(int thumb) { return {284, 432, 10, thumb, true}; }
+
+std::vector<ResultLine> ResultLayerLines(const core::OutputRecord& o, int coat_type, int layer, double base_factor,
+                                         double top_factor) {
+  std::vector<ResultLine> lines;
+  const engine::LayerPlan plan(coat_type);
+  if (layer >= plan.layers()) return lines;
+  engine::StepFormula f;
+  f.grouped = o.Formula;
+  f.slots = o.Slots;
+  std::copy(std::begin(o.ExtraIds), std::end(o.ExtraIds), f.additive_ids);
+  std::copy(std::begin(o.ExtraAmounts), std::end(o.ExtraAmounts), f.additives);
+  const double factor = layer == 0 ? base_factor : top_factor;
+  // Class by class; within a class in the formula's order.
+  for (int category = 0; category < 4; ++category)
+    plan.ForEachColorantEntry(f, layer, [&](int entry, int c) {
+      if (c != category) return;
+      const int id = plan.slots() ? f.slots.Ids[entry] : f.grouped.Ids[entry];
+      lines.push_back({category, id, plan.Amount(f, entry) * factor});
+    });
+  const core::CoatRange range = core::CoatLayoutOf(coat_type).layer[layer].additives;
+  for (int i = range.from; i < range.to; ++i)
+    if (f.additive_ids[i] != -1) lines.push_back({4, f.additive_ids[i], f.additives[i] * factor});
+  return lines;
+}
+
+namespace {
+
+constexpr int kColumnLeft[3] = {346, 645, 944};
+constexpr int kLineBarLeft[3] = {611, 910, 1209};
+constexpr gfx::Color kListText = gfx::RGB(220, 220, 220);
+constexpr gfx::Color kListBack = gfx::RGB(55, 52, 52);
+
+gfx::Font ListFont() { return gui::touch::TouchFont("MS Gothic", 13, 6, 400); }
+
+std::string FieldOf(const char* field, std::size_t width) { return std::string(field, ::strnlen(field, width)); }
+
+const char* CoatTypeLine(int coat_type) {
+  static constexpr Text3 kLines[] = {{"COATING TYPE: 2-COAT", "コートタイプ: 2コート", "LOAI SON : 2 LOP AO"},
+                                     {"COATING TYPE: SOLID", "コートタイプ: ソリッド", "LOAI SON : SOLID"},
+                                     {"COATING TYPE: 3-COAT", "コートタイプ: 3コート", "LOAI SON : 3 LOP AO"},
+                                     {"COATING TYPE: CANDY", "コートタイプ: キャンディ", "LOAI SON : CANDY"},
+                                     {"COATING TYPE: DOUBLE", "コートタイプ: ダブル", "LOAI SON : DOUBLE"}};
+  const gui::touch::TouchCoatItem item = gui::touch::CoatItemOf(coat_type);
+  return item == gui::touch::kNoCoatItem ? "" : kLines[item - gui::touch::kTwoCoatItem].Current().data();
+}
+
+bool HasFormula(const core::OutputRecord& o) {
+  return o.Formula.Ids[0] != -1 || o.Formula.Ids[core::kMetallicSlot0] != -1 ||
+         o.Formula.Ids[core::kPearlSlot0] != -1 || o.Formula.Ids[core::kFlopSlot0] != -1 || o.Slots.Ids[0] != -1;
+}
+
+// The shown colour difference: half the optimisers' objective when both the target and the
+// result have their first two geometries, else 0.
+double ResultDifference(const core::AngleSpectra& target, const core::AngleSpectra& result) {
+  const core::AngleSpectra& a = target[0][0] != 0.0 ? target : result;
+  if (a[0][0] == 0.0 || a[1][0] == 0.0 || result[0][0] == 0.0 || result[1][0] == 0.0) return 0.0;
+  double de[10] = {};
+  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+  for (int g = 0; g < geometries; ++g)
+    de[g] = core::DeltaEab(core::SpectrumToLab(result[g], 99, 99), core::SpectrumToLab(a[g], 99, 99));
+  return 0.5 * engine::FormulaObjective(de, a, result);
+}
+
+}  // namespace
+
+void HRWDialog02::PaintResultList() {
+  auto dc = Canvas();
+  if (ScreenImage().IsNull())
+    dc->FillSolidRect(gfx::Rect{321, 34, 1248, 629}, gfx::RGB(40, 38, 38));
+  else
+    DrawScreenBlock(*dc, 321, 34, 927, 595, 321, 34);
+  // The worker fills the output table meanwhile.
+  if (core_.Calc().Active()) return;
+  const core::WorkRecord& work = core::WorkTable[core::CurrentWork];
+  const double base_factor = engine::BaseBatchSize(const_cast<core::WorkRecord&>(work)) != 0
+                                 ? engine::BaseBatchSize(const_cast<core::WorkRecord&>(work)) / 100.0
+                                 : 10.0;
+  const double top_factor = engine::BatchSize(const_cast<core::WorkRecord&>(work)) != 0
+                                ? engine::BatchSize(const_cast<core::WorkRecord&>(work)) / 100.0
+                                : 10.0;
+  const bool jp = core::CurrentLanguage == 5;
+  dc->SelectFont(ListFont());
+  for (int j = 0; j < screen2::kResultColumns; ++j) {
+    const int r = first_column_ + j;
+    if (r >= core::kOutputCount) break;
+    const int x = kColumnLeft[j];
+    const core::OutputRecord& o = core::OutputTable[r];
+    const gfx::Color header = r == selected_ ? gfx::RGB(250, 180, 30) : gfx::RGB(150, 150, 150);
+    dc->FillSolidRect(gfx::Rect{x, 76, x + 280, 104}, header);
+    dc->SetBkMode(gfx::OPAQUE);
+    dc->SetBkColor(header);
+    dc->SetTextColor(gfx::RGB(50, 50, 50));
+    dc->TextOut(x + 134, 81, Format("%d", r + 1));
+    dc->SetBkColor(kListBack);
+    dc->SetTextColor(kListText);
+    dc->TextOut(x + 203, 116,
+                Format(jp ? "色差:%6.2f" : "DLTA:%6.2f", ResultDifference(work.TargetSpectra, o.PredictedSpectra)));
+    // The formulation lines of the shown layer, scrolled; the total counts them all. An empty
+    // result has no coat type and so no lines.
+    const int coat = o.PredictedSpectra[0][0] != 0.0 || HasFormula(o) ? o.OutputMark1 : core::kCoatFree;
+    const std::vector<ResultLine> lines = ResultLayerLines(o, coat, layer_view_, base_factor, top_factor);
+    const int limit = core::IsSolid(coat) ? 8 : 10;
+    const int skip = line_scroll_[static_cast<std::size_t>(r)];
+    double total = 0;
+    int row = 0;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      const ResultLine& line = lines[k];
+      if (static_cast<int>(k) < skip) {
+        total += line.grams;
+        continue;
+      }
+      if (row >= limit) {
+        if (!core::IsSolid(coat)) total += line.grams;
+        continue;
+      }
+      total += line.grams;
+      const int y = 276 + 17 * row++;
+      const int category = line.category == 4 ? 3 : line.category;
+      const std::string name = line.id >= 0 && line.id < core::kColorantSlots
+                                   ? FieldOf(core::ColorantName[category][line.id], 64)
+                                   : std::string();
+      if (line.category != 4) {
+        dc->FillSolidRect(gfx::Rect{x + 3, y, x + 22, y + 15}, gui::SwatchColours(line.category, line.id, 0)[1]);
+        // The fill leaves its colour as the text background: the line stands on the list's.
+        dc->SetBkColor(kListBack);
+      }
+      // The names are cut to what the column holds beside its line bar in this font.
+      dc->TextOut(x + 25, y, Format("%2d:%-20.20s %6.1fg", static_cast<int>(k) + 1, name.c_str(), line.grams));
+    }
+    if (show_comment_ == 0) {
+      dc->TextOut(x + 178, 488, Format(jp ? "合計 :%6.1fg" : "TOTAL:%6.1fg", total));
+      const std::string* texts = core::HitDisplayRows[r];
+      const std::string details[6] = {
+          Format(Text3{"CAR MAKER   : %s", "カーメーカー: %s", "HANG XE HOI : %s"}.Current().data(), texts[1].c_str()),
+          Format(Text3{"COLOR CODE  : %s", "カラーコード: %s", "MA MAU : %s"}.Current().data(), texts[2].c_str()),
+          CoatTypeLine(coat),
+          Format(Text3{"Unique Code : %s", "vor番号     : %s", "Vor : %s"}.Current().data(),
+                 texts[layer_view_ == 0 ? 4 : 5].c_str()),
+          Format(Text3{"Model NAME  : %s", "車種        : %s", "Mau xe : %s"}.Current().data(),
+                 texts[jp ? 8 : 9].c_str()),
+          // The hit texts carry no person of the entry: the caption stands alone.
+          Format(Text3{"Person      : %s", "担当        : %s", "Cong nhan   : %s"}.Current().data(), "")};
+      dc->SetBkMode(gfx::TRANSPARENT);
+      for (int d = 0; d < 6; ++d) {
+        gfx::Rect box{347 + 299 * j, 507 + 20 * d, 628 + 299 * j, 527 + 20 * d};
+        dc->DrawText(details[d], box, gfx::DT_LEFT | gfx::DT_SINGLELINE);
+      }
+    } else {
+      gfx::Rect box{347 + 299 * j, 502, 628 + 299 * j, 643};
+      const std::string& comment =
+          core::HitDisplayRows[r][jp ? (layer_view_ == 0 ? 13 : 15) : (layer_view_ == 0 ? 14 : 16)];
+      dc->SetBkMode(gfx::TRANSPARENT);
+      dc->DrawText(comment, box, gfx::DT_LEFT | gfx::DT_WORDBREAK);
+    }
+  }
+  // The toolbar.
+  dc->SetBkMode(gfx::OPAQUE);
+  dc->SetBkColor(kListBack);
+  dc->SetTextColor(kListText);
+  int count = 0;
+  for (const core::OutputRecord& o : core::OutputTable)
+    if (o.PredictedSpectra[0][0] != 0.0 || HasFormula(o)) ++count;
+  dc->TextOut(1160, 13, Format(jp ? "  検索結果:%d 件" : "SEARCH RESULT:%d", count));
+  dc->TextOut(322, 13,
+              layer_view_ == 0 ? Text3{"BASE COAT", "ベースコート", "BASE"}.Current()
+                               : Text3{"TOP COAT ", "トップコート", "TOP"}.Current());
+  dc->TextOut(450, 13,
+              show_comment_ == 0 ? Text3{"Detail", "詳細情報", "Chi tiet"}.Current()
+                                 : Text3{"Comment", "コメント", "Nhan xet"}.Current());
+  if (core::WorkNameInTitle != 0) dc->TextOut(590, 13, "JOB ID");
+  // The scroll bars: the column bar, then one line bar under each column.
+  const int h_thumb = scroll_h_.IsNull() || scroll_h_.Height() <= 0 ? 0 : scroll_h_.Width() * 16 / scroll_h_.Height();
+  const int v_thumb = scroll_v_.IsNull() || scroll_v_.Width() <= 0 ? 0 : scroll_v_.Height() * 16 / scroll_v_.Width();
+  const ResultScrollBar h = ResultColumnBar(h_thumb), v = ResultLineBar(v_thumb);
+  dc->FillSolidRect(gfx::Rect{h.first - h_thumb, 52, h.last + h_thumb, 68}, gfx::RGB(80, 80, 84));
+  if (h_thumb > 0)
+    dc->StretchBlt(h.ThumbAt(first_column_), 52, h_thumb, 16, scroll_h_, 0, 0, scroll_h_.Width(), scroll_h_.Height(),
+                   gfx::SRCCOPY);
+  for (int j = 0; j < screen2::kResultColumns; ++j) {
+    const int left = kLineBarLeft[j];
+    dc->FillSolidRect(gfx::Rect{left, v.first - v_thumb, left + 16, v.last + v_thumb}, gfx::RGB(80, 80, 84));
+    const int r = std::min(first_column_ + j, core::kOutputCount - 1);
+    if (v_thumb > 0)
+      dc->StretchBlt(left, v.ThumbAt(line_scroll_[static_cast<std::size_t>(r)]), 16, v_thumb, scroll_v_, 0, 0,
+                     scroll_v_.Width(), scroll_v_.Height(), gfx::SRCCOPY);
+  }
+}
+
+void HRWDialog02::SelectResultColumn(int column) {
+  const int r = first_column_ + column;
+  if (r < 0 || r >= core::kOutputCount || r == selected_) return;
+  const core::HistoryRecord& h0 = core::HistoryTable[0];
+  const auto refuse = [](Text3 text, bool error) {
+    gui::touch::TouchMessage(text.Current(), platform::prompt::MB_OK | (error ? platform::prompt::MB_ICONERROR
+                                                                              : platform::prompt::MB_ICONINFORMATION));
+  };
+  if (h0.TrialKind == 2)
+    return refuse(
+        {"Actual color measure already completed.", "実績色が既に登録されています。", "Mau thuc te da duoc dang ky."},
+        true);
+  if (h0.TrialKind == 1)
+    return refuse({"Calculationy completed.", "計算登録されています。", "Tinh toan da dc ghi lai."}, true);
+  if (h0.SideInt16[0] >= 1 || h0.SideInt16[1] >= 1)
+    return refuse({"Already Weighted.", "既に計量されています。", "Da co trong luong."}, true);
+  const core::OutputRecord& o = core::OutputTable[r];
+  if (!HasFormula(o)) return refuse({"No formulation.", "配合がありません", "Khong co cong thuc."}, false);
+  if (!core_.MayAct()) return;
+  selected_ = r;
+  core::CurrentOutput = r;
+  core::HistoryTable[0].StepValue = r;
+  core::AccessHistoryData(core::CurrentWork, 0, core::kHistoryWrite);
+  core::WorkRecord& work = core::WorkTable[core::CurrentWork];
+  work.CoatType = o.OutputMark1;
+  {
+    const core::ScopedMeasureType first_image(1);
+    core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+  }
+  Invalidate(false);
+}
+
+void HRWDialog02::ToggleCoatLayerView() {
+  layer_view_ = layer_view_ == 1 ? 0 : 1;
+  PaintResultList();
+}
+
+void HRWDialog02::ToggleCommentView() {
+  show_comment_ = show_comment_ == 0 ? 1 : 0;
+  PaintResultList();
+}
+
+namespace {
+
+int ThumbOf(const gfx::Image& image, bool horizontal) {
+  if (image.IsNull()) return 0;
+  if (horizontal) return image.Height() > 0 ? image.Width() * 16 / image.Height() : 0;
+  return image.Width() > 0 ? image.Height() * 16 / image.Width() : 0;
+}
+
+}  // namespace
+
+void HRWDialog02::OnLButtonDown(unsigned, ui::Point pt) {
+  drag_ = -1;
+  const ResultScrollBar h = ResultColumnBar(ThumbOf(scroll_h_, true)), v = ResultLineBar(ThumbOf(scroll_v_, false));
+  if (pt.x >= 347 && pt.x <= 1225 && pt.y >= 52 && pt.y <= 68 && (pt.x < h.first || pt.x > h.last)) {
+    press_timer_ = 2;
+    press_ = pt;
+    SetTimer(press_timer_, 200);
+    return;
+  }
+  for (int j = 0; j < screen2::kResultColumns; ++j) {
+    const int left = kLineBarLeft[j] + 1;
+    if (pt.x >= left && pt.x <= left + 16 && pt.y >= 267 && pt.y <= 484 && (pt.y < v.first || pt.y > v.last)) {
+      press_timer_ = 3 + static_cast<std::uintptr_t>(j);
+      press_ = pt;
+      SetTimer(press_timer_, 200);
+      return;
+    }
+  }
+  const int hx = h.ThumbAt(first_column_);
+  if (pt.x > hx && pt.x < hx + h.thumb && pt.y > 52 && pt.y < 68) {
+    drag_ = 99;
+    return;
+  }
+  for (int j = 0; j < screen2::kResultColumns; ++j) {
+    const int r = first_column_ + j;
+    const int t = v.ThumbAt(line_scroll_[static_cast<std::size_t>(std::min(r, core::kOutputCount - 1))]);
+    if (pt.x > kLineBarLeft[j] && pt.x < kLineBarLeft[j] + 16 && pt.y > t && pt.y < t + v.thumb) {
+      if (r < core::kOutputCount) drag_ = r;
+      return;
+    }
+  }
+}
+
+void HRWDialog02::OnMouseMove(unsigned, ui::Point pt) {
+  if (drag_ == -1) return;
+  if (drag_ == 99)
+    first_column_ = ResultColumnBar(ThumbOf(scroll_h_, true)).PositionAt(pt.x);
+  else
+    line_scroll_[static_cast<std::size_t>(drag_)] = ResultLineBar(ThumbOf(scroll_v_, false)).PositionAt(pt.y);
+  PaintResultList();
+}
+
+void HRWDialog02::OnTimer(std::uintptr_t id) {
+  if (id == 2) {
+    const int p = ResultColumnBar(ThumbOf(scroll_h_, true)).Step(press_.x, first_column_);
+    if (p != first_column_) {
+      first_column_ = p;
+      PaintResultList();
+    }
+  } else if (id >= 3 && id <= 5) {
+    const int r = std::min(first_column_ + static_cast<int>(id) - 3, core::kOutputCount - 1);
+    int& scroll = line_scroll_[static_cast<std::size_t>(r)];
+    const int p = ResultLineBar(ThumbOf(scroll_v_, false)).Step(press_.y, scroll);
+    if (p != scroll) {
+      scroll = p;
+      PaintResultList();
+    }
+  }
+}
+
+}  // namespace app::touch

@@ -1,0 +1,797 @@
+#include "app/editions/touch/hrw_dialog05.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/editions/touch/hrw_measure.h"
+#include "app/editions/touch/touch_car_makers.h"
+#include "core/colour/delta_e.h"
+#include "core/colour/tristimulus.h"
+#include "core/data/global_objects.h"
+#include "core/data/records/delimited_text.h"
+#include "core/data/records/sample_images.h"
+#include "core/data/records/target_files.h"
+#include "core/data/settings_block.h"
+#include "core/data/state/measurement_exchange.h"
+#include "core/data/tables/coat_layout.h"
+#include "core/data/tables/colorant_tables.h"
+#include "core/data/touch_state.h"
+#include "database/search/touch_search.h"
+#include "engine/recipe/field_validators.h"
+#include "gui/graphs/appearance_pair_painter.h"
+#include "gui/graphs/touch_job_painters.h"
+#include "gui/measurement/measure_dialog.h"
+#include "app/editions/touch/touch_instruments.h"
+#include "app/editions/touch/touch_result_panels.h"
+#include "app/editions/touch/touch_rules.h"
+#include "instruments/model_traits.h"
+#include "platform/text/text.h"
+
+namespace app::touch {
+
+namespace ui = platform::ui;
+namespace gfx = platform::gfx;
+using gui::touch::Text3;
+using platform::text::Format;
+using platform::text::FromField;
+using namespace screen5;
+
+namespace {
+
+constexpr std::uintptr_t kRepeatTimer = 1;
+
+// The buttons; entry 16 is the appearance area of the double click.
+constexpr std::array<gui::ClickArea, 16> kDatabaseScreenRects = {{
+    {{36, 502, 117, 552}, kRegist},
+    {{122, 502, 203, 552}, kSearch},
+    {{209, 502, 290, 552}, kDisplay},
+    {{1200, 77, 1216, 584}, kScrollBar},
+    {{447, 48, 464, 65}, kRedraw},
+    {{735, 90, 874, 199}, kRow0},
+    {{735, 213, 874, 321}, kRow0 + 1},
+    {{735, 336, 874, 444}, kRow0 + 2},
+    {{735, 459, 874, 567}, kRow0 + 3},
+    {{374, 234, 673, 602}, kDetail},
+    {{36, 563, 163, 614}, kRemeasure},
+    {{168, 563, 290, 614}, kPrinting},
+    {{401, 225, 774, 275}, kMenuColourMatching},
+    {{401, 295, 774, 345}, kMenuDbEdit},
+    {{401, 365, 774, 415}, kMenuCancel},
+    {{374, 72, 633, 229}, 16},
+}};
+constexpr int kRowTop[kListRows] = {90, 213, 336, 459};
+
+constexpr int kEntryX = 150, kEntryWidth = 200;
+ui::ControlTemplate Edit(int id, int y, unsigned extra = 0, int height = 26) {
+  return {id,     ui::ControlKind::kEdit,
+          "",     kEntryX,
+          y,      kEntryWidth,
+          height, ui::WS_VISIBLE | ui::WS_BORDER | ui::WS_TABSTOP | ui::ES_AUTOHSCROLL | extra};
+}
+ui::ControlTemplate Combo(int id, int y, unsigned extra = 0) {
+  return {id,  ui::ControlKind::kComboBox,
+          "",  kEntryX,
+          y,   kEntryWidth,
+          220, ui::WS_VISIBLE | ui::WS_VSCROLL | ui::WS_TABSTOP | extra};
+}
+
+const std::array<ui::ControlTemplate, 10> kControls = {{
+    gui::touch::CanvasControl(),
+    Combo(kCarMaker, 70, ui::CBS_DROPDOWNLIST),
+    Edit(kColorCode, 115),
+    Edit(kColorName, 160),
+    Combo(kCoatType, 205, ui::CBS_DROPDOWNLIST),
+    Edit(kUniqueCode, 250),
+    Edit(kCarModel, 295),
+    Combo(kPerson, 340, ui::CBS_DROPDOWN),
+    {kPersonCopy, ui::ControlKind::kEdit, "", 0, 0, 10, 10, ui::ES_AUTOHSCROLL},
+    Edit(kComment, 385, ui::ES_MULTILINE | ui::ES_WANTRETURN, 100),
+}};
+const ui::DialogTemplate kTemplate{kScreen5DialogId,
+                                   "",
+                                   gui::touch::kScreenWidth,
+                                   gui::touch::kScreenHeight - gui::touch::kPageTop,
+                                   "Meiryo UI",
+                                   10,
+                                   ui::WS_CHILD | ui::DS_CONTROL,
+                                   kControls,
+                                   true};
+
+gfx::Font LabelFont() { return gui::touch::TouchFont("Meiryo UI", 16, 6, 700); }
+gfx::Font SmallFont() { return gui::touch::TouchFont("MS Gothic", 13, 6, 400); }
+
+void Tell(std::string_view text, unsigned icon = platform::prompt::MB_ICONERROR) {
+  if (!text.empty()) gui::touch::TouchMessage(text, platform::prompt::MB_OK | icon);
+}
+
+std::string EntryMessageText(EntryMessage m, int id, const std::string& text) {
+  const bool code_field = id == kColorCode;
+  switch (m) {
+    case EntryMessage::kNonAscii:
+      return Format(std::string(code_field ? Text3{"Input sentence is included NONE ASCII character:\n%s",
+                                                   "入力の文字列にはASCII以外の文字が含まれます:\n%s",
+                                                   "Cac ky tu khong phai ASCII ton tai:\n%s"}
+                                                 .Current()
+                                           : Text3{"Input include NONE ASCII character:\n%s",
+                                                   "入力にはASCII以外の文字が含まれます:\n%s",
+                                                   "Cac ky tu khong phai ASCII ton tai:\n%s"}
+                                                 .Current())
+                        .c_str(),
+                    text.c_str());
+    case EntryMessage::kNotCode:
+      return Format(std::string(Text3{"Input sentence is included character except Capital, Numeric and -:\n%s",
+                                      "半角大文字英数または-以外の文字が含まれます:\n%s",
+                                      "Input sentence is included character except Capital, Numeric and -:\n%s"}
+                                    .Current())
+                        .c_str(),
+                    text.c_str());
+    case EntryMessage::kTooLong:
+      return std::string(
+          Text3{"The character limit has been exceeded.", "制限文字数を超えています。", "Da vuot qua gioi han ky tu."}
+              .Current());
+    case EntryMessage::kLeadingSpace:
+      return Format(std::string(Text3{"Input sentence is included space character:\n%s",
+                                      "先頭に空白文字が含まれます:\n%s", "Khong the bao gom dau cach.:\n%s"}
+                                    .Current())
+                        .c_str(),
+                    text.c_str());
+    case EntryMessage::kNone:
+      break;
+  }
+  return {};
+}
+
+}  // namespace
+
+CoatItems CoatTypeItems(int paint_line, int language) {
+  const bool one_solid = paint_line == 3 || paint_line == 6 || paint_line == 7 || paint_line == 8;
+  static constexpr Text3 kOne[5] = {{"2 Coat", "２コート", "2 lop ao"},
+                                    {"Solid", "ソリッド", "SOLID"},
+                                    {"3 Coat", "３コート", "3 lop ao"},
+                                    {"Candy", "キャンディ", "CANDY"},
+                                    {"Multi Layer", "マルチ", "MULTI"}};
+  static constexpr Text3 kTwo[6] = {{"2 Coat", "２コート", "2 lop ao"},
+                                    {"Solid 1 Coat", "ソリッド（１コート）", "SOLID (1 lop ao)"},
+                                    {"Solid 2 Coat", "ソリッド（２コート）", "SOLID (2 lop ao)"},
+                                    {"3 Coat", "３コート", "3 lop ao"},
+                                    {"Candy", "キャンディ", "CANDY"},
+                                    {"Multi Layer", "マルチ", "MULTI"}};
+  CoatItems items;
+  items.texts[0] = "";
+  const int n = one_solid ? 5 : 6;
+  for (int i = 0; i < n; ++i) items.texts[static_cast<std::size_t>(i + 1)] = (one_solid ? kOne : kTwo)[i].For(language);
+  items.count = n + 1;
+  return items;
+}
+
+int CoatItemOfWork(int paint_line, int coat_type, int solid_kind) {
+  const bool one_solid = paint_line == 3 || paint_line == 6 || paint_line == 7 || paint_line == 8;
+  const gui::touch::TouchCoatItem item = gui::touch::CoatItemOf(coat_type);
+  if (item == gui::touch::kNoCoatItem || item == gui::touch::kTwoCoatItem) return item;
+  if (item == gui::touch::kSolidItem) return one_solid ? 2 : solid_kind == 0 ? 2 : solid_kind == 1 ? 3 : 0;
+  return item + (one_solid ? 0 : 1);
+}
+
+CoatChoice CoatOfItem(int paint_line, int item, int current) {
+  const bool one_solid = paint_line == 3 || paint_line == 6 || paint_line == 7 || paint_line == 8;
+  if (!one_solid) {
+    if (item == 2 || item == 3) return {gui::touch::CoatTypeOfItem(gui::touch::kSolidItem, current), item - 2};
+    if (item > 3) --item;  // the rest as in the one-solid list
+  }
+  return {gui::touch::CoatTypeOfItem(item, current)};
+}
+
+ResultTrack ResultTrack::ForThumb(int bitmap_width, int bitmap_height) {
+  ResultTrack t;
+  t.thumb_height = bitmap_width > 0 ? bitmap_height * 16 / bitmap_width : 0;
+  t.top = 77 + t.thumb_height;
+  t.bottom = 584 - t.thumb_height;
+  return t;
+}
+
+int ResultTrack::ThumbTop(int p) const {
+  const float step = static_cast<float>(bottom - top) / static_cast<float>(kPositions);
+  int y = top + static_cast<int>(static_cast<float>(p) * step);
+  if (y < top) y = top;
+  if (p == kPositions - 1 || y + thumb_height > bottom) y = bottom - thumb_height;
+  return y;
+}
+
+int ResultTrack::PositionForY(int y) const {
+  if (y < top) return 0;
+  if (y + thumb_height > bottom) return kPositions - 1;
+  const float step = static_cast<float>(bottom - top) / static_cast<float>(kPositions);
+  for (int i = 0; i <= kPositions - 2; ++i)
+    if (top + static_cast<int>(static_cast<float>(i) * step) <= y &&
+        y < top + static_cast<int>(static_cast<float>(i + 1) * step))
+      return i;
+  return kPositions - 1;
+}
+
+int ResultTrack::Click(int y, int position) const {
+  if (y < top) return std::max(position - 1, 0);
+  if (y > bottom) return std::min(position + 1, kPositions - 1);
+  return PositionForY(y);
+}
+
+CheckedEntry CheckCodeEntry(std::string_view text) {
+  CheckedEntry c{std::string(text)};
+  if (engine::IsSingleByteText(c.text.c_str()) == 0) return {"", EntryMessage::kNonAscii};
+  if (engine::IsCodeText(c.text.c_str()) == 0) return {"", EntryMessage::kNotCode};
+  return c;
+}
+
+CheckedEntry CheckNameEntry(std::string_view text, std::size_t limit) {
+  if (text.size() >= limit) {
+    // A text at the limit keeps its whole characters and is still told.
+    return {std::string(text.substr(0, platform::text::FitOnBoundary(text, limit))), EntryMessage::kTooLong};
+  }
+  if (engine::HasNoLeadingBlank(std::string(text).c_str()) == 0) return {"", EntryMessage::kLeadingSpace};
+  return {std::string(text)};
+}
+
+HRWDialog05::HRWDialog05(MainWindowCore& core, gui::touch::TouchWorkAccess& access, ui::Window parent)
+    : TouchPage(kTemplate, parent, kDatabaseScreenRects), core_(core), access_(access) {}
+
+bool HRWDialog05::OnInitDialog() {
+  TouchPage::OnInitDialog();
+  LoadScreen("DBINPUT");
+  list_top_ = detail_mode_ = menu_state_ = 0;
+  drag_ = -1;
+  thumb_ = gui::touch::LoadTouchPicture("HRW_scrollV");
+  track_ = thumb_.IsNull() ? ResultTrack::ForThumb(0, 0) : ResultTrack::ForThumb(thumb_.Width(), thumb_.Height());
+  click_y_ = 0;
+  FillCoatCombo();
+  return true;
+}
+
+void HRWDialog05::OnOK() {
+  // Enter moves on; the page never closes.
+  if (ui::Window next = GetNextDlgTabItem(ui::GetFocus())) next.SetFocus();
+}
+
+std::string HRWDialog05::Entry(int id) const { return GetDlgItemText(id); }
+
+void HRWDialog05::SaveWork() {
+  const core::ScopedMeasureType first_image(1);
+  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+}
+
+void HRWDialog05::FillCoatCombo() {
+  auto combo = GetDlgItem<ui::ComboBox>(kCoatType);
+  if (!combo) return;
+  combo.ResetContent();
+  const CoatItems items = CoatTypeItems(core::PaintType, core::CurrentLanguage);
+  for (int i = 0; i < items.count; ++i) combo.InsertString(-1, items.texts[static_cast<std::size_t>(i)]);
+}
+
+void HRWDialog05::FillCarMakerCombo() { FillCarMakerList(GetDlgItem<ui::ComboBox>(kCarMaker)); }
+
+void HRWDialog05::SetPersonCombo(const std::string& text) {
+  core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+  auto combo = GetDlgItem<ui::ComboBox>(kPerson);
+  SetDlgItemText(kPersonCopy, text);
+  if (!combo) return;
+  combo.ResetContent();
+  combo.InsertString(-1, "");
+  if (!text.empty()) {
+    combo.InsertString(-1, text);
+    combo.SetCurSel(1);
+    JobPersonSet(w) = 1;
+  } else {
+    combo.SetCurSel(0);
+    JobPersonSet(w) = 0;
+  }
+}
+
+int HRWDialog05::CountFilledCandidates() const {
+  for (int i = 0; i < core::kOutputCount; ++i)
+    if (core::OutputTable[i].PredictedSpectra[0][0] == 0.0) return i;
+  return core::kOutputCount;
+}
+
+void HRWDialog05::OnShowWindow(bool show, unsigned) {
+  active_ = false;
+  if (core::PaintDataSetStatus == -1) return;
+  const int work = core::CurrentWork;
+  core::WorkRecord& w = core::WorkTable[work];
+  if (!show) {
+    ExchangeJobFields(1);
+    return;
+  }
+  {
+    const core::ScopedMeasureType first_image(1);
+    core::AccessTargetData(work, core::kTargetRead);
+  }
+  const int step_candidate = core::HistoryTable[0].StepValue;
+  core::CurrentOutput = step_candidate == -1 ? 0 : std::clamp(step_candidate, 0, core::kOutputCount - 1);
+  hit_count_ = 0;
+  click_y_ = 0;
+  FillCarMakerCombo();
+  FillCoatCombo();
+  // The person on showing: the work's text, or the person it came with.
+  const std::string text = FromField(std::span<const char>(core::WorkPersonText(work, 0), 32));
+  if (!text.empty()) {
+    SetPersonCombo(text);
+  } else {
+    const std::string from = JobOpenMode(work) == 1 || JobOpenMode(work) == 2
+                                 ? FromField(std::span<const char>(core::WorkPersonInCharge(work), 32))
+                             : JobTargetSource(w) == 1 && JobOpenMode(work) == 0
+                                 ? FromField(std::span<const char>(core::WorkPersonText(work, 1), 32))
+                                 : std::string();
+    if (!from.empty()) platform::text::CopyToField(from, std::span<char>(core::WorkPersonText(work, 0), 32));
+    SetPersonCombo(from);
+  }
+  SetDlgItemText(kCarModel, core::HitDisplayRows[core::CurrentOutput][core::CurrentLanguage == 5 ? 8 : 9]);
+  SetDlgItemText(kComment, core::HitDisplayRows[core::CurrentOutput][core::CurrentLanguage == 5 ? 13 : 14]);
+  ExchangeJobFields(0);
+  menu_state_ = JobTargetSource(w) == 0 && JobOpenMode(work) == 0 ? 1 : 0;
+  if ((JobOpenMode(work) == 1 || JobOpenMode(work) == 2) && JobTargetSource(w) == 2)
+    hit_count_ = CountFilledCandidates();
+  LoadSampleImages(0);
+  LoadSampleImages(1);
+  active_ = true;
+  Invalidate(true);
+}
+
+void HRWDialog05::OnKillFocusEntry() {
+  if (active_) OnKillFocusPerson();
+}
+
+void HRWDialog05::ExchangeJobFields(int to_work) {
+  const int work = core::CurrentWork;
+  core::WorkRecord& w = core::WorkTable[work];
+  auto coat = GetDlgItem<ui::ComboBox>(kCoatType);
+  auto maker = GetDlgItem<ui::ComboBox>(kCarMaker);
+  const std::string name = core::TrimText(FromField(w.Name));
+  const bool name_is_code = !name.empty() && core::WorkNameInTitle == 1;
+  if (to_work == 1) {
+    std::memset(JobColorName(w), 0, sizeof JobColorName(w));
+    std::memset(JobUniqueCode(w), 0, sizeof JobUniqueCode(w));
+    std::memset(JobColorCode(w), 0, sizeof JobColorCode(w));
+    std::memset(JobSecondCode(w), 0, sizeof JobSecondCode(w));
+    std::memset(JobCarMakerCode(w), 0, sizeof JobCarMakerCode(w));
+    std::memset(w.LongText, 0, sizeof w.LongText);
+    const CoatChoice choice = CoatOfItem(core::PaintType, coat ? coat.GetCurSel() : 0, w.CoatType);
+    w.CoatType = choice.coat_type;
+    if (choice.solid_kind >= 0) w.SolidCoatKind = static_cast<std::int16_t>(choice.solid_kind);
+    const int item = maker ? maker.GetCurSel() : 0;
+    if (item > 0) platform::text::CopyToField(CarMakerCodeOfItem(item).substr(0, 28), JobCarMakerCode(w));
+    platform::text::CopyToField(core::TrimText(Entry(kColorCode)), JobColorCode(w));
+    platform::text::CopyToField(core::TrimText(Entry(kColorName)), JobColorName(w));
+    if (!name_is_code) platform::text::CopyToField(core::TrimText(Entry(kUniqueCode)), JobUniqueCode(w));
+    platform::text::CopyToField(core::TrimText(Entry(kComment)), w.LongText);
+    SaveWork();
+    return;
+  }
+  if (coat)
+    coat.SetCurSel(core::WorkCoatTypeChosen[static_cast<std::size_t>(work)] == 0
+                       ? 0
+                       : CoatItemOfWork(core::PaintType, w.CoatType, w.SolidCoatKind));
+  if (maker) maker.SetCurSel(CarMakerItemOfCode(FromField(JobCarMakerCode(w))));
+  SetDlgItemText(kColorCode, FromField(JobColorCode(w)));
+  SetDlgItemText(kColorName, FromField(JobColorName(w)));
+  SetDlgItemText(kUniqueCode, name_is_code ? name : FromField(JobUniqueCode(w)));
+}
+
+void HRWDialog05::OnSelChangeCarMaker() {
+  if (!active_) return;
+  core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+  auto maker = GetDlgItem<ui::ComboBox>(kCarMaker);
+  const int item = maker ? maker.GetCurSel() : 0;
+  std::memset(JobCarMakerCode(w), 0, sizeof JobCarMakerCode(w));
+  platform::text::CopyToField(CarMakerCodeOfItem(item).substr(0, 29), JobCarMakerCode(w));
+  JobCarMakerNo(w) = static_cast<std::int16_t>(item - 1);
+  SaveWork();
+  OnPaint();
+}
+
+void HRWDialog05::OnSelChangeCoatingType() {
+  if (!active_) return;
+  core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+  auto coat = GetDlgItem<ui::ComboBox>(kCoatType);
+  const int item = coat ? coat.GetCurSel() : 0;
+  const CoatChoice choice = CoatOfItem(core::PaintType, item, -1);
+  w.CoatType = choice.coat_type;
+  if (choice.solid_kind >= 0) w.SolidCoatKind = static_cast<std::int16_t>(choice.solid_kind);
+  core::WorkCoatTypeChosen[static_cast<std::size_t>(core::CurrentWork)] = item > 0 ? 1 : 0;
+  SaveWork();
+  OnPaint();
+}
+
+namespace {
+// Runs a check on an entry: the corrected text goes back, its message is shown.
+template <typename Check>
+void CheckEntry(HRWDialog05& page, int id, Check check) {
+  const std::string text = page.GetDlgItemText(id);
+  const CheckedEntry c = check(text);
+  if (c.message == EntryMessage::kNone) return;
+  page.SetDlgItemText(id, c.text);
+  Tell(EntryMessageText(c.message, id, text));
+}
+}  // namespace
+
+void HRWDialog05::OnKillFocusColorCode() { CheckEntry(*this, kColorCode, CheckCodeEntry); }
+void HRWDialog05::OnKillFocusUniqueCode() { CheckEntry(*this, kUniqueCode, CheckCodeEntry); }
+void HRWDialog05::OnKillFocusColorName() {
+  CheckEntry(*this, kColorName, [](std::string_view t) { return CheckNameEntry(t.substr(0, 255), 63); });
+}
+void HRWDialog05::OnKillFocusCarModel() {
+  CheckEntry(*this, kCarModel, [](std::string_view t) { return CheckNameEntry(t.substr(0, 255), 63); });
+}
+void HRWDialog05::OnKillFocusComment() {
+  CheckEntry(*this, kComment, [](std::string_view t) { return CheckNameEntry(t.substr(0, 1023), 511); });
+}
+
+void HRWDialog05::OnSelChangePerson() {
+  core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+  auto combo = GetDlgItem<ui::ComboBox>(kPerson);
+  JobPersonSet(w) = static_cast<std::uint8_t>(std::max(combo ? combo.GetCurSel() : 0, 0));
+  if (core::WorkPersonText(core::CurrentWork, 0)[0] == '\0') {
+    if (combo) combo.SetCurSel(0);
+    JobPersonSet(w) = 0;
+  }
+  SaveWork();
+}
+
+void HRWDialog05::OnKillFocusPerson() {
+  const int work = core::CurrentWork;
+  core::WorkRecord& w = core::WorkTable[work];
+  auto combo = GetDlgItem<ui::ComboBox>(kPerson);
+  const int item = combo ? combo.GetCurSel() : 0;
+  if (item == 0) {
+    JobPersonSet(w) = 0;
+  } else {
+    std::string text = GetDlgItemText(kPerson);
+    char* stored = core::WorkPersonText(work, 0);
+    const database::PersonForm form = database::CheckPersonFormat(text);
+    // A text longer than the field is refused like a broken one: it is never cut silently.
+    if (form.form == -1 || text.size() > database::kPersonTextBytes) {
+      if (form.format_error || text.size() > database::kPersonTextBytes)
+        Tell(Text3{"It is not follow the Person in charge input format.",
+                   "担当者の入力形式（調色担当者[元配合担当者]）に従っていません。",
+                   "It is not follow the Person in charge input format."}
+                 .Current());
+      text = FromField(std::span<const char>(stored, 32));
+    } else {
+      platform::text::CopyToField(text, std::span<char>(stored, 32));
+    }
+    SetPersonCombo(text);
+  }
+  SaveWork();
+}
+
+void HRWDialog05::ScrollListByClick(int y) {
+  const int next = track_.Click(y, list_top_);
+  if (next == list_top_) return;
+  list_top_ = next;
+  PaintResultRows();
+}
+
+void HRWDialog05::OnLButtonUp(unsigned, ui::Point pt) {
+  KillTimer(kRepeatTimer);
+  drag_ = -1;
+  int button = 0;
+  for (const gui::ClickArea& a : Hits().first(15)) {
+    const bool menu_button = a.action >= kMenuColourMatching;
+    if (menu_button != (menu_state_ == 1)) continue;
+    if (pt.x >= a.rect.left && pt.x <= a.rect.right && pt.y >= a.rect.top && pt.y <= a.rect.bottom) {
+      button = a.action;
+      break;
+    }
+  }
+  core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+  const int open_mode = JobOpenMode(core::CurrentWork);
+  if (JobTargetSource(w) == 1 && open_mode == 0 && (button == kSearch || button == kDisplay || button == kRemeasure))
+    return;
+  if (open_mode == 1 && button == kRemeasure) return;
+  if (button == 0 || !access_.MayAct()) return;
+  ui::WaitCursor wait;
+  switch (button) {
+    case kRegist:
+      RegisterRecord();
+      break;
+    case kSearch:
+      SearchRecords();
+      break;
+    case kDisplay:
+      DisplayRecords();
+      break;
+    case kScrollBar:
+      ScrollListByClick(pt.y);
+      break;
+    case kRedraw:
+      PaintRecordDetail();
+      break;
+    case kDetail:
+      if (instruments::IsTriEffect(core::CurrentInstrumentModel)) {
+        detail_mode_ = core::FlipRenderMode(detail_mode_);
+        PaintRecordDetail();
+      }
+      break;
+    case kRemeasure:
+      RemeasureRecord();
+      break;
+    case kPrinting:
+      PrintLabel();
+      break;
+    case kMenuColourMatching:
+    case kMenuDbEdit:
+    case kMenuCancel:
+      ChooseOpenMode(button - kMenuColourMatching);
+      break;
+    default:
+      SelectResultRow(button - kRow0);
+      break;
+  }
+}
+
+void HRWDialog05::LoadSampleImages(int kind) {
+  if (!instruments::DeliversSparkle(core::CurrentInstrumentModel) || kind < 0 || kind > 1) return;
+  const int type = core::MeasureConditions.MeasureType;
+  const int step = core::CurrentHistoryStep;
+  if (kind == 0)
+    gui::graphs::LoadSamplePictures(pictures_[0], gui::graphs::PictureSource::kTarget, core::CurrentWork, 0, type);
+  else if (step >= 0)
+    gui::graphs::LoadSamplePictures(pictures_[1], gui::graphs::PictureSource::kStep, core::CurrentWork, step, type);
+  else
+    gui::graphs::LoadSamplePictures(pictures_[1], gui::graphs::PictureSource::kCandidate, core::CurrentWork,
+                                    std::max(core::CurrentOutput, 0), type);
+}
+
+void HRWDialog05::RemeasureRecord() {
+  const int step = core::CurrentHistoryStep;
+  const bool from_step = step >= 0 && step < core::kHistorySteps;
+  // Without a step or a candidate there is no record to measure.
+  if (!from_step && (core::CurrentOutput < 0 || core::CurrentOutput >= core::kOutputCount)) return;
+  core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+  core::HistoryRecord* h = from_step ? &core::HistoryTable[step] : nullptr;
+  core::OutputRecord* o = from_step ? nullptr : &core::OutputTable[core::CurrentOutput];
+  core::AngleSpectra& spectra = h ? h->TrialSpectra : o->PredictedSpectra;
+  core::ImageStatFields& stats = h ? h->ImageStats : o->ImageStats;
+  float(&values)[6] = h ? h->ImageValues : o->ImageValues;
+  float(&texture)[10] = h ? h->TextureValues : o->TextureValues;
+  // The reading's name carries the record's picture name, as the measuring screens save it.
+  const std::string name = core::BuildSampleImagePath(core::kImageSourceWork, from_step ? 2 : 1, core::CurrentWork,
+                                                      from_step ? step : core::CurrentOutput, 0, 0);
+  auto exchange = [&](int direction) {
+    ExchangeSampleMeasurement(1, spectra, stats, values, texture, name, direction);
+  };
+  core::ClearMeasurementResult();
+  exchange(0);
+  const int mode = from_step ? kMeasureHistoryStep : kMeasureCandidate;
+  int result = ui::IDCANCEL;
+  switch (gui::touch::TouchInstrumentOf(core::CurrentInstrumentModel).measuring) {
+    case gui::touch::TouchMeasuring::kSensorMemory:
+      result = RunTouchMeasure(mode, *this);
+      break;
+    case gui::touch::TouchMeasuring::kMeasureDialog: {
+      gui::measurement::CZQMeasureDlg dialog;
+      result = dialog.DoModal();
+      break;
+    }
+    case gui::touch::TouchMeasuring::kNone:
+      break;
+  }
+  if (result == ui::IDOK) {
+    exchange(1);
+    const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+    for (int g = 0; g < geometries; ++g) {
+      const core::ColourTriple record = core::SpectrumToLab(spectra[g], 99, 99);
+      const core::ColourTriple target = core::SpectrumToLab(w.TargetSpectra[g], 99, 99);
+      double* block = h ? h->ColourValues[g] : o->ColourValues[g];
+      for (int c = 0; c < 3; ++c) block[c] = record[c] - target[c];
+      block[3] = core::DeltaEab(record, target);
+    }
+    LoadSampleImages(0);
+    LoadSampleImages(1);
+  }
+  Invalidate(false);
+}
+
+void HRWDialog05::OnLButtonDown(unsigned, ui::Point pt) {
+  drag_ = -1;
+  if (pt.x >= 1200 && pt.x <= 1216 && pt.y >= 77 && pt.y <= 584 && (pt.y < track_.top || pt.y > track_.bottom)) {
+    SetTimer(kRepeatTimer, 200);
+    click_y_ = pt.y;
+    return;
+  }
+  const int t = track_.ThumbTop(list_top_);
+  if (pt.x > 1201 && pt.x < 1201 + 16 && pt.y > t && pt.y < t + track_.thumb_height) drag_ = 0;
+}
+
+void HRWDialog05::OnMouseMove(unsigned, ui::Point pt) {
+  if (drag_ == -1) return;
+  list_top_ = track_.PositionForY(pt.y);
+  PaintResultRows();
+}
+
+void HRWDialog05::OnTimer(std::uintptr_t id) {
+  if (id == kRepeatTimer) ScrollListByClick(click_y_);
+}
+
+void HRWDialog05::OnLButtonDblClk(unsigned, ui::Point pt) {
+  const gui::ClickRect& r = kDatabaseScreenRects[15].rect;
+  if (pt.x < r.left || pt.x > r.right || pt.y < r.top || pt.y > r.bottom) return;
+  core::AppearanceRenderMode = core::FlipRenderMode(core::AppearanceRenderMode);
+  PaintRecordDetail();
+  PaintResultRows();
+}
+
+void HRWDialog05::OnPaint() {
+  { ui::PaintDC begin(*this); }
+  PaintScreen();
+  PaintRecordDetail();
+  PaintResultRows();
+  if (menu_state_ == 1) PaintOpenModeMenu();
+  // The entry fields over the freshly drawn page.
+  for (int id : {kCarMaker, kCoatType, kPerson, kColorCode, kColorName, kUniqueCode, kCarModel, kComment})
+    if (ui::Window c = GetDlgItem(id)) c.Invalidate(true);
+}
+
+void HRWDialog05::PaintScreen() {
+  auto dc = Canvas();
+  DrawScreen(*dc);
+  if (ScreenImage().IsNull())
+    dc->FillSolidRect(gfx::Rect{0, 0, gui::touch::kScreenWidth, gui::touch::kScreenHeight}, gfx::RGB(64, 60, 60));
+  dc->SetBkMode(gfx::TRANSPARENT);
+  dc->SelectFont(LabelFont());
+  dc->SetTextColor(gfx::RGB(230, 230, 230));
+  static constexpr Text3 kLabels[8] = {
+      {"CAR MAKER", "メーカー", "HANG XE"},     {"COLOR CODE", "カラーコード", "MA MAU"},
+      {"COLOR NAME", "カラー名", "TEN MAU"},    {"COATING TYPE", "コートタイプ", "LOAI SON"},
+      {"Unique Code", "ユニークコード", "Vor"}, {"CAR MODEL", "車種", "MAU XE"},
+      {"PERSON", "担当者", "CONG NHAN"},        {"COMMENT", "コメント", "GHI CHU"}};
+  for (int i = 0; i < 8; ++i) dc->TextOut(30, 74 + 45 * i, kLabels[i].Current());
+  const int open_mode = JobOpenMode(core::CurrentWork);
+  if (open_mode == 1 || open_mode == 2)
+    dc->TextOut(30, 40,
+                open_mode == 1 ? Text3{"Color Matching Mode", "調色モード", "Che do pha mau"}.Current()
+                               : Text3{"DB Edit Mode", "DB編集モード", "Che do chinh sua DB"}.Current());
+  static constexpr Text3 kButtons[5] = {{"REGIST", "登録", "DANG KY"},
+                                        {"SEARCH", "検索", "TIM KIEM"},
+                                        {"DISPLAY", "表示", "HIEN THI"},
+                                        {"REMEASURE", "再測定", "DO LAI"},
+                                        {"PRINTING", "印刷", "IN"}};
+  const int buttons[5] = {0, 1, 2, 10, 11};
+  for (int b = 0; b < 5; ++b) {
+    const gui::ClickRect& r = kDatabaseScreenRects[static_cast<std::size_t>(buttons[b])].rect;
+    dc->FillSolidRect(gfx::Rect{r.left, r.top, r.right + 1, r.bottom + 1}, gfx::RGB(250, 180, 30));
+    dc->SetTextColor(gfx::RGB(30, 30, 30));
+    gfx::Rect box{r.left, r.top, r.right + 1, r.bottom + 1};
+    dc->DrawText(kButtons[b].Current(), box, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
+  }
+}
+
+void HRWDialog05::PaintRecordDetail() {
+  auto dc = Canvas();
+  dc->FillSolidRect(gfx::Rect{374, 72, 674, 603}, gfx::RGB(40, 38, 38));
+  const int c = std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1);
+  const core::OutputRecord& out = core::OutputTable[c];
+  if (hit_count_ <= 0 || out.PredictedSpectra[0][0] == 0.0) return;
+  const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+  if (detail_mode_ == 1) {
+    // The measured pictures at 15 and 45 degrees, target left and record right.
+    gui::touch::QuadrantPictures q;
+    for (int k = 0; k < 2; ++k) {
+      if (pictures_[0].loaded[2 * k]) q.target[k] = &pictures_[0].images[2 * k];
+      if (pictures_[1].loaded[2 * k]) q.trial[k] = &pictures_[1].images[2 * k];
+    }
+    gui::touch::PaintPictureQuadrants(*dc, gui::touch::QuadrantFrame{373, 72, 262, 160}, q);
+  } else {
+    const int horizontal[2] = {374, 633}, vertical[2] = {72, 229};
+    const core::AngleSpectra pair[2] = {w.TargetSpectra, out.PredictedSpectra};
+    core::ColourTriple triples[2][10] = {};
+    const core::TextureValues textures[2] = {};
+    gui::graphs::PaintAppearancePair(*this, gfx::Rect{0, 768, 1280, 0}, 1, 1, 1, 1.0f, 1.0f, horizontal, vertical, 500,
+                                     pair, triples, 0, textures, core::AppearanceRenderMode, 0);
+  }
+  dc->SetBkMode(gfx::TRANSPARENT);
+  dc->SelectFont(SmallFont());
+  dc->SetTextColor(gfx::RGB(230, 230, 230));
+  dc->TextOut(380, 238, FromField(out.Comment));
+  if (w.TargetSpectra[0][0] != 0.0) {
+    const gui::graphs::TouchDifferences d = gui::graphs::ComputeTouchDifferences(w.TargetSpectra, out.PredictedSpectra);
+    static constexpr const char* kAngles[3] = {"15", "45", "110"};
+    for (int g = 0; g < 3; ++g)
+      dc->TextOut(380, 258 + 18 * g,
+                  Format("%-4s dL*%6.2f da*%6.2f db*%6.2f dE%6.2f", kAngles[g], d.delta[g][0], d.delta[g][1],
+                         d.delta[g][2], d.delta_e[g]));
+  }
+  // The formula lines: grouped or slot form by the candidate's coat type, grams per 1,000 g.
+  int line = 0;
+  auto put = [&](int category, int id, double amount) {
+    if (id < 0 || id >= core::kColorantSlots || line >= 16) return;
+    const char* name = core::ColorantName[category][id];
+    dc->TextOut(380, 320 + 17 * line++,
+                Format("%-24.24s %6.1fg", std::string(name, ::strnlen(name, 64)).c_str(), amount * 10.0));
+  };
+  const int coat = out.OutputMark1;
+  if (core::IsWorkSlotCoatType(coat)) {
+    for (int s = 0; s < core::kSlotCount; ++s)
+      put(std::min<int>(out.Slots.Classes[s], 3), out.Slots.Ids[s], out.Slots.Amounts[s]);
+  } else {
+    for (int s = 0; s < core::kGroupedSlots; ++s) {
+      const int category = s < core::kMetallicSlot0 ? 0 : s < core::kPearlSlot0 ? 1 : s < core::kFlopSlot0 ? 2 : 3;
+      put(category, out.Formula.Ids[s], out.Formula.Amounts[s]);
+    }
+  }
+  for (int i = 0; i < core::kExtraMaterials; ++i) put(3, out.ExtraIds[i], out.ExtraAmounts[i]);
+}
+
+void HRWDialog05::PaintResultRows() {
+  auto dc = Canvas();
+  dc->FillSolidRect(gfx::Rect{735, 77, 1196, 585}, gfx::RGB(40, 38, 38));
+  dc->SetBkMode(gfx::TRANSPARENT);
+  dc->SelectFont(SmallFont());
+  const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+  for (int r = 0; r < kListRows; ++r) {
+    const int c = list_top_ + r;
+    if (c >= hit_count_ || c >= core::kOutputCount) break;
+    const core::OutputRecord& out = core::OutputTable[c];
+    const int y = kRowTop[r];
+    dc->FillSolidRect(gfx::Rect{735, y, 875, y + 109},
+                      c == core::CurrentOutput ? gfx::RGB(90, 110, 90) : gfx::RGB(70, 68, 68));
+    const int horizontal[2] = {740, 870}, vertical[2] = {y + 5, y + 104};
+    const core::AngleSpectra pair[2] = {w.TargetSpectra, out.PredictedSpectra};
+    core::ColourTriple triples[2][10] = {};
+    const core::TextureValues textures[2] = {};
+    gui::graphs::PaintAppearancePair(*this, gfx::Rect{0, 768, 1280, 0}, 1, 1, 1, 1.0f, 1.0f, horizontal, vertical, 500,
+                                     pair, triples, 0, textures, 0, 0);
+    dc->SetTextColor(gfx::RGB(230, 230, 230));
+    dc->TextOut(885, y + 4, Format("No.%d  %s", c + 1, FromField(out.Comment).c_str()));
+    dc->TextOut(885, y + 24, FromField(out.HeaderText2));
+    dc->TextOut(885, y + 44, FromField(out.HeaderText3));
+    dc->TextOut(885, y + 64, FromField(out.HeaderText1));
+    if (w.TargetSpectra[0][0] != 0.0) dc->TextOut(885, y + 84, Format("dE %6.2f", out.ColourValues[3][3]));
+  }
+  // The scroll bar: track and thumb.
+  dc->FillSolidRect(gfx::Rect{1200, 77, 1217, 585}, gfx::RGB(90, 90, 95));
+  if (!thumb_.IsNull() && track_.thumb_height > 0) {
+    const int t = track_.ThumbTop(list_top_);
+    thumb_.Draw(*dc, gfx::Rect{1201, t, 1217, t + track_.thumb_height});
+  }
+}
+
+void HRWDialog05::PaintOpenModeMenu() {
+  auto dc = Canvas();
+  dc->FillSolidRect(gfx::Rect{380, 200, 796, 440}, gfx::RGB(30, 30, 30));
+  dc->SelectFont(LabelFont());
+  dc->SetBkMode(gfx::TRANSPARENT);
+  static constexpr Text3 kItems[3] = {{"For Color Matching Work.", "調色作業用", "Cho cong viec pha mau."},
+                                      {"For DB Edit", "DB編集用", "Cho chinh sua DB"},
+                                      {"Cancel", "キャンセル", "Huy bo"}};
+  for (int i = 0; i < 3; ++i) {
+    const gui::ClickRect& r = kDatabaseScreenRects[static_cast<std::size_t>(12 + i)].rect;
+    gfx::Rect box{r.left, r.top, r.right + 1, r.bottom + 1};
+    dc->FillSolidRect(box, gfx::RGB(250, 180, 30));
+    dc->SetTextColor(gfx::RGB(30, 30, 30));
+    dc->DrawText(kItems[i].Current(), box, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
+  }
+}
+
+const ui::MessageMap* HRWDialog05::GetMessageMap() const {
+  using M = ui::MessageMapOf<HRWDialog05>;
+  static const ui::MessageMap map(Dialog::GetThisMessageMap(),
+                                  {
+                                      M::Paint(&HRWDialog05::OnPaint),
+                                      M::ShowWindow(&HRWDialog05::OnShowWindow),
+                                      M::Mouse(ui::WM_LBUTTONUP, &HRWDialog05::OnLButtonUp),
+                                      M::Mouse(ui::WM_LBUTTONDOWN, &HRWDialog05::OnLButtonDown),
+                                      M::Mouse(ui::WM_MOUSEMOVE, &HRWDialog05::OnMouseMove),
+                                      M::Mouse(ui::WM_LBUTTONDBLCLK, &HRWDialog05::OnLButtonDblClk),
+                                      M::Timer(&HRWDialog05::OnTimer),
+                                      M::SelChange(kCarMaker, &HRWDialog05::OnSelChangeCarMaker),
+                                      M::SelChange(kCoatType, &HRWDialog05::OnSelChangeCoatingType),
+                                      M::SelChange(kPerson, &HRWDialog05::OnSelChangePerson),
+                                      M::KillFocus(kPerson, &HRWDialog05::OnKillFocusPerson),
+                                      M::KillFocus(kColorCode, &HRWDialog05::OnKillFocusColorCode),
+                                      M::KillFocus(kUniqueCode, &HRWDialog05::OnKillFocusUniqueCode),
+                                      M::KillFocus(kColorName, &HRWDialog05::OnKillFocusColorName),
+                                      M::KillFocus(kCarModel, &HRWDialog05::OnKillFocusCarModel),
+                                      M::KillFocus(kComment, &HRWDialog05::OnKillFocusComment),
+                                  });
+  return &map;
+}
+
+}  // namespace app::touch

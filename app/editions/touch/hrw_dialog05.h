@@ -1,0 +1,184 @@
+#pragma once
+// HRWDialog05 (dialog 358): touch screen 5, the database screen. The current work is
+// registered as an entry of the private formula database by its Unique Code, the database is
+// searched by code, by the screen's texts and person and by the work's colour, the found
+// records become the work's candidates (their formula, colour differences and pictures shown
+// beside the list), and a chosen record opens the job for colour matching or database edit.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/mainwindow/main_window_core.h"
+#include "core/data/touch_state.h"
+#include "core/data/work_tables.h"
+#include "gui/graphs/touch_sample_pictures.h"
+#include "gui/reports/touch_print.h"
+#include "app/editions/touch/touch_page.h"
+#include "app/editions/touch/touch_work_access.h"
+#include "platform/gfx/image.h"
+
+namespace app::touch {
+
+inline constexpr int kScreen5DialogId = 358;
+namespace screen5 {
+inline constexpr int kCarMaker = 1600, kCoatType = 1601, kPerson = 1602;
+inline constexpr int kColorCode = 1000, kColorName = 1002, kUniqueCode = 1003, kCarModel = 1004, kPersonCopy = 1005,
+                     kComment = 1006;
+// Buttons of the hit table.
+inline constexpr int kRegist = 1, kSearch = 2, kDisplay = 3, kScrollBar = 4, kRedraw = 5, kRow0 = 6, kDetail = 10,
+                     kRemeasure = 11, kPrinting = 12, kMenuColourMatching = 13, kMenuDbEdit = 14, kMenuCancel = 15;
+inline constexpr int kListRows = 4;
+inline constexpr int kPositions = 97;
+}  // namespace screen5
+
+// The touch fields of a work that its record names only by offset, in one place: the person
+// choice, where the job came from and the R mark live in the complex record's four spare bytes.
+inline std::uint8_t& JobPersonSet(core::WorkRecord& w) { return w.ComplexBytes[0]; }
+inline std::uint8_t& JobTargetSource(core::WorkRecord& w) { return w.ComplexBytes[1]; }  // 2 a database record
+inline std::uint8_t& JobRMark(core::WorkRecord& w) { return w.ComplexBytes[2]; }
+inline std::int16_t& JobCarMakerNo(core::WorkRecord& w) { return w.ComplexInt16_33612; }
+inline std::uint8_t& JobOpenMode(int work) { return core::WorkDbMode[static_cast<std::size_t>(work)]; }
+// The header texts: colour code, Unique Code, colour name, second code, car maker.
+inline char (&JobColorCode(core::WorkRecord& w))[64] { return w.HeaderText1; }
+inline char (&JobUniqueCode(core::WorkRecord& w))[32] { return w.HeaderText2; }
+inline char (&JobColorName(core::WorkRecord& w))[64] { return w.HeaderText3; }
+inline char (&JobSecondCode(core::WorkRecord& w))[32] { return w.HeaderText4; }
+inline char (&JobCarMakerCode(core::WorkRecord& w))[30] { return w.HeaderText5; }
+
+// The coating-type list of a paint line (item 0 empty): six items for lines 3, 6, 7 and 8,
+// seven (two solids) for the others.
+struct CoatItems {
+  int count = 0;
+  std::array<std::string_view, 7> texts{};
+};
+CoatItems CoatTypeItems(int paint_line, int language);
+// The item that shows a work's coat type (0 none); the coat type and solid kind an item writes.
+int CoatItemOfWork(int paint_line, int coat_type, int solid_kind);
+struct CoatChoice {
+  int coat_type = 0;
+  int solid_kind = -1;  // -1 unchanged
+};
+CoatChoice CoatOfItem(int paint_line, int item, int current_coat_type);
+
+// The scroll bar of the result list.
+struct ResultTrack {
+  int thumb_height = 0;
+  int top = 77, bottom = 584;
+  static ResultTrack ForThumb(int bitmap_width, int bitmap_height);
+  int ThumbTop(int p) const;
+  int PositionForY(int y) const;
+  int Click(int y, int position) const;
+};
+
+// Entry text checks: the cut text and which message a check gives (0 none).
+enum class EntryMessage { kNone, kNonAscii, kNotCode, kTooLong, kLeadingSpace };
+struct CheckedEntry {
+  std::string text;
+  EntryMessage message = EntryMessage::kNone;
+};
+// Colour and unique codes: single-byte text of 'A'-'Z', '0'-'9' and '-', else emptied.
+CheckedEntry CheckCodeEntry(std::string_view text);
+// Names, car model (63 bytes) and comment (511 bytes): cut on a character boundary with
+// kTooLong, or emptied when they begin with a blank.
+CheckedEntry CheckNameEntry(std::string_view text, std::size_t limit);
+
+// The can label of the record shown: one page, or two (base and top) for the two-can coat
+// types and for a layered formula with a colorant on its top layer; each page's lines are the
+// record's colorants by amount, then its additives, in parts per thousand.
+struct RecordLabel {
+  gui::reports::JobPrintTexts texts;
+  std::vector<gui::reports::PrintLayerPage> pages;
+};
+bool TwoPageLabel(int coat_type, const core::SlotFormula& candidate_slots);
+// The label of work `work` with the formula of its step `step`, or of candidate `candidate`
+// when the step is -1.
+RecordLabel BuildRecordLabel(int work, int step, int candidate);
+
+class HRWDialog05 : public gui::touch::TouchPage {
+ public:
+  HRWDialog05(MainWindowCore& core, gui::touch::TouchWorkAccess& access, platform::ui::Window parent);
+  bool OnInitDialog() override;
+  void OnOK() override;
+  const platform::ui::MessageMap* GetMessageMap() const override;
+
+  void OnPaint();
+  void OnShowWindow(bool show, unsigned status);
+  void OnLButtonUp(unsigned flags, platform::ui::Point pt);
+  void OnLButtonDown(unsigned flags, platform::ui::Point pt);
+  void OnMouseMove(unsigned flags, platform::ui::Point pt);
+  void OnLButtonDblClk(unsigned flags, platform::ui::Point pt);
+  void OnTimer(std::uintptr_t id);
+
+  // The entry fields.
+  void ExchangeJobFields(int to_work);
+  void OnSelChangeCarMaker();
+  void OnSelChangeCoatingType();
+  void OnKillFocusColorCode();
+  void OnKillFocusUniqueCode();
+  void OnKillFocusColorName();
+  void OnKillFocusCarModel();
+  void OnKillFocusComment();
+  void OnSelChangePerson();
+  void OnKillFocusPerson();
+  // Called by the menu window when it leaves the screen.
+  void OnKillFocusEntry();
+
+  // The buttons.
+  void SearchRecords();
+  void DisplayRecords();
+  void RegisterRecord();
+  void SelectResultRow(int row);
+  void ChooseOpenMode(int choice);
+  void ScrollListByClick(int y);
+  void PrintLabel();
+  // REMEASURE: the shown record (the current step, else the current candidate) measured again
+  // in the edition's measuring screen; on OK its colour values against the target follow.
+  // Nothing is stored; the registration keeps the new reading.
+  void RemeasureRecord();
+  // The sample pictures of the target (kind 0) and of the record (kind 1), for the instruments
+  // that take them.
+  void LoadSampleImages(int kind);
+  const gui::graphs::SamplePictures& Pictures(int kind) const { return pictures_[kind]; }
+
+  // Painters.
+  void PaintScreen();
+  void PaintRecordDetail();
+  void PaintResultRows();
+  void PaintOpenModeMenu();
+
+  // Cancel in the open-mode menu goes back to the screen shown before.
+  void SetShowPrevious(std::function<void()> f) { show_previous_ = std::move(f); }
+
+  int HitCount() const { return hit_count_; }
+  int ListTop() const { return list_top_; }
+  int MenuState() const { return menu_state_; }
+  int DetailMode() const { return detail_mode_; }
+
+ private:
+  std::string Entry(int id) const;
+  void FillCoatCombo();
+  void FillCarMakerCombo();
+  void SetPersonCombo(const std::string& text);
+  void SaveWork();
+  int CountFilledCandidates() const;
+
+  MainWindowCore& core_;
+  gui::touch::TouchWorkAccess& access_;
+  platform::gfx::Image thumb_;
+  ResultTrack track_;
+  int hit_count_ = 0;
+  int list_top_ = 0;
+  int menu_state_ = 0;
+  int detail_mode_ = 0;  // 0 the appearance, 1 the measured pictures
+  gui::graphs::SamplePictures pictures_[2];
+  int drag_ = -1;
+  int click_y_ = 0;
+  bool active_ = false;
+  std::function<void()> show_previous_;
+};
+
+}  // namespace app::touch

@@ -1,0 +1,100 @@
+// The database screen's PRINTING: the label of the record shown.
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/editions/touch/hrw_dialog05.h"
+#include "core/data/global_objects.h"
+#include "core/data/records/delimited_text.h"
+#include "core/data/settings_block.h"
+#include "core/data/tables/coat_layout.h"
+#include "core/data/tables/colorant_tables.h"
+#include "core/data/touch_state.h"
+#include "database/store/trial_fields.h"
+#include "engine/recipe/touch_history.h"
+#include "platform/text/text.h"
+
+namespace app::touch {
+
+using platform::text::FromField;
+namespace reports = gui::reports;
+
+namespace {
+
+constexpr int kOnePageLines = 20;
+constexpr int kLayerLines = 28;
+
+std::vector<reports::TouchFormulaRow> Rows(int coat_type, const core::GroupedFormula& grouped,
+                                           const core::SlotFormula& slots, const std::int16_t (&ids)[10],
+                                           const float (&amounts)[10]) {
+  std::vector<reports::TouchFormulaRow> rows;
+  for (const engine::HistoryColorantEntry& e : engine::SplitFormulaByCoat(coat_type, grouped, slots, ids, amounts)) {
+    if (e.Empty()) break;
+    const int category = e.kind == engine::kHistoryAdditiveClass ? 3 : std::min<int>(e.kind, 3);
+    if (e.id < 0 || e.id >= core::kColorantSlots) continue;
+    reports::TouchFormulaRow row;
+    row.colorant = e.id;
+    row.category = e.kind;
+    row.layer = e.layer;
+    row.amount = e.amount;
+    row.name = FromField(std::span<const char>(core::ColorantName[category][e.id], 64));
+    row.second_name = FromField(core::ColorantAltName[category][e.id]);
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+}  // namespace
+
+bool TwoPageLabel(int coat_type, const core::SlotFormula& slots) {
+  if (core::IsLayeredGrouped(coat_type)) return true;
+  if (!core::IsWorkSlotCoatType(coat_type)) return false;
+  for (int s = 0; s < core::kSlotCount; ++s)
+    if (slots.Ids[s] != -1 && slots.Layers[s] == 1) return true;
+  return false;
+}
+
+RecordLabel BuildRecordLabel(int work, int step, int candidate) {
+  core::WorkRecord& w = core::WorkTable[work];
+  RecordLabel label;
+  const bool japanese = core::CurrentLanguage == 5;
+  const int c = std::clamp(candidate, 0, core::kOutputCount - 1);
+  label.texts.paint_line = reports::PaintLineText(core::DataFolder);
+  const std::string maker = FromField(JobCarMakerCode(w));
+  label.texts.maker_name = maker.empty() ? std::string() : core::CarMakerName(maker, "");
+  label.texts.person = JobPersonSet(w) == 1 ? FromField(std::span<const char>(core::WorkPersonText(work, 0), 32)) : "";
+  label.texts.colour_code = FromField(JobColorCode(w));
+  label.texts.colour_name = japanese ? core::HitDisplayRows[c][6] : FromField(JobColorName(w));
+
+  std::vector<reports::TouchFormulaRow> rows;
+  if (step >= 0 && step < core::kHistorySteps) {
+    const core::HistoryRecord& h = core::HistoryTable[step];
+    rows = Rows(w.CoatType, h.Formula, h.Slots, h.ExtraIds, h.ExtraAmounts);
+  } else {
+    const core::OutputRecord& o = core::OutputTable[c];
+    rows = Rows(w.CoatType, o.Formula, o.Slots, o.ExtraIds, o.ExtraAmounts);
+  }
+  const std::string code = FromField(JobUniqueCode(w));
+  if (!TwoPageLabel(w.CoatType, core::OutputTable[c].Slots)) {
+    reports::PrintLayerPage page{"", code, core::HitDisplayRows[c][japanese ? 13 : 14],
+                                 reports::CollectFormulaLines(rows, {kOnePageLines, -1})};
+    reports::ScaleToPerMille(page.lines);
+    label.pages.push_back(std::move(page));
+    return label;
+  }
+  for (int layer = 0; layer < 2; ++layer) {
+    const int text = layer == 0 ? (japanese ? 13 : 14) : (japanese ? 15 : 16);
+    reports::PrintLayerPage page{layer == 0 ? "(BASE)" : "(TOP)", code, core::HitDisplayRows[c][text],
+                                 reports::CollectFormulaLines(rows, {kLayerLines, layer})};
+    reports::ScaleToPerMille(page.lines);
+    label.pages.push_back(std::move(page));
+  }
+  return label;
+}
+
+void HRWDialog05::PrintLabel() {
+  const RecordLabel label = BuildRecordLabel(core::CurrentWork, core::CurrentHistoryStep, core::CurrentOutput);
+  reports::PrintJobLabel(label.texts, label.pages, core::TouchGeneration, core::CurrentLanguage, reports::LabelPaper());
+}
+
+}  // namespace app::touch

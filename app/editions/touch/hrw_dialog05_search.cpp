@@ -1,0 +1,548 @@
+// The database screen's SEARCH, DISPLAY, REGIST, result rows and open-mode menu.
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <memory>
+
+#include "app/editions/touch/hrw_dialog05.h"
+#include "app/editions/touch/touch_search_steps.h"
+#include "calc/database_search_threads.h"
+#include "core/colour/tristimulus.h"
+#include "core/data/global_objects.h"
+#include "core/data/records/delimited_text.h"
+#include "core/data/records/history_files.h"
+#include "core/data/records/output_files.h"
+#include "core/data/records/record_buffers.h"
+#include "core/data/records/target_files.h"
+#include "core/data/settings_block.h"
+#include "core/data/state/database_set.h"
+#include "core/data/tables/coat_layout.h"
+#include "core/data/tables/colorant_tables.h"
+#include "database/hit_ranking.h"
+#include "database/hit_texts.h"
+#include "database/search/database_search.h"
+#include "database/search/search_variants.h"
+#include "database/search/touch_record.h"
+#include "database/search/touch_search.h"
+#include "database/series_filter.h"
+#include "database/series_kinds.h"
+#include "database/store/db_records.h"
+#include "database/store/entry_registration.h"
+#include "database/store/record_access.h"
+#include "database/store/search_index.h"
+#include "database/store/trial_fields.h"
+#include "engine/recipe/touch_history.h"
+#include "gui/database/database_openers.h"
+#include "platform/text/text.h"
+
+namespace app::touch {
+
+namespace ui = platform::ui;
+using gui::touch::Text3;
+using platform::text::CopyToField;
+using platform::text::Format;
+using platform::text::FromField;
+using namespace screen5;
+
+std::span<char> CandidatePersonField(core::OutputRecord& o, int k) {
+  return std::span<char>(reinterpret_cast<char*>(o.ComplexBlocks868[k]), 32);
+}
+std::string CandidatePerson(const core::OutputRecord& o, int k) {
+  return FromField(std::span<const char>(reinterpret_cast<const char*>(o.ComplexBlocks868[k]), 16));
+}
+
+void SetSearchColorantStates(int work) {
+  for (core::WorkRecord& w : core::WorkTable) std::memset(w.SelectionStates, 0, sizeof w.SelectionStates);
+  auto& states = core::WorkTable[work].SelectionStates;
+  for (int c = 0; c < 4; ++c)
+    for (int id = 0; id < 100; ++id) {
+      if (core::ColorantName[c][id][0] == '\0') continue;
+      if (c < 3 && core::ColorantCost[c][id] == 0.0f) continue;
+      states[c][id] = states[c + 4][id] = 1;
+    }
+}
+
+void SetHeaderPattern(int k, std::string_view text) {
+  char* field = database::HeaderPattern(database::DBSearchCriteria, k);
+  CopyToField(text, std::span<char>(field, static_cast<std::size_t>(database::HeaderPatternLength(k))));
+}
+std::string Contains(std::string_view text) { return "*" + std::string(text) + "*"; }
+
+void ClearTextPatterns() {
+  for (int k = 1; k <= 5; ++k) SetHeaderPattern(k, "");
+  std::memset(database::DBSearchCriteria.comment_pattern, 0, sizeof database::DBSearchCriteria.comment_pattern);
+}
+
+void SortHits() {
+  if (database::DBHitTable.count >= 2) database::OrderHitsByScore(database::DBHitTable.count);
+}
+
+namespace {
+
+constexpr int kEntrySearchLimit = 10000;
+constexpr int kLoadedCandidates = 100;
+constexpr unsigned kStop = platform::prompt::MB_ICONERROR;
+constexpr unsigned kInfo = platform::prompt::MB_ICONINFORMATION;
+
+void Tell(std::string_view text, unsigned icon) {
+  if (!text.empty()) gui::touch::TouchMessage(text, platform::prompt::MB_OK | icon);
+}
+// Texts shown only for the edition's three languages.
+std::string_view Only3(const Text3& t) {
+  const int l = core::CurrentLanguage;
+  return l == 0 || l == 5 || l == 12 ? t.For(l) : std::string_view();
+}
+int Ask(std::string_view text, unsigned buttons) {
+  return gui::touch::TouchMessage(text, buttons | platform::prompt::MB_ICONQUESTION);
+}
+
+// The private set, current for the searches and the registration.
+void UsePrivateSet() {
+  core::DBSetSelector = database::kPrivateSet;
+  core::DBViewSet = database::kPrivateSet;
+  database::MakeSearchIndexCurrent(database::kPrivateSet);
+}
+
+std::span<char> PersonField(core::OutputRecord& o, int k) { return CandidatePersonField(o, k); }
+std::string PersonOf(const core::OutputRecord& o, int k) { return CandidatePerson(o, k); }
+
+}  // namespace
+
+void HRWDialog05::SearchRecords() {
+  const int work = core::CurrentWork;
+  core::WorkRecord& w = core::WorkTable[work];
+  const core::HistoryRecord& first = core::HistoryTable[0];
+  if (first.TrialKind == 2 || first.TrialKind == 1 || first.SideInt16[0] >= 1 || first.SideInt16[1] >= 1) {
+    Tell(first.TrialKind == 2   ? Only3({"Actual color measure already completed.", "実績色は登録済みです。",
+                                         "Mau thuc te da duoc dang ky."})
+         : first.TrialKind == 1 ? Only3({"Calculationy completed.", "計算済みです。", "Tinh toan da dc ghi lai."})
+                                : Only3({"Already Weighted.", "計量済みです。", "Da co trong luong."}),
+         kStop);
+    return;
+  }
+  UsePrivateSet();
+  ExchangeJobFields(1);
+  OnKillFocusPerson();
+  OnKillFocusColorCode();
+  OnKillFocusColorName();
+  OnKillFocusComment();
+  OnKillFocusCarModel();
+  OnKillFocusUniqueCode();
+  // The colour search counts the second, fourth and sixth geometry.
+  for (int g = 0; g < 6; ++g) w.AngleWeights[g] = static_cast<std::int16_t>(g % 2);
+  auto coat = GetDlgItem<ui::ComboBox>(kCoatType);
+  const database::DBCoatTypeFilter filter = database::TouchSearchCoatFilter(w.CoatType, coat && coat.GetCurSel() > 0);
+  SetSearchColorantStates(work);
+
+  const std::string name = core::TrimText(FromField(w.Name));
+  const std::string code =
+      !name.empty() && core::WorkNameInTitle == 1 ? name : core::TrimText(FromField(JobUniqueCode(w)));
+  int kind = 0;
+  std::memset(&database::DBSearchCriteria.header3, 0, sizeof database::DBSearchCriteria.header3);
+  if (!code.empty()) {
+    // By code: the Unique Code field, then the second code field.
+    for (const int field : {2, 4}) {
+      ClearTextPatterns();
+      SetHeaderPattern(field, Contains(code).substr(0, 31));
+      database::SearchDatabase(0, 0, filter, 0);
+      SortHits();
+      if (database::DBHitTable.count > 0) {
+        database::FilterHitsByColorantState(work);
+        break;
+      }
+    }
+  } else {
+    ClearTextPatterns();
+    auto& items = database::DBSearchCriteria.header3;
+    const std::string maker = FromField(JobCarMakerCode(w));
+    const std::string colour_code = FromField(JobColorCode(w)), colour_name = FromField(JobColorName(w));
+    const std::string car_model = core::TrimText(Entry(kCarModel)), comment = core::TrimText(Entry(kComment));
+    if (!maker.empty()) SetHeaderPattern(5, maker);
+    if (!colour_code.empty()) SetHeaderPattern(3, Contains(colour_code));
+    if (!colour_name.empty()) SetHeaderPattern(1, Contains(colour_name));
+    if (!car_model.empty()) CopyToField(Contains(car_model), items.item64[1]);
+    if (!comment.empty()) CopyToField(Contains(comment), items.item512[0]);
+    const database::PersonSearchPlan person = database::PlanPersonSearch(
+        JobPersonSet(w) == 1, FromField(std::span<const char>(core::WorkPersonText(work, 0), 32)));
+    if (person.form == -1) return;
+    CopyToField(person.first_item2, items.item16[2]);
+    CopyToField(person.first_item3, items.item16[3]);
+    const bool patterns = !maker.empty() || !colour_code.empty() || !colour_name.empty() || !car_model.empty() ||
+                          !comment.empty() || JobPersonSet(w) == 1;
+    kind = w.TargetSpectra[0][0] == 0.0 ? 2 : patterns ? 1 : 0;
+    const int type = kind == 0 ? 1 : kind == 1 ? 2 : 0;
+    UsePrivateSet();
+    database::SearchDatabaseWithHeader3(type, 0, filter, 0, 1);
+    if (database::DBHitTable.count > kEntrySearchLimit) {
+      Tell(Only3({"Only 10,000 data are displayed due to over 10,000.", "10,000件を超えたため10,000件のみ表示します。",
+                  "Chi co 10,000 du lieu duoc hien thi do hon 10,000."}),
+           kStop);
+      database::DBHitTable.count = kEntrySearchLimit;
+    }
+    if (kind != 2) SortHits();
+    if (person.second_pass) {
+      auto saved = std::make_unique<database::DBHitTableRecord>();
+      const int n = database::DBHitTable.count;
+      for (int i = 0; i < n; ++i) database::CopyHitRow(*saved, i, database::DBHitTable, i);
+      saved->count = n;
+      std::memset(items.item16[2], 0, sizeof items.item16[2]);
+      CopyToField(person.second_item3, items.item16[3]);
+      database::SearchDatabaseWithHeader3(type, 0, filter, 0, 1);
+      if (kind != 2) SortHits();
+      if (person.form == 1) database::JoinPersonHits(database::DBHitTable, *saved);
+    }
+    if (database::DBHitTable.count > 0 && kind != 2) database::FilterHitsByColorantState(work);
+    if (kind != 2) database::FilterDbHitsBySeries(work);
+  }
+
+  const int hits = database::DBHitTable.count;
+  if (hits <= 0) {
+    Tell(Only3({"No Data.", "データがありません。", "Khong tim thay du lieu nao."}), kStop);
+    hit_count_ = 0;
+    OnPaint();
+    return;
+  }
+  core::ClearOutputData(0);
+  if (kind != 2) SortHits();
+  core::ColourTriple target_lab[10] = {};
+  for (int g = 0; g < 10; ++g) target_lab[g] = core::SpectrumToLab(w.TargetSpectra[g]);
+  const int n = std::min(hits, kLoadedCandidates);
+  int loaded = 0;
+  static database::DBHeader3Record items;
+  for (; loaded < n; ++loaded) {
+    const int code_read = calc::WriteHitCandidate(loaded, loaded, target_lab);
+    // An unreadable hit ends the load; what was loaded is stored as it stands, so memory and
+    // the work's files keep the same candidates.
+    if (code_read == -2) break;
+    core::OutputRecord& out = core::OutputTable[loaded];
+    database::OutputCoatType(out) = static_cast<std::int16_t>(core::StepCoatType(code_read, -1));
+    database::UnpackHeader3Record(core::DBHeader3RecordBuffer, items);
+    CopyToField(FromField(items.item16[2]), PersonField(out, 0));
+    CopyToField(FromField(items.item16[3]), PersonField(out, 1));
+    const int entry = database::DBHitTable.entry[loaded], step = database::DBHitTable.step[loaded];
+    CopyToField(database::CandidateKeyText(entry, step, database::DBHitTable.set_code[loaded]), out.Comment);
+    out.OutputMark2 = entry;
+    out.OutputMark3 = static_cast<std::int16_t>(step);
+    out.OutputMark4 = database::DBHitTable.set_code[loaded];
+    out.OutputMark5 = 1;
+    // A record without a picture must not show the one an earlier candidate left here.
+    engine::RemoveWorkPictures(1, work, loaded);
+    calc::CopyHitImageToCandidate(loaded, work, loaded);
+  }
+  for (int row = loaded; row < core::kOutputCount; ++row) engine::RemoveWorkPictures(1, work, row);
+  UsePrivateSet();
+  // Memory and the work's files keep the same candidates, also when none could be read.
+  core::AccessOutputData(work, core::kOutputWriteAll, 0);
+  if (loaded == 0) {
+    hit_count_ = 0;
+    OnPaint();
+    return;
+  }
+  database::BuildHitTextTable(loaded);
+  core::CurrentOutput = 0;
+  core::HistoryTable[0].StepValue = 0;
+  core::AccessHistoryData(work, 0, core::kHistoryWrite);
+  const core::OutputRecord& best = core::OutputTable[0];
+  w.CoatType = database::OutputCoatType(core::OutputTable[0]);
+  const int item =
+      CoatItemOfWork(core::PaintType, w.CoatType, core::IsSolid(w.CoatType) ? database::TrialLacksSeriesColorant() : 0);
+  if (item > 0) {
+    if (coat) coat.SetCurSel(item);
+    core::WorkCoatTypeChosen[static_cast<std::size_t>(work)] = 1;
+  }
+  // The job's texts from the first record, in the places the registration stores them.
+  CopyToField(FromField(best.HeaderText1), JobColorName(w));
+  CopyToField(FromField(best.HeaderText2), JobUniqueCode(w));
+  CopyToField(FromField(best.HeaderText3), JobColorCode(w));
+  std::memset(JobSecondCode(w), 0, sizeof JobSecondCode(w));
+  CopyToField(FromField(best.HeaderText5).substr(0, 29), JobCarMakerCode(w));
+  const int lang = core::CurrentLanguage == 5 ? 1 : 0;
+  SetDlgItemText(kCarModel, core::HitDisplayRows[0][9 - lang]);
+  const std::string comment = core::TrimText(core::HitDisplayRows[0][14 - lang]);
+  SetDlgItemText(kComment, comment);
+  CopyToField(comment, w.LongText);
+  ExchangeJobFields(0);
+  JobTargetSource(w) = 2;
+  const std::optional<std::string> person = database::PersonTextForOpenMode(
+      JobOpenMode(work), FromField(std::span<const char>(core::WorkPersonInCharge(work), 32)), PersonOf(best, 0),
+      PersonOf(best, 1));
+  if (person) {
+    CopyToField(*person, std::span<char>(core::WorkPersonText(work, 0), 32));
+    if (JobOpenMode(work) == 1) CopyToField(*person, std::span<char>(core::WorkPersonText(work, 1), 32));
+  }
+  SetPersonCombo(FromField(std::span<const char>(core::WorkPersonText(work, 0), 32)));
+  SaveWork();
+  hit_count_ = loaded;
+  list_top_ = 0;
+  OnPaint();
+}
+
+void HRWDialog05::DisplayRecords() {
+  if (hit_count_ <= 0) SearchRecords();
+  if (hit_count_ <= 0) return;
+  gui::db::RunResultListLite();
+}
+
+void HRWDialog05::SelectResultRow(int row) {
+  if (database::DBHitTable.count == 0 || hit_count_ == 0) return;
+  const int c = row + list_top_;
+  if (c >= hit_count_) return;
+  const int work = core::CurrentWork;
+  core::WorkRecord& w = core::WorkTable[work];
+  core::CurrentOutput = c;
+  core::HistoryTable[0].StepValue = c;
+  core::AccessHistoryData(work, 0, core::kHistoryWrite);
+  const core::OutputRecord& out = core::OutputTable[c];
+  w.CoatType = database::OutputCoatType(core::OutputTable[c]);
+  if (CoatItemOfWork(core::PaintType, w.CoatType, 0) > 0) core::WorkCoatTypeChosen[static_cast<std::size_t>(work)] = 1;
+  CopyToField(FromField(out.HeaderText1), JobColorName(w));
+  CopyToField(FromField(out.HeaderText2), JobUniqueCode(w));
+  CopyToField(FromField(out.HeaderText3), JobColorCode(w));
+  std::memset(JobSecondCode(w), 0, sizeof JobSecondCode(w));
+  CopyToField(FromField(out.HeaderText5).substr(0, 29), JobCarMakerCode(w));
+  const int lang = core::CurrentLanguage == 5 ? 1 : 0;
+  SetDlgItemText(kCarModel, core::HitDisplayRows[c][9 - lang]);
+  const std::string comment = core::TrimText(core::HitDisplayRows[c][14 - lang]);
+  SetDlgItemText(kComment, comment);
+  CopyToField(comment, w.LongText);
+  const std::optional<std::string> person = database::PersonTextForOpenMode(
+      JobOpenMode(work), FromField(std::span<const char>(core::WorkPersonInCharge(work), 32)), PersonOf(out, 0),
+      PersonOf(out, 1), database::PersonSource::kChosenRow);
+  if (person) {
+    CopyToField(*person, std::span<char>(core::WorkPersonText(work, 0), 32));
+    if (JobOpenMode(work) == 1) CopyToField(*person, std::span<char>(core::WorkPersonText(work, 1), 32));
+  }
+  SetPersonCombo(FromField(std::span<const char>(core::WorkPersonText(work, 0), 32)));
+  SaveWork();
+  ExchangeJobFields(0);
+  OnPaint();
+}
+
+void HRWDialog05::ChooseOpenMode(int choice) {
+  const int work = core::CurrentWork;
+  core::WorkRecord& w = core::WorkTable[work];
+  JobOpenMode(work) = static_cast<std::uint8_t>(choice == 0 ? 1 : choice == 1 ? 2 : 0);
+  if (choice == 2) {
+    if (show_previous_) show_previous_();
+    return;
+  }
+  menu_state_ = 0;
+  const std::string person = FromField(std::span<const char>(core::WorkPersonInCharge(work), 32));
+  if (!person.empty()) {
+    CopyToField(person, std::span<char>(core::WorkPersonText(work, 0), 32));
+    CopyToField(person, std::span<char>(core::WorkPersonText(work, 1), 32));
+  }
+  SetPersonCombo(person);
+  if (choice == 1 && core::WorkCoatTypeChosen[static_cast<std::size_t>(work)] == 1) ExchangeJobFields(0);
+  (void)w;
+  SaveWork();
+  OnPaint();
+}
+
+void HRWDialog05::RegisterRecord() {
+  const int work = core::CurrentWork;
+  core::WorkRecord& w = core::WorkTable[work];
+  UsePrivateSet();
+  ExchangeJobFields(1);
+  if (w.CoatType == core::kCoatFree) {
+    Tell(Only3({"Coat Type should not be empty.", "コートタイプを選択してください。", "Vui long chon mot LOAI SON."}),
+         kStop);
+    return;
+  }
+  const int step = core::CurrentHistoryStep;
+  const int candidate = core::CurrentOutput;
+  const bool has_step = step >= 0 && step < core::kHistorySteps;
+  const bool has_candidate = candidate >= 0 && candidate < core::kOutputCount;
+  const bool db_edit = JobOpenMode(work) == 2;
+  const bool colour = (has_step && core::HistoryTable[step].TrialKind == 2) ||
+                      (db_edit && has_candidate && core::OutputTable[candidate].PredictedSpectra[0][0] != 0.0);
+  auto holds_formula = [](const core::GroupedFormula& g, const core::SlotFormula& s) {
+    for (const int slot : {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0})
+      if (g.Ids[slot] != -1 && g.Amounts[slot] != 0.0) return true;
+    return s.Ids[0] != -1 && s.Amounts[0] != 0.0;
+  };
+  const auto english = [](const Text3& t) {
+    return core::CurrentLanguage == 5 || core::CurrentLanguage == 12 ? t.Current() : t.english;
+  };
+  if (!colour) {
+    const bool formula =
+        (has_step && holds_formula(core::HistoryTable[step].Formula, core::HistoryTable[step].Slots)) ||
+        (has_candidate && holds_formula(core::OutputTable[candidate].Formula, core::OutputTable[candidate].Slots));
+    if (!formula) {
+      Tell(english({"Registration failed. No actual reflection data or formulation data", "実績色も配合もありません。",
+                    "Khong co du lieu va cong thuc da dang ky."}),
+           kInfo);
+      return;
+    }
+    if (Ask(english(
+                {"No actual reflection data, continue to registry?\nPlease note that this data cannot be used by VUV",
+                 "実績色がありません。登録を続けますか？",
+                 "Khong co du lieu phan anh thuc te, Tiep tuc dang ky? \nDu lieu nay khong su dung cho VUV."}),
+            platform::prompt::MB_YESNO | platform::prompt::MB_DEFBUTTON2) != platform::prompt::IDYES)
+      return;
+  }
+  // The entries that carry the code: by the whole code, one per entry.
+  std::memset(&database::DBSearchCriteria, 0, sizeof database::DBSearchCriteria);
+  const std::string typed = core::TrimText(Entry(kUniqueCode));
+  const std::vector<int> entries = database::EntriesWithUniqueCode(typed);
+  bool update = false;
+  if (entries.size() >= 2) {
+    if (Ask(english({"Found multi records with same Unique Code, regist as a new Unique Code?",
+                     "同じユニークコードのデータが複数あります。新しいユニークコードで登録しますか？",
+                     "Vi co du lieu co cung so Vor voi cac cong thuc khac nhau, hay dang ky lam vor?"}),
+            platform::prompt::MB_YESNO | platform::prompt::MB_DEFBUTTON2) != platform::prompt::IDYES)
+      return;
+  } else if (entries.size() == 1) {
+    const int answer =
+        Ask(Format(std::string(
+                       english({"Do you want to update %s(Yes)?\n Create new record(No)?\nCancel Registration(Cancel)?",
+                                "%sを更新しますか(Yes)?\n新規登録しますか(No)?\n登録を中止しますか(Cancel)?",
+                                "Cap nhat %s (Yes)?\nTao ban ghi vor moi (No)?\nHuy bo(Cancel)?"}))
+                       .c_str(),
+                   typed.c_str()),
+            platform::prompt::MB_YESNOCANCEL | platform::prompt::MB_DEFBUTTON3);
+    if (answer == platform::prompt::IDCANCEL) return;
+    update = answer == platform::prompt::IDYES;
+  } else if (Ask(english({"Regist new record?", "新規登録しますか？", "Dang ky nhu mot ky luc moi?"}),
+                 platform::prompt::MB_YESNO | platform::prompt::MB_DEFBUTTON2) != platform::prompt::IDYES) {
+    return;
+  }
+  std::memset(&database::DBSearchCriteria, 0, sizeof database::DBSearchCriteria);
+  std::string former;
+  std::string code = typed;
+  if (!update) {
+    const std::string name = core::TrimText(FromField(w.Name));
+    if (name.empty() || core::WorkNameInTitle == 0) {
+      former = typed;
+      const std::time_t now = std::time(nullptr);
+      std::tm local{};
+      localtime_r(&now, &local);
+      code = database::NewUniqueCode(local,
+                                     [](const std::string& c) { return !database::EntriesWithUniqueCode(c).empty(); });
+      std::memset(&database::DBSearchCriteria, 0, sizeof database::DBSearchCriteria);
+      SetDlgItemText(kUniqueCode, code);
+    } else {
+      former = core::TrimText(FromField(JobUniqueCode(w)));
+      code = name;
+    }
+    CopyToField(code, JobUniqueCode(w));
+  }
+  // The entry's header.
+  auto& items = database::DBSearchCriteria.header3;
+  const std::string colour_name = core::TrimText(Entry(kColorName)), car_model = core::TrimText(Entry(kCarModel));
+  const std::string comment = core::TrimText(Entry(kComment));
+  SetHeaderPattern(5, FromField(JobCarMakerCode(w)));
+  SetHeaderPattern(2, FromField(JobUniqueCode(w)));
+  SetHeaderPattern(3, FromField(JobColorCode(w)));
+  SetHeaderPattern(1, colour_name);
+  if (core::PaintType == 3 && JobRMark(w) == 1) CopyToField("R", items.item16[9]);
+  CopyToField(colour_name, items.item64[0]);
+  CopyToField(car_model, items.item64[1]);
+  CopyToField(car_model, items.item64[2]);
+  CopyToField(comment, items.item512[0]);
+  CopyToField(comment, items.item512[1]);
+  if (has_step)
+    CopyToField(comment, core::HistoryTable[step].Comment);
+  else if (has_candidate)
+    CopyToField(comment, core::OutputTable[candidate].Comment);
+  if (has_candidate) {
+    core::HitDisplayRows[candidate][13] = comment;
+    core::HitDisplayRows[candidate][14] = comment;
+  }
+  if (JobPersonSet(w) == 1) {
+    const database::PersonForm p =
+        database::CheckPersonFormat(FromField(std::span<const char>(core::WorkPersonText(work, 0), 32)));
+    if (p.form == -1) {
+      Tell(Text3{"It is not follow the Person in charge input format.",
+                 "担当者の入力形式（調色担当者[元配合担当者]）に従っていません。",
+                 "It is not follow the Person in charge input format."}
+               .Current(),
+           kStop);
+      return;
+    }
+    if (p.form == 0 || p.form == 1) CopyToField(p.first, items.item16[2]);
+    if (p.form == 0 || p.form == 2) CopyToField(p.bracket, items.item16[3]);
+    if (!former.empty() && former != typed) SetHeaderPattern(4, former);
+  }
+  // Writing: the entry is made from the work as stored, new code included.
+  SaveWork();
+  bool failed = false;
+  if (!colour) {
+    database::TouchRecordFormula f;
+    if (has_step) {
+      const core::HistoryRecord& h = core::HistoryTable[step];
+      f.grouped = h.Formula, f.slots = h.Slots;
+      for (int i = 0; i < core::kExtraMaterials; ++i)
+        f.extra_ids[i] = h.ExtraIds[i], f.extra_amounts[i] = h.ExtraAmounts[i];
+    } else {
+      const core::OutputRecord& o = core::OutputTable[candidate];
+      f.grouped = o.Formula, f.slots = o.Slots;
+      for (int i = 0; i < core::kExtraMaterials; ++i)
+        f.extra_ids[i] = o.ExtraIds[i], f.extra_amounts[i] = o.ExtraAmounts[i];
+    }
+    if (update) {
+      failed = database::BuildDatabaseRecord(entries[0], f, w.CoatType) != 1;
+    } else {
+      const int count = database::AccessDatabaseRecord(database::kDbCount, 0, 0, 0);
+      failed = count < 0 || database::BuildDatabaseRecord(count, f, w.CoatType) != 1;
+    }
+  } else {
+    int current = step;
+    if (db_edit && has_candidate) {
+      // The chosen record becomes the job's measured first step.
+      const core::OutputRecord& o = core::OutputTable[candidate];
+      core::HistoryRecord& h = core::HistoryTable[0];
+      current = 0;
+      core::CurrentHistoryStep = 0;
+      h.TrialKind = 2;
+      h.StepInt16 = 1;
+      h.TrialSpectra = o.PredictedSpectra;
+      h.Formula = o.Formula;
+      h.Slots = o.Slots;
+      std::copy(std::begin(o.ExtraIds), std::end(o.ExtraIds), h.ExtraIds);
+      std::copy(std::begin(o.ExtraAmounts), std::end(o.ExtraAmounts), h.ExtraAmounts);
+      std::memcpy(h.Comment, o.Comment, sizeof h.Comment);
+      std::copy(std::begin(o.TextureValues), std::end(o.TextureValues), h.TextureValues);
+      std::copy(std::begin(o.ImageValues), std::end(o.ImageValues), h.ImageValues);
+    }
+    // Only the current step is registered: the others are marked empty for the call.
+    std::int32_t kinds[core::kHistorySteps];
+    std::int16_t measured[core::kHistorySteps];
+    for (int t = 0; t < core::kHistorySteps; ++t) {
+      kinds[t] = core::HistoryTable[t].TrialKind;
+      measured[t] = core::HistoryTable[t].StepInt16;
+      if (t != current) core::HistoryTable[t].TrialKind = 0, core::HistoryTable[t].StepInt16 = 0;
+    }
+    const core::AngleSpectra target = w.TargetSpectra;
+    if (w.TargetSpectra[0][0] == 0.0 && current >= 0) w.TargetSpectra = core::HistoryTable[current].TrialSpectra;
+    if (update)
+      failed = database::ManageDatabaseEntry(2, entries[0], work) == -1;
+    else
+      failed = database::ManageDatabaseEntry(1, 0, work) == -1;
+    for (int t = 0; t < core::kHistorySteps; ++t) {
+      if (db_edit && has_candidate && t == 0) continue;  // the chosen record stays the measured first step
+      core::HistoryTable[t].TrialKind = kinds[t];
+      core::HistoryTable[t].StepInt16 = measured[t];
+    }
+    w.TargetSpectra = target;
+  }
+  database::ManageDatabaseEntry(4, 2, 0);
+  UsePrivateSet();
+  SaveWork();
+  if (failed) {
+    Tell(english({"Data Base Registration Failed.", "データベース登録に失敗しました。", "Dang ky khong thanh cong."}),
+         kStop);
+    return;
+  }
+  Tell(Format(std::string(update ? english({"Update Completed. Unique Code:%s", "更新しました。ユニークコード:%s",
+                                            "Da cap nhat vor:%s"})
+                                 : english({"Registration Completed. Unique Code:%s", "登録しました。ユニークコード:%s",
+                                            "Da dang ky vor:%s"}))
+                  .c_str(),
+              FromField(JobUniqueCode(w)).c_str()),
+       kInfo);
+  OnPaint();
+}
+
+}  // namespace app::touch

@@ -1,0 +1,769 @@
+#include "app/editions/touch/hrw_dialog07.h"
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+
+#include "core/data/records/cost_files.h"
+#include "core/data/settings_block.h"
+#include "core/data/tables/colorant_tables.h"
+#include "core/data/touch_state.h"
+#include "engine/recipe/batch_amounts.h"
+#include "instruments/model_traits.h"
+#include "platform/fs/fs.h"
+#include "platform/process/process.h"
+#include "platform/prompt/prompt.h"
+#include "platform/text/text.h"
+
+namespace app::touch {
+
+namespace ui = platform::ui;
+namespace gfx = platform::gfx;
+namespace prompt = platform::prompt;
+using gui::touch::Text3;
+using platform::text::Format;
+
+namespace {
+
+enum Area7 { kManual = 1, kNothing2, kNothing3, kPageBack, kPageForward, kPriceRow, kSave, kConnection, kWorker };
+
+constexpr std::array<gui::ClickArea, 9> kHits = {{{{431, 422, 712, 464}, kManual},
+                                                  {{461, 422, 762, 466}, kNothing2},
+                                                  {{461, 471, 762, 515}, kNothing3},
+                                                  {{992, 526, 1006, 543}, kPageBack},
+                                                  {{1076, 526, 1093, 543}, kPageForward},
+                                                  {{863, 77, 883, 517}, kPriceRow},
+                                                  {{663, 551, 811, 598}, kSave},
+                                                  {{356, 260, 434, 287}, kConnection},
+                                                  {{534, 536, 640, 563}, kWorker}}};
+
+// Dialog units of the template to page pixels.
+constexpr int X(int du) { return du * 2; }
+constexpr int Y(int du) { return du * 5 / 2; }
+constexpr std::uint32_t kList = ui::WS_VISIBLE | ui::CBS_DROPDOWNLIST | ui::WS_VSCROLL | ui::WS_TABSTOP;
+constexpr std::uint32_t kEditStyle = ui::WS_VISIBLE | ui::WS_BORDER | ui::WS_TABSTOP | ui::ES_AUTOHSCROLL;
+ui::ControlTemplate Combo(int id, int x, int y, int w, std::uint32_t flags = 0) {
+  return {id, ui::ControlKind::kComboBox, "", X(x), Y(y), X(w), 240, kList, 0, flags};
+}
+ui::ControlTemplate EditAt(int id, int x, int y, int w, std::uint32_t extra = 0) {
+  return {id, ui::ControlKind::kEdit, "", X(x), Y(y), X(w), Y(9), kEditStyle | extra};
+}
+
+const std::array<ui::ControlTemplate, 25> kControls = {{
+    gui::touch::CanvasControl(),
+    Combo(screen7::kArea, 104, 35, 70),
+    Combo(screen7::kLanguage, 104, 58, 70),
+    Combo(screen7::kPaintType, 104, 81, 70),
+    Combo(screen7::kColorimeter, 104, 103, 70),
+    Combo(screen7::kColorimeterPort, 177, 81, 37, ui::kHidden),
+    Combo(screen7::kScale, 104, 126, 70),
+    Combo(screen7::kScalePort, 177, 126, 37),
+    Combo(screen7::kCostDisplay, 104, 148, 70),
+    Combo(screen7::kMatchingCount, 104, 170, 70),
+    Combo(screen7::kUpdateMessage, 104, 193, 70),
+    Combo(screen7::kPreparation, 266, 35, 71),
+    Combo(screen7::kSearchFirst, 266, 58, 85),
+    Combo(screen7::kSearchSecond, 266, 70, 85),
+    Combo(screen7::kSearchRange, 266, 82, 85),
+    Combo(screen7::kWeighingSimulation, 104, 216, 71),
+    EditAt(screen7::kDefaultBase, 266, 127, 49),
+    EditAt(screen7::kDefaultTop, 348, 127, 49),
+    EditAt(screen7::kPrice, 439, 224, 36, ui::ES_RIGHT),
+    Combo(screen7::kFirstStepBase, 266, 148, 55),
+    Combo(screen7::kFirstStepTop, 348, 148, 55),
+    Combo(screen7::kMaxWorks, 266, 170, 70),
+    Combo(screen7::kAutoAddOn, 266, 193, 70),
+    // The colorimeter's network address as "a.b.c.d".
+    EditAt(screen7::kAddress, 226, 103, 88),
+    {screen7::kIndicator, ui::ControlKind::kRect, "", X(177), Y(103), X(13), Y(12), ui::WS_VISIBLE},
+}};
+const ui::DialogTemplate kTemplate{kScreen7DialogId,
+                                   "",
+                                   gui::touch::kScreenWidth,
+                                   gui::touch::kScreenHeight - gui::touch::kPageTop,
+                                   "Meiryo UI",
+                                   10,
+                                   ui::WS_CHILD | ui::DS_CONTROL,
+                                   kControls,
+                                   true};
+
+struct PaintLine {
+  std::string_view bare;
+  Text3 name;
+};
+// The bare names are the last components of the paint lines' data folders.
+constexpr PaintLine kPaintLines[core::kPaintLines] = {{"TL_HRW_DATA", {"KST SOLVENT", "KST 溶剤", "KST DUNG MOI"}},
+                                                      {"TL_HRW_DATA1", {"ORL SOLVENT", "ORL 溶剤", "ORL DUNG MOI"}},
+                                                      {"TL_HRW_DATA2", {"ORX SOLVENT", "ORX 溶剤", "ORX DUNG MOI"}},
+                                                      {"TL_HRW_DATA3", {"WB WATER", "WB 水性", "WB GOC NUOC"}},
+                                                      {"TL_HRW_DATA4", {"PLV", "PLV", "PLV"}},
+                                                      {"TL_HRW_DATA5", {"SLT", "SLT", "SLT"}},
+                                                      {"TL_HRW_DATA6", {"AQW WATER", "AQW 水性", "AQW GOC NUOC"}},
+                                                      {"TL_HRW_DATA7", {"MRL", "MRL", "MRL"}},
+                                                      {"TL_HRW_DATA8", {"NVR", "NVR", "NVR"}}};
+constexpr Text3 kWaterVariant{"WB WATER R", "WB 水性 R", "WB GOC NUOC R"};
+
+constexpr Text3 kExistence{"Existence", "あり", "Su ton tai"};
+constexpr Text3 kNonexistence{"Nonexistence", "なし", "Khong ton tai"};
+
+const gfx::Color kCaptionGrey = gfx::RGB(55, 55, 55);
+const gfx::Color kLight = gfx::RGB(220, 220, 220);
+
+bool Japanese() { return core::CurrentLanguage == 5; }
+
+std::string PriceText(float price) { return Format(Japanese() ? "%6.0f" : "%6.1f", static_cast<double>(price)); }
+
+}  // namespace
+
+std::string_view PaintLineBareName(int p) { return p >= 0 && p < core::kPaintLines ? kPaintLines[p].bare : ""; }
+
+std::string PaintLineDisplayName(int p, int variant) {
+  if (p < 0 || p >= core::kPaintLines) return {};
+  return std::string(p == 3 && variant == 1 ? kWaterVariant.Current() : kPaintLines[p].name.Current());
+}
+
+int PaintTypeToRow(int area, int p, int variant) {
+  switch (area) {
+    case 0:
+      if (p == 3) return variant == 0 ? 3 : variant == 1 ? 4 : -1;
+      if (p == 7) return 5;
+      if (p == 8) return 6;
+      return p >= 0 && p <= 2 ? p : -1;
+    case 1:
+      return p >= 4 && p <= 6 ? p - 4 : -1;
+    case 2:
+      return p == 2 ? 0 : p == 5 ? 1 : -1;
+    case 3:
+      return p == 4 ? 0 : p == 5 ? 1 : p == 3 ? 2 : -1;
+    default:
+      return -1;
+  }
+}
+
+int RowToPaintType(int area, int row, int& variant) {
+  variant = 0;
+  switch (area) {
+    case 0:
+      if (row == 4) variant = 1;
+      if (row == 3 || row == 4) return 3;
+      if (row == 5) return 7;
+      if (row == 6) return 8;
+      return row >= 0 && row <= 2 ? row : -1;
+    case 1:
+      return row >= 0 && row <= 2 ? row + 4 : -1;
+    case 2:
+      return row == 0 ? 2 : row == 1 ? 5 : -1;
+    case 3:
+      return row == 0 ? 4 : row == 1 ? 5 : row == 2 ? 3 : -1;
+    default:
+      return -1;
+  }
+}
+
+AreaDefault DefaultPaintTypeRow(int area) {
+  switch (area) {
+    case 1:
+      return {2, 6};
+    case 2:
+      return {0, 2};
+    case 3:
+      return {2, 3};
+    default:
+      return {0, 0};
+  }
+}
+
+InstrumentRow InstrumentOfRow(int layout, int row) {
+  static constexpr InstrumentRow kRows[2][3] = {{{19, 0}, {12, 3}, {33, 0}}, {{12, 3}, {33, 0}, {41, 3}}};
+  if (layout < 0 || layout > 1 || row < 0 || row > 2) return {-1, -1};
+  return kRows[layout][row];
+}
+
+int RowOfInstrument(int layout, int model) {
+  for (int r = 0; r < 3; ++r)
+    if (InstrumentOfRow(layout, r).model == model) return r;
+  return -1;
+}
+
+int ScaleModelOfRow(int row) {
+  static constexpr int kModels[5] = {0, 103, 102, 100, 101};
+  return row >= 0 && row < 5 ? kModels[row] : -1;
+}
+
+int RowOfScale(int present, int model) {
+  if (present == 0) return 0;
+  for (int r = 1; r < 5; ++r)
+    if (ScaleModelOfRow(r) == model) return r;
+  return 0;
+}
+
+int LanguageOfRow(int row) { return row == 0 ? 5 : row == 2 ? 12 : 0; }
+int RowOfLanguage(int code) { return code == 0 ? 1 : code == 12 ? 2 : 0; }
+
+HRWDialog07::HRWDialog07(ui::Window parent) : TouchPage(kTemplate, parent, kHits) {}
+
+bool HRWDialog07::OnInitDialog() {
+  TouchPage::OnInitDialog();
+  LoadScreen("CONFIG");
+  core::SettingsRecord& b = core::SettingsBlock;
+  const int layout = core::TouchGeneration;
+  w_.language_row = opening_language_row_ = RowOfLanguage(core::CurrentLanguage);
+  w_.paint_type = opening_paint_type_ = core::PaintType;
+  w_.area = opening_area_ = core::Area;
+  w_.variant = core::PaintTypeVariant;
+  w_.instrument_row = RowOfInstrument(layout, b.InstrumentModelSetting);
+  if (w_.instrument_row < 0) {
+    // A colorimeter the layout does not list becomes its third one.
+    b.InstrumentModelSetting = static_cast<std::int16_t>(InstrumentOfRow(layout, 2).model);
+    w_.instrument_row = 2;
+  }
+  w_.instrument_port = b.InstrumentPortSetting;
+  w_.connection = b.InstrumentLinkSetting;
+  w_.scale_row = RowOfScale(b.ScaleConnectedSetting, b.ScaleModelSetting);
+  w_.scale_port = b.ScalePortSetting;
+  w_.cost = b.WorkScreenChoices[0];
+  w_.matching = b.WorkScreenChoices[1];
+  w_.update_message = b.WorkScreenChoices[2];
+  for (int k = 0; k < 3; ++k) w_.search[k] = b.WorkScreenChoices[3 + k];
+  w_.preparation = b.CorrectionMixSetting;
+  w_.simulation = b.IndicatorSetting;
+  w_.default_base = b.DefaultQuantity;
+  w_.default_top = b.SecondDefaultQuantity;
+  w_.auto_add_on = b.WorkScreenBytes[0];
+  w_.max_works = b.WorkScreenBytes[1];
+  FillChoiceLists();
+  prices_ = core::BuildPriceList();
+  page_ = selected_ = 0;
+  ShowPrice();
+  SetDlgItemText(screen7::kDefaultBase, Format("%6.1f", static_cast<double>(w_.default_base)));
+  SetDlgItemText(screen7::kDefaultTop, Format("%6.1f", static_cast<double>(w_.default_top)));
+  if (auto price = GetDlgItem<ui::Edit>(screen7::kPrice)) price.ShowWindow(layout == 0 ? ui::SW_SHOW : ui::SW_HIDE);
+  ShowAddress();
+  skip_background_ = false;
+  return true;
+}
+
+void HRWDialog07::ShowAddress() {
+  const bool shown = core::TouchGeneration == 1 && w_.instrument_row != 0;
+  for (int id : {screen7::kIndicator, screen7::kAddress}) {
+    ui::Window control = GetDlgItem(id);
+    if (!control) continue;
+    control.ShowWindow(shown ? ui::SW_SHOW : ui::SW_HIDE);
+    control.EnableWindow(w_.connection == 1);
+  }
+}
+
+void HRWDialog07::ShowPrice() {
+  const core::PriceListEntry* e =
+      core::PriceEntryAt(prices_, selected_ / core::kPriceRows, selected_ % core::kPriceRows);
+  SetDlgItemText(screen7::kPrice, e ? PriceText(core::ColorantCost[e->category][e->index]) : Japanese() ? "0" : "0.0");
+}
+
+void HRWDialog07::FillChoiceLists() {
+  const auto fill = [this](int id, std::initializer_list<std::string_view> rows, int selected) {
+    auto combo = GetDlgItem<ui::ComboBox>(id);
+    if (!combo) return;
+    combo.ResetContent();
+    for (std::string_view row : rows) combo.InsertString(-1, row);
+    combo.SetCurSel(selected);
+  };
+  fill(screen7::kArea,
+       {Text3{"Japan Area", "日本エリア", "Nhat Ban"}.Current(),
+        Text3{"Global Area", "グローバルエリア", "Toan cau"}.Current(),
+        Text3{"Russia Area", "ロシアエリア", "Nga"}.Current(), Text3{"Asia Area", "アジアエリア", "Chau A"}.Current()},
+       w_.area);
+  fill(screen7::kLanguage, {"日本語", "ENGLISH", "VIETNAM"}, w_.language_row);
+  int row = PaintTypeToRow(w_.area, w_.paint_type, w_.variant);
+  if (row < 0) {
+    const AreaDefault d = DefaultPaintTypeRow(w_.area);
+    row = d.row;
+    RowToPaintType(w_.area, d.row, w_.variant);
+    w_.paint_type = d.paint_type;
+  }
+  if (auto combo = GetDlgItem<ui::ComboBox>(screen7::kPaintType)) {
+    combo.ResetContent();
+    for (int r = 0;; ++r) {
+      int variant = 0;
+      const int p = RowToPaintType(w_.area, r, variant);
+      if (p < 0) break;
+      combo.InsertString(-1, PaintLineDisplayName(p, variant));
+    }
+    combo.SetCurSel(row);
+  }
+  if (core::TouchGeneration == 1)
+    fill(screen7::kColorimeter, {"BYK mac i", "BYK micro TRI color", "BYK micro TRI effect"}, w_.instrument_row);
+  else
+    fill(screen7::kColorimeter, {"BYK 3", "BYK mac i", "BYK micro TRI color"}, w_.instrument_row);
+  const std::int16_t* a = core::SettingsBlock.InstrumentIpAddress;
+  SetDlgItemText(screen7::kAddress, Format("%d.%d.%d.%d", a[0], a[1], a[2], a[3]));
+  std::array<std::string, 30> ports;
+  for (int p = 0; p < 30; ++p)
+    ports[static_cast<std::size_t>(p)] = p < 9 ? Format("COM %d", p + 1) : Format("COM%d", p + 1);
+  for (int id : {screen7::kColorimeterPort, screen7::kScalePort}) {
+    auto combo = GetDlgItem<ui::ComboBox>(id);
+    if (!combo) continue;
+    combo.ResetContent();
+    for (const std::string& port : ports) combo.InsertString(-1, port);
+    combo.SetCurSel(id == screen7::kScalePort ? w_.scale_port : w_.instrument_port);
+  }
+  fill(screen7::kScale,
+       {kNonexistence.Current(), Text3{"Harwick", "ハーウィック", "Harwick"}.Current(),
+        Text3{"Sartorius(MZ-R)", "ザルトリウス(MZ-R)", "Sartorius(MZ-R)"}.Current(),
+        Text3{"A and D", "Ａ&Ｄ", "A&D"}.Current(), "Mettler(BBA242)"},
+       w_.scale_row);
+  fill(screen7::kCostDisplay, {kExistence.Current(), kNonexistence.Current()}, w_.cost);
+  fill(screen7::kMatchingCount, {kExistence.Current(), kNonexistence.Current()}, w_.matching);
+  fill(screen7::kUpdateMessage, {Text3{"Existence", "３０日", "Su ton tai"}.Current(), kNonexistence.Current()},
+       w_.update_message);
+  fill(screen7::kPreparation,
+       {Text3{"Easy Mode", "再作成", "TAO LAI"}.Current(),
+        Text3{"Professional Mode", "追加作成", "CHE DO PHE DUYET"}.Current()},
+       w_.preparation);
+  for (int id : {screen7::kFirstStepBase, screen7::kFirstStepTop})
+    if (ui::Window c = GetDlgItem(id)) c.EnableWindow(w_.preparation != 0);
+  fill(screen7::kSearchFirst, {Text3{"Customer DB", "ユーザーＤＢ優先", "DU LIEU NGUOI DUNG"}.Current()}, 0);
+  fill(screen7::kSearchSecond, {Text3{"Color Diff.", "ΔＥ優先", "Uu tien ΔＥ"}.Current()}, 0);
+  fill(screen7::kSearchRange, {Text3{"No Limited", "全て", "Khong gioi han"}.Current()}, 0);
+  fill(screen7::kWeighingSimulation, {kExistence.Current(), kNonexistence.Current()}, w_.simulation);
+  FillFirstStep(screen7::kFirstStepBase, core::SettingsBlock.WorkScreenBytes[3], w_.default_base);
+  FillFirstStep(screen7::kFirstStepTop, core::SettingsBlock.WorkScreenBytes[4], w_.default_top);
+  fill(screen7::kMaxWorks, {"20", "100"}, w_.max_works);
+  fill(screen7::kAutoAddOn, {Text3{"AUTOMATIC", "自動", "TU DONG"}.Current(), Text3{"OFF", "オフ", "Tat"}.Current()},
+       w_.auto_add_on);
+}
+
+void HRWDialog07::FillFirstStep(int id, std::uint8_t& code, float default_quantity) {
+  auto combo = GetDlgItem<ui::ComboBox>(id);
+  if (!combo) return;
+  combo.ResetContent();
+  combo.InsertString(-1, Text3{"AUTO CALC.", "自動設定", "TU DONG"}.Current());
+  for (unsigned c = 1; c <= 11; ++c) combo.InsertString(-1, Format("%.1fg", engine::BatchSizeForCode(c)));
+  if (engine::BatchSizeForCode(code) > default_quantity) code = 0;
+  combo.SetCurSel(code);
+}
+
+void HRWDialog07::FirstStepChosen(bool top) {
+  auto combo = GetDlgItem<ui::ComboBox>(top ? screen7::kFirstStepTop : screen7::kFirstStepBase);
+  if (!combo) return;
+  const int row = combo.GetCurSel();
+  std::uint8_t& code = core::SettingsBlock.WorkScreenBytes[top ? 4 : 3];
+  if (row < 0) return;
+  if (engine::BatchSizeForCode(static_cast<unsigned>(row)) > (top ? w_.default_top : w_.default_base)) {
+    gui::touch::TouchMessage(
+        Text3{"Please select first quantity should not be bigger than default quantity.",
+              "初回作成量は目標量より小さい値を選択してください。", "Vui long chon muc tieu nho hon so luong dau tien."}
+            .Current(),
+        prompt::MB_OK | prompt::MB_ICONINFORMATION);
+    combo.SetCurSel(0);
+    code = 0;
+    return;
+  }
+  code = static_cast<std::uint8_t>(row);
+}
+
+void HRWDialog07::CommitDefaultQuantity(bool top) {
+  const int id = top ? screen7::kDefaultTop : screen7::kDefaultBase;
+  bool raised = false;
+  const float value = core::TypedDefaultQuantity(GetDlgItemText(id), raised);
+  if (raised && (core::CurrentLanguage == 0 || core::CurrentLanguage == 5 || core::CurrentLanguage == 12))
+    gui::touch::TouchMessage(Text3{"Cannot < 50", "50以上に設定してください", "Hay set(dinh chi so) tren 50"}.Current(),
+                             prompt::MB_OK | prompt::MB_ICONINFORMATION);
+  (top ? w_.default_top : w_.default_base) = value;
+  (top ? core::SettingsBlock.SecondDefaultQuantity : core::SettingsBlock.DefaultQuantity) = value;
+  SetDlgItemText(id, Format("%6.1f", static_cast<double>(value)));
+}
+
+void HRWDialog07::OnKillFocusPrice() {
+  const float price = core::TypedPrice(GetDlgItemText(screen7::kPrice));
+  if (const core::PriceListEntry* e =
+          core::PriceEntryAt(prices_, selected_ / core::kPriceRows, selected_ % core::kPriceRows))
+    core::ColorantCost[e->category][e->index] = price;
+  SetDlgItemText(screen7::kPrice, PriceText(price));
+  PaintPriceList();
+}
+
+void HRWDialog07::SelectPriceRow(int row) {
+  // The bottom edge of the touch area computes row 20: it belongs to no entry.
+  if (row < 0 || row >= core::kPriceRows) return;
+  if (!core::PriceEntryAt(prices_, page_, row)) return;
+  selected_ = page_ * core::kPriceRows + row;
+  ShowPrice();
+  PaintPriceList();
+}
+
+void HRWDialog07::TurnPricePage(int forward) {
+  const int page = forward ? std::min(page_ + 1, prices_.lastPage) : std::max(page_ - 1, 0);
+  if (page == page_) return;
+  page_ = page;
+  PaintPriceList();
+}
+
+void HRWDialog07::OnOK() { NextDlgCtrl(); }
+
+void HRWDialog07::OnShowWindow(bool, unsigned) { skip_background_ = false; }
+
+void HRWDialog07::OnPaint() {
+  { ui::PaintDC begin(*this); }
+  PaintScreen();
+  PaintPriceList();
+}
+
+void HRWDialog07::PaintScreen() {
+  if (!skip_background_) {
+    auto dc = Canvas();
+    DrawScreen(*dc);
+  }
+  PaintLabels();
+  skip_background_ = false;
+}
+
+void HRWDialog07::PaintLabels() {
+  auto dc = Canvas();
+  const int language = gui::touch::TouchLanguage(core::CurrentLanguage);
+  const bool jp = language == 5;
+  dc->SetBkMode(gfx::TRANSPARENT);
+  dc->SelectFont(gui::touch::TouchFont("MS Gothic", 20, 12, 400));
+  dc->SetTextColor(kLight);
+  dc->TextOut(670, 563, Text3{"SAVE CONFIG.", "  設定保存  ", "LUU CAU HINH."}.Current());
+  dc->SelectFont(gui::touch::TouchFont("Meiryo UI", 17, 0, 400));
+  dc->SetTextColor(kCaptionGrey);
+  dc->TextOut(70, 92, Text3{"AREA", "エリア", "DIEN TICH"}.Current());
+  dc->TextOut(70, 150, Text3{"LANGUAGE(使用言語)", "使用言語(LANGUAGE)", "NGON NGU"}.Current());
+  dc->TextOut(70, 208, Text3{"PAINT TYPE", "塗料タイプ", "LOAI SON"}.Current());
+  dc->TextOut(70, 263, Text3{"COLORIMETER", "測色機", "MAY DO MAU"}.Current());
+  dc->SetBkMode(gfx::OPAQUE);
+  dc->SetBkColor(gfx::RGB(191, 191, 191));
+  dc->TextOut(383, 263, std::string(16, ' '));
+  if (w_.instrument_row != 0 && core::TouchGeneration == 1) {
+    if (ui::Window indicator = GetDlgItem(screen7::kIndicator)) {
+      ui::Rect r = indicator.GetWindowRect();
+      ScreenToClient(&r);
+      dc->FillSolidRect(gfx::Rect{r.left, r.top, r.right, r.bottom},
+                        w_.connection == 1 ? gfx::RGB(255, 255, 0) : gfx::RGB(0, 0, 0));
+    }
+    dc->TextOut(383, 263,
+                w_.connection == 1 ? Text3{"(Wireless)", "（無線）", "Khong day"}.Current()
+                                   : Text3{"(Wired)    ", "（有線）", "co day    "}.Current());
+  }
+  dc->SetBkMode(gfx::TRANSPARENT);
+  struct Caption {
+    Text3 text;
+    int x, y;
+  };
+  const auto two = [&](Text3 first, Text3 second, Text3 japanese, int x, int y1, int y2, int jy) {
+    if (jp) {
+      dc->TextOut(x, jy, japanese.japanese);
+      return;
+    }
+    dc->TextOut(x, y1, first.Current());
+    if (!second.Current().empty()) dc->TextOut(x, y2, second.Current());
+  };
+  dc->TextOut(70, 318, Text3{"SCALE", "天秤", "CAI CAN"}.Current());
+  dc->TextOut(70, 375, Text3{"COST DISPLAY", "価格表示", "GIA"}.Current());
+  if (language == 12)
+    dc->TextOut(70, 431, "SO LUONG MAU SAC");
+  else
+    two({"THE NUMBER OF", "", ""}, {"COLOR MATCHING", "", ""}, {"", "調色件数表示", ""}, 70, 423, 439, 431);
+  dc->TextOut(70, 488, Text3{"UPDATE MESSAGE", "更新メッセージ", "CAP NHAT TIN NHAN"}.Current());
+  dc->TextOut(70, 545, Text3{"WEIGHING SIMULATION", "計量シミュレーション", "Mo phong can"}.Current());
+  two({"PREPARATION", "", "CHE DO LAM VIEC"}, {"METHOD", "", "PHUONG PHAP"}, {"", "作業モード", ""}, 430, 85, 101, 94);
+  two({"SEARCH", "", "TUY CHON"}, {"CONDITION", "", "TIM KIEM"}, {"", "検索オプション", ""}, 430, 143, 159, 150);
+  two({"DEFAULT", "", "SO LUONG"}, {"QUANTITY", "", "MAC DINH"}, {"", "作成量", ""}, 430, 311, 327, 318);
+  two({"FIRST STEP", "", "BUOC DAU TIEN"}, {"QUANTITY", "", "SO LUONG"}, {"", "初回作成量", ""}, 430, 368, 384, 375);
+  for (int y : {318, 375}) {
+    dc->TextOut(506, y, "(B)");
+    dc->TextOut(670, y, "(T)");
+  }
+  dc->TextOut(710, 150, Text3{"(PRIORITY)", "(優先)", "(SU UU TIEN)"}.Current());
+  dc->TextOut(710, 180, Text3{"(PRIORITY)", "(優先)", "(SU UU TIEN)"}.Current());
+  dc->TextOut(710, 210, Text3{"(CONDITION)", "(で検索)", "(TIM KIEM BOI)"}.Current());
+  dc->TextOut(637, 318, "g");
+  dc->TextOut(800, 318, "g");
+  dc->TextOut(430, 431, Text3{"Max Work Num", "最大ワーク件数", "SO CONG VIEC"}.Current());
+  dc->TextOut(430, 488, Text3{"Auto Add-On", "オートチャージ", "ACC"}.Current());
+  if (language == 12)
+    dc->TextOut(430, 545, "Nguoi lam viec");
+  else
+    two({"Person", "", ""}, {"in charge", "", ""}, {"", "ワーク担当者", ""}, 430, 537, 553, 545);
+  dc->SelectFont(gui::touch::TouchFont("MS Gothic", 18, 9, 400));
+  dc->SetTextColor(kLight);
+  dc->TextOut(535, 545, Text3{"    EDIT    ", " 追加・編集 ", " CHINH SUA  "}.Current());
+}
+
+void HRWDialog07::PaintPriceList() {
+  auto dc = Canvas();
+  dc->SetBkMode(gfx::OPAQUE);
+  dc->SetBkColor(gfx::RGB(52, 50, 50));
+  dc->SelectFont(gui::touch::TouchFont("MS Gothic", 20, 0, 700));
+  dc->SetTextColor(kLight);
+  dc->TextOut(950, 48, Text3{" BASEPAINT/PRICE ", "使用原色/価格登録", "   SON/GIA BAN   "}.Current());
+  dc->SelectFont(gui::touch::TouchFont("MS Gothic", 16, 8, 500));
+  for (int i = 0; i < core::kPriceRows; ++i) {
+    const int n = page_ * core::kPriceRows + i;
+    dc->SetTextColor(core::TouchGeneration == 0 && n == selected_ ? gfx::RGB(230, 200, 30) : kLight);
+    const core::PriceListEntry* e = core::PriceEntryAt(prices_, page_, i);
+    std::string text;
+    if (!e) {
+      text = "●                                      /Kg";
+    } else {
+      const char* name = core::ColorantName[e->category][e->index];
+      text = Format(Japanese() ? "● %-27s    %6.0f/Kg" : "● %-27s    %6.1f/Kg",
+                    std::string(name, ::strnlen(name, 64)).c_str(),
+                    static_cast<double>(core::ColorantCost[e->category][e->index]));
+    }
+    dc->TextOut(867, 83 + 22 * i, text);
+  }
+  dc->SetTextColor(kLight);
+  if (core::TouchGeneration == 0) dc->TextOut(957, 563, "/Kg");
+  dc->TextOut(1027, 528, Format("%2d/%2d", page_ + 1, prices_.lastPage + 1));
+}
+
+void HRWDialog07::OnLButtonUp(unsigned, ui::Point pt) {
+  switch (HitAt(pt)) {
+    case kManual:
+      OpenManual();
+      break;
+    case kPageBack:
+      TurnPricePage(0);
+      break;
+    case kPageForward:
+      TurnPricePage(1);
+      break;
+    case kPriceRow:
+      SelectPriceRow(static_cast<int>((pt.y - 77) / 440.0 * 20));
+      break;
+    case kSave:
+      SaveConfiguration();
+      break;
+    case kConnection:
+      if (core::TouchGeneration == 1) ToggleConnection();
+      break;
+    case kWorker:
+      StartWorkerRegistration();
+      break;
+    default:
+      break;
+  }
+}
+
+void HRWDialog07::ToggleConnection() {
+  if (w_.instrument_row != 1 && w_.instrument_row != 2) return;
+  w_.connection = w_.connection == 1 ? 0 : 1;
+  ShowAddress();
+  PaintLabels();
+}
+
+void HRWDialog07::OnSelLanguage() {
+  auto combo = GetDlgItem<ui::ComboBox>(screen7::kLanguage);
+  if (!combo || combo.GetCurSel() < 0) return;
+  w_.language_row = combo.GetCurSel();
+  core::CurrentLanguage = LanguageOfRow(w_.language_row);
+  if (ui::Window parent = GetParent()) parent.Invalidate(false);
+  Invalidate(false);
+  FillChoiceLists();
+}
+
+void HRWDialog07::OnSelPaintType() {
+  auto combo = GetDlgItem<ui::ComboBox>(screen7::kPaintType);
+  if (!combo) return;
+  int variant = 0;
+  const int p = RowToPaintType(w_.area, combo.GetCurSel(), variant);
+  const auto fall_back = [&] {
+    const AreaDefault d = DefaultPaintTypeRow(w_.area);
+    w_.paint_type = d.paint_type;
+    RowToPaintType(w_.area, d.row, w_.variant);
+    combo.SetCurSel(d.row);
+  };
+  if (p < 0) {
+    fall_back();
+    return;
+  }
+  // A paint line without its data folder cannot be chosen; the list goes back silently.
+  if (platform::fs::FolderExists(core::TouchPaintLineFolders[static_cast<std::size_t>(p)])) {
+    w_.paint_type = p;
+    w_.variant = variant;
+    return;
+  }
+  const int row = PaintTypeToRow(w_.area, w_.paint_type, w_.variant);
+  if (row < 0)
+    fall_back();
+  else
+    combo.SetCurSel(row);
+}
+
+void HRWDialog07::OnSelColorimeter() {
+  auto combo = GetDlgItem<ui::ComboBox>(screen7::kColorimeter);
+  if (!combo) return;
+  const int previous = w_.instrument_row;
+  w_.instrument_row = combo.GetCurSel();
+  skip_background_ = true;
+  if (core::TouchGeneration == 1 && w_.instrument_row == 1) {
+    const bool asked = core::CurrentLanguage == 0 || core::CurrentLanguage == 5 || core::CurrentLanguage == 12;
+    if (asked && gui::touch::TouchMessage(
+                     Text3{"When changing to Micro Tri Color, granularity information is not be applied. Is it OK?",
+                           "Micro Tri Colorに変更すると、粒子感情報が反映されなくなりますが、変更しますか？",
+                           "Khi doi sang Micro Tri Color, thong tin chi tiet khong duoc ap dung. La no on?"}
+                         .Current(),
+                     prompt::MB_YESNO | prompt::MB_ICONQUESTION | prompt::MB_DEFBUTTON2) != prompt::IDYES) {
+      w_.instrument_row = previous;
+      combo.SetCurSel(previous);
+      return;
+    }
+  }
+  ShowAddress();
+  PaintLabels();
+}
+
+void HRWDialog07::OnSelArea() {
+  auto combo = GetDlgItem<ui::ComboBox>(screen7::kArea);
+  if (!combo) return;
+  w_.area = combo.GetCurSel();
+  if (w_.area != opening_area_ &&
+      gui::touch::TouchMessage(
+          Text3{"If you changed area, current paint type may not be available!",
+                "エリアを変更すると、現在の品種が使用できなくなる可能性がありますがよろしいでしょうか？",
+                "Da thau doi ngon ngu , hay khoi dong lai he thong"}
+              .Current(),
+          prompt::MB_YESNO | prompt::MB_ICONQUESTION | prompt::MB_DEFBUTTON2) != prompt::IDYES)
+    w_.area = opening_area_;
+  FillChoiceLists();
+}
+
+void HRWDialog07::OnSelPreparation() {
+  OnSelOther();
+  for (int id : {screen7::kFirstStepBase, screen7::kFirstStepTop})
+    if (ui::Window c = GetDlgItem(id)) c.EnableWindow(w_.preparation != 0);
+}
+
+void HRWDialog07::OnSelOther() {
+  const auto row = [this](int id) {
+    auto combo = GetDlgItem<ui::ComboBox>(id);
+    return combo ? combo.GetCurSel() : -1;
+  };
+  const auto take = [&](int id, int& value) {
+    const int r = row(id);
+    if (r >= 0) value = r;
+  };
+  take(screen7::kScale, w_.scale_row);
+  take(screen7::kCostDisplay, w_.cost);
+  take(screen7::kMatchingCount, w_.matching);
+  take(screen7::kUpdateMessage, w_.update_message);
+  take(screen7::kWeighingSimulation, w_.simulation);
+  take(screen7::kPreparation, w_.preparation);
+  take(screen7::kScalePort, w_.scale_port);
+  take(screen7::kColorimeterPort, w_.instrument_port);
+  take(screen7::kMaxWorks, w_.max_works);
+  take(screen7::kAutoAddOn, w_.auto_add_on);
+  take(screen7::kSearchFirst, w_.search[0]);
+  take(screen7::kSearchSecond, w_.search[1]);
+  take(screen7::kSearchRange, w_.search[2]);
+}
+
+void HRWDialog07::SaveConfiguration() {
+  core::SettingsRecord& b = core::SettingsBlock;
+  const int layout = core::TouchGeneration;
+  const InstrumentRow instrument = InstrumentOfRow(layout, w_.instrument_row);
+  if (instrument.model >= 0) {
+    b.InstrumentModelSetting = static_cast<std::int16_t>(instrument.model);
+    core::MeasureConditions.MeasureType = instrument.measure_type;
+    core::CurrentInstrumentModel = instrument.model;
+    b.MeasureTypeSetting = instrument.measure_type;
+  }
+  b.InstrumentPortSetting = w_.instrument_port;
+  if (layout == 1 && instruments::IsTriEffect(instrument.model) && w_.connection == 1) {
+    int a[4] = {};
+    if (std::sscanf(GetDlgItemText(screen7::kAddress).c_str(), "%d.%d.%d.%d", &a[0], &a[1], &a[2], &a[3]) == 4)
+      for (int k = 0; k < 4; ++k) b.InstrumentIpAddress[k] = static_cast<std::int16_t>(std::clamp(a[k], 0, 255));
+  }
+  b.InstrumentLinkSetting = static_cast<std::int16_t>(w_.connection);
+  if (const int model = ScaleModelOfRow(w_.scale_row); model >= 0) {
+    b.ScaleConnectedSetting = w_.scale_row == 0 ? 0 : 1;
+    b.ScaleModelSetting = static_cast<std::int16_t>(model);
+    core::CurrentScaleModel = model;
+  }
+  b.ScalePortSetting = w_.scale_port;
+  b.WorkScreenChoices[0] = static_cast<std::int16_t>(w_.cost);
+  b.WorkScreenChoices[1] = static_cast<std::int16_t>(w_.matching);
+  b.WorkScreenChoices[2] = static_cast<std::int16_t>(w_.update_message);
+  for (int k = 0; k < 3; ++k) b.WorkScreenChoices[3 + k] = static_cast<std::int16_t>(w_.search[k]);
+  b.CorrectionMixSetting = static_cast<std::int16_t>(w_.preparation);
+  b.IndicatorSetting = static_cast<std::int16_t>(w_.simulation);
+  core::CurrentIndicator = w_.simulation;
+  core::CurrentCorrectionMix = w_.preparation;
+  core::CurrentScaleConnected = b.ScaleConnectedSetting;
+  CommitDefaultQuantity(false);
+  CommitDefaultQuantity(true);
+  for (int top = 0; top < 2; ++top)
+    if (auto combo = GetDlgItem<ui::ComboBox>(top ? screen7::kFirstStepTop : screen7::kFirstStepBase))
+      if (combo.GetCurSel() >= 0) b.WorkScreenBytes[3 + top] = static_cast<std::uint8_t>(combo.GetCurSel());
+  b.WorkScreenBytes[0] = static_cast<std::uint8_t>(w_.auto_add_on);
+  b.WorkScreenBytes[1] = static_cast<std::uint8_t>(w_.max_works);
+  core::AreaByte(b) = static_cast<std::uint8_t>(w_.area);
+  const core::MasterChoices opening{static_cast<std::int16_t>(LanguageOfRow(opening_language_row_)),
+                                    static_cast<std::uint8_t>(opening_area_),
+                                    static_cast<std::int16_t>(opening_paint_type_), core::PaintTypeVariant};
+  const core::MasterChoices chosen{static_cast<std::int16_t>(LanguageOfRow(w_.language_row)),
+                                   static_cast<std::uint8_t>(w_.area), static_cast<std::int16_t>(w_.paint_type),
+                                   static_cast<std::uint8_t>(w_.variant)};
+  ui::WaitCursor wait;
+  const core::ConfigurationSaved saved = core::SaveConfiguration(opening, chosen, layout == 0);
+  if (saved == core::ConfigurationSaved::kStored) {
+    core::PaintTypeVariant = chosen.paintVariant;
+    Invalidate(false);
+  }
+}
+
+void HRWDialog07::OpenManual() {
+  const std::string manual = std::string(core::kTouchPictureFolder) + "\\Tavrin.pdf";
+  // The desktop's opener stands for the shell's "open" verb; its outcome is not examined.
+  platform::process::Process::Start("xdg-open", {platform::fs::HostPath(manual).string()});
+}
+
+void HRWDialog07::StartWorkerRegistration() {
+  const std::string program = std::string(core::kTouchPictureFolder) + "\\Crewpad.exe";
+  if (!platform::fs::FileExists(program)) {
+    gui::touch::TouchMessage(Text3{"Can not find Crewpad.exe to register.", "登録用Crewpad.exeがみつかりません",
+                                   "Khong the tim thay Crewpad.exe de dang ky."}
+                                 .Current(),
+                             prompt::MB_OK | prompt::MB_ICONINFORMATION);
+    return;
+  }
+  const int language = core::CurrentLanguage == 5 ? 0 : core::CurrentLanguage == 12 ? 2 : 1;
+  platform::process::Process::Start(platform::fs::HostPath(program),
+                                    {std::string(PaintLineBareName(core::PaintType)), std::to_string(language)});
+}
+
+const ui::MessageMap* HRWDialog07::GetMessageMap() const {
+  using M = ui::MessageMapOf<HRWDialog07>;
+  static const ui::MessageMap map(Dialog::GetThisMessageMap(),
+                                  {
+                                      M::Paint(&HRWDialog07::OnPaint),
+                                      M::ShowWindow(&HRWDialog07::OnShowWindow),
+                                      M::Mouse(ui::WM_LBUTTONUP, &HRWDialog07::OnLButtonUp),
+                                      M::SelChange(screen7::kLanguage, &HRWDialog07::OnSelLanguage),
+                                      M::SelChange(screen7::kPaintType, &HRWDialog07::OnSelPaintType),
+                                      M::SelChange(screen7::kColorimeter, &HRWDialog07::OnSelColorimeter),
+                                      M::SelChange(screen7::kArea, &HRWDialog07::OnSelArea),
+                                      M::SelChange(screen7::kScale, &HRWDialog07::OnSelOther),
+                                      M::SelChange(screen7::kCostDisplay, &HRWDialog07::OnSelOther),
+                                      M::SelChange(screen7::kMatchingCount, &HRWDialog07::OnSelOther),
+                                      M::SelChange(screen7::kUpdateMessage, &HRWDialog07::OnSelOther),
+                                      M::SelChange(screen7::kWeighingSimulation, &HRWDialog07::OnSelOther),
+                                      M::SelChange(screen7::kPreparation, &HRWDialog07::OnSelPreparation),
+                                      M::SelChange(screen7::kScalePort, &HRWDialog07::OnSelOther),
+                                      M::SelChange(screen7::kColorimeterPort, &HRWDialog07::OnSelOther),
+                                      M::SelChange(screen7::kMaxWorks, &HRWDialog07::OnSelOther),
+                                      M::SelChange(screen7::kAutoAddOn, &HRWDialog07::OnSelOther),
+                                      M::SelChange(screen7::kSearchFirst, &HRWDialog07::OnSelOther),
+                                      M::SelChange(screen7::kSearchSecond, &HRWDialog07::OnSelOther),
+                                      M::SelChange(screen7::kSearchRange, &HRWDialog07::OnSelOther),
+                                      M::SelChange(screen7::kFirstStepBase, &HRWDialog07::OnSelFirstStepBase),
+                                      M::SelChange(screen7::kFirstStepTop, &HRWDialog07::OnSelFirstStepTop),
+                                      M::KillFocus(screen7::kPrice, &HRWDialog07::OnKillFocusPrice),
+                                      M::KillFocus(screen7::kDefaultBase, &HRWDialog07::OnKillFocusDefaultBase),
+                                      M::KillFocus(screen7::kDefaultTop, &HRWDialog07::OnKillFocusDefaultTop),
+                                  });
+  return &map;
+}
+
+}  // namespace app::touch

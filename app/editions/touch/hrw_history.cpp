@@ -1,0 +1,725 @@
+#include "app/editions/touch/hrw_history.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "core/colour/delta_e.h"
+#include "core/colour/tristimulus.h"
+#include "core/data/records/sample_images.h"
+#include "core/data/settings_block.h"
+#include "core/data/tables/coat_layout.h"
+#include "core/data/tables/colorant_tables.h"
+#include "core/data/touch_state.h"
+#include "core/data/work_tables.h"
+#include "database/store/trial_fields.h"
+#include "gui/database/coordinate_scatter_view.h"
+#include "gui/graphs/appearance_pair_painter.h"
+#include "gui/graphs/formula_text_painter.h"
+#include "gui/graphs/touch_job_painters.h"
+#include "app/editions/touch/touch_bitmaps.h"
+#include "app/editions/touch/touch_instruments.h"
+#include "instruments/model_traits.h"
+#include "platform/fs/fs.h"
+#include "platform/prompt/prompt.h"
+#include "platform/text/text.h"
+
+namespace app::touch {
+
+namespace ui = platform::ui;
+namespace gfx = platform::gfx;
+using gui::touch::Text3;
+using platform::text::Format;
+
+int ActiveWorkScreen = 0;
+
+namespace {
+
+constexpr std::array<gui::ClickArea, 9> kHits = {{
+    {{35, 696, 289, 746}, history::kReturn},
+    {{35, 533, 291, 577}, history::kTrack},
+    {{735, 94, 800, 112}, history::kDelete0},
+    {{952, 94, 1015, 112}, history::kDelete0 + 1},
+    {{1169, 94, 1232, 112}, history::kDelete0 + 2},
+    {{36, 374, 290, 544}, history::kTrend},
+    {{684, 303, 804, 725}, history::kPanel0},
+    {{900, 303, 1020, 725}, history::kPanel0 + 1},
+    {{1116, 303, 1236, 725}, history::kPanel0 + 2},
+}};
+constexpr std::array<gui::ClickArea, 3> kAppearanceAreas = {{
+    {{683, 123, 802, 251}, 0},
+    {{899, 123, 1020, 251}, 1},
+    {{1115, 123, 1234, 251}, 2},
+}};
+constexpr int kColumnX[3] = {684, 900, 1116};
+// The BASE PAINT rows: 146 + trunc(k x 20.09) in single precision; the amount columns sit left
+// of each step's appearance, the difference panels under it.
+int RowY(int k) { return 146 + static_cast<int>(static_cast<float>(k) * 20.09f); }
+int AmountX(int column) { return 616 + static_cast<int>(column * 218.0); }
+constexpr int kTrendLeft = 36, kTrendTop = 374, kTrendRight = 290, kTrendBottom = 544;
+
+const std::array<ui::ControlTemplate, 1> kControls = {{gui::touch::CanvasControl()}};
+const ui::DialogTemplate kTemplate{kHistoryDialogId,
+                                   "",
+                                   gui::touch::kScreenWidth,
+                                   gui::touch::kScreenHeight,
+                                   "Meiryo UI",
+                                   10,
+                                   ui::WS_POPUP | ui::WS_VISIBLE | ui::WS_CAPTION | ui::WS_SYSMENU,
+                                   kControls,
+                                   true};
+
+gfx::Font SmallFont() { return gui::touch::TouchFont("MS Gothic", 13, 6, 400); }
+gfx::Font LabelFont() { return gui::touch::TouchFont("Meiryo UI", 16, 6, 700); }
+
+std::string ColorantText(const engine::HistoryColorantEntry& e) {
+  const int category = e.kind == engine::kHistoryAdditiveClass ? 3 : e.kind;
+  if (e.id < 0 || e.id >= core::kColorantSlots || category > 3) return {};
+  const char* name = core::ColorantName[category][e.id];
+  return std::string(name, ::strnlen(name, 64));
+}
+
+bool Within(const gui::ClickRect& r, ui::Point p) {
+  return p.x >= r.left && p.x <= r.right && p.y >= r.top && p.y <= r.bottom;
+}
+
+// The difference lines of the trend chart: geometries 1, 3 and 5.
+constexpr gfx::Color kTrendColours[3] = {gfx::RGB(255, 80, 80), gfx::RGB(80, 220, 80), gfx::RGB(80, 140, 255)};
+
+}  // namespace
+
+HistoryTrack HistoryTrack::ForThumb(int bitmap_width, int bitmap_height) {
+  HistoryTrack t;
+  t.thumb_width = bitmap_height > 0 ? bitmap_width * history::kThumbHeight / bitmap_height : 0;
+  t.left = 35 + t.thumb_width;
+  t.right = 291 - t.thumb_width;
+  return t;
+}
+
+int HistoryTrack::ThumbPosition(int p) const {
+  const int step = (right - left) / history::kPositions;
+  const int x = left + p * step;
+  if (x < left) return left;
+  if (p == history::kPositions - 1 || right < x + thumb_width) return right - thumb_width;
+  return x;
+}
+
+int HistoryTrack::PositionFromX(int x) const {
+  if (x < left) return 0;
+  if (right < x + thumb_width) return history::kPositions - 1;
+  const int step = (right - left) / history::kPositions;
+  for (int i = 0; i <= history::kPositions - 2; ++i)
+    if (left + i * step <= x && x < left + (i + 1) * step) return i;
+  return history::kPositions - 1;
+}
+
+int HistoryTrack::Click(int x, int position) const {
+  if (x < left) return std::max(position - 1, 0);
+  if (right < x) return std::min(position + 1, history::kPositions - 1);
+  return PositionFromX(x);
+}
+
+HRWHistory::HRWHistory(ui::Window parent) : TouchPage(kTemplate, parent, kHits) {}
+
+bool HRWHistory::OnInitDialog() {
+  TouchPage::OnInitDialog();
+  gui::touch::RegisterTouchBitmaps();
+  const char* prefix = core::TouchGeneration == 1 ? "HRW2_" : "HRW_";
+  if (ActiveWorkScreen == 0 || ActiveWorkScreen == 1)
+    background_ = gui::touch::LoadTouchPicture(std::string(prefix) + (ActiveWorkScreen == 0 ? "HISTORY1" : "HISTORY2"));
+  thumb_ = gui::touch::LoadTouchPicture("HRW_scrollH2");
+  track_ = thumb_.IsNull() ? HistoryTrack::ForThumb(0, 0) : HistoryTrack::ForThumb(thumb_.Width(), thumb_.Height());
+  first_shown_ = 0;
+  drag_ = -1;
+  view_mode_ = 0;
+  cursor_ = {engine::LastFilledHistoryStep(core::HistoryTable), core::CurrentHistoryStep};
+  const int candidate = core::CurrentOutput;
+  const core::OutputRecord* out =
+      candidate >= 0 && candidate < core::kOutputCount ? &core::OutputTable[candidate] : nullptr;
+  table_ = engine::BuildStepColorantTable(out, out ? database::OutputCoatType(core::OutputTable[candidate]) : -1,
+                                          core::HistoryTable, core::WorkTable[core::CurrentWork].CoatType);
+  return true;
+}
+
+const core::AngleSpectra* HRWHistory::StepSpectra(int job_step) const {
+  if (job_step == 0) {
+    const int c = core::CurrentOutput;
+    if (c < 0 || c >= core::kOutputCount || core::OutputTable[c].PredictedSpectra[0][0] == 0.0) return nullptr;
+    return &core::OutputTable[c].PredictedSpectra;
+  }
+  const int t = job_step - 1;
+  if (t < 0 || t >= core::kHistorySteps || !engine::HistoryStepPresent(core::HistoryTable[t])) return nullptr;
+  return &core::HistoryTable[t].TrialSpectra;
+}
+
+const gfx::Image& HRWHistory::Picture(const std::string& path) {
+  static const gfx::Image kNone;
+  if (path.empty()) return kNone;
+  std::error_code ec;
+  const auto host = platform::fs::HostPath(path);
+  const auto when = std::filesystem::last_write_time(host, ec);
+  const long long time = ec ? -1 : static_cast<long long>(when.time_since_epoch().count());
+  CachedPicture& c = pictures_[path];
+  if (c.time != time || (time != -1 && c.image.IsNull())) {
+    c.time = time;
+    c.image = gfx::Image();
+    if (time != -1) c.image.Load(host);
+  }
+  return c.image;
+}
+
+void HRWHistory::OnPaint() {
+  { ui::PaintDC begin(*this); }
+  PaintHeader();
+  PaintStepComparisonTable();
+  PaintStepPanels();
+  PaintStepTrendChart();
+}
+
+void HRWHistory::PaintHeader() {
+  auto dc = Canvas();
+  if (!background_.IsNull())
+    dc->BitBlt(0, 0, background_.Width(), background_.Height(), background_, 0, 0, gfx::SRCCOPY);
+  else
+    dc->FillSolidRect(gfx::Rect{0, 0, gui::touch::kScreenWidth, gui::touch::kScreenHeight}, gfx::RGB(48, 46, 46));
+  dc->SetBkMode(gfx::TRANSPARENT);
+  dc->SelectFont(LabelFont());
+  dc->SetTextColor(gfx::RGB(230, 230, 230));
+  dc->TextOut(40, 30, Text3{"JOB HISTORY", "作業履歴", "LICH SU CONG VIEC"}.Current());
+  const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+  dc->TextOut(40, 70, Format("WORK No.%d", core::CurrentWork + 1));
+  dc->TextOut(40, 100, std::string(w.HeaderText1, ::strnlen(w.HeaderText1, sizeof w.HeaderText1)));
+  dc->TextOut(40, 130, std::string(w.HeaderText2, ::strnlen(w.HeaderText2, sizeof w.HeaderText2)));
+  dc->FillSolidRect(gfx::Rect{35, 696, 290, 747}, gfx::RGB(90, 88, 88));
+  dc->TextOut(120, 712, Text3{"RETURN", "戻る", "TRO LAI"}.Current());
+}
+
+void HRWHistory::PaintStepComparisonTable() {
+  auto dc = Canvas();
+  dc->FillSolidRect(gfx::Rect{296, 86, 1250, 312}, gfx::RGB(40, 38, 38));
+  dc->FillSolidRect(gfx::Rect{296, 312, 684, 760}, gfx::RGB(40, 38, 38));
+  for (int c = 0; c < 3; ++c) dc->FillSolidRect(gfx::Rect{AmountX(c), 312, AmountX(c) + 68, 760}, gfx::RGB(40, 38, 38));
+  dc->SetBkMode(gfx::TRANSPARENT);
+  dc->SelectFont(SmallFont());
+  dc->SetTextColor(gfx::RGB(220, 220, 220));
+  dc->TextOut(448, 126, "BASE PAINT");
+  // The colorant column: numbered per group, a swatch for the colorants, a total line after
+  // each group.
+  const engine::StepColorantRow& list = table_[engine::kColorantOrderRow];
+  int number = 0;
+  for (int k = 0; k < engine::kHistoryColumns; ++k) {
+    const engine::HistoryColorantEntry& e = list[static_cast<std::size_t>(k)];
+    const int y = RowY(k);
+    if (e.Empty()) {
+      if (k > 0 && !list[static_cast<std::size_t>(k - 1)].Empty()) dc->TextOut(448, y, "   TOTAL  ");
+      number = 0;
+      continue;
+    }
+    ++number;
+    if (e.kind != engine::kHistoryAdditiveClass) {
+      const auto colours = gui::SwatchColours(e.kind, e.id, 0);
+      dc->FillSolidRect(gfx::Rect{342, y, 388, y + 17}, colours[1]);
+    }
+    dc->TextOut(396, y, Format("%2d:%-20s", number, ColorantText(e).c_str()));
+  }
+  const core::AngleSpectra* target = &core::WorkTable[core::CurrentWork].TargetSpectra;
+  for (int c = 0; c < 3; ++c) {
+    const int n = first_shown_ + c;
+    const int x0 = kColumnX[c];
+    dc->SetTextColor(gfx::RGB(230, 230, 230));
+    dc->TextOut(x0, 96, n == 0 ? std::string(" CAND ") : n == 1 ? std::string(" INIT ") : Format("CORR.%d", n - 1));
+    if (cursor_.last_filled != -1 && n == cursor_.last_filled + 1) {
+      dc->SetTextColor(gfx::RGB(255, 90, 90));
+      dc->TextOut(x0 + 52, 96, "DELETE");
+    }
+    const core::AngleSpectra* sample = StepSpectra(n);
+    if (sample) {
+      const int horizontal[2] = {x0 - 1, x0 + 118}, vertical[2] = {123, 251};
+      const core::AngleSpectra pair[2] = {*target, *sample};
+      core::ColourTriple triples[2][10] = {};
+      const core::TextureValues textures[2] = {};
+      gui::graphs::PaintAppearancePair(*this, gfx::Rect{0, 768, 1280, 0}, 1, 1, 1, 1.0f, 1.0f, horizontal, vertical,
+                                       500, pair, triples, 0, textures, core::AppearanceRenderMode, 0);
+    }
+    dc->SetTextColor(gfx::RGB(220, 220, 220));
+    const int ax = AmountX(c);
+    dc->TextOut(ax - 15, 126, "FORMULATION");
+    const engine::StepColorantRow& row = table_[static_cast<std::size_t>(std::min(n, engine::kColorantOrderRow - 1))];
+    for (int k = 0; k < engine::kHistoryColumns; ++k) {
+      const engine::HistoryColorantEntry& e = row[static_cast<std::size_t>(k)];
+      if (!e.Empty() && e.amount != 0.0f) dc->TextOut(ax, RowY(k), Format("%6.1fg", e.amount));
+    }
+    // An empty step shows no totals.
+    if (std::none_of(row.begin(), row.end(), [](const engine::HistoryColorantEntry& e) { return !e.Empty(); }))
+      continue;
+    engine::GroupTotal totals[engine::kHistoryColumns];
+    const int groups = engine::GroupTotals(table_, std::min(n, engine::kColorantOrderRow - 1), totals);
+    for (int g = 0; g < groups; ++g)
+      if (totals[g].last < engine::kHistoryColumns)
+        dc->TextOut(ax, RowY(totals[g].last), Format("%6.1fg", totals[g].total));
+  }
+}
+
+void HRWHistory::PaintStepPanels() {
+  auto dc = Canvas();
+  dc->SelectFont(SmallFont());
+  const bool images = view_mode_ == 1 && instruments::IsTriEffect(core::CurrentInstrumentModel);
+  if (images) {
+    for (int c = 0; c < 3; ++c) {
+      const int n = first_shown_ + c;
+      const int x0 = kColumnX[c];
+      // The 15 and 45 degree pictures of the target and the step, two of each.
+      for (int v = 0; v < 4; ++v) {
+        const int view = v % 2 == 0 ? 2 : 3;
+        const std::string path =
+            v < 2 ? core::BuildSampleImagePath(core::kImageSourceWork, 0, core::CurrentWork, 0, 0, view)
+            : n == 0
+                ? core::BuildSampleImagePath(core::kImageSourceWork, 1, core::CurrentWork, core::CurrentOutput, 0, view)
+                : core::BuildSampleImagePath(core::kImageSourceWork, 2, core::CurrentWork, n - 1, 0, view);
+        const gfx::Image& picture = Picture(path);
+        if (!picture.IsNull())
+          picture.Draw(*dc,
+                       gfx::Rect{x0 + 60 * (v % 2), 123 + 64 * (v / 2), x0 + 58 + 60 * (v % 2), 185 + 64 * (v / 2)});
+      }
+    }
+  }
+  if (view_mode_ == 0)
+    PaintColourDifferencePanel(*dc);
+  else if (view_mode_ == 1)
+    PaintSparklePanel(*dc);
+  // The scroll bar: the track strip from the background, then the thumb.
+  const int strip_left = track_.left - track_.thumb_width;
+  const int strip_width = track_.right + 2 * track_.thumb_width - track_.left;
+  if (!background_.IsNull())
+    dc->BitBlt(strip_left, history::kTrackTop, strip_width, history::kThumbHeight, background_, strip_left,
+               history::kTrackTop, gfx::SRCCOPY);
+  else
+    dc->FillSolidRect(gfx::Rect{35, history::kTrackTop, 291, history::kTrackTop + history::kThumbHeight},
+                      gfx::RGB(80, 80, 80));
+  if (!thumb_.IsNull() && track_.thumb_width > 0) {
+    const int x = track_.ThumbPosition(first_shown_);
+    thumb_.Draw(*dc,
+                gfx::Rect{x, history::kTrackTop, x + track_.thumb_width, history::kTrackTop + history::kThumbHeight});
+  }
+}
+
+namespace {
+
+constexpr int kPanelX = 734;
+constexpr int kPanelRows[3] = {378, 518, 658};
+constexpr gfx::Color kPanelGrey = gfx::RGB(55, 52, 52);
+
+void PanelPoint(gfx::Canvas& dc, int x, int y) { dc.Ellipse(x - 3, y - 3, x + 3, y + 3); }
+
+// The panel area under a column, from the background where there is one.
+void RestorePanel(gfx::Canvas& dc, const gfx::Image& background, int o) {
+  if (!background.IsNull())
+    dc.BitBlt(kPanelX + o - 50, 313, 120, 440, background, kPanelX + o - 50, 313, gfx::SRCCOPY);
+  else
+    dc.FillSolidRect(gfx::Rect{kPanelX + o - 50, 313, kPanelX + o + 70, 753}, gfx::RGB(40, 38, 38));
+}
+
+}  // namespace
+
+HistoryPanelValues HistoryColourPanelValues(const core::AngleSpectra& target,
+                                            const std::array<const core::AngleSpectra*, 3>& columns) {
+  HistoryPanelValues v;
+  double m = 0;
+  core::ColourTriple standard[3];
+  for (int r = 0; r < 3; ++r) standard[r] = core::SpectrumToLab(target[2 * r + 1], 99, 99);
+  for (int c = 0; c < 3; ++c) {
+    if (!columns[c]) continue;
+    v.present[c] = true;
+    for (int r = 0; r < 3; ++r) {
+      const core::ColourTriple lab = core::SpectrumToLab((*columns[c])[2 * r + 1], 99, 99);
+      for (int k = 0; k < 3; ++k) {
+        v.delta[c][r][k] = lab[k] - standard[r][k];
+        m = std::max(m, std::abs(v.delta[c][r][k]));
+      }
+      v.delta_e[c][r] = core::DeltaEab(lab, standard[r]);
+    }
+  }
+  v.scale = engine::DifferenceScale(m);
+  return v;
+}
+
+void HRWHistory::PaintColourDifferencePanel(gfx::Canvas& dc) const {
+  const int language = gui::touch::TouchLanguage(core::CurrentLanguage);
+  const bool known = core::CurrentLanguage == 0 || core::CurrentLanguage == 5 || core::CurrentLanguage == 12;
+  std::array<const core::AngleSpectra*, 3> columns{};
+  for (int c = 0; c < 3; ++c) columns[c] = StepSpectra(first_shown_ + c);
+  const HistoryPanelValues v = HistoryColourPanelValues(core::WorkTable[core::CurrentWork].TargetSpectra, columns);
+  dc.SelectFont(gui::touch::TouchFont("MS Gothic", 12, 0, 400));
+  dc.SetBkMode(gfx::OPAQUE);
+  dc.SetBkColor(kPanelGrey);
+  dc.SetTextColor(gfx::RGB(220, 220, 220));
+  dc.SelectBrush(gfx::Brush{gfx::BS_SOLID, gfx::RGB(255, 255, 255)});
+  static constexpr const char* kNames[3][3] = {
+      {"HILITE", "ﾊｲﾗｲﾄ", "HILITE"}, {"45 Deg.", "45°", "45°"}, {"SHADE", "ｼｪｰﾄﾞ", "SHADE"}};
+  const int li = language == 5 ? 1 : language == 12 ? 2 : 0;
+  for (int c = 0; c < 3; ++c) {
+    const int o = static_cast<int>(c * 216.0);
+    RestorePanel(dc, background_, o);
+    for (int r = 0; r < 3; ++r) {
+      const int x = kPanelX + o, y = kPanelRows[r];
+      if (known) dc.TextOut(x - 45, y - 69, kNames[r][li]);
+      if (!v.present[c]) continue;
+      const auto& d = v.delta[c][r];
+      dc.TextOut(x - 45, y + 51, Format("ΔE*=%5.2f", v.delta_e[c][r]));
+      dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, r == 0 ? gfx::RGB(50, 50, 50) : gfx::RGB(250, 250, 250)});
+      PanelPoint(dc, x + static_cast<int>(42 * d[1] / v.scale), y - static_cast<int>(42 * d[2] / v.scale));
+      PanelPoint(dc, x + 54, y - static_cast<int>(42 * d[0] / v.scale));
+    }
+  }
+}
+
+void HRWHistory::PaintSparklePanel(gfx::Canvas& dc) const {
+  const int language = gui::touch::TouchLanguage(core::CurrentLanguage);
+  const bool known = core::CurrentLanguage == 0 || core::CurrentLanguage == 5 || core::CurrentLanguage == 12;
+  const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+  // The differences of entries 0..5, step minus target; columns without data keep 0.
+  double d[3][6] = {};
+  bool present[3] = {};
+  double m = 0;
+  for (int c = 0; c < 3; ++c) {
+    const int n = first_shown_ + c;
+    if (!StepSpectra(n)) continue;
+    present[c] = true;
+    const float* step =
+        n == 0 ? core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)].TextureValues
+               : core::HistoryTable[n - 1].TextureValues;
+    for (int k = 0; k < 6; ++k) {
+      d[c][k] = double{step[k]} - w.TextureValues[k];
+      m = std::max(m, std::abs(d[c][k]));
+    }
+  }
+  const double scale = engine::DifferenceScale(m);
+  // Sparkle area and intensity of each angle, in the record's order.
+  const int kArea[2] = {core::kTextureSa15, core::kTextureSa45},
+            kIntensity[2] = {core::kTextureSi15, core::kTextureSi45};
+  const gfx::Image& chart = SparkleChart();
+  dc.SetBkMode(gfx::OPAQUE);
+  dc.SetBkColor(kPanelGrey);
+  dc.SetTextColor(gfx::RGB(220, 220, 220));
+  dc.SelectBrush(gfx::Brush{gfx::BS_SOLID, gfx::RGB(255, 255, 255)});
+  for (int c = 0; c < 3; ++c) {
+    const int o = static_cast<int>(c * 217.0);
+    const int x = kPanelX + o;
+    RestorePanel(dc, background_, o);
+    if (!chart.IsNull()) {
+      dc.BitBlt(x - 48, 316, 115, 115, chart, 0, 0, gfx::SRCCOPY);
+      dc.BitBlt(x - 48, 454, 115, 115, chart, 0, 0, gfx::SRCCOPY);
+    }
+    dc.FillSolidRect(gfx::Rect{x - 48, 592, x + 67, 707}, kPanelGrey);
+    dc.SelectFont(gui::touch::TouchFont("MS Gothic", 12, 0, 400));
+    dc.TextOut(x - 45, 288, Format("    Scale:%4.1f", scale));
+    for (int r = 0; r < 2; ++r) {
+      const int y = kPanelRows[r];
+      if (known)
+        dc.TextOut(x - 45, y - 69, r == 0 ? (language == 5 ? "ﾊｲﾗｲﾄ" : "HILITE") : (language == 5 ? "45°" : "45 Deg."));
+      if (!present[c]) continue;
+      const int cx = x + 9, cy = y - 5;
+      const int px = cx + static_cast<int>(d[c][kArea[r]] * 42 / scale);
+      const int py = cy - static_cast<int>(d[c][kIntensity[r]] * 42 / scale);
+      dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(50, 250, 50)});
+      dc.MoveTo(cx, cy);
+      dc.LineTo(px, py);
+      dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(50, 50, 50)});
+      PanelPoint(dc, px, py);
+    }
+    dc.SelectFont(gui::touch::TouchFont("MS Gothic", 14, 0, 400));
+    if (known) {
+      dc.TextOut(x - 40, 598, language == 5 ? "ﾊｲﾗｲﾄ" : "HILITE");
+      dc.TextOut(x - 40, 658, "45°");
+    }
+    dc.TextOut(x - 40, 618, Format(" ⊿Sa:%5.1f", d[c][kArea[0]]));
+    dc.TextOut(x - 40, 638, Format(" ⊿Si:%5.1f", d[c][kIntensity[0]]));
+    dc.TextOut(x - 40, 678, Format(" ⊿Sa:%5.1f", d[c][kArea[1]]));
+    dc.TextOut(x - 40, 698, Format(" ⊿Si:%5.1f", d[c][kIntensity[1]]));
+  }
+}
+
+const gfx::Image& HRWHistory::SparkleChart() const {
+  if (!sparkle_chart_loaded_) {
+    sparkle_chart_ = gui::touch::LoadTouchPicture("image_115.bmp");
+    sparkle_chart_loaded_ = true;
+  }
+  return sparkle_chart_;
+}
+
+void HRWHistory::PaintStepTrendChart() {
+  auto dc = Canvas();
+  dc->FillSolidRect(gfx::Rect{kTrendLeft, kTrendTop, kTrendRight + 1, kTrendBottom + 1}, gfx::RGB(0, 0, 0));
+  const core::AngleSpectra& target = core::WorkTable[core::CurrentWork].TargetSpectra;
+  // Positions SC (the candidate), FT (the first batch), C1..C8.
+  double values[10][3] = {};
+  bool present[10] = {};
+  double largest = 0;
+  for (int p = 0; p < 10; ++p) {
+    const core::AngleSpectra* s = StepSpectra(p);
+    if (!s) continue;
+    present[p] = true;
+    const gui::graphs::TouchDifferences d = gui::graphs::ComputeTouchDifferences(target, *s);
+    for (int g = 0; g < 3; ++g) {
+      values[p][g] = d.delta_e[g];
+      largest = std::max(largest, d.delta_e[g]);
+    }
+  }
+  const double scale = engine::StepTrendScale(largest);
+  const int width = kTrendRight - kTrendLeft, height = kTrendBottom - kTrendTop - 30;
+  auto x_of = [&](int p) { return kTrendLeft + 12 + p * (width - 24) / 9; };
+  auto y_of = [&](double v) {
+    return kTrendTop + 10 + height - static_cast<int>(std::lround(std::clamp(v / scale, 0.0, 1.0) * height));
+  };
+  dc->SetBkMode(gfx::TRANSPARENT);
+  dc->SelectFont(SmallFont());
+  for (int g = 0; g < 3; ++g) {
+    gfx::Pen pen{gfx::PS_SOLID, 2, kTrendColours[g]};
+    dc->SelectPen(pen);
+    bool drawing = false;
+    // Without a candidate no line is drawn.
+    for (int p = 0; p < 10 && present[0]; ++p) {
+      if (!present[p]) break;
+      if (!drawing)
+        dc->MoveTo(x_of(p), y_of(values[p][g]));
+      else
+        dc->LineTo(x_of(p), y_of(values[p][g]));
+      drawing = true;
+    }
+  }
+  dc->SetTextColor(gfx::RGB(200, 200, 200));
+  for (int p = 0; p < 10; ++p) {
+    dc->TextOut(x_of(p) - 6, kTrendBottom - 16,
+                p == 0   ? std::string("SC")
+                : p == 1 ? std::string("FT")
+                         : Format("C%d", p - 1));
+    if (p >= 1 && p - 1 < core::kHistorySteps && core::HistoryTable[p - 1].TrialKind == 2)
+      dc->FillSolidRect(gfx::Rect{x_of(p) - 2, kTrendBottom - 20, x_of(p) + 2, kTrendBottom - 17},
+                        gfx::RGB(255, 255, 0));
+  }
+  // The frame around the shown steps.
+  gfx::Pen frame{gfx::PS_SOLID, 1, gfx::RGB(255, 255, 255)};
+  dc->SelectPen(frame);
+  const int fx0 = x_of(first_shown_) - 8, fx1 = x_of(std::min(first_shown_ + 2, 9)) + 8;
+  dc->MoveTo(fx0, kTrendTop + 4);
+  dc->LineTo(fx1, kTrendTop + 4);
+  dc->LineTo(fx1, kTrendBottom - 18);
+  dc->LineTo(fx0, kTrendBottom - 18);
+  dc->LineTo(fx0, kTrendTop + 4);
+  dc->SetBkMode(gfx::OPAQUE);
+  dc->SetBkColor(gfx::RGB(0, 0, 0));
+  dc->SetTextColor(gfx::RGB(255, 0, 0));
+  dc->TextOut(kTrendLeft + 4, kTrendTop + 2, Format("SCALE:%4.1f", scale));
+}
+
+void HRWHistory::PaintLayeredFormulationTable() {
+  const int language = core::CurrentLanguage;
+  if (language != 0 && language != 5 && language != 12) return;
+  auto dc = Canvas();
+  const gfx::Color back = gfx::RGB(55, 52, 52);
+  dc->SelectFont(gui::touch::TouchFont("MS Gothic", 14, 0, 500));
+  dc->SetBkMode(gfx::OPAQUE);
+  dc->SetBkColor(back);
+  dc->SetTextColor(gfx::RGB(220, 220, 220));
+  dc->TextOut(438, 126, Text3{"BASE PAINT", "  原色名  ", "   SON    "}.Current());
+  const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+  const int coat = w.CoatType;
+  const int c = core::CurrentOutput;
+  const core::OutputRecord* candidate = c >= 0 && c < core::kOutputCount ? &core::OutputTable[c] : nullptr;
+  const engine::JobFormulas job{candidate, core::HistoryTable, core::CurrentHistoryStep};
+  const bool slot_form = core::IsWorkSlotCoatType(coat);
+  const core::CoatLayout& layout = core::CoatLayoutOf(coat);
+  if (!slot_form && !core::IsLayeredGrouped(coat)) return;
+  // The reference formula's slots, group by group: (class, slot, search range) per line.
+  struct Line {
+    int kind, slot, start, count, layer;
+  };
+  std::vector<Line> layers[2];
+  const bool has_step = job.current_step >= 0 && job.current_step < core::kHistorySteps;
+  const core::GroupedFormula* ref_grouped = has_step    ? &core::HistoryTable[job.current_step].Formula
+                                            : candidate ? &candidate->Formula
+                                                        : nullptr;
+  const core::SlotFormula* ref_slots = has_step    ? &core::HistoryTable[job.current_step].Slots
+                                       : candidate ? &candidate->Slots
+                                                   : nullptr;
+  const std::int16_t* ref_extras = has_step    ? core::HistoryTable[job.current_step].ExtraIds
+                                   : candidate ? candidate->ExtraIds
+                                               : nullptr;
+  if (!ref_grouped) return;
+  static constexpr int kStart[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
+  for (int l = 0; l < 2; ++l) {
+    if (slot_form) {
+      for (int k = 0; k < 4; ++k)
+        for (int s = 0; s < core::kSlotCount; ++s)
+          if (ref_slots->Ids[s] != -1 && ref_slots->Layers[s] == l && ref_slots->Classes[s] == k)
+            layers[l].push_back({k, s, 0, core::kSlotCount, l});
+    } else {
+      for (int k = 0; k < 4; ++k) {
+        const core::CoatRange r = layout.layer[l].kinds[k];
+        for (int i = r.from; i < r.to; ++i)
+          if (ref_grouped->Ids[kStart[k] + i] != -1) layers[l].push_back({k, i, r.from, r.to, -1});
+      }
+    }
+    const core::CoatRange a = layout.layer[l].additives;
+    for (int i = a.from; i < a.to; ++i)
+      if (ref_extras[i] != -1) layers[l].push_back({engine::kHistoryAdditiveClass, i, a.from, a.to, -1});
+  }
+  auto y_of = [](int r) { return 146 + static_cast<int>(static_cast<float>(r) * 20.09f); };
+  constexpr int kRows = 30;
+  // The name column.
+  int r = 0;
+  for (int l = 0; l < 2; ++l) {
+    for (const Line& line : layers[l]) {
+      if (r >= kRows) break;
+      const int id = slot_form && line.kind < 4                   ? ref_slots->Ids[line.slot]
+                     : line.kind == engine::kHistoryAdditiveClass ? ref_extras[line.slot]
+                                                                  : ref_grouped->Ids[kStart[line.kind] + line.slot];
+      const engine::HistoryColorantEntry e{static_cast<std::int16_t>(id), 0, static_cast<std::uint8_t>(line.kind), 0};
+      dc->TextOut(396, y_of(r), Format("%2d:%-20s", r + 1, ColorantText(e).c_str()));
+      if (line.kind != engine::kHistoryAdditiveClass)
+        dc->FillSolidRect(gfx::Rect{342, y_of(r), 388, y_of(r) + 17}, gui::SwatchColours(line.kind, id, 0)[1]);
+      else
+        dc->FillSolidRect(gfx::Rect{342, y_of(r), 388, y_of(r) + 17}, back);
+      dc->SetBkColor(back);  // a fill leaves its colour as the text background
+      ++r;
+    }
+    dc->TextOut(438, y_of(r), Text3{" TOTAL", " 合計 ", " TOAN BO"}.Current());
+    r += l == 0 ? 2 : 1;
+  }
+  // The amount columns.
+  for (int k = 0; k < 3; ++k) {
+    const int s = first_shown_ + k;
+    const int x = 616 + static_cast<int>(static_cast<float>(k) * 218.0f);
+    dc->SetBkColor(back);
+    dc->TextOut(x - 15, 126, Text3{"FORMULATION", "  配合量   ", "So luong pha tron"}.Current());
+    r = 0;
+    for (int l = 0; l < 2; ++l) {
+      double total = 0;
+      for (const Line& line : layers[l]) {
+        if (r >= kRows) break;
+        int id = -1;
+        const double amount =
+            slot_form && line.kind < 4
+                ? engine::ReferenceSlotAmountInColumn(job, line.kind, line.layer, s, line.slot, 10.0, id)
+                : engine::ReferenceAmountInColumn(job, line.kind, s, line.slot, line.start, line.count, 10.0, id);
+        if (amount >= 0) {
+          total += amount;
+          dc->TextOut(x, y_of(r), Format("%6.1fg", amount));
+          ++r;
+        } else if (id != -1) {
+          dc->TextOut(x, y_of(r), "       ");
+          ++r;
+        }
+      }
+      dc->TextOut(x, y_of(r), Format("%6.1fg", total));
+      r += l == 0 ? 2 : 1;
+    }
+  }
+}
+
+void HRWHistory::ScrollByClick(int x) {
+  const int next = track_.Click(x, first_shown_);
+  if (next == first_shown_) return;
+  first_shown_ = next;
+  PaintStepComparisonTable();
+  PaintStepPanels();
+  PaintStepTrendChart();
+}
+
+void HRWHistory::DeleteHistoryStep(int column) {
+  const int s = cursor_.last_filled;
+  if (s < 0) return;
+  const bool append = core::WorkTable[core::CurrentWork].AppendMode != 0;
+  const engine::StepDeletionPlan plan =
+      engine::PlanStepDeletion(column, first_shown_, s, append, core::HistoryTable[s]);
+  if (!plan.allowed) return;
+  const int answer = gui::touch::TouchMessage(
+      engine::StepDeletionQuestion(plan, core::CurrentLanguage),
+      platform::prompt::MB_YESNO | platform::prompt::MB_ICONQUESTION | platform::prompt::MB_DEFBUTTON2);
+  if (answer != platform::prompt::IDYES) return;
+  cursor_.current = core::CurrentHistoryStep;
+  engine::DeleteHistoryStep(core::CurrentWork, plan.step, instruments::DeliversSparkle(core::CurrentInstrumentModel),
+                            table_, cursor_);
+  core::CurrentHistoryStep = cursor_.current;
+  pictures_.clear();
+  OnPaint();
+}
+
+void HRWHistory::OnLButtonUp(unsigned, ui::Point pt) {
+  drag_ = -1;
+  const int area = HitAt(pt);
+  if (area == history::kReturn) {
+    OnCancel();
+  } else if (area == history::kTrack) {
+    ScrollByClick(pt.x);
+  } else if (area >= history::kDelete0 && area < history::kDelete0 + 3) {
+    DeleteHistoryStep(area - history::kDelete0);
+  } else if (area >= history::kPanel0 && area < history::kPanel0 + 3) {
+    if (instruments::IsTriEffect(core::CurrentInstrumentModel)) {
+      view_mode_ = core::FlipRenderMode(view_mode_);
+      PaintStepComparisonTable();
+      PaintStepPanels();
+    }
+  }
+}
+
+void HRWHistory::OnLButtonDown(unsigned, ui::Point pt) {
+  drag_ = -1;
+  const int x = track_.ThumbPosition(first_shown_);
+  if (x < pt.x && pt.x < x + track_.thumb_width && history::kTrackTop < pt.y &&
+      pt.y < history::kTrackTop + history::kThumbHeight)
+    drag_ = 0;
+}
+
+void HRWHistory::OnMouseMove(unsigned, ui::Point pt) {
+  if (drag_ == -1) return;
+  first_shown_ = track_.PositionFromX(pt.x);
+  PaintStepComparisonTable();
+  PaintStepPanels();
+  PaintStepTrendChart();
+}
+
+void HRWHistory::OnLButtonDblClk(unsigned, ui::Point pt) {
+  for (const gui::ClickArea& a : kAppearanceAreas) {
+    if (!Within(a.rect, pt)) continue;
+    core::AppearanceRenderMode = core::FlipRenderMode(core::AppearanceRenderMode);
+    PaintStepComparisonTable();
+    return;
+  }
+}
+
+const ui::MessageMap* HRWHistory::GetMessageMap() const {
+  using M = ui::MessageMapOf<HRWHistory>;
+  static const ui::MessageMap map(Dialog::GetThisMessageMap(),
+                                  {
+                                      M::Paint(&HRWHistory::OnPaint),
+                                      M::Mouse(ui::WM_LBUTTONUP, &HRWHistory::OnLButtonUp),
+                                      M::Mouse(ui::WM_LBUTTONDOWN, &HRWHistory::OnLButtonDown),
+                                      M::Mouse(ui::WM_MOUSEMOVE, &HRWHistory::OnMouseMove),
+                                      M::Mouse(ui::WM_LBUTTONDBLCLK, &HRWHistory::OnLButtonDblClk),
+                                  });
+  return &map;
+}
+
+int ShowTargetInDatabaseDisplay() {
+  if (!gui::touch::TouchInstrumentOf(core::CurrentInstrumentModel).database_display) return -1;
+  int count = core::kHistorySteps;
+  for (int t = 0; t < core::kHistorySteps; ++t)
+    if (!engine::HistoryStepPresent(core::HistoryTable[t])) {
+      count = t;
+      break;
+    }
+  gui::db::RunColourDifference3d();
+  return count;
+}
+
+void RunJobHistory(int active_work_screen) {
+  ActiveWorkScreen = active_work_screen;
+  HRWHistory dialog;
+  dialog.DoModal();
+}
+
+}  // namespace app::touch

@@ -1,0 +1,119 @@
+#pragma once
+// HRWHistory (dialog 363): the touch edition's job-history screen, opened modally from the
+// calculation screen and the work screen. Three job steps side by side (the chosen candidate,
+// the first batch, the corrections), each with its appearance beside the target, its
+// formulation in grams against one common colorant list, its colour differences; a trend chart
+// of every step; scrolling through the steps and deleting the last filled one.
+
+#include <array>
+#include <map>
+#include <string>
+
+#include "core/data/spectra.h"
+#include "engine/recipe/touch_correction.h"
+#include "engine/recipe/touch_history.h"
+#include "app/editions/touch/touch_page.h"
+#include "platform/gfx/canvas.h"
+#include "platform/gfx/image.h"
+
+namespace app::touch {
+
+inline constexpr int kHistoryDialogId = 363;
+
+namespace history {
+inline constexpr int kReturn = 1, kTrack = 2, kDelete0 = 3, kTrend = 6, kPanel0 = 7;
+inline constexpr int kTrackTop = 551, kThumbHeight = 24, kPositions = 8;
+}  // namespace history
+
+// The thumb geometry of the horizontal scroll bar; a thumb picture without a height gives a
+// thumb of width 0 (the track then runs from 35 to 291).
+struct HistoryTrack {
+  int thumb_width = 0;
+  int left = 35, right = 291;
+  static HistoryTrack ForThumb(int bitmap_width, int bitmap_height);
+  int ThumbPosition(int p) const;
+  int PositionFromX(int x) const;
+  // A click on the track at x: the new first shown step.
+  int Click(int x, int position) const;
+};
+
+// The colour-difference panels of the three shown columns (null: a column without data): per
+// column and row (highlight, 45 degrees, shade) dL*, da*, db* and dE*ab against the target, and
+// the one scale of them all.
+struct HistoryPanelValues {
+  bool present[3] = {};
+  double delta[3][3][3] = {};
+  double delta_e[3][3] = {};
+  double scale = 2;
+};
+HistoryPanelValues HistoryColourPanelValues(const core::AngleSpectra& target,
+                                            const std::array<const core::AngleSpectra*, 3>& columns);
+
+// Which screen opened the history: 0 the calculation screen, 1 the work screen.
+extern int ActiveWorkScreen;
+
+class HRWHistory : public gui::touch::TouchPage {
+ public:
+  explicit HRWHistory(platform::ui::Window parent = {});
+  bool OnInitDialog() override;
+  const platform::ui::MessageMap* GetMessageMap() const override;
+
+  void OnPaint();
+  void OnLButtonUp(unsigned flags, platform::ui::Point pt);
+  void OnLButtonDown(unsigned flags, platform::ui::Point pt);
+  void OnMouseMove(unsigned flags, platform::ui::Point pt);
+  void OnLButtonDblClk(unsigned flags, platform::ui::Point pt);
+
+  void PaintHeader();
+  void PaintStepComparisonTable();
+  void PaintStepPanels();
+  void PaintStepTrendChart();
+  // Under each column: the colour differences (appearance view) or the sparkle differences
+  // (picture view), on one scale for the three columns.
+  void PaintColourDifferencePanel(platform::gfx::Canvas& dc) const;
+  void PaintSparklePanel(platform::gfx::Canvas& dc) const;
+  // The comparison in its layered form for the two-layer coat types: the reference formula's
+  // colorants layer by layer with a total per layer, and each shown step's amounts found by
+  // colorant. The screen's own paint uses the step comparison table instead.
+  void PaintLayeredFormulationTable();
+  void DeleteHistoryStep(int column);
+  void ScrollByClick(int x);
+
+  int FirstShownStep() const { return first_shown_; }
+  int LastFilledStep() const { return cursor_.last_filled; }
+  const engine::StepColorantTable& Table() const { return table_; }
+
+ private:
+  // A job step's spectra: 0 the candidate's prediction, s the history step s - 1.
+  const core::AngleSpectra* StepSpectra(int job_step) const;
+  const platform::gfx::Image& Picture(const std::string& path);
+  const platform::gfx::Image& SparkleChart() const;
+  mutable platform::gfx::Image sparkle_chart_;
+  mutable bool sparkle_chart_loaded_ = false;
+
+  platform::gfx::Image background_, thumb_;
+  HistoryTrack track_;
+  int first_shown_ = 0;
+  int drag_ = -1;
+  int view_mode_ = 0;
+  engine::HistoryCursor cursor_;
+  engine::StepColorantTable table_{};
+  // Decoded sample pictures by path, kept while the file's time is the same: a drag repaints
+  // the columns on every move.
+  struct CachedPicture {
+    long long time = 0;
+    platform::gfx::Image image;
+  };
+  std::map<std::string, CachedPicture> pictures_;
+};
+
+// The current work's target in the database difference display (DBDisp3), for the
+// instruments that measure texture (12 and 41); the display compares the database hits with
+// it. Returns the step count handed over (the first empty history step; 10 when all are
+// filled), -1 when the instrument shows nothing. No control of the screen calls it.
+int ShowTargetInDatabaseDisplay();
+
+// Opens the history of the current work modally; the current step may be lower afterwards.
+void RunJobHistory(int active_work_screen);
+
+}  // namespace app::touch

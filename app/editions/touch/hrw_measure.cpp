@@ -1,0 +1,411 @@
+#include "app/editions/touch/hrw_measure.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <span>
+
+#include "core/data/records/sample_images.h"
+#include "core/data/settings_block.h"
+#include "core/data/state/device_exchange.h"
+#include "core/data/state/measurement_buffer.h"
+#include "core/data/state/measurement_exchange.h"
+#include "core/data/touch_state.h"
+#include "core/data/work_tables.h"
+#include "gui/graphs/appearance_pair_painter.h"
+#include "gui/graphs/flake_painters.h"
+#include "app/editions/touch/touch_bitmaps.h"
+#include "app/editions/touch/touch_instruments.h"
+#include "app/editions/touch/touch_page.h"
+#include "app/editions/touch/touch_result_panels.h"
+#include "instruments/memory_link.h"
+#include "instruments/model_traits.h"
+#include "instruments/reading_average.h"
+#include "platform/fs/fs.h"
+#include "platform/prompt/prompt.h"
+#include "platform/text/text.h"
+
+namespace app::touch {
+
+namespace ui = platform::ui;
+namespace gfx = platform::gfx;
+namespace prompt = platform::prompt;
+using gui::touch::Text3;
+using platform::text::Format;
+
+namespace {
+
+enum Zone { kRead = 1, kReadAll, kOk, kReturn, kPrevious, kNext, kList, kDelete, kViewSwitch };
+
+constexpr std::array<gui::ClickArea, 9> kHits = {{{{150, 543, 306, 589}, kRead},
+                                                  {{24, 597, 306, 649}, kReadAll},
+                                                  {{24, 653, 306, 703}, kOk},
+                                                  {{1101, 58, 1252, 103}, kReturn},
+                                                  {{39, 556, 60, 577}, kPrevious},
+                                                  {{113, 556, 134, 577}, kNext},
+                                                  {{327, 154, 380, 750}, kList},
+                                                  {{901, 597, 1183, 647}, kDelete},
+                                                  {{24, 386, 305, 420}, kViewSwitch}}};
+constexpr std::array<gui::ClickArea, 2> kDoubleHits = {{{{25, 120, 304, 382}, 1}, {{34, 57, 75, 99}, 2}}};
+
+constexpr int kPictureBox = 1324;
+const std::array<ui::ControlTemplate, 2> kControls = {{
+    gui::touch::CanvasControl(),
+    {kPictureBox, ui::ControlKind::kFrame, "", 850, 176, 372, 344, ui::WS_VISIBLE | ui::SS_BLACKFRAME},
+}};
+const ui::DialogTemplate kTemplate{kMeasureDialogId,
+                                   "",
+                                   gui::touch::kScreenWidth,
+                                   gui::touch::kScreenHeight,
+                                   "Meiryo UI",
+                                   10,
+                                   ui::WS_POPUP | ui::WS_VISIBLE | ui::DS_MODALFRAME,
+                                   kControls,
+                                   true};
+
+bool TouchCode() { return core::CurrentLanguage == 0 || core::CurrentLanguage == 5 || core::CurrentLanguage == 12; }
+
+int Geometries() { return std::clamp(core::MeasureConditions.GeometryCount, 0, 10); }
+int Bands() { return std::clamp(core::MeasureConditions.BandCount, 0, 31); }
+
+void CopyCurves(const core::AngleSpectra& from, core::AngleSpectra& to) {
+  for (int g = 0; g < Geometries(); ++g)
+    for (int b = 0; b < Bands(); ++b) to[g][b] = from[g][b];
+}
+
+}  // namespace
+
+core::AngleSpectra* MeasureSampleSpectra(int mode) {
+  switch (mode) {
+    case kMeasureTarget:
+      return &core::WorkTable[core::CurrentWork].TargetSpectra;
+    case kMeasureCandidate:
+      if (core::CurrentOutput < 0 || core::CurrentOutput >= core::kOutputCount) return nullptr;
+      return &core::OutputTable[core::CurrentOutput].PredictedSpectra;
+    case kMeasureHistoryStep:
+      if (core::CurrentHistoryStep < 0 || core::CurrentHistoryStep >= core::kHistorySteps) return nullptr;
+      return &core::HistoryTable[core::CurrentHistoryStep].TrialSpectra;
+    default:
+      return nullptr;
+  }
+}
+
+void ExchangeSampleMeasurement(int kind, core::AngleSpectra& spectra, core::ImageStatFields& stats, float (&values)[6],
+                               float (&texture)[10], std::string_view name, int direction) {
+  char field[64] = {};
+  platform::text::CopyToField(name, std::span<char>(field, sizeof field));
+  core::TextureValues t{};
+  std::copy(std::begin(texture), std::end(texture), t.begin());
+  core::ExchangeMeasurementDataEx(kind, spectra, stats.Histogram, stats.HistogramRanges, stats.BandStats, stats.Rows,
+                                  values, t, field, direction);
+  if (direction == 1) std::copy(t.begin(), t.end(), std::begin(texture));
+}
+
+int MeasureListRow(int y) {
+  const int row = static_cast<int>((y - 154.0) / 596.0 * 20.0);
+  // The bottom edge of the column computes a 21st row that the list does not have.
+  return row >= 0 && row < 20 ? row : -1;
+}
+
+HRWMeasure::HRWMeasure(ui::Window parent, int mode) : TouchPage(kTemplate, parent, kHits), mode_(mode) {}
+
+bool HRWMeasure::OnInitDialog() {
+  TouchPage::OnInitDialog();
+  gui::touch::RegisterTouchBitmaps();  // the drawn face where the installation has no picture
+  LoadScreen("MEASURE");
+  const std::string_view picture = gui::touch::TouchInstrumentOf(core::CurrentInstrumentModel).picture;
+  instrument_ =
+      gui::touch::LoadTouchPicture(picture.empty() ? gui::touch::ScreenBitmapName("MEASURE") : std::string(picture));
+  if (core::AngleSpectra* sample = MeasureSampleSpectra(mode_)) CopyCurves(*sample, core::MeasurementResult.Spectra);
+  reference_ = core::MeasurementResult.Spectra;
+  read_state_ = kBeforeMeasure;
+  value_view_ = 0;
+  selected_ = 0;
+  list_ = {};
+  LoadSamplePictures();
+  return true;
+}
+
+void HRWMeasure::LoadSamplePictures() {
+  if (!instruments::DeliversSparkle(core::CurrentInstrumentModel)) return;
+  const int part = mode_ == kMeasureTarget ? 0 : mode_ == kMeasureCandidate ? 1 : 2;
+  const int index = part == 0   ? 0
+                    : part == 1 ? std::max(core::CurrentOutput, 0)
+                                : std::max(core::CurrentHistoryStep, 0);
+  for (int k = 0; k < 4; ++k) {
+    // Pictures 1 to 4: "_M", "_S15", "_S45", "_S75".
+    const std::string path =
+        core::BuildSampleImagePath(core::kImageSourceWork, part, core::CurrentWork, index, 0, k + 1);
+    pictures_[k].Destroy();
+    if (!path.empty() && pictures_[k].Load(platform::fs::HostPath(path))) picture_flags_[k] = 1;
+  }
+}
+
+void HRWMeasure::Average() {
+  instruments::ReadingAverageOptions options;
+  options.geometries = Geometries();
+  options.bands = Bands();
+  options.slot_flags = slot_flags_;
+  instruments::AverageReadings(options);
+}
+
+void HRWMeasure::ReadSelectedReading() {
+  read_state_ = kMeasuring;
+  PaintValuePanel();
+  if (gui::touch::TouchInstrumentOf(core::CurrentInstrumentModel).memory_by_library) {
+    // The instruments read through their makers' libraries are not reachable from this screen.
+    platform::prompt::MessageBox("Measure Error!!", gui::touch::kMessageTitle, prompt::MB_OK);
+    return;
+  }
+  instruments::MemoryLink& link = instruments::MemoryLinkOf(instruments::MemoryFamily::kTouch);
+  instruments::OpenMeasurePort(link);
+  core::MeasuredSampleLabel = {};
+  const int done = instruments::ReadStoredReadings(instruments::MemoryFamily::kTouch, slot_flags_, selected_);
+  read_state_ = done == 1 ? kMeasureFinished : kMeasureNotFinished;
+  instruments::CloseMeasurePort(link);
+  Average();
+  if (selected_ >= 1 && selected_ <= 20) {
+    instruments::SensorReadingRow& row = list_[static_cast<std::size_t>(selected_ - 1)];
+    row.spectra = core::MeasurementResult.Spectra;
+    std::snprintf(row.note, sizeof row.note, "%.63s", core::MeasuredSampleLabel.Label);
+    std::snprintf(row.dateTime, sizeof row.dateTime, "%.63s %.63s", core::MeasuredSampleLabel.Date,
+                  core::MeasuredSampleLabel.Time);
+  }
+  Invalidate(false);
+}
+
+void HRWMeasure::ReadAllReadings() {
+  if (gui::touch::TouchInstrumentOf(core::CurrentInstrumentModel).memory_by_library) return;
+  instruments::ReadAllSensorReadings(list_, slot_flags_);
+  Invalidate(false);
+}
+
+void HRWMeasure::StoreReading() {
+  if (core::AngleSpectra* sample = MeasureSampleSpectra(mode_)) CopyCurves(core::MeasurementResult.Spectra, *sample);
+  EndDialog(ui::IDOK);
+}
+
+void HRWMeasure::SelectListRow(int y) {
+  const int row = MeasureListRow(y);
+  if (row < 0) return;
+  selected_ = row + 1;
+  PaintReadingList();
+  core::MeasurementResult.Spectra = list_[static_cast<std::size_t>(row)].spectra;
+  PaintValuePanel();
+}
+
+void HRWMeasure::StepSelectedReading(int direction) {
+  if (direction == 0 && selected_ > 0) --selected_;
+  if (direction == 1 && selected_ < 20) ++selected_;
+  PaintValuePanel();
+}
+
+void HRWMeasure::DeleteAllReadings() {
+  if (gui::touch::TouchMessage(
+          Text3{"All Data in Sensor Delete will start.", "全データ削除を実行します。", "Xoa tat ca du lieu."}.Current(),
+          prompt::MB_YESNO) != prompt::IDYES)
+    return;
+  // A sensor without the function is told so; the library instruments' delete commands are out
+  // of this screen's reach.
+  if (gui::touch::TouchInstrumentOf(core::CurrentInstrumentModel).delete_refused)
+    gui::touch::TouchMessage(Text3{"This function can not use for your Colorimetric Sensor.",
+                                   "本機能はお使いの測色センサーでは、サポートされていません。",
+                                   "Chuc nang nay trong Cam bien do mau khong duoc ho tro."}
+                                 .Current(),
+                             prompt::MB_OK);
+}
+
+void HRWMeasure::OnPaint() {
+  { ui::PaintDC begin(*this); }
+  PaintMeasureScreen();
+  PaintReadingList();
+  PaintValuePanel();
+}
+
+void HRWMeasure::PaintMeasureScreen() {
+  auto dc = Canvas();
+  if (!ScreenImage().IsNull())
+    dc->BitBlt(0, 0, ScreenImage().Width(), ScreenImage().Height(), ScreenImage(), 0, 0, gfx::SRCCOPY);
+  const bool jp = core::CurrentLanguage == 5;
+  if (TouchCode()) {
+    dc->SetBkMode(gfx::TRANSPARENT);
+    dc->SelectFont(gui::touch::TouchFont("MS Gothic", 20, jp ? 11 : 9, jp ? 400 : 700));
+    struct Caption {
+      int x, y;
+      Text3 text;
+    };
+    const Caption captions[] = {
+        {1120, 68, {"   RETURN", "   戻る  ", "   LUI LAI"}},
+        {140, 555, {"  DATA READING  ", " データ読み込み ", "  DOC DU LIEU  "}},
+        {90, 612, {"ALL DATA READING ", "全データ読み込み", "DOC TAT CA DU LIEU "}},
+        {90, 667, {"　　　 OK       ", "  読み込み完了  ", "　　　 Da doc xong       "}},
+        {910, 612, {" ALL MEASURED DATA DELETE", "    全データ一括削除    ", " XOA TAT CA DU LIEU"}}};
+    for (const Caption& c : captions) {
+      dc->SetTextColor(gfx::RGB(40, 40, 40));
+      dc->TextOut(c.x + 1, c.y + 1, c.text.Current());
+      dc->SetTextColor(gfx::RGB(250, 250, 250));
+      dc->TextOut(c.x, c.y, c.text.Current());
+    }
+    dc->SelectFont(gui::touch::TouchFont("MS Gothic", 48, jp ? 20 : 16, jp ? 500 : 700));
+    dc->SetTextColor(gfx::RGB(230, 180, 30));
+    dc->TextOut(jp ? 710 : 730, 58, Text3{"MEASURE DATA READING", " 測定データ読み込み ", "DOC DU LIEU"}.Current());
+    dc->SelectFont(gui::touch::TouchFont("MS Gothic", 14, 0, 400));
+    dc->SetTextColor(gfx::RGB(52, 50, 50));
+    dc->TextOut(320, 74,
+                Text3{"Please start data reading.", "データ読み込みして下さい。", "Vui long doc du lieu."}.Current());
+    dc->SetTextColor(gfx::RGB(250, 250, 250));
+    dc->TextOut(830, 655,
+                Text3{"This function will delete all measured data in color sensor.",
+                      "   カラーセンサーに記録されている測色データを全削除します。  ",
+                      "Xoa tat ca du lieu do duoc trong cam bien mau."}
+                    .Current());
+  }
+  if (ui::Window box = GetDlgItem(kPictureBox)) {
+    ui::Rect r = box.GetWindowRect();
+    ScreenToClient(&r);
+    dc->FillSolidRect(gfx::Rect{r.left, r.top, r.right, r.bottom}, gfx::RGB(0, 0, 0));
+    if (!instrument_.IsNull())
+      dc->BitBlt(r.left, r.top, std::min(instrument_.Width(), r.right - r.left),
+                 std::min(instrument_.Height(), r.bottom - r.top), instrument_, 0, 0, gfx::SRCCOPY);
+  }
+}
+
+void HRWMeasure::PaintReadingList() {
+  auto dc = Canvas();
+  dc->SelectFont(gui::touch::TouchFont("MS Gothic", 14, 0, 400));
+  dc->SetBkMode(gfx::TRANSPARENT);
+  dc->SetTextColor(gfx::RGB(220, 220, 220));
+  const bool jp = core::CurrentLanguage == 5;
+  if (TouchCode()) {
+    dc->TextOut(jp ? 333 : 335, 130, Text3{"NUMBER", "測定No", "CON SO"}.Current());
+    dc->TextOut(jp ? 440 : 435, 130, Text3{"DATE/TIME", "  日時   ", "NGAY GIO"}.Current());
+    dc->TextOut(jp ? 620 : 625, 130, Text3{" NOTE ", " メモ ", "  GC  "}.Current());
+  }
+  core::ColourTriple triples[10] = {};
+  for (int i = 0; i < 20; ++i) {
+    const int y = static_cast<int>(29.8f * static_cast<float>(i)) + 162;
+    const instruments::SensorReadingRow& row = list_[static_cast<std::size_t>(i)];
+    dc->SetTextColor(selected_ == i + 1 ? gfx::RGB(230, 52, 230) : gfx::RGB(220, 220, 220));
+    dc->TextOut(350, y, Format("%02d", i + 1));
+    dc->TextOut(400, y, std::string(row.dateTime, ::strnlen(row.dateTime, sizeof row.dateTime)));
+    dc->TextOut(580, y, std::string(row.note, ::strnlen(row.note, sizeof row.note)));
+    gui::graphs::FlakeImageLayout layout;
+    layout.target = gfx::Rect{0, 768, 1280, 0};
+    layout.logical_width = layout.logical_height = 1;
+    layout.placement = 1;
+    layout.origin_x = layout.origin_y = 1.0f;
+    layout.x_left = 726;
+    layout.x_right = 797;
+    layout.y0 = y - 4;
+    layout.y1 = y + 16;
+    layout.band_count = 500;
+    gui::graphs::PaintFlakeImage(*this, layout, std::span<const core::Spectrum31>(row.spectra.data(), Geometries()),
+                                 triples, 0, 0);
+  }
+}
+
+void HRWMeasure::PaintValuePanel() {
+  auto dc = Canvas();
+  const bool jp = core::CurrentLanguage == 5;
+  dc->SelectFont(gui::touch::TouchFont("MS Gothic", 18, 6, 700));
+  dc->SetBkMode(gfx::OPAQUE);
+  dc->SetBkColor(gfx::RGB(118, 117, 118));
+  dc->SetTextColor(gfx::RGB(220, 220, 220));
+  dc->TextOut(
+      68, 558,
+      selected_ == 0 ? std::string(Text3{"LATEST", " 最新 ", " MOI  "}.Current()) : Format("  %02d  ", selected_));
+  const int model = core::CurrentInstrumentModel;
+  if (value_view_ == 0) {
+    const core::AngleSpectra pair[2] = {mode_ == kMeasureHistoryStep ? reference_ : core::MeasurementResult.Spectra,
+                                        core::MeasurementResult.Spectra};
+    core::ColourTriple triples[2][10] = {};
+    const core::TextureValues textures[2] = {};
+    const int horizontal[2] = {24, 306}, vertical[2] = {120, 385};
+    gui::graphs::PaintAppearancePair(*this, gfx::Rect{0, 768, 1280, 0}, 1, 1, 1, 1.0f, 1.0f, horizontal, vertical, 500,
+                                     pair, triples, 0, textures, core::AppearanceRenderMode, 0);
+  } else if (value_view_ == 1 && instruments::IsTriEffect(model)) {
+    // The sample's 15 and 45 degree pictures, one above the other.
+    dc->SelectFont(gui::touch::TouchFont("MS Gothic", 14, 0, 400));
+    dc->SetBkMode(gfx::OPAQUE);
+    dc->SetBkColor(gfx::RGB(0, 0, 0));
+    dc->SetTextColor(gfx::RGB(240, 240, 240));
+    gui::touch::PaintCentredPicture(*dc, picture_flags_[0] > 0 ? &pictures_[0] : nullptr, gfx::Rect{24, 120, 306, 252},
+                                    "15 deg.");
+    gui::touch::PaintCentredPicture(*dc, picture_flags_[2] > 0 ? &pictures_[2] : nullptr, gfx::Rect{24, 252, 306, 384},
+                                    "45 deg.");
+  }
+  dc->SelectFont(gui::touch::TouchFont("MS Gothic", 32, 12, 500));
+  dc->SetBkColor(gfx::RGB(55, 52, 52));
+  dc->SetTextColor(gfx::RGB(230, 180, 30));
+  static const Text3 kStates[4] = {{"BEFORE MEASURE  ", " 測定前         ", "TRUOC KHI DO    "},
+                                   {"MEASURING...    ", " 測定中...      ", "DANG DO...      "},
+                                   {"MEASURE FINISHED", " 測定完了       ", "DO XONG         "},
+                                   {"NOT FINISHED    ", " 測定未完了     ", "CHUA XONG       "}};
+  if (TouchCode()) dc->TextOut(jp ? 30 : 28, 470, kStates[std::clamp(read_state_, 0, 3)].Current());
+}
+
+void HRWMeasure::OnLButtonUp(unsigned, ui::Point pt) {
+  const int zone = HitAt(pt);
+  if (zone == 0) return;
+  ui::WaitCursor wait;
+  switch (zone) {
+    case kRead:
+      ReadSelectedReading();
+      break;
+    case kReadAll:
+      ReadAllReadings();
+      break;
+    case kOk:
+      StoreReading();
+      break;
+    case kReturn:
+      EndDialog(ui::IDCANCEL);
+      break;
+    case kPrevious:
+      StepSelectedReading(0);
+      break;
+    case kNext:
+      StepSelectedReading(1);
+      break;
+    case kList:
+      SelectListRow(pt.y);
+      break;
+    case kDelete:
+      DeleteAllReadings();
+      break;
+    case kViewSwitch:
+      if (instruments::IsTriEffect(core::CurrentInstrumentModel)) {
+        value_view_ = value_view_ == 0 ? 1 : 0;
+        PaintValuePanel();
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void HRWMeasure::OnLButtonDblClk(unsigned, ui::Point pt) {
+  if (gui::HitArea(kDoubleHits, pt) == 1) {
+    core::AppearanceRenderMode = core::FlipRenderMode(core::AppearanceRenderMode);
+    PaintValuePanel();
+  }
+}
+
+const ui::MessageMap* HRWMeasure::GetMessageMap() const {
+  using M = ui::MessageMapOf<HRWMeasure>;
+  static const ui::MessageMap map(Dialog::GetThisMessageMap(),
+                                  {
+                                      M::Paint(&HRWMeasure::OnPaint),
+                                      M::Mouse(ui::WM_LBUTTONUP, &HRWMeasure::OnLButtonUp),
+                                      M::Mouse(ui::WM_LBUTTONDBLCLK, &HRWMeasure::OnLButtonDblClk),
+                                  });
+  return &map;
+}
+
+int RunTouchMeasure(int mode, ui::Window parent) {
+  HRWMeasure screen(parent, mode);
+  return screen.DoModal();
+}
+
+}  // namespace app::touch

@@ -1,0 +1,84 @@
+#pragma once
+// HRWMeasure (dialog 361): the touch edition's sensor-memory screen. The opener puts its
+// sample into the measurement result and sets the measure mode; the screen reads the
+// latest or a stored reading (or all twenty into a list) from the colour sensor's memory,
+// shows it beside the sample as it was, and OK stores it into the sample of the mode.
+
+#include <cstdint>
+#include <string_view>
+
+#include "core/data/spectra.h"
+#include "core/data/work_tables.h"
+#include "app/editions/touch/touch_page.h"
+#include "instruments/sensor_memory_list.h"
+
+namespace app::touch {
+
+inline constexpr int kMeasureDialogId = 361;
+
+// The sample a sensor reading goes to: 0 the work's target, 1 the chosen candidate, 2 the
+// current history step; any other mode names none.
+inline constexpr int kMeasureTarget = 0, kMeasureCandidate = 1, kMeasureHistoryStep = 2;
+core::AngleSpectra* MeasureSampleSpectra(int mode);
+
+// A sample's reading with its image data (statistics, values and texture) and picture name,
+// put into the measurement result (direction 0) or taken back from it (1), as the openers of
+// the sensor-memory screen hand it over; `kind` the measure kind (0 target, 1 trial).
+void ExchangeSampleMeasurement(int kind, core::AngleSpectra& spectra, core::ImageStatFields& stats, float (&values)[6],
+                               float (&texture)[10], std::string_view name, int direction);
+
+// The list row of a click in the number column: 0..19, -1 past the last row.
+int MeasureListRow(int y);
+
+// SensorReadState.
+inline constexpr int kBeforeMeasure = 0, kMeasuring = 1, kMeasureFinished = 2, kMeasureNotFinished = 3;
+
+class HRWMeasure : public gui::touch::TouchPage {
+ public:
+  explicit HRWMeasure(platform::ui::Window parent = {}, int mode = kMeasureTarget);
+  bool OnInitDialog() override;
+  const platform::ui::MessageMap* GetMessageMap() const override;
+
+  void OnPaint();
+  void OnLButtonUp(unsigned flags, platform::ui::Point pt);
+  void OnLButtonDblClk(unsigned flags, platform::ui::Point pt);
+
+  void PaintMeasureScreen();
+  void PaintReadingList();
+  void PaintValuePanel();
+
+  void ReadSelectedReading();
+  void ReadAllReadings();
+  void StoreReading();
+  void SelectListRow(int y);
+  void StepSelectedReading(int direction);
+  void DeleteAllReadings();
+
+  // The sample's stored pictures A to D (the plain, 15, 45 and 75 degree pictures), loaded for
+  // the instruments that take them; 1 where a picture was loaded.
+  void LoadSamplePictures();
+  int PictureFlag(int k) const { return picture_flags_[k]; }
+
+  int SelectedReading() const { return selected_; }
+  int ReadState() const { return read_state_; }
+  const instruments::SensorReadingList& Readings() const { return list_; }
+
+ private:
+  void Average();
+  int mode_;
+  int selected_ = 0;
+  int read_state_ = kBeforeMeasure;
+  int value_view_ = 0;
+  core::AngleSpectra reference_{};
+  instruments::SensorReadingList list_{};
+  std::int32_t slot_flags_[7] = {1, 0, 0, 0, 0, 0, 0};
+  platform::gfx::Image instrument_;
+  platform::gfx::Image pictures_[4];
+  int picture_flags_[4] = {};
+};
+
+// Runs the screen for the sample of `mode` (the opener has put that sample into the
+// measurement result): 1 (IDOK) when the reading was stored, 2 (IDCANCEL) after RETURN.
+int RunTouchMeasure(int mode, platform::ui::Window parent = {});
+
+}  // namespace app::touch

@@ -1,0 +1,534 @@
+// The touch database screen over a private database set, and the job-history screen over a
+// work's steps.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "app/mainwindow/tests/calc_test_support.h"
+#include "app/editions/touch/hrw_dialog02.h"
+#include "app/editions/touch/hrw_dialog05.h"
+#include "app/editions/touch/hrw_history.h"
+#include "app/editions/touch/hrw_measure.h"
+#include "app/editions/touch/touch_menu_window.h"
+#include "core/colour/delta_e.h"
+#include "core/colour/tristimulus.h"
+#include "core/data/records/history_files.h"
+#include "core/data/records/sample_images.h"
+#include "core/data/settings_block.h"
+#include "core/data/state/measurement_exchange.h"
+#include "core/data/tables/colorant_tables.h"
+#include "core/data/touch_state.h"
+#include "database/search/touch_search.h"
+#include "database/store/search_index.h"
+#include "database/store/tests/db_entries.h"
+#include "gui/database/coordinate_scatter_view.h"
+#include "gui/database/scatter_points.h"
+#include "platform/testkit/driver.h"
+#include "platform/text/text.h"
+
+namespace app::touch {
+namespace {
+
+using platform::text::FromField;
+
+class TouchDatabaseTest : public app::testing::CalcFolderTest {
+ protected:
+  void SetUp() override {
+    CalcFolderTest::SetUp();
+    for (const char* set : {"DataBase", "DataBaseP", "DataBaseU"})
+      for (const char* file : {"DBT.dat", "DBH.dat", "DBH2.dat", "DBH3.dat", "DBCM.dat", "DBT2.dat"})
+        Put(core::DataFolder + "\\" + set + "\\" + file, {});
+    for (const char* folder : {"\\ImageData\\DataBase", "\\Information", "\\csv"})
+      std::filesystem::create_directories(Host(core::DataFolder + folder));
+    std::memset(&database::DBSearchCriteria, 0, sizeof database::DBSearchCriteria);
+    database::ClearHitTable();
+    database::DBSearchIndex.private_set.count = database::DBSearchIndex.current.count = 0;
+    core::StartupLoaded = 1;
+    core::CurrentLanguage = 0;
+    core::CurrentScreen = core::PreviousScreen = 1;
+    core::PaintType = 0;
+    core::CurrentInstrumentModel = 0;
+    std::memset(core::ColorantName, 0, sizeof core::ColorantName);
+    std::memset(core::ColorantCost, 0, sizeof core::ColorantCost);
+    for (int c = 0; c < 4; ++c)
+      for (int id = 0; id < 5; ++id) {
+        platform::text::CopyToField("C" + std::to_string(c) + "-" + std::to_string(id), core::ColorantName[c][id]);
+        core::ColorantCost[c][id] = 1.0f;
+      }
+    core::DBSetSelector = database::kPrivateSet;
+  }
+  void TearDown() override {
+    core::StartupLoaded = 0;
+    core::CurrentScreen = core::PreviousScreen = 0;
+    core::WorkDbMode = {};
+    CalcFolderTest::TearDown();
+  }
+  static void Index() {
+    database::BuildSearchIndex(2);
+    database::MakeSearchIndexCurrent(database::kPrivateSet);
+  }
+  // A private entry whose one step is a measured two-coat colour.
+  static void Entry(int entry, const std::string& name, const std::string& code, double level) {
+    database::testing::StepSpec step;
+    for (int g = 0; g < 10; ++g)
+      for (int b = 0; b < 31; ++b) step.spectra[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)] = level;
+    database::testing::PutEntry(entry, {name, code, "COLOUR", "", ""}, {step});
+  }
+  core::WorkRecord& Work() { return core::WorkTable[kJob]; }
+};
+
+TEST_F(TouchDatabaseTest, ACodeSearchLoadsItsHitsAsCandidatesAndClearsTheRest) {
+  Entry(0, "RED", "AB-1", 0.30);
+  Entry(1, "RED 2", "AB-2", 0.32);
+  Entry(2, "RED 3", "XAB-3", 0.40);
+  Entry(3, "BLUE", "CD-4", 0.35);
+  Index();
+  for (int w = 0; w < 3; ++w) core::WorkTable[w].SelectionStates[0][1] = 2;  // other works lose their states
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
+    HRWDialog05& page = window.Screen5();
+    core::PaintDataSetStatus = 0;
+    core::CurrentWork = kJob;
+    window.ShowScreen(5, 0);
+    d.Paint();
+    ASSERT_TRUE(page.IsWindowVisible());
+    EXPECT_EQ(page.MenuState(), 1) << "a fresh work first asks how it is opened";
+    const std::size_t before = Shown().size();  // the window's own start-up messages
+    page.OnLButtonUp(0, {40, 510});             // REGIST does nothing while the menu shows
+    EXPECT_EQ(Shown().size(), before);
+    d.Screenshot("touch_database_menu.png");
+    page.OnLButtonUp(0, {401, 295});  // "For DB Edit"
+    EXPECT_EQ(JobOpenMode(kJob), 2);
+    EXPECT_EQ(page.MenuState(), 0);
+
+    // A picture an earlier candidate left at row 5.
+    const std::string stale = core::BuildSampleImagePath(core::kImageSourceWork, 1, kJob, 5, 0, 0);
+    Put(stale, {1});
+    page.SetDlgItemText(screen5::kUniqueCode, "AB");
+    page.OnLButtonUp(0, {122, 502});  // SEARCH
+    EXPECT_FALSE(std::filesystem::exists(Host(stale)));
+    EXPECT_EQ(page.HitCount(), 3);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NE(core::OutputTable[k].PredictedSpectra[0][0], 0.0) << k;
+      EXPECT_EQ(core::OutputTable[k].OutputMark5, 1) << k;
+      EXPECT_EQ(FromField(core::OutputTable[k].Comment),
+                database::CandidateKeyText(core::OutputTable[k].OutputMark2, 0, database::kPrivateSet));
+    }
+    int cleared = 0;
+    for (int k = 3; k < core::kOutputCount; ++k)
+      cleared += core::OutputTable[k].PredictedSpectra[0][0] == 0.0 && core::OutputTable[k].OutputMark1 == -1;
+    EXPECT_EQ(cleared, 97);
+    // The job takes the first record's texts and is a database job now.
+    EXPECT_EQ(JobTargetSource(Work()), 2);
+    EXPECT_EQ(core::CurrentOutput, 0);
+    EXPECT_EQ(FromField(JobUniqueCode(Work())), FromField(core::OutputTable[0].HeaderText2));
+    EXPECT_EQ(core::WorkTable[0].SelectionStates[0][1], 0);
+    EXPECT_EQ(Work().SelectionStates[0][1], 1);
+    d.Paint();
+    d.Screenshot("touch_database_search.png");
+
+    // Taking row 2 with the list at its top makes candidate 2 the job's record.
+    page.OnLButtonUp(0, {735, 336});
+    EXPECT_EQ(core::CurrentOutput, 2);
+    EXPECT_EQ(core::HistoryTable[0].StepValue, 2);
+    window.EndDialog(0);
+  });
+}
+
+TEST_F(TouchDatabaseTest, ScreenTwoSearchesByTheUniqueCodeAloneAndStoresTheBestResults) {
+  Entry(0, "RED", "AB-12", 0.30);
+  Entry(1, "RED 2", "XAB-12Y", 0.32);
+  Entry(2, "BLUE", "CD-4", 0.35);
+  Index();
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
+    core::PaintDataSetStatus = 0;
+    core::CurrentWork = kJob;
+    window.ShowScreen(2, 0);
+    HRWDialog02& page = window.Screen2();
+    // Without a target, a colour code or a unique code there is nothing to search by.
+    Work().TargetSpectra = {};
+    page.OnSearch();
+    EXPECT_EQ(Shown().back(), "Please measure target color or input color code or input vor number");
+    // A calculated first step keeps its results: not even the fields are saved.
+    core::HistoryTable[0].TrialKind = 1;
+    page.SetDlgItemText(screen2::kUniqueCode, "AB-12");
+    page.OnSearch();
+    EXPECT_EQ(Shown().back(), "Calculation completed.");
+    EXPECT_STREQ(Work().HeaderText2, "");
+    core::HistoryTable[0] = {};
+    // The code alone: both code fields of every set, the colour code left aside; on paint
+    // line 3's rheology variant, whose mark the work card shows.
+    page.SetDlgItemText(screen2::kColorCode, "NOTHING");
+    core::PaintType = 3;
+    core::PaintTypeVariant = 1;
+    page.OnLButtonUp(0, {60, 570});  // SEARCH
+    EXPECT_EQ(core::WorkRheologyFlag[static_cast<std::size_t>(kJob)], 1);
+    core::PaintType = 0;
+    core::PaintTypeVariant = 0;
+    EXPECT_STREQ(Work().HeaderText2, "AB-12");
+    int results = 0;
+    for (const core::OutputRecord& o : core::OutputTable) results += o.PredictedSpectra[0][0] != 0.0;
+    EXPECT_EQ(results, 2) << "AB-12 and XAB-12Y contain the code; CD-4 does not";
+    EXPECT_EQ(core::CurrentOutput, 0);
+    EXPECT_EQ(core::HistoryTable[0].StepValue, 0);
+    EXPECT_EQ(page.SelectedResult(), 0);
+    EXPECT_EQ(core::WorkCoatTypeChosen[static_cast<std::size_t>(kJob)], 1);
+    EXPECT_EQ(FromField(core::OutputTable[0].Comment).back(), 'P') << "results name the set they came from";
+    d.Paint();
+    d.Screenshot("touch_screen2_search.png");
+    // Nothing found: the results stay cleared and the coat type is not chosen.
+    page.SetDlgItemText(screen2::kUniqueCode, "ZZ-99");
+    page.OnSearch();
+    EXPECT_EQ(Shown().back(), "No Data Found.");
+    page.SetDlgItemText(screen2::kUniqueCode, "AB-12");
+    page.OnSearch();
+    EXPECT_EQ(core::WorkRheologyFlag[static_cast<std::size_t>(kJob)], 0) << "another line: no mark";
+    page.SetDlgItemText(screen2::kUniqueCode, "ZZ-99");
+    page.OnSearch();
+    EXPECT_EQ(core::OutputTable[0].PredictedSpectra[0][0], 0.0);
+    EXPECT_EQ(core::WorkCoatTypeChosen[static_cast<std::size_t>(kJob)], 0);
+    window.EndDialog(0);
+  });
+}
+
+TEST(TouchScreenTwoSearch, TheSearchTypeOfTheTargetKeysAndTexture) {
+  struct Case {
+    bool target, keys;
+    int texture, type;
+  } cases[] = {{true, false, 0, 1},  {true, true, 0, 2},  {false, true, 0, 0},
+               {false, false, 3, 0}, {true, false, 3, 7}, {true, true, 3, 8}};
+  for (const Case& c : cases)
+    EXPECT_EQ(ScreenTwoSearchType(c.target, c.keys, c.texture), c.type) << c.target << c.keys << c.texture;
+}
+
+TEST_F(TouchDatabaseTest, AStartedFirstStepRefusesTheSearchBeforeAnythingChanges) {
+  Entry(0, "RED", "AB-1", 0.30);
+  Index();
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    HRWDialog05& page = window.Screen5();
+    core::PaintDataSetStatus = 0;
+    core::CurrentWork = kJob;
+    window.ShowScreen(5, 0);
+    struct Case {
+      std::int32_t kind;
+      std::int16_t base, top;
+      const char* message;
+    } cases[] = {{2, 0, 0, "Actual color measure already completed."},
+                 {1, 0, 0, "Calculationy completed."},
+                 {0, 0, 1, "Already Weighted."}};
+    for (const Case& c : cases) {
+      core::HistoryTable[0].TrialKind = c.kind;
+      core::HistoryTable[0].SideInt16[0] = c.base;
+      core::HistoryTable[0].SideInt16[1] = c.top;
+      core::DBSetSelector = 0;
+      page.SetDlgItemText(screen5::kUniqueCode, "AB");
+      page.SearchRecords();
+      EXPECT_EQ(Shown().back(), c.message);
+      EXPECT_EQ(core::DBSetSelector, 0) << "the private set is not even made current";
+      EXPECT_EQ(page.HitCount(), 0);
+    }
+    window.EndDialog(0);
+  });
+}
+
+TEST_F(TouchDatabaseTest, ARemeasureReplacesTheShownRecordsColourOnlyAfterOk) {
+  auto flat = [](double v) {
+    core::AngleSpectra s{};
+    for (auto& g : s) g.fill(v);
+    return s;
+  };
+  core::MeasureConditions.GeometryCount = 3;
+  Work().TargetSpectra = flat(0.5);
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    // The window read its settings: D65 and the 10 degree observer for the differences.
+    core::SettingsBlock.IlluminantIndexSetting = -1;
+    core::SettingsBlock.ObserverSetting = 1;
+    HRWDialog05& page = window.Screen5();
+    core::PaintDataSetStatus = 0;
+    core::CurrentWork = kJob;
+    window.ShowScreen(5, 0);
+    platform::testkit::ModalAnswers answers;
+    struct Case {
+      int model, step;
+      bool opens;
+    } cases[] = {{20, -1, false}, {41, -1, true}, {19, 2, true}};
+    for (const Case& c : cases) {
+      core::CurrentInstrumentModel = c.model;
+      core::CurrentHistoryStep = c.step;
+      core::CurrentOutput = 3;
+      core::OutputTable[3].PredictedSpectra = flat(0.4);
+      core::HistoryTable[2].TrialSpectra = flat(0.4);
+      core::HistoryTable[2].TrialKind = 1;
+      bool opened = false;
+      if (c.opens)
+        answers.AnswerNext(kMeasureDialogId, [&] {
+          opened = true;
+          core::MeasurementResult.Spectra = flat(0.45);
+          return platform::ui::IDOK;
+        });
+      page.RemeasureRecord();
+      EXPECT_EQ(opened, c.opens) << c.model;
+      const core::AngleSpectra& record =
+          c.step >= 0 ? core::HistoryTable[2].TrialSpectra : core::OutputTable[3].PredictedSpectra;
+      const double* values = c.step >= 0 ? core::HistoryTable[2].ColourValues[1] : core::OutputTable[3].ColourValues[1];
+      EXPECT_DOUBLE_EQ(record[1][10], c.opens ? 0.45 : 0.4) << c.model;
+      if (c.opens) {
+        const core::ColourTriple a = core::SpectrumToLab(record[1], 99, 99),
+                                 b = core::SpectrumToLab(Work().TargetSpectra[1], 99, 99);
+        EXPECT_NEAR(values[0], a[0] - b[0], 1e-9);
+        EXPECT_NEAR(values[3], core::DeltaEab(a, b), 1e-9);
+        EXPECT_LT(values[0], 0) << "darker than the target";
+      }
+      // The step keeps its kind: a re-measure stores nothing of its own.
+      EXPECT_EQ(core::HistoryTable[2].TrialKind, 1);
+      // The other record is untouched.
+      const core::AngleSpectra& other =
+          c.step >= 0 ? core::OutputTable[3].PredictedSpectra : core::HistoryTable[2].TrialSpectra;
+      EXPECT_DOUBLE_EQ(other[1][10], 0.4);
+    }
+    core::CurrentHistoryStep = -1;
+    window.EndDialog(0);
+  });
+}
+
+TEST_F(TouchDatabaseTest, RegistrationNeverUpdatesAnEntryWhoseCodeOnlyBeginsWithTheTypedOne) {
+  Entry(0, "RED", "AB-12", 0.3);
+  Index();
+  // A formulation without a measured colour.
+  core::CurrentHistoryStep = 0;
+  core::HistoryTable[0].Formula.Ids[0] = 1;
+  core::HistoryTable[0].Formula.Amounts[0] = 40.0;
+  Work().CoatType = 0;
+  JobOpenMode(kJob) = 1;
+  JobTargetSource(Work()) = 1;
+  COrbanthDlgZQ window;
+  std::size_t before = 0;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    HRWDialog05& page = window.Screen5();
+    core::PaintDataSetStatus = 0;
+    core::CurrentWork = kJob;
+    window.ShowScreen(5, 0);
+    before = Shown().size();
+    page.SetDlgItemText(screen5::kUniqueCode, "AB-1");
+    prompter_->QueueAnswer(platform::prompt::IDYES);  // store the formula without colour
+    prompter_->QueueAnswer(platform::prompt::IDYES);  // "Regist new record?"
+    prompter_->QueueAnswer(platform::prompt::IDOK);
+    page.RegisterRecord();
+    window.EndDialog(0);
+  });
+  const std::vector<std::string> all = Shown();
+  const std::vector<std::string> shown(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+  ASSERT_GE(shown.size(), 3u);
+  EXPECT_EQ(shown[1], "Regist new record?") << "AB-12 is not the entry of AB-1";
+  EXPECT_EQ(shown.back().rfind("Registration Completed. Unique Code:U", 0), 0u) << shown.back();
+  core::DBSetSelector = database::kPrivateSet;
+  EXPECT_EQ(database::AccessDatabaseRecord(database::kDbCount, 0, 0, 0), 2);
+  Index();
+  EXPECT_EQ(database::EntriesWithUniqueCode("AB-12"), std::vector<int>{0});
+  EXPECT_EQ(database::EntriesWithUniqueCode(FromField(JobUniqueCode(Work()))), std::vector<int>{1});
+}
+
+TEST_F(TouchDatabaseTest, HistoryScrollsToTheLastStepAndDeletesItWithEveryPicture) {
+  core::CurrentInstrumentModel = 41;
+  for (int t = 0; t <= 4; ++t) {
+    core::HistoryRecord& h = core::HistoryTable[t];
+    for (int g = 0; g < 10; ++g)
+      for (int b = 0; b < 31; ++b) h.TrialSpectra[g][b] = 0.3 + 0.03 * t;
+    h.Formula.Ids[0] = 1, h.Formula.Amounts[0] = 12.5;
+    h.Formula.Ids[1] = 2, h.Formula.Amounts[1] = 3.0 + t;
+    ASSERT_EQ(core::AccessHistoryData(kJob, t, core::kHistoryWrite), 0);
+  }
+  core::CurrentHistoryStep = 4;
+  const std::string picture = core::BuildSampleImagePath(core::kImageSourceWork, 2, kJob, 4, 1, 0);
+  Put(picture, {1});
+  HRWHistory history;
+  platform::testkit::RunModal(history, [&](platform::testkit::Driver& d) {
+    EXPECT_EQ(history.LastFilledStep(), 4);
+    EXPECT_FLOAT_EQ(history.Table()[1][0].amount, 125.0f);
+    d.Screenshot("touch_history.png");
+    // The deletion mark sits over job step 5 only: the first columns do nothing.
+    history.OnLButtonUp(0, {1169, 94});
+    EXPECT_TRUE(Shown().empty());
+    for (int i = 0; i < 3; ++i) history.OnLButtonUp(0, {290, 560});  // the right arrow
+    EXPECT_EQ(history.FirstShownStep(), 3);
+    prompter_->QueueAnswer(platform::prompt::IDYES);
+    history.OnLButtonUp(0, {1169, 94});
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0], "No.5 data will be delete. Are you OK(Y/N)?\n");
+    EXPECT_EQ(history.LastFilledStep(), 3);
+    EXPECT_EQ(core::CurrentHistoryStep, 3);
+    EXPECT_FALSE(std::filesystem::exists(Host(picture)));
+    d.Screenshot("touch_history_deleted.png");
+    history.OnLButtonUp(0, {40, 700});  // RETURN
+  });
+  core::HistoryTable[4].TrialSpectra[0][0] = 1.0;
+  ASSERT_EQ(core::AccessHistoryData(kJob, 4, core::kHistoryRead), 0);
+  EXPECT_EQ(core::HistoryTable[4].TrialSpectra[0][0], 0.0);
+}
+
+TEST_F(TouchDatabaseTest, LayeredTableListsTheReferenceByLayer) {
+  Work().CoatType = 4;
+  core::HistoryRecord& h = core::HistoryTable[0];
+  h.TrialSpectra[0][0] = 0.4;
+  h.Formula.Ids[0] = 1, h.Formula.Amounts[0] = 20.0;  // base
+  h.Formula.Ids[4] = 2, h.Formula.Amounts[4] = 5.0;   // top
+  core::CurrentHistoryStep = 0;
+  HRWHistory history;
+  platform::testkit::RunModal(history, [&](platform::testkit::Driver& d) {
+    d.Paint();
+    history.PaintLayeredFormulationTable();
+    // Base: one line and its total (rows 0, 1), an empty row, top: one line (row 3).
+    EXPECT_NE(d.Pixel(360, 150), platform::gfx::RGB(40, 38, 38)) << "the base colorant's swatch";
+    EXPECT_NE(d.Pixel(360, 206 + 5), platform::gfx::RGB(40, 38, 38)) << "the top colorant's swatch";
+    EXPECT_EQ(d.Pixel(360, 186 + 5), platform::gfx::RGB(40, 38, 38)) << "the row between the layers";
+    d.Screenshot("touch_history_layered.png");
+    history.OnLButtonUp(0, {40, 700});
+  });
+}
+
+TEST(TouchHistoryPanels, TheThreeColumnsShareOneScaleAndEmptyColumnsHaveNoValues) {
+  const auto kept = core::SettingsBlock;
+  core::SettingsBlock.IlluminantIndexSetting = -1;
+  core::SettingsBlock.ObserverSetting = 1;
+  auto flat = [](double v) {
+    core::AngleSpectra s{};
+    for (auto& g : s) g.fill(v);
+    return s;
+  };
+  const core::AngleSpectra target = flat(0.5), same = flat(0.5), darker = flat(0.3);
+  const HistoryPanelValues v = HistoryColourPanelValues(target, {&same, nullptr, &darker});
+  EXPECT_TRUE(v.present[0]);
+  EXPECT_FALSE(v.present[1]);
+  EXPECT_TRUE(v.present[2]);
+  for (int r = 0; r < 3; ++r) EXPECT_DOUBLE_EQ(v.delta_e[0][r], 0.0) << "a step equal to the target sits on the origin";
+  EXPECT_DOUBLE_EQ(v.delta_e[1][0], 0.0);
+  const double dl = v.delta[2][1][0];
+  ASSERT_LT(dl, -5);
+  EXPECT_EQ(v.scale, engine::DifferenceScale(std::abs(dl))) << "the largest difference of any column";
+  EXPECT_EQ(HistoryColourPanelValues(target, {nullptr, nullptr, nullptr}).scale, 2.0);
+  core::SettingsBlock = kept;
+}
+
+TEST_F(TouchDatabaseTest, TheTargetGoesToTheDifferenceDisplayOnlyForTheTextureInstruments) {
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    core::SettingsBlock.IlluminantIndexSetting = -1;
+    core::SettingsBlock.ObserverSetting = 1;
+    core::MeasureConditions.GeometryCount = 3;
+    core::CurrentWork = kJob;
+    for (auto& g : Work().TargetSpectra) g.fill(0.4);
+    for (int t = 0; t < 2; ++t) {
+      core::HistoryTable[t].TrialKind = 1;
+      for (auto& g : core::HistoryTable[t].TrialSpectra) g.fill(0.3);
+    }
+    platform::testkit::ModalAnswers answers;
+    for (int model : {0, 12, 41}) {
+      core::CurrentInstrumentModel = model;
+      gui::db::ScatterReference = {};
+      bool opened = false;
+      if (model != 0)
+        answers.AnswerNext(gui::db::kDifferenceScatterDialogId, [&] {
+          opened = true;
+          return platform::ui::IDCANCEL;
+        });
+      EXPECT_EQ(ShowTargetInDatabaseDisplay(), model == 0 ? -1 : 2) << model;
+      EXPECT_EQ(opened, model != 0) << model;
+      if (model != 0) {
+        EXPECT_NEAR(gui::db::ScatterReference.colour[1][0], core::SpectrumToLab(Work().TargetSpectra[1], 99, 99)[0],
+                    1e-9);
+      }
+    }
+    window.EndDialog(0);
+  });
+}
+
+TEST(TouchDatabaseScreen, ScrollTracksAndCoatItems) {
+  // A thumb of 16 x 48 is 48 high on the 16-pixel bar; without a picture it has no size.
+  const ResultTrack t = ResultTrack::ForThumb(16, 48);
+  EXPECT_EQ(t.thumb_height, 48);
+  EXPECT_EQ(t.Click(583, 95), 96);
+  EXPECT_EQ(t.Click(583, 96), 96);
+  EXPECT_EQ(t.Click(80, 0), 0);
+  EXPECT_EQ(t.PositionForY(584), 96);
+  EXPECT_EQ(ResultTrack::ForThumb(0, 0).thumb_height, 0);
+  const HistoryTrack h = HistoryTrack::ForThumb(0, 0);
+  EXPECT_EQ(h.left, 35);
+  EXPECT_EQ(h.right, 291);
+  EXPECT_EQ(HistoryTrack::ForThumb(48, 24).Click(20, 0), 0);
+  EXPECT_EQ(HistoryTrack::ForThumb(48, 24).Click(290, 7), 7);
+
+  EXPECT_EQ(CoatTypeItems(7, 0).count, 6);
+  EXPECT_EQ(CoatTypeItems(0, 0).count, 7);
+  struct Case {
+    int line, item, current, coat, solid;
+  } cases[] = {{0, 3, 0, 3, 1},  {0, 2, 109, 109, 0}, {0, 4, 109, 109, -1}, {0, 0, 5, 0, -1},
+               {7, 2, 0, 3, -1}, {7, 5, 0, 108, -1},  {0, 6, 0, 108, -1}};
+  for (const Case& c : cases) {
+    const CoatChoice choice = CoatOfItem(c.line, c.item, c.current);
+    EXPECT_EQ(choice.coat_type, c.coat) << c.line << " " << c.item;
+    EXPECT_EQ(choice.solid_kind, c.solid) << c.line << " " << c.item;
+  }
+  EXPECT_EQ(CoatItemOfWork(0, 109, 0), 4);
+  EXPECT_EQ(CoatItemOfWork(0, 3, 1), 3);
+  EXPECT_EQ(CoatItemOfWork(0, 3, 2), 0);
+  EXPECT_EQ(CoatItemOfWork(7, 3, 2), 2);
+
+  EXPECT_EQ(CheckCodeEntry("AB-12").message, EntryMessage::kNone);
+  EXPECT_EQ(CheckCodeEntry("ab-12").message, EntryMessage::kNotCode);
+  EXPECT_EQ(CheckCodeEntry("A\xC3\xA9").message, EntryMessage::kNonAscii);
+  EXPECT_EQ(CheckNameEntry(std::string(63, 'a'), 63).message, EntryMessage::kTooLong);
+  EXPECT_EQ(CheckNameEntry(std::string(62, 'a'), 63).message, EntryMessage::kNone);
+  EXPECT_EQ(CheckNameEntry(" NAME", 63).message, EntryMessage::kLeadingSpace);
+  EXPECT_EQ(CheckNameEntry(std::string(600, 'c'), 511).text.size(), 511u);
+}
+
+}  // namespace
+}  // namespace app::touch
+
+namespace app::touch {
+namespace {
+
+TEST_F(TouchDatabaseTest, RecordLabelsOrderTheLinesAndSplitTheCans) {
+  core::WorkRecord& w = core::WorkTable[kJob];
+  core::OutputRecord& o = core::OutputTable[0];
+  std::fill(std::begin(o.Formula.Ids), std::end(o.Formula.Ids), -1);
+  std::fill(std::begin(o.Slots.Ids), std::end(o.Slots.Ids), static_cast<std::int16_t>(-1));
+  std::fill(std::begin(o.ExtraIds), std::end(o.ExtraIds), static_cast<std::int16_t>(-1));
+  const double amounts[3] = {10, 30, 20};
+  for (int i = 0; i < 3; ++i) o.Formula.Ids[i] = i + 1, o.Formula.Amounts[i] = amounts[i];
+  o.ExtraIds[0] = 4, o.ExtraAmounts[0] = 5.0f;
+  platform::text::CopyToField("SECRET", std::span<char>(core::WorkPersonText(kJob, 0), 32));
+  JobPersonSet(w) = 0;
+
+  w.CoatType = 3;
+  RecordLabel one = BuildRecordLabel(kJob, -1, 0);
+  ASSERT_EQ(one.pages.size(), 1u);
+  EXPECT_EQ(one.texts.person, "") << "a person not chosen is not printed";
+  const gui::reports::PrintLines& lines = one.pages[0].lines;
+  ASSERT_EQ(lines.count, 4);
+  const float expected[4] = {461.538f, 307.692f, 153.846f, 76.923f};
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(lines.lines[static_cast<std::size_t>(i)].amount, expected[i], 1e-3) << i;
+  EXPECT_EQ(lines.lines[4].code, "END");
+
+  w.CoatType = 4;  // three-coat: two pages, the empty top one starting with END
+  RecordLabel two = BuildRecordLabel(kJob, -1, 0);
+  ASSERT_EQ(two.pages.size(), 2u);
+  EXPECT_EQ(two.pages[0].lines.count, 4);
+  EXPECT_EQ(two.pages[1].lines.count, 0);
+  EXPECT_EQ(two.pages[1].lines.lines[0].code, "END");
+
+  w.CoatType = 108;
+  o.Slots.Ids[0] = 1, o.Slots.Layers[0] = 0, o.Slots.Amounts[0] = 50;
+  EXPECT_EQ(BuildRecordLabel(kJob, -1, 0).pages.size(), 1u);
+  o.Slots.Ids[1] = 2, o.Slots.Layers[1] = 1, o.Slots.Amounts[1] = 50;
+  EXPECT_EQ(BuildRecordLabel(kJob, -1, 0).pages.size(), 2u);
+}
+
+}  // namespace
+}  // namespace app::touch

@@ -1,0 +1,553 @@
+// The touch device and management screens: the weighing screen's colour check and its run,
+// the sensor-memory screen, colour management, data management and configuration.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/mainwindow/tests/calc_test_support.h"
+#include "app/editions/touch/hrw_dialog04.h"
+#include "app/editions/touch/hrw_dialog06.h"
+#include "app/editions/touch/hrw_dialog07.h"
+#include "app/editions/touch/hrw_measure.h"
+#include "app/editions/touch/hrw_weighing.h"
+#include "app/editions/touch/touch_menu_window.h"
+#include "core/colour/tristimulus.h"
+#include "core/data/program_exit.h"
+#include "core/data/records/data_paths.h"
+#include "core/data/records/sample_images.h"
+#include "core/data/records/settings_file.h"
+#include "core/data/settings_block.h"
+#include "core/data/settings_passwords.h"
+#include "core/data/state/measurement_exchange.h"
+#include "core/data/tables/colorant_tables.h"
+#include "core/data/touch_state.h"
+#include "core/data/touch_weighing_job.h"
+#include "core/data/work_tables.h"
+#include "platform/fs/fs.h"
+#include "platform/testkit/driver.h"
+
+namespace app::touch {
+namespace {
+
+namespace ui = platform::ui;
+namespace gfx = platform::gfx;
+using platform::prompt::IDNO;
+using platform::prompt::IDYES;
+
+// --- The weighed formula and the gauge's text colour.
+
+core::TouchWeighingJobRecord JobOf(int mode, std::initializer_list<std::array<double, 4>> primaries) {
+  core::TouchWeighingJobRecord job;
+  core::ClearTouchWeighingJob(job);
+  job.mode = mode;
+  int p = 0;
+  for (const auto& [category, index, actual, target] : primaries) {
+    job.category[p] = static_cast<int>(category);
+    job.colorantIndex[p] = static_cast<int>(index);
+    job.actual[p] = actual;
+    job.target[p] = target;
+    ++p;
+  }
+  return job;
+}
+
+TEST(WeighedFormula, AmountsAreSharesOfEverythingInTheCanAndOnTheScale) {
+  // Absorption 0/3 with 30 g, metallic 1/2 with 10 g, an additive with 10 g.
+  const core::TouchWeighingJobRecord job = JobOf(1, {{0, 3, 30, 40}, {1, 2, 10, 10}, {4, 1, 10, 10}});
+  struct Case {
+    const char* what;
+    int current;
+    double scale;
+    double absorption, metallic;
+  };
+  const Case cases[] = {
+      {"nothing on the scale: the additive only thins the others", -1, 0.0, 60.0, 20.0},
+      {"the weight being poured counts for its primary", 0, 50.0, 80.0, 10.0},
+      {"a negative weight leaves the total but still lowers its primary", 0, -10.0, 40.0, 20.0},
+  };
+  for (const Case& c : cases) {
+    WeighedFormula f;
+    ASSERT_TRUE(BuildWeighedFormula({&job, c.current, c.scale, 0, nullptr, nullptr}, f)) << c.what;
+    EXPECT_EQ(f.grouped.Ids[0], 3) << c.what;
+    EXPECT_NEAR(f.grouped.Amounts[0], c.absorption, 1e-9) << c.what;
+    EXPECT_EQ(f.grouped.Ids[core::kMetallicSlot0], 2) << c.what;
+    EXPECT_NEAR(f.grouped.Amounts[core::kMetallicSlot0], c.metallic, 1e-9) << c.what;
+    EXPECT_EQ(f.grouped.Ids[core::kFlopSlot0], -1) << c.what << ": an additive is no colorant of the formula";
+  }
+  WeighedFormula empty;
+  const core::TouchWeighingJobRecord nothing = JobOf(1, {{0, 3, 0, 40}});
+  EXPECT_FALSE(BuildWeighedFormula({&nothing, -1, -5.0, 0, nullptr, nullptr}, empty)) << "nothing weighed yet";
+  EXPECT_FALSE(BuildWeighedFormula({&job, -1, 0.0, 8, nullptr, nullptr}, empty)) << "a coat type without a model";
+}
+
+TEST(WeighedFormula, ShapeByCoatTypeAndTheFirstFifteenOnly) {
+  core::TouchWeighingJobRecord job = JobOf(1, {});
+  for (int p = 0; p < 20; ++p) {
+    job.category[p] = 0;
+    job.colorantIndex[p] = p;
+    job.actual[p] = 1.0;
+    job.layer[p] = p % 2;
+  }
+  job.layer[0] = 1;
+  WeighedFormula f;
+  ASSERT_TRUE(BuildWeighedFormula({&job, -1, 0.0, 108, nullptr, nullptr}, f));
+  ASSERT_TRUE(f.slot_form);
+  EXPECT_NEAR(f.total, 15.0, 1e-9) << "primaries 16 to 20 never take part";
+  EXPECT_EQ(f.slots.Ids[14], 14);
+  EXPECT_EQ(f.slots.Layers[0], 1);
+  EXPECT_NEAR(f.slots.Amounts[3], 100.0 / 15, 1e-9);
+  // A three-coat job whose first primary is on the top layer fills the absorption group from
+  // position 4 on; the group's positions end there.
+  ASSERT_TRUE(BuildWeighedFormula({&job, -1, 0.0, 4, nullptr, nullptr}, f));
+  EXPECT_EQ(f.grouped.Ids[0], -1);
+  EXPECT_EQ(f.grouped.Ids[4], 0);
+  EXPECT_EQ(f.grouped.Ids[5], 1);
+  // Left over: the history step's percentages at the same positions.
+  job.mode = core::kWeighLeftOver;
+  core::GroupedFormula history{};
+  for (int s = 0; s < core::kGroupedSlots; ++s) history.Amounts[s] = 10.0 + s;
+  ASSERT_TRUE(BuildWeighedFormula({&job, -1, 0.0, 0, &history, nullptr}, f));
+  EXPECT_EQ(f.grouped.Amounts[2], 12.0);
+}
+
+TEST(WeighingGaugeText, ExactlyTheLowerToleranceEdgeIsYellowTextOnAGreenBar) {
+  instruments::WeighingScreenState s;
+  s.gaugeMode = 2;
+  s.step = 1;
+  s.gaugeTarget = 10.0;
+  s.lowerLimit = 9.0;
+  s.tolerance = 0.1;
+  EXPECT_EQ(core::BarBand(9.9, 10.0, 9.0, 0.1), core::GaugeBand::kOnTarget);
+  EXPECT_EQ(ActualTextColour(s, 9.9), gfx::RGB(200, 200, 80));
+  EXPECT_EQ(ActualTextColour(s, 10.0), gfx::RGB(80, 200, 80));
+  EXPECT_EQ(ActualTextColour(s, 10.2), gfx::RGB(200, 80, 80));
+  EXPECT_EQ(ActualTextColour(s, -0.1), gfx::RGB(50, 50, 220));
+  s.step = 0;  // the container: grey whatever the weight
+  EXPECT_EQ(ActualTextColour(s, 50.0), gfx::RGB(180, 180, 180));
+  // The displayed weight adds what the row already holds.
+  s.function = instruments::kFunctionWeighing;
+  s.step = 1;
+  s.rows[0].W = 4.0;
+  EXPECT_EQ(DisplayedWeight(s, 1.5), 5.5);
+  s.function = instruments::kFunctionCorrection;
+  s.rows[0].CW = 2.0;
+  EXPECT_EQ(DisplayedWeight(s, 1.5), 3.5);
+}
+
+// --- The screens over a data folder.
+
+class RecordedExit final : public core::ProgramExit {
+ public:
+  void Exit(int code) override { codes.push_back(code); }
+  std::vector<int> codes;
+};
+
+class TouchScreensTest : public app::testing::CalcFolderTest {
+ protected:
+  void SetUp() override {
+    CalcFolderTest::SetUp();
+    core::CurrentLanguage = 0;
+    core::Area = 0;
+    core::PaintType = 0;
+    core::TouchGeneration = 1;
+    core::ProgramExitService().Install(exit_);
+  }
+  void TearDown() override {
+    core::ProgramExitService().Reset();
+    core::TouchWeighingJob = {};
+    std::memset(core::ColorantName, 0, sizeof core::ColorantName);
+    core::CurrentOutput = -1;
+    CalcFolderTest::TearDown();
+  }
+  std::shared_ptr<RecordedExit> exit_ = std::make_shared<RecordedExit>();
+};
+
+TEST_F(TouchScreensTest, WeighingDemonstrationFillsTheTargetsAndCompleteExportsThem) {
+  std::strcpy(core::ColorantName[0][3], "WHITE");
+  std::strcpy(core::ColorantName[1][2], "SILVER");
+  core::TouchWeighingJob = JobOf(1, {{0, 3, 0, 40}, {1, 2, 0, 10}});
+  core::TouchWeighingJob.batchTotal = 50;
+  HRWWeighing screen({}, WeighingOptions{true});
+  const int result = platform::testkit::RunModal(screen, [&](platform::testkit::Driver& d) {
+    d.Paint();
+    d.Screenshot("touch_weighing.png");
+    d.DoubleClickAt({50, 70});  // the hidden zone
+    prompter_->QueueAnswer(IDYES);
+    d.LeftClickAt({1100, 700});  // COMPLETE
+  });
+  EXPECT_EQ(result, ui::IDOK);
+  EXPECT_EQ(core::TouchWeighingJob.actual[0], 40.0);
+  EXPECT_EQ(core::TouchWeighingJob.actual[1], 10.0);
+  const auto bytes = platform::fs::ReadWholeFile("C:\\Corvane\\Communication\\Export.dat");
+  ASSERT_TRUE(bytes.has_value());
+  const std::string text(bytes->begin(), bytes->end());
+  EXPECT_NE(text.find("01\tWHITE\t00040.0\r\n02\tSILVE\t00010.0\r\n"), std::string::npos) << text;
+}
+
+TEST_F(TouchScreensTest, TheWeighingTableShowsEachColorantsChipAndAnAdditiveBlack) {
+  std::strcpy(core::ColorantName[0][3], "WHITE");
+  std::strcpy(core::ColorantName[3][2], "THINNER");
+  const auto kept = core::ClLevelSpectraW[3][0];
+  for (auto& g : core::ClLevelSpectraW[3][0]) g.fill(0.85);
+  core::TouchWeighingJob = JobOf(1, {{0, 3, 1, 40}, {4, 2, 1, 10}});
+  core::TouchWeighingJob.layer[1] = 1;  // a top additive is weighed (the base ones are not listed)
+  core::TouchWeighingJob.batchTotal = 50;
+  HRWWeighing screen({}, WeighingOptions{true});
+  platform::testkit::RunModal(screen, [&](platform::testkit::Driver& d) {
+    core::MeasureConditions.BandCount = 31;
+    core::SettingsBlock.IlluminantIndexSetting = -1;
+    core::SettingsBlock.ObserverSetting = 1;
+    screen.Invalidate(false);
+    d.Paint();
+    d.Screenshot("touch_weighing_chips.png");
+    const core::WeighingRow* rows = screen.Session().state().rows.data();
+    int additives = 0;
+    for (int i = 0; i < 2; ++i) {
+      ASSERT_GE(rows[i].primary, 0);
+      additives += core::TouchWeighingJob.category[static_cast<std::size_t>(rows[i].primary)] == 4;
+      const int y = 160 + static_cast<int>((i + 1) * 20.4f);
+      const gfx::Color chip = d.Pixel(60, y);
+      if (core::TouchWeighingJob.category[static_cast<std::size_t>(rows[i].primary)] == 4)
+        EXPECT_EQ(chip, gfx::RGB(0, 0, 0)) << "an additive has no colour of its own";
+      else
+        EXPECT_GT(gfx::GetRValue(chip), 150) << "the white's light chip";
+    }
+    EXPECT_EQ(additives, 1);
+    d.LeftClickAt({1100, 60});  // TERMINATE
+  });
+  core::ClLevelSpectraW[3][0] = kept;
+}
+
+TEST_F(TouchScreensTest, WeighingOutsideADemonstrationIgnoresTheHiddenZoneAndTerminateClears) {
+  core::TouchWeighingJob = JobOf(11, {{0, 3, 5, 40}});
+  HRWWeighing screen;
+  const int result = platform::testkit::RunModal(screen, [&](platform::testkit::Driver& d) {
+    d.DoubleClickAt({50, 70});
+    EXPECT_EQ(screen.Session().state().rows[0].W, 0.0);
+    d.Enter();  // the keys never end the screen
+    d.Escape();
+    EXPECT_TRUE(screen.IsModalRunning());
+    d.LeftClickAt({1100, 60});  // TERMINATE
+  });
+  EXPECT_EQ(result, ui::IDCANCEL);
+  EXPECT_EQ(core::TouchWeighingJob.actual[0], 0.0);
+}
+
+TEST_F(TouchScreensTest, SensorMemoryScreenStepsWithinItsRangeAndOkStoresIntoTheSample) {
+  core::MeasureConditions.GeometryCount = 3;
+  core::MeasureConditions.BandCount = 31;
+  core::ClearMeasurementResult();
+  HRWMeasure screen({}, kMeasureTarget);
+  const int result = platform::testkit::RunModal(screen, [&](platform::testkit::Driver& d) {
+    d.Paint();
+    EXPECT_EQ(d.Pixel(850 + 150, 176 + 80), gfx::RGB(90, 170, 120)) << "the sensor's display in its picture box";
+    d.Screenshot("touch_measure.png");
+    d.LeftClickAt({50, 560});  // one back from LATEST stays at LATEST
+    EXPECT_EQ(screen.SelectedReading(), 0);
+    for (int i = 0; i < 25; ++i) d.LeftClickAt({120, 560});
+    EXPECT_EQ(screen.SelectedReading(), 20);
+    d.LeftClickAt({340, 154});  // row 0 of the list: an empty reading
+    EXPECT_EQ(screen.SelectedReading(), 1);
+    core::MeasurementResult.Spectra[1][5] = 0.25;
+    core::MeasurementResult.Spectra[4][5] = 0.75;  // beyond the geometries in use
+    d.LeftClickAt({24, 653});                      // OK
+  });
+  EXPECT_EQ(result, ui::IDOK);
+  EXPECT_EQ(core::WorkTable[kJob].TargetSpectra[1][5], 0.25);
+  EXPECT_EQ(core::WorkTable[kJob].TargetSpectra[4][5], 0.0);
+  EXPECT_EQ(MeasureListRow(154), 0);
+  EXPECT_EQ(MeasureListRow(183), 0);
+  EXPECT_EQ(MeasureListRow(184), 1);
+  EXPECT_EQ(MeasureListRow(750), -1) << "the bottom edge names no row";
+  EXPECT_EQ(MeasureSampleSpectra(7), nullptr);
+}
+
+TEST_F(TouchScreensTest, SensorMemoryScreenShowsTheSamplesStoredPicturesInItsPictureView) {
+  core::CurrentInstrumentModel = 41;
+  core::CurrentWork = kJob;
+  // The target's 15 degree picture ("_M") exists, its 45 degree one ("_S45") does not.
+  const std::string path = core::BuildSampleImagePath(core::kImageSourceWork, 0, kJob, 0, 0, 1);
+  std::filesystem::create_directories(Host(path).parent_path());
+  gfx::Image picture = gfx::Image::Create(400, 300);
+  {
+    gfx::Canvas c(picture);
+    c.FillSolidRect(gfx::Rect{0, 0, 400, 300}, gfx::RGB(0, 0, 255));
+    c.FillSolidRect(gfx::Rect{59, 84, 341, 216}, gfx::RGB(255, 0, 0));  // the centre 282 x 132
+  }
+  ASSERT_TRUE(picture.Save(platform::fs::HostPath(path)));
+  HRWMeasure screen({}, kMeasureTarget);
+  platform::testkit::RunModal(screen, [&](platform::testkit::Driver& d) {
+    EXPECT_EQ(screen.PictureFlag(0), 1);
+    EXPECT_EQ(screen.PictureFlag(2), 0);
+    d.LeftClickAt({100, 400});  // the view switch
+    d.Paint();
+    EXPECT_EQ(d.Pixel(200, 200), gfx::RGB(255, 0, 0)) << "the picture's centre";
+    EXPECT_EQ(d.Pixel(200, 320), gfx::RGB(0, 0, 0)) << "no 45 degree picture: black";
+    d.Screenshot("touch_measure_pictures.png");
+    d.LeftClickAt({1120, 70});  // RETURN
+  });
+  core::CurrentInstrumentModel = 0;
+}
+
+TEST_F(TouchScreensTest, ColourManagementRefusesReadsOfAUsedWorkAndPicksWorksByRow) {
+  EXPECT_EQ(ColourManagementWorkAt(0), 0);
+  EXPECT_EQ(ColourManagementWorkAt(23), 0);
+  EXPECT_EQ(ColourManagementWorkAt(24), 1);
+  EXPECT_EQ(ColourManagementWorkAt(471), 20);
+  core::CurrentOutput = 0;
+  core::OutputTable[0].Formula.Ids[core::kPearlSlot0] = 4;  // the chosen candidate holds a formula
+  COrbanthDlgZQ window;
+  core::StartupLoaded = 1;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
+    window.ShowScreen(4, 0);
+    d.Paint();
+    ASSERT_TRUE(window.Screen4().IsWindowVisible());
+    platform::testkit::Driver page(window.Screen4());
+    page.LeftClickAt({900, 480});  // READ STANDARD
+    EXPECT_EQ(Shown().back(), "ALREADY USED");
+    core::OutputTable[0].Formula.Ids[core::kPearlSlot0] = -1;
+    page.LeftClickAt({40, 121 + 24 * kJob});  // the work of the row
+    EXPECT_EQ(core::CurrentWork, kJob);
+    // The window has read the (empty) settings: the colour conditions go in afterwards.
+    core::SettingsBlock.WavelengthRange[0] = 400;
+    core::SettingsBlock.WavelengthRange[1] = 700;
+    core::SettingsBlock.WavelengthRange[2] = 10;
+    core::SettingsBlock.ObserverSetting = core::kObserver10;
+    core::SettingsBlock.IlluminantIndexSetting = -1;  // no user row: D65
+    core::CurrentHistoryStep = -1;
+    core::WorkTable[kJob].TargetSpectra[1].fill(0.4);
+    core::OutputTable[0].PredictedSpectra[1].fill(0.5);
+    window.Screen4().PaintDifferenceView();
+    EXPECT_GT(window.Screen4().Values().compare[0][0], window.Screen4().Values().standard[0][0]);
+    d.Paint();
+    d.Screenshot("touch_colour_management.png");
+    window.EndDialog(0);
+  });
+  core::StartupLoaded = 0;
+}
+
+// A reading hands over the sample's image data with its curves both ways, and the compare's
+// pictures load after it for the picture-giving sensors.
+TEST_F(TouchScreensTest, ColourManagementReadingsCarryTheImageDataAndLoadTheirPictures) {
+  core::MeasureConditions.GeometryCount = 3;
+  core::MeasureConditions.BandCount = 31;
+  core::MeasureConditions.MeasureType = 3;  // pictures 1..4: "_M" is picture A
+  core::CurrentInstrumentModel = 41;
+  core::CurrentOutput = 0;
+  core::WorkRecord& w = core::WorkTable[kJob];
+  w.TargetSpectra[1].fill(0.4);
+  w.ImageStats.Rows[0][0][0] = 3.5f;
+  w.TextureValues[core::kTextureSg15] = 2.0f;
+  // The compare's picture A (step 0 of the work) exists.
+  const std::string path = core::BuildSampleImagePath(core::kImageSourceWork, 2, kJob, 0, 0, 1);
+  std::filesystem::create_directories(Host(path).parent_path());
+  gfx::Image picture = gfx::Image::Create(200, 200);
+  gfx::Canvas(picture).FillSolidRect(gfx::Rect{0, 0, 200, 200}, gfx::RGB(0, 200, 0));
+  ASSERT_TRUE(picture.Save(platform::fs::HostPath(path)));
+  COrbanthDlgZQ window;
+  core::StartupLoaded = 1;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
+    window.ShowScreen(4, 0);
+    d.Paint();
+    HRWDialog04& page = window.Screen4();
+    core::CurrentWork = kJob;
+    core::CurrentHistoryStep = -1;
+    core::CurrentInstrumentModel = 41;
+    core::MeasureConditions.GeometryCount = 3;
+    core::MeasureConditions.BandCount = 31;
+    core::MeasureConditions.MeasureType = 3;
+    // The window has read the (empty) settings: the colour conditions go in afterwards.
+    core::SettingsBlock.WavelengthRange[0] = 400;
+    core::SettingsBlock.WavelengthRange[1] = 700;
+    core::SettingsBlock.WavelengthRange[2] = 10;
+    core::SettingsBlock.ObserverSetting = core::kObserver10;
+    core::SettingsBlock.IlluminantIndexSetting = -1;
+    // The standard: the screen opens on the target's image data and OK takes the reading's.
+    platform::testkit::OnNextModal([&](platform::testkit::Driver& m) {
+      EXPECT_FLOAT_EQ(core::MeasurementResult.Rows[0][0][0], 3.5f);
+      EXPECT_FLOAT_EQ(core::MeasurementResult.TextureValues[core::kTextureSg15], 2.0f);
+      core::MeasurementResult.Rows[0][0][0] = 4.5f;
+      core::MeasurementResult.TextureValues[core::kTextureSg15] = 2.5f;
+      m.LeftClickAt({24, 653});  // OK
+    });
+    page.ReadStandard();
+    EXPECT_FLOAT_EQ(w.ImageStats.Rows[0][0][0], 4.5f);
+    EXPECT_FLOAT_EQ(w.TextureValues[core::kTextureSg15], 2.5f);
+    // The compare, without a step: it becomes step 0 with the reading's curves and image data.
+    platform::testkit::OnNextModal([&](platform::testkit::Driver& m) {
+      core::MeasurementResult.Spectra[1].fill(0.5);
+      core::MeasurementResult.Rows[0][0][0] = 6.0f;
+      m.LeftClickAt({24, 653});
+    });
+    page.ReadCompare();
+    ASSERT_EQ(core::CurrentHistoryStep, 0);
+    const core::HistoryRecord& step = core::HistoryTable[0];
+    EXPECT_EQ(step.TrialKind, 2);
+    EXPECT_DOUBLE_EQ(step.TrialSpectra[1][5], 0.5);
+    EXPECT_FLOAT_EQ(step.ImageStats.Rows[0][0][0], 6.0f);
+    EXPECT_GT(step.ColourValues[1][0], 0.0) << "lighter than the standard";
+    EXPECT_EQ(page.Pictures(1).loaded[0], 1) << "the compare's picture A";
+    EXPECT_EQ(page.Pictures(1).loaded[2], 0) << "no picture C on file";
+    EXPECT_EQ(page.Pictures(0).loaded[0], 0) << "the standard has none";
+    // The sample-picture side panel: the compare's 15 degree quadrant shows its picture.
+    page.OnLButtonUp(0, {600, 500});  // the view switch
+    ASSERT_EQ(page.ViewMode(), 1);
+    d.Paint();
+    platform::testkit::Driver pd(page);
+    EXPECT_EQ(pd.Pixel(1046, 145), gfx::RGB(0, 200, 0));
+    EXPECT_EQ(pd.Pixel(917, 145), gfx::RGB(0, 0, 0)) << "the standard's quadrant stays black";
+    d.Screenshot("touch_colour_management_pictures.png");
+    window.EndDialog(0);
+  });
+  core::StartupLoaded = 0;
+  core::CurrentInstrumentModel = 0;
+  core::MeasureConditions.MeasureType = 0;
+}
+
+TEST(TouchDataManagement, PaintTypeCodesAndTheUpdateWarning) {
+  EXPECT_EQ(TouchPaintTypeCode("C:\\TL_HRW_DATA").code, "KST");
+  EXPECT_FALSE(TouchPaintTypeCode("C:\\TL_HRW_DATA").wqb);
+  EXPECT_EQ(TouchPaintTypeCode("C:\\TL_HRW_DATA5").code, "SLT");
+  EXPECT_TRUE(TouchPaintTypeCode("C:\\TL_HRW_DATA5").wqb);
+  EXPECT_EQ(TouchPaintTypeCode("C:\\tl_hrw_data1").code, "") << "the names compare case-sensitively";
+  EXPECT_EQ(TouchPaintTypeCode("C:\\TL_HRW_DATA1", "ORX", "WQB").code, "ORX") << "a paint-series row wins";
+  EXPECT_EQ(SplitUpdateDate("202401").day, "");
+  EXPECT_EQ(SplitUpdateDate("20240105123000").month, "01");
+
+  std::tm now_tm{};
+  now_tm.tm_year = 2024 - 1900;
+  now_tm.tm_mon = 1;
+  now_tm.tm_mday = 4;
+  now_tm.tm_isdst = -1;
+  const std::time_t now = std::mktime(&now_tm);  // 4 February 2024, midnight
+  struct Case {
+    const char* date;
+    int update_message;
+    bool overdue;
+  };
+  const Case cases[] = {
+      // Exactly 30 days is not overdue.
+      {"", 1, true},         {"20240105", 0, false}, {"20240104", 0, true}, {"20240104", 1, false},
+      {"00000000", 0, true}, {"00000000", 1, false}, {"21010101", 0, true}, {"20241305", 0, true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(IsUpdateOverdue(c.date, c.update_message, now), c.overdue) << c.date << " " << c.update_message;
+}
+
+TEST_F(TouchScreensTest, DataManagementKeepsTheLogInSealedAndRefusesAnUnknownPaintLine) {
+  COrbanthDlgZQ window;
+  core::StartupLoaded = 1;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
+    window.ShowScreen(6, 0);
+    d.Paint();
+    d.Screenshot("touch_data_management.png");
+    platform::testkit::Driver page(window.Screen6());
+    page.Type(screen6::kPassword, "s3cret");
+    page.Leave(screen6::kPassword);
+    EXPECT_EQ(core::UploadPasswordText().value_or(""), "s3cret");
+    EXPECT_EQ(std::string(core::SettingsBlock.UploadPassword).find("s3cret"), std::string::npos)
+        << "the settings field never holds the password in clear";
+    page.LeftClickAt({350, 110});  // the corner of ONLINE UPDATE
+    EXPECT_EQ(Shown().back(), "Update failed. PaintType C:\\Corvane\\RiVodi is not supported");
+    const std::size_t shown = Shown().size();
+    page.LeftClickAt({780, 130});  // between the columns
+    prompter_->QueueAnswer(IDNO);
+    page.LeftClickAt({1000, 500});  // DELETE ALL USER DATA, answered No
+    EXPECT_EQ(Shown().size(), shown + 1);
+    EXPECT_TRUE(exit_->codes.empty());
+    window.EndDialog(0);
+  });
+  core::StartupLoaded = 0;
+}
+
+TEST(TouchConfiguration, PaintTypeRowsOfEveryAreaGoBothWays) {
+  for (int area = 0; area < 4; ++area) {
+    for (int row = 0; row < 8; ++row) {
+      int variant = -1;
+      const int p = RowToPaintType(area, row, variant);
+      if (p < 0) continue;
+      EXPECT_EQ(PaintTypeToRow(area, p, variant), row) << area << " " << row;
+    }
+  }
+  int variant = 0;
+  EXPECT_EQ(RowToPaintType(0, 4, variant), 3);
+  EXPECT_EQ(variant, 1);
+  EXPECT_EQ(PaintTypeToRow(3, 0, 0), -1);
+  EXPECT_EQ(DefaultPaintTypeRow(3).paint_type, 3);
+  EXPECT_EQ(RowOfInstrument(1, 19), -1);
+  EXPECT_EQ(InstrumentOfRow(1, 2).model, 41);
+  EXPECT_EQ(RowOfScale(1, 100), 3);
+  EXPECT_EQ(RowOfScale(1, 55), 0);
+  EXPECT_EQ(LanguageOfRow(RowOfLanguage(12)), 12);
+}
+
+TEST_F(TouchScreensTest, ConfigurationQuantitiesPricesAndALanguageChangeThatEndsTheProgram) {
+  core::SettingsBlock.InstrumentModelSetting = 19;  // not a colorimeter of the second layout
+  core::SettingsBlock.DefaultQuantity = 300;
+  core::SettingsBlock.SecondDefaultQuantity = 300;
+  core::SettingsBlock.CorrectionMixSetting = 1;
+  std::memset(core::ColorantName, 0, sizeof core::ColorantName);  // only these 21 are priced
+  for (int i = 0; i < 21; ++i) std::snprintf(core::ColorantName[i < 15 ? 0 : 2][i], 64, "BASE%02d", i);
+  // Both settings files as an installation has them; the menu window reads them first.
+  core::DataFolder = "C:\\Corvane\\Paint1";
+  core::PrimaryDataFolder = core::DataFolder;
+  core::BuildDataPaths();
+  std::snprintf(core::SettingsBlock.DataFolderSetting, sizeof core::SettingsBlock.DataFolderSetting, "%s",
+                core::DataFolder.c_str());
+  std::vector<std::uint8_t> bytes(core::kSettingsBlockSize);
+  core::PackSettings(core::SettingsBlock, bytes);
+  Put("C:\\Corvane\\RiVodi\\WorkData\\OCdata.dat", bytes);
+  Put("C:\\Corvane\\Paint1\\WorkData\\OCdata.dat", bytes);
+  COrbanthDlgZQ window;
+  core::StartupLoaded = 1;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
+    HRWDialog07& config = window.Screen7();
+    EXPECT_EQ(config.Values().instrument_row, 2) << "a colorimeter the layout lacks becomes its third one";
+    window.ShowScreen(7, 0);
+    d.Paint();
+    d.Screenshot("touch_configuration.png");
+    platform::testkit::Driver page(config);
+    EXPECT_EQ(config.Prices().count, 21);
+    EXPECT_EQ(config.Prices().lastPage, 1);
+    page.LeftClickAt({1080, 530});  // the next price page
+    EXPECT_EQ(config.PricePage(), 1);
+    page.LeftClickAt({870, 78});  // its first row: entry 20
+    EXPECT_EQ(config.SelectedPrice(), 20);
+    page.LeftClickAt({1080, 530});  // no page after the last
+    EXPECT_EQ(config.PricePage(), 1);
+
+    page.Type(screen7::kDefaultBase, "30");
+    page.Leave(screen7::kDefaultBase);
+    EXPECT_EQ(Shown().back(), "Cannot < 50");
+    EXPECT_EQ(core::SettingsBlock.DefaultQuantity, 50.0f);
+    page.Choose(screen7::kFirstStepBase, 4);  // 300 g over a default of 50 g
+    EXPECT_EQ(Shown().back(), "Please select first quantity should not be bigger than default quantity.");
+    EXPECT_EQ(page.Get<ui::ComboBox>(screen7::kFirstStepBase).GetCurSel(), 0);
+    page.Choose(screen7::kFirstStepTop, 3);  // 200 g under a default of 300 g
+    EXPECT_EQ(core::SettingsBlock.WorkScreenBytes[4], 3);
+
+    page.Choose(screen7::kLanguage, 2);  // VIETNAM, at once
+    EXPECT_EQ(core::CurrentLanguage, 12);
+    page.LeftClickAt({700, 570});  // SAVE CONFIG.
+    EXPECT_EQ(Shown().back(), "Da thay doi ngon ngu, Hay khoi dong lai he thong.");
+    EXPECT_EQ(exit_->codes, std::vector<int>{0});
+    window.EndDialog(0);
+  });
+  core::StartupLoaded = 0;
+  core::CurrentLanguage = 0;
+  // The data folder's file took the colorimeter put in its place and the first-step choice.
+  core::SettingsRecord stored;
+  core::UnpackSettings(Bytes("C:\\Corvane\\Paint1\\WorkData\\OCdata.dat"), stored);
+  EXPECT_EQ(stored.InstrumentModelSetting, 41);
+  EXPECT_EQ(stored.WorkScreenBytes[4], 3);
+  EXPECT_EQ(stored.DefaultQuantity, 50.0f);
+}
+
+}  // namespace
+}  // namespace app::touch

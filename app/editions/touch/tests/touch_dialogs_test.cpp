@@ -1,0 +1,139 @@
+// The base-paint master list, screen 1's work cards and the converter dialog, driven headless.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/data/state/master_picker.h"
+#include "core/data/touch_state.h"
+#include "gui/pickers/tests/picker_fixture.h"
+#include "app/editions/touch/hrw_convert.h"
+#include "app/editions/touch/hrw_dialog01.h"
+#include "app/editions/touch/hrw_master.h"
+#include "app/editions/touch/touch_bitmaps.h"
+#include "platform/testkit/driver.h"
+
+namespace gui::touch {
+namespace {
+
+using pickers::testing::Hue;
+
+class TouchDialogsTest : public pickers::testing::PickerTest {
+ protected:
+  void SetUp() override {
+    PickerTest::SetUp();
+    RegisterTouchBitmaps();
+    for (int n = 0; n < 14; ++n)
+      Absorption(n, "A" + std::to_string(100 + n) + " base " + std::to_string(n), n % 2 ? Hue::kRed : Hue::kBlue,
+                 0.3 + 0.04 * n);
+  }
+};
+
+TEST_F(TouchDialogsTest, MasterListPicksScrollsAndSwitches) {
+  core::MasterPickerArgs.Kind = 5;  // all bases
+  HRW_Master dialog;
+  const int result = platform::testkit::RunModal(dialog, [&](platform::testkit::Driver& d) {
+    d.Paint();
+    EXPECT_EQ(core::PickerListState.EntryCount, 14) << "only named colorants are listed";
+    d.Screenshot("touch_master.png");
+    d.LeftClickAt({500, 110});  // "Color": nothing for all bases
+    EXPECT_EQ(core::PickerListState.DisplayOrder[0], 0);
+    d.Wheel({300, 300}, -120 * 3);
+    EXPECT_EQ(dialog.TopIndex(), 3);
+    const int computed = dialog.ComputedRows();
+    d.Wheel({300, 300}, 120);
+    d.Wheel({300, 300}, -120);
+    EXPECT_EQ(dialog.ComputedRows(), computed) << "rows seen before are not computed again";
+    d.LeftClickAt({30, 100});  // the pick area of row 0: entry 3
+  });
+  EXPECT_EQ(result, platform::ui::IDOK);
+  EXPECT_EQ(core::MasterPickerArgs.PickedNumber, 3);
+  EXPECT_EQ(core::MasterPickerArgs.PickedKind, 0);
+}
+
+TEST_F(TouchDialogsTest, MasterListRowsPastTheEndPickNothing) {
+  core::MasterPickerArgs.Kind = 0;
+  core::MasterPickerArgs.PickedNumber = 77;
+  HRW_Master dialog;
+  platform::testkit::RunModal(dialog, [&](platform::testkit::Driver& d) {
+    d.Paint();
+    d.LeftClickAt({450, 30});  // the square of kind 1: no metallic colorant has a name
+    EXPECT_EQ(core::MasterPickerArgs.Kind, 1);
+    EXPECT_EQ(core::PickerListState.EntryCount, 0);
+    d.LeftClickAt({580, 700});  // the scroll bar of an empty list
+    d.LeftClickAt({30, 100});
+    EXPECT_TRUE(dialog.IsModalRunning()) << "an empty row picks nothing";
+    d.Escape();
+  });
+  EXPECT_EQ(core::MasterPickerArgs.PickedNumber, 77) << "Cancel writes no pick";
+}
+
+class CountingAccess : public TouchWorkAccess {
+ public:
+  bool may_act = true;
+  int loads = 0;
+  bool MayAct() const override { return may_act; }
+  void LoadCurrentWork() override { ++loads; }
+  void WorkChanged() override {}
+};
+
+TEST_F(TouchDialogsTest, WorkCardsAreReadOncePerWorkAndNotWhileTheTablesAreBusy) {
+  for (int w = 0; w < 20; ++w) Work(w, "WORK " + std::to_string(w + 1), Hue::kRed, 0.3);
+  CountingAccess access;
+  access.may_act = false;  // a calculation runs: the page reads nothing
+  static const platform::ui::DialogTemplate kHost{1,
+                                                  "",
+                                                  kScreenWidth,
+                                                  kScreenHeight - kPageTop,
+                                                  "MS UI Gothic",
+                                                  9,
+                                                  platform::ui::WS_POPUP | platform::ui::WS_CAPTION,
+                                                  {},
+                                                  true};
+  platform::ui::Dialog host(kHost);
+  HRWDialog01 page(access, {});
+  platform::testkit::RunModal(host, [&](platform::testkit::Driver&) {
+    ASSERT_TRUE(page.Create(host));
+    page.ShowWindow(platform::ui::SW_SHOW);
+    page.PaintWorkCards();
+    EXPECT_EQ(page.CardReads(), 0);
+    access.may_act = true;
+    page.PaintWorkCards();
+    EXPECT_EQ(page.CardReads(), 5);
+    const int loads = access.loads;
+    page.PaintWorkCards();
+    EXPECT_EQ(page.CardReads(), 5) << "a repaint reads no card again";
+    EXPECT_EQ(access.loads, loads) << "nor reloads the current work";
+    platform::testkit::Driver d(page);
+    d.LeftClickAt({1215, 60});  // the right arrow: works 2 to 6
+    EXPECT_EQ(HRWDialog01::WorkListTop, 1);
+    EXPECT_EQ(page.CardReads(), 6);
+    for (int i = 0; i < 20; ++i) d.LeftClickAt({1215, 60});
+    EXPECT_EQ(HRWDialog01::WorkListTop, 15) << "20 works end at list position 15";
+    d.Paint();
+    d.Screenshot("touch_screen1_cards.png");
+    page.DestroyWindow();
+    host.EndDialog(0);
+  });
+  HRWDialog01::WorkListTop = 0;
+}
+
+TEST_F(TouchDialogsTest, ConverterAsksBeforeItChoosesAFile) {
+  platform::testkit::Prompts prompts;
+  HRWConvert dialog;
+  platform::testkit::RunModal(dialog, [&](platform::testkit::Driver& d) {
+    d.Screenshot("touch_converter.png");
+    prompts.Answer(platform::prompt::IDNO);
+    d.Click(1009);
+    ASSERT_EQ(prompts.Texts().size(), 1u);
+    EXPECT_EQ(prompts.Texts()[0], "Database Convert(Recipe) Program[Yes(Continue)/No(Return)]");
+    prompts.Answer(platform::prompt::IDYES);
+    prompts.AnswerFile(std::nullopt);  // cancelled: no message
+    d.Click(1011);
+    EXPECT_EQ(prompts.Texts().size(), 2u);
+    d.Escape();
+  });
+}
+
+}  // namespace
+}  // namespace gui::touch

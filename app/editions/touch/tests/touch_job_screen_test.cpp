@@ -1,0 +1,577 @@
+// The touch job pages, screen three and the work screen, inside the menu window over a data
+// folder: what a show settles, the release table, CALCULATION with its refusals and with the
+// engine on a synthetic colorant set, the reading's first-step quantities, the thumb drag and
+// the band's prompt.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/mainwindow/tests/calc_test_support.h"
+#include "app/editions/touch/touch_menu_window.h"
+#include "calc/tests/formulation_fixture.h"
+#include "core/data/records/history_files.h"
+#include "core/data/settings_block.h"
+#include "core/data/state/calculation_state.h"
+#include "core/data/state/master_picker.h"
+#include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/colorant_substitutes.h"
+#include "core/data/tables/colorant_tables.h"
+#include "core/data/touch_state.h"
+#include "core/data/touch_weighing_job.h"
+#include "core/data/work_tables.h"
+#include "engine/optics/basedata/base_data.h"
+#include "engine/optics/models/prediction_by_coat_type.h"
+#include "engine/optics/synthetic_colorants.h"
+#include "engine/optics/tests/base_data_fixture.h"
+#include "engine/recipe/job_fields.h"
+#include "app/editions/touch/hrw_master.h"
+#include "platform/dynlib/dynlib.h"
+#include "platform/testkit/driver.h"
+#include "platform/text/text.h"
+
+namespace app::touch {
+namespace {
+
+class TouchJobScreenTest : public app::testing::CalcFolderTest {
+ protected:
+  void SetUp() override {
+    CalcFolderTest::SetUp();
+    core::StartupLoaded = 1;
+    core::CurrentLanguage = 0;
+    core::CurrentScreen = core::PreviousScreen = 1;
+    core::CurrentInstrumentModel = 0;  // no measuring screen: a reading takes the shown colour
+    core::WorkDbMode.fill(0);
+    core::CurrentOutput = 0;
+    core::BaseDataReady.store(1);
+  }
+  void TearDown() override {
+    core::StartupLoaded = 0;
+    core::CurrentScreen = core::PreviousScreen = 0;
+    // The window read its settings and a show may compute base data: the program's other
+    // tests get the shared colorant set and its base data back.
+    engine::testing::ClearPrimaryAndConstants();
+    calc::testing::ResetFormulationConditions();
+    engine::synthetic::WritePrimaryData(engine::synthetic::MakeColorantSet(calc::testing::kSetSize));
+    engine::CalculateBaseData();
+    CalcFolderTest::TearDown();
+  }
+  core::WorkRecord& Work() { return core::WorkTable[kJob]; }
+  float default_quantity_ = 0;
+  // The window with the job page of the work shown.
+  void WithJobPage(const std::function<void(COrbanthDlgZQ&, TouchJobScreen&, platform::testkit::Driver&)>& body) {
+    COrbanthDlgZQ window;
+    platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
+      // The window read its settings and screen 1 chose work 0: the job's own come back.
+      core::CurrentWork = kJob;
+      core::SettingsBlock.CorrectionMixSetting = 0;
+      core::SettingsBlock.DefaultQuantity = default_quantity_;
+      core::SettingsBlock.SecondDefaultQuantity = 0;
+      core::SettingsBlock.WorkScreenBytes[0] = 1;  // the toner add-on off
+      core::SettingsBlock.WorkScreenBytes[3] = core::SettingsBlock.WorkScreenBytes[4] = 0;
+      window.ShowScreen(3, 0);
+      d.Pump();
+      TouchJobScreen& page = window.Screen3B().IsWindowVisible() ? static_cast<TouchJobScreen&>(window.Screen3B())
+                                                                 : static_cast<TouchJobScreen&>(window.Screen3());
+      EXPECT_TRUE(page.IsWindowVisible());
+      body(window, page, d);
+      window.EndDialog(0);
+    });
+  }
+  void SetCandidateFormula(int out, int id0, double a0, int id1, double a1) {
+    core::OutputRecord& o = core::OutputTable[out];
+    for (int s = 0; s < core::kGroupedSlots; ++s) o.Formula.Ids[s] = -1, o.Formula.Amounts[s] = 0;
+    for (int s = 0; s < core::kSlotCount; ++s) o.Slots.Ids[s] = -1;
+    for (int k = 0; k < core::kExtraMaterials; ++k) o.ExtraIds[k] = -1, o.ExtraAmounts[k] = 0;
+    o.Formula.Ids[0] = id0, o.Formula.Amounts[0] = a0;
+    o.Formula.Ids[1] = id1, o.Formula.Amounts[1] = a1;
+  }
+};
+
+TEST(TouchJobScreenRulesTest, JobsGoToTheWorkScreenByCoatTypeAndTopLayer) {
+  core::SlotFormula base_only{};
+  for (int s = 0; s < core::kSlotCount; ++s) base_only.Ids[s] = -1;
+  base_only.Ids[0] = 3;
+  core::SlotFormula with_top = base_only;
+  with_top.Ids[4] = 2, with_top.Layers[4] = 1;
+  struct Case {
+    int coat;
+    const core::SlotFormula* slots;
+    bool work_screen;
+  };
+  const Case cases[] = {{0, &base_only, false}, {3, &with_top, false},    {4, &base_only, true},
+                        {7, &base_only, true},  {108, &base_only, false}, {108, &with_top, true},
+                        {109, &with_top, true}, {8, &with_top, false}};
+  for (const Case& c : cases) EXPECT_EQ(UsesWorkScreen(c.coat, *c.slots), c.work_screen) << c.coat;
+}
+
+TEST(TouchJobScreenRulesTest, TheWorkScreensCalculationTakesThePaintLinesBasePaints) {
+  auto w = std::make_unique<core::WorkRecord>();
+  w->CoatType = 6;
+  w->SelectionStates[5][3] = 1;  // the second set is cleared
+  const auto kept_costs = std::to_array(core::ColorantCost[0]);
+  const auto kept_substitutes = core::LowAmountSubstitute;
+  const std::int16_t kept_line = core::PaintType;
+  core::PaintType = 4;
+  for (float& c : core::ColorantCost[0]) c = 0;
+  core::ColorantCost[0][1] = 12;          // priced: offered
+  core::ColorantCost[0][22] = 9;          // the partner of 0
+  core::LowAmountSubstitute[0][31] = 77;  // 23 has no price: the pair is not written
+  SelectCalculationColorants(*w);
+  EXPECT_EQ(w->SelectionStates[0][0], 2) << "a must-use base paint stays without a price";
+  EXPECT_EQ(w->SelectionStates[0][1], 1);
+  EXPECT_EQ(w->SelectionStates[0][5], 0) << "offered, but unpriced";
+  EXPECT_EQ(w->SelectionStates[3][3], 2);
+  EXPECT_EQ(w->SelectionStates[5][3], 0);
+  EXPECT_EQ(core::LowAmountSubstitute[0][0], 22);
+  EXPECT_EQ(core::LowAmountSubstitute[0][31], 77);
+  EXPECT_EQ(core::LowAmountSubstitute[3][3], 1);
+  std::copy(kept_costs.begin(), kept_costs.end(), core::ColorantCost[0]);
+  core::LowAmountSubstitute = kept_substitutes;
+  core::PaintType = kept_line;
+}
+
+TEST_F(TouchJobScreenTest, AShowSettlesTargetsAndTheAmountView) {
+  struct Case {
+    int coat, mode, step;
+    float default_quantity;
+    const char* target_text;
+    engine::AmountView view;
+  };
+  // Remake jobs show their target (1000 g where none was set); an append job past its first
+  // batch edits additions.
+  const Case cases[] = {{0, 0, -1, 0.0f, "1000.0", engine::AmountView::kActual},
+                        {0, 0, -1, 750.0f, "750.0", engine::AmountView::kActual},
+                        {3, 1, 2, 0.0f, "1000.0", engine::AmountView::kAddition},
+                        {4, 0, -1, 0.0f, "1000.0", engine::AmountView::kActual}};
+  for (const Case& c : cases) {
+    Work().CoatType = c.coat;
+    Work().CorrectionType = c.mode;
+    engine::BatchSize(Work()) = engine::BaseBatchSize(Work()) = 0;
+    default_quantity_ = c.default_quantity;
+    core::CurrentHistoryStep = c.step;
+    if (c.step >= 0) core::HistoryTable[c.step].TrialKind = 1;
+    WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+      EXPECT_EQ(page.GetDlgItemText(page.Tables().target_edits[0]), c.target_text) << c.coat;
+      EXPECT_EQ(page.State().view(), c.view) << c.coat;
+      EXPECT_DOUBLE_EQ(engine::BatchSize(Work()), c.default_quantity != 0 ? c.default_quantity : 1000.0);
+      EXPECT_EQ(page.Tables().kind == engine::JobScreen::kWorkScreen, c.coat == 4);
+    });
+    core::HistoryTable[std::max(c.step, 0)].TrialKind = 0;
+  }
+}
+
+TEST_F(TouchJobScreenTest, TheCalculationReleaseAreaIsInclusiveAndRefusalsChangeNothing) {
+  Work().CoatType = 0;
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    // No step and a candidate without a prediction: CALCULATION says so and makes no step.
+    for (const platform::ui::Point p : {platform::ui::Point{35, 465}, platform::ui::Point{159, 515}}) {
+      const std::size_t before = Shown().size();
+      page.OnLButtonUp(0, p);
+      ASSERT_EQ(Shown().size(), before + 1);
+      EXPECT_EQ(Shown().back(), "VUV or CCM not executed.");
+      EXPECT_EQ(core::CurrentHistoryStep, -1);
+    }
+    const std::size_t before = Shown().size();
+    page.OnLButtonUp(0, {34, 465});
+    core::WorkDbMode[kJob] = 2;  // a database edit: the button does nothing
+    page.OnLButtonUp(0, {35, 465});
+    core::WorkDbMode[kJob] = 0;
+    EXPECT_EQ(Shown().size(), before);
+
+    // Neither a step nor a candidate: a reading or a weighing has nothing to work on.
+    core::CurrentOutput = -1;
+    page.OnLButtonUp(0, {35, 520});
+    EXPECT_EQ(Shown().back(), "Candidate selection was not completed.");
+    page.OnLButtonUp(0, {166, 465});
+    EXPECT_EQ(Shown().back(), "Candidate selection was not completed.");
+    EXPECT_EQ(core::CurrentHistoryStep, -1);
+    core::CurrentOutput = 0;
+
+    // A weighed trial of a remake job is refused and stays as it was.
+    core::CurrentHistoryStep = 0;
+    core::HistoryTable[0].TrialKind = 1;
+    core::HistoryTable[0].SideInt16[1] = 1;
+    page.OnLButtonUp(0, {35, 465});
+    EXPECT_EQ(Shown().back(), "Already Weighed.");
+    EXPECT_EQ(core::HistoryTable[0].TrialKind, 1);
+  });
+}
+
+TEST_F(TouchJobScreenTest, ARefusedAppendCorrectionStoresNothingAndRestoresTheMode) {
+  Work().CoatType = 0;
+  Work().CorrectionType = 1;
+  Work().AppendMode = 4;  // simple scale up
+  engine::BatchSize(Work()) = 1000;
+  core::CurrentHistoryStep = 1;
+  core::HistoryRecord& h = core::HistoryTable[1];
+  h.TrialKind = 0;
+  engine::WeightBeforeAdding(h) = 1500;  // more in the can than the target
+  for (int s = 0; s < core::kGroupedSlots; ++s) h.Formula.Ids[s] = core::HistoryTable[0].Formula.Ids[s] = -1;
+  h.Formula.Ids[0] = core::HistoryTable[0].Formula.Ids[0] = 2;
+  h.Formula.Amounts[0] = core::HistoryTable[0].Formula.Amounts[0] = 5;
+  core::HistoryTable[0].TrialKind = 2;
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    page.OnCalculationButton();
+    EXPECT_FALSE(Shown().empty());
+    EXPECT_EQ(h.TrialKind, 0) << "the step is not completed";
+    EXPECT_EQ(Work().CorrectionType, 1);
+    EXPECT_DOUBLE_EQ(h.SecondAmounts[0], 0) << "no additions for an uncorrected formula";
+  });
+}
+
+TEST_F(TouchJobScreenTest, ABasePaintChangeKeepsTheCansComposition) {
+  Work().CoatType = 0;
+  SetCandidateFormula(0, 2, 3.0, 3, 1.5);
+  core::OutputTable[0].PredictedSpectra[0][0] = 0.4;
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    platform::testkit::ModalAnswers answers;
+    const int row_y = page.Tables().row_cells[1].top + 2;
+    // The colorant of row 0 again: refused, the row keeps its own.
+    answers.AnswerNext(gui::touch::kMasterDialogId, [] {
+      core::MasterPickerArgs.PickedNumber = 2;
+      core::MasterPickerArgs.PickedKind = 0;
+      return platform::ui::IDOK;
+    });
+    const std::size_t before = Shown().size();
+    page.OnLButtonUp(0, {820, row_y});
+    EXPECT_EQ(Shown().size(), before + 1);
+    EXPECT_EQ(page.State().rows().rows()[1].colorant, 3);
+    // Another colorant takes the row; a cancelled list changes nothing.
+    answers.AnswerNext(gui::touch::kMasterDialogId, [] {
+      core::MasterPickerArgs.PickedNumber = 5;
+      core::MasterPickerArgs.PickedKind = 0;
+      return platform::ui::IDOK;
+    });
+    page.OnLButtonUp(0, {820, row_y});
+    EXPECT_EQ(page.State().rows().rows()[1].colorant, 5);
+    answers.AnswerNext(gui::touch::kMasterDialogId, [] { return platform::ui::IDCANCEL; });
+    page.OnLButtonUp(0, {820, row_y});
+    EXPECT_EQ(page.State().rows().rows()[1].colorant, 5);
+    // Changed base paints cannot be calculated before the first batch is weighed and read.
+    page.OnLButtonUp(0, {35, 465});
+    EXPECT_EQ(Shown().back(), "Formulation has been changed.Please weigh and measure the actual color!");
+  });
+}
+
+TEST_F(TouchJobScreenTest, TheContextMenuDeletesAConfirmedTraceAndTheTotalRescalesTheRows) {
+  Work().CoatType = 0;
+  SetCandidateFormula(0, 2, 3.0, 3, 0.001);
+  core::OutputTable[0].PredictedSpectra[0][0] = 0.4;
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    auto at = [&](int row) {
+      platform::ui::Point p{820, page.Tables().row_cells[static_cast<std::size_t>(row)].top + 2};
+      page.ClientToScreen(&p);
+      return p;
+    };
+    // Row 0 holds the candidate's base paint: refused with the message, nothing asked.
+    std::size_t before = Shown().size();
+    page.OnContextMenu(page, at(0));
+    ASSERT_EQ(Shown().size(), before + 1);
+    EXPECT_EQ(Shown().back(), "Cannot delete the existed primary color!");
+    EXPECT_EQ(page.State().rows().rows()[0].colorant, 2);
+    // Row 1 is a trace (1 mg in 1000 g): asked, and No keeps it.
+    prompter_->QueueAnswer(platform::prompt::IDNO);
+    page.OnContextMenu(page, at(1));
+    EXPECT_EQ(Shown().back().rfind("Do you want to delete ", 0), 0u) << Shown().back();
+    EXPECT_EQ(page.State().rows().rows()[1].colorant, 3);
+    prompter_->QueueAnswer(platform::prompt::IDYES);
+    page.OnContextMenu(page, at(1));
+    EXPECT_EQ(page.State().rows().rows()[1].colorant, -1);
+    // Outside the base-paint column nothing happens.
+    before = Shown().size();
+    platform::ui::Point elsewhere{900, page.Tables().row_cells[0].top + 2};
+    page.ClientToScreen(&elsewhere);
+    page.OnContextMenu(page, elsewhere);
+    EXPECT_EQ(Shown().size(), before);
+
+    // The typed total rescales the rows; within 0.06 it is kept.
+    const int total = page.Tables().total_edits[0];
+    ASSERT_EQ(page.GetDlgItemText(total), "30.0");
+    page.SetDlgItemText(total, "600");
+    page.OnKillFocusBaseTotal();
+    EXPECT_NEAR(page.State().rows().rows()[0].actual, 600.0, 1e-9);
+    EXPECT_EQ(page.GetDlgItemText(total), "600.0");
+    // A read step's total cannot change: its text returns.
+    core::CurrentHistoryStep = 0;
+    core::HistoryTable[0].TrialKind = 2;
+    page.SetDlgItemText(total, "300");
+    page.OnKillFocusBaseTotal();
+    EXPECT_NEAR(page.State().rows().rows()[0].actual, 600.0, 1e-9);
+    EXPECT_EQ(page.GetDlgItemText(total), "600.0");
+    core::CurrentHistoryStep = -1;
+    core::HistoryTable[0] = {};
+  });
+}
+
+TEST_F(TouchJobScreenTest, WeighingACandidateMakesTheFirstStepOfWhatTheScaleSaid) {
+  Work().CoatType = 0;
+  SetCandidateFormula(0, 2, 60.0, 3, 40.0);
+  core::OutputTable[0].PredictedSpectra[0][0] = 0.4;
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    platform::testkit::ModalAnswers answers;
+    std::vector<double> targets;
+    answers.AnswerNext(362, [&] {
+      core::TouchWeighingJobRecord& job = core::TouchWeighingJob;
+      EXPECT_EQ(job.mode, core::kWeighFirstBatch);
+      EXPECT_EQ(core::WeighingPrimaryCount(job), 2);
+      targets = {job.target[0], job.target[1]};
+      job.actual[0] = 600.0, job.actual[1] = 410.0;
+      return platform::ui::IDOK;
+    });
+    page.OnLButtonUp(0, {166, 465});  // WEIGHING
+    EXPECT_EQ(targets, (std::vector<double>{600.0, 400.0}));
+    ASSERT_EQ(core::CurrentHistoryStep, 0);
+    core::HistoryRecord& h = core::HistoryTable[0];
+    EXPECT_EQ(h.StepValue, 0) << "the step names its candidate";
+    EXPECT_EQ(h.SideInt16[1], 1) << "weighed";
+    EXPECT_DOUBLE_EQ(engine::FinalWeight(h), 1010.0);
+    EXPECT_NEAR(h.Formula.Amounts[0], 600.0 / 1010.0 * 100.0, 1e-9);
+    // Weighed once: a second press is refused and nothing is handed to the scale.
+    page.OnLButtonUp(0, {166, 465});
+    EXPECT_EQ(Shown().back(), "Already Weighed.");
+    // A cancelled weighing screen leaves the step as it was.
+    core::HistoryTable[0].SideInt16[1] = 0;
+    answers.AnswerNext(362, [] { return platform::ui::IDCANCEL; });
+    page.OnLButtonUp(0, {166, 465});
+    EXPECT_DOUBLE_EQ(engine::FinalWeight(core::HistoryTable[0]), 1010.0);
+  });
+}
+
+TEST_F(TouchJobScreenTest, AWeighedLeftOverStartsTheNextCorrection) {
+  Work().CoatType = 0;
+  Work().CorrectionType = 1;
+  SetCandidateFormula(0, 2, 60.0, 3, 40.0);
+  core::HistoryRecord& h0 = core::HistoryTable[0];
+  h0.Formula = core::OutputTable[0].Formula;
+  h0.TrialKind = 2;
+  h0.StepValue = 0;
+  h0.SideInt16[1] = 1;
+  engine::FinalWeight(h0) = 500;
+  core::CurrentHistoryStep = 0;
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    // Nothing moves on to the next correction before the left-over is weighed.
+    page.OnLButtonUp(0, {290, 440});
+    EXPECT_EQ(core::CurrentHistoryStep, 0);
+    platform::testkit::ModalAnswers answers;
+    answers.AnswerNext(362, [] {
+      EXPECT_EQ(core::TouchWeighingJob.mode, core::kWeighLeftOver);
+      core::TouchWeighingJob.batchTotal = 350.0;  // what the screen read back as left over
+      return platform::ui::IDOK;
+    });
+    page.OnLButtonUp(0, {610, 519});  // LEFT OVER
+    EXPECT_EQ(h0.SideInt16[1], 2);
+    page.OnLButtonUp(0, {290, 440});  // the step track's right end
+    ASSERT_EQ(core::CurrentHistoryStep, 1);
+    EXPECT_DOUBLE_EQ(engine::WeightBeforeAdding(core::HistoryTable[1]), 350.0);
+    EXPECT_EQ(core::HistoryTable[1].Formula.Ids[0], 2) << "the correction starts from the step before";
+    EXPECT_EQ(page.State().view(), engine::AmountView::kAddition);
+  });
+}
+
+TEST_F(TouchJobScreenTest, LeavingThePageAsksForEditsThatCannotBeKeptAndHidingItKeepsTheAmounts) {
+  Work().CoatType = 0;
+  SetCandidateFormula(0, 2, 60.0, 3, 40.0);
+  core::OutputTable[0].PredictedSpectra[0][0] = 0.4;
+  WithJobPage([&](COrbanthDlgZQ& window, TouchJobScreen& page, platform::testkit::Driver& d) {
+    // An amount typed into row 0: hiding the page asks, Yes stores it into the candidate.
+    page.SetDlgItemText(page.Tables().first_row_edit, "650.0");
+    page.OnKillFocusRow(page.Tables().first_row_edit);
+    ASSERT_DOUBLE_EQ(page.State().rows().rows()[0].actual, 650.0);
+    prompter_->QueueAnswer(platform::prompt::IDYES);
+    d.LeftClickAt({280, 80});  // the SEARCH tab
+    EXPECT_EQ(core::CurrentScreen, 2);
+    EXPECT_EQ(Shown().back(), "Please confirm change of the amount of components?");
+    EXPECT_NEAR(core::OutputTable[0].Formula.Amounts[0], 650.0 / 1050.0 * 100.0, 1e-9);  // of the can's total
+
+    // A base paint changed on the candidate: the menu asks before it leaves, No stays.
+    window.ShowScreen(3, 0);
+    d.Pump();
+    platform::testkit::ModalAnswers answers;
+    answers.AnswerNext(gui::touch::kMasterDialogId, [] {
+      core::MasterPickerArgs.PickedNumber = 7;
+      core::MasterPickerArgs.PickedKind = 0;
+      return platform::ui::IDOK;
+    });
+    page.OnLButtonUp(0, {820, page.Tables().row_cells[1].top + 2});
+    ASSERT_EQ(page.State().rows().rows()[1].colorant, 7);
+    prompter_->QueueAnswer(platform::prompt::IDNO);
+    d.LeftClickAt({280, 80});
+    EXPECT_EQ(core::CurrentScreen, 3);
+    EXPECT_EQ(Shown().back(), "Can not save the changes!Are you sure move to other window?");
+    // Yes drops the change and goes.
+    prompter_->QueueAnswer(platform::prompt::IDYES);
+    d.LeftClickAt({280, 80});
+    EXPECT_EQ(core::CurrentScreen, 2);
+    EXPECT_EQ(core::OutputTable[0].Formula.Ids[1], 3) << "the candidate keeps its base paints";
+  });
+}
+
+// A two-coat job on the synthetic colorants: the target made from a known formula, the
+// candidate a little off.
+class TouchJobEngineTest : public TouchJobScreenTest {
+ protected:
+  void SetUp() override {
+    TouchJobScreenTest::SetUp();
+    engine::synthetic::SetFiveAngleInstrument();
+    core::SettingsBlock.IlluminantIndexSetting = -1;
+    core::SettingsBlock.ObserverSetting = 1;
+    engine::synthetic::WritePrimaryData(engine::synthetic::MakeColorantSet(8));
+    core::BaseDataReady.store(1);
+    Work().CoatType = 0;
+    core::FormulaTotal(Work()) = 100.0;
+    core::GroupedFormula aim{};
+    for (int s = 0; s < core::kGroupedSlots; ++s) aim.Ids[s] = -1;
+    aim.Ids[0] = 2, aim.Amounts[0] = 4.0;
+    aim.Ids[1] = 3, aim.Amounts[1] = 1.5;
+    core::SlotFormula no_slots{};
+    engine::SimulateStoredFormulaReflectance(0, aim, no_slots, Work().TargetSpectra, Work().SubstrateSpectra);
+    SetCandidateFormula(2, 2, 3.0, 3, 1.5);
+    engine::SimulateStoredFormulaReflectance(0, core::OutputTable[2].Formula, no_slots,
+                                             core::OutputTable[2].PredictedSpectra, Work().SubstrateSpectra);
+    core::OutputTable[0] = core::OutputTable[2];  // what a show without a step offers
+    core::CurrentOutput = 2;
+  }
+};
+
+TEST_F(TouchJobEngineTest, CalculationTakesTheChosenCandidateOverAndStoresTheCorrectedStep) {
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    // Showing the page with no step keeps the chosen candidate (no step names another).
+    core::CurrentOutput = 2;
+    page.OnReset();
+    core::CurrentOutput = 2;
+    page.OnLButtonUp(0, {35, 465});
+    ASSERT_EQ(core::CurrentHistoryStep, 0);
+    const core::HistoryRecord& h = core::HistoryTable[0];
+    EXPECT_EQ(h.TrialKind, 1);
+    EXPECT_EQ(h.StepValue, 2) << "the step records the candidate it came from";
+    EXPECT_NE(h.TrialSpectra[1][10], 0.0) << "the corrected formula is predicted";
+    EXPECT_TRUE(page.State().form_edit());
+    // The stored step is what the screen shows, and the file holds it.
+    const double shown = page.State().rows().rows()[0].actual;
+    EXPECT_NEAR(shown, h.Formula.Amounts[0] * engine::BatchSize(Work()) / 100.0, 1e-9);
+    const core::HistoryRecord kept = h;
+    core::HistoryTable[0] = {};
+    ASSERT_EQ(core::AccessHistoryData(kJob, 0, core::kHistoryRead), 0);
+    EXPECT_EQ(core::HistoryTable[0].StepValue, 2);
+    EXPECT_NEAR(core::HistoryTable[0].Formula.Amounts[0], kept.Formula.Amounts[0], 1e-6);
+    EXPECT_NE(kept.Formula.Amounts[0], 3.0) << "the correction moved the blue towards the aim";
+    // A calculated step is weighed next.
+    EXPECT_EQ(page.GuidanceStep(), 2);
+  });
+}
+
+TEST_F(TouchJobEngineTest, AReadingKeepsAWeighedFirstBatch) {
+  Work().CorrectionType = 1;
+  engine::BatchSize(Work()) = 1000;
+  // Step 0 weighed at 480 g, step 1 weighed: reading step 1 leaves step 0's quantities.
+  core::HistoryRecord& h0 = core::HistoryTable[0];
+  h0.TrialKind = 2;
+  h0.Formula = core::OutputTable[2].Formula;
+  h0.StepValue = 2;
+  h0.SideInt16[1] = 2;
+  engine::FinalWeight(h0) = 480;
+  core::HistoryRecord& h1 = core::HistoryTable[1];
+  h1.TrialKind = 1;
+  h1.Formula = core::OutputTable[2].Formula;
+  h1.SideInt16[1] = 1;
+  h1.TrialSpectra = core::OutputTable[2].PredictedSpectra;
+  core::CurrentHistoryStep = 1;
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    page.OnLButtonUp(0, {35, 520});  // READING OF TRIAL COLOR
+    EXPECT_EQ(h1.TrialKind, 2);
+    EXPECT_EQ(h1.StepInt16, 1);
+    EXPECT_DOUBLE_EQ(engine::FinalWeight(h0), 480.0);
+    // Weighed and read, the left-over not yet weighed: the band asks for it.
+    EXPECT_EQ(page.GuidanceStep(), 4);
+  });
+}
+
+TEST_F(TouchJobEngineTest, AThumbDragFollowsThePointerAndAnArrowEndRepeats) {
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    core::CurrentOutput = 2;
+    page.OnReset();
+    const double before = page.State().rows().rows()[0].actual;
+    ASSERT_GT(before, 0);
+    // Grab the first row's thumb in its middle, then move right.
+    const engine::JobLayout& l = *page.Tables().layout;
+    const gui::ClickRect cell = page.Tables().row_cells[0];
+    int x = 0;
+    for (int px = l.row_cell_left; px <= l.row_cell_right && page.DragTarget() < 0; ++px) {
+      page.OnLButtonDown(0, {px, cell.top + 5});
+      x = px;
+    }
+    ASSERT_EQ(page.DragTarget(), 0);
+    page.OnMouseMove(0, {x + 20, cell.top + 5});
+    EXPECT_GT(page.State().rows().rows()[0].actual, before);
+    EXPECT_EQ(page.GetDlgItemText(page.Tables().first_row_edit),
+              platform::text::Format("%.1f", page.State().rows().rows()[0].actual));
+    page.OnLButtonUp(0, {x + 20, cell.top + 5});
+    EXPECT_EQ(page.DragTarget(), -1);
+    // The left arrow end of row 0 steps it down by 0.2 each tick.
+    const double now = page.State().rows().rows()[0].actual;
+    page.OnLButtonDown(0, {cell.left, cell.top + 5});
+    page.OnTimer(1);
+    EXPECT_NEAR(page.State().rows().rows()[0].actual, now - 0.2, 1e-9);
+    page.OnTimer(17);  // beyond the rows: nothing
+    EXPECT_NEAR(page.State().rows().rows()[0].actual, now - 0.2, 1e-9);
+  });
+}
+
+TEST_F(TouchJobEngineTest, ScreenshotsOfBothPages) {
+  for (int coat : {0, 4}) {
+    Work().CoatType = coat;
+    if (coat == 4) {
+      SetCandidateFormula(2, 2, 3.0, 3, 1.5);
+      core::OutputTable[2].Formula.Ids[core::kMetallicSlot0] = 1;
+      core::OutputTable[2].Formula.Amounts[core::kMetallicSlot0] = 6.0;
+    }
+    std::strncpy(Work().HeaderText1, "R-123", sizeof Work().HeaderText1);
+    WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver& d) {
+      core::CurrentOutput = 2;
+      page.OnReset();
+      d.Paint();
+      const int evaluations = page.Evaluations();
+      EXPECT_GE(evaluations, 1);
+      page.OnPaint();
+      d.Paint();
+      EXPECT_EQ(page.Evaluations(), evaluations) << "one evaluation per show, not one per paint";
+      d.Screenshot(coat == 0 ? "touch_screen3.png" : "touch_screen3b.png");
+    });
+  }
+}
+
+#ifdef QRBMP_LIBRARY
+TEST_F(TouchJobEngineTest, TheLabelAndSheetOfTheShownFormulaPrintToPdf) {
+  std::strncpy(Work().HeaderText1, "R-123", sizeof Work().HeaderText1);
+  std::strncpy(Work().HeaderText2, "A000012345", sizeof Work().HeaderText2);
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    platform::testkit::Prompts prompts;
+    const std::filesystem::path pdf = platform::testkit::ScreenshotDir() / "touch_job_label.pdf";
+    std::filesystem::remove(pdf);
+    platform::ui::PrintChoice choice;
+    choice.print_to_file = true;
+    choice.output_file = pdf.string();
+    platform::dynlib::MapLibrary("QRBmp.dll", QRBMP_LIBRARY);
+    prompts.AnswerPrinter(choice);
+    page.OnLButtonUp(0, {475, 519});
+    EXPECT_TRUE(std::filesystem::exists(pdf));
+    // The formulation sheet of the same rows.
+    const std::filesystem::path sheet = platform::testkit::ScreenshotDir() / "touch_job_sheet.pdf";
+    std::filesystem::remove(sheet);
+    choice.output_file = sheet.string();
+    prompts.AnswerPrinter(choice);
+    page.OnLButtonUp(0, {339, 519});
+    EXPECT_TRUE(std::filesystem::exists(sheet));
+    EXPECT_EQ(prompts.Count(), 0u) << "no message on the way";
+  });
+}
+#endif
+
+}  // namespace
+}  // namespace app::touch

@@ -1,0 +1,508 @@
+// The touch menu window's core: the solid CCM press, the second-pass rule and the completion
+// of solid results; and the window itself over a data folder (pages, tabs, screenshots).
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/mainwindow/tests/calc_test_support.h"
+#include "app/editions/touch/hrw_dialog05.h"
+#include "app/editions/touch/touch_calc_hooks.h"
+#include "app/editions/touch/touch_menu_window.h"
+#include "core/data/global_objects.h"
+#include "core/data/records/history_files.h"
+#include "core/data/records/output_files.h"
+#include "core/data/records/settings_file.h"
+#include "core/data/settings_block.h"
+#include "core/data/state/calc_progress.h"
+#include "core/data/tables/coat_layout.h"
+#include "core/data/tables/colorant_substitutes.h"
+#include "core/data/tables/colorant_tables.h"
+#include "core/data/touch_state.h"
+#include "core/data/work_tables.h"
+#include "platform/testkit/driver.h"
+#include "platform/ui/user_input.h"
+
+namespace app::touch {
+namespace {
+
+class TouchCoreTest : public app::testing::CalcFolderTest {
+ protected:
+  MainWindowSetup Scripted() {
+    MainWindowSetup s = TouchSetup();
+    s.preparations.solid = [](int mode, int) {
+      return PreparationResult{
+          mode == kCalcModeCombinationSearch ? PreparationOutcome::kStartWorker : PreparationOutcome::kNothing, {}};
+    };
+    s.engine.prepare = [](int) {
+      core::ClearCalcProgress();
+      return true;
+    };
+    s.engine.start = [this](const calc::CalcThread& thread) {
+      started_.emplace_back(thread.name);
+      core::CalcProgressBlock.CalcStatus.store(core::kCalcRunning);
+      alive_ = true;
+      return true;
+    };
+    s.engine.request_stop = [this] {
+      core::CalcProgressBlock.CalcStatus.store(core::kCalcStopped);
+      alive_ = false;
+      ++stops_;
+    };
+    s.engine.join = [] {};
+    s.engine.running = [this] { return alive_; };
+    return s;
+  }
+  void End(double best) {
+    core::CalcProgressBlock.bestScore.store(best);
+    core::CalcProgressBlock.CalcStatus.store(core::kCalcDone);
+    alive_ = false;
+  }
+  TouchEditionHooks::Window Recorded() {
+    TouchEditionHooks::Window w;
+    w.start_timer = [this](int period) { periods_.push_back(period); };
+    w.pause = [this](int ms) { pauses_.push_back(ms); };
+    return w;
+  }
+
+  bool alive_ = false;
+  int stops_ = 0;
+  std::vector<std::string> started_;
+  std::vector<int> periods_, pauses_;
+};
+
+TEST_F(TouchCoreTest, CcmDuringARunStopsTheWorkerAndStartsNothing) {
+  core::WorkTable[kJob].CoatType = 3;
+  TouchEditionHooks hooks(Recorded());
+  MainWindowCore core(hooks, Scripted());
+  core.OnCalculation(kJob);
+  ASSERT_EQ(started_.size(), 1u);
+  EXPECT_EQ(periods_, std::vector<int>{1000});
+  EXPECT_FALSE(core.MayAct()) << "the screens may not change the work while it runs";
+  core.OnCalculation(kJob);
+  EXPECT_EQ(stops_, 1);
+  EXPECT_EQ(started_.size(), 1u) << "the press only stopped the run";
+  EXPECT_EQ(pauses_, std::vector<int>{1000}) << "the stopped run stays on show";
+  core.OnPollTimer();
+  EXPECT_TRUE(core.MayAct());
+}
+
+TEST_F(TouchCoreTest, OneSecondPassOnlyAboveTheLimit) {
+  core::WorkTable[kJob].CoatType = 3;
+  struct Case {
+    double best;
+    std::size_t runs;  // workers started in all
+  };
+  for (const Case c : {Case{1.2, 1}, Case{1.0, 1}, Case{1.2001, 2}}) {
+    started_.clear();
+    TouchEditionHooks hooks(Recorded());
+    MainWindowCore core(hooks, Scripted());
+    core.OnCalculation(kJob);
+    End(c.best);
+    core.OnPollTimer();
+    // The second pass ends above the limit too: no third one.
+    if (core.Calc().Active()) {
+      End(c.best);
+      core.OnPollTimer();
+    }
+    EXPECT_EQ(started_.size(), c.runs) << c.best;
+    EXPECT_FALSE(core.Calc().Active()) << c.best;
+  }
+  int pass = 1;
+  EXPECT_FALSE(TakeSecondPass(5.0, pass));
+  EXPECT_EQ(pass, 0);
+}
+
+TEST_F(TouchCoreTest, SolidResultsAreToppedUpWithTheBaseColorant) {
+  core::WorkRecord& w = core::WorkTable[kJob];
+  w.CoatType = 0;
+  w.SelectionStates[3][4] = 2;  // must use flop-control colorant 4
+  for (core::OutputRecord& r : core::OutputTable) r = core::OutputRecord{};
+  for (int r = 0; r < 2; ++r) {
+    core::OutputRecord& o = core::OutputTable[r];
+    std::fill(std::begin(o.Formula.Ids), std::end(o.Formula.Ids), -1);
+    std::fill(std::begin(o.ExtraIds), std::end(o.ExtraIds), static_cast<std::int16_t>(-1));
+    o.PredictedSpectra[0][0] = 0.4;
+    o.Formula.Ids[0] = 1, o.Formula.Amounts[0] = 20.0;
+    o.Formula.Ids[1] = 2, o.Formula.Amounts[1] = 5.0;
+  }
+  core::OutputTable[1].Formula.Ids[core::kFlopSlot0] = 7;  // has its own base
+  core::OutputTable[1].Formula.Amounts[core::kFlopSlot0] = 60.0;
+  CompleteSolidResults(kJob);
+  EXPECT_EQ(core::OutputTable[0].Formula.Ids[core::kFlopSlot0], 4);
+  EXPECT_DOUBLE_EQ(core::OutputTable[0].Formula.Amounts[core::kFlopSlot0], 75.0);
+  EXPECT_EQ(core::OutputTable[1].Formula.Ids[core::kFlopSlot0], 7);
+  EXPECT_EQ(core::OutputTable[2].Formula.Ids[core::kFlopSlot0], 0) << "past the last result nothing changes";
+  EXPECT_EQ(w.CoatType, 0) << "the work's coat type is put back";
+}
+
+// The core stores the worker's rows and reads the work back after the completion: the
+// completed rows must be the stored ones, or the CCM leaves the work without its base.
+TEST_F(TouchCoreTest, TheCompletedSolidResultsAreWhatTheWorkStores) {
+  core::WorkRecord& w = core::WorkTable[kJob];
+  w.CoatType = 3;
+  w.SelectionStates[3][2] = 2;  // must use flop-control colorant 2
+  TouchEditionHooks hooks(Recorded());
+  MainWindowCore core(hooks, Scripted());
+  hooks.NewRequest();
+  core.OnCalculation(kJob);
+  ASSERT_TRUE(core.Calc().Active());
+  // What the worker leaves: two rows without their base.
+  for (int r = 0; r < 2; ++r) {
+    core::OutputRecord& o = core::OutputTable[r];
+    std::fill(std::begin(o.Formula.Ids), std::end(o.Formula.Ids), -1);
+    std::fill(std::begin(o.ExtraIds), std::end(o.ExtraIds), static_cast<std::int16_t>(-1));
+    o.PredictedSpectra[0][0] = 0.3;
+    o.Formula.Ids[0] = 4, o.Formula.Amounts[0] = 30.0 + r;
+  }
+  End(0.5);
+  core.OnPollTimer();
+  ASSERT_FALSE(core.Calc().Active());
+  core::ClearOutputData(0);
+  ASSERT_EQ(core::AccessOutputData(kJob, core::kOutputReadAll, 0), 0);
+  for (int r = 0; r < 2; ++r) {
+    EXPECT_EQ(core::OutputTable[r].Formula.Ids[0], 4) << r;
+    EXPECT_EQ(core::OutputTable[r].Formula.Ids[core::kFlopSlot0], 2) << r;
+    EXPECT_DOUBLE_EQ(core::OutputTable[r].Formula.Amounts[core::kFlopSlot0], 70.0 - r) << r;
+  }
+  EXPECT_EQ(core::OutputTable[2].PredictedSpectra[0][0], 0.0);
+}
+
+// Each pass runs with its own preset of the paint line: the second one offers the wider set.
+TEST_F(TouchCoreTest, TheSecondPassSearchesThePaintLinesWiderPreset) {
+  core::WorkRecord& w = core::WorkTable[kJob];
+  w.CoatType = 3;
+  w.JobFlags[0] = 1;
+  const std::int16_t kept_line = core::PaintType;
+  core::PaintType = 3;
+  for (auto& c : core::ColorantCost)
+    for (float& p : c) p = 1.0f;
+  TouchEditionHooks hooks(Recorded());
+  hooks.SetPassPreparation(&PrepareSolidCcm);
+  MainWindowCore core(hooks, Scripted());
+  hooks.NewRequest();
+  ASSERT_TRUE(PrepareSolidCcm(kJob, 0));
+  EXPECT_EQ(w.SelectionStates[0][6], 1);
+  EXPECT_EQ(w.SelectionStates[0][11], 0);
+  EXPECT_EQ(w.ColorantCounts[0], 3);
+  EXPECT_EQ(w.JobFlags[0], 0) << "no database check";
+  EXPECT_EQ(w.AngleWeights[1], 40);
+  core.OnCalculation(kJob);
+  End(1.5);
+  core.OnPollTimer();
+  ASSERT_TRUE(core.Calc().Active()) << "the second pass";
+  EXPECT_EQ(w.SelectionStates[0][11], 1);
+  EXPECT_EQ(w.SelectionStates[0][10], 2);
+  EXPECT_EQ(core::LowAmountSubstitute[0][6], 0);
+  End(1.5);
+  core.OnPollTimer();
+  EXPECT_EQ(started_.size(), 2u);
+  // A line without a preset for the work's solid kind starts nothing.
+  core::PaintType = 0;
+  w.SolidCoatKind = 2;
+  EXPECT_FALSE(PrepareSolidCcm(kJob, 0));
+  w.SolidCoatKind = 0;
+  core::PaintType = kept_line;
+  core::ResetLowAmountSubstitutes();
+  core::ResetHighAmountSubstitutes();
+  for (auto& c : core::ColorantCost)
+    for (float& p : c) p = 0.0f;
+}
+
+TEST(TouchSolidCompletion, ThePaintLinesBaseTakesItsShare) {
+  struct Case {
+    int line, kind;
+    std::int16_t additive;
+    float base;
+    double scale;  // of the colorants' amounts
+  };
+  for (const Case c : {Case{4, 0, 7, 60.0f, 0.5}, Case{4, 1, 6, 60.0f, 0.5}, Case{5, 0, 5, 30.0f, 70.0 / 80.0},
+                       Case{5, 1, 4, 30.0f, 70.0 / 80.0}, Case{3, 0, -1, 0.0f, 1.0}}) {
+    core::GroupedFormula f{};
+    std::fill(std::begin(f.Ids), std::end(f.Ids), -1);
+    f.Ids[0] = 1, f.Amounts[0] = 20.0;
+    f.Ids[1] = 2, f.Amounts[1] = 20.0;
+    f.Ids[core::kFlopSlot0] = 0, f.Amounts[core::kFlopSlot0] = 40.0;
+    std::int16_t ids[10];
+    float amounts[10] = {};
+    std::fill(std::begin(ids), std::end(ids), static_cast<std::int16_t>(-1));
+    ApplyPaintLineBase(f, ids, amounts, c.line, c.kind);
+    EXPECT_EQ(ids[0], c.additive) << c.line << "/" << c.kind;
+    EXPECT_FLOAT_EQ(amounts[0], c.base) << c.line << "/" << c.kind;
+    EXPECT_NEAR(f.Amounts[0], 20.0 * c.scale, 1e-12) << c.line << "/" << c.kind;
+    EXPECT_NEAR(f.Amounts[core::kFlopSlot0], 40.0 * c.scale, 1e-12) << c.line << "/" << c.kind;
+    EXPECT_NEAR(f.Amounts[0] + f.Amounts[1] + f.Amounts[core::kFlopSlot0] + amounts[0], c.line == 3 ? 80.0 : 100.0,
+                1e-9);
+  }
+}
+
+class TouchWindowTest : public app::testing::CalcFolderTest {
+ protected:
+  void SetUp() override {
+    CalcFolderTest::SetUp();
+    core::StartupLoaded = 1;    // the data load of the first paint is the start-up's own test
+    core::CurrentLanguage = 0;  // the messages below are the English ones
+    core::CurrentScreen = 1;
+    core::PreviousScreen = 1;
+  }
+  void TearDown() override {
+    core::StartupLoaded = 0;
+    core::CurrentScreen = core::PreviousScreen = 0;
+    CalcFolderTest::TearDown();
+  }
+};
+
+TEST_F(TouchWindowTest, TabsShowOnePageAtATimeAndRefuseWhatTheWorkCannotDo) {
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
+    window.ShowScreen(1, 0);
+    d.Paint();
+    EXPECT_TRUE(window.Screen1().IsWindowVisible());
+    EXPECT_FALSE(window.Screen2().IsWindowVisible());
+    d.Screenshot("touch_screen1.png");
+
+    d.LeftClickAt({280, 80});  // the SEARCH tab
+    d.Paint();
+    EXPECT_EQ(core::CurrentScreen, 2);
+    EXPECT_TRUE(window.Screen2().IsWindowVisible());
+    EXPECT_FALSE(window.Screen1().IsWindowVisible());
+    d.Screenshot("touch_screen2.png");
+
+    // Screen 3 needs something computed or a trial, then a chosen coat type: here neither.
+    core::CurrentOutput = -1;
+    core::CurrentHistoryStep = -1;
+    core::WorkCoatTypeChosen[static_cast<std::size_t>(core::CurrentWork)] = 0;
+    core::WorkDbMode[static_cast<std::size_t>(core::CurrentWork)] = 0;
+    d.LeftClickAt({460, 80});
+    EXPECT_EQ(core::CurrentScreen, 2);
+    EXPECT_FALSE(Shown().empty() || Shown().back() != "Can not perform this operation.");
+
+    core::WorkDbMode[static_cast<std::size_t>(core::CurrentWork)] = 1;  // a job of the user database
+    d.LeftClickAt({100, 80});
+    d.LeftClickAt({280, 80});
+    EXPECT_EQ(core::CurrentScreen, 1) << "screen 2 is refused for it";
+    core::WorkDbMode[static_cast<std::size_t>(core::CurrentWork)] = 0;
+    window.EndDialog(0);
+  });
+}
+
+// The workers, the additive rules and the database filters read the colorant line from
+// CurrentPaintSystem: the window's paint line must be it, whatever the start-up left there.
+TEST_F(TouchWindowTest, ThePaintLineIsTheColorantLineTheWorkersRead) {
+  const std::int16_t kept_setting = core::SettingsBlock.PaintSystemSetting;
+  // The system copy of the settings, which a write never creates.
+  Put(core::FindSystemSettingsFile(), std::vector<std::uint8_t>(core::kSettingsBlockSize, 0));
+  struct Case {
+    int setting, line;
+  };
+  for (const Case c : {Case{3, 3}, Case{8, 8}, Case{12, 0}}) {
+    core::SettingsBlock.PaintSystemSetting = static_cast<std::int16_t>(c.setting);
+    ASSERT_EQ(core::AccessSettingsFile(core::kSettingsWriteSystem), 0);
+    core::CurrentPaintSystem = 1;  // the start-up's word
+    COrbanthDlgZQ window;
+    platform::testkit::RunModal(window, [&](platform::testkit::Driver&) { window.EndDialog(0); });
+    EXPECT_EQ(core::PaintType, c.line) << c.setting;
+    EXPECT_EQ(core::CurrentPaintSystem, c.line) << c.setting;
+  }
+  core::SettingsBlock.PaintSystemSetting = kept_setting;
+  core::PaintType = core::CurrentPaintSystem = 0;
+}
+
+TEST(TouchResultList, ScrollBarsStepJumpAndStayOnTheirTracks) {
+  const ResultScrollBar h = ResultColumnBar(48), v = ResultLineBar(48);
+  struct Case {
+    const ResultScrollBar* bar;
+    int at, from, to;
+  } cases[] = {
+      {&h, 350, 5, 4},    {&h, 350, 0, 0},     // the left arrow, not below 0
+      {&h, 1220, 96, 97}, {&h, 1220, 97, 97},  // the right arrow, not past 97 (results 97..99)
+      {&h, 363, 40, 0},   {&h, 1200, 3, 97},   // the track jumps; a thumb past the end is the last
+      {&v, 280, 0, 0},    {&v, 440, 8, 9},    {&v, 440, 9, 9},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.bar->Step(c.at, c.from), c.to) << c.at << " from " << c.from;
+  EXPECT_EQ(h.ThumbAt(97), 1209 - 48);
+  EXPECT_EQ(h.ThumbAt(0), 363);
+  EXPECT_EQ(v.ThumbAt(9), 432 - 48) << "the last position sits at the track's end";
+  EXPECT_EQ(v.ThumbAt(2), 284 + 2 * 14) << "whole steps of (432 - 284) / 10";
+}
+
+TEST(TouchResultList, TheLinesOfEachLayerInGrams) {
+  auto o = std::make_unique<core::OutputRecord>();
+  for (auto& id : o->Formula.Ids) id = -1;
+  for (auto& id : o->ExtraIds) id = -1;
+  for (auto& id : o->Slots.Ids) id = -1;
+  o->Formula.Ids[0] = 7, o->Formula.Amounts[0] = 2.0;                                        // absorption 1: base
+  o->Formula.Ids[4] = 8, o->Formula.Amounts[4] = 1.0;                                        // absorption 5: top
+  o->Formula.Ids[core::kMetallicSlot0] = 3, o->Formula.Amounts[core::kMetallicSlot0] = 5.0;  // top
+  o->ExtraIds[0] = 2, o->ExtraAmounts[0] = 0.5f;                                             // additive 1: base
+  o->ExtraIds[6] = 4, o->ExtraAmounts[6] = 0.25f;                                            // additive 7: top
+  struct Case {
+    int coat, layer;
+    std::vector<std::pair<int, double>> lines;  // category, grams
+  } cases[] = {
+      {4, 0, {{0, 20.0}, {4, 5.0}}},
+      {4, 1, {{0, 5.0}, {1, 25.0}, {4, 1.25}}},  // the top scaled by its own 500 g
+      {0, 0, {{0, 20.0}, {0, 10.0}, {1, 50.0}, {4, 5.0}, {4, 2.5}}},
+      {0, 1, {}},                // a one-layer coat has no top lines
+      {core::kCoatFree, 0, {}},  // an empty result shows none
+      {-7, 0, {}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<ResultLine> lines = ResultLayerLines(*o, c.coat, c.layer, 10.0, 5.0);
+    ASSERT_EQ(lines.size(), c.lines.size()) << c.coat << "/" << c.layer;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      EXPECT_EQ(lines[k].category, c.lines[k].first) << c.coat << "/" << c.layer << " line " << k;
+      EXPECT_NEAR(lines[k].grams, c.lines[k].second, 1e-9) << c.coat << "/" << c.layer << " line " << k;
+    }
+  }
+}
+
+TEST_F(TouchWindowTest, TheResultListScrollsAndATapOnAHeaderTakesTheResult) {
+  for (int r = 0; r < 5; ++r) {
+    core::OutputRecord& o = core::OutputTable[r];
+    for (auto& id : o.Formula.Ids) id = -1;
+    for (auto& id : o.Slots.Ids) id = -1;
+    o.Formula.Ids[0] = 1;
+    o.Formula.Amounts[0] = 10.0 + r;
+    o.OutputMark1 = 0;
+    for (auto& g : o.PredictedSpectra) g.fill(0.3 + 0.01 * r);
+  }
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
+    window.ShowScreen(2, 0);
+    d.Paint();
+    HRWDialog02& page = window.Screen2();
+    core::HistoryTable[0] = {};
+    core::CurrentOutput = 0;
+    page.OnShowWindow(true, 0);
+    EXPECT_EQ(page.SelectedResult(), 0);
+    page.OnLButtonUp(0, {1220, 60});  // the right arrow of the column bar
+    EXPECT_EQ(page.FirstColumn(), 1);
+    page.OnLButtonUp(0, {350, 60});
+    EXPECT_EQ(page.FirstColumn(), 0);
+    page.OnLButtonUp(0, {620, 470});  // the lower arrow of the first column's line bar
+    EXPECT_EQ(page.LineScroll(0), 1);
+    // A tap on the second header takes result 1 as the work's candidate.
+    page.OnLButtonUp(0, {700, 90});
+    EXPECT_EQ(page.SelectedResult(), 1);
+    EXPECT_EQ(core::CurrentOutput, 1);
+    EXPECT_EQ(core::HistoryTable[0].StepValue, 1);
+    // Once the first step was calculated the result stays.
+    core::HistoryTable[0].TrialKind = 1;
+    page.OnLButtonUp(0, {1000, 90});
+    EXPECT_EQ(Shown().back(), "Calculationy completed.");
+    EXPECT_EQ(page.SelectedResult(), 1);
+    core::HistoryTable[0] = {};
+    // A result without a formula is no candidate.
+    page.OnLButtonUp(0, {1220, 60});
+    page.OnLButtonUp(0, {1220, 60});
+    page.OnLButtonUp(0, {1220, 60});
+    ASSERT_EQ(page.FirstColumn(), 3);
+    page.OnLButtonUp(0, {1000, 90});  // result 5
+    EXPECT_EQ(Shown().back(), "No formulation.");
+    page.OnLButtonUp(0, {350, 60});
+    page.OnLButtonUp(0, {350, 60});
+    page.OnLButtonUp(0, {350, 60});
+    d.Paint();
+    d.Screenshot("touch_screen2_results.png");
+    window.EndDialog(0);
+  });
+}
+
+// No key ends the touch screens unasked: Esc and Enter leave the window and its page as they
+// are, wherever the focus is; the close box ends the window.
+TEST_F(TouchWindowTest, EscAndEnterEndNothingTheCloseBoxEndsTheWindow) {
+  COrbanthDlgZQ window;
+  const int result = platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
+    window.ShowScreen(1, 0);
+    d.Paint();
+    for (platform::ui::Window focus : {platform::ui::Window(window), platform::ui::Window(window.Screen1())}) {
+      focus.SetFocus();
+      d.PressKey(platform::ui::VK_ESCAPE);
+      d.PressKey(platform::ui::VK_RETURN);
+      EXPECT_TRUE(window.IsModalRunning());
+      EXPECT_TRUE(window.Screen1().IsWindowVisible());
+    }
+    EXPECT_TRUE(d.CloseBox());
+    EXPECT_FALSE(window.IsModalRunning());
+  });
+  EXPECT_EQ(result, platform::ui::IDCANCEL);
+}
+
+// A formulation line's text stands on the list's background, not on the colour of the swatch
+// filled just before it.
+TEST_F(TouchWindowTest, TheFormulationLinesStandOnTheListBackground) {
+  core::OutputRecord& o = core::OutputTable[0];
+  for (auto& id : o.Formula.Ids) id = -1;
+  for (auto& id : o.Slots.Ids) id = -1;
+  o.Formula.Ids[0] = 1;
+  o.Formula.Amounts[0] = 10.0;
+  o.OutputMark1 = 0;
+  for (auto& g : o.PredictedSpectra) g.fill(0.3);
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
+    window.ShowScreen(2, 0);
+    d.Paint();
+    HRWDialog02& page = window.Screen2();
+    page.OnShowWindow(true, 0);
+    d.Paint();
+    platform::ui::Point origin;
+    const platform::gfx::Image* image = platform::ui::input::BackingImage(page, &origin);
+    ASSERT_NE(image, nullptr);
+    // Column 0 at x 346, row 0 at y 276: the swatch, then " 1:" whose first cell is blank.
+    const platform::gfx::Color list = platform::gfx::RGB(55, 52, 52);
+    EXPECT_NE(image->GetPixel(origin.x + 346 + 12, origin.y + 276 + 7), list);
+    EXPECT_EQ(image->GetPixel(origin.x + 346 + 27, origin.y + 276 + 8), list);
+    window.EndDialog(0);
+  });
+}
+
+TEST_F(TouchWindowTest, ScreenTwoKeepsTheUniqueCodeCarMakerAndJobIdOfTheWork) {
+  const core::StringList codes = core::CarMakerCodes, names = core::CarMakerNamesOther;
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    core::CarMakerRegion = -1;
+    core::CarMakerCodes = {"T01", "N02"};
+    core::CarMakerNamesOther = {"Toyota", "Nissan"};
+    core::WorkNameInTitle = 0;
+    window.ShowScreen(2, 0);
+    HRWDialog02& page = window.Screen2();
+    core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+    EXPECT_FALSE(page.GetDlgItem<platform::ui::Window>(screen2::kJobId).IsWindowVisible());
+    auto maker = page.GetDlgItem<platform::ui::ComboBox>(screen2::kCarMaker);
+    ASSERT_EQ(maker.GetCount(), 3);
+    maker.SetCurSel(2);
+    page.OnSelChangeCarMaker();
+    EXPECT_STREQ(w.HeaderText5, "N02");
+    EXPECT_EQ(JobCarMakerNo(w), 1);
+    // A code passes; a lower-case one is refused and the edit shows the kept code again.
+    page.SetDlgItemText(screen2::kUniqueCode, "AB-12");
+    page.OnKillFocusUniqueCode();
+    EXPECT_STREQ(w.HeaderText2, "AB-12");
+    page.SetDlgItemText(screen2::kUniqueCode, "ab");
+    page.OnKillFocusUniqueCode();
+    EXPECT_STREQ(w.HeaderText2, "AB-12");
+    EXPECT_EQ(page.GetDlgItemText(screen2::kUniqueCode), "AB-12");
+    EXPECT_EQ(Shown().back().rfind("Input sentence is included character except chapital", 0), 0u);
+    // The job id is the work's name where the area shows it; an empty one changes nothing.
+    core::WorkNameInTitle = 1;
+    page.OnShowWindow(true, 0);
+    EXPECT_TRUE(page.GetDlgItem<platform::ui::Window>(screen2::kJobId).IsWindowVisible());
+    page.SetDlgItemText(screen2::kJobId, "JOB-7");
+    page.OnKillFocusJobId();
+    EXPECT_STREQ(w.Name, "JOB-7");
+    page.SetDlgItemText(screen2::kJobId, "");
+    page.OnKillFocusJobId();
+    EXPECT_STREQ(w.Name, "JOB-7");
+    core::WorkNameInTitle = 0;
+    window.EndDialog(0);
+  });
+  core::CarMakerCodes = codes;
+  core::CarMakerNamesOther = names;
+}
+
+}  // namespace
+}  // namespace app::touch

@@ -1,0 +1,164 @@
+#include "app/editions/touch/touch_calc_hooks.h"
+
+#include <algorithm>
+
+#include "core/data/records/output_files.h"
+#include "core/data/records/target_files.h"
+#include "core/data/settings_block.h"
+#include "core/data/state/calc_progress.h"
+#include "core/data/tables/coat_layout.h"
+#include "core/data/tables/colorant_substitutes.h"
+#include "core/data/tables/colorant_tables.h"
+#include "core/data/touch_state.h"
+#include "core/data/work_tables.h"
+#include "engine/recipe/additive_rules.h"
+#include "engine/recipe/touch_presets.h"
+
+namespace app::touch {
+
+MainWindowSetup TouchSetup() {
+  MainWindowSetup setup;
+  setup.periods.formulation_ms = 1000;
+  setup.periods.correction_ms = 200;
+  setup.periods.weight_correction_ms = 200;
+  return setup;
+}
+
+bool TakeSecondPass(double best_objective, int& pass) {
+  if (pass != 0 || !(best_objective > kSecondPassObjective)) {
+    pass = 0;
+    return false;
+  }
+  pass = 1;
+  return true;
+}
+
+void CompleteSolidResults(int job) {
+  if (job < 0 || job >= core::kWorkCount) return;
+  core::WorkRecord& work = core::WorkTable[job];
+  // The base colorant: the lowest must-use flop-control colorant of the work, else TiO2.
+  int base = core::StdTiO2Index;
+  for (int c = 0; c < 100; ++c)
+    if (work.SelectionStates[3][c] == 2) {
+      base = c;
+      break;
+    }
+  const std::int32_t kept = work.CoatType;
+  for (core::OutputRecord& r : core::OutputTable) {
+    if (r.PredictedSpectra[0][0] == 0.0) break;
+    work.CoatType = 3;  // the additive rules read the work's coat type
+    core::GroupedFormula& f = r.Formula;
+    double sum = 0;
+    for (int s = 0; s < 6 && f.Ids[s] != -1; ++s) sum += f.Amounts[s];
+    if (f.Ids[core::kFlopSlot0] == -1 && base >= 0) {
+      f.Ids[core::kFlopSlot0] = base;
+      f.Amounts[core::kFlopSlot0] = 100.0 - sum;
+    }
+    std::int32_t a_ids[6], m_ids[3], p_ids[3], f_ids[3];
+    double a[6], m[3], p[3], fl[3];
+    std::int32_t* ids[4] = {a_ids, m_ids, p_ids, f_ids};
+    double* amounts[4] = {a, m, p, fl};
+    const int starts[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
+    const int counts[4] = {6, 3, 3, 3};
+    for (int g = 0; g < 4; ++g)
+      for (int s = 0; s < counts[g]; ++s) ids[g][s] = f.Ids[starts[g] + s], amounts[g][s] = f.Amounts[starts[g] + s];
+    engine::ApplyAdditiveRules(a_ids, a, m_ids, m, p_ids, p, f_ids, fl, r.ExtraIds, r.ExtraAmounts, 0);
+    for (int g = 0; g < 4; ++g)
+      for (int s = 0; s < counts[g]; ++s) f.Ids[starts[g] + s] = ids[g][s], f.Amounts[starts[g] + s] = amounts[g][s];
+    if (f.Ids[0] != -1 && f.Ids[core::kFlopSlot0] != -1)
+      ApplyPaintLineBase(f, r.ExtraIds, r.ExtraAmounts, core::PaintType, work.SolidCoatKind);
+  }
+  work.CoatType = kept;
+}
+
+void ApplyPaintLineBase(core::GroupedFormula& f, std::int16_t (&additive_ids)[10], float (&additives)[10],
+                        int paint_line, int solid_kind) {
+  if (paint_line != 4 && paint_line != 5) return;
+  const double base = paint_line == 4 ? 60.0 : 30.0;
+  double sum = 0;
+  for (int s = 0; s < 6; ++s)
+    if (f.Ids[s] != -1) sum += f.Amounts[s];
+  if (f.Ids[core::kFlopSlot0] != -1) sum += f.Amounts[core::kFlopSlot0];
+  additive_ids[0] = static_cast<std::int16_t>(paint_line == 4 ? (solid_kind == 0 ? 7 : 6) : (solid_kind == 0 ? 5 : 4));
+  additives[0] = static_cast<float>(base);
+  // A result without amounts keeps them: there is nothing to share out.
+  if (!(sum > 0)) return;
+  const double factor = (100.0 - base) / sum;
+  for (int s = 0; s < 6; ++s)
+    if (f.Ids[s] != -1) f.Amounts[s] *= factor;
+  if (f.Ids[core::kFlopSlot0] != -1) f.Amounts[core::kFlopSlot0] *= factor;
+}
+
+bool PrepareSolidCcm(int job, int pass) {
+  if (job < 0 || job >= core::kWorkCount) return false;
+  core::WorkRecord& w = core::WorkTable[job];
+  engine::PresetPrices prices;
+  for (int c = 0; c < 4; ++c)
+    for (int i = 0; i < 100; ++i) prices[c][i] = core::ColorantCost[c][i];
+  static engine::SolidCcmPreset preset;
+  if (!engine::PresetSolidCcm(core::PaintType, w.SolidCoatKind, pass, prices, preset)) return false;
+  // The solid job condition: geometries 2, 4 and 6 weighted, every priority but the texture's.
+  static constexpr std::int16_t kAngles[6] = {0, 40, 0, 100, 0, 80};
+  static constexpr std::uint8_t kPriorities[10] = {100, 100, 100, 100, 100, 100, 100, 100, 0, 100};
+  std::copy(std::begin(kAngles), std::end(kAngles), w.Tolerance.GravFactor);
+  std::copy(std::begin(kAngles), std::end(kAngles), w.AngleWeights);
+  std::copy(std::begin(kPriorities), std::end(kPriorities), w.PriorityIntensities);
+  std::fill(std::begin(w.TextureWeights), std::begin(w.TextureWeights) + 10, std::uint8_t{0});
+  for (auto& row : w.SelectionStates) std::fill(std::begin(row), std::end(row), 0);
+  for (int c = 0; c < 4; ++c)
+    for (int i = 0; i < 100; ++i) {
+      w.SelectionStates[c][i] = preset.states[c][i];
+      core::LowAmountSubstitute[c][i] = preset.low[c][i];
+      core::HighAmountSubstitute[c][i] = preset.high[c][i];
+      core::HighAmountLimit[c][i] = preset.high_threshold[c][i];
+    }
+  w.ColorantCounts[core::kAbsorption] = 3;
+  w.JobFlags[0] = 0;
+  const core::ScopedMeasureType first_image(1);
+  core::AccessTargetData(job, core::kTargetWrite);
+  return true;
+}
+
+void TouchEditionHooks::StartPollTimer(int period_ms) {
+  if (window_.start_timer) window_.start_timer(period_ms);
+}
+void TouchEditionHooks::StopPollTimer() {
+  if (window_.stop_timer) window_.stop_timer();
+}
+void TouchEditionHooks::DrawProgress() {
+  if (window_.draw_progress) window_.draw_progress();
+}
+void TouchEditionHooks::ShowMessage(std::string_view text) {
+  if (window_.message) window_.message(text);
+}
+void TouchEditionHooks::RedrawResultPanels() {
+  if (window_.redraw_results) window_.redraw_results();
+}
+void TouchEditionHooks::ReloadCurrentWork() {
+  if (window_.reload) window_.reload();
+}
+void TouchEditionHooks::Repaint() {
+  if (window_.repaint) window_.repaint();
+}
+void TouchEditionHooks::PauseAfterStop() {
+  if (window_.pause) window_.pause(kStopPauseMs);
+}
+
+int TouchEditionHooks::ChooseFormulationMode(int) { return kCalcModeCombinationSearch; }
+
+void TouchEditionHooks::PostProcessResults(int job) {
+  if (job < 0 || job >= core::kWorkCount || !core::IsSolid(core::WorkTable[job].CoatType)) return;
+  CompleteSolidResults(job);
+  // The core stored the worker's rows before this completion and reads them back next: the
+  // completed rows are what the work keeps.
+  core::AccessOutputData(job, core::kOutputWriteAll, 0);
+}
+
+bool TouchEditionHooks::SecondPassWanted(int job) {
+  if (!TakeSecondPass(core::CalcProgressBlock.bestScore.load(), pass_)) return false;
+  // The second pass searches the wider preset of the paint line.
+  if (prepare_) return prepare_(job, pass_);
+  return true;
+}
+
+}  // namespace app::touch

@@ -1,0 +1,46 @@
+#pragma once
+// The touch edition's own rules by instrument model: which screen takes a reading, what the
+// screens say and show for an instrument and what they leave out. One row per model the
+// edition names; every other model gets the empty row (no screen, "INVALID", nothing shown).
+
+#include <cstdint>
+#include <string_view>
+
+#include "app/editions/touch/touch_page.h"
+
+namespace gui::touch {
+
+// Where the touch screens take a reading.
+enum class TouchMeasuring : std::uint8_t {
+  kNone,           // nowhere: the step goes on without one
+  kSensorMemory,   // the edition's sensor-memory screen
+  kMeasureDialog,  // the measurement dialog
+};
+
+struct TouchInstrument {
+  int model = -1;
+  TouchMeasuring measuring = TouchMeasuring::kNone;
+  Text3 caption{};             // the work cards' instrument line; empty for "INVALID"
+  std::string_view picture{};  // the sensor-memory screen's picture; empty for the drawn face
+  // The sensor-memory screen cannot reach its memory: only its maker's library does.
+  bool memory_by_library = false;
+  // "ALL MEASURED DATA DELETE" says the sensor does not support it.
+  bool delete_refused = false;
+  // The target's stored texture values are the standard; otherwise the compared step's stand in.
+  bool stored_target_texture = false;
+  // The history's database display of the target opens.
+  bool database_display = false;
+  // The geometries (bit g for geometry g) the job page's mean colour difference leaves out.
+  std::uint8_t left_out_geometries = 0;
+
+  constexpr bool LeavesOut(int geometry) const {
+    return geometry >= 0 && geometry < 8 && (left_out_geometries >> geometry & 1) != 0;
+  }
+};
+
+const TouchInstrument& TouchInstrumentOf(int model);
+
+// The work cards' instrument line in the current language.
+std::string_view InstrumentCaption(int model);
+
+}  // namespace gui::touch

@@ -1,0 +1,1964 @@
+#include "app/editions/touch/touch_job_screen.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <thread>
+
+#include "app/editions/touch/hrw_history.h"
+#include "app/editions/touch/hrw_measure.h"
+#include "app/editions/touch/hrw_weighing.h"
+#include "calc/formulation_pool.h"
+#include "core/colour/cielab.h"
+#include "core/colour/delta_e.h"
+#include "core/colour/tristimulus.h"
+#include "core/data/records/history_files.h"
+#include "core/data/records/output_files.h"
+#include "core/data/records/target_files.h"
+#include "core/data/settings_block.h"
+#include "core/data/state/calc_progress.h"
+#include "core/data/state/calculation_state.h"
+#include "core/data/state/measure_slots.h"
+#include "core/data/state/measurement_exchange.h"
+#include "core/data/tables/coat_layout.h"
+#include "core/data/tables/colorant_substitutes.h"
+#include "core/data/tables/colorant_tables.h"
+#include "core/data/touch_state.h"
+#include "core/data/touch_weighing_job.h"
+#include "core/data/work_tables.h"
+#include "database/evaluation/formula_evaluation.h"
+#include "engine/optics/basedata/base_data.h"
+#include "engine/optics/models/prediction_by_coat_type.h"
+#include "engine/optimise/correction_entry.h"
+#include "engine/optimise/layered_entries.h"
+#include "engine/optimise/optimizer_entry.h"
+#include "engine/optimise/slot_correction.h"
+#include "engine/optimise/under_tint.h"
+#include "engine/recipe/additive_rules.h"
+#include "engine/recipe/batch_additions.h"
+#include "engine/recipe/batch_amounts.h"
+#include "engine/recipe/formula_objectives.h"
+#include "engine/recipe/job_fields.h"
+#include "engine/recipe/touch_calculation.h"
+#include "engine/recipe/touch_presets.h"
+#include "engine/texture/texture_prediction.h"
+#include "gui/common/not_built.h"
+#include "gui/reports/touch_print.h"
+#include "app/editions/touch/hrw_master.h"
+#include "app/editions/touch/touch_instruments.h"
+#include "app/editions/touch/touch_rules.h"
+#include "instruments/model_traits.h"
+#include "platform/fs/fs.h"
+#include "platform/print/print_job.h"
+#include "platform/text/text.h"
+
+namespace app::touch {
+
+namespace ui = platform::ui;
+namespace gfx = platform::gfx;
+using gui::touch::Text3;
+using platform::text::Format;
+
+namespace {
+
+// The pause after a correction, before the add-on decision.
+constexpr int kCorrectionPauseMs = 300;
+
+constexpr std::array<gui::ClickRect, 20> kScreenThreeCells = {{
+    {1049, 77, 1139, 97},   {1049, 99, 1139, 119},  {1049, 121, 1139, 140}, {1049, 142, 1139, 162},
+    {1049, 164, 1139, 184}, {1049, 186, 1139, 206}, {1049, 208, 1139, 228}, {1049, 230, 1139, 249},
+    {1049, 251, 1139, 271}, {1049, 273, 1139, 293}, {1049, 295, 1139, 315}, {1049, 317, 1139, 337},
+    {1049, 339, 1139, 358}, {1049, 360, 1139, 380}, {1049, 382, 1139, 402}, {1049, 404, 1139, 424},
+    {1049, 426, 1139, 446}, {1049, 448, 1139, 467}, {1049, 469, 1139, 489}, {1049, 491, 1139, 513},
+}};
+
+constexpr std::array<gui::ClickRect, 28> kWorkScreenCells = {{
+    {1050, 77, 1140, 95},   {1050, 97, 1140, 114},  {1050, 116, 1140, 134}, {1050, 136, 1140, 153},
+    {1050, 155, 1140, 173}, {1050, 175, 1140, 192}, {1050, 194, 1140, 212}, {1050, 214, 1140, 232},
+    {1050, 234, 1140, 251}, {1050, 253, 1140, 271}, {1050, 273, 1140, 290}, {1050, 292, 1140, 310},
+    {1050, 312, 1140, 329}, {1050, 331, 1140, 351}, {1050, 354, 1140, 371}, {1050, 373, 1140, 391},
+    {1050, 393, 1140, 410}, {1050, 412, 1140, 430}, {1050, 432, 1140, 449}, {1050, 451, 1140, 469},
+    {1050, 471, 1140, 488}, {1050, 490, 1140, 507}, {1050, 509, 1140, 527}, {1050, 529, 1140, 546},
+    {1050, 548, 1140, 566}, {1050, 568, 1140, 585}, {1050, 587, 1140, 605}, {1050, 607, 1140, 626},
+}};
+
+template <std::size_t N, std::size_t C>
+constexpr std::array<gui::ClickArea, N + C> WithCells(const std::array<gui::ClickArea, N>& fixed,
+                                                      const std::array<gui::ClickRect, C>& cells, int cells_at) {
+  std::array<gui::ClickArea, N + C> out{};
+  std::size_t k = 0;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(cells_at); ++i) out[k++] = fixed[i];
+  for (std::size_t r = 0; r < C; ++r) out[k++] = {cells[r], kRowCell + static_cast<int>(r)};
+  for (std::size_t i = static_cast<std::size_t>(cells_at); i < N; ++i) out[k++] = fixed[i];
+  return out;
+}
+
+// Screen three's REMAIN total slider sits in the sixteenth cell; the work screen's under each can.
+constexpr gui::ClickRect kScreenThreeTotalTrack[] = {{1049, 404, 1139, 424}};
+constexpr gui::ClickRect kWorkScreenTotalTracks[] = {{1050, 304, 1140, 319}, {1050, 539, 1140, 554}};
+// Repeat timers of the held total arrows and drag targets of the total thumbs, after the rows.
+constexpr std::uintptr_t kTotalTimer = 100;
+constexpr int kTotalDrag = 100;
+// The trend graph under the step bar (a tap on it opens the history) and the trial knob's row.
+constexpr gfx::Rect kTrendFrame{35, 256, 289, 426};
+constexpr int kTrialKnobY = 432;
+int TotalCaptionY(int cans, int can) { return cans == 1 ? 520 : (can == 0 ? 331 : 607); }
+
+constexpr std::array<gui::ClickArea, 17> kScreenThreeFixed = {{
+    {{35, 256, 288, 425}, kHistory},
+    {{35, 465, 159, 515}, kCalculation},
+    {{166, 465, 289, 515}, kWeighing},
+    {{35, 520, 159, 571}, kReading},
+    {{166, 520, 289, 571}, kFinalWeighing},
+    {{339, 519, 463, 561}, kPrintSheet},
+    {{475, 519, 599, 561}, kPrintLabel},
+    {{511, 47, 637, 66}, kReset},
+    {{35, 432, 291, 455}, kStepTrack},
+    {{796, 77, 849, 403}, kNameColumn},
+    {{328, 14, 340, 27}, kModeSwitch},
+    {{1146, 14, 1160, 27}, kViewBack},
+    {{1221, 14, 1235, 27}, kViewForward},
+    {{610, 519, 716, 561}, kLeftOver},
+    {{774, 14, 790, 27}, kTonerBack},
+    {{870, 14, 886, 27}, kTonerForward},
+    {{339, 353, 788, 494}, kPanelArea},
+}};
+constexpr auto kScreenThreeHits = WithCells(kScreenThreeFixed, kScreenThreeCells, 16);
+
+constexpr std::array<gui::ClickArea, 23> kWorkScreenFixed = {{
+    {{35, 258, 288, 426}, kHistory},       {{35, 465, 159, 517}, kCalculation},
+    {{166, 465, 289, 517}, kReading},      {{35, 520, 159, 570}, kWeighing},
+    {{166, 520, 289, 570}, kTopWeighing},  {{339, 520, 463, 560}, kPrintSheet},
+    {{475, 520, 599, 560}, kPrintLabel},   {{511, 47, 637, 66}, kReset},
+    {{35, 433, 291, 455}, kStepTrack},     {{611, 520, 715, 560}, kLeftOver},
+    {{505, 607, 599, 624}, kThickness},    {{328, 14, 340, 27}, kModeSwitch},
+    {{1146, 14, 1160, 27}, kViewBack},     {{1221, 14, 1235, 27}, kViewForward},
+    {{796, 77, 849, 626}, kNameColumn},    {{611, 582, 715, 624}, kTopLeftOver},
+    {{1050, 304, 1140, 319}, kBaseTotal},  {{1050, 539, 1140, 554}, kTopTotal},
+    {{35, 576, 159, 625}, kFinalWeighing}, {{166, 576, 289, 625}, kTopFinalWeighing},
+    {{774, 14, 790, 27}, kTonerBack},      {{870, 14, 886, 27}, kTonerForward},
+    {{339, 353, 788, 494}, kPanelArea},
+}};
+constexpr auto kWorkScreenHits = WithCells(kWorkScreenFixed, kWorkScreenCells, 22);
+
+constexpr FaceCaption kScreenThreeCaptions[] = {
+    {kCalculation, "CALCULATION"},      {kWeighing, "WEIGHING"},   {kReading, "READING OF TRIAL COLOR"},
+    {kFinalWeighing, "FINAL WEIGHING"}, {kPrintSheet, "PRINTING"}, {kPrintLabel, "PRINTING LABEL"},
+    {kLeftOver, "LEFT OVER"},           {kReset, "RESET"},
+};
+constexpr FaceCaption kWorkScreenCaptions[] = {
+    {kCalculation, "CALCULATION"},
+    {kReading, "READING OF TRIAL COLOR"},
+    {kWeighing, "BASE WEIGHING"},
+    {kTopWeighing, "TOP WEIGHING"},
+    {kFinalWeighing, "BASE FINAL WEIGH"},
+    {kTopFinalWeighing, "TOP FINAL WEIGH"},
+    {kPrintSheet, "PRINTING"},
+    {kPrintLabel, "PRINTING LABEL"},
+    {kLeftOver, "LEFT OVER (BASE)"},
+    {kTopLeftOver, "LEFT OVER (TOP)"},
+    {kReset, "RESET"},
+};
+
+}  // namespace
+
+const JobScreenTables kScreenThreeTables{356,
+                                         "CALCSIM1",
+                                         engine::JobScreen::kScreenThree,
+                                         &engine::kScreenThreeLayout,
+                                         &gui::graphs::kScreenThreeStepBar,
+                                         kScreenThreeHits,
+                                         std::span<const gui::ClickRect>(kScreenThreeCells.data(), 15),
+                                         kScreenThreeCaptions,
+                                         3000,
+                                         {1942, 0},
+                                         {1941, 0},
+                                         kScreenThreeTotalTrack,
+                                         false,
+                                         gui::graphs::ProgressTexts::kScreenThree,
+                                         0};
+const JobScreenTables kWorkScreenTables{366,
+                                        "CALCSIM2",
+                                        engine::JobScreen::kWorkScreen,
+                                        &engine::kWorkScreenLayout,
+                                        &gui::graphs::kWorkScreenStepBar,
+                                        kWorkScreenHits,
+                                        kWorkScreenCells,
+                                        kWorkScreenCaptions,
+                                        3000,
+                                        {1948, 1950},
+                                        {1947, 1949},
+                                        kWorkScreenTotalTracks,
+                                        true,
+                                        gui::graphs::ProgressTexts::kWorkScreen,
+                                        1};
+
+bool UsesWorkScreen(int coat_type, const core::SlotFormula& candidate) {
+  if (core::IsLayeredGrouped(coat_type)) return true;
+  if (!core::IsSlotCoatType(coat_type)) return false;
+  for (int s = 0; s < core::kSlotCount; ++s)
+    if (candidate.Ids[s] != -1 && candidate.Layers[s] != 0) return true;
+  return false;
+}
+
+engine::StepFormula StepFormulaOf(const core::HistoryRecord& h) {
+  engine::StepFormula f;
+  f.grouped = h.Formula;
+  f.slots = h.Slots;
+  std::copy(std::begin(h.ExtraIds), std::end(h.ExtraIds), f.additive_ids);
+  std::copy(std::begin(h.ExtraAmounts), std::end(h.ExtraAmounts), f.additives);
+  return f;
+}
+
+engine::StepFormula StepFormulaOf(const core::OutputRecord& o) {
+  engine::StepFormula f;
+  f.grouped = o.Formula;
+  f.slots = o.Slots;
+  std::copy(std::begin(o.ExtraIds), std::end(o.ExtraIds), f.additive_ids);
+  std::copy(std::begin(o.ExtraAmounts), std::end(o.ExtraAmounts), f.additives);
+  return f;
+}
+
+void StoreStepFormula(const engine::StepFormula& f, core::HistoryRecord& h) {
+  h.Formula = f.grouped;
+  h.Slots = f.slots;
+  std::copy(std::begin(f.additive_ids), std::end(f.additive_ids), h.ExtraIds);
+  std::copy(std::begin(f.additives), std::end(f.additives), h.ExtraAmounts);
+}
+
+engine::StepAdditions StepAdditionsOf(const core::HistoryRecord& h) {
+  engine::StepAdditions a;
+  std::copy(std::begin(h.SecondAmounts), std::end(h.SecondAmounts), a.grouped);
+  std::copy(std::begin(h.SecondSlotAmounts), std::end(h.SecondSlotAmounts), a.slots);
+  std::copy(std::begin(h.ExtraValues), std::end(h.ExtraValues), a.additives);
+  return a;
+}
+
+namespace {
+
+// The weigh state of a step's can: the (base or only) can in SideInt16[1], where the other
+// editions keep their one "weighed" word, the top can in SideInt16[0].
+std::int16_t& WeighState(core::HistoryRecord& h, int can) { return h.SideInt16[can == 0 ? 1 : 0]; }
+int WeighState(const core::HistoryRecord& h, int can) { return h.SideInt16[can == 0 ? 1 : 0]; }
+
+void StoreStepAdditions(const engine::StepAdditions& a, core::HistoryRecord& h) {
+  std::copy(std::begin(a.grouped), std::end(a.grouped), h.SecondAmounts);
+  std::copy(std::begin(a.slots), std::end(a.slots), h.SecondSlotAmounts);
+  std::copy(std::begin(a.additives), std::end(a.additives), h.ExtraValues);
+}
+
+engine::StepVolumes VolumesOf(core::HistoryRecord& h) {
+  engine::StepVolumes v;
+  v.start_weight = engine::WeightBeforeAdding(h);
+  v.current_volume = engine::FinalWeight(h);
+  v.rest_addition = engine::OtherMaterialsWeight(h);
+  v.base_start_weight = engine::BaseWeightBeforeAdding(h);
+  v.base_current_volume = engine::BaseFinalWeight(h);
+  v.base_rest_addition = engine::BaseOtherMaterialsWeight(h);
+  return v;
+}
+
+void StoreVolumes(const engine::StepVolumes& v, core::HistoryRecord& h) {
+  engine::WeightBeforeAdding(h) = v.start_weight;
+  engine::FinalWeight(h) = v.current_volume;
+  engine::OtherMaterialsWeight(h) = v.rest_addition;
+  engine::BaseWeightBeforeAdding(h) = v.base_start_weight;
+  engine::BaseFinalWeight(h) = v.base_current_volume;
+  engine::BaseOtherMaterialsWeight(h) = v.base_rest_addition;
+}
+
+// The grouped form as the optimisers take it: ids and amounts of each class in place.
+struct GroupCounts {
+  int n[4];
+};
+GroupCounts CountsOf(const core::GroupedFormula& f) {
+  static constexpr int kFrom[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
+  static constexpr int kSize[4] = {core::kAbsorptionSlots, core::kEffectSlots, core::kEffectSlots, core::kEffectSlots};
+  GroupCounts c{};
+  for (int k = 0; k < 4; ++k)
+    for (int i = 0; i < kSize[k]; ++i)
+      if (f.Ids[kFrom[k] + i] != -1) c.n[k] = i + 1;
+  return c;
+}
+
+void OptimiseStep(engine::StepFormula& f, int iterations) {
+  const int job = core::CurrentWork;
+  const int coat = core::WorkTable[job].CoatType;
+  if (core::IsSlotCoatType(coat)) {
+    engine::OptimizeSlotFormula(job, 100.0, engine::LayerRatioOf(job), f.slots.Ids, f.slots.Layers, f.slots.Classes,
+                                f.slots.Amounts, iterations);
+    return;
+  }
+  core::GroupedFormula& g = f.grouped;
+  const GroupCounts c = CountsOf(g);
+  engine::OptimizeFormula(job, 100.0, &g.Ids[0], &g.Amounts[0], c.n[0], &g.Ids[core::kMetallicSlot0],
+                          &g.Amounts[core::kMetallicSlot0], c.n[1], &g.Ids[core::kPearlSlot0],
+                          &g.Amounts[core::kPearlSlot0], c.n[2], &g.Ids[core::kFlopSlot0], &g.Amounts[core::kFlopSlot0],
+                          c.n[3], iterations);
+}
+
+int CorrectStep(engine::StepFormula& f, engine::StepVolumes& v, int iterations) {
+  const int job = core::CurrentWork;
+  const core::WorkRecord& w = core::WorkTable[job];
+  double first = v.current_volume, second = v.base_current_volume;
+  int result;
+  if (core::IsSlotCoatType(w.CoatType)) {
+    result = engine::OptimizeSlotCorrection(job, 100.0, engine::LayerRatioOf(job), f.slots.Ids, f.slots.Amounts,
+                                            f.slots.Layers, f.slots.Classes, nullptr, f.additives, iterations, 1,
+                                            &first, &second);
+  } else {
+    core::GroupedFormula& g = f.grouped;
+    const GroupCounts c = CountsOf(g);
+    result = engine::OptimizeCorrection(job, engine::JobRatioPercent(core::WorkTable[job]), &g.Ids[0], &g.Amounts[0],
+                                        c.n[0], &g.Ids[core::kMetallicSlot0], &g.Amounts[core::kMetallicSlot0], c.n[1],
+                                        &g.Ids[core::kPearlSlot0], &g.Amounts[core::kPearlSlot0], c.n[2],
+                                        &g.Ids[core::kFlopSlot0], &g.Amounts[core::kFlopSlot0], c.n[3], iterations,
+                                        core::IsSolid(w.CoatType) ? 1 : 0, &first, &second);
+  }
+  if (result == -1) return -1;
+  v.current_volume = first;
+  v.base_current_volume = second;
+  return 0;
+}
+
+template <int N>
+void Split(const double* from, double (&to)[N]) {
+  std::copy(from, from + N, to);
+}
+template <int N>
+void Split(const std::int32_t* from, std::int32_t (&to)[N]) {
+  std::copy(from, from + N, to);
+}
+
+void BatchAdditions(const engine::StepFormula& now, const engine::StepFormula& before, engine::StepAdditions& a,
+                    engine::StepVolumes& v) {
+  core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+  static constexpr int kFrom[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
+  std::int32_t abs_ids[6], met_ids[3], pearl_ids[3], flop_ids[3];
+  double abs_new[6], abs_cur[6], abs_add[6]{}, met_new[3], met_cur[3], met_add[3]{}, pearl_new[3], pearl_cur[3],
+      pearl_add[3]{}, flop_new[3], flop_cur[3], flop_add[3]{}, slot_add[15]{};
+  float additive_add[10]{};
+  Split(now.grouped.Ids + kFrom[0], abs_ids);
+  Split(now.grouped.Ids + kFrom[1], met_ids);
+  Split(now.grouped.Ids + kFrom[2], pearl_ids);
+  Split(now.grouped.Ids + kFrom[3], flop_ids);
+  Split(now.grouped.Amounts + kFrom[0], abs_new);
+  Split(now.grouped.Amounts + kFrom[1], met_new);
+  Split(now.grouped.Amounts + kFrom[2], pearl_new);
+  Split(now.grouped.Amounts + kFrom[3], flop_new);
+  Split(before.grouped.Amounts + kFrom[0], abs_cur);
+  Split(before.grouped.Amounts + kFrom[1], met_cur);
+  Split(before.grouped.Amounts + kFrom[2], pearl_cur);
+  Split(before.grouped.Amounts + kFrom[3], flop_cur);
+  engine::BatchCans cans{engine::BaseBatchSize(w),
+                         engine::BatchSize(w),
+                         v.base_start_weight,
+                         v.start_weight,
+                         v.base_current_volume,
+                         v.current_volume,
+                         0,
+                         0};
+  engine::ComputeBatchAdditions(w.CoatType, abs_ids, abs_new, abs_cur, abs_add, met_ids, met_new, met_cur, met_add,
+                                pearl_ids, pearl_new, pearl_cur, pearl_add, flop_ids, flop_new, flop_cur, flop_add,
+                                now.slots.Ids, now.slots.Amounts, before.slots.Amounts, slot_add, now.slots.Layers,
+                                now.additive_ids, now.additives, before.additives, additive_add, cans);
+  std::copy(std::begin(abs_add), std::end(abs_add), a.grouped + kFrom[0]);
+  std::copy(std::begin(met_add), std::end(met_add), a.grouped + kFrom[1]);
+  std::copy(std::begin(pearl_add), std::end(pearl_add), a.grouped + kFrom[2]);
+  std::copy(std::begin(flop_add), std::end(flop_add), a.grouped + kFrom[3]);
+  std::copy(std::begin(slot_add), std::end(slot_add), a.slots);
+  std::copy(std::begin(additive_add), std::end(additive_add), a.additives);
+  v.base_current_volume = cans.base_step;
+  v.current_volume = cans.main_step;
+  v.base_rest_addition = cans.base_remainder;
+  v.rest_addition = cans.main_remainder;
+}
+
+// The prediction of a step's formula over the work's substrate.
+void PredictStep(const engine::StepFormula& f, core::AngleSpectra& out) {
+  const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+  engine::SimulateStoredFormulaReflectance(w.CoatType, f.grouped, f.slots, out, w.SubstrateSpectra);
+}
+
+double ScoreStep(const engine::StepFormula& f) {
+  core::AngleSpectra predicted{};
+  PredictStep(f, predicted);
+  static const int enabled[10] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+  return engine::MultiAngleSpectralError(predicted, core::WorkTable[core::CurrentWork].TargetSpectra, 0, enabled);
+}
+
+core::ColourTriple LabOf(const core::Spectrum31& s) {
+  core::ColourTriple xyz{}, lab{};
+  core::SpectrumToXYZ(s, xyz, 99, 99);
+  core::XYZToLab(xyz, lab, 99, 99);
+  return lab;
+}
+
+// The instruments whose mean difference leaves geometries out.
+bool GeometryLeftOut(int model, int g) { return gui::touch::TouchInstrumentOf(model).LeavesOut(g); }
+
+double MeanDifference(const core::AngleSpectra& target, const core::AngleSpectra& sample) {
+  double sum = 0;
+  int n = 0;
+  for (int g = 0; g < std::min(core::SlotGeometryCount(), 10); ++g) {
+    if (GeometryLeftOut(core::CurrentInstrumentModel, g)) continue;
+    sum += core::DeltaEab(LabOf(sample[g]), LabOf(target[g]));
+    ++n;
+  }
+  return n > 0 ? sum / n : 0.0;
+}
+
+void StoreColourValues(core::HistoryRecord& h, const core::AngleSpectra& target) {
+  for (int g = 0; g < std::min(core::SlotGeometryCount(), 10); ++g) {
+    const core::ColourTriple t = LabOf(target[g]), s = LabOf(h.TrialSpectra[g]);
+    for (int c = 0; c < 3; ++c) h.ColourValues[g][c] = s[c] - t[c];
+    h.ColourValues[g][3] = core::DeltaEab(s, t);
+  }
+}
+
+bool HasSpectrum(const core::AngleSpectra& s) { return s[0][0] != 0.0; }
+
+int Language() { return core::CurrentLanguage; }
+
+std::string FieldText(const char* field, std::size_t width) { return std::string(field, ::strnlen(field, width)); }
+
+std::string ColorantText(int category, int id) {
+  if (id < 0 || id >= core::kColorantSlots) return {};
+  if (category >= 0 && category < core::kColorantCategories) return FieldText(core::ColorantName[category][id], 64);
+  return Format("ADD-%02d", id);
+}
+
+}  // namespace
+
+void SelectCalculationColorants(core::WorkRecord& w) {
+  engine::PresetPrices prices;
+  for (int c = 0; c < 4; ++c)
+    for (int i = 0; i < 100; ++i) prices[c][i] = core::ColorantCost[c][i];
+  engine::PresetStates states{};
+  engine::PresetPairs pairs;
+  for (int c = 0; c < 4; ++c)
+    for (int i = 0; i < 100; ++i) pairs[c][i] = core::LowAmountSubstitute[c][i];
+  engine::PresetColorants(engine::PresetTable::kCalculation, core::PaintType, w.CoatType, false, prices, states, pairs);
+  for (auto& row : w.SelectionStates) std::fill(std::begin(row), std::end(row), 0);
+  for (int c = 0; c < 4; ++c)
+    for (int i = 0; i < 100; ++i) {
+      w.SelectionStates[c][i] = states[c][i];
+      core::LowAmountSubstitute[c][i] = pairs[c][i];
+    }
+}
+
+engine::CorrectionHooks EngineCorrectionHooks() {
+  engine::CorrectionHooks hooks;
+  hooks.optimise = &OptimiseStep;
+  hooks.correct = [](engine::StepFormula& f, engine::StepVolumes& v) { return CorrectStep(f, v, 100); };
+  hooks.under_tint = [](engine::StepFormula& f) {
+    core::GroupedFormula& g = f.grouped;
+    const GroupCounts c = CountsOf(g);
+    engine::UnderTintFormula(core::CurrentWork, 100.0, &g.Ids[0], &g.Amounts[0], c.n[0], &g.Ids[core::kMetallicSlot0],
+                             &g.Amounts[core::kMetallicSlot0], c.n[1], &g.Ids[core::kPearlSlot0],
+                             &g.Amounts[core::kPearlSlot0], c.n[2], &g.Ids[core::kFlopSlot0],
+                             &g.Amounts[core::kFlopSlot0], c.n[3]);
+  };
+  hooks.batch_additions = &BatchAdditions;
+  return hooks;
+}
+
+engine::AddOnHooks EngineAddOnHooks(engine::JobScreen) {
+  engine::AddOnHooks hooks;
+  hooks.optimise = [](engine::StepFormula& f, engine::StepVolumes& v) {
+    const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+    // An append correction may only add: each try is searched as the step's correction.
+    if (w.CorrectionType == 1 && core::CurrentHistoryStep >= 1) return CorrectStep(f, v, 10) != -1;
+    OptimiseStep(f, 10);
+    return true;
+  };
+  hooks.quick_score = &ScoreStep;
+  hooks.fine_score = &ScoreStep;
+  return hooks;
+}
+
+TouchJobScreen::TouchJobScreen(const JobScreenTables& tables, MainWindowCore& core, gui::touch::TouchWorkAccess& access,
+                               JobScreenHost host, ui::Window parent)
+    : TouchPage(
+          [&tables]() -> const ui::DialogTemplate& {
+            static std::vector<ui::ControlTemplate> three, work;
+            std::vector<ui::ControlTemplate>& controls = tables.kind == engine::JobScreen::kWorkScreen ? work : three;
+            if (controls.empty()) {
+              controls.push_back(gui::touch::CanvasControl());
+              for (std::size_t r = 0; r < tables.row_cells.size(); ++r) {
+                const gui::ClickRect& cell = tables.row_cells[r];
+                controls.push_back({tables.first_row_edit + static_cast<int>(r), ui::ControlKind::kEdit, "", 962,
+                                    cell.top, 78, cell.bottom - cell.top,
+                                    ui::WS_VISIBLE | ui::WS_TABSTOP | ui::ES_RIGHT | ui::ES_AUTOHSCROLL});
+              }
+              // Over the step bar's target captions, between the ':' and the 'g'.
+              const auto& captions = tables.step_bar->target_captions;
+              for (std::size_t can = 0; can < captions.size() && can < 2; ++can)
+                controls.push_back({tables.target_edits[can], ui::ControlKind::kEdit, "", 145, captions[can].y - 1, 80,
+                                    18, ui::WS_VISIBLE | ui::WS_TABSTOP | ui::ES_CENTER | ui::ES_AUTOHSCROLL});
+              // Each can's total after its caption under the rows.
+              for (std::size_t can = 0; can < tables.total_tracks.size(); ++can)
+                controls.push_back({tables.total_edits[can], ui::ControlKind::kEdit, "", 1196,
+                                    TotalCaptionY(tables.layout->cans, static_cast<int>(can)) - 1, 72, 18,
+                                    ui::WS_VISIBLE | ui::WS_TABSTOP | ui::ES_CENTER | ui::ES_AUTOHSCROLL});
+            }
+            static ui::DialogTemplate three_t, work_t;
+            ui::DialogTemplate& t = tables.kind == engine::JobScreen::kWorkScreen ? work_t : three_t;
+            t = ui::DialogTemplate{tables.dialog_id,
+                                   "",
+                                   gui::touch::kScreenWidth,
+                                   gui::touch::kScreenHeight - gui::touch::kPageTop,
+                                   "MS Gothic",
+                                   9,
+                                   ui::WS_CHILD | ui::DS_CONTROL,
+                                   controls,
+                                   true};
+            return t;
+          }(),
+          parent, tables.hits),
+      tables_(tables),
+      core_(core),
+      access_(access),
+      host_(std::move(host)),
+      state_(*tables.layout) {}
+
+bool TouchJobScreen::OnInitDialog() {
+  TouchPage::OnInitDialog();
+  LoadScreen(tables_.screen);
+  // Without the installation's picture the page draws its button faces itself.
+  face_buttons_ = !platform::fs::FileExists(gui::touch::TouchPicturePath(gui::touch::ScreenBitmapName(tables_.screen)));
+  graph_back_ = gui::touch::LoadTouchPicture("image_140.bmp");
+  knob_ = gui::touch::LoadTouchPicture("HRW_scrollH.bmp");
+  knob2_ = gui::touch::LoadTouchPicture("HRW_scrollH2.bmp");
+  graph_page_ = 0;
+  state_.SetFormEdit(true);
+  return true;
+}
+
+void TouchJobScreen::OnOK() {
+  // Enter moves to the next field; the page never closes.
+  if (ui::Window focus = ui::GetFocus()) {
+    if (ui::Window next = GetNextDlgTabItem(focus, false)) next.SetFocus();
+  }
+}
+
+int TouchJobScreen::ThumbWidth() const {
+  // A missing thumb picture has no size: nothing to divide by, nothing drawn.
+  if (knob_.IsNull() || knob_.Height() <= 0) return 0;
+  // A thumb wider than a quarter of the row cell would leave the track no room (the drawn
+  // stand-in of an installation without the picture is a wide one).
+  const engine::JobLayout& l = *tables_.layout;
+  return std::min(knob_.Width() * 16 / knob_.Height(), (l.row_cell_right - l.row_cell_left) / 4);
+}
+
+int TouchJobScreen::RowThumbPosition(int row) const {
+  const engine::TouchRow& r = state_.rows().rows()[static_cast<std::size_t>(row)];
+  const engine::JobLayout& l = *tables_.layout;
+  const engine::SliderTrack track = engine::SliderTrack::ForCell(l.row_cell_left, l.row_cell_right, ThumbWidth());
+  return engine::ThumbPosition(track, state_.rows().RowValue(row, state_.view()),
+                               static_cast<float>(state_.FullScale(r.can)));
+}
+
+void TouchJobScreen::Message(std::string_view text, bool error) const {
+  gui::touch::TouchMessage(
+      text, platform::prompt::MB_OK | (error ? platform::prompt::MB_ICONERROR : platform::prompt::MB_ICONINFORMATION));
+}
+
+void TouchJobScreen::OnShowWindow(bool show, unsigned) {
+  if (!show) {
+    if (shown_) ConfirmSaveOnHide();
+    shown_ = false;
+    return;
+  }
+  core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+  const int step = core::CurrentHistoryStep;
+  const int source = step >= 0 ? core::HistoryTable[0].StepValue : -1;
+  core::CurrentOutput = source >= 0 && source < core::kOutputCount ? source : 0;
+  if (step == -1) w.CorrectionType = core::SettingsBlock.CorrectionMixSetting;
+  repeat_x_ = 0;
+  first_visible_ = std::max(step - 3, 0);
+  // The targets: the work's own, else the settings' default, else 1000 g.
+  const bool two = tables_.layout->cans == 2;
+  auto settle = [](double& target, float fallback) {
+    if (target == 0) target = fallback != 0 ? fallback : 1000.0;
+  };
+  settle(engine::BatchSize(w), two ? core::SettingsBlock.SecondDefaultQuantity : core::SettingsBlock.DefaultQuantity);
+  if (two) settle(engine::BaseBatchSize(w), core::SettingsBlock.DefaultQuantity);
+  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+  state_ = engine::TouchJobState(*tables_.layout);
+  state_.SetFormEdit(true);
+  if ((core::SettingsBlock.WorkScreenBytes[0] != 0) == state_.automatic_add_on()) state_.ToggleTonerSwitch();
+  LoadStepIntoScreen();
+  core::TextureKind = core::IsSolid(w.CoatType) || w.TextureValues[0] == 0 ? 0 : 3;
+  if (core::BaseDataReady.load() == 0) {
+    engine::CalculateBaseData();
+    core::BaseDataReady.store(1);
+  }
+  pending_evaluation_ = -1;
+  if (HasSpectrum(w.TargetSpectra)) {
+    pending_evaluation_ = step > 0 || (step == 0 && core::HistoryTable[0].TrialKind == 2) ? 0 : 5;
+    if (step == -1 && !HasSpectrum(core::OutputTable[0].PredictedSpectra)) pending_evaluation_ = -1;
+  }
+  toner_offered_ = true;
+  shown_ = true;
+  SendGuidanceStep();
+  Invalidate(false);
+}
+
+int TouchJobScreen::ConfirmDiscardChanges() {
+  if (!shown_ || !HasUnsavedEdits()) return 0;
+  if (gui::touch::TouchMessage(Text3{"Can not save the changes!Are you sure move to other window?",
+                                     "変更は保存できませんが、よろしいでしょうか？", "Huy thay doi?"}
+                                   .Current(),
+                               platform::prompt::MB_YESNO | platform::prompt::MB_ICONQUESTION |
+                                   platform::prompt::MB_DEFBUTTON2) != platform::prompt::IDYES)
+    return 1;
+  LoadStepIntoScreen();
+  return 0;
+}
+
+void TouchJobScreen::ConfirmSaveOnHide() {
+  const std::vector<engine::TouchRow> edited = state_.rows().rows();
+  LoadStepIntoScreen();
+  if (!engine::RowsDiffer(edited, state_.rows().rows()) || !core_.MayAct()) return;
+  // The question exists in the edition's three languages only; elsewhere the edits go.
+  const int language = core::CurrentLanguage;
+  if (language != 0 && language != 5 && language != 12) return;
+  if (gui::touch::TouchMessage(Text3{"Please confirm change of the amount of components?",
+                                     "変更された配合値を保存しますか？", "Luu su thay doi cua so tien?"}
+                                   .For(language),
+                               platform::prompt::MB_YESNO | platform::prompt::MB_ICONQUESTION |
+                                   platform::prompt::MB_DEFBUTTON2) != platform::prompt::IDYES)
+    return;
+  state_.rows().rows() = edited;
+  state_.rows().RefreshTotals();
+  SaveStepFromScreen();
+  core::AccessOutputData(core::CurrentWork, core::kOutputWriteAll, 0);
+  for (int t = 0; t < core::kHistorySteps; ++t) core::AccessHistoryData(core::CurrentWork, t, core::kHistoryWrite);
+  rows_at_load_ = edited;
+}
+
+void TouchJobScreen::LoadStepIntoScreen() {
+  const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+  const bool append = w.CorrectionType != 0;
+  const bool two = tables_.layout->cans == 2;
+  const double top = engine::BatchSize(const_cast<core::WorkRecord&>(w));
+  const double base = engine::BaseBatchSize(const_cast<core::WorkRecord&>(w));
+  state_.SetJob(w.CoatType, append, two ? base : top, two ? top : 0);
+  const int step = core::CurrentHistoryStep;
+  engine::StepFormula formula, previous;
+  engine::StepAdditions additions;
+  engine::RowSource source;
+  // The first batch of each can: the target (remake) or the batch size of the settings' code.
+  auto first = [&](double target, int code) {
+    if (!append) return target;
+    return code != 0 ? static_cast<double>(engine::BatchSizeForCode(static_cast<unsigned>(code)))
+                     : engine::MinimumBatchAmount(target);
+  };
+  if (two) {
+    source.first_quantity[0] = first(base, core::SettingsBlock.WorkScreenBytes[3]);
+    source.first_quantity[1] = first(top, core::SettingsBlock.WorkScreenBytes[4]);
+  } else {
+    source.first_quantity[0] = first(top, core::SettingsBlock.WorkScreenBytes[3]);
+  }
+  if (step >= 0 && step < core::kHistorySteps) {
+    core::HistoryRecord& h = core::HistoryTable[step];
+    formula = StepFormulaOf(h);
+    additions = StepAdditionsOf(h);
+    source.formula = &formula;
+    source.additions = &additions;
+    source.step = step;
+    if (step >= 1) {
+      previous = StepFormulaOf(core::HistoryTable[step - 1]);
+      source.previous = &previous;
+    }
+    // The only can, or the base can, then the top can.
+    source.quantity[0] = two ? engine::BaseFinalWeight(h) : engine::FinalWeight(h);
+    source.quantity_before[0] = two ? engine::BaseWeightBeforeAdding(h) : engine::WeightBeforeAdding(h);
+    if (two) {
+      source.quantity[1] = engine::FinalWeight(h);
+      source.quantity_before[1] = engine::WeightBeforeAdding(h);
+    }
+    predicted_ = h.TrialSpectra;
+    std::copy(std::begin(h.TextureValues), std::end(h.TextureValues), texture_.begin());
+  } else {
+    const core::OutputRecord& o = core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)];
+    formula = StepFormulaOf(o);
+    source.formula = &formula;
+    predicted_ = o.PredictedSpectra;
+    std::copy(std::begin(o.TextureValues), std::end(o.TextureValues), texture_.begin());
+  }
+  state_.ShowStep(step, source);
+  rows_at_load_ = state_.rows().rows();
+  LoadPanelImages();
+  RefreshAmountTexts();
+}
+
+void TouchJobScreen::RefreshAmountTexts() {
+  const auto& rows = state_.rows().rows();
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const int id = tables_.first_row_edit + static_cast<int>(r);
+    // Only rows with a colorant take amounts.
+    if (auto edit = GetDlgItem<ui::Window>(id)) edit.ShowWindow(rows[r].colorant == -1 ? ui::SW_HIDE : ui::SW_SHOW);
+    SetDlgItemText(id, rows[r].colorant == -1
+                           ? std::string()
+                           : Format("%.1f", state_.rows().RowValue(static_cast<int>(r), state_.view())));
+  }
+  for (std::size_t can = 0; can < tables_.total_tracks.size(); ++can)
+    SetDlgItemText(tables_.total_edits[can], Format("%.1f", state_.CanTotal(static_cast<int>(can))));
+  SetDlgItemText(tables_.target_edits[0], Format("%.1f", state_.TargetVolume(0)));
+  if (tables_.target_edits[1] != 0) SetDlgItemText(tables_.target_edits[1], Format("%.1f", state_.TargetVolume(1)));
+}
+
+void TouchJobScreen::SaveStepFromScreen() {
+  if (!core_.MayAct()) return;
+  const int step = core::CurrentHistoryStep;
+  const int coat = core::WorkTable[core::CurrentWork].CoatType;
+  engine::StepFormula f;
+  if (step >= 0 && step < core::kHistorySteps) {
+    core::HistoryRecord& h = core::HistoryTable[step];
+    engine::StepAdditions a = StepAdditionsOf(h);
+    state_.rows().Store(coat, f, &a);
+    StoreStepFormula(f, h);
+    StoreStepAdditions(a, h);
+  } else if (core::CurrentOutput >= 0 && core::CurrentOutput < core::kOutputCount) {
+    core::OutputRecord& o = core::OutputTable[core::CurrentOutput];
+    state_.rows().Store(coat, f, nullptr);
+    o.Formula = f.grouped;
+    o.Slots = f.slots;
+    std::copy(std::begin(f.additive_ids), std::end(f.additive_ids), o.ExtraIds);
+    std::copy(std::begin(f.additives), std::end(f.additives), o.ExtraAmounts);
+  }
+}
+
+engine::TrialState TouchJobScreen::CurrentTrialState() const {
+  engine::TrialState t;
+  t.step = core::CurrentHistoryStep;
+  if (t.step >= 0 && t.step < core::kHistorySteps) {
+    const core::HistoryRecord& h = core::HistoryTable[t.step];
+    t.kind = h.TrialKind;
+    t.base_state = WeighState(h, 0);
+    t.top_state = WeighState(h, 1);
+  }
+  t.unsaved_edits = HasUnsavedEdits();
+  return t;
+}
+
+bool TouchJobScreen::HasUnsavedEdits() const {
+  engine::JobStep first;
+  const engine::JobStep* first_step = nullptr;
+  if (core::CurrentHistoryStep >= 0) {
+    const core::HistoryRecord& h = core::HistoryTable[0];
+    first.kind = h.TrialKind;
+    first.weigh_state[0] = WeighState(h, 0);
+    first.weigh_state[1] = WeighState(h, 1);
+    first_step = &first;
+  }
+  return engine::HasUnsavableBasePaintChange(core::CurrentHistoryStep, engine::BasePaintsChanged(state_.rows().rows()),
+                                             first_step);
+}
+
+int TouchJobScreen::GuidanceStep() const {
+  const int step = core::CurrentHistoryStep;
+  engine::GuidanceFlags flags;
+  flags.formula = engine::RowsDiffer(state_.rows().rows(), rows_at_load_);
+  if (step >= 0 && step < core::kHistorySteps) {
+    const core::HistoryRecord& h = core::HistoryTable[step];
+    flags.formula = flags.formula || h.TrialKind >= 1;
+    flags.read = h.TrialKind == 2;
+    flags.base_state = WeighState(h, 0);
+    flags.top_state = WeighState(h, 1);
+  }
+  return engine::GuidanceStep(*tables_.layout, core::WorkTable[core::CurrentWork].CorrectionType != 0, step, flags);
+}
+
+void TouchJobScreen::SendGuidanceStep() {
+  if (host_.guidance) host_.guidance(tables_.layout->guidance_set, GuidanceStep());
+}
+
+void TouchJobScreen::PredictDisplayedFormulation() {
+  const engine::StepFormula f = state_.PredictionFormula();
+  PredictStep(f, predicted_);
+  const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+  texture_ = {};
+  // A solid colour has no sparkle; the texture models read the substrate from its third row.
+  if (core::IsSolid(w.CoatType)) return;
+  const double* reference = w.SubstrateSpectra[2].data();
+  if (core::IsSlotCoatType(w.CoatType))
+    engine::PredictTextureSlots(f.slots.Ids, f.slots.Amounts, f.slots.Layers, f.slots.Classes, texture_, reference);
+  else
+    engine::PredictTexture(engine::GroupsOf(f.grouped), texture_, reference);
+}
+
+void TouchJobScreen::LoadPanelImages() {
+  if (!instruments::DeliversSparkle(core::CurrentInstrumentModel)) return;
+  const int type = core::MeasureConditions.MeasureType;
+  gui::graphs::LoadSamplePictures(pictures_[0], gui::graphs::PictureSource::kTarget, core::CurrentWork, 0, type);
+  const int step = core::CurrentHistoryStep;
+  if (step >= 0)
+    gui::graphs::LoadSamplePictures(pictures_[1], gui::graphs::PictureSource::kStep, core::CurrentWork, step, type);
+  else
+    gui::graphs::LoadSamplePictures(pictures_[1], gui::graphs::PictureSource::kCandidate, core::CurrentWork,
+                                    std::max(core::CurrentOutput, 0), type);
+}
+
+gui::touch::ResultPanelData TouchJobScreen::PanelData() const {
+  const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+  gui::touch::ResultPanelData d;
+  d.standard = &w.TargetSpectra;
+  d.sample = &predicted_;
+  d.sample_texture = texture_;
+  d.standard_texture = gui::touch::StandardTexture(core::CurrentInstrumentModel, w.TextureValues, texture_.data());
+  d.instrument_model = core::CurrentInstrumentModel;
+  d.language = gui::touch::TouchLanguage(Language());
+  d.render_mode = core::AppearanceRenderMode;
+  return d;
+}
+
+gui::touch::TrendGraphData TouchJobScreen::TrendData() const {
+  const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+  gui::touch::TrendGraphData d;
+  d.standard = &w.TargetSpectra;
+  if (core::CurrentOutput >= 0 && core::CurrentOutput < core::kOutputCount)
+    d.candidate = &core::OutputTable[core::CurrentOutput].PredictedSpectra;
+  const int current = core::CurrentHistoryStep;
+  for (int t = 0; t < core::kHistorySteps && t < 10; ++t) {
+    const core::HistoryRecord& h = core::HistoryTable[t];
+    // The displayed step shows what the screen holds once it has anything.
+    d.steps[t] = t == current && HasSpectrum(predicted_) ? &predicted_ : &h.TrialSpectra;
+    d.kinds[t] = h.TrialKind;
+    d.read[t] = h.StepInt16;
+  }
+  d.current_step = current;
+  d.first_column = first_visible_;
+  d.geometry_count = std::min(core::SlotGeometryCount(), 10);
+  d.language = gui::touch::TouchLanguage(Language());
+  return d;
+}
+
+void TouchJobScreen::DrawResultPanels(gfx::Canvas& dc) const {
+  const gui::touch::ResultPanelData d = PanelData();
+  if (graph_page_ == 1) {
+    gui::graphs::PaintSparkleCharts(dc, gui::graphs::SparkleChartsLayout{}, d.standard_texture, d.sample_texture,
+                                    d.language, &graph_back_);
+    gui::touch::QuadrantPictures q;
+    for (int k = 0; k < 2; ++k) {
+      // Images 1 and 3 of each source: 15 and 45 degrees.
+      if (pictures_[0].loaded[2 * k]) q.target[k] = &pictures_[0].images[2 * k];
+      if (pictures_[1].loaded[2 * k]) q.trial[k] = &pictures_[1].images[2 * k];
+    }
+    gui::touch::PaintSampleQuadrants(dc, q, d);
+  } else {
+    const gui::graphs::TouchDifferences diff = gui::graphs::ComputeTouchDifferences(*d.standard, *d.sample);
+    gui::graphs::PaintDifferenceCharts(dc, gui::graphs::kScreenThreeCharts, diff, engine::DifferenceScale(diff.largest),
+                                       d.language);
+    gui::touch::PaintAppearancePicture(*this, dc, d);
+  }
+  gui::touch::PaintTrialTrendGraph(*this, dc, kTrendFrame, TrendData());
+  DrawTrialKnob(dc);
+}
+
+void TouchJobScreen::DrawTrialKnob(gfx::Canvas& dc) const {
+  const int thumb = ThumbWidth();
+  const int left = 35 + thumb, right = 291 - thumb;
+  // The strip under the knob comes back from the screen picture first.
+  if (ScreenImage().IsNull())
+    dc.FillSolidRect(gfx::Rect{left - thumb, kTrialKnobY, right + thumb, kTrialKnobY + 24}, gfx::RGB(48, 50, 56));
+  else
+    DrawScreenBlock(dc, left - thumb, kTrialKnobY, right - left + 2 * thumb, 24, left - thumb, kTrialKnobY);
+  dc.FillSolidRect(gfx::Rect{left, kTrialKnobY + 11, right, kTrialKnobY + 13}, gfx::RGB(150, 150, 150));
+  if (knob2_.IsNull() || thumb <= 0) return;
+  const int x = gui::touch::TrialKnobX(left, right, 7, thumb, core::CurrentHistoryStep - first_visible_);
+  dc.StretchBlt(x, kTrialKnobY, thumb, 24, knob2_, 0, 0, knob2_.Width(), knob2_.Height(), gfx::SRCCOPY);
+}
+
+void TouchJobScreen::DrawProgress(int kind, int first, int second) {
+  auto dc = Canvas();
+  gui::graphs::ProgressPanelState s;
+  s.kind = kind;
+  s.first = first;
+  s.second = second;
+  s.language = Language();
+  s.texts = tables_.progress_texts;
+  const core::AngleSpectra& now = kind == 3 ? try_spectra_ : predicted_;  // the add-on shows the try it scores
+  const gui::graphs::TouchDifferences d =
+      gui::graphs::ComputeTouchDifferences(core::WorkTable[core::CurrentWork].TargetSpectra, now);
+  gui::graphs::PaintProgressPanel(*dc, gui::graphs::ProgressPanelLayout{}, s, d, panel_scale_, &ScreenImage());
+}
+
+void TouchJobScreen::DrawFace(gfx::Canvas& dc) const {
+  // The installation's picture carries the button faces; without it they are drawn here.
+  if (ScreenImage().IsNull())
+    dc.FillSolidRect(gfx::Rect{0, 0, gui::touch::kScreenWidth, gui::touch::kScreenHeight - gui::touch::kPageTop},
+                     gfx::RGB(48, 50, 56));
+  else
+    DrawScreen(dc);
+  // The step bar writes the captions; the face gives them their buttons.
+  for (const FaceCaption& c : tables_.captions) {
+    for (const gui::ClickArea& a : tables_.hits) {
+      if (a.action != c.action) continue;
+      gfx::Rect r{a.rect.left, a.rect.top, a.rect.right + 1, a.rect.bottom + 1};
+      dc.FillSolidRect(r, c.action == kCalculation ? gfx::RGB(200, 140, 20) : gfx::RGB(78, 82, 92));
+      // The left-over buttons have no step label of their own.
+      if (c.action == kLeftOver || c.action == kTopLeftOver) {
+        dc.SetBkMode(gfx::TRANSPARENT);
+        dc.SetTextColor(gfx::RGB(235, 235, 235));
+        dc.SelectFont(gui::touch::TouchFont("MS Gothic", 13, 6, 700));
+        dc.DrawText(c.english, r, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
+      }
+      break;
+    }
+  }
+  dc.SetBkMode(gfx::TRANSPARENT);
+  dc.SelectFont(gui::touch::TouchFont("MS Gothic", 13, 6, 700));
+  // The arrows of the mode, view and toner switches, and the history area.
+  dc.SetTextColor(gfx::RGB(235, 235, 235));
+  for (const gui::ClickArea& a : tables_.hits) {
+    const bool back = a.action == kViewBack || a.action == kTonerBack;
+    if (back || a.action == kViewForward || a.action == kTonerForward || a.action == kModeSwitch)
+      dc.TextOut(a.rect.left, a.rect.top, back ? "<" : ">");
+    if (a.action == kHistory)
+      dc.FrameRect(gfx::Rect{a.rect.left, a.rect.top, a.rect.right + 1, a.rect.bottom + 1},
+                   gfx::Brush{gfx::BS_SOLID, gfx::RGB(120, 124, 136)});
+  }
+}
+
+void TouchJobScreen::DrawFormulationPanel(gfx::Canvas& dc) const {
+  static constexpr const char* kViews[4] = {"ACTUAL", "PER 1000", "ADDITION", "REMAIN"};
+  dc.SetBkMode(gfx::TRANSPARENT);
+  dc.SelectFont(gui::touch::TouchFont("MS Gothic", 14, 7, 400));
+  dc.SetTextColor(gfx::RGB(220, 220, 220));
+  dc.TextOut(1164, 14, kViews[static_cast<int>(state_.view())]);
+  dc.TextOut(346, 14, state_.form_edit() ? "EDIT MODE" : "SIMULATION MODE");
+  dc.TextOut(794, 14, state_.automatic_add_on() ? "AUTOMATIC" : "INVALID");
+  const int thumb = ThumbWidth();
+  const engine::JobLayout& l = *tables_.layout;
+  const auto& rows = state_.rows().rows();
+  for (std::size_t r = 0; r < rows.size() && r < tables_.row_cells.size(); ++r) {
+    const gui::ClickRect& cell = tables_.row_cells[r];
+    const engine::TouchRow& row = rows[r];
+    if (row.colorant == -1) continue;
+    const int cat = row.category;
+    dc.TextOut(800, cell.top + 2, ColorantText(cat == 4 ? -1 : cat, row.colorant));
+    // The track and its thumb.
+    const int mid = (cell.top + cell.bottom) / 2;
+    dc.FillSolidRect(gfx::Rect{l.row_cell_left + thumb, mid - 1, l.row_cell_right - thumb, mid + 1},
+                     gfx::RGB(150, 150, 150));
+    const int x = RowThumbPosition(static_cast<int>(r));
+    if (!knob_.IsNull() && thumb > 0)
+      dc.StretchBlt(x, cell.top + 1, thumb, 16, knob_, 0, 0, knob_.Width(), knob_.Height(), gfx::SRCCOPY);
+  }
+  for (std::size_t can = 0; can < tables_.total_tracks.size(); ++can) {
+    const gui::ClickRect& cell = tables_.total_tracks[can];
+    const int mid = (cell.top + cell.bottom) / 2;
+    dc.FillSolidRect(gfx::Rect{l.row_cell_left + thumb, mid - 1, l.row_cell_right - thumb, mid + 1},
+                     gfx::RGB(110, 110, 110));
+    const int x = state_.TotalThumbPosition(static_cast<int>(can), thumb);
+    if (!knob_.IsNull() && thumb > 0)
+      dc.StretchBlt(x, mid - 8, thumb, 16, knob_, 0, 0, knob_.Width(), knob_.Height(), gfx::SRCCOPY);
+  }
+  for (int can = 0; can < l.cans; ++can)
+    dc.TextOut(1150, TotalCaptionY(l.cans, can), can == 0 && l.cans == 2 ? "BASE" : l.cans == 2 ? "TOP" : "TOTAL");
+}
+
+void TouchJobScreen::DrawThickness(gfx::Canvas& dc) const {
+  if (tables_.layout->cans != 2) return;
+  const int thumb = ThumbWidth();
+  const engine::JobLayout& l = *tables_.layout;
+  dc.SetTextColor(gfx::RGB(220, 220, 220));
+  dc.TextOut(340, 607, Format("THICKNESS OF OVER-COAT x%.1f", engine::OverCoatFactor(state_.thickness())));
+  dc.FillSolidRect(gfx::Rect{l.thickness_left + thumb, 614, l.thickness_right - thumb, 616}, gfx::RGB(150, 150, 150));
+  const int x = engine::ThicknessThumbPosition(l, thumb, state_.thickness());
+  if (!knob_.IsNull() && thumb > 0)
+    dc.StretchBlt(x, 607, thumb, 16, knob_, 0, 0, knob_.Width(), knob_.Height(), gfx::SRCCOPY);
+}
+
+void TouchJobScreen::OnPaint() {
+  { ui::PaintDC begin(*this); }
+  auto dc = Canvas();
+  if (face_buttons_) DrawFace(*dc);
+  const int step = core::CurrentHistoryStep;
+  if (pending_evaluation_ != -1) {
+    DrawProgress(2, 0, 0);
+    // Once per show or change: an evaluation that found nothing is not run again at every
+    // paint, it leaves the switch off until the next show, step or reading.
+    ++evaluations_;
+    const int kind = pending_evaluation_;
+    pending_evaluation_ = -1;
+    core::ReferenceCorrectionSwitch.store(database::EvaluateSlot(core::CurrentWork, kind) != 0 ? 1 : 0);
+    PredictDisplayedFormulation();
+    // The displayed step keeps its read colour, or takes the prediction (nothing without a step).
+    if (step >= 0 && step < core::kHistorySteps) {
+      core::HistoryRecord& h = core::HistoryTable[step];
+      if (h.TrialKind == 2)
+        predicted_ = h.TrialSpectra;
+      else
+        h.TrialSpectra = predicted_;
+    }
+    if (face_buttons_) DrawFace(*dc);
+  }
+  const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+  gui::graphs::StepBarState bar;
+  if (step >= 0 && step < core::kHistorySteps) {
+    const core::HistoryRecord& h = core::HistoryTable[step];
+    bar.formula = h.TrialKind >= 1;
+    bar.read = h.TrialKind == 2;
+    bar.weigh_state = WeighState(h, 0);
+    bar.top_weigh_state = WeighState(h, 1);
+  }
+  bar.db_edit = core::WorkDbMode[static_cast<std::size_t>(core::CurrentWork)] == 2;
+  bar.append_mode = w.CorrectionType != 0;
+  gui::graphs::StepBarHeader header;
+  header.work = core::CurrentWork + 1;
+  header.title = FieldText(w.Name, sizeof w.Name);
+  header.colour_code = FieldText(w.HeaderText1, sizeof w.HeaderText1);
+  header.candidate = core::CurrentOutput >= 0;
+  header.job_mode = bar.db_edit ? 2 : 1;
+  header.toner_offered = toner_offered_;
+  // Over a drawn face the step bar keeps the background it finds.
+  gui::graphs::PaintStepBar(*dc, *tables_.step_bar, bar, header, Language(), face_buttons_ ? nullptr : &ScreenImage());
+  DrawFormulationPanel(*dc);
+  DrawThickness(*dc);
+  DrawResultPanels(*dc);
+}
+
+void TouchJobScreen::OnLButtonUp(unsigned, ui::Point pt) {
+  if (repeat_timer_ != 0) KillTimer(repeat_timer_);
+  repeat_timer_ = 0;
+  drag_ = -1;
+  const int action = HitAt(pt);
+  if (action == kNoAction) return;
+  ui::WaitCursor wait;
+  RunAction(action, pt);
+}
+
+void TouchJobScreen::RunAction(int action, ui::Point pt) {
+  const bool db_edit = core::WorkDbMode[static_cast<std::size_t>(core::CurrentWork)] == 2;
+  if (action >= kRowCell) {
+    if (state_.SlideRow(action - kRowCell, pt.x, 0.1, false, ThumbWidth())) {
+      RefreshAmountTexts();
+      if (!state_.form_edit()) PredictDisplayedFormulation();
+      SendGuidanceStep();
+      Invalidate(false);
+    }
+    return;
+  }
+  switch (action) {
+    case kCalculation:
+      OnCalculationButton();
+      return;
+    case kReading:
+      if (!db_edit) ReadTrialColour();
+      return;
+    case kWeighing:
+    case kTopWeighing:
+    case kFinalWeighing:
+    case kTopFinalWeighing:
+    case kLeftOver:
+    case kTopLeftOver:
+      if (db_edit) return;
+      WeighCan(action == kTopWeighing || action == kTopFinalWeighing || action == kTopLeftOver ? 1 : 0,
+               action == kFinalWeighing || action == kTopFinalWeighing ? WeighStep::kFinal
+               : action == kLeftOver || action == kTopLeftOver         ? WeighStep::kLeftOver
+                                                                       : WeighStep::kBatch);
+      return;
+    case kHistory:
+      RunJobHistory(tables_.layout->cans == 2 ? 1 : 0);
+      // A step deleted there moves the current step back.
+      LoadStepIntoScreen();
+      Invalidate(false);
+      return;
+    case kPrintLabel:
+      OnPrintLabel();
+      return;
+    case kPrintSheet:
+      OnPrintSheet();
+      return;
+    case kNameColumn:
+      if (!db_edit) ChangeBasePaint(pt.y);
+      return;
+    case kReset:
+      OnReset();
+      return;
+    case kStepTrack:
+      StepTrial(pt.x);
+      return;
+    case kModeSwitch:
+      ToggleFormEdit();
+      return;
+    case kViewBack:
+    case kViewForward:
+      StepAmountView(action == kViewForward);
+      return;
+    case kTonerBack:
+    case kTonerForward:
+      StepTonerSwitch(action == kTonerForward);
+      return;
+    case kThickness:
+      if (state_.TapThickness(pt.x, ThumbWidth())) {
+        PredictDisplayedFormulation();
+        Invalidate(false);
+      }
+      return;
+    case kBaseTotal:
+    case kTopTotal:
+      if (tables_.total_tap) SlideTotal(action == kTopTotal ? 1 : 0, pt.x, 0.1, false);
+      return;
+    case kPanelArea:
+      // The sparkle page exists for the three-angle effect instruments only.
+      if (instruments::IsTriEffect(core::CurrentInstrumentModel)) {
+        graph_page_ = graph_page_ == 0 ? 1 : 0;
+        Invalidate(false);
+      }
+      return;
+    default:
+      return;
+  }
+}
+
+void TouchJobScreen::OnLButtonDown(unsigned, ui::Point pt) {
+  drag_ = -1;
+  const engine::JobLayout& l = *tables_.layout;
+  const int thumb = ThumbWidth();
+  for (std::size_t r = 0; r < tables_.row_cells.size(); ++r) {
+    if (!tables_.row_cells[r].Contains(pt)) continue;
+    if (pt.x < l.row_cell_left + thumb || pt.x > l.row_cell_right - thumb) {
+      // An arrow end: the row steps while the finger stays down.
+      repeat_timer_ = r + 1;
+      repeat_x_ = pt.x;
+      SetTimer(repeat_timer_, 200);
+      return;
+    }
+    // A grab of the thumb, bounds exclusive.
+    const int x = RowThumbPosition(static_cast<int>(r));
+    if (pt.x > x && pt.x < x + thumb) drag_ = static_cast<int>(r);
+    return;
+  }
+  for (std::size_t can = 0; can < tables_.total_tracks.size(); ++can) {
+    if (!tables_.total_tracks[can].Contains(pt)) continue;
+    if (pt.x < l.row_cell_left + thumb || pt.x > l.row_cell_right - thumb) {
+      if (tables_.total_tap) return;  // a tap steps it on release
+      repeat_timer_ = kTotalTimer + can;
+      repeat_x_ = pt.x;
+      SetTimer(repeat_timer_, 200);
+      return;
+    }
+    const int x = state_.TotalThumbPosition(static_cast<int>(can), thumb);
+    if (pt.x > x && pt.x < x + thumb) drag_ = kTotalDrag + static_cast<int>(can);
+    return;
+  }
+}
+
+void TouchJobScreen::OnMouseMove(unsigned, ui::Point pt) {
+  if (drag_ < 0) return;
+  if (drag_ >= kTotalDrag) {
+    SlideTotal(drag_ - kTotalDrag, pt.x, 0.1, true);
+    return;
+  }
+  if (state_.SlideRow(drag_, pt.x, 0.1, true, ThumbWidth())) {
+    RefreshAmountTexts();
+    if (!state_.form_edit()) PredictDisplayedFormulation();
+    auto dc = Canvas();
+    DrawFormulationPanel(*dc);
+  }
+}
+
+void TouchJobScreen::OnTimer(std::uintptr_t id) {
+  if (id >= kTotalTimer && id < kTotalTimer + tables_.total_tracks.size()) {
+    SlideTotal(static_cast<int>(id - kTotalTimer), repeat_x_, 0.2, false);
+    return;
+  }
+  if (id == 0 || id > tables_.row_cells.size()) return;
+  if (state_.SlideRow(static_cast<int>(id) - 1, repeat_x_, 0.2, false, ThumbWidth())) {
+    RefreshAmountTexts();
+    Invalidate(false);
+  }
+}
+
+void TouchJobScreen::OnLButtonDblClk(unsigned, ui::Point pt) {
+  if (pt.x < 336 || pt.x > 785 || pt.y < 74 || pt.y > 339) return;
+  core::AppearanceRenderMode =
+      core::AppearanceRenderMode >= 0 && core::AppearanceRenderMode < 2 ? core::AppearanceRenderMode + 1 : 0;
+  Invalidate(false);
+}
+
+void TouchJobScreen::OnKillFocusRow(int id) {
+  if (!shown_ || !core_.MayAct()) return;
+  const int row = id - tables_.first_row_edit;
+  if (row < 0 || row >= static_cast<int>(state_.rows().rows().size())) return;
+  bool open = true;
+  if (const int step = core::CurrentHistoryStep; step >= 0 && step < core::kHistorySteps) {
+    const core::HistoryRecord& h = core::HistoryTable[step];
+    open = h.TrialKind != 2 && WeighState(h, 0) == 0 && WeighState(h, 1) == 0;
+  }
+  if (state_.TypeRowAmount(row, GetDlgItemText(id), open && state_.Editable(), core::CurrentOutput >= 0)) {
+    if (!state_.form_edit()) PredictDisplayedFormulation();
+    SendGuidanceStep();
+    Invalidate(false);
+  }
+  RefreshAmountTexts();
+}
+
+namespace {
+
+void KillFocusTarget(TouchJobScreen& page, int can, const std::string& text, int edit) {
+  core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+  const bool two = page.Tables().layout->cans == 2;
+  double& stored = two && can == 0 ? engine::BaseBatchSize(w) : engine::BatchSize(w);
+  engine::TargetVolumeEdit e;
+  e.typed = std::atof(text.c_str());
+  e.stored = stored;
+  e.append_mode = w.CorrectionType != 0;
+  e.step = core::CurrentHistoryStep;
+  const unsigned code = core::SettingsBlock.WorkScreenBytes[two && can == 1 ? 4 : 3];
+  e.first_batch = code != 0 ? engine::BatchSizeForCode(code) : 0.0;
+  if (e.step >= 1) {
+    core::HistoryRecord& h = core::HistoryTable[e.step];
+    e.quantity_before = two && can == 0 ? engine::BaseWeightBeforeAdding(h) : engine::WeightBeforeAdding(h);
+  }
+  const engine::TargetVolumeCheck check = engine::CheckTargetVolume(e);
+  if (check == engine::TargetVolumeCheck::kAccepted) {
+    stored = e.typed;
+    core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+  } else if (check != engine::TargetVolumeCheck::kUnchanged) {
+    gui::touch::TouchMessage(engine::TargetVolumeMessage(check, two ? can : 0, core::CurrentLanguage),
+                             platform::prompt::MB_OK | platform::prompt::MB_ICONERROR);
+  }
+  page.SetDlgItemText(edit, Format("%.1f", engine::ShownTargetVolume(stored)));
+}
+
+}  // namespace
+
+void TouchJobScreen::OnKillFocusTarget() {
+  if (!shown_ || !core_.MayAct()) return;
+  KillFocusTarget(*this, 0, GetDlgItemText(tables_.target_edits[0]), tables_.target_edits[0]);
+  LoadStepIntoScreen();
+  Invalidate(false);
+}
+
+void TouchJobScreen::OnKillFocusTopTarget() {
+  if (!shown_ || !core_.MayAct() || tables_.target_edits[1] == 0) return;
+  KillFocusTarget(*this, 1, GetDlgItemText(tables_.target_edits[1]), tables_.target_edits[1]);
+  LoadStepIntoScreen();
+  Invalidate(false);
+}
+
+bool TouchJobScreen::StepOpen() const {
+  const int step = core::CurrentHistoryStep;
+  if (step < 0 || step >= core::kHistorySteps) return true;
+  const core::HistoryRecord& h = core::HistoryTable[step];
+  return h.TrialKind != 2 && WeighState(h, 0) < 1 && WeighState(h, 1) < 1;
+}
+
+void TouchJobScreen::AfterEdit() {
+  if (!state_.form_edit()) PredictDisplayedFormulation();
+  SendGuidanceStep();
+  Invalidate(false);
+}
+
+void TouchJobScreen::SlideTotal(int can, int x, double step, bool drag) {
+  if (state_.SlideCanTotal(can, x, step, drag, ThumbWidth(), StepOpen())) {
+    RefreshAmountTexts();
+    AfterEdit();
+  }
+}
+
+void TouchJobScreen::KillFocusTotal(int can) {
+  if (!shown_ || !core_.MayAct() || tables_.total_edits[can] == 0) return;
+  if (state_.TypeCanTotal(can, GetDlgItemText(tables_.total_edits[can]), !StepOpen())) AfterEdit();
+  // A locked step's or a refused total returns to the kept one.
+  RefreshAmountTexts();
+}
+
+void TouchJobScreen::OnKillFocusBaseTotal() { KillFocusTotal(0); }
+void TouchJobScreen::OnKillFocusTopTotal() { KillFocusTotal(1); }
+
+void TouchJobScreen::OnContextMenu(ui::Window, ui::Point pt) {
+  ScreenToClient(&pt);
+  if (pt.x < 796 || pt.x > 849 || !core_.MayAct()) return;
+  const int row = engine::ContextMenuRowAt(*tables_.layout, pt.y);
+  const int language = gui::touch::TouchLanguage(Language());
+  switch (state_.CheckRowDeletion(row)) {
+    case engine::RowDeletion::kNothing:
+      return;
+    case engine::RowDeletion::kRefusedExisting:
+      Message(engine::RowDeletionRefusal(language), false);
+      return;
+    case engine::RowDeletion::kAsk:
+      break;
+  }
+  const engine::TouchRow& r = state_.rows().rows()[static_cast<std::size_t>(row)];
+  const std::string name = ColorantText(r.category == 4 ? -1 : r.category, r.colorant);
+  if (gui::touch::TouchMessage(Format(engine::RowDeletionQuestion(language), name.c_str()),
+                               platform::prompt::MB_YESNO | platform::prompt::MB_ICONQUESTION |
+                                   platform::prompt::MB_DEFBUTTON2) != platform::prompt::IDYES)
+    return;
+  state_.DeleteRow(row);
+  RefreshAmountTexts();
+  AfterEdit();
+}
+
+void TouchJobScreen::OnReset() {
+  OnShowWindow(true, 0);
+  Invalidate(false);
+}
+
+void TouchJobScreen::ToggleFormEdit() {
+  state_.SetFormEdit(!state_.form_edit());
+  Message(state_.form_edit() ? Text3{"Changed to EDIT MODE", "配合修正モードに変更されました",
+                                     "Da thay doi che do de HIEU CHINH CONG THUC."}
+                                   .Current()
+                             : Text3{"Changed to SIMULATION MODE", "シミュレーションモードに変更されました",
+                                     "Da thay doi thanh CHE DO MO PHONG"}
+                                   .Current(),
+          false);
+  if (!state_.form_edit()) PredictDisplayedFormulation();
+  Invalidate(false);
+}
+
+void TouchJobScreen::StepAmountView(bool forward) {
+  const int now = static_cast<int>(state_.view());
+  const int next = forward ? now + 1 : now - 1;
+  if (next < 0 || next > 3) return;
+  if (state_.SetView(static_cast<engine::AmountView>(next))) {
+    RefreshAmountTexts();
+    Invalidate(false);
+  }
+}
+
+void TouchJobScreen::StepTonerSwitch(bool forward) {
+  if (!toner_offered_) return;
+  // Forward turns the automatic add-on off, back on.
+  if (forward == state_.automatic_add_on()) {
+    state_.ToggleTonerSwitch();
+    Invalidate(false);
+  }
+}
+
+void TouchJobScreen::StepTrial(int x) {
+  if (!core_.MayAct()) return;
+  const int thumb = ThumbWidth();
+  const engine::StepTrack track{35 + thumb, 291 - thumb, 7};
+  const int from = core::CurrentHistoryStep;
+  const engine::StepPosition to = engine::StepAfterTap(track, {from, first_visible_}, x);
+  if (to.step == from || to.step < 0 || to.step >= core::kHistorySteps) return;
+  const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+  engine::JobStep from_step;
+  if (from >= 0) {
+    const core::HistoryRecord& h = core::HistoryTable[from];
+    from_step.kind = h.TrialKind;
+    from_step.weigh_state[0] = WeighState(h, 0);
+    // One can has no top can to wait for.
+    from_step.weigh_state[1] = tables_.layout->cans == 2 ? WeighState(h, 1) : WeighState(h, 0);
+  }
+  const int step_candidate = from >= 0 ? core::HistoryTable[0].StepValue : -1;
+  switch (engine::CheckStepMove(from, to.step, w.CorrectionType != 0, from >= 0 ? &from_step : nullptr, step_candidate,
+                                core::CurrentOutput)) {
+    case engine::StepMoveCheck::kRefused:
+      Message(
+          Text3{"Can not perform this operation.", "その操作は出来ません", "Can not perform this operation."}.Current(),
+          true);
+      return;
+    case engine::StepMoveCheck::kAskCandidateChange:
+      if (gui::touch::TouchMessage(Text3{"Are you sure (Do you agree change candidate No.) ?",
+                                         "検索候補が変更になります。よろしいですか？", "Thay doi CAND co duoc khong?"}
+                                       .Current(),
+                                   platform::prompt::MB_YESNO | platform::prompt::MB_ICONQUESTION |
+                                       platform::prompt::MB_DEFBUTTON2) != platform::prompt::IDYES)
+        return;
+      break;
+    case engine::StepMoveCheck::kAllowed:
+      break;
+  }
+  SaveStepFromScreen();
+  if (from == -1) {
+    // The first step comes from the candidate, and says which one.
+    engine::JobStep first;
+    int source = -1;
+    engine::TakeOverCandidate(StepFormulaOf(core::OutputTable[std::clamp(core::CurrentOutput, 0, 99)]),
+                              core::CurrentOutput, first, source);
+    core::HistoryRecord& h0 = core::HistoryTable[0];
+    StoreStepFormula(first.formula, h0);
+    h0.StepValue = source;
+    h0.TrialSpectra = core::OutputTable[std::clamp(core::CurrentOutput, 0, 99)].PredictedSpectra;
+    core::AccessHistoryData(core::CurrentWork, 0, core::kHistoryWrite);
+  } else if (to.step > from && core::HistoryTable[to.step].TrialKind == 0) {
+    core::HistoryRecord& prev = core::HistoryTable[from];
+    core::HistoryRecord& next = core::HistoryTable[to.step];
+    engine::JobStep p, n;
+    p.formula = StepFormulaOf(prev);
+    p.quantity[0] = engine::FinalWeight(prev);
+    p.quantity[1] = engine::BaseFinalWeight(prev);
+    engine::CarryForward(p, n);
+    StoreStepFormula(n.formula, next);
+    next.TrialKind = n.kind;
+    // A weighed left-over is what the correction starts from; else what the step made.
+    const bool two = tables_.layout->cans == 2;
+    if (WeighState(prev, two ? 1 : 0) != 2) engine::WeightBeforeAdding(next) = n.quantity_before[0];
+    if (!two || WeighState(prev, 0) != 2) engine::BaseWeightBeforeAdding(next) = n.quantity_before[1];
+    core::AccessHistoryData(core::CurrentWork, to.step, core::kHistoryWrite);
+  }
+  core::CurrentHistoryStep = to.step;
+  first_visible_ = to.first_visible;
+  LoadStepIntoScreen();
+  pending_evaluation_ = HasSpectrum(w.TargetSpectra) ? 0 : -1;
+  SendGuidanceStep();
+  Invalidate(false);
+}
+
+void TouchJobScreen::OnCalculationButton() {
+  const int job = core::CurrentWork;
+  core::WorkRecord& w = core::WorkTable[job];
+  if (core::WorkDbMode[static_cast<std::size_t>(job)] == 2) return;
+  const bool append = w.CorrectionType != 0;
+  if (const auto refusal = engine::CalculationRefusal(tables_.kind, append, CurrentTrialState())) {
+    Message(refusal->In(Language()), true);
+    return;
+  }
+  // A solid CCM of screen 2 still running is stopped (by request, then joined), not calculated.
+  if (core_.Calc().Active()) {
+    if (repeat_timer_ != 0) KillTimer(repeat_timer_);
+    repeat_timer_ = 0;
+    core_.Calc().StopIfRunning();
+    Invalidate(false);
+    return;
+  }
+  if (!core_.MayAct()) return;
+  SaveStepFromScreen();
+  const int candidate = std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1);
+  if (core::CurrentHistoryStep == -1 && !HasSpectrum(core::OutputTable[candidate].PredictedSpectra)) {
+    Message(Text3{"VUV or CCM not executed.", "検索(CCM)が完了していません。", "Tim kiem (CCM) khong duoc hoan thanh."}
+                .Current(),
+            false);
+    return;
+  }
+  if (core::IsSolid(w.CoatType)) core::TextureKind = 0;
+  // The grades a target lacks are filled in first; they stay even when the step stops below.
+  engine::CompleteSparkleGrades(w.TextureValues);
+  if (!HasSpectrum(w.TargetSpectra)) {
+    core::TextureKind = -1;
+    Message(Text3{"No Target Color Information.", "目標色が設定されていません。", "Khong co mau dich."}.Current(),
+            false);
+    return;
+  }
+  // The texture the correction works with, as far as the starting formula carries one.
+  {
+    const int step = core::CurrentHistoryStep;
+    const bool from_step = step >= 0 && step < core::kHistorySteps;
+    const float* bands = from_step ? &core::HistoryTable[step].ImageStats.BandStats[0][0][0][0]
+                                   : &core::OutputTable[candidate].ImageStats.BandStats[0][0][0][0];
+    const float* texture =
+        from_step ? core::HistoryTable[step].TextureValues : core::OutputTable[candidate].TextureValues;
+    core::TextureKind = engine::CalculationTextureKind(core::TextureKind, core::CurrentInstrumentModel,
+                                                       w.TextureValues[core::kTextureSg15], *bands != 0,
+                                                       texture[core::kTextureSg15] != 0);
+  }
+  engine::PresetTouchJobCondition(core::CurrentInstrumentModel, w.CorrectionType == 1, tables_.layout->cans == 2, w);
+  BusyGate::Hold hold(core_.Gate(), BusyActivity::kInWindowRun);
+  const int saved_mode = w.CorrectionType;
+  core::AccessTargetData(job, core::kTargetWrite);
+
+  // The first calculation of an append job runs as a remake.
+  int step = core::CurrentHistoryStep;
+  if (step <= 0 && w.CorrectionType == 1) w.CorrectionType = 0;
+  auto restore_mode = [&] {
+    if (w.CorrectionType != saved_mode) {
+      w.CorrectionType = saved_mode;
+      core::AccessTargetData(job, core::kTargetWrite);
+    }
+  };
+
+  // The candidate becomes the first step, its prediction standing for the step's colour.
+  if (step == -1 || (step == 0 && core::HistoryTable[0].TrialKind != 2)) {
+    step = core::CurrentHistoryStep = 0;
+    core::HistoryRecord& h0 = core::HistoryTable[0];
+    const core::OutputRecord& o = core::OutputTable[candidate];
+    h0.TrialSpectra = o.PredictedSpectra;
+    StoreColourValues(h0, w.TargetSpectra);
+    h0.StepInt16 = 1;
+    h0.TrialKind = 2;
+    StoreStepFormula(StepFormulaOf(o), h0);
+    h0.StepValue = candidate;  // the step records the candidate it holds
+    core::AccessHistoryData(job, 0, core::kHistoryWrite);
+  }
+  core::HistoryRecord& h = core::HistoryTable[step];
+  engine::StepVolumes volumes = VolumesOf(h);
+  const engine::CorrectionMode mode = static_cast<engine::CorrectionMode>(std::clamp(w.CorrectionType, 0, 2));
+  const bool two = tables_.layout->cans == 2;
+  engine::StartStepVolumes(step, mode, {engine::BatchSize(w), two ? engine::BaseBatchSize(w) : 0.0}, volumes,
+                           &engine::AdjustBatchAmount);
+  if (!two && step == 0) volumes.current_volume = state_.TargetVolume(0);
+
+  const engine::StepFormula loaded = step >= 1 ? StepFormulaOf(core::HistoryTable[step - 1]) : StepFormulaOf(h);
+  const engine::StepFormula step_zero = StepFormulaOf(core::HistoryTable[0]);
+  const core::AngleSpectra& reference =
+      step >= 1 ? core::HistoryTable[step - 1].TrialSpectra : core::OutputTable[candidate].PredictedSpectra;
+  const double before = MeanDifference(w.TargetSpectra, reference);
+
+  engine::CorrectionRequest request;
+  request.coat_type = w.CoatType;
+  request.step = step;
+  request.mode = mode;
+  request.append_kind = w.AppendMode;
+  request.target_volume = engine::BatchSize(w);
+  request.base_target_volume = engine::BaseBatchSize(w);
+  request.loaded = &loaded;
+  request.step_zero = &step_zero;
+  request.previous = &loaded;
+  request.screen = tables_.kind;
+  engine::StepFormula working = StepFormulaOf(h);
+  engine::StepAdditions additions = StepAdditionsOf(h);
+  const engine::FlopFiller filler =
+      engine::PlaceDefaultFlopColorant(tables_.kind, w.CoatType, core::StdTiO2Index, core::FfLayerRole, working);
+  // A new formulation of the work screen takes the paint line's base paints.
+  if (two && (mode == engine::CorrectionMode::kRemake || step == 0)) SelectCalculationColorants(w);
+  const engine::CorrectionHooks hooks = EngineCorrectionHooks();
+  panel_scale_ = 2;
+  DrawProgress(0, 0, 0);
+  const engine::CorrectionStatus status = engine::CorrectStepByType(request, hooks, working, additions, volumes);
+  if (status != engine::CorrectionStatus::kDone) {
+    // A refused correction stores nothing and leaves the step as it was.
+    restore_mode();
+    Message(engine::CorrectionMessage(status, Language()), true);
+    Invalidate(false);
+    return;
+  }
+  core::AngleSpectra after_spectra{};
+  PredictStep(working, after_spectra);
+  const double after = MeanDifference(w.TargetSpectra, after_spectra);
+  // The corrected colour stays on show a moment before the add-on decides; the page is held
+  // meanwhile, as the whole step holds it.
+  std::this_thread::sleep_for(std::chrono::milliseconds(kCorrectionPauseMs));
+
+  if (engine::TonerAddOnRuns(state_.automatic_add_on(), core::IsSolid(w.CoatType), before, after)) {
+    engine::AddOnRequest addon;
+    addon.coat_type = w.CoatType;
+    addon.screen = tables_.kind;
+    addon.base = working;
+    addon.volumes = volumes;
+    static engine::PresetStates states;
+    static engine::PresetPrices prices;
+    static engine::PresetPairs pairs;
+    for (int c = 0; c < 4; ++c)
+      for (int i = 0; i < 100; ++i) {
+        prices[c][i] = core::ColorantCost[c][i];
+        pairs[c][i] = -1;
+      }
+    engine::PresetColorants(engine::PresetTable::kTonerAddOn, core::PaintType, w.CoatType, false, prices, states,
+                            pairs);
+    for (const engine::AddOnGroup& g : engine::AddOnGroups(w.CoatType, tables_.kind)) {
+      std::vector<int> members;
+      const engine::LayerPlan plan(w.CoatType);
+      plan.ForEachColorantEntry(working, g.layer, [&](int entry, int category) {
+        if (category == g.category)
+          members.push_back(plan.slots() ? working.slots.Ids[entry] : working.grouped.Ids[entry]);
+      });
+      addon.candidates.push_back(engine::AddOnCandidates(states[g.category], members, pairs[g.category]));
+    }
+    engine::AddOnHooks addon_hooks = EngineAddOnHooks(tables_.kind);
+    engine::PanelThrottle throttle;
+    addon_hooks.show = [&](int cycle, int count, const engine::StepFormula& f) {
+      if (!throttle.Due()) return;
+      PredictStep(f, try_spectra_);
+      DrawProgress(3, cycle, count + 1);
+    };
+    static calc::FormulationPool pool(0);
+    addon_hooks.parallel = [](std::size_t n, const std::function<void(std::size_t)>& task) { pool.ForEach(n, task); };
+    const engine::AddOnResult result = engine::RunTonerAddOn(addon, addon_hooks);
+    if (result.ran && result.chosen >= 0) {
+      // The adopted try brings its own batch totals, before the additions are computed.
+      const engine::AddOnTry& chosen = result.candidates[static_cast<std::size_t>(result.chosen)];
+      working = chosen.formula;
+      volumes = chosen.volumes;
+      if (w.CorrectionType != 0 && step >= 1) hooks.batch_additions(working, loaded, additions, volumes);
+    }
+  }
+  DrawProgress(1, 0, 0);
+  engine::RemoveFlopFiller(filler, working);
+
+  h.TrialKind = 1;
+  if (core::IsSlotCoatType(w.CoatType)) {
+    engine::ApplySlotAdditiveRules(working.slots.Ids, working.slots.Amounts, working.slots.Layers,
+                                   working.slots.Classes, working.additive_ids, working.additives, two ? 1 : 0);
+  } else if (core::IsSingleLayerGrouped(w.CoatType)) {
+    static constexpr int kFrom[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
+    std::int32_t abs_ids[6], met_ids[3], pearl_ids[3], flop_ids[3];
+    double abs[6], met[3], pearl[3], flop[3];
+    Split(working.grouped.Ids + kFrom[0], abs_ids);
+    Split(working.grouped.Ids + kFrom[1], met_ids);
+    Split(working.grouped.Ids + kFrom[2], pearl_ids);
+    Split(working.grouped.Ids + kFrom[3], flop_ids);
+    Split(working.grouped.Amounts + kFrom[0], abs);
+    Split(working.grouped.Amounts + kFrom[1], met);
+    Split(working.grouped.Amounts + kFrom[2], pearl);
+    Split(working.grouped.Amounts + kFrom[3], flop);
+    engine::ApplyAdditiveRules(abs_ids, abs, met_ids, met, pearl_ids, pearl, flop_ids, flop, working.additive_ids,
+                               working.additives, 0);
+    std::copy(std::begin(abs), std::end(abs), working.grouped.Amounts + kFrom[0]);
+    std::copy(std::begin(met), std::end(met), working.grouped.Amounts + kFrom[1]);
+    std::copy(std::begin(pearl), std::end(pearl), working.grouped.Amounts + kFrom[2]);
+    std::copy(std::begin(flop), std::end(flop), working.grouped.Amounts + kFrom[3]);
+  }
+  StoreStepFormula(working, h);
+  StoreStepAdditions(additions, h);
+  StoreVolumes(volumes, h);
+  PredictStep(working, h.TrialSpectra);
+  StoreColourValues(h, w.TargetSpectra);
+  core::AccessHistoryData(job, step, core::kHistoryWrite);
+  restore_mode();
+  LoadStepIntoScreen();
+  state_.SetFormEdit(true);
+  SendGuidanceStep();
+  Invalidate(false);
+}
+
+void TouchJobScreen::ReadTrialColour() {
+  const int job = core::CurrentWork;
+  const core::WorkRecord& w = core::WorkTable[job];
+  const int step = core::CurrentHistoryStep;
+  // Without a step there must be a candidate to read the trial of, as for a weighing.
+  if (step == -1 && core::CurrentOutput == -1) {
+    Message(
+        Text3{"Candidate selection was not completed.", "候補選択が完了していません。", "Chon CAND chua hoan thanh."}
+            .Current(),
+        true);
+    return;
+  }
+  if (step >= 1 && core::HistoryTable[step].TrialKind == 0) {
+    Message(Text3{"Not used.", "現在のステップは未使用です。", "Khong su dung."}.Current(), true);
+    return;
+  }
+  if (w.CorrectionType != 0 && step > 0) {
+    const core::HistoryRecord& h = core::HistoryTable[step];
+    if (WeighState(h, 0) == 0 || (tables_.layout->cans == 2 && WeighState(h, 1) == 0)) {
+      Message(Text3{"Not weighed yet", "塗料は計量されていません。", "Khong can."}.Current(), true);
+      return;
+    }
+  }
+  if (!core_.MayAct()) return;
+  SaveStepFromScreen();
+  const bool dialog =
+      gui::touch::TouchInstrumentOf(core::CurrentInstrumentModel).measuring != gui::touch::TouchMeasuring::kNone;
+  const int candidate = std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1);
+  bool created = false;
+  if (step == -1) {
+    core::HistoryTable[0].TrialSpectra = core::OutputTable[candidate].PredictedSpectra;
+    core::CurrentHistoryStep = 0;
+    created = true;
+  }
+  int result = 1;
+  if (dialog) {
+    // The sensor-memory screen reads into the step it is handed through the measurement result.
+    core::ClearMeasurementResult();
+    core::MeasurementResult.Spectra = core::HistoryTable[core::CurrentHistoryStep].TrialSpectra;
+    result = RunTouchMeasure(2, *this);
+  }
+  if (result != 1) {
+    if (created) {
+      core::HistoryTable[0].TrialSpectra = {};
+      core::CurrentHistoryStep = -1;
+    }
+    Invalidate(false);
+    return;
+  }
+  const int now = core::CurrentHistoryStep;
+  core::HistoryRecord& h0 = core::HistoryTable[0];
+  const bool first_never_weighed = WeighState(h0, 0) == 0 && WeighState(h0, 1) == 0;
+  if (h0.TrialKind == 0) {
+    StoreStepFormula(StepFormulaOf(core::OutputTable[candidate]), h0);
+    h0.StepValue = candidate;
+  }
+  // The first step's quantities are set again only where the reading made it or nothing was
+  // weighed into it; a weighed first batch keeps what the scale said.
+  if (created || first_never_weighed) {
+    const bool append = w.CorrectionType != 0;
+    const bool two = tables_.layout->cans == 2;
+    core::WorkRecord& wr = core::WorkTable[job];
+    const double top = append ? state_.TargetVolume(two ? 1 : 0) : engine::BatchSize(wr);
+    engine::WeightBeforeAdding(h0) = append ? 0 : top;
+    engine::FinalWeight(h0) = top;
+    if (two) {
+      const double base = append ? state_.TargetVolume(0) : engine::BaseBatchSize(wr);
+      engine::BaseWeightBeforeAdding(h0) = append ? 0 : base;
+      engine::BaseFinalWeight(h0) = base;
+    }
+  }
+  core::HistoryRecord& h = core::HistoryTable[now];
+  StoreColourValues(h, w.TargetSpectra);
+  h.TrialKind = 2;
+  h.StepInt16 = 1;
+  state_.SetFormEdit(true);
+  core::AccessHistoryData(job, now, core::kHistoryWrite);
+  if (now != 0) core::AccessHistoryData(job, 0, core::kHistoryWrite);
+  LoadStepIntoScreen();
+  pending_evaluation_ = 0;
+  SendGuidanceStep();
+  Invalidate(false);
+}
+
+void TouchJobScreen::WeighCan(int can, WeighStep what) {
+  if (!core_.MayAct()) return;
+  const int job = core::CurrentWork;
+  core::WorkRecord& w = core::WorkTable[job];
+  const bool two = tables_.layout->cans == 2;
+  if (can >= tables_.layout->cans) return;
+  int step = core::CurrentHistoryStep;
+  if (step == -1 && core::CurrentOutput == -1) {
+    Message(
+        Text3{"Candidate selection was not completed.", "候補選択が完了していません。", "Chon CAND chua hoan thanh."}
+            .Current(),
+        true);
+    return;
+  }
+  const bool append = w.CorrectionType != 0;
+  if (step >= 0) {
+    const core::HistoryRecord& h = core::HistoryTable[step];
+    const int state = WeighState(h, can);
+    // A can is weighed once per step; its left-over only after it was weighed.
+    if ((what == WeighStep::kBatch && state >= 1 && state != 3) || (what == WeighStep::kFinal && state == 3) ||
+        (what == WeighStep::kLeftOver && (!append || state != 1))) {
+      Message(Text3{"Already Weighed.", "既に計量されています。", "Da co trong luong."}.Current(), true);
+      return;
+    }
+  } else if (what == WeighStep::kLeftOver) {
+    return;
+  }
+  SaveStepFromScreen();
+  // Weighing a candidate makes the first step of it, which says which candidate it holds.
+  if (step == -1) {
+    step = core::CurrentHistoryStep = 0;
+    core::HistoryRecord& h0 = core::HistoryTable[0];
+    const int candidate = std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1);
+    StoreStepFormula(StepFormulaOf(core::OutputTable[candidate]), h0);
+    h0.TrialSpectra = core::OutputTable[candidate].PredictedSpectra;
+    h0.StepValue = candidate;
+    h0.TrialKind = 1;
+    LoadStepIntoScreen();
+  }
+  core::HistoryRecord& h = core::HistoryTable[step];
+  double& quantity = two && can == 0 ? engine::BaseFinalWeight(h) : engine::FinalWeight(h);
+  double& before = two && can == 0 ? engine::BaseWeightBeforeAdding(h) : engine::WeightBeforeAdding(h);
+  const double target = state_.TargetVolume(can);
+  // The can's rows as weighing lines.
+  auto& rows = state_.rows().rows();
+  const engine::CanTotals& totals = state_.rows().totals();
+  std::vector<int> line_rows;
+  std::vector<engine::CanLine> lines;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    if (rows[r].colorant == -1 || rows[r].can != can) continue;
+    engine::CanLine line;
+    line.percent = totals.actual[can] > 0 ? rows[r].actual * 100.0 / totals.actual[can] : 0.0;
+    line.previous_percent = totals.remain[can] > 0 ? rows[r].remain * 100.0 / totals.remain[can] : 0.0;
+    line.addition = rows[r].addition;
+    lines.push_back(line);
+    line_rows.push_back(static_cast<int>(r));
+    if (lines.size() == static_cast<std::size_t>(core::kWeighingPrimaries)) break;
+  }
+  engine::CanWeighing weighing;
+  weighing.target_volume = target;
+  weighing.quantity = quantity;
+  weighing.quantity_before = before;
+  weighing.addition_total = totals.addition[can];
+  weighing.remake = !append;
+  weighing.first_weighing = step == 0 && WeighState(h, can) == 0;
+  weighing.pending = step >= 1 && WeighState(h, can) == 0;
+  weighing.kind = what == WeighStep::kFinal ? engine::WeighKind::kFinal
+                  : !append                 ? engine::WeighKind::kRemakeBatch
+                  : step == 0               ? engine::WeighKind::kFirstBatch
+                                            : engine::WeighKind::kCorrection;
+  if (weighing.kind == engine::WeighKind::kFirstBatch) weighing.quantity = state_.TargetVolume(can);
+  const engine::WeighingPlan plan = engine::PlanCanWeighing(weighing, lines);
+  if (what == WeighStep::kFinal && plan.batch < 0) {
+    Message(Text3{"Current Volume is bigger than Target Volume.",
+                  "現在量が目標量を超えています。正しい値を設定してください。", "Khoi luong hien tai lon hon muc tieu."}
+                .Current(),
+            true);
+    return;
+  }
+  core::TouchWeighingJobRecord& record = core::TouchWeighingJob;
+  core::ClearTouchWeighingJob(record);
+  record.mode = what == WeighStep::kLeftOver                      ? core::kWeighLeftOver
+                : what == WeighStep::kFinal                       ? core::kWeighFinal
+                : weighing.kind == engine::WeighKind::kCorrection ? core::kWeighCorrectionAdditions
+                                                                  : core::kWeighFirstBatch;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const engine::TouchRow& r = rows[static_cast<std::size_t>(line_rows[i])];
+    record.category[i] = r.category;
+    record.colorantIndex[i] = r.colorant;
+    record.layer[i] = can;
+    record.sourceSlot[i] = line_rows[i];
+    record.target[i] = what == WeighStep::kLeftOver ? 0.0 : plan.targets[i];
+    record.actual[i] = record.inCan[i] = plan.in_can[i];
+    record.recipePercent[i] = lines[i].percent;
+  }
+  record.batchTotal = plan.batch;
+  if (RunTouchWeighing(*this) != ui::IDOK) return;
+
+  if (what == WeighStep::kLeftOver) {
+    // The paint left in the can is what the next correction starts from.
+    WeighState(h, can) = 2;
+    if (step + 1 < core::kHistorySteps) {
+      core::HistoryRecord& next = core::HistoryTable[step + 1];
+      (two && can == 0 ? engine::BaseWeightBeforeAdding(next) : engine::WeightBeforeAdding(next)) = record.batchTotal;
+      core::AccessHistoryData(job, step + 1, core::kHistoryWrite);
+    }
+  } else {
+    for (std::size_t i = 0; i < lines.size(); ++i) lines[i].weighed = record.actual[i];
+    const double result = engine::ApplyCanWeighing(weighing, plan, lines);
+    if (weighing.kind == engine::WeighKind::kCorrection) before = weighing.quantity_before;
+    quantity = result;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      engine::TouchRow& r = rows[static_cast<std::size_t>(line_rows[i])];
+      r.actual = lines[i].percent * result / 100.0;
+      if (weighing.kind == engine::WeighKind::kCorrection) r.addition = lines[i].addition;
+    }
+    state_.rows().RefreshTotals();
+    WeighState(h, can) = what == WeighStep::kFinal ? 3 : 1;
+    SaveStepFromScreen();
+  }
+  core::AccessHistoryData(job, step, core::kHistoryWrite);
+  LoadStepIntoScreen();
+  pending_evaluation_ = HasSpectrum(w.TargetSpectra) ? 0 : -1;
+  SendGuidanceStep();
+  Invalidate(false);
+}
+
+namespace {
+
+const char* CoatTypeName(int coat_type) {
+  switch (gui::touch::CoatItemOf(coat_type)) {
+    case gui::touch::kSolidItem:
+      return "SOLID";
+    case gui::touch::kThreeCoatItem:
+      return "3COAT";
+    case gui::touch::kCandyItem:
+      return "CANDY";
+    case gui::touch::kMultiLayerItem:
+      return "MULTI";
+    default:
+      return "2COAT";
+  }
+}
+
+}  // namespace
+
+JobPrint TouchJobScreen::CollectPrint() const {
+  const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+  std::vector<gui::reports::TouchFormulaRow> rows;
+  for (const engine::TouchRow& r : state_.rows().rows()) {
+    gui::reports::TouchFormulaRow out;
+    out.colorant = r.colorant;
+    out.category = r.category;
+    out.layer = r.can;
+    out.amount = r.actual;
+    if (r.colorant != -1) {
+      out.name = ColorantText(r.category == 4 ? -1 : r.category, r.colorant);
+      if (r.category >= 0 && r.category < core::kColorantCategories)
+        out.second_name = FieldText(core::ColorantAltName[r.category][r.colorant], 64);
+    }
+    rows.push_back(std::move(out));
+  }
+  JobPrint print;
+  print.texts.paint_line = gui::reports::PaintLineText(core::DataFolder);
+  print.texts.colour_code = FieldText(w.HeaderText1, sizeof w.HeaderText1);
+  print.texts.colour_name = FieldText(w.Name, sizeof w.Name);
+  print.texts.person = FieldText(core::WorkPersonText(core::CurrentWork, 0), 32);
+  const int layers = tables_.layout->cans;
+  for (int layer = 0; layer < layers; ++layer) {
+    gui::reports::PrintLayerPage page;
+    page.prefix = layers == 1 ? "" : layer == 0 ? "(BASE)" : "(TOP)";
+    page.unique_code = FieldText(w.HeaderText2, sizeof w.HeaderText2);
+    page.lines = gui::reports::CollectFormulaLines(rows, {20, layers == 1 ? -1 : layer});
+    print.pages.push_back(std::move(page));
+  }
+  return print;
+}
+
+void TouchJobScreen::OnPrintLabel() {
+  JobPrint print = CollectPrint();
+  for (gui::reports::PrintLayerPage& page : print.pages) gui::reports::ScaleToPerMille(page.lines);
+  gui::reports::PrintJobLabel(print.texts, print.pages, core::TouchGeneration, Language(), gui::reports::LabelPaper());
+}
+
+void TouchJobScreen::OnPrintSheet() {
+  JobPrint print = CollectPrint();
+  gui::reports::SheetTexts texts;
+  texts.job = print.texts;
+  texts.coat_type = CoatTypeName(core::WorkTable[core::CurrentWork].CoatType);
+  texts.japanese_face = Language() == 5;
+  std::vector<gui::reports::SheetPage> pages;
+  for (gui::reports::PrintLayerPage& page : print.pages) {
+    gui::reports::SheetPage sheet;
+    sheet.page = std::move(page);
+    sheet.quantity = gui::reports::ScaleToPerMille(sheet.page.lines);
+    pages.push_back(std::move(sheet));
+  }
+  gui::reports::PrintFormulationSheet(texts, pages, core::TouchGeneration, Language(), platform::print::PageSetup{});
+}
+
+void TouchJobScreen::ChangeBasePaint(int y) {
+  if (!core_.MayAct()) return;
+  int row = -1;
+  if (tables_.layout->cans == 2) {
+    row = engine::BasePaintRowAt(y, false);
+  } else {
+    for (std::size_t r = 0; r < tables_.row_cells.size(); ++r)
+      if (y >= tables_.row_cells[r].top && y <= tables_.row_cells[r].bottom) row = static_cast<int>(r);
+  }
+  auto& rows = state_.rows().rows();
+  if (row < 0 || row >= static_cast<int>(rows.size())) return;
+  // A step already weighed or read keeps its base paints.
+  if (const int step = core::CurrentHistoryStep; step >= 0 && step < core::kHistorySteps) {
+    const core::HistoryRecord& h = core::HistoryTable[step];
+    if (h.TrialKind == 2 || WeighState(h, 0) != 0 || WeighState(h, 1) != 0) return;
+  }
+  core::MasterPickerArgs.Kind = 5;
+  gui::touch::HRW_Master picker;
+  if (picker.DoModal() != ui::IDOK) return;
+  engine::TouchRow& r = rows[static_cast<std::size_t>(row)];
+  const engine::TouchRow before = r;
+  r.colorant = core::MasterPickerArgs.PickedNumber;
+  r.category = core::MasterPickerArgs.PickedKind;
+  if (before.colorant == -1) r.actual = r.addition = r.remain = 0;
+  const engine::BasePaintCheck check =
+      engine::CheckBasePaintRow(core::WorkTable[core::CurrentWork].CoatType, rows, row);
+  if (check != engine::BasePaintCheck::kAccepted) {
+    r = before;
+    Message(engine::BasePaintCheckMessage(check, Language()), true);
+    return;
+  }
+  state_.rows().RefreshTotals();
+  RefreshAmountTexts();
+  SendGuidanceStep();
+  Invalidate(false);
+}
+
+const ui::MessageMap* TouchJobScreen::GetMessageMap() const {
+  using M = ui::MessageMapOf<TouchJobScreen>;
+  static const ui::MessageMap three(
+      Dialog::GetThisMessageMap(),
+      {
+          M::Paint(&TouchJobScreen::OnPaint),
+          M::ShowWindow(&TouchJobScreen::OnShowWindow),
+          M::Mouse(ui::WM_LBUTTONUP, &TouchJobScreen::OnLButtonUp),
+          M::Mouse(ui::WM_LBUTTONDOWN, &TouchJobScreen::OnLButtonDown),
+          M::Mouse(ui::WM_MOUSEMOVE, &TouchJobScreen::OnMouseMove),
+          M::Mouse(ui::WM_LBUTTONDBLCLK, &TouchJobScreen::OnLButtonDblClk),
+          M::Timer(&TouchJobScreen::OnTimer),
+          M::CommandRange(ui::Notify::kKillFocus, kScreenThreeTables.first_row_edit,
+                          kScreenThreeTables.first_row_edit + static_cast<int>(kWorkScreenCells.size()) - 1,
+                          &TouchJobScreen::OnKillFocusRow),
+          M::KillFocus(kScreenThreeTables.target_edits[0], &TouchJobScreen::OnKillFocusTarget),
+          M::KillFocus(kWorkScreenTables.target_edits[0], &TouchJobScreen::OnKillFocusTarget),
+          M::KillFocus(kWorkScreenTables.target_edits[1], &TouchJobScreen::OnKillFocusTopTarget),
+          M::KillFocus(kScreenThreeTables.total_edits[0], &TouchJobScreen::OnKillFocusBaseTotal),
+          M::KillFocus(kWorkScreenTables.total_edits[0], &TouchJobScreen::OnKillFocusBaseTotal),
+          M::KillFocus(kWorkScreenTables.total_edits[1], &TouchJobScreen::OnKillFocusTopTotal),
+          M::ContextMenu(&TouchJobScreen::OnContextMenu),
+      });
+  return &three;
+}
+
+}  // namespace app::touch

@@ -1,0 +1,229 @@
+#pragma once
+// TouchJobScreen: the job page of the touch edition, one class for screen three (one can of
+// 15 formula rows, dialog 356) and the work screen (a base and a top can of 14 rows each,
+// dialog 366). A JobScreenTables value holds everything the two differ in: the release and
+// cell rectangles, the screen picture, the row layout and guidance set, the step bar, the
+// edit ids. The job state itself is engine::TouchJobState; the step corrections, the toner
+// add-on and the weighing plans are the engine's; the page loads the current work into them,
+// dispatches touches, stores what a step changed and paints.
+//
+// CALCULATION runs on the user-interface thread under the menu window's gate; a solid CCM of
+// screen 2 still running is stopped by request and joined instead.
+
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "app/mainwindow/main_window_core.h"
+#include "engine/recipe/touch_addon.h"
+#include "engine/recipe/touch_calculation.h"
+#include "engine/recipe/touch_job_state.h"
+#include "engine/recipe/touch_steps.h"
+#include "gui/graphs/touch_job_painters.h"
+#include "gui/graphs/touch_sample_pictures.h"
+#include "gui/graphs/touch_step_bar.h"
+#include "gui/reports/touch_print.h"
+#include "app/editions/touch/touch_page.h"
+#include "app/editions/touch/touch_result_panels.h"
+#include "app/editions/touch/touch_work_access.h"
+
+namespace app::touch {
+
+// What a release does; the row cells follow from kRowCell on.
+enum JobAction : int {
+  kNoAction = 0,
+  kHistory,
+  kCalculation,
+  kWeighing,  // screen three's WEIGHING, the work screen's BASE WEIGHING
+  kTopWeighing,
+  kReading,
+  kFinalWeighing,  // screen three's FINAL WEIGHING, the work screen's base can
+  kTopFinalWeighing,
+  kPrintSheet,
+  kPrintLabel,
+  kReset,
+  kStepTrack,
+  kNameColumn,
+  kModeSwitch,
+  kViewBack,
+  kViewForward,
+  kLeftOver,  // the remains of the (base) can
+  kTopLeftOver,
+  kTonerBack,
+  kTonerForward,
+  kThickness,
+  kBaseTotal,
+  kTopTotal,
+  kPanelArea,
+  kRowCell = 100,
+};
+
+// A caption of a button face drawn where the installation has no screen picture.
+struct FaceCaption {
+  int action;
+  const char* english;
+};
+
+struct JobScreenTables {
+  int dialog_id;
+  std::string_view screen;  // "CALCSIM1": the picture "HRW_CALCSIM1.bmp" / "HRW2_CALCSIM1.bmp"
+  engine::JobScreen kind;
+  const engine::JobLayout* layout;
+  const gui::graphs::StepBarLayout* step_bar;
+  std::span<const gui::ClickArea> hits;       // release rectangles, first match wins
+  std::span<const gui::ClickRect> row_cells;  // the amount cell of each row
+  std::span<const FaceCaption> captions;
+  int first_row_edit;                            // ids first_row_edit .. + rows - 1
+  int target_edits[2];                           // the (base) can's target volume, the top can's (0 none)
+  int total_edits[2];                            // the (base) can's total in the shown view, the top can's (0 none)
+  std::span<const gui::ClickRect> total_tracks;  // the slider of each can's total
+  bool total_tap;  // a tap on a total track steps it; else only its held arrows and the drag
+  gui::graphs::ProgressTexts progress_texts;
+  int job_screen_kind;  // what the history screen is told: 0 screen three, 1 the work screen
+};
+extern const JobScreenTables kScreenThreeTables;
+extern const JobScreenTables kWorkScreenTables;
+
+// Whether a job goes to the work screen: coat types 4 to 7, and the slot coat types whose
+// candidate uses a top-layer slot.
+bool UsesWorkScreen(int coat_type, const core::SlotFormula& candidate);
+
+// The step's formula of a history record or a candidate, and the step back into a record.
+engine::StepFormula StepFormulaOf(const core::HistoryRecord& step);
+engine::StepFormula StepFormulaOf(const core::OutputRecord& candidate);
+void StoreStepFormula(const engine::StepFormula& formula, core::HistoryRecord& step);
+engine::StepAdditions StepAdditionsOf(const core::HistoryRecord& step);
+
+// The engine's entries the corrections and the add-on run with, for the current work.
+engine::CorrectionHooks EngineCorrectionHooks();
+engine::AddOnHooks EngineAddOnHooks(engine::JobScreen screen);
+
+// The base paints the work screen's calculation may use: the paint line's fixed set for the
+// coat type, unpriced ones left out, the line's pairs written to the substitute table; the
+// work's second selection set is cleared.
+void SelectCalculationColorants(core::WorkRecord& work);
+
+// The prints' texts and the pages of the shown rows (one per can, amounts in grams).
+struct JobPrint {
+  gui::reports::JobPrintTexts texts;
+  std::vector<gui::reports::PrintLayerPage> pages;
+};
+
+// What the page asks of the window that hosts it.
+struct JobScreenHost {
+  std::function<void(int set, int step)> guidance;  // the band's prompt, repainted at once
+};
+
+class TouchJobScreen : public gui::touch::TouchPage {
+ public:
+  TouchJobScreen(const JobScreenTables& tables, MainWindowCore& core, gui::touch::TouchWorkAccess& access,
+                 JobScreenHost host, platform::ui::Window parent);
+  bool OnInitDialog() override;
+  void OnOK() override;
+  const platform::ui::MessageMap* GetMessageMap() const override;
+
+  void OnPaint();
+  void OnShowWindow(bool show, unsigned status);
+  void OnLButtonUp(unsigned flags, platform::ui::Point pt);
+  void OnLButtonDown(unsigned flags, platform::ui::Point pt);
+  void OnMouseMove(unsigned flags, platform::ui::Point pt);
+  void OnLButtonDblClk(unsigned flags, platform::ui::Point pt);
+  void OnTimer(std::uintptr_t id);
+  void OnKillFocusRow(int id);
+  void OnKillFocusTarget();
+  void OnKillFocusTopTarget();
+  void OnKillFocusBaseTotal();
+  void OnKillFocusTopTotal();
+  // A right click or press and hold on the base-paint column deletes the row's base paint.
+  void OnContextMenu(platform::ui::Window wnd, platform::ui::Point pt);
+
+  // Before the menu leaves the page: 1 to stay (base paints changed that cannot be kept, and
+  // the user keeps them), 0 to go (the rows are reloaded when the user drops them).
+  int ConfirmDiscardChanges();
+  // When the page is hidden: edited rows are stored when the user says so, else dropped.
+  void ConfirmSaveOnHide();
+
+  // The actions of the release table.
+  void RunAction(int action, platform::ui::Point pt);
+  void OnCalculationButton();
+  void ReadTrialColour();
+  void OnPrintLabel();
+  void OnPrintSheet();
+  // The weighing steps of a can (0 the only or the base can, 1 the top can): the job handed to
+  // the weighing screen, and what it weighed into the step.
+  enum class WeighStep { kBatch, kFinal, kLeftOver };
+  void WeighCan(int can, WeighStep what);
+  // A tap on the base-paint column: the row's colorant from the base-paint list, kept only
+  // when the can's composition allows it.
+  void ChangeBasePaint(int y);
+  JobPrint CollectPrint() const;
+  void OnReset();
+  void ToggleFormEdit();
+  void StepAmountView(bool forward);
+  void StepTonerSwitch(bool forward);
+  void StepTrial(int x);
+
+  // The prediction of the displayed rows into the shown spectra, once per show or change.
+  void PredictDisplayedFormulation();
+  // The band's prompt for the displayed step.
+  int GuidanceStep() const;
+
+  const engine::TouchJobState& State() const { return state_; }
+  engine::TouchJobState& State() { return state_; }
+  const JobScreenTables& Tables() const { return tables_; }
+  int Evaluations() const { return evaluations_; }
+  int PendingEvaluation() const { return pending_evaluation_; }
+  int DragTarget() const { return drag_; }
+  int GraphPage() const { return graph_page_; }
+  const core::TextureValues& PredictedTexture() const { return texture_; }
+  // What the result panels show: the target against the displayed formula.
+  gui::touch::ResultPanelData PanelData() const;
+  gui::touch::TrendGraphData TrendData() const;
+
+ private:
+  void LoadStepIntoScreen();
+  void SaveStepFromScreen();
+  void RefreshAmountTexts();
+  void SendGuidanceStep();
+  engine::TrialState CurrentTrialState() const;
+  bool HasUnsavedEdits() const;
+  int ThumbWidth() const;
+  bool StepOpen() const;  // no trial colour read and no can weighed
+  void KillFocusTotal(int can);
+  void SlideTotal(int can, int x, double step, bool drag);
+  void AfterEdit();  // the prediction in simulation mode, the band and the repaint
+  int RowThumbPosition(int row) const;
+  void DrawFace(platform::gfx::Canvas& dc) const;
+  void DrawFormulationPanel(platform::gfx::Canvas& dc) const;
+  void DrawThickness(platform::gfx::Canvas& dc) const;
+  void DrawProgress(int kind, int first, int second);
+  // The sample pictures of the target and the displayed step (or candidate), for the
+  // instruments that take them.
+  void LoadPanelImages();
+  void DrawResultPanels(platform::gfx::Canvas& dc) const;
+  void DrawTrialKnob(platform::gfx::Canvas& dc) const;
+  void Message(std::string_view text, bool error) const;
+
+  const JobScreenTables& tables_;
+  MainWindowCore& core_;
+  [[maybe_unused]] gui::touch::TouchWorkAccess& access_;
+  JobScreenHost host_;
+  engine::TouchJobState state_;
+  std::vector<engine::TouchRow> rows_at_load_;
+  platform::gfx::Image knob_, knob2_, graph_back_;
+  gui::graphs::SamplePictures pictures_[2];  // the target's, the step's
+  core::TextureValues texture_{};
+  int graph_page_ = 0;  // 0 the colour page, 1 the sparkle page
+  core::AngleSpectra predicted_{}, try_spectra_{};
+  double panel_scale_ = 2;
+  int pending_evaluation_ = -1;
+  int evaluations_ = 0;
+  int drag_ = -1;
+  std::uintptr_t repeat_timer_ = 0;
+  int repeat_x_ = 0;
+  int first_visible_ = 0;
+  bool shown_ = false, toner_offered_ = false, face_buttons_ = false;
+};
+
+}  // namespace app::touch

@@ -1,0 +1,375 @@
+#include "app/editions/touch/touch_menu_window.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <stop_token>
+#include <thread>
+
+#include "app/mainwindow/work_context.h"
+#include "calc/startup_loader.h"
+#include "core/data/measure_geometry.h"
+#include "core/data/records/cost_files.h"
+#include "core/data/records/data_paths.h"
+#include "core/data/records/primary_data.h"
+#include "core/data/records/settings_file.h"
+#include "core/data/settings_block.h"
+#include "core/data/state/calc_progress.h"
+#include "core/data/touch_data_files.h"
+#include "core/data/touch_state.h"
+#include "core/data/work_tables.h"
+#include "database/evaluation/database_references.h"
+#include "database/search/search_variants.h"
+#include "app/editions/touch/touch_bitmaps.h"
+#include "app/editions/touch/touch_page.h"
+#include "app/editions/touch/touch_rules.h"
+#include "platform/text/text.h"
+
+namespace app::touch {
+
+namespace ui = platform::ui;
+namespace gfx = platform::gfx;
+using gui::touch::Text3;
+
+namespace {
+
+const std::array<ui::ControlTemplate, 1> kControls = {{gui::touch::CanvasControl()}};
+const ui::DialogTemplate kTemplate{
+    kTouchMenuDialogId,
+    "",
+    gui::touch::kScreenWidth,
+    gui::touch::kScreenHeight,
+    "MS UI Gothic",
+    12,
+    ui::WS_POPUP | ui::WS_VISIBLE | ui::WS_CAPTION | ui::WS_SYSMENU | ui::WS_MINIMIZEBOX | ui::DS_MODALFRAME,
+    kControls,
+    true};
+
+constexpr std::string_view kWindowTitle = "Brenholt";
+
+void DrawThick(gfx::Canvas& dc, int x, int y, std::string_view text) {
+  // Ten passes on the transparent background thicken the glyphs.
+  for (int i = 0; i < 10; ++i) dc.TextOut(x, y, text);
+}
+
+}  // namespace
+
+COrbanthDlgZQ::COrbanthDlgZQ(ui::Window parent)
+    : Dialog(kTemplate, parent),
+      hooks_(TouchEditionHooks::Window{
+          [this](int period) { SetTimer(kTouchPollTimer, static_cast<unsigned>(period)); },
+          [this] { KillTimer(kTouchPollTimer); },
+          [this] {
+            const int status = core::CalcProgressBlock.CalcStatus.load();
+            const int stage = core::CalcProgressBlock.CalcStage.load();
+            std::string_view text;
+            if (status == 1)
+              text =
+                  stage == 0 ? Text3{"Solid CCM Stage", "ｿﾘｯﾄﾞ CCM ｽﾃｰｼﾞ", "SOLID CCM mau thuong"}.Current()
+                  : stage == 1
+                      ? Text3{"Correction Stage", "修正計算 ｽﾃｰｼﾞ", "Giai doan sua chua"}.Current()
+                      : Text3{"Detail Calculation Stage", "詳細 CCM ｽﾃｰｼﾞ", "Giai doan tinh toan chi tiet"}.Current();
+            else if (status == 0)
+              text = Text3{"Calculate Completed", "計算完了.....", "Da tinh xong"}.Current();
+            else if (status == -1)
+              text = Text3{"Terminate Calculation!!", "計算中断!!", "Bi huy bo!!"}.Current();
+            // Nothing is drawn on a hidden page; the run itself goes on.
+            if (page2_.IsWindowVisible()) page2_.DrawCalcProgress(text);
+          },
+          [](std::string_view text) {
+            gui::touch::TouchMessage(text, platform::prompt::MB_OK | platform::prompt::MB_ICONERROR);
+          },
+          [this] {
+            if (page2_.IsWindowVisible()) page2_.Invalidate(false);
+          },
+          [this] { LoadCurrentWork(); }, [this] { Invalidate(false); },
+          [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }}),
+      core_(hooks_, TouchSetup()),
+      page1_(*this, {}),
+      page2_(core_, hooks_, *this, {}),
+      page3_(core_, *this, {[this](int set, int step) { SetGuidanceStep(set, step), PaintGuidanceBand(set, step); }},
+             {}),
+      page3b_(core_, *this, {[this](int set, int step) { SetGuidanceStep(set, step), PaintGuidanceBand(set, step); }},
+              {}),
+      page4_(ui::Window{}),
+      page5_(core_, *this, {}),
+      page6_(ui::Window{}),
+      page7_(ui::Window{}) {
+  page5_.SetShowPrevious([this] { ShowScreen(0, 1); });
+  hooks_.SetPassPreparation(&PrepareSolidCcm);
+}
+
+COrbanthDlgZQ::~COrbanthDlgZQ() = default;
+
+bool COrbanthDlgZQ::OnInitDialog() {
+  Dialog::OnInitDialog();
+  gui::touch::RegisterTouchBitmaps();
+  core::TouchGeneration = 1;
+  core::AccessSettingsFile(core::kSettingsReadSystem);
+  core::PaintType = core::SettingsBlock.PaintSystemSetting;
+  core::Area = core::SettingsBlock.WorkScreenBytes[2];
+  core::WorkNameInTitle = core::Area == 1 || core::Area == 3 ? 1 : 0;
+  if (core::PaintType >= 0 && core::PaintType < core::kPaintLines) {
+    // A data folder given on the command line stays; the paint line names the installation's.
+    if (core::DataFolder.empty()) core::DataFolder = std::string(core::TouchPaintLineFolders[core::PaintType]);
+  } else {
+    core::SettingsBlock.PaintSystemSetting = 0;
+    core::SettingsBlock.WorkScreenBytes[2] = 0;
+    core::PaintType = 0;
+    core::Area = 0;
+    if (core::DataFolder.empty()) core::DataFolder = std::string(core::TouchPaintLineFolders[0]);
+  }
+  // The paint line is the colorant line the workers, the additive rules and the database
+  // filters read: the solid worker's series rule would otherwise judge by the start-up line.
+  core::CurrentPaintSystem = core::PaintType;
+  core::PrimaryDataFolder = core::DataFolder;
+  core::PaintTypeVariant = core::SettingsBlock.DialogOptionBytes[60];
+  core::PaintDataSetStatus = core::AccessSettingsFile(core::kSettingsReadData);
+  if (core::PaintDataSetStatus == -1) {
+    platform::prompt::MessageBox(
+        Text3{"Paint Data Set is illigal.", "塗料シリーズの設定が異常です。", "Cau hinh cua LOAI SON bi sai."}
+            .Current(),
+        gui::touch::kMessageTitle, platform::prompt::MB_OK);
+  } else {
+    core::DeltaEVariant = core::SettingsBlock.DeltaEVariantSetting;
+    core::UpdateMeasureGeometry();
+    core::BuildDataPaths();
+    LoadRegionData();
+  }
+  core::TouchBlinkState = {0, 0};
+  if (core::StartupLoaded == 0) {
+    core::CurrentScreen = 0;
+    core::PreviousScreen = 0;
+  }
+  {
+    page1_.Create(*this);
+    page2_.Create(*this);
+    page3_.Create(*this);
+    page3b_.Create(*this);
+    page4_.Create(*this);
+    page5_.Create(*this);
+    page6_.Create(*this);
+    page7_.Create(*this);
+    // Every page starts hidden, below the band.
+    for (ui::Dialog* page : AllPages()) {
+      page->MoveWindow(0, gui::touch::kPageTop, gui::touch::kScreenWidth,
+                       gui::touch::kScreenHeight - gui::touch::kPageTop);
+    }
+  }
+  for (int s = 0; s < 8; ++s)
+    menu_[static_cast<std::size_t>(s)] =
+        gui::touch::LoadTouchPicture(gui::touch::ScreenBitmapName(gui::touch::MenuBitmapName(s)));
+  SetWindowText(kWindowTitle);
+  return true;
+}
+
+void COrbanthDlgZQ::LoadStartupData() {
+  if (core::PaintDataSetStatus == -1) return;
+  BusyGate::Hold hold(core_.Gate(), BusyActivity::kStartupLoader);
+  ResetWorkTablesForStart();
+  calc::RunStartupLoads(std::stop_token{}, calc::SystemStartupLoads());
+  core::CurrentHistoryStep = -1;
+  for (int t = 0; t < core::kHistorySteps; ++t)
+    if (core::HistoryTable[t].TrialKind != 0) core::CurrentHistoryStep = t;
+  core::SettingsBlock.MaterialNameSetting = core::CurrentLanguage == 5 ? 0 : 1;
+}
+
+void COrbanthDlgZQ::LoadCurrentWork() {
+  if (core::PaintDataSetStatus == -1) return;
+  core_.Work().Reload();
+  core_.Work().PickShownStep();
+}
+
+void COrbanthDlgZQ::WorkChanged() {
+  Invalidate(true);
+  UpdateWindow();
+}
+
+void COrbanthDlgZQ::PaintMenuPanel() {
+  ui::ClientDC dc(*this);
+  const auto draw = [&](int screen) {
+    const gfx::Image& image = menu_[static_cast<std::size_t>(screen)];
+    if (image.IsNull()) return;
+    // Screen 3's page lies over the picture below the band.
+    const int height = screen == 3 ? gui::touch::kPageTop : image.Height();
+    dc.BitBlt(0, 0, image.Width(), height, image, 0, 0, gfx::SRCCOPY);
+  };
+  dc.SetBkMode(gfx::TRANSPARENT);
+  if (core::CurrentScreen >= 0 && core::CurrentScreen < 8) draw(core::CurrentScreen);
+  dc.SelectFont(gui::touch::TouchFont("MS Gothic", 24, 16, 400));
+  if (core::CurrentScreen == 0) {
+    dc.SetTextColor(gfx::RGB(50, 220, 120));
+    DrawThick(dc, 120, 610, "DATA READING......");
+  }
+  if (core::StartupLoaded == 0) {
+    core::StartupLoaded = 1;  // set first: the load's own repaints must not start it again
+    {
+      ui::WaitCursor wait;
+      LoadStartupData();
+    }
+    draw(0);
+    dc.SetTextColor(gfx::RGB(50, 240, 240));
+    DrawThick(dc, 90, 610, "DATA READ COMPLETED!!");
+    core::CurrentScreen = 1;
+    core::PreviousScreen = 1;
+    draw(1);
+    page1_.ShowWindow(ui::SW_SHOW);
+  }
+  dc.SelectFont(gui::touch::TouchFont("MS Gothic", 12, 7, 400));
+  dc.SetTextColor(gfx::RGB(70, 70, 70));
+  for (int k = 1; k <= 7; ++k) DrawThick(dc, 176 * k - 150, 93, gui::touch::TabCaption(k, core::CurrentLanguage));
+  dc.SetTextColor(gfx::RGB(220, 220, 220));
+  dc.TextOut(100, 6, gui::touch::VersionCaption(core::TouchGeneration));
+  if (core::WorkNameInTitle == 1) {
+    const char* name = core::WorkTable[core::CurrentWork].Name;
+    gfx::Rect box{300, 5, 977, 24};
+    dc.DrawText(std::string(name, ::strnlen(name, 64)), box, gfx::DT_RIGHT | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
+  }
+}
+
+void COrbanthDlgZQ::PaintGuidanceBand(int set, int step) {
+  const std::string text = gui::touch::GuidanceText(set, step, core::CurrentLanguage);
+  if (text.empty()) return;
+  ui::ClientDC dc(*this);
+  const int language = gui::touch::TouchLanguage(core::CurrentLanguage);
+  dc.SelectFont(gui::touch::TouchFont("MS Gothic", 14, 7, language == 5 ? 400 : 700));
+  dc.SetBkMode(gfx::OPAQUE);
+  dc.SetBkColor(gfx::RGB(0, 0, 0));
+  dc.SetTextColor(gfx::RGB(220, 220, 220));
+  dc.TextOut(730, 6, text);
+}
+
+void COrbanthDlgZQ::LoadRegionData() {
+  core::LoadTouchDataFiles();
+  // The database searches drop the hits the region's files name.
+  database::SelectedRegionIndex = core::RegionIndex;
+  const int area = std::clamp<int>(core::Area, 0, 3);
+  for (int region = 0; region < 2; ++region)
+    database::RegionFilters.flag_text[region] = core::RegionControlTable[region][1][area];
+  database::RegionFilters.exclusions = core::GrayListMap;
+}
+
+void COrbanthDlgZQ::OnPaint() {
+  { ui::PaintDC begin(*this); }
+  PaintMenuPanel();
+  PaintGuidanceBand(guidance_set_, guidance_step_);
+  SetWindowText(kWindowTitle);
+}
+
+void COrbanthDlgZQ::SetGuidanceStep(int set, int step) {
+  guidance_set_ = set;
+  guidance_step_ = step;
+}
+
+void COrbanthDlgZQ::ShowScreen(int screen, int mode) {
+  ui::WaitCursor wait;
+  const int s = mode == 1 ? core::PreviousScreen : screen;
+  if (s < 1 || s > 7) return;
+  ui::Dialog* page = Page(s);
+  for (ui::Dialog* other : AllPages())
+    if (other != page && other->IsWindowVisible()) other->ShowWindow(ui::SW_HIDE);
+  page->ShowWindow(ui::SW_SHOW);
+  core::CurrentScreen = s;
+  guidance_set_ = 0;
+  guidance_step_ = 0;
+  Invalidate(false);
+  SetWindowText(kWindowTitle);
+}
+
+std::array<ui::Dialog*, 8> COrbanthDlgZQ::AllPages() {
+  return {&page1_, &page2_, &page3_, &page3b_, &page4_, &page5_, &page6_, &page7_};
+}
+
+ui::Dialog* COrbanthDlgZQ::Page(int screen) {
+  switch (screen) {
+    case 1:
+      return &page1_;
+    case 2:
+      return &page2_;
+    case 3: {
+      const int out = std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1);
+      if (UsesWorkScreen(core::WorkTable[core::CurrentWork].CoatType, core::OutputTable[out].Slots)) return &page3b_;
+      return &page3_;
+    }
+    case 4:
+      return &page4_;
+    case 5:
+      return &page5_;
+    case 6:
+      return &page6_;
+    case 7:
+      return &page7_;
+    default:
+      return nullptr;
+  }
+}
+
+bool COrbanthDlgZQ::LeaveScreen() {
+  if (core::CurrentScreen == 2) page2_.OnKillFocusPersonInCharge();
+  if (core::CurrentScreen == 5) page5_.OnKillFocusEntry();
+  return !(core::CurrentScreen == 3 &&
+           (page3b_.IsWindowVisible() ? static_cast<TouchJobScreen&>(page3b_) : page3_).ConfirmDiscardChanges() == 1);
+}
+
+// The close box ends the edition, after what leaving the shown screen keeps or asks; Enter and
+// Esc end nothing (OnOK, OnCancel), so no key closes the touch screens unasked.
+void COrbanthDlgZQ::OnClose() {
+  if (!LeaveScreen()) return;
+  EndDialog(ui::IDCANCEL);
+}
+
+void COrbanthDlgZQ::OnLButtonUp(unsigned, ui::Point pt) {
+  const int region = gui::HitArea(gui::touch::kScreenTabRegions, pt);
+  if (region == core::CurrentScreen) return;
+  if (region == gui::touch::kManualRegion) return;  // the manual viewer is not part of this system
+  if (!LeaveScreen()) return;
+  if (region < 1 || region > 7) return;
+  const int w = core::CurrentWork;
+  gui::touch::TabGuardFacts facts;
+  facts.db_mode = core::WorkDbMode[static_cast<std::size_t>(w)];
+  facts.coat_type_chosen = core::WorkCoatTypeChosen[static_cast<std::size_t>(w)] != 0;
+  facts.candidate_computed =
+      core::CurrentOutput >= 0 &&
+      core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)].PredictedSpectra[0][0] != 0.0;
+  facts.current_trial = core::CurrentHistoryStep;
+  switch (gui::touch::GuardTab(region, facts)) {
+    case gui::touch::TabRefusal::kNotPossible:
+      gui::touch::TouchMessage(
+          Text3{"Can not perform this operation.", "その操作は出来ません。", "Cac hoat dong la khong the."}.Current(),
+          platform::prompt::MB_OK | platform::prompt::MB_ICONERROR);
+      return;
+    case gui::touch::TabRefusal::kSelectCoatType:
+      gui::touch::TouchMessage(
+          Text3{"Select COATING TYPE.", "コートタイプを選択してください。", "Chon LOAI SON."}.Current(),
+          platform::prompt::MB_OK | platform::prompt::MB_ICONERROR);
+      return;
+    case gui::touch::TabRefusal::kNone:
+      break;
+  }
+  const int previous = core::CurrentScreen;
+  ShowScreen(region, 0);
+  if (core::CurrentScreen == region) core::PreviousScreen = previous;
+}
+
+void COrbanthDlgZQ::OnTimer(std::uintptr_t id) {
+  if (id == kTouchPollTimer) core_.OnPollTimer();
+}
+
+const ui::MessageMap* COrbanthDlgZQ::GetMessageMap() const {
+  using M = ui::MessageMapOf<COrbanthDlgZQ>;
+  static const ui::MessageMap map(Dialog::GetThisMessageMap(),
+                                  {
+                                      M::Paint(&COrbanthDlgZQ::OnPaint),
+                                      M::Mouse(ui::WM_LBUTTONUP, &COrbanthDlgZQ::OnLButtonUp),
+                                      M::Timer(&COrbanthDlgZQ::OnTimer),
+                                      M::Close(&COrbanthDlgZQ::OnClose),
+                                  });
+  return &map;
+}
+
+void RunTouchWindow() {
+  COrbanthDlgZQ window;
+  window.DoModal();
+}
+
+}  // namespace app::touch

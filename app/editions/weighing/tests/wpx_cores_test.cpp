@@ -1,0 +1,343 @@
+// The weighing edition's headless rules: the correction arithmetic, the solid completion and
+// its second pass, the weighing gate and the click tables.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/editions/weighing/wpx_click_areas.h"
+#include "app/editions/weighing/wpx_correction.h"
+#include "app/editions/weighing/wpx_progress.h"
+#include "app/editions/weighing/wpx_results.h"
+#include "app/editions/weighing/wpx_weighing.h"
+#include "app/editions/weighing/wpx_window.h"
+#include "core/data/settings_block.h"
+#include "core/data/work_tables.h"
+
+namespace app {
+namespace {
+
+WpxIds NoIds() {
+  WpxIds ids;
+  ids.fill(-1);
+  return ids;
+}
+
+double Round1(double v) { return std::round(v * 10.0) / 10.0; }
+
+TEST(WpxCorrection, FirstRemakeBlendsScalesToThePreviousTotalThenFillsTheLayer) {
+  // Coat type 1, previous 20 / 10, optimised 30 / 10: blended 26.5 / 10, scaled to 30, then
+  // to 100 by the room rules with no additives.
+  WpxIds ids = NoIds();
+  ids[0] = 4, ids[1] = 7;
+  WpxAmounts previous{}, amounts{};
+  previous[0] = 20, previous[1] = 10;
+  amounts[0] = 30, amounts[1] = 10;
+  WpxRemakeAmounts(1, 1, ids, previous, 30.0, amounts);
+  EXPECT_NEAR(amounts[0] + amounts[1], 30.0, 1e-12);
+  WpxRoomInput room;
+  room.coat_type = 1;
+  room.additive_ids.fill(-1);
+  const WpxAdditiveAmounts additives = WpxApplyRoomRules(room, amounts);
+  EXPECT_EQ(Round1(amounts[0]), 72.6);
+  EXPECT_EQ(Round1(amounts[1]), 27.4);
+  for (double a : additives) EXPECT_EQ(a, 0.0);
+}
+
+TEST(WpxCorrection, RemakeSharesAndLayersByCoatType) {
+  struct Case {
+    const char* name;
+    int coat, t;
+    std::vector<std::pair<int, double>> previous, optimised;  // slot, amount
+    double base_total;
+    std::vector<std::pair<int, double>> expected;
+  };
+  const Case cases[] = {
+      // A flop-control colorant keeps 60 % of its previous amount in a two-coat blend.
+      {"two-coat flop", 0, 1, {{0, 50}, {12, 50}}, {{0, 50}, {12, 0}}, 100, {{0, 50 / 0.8 * 1.0}, {12, 30 / 0.8}}},
+      // After the first correction the optimised amounts stand, scaled to the previous total.
+      {"later step", 1, 2, {{0, 20}, {1, 10}}, {{0, 40}, {1, 20}}, 30, {{0, 20}, {1, 10}}},
+      // A solid base that optimised to nothing hands the total to the balance colorant.
+      {"solid empty", 3, 2, {{0, 0}, {12, 0}}, {{0, 0}, {12, 0}}, 40, {{0, 0}, {12, 40}}},
+      // A three-coat top layer above 100 comes back to 100; the base to its total.
+      {"three-coat top",
+       4,
+       2,
+       {{0, 10}, {4, 80}, {6, 60}},
+       {{0, 20}, {4, 80}, {6, 70}},
+       10,
+       {{0, 10}, {4, 80 / 1.5}, {6, 70 / 1.5}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WpxIds ids = NoIds();
+    WpxAmounts previous{}, amounts{};
+    for (auto [slot, v] : c.previous) ids[slot] = slot + 1, previous[slot] = v;
+    for (auto [slot, v] : c.optimised) amounts[slot] = v;
+    WpxRemakeAmounts(c.coat, c.t, ids, previous, c.base_total, amounts);
+    for (auto [slot, v] : c.expected) EXPECT_NEAR(amounts[slot], v, 1e-9) << "slot " << slot;
+  }
+}
+
+TEST(WpxCorrection, RoomRulesKeepAConsistentFormulaAndKindFiveMaterials) {
+  struct Case {
+    const char* name;
+    double colorants;              // one absorption colorant
+    std::vector<double> previous;  // additives 1.., -1 none
+    std::vector<int> kinds;
+    std::vector<double> expected;
+    double expected_colorant;
+  };
+  const Case cases[] = {
+      {"consistent", 70, {20, 10}, {0, 0}, {20, 10}, 70},
+      // The kind-5 material keeps 5; the other shares the room 100 - 70 - 5.
+      {"kind five", 70, {10, 5}, {0, 5}, {25, 5}, 70},
+      // Colorants that fill the layer leave no room: only the kind-5 material stays.
+      {"no room", 100, {10, 5}, {0, 5}, {0, 5}, 95},
+      // Every additive of kind 5: the others (none) get nothing, the colorants the rest.
+      {"all kind five", 60, {8}, {5}, {8}, 92},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WpxAmounts amounts{};
+    amounts[0] = c.colorants;
+    WpxRoomInput room;
+    room.coat_type = 1;
+    room.additive_ids.fill(-1);
+    std::vector<int> kinds = c.kinds;
+    for (std::size_t k = 0; k < c.previous.size(); ++k) {
+      room.additive_ids[k] = static_cast<std::int16_t>(10 + k);
+      room.previous[k] = room.current[k] = c.previous[k];
+    }
+    room.kind_of = [&](int id) { return kinds[static_cast<std::size_t>(id - 10)]; };
+    const WpxAdditiveAmounts out = WpxApplyRoomRules(room, amounts);
+    for (std::size_t k = 0; k < c.expected.size(); ++k) EXPECT_NEAR(out[k], c.expected[k], 1e-9) << k;
+    EXPECT_NEAR(amounts[0], c.expected_colorant, 1e-9);
+  }
+}
+
+TEST(WpxCorrection, ScaleUpAddsInProportionAndAnEmptyCupTakesTheWholeBatch) {
+  std::array<bool, core::kGroupedSlots> layer{};
+  layer.fill(true);
+  std::array<bool, core::kExtraMaterials> additive_layer{};
+  additive_layer.fill(true);
+  WpxAmounts amounts{};
+  amounts[0] = 60, amounts[1] = 40;
+  const WpxScaleUp s = WpxScaleUpLayer(layer, amounts, additive_layer, {}, 500.0, 1000.0);
+  EXPECT_DOUBLE_EQ(s.additions[0], 300.0);
+  EXPECT_DOUBLE_EQ(s.additions[1], 200.0);
+  EXPECT_DOUBLE_EQ(s.remainder, 0.0);
+  EXPECT_DOUBLE_EQ(s.batch, 1000.0);
+  // Nothing in the cup yet: the additions are the batch itself, never a division by zero.
+  WpxAdditiveAmounts previous{};
+  previous[0] = 10;
+  amounts[1] = 30;
+  const WpxScaleUp empty = WpxScaleUpLayer(layer, amounts, additive_layer, previous, 0.0, 500.0);
+  EXPECT_DOUBLE_EQ(empty.additions[0], 300.0);
+  EXPECT_DOUBLE_EQ(empty.additions[1], 150.0);
+  EXPECT_DOUBLE_EQ(empty.additive_additions[0], 50.0);
+  EXPECT_DOUBLE_EQ(empty.remainder, 0.0);
+}
+
+TEST(WpxCorrection, WeightMessagesInTheEditionsLanguagesOnly) {
+  EXPECT_EQ(WpxVolumeWrongText(0), "Weight Setting is Wrong! (Target Volume need smaller than Current Volume)");
+  EXPECT_EQ(WpxVolumeWrongText(5), "計量値の設定に不都合があります。（目標重量が現在重量よりも小さい）");
+  EXPECT_EQ(WpxWeightWrongText(5), "計量値の設定に不都合があります。");
+  EXPECT_TRUE(WpxWeightWrongText(3).empty());
+}
+
+// --- the solid completion and the second pass
+
+class WpxSolidCompletion : public ::testing::Test {
+ protected:
+  void SetUp() override { core::ClearOutputData(0); }
+  void TearDown() override { core::ClearOutputData(0); }
+  static void Fill(int n, double a0, double a1) {
+    core::OutputRecord& o = core::OutputTable[n];
+    for (int& id : o.Formula.Ids) id = -1;
+    for (auto& id : o.ExtraIds) id = -1;
+    for (float& a : o.ExtraAmounts) a = 0.0f;
+    o.PredictedSpectra[0][0] = 0.3;
+    o.Formula.Ids[0] = 1, o.Formula.Amounts[0] = a0;
+    o.Formula.Ids[1] = 2, o.Formula.Amounts[1] = a1;
+  }
+};
+
+TEST_F(WpxSolidCompletion, OnlyOutputsBeforeTheFirstEmptyOneAreCompleted) {
+  for (int n = 0; n < 5; ++n) Fill(n, 30, 20);
+  Fill(6, 30, 20);  // after the empty output 5: left alone
+  const int done = WpxCompleteSolidOutputs(core::OutputTable, {.paint_system = 0, .coat_variant = 0, .balance = 9});
+  EXPECT_EQ(done, 5);
+  for (int n = 0; n < 5; ++n) {
+    EXPECT_EQ(core::OutputTable[n].OutputMark1, 3);
+    EXPECT_EQ(core::OutputTable[n].Formula.Ids[core::kFlopSlot0], 9);
+    EXPECT_DOUBLE_EQ(core::OutputTable[n].Formula.Amounts[core::kFlopSlot0], 50.0);
+  }
+  EXPECT_NE(core::OutputTable[6].OutputMark1, 3);
+  EXPECT_EQ(core::OutputTable[6].Formula.Ids[core::kFlopSlot0], -1);
+}
+
+TEST_F(WpxSolidCompletion, PaintSystemsReduceTheFormulaAndAddTheirBase) {
+  struct Case {
+    int paint_system, variant;
+    double factor;
+    int additive;
+    float amount;
+  };
+  const Case cases[] = {{3, 0, 0.84, 3, 16.0f}, {1, 2, 0.9, 6, 10.0f}, {1, 1, 1.0, -1, 0.0f}, {0, 2, 1.0, -1, 0.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.paint_system * 10 + c.variant);
+    Fill(0, 30, 20);
+    WpxCompleteSolidOutputs(core::OutputTable,
+                            {.paint_system = c.paint_system, .coat_variant = c.variant, .balance = 9});
+    const core::OutputRecord& o = core::OutputTable[0];
+    EXPECT_NEAR(o.Formula.Amounts[0], 30 * c.factor, 1e-12);
+    EXPECT_NEAR(o.Formula.Amounts[1], 20 * c.factor, 1e-12);
+    EXPECT_NEAR(o.Formula.Amounts[core::kFlopSlot0], 50 * c.factor, 1e-12);
+    EXPECT_EQ(o.ExtraIds[0], c.additive);
+    EXPECT_EQ(o.ExtraAmounts[0], c.amount);
+  }
+  EXPECT_NEAR(25.2, 30 * 0.84, 1e-12);  // the figures the paint line prints: 25.2, 16.8, 42.0
+}
+
+TEST(WpxSolidRules, BalanceColorantIsTheFirstMustUseFlopControl) {
+  core::WorkRecord w{};
+  EXPECT_EQ(WpxBalanceColorant(w, 7), 7);
+  w.SelectionStates[3][4] = 1;
+  w.SelectionStates[3][12] = 2;
+  w.SelectionStates[3][20] = 2;
+  EXPECT_EQ(WpxBalanceColorant(w, 7), 12);
+}
+
+TEST(WpxSolidRules, OneSecondPassAboveTheLevel) {
+  std::int32_t flag = 0;
+  EXPECT_FALSE(WpxSecondPassDue(1.2, flag));
+  EXPECT_EQ(flag, 0);
+  EXPECT_TRUE(WpxSecondPassDue(1.2001, flag));
+  EXPECT_EQ(flag, 1);
+  EXPECT_FALSE(WpxSecondPassDue(3.0, flag)) << "a second pass never starts a third";
+  flag = 0;
+  EXPECT_FALSE(WpxSecondPassDue(std::nan(""), flag));
+}
+
+// --- the weighing gate
+
+class WpxWeighingGate : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    core::ClearHistoryData(0);
+    core::ClearOutputData(0);
+    core::CurrentHistoryStep = -1;
+    core::CurrentOutput = 0;
+    core::CurrentLanguage = 0;
+    core::CurrentCorrectionMix = 0;  // REMAKE, whatever an earlier test left
+  }
+  void TearDown() override {
+    SetUp();
+    core::CurrentScaleModel = 0;
+  }
+  bool MayStart(int kind) {
+    asked_.clear();
+    refused_.clear();
+    return WpxWeighingMayStart(kind, {[this](std::string_view t) {
+                                        asked_.emplace_back(t);
+                                        return yes_;
+                                      },
+                                      [this](std::string_view t) { refused_.emplace_back(t); }});
+  }
+  std::vector<std::string> asked_, refused_;
+  bool yes_ = true;
+};
+
+TEST_F(WpxWeighingGate, WithoutAScaleOnlyTheRemainingPaintOfAnAppendIsEntered) {
+  core::CurrentScaleModel = kNoScaleModel;
+  core::OutputTable[0].PredictedSpectra[0][0] = 0.3;
+  core::CurrentCorrectionMix = 0;  // REMAKE
+  for (int kind = 0; kind <= 4; ++kind) EXPECT_FALSE(MayStart(kind)) << kind;
+  core::CurrentCorrectionMix = 1;  // APPEND
+  for (int kind = 0; kind <= 3; ++kind) EXPECT_FALSE(MayStart(kind)) << kind;
+  EXPECT_TRUE(MayStart(kWpxWeighRemaining));
+  EXPECT_TRUE(asked_.empty());
+  EXPECT_TRUE(refused_.empty());
+}
+
+TEST_F(WpxWeighingGate, QuestionsAndRefusalsInOrder) {
+  core::CurrentScaleModel = 100;
+  // The candidate view before any calculation.
+  EXPECT_FALSE(MayStart(kWpxWeighFirst));
+  EXPECT_EQ(refused_, std::vector<std::string>{"Can not weighing before calculation."});
+  // A measured first batch: overwriting it is asked first; No ends it.
+  core::CurrentHistoryStep = 0;
+  core::HistoryTable[0].TrialKind = 2;
+  yes_ = false;
+  EXPECT_FALSE(MayStart(kWpxWeighFirst));
+  EXPECT_EQ(asked_.size(), 1u);
+  // Yes, and the coat weighed already: a second question follows.
+  yes_ = true;
+  WpxWeighState(core::HistoryTable[0], 0) = 1;
+  EXPECT_TRUE(MayStart(kWpxWeighFirst));
+  EXPECT_EQ(asked_.size(), 2u);
+  // After a correction: a step not corrected yet is refused, in Japanese for language 5.
+  core::CurrentLanguage = 5;
+  core::CurrentHistoryStep = 1;
+  EXPECT_FALSE(MayStart(kWpxWeighFirstCorrected));
+  EXPECT_EQ(refused_, std::vector<std::string>{"計算前に計量はできません。"});
+  // The remaining paint of a REMAKE is never entered; of an APPEND only after the weighing.
+  core::CurrentLanguage = 0;
+  core::HistoryTable[1].TrialKind = 1;
+  EXPECT_FALSE(MayStart(kWpxWeighRemaining));
+  EXPECT_TRUE(refused_.empty());
+  core::CurrentCorrectionMix = 1;
+  EXPECT_FALSE(MayStart(kWpxWeighRemaining));
+  EXPECT_EQ(refused_, std::vector<std::string>{"Weighing is not completed."});
+}
+
+// --- the click tables and texts
+
+TEST(WpxClickAreas, FirstAreaHoldingThePointWinsBoundsIncluded) {
+  struct Case {
+    platform::ui::Point pt;
+    int area;
+  };
+  const Case cases[] = {
+      {{157, 162}, 1},  {{386, 203}, 1},  {{387, 203}, 0}, {{700, 680}, 2},  // inside 2 and 14: 2
+      {{700, 710}, 14}, {{1253, 36}, 17}, {{1254, 36}, 0}, {{1002, 45}, 27},
+      {{261, 212}, 22}, {{386, 292}, 25}, {{0, 0}, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(gui::HitArea(kWpxClickAreas, c.pt), c.area) << c.pt.x << "," << c.pt.y;
+  EXPECT_EQ(std::size(kWpxClickAreas), 27u);
+  EXPECT_EQ(std::size(kWpxDoubleClickAreas), 7u);
+  EXPECT_EQ(gui::HitArea(kWpxDoubleClickAreas, {900, 433}), 1) << "areas 1 and 3 overlap: 1 wins";
+}
+
+TEST(WpxClickAreas, DoubleClickWeighsTheLayerOfTheCoatType) {
+  struct Case {
+    int area, coat, kind;
+  };
+  const Case cases[] = {{1, 0, 0},   {1, 3, 0},  {1, 4, -1}, {2, 5, 0},   {2, 3, -1}, {3, 4, 1},
+                        {3, 109, 1}, {3, 3, -1}, {4, 6, 0},  {4, 108, 0}, {4, 5, -1}, {5, 0, -1}};
+  for (const Case& c : cases) EXPECT_EQ(WpxDoubleClickWeighing(c.area, c.coat), c.kind) << c.area << "/" << c.coat;
+}
+
+TEST(WpxTexts, StageTextsArePaddedAndOnlyInEnglishAndJapanese) {
+  // Characters, not bytes: half-width katakana take one byte each in the edition's code page.
+  auto characters = [](std::string_view s) {
+    return std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+  };
+  for (int s = 0; s < 8; ++s) {
+    EXPECT_EQ(characters(WpxStageText(s, 0)), 24) << s;
+    EXPECT_EQ(characters(WpxStageText(s, 5)), 24) << s;
+  }
+  EXPECT_EQ(WpxStageText(0, 0), "Solid CCM Stage         ");
+  EXPECT_TRUE(WpxStageText(8, 0).empty());
+  EXPECT_TRUE(WpxStageText(-1, 0).empty());
+  EXPECT_TRUE(WpxStageText(0, 3).empty());
+  EXPECT_EQ(WpxSearchStageText(1, 0), "Correction Stage    ");
+  EXPECT_EQ(WpxStatusText(1, 5), "計算中です。");
+  EXPECT_TRUE(WpxStatusText(1, 3).empty());
+}
+
+}  // namespace
+}  // namespace app

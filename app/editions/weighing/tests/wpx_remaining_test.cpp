@@ -1,0 +1,112 @@
+// The weighing window's remaining-paint entry: the typed cups checked, and what is left taken
+// as the shown step's coat quantities, a candidate becoming the first batch first.
+
+#include "app/editions/weighing/wpx_remaining.h"
+
+#include <gtest/gtest.h>
+
+#include "app/editions/standard/tests/standard_window_fixture.h"
+#include "app/editions/weighing/wpx_weighing.h"
+#include "core/data/records/history_files.h"
+#include "core/data/settings_block.h"
+#include "database/store/trial_fields.h"
+#include "engine/recipe/job_fields.h"
+
+namespace app {
+namespace {
+
+namespace testkit = platform::testkit;
+
+TEST(WpxRemainingPaint, TypedCupsAreRefusedWhenACupOutweighsItsPaintOrASecondCupIsMissing) {
+  const struct {
+    int cups;
+    float cup0, cup1;
+    double gross0, gross1;
+    bool refused;
+  } cases[] = {
+      {1, 50.0f, 0.0f, 49.9, 0.0, true},    {1, 50.0f, 0.0f, 50.0, 0.0, false}, {1, 0.0f, 0.0f, 0.0, 0.0, false},
+      {2, 50.0f, 40.0f, 80.0, 0.0, true},   {2, 50.0f, 0.0f, 80.0, 90.0, true}, {2, 50.0f, 40.0f, 80.0, 39.0, true},
+      {2, 50.0f, 40.0f, 80.0, 90.0, false},
+  };
+  for (const auto& c : cases) {
+    WpxRemainEntry e;
+    e.cups = c.cups;
+    e.cup[0] = c.cup0, e.cup[1] = c.cup1, e.gross[0] = c.gross0, e.gross[1] = c.gross1;
+    EXPECT_EQ(!WpxRemainRefusal(e, 0).empty(), c.refused) << c.cups << " " << c.gross0 << " " << c.gross1;
+  }
+  WpxRemainEntry bad;
+  bad.cup[0] = 1.0f;
+  EXPECT_EQ(WpxRemainRefusal(bad, 0), "Cup or Total Remain weight is Invalid. Please check it.");
+  EXPECT_EQ(WpxRemainRefusal(bad, 5), "カップ重量、または残塗料重量が無効です。再度入力してください。");
+}
+
+class WpxRemainingPaintTest : public standard_testing::StandardWindowTest {
+ protected:
+  void SetUp() override {
+    StandardWindowTest::SetUp();
+    core::CurrentLanguage = 0;  // whatever an earlier test left
+  }
+  void TearDown() override {
+    core::CurrentCorrectionMix = 0;
+    core::SettingsBlock.DefaultQuantity = default_quantities_[0];
+    core::SettingsBlock.SecondDefaultQuantity = default_quantities_[1];
+    StandardWindowTest::TearDown();
+  }
+  const float default_quantities_[2] = {core::SettingsBlock.DefaultQuantity, core::SettingsBlock.SecondDefaultQuantity};
+};
+
+TEST_F(WpxRemainingPaintTest, ALayeredCandidateBecomesTheFirstBatchWithWhatIsLeftInBothCups) {
+  core::CurrentCorrectionMix = 1;  // APPEND
+  core::SettingsBlock.DefaultQuantity = 300.0f;
+  core::SettingsBlock.SecondDefaultQuantity = 500.0f;
+  core::OutputRecord& candidate = core::OutputTable[2];
+  candidate.Formula.Ids[0] = 7;
+  candidate.Formula.Amounts[0] = 100.0;
+  database::OutputCoatType(candidate) = 4;  // three-coat
+  core::CurrentOutput = 2;
+  core::CurrentHistoryStep = -1;
+  ASSERT_TRUE(WpxRemainLayered(0));
+
+  WpxRemainEntry e;
+  e.cups = 2;
+  e.cup[0] = 40.0f, e.gross[0] = 250.0, e.cup[1] = 60.0f, e.gross[1] = 400.5;
+  WpxTakeRemainingPaint(0, e);
+  EXPECT_EQ(core::CurrentHistoryStep, 0);
+  EXPECT_EQ(core::WorkTable[0].CoatType, 4);
+
+  core::ClearHistoryData(0);
+  ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryRead), 0);
+  core::HistoryRecord& first = core::HistoryTable[0];
+  EXPECT_EQ(first.Formula.Ids[0], 7);
+  EXPECT_EQ(StepSourceCandidate(first), 2);
+  EXPECT_EQ(engine::BaseWeightBeforeAdding(first), 300.0) << "the first coat's default batch";
+  EXPECT_EQ(engine::WeightBeforeAdding(first), 500.0);
+  EXPECT_DOUBLE_EQ(engine::BaseFinalWeight(first), 210.0);
+  EXPECT_DOUBLE_EQ(engine::FinalWeight(first), 340.5);
+  EXPECT_EQ(WpxWeighState(first, 0), 2);
+  EXPECT_EQ(WpxWeighState(first, 1), 2);
+}
+
+TEST_F(WpxRemainingPaintTest, TheDialogKeepsAWrongEntryOpenAndHandsBackARightOne) {
+  WpxRemainEntry entry;
+  RemainWpx dlg(entry);
+  const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_FALSE(d.Enabled(remain_ids::kCup2)) << "one cup";
+    d.Type(remain_ids::kCup1, "55");
+    d.Type(remain_ids::kGross1, "50");
+    prompts_.Answer(platform::ui::IDOK);
+    d.Click(platform::ui::IDOK);
+    EXPECT_TRUE(dlg.IsModalRunning());
+    EXPECT_EQ(entry.gross[0], 0.0) << "nothing handed back yet";
+    d.Type(remain_ids::kGross1, "180.5");
+    d.Click(platform::ui::IDOK);
+  });
+  EXPECT_EQ(result, platform::ui::IDOK);
+  EXPECT_EQ(entry.cup[0], 55.0f);
+  EXPECT_EQ(entry.gross[0], 180.5);
+  ASSERT_FALSE(prompts_.Texts().empty());
+  EXPECT_EQ(prompts_.Texts().back(), "Cup or Total Remain weight is Invalid. Please check it.");
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,534 @@
+// The weighing edition's main window over the standard window's private data folder: the
+// in-window correction's weight check, the solid formulation's completion and second pass on a
+// scripted worker, the scale gate on the picture, and its progress bars.
+#include "app/editions/weighing/wpx_window.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstring>
+#include <memory>
+#include <mutex>
+
+#include "app/mainwindow/tests/stored_entries.h"
+#include "app/mainwindow/tools/weighing_launch.h"
+#include "app/editions/standard/tests/standard_window_fixture.h"
+#include "app/editions/weighing/wpx_progress.h"
+#include "core/data/records/history_files.h"
+#include "core/data/records/master_files.h"
+#include "core/data/records/output_files.h"
+#include "core/data/records/target_files.h"
+#include "core/data/state/calc_launch_state.h"
+#include "core/data/state/calc_progress.h"
+#include "core/data/state/calculation_state.h"
+#include "core/data/state/master_picker.h"
+#include "core/data/state/weighing_window_state.h"
+#include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/colorant_tables.h"
+#include "engine/recipe/job_fields.h"
+#include "platform/gfx/image.h"
+#include "platform/prompt/prompt.h"
+#include "platform/text/text.h"
+#include "platform/ui/controls.h"
+
+namespace app {
+namespace {
+
+namespace testkit = platform::testkit;
+namespace gfx = platform::gfx;
+
+// Areas of the picture, by a point inside each.
+constexpr platform::ui::Point kExitArea{1200, 20}, kSolidCcm{880, 660}, kCorrect{600, 610}, kNextStep{500, 610};
+constexpr platform::ui::Point kWeighAreas[] = {{290, 230}, {290, 270}, {350, 230}, {350, 270}, {700, 610}};
+
+class WpxWindowTest : public standard_testing::StandardWindowTest {
+ protected:
+  void SetUp() override {
+    StandardWindowTest::SetUp();
+    // Whatever the tests before left: work 0, in the edition's one language and mix.
+    core::CurrentWork = 0;
+    core::CurrentOutput = 0;
+    core::CurrentHistoryStep = -1;
+    core::CurrentLanguage = 0;
+    core::CurrentCorrectionMix = 0;
+    core::CurrentScaleModel = 0;
+    core::CurrentPaintSystem = 0;
+    core::MultiSequenceMode = 0;
+    core::BaseDataReady.store(1);
+    core::CcmSecondPass = 0;
+  }
+  void TearDown() override {
+    Release();
+    core::CurrentLanguage = 0;
+    core::CurrentCorrectionMix = 0;
+    core::CurrentScaleModel = 0;
+    core::CurrentPaintSystem = 0;
+    core::BaseDataReady.store(0);
+    core::ReferenceCorrectionSwitch.store(0);
+    core::TextureKind = 0;
+    StandardWindowTest::TearDown();
+  }
+
+  COrbanthDlgWPX::Hooks WpxHooks() {
+    COrbanthDlgWPX::Hooks h;
+    h.splash = nullptr;  // the fixture's data folder is in place
+    h.confirm = [] { return true; };
+    h.weigh = [this] {
+      ++weighings_;
+      return platform::ui::IDCANCEL;
+    };
+    h.measure = [this] {
+      ++measurements_;
+      return platform::ui::IDCANCEL;
+    };
+    h.remain = [this](WpxRemainEntry&) {
+      ++remains_;
+      return platform::ui::IDCANCEL;
+    };
+    h.simulate = [this] {
+      ++simulations_;
+      return platform::ui::IDCANCEL;
+    };
+    h.pick_work = [this] {
+      core::MasterPickerArgs.PickedNumber = picked_work_;
+      return picked_work_ < 0 ? platform::ui::IDCANCEL : platform::ui::IDOK;
+    };
+    h.preparations.solid = [](int, int) { return PreparationResult{PreparationOutcome::kStartWorker, {}}; };
+    h.engine.prepare = [](int) {
+      core::ClearCalcProgress();
+      return true;
+    };
+    h.engine.start = [this](const calc::CalcThread& thread) {
+      started_.emplace_back(thread.name);
+      core::CalcProgressBlock.CalcStatus.store(core::kCalcRunning);
+      return calc::StartCalcWorker([this](std::stop_token stop) {
+        std::unique_lock lock(mutex_);
+        if (!released_cv_.wait(lock, stop, [this] { return released_; })) return;
+        if (body_) body_();
+        core::CalcProgressBlock.CalcStatus.store(core::kCalcDone, std::memory_order_release);
+      });
+    };
+    return h;
+  }
+  void Release() {
+    {
+      std::lock_guard lock(mutex_);
+      released_ = true;
+    }
+    released_cv_.notify_all();
+    calc::WaitCalcWorker();
+  }
+  void RunWpx(const std::function<void(testkit::Driver&, COrbanthDlgWPX&)>& script) {
+    COrbanthDlgWPX dlg({}, WpxHooks());
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      script(d, dlg);
+      if (dlg.IsModalRunning()) d.LeftClickAt(kExitArea);
+    });
+  }
+
+  // Work 0 measured, with a measured first batch of two colorants in 1000 g.
+  static void MeasuredFirstBatch(int coat) {
+    core::WorkRecord& w = core::WorkTable[0];
+    w.TargetSpectra[0][0] = 0.5;
+    w.CoatType = coat;
+    engine::BatchSize(w) = 1000.0;
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+    ClearStoredHistory();
+    core::HistoryRecord& first = core::HistoryTable[0];
+    for (int& id : first.Formula.Ids) id = -1;
+    for (auto& id : first.ExtraIds) id = -1;
+    first.Formula.Ids[0] = 3, first.Formula.Amounts[0] = 60.0;
+    first.Formula.Ids[1] = 4, first.Formula.Amounts[1] = 40.0;
+    engine::FinalWeight(first) = 500.0;
+    first.TrialKind = 2;
+    first.TrialSpectra[0][0] = 0.25;
+    ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
+  }
+
+  std::vector<std::string> started_;
+  std::function<void()> body_;
+  std::mutex mutex_;
+  std::condition_variable_any released_cv_;
+  bool released_ = false;
+  int weighings_ = 0, measurements_ = 0, simulations_ = 0, remains_ = 0;
+  int picked_work_ = -1;
+};
+
+TEST_F(WpxWindowTest, ScaleUpAboveTheWeightSettingStoresNothingAndSaysSoInTheLanguage) {
+  struct Case {
+    int language;
+    double current;  // what is in the can before the step
+    bool stored;
+    const char* message;  // nullptr: none
+  };
+  const Case cases[] = {
+      {0, 1001.0, false, "Weight Setting is Wrong! (Target Volume need smaller than Current Volume)"},
+      {5, 1001.0, false, "計量値の設定に不都合があります。（目標重量が現在重量よりも小さい）"},
+      {3, 1001.0, false, nullptr},
+      {0, 1000.0, true, nullptr},  // equal weights pass
+      {0, 500.0, true, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.current + c.language);
+    MeasuredFirstBatch(1);
+    core::HistoryRecord& next = core::HistoryTable[1];
+    next = core::HistoryRecord{};
+    for (int& id : next.Formula.Ids) id = -1;
+    for (auto& id : next.ExtraIds) id = -1;
+    engine::WeightBeforeAdding(next) = c.current;
+    ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryWrite), 0);
+    std::size_t shown = 0;
+    RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
+      shown = prompts_.Count();  // after the start-up's own reports
+      core::CurrentLanguage = c.language;
+      core::CurrentCorrectionMix = 1;     // APPEND
+      core::WorkTable[0].AppendMode = 4;  // Scale Up
+      core::WorkTable[0].CorrectionAutoMode = 0;
+      ASSERT_EQ(core::CurrentHistoryStep, 0);
+      d.LeftClickAt(kNextStep);
+      ASSERT_EQ(core::CurrentHistoryStep, 1);
+      if (c.message) prompts_.Answer(platform::prompt::IDOK);
+      d.LeftClickAt(kCorrect);
+      EXPECT_TRUE(started_.empty()) << "corrected in the window";
+      EXPECT_TRUE(dlg.Core().MayAct());
+    });
+    EXPECT_EQ(prompts_.Count() - shown, c.message ? 1u : 0u) << ::testing::PrintToString(prompts_.Texts());
+    if (c.message) {
+      EXPECT_EQ(prompts_.Texts().back(), c.message);
+    }
+    core::ClearHistoryData(0);
+    ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryRead), 0);
+    const core::HistoryRecord& h = core::HistoryTable[1];
+    EXPECT_EQ(h.TrialKind, c.stored ? 1 : 0);
+    if (!c.stored) continue;
+    EXPECT_EQ(h.Formula.Ids[0], 3);
+    EXPECT_NEAR(h.Formula.Amounts[0], 60.0, 1e-9) << "Scale Up keeps the proportions";
+    EXPECT_NEAR(engine::GroupedAdditions(const_cast<core::HistoryRecord&>(h))[0], 0.6 * (1000.0 - c.current), 1e-9);
+    EXPECT_NEAR(engine::FinalWeight(const_cast<core::HistoryRecord&>(h)), 1000.0, 1e-9);
+  }
+}
+
+TEST_F(WpxWindowTest, SolidFormulationCompletesTheFilledOutputsAndRunsOneSecondPassAboveTheLevel) {
+  struct Case {
+    double best;
+    std::size_t passes;
+  };
+  for (const Case c : {Case{1.2, 1}, Case{1.5, 2}}) {
+    SCOPED_TRACE(c.best);
+    started_.clear();
+    core::CcmSecondPass = 0;
+    core::ClearOutputData(0);
+    ASSERT_EQ(core::AccessOutputData(0, core::kOutputWriteAll, 0), 0);
+    ClearStoredHistory();
+    core::WorkRecord& w = core::WorkTable[0];
+    w.TargetSpectra[0][0] = 0.5;
+    w.CoatType = 3;
+    w.SolidCoatKind = 1;      // mono-coat solid: the formulation is offered
+    w.ColorantCounts[0] = 1;  // a combination search, on the worker
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+    body_ = [best = c.best] {
+      for (int n : {0, 1, 2, 3, 4, 6}) {
+        core::OutputRecord& o = core::OutputTable[n];
+        for (int& id : o.Formula.Ids) id = -1;
+        o.PredictedSpectra[0][0] = 0.3;
+        o.Formula.Ids[0] = 1, o.Formula.Amounts[0] = 30.0;
+        o.Formula.Ids[1] = 2, o.Formula.Amounts[1] = 20.0;
+      }
+      core::CalcProgressBlock.bestScore.store(best);
+    };
+    RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
+      core::CurrentPaintSystem = 3;
+      ASSERT_EQ(core::CurrentHistoryStep, -1);
+      d.LeftClickAt(kSolidCcm);
+      ASSERT_EQ(started_.size(), 1u);
+      ASSERT_TRUE(dlg.Core().Calc().Active());
+      EXPECT_EQ(d.TimerInterval(kWpxPollTimer), 1000u);
+      d.Screenshot("wpx-solid-formulation-running.png");
+      Release();
+      for (int tick = 0; tick < 4 && dlg.Core().Calc().Active(); ++tick) {
+        calc::WaitCalcWorker();
+        d.FireTimer(kWpxPollTimer);
+      }
+      EXPECT_FALSE(dlg.Core().Calc().Active());
+      d.Screenshot("wpx-solid-formulation-done.png");
+    });
+    EXPECT_EQ(started_.size(), c.passes);
+    {
+      std::lock_guard lock(mutex_);
+      released_ = false;
+    }
+    core::ClearOutputData(0);
+    ASSERT_EQ(core::AccessOutputData(0, core::kOutputReadAll, 0), 0);
+    for (int n = 0; n < 5; ++n) {
+      const core::OutputRecord& o = core::OutputTable[n];
+      EXPECT_EQ(o.OutputMark1, 3) << n;
+      EXPECT_NEAR(o.Formula.Amounts[0], 25.2, 1e-9) << n;
+      EXPECT_NEAR(o.Formula.Amounts[1], 16.8, 1e-9) << n;
+      EXPECT_NEAR(o.Formula.Amounts[core::kFlopSlot0], 42.0, 1e-9) << n;
+      EXPECT_EQ(o.ExtraIds[0], 3) << n;
+      EXPECT_EQ(o.ExtraAmounts[0], 16.0f) << n;
+    }
+    EXPECT_NEAR(core::OutputTable[6].Formula.Amounts[0], 30.0, 1e-9) << "after the empty output nothing changes";
+  }
+}
+
+TEST_F(WpxWindowTest, WithoutAScaleARemakeWeighingClickDoesNothing) {
+  MeasuredFirstBatch(1);
+  core::HistoryTable[0].TrialKind = 1;
+  ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
+  std::size_t shown = 0;
+  RunWpx([&](testkit::Driver& d, COrbanthDlgWPX&) {
+    shown = prompts_.Count();
+    core::CurrentScaleModel = kNoScaleModel;
+    core::CurrentCorrectionMix = 0;
+    for (platform::ui::Point p : kWeighAreas) d.LeftClickAt(p);
+    d.DoubleClickAt({900, 400});  // the two-coat total box
+    // With a scale the same click reaches the weighing.
+    core::CurrentScaleModel = 100;
+    d.LeftClickAt(kWeighAreas[0]);
+    // In APPEND, without a scale, the remaining paint is still typed in.
+    core::CurrentScaleModel = kNoScaleModel;
+    core::CurrentCorrectionMix = 1;
+    d.LeftClickAt(kWeighAreas[4]);
+  });
+  EXPECT_EQ(remains_, 1);
+  EXPECT_EQ(weighings_, 1);
+  EXPECT_EQ(prompts_.Count(), shown);
+}
+
+TEST_F(WpxWindowTest, SearchFillsTheCandidatesTheSearchCorrectionStartsItsWorkerAndARadarLockShutsMetallic) {
+  constexpr platform::ui::Point kSearchArea{470, 680}, kMetallicArea{700, 360}, kTargetArea{100, 660};
+  core::WorkRecord& w = core::WorkTable[0];
+  w.TargetSpectra = database::testing::Sample(0.2, 0.5, 12.0);
+  w.CoatType = 0;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  const testing::StoredEntries entries(3);
+  RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
+    d.LeftClickAt(kSearchArea);
+    // (The order by score is the search tests' matter: this folder's colour data score every
+    // entry alike.)
+    std::vector<std::string> candidates;
+    for (int m = 0; m < 4; ++m) candidates.push_back(platform::text::FromField(core::OutputTable[m].Comment));
+    std::sort(candidates.begin(), candidates.end());
+    EXPECT_EQ(candidates, (std::vector<std::string>{"", "entry 0", "entry 1", "entry 2"}));
+    EXPECT_EQ(core::CurrentHistoryStep, -1);
+    EXPECT_EQ(core::CalcActivityState, 0);
+    d.Screenshot("wpx-search.png");
+
+    d.LeftClickAt(kCorrect);  // in the candidate view: the search and correction
+    ASSERT_EQ(started_, (std::vector<std::string>{"SearchAndCorrectThread"}));
+    EXPECT_EQ(d.TimerInterval(kWpxPollTimer), 400u);
+    EXPECT_EQ(database::DBHitTable.count, 3);
+    Release();
+    ASSERT_TRUE(d.FireTimer(kWpxPollTimer));
+    EXPECT_FALSE(dlg.Core().Calc().Active());
+
+    const std::size_t shown = prompts_.Count();
+    core::WorkTable[0].WorkEditionFlag = 1;
+    d.LeftClickAt(kMetallicArea);
+    EXPECT_EQ(simulations_, 0);
+    ASSERT_EQ(prompts_.Count(), shown + 1);
+    EXPECT_EQ(prompts_.Texts().back(), "Can not use this function.");
+    core::HistoryTable[1].TrialKind = 1;
+    core::CurrentHistoryStep = 1;
+    d.LeftClickAt(kCorrect);  // a correction of the locked formula is refused too
+    EXPECT_TRUE(started_.size() == 1 && !dlg.Core().Calc().Active());
+    ASSERT_EQ(prompts_.Count(), shown + 2);
+    EXPECT_NE(prompts_.Texts().back().find("millimeter-wave radar corresponding type"), std::string::npos);
+    core::CurrentHistoryStep = -1;
+    core::WorkTable[0].WorkEditionFlag = 0;
+    d.LeftClickAt(kMetallicArea);
+    EXPECT_EQ(simulations_, 1);
+    d.LeftClickAt(kTargetArea);
+    EXPECT_EQ(measurements_, 1);
+  });
+}
+
+TEST_F(WpxWindowTest, AMakerAndColourPickedInTheListsAreStoredWithTheWorkAndShownAgainWhenItOpens) {
+  const auto kept = std::make_unique<std::uint8_t[]>(sizeof core::DbMasterTable);
+  std::memcpy(kept.get(), core::DbMasterTable, sizeof core::DbMasterTable);
+  std::memset(core::DbMasterTable, 0, sizeof core::DbMasterTable);
+  const auto record = [](int r, const char* key, const char* colour, const char* code, const char* maker) {
+    char* rec = reinterpret_cast<char*>(core::DbMasterTable[r]);
+    std::strcpy(rec, key), std::strcpy(rec + 13, colour), std::strcpy(rec + 39, code), std::strcpy(rec + 65, maker);
+  };
+  record(0, "001", "RED", "1", "001ALDEN");
+  record(1, "002", "WHITE", "0", "002BREM");
+  record(2, "002", "PEARL", "3", "002BREM");
+  core::WorkTable[0].CoatType = 1;
+  engine::BatchSize(core::WorkTable[0]) = 0;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  RunWpx([&](testkit::Driver& d, COrbanthDlgWPX&) {
+    EXPECT_EQ(d.Get<platform::ui::ComboBox>(wpx_ids::kMaker).GetCount(), 3);
+    ASSERT_TRUE(d.Choose(wpx_ids::kMaker, 2));
+    const platform::ui::ComboBox colours = d.Get<platform::ui::ComboBox>(wpx_ids::kColour);
+    ASSERT_EQ(colours.GetCount(), 3);
+    EXPECT_EQ(colours.GetLBText(2), "PEARL");
+    ASSERT_TRUE(d.Choose(wpx_ids::kColour, 2));
+    EXPECT_EQ(d.Text(wpx_ids::kQuantity2), " 1000.0") << "a three-coat work shows both quantities";
+    core::WorkTable[0].CoatType = 0;  // what the file holds comes back below
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+    EXPECT_EQ(platform::text::FromField(core::WorkTable[0].HeaderText4), "002BREM");
+    EXPECT_EQ(platform::text::FromField(core::WorkTable[0].HeaderText3), "PEARL");
+    EXPECT_EQ(core::WorkTable[0].CoatType, 6);
+  });
+  RunWpx([&](testkit::Driver& d, COrbanthDlgWPX&) {
+    EXPECT_EQ(d.Get<platform::ui::ComboBox>(wpx_ids::kMaker).GetCurSel(), 2);
+    EXPECT_EQ(d.Get<platform::ui::ComboBox>(wpx_ids::kColour).GetCurSel(), 2);
+  });
+  core::WorkTable[0].WorkListRows[0] = core::WorkTable[0].WorkListRows[1] = 0;
+  std::memcpy(core::DbMasterTable, kept.get(), sizeof core::DbMasterTable);
+}
+
+TEST_F(WpxWindowTest, DataClearAsksFirstAndLeavesAnEmptyWorkOfTwice1000Grams) {
+  constexpr platform::ui::Point kDataClearArea{370, 40};
+  MeasuredFirstBatch(6);
+  RunWpx([&](testkit::Driver& d, COrbanthDlgWPX&) {
+    prompts_.Answer(platform::prompt::IDNO);
+    d.LeftClickAt(kDataClearArea);
+    ASSERT_EQ(prompts_.Texts().back(), "Warning - Data Delete !! Are you Sure ?");
+    EXPECT_EQ(core::HistoryTable[0].TrialKind, 2) << "No keeps the work";
+    prompts_.Answer(platform::prompt::IDYES);
+    d.LeftClickAt(kDataClearArea);
+    EXPECT_EQ(core::CurrentHistoryStep, -1);
+    EXPECT_EQ(d.Text(wpx_ids::kQuantity1), " 1000.0");
+    EXPECT_EQ(d.Text(wpx_ids::kQuantity2), "-----.-");
+  });
+  ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryRead), 0);
+  EXPECT_EQ(core::HistoryTable[0].TrialKind, 0);
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+  EXPECT_EQ(engine::BaseBatchSize(core::WorkTable[0]), 1000.0);
+}
+
+TEST(WpxProgressPanel, StageBarsEndAtTheirFrameOrRunPastIt) {
+  struct Case {
+    int mode, done, total, row_y, right;  // the last filled pixel is right - 1
+  };
+  const Case cases[] = {
+      {kWpxProgressToner, 0, 0, 30 * 14 + 5, 250},  // a stage of total 0 is full
+      {kWpxProgressToner, 9, 3, 30 * 14 + 5, 250},  // the toner bars stop at the frame
+      {kWpxProgressToner, 1, 2, 30 * 14 + 5, 185},  // 120 + trunc(130 / 2)
+      {kWpxProgressCorrection, 0, 0, 15 * 16 + 5, 250},
+      {kWpxProgressCorrection, 2, 1, 15 * 16 + 5, 380},  // the correction panel's run past it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode * 1000 + c.done * 10 + c.total);
+    core::ClearCalcProgress();
+    core::CalcProgressBlock.stageCount[core::AbsorptionLower].done.store(c.done);
+    core::CalcProgressBlock.stageCount[core::AbsorptionLower].total.store(c.total);
+    gfx::Image image = gfx::Image::Create(425, 631);
+    gfx::Canvas dc(image);
+    gui::panels::ProgressView view;
+    view.title = "t";
+    gui::panels::PaintProgressPanel(dc, {0, 0, 425, 631}, gui::panels::PanelFont(0), WpxProgressTable(c.mode, 0, 0),
+                                    core::CalcProgressBlock, view);
+    EXPECT_EQ(image.GetPixel(c.right - 1, c.row_y), gfx::RGB(80, 250, 200));
+    EXPECT_NE(image.GetPixel(c.right, c.row_y), gfx::RGB(80, 250, 200));
+  }
+  core::ClearCalcProgress();
+}
+
+// A colorant of the fixture's instrument: a name and a flat reflectance of `level` with a blue lift.
+void Colorant(int category, int id, const char* name, double red, double green, double blue) {
+  std::snprintf(core::ColorantName[category][id], sizeof core::ColorantName[category][id], "%s", name);
+  core::AngleSpectra& s = category == core::kAbsorption ? core::ClLevelSpectraW[id][0]
+                          : category == core::kMetallic ? core::EmLevelSpectraW[id][0]
+                                                        : core::FfLevelSpectraW[id][0];
+  for (int g = 0; g < 10; ++g)
+    for (int b = 0; b < 31; ++b) {
+      const double level = b < 10 ? blue : b < 20 ? green : red;
+      s[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)] = level * (1.0 - 0.08 * g);
+    }
+}
+
+core::AngleSpectra Spectra(double red, double green, double blue) {
+  core::AngleSpectra s{};
+  for (int g = 0; g < 6; ++g)
+    for (int b = 0; b < 31; ++b)
+      s[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)] = (b < 10   ? blue
+                                                                     : b < 20 ? green
+                                                                              : red) *
+                                                                    (1 - 0.1 * g);
+  return s;
+}
+
+TEST_F(WpxWindowTest, TypeStepsTheCoatTypeNumberPicksAWorkAndThePanelsShowTheFormulaByCoat) {
+  standard_testing::SetGeometries(6);
+  core::MeasureConditions.GeometryCount = 6;
+  core::MeasureConditions.BandCount = 31;
+  Colorant(core::kAbsorption, 1, "A1-RED OXIDE", 0.6, 0.1, 0.08);
+  Colorant(core::kAbsorption, 2, "A2-PHTHALO BLUE", 0.05, 0.1, 0.5);
+  Colorant(core::kMetallic, 1, "M1-FINE ALUMINIUM", 0.7, 0.7, 0.72);
+  Colorant(core::kFlopControl, 3, "F3-BINDER CLEAR", 0.8, 0.8, 0.8);
+  core::WorkRecord& w = core::WorkTable[0];
+  w.CoatType = 0;
+  w.TargetSpectra = Spectra(0.3, 0.12, 0.2);
+  engine::BatchSize(w) = 1000.0;
+  engine::BaseBatchSize(w) = 400.0;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  ClearStoredHistory();
+  // Candidate 0: a two-coat formula; candidate 1: a three-coat one.
+  core::ClearOutputData(0);
+  for (int n = 0; n < 2; ++n) {
+    core::OutputRecord& o = core::OutputTable[n];
+    for (auto& id : o.Formula.Ids) id = -1;
+    for (auto& id : o.Slots.Ids) id = -1;
+    for (auto& id : o.ExtraIds) id = -1;
+    o.OutputMark1 = static_cast<std::int16_t>(n == 0 ? 0 : 4);
+    o.PredictedSpectra = Spectra(0.31, 0.12, 0.21);
+    o.Formula.Ids[0] = 1, o.Formula.Amounts[0] = 22.0;
+    o.Formula.Ids[n == 0 ? 1 : 4] = 2, o.Formula.Amounts[n == 0 ? 1 : 4] = 6.5;
+    o.Formula.Ids[core::kMetallicSlot0] = 1, o.Formula.Amounts[core::kMetallicSlot0] = 11.5;
+    o.Formula.Ids[core::kFlopSlot0 + 1] = 3, o.Formula.Amounts[core::kFlopSlot0 + 1] = 60.0;
+    std::snprintf(o.HeaderText4, sizeof o.HeaderText4, "TOLBEK MOTORS");
+    std::snprintf(o.HeaderText3, sizeof o.HeaderText3, "R7X-2231");
+    std::snprintf(o.Comment, sizeof o.Comment, "a metallic red for the demonstration, sprayed in two coats");
+  }
+  {
+    const core::ScopedMeasureType first_image(1);
+    ASSERT_EQ(core::AccessOutputData(0, core::kOutputWriteAll, 0), 0);
+  }
+  RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
+    ASSERT_EQ(core::CurrentHistoryStep, -1);
+    core::CurrentOutput = 0;
+    d.LeftClickAt({270, 180});  // "Type": two-coat -> solid
+    EXPECT_EQ(core::WorkTable[0].CoatType, 3);
+    d.LeftClickAt({270, 180});
+    EXPECT_EQ(core::WorkTable[0].SolidCoatKind, 1) << "mono-coat solid";
+    core::WorkTable[0].CoatType = 0;
+    dlg.RefreshPanels();
+    d.Screenshot("wpx-formula-two-coat.png");
+    core::CurrentOutput = 1;
+    dlg.RefreshPanels();
+    d.Screenshot("wpx-formula-three-coat.png");
+
+    // The first batch and correction 1 measured, correction 1 shown.
+    core::WorkTable[0].CoatType = 4;
+    for (int s = 0; s < 2; ++s) {
+      core::HistoryRecord& h = core::HistoryTable[s];
+      h.Formula = core::OutputTable[1].Formula;
+      h.TrialSpectra = Spectra(0.36 - 0.05 * s, 0.12, 0.2 + 0.005 * s);
+      h.TrialKind = 2;
+      h.StepInt16 = 1;
+      engine::FinalWeight(h) = 1000.0;
+      engine::BaseFinalWeight(h) = 400.0;
+      for (int g = 0; g < 6; ++g) h.ColourValues[g][3] = 3.5 - 2.6 * s;
+    }
+    core::HistoryTable[2].TrialKind = 1;
+    core::CurrentHistoryStep = 1;
+    dlg.RefreshPanels();
+    d.Screenshot("wpx-history-chart.png");
+    core::CurrentHistoryStep = -1;
+
+    picked_work_ = 5;
+    d.LeftClickAt({20, 40});  // "Number"
+    EXPECT_EQ(core::CurrentWork, 5);
+  });
+  core::ClearWorkSlot(0);
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+  EXPECT_EQ(core::WorkTable[0].CoatType, 3) << "the stepped coat type is stored";
+}
+
+}  // namespace
+}  // namespace app

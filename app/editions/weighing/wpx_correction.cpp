@@ -1,0 +1,360 @@
+#include "app/editions/weighing/wpx_correction.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "app/mainwindow/tools/trial_prediction.h"
+#include "core/colour/cielab.h"
+#include "core/colour/delta_e.h"
+#include "core/colour/tristimulus.h"
+#include "core/data/records/history_files.h"
+#include "core/data/records/target_files.h"
+#include "core/data/settings_block.h"
+#include "core/data/state/calculation_state.h"
+#include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/coat_layout.h"
+#include "core/data/tables/colorant_tables.h"
+#include "core/data/work_tables.h"
+#include "database/evaluation/formula_evaluation.h"
+#include "engine/optics/basedata/base_data.h"
+#include "engine/optics/grouped_formula.h"
+#include "engine/optics/models/prediction_by_coat_type.h"
+#include "engine/optimise/correction_entry.h"
+#include "engine/optimise/optimizer_entry.h"
+#include "engine/recipe/append_corrections.h"
+#include "engine/recipe/effect_pair_code.h"
+#include "engine/recipe/formula_objectives.h"
+#include "engine/recipe/job_fields.h"
+#include "engine/recipe/trial_additions.h"
+#include "engine/texture/texture_prediction.h"
+#include "platform/bytes/bytes.h"
+
+namespace app {
+
+namespace {
+
+using core::kExtraMaterials;
+using core::kFlopSlot0;
+using core::kGroupedSlots;
+using core::kMetallicSlot0;
+using core::kPearlSlot0;
+
+constexpr int kEnglish = 0, kJapanese = 5;
+
+bool IsFlop(int i) { return i >= kFlopSlot0; }
+
+double LayerSum(const std::array<bool, kGroupedSlots>& layer, const WpxAmounts& a) {
+  double s = 0.0;
+  for (int i = 0; i < kGroupedSlots; ++i)
+    if (layer[i]) s += a[i];
+  return s;
+}
+
+void ScaleLayer(const std::array<bool, kGroupedSlots>& layer, WpxAmounts& a, double factor) {
+  for (int i = 0; i < kGroupedSlots; ++i)
+    if (layer[i]) a[i] *= factor;
+}
+
+// The additive slots of a layer: the ten of a one-layer formula, 1-5 and 6-10 of a layered one.
+std::array<bool, kExtraMaterials> AdditiveLayer(bool layered, bool top) {
+  std::array<bool, kExtraMaterials> out{};
+  for (int k = 0; k < kExtraMaterials; ++k) out[k] = !layered || (top ? k >= 5 : k < 5);
+  return out;
+}
+
+struct Counts {
+  int absorption = 0, metallic = 0, pearl = 0, flop = 0;
+};
+
+Counts CountPresent(const WpxIds& ids) {
+  Counts n;
+  for (int i = 0; i < kGroupedSlots; ++i) {
+    if (ids[i] == -1) continue;
+    int& c = i < kMetallicSlot0 ? n.absorption : i < kPearlSlot0 ? n.metallic : i < kFlopSlot0 ? n.pearl : n.flop;
+    ++c;
+  }
+  return n;
+}
+
+void Optimize(int job, double ratio, WpxIds& ids, WpxAmounts& a, int iterations) {
+  const Counts n = CountPresent(ids);
+  engine::OptimizeFormula(job, ratio, ids.data(), a.data(), n.absorption, ids.data() + kMetallicSlot0,
+                          a.data() + kMetallicSlot0, n.metallic, ids.data() + kPearlSlot0, a.data() + kPearlSlot0,
+                          n.pearl, ids.data() + kFlopSlot0, a.data() + kFlopSlot0, n.flop, iterations);
+}
+
+int OptimizeAppend(int job, double ratio, WpxIds& ids, WpxAmounts& a, core::HistoryRecord& step) {
+  const Counts n = CountPresent(ids);
+  return engine::OptimizeCorrection(job, ratio, ids.data(), a.data(), n.absorption, ids.data() + kMetallicSlot0,
+                                    a.data() + kMetallicSlot0, n.metallic, ids.data() + kPearlSlot0,
+                                    a.data() + kPearlSlot0, n.pearl, ids.data() + kFlopSlot0, a.data() + kFlopSlot0,
+                                    n.flop, kWpxCorrectionPolicy.remake.iterations, 1, &engine::FinalWeight(step),
+                                    &engine::BaseFinalWeight(step));
+}
+
+std::string_view ByLanguage(int language, std::string_view english, std::string_view japanese) {
+  return language == kEnglish ? english : language == kJapanese ? japanese : std::string_view{};
+}
+
+}  // namespace
+
+std::string_view WpxWeightWrongText(int language) {
+  return ByLanguage(language, kWpxCorrectionPolicy.weight_wrong, "計量値の設定に不都合があります。");
+}
+
+std::string_view WpxVolumeWrongText(int language) {
+  return ByLanguage(language, kWpxCorrectionPolicy.volume_wrong,
+                    "計量値の設定に不都合があります。（目標重量が現在重量よりも小さい）");
+}
+
+WpxLayers WpxLayersOf(int coat) {
+  WpxLayers l;
+  l.layered = core::IsLayeredGrouped(coat);
+  for (int i = 0; i < kGroupedSlots; ++i) {
+    const int layer = core::StructureSlotLayer(coat, i);
+    if (layer == 0) l.base[i] = true;
+    if (layer == 1) l.top[i] = true;
+  }
+  return l;
+}
+
+void WpxRemakeAmounts(int coat, int t, const WpxIds& ids, const WpxAmounts& previous, double base_total,
+                      WpxAmounts& amounts) {
+  if (t == 1) {
+    for (int i = 0; i < kGroupedSlots; ++i) {
+      if (ids[i] == -1) continue;
+      // The share of the amounts before the optimisation.
+      const double w = core::IsTwoCoat(coat) ? (IsFlop(i) ? 0.6 : 0.35) : 0.2;
+      amounts[i] = w * previous[i] + (1.0 - w) * amounts[i];
+    }
+  }
+  const WpxLayers l = WpxLayersOf(coat);
+  const double base = LayerSum(l.base, amounts);
+  if (base > 0.0) {
+    ScaleLayer(l.base, amounts, base_total / base);
+  } else if (core::IsSolid(coat)) {
+    // Nothing left to share: the balance colorant takes the whole total.
+    for (int i = 0; i < 6; ++i) amounts[i] = 0.0;
+    amounts[kFlopSlot0] = base_total;
+  }
+  if (l.layered) {
+    const double top = LayerSum(l.top, amounts);
+    if (top > 100.0) ScaleLayer(l.top, amounts, 100.0 / top);
+  }
+}
+
+WpxAdditiveAmounts WpxApplyRoomRules(const WpxRoomInput& in, WpxAmounts& amounts) {
+  const WpxLayers l = WpxLayersOf(in.coat_type);
+  WpxAdditiveAmounts out = in.current;
+  auto kind = [&](int k) { return in.additive_ids[k] == -1 || !in.kind_of ? -1 : in.kind_of(in.additive_ids[k]); };
+  for (const bool top : {false, true}) {
+    if (top && !l.layered) break;
+    const auto& layer = top ? l.top : l.base;
+    // The totals count additives 1-5 of a one-layer formula, the rules apply to all ten.
+    const std::array<bool, kExtraMaterials> totals = AdditiveLayer(true, top);
+    const std::array<bool, kExtraMaterials> slots = AdditiveLayer(l.layered, top);
+    WpxAdditiveTotals a;
+    for (int k = 0; k < kExtraMaterials; ++k) {
+      if (!totals[k] || in.additive_ids[k] == -1) continue;
+      a.all += in.previous[k];
+      if (kind(k) == 5) a.kind5 += in.previous[k];
+    }
+    const double s = LayerSum(layer, amounts);
+    const double room = 100.0 - s - a.kind5;
+    double additive_sum = 0.0;
+    for (int k = 0; k < kExtraMaterials; ++k) {
+      if (!slots[k]) continue;
+      const bool present = in.additive_ids[k] != -1;
+      if (room <= 0.001 || (present && kind(k) == 5))
+        out[k] = present && kind(k) == 5 ? in.previous[k] : 0.0;
+      else if (present && a.all <= a.kind5)
+        out[k] = 0.0;
+      else if (present)
+        out[k] = in.previous[k] * room / (a.all - a.kind5);
+      additive_sum += out[k];
+    }
+    if (s > 0.0) ScaleLayer(layer, amounts, (100.0 - additive_sum) / s);
+  }
+  return out;
+}
+
+WpxScaleUp WpxScaleUpLayer(const std::array<bool, kGroupedSlots>& layer, const WpxAmounts& amounts,
+                           const std::array<bool, kExtraMaterials>& additive_layer,
+                           const WpxAdditiveAmounts& previous_additives, double current, double target) {
+  WpxScaleUp out;
+  const double added = target - current;  // C x f
+  double colorants = 0.0, additives = 0.0;
+  for (int i = 0; i < kGroupedSlots; ++i) {
+    if (!layer[i]) continue;
+    out.additions[i] = amounts[i] / 100.0 * added;
+    colorants += amounts[i];
+  }
+  for (int k = 0; k < kExtraMaterials; ++k) {
+    if (!additive_layer[k]) continue;
+    out.additive_additions[k] = previous_additives[k] / 100.0 * added;
+    additives += previous_additives[k];
+  }
+  out.remainder = (1.0 - (colorants + additives) / 100.0) * added;
+  out.batch = target;
+  return out;
+}
+
+bool RunWpxCorrection(int job, const WpxCorrectionWindow& window) {
+  if (job < 0 || job >= core::kWorkCount) return false;
+  int& t = core::CurrentHistoryStep;
+  if (t == 0) t = 1;
+  if (t < 1 || t >= core::kHistorySteps) return false;
+  core::WorkRecord& w = core::WorkTable[job];
+  const int coat = w.CoatType;
+  if (!core::IsGroupedCoatType(coat)) return false;  // slot formulas are corrected by the worker
+  core::HistoryRecord& cur = core::HistoryTable[t];
+  core::HistoryRecord& prev = core::HistoryTable[t - 1];
+  const int language = core::CurrentLanguage;
+  auto say = [&](std::string_view text) {
+    if (!text.empty() && window.message) window.message(text);
+  };
+
+  // The step's colorants with the amounts of the step before; a step that holds no colorant
+  // yet carries the formula forward.
+  const bool cur_empty = std::all_of(cur.Formula.Ids, cur.Formula.Ids + kGroupedSlots, [](int id) { return id == -1; });
+  const core::HistoryRecord& shape = cur_empty ? prev : cur;
+  WpxIds ids{};
+  WpxAmounts amounts{};
+  for (int i = 0; i < kGroupedSlots; ++i) {
+    ids[i] = shape.Formula.Ids[i];
+    amounts[i] = ids[i] == -1 ? 0.0 : prev.Formula.Amounts[i];
+  }
+  WpxRoomInput room;
+  room.coat_type = coat;
+  room.kind_of = [](int id) { return id >= 0 && id < core::kColorantSlots ? core::ColorantType[3][id] : -1; };
+  for (int k = 0; k < kExtraMaterials; ++k) {
+    room.additive_ids[k] = shape.ExtraIds[k];
+    room.previous[k] = room.additive_ids[k] == -1 ? 0.0 : prev.ExtraAmounts[k];
+    room.current[k] = cur.ExtraAmounts[k];
+  }
+  const WpxLayers layers = WpxLayersOf(coat);
+  const double d = LayerSum(layers.base, amounts);
+  double a = 0.0;
+  for (int k = 0; k < 5; ++k)
+    if (room.additive_ids[k] != -1) a += room.previous[k];
+
+  if (core::BaseDataReady.load() == 0) {
+    engine::CalculateBaseData();
+    core::BaseDataReady.store(1);
+  }
+  core::TextureKind = w.TextureValues[core::kTextureSg15] != 0.0f ? 3 : 0;
+  core::ReferenceCorrectionSwitch.store(database::EvaluateSlot(job, t < 1 ? 5 : 0) != 0 ? 1 : 0);
+  // The evaluated reference serves this run only, refused or not.
+  struct ClearReference {
+    ~ClearReference() { core::ReferenceCorrectionSwitch.store(0); }
+  } clear_reference;
+  const double ratio = d + a > 0.0 ? d / (d + a) * 100.0 : 100.0;
+  engine::JobRatioPercent(w) = ratio;
+
+  const int mix = core::CurrentCorrectionMix;
+  const int kind = w.AppendMode;
+  bool warn_check = false;
+  if (mix == 0) {
+    const WpxAmounts before = amounts;
+    Optimize(job, ratio, ids, amounts, kWpxCorrectionPolicy.remake.iterations);
+    WpxRemakeAmounts(coat, t, ids, before, d, amounts);
+  } else if (mix == 1) {
+    switch (kind) {
+      case engine::kAppendWithLimit:
+        for (int r : {1, 3})
+          for (auto& flag : w.ClassLists[r]) flag = 1;
+        core::AccessTargetData(job, core::kTargetWrite);
+        engine::FinalWeight(cur) = engine::FinalWeight(prev);
+        engine::BaseFinalWeight(cur) = engine::BaseFinalWeight(prev);
+        [[fallthrough]];
+      case engine::kUpToLimit:
+        if (OptimizeAppend(job, ratio, ids, amounts, cur) == -1) {
+          say(WpxWeightWrongText(language));
+          return false;
+        }
+        warn_check = w.WarningMessage == 1;
+        break;
+      case engine::kAppendWithoutLimit:
+        Optimize(job, ratio, ids, amounts, kWpxCorrectionPolicy.remake.iterations);
+        break;
+      case engine::kUpToLimitWithDump:
+      case engine::kScaleUp:
+        // Only the one or top layer's weights are compared, also for the layered coat types.
+        if (engine::WeightBeforeAdding(cur) > engine::BatchSize(w)) {
+          say(WpxVolumeWrongText(language));
+          return false;
+        }
+        if (kind == engine::kUpToLimitWithDump) Optimize(job, ratio, ids, amounts, kWpxLongIterations);
+        break;
+      default:
+        break;
+    }
+  }
+  if (warn_check) {
+    // The warning looks at the corrected formula optimised once more; the run goes on with the
+    // corrected formula itself.
+    WpxAmounts check = amounts;
+    Optimize(job, ratio, ids, check, kWpxLongIterations);
+    double de[10] = {};
+    PredictTrialFormula(w, GroupedFormulaOf(ids, check), cur, de);
+    core::FinalDeLevel = engine::FormulaObjective(de, w.TargetSpectra, cur.TrialSpectra);
+    if (engine::NeedsInitialChargeWarning(kWpxCorrectionPolicy, core::FinalDeLevel) && window.warning)
+      window.warning(core::FinalDeLevel);
+  }
+
+  const WpxAdditiveAmounts additives = WpxApplyRoomRules(room, amounts);
+  for (int k = 0; k < kExtraMaterials; ++k) {
+    cur.ExtraIds[k] = room.additive_ids[k];
+    cur.ExtraAmounts[k] = static_cast<float>(additives[k]);
+  }
+  std::copy(ids.begin(), ids.end(), cur.Formula.Ids);
+  std::copy(amounts.begin(), amounts.end(), cur.Formula.Amounts);
+  if (core::CurrentPaintSystem == 5) {
+    const auto& out = core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)];
+    const auto code = static_cast<std::int16_t>(out.ComplexValue848[0] | (out.ComplexValue848[1] << 8));
+    engine::ApplyEffectPairCode(engine::kEffectPairSourceHistory, code, coat, t);
+    std::copy_n(cur.Formula.Amounts, kGroupedSlots, amounts.begin());
+  }
+
+  if (mix == 0) {
+    engine::FinalWeight(cur) = engine::BatchSize(w);
+    engine::BaseFinalWeight(cur) = engine::BaseBatchSize(w);
+  } else if (mix == 1 && kind == engine::kAppendWithLimit) {
+    engine::ComputeTrialAdditions(t, coat);
+  } else if (mix == 1 && kind == engine::kScaleUp) {
+    for (const bool top : {false, true}) {
+      // The only layer and the top layer use the one-layer figures; a layered base its own.
+      const bool base_of_layered = layers.layered && !top;
+      if (top && !layers.layered) break;
+      const auto& layer = layers.layered ? (top ? layers.top : layers.base) : layers.base;
+      const double c = base_of_layered ? engine::BaseWeightBeforeAdding(cur) : engine::WeightBeforeAdding(cur);
+      const double target = base_of_layered ? engine::BaseBatchSize(w) : engine::BatchSize(w);
+      const std::array<bool, kExtraMaterials> additive_layer = AdditiveLayer(layers.layered, top);
+      const WpxScaleUp s = WpxScaleUpLayer(layer, amounts, additive_layer, room.previous, c, target);
+      for (int i = 0; i < kGroupedSlots; ++i)
+        if (layer[i]) engine::GroupedAdditions(cur)[i] = s.additions[i];
+      for (int k = 0; k < kExtraMaterials; ++k) {
+        if (!additive_layer[k]) continue;
+        engine::AdditiveAdditions(cur)[k] = static_cast<float>(s.additive_additions[k]);
+        cur.ExtraAmounts[k] = static_cast<float>(room.previous[k]);
+      }
+      (base_of_layered ? engine::BaseOtherMaterialsWeight(cur) : engine::OtherMaterialsWeight(cur)) = s.remainder;
+      (base_of_layered ? engine::BaseFinalWeight(cur) : engine::FinalWeight(cur)) = s.batch;
+    }
+  }
+
+  double de[10] = {};
+  PredictTrialFormula(w, cur.Formula, cur, de);
+  if (core::TextureKind == 3) {
+    core::TextureValues values{};
+    engine::PredictTexture(engine::GroupsOf(cur.Formula), values, w.SubstrateSpectra[2].data());
+    std::copy(values.begin(), values.end(), cur.TextureValues);
+  }
+  w.CoatType = coat;
+  core::AccessHistoryData(job, t, core::kHistoryWrite);
+  if (window.redraw) window.redraw();
+  return true;
+}
+
+}  // namespace app

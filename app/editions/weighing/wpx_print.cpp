@@ -1,0 +1,248 @@
+#include "app/editions/weighing/wpx_print.h"
+
+#include <algorithm>
+
+#include "core/data/settings_block.h"
+#include "core/data/state/candidate_words.h"
+#include "core/data/tables/coat_layout.h"
+#include "core/data/tables/colorant_tables.h"
+#include "core/data/work_tables.h"
+#include "engine/recipe/job_fields.h"
+#include "platform/text/text.h"
+
+namespace app {
+
+namespace {
+
+using platform::text::Format;
+
+constexpr int kLabelX = 1000, kLineX = 1500;
+constexpr const char* kRule = "_______________________________________________________________";
+
+template <std::size_t N>
+std::string Field(const char (&f)[N]) {
+  return platform::text::FromField(f);
+}
+
+std::string Cut(const std::string& s, std::size_t n) { return s.substr(0, platform::text::FitOnBoundary(s, n)); }
+
+// The colorant's name from its fourth character on; additives use the flop-control names.
+std::string NameOf(int category, int id) {
+  if (category < 0 || category >= core::kColorantCategories || id < 0 || id >= core::kColorantSlots) return {};
+  const std::string name = Field(core::ColorantName[category][id]);
+  return name.size() > 3 ? name.substr(3) : std::string{};
+}
+
+struct Sheet {
+  std::vector<WpxPrintLine> lines;
+  int k = 9;
+  bool japanese = false;
+  bool append_correction = false;  // APPEND at a correction step: the additions in brackets
+  bool two_decimals = false;
+  // The block being listed.
+  int number = 0;
+  double percent = 0.0, grams = 0.0, added = 0.0;
+
+  void Add(int x, std::string text) { lines.push_back({k++, x, 1, std::move(text)}); }
+  void Rule() { Add(kLabelX, kRule); }
+  void Label(const char* english, const char* japanese_text) { Add(kLabelX, japanese ? japanese_text : english); }
+  void StartBlock() { number = 0, percent = grams = added = 0.0; }
+  std::string W(double v) const { return Format(two_decimals ? "%8.2f" : "%8.1f", v); }
+  void Colorant(const std::string& name, double pct, double basis, double addition) {
+    const double g = pct * basis / 100.0;
+    ++number;
+    const std::string lead = Format("  %02d : ", number) + PadToColumns(name, 26) + " ";
+    std::string text = lead + W(g) + "(g)";
+    if (append_correction) text = lead + W(addition) + "(g) [" + W(g) + "(g)]";
+    Add(kLineX, text);
+    percent += pct;
+    grams += g;
+    added += addition;
+  }
+  void Total() {
+    std::string text = std::string("                         ") + (japanese ? "合計     " : "Total    ");
+    text += append_correction ? W(added) + "(g) [" + W(grams) + "(g)]" : W(grams) + "(g)";
+    Add(kLineX, text);
+  }
+};
+
+struct Shown {
+  const core::GroupedFormula* formula = nullptr;
+  const core::SlotFormula* slots = nullptr;
+  const std::int16_t* extra_ids = nullptr;
+  const float* extra_amounts = nullptr;
+  const double* additions = nullptr;       // grouped, per slot; history only
+  const double* slot_additions = nullptr;  // history only
+  const float* extra_additions = nullptr;  // history only
+};
+
+}  // namespace
+
+std::vector<WpxPrintLine> BuildWpxPrintSheet() {
+  const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
+  core::WorkRecord& w = core::WorkTable[work];
+  const int step = core::CurrentHistoryStep;
+  const bool history = step >= 0 && step < core::kHistorySteps;
+  const int candidate = std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1);
+  core::OutputRecord& out = core::OutputTable[candidate];
+  core::HistoryRecord* h = history ? &core::HistoryTable[step] : nullptr;
+  const int coat = history ? w.CoatType : out.OutputMark1;
+
+  Sheet s;
+  s.japanese = core::CurrentLanguage == 5;
+  s.two_decimals = core::CurrentWeightDecimals == 1;
+  const bool append = core::CurrentCorrectionMix == 1;
+  s.append_correction = append && history && step > 0;
+  auto heading = [&](int k, const std::string& text) { s.lines.push_back({k, kLabelX, 0, text}); };
+  heading(2, s.japanese ? "TolbekGlimsel Smart 配合情報" : "TOLBEK GLIMSEL Smart Formulation");
+  heading(4, Format(s.japanese ? " ﾅﾝﾊﾞｰ     : %03d" : " Number    : %03d", work + 1));
+  if (!history)
+    heading(5, Format(s.japanese ? " 調合候補  : %02d" : " CANDIDATE : %02d", candidate + 1));
+  else if (step == 0)
+    heading(5, s.japanese ? " 調色履歴 初回" : " HISTORY   : F");
+  else
+    heading(5, Format(s.japanese ? " 調色履歴 補正%d" : " HISTORY   : C%d", step));
+
+  Shown f;
+  if (h) {
+    f = {&h->Formula,
+         &h->Slots,
+         h->ExtraIds,
+         h->ExtraAmounts,
+         engine::GroupedAdditions(*h),
+         engine::SlotAdditions(*h),
+         engine::AdditiveAdditions(*h)};
+  } else {
+    f = {&out.Formula, &out.Slots, out.ExtraIds, out.ExtraAmounts, nullptr, nullptr, nullptr};
+  }
+  const bool slot_form = core::IsWorkSlotCoatType(coat);
+  bool second_layer = false;
+  if (slot_form)
+    for (int i = 0; i < core::kSlotCount; ++i) second_layer |= f.slots->Ids[i] != -1 && f.slots->Layers[i] == 1;
+  const bool layered = core::IsLayeredGrouped(coat) || (slot_form && second_layer);
+  // The weight bases of the first (or only) coat and the second coat.
+  double t = 0.0, u = 0.0;
+  if (h) {
+    t = layered ? engine::BaseFinalWeight(*h) : engine::FinalWeight(*h);
+    u = engine::FinalWeight(*h);
+  } else if (append) {
+    t = core::SettingsBlock.DefaultQuantity;
+    u = core::SettingsBlock.SecondDefaultQuantity;
+  } else {
+    t = layered ? engine::BaseBatchSize(w) : engine::BatchSize(w);
+    u = engine::BatchSize(w);
+  }
+
+  auto grouped = [&](int first, int count, int category, double basis) {
+    for (int i = first; i < first + count; ++i)
+      if (f.formula->Ids[i] != -1)
+        s.Colorant(NameOf(category, f.formula->Ids[i]), f.formula->Amounts[i], basis,
+                   f.additions ? f.additions[i] : 0.0);
+  };
+  auto additives = [&](int first, int last, double basis) {
+    for (int k = first; k <= last; ++k)
+      if (f.extra_ids[k] != -1)
+        s.Colorant(NameOf(core::kFlopControl, f.extra_ids[k]), f.extra_amounts[k], basis,
+                   f.extra_additions ? f.extra_additions[k] : 0.0);
+  };
+  constexpr int A = core::kAbsorption, M = core::kMetallic, P = core::kPearl, F = core::kFlopControl;
+  constexpr int kMet = core::kMetallicSlot0, kPearl = core::kPearlSlot0, kFlop = core::kFlopSlot0;
+  bool body = true;
+  if (core::IsSingleLayerGrouped(coat)) {
+    s.Rule();
+    s.StartBlock();
+    grouped(0, 6, A, t), grouped(kMet, 3, M, t), grouped(kPearl, 3, P, t), grouped(kFlop, 3, F, t);
+    additives(0, 9, t);
+    const double clear_grams = (100.0 - s.percent) * (h ? engine::FinalWeight(*h) : engine::BatchSize(w)) / 100.0;
+    if (clear_grams > 0.05) {
+      s.Add(kLineX, Format("  %02d : ", ++s.number) + PadToColumns(s.japanese ? "ｸﾘﾔｰ" : "Mixing Clear", 22) + " " +
+                        s.W(clear_grams) + "(g)");
+      s.grams += clear_grams;
+    }
+    s.Rule();
+    s.Total();
+  } else if (core::IsLayeredGrouped(coat)) {
+    const bool three = core::IsThreeCoat(coat);
+    s.Label("FIRST COAT", "第１ベース");
+    s.Rule();
+    s.StartBlock();
+    grouped(0, 4, A, t);
+    if (three) {
+      grouped(kFlop, 1, F, t);
+    } else {
+      grouped(kMet, 3, M, t), grouped(kPearl, 3, P, t), grouped(kFlop, 2, F, t);
+    }
+    additives(0, 4, t);
+    s.Rule();
+    s.Total();
+    ++s.k;
+    s.Label("SECOND COAT", "第２ベース");
+    s.Rule();
+    s.StartBlock();
+    grouped(4, 2, A, u);
+    if (three) {
+      grouped(kMet, 3, M, u), grouped(kPearl, 3, P, u), grouped(kFlop + 1, 2, F, u);
+    } else {
+      grouped(kFlop + 2, 1, F, u);
+    }
+    additives(5, 9, u);
+    s.Rule();
+    s.Total();
+  } else if (slot_form) {
+    struct Entry {
+      int id, layer, cls;
+      double percent, addition;
+    };
+    std::vector<Entry> entries;
+    for (int i = 0; i < core::kSlotCount; ++i)
+      if (f.slots->Ids[i] != -1)
+        entries.push_back({f.slots->Ids[i], f.slots->Layers[i], f.slots->Classes[i],
+                           h ? f.slots->Amounts[i] : (core::AmountDisplayMode == 2 ? 0.0 : f.slots->Amounts[i]),
+                           f.slot_additions ? f.slot_additions[i] : 0.0});
+    // Layer by layer, class by class, identifier ascending: the exchange sort of the sheet.
+    auto key = [](const Entry& e) { return e.layer * 1000 + e.cls * 100 + e.id; };
+    for (std::size_t i = 0; i < entries.size(); ++i)
+      for (std::size_t j = i + 1; j < entries.size(); ++j)
+        if (key(entries[i]) > key(entries[j])) std::swap(entries[i], entries[j]);
+    s.Label("FIRST COAT", "第１ベース");
+    s.Rule();
+    s.StartBlock();
+    for (const Entry& e : entries)
+      if (e.layer == 0) s.Colorant(NameOf(e.cls, e.id), e.percent, t, e.addition);
+    additives(0, 4, t);
+    s.Total();
+    ++s.k;
+    if (second_layer) {
+      s.Label("SECOND COAT", "第２ベース");
+      s.Rule();
+      s.StartBlock();
+      for (const Entry& e : entries)
+        if (e.layer == 1 && e.percent >= 0.00001) s.Colorant(NameOf(e.cls, e.id), e.percent, u, e.addition);
+      additives(5, 9, u);
+      s.Total();
+    }
+  } else {
+    body = false;
+  }
+
+  // The foot: three lines below the last total (four after a slot body without its second coat).
+  // (A slot body without its second coat has one empty line after its total already.)
+  s.k = body ? s.k + 2 : 11;
+  const bool work_texts = !history && core::OutputTable[0].PredictedSpectra[0][0] == 0.0;
+  const std::string maker = Cut(work_texts ? Field(w.HeaderText4) : Field(out.HeaderText4), 24);
+  const std::string colour = Cut(work_texts ? Field(w.HeaderText3) : Field(out.HeaderText3), 24);
+  const std::string id_number = Cut(work_texts ? Field(w.HeaderText2) : Field(out.HeaderText2), 24);
+  const std::string notes = Field(out.Comment);
+  auto piece = [&](std::size_t from) { return from < notes.size() ? notes.substr(from, 30) : std::string{}; };
+  s.Add(kLineX, Format(s.japanese ? "カーメーカー: %s" : "   CAR MAKER: %s", maker.c_str()));
+  s.Add(kLineX, Format(s.japanese ? "カラーコード: %s" : "  COLOR CODE: %s", colour.c_str()));
+  s.Add(kLineX, Format(s.japanese ? "    管理番号: %s" : "   ID NUMBER: %s", id_number.c_str()));
+  s.Add(kLineX, Format(s.japanese ? "    コメント: %s" : "       NOTES: %s", piece(0).c_str()));
+  s.Add(kLineX, Format("            %s", piece(30).c_str()));
+  s.Add(kLineX, Format("            %s", piece(60).c_str()));
+  return s.lines;
+}
+
+bool PrintWpxFormula() { return PrintTwipsSheet(BuildWpxPrintSheet(), "GLIMSEL-SMART"); }
+
+}  // namespace app

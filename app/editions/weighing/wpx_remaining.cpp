@@ -1,0 +1,135 @@
+#include "app/editions/weighing/wpx_remaining.h"
+
+#include <algorithm>
+
+#include "app/mainwindow/work_context.h"
+#include "app/editions/weighing/wpx_weighing.h"
+#include "core/data/records/history_files.h"
+#include "core/data/records/target_files.h"
+#include "core/data/settings_block.h"
+#include "core/data/state/candidate_words.h"
+#include "core/data/tables/coat_layout.h"
+#include "core/data/tables/slot_classes.h"
+#include "core/data/work_tables.h"
+#include "database/store/trial_fields.h"
+#include "engine/recipe/job_fields.h"
+#include "platform/ui/data_exchange.h"
+
+namespace app {
+
+namespace {
+
+namespace ui = platform::ui;
+using ui::ControlKind;
+namespace id = remain_ids;
+
+constexpr std::uint32_t kPx = ui::kPixels;
+constexpr std::uint32_t kEdit = ui::WS_TABSTOP | ui::WS_BORDER | ui::ES_RIGHT;
+constexpr ui::ControlTemplate kControls[] = {
+    {-1, ControlKind::kStatic, "1st Cup (g)", 12, 16, 110, 22, 0, 0, kPx},
+    {id::kCup1, ControlKind::kEdit, "", 126, 12, 90, 26, kEdit, 0, kPx},
+    {-1, ControlKind::kStatic, "1st Total (g)", 232, 16, 110, 22, 0, 0, kPx},
+    {id::kGross1, ControlKind::kEdit, "", 346, 12, 90, 26, kEdit, 0, kPx},
+    {-1, ControlKind::kStatic, "2nd Cup (g)", 12, 52, 110, 22, 0, 0, kPx},
+    {id::kCup2, ControlKind::kEdit, "", 126, 48, 90, 26, kEdit, 0, kPx},
+    {-1, ControlKind::kStatic, "2nd Total (g)", 232, 52, 110, 22, 0, 0, kPx},
+    {id::kGross2, ControlKind::kEdit, "", 346, 48, 90, 26, kEdit, 0, kPx},
+    {ui::IDOK, ControlKind::kDefButton, "OK", 240, 92, 94, 30, ui::WS_TABSTOP, 0, kPx},
+    {ui::IDCANCEL, ControlKind::kButton, "Cancel", 342, 92, 94, 30, ui::WS_TABSTOP, 0, kPx},
+};
+constexpr ui::DialogTemplate kTemplate{
+    kRemainWpxId, "Remain Paint", 450, 134, "MS UI Gothic", 12, ui::WS_POPUP | ui::WS_CAPTION | ui::DS_MODALFRAME,
+    kControls};
+
+bool CandidateView() { return core::CurrentHistoryStep < 0 || core::CurrentHistoryStep >= core::kHistorySteps; }
+
+}  // namespace
+
+bool WpxRemainLayered(int work) {
+  if (work < 0 || work >= core::kWorkCount) return false;
+  const bool candidate = CandidateView();
+  const int output = std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1);
+  const int coat = candidate ? database::OutputCoatType(core::OutputTable[output]) : core::WorkTable[work].CoatType;
+  if (core::IsLayeredGrouped(coat) || core::IsThreeCoatVariant(coat)) return true;
+  if (!core::IsMultiLayer(coat)) return false;
+  int kinds[2] = {};
+  const int structure = candidate ? core::CountSlotsByClass(core::kSlotSourceOutput, output, kinds)
+                                  : core::CountSlotsByClass(core::kSlotSourceHistory, core::CurrentHistoryStep, kinds);
+  return structure != 0 && structure != 1 && structure != -1;
+}
+
+std::string_view WpxRemainRefusal(const WpxRemainEntry& e, int language) {
+  bool bad = e.cup[0] > e.gross[0];
+  if (e.cups == 2) bad = bad || e.cup[1] > e.gross[1] || e.cup[1] == 0.0f || e.gross[1] == 0.0;
+  if (!bad) return {};
+  return language == 5 ? "カップ重量、または残塗料重量が無効です。再度入力してください。"
+                       : "Cup or Total Remain weight is Invalid. Please check it.";
+}
+
+void WpxTakeRemainingPaint(int work, const WpxRemainEntry& e) {
+  if (work < 0 || work >= core::kWorkCount) return;
+  core::WorkRecord& w = core::WorkTable[work];
+  const bool layered = e.cups == 2;
+  if (CandidateView()) {
+    // The candidate becomes the first batch: its formula, additives and source, not its spectra.
+    const int output = std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1);
+    core::OutputRecord& o = core::OutputTable[output];
+    core::HistoryRecord& first = core::HistoryTable[0];
+    if (database::OutputCoatType(o) != -1) w.CoatType = database::OutputCoatType(o);
+    first.Formula = o.Formula;
+    first.Slots = o.Slots;
+    std::copy(std::begin(o.ExtraIds), std::end(o.ExtraIds), first.ExtraIds);
+    std::copy(std::begin(o.ExtraAmounts), std::end(o.ExtraAmounts), first.ExtraAmounts);
+    StepSourceCandidate(first) = output;
+    if (core::CurrentCorrectionMix == 1) {
+      engine::WeightBeforeAdding(first) =
+          layered ? core::SettingsBlock.SecondDefaultQuantity : core::SettingsBlock.DefaultQuantity;
+      if (layered) engine::BaseWeightBeforeAdding(first) = core::SettingsBlock.DefaultQuantity;
+    }
+    engine::FinalWeight(first) = engine::WeightBeforeAdding(first);
+    engine::BaseFinalWeight(first) = engine::BaseWeightBeforeAdding(first);
+    core::CurrentHistoryStep = 0;
+  }
+  const int step = core::CurrentHistoryStep;
+  core::HistoryRecord& h = core::HistoryTable[step];
+  if (layered) {
+    engine::BaseFinalWeight(h) = e.gross[0] - e.cup[0];
+    engine::FinalWeight(h) = e.gross[1] - e.cup[1];
+    WpxWeighState(h, 0) = 2;
+    WpxWeighState(h, 1) = 2;
+  } else {
+    engine::FinalWeight(h) = e.gross[0] - e.cup[0];
+    WpxWeighState(h, 0) = 2;
+  }
+  core::AccessHistoryData(work, step, core::kHistoryWrite);
+  core::AccessTargetData(work, core::kTargetWrite);
+}
+
+RemainWpx::RemainWpx(WpxRemainEntry& entry, ui::Window parent) : Dialog(kTemplate, parent), entry_(entry) {}
+
+bool RemainWpx::OnInitDialog() {
+  typed_ = entry_;
+  Dialog::OnInitDialog();
+  for (int control : {id::kCup2, id::kGross2}) GetDlgItem(control).EnableWindow(entry_.cups == 2);
+  return true;
+}
+
+void RemainWpx::DoDataExchange(ui::DataExchange& dx) {
+  ui::DDX_Text(dx, id::kCup1, typed_.cup[0]);
+  ui::DDX_Text(dx, id::kGross1, typed_.gross[0]);
+  ui::DDX_Text(dx, id::kCup2, typed_.cup[1]);
+  ui::DDX_Text(dx, id::kGross2, typed_.gross[1]);
+}
+
+void RemainWpx::OnOK() {
+  if (!UpdateData(true)) return;
+  const std::string_view refusal = WpxRemainRefusal(typed_, core::CurrentLanguage);
+  if (!refusal.empty()) {
+    MessageBox(refusal);
+    return;
+  }
+  entry_ = typed_;
+  EndDialog(ui::IDOK);
+}
+
+}  // namespace app

@@ -1,0 +1,1034 @@
+#include "app/editions/weighing/wpx_window.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "app/mainwindow/navigation_buttons.h"
+#include "app/mainwindow/tools/colour_block.h"
+#include "app/mainwindow/tools/data_folder_switch.h"
+#include "app/mainwindow/tools/measure_take.h"
+#include "app/mainwindow/tools/weighing_launch.h"
+#include "app/mainwindow/tools/work_clear.h"
+#include "app/mainwindow/work_context.h"
+#include "app/editions/weighing/wpx_click_areas.h"
+#include "app/editions/weighing/wpx_correction.h"
+#include "app/editions/weighing/wpx_panels.h"
+#include "app/editions/weighing/wpx_print.h"
+#include "app/editions/weighing/wpx_progress.h"
+#include "app/editions/weighing/wpx_results.h"
+#include "app/editions/weighing/wpx_search.h"
+#include "app/editions/weighing/wpx_weighing.h"
+#include "core/colour/cielab.h"
+#include "core/colour/tristimulus.h"
+#include "core/data/records/delimited_text.h"
+#include "core/data/records/history_files.h"
+#include "core/data/records/output_files.h"
+#include "core/data/records/sample_images.h"
+#include "core/data/records/target_files.h"
+#include "core/data/records/trace_log.h"
+#include "core/data/settings_block.h"
+#include "core/data/state/calc_progress.h"
+#include "core/data/state/calculation_state.h"
+#include "core/data/state/candidate_words.h"
+#include "core/data/state/compact_simulation_tables.h"
+#include "core/data/state/dialog_words.h"
+#include "core/data/state/master_picker.h"
+#include "core/data/state/weighing_window_state.h"
+#include "core/data/tables/coat_layout.h"
+#include "core/data/tables/colorant_tables.h"
+#include "core/data/work_tables.h"
+#include "database/evaluation/formula_evaluation.h"
+#include "database/exchange/delimited_imports.h"
+#include "database/store/trial_fields.h"
+#include "engine/optics/basedata/base_data.h"
+#include "engine/recipe/job_fields.h"
+#include "gui/candidates/weighing_dialog.h"
+#include "gui/common/not_built.h"
+#include "gui/conditions/option_wpx_dialog.h"
+#include "gui/database/record_dialog_wpx.h"
+#include "gui/graphs/touch_sample_pictures.h"
+#include "gui/graphs/wpx_difference_graph.h"
+#include "gui/panels/weighing_formula_panel.h"
+#include "gui/panels/weighing_summary_panels.h"
+#include "gui/pickers/category_picker.h"
+#include "gui/readings/compact_measure_wpx.h"
+#include "gui/simulation/compact/weighing_opener.h"
+#include "gui/splash/splash_dialogs.h"
+#include "instruments/model_traits.h"
+#include "platform/fs/fs.h"
+#include "platform/prompt/prompt.h"
+#include "platform/text/text.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/window.h"
+
+namespace app {
+
+namespace gfx = platform::gfx;
+namespace ui = platform::ui;
+namespace id = wpx_ids;
+using ui::ControlKind;
+
+namespace {
+
+constexpr std::uint32_t kPx = ui::kPixels;
+constexpr std::uint32_t kHiddenPx = ui::kPixels | ui::kHidden;
+constexpr std::uint32_t kTab = ui::WS_TABSTOP;
+
+// The template's controls, laid out in client pixels (its dialog units at 2.5 x 2.4 pixels, the
+// grid of the main picture the click areas are measured on).
+constexpr ui::ControlTemplate kControls[] = {
+    {id::kPictureFrame, ControlKind::kFrame, "", 0, 0, 10, 10, 0, 0, kPx},
+    {id::kWorkName, ControlKind::kEdit, "", 62, 26, 228, 29, kTab | ui::ES_AUTOHSCROLL | ui::WS_BORDER, 0, kPx},
+    {id::kMaker, ControlKind::kComboBox, "", 168, 79, 212, 173, kTab | ui::CBS_DROPDOWNLIST | ui::WS_VSCROLL, 0, kPx},
+    {id::kColour, ControlKind::kComboBox, "", 168, 125, 212, 173, kTab | ui::CBS_DROPDOWNLIST | ui::WS_VSCROLL, 0, kPx},
+    {id::kQuantity1, ControlKind::kEdit, "", 168, 221, 76, 29, kTab | ui::ES_RIGHT | ui::WS_BORDER, 0, kPx},
+    {id::kQuantity2, ControlKind::kEdit, "", 168, 266, 76, 29, kTab | ui::ES_RIGHT | ui::WS_BORDER, 0, kPx},
+    {id::kSummaryPanel, ControlKind::kFrame, "", 20, 322, 362, 295, 0, 0, kPx},
+    {id::kGraphPanel, ControlKind::kFrame, "", 422, 84, 362, 238, 0, 0, kPx},
+    {id::kHistoryPanel, ControlKind::kFrame, "", 422, 406, 362, 178, 0, 0, kPx},
+    {id::kFormulaPanel, ControlKind::kFrame, "", 820, 74, 425, 631, 0, 0, kPx},
+    {id::kVersionPanel, ControlKind::kFrame, "", 1125, 48, 125, 17, ui::SS_GRAYFRAME, 0, kPx},
+    // Hidden: nothing shows them.
+    {id::kDataFolder, ControlKind::kEdit, "", 0, 0, 200, 20, 0, 0, kHiddenPx},
+    {id::kHiddenValue1, ControlKind::kEdit, "", 0, 0, 60, 20, 0, 0, kHiddenPx},
+    {id::kHiddenValue2, ControlKind::kEdit, "", 0, 0, 60, 20, 0, 0, kHiddenPx},
+    {id::kHiddenList1, ControlKind::kComboBox, "", 0, 0, 60, 100, ui::CBS_DROPDOWNLIST, 0, kHiddenPx},
+    {id::kHiddenList2, ControlKind::kComboBox, "", 0, 0, 60, 100, ui::CBS_DROPDOWNLIST, 0, kHiddenPx},
+    {id::kCaption1, ControlKind::kStatic, "", 0, 0, 60, 20, 0, 0, kHiddenPx},
+    {id::kAuxiliaryPanel, ControlKind::kFrame, "", 0, 0, 60, 20, 0, 0, kHiddenPx},
+    {id::kCaption2, ControlKind::kStatic, "", 0, 0, 60, 20, 0, 0, kHiddenPx},
+    {id::kPanelText1, ControlKind::kStatic, "", 0, 0, 60, 20, 0, 0, kHiddenPx},
+    {id::kFolderText, ControlKind::kStatic, "??????", 0, 0, 60, 20, 0, 0, kHiddenPx},
+    {id::kCorrection, ControlKind::kButton, "Correction", 0, 0, 60, 20, 0, 0, kHiddenPx},
+    {id::kExit, ControlKind::kButton, "Exit", 0, 0, 60, 20, 0, 0, kHiddenPx},
+    {id::kPreviousWork, ControlKind::kButton, "<", 0, 0, 20, 20, 0, 0, kHiddenPx},
+    {id::kNextWork, ControlKind::kButton, ">", 0, 0, 20, 20, 0, 0, kHiddenPx},
+    {id::kPreviousCandidate, ControlKind::kButton, "<", 0, 0, 20, 20, 0, 0, kHiddenPx},
+    {id::kNextCandidate, ControlKind::kButton, ">", 0, 0, 20, 20, 0, 0, kHiddenPx},
+    {id::kPreviousHistory, ControlKind::kButton, "<", 0, 0, 20, 20, 0, 0, kHiddenPx},
+    {id::kNextHistory, ControlKind::kButton, ">", 0, 0, 20, 20, 0, 0, kHiddenPx},
+    {id::kType, ControlKind::kButton, "Type", 0, 0, 60, 20, 0, 0, kHiddenPx},
+    {id::kReInput, ControlKind::kButton, "Re-Input", 0, 0, 60, 20, 0, 0, kHiddenPx},
+    {id::kCandidate, ControlKind::kButton, "Candidate", 0, 0, 60, 20, 0, 0, kHiddenPx},
+    {id::kSearch, ControlKind::kButton, "Search", 0, 0, 60, 20, 0, 0, kHiddenPx},
+    {id::kSearchCorrection, ControlKind::kButton, "Search and Correction", 0, 0, 60, 20, 0, 0, kHiddenPx},
+};
+constexpr ui::DialogTemplate kTemplate{
+    kWpxWindowId,
+    "",
+    kWpxClientWidth,
+    kWpxClientHeight,
+    "MS UI Gothic",
+    14,
+    ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::WS_MINIMIZEBOX | ui::DS_MODALFRAME,
+    kControls,
+    true};
+
+// The InitCondition.txt defaults: (row 0, row 1) for positions 0..9 of the four tables.
+constexpr float kInitDefaults[4][2][10] = {
+    {{0, 50, 0, 100, 0, 90, 0, 0, 0, 0}, {0, 50, 0, 100, 0, 90, 0, 0, 0, 0}},
+    {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {0, 10, 10, 0, 10, 10, 0, 0, 0, 0}},
+    {{100, 100, 100, 100, 100, 100, 100, 100, 100, 0}, {50, 100, 100, 100, 100, 100, 100, 100, 0, 100}},
+    {{0}, {0}},
+};
+
+// What each click area stands for, drawn over the face when the main picture is missing.
+constexpr const char* kAreaCaptions[] = {
+    "Type",    "Solid",     "Metallic", "SOLID CCM", "Number",  "<",        ">",        "Target", "Trial",
+    "Correct", "Candidate", "<",        ">",         "Solid",   "Print",    "Option",   "Exit",   "Clear",
+    "Search",  "HG WHITE",  "Update",   "Weigh 1",   "Weigh 2", "Weigh 1'", "Weigh 2'", "Remain", "Amounts",
+};
+
+template <std::size_t N>
+std::string Text(const char (&field)[N]) {
+  return platform::text::FromField(field);
+}
+
+core::ColourTriple LabOf(const core::Spectrum31& s) {
+  core::ColourTriple xyz{}, lab{};
+  core::SpectrumToXYZ(s, xyz, 99, 99);
+  core::XYZToLab(xyz, lab, 99, 99);
+  return lab;
+}
+
+int Work() { return std::clamp(core::CurrentWork, 0, core::kWorkCount - 1); }
+bool CandidateShown() { return core::CurrentHistoryStep < 0 || core::CurrentHistoryStep >= core::kHistorySteps; }
+
+}  // namespace
+
+std::string_view WpxStatusText(int activity, int language) {
+  static constexpr const char* kEnglish[] = {"", "Calculation Progress.", "Search Progress.", "Preparation Progress."};
+  static constexpr const char* kJapanese[] = {"", "計算中です。", "検索中です。", "計算準備中です。"};
+  if (activity < 0 || activity > 3) return {};
+  if (language == 0) return kEnglish[activity];
+  if (language == 5) return kJapanese[activity];
+  return {};
+}
+
+const char* WpxMainPicturePath(int language) { return language == 5 ? kWpxMainPicture : kWpxMainPictureEnglish; }
+
+void COrbanthDlgWPX::Hooks::RunWpxSplash() {
+  gui::splash::CWpxSprush splash;
+  splash.DoModal();
+}
+
+COrbanthDlgWPX::COrbanthDlgWPX(ui::Window parent, Hooks hooks)
+    : Dialog(kTemplate, parent),
+      hooks_(std::move(hooks)),
+      core_(*this, {kWpxWorkPolicy, hooks_.preparations, hooks_.engine, kWpxTimerPeriods}) {}
+
+COrbanthDlgWPX::~COrbanthDlgWPX() = default;
+
+void COrbanthDlgWPX::DoDataExchange(ui::DataExchange& dx) {
+  ui::DDX_Text(dx, id::kDataFolder, data_folder_);
+  ui::DDX_Text(dx, id::kWorkName, work_name_);
+  ui::DDX_Text(dx, id::kHiddenValue1, hidden_value1_);
+  ui::DDX_Text(dx, id::kQuantity1, quantity1_);
+  ui::DDX_Text(dx, id::kQuantity2, quantity2_);
+  ui::DDX_Text(dx, id::kHiddenValue2, hidden_value2_);
+  ui::DDX_Text(dx, id::kCaption1, caption1_);
+  ui::DDX_Text(dx, id::kCaption2, caption2_);
+  ui::DDX_Text(dx, id::kPanelText1, panel_text1_);
+  ui::DDX_Text(dx, id::kFolderText, folder_text_);
+  ui::DDV_MaxChars(dx, work_name_, 100);
+  ui::DDV_MaxChars(dx, quantity1_, 10);
+}
+
+bool COrbanthDlgWPX::OnInitDialog() {
+  Dialog::OnInitDialog();
+  if (hooks_.splash) hooks_.splash();
+  FillMakerColourLists(0);
+  ReloadCurrentWork();
+  folder_text_ = core::DataFolder.size() > 3 ? core::DataFolder.substr(3) : std::string{};
+  data_folder_ = core::DataFolder;
+  picture_.Load(platform::fs::HostPath(WpxMainPicturePath(core::CurrentLanguage)).string());
+  core::TextureKind = 0;
+  core::UserDbEditMode = 0;
+  core::AmountDisplayMode = 0;
+  core::CalcActivityState = 0;
+  if (database::ReadInitConditionFile() != 0) {
+    for (int t = 0; t < 4; ++t) {
+      std::copy_n(kInitDefaults[t][0], 10, core::InitConditionTables[t].First);
+      std::copy_n(kInitDefaults[t][1], 10, core::InitConditionTables[t].Second);
+    }
+  }
+  // The stamp is read once here, not on every paint: a missing file is reported once.
+  char stamp[core::kDbTimeBufferSize] = {};
+  core::AccessDbUpdateTime(core::kDbTimeRead, stamp);
+  db_time_ = Text(stamp);
+  db_time_ = db_time_.substr(0, db_time_.find_first_of("\r\n"));
+  UpdateData(false);
+  return true;
+}
+
+bool COrbanthDlgWPX::PreTranslateMessage(ui::Msg& msg) {
+  if (msg.message == ui::WM_KEYDOWN && msg.wParam == ui::VK_RETURN) {
+    const ui::Window focus = ui::GetFocus();
+    if (focus == GetDlgItem(id::kWorkName)) OnKillFocusWorkName();
+    if (focus == GetDlgItem(id::kQuantity1)) OnKillFocusQuantity();
+    return true;
+  }
+  return Dialog::PreTranslateMessage(msg);
+}
+
+// --- paint
+
+void COrbanthDlgWPX::OnPaint() {
+  ui::PaintDC paint(*this);
+  const std::string mode = core::UserDbEditMode == 1 ? "Edit Mode" : "Normal Mode";
+  if (core::UserDbEditMode == 0 || core::UserDbEditMode == 1)
+    SetWindowText(platform::text::Format("TOLBEK Glimsel Smart DB:%s PAINT:%s %s", db_time_.c_str(),
+                                         core::DataFolder.c_str(), mode.c_str())
+                      .substr(0, 255));
+  DrawMainPicture(paint);
+  if (core_.Calc().Active())
+    DrawProgress();
+  else
+    RefreshPanels();
+}
+
+void COrbanthDlgWPX::DrawMainPicture(gfx::Canvas& dc) {
+  if (!picture_.image().IsNull()) {
+    picture_.Draw(dc);
+    return;
+  }
+  // Without the installation's picture the areas are outlined and named, so the window stays usable.
+  dc.FillSolidRect(gfx::Rect{0, 0, kWpxClientWidth, kWpxClientHeight}, gfx::RGB(40, 44, 52));
+  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(150, 170, 190)});
+  dc.SelectBrush(gfx::Brush::Solid(gfx::RGB(60, 66, 78)));
+  dc.SetBkMode(gfx::TRANSPARENT);
+  dc.SetTextColor(gfx::RGB(230, 230, 230));
+  for (const gui::ClickArea& a : kWpxClickAreas) {
+    dc.Rectangle(a.rect.left, a.rect.top, a.rect.right + 1, a.rect.bottom + 1);
+    dc.TextOut(a.rect.left + 3, a.rect.top + 3, kAreaCaptions[a.action - 1]);
+  }
+}
+
+void COrbanthDlgWPX::RefreshPanels() {
+  const int work = Work();
+  DrawFormulaPanel(work);
+  DrawSummaryPanel(work);
+  DrawAuxiliaryPanel(work);
+  DrawGraphPanel(work);
+  DrawHistoryChart(work);
+  DrawVersionPanel();
+}
+
+void COrbanthDlgWPX::DrawFormulaPanel(int work) {
+  const int code = WpxShownCoatCode(work);
+  if (core::IsSingleLayerGrouped(code)) return DrawTwoCoatFormula(work);
+  if (core::IsThreeCoat(code)) return DrawThreeCoatFormula(work);
+  if (core::IsCandy(code)) return DrawCandyFormula(work);
+  if (core::IsWorkSlotCoatType(code)) return DrawLayerFormula(work);
+}
+
+void COrbanthDlgWPX::DrawTwoCoatFormula(int work) { PaintFormula(work, gui::panels::kWeighingTwoCoatLayout); }
+void COrbanthDlgWPX::DrawThreeCoatFormula(int work) { PaintFormula(work, gui::panels::kWeighingThreeCoatLayout); }
+void COrbanthDlgWPX::DrawCandyFormula(int work) { PaintFormula(work, gui::panels::kWeighingCandyLayout); }
+void COrbanthDlgWPX::DrawLayerFormula(int work) { PaintFormula(work, gui::panels::kWeighingLayerLayout); }
+
+void COrbanthDlgWPX::PaintFormula(int work, const gui::panels::WeighingFormulaLayout& layout) {
+  ui::Window panel = GetDlgItem(id::kFormulaPanel);
+  const gfx::Rect r = panel.GetClientRect();
+  const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
+  if (!dc) return;
+  gui::panels::PaintWeighingFormulaPanel(*dc, r, layout, WpxFormulaView(work, WpxShownCoatCode(work)));
+}
+
+void COrbanthDlgWPX::DrawCcmLabels(int selector) {
+  ui::Window panel = GetDlgItem(id::kFormulaPanel);
+  const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
+  if (dc) gui::panels::PaintWeighingCcmLabels(*dc, selector, core::CurrentLanguage);
+}
+
+void COrbanthDlgWPX::DrawSummaryPanel(int work) {
+  if (core::DifferenceViewMode == 0) DrawColourSummary(work);
+  if (core::DifferenceViewMode == 1) DrawTextureSummary(work);
+}
+
+void COrbanthDlgWPX::DrawColourSummary(int work) {
+  ui::Window panel = GetDlgItem(id::kSummaryPanel);
+  const gfx::Rect r = panel.GetClientRect();
+  if (const std::unique_ptr<ui::ClientDC> dc = panel.GetDC())
+    gui::panels::PaintWeighingColourSummary(*dc, {r.Width(), r.Height()}, WpxColourSummaryView(work));
+  ShowWorkTexts(work);
+}
+
+void COrbanthDlgWPX::DrawTextureSummary(int work) {
+  // The pictures follow the shown trial; a measurement drops the remembered key.
+  const std::array<int, 3> key{core::CurrentWork, core::CurrentOutput, core::CurrentHistoryStep};
+  if (key != pictures_key_) {
+    pictures_key_ = key;
+    LoadTrialPictures();
+  }
+  ui::Window panel = GetDlgItem(id::kSummaryPanel);
+  const gfx::Rect r = panel.GetClientRect();
+  gui::panels::WeighingTextureSummaryView view = WpxTextureSummaryView(work);
+  for (int i = 0; i < 4; ++i) {
+    if (target_pictures_.loaded[static_cast<std::size_t>(i)] == 1)
+      view.pictures[static_cast<std::size_t>(i)] = &target_pictures_.images[static_cast<std::size_t>(i)];
+    if (trial_pictures_.loaded[static_cast<std::size_t>(i)] == 1)
+      view.pictures[static_cast<std::size_t>(i + 4)] = &trial_pictures_.images[static_cast<std::size_t>(i)];
+  }
+  if (d_picture_loaded_) view.pictures[8] = &d_picture_;
+  if (const std::unique_ptr<ui::ClientDC> dc = panel.GetDC())
+    gui::panels::PaintWeighingTextureSummary(*dc, {r.Width(), r.Height()}, view);
+  ShowWorkTexts(work);
+}
+
+void COrbanthDlgWPX::ShowWorkTexts(int work) {
+  panel_text1_ = platform::text::Format("%03d", work + 1);
+  work_name_ = Text(core::WorkTable[work].Name);
+  folder_text_ = core::DataFolder.size() > 3 ? core::DataFolder.substr(3) : std::string{};
+  UpdateData(false);
+}
+
+void COrbanthDlgWPX::DrawAuxiliaryPanel(int /*work*/) {
+  // The panel is hidden and shows nothing; its refresh slot stays.
+}
+
+void COrbanthDlgWPX::DrawHistoryChart(int work) {
+  ui::Window panel = GetDlgItem(id::kHistoryPanel);
+  const gfx::Rect r = panel.GetClientRect();
+  if (const std::unique_ptr<ui::ClientDC> dc = panel.GetDC())
+    gui::panels::PaintWeighingHistoryChart(*dc, {r.Width(), r.Height()}, WpxHistoryView(work));
+}
+
+void COrbanthDlgWPX::LoadTrialPictures() {
+  const int type = core::MeasureConditions.MeasureType;
+  // The target's D picture, whatever the measure type.
+  d_picture_.Destroy();
+  const std::string d = core::BuildSampleImagePath(core::kImageSourceWork, 0, core::CurrentWork, 0, 2, 0);
+  d_picture_loaded_ = !d.empty() && d_picture_.Load(platform::fs::HostPath(d));
+  gui::graphs::LoadSamplePictures(target_pictures_, gui::graphs::PictureSource::kTarget, core::CurrentWork, 0, type);
+  if (CandidateShown())
+    gui::graphs::LoadSamplePictures(trial_pictures_, gui::graphs::PictureSource::kCandidate, core::CurrentWork,
+                                    std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1), type);
+  else
+    gui::graphs::LoadSamplePictures(trial_pictures_, gui::graphs::PictureSource::kStep, core::CurrentWork,
+                                    core::CurrentHistoryStep, type);
+}
+
+void COrbanthDlgWPX::DrawGraphPanel(int work) {
+  const core::WorkRecord& w = core::WorkTable[work];
+  ui::Window panel = GetDlgItem(id::kGraphPanel);
+  const gfx::Rect r = panel.GetClientRect();
+  const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
+  if (!dc) return;
+  const bool trial = !CandidateShown();
+  const core::OutputRecord& out = core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)];
+  const core::HistoryRecord* step = trial ? &core::HistoryTable[core::CurrentHistoryStep] : nullptr;
+  if (core::DifferenceViewMode == 0) {
+    gui::graphs::WpxColourInput in;
+    in.geometry_count = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+    in.language = core::CurrentLanguage;
+    const core::AngleSpectra& sample = step ? step->TrialSpectra : out.PredictedSpectra;
+    for (int g = 0; g < in.geometry_count; ++g) {
+      in.target[g] = LabOf(w.TargetSpectra[g]);
+      in.sample[g] = LabOf(sample[g]);
+    }
+    gui::graphs::PaintWpxColourDifferenceGraph(*dc, {r.Width(), r.Height()}, in, difference_field_);
+  } else if (core::DifferenceViewMode == 1) {
+    gui::graphs::WpxTextureInput in;
+    std::copy_n(w.TextureValues, 10, in.target.begin());
+    std::copy_n(step ? step->TextureValues : out.TextureValues, 10, in.sample.begin());
+    // The work's texture tolerance has no place in the target record yet: no contours.
+    gui::graphs::PaintWpxTextureDifferenceGraph(*dc, {r.Width(), r.Height()}, in);
+  }
+}
+
+void COrbanthDlgWPX::DrawVersionPanel() {
+  ui::Window panel = GetDlgItem(id::kVersionPanel);
+  if (const std::unique_ptr<ui::ClientDC> dc = panel.GetDC())
+    gui::panels::PaintWeighingVersionPanel(*dc, core::AmountDisplayMode, core::CurrentLanguage);
+}
+
+void COrbanthDlgWPX::DrawProgressPanel(std::string_view text) {
+  ui::Window panel = GetDlgItem(id::kFormulaPanel);
+  const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
+  if (!dc) return;
+  const int mode = core::ProgressPanelMode;
+  const gui::panels::ProgressPanelTable table =
+      WpxProgressTable(mode, engine::CurrentJob().CoatType, core::CurrentLanguage);
+  gui::panels::ProgressView view;
+  view.title = mode == kWpxProgressToner ? std::string_view{} : text;
+  // The toner and search-and-correction panels are cleared on their first tick only.
+  view.clear = mode == kWpxProgressCorrection || core::FirstTickFlag == 0;
+  gui::panels::PaintProgressPanel(*dc, panel.GetClientRect(), gui::panels::PanelFont(core::CurrentCharacterSet), table,
+                                  core::CalcProgressBlock, view);
+}
+
+// --- EditionHooks
+
+bool COrbanthDlgWPX::ConfirmCalculation() { return solid_formulation_ || !hooks_.confirm || hooks_.confirm(); }
+
+void COrbanthDlgWPX::StartPollTimer(int period_ms) {
+  const int ms = core::ProgressPanelMode == kWpxProgressSearchCorrection ? kWpxSearchCorrectionPollMs
+                 : core::ProgressPanelMode == kWpxProgressToner          ? kWpxTonerPollMs
+                                                                         : period_ms;
+  SetTimer(kWpxPollTimer, static_cast<unsigned>(ms));
+}
+
+void COrbanthDlgWPX::StopPollTimer() { KillTimer(kWpxPollTimer); }
+
+void COrbanthDlgWPX::DrawProgress() {
+  const int language = core::CurrentLanguage;
+  const int status = core::CalcProgressBlock.CalcStatus.load(std::memory_order_acquire);
+  const int stage = core::CalcProgressBlock.CalcStage.load(std::memory_order_relaxed);
+  std::string_view text;
+  if (status == core::kCalcRunning)
+    text = core::ProgressPanelMode == kWpxProgressSearchCorrection ? WpxSearchStageText(stage, language)
+                                                                   : WpxStageText(stage, language);
+  else if (status == core::kCalcDone)
+    text = language == 5 ? "計算完了....." : "Calculate Completed";
+  else
+    text = language == 5 ? "計算中断!!" : "Terminate Calculation!!";
+  DrawProgressPanel(text);
+  if (core::ProgressPanelMode != kWpxProgressCorrection) core::FirstTickFlag = core::FirstTickFlag < 0 ? 0 : 1;
+}
+
+void COrbanthDlgWPX::SetCalculationButtonText(std::string_view text) { SetDlgItemText(id::kCorrection, text); }
+void COrbanthDlgWPX::ShowMessage(std::string_view text) { MessageBox(text); }
+
+int COrbanthDlgWPX::ChooseFormulationMode(int job) {
+  // Only a solid work is formulated here; any other formulation request does nothing.
+  if (!core::IsSolid(core::WorkTable[job].CoatType)) return -1;
+  return StandardFormulationMode(job);
+}
+
+void COrbanthDlgWPX::PostProcessResults(int job) {
+  // The solid completion belongs to a solid formulation only; a correction keeps its coat type.
+  if (!solid_formulation_ || !core::IsSolid(core::WorkTable[job].CoatType)) return;
+  WpxSolidRules rules;
+  rules.paint_system = core::CurrentPaintSystem;
+  rules.coat_variant = core::WorkTable[job].SolidCoatKind;
+  rules.balance = WpxBalanceColorant(core::WorkTable[job], core::BinderClearIndex);
+  WpxCompleteSolidOutputs(core::OutputTable, rules);
+  const core::ScopedMeasureType first_image(1);
+  core::AccessOutputData(job, core::kOutputWriteAll, 0);
+}
+
+bool COrbanthDlgWPX::SecondPassWanted(int /*job*/) {
+  const bool solid = solid_formulation_;
+  if (!solid) return false;
+  if (!WpxSecondPassDue(core::CalcProgressBlock.bestScore.load(), core::CcmSecondPass)) {
+    solid_formulation_ = false;
+    return false;
+  }
+  core::CalcActivityState = 1;
+  return true;
+}
+
+void COrbanthDlgWPX::CalculationEnded(int status, int /*job*/) {
+  core::CalcActivityState = 0;
+  if (status != core::kCalcDone) solid_formulation_ = false;
+  DrawFormulaPanel(Work());  // without the running caption
+}
+
+bool COrbanthDlgWPX::CorrectByWeightInWindow(int job) {
+  BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
+  RunWpxCorrection(job, {[this](std::string_view text) { MessageBox(text); },
+                         [this](double level) {
+                           MessageBox(std::string(kWpxCorrectionPolicy.warning_heading) + "\n" +
+                                          std::string(kWpxCorrectionPolicy.warning_text) + "\n" +
+                                          engine::FinalDeLevelText(level),
+                                      kWpxCorrectionPolicy.warning_title);
+                         },
+                         [this] { RefreshPanels(); }});
+  return true;
+}
+
+void COrbanthDlgWPX::ReloadCurrentWork() {
+  core_.Work().Reload();
+  core_.Work().PickShownStep();
+  ShowWork();
+}
+
+void COrbanthDlgWPX::ShowWork() {
+  core::WorkRecord& w = engine::CurrentJob();
+  work_name_ = Text(w.Name);
+  if (core::IsSingleLayerGrouped(w.CoatType)) {
+    quantity1_ = platform::text::Format("%7.1f", engine::BatchSize(w));
+    quantity2_ = "-----.-";
+  } else {
+    quantity1_ = platform::text::Format("%7.1f", engine::BaseBatchSize(w));
+    quantity2_ = platform::text::Format("%7.1f", engine::BatchSize(w));
+  }
+  if (!IsWindow()) return;
+  UpdateData(false);
+  maker_row_ = w.WorkListRows[0];
+  colour_row_ = w.WorkListRows[1];
+  GetDlgItem<ui::ComboBox>(id::kMaker).SetCurSel(maker_row_);
+  FillMakerColourLists(1);
+}
+
+void COrbanthDlgWPX::FillMakerColourLists(int level) {
+  if (level != 0 && level != 1) return;
+  const core::WorkRecord& w = engine::CurrentJob();
+  const auto fill = [](ui::ComboBox list, const std::vector<std::string>& texts, int selected) {
+    list.ResetContent();
+    list.InsertString(-1, "");
+    for (const std::string& t : texts) list.InsertString(-1, t);
+    list.SetCurSel(selected);
+  };
+  if (level == 0) {
+    maker_row_ = w.WorkListRows[0];
+    fill(GetDlgItem<ui::ComboBox>(id::kMaker), FillWpxMakerList(*lists_), maker_row_);
+  } else {
+    colour_row_ = w.WorkListRows[1];
+    fill(GetDlgItem<ui::ComboBox>(id::kColour), FillWpxColourList(*lists_, maker_row_), colour_row_);
+  }
+}
+
+void COrbanthDlgWPX::OnSelChangeMaker() {
+  if (!gate_.MayAct()) return;
+  core::WorkRecord& w = engine::CurrentJob();
+  const int row = GetDlgItem<ui::ComboBox>(id::kMaker).GetCurSel();
+  if (row < 0) return;
+  maker_row_ = row;
+  PickWpxMaker(*lists_, maker_row_, colour_row_, w);
+  FillMakerColourLists(1);
+  DrawFormulaPanel(Work());
+  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+  Invalidate();
+}
+
+void COrbanthDlgWPX::OnSelChangeColour() {
+  if (!gate_.MayAct()) return;
+  core::WorkRecord& w = engine::CurrentJob();
+  const int row = GetDlgItem<ui::ComboBox>(id::kColour).GetCurSel();
+  if (row < 0) return;
+  colour_row_ = row;
+  PickWpxColour(*lists_, maker_row_, colour_row_, w);
+  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+  ShowWork();
+  RefreshPanels();
+  Invalidate();
+}
+
+// --- the commands
+
+void COrbanthDlgWPX::OnCorrection() {
+  const bool running = core_.Calc().Active();
+  if (!running) {
+    if (!gate_.MayAct()) return;
+    if (core::WorkTable[Work()].WorkEditionFlag == 1) {
+      Say("Forbiden to access color matching function. This formula is millimeter-wave radar corresponding type.",
+          "ミリ波レーダー対応配合の為、調色機能は使用できません。");
+      return;
+    }
+    // The first batch is weighed, not corrected: nothing happens there.
+    if (core::CurrentHistoryStep == 0) return;
+    solid_formulation_ = CandidateShown();
+    core::ProgressPanelMode = kWpxProgressCorrection;
+    core::CalcActivityState = 1;
+  }
+  core_.OnCalculation(core::CurrentWork);
+  if (!core_.Calc().Active()) {
+    core::CalcActivityState = 0;
+    solid_formulation_ = false;
+    RefreshPanels();
+  }
+}
+
+void COrbanthDlgWPX::StartSolidFormulation(int line) {
+  if (!CandidateShown()) return;
+  core::CcmSecondPass = 0;
+  core::CcmLine = line;
+  const core::WorkRecord& w = engine::CurrentJob();
+  const int variant = w.SolidCoatKind;
+  const bool permitted =
+      core::IsSolid(w.CoatType) && (core::CurrentPaintSystem == 2 ? variant == 0 : variant == 1 || variant == 2);
+  if (permitted) OnCorrection();
+}
+
+void COrbanthDlgWPX::OnExit() {
+  if (!gate_.MayAct()) return;
+  OnCancel();
+}
+
+void COrbanthDlgWPX::EndUserDbEditMode(int work) {
+  // The edited database record leaves nothing behind under the work's number.
+  core::UserDbEditMode = 0;
+  ClearStoredWork(work, 1000.0);
+  core::WorkTable[work].SelectedOutput = 0;
+  core::AccessTargetData(work, core::kTargetWrite);
+}
+
+void COrbanthDlgWPX::OnNumber() {
+  if (!gate_.MayAct()) return;
+  if (core::UserDbEditMode == 1) {
+    const char* question =
+        core::CurrentLanguage == 5 ? "ユーザーDB 編集モードを終了します。(Y/N)" : "User DB Edit Mode Completed.(Y/N)";
+    if (MessageBox(question, "", platform::prompt::MB_YESNO) != platform::prompt::IDYES) return;
+    EndUserDbEditMode(Work());
+  }
+  core::MasterPickerArgs.Kind = core::kMasterPickTarget;
+  const bool picked = hooks_.pick_work && hooks_.pick_work() == ui::IDOK && core::MasterPickerArgs.PickedNumber >= 0 &&
+                      core::MasterPickerArgs.PickedNumber < core::kWorkCount;
+  if (picked) core::CurrentWork = core::MasterPickerArgs.PickedNumber;
+  ReloadCurrentWork();
+  if (picked) RefreshPanels();
+  Invalidate();
+}
+
+int COrbanthDlgWPX::Hooks::RunWorkPicker() {
+  gui::pickers::CZQMasterWpx picker;
+  return picker.DoModal();
+}
+
+void COrbanthDlgWPX::OnType() {
+  if (!gate_.MayAct() || !CandidateShown()) return;
+  core::WorkRecord& w = engine::CurrentJob();
+  const WpxCoatStep next = WpxNextCoatType(w.CoatType, w.SolidCoatKind, core::CurrentPaintSystem);
+  w.CoatType = next.coat_type;
+  w.SolidCoatKind = static_cast<std::int16_t>(next.coat_variant);
+  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+  DrawFormulaPanel(Work());
+  DrawSummaryPanel(Work());
+  ShowWork();
+}
+
+void COrbanthDlgWPX::LeaveEditedWork() {
+  if (core::UserDbEditMode != 1) return;
+  MessageBox(core::CurrentLanguage == 5 ? "ユーザーDB 編集モードを終了します。" : "User DB Edit Mode Completed.");
+  EndUserDbEditMode(Work());
+}
+
+void COrbanthDlgWPX::OnPreviousWork() {
+  if (!gate_.MayAct() || core::CurrentWork <= 0) return;
+  LeaveEditedWork();
+  --core::CurrentWork;
+  ReloadCurrentWork();
+  RefreshPanels();
+}
+
+void COrbanthDlgWPX::OnNextWork() {
+  if (!gate_.MayAct() || core::CurrentWork >= core::kWorkCount - 1) return;
+  LeaveEditedWork();
+  ++core::CurrentWork;
+  ReloadCurrentWork();
+  RefreshPanels();
+}
+
+void COrbanthDlgWPX::OnPreviousCandidate() {
+  if (!gate_.MayAct() || !CandidateShown() || core::CurrentOutput <= 0) return;
+  --core::CurrentOutput;
+  RefreshPanels();
+}
+
+void COrbanthDlgWPX::OnNextCandidate() {
+  if (!gate_.MayAct() || !CandidateShown() || core::CurrentOutput >= core::kOutputCount - 1) return;
+  ++core::CurrentOutput;
+  RefreshPanels();
+}
+
+void COrbanthDlgWPX::OnPreviousHistory() {
+  if (!gate_.MayAct() || CandidateShown()) return;
+  --core::CurrentHistoryStep;  // below the first batch the candidate view
+  RefreshPanels();
+}
+
+void COrbanthDlgWPX::OnNextHistory() {
+  if (!gate_.MayAct() || core::CurrentHistoryStep >= kWpxWorkPolicy.last_pager_step) return;
+  const int next = core::CurrentHistoryStep + 1;
+  if (next > 0 && core::HistoryTable[next].TrialKind == 0 && core::HistoryTable[next - 1].TrialKind != 2) return;
+  core::CurrentHistoryStep = next;
+  RefreshPanels();
+}
+
+void COrbanthDlgWPX::OnSolid() {
+  if (!gate_.MayAct()) return;
+  if (core::WorkTable[Work()].WorkEditionFlag == 1) {
+    Say("Can not use this function.", "規定周波数対応配合の為、調色機能は使用できません。");
+    return;
+  }
+  gui::db::CDBctlDialogWpxD dlg(*this);
+  dlg.DoModal();
+  ReloadCurrentWork();
+  Invalidate();
+}
+
+void COrbanthDlgWPX::Say(std::string_view english, std::string_view japanese) {
+  if (core::CurrentLanguage == 0) MessageBox(english);
+  if (core::CurrentLanguage == 5) MessageBox(japanese);
+}
+
+int COrbanthDlgWPX::Hooks::RunWpxMeasurement() {
+  gui::readings::CZQMeasureDlgWpx dlg;
+  return dlg.DoModal();
+}
+
+int COrbanthDlgWPX::Hooks::RunRemainWpx(WpxRemainEntry& entry) {
+  RemainWpx dlg(entry);
+  return dlg.DoModal();
+}
+
+void COrbanthDlgWPX::OnMetallic() {
+  if (!gate_.MayAct()) return;
+  if (gui::simulation::RunWeighingSimulation(hooks_.simulate) == ui::IDOK) RefreshPanels();
+  Invalidate();
+}
+
+void COrbanthDlgWPX::OnMeasureTarget() {
+  if (!gate_.MayAct()) return;
+  const int work = Work();
+  core::SettingsBlock.InstrumentLinkSetting = 0;  // the measurement dialogs read it
+  char measured[64] = {};
+  if (!MeasureWorkTarget(work, hooks_.measure, false, measured)) return;
+  core::AccessTargetData(work, core::kTargetWrite);
+  pictures_key_ = {};
+  DrawSummaryPanel(work);
+  DrawGraphPanel(work);
+  DrawHistoryChart(work);
+  DrawVersionPanel();
+  Invalidate();
+}
+
+void COrbanthDlgWPX::OnMeasureTrial() {
+  if (!gate_.MayAct()) return;
+  const int work = Work();
+  const TrialMeasure taken = MeasureShownTrial(work, hooks_.measure);
+  if (taken == TrialMeasure::kCancelled) return;
+  pictures_key_ = {};
+  if (taken == TrialMeasure::kTakenAsFirstBatch) {
+    // The first batch starts from the work's weights (REMAKE) or the default batch weights.
+    core::WorkRecord& w = core::WorkTable[work];
+    core::HistoryRecord& first = core::HistoryTable[0];
+    if (core::CurrentCorrectionMix == 0) {
+      engine::WeightBeforeAdding(first) = engine::BatchSize(w);
+      engine::BaseWeightBeforeAdding(first) = engine::BaseBatchSize(w);
+    } else if (WpxLayersOf(w.CoatType).layered) {
+      engine::WeightBeforeAdding(first) = core::SettingsBlock.SecondDefaultQuantity;
+      engine::BaseWeightBeforeAdding(first) = core::SettingsBlock.DefaultQuantity;
+    } else {
+      engine::WeightBeforeAdding(first) = core::SettingsBlock.DefaultQuantity;
+    }
+    engine::FinalWeight(first) = engine::WeightBeforeAdding(first);
+    engine::BaseFinalWeight(first) = engine::BaseWeightBeforeAdding(first);
+    core::AccessHistoryData(work, 0, core::kHistoryWrite);
+  }
+  RefreshPanels();
+  Invalidate();
+}
+
+WpxSearchWindow COrbanthDlgWPX::SearchWindow() {
+  return {[this](std::string_view text) { MessageBox(text); },
+          [this] { DrawFormulaPanel(Work()); },
+          [this] {
+            RefreshPanels();
+            Invalidate();
+          },
+          {},
+          [this](std::string_view text) { DrawProgressPanel(text); }};
+}
+
+void COrbanthDlgWPX::OnSearchAndCorrection() {
+  if (!gate_.MayAct() || core_.Calc().Active()) return;
+  const int work = Work();
+  int hits = 0;
+  WpxSacEnd end = WpxSacEnd::kRefused;
+  {
+    BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
+    end = WpxPrepareSearchAndCorrection(work, SearchWindow(), hits);
+  }
+  if (end == WpxSacEnd::kRadar) {
+    RefreshPanels();
+    return;
+  }
+  if (end != WpxSacEnd::kLaunch) return;
+  if (!core_.Calc().StartSearchAndCorrectionThread(work)) {
+    core::ProgressPanelMode = kWpxProgressCorrection;
+    RefreshPanels();
+  }
+}
+
+void COrbanthDlgWPX::OnSearch() {
+  if (!gate_.MayAct() || core_.Calc().Active()) return;
+  BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
+  WpxSearchTarget(Work(), SearchWindow());
+}
+
+void COrbanthDlgWPX::OnCandidate() {
+  if (!gate_.MayAct()) return;
+  core::CandidateDialogMode = 0;  // the candidates, not the history
+  gui::candidates::CZQCandidateWpx list;
+  list.DoModal();
+  RefreshPanels();
+  Invalidate();
+}
+
+void COrbanthDlgWPX::OnOption() {
+  if (!gate_.MayAct()) return;
+  if (gui::conditions::RunWeighingEditionOptions() != platform::ui::IDOK) return;
+  RefreshPanels();
+  Invalidate();
+}
+
+void COrbanthDlgWPX::OnDataClear() {
+  if (!gate_.MayAct()) return;
+  // Other languages are asked in English: nothing is emptied without a question.
+  const char* question = core::CurrentLanguage == 5 ? "警告！　データを消去します。よろしいですか？"
+                                                    : "Warning - Data Delete !! Are you Sure ?";
+  if (MessageBox(question, "", platform::prompt::MB_YESNO) != platform::prompt::IDYES) return;
+  const int work = Work();
+  ClearStoredWork(work, 1000.0);
+  core::UserDbEditMode = 0;
+  ShowWork();
+  RefreshPanels();
+  Invalidate();
+}
+
+void COrbanthDlgWPX::OnNotBuilt(int area) {
+  if (!gate_.MayAct()) return;
+  // The toner addition needs the colorants' usage strings and linked colorants, which the
+  // primary data do not carry yet.
+  static constexpr struct {
+    int area;
+    const char* name;
+  } kUnbuilt[] = {
+      {21, "The automatic toner addition"},
+  };
+  for (const auto& u : kUnbuilt)
+    if (u.area == area) gui::NotBuilt(u.name);
+}
+
+void COrbanthDlgWPX::OnKillFocusDataFolder() {
+  if (!gate_.MayAct()) return;
+  UpdateData(true);
+  const std::string folder = data_folder_.substr(0, 255);
+  if (folder == core::DataFolder) return;
+  SwitchDataFolder(folder);
+  OnInitDialog();
+  Invalidate();
+}
+
+void COrbanthDlgWPX::OnKillFocusWorkName() {
+  if (!gate_.MayAct()) return;
+  UpdateData(true);
+  core::WorkRecord& w = engine::CurrentJob();
+  platform::text::CopyToField(work_name_.substr(0, platform::text::FitOnBoundary(work_name_, 30)), w.Name);
+  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+}
+
+void COrbanthDlgWPX::OnKillFocusQuantity() {
+  if (!gate_.MayAct()) return;
+  UpdateData(true);
+  core::WorkRecord& w = engine::CurrentJob();
+  const double v = std::max(0.0, platform::text::LeadingDouble(quantity1_.substr(0, 10)));
+  (core::IsSingleLayerGrouped(w.CoatType) ? engine::BatchSize(w) : engine::BaseBatchSize(w)) = v;
+  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+  ShowWork();
+  RefreshPanels();
+}
+
+void COrbanthDlgWPX::RunWeighing(int kind) {
+  if (!gate_.MayAct()) return;
+  const WpxWeighingPrompts prompts{
+      [this](std::string_view text) { return MessageBox(text, {}, platform::prompt::MB_YESNO) == ui::IDYES; },
+      [this](std::string_view text) { MessageBox(text); }};
+  if (!WpxWeighingMayStart(kind, prompts)) return;
+  if (kind == kWpxWeighRemaining) {
+    // The cups are typed in, with a scale too: the scale dialog has no cup-weighing mode.
+    WpxRemainEntry entry;
+    entry.cups = WpxRemainLayered(Work()) ? 2 : 1;
+    if (hooks_.remain(entry) != ui::IDOK) return;
+    WpxTakeRemainingPaint(Work(), entry);
+    RefreshPanels();
+    Invalidate();
+    return;
+  }
+  LaunchWeighing(kWpxWeighing, kind % 2,
+                 {hooks_.weigh, [this](std::string_view text) { MessageBox(text); }, [this] { Invalidate(); }});
+  RefreshPanels();
+}
+
+void COrbanthDlgWPX::CycleAmountDisplayMode() {
+  core::AmountDisplayMode = WpxNextAmountMode(core::AmountDisplayMode, core::CurrentCorrectionMix);
+  DrawVersionPanel();
+  DrawFormulaPanel(Work());
+}
+
+// --- the mouse
+
+void COrbanthDlgWPX::OnLButtonUp(unsigned /*flags*/, ui::Point pt) {
+  const int area = gui::HitArea(kWpxClickAreas, pt);
+  if (area == 0) return;
+  if (core::UserDbEditMode == 1 && (area == 12 || area == 13)) {
+    MessageBox(core::CurrentLanguage == 5 ? "編集モード中は、履歴操作はできません。"
+                                          : "Can't operate during Edit Mode.");
+    return;
+  }
+  RunArea(area);
+}
+
+void COrbanthDlgWPX::RunArea(int area) {
+  switch (area) {
+    case 1:
+      return OnType();
+    case 2:
+    case 14:
+      return OnSolid();
+    case 3:
+      return OnMetallic();
+    case 4:
+      return StartSolidFormulation(0);
+    case 5:
+      return OnNumber();
+    case 6:
+      return OnPreviousWork();
+    case 7:
+      return OnNextWork();
+    case 8:
+      return OnMeasureTarget();
+    case 9:
+      return OnMeasureTrial();
+    case 10:
+      if (CandidateShown()) return OnSearchAndCorrection();
+      return OnCorrection();
+    case 11:
+      return OnCandidate();
+    case 12:
+      return OnPreviousHistory();
+    case 13:
+      return OnNextHistory();
+    case 15:
+      if (gate_.MayAct()) PrintWpxFormula();
+      return;
+    case 16:
+      return OnOption();
+    case 17:
+      return OnExit();
+    case 18:
+      return OnDataClear();
+    case 19:
+      return OnSearch();
+    case 20:
+      return StartSolidFormulation(1);
+    case 22:
+    case 23:
+    case 24:
+    case 25:
+    case 26:
+      return RunWeighing(area - 22);
+    case 27:
+      return CycleAmountDisplayMode();
+    default:
+      return OnNotBuilt(area);
+  }
+}
+
+void COrbanthDlgWPX::OnLButtonDblClk(unsigned /*flags*/, ui::Point pt) {
+  const int area = gui::HitArea(kWpxDoubleClickAreas, pt);
+  if (area == 0 || !gate_.MayAct()) return;
+  if (area >= 5) {
+    // Only the instruments that deliver sparkle images have a texture view.
+    if (!instruments::IsTriEffect(core::CurrentInstrumentModel)) return;
+    core::DifferenceViewMode = core::DifferenceViewMode == 0 ? 1 : 0;
+    DrawSummaryPanel(Work());
+    DrawGraphPanel(Work());
+    DrawHistoryChart(Work());
+    return;
+  }
+  const int kind = WpxDoubleClickWeighing(area, engine::CurrentJob().CoatType);
+  if (kind >= 0) RunWeighing(kind);
+}
+
+void COrbanthDlgWPX::OnTimer(std::uintptr_t timer) {
+  if (timer == kWpxPollTimer) core_.OnPollTimer();
+  Dialog::OnTimer(timer);
+}
+
+const ui::MessageMap* COrbanthDlgWPX::GetMessageMap() const {
+  using M = ui::MessageMapOf<COrbanthDlgWPX>;
+  static const ui::MessageMap map(Dialog::GetThisMessageMap(),
+                                  {
+                                      M::Paint(&COrbanthDlgWPX::OnPaint),
+                                      M::Timer(&COrbanthDlgWPX::OnTimer),
+                                      M::Mouse(ui::WM_LBUTTONUP, &COrbanthDlgWPX::OnLButtonUp),
+                                      M::Mouse(ui::WM_LBUTTONDBLCLK, &COrbanthDlgWPX::OnLButtonDblClk),
+                                      M::KillFocus(id::kDataFolder, &COrbanthDlgWPX::OnKillFocusDataFolder),
+                                      M::KillFocus(id::kWorkName, &COrbanthDlgWPX::OnKillFocusWorkName),
+                                      M::KillFocus(id::kQuantity1, &COrbanthDlgWPX::OnKillFocusQuantity),
+                                      M::SelChange(id::kMaker, &COrbanthDlgWPX::OnSelChangeMaker),
+                                      M::SelChange(id::kColour, &COrbanthDlgWPX::OnSelChangeColour),
+                                      M::Clicked(id::kCorrection, &COrbanthDlgWPX::OnCorrection),
+                                      M::Clicked(id::kExit, &COrbanthDlgWPX::OnExit),
+                                      M::Clicked(id::kSearch, &COrbanthDlgWPX::OnSearch),
+                                      M::Clicked(id::kSearchCorrection, &COrbanthDlgWPX::OnSearchAndCorrection),
+                                      M::Clicked(id::kPreviousWork, &COrbanthDlgWPX::OnPreviousWork),
+                                      M::Clicked(id::kNextWork, &COrbanthDlgWPX::OnNextWork),
+                                      M::Clicked(id::kPreviousCandidate, &COrbanthDlgWPX::OnPreviousCandidate),
+                                      M::Clicked(id::kNextCandidate, &COrbanthDlgWPX::OnNextCandidate),
+                                      M::Clicked(id::kPreviousHistory, &COrbanthDlgWPX::OnPreviousHistory),
+                                      M::Clicked(id::kNextHistory, &COrbanthDlgWPX::OnNextHistory),
+                                  });
+  return &map;
+}
+
+int RunWpxMainWindow() {
+  COrbanthDlgWPX window;
+  return window.DoModal();
+}
+
+}  // namespace app

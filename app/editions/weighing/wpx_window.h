@@ -1,0 +1,262 @@
+#pragma once
+// COrbanthDlgWPX (dialog 340): the weighing edition's main window (edition 12). Its face is one
+// picture with every command button painted on it; the real buttons stay hidden and a released
+// or double-clicked mouse button goes through the constant click tables (wpx_click_areas.h).
+// It formulates solid works, corrects measured trials in the window (by weight) or in the
+// worker, weighs on the connected scale and shows the formula, difference and progress panels.
+// Its differences from the other editions are the constants below: the last pager step 3, the
+// work's selected output shown first, polls of 1000 ms (the toner addition 500, the search and
+// correction 400), confirmation for corrections only, the solid completion of a formulation and
+// its one second pass.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/mainwindow/calc_controller.h"
+#include "app/mainwindow/main_window_core.h"
+#include "app/editions/standard/standard_dialogs.h"
+#include "app/editions/weighing/wpx_lists.h"
+#include "app/editions/weighing/wpx_remaining.h"
+#include "app/editions/weighing/wpx_search.h"
+#include "gui/common/picture_face.h"
+#include "gui/graphs/tablet_difference_graph.h"
+#include "gui/graphs/touch_sample_pictures.h"
+#include "gui/panels/weighing_formula_panel.h"
+#include "platform/gfx/canvas.h"
+#include "platform/ui/data_exchange.h"
+#include "platform/ui/dialog.h"
+
+namespace app {
+
+inline constexpr int kWpxWindowId = 340;
+inline constexpr int kWpxEdition = 12;
+inline constexpr std::uintptr_t kWpxPollTimer = 1;
+inline constexpr int kWpxClientWidth = 1270, kWpxClientHeight = 732;
+inline constexpr const char* kWpxMainPicture = "C:\\Corvane\\TL_WPX\\WPX_MAIN.bmp";
+inline constexpr const char* kWpxMainPictureEnglish = "C:\\Corvane\\TL_WPX\\WPX_MAIN_ENG.bmp";
+
+inline constexpr WorkPolicy kWpxWorkPolicy{3, CandidateRule::kSelectedOutput, 1000.0};
+inline constexpr CalcTimerPeriods kWpxTimerPeriods{1000, 1000, 1000};
+inline constexpr int kWpxTonerPollMs = 500;
+inline constexpr int kWpxSearchCorrectionPollMs = 400;
+
+namespace wpx_ids {
+inline constexpr int kCorrection = 1;
+inline constexpr int kExit = 2;
+inline constexpr int kDataFolder = 1000;
+inline constexpr int kCaption1 = 1001;
+inline constexpr int kWorkName = 1002;
+inline constexpr int kHiddenValue1 = 1003;
+inline constexpr int kQuantity1 = 1004;
+inline constexpr int kQuantity2 = 1005;
+inline constexpr int kHiddenValue2 = 1006;
+inline constexpr int kColorDifference = 1007;
+inline constexpr int kType = 1008;
+inline constexpr int kWeighing = 1009;
+inline constexpr int kFormulaPanel = 1010;
+inline constexpr int kPrimaryData = 1011;
+inline constexpr int kSetComponents = 1012;
+inline constexpr int kMeasureTarget = 1013;
+inline constexpr int kSummaryPanel = 1014;
+inline constexpr int kMeasureTrial = 1015;
+inline constexpr int kSubstrate = 1016;
+inline constexpr int kAuxiliaryPanel = 1017;
+inline constexpr int kPreviousWork = 1018;
+inline constexpr int kNextWork = 1019;
+inline constexpr int kPreviousCandidate = 1020;
+inline constexpr int kNextCandidate = 1021;
+inline constexpr int kPreviousHistory = 1022;
+inline constexpr int kNextHistory = 1023;
+inline constexpr int kGraphPanel = 1024;
+inline constexpr int kHistoryPanel = 1025;
+inline constexpr int kNumber = 1026;
+inline constexpr int kDataClear = 1027;
+inline constexpr int kReInput = 1028;
+inline constexpr int kSimulation1 = 1029;
+inline constexpr int kSimulation2 = 1030;
+inline constexpr int kSetMode = 1031;
+inline constexpr int kDb = 1032;
+inline constexpr int kSearch = 1033;
+inline constexpr int kIlluminant = 1034;
+inline constexpr int kBrdf = 1035;
+inline constexpr int kConfiguration = 1036;
+inline constexpr int kAccuracy = 1037;
+inline constexpr int kSimulation3 = 1038;
+inline constexpr int kSearchCorrection = 1039;
+inline constexpr int kCaption2 = 1053;
+inline constexpr int kCandidate = 1157;
+inline constexpr int kHistory = 1158;
+inline constexpr int kTolerance = 1386;
+inline constexpr int kPanelText1 = 1483;
+inline constexpr int kUpdate = 1594;
+inline constexpr int kCopyTo = 1595;
+inline constexpr int kMaker = 1600;
+inline constexpr int kHiddenList1 = 1601;
+inline constexpr int kColour = 1602;
+inline constexpr int kHiddenList2 = 1603;
+inline constexpr int kSolid = 2050;
+inline constexpr int kMetallic = 2051;
+inline constexpr int kSendToDunmark = 2052;
+inline constexpr int kPrint = 2053;
+inline constexpr int kOption = 2054;
+inline constexpr int kThreeCoat = 2055;
+inline constexpr int kVersionPanel = 2090;
+inline constexpr int kPictureFrame = 2219;
+inline constexpr int kFolderText = 2221;
+}  // namespace wpx_ids
+
+// The status text of the formula panel while a correction (1) or a search (2) runs, in English
+// (0) or Japanese (5); empty otherwise.
+std::string_view WpxStatusText(int activity, int language);
+// The main picture of a language: Japanese for 5, English for every other.
+const char* WpxMainPicturePath(int language);
+
+class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
+ public:
+  // What the window calls outside itself; tests replace them.
+  struct Hooks {
+    std::function<void()> splash = &RunWpxSplash;  // loads the data model (CWpxSprush)
+    CalcEngineAccess engine = CalcEngineAccess::Default();
+    CalcPreparations preparations = StandardPreparations();
+    std::function<bool()> confirm = &ConfirmWithCalculationMessage;
+    std::function<int()> weigh = &app::RunWeighing;              // the guided weighing dialog
+    std::function<int()> measure = &RunWpxMeasurement;           // CZQMeasureDlgWpx
+    std::function<int()> simulate;                               // CZQSimulateWpx when empty
+    std::function<int(WpxRemainEntry&)> remain = &RunRemainWpx;  // RemainWpx
+    std::function<int()> pick_work = &RunWorkPicker;             // CZQMasterWpx on the work list
+
+    static void RunWpxSplash();
+    static int RunWpxMeasurement();
+    static int RunRemainWpx(WpxRemainEntry& entry);
+    static int RunWorkPicker();
+  };
+
+  static Hooks DefaultHooks() { return {}; }
+  explicit COrbanthDlgWPX(platform::ui::Window parent = {}, Hooks hooks = DefaultHooks());
+  ~COrbanthDlgWPX() override;
+
+  bool OnInitDialog() override;
+  void DoDataExchange(platform::ui::DataExchange& dx) override;
+  bool PreTranslateMessage(platform::ui::Msg& msg) override;
+  void OnOK() override {}  // Enter never presses "Correction"
+
+  void OnPaint();
+  void OnTimer(std::uintptr_t id);
+  void OnLButtonUp(unsigned flags, platform::ui::Point pt);
+  void OnLButtonDblClk(unsigned flags, platform::ui::Point pt);
+
+  // The commands the click areas run.
+  void OnCorrection();
+  void OnExit();
+  void OnType();    // steps the work's coat type (candidate view only)
+  void OnNumber();  // picks a work from the work list
+  void OnPreviousWork();
+  void OnNextWork();
+  void OnPreviousCandidate();
+  void OnNextCandidate();
+  void OnPreviousHistory();
+  void OnNextHistory();
+  void OnSolid();
+  void OnMetallic();
+  void OnMeasureTarget();
+  void OnMeasureTrial();
+  void OnSearch();
+  void OnSearchAndCorrection();
+  void OnCandidate();
+  void OnOption();
+  void OnDataClear();
+  void OnNotBuilt(int id);
+  void OnKillFocusWorkName();
+  void OnKillFocusDataFolder();  // the system moves to the typed folder, building it when asked
+  void OnKillFocusQuantity();
+  // The car-maker and colour lists: level 0 refills the maker list, 1 the colour list of the
+  // selected maker; each selects its remembered row. Other levels do nothing.
+  void FillMakerColourLists(int level);
+  void OnSelChangeMaker();
+  void OnSelChangeColour();
+  // Weighing `kind` (wpx_weighing.h) on the scale, after the gate's questions.
+  void RunWeighing(int kind);
+  // Steps AmountDisplayMode 0 -> 1 -> 2 -> 0 and redraws the amounts.
+  void CycleAmountDisplayMode();
+
+  // The panels, each for `work`.
+  void DrawMainPicture(platform::gfx::Canvas& dc);
+  void DrawFormulaPanel(int work);  // by the shown coat code: one of the four below
+  void DrawTwoCoatFormula(int work);
+  void DrawThreeCoatFormula(int work);
+  void DrawCandyFormula(int work);
+  void DrawLayerFormula(int work);
+  void DrawCcmLabels(int selector);
+  void DrawSummaryPanel(int work);  // the colour or the texture view by DifferenceViewMode
+  void DrawColourSummary(int work);
+  void DrawTextureSummary(int work);
+  void DrawAuxiliaryPanel(int work);
+  void DrawGraphPanel(int work);
+  void DrawHistoryChart(int work);
+  void DrawVersionPanel();
+  void DrawProgressPanel(std::string_view text);
+  void RefreshPanels();
+
+  const platform::ui::MessageMap* GetMessageMap() const override;
+
+  // --- state, for tests
+  MainWindowCore& Core() { return core_; }
+  const gui::graphs::TabletDifferenceField& DifferenceField() const { return difference_field_; }
+  const WpxMakerLists& MakerLists() const { return *lists_; }
+
+ private:
+  // EditionHooks
+  bool ConfirmCalculation() override;
+  void StartPollTimer(int period_ms) override;
+  void StopPollTimer() override;
+  void DrawProgress() override;
+  void SetCalculationButtonText(std::string_view text) override;
+  void ShowMessage(std::string_view text) override;
+  void RedrawResultPanels() override { RefreshPanels(); }
+  void ReloadCurrentWork() override;
+  void Repaint() override { Invalidate(); }
+  int ChooseFormulationMode(int job) override;
+  void PostProcessResults(int job) override;
+  bool SecondPassWanted(int job) override;
+  void CalculationEnded(int status, int job) override;
+  bool CorrectByWeightInWindow(int job) override;
+
+  void ShowWork();
+  void EndUserDbEditMode(int work);
+  void LeaveEditedWork();  // says so and ends the user-database edit mode on the work it leaves
+  void ShowWorkTexts(int work);
+  void PaintFormula(int work, const gui::panels::WeighingFormulaLayout& layout);
+  // The sample pictures of the target and of the shown trial, for the texture view.
+  void LoadTrialPictures();
+  void RunArea(int area);
+  // English for language 0, Japanese for 5, no box for the others.
+  void Say(std::string_view english, std::string_view japanese);
+  WpxSearchWindow SearchWindow();
+  void StartSolidFormulation(int line);
+
+  Hooks hooks_;
+  MainWindowCore core_;
+  BusyGate& gate_ = core_.Gate();
+  gui::PictureFace picture_;
+  gui::graphs::TabletDifferenceField difference_field_;
+  gui::graphs::SamplePictures target_pictures_, trial_pictures_;
+  platform::gfx::Image d_picture_;
+  bool d_picture_loaded_ = false;
+  std::array<int, 3> pictures_key_{-1, -1, -1};  // work, candidate and step the pictures belong to
+  std::unique_ptr<WpxMakerLists> lists_ = std::make_unique<WpxMakerLists>();
+  int maker_row_ = 0, colour_row_ = 0;  // SelectedMakerRow, SelectedColourRow
+  bool solid_formulation_ = false;      // the launched run is a solid formulation
+  bool correction_confirm_ = false;     // the launched run is a correction: ask first
+  std::string db_time_;
+  std::string data_folder_, work_name_, hidden_value1_, quantity1_, quantity2_, hidden_value2_;
+  std::string caption1_, caption2_, panel_text1_, folder_text_;
+};
+
+// Runs the weighing edition's main window modally, without a parent.
+int RunWpxMainWindow();
+
+}  // namespace app
