@@ -4,17 +4,17 @@
 #include <memory>
 #include <string>
 
-#include "app/editions/unattended_merge/merge_window.h"
 #include "app/editions/command_file/command_window.h"
-#include "app/editions/five_language/qf_window.h"
+#include "app/editions/command_folder/vld_window.h"
 #include "app/editions/eight_language/rd_window.h"
+#include "app/editions/five_language/qf_window.h"
 #include "app/editions/standard/standard_window.h"
 #include "app/editions/standard/start_menu.h"
-#include "app/startup/main_windows.h"
 #include "app/editions/tablet/tablet_window.h"
 #include "app/editions/touch/touch_menu_window.h"
-#include "app/editions/command_folder/vld_window.h"
+#include "app/editions/unattended_merge/merge_window.h"
 #include "app/editions/weighing/wpx_window.h"
+#include "app/startup/main_windows.h"
 #include "appearance/cg/spectral_export.h"
 #include "core/colour/difference_library.h"
 #include "core/data/program_exit.h"

@@ -11,9 +11,9 @@
 #include <numeric>
 #include <vector>
 
+#include "app/editions/tablet/tablet_search.h"
 #include "app/mainwindow/tools/search_rank.h"
 #include "app/mainwindow/tools/set_search.h"
-#include "app/editions/tablet/tablet_search.h"
 #include "bench/ratio_reporter.h"
 #include "bench/window_search_set.h"
 #include "core/data/work_tables.h"

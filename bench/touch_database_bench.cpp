@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/editions/touch/hrw_history.h"
+#include "app/editions/touch/touch_bitmaps.h"
 #include "bench/ratio_reporter.h"
 #include "core/data/records/data_paths.h"
 #include "core/data/records/sample_images.h"
@@ -23,7 +24,6 @@
 #include "core/data/work_tables.h"
 #include "database/hit_ranking.h"
 #include "database/store/search_types.h"
-#include "app/editions/touch/touch_bitmaps.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"

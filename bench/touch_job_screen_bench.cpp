@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/editions/touch/hrw_dialog03.h"
+#include "app/editions/touch/touch_bitmaps.h"
 #include "app/editions/touch/touch_calc_hooks.h"
 #include "bench/ratio_reporter.h"
 #include "core/data/settings_block.h"
@@ -17,7 +18,6 @@
 #include "core/data/work_tables.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/optics/synthetic_colorants.h"
-#include "app/editions/touch/touch_bitmaps.h"
 #include "platform/prompt/prompt.h"
 #include "platform/ui/application.h"
 

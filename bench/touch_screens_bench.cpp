@@ -13,15 +13,15 @@
 #include <memory>
 #include <string>
 
+#include "app/editions/touch/hrw_dialog01.h"
+#include "app/editions/touch/hrw_master.h"
 #include "app/editions/touch/hrw_weighing.h"
+#include "app/editions/touch/touch_bitmaps.h"
 #include "bench/ratio_reporter.h"
 #include "core/data/state/device_exchange.h"
 #include "core/data/state/master_picker.h"
 #include "core/data/touch_weighing_job.h"
 #include "core/data/work_tables.h"
-#include "app/editions/touch/hrw_dialog01.h"
-#include "app/editions/touch/hrw_master.h"
-#include "app/editions/touch/touch_bitmaps.h"
 #include "platform/prompt/prompt.h"
 #include "platform/ui/application.h"
 #include "tools/demo_data/demo_data.h"

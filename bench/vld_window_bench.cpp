@@ -11,9 +11,9 @@
 #include <numeric>
 #include <vector>
 
-#include "app/mainwindow/work_context.h"
 #include "app/editions/command_folder/answer_files.h"
 #include "app/editions/command_folder/database_search.h"
+#include "app/mainwindow/work_context.h"
 #include "bench/ratio_reporter.h"
 #include "core/colour/delta_e.h"
 #include "core/data/records/data_paths.h"

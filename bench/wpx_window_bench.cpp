@@ -11,8 +11,8 @@
 #include <numeric>
 #include <vector>
 
-#include "app/mainwindow/tools/set_search.h"
 #include "app/editions/weighing/wpx_search.h"
+#include "app/mainwindow/tools/set_search.h"
 #include "bench/ratio_reporter.h"
 #include "bench/window_search_set.h"
 #include "core/data/settings_block.h"

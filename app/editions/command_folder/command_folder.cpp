@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "app/editions/command_folder/answer_files.h"
 #include "app/mainwindow/tools/match_search.h"
 #include "app/mainwindow/work_context.h"
-#include "app/editions/command_folder/answer_files.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/records/history_files.h"

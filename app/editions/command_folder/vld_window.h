@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/mainwindow/main_window_core.h"
 #include "app/editions/command_folder/command_folder.h"
+#include "app/mainwindow/main_window_core.h"
 #include "calc/startup_loader.h"
 #include "gui/common/picture_face.h"
 #include "platform/gfx/image.h"

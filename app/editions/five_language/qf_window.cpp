@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/editions/command_file/correction_command.h"
+#include "app/editions/five_language/qf_work.h"
 #include "app/mainwindow/navigation_buttons.h"
 #include "app/mainwindow/tools/copy_to.h"
 #include "app/mainwindow/tools/correction_run.h"
@@ -18,7 +19,6 @@
 #include "app/mainwindow/tools/shown_material.h"
 #include "app/mainwindow/tools/shown_simulation.h"
 #include "app/mainwindow/work_context.h"
-#include "app/editions/five_language/qf_work.h"
 #include "core/colour/screen_colours.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/output_files.h"

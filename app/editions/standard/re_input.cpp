@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
+#include "app/editions/standard/standard_dialogs.h"
+#include "app/editions/standard/standard_window_access.h"
 #include "app/mainwindow/busy_gate.h"
 #include "app/mainwindow/reentered_formula.h"
 #include "app/mainwindow/tools/re_input_flow.h"
-#include "app/editions/standard/standard_dialogs.h"
-#include "app/editions/standard/standard_window_access.h"
 #include "core/data/records/output_files.h"
 #include "core/data/records/target_files.h"
 #include "core/data/state/reinput_exchange.h"

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/mainwindow/busy_gate.h"
-#include "app/mainwindow/calc_controller.h"
 #include "app/editions/standard/standard_dialogs.h"
 #include "app/editions/standard/standard_window_access.h"
+#include "app/mainwindow/busy_gate.h"
+#include "app/mainwindow/calc_controller.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/records/history_files.h"

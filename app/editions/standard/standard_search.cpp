@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "app/editions/standard/standard_window_access.h"
 #include "app/mainwindow/busy_gate.h"
 #include "app/mainwindow/calc_controller.h"
 #include "app/mainwindow/tools/search_coat_filter.h"
-#include "app/editions/standard/standard_window_access.h"
 #include "calc/database_search_threads.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/records/output_files.h"

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "app/editions/standard/measure_buttons.h"
+#include "app/editions/standard/standard_dialogs.h"
 #include "app/mainwindow/navigation_buttons.h"
 #include "app/mainwindow/tools/copy_to.h"
 #include "app/mainwindow/tools/set_components.h"
 #include "app/mainwindow/tools/shown_material.h"
-#include "app/editions/standard/measure_buttons.h"
-#include "app/editions/standard/standard_dialogs.h"
 #include "appearance/cg/cg_output.h"
 #include "calc/calc_worker.h"
 #include "core/colour/delta_e.h"

@@ -17,11 +17,11 @@
 #include <string>
 #include <string_view>
 
+#include "app/editions/standard/standard_window_access.h"
 #include "app/mainwindow/busy_gate.h"
 #include "app/mainwindow/calc_controller.h"
 #include "app/mainwindow/main_window_core.h"
 #include "app/mainwindow/work_context.h"
-#include "app/editions/standard/standard_window_access.h"
 #include "calc/startup_loader.h"
 #include "gui/panels/colour_values_panel.h"
 #include "gui/panels/difference_plot_panel.h"

@@ -5,6 +5,9 @@
 #include <memory>
 #include <optional>
 
+#include "app/editions/tablet/tablet_accuracy.h"
+#include "app/editions/tablet/tablet_correction.h"
+#include "app/editions/tablet/tablet_print.h"
 #include "app/mainwindow/navigation_buttons.h"
 #include "app/mainwindow/tools/copy_to.h"
 #include "app/mainwindow/tools/corrected_trial.h"
@@ -17,9 +20,6 @@
 #include "app/mainwindow/tools/weighing_launch.h"
 #include "app/mainwindow/tools/work_clear.h"
 #include "app/mainwindow/work_context.h"
-#include "app/editions/tablet/tablet_accuracy.h"
-#include "app/editions/tablet/tablet_correction.h"
-#include "app/editions/tablet/tablet_print.h"
 #include "calc/calc_worker.h"
 #include "core/colour/cielab.h"
 #include "core/colour/tristimulus.h"

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <span>
 
+#include "app/editions/tablet/tablet_window.h"
 #include "app/mainwindow/tools/trial_forward.h"
 #include "app/mainwindow/work_context.h"
-#include "app/editions/tablet/tablet_window.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"

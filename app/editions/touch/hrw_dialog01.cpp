@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "app/editions/touch/touch_instruments.h"
 #include "core/data/display_names.h"
 #include "core/data/records/delimited_text.h"
 #include "core/data/records/history_files.h"
@@ -16,7 +17,6 @@
 #include "core/data/work_tables.h"
 #include "gui/graphs/appearance_pair_painter.h"
 #include "gui/pickers/work_deletion.h"
-#include "app/editions/touch/touch_instruments.h"
 #include "platform/text/text.h"
 
 namespace gui::touch {

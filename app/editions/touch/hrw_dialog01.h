@@ -13,11 +13,11 @@
 #include <map>
 #include <string>
 
-#include "core/data/spectra.h"
-#include "core/data/texture_values.h"
 #include "app/editions/touch/touch_page.h"
 #include "app/editions/touch/touch_rules.h"
 #include "app/editions/touch/touch_work_access.h"
+#include "core/data/spectra.h"
+#include "core/data/texture_values.h"
 
 namespace gui::touch {
 

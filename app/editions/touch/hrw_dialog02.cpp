@@ -6,6 +6,7 @@
 
 #include "app/editions/touch/hrw_dialog05.h"
 #include "app/editions/touch/touch_car_makers.h"
+#include "app/editions/touch/touch_rules.h"
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calc_progress.h"
@@ -14,7 +15,6 @@
 #include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/field_validators.h"
-#include "app/editions/touch/touch_rules.h"
 #include "platform/text/text.h"
 
 namespace app::touch {

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "app/mainwindow/main_window_core.h"
 #include "app/editions/touch/touch_calc_hooks.h"
-#include "core/data/work_tables.h"
 #include "app/editions/touch/touch_page.h"
 #include "app/editions/touch/touch_work_access.h"
+#include "app/mainwindow/main_window_core.h"
+#include "core/data/work_tables.h"
 #include "platform/gfx/image.h"
 
 namespace app::touch {

@@ -7,6 +7,7 @@
 
 #include "app/editions/touch/hrw_dialog02.h"
 #include "app/editions/touch/hrw_dialog05.h"
+#include "app/editions/touch/touch_rules.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/global_objects.h"
@@ -20,7 +21,6 @@
 #include "engine/recipe/job_fields.h"
 #include "engine/recipe/layer_plan.h"
 #include "gui/graphs/formula_text_painter.h"
-#include "app/editions/touch/touch_rules.h"
 #include "platform/text/text.h"
 
 namespace app::touch {

@@ -11,6 +11,7 @@
 #include "app/editions/touch/hrw_dialog02.h"
 #include "app/editions/touch/hrw_dialog05.h"
 #include "app/editions/touch/touch_car_makers.h"
+#include "app/editions/touch/touch_rules.h"
 #include "app/editions/touch/touch_search_steps.h"
 #include "calc/database_search_threads.h"
 #include "core/colour/tristimulus.h"
@@ -37,7 +38,6 @@
 #include "database/store/trial_fields.h"
 #include "engine/recipe/touch_calculation.h"
 #include "engine/recipe/touch_history.h"
-#include "app/editions/touch/touch_rules.h"
 #include "instruments/model_traits.h"
 #include "platform/text/text.h"
 

@@ -7,6 +7,8 @@
 #include <ctime>
 
 #include "app/editions/touch/hrw_measure.h"
+#include "app/editions/touch/touch_instruments.h"
+#include "app/editions/touch/touch_result_panels.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/global_objects.h"
@@ -24,8 +26,6 @@
 #include "gui/graphs/appearance_pair_painter.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/reports/touch_colour_sheet.h"
-#include "app/editions/touch/touch_instruments.h"
-#include "app/editions/touch/touch_result_panels.h"
 #include "instruments/model_traits.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/data/touch_configuration.h"
 #include "app/editions/touch/touch_page.h"
+#include "core/data/touch_configuration.h"
 
 namespace app::touch {
 

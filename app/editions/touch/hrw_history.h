@@ -9,10 +9,10 @@
 #include <map>
 #include <string>
 
+#include "app/editions/touch/touch_page.h"
 #include "core/data/spectra.h"
 #include "engine/recipe/touch_correction.h"
 #include "engine/recipe/touch_history.h"
-#include "app/editions/touch/touch_page.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
 

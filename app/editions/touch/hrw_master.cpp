@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "app/editions/touch/touch_page.h"
 #include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/master_picker.h"
@@ -11,7 +12,6 @@
 #include "core/data/work_tables.h"
 #include "gui/graphs/flop_swatch.h"
 #include "gui/pickers/category_list.h"
-#include "app/editions/touch/touch_page.h"
 #include "platform/text/text.h"
 #include "platform/ui/window.h"
 

@@ -13,9 +13,9 @@
 #include <cstdint>
 #include <map>
 
+#include "app/editions/touch/touch_rules.h"
 #include "gui/pickers/category_picker.h"
 #include "gui/pickers/image_cache.h"
-#include "app/editions/touch/touch_rules.h"
 #include "platform/gfx/image.h"
 #include "platform/ui/dialog.h"
 

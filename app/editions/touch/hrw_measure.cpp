@@ -6,6 +6,10 @@
 #include <cstring>
 #include <span>
 
+#include "app/editions/touch/touch_bitmaps.h"
+#include "app/editions/touch/touch_instruments.h"
+#include "app/editions/touch/touch_page.h"
+#include "app/editions/touch/touch_result_panels.h"
 #include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/device_exchange.h"
@@ -15,10 +19,6 @@
 #include "core/data/work_tables.h"
 #include "gui/graphs/appearance_pair_painter.h"
 #include "gui/graphs/flake_painters.h"
-#include "app/editions/touch/touch_bitmaps.h"
-#include "app/editions/touch/touch_instruments.h"
-#include "app/editions/touch/touch_page.h"
-#include "app/editions/touch/touch_result_panels.h"
 #include "instruments/memory_link.h"
 #include "instruments/model_traits.h"
 #include "instruments/reading_average.h"

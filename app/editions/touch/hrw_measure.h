@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "app/editions/touch/touch_page.h"
 #include "core/data/spectra.h"
 #include "core/data/work_tables.h"
-#include "app/editions/touch/touch_page.h"
 #include "instruments/sensor_memory_list.h"
 
 namespace app::touch {

@@ -8,8 +8,11 @@
 #include <thread>
 
 #include "app/editions/touch/hrw_history.h"
+#include "app/editions/touch/hrw_master.h"
 #include "app/editions/touch/hrw_measure.h"
 #include "app/editions/touch/hrw_weighing.h"
+#include "app/editions/touch/touch_instruments.h"
+#include "app/editions/touch/touch_rules.h"
 #include "calc/formulation_pool.h"
 #include "core/colour/cielab.h"
 #include "core/colour/delta_e.h"
@@ -46,9 +49,6 @@
 #include "engine/texture/texture_prediction.h"
 #include "gui/common/not_built.h"
 #include "gui/reports/touch_print.h"
-#include "app/editions/touch/hrw_master.h"
-#include "app/editions/touch/touch_instruments.h"
-#include "app/editions/touch/touch_rules.h"
 #include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
 #include "platform/print/print_job.h"

@@ -6,6 +6,9 @@
 #include <stop_token>
 #include <thread>
 
+#include "app/editions/touch/touch_bitmaps.h"
+#include "app/editions/touch/touch_page.h"
+#include "app/editions/touch/touch_rules.h"
 #include "app/mainwindow/work_context.h"
 #include "calc/startup_loader.h"
 #include "core/data/measure_geometry.h"
@@ -20,9 +23,6 @@
 #include "core/data/work_tables.h"
 #include "database/evaluation/database_references.h"
 #include "database/search/search_variants.h"
-#include "app/editions/touch/touch_bitmaps.h"
-#include "app/editions/touch/touch_page.h"
-#include "app/editions/touch/touch_rules.h"
 #include "platform/text/text.h"
 
 namespace app::touch {

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/mainwindow/main_window_core.h"
+#include "app/editions/touch/hrw_dialog01.h"
 #include "app/editions/touch/hrw_dialog02.h"
 #include "app/editions/touch/hrw_dialog03.h"
 #include "app/editions/touch/hrw_dialog04.h"
@@ -22,8 +22,8 @@
 #include "app/editions/touch/hrw_dialog06.h"
 #include "app/editions/touch/hrw_dialog07.h"
 #include "app/editions/touch/touch_calc_hooks.h"
-#include "app/editions/touch/hrw_dialog01.h"
 #include "app/editions/touch/touch_work_access.h"
+#include "app/mainwindow/main_window_core.h"
 #include "platform/gfx/image.h"
 #include "platform/ui/dialog.h"
 

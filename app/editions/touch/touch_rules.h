@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "gui/common/picture_face.h"
 #include "app/editions/touch/touch_page.h"
+#include "gui/common/picture_face.h"
 
 namespace gui::touch {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/mainwindow/work_context.h"
 #include "app/editions/weighing/wpx_weighing.h"
+#include "app/mainwindow/work_context.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"

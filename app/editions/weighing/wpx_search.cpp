@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string>
 
+#include "app/editions/weighing/wpx_progress.h"
 #include "app/mainwindow/calc_controller.h"
 #include "app/mainwindow/tools/search_coat_filter.h"
 #include "app/mainwindow/tools/search_rank.h"
 #include "app/mainwindow/tools/set_search.h"
-#include "app/editions/weighing/wpx_progress.h"
 #include "calc/database_search_threads.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/records/delimited_text.h"

@@ -3,13 +3,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/mainwindow/navigation_buttons.h"
-#include "app/mainwindow/tools/colour_block.h"
-#include "app/mainwindow/tools/data_folder_switch.h"
-#include "app/mainwindow/tools/measure_take.h"
-#include "app/mainwindow/tools/weighing_launch.h"
-#include "app/mainwindow/tools/work_clear.h"
-#include "app/mainwindow/work_context.h"
 #include "app/editions/weighing/wpx_click_areas.h"
 #include "app/editions/weighing/wpx_correction.h"
 #include "app/editions/weighing/wpx_panels.h"
@@ -18,6 +11,13 @@
 #include "app/editions/weighing/wpx_results.h"
 #include "app/editions/weighing/wpx_search.h"
 #include "app/editions/weighing/wpx_weighing.h"
+#include "app/mainwindow/navigation_buttons.h"
+#include "app/mainwindow/tools/colour_block.h"
+#include "app/mainwindow/tools/data_folder_switch.h"
+#include "app/mainwindow/tools/measure_take.h"
+#include "app/mainwindow/tools/weighing_launch.h"
+#include "app/mainwindow/tools/work_clear.h"
+#include "app/mainwindow/work_context.h"
 #include "core/colour/cielab.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/records/delimited_text.h"

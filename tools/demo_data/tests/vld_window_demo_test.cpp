@@ -9,9 +9,9 @@
 #include <fstream>
 #include <string>
 
-#include "app/editions/standard/tests/standard_window_fixture.h"
 #include "app/editions/command_folder/dunmark_handover.h"
 #include "app/editions/command_folder/vld_window.h"
+#include "app/editions/standard/tests/standard_window_fixture.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/records/output_files.h"
 #include "core/data/records/target_files.h"

@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "app/editions/standard/tests/standard_window_fixture.h"
 #include "app/editions/command_folder/tests/command_folder_fixture.h"
+#include "app/editions/standard/tests/standard_window_fixture.h"
 #include "calc/calc_worker.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/master_picker.h"

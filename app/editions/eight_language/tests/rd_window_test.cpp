@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/mainwindow/tests/scripted_worker.h"
 #include "app/editions/eight_language/rd_navigation.h"
 #include "app/editions/standard/tests/standard_window_fixture.h"
+#include "app/mainwindow/tests/scripted_worker.h"
 #include "core/data/edition.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calc_progress.h"

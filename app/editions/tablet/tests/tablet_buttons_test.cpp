@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/mainwindow/work_context.h"
 #include "app/editions/tablet/tablet_window.h"
 #include "app/editions/tablet/tests/tablet_window_fixture.h"
+#include "app/mainwindow/work_context.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/output_files.h"
 #include "core/data/records/target_files.h"

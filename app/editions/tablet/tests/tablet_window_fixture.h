@@ -8,9 +8,9 @@
 #include <functional>
 #include <vector>
 
-#include "app/mainwindow/tests/scripted_worker.h"
 #include "app/editions/standard/tests/standard_window_fixture.h"
 #include "app/editions/tablet/tablet_window.h"
+#include "app/mainwindow/tests/scripted_worker.h"
 #include "core/data/state/candidate_words.h"
 #include "core/data/state/dialog_words.h"
 #include "engine/recipe/job_fields.h"

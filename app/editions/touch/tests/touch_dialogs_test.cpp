@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "core/data/state/master_picker.h"
-#include "core/data/touch_state.h"
-#include "gui/pickers/tests/picker_fixture.h"
 #include "app/editions/touch/hrw_convert.h"
 #include "app/editions/touch/hrw_dialog01.h"
 #include "app/editions/touch/hrw_master.h"
 #include "app/editions/touch/touch_bitmaps.h"
+#include "core/data/state/master_picker.h"
+#include "core/data/touch_state.h"
+#include "gui/pickers/tests/picker_fixture.h"
 #include "platform/testkit/driver.h"
 
 namespace gui::touch {

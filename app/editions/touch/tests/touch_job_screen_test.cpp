@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "app/mainwindow/tests/calc_test_support.h"
+#include "app/editions/touch/hrw_master.h"
 #include "app/editions/touch/touch_menu_window.h"
+#include "app/mainwindow/tests/calc_test_support.h"
 #include "calc/tests/formulation_fixture.h"
 #include "core/data/records/history_files.h"
 #include "core/data/settings_block.h"
@@ -30,7 +31,6 @@
 #include "engine/optics/synthetic_colorants.h"
 #include "engine/optics/tests/base_data_fixture.h"
 #include "engine/recipe/job_fields.h"
-#include "app/editions/touch/hrw_master.h"
 #include "platform/dynlib/dynlib.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"

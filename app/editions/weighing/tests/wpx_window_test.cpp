@@ -11,10 +11,10 @@
 #include <memory>
 #include <mutex>
 
-#include "app/mainwindow/tests/stored_entries.h"
-#include "app/mainwindow/tools/weighing_launch.h"
 #include "app/editions/standard/tests/standard_window_fixture.h"
 #include "app/editions/weighing/wpx_progress.h"
+#include "app/mainwindow/tests/stored_entries.h"
+#include "app/mainwindow/tools/weighing_launch.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/master_files.h"
 #include "core/data/records/output_files.h"
