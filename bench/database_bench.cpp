@@ -1,6 +1,7 @@
 // The database searches over a synthetic general set of 40,000 entries (one step each):
 // the colour search (index pre-filter, then the records of the steps near the target) and
-// header-text searches, against reading one entry's records in the same run.
+// header-text searches, against reading one entry's records in the same run; and how the
+// colour search's cost grows over sets of 10,000, 40,000 and 160,000 entries.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -38,6 +39,7 @@ struct SyntheticSet {
   std::filesystem::path root;
   bool built = false;
   core::AngleSpectra target{};
+  int entries = 0;
   std::vector<int> near;  // entries whose step passes the colour pre-filter
   int step_files = 0;
 };
@@ -74,10 +76,21 @@ bool PassesPrefilter(const std::int16_t (&tag)[3][3], const core::ColourTriple (
   return d[0] < 30.0 && d[1] < 15.0 && d[2] < 15.0;
 }
 
-SyntheticSet& Set() {
-  static SyntheticSet set = [] {
-    SyntheticSet s;
-    s.root = std::filesystem::temp_directory_path() / ("orbanth_database_bench_" + std::to_string(::getpid()));
+std::filesystem::path SetRoot() {
+  static const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("orbanth_database_bench_" + std::to_string(::getpid()));
+  return root;
+}
+
+// The set of `entries` entries, built again in its folder when it holds another count.
+SyntheticSet& SetOf(int entries) {
+  static SyntheticSet set;
+  if (set.built && set.entries == entries) return set;
+  {
+    SyntheticSet& s = set;
+    s = SyntheticSet{};
+    s.entries = entries;
+    s.root = SetRoot();
     std::filesystem::remove_all(s.root);
     std::filesystem::create_directories(s.root);
     platform::fs::SetDriveRoot(s.root);
@@ -107,7 +120,7 @@ SyntheticSet& Set() {
     static database::DBHeaderRecord header;
     std::vector<std::uint8_t> header_bytes(database::kDBHeaderRecordSize), index_bytes(database::kDBIndexRecordSize);
     std::vector<std::uint8_t> step_bytes(database::kDBStepRecordSize);
-    for (int e = 0; e < kEntries; ++e) {
+    for (int e = 0; e < entries; ++e) {
       const core::AngleSpectra sample = RandomSample(rng);
       database::DBIndexRecord index{};
       database::DBStepRecord step{};
@@ -168,13 +181,29 @@ SyntheticSet& Set() {
     core::WorkTable[0].TargetSpectra = s.target;
     core::CurrentWork = 0;
     s.built = true;
-    return s;
-  }();
+  }
   return set;
 }
 
+SyntheticSet& Set() { return SetOf(kEntries); }
+
 void BM_ColourSearch(benchmark::State& state) {
   SyntheticSet& s = Set();
+  std::memset(&database::DBSearchCriteria, 0, sizeof database::DBSearchCriteria);
+  int hits = 0;
+  for (auto _ : state) hits = database::SearchDatabase(1, 0, database::DBCoatTypeFilter{}, 0);
+  state.counters["hits"] = hits;
+  state.counters["near"] = static_cast<double>(s.near.size());
+  state.counters["steps"] = s.step_files;
+  state.SetItemsProcessed(state.iterations());
+}
+
+// How the colour search's cost grows with the set: `entries` entries of the same make (the
+// first ones of each larger set are those of the smaller). The set is built again for each
+// size, so these run last.
+constexpr int kGrowthEntries[] = {10000, 40000, 160000};
+void RunColourSearchGrowth(benchmark::State& state, int entries) {
+  SyntheticSet& s = SetOf(entries);
   std::memset(&database::DBSearchCriteria, 0, sizeof database::DBSearchCriteria);
   int hits = 0;
   for (auto _ : state) hits = database::SearchDatabase(1, 0, database::DBCoatTypeFilter{}, 0);
@@ -285,16 +314,20 @@ BENCHMARK(BM_SaveWork)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (int entries : kGrowthEntries)
+    benchmark::RegisterBenchmark(("BM_ColourSearchGrowth/" + std::to_string(entries)).c_str(), RunColourSearchGrowth,
+                                 entries)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
   benchmark::Initialize(&argc, argv);
-  bench::RatioReporter reporter({"hits", "near", "indexed", "failures"});
+  bench::RatioReporter reporter({"hits", "near", "steps", "indexed", "failures"});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   auto rate = [&](const char* n) { return reporter.Rate(n); };
   const double colour = rate("BM_ColourSearch"), maker = rate("BM_TextSearchByMaker");
   const double none = rate("BM_TextSearchNoMatch"), read = rate("BM_ReadOneEntry"), build = rate("BM_BuildSearchIndex");
   if (colour > 0.0 && read > 0.0) {
-    const SyntheticSet& s = Set();
-    std::printf("\nSynthetic general set: %d entries, %zu near the target, %d step files\n", kEntries, s.near.size(),
-                s.step_files);
+    std::printf("\nSynthetic general set: %d entries, %.0f near the target, %.0f step files\n", kEntries,
+                reporter.Counter("BM_ColourSearch.near"), reporter.Counter("BM_ColourSearch.steps"));
     std::printf(
         "colour search: %.2f ms per search (%.0f hits) = %.0f entry reads; reading every entry: %.0f ms (%.1f x "
         "slower)\n",
@@ -317,9 +350,25 @@ int main(int argc, char** argv) {
   if (const double save = rate("BM_SaveWork"); save > 0.0)
     std::printf("work save (200 targets, 100 outputs, 10 history steps): %.2f ms (%.0f failures)\n", 1e3 / save,
                 reporter.Counter("BM_SaveWork.failures"));
+  // The growth of the colour search's cost from each size to the next.
+  double previous_time = 0.0;
+  int previous_entries = 0;
+  bool grown = false;
+  for (int entries : kGrowthEntries) {
+    const double r = rate(("BM_ColourSearchGrowth/" + std::to_string(entries)).c_str());
+    if (r <= 0.0) break;
+    grown = true;
+    std::printf("database colour search, %d entries: %.2f ms (%.0f near the target)", entries, 1e3 / r,
+                reporter.Counter("BM_ColourSearchGrowth/" + std::to_string(entries) + ".near"));
+    if (previous_time > 0.0)
+      std::printf(", growth factor %.2f for %.0f x the entries", (1.0 / r) / previous_time,
+                  static_cast<double>(entries) / previous_entries);
+    std::printf("\n");
+    previous_time = 1.0 / r, previous_entries = entries;
+  }
   benchmark::Shutdown();
   if (colour > 0.0 || maker > 0.0 || none > 0.0 || read > 0.0 || build > 0.0 || rate("BM_RegisterThenRebuild") > 0.0 ||
-      rate("BM_SaveWork") > 0.0)
-    std::filesystem::remove_all(Set().root);
+      rate("BM_SaveWork") > 0.0 || grown)
+    std::filesystem::remove_all(SetRoot());
   return 0;
 }

@@ -65,6 +65,7 @@ namespace at = engine::texture_testing;
 using bench::CoatJob;
 using bench::kCoatJobs;
 using bench::RunOptimisation;
+using bench::Select;
 using bench::SetUpCoatJob;
 using bench::SetUpCorrectionJob;
 using bench::SetUpFormulationJob;
@@ -280,6 +281,39 @@ void RunBaseData100(benchmark::State& state, int threads) {
 void BM_BaseData100OneThread(benchmark::State& state) { RunBaseData100(state, 1); }
 void BM_BaseData100(benchmark::State& state) { RunBaseData100(state, 0); }
 
+// How the two-coat formulation's cost grows with the laboratory: `colorants` synthetic
+// colorants per category, every one selected (two absorption, one metallic and one flop
+// control per formula), on the machine's cores, in wall time; the target is a formula of the
+// set. It replaces the primary data of the other benchmarks, so it runs last; one repetition.
+constexpr int kGrowthColorants[] = {20, 50, 100};
+void RunFormulationGrowth(benchmark::State& state, int colorants) {
+  SetUpFormulationJob();
+  engine::synthetic::WritePrimaryData(engine::synthetic::MakeColorantSet(colorants));
+  engine::CalculateBaseData({}, 0);
+  core::ClearWorkSlot(0);
+  core::WorkRecord& w = core::WorkTable[0];
+  w.CoatType = 0;
+  Select(w, 0, core::kAbsorption, 2, 0, colorants - 1);
+  Select(w, 0, core::kMetallic, 1, 0, colorants - 1);
+  Select(w, 0, core::kFlopControl, 1, 1, colorants - 1);
+  calc::TwoCoatFormula known;
+  known.ids[0][0] = 2, known.amounts[0][0] = 3.0;
+  known.ids[0][1] = 4, known.amounts[0][1] = 1.5;
+  known.counts[0] = 2;
+  known.ids[1][0] = 1, known.amounts[1][0] = 9.0, known.counts[1] = 1;
+  known.ids[3][0] = 2, known.amounts[3][0] = 1.2, known.counts[3] = 1;
+  core::FormulaTotal(w) = known.Sum(0) + known.Sum(1) + known.Sum(3);
+  engine::SimulateFormulaReflectance(known.View(), w.TargetSpectra, w.SubstrateSpectra);
+  for (auto _ : state) {
+    core::ClearCalcProgress();
+    calc::FormulateTwoCoatThread(std::stop_token{}, 0);
+    benchmark::DoNotOptimize(core::OutputTable[0].ImageValues[1]);
+  }
+  state.counters["evaluations"] = core::CalcProgressBlock.calculationsDone.load();
+  state.SetItemsProcessed(state.iterations());
+  engine::testing::BuildKnownState();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -299,6 +333,13 @@ int main(int argc, char** argv) {
       ->Iterations(1)
       ->UseRealTime()
       ->Unit(benchmark::kMillisecond);
+  for (int colorants : kGrowthColorants)
+    benchmark::RegisterBenchmark(("BM_FormulationGrowth/" + std::to_string(colorants)).c_str(), RunFormulationGrowth,
+                                 colorants)
+        ->Iterations(1)
+        ->Repetitions(1)  // the largest takes a minute and more
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -339,6 +380,19 @@ int main(int argc, char** argv) {
                 base_data < 1.0 ? "met" : "missed");
     if (base_data_one > 0.0) std::printf(", %.2f s on one thread: %.1f x", base_data_one, base_data_one / base_data);
     std::printf("\n");
+  }
+  // The growth of the formulation's cost from each size to the next.
+  double previous_time = 0.0;
+  int previous_colorants = 0;
+  for (int colorants : kGrowthColorants) {
+    const double t = time_of(("BM_FormulationGrowth/" + std::to_string(colorants)).c_str());
+    if (t <= 0.0) break;
+    std::printf("two-coat formulation, %d colorants per category: %.0f ms", colorants, t * 1e3);
+    if (previous_time > 0.0)
+      std::printf(", growth factor %.2f for %.1f x the colorants", t / previous_time,
+                  static_cast<double>(colorants) / previous_colorants);
+    std::printf("\n");
+    previous_time = t, previous_colorants = colorants;
   }
   benchmark::Shutdown();
   return 0;
