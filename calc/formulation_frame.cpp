@@ -244,6 +244,9 @@ std::optional<std::string> CountRefusal(ThreadKind kind, int work) {
   for (int layer = 0; layer < layers; ++layer)
     for (int k = 0; k < 4; ++k) {
       if (kind == ThreadKind::Solid && (k == 1 || k == 2)) continue;
+      // The variant's base layer is its absorption colorants and the standard white; the
+      // other counts of that layer are never read.
+      if (kind == ThreadKind::Variant && layer == 0 && k != core::kAbsorption) continue;
       // A solid's fourth class holds its white, and every solid formula holds exactly one,
       // whatever flop-control count the work carries from another coat type.
       const bool solid_white = kind == ThreadKind::Solid && k == core::kFlopControl;
@@ -277,9 +280,9 @@ std::optional<std::string> CountRefusal(ThreadKind kind, int work) {
           return too_many(kKindName[k], CountOf(w, k, 0) + CountOf(w, k, 1), 3);
       break;
     case ThreadKind::Variant:
+      // Its slots, the white included, are counted by the thread's own check.
       if (CountOf(w, 0, 0) > 4) return too_many("base-layer absorption", CountOf(w, 0, 0), 4);
-      if (CountOf(w, 3, 0) > 1) return too_many("base-layer flop-control", CountOf(w, 3, 0), 1);
-      [[fallthrough]];
+      break;
     case ThreadKind::MultiLayer: {
       int slots = 0;
       for (int i = 0; i < 8; ++i) slots += w.ColorantCounts[i];

@@ -419,8 +419,8 @@ EffectRepresentative ChooseEffectRepresentative(const MultiLayerRun& run) {
       rep.id = pearl.must[0];
     else if (pearl.may_count > 0 && run.job.geometries < 2)
       rep.id = pearl.may[0];  // no second geometry to compare the hue at
-    else
-      rep.id = NearestInHue(run.job.target_lab[1], pearl.may, pearl.may_count, core::EffectTables[1].LevelSpectraW);
+    else                      // a pearl is compared by its panel over black
+      rep.id = NearestInHue(run.job.target_lab[1], pearl.may, pearl.may_count, core::EffectTables[1].LevelSpectraB);
     if (rep.id >= 0) rep.kind = kPearl;
     return rep;
   }

@@ -208,15 +208,19 @@ TEST_F(MultiLayerTest, EffectRepresentative) {
 }
 
 TEST_F(MultiLayerTest, PearlRepresentativeIsTheClosestInHueLowerIdOnTies) {
-  // The target is a pearl's own curve at the second geometry, so that pearl has no hue
-  // difference at all; another pearl gets the same curve to make a tie.
-  auto& curves = core::EffectTables[1].LevelSpectraW;
-  const core::Spectrum31 saved = curves[6][1][1];
+  // The target is a pearl's own curve over the black panel at the second level and
+  // geometry, so that pearl has no hue difference at all; another pearl gets the same curve
+  // to make a tie. Pearl 2's curve over the white panel is the target too, and must not count.
+  auto& curves = core::EffectTables[1].LevelSpectraB;
+  auto& over_white = core::EffectTables[1].LevelSpectraW;
+  const core::Spectrum31 saved = curves[6][1][1], saved_white = over_white[2][1][1];
   core::WorkRecord& w = core::WorkTable[0];
   for (int g = 0; g < 5; ++g) w.TargetSpectra[g] = curves[4][1][1];
+  over_white[2][1][1] = curves[4][1][1];
   Select(kBase, kMet, 0);
   Select(kBase, kPearl, 1, {2, 4, 6});
-  EXPECT_EQ(ChooseEffectRepresentative(PrepareMultiLayerRun(0)).id, 4) << "the closest, not the first";
+  EXPECT_EQ(ChooseEffectRepresentative(PrepareMultiLayerRun(0)).id, 4) << "the closest over black, not the first";
+  over_white[2][1][1] = saved_white;
   curves[6][1][1] = curves[4][1][1];
   EXPECT_EQ(ChooseEffectRepresentative(PrepareMultiLayerRun(0)).id, 4) << "equal differences: the lower id";
   w.SelectionStates[kPearl][4] = 0;

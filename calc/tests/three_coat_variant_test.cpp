@@ -1,11 +1,12 @@
 // The three-coat variant's slot form: how its class lists are laid into slots and sorted
-// back, and its first total.
+// back, its first total and the counts it checks.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "calc/formulation_frame.h"
 #include "calc/three_coat_variant_formulation.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/colorant_tables.h"
@@ -156,6 +157,42 @@ TEST(VariantTotal, SecondTotalIsPassedAsStored) {
   EXPECT_EQ(PrepareThreeCoatRun(job, false).second_total, 0.0) << "0 stays 0";
   core::LayerRatio(core::WorkTable[0]) = 40.0;
   EXPECT_EQ(PrepareThreeCoatRun(job, false).second_total, 40.0);
+  core::ClearWorkSlot(0);
+}
+
+// The variant reads the base layer's absorption count only (its filler is the standard
+// white): what the base layer's other kinds hold, perhaps left from another coat type,
+// refuses nothing.
+TEST(VariantCounts, OnlyTheCountsTheThreadReadsAreChecked) {
+  struct Case {
+    const char* name;
+    int group, count;
+    std::vector<int> must;
+    bool refused;
+  } cases[] = {
+      {"two base metallics", kMet, 2, {}, false},
+      {"three base flop controls", kFlop, 3, {}, false},
+      {"base pearls with more must-use than their count", kPearl, 1, {1, 2}, false},
+      {"five base absorption colorants", kAbs, 5, {}, true},
+      {"two must-use top metallics of one", 4 + kMet, 1, {1, 2}, true},
+      {"twelve top absorption colorants", 4 + kAbs, 12, {}, true},
+      {"four base and ten top with the white: fifteen", 4 + kAbs, 10, {}, false},
+      {"four base and eleven top with the white: sixteen", 4 + kAbs, 11, {}, true},
+  };
+  const int loaded[4] = {core::ColorantCount[0], core::ColorantCount[1], core::ColorantCount[2],
+                         core::ColorantCount[3]};
+  for (int k = 0; k < 4; ++k) core::ColorantCount[k] = 20;
+  for (const Case& c : cases) {
+    core::ClearWorkSlot(0);
+    core::WorkRecord& w = core::WorkTable[0];
+    w.CoatType = 109;
+    w.ColorantCounts[kAbs] = 4, w.ColorantCounts[4 + kAbs] = 1;
+    w.ColorantCounts[c.group] = c.count;
+    for (int id : c.must) w.SelectionStates[c.group][id] = 2;
+    const bool refused = CountRefusal(ThreadKind::Variant, 0).has_value() || VariantCountRefusal(0).has_value();
+    EXPECT_EQ(refused, c.refused) << c.name;
+  }
+  for (int k = 0; k < 4; ++k) core::ColorantCount[k] = loaded[k];
   core::ClearWorkSlot(0);
 }
 
