@@ -379,7 +379,11 @@ void CZQMeasureDlgWpx::OnOK() {
         Japanese() ? "既存のデータは上書きされます。よろしいですか?" : "Existing data will be overwrite. Is it OK?";
     if (MessageBox(ask, {}, platform::prompt::MB_YESNO) != ui::IDYES) return;
   }
+  // A trial measured before there is a trial becomes the first one: its images go there.
+  const bool first_trial = kind == 1 && step == -1;
+  if (first_trial) core::CurrentHistoryStep = 0;
   images_.WriteOnAccept(core::MeasureConditions.MeasureType, core::CurrentInstrumentModel);
+  if (first_trial) core::CurrentHistoryStep = -1;
   CompactMeasureDialog::OnOK();
 }
 
