@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "core/data/records/image_stores.h"
 #include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/data_file_picker.h"
 #include "core/data/state/measure_slots.h"
 #include "core/data/state/measured_lists.h"
 #include "core/data/state/measurement_buffer.h"
@@ -86,7 +88,9 @@ class WpxImagesTest : public testing::DriveRootTest {
 
 TEST_F(WpxImagesTest, OpeningLoadsTheKindsOfTheMeasureTypeAndOkCarriesTheWriteDecision) {
   for (int kind = 0; kind <= 6; ++kind) Picture(Sample(kind), 10 + kind);
+  std::snprintf(core::PickedDataFilePath, sizeof core::PickedDataFilePath, "C:\\earlier\\pick.bmp");
   images.LoadInitial(0);
+  EXPECT_EQ(core::PickedDataFilePath[0], '\0');
   for (int n = 0; n < 5; ++n) EXPECT_EQ(core::SampleImageState[n], 0);
 
   images.LoadInitial(3);  // "_M", "_S15", "_S45", "_S75"
@@ -131,6 +135,7 @@ TEST_F(WpxImagesTest, ARecordsImagesAreTakenAsNewWithTheTwoAngleImageInPathThree
   EXPECT_EQ(images.image(4).Width(), 25);
   EXPECT_EQ(Path(3), record(5));
   EXPECT_EQ(Path(4), "");
+  EXPECT_EQ(std::string(core::PickedDataFilePath), record(0));  // the first image's file
   // On OK they become the sample's.
   images.WriteOnAccept(5, 0);
   EXPECT_EQ(Width(Sample(0)), 20);
