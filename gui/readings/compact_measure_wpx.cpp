@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "core/data/records/image_stores.h"
 #include "core/data/records/settings_file.h"
@@ -104,6 +105,7 @@ bool CZQMeasureDlgWpx::OnInitDialog() {
   if (!caption.empty()) SetWindowText(caption);
   FillModelCombo(kCompactWpxModelCombo, kModelChoices);
   std::fill(std::begin(core::WpxSlotSelected), std::end(core::WpxSlotSelected), 0);
+  std::memset(core::QtDeviationTable, 0, sizeof core::QtDeviationTable);
   LoadFace(CompactWpxFacePath(core::CurrentInstrumentModel, core::CurrentLanguage));
   images_.LoadInitial(core::MeasureConditions.MeasureType);
   return true;

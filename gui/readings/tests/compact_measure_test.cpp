@@ -525,11 +525,13 @@ TEST_F(CompactMeasureTest, WeighingChecksAReadingForValuesOfZeroOrBelow) {
 TEST_F(CompactMeasureTest, WeighingNumberBoxStopsAndTheOverwriteQuestionHolds) {
   core::CurrentInstrumentModel = 19;
   core::WorkTable[0].TargetSpectra[0][0] = 0.4;  // a target is stored
+  core::QtDeviationTable[2][3] = 1.5;            // left by an earlier averaging
   testkit::Prompts prompts;
   prompts.Answer(ui::IDOK);
   prompts.Answer(ui::IDNO);
   CZQMeasureDlgWpx dlg;
   const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(core::QtDeviationTable[2][3], 0.0);
     d.LeftClickAt({50, 550});  // CD at 0
     EXPECT_EQ(core::RdReadingNumber, 0);
     for (int i = 0; i < 12; ++i) d.LeftClickAt({360, 550});  // CU stops at 10
