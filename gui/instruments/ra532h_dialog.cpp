@@ -7,6 +7,7 @@
 
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/vendor_readings.h"
+#include "core/data/state/vexa_view_state.h"
 #include "gui/graphs/view3d_state.h"
 #include "instruments/device_ports.h"
 #include "instruments/instrument_reply.h"
@@ -172,6 +173,7 @@ bool CZQMeasureDialogRA532H::OnInitDialog() {
     info.nPos = id == kRa532hZoomBar ? 100 : 360;
     GetDlgItem<ui::ScrollBar>(id).SetScrollInfo(info);
   }
+  core::PictureWidth = core::PictureHeight = 0;
   OnViewTri();
   core::Ra532hWorkRecord = core::Ra532hWorkRecordType{};
   Connect();

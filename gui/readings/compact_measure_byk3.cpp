@@ -57,6 +57,7 @@ constexpr ui::DialogTemplate kTemplate{kCompactByk3DialogId,
 constexpr int kModelChoices = 28;
 const gfx::Color kPanelGrey = gfx::RGB(52, 52, 52);
 const gfx::Color kText = gfx::RGB(200, 250, 200);
+const gfx::Color kBlack = gfx::RGB(0, 0, 0);
 
 // 0 English, 1 Japanese, 2 Chinese (language 9); every other code reads English.
 int TextColumn() { return core::CurrentLanguage == 5 ? 1 : core::CurrentLanguage == 9 ? 2 : 0; }
@@ -182,9 +183,12 @@ void CZQMeasureDialogByk3::OnDrawItem(int id, ui::DrawItemStruct& item) {
   dc.SetTextColor(edition.tablet_dialogs ? ToColour(edition.dialog_colours.button_text) : gfx::RGB(0, 0, 0));
   gfx::Rect text = r;
   dc.DrawText(GetDlgItemText(id), text, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
-  const bool pressed = (item.itemState & ui::ODS_SELECTED) != 0;
+  // Raised edge; sunken while a focused button is pressed, then the focus frame.
+  const bool focused = (item.itemState & ui::ODS_FOCUS) != 0;
+  const bool pressed = focused && (item.itemState & ui::ODS_SELECTED) != 0;
   dc.Draw3dRect(r, pressed ? gfx::RGB(64, 64, 64) : gfx::RGB(255, 255, 255),
                 pressed ? gfx::RGB(255, 255, 255) : gfx::RGB(64, 64, 64));
+  if (focused) dc.FrameRect(gfx::Rect{r.left + 3, r.top + 3, r.right - 3, r.bottom - 3}, gfx::Brush::Solid(kBlack));
 }
 
 void CZQMeasureDialogByk3::Title(gfx::Canvas& dc, int y) {

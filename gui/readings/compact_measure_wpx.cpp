@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "core/data/records/image_stores.h"
 #include "core/data/records/settings_file.h"
@@ -104,6 +105,7 @@ bool CZQMeasureDlgWpx::OnInitDialog() {
   if (!caption.empty()) SetWindowText(caption);
   FillModelCombo(kCompactWpxModelCombo, kModelChoices);
   std::fill(std::begin(core::WpxSlotSelected), std::end(core::WpxSlotSelected), 0);
+  std::memset(core::QtDeviationTable, 0, sizeof core::QtDeviationTable);
   LoadFace(CompactWpxFacePath(core::CurrentInstrumentModel, core::CurrentLanguage));
   images_.LoadInitial(core::MeasureConditions.MeasureType);
   return true;
@@ -379,7 +381,11 @@ void CZQMeasureDlgWpx::OnOK() {
         Japanese() ? "既存のデータは上書きされます。よろしいですか?" : "Existing data will be overwrite. Is it OK?";
     if (MessageBox(ask, {}, platform::prompt::MB_YESNO) != ui::IDYES) return;
   }
+  // A trial measured before there is a trial becomes the first one: its images go there.
+  const bool first_trial = kind == 1 && step == -1;
+  if (first_trial) core::CurrentHistoryStep = 0;
   images_.WriteOnAccept(core::MeasureConditions.MeasureType, core::CurrentInstrumentModel);
+  if (first_trial) core::CurrentHistoryStep = -1;
   CompactMeasureDialog::OnOK();
 }
 

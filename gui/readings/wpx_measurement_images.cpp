@@ -7,6 +7,7 @@
 #include "core/data/records/data_paths.h"
 #include "core/data/records/image_stores.h"
 #include "core/data/records/sample_images.h"
+#include "core/data/state/data_file_picker.h"
 #include "core/data/state/measure_slots.h"
 #include "core/data/state/measured_lists.h"
 #include "core/data/tables/measure_types.h"
@@ -90,6 +91,7 @@ void WpxMeasurementImages::AccessSampleImage(int mode, int kind) {
 void WpxMeasurementImages::LoadInitial(int measure_type) {
   for (auto& s : core::SampleImageState) s = 0;
   core::LastImagePath.clear();
+  core::PickedDataFilePath[0] = '\0';
   for (int kind : core::MeasureTypeKinds(measure_type)) AccessSampleImage(0, kind);
 }
 
@@ -108,6 +110,7 @@ void WpxMeasurementImages::TakeFromRecord(int record, int measure_type) {
     images_[place.holder - 1] = std::move(loaded);
     core::SampleImageState[place.holder - 1] = 2;
     SetImagePath(place.path_entry, path);
+    if (place.holder == 1) std::snprintf(core::PickedDataFilePath, sizeof core::PickedDataFilePath, "%s", path.c_str());
   }
 }
 

@@ -79,9 +79,14 @@ std::vector<std::string> ScriptedBykUsb::Commands() const {
   std::lock_guard lock(mutex_);
   return commands_;
 }
+std::vector<int> ScriptedBykUsb::AnswerCapacities() const {
+  std::lock_guard lock(mutex_);
+  return capacities_;
+}
 void ScriptedBykUsb::ClearCommands() {
   std::lock_guard lock(mutex_);
   commands_.clear();
+  capacities_.clear();
 }
 std::vector<int> ScriptedBykUsb::OpenedDevices() const {
   std::lock_guard lock(mutex_);
@@ -112,6 +117,7 @@ int ScriptedBykUsb::Fmt(void* self, int, const unsigned char* command, int lengt
   std::lock_guard lock(d->mutex_);
   const std::string hex = HexBytes(command, length);
   d->commands_.push_back(hex);
+  d->capacities_.push_back(capacity);
   const auto it = d->answers_.find(hex);
   CopyText(it == d->answers_.end() ? std::string() : it->second.text, answer, capacity, answer_length);
   return it == d->answers_.end() ? 0 : it->second.status;
@@ -122,6 +128,7 @@ int ScriptedBykUsb::Raw(void* self, int, const unsigned char* command, int lengt
   std::lock_guard lock(d->mutex_);
   const std::string hex = HexBytes(command, length);
   d->commands_.push_back(hex);
+  d->capacities_.push_back(capacity);
   const auto it = d->answers_.find(hex);
   if (it == d->answers_.end()) return 0;
   const std::size_t n = std::min<std::size_t>(it->second.bytes.size(), static_cast<std::size_t>(capacity));

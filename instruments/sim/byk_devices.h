@@ -41,8 +41,10 @@ class ScriptedBykUsb {
   // The binary answer of a RawCommand.
   void SetRawAnswer(const std::string& hex, std::vector<std::uint8_t> bytes, int status = 0);
 
-  // Every FmtCommand and RawCommand in order, as hex bytes.
+  // Every FmtCommand and RawCommand in order, as hex bytes, and the answer buffer size each
+  // was given.
   std::vector<std::string> Commands() const;
+  std::vector<int> AnswerCapacities() const;
   void ClearCommands();
   std::vector<int> OpenedDevices() const;
   int closes() const;
@@ -72,6 +74,7 @@ class ScriptedBykUsb {
   int open_status_ = 0;
   std::map<std::string, Answer> answers_;
   std::vector<std::string> commands_;
+  std::vector<int> capacities_;
   std::vector<int> opened_;
   int closes_ = 0;
 };

@@ -13,6 +13,60 @@ namespace {
 
 using namespace testing_support;
 
+// One list: four leading fields, the 31 band values (`first` at 400 nm, then 30.00), six
+// trailing fields; `values` band fields in all.
+std::string I7List(const std::string& first, int values = 31) {
+  std::string list = "1,2,3,4,";
+  for (int b = 0; b < values; ++b) list += (b == 0 ? first : std::string("30.00")) + ",";
+  return list + "0,0,0,0,0,0,0,0";
+}
+
+// An answer as the instrument lays it out: list A from byte 18, list B from byte 397.
+std::string I7Answer(const std::string& a = I7List("50.00"), const std::string& b = I7List("40.00")) {
+  std::string answer = std::string(18, '#') + a;
+  answer.resize(397, ' ');
+  return answer + b + "\r\n>";
+}
+
+TEST(I7Answer, ListsAtTheirPositionsAndFieldRules) {
+  std::string carriage_return = I7List("50.00");
+  carriage_return[3] = '\r';  // closes a field as a comma does
+  struct Case {
+    const char* what;
+    std::string answer;
+    bool ok;
+    double a0, b0;
+  } cases[] = {
+      {"plain", I7Answer(), true, 0.50, 0.40},
+      {"spaces and line feeds are skipped", I7Answer(I7List(" 5\n0.0 0")), true, 0.50, 0.40},
+      {"a carriage return separates", I7Answer(carriage_return), true, 0.50, 0.40},
+      {"no second list", I7Answer().substr(0, 300), false, 0, 0},
+      {"a second list short of its values", I7Answer(I7List("50.00"), I7List("40.00", 20).substr(0, 120)), false, 0, 0},
+      {"a field too long for its cell", I7Answer(I7List("0000000000050.00")), false, 0, 0},
+      {"a value that is no number", I7Answer(I7List("abc")), false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    double a[31] = {}, b[31] = {};
+    ASSERT_EQ(ReadI7Lists(c.answer, a, b), c.ok);
+    if (!c.ok) continue;
+    EXPECT_DOUBLE_EQ(a[0], c.a0);
+    EXPECT_DOUBLE_EQ(b[0], c.b0);
+    EXPECT_DOUBLE_EQ(a[30], 0.30);
+    EXPECT_DOUBLE_EQ(b[1], 0.30);
+  }
+  // The reader's five geometries: list B, a mixture, then list A three times.
+  core::AngleSpectra curves{};
+  ASSERT_TRUE(ParseI7Answer(I7Answer(), curves));
+  EXPECT_DOUBLE_EQ(curves[0][0], 0.40);
+  EXPECT_DOUBLE_EQ(curves[1][0], 0.7 * 0.50 + 0.3 * 0.40);
+  for (int g = 2; g <= 4; ++g) EXPECT_DOUBLE_EQ(curves[g][0], 0.50);
+  core::AngleSpectra kept{};
+  kept[0][0] = 0.9;
+  EXPECT_FALSE(ParseI7Answer(I7Answer().substr(0, 300), kept));
+  EXPECT_EQ(kept[0][0], 0.9);
+}
+
 class I7Reader : public InstrumentTest {
  protected:
   void SetUp() override {

@@ -209,6 +209,85 @@ TEST_F(BykMacDialogTest, ZeroExposureSkipsThatPictureAndOtherSlotsReadNone) {
   for (const std::string& c : device.Commands()) EXPECT_NE(c, "6E 00 00");
 }
 
+// Which pictures a run reads, and every command of the run with its answer buffer size.
+TEST_F(BykMacDialogTest, PicturePlanAndCommandsOfARun) {
+  struct Case {
+    int measure_type, model, slot;
+    bool pictures[4];
+  } cases[] = {
+      {4, 12, 0, {true, true, true, false}},
+      {3, 12, 0, {true, true, true, true}},
+      {1, 13, 0, {false, false, false, true}},
+      {2, 12, 0, {}},
+      {3, 14, 0, {}},  // BYK-Color has no camera
+      {3, 12, 2, {}},  // only slot 0 reads pictures
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << c.measure_type << " model " << c.model << " slot " << c.slot);
+    instruments::sim::ScriptedBykUsb device(BYKUSBCOM_STANDIN);
+    Script(device);
+    core::MeasureConditions.MeasureType = c.measure_type;
+    core::CurrentInstrumentModel = c.model;
+    core::BykMacResult.SlotIndex = c.slot;
+    CZQMeasureDialogByk dialog;
+    testkit::RunModal(dialog, [&](testkit::Driver& d) {
+      const core::BykMacRunRecordType& run = core::BykMacRunRecord;
+      for (int i = 0; i < 4; ++i) EXPECT_EQ(run.ImagePresent[i], c.pictures[i] ? 1 : 0) << i;
+      // Graininess comes from the diffuse picture only.
+      EXPECT_EQ(run.Graininess != 0.0f, c.pictures[3]);
+      EXPECT_EQ(run.SpectraValid, 1);
+      d.CloseBox();
+    });
+    std::vector<std::string> commands = {"00 00"};
+    std::vector<int> capacities = {200};
+    for (int i = 0; i < 4; ++i) {
+      if (!c.pictures[i]) continue;
+      char hex[3][16];
+      std::snprintf(hex[0], sizeof hex[0], "64 00 %02X", i);
+      std::snprintf(hex[1], sizeof hex[1], "66 00 %02X", i);
+      std::snprintf(hex[2], sizeof hex[2], "68 00 %02X", i);
+      commands.insert(commands.end(), {hex[0], hex[1], hex[2], "83 00 00", "A7 00 00", "6E 00 00"});
+      capacities.insert(capacities.end(), {200, 200, 200, 4096, 4096, 614400});
+    }
+    commands.insert(commands.end(), {"A3 00", "EB 00", "B4 01", "B1 01", "B2 01", "83 00 00", "A7 00 00"});
+    capacities.insert(capacities.end(), {1024, 8096, 8096, 8096, 8096, 4096, 4096});
+    EXPECT_EQ(device.Commands(), commands);
+    EXPECT_EQ(device.AnswerCapacities(), capacities);
+    EXPECT_EQ(device.OpenedDevices(), std::vector<int>{4});
+    EXPECT_EQ(device.closes(), 1);
+  }
+}
+
+// A second curve set beyond 1000 (as a fraction) from one geometry on, and a further curve
+// with one such value, are not kept; what came before is.
+TEST_F(BykMacDialogTest, OverflowingCurvesAreDropped) {
+  instruments::sim::ScriptedBykUsb device(BYKUSBCOM_STANDIN);
+  Script(device);
+  std::string second;
+  for (int g = 0; g < 6; ++g) {
+    for (int b = 0; b < 31; ++b) second += g == 3 && b == 12 ? "150000.0\t" : "40.0\t";
+  }
+  device.SetAnswer("B4 01", second);
+  device.SetAnswer("B1 01", instruments::sim::BykPercentList(12.0) + "\t");
+  std::string extra = instruments::sim::BykPercentList(12.0) + "\t";
+  extra.replace(0, extra.find('\t'), "200000");
+  device.SetAnswer("B2 01", extra);
+  core::BykMacResult.SlotIndex = 1;
+  CZQMeasureDialogByk dialog;
+  testkit::RunModal(dialog, [&](testkit::Driver& d) {
+    const core::BykMacRunRecordType& run = core::BykMacRunRecord;
+    EXPECT_DOUBLE_EQ(run.SecondSpectra[2][12], 0.40);
+    EXPECT_GT(run.SecondLab[2][0], 0.0);
+    for (int g = 3; g < 6; ++g) {
+      for (int b = 0; b < 31; ++b) EXPECT_EQ(run.SecondSpectra[g][b], 0.0) << g << " " << b;
+      for (int c = 0; c < 3; ++c) EXPECT_EQ(run.SecondLab[g][c], 0.0) << g;
+    }
+    EXPECT_DOUBLE_EQ(run.ExtraCurves[0][30], 0.12);
+    for (int b = 0; b < 31; ++b) EXPECT_EQ(run.ExtraCurves[1][b], 0.0) << b;
+    d.CloseBox();
+  });
+}
+
 TEST_F(BykMacDialogTest, WithoutTheLibraryTheStatusLineSaysNoCommunication) {
   testkit::Prompts prompts;
   instruments::BykMacDialog().Install(std::make_shared<BykMacDialogRunner>());

@@ -10,6 +10,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/vendor_readings.h"
+#include "core/data/state/vexa_view_state.h"
 #include "instruments/sim/ra532h_device.h"
 #include "platform/serial/serial.h"
 #include "platform/testkit/driver.h"
@@ -85,11 +86,14 @@ TEST(Ra532hPlotScale, FullScaleAndColours) {
 }
 
 TEST_F(Ra532hDialogTest, MeasureShowsTheSimulatedSampleAndOkHandsItOver) {
-  core::SurfaceResult.gloss60 = 12.5f;  // left by an earlier measurement
+  core::SurfaceResult.gloss60 = 12.5f;                  // left by an earlier measurement
+  core::PictureWidth = 640, core::PictureHeight = 480;  // left by another picture window
   testkit::Prompts prompts;
   CZQMeasureDialogRA532H dialog;
   const int result = testkit::RunModal(dialog, [&](testkit::Driver& d) {
     EXPECT_EQ(Ra532hDialogState.online, 1);
+    EXPECT_EQ(core::PictureWidth, 0);
+    EXPECT_EQ(core::PictureHeight, 0);
     EXPECT_EQ(core::Ra532hWorkRecord.values.gloss60, 12.5f);
     EXPECT_EQ(Codes(), std::vector<int>{0x22});
     d.Click(kRa532hMeasure);

@@ -38,6 +38,8 @@
 #include "instruments/memory_link.h"
 #include "instruments/sim/memory_simulator.h"
 #include "platform/fs/fs.h"
+#include "platform/gfx/canvas.h"
+#include "platform/gfx/image.h"
 #include "platform/serial/serial.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
@@ -46,6 +48,7 @@ namespace gui::readings {
 namespace {
 
 namespace ui = platform::ui;
+namespace gfx = platform::gfx;
 namespace testkit = platform::testkit;
 using Clock = std::chrono::steady_clock;
 
@@ -522,11 +525,13 @@ TEST_F(CompactMeasureTest, WeighingChecksAReadingForValuesOfZeroOrBelow) {
 TEST_F(CompactMeasureTest, WeighingNumberBoxStopsAndTheOverwriteQuestionHolds) {
   core::CurrentInstrumentModel = 19;
   core::WorkTable[0].TargetSpectra[0][0] = 0.4;  // a target is stored
+  core::QtDeviationTable[2][3] = 1.5;            // left by an earlier averaging
   testkit::Prompts prompts;
   prompts.Answer(ui::IDOK);
   prompts.Answer(ui::IDNO);
   CZQMeasureDlgWpx dlg;
   const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(core::QtDeviationTable[2][3], 0.0);
     d.LeftClickAt({50, 550});  // CD at 0
     EXPECT_EQ(core::RdReadingNumber, 0);
     for (int i = 0; i < 12; ++i) d.LeftClickAt({360, 550});  // CU stops at 10
@@ -608,6 +613,41 @@ TEST_F(CompactMeasureTest, TabletButtonsSpeakTheLanguageAndCancelEmptiesTheResul
   EXPECT_EQ(result, ui::IDCANCEL);
   EXPECT_EQ(core::MeasurementResult.Spectra[0][0], 0.0);
   EXPECT_EQ(Grade(0), 0);
+}
+
+// The tablet window's buttons: raised, sunken only while a focused button is pressed, and
+// a focus frame inside a focused one.
+TEST_F(CompactMeasureTest, TabletButtonEdgesFollowFocusAndPress) {
+  const gfx::Color white = gfx::RGB(255, 255, 255), dark = gfx::RGB(64, 64, 64), black = gfx::RGB(0, 0, 0);
+  struct Case {
+    unsigned state;
+    gfx::Color top_left;
+    bool frame;
+  } cases[] = {{0, white, false},
+               {ui::ODS_SELECTED, white, false},
+               {ui::ODS_FOCUS, white, true},
+               {ui::ODS_FOCUS | ui::ODS_SELECTED, dark, true}};
+  core::CurrentInstrumentModel = 12;
+  CZQMeasureDialogByk3 dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.state);
+      gfx::Image button = gfx::Image::Create(60, 20);
+      button.Fill(gfx::RGB(200, 200, 200));
+      {
+        gfx::Canvas dc(button);
+        ui::DrawItemStruct item;
+        item.itemState = c.state;
+        item.hDC = &dc;
+        item.rcItem = {0, 0, 60, 20};
+        dlg.OnDrawItem(ui::IDOK, item);
+        dc.Flush();
+      }
+      EXPECT_EQ(button.GetPixel(0, 0), c.top_left);
+      EXPECT_EQ(button.GetPixel(3, 10) == black, c.frame);
+    }
+    d.Escape();
+  });
 }
 
 TEST_F(CompactMeasureTest, TabletDeleteWithoutAClearCommandKeepsTheData) {

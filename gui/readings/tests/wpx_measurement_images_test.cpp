@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -14,10 +15,14 @@
 #include "core/data/records/image_stores.h"
 #include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/data_file_picker.h"
 #include "core/data/state/measure_slots.h"
 #include "core/data/state/measured_lists.h"
+#include "core/data/state/measurement_buffer.h"
+#include "core/data/state/measurement_exchange.h"
 #include "core/data/work_tables.h"
 #include "gui/common/tests/ui_test_support.h"
+#include "gui/readings/compact_measure_wpx.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
@@ -58,12 +63,34 @@ class WpxImagesTest : public testing::DriveRootTest {
     return image.Load(platform::fs::HostPath(path)) ? image.Width() : 0;
   }
   static std::string Path(int n) { return core::MeasurementImagePath(n); }
+  // Two stores: column c of row r holds c (15 degrees) or 600 - c (45); a factor that keeps
+  // the values within the colour scales.
+  static constexpr float kFactor = 40.0f;
+  static void WriteStores() {
+    for (int angle = 0; angle < 2; ++angle) {
+      std::vector<std::uint8_t> bytes(core::kMteImageStoreSize);
+      for (int r = 0; r < kWpxMteHeight; ++r)
+        for (int c = 0; c < kWpxMteWidth; ++c) {
+          const int v = angle == 0 ? c : 600 - std::min(c, 600);
+          bytes[(static_cast<std::size_t>(r) * kWpxMteWidth + static_cast<std::size_t>(c)) * 2] =
+              static_cast<std::uint8_t>(v & 0xFF);
+          bytes[(static_cast<std::size_t>(r) * kWpxMteWidth + static_cast<std::size_t>(c)) * 2 + 1] =
+              static_cast<std::uint8_t>(v >> 8);
+        }
+      std::memcpy(bytes.data() + kWpxMteWidth * kWpxMteHeight * 2, &kFactor, sizeof kFactor);
+      const std::string store =
+          core::DataPathTable.ImageDataPrefix + (angle == 0 ? "BYKMTE_15D.dat" : "BYKMTE_45D.dat");
+      ASSERT_TRUE(platform::fs::WriteFileAtomically(store, bytes));
+    }
+  }
   WpxMeasurementImages images;
 };
 
 TEST_F(WpxImagesTest, OpeningLoadsTheKindsOfTheMeasureTypeAndOkCarriesTheWriteDecision) {
   for (int kind = 0; kind <= 6; ++kind) Picture(Sample(kind), 10 + kind);
+  std::snprintf(core::PickedDataFilePath, sizeof core::PickedDataFilePath, "C:\\earlier\\pick.bmp");
   images.LoadInitial(0);
+  EXPECT_EQ(core::PickedDataFilePath[0], '\0');
   for (int n = 0; n < 5; ++n) EXPECT_EQ(core::SampleImageState[n], 0);
 
   images.LoadInitial(3);  // "_M", "_S15", "_S45", "_S75"
@@ -108,6 +135,7 @@ TEST_F(WpxImagesTest, ARecordsImagesAreTakenAsNewWithTheTwoAngleImageInPathThree
   EXPECT_EQ(images.image(4).Width(), 25);
   EXPECT_EQ(Path(3), record(5));
   EXPECT_EQ(Path(4), "");
+  EXPECT_EQ(std::string(core::PickedDataFilePath), record(0));  // the first image's file
   // On OK they become the sample's.
   images.WriteOnAccept(5, 0);
   EXPECT_EQ(Width(Sample(0)), 20);
@@ -124,23 +152,7 @@ TEST_F(WpxImagesTest, MteImagesArePaintedMirroredFromTheStoresOverTheBlankPictur
   EXPECT_EQ(core::SampleImageState[0], 0);
 
   Picture(core::BuildSampleImagePath(core::kImageSourceBlank, 0, 0, 0, 0, 1), kWpxMteWidth, kWpxMteHeight);
-  // Two stores: column c of row r holds c (15 degrees) or 600 - c (45); a factor that keeps
-  // the values within the colour scales.
-  constexpr float kFactor = 40.0f;
-  for (int angle = 0; angle < 2; ++angle) {
-    std::vector<std::uint8_t> bytes(core::kMteImageStoreSize);
-    for (int r = 0; r < kWpxMteHeight; ++r)
-      for (int c = 0; c < kWpxMteWidth; ++c) {
-        const int v = angle == 0 ? c : 600 - std::min(c, 600);
-        bytes[(static_cast<std::size_t>(r) * kWpxMteWidth + static_cast<std::size_t>(c)) * 2] =
-            static_cast<std::uint8_t>(v & 0xFF);
-        bytes[(static_cast<std::size_t>(r) * kWpxMteWidth + static_cast<std::size_t>(c)) * 2 + 1] =
-            static_cast<std::uint8_t>(v >> 8);
-      }
-    std::memcpy(bytes.data() + kWpxMteWidth * kWpxMteHeight * 2, &kFactor, sizeof kFactor);
-    const std::string store = core::DataPathTable.ImageDataPrefix + (angle == 0 ? "BYKMTE_15D.dat" : "BYKMTE_45D.dat");
-    ASSERT_TRUE(platform::fs::WriteFileAtomically(store, bytes));
-  }
+  WriteStores();
   ASSERT_TRUE(images.BuildMteImages());
   auto colour = [&](int scale, int value) {
     std::int32_t rgb[3] = {0, 0, 0};
@@ -171,6 +183,43 @@ TEST_F(WpxImagesTest, MteImagesArePaintedMirroredFromTheStoresOverTheBlankPictur
   // Panel x 30 + 300 shows image 1 at 150 + 300 = 450, i.e. column 189.
   EXPECT_EQ(panel.GetPixel(330, 50), colour(1, 189));
   EXPECT_EQ(panel.GetPixel(330, 150), colour(2, 600 - 189));
+}
+
+// A trial measured while the work has no trial yet becomes its first trial: OK writes the
+// new images as that trial's, and the work is left without a current trial as before.
+TEST_F(WpxImagesTest, FirstTrialsImagesAreWrittenAsTrialOne) {
+  Picture(core::BuildSampleImagePath(core::kImageSourceBlank, 0, 0, 0, 0, 1), kWpxMteWidth, kWpxMteHeight);
+  WriteStores();
+  core::CurrentInstrumentModel = 41;
+  core::CurrentLanguage = 0;
+  core::MeasureConditions = core::MeasureConditionsRecord{};
+  core::MeasureConditions.GeometryCount = 5;
+  core::MeasureConditions.MeasureType = 3;
+  core::MeasurementResult.ViewerArgs[0] = 1;  // a trial
+  core::ImageViewerArgs.source = 1;
+  core::CurrentHistoryStep = -1;
+  core::ClearMeasurementBuffer();
+  // The library is absent: the read fails and slot 0 keeps this reading.
+  for (int g = 0; g < 5; ++g) core::MeasurementBuffer.Slots[0][g].fill(0.3);
+  core::MeasurementBuffer.SlotFilled[0] = 1;
+  testkit::Prompts prompts;
+  CZQMeasureDlgWpx dialog;
+  const int result = testkit::RunModal(dialog, [&](testkit::Driver& d) {
+    d.LeftClickAt({200, 620});  // DATALOAD
+    ASSERT_EQ(core::SampleImageState[0], 2);
+    d.LeftClickAt({600, 670});  // OK
+  });
+  EXPECT_EQ(result, platform::ui::IDOK);
+  EXPECT_EQ(core::CurrentHistoryStep, -1);
+  core::CurrentHistoryStep = 0;
+  const std::string first_trial = Sample(1);
+  core::CurrentHistoryStep = -1;
+  EXPECT_EQ(Width(first_trial), kWpxMteWidth);
+  EXPECT_FALSE(platform::fs::FileExists(Sample(1)));  // not the candidate's picture
+  core::CurrentInstrumentModel = 0;
+  core::MeasureConditions = core::MeasureConditionsRecord{};
+  core::MeasurementResult.ViewerArgs[0] = 0;
+  core::ImageViewerArgs = {};
 }
 
 }  // namespace
