@@ -444,7 +444,7 @@ EffectRepresentative ChooseEffectRepresentative(int work, const core::AngleSpect
     } else if (core::MeasureConditions.GeometryCount > 1) {
       double t[3];
       LabOf(target[1], t);
-      r.id = NearestInHue(t, l.may, l.may_count, core::EpLevelSpectraW);
+      r.id = NearestInHue(t, l.may, l.may_count, core::EpLevelSpectraB);  // the panel over black
     }
     if (r.id >= 0) r.kind = kPearl;
     return r;

@@ -201,12 +201,9 @@ std::vector<std::vector<int>> Choices(int a, int k) {
 
 void SetStage(int stage) { core::CalcProgressBlock.CalcStage.store(stage, std::memory_order_relaxed); }
 
-// ---- Stage 0: absorption combinations.
+}  // namespace
 
-struct EffectCompanion {
-  int id = -1;
-  int category = -1;
-};
+// ---- Stage 0: absorption combinations.
 
 EffectCompanion ChooseEffectCompanion(const TwoCoatRun& run) {
   EffectCompanion c;
@@ -223,12 +220,14 @@ EffectCompanion ChooseEffectCompanion(const TwoCoatRun& run) {
     } else if (!pearl.may.empty() && run.geometries > 1) {
       double t[3];
       LabOf(run.target[1], t);
-      c.id = NearestInHue(t, pearl.may.data(), static_cast<int>(pearl.may.size()), core::EffectTables[1].LevelSpectraW);
+      c.id = NearestInHue(t, pearl.may.data(), static_cast<int>(pearl.may.size()), core::EpLevelSpectraB);
     }
     if (c.id >= 0) c.category = kPearl;
   }
   return c;
 }
+
+namespace {
 
 bool AbsorptionStage(TwoCoatRun& run, StageTables& t) {
   SetStage(0);

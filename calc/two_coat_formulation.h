@@ -51,6 +51,16 @@ struct TwoCoatRun {
 // copy (the work's table is left as it is), the colours and the flop companion.
 TwoCoatRun PrepareTwoCoatRun(int work);
 
+// The one effect colorant that goes with every absorption combination of the first stage:
+// the standard or first metallic when the job asks for metallics, else the first must-use
+// pearl or the may-use pearl nearest in hue to the target at the second geometry, compared
+// by its panel over black at the second level; none (id -1) without either.
+struct EffectCompanion {
+  int id = -1;
+  int category = -1;  // core::kMetallic or core::kPearl; -1 none
+};
+EffectCompanion ChooseEffectCompanion(const TwoCoatRun& run);
+
 // (R - counted / kB) x kM: an effect class's start amount before it is divided.
 double EffectShare(const TwoCoatRun& run, double counted);
 

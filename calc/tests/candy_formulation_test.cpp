@@ -211,17 +211,22 @@ TEST_F(CandyTest, TheEffectRepresentativeFollowsTheCounts) {
 }
 
 TEST_F(CandyTest, ThePearlRepresentativeIsTheClosestInHueAndTheFirstOfEqualOnes) {
-  // The target is pearl 3's reference colour; pearl 6 is given the same reference.
-  core::AngleSpectra saved = core::EpLevelSpectraW[6][1];
-  core::EpLevelSpectraW[6][1] = core::EpLevelSpectraW[3][1];
-  core::AngleSpectra target = core::EpLevelSpectraW[3][1];
+  // The target is pearl 3's reference colour, its panel over black; pearl 6 is given the same
+  // reference. Pearl 1's panel over white is the target too, and must not count.
+  auto& over_black = core::EpLevelSpectraB;
+  auto& over_white = core::EpLevelSpectraW;
+  const core::AngleSpectra saved = over_black[6][1], saved_white = over_white[1][1];
+  over_black[6][1] = over_black[3][1];
+  over_white[1][1] = over_black[3][1];
+  const core::AngleSpectra target = over_black[3][1];
   SelectSet(kPearl, 1, {1, 6, 3, 5});
   EffectRepresentative r = ChooseEffectRepresentative(0, target);
+  over_black[6][1] = saved;
+  over_white[1][1] = saved_white;
   EXPECT_EQ(r.kind, kPearl);
-  EXPECT_EQ(r.id, 3) << "of equal hue differences the smaller id";
-  core::EpLevelSpectraW[6][1] = saved;
+  EXPECT_EQ(r.id, 3) << "the closest over black; of equal hue differences the smaller id";
   // Without the twin, pearl 5's own colour as the target makes pearl 5 the choice.
-  r = ChooseEffectRepresentative(0, core::EpLevelSpectraW[5][1]);
+  r = ChooseEffectRepresentative(0, over_black[5][1]);
   EXPECT_EQ(r.id, 5);
 }
 

@@ -189,11 +189,14 @@ TEST_F(ThreeCoatJobTest, RepresentativeByTheTopLayersEffectCounts) {
 
 TEST_F(ThreeCoatJobTest, RepresentativePearlIsTheNearestInHueWithTheLowerIdOnATie) {
   // Pearls 2 and 5 share one reference curve (second level, second geometry) of the
-  // target's hue; pearl 1, of a lower id, is blue.
+  // target's hue; pearl 1, of a lower id, is blue over black and of the target's hue over
+  // white, which must not count: a pearl is compared by its panel over black.
   auto& spectra = core::EffectTables[1].LevelSpectraB;
+  auto& over_white = core::EffectTables[1].LevelSpectraW;
   const core::AngleSpectra saved[3] = {spectra[1][1], spectra[2][1], spectra[5][1]};
+  const core::Spectrum31 saved_white = over_white[1][1][1];
   for (int b = 0; b < 31; ++b) {
-    spectra[2][1][1][b] = spectra[5][1][1][b] = 0.1 + 0.02 * b;
+    spectra[2][1][1][b] = spectra[5][1][1][b] = over_white[1][1][1][b] = 0.1 + 0.02 * b;
     spectra[1][1][1][b] = 0.7 - 0.02 * b;
   }
   testing::ResetFormulationConditions();  // the instrument and illuminant of the colour values
@@ -210,6 +213,7 @@ TEST_F(ThreeCoatJobTest, RepresentativePearlIsTheNearestInHueWithTheLowerIdOnATi
     EXPECT_EQ(r.id, 2);
   }
   spectra[1][1] = saved[0], spectra[2][1] = saved[1], spectra[5][1] = saved[2];
+  over_white[1][1][1] = saved_white;
 }
 
 TEST_F(ThreeCoatJobTest, TopFlopRepresentativeAndFactors) {

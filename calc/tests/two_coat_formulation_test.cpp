@@ -357,6 +357,58 @@ TEST_F(TwoCoatRunTest, TargetIsFlooredOnItsOwnCopyAndTheFlopCompanionPrefersMust
   EXPECT_EQ(PrepareTwoCoatRun(0).flop_companion, 1);
 }
 
+TEST_F(TwoCoatRunTest, TheEffectCompanionIsAMetallicFirstThenAPearl) {
+  // A standard metallic with a higher id than others, so that "standard" and "first" differ.
+  const int saved_standard = core::StdMetallicIndex, standard = 5;
+  core::StdMetallicIndex = standard;
+  struct Case {
+    const char* name;
+    int metallics, pearls;
+    std::initializer_list<int> may_metallic, must_metallic, must_pearl;
+    int id, category;
+  } cases[] = {
+      {"the standard metallic among may-use ones", 1, 1, {1, standard, 3}, {}, {}, standard, core::kMetallic},
+      {"the first may-use metallic otherwise", 1, 0, {1, 3}, {}, {}, 1, core::kMetallic},
+      {"must-use metallics before may-use ones", 1, 0, {standard}, {2, 3}, {}, 2, core::kMetallic},
+      {"a must-use pearl before the hue choice", 0, 1, {}, {}, {5, 6}, 5, core::kPearl},
+      {"no effect asked for", 0, 0, {1}, {}, {5}, -1, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearJobs();
+    Select(core::kMetallic, c.metallics, c.may_metallic);
+    Select(core::kMetallic, c.metallics, c.must_metallic, 2);
+    Select(core::kPearl, c.pearls, {1, 2});
+    Select(core::kPearl, c.pearls, c.must_pearl, 2);
+    const EffectCompanion companion = ChooseEffectCompanion(PrepareTwoCoatRun(0));
+    EXPECT_EQ(companion.id, c.id);
+    EXPECT_EQ(companion.category, c.category);
+  }
+  core::StdMetallicIndex = saved_standard;
+}
+
+TEST_F(TwoCoatRunTest, ThePearlCompanionIsTheClosestInHueOverBlackLowerIdOnTies) {
+  // The target is pearl 4's panel over black at the second level; pearl 2's panel over white
+  // is the target too, and must not count.
+  auto& over_black = core::EpLevelSpectraB;
+  auto& over_white = core::EpLevelSpectraW;
+  const core::Spectrum31 saved = over_black[6][1][1], saved_white = over_white[2][1][1];
+  core::WorkRecord& w = core::WorkTable[0];
+  for (int g = 0; g < 5; ++g) w.TargetSpectra[g] = over_black[4][1][1];
+  over_white[2][1][1] = over_black[4][1][1];
+  Select(core::kPearl, 1, {2, 4, 6});
+  EffectCompanion companion = ChooseEffectCompanion(PrepareTwoCoatRun(0));
+  over_white[2][1][1] = saved_white;
+  EXPECT_EQ(companion.category, core::kPearl);
+  EXPECT_EQ(companion.id, 4) << "the closest over black, not the first";
+  over_black[6][1][1] = over_black[4][1][1];
+  companion = ChooseEffectCompanion(PrepareTwoCoatRun(0));
+  over_black[6][1][1] = saved;
+  EXPECT_EQ(companion.id, 4) << "equal differences: the lower id";
+  core::MeasureConditions.GeometryCount = 1;
+  EXPECT_EQ(ChooseEffectCompanion(PrepareTwoCoatRun(0)).category, -1) << "no second geometry to compare at";
+}
+
 TEST_F(TwoCoatRunTest, EffectShareCountsAgainstTheStandardColorantsStrength) {
   TwoCoatRun run;
   run.ratio = 60.0;
