@@ -43,7 +43,7 @@ inline constexpr int kRa532hLogLamp = 2091;
 inline constexpr int kRa532hNormalLamp = 2092;
 inline constexpr int kRa532hConnectLamp = 2093;
 
-// The text of a status and the waits of the sequences (tests shorten them, in percent).
+// The text of a status.
 const char* Ra532hStatusText(core::Ra532hStatus status);
 // The full scale of the BRDF plot for the largest plot value (one for both tables), and the
 // colour of a map value 0..600.
