@@ -12,6 +12,8 @@
 
 #include "bench/ratio_reporter.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/characteristic_state.h"
+#include "core/data/state/palette_state.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/synthetic_colorants.h"
 #include "gui/colourtools/characteristic_items.h"
@@ -47,8 +49,8 @@ class SweepSource : public ct::PaletteSource {
 };
 
 void BM_PaletteOpening(benchmark::State& state) {
-  ct::PaletteTables.Allocate();
-  SweepSource source(ct::kPaletteCapacity);
+  core::PaletteTables.Allocate();
+  SweepSource source(core::kPaletteCapacity);
   for (auto _ : state) {
     const ct::PaletteLoadResult r = ct::LoadPaletteItems(source);
     benchmark::DoNotOptimize(r.source_count);
@@ -59,7 +61,7 @@ void BM_PaletteOpening(benchmark::State& state) {
 void BM_PaletteRepaint(benchmark::State& state) {
   static ct::CZQBasePalett* dlg = nullptr;
   if (!dlg) {
-    ct::PaletteState.mode = 0;
+    core::PaletteState.mode = 0;
     dlg = new ct::CZQBasePalett();
     dlg->Create();
     dlg->OnPaint();  // the chip predictions of the page, once
@@ -79,12 +81,12 @@ void BM_ChromaticityField(benchmark::State& state) {
 void BM_CharacteristicChart(benchmark::State& state) {
   static ct::CharactorMrt* dlg = nullptr;
   if (!dlg) {
-    ct::CharactorState.source_mode = 1;
+    core::CharactorState.source_mode = 1;
     dlg = new ct::CharactorMrt();
     dlg->Create();
-    ct::CharacteristicTable.Create(ct::kCharacteristicListTable);
+    core::CharacteristicTable.Create(ct::kCharacteristicListTable);
     for (int i = 0; i < ct::kCharacteristicListTable; ++i) {
-      ct::CharacteristicItem& it = ct::CharacteristicTable.items[static_cast<std::size_t>(i)];
+      core::CharacteristicItem& it = core::CharacteristicTable.items[static_cast<std::size_t>(i)];
       for (int g = 0; g < 10; ++g) {
         it.main.lab[g][0] = static_cast<float>(30 + i % 60);
         it.main.lab[g][3] = static_cast<float>(20 + i % 40);
@@ -94,7 +96,7 @@ void BM_CharacteristicChart(benchmark::State& state) {
       }
       it.main.sparkle = static_cast<float>(i % 9);
     }
-    ct::CharacteristicTable.count = ct::kCharacteristicListTable;
+    core::CharacteristicTable.count = ct::kCharacteristicListTable;
   }
   for (auto _ : state) ct::PaintCharacteristicChart(dlg->GetDlgItem(ct::charactor::kChart));
   state.SetItemsProcessed(state.iterations());

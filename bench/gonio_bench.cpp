@@ -9,6 +9,7 @@
 
 #include "bench/ratio_reporter.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/led_mixer_state.h"
 #include "core/data/state/measure_sides.h"
 #include "gui/gonio/gonio_painters.h"
 #include "gui/gonio/led_mixer.h"
@@ -27,7 +28,7 @@ void BM_GonioAreaPaint(benchmark::State& state) {
 }
 
 void BM_LedCalc(benchmark::State& state) {
-  auto& s = gui::gonio::LedMixerState;
+  auto& s = core::LedMixerState;
   s.TypedCct = 5000, s.TypedDuv = 0.002, s.TypedRa = 95, s.TypedX = 0.345, s.TypedY = 0.352;
   std::atomic<long> evaluations{0};
   for (auto _ : state) {
@@ -51,9 +52,9 @@ int main(int argc, char** argv) {
       double* c = core::SideColourValues[s][r];
       c[core::kSideL] = 30 + r % 50, c[core::kSideA] = -30 + r % 60, c[core::kSideB] = 20 - r % 45;
     }
-  auto& led = gui::gonio::LedMixerState;
+  auto& led = core::LedMixerState;
   led.ReferenceLight.fill(1.0);
-  for (int c = 0; c < gui::gonio::kLedChannels; ++c) led.HighBound[c] = 100;
+  for (int c = 0; c < core::kLedChannels; ++c) led.HighBound[c] = 100;
   gui::gonio::ComputeSampleColours(led.ReferenceLight);
   benchmark::RegisterBenchmark("BM_GonioAreaPaint", BM_GonioAreaPaint)
       ->Arg(100)

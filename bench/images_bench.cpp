@@ -13,6 +13,7 @@
 #include "bench/ratio_reporter.h"
 #include "core/data/records/measurement_files.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/munsell_space_state.h"
 #include "core/data/tables/colorant_tables.h"
 #include "engine/optics/tests/synthetic_colorants.h"
 #include "gui/images/confocal_colours.h"
@@ -107,7 +108,7 @@ void BM_MunsellViewerLoci(benchmark::State& state) {
     if (core::ClLevelConc[n][0] != 0) core::ClLevelSpectraW[n][0][0][0] = 0.3;
   for (auto _ : state) {
     filled = gui::images::BuildColorantLoci();
-    benchmark::DoNotOptimize(gui::images::ColorantLoci[0][25][0]);
+    benchmark::DoNotOptimize(core::ColorantLoci[0][25][0]);
   }
   state.counters["colorants"] = filled;
   state.SetItemsProcessed(state.iterations());

@@ -10,6 +10,7 @@
 #include "bench/ratio_reporter.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/graph_view_state.h"
+#include "core/data/state/scatter_state.h"
 #include "core/data/state/scatter_view_state.h"
 #include "core/data/work_tables.h"
 #include "gui/database/coordinate_scatter_types.h"
@@ -28,14 +29,14 @@ constexpr int kPoints = 20000;
 void FillCrowdedPoints() {
   gui::db::ClearScatterPoints();
   for (int e = 0; e < kPoints; ++e) {
-    auto& p = gui::db::ScatterPoints[static_cast<std::size_t>(e)];
+    auto& p = core::ScatterPoints[static_cast<std::size_t>(e)];
     const double t = e * 0.001;
     p.b.lab[0][0] = static_cast<float>(e == 0 ? 99.0 : 50.0 + 0.5 * std::sin(t));
     p.b.lab[0][1] = static_cast<float>(e == 0 ? -90.0 : 0.5 * std::cos(3 * t));
     p.b.lab[0][2] = static_cast<float>(e == 0 ? -90.0 : 0.5 * std::sin(7 * t));
     for (int g = 0; g < 10; ++g) p.b.rgb[g][0] = p.b.rgb[g][1] = p.b.rgb[g][2] = 128;
   }
-  gui::db::ScatterEntryCount = gui::db::ScatterDataCount = kPoints;
+  core::ScatterEntryCount = core::ScatterDataCount = kPoints;
 }
 
 void BM_ScatterDragRepaint(benchmark::State& state) {
@@ -54,7 +55,7 @@ void BM_ScatterDragRepaint(benchmark::State& state) {
 void BM_CoordinateDragRepaint(benchmark::State& state) {
   FillCrowdedPoints();
   for (int e = 0; e < kPoints; ++e) {
-    auto& p = gui::db::ScatterPoints[static_cast<std::size_t>(e)];
+    auto& p = core::ScatterPoints[static_cast<std::size_t>(e)];
     p.b.hue[0] = static_cast<float>(e == 0 ? 350.0 : 120.0 + 0.5 * std::sin(e * 0.003));
     p.b.chroma[0] = static_cast<float>(e == 0 ? 90.0 : 30.0 + 0.5 * std::cos(e * 0.005));
   }
@@ -90,7 +91,7 @@ void BM_OpeningColourSets(benchmark::State& state) {
   for (std::size_t g = 0; g < 5; ++g)
     for (std::size_t b = 0; b < 31; ++b) spectra[g][b] = 0.1 + 0.02 * static_cast<double>(b) / (1.0 + g);
   const float texture[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
-  gui::db::ScatterPoint p;
+  core::ScatterPoint p;
   for (auto _ : state) {
     for (int e = 0; e < kPoints; ++e) {
       gui::db::ComputeScatterColourSet(spectra, texture, p.a);

@@ -21,6 +21,7 @@
 #include "core/data/state/measured_lists.h"
 #include "core/data/state/measurement_buffer.h"
 #include "core/data/state/measurement_exchange.h"
+#include "core/data/state/scatter_state.h"
 #include "core/data/state/scatter_view_state.h"
 #include "core/data/state/vendor_readings.h"
 #include "core/data/work_tables.h"
@@ -1020,8 +1021,8 @@ void CZQSimulate3::OnDbDisplay3D() {
   // The simulated sample is the view's target, as both of its colour sets.
   const core::AppearanceSimulationState& s = S();
   const int layer = DisplayRow();
-  db::ScatterTargetRecord& t = db::ScatterTarget;
-  t = db::ScatterTargetRecord{};
+  core::ScatterTargetRecord& t = core::ScatterTarget;
+  t = core::ScatterTargetRecord{};
   t.number = 1;
   const int n = std::clamp(N(), 0, 10), bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
   for (int g = 0; g < n; ++g)

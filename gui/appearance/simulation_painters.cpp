@@ -13,6 +13,7 @@
 #include "core/colour/screen_colours.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/simulation_pick_state.h"
 #include "core/data/tables/colorant_tables.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/graphs/view3d_state.h"
@@ -24,8 +25,6 @@ namespace gui::appear {
 
 namespace gfx = platform::gfx;
 using platform::text::Format;
-
-DiagramPickRects SimDbPickRects;
 
 namespace {
 
@@ -143,7 +142,7 @@ int FindDbPointAt(const SimState& s, gfx::Point p, int n) {
   const int count = std::clamp(s.SimDbPointCount, 0, core::kSimDbPointsMax);
   for (int k = 0; k < count; ++k)
     for (int g = 0; g < n; ++g)
-      if (inside(SimDbPickRects.ab[k][g]) || inside(SimDbPickRects.lc[k][g])) return k;
+      if (inside(core::SimDbPickRects.ab[k][g]) || inside(core::SimDbPickRects.lc[k][g])) return k;
   return -1;
 }
 
@@ -645,8 +644,8 @@ void DrawLabDiagram(platform::ui::Window picture, SimState& s, int layer, int n,
       if (store) {
         const gfx::Point a0 = device({q.x - 8, q.y - 8}), a1 = device({q.x + 8, q.y + 8});
         const gfx::Point l0 = device({m.x - 8, m.y - 8}), l1 = device({m.x + 8, m.y + 8});
-        SimDbPickRects.ab[r][j] = gfx::Rect{a0.x, a1.y, a1.x, a0.y};
-        SimDbPickRects.lc[r][j] = gfx::Rect{l0.x, l1.y, l1.x, l0.y};
+        core::SimDbPickRects.ab[r][j] = gfx::Rect{a0.x, a1.y, a1.x, a0.y};
+        core::SimDbPickRects.lc[r][j] = gfx::Rect{l0.x, l1.y, l1.x, l0.y};
       }
       if (j > 0) {
         Line(*dc, ab(p.Lab[j - 1][1], p.Lab[j - 1][2]).x, ab(p.Lab[j - 1][1], p.Lab[j - 1][2]).y, q.x, q.y);

@@ -24,13 +24,6 @@ inline constexpr double kSimDiagramScaleSteps[15] = {0, 0.1, 0.25, 0.5, 1, 2.5, 
 // step[k-1] < largest <= step[k], else 14.
 int DiagramScaleIndex(SimState& s, double largest);
 
-// Pick rectangles of the database points in the diagram, per point and angle, in client
-// pixels of the diagram picture.
-struct DiagramPickRects {
-  platform::gfx::Rect ab[core::kSimDbPointsMax][core::kSimAngles];
-  platform::gfx::Rect lc[core::kSimDbPointsMax][core::kSimAngles];
-};
-extern DiagramPickRects SimDbPickRects;
 // The first point (in order) and angle whose a*b* or L*C* rectangle holds p strictly; -1 none.
 int FindDbPointAt(const SimState& s, platform::gfx::Point p, int n);
 

@@ -8,6 +8,7 @@
 #include "core/colour/tristimulus.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/candidate_words.h"
+#include "core/data/state/command_file_panel_state.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/texture_values.h"
@@ -24,8 +25,6 @@ namespace gui::candidates {
 namespace gfx = platform::gfx;
 using platform::text::Format;
 using platform::text::FromField;
-
-char BalanceColorantCodes[3][7] = {};
 
 namespace {
 
@@ -130,7 +129,7 @@ QdPanel CommandFilePanel(int e) {
     const int system = std::clamp<int>(core::CurrentPaintSystem, 0, 2);
     p.lines.push_back({29, 15 * row, kTop,
                        Format("%02d:%6s %6.1f(G)", row - base_total_row,
-                              FromField(BalanceColorantCodes[system]).c_str(), balance * 10.0)});
+                              FromField(core::BalanceColorantCodes[system]).c_str(), balance * 10.0)});
     top += balance;
     ++row;
     p.lines.push_back({29, 15 * row, kTotal, Format(t.total, top * 10.0)});

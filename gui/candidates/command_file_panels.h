@@ -40,9 +40,6 @@ struct QdPanel {
 inline constexpr const char* kRatingPictures[4] = {"WNS.bmp", "W1S.bmp", "W2S.bmp", "W3S.bmp"};
 int RatingPictureIndex(const char* file);
 
-// The names shown on the balance line of each paint system (installation data; empty until set).
-extern char BalanceColorantCodes[3][7];
-
 QdPanel CommandFilePanel(int e);
 void PaintCommandFilePanel(platform::ui::Window panel, int e, const platform::gfx::Image (&ratings)[4]);
 

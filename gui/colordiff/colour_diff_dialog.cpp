@@ -10,6 +10,7 @@
 #include "core/colour/tristimulus.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/colour_diff_state.h"
+#include "core/data/state/explanation_state.h"
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/report_type.h"
 #include "core/data/work_tables.h"
@@ -563,7 +564,7 @@ void CColorDiff::OnRButtonDblClk(unsigned, ui::Point pt) {
     return;
   }
   // The later modes have no picture of their own: the one named last is shown.
-  if (name) std::snprintf(gui::ExplanationFileName, sizeof gui::ExplanationFileName, "%s", name);
+  if (name) std::snprintf(core::ExplanationFileName, sizeof core::ExplanationFileName, "%s", name);
   gui::Explanation explanation;
   explanation.DoModal();
 }

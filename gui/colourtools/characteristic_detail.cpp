@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "core/data/state/characteristic_state.h"
 #include "gui/graphs/flake_painters.h"
 #include "platform/gfx/gdi.h"
 #include "platform/prompt/prompt.h"
@@ -50,8 +51,8 @@ float CharacteristicFlopFactor(float iv, float sv) {
 
 DetailInfoMrt::DetailInfoMrt(int item, ui::Window) : Dialog(Template()), item_(item) {
   // Its own slot, kept: it never works on another pop-up's.
-  for (int k = 0; k < kDetailPopupSlots; ++k)
-    if (item != -1 && DetailPopupSlots[k].item == item) {
+  for (int k = 0; k < core::kDetailPopupSlots; ++k)
+    if (item != -1 && core::DetailPopupSlots[k].item == item) {
       slot_ = k;
       break;
     }
@@ -67,7 +68,7 @@ DetailInfoMrt::~DetailInfoMrt() {
 }
 
 void DetailInfoMrt::ReleaseSlot() {
-  if (slot_ >= 0 && DetailPopupSlots[slot_].item == item_) DetailPopupSlots[slot_].item = -1;
+  if (slot_ >= 0 && core::DetailPopupSlots[slot_].item == item_) core::DetailPopupSlots[slot_].item = -1;
   slot_ = -1;
   item_ = -1;
 }
@@ -75,8 +76,8 @@ void DetailInfoMrt::ReleaseSlot() {
 // The chosen colour keeps its slot under its own item, so that the pop-up still finds it.
 void DetailInfoMrt::OnOK() {
   if (slot_ >= 0) {
-    CharactorState.pick[0] = DetailPopupSlots[slot_].category;
-    CharactorState.pick[1] = DetailPopupSlots[slot_].number;
+    core::CharactorState.pick[0] = core::DetailPopupSlots[slot_].category;
+    core::CharactorState.pick[1] = core::DetailPopupSlots[slot_].number;
   }
   EndDialog(ui::IDOK);
 }
@@ -87,15 +88,15 @@ void DetailInfoMrt::OnCancel() {
 }
 
 void DetailInfoMrt::OnSelect() {
-  CharactorModuleState& st = CharactorState;
+  core::CharactorModuleState& st = core::CharactorState;
   if (st.compare_count >= 5) {
     MessageBox("Select Item is up to 5.", "", platform::prompt::MB_OK);
     return;
   }
   if (slot_ < 0) return;
   const int n = st.compare_count;
-  st.compare_category[n] = DetailPopupSlots[slot_].category;
-  st.compare_number[n] = DetailPopupSlots[slot_].number;
+  st.compare_category[n] = core::DetailPopupSlots[slot_].category;
+  st.compare_number[n] = core::DetailPopupSlots[slot_].number;
   st.compare_slot[n] = slot_;
   ++st.compare_count;
   EndDialog(ui::IDOK);
@@ -112,7 +113,7 @@ void DetailInfoMrt::PaintFlakes() {
   const gfx::Rect client = frame.GetClientRect();
   if (auto dc = frame.GetDC()) dc->FillSolidRect(client, gfx::RGB(0, 0, 0));
   if (slot_ < 0) return;
-  const DetailPopupSlot& s = DetailPopupSlots[slot_];
+  const core::DetailPopupSlot& s = core::DetailPopupSlots[slot_];
   const core::AngleSpectra* sets[2] = {&s.spectra_a, &s.spectra_b};
   for (int k = 0; k < 2; ++k) {
     const graphs::FlakeImageLayout layout =
@@ -128,7 +129,7 @@ void DetailInfoMrt::PaintValues() {
   dc.SetBkMode(gfx::OPAQUE);
   dc.SetBkColor(gfx::RGB(0, 0, 0));
   if (slot_ < 0) return;
-  const DetailPopupSlot& s = DetailPopupSlots[slot_];
+  const core::DetailPopupSlot& s = core::DetailPopupSlots[slot_];
   dc.SelectFont(GothicOf(16));
   dc.SetTextColor(gfx::RGB(250, 250, 100));
   dc.TextOut(5, 10, platform::text::FromField(std::span<const char>(s.name)));

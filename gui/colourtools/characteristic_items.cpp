@@ -6,6 +6,7 @@
 #include "core/data/records/measure_data_files.h"
 #include "core/data/records/measure_record_codec.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/characteristic_state.h"
 #include "core/data/state/database_set.h"
 #include "core/data/state/measured_lists.h"
 #include "core/data/tables/colorant_tables.h"
@@ -18,21 +19,6 @@
 #include "gui/colourtools/tool_support.h"
 
 namespace gui::colourtools {
-
-CharacteristicItemTables CharacteristicTable;
-CharactorFocusRecord CharactorFocusValues;
-
-void CharacteristicItemTables::Create(int size) {
-  items.assign(static_cast<std::size_t>(size), CharacteristicItem{});
-  source.assign(static_cast<std::size_t>(size), -1);
-  count = 0;
-}
-
-void CharacteristicItemTables::Free() {
-  items = {};
-  source = {};
-  count = 0;
-}
 
 int PrimaryItemIndex(int category, int number, int level, int variant) {
   return kPrimaryItemFirst[category] + (number * kPrimaryItemLevels[category] + level) * 2 + variant;
@@ -80,7 +66,7 @@ const core::AngleSpectra* PrimaryPanelSpectra(int category, int n, int level, in
 
 namespace {
 
-void FillFigures(const core::AngleSpectra& spectra, CharacteristicColourSet& set) {
+void FillFigures(const core::AngleSpectra& spectra, core::CharacteristicColourSet& set) {
   const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
   const core::WorkRecord& work = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)];
   for (int g = 0; g < geometries; ++g) {
@@ -93,7 +79,7 @@ void FillFigures(const core::AngleSpectra& spectra, CharacteristicColourSet& set
   }
 }
 
-void SetName(CharacteristicItem& item, const char* text, std::size_t width) {
+void SetName(core::CharacteristicItem& item, const char* text, std::size_t width) {
   std::memset(item.name, 0, sizeof item.name);
   std::memcpy(item.name, text, std::min(strnlen(text, width), sizeof item.name - 1));
 }
@@ -101,16 +87,16 @@ void SetName(CharacteristicItem& item, const char* text, std::size_t width) {
 }  // namespace
 
 void BuildPrimaryItems(int focus_category, int focus_number) {
-  CharacteristicItemTables& t = CharacteristicTable;
+  core::CharacteristicItemTables& t = core::CharacteristicTable;
   if (static_cast<int>(t.items.size()) < kCharacteristicPrimaryTable) t.Create(kCharacteristicPrimaryTable);
-  CharactorFocusValues = CharactorFocusRecord{};
+  core::CharactorFocusValues = core::CharactorFocusRecord{};
   const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
   for (int c = 0; c < 4; ++c)
     for (int n = 0; n < core::kColorantSlots; ++n)
       for (int level = 0; level < kPrimaryItemLevels[c]; ++level)
         for (int variant = 0; variant < 2; ++variant) {
           const int index = PrimaryItemIndex(c, n, level, variant);
-          CharacteristicItem& item = t.items[index];
+          core::CharacteristicItem& item = t.items[index];
           SetName(item, core::ColorantName[c][n], sizeof core::ColorantName[c][n]);
           FillFigures(*PrimaryPanelSpectra(c, n, level, variant), item.main);
           // The sparkle and graininess of the effect colorants' second panel over white.
@@ -122,15 +108,15 @@ void BuildPrimaryItems(int focus_category, int focus_number) {
           t.source[index] = index;
           if (c == focus_category && n == focus_number && level == PrimaryChartLevel(c))
             for (int g = 0; g < geometries; ++g) {
-              for (int i = 0; i < 5; ++i) CharactorFocusValues.lab[variant][g][i] = item.main.lab[g][i];
-              for (int i = 0; i < 3; ++i) CharactorFocusValues.xyz[variant][g][i] = item.main.xyzxy[g][i];
+              for (int i = 0; i < 5; ++i) core::CharactorFocusValues.lab[variant][g][i] = item.main.lab[g][i];
+              for (int i = 0; i < 3; ++i) core::CharactorFocusValues.xyz[variant][g][i] = item.main.xyzxy[g][i];
             }
         }
   t.count = kCharacteristicPrimaryItems;
 }
 
 void BuildDatabaseItems() {
-  CharacteristicItemTables& t = CharacteristicTable;
+  core::CharacteristicItemTables& t = core::CharacteristicTable;
   t.Create(kCharacteristicListTable);
   const auto& hits = database::DBHitTable;
   const int n = std::clamp(hits.count, 0, kCharacteristicListTable);
@@ -144,7 +130,7 @@ void BuildDatabaseItems() {
     if (database::AccessDatabaseRecord(database::kDbRead, database::kPartAll, hits.entry[h], hits.step[h]) != 0)
       continue;
     database::UnpackLoadedRecords(r);
-    CharacteristicItem& item = t.items[h];
+    core::CharacteristicItem& item = t.items[h];
     SetName(item, r.header.headerText3, sizeof r.header.headerText3);
     core::AngleSpectra spectra{};
     WidenSpectra(r.header.targetSpectra, spectra);
@@ -158,7 +144,7 @@ void BuildDatabaseItems() {
 }
 
 void BuildMeasuredItems() {
-  CharacteristicItemTables& t = CharacteristicTable;
+  core::CharacteristicItemTables& t = core::CharacteristicTable;
   t.Create(kCharacteristicListTable);
   if (core::AccessMeasureDataFile(core::kMeasureDataCount, 0) != 0) return;
   const int records = std::clamp(core::MeasureDataRecordCount, 0, core::kMeasuredListCapacity);
@@ -168,7 +154,7 @@ void BuildMeasuredItems() {
     if (!SelectedListMark(core::MatchFileMarks[s])) continue;
     if (core::AccessMeasureDataFile(core::kMeasureDataRead, s) != 0) continue;
     core::measure_codec::Unpack(core::MeasureDataRecordBuffer, r);
-    CharacteristicItem& item = t.items[m];
+    core::CharacteristicItem& item = t.items[m];
     SetName(item, r.name.c_str(), r.name.size());
     core::AngleSpectra spectra{};
     WidenSpectra(r.target, spectra);

@@ -3,9 +3,6 @@
 // primary data over white and black, the database hits, or the marked records of the
 // measure-and-formulation file, each with its colour figures at every geometry.
 
-#include <cstdint>
-#include <vector>
-
 #include "core/data/spectra.h"
 
 namespace gui::colourtools {
@@ -13,29 +10,6 @@ namespace gui::colourtools {
 inline constexpr int kCharacteristicPrimaryTable = 10000;
 inline constexpr int kCharacteristicListTable = 40000;
 inline constexpr int kCharacteristicPrimaryItems = 8200;
-
-struct CharacteristicColourSet {
-  float lab[10][5] = {};    // L*, a*, b*, C*, h
-  float xyzxy[10][5] = {};  // X, Y, Z, x, y
-  std::int32_t rgb[10][3] = {};
-  float sparkle = 0;     // Sg
-  float graininess = 0;  // G
-};
-
-struct CharacteristicItem {
-  CharacteristicColourSet main;
-  char name[64] = {};
-  float hit[4] = {};  // left, right, top, bottom in chart pixels; 0 not drawn
-};
-
-struct CharacteristicItemTables {
-  std::vector<CharacteristicItem> items;
-  std::vector<int> source;  // the hit or record each item was built from, -1 none
-  int count = 0;
-  void Create(int size);  // zeroed
-  void Free();
-};
-extern CharacteristicItemTables CharacteristicTable;
 
 // Where an item of the primary-data layout lies: category, colorant number, panel level and
 // variant (0 over white, 1 over black).
@@ -51,13 +25,6 @@ bool PrimaryItemPlaceOf(int index, PrimaryItemPlace& place);
 inline int PrimaryChartLevel(int category) { return category == 0 ? 1 : 2; }
 // The panel of a level and variant in the colorant tables; nullptr for an index outside.
 const core::AngleSpectra* PrimaryPanelSpectra(int category, int number, int level, int variant);
-
-// The figures of the focus colorant at its chart level, per variant.
-struct CharactorFocusRecord {
-  double lab[2][10][5] = {};
-  float xyz[2][10][3] = {};
-};
-extern CharactorFocusRecord CharactorFocusValues;
 
 // Source 0: the 8,200 panel items, and the focus colorant's figures.
 void BuildPrimaryItems(int focus_category, int focus_number);

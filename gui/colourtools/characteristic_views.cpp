@@ -14,6 +14,7 @@
 #include "core/data/records/primary_reference_file.h"
 #include "core/data/records/record_buffers.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/characteristic_state.h"
 #include "core/data/state/database_set.h"
 #include "database/store/db_records.h"
 #include "database/store/record_access.h"
@@ -34,7 +35,7 @@ using platform::text::Format;
 namespace {
 
 constexpr gfx::Color kBackgrounds[3] = {gfx::RGB(0, 0, 0), gfx::RGB(80, 80, 80), gfx::RGB(255, 255, 255)};
-gfx::Color Background() { return kBackgrounds[std::clamp(CharactorState.background, 0, 2)]; }
+gfx::Color Background() { return kBackgrounds[std::clamp(core::CharactorState.background, 0, 2)]; }
 
 gfx::Font GothicOf(int height) {
   return gfx::Font::Create(height, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
@@ -64,7 +65,7 @@ LadderScale CharacteristicLadderScale(int axis, double magnification, int scroll
   return {low, A / m};
 }
 
-bool LadderShows(int category, const CharacteristicItem& left, const int hue_on[6]) {
+bool LadderShows(int category, const core::CharacteristicItem& left, const int hue_on[6]) {
   const float C = left.main.lab[1][3], h = left.main.lab[1][4];
   if (C < kLadderCategories[std::clamp(category, 0, 3)].achromatic) return true;
   const bool windows[5] = {(h >= 0 && h < 75) || (h >= 340 && h < 360), h >= 70 && h < 120, h >= 110 && h < 240,
@@ -74,7 +75,7 @@ bool LadderShows(int category, const CharacteristicItem& left, const int hue_on[
   return false;
 }
 
-double LadderValue(int axis, const CharacteristicItem& item) {
+double LadderValue(int axis, const core::CharacteristicItem& item) {
   if (axis == 1) return item.main.lab[1][3];
   if (axis == 2) return item.main.lab[1][0];
   double h = item.main.lab[1][4];
@@ -83,9 +84,9 @@ double LadderValue(int axis, const CharacteristicItem& item) {
 }
 
 void PaintCharacteristicLadder(ui::Window chart) {
-  CharactorModuleState& st = CharactorState;
-  CharacteristicItemTables& t = CharacteristicTable;
-  for (CharacteristicItem& item : t.items) std::fill(std::begin(item.hit), std::end(item.hit), 0.0f);
+  core::CharactorModuleState& st = core::CharactorState;
+  core::CharacteristicItemTables& t = core::CharacteristicTable;
+  for (core::CharacteristicItem& item : t.items) std::fill(std::begin(item.hit), std::end(item.hit), 0.0f);
   auto target = chart.GetDC();
   if (!target) return;
   gfx::Canvas& dc = *target;
@@ -167,8 +168,8 @@ void PaintCharacteristicLadder(ui::Window chart) {
     for (int n = 0; n < 100; ++n) {
       const int li = cat.first + cat.per_colorant * n, ri = li + 2;
       if (ri >= count) break;
-      CharacteristicItem& left = t.items[static_cast<std::size_t>(li)];
-      const CharacteristicItem& right = t.items[static_cast<std::size_t>(ri)];
+      core::CharacteristicItem& left = t.items[static_cast<std::size_t>(li)];
+      const core::CharacteristicItem& right = t.items[static_cast<std::size_t>(ri)];
       if (left.main.lab[0][0] == 0.0f || right.main.lab[0][0] == 0.0f) continue;
       if (!LadderShows(c, left, st.hue_on)) continue;
       const int yL = static_cast<int>(std::trunc((LadderValue(axis, left) - scale.low) * 1500 / scale.span)) + 100;
@@ -229,9 +230,9 @@ struct EntryColumn {
   double iv = 0, sv = 0;
 };
 
-bool ReadDatabaseColumn(const DetailPopupSlot& slot, EntryColumn& col) {
+bool ReadDatabaseColumn(const core::DetailPopupSlot& slot, EntryColumn& col) {
   const int item = slot.number;
-  const auto& source = CharacteristicTable.source;
+  const auto& source = core::CharacteristicTable.source;
   const int hit = item >= 0 && item < static_cast<int>(source.size()) ? source[static_cast<std::size_t>(item)] : -1;
   const auto& hits = database::DBHitTable;
   if (hit < 0 || hit >= database::kHitCapacity) return false;
@@ -251,7 +252,7 @@ bool ReadDatabaseColumn(const DetailPopupSlot& slot, EntryColumn& col) {
   return true;
 }
 
-bool ReadMeasuredColumn(int record, const DetailPopupSlot& slot, EntryColumn& col) {
+bool ReadMeasuredColumn(int record, const core::DetailPopupSlot& slot, EntryColumn& col) {
   if (core::AccessMeasureDataFile(core::kMeasureDataRead, record) != 0) return false;
   core::measure_codec::MeasureFormulationSummary r;
   core::measure_codec::Unpack(core::MeasureDataRecordBuffer, r);
@@ -274,7 +275,7 @@ int CompareButtonAt(gfx::Size chart, int x, int y) {
 }
 
 void PaintCharacteristicCompareList(ui::Window chart) {
-  const CharactorModuleState& st = CharactorState;
+  const core::CharactorModuleState& st = core::CharactorState;
   if (st.source_mode < 0 || st.source_mode > 2) return;
   const gfx::Rect client = chart.GetClientRect();
   const CompareMapping m = CompareMappingOf({client.Width(), client.Height()});
@@ -307,8 +308,8 @@ void PaintCharacteristicCompareList(ui::Window chart) {
   if (auto dc = chart.GetDC()) frame(*dc);
   for (int i = 0; i < 5; ++i) {
     const int p = st.compare_slot[i];
-    if (p < 0 || p >= kDetailPopupSlots) continue;
-    const DetailPopupSlot& slot = DetailPopupSlots[p];
+    if (p < 0 || p >= core::kDetailPopupSlots) continue;
+    const core::DetailPopupSlot& slot = core::DetailPopupSlots[p];
     const core::AngleSpectra* sets[2] = {&slot.spectra_a, &slot.spectra_b};
     for (int k = 0; k < 2; ++k) {
       const int x0 = 425 + 400 * i + 175 * k;
@@ -329,8 +330,9 @@ void PaintCharacteristicCompareList(ui::Window chart) {
       EntryColumn col;
       if (st.source_mode == 1)
         ReadDatabaseColumn(slot, col);
-      else if (const int item = slot.number; item >= 0 && item < static_cast<int>(CharacteristicTable.source.size()))
-        ReadMeasuredColumn(CharacteristicTable.source[static_cast<std::size_t>(item)], slot, col);
+      else if (const int item = slot.number;
+               item >= 0 && item < static_cast<int>(core::CharacteristicTable.source.size()))
+        ReadMeasuredColumn(core::CharacteristicTable.source[static_cast<std::size_t>(item)], slot, col);
       const double sum = col.iv + col.sv;
       const double ff = sum == 0 ? 0.0 : 2 * (col.iv - col.sv) / sum;
       values[0] = col.code;

@@ -3,6 +3,7 @@
 // shown colorant's highlight and shade value of one quantity on a common scale joined by a
 // rung; the compare list tabulates up to five chosen colours side by side.
 
+#include "core/data/state/characteristic_state.h"
 #include "gui/colourtools/characteristic_items.h"
 #include "platform/gfx/types.h"
 #include "platform/ui/window.h"
@@ -25,9 +26,9 @@ struct LadderCategory {
 inline constexpr LadderCategory kLadderCategories[4] = {{0, 24, 5}, {2400, 18, 5}, {4200, 20, 10}, {6200, 20, 5}};
 
 // Whether a colorant's left item passes the hue filter of the ladder.
-bool LadderShows(int category, const CharacteristicItem& left, const int hue_on[6]);
+bool LadderShows(int category, const core::CharacteristicItem& left, const int hue_on[6]);
 // An item's value on the axis (the hue folded below 360).
-double LadderValue(int axis, const CharacteristicItem& item);
+double LadderValue(int axis, const core::CharacteristicItem& item);
 
 void PaintCharacteristicLadder(platform::ui::Window chart);
 void PaintCharacteristicCompareList(platform::ui::Window chart);

@@ -9,6 +9,7 @@
 #include "core/data/records/measure_data_files.h"
 #include "core/data/records/measure_record_codec.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/characteristic_state.h"
 #include "core/data/state/database_set.h"
 #include "core/data/state/master_picker.h"
 #include "core/data/tables/colorant_tables.h"
@@ -31,9 +32,6 @@ namespace gfx = platform::gfx;
 using platform::text::Format;
 using ui::ControlKind;
 using namespace charactor;
-
-CharactorModuleState CharactorState;
-DetailPopupSlot DetailPopupSlots[kDetailPopupSlots];
 
 namespace {
 
@@ -117,7 +115,7 @@ constexpr GraphAxes kGraphAxes[6] = {
     {90, 15, 0.1, "%5.2f", "SV", "G", 4000, 10000},          {2, 500, 3.33333, "%5.1f", "FF", "IV", 180000, 300},
 };
 
-const GraphAxes& Axes() { return kGraphAxes[std::clamp(CharactorState.graph_type, 0, 5)]; }
+const GraphAxes& Axes() { return kGraphAxes[std::clamp(core::CharactorState.graph_type, 0, 5)]; }
 
 std::unique_ptr<DetailPopup> OpenCharacteristicDetail(int item, ui::Window parent) {
   return std::make_unique<DetailInfoMrt>(item, parent);
@@ -125,8 +123,8 @@ std::unique_ptr<DetailPopup> OpenCharacteristicDetail(int item, ui::Window paren
 
 }  // namespace
 
-bool CharacteristicChartShows(int index, const CharacteristicItem& item) {
-  const CharactorModuleState& st = CharactorState;
+bool CharacteristicChartShows(int index, const core::CharacteristicItem& item) {
+  const core::CharactorModuleState& st = core::CharactorState;
   if (item.main.lab[0][0] == 0.0f) return false;
   if (st.source_mode == 0) {
     PrimaryItemPlace place;
@@ -144,8 +142,8 @@ bool CharacteristicChartShows(int index, const CharacteristicItem& item) {
   return false;
 }
 
-bool CharacteristicChartPosition(const CharacteristicItem& item, int& x, int& y) {
-  const CharactorModuleState& st = CharactorState;
+bool CharacteristicChartPosition(const core::CharacteristicItem& item, int& x, int& y) {
+  const core::CharactorModuleState& st = core::CharactorState;
   const GraphAxes& a = Axes();
   const float iv = item.main.xyzxy[1][1], sv = item.main.xyzxy[3][1];
   const float ff = (iv - sv) * 2.0f / (iv + sv);
@@ -190,9 +188,9 @@ bool CharacteristicChartPosition(const CharacteristicItem& item, int& x, int& y)
 void PaintCharacteristicChart(ui::Window chart) {
   auto target = chart.GetDC();
   if (!target) return;
-  CharacteristicItemTables& t = CharacteristicTable;
-  const CharactorModuleState& st = CharactorState;
-  for (CharacteristicItem& item : t.items) std::fill(std::begin(item.hit), std::end(item.hit), 0.0f);
+  core::CharacteristicItemTables& t = core::CharacteristicTable;
+  const core::CharactorModuleState& st = core::CharactorState;
+  for (core::CharacteristicItem& item : t.items) std::fill(std::begin(item.hit), std::end(item.hit), 0.0f);
   const gfx::Rect client = chart.GetClientRect();
   const int w = client.Width(), h = client.Height();
   if (w <= 0 || h <= 0) return;
@@ -254,7 +252,7 @@ void PaintCharacteristicChart(ui::Window chart) {
       dc.Polyline(p);
     };
     for (int j = 0; j < t.count && j < static_cast<int>(t.items.size()); ++j) {
-      CharacteristicItem& item = t.items[j];
+      core::CharacteristicItem& item = t.items[j];
       if (!CharacteristicChartShows(j, item)) continue;
       int x = 0, y = 0;
       if (!CharacteristicChartPosition(item, x, y)) continue;
@@ -286,11 +284,11 @@ void PaintCharacteristicChart(ui::Window chart) {
 
 CharactorMrt::CharactorMrt(ui::Window parent) : Dialog(Template(), parent), open_detail_(OpenCharacteristicDetail) {}
 
-CharactorMrt::~CharactorMrt() { CharacteristicTable.Free(); }
+CharactorMrt::~CharactorMrt() { core::CharacteristicTable.Free(); }
 
 bool CharactorMrt::OnInitDialog() {
   Dialog::OnInitDialog();
-  CharactorModuleState& st = CharactorState;
+  core::CharactorModuleState& st = core::CharactorState;
   st.selected_item = -1;
   st.view_mode = 0;
   st.magnification = 1.0;
@@ -299,7 +297,7 @@ bool CharactorMrt::OnInitDialog() {
   std::fill(std::begin(st.category_on), std::end(st.category_on), 0);
   std::fill(std::begin(st.variant_on), std::end(st.variant_on), 0);
   st.background = 0;
-  CharacteristicTable.Create(kCharacteristicPrimaryTable);
+  core::CharacteristicTable.Create(kCharacteristicPrimaryTable);
   st.range_x = 3600;
   st.range_y = 1500;
   SetToolScrollBar(GetDlgItem<ui::ScrollBar>(kXBar), 3599, 5, 0);
@@ -315,7 +313,7 @@ bool CharactorMrt::OnInitDialog() {
   std::fill(std::begin(st.compare_category), std::end(st.compare_category), -1);
   std::fill(std::begin(st.compare_number), std::end(st.compare_number), -1);
   std::fill(std::begin(st.compare_slot), std::end(st.compare_slot), -1);
-  for (DetailPopupSlot& slot : DetailPopupSlots) slot = DetailPopupSlot{};
+  for (core::DetailPopupSlot& slot : core::DetailPopupSlots) slot = core::DetailPopupSlot{};
   std::fill(std::begin(st.hue_on), std::end(st.hue_on), 1);
   st.background_dirty = 1;
   // The pick's number is the colorant the pickers and simulations mark.
@@ -381,7 +379,7 @@ bool CharactorMrt::OnInitDialog() {
 }
 
 void CharactorMrt::UpdateScrollBars() {
-  CharactorModuleState& st = CharactorState;
+  core::CharactorModuleState& st = core::CharactorState;
   const int RX = st.range_x, RY = st.range_y;
   const double m = st.magnification;
   st.scroll_x = st.scroll_y = 0;
@@ -406,10 +404,10 @@ void CharactorMrt::UpdateScrollBars() {
 }
 
 void CharactorMrt::CentreOnFocus() {
-  CharactorModuleState& st = CharactorState;
+  core::CharactorModuleState& st = core::CharactorState;
   const float M = static_cast<float>(100.0 / st.magnification);
   const double RX = st.range_x, RY = st.range_y;
-  const auto& f = CharactorFocusValues;
+  const auto& f = core::CharactorFocusValues;
   switch (st.focus[0]) {
     case 0:
       st.scroll_x = static_cast<int>((f.lab[0][1][4] - 1800.0 * M / 1000) * RX / 360);
@@ -435,7 +433,7 @@ void CharactorMrt::CentreOnFocus() {
 }
 
 void CharactorMrt::PaintLamps() {
-  const CharactorModuleState& st = CharactorState;
+  const core::CharactorModuleState& st = core::CharactorState;
   const gfx::Color yellow = gfx::RGB(255, 255, 0), green = gfx::RGB(50, 200, 50), off = gfx::RGB(0, 0, 0);
   auto lamp = [&](int id, bool on, gfx::Color colour) {
     ui::Window w = GetDlgItem(id);
@@ -452,7 +450,7 @@ void CharactorMrt::PaintLamps() {
 
 void CharactorMrt::PaintView() {
   ui::Window chart = GetDlgItem(kChart);
-  switch (CharactorState.view_mode) {
+  switch (core::CharactorState.view_mode) {
     case 0:
       PaintCharacteristicChart(chart);
       break;
@@ -478,11 +476,12 @@ void CharactorMrt::OnPaint() {
 }
 
 void CharactorMrt::ClearHits() {
-  for (CharacteristicItem& item : CharacteristicTable.items) std::fill(std::begin(item.hit), std::end(item.hit), 0.0f);
+  for (core::CharacteristicItem& item : core::CharacteristicTable.items)
+    std::fill(std::begin(item.hit), std::end(item.hit), 0.0f);
 }
 
 void CharactorMrt::OnTwoDimension() {
-  CharactorModuleState& st = CharactorState;
+  core::CharactorModuleState& st = core::CharactorState;
   if (st.view_mode == 0) return;
   st.view_mode = 0;
   st.magnification = 1.0;
@@ -499,7 +498,7 @@ void CharactorMrt::OnTwoDimension() {
 }
 
 void CharactorMrt::OnLadder() {
-  CharactorModuleState& st = CharactorState;
+  core::CharactorModuleState& st = core::CharactorState;
   if (st.view_mode == 1) return;
   st.view_mode = 1;
   st.background_dirty = 1;
@@ -511,12 +510,12 @@ void CharactorMrt::OnLadder() {
 }
 
 void CharactorMrt::OnCompare() {
-  CharactorState.view_mode = 2;
+  core::CharactorState.view_mode = 2;
   Repaint();
 }
 
 void CharactorMrt::OnGraphType(int) {
-  CharactorModuleState& st = CharactorState;
+  core::CharactorModuleState& st = core::CharactorState;
   auto combo = GetDlgItem<ui::ComboBox>(kGraphType);
   if (st.view_mode == 1) {
     combo.SetCurSel(st.graph_type);
@@ -529,7 +528,7 @@ void CharactorMrt::OnGraphType(int) {
 }
 
 void CharactorMrt::OnLadderAxis(int) {
-  CharactorModuleState& st = CharactorState;
+  core::CharactorModuleState& st = core::CharactorState;
   auto combo = GetDlgItem<ui::ComboBox>(kLadderAxis);
   if (st.view_mode == 0) {
     combo.SetCurSel(st.ladder_axis);
@@ -543,34 +542,34 @@ void CharactorMrt::OnLadderAxis(int) {
 
 void CharactorMrt::OnCategory(int id) {
   for (int i = 0; i < 4; ++i)
-    if (kCategoryButtons[i] == id) CharactorState.category_on[i] ^= 1;
+    if (kCategoryButtons[i] == id) core::CharactorState.category_on[i] ^= 1;
   Repaint();
 }
 
 void CharactorMrt::OnVariant(int id) {
   for (int i = 0; i < 2; ++i)
-    if (kVariantButtons[i] == id) CharactorState.variant_on[i] ^= 1;
+    if (kVariantButtons[i] == id) core::CharactorState.variant_on[i] ^= 1;
   Repaint();
 }
 
 void CharactorMrt::OnOutline() {
-  CharactorState.outline ^= 1;
+  core::CharactorState.outline ^= 1;
   Repaint();
 }
 
 void CharactorMrt::OnNameLabel() {
-  CharactorState.name_label ^= 1;
+  core::CharactorState.name_label ^= 1;
   Repaint();
 }
 
 void CharactorMrt::OnHue(int id) {
   for (int i = 0; i < 6; ++i)
-    if (kHueButtons[i] == id) CharactorState.hue_on[i] ^= 1;
+    if (kHueButtons[i] == id) core::CharactorState.hue_on[i] ^= 1;
   Repaint();
 }
 
 void CharactorMrt::OnBackground(int id) {
-  CharactorModuleState& st = CharactorState;
+  core::CharactorModuleState& st = core::CharactorState;
   for (int i = 0; i < 3; ++i)
     if (kBackgroundButtons[i] == id) {
       if (st.background == i) return;
@@ -582,7 +581,7 @@ void CharactorMrt::OnBackground(int id) {
 
 void CharactorMrt::OnDeselect() {
   if (MessageBox("Are you sure? (Y/N)", "", platform::prompt::MB_YESNO) != platform::prompt::IDYES) return;
-  CharactorModuleState& st = CharactorState;
+  core::CharactorModuleState& st = core::CharactorState;
   st.compare_count = 0;
   std::fill(std::begin(st.compare_category), std::end(st.compare_category), -1);
   std::fill(std::begin(st.compare_number), std::end(st.compare_number), -1);
@@ -594,7 +593,7 @@ void CharactorMrt::OnDeselect() {
 }
 
 void CharactorMrt::OnHScroll(int code, int pos, ui::ScrollBar bar) {
-  CharactorModuleState& st = CharactorState;
+  core::CharactorModuleState& st = core::CharactorState;
   if (code == ui::SB_ENDSCROLL) return;
   const int id = bar.GetDlgCtrlID();
   if (id == kXBar) {
@@ -610,18 +609,18 @@ void CharactorMrt::OnHScroll(int code, int pos, ui::ScrollBar bar) {
 }
 
 void CharactorMrt::OnVScroll(int code, int pos, ui::ScrollBar bar) {
-  CharactorModuleState& st = CharactorState;
+  core::CharactorModuleState& st = core::CharactorState;
   if (code == ui::SB_ENDSCROLL || bar.GetDlgCtrlID() != kYBar) return;
   st.scroll_y = std::clamp(StepToolScroll(bar.GetScrollPos(), code, pos, 5, st.scroll_y_max), 0, st.scroll_y_max);
   bar.SetScrollPos(st.scroll_y, true);
   PaintView();
 }
 
-void CharactorMrt::OnDestroy() { core::MarkedColorant = CharactorState.pick[1]; }
+void CharactorMrt::OnDestroy() { core::MarkedColorant = core::CharactorState.pick[1]; }
 
-void CharactorMrt::FillSlot(DetailPopupSlot& slot, int item) {
-  const CharactorModuleState& st = CharactorState;
-  const CharacteristicItem& it = CharacteristicTable.items[item];
+void CharactorMrt::FillSlot(core::DetailPopupSlot& slot, int item) {
+  const core::CharactorModuleState& st = core::CharactorState;
+  const core::CharacteristicItem& it = core::CharacteristicTable.items[item];
 
   slot.category = 0;
   slot.number = item;
@@ -639,7 +638,7 @@ void CharactorMrt::FillSlot(DetailPopupSlot& slot, int item) {
             PrimaryPanelSpectra(place.category, place.number, kLevelB[place.category], kVariantB[place.category]))
       slot.spectra_b = *b;
   } else if (st.source_mode == 1) {
-    const int hit = CharacteristicTable.source[item];
+    const int hit = core::CharacteristicTable.source[item];
     const auto& hits = database::DBHitTable;
     if (hit >= 0) {
       core::DBSetSelector = hits.set_code[hit];
@@ -652,7 +651,7 @@ void CharactorMrt::FillSlot(DetailPopupSlot& slot, int item) {
     }
   } else if (st.source_mode == 2) {
     // Each item remembers the record it came from.
-    const int record = CharacteristicTable.source[item];
+    const int record = core::CharacteristicTable.source[item];
     if (record >= 0 && core::AccessMeasureDataFile(core::kMeasureDataRead, record) == 0) {
       core::measure_codec::MeasureFormulationSummary r;
       core::measure_codec::Unpack(core::MeasureDataRecordBuffer, r);
@@ -675,7 +674,7 @@ void CharactorMrt::FillSlot(DetailPopupSlot& slot, int item) {
 }
 
 void CharactorMrt::OnLButtonDown(unsigned flags, ui::Point pt) {
-  CharactorModuleState& st = CharactorState;
+  core::CharactorModuleState& st = core::CharactorState;
   const ui::Rect chart = GetDlgItem(kChart).GetClientRect();
   const int x = pt.x, y = pt.y;
   if (x < 0 || y < 0 || x > chart.right || y > chart.bottom) return;
@@ -688,7 +687,7 @@ void CharactorMrt::OnLButtonDown(unsigned flags, ui::Point pt) {
     Repaint();
     return;
   }
-  const CharacteristicItemTables& t = CharacteristicTable;
+  const core::CharacteristicItemTables& t = core::CharacteristicTable;
   int candidate = -1;
   for (int i = 0; i < t.count && i < static_cast<int>(t.items.size()); ++i) {
     const float* r = t.items[i].hit;
@@ -701,8 +700,8 @@ void CharactorMrt::OnLButtonDown(unsigned flags, ui::Point pt) {
       return;
     }
     st.selected_item = candidate;
-    DetailPopupSlot* slot = nullptr;
-    for (DetailPopupSlot& s : DetailPopupSlots)
+    core::DetailPopupSlot* slot = nullptr;
+    for (core::DetailPopupSlot& s : core::DetailPopupSlots)
       if (s.item == -1) {
         slot = &s;
         break;
@@ -747,7 +746,7 @@ const ui::MessageMap* CharactorMrt::GetMessageMap() const {
 }
 
 int RunCharacteristicsDialog(int source) {
-  if (source >= 0) CharactorState.source_mode = source;
+  if (source >= 0) core::CharactorState.source_mode = source;
   CharactorMrt dlg;
   return dlg.DoModal();
 }

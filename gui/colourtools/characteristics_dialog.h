@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/data/state/characteristic_state.h"
 #include "gui/colourtools/characteristic_items.h"
 #include "gui/colourtools/detail_popups.h"
 #include "platform/ui/dialog.h"
@@ -32,49 +33,10 @@ inline constexpr int kBackgroundButtons[3] = {2847, 2848, 2849};
 inline constexpr int kBackgroundLamps[3] = {2822, 2823, 2846};
 }  // namespace charactor
 
-// The dialog's words; they outlive it, as the openers and the next opening read them.
-struct CharactorModuleState {
-  int source_mode = 0;  // 0 primary data, 1 database hits, 2 measured records
-  int view_mode = 0;    // 0 2-D chart, 1 ladder, 2 compare list
-  int graph_type = 0;
-  int ladder_axis = 0;
-  double magnification = 1.0;
-  int scroll_x = 0, scroll_y = 0, scroll_x_max = 0, scroll_y_max = 0;
-  int range_x = 3600, range_y = 1500;
-  int outline = 0;
-  int name_label = 0;
-  int category_on[4] = {};
-  int variant_on[2] = {};
-  int hue_on[6] = {1, 1, 1, 1, 1, 1};
-  int background_dirty = 1;
-  int background = 0;
-  int focus[2] = {-1, -1};
-  int pick[2] = {-1, -1};
-  int selected_item = -1;
-  int compare_count = 0;
-  int compare_category[5] = {-1, -1, -1, -1, -1};
-  int compare_number[5] = {-1, -1, -1, -1, -1};
-  int compare_slot[5] = {-1, -1, -1, -1, -1};
-};
-extern CharactorModuleState CharactorState;
-
-// The shared records the detail pop-ups draw from.
-struct DetailPopupSlot {
-  core::AngleSpectra spectra_a{}, spectra_b{};
-  char name[64] = {};
-  float lightness_highlight = 0, chroma_highlight = 0, hue_highlight = 0;
-  float lightness_shade = 0, chroma_shade = 0, hue_shade = 0;
-  float iv = 0, sv = 0, sg = 0, g = 0;
-  int item = -1;  // -1 free
-  int category = 0, number = 0;
-};
-inline constexpr int kDetailPopupSlots = 20;
-extern DetailPopupSlot DetailPopupSlots[kDetailPopupSlots];
-
 // The 2-D chart: the value of a graph type's axes for an item, and its logical position.
-bool CharacteristicChartPosition(const CharacteristicItem& item, int& x, int& y);
+bool CharacteristicChartPosition(const core::CharacteristicItem& item, int& x, int& y);
 // Whether the filters of the chart let an item through (its index tells the primary layout).
-bool CharacteristicChartShows(int index, const CharacteristicItem& item);
+bool CharacteristicChartShows(int index, const core::CharacteristicItem& item);
 void PaintCharacteristicChart(platform::ui::Window chart);
 
 class CharactorMrt : public platform::ui::Dialog {
@@ -116,7 +78,7 @@ class CharactorMrt : public platform::ui::Dialog {
  private:
   void Repaint();
   void ClearHits();
-  void FillSlot(DetailPopupSlot& slot, int item);
+  void FillSlot(core::DetailPopupSlot& slot, int item);
 
   DetailPopupList popups_;
   DetailOpener open_detail_;

@@ -7,6 +7,7 @@
 
 #include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/gradation_state.h"
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/measurement_exchange.h"
 #include "gui/colourtools/gradation_painters.h"
@@ -158,7 +159,7 @@ bool CGradation::OnInitDialog() {
   OnTri();
 
   core::SettingsRecord& b = core::SettingsBlock;
-  GradationModuleState& s = GradationState;
+  core::GradationModuleState& s = core::GradationState;
   for (int k = 0; k < kGradationRows; ++k) {
     s.InitialGradationFactors[k] = b.GradationFactors[k];
     text_[k] = Format("%4.2f", b.GradationFactors[k]);
@@ -190,10 +191,10 @@ void CGradation::RedrawGraph() { Paint3DSpectraGraph(GetDlgItem(kGraphPicture));
 
 void CGradation::OnPaint() {
   ui::PaintDC dc(*this);
-  GradationState.GradationPaintFlag = 1;
+  core::GradationState.GradationPaintFlag = 1;
   RedrawGraph();
   RedrawValues();
-  GradationState.GradationPaintFlag = 0;
+  core::GradationState.GradationPaintFlag = 0;
   if (popup_) popup_->DrawViewAxes();
 }
 
@@ -203,7 +204,7 @@ void CGradation::SetFactorRow(int k, float factor) {
 }
 
 void CGradation::SetAll(float all) {
-  GradationState.GradationAllFactor = all;
+  core::GradationState.GradationAllFactor = all;
   text_[kAllIndex] = Format("%4.2f", all);
   GetDlgItem<ui::ScrollBar>(kAllBar).SetScrollPos(static_cast<int>(all * 100), true);
 }
@@ -230,11 +231,11 @@ void CGradation::OnHScroll(int code, int pos, ui::ScrollBar bar) {
     b.GradationFactors[index] = position / 100.0f;
     text_[index] = Format("%4.2f", b.GradationFactors[index]);
   } else if (index == kAllIndex) {
-    const float old_all = GradationState.GradationAllFactor;
-    GradationState.GradationAllFactor = position / 100.0f;
-    text_[kAllIndex] = Format("%4.2f", GradationState.GradationAllFactor);
+    const float old_all = core::GradationState.GradationAllFactor;
+    core::GradationState.GradationAllFactor = position / 100.0f;
+    text_[kAllIndex] = Format("%4.2f", core::GradationState.GradationAllFactor);
     // The change plus one, not the ratio: each step of the bar scales by the same amount.
-    const float multiplier = GradationState.GradationAllFactor - old_all + 1.0f;
+    const float multiplier = core::GradationState.GradationAllFactor - old_all + 1.0f;
     for (int k = 0; k < kGradationRows; ++k) {
       b.GradationFactors[k] = std::clamp(b.GradationFactors[k] * multiplier, 0.0f, 2.0f);
       SetFactorRow(k, b.GradationFactors[k]);
@@ -298,11 +299,11 @@ void CGradation::OnKillFocusEdit(int id) {
 void CGradation::OnResetToInitial() {
   for (int k = 0; k < kGradationRows; ++k) {
     core::SettingsBlock.GradationFactors[k] =
-        Rounded(Format("%4.2f", GradationState.InitialGradationFactors[k]), "%4.2f");
+        Rounded(Format("%4.2f", core::GradationState.InitialGradationFactors[k]), "%4.2f");
     SetFactorRow(k, core::SettingsBlock.GradationFactors[k]);
   }
   SetAll(1.0f);
-  SetAngle(GradationState.InitialFlakeImageAngle, "%6.2f");
+  SetAngle(core::GradationState.InitialFlakeImageAngle, "%6.2f");
   UpdateData(false);
   RedrawValues();
 }
@@ -326,12 +327,12 @@ void CGradation::OnDataFile() {
   for (int g = 0; g < geometries; ++g)
     for (int j = 0; j < bands; ++j) {
       core::SettingsBlock.GradationReferenceSpectra[g][j] = core::MeasurementResult.Spectra[g][j];
-      GradationState.GradationWorkingSpectra[g][j] = core::MeasurementResult.Spectra[g][j];
+      core::GradationState.GradationWorkingSpectra[g][j] = core::MeasurementResult.Spectra[g][j];
     }
-  GradationState.GradationPaintFlag = 1;
+  core::GradationState.GradationPaintFlag = 1;
   RedrawGraph();
   RedrawValues();
-  GradationState.GradationPaintFlag = 0;
+  core::GradationState.GradationPaintFlag = 0;
   if (popup_) popup_->DrawViewAxes();
 }
 

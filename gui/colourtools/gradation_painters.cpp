@@ -7,6 +7,7 @@
 #include "appearance/incidence_group_tables.h"
 #include "appearance/incidence_groups.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/gradation_state.h"
 #include "core/data/state/graph_view_state.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/graphs/stepped_scale.h"
@@ -17,8 +18,6 @@
 namespace gui::colourtools {
 
 namespace gfx = platform::gfx;
-
-GradationModuleState GradationState;
 
 namespace {
 
@@ -153,17 +152,19 @@ void Paint3DSpectraGraph(platform::ui::Window picture) {
 
 void PaintFlakePreview(platform::ui::Window picture) {
   const gfx::Rect client = picture.GetClientRect();
-  if (GradationState.GradationPaintFlag == 1)
+  if (core::GradationState.GradationPaintFlag == 1)
     if (auto dc = picture.GetDC()) dc->FillSolidRect(client, gfx::RGB(0, 0, 0));
   struct Strip {
     int x0, x1;
     const core::AngleSpectra* spectra;
     int mode;
   };
-  const Strip strips[] = {
-      {320, 360, &GradationState.GradationUnitSpectra, 2},    {360, 410, &GradationState.GradationUnitSpectra, 1},
-      {410, 540, &GradationState.GradationUnitSpectra, 0},    {540, 670, &GradationState.GradationWorkingSpectra, 0},
-      {670, 720, &GradationState.GradationWorkingSpectra, 1}, {720, 760, &GradationState.GradationWorkingSpectra, 2}};
+  const Strip strips[] = {{320, 360, &core::GradationState.GradationUnitSpectra, 2},
+                          {360, 410, &core::GradationState.GradationUnitSpectra, 1},
+                          {410, 540, &core::GradationState.GradationUnitSpectra, 0},
+                          {540, 670, &core::GradationState.GradationWorkingSpectra, 0},
+                          {670, 720, &core::GradationState.GradationWorkingSpectra, 1},
+                          {720, 760, &core::GradationState.GradationWorkingSpectra, 2}};
   const core::ColourTriple xyz[10] = {};
   for (const Strip& s : strips) {
     graphs::FlakeImageLayout layout;
@@ -236,7 +237,7 @@ void PaintGradationCurve(platform::ui::Window picture) {
       const int row = list + m < 100 ? rows[list + m] : -1;
       // The sample holds ten geometries; a row beyond them has no spectrum to show.
       if (row < 0 || row >= 10) continue;
-      for (int j = 0; j < Bands(); ++j) spectra[m][j] = GradationState.GradationWorkingSpectra[row][j];
+      for (int j = 0; j < Bands(); ++j) spectra[m][j] = core::GradationState.GradationWorkingSpectra[row][j];
     }
     list += std::max(counts[g], 0);
     appearance::BuildAspecularColorTables(spectra, triples, 0, colours[g], aspecular[g], members);

@@ -8,17 +8,6 @@
 
 namespace gui::colourtools {
 
-// Shared between the dialog and its painters (user-interface thread).
-struct GradationModuleState {
-  core::AngleSpectra GradationWorkingSpectra{};
-  core::AngleSpectra GradationUnitSpectra{};  // the white reference
-  int GradationPaintFlag = 0;
-  float GradationAllFactor = 1.0f;
-  float InitialGradationFactors[33] = {};
-  float InitialFlakeImageAngle = 0.0f;
-};
-extern GradationModuleState GradationState;
-
 // The scale steps of the 3D graph (percent) and the step the largest sample value M picks.
 inline constexpr double kGradationScaleSteps[23] = {0.1, 0.2, 0.3, 0.5, 0.8, 1,   2,   3,   4,   5,   8,  10,
                                                     20,  30,  40,  50,  80,  100, 120, 150, 200, 250, 300};

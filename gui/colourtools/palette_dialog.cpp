@@ -9,6 +9,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/graph_view_state.h"
+#include "core/data/state/palette_state.h"
 #include "engine/optics/basedata/base_data.h"
 #include "gui/colourtools/tool_support.h"
 #include "gui/database/detail_info.h"
@@ -73,9 +74,9 @@ void SetPage(ui::ScrollBar bar, int page) {
   bar.SetScrollInfo(info);
 }
 
-int GridPageColumns() { return kPaletteGridColumns[std::clamp(PaletteState.size_index, 0, 4)]; }
-int GridPageRows() { return kPaletteGridRows[std::clamp(PaletteState.size_index, 0, 4)]; }
-int PanPage() { return kPalettePanPage[std::clamp(PaletteState.size_index, 0, 10)]; }
+int GridPageColumns() { return kPaletteGridColumns[std::clamp(core::PaletteState.size_index, 0, 4)]; }
+int GridPageRows() { return kPaletteGridRows[std::clamp(core::PaletteState.size_index, 0, 4)]; }
+int PanPage() { return kPalettePanPage[std::clamp(core::PaletteState.size_index, 0, 10)]; }
 
 // An entry's pop-up: its detail information.
 class EntryDetailPopup final : public DetailPopup {
@@ -91,10 +92,10 @@ class EntryDetailPopup final : public DetailPopup {
 // list or of the measure-and-formulation file.
 std::unique_ptr<DetailPopup> OpenEntryDetail(int s, ui::Window) {
   std::optional<db::DetailItem> item;
-  if (PaletteState.mode == db::kSourceDatabaseHits)
+  if (core::PaletteState.mode == db::kSourceDatabaseHits)
     item = db::DatabaseHitItem(s);
   else if (s >= 0)
-    item = db::DetailItem{.source = PaletteState.mode, .index = s};
+    item = db::DetailItem{.source = core::PaletteState.mode, .index = s};
   if (!item) return nullptr;
   std::unique_ptr<db::CDetailInfo> info = db::OpenDetailInfo(*item);
   if (!info) return nullptr;
@@ -116,12 +117,12 @@ const core::AngleSpectra& PaletteMixCache::Get(const PaletteCell& cell, int coat
 
 CZQBasePalett::CZQBasePalett(ui::Window parent) : Dialog(Template(), parent), open_detail_(OpenEntryDetail) {}
 
-CZQBasePalett::~CZQBasePalett() { PaletteTables.Free(); }
+CZQBasePalett::~CZQBasePalett() { core::PaletteTables.Free(); }
 
 bool CZQBasePalett::OnInitDialog() {
   Dialog::OnInitDialog();
-  PaletteModuleState& p = PaletteState;
-  PaletteTables.Allocate();
+  core::PaletteModuleState& p = core::PaletteState;
+  core::PaletteTables.Allocate();
   if (!MunsellLoaded) {
     core::LoadMunsellTables();
     MunsellLoaded = true;
@@ -159,7 +160,7 @@ bool CZQBasePalett::OnInitDialog() {
     if (loaded.too_many) {
       MessageBox(platform::text::Format("Total Data Number is %d and bigger than %d. Please search and select display "
                                         "item again.",
-                                        loaded.source_count, kPaletteCapacity),
+                                        loaded.source_count, core::kPaletteCapacity),
                  "", platform::prompt::MB_OK);
       OnCancel();
       return true;
@@ -189,7 +190,7 @@ bool CZQBasePalett::OnInitDialog() {
 }
 
 void CZQBasePalett::SetUpGridBars() {
-  PaletteModuleState& p = PaletteState;
+  core::PaletteModuleState& p = core::PaletteState;
   const int page_columns = GridPageColumns(), page_rows = GridPageRows();
   SetToolScrollBar(GetDlgItem<ui::ScrollBar>(kColumnBar), std::max(0, p.columns.count - 1), page_columns,
                    p.column_offset);
@@ -197,7 +198,7 @@ void CZQBasePalett::SetUpGridBars() {
 }
 
 void CZQBasePalett::SetPanPages() {
-  PaletteModuleState& p = PaletteState;
+  core::PaletteModuleState& p = core::PaletteState;
   auto columns = GetDlgItem<ui::ScrollBar>(kColumnBar);
   auto rows = GetDlgItem<ui::ScrollBar>(kRowBar);
   if (p.mode == 0) {
@@ -217,7 +218,7 @@ void CZQBasePalett::SetPanPages() {
 }
 
 void CZQBasePalett::PaintLamps() {
-  const PaletteModuleState& p = PaletteState;
+  const core::PaletteModuleState& p = core::PaletteState;
   for (int t = 0; t < 5; ++t) {
     ui::Window lamp = GetDlgItem(kLamps[t]);
     if (auto dc = lamp.GetDC())
@@ -235,7 +236,7 @@ void CZQBasePalett::PaintColourSpacePlots() { PaintPaletteColourSpacePlots(GetDl
 void CZQBasePalett::OnPaint() {
   ui::PaintDC dc(*this);
   PaintLamps();
-  const PaletteModuleState& p = PaletteState;
+  const core::PaletteModuleState& p = core::PaletteState;
   ui::Window area = GetDlgItem(kArea);
   if (p.mode == 0) {
     if (p.display_type == 0) PaintPaletteChipGrid(area, mixes_);
@@ -247,19 +248,19 @@ void CZQBasePalett::OnPaint() {
 
 void CZQBasePalett::OnType(int id) {
   for (int t = 0; t < 5; ++t)
-    if (kTypeButtons[t] == id) PaletteState.display_type = t;
+    if (kTypeButtons[t] == id) core::PaletteState.display_type = t;
   PaintLamps();
   OnPaint();
 }
 
 void CZQBasePalett::OnOutLine() {
-  PaletteState.outline = PaletteState.outline == 1 ? 0 : 1;
+  core::PaletteState.outline = core::PaletteState.outline == 1 ? 0 : 1;
   PaintLamps();
   OnPaint();
 }
 
 void CZQBasePalett::OnSizeChange() {
-  PaletteModuleState& p = PaletteState;
+  core::PaletteModuleState& p = core::PaletteState;
   const int selection = GetDlgItem<ui::ComboBox>(kSizeList).GetCurSel();
   if (selection < 0) return;
   p.size_index = selection;
@@ -274,7 +275,7 @@ void CZQBasePalett::OnSizeChange() {
 }
 
 void CZQBasePalett::OnCoatOrAngleChange() {
-  PaletteModuleState& p = PaletteState;
+  core::PaletteModuleState& p = core::PaletteState;
   const int selection = GetDlgItem<ui::ComboBox>(kCoatList).GetCurSel();
   if (selection < 0) return;
   p.coat_index = p.angle_index = selection;
@@ -286,7 +287,7 @@ void CZQBasePalett::OnCoatOrAngleChange() {
 }
 
 void CZQBasePalett::OnHScroll(int code, int pos, ui::ScrollBar bar) {
-  PaletteModuleState& p = PaletteState;
+  core::PaletteModuleState& p = core::PaletteState;
   const int id = bar.GetDlgCtrlID();
   auto& view = core::View3DState;
   if (id == kTurnBar || id == kZoomBar) {
@@ -318,7 +319,7 @@ void CZQBasePalett::OnHScroll(int code, int pos, ui::ScrollBar bar) {
 }
 
 void CZQBasePalett::OnVScroll(int code, int pos, ui::ScrollBar bar) {
-  PaletteModuleState& p = PaletteState;
+  core::PaletteModuleState& p = core::PaletteState;
   const int id = bar.GetDlgCtrlID();
   if (id == kTiltBar) {
     const int position = std::clamp(StepToolScroll(bar.GetScrollPos(), code, pos, 5, 720), 0, 720);
@@ -356,8 +357,8 @@ void CZQBasePalett::OnViewLA() { Preset(0, 270, 315, 360); }
 void CZQBasePalett::OnViewLB() { Preset(0, 0, 405, 360); }
 
 void CZQBasePalett::OnLButtonDown(unsigned flags, ui::Point pt) {
-  PaletteModuleState& p = PaletteState;
-  const PaletteItemTables& t = PaletteTables;
+  core::PaletteModuleState& p = core::PaletteState;
+  const core::PaletteItemTables& t = core::PaletteTables;
   const ui::Rect area = GetDlgItem(kArea).GetClientRect();
   const int x = static_cast<std::int16_t>(pt.x), y = static_cast<std::int16_t>(pt.y);
   if (p.mode == 0 || x < 0 || y < 0 || x > area.right || y > area.bottom || t.items.empty()) {
@@ -432,7 +433,7 @@ const ui::MessageMap* CZQBasePalett::GetMessageMap() const {
 }
 
 int RunColourPalette(int mode) {
-  if (mode >= 0) PaletteState.mode = mode;
+  if (mode >= 0) core::PaletteState.mode = mode;
   CZQBasePalett dlg;
   return dlg.DoModal();
 }

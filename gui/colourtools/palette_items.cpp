@@ -15,6 +15,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/database_set.h"
 #include "core/data/state/measured_lists.h"
+#include "core/data/state/palette_state.h"
 #include "core/data/state/search_target.h"
 #include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
@@ -24,23 +25,6 @@
 #include "gui/colourtools/tool_support.h"
 
 namespace gui::colourtools {
-
-PaletteItemTables PaletteTables;
-
-void PaletteItemTables::Allocate() {
-  items.assign(kPaletteCapacity, PaletteItem{});
-  keys.assign(kPaletteCapacity, PaletteSortKey{});
-  for (PaletteSortKey& k : keys) k.by_lightness = k.by_chroma = 0;
-  source.assign(kPaletteCapacity, 0);
-  count = 0;
-}
-
-void PaletteItemTables::Free() {
-  items = {};
-  keys = {};
-  source = {};
-  count = 0;
-}
 
 SpectrumColourFigures ColourFiguresOfSpectrum(const core::Spectrum31& curve, int illuminant, int observer) {
   SpectrumColourFigures f;
@@ -69,11 +53,11 @@ int PaletteColourOffset() {
   return m == 12 || m == 15 || m == 16 || m == 17 ? 1 : 0;
 }
 
-void BuildPaletteItem(const PaletteEntry& entry, PaletteItem& item) {
+void BuildPaletteItem(const PaletteEntry& entry, core::PaletteItem& item) {
   const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
   const core::WorkRecord& work = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)];
   for (int k = 0; k < 2; ++k) {
-    PaletteColourSet& set = item.set[k];
+    core::PaletteColourSet& set = item.set[k];
     for (int g = 0; g < geometries; ++g) {
       const SpectrumColourFigures f = ColourFiguresOfSpectrum(entry.spectra[k][g], work.Illuminant, work.Observer);
       for (int i = 0; i < 5; ++i) {
@@ -106,7 +90,7 @@ void BuildPaletteItem(const PaletteEntry& entry, PaletteItem& item) {
   item.pccs_l = static_cast<float>(pccs.l);
 }
 
-void ExchangeSortKeys(std::vector<PaletteSortKey>& keys, int count) {
+void ExchangeSortKeys(std::vector<core::PaletteSortKey>& keys, int count) {
   // Quadratic, and kept so: its exchanges give equal keys their drawing order.
   for (int i = 0; i < count - 1; ++i)
     for (int j = i + 1; j < count; ++j) {
@@ -122,11 +106,11 @@ void ExchangeSortKeys(std::vector<PaletteSortKey>& keys, int count) {
 }
 
 PaletteLoadResult LoadPaletteItems(PaletteSource& source, int capacity) {
-  capacity = std::clamp(capacity, 1, kPaletteCapacity);
-  PaletteItemTables& t = PaletteTables;
-  if (static_cast<int>(t.items.size()) < kPaletteCapacity) t.Allocate();
-  for (PaletteSortKey& k : t.keys) k = PaletteSortKey{0, 0, -1, -1};
-  for (PaletteItem& item : t.items) {
+  capacity = std::clamp(capacity, 1, core::kPaletteCapacity);
+  core::PaletteItemTables& t = core::PaletteTables;
+  if (static_cast<int>(t.items.size()) < core::kPaletteCapacity) t.Allocate();
+  for (core::PaletteSortKey& k : t.keys) k = core::PaletteSortKey{0, 0, -1, -1};
+  for (core::PaletteItem& item : t.items) {
     item.munsell_v = item.munsell_h = item.pccs_s = item.pccs_l = 0;
     item.tone = -1;
   }
@@ -151,11 +135,11 @@ PaletteLoadResult LoadPaletteItems(PaletteSource& source, int capacity) {
       ++result.skipped;
       continue;
     }
-    PaletteItem& item = t.items[m];
+    core::PaletteItem& item = t.items[m];
     BuildPaletteItem(entry, item);
     t.source[m] = static_cast<std::int16_t>(s);
-    t.keys[m] = PaletteSortKey{item.set[1].lab[1][0], item.set[1].lab[1][3], static_cast<std::int16_t>(m),
-                               static_cast<std::int16_t>(m)};
+    t.keys[m] = core::PaletteSortKey{item.set[1].lab[1][0], item.set[1].lab[1][3], static_cast<std::int16_t>(m),
+                                     static_cast<std::int16_t>(m)};
     ++m;
   }
   if (m > 2) ExchangeSortKeys(t.keys, m);
@@ -163,11 +147,11 @@ PaletteLoadResult LoadPaletteItems(PaletteSource& source, int capacity) {
     PaletteEntry e;
     e.spectra[0] = core::SearchTargetState.first;
     e.spectra[1] = core::SearchTargetState.second;
-    PaletteItem& item = t.items[m];
+    core::PaletteItem& item = t.items[m];
     BuildPaletteItem(e, item);
     t.source[m] = static_cast<std::int16_t>(n);
-    t.keys[m] = PaletteSortKey{item.set[1].lab[1][0], item.set[1].lab[1][3], static_cast<std::int16_t>(m),
-                               static_cast<std::int16_t>(m)};
+    t.keys[m] = core::PaletteSortKey{item.set[1].lab[1][0], item.set[1].lab[1][3], static_cast<std::int16_t>(m),
+                                     static_cast<std::int16_t>(m)};
     ++m;
   }
   t.count = m;

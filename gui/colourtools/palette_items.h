@@ -5,16 +5,15 @@
 // drawing orders; and the loading of a source into them. The table is shared by the windows
 // that chart such colours; one modal window owns it at a time.
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/data/spectra.h"
+#include "core/data/state/palette_state.h"
 
 namespace gui::colourtools {
 
-inline constexpr int kPaletteCapacity = 30000;
 // A map walks at most this many entries of an order.
 inline constexpr int kPaletteMapEntries = 19999;
 inline constexpr double kPaletteHuePi = 3.141592502593994;
@@ -28,36 +27,6 @@ struct SpectrumColourFigures {
 };
 // Under the given illuminant and observer codes (the display colour under the current ones).
 SpectrumColourFigures ColourFiguresOfSpectrum(const core::Spectrum31& curve, int illuminant, int observer);
-
-struct PaletteColourSet {
-  float lab[10][5] = {};  // L*, a*, b*, C*, h
-  float xyz[10][5] = {};  // X, Y, Z, x, y
-  std::int32_t rgb[10][3] = {};
-  float texture = 0;  // the graininess G
-};
-
-struct PaletteItem {
-  PaletteColourSet set[2];
-  char name[64] = {};
-  float hit[4] = {};  // x1, x2, y1, y2 in client pixels of the drawing area
-  float munsell_v = 0, munsell_h = 0, pccs_s = 0, pccs_l = 0;
-  std::int16_t tone = -1;  // PCCS tone code 0..11, 12 neutral, -1 none
-};
-
-struct PaletteSortKey {
-  float lightness = 0, chroma = 0;
-  std::int16_t by_lightness = -1, by_chroma = -1;
-};
-
-struct PaletteItemTables {
-  std::vector<PaletteItem> items;
-  std::vector<PaletteSortKey> keys;
-  std::vector<std::int16_t> source;
-  int count = 0;
-  void Allocate();  // 30,000 zeroed entries each
-  void Free();
-};
-extern PaletteItemTables PaletteTables;
 
 // One loaded source entry: its name, two spectral sets and their graininess.
 struct PaletteEntry {
@@ -92,13 +61,13 @@ struct PaletteLoadResult {
 // and appends the search target when one is set. Nothing is loaded when the source holds more
 // than 30,000 entries; with a target at most 29,999 are, so the target always has its place.
 // `capacity` is the table's size; smaller only to try the limits on a few entries.
-PaletteLoadResult LoadPaletteItems(PaletteSource& source, int capacity = kPaletteCapacity);
+PaletteLoadResult LoadPaletteItems(PaletteSource& source, int capacity = core::kPaletteCapacity);
 
 // Fills item m from an entry (colour figures of both sets, Munsell and PCCS).
-void BuildPaletteItem(const PaletteEntry& entry, PaletteItem& item);
+void BuildPaletteItem(const PaletteEntry& entry, core::PaletteItem& item);
 
 // The exchange sort of the drawing orders as the maps expect them: equal keys keep the
 // order this sort leaves, which decides which bar covers which.
-void ExchangeSortKeys(std::vector<PaletteSortKey>& keys, int count);
+void ExchangeSortKeys(std::vector<core::PaletteSortKey>& keys, int count);
 
 }  // namespace gui::colourtools

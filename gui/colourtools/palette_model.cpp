@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/colour/flop_match_score.h"
+#include "core/data/state/palette_state.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/grouped_formula.h"
@@ -13,8 +14,6 @@
 #include "engine/optics/models/two_coat_model.h"
 
 namespace gui::colourtools {
-
-PaletteModuleState PaletteState;
 
 namespace {
 
@@ -31,8 +30,8 @@ bool Present(int category, int i) {
   }
 }
 
-void Append(PaletteColorantList& list, int kind, int index) {
-  if (list.count >= kPaletteListRoom) return;
+void Append(core::PaletteColorantList& list, int kind, int index) {
+  if (list.count >= core::kPaletteListRoom) return;
   list.kind[list.count] = kind;
   list.index[list.count] = index;
   ++list.count;
@@ -59,9 +58,9 @@ double FlopAmount(int i, int s) { return s / 10.0 * core::FfLevelConc[i][0]; }
 }  // namespace
 
 void BuildPaletteColorantLists() {
-  PaletteModuleState& p = PaletteState;
-  p.columns = PaletteColorantList{};
-  p.rows = PaletteColorantList{};
+  core::PaletteModuleState& p = core::PaletteState;
+  p.columns = core::PaletteColorantList{};
+  p.rows = core::PaletteColorantList{};
   p.column_offset = p.row_offset = 0;
   const bool solid = p.coat_index == 1;
   for (int i = 0; i < core::kColorantSlots; ++i)
@@ -76,7 +75,7 @@ void BuildPaletteColorantLists() {
 }
 
 PaletteCell PaletteCellAt(int j, int k) {
-  const PaletteModuleState& p = PaletteState;
+  const core::PaletteModuleState& p = core::PaletteState;
   PaletteCell cell;
   if (j >= 0) {
     const int at = j + p.column_offset;
@@ -180,7 +179,7 @@ constexpr float kFlopRow[11] = {10, 7.5f, 5, 2.5f, 1.67f, 1.25f, 1, 0.67f, 0.5f,
 constexpr float kFlopRange[11] = {120, 90, 60, 60, 60, 60, 60, 60, 60, 60, 60};
 constexpr int kToneSpan[11] = {200, 150, 100, 50, 33, 25, 20, 13, 10, 7, 5};
 
-int Step() { return std::clamp(PaletteState.size_index, 0, 10); }
+int Step() { return std::clamp(core::PaletteState.size_index, 0, 10); }
 
 }  // namespace
 
@@ -207,21 +206,21 @@ PaletteMapScale PaletteMapScaleOf(int map) {
     default:
       return m;
   }
-  const PaletteModuleState& p = PaletteState;
+  const core::PaletteModuleState& p = core::PaletteState;
   m.left = map == kFlopGrainMap ? p.column_offset * 20.0f / 100.0f : p.column_offset * 360.0f / 100.0f;
   m.top = (100 - p.row_offset) * m.range / 100.0f;
   return m;
 }
 
-double PaletteFlopValue(const PaletteItem& item) {
+double PaletteFlopValue(const core::PaletteItem& item) {
   core::ColourTriple block[10];
   for (int g = 0; g < 10; ++g)
     for (int i = 0; i < 3; ++i) block[g][i] = item.set[1].lab[g][i];
   return 2.0 * core::FlopIndex(block, 0);
 }
 
-bool PaletteMapPosition(int map, const PaletteItem& item, double flop, int& x, int& y) {
-  const PaletteModuleState& p = PaletteState;
+bool PaletteMapPosition(int map, const core::PaletteItem& item, double flop, int& x, int& y) {
+  const core::PaletteModuleState& p = core::PaletteState;
   const int g = std::clamp(p.angle_index, 0, 9);
   const double L = item.set[1].lab[g][0], C = item.set[1].lab[g][3], h = item.set[1].lab[g][4];
   if (map == kToneMap) {

@@ -10,34 +10,11 @@
 
 #include "core/data/formula_types.h"
 #include "core/data/spectra.h"
+#include "core/data/state/palette_state.h"
 #include "gui/colourtools/detail_popups.h"
 #include "gui/colourtools/palette_items.h"
 
 namespace gui::colourtools {
-
-inline constexpr int kPaletteListRoom = 200;
-
-struct PaletteColorantList {
-  int count = 0;
-  int kind[kPaletteListRoom] = {};  // columns: 1 absorption, 2 flop-control; rows: 1 metallic, 2 pearl
-  int index[kPaletteListRoom] = {};
-};
-
-// The palette's display state; the painters read it directly.
-struct PaletteModuleState {
-  int mode = 0;          // 0 primary colorants, 1 database hits, 2 measured-data list, 3 measure-and-formulation file
-  int display_type = 0;  // "Type A".."Type E"; kept between openings
-  int outline = 0;       // "Out Line"; kept between openings
-  int size_index = 0;    // grid size 0..4 (mode 0) or magnification 0..10
-  int coat_index = 0;    // 0 "2 Coat", 1 "Solid", 2 "3 Coat", 3 "Candy"
-  int angle_index = 0;   // geometry of the maps
-  int column_offset = 0;
-  int row_offset = 0;
-  PaletteColorantList columns, rows;
-  int target_item = -1;    // the item the maps drew as the search target
-  int detail_source = -1;  // source index of the entry whose detail pop-up opened last
-};
-extern PaletteModuleState PaletteState;
 
 inline constexpr int kPaletteGridColumns[5] = {3, 4, 6, 9, 12};
 inline constexpr int kPaletteGridRows[5] = {2, 3, 4, 6, 8};
@@ -89,8 +66,8 @@ PaletteMapScale PaletteMapScaleOf(int map);
 int PaletteToneHueSpan();
 
 // The flop value of an item: twice the lightness flop of its second set.
-double PaletteFlopValue(const PaletteItem& item);
+double PaletteFlopValue(const core::PaletteItem& item);
 // The logical position of an item on a map; false when the map leaves it out.
-bool PaletteMapPosition(int map, const PaletteItem& item, double flop, int& x, int& y);
+bool PaletteMapPosition(int map, const core::PaletteItem& item, double flop, int& x, int& y);
 
 }  // namespace gui::colourtools

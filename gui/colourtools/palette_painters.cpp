@@ -13,6 +13,7 @@
 #include "core/colour/screen_colours.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/palette_state.h"
 #include "core/data/state/search_target.h"
 #include "core/data/tables/colorant_tables.h"
 #include "gui/colourtools/palette_dialog.h"
@@ -88,7 +89,7 @@ void PaintPaletteChipGrid(platform::ui::Window area, PaletteMixCache& mixes) {
   const gfx::Rect client = area.GetClientRect();
   const int W = client.Width(), H = client.Height();
   if (W <= 0 || H <= 0) return;
-  const PaletteModuleState& p = PaletteState;
+  const core::PaletteModuleState& p = core::PaletteState;
   const int size = std::clamp(p.size_index, 0, 4);
   const GridLayout& lay = kChipLayouts[size];
   const int columns = kPaletteGridColumns[size], rows = kPaletteGridRows[size];
@@ -220,7 +221,7 @@ void PaintPaletteColourSpacePlots(platform::ui::Window area, PaletteMixCache& mi
   const gfx::Rect client = area.GetClientRect();
   const int W = client.Width(), H = client.Height();
   if (W <= 0 || H <= 0) return;
-  const PaletteModuleState& p = PaletteState;
+  const core::PaletteModuleState& p = core::PaletteState;
   gfx::Image buffer = gfx::Image::Create(W, H);
   {
     gfx::Canvas dc(buffer);
@@ -421,7 +422,7 @@ void DrawToneGrid(gfx::Canvas& dc) {
   Pen(dc, gfx::RGB(80, 80, 80));
   const float span = static_cast<float>(PaletteToneHueSpan());
   for (int i = 0; i <= 10; ++i) {
-    const int x = static_cast<int>((10.0f * i - static_cast<float>(PaletteState.column_offset)) * 3000.0f / span);
+    const int x = static_cast<int>((10.0f * i - static_cast<float>(core::PaletteState.column_offset)) * 3000.0f / span);
     if (x < 0 || x > 3000) continue;
     dc.MoveTo(x, 0);
     dc.LineTo(x, 1200);
@@ -446,9 +447,9 @@ void PaintPaletteMap(platform::ui::Window area, int map) {
   if (!target) return;
   const gfx::Rect client = area.GetClientRect();
   const int R = client.Width(), B = client.Height();
-  PaletteItemTables& t = PaletteTables;
-  PaletteModuleState& p = PaletteState;
-  for (PaletteItem& item : t.items) std::fill(std::begin(item.hit), std::end(item.hit), 0.0f);
+  core::PaletteItemTables& t = core::PaletteTables;
+  core::PaletteModuleState& p = core::PaletteState;
+  for (core::PaletteItem& item : t.items) std::fill(std::begin(item.hit), std::end(item.hit), 0.0f);
   p.target_item = -1;
   if (R <= 0 || B <= 0) return;
   const PaletteMapLayout& l = PaletteMapLayoutOf(map);
@@ -477,7 +478,7 @@ void PaintPaletteMap(platform::ui::Window area, int map) {
     for (int e = 0; e < n; ++e) {
       const int i = map == kBrightnessMap ? t.keys[e].by_chroma : map == kToneMap ? e : t.keys[e].by_lightness;
       if (i < 0 || i >= t.count) continue;
-      PaletteItem& item = t.items[i];
+      core::PaletteItem& item = t.items[i];
       const double flop = flop_map ? PaletteFlopValue(item) : 0.0;
       int X = 0, Y = 0;
       if (!PaletteMapPosition(map, item, flop, X, Y)) continue;

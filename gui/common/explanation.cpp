@@ -1,5 +1,6 @@
 #include "gui/common/explanation.h"
 
+#include "core/data/state/explanation_state.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 
@@ -9,9 +10,6 @@ namespace ui = platform::ui;
 namespace gfx = platform::gfx;
 namespace text = platform::text;
 using ui::ControlKind;
-
-char ExplanationFileName[128] = {};
-int ExplanationImageLoaded = 0;
 
 namespace {
 
@@ -44,20 +42,20 @@ void Explanation::DoDataExchange(ui::DataExchange& dx) {
 
 bool Explanation::OnInitDialog() {
   Dialog::OnInitDialog();
-  const std::string name = text::FromField(ExplanationFileName);
+  const std::string name = text::FromField(core::ExplanationFileName);
   char caption[kFormattedLength];
   text::CopyToField(text::Format("EXPLAIN:%s", name.substr(0, name.find('.')).c_str()), caption);
   SetWindowText(text::FromField(caption));
   // A path that does not fit its buffer would name another file: it is not loaded at all.
   const std::string path = text::Format(kPictureFolderFormat, name.c_str());
   image_.Destroy();
-  ExplanationImageLoaded = 0;
-  if (path.size() < kFormattedLength && image_.Load(platform::fs::HostPath(path))) ExplanationImageLoaded = 1;
+  core::ExplanationImageLoaded = 0;
+  if (path.size() < kFormattedLength && image_.Load(platform::fs::HostPath(path))) core::ExplanationImageLoaded = 1;
   return true;
 }
 
 void Explanation::OnPaint() {
-  if (ExplanationImageLoaded == 1) PaintImage();
+  if (core::ExplanationImageLoaded == 1) PaintImage();
 }
 
 void Explanation::PaintImage() {

@@ -15,11 +15,6 @@ namespace gui {
 inline constexpr int kExplanationDialogId = 332;
 inline constexpr int kExplanationPictureId = 1798;
 
-// The picture's file name, written by the opener.
-extern char ExplanationFileName[128];
-// 1 when the last Explanation loaded its picture, 0 when the load failed.
-extern int ExplanationImageLoaded;
-
 class Explanation : public platform::ui::Dialog {
  public:
   Explanation();

@@ -7,6 +7,7 @@
 #include "core/colour/colour_types.h"
 #include "core/colour/whiteness.h"
 #include "core/data/state/graph_view_state.h"
+#include "core/data/state/scatter_state.h"
 #include "core/data/state/scatter_view_state.h"
 #include "gui/database/scatter_drawing.h"
 #include "platform/gfx/gdi.h"
@@ -109,8 +110,8 @@ double AxisUnits(const AxisWindow& w, int axis_index, double value) {
   return (value - w.low) * kBox[std::clamp(axis_index, 0, 2)] / w.range;
 }
 
-double QuantityOf(const ScatterPoint& p, ScatterQuantity q, int g, int k0) {
-  const ScatterColourSet& s = p.b;
+double QuantityOf(const core::ScatterPoint& p, ScatterQuantity q, int g, int k0) {
+  const core::ScatterColourSet& s = p.b;
   g = std::clamp(g, 0, 9);
   switch (q) {
     case Q::kHue:
@@ -146,7 +147,7 @@ double QuantityOf(const ScatterPoint& p, ScatterQuantity q, int g, int k0) {
 void DrawCoordinateScatter(gfx::Canvas& dc, gfx::Size size) {
   const int bg = std::clamp(core::ScatterBackground, 0, 2);
   const gfx::Rect rect{0, 0, size.cx, size.cy};
-  if (ScatterDataCount == 0) return;  // the picture keeps what it showed
+  if (core::ScatterDataCount == 0) return;  // the picture keeps what it showed
   const CoordinateGraphLayout& graph = CoordinateGraph(core::ScatterGraphType);
   dc.FillSolidRect(rect, scatter::kFill[bg]);
   dc.SetBkMode(gfx::TRANSPARENT);
@@ -220,7 +221,7 @@ void DrawCoordinateScatter(gfx::Canvas& dc, gfx::Size size) {
   // Points, far to near.
   const bool all = scatter::PlotScatterPoints(
       pr,
-      [&](const ScatterPoint& p, int g, double& x, double& y, double& z) {
+      [&](const core::ScatterPoint& p, int g, double& x, double& y, double& z) {
         double* u[3] = {&x, &y, &z};
         for (int a = 0; a < 3; ++a) *u[a] = AxisUnits(w[a], a, QuantityOf(p, graph.axis[a].quantity, g, k0));
       },
@@ -229,14 +230,14 @@ void DrawCoordinateScatter(gfx::Canvas& dc, gfx::Size size) {
     dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, scatter::kGrid[bg]});
     scatter::DrawScatterChains(dc);
   }
-  const ScatterPlotRecord& plot = ScatterPlot;
+  const core::ScatterPlotRecord& plot = core::ScatterPlot;
   const bool whiteness_graph = core::ScatterGraphType == 5;
   double sum[3] = {0, 0, 0}, lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
   int drawn = 0;
   for (int n = 0; n < plot.count; ++n) {
     const auto q = static_cast<std::size_t>(plot.order[static_cast<std::size_t>(n)]);
     const int e = plot.entry[q], g = plot.angle[q];
-    const ScatterPoint& p = ScatterPoints[static_cast<std::size_t>(e)];
+    const core::ScatterPoint& p = core::ScatterPoints[static_cast<std::size_t>(e)];
     if (p.out_of_range == 1) continue;
     if (whiteness_graph) {
       const core::ColourTriple xyz{p.b.xyz[g][0], p.b.xyz[g][1], p.b.xyz[g][2]};
@@ -252,7 +253,7 @@ void DrawCoordinateScatter(gfx::Canvas& dc, gfx::Size size) {
     ++drawn;
     scatter::PaintPlottedChip(dc, n, k0);
   }
-  ScatterPlot.drawn = drawn;
+  core::ScatterPlot.drawn = drawn;
 
   dc.SelectFont(title);
   dc.SetTextColor(scatter::kTitle[bg]);

@@ -6,6 +6,7 @@
 
 #include <span>
 
+#include "core/data/state/scatter_state.h"
 #include "gui/database/scatter_points.h"
 #include "platform/gfx/canvas.h"
 
@@ -45,7 +46,7 @@ AxisWindow AxisWindowOf(const ScatterAxis& axis, int axis_index, int zoom, int o
 double AxisUnits(const AxisWindow& w, int axis_index, double value);
 
 // A quantity of a point's plotted colour set at geometry g (k0 the colour start geometry).
-double QuantityOf(const ScatterPoint& p, ScatterQuantity q, int g, int k0);
+double QuantityOf(const core::ScatterPoint& p, ScatterQuantity q, int g, int k0);
 
 // The graph of ScatterGraphType 0..8 of the loaded points into a canvas of `size`.
 void DrawCoordinateScatter(platform::gfx::Canvas& dc, platform::gfx::Size size);

@@ -7,6 +7,7 @@
 #include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/graph_view_state.h"
+#include "core/data/state/scatter_state.h"
 #include "core/data/state/scatter_view_state.h"
 #include "core/data/tables/edition_profile.h"
 #include "gui/common/edition_colours.h"
@@ -137,8 +138,8 @@ ScatterView::ScatterView(const ScatterViewPolicy& policy)
 
 ScatterView::~ScatterView() {
   popups_.Clear();
-  ScatterPoints.clear();
-  ScatterPoints.shrink_to_fit();
+  core::ScatterPoints.clear();
+  core::ScatterPoints.shrink_to_fit();
 }
 
 bool ScatterView::OnInitDialog() {
@@ -258,15 +259,15 @@ void ScatterView::OnScroll(int code, int pos, ui::ScrollBar bar) { view_.Scroll(
 void ScatterView::OnLButtonDown(unsigned, ui::Point pt) {
   if (!InsidePlot(pt)) return;
   const int e = policy_.hit(pt.x, pt.y);
-  if (e < 0 || e >= ScatterEntryCount) {
+  if (e < 0 || e >= core::ScatterEntryCount) {
     view_.LeftDown(pt);
     return;
   }
-  if (ScatterTargetAppended && e == ScatterEntryCount - 1 && ScatterPlot.target_plot >= 0) {
+  if (core::ScatterTargetAppended && e == core::ScatterEntryCount - 1 && core::ScatterPlot.target_plot >= 0) {
     MessageBox("Selected Item is Target Color. No Information.");
     return;
   }
-  const int source = ScatterEntrySource[static_cast<std::size_t>(e)];
+  const int source = core::ScatterEntrySource[static_cast<std::size_t>(e)];
   std::optional<DetailItem> item;
   if (core::PaletteMode == kSourceDatabaseHits) {
     item = DatabaseHitItem(source);
@@ -308,7 +309,7 @@ void ScatterView::OnGeometryChange() {
   const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
   if (s < 0 || s > geometries) return;
   if (s == geometries) {
-    if (auto refusal = AllGeometriesLimitMessage(geometries, ScatterEntryCount)) {
+    if (auto refusal = AllGeometriesLimitMessage(geometries, core::ScatterEntryCount)) {
       MessageBox(*refusal);
       GetDlgItem<ui::ComboBox>(kGeometryList).SetCurSel(angle_choice_);
       return;

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "core/data/settings_block.h"
+#include "core/data/state/accuracy_check_state.h"
 #include "core/data/state/colour_diff_state.h"
 #include "core/data/state/data_file_picker.h"
 #include "core/data/state/database_set.h"
+#include "core/data/state/explanation_state.h"
 #include "core/data/state/hit_load_state.h"
 #include "core/data/state/measured_lists.h"
 #include "core/data/state/side_images.h"
@@ -618,8 +620,8 @@ bool FillAccuracyFromHit(int hit) {
   database::LoadedRecords r;
   database::UnpackLoadedRecords(r);
   const database::CheckedEntry e = database::EntryFromRecords(r);
-  primarydata::AccuracyInputRecord& in = primarydata::AccuracyInput;
-  in = primarydata::AccuracyInputRecord{};
+  core::AccuracyInputRecord& in = core::AccuracyInput;
+  in = core::AccuracyInputRecord{};
   for (int k = 0; k < 5; ++k) in.Texts[k] = e.header[static_cast<std::size_t>(k)];
   in.StandardSpectra = e.standard;
   in.TrialSpectra = e.trial;
@@ -711,7 +713,7 @@ void DatabaseList::OnReplace() {
 
 void DatabaseList::OnRButtonDblClk(unsigned, ui::Point pt) {
   if (!variant_.full || pt.x < 1125 || pt.x > 1288 || pt.y < 159 || pt.y > 168) return;
-  std::snprintf(ExplanationFileName, sizeof ExplanationFileName, "%s", "EXPORT-1.bmp");
+  std::snprintf(core::ExplanationFileName, sizeof core::ExplanationFileName, "%s", "EXPORT-1.bmp");
   Explanation explanation;
   explanation.DoModal();
 }

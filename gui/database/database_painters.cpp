@@ -9,6 +9,7 @@
 
 #include "core/colour/tristimulus.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/busy_animation_state.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
@@ -28,8 +29,6 @@ using gfx::RGB;
 using graphs::graph_paint::Line;
 using graphs::graph_paint::Mapping;
 using platform::text::Format;
-
-int BusyFrameMilliseconds = 20;
 
 namespace {
 
@@ -414,7 +413,8 @@ void RunBusyAnimation(platform::ui::Window area) {
     dc->MoveTo(0, 0);
     dc->LineTo(static_cast<int>(90 * std::cos(a)), static_cast<int>(90 * std::sin(a)));
     dc->Flush();
-    if (BusyFrameMilliseconds > 0) platform::thread::SleepMs(static_cast<std::uint32_t>(BusyFrameMilliseconds));
+    if (core::BusyFrameMilliseconds > 0)
+      platform::thread::SleepMs(static_cast<std::uint32_t>(core::BusyFrameMilliseconds));
   }
 }
 

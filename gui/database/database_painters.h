@@ -72,7 +72,6 @@ std::string FormulaPanelHeader(int step, int language);
 
 // --- the busy animation: 145 frames of a turning hand, each followed by a wait of
 // BusyFrameMilliseconds that processes no messages.
-extern int BusyFrameMilliseconds;
 void RunBusyAnimation(platform::ui::Window area);
 
 }  // namespace gui::db::dbpaint

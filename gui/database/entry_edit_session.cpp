@@ -4,15 +4,12 @@
 #include <memory>
 
 #include "core/data/records/trace_log.h"
+#include "core/data/state/database_entry_state.h"
 #include "core/data/state/database_set.h"
 #include "database/store/record_access.h"
 #include "platform/ui/styles.h"
 
 namespace gui::db {
-
-std::int32_t EditedEntryNumber = 0;
-std::int32_t EditedStepIndex = 0;
-std::int32_t EditImageMode = 0;
 
 void EntryRecordSnapshot::Take() {
   std::memcpy(header, core::DBHeaderRecordBuffer, sizeof header);
@@ -42,9 +39,9 @@ void EntryRecordSnapshot::Restore() const {
 
 EntryEditResult EditDatabaseEntry(int set_code, int entry, int step, const std::function<int()>& editor) {
   EntryEditResult result;
-  EditedEntryNumber = entry;
-  EditedStepIndex = step;
-  EditImageMode = kEditImagesDatabase;
+  core::EditedEntryNumber = entry;
+  core::EditedStepIndex = step;
+  core::EditImageMode = kEditImagesDatabase;
   core::DBSetSelector = static_cast<std::int16_t>(set_code);
   if (database::AccessDatabaseRecord(database::kDbRead, database::kPartAll, entry, step) != 0) return result;
   // Large: kept off the stack.

@@ -36,11 +36,6 @@ struct EntryRecordSnapshot {
 inline constexpr int kEditImagesDatabase = 0;
 inline constexpr int kEditImagesViewFiles = 1;
 
-// The values the editor reads of its caller.
-extern std::int32_t EditedEntryNumber;
-extern std::int32_t EditedStepIndex;
-extern std::int32_t EditImageMode;
-
 struct EntryEditResult {
   bool opened = false;   // false: the entry could not be read and the editor did not open
   int answer = 0;        // the editor's result

@@ -8,6 +8,7 @@
 #include "core/data/records/sample_images.h"
 #include "core/data/records/tolerance_record.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/database_entry_state.h"
 #include "core/data/state/master_picker.h"
 #include "core/data/state/measured_lists.h"
 #include "core/data/tables/coat_layout.h"
@@ -153,7 +154,7 @@ void CDBEdit::DoDataExchange(ui::DataExchange& dx) {
 
 bool CDBEdit::OnInitDialog() {
   Dialog::OnInitDialog();
-  OpenEntryEdit(edit_, EditedStepIndex);
+  OpenEntryEdit(edit_, core::EditedStepIndex);
   for (int k = 0; k < 5; ++k) {
     caption_[k] = text::FromField(std::span<const char>(core::SettingsBlock.TermCaptions[k], 64));
     header_text_[k] = edit_.header[k];
@@ -176,7 +177,7 @@ bool CDBEdit::OnInitDialog() {
   geometry_position_ = image_angle_position_ = 0;
   lower_text_ = text::Format("%4.1f", edit_.lower_thickness);
   upper_text_ = text::Format("%4.1f", edit_.upper_thickness);
-  OpenEntryImages(edit_, EditImageMode);
+  OpenEntryImages(edit_, core::EditImageMode);
   UpdateData(false);
   SortSlotRows();
   return true;
@@ -481,7 +482,7 @@ void CDBEdit::OnSave() {
   }
   UpdateData(true);
   SaveEntryEdit(edit_);
-  SaveEntryImages(edit_, EditImageMode);
+  SaveEntryImages(edit_, core::EditImageMode);
   EndDialog(ui::IDOK);
 }
 
@@ -596,16 +597,16 @@ bool EditDatabaseHit(int set_code, int entry, int step) {
 }
 
 int RunMeasuredRecordEditor() {
-  EditedEntryNumber = 0;
-  EditedStepIndex = 0;
-  EditImageMode = kEditImagesViewFiles;
+  core::EditedEntryNumber = 0;
+  core::EditedStepIndex = 0;
+  core::EditImageMode = kEditImagesViewFiles;
   int answer;
   {
     CDBEdit editor;
     answer = editor.DoModal();
   }
   // The database lists' editor works on the entries' own pictures again.
-  EditImageMode = kEditImagesDatabase;
+  core::EditImageMode = kEditImagesDatabase;
   return answer;
 }
 

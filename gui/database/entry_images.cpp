@@ -7,6 +7,8 @@
 #include "core/colour/tristimulus.h"
 #include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/accuracy_check_state.h"
+#include "core/data/state/database_entry_state.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/tables/measure_types.h"
 #include "gui/database/entry_edit_session.h"
@@ -89,8 +91,8 @@ std::string EntryImagePath(int file_set, int side, int image) {
   if (view < 0 || (side != kTargetSide && side != kTrialSide)) return {};
   if (file_set == kViewFileSet) return core::BuildSampleImagePath(core::kImageSourceDatabaseView, side, 0, 0, 0, view);
   if (file_set != kDatabaseFileSet) return {};
-  return core::BuildSampleImagePath(core::kImageSourceDatabase, side == kTargetSide ? 0 : 1, EditedEntryNumber,
-                                    EditedStepIndex, 0, view);
+  return core::BuildSampleImagePath(core::kImageSourceDatabase, side == kTargetSide ? 0 : 1, core::EditedEntryNumber,
+                                    core::EditedStepIndex, 0, view);
 }
 
 bool ManageEntryImages(EntryEditBuffer& edit, int operation, int file_set, int side) {
@@ -193,8 +195,8 @@ int MeasureEntrySide(EntryEditBuffer& edit, int side, const std::function<int()>
 }
 
 void FillAccuracyFromEntryEdit(const EntryEditBuffer& edit) {
-  primarydata::AccuracyInputRecord& in = primarydata::AccuracyInput;
-  in = primarydata::AccuracyInputRecord{};
+  core::AccuracyInputRecord& in = core::AccuracyInput;
+  in = core::AccuracyInputRecord{};
   const database::DBStepRecord& step = IsSlotCoatCode(edit.coat_code) ? edit.slot_step : edit.records.step;
   in.StandardSpectra = Widen(edit.records.header.targetSpectra);
   in.TrialSpectra = Widen(step.trialSpectra);

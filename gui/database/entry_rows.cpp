@@ -11,6 +11,7 @@
 #include "core/data/records/record_buffers.h"
 #include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/database_entry_state.h"
 #include "core/data/state/database_set.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/edition_profile.h"
@@ -33,8 +34,6 @@ namespace gfx = platform::gfx;
 namespace ui = platform::ui;
 using platform::text::Format;
 using platform::text::FromField;
-
-std::int32_t EntryImageLoaded[8] = {};
 
 namespace {
 
@@ -109,10 +108,10 @@ void LoadEntrySampleImages(EntryImageSlots& images, int mode, int entry, int ste
     const int kind = kKinds[variation][s];
     if (kind < 0) continue;
     const int slot = 1 + s + 4 * mode;
-    EntryImageLoaded[slot - 1] = 0;
+    core::EntryImageLoaded[slot - 1] = 0;
     const std::string path = core::BuildSampleImagePath(core::kImageSourceDatabase, mode, entry, step, 0, kind);
     images.slot[slot] = gfx::Image();
-    if (!path.empty() && images.slot[slot].Load(platform::fs::HostPath(path))) EntryImageLoaded[slot - 1] = 1;
+    if (!path.empty() && images.slot[slot].Load(platform::fs::HostPath(path))) core::EntryImageLoaded[slot - 1] = 1;
   }
 }
 
@@ -354,7 +353,7 @@ void PaintEntryValuePanel(ui::Window panel, int hit, bool has_hit, bool compact,
     for (int column = 0; column < 2; ++column)
       for (int i = 1; i <= n; ++i) {
         const int slot = i + 4 * column;
-        if (EntryImageLoaded[slot - 1] != 1) continue;
+        if (core::EntryImageLoaded[slot - 1] != 1) continue;
         const gfx::Image& image = images.slot[slot];
         const int top = 138 - (n - i + 1) * c;
         dc.BitBlt(column == 0 ? 155 : 250, top, 95, c, image, (image.Width() - 95) / 2, (image.Height() - c) / 2,

@@ -6,8 +6,6 @@
 // The compact list draws the same with its own rules (no set label, its self-learning rule,
 // one batch size, its panel).
 
-#include <cstdint>
-
 #include "platform/gfx/image.h"
 #include "platform/ui/window.h"
 
@@ -18,7 +16,6 @@ namespace gui::db {
 struct EntryImageSlots {
   platform::gfx::Image slot[9];
 };
-extern std::int32_t EntryImageLoaded[8];
 
 // Mode 0 loads the entry's target images into slots 1-4, mode 1 the step's into 5-8, the kinds
 // by the image variation; the image folder is that of the set DBSetSelector names.

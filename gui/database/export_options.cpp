@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/data/settings_block.h"
+#include "core/data/state/export_dialog_state.h"
 #include "core/data/state/measured_lists.h"
 #include "platform/gfx/gdi.h"
 #include "platform/text/text.h"
@@ -14,10 +15,6 @@ namespace gui::db {
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
 using ui::ControlKind;
-
-std::int32_t ExportDialogTermFlags[20] = {};
-std::int32_t ExportDialogBitmapFlags[5] = {};
-ExportTermsSnapshot ExportDialogTermsAtOpen = {};
 
 namespace {
 
@@ -70,8 +67,10 @@ Export::Export() : Dialog(Template()) {}
 
 bool Export::OnInitDialog() {
   Dialog::OnInitDialog();
-  std::copy(std::begin(ExportDialogTermFlags), std::end(ExportDialogTermFlags), ExportDialogTermsAtOpen.terms);
-  std::copy(std::begin(ExportDialogBitmapFlags), std::end(ExportDialogBitmapFlags), ExportDialogTermsAtOpen.bitmaps);
+  std::copy(std::begin(core::ExportDialogTermFlags), std::end(core::ExportDialogTermFlags),
+            core::ExportDialogTermsAtOpen.terms);
+  std::copy(std::begin(core::ExportDialogBitmapFlags), std::end(core::ExportDialogBitmapFlags),
+            core::ExportDialogTermsAtOpen.bitmaps);
   for (int r = 0; r < 12; ++r) labels_[r] = kTermLabels[r];
   for (int r = 0; r < 5; ++r)
     labels_[12 + r] = platform::text::FromField(std::span<const char>(core::SettingsBlock.TermCaptions[r], 64));
@@ -87,7 +86,7 @@ void Export::DoDataExchange(ui::DataExchange& dx) {
 void Export::PaintIndicators() {
   for (int r = 0; r < 17; ++r) {
     ui::Window w = GetDlgItem<ui::Window>(kExportIndicators[r]);
-    const std::int32_t flag = r < 12 ? ExportDialogTermFlags[r] : ExportDialogBitmapFlags[r - 12];
+    const std::int32_t flag = r < 12 ? core::ExportDialogTermFlags[r] : core::ExportDialogBitmapFlags[r - 12];
     ui::ClientDC dc(w);
     dc.FillSolidRect(w.GetClientRect(), flag == 1 ? gfx::RGB(255, 255, 0) : gfx::RGB(0, 0, 0));
   }
@@ -99,13 +98,14 @@ void Export::OnPaint() {
 }
 
 void Export::OnResetTerms() {
-  std::copy(std::begin(ExportDialogTermsAtOpen.terms), std::end(ExportDialogTermsAtOpen.terms), ExportDialogTermFlags);
+  std::copy(std::begin(core::ExportDialogTermsAtOpen.terms), std::end(core::ExportDialogTermsAtOpen.terms),
+            core::ExportDialogTermFlags);
   PaintIndicators();
 }
 
 void Export::OnResetBitmapTerms() {
-  std::copy(std::begin(ExportDialogTermsAtOpen.bitmaps), std::end(ExportDialogTermsAtOpen.bitmaps),
-            ExportDialogBitmapFlags);
+  std::copy(std::begin(core::ExportDialogTermsAtOpen.bitmaps), std::end(core::ExportDialogTermsAtOpen.bitmaps),
+            core::ExportDialogBitmapFlags);
   PaintIndicators();
 }
 
@@ -113,9 +113,9 @@ void Export::OnResetBitmapTerms() {
 void Export::OnTermToggle(int id) {
   std::int32_t* flag = nullptr;
   for (int r = 0; r < 12; ++r)
-    if (kExportTermButtons[r] == id) flag = &ExportDialogTermFlags[r];
+    if (kExportTermButtons[r] == id) flag = &core::ExportDialogTermFlags[r];
   for (int r = 0; r < 5; ++r)
-    if (kExportBitmapButtons[r] == id) flag = &ExportDialogBitmapFlags[r];
+    if (kExportBitmapButtons[r] == id) flag = &core::ExportDialogBitmapFlags[r];
   if (flag == nullptr) return;
   *flag = *flag == 0 ? 1 : 0;
   PaintIndicators();
@@ -135,12 +135,12 @@ const ui::MessageMap* Export::GetMessageMap() const {
 
 int RunExportTermSet() {
   Export dialog;
-  std::copy(core::ExportTerms, core::ExportTerms + 12, ExportDialogTermFlags);
-  std::copy(core::ExportBitmapTerms, core::ExportBitmapTerms + 5, ExportDialogBitmapFlags);
+  std::copy(core::ExportTerms, core::ExportTerms + 12, core::ExportDialogTermFlags);
+  std::copy(core::ExportBitmapTerms, core::ExportBitmapTerms + 5, core::ExportDialogBitmapFlags);
   const int result = dialog.DoModal();
   if (result != ui::IDOK) return result;
-  std::copy(ExportDialogTermFlags, ExportDialogTermFlags + 12, core::ExportTerms);
-  std::copy(ExportDialogBitmapFlags, ExportDialogBitmapFlags + 5, core::ExportBitmapTerms);
+  std::copy(core::ExportDialogTermFlags, core::ExportDialogTermFlags + 12, core::ExportTerms);
+  std::copy(core::ExportDialogBitmapFlags, core::ExportDialogBitmapFlags + 5, core::ExportBitmapTerms);
   core::ExportContinuous = core::ExportTerms[10];
   core::ExportOneLine = core::ExportTerms[11];
   return result;

@@ -4,8 +4,6 @@
 // database list and the measure-and-formulation browser open it through RunExportTermSet,
 // which copies the shared flags in and, on OK, back.
 
-#include <cstdint>
-
 #include "platform/ui/dialog.h"
 
 namespace gui::db {
@@ -16,15 +14,6 @@ inline constexpr int kExportTermButtons[12] = {2384, 2386, 2388, 2390, 2392, 239
 inline constexpr int kExportBitmapButtons[5] = {2398, 2400, 2402, 2404, 2406};
 inline constexpr int kExportIndicators[17] = {2385, 2189, 2387, 2389, 2391, 2393, 2395, 2397, 2409,
                                               2411, 2413, 2415, 2399, 2401, 2403, 2405, 2407};
-
-// The working copies (entries 0..11 of the text terms used) and the snapshot Reset restores.
-extern std::int32_t ExportDialogTermFlags[20];
-extern std::int32_t ExportDialogBitmapFlags[5];
-struct ExportTermsSnapshot {
-  std::int32_t terms[20];
-  std::int32_t bitmaps[5];
-};
-extern ExportTermsSnapshot ExportDialogTermsAtOpen;
 
 class Export : public platform::ui::Dialog {
  public:

@@ -4,6 +4,7 @@
 
 #include "core/data/settings_block.h"
 #include "core/data/state/database_set.h"
+#include "core/data/state/replace_terms_state.h"
 #include "database/store/record_access.h"
 #include "database/store/search_types.h"
 #include "platform/text/text.h"
@@ -14,8 +15,6 @@ namespace gui::db {
 namespace ui = platform::ui;
 namespace text = platform::text;
 using ui::ControlKind;
-
-ReplaceTermsRecord ReplaceTerms = {};
 
 namespace {
 
@@ -68,7 +67,7 @@ const ui::DialogTemplate& Header3Template() {
 // Edits in the order the entry editor shows the texts: A (record text 3), B (1), C (2), D, E.
 constexpr int kReplaceSlot[5] = {2, 0, 1, 3, 4};
 
-char* TermField(ReplaceTermsRecord& t, int slot) {
+char* TermField(core::ReplaceTermsRecord& t, int slot) {
   char* fields[5] = {t.text1, t.text2, t.text3, t.text4, t.text5};
   return fields[slot];
 }
@@ -148,7 +147,7 @@ void CDBReplaceDlg::OnTermLeave(int id) {
   if (i < 0 || i > 4) return;
   UpdateData(true);
   const int slot = kReplaceSlot[i];
-  text::CopyToField(terms_[i], std::span<char>(TermField(ReplaceTerms, slot), kTextWidths[slot]));
+  text::CopyToField(terms_[i], std::span<char>(TermField(core::ReplaceTerms, slot), kTextWidths[slot]));
   UpdateData(false);
 }
 
@@ -162,10 +161,10 @@ const ui::MessageMap* CDBReplaceDlg::GetMessageMap() const {
   return &map;
 }
 
-bool ApplyReplaceTerms(const ReplaceTermsRecord& terms, database::DBHeaderRecord& header,
+bool ApplyReplaceTerms(const core::ReplaceTermsRecord& terms, database::DBHeaderRecord& header,
                        database::DBIndexRecord& index) {
   char* texts[5] = {header.headerText1, header.headerText2, header.headerText3, header.headerText4, header.headerText5};
-  ReplaceTermsRecord t = terms;
+  core::ReplaceTermsRecord t = terms;
   bool any = false;
   for (int k = 0; k < 5; ++k) {
     const std::string term = text::FromField(std::span<const char>(TermField(t, k), kTextWidths[k]));
@@ -186,18 +185,18 @@ bool ApplyReplaceTerms(const ReplaceTermsRecord& terms, database::DBHeaderRecord
 
 namespace {
 
-bool AnyTerm(const ReplaceTermsRecord& t) {
+bool AnyTerm(const core::ReplaceTermsRecord& t) {
   return t.text1[0] != 0 || t.text2[0] != 0 || t.text3[0] != 0 || t.text4[0] != 0 || t.text5[0] != 0;
 }
 
 }  // namespace
 
 int ReplaceMarkedHeaderTexts(ui::Dialog& owner) {
-  std::memset(&ReplaceTerms, 0, sizeof ReplaceTerms);
+  std::memset(&core::ReplaceTerms, 0, sizeof core::ReplaceTerms);
   CDBReplaceDlg dialog;
   if (dialog.DoModal() != ui::IDOK) return -1;
   if (owner.MessageBox("Start Replace, Are you OK?", {}, platform::prompt::MB_YESNO) != ui::IDYES) return -1;
-  if (!AnyTerm(ReplaceTerms)) {
+  if (!AnyTerm(core::ReplaceTerms)) {
     owner.MessageBox("No Replace Term.");
     return -1;
   }
@@ -212,7 +211,7 @@ int ReplaceMarkedHeaderTexts(ui::Dialog& owner) {
     database::DBIndexRecord index;
     database::UnpackHeaderRecord(core::DBHeaderRecordBuffer, header);
     database::UnpackIndexRecord(core::DBIndexRecordBuffer, index);
-    ApplyReplaceTerms(ReplaceTerms, header, index);
+    ApplyReplaceTerms(core::ReplaceTerms, header, index);
     database::PackHeaderRecord(header, core::DBHeaderRecordBuffer);
     database::PackIndexRecord(index, core::DBIndexRecordBuffer);
     if (database::AccessDatabaseRecord(database::kDbWrite, database::kPartIndexHeader, hits.entry[i], 0) == 0)

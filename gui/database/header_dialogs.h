@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "core/data/state/replace_terms_state.h"
 #include "database/store/db_records.h"
 #include "platform/ui/dialog.h"
 
@@ -27,16 +28,6 @@ class CDBEditHeader3 : public platform::ui::Dialog {
   std::string items_[30];
 };
 
-// The five terms in the layout of the header texts (record order: 0, 64, 96, 160, 192).
-struct ReplaceTermsRecord {
-  char text1[64];
-  char text2[32];
-  char text3[64];
-  char text4[32];
-  char text5[32];
-};
-extern ReplaceTermsRecord ReplaceTerms;
-
 class CDBReplaceDlg : public platform::ui::Dialog {
  public:
   CDBReplaceDlg();
@@ -53,7 +44,7 @@ class CDBReplaceDlg : public platform::ui::Dialog {
 // Applies the terms to one entry's header texts and their short copies: an empty term keeps
 // the text, "!" first clears it, anything else replaces it (cut on a character boundary).
 // False when every term is empty.
-bool ApplyReplaceTerms(const ReplaceTermsRecord& terms, database::DBHeaderRecord& header,
+bool ApplyReplaceTerms(const core::ReplaceTermsRecord& terms, database::DBHeaderRecord& header,
                        database::DBIndexRecord& index);
 
 // The list's Replace over the marked hits after the dialog and the question; each entry is

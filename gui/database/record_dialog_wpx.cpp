@@ -16,6 +16,7 @@
 #include "core/data/state/candidate_targets.h"
 #include "core/data/state/database_set.h"
 #include "core/data/state/dialog_words.h"
+#include "core/data/state/record_wpx_state.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/edition_profile.h"
 #include "core/data/work_tables.h"
@@ -37,8 +38,6 @@
 #include "platform/text/text.h"
 
 namespace gui::db {
-
-std::int16_t CandidateKindWord[100];
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
@@ -359,12 +358,12 @@ void CDBctlDialogWpxD::OnSearch() {
   // The kind word and the shared-set text of each loaded candidate.
   for (int i = 0; i < loaded; ++i) {
     core::DBSetSelector = DBHitTable.set_code[i];
-    CandidateKindWord[i] = 0;
+    core::CandidateKindWord[i] = 0;
     if (database::AccessDatabaseRecord(database::kDbRead, database::kPartAll, DBHitTable.entry[i],
                                        DBHitTable.step[i]) != 0)
       continue;
     const char* item0 = reinterpret_cast<const char*>(core::DBHeader3RecordBuffer + database::layout::Item16(0));
-    CandidateKindWord[i] = static_cast<std::int16_t>(std::atoi(std::string(item0, ::strnlen(item0, 16)).c_str()));
+    core::CandidateKindWord[i] = static_cast<std::int16_t>(std::atoi(std::string(item0, ::strnlen(item0, 16)).c_str()));
     std::memcpy(core::OutputTable[i].ComplexBlock444, core::DBHeader3RecordBuffer + database::layout::Item64(9), 64);
   }
   if (database::UserDbEditMode != 1) core::AccessOutputData(Work(), core::kOutputWriteAll, 0);
@@ -445,7 +444,7 @@ void CDBctlDialogWpxD::OnSave() {
   platform::text::CopyToField(comment, DBSearchCriteria.comment_pattern);
   database::DBHeader3Record& h3 = DBSearchCriteria.header3;
   for (int k = 0; k < 10; ++k) std::memset(h3.item16[k], 0, 16);
-  const int kind_word = CandidateKindWord[Candidate()];
+  const int kind_word = core::CandidateKindWord[Candidate()];
   for (int k = 0; k < 7; ++k)
     std::memcpy(h3.item16[k + 1], codes_ + kCodeOffset[k], static_cast<std::size_t>(kCodeWidth[k]));
 

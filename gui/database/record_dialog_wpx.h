@@ -33,10 +33,6 @@ inline constexpr int kSave = 2764;
 inline constexpr int kCodes[7] = {2863, 2864, 2865, 2866, 2867, 2868, 2869};
 }  // namespace wpx
 
-// The kind word of each candidate that the search loaded (the leading digits of the entry's
-// first 16-character extra header item), which a save writes back.
-extern std::int16_t CandidateKindWord[100];
-
 class CDBctlDialogWpxD : public platform::ui::Dialog {
  public:
   explicit CDBctlDialogWpxD(platform::ui::Window parent = {});

@@ -5,6 +5,7 @@
 
 #include "core/data/settings_block.h"
 #include "core/data/state/graph_view_state.h"
+#include "core/data/state/scatter_state.h"
 #include "core/data/state/scatter_view_state.h"
 #include "gui/database/scatter_view_core.h"
 #include "gui/graphs/view3d_state.h"
@@ -48,15 +49,15 @@ bool PlotScatterPoints(const Projector& pr, const GraphPointOf& point_of,
   const int last_g = all ? geometries - 1 : first_g;
   const float u =
       static_cast<float>(core::ScatterPointSize * core::View3DState.viewerDistance / 5000.0 * core::View3DState.scaleX);
-  ScatterPlotRecord& plot = ScatterPlot;
+  core::ScatterPlotRecord& plot = core::ScatterPlot;
   const auto room = static_cast<std::size_t>(kScatterCapacity);
   // Kept at their room: a drag repaints many times a second.
   for (auto* v : {&plot.depth, &plot.x, &plot.y}) v->resize(room);
   for (auto* v : {&plot.order, &plot.entry, &plot.angle, &plot.size}) v->resize(room);
   plot.target_plot = -1;
   int k = 0;
-  for (int e = 0; e < ScatterEntryCount; ++e) {
-    ScatterPoint& p = ScatterPoints[static_cast<std::size_t>(e)];
+  for (int e = 0; e < core::ScatterEntryCount; ++e) {
+    core::ScatterPoint& p = core::ScatterPoints[static_cast<std::size_t>(e)];
     p.out_of_range = 0;
     for (int g = first_g; g <= last_g && k < kScatterCapacity; ++g) {
       double x = 0, y = 0, z = 0;
@@ -84,7 +85,7 @@ bool PlotScatterPoints(const Projector& pr, const GraphPointOf& point_of,
 }
 
 void DrawScatterChains(gfx::Canvas& dc) {
-  const ScatterPlotRecord& plot = ScatterPlot;
+  const core::ScatterPlotRecord& plot = core::ScatterPlot;
   for (int q = 0; q + 1 < plot.count; ++q) {
     const auto i = static_cast<std::size_t>(q);
     if (plot.entry[i] != plot.entry[i + 1]) continue;
@@ -97,10 +98,10 @@ void DrawScatterChains(gfx::Canvas& dc) {
 }
 
 void PaintPlottedChip(gfx::Canvas& dc, int n, int colour_start) {
-  ScatterPlotRecord& plot = ScatterPlot;
+  core::ScatterPlotRecord& plot = core::ScatterPlot;
   const auto q = static_cast<std::size_t>(plot.order[static_cast<std::size_t>(n)]);
   const int e = plot.entry[q];
-  const ScatterPoint& p = ScatterPoints[static_cast<std::size_t>(e)];
+  const core::ScatterPoint& p = core::ScatterPoints[static_cast<std::size_t>(e)];
   int colours[5][3];
   for (int c = 0; c < 5; ++c)
     for (int j = 0; j < 3; ++j) colours[c][j] = p.b.rgb[std::min(colour_start + c, 9)][j];
@@ -117,7 +118,7 @@ void PaintPlottedChip(gfx::Canvas& dc, int n, int colour_start) {
   };
   if (core::ScatterOutline == 1) frame(gfx::RGB(30, 150, 30), 1, 0);
   if (e == core::ScatterSelectedEntry) frame(gfx::RGB(0, 255, 255), 1, 0);
-  if (ScatterTargetAppended && e == ScatterEntryCount - 1 && core::ScatterShowTarget == 1) {
+  if (core::ScatterTargetAppended && e == core::ScatterEntryCount - 1 && core::ScatterShowTarget == 1) {
     frame(gfx::RGB(255, 255, 0), 2, 3);
     plot.target_plot = static_cast<int>(q);
   }

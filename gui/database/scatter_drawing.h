@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "core/data/state/scatter_state.h"
 #include "gui/database/scatter_points.h"
 #include "platform/gfx/canvas.h"
 
@@ -37,7 +38,7 @@ struct Projector {
 int ColourStartGeometry();
 
 // A point's graph units (x, y, z) at geometry g of entry e.
-using GraphPointOf = std::function<void(const ScatterPoint& p, int g, double& x, double& y, double& z)>;
+using GraphPointOf = std::function<void(const core::ScatterPoint& p, int g, double& x, double& y, double& z)>;
 // The point pass: every entry at the plotted geometry (or every geometry), projected, with
 // its depth from the viewer and its glyph unit, then ordered far to near. `outside` marks
 // the entries "In Range" leaves out. Returns whether every geometry is plotted.

@@ -16,6 +16,7 @@
 #include "core/data/state/database_set.h"
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/measured_lists.h"
+#include "core/data/state/scatter_state.h"
 #include "core/data/state/scatter_view_state.h"
 #include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
@@ -32,23 +33,16 @@ namespace gui::db {
 
 namespace gfx = platform::gfx;
 
-std::vector<ScatterPoint> ScatterPoints;
-std::vector<std::uint16_t> ScatterEntrySource;
-int ScatterEntryCount = 0;
-int ScatterDataCount = 0;
-ScatterPlotRecord ScatterPlot;
-bool ScatterTargetAppended = false;
-
 void ClearScatterPoints() {
-  ScatterPoints.assign(kScatterCapacity, ScatterPoint{});
-  ScatterEntrySource.assign(kScatterCapacity, 0);
-  ScatterEntryCount = ScatterDataCount = 0;
-  ScatterTargetAppended = false;
-  ScatterPlot = ScatterPlotRecord{};
+  core::ScatterPoints.assign(kScatterCapacity, core::ScatterPoint{});
+  core::ScatterEntrySource.assign(kScatterCapacity, 0);
+  core::ScatterEntryCount = core::ScatterDataCount = 0;
+  core::ScatterTargetAppended = false;
+  core::ScatterPlot = core::ScatterPlotRecord{};
 }
 
-void ComputeScatterColourSet(const core::AngleSpectra& spectra, const float texture[10], ScatterColourSet& set,
-                             ScatterPoint* whiteness_of) {
+void ComputeScatterColourSet(const core::AngleSpectra& spectra, const float texture[10], core::ScatterColourSet& set,
+                             core::ScatterPoint* whiteness_of) {
   const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
   const int bands = std::clamp(core::MeasureConditions.BandCount, 1, 31);
   const auto& work = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)];
@@ -193,8 +187,8 @@ bool ReadSourceItem(int mode, int i, ScatterItem& item) {
 }
 
 void PutEntry(int n, int source, const ScatterItem& item) {
-  ScatterPoint& p = ScatterPoints[static_cast<std::size_t>(n)];
-  ScatterEntrySource[static_cast<std::size_t>(n)] = static_cast<std::uint16_t>(source);
+  core::ScatterPoint& p = core::ScatterPoints[static_cast<std::size_t>(n)];
+  core::ScatterEntrySource[static_cast<std::size_t>(n)] = static_cast<std::uint16_t>(source);
   std::memcpy(p.name, item.name, sizeof p.name);
   ComputeScatterColourSet(item.a, item.texture_a, p.a);
   ComputeScatterColourSet(item.b, item.texture_b, p.b, &p);
@@ -202,21 +196,19 @@ void PutEntry(int n, int source, const ScatterItem& item) {
 
 }  // namespace
 
-ScatterTargetRecord ScatterTarget;
-
 void SetScatterTargetFromCurrentWork() {
-  ScatterTarget = ScatterTargetRecord{};
+  core::ScatterTarget = core::ScatterTargetRecord{};
   if (core::CurrentWork < 0 || core::CurrentWork >= core::kWorkCount) return;
   const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
   if (w.TargetSpectra[0][0] == 0.0) return;  // no measured target
-  ScatterTarget.number = 1;
-  ScatterTarget.spectra[0] = ScatterTarget.spectra[1] = w.TargetSpectra;
-  std::copy_n(w.TextureValues, 10, ScatterTarget.texture);
-  std::copy_n(w.TextureValues, 10, ScatterTarget.texture + 10);
+  core::ScatterTarget.number = 1;
+  core::ScatterTarget.spectra[0] = core::ScatterTarget.spectra[1] = w.TargetSpectra;
+  std::copy_n(w.TextureValues, 10, core::ScatterTarget.texture);
+  std::copy_n(w.TextureValues, 10, core::ScatterTarget.texture + 10);
   const int step = core::CurrentHistoryStep;
   if (step >= 0 && step < core::kHistorySteps && core::HistoryTable[step].TrialSpectra[0][0] != 0.0) {
-    ScatterTarget.spectra[1] = core::HistoryTable[step].TrialSpectra;
-    std::copy_n(core::HistoryTable[step].TextureValues, 10, ScatterTarget.texture + 10);
+    core::ScatterTarget.spectra[1] = core::HistoryTable[step].TrialSpectra;
+    std::copy_n(core::HistoryTable[step].TextureValues, 10, core::ScatterTarget.texture + 10);
   }
 }
 
@@ -247,32 +239,32 @@ ScatterLoadResult LoadScatterItems(bool with_target) {
     *item = ScatterItem{};
   }
   // The target comes last; a table filled by the source has no room for it.
-  if (with_target && ScatterTarget.number == 1 && n < kScatterCapacity) {
-    item->a = ScatterTarget.spectra[0];
-    item->b = ScatterTarget.spectra[1];
+  if (with_target && core::ScatterTarget.number == 1 && n < kScatterCapacity) {
+    item->a = core::ScatterTarget.spectra[0];
+    item->b = core::ScatterTarget.spectra[1];
     float in_memory[10];
-    std::copy_n(ScatterTarget.texture, 10, in_memory);
+    std::copy_n(core::ScatterTarget.texture, 10, in_memory);
     ToRecordOrder(in_memory, item->texture_a);
-    std::copy_n(ScatterTarget.texture + 10, 10, in_memory);
+    std::copy_n(core::ScatterTarget.texture + 10, 10, in_memory);
     ToRecordOrder(in_memory, item->texture_b);
     PutEntry(n++, count, *item);
-    ScatterTargetAppended = true;
+    core::ScatterTargetAppended = true;
   }
-  ScatterDataCount = ScatterEntryCount = n;
+  core::ScatterDataCount = core::ScatterEntryCount = n;
   return result;
 }
 
 int HitScatterEntry(int x, int y, bool all_geometries) {
   int hit = -1;
-  const int n = std::min<int>(ScatterPlot.count, static_cast<int>(ScatterPlot.size.size()));
+  const int n = std::min<int>(core::ScatterPlot.count, static_cast<int>(core::ScatterPlot.size.size()));
   for (int p = 0; p < n; ++p) {
     const auto i = static_cast<std::size_t>(p);
-    const float w = ScatterPlot.size[i];
-    const int left = static_cast<int>(ScatterPlot.x[i]);
-    const int right = static_cast<int>(w + ScatterPlot.x[i]);
-    const int top = static_cast<int>(ScatterPlot.y[i]);
-    const int bottom = static_cast<int>(3.0f * w + ScatterPlot.y[i]);
-    if (left <= x && x <= right && top <= y && y <= bottom) hit = all_geometries ? ScatterPlot.entry[i] : p;
+    const float w = core::ScatterPlot.size[i];
+    const int left = static_cast<int>(core::ScatterPlot.x[i]);
+    const int right = static_cast<int>(w + core::ScatterPlot.x[i]);
+    const int top = static_cast<int>(core::ScatterPlot.y[i]);
+    const int bottom = static_cast<int>(3.0f * w + core::ScatterPlot.y[i]);
+    if (left <= x && x <= right && top <= y && y <= bottom) hit = all_geometries ? core::ScatterPlot.entry[i] : p;
   }
   return hit;
 }
@@ -330,7 +322,7 @@ void DrawLabScatter(gfx::Canvas& dc, gfx::Size size) {
   namespace text = platform::text;
   const int bg = std::clamp(core::ScatterBackground, 0, 2);
   const gfx::Rect rect{0, 0, size.cx, size.cy};
-  if (ScatterDataCount == 0) return;
+  if (core::ScatterDataCount == 0) return;
   dc.FillSolidRect(rect, kFill[bg]);
   dc.SetBkMode(gfx::TRANSPARENT);
   const gfx::Font small = gfx::Font::Create(12, 0, 0, 0, 400, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
@@ -383,7 +375,7 @@ void DrawLabScatter(gfx::Canvas& dc, gfx::Size size) {
   // Plotted points.
   const bool all = scatter::PlotScatterPoints(
       pr,
-      [&](const ScatterPoint& p, int g, double& x, double& y, double& z) {
+      [&](const core::ScatterPoint& p, int g, double& x, double& y, double& z) {
         x = (p.b.lab[g][2] - ax.ox) * 2000 / ax.sx;
         y = (p.b.lab[g][1] - ax.oy) * 2000 / ax.sy;
         z = (p.b.lab[g][0] - ax.oz) * 2000 / ax.sz;
@@ -391,13 +383,13 @@ void DrawLabScatter(gfx::Canvas& dc, gfx::Size size) {
       [](double x, double y, double z) { return x < -2000 || x > 2000 || y < -2000 || y > 2000 || z < 0 || z > 2000; });
   if (all) scatter::DrawScatterChains(dc);
   // Chips, far to near, with the statistics of those drawn.
-  const ScatterPlotRecord& plot = ScatterPlot;
+  const core::ScatterPlotRecord& plot = core::ScatterPlot;
   double sum[3] = {0, 0, 0}, lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
   int drawn = 0;
   for (int n = 0; n < plot.count; ++n) {
     const auto q = static_cast<std::size_t>(plot.order[static_cast<std::size_t>(n)]);
     const int e = plot.entry[q], g = plot.angle[q];
-    const ScatterPoint& p = ScatterPoints[static_cast<std::size_t>(e)];
+    const core::ScatterPoint& p = core::ScatterPoints[static_cast<std::size_t>(e)];
     if (p.out_of_range == 1) continue;
     for (int c = 0; c < 3; ++c) {
       const double v = p.b.lab[g][c];
@@ -408,7 +400,7 @@ void DrawLabScatter(gfx::Canvas& dc, gfx::Size size) {
     ++drawn;
     scatter::PaintPlottedChip(dc, n, m);
   }
-  ScatterPlot.drawn = drawn;
+  core::ScatterPlot.drawn = drawn;
   dc.SelectFont(title);
   dc.SetTextColor(kText[bg]);
   dc.TextOut(950, 15, "L*-a*-b* Graph");
@@ -422,11 +414,8 @@ void DrawLabScatter(gfx::Canvas& dc, gfx::Size size) {
   }
 }
 
-ScatterReferenceRecord ScatterReference;
-std::vector<ScatterDifference> ScatterDifferences;
-
 void SetReferenceFromCurrentWork() {
-  ScatterReference = ScatterReferenceRecord{};
+  core::ScatterReference = core::ScatterReferenceRecord{};
   const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
   const auto& work = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)];
   core::ColourTriple labs[10] = {};
@@ -436,30 +425,30 @@ void SetReferenceFromCurrentWork() {
     core::XYZToLab(xyz, lab, 99, 99);
     core::LabToLCh(lab, lch);
     labs[g] = lab;
-    double* r = ScatterReference.colour[g];
+    double* r = core::ScatterReference.colour[g];
     r[0] = lab[0], r[1] = lab[1], r[2] = lab[2], r[3] = lch[1], r[4] = lch[2];
   }
-  for (int k = 0; k < 10; ++k) ScatterReference.texture[k] = work.TextureValues[k];
-  ScatterReference.texture[10] = static_cast<float>(core::FlopIndex(labs, 0));
+  for (int k = 0; k < 10; ++k) core::ScatterReference.texture[k] = work.TextureValues[k];
+  core::ScatterReference.texture[10] = static_cast<float>(core::FlopIndex(labs, 0));
 }
 
 ScatterLoadResult LoadScatterDifferences() {
   ScatterLoadResult result = LoadScatterItems(false);
-  ScatterDifferences.assign(kScatterCapacity, ScatterDifference{});
+  core::ScatterDifferences.assign(kScatterCapacity, core::ScatterDifference{});
   if (result.refusal) return result;
   const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
-  for (int e = 0; e < ScatterEntryCount; ++e) {
-    const ScatterPoint& p = ScatterPoints[static_cast<std::size_t>(e)];
-    ScatterDifference& d = ScatterDifferences[static_cast<std::size_t>(e)];
+  for (int e = 0; e < core::ScatterEntryCount; ++e) {
+    const core::ScatterPoint& p = core::ScatterPoints[static_cast<std::size_t>(e)];
+    core::ScatterDifference& d = core::ScatterDifferences[static_cast<std::size_t>(e)];
     for (int g = 0; g < geometries; ++g) {
       const float own[5] = {p.b.lab[g][0], p.b.lab[g][1], p.b.lab[g][2], p.b.chroma[g], p.b.hue[g]};
-      for (int k = 0; k < 5; ++k) d.colour[g][k] = own[k] - ScatterReference.colour[g][k];
+      for (int k = 0; k < 5; ++k) d.colour[g][k] = own[k] - core::ScatterReference.colour[g][k];
     }
-    d.sg = p.b.texture[0] - ScatterReference.texture[core::kTextureSg15];
-    d.g = p.b.texture[3] - ScatterReference.texture[core::kTextureG];
-    d.flop = p.b.flop - ScatterReference.texture[10];
-    d.si = p.b.texture[1] - ScatterReference.texture[core::kTextureSi15];
-    d.sa = p.b.texture[2] - ScatterReference.texture[core::kTextureSa15];
+    d.sg = p.b.texture[0] - core::ScatterReference.texture[core::kTextureSg15];
+    d.g = p.b.texture[3] - core::ScatterReference.texture[core::kTextureG];
+    d.flop = p.b.flop - core::ScatterReference.texture[10];
+    d.si = p.b.texture[1] - core::ScatterReference.texture[core::kTextureSi15];
+    d.sa = p.b.texture[2] - core::ScatterReference.texture[core::kTextureSa15];
   }
   return result;
 }
@@ -472,8 +461,8 @@ struct DifferenceAxes {
 };
 
 DifferenceAxes AxesOf(int type, int g) {
-  const double* r = ScatterReference.colour[std::clamp(g, 0, 9)];
-  const float* t = ScatterReference.texture;
+  const double* r = core::ScatterReference.colour[std::clamp(g, 0, 9)];
+  const float* t = core::ScatterReference.texture;
   switch (type) {
     case 1:
       return {"DG ", "DSg ", "DFlp", t[core::kTextureG], t[core::kTextureSg15], t[10], 1, 1, 1};
@@ -491,7 +480,7 @@ DifferenceAxes AxesOf(int type, int g) {
   }
 }
 
-void DifferencePoint(int type, const ScatterDifference& d, int g, double& x, double& y, double& z) {
+void DifferencePoint(int type, const core::ScatterDifference& d, int g, double& x, double& y, double& z) {
   const double* c = d.colour[std::clamp(g, 0, 9)];
   switch (type) {
     case 1:
@@ -578,7 +567,7 @@ void DrawDifferenceScatter(gfx::Canvas& dc, gfx::Size size) {
       label(1000, 1000, 1000 + 200 * k, -50, 0, text::Format("%4.1f", axes.z_base + k * axes.z_step));
   }
 
-  ScatterPlotRecord& plot = ScatterPlot;
+  core::ScatterPlotRecord& plot = core::ScatterPlot;
   const std::size_t room = static_cast<std::size_t>(kScatterCapacity);
   plot.depth.assign(room, 0);
   plot.order.assign(room, 0);
@@ -588,10 +577,10 @@ void DrawDifferenceScatter(gfx::Canvas& dc, gfx::Size size) {
   double vx, vy, vz;
   graphs::GetViewerPosition(vx, vy, vz);
   int n = 0;
-  for (int e = 0; e < ScatterEntryCount; ++e) {
-    ScatterPoint& p = ScatterPoints[static_cast<std::size_t>(e)];
+  for (int e = 0; e < core::ScatterEntryCount; ++e) {
+    core::ScatterPoint& p = core::ScatterPoints[static_cast<std::size_t>(e)];
     double x, y, z;
-    DifferencePoint(type, ScatterDifferences[static_cast<std::size_t>(e)], g, x, y, z);
+    DifferencePoint(type, core::ScatterDifferences[static_cast<std::size_t>(e)], g, x, y, z);
     double u = 0, v = 0;
     pr.Map(x, y, z, u, v);
     const auto i = static_cast<std::size_t>(e);
@@ -618,7 +607,7 @@ void DrawDifferenceScatter(gfx::Canvas& dc, gfx::Size size) {
   for (int k = 0; k < n; ++k) {
     const int e = plot.order[static_cast<std::size_t>(k)];
     const auto i = static_cast<std::size_t>(e);
-    const ScatterPoint& p = ScatterPoints[i];
+    const core::ScatterPoint& p = core::ScatterPoints[i];
     if (p.out_of_range == 1) continue;
     const float depth = plot.depth[static_cast<std::size_t>(k)];
     const int r = std::max(1, depth > 0 ? static_cast<int>(s * 0.5f * std::sqrt(1.0f / depth)) : 1);
@@ -640,7 +629,7 @@ void DrawDifferenceScatter(gfx::Canvas& dc, gfx::Size size) {
     if (core::ScatterScaleLabels == 1) {
       dc.SetTextColor(kStats[bg]);
       dc.TextOut((b.left + b.right) / 2 - 15, (b.top + 1 + b.top + 6 * r - 1) / 2 + 10,
-                 text::Format("%d", ScatterEntrySource[i] + 1));
+                 text::Format("%d", core::ScatterEntrySource[i] + 1));
     }
     if (e == core::ScatterSelectedEntry) frame(gfx::RGB(0, 255, 255));
   }
@@ -648,9 +637,9 @@ void DrawDifferenceScatter(gfx::Canvas& dc, gfx::Size size) {
 
 int HitScatterBox(int x, int y) {
   int hit = -1;
-  const int n = std::min<int>(ScatterEntryCount, static_cast<int>(ScatterPlot.box.size()));
+  const int n = std::min<int>(core::ScatterEntryCount, static_cast<int>(core::ScatterPlot.box.size()));
   for (int e = 0; e < n; ++e) {
-    const auto& b = ScatterPlot.box[static_cast<std::size_t>(e)];
+    const auto& b = core::ScatterPlot.box[static_cast<std::size_t>(e)];
     if (b[0] <= x && x <= b[1] && b[2] <= y && y <= b[3]) hit = e;
   }
   return hit;

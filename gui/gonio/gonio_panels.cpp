@@ -13,6 +13,8 @@
 #include "core/colour/screen_colours.h"
 #include "core/data/global_objects.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/led_mixer_state.h"
+#include "core/data/state/measure_var_state.h"
 #include "core/data/state/side_images.h"
 #include "core/data/texture_values.h"
 #include "engine/recipe/histogram_profiles.h"
@@ -455,7 +457,7 @@ void PaintColourImage(gfx::Canvas& dc, int w, int h, const AreaPaintArgs& a) {
   PanelFont(dc, m, 24, kWhite);
   for (int side = 0; side < 2; ++side)
     for (int r = 0; r < n; ++r) {
-      const int g = PageListTop + r;
+      const int g = core::PageListTop + r;
       if (g < 0 || g >= core::kSideRows) break;
       const int top = 900 - static_cast<int>(800.0f / n * r), bottom = 900 - static_cast<int>(800.0f / n * (r + 1));
       dc.FillSolidRect(m.Cell(side == 0 ? 600 : 800, bottom, side == 0 ? 800 : 1000, top), DisplayColour(side, g));
@@ -672,7 +674,7 @@ void PaintCalibrationMap(gfx::Canvas& dc, int w, int h, const AreaPaintArgs& a) 
 void PaintMixFigures(gfx::Canvas& dc, int w, int h) {
   const PlotMap m(w, h, 1300, 1000, 0, 1, false);
   PanelFont(dc, m, 32, kWhite);
-  const double* f = LedMixerState.ResultFigures;  // CT, Duv, Ra, x, y, Ga
+  const double* f = core::LedMixerState.ResultFigures;  // CT, Duv, Ra, x, y, Ga
   TextAt(dc, m, 40, 900, Format("  Ga:%5.3f", f[5]));
   TextAt(dc, m, 40, 850, Format("  CT:%5.0f K\xC2\xB0", f[0]));
   TextAt(dc, m, 40, 800, Format(" Duv:%5.3f", f[1]));

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "core/data/global_objects.h"
+#include "core/data/state/interface_test_state.h"
 #include "instruments/gonio/gpib_layer.h"
 #include "platform/text/text.h"
 #include "platform/ui/data_exchange.h"
@@ -17,8 +18,6 @@ namespace ui = platform::ui;
 namespace gonio = instruments::gonio;
 using platform::text::Format;
 using ui::ControlKind;
-
-InterfaceTestRecord InterfaceTest;
 
 namespace {
 
@@ -64,14 +63,14 @@ const ui::DialogTemplate& Template() {
 
 // The transfer's part of the address table.
 std::span<const int> Addresses() {
-  const int n = std::clamp(InterfaceTest.addresses[0], 0, 15);
-  return {InterfaceTest.addresses + 1, static_cast<std::size_t>(n)};
+  const int n = std::clamp(core::InterfaceTest.addresses[0], 0, 15);
+  return {core::InterfaceTest.addresses + 1, static_cast<std::size_t>(n)};
 }
 
 void SetAddresses(std::initializer_list<int> addresses) {
-  std::fill(std::begin(InterfaceTest.addresses), std::end(InterfaceTest.addresses), 0);
-  InterfaceTest.addresses[0] = static_cast<int>(addresses.size());
-  std::copy(addresses.begin(), addresses.end(), InterfaceTest.addresses + 1);
+  std::fill(std::begin(core::InterfaceTest.addresses), std::end(core::InterfaceTest.addresses), 0);
+  core::InterfaceTest.addresses[0] = static_cast<int>(addresses.size());
+  std::copy(addresses.begin(), addresses.end(), core::InterfaceTest.addresses + 1);
 }
 
 // GpibErrorText over the message line; 0 for a normal end.
@@ -95,12 +94,12 @@ bool CInterface::OnInitDialog() {
   for (int a = 0; a <= 30; ++a) machine.InsertString(-1, Format("%d", a));
   auto delimiter = GetDlgItem<ui::ComboBox>(ic::kDelimiter);
   for (const char* name : kDelimiterNames) delimiter.InsertString(-1, name);
-  GetDlgItem<ui::Edit>(ic::kSendText).LimitText(kInterfaceDataSize - 1);
+  GetDlgItem<ui::Edit>(ic::kSendText).LimitText(core::kInterfaceDataSize - 1);
   Dialog::OnInitDialog();
   CenterWindow();
   machine_text_ = "0";
   // The delimiter in use, CR+LF until another is chosen, so that what is shown is what is sent.
-  delimiter_index_ = std::clamp(InterfaceTest.delimiter, 0, 3);
+  delimiter_index_ = std::clamp(core::InterfaceTest.delimiter, 0, 3);
   UpdateData(false);
   return true;
 }
@@ -114,8 +113,8 @@ bool CInterface::PreTranslateMessage(ui::Msg& msg) {
 int CInterface::MachineAddressFromCombo() {
   // The text member follows, so that refreshing the controls keeps the address chosen.
   machine_text_ = GetDlgItem(ic::kMachineAddress).GetWindowText();
-  InterfaceTest.machine_address = std::atoi(machine_text_.c_str());
-  return InterfaceTest.machine_address;
+  core::InterfaceTest.machine_address = std::atoi(machine_text_.c_str());
+  return core::InterfaceTest.machine_address;
 }
 
 void CInterface::ShowMessage() {
@@ -148,12 +147,12 @@ bool CInterface::RunOnBoard(F operation) {
     ShowMessage();
     return false;
   }
-  InterfaceTest.last_code = code;
+  core::InterfaceTest.last_code = code;
   return true;
 }
 
 void CInterface::OnInitialize() {
-  auto& t = InterfaceTest;
+  auto& t = core::InterfaceTest;
   int own = 0, not_master = 0;
   if (!RunOnBoard([&] { return gonio::GpibInitialiseBoard(own, not_master); })) return;
   t.own_address = own;
@@ -180,9 +179,9 @@ void CInterface::OnInitialize() {
 }
 
 void CInterface::OnSend() {
-  auto& t = InterfaceTest;
+  auto& t = core::InterfaceTest;
   UpdateData(true);
-  const std::size_t n = std::min<std::size_t>(send_text_.size(), kInterfaceDataSize - 1);
+  const std::size_t n = std::min<std::size_t>(send_text_.size(), core::kInterfaceDataSize - 1);
   std::memcpy(t.data, send_text_.data(), n);
   t.data[n] = 0;
   t.length = static_cast<int>(n);
@@ -200,14 +199,14 @@ void CInterface::OnSend() {
 }
 
 void CInterface::OnReceive() {
-  auto& t = InterfaceTest;
+  auto& t = core::InterfaceTest;
   UpdateData(true);
   ShowProgress("受信しています．．．");
   SetAddresses({MachineAddressFromCombo(), t.own_address});
-  t.length = kInterfaceDataSize;
+  t.length = core::kInterfaceDataSize;
   int received = 0;
   if (!RunOnBoard([&] { return gonio::GpibListen(Addresses(), t.data, received, t.delimiter); })) return;
-  t.length = std::clamp(received, 0, kInterfaceDataSize - 1);
+  t.length = std::clamp(received, 0, core::kInterfaceDataSize - 1);
   if (Report("GpListen", t.last_code & 0xFF) == 0) {
     t.data[t.length] = 0;
     received_text_ = t.data;
@@ -217,7 +216,7 @@ void CInterface::OnReceive() {
 }
 
 void CInterface::OnGet() {
-  auto& t = InterfaceTest;
+  auto& t = core::InterfaceTest;
   const int address = MachineAddressFromCombo();
   if (!RunOnBoard([&] { return gonio::GpibDeviceGet(address); })) return;
   t.last_code = Report("GpGet", t.last_code);
@@ -225,7 +224,7 @@ void CInterface::OnGet() {
 }
 
 void CInterface::OnPoll() {
-  auto& t = InterfaceTest;
+  auto& t = core::InterfaceTest;
   UpdateData(true);
   const int address = MachineAddressFromCombo();
   ShowProgress("ポーリングしています．．．");
@@ -268,8 +267,8 @@ void CInterface::OnMachineAddressChange() { MachineAddressFromCombo(); }
 
 void CInterface::OnDelimiterChange() {
   UpdateData(true);
-  InterfaceTest.delimiter_changed = 1;
-  InterfaceTest.delimiter = delimiter_index_;
+  core::InterfaceTest.delimiter_changed = 1;
+  core::InterfaceTest.delimiter = delimiter_index_;
 }
 
 void CInterface::OnExit() {

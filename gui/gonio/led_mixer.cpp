@@ -9,10 +9,9 @@
 #include "core/colour/colour_temperature.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/led_mixer_state.h"
 
 namespace gui::gonio {
-
-LedMixerStateRecord LedMixerState;
 
 const double SolidTestSamples[5][31] = {
     {0.04,   0.0451, 0.0497, 0.0506, 0.0468, 0.0397, 0.0331, 0.0286, 0.0255, 0.0237, 0.0227,
@@ -46,7 +45,7 @@ struct ChannelShape {
 
 // Shapes from the channels' peaks and half-maximum bands; the white channels add a
 // phosphor hump to their blue peak.
-constexpr ChannelShape kShapes[kLedChannels] = {
+constexpr ChannelShape kShapes[core::kLedChannels] = {
     {420, 99.41, {{420, 10, 5, 1}}, 1},
     {450, 96.45, {{450, 10, 5, 1}}, 1},
     {475, 100, {{475, 10, 10, 1}}, 1},
@@ -66,15 +65,15 @@ double BellAt(const Bell& b, double nm) {
   return b.height * std::exp(-std::log(2.0) * t * t);
 }
 
-std::array<Spectrum81, kLedChannels> BuildChannels() {
-  std::array<Spectrum81, kLedChannels> out{};
-  for (int c = 0; c < kLedChannels; ++c) {
+std::array<core::Spectrum81, core::kLedChannels> BuildChannels() {
+  std::array<core::Spectrum81, core::kLedChannels> out{};
+  for (int c = 0; c < core::kLedChannels; ++c) {
     const ChannelShape& s = kShapes[c];
-    Spectrum81 raw{};
-    for (int i = 0; i < kLedPoints; ++i)
+    core::Spectrum81 raw{};
+    for (int i = 0; i < core::kLedPoints; ++i)
       for (int k = 0; k < s.count; ++k) raw[i] += BellAt(s.bells[k], 380 + 5 * i);
     const int peak = static_cast<int>((s.peak_nm - 380) / 5);
-    for (int i = 0; i < kLedPoints; ++i) {
+    for (int i = 0; i < core::kLedPoints; ++i) {
       const double v = std::round(raw[i] / raw[peak] * s.peak_value * 100) / 100;
       // The peak stays the largest point and keeps its stated value.
       out[c][i] = i == peak ? s.peak_value : std::min(v, s.peak_value);
@@ -91,7 +90,7 @@ std::span<const double> CurveOf(int row, int mode) {
   return SolidTestSamples[row];
 }
 
-void ColoursUnder(const double* spd, std::span<const double> curve, SampleColourRow& row) {
+void ColoursUnder(const double* spd, std::span<const double> curve, core::SampleColourRow& row) {
   core::ColourTriple xyz{}, lab{}, lch{}, luv{};
   core::SpectrumToXYZLabUnderSPD(1, spd, curve, xyz, lab);
   core::LabToLCh(lab, lch);
@@ -121,14 +120,14 @@ void SolidAbUnder(const double* spd, double ab[5][2], double lab_out[5][3] = nul
 
 }  // namespace
 
-const std::array<Spectrum81, kLedChannels>& LedChannelSpectra() {
-  static const std::array<Spectrum81, kLedChannels> channels = BuildChannels();
+const std::array<core::Spectrum81, core::kLedChannels>& LedChannelSpectra() {
+  static const std::array<core::Spectrum81, core::kLedChannels> channels = BuildChannels();
   return channels;
 }
 
-const std::array<Spectrum31Values, 30>& EffectTestSamples() {
-  static const std::array<Spectrum31Values, 30> rows = [] {
-    std::array<Spectrum31Values, 30> r{};
+const std::array<core::Spectrum31Values, 30>& EffectTestSamples() {
+  static const std::array<core::Spectrum31Values, 30> rows = [] {
+    std::array<core::Spectrum31Values, 30> r{};
     for (int s = 0; s < 5; ++s)
       for (int a = 0; a < 6; ++a)
         for (int j = 0; j < 31; ++j) r[s * 6 + a][j] = SolidTestSamples[s][j] * kEffectAngleFactors[a];
@@ -137,19 +136,19 @@ const std::array<Spectrum31Values, 30>& EffectTestSamples() {
   return rows;
 }
 
-Spectrum81 MixChannelSpectra(const double intensities[kLedChannels]) {
+core::Spectrum81 MixChannelSpectra(const double intensities[core::kLedChannels]) {
   const auto& ch = LedChannelSpectra();
-  Spectrum81 mix{};
-  for (int i = 0; i < kLedPoints; ++i)
-    for (int c = 0; c < kLedChannels; ++c) mix[i] += intensities[c] * ch[c][i];
+  core::Spectrum81 mix{};
+  for (int i = 0; i < core::kLedPoints; ++i)
+    for (int c = 0; c < core::kLedChannels; ++c) mix[i] += intensities[c] * ch[c][i];
   double largest = 0;
   for (double v : mix) largest = std::max(largest, v);
   for (double& v : mix) v = largest != 0 ? v / largest : 1.0;
   return mix;
 }
 
-Spectrum31Values ResampleTo31(const Spectrum81& spectrum) {
-  Spectrum31Values out{};
+core::Spectrum31Values ResampleTo31(const core::Spectrum81& spectrum) {
+  core::Spectrum31Values out{};
   for (int j = 0; j < 31; ++j) out[j] = spectrum[4 + 2 * j];
   return out;
 }
@@ -167,8 +166,8 @@ double GamutAreaIndex(const double test[5][2], const double reference[5][2]) {
   return ref == 0 ? 0 : area(test) / ref * 100;
 }
 
-void ComputeSampleColours(const Spectrum81& spectrum) {
-  LedMixerStateRecord& s = LedMixerState;
+void ComputeSampleColours(const core::Spectrum81& spectrum) {
+  core::LedMixerStateRecord& s = core::LedMixerState;
   const int n = s.SampleMode == 1 ? 30 : 5;
   const bool lit = std::any_of(spectrum.begin(), spectrum.end(), [](double v) { return v > 0; });
   for (int q = 0; q < n; ++q) {
@@ -177,11 +176,11 @@ void ComputeSampleColours(const Spectrum81& spectrum) {
   }
 }
 
-double MixCost(const MixTerms& terms, const Spectrum81& spectrum, const MixTargets& t, double figures[6]) {
+double MixCost(const MixTerms& terms, const core::Spectrum81& spectrum, const MixTargets& t, double figures[6]) {
   double cost = 0;
   if (terms.on[kTermSpectrum]) {
     double sum = 0;
-    for (int i = 0; i < kLedPoints; ++i) sum += (t.spectrum[i] - spectrum[i]) * (t.spectrum[i] - spectrum[i]);
+    for (int i = 0; i < core::kLedPoints; ++i) sum += (t.spectrum[i] - spectrum[i]) * (t.spectrum[i] - spectrum[i]);
     cost += std::sqrt(sum);
   }
   double mix_ab[5][2];
@@ -247,15 +246,15 @@ MixTerms EnabledTerms(const MixTargets& t, const double hue_shift[5][4]) {
   return terms;
 }
 
-void OptimiseIntensities(double intensities[kLedChannels], int passes, bool apply_low_bounds, const MixTerms& terms,
-                         const MixTargets& targets, const SearchBounds& bounds, std::atomic<long>* evaluations,
-                         const std::atomic<bool>* stop) {
+void OptimiseIntensities(double intensities[core::kLedChannels], int passes, bool apply_low_bounds,
+                         const MixTerms& terms, const MixTargets& targets, const SearchBounds& bounds,
+                         std::atomic<long>* evaluations, const std::atomic<bool>* stop) {
   static constexpr double kSteps[8] = {-0.1, -0.05, -0.02, -0.005, 0.1, 0.05, 0.02, 0.005};
   double figures[6] = {};
-  std::array<double, kLedChannels> best{}, start{};
-  std::copy(intensities, intensities + kLedChannels, best.begin());
+  std::array<double, core::kLedChannels> best{}, start{};
+  std::copy(intensities, intensities + core::kLedChannels, best.begin());
   start = best;
-  auto evaluate = [&](const std::array<double, kLedChannels>& point) {
+  auto evaluate = [&](const std::array<double, core::kLedChannels>& point) {
     if (evaluations) evaluations->fetch_add(1, std::memory_order_relaxed);
     return MixCost(terms, MixChannelSpectra(point.data()), targets, figures);
   };
@@ -264,17 +263,17 @@ void OptimiseIntensities(double intensities[kLedChannels], int passes, bool appl
   for (int pass = 0; pass < passes; ++pass) {
     if (best_cost < 0.1) break;
     int count = 0;
-    for (int c = 0; c < kLedChannels; ++c) {
+    for (int c = 0; c < core::kLedChannels; ++c) {
       for (double step : kSteps) {
         for (int taken = 0;;) {
           if (stop && stop->load(std::memory_order_relaxed)) {
             std::copy(best.begin(), best.end(), intensities);
             return;
           }
-          std::array<double, kLedChannels> trial = best;
+          std::array<double, core::kLedChannels> trial = best;
           trial[c] += step;
           if (trial[c] < 0) trial[c] = 0.001;
-          for (int k = 0; k < kLedChannels; ++k) {
+          for (int k = 0; k < core::kLedChannels; ++k) {
             trial[k] = std::min(trial[k], bounds.high[k]);
             if (apply_low_bounds) trial[k] = std::max(trial[k], bounds.low[k]);
             if (bounds.fixed[k]) trial[k] = start[k];
@@ -297,10 +296,10 @@ void OptimiseIntensities(double intensities[kLedChannels], int passes, bool appl
 
 void ApplyHueShift(int row, int column, double value) {
   if (row < 0 || row >= 5 || column < 0 || column >= 4) return;
-  LedMixerStateRecord& s = LedMixerState;
+  core::LedMixerStateRecord& s = core::LedMixerState;
   s.HueShift[row][column] = value;
-  SampleColourRow& mix = s.Mix[row];
-  const SampleColourRow& ref = s.Reference[row];
+  core::SampleColourRow& mix = s.Mix[row];
+  const core::SampleColourRow& ref = s.Reference[row];
   if (column < 2) {
     mix.lab[1 + column] = ref.lab[1 + column] + value;
     core::ColourTriple lab{mix.lab[0], mix.lab[1], mix.lab[2]}, lch{};
@@ -321,7 +320,7 @@ void ApplyHueShift(int row, int column, double value) {
 }
 
 MixTargets PrepareCalc() {
-  LedMixerStateRecord& s = LedMixerState;
+  core::LedMixerStateRecord& s = core::LedMixerState;
   double largest = 0;
   for (double v : s.TargetSpectrum) largest = std::max(largest, v);
   if (largest != 0)
@@ -341,12 +340,12 @@ MixTargets PrepareCalc() {
   return t;
 }
 
-std::array<double, kLedChannels> SearchCalc(const MixTargets& targets, std::atomic<long>* evaluations) {
-  const LedMixerStateRecord& s = LedMixerState;
-  std::array<double, kLedChannels> point{};
+std::array<double, core::kLedChannels> SearchCalc(const MixTargets& targets, std::atomic<long>* evaluations) {
+  const core::LedMixerStateRecord& s = core::LedMixerState;
+  std::array<double, core::kLedChannels> point{};
   point.fill(50.0);
   SearchBounds bounds;
-  for (int c = 0; c < kLedChannels; ++c) {
+  for (int c = 0; c < core::kLedChannels; ++c) {
     bounds.low[c] = s.LowBound[c];
     bounds.high[c] = s.HighBound[c];
     bounds.fixed[c] = s.Fixed[c];
@@ -355,8 +354,8 @@ std::array<double, kLedChannels> SearchCalc(const MixTargets& targets, std::atom
   return point;
 }
 
-void FinishCalc(const std::array<double, kLedChannels>& result, const MixTargets& targets) {
-  LedMixerStateRecord& s = LedMixerState;
+void FinishCalc(const std::array<double, core::kLedChannels>& result, const MixTargets& targets) {
+  core::LedMixerStateRecord& s = core::LedMixerState;
   s.MixedSpectrum = MixChannelSpectra(result.data());
   s.MixedSpectrum31 = ResampleTo31(s.MixedSpectrum);
   ComputeSampleColours(s.MixedSpectrum);

@@ -20,7 +20,9 @@
 #include "core/data/state/gonio_state.h"
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/hit_load_state.h"
+#include "core/data/state/led_mixer_state.h"
 #include "core/data/state/measure_sides.h"
+#include "core/data/state/measure_var_state.h"
 #include "core/data/state/measured_lists.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/state/side_images.h"
@@ -60,10 +62,6 @@ namespace ui = platform::ui;
 namespace gfx = platform::gfx;
 using platform::text::Format;
 using ui::ControlKind;
-
-std::int32_t PageCoordinateMode = 0;
-std::int32_t PageGeometryCount = 0;
-std::int32_t PageListTop = 0;
 
 namespace {
 
@@ -658,7 +656,7 @@ bool CMeasureVarC2::OnInitDialog() {
   for (const char* k : {"NORMAL", "SC-BaSO4", "MC-BaSO4", "SC-PTB44162", "MC-PTB44162"}) box.AddString(k);
   box.SetCurSel(0);
   instruments::gonio::ReadWriteClbFile(0);
-  PageCoordinateMode = core::SettingsBlock.GeometryCoordinateSetting != 0 ? 1 : 0;
+  core::PageCoordinateMode = core::SettingsBlock.GeometryCoordinateSetting != 0 ? 1 : 0;
   instruments::gonio::GpibOpen();
   return true;
 }
@@ -708,15 +706,15 @@ void CMeasureVarC2::OnCalibration() {
 }
 
 void CMeasureVarC2::OnNormal() {
-  if (PageCoordinateMode == 0) return;
-  PageCoordinateMode = 0;
+  if (core::PageCoordinateMode == 0) return;
+  core::PageCoordinateMode = 0;
   PaintLamps();
   PaintList();
 }
 
 void CMeasureVarC2::OnRudu() {
-  if (PageCoordinateMode == 1) return;
-  PageCoordinateMode = 1;
+  if (core::PageCoordinateMode == 1) return;
+  core::PageCoordinateMode = 1;
   PaintLamps();
   PaintList();
 }
@@ -761,9 +759,9 @@ void CMeasureVarC2::OnTimer(std::uintptr_t id) {
 
 void CMeasureVarC2::OnVScroll(int code, int pos, ui::ScrollBar bar) {
   if (bar.GetDlgCtrlID() != c2::kListBar) return;
-  int p = gui::primarydata::ScrollTarget(code, bar.GetScrollPos(), pos, c2::kListRows, 0, PageGeometryCount - 1);
-  p = std::max(std::min(p, PageGeometryCount - 1), 0);
-  PageListTop = p;
+  int p = gui::primarydata::ScrollTarget(code, bar.GetScrollPos(), pos, c2::kListRows, 0, core::PageGeometryCount - 1);
+  p = std::max(std::min(p, core::PageGeometryCount - 1), 0);
+  core::PageListTop = p;
   bar.SetScrollPos(p);
   PaintList();
   if (redraw_) redraw_();
@@ -782,7 +780,7 @@ void CMeasureVarC2::OnLButtonDown(unsigned, ui::Point pt) {
   if (!(frame.left + 2 < pt.x && pt.x < frame.right && first < pt.y && pt.y < frame.bottom)) return;
   const int row = (pt.y - first) / c2::kLineHeight;
   if (row < 0 || row >= c2::kListRows) return;
-  const int g = std::clamp(row + PageListTop, 0, core::kGonioAngleRows - 1);
+  const int g = std::clamp(row + core::PageListTop, 0, core::kGonioAngleRows - 1);
   core::SelectedGeometry = g;
   for (int k = 0; k < 4; ++k) core::GonioMachineState.TargetAngles[k] = core::MachineTargetTable[g][k];
   PaintList();
@@ -800,8 +798,8 @@ void CMeasureVarC2::PaintLamps() {
   FillLamp(GetDlgItem(c2::kPositionLamp), status(0));
   FillLamp(GetDlgItem(c2::kCalibrationLamp), status(1));
   FillLamp(GetDlgItem(c2::kSimulateLamp), status(2));
-  FillLamp(GetDlgItem(c2::kNormalLamp), PageCoordinateMode == 0 ? kCyan : kBlack);
-  FillLamp(GetDlgItem(c2::kRuduLamp), PageCoordinateMode == 1 ? kCyan : kBlack);
+  FillLamp(GetDlgItem(c2::kNormalLamp), core::PageCoordinateMode == 0 ? kCyan : kBlack);
+  FillLamp(GetDlgItem(c2::kRuduLamp), core::PageCoordinateMode == 1 ? kCyan : kBlack);
   FillLamp(GetDlgItem(c2::kRotMinLamp), core::RuduMachineParams.RotationMode == 0 ? kCyan : kBlack);
   FillLamp(GetDlgItem(c2::kRotCwLamp), core::RuduMachineParams.RotationMode == 1 ? kCyan : kBlack);
 }
@@ -827,7 +825,7 @@ void CMeasureVarC2::PaintList() {
       line(2 + i, core::SideFilterCode[side][i] == 0 ? gfx::RGB(100, 100, 100) : gfx::RGB(100, 200, 200), kSteps[i]);
     return;
   }
-  const bool rudu = PageCoordinateMode == 1;
+  const bool rudu = core::PageCoordinateMode == 1;
   line(0, gfx::RGB(220, 220, 220), rudu ? "    : ILMNT    RCV     TLT     RTT " : "    :  Illuminant       Receive");
   line(1, gfx::RGB(220, 220, 220),
        rudu ? "No. :  \xCE\xB8      \xCE\xB8      \xCE\xB8      \xCF\x86    Filter"
@@ -836,7 +834,7 @@ void CMeasureVarC2::PaintList() {
   const auto& w = core::SettingsBlock.WorkingGeometry;
   const int selected = core::SelectedGeometry.load();
   for (int k = 0; k < c2::kListRows; ++k) {
-    const int g = k + follow + PageListTop;
+    const int g = k + follow + core::PageListTop;
     if (g < 0 || g >= core::kGonioAngleRows) continue;
     if (w.IncidenceTheta[g] == 0 && w.IncidencePhi[g] == 0 && w.DetectionTheta[g] == 0 && w.DetectionPhi[g] == 0) {
       line(k + 2, kBlack, std::string(36, ' '));
@@ -857,9 +855,10 @@ void CMeasureVarC2::OnPaint() {
   const int side = std::clamp<int>(core::CurrentSide, 0, 1);
   sample_name_ = platform::text::FromField(core::SideSampleName[side]);
   UpdateData(false);
-  PageGeometryCount = CountGeometryRows();
-  PageListTop = std::clamp(PageListTop, 0, std::max(PageGeometryCount - 1, 0));
-  SetBar(GetDlgItem<ui::ScrollBar>(c2::kListBar), std::max(PageGeometryCount - 1, 0), c2::kListRows, PageListTop);
+  core::PageGeometryCount = CountGeometryRows();
+  core::PageListTop = std::clamp(core::PageListTop, 0, std::max(core::PageGeometryCount - 1, 0));
+  SetBar(GetDlgItem<ui::ScrollBar>(c2::kListBar), std::max(core::PageGeometryCount - 1, 0), c2::kListRows,
+         core::PageListTop);
   PaintLamps();
   PaintList();
 }
@@ -895,8 +894,6 @@ const ui::MessageMap* CMeasureVarC2::GetMessageMap() const {
 }
 
 // ===================================================================== configuration
-
-std::int32_t GeometryListTop = 0;
 
 namespace {
 
@@ -971,7 +968,7 @@ void CMeasureVarC3::SetListBar() {
   info.nMin = 0;
   info.nMax = std::max(geometry_count_ - 1, 0);
   info.nPage = c3::kListRows;
-  info.nPos = GeometryListTop;
+  info.nPos = core::GeometryListTop;
   GetDlgItem<ui::ScrollBar>(c3::kListBar).SetScrollInfo(info);
 }
 
@@ -1077,7 +1074,7 @@ void CMeasureVarC3::PaintList() {
   dc->TextOut(10, 21, "No. :   \xCE\xB8       \xCF\x86       \xCE\xB8       \xCF\x86   ");
   const auto& w = core::SettingsBlock.WorkingGeometry;
   for (int c = 0; c < c3::kListRows; ++c) {
-    const int g = GeometryListTop + c;
+    const int g = core::GeometryListTop + c;
     if (g >= core::kGonioAngleRows) break;
     const int y = (c + 2) * 14 + 7;
     if (w.IncidenceTheta[g] == 0 && w.IncidencePhi[g] == 0 && w.DetectionTheta[g] == 0 && w.DetectionPhi[g] == 0) {
@@ -1102,7 +1099,7 @@ void CMeasureVarC3::PaintAutoConvLamp() {
 void CMeasureVarC3::OnPaint() {
   ui::PaintDC dc(*this);
   geometry_count_ = FirstEmptyRow();
-  GeometryListTop = 0;
+  core::GeometryListTop = 0;
   SetListBar();
   PaintView();
   PaintList();
@@ -1118,9 +1115,9 @@ gfx::Brush CMeasureVarC3::OnCtlColor(gfx::Canvas& dc, ui::Window, int) {
 void CMeasureVarC3::OnVScroll(int code, int pos, ui::ScrollBar bar) {
   if (bar.GetDlgCtrlID() != c3::kListBar) return;
   const int last = std::max(geometry_count_ - 1, 0);
-  GeometryListTop =
-      std::clamp(gui::primarydata::ScrollTarget(code, GeometryListTop, pos, c3::kListRows, 0, last), 0, last);
-  bar.SetScrollPos(GeometryListTop);
+  core::GeometryListTop =
+      std::clamp(gui::primarydata::ScrollTarget(code, core::GeometryListTop, pos, c3::kListRows, 0, last), 0, last);
+  bar.SetScrollPos(core::GeometryListTop);
   PaintList();
 }
 
@@ -1128,7 +1125,7 @@ void CMeasureVarC3::OnDefine() {
   gonio::RunMeasureDefine();
   geometry_count_ = 0;
   instruments::gonio::RebuildAngleTables();
-  GeometryListTop = 0;
+  core::GeometryListTop = 0;
   SetListBar();
   PaintView();
   PaintList();
@@ -1190,9 +1187,6 @@ const ui::MessageMap* CMeasureVarC3::GetMessageMap() const {
 }
 
 // ===================================================================== data files
-
-std::string SideFileName[2];
-std::int32_t AutoNumbering = 0, CgAutoSave = 0;
 
 namespace {
 
@@ -1261,9 +1255,9 @@ bool CMeasureVarC4::OnInitDialog() {
   Dialog::OnInitDialog();
   for (int s = 0; s < 2; ++s) {
     core::SideSampleName[s][0] = core::SideOperator[s][0] = core::SidePigment[s][0] = core::SideComment[s][0] = 0;
-    SideFileName[s].clear();
+    core::SideFileName[s].clear();
   }
-  core::CsvAutoSave = AutoNumbering = CgAutoSave = 0;
+  core::CsvAutoSave = core::AutoNumbering = core::CgAutoSave = 0;
   core::CurrentSide = 0;
   core::CsvSavePath[0] = 0;
   core::ColumnSetSwitches[0] = 1;
@@ -1278,9 +1272,9 @@ gfx::Brush CMeasureVarC4::OnCtlColor(gfx::Canvas& dc, ui::Window, int) {
 }
 
 void CMeasureVarC4::PaintLamps() {
-  FillLamp(GetDlgItem(c4::kAutoNumberingLamp), AutoNumbering == 1 ? kYellow : kBlack);
+  FillLamp(GetDlgItem(c4::kAutoNumberingLamp), core::AutoNumbering == 1 ? kYellow : kBlack);
   FillLamp(GetDlgItem(c4::kAutoSavingLamp), core::CsvAutoSave == 1 ? kYellow : kBlack);
-  FillLamp(GetDlgItem(c4::kCgAutoSavingLamp), CgAutoSave == 1 ? kYellow : kBlack);
+  FillLamp(GetDlgItem(c4::kCgAutoSavingLamp), core::CgAutoSave == 1 ? kYellow : kBlack);
   FillLamp(GetDlgItem(c4::kSideALamp), core::CurrentSide == 0 ? kYellow : kBlack);
   FillLamp(GetDlgItem(c4::kSideBLamp), core::CurrentSide == 1 ? kYellow : kBlack);
   FillLamp(GetDlgItem(c4::kNormalLamp), core::ColumnSetSwitches[0] == 1 ? kYellow : kBlack);
@@ -1300,7 +1294,7 @@ void CMeasureVarC4::PaintSideInfo() {
     const int y = s == 0 ? 10 : 55;
     // Texts are data, never formats.
     dc->TextOut(5, y, s == 0 ? "SIDE A:" : "SIDE B:");
-    dc->TextOut(5, y + 13, "PATH:" + SideFileName[s]);
+    dc->TextOut(5, y + 13, "PATH:" + core::SideFileName[s]);
     dc->TextOut(5, y + 26, "NAME:" + platform::text::FromField(core::SideSampleName[s]));
   }
 }
@@ -1346,7 +1340,7 @@ void CMeasureVarC4::OnFileRead() {
   if (!path) return;
   const int side = std::clamp<int>(core::CurrentSide, 0, 1);
   instruments::gonio::AccessAppearanceCsv(0, side, *path);
-  SideFileName[side] = AfterLastBackslash(*path);
+  core::SideFileName[side] = AfterLastBackslash(*path);
   PaintSideInfo();
   (side == 0 ? core::GonioGraphSettings.showSideA : core::GonioGraphSettings.showSideB) = 1;
   if (redraw_) redraw_();
@@ -1371,7 +1365,7 @@ void CMeasureVarC4::OnClearSide() {
   core::SideDate[side][0] = core::SideSampleName[side][0] = core::SideOperator[side][0] = 0;
   core::SidePigment[side][0] = core::SideComment[side][0] = 0;
   core::SideEffectValues[side] = core::SideEffectValuesRecord{};
-  SideFileName[side].clear();
+  core::SideFileName[side].clear();
   core::SideFilled[side] = 0;
   PaintSideInfo();
   auto& g = core::GonioGraphSettings;
@@ -1382,9 +1376,9 @@ void CMeasureVarC4::OnClearSide() {
 
 void CMeasureVarC4::OnToggle(int id) {
   auto flip = [](std::int32_t& v) { v = v == 1 ? 0 : 1; };
-  if (id == c4::kAutoNumbering) flip(AutoNumbering);
+  if (id == c4::kAutoNumbering) flip(core::AutoNumbering);
   if (id == c4::kAutoSaving) flip(core::CsvAutoSave);
-  if (id == c4::kCgAutoSaving) flip(CgAutoSave);
+  if (id == c4::kCgAutoSaving) flip(core::CgAutoSave);
   if (id == c4::kNormal) flip(core::ColumnSetSwitches[0]);
   if (id == c4::kRudu) flip(core::ColumnSetSwitches[1]);
   PaintLamps();
@@ -1539,7 +1533,7 @@ namespace {
 constexpr const char* kTargetFormats[6] = {"%5.0f", "%7.4f", "%7.4f", "%5.0f", "%5.2f", "%4.2f"};
 constexpr int kTargetIds[6] = {c5::kCct, c5::kX, c5::kY, c5::kRa, c5::kDuv, c5::kGa};
 double* TargetOf(int index) {
-  LedMixerStateRecord& s = LedMixerState;
+  core::LedMixerStateRecord& s = core::LedMixerState;
   double* const fields[6] = {&s.TypedCct, &s.TypedX, &s.TypedY, &s.TypedRa, &s.TypedDuv, &s.TypedGa};
   return fields[index];
 }
@@ -1551,24 +1545,24 @@ void CMeasureVarC5::DoDataExchange(ui::DataExchange& dx) {
   for (int i = 0; i < 6; ++i) ui::DDX_Text(dx, kTargetIds[i], target_text_[i]);
   for (int r = 0; r < 5; ++r)
     for (int c = 0; c < 4; ++c) ui::DDX_Text(dx, c5::kShift[r][c], shift_text_[r][c]);
-  for (int k = 0; k < kLedChannels; ++k) ui::DDX_Text(dx, c5::kChannelEdit + k, channel_text_[k]);
+  for (int k = 0; k < core::kLedChannels; ++k) ui::DDX_Text(dx, c5::kChannelEdit + k, channel_text_[k]);
   ui::DDX_Text(dx, c5::kLightEdit, light_text_);
 }
 
 bool CMeasureVarC5::OnInitDialog() {
   Dialog::OnInitDialog();
-  LedMixerStateRecord& s = LedMixerState;
+  core::LedMixerStateRecord& s = core::LedMixerState;
   std::memset(s.HueShift, 0, sizeof s.HueShift);
   std::fill(std::begin(s.Intensity), std::end(s.Intensity), 0.0);
   std::fill(std::begin(s.Fixed), std::end(s.Fixed), 0);
   s.TypedX = s.TypedY = s.TypedCct = s.TypedDuv = s.TypedRa = s.TypedGa = 0;
-  for (int c = 0; c < kLedChannels; ++c) {
+  for (int c = 0; c < core::kLedChannels; ++c) {
     s.LowBound[c] = 0;
     s.HighBound[c] = 100;
   }
-  for (int k = 0; k < kLedChannels; ++k) SetBar(GetDlgItem<ui::ScrollBar>(c5::kChannelBar + k), 1010, 10, 0);
+  for (int k = 0; k < core::kLedChannels; ++k) SetBar(GetDlgItem<ui::ScrollBar>(c5::kChannelBar + k), 1010, 10, 0);
   SetBar(GetDlgItem<ui::ScrollBar>(c5::kLightBar), 1010, 10, static_cast<int>(s.Light * 10));
-  for (int k = 0; k < kLedChannels; ++k) channel_text_[k] = Format("%5.1f", 0.0);
+  for (int k = 0; k < core::kLedChannels; ++k) channel_text_[k] = Format("%5.1f", 0.0);
   for (auto& row : shift_text_)
     for (auto& t : row) t = Format("%5.1f", 0.0);
   light_text_ = Format("%5.1f", s.Light);
@@ -1581,8 +1575,8 @@ bool CMeasureVarC5::OnInitDialog() {
 }
 
 void CMeasureVarC5::PaintLamps() {
-  const LedMixerStateRecord& s = LedMixerState;
-  for (int k = 0; k < kLedChannels; ++k)
+  const core::LedMixerStateRecord& s = core::LedMixerState;
+  for (int k = 0; k < core::kLedChannels; ++k)
     FillLamp(GetDlgItem(c5::kFixLamp + k), s.Fixed[k] ? gfx::RGB(255, 0, 0) : kBlack);
   for (int t = 0; t < 3; ++t) FillLamp(GetDlgItem(c5::kRaTypeLamp[t]), s.RaType == t ? kYellow : kBlack);
   FillLamp(GetDlgItem(c5::kSolidLamp), s.SampleMode == 0 ? kYellow : kBlack);
@@ -1617,9 +1611,9 @@ void CMeasureVarC5::OnShiftKillFocus(int id) {
       if (c5::kShift[r][c] != id) continue;
       std::string shown;
       ApplyHueShift(r, c, Rounded(shift_text_[r][c], "%5.1f", shown));
-      for (int k = 0; k < 4; ++k) shift_text_[r][k] = Format("%5.1f", LedMixerState.HueShift[r][k]);
+      for (int k = 0; k < 4; ++k) shift_text_[r][k] = Format("%5.1f", core::LedMixerState.HueShift[r][k]);
       for (int k = 0; k < 3; ++k) {
-        core::SideColourValues[1][r][core::kSideL + k] = LedMixerState.Mix[r].lab[k];
+        core::SideColourValues[1][r][core::kSideL + k] = core::LedMixerState.Mix[r].lab[k];
         core::SideColourValues[1][5][core::kSideL + k] = core::SideColourValues[1][0][core::kSideL + k];
       }
     }
@@ -1629,28 +1623,28 @@ void CMeasureVarC5::OnShiftKillFocus(int id) {
 
 void CMeasureVarC5::OnChannelKillFocus(int id) {
   const int k = id - c5::kChannelEdit;
-  if (k < 0 || k >= kLedChannels) return;
+  if (k < 0 || k >= core::kLedChannels) return;
   UpdateData(true);
   std::string shown;
-  LedMixerState.Intensity[k] = Rounded(channel_text_[k], "%6.2f", shown);
+  core::LedMixerState.Intensity[k] = Rounded(channel_text_[k], "%6.2f", shown);
   channel_text_[k] = shown;
-  GetDlgItem<ui::ScrollBar>(c5::kChannelBar + k).SetScrollPos(static_cast<int>(LedMixerState.Intensity[k] * 10));
+  GetDlgItem<ui::ScrollBar>(c5::kChannelBar + k).SetScrollPos(static_cast<int>(core::LedMixerState.Intensity[k] * 10));
   UpdateData(false);
 }
 
 void CMeasureVarC5::OnLightKillFocus() {
   UpdateData(true);
   std::string shown;
-  LedMixerState.Light = Rounded(light_text_, "%6.2f", shown);
+  core::LedMixerState.Light = Rounded(light_text_, "%6.2f", shown);
   light_text_ = shown;
-  GetDlgItem<ui::ScrollBar>(c5::kLightBar).SetScrollPos(static_cast<int>(LedMixerState.Light * 10));
+  GetDlgItem<ui::ScrollBar>(c5::kLightBar).SetScrollPos(static_cast<int>(core::LedMixerState.Light * 10));
   UpdateData(false);
 }
 
 void CMeasureVarC5::PublishSampleColours() {
-  const LedMixerStateRecord& s = LedMixerState;
+  const core::LedMixerStateRecord& s = core::LedMixerState;
   const int n = s.SampleMode == 1 ? 30 : 5;
-  auto put = [](double* row, const SampleColourRow& c) {
+  auto put = [](double* row, const core::SampleColourRow& c) {
     row[core::kSideX] = c.xyz[0], row[core::kSideY] = c.xyz[1], row[core::kSideZ] = c.xyz[2];
     row[core::kSideSmallX] = c.xy[0], row[core::kSideSmallY] = c.xy[1];
     row[core::kSideL] = c.lab[0], row[core::kSideA] = c.lab[1], row[core::kSideB] = c.lab[2];
@@ -1663,7 +1657,7 @@ void CMeasureVarC5::PublishSampleColours() {
 }
 
 void CMeasureVarC5::Recompute() {
-  LedMixerStateRecord& s = LedMixerState;
+  core::LedMixerStateRecord& s = core::LedMixerState;
   s.MixedSpectrum = MixChannelSpectra(s.Intensity);
   s.MixedSpectrum31 = ResampleTo31(s.MixedSpectrum);
   for (int j = 0; j < 31; ++j) core::SideSpectra[0][0][core::kSideBand400 + j] = s.MixedSpectrum31[j];
@@ -1679,16 +1673,16 @@ void CMeasureVarC5::OnHScroll(int code, int pos, ui::ScrollBar bar) {
   const int id = bar.GetDlgCtrlID();
   const bool light = id == c5::kLightBar;
   const int k = id - c5::kChannelBar;
-  if (!light && (k < 0 || k >= kLedChannels)) return;
+  if (!light && (k < 0 || k >= core::kLedChannels)) return;
   if (code == ui::SB_ENDSCROLL) return;
   const int p = std::clamp(gui::primarydata::ScrollTarget(code, bar.GetScrollPos(), pos, 10, 0, 1000), 0, 1000);
   bar.SetScrollPos(p);
   const double value = p / 10.0;
   if (light) {
-    LedMixerState.Light = value;
+    core::LedMixerState.Light = value;
     light_text_ = Format("%5.1f", value);
   } else {
-    LedMixerState.Intensity[k] = value;
+    core::LedMixerState.Intensity[k] = value;
     channel_text_[k] = Format("%5.1f", value);
   }
   UpdateData(false);
@@ -1701,7 +1695,7 @@ void CMeasureVarC5::OnCalc() {
   const MixTargets targets = PrepareCalc();
   std::atomic<long> evaluations{0};
   std::atomic<bool> done{false};
-  std::array<double, kLedChannels> result{};
+  std::array<double, core::kLedChannels> result{};
   {
     // Up to about 900,000 evaluations: the search runs on a worker while a wait window
     // keeps the user interface alive.
@@ -1718,18 +1712,19 @@ void CMeasureVarC5::OnCalc() {
     wait.Close();
   }
   FinishCalc(result, targets);
-  for (int k = 0; k < kLedChannels; ++k) {
-    channel_text_[k] = Format("%5.1f", LedMixerState.Intensity[k]);
-    GetDlgItem<ui::ScrollBar>(c5::kChannelBar + k).SetScrollPos(static_cast<int>(LedMixerState.Intensity[k] * 10));
+  for (int k = 0; k < core::kLedChannels; ++k) {
+    channel_text_[k] = Format("%5.1f", core::LedMixerState.Intensity[k]);
+    GetDlgItem<ui::ScrollBar>(c5::kChannelBar + k)
+        .SetScrollPos(static_cast<int>(core::LedMixerState.Intensity[k] * 10));
   }
-  for (int j = 0; j < 31; ++j) core::SideSpectra[0][0][core::kSideBand400 + j] = LedMixerState.MixedSpectrum31[j];
+  for (int j = 0; j < 31; ++j) core::SideSpectra[0][0][core::kSideBand400 + j] = core::LedMixerState.MixedSpectrum31[j];
   PublishSampleColours();
   UpdateData(false);
   if (redraw_) redraw_();
 }
 
 void CMeasureVarC5::OnClear() {
-  LedMixerStateRecord& s = LedMixerState;
+  core::LedMixerStateRecord& s = core::LedMixerState;
   s.TypedCct = s.TypedDuv = s.TypedRa = s.TypedX = s.TypedY = s.TypedGa = 0;
   target_text_[0] = Format("%5.0f", 0.0);
   target_text_[1] = target_text_[2] = Format("%6.4f", 0.0);
@@ -1753,7 +1748,7 @@ void CMeasureVarC5::OnClear() {
   s.MixedSpectrum31.fill(0);
   std::fill(std::begin(s.Intensity), std::end(s.Intensity), 0.0);
   for (int j = 0; j < 31; ++j) core::SideSpectra[0][0][core::kSideBand400 + j] = 0;
-  for (int k = 0; k < kLedChannels; ++k) {
+  for (int k = 0; k < core::kLedChannels; ++k) {
     channel_text_[k] = Format("%6.2f", 0.0);
     GetDlgItem<ui::ScrollBar>(c5::kChannelBar + k).SetScrollPos(0);
   }
@@ -1767,28 +1762,28 @@ void CMeasureVarC5::OnClear() {
 
 void CMeasureVarC5::OnFix(int id) {
   const int k = id - c5::kFixButton;
-  if (k < 0 || k >= kLedChannels) return;
-  LedMixerState.Fixed[k] = LedMixerState.Fixed[k] ? 0 : 1;
+  if (k < 0 || k >= core::kLedChannels) return;
+  core::LedMixerState.Fixed[k] = core::LedMixerState.Fixed[k] ? 0 : 1;
   PaintLamps();
 }
 
 void CMeasureVarC5::OnRaType(int id) {
   for (int t = 0; t < 3; ++t)
-    if (c5::kRaTypeButton[t] == id && LedMixerState.RaType != t) {
-      LedMixerState.RaType = t;
+    if (c5::kRaTypeButton[t] == id && core::LedMixerState.RaType != t) {
+      core::LedMixerState.RaType = t;
       PaintLamps();
     }
 }
 
 void CMeasureVarC5::OnSolid() {
-  if (LedMixerState.SampleMode == 0) return;
-  LedMixerState.SampleMode = 0;
+  if (core::LedMixerState.SampleMode == 0) return;
+  core::LedMixerState.SampleMode = 0;
   PaintLamps();
 }
 
 void CMeasureVarC5::OnEffect() {
-  if (LedMixerState.SampleMode == 1) return;
-  LedMixerState.SampleMode = 1;
+  if (core::LedMixerState.SampleMode == 1) return;
+  core::LedMixerState.SampleMode = 1;
   PaintLamps();
 }
 
@@ -1833,11 +1828,11 @@ double FieldNumber(const std::string& text) { return std::strtod(text.c_str(), n
 void CMeasureVarC5::OnExport() {
   const std::optional<std::string> path = ChooseDataFile(true, "txt");
   if (!path) return;
-  const LedMixerStateRecord& s = LedMixerState;
+  const core::LedMixerStateRecord& s = core::LedMixerState;
   std::string text;
-  for (int k = 0; k < kLedChannels; ++k) text += Format("Ch.%d\t%6.2f\r\n", k + 1, s.Intensity[k]);
+  for (int k = 0; k < core::kLedChannels; ++k) text += Format("Ch.%d\t%6.2f\r\n", k + 1, s.Intensity[k]);
   text += "\r\n";
-  for (int i = 0; i < kLedPoints; ++i) text += Format("%dnm\t%6.4f\r\n", 380 + 5 * i, s.MixedSpectrum[i]);
+  for (int i = 0; i < core::kLedPoints; ++i) text += Format("%dnm\t%6.4f\r\n", 380 + 5 * i, s.MixedSpectrum[i]);
   platform::fs::WriteFileAtomically(*path, text);  // a file that cannot be written reports nothing
 }
 
@@ -1845,13 +1840,13 @@ void CMeasureVarC5::OnImport() {
   const std::optional<std::string> path = ChooseDataFile(false, "txt");
   if (!path) return;
   const auto lines = ReadTabLines(*path);
-  LedMixerStateRecord& s = LedMixerState;
-  for (int k = 0; k < kLedChannels && k < static_cast<int>(lines.size()); ++k) {
+  core::LedMixerStateRecord& s = core::LedMixerState;
+  for (int k = 0; k < core::kLedChannels && k < static_cast<int>(lines.size()); ++k) {
     s.Intensity[k] = FieldNumber(lines[k].second);
     channel_text_[k] = lines[k].second;
     GetDlgItem<ui::ScrollBar>(c5::kChannelBar + k).SetScrollPos(static_cast<int>(s.Intensity[k] * 10));
   }
-  for (int i = 0; i < kLedPoints && 12 + i < static_cast<int>(lines.size()); ++i)
+  for (int i = 0; i < core::kLedPoints && 12 + i < static_cast<int>(lines.size()); ++i)
     s.MixedSpectrum[i] = FieldNumber(lines[12 + i].second);
   s.MixedSpectrum31 = ResampleTo31(s.MixedSpectrum);
   for (int j = 0; j < 31; ++j) core::SideSpectra[0][0][core::kSideBand400 + j] = s.MixedSpectrum31[j];
@@ -1863,10 +1858,10 @@ void CMeasureVarC5::OnTargetRead() {
   const std::optional<std::string> path = ChooseDataFile(false, "txt");
   if (!path) return;
   const auto lines = ReadTabLines(*path);
-  LedMixerStateRecord& s = LedMixerState;
-  for (int i = 0; i < kLedPoints; ++i)
+  core::LedMixerStateRecord& s = core::LedMixerState;
+  for (int i = 0; i < core::kLedPoints; ++i)
     s.TargetSpectrum[i] = 1 + i < static_cast<int>(lines.size()) ? FieldNumber(lines[1 + i].second) : 0.0;
-  const Spectrum31Values target31 = ResampleTo31(s.TargetSpectrum);
+  const core::Spectrum31Values target31 = ResampleTo31(s.TargetSpectrum);
   for (int j = 0; j < 31; ++j) core::SideSpectra[1][0][core::kSideBand400 + j] = target31[j];
   if (redraw_) redraw_();
 }

@@ -103,10 +103,6 @@ inline constexpr std::uintptr_t kProgressTimer = 1;
 inline constexpr int kListRows = 30, kLineHeight = 14;
 }  // namespace c2
 
-extern std::int32_t PageCoordinateMode;  // 0 NORMAL angles, 1 RUDU
-extern std::int32_t PageGeometryCount;
-extern std::int32_t PageListTop;
-
 // The filter label of a stored reading's code (15 characters; blanks for an unknown code).
 const char* FilterLabel(int code);
 
@@ -161,8 +157,6 @@ inline constexpr int kAvtSpin = 2106, kAvtEdit = 2089, kRef = 2078;
 inline constexpr int kListRows = 20;
 }  // namespace c3
 
-extern std::int32_t GeometryListTop;
-
 class CMeasureVarC3 : public platform::ui::Dialog {
  public:
   CMeasureVarC3();
@@ -211,10 +205,6 @@ std::function<int()> DefaultMeasureWindow();
 // The current side's spectra of the first hundred geometry rows handed to the CG output,
 // under the side's sample name (or "KVR_MTRL").
 void WriteSideCgOutput();
-
-// The file each side was last read from (the name after the last backslash).
-extern std::string SideFileName[2];
-extern std::int32_t AutoNumbering, CgAutoSave;
 
 class CMeasureVarC4 : public platform::ui::Dialog {
  public:

@@ -8,8 +8,10 @@
 #include "core/colour/colour_types.h"
 #include "core/colour/gamut_solids.h"
 #include "core/colour/screen_colours.h"
+#include "core/data/state/colour_space_state.h"
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/measurement_exchange.h"
+#include "core/data/state/munsell_space_state.h"
 #include "gui/graphs/view3d_state.h"
 #include "gui/images/distribution_map.h"
 #include "gui/images/munsell_space.h"
@@ -22,11 +24,6 @@ namespace gui::images {
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
 using ui::ControlKind;
-
-std::int32_t CmsViewKind = 0;
-std::int32_t CmsDisplayMode = 0;
-std::int32_t CmsSliceLevel = 0;
-std::int32_t CmsBackground = 0;
 
 namespace {
 
@@ -117,29 +114,29 @@ gfx::Color DisplayColour(const float* lab, int illuminant, int observer) {
 CZQCms::CZQCms(ui::Window parent)
     : ViewerDialog(Template(), parent,
                    ViewParams{12, kCmsGraph, 100, -750, PopupAnchor::kRightOfPicture, &cms_bars,
-                              [] { return CmsViewKind == 0 || CmsViewKind == 4; }, NearWheelDistance,
+                              [] { return core::CmsViewKind == 0 || core::CmsViewKind == 4; }, NearWheelDistance,
                               [this] { RedrawColourSpace(); }}) {}
 
 bool CZQCms::OnInitDialog() {
   Dialog::OnInitDialog();
   view_.Create();
   view_.Preset(graphs::ViewButton::kTri);
-  CmsDisplayMode = 0;
+  core::CmsDisplayMode = 0;
   SetBarRange(GetDlgItem<ui::ScrollBar>(kCmsSliceBar), 200, 1, 200);
-  CmsSliceLevel = 0;
+  core::CmsSliceLevel = 0;
   for (int id : {1292, 1993, 1494}) SetBarRange(GetDlgItem<ui::ScrollBar>(id), 200, 1, 100);
   SetBarRange(GetDlgItem<ui::ScrollBar>(2288), 95, 5, 0);
   auto combo = GetDlgItem<ui::ComboBox>(kCmsBackground);
   for (const char* item : {"Black", "Gray", "White"}) combo.AddString(item);
   combo.SetCurSel(0);
-  CmsBackground = 0;
+  core::CmsBackground = 0;
   BuildMunsellLabGrid();
   BuildColorantLoci();
   return true;
 }
 
 void CZQCms::RedrawColourSpace() {
-  const int kind = CmsViewKind;
+  const int kind = core::CmsViewKind;
   if (kind == 0 || kind == 4) {
     PaintColourSpace3D();
   } else if (kind >= 1 && kind <= 7) {
@@ -153,14 +150,14 @@ void CZQCms::RedrawColourSpace() {
 
 void CZQCms::PaintColourSpace3D() {
   PaintOffScreen(GetDlgItem(kCmsGraph), [](gfx::Canvas& dc, const gfx::Rect& r) {
-    const int bg = std::clamp<int>(CmsBackground, 0, 2);
+    const int bg = std::clamp<int>(core::CmsBackground, 0, 2);
     const gfx::Color fills[3] = {gfx::RGB(0, 0, 0), gfx::RGB(50, 50, 50), gfx::RGB(255, 255, 255)};
     const gfx::Color texts[3] = {gfx::RGB(255, 0, 0), gfx::RGB(255, 100, 50), gfx::RGB(100, 0, 0)};
     dc.SelectFont(GothicFont(12));
     dc.FillSolidRect(r, fills[bg]);
     dc.SetBkColor(fills[bg]);
     dc.SetTextColor(texts[bg]);
-    const int slice = std::clamp<int>(CmsSliceLevel, 0, 200);
+    const int slice = std::clamp<int>(core::CmsSliceLevel, 0, 200);
     dc.TextOut(15, 15, platform::text::Format("SCALE:%4.1f  L* = %4.1f", 100.0, slice / 2.0));
     const ViewPlot plot{r};
     const auto map = [&](double x, double y, double z, gfx::Point& p) { return plot.Map(x, y, z, p); };
@@ -179,7 +176,7 @@ void CZQCms::PaintColourSpace3D() {
     for (int k = 0; k < 4; ++k) line(sq[k][0], sq[k][1], 0, sq[k + 1][0], sq[k + 1][1], 0);
     line(-1000, 0, 0, 1000, 0, 0);
     line(0, -1000, 0, 0, 1000, 0);
-    if (CmsViewKind == 4) {
+    if (core::CmsViewKind == 4) {
       // R up the back corner, G and B along the floor's back edges.
       struct Arrow {
         gfx::Color colour;
@@ -244,7 +241,7 @@ void CZQCms::PaintColourSpace3D() {
     const double level = 10.0 * slice;
     pen(gfx::RGB(255, 255, 0));
     dc.SelectBrush(gfx::Brush::Null());
-    for (const auto& plane : MunsellLabGrid)
+    for (const auto& plane : core::MunsellLabGrid)
       for (const auto& hue : plane)
         for (const auto& point : hue) {
           if (point[0] < 0) continue;
@@ -261,7 +258,7 @@ void CZQCms::PaintColourSpace3D() {
       return map(10 * std::trunc(p[2]), 10 * std::trunc(p[1]), 20 * std::trunc(p[0]), s);
     };
     pen(gfx::RGB(255, 100, 100));
-    for (const auto& slot : ColorantLoci)
+    for (const auto& slot : core::ColorantLoci)
       for (int s = 0; s < 50; ++s) {
         if (!(slot[s][0] > 0)) continue;
         gfx::Point a, b;
@@ -271,7 +268,7 @@ void CZQCms::PaintColourSpace3D() {
         }
       }
     pen(gfx::RGB(255, 0, 0));
-    for (const auto& slot : ColorantLoci)
+    for (const auto& slot : core::ColorantLoci)
       for (const auto& point : slot) {
         if (!(point[0] > 0)) continue;
         gfx::Point s;
@@ -328,12 +325,12 @@ void CZQCms::PaintIndicators() {
   for (int k = 0; k < 8; ++k) {
     ui::Window w = GetDlgItem(kKindMarks[k]);
     ui::ClientDC dc(w);
-    dc.FillSolidRect(w.GetClientRect(), CmsViewKind == k ? gfx::RGB(0, 255, 255) : gfx::RGB(0, 0, 0));
+    dc.FillSolidRect(w.GetClientRect(), core::CmsViewKind == k ? gfx::RGB(0, 255, 255) : gfx::RGB(0, 0, 0));
   }
   for (int k = 0; k < 3; ++k) {
     ui::Window w = GetDlgItem(kModeMarks[k]);
     ui::ClientDC dc(w);
-    dc.FillSolidRect(w.GetClientRect(), CmsDisplayMode == k ? gfx::RGB(0, 255, 255) : gfx::RGB(0, 0, 0));
+    dc.FillSolidRect(w.GetClientRect(), core::CmsDisplayMode == k ? gfx::RGB(0, 255, 255) : gfx::RGB(0, 0, 0));
   }
 }
 
@@ -356,20 +353,20 @@ void CZQCms::OnPaint() {
 
 void CZQCms::OnViewKind(int id) {
   for (int k = 0; k < 8; ++k)
-    if (kKindButtons[k] == id) CmsViewKind = k;
+    if (kKindButtons[k] == id) core::CmsViewKind = k;
   PaintIndicators();
   RedrawColourSpace();
 }
 
 void CZQCms::OnDisplayMode(int id) {
   for (int k = 0; k < 3; ++k)
-    if (kModeButtons[k] == id) CmsDisplayMode = k;
+    if (kModeButtons[k] == id) core::CmsDisplayMode = k;
   PaintIndicators();
   PaintImagePanel();
 }
 
 void CZQCms::OnBackground() {
-  CmsBackground = GetDlgItem<ui::ComboBox>(kCmsBackground).GetCurSel();
+  core::CmsBackground = GetDlgItem<ui::ComboBox>(kCmsBackground).GetCurSel();
   RedrawColourSpace();
 }
 
@@ -396,7 +393,7 @@ void CZQCms::OnVScroll(int code, int pos, ui::ScrollBar bar) {
                             : code;
   const int p = graphs::StepScrollPosition(bar.GetScrollPos(), step_code, pos, max);
   bar.SetScrollPos(p, true);
-  if (id == kCmsSliceBar) CmsSliceLevel = 200 - p;
+  if (id == kCmsSliceBar) core::CmsSliceLevel = 200 - p;
   if (view_.Remember(false, p)) RedrawColourSpace();
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/data/state/colour_diff_state.h"
+#include "core/data/state/confocal_state.h"
 #include "core/data/state/measure_slots.h"
 #include "core/data/state/measured_lists.h"
 #include "core/data/state/measurement_buffer.h"
@@ -27,9 +28,6 @@ namespace gui::images::microscope {
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
 using ui::ControlKind;
-
-std::int32_t ConfocalViewMode = 0;
-std::int32_t ConfocalImageLoaded[13] = {};
 
 namespace {
 
@@ -123,18 +121,18 @@ int ListConfocalFolder(std::string_view folder) {
 CZQImage2::CZQImage2(ui::Window parent)
     : ViewerDialog(Template(), parent,
                    ViewParams{14, kConfocalPicture, 60, -1000, PopupAnchor::kDialogCorner, &confocal_bars,
-                              [] { return HasView(ConfocalViewMode); }, NearWheelDistance,
+                              [] { return HasView(core::ConfocalViewMode); }, NearWheelDistance,
                               [this] {
-                                if (HasView(ConfocalViewMode)) RedrawConfocalView();
+                                if (HasView(core::ConfocalViewMode)) RedrawConfocalView();
                               }}) {}
 
 bool CZQImage2::OnInitDialog() {
   Dialog::OnInitDialog();
   view_.Create();
-  ConfocalViewMode = 0;
+  core::ConfocalViewMode = 0;
   core::SampleImageWidth = 0;
   core::SampleImageHeight = 0;
-  std::fill(std::begin(ConfocalImageLoaded), std::end(ConfocalImageLoaded), 0);
+  std::fill(std::begin(core::ConfocalImageLoaded), std::end(core::ConfocalImageLoaded), 0);
   return true;
 }
 
@@ -142,13 +140,13 @@ void CZQImage2::PaintModeLamps() {
   for (int m = 0; m < 9; ++m) {
     ui::Window lamp = GetDlgItem(kConfocalLamp0 + m);
     ui::ClientDC dc(lamp);
-    dc.FillSolidRect(lamp.GetClientRect(), m == ConfocalViewMode ? gfx::RGB(255, 255, 0) : gfx::RGB(0, 0, 0));
+    dc.FillSolidRect(lamp.GetClientRect(), m == core::ConfocalViewMode ? gfx::RGB(255, 255, 0) : gfx::RGB(0, 0, 0));
   }
 }
 
 void CZQImage2::SetViewMode(int mode) {
   if (mode < 0 || mode > 8) return;
-  ConfocalViewMode = mode;
+  core::ConfocalViewMode = mode;
   PaintModeLamps();
   // Both 3D displays start from the TRI view; the preset redraws.
   if (HasView(mode))
@@ -160,9 +158,9 @@ void CZQImage2::SetViewMode(int mode) {
 void CZQImage2::OnViewButton(int id) {
   if (id < kButtonTri || id > kButtonLb) return;
   const auto button = static_cast<graphs::ViewButton>(id - kButtonTri);
-  if (ConfocalViewMode == 5) {
+  if (core::ConfocalViewMode == 5) {
     view_.Preset(button);
-  } else if (ConfocalViewMode == 7) {
+  } else if (core::ConfocalViewMode == 7) {
     // The height box is 1024 x 768 x 512 with a corner at the origin: nearer, centred, smaller.
     PresetView p = PresetFor(button, -200);
     p.view.viewerDistance = 3000;
@@ -179,9 +177,9 @@ void CZQImage2::OnViewButton(int id) {
 }
 
 void CZQImage2::RedrawConfocalView() {
-  const int mode = ConfocalViewMode;
+  const int mode = core::ConfocalViewMode;
   const gfx::Image* shown[kConfocalImageCount];
-  for (int k = 0; k < kConfocalImageCount; ++k) shown[k] = ConfocalImageLoaded[k] > 0 ? &images_[k] : nullptr;
+  for (int k = 0; k < kConfocalImageCount; ++k) shown[k] = core::ConfocalImageLoaded[k] > 0 ? &images_[k] : nullptr;
   PaintOffScreen(GetDlgItem(kConfocalPicture), [&](gfx::Canvas& dc, const gfx::Rect& r) {
     if (mode >= 0 && mode <= 4) PaintConfocalImage(dc, r, mode, shown);
     if (mode == 5) PaintConfocalLabBox(dc, r);
@@ -209,7 +207,7 @@ void CZQImage2::ReadConfocalFolder(std::string_view folder) {
     if (const int image = ImageOfKind(kind); image >= 0) {
       images_[image].Destroy();
       const bool loaded = images_[image].Load(platform::fs::HostPath(path));
-      ConfocalImageLoaded[image] = loaded ? 1 : 0;
+      core::ConfocalImageLoaded[image] = loaded ? 1 : 0;
       if (!loaded)
         MessageBox(platform::text::Format("Load image failed:\n%x - %s", 0x80004005u, "Unspecified error"), {},
                    platform::prompt::MB_OK);
@@ -226,7 +224,7 @@ void CZQImage2::ReadConfocalFolder(std::string_view folder) {
 
 void CZQImage2::AnalyseConfocalImages() {
   const gfx::Image* loaded[kConfocalImageCount];
-  for (int k = 0; k < kConfocalImageCount; ++k) loaded[k] = ConfocalImageLoaded[k] == 1 ? &images_[k] : nullptr;
+  for (int k = 0; k < kConfocalImageCount; ++k) loaded[k] = core::ConfocalImageLoaded[k] == 1 ? &images_[k] : nullptr;
   microscope::AnalyseConfocalImages(loaded);
   AnalyseConfocalColours(loaded[kOptics] != nullptr, ConfocalMapTables());
 }

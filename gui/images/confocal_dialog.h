@@ -5,7 +5,6 @@
 // files, analyses the images and shows one of nine displays; "TOPS OUTPUT" writes the three
 // CSV maps into that folder.
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -20,10 +19,6 @@ inline constexpr int kConfocalPicture = 1798;
 inline constexpr int kConfocalLamp0 = 1469;        // 1469..1477, modes 0..8
 inline constexpr int kConfocalModeButton0 = 1972;  // 1972..1980
 inline constexpr int kColorGraph1 = 1981, kColorGraph2 = 1982, kTopsOutput = 1983, kConfocalReadImage = 1145;
-
-// Program-wide words of the viewer.
-extern std::int32_t ConfocalViewMode;         // 0..8, the display shown
-extern std::int32_t ConfocalImageLoaded[13];  // 0..4 the optics, laser, optics-and-laser, height, scanner images
 
 // The folder of a chosen file with its closing separator; empty for a bare name.
 std::string ConfocalFolderOf(std::string_view chosen);

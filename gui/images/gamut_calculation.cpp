@@ -4,6 +4,8 @@
 #include <cstring>
 #include <memory>
 
+#include "core/data/state/gamut_state.h"
+
 namespace gui::images {
 
 namespace {
@@ -42,7 +44,7 @@ GamutResults& GamutTables() {
 
 void ClearGamutTables() { std::memset(&GamutTables(), 0, sizeof(GamutResults)); }
 
-bool IsGamutSelectionValid(const GamutSelection& s) {
+bool IsGamutSelectionValid(const core::GamutSelection& s) {
   for (int p : s.absorption)
     if (p < 0) return false;
   return (s.metallic >= 0) != (s.pearl >= 0);
@@ -55,7 +57,7 @@ void GamutWeights(int i, int j, double& w1, double& w2, double& w3) {
   if (w3 < 0) w3 = 0;
 }
 
-bool CalculateGamut(const GamutSelection& selection, const GamutAmounts& amounts, int geometry_count,
+bool CalculateGamut(const core::GamutSelection& selection, const GamutAmounts& amounts, int geometry_count,
                     const GamutPredictor& predict, GamutResults& r) {
   if (!IsGamutSelectionValid(selection)) return false;
   std::memset(&r, 0, sizeof(GamutResults));

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "core/data/formula_types.h"
+#include "core/data/state/gamut_state.h"
 
 namespace gui::images {
 
@@ -34,14 +35,8 @@ struct GamutResults {
 GamutResults& GamutTables();
 void ClearGamutTables();
 
-// Colorant numbers of their categories, -1 none.
-struct GamutSelection {
-  int absorption[3] = {-1, -1, -1};
-  int metallic = -1;
-  int pearl = -1;
-};
 // Three absorption pigments and exactly one effect pigment.
-bool IsGamutSelectionValid(const GamutSelection& selection);
+bool IsGamutSelectionValid(const core::GamutSelection& selection);
 
 // Engine percentage units: each absorption pigment's full amount, the effect pigment's full
 // amount, and the total a mixture over 100 is scaled to.
@@ -58,7 +53,7 @@ using GamutPredictor =
 
 // A refused selection leaves `results` untouched and answers false; otherwise the tables are
 // rewritten for `geometry_count` geometries (at most 10).
-bool CalculateGamut(const GamutSelection& selection, const GamutAmounts& amounts, int geometry_count,
+bool CalculateGamut(const core::GamutSelection& selection, const GamutAmounts& amounts, int geometry_count,
                     const GamutPredictor& predict, GamutResults& results);
 
 // The grid weights of point (i, j): i / 20, j / 20 and what is left (never below 0).

@@ -10,6 +10,7 @@
 #include "core/colour/screen_colours.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/gamut_state.h"
 #include "core/data/state/master_picker.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
@@ -29,9 +30,6 @@ namespace gui::images {
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
 using ui::ControlKind;
-
-GamutViewStateRecord GamutViewState;
-GamutSelection GamutPigments;
 
 namespace {
 
@@ -248,7 +246,7 @@ constexpr gfx::Color kSlotPens[5] = {gfx::RGB(255, 255, 255), gfx::RGB(120, 255,
 constexpr gfx::Color kMeshPens[5] = {gfx::RGB(180, 180, 180), gfx::RGB(160, 180, 180), gfx::RGB(160, 180, 160),
                                      gfx::RGB(180, 180, 160), gfx::RGB(180, 160, 160)};
 
-void PaintGamutPlot(gfx::Canvas& dc, const gfx::Rect& r, const GamutViewStateRecord& s) {
+void PaintGamutPlot(gfx::Canvas& dc, const gfx::Rect& r, const core::GamutViewStateRecord& s) {
   const int bg = std::clamp(s.background, 0, 2);
   const gfx::Color fills[3] = {gfx::RGB(0, 0, 0), gfx::RGB(50, 50, 50), gfx::RGB(255, 255, 255)};
   const gfx::Color labels[3] = {gfx::RGB(255, 0, 0), gfx::RGB(255, 100, 50), gfx::RGB(100, 0, 0)};
@@ -341,7 +339,7 @@ int GamutCoatingOf(int coat_type) {
 
 int GamutGeometryOffset(int model) { return instruments::LeadsWithMinus15Geometry(model) ? 1 : 0; }
 
-GamutAmounts GamutAmountsOf(const GamutSelection& s) {
+GamutAmounts GamutAmountsOf(const core::GamutSelection& s) {
   GamutAmounts a;
   for (int k = 0; k < 3; ++k) {
     const int p = s.absorption[k];
@@ -370,7 +368,7 @@ bool CZQGamut::OnInitDialog() {
   Dialog::OnInitDialog();
   view_.Create();
   view_.Preset(graphs::ViewButton::kTri);
-  auto& s = GamutViewState;
+  auto& s = core::GamutViewState;
   const int count = GeometryCount();
   s.firstAngle = 0;
   SetBarRange(GetDlgItem<ui::ScrollBar>(kGamutAngleBar), std::max(0, count - 1), 5, 0);
@@ -388,7 +386,7 @@ bool CZQGamut::OnInitDialog() {
   for (const char* item : {"Black", "Gray", "White"}) combo.AddString(item);
   combo.SetCurSel(0);
   s.background = 0;
-  GamutPigments = GamutSelection{};
+  core::GamutPigments = core::GamutSelection{};
   ClearGamutTables();
   TargetColours();
   LabelAngleButtons();
@@ -401,19 +399,20 @@ void CZQGamut::TargetColours() {
   for (int i = 0; i < GeometryCount(); ++i) {
     // Ten geometries with an offset would need an eleventh stored one: that angle shows none.
     if (!work || i + offset >= kGamutGeometries) {
-      GamutViewState.targetLab[i][0] = GamutViewState.targetLab[i][1] = GamutViewState.targetLab[i][2] = 0;
+      core::GamutViewState.targetLab[i][0] = core::GamutViewState.targetLab[i][1] =
+          core::GamutViewState.targetLab[i][2] = 0;
       continue;
     }
     const auto& curve = work->TargetSpectra[i + offset];
     const core::ColourTriple lab = core::SpectrumToLab(std::span<const double>(curve.data(), curve.size()));
-    for (int c = 0; c < 3; ++c) GamutViewState.targetLab[i][c] = lab[c];
+    for (int c = 0; c < 3; ++c) core::GamutViewState.targetLab[i][c] = lab[c];
   }
 }
 
 void CZQGamut::LabelAngleButtons() {
   const auto& g = core::SettingsBlock.WorkingGeometry;
   for (int k = 0; k < 5; ++k) {
-    const int i = GamutViewState.firstAngle + k;
+    const int i = core::GamutViewState.firstAngle + k;
     std::string caption = "Angle:  -";
     if (i < GeometryCount()) {
       const int angle = static_cast<int>(-g.IncidenceTheta[i] - g.DetectionTheta[i]);
@@ -424,7 +423,7 @@ void CZQGamut::LabelAngleButtons() {
 }
 
 void CZQGamut::PaintIndicators() {
-  const auto& s = GamutViewState;
+  const auto& s = core::GamutViewState;
   for (int k = 0; k < 5; ++k) {
     const int i = s.firstAngle + k;
     FillMark(GetDlgItem(kAngleMarks + k), i >= 0 && i < 10 && s.angleShown[i] == 1);
@@ -442,12 +441,12 @@ void CZQGamut::RedrawPlot() {
 }
 
 void CZQGamut::PaintPlot() {
-  const auto& s = GamutViewState;
+  const auto& s = core::GamutViewState;
   PaintOffScreen(GetDlgItem(kGamutPlot), [&](gfx::Canvas& dc, const gfx::Rect& r) { PaintGamutPlot(dc, r, s); });
 }
 
 void CZQGamut::PaintLegend() {
-  const GamutSelection& sel = GamutPigments;
+  const core::GamutSelection& sel = core::GamutPigments;
   const auto* work = CurrentWorkRecord();
   const bool solid = work && core::IsSolid(work->CoatType);
   const int offset = GamutGeometryOffset(core::CurrentInstrumentModel);
@@ -494,7 +493,7 @@ void CZQGamut::PaintLegend() {
 }
 
 void CZQGamut::CalculateGamut() {
-  const GamutSelection sel = GamutPigments;
+  const core::GamutSelection sel = core::GamutPigments;
   if (!IsGamutSelectionValid(sel)) {
     MessageBox("Check Selection.", {}, platform::prompt::MB_OK);
     return;
@@ -507,9 +506,9 @@ void CZQGamut::ChoosePigment(int kind, int slot) {
   pickers::CZQMaster picker;
   if (picker.DoModal() != ui::IDOK) return;
   const int n = core::MasterPickerArgs.PickedNumber;
-  if (kind == 0) GamutPigments.absorption[std::clamp(slot, 0, 2)] = n;
-  if (kind == 1) GamutPigments.metallic = n;
-  if (kind == 2) GamutPigments.pearl = n;
+  if (kind == 0) core::GamutPigments.absorption[std::clamp(slot, 0, 2)] = n;
+  if (kind == 1) core::GamutPigments.metallic = n;
+  if (kind == 2) core::GamutPigments.pearl = n;
   PaintLegend();
 }
 
@@ -527,7 +526,7 @@ void CZQGamut::OnPaint() {
 }
 
 void CZQGamut::OnClear() {
-  GamutPigments = GamutSelection{};
+  core::GamutPigments = core::GamutSelection{};
   RedrawPlot();
   PaintLegend();
   PaintIndicators();
@@ -544,34 +543,34 @@ void CZQGamut::OnPigment(int id) {
 
 void CZQGamut::OnDisplayToggle(int id) {
   for (int d = 0; d < 5; ++d)
-    if (kDisplayButtons[d] == id) Toggle(GamutViewState.displayFlags[d]);
+    if (kDisplayButtons[d] == id) Toggle(core::GamutViewState.displayFlags[d]);
   PaintIndicators();
   RedrawPlot();
 }
 
 void CZQGamut::OnAngleToggle(int id) {
-  const int i = GamutViewState.firstAngle + id - kAngleButtons;
-  if (i >= 0 && i < kGamutGeometries) Toggle(GamutViewState.angleShown[i]);
+  const int i = core::GamutViewState.firstAngle + id - kAngleButtons;
+  if (i >= 0 && i < kGamutGeometries) Toggle(core::GamutViewState.angleShown[i]);
   PaintIndicators();
   RedrawPlot();
 }
 
 void CZQGamut::OnFaceToggle(int id) {
-  Toggle(GamutViewState.faceShown[id - kFaceButtons]);
+  Toggle(core::GamutViewState.faceShown[id - kFaceButtons]);
   PaintIndicators();
   RedrawPlot();
 }
 
 void CZQGamut::OnCoating(int id) {
   const int c = id - kCoatButtons;
-  if (GamutViewState.coating == c) return;
-  GamutViewState.coating = c;
+  if (core::GamutViewState.coating == c) return;
+  core::GamutViewState.coating = c;
   PaintIndicators();
   RedrawPlot();
 }
 
 void CZQGamut::OnBackground() {
-  GamutViewState.background = GetDlgItem<ui::ComboBox>(kGamutBackground).GetCurSel();
+  core::GamutViewState.background = GetDlgItem<ui::ComboBox>(kGamutBackground).GetCurSel();
   RedrawPlot();
 }
 
@@ -586,7 +585,7 @@ void CZQGamut::OnVScroll(int code, int pos, ui::ScrollBar bar) {
                                                                        : code,
                                              pos, 200);
     bar.SetScrollPos(p, true);
-    GamutViewState.lightnessCursor = 200 - p;
+    core::GamutViewState.lightnessCursor = 200 - p;
     if (view_.Remember(false, p)) RedrawPlot();
   } else if (id == kGamutAngleBar) {
     // Fewer than five geometries leave the window at the first.
@@ -601,7 +600,7 @@ void CZQGamut::OnVScroll(int code, int pos, ui::ScrollBar bar) {
     if (code == ui::SB_BOTTOM) p = count - 1;
     p = std::clamp(p, 0, std::max(0, count - 5));
     bar.SetScrollPos(p, true);
-    GamutViewState.firstAngle = p;
+    core::GamutViewState.firstAngle = p;
     LabelAngleButtons();
     PaintIndicators();
     RedrawPlot();

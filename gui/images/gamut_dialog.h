@@ -4,8 +4,7 @@
 // CIELAB view per measuring geometry, with the work's target, an L* cursor with the gamut's
 // outline at that lightness and a legend of the chosen pigments.
 
-#include <cstdint>
-
+#include "core/data/state/gamut_state.h"
 #include "gui/images/gamut_calculation.h"
 #include "gui/images/viewer_dialog.h"
 #include "platform/ui/dialog.h"
@@ -16,27 +15,12 @@ inline constexpr int kGamutDialogId = 339;
 inline constexpr int kGamutPlot = 1723, kGamutLegend = 1724;
 inline constexpr int kGamutLightnessBar = 1056, kGamutAngleBar = 1057, kGamutBackground = 1602;
 
-// The dialog's settings, kept for the program run; the opening resets them.
-struct GamutViewStateRecord {
-  std::int32_t angleShown[10] = {};
-  std::int32_t displayFlags[5] = {};  // target, gamut, optimal line, optimal colour, hiding
-  std::int32_t faceShown[4] = {};
-  std::int32_t coating = 0;
-  std::int32_t lightnessCursor = 0;
-  std::int32_t background = 0;
-  std::int32_t firstAngle = 0;
-  double targetLab[10][3] = {};
-};
-extern GamutViewStateRecord GamutViewState;
-// The pigment selection (colorant numbers, -1 none); cleared at every opening.
-extern GamutSelection GamutPigments;
-
 // The coating a work's coat type lights: -1 keeps the previous one.
 int GamutCoatingOf(int coat_type);
 // 1 for the instruments whose stored geometries begin one later.
 int GamutGeometryOffset(int instrument_model);
 // Full amounts of the selection from the colorants' calibration levels and contents ratios.
-GamutAmounts GamutAmountsOf(const GamutSelection& selection);
+GamutAmounts GamutAmountsOf(const core::GamutSelection& selection);
 
 class CZQGamut : public ViewerDialog {
  public:

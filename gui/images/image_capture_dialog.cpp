@@ -8,6 +8,7 @@
 #include "core/data/records/sample_images.h"
 #include "core/data/state/colour_diff_state.h"
 #include "core/data/state/graph_view_state.h"
+#include "core/data/state/image_capture_state.h"
 #include "core/data/state/measure_slots.h"
 #include "core/data/state/measured_lists.h"
 #include "core/data/state/measurement_exchange.h"
@@ -26,12 +27,6 @@ namespace gui::images {
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
 using ui::ControlKind;
-
-std::int32_t ImageDisplayKind = 0;
-std::int32_t ImageLoadState = 0;
-std::int32_t ImageProcessView = 0;
-std::int32_t ImageBlockColumns = 0, ImageBlockRows = 0;
-std::string ChosenImagePath;
 
 namespace {
 
@@ -142,10 +137,10 @@ std::string SampleImagePathOf(int source, int from_source, int kind, int number,
 }
 
 CZQImage::CZQImage(int close_on_init, ui::Window parent)
-    : ViewerDialog(
-          Template(), parent,
-          ViewParams{13, kGraphPicture, 100, -1000, PopupAnchor::kLeftOfPicture, &capture_bars,
-                     [] { return HasView(ImageDisplayKind); }, ImageWheelDistance, [this] { RedrawImageGraph(); }}),
+    : ViewerDialog(Template(), parent,
+                   ViewParams{13, kGraphPicture, 100, -1000, PopupAnchor::kLeftOfPicture, &capture_bars,
+                              [] { return HasView(core::ImageDisplayKind); }, ImageWheelDistance,
+                              [this] { RedrawImageGraph(); }}),
       close_on_init_(close_on_init) {}
 
 std::string CZQImage::SamplePath() const {
@@ -160,15 +155,15 @@ bool CZQImage::OnInitDialog() {
   view_.Create();
   core::SampleImageWidth = 512;
   core::SampleImageHeight = 384;
-  ImageBlockColumns = 64;
-  ImageBlockRows = 48;
+  core::ImageBlockColumns = 64;
+  core::ImageBlockRows = 48;
   if (const char* caption = ImageCaptureCaption(core::ImageViewerArgs.source)) SetWindowText(caption);
-  ImageLoadState = 0;
-  ImageDisplayKind = 0;
+  core::ImageLoadState = 0;
+  core::ImageDisplayKind = 0;
   core::LastImagePath.clear();
   AccessSampleImage(0);
   view_.Preset(graphs::ViewButton::kTri);
-  ImageProcessView = 0;
+  core::ImageProcessView = 0;
   if (close_on_init_) OnOK();
   return true;
 }
@@ -181,7 +176,7 @@ void CZQImage::AccessSampleImage(int mode) {
   if (mode == 0) {
     image_.Destroy();
     if (!image_.Load(platform::fs::HostPath(path))) return;
-    ImageLoadState = 1;
+    core::ImageLoadState = 1;
     core::LastImagePath = path;
     DrawImageArea();
     AnalyseLoadedImage();
@@ -197,8 +192,8 @@ bool CZQImage::AnalyseLoadedImage() {
   const int width = std::min(image_.Width(), kMaxWidth), height = std::min(image_.Height(), kMaxHeight);
   core::SampleImageWidth = width;
   core::SampleImageHeight = height;
-  ImageBlockColumns = width / 8;
-  ImageBlockRows = height / 8;
+  core::ImageBlockColumns = width / 8;
+  core::ImageBlockRows = height / 8;
   int w = 0, h = 0;
   engine::CopyImageToPixels(image_, engine::CapturedImagePixels, w, h);
   // The analysis window is 512 x 384: a smaller image is refused and the graphs keep the
@@ -217,35 +212,35 @@ void CZQImage::DrawImageArea() {
     dc.SelectFont(
         gfx::Font::Create(14, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
     dc.FillSolidRect(r, gfx::RGB(0, 0, 0));
-    if (ImageLoadState <= 0) return;
+    if (core::ImageLoadState <= 0) return;
     const int x0 = (r.Width() - image_.Width()) / 2, y0 = (r.Height() - image_.Height()) / 2;
-    if (ImageProcessView == 0) {
+    if (core::ImageProcessView == 0) {
       dc.SetTextColor(gfx::RGB(255, 0, 0));
       dc.SetBkColor(gfx::RGB(0, 0, 0));
-      dc.TextOut(x0, 5, ChosenImagePath);
+      dc.TextOut(x0, 5, core::ChosenImagePath);
       image_.Draw(dc, x0, y0);
       return;
     }
     const auto& t = engine::CapturedImageTables;
-    for (int i = 0; i < std::min(ImageBlockColumns, engine::kBlockColumns); ++i)
-      for (int j = 0; j < std::min(ImageBlockRows, engine::kBlockRows); ++j) {
-        const std::int32_t* v = ImageProcessView == 1   ? t.BlockColour[i][j]
-                                : ImageProcessView == 2 ? t.BlockChroma[i][j]
-                                                        : t.Gradient[i][j];
+    for (int i = 0; i < std::min(core::ImageBlockColumns, engine::kBlockColumns); ++i)
+      for (int j = 0; j < std::min(core::ImageBlockRows, engine::kBlockRows); ++j) {
+        const std::int32_t* v = core::ImageProcessView == 1   ? t.BlockColour[i][j]
+                                : core::ImageProcessView == 2 ? t.BlockChroma[i][j]
+                                                              : t.Gradient[i][j];
         dc.FillSolidRect(gfx::Rect{x0 + 8 * i, y0 + 8 * j, x0 + 8 * i + 8, y0 + 8 * j + 8}, LowBytes(v));
       }
   });
 }
 
 void CZQImage::DrawModeIndicators() {
-  for (int k = 0; k < 13; ++k) FillIndicator(GetDlgItem(kKindIndicators[k]), ImageDisplayKind == k);
-  for (int p = 0; p < 4; ++p) FillIndicator(GetDlgItem(kProcessIndicator0 + p), ImageProcessView == p);
+  for (int k = 0; k < 13; ++k) FillIndicator(GetDlgItem(kKindIndicators[k]), core::ImageDisplayKind == k);
+  for (int p = 0; p < 4; ++p) FillIndicator(GetDlgItem(kProcessIndicator0 + p), core::ImageProcessView == p);
 }
 
 void CZQImage::RedrawImageGraph() {
-  const int kind = ImageDisplayKind;
+  const int kind = core::ImageDisplayKind;
   const ColourSpace space = kind == 0 || kind == 8 || kind == 10 ? ColourSpace::kLab : ColourSpace::kRgb;
-  const bool loaded = ImageLoadState > 0;
+  const bool loaded = core::ImageLoadState > 0;
   const auto paint = [&](auto painter) { PaintOffScreen(GetDlgItem(kGraphPicture), painter); };
   if ((kind >= 1 && kind <= 3) || (kind >= 5 && kind <= 7)) {
     PaintDistributionMap();
@@ -257,7 +252,9 @@ void CZQImage::RedrawImageGraph() {
   } else if (kind == 10 || kind == 11) {
     paint([&](gfx::Canvas& dc, const gfx::Rect& r) { PaintChannelProfiles(dc, r, space); });
   } else if (kind == 12) {
-    paint([&](gfx::Canvas& dc, const gfx::Rect& r) { PaintBlockAbScatter(dc, r, ImageBlockColumns, ImageBlockRows); });
+    paint([&](gfx::Canvas& dc, const gfx::Rect& r) {
+      PaintBlockAbScatter(dc, r, core::ImageBlockColumns, core::ImageBlockRows);
+    });
   }
   view_.DrawAxes();
 }
@@ -268,7 +265,7 @@ void CZQImage::PaintInfoPanels() {
 }
 
 void CZQImage::PaintDistributionMap() {
-  const int kind = ImageDisplayKind;
+  const int kind = core::ImageDisplayKind;
   PaintOffScreen(GetDlgItem(kGraphPicture),
                  [kind](gfx::Canvas& dc, const gfx::Rect& r) { images::PaintDistributionMap(dc, r, kind); });
 }
@@ -297,8 +294,8 @@ void CZQImage::OnChooseImage() {
     DrawImageArea();
     return;
   }
-  ImageLoadState = 2;
-  ChosenImagePath = chosen->substr(0, 255);
+  core::ImageLoadState = 2;
+  core::ChosenImagePath = chosen->substr(0, 255);
   DrawImageArea();
   AnalyseLoadedImage();
   RedrawImageGraph();
@@ -306,7 +303,7 @@ void CZQImage::OnChooseImage() {
 
 void CZQImage::OnProcess(int id) {
   for (int p = 0; p < 4; ++p)
-    if (kProcessButtons[p] == id) ImageProcessView = p;
+    if (kProcessButtons[p] == id) core::ImageProcessView = p;
   DrawModeIndicators();
   DrawImageArea();
 }
@@ -321,7 +318,7 @@ void CZQImage::OnClear() {
   std::memset(m.Rows, 0, sizeof m.Rows);
   std::memset(m.Histograms, 0, sizeof m.Histograms);
   std::memset(m.Ranges, 0, sizeof m.Ranges);
-  ImageLoadState = -1;
+  core::ImageLoadState = -1;
   DrawImageArea();
   RedrawImageGraph();
   PaintInfoPanels();
@@ -331,8 +328,8 @@ void CZQImage::OnDisplayKind(int id) {
   int kind = -1;
   for (int k = 0; k < 13; ++k)
     if (kKindButtons[k] == id) kind = k;
-  if (kind < 0 || kind == ImageDisplayKind) return;
-  ImageDisplayKind = kind;
+  if (kind < 0 || kind == core::ImageDisplayKind) return;
+  core::ImageDisplayKind = kind;
   if (kind == 0 || kind == 4) view_.Preset(graphs::ViewButton::kTri);
   DrawModeIndicators();
   RedrawImageGraph();
@@ -347,8 +344,8 @@ void CZQImage::OnMicroscope() {
 }
 
 void CZQImage::OnOK() {
-  if (ImageLoadState == -1) AccessSampleImage(2);
-  if (ImageLoadState == 2) AccessSampleImage(1);
+  if (core::ImageLoadState == -1) AccessSampleImage(2);
+  if (core::ImageLoadState == 2) AccessSampleImage(1);
   EndDialog(ui::IDOK);
 }
 

@@ -4,7 +4,6 @@
 // buttons choose on the right. "OK" writes a newly chosen image to the sample-image path, or
 // deletes that file after "Clear"; "Return" writes nothing.
 
-#include <cstdint>
 #include <string>
 
 #include "gui/images/viewer_dialog.h"
@@ -16,13 +15,6 @@ namespace gui::images {
 inline constexpr int kImageCaptureDialogId = 166;
 inline constexpr int kImagePicture = 1723, kGraphPicture = 1724, kInfoLeft = 1725, kInfoRight = 1726;
 inline constexpr int kChooseImage = 1145, kOriginal = 1146, kClearImage = 1147, kMicroscope = 1151;
-
-// Program-wide words of the viewer (kept between openings).
-extern std::int32_t ImageDisplayKind;  // 0..12, the graph shown
-extern std::int32_t ImageLoadState;    // 0 none, 1 from the sample-image path, 2 chosen, -1 cleared
-extern std::int32_t ImageProcessView;  // 0 the image, 1..3 the mosaics
-extern std::int32_t ImageBlockColumns, ImageBlockRows;
-extern std::string ChosenImagePath;
 
 // The sample-image path of ImageViewerArgs: a work's target image or a primary-data image;
 // empty where the arguments name none.

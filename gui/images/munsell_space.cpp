@@ -11,24 +11,22 @@
 #include "core/colour/tristimulus.h"
 #include "core/data/formula_types.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/munsell_space_state.h"
 #include "core/data/tables/colorant_tables.h"
 #include "engine/optics/grouped_formula.h"
 #include "engine/optics/models/solid_model.h"
 
 namespace gui::images {
 
-float MunsellLabGrid[11][40][30][3];
-float ColorantLoci[100][51][3];
-
 void BuildMunsellLabGrid() {
   core::LoadMunsellTables();
-  std::memset(MunsellLabGrid, 0, sizeof MunsellLabGrid);
+  std::memset(core::MunsellLabGrid, 0, sizeof core::MunsellLabGrid);
   for (int v = 0; v <= 10; ++v)
     for (int h = 0; h < 40; ++h)
       for (int c = 0; c < 30; ++c) {
         core::ColourTriple hvc = {2.5 * h, static_cast<double>(v), static_cast<double>(c)};
         core::ColourTriple xyz = {};
-        float* out = MunsellLabGrid[v][h][c];
+        float* out = core::MunsellLabGrid[v][h][c];
         if (core::ConvertXYZMunsell(xyz, hvc, core::kMunsellIlluminantD65, 0, 1) != 0) {
           out[0] = -1;
           continue;
@@ -52,7 +50,7 @@ void LocusShares(int s, double& colorant, double& black, double& tio2) {
 }
 
 int BuildColorantLoci() {
-  std::memset(ColorantLoci, 0, sizeof ColorantLoci);
+  std::memset(core::ColorantLoci, 0, sizeof core::ColorantLoci);
   core::GroupedFormula f;
   for (int k = 0; k < core::kGroupedSlots; ++k) {
     f.Ids[k] = -1;
@@ -73,7 +71,7 @@ int BuildColorantLoci() {
       engine::SimulateSolidReflectance(engine::GroupsOf(f), result, core::StdSubstrateSpectraW);
       const auto& curve = result[static_cast<std::size_t>(geometry)];
       const core::ColourTriple lab = core::SpectrumToLab(std::span<const double>(curve.data(), curve.size()));
-      for (int k = 0; k < 3; ++k) ColorantLoci[slot][s][k] = static_cast<float>(lab[k]);
+      for (int k = 0; k < 3; ++k) core::ColorantLoci[slot][s][k] = static_cast<float>(lab[k]);
     }
     ++slot;
   }

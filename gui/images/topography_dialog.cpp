@@ -13,6 +13,7 @@
 #include "core/data/state/colour_diff_state.h"
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/measured_lists.h"
+#include "core/data/state/topography_state.h"
 #include "gui/graphs/view3d_presets.h"
 #include "gui/graphs/view3d_state.h"
 #include "gui/images/bispectral_matrix.h"
@@ -32,14 +33,6 @@ namespace ui = platform::ui;
 namespace gfx = platform::gfx;
 using platform::text::Format;
 using ui::ControlKind;
-
-std::int32_t Image3ViewMode = 0;
-std::int32_t Image3SlotLoaded[4] = {};
-std::int32_t Image3GraphKind = 0;
-std::int32_t Image3Illuminant = 0;
-std::int32_t Image3Zoom = 0;
-std::int32_t Image3LSLevel = 100;
-std::int32_t Image3PanX = 0, Image3PanY = 0;
 
 namespace {
 
@@ -168,10 +161,10 @@ CZQImage3::CZQImage3(ui::Window parent)
 bool CZQImage3::OnInitDialog() {
   Dialog::OnInitDialog();
   view_.Create();
-  Image3ViewMode = 0;
+  core::Image3ViewMode = 0;
   SetBarRange(GetDlgItem<ui::ScrollBar>(kLevelBar), 200, 1, 100);
-  Image3LSLevel = 100;
-  Image3GraphKind = 0;
+  core::Image3LSLevel = 100;
+  core::Image3GraphKind = 0;
   auto kinds = GetDlgItem<ui::ComboBox>(kGraphKindCombo);
   const int model = core::CurrentInstrumentModel;
   const std::vector<const char*> kind_items =
@@ -180,17 +173,17 @@ bool CZQImage3::OnInitDialog() {
                                                    : std::vector<const char*>{"L*", "C*", "L* X C*"};
   for (const char* item : kind_items) kinds.AddString(item);
   kinds.SetCurSel(0);
-  Image3Illuminant = 0;
+  core::Image3Illuminant = 0;
   auto illuminants = GetDlgItem<ui::ComboBox>(kIlluminantCombo);
   for (const char* item : {"Illuminant 1", "Illuminant 2", "Illuminant 3"}) illuminants.AddString(item);
   illuminants.SetCurSel(0);
   core::SampleImageWidth = core::SampleImageHeight = 512;
-  Image3Zoom = 0;
+  core::Image3Zoom = 0;
   auto zoom = GetDlgItem<ui::ComboBox>(kZoomCombo);
   for (const char* item : {"X1", "X2", "X4", "X8", "X16", "X32"}) zoom.AddString(item);
   zoom.SetCurSel(0);
   OnZoom();
-  std::fill(std::begin(Image3SlotLoaded), std::end(Image3SlotLoaded), 0);
+  std::fill(std::begin(core::Image3SlotLoaded), std::end(core::Image3SlotLoaded), 0);
   for (int item : Image3ItemsFor(ImageVariation()).items)
     if (item >= 0) LoadImage3Data(0, item);
   return true;
@@ -204,14 +197,14 @@ void CZQImage3::LoadImage3Data(int op, int item) {
       const int slot = kSlots[item];
       slot_images_[slot].Destroy();
       const std::string path = PathEntry(kEntries[item]);
-      if (!path.empty() && slot_images_[slot].Load(platform::fs::HostPath(path))) Image3SlotLoaded[slot] = 1;
+      if (!path.empty() && slot_images_[slot].Load(platform::fs::HostPath(path))) core::Image3SlotLoaded[slot] = 1;
     } else if (item == 7) {
       // A path whose bitmap name has no ".bmp" names no Lab file: the tables are cleared
       // and nothing is analysed.
       LoadLabAnalysis(PathEntry(0), Image3LabImageCount(ImageVariation()));
     }
   }
-  Image3LSLevel = 100;
+  core::Image3LSLevel = 100;
 }
 
 void CZQImage3::AnalyseConfocalImages() {
@@ -220,7 +213,7 @@ void CZQImage3::AnalyseConfocalImages() {
   core::SampleImageHeight = colour.IsNull() ? 0 : colour.Height();
   const int w = std::min(core::SampleImageWidth, 512), h = std::min(core::SampleImageHeight, 384);
   microscope::ConfocalMaps& maps = microscope::ConfocalMapTables();
-  const bool colour_loaded = Image3SlotLoaded[0] == 1, height_loaded = Image3SlotLoaded[3] == 1;
+  const bool colour_loaded = core::Image3SlotLoaded[0] == 1, height_loaded = core::Image3SlotLoaded[3] == 1;
   if (colour_loaded) microscope::CopyPixelMap(colour, maps.optics);
   if (height_loaded) microscope::CopyPixelMap(slot_images_[3], maps.height_colour);
   microscope::AnalyseConfocalHeights(height_loaded, maps, w, h);
@@ -228,22 +221,22 @@ void CZQImage3::AnalyseConfocalImages() {
 }
 
 void CZQImage3::SelectImage3Mode(int mode) {
-  Image3ViewMode = mode;
+  core::Image3ViewMode = mode;
   PaintImage3ModeLamps();
   OnView(kButtonTri);
 }
 
 void CZQImage3::PaintImage3ModeLamps() {
-  if (Image3ViewMode < 0 || Image3ViewMode > 11) return;
+  if (core::Image3ViewMode < 0 || core::Image3ViewMode > 11) return;
   for (int k = 0; k < 12; ++k) {
     ui::Window lamp = GetDlgItem(kModeLamp0 + k);
     ui::ClientDC dc(lamp);
-    dc.FillSolidRect(lamp.GetClientRect(), k == Image3ViewMode ? gfx::RGB(255, 255, 0) : gfx::RGB(0, 0, 0));
+    dc.FillSolidRect(lamp.GetClientRect(), k == core::Image3ViewMode ? gfx::RGB(255, 255, 0) : gfx::RGB(0, 0, 0));
   }
 }
 
 void CZQImage3::RedrawImage3() {
-  const int mode = Image3ViewMode;
+  const int mode = core::Image3ViewMode;
   if (mode >= 0 && mode <= 3) PaintImage3ImagePage();
   if (mode == 8) PaintImage3MeanPaths();
   if (mode == 10 || mode == 11) PaintImage3EntropyCurves();
@@ -297,9 +290,9 @@ double ProfilerPageLevel(double value, int kind) {
 }
 
 void CZQImage3::PaintImage3ImagePage() {
-  const int page = Image3ViewMode;
+  const int page = core::Image3ViewMode;
   const int model = core::CurrentInstrumentModel;
-  const int kind = Image3GraphKind;
+  const int kind = core::Image3GraphKind;
   PaintOffScreen(GetDlgItem(kGraphArea), [&](gfx::Canvas& dc, const gfx::Rect& r) {
     dc.FillSolidRect(r, gfx::RGB(0, 0, 0));
     if (instruments::DeliversBispectralMatrix(model)) {
@@ -401,7 +394,7 @@ void CZQImage3::PaintImage3ImagePage() {
     dc.SetBkColor(gfx::RGB(0, 0, 0));
     const char* caption = Image3PageCaption(page, ImageVariation());
     if (*caption) dc.TextOut(10, 5, caption);
-    if (page < 0 || page > 3 || Image3SlotLoaded[page] <= 0) return;
+    if (page < 0 || page > 3 || core::Image3SlotLoaded[page] <= 0) return;
     const gfx::Image& image = slot_images_[page];
     image.Draw(dc, (r.Width() - image.Width()) / 2, (r.Height() - image.Height()) / 2);
   });
@@ -551,7 +544,7 @@ void CZQImage3::PaintImage3LabPlanes() {
 void CZQImage3::PaintImage3BandSlices() {
   const LabAnalysisTables& t = LabTables();
   constexpr double S = 100, unit = 600 / S;
-  const int level = std::clamp<int>(Image3LSLevel, 0, 200);
+  const int level = std::clamp<int>(core::Image3LSLevel, 0, 200);
   const int bin = static_cast<int>(static_cast<float>(level) * 0.4f);
   PaintOffScreen(GetDlgItem(kGraphArea), [&](gfx::Canvas& dc, const gfx::Rect& r) {
     dc.FillSolidRect(r, gfx::RGB(0, 0, 0));
@@ -695,10 +688,10 @@ void CZQImage3::PaintImage3InstrumentView() {
 void CZQImage3::PaintImage3BispectralSurface() {
   static BispectralMatrix m;
   BuildBispectralMatrix(core::DatSideBuffer, m);
-  const int kind = Image3GraphKind;
+  const int kind = core::Image3GraphKind;
   const float zmax = BispectralHeightScale(kind, m);
   core::SampleImageWidth = core::SampleImageHeight = 68;
-  const ZoomWindow win = BispectralWindow(Image3Zoom, Image3PanX, Image3PanY);
+  const ZoomWindow win = BispectralWindow(core::Image3Zoom, core::Image3PanX, core::Image3PanY);
   PaintOffScreen(GetDlgItem(kGraphArea), [&](gfx::Canvas& dc, const gfx::Rect& r) {
     dc.FillSolidRect(r, gfx::RGB(0, 0, 0));
     YellowText(dc);
@@ -760,9 +753,9 @@ void CZQImage3::PaintImage3BispectralSurface() {
 }
 
 void CZQImage3::PaintImage3ProfilerMap() {
-  const int kind = Image3GraphKind;
+  const int kind = core::Image3GraphKind;
   core::SampleImageWidth = core::SampleImageHeight = 512;
-  const ZoomWindow win = ProfilerWindow(Image3Zoom, Image3PanX, Image3PanY);
+  const ZoomWindow win = ProfilerWindow(core::Image3Zoom, core::Image3PanX, core::Image3PanY);
   platform::bytes::ByteReader reflection(core::DaBBuffer), heights(core::DaCBuffer);
   PaintOffScreen(GetDlgItem(kGraphArea), [&](gfx::Canvas& dc, const gfx::Rect& r) {
     dc.FillSolidRect(r, gfx::RGB(0, 0, 0));
@@ -795,7 +788,7 @@ void CZQImage3::PaintImage3ProfilerMap() {
 }
 
 void CZQImage3::PaintImage3LabCloud() {
-  const int kind = Image3GraphKind, image = std::clamp<int>(Image3Illuminant, 0, kLabImages - 1);
+  const int kind = core::Image3GraphKind, image = std::clamp<int>(core::Image3Illuminant, 0, kLabImages - 1);
   const auto& pixels = core::MeasurementImageTable[image];
   PaintOffScreen(GetDlgItem(kGraphArea), [&](gfx::Canvas& dc, const gfx::Rect& r) {
     dc.FillSolidRect(r, gfx::RGB(0, 0, 0));
@@ -834,7 +827,7 @@ void CZQImage3::PaintImage3LabCloud() {
 void CZQImage3::PaintImage3LevelSlice() {
   const LabAnalysisTables& t = LabTables();
   constexpr double S = 100, unit = 600 / S;
-  const int level = std::clamp<int>(Image3LSLevel, 0, 200);
+  const int level = std::clamp<int>(core::Image3LSLevel, 0, 200);
   double entropy[3] = {};
   int count[3] = {};
   SliceColourEntropy(t, Image3LabImageCount(ImageVariation()), level, entropy, count);
@@ -992,8 +985,8 @@ void CZQImage3::PaintImage3MeanPaths() {
 
 void CZQImage3::PaintImage3EntropyCurves() {
   const LabAnalysisTables& t = LabTables();
-  const bool by_level = Image3ViewMode == 10;
-  const int s = std::clamp<int>(Image3LSLevel, 0, 200);
+  const bool by_level = core::Image3ViewMode == 10;
+  const int s = std::clamp<int>(core::Image3LSLevel, 0, 200);
   PaintOffScreen(GetDlgItem(kGraphArea), [&](gfx::Canvas& dc, const gfx::Rect& r) {
     dc.FillSolidRect(r, gfx::RGB(0, 0, 0));
     dc.SetBkMode(gfx::TRANSPARENT);
@@ -1071,7 +1064,7 @@ void CZQImage3::OnView(int id) {
     return;
   }
   PresetView p = PresetFor(graphs::ViewButton::kTri, -1000);
-  if (Image3ViewMode == 9) {
+  if (core::Image3ViewMode == 9) {
     const bool profiler = instruments::DeliversSurfaceMaps(core::CurrentInstrumentModel);
     p.view.viewerDistance = 3000;
     p.view.offsetX = profiler ? -256 : -360;
@@ -1100,7 +1093,7 @@ void CZQImage3::OnVScroll(int code, int pos, ui::ScrollBar bar) {
                                                                        : code,
                                              pos, 200);
     bar.SetScrollPos(p, true);
-    Image3LSLevel = 200 - p;
+    core::Image3LSLevel = 200 - p;
     RedrawImage3();
   }
 }
@@ -1136,33 +1129,33 @@ void CZQImage3::PanScroll(int code, int pos, ui::ScrollBar bar, bool horizontal)
   }
   p = std::clamp(p, 0, std::max(0, limit));
   bar.SetScrollPos(p, true);
-  (horizontal ? Image3PanX : Image3PanY) = limit / 2 - p;
+  (horizontal ? core::Image3PanX : core::Image3PanY) = limit / 2 - p;
   // Both bars move the instrument view's window; it is redrawn for either.
   RedrawImage3();
 }
 
 void CZQImage3::OnGraphKind() {
-  Image3GraphKind = GetDlgItem<ui::ComboBox>(kGraphKindCombo).GetCurSel();
+  core::Image3GraphKind = GetDlgItem<ui::ComboBox>(kGraphKindCombo).GetCurSel();
   RedrawImage3();
 }
 
 void CZQImage3::OnIlluminant() {
-  Image3Illuminant = GetDlgItem<ui::ComboBox>(kIlluminantCombo).GetCurSel();
+  core::Image3Illuminant = GetDlgItem<ui::ComboBox>(kIlluminantCombo).GetCurSel();
   RedrawImage3();
 }
 
 void CZQImage3::OnZoom() {
-  Image3Zoom = std::clamp(GetDlgItem<ui::ComboBox>(kZoomCombo).GetCurSel(), 0, 5);
-  Image3PanX = Image3PanY = 0;
+  core::Image3Zoom = std::clamp(GetDlgItem<ui::ComboBox>(kZoomCombo).GetCurSel(), 0, 5);
+  core::Image3PanX = core::Image3PanY = 0;
   const int sizes[2] = {core::SampleImageWidth, core::SampleImageHeight};
   const int bars[2] = {kPanXBar, kPanYBar};
   for (int k = 0; k < 2; ++k) {
     const int size = std::max(1, sizes[k]);
-    const int page = Image3Zoom == 0 ? size : size / (1 << Image3Zoom) + 1;
+    const int page = core::Image3Zoom == 0 ? size : size / (1 << core::Image3Zoom) + 1;
     SetBarRange(GetDlgItem<ui::ScrollBar>(bars[k]), size - 1, page, size / 2 - page / 2);
     pan_limit_[k] = size - page;
   }
-  if (Image3ViewMode == 9) PaintImage3InstrumentView();
+  if (core::Image3ViewMode == 9) PaintImage3InstrumentView();
 }
 
 const ui::MessageMap* CZQImage3::GetMessageMap() const {

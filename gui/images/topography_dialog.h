@@ -4,8 +4,6 @@
 // images (colour entropies and counts by level and by band of rows, level and band means),
 // with the shared 3D view for the pages drawn in three dimensions.
 
-#include <cstdint>
-
 #include "gui/images/viewer_dialog.h"
 #include "platform/gfx/image.h"
 #include "platform/ui/dialog.h"
@@ -20,15 +18,6 @@ inline constexpr int kLevelBar = 2283;
 inline constexpr int kGraphKindCombo = 2362, kIlluminantCombo = 2363, kZoomCombo = 2829;
 inline constexpr int kPanXBar = 2857, kPanYBar = 2858;
 inline constexpr int kReadImage = 1145;
-
-// The viewer's words, kept for the program run; the opening sets them again.
-extern std::int32_t Image3ViewMode;
-extern std::int32_t Image3SlotLoaded[4];
-extern std::int32_t Image3GraphKind;
-extern std::int32_t Image3Illuminant;
-extern std::int32_t Image3Zoom;
-extern std::int32_t Image3LSLevel;
-extern std::int32_t Image3PanX, Image3PanY;
 
 // The load items the image variation asks for at opening (-1 ends the list).
 struct LoadItems {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/data/state/byk_dialog_state.h"
 #include "instruments/byk_multi.h"
 #include "platform/ui/data_exchange.h"
 
@@ -10,9 +11,6 @@ namespace gui::devices {
 
 namespace ui = platform::ui;
 using ui::ControlKind;
-
-int Byk3Averages = 2;
-int Byk3MaximumReadings = 10;
 
 namespace {
 
@@ -52,22 +50,22 @@ void BYK3_Dialog::DoDataExchange(ui::DataExchange& dx) {
 
 bool BYK3_Dialog::OnInitDialog() {
   Dialog::OnInitDialog();
-  Byk3Averages = 2;
+  core::Byk3Averages = 2;
   for (const char* item : {" 1", " 2", " 3", " 4", " 5", " 6", " 7", " 8", " 9", "10"}) AveragesList.AddString(item);
-  AveragesList.SetCurSel(Byk3Averages - 1);
-  Byk3MaximumReadings = 10;
-  MaximumText = std::to_string(Byk3MaximumReadings);
+  AveragesList.SetCurSel(core::Byk3Averages - 1);
+  core::Byk3MaximumReadings = 10;
+  MaximumText = std::to_string(core::Byk3MaximumReadings);
   UpdateData(false);
   return true;
 }
 
-void BYK3_Dialog::OnAveragesChange() { Byk3Averages = AveragesList.GetCurSel() + 1; }
+void BYK3_Dialog::OnAveragesChange() { core::Byk3Averages = AveragesList.GetCurSel() + 1; }
 
 void BYK3_Dialog::OnMaximumKillFocus() {
   UpdateData(true);
   const int value = std::atoi(MaximumText.c_str());
-  Byk3MaximumReadings = value > 100 ? 100 : value <= 0 ? 1 : value;
-  MaximumText = std::to_string(Byk3MaximumReadings);
+  core::Byk3MaximumReadings = value > 100 ? 100 : value <= 0 ? 1 : value;
+  MaximumText = std::to_string(core::Byk3MaximumReadings);
   UpdateData(false);
 }
 
@@ -75,8 +73,8 @@ void BYK3_Dialog::Report(int result) {
   MessageBox(result == 0 ? "Send Completed!" : "Please check Spectrophotometer connection!");
 }
 
-void BYK3_Dialog::OnSendAverages() { Report(instruments::BykMacSendMultiControl(Byk3Averages, 0)); }
-void BYK3_Dialog::OnSendMaximum() { Report(instruments::BykMacSendMultiControl(Byk3MaximumReadings, 1)); }
+void BYK3_Dialog::OnSendAverages() { Report(instruments::BykMacSendMultiControl(core::Byk3Averages, 0)); }
+void BYK3_Dialog::OnSendMaximum() { Report(instruments::BykMacSendMultiControl(core::Byk3MaximumReadings, 1)); }
 
 const ui::MessageMap* BYK3_Dialog::GetMessageMap() const {
   using M = ui::MessageMapOf<BYK3_Dialog>;

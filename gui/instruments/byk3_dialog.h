@@ -16,10 +16,6 @@ inline constexpr int kByk3SendAverages = 1;
 inline constexpr int kByk3SendMaximum = 3;
 inline constexpr int kByk3Return = 2;
 
-// The values the two buttons send (each opening starts from 2 and 10).
-extern int Byk3Averages;
-extern int Byk3MaximumReadings;
-
 class BYK3_Dialog : public platform::ui::Dialog {
  public:
   explicit BYK3_Dialog(platform::ui::Window parent = {});

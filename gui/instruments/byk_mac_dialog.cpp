@@ -14,6 +14,7 @@
 #include "core/data/records/data_paths.h"
 #include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/byk_dialog_state.h"
 #include "core/data/state/vendor_readings.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/graphs/reflectance_graphs.h"
@@ -73,7 +74,7 @@ constexpr const char* kResultFiles[4] = {"BYKMac_15.bmp", "BYKMac_45.bmp", "BYKM
 
 core::BykMacRunRecordType& Run() { return core::BykMacRunRecord; }
 
-void Wait(unsigned ms) { instruments::WaitMilliseconds(ms * BykMacWaitPercent.load() / 100); }
+void Wait(unsigned ms) { instruments::WaitMilliseconds(ms * core::BykMacWaitPercent.load() / 100); }
 
 // The CIE 1931 spectral locus at 380, 390, ..., 700 nm; the nanometres between are
 // interpolated linearly.

@@ -5,7 +5,6 @@
 // them in six painted panels. "OK." hands the results over (core::BykMacResult) and writes
 // the pictures; "ReMeasure" measures again. The run starts with the first paint.
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -31,9 +30,6 @@ inline constexpr int kBykMacReflectance = 2134;
 inline constexpr int kBykMacCameraData = 2135;
 inline constexpr int kBykMacHistograms = 2136;
 inline constexpr int kBykMacReMeasure = 2138;
-
-// The waits of a run, in percent of the instrument's (tests shorten them).
-inline std::atomic<unsigned> BykMacWaitPercent{100};
 
 // Picture figures, by the camera conventions: the display grey of a flux for illumination i
 // (0..2 the angles, 3 diffuse), the mean bin of a histogram (0 when empty), the graininess

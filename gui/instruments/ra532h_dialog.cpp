@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/data/state/graph_view_state.h"
+#include "core/data/state/ra532h_state.h"
 #include "core/data/state/vendor_readings.h"
 #include "core/data/state/vexa_view_state.h"
 #include "gui/graphs/view3d_state.h"
@@ -20,9 +21,6 @@ namespace gui::devices {
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
 using ui::ControlKind;
-
-Ra532hDialogStateRecord Ra532hDialogState;
-unsigned Ra532hWaitPercent = 100;
 
 namespace {
 
@@ -117,11 +115,11 @@ void Text(gfx::Canvas& dc, int x, int y, gfx::Color colour, const char* text) {
 }
 
 core::SurfaceResultRecord& Work() { return core::Ra532hWorkRecord.values; }
-Ra532hDialogStateRecord& State() { return Ra532hDialogState; }
+core::Ra532hDialogStateRecord& State() { return core::Ra532hDialogState; }
 
 }  // namespace
 
-const char* Ra532hStatusText(Ra532hStatus status) { return kStatusRows[static_cast<int>(status)].text; }
+const char* Ra532hStatusText(core::Ra532hStatus status) { return kStatusRows[static_cast<int>(status)].text; }
 double BrdfFullScale(double largest) { return ScaleOf(kBrdfScale, largest); }
 
 std::uint32_t BrdfColourMap(double v) {
@@ -149,11 +147,11 @@ std::uint32_t BrdfColourMap(double v) {
 CZQMeasureDialogRA532H::CZQMeasureDialogRA532H(ui::Window parent) : Dialog(kTemplate, parent) {}
 CZQMeasureDialogRA532H::~CZQMeasureDialogRA532H() { instruments::CloseSurfaceAnalyzerPort(); }
 
-void CZQMeasureDialogRA532H::Wait() { instruments::WaitMilliseconds(1000 * Ra532hWaitPercent / 100); }
+void CZQMeasureDialogRA532H::Wait() { instruments::WaitMilliseconds(1000 * core::Ra532hWaitPercent / 100); }
 
 void CZQMeasureDialogRA532H::Connect() {
   const bool connected = instruments::OpenSurfaceAnalyzerPort() != -1 && instruments::Ra532hCommand(0) == 0;
-  State().status = connected ? Ra532hStatus::kStandBy : Ra532hStatus::kConnectionError;
+  State().status = connected ? core::Ra532hStatus::kStandBy : core::Ra532hStatus::kConnectionError;
   State().online = connected ? 1 : 0;
 }
 
@@ -163,7 +161,7 @@ bool CZQMeasureDialogRA532H::OnInitDialog() {
   start_x_ = start_y_ = zoom_start_ = last_h_ = last_v_ = last_zoom_ = 0;
   perspective_ = 200;
   const std::uintptr_t timer = State().cameraTimerId;
-  State() = Ra532hDialogStateRecord{};
+  State() = core::Ra532hDialogStateRecord{};
   State().cameraTimerId = timer;
   for (int id : {kRa532hAzimuthBar, kRa532hElevationBar, kRa532hZoomBar}) {
     ui::ScrollInfo info;
@@ -195,7 +193,7 @@ void CZQMeasureDialogRA532H::OnOK() {
   EndDialog(ui::IDOK);
 }
 
-void CZQMeasureDialogRA532H::Show(Ra532hStatus status) {
+void CZQMeasureDialogRA532H::Show(core::Ra532hStatus status) {
   State().status = status;
   DrawStatusLine();
 }
@@ -203,10 +201,11 @@ void CZQMeasureDialogRA532H::Show(Ra532hStatus status) {
 void CZQMeasureDialogRA532H::OnCalibration() {
   State().calibrating = 1;
   DrawIndicators();
-  Show(Ra532hStatus::kCalibrating);
-  Show(instruments::Ra532hCommand(1) == 0 ? Ra532hStatus::kCalibrationDone : Ra532hStatus::kCommunicationError);
+  Show(core::Ra532hStatus::kCalibrating);
+  Show(instruments::Ra532hCommand(1) == 0 ? core::Ra532hStatus::kCalibrationDone
+                                          : core::Ra532hStatus::kCommunicationError);
   Wait();
-  Show(Ra532hStatus::kStandBy);
+  Show(core::Ra532hStatus::kStandBy);
   State().calibrating = 0;
   DrawIndicators();
 }
@@ -214,7 +213,7 @@ void CZQMeasureDialogRA532H::OnCalibration() {
 void CZQMeasureDialogRA532H::OnMeasure() {
   State().measuring = 1;
   DrawIndicators();
-  Show(Ra532hStatus::kMeasuring);
+  Show(core::Ra532hStatus::kMeasuring);
   // A sequence that fails part-way hands back the values as they were, never new values
   // with old tables.
   const core::SurfaceResultRecord before = Work();
@@ -227,7 +226,7 @@ void CZQMeasureDialogRA532H::OnMeasure() {
   }
   if (!ok) {
     Work() = before;
-    Show(Ra532hStatus::kCommunicationError);
+    Show(core::Ra532hStatus::kCommunicationError);
     Wait();
   } else {
     for (int j = 0; j < 50; ++j) {
@@ -237,7 +236,7 @@ void CZQMeasureDialogRA532H::OnMeasure() {
       }
     }
   }
-  Show(Ra532hStatus::kStandBy);
+  Show(core::Ra532hStatus::kStandBy);
   State().measuring = 0;
   DrawIndicators();
   DrawBrdfPlot();
@@ -250,25 +249,25 @@ void CZQMeasureDialogRA532H::OnViewCamera() {
       State().cameraTimerId = SetTimer(1, 1000);
       State().cameraOn = 1;
       DrawIndicators();
-      Show(Ra532hStatus::kCameraOn);
+      Show(core::Ra532hStatus::kCameraOn);
     } else {
-      Show(Ra532hStatus::kCommunicationError);
+      Show(core::Ra532hStatus::kCommunicationError);
       Wait();
       DrawStatusLine();
     }
     return;
   }
   if (instruments::Ra532hCommand(7) == 0 && instruments::Ra532hCommand(9) == 0) {
-    Show(Ra532hStatus::kCameraOff);
+    Show(core::Ra532hStatus::kCameraOff);
     State().cameraOn = 0;
     DrawIndicators();
     KillTimer(State().cameraTimerId);
     core::Ra532hCameraFrame = core::Ra532hCameraFrameRecord{};
     DrawCameraView();
     Wait();
-    Show(Ra532hStatus::kStandBy);
+    Show(core::Ra532hStatus::kStandBy);
   } else {
-    Show(Ra532hStatus::kCommunicationError);
+    Show(core::Ra532hStatus::kCommunicationError);
     Wait();
     DrawStatusLine();
   }
@@ -284,20 +283,20 @@ void CZQMeasureDialogRA532H::OnTimer(std::uintptr_t) {
 void CZQMeasureDialogRA532H::SwitchLed(int led) {
   static constexpr int kOn[4] = {0, 10, 12, 14};
   static constexpr int kOff[4] = {0, 11, 13, 15};
-  static constexpr Ra532hStatus kOnText[4] = {Ra532hStatus::kStandBy, Ra532hStatus::kLed20On, Ra532hStatus::kLed60On,
-                                              Ra532hStatus::kLed85On};
-  static constexpr Ra532hStatus kOffText[4] = {Ra532hStatus::kStandBy, Ra532hStatus::kLed20Off, Ra532hStatus::kLed60Off,
-                                               Ra532hStatus::kLed85Off};
+  static constexpr core::Ra532hStatus kOnText[4] = {core::Ra532hStatus::kStandBy, core::Ra532hStatus::kLed20On,
+                                                    core::Ra532hStatus::kLed60On, core::Ra532hStatus::kLed85On};
+  static constexpr core::Ra532hStatus kOffText[4] = {core::Ra532hStatus::kStandBy, core::Ra532hStatus::kLed20Off,
+                                                     core::Ra532hStatus::kLed60Off, core::Ra532hStatus::kLed85Off};
   auto send = [](int command) {
     const bool ok = instruments::Ra532hCommand(command) == 0;
-    if (!ok) State().status = Ra532hStatus::kCommunicationError;
+    if (!ok) State().status = core::Ra532hStatus::kCommunicationError;
     return ok;
   };
   if (State().ledSelection == led) {
     State().ledSelection = 0;
     DrawIndicators();
     send(8);
-    State().status = send(kOff[led]) ? kOffText[led] : Ra532hStatus::kCommunicationError;
+    State().status = send(kOff[led]) ? kOffText[led] : core::Ra532hStatus::kCommunicationError;
   } else {
     State().ledSelection = led;
     DrawIndicators();
@@ -305,18 +304,18 @@ void CZQMeasureDialogRA532H::SwitchLed(int led) {
     for (int other = 1; other <= 3; ++other) {
       if (other != led) send(kOff[other]);
     }
-    State().status = send(kOn[led]) ? kOnText[led] : Ra532hStatus::kCommunicationError;
+    State().status = send(kOn[led]) ? kOnText[led] : core::Ra532hStatus::kCommunicationError;
   }
   DrawStatusLine();
   Wait();
-  Show(Ra532hStatus::kStandBy);
+  Show(core::Ra532hStatus::kStandBy);
 }
 
 void CZQMeasureDialogRA532H::OnConnect() {
   instruments::CloseSurfaceAnalyzerPort();
-  Ra532hDialogStateRecord& s = State();
+  core::Ra532hDialogStateRecord& s = State();
   s.online = s.calibrating = s.measuring = s.cameraOn = s.ledSelection = 0;
-  s.status = Ra532hStatus::kStandBy;
+  s.status = core::Ra532hStatus::kStandBy;
   Connect();
   DrawStatusLine();
   Wait();
@@ -510,7 +509,7 @@ void CZQMeasureDialogRA532H::DrawStatusLine() {
 }
 
 void CZQMeasureDialogRA532H::DrawIndicators() {
-  const Ra532hDialogStateRecord& s = State();
+  const core::Ra532hDialogStateRecord& s = State();
   auto lamp = [this](int id, bool lit, gfx::Color colour) {
     ui::Window w = GetDlgItem(id);
     if (auto dc = w ? w.GetDC() : nullptr) dc->FillSolidRect(w.GetClientRect(), lit ? colour : kBlack);

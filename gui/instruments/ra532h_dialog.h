@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "core/data/state/ra532h_state.h"
 #include "platform/ui/dialog.h"
 
 namespace gui::devices {
@@ -42,40 +43,8 @@ inline constexpr int kRa532hLogLamp = 2091;
 inline constexpr int kRa532hNormalLamp = 2092;
 inline constexpr int kRa532hConnectLamp = 2093;
 
-enum class Ra532hStatus : std::int32_t {
-  kStandBy,
-  kCalibrating,
-  kMeasuring,
-  kCameraOn,
-  kCalibrationDone,
-  kCameraOff,
-  kConnectionError,
-  kCommunicationError,
-  kLed20On,
-  kLed20Off,
-  kLed60On,
-  kLed60Off,
-  kLed85On,
-  kLed85Off,
-};
-
-// The window's state words (reset when it opens, but for the camera timer's id).
-struct Ra532hDialogStateRecord {
-  std::int32_t calibrating = 0;
-  std::int32_t measuring = 0;
-  std::int32_t cameraOn = 0;
-  Ra532hStatus status = Ra532hStatus::kStandBy;
-  std::int32_t online = 0;
-  std::int32_t ledSelection = 0;  // 0 none, 1 20, 2 60, 3 85 degrees
-  std::int32_t logScale = 0;
-  std::int32_t plotLayout = 0;  // 0 both, 1/2 the 20/60 surface, 3/4 the 20/60 map
-  std::uintptr_t cameraTimerId = 0;
-};
-extern Ra532hDialogStateRecord Ra532hDialogState;
-
-// The text of a status and the waits of the sequences (tests shorten them, in percent).
-const char* Ra532hStatusText(Ra532hStatus status);
-extern unsigned Ra532hWaitPercent;
+// The text of a status.
+const char* Ra532hStatusText(core::Ra532hStatus status);
 // The full scale of the BRDF plot for the largest plot value (one for both tables), and the
 // colour of a map value 0..600.
 double BrdfFullScale(double largest);
@@ -124,7 +93,7 @@ class CZQMeasureDialogRA532H : public platform::ui::Dialog {
   int perspective() const { return perspective_; }
 
  private:
-  void Show(Ra532hStatus status);
+  void Show(core::Ra532hStatus status);
   void Wait();
   void Connect();
   void SwitchLed(int led);

@@ -23,6 +23,7 @@
 #include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/data_file_picker.h"
+#include "core/data/state/explanation_state.h"
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/measure_side_inputs.h"
 #include "core/data/state/measure_slots.h"
@@ -1351,7 +1352,7 @@ void CZQMeasureDlg::OnRButtonDblClk(unsigned flags, ui::Point pt) {
       name = mode == 0 || mode == 1 ? kGraphNames[mode] : nullptr;
     else
       name = kNames[zone];
-    if (name) platform::text::CopyToField(name, ExplanationFileName);
+    if (name) platform::text::CopyToField(name, core::ExplanationFileName);
     Explanation explanation;
     explanation.DoModal();
   }

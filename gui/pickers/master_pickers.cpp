@@ -6,6 +6,7 @@
 
 #include "core/data/edition.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/picker_marks_state.h"
 #include "core/data/tables/edition_profile.h"
 #include "core/data/work_tables.h"
 #include "gui/colourtools/characteristics_dialog.h"
@@ -321,8 +322,6 @@ const ui::MessageMap* CZQMasterMulti::GetMessageMap() const {
 
 // ============================================================== CZQMasterByk
 
-std::int32_t CZQMasterByk::SendMarks[100] = {};
-
 namespace {
 
 bool IsMicroTri(int model) { return instruments::TraitsOf(model).family == instruments::ModelFamily::kBykXml; }
@@ -384,7 +383,7 @@ bool CZQMasterByk::OnInitDialog() {
   if (kind == core::kMasterPickTarget) count = core::TabletWorkListLength != 0 ? core::TabletWorkListLength : 100;
   OpenPicker(std::clamp(count, 0, static_cast<int>(core::kWorkCount)));
   if (list_.EntryCount <= kBykFace.rows) scroll_.ShowWindow(ui::SW_HIDE);
-  std::fill(std::begin(SendMarks), std::end(SendMarks), 0);
+  std::fill(std::begin(core::SendMarks), std::end(core::SendMarks), 0);
   const core::EditionProfile& edition = core::CurrentEdition();
   const BykEdition& rules = BykEditionRules();
   has_brushes_ = edition.tablet_dialogs || rules.grey_brushes;
@@ -400,7 +399,7 @@ bool CZQMasterByk::OnInitDialog() {
 }
 
 RowLook CZQMasterByk::LookOf(int entry) const {
-  if (entry >= 0 && entry < kMarkedEntries && SendMarks[entry] == 1)
+  if (entry >= 0 && entry < kMarkedEntries && core::SendMarks[entry] == 1)
     return {gfx::RGB(255, 255, 255), gfx::RGB(0, 0, 0)};
   return {kBykFace.background, kBykFace.text};
 }
@@ -422,7 +421,7 @@ bool CZQMasterByk::SwatchOf(int entry, Swatch& swatch) const {
 void CZQMasterByk::GridClick(int row) {
   const int e = EntryAt(list_, row);
   if (e < 0 || e >= kMarkedEntries || core::WorkTable[e].Name[0] == 0) return;
-  SendMarks[e] = SendMarks[e] == 1 ? 0 : 1;
+  core::SendMarks[e] = core::SendMarks[e] == 1 ? 0 : 1;
   PaintGrid();
 }
 
@@ -463,7 +462,7 @@ void SendMarkedWorks(ui::Dialog& dlg, const std::int32_t* marks, int n, const Se
 
 }  // namespace
 
-void CZQMasterByk::OnSendToInstrument() { SendMarkedWorks(*this, SendMarks, kMarkedEntries, kBykSendTexts); }
+void CZQMasterByk::OnSendToInstrument() { SendMarkedWorks(*this, core::SendMarks, kMarkedEntries, kBykSendTexts); }
 
 void CZQMasterByk::OnDeleteInstrumentMemory() {
   if (MessageBox("Are you sure? (y/n)", {}, platform::prompt::MB_YESNO) != platform::prompt::IDYES) return;
@@ -611,9 +610,6 @@ const ui::MessageMap* CZQMasterQd::GetMessageMap() const {
 
 // ============================================================== CZQMasterRd
 
-std::int32_t CZQMasterRd::SelectMode = 0;
-std::int32_t CZQMasterRd::SelectMarks[200] = {};
-
 namespace {
 
 constexpr int kRowY322[30] = {33,  45,  55,  67,  77,  89,  99,  111, 123, 133, 145, 155, 167, 177, 189,
@@ -682,8 +678,8 @@ bool CZQMasterRd::OnInitDialog() {
   const bool listed = kind >= 0 && kind <= core::kMasterPickConvert;
   SetWindowText(listed ? KindTitle(kind) : std::string_view{});
   OpenPicker(listed ? EntryCount(kind) : 0);
-  SelectMode = 0;
-  std::fill(std::begin(SelectMarks), std::end(SelectMarks), 0);
+  core::SelectMode = 0;
+  std::fill(std::begin(core::SelectMarks), std::end(core::SelectMarks), 0);
   face_picture_.Load(RdPicturePath(core::EditionCode, core::CurrentInstrumentModel, core::CurrentLanguage));
   return true;
 }
@@ -696,8 +692,8 @@ gfx::Font CZQMasterRd::GridFont(float) const {
 }
 
 RowLook CZQMasterRd::LookOf(int entry) const {
-  const bool lit = SelectMode == 1 ? entry >= 0 && entry < core::kWorkCount && SelectMarks[entry] == 1
-                                   : entry != -1 && entry == list_.HighlightEntry;
+  const bool lit = core::SelectMode == 1 ? entry >= 0 && entry < core::kWorkCount && core::SelectMarks[entry] == 1
+                                         : entry != -1 && entry == list_.HighlightEntry;
   return lit ? RowLook{kRdFace.lit_background, kRdFace.lit_text} : RowLook{kRdFace.background, kRdFace.text};
 }
 
@@ -718,15 +714,15 @@ bool CZQMasterRd::SwatchOf(int entry, Swatch& swatch) const {
 }
 
 void CZQMasterRd::RowCommand(int row) {
-  if (SelectMode == 0) return PickRow(row);
+  if (core::SelectMode == 0) return PickRow(row);
   const int e = EntryAt(list_, row);
   if (e < 0 || e >= core::kWorkCount) return;
-  SelectMarks[e] = SelectMarks[e] == 1 ? 0 : 1;
+  core::SelectMarks[e] = core::SelectMarks[e] == 1 ? 0 : 1;
   PaintGrid();
 }
 
 void CZQMasterRd::GridClick(int row) {
-  if (SelectMode == 1) return RowCommand(row);
+  if (core::SelectMode == 1) return RowCommand(row);
   PickerBase::GridClick(row);
 }
 
@@ -734,20 +730,21 @@ void CZQMasterRd::PaintIndicator() {
   ui::Window indicator = GetDlgItem<ui::Window>(kSelectModeIndicatorId);
   if (!indicator) return;
   ui::ClientDC dc(indicator);
-  dc.FillSolidRect(indicator.GetClientRect(), SelectMode == 1 ? kYellow : gfx::RGB(0, 0, 0));
+  dc.FillSolidRect(indicator.GetClientRect(), core::SelectMode == 1 ? kYellow : gfx::RGB(0, 0, 0));
 }
 
 void CZQMasterRd::OnModeSwitch() {
-  SelectMode = SelectMode == 1 ? 0 : 1;
+  core::SelectMode = core::SelectMode == 1 ? 0 : 1;
   PaintIndicator();
   PaintGrid();
 }
 
 void CZQMasterRd::OnDeleteMarked() {
-  if (std::none_of(std::begin(SelectMarks), std::end(SelectMarks), [](std::int32_t m) { return m == 1; })) return;
+  if (std::none_of(std::begin(core::SelectMarks), std::end(core::SelectMarks), [](std::int32_t m) { return m == 1; }))
+    return;
   if (MessageBox("OK?", {}, platform::prompt::MB_YESNO) != platform::prompt::IDYES) return;
-  const DeletionResult result = DeleteMarkedWorks(SelectMarks);
-  std::fill(std::begin(SelectMarks), std::end(SelectMarks), 0);
+  const DeletionResult result = DeleteMarkedWorks(core::SelectMarks);
+  std::fill(std::begin(core::SelectMarks), std::end(core::SelectMarks), 0);
   PaintGrid();
   if (result.failed == 0)
     MessageBox("All Data Delete Completed.");
@@ -755,7 +752,7 @@ void CZQMasterRd::OnDeleteMarked() {
     MessageBox(platform::text::Format("%d of %d works could not be deleted.", result.failed, result.deleted));
 }
 
-void CZQMasterRd::OnSendMarked() { SendMarkedWorks(*this, SelectMarks, core::kWorkCount, kRdSendTexts); }
+void CZQMasterRd::OnSendMarked() { SendMarkedWorks(*this, core::SelectMarks, core::kWorkCount, kRdSendTexts); }
 
 void CZQMasterRd::OnPaintRd() {
   ui::PaintDC dc(*this);

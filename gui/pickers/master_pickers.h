@@ -61,8 +61,6 @@ class CZQMasterByk : public PickerBase {
   bool OnInitDialog() override;
   const platform::ui::MessageMap* GetMessageMap() const override;
 
-  static std::int32_t SendMarks[100];
-
  protected:
   RowLook LookOf(int entry) const override;
   std::string RowText(int entry) const override;
@@ -111,9 +109,6 @@ class CZQMasterRd : public PickerBase {
   explicit CZQMasterRd(platform::ui::Window parent = {});
   bool OnInitDialog() override;
   const platform::ui::MessageMap* GetMessageMap() const override;
-
-  static std::int32_t SelectMode;
-  static std::int32_t SelectMarks[200];
 
   // The commands of the picture's rectangles, as a click on them runs them.
   void OnModeSwitch();

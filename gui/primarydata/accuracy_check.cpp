@@ -4,6 +4,7 @@
 
 #include "core/colour/flop_match_score.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/accuracy_check_state.h"
 #include "gui/common/image_angle_bar.h"
 #include "platform/ui/styles.h"
 
@@ -15,7 +16,7 @@ namespace {
 
 AccuracyView& V() { return Accuracy(); }
 
-void Simulate() { PrepareAccuracyData(AccuracyInput, V().formula, V().results); }
+void Simulate() { PrepareAccuracyData(core::AccuracyInput, V().formula, V().results); }
 
 }  // namespace
 
@@ -26,7 +27,7 @@ AccuracyView& Accuracy() {
 
 void OpenAccuracy() {
   AccuracyView& v = V();
-  const AccuracyInputRecord& in = AccuracyInput;
+  const core::AccuracyInputRecord& in = core::AccuracyInput;
   v.shown.fill(0);
   v.shown[0] = v.shown[1] = 1;
   v.total = 0;
@@ -73,7 +74,7 @@ void OpenAccuracy() {
 int AccuracySliderPosition(int p) {
   const AccuracyView& v = V();
   if (p < 0 || p >= kAccuracySliders) return 0;
-  if (!IsSlotStructure(AccuracyInput.StructureCode))
+  if (!IsSlotStructure(core::AccuracyInput.StructureCode))
     return v.total == 0 ? 0 : static_cast<int>(v.formula.Amounts[p] / v.total * 10000);
   if (v.formula.SlotIds[p] == -1) return 0;
   const double total = v.formula.SlotLayers[p] == 0 ? v.base_total : v.top_total;
@@ -114,7 +115,7 @@ std::optional<int> AccuracySliderTarget(int code, int thumb, int current) {
 void MoveAccuracySlider(int p, int position) {
   AccuracyView& v = V();
   if (p < 0 || p >= kAccuracySliders) return;
-  if (!IsSlotStructure(AccuracyInput.StructureCode)) {
+  if (!IsSlotStructure(core::AccuracyInput.StructureCode)) {
     v.formula.Amounts[p] = position * v.total / 10000;
   } else if (v.formula.SlotLayers[p] == 0 || v.formula.SlotLayers[p] == 1) {
     v.formula.SlotAmounts[p] = position * (v.formula.SlotLayers[p] == 0 ? v.base_total : v.top_total) / 10000;
@@ -124,7 +125,7 @@ void MoveAccuracySlider(int p, int position) {
 
 void ResetAccuracy() {
   AccuracyView& v = V();
-  for (int i = 0; i < core::kGroupedSlots; ++i) v.formula.Amounts[i] = AccuracyInput.GroupedAmounts[i];
+  for (int i = 0; i < core::kGroupedSlots; ++i) v.formula.Amounts[i] = core::AccuracyInput.GroupedAmounts[i];
   std::copy(std::begin(v.slot_saved), std::end(v.slot_saved), std::begin(v.formula.SlotAmounts));
   Simulate();
 }

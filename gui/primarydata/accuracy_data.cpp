@@ -7,6 +7,7 @@
 #include "core/colour/cielab.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/accuracy_check_state.h"
 #include "core/data/state/calculation_state.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/work_tables.h"
@@ -84,15 +85,13 @@ void LabOf(const core::Spectrum31& s, core::ColourTriple& lab) {
 
 }  // namespace
 
-AccuracyInputRecord AccuracyInput;
-
 int AccuracyStructureOfCoatType(int coat_type) { return core::CoatCodeFromCoatType(coat_type); }
 
 void FillAccuracyFromWork(const core::GroupedFormula* formula, const core::AngleSpectra* substrate) {
   const core::WorkRecord& w = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)];
   const core::HistoryRecord& h = core::HistoryTable[std::clamp(core::CurrentHistoryStep, 0, core::kHistorySteps - 1)];
-  AccuracyInputRecord& in = AccuracyInput;
-  in = AccuracyInputRecord{};
+  core::AccuracyInputRecord& in = core::AccuracyInput;
+  in = core::AccuracyInputRecord{};
   const char* texts[5] = {w.HeaderText1, w.HeaderText2, w.HeaderText3, w.HeaderText4, w.HeaderText5};
   const std::size_t widths[5] = {64, 32, 64, 32, 30};
   for (int k = 0; k < 5; ++k) in.Texts[k] = std::string(texts[k], ::strnlen(texts[k], widths[k]));
@@ -121,7 +120,8 @@ bool IsSlotStructure(int code) {
   return code == 104 || code == 200 || code == 203 || code == 204 || IsSlotThreeCoat(code);
 }
 
-void PrepareAccuracyData(const AccuracyInputRecord& input, const AccuracyFormula& formula, AccuracyResults& results) {
+void PrepareAccuracyData(const core::AccuracyInputRecord& input, const AccuracyFormula& formula,
+                         AccuracyResults& results) {
   results = AccuracyResults{};
   const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
   const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);

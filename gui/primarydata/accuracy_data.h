@@ -6,35 +6,15 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 
 #include "core/colour/colour_types.h"
 #include "core/data/formula_types.h"
 #include "core/data/spectra.h"
+#include "core/data/state/accuracy_check_state.h"
 #include "core/data/texture_values.h"
 #include "engine/texture/image_band_values.h"
 
 namespace gui::primarydata {
-
-struct AccuracyInputRecord {
-  core::AngleSpectra StandardSpectra{};
-  core::AngleSpectra TrialSpectra{};
-  core::AngleSpectra SubstrateSpectra{};  // [0][0] exactly 0: the white calibration substrate
-  std::int32_t GroupedIds[core::kGroupedSlots]{};
-  std::int32_t StructureCode = 0;  // 0 two-coat, 1 solid, 2 three-coat, 3 candy; 104.. slot codes
-  // What the openers hand the check besides: the header texts (product name, colour code,
-  // product ID, car maker, maker's code), per image angle the seven band values of standard
-  // and trial (percent), the grouped amounts and the slot formula.
-  std::string Texts[5];
-  float StandardBands[3][7]{}, TrialBands[3][7]{};
-  double GroupedAmounts[core::kGroupedSlots]{};
-  std::int16_t SlotIds[core::kSlotCount]{};
-  std::uint8_t SlotLayers[core::kSlotCount]{}, SlotClasses[core::kSlotCount]{};
-  double SlotAmounts[core::kSlotCount]{};
-};
-
-// Filled by each opener right before it runs the accuracy check; the check only reads it.
-extern AccuracyInputRecord AccuracyInput;
 
 // AccuracyInput of the current work: its target and substrate (or `substrate` when given),
 // the current trial's spectra and image bands, and `formula` (the trial's when none is
@@ -73,6 +53,7 @@ bool IsSlotStructure(int code);
 
 // Runs the predictions of `formula` for `input` into `results` (cleared first). The
 // reference correction is off while it runs and back as it was afterwards.
-void PrepareAccuracyData(const AccuracyInputRecord& input, const AccuracyFormula& formula, AccuracyResults& results);
+void PrepareAccuracyData(const core::AccuracyInputRecord& input, const AccuracyFormula& formula,
+                         AccuracyResults& results);
 
 }  // namespace gui::primarydata

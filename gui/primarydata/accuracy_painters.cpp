@@ -6,6 +6,7 @@
 #include "core/colour/flop_match_score.h"
 #include "core/colour/geometry_angles.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/accuracy_check_state.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/texture_values.h"
@@ -49,7 +50,7 @@ void Line(gfx::Canvas& dc, int x0, int y0, int x1, int y1) {
 
 // The twelve graph kinds bound to the input and the results.
 graphs::QuantityKinds AccuracyKinds() {
-  const AccuracyInputRecord& in = AccuracyInput;
+  const core::AccuracyInputRecord& in = core::AccuracyInput;
   const AccuracyResults& r = Accuracy().results;
   static const core::AngleSpectra kNone{};
   using S = graphs::QuantitySeries;
@@ -97,7 +98,7 @@ graphs::QuantityKinds AccuracyKinds() {
 int Reference() { return Accuracy().delta_reference == 1 ? 0 : 1; }
 
 const float (&ReferenceBands(int image))[7] {
-  return Reference() == 0 ? AccuracyInput.StandardBands[image] : AccuracyInput.TrialBands[image];
+  return Reference() == 0 ? core::AccuracyInput.StandardBands[image] : core::AccuracyInput.TrialBands[image];
 }
 
 const float* MeasuredTexture(bool standard) {
@@ -161,8 +162,8 @@ void PaintAccuracyCurves(gfx::Canvas& dc, gfx::Size client) {
 void PaintAccuracyFlakes(platform::ui::Window panel) {
   AccuracyView& v = Accuracy();
   if (!v.flakes_pending) return;
-  graphs::PaintComparisonStrips(panel, AccuracyInput.StandardSpectra, AccuracyInput.TrialSpectra, v.results.Simulated,
-                                Geometries(), core::MeasureConditions.BandCount);
+  graphs::PaintComparisonStrips(panel, core::AccuracyInput.StandardSpectra, core::AccuracyInput.TrialSpectra,
+                                v.results.Simulated, Geometries(), core::MeasureConditions.BandCount);
   v.flakes_pending = false;
 }
 
@@ -176,9 +177,10 @@ void PaintAccuracyValueTable(gfx::Canvas& dc, gfx::Size client) {
     Text(dc, colour, 20, 10, "   STD   TRI   SIM    DLT");
     for (int k = 0; k < 7; ++k) {
       const float sim = v.results.PredictedBands[static_cast<std::size_t>(i)][k];
-      const float trial = AccuracyInput.TrialBands[i][k];
+      const float trial = core::AccuracyInput.TrialBands[i][k];
       Text(dc, colour, 20, 30 + 20 * k,
-           Format("%d:%5.2f %5.2f %5.2f (%5.2f)", k + 1, AccuracyInput.StandardBands[i][k], trial, sim, sim - trial));
+           Format("%d:%5.2f %5.2f %5.2f (%5.2f)", k + 1, core::AccuracyInput.StandardBands[i][k], trial, sim,
+                  sim - trial));
     }
     return;
   }
@@ -202,7 +204,7 @@ void PaintAccuracyBandBars(gfx::Canvas& dc, gfx::Size client) {
   dc.SetViewportExt(client.cx, -client.cy);
   dc.SetViewportOrg(static_cast<int>(client.cx * 20 / 460.0), static_cast<int>(client.cy * 0.95));
   graphs::DrawImageBandGrid(dc);
-  const float* rows[3] = {AccuracyInput.StandardBands[i], AccuracyInput.TrialBands[i],
+  const float* rows[3] = {core::AccuracyInput.StandardBands[i], core::AccuracyInput.TrialBands[i],
                           v.results.PredictedBands[static_cast<std::size_t>(i)].data()};
   constexpr gfx::Color kColours[3] = {RGB(50, 200, 200), RGB(50, 150, 50), RGB(150, 50, 50)};
   for (int k = 0; k < 7; ++k)
@@ -216,7 +218,7 @@ void PaintAccuracyBandBars(gfx::Canvas& dc, gfx::Size client) {
   const float(&reference)[7] = ReferenceBands(i);
   for (int k = 0; k < 7; ++k) {
     int d = static_cast<int>(std::clamp(12.0f * (rows[2][k] - reference[k]), -150.0f, 150.0f));
-    if (AccuracyInput.TrialBands[i][k] == 0.0f) d = 0;
+    if (core::AccuracyInput.TrialBands[i][k] == 0.0f) d = 0;
     const int x = static_cast<int>(200.0f * k / 7.0f + 8.0f);
     dc.FillSolidRect({x, 150, x + 8, 150 + d}, RGB(220, 220, 100));
   }
@@ -336,7 +338,7 @@ void PaintAccuracyLabTable(gfx::Canvas& dc, gfx::Size client) {
 
 void PaintAccuracyFormula(gfx::Canvas& dc, gfx::Size client) {
   const AccuracyView& v = Accuracy();
-  const AccuracyInputRecord& in = AccuracyInput;
+  const core::AccuracyInputRecord& in = core::AccuracyInput;
   Fill(dc, client);
   const float line = static_cast<float>(client.cy) / 24.1f;
   dc.SelectFont(ScriptFont(static_cast<int>(0.75f * line)));

@@ -5,13 +5,11 @@
 #include "core/data/records/primary_data.h"
 #include "core/data/records/sample_images.h"
 #include "core/data/state/calculation_state.h"
+#include "core/data/state/primary_editor_state.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 
 namespace gui::primarydata {
-
-PrimaryEditorWords PrimaryEditor;
-BaseCheckArgsRecord BaseCheckArgs;
 
 const char* StatusText(int code) {
   switch (code) {
@@ -27,45 +25,46 @@ const char* StatusText(int code) {
 }
 
 bool ReloadColorant() {
-  return core::ReadPrimaryData(core::kPrimaryReadUnpack + PrimaryEditor.Kind, PrimaryEditor.Number) == 0;
+  return core::ReadPrimaryData(core::kPrimaryReadUnpack + core::PrimaryEditor.Kind, core::PrimaryEditor.Number) == 0;
 }
 
 void OpenEditor() {
-  PrimaryEditor.Kind = 0;
-  PrimaryEditor.Number = 0;
-  PrimaryEditor.PanelMode = 0;
-  PrimaryEditor.ImageAngle = 0;
-  PrimaryEditor.ImageToggle = 0;
+  core::PrimaryEditor.Kind = 0;
+  core::PrimaryEditor.Number = 0;
+  core::PrimaryEditor.PanelMode = 0;
+  core::PrimaryEditor.ImageAngle = 0;
+  core::PrimaryEditor.ImageToggle = 0;
   ReloadColorant();
 }
 
 void SelectKind(int kind) {
   if (kind < 0 || kind >= kColorantKinds) return;
-  PrimaryEditor.Kind = kind;
-  PrimaryEditor.Number = 0;
-  PrimaryEditor.PanelMode = 0;
+  core::PrimaryEditor.Kind = kind;
+  core::PrimaryEditor.Number = 0;
+  core::PrimaryEditor.PanelMode = 0;
   ReloadColorant();
 }
 
-bool StepColorant(int delta) { return GoToColorant(PrimaryEditor.Number + delta); }
+bool StepColorant(int delta) { return GoToColorant(core::PrimaryEditor.Number + delta); }
 
 bool GoToColorant(int number) {
-  if (number < 0 || number > kLastColorantNumber || number == PrimaryEditor.Number) return false;
-  PrimaryEditor.Number = number;
+  if (number < 0 || number > kLastColorantNumber || number == core::PrimaryEditor.Number) return false;
+  core::PrimaryEditor.Number = number;
   ReloadColorant();
   return true;
 }
 
 bool SetPanelMode(int mode) {
-  if ((mode != 0 && mode != 1) || mode == PrimaryEditor.PanelMode) return false;
-  PrimaryEditor.PanelMode = mode;
+  if ((mode != 0 && mode != 1) || mode == core::PrimaryEditor.PanelMode) return false;
+  core::PrimaryEditor.PanelMode = mode;
   return true;
 }
 
 namespace {
 
 bool WriteColorant() {
-  const bool written = core::WritePrimaryData(core::kPrimaryWriteTaken + PrimaryEditor.Kind, PrimaryEditor.Number) == 0;
+  const bool written =
+      core::WritePrimaryData(core::kPrimaryWriteTaken + core::PrimaryEditor.Kind, core::PrimaryEditor.Number) == 0;
   core::BaseDataReady.store(0);
   return written;
 }
@@ -80,7 +79,7 @@ bool SaveColorant() {
 }
 
 bool ClearColorant() {
-  core::ClearPrimaryBuffers(PrimaryEditor.Kind);
+  core::ClearPrimaryBuffers(core::PrimaryEditor.Kind);
   const bool written = WriteColorant();
   ReloadColorant();  // shows what the files hold, cleared or not
   return written;
@@ -89,7 +88,7 @@ bool ClearColorant() {
 namespace {
 
 void CopySamplePictures(int target) {
-  core::ImageViewerArgs = {3, 0, PrimaryEditor.Kind, 0, PrimaryEditor.Number};
+  core::ImageViewerArgs = {3, 0, core::PrimaryEditor.Kind, 0, core::PrimaryEditor.Number};
   std::string folder;
   core::CurrentSampleImagePath(0, 1, folder);
   const std::string name = core::SplitLastPathComponent(folder);
@@ -108,9 +107,9 @@ void CopySamplePictures(int target) {
 
 bool CopyColorantTo(int target) {
   if (target < 0 || target > kLastColorantNumber) return false;
-  const bool written = core::WritePrimaryData(core::kPrimaryWriteTaken + PrimaryEditor.Kind, target) == 0;
+  const bool written = core::WritePrimaryData(core::kPrimaryWriteTaken + core::PrimaryEditor.Kind, target) == 0;
   core::BaseDataReady.store(0);
-  if (target != PrimaryEditor.Number) CopySamplePictures(target);
+  if (target != core::PrimaryEditor.Number) CopySamplePictures(target);
   return written;
 }
 

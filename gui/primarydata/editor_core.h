@@ -3,31 +3,10 @@
 // show, and what Save, Data Clear and Default do to its buffers and files. The window calls
 // these and repaints; the tests drive them directly.
 
-#include <cstdint>
-
 namespace gui::primarydata {
 
 inline constexpr int kColorantKinds = 4;
 inline constexpr int kLastColorantNumber = 99;
-
-// The editor's words; the check window and the panels read them too.
-struct PrimaryEditorWords {
-  std::int32_t Kind = 0;            // `PrimaryEditKind`: 0 absorption .. 3 flop control / top coat
-  std::int32_t Number = 0;          // `PrimaryEditNumber`: 0..99
-  std::int32_t PanelMode = 0;       // `PrimaryPanelMode`: 0 "For Ordinary", 1 "For Solid/3-Coat"
-  std::int32_t ImageAngle = 0;      // `PrimaryImageAngle`: 0..2
-  std::int32_t ImageToggle = 0;     // `PrimaryImageToggle`: 0 histograms, 1 sparkle diagrams
-  std::int32_t ListFirstAngle = 0;  // `PrimaryListFirstAngle`: kept from one opening to the next
-};
-extern PrimaryEditorWords PrimaryEditor;
-
-// The three words handed to the check window: kind, number (read back) and panel mode.
-struct BaseCheckArgsRecord {
-  std::int32_t Kind = 0;
-  std::int32_t Number = 0;
-  std::int32_t PanelMode = 0;
-};
-extern BaseCheckArgsRecord BaseCheckArgs;
 
 // Status panel codes.
 enum StatusCode { kStatusBlank = 0, kStatusSaved = 1, kStatusCleared = 2, kStatusWorking = 3 };

@@ -4,6 +4,7 @@
 
 #include "core/data/records/primary_buffers.h"
 #include "core/data/state/measurement_exchange.h"
+#include "core/data/state/primary_editor_state.h"
 #include "core/data/texture_values.h"
 #include "gui/primarydata/editor_core.h"
 #include "gui/primarydata/record_fields.h"
@@ -69,7 +70,7 @@ RowPlace PlaceOf(int kind, int word) {
   }
   if (word == 4 || word == 5) {
     const std::uint32_t e = static_cast<std::uint32_t>(word - 4);
-    if (kind == 0 && PrimaryEditor.PanelMode == 1) return {P::kMix, kBlock * e, 4960 + kBlock * e};
+    if (kind == 0 && core::PrimaryEditor.PanelMode == 1) return {P::kMix, kBlock * e, 4960 + kBlock * e};
     if (!effect) return p;
     p = {P::kMain,
          19984 + 2 * kBlock * e,
@@ -243,11 +244,11 @@ const MeasureRow* FindMeasureRow(int button, bool& black) {
 
 bool UsesVexa(const MeasureRow& row) {
   if (row.suffix[0] == '\0') return false;
-  return !(PrimaryEditor.Kind == 0 && (row.row_word == 4 || row.row_word == 5));
+  return !(core::PrimaryEditor.Kind == 0 && (row.row_word == 4 || row.row_word == 5));
 }
 
 void PutRowSide(const MeasureRow& row, bool black) {
-  const int kind = PrimaryEditor.Kind;
+  const int kind = core::PrimaryEditor.Kind;
   const RowPlace p = PlaceOf(kind, row.row_word);
   if (p.spectra != P::kNone) {
     RowData d;
@@ -256,11 +257,11 @@ void PutRowSide(const MeasureRow& row, bool black) {
   }
   core::MeasurementResult.ViewerArgs[2] = kind;
   core::MeasurementResult.ViewerArgs[3] = row.row_word;
-  core::MeasurementResult.ViewerArgs[4] = PrimaryEditor.Number;
+  core::MeasurementResult.ViewerArgs[4] = core::PrimaryEditor.Number;
 }
 
 void TakeRowSide(const MeasureRow& row, bool black) {
-  const int kind = PrimaryEditor.Kind;
+  const int kind = core::PrimaryEditor.Kind;
   const RowPlace p = PlaceOf(kind, row.row_word);
   if (p.spectra == P::kNone) return;
   RowData d;

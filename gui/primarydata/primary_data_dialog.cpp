@@ -12,8 +12,10 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/angle_check_state.h"
 #include "core/data/state/calculation_state.h"
+#include "core/data/state/explanation_state.h"
 #include "core/data/state/master_picker.h"
 #include "core/data/state/primary_check_state.h"
+#include "core/data/state/primary_editor_state.h"
 #include "engine/optics/basedata/base_data.h"
 #include "gui/colourtools/palette_dialog.h"
 #include "gui/common/explanation.h"
@@ -275,7 +277,7 @@ bool CZQBasedataDlg::OnInitDialog() {
   ui::ScrollBar image(GetDlgItem(kImageAngleBar));
   info.nMax = image_max;
   info.nPage = 1;
-  info.nPos = PrimaryEditor.ImageAngle;
+  info.nPos = core::PrimaryEditor.ImageAngle;
   image.SetScrollInfo(info);
 
   ui::ComboBox rank(GetDlgItem(kRankCombo));
@@ -290,7 +292,7 @@ bool CZQBasedataDlg::OnInitDialog() {
 // --- display
 
 void CZQBasedataDlg::ShowRecord() {
-  const int kind = PrimaryEditor.Kind;
+  const int kind = core::PrimaryEditor.Kind;
   for (const RecordField& f : RecordFields()) {
     if (IsSideExtra(f.id) && !ShowsSideExtras()) continue;
     std::string& text = texts_[f.id];
@@ -300,12 +302,12 @@ void CZQBasedataDlg::ShowRecord() {
     ui::ComboBox(GetDlgItem(kRankCombo)).SetCurSel(Side(kind).I16(kSideRank));
     ui::ComboBox(GetDlgItem(kTypeCombo)).SetCurSel(Side(kind).I16(kSideCoatingType));
   }
-  texts_[kNumberCaption] = platform::text::Format("No.:%d", PrimaryEditor.Number + 1);
+  texts_[kNumberCaption] = platform::text::Format("No.:%d", core::PrimaryEditor.Number + 1);
   UpdateData(false);
 }
 
 void CZQBasedataDlg::PaintStandardLamps() {
-  const int kind = PrimaryEditor.Kind;
+  const int kind = core::PrimaryEditor.Kind;
   auto fill = [this](int id, bool on) {
     ui::Window lamp = GetDlgItem(id);
     ui::ClientDC dc(lamp);
@@ -324,8 +326,8 @@ void CZQBasedataDlg::PaintStandardLamps() {
       }
     }
   }
-  fill(kModeLamp0, PrimaryEditor.PanelMode == 0);
-  fill(kModeLamp0 + 1, PrimaryEditor.PanelMode == 1);
+  fill(kModeLamp0, core::PrimaryEditor.PanelMode == 0);
+  fill(kModeLamp0 + 1, core::PrimaryEditor.PanelMode == 1);
 }
 
 void CZQBasedataDlg::ShowStatus(int code) {
@@ -344,7 +346,7 @@ void CZQBasedataDlg::ShowStatus(int code) {
 void CZQBasedataDlg::FillCoatingTypeCombo() {
   ui::ComboBox type(GetDlgItem(kTypeCombo));
   type.ResetContent();
-  const int kind = PrimaryEditor.Kind;
+  const int kind = core::PrimaryEditor.Kind;
   type.InsertString(0, "Normal");
   if (kind == 0 || kind == 3) {
     type.InsertString(1, "Color Clear");
@@ -381,13 +383,13 @@ void CZQBasedataDlg::ShowKindFields(unsigned kind) {
 void CZQBasedataDlg::PaintPanel() {
   ui::Window panel = GetDlgItem(kPanelFrame);
   ui::ClientDC dc(panel);
-  PaintPrimaryPanel(dc, panel.GetClientRect(), PrimaryEditor.Kind, PrimaryEditor.PanelMode);
+  PaintPrimaryPanel(dc, panel.GetClientRect(), core::PrimaryEditor.Kind, core::PrimaryEditor.PanelMode);
 }
 
 void CZQBasedataDlg::OnPaint() {
   ui::PaintDC paint(*this);
   PaintPanel();
-  ShowKindFields(static_cast<unsigned>(PrimaryEditor.Kind));
+  ShowKindFields(static_cast<unsigned>(core::PrimaryEditor.Kind));
   PaintStandardLamps();
   ShowRecord();
   ShowStatus(kStatusBlank);
@@ -416,10 +418,10 @@ void CZQBasedataDlg::OnKind(int id) {
 }
 
 void CZQBasedataDlg::OnRef() {
-  core::MasterPickerArgs.Kind = PrimaryEditor.Kind;
+  core::MasterPickerArgs.Kind = core::PrimaryEditor.Kind;
   pickers::CZQMaster picker(*this);
   if (picker.DoModal() != ui::IDOK) return;
-  PrimaryEditor.Number = std::clamp(core::MasterPickerArgs.PickedNumber, 0, kLastColorantNumber);
+  core::PrimaryEditor.Number = std::clamp(core::MasterPickerArgs.PickedNumber, 0, kLastColorantNumber);
   ReloadAndRepaint();
 }
 
@@ -451,24 +453,24 @@ void CZQBasedataDlg::OnDataClear() {
 }
 
 void CZQBasedataDlg::OnParameter() {
-  core::MasterPickerArgs.Kind = PrimaryEditor.Kind;
+  core::MasterPickerArgs.Kind = core::PrimaryEditor.Kind;
   conditions::CZqParameter parameters;
   parameters.DoModal();
 }
 
 void CZQBasedataDlg::OnDataCheck() {
   if (core::BaseDataReady.load() == 0) engine::CalculateBaseData();
-  BaseCheckArgs = {PrimaryEditor.Kind, PrimaryEditor.Number, PrimaryEditor.PanelMode};
-  core::CheckKind = BaseCheckArgs.Kind;
-  core::CheckNumber = BaseCheckArgs.Number;
-  core::CheckSolidMode = BaseCheckArgs.PanelMode;
+  core::BaseCheckArgs = {core::PrimaryEditor.Kind, core::PrimaryEditor.Number, core::PrimaryEditor.PanelMode};
+  core::CheckKind = core::BaseCheckArgs.Kind;
+  core::CheckNumber = core::BaseCheckArgs.Number;
+  core::CheckSolidMode = core::BaseCheckArgs.PanelMode;
   RunPrimaryDataCheck();
-  BaseCheckArgs.Number = core::CheckNumber;
-  if (GoToColorant(BaseCheckArgs.Number)) RefreshAfterChange();
+  core::BaseCheckArgs.Number = core::CheckNumber;
+  if (GoToColorant(core::BaseCheckArgs.Number)) RefreshAfterChange();
 }
 
 void CZQBasedataDlg::OnDefault() {
-  SetDefaultConcentrations(PrimaryEditor.Kind);
+  SetDefaultConcentrations(core::PrimaryEditor.Kind);
   ShowRecord();
 }
 
@@ -479,19 +481,19 @@ void CZQBasedataDlg::OnKillFocusField(int id) {
   if (!field) return;
   UpdateData(true);
   std::string& text = texts_[id];
-  text = CommitField(*field, PrimaryEditor.Kind, text);
+  text = CommitField(*field, core::PrimaryEditor.Kind, text);
   UpdateData(false);
   if (!field->keeps_status) ShowStatus(kStatusBlank);
 }
 
 void CZQBasedataDlg::OnRankChange() {
-  const int kind = PrimaryEditor.Kind;
+  const int kind = core::PrimaryEditor.Kind;
   platform::bytes::ByteWriter side(RecordPartBytes(kind, RecordPart::kSide));
   if (side.size()) side.I16(kSideRank, static_cast<std::int16_t>(ui::ComboBox(GetDlgItem(kRankCombo)).GetCurSel()));
 }
 
 void CZQBasedataDlg::OnTypeChange() {
-  const int kind = PrimaryEditor.Kind;
+  const int kind = core::PrimaryEditor.Kind;
   platform::bytes::ByteWriter side(RecordPartBytes(kind, RecordPart::kSide));
   if (side.size())
     side.I16(kSideCoatingType, static_cast<std::int16_t>(ui::ComboBox(GetDlgItem(kTypeCombo)).GetCurSel()));
@@ -529,12 +531,12 @@ void CZQBasedataDlg::OnDataImport() {
 void CZQBasedataDlg::OnLoad() {
   const std::optional<std::string> text = PickText("txt");
   if (!text) return;
-  LoadColorantNames(PrimaryEditor.Kind, *text);
+  LoadColorantNames(core::PrimaryEditor.Kind, *text);
   ReloadAndRepaint();
 }
 
 void CZQBasedataDlg::OnDataCopy() {
-  core::MasterPickerArgs.Kind = PrimaryEditor.Kind;
+  core::MasterPickerArgs.Kind = core::PrimaryEditor.Kind;
   pickers::CZQMaster picker;
   if (picker.DoModal() != ui::IDOK) return;
   const int target = core::MasterPickerArgs.PickedNumber;
@@ -547,7 +549,7 @@ void CZQBasedataDlg::OnDataCopy() {
 }
 
 void CZQBasedataDlg::OnImage() {
-  PrimaryEditor.ImageToggle = PrimaryEditor.ImageToggle == 0 ? 1 : 0;
+  core::PrimaryEditor.ImageToggle = core::PrimaryEditor.ImageToggle == 0 ? 1 : 0;
   PaintPanel();
 }
 
@@ -555,7 +557,7 @@ void CZQBasedataDlg::OnSubtype(int id) {
   static const struct {
     int button, value;
   } kSubtypes[] = {{1218, 1}, {1251, 2}, {1267, 3}, {1270, 4}, {1280, 5}, {1306, 6}, {1308, 7}};
-  if (PrimaryEditor.Kind != 3) return;
+  if (core::PrimaryEditor.Kind != 3) return;
   for (const auto& s : kSubtypes) {
     if (s.button != id) continue;
     platform::bytes::ByteWriter main(RecordPartBytes(3, RecordPart::kMain));
@@ -591,12 +593,12 @@ void CZQBasedataDlg::OnImageButton(int id) {
       {1243, 1, 0b0110},  {1244, 2, 0b0110},  {1245, 3, 0b0110},  {1246, 4, 0b0110},  {1247, 5, 0b0111},
       {1296, 6, 0b0110},  {1297, 7, 0b0100},  {1254, 10, 0b1110}, {1255, 11, 0b1110}, {1256, 12, 0b1110},
       {1257, 13, 0b1000}, {1258, 14, 0b1000}, {1259, 15, 0b1000}, {1260, 16, 0b1000}};
-  const int kind = PrimaryEditor.Kind;
+  const int kind = core::PrimaryEditor.Kind;
   for (const ImageRow& r : kImageRows) {
     if (r.button != id) continue;
     if (kind < 0 || kind > 3 || !(r.kinds & (1u << kind))) return;
     ShowStatus(kStatusWorking);
-    core::ImageViewerArgs = {4, 1, kind, r.row_word, PrimaryEditor.Number};
+    core::ImageViewerArgs = {4, 1, kind, r.row_word, core::PrimaryEditor.Number};
     if (images::RunImageCapture() == ui::IDOK) PaintPanel();
     ShowStatus(kStatusBlank);
   }
@@ -611,7 +613,7 @@ void CZQBasedataDlg::OnVScroll(int code, int pos, ui::ScrollBar bar) {
     const int next = std::clamp(ScrollTarget(code, p, pos, 2, 0, count - 1), 0, std::max(0, count - 5));
     if (next != last_angle_) {
       bar.SetScrollPos(next, true);
-      PrimaryEditor.ListFirstAngle = next;
+      core::PrimaryEditor.ListFirstAngle = next;
       PaintPanel();
     }
     last_angle_ = next;
@@ -624,7 +626,7 @@ void CZQBasedataDlg::OnVScroll(int code, int pos, ui::ScrollBar bar) {
   next = std::clamp(next, 0, std::max(0, high));
   if (next != last_image_angle_) {
     bar.SetScrollPos(next, true);
-    PrimaryEditor.ImageAngle = next;
+    core::PrimaryEditor.ImageAngle = next;
     PaintPanel();
   }
   last_image_angle_ = next;
@@ -635,17 +637,17 @@ void CZQBasedataDlg::OnRButtonDblClk(unsigned, ui::Point pt) {
   static const char* const kPictures[3][2] = {{"PRIMARY-1-1.bmp", "PRIMARY-1-2.bmp"},
                                               {"PRIMARY-2-1.bmp", "PRIMARY-2-2.bmp"},
                                               {"PRIMARY-3-1.bmp", "PRIMARY-3-2.bmp"}};
-  const int kind = PrimaryEditor.Kind, mode = PrimaryEditor.PanelMode;
+  const int kind = core::PrimaryEditor.Kind, mode = core::PrimaryEditor.PanelMode;
   const char* picture = nullptr;
   if (kind == 3) picture = "PRIMARY-4.bmp";
   if (kind >= 0 && kind < 3 && (mode == 0 || mode == 1)) picture = kPictures[kind][mode];
-  if (picture) std::snprintf(ExplanationFileName, sizeof ExplanationFileName, "%s", picture);
+  if (picture) std::snprintf(core::ExplanationFileName, sizeof core::ExplanationFileName, "%s", picture);
   Explanation explanation;
   explanation.DoModal();
 }
 
 void CZQBasedataDlg::OnMeasure(const MeasureRow& row, bool black) {
-  const int kind = PrimaryEditor.Kind, number = PrimaryEditor.Number, side = black ? 1 : 0;
+  const int kind = core::PrimaryEditor.Kind, number = core::PrimaryEditor.Number, side = black ? 1 : 0;
   PutRowSide(row, black);
   const bool vexa = UsesVexa(row) && core::DeltaEVariant == 20;
   if (vexa) core::ReadVexaPrimaryRecord(kind, number, row.suffix, side);
@@ -671,7 +673,8 @@ void CZQBasedataDlg::OnDataExport() {
   const std::optional<std::string> path = platform::prompt::PickFile(request);
   // The record as the files last gave it; unsaved edits are not exported.
   if (path)
-    ExportPrimaryRecord(path->substr(0, 255), PrimaryEditor.Kind, PrimaryEditor.Number, PrimaryEditor.PanelMode);
+    ExportPrimaryRecord(path->substr(0, 255), core::PrimaryEditor.Kind, core::PrimaryEditor.Number,
+                        core::PrimaryEditor.PanelMode);
 }
 
 void CZQBasedataDlg::OnOtherButton(int id) {
@@ -683,7 +686,7 @@ void CZQBasedataDlg::OnOtherButton(int id) {
   if (id == 1283) OnDataExport();
   if (id == 1265) RunBaseDataDetail();
   if (id == 1299) {
-    ReferenceArgs = {PrimaryEditor.Kind, PrimaryEditor.Number};
+    core::ReferenceArgs = {core::PrimaryEditor.Kind, core::PrimaryEditor.Number};
     CZQBaseDataRefInfo reference;
     reference.DoModal();
   }

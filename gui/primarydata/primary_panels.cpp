@@ -9,6 +9,7 @@
 #include "core/colour/tristimulus.h"
 #include "core/data/settings_block.h"
 #include "core/data/spectra.h"
+#include "core/data/state/primary_editor_state.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/graphs/stepped_scale.h"
 #include "gui/primarydata/editor_core.h"
@@ -178,7 +179,7 @@ void DrawRow(gfx::Canvas& dc, const PanelLayout& layout, int kind, int row, cons
     dc.SetTextColor(gfx::RGB(255, 0, 0));
     dc.TextOut(layout.scale_at.x, layout.scale_at.y, platform::text::Format("SCALE:%4.1f", full));
   }
-  const int first = std::clamp(PrimaryEditor.ListFirstAngle, 0, 5);
+  const int first = std::clamp(core::PrimaryEditor.ListFirstAngle, 0, 5);
   auto list = [&](const core::AngleSpectra& s, Point2 at, gfx::Color colour) {
     dc.SetTextColor(colour);
     for (int j = 0; j < 5; ++j) {

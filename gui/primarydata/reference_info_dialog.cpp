@@ -7,6 +7,7 @@
 #include "core/data/records/primary_buffers.h"
 #include "core/data/records/primary_reference_file.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/primary_editor_state.h"
 #include "gui/primarydata/scroll_steps.h"
 #include "platform/bytes/bytes.h"
 #include "platform/fs/fs.h"
@@ -21,8 +22,6 @@ namespace gui::primarydata {
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
 using ui::ControlKind;
-
-ReferenceArgsRecord ReferenceArgs;
 
 namespace {
 
@@ -105,7 +104,8 @@ bool CZQBaseDataRefInfo::OnInitDialog() {
   Dialog::OnInitDialog();
   // A record that cannot be read shows as empty, never as the colorant read before.
   std::memset(core::PrimaryRecordBuffers.Reference, 0, sizeof core::PrimaryRecordBuffers.Reference);
-  if (core::AccessPrimaryReference(ReferenceArgs.Number, core::kPrimaryReferenceRead, ReferenceArgs.Kind) != 0)
+  if (core::AccessPrimaryReference(core::ReferenceArgs.Number, core::kPrimaryReferenceRead, core::ReferenceArgs.Kind) !=
+      0)
     std::memset(core::PrimaryRecordBuffers.Reference, 0, sizeof core::PrimaryRecordBuffers.Reference);
   ui::ScrollInfo info{};
   info.fMask = ui::SIF_RANGE | ui::SIF_PAGE | ui::SIF_POS | ui::SIF_DISABLENOSCROLL;
@@ -130,7 +130,7 @@ void CZQBaseDataRefInfo::ShowEntry() {
   note_ = Note(selected_);
   UpdateData(false);
   picture_.Destroy();
-  const std::string path = ReferencePicturePath(ReferenceArgs.Kind, ReferenceArgs.Number);
+  const std::string path = ReferencePicturePath(core::ReferenceArgs.Kind, core::ReferenceArgs.Number);
   if (!path.empty()) picture_.Load(platform::fs::HostPath(path));
   PaintPicture();
 }
@@ -224,10 +224,11 @@ void CZQBaseDataRefInfo::OnReference() {
 
 void CZQBaseDataRefInfo::OnOK() {
   if (!edited_) return;
-  if (core::AccessPrimaryReference(ReferenceArgs.Number, core::kPrimaryReferenceWrite, ReferenceArgs.Kind) != 0)
+  if (core::AccessPrimaryReference(core::ReferenceArgs.Number, core::kPrimaryReferenceWrite,
+                                   core::ReferenceArgs.Kind) != 0)
     return;  // the write said why; the edits stay to be saved again
   if (!picture_.IsNull()) {
-    const std::string path = ReferencePicturePath(ReferenceArgs.Kind, ReferenceArgs.Number);
+    const std::string path = ReferencePicturePath(core::ReferenceArgs.Kind, core::ReferenceArgs.Number);
     std::filesystem::create_directories(platform::fs::HostPath(path).parent_path());
     if (!picture_.Save(platform::fs::HostPath(path))) {
       MessageBox("Load image failed:\n0 - The picture could not be written.");
@@ -248,8 +249,8 @@ void CZQBaseDataRefInfo::OnCancel() {
 void CZQBaseDataRefInfo::OnDelete() {
   if (MessageBox("Are you sure? (Y/N)", "", platform::prompt::MB_YESNO) != platform::prompt::IDYES) return;
   std::memset(core::PrimaryRecordBuffers.Reference, 0, sizeof core::PrimaryRecordBuffers.Reference);
-  core::AccessPrimaryReference(ReferenceArgs.Number, core::kPrimaryReferenceWrite, ReferenceArgs.Kind);
-  platform::fs::DeleteFile(ReferencePicturePath(ReferenceArgs.Kind, ReferenceArgs.Number));
+  core::AccessPrimaryReference(core::ReferenceArgs.Number, core::kPrimaryReferenceWrite, core::ReferenceArgs.Kind);
+  platform::fs::DeleteFile(ReferencePicturePath(core::ReferenceArgs.Kind, core::ReferenceArgs.Number));
   picture_.Destroy();
   edited_ = false;
   PaintPicture();

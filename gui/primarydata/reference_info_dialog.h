@@ -16,13 +16,6 @@ inline constexpr int kReferenceLoad = 2078, kReferenceZoomIn = 2079, kReferenceZ
 inline constexpr int kReferenceDelete = 2677;
 inline constexpr int kReferenceRowButton0 = 2773;  // 2773 + 2 r, markers 2774 + 2 r
 
-// The colorant the window opens on.
-struct ReferenceArgsRecord {
-  int Kind = 0;
-  int Number = 0;
-};
-extern ReferenceArgsRecord ReferenceArgs;
-
 // The title edit of row 0..9.
 int ReferenceTitleEdit(int row);
 // The picture file of a colorant: ...\ImageData\PrimaryData\EM\PDR0007.bmp; "" for another kind.

@@ -10,6 +10,7 @@
 #include "core/data/records/measure_record_codec.h"
 #include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/explanation_state.h"
 #include "core/data/state/measured_lists.h"
 #include "database/exchange/list_table_exports.h"
 #include "database/measure_sets/measure_formulation_csv.h"
@@ -242,7 +243,7 @@ void CColorMatchingData::ExportMarkedAsTable(const int (&terms)[12]) {
 
 void CColorMatchingData::OnRButtonDblClk(unsigned /*flags*/, ui::Point pt) {
   if (pt.x < 1195 || pt.x > 1337 || pt.y < 530 || pt.y > 555) return;
-  std::snprintf(ExplanationFileName, sizeof ExplanationFileName, "%s", "EXPORT-1.bmp");
+  std::snprintf(core::ExplanationFileName, sizeof core::ExplanationFileName, "%s", "EXPORT-1.bmp");
   Explanation explanation;
   explanation.DoModal();
 }

@@ -16,6 +16,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/master_picker.h"
 #include "core/data/state/reinput_exchange.h"
+#include "core/data/state/reinput_state.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
@@ -42,8 +43,6 @@ namespace ui = platform::ui;
 namespace gfx = platform::gfx;
 using platform::text::Format;
 using ui::ControlKind;
-
-int LaboSizeDisplay = 0;
 
 namespace {
 
@@ -1073,7 +1072,7 @@ void ReinputDialog::DrawIndicators() {
     if (variant_.form == ReinputForm::kSingle) {
       GetDlgItem(ids::kLaboSize).EnableWindow(append && !locked);
       GetDlgItem(ids::kLaboDisplay).EnableWindow(append && !locked);
-      Lamp(ids::kLaboLamp, LaboSizeDisplay == 1, kYellow);
+      Lamp(ids::kLaboLamp, core::LaboSizeDisplay == 1, kYellow);
     }
     for (int r = 0; r < kRows; ++r) {
       Lamp(ids::kFixLamp0 + r, rules_.Row(r).fix != 0, kRed);
@@ -1212,7 +1211,7 @@ void ReinputDialog::OnQuantity() {
 
 void ReinputDialog::OnLaboOrRule() {
   if (!Convert()) {
-    LaboSizeDisplay = LaboSizeDisplay == 1 ? 0 : 1;
+    core::LaboSizeDisplay = core::LaboSizeDisplay == 1 ? 0 : 1;
     DrawIndicators();
     return;
   }

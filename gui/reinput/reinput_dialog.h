@@ -140,9 +140,6 @@ std::string EditionSlotPicture(int edition, int language);  // by language alone
 // The slot face's row under a click at `y` of its row columns, as the picture lays them out.
 int SlotFaceRow(int y);
 
-// "Labo Size Display": lives across openings, shown only by its lamp.
-extern int LaboSizeDisplay;
-
 class ReinputDialog : public platform::ui::Dialog {
  public:
   ReinputDialog(const ReinputVariant& variant, platform::ui::Window parent = {});

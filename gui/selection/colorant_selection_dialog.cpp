@@ -12,6 +12,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/colorant_mixing_loci.h"
 #include "core/data/state/colorant_selection_state.h"
+#include "core/data/state/explanation_state.h"
 #include "core/data/state/master_picker.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
@@ -387,7 +388,7 @@ void CZQSelectDlg::OnVScroll(int code, int pos, ui::ScrollBar bar) {
 void CZQSelectDlg::OnRButtonDblClk(unsigned, ui::Point pt) {
   for (const Area& a : kExplanationAreas)
     if (a.left <= pt.x && pt.x <= a.right && a.top <= pt.y && pt.y <= a.bottom) {
-      std::snprintf(ExplanationFileName, sizeof ExplanationFileName, "%s", a.picture);
+      std::snprintf(core::ExplanationFileName, sizeof core::ExplanationFileName, "%s", a.picture);
       Explanation dialog;
       dialog.DoModal();
       return;

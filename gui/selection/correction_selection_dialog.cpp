@@ -11,6 +11,7 @@
 #include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/colorant_selection_state.h"
+#include "core/data/state/explanation_state.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/work_tables.h"
 #include "database/maintenance/primary_completeness.h"
@@ -236,7 +237,7 @@ void CZQSelectDlg4::OnRButtonDblClk(unsigned, ui::Point pt) {
   if (pt.x >= 4 && pt.x <= 841 && pt.y >= 500 && pt.y <= 754) picture = "COMPO-COR-1.bmp";
   if (pt.x >= 853 && pt.x <= 1131 && pt.y >= 500 && pt.y <= 754) picture = "COMPO-COR-2.bmp";
   if (picture == nullptr) return;
-  std::snprintf(ExplanationFileName, sizeof ExplanationFileName, "%s", picture);
+  std::snprintf(core::ExplanationFileName, sizeof core::ExplanationFileName, "%s", picture);
   Explanation dialog;
   dialog.DoModal();
 }

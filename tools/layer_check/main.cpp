@@ -199,6 +199,43 @@ std::map<std::pair<std::string, std::string>, int> ReadAllowList(const fs::path&
   return granted;
 }
 
+// A mutable global declared in a gui header (a namespace-scope `extern` or `inline` variable
+// that is not const): the globals live in core/data, the per-area ones in core/data/state. Those
+// whose type lies above core/data stay where they are. Prints each one; gives their number.
+int ReportGuiGlobals(const fs::path& path, const std::string& file) {
+  static const std::set<std::pair<std::string, std::string>> staying = {
+      {"gui/appearance/angle_display_dialog.h", "AngleDisplayCells"},  // an appearance type
+      {"gui/appearance/bidirectional_dialog.h", "BidirectionalCells"},
+      {"gui/colourtools/illuminant_dialog.h", "IlluminantState"},  // sized by core/colour
+  };
+  static const std::regex opening(R"re(^\s*(extern|inline)\s)re");
+  // Constants, class members, templates and linkage blocks are no globals of this kind.
+  static const std::regex other(
+      R"re(\b(const|constexpr|consteval|constinit|static|template|namespace)\b|^\s*extern\s+"C")re");
+  static const std::regex last_name(R"re(([A-Za-z_][A-Za-z_0-9]*)(\s*\[[^\]]*\])*\s*$)re");
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  int found = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].find("extern") == std::string::npos && lines[i].find("inline") == std::string::npos) continue;
+    if (!std::regex_search(lines[i], opening)) continue;
+    // A declaration may go on over a few lines; it ends at its initialiser, body or semicolon.
+    std::string declaration = lines[i];
+    for (std::size_t j = i + 1; j < lines.size() && j < i + 4 && declaration.find_first_of(";{=(") == std::string::npos;
+         ++j)
+      declaration += " " + lines[j];
+    const std::string head = declaration.substr(0, declaration.find_first_of(";{="));
+    std::smatch m;
+    if (head.find('(') != std::string::npos || std::regex_search(head, other) || !std::regex_search(head, m, last_name))
+      continue;
+    if (staying.contains({file, m[1].str()})) continue;
+    std::printf("%s declares the mutable global %s: it belongs in core/data/state\n", file.c_str(), m[1].str().c_str());
+    ++found;
+  }
+  return found;
+}
+
 struct Edge {
   std::string file;
   std::string include;
@@ -239,6 +276,8 @@ int main(int argc, char** argv) {
     const bool in_gui = file.starts_with("gui/");
     const bool in_platform = from == "platform";
     const bool counts_numbers = file.find("/tests/") == std::string::npos && !IsTableFile(file);
+    if (in_gui && ext == ".h" && file.find("/tests/") == std::string::npos)
+      failures += ReportGuiGlobals(it->path(), file);
     while (std::getline(in, line)) {
       if (counts_numbers)
         for (const Axis& axis : Axes())

@@ -35,6 +35,7 @@
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/colorant_selection_state.h"
 #include "core/data/state/dialog_words.h"
+#include "core/data/state/explanation_state.h"
 #include "core/data/state/main_window_title.h"
 #include "core/data/state/master_picker.h"
 #include "core/data/state/measured_lists.h"
@@ -1127,7 +1128,7 @@ void COrbanthDlg::OnGraphDoubleClick(unsigned /*flags*/, ui::Point pt) {
 void COrbanthDlg::OnExplanation(unsigned /*flags*/, ui::Point pt) {
   const std::string_view picture = ExplanationPictureAt(pt);
   if (picture.empty() || !gate_.MayAct()) return;
-  CopyToField(picture, gui::ExplanationFileName);
+  CopyToField(picture, core::ExplanationFileName);
   gui::Explanation explanation;
   explanation.DoModal();
 }

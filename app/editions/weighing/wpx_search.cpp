@@ -19,6 +19,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/database_set.h"
+#include "core/data/state/record_wpx_state.h"
 #include "core/data/state/weighing_window_state.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/coat_layout.h"
@@ -291,7 +292,7 @@ int WpxFillOutputFromHit(int hit, int row, const core::ColourTriple (&target_lab
   database::DBHeader3Record items{};
   database::UnpackHeader3Record(core::DBHeader3RecordBuffer, items);
   std::memcpy(out.ComplexBlock444, items.item64[9], 64);
-  gui::db::CandidateKindWord[row] =
+  core::CandidateKindWord[row] =
       static_cast<std::int16_t>(std::atoi(platform::text::FromField(items.item16[0]).c_str()));
   out.OutputMark2 = entry;
   out.OutputMark3 = static_cast<std::int16_t>(step);

@@ -20,6 +20,7 @@
 #include "core/data/state/measured_lists.h"
 #include "core/data/state/measurement_buffer.h"
 #include "core/data/state/measurement_exchange.h"
+#include "core/data/state/scatter_state.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "database/store/search_types.h"
@@ -475,18 +476,18 @@ TEST_F(SimulationDialogTest, DatabaseDisplayTakesTheSimulatedSampleAsItsTarget) 
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     testkit::Prompts prompts;
     testkit::OnNextModal([&](testkit::Driver& view) {
-      EXPECT_EQ(db::ScatterEntryCount, 1);
-      EXPECT_TRUE(db::ScatterTargetAppended);
+      EXPECT_EQ(core::ScatterEntryCount, 1);
+      EXPECT_TRUE(core::ScatterTargetAppended);
       view.Click(ui::IDCANCEL);
     });
     d.Click(kDbDisplay3D);
     EXPECT_EQ(testkit::PendingModalScripts(), 0u);
     const core::AppearanceSimulationState& s = S();
     const int layer = ::appearance::WorkingLayer(s.SimDisplayLayer);
-    EXPECT_EQ(db::ScatterTarget.spectra[0][3][10], s.SimSpectra[3][10]);
-    EXPECT_EQ(db::ScatterTarget.spectra[1][3][10], s.SimSpectra[3][10]);
-    EXPECT_EQ(db::ScatterTarget.texture[core::kTextureSi15], s.SimSi[layer][0]);
-    EXPECT_EQ(db::ScatterTarget.texture[10 + core::kTextureG], s.SimGraininess[layer]);
+    EXPECT_EQ(core::ScatterTarget.spectra[0][3][10], s.SimSpectra[3][10]);
+    EXPECT_EQ(core::ScatterTarget.spectra[1][3][10], s.SimSpectra[3][10]);
+    EXPECT_EQ(core::ScatterTarget.texture[core::kTextureSi15], s.SimSi[layer][0]);
+    EXPECT_EQ(core::ScatterTarget.texture[10 + core::kTextureG], s.SimGraininess[layer]);
     d.Click(ui::IDCANCEL);
   });
   ::database::ClearHitTable();

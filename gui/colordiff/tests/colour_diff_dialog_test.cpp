@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/data/state/explanation_state.h"
 #include "core/data/state/report_type.h"
 #include "core/data/texture_values.h"
 #include "gui/colordiff/common/delta_lab_graph.h"
@@ -226,7 +227,7 @@ TEST_F(ColourDiffDialogTest, RightDoubleClickNamesTheHelpPictureOfTheRegion) {
       d.Click(c.mode_button);
       std::string shown;
       testkit::OnNextModal([&](testkit::Driver& e) {
-        shown = gui::ExplanationFileName;
+        shown = core::ExplanationFileName;
         e.dialog().EndDialog(ui::IDCANCEL);
       });
       d.RightDoubleClickAt(c.pt);

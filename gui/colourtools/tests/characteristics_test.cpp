@@ -12,6 +12,7 @@
 #include "core/data/records/primary_buffers.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calculation_state.h"
+#include "core/data/state/characteristic_state.h"
 #include "core/data/state/database_set.h"
 #include "core/data/state/master_picker.h"
 #include "core/data/tables/colorant_tables.h"
@@ -71,33 +72,33 @@ class CharacteristicsTest : public gui::testing::DriveRootTest {
     core::WorkTable[0].Illuminant = 2;
     core::WorkTable[0].Observer = 1;
     core::SettingsBlock.IlluminantIndexSetting = -1;  // the built-in D65
-    CharactorState = CharactorModuleState{};
+    core::CharactorState = core::CharactorModuleState{};
     core::MarkedColorant = -1;
     static const char* const kNames[4] = {"Red Oxide", "Alu Fine", "Pearl Blue", "Flop White"};
     for (int c = 0; c < 4; ++c)
       for (int i = 0; i < 5; ++i) std::snprintf(core::ColorantName[c][i], 64, "%s %d", kNames[c], i + 1);
   }
   void TearDown() override {
-    CharacteristicTable.Free();
+    core::CharacteristicTable.Free();
     DriveRootTest::TearDown();
   }
 };
 
 TEST_F(CharacteristicsTest, ThePrimaryBuildChartsEveryPanelAndKeepsTheFocusFigures) {
-  CharacteristicTable.Create(kCharacteristicPrimaryTable);
+  core::CharacteristicTable.Create(kCharacteristicPrimaryTable);
   BuildPrimaryItems(2, 3);
-  const auto& items = CharacteristicTable.items;
-  EXPECT_EQ(CharacteristicTable.count, 8200);
-  const CharacteristicItem& pearl = items[PrimaryItemIndex(2, 3, 2, 0)];
+  const auto& items = core::CharacteristicTable.items;
+  EXPECT_EQ(core::CharacteristicTable.count, 8200);
+  const core::CharacteristicItem& pearl = items[PrimaryItemIndex(2, 3, 2, 0)];
   EXPECT_STREQ(pearl.name, "Pearl Blue 4");
   EXPECT_GT(pearl.main.lab[1][0], 0.0f);
   EXPECT_EQ(pearl.main.sparkle, core::EpLevelTextureW[3][1][core::kTextureSg15]);
   EXPECT_EQ(pearl.main.graininess, core::EpLevelTextureW[3][1][core::kTextureG]);
   for (int g = 0; g < 5; ++g) {
-    EXPECT_FLOAT_EQ(static_cast<float>(CharactorFocusValues.lab[0][g][0]), pearl.main.lab[g][0]);
-    EXPECT_FLOAT_EQ(CharactorFocusValues.xyz[1][g][1], items[PrimaryItemIndex(2, 3, 2, 1)].main.xyzxy[g][1]);
+    EXPECT_FLOAT_EQ(static_cast<float>(core::CharactorFocusValues.lab[0][g][0]), pearl.main.lab[g][0]);
+    EXPECT_FLOAT_EQ(core::CharactorFocusValues.xyz[1][g][1], items[PrimaryItemIndex(2, 3, 2, 1)].main.xyzxy[g][1]);
   }
-  const CharacteristicItem& absorption = items[PrimaryItemIndex(0, 1, 1, 0)];
+  const core::CharacteristicItem& absorption = items[PrimaryItemIndex(0, 1, 1, 0)];
   EXPECT_EQ(absorption.main.sparkle, 0.0f);
   EXPECT_EQ(absorption.main.graininess, 0.0f);
   // A slot without primary data is built all the same, as no colour.
@@ -121,22 +122,22 @@ TEST_F(CharacteristicsTest, AnUnreadableHitLeavesItsPlaceEmptyAndTheSetSelectorA
   core::DBSetSelector = 2;
   testkit::Prompts prompts;
   BuildDatabaseItems();
-  EXPECT_EQ(CharacteristicTable.count, 3);
+  EXPECT_EQ(core::CharacteristicTable.count, 3);
   for (int h = 0; h < 3; ++h) {
-    EXPECT_EQ(CharacteristicTable.items[h].main.lab[1][0], 0.0f);
-    EXPECT_EQ(CharacteristicTable.source[h], -1);
+    EXPECT_EQ(core::CharacteristicTable.items[h].main.lab[1][0], 0.0f);
+    EXPECT_EQ(core::CharacteristicTable.source[h], -1);
   }
   EXPECT_EQ(core::DBSetSelector, 2);
   hits.count = 0;
 }
 
 TEST_F(CharacteristicsTest, AnOpeningCentresOnThePickedColorantWithItsPresets) {
-  CharactorState.pick[0] = 2;
-  CharactorState.pick[1] = 3;
+  core::CharactorState.pick[0] = 2;
+  core::CharactorState.pick[1] = 3;
   core::MarkedColorant = 3;
   CharactorMrt dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
-    const CharactorModuleState& st = CharactorState;
+    const core::CharactorModuleState& st = core::CharactorState;
     EXPECT_EQ((std::vector<int>{st.category_on[0], st.category_on[1], st.category_on[2], st.category_on[3]}),
               (std::vector<int>{0, 0, 1, 0}));
     EXPECT_EQ((std::vector<int>{st.variant_on[0], st.variant_on[1]}), (std::vector<int>{1, 0}));
@@ -144,15 +145,15 @@ TEST_F(CharacteristicsTest, AnOpeningCentresOnThePickedColorantWithItsPresets) {
     EXPECT_EQ(d.Text(kGraphType), "IV-SV");
     EXPECT_EQ(st.magnification, 2.0);
     // M = 50: the pearl's SV and IV put its corner of the chart in view.
-    const double sv = CharactorFocusValues.xyz[0][3][1], iv = CharactorFocusValues.xyz[0][1][1];
+    const double sv = core::CharactorFocusValues.xyz[0][3][1], iv = core::CharactorFocusValues.xyz[0][1][1];
     const int x = static_cast<int>((sv - 450.0 * 50 / 1000) * 3600 / 90);
     const int y = static_cast<int>((2500.0 * 50 / 1000 + 0.5 * 500 - iv) * 1500 / 500);
     EXPECT_EQ(st.scroll_x, std::clamp(x, 0, 3599 - 1801));
     EXPECT_EQ(st.scroll_y, std::clamp(y, 0, 1499 - 751));
     EXPECT_EQ(d.Get<ui::ScrollBar>(kXBar).GetScrollPos(), st.scroll_x);
     int drawn = 0;
-    for (int i = 0; i < CharacteristicTable.count; ++i) {
-      if (CharacteristicTable.items[i].hit[1] == 0) continue;
+    for (int i = 0; i < core::CharacteristicTable.count; ++i) {
+      if (core::CharacteristicTable.items[i].hit[1] == 0) continue;
       ++drawn;
       PrimaryItemPlace p;
       ASSERT_TRUE(PrimaryItemPlaceOf(i, p));
@@ -166,7 +167,7 @@ TEST_F(CharacteristicsTest, AnOpeningCentresOnThePickedColorantWithItsPresets) {
 TEST_F(CharacteristicsTest, TheMagnificationBarRunsFromOneToElevenAndSetsThePages) {
   CharactorMrt dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
-    const CharactorModuleState& st = CharactorState;
+    const core::CharactorModuleState& st = core::CharactorState;
     EXPECT_EQ(st.magnification, 1.0);
     EXPECT_EQ((std::vector<int>{st.category_on[0], st.category_on[3], st.variant_on[0], st.variant_on[1]}),
               (std::vector<int>{1, 1, 1, 1}));
@@ -209,29 +210,29 @@ TEST_F(CharacteristicsTest, ASwatchOpensItsPopUpOnceInAFreeSlot) {
   });
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     int shown = -1;
-    for (int i = 0; i < CharacteristicTable.count && shown < 0; ++i)
-      if (CharacteristicTable.items[i].hit[1] != 0) shown = i;
+    for (int i = 0; i < core::CharacteristicTable.count && shown < 0; ++i)
+      if (core::CharacteristicTable.items[i].hit[1] != 0) shown = i;
     ASSERT_GE(shown, 0);
-    const float* r = CharacteristicTable.items[shown].hit;
+    const float* r = core::CharacteristicTable.items[shown].hit;
     const ui::Point at{static_cast<int>((r[0] + r[1]) / 2), static_cast<int>((r[2] + r[3]) / 2)};
     d.LeftClickAt(at);
     ASSERT_EQ(opened.size(), 1u);
     const int item = opened[0];
-    EXPECT_EQ(CharactorState.selected_item, item);
+    EXPECT_EQ(core::CharactorState.selected_item, item);
     PrimaryItemPlace p;
     ASSERT_TRUE(PrimaryItemPlaceOf(item, p));
-    EXPECT_EQ(DetailPopupSlots[0].item, item);
-    EXPECT_EQ((std::vector<int>{DetailPopupSlots[0].category, DetailPopupSlots[0].number}),
+    EXPECT_EQ(core::DetailPopupSlots[0].item, item);
+    EXPECT_EQ((std::vector<int>{core::DetailPopupSlots[0].category, core::DetailPopupSlots[0].number}),
               (std::vector<int>{p.category, p.number}));
-    EXPECT_STREQ(DetailPopupSlots[0].name, CharacteristicTable.items[item].name);
+    EXPECT_STREQ(core::DetailPopupSlots[0].name, core::CharacteristicTable.items[item].name);
     d.LeftClickAt(at);
     EXPECT_EQ(opened.size(), 1u);
     ASSERT_EQ(prompts.Texts().size(), 1u);
     EXPECT_EQ(prompts.Texts()[0], "The detail dialog has ALREADY been popuped!");
     // Cancelled in the pop-up: its slot is free and the next click opens it there again.
     *live[0] = -1;
-    DetailPopupSlots[0].item = -1;
-    for (int s = 1; s < kDetailPopupSlots; ++s) DetailPopupSlots[s].item = 100 + s;
+    core::DetailPopupSlots[0].item = -1;
+    for (int s = 1; s < core::kDetailPopupSlots; ++s) core::DetailPopupSlots[s].item = 100 + s;
     d.LeftClickAt(at);
     EXPECT_EQ(opened.size(), 2u);
     *live[1] = -1;
@@ -240,15 +241,15 @@ TEST_F(CharacteristicsTest, ASwatchOpensItsPopUpOnceInAFreeSlot) {
     ASSERT_EQ(prompts.Texts().size(), 2u);
     EXPECT_EQ(prompts.Texts()[1], "Total Pop Up number is more than 20.");
 
-    CharactorState.pick[0] = p.category;
-    CharactorState.pick[1] = p.number;
+    core::CharactorState.pick[0] = p.category;
+    core::CharactorState.pick[1] = p.number;
     prompts.Answer(ui::IDNO);
     d.Click(kDeselect);
-    EXPECT_EQ(CharactorState.pick[0], p.category);
+    EXPECT_EQ(core::CharactorState.pick[0], p.category);
     prompts.Answer(ui::IDYES);
     d.Click(kDeselect);
-    EXPECT_EQ(CharactorState.pick[0], -1);
-    CharactorState.pick[1] = p.number;  // as a pop-up's OK would pick
+    EXPECT_EQ(core::CharactorState.pick[0], -1);
+    core::CharactorState.pick[1] = p.number;  // as a pop-up's OK would pick
     d.Click(kOutline);
     d.Click(kNameLabel);
     EXPECT_TRUE(d.Screenshot("characteristics_chart.png"));
@@ -259,20 +260,20 @@ TEST_F(CharacteristicsTest, ASwatchOpensItsPopUpOnceInAFreeSlot) {
 
 TEST_F(CharacteristicsTest, DatabaseItemsHaveNoCategoryButtonsAndTheGraphTypeStays) {
   database::DBHitTable.count = 0;
-  CharactorState.source_mode = 1;
+  core::CharactorState.source_mode = 1;
   CharactorMrt dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     for (int id : kCategoryButtons) EXPECT_FALSE(d.Enabled(id));
     for (int id : kVariantButtons) EXPECT_FALSE(d.Enabled(id));
     EXPECT_TRUE(d.Enabled(kHueButtons[0]));
     d.Choose(kGraphType, 2);
-    EXPECT_EQ(CharactorState.graph_type, 2);
+    EXPECT_EQ(core::CharactorState.graph_type, 2);
     d.Choose(kLadderAxis, 1);  // only the ladder takes its axis
-    EXPECT_EQ(CharactorState.ladder_axis, 0);
+    EXPECT_EQ(core::CharactorState.ladder_axis, 0);
     EXPECT_EQ(d.Get<ui::ComboBox>(kLadderAxis).GetCurSel(), 0);
     d.Click(ui::IDCANCEL);
   });
-  CharactorState.source_mode = 0;
+  core::CharactorState.source_mode = 0;
 }
 
 TEST(CharacteristicLadder, ScaleFilterAndValues) {
@@ -290,7 +291,7 @@ TEST(CharacteristicLadder, ScaleFilterAndValues) {
     EXPECT_NEAR(s.span, c.span, 1e-4);
   }
   auto item = [](float L, float C, float h) {
-    CharacteristicItem it;
+    core::CharacteristicItem it;
     it.main.lab[1][0] = L;
     it.main.lab[1][3] = C;
     it.main.lab[1][4] = h;
@@ -317,13 +318,13 @@ TEST_F(CharacteristicsTest, TheLadderDrawsARungPerShownColorantAndOnlyThoseCanBe
   });
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     d.Choose(kLadderAxis, 2);  // the 2-D chart keeps the axis
-    EXPECT_EQ(CharactorState.ladder_axis, 0);
+    EXPECT_EQ(core::CharactorState.ladder_axis, 0);
     d.Click(kLadder);
-    EXPECT_EQ(CharactorState.view_mode, 1);
-    EXPECT_EQ(CharactorState.magnification, 1.0);
-    EXPECT_EQ(CharactorState.background_dirty, 0);
-    auto left = [](int c, int n) -> CharacteristicItem& {
-      return CharacteristicTable.items[kLadderCategories[c].first + kLadderCategories[c].per_colorant * n];
+    EXPECT_EQ(core::CharactorState.view_mode, 1);
+    EXPECT_EQ(core::CharactorState.magnification, 1.0);
+    EXPECT_EQ(core::CharactorState.background_dirty, 0);
+    auto left = [](int c, int n) -> core::CharacteristicItem& {
+      return core::CharacteristicTable.items[kLadderCategories[c].first + kLadderCategories[c].per_colorant * n];
     };
     for (int c = 0; c < 4; ++c) {
       for (int n = 0; n < 5; ++n) EXPECT_GT(left(c, n).hit[1], 0.0f) << c << " " << n;
@@ -331,7 +332,7 @@ TEST_F(CharacteristicsTest, TheLadderDrawsARungPerShownColorantAndOnlyThoseCanBe
     }
     // Brightness: a rung's left end lies at the height of its L*, on the bottom-up scale.
     d.Choose(kLadderAxis, 2);
-    const CharacteristicItem& a = left(0, 2);
+    const core::CharacteristicItem& a = left(0, 2);
     const ui::Rect chart = d.Get<ui::Static>(kChart).GetClientRect();
     const double y = 100 + std::trunc(a.main.lab[1][0] * 1500 / 160);
     EXPECT_NEAR((a.hit[2] + a.hit[3]) / 2, chart.Height() - y * chart.Height() / 1700.0, 1.0);
@@ -344,12 +345,12 @@ TEST_F(CharacteristicsTest, TheLadderDrawsARungPerShownColorantAndOnlyThoseCanBe
     d.Click(kCategoryButtons[0]);
     EXPECT_EQ(left(0, 2).hit[1], 0.0f);
     EXPECT_GT(left(1, 2).hit[1], 0.0f);
-    DetailPopupSlots[0].item = -1;
+    core::DetailPopupSlots[0].item = -1;
     d.LeftClickAt(at);
     EXPECT_EQ(opened.size(), 1u);
     d.Click(kTwoDimension);
     d.Choose(kGraphType, 3);  // the ladder kept the graph type; the 2-D chart takes it
-    EXPECT_EQ(CharactorState.graph_type, 3);
+    EXPECT_EQ(core::CharactorState.graph_type, 3);
     d.Click(ui::IDCANCEL);
   });
 }
@@ -358,10 +359,10 @@ TEST_F(CharacteristicsTest, PopUpsPickSelectUpToFiveAndFreeTheirSlotOnCancel) {
   EXPECT_EQ(CharacteristicFlopFactor(0, 0), 0.0f);
   EXPECT_FLOAT_EQ(CharacteristicFlopFactor(60, 20), 1.0f);
   testkit::Prompts prompts;
-  for (DetailPopupSlot& s : DetailPopupSlots) s = DetailPopupSlot{};
+  for (core::DetailPopupSlot& s : core::DetailPopupSlots) s = core::DetailPopupSlot{};
   std::vector<std::unique_ptr<DetailInfoMrt>> popups;
   for (int k = 0; k < 6; ++k) {
-    DetailPopupSlot& s = DetailPopupSlots[k];
+    core::DetailPopupSlot& s = core::DetailPopupSlots[k];
     s.item = 100 + k;
     s.category = 2;
     s.number = k;
@@ -372,10 +373,10 @@ TEST_F(CharacteristicsTest, PopUpsPickSelectUpToFiveAndFreeTheirSlotOnCancel) {
   }
   EXPECT_TRUE(testkit::Screenshot(*popups[0], "characteristics_popup.png"));
   for (int k = 0; k < 5; ++k) popups[k]->OnSelect();
-  EXPECT_EQ(CharactorState.compare_count, 5);
+  EXPECT_EQ(core::CharactorState.compare_count, 5);
   for (int k = 0; k < 5; ++k) {
-    EXPECT_EQ(CharactorState.compare_number[k], k);
-    EXPECT_EQ(CharactorState.compare_slot[k], k);
+    EXPECT_EQ(core::CharactorState.compare_number[k], k);
+    EXPECT_EQ(core::CharactorState.compare_slot[k], k);
     EXPECT_FALSE(popups[k]->IsWindowVisible());
     EXPECT_EQ(popups[k]->ItemIndex(), 100 + k);  // still counted as open for its colour
   }
@@ -385,25 +386,25 @@ TEST_F(CharacteristicsTest, PopUpsPickSelectUpToFiveAndFreeTheirSlotOnCancel) {
   EXPECT_TRUE(popups[5]->IsWindowVisible());
   // OK picks the pop-up's own colour; its slot stays taken under its colour.
   popups[5]->OnOK();
-  EXPECT_EQ((std::vector<int>{CharactorState.pick[0], CharactorState.pick[1]}), (std::vector<int>{2, 5}));
-  EXPECT_EQ(DetailPopupSlots[5].item, 105);
+  EXPECT_EQ((std::vector<int>{core::CharactorState.pick[0], core::CharactorState.pick[1]}), (std::vector<int>{2, 5}));
+  EXPECT_EQ(core::DetailPopupSlots[5].item, 105);
   popups[4]->OnCancel();
-  EXPECT_EQ(DetailPopupSlots[4].item, -1);
+  EXPECT_EQ(core::DetailPopupSlots[4].item, -1);
   EXPECT_EQ(popups[4]->ItemIndex(), -1);
   // A released pop-up, deleted later, frees nothing of another's.
-  DetailPopupSlots[4].item = 200;
+  core::DetailPopupSlots[4].item = 200;
   popups[4].reset();
-  EXPECT_EQ(DetailPopupSlots[4].item, 200);
+  EXPECT_EQ(core::DetailPopupSlots[4].item, 200);
   popups.clear();
-  EXPECT_EQ(DetailPopupSlots[0].item, -1);
+  EXPECT_EQ(core::DetailPopupSlots[0].item, -1);
   // A pop-up whose colour holds no slot works on none: no pick, no compare entry.
-  CharactorState.pick[0] = CharactorState.pick[1] = -1;
-  CharactorState.compare_count = 0;
+  core::CharactorState.pick[0] = core::CharactorState.pick[1] = -1;
+  core::CharactorState.compare_count = 0;
   DetailInfoMrt stray(999, ui::Window{});
   stray.OnSelect();
   stray.OnOK();
-  EXPECT_EQ(CharactorState.compare_count, 0);
-  EXPECT_EQ(CharactorState.pick[0], -1);
+  EXPECT_EQ(core::CharactorState.compare_count, 0);
+  EXPECT_EQ(core::CharactorState.pick[0], -1);
 }
 
 TEST_F(CharacteristicsTest, TheCompareListShowsTheChosenColoursAndItsButtonsPick) {
@@ -425,29 +426,29 @@ TEST_F(CharacteristicsTest, TheCompareListShowsTheChosenColoursAndItsButtonsPick
   testkit::Prompts prompts;
   CharactorMrt dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
-    DetailPopupSlot& s = DetailPopupSlots[3];
+    core::DetailPopupSlot& s = core::DetailPopupSlots[3];
     s.item = PrimaryItemIndex(2, 1, 2, 0);
     s.category = 2;
     s.number = 1;
     s.spectra_a = *PrimaryPanelSpectra(2, 1, 1, 0);
     s.spectra_b = *PrimaryPanelSpectra(2, 1, 1, 1);
-    CharactorState.compare_count = 2;
-    CharactorState.compare_category[1] = 2;
-    CharactorState.compare_number[1] = 1;
-    CharactorState.compare_slot[1] = 3;
+    core::CharactorState.compare_count = 2;
+    core::CharactorState.compare_category[1] = 2;
+    core::CharactorState.compare_number[1] = 1;
+    core::CharactorState.compare_slot[1] = 3;
     d.Click(kCompare);
-    EXPECT_EQ(CharactorState.view_mode, 2);
+    EXPECT_EQ(core::CharactorState.view_mode, 2);
     EXPECT_TRUE(prompts.Texts().empty());
     const ui::Rect chart = d.Get<ui::Static>(kChart).GetClientRect();
     const int w = chart.Width(), h = chart.Height();
     const ui::Point button{w * 100 / 2600 + (600 + 400) * w / 2600, h * 2000 / 2100 - 1940 * h / 2100};
     EXPECT_EQ(d.Pixel(kChart, button.x, button.y), platform::gfx::RGB(100, 150, 100));
     d.LeftClickAt(button);
-    EXPECT_EQ((std::vector<int>{CharactorState.pick[0], CharactorState.pick[1]}), (std::vector<int>{2, 1}));
+    EXPECT_EQ((std::vector<int>{core::CharactorState.pick[0], core::CharactorState.pick[1]}), (std::vector<int>{2, 1}));
     EXPECT_EQ(d.Pixel(kChart, button.x, button.y), platform::gfx::RGB(100, 250, 250));
     // An empty column picks nothing.
     d.LeftClickAt({button.x + 400 * w / 2600, button.y});
-    EXPECT_EQ(CharactorState.pick[0], -1);
+    EXPECT_EQ(core::CharactorState.pick[0], -1);
     EXPECT_TRUE(d.Screenshot("characteristics_compare.png"));
     d.Click(ui::IDCANCEL);
   });

@@ -12,6 +12,7 @@
 
 #include "core/data/settings_block.h"
 #include "core/data/state/calculation_state.h"
+#include "core/data/state/palette_state.h"
 #include "core/data/state/search_target.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
@@ -68,24 +69,24 @@ class PaletteTest : public gui::testing::DriveRootTest {
     core::WorkTable[0].Observer = 1;
     core::SettingsBlock.IlluminantIndexSetting = -1;  // the built-in D65: no user light is loaded here
     core::SearchTargetState = core::SearchTargetRecord{};
-    PaletteState = PaletteModuleState{};
-    PaletteTables.Allocate();
+    core::PaletteState = core::PaletteModuleState{};
+    core::PaletteTables.Allocate();
   }
   void TearDown() override {
-    PaletteTables.Free();
+    core::PaletteTables.Free();
     DriveRootTest::TearDown();
   }
   static std::vector<int> Sources() {
-    return {PaletteTables.source.begin(), PaletteTables.source.begin() + PaletteTables.count};
+    return {core::PaletteTables.source.begin(), core::PaletteTables.source.begin() + core::PaletteTables.count};
   }
   static std::vector<int> ByLightness() {
     std::vector<int> v;
-    for (int e = 0; e < PaletteTables.count; ++e) v.push_back(PaletteTables.keys[e].by_lightness);
+    for (int e = 0; e < core::PaletteTables.count; ++e) v.push_back(core::PaletteTables.keys[e].by_lightness);
     return v;
   }
   static std::vector<int> ByChroma() {
     std::vector<int> v;
-    for (int e = 0; e < PaletteTables.count; ++e) v.push_back(PaletteTables.keys[e].by_chroma);
+    for (int e = 0; e < core::PaletteTables.count; ++e) v.push_back(core::PaletteTables.keys[e].by_chroma);
     return v;
   }
 };
@@ -100,7 +101,7 @@ TEST(PaletteOrders, TheExchangeSortKeepsTheTieOrderItLeaves) {
       {{1, 2, 3}, {0, 1, 2}},
   };
   for (const auto& c : cases) {
-    std::vector<PaletteSortKey> keys;
+    std::vector<core::PaletteSortKey> keys;
     for (std::size_t i = 0; i < c.keys.size(); ++i)
       keys.push_back({c.keys[i], -c.keys[i], static_cast<std::int16_t>(i), static_cast<std::int16_t>(i)});
     ExchangeSortKeys(keys, static_cast<int>(keys.size()));
@@ -122,11 +123,11 @@ TEST_F(PaletteTest, LoadingTakesTheFlaggedEntriesOrAllAndOrdersThemFromThreeOn) 
     const PaletteLoadResult r = LoadPaletteItems(source);
     EXPECT_FALSE(r.too_many);
     EXPECT_EQ(Sources(), (std::vector<int>{1, 4}));
-    EXPECT_STREQ(PaletteTables.items[1].name, "entry 4");
+    EXPECT_STREQ(core::PaletteTables.items[1].name, "entry 4");
     // Two items keep the load order, although item 1 is the darker.
-    EXPECT_GT(PaletteTables.items[0].set[1].lab[1][0], PaletteTables.items[1].set[1].lab[1][0]);
+    EXPECT_GT(core::PaletteTables.items[0].set[1].lab[1][0], core::PaletteTables.items[1].set[1].lab[1][0]);
     EXPECT_EQ(ByLightness(), (std::vector<int>{0, 1}));
-    EXPECT_EQ(PaletteTables.keys[2].by_lightness, -1);
+    EXPECT_EQ(core::PaletteTables.keys[2].by_lightness, -1);
   }
   {
     ScriptedSource source(5);
@@ -135,12 +136,12 @@ TEST_F(PaletteTest, LoadingTakesTheFlaggedEntriesOrAllAndOrdersThemFromThreeOn) 
     EXPECT_EQ(r.skipped, 1);
     EXPECT_EQ(Sources(), (std::vector<int>{0, 1, 3, 4}));
     EXPECT_EQ(ByLightness(), (std::vector<int>{3, 2, 1, 0}));
-    const PaletteItem& first = PaletteTables.items[0];
+    const core::PaletteItem& first = core::PaletteTables.items[0];
     EXPECT_NEAR(first.set[1].lab[1][3], std::hypot(first.set[1].lab[1][1], first.set[1].lab[1][2]), 1e-3);
     EXPECT_GE(first.set[1].lab[1][4], 0.0f);
     EXPECT_LT(first.set[1].lab[1][4], 360.0f);
     EXPECT_EQ(first.set[1].texture, 0.0f);
-    EXPECT_EQ(PaletteTables.items[3].set[0].texture, 4.0f);
+    EXPECT_EQ(core::PaletteTables.items[3].set[0].texture, 4.0f);
     // Geometries past the instrument's stay empty.
     EXPECT_EQ(first.set[0].lab[5][0], 0.0f);
   }
@@ -155,17 +156,18 @@ TEST_F(PaletteTest, TheSearchTargetIsTheLastEntryOfBothOrdersAndAlwaysHasItsPlac
     }
   ScriptedSource source(6);
   LoadPaletteItems(source);
-  ASSERT_EQ(PaletteTables.count, 7);
-  EXPECT_EQ(PaletteTables.source[6], 6);  // one past the last source entry
+  ASSERT_EQ(core::PaletteTables.count, 7);
+  EXPECT_EQ(core::PaletteTables.source[6], 6);  // one past the last source entry
   EXPECT_EQ(ByLightness().back(), 6);
   EXPECT_EQ(ByChroma().back(), 6);
-  for (int e = 1; e < 6; ++e) EXPECT_LE(PaletteTables.keys[e - 1].lightness, PaletteTables.keys[e].lightness);
+  for (int e = 1; e < 6; ++e)
+    EXPECT_LE(core::PaletteTables.keys[e - 1].lightness, core::PaletteTables.keys[e].lightness);
 
   // A full table leaves the target its place: one entry fewer is loaded.
   ScriptedSource full(6);
   const PaletteLoadResult r = LoadPaletteItems(full, 6);
   EXPECT_FALSE(r.too_many);
-  EXPECT_EQ(PaletteTables.count, 6);
+  EXPECT_EQ(core::PaletteTables.count, 6);
   EXPECT_EQ(Sources(), (std::vector<int>{0, 1, 2, 3, 4, 6}));
 
   // More entries than the table holds: nothing is loaded.
@@ -173,12 +175,12 @@ TEST_F(PaletteTest, TheSearchTargetIsTheLastEntryOfBothOrdersAndAlwaysHasItsPlac
   const PaletteLoadResult o = LoadPaletteItems(over, 6);
   EXPECT_TRUE(o.too_many);
   EXPECT_EQ(o.source_count, 7);
-  EXPECT_EQ(PaletteTables.count, 0);
+  EXPECT_EQ(core::PaletteTables.count, 0);
   EXPECT_TRUE(over.reads.empty());
 }
 
 TEST_F(PaletteTest, ItemsLieWhereTheMagnificationAndPanPutThem) {
-  PaletteItem item;
+  core::PaletteItem item;
   auto set = [&](float L, float C, float h, float G = 0) {
     for (int g = 0; g < 10; ++g) {
       item.set[1].lab[g][0] = L;
@@ -208,9 +210,9 @@ TEST_F(PaletteTest, ItemsLieWhereTheMagnificationAndPanPutThem) {
       {kChromaMap, 2, 0, 0, 0, 105.2f, 90, 0, 0, false, 0, 0},  // above the visible rows
   };
   for (const Case& c : cases) {
-    PaletteState.size_index = c.size;
-    PaletteState.column_offset = c.pan_x;
-    PaletteState.row_offset = c.pan_y;
+    core::PaletteState.size_index = c.size;
+    core::PaletteState.column_offset = c.pan_x;
+    core::PaletteState.row_offset = c.pan_y;
     set(c.L, c.C, c.h, c.G);
     int x = 0, y = 0;
     const bool shown = PaletteMapPosition(c.map, item, c.flop, x, y);
@@ -222,7 +224,7 @@ TEST_F(PaletteTest, ItemsLieWhereTheMagnificationAndPanPutThem) {
 }
 
 TEST_F(PaletteTest, TheToneMapPlacesNeutralsInTheirColumnWhateverThePan) {
-  PaletteItem item;
+  core::PaletteItem item;
   for (int g = 0; g < 10; ++g) {
     item.set[1].lab[g][0] = 50;
     item.set[1].lab[g][4] = 180;
@@ -230,8 +232,8 @@ TEST_F(PaletteTest, TheToneMapPlacesNeutralsInTheirColumnWhateverThePan) {
   int x = 0, y = 0;
   item.tone = 12;
   for (int pan : {0, 40}) {
-    PaletteState.column_offset = pan;
-    PaletteState.row_offset = 60;
+    core::PaletteState.column_offset = pan;
+    core::PaletteState.row_offset = 60;
     ASSERT_TRUE(PaletteMapPosition(kToneMap, item, 0, x, y));
     EXPECT_EQ(x, 3300);
     EXPECT_EQ(y, 380);
@@ -240,8 +242,8 @@ TEST_F(PaletteTest, TheToneMapPlacesNeutralsInTheirColumnWhateverThePan) {
   ASSERT_TRUE(PaletteMapPosition(kToneMap, item, 0, x, y));
   EXPECT_EQ(y, 1206);  // above the frame, still drawn
 
-  PaletteState.column_offset = 0;
-  PaletteState.size_index = 2;  // span 100: one Munsell unit is 30
+  core::PaletteState.column_offset = 0;
+  core::PaletteState.size_index = 2;  // span 100: one Munsell unit is 30
   item.tone = 9;
   item.munsell_h = 25;
   ASSERT_TRUE(PaletteMapPosition(kToneMap, item, 0, x, y));
@@ -377,7 +379,7 @@ class PaletteDialogTest : public PaletteTest {
     return std::make_unique<FakePopup>(s, live);
   }
   static ui::Point CentreOf(int item) {
-    const float* r = PaletteTables.items[item].hit;
+    const float* r = core::PaletteTables.items[item].hit;
     return {static_cast<int>((r[0] + r[1]) / 2), static_cast<int>((r[2] + r[3]) / 2)};
   }
 };
@@ -386,7 +388,7 @@ TEST_F(PaletteDialogTest, MoreHitsThanTheTableHoldsAreRefusedAndThePaletteCloses
   database::DBHitTable.count = 30001;
   testkit::Prompts prompts;
   CZQBasePalett dlg;
-  PaletteState.mode = 1;
+  core::PaletteState.mode = 1;
   EXPECT_EQ(testkit::RunModal(dlg, [](testkit::Driver&) { ADD_FAILURE() << "the palette stayed open"; }), ui::IDCANCEL);
   EXPECT_EQ(PaletteTexts(prompts), (std::vector<std::string>{"Total Data Number is 30001 and bigger than 30000. "
                                                              "Please search and select display item again."}));
@@ -406,8 +408,8 @@ TEST_F(PaletteDialogTest, ClickingAnItemOpensOnePopUpPerEntryAndReturnClosesThem
   CZQBasePalett dlg;
   dlg.set_source(std::move(source));
   dlg.set_detail_opener([&](int s, ui::Window) { return Open(s, &live, &opened); });
-  PaletteState.mode = 2;
-  PaletteState.display_type = 2;  // kept from an earlier opening
+  core::PaletteState.mode = 2;
+  core::PaletteState.display_type = 2;  // kept from an earlier opening
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     ui::ComboBox list = d.Get<ui::ComboBox>(kCoatList);
     ASSERT_EQ(list.GetCount(), 5);
@@ -417,17 +419,17 @@ TEST_F(PaletteDialogTest, ClickingAnItemOpensOnePopUpPerEntryAndReturnClosesThem
     EXPECT_EQ(d.Text(kSizeList), "X1.0");
     EXPECT_EQ(d.Pixel(kLamps[2], 3, 3), platform::gfx::RGB(0, 0, 255));
     d.Click(kTypeButtons[0]);
-    EXPECT_EQ(PaletteState.display_type, 0);
+    EXPECT_EQ(core::PaletteState.display_type, 0);
     EXPECT_EQ(d.Pixel(kLamps[0], 3, 3), platform::gfx::RGB(0, 0, 255));
     EXPECT_EQ(d.Pixel(kLamps[2], 3, 3), platform::gfx::RGB(0, 0, 0));
-    ASSERT_EQ(PaletteTables.count, 7);
-    ASSERT_EQ(PaletteState.target_item, 6);
+    ASSERT_EQ(core::PaletteTables.count, 7);
+    ASSERT_EQ(core::PaletteState.target_item, 6);
     src->reads.clear();
 
     // Item 1 is source entry 3: the pop-up and the read are of the entry, not the item.
     d.LeftClickAt(CentreOf(1));
     EXPECT_EQ(opened, (std::vector<int>{3}));
-    EXPECT_EQ(PaletteState.detail_source, 3);
+    EXPECT_EQ(core::PaletteState.detail_source, 3);
     EXPECT_EQ(src->reads, (std::vector<int>{3}));
     d.LeftClickAt(CentreOf(1));
     EXPECT_EQ(opened.size(), 1u);
@@ -439,45 +441,45 @@ TEST_F(PaletteDialogTest, ClickingAnItemOpensOnePopUpPerEntryAndReturnClosesThem
     EXPECT_EQ(opened, (std::vector<int>{3, 9, 3}));
     EXPECT_EQ(dlg.popups().size(), 2u);
 
-    d.LeftClickAt(CentreOf(PaletteState.target_item));
+    d.LeftClickAt(CentreOf(core::PaletteState.target_item));
     ASSERT_EQ(PaletteTexts(prompts).size(), 2u);
     EXPECT_EQ(PaletteTexts(prompts)[1], "Selected Item is Target Color. No Information.");
     EXPECT_EQ(opened.size(), 3u);
     d.Click(ui::IDCANCEL);
   });
   EXPECT_EQ(dlg.popups().size(), 0u);
-  EXPECT_EQ(PaletteState.display_type, 0);  // carries over to the next opening
+  EXPECT_EQ(core::PaletteState.display_type, 0);  // carries over to the next opening
 }
 
 TEST_F(PaletteDialogTest, ThePanFollowsTheMagnificationAndEachMapIsSeen) {
   auto source = std::make_unique<ScriptedSource>(40);
   CZQBasePalett dlg;
   dlg.set_source(std::move(source));
-  PaletteState.mode = 3;
-  PaletteState.outline = 1;
+  core::PaletteState.mode = 3;
+  core::PaletteState.outline = 1;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     auto bar = [&](int id) { return d.Get<ui::ScrollBar>(id).GetScrollPos(); };
     d.Scroll(kColumnBar, ui::SB_RIGHT);
-    EXPECT_EQ(PaletteState.column_offset, 0);  // "X1.0": the pan cannot move
-    d.Choose(kSizeList, 3);                    // "X2.0": 0 to 50
+    EXPECT_EQ(core::PaletteState.column_offset, 0);  // "X1.0": the pan cannot move
+    d.Choose(kSizeList, 3);                          // "X2.0": 0 to 50
     d.Scroll(kColumnBar, ui::SB_RIGHT);
-    EXPECT_EQ(PaletteState.column_offset, 50);
+    EXPECT_EQ(core::PaletteState.column_offset, 50);
     d.Scroll(kRowBar, ui::SB_PAGEDOWN);
-    EXPECT_EQ(PaletteState.row_offset, 50);
+    EXPECT_EQ(core::PaletteState.row_offset, 50);
     d.Scroll(kSizeBar, ui::SB_LINELEFT);  // back to "X1.0" pulls both to 0
-    EXPECT_EQ(PaletteState.size_index, 2);
+    EXPECT_EQ(core::PaletteState.size_index, 2);
     EXPECT_EQ(d.Text(kSizeList), "X1.0");
-    EXPECT_EQ(PaletteState.column_offset, 0);
+    EXPECT_EQ(core::PaletteState.column_offset, 0);
     EXPECT_EQ(bar(kRowBar), 0);
     d.Scroll(kSizeBar, ui::SB_RIGHT);
-    EXPECT_EQ(PaletteState.size_index, 6);  // the bar stops at "X5.0"
+    EXPECT_EQ(core::PaletteState.size_index, 6);  // the bar stops at "X5.0"
     d.Choose(kSizeList, 2);
     static const char* const kShots[5] = {"palette_brightness.png", "palette_tone.png", "palette_chroma.png",
                                           "palette_flop_hue.png", "palette_flop_grain.png"};
     for (int t = 0; t < 5; ++t) {
       d.Click(kTypeButtons[t]);
       int drawn = 0;
-      for (int i = 0; i < PaletteTables.count; ++i) drawn += PaletteTables.items[i].hit[1] > 0;
+      for (int i = 0; i < core::PaletteTables.count; ++i) drawn += core::PaletteTables.items[i].hit[1] > 0;
       if (t != 1) {
         EXPECT_GT(drawn, 20) << t;  // the tone map needs the Munsell pages
       }
@@ -485,21 +487,21 @@ TEST_F(PaletteDialogTest, ThePanFollowsTheMagnificationAndEachMapIsSeen) {
     }
     d.Click(ui::IDCANCEL);
   });
-  PaletteState.outline = 0;
+  core::PaletteState.outline = 0;
 }
 
 TEST_F(PaletteDialogTest, TheGridPredictsWithoutTheReferenceCorrectionAndGivesItBack) {
   core::ReferenceCorrectionSwitch = 1;
   CZQBasePalett dlg;
-  PaletteState.mode = 0;
-  PaletteState.display_type = 0;
+  core::PaletteState.mode = 0;
+  core::PaletteState.display_type = 0;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     EXPECT_EQ(core::ReferenceCorrectionSwitch, 0);
-    EXPECT_EQ(PaletteState.columns.count, 10);  // five absorption, then five flop-control colorants
-    EXPECT_EQ(PaletteState.columns.kind[5], 2);
-    EXPECT_EQ(PaletteState.rows.count, 10);
-    EXPECT_EQ(PaletteState.rows.kind[4], 1);
-    EXPECT_EQ(PaletteState.rows.kind[5], 2);
+    EXPECT_EQ(core::PaletteState.columns.count, 10);  // five absorption, then five flop-control colorants
+    EXPECT_EQ(core::PaletteState.columns.kind[5], 2);
+    EXPECT_EQ(core::PaletteState.rows.count, 10);
+    EXPECT_EQ(core::PaletteState.rows.kind[4], 1);
+    EXPECT_EQ(core::PaletteState.rows.kind[5], 2);
     EXPECT_TRUE(d.Screenshot("palette_chips.png"));
     const std::size_t cached = dlg.mixes().size();
     EXPECT_EQ(cached, 6u * 5u * 11u + 4u);  // the 6 x 4 grid: 6 x (4 + 1) cells of 11, 4 row heads
@@ -508,20 +510,20 @@ TEST_F(PaletteDialogTest, TheGridPredictsWithoutTheReferenceCorrectionAndGivesIt
 
     d.Choose(kSizeList, 4);  // "12 by 8": the row bar reaches the last rows
     d.Scroll(kRowBar, ui::SB_PAGEDOWN);
-    EXPECT_EQ(PaletteState.row_offset, 2);
+    EXPECT_EQ(core::PaletteState.row_offset, 2);
     d.Scroll(kColumnBar, ui::SB_RIGHT);
-    EXPECT_EQ(PaletteState.column_offset, 0);  // ten columns on a page of twelve
+    EXPECT_EQ(core::PaletteState.column_offset, 0);  // ten columns on a page of twelve
     d.Choose(kSizeList, 2);
     d.Click(kTypeButtons[1]);
     EXPECT_TRUE(d.Screenshot("palette_lab_plots.png"));
     d.Choose(kCoatList, 1);  // Solid: absorption columns only, no rows
-    EXPECT_EQ(PaletteState.columns.count, 5);
-    EXPECT_EQ(PaletteState.rows.count, 0);
+    EXPECT_EQ(core::PaletteState.columns.count, 5);
+    EXPECT_EQ(core::PaletteState.rows.count, 0);
     d.Click(kTypeButtons[2]);  // no painter for type C here: the area stays as it was
     d.Click(ui::IDCANCEL);
   });
   EXPECT_EQ(core::ReferenceCorrectionSwitch, 1);
-  PaletteState.display_type = 0;
+  core::PaletteState.display_type = 0;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data/state/explanation_state.h"
 #include "gui/common/explanation.h"
 #include "gui/common/message.h"
 #include "gui/common/message_dlg.h"
@@ -38,7 +39,7 @@ class MessageDialogsTest : public testing::DriveRootTest {
     std::filesystem::create_directories(PicturePath(name).parent_path());
     ASSERT_TRUE(image.Save(PicturePath(name)));
   }
-  static void Open(const std::string& name) { platform::text::CopyToField(name, ExplanationFileName); }
+  static void Open(const std::string& name) { platform::text::CopyToField(name, core::ExplanationFileName); }
 };
 
 // Whether any pixel of the rectangle (client pixels of control `id`) has colour `c`.
@@ -70,7 +71,7 @@ TEST_F(MessageDialogsTest, ExplanationShowsTheTopLeftOfItsPictureOneToOne) {
   Explanation dlg;
   const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
     EXPECT_EQ(ui::Window(dlg).GetWindowText(), "EXPLAIN:MAIN-1");
-    EXPECT_EQ(ExplanationImageLoaded, 1);
+    EXPECT_EQ(core::ExplanationImageLoaded, 1);
     // The static's one-pixel frame is drawn over the picture's outer ring, as the framework's is.
     EXPECT_EQ(d.Pixel(kExplanationPictureId, 1, 1), kBlue);
     EXPECT_EQ(d.Pixel(kExplanationPictureId, 958, 718), kRed);
@@ -108,12 +109,12 @@ TEST_F(MessageDialogsTest, ExplanationWithoutItsPictureOpensEmpty) {
   testkit::Prompts prompts;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name.substr(0, 20));
-    ExplanationImageLoaded = 1;  // from an earlier run
+    core::ExplanationImageLoaded = 1;  // from an earlier run
     Open(c.name);
     Explanation dlg;
     testkit::RunModal(dlg, [&](testkit::Driver& d) {
       EXPECT_EQ(ui::Window(dlg).GetWindowText(), c.caption);
-      EXPECT_EQ(ExplanationImageLoaded, 0);
+      EXPECT_EQ(core::ExplanationImageLoaded, 0);
       EXPECT_EQ(d.Pixel(kExplanationPictureId, 10, 10), ui::GetSysColor(ui::COLOR_3DFACE));
       d.CloseBox();
     });

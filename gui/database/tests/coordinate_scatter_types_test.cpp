@@ -9,6 +9,7 @@
 
 #include "core/data/settings_block.h"
 #include "core/data/state/graph_view_state.h"
+#include "core/data/state/scatter_state.h"
 #include "core/data/state/scatter_view_state.h"
 #include "gui/graphs/view3d_state.h"
 #include "platform/gfx/canvas.h"
@@ -55,7 +56,7 @@ TEST(CoordinateGraphTypes, AxisWindowsAndUnits) {
 }
 
 TEST(CoordinateGraphTypes, ColourTravelIsTheSameAtEveryGeometry) {
-  ScatterPoint p;
+  core::ScatterPoint p;
   // a*, b* and C* at geometries 0 and 4 (and 1 and 5 for the other start).
   auto set = [&](int g, float a, float b) {
     p.b.lab[g][1] = a, p.b.lab[g][2] = b;
@@ -77,7 +78,7 @@ class CoordinatePainterTest : public ::testing::Test {
     core::MeasureConditions.GeometryCount = 5;
     ClearScatterPoints();
     for (int e = 0; e < 3; ++e) {
-      ScatterPoint& p = ScatterPoints[static_cast<std::size_t>(e)];
+      core::ScatterPoint& p = core::ScatterPoints[static_cast<std::size_t>(e)];
       for (int g = 0; g < 5; ++g) {
         p.b.lab[g][0] = 40.0f + 10 * e;
         p.b.hue[g] = 90.0f * e;
@@ -85,7 +86,7 @@ class CoordinatePainterTest : public ::testing::Test {
         p.b.xyz[g][0] = 80, p.b.xyz[g][1] = 85, p.b.xyz[g][2] = 90;
       }
     }
-    ScatterEntryCount = ScatterDataCount = 3;
+    core::ScatterEntryCount = core::ScatterDataCount = 3;
     core::ScatterGraphType = 0;
     core::ScatterAngleIndex = 0;
     core::ScatterZoomX = 0, core::ScatterZoomY = core::ScatterZoomZ = 3;
@@ -106,32 +107,33 @@ class CoordinatePainterTest : public ::testing::Test {
 
 TEST_F(CoordinatePainterTest, InRangeDropsPointsOutsideTheBoxButKeepsThemPlotted) {
   Paint();
-  EXPECT_EQ(ScatterPlot.count, 3);
-  EXPECT_EQ(ScatterPlot.drawn, 3);
-  ScatterPoints[2].b.lab[0][0] = 100.5f;  // above L* 100: outside
-  ScatterPoints[1].b.hue[0] = 0.0f;       // exactly on the left face: inside
+  EXPECT_EQ(core::ScatterPlot.count, 3);
+  EXPECT_EQ(core::ScatterPlot.drawn, 3);
+  core::ScatterPoints[2].b.lab[0][0] = 100.5f;  // above L* 100: outside
+  core::ScatterPoints[1].b.hue[0] = 0.0f;       // exactly on the left face: inside
   core::ScatterInRangeOnly = 1;
   Paint();
-  EXPECT_EQ(ScatterPlot.count, 3);
-  EXPECT_EQ(ScatterPlot.drawn, 2);
-  EXPECT_EQ(ScatterPoints[2].out_of_range, 1);
-  EXPECT_EQ(ScatterPoints[1].out_of_range, 0);
+  EXPECT_EQ(core::ScatterPlot.count, 3);
+  EXPECT_EQ(core::ScatterPlot.drawn, 2);
+  EXPECT_EQ(core::ScatterPoints[2].out_of_range, 1);
+  EXPECT_EQ(core::ScatterPoints[1].out_of_range, 0);
   // "ALL" plots every geometry of every entry.
   core::ScatterInRangeOnly = 0;
   core::ScatterAngleIndex = 5;
   Paint();
-  EXPECT_EQ(ScatterPlot.count, 15);
-  EXPECT_EQ(ScatterPlot.drawn, 15);
+  EXPECT_EQ(core::ScatterPlot.count, 15);
+  EXPECT_EQ(core::ScatterPlot.drawn, 15);
 }
 
 TEST_F(CoordinatePainterTest, WhitenessGraphLeavesOutInvalidWhiteness) {
   core::ScatterGraphType = 5;
   Paint();
-  const int valid = ScatterPlot.drawn;
-  ScatterPoints[0].b.xyz[0][0] = ScatterPoints[0].b.xyz[0][1] = ScatterPoints[0].b.xyz[0][2] = 0;  // X + Y + Z = 0
+  const int valid = core::ScatterPlot.drawn;
+  core::ScatterPoints[0].b.xyz[0][0] = core::ScatterPoints[0].b.xyz[0][1] = core::ScatterPoints[0].b.xyz[0][2] =
+      0;  // X + Y + Z = 0
   Paint();
-  EXPECT_EQ(ScatterPlot.count, 3);  // still in the depth order
-  EXPECT_EQ(ScatterPlot.drawn, valid - 1);
+  EXPECT_EQ(core::ScatterPlot.count, 3);  // still in the depth order
+  EXPECT_EQ(core::ScatterPlot.drawn, valid - 1);
 }
 
 }  // namespace

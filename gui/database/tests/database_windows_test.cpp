@@ -16,6 +16,7 @@
 #include "core/data/records/sample_images.h"
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/busy_animation_state.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/candidate_targets.h"
 #include "core/data/state/dialog_words.h"
@@ -77,7 +78,7 @@ class DatabaseWindowTest : public database::testing::DatabaseTest {
     database::UserDbEditMode = 0;
     database::DbOpenedFromMeasurement = 0;
     database::DbBusyState = 0;
-    dbpaint::BusyFrameMilliseconds = 0;
+    core::BusyFrameMilliseconds = 0;
     core::CalcProgressBlock.CalcStatus = core::kCalcDone;
     core::CurrentLanguage = 0;
     core::CurrentOutput = 0;

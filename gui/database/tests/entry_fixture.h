@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/data/settings_block.h"
+#include "core/data/state/scatter_state.h"
 #include "database/hit_list.h"
 #include "database/store/tests/db_entries.h"
 #include "gui/database/scatter_points.h"
@@ -41,7 +42,7 @@ class StoredEntriesTest : public database::testing::DatabaseTest {
       database::testing::PutEntry(
           i, {"P-10" + std::to_string(i), "R-" + std::to_string(i), "N" + std::to_string(i), "B", "MK"}, {s}, &items);
     }
-    ScatterTarget = ScatterTargetRecord{};  // left by an earlier view's opener
+    core::ScatterTarget = core::ScatterTargetRecord{};  // left by an earlier view's opener
     database::ClearHitTable();
     for (int i = 0; i < 3; ++i) DBHitTable.entry[i] = i, DBHitTable.step[i] = 0, DBHitTable.set_code[i] = 0;
     DBHitTable.count = 3;

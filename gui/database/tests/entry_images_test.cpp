@@ -17,6 +17,8 @@
 #include "core/data/records/measure_record_codec.h"
 #include "core/data/records/sample_images.h"
 #include "core/data/records/tolerance_record.h"
+#include "core/data/state/accuracy_check_state.h"
+#include "core/data/state/database_entry_state.h"
 #include "core/data/state/measured_lists.h"
 #include "core/data/state/measurement_exchange.h"
 #include "database/measure_sets/measure_formulation_list.h"
@@ -42,8 +44,8 @@ class EntryImagesTest : public testing::StoredEntriesTest {
  protected:
   void SetUp() override {
     StoredEntriesTest::SetUp();
-    EditedEntryNumber = 7;
-    EditedStepIndex = 2;
+    core::EditedEntryNumber = 7;
+    core::EditedStepIndex = 2;
     core::DBSetSelector = 0;
     std::filesystem::create_directories(Host(core::DataFolder + "\\ImageData\\WorkData\\MV"));
   }
@@ -226,7 +228,7 @@ TEST_F(EntryImagesTest, AccuracyInputFromTheWorkingCopy) {
   e.records.header.targetSpectra[0][0] = 0.2f;
   e.entry_images.Rows[2][3][6] = 4.5f;
   FillAccuracyFromEntryEdit(e);
-  const auto& in = primarydata::AccuracyInput;
+  const auto& in = core::AccuracyInput;
   EXPECT_EQ(in.StructureCode, 104);
   EXPECT_EQ(in.Texts[0], "B-text");  // record order
   EXPECT_EQ(in.Texts[2], "A-text");
@@ -242,7 +244,7 @@ TEST_F(EntryImagesTest, AccuracyInputFromTheWorkingCopy) {
 // images, though the view files held another record's; Return writes nothing.
 TEST_F(EntryImagesTest, CopyFromTrialThenOkKeepsTheImages) {
   core::MeasureConditions.MeasureType = 5;
-  EditedEntryNumber = 1, EditedStepIndex = 0;
+  core::EditedEntryNumber = 1, core::EditedStepIndex = 0;
   const auto trial0 = Bitmap(platform::gfx::RGB(220, 180, 0), EntryImagePath(kDatabaseFileSet, kTrialSide, 0));
   const auto trial1 = Bitmap(platform::gfx::RGB(0, 160, 220), EntryImagePath(kDatabaseFileSet, kTrialSide, 1));
   Bitmap(platform::gfx::RGB(255, 0, 255), EntryImagePath(kViewFileSet, kTrialSide, 0));
@@ -252,7 +254,7 @@ TEST_F(EntryImagesTest, CopyFromTrialThenOkKeepsTheImages) {
     d.Click(ui::IDOK);
   });
   EXPECT_TRUE(EditDatabaseHit(0, 1, 0));
-  EditedEntryNumber = 1, EditedStepIndex = 0;
+  core::EditedEntryNumber = 1, core::EditedStepIndex = 0;
   EXPECT_EQ(Bytes(EntryImagePath(kDatabaseFileSet, kTargetSide, 0)), trial0);
   EXPECT_EQ(Bytes(EntryImagePath(kDatabaseFileSet, kTargetSide, 1)), trial1);
   EXPECT_EQ(Bytes(EntryImagePath(kDatabaseFileSet, kTrialSide, 0)), trial0);
@@ -407,7 +409,7 @@ namespace {
 // without it, and the editor's OK removes the entry's file.
 TEST_F(EntryImagesTest, ImageViewerShowsItsSideAndItsClearReachesTheEntry) {
   core::MeasureConditions.MeasureType = 2;
-  EditedEntryNumber = 1, EditedStepIndex = 0;
+  core::EditedEntryNumber = 1, core::EditedStepIndex = 0;
   const std::string target = EntryImagePath(kDatabaseFileSet, kTargetSide, 0);
   const std::string trial = EntryImagePath(kDatabaseFileSet, kTrialSide, 0);
   Bitmap(platform::gfx::RGB(200, 40, 40), target);

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "core/data/state/replace_terms_state.h"
 #include "database/store/search_types.h"
 #include "gui/database/database_list.h"
 #include "gui/database/entry_editor.h"
@@ -68,7 +69,7 @@ TEST(ReplaceTermsRule, EmptyKeepsBangClearsTextReplacesAndCuts) {
   std::strcpy(header.headerText1, "old one");
   std::strcpy(header.headerText4, "old four");
   std::strcpy(index.shortText[3], "old four");
-  ReplaceTermsRecord terms{};
+  core::ReplaceTermsRecord terms{};
   EXPECT_FALSE(ApplyReplaceTerms(terms, header, index));
   std::strcpy(terms.text4, "!");
   std::memset(terms.text2, 'x', 31);

@@ -11,6 +11,7 @@
 #include "core/data/records/measure_record_codec.h"
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/measured_lists.h"
+#include "core/data/state/scatter_state.h"
 #include "core/data/state/scatter_view_state.h"
 #include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
@@ -33,29 +34,29 @@ using ScatterViewTest = testing::StoredEntriesTest;
 // A client point inside the drawn chip of plotted point p.
 ui::Point ChipPoint(int p) {
   const auto i = static_cast<std::size_t>(p);
-  return {static_cast<int>(ScatterPlot.x[i]) + 1, static_cast<int>(ScatterPlot.y[i]) + 2};
+  return {static_cast<int>(core::ScatterPlot.x[i]) + 1, static_cast<int>(core::ScatterPlot.y[i]) + 2};
 }
 
 TEST_F(ScatterViewTest, OpensOnTheHitsAndRefusesMoreThanTheTableHolds) {
   core::PaletteMode = 1;
   DBDisp2 view;
   testkit::RunModal(view, [&](testkit::Driver& d) {
-    EXPECT_EQ(ScatterEntryCount, 3);
-    EXPECT_EQ(ScatterPlot.count, 3);
-    for (int e = 0; e < 3; ++e) EXPECT_EQ(ScatterEntrySource[static_cast<std::size_t>(e)], e);
+    EXPECT_EQ(core::ScatterEntryCount, 3);
+    EXPECT_EQ(core::ScatterPlot.count, 3);
+    for (int e = 0; e < 3; ++e) EXPECT_EQ(core::ScatterEntrySource[static_cast<std::size_t>(e)], e);
     // The trial of entry 0 is set B; its L* is that of the stored step.
-    EXPECT_NEAR(ScatterPoints[0].b.lab[0][0], Stored(0).step.trialLab[0][0], 0.05);
+    EXPECT_NEAR(core::ScatterPoints[0].b.lab[0][0], Stored(0).step.trialLab[0][0], 0.05);
     EXPECT_EQ(d.Text(scatter_id::kGraphTypeList), "L*-h-C*");
     EXPECT_EQ(d.Text(scatter_id::kScaleX), "X:1.00");
     EXPECT_EQ(core::ScatterZoomX, 0);
-    EXPECT_EQ(ScatterPlot.drawn, 3);
+    EXPECT_EQ(core::ScatterPlot.drawn, 3);
     EXPECT_TRUE(d.Screenshot("coordinate_scatter_hc.png"));
     // Every graph type draws the three hits (the coloured samples have no valid whiteness);
     // L*-a*-b* takes its own x scales.
     for (int type = 1; type <= 9; ++type) {
       d.Choose(scatter_id::kGraphTypeList, type);
       EXPECT_EQ(core::ScatterGraphType, type);
-      EXPECT_EQ(ScatterPlot.drawn, type == 5 ? 0 : 3) << type;
+      EXPECT_EQ(core::ScatterPlot.drawn, type == 5 ? 0 : 3) << type;
       EXPECT_EQ(core::ScatterZoomX, type == 9 ? 3 : 0) << type;
       if (type == 7) {
         EXPECT_TRUE(d.Screenshot("coordinate_scatter_sigsa.png"));
@@ -95,8 +96,8 @@ TEST_F(ScatterViewTest, OpensOnTheHitsAndRefusesMoreThanTheTableHolds) {
   database::DBHitTable.selected[1] = 1;  // only the selected hit is loaded
   DBDisp2 selected;
   testkit::RunModal(selected, [&](testkit::Driver& d) {
-    EXPECT_EQ(ScatterEntryCount, 1);
-    EXPECT_EQ(ScatterEntrySource[0], 1);
+    EXPECT_EQ(core::ScatterEntryCount, 1);
+    EXPECT_EQ(core::ScatterEntrySource[0], 1);
     d.Click(ui::IDCANCEL);
   });
 
@@ -104,7 +105,7 @@ TEST_F(ScatterViewTest, OpensOnTheHitsAndRefusesMoreThanTheTableHolds) {
   database::DBHitTable.count = 20001;
   DBDisp2 few;
   testkit::RunModal(few, [&](testkit::Driver& d) {
-    EXPECT_EQ(ScatterEntryCount, 1);
+    EXPECT_EQ(core::ScatterEntryCount, 1);
     d.Click(ui::IDCANCEL);
   });
 
@@ -113,15 +114,15 @@ TEST_F(ScatterViewTest, OpensOnTheHitsAndRefusesMoreThanTheTableHolds) {
   EXPECT_EQ(testkit::RunModal(refused, [](testkit::Driver&) {}), ui::IDCANCEL);
   EXPECT_EQ(prompter_->Texts().back(),
             "Total Data Number is 20001 and bigger than 20000. Please search and select display item again.");
-  EXPECT_EQ(ScatterEntryCount, 0);
+  EXPECT_EQ(core::ScatterEntryCount, 0);
 }
 
 TEST_F(ScatterViewTest, APointOpensOnePopupAndASecondClickSaysSo) {
   core::PaletteMode = 1;
   DBDisp2 view;
   testkit::RunModal(view, [&](testkit::Driver& d) {
-    ASSERT_GE(ScatterPlot.count, 1);
-    const int entry = ScatterPlot.entry[0];
+    ASSERT_GE(core::ScatterPlot.count, 1);
+    const int entry = core::ScatterPlot.entry[0];
     d.LeftClickAt(ChipPoint(0));
     ASSERT_EQ(view.Popups().size(), 1u);
     EXPECT_EQ(core::ScatterSelectedEntry, entry);
@@ -186,7 +187,7 @@ TEST_F(ScatterViewTest, DifferenceViewDrawsItsSettledGraphsAndPicksByChipBox) {
   SetReferenceFromCurrentWork();
   DBDisp3 view;
   testkit::RunModal(view, [&](testkit::Driver& d) {
-    EXPECT_EQ(ScatterEntryCount, 3);
+    EXPECT_EQ(core::ScatterEntryCount, 3);
     EXPECT_EQ(core::ScatterGraphType, 0);
     EXPECT_EQ(core::ScatterPointSize, 100);
     EXPECT_TRUE(d.Screenshot("difference_scatter.png"));
@@ -202,15 +203,16 @@ TEST_F(ScatterViewTest, DifferenceViewDrawsItsSettledGraphsAndPicksByChipBox) {
     d.Choose(scatter_id::kGraphTypeList, 4);
     EXPECT_EQ(core::ScatterGraphType, 4);
     d.Paint();
-    const auto& b = ScatterPlot.box[1];
+    const auto& b = core::ScatterPlot.box[1];
     d.LeftClickAt({static_cast<int>(b[0] + b[1]) / 2, static_cast<int>(b[2] + b[3]) / 2});
     EXPECT_NE(view.Popups().Find(1), nullptr);
     d.Click(ui::IDCANCEL);
   });
   // The trial's a* and Si15 against the reference's.
-  EXPECT_NEAR(ScatterDifferences[1].si, ScatterPoints[1].b.texture[1] - ScatterReference.texture[core::kTextureSi15],
-              1e-6);
-  EXPECT_NEAR(ScatterDifferences[0].colour[0][1], ScatterPoints[0].b.lab[0][1] - ScatterReference.colour[0][1], 1e-9);
+  EXPECT_NEAR(core::ScatterDifferences[1].si,
+              core::ScatterPoints[1].b.texture[1] - core::ScatterReference.texture[core::kTextureSi15], 1e-6);
+  EXPECT_NEAR(core::ScatterDifferences[0].colour[0][1],
+              core::ScatterPoints[0].b.lab[0][1] - core::ScatterReference.colour[0][1], 1e-9);
 }
 
 // The difference view paints its background in the tablet editions' own colour, dark grey in any
@@ -314,16 +316,16 @@ TEST_F(ScatterViewTest, MeasuredListRecordsWithTheWorksTarget) {
     core::WorkTable[core::CurrentWork].TargetSpectra[g] = database::testing::Sample(0.7, 0.4, 2.0)[g];
 
   testkit::OnNextModal([&](testkit::Driver& d) {
-    ASSERT_EQ(ScatterEntryCount, 3);
-    EXPECT_EQ(ScatterEntrySource[0], 1);
-    EXPECT_EQ(ScatterEntrySource[1], 2);
-    EXPECT_EQ(ScatterEntrySource[2], 3);  // the target: one past the source's items
-    EXPECT_STREQ(ScatterPoints[0].name, "S2");
-    EXPECT_EQ(ScatterPoints[0].a.lab[2][0], ScatterPoints[0].b.lab[2][0]);
-    EXPECT_EQ(ScatterPoints[1].b.texture[1], 4.0f);  // Si15 of record 3
-    EXPECT_EQ(ScatterPoints[1].b.texture[2], 7.0f);  // Sa15
+    ASSERT_EQ(core::ScatterEntryCount, 3);
+    EXPECT_EQ(core::ScatterEntrySource[0], 1);
+    EXPECT_EQ(core::ScatterEntrySource[1], 2);
+    EXPECT_EQ(core::ScatterEntrySource[2], 3);  // the target: one past the source's items
+    EXPECT_STREQ(core::ScatterPoints[0].name, "S2");
+    EXPECT_EQ(core::ScatterPoints[0].a.lab[2][0], core::ScatterPoints[0].b.lab[2][0]);
+    EXPECT_EQ(core::ScatterPoints[1].b.texture[1], 4.0f);  // Si15 of record 3
+    EXPECT_EQ(core::ScatterPoints[1].b.texture[2], 7.0f);  // Sa15
     d.Paint();
-    ASSERT_EQ(ScatterPlot.target_plot, 2);
+    ASSERT_EQ(core::ScatterPlot.target_plot, 2);
     EXPECT_TRUE(d.Screenshot("coordinate_scatter_measured.png"));
     d.LeftClickAt(ChipPoint(2));
     EXPECT_EQ(prompter_->Texts().back(), "Selected Item is Target Color. No Information.");
@@ -331,7 +333,7 @@ TEST_F(ScatterViewTest, MeasuredListRecordsWithTheWorksTarget) {
     d.LeftClickAt(ChipPoint(0));
     EXPECT_EQ(view_popups(d), 1u);
     d.Click(scatter_id::kTarget);  // "Target" off: no frame, no target plot
-    EXPECT_EQ(ScatterPlot.target_plot, -1);
+    EXPECT_EQ(core::ScatterPlot.target_plot, -1);
     d.Click(ui::IDCANCEL);
   });
   RunColourCoordinate3d(kSourceMeasuredList);
@@ -353,15 +355,16 @@ TEST_F(ScatterViewTest, HistoryStepsAndCandidatesComeFromTheCurrentWork) {
   hits.count = 3;
   core::PaletteMode = kSourceHistory;
   ASSERT_FALSE(LoadScatterDifferences().refusal);
-  ASSERT_EQ(ScatterEntryCount, 2);
-  EXPECT_EQ(ScatterEntrySource[1], 2);
-  EXPECT_NEAR(ScatterDifferences[0].colour[0][0], 0, 1e-4) << "step 0 lies on the target (L* kept in single precision)";
-  EXPECT_GT(ScatterDifferences[1].colour[0][0], 5) << "step 2 is lighter";
+  ASSERT_EQ(core::ScatterEntryCount, 2);
+  EXPECT_EQ(core::ScatterEntrySource[1], 2);
+  EXPECT_NEAR(core::ScatterDifferences[0].colour[0][0], 0, 1e-4)
+      << "step 0 lies on the target (L* kept in single precision)";
+  EXPECT_GT(core::ScatterDifferences[1].colour[0][0], 5) << "step 2 is lighter";
   core::PaletteMode = kSourceOutputs;
   DBDisp3 view;  // the view itself opens on the candidates
   testkit::RunModal(view, [&](testkit::Driver& d) {
-    EXPECT_EQ(ScatterEntryCount, 2);
-    EXPECT_LT(ScatterDifferences[0].colour[0][0], -5) << "the candidates are darker";
+    EXPECT_EQ(core::ScatterEntryCount, 2);
+    EXPECT_LT(core::ScatterDifferences[0].colour[0][0], -5) << "the candidates are darker";
     EXPECT_TRUE(d.Screenshot("difference_scatter_candidates.png"));
     // Its own graph-type buttons: "L*-Flop" picks type 2; "Sg-G" and "a*-b*" are hidden.
     d.Click(scatter_id::kGraphButtons[2]);

@@ -14,6 +14,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/gonio_graph_settings.h"
 #include "core/data/state/gonio_state.h"
+#include "core/data/state/led_mixer_state.h"
 #include "core/data/state/measure_sides.h"
 #include "core/data/state/side_images.h"
 #include "gui/gonio/area_views.h"
@@ -146,7 +147,7 @@ TEST_F(GonioPanelsTest, CalibrationMapOfUnitGridsIsOneColour) {
 
 TEST_F(GonioPanelsTest, EveryPanelKindPaintsItsPicture) {
   Sides();
-  LedMixerState.ResultFigures[0] = 6504;
+  core::LedMixerState.ResultFigures[0] = 6504;
   core::MeasureConditions.MeasuredGeometryCount = 5;
   for (int kind : {18, 19, 20, 21, 24}) {
     const gfx::Image image = Paint(kind);
@@ -157,7 +158,7 @@ TEST_F(GonioPanelsTest, EveryPanelKindPaintsItsPicture) {
   int rgb[3];
   core::XYZToDisplayRGB({44, 40, 32}, rgb);
   EXPECT_GT(Count(strips, gfx::RGB(rgb[0], rgb[1], rgb[2])), 50);
-  LedMixerState.ResultFigures[0] = 0;
+  core::LedMixerState.ResultFigures[0] = 0;
   core::MeasureConditions.MeasuredGeometryCount = 0;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/data/global_objects.h"
+#include "core/data/state/interface_test_state.h"
 #include "gui/gonio/maintenance_dialog.h"
 #include "instruments/tests/gonio_test_support.h"
 #include "platform/testkit/driver.h"
@@ -21,7 +22,7 @@ class InterfacePanelTest : public instruments::gonio_testing::GonioTest {
  protected:
   void SetUp() override {
     GonioTest::SetUp();
-    InterfaceTest = InterfaceTestRecord{};
+    core::InterfaceTest = core::InterfaceTestRecord{};
     core::GpibMessage.clear();
   }
 };
@@ -43,8 +44,8 @@ TEST_F(InterfacePanelTest, InitializeRemovesTheBoardsOwnAddressFromTheInstrument
       auto list = d.Get<ui::ComboBox>(ic::kMachineAddress);
       EXPECT_EQ(list.GetCount(), 30);
       EXPECT_EQ(list.FindStringExact(-1, std::to_string(c.own)), -1);
-      EXPECT_EQ(InterfaceTest.last_code, c.code);
-      EXPECT_EQ(InterfaceTest.machine_address, std::stoi(c.shown));
+      EXPECT_EQ(core::InterfaceTest.last_code, c.code);
+      EXPECT_EQ(core::InterfaceTest.machine_address, std::stoi(c.shown));
       d.Click(ic::kExit);
     });
   }
@@ -70,18 +71,18 @@ TEST_F(InterfacePanelTest, SendAndReceiveTalkToTheInstrument) {
     d.Click(ic::kSend);
     EXPECT_EQ(d.Text(ic::kMessage), "GpTalk : 正常終了しました。");
     EXPECT_EQ(sim_->CountOf("MEA"), 1);
-    EXPECT_EQ(InterfaceTest.addresses[0], 2);
-    EXPECT_EQ(InterfaceTest.addresses[2], 1) << "the instrument listens";
+    EXPECT_EQ(core::InterfaceTest.addresses[0], 2);
+    EXPECT_EQ(core::InterfaceTest.addresses[2], 1) << "the instrument listens";
 
     // CR+LF ends the read at the instrument's line end; without a delimiter the line end is data.
     d.Click(ic::kReceive);
     EXPECT_EQ(d.Text(ic::kReceivedText), "$00");
     EXPECT_EQ(d.Text(ic::kMessage), "データを [ 3 ] バイト取得しました。");
     d.Choose(ic::kDelimiter, 0);
-    EXPECT_EQ(InterfaceTest.delimiter_changed, 1);
+    EXPECT_EQ(core::InterfaceTest.delimiter_changed, 1);
     d.Click(ic::kReceive);
-    EXPECT_EQ(InterfaceTest.length, 12);
-    EXPECT_EQ(std::string(InterfaceTest.data), "D000 02000\r\n");
+    EXPECT_EQ(core::InterfaceTest.length, 12);
+    EXPECT_EQ(std::string(core::InterfaceTest.data), "D000 02000\r\n");
     EXPECT_EQ(d.Text(ic::kMessage), "データを [ 12 ] バイト取得しました。");
 
     // A talker that is not there: the received text stays, the error line is shown.
@@ -109,15 +110,15 @@ TEST_F(InterfacePanelTest, PollAndGetReportTheInstrumentsServiceRequest) {
     d.Click(ic::kGet);
     EXPECT_EQ(sim_->Triggers(), 1);
     EXPECT_EQ(d.Text(ic::kMessage), "GpGet : 正常終了しました。 -- [SRQ]を受信<STATUS>");
-    EXPECT_EQ(InterfaceTest.last_code, 0);
+    EXPECT_EQ(core::InterfaceTest.last_code, 0);
 
     d.Click(ic::kPoll);
     EXPECT_EQ(d.Text(ic::kMessage), "[SRQ] を認識しました。トーカ=[ 5 ]:ステータスバイト=[ 41 ]H");
-    EXPECT_EQ(InterfaceTest.poll[0], 1);
+    EXPECT_EQ(core::InterfaceTest.poll[0], 1);
     EXPECT_EQ(sim_->StatusByte(), 0x01) << "the poll took the request";
     // No request left: code 0x80 has its own line, not the board text of 128.
     d.Click(ic::kPoll);
-    EXPECT_EQ(InterfaceTest.last_code, 0x80);
+    EXPECT_EQ(core::InterfaceTest.last_code, 0x80);
     EXPECT_EQ(d.Text(ic::kMessage), "[SRQ] を確認できませんでした。");
     d.Choose(ic::kMachineAddress, "6");
     d.Click(ic::kPoll);
@@ -141,7 +142,7 @@ TEST_F(InterfacePanelTest, EscapeKeepsThePanelAndExitClosesTheLink) {
   EXPECT_EQ(result, ui::IDCANCEL);
   EXPECT_FALSE(sim_->LinkOpen());
   // The state outlives the panel: the next opening shows the delimiter in use and the address.
-  EXPECT_EQ(InterfaceTest.delimiter, 3);
+  EXPECT_EQ(core::InterfaceTest.delimiter, 3);
   CInterface again;
   testkit::RunModal(again, [&](testkit::Driver& d) {
     EXPECT_EQ(d.Text(ic::kDelimiter), "LF");
@@ -166,7 +167,7 @@ TEST_F(InterfacePanelTest, TheMaintenanceDialogsGpibCheckOpensThePanel) {
 
 TEST_F(InterfacePanelTest, WithoutABoardEveryOperationIsRefused) {
   instruments::gonio::InstallGpibBoard(nullptr);
-  InterfaceTest.last_code = 7;
+  core::InterfaceTest.last_code = 7;
   CInterface dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     for (int button : {ic::kInitialize, ic::kGet, ic::kPoll, ic::kReceive}) {
@@ -181,7 +182,7 @@ TEST_F(InterfacePanelTest, WithoutABoardEveryOperationIsRefused) {
     EXPECT_EQ(d.Get<ui::ComboBox>(ic::kMachineAddress).GetCount(), 31);
     d.Click(ic::kExit);
   });
-  EXPECT_EQ(InterfaceTest.last_code, 7) << "no code is made up for an operation never performed";
+  EXPECT_EQ(core::InterfaceTest.last_code, 7) << "no code is made up for an operation never performed";
 }
 
 }  // namespace

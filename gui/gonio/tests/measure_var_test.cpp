@@ -15,7 +15,9 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/gonio_graph_settings.h"
 #include "core/data/state/graph_view_state.h"
+#include "core/data/state/led_mixer_state.h"
 #include "core/data/state/measure_sides.h"
+#include "core/data/state/measure_var_state.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/state/side_images.h"
 #include "gui/gonio/gonio_painters.h"
@@ -189,7 +191,7 @@ TEST_F(MeasureVarTest, OffLineTheRunCommandsOnlySayOffLine) {
     testkit::Driver page(dlg.measure_page());
     for (int id : {c2::kStart, c2::kStop, c2::kSimulate}) page.Click(id);
     page.Click(c2::kRudu);
-    EXPECT_EQ(PageCoordinateMode, 1);
+    EXPECT_EQ(core::PageCoordinateMode, 1);
     d.Click(ui::IDCANCEL);
   });
   EXPECT_EQ(prompts.Texts(), std::vector<std::string>(3, "DIZ Off-Line Mode"));
@@ -209,15 +211,15 @@ TEST_F(MeasureVarTest, TheConfigurationPageListsAndScrollsTheDefinition) {
     page.Paint();
     page.Screenshot("gonio_config_page.png");
     page.Scroll(c3::kListBar, ui::SB_PAGEDOWN);
-    EXPECT_EQ(GeometryListTop, 20);
+    EXPECT_EQ(core::GeometryListTop, 20);
     page.Scroll(c3::kListBar, ui::SB_BOTTOM);
-    EXPECT_EQ(GeometryListTop, 24);
+    EXPECT_EQ(core::GeometryListTop, 24);
     page.Scroll(c3::kListBar, ui::SB_LINEDOWN);
-    EXPECT_EQ(GeometryListTop, 24);
+    EXPECT_EQ(core::GeometryListTop, 24);
     page.Choose(c3::kAperture, 1);
     EXPECT_EQ(core::ApertureSize, 1);
     page.Click(c3::kDefine);
-    EXPECT_EQ(GeometryListTop, 0);
+    EXPECT_EQ(core::GeometryListTop, 0);
     d.Click(ui::IDCANCEL);
   });
   EXPECT_EQ(answers.Answered(), std::vector<int>{kMeasureDefineDialogId});
@@ -250,7 +252,7 @@ TEST_F(MeasureVarTest, TheDataPageSavesClearsAndReadsBackASide) {
     prompts.AnswerFile("C:\\GonioData\\csv\\sideA.dat");
     page.Click(c4::kFileRead);
     EXPECT_NEAR(core::SideSpectra[0][1][5], kept, 1e-4);
-    EXPECT_EQ(SideFileName[0], "sideA.dat");
+    EXPECT_EQ(core::SideFileName[0], "sideA.dat");
     page.Click(c4::kSideB);
     EXPECT_EQ(core::CurrentSide, 1);
     page.Paint();
@@ -306,36 +308,36 @@ TEST_F(MeasureVarTest, ANewDataFolderIsCheckedBuiltAndOnlyThenSaved) {
 }
 
 TEST_F(MeasureVarTest, LedChannelEditsRoundAndSlidersRecomputeTheMix) {
-  LedMixerState = LedMixerStateRecord{};
-  LedMixerState.ReferenceLight.fill(1.0);
+  core::LedMixerState = core::LedMixerStateRecord{};
+  core::LedMixerState.ReferenceLight.fill(1.0);
   CMeasureVar dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     d.Choose(mv::kTab, 4);
     testkit::Driver page(dlg.led_page());
     page.Type(c5::kChannelEdit, "12.346");
     page.Leave(c5::kChannelEdit);
-    EXPECT_EQ(LedMixerState.Intensity[0], 12.35);
+    EXPECT_EQ(core::LedMixerState.Intensity[0], 12.35);
     EXPECT_EQ(page.Text(c5::kChannelEdit), " 12.35");
     EXPECT_EQ(page.Get<ui::ScrollBar>(c5::kChannelBar).GetScrollPos(), 123);
     page.Type(c5::kX, "0.41237");
     page.Leave(c5::kX);
-    EXPECT_EQ(LedMixerState.TypedX, 0.4124);
+    EXPECT_EQ(core::LedMixerState.TypedX, 0.4124);
     page.Scroll(c5::kChannelBar + 2, ui::SB_THUMBPOSITION, 500);
-    EXPECT_EQ(LedMixerState.Intensity[2], 50.0);
+    EXPECT_EQ(core::LedMixerState.Intensity[2], 50.0);
     EXPECT_EQ(page.Text(c5::kChannelEdit + 2), " 50.0");
-    const Spectrum81 expected = MixChannelSpectra(LedMixerState.Intensity);
-    EXPECT_EQ(LedMixerState.MixedSpectrum, expected);
+    const core::Spectrum81 expected = MixChannelSpectra(core::LedMixerState.Intensity);
+    EXPECT_EQ(core::LedMixerState.MixedSpectrum, expected);
     EXPECT_EQ(core::SideSpectra[0][0][core::kSideBand400 + 2], expected[8]);
     page.Click(c5::kFixButton + 4);
-    EXPECT_EQ(LedMixerState.Fixed[4], 1);
+    EXPECT_EQ(core::LedMixerState.Fixed[4], 1);
     page.Screenshot("gonio_led_page.png");
     d.Click(ui::IDCANCEL);
   });
 }
 
 TEST_F(MeasureVarTest, LedChannelFilesRoundTripAndTheTargetReadSkipsItsHeader) {
-  LedMixerState = LedMixerStateRecord{};
-  LedMixerState.ReferenceLight.fill(1.0);
+  core::LedMixerState = core::LedMixerStateRecord{};
+  core::LedMixerState.ReferenceLight.fill(1.0);
   std::filesystem::create_directories(platform::fs::HostPath("C:\\GonioData\\csv"));
   testkit::Prompts prompts;
   CMeasureVar dlg;
@@ -343,7 +345,7 @@ TEST_F(MeasureVarTest, LedChannelFilesRoundTripAndTheTargetReadSkipsItsHeader) {
     d.Choose(mv::kTab, 4);
     testkit::Driver page(dlg.led_page());
     page.Scroll(c5::kChannelBar + 1, ui::SB_THUMBPOSITION, 437);
-    const Spectrum81 mixed = LedMixerState.MixedSpectrum;
+    const core::Spectrum81 mixed = core::LedMixerState.MixedSpectrum;
     prompts.AnswerFile("C:\\GonioData\\csv\\channels.txt");
     page.Click(c5::kExport);
     const std::vector<char> bytes = instruments::gonio_testing::HostBytes("C:\\GonioData\\csv\\channels.txt");
@@ -353,30 +355,30 @@ TEST_F(MeasureVarTest, LedChannelFilesRoundTripAndTheTargetReadSkipsItsHeader) {
     EXPECT_NE(text.find("\r\n780nm\t"), std::string::npos);
 
     page.Click(c5::kClear);
-    EXPECT_EQ(LedMixerState.Intensity[1], 0);
+    EXPECT_EQ(core::LedMixerState.Intensity[1], 0);
     prompts.AnswerFile("C:\\GonioData\\csv\\channels.txt");
     page.Click(c5::kImport);
-    EXPECT_EQ(LedMixerState.Intensity[1], 43.7);
+    EXPECT_EQ(core::LedMixerState.Intensity[1], 43.7);
     EXPECT_EQ(page.Text(c5::kChannelEdit + 1), " 43.70") << "the field as written";
     EXPECT_EQ(page.Get<ui::ScrollBar>(c5::kChannelBar + 1).GetScrollPos(), 437);
-    for (int i = 0; i < kLedPoints; ++i) ASSERT_NEAR(LedMixerState.MixedSpectrum[i], mixed[i], 5e-5) << i;
+    for (int i = 0; i < core::kLedPoints; ++i) ASSERT_NEAR(core::LedMixerState.MixedSpectrum[i], mixed[i], 5e-5) << i;
 
     // A header line, then 81 values; without the header every value moves one point down.
     std::string target = "nm\tvalue\r\n";
-    for (int i = 0; i < kLedPoints; ++i) target += platform::text::Format("%d\t%d\r\n", 380 + 5 * i, i + 1);
+    for (int i = 0; i < core::kLedPoints; ++i) target += platform::text::Format("%d\t%d\r\n", 380 + 5 * i, i + 1);
     instruments::gonio_testing::WriteHostBytes("C:\\GonioData\\csv\\target.txt",
                                                std::vector<char>(target.begin(), target.end()));
     prompts.AnswerFile("C:\\GonioData\\csv\\target.txt");
     page.Click(c5::kTargetRead);
-    EXPECT_EQ(LedMixerState.TargetSpectrum[0], 1);
-    EXPECT_EQ(LedMixerState.TargetSpectrum[80], 81);
+    EXPECT_EQ(core::LedMixerState.TargetSpectrum[0], 1);
+    EXPECT_EQ(core::LedMixerState.TargetSpectrum[80], 81);
     const std::string headless = target.substr(target.find("\r\n") + 2);
     instruments::gonio_testing::WriteHostBytes("C:\\GonioData\\csv\\target.txt",
                                                std::vector<char>(headless.begin(), headless.end()));
     prompts.AnswerFile("C:\\GonioData\\csv\\target.txt");
     page.Click(c5::kTargetRead);
-    EXPECT_EQ(LedMixerState.TargetSpectrum[0], 2);
-    EXPECT_EQ(LedMixerState.TargetSpectrum[80], 0);
+    EXPECT_EQ(core::LedMixerState.TargetSpectrum[0], 2);
+    EXPECT_EQ(core::LedMixerState.TargetSpectrum[80], 0);
     d.Click(ui::IDCANCEL);
   });
   EXPECT_TRUE(prompts.Texts().empty());

@@ -6,7 +6,9 @@
 #include <cstring>
 
 #include "core/colour/gamut_solids.h"
+#include "core/data/state/colour_space_state.h"
 #include "core/data/state/graph_view_state.h"
+#include "core/data/state/munsell_space_state.h"
 #include "core/data/tables/colorant_tables.h"
 #include "engine/optics/tests/synthetic_colorants.h"
 #include "gui/images/munsell_space.h"
@@ -54,31 +56,31 @@ class ColourSpaceTest : public ::testing::Test {
 
 TEST_F(ColourSpaceTest, OpeningBuildsLociAndResetsTheSliceButKeepsTheViewKind) {
   testkit::Prompts prompts;  // the Munsell pages are not installed here: each missing file says so
-  CmsViewKind = 5;
-  CmsBackground = 2;
+  core::CmsViewKind = 5;
+  core::CmsBackground = 2;
   CZQCms viewer;
   testkit::RunModal(viewer, [&](testkit::Driver& d) {
-    EXPECT_EQ(CmsViewKind, 5);
-    EXPECT_EQ(CmsBackground, 0);
-    EXPECT_EQ(CmsSliceLevel, 0);
+    EXPECT_EQ(core::CmsViewKind, 5);
+    EXPECT_EQ(core::CmsBackground, 0);
+    EXPECT_EQ(core::CmsSliceLevel, 0);
     EXPECT_EQ(core::View3DState.offsetZ, -750);
     d.Paint();
     EXPECT_EQ(d.Pixel(2209, 2, 2), gfx::RGB(0, 255, 255));
     EXPECT_EQ(d.Pixel(2203, 2, 2), gfx::RGB(0, 0, 0));
     // Slots in rising colorant number: blue, yellow, red; the rest empty.
-    EXPECT_GT(ColorantLoci[0][50][0], 0.0f);
-    EXPECT_GT(ColorantLoci[2][0][0], 0.0f);
-    EXPECT_EQ(ColorantLoci[3][25][0], 0.0f);
-    EXPECT_EQ(ColorantLoci[0][25][0], ColorantLoci[0][50][0]);  // both the colorant alone
-    EXPECT_GT(ColorantLoci[0][0][0], ColorantLoci[0][26][0]);   // the white above the shade
+    EXPECT_GT(core::ColorantLoci[0][50][0], 0.0f);
+    EXPECT_GT(core::ColorantLoci[2][0][0], 0.0f);
+    EXPECT_EQ(core::ColorantLoci[3][25][0], 0.0f);
+    EXPECT_EQ(core::ColorantLoci[0][25][0], core::ColorantLoci[0][50][0]);  // both the colorant alone
+    EXPECT_GT(core::ColorantLoci[0][0][0], core::ColorantLoci[0][26][0]);   // the white above the shade
     // Without pages no notation converts.
-    EXPECT_EQ(MunsellLabGrid[5][10][4][0], -1.0f);
+    EXPECT_EQ(core::MunsellLabGrid[5][10][4][0], -1.0f);
     d.Click(1149);  // Gamut: indicators only
-    EXPECT_EQ(CmsDisplayMode, 2);
+    EXPECT_EQ(core::CmsDisplayMode, 2);
     d.Click(2192);  // Lab
-    EXPECT_EQ(CmsViewKind, 0);
+    EXPECT_EQ(core::CmsViewKind, 0);
     d.Scroll(kCmsSliceBar, ui::SB_THUMBPOSITION, 100);
-    EXPECT_EQ(CmsSliceLevel, 100);
+    EXPECT_EQ(core::CmsSliceLevel, 100);
     d.Click(ui::IDCANCEL);
   });
   EXPECT_GT(prompts.Count(), 0u);
@@ -86,7 +88,7 @@ TEST_F(ColourSpaceTest, OpeningBuildsLociAndResetsTheSliceButKeepsTheViewKind) {
 
 TEST_F(ColourSpaceTest, Screenshot) {
   testkit::Prompts prompts;
-  CmsViewKind = 0;
+  core::CmsViewKind = 0;
   CZQCms viewer;
   testkit::RunModal(viewer, [&](testkit::Driver& d) {
     d.Scroll(kCmsSliceBar, ui::SB_THUMBPOSITION, 90);

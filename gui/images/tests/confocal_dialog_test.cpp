@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/data/state/confocal_maps.h"
+#include "core/data/state/confocal_state.h"
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/measured_lists.h"
 #include "engine/recipe/captured_image_analysis.h"
@@ -300,13 +301,13 @@ TEST_F(ConfocalDialogTest, ReadingLoadsTheRecognisedFilesAndAnalysesThem) {
   testkit::Prompts prompts;
   CZQImage2 viewer;
   testkit::RunModal(viewer, [&](testkit::Driver& d) {
-    EXPECT_EQ(ConfocalViewMode, 0);
+    EXPECT_EQ(core::ConfocalViewMode, 0);
     ReadFolder(d, prompts, root_ / "a", "notes.txt");
-    EXPECT_EQ(ConfocalImageLoaded[kOptics], 1);
-    EXPECT_EQ(ConfocalImageLoaded[kLaser], 1);
-    EXPECT_EQ(ConfocalImageLoaded[kHeight], 1);
-    EXPECT_EQ(ConfocalImageLoaded[kOpticsLaser], 0);
-    EXPECT_EQ(ConfocalImageLoaded[kScanner], 0);  // "scaner.BMP" is not the scanner's name
+    EXPECT_EQ(core::ConfocalImageLoaded[kOptics], 1);
+    EXPECT_EQ(core::ConfocalImageLoaded[kLaser], 1);
+    EXPECT_EQ(core::ConfocalImageLoaded[kHeight], 1);
+    EXPECT_EQ(core::ConfocalImageLoaded[kOpticsLaser], 0);
+    EXPECT_EQ(core::ConfocalImageLoaded[kScanner], 0);  // "scaner.BMP" is not the scanner's name
     // Cyan and red are 511 and 1279, scaled by the maximum.
     const auto& m = ConfocalMapTables();
     EXPECT_EQ(m.height[100][300], 199);
@@ -324,7 +325,7 @@ TEST_F(ConfocalDialogTest, ReadingLoadsTheRecognisedFilesAndAnalysesThem) {
 
     // The second folder has the optics image only: the height image stays the first one's.
     ReadFolder(d, prompts, root_ / "b", "color.bmp");
-    EXPECT_EQ(ConfocalImageLoaded[kHeight], 1);
+    EXPECT_EQ(core::ConfocalImageLoaded[kHeight], 1);
     EXPECT_EQ(m.height[900][300], 500);
     EXPECT_EQ(Occupied(engine::CapturedImageTables.AbTable), 1);
     EXPECT_EQ(viewer.Picture(kOptics).GetPixel(900, 300), gfx::RGB(30, 160, 30));
@@ -344,12 +345,12 @@ TEST_F(ConfocalDialogTest, CancelledChooserAsksAgainAndAFailedLoadIsReported) {
     prompts.AnswerFile(std::nullopt);
     testkit::OnNextModal([](testkit::Driver& chooser) { chooser.Click(ui::IDCANCEL); });
     d.Click(kConfocalReadImage);
-    EXPECT_EQ(ConfocalImageLoaded[kOptics], 0);
+    EXPECT_EQ(core::ConfocalImageLoaded[kOptics], 0);
 
     ReadFolder(d, prompts, root_ / "a", "color.bmp");
-    EXPECT_EQ(ConfocalImageLoaded[kLaser], 1);
+    EXPECT_EQ(core::ConfocalImageLoaded[kLaser], 1);
     ReadFolder(d, prompts, root_ / "b", "laser.bmp");
-    EXPECT_EQ(ConfocalImageLoaded[kLaser], 0);
+    EXPECT_EQ(core::ConfocalImageLoaded[kLaser], 0);
     ASSERT_EQ(prompts.Texts().size(), 1u);
     EXPECT_EQ(prompts.Texts()[0].rfind("Load image failed:\n", 0), 0u);
     d.Click(ui::IDCANCEL);

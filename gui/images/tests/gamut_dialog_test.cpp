@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/data/state/gamut_state.h"
 #include "core/data/state/graph_view_state.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/tests/synthetic_colorants.h"
@@ -19,12 +20,12 @@ namespace ui = platform::ui;
 namespace gfx = platform::gfx;
 namespace testkit = platform::testkit;
 namespace synthetic = engine::testing;
+using core::GamutPigments;
+using core::GamutViewState;
 using gui::images::CZQGamut;
 using gui::images::GamutCoatingOf;
 using gui::images::GamutGeometryOffset;
-using gui::images::GamutPigments;
 using gui::images::GamutTables;
-using gui::images::GamutViewState;
 
 constexpr int kCalculation = ui::IDOK;
 
@@ -80,13 +81,13 @@ class GamutDialogTest : public ::testing::Test {
 };
 
 TEST_F(GamutDialogTest, OpeningResetsTheStateAndLightsTheWorksCoating) {
-  GamutPigments.metallic = 3;
+  core::GamutPigments.metallic = 3;
   GamutTables().point[0][1][1][0][0] = 42;
   core::WorkTable[0].CoatType = 4;
   CZQGamut first;
   testkit::RunModal(first, [](testkit::Driver& d) {
-    EXPECT_EQ(GamutViewState.coating, 2);
-    EXPECT_EQ(GamutPigments.metallic, -1);
+    EXPECT_EQ(core::GamutViewState.coating, 2);
+    EXPECT_EQ(core::GamutPigments.metallic, -1);
     EXPECT_EQ(GamutTables().point[0][1][1][0][0], 0);
     EXPECT_EQ(d.Text(2192), "Angle: 15");  // incidence -45, detection 30 on the fixture instrument
     EXPECT_EQ(d.Text(2196), "Angle:110");
@@ -98,7 +99,7 @@ TEST_F(GamutDialogTest, OpeningResetsTheStateAndLightsTheWorksCoating) {
   core::WorkTable[0].CoatType = 108;
   CZQGamut second;
   testkit::RunModal(second, [](testkit::Driver& d) {
-    EXPECT_EQ(GamutViewState.coating, 1);  // an unknown coat type keeps the last coating
+    EXPECT_EQ(core::GamutViewState.coating, 1);  // an unknown coat type keeps the last coating
     d.Click(ui::IDCANCEL);
   });
 }
@@ -120,8 +121,8 @@ TEST_F(GamutDialogTest, CalculationRefusesAnIncompleteSelectionAndKeepsTheGamut)
   CZQGamut dialog;
   testkit::RunModal(dialog, [&](testkit::Driver& d) {
     for (int id : {2285, 2286, 2287, 2288}) d.Click(id);
-    EXPECT_EQ(GamutPigments.absorption[0], synthetic::kBlue);
-    EXPECT_EQ(GamutPigments.metallic, synthetic::kAluminium);
+    EXPECT_EQ(core::GamutPigments.absorption[0], synthetic::kBlue);
+    EXPECT_EQ(core::GamutPigments.metallic, synthetic::kAluminium);
     d.Click(kCalculation);
     const double l = GamutTables().point[3][10][5][2][0];
     EXPECT_GT(l, 5);
@@ -129,14 +130,14 @@ TEST_F(GamutDialogTest, CalculationRefusesAnIncompleteSelectionAndKeepsTheGamut)
     EXPECT_GT(GamutTables().crossing_count[0][static_cast<int>(l)][2] +
                   GamutTables().crossing_count[3][static_cast<int>(l)][2],
               0);
-    GamutPigments.absorption[2] = -1;  // two absorption pigments
+    core::GamutPigments.absorption[2] = -1;  // two absorption pigments
     d.Click(kCalculation);
-    GamutPigments.absorption[2] = synthetic::kRed;
-    GamutPigments.pearl = synthetic::kPearlId;  // a metallic and a pearl
+    core::GamutPigments.absorption[2] = synthetic::kRed;
+    core::GamutPigments.pearl = synthetic::kPearlId;  // a metallic and a pearl
     d.Enter();
     EXPECT_EQ(GamutTables().point[3][10][5][2][0], l);
     d.Click(1147);  // Clear: the selection goes, the gamut stays
-    EXPECT_EQ(GamutPigments.absorption[0], -1);
+    EXPECT_EQ(core::GamutPigments.absorption[0], -1);
     EXPECT_EQ(GamutTables().point[3][10][5][2][0], l);
     d.Click(ui::IDCANCEL);
   });
@@ -157,19 +158,19 @@ TEST_F(GamutDialogTest, WheelTogglesAndCursor) {
     EXPECT_EQ(popup->Positions().p, 210);
 
     d.Click(1148);  // Gamut off, then on again
-    EXPECT_EQ(GamutViewState.displayFlags[1], 0);
+    EXPECT_EQ(core::GamutViewState.displayFlags[1], 0);
     d.Click(1148);
-    EXPECT_EQ(GamutViewState.displayFlags[1], 1);
+    EXPECT_EQ(core::GamutViewState.displayFlags[1], 1);
     d.Click(2382);
-    EXPECT_EQ(GamutViewState.faceShown[0], 0);
+    EXPECT_EQ(core::GamutViewState.faceShown[0], 0);
     d.Click(2193);  // Angle 2
-    EXPECT_EQ(GamutViewState.angleShown[1], 0);
+    EXPECT_EQ(core::GamutViewState.angleShown[1], 0);
 
     d.Scroll(gui::images::kGamutLightnessBar, ui::SB_THUMBPOSITION, 150);
-    EXPECT_EQ(GamutViewState.lightnessCursor, 50);
+    EXPECT_EQ(core::GamutViewState.lightnessCursor, 50);
     // Five geometries: the angle window stays at the first.
     d.Scroll(gui::images::kGamutAngleBar, ui::SB_BOTTOM);
-    EXPECT_EQ(GamutViewState.firstAngle, 0);
+    EXPECT_EQ(core::GamutViewState.firstAngle, 0);
     d.Scroll(gui::images::kBarTurn, ui::SB_THUMBPOSITION, 718);
     d.Scroll(gui::images::kBarTurn, ui::SB_PAGERIGHT);
     EXPECT_EQ(core::View3DState.turnAngle, 315);

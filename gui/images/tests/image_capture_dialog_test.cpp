@@ -11,6 +11,7 @@
 #include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/graph_view_state.h"
+#include "core/data/state/image_capture_state.h"
 #include "core/data/state/measured_lists.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/captured_image_analysis.h"
@@ -88,9 +89,9 @@ TEST_F(ImageCaptureTest, SampleImageIsAnalysedAndShownInTheMaps) {
   WriteImage("sample.bmp", 640, 480);
   CZQImage viewer;
   testkit::RunModal(viewer, [&](testkit::Driver& d) {
-    EXPECT_EQ(ImageLoadState, 1);
-    EXPECT_EQ(ImageBlockColumns, 80);
-    EXPECT_EQ(ImageBlockRows, 60);
+    EXPECT_EQ(core::ImageLoadState, 1);
+    EXPECT_EQ(core::ImageBlockColumns, 80);
+    EXPECT_EQ(core::ImageBlockRows, 60);
     // Both colours were counted in the a*-b* table.
     long total = 0;
     for (const auto& row : engine::CapturedImageTables.AbTable)
@@ -98,9 +99,9 @@ TEST_F(ImageCaptureTest, SampleImageIsAnalysedAndShownInTheMaps) {
     EXPECT_EQ(total, 640L * 480);
     // The red half lies at positive a*, away from the centre bin.
     EXPECT_LT(engine::CapturedImageTables.AbTable[50][50], 640 * 480 / 2);
-    EXPECT_EQ(ImageDisplayKind, 0);
+    EXPECT_EQ(core::ImageDisplayKind, 0);
     d.Click(1073);  // "ab"
-    EXPECT_EQ(ImageDisplayKind, 3);
+    EXPECT_EQ(core::ImageDisplayKind, 3);
     d.Paint();
     EXPECT_TRUE(d.Screenshot("image_capture_ab.png"));
     // The 3D, plane, profile and block views of the same analysis.
@@ -117,7 +118,7 @@ TEST_F(ImageCaptureTest, SampleImageIsAnalysedAndShownInTheMaps) {
       EXPECT_TRUE(d.Screenshot(v.file)) << v.file;
     }
     d.Click(1148);  // Process 1: the block mosaic
-    EXPECT_EQ(ImageProcessView, 1);
+    EXPECT_EQ(core::ImageProcessView, 1);
     d.Paint();
     EXPECT_TRUE(d.Screenshot("image_capture_process1.png"));
     d.Click(ui::IDCANCEL);
@@ -129,10 +130,10 @@ TEST_F(ImageCaptureTest, SmallImageIsRefusedAndClearThenOkDeletesTheFile) {
   testkit::Prompts prompts;
   CZQImage viewer;
   const int result = testkit::RunModal(viewer, [&](testkit::Driver& d) {
-    EXPECT_EQ(ImageLoadState, 1);
-    EXPECT_EQ(ImageBlockColumns, 12);
+    EXPECT_EQ(core::ImageLoadState, 1);
+    EXPECT_EQ(core::ImageBlockColumns, 12);
     d.Click(kClearImage);
-    EXPECT_EQ(ImageLoadState, -1);
+    EXPECT_EQ(core::ImageLoadState, -1);
     EXPECT_TRUE(std::filesystem::exists(path));
     d.Click(ui::IDOK);
   });
@@ -148,10 +149,10 @@ TEST_F(ImageCaptureTest, ChosenImageIsWrittenOnOkAndNotOnReturn) {
   prompts.AnswerFile(chosen.string());
   CZQImage first;
   testkit::RunModal(first, [&](testkit::Driver& d) {
-    EXPECT_EQ(ImageLoadState, 0);  // no sample image yet
+    EXPECT_EQ(core::ImageLoadState, 0);  // no sample image yet
     d.Click(kChooseImage);
-    EXPECT_EQ(ImageLoadState, 2);
-    EXPECT_EQ(ChosenImagePath, chosen.string());
+    EXPECT_EQ(core::ImageLoadState, 2);
+    EXPECT_EQ(core::ChosenImagePath, chosen.string());
     d.Click(ui::IDCANCEL);
   });
   EXPECT_FALSE(std::filesystem::exists(dir_ / "sample.bmp"));

@@ -10,6 +10,7 @@
 #include "core/colour/measurement_image_file.h"
 #include "core/data/records/measurement_files.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/gamut_state.h"
 #include "gui/images/bispectral_matrix.h"
 #include "gui/images/confocal_maps.h"
 #include "gui/images/gamut_calculation.h"
@@ -202,8 +203,8 @@ TEST_F(LabFileTest, FailedReadClearsEveryTable) {
 
 // --- gamut calculation
 
-GamutSelection Selection(int a, int b, int c, int metallic, int pearl) {
-  GamutSelection s;
+core::GamutSelection Selection(int a, int b, int c, int metallic, int pearl) {
+  core::GamutSelection s;
   s.absorption[0] = a;
   s.absorption[1] = b;
   s.absorption[2] = c;
@@ -214,7 +215,7 @@ GamutSelection Selection(int a, int b, int c, int metallic, int pearl) {
 
 TEST(GamutCalculation, SelectionNeedsThreeAbsorptionAndOneEffectPigment) {
   struct Case {
-    GamutSelection s;
+    core::GamutSelection s;
     bool valid;
   };
   const Case cases[] = {{Selection(0, 1, 2, 3, -1), true},

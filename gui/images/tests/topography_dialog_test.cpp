@@ -16,6 +16,7 @@
 #include "core/data/state/colour_diff_state.h"
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/measured_lists.h"
+#include "core/data/state/topography_state.h"
 #include "engine/recipe/captured_image_analysis.h"
 #include "gui/images/density_ramp.h"
 #include "gui/images/lab_analysis.h"
@@ -132,9 +133,9 @@ TEST(TopographyTables, ImagePageLevels) {
 TEST_F(TopographyViewerTest, OpeningLoadsTheVariationsSlotsAndAnalysesTheLabFile) {
   CZQImage3 viewer;
   testkit::RunModal(viewer, [&](testkit::Driver& d) {
-    EXPECT_EQ(Image3SlotLoaded[0], 1);
-    EXPECT_EQ(Image3SlotLoaded[1], 0);
-    EXPECT_EQ(Image3SlotLoaded[2], 1);
+    EXPECT_EQ(core::Image3SlotLoaded[0], 1);
+    EXPECT_EQ(core::Image3SlotLoaded[1], 0);
+    EXPECT_EQ(core::Image3SlotLoaded[2], 1);
     EXPECT_EQ(viewer.SlotImage(2).Width(), 300);
     // "S1.BMP" named the Lab file S1_LAB.lab.
     const auto& t = gui::images::topography::LabTables();
@@ -142,7 +143,7 @@ TEST_F(TopographyViewerTest, OpeningLoadsTheVariationsSlotsAndAnalysesTheLabFile
     EXPECT_GT(t.ImageColourCount[1], 1);
     EXPECT_EQ(t.ImageColourCount[2], 0);
     EXPECT_GT(t.WindowColourEntropy[0][300], 0.0f);
-    EXPECT_EQ(Image3LSLevel, 100);
+    EXPECT_EQ(core::Image3LSLevel, 100);
     EXPECT_EQ(d.Get<ui::ComboBox>(kGraphKindCombo).GetCount(), 3);
     // X1: the pan bars cover the whole 512 pixels.
     EXPECT_EQ(d.Get<ui::ScrollBar>(kPanXBar).GetScrollPos(), 0);
@@ -159,7 +160,7 @@ TEST_F(TopographyViewerTest, ColourAnalysisOfTheFirstSlotCoversTheAnalysisWindow
   gui::images::testing::UseDaylightSettings();
   CZQImage3 viewer;
   testkit::RunModal(viewer, [&](testkit::Driver& d) {
-    ASSERT_EQ(Image3SlotLoaded[0], 1);
+    ASSERT_EQ(core::Image3SlotLoaded[0], 1);
     viewer.AnalyseConfocalImages();
     EXPECT_EQ(core::SampleImageWidth, 600);
     EXPECT_EQ(core::SampleImageHeight, 400);
@@ -183,7 +184,7 @@ TEST_F(TopographyViewerTest, PagesLampsPresetsLevelAndZoom) {
   CZQImage3 viewer;
   testkit::RunModal(viewer, [&](testkit::Driver& d) {
     d.Click(kPageButton0 + 10);  // Graph-7
-    EXPECT_EQ(Image3ViewMode, 10);
+    EXPECT_EQ(core::Image3ViewMode, 10);
     d.Paint();
     EXPECT_EQ(d.Pixel(kModeLamp0 + 10, 3, 3), gfx::RGB(255, 255, 0));
     EXPECT_EQ(d.Pixel(kModeLamp0 + 0, 3, 3), gfx::RGB(0, 0, 0));
@@ -195,15 +196,15 @@ TEST_F(TopographyViewerTest, PagesLampsPresetsLevelAndZoom) {
     EXPECT_EQ(d.Get<ui::ScrollBar>(gui::images::kBarZoom).GetScrollPos(), 100);
 
     d.Scroll(kLevelBar, ui::SB_THUMBPOSITION, 150);
-    EXPECT_EQ(Image3LSLevel, 50);
+    EXPECT_EQ(core::Image3LSLevel, 50);
 
     d.Choose(kZoomCombo, 2);  // X4
-    EXPECT_EQ(Image3Zoom, 2);
+    EXPECT_EQ(core::Image3Zoom, 2);
     d.Scroll(kPanXBar, ui::SB_BOTTOM);
     // Page 512 / 4 + 1 = 129, limit 383: the pan is 383 / 2 - 383.
-    EXPECT_EQ(Image3PanX, -192);
+    EXPECT_EQ(core::Image3PanX, -192);
     d.Scroll(kPanYBar, ui::SB_TOP);
-    EXPECT_EQ(Image3PanY, 383 / 2);
+    EXPECT_EQ(core::Image3PanY, 383 / 2);
     d.Click(ui::IDCANCEL);
   });
 }

@@ -13,6 +13,7 @@
 
 #include "core/data/records/data_paths.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/byk_dialog_state.h"
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/measurement_buffer.h"
 #include "core/data/state/vendor_readings.h"
@@ -64,7 +65,7 @@ std::vector<std::uint8_t> Frame(int base) {
 class BykMacDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    BykMacWaitPercent = 0;
+    core::BykMacWaitPercent = 0;
     // One folder per test process: ctest runs the cases of this fixture side by side.
     folder_ = std::filesystem::temp_directory_path() / ("orbanth_bykmac_dialog_" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder_);
@@ -101,7 +102,7 @@ class BykMacDialogTest : public ::testing::Test {
     core::ClearMeasurementBuffer();
   }
   void TearDown() override {
-    BykMacWaitPercent = 100;
+    core::BykMacWaitPercent = 100;
     instruments::BykMacDialog().Reset();
     core::DataPathTable.ImageDataFolder.clear();
     core::DataPathTable.ImageDataPrefix.clear();

@@ -9,6 +9,7 @@
 
 #include "core/data/settings_block.h"
 #include "core/data/state/graph_view_state.h"
+#include "core/data/state/ra532h_state.h"
 #include "core/data/state/vendor_readings.h"
 #include "core/data/state/vexa_view_state.h"
 #include "instruments/sim/ra532h_device.h"
@@ -38,7 +39,7 @@ std::vector<std::uint32_t> Table(double peak, double width) {
 class Ra532hDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Ra532hWaitPercent = 0;
+    core::Ra532hWaitPercent = 0;
     device_.Start();
     platform::serial::SetComPortPath(4, device_.path());
     core::CurrentSurfaceAnalyzer = 0;
@@ -61,7 +62,7 @@ class Ra532hDialogTest : public ::testing::Test {
     device_.SetPayload(0xAB, std::string(4, '\0'));
   }
   void TearDown() override {
-    Ra532hWaitPercent = 100;
+    core::Ra532hWaitPercent = 100;
     platform::serial::SetComPortPath(4, "");
     core::ResetGraphViewStateForTests();
   }
@@ -91,7 +92,7 @@ TEST_F(Ra532hDialogTest, MeasureShowsTheSimulatedSampleAndOkHandsItOver) {
   testkit::Prompts prompts;
   CZQMeasureDialogRA532H dialog;
   const int result = testkit::RunModal(dialog, [&](testkit::Driver& d) {
-    EXPECT_EQ(Ra532hDialogState.online, 1);
+    EXPECT_EQ(core::Ra532hDialogState.online, 1);
     EXPECT_EQ(core::PictureWidth, 0);
     EXPECT_EQ(core::PictureHeight, 0);
     EXPECT_EQ(core::Ra532hWorkRecord.values.gloss60, 12.5f);
@@ -102,20 +103,20 @@ TEST_F(Ra532hDialogTest, MeasureShowsTheSimulatedSampleAndOkHandsItOver) {
     EXPECT_EQ(w.gloss60, 91.5f);
     EXPECT_EQ(w.brdf1d20[100], 200.0f);
     EXPECT_FLOAT_EQ(w.brdf2d20[49 - 25][199 - 100], 90.4f);  // the peak, turned by 180 degrees
-    EXPECT_EQ(Ra532hDialogState.status, Ra532hStatus::kStandBy);
+    EXPECT_EQ(core::Ra532hDialogState.status, core::Ra532hStatus::kStandBy);
     EXPECT_EQ(core::SurfaceResult.gloss60, 12.5f);  // not before OK
     d.Paint();
     EXPECT_TRUE(d.Screenshot("ra532h_dialog_measured.png"));
     // Log scale, then the 20-degree surface alone by a double click in the upper left.
     d.Click(kRa532hLog);
-    EXPECT_EQ(Ra532hDialogState.logScale, 1);
+    EXPECT_EQ(core::Ra532hDialogState.logScale, 1);
     const ui::Rect plot = d.Get<ui::Window>(kRa532hPlot).GetWindowRect();
     ui::Rect client = plot;
     dialog.ScreenToClient(&client);
     d.DoubleClickAt({client.left + 20, client.top + 20});
-    EXPECT_EQ(Ra532hDialogState.plotLayout, 1);
+    EXPECT_EQ(core::Ra532hDialogState.plotLayout, 1);
     d.DoubleClickAt({client.left + 300, client.top + 300});
-    EXPECT_EQ(Ra532hDialogState.plotLayout, 0);
+    EXPECT_EQ(core::Ra532hDialogState.plotLayout, 0);
     EXPECT_TRUE(d.Screenshot("ra532h_dialog_log.png"));
     d.Click(ui::IDOK);
   });
@@ -138,7 +139,7 @@ TEST_F(Ra532hDialogTest, FailedMeasureKeepsTheOldValuesAndReturnHandsNothingBack
     // No mixture of new values and old tables.
     EXPECT_EQ(core::Ra532hWorkRecord.values.gloss20, 33.0f);
     EXPECT_EQ(core::Ra532hWorkRecord.values.brdf2d20[3][3], 7.0f);
-    EXPECT_EQ(Ra532hDialogState.status, Ra532hStatus::kStandBy);
+    EXPECT_EQ(core::Ra532hDialogState.status, core::Ra532hStatus::kStandBy);
     d.Click(ui::IDCANCEL);
   });
   EXPECT_EQ(result, ui::IDCANCEL);
@@ -152,11 +153,11 @@ TEST_F(Ra532hDialogTest, LedsCameraAndViewControls) {
     d.Click(kRa532hLed20);
     // Camera light off, the other two LEDs off, then its own on.
     EXPECT_EQ(Codes(), (std::vector<int>{0x0A, 0x0E, 0x0F, 0x0D}));
-    EXPECT_EQ(Ra532hDialogState.ledSelection, 1);
+    EXPECT_EQ(core::Ra532hDialogState.ledSelection, 1);
     EXPECT_EQ(d.Pixel(kRa532hLed20Lamp, 1, 1), gfx::RGB(0, 255, 255));
     d.Click(kRa532hLed20);
     EXPECT_EQ(Codes(), (std::vector<int>{0x0A, 0x0D}));
-    EXPECT_EQ(Ra532hDialogState.ledSelection, 0);
+    EXPECT_EQ(core::Ra532hDialogState.ledSelection, 0);
 
     device_.SetPayload(0xA3, instruments::sim::Ra532hFrame([](int r, int c) -> std::array<std::uint8_t, 3> {
                          return {static_cast<std::uint8_t>(60 + r), static_cast<std::uint8_t>(2 * c),
@@ -164,14 +165,14 @@ TEST_F(Ra532hDialogTest, LedsCameraAndViewControls) {
                        }));
     d.Click(kRa532hViewCamera);
     EXPECT_EQ(Codes(), (std::vector<int>{0x0C, 0x0A}));
-    EXPECT_EQ(Ra532hDialogState.cameraOn, 1);
+    EXPECT_EQ(core::Ra532hDialogState.cameraOn, 1);
     ASSERT_TRUE(d.FireTimer(1));
     EXPECT_EQ(Codes(), std::vector<int>{0xA3});
     EXPECT_NE(d.Pixel(kRa532hCamera, 100, 100), gfx::RGB(0, 0, 0));
     EXPECT_TRUE(d.Screenshot("ra532h_dialog_camera.png"));
     d.Click(kRa532hViewCamera);
     EXPECT_EQ(Codes(), (std::vector<int>{0x0C, 0x0A}));
-    EXPECT_EQ(Ra532hDialogState.cameraOn, 0);
+    EXPECT_EQ(core::Ra532hDialogState.cameraOn, 0);
     EXPECT_FALSE(d.TimerRunning(1));
 
     d.Click(kRa532hViewTri);
@@ -189,10 +190,10 @@ TEST_F(Ra532hDialogTest, OfflineWindowStillRunsItsSequences) {
   core::SettingsBlock.SurfaceAnalyzerPortSetting = 45;  // no such port
   CZQMeasureDialogRA532H dialog;
   testkit::RunModal(dialog, [&](testkit::Driver& d) {
-    EXPECT_EQ(Ra532hDialogState.online, 0);
-    EXPECT_EQ(Ra532hDialogState.status, Ra532hStatus::kConnectionError);
+    EXPECT_EQ(core::Ra532hDialogState.online, 0);
+    EXPECT_EQ(core::Ra532hDialogState.status, core::Ra532hStatus::kConnectionError);
     d.Click(kRa532hMeasure);
-    EXPECT_EQ(Ra532hDialogState.status, Ra532hStatus::kStandBy);
+    EXPECT_EQ(core::Ra532hDialogState.status, core::Ra532hStatus::kStandBy);
     d.Click(ui::IDOK);
   });
   EXPECT_TRUE(device_.Commands().empty());

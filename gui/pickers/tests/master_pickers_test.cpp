@@ -8,6 +8,7 @@
 
 #include "core/data/edition.h"
 #include "core/data/state/calc_launch_state.h"
+#include "core/data/state/picker_marks_state.h"
 #include "gui/pickers/tests/picker_fixture.h"
 #include "instruments/byk_micro_tri.h"
 #include "instruments/sim/byk_devices.h"
@@ -194,7 +195,7 @@ TEST_F(BykPicker, SendsTheMarkedWorkNamesInWorkOrderAndRefusesMoreThanTwenty) {
   testkit::RunModal(picker, [&](testkit::Driver& d) {
     EXPECT_EQ(picker.list().EntryCount, 100);
     d.LeftClickAt(RowPoint(picker, 5, 20));  // an unnamed work takes no mark
-    EXPECT_EQ(CZQMasterByk::SendMarks[5], 0);
+    EXPECT_EQ(core::SendMarks[5], 0);
     d.Click(kNameId);  // the list order does not change the sending order
     for (int w : {4, 1}) {
       for (int r = 0; r < 20; ++r)
@@ -207,7 +208,7 @@ TEST_F(BykPicker, SendsTheMarkedWorkNamesInWorkOrderAndRefusesMoreThanTwenty) {
     const std::string sent = device.Commands().back();
     EXPECT_LT(sent.find("Blue sample"), sent.find("Green sample"));
 
-    for (int w = 10; w < 31; ++w) CZQMasterByk::SendMarks[w] = 1;
+    for (int w = 10; w < 31; ++w) core::SendMarks[w] = 1;
     prompts.Answer(platform::prompt::IDYES);
     d.Click(kSendToInstrumentId);
     EXPECT_EQ(JobListCommands(), 1);

@@ -11,6 +11,7 @@
 #include "core/data/records/output_files.h"
 #include "core/data/records/target_files.h"
 #include "core/data/records/work_files.h"
+#include "core/data/state/picker_marks_state.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/pickers/master_pickers.h"
 #include "gui/pickers/tests/picker_fixture.h"
@@ -80,7 +81,7 @@ TEST_F(RdPicker, SelectModeMarksWorksAndDeletionKeepsTheShownWork) {
     d.LeftClickAt(kReturn);
   });
   EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"OK?", "All Data Delete Completed."}));
-  for (int m : CZQMasterRd::SelectMarks) ASSERT_EQ(m, 0);
+  for (int m : core::SelectMarks) ASSERT_EQ(m, 0);
   for (int w : {2, 4}) {
     core::ClearWorkSlot(w);
     ASSERT_EQ(core::AccessTargetData(w, core::kTargetRead), 0);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/data/settings_block.h"
+#include "core/data/state/accuracy_check_state.h"
 #include "engine/optics/tests/synthetic_colorants.h"
 #include "gui/primarydata/accuracy_dialog.h"
 #include "platform/testkit/driver.h"
@@ -25,22 +26,22 @@ class AccuracyCheckTest : public ::testing::Test {
     synthetic::BuildKnownState();
     core::SettingsBlock.IlluminantIndexSetting = -1;
     Accuracy() = AccuracyView{};
-    AccuracyInput = AccuracyInputRecord{};
-    std::fill(std::begin(AccuracyInput.GroupedIds), std::end(AccuracyInput.GroupedIds), -1);
-    std::fill(std::begin(AccuracyInput.SlotIds), std::end(AccuracyInput.SlotIds), std::int16_t{-1});
-    AccuracyInput.Texts[2] = "ID-7";
+    core::AccuracyInput = core::AccuracyInputRecord{};
+    std::fill(std::begin(core::AccuracyInput.GroupedIds), std::end(core::AccuracyInput.GroupedIds), -1);
+    std::fill(std::begin(core::AccuracyInput.SlotIds), std::end(core::AccuracyInput.SlotIds), std::int16_t{-1});
+    core::AccuracyInput.Texts[2] = "ID-7";
   }
   void TearDown() override {
     synthetic::ResetAll();
     core::SettingsBlock = core::SettingsRecord{};
-    AccuracyInput = AccuracyInputRecord{};
+    core::AccuracyInput = core::AccuracyInputRecord{};
   }
   static void Grouped() {
-    AccuracyInput.StructureCode = 0;
-    AccuracyInput.GroupedIds[0] = synthetic::kBlue, AccuracyInput.GroupedAmounts[0] = 30;
-    AccuracyInput.GroupedIds[1] = synthetic::kYellow, AccuracyInput.GroupedAmounts[1] = 10;
-    AccuracyInput.GroupedIds[core::kMetallicSlot0] = synthetic::kAluminium;
-    AccuracyInput.GroupedAmounts[core::kMetallicSlot0] = 60;
+    core::AccuracyInput.StructureCode = 0;
+    core::AccuracyInput.GroupedIds[0] = synthetic::kBlue, core::AccuracyInput.GroupedAmounts[0] = 30;
+    core::AccuracyInput.GroupedIds[1] = synthetic::kYellow, core::AccuracyInput.GroupedAmounts[1] = 10;
+    core::AccuracyInput.GroupedIds[core::kMetallicSlot0] = synthetic::kAluminium;
+    core::AccuracyInput.GroupedAmounts[core::kMetallicSlot0] = 60;
   }
 };
 
@@ -71,17 +72,17 @@ TEST_F(AccuracyCheckTest, SlidersMoveTheGroupedAmountsAndResetRestoresThem) {
 }
 
 TEST_F(AccuracyCheckTest, ZeroTotalAndTheRegroupedSlotList) {
-  AccuracyInput.StructureCode = 0;
-  AccuracyInput.GroupedIds[0] = synthetic::kBlue;
+  core::AccuracyInput.StructureCode = 0;
+  core::AccuracyInput.GroupedIds[0] = synthetic::kBlue;
   OpenAccuracy();
   EXPECT_EQ(AccuracySliderPosition(0), 0);
   MoveAccuracySlider(0, 9000);
   EXPECT_DOUBLE_EQ(Accuracy().formula.Amounts[0], 0) << "nothing to scale by";
 
   // Slots in mixed order: top metallic, base absorption, layer 2, base class 4, top absorption.
-  AccuracyInput = AccuracyInputRecord{};
-  std::fill(std::begin(AccuracyInput.SlotIds), std::end(AccuracyInput.SlotIds), std::int16_t{-1});
-  AccuracyInput.StructureCode = 104;
+  core::AccuracyInput = core::AccuracyInputRecord{};
+  std::fill(std::begin(core::AccuracyInput.SlotIds), std::end(core::AccuracyInput.SlotIds), std::int16_t{-1});
+  core::AccuracyInput.StructureCode = 104;
   const struct {
     std::int16_t id;
     std::uint8_t layer, cls;
@@ -92,10 +93,10 @@ TEST_F(AccuracyCheckTest, ZeroTotalAndTheRegroupedSlotList) {
                {synthetic::kYellow, 0, 4, 10},
                {synthetic::kYellow, 1, 0, 30}};
   for (int k = 0; k < 5; ++k) {
-    AccuracyInput.SlotIds[k] = slots[k].id;
-    AccuracyInput.SlotLayers[k] = slots[k].layer;
-    AccuracyInput.SlotClasses[k] = slots[k].cls;
-    AccuracyInput.SlotAmounts[k] = slots[k].amount;
+    core::AccuracyInput.SlotIds[k] = slots[k].id;
+    core::AccuracyInput.SlotLayers[k] = slots[k].layer;
+    core::AccuracyInput.SlotClasses[k] = slots[k].cls;
+    core::AccuracyInput.SlotAmounts[k] = slots[k].amount;
   }
   OpenAccuracy();
   const AccuracyView& v = Accuracy();
@@ -140,8 +141,8 @@ TEST(AccuracyCheckRules, ScalesBarsAndStructureCodes) {
 
 TEST_F(AccuracyCheckTest, WindowMovesASliderAndSwitchesItsPages) {
   Grouped();
-  AccuracyInput.StandardSpectra = synthetic::Filled(0.3);
-  AccuracyInput.TrialSpectra = synthetic::Filled(0.35);
+  core::AccuracyInput.StandardSpectra = synthetic::Filled(0.3);
+  core::AccuracyInput.TrialSpectra = synthetic::Filled(0.35);
   testkit::Prompts prompts;
   CZQAccuracy dialog;
   testkit::RunModal(dialog, [](testkit::Driver& d) {

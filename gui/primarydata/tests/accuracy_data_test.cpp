@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/data/settings_block.h"
+#include "core/data/state/accuracy_check_state.h"
 #include "core/data/state/calculation_state.h"
 #include "engine/optics/models/two_coat_model.h"
 #include "engine/optics/tests/synthetic_colorants.h"
@@ -50,7 +51,7 @@ class AccuracyDataTest : public ::testing::Test {
     return out;
   }
 
-  AccuracyInputRecord input_{};
+  core::AccuracyInputRecord input_{};
   AccuracyFormula formula_{};
 };
 

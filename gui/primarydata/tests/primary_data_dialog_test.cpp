@@ -13,6 +13,7 @@
 #include "core/data/records/sample_images.h"
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/master_picker.h"
+#include "core/data/state/primary_editor_state.h"
 #include "gui/pickers/master_pickers.h"
 #include "gui/primarydata/editor_core.h"
 #include "gui/primarydata/record_fields.h"
@@ -47,8 +48,8 @@ class PrimaryDataDialogTest : public testing::PrimaryFolderTest {
         }
     };
     for (int kind = 0; kind < 4; ++kind) {
-      PrimaryEditor.Kind = kind;
-      PrimaryEditor.Number = 0;
+      core::PrimaryEditor.Kind = kind;
+      core::PrimaryEditor.Number = 0;
       core::ClearPrimaryBuffers(kind);
       const bool flop = kind == 3;
       spectra(kind, RecordPart::kMain, flop ? 34792 : 14952, 1.0);
@@ -140,7 +141,7 @@ TEST_F(PrimaryDataDialogTest, TheFormFollowsTheKind) {
     d.Type(1183, "12");  // a value typed before the kind changes goes into the old kind
     d.Click(kKindButton0 + 2);
     EXPECT_EQ(StoredLevel(0, RecordPart::kMix, 44672), 12.0);
-    EXPECT_EQ(PrimaryEditor.Kind, 2);
+    EXPECT_EQ(core::PrimaryEditor.Kind, 2);
     EXPECT_TRUE(d.Enabled(1295));
     EXPECT_FALSE(d.Enabled(1190)) << "pearl C rows have no Conq. 2";
     EXPECT_FALSE(d.Enabled(1186));
@@ -250,9 +251,9 @@ TEST_F(PrimaryDataDialogTest, StandardAndSubtypeButtonsAndScrollBarsStayInRange)
     EXPECT_EQ(subtype(), 0);
 
     d.Scroll(kAngleBar, ui::SB_BOTTOM);
-    EXPECT_EQ(PrimaryEditor.ListFirstAngle, 5) << "five geometries stay listed";
+    EXPECT_EQ(core::PrimaryEditor.ListFirstAngle, 5) << "five geometries stay listed";
     for (int i = 0; i < 3; ++i) d.Scroll(kImageAngleBar, ui::SB_LINEDOWN);
-    EXPECT_EQ(PrimaryEditor.ImageAngle, 2);
+    EXPECT_EQ(core::PrimaryEditor.ImageAngle, 2);
     d.Click(ui::IDCANCEL);
   });
   core::MeasureConditions.GeometryCount = 3;

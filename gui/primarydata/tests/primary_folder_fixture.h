@@ -9,6 +9,7 @@
 
 #include "core/data/records/primary_buffers.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/primary_editor_state.h"
 #include "core/data/tests/data_test_support.h"
 #include "gui/primarydata/editor_core.h"
 
@@ -43,7 +44,7 @@ class PrimaryFolderTest : public core::testing::DataFolderTest {
     core::SettingsBlock.WavelengthRange[1] = 700;
     core::SettingsBlock.WavelengthRange[2] = 10;
     core::DeltaEVariant = 0;
-    PrimaryEditor = PrimaryEditorWords{};  // the words outlive an editor, as they do between openings
+    core::PrimaryEditor = core::PrimaryEditorWords{};  // the words outlive an editor, as they do between openings
   }
 
   static constexpr int kRecords = 8;

@@ -14,6 +14,7 @@
 #include "core/data/records/primary_buffers.h"
 #include "core/data/records/primary_data.h"
 #include "core/data/state/calculation_state.h"
+#include "core/data/state/primary_editor_state.h"
 #include "gui/primarydata/editor_core.h"
 #include "gui/primarydata/tests/primary_folder_fixture.h"
 #include "platform/bytes/bytes.h"
@@ -33,11 +34,11 @@ class PrimaryFieldsTest : public testing::PrimaryFolderTest {
   static std::string Commit(int id, const std::string& text) {
     const RecordField* f = FindRecordField(id);
     EXPECT_NE(f, nullptr) << id;
-    return f ? CommitField(*f, PrimaryEditor.Kind, text) : std::string();
+    return f ? CommitField(*f, core::PrimaryEditor.Kind, text) : std::string();
   }
   static std::string Show(int id, const std::string& shown = "old") {
     const RecordField* f = FindRecordField(id);
-    return f ? ShowField(*f, PrimaryEditor.Kind, shown) : std::string();
+    return f ? ShowField(*f, core::PrimaryEditor.Kind, shown) : std::string();
   }
   static double F64(int kind, RecordPart part, std::size_t offset) {
     return ByteReader(RecordPartBytes(kind, part)).F64(offset);
@@ -216,7 +217,7 @@ TEST_F(PrimaryFieldsTest, ClearWritesAnEmptyColorantWithoutParent) {
 
 TEST_F(PrimaryFieldsTest, StepsStopAtTheEndsWithoutReading) {
   EXPECT_FALSE(StepColorant(-1));
-  EXPECT_EQ(PrimaryEditor.Number, 0);
+  EXPECT_EQ(core::PrimaryEditor.Number, 0);
   Commit(1148, "5");
   EXPECT_TRUE(GoToColorant(99));
   EXPECT_EQ(Show(1148), "  0.000") << "changing colorant drops unsaved edits";
@@ -226,8 +227,8 @@ TEST_F(PrimaryFieldsTest, StepsStopAtTheEndsWithoutReading) {
   EXPECT_FALSE(SetPanelMode(0));
   EXPECT_TRUE(SetPanelMode(1));
   SelectKind(1);
-  EXPECT_EQ(PrimaryEditor.PanelMode, 0);
-  EXPECT_EQ(PrimaryEditor.Number, 0);
+  EXPECT_EQ(core::PrimaryEditor.PanelMode, 0);
+  EXPECT_EQ(core::PrimaryEditor.Number, 0);
 }
 
 }  // namespace

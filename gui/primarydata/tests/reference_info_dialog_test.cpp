@@ -10,6 +10,7 @@
 #include "core/data/records/data_paths.h"
 #include "core/data/records/primary_buffers.h"
 #include "core/data/records/primary_reference_file.h"
+#include "core/data/state/primary_editor_state.h"
 #include "gui/primarydata/tests/primary_folder_fixture.h"
 #include "platform/bytes/bytes.h"
 #include "platform/fs/fs.h"
@@ -39,7 +40,7 @@ class ReferenceInfoTest : public testing::PrimaryFolderTest {
     std::vector<std::uint8_t> other(core::kPrimaryReferenceSize, 0);
     ByteWriter(other).Text(0, 256, "Alu 6");
     PutRecord(6, other);
-    ReferenceArgs = {1, 7};
+    core::ReferenceArgs = {1, 7};
   }
   static void PutRecord(std::uint64_t n, const std::vector<std::uint8_t>& bytes) {
     platform::fs::RecordFile f;

@@ -14,6 +14,7 @@
 #include "core/data/records/measure_record_codec.h"
 #include "core/data/records/record_buffers.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/explanation_state.h"
 #include "core/data/state/measured_lists.h"
 #include "core/data/state/measurement_exchange.h"
 #include "gui/common/explanation.h"
@@ -117,7 +118,7 @@ TEST_F(ColorMatchingExport, RightDoubleClickOnTheExportRegionOpensItsHelpPicture
   };
   const Case cases[] = {{{1195, 530}, true}, {{1337, 555}, true}, {{1194, 540}, false}, {{1250, 556}, false}};
   for (const Case& c : cases) {
-    std::memset(ExplanationFileName, 0, sizeof ExplanationFileName);
+    std::memset(core::ExplanationFileName, 0, sizeof core::ExplanationFileName);
     CColorMatchingData dlg;
     int opened = 0;
     testkit::RunModal(dlg, [&](testkit::Driver& d) {
@@ -131,7 +132,7 @@ TEST_F(ColorMatchingExport, RightDoubleClickOnTheExportRegionOpensItsHelpPicture
       d.Click(ui::IDCANCEL);
     });
     EXPECT_EQ(opened, c.opens ? 1 : 0) << c.at.x << "," << c.at.y;  // an unexpected one fails the modal guard
-    EXPECT_EQ(std::string(ExplanationFileName), c.opens ? "EXPORT-1.bmp" : "") << c.at.x << "," << c.at.y;
+    EXPECT_EQ(std::string(core::ExplanationFileName), c.opens ? "EXPORT-1.bmp" : "") << c.at.x << "," << c.at.y;
   }
 }
 

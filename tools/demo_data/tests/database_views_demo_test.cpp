@@ -10,6 +10,7 @@
 #include "calc/startup_loader.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/records/target_files.h"
+#include "core/data/state/scatter_state.h"
 #include "core/data/state/scatter_view_state.h"
 #include "core/data/work_tables.h"
 #include "database/hit_list.h"
@@ -89,7 +90,7 @@ TEST_F(DatabaseViewsDemoTest, EditorAndScatterViewsOnDemoEntries) {
 
   testkit::OnNextModal([](testkit::Driver& d) {
     d.Paint();
-    EXPECT_EQ(db::ScatterEntryCount, 4);  // the three entries and the work's target
+    EXPECT_EQ(core::ScatterEntryCount, 4);  // the three entries and the work's target
     EXPECT_TRUE(d.Screenshot("coordinate_scatter_demo.png"));
     d.Choose(db::scatter_id::kGraphTypeList, 9);
     EXPECT_TRUE(d.Screenshot("coordinate_scatter_lab_demo.png"));
@@ -98,7 +99,7 @@ TEST_F(DatabaseViewsDemoTest, EditorAndScatterViewsOnDemoEntries) {
   db::RunColourCoordinate3d();
   testkit::OnNextModal([](testkit::Driver& d) {
     d.Paint();
-    EXPECT_EQ(db::ScatterEntryCount, 3);
+    EXPECT_EQ(core::ScatterEntryCount, 3);
     EXPECT_TRUE(d.Screenshot("difference_scatter_demo.png"));
     d.Click(platform::ui::IDCANCEL);
   });

@@ -46,6 +46,19 @@ function(write_fixture_tree name dest)
          "bool Granted(int model) { return model != 12; }\n}\n")
     file(WRITE "${dest}/tools/layer_check/bare_numbers.txt"
          "model gui/area/names.cpp 1 the fixture's one granted comparison\n")
+  elseif(name STREQUAL "global_in_gui")
+    # Refused: a plain and an inline variable, one split over two lines, two names in one line.
+    # Let through: constants, functions, class members, linkage blocks, tests and code below gui.
+    file(WRITE "${dest}/gui/area/words.h"
+         "#pragma once\n#include <atomic>\nnamespace gui::area {\nextern int Counter;\n"
+         "inline std::atomic<unsigned> WaitPercent{100};\nextern std::int32_t\n    SplitWord;\n"
+         "extern int First, Second;\nextern const int kLimit;\ninline constexpr int kRoom = 3;\n"
+         "extern const char* const kNames[2];\ninline int Twice(int v) { return 2 * v; }\n"
+         "extern int Count(int kind);\nstruct Box {\n  inline static int made = 0;\n};\n"
+         "extern template class std::atomic<int>;\nextern \"C\" int c_call();\n}\n")
+    file(WRITE "${dest}/gui/area/tests/fixture.h" "#pragma once\nextern int TestWord;\n")
+    file(WRITE "${dest}/core/data/state/area_state.h" "#pragma once\nnamespace core {\nextern int Counter;\n}\n")
+    file(WRITE "${dest}/gui/area/dialog.cpp" "namespace gui::area {\nint Local = 0;\n}\n")
   else()
     message(FATAL_ERROR "no fixture tree ${name}")
   endif()

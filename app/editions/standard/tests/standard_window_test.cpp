@@ -31,6 +31,7 @@
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/dialog_words.h"
+#include "core/data/state/explanation_state.h"
 #include "core/data/state/main_window_title.h"
 #include "core/data/state/measured_lists.h"
 #include "core/data/state/report_type.h"
@@ -677,7 +678,7 @@ TEST_F(StandardWindowTest, RightDoubleClickOpensTheExplanationOfItsRegionOnly) {
   Run([&](testkit::Driver& d, COrbanthDlg&) {
     std::string shown;
     testkit::OnNextModal([&](testkit::Driver& e) {
-      shown = FromField(gui::ExplanationFileName);
+      shown = FromField(core::ExplanationFileName);
       e.dialog().EndDialog(ui::IDCANCEL);
     });
     d.RightDoubleClickAt({600, 100});

@@ -19,6 +19,7 @@
 #include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/measurement_exchange.h"
+#include "core/data/state/scatter_state.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/touch_state.h"
 #include "database/search/touch_search.h"
@@ -430,7 +431,7 @@ TEST_F(TouchDatabaseTest, TheTargetGoesToTheDifferenceDisplayOnlyForTheTextureIn
     platform::testkit::ModalAnswers answers;
     for (int model : {0, 12, 41}) {
       core::CurrentInstrumentModel = model;
-      gui::db::ScatterReference = {};
+      core::ScatterReference = {};
       bool opened = false;
       if (model != 0)
         answers.AnswerNext(gui::db::kDifferenceScatterDialogId, [&] {
@@ -440,8 +441,7 @@ TEST_F(TouchDatabaseTest, TheTargetGoesToTheDifferenceDisplayOnlyForTheTextureIn
       EXPECT_EQ(ShowTargetInDatabaseDisplay(), model == 0 ? -1 : 2) << model;
       EXPECT_EQ(opened, model != 0) << model;
       if (model != 0) {
-        EXPECT_NEAR(gui::db::ScatterReference.colour[1][0], core::SpectrumToLab(Work().TargetSpectra[1], 99, 99)[0],
-                    1e-9);
+        EXPECT_NEAR(core::ScatterReference.colour[1][0], core::SpectrumToLab(Work().TargetSpectra[1], 99, 99)[0], 1e-9);
       }
     }
     window.EndDialog(0);

@@ -1,0 +1,32 @@
+#pragma once
+// What the openers of the accuracy check hand it. User-interface thread.
+
+#include <cstdint>
+#include <string>
+
+#include "core/data/formula_types.h"
+#include "core/data/spectra.h"
+
+namespace core {
+
+struct AccuracyInputRecord {
+  AngleSpectra StandardSpectra{};
+  AngleSpectra TrialSpectra{};
+  AngleSpectra SubstrateSpectra{};  // [0][0] exactly 0: the white calibration substrate
+  std::int32_t GroupedIds[kGroupedSlots]{};
+  std::int32_t StructureCode = 0;  // 0 two-coat, 1 solid, 2 three-coat, 3 candy; 104.. slot codes
+  // What the openers hand the check besides: the header texts (product name, colour code,
+  // product ID, car maker, maker's code), per image angle the seven band values of standard
+  // and trial (percent), the grouped amounts and the slot formula.
+  std::string Texts[5];
+  float StandardBands[3][7]{}, TrialBands[3][7]{};
+  double GroupedAmounts[kGroupedSlots]{};
+  std::int16_t SlotIds[kSlotCount]{};
+  std::uint8_t SlotLayers[kSlotCount]{}, SlotClasses[kSlotCount]{};
+  double SlotAmounts[kSlotCount]{};
+};
+
+// Filled by each opener right before it runs the accuracy check; the check only reads it.
+extern AccuracyInputRecord AccuracyInput;
+
+}  // namespace core

@@ -1,0 +1,8 @@
+#include "core/data/state/gamut_state.h"
+
+namespace core {
+
+GamutViewStateRecord GamutViewState;
+GamutSelection GamutPigments;
+
+}  // namespace core

@@ -1,0 +1,7 @@
+#include "core/data/state/gradation_state.h"
+
+namespace core {
+
+GradationModuleState GradationState;
+
+}  // namespace core

@@ -1,0 +1,7 @@
+#include "core/data/state/interface_test_state.h"
+
+namespace core {
+
+InterfaceTestRecord InterfaceTest;
+
+}  // namespace core

@@ -1,0 +1,7 @@
+#include "core/data/state/replace_terms_state.h"
+
+namespace core {
+
+ReplaceTermsRecord ReplaceTerms = {};
+
+}  // namespace core
