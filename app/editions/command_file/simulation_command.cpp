@@ -113,7 +113,6 @@ int COrbanthDlgTMB::SimulationCommand() {
 }
 
 void COrbanthDlgTMB::OnSimulationButton() {
-  if (!gate_.MayAct()) return;
   OnSimulation();
 }
 

@@ -259,7 +259,7 @@ TEST_F(CommandWindowTest, WorkAndCandidateNavigationStopAtTheEnds) {
     EXPECT_TRUE(d.Click(tmb::kNextWork));
     EXPECT_EQ(core::CurrentWork, 1);
     core::CurrentWork = 199;
-    dlg.OnNextWork();
+    ui::Window(dlg).SendMessage(ui::WM_COMMAND, tmb::kNextWork);
     EXPECT_EQ(core::CurrentWork, 199);
 
     core::CurrentHistoryStep = -1;
@@ -343,7 +343,7 @@ TEST_F(CommandWindowTest, NothingRunsWhileACalculationOwnsTheWork) {
     EXPECT_TRUE(platform::fs::FileExists(commandfile::CommandFolder() + "COM003.txt"));
     EXPECT_EQ(core::CommandState, core::kCommandIdle);
     const int work = core::CurrentWork;
-    dlg.OnNextWork();
+    ui::Window(dlg).SendMessage(ui::WM_COMMAND, tmb::kNextWork);
     EXPECT_EQ(core::CurrentWork, work) << "the buttons wait too";
     dlg.gate().Leave(BusyActivity::kWorker);
     RunCommand(d);
