@@ -769,7 +769,7 @@ void COrbanthDlgVLD::OnKillFocusDataFolder() {
   const DataFolderPrompts prompts{
       [this](std::string_view q) { return MessageBox(q, "", platform::prompt::MB_YESNO) == platform::prompt::IDYES; },
       [this](std::string_view t) { MessageBox(t); }};
-  if (!PrepareDataFolder(folder, previous, prompts)) {
+  if (gate_.Busy() || !PrepareDataFolder(folder, previous, prompts)) {
     folder_entry_ = previous;
     UpdateData(false);
     return;
@@ -985,7 +985,7 @@ const ui::MessageMap* COrbanthDlgVLD::GetMessageMap() const {
                                       M::Gated(M::KillFocus(id::kBatchWeight, &COrbanthDlgVLD::OnKillFocusBatchWeight)),
                                       M::Gated(M::KillFocus(id::kHidingPower, &COrbanthDlgVLD::OnKillFocusHidingPower)),
                                       M::Gated(M::KillFocus(id::kThickness, &COrbanthDlgVLD::OnKillFocusThickness)),
-                                      M::Gated(M::KillFocus(id::kDataFolder, &COrbanthDlgVLD::OnKillFocusDataFolder)),
+                                      M::KillFocus(id::kDataFolder, &COrbanthDlgVLD::OnKillFocusDataFolder),
                                       M::Gated(M::SelChange(id::kCarMaker, &COrbanthDlgVLD::OnSelChangeCarMaker)),
                                       M::Gated(M::SelChange(id::kColourCode, &COrbanthDlgVLD::OnSelChangeColorCode)),
                                       M::Gated(M::Clicked(id::kCopyTo, &COrbanthDlgVLD::OnCopyTo)),
