@@ -8,7 +8,7 @@ MainWindowCore::MainWindowCore(EditionHooks& hooks, MainWindowSetup setup)
     : work_(setup.policy), calc_(hooks, gate_, std::move(setup.preparations), std::move(setup.engine), setup.periods) {}
 
 bool MainWindowCore::OnCalculation(int job) {
-  if (!calc_.Active() && !gate_.MayAct()) return false;
+  if (!calc_.Active() && gate_.Busy()) return false;
   calc_.OnCalculation(job);
   return true;
 }

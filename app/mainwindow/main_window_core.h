@@ -56,7 +56,7 @@ class MainWindowCore {
   // window): it runs as the map would run it, only when nothing holds the gate. False when refused.
   template <class Fn>
   bool RunGated(Fn&& command) {
-    if (!gate_.MayAct()) return false;
+    if (gate_.Busy()) return false;
     command();
     return true;
   }

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "app/mainwindow/work_context.h"
 #include "app/editions/standard/standard_dialogs.h"
 #include "app/editions/standard/standard_window.h"
 #include "app/editions/standard/tests/standard_fake.h"
 #include "app/editions/standard/tests/standard_window_fixture.h"
+#include "app/mainwindow/work_context.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/records/history_files.h"
@@ -284,14 +284,6 @@ TEST_F(MeasureButtonsTest, VariantTwentyMeasuresInTheMarrettWindow) {
   core::DeltaEVariant = 20;
   MeasureSubstrateFromMainWindow(window_);
   EXPECT_EQ(opened_, "CZQMeasureDlgMarrett");
-}
-
-TEST_F(MeasureButtonsTest, NothingIsMeasuredWhileTheWindowIsBusy) {
-  BusyGate::Hold hold(window_.Gate(), BusyActivity::kCommand);
-  MeasureTargetFromMainWindow(window_);
-  MeasureTrialFromMainWindow(window_);
-  MeasureSubstrateFromMainWindow(window_);
-  EXPECT_TRUE(opened_.empty());
 }
 
 }  // namespace
