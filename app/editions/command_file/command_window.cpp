@@ -604,9 +604,7 @@ void COrbanthDlgTMB::OnNextTrial() {
 
 // --- Data Clear and Copy To
 
-void COrbanthDlgTMB::OnDataClearButton() {
-  OnDataClear();
-}
+void COrbanthDlgTMB::OnDataClearButton() { OnDataClear(); }
 
 int COrbanthDlgTMB::OnDataClear() {
   const int work = core::CurrentWork;
@@ -738,9 +736,7 @@ void COrbanthDlgTMB::OnConfiguration() {
   configuration.DoModal();
 }
 
-void COrbanthDlgTMB::OnTolerance() {
-  gui::tolerance::EditWorkTolerance(core::CurrentWork);
-}
+void COrbanthDlgTMB::OnTolerance() { gui::tolerance::EditWorkTolerance(core::CurrentWork); }
 
 void COrbanthDlgTMB::OnCandidateHistory() {
   gui::candidates::RunCommandFileCandidates();

@@ -829,9 +829,9 @@ void COrbanthDlgVLD::OnCopyTo() {
   gui::pickers::CZQMaster picker;
   const int d = picker.DoModal() == ui::IDOK ? core::MasterPickerArgs.PickedNumber : -1;
   if (d >= 0 && d < core::kWorkCount &&
-      MessageBox(Format("This data copy to Number %d. Previous Number %d data will be over writed. Are you OK?",
-                        d + 1, d + 1),
-                 "", platform::prompt::MB_YESNO) == ui::IDYES) {
+      MessageBox(
+          Format("This data copy to Number %d. Previous Number %d data will be over writed. Are you OK?", d + 1, d + 1),
+          "", platform::prompt::MB_YESNO) == ui::IDYES) {
     const CopyToResult r = CopyWorkTo(core::CurrentWork, d);
     if (!r.ok) MessageBox(r.message);
   }
@@ -882,9 +882,7 @@ void COrbanthDlgVLD::OnDatabase() {
   Paint();
 }
 
-void COrbanthDlgVLD::OnTolerance() {
-  gui::tolerance::EditStoredWorkTolerance(core::CurrentWork);
-}
+void COrbanthDlgVLD::OnTolerance() { gui::tolerance::EditStoredWorkTolerance(core::CurrentWork); }
 
 void COrbanthDlgVLD::OnConfiguration() {
   if (core::ConfigurationPasswordSet()) {
@@ -901,9 +899,7 @@ void COrbanthDlgVLD::OnSimulation3() { RunSimulation(3); }
 
 // The shown formula as a CG material, every band of its spectra; the second image angle's
 // first band value carries the sample's first image value.
-void COrbanthDlgVLD::OnBrdf() {
-  ExportShownMaterial(core::CurrentHistoryStep, core::CurrentOutput, 31, 1);
-}
+void COrbanthDlgVLD::OnBrdf() { ExportShownMaterial(core::CurrentHistoryStep, core::CurrentOutput, 31, 1); }
 
 void COrbanthDlgVLD::RunSimulation(int which) {
   core::PanelMessageMode = 4;  // no wait text while a simulation is open
@@ -923,9 +919,7 @@ void COrbanthDlgVLD::OnIlluminant() {
   if (gui::colourtools::RunIlluminantDialog() == ui::IDOK) core::AccessSettingsFile(core::kSettingsWriteData);
 }
 
-void COrbanthDlgVLD::OnWeighing() {
-  gui::weighing::RunWeighing();
-}
+void COrbanthDlgVLD::OnWeighing() { gui::weighing::RunWeighing(); }
 
 void COrbanthDlgVLD::OnReInput() {
   const ReinputOutcome out = FiveLanguageReInput(core::CurrentWork, colour_material_);
@@ -956,57 +950,58 @@ void COrbanthDlgVLD::OnSubstrate() {
 
 const ui::MessageMap* COrbanthDlgVLD::GetMessageMap() const {
   using M = ui::MessageMapOf<COrbanthDlgVLD>;
-  static const ui::MessageMap map(Dialog::GetThisMessageMap(),
-                                  {
-                                      M::Paint(&COrbanthDlgVLD::OnPaint),
-                                      M::Timer(&COrbanthDlgVLD::OnTimer),
-                                      M::CtlColor(&COrbanthDlgVLD::OnCtlColor),
-                                      M::Mouse(ui::WM_LBUTTONUP, &COrbanthDlgVLD::OnLButtonUp),
-                                      M::Gated(M::Clicked(id::kExit, &COrbanthDlgVLD::OnExit)),
-                                      M::Gated(M::Clicked(id::kSearch, &COrbanthDlgVLD::OnSearch)),
-                                      M::Gated(M::Clicked(id::kSac, &COrbanthDlgVLD::OnSearchAndCorrection)),
-                                      M::Gated(M::Clicked(id::kSolid, &COrbanthDlgVLD::OnSolid)),
-                                      M::Gated(M::Clicked(id::kMetallic, &COrbanthDlgVLD::OnMetallic)),
-                                      M::Gated(M::Clicked(id::kPreviousWork, &COrbanthDlgVLD::OnPreviousWork)),
-                                      M::Gated(M::Clicked(id::kNextWork, &COrbanthDlgVLD::OnNextWork)),
-                                      M::Gated(M::Clicked(id::kPreviousCandidate, &COrbanthDlgVLD::OnPreviousCandidate)),
-                                      M::Gated(M::Clicked(id::kNextCandidate, &COrbanthDlgVLD::OnNextCandidate)),
-                                      M::Gated(M::Clicked(id::kNextStep, &COrbanthDlgVLD::OnNextStep)),
-                                      M::Gated(M::Clicked(id::kCandidateHistory, &COrbanthDlgVLD::OnCandidateHistory)),
-                                      M::Gated(M::Clicked(id::kMeasureTarget, &COrbanthDlgVLD::OnMeasureTarget)),
-                                      M::Gated(M::Clicked(id::kMeasureTrial, &COrbanthDlgVLD::OnMeasureTrial)),
-                                      M::Gated(M::Clicked(id::kDataClear, &COrbanthDlgVLD::OnDataClear)),
-                                      M::Gated(M::Clicked(id::kSendToDunmark, &COrbanthDlgVLD::OnSendToDunmark)),
-                                      M::Gated(M::Clicked(id::kPrint, &COrbanthDlgVLD::OnPrint)),
-                                      M::Gated(M::Clicked(id::kOption, &COrbanthDlgVLD::OnOption)),
-                                      M::Gated(M::Clicked(id::kNumber, &COrbanthDlgVLD::OnWorkNumber)),
-                                      M::Gated(M::KillFocus(id::kWorkName, &COrbanthDlgVLD::OnKillFocusWorkName)),
-                                      M::Gated(M::KillFocus(id::kColorMaterial, &COrbanthDlgVLD::OnKillFocusColorMaterial)),
-                                      M::Gated(M::KillFocus(id::kBatchWeight, &COrbanthDlgVLD::OnKillFocusBatchWeight)),
-                                      M::Gated(M::KillFocus(id::kHidingPower, &COrbanthDlgVLD::OnKillFocusHidingPower)),
-                                      M::Gated(M::KillFocus(id::kThickness, &COrbanthDlgVLD::OnKillFocusThickness)),
-                                      M::KillFocus(id::kDataFolder, &COrbanthDlgVLD::OnKillFocusDataFolder),
-                                      M::Gated(M::SelChange(id::kCarMaker, &COrbanthDlgVLD::OnSelChangeCarMaker)),
-                                      M::Gated(M::SelChange(id::kColourCode, &COrbanthDlgVLD::OnSelChangeColorCode)),
-                                      M::Gated(M::Clicked(id::kCopyTo, &COrbanthDlgVLD::OnCopyTo)),
-                                      M::Gated(M::Clicked(id::kHistory, &COrbanthDlgVLD::OnHistory)),
-                                      M::Gated(M::Clicked(id::kColorDifference, &COrbanthDlgVLD::OnColorDifference)),
-                                      M::Gated(M::Clicked(id::kType, &COrbanthDlgVLD::OnType)),
-                                      M::Gated(M::Clicked(id::kSetMode, &COrbanthDlgVLD::OnSetMode)),
-                                      M::Gated(M::Clicked(id::kDatabase, &COrbanthDlgVLD::OnDatabase)),
-                                      M::Gated(M::Clicked(id::kTolerance, &COrbanthDlgVLD::OnTolerance)),
-                                      M::Gated(M::Clicked(id::kConfiguration, &COrbanthDlgVLD::OnConfiguration)),
-                                      M::Gated(M::Clicked(id::kSimulation1, &COrbanthDlgVLD::OnSimulation1)),
-                                      M::Gated(M::Clicked(id::kSimulation2, &COrbanthDlgVLD::OnSimulation2)),
-                                      M::Gated(M::Clicked(id::kSimulation3, &COrbanthDlgVLD::OnSimulation3)),
-                                      M::Gated(M::Clicked(id::kBrdf, &COrbanthDlgVLD::OnBrdf)),
-                                      M::Gated(M::Clicked(id::kPrimaryData, &COrbanthDlgVLD::OnPrimaryData)),
-                                      M::Gated(M::Clicked(id::kSetComponents, &COrbanthDlgVLD::OnSetComponents)),
-                                      M::Gated(M::Clicked(id::kSubstrate, &COrbanthDlgVLD::OnSubstrate)),
-                                      M::Gated(M::Clicked(id::kIlluminant, &COrbanthDlgVLD::OnIlluminant)),
-                                      M::Gated(M::Clicked(id::kReInput, &COrbanthDlgVLD::OnReInput)),
-                                      M::Gated(M::Clicked(id::kWeighing, &COrbanthDlgVLD::OnWeighing)),
-                                  });
+  static const ui::MessageMap map(
+      Dialog::GetThisMessageMap(),
+      {
+          M::Paint(&COrbanthDlgVLD::OnPaint),
+          M::Timer(&COrbanthDlgVLD::OnTimer),
+          M::CtlColor(&COrbanthDlgVLD::OnCtlColor),
+          M::Mouse(ui::WM_LBUTTONUP, &COrbanthDlgVLD::OnLButtonUp),
+          M::Gated(M::Clicked(id::kExit, &COrbanthDlgVLD::OnExit)),
+          M::Gated(M::Clicked(id::kSearch, &COrbanthDlgVLD::OnSearch)),
+          M::Gated(M::Clicked(id::kSac, &COrbanthDlgVLD::OnSearchAndCorrection)),
+          M::Gated(M::Clicked(id::kSolid, &COrbanthDlgVLD::OnSolid)),
+          M::Gated(M::Clicked(id::kMetallic, &COrbanthDlgVLD::OnMetallic)),
+          M::Gated(M::Clicked(id::kPreviousWork, &COrbanthDlgVLD::OnPreviousWork)),
+          M::Gated(M::Clicked(id::kNextWork, &COrbanthDlgVLD::OnNextWork)),
+          M::Gated(M::Clicked(id::kPreviousCandidate, &COrbanthDlgVLD::OnPreviousCandidate)),
+          M::Gated(M::Clicked(id::kNextCandidate, &COrbanthDlgVLD::OnNextCandidate)),
+          M::Gated(M::Clicked(id::kNextStep, &COrbanthDlgVLD::OnNextStep)),
+          M::Gated(M::Clicked(id::kCandidateHistory, &COrbanthDlgVLD::OnCandidateHistory)),
+          M::Gated(M::Clicked(id::kMeasureTarget, &COrbanthDlgVLD::OnMeasureTarget)),
+          M::Gated(M::Clicked(id::kMeasureTrial, &COrbanthDlgVLD::OnMeasureTrial)),
+          M::Gated(M::Clicked(id::kDataClear, &COrbanthDlgVLD::OnDataClear)),
+          M::Gated(M::Clicked(id::kSendToDunmark, &COrbanthDlgVLD::OnSendToDunmark)),
+          M::Gated(M::Clicked(id::kPrint, &COrbanthDlgVLD::OnPrint)),
+          M::Gated(M::Clicked(id::kOption, &COrbanthDlgVLD::OnOption)),
+          M::Gated(M::Clicked(id::kNumber, &COrbanthDlgVLD::OnWorkNumber)),
+          M::Gated(M::KillFocus(id::kWorkName, &COrbanthDlgVLD::OnKillFocusWorkName)),
+          M::Gated(M::KillFocus(id::kColorMaterial, &COrbanthDlgVLD::OnKillFocusColorMaterial)),
+          M::Gated(M::KillFocus(id::kBatchWeight, &COrbanthDlgVLD::OnKillFocusBatchWeight)),
+          M::Gated(M::KillFocus(id::kHidingPower, &COrbanthDlgVLD::OnKillFocusHidingPower)),
+          M::Gated(M::KillFocus(id::kThickness, &COrbanthDlgVLD::OnKillFocusThickness)),
+          M::KillFocus(id::kDataFolder, &COrbanthDlgVLD::OnKillFocusDataFolder),
+          M::Gated(M::SelChange(id::kCarMaker, &COrbanthDlgVLD::OnSelChangeCarMaker)),
+          M::Gated(M::SelChange(id::kColourCode, &COrbanthDlgVLD::OnSelChangeColorCode)),
+          M::Gated(M::Clicked(id::kCopyTo, &COrbanthDlgVLD::OnCopyTo)),
+          M::Gated(M::Clicked(id::kHistory, &COrbanthDlgVLD::OnHistory)),
+          M::Gated(M::Clicked(id::kColorDifference, &COrbanthDlgVLD::OnColorDifference)),
+          M::Gated(M::Clicked(id::kType, &COrbanthDlgVLD::OnType)),
+          M::Gated(M::Clicked(id::kSetMode, &COrbanthDlgVLD::OnSetMode)),
+          M::Gated(M::Clicked(id::kDatabase, &COrbanthDlgVLD::OnDatabase)),
+          M::Gated(M::Clicked(id::kTolerance, &COrbanthDlgVLD::OnTolerance)),
+          M::Gated(M::Clicked(id::kConfiguration, &COrbanthDlgVLD::OnConfiguration)),
+          M::Gated(M::Clicked(id::kSimulation1, &COrbanthDlgVLD::OnSimulation1)),
+          M::Gated(M::Clicked(id::kSimulation2, &COrbanthDlgVLD::OnSimulation2)),
+          M::Gated(M::Clicked(id::kSimulation3, &COrbanthDlgVLD::OnSimulation3)),
+          M::Gated(M::Clicked(id::kBrdf, &COrbanthDlgVLD::OnBrdf)),
+          M::Gated(M::Clicked(id::kPrimaryData, &COrbanthDlgVLD::OnPrimaryData)),
+          M::Gated(M::Clicked(id::kSetComponents, &COrbanthDlgVLD::OnSetComponents)),
+          M::Gated(M::Clicked(id::kSubstrate, &COrbanthDlgVLD::OnSubstrate)),
+          M::Gated(M::Clicked(id::kIlluminant, &COrbanthDlgVLD::OnIlluminant)),
+          M::Gated(M::Clicked(id::kReInput, &COrbanthDlgVLD::OnReInput)),
+          M::Gated(M::Clicked(id::kWeighing, &COrbanthDlgVLD::OnWeighing)),
+      });
   return &map;
 }
 

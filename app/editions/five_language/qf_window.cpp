@@ -629,9 +629,7 @@ void COrbanthDlgQF::RunDatabaseSearch(bool correct) {
   Invalidate();
 }
 
-void COrbanthDlgQF::OnExit() {
-  OnCancel();
-}
+void COrbanthDlgQF::OnExit() { OnCancel(); }
 
 void COrbanthDlgQF::OnPreviousWork() {
   if (core::CurrentWork > 0) {
@@ -759,8 +757,8 @@ void COrbanthDlgQF::OnSendToDunmark() {
 void COrbanthDlgQF::OnCopyTo() {
   const std::optional<int> d = PickWork<gui::pickers::CZQMaster>();
   if (d && *d >= 0 && *d < core::kWorkCount &&
-      MessageBox(Format("This data copy to Number %d. Previous Number %d data will be over writed. Are you OK?",
-                        *d + 1, *d + 1),
+      MessageBox(Format("This data copy to Number %d. Previous Number %d data will be over writed. Are you OK?", *d + 1,
+                        *d + 1),
                  "", platform::prompt::MB_YESNO) == ui::IDYES) {
     const CopyToResult r = CopyWorkTo(Work(), *d);
     MessageBox(r.ok ? "Copy Completed." : r.message);
@@ -769,13 +767,9 @@ void COrbanthDlgQF::OnCopyTo() {
   UpdateNavigationButtons();
 }
 
-void COrbanthDlgQF::OnAccuracy() {
-  MessageBox(AccuracySummaryText(ComputeAccuracySummary()));
-}
+void COrbanthDlgQF::OnAccuracy() { MessageBox(AccuracySummaryText(ComputeAccuracySummary())); }
 
-void COrbanthDlgQF::OnWeighing() {
-  RunWeighing();
-}
+void COrbanthDlgQF::OnWeighing() { RunWeighing(); }
 
 void COrbanthDlgQF::OnSetMode() {
   gui::conditions::CSetMode dialog;
@@ -862,9 +856,7 @@ void COrbanthDlgQF::OnHistory() {
   for (int step = 0; step < core::kHistorySteps; ++step) core::AccessHistoryData(Work(), step, core::kHistoryWrite);
 }
 
-void COrbanthDlgQF::OnTolerance() {
-  gui::tolerance::EditStoredWorkTolerance(Work());
-}
+void COrbanthDlgQF::OnTolerance() { gui::tolerance::EditStoredWorkTolerance(Work()); }
 
 void COrbanthDlgQF::OnConfiguration() {
   if (core::ConfigurationPasswordSet()) {
@@ -891,49 +883,50 @@ void COrbanthDlgQF::OnBrdf() {
 
 const ui::MessageMap* COrbanthDlgQF::GetMessageMap() const {
   using M = ui::MessageMapOf<COrbanthDlgQF>;
-  static const ui::MessageMap map(Dialog::GetThisMessageMap(),
-                                  {
-                                      M::Paint(&COrbanthDlgQF::OnPaint),
-                                      M::Timer(&COrbanthDlgQF::OnTimer),
-                                      M::Mouse(ui::WM_LBUTTONUP, &COrbanthDlgQF::OnLButtonUp),
-                                      M::Clicked(id::kCalculation, &COrbanthDlgQF::OnCalculation),
-                                      M::Gated(M::Clicked(id::kExit, &COrbanthDlgQF::OnExit)),
-                                      M::Gated(M::Clicked(id::kPreviousWork, &COrbanthDlgQF::OnPreviousWork)),
-                                      M::Gated(M::Clicked(id::kNextWork, &COrbanthDlgQF::OnNextWork)),
-                                      M::Gated(M::Clicked(id::kNumber, &COrbanthDlgQF::OnNumber)),
-                                      M::Gated(M::Clicked(id::kPreviousCandidate, &COrbanthDlgQF::OnPreviousCandidate)),
-                                      M::Gated(M::Clicked(id::kNextCandidate, &COrbanthDlgQF::OnNextCandidate)),
-                                      M::Gated(M::Clicked(id::kPreviousTrial, &COrbanthDlgQF::OnPreviousTrial)),
-                                      M::Gated(M::Clicked(id::kNextTrial, &COrbanthDlgQF::OnNextTrial)),
-                                      M::Gated(M::Clicked(id::kMeasureTarget, &COrbanthDlgQF::OnMeasureTarget)),
-                                      M::Gated(M::Clicked(id::kMeasureTrial, &COrbanthDlgQF::OnMeasureTrial)),
-                                      M::Gated(M::Clicked(id::kDataClear, &COrbanthDlgQF::OnDataClear)),
-                                      M::Gated(M::Clicked(id::kCandidate, &COrbanthDlgQF::OnCandidate)),
-                                      M::Gated(M::Clicked(id::kSolid, &COrbanthDlgQF::OnSolid)),
-                                      M::Gated(M::Clicked(id::kMetallic, &COrbanthDlgQF::OnMetallic)),
-                                      M::Gated(M::Clicked(id::kSendToDunmark, &COrbanthDlgQF::OnSendToDunmark)),
-                                      M::Gated(M::Clicked(id::kCopyTo, &COrbanthDlgQF::OnCopyTo)),
-                                      M::Gated(M::Clicked(id::kAccuracy, &COrbanthDlgQF::OnAccuracy)),
-                                      M::Gated(M::Clicked(id::kIlluminant, &COrbanthDlgQF::OnIlluminant)),
-                                      M::Gated(M::Clicked(id::kConfiguration, &COrbanthDlgQF::OnConfiguration)),
-                                      M::Gated(M::Clicked(id::kSimulation3, &COrbanthDlgQF::OnSimulation3)),
-                                      M::Gated(M::Clicked(id::kBrdf, &COrbanthDlgQF::OnBrdf)),
-                                      M::Gated(M::Clicked(id::kHistory, &COrbanthDlgQF::OnHistory)),
-                                      M::Gated(M::Clicked(id::kTolerance, &COrbanthDlgQF::OnTolerance)),
-                                      M::Gated(M::Clicked(id::kWeighing, &COrbanthDlgQF::OnWeighing)),
-                                      M::Gated(M::Clicked(id::kSetMode, &COrbanthDlgQF::OnSetMode)),
-                                      M::Gated(M::Clicked(id::kOption, &COrbanthDlgQF::OnOption)),
-                                      M::Gated(M::Clicked(id::kDatabase, &COrbanthDlgQF::OnDatabase)),
-                                      M::Gated(M::Clicked(id::kSearch, &COrbanthDlgQF::OnSearch)),
-                                      M::Gated(M::Clicked(id::kSearchAndCorrection, &COrbanthDlgQF::OnSearchAndCorrection)),
-                                      M::Gated(M::Clicked(id::kPrint, &COrbanthDlgQF::OnPrint)),
-                                      M::Gated(M::Clicked(id::kSetComponents, &COrbanthDlgQF::OnSetComponents)),
-                                      M::Gated(M::Clicked(id::kReInput, &COrbanthDlgQF::OnReInput)),
-                                      M::Gated(M::KillFocus(id::kWorkName, &COrbanthDlgQF::OnKillFocusWorkName)),
-                                      M::Gated(M::KillFocus(id::kTargetVolume, &COrbanthDlgQF::OnKillFocusTargetVolume)),
-                                      M::Gated(M::SelChange(id::kIdList1, &COrbanthDlgQF::OnSelchangeIdList1)),
-                                      M::Gated(M::SelChange(id::kIdList3, &COrbanthDlgQF::OnSelchangeIdList3)),
-                                  });
+  static const ui::MessageMap map(
+      Dialog::GetThisMessageMap(),
+      {
+          M::Paint(&COrbanthDlgQF::OnPaint),
+          M::Timer(&COrbanthDlgQF::OnTimer),
+          M::Mouse(ui::WM_LBUTTONUP, &COrbanthDlgQF::OnLButtonUp),
+          M::Clicked(id::kCalculation, &COrbanthDlgQF::OnCalculation),
+          M::Gated(M::Clicked(id::kExit, &COrbanthDlgQF::OnExit)),
+          M::Gated(M::Clicked(id::kPreviousWork, &COrbanthDlgQF::OnPreviousWork)),
+          M::Gated(M::Clicked(id::kNextWork, &COrbanthDlgQF::OnNextWork)),
+          M::Gated(M::Clicked(id::kNumber, &COrbanthDlgQF::OnNumber)),
+          M::Gated(M::Clicked(id::kPreviousCandidate, &COrbanthDlgQF::OnPreviousCandidate)),
+          M::Gated(M::Clicked(id::kNextCandidate, &COrbanthDlgQF::OnNextCandidate)),
+          M::Gated(M::Clicked(id::kPreviousTrial, &COrbanthDlgQF::OnPreviousTrial)),
+          M::Gated(M::Clicked(id::kNextTrial, &COrbanthDlgQF::OnNextTrial)),
+          M::Gated(M::Clicked(id::kMeasureTarget, &COrbanthDlgQF::OnMeasureTarget)),
+          M::Gated(M::Clicked(id::kMeasureTrial, &COrbanthDlgQF::OnMeasureTrial)),
+          M::Gated(M::Clicked(id::kDataClear, &COrbanthDlgQF::OnDataClear)),
+          M::Gated(M::Clicked(id::kCandidate, &COrbanthDlgQF::OnCandidate)),
+          M::Gated(M::Clicked(id::kSolid, &COrbanthDlgQF::OnSolid)),
+          M::Gated(M::Clicked(id::kMetallic, &COrbanthDlgQF::OnMetallic)),
+          M::Gated(M::Clicked(id::kSendToDunmark, &COrbanthDlgQF::OnSendToDunmark)),
+          M::Gated(M::Clicked(id::kCopyTo, &COrbanthDlgQF::OnCopyTo)),
+          M::Gated(M::Clicked(id::kAccuracy, &COrbanthDlgQF::OnAccuracy)),
+          M::Gated(M::Clicked(id::kIlluminant, &COrbanthDlgQF::OnIlluminant)),
+          M::Gated(M::Clicked(id::kConfiguration, &COrbanthDlgQF::OnConfiguration)),
+          M::Gated(M::Clicked(id::kSimulation3, &COrbanthDlgQF::OnSimulation3)),
+          M::Gated(M::Clicked(id::kBrdf, &COrbanthDlgQF::OnBrdf)),
+          M::Gated(M::Clicked(id::kHistory, &COrbanthDlgQF::OnHistory)),
+          M::Gated(M::Clicked(id::kTolerance, &COrbanthDlgQF::OnTolerance)),
+          M::Gated(M::Clicked(id::kWeighing, &COrbanthDlgQF::OnWeighing)),
+          M::Gated(M::Clicked(id::kSetMode, &COrbanthDlgQF::OnSetMode)),
+          M::Gated(M::Clicked(id::kOption, &COrbanthDlgQF::OnOption)),
+          M::Gated(M::Clicked(id::kDatabase, &COrbanthDlgQF::OnDatabase)),
+          M::Gated(M::Clicked(id::kSearch, &COrbanthDlgQF::OnSearch)),
+          M::Gated(M::Clicked(id::kSearchAndCorrection, &COrbanthDlgQF::OnSearchAndCorrection)),
+          M::Gated(M::Clicked(id::kPrint, &COrbanthDlgQF::OnPrint)),
+          M::Gated(M::Clicked(id::kSetComponents, &COrbanthDlgQF::OnSetComponents)),
+          M::Gated(M::Clicked(id::kReInput, &COrbanthDlgQF::OnReInput)),
+          M::Gated(M::KillFocus(id::kWorkName, &COrbanthDlgQF::OnKillFocusWorkName)),
+          M::Gated(M::KillFocus(id::kTargetVolume, &COrbanthDlgQF::OnKillFocusTargetVolume)),
+          M::Gated(M::SelChange(id::kIdList1, &COrbanthDlgQF::OnSelchangeIdList1)),
+          M::Gated(M::SelChange(id::kIdList3, &COrbanthDlgQF::OnSelchangeIdList3)),
+      });
   return &map;
 }
 

@@ -933,13 +933,9 @@ void COrbanthDlg::OnDataDelete() {
   if (Yes(MessageBox("Are you Sure?", {}, prompt::MB_YESNO))) ClearCurrentWork(*this);
 }
 
-void COrbanthDlg::OnScaleLower() {
-  WeighFromMainWindow(*this, 0);
-}
+void COrbanthDlg::OnScaleLower() { WeighFromMainWindow(*this, 0); }
 
-void COrbanthDlg::OnScaleUpper() {
-  WeighFromMainWindow(*this, 1);
-}
+void COrbanthDlg::OnScaleUpper() { WeighFromMainWindow(*this, 1); }
 
 // --- measurement, import and data
 
@@ -1076,9 +1072,7 @@ void COrbanthDlg::OnConfiguration() {
   configuration.DoModal();
 }
 
-void COrbanthDlg::OnPrintOut() {
-  gui::reports::ShowFormulaPrint(0);
-}
+void COrbanthDlg::OnPrintOut() { gui::reports::ShowFormulaPrint(0); }
 
 void COrbanthDlg::OnPrintSticker() {
   if (core::DeltaEVariant != 12) return;
@@ -1155,9 +1149,7 @@ void COrbanthDlg::OnHistory() {
   Repaint();
 }
 
-void COrbanthDlg::OnBrdfMeasure() {
-  gui::measurement::RunMeasureVarDialog();
-}
+void COrbanthDlg::OnBrdfMeasure() { gui::measurement::RunMeasureVarDialog(); }
 
 void COrbanthDlg::OnOperation(int control) {
   switch (control) {
@@ -1202,9 +1194,7 @@ void COrbanthDlg::OnOperation(int control) {
   }
 }
 
-void COrbanthDlg::OnTolerance() {
-  gui::tolerance::EditStoredWorkTolerance(core::CurrentWork);
-}
+void COrbanthDlg::OnTolerance() { gui::tolerance::EditStoredWorkTolerance(core::CurrentWork); }
 
 void COrbanthDlg::OnLaunch(int control) {
   if (control == id::kIlluminant) {

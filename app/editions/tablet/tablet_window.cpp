@@ -707,9 +707,7 @@ void COrbanthDlgKVRS::OnConfig() {
   Invalidate();
 }
 
-void COrbanthDlgKVRS::OnOutput() {
-  PrintTabletFormulation();
-}
+void COrbanthDlgKVRS::OnOutput() { PrintTabletFormulation(); }
 
 // --- measurement, colorant selection, formula edit and simulation
 
@@ -930,17 +928,13 @@ void COrbanthDlgKVRS::OnAccuracy() {
   gui::primarydata::RunAccuracyCheck();
 }
 
-void COrbanthDlgKVRS::OnBrdfMeasuring() {
-  gui::gonio::RunMeasureVarDialog();
-}
+void COrbanthDlgKVRS::OnBrdfMeasuring() { gui::gonio::RunMeasureVarDialog(); }
 
 void COrbanthDlgKVRS::OnShader() {
   if (startup_done_) ShowShownInShader();
 }
 
-void COrbanthDlgKVRS::OnExit() {
-  OnCancel();
-}
+void COrbanthDlgKVRS::OnExit() { OnCancel(); }
 
 const ui::MessageMap* COrbanthDlgKVRS::GetMessageMap() const {
   using M = ui::MessageMapOf<COrbanthDlgKVRS>;

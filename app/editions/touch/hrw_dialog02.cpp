@@ -363,21 +363,22 @@ void HRWDialog02::OnLButtonUp(unsigned, ui::Point pt) {
 
 const ui::MessageMap* HRWDialog02::GetMessageMap() const {
   using M = ui::MessageMapOf<HRWDialog02>;
-  static const ui::MessageMap map(Dialog::GetThisMessageMap(),
-                                  {
-                                      M::Paint(&HRWDialog02::OnPaint),
-                                      M::ShowWindow(&HRWDialog02::OnShowWindow),
-                                      M::Mouse(ui::WM_LBUTTONUP, &HRWDialog02::OnLButtonUp),
-                                      M::Mouse(ui::WM_LBUTTONDOWN, &HRWDialog02::OnLButtonDown),
-                                      M::Mouse(ui::WM_MOUSEMOVE, &HRWDialog02::OnMouseMove),
-                                      M::Timer(&HRWDialog02::OnTimer),
-                                      M::Gated(M::KillFocus(screen2::kColorCode, &HRWDialog02::OnKillFocusColorCode)),
-                                      M::Gated(M::KillFocus(screen2::kPersonInCharge, &HRWDialog02::OnKillFocusPersonInCharge)),
-                                      M::Gated(M::SelChange(screen2::kCoatType, &HRWDialog02::OnSelChangeCoatType)),
-                                      M::Gated(M::SelChange(screen2::kCarMaker, &HRWDialog02::OnSelChangeCarMaker)),
-                                      M::Gated(M::KillFocus(screen2::kUniqueCode, &HRWDialog02::OnKillFocusUniqueCode)),
-                                      M::Gated(M::KillFocus(screen2::kJobId, &HRWDialog02::OnKillFocusJobId)),
-                                  });
+  static const ui::MessageMap map(
+      Dialog::GetThisMessageMap(),
+      {
+          M::Paint(&HRWDialog02::OnPaint),
+          M::ShowWindow(&HRWDialog02::OnShowWindow),
+          M::Mouse(ui::WM_LBUTTONUP, &HRWDialog02::OnLButtonUp),
+          M::Mouse(ui::WM_LBUTTONDOWN, &HRWDialog02::OnLButtonDown),
+          M::Mouse(ui::WM_MOUSEMOVE, &HRWDialog02::OnMouseMove),
+          M::Timer(&HRWDialog02::OnTimer),
+          M::Gated(M::KillFocus(screen2::kColorCode, &HRWDialog02::OnKillFocusColorCode)),
+          M::Gated(M::KillFocus(screen2::kPersonInCharge, &HRWDialog02::OnKillFocusPersonInCharge)),
+          M::Gated(M::SelChange(screen2::kCoatType, &HRWDialog02::OnSelChangeCoatType)),
+          M::Gated(M::SelChange(screen2::kCarMaker, &HRWDialog02::OnSelChangeCarMaker)),
+          M::Gated(M::KillFocus(screen2::kUniqueCode, &HRWDialog02::OnKillFocusUniqueCode)),
+          M::Gated(M::KillFocus(screen2::kJobId, &HRWDialog02::OnKillFocusJobId)),
+      });
   return &map;
 }
 

@@ -600,9 +600,7 @@ void COrbanthDlgWPX::StartSolidFormulation(int line) {
   if (permitted) OnCorrection();
 }
 
-void COrbanthDlgWPX::OnExit() {
-  OnCancel();
-}
+void COrbanthDlgWPX::OnExit() { OnCancel(); }
 
 void COrbanthDlgWPX::EndUserDbEditMode(int work) {
   // The edited database record leaves nothing behind under the work's number.
@@ -989,28 +987,29 @@ void COrbanthDlgWPX::OnTimer(std::uintptr_t timer) {
 
 const ui::MessageMap* COrbanthDlgWPX::GetMessageMap() const {
   using M = ui::MessageMapOf<COrbanthDlgWPX>;
-  static const ui::MessageMap map(Dialog::GetThisMessageMap(),
-                                  {
-                                      M::Paint(&COrbanthDlgWPX::OnPaint),
-                                      M::Timer(&COrbanthDlgWPX::OnTimer),
-                                      M::Mouse(ui::WM_LBUTTONUP, &COrbanthDlgWPX::OnLButtonUp),
-                                      M::Gated(M::Mouse(ui::WM_LBUTTONDBLCLK, &COrbanthDlgWPX::OnLButtonDblClk)),
-                                      M::Gated(M::KillFocus(id::kDataFolder, &COrbanthDlgWPX::OnKillFocusDataFolder)),
-                                      M::Gated(M::KillFocus(id::kWorkName, &COrbanthDlgWPX::OnKillFocusWorkName)),
-                                      M::Gated(M::KillFocus(id::kQuantity1, &COrbanthDlgWPX::OnKillFocusQuantity)),
-                                      M::Gated(M::SelChange(id::kMaker, &COrbanthDlgWPX::OnSelChangeMaker)),
-                                      M::Gated(M::SelChange(id::kColour, &COrbanthDlgWPX::OnSelChangeColour)),
-                                      M::Clicked(id::kCorrection, &COrbanthDlgWPX::OnCorrection),
-                                      M::Gated(M::Clicked(id::kExit, &COrbanthDlgWPX::OnExit)),
-                                      M::Gated(M::Clicked(id::kSearch, &COrbanthDlgWPX::OnSearch)),
-                                      M::Gated(M::Clicked(id::kSearchCorrection, &COrbanthDlgWPX::OnSearchAndCorrection)),
-                                      M::Gated(M::Clicked(id::kPreviousWork, &COrbanthDlgWPX::OnPreviousWork)),
-                                      M::Gated(M::Clicked(id::kNextWork, &COrbanthDlgWPX::OnNextWork)),
-                                      M::Gated(M::Clicked(id::kPreviousCandidate, &COrbanthDlgWPX::OnPreviousCandidate)),
-                                      M::Gated(M::Clicked(id::kNextCandidate, &COrbanthDlgWPX::OnNextCandidate)),
-                                      M::Gated(M::Clicked(id::kPreviousHistory, &COrbanthDlgWPX::OnPreviousHistory)),
-                                      M::Gated(M::Clicked(id::kNextHistory, &COrbanthDlgWPX::OnNextHistory)),
-                                  });
+  static const ui::MessageMap map(
+      Dialog::GetThisMessageMap(),
+      {
+          M::Paint(&COrbanthDlgWPX::OnPaint),
+          M::Timer(&COrbanthDlgWPX::OnTimer),
+          M::Mouse(ui::WM_LBUTTONUP, &COrbanthDlgWPX::OnLButtonUp),
+          M::Gated(M::Mouse(ui::WM_LBUTTONDBLCLK, &COrbanthDlgWPX::OnLButtonDblClk)),
+          M::Gated(M::KillFocus(id::kDataFolder, &COrbanthDlgWPX::OnKillFocusDataFolder)),
+          M::Gated(M::KillFocus(id::kWorkName, &COrbanthDlgWPX::OnKillFocusWorkName)),
+          M::Gated(M::KillFocus(id::kQuantity1, &COrbanthDlgWPX::OnKillFocusQuantity)),
+          M::Gated(M::SelChange(id::kMaker, &COrbanthDlgWPX::OnSelChangeMaker)),
+          M::Gated(M::SelChange(id::kColour, &COrbanthDlgWPX::OnSelChangeColour)),
+          M::Clicked(id::kCorrection, &COrbanthDlgWPX::OnCorrection),
+          M::Gated(M::Clicked(id::kExit, &COrbanthDlgWPX::OnExit)),
+          M::Gated(M::Clicked(id::kSearch, &COrbanthDlgWPX::OnSearch)),
+          M::Gated(M::Clicked(id::kSearchCorrection, &COrbanthDlgWPX::OnSearchAndCorrection)),
+          M::Gated(M::Clicked(id::kPreviousWork, &COrbanthDlgWPX::OnPreviousWork)),
+          M::Gated(M::Clicked(id::kNextWork, &COrbanthDlgWPX::OnNextWork)),
+          M::Gated(M::Clicked(id::kPreviousCandidate, &COrbanthDlgWPX::OnPreviousCandidate)),
+          M::Gated(M::Clicked(id::kNextCandidate, &COrbanthDlgWPX::OnNextCandidate)),
+          M::Gated(M::Clicked(id::kPreviousHistory, &COrbanthDlgWPX::OnPreviousHistory)),
+          M::Gated(M::Clicked(id::kNextHistory, &COrbanthDlgWPX::OnNextHistory)),
+      });
   return &map;
 }
 
