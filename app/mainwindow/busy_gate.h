@@ -1,8 +1,10 @@
 #pragma once
 // Whether a main window may act on a click, a command tick, a navigation or a page switch:
 // not while a calculation worker, the start-up loader, a run inside the window or a command
-// is under way, since each of them owns the work tables until it ends. Every handler that
-// changes the work asks first; the window's MainWindowCore owns one gate, user-interface thread only.
+// is under way, since each of them owns the work tables until it ends. The window's message
+// map and click tables refuse the commands that change the work while it is shut (the window's
+// RefusesGatedCommands answers from it); the window's MainWindowCore owns one gate,
+// user-interface thread only.
 
 #include <array>
 

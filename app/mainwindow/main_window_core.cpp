@@ -7,8 +7,10 @@ namespace app {
 MainWindowCore::MainWindowCore(EditionHooks& hooks, MainWindowSetup setup)
     : work_(setup.policy), calc_(hooks, gate_, std::move(setup.preparations), std::move(setup.engine), setup.periods) {}
 
-void MainWindowCore::OnCalculation(int job) {
-  if (calc_.Active() || gate_.MayAct()) calc_.OnCalculation(job);
+bool MainWindowCore::OnCalculation(int job) {
+  if (!calc_.Active() && gate_.Busy()) return false;
+  calc_.OnCalculation(job);
+  return true;
 }
 
 bool MainWindowCore::OnPollTimer() {

@@ -52,10 +52,19 @@ class MainWindowCore {
   CalcController& Calc() { return calc_; }
   BusyGate& Gate() { return gate_; }
   bool MayAct() const { return gate_.MayAct(); }
+  // A gated command reached without its message map (a key, a timer, another part of the
+  // window): it runs as the map would run it, only when nothing holds the gate. False when refused.
+  template <class Fn>
+  bool RunGated(Fn&& command) {
+    if (gate_.Busy()) return false;
+    command();
+    return true;
+  }
 
   // The Calculation button for `job`: while a launched run is on the press reaches the
-  // controller (which stops the run); otherwise only when nothing holds the gate.
-  void OnCalculation(int job);
+  // controller (which stops the run); otherwise only when nothing holds the gate. False when
+  // the gate refused the press.
+  bool OnCalculation(int job);
   // The poll timer's tick: the launched run's poll; false, with nothing done, when none is on.
   bool OnPollTimer();
   // One tick of a command loop: when nothing holds the gate, `run` under the command's hold,

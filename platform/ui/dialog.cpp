@@ -403,7 +403,7 @@ std::intptr_t DefaultHandling(Dialog& d, Event& e) {
 
 std::intptr_t Dispatch(Dialog& d, Event& e) {
   const MessageMap* map = d.GetMessageMap();
-  if (const MessageMap::Entry* entry = map ? map->Find(e) : nullptr) return entry->call(d, e);
+  if (const MessageMap::Entry* entry = map ? map->Find(e) : nullptr) return entry->Invoke(d, e);
   return DefaultHandling(d, e);
 }
 

@@ -113,6 +113,9 @@ class Dialog : public Window {
   void CommitFocusedEdit();
   virtual const MessageMap* GetMessageMap() const;
   static const MessageMap* GetThisMessageMap();
+  // True while the window is busy with work that its gated message-map entries must not
+  // disturb; those messages are then taken and dropped. Never busy by default.
+  virtual bool RefusesGatedCommands() const { return false; }
 
   // A message box (through platform::prompt) with the program's name as the default caption.
   int MessageBox(std::string_view text, std::string_view caption = {}, unsigned type = prompt::MB_OK);

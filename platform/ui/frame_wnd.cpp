@@ -43,7 +43,7 @@ bool TryCommand(Dialog& d, int id) {
   const MessageMap* map = d.GetMessageMap();
   const MessageMap::Entry* entry = map ? map->Find(e) : nullptr;
   if (!entry) return false;
-  entry->call(d, e);
+  entry->Invoke(d, e);
   return true;
 }
 

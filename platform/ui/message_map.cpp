@@ -1,6 +1,13 @@
 #include "platform/ui/message_map.h"
 
+#include "platform/ui/dialog.h"
+
 namespace platform::ui {
+
+std::intptr_t MessageMap::Entry::Invoke(Dialog& d, Event& e) const {
+  if (refused_while_busy && d.RefusesGatedCommands()) return 0;
+  return call(d, e);
+}
 
 const MessageMap::Entry* MessageMap::Find(const Event& e) const {
   for (const MessageMap* m = this; m; m = m->base_) {

@@ -17,6 +17,9 @@
 // A message without an entry gets the default handling: the Dialog member of the same name
 // (Dialog::OnPaint, Dialog::OnCtlColor, ...), which a handler may call itself for the default.
 // Clicks of IDOK and IDCANCEL without an entry call the virtual OnOK and OnCancel.
+//
+// An entry wrapped in M::Gated(...) is refused while its dialog says it is busy
+// (Dialog::RefusesGatedCommands): the message is taken and nothing runs.
 
 #include <cstdint>
 #include <functional>
@@ -132,6 +135,11 @@ class MessageMap {
     Notify notify = Notify::kClicked;
     int first_id = 0, last_id = 0;  // kCommand, kDrawItem (0, 0: any)
     Call call;
+    bool refused_while_busy = false;
+
+    // Runs the handler unless the entry is gated and the dialog is busy; a refused message
+    // counts as handled and answers 0.
+    std::intptr_t Invoke(Dialog& d, Event& e) const;
   };
 
   MessageMap(const MessageMap* base, std::initializer_list<Entry> entries) : base_(base), entries_(entries) {}
@@ -149,6 +157,12 @@ class MessageMap {
 template <class D>
 struct MessageMapOf {
   using Entry = MessageMap::Entry;
+
+  // The entry, refused while the dialog is busy.
+  static Entry Gated(Entry entry) {
+    entry.refused_while_busy = true;
+    return entry;
+  }
 
   static Entry Command(Notify n, int id, void (D::*fn)()) {
     return {MessageKind::kCommand, 0, n, id, id, [fn](Dialog& d, Event&) -> std::intptr_t {

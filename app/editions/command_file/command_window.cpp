@@ -341,8 +341,8 @@ void COrbanthDlgTMB::RedrawAll() {
 bool COrbanthDlgTMB::PreTranslateMessage(ui::Msg& msg) {
   if (msg.message == ui::WM_KEYDOWN && msg.wParam == ui::VK_RETURN) {
     const int focused = msg.hwnd ? msg.hwnd.GetDlgCtrlID() : 0;
-    if (focused == tmb::kWorkName) OnKillFocusWorkName();
-    if (focused == tmb::kBatchWeight) OnKillFocusBatchWeight();
+    if (focused == tmb::kWorkName) core_.RunGated([this] { OnKillFocusWorkName(); });
+    if (focused == tmb::kBatchWeight) core_.RunGated([this] { OnKillFocusBatchWeight(); });
   }
   return Dialog::PreTranslateMessage(msg);
 }
@@ -450,14 +450,14 @@ bool COrbanthDlgTMB::EditChanged(int id, std::string& member) {
 }
 
 void COrbanthDlgTMB::OnKillFocusWorkName() {
-  if (!gate_.MayAct() || !EditChanged(tmb::kWorkName, work_name_)) return;
+  if (!EditChanged(tmb::kWorkName, work_name_)) return;
   CopyToField(work_name_.substr(0, 63), Work().Name);
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
   UpdateData(false);
 }
 
 void COrbanthDlgTMB::OnKillFocusNumber(int id, std::string& member, const std::function<void(double)>& store) {
-  if (!gate_.MayAct() || !EditChanged(id, member)) return;
+  if (!EditChanged(id, member)) return;
   const std::string shown = Format("%6.1f", std::strtod(member.c_str(), nullptr));
   store(std::strtod(shown.c_str(), nullptr));
   member = shown;
@@ -505,18 +505,16 @@ void COrbanthDlgTMB::AfterWorkChange() {
 }
 
 void COrbanthDlgTMB::OnNumber() {
-  if (gate_.MayAct()) {
-    const std::optional<int> picked = hooks_.pick_work ? hooks_.pick_work() : std::nullopt;
-    if (picked && *picked >= 0 && *picked < core::kWorkCount) {
-      core::CurrentWork = *picked;
-      AfterWorkChange();
-    }
+  const std::optional<int> picked = hooks_.pick_work ? hooks_.pick_work() : std::nullopt;
+  if (picked && *picked >= 0 && *picked < core::kWorkCount) {
+    core::CurrentWork = *picked;
+    AfterWorkChange();
   }
   UpdateNavigationButtons();
 }
 
 void COrbanthDlgTMB::OnPreviousWork() {
-  if (gate_.MayAct() && core::CurrentWork > 0) {
+  if (core::CurrentWork > 0) {
     --core::CurrentWork;
     AfterWorkChange();
   }
@@ -524,7 +522,7 @@ void COrbanthDlgTMB::OnPreviousWork() {
 }
 
 void COrbanthDlgTMB::OnNextWork() {
-  if (gate_.MayAct() && core::CurrentWork < core::kWorkCount - 1) {
+  if (core::CurrentWork < core::kWorkCount - 1) {
     ++core::CurrentWork;
     AfterWorkChange();
   }
@@ -532,7 +530,7 @@ void COrbanthDlgTMB::OnNextWork() {
 }
 
 void COrbanthDlgTMB::OnPreviousCandidate() {
-  if (gate_.MayAct() && core::CurrentOutput > 0) {
+  if (core::CurrentOutput > 0) {
     --core::CurrentOutput;
     LoadSampleImage(1);
     RedrawAll();
@@ -541,7 +539,7 @@ void COrbanthDlgTMB::OnPreviousCandidate() {
 }
 
 void COrbanthDlgTMB::OnNextCandidate() {
-  if (gate_.MayAct() && core::CurrentOutput < core::kOutputCount - 1) {
+  if (core::CurrentOutput < core::kOutputCount - 1) {
     ++core::CurrentOutput;
     LoadSampleImage(1);
     RedrawAll();
@@ -550,7 +548,7 @@ void COrbanthDlgTMB::OnNextCandidate() {
 }
 
 void COrbanthDlgTMB::OnPreviousTrial() {
-  if (gate_.MayAct() && core::CurrentHistoryStep != -1) {
+  if (core::CurrentHistoryStep != -1) {
     if (core::CurrentHistoryStep == core::kHistorySteps - 1) GetDlgItem(tmb::kNextTrial).EnableWindow(true);
     --core::CurrentHistoryStep;
     LoadSampleImage(1);
@@ -560,7 +558,7 @@ void COrbanthDlgTMB::OnPreviousTrial() {
 }
 
 void COrbanthDlgTMB::OnNextTrial() {
-  if (gate_.MayAct() && core::CurrentHistoryStep < 3) {
+  if (core::CurrentHistoryStep < 3) {
     const int shown = core::CurrentHistoryStep;
     const int source = StepSourceCandidate(core::HistoryTable[0]);
     bool step = false;
@@ -606,9 +604,7 @@ void COrbanthDlgTMB::OnNextTrial() {
 
 // --- Data Clear and Copy To
 
-void COrbanthDlgTMB::OnDataClearButton() {
-  if (gate_.MayAct()) OnDataClear();
-}
+void COrbanthDlgTMB::OnDataClearButton() { OnDataClear(); }
 
 int COrbanthDlgTMB::OnDataClear() {
   const int work = core::CurrentWork;
@@ -638,17 +634,15 @@ int COrbanthDlgTMB::OnDataClear() {
 }
 
 void COrbanthDlgTMB::OnCopyTo() {
-  if (gate_.MayAct()) {
-    const auto& pick = hooks_.pick_copy_destination;
-    const std::optional<int> picked = pick ? pick() : std::nullopt;
-    if (picked && *picked >= 0 && *picked < core::kWorkCount) {
-      const std::string question =
-          Format("This data copy to Number %d. Previous Number %d data will be over writed. Are you OK?", *picked + 1,
-                 *picked + 1);
-      if (MessageBox(question, {}, platform::prompt::MB_YESNO) == platform::prompt::IDYES) {
-        const CopyToResult result = CopyWorkTo(core::CurrentWork, *picked);
-        if (!result.ok) MessageBox(result.message, {}, platform::prompt::MB_ICONERROR);
-      }
+  const auto& pick = hooks_.pick_copy_destination;
+  const std::optional<int> picked = pick ? pick() : std::nullopt;
+  if (picked && *picked >= 0 && *picked < core::kWorkCount) {
+    const std::string question =
+        Format("This data copy to Number %d. Previous Number %d data will be over writed. Are you OK?", *picked + 1,
+               *picked + 1);
+    if (MessageBox(question, {}, platform::prompt::MB_YESNO) == platform::prompt::IDYES) {
+      const CopyToResult result = CopyWorkTo(core::CurrentWork, *picked);
+      if (!result.ok) MessageBox(result.message, {}, platform::prompt::MB_ICONERROR);
     }
   }
   UpdateNavigationButtons();
@@ -657,7 +651,6 @@ void COrbanthDlgTMB::OnCopyTo() {
 // --- identification lists
 
 void COrbanthDlgTMB::OnSelectProductId() {
-  if (!gate_.MayAct()) return;
   const int sel = GetDlgItem<ui::ComboBox>(tmb::kProductIdList).GetCurSel();
   list_selection_[0] = std::max(sel, 0);
   const int record = sel > 0 && sel < kProductIdListEntries ? product_id_index_[sel] : -1;
@@ -668,7 +661,6 @@ void COrbanthDlgTMB::OnSelectProductId() {
 }
 
 void COrbanthDlgTMB::OnSelectColorCode() {
-  if (!gate_.MayAct()) return;
   const int sel = GetDlgItem<ui::ComboBox>(tmb::kColorCodeList).GetCurSel();
   list_selection_[2] = std::max(sel, 0);
   const int record = sel > 0 && sel < kColorCodeListEntries ? color_code_index_[sel] : -1;
@@ -680,25 +672,23 @@ void COrbanthDlgTMB::OnSelectColorCode() {
 // Lists 1601 and 1603 are never filled in this window: there is no item that stands for a
 // record, so a selection changes no field.
 void COrbanthDlgTMB::OnSelectProductName() {
-  if (!gate_.MayAct()) return;
   list_selection_[1] = GetDlgItem<ui::ComboBox>(tmb::kProductNameList).GetCurSel();
   FillMasterLists(2);
 }
 
 void COrbanthDlgTMB::OnSelectCarMaker() {
-  if (!gate_.MayAct()) return;
   list_selection_[3] = GetDlgItem<ui::ComboBox>(tmb::kCarMakerList).GetCurSel();
 }
 
 void COrbanthDlgTMB::OnSolid() {
-  if (!gate_.MayAct() || core::CurrentHistoryStep != -1) return;
+  if (core::CurrentHistoryStep != -1) return;
   core::SolidPanelMode = 1;
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
   Invalidate();
 }
 
 void COrbanthDlgTMB::OnMetallic() {
-  if (!gate_.MayAct() || core::CurrentHistoryStep != -1) return;
+  if (core::CurrentHistoryStep != -1) return;
   core::SolidPanelMode = 0;
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
   Invalidate();
@@ -707,7 +697,6 @@ void COrbanthDlgTMB::OnMetallic() {
 // --- data folder and guarded dialogs
 
 void COrbanthDlgTMB::OnType() {
-  if (!gate_.MayAct()) return;
   platform::prompt::FileRequest request;
   request.filter = "Data Folder Marker (*.pit)|*.pit||";
   request.default_extension = "pit";
@@ -737,32 +726,25 @@ bool PasswordAccepted(const char (&field)[32], ui::Window parent) {
 }  // namespace
 
 void COrbanthDlgTMB::OnPrimaryData() {
-  if (!gate_.MayAct()) return;
   // The lock is checked against the configuration password; with none set it never opens.
   gui::primarydata::RunLockedPrimaryDataEditor(*this);
 }
 
 void COrbanthDlgTMB::OnConfiguration() {
-  if (!gate_.MayAct()) return;
   if (!PasswordAccepted(core::SettingsBlock.ConfigurationPassword, *this)) return;
   gui::config::CConfigration configuration(*this);
   configuration.DoModal();
 }
 
-void COrbanthDlgTMB::OnTolerance() {
-  if (!gate_.MayAct()) return;
-  gui::tolerance::EditWorkTolerance(core::CurrentWork);
-}
+void COrbanthDlgTMB::OnTolerance() { gui::tolerance::EditWorkTolerance(core::CurrentWork); }
 
 void COrbanthDlgTMB::OnCandidateHistory() {
-  if (!gate_.MayAct()) return;
   gui::candidates::RunCommandFileCandidates();
   if (core::CandidateDialogMode == 0) ReloadCurrentWork();
   Paint();
 }
 
 void COrbanthDlgTMB::OnHistory() {
-  if (!gate_.MayAct()) return;
   core::CandidateDialogMode = 1;
   gui::candidates::CZQCandidate list;
   list.DoModal();
@@ -772,7 +754,6 @@ void COrbanthDlgTMB::OnHistory() {
 }
 
 void COrbanthDlgTMB::OnLaunch(int id) {
-  if (!gate_.MayAct()) return;
   if (id == tmb::kIlluminant) {
     if (gui::colourtools::RunIlluminantDialog() == ui::IDOK) core::AccessSettingsFile(core::kSettingsWriteData);
     return;
@@ -933,40 +914,40 @@ const ui::MessageMap* COrbanthDlgTMB::GetMessageMap() const {
       {
           M::Timer(&COrbanthDlgTMB::OnTimer),
           M::Paint(&COrbanthDlgTMB::OnPaint),
-          M::KillFocus(tmb::kWorkName, &COrbanthDlgTMB::OnKillFocusWorkName),
-          M::KillFocus(tmb::kTotalMaterial, &COrbanthDlgTMB::OnKillFocusTotalMaterial),
-          M::KillFocus(tmb::kBatchWeight, &COrbanthDlgTMB::OnKillFocusBatchWeight),
-          M::KillFocus(tmb::kHidingPower, &COrbanthDlgTMB::OnKillFocusHidingPower),
-          M::KillFocus(tmb::kThickness, &COrbanthDlgTMB::OnKillFocusThickness),
-          M::Clicked(tmb::kNumber, &COrbanthDlgTMB::OnNumber),
-          M::Clicked(tmb::kPreviousWork, &COrbanthDlgTMB::OnPreviousWork),
-          M::Clicked(tmb::kNextWork, &COrbanthDlgTMB::OnNextWork),
-          M::Clicked(tmb::kPreviousCandidate, &COrbanthDlgTMB::OnPreviousCandidate),
-          M::Clicked(tmb::kNextCandidate, &COrbanthDlgTMB::OnNextCandidate),
-          M::Clicked(tmb::kPreviousTrial, &COrbanthDlgTMB::OnPreviousTrial),
-          M::Clicked(tmb::kNextTrial, &COrbanthDlgTMB::OnNextTrial),
-          M::Clicked(tmb::kDataClear, &COrbanthDlgTMB::OnDataClearButton),
-          M::Clicked(tmb::kCopyTo, &COrbanthDlgTMB::OnCopyTo),
-          M::SelChange(tmb::kProductIdList, &COrbanthDlgTMB::OnSelectProductId),
-          M::SelChange(tmb::kProductNameList, &COrbanthDlgTMB::OnSelectProductName),
-          M::SelChange(tmb::kColorCodeList, &COrbanthDlgTMB::OnSelectColorCode),
-          M::SelChange(tmb::kCarMakerList, &COrbanthDlgTMB::OnSelectCarMaker),
-          M::Clicked(tmb::kSolid, &COrbanthDlgTMB::OnSolid),
-          M::Clicked(tmb::kMetallic, &COrbanthDlgTMB::OnMetallic),
-          M::Clicked(tmb::kType, &COrbanthDlgTMB::OnType),
-          M::Clicked(tmb::kPrimaryData, &COrbanthDlgTMB::OnPrimaryData),
-          M::Clicked(tmb::kConfiguration, &COrbanthDlgTMB::OnConfiguration),
-          M::ClickedRange(tmb::kColorDifference, tmb::kColorDifference, &COrbanthDlgTMB::OnLaunch),
-          M::ClickedRange(tmb::kWeighing, tmb::kWeighing, &COrbanthDlgTMB::OnLaunch),
-          M::ClickedRange(tmb::kMeasureTarget, tmb::kMeasureTarget, &COrbanthDlgTMB::OnLaunch),
-          M::ClickedRange(tmb::kMeasureTrial, tmb::kSubstrate, &COrbanthDlgTMB::OnLaunch),
-          M::ClickedRange(tmb::kReInput, tmb::kReInput, &COrbanthDlgTMB::OnLaunch),
-          M::ClickedRange(tmb::kSetMode, tmb::kDatabase, &COrbanthDlgTMB::OnLaunch),
-          M::ClickedRange(tmb::kIlluminant, tmb::kBrdf, &COrbanthDlgTMB::OnLaunch),
-          M::Clicked(tmb::kSimulation, &COrbanthDlgTMB::OnSimulationButton),
-          M::Clicked(tmb::kCandidateHistory, &COrbanthDlgTMB::OnCandidateHistory),
-          M::Clicked(tmb::kHistory, &COrbanthDlgTMB::OnHistory),
-          M::Clicked(tmb::kTolerance, &COrbanthDlgTMB::OnTolerance),
+          M::Gated(M::KillFocus(tmb::kWorkName, &COrbanthDlgTMB::OnKillFocusWorkName)),
+          M::Gated(M::KillFocus(tmb::kTotalMaterial, &COrbanthDlgTMB::OnKillFocusTotalMaterial)),
+          M::Gated(M::KillFocus(tmb::kBatchWeight, &COrbanthDlgTMB::OnKillFocusBatchWeight)),
+          M::Gated(M::KillFocus(tmb::kHidingPower, &COrbanthDlgTMB::OnKillFocusHidingPower)),
+          M::Gated(M::KillFocus(tmb::kThickness, &COrbanthDlgTMB::OnKillFocusThickness)),
+          M::Gated(M::Clicked(tmb::kNumber, &COrbanthDlgTMB::OnNumber)),
+          M::Gated(M::Clicked(tmb::kPreviousWork, &COrbanthDlgTMB::OnPreviousWork)),
+          M::Gated(M::Clicked(tmb::kNextWork, &COrbanthDlgTMB::OnNextWork)),
+          M::Gated(M::Clicked(tmb::kPreviousCandidate, &COrbanthDlgTMB::OnPreviousCandidate)),
+          M::Gated(M::Clicked(tmb::kNextCandidate, &COrbanthDlgTMB::OnNextCandidate)),
+          M::Gated(M::Clicked(tmb::kPreviousTrial, &COrbanthDlgTMB::OnPreviousTrial)),
+          M::Gated(M::Clicked(tmb::kNextTrial, &COrbanthDlgTMB::OnNextTrial)),
+          M::Gated(M::Clicked(tmb::kDataClear, &COrbanthDlgTMB::OnDataClearButton)),
+          M::Gated(M::Clicked(tmb::kCopyTo, &COrbanthDlgTMB::OnCopyTo)),
+          M::Gated(M::SelChange(tmb::kProductIdList, &COrbanthDlgTMB::OnSelectProductId)),
+          M::Gated(M::SelChange(tmb::kProductNameList, &COrbanthDlgTMB::OnSelectProductName)),
+          M::Gated(M::SelChange(tmb::kColorCodeList, &COrbanthDlgTMB::OnSelectColorCode)),
+          M::Gated(M::SelChange(tmb::kCarMakerList, &COrbanthDlgTMB::OnSelectCarMaker)),
+          M::Gated(M::Clicked(tmb::kSolid, &COrbanthDlgTMB::OnSolid)),
+          M::Gated(M::Clicked(tmb::kMetallic, &COrbanthDlgTMB::OnMetallic)),
+          M::Gated(M::Clicked(tmb::kType, &COrbanthDlgTMB::OnType)),
+          M::Gated(M::Clicked(tmb::kPrimaryData, &COrbanthDlgTMB::OnPrimaryData)),
+          M::Gated(M::Clicked(tmb::kConfiguration, &COrbanthDlgTMB::OnConfiguration)),
+          M::Gated(M::ClickedRange(tmb::kColorDifference, tmb::kColorDifference, &COrbanthDlgTMB::OnLaunch)),
+          M::Gated(M::ClickedRange(tmb::kWeighing, tmb::kWeighing, &COrbanthDlgTMB::OnLaunch)),
+          M::Gated(M::ClickedRange(tmb::kMeasureTarget, tmb::kMeasureTarget, &COrbanthDlgTMB::OnLaunch)),
+          M::Gated(M::ClickedRange(tmb::kMeasureTrial, tmb::kSubstrate, &COrbanthDlgTMB::OnLaunch)),
+          M::Gated(M::ClickedRange(tmb::kReInput, tmb::kReInput, &COrbanthDlgTMB::OnLaunch)),
+          M::Gated(M::ClickedRange(tmb::kSetMode, tmb::kDatabase, &COrbanthDlgTMB::OnLaunch)),
+          M::Gated(M::ClickedRange(tmb::kIlluminant, tmb::kBrdf, &COrbanthDlgTMB::OnLaunch)),
+          M::Gated(M::Clicked(tmb::kSimulation, &COrbanthDlgTMB::OnSimulationButton)),
+          M::Gated(M::Clicked(tmb::kCandidateHistory, &COrbanthDlgTMB::OnCandidateHistory)),
+          M::Gated(M::Clicked(tmb::kHistory, &COrbanthDlgTMB::OnHistory)),
+          M::Gated(M::Clicked(tmb::kTolerance, &COrbanthDlgTMB::OnTolerance)),
       });
   return &map;
 }

@@ -202,6 +202,8 @@ class COrbanthDlgTMB : public platform::ui::Dialog, public commandfile::CommandO
   const std::array<int, kColorCodeListEntries>& color_code_index() const { return color_code_index_; }
 
   const platform::ui::MessageMap* GetMessageMap() const override;
+  // The gated entries of the map wait while a calculation or a command owns the work.
+  bool RefusesGatedCommands() const override { return !core_.MayAct(); }
 
  private:
   // The change test of the work's edits: true, with the edit's text taken into `member`, when the
@@ -229,7 +231,7 @@ class COrbanthDlgTMB : public platform::ui::Dialog, public commandfile::CommandO
   Hooks hooks_;
   commandfile::CommandProtocol protocol_;
   MainWindowCore core_;
-  BusyGate& gate_ = core_.Gate();  // the handlers and commands ask it before they act
+  BusyGate& gate_ = core_.Gate();  // the commands and the in-window runs hold it
   std::optional<int> exit_code_;
   // The folder's news reaches the window through a posted task, which must not outlive it.
   std::shared_ptr<COrbanthDlgTMB*> alive_ = std::make_shared<COrbanthDlgTMB*>(this);

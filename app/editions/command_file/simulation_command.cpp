@@ -112,10 +112,7 @@ int COrbanthDlgTMB::SimulationCommand() {
   return 0;
 }
 
-void COrbanthDlgTMB::OnSimulationButton() {
-  if (!gate_.MayAct()) return;
-  OnSimulation();
-}
+void COrbanthDlgTMB::OnSimulationButton() { OnSimulation(); }
 
 void COrbanthDlgTMB::OnSimulation() {
   const int work = core::CurrentWork;

@@ -363,12 +363,12 @@ void COrbanthDlgVLD::StopPollTimer() { KillTimer(kVldPollTimer); }
 
 void COrbanthDlgVLD::SetCalculationButtonText(std::string_view text) { SetDlgItemText(id::kCalculation, text); }
 
-// --- handlers: each asks the gate first
+// --- handlers: the map gates those that change the work
 
 void COrbanthDlgVLD::OnLButtonUp(unsigned /*flags*/, ui::Point pt) {
   const int r = VldClickRegion(pt);
   if (core::PaintLineSelector == 1 && r >= 1 && r <= 3) {
-    OnSolid();
+    core_.RunGated([this] { OnSolid(); });
     return;
   }
   if (r == 0 || kRegions[r - 1].control == 0) return;
@@ -381,27 +381,22 @@ void COrbanthDlgVLD::OnLButtonUp(unsigned /*flags*/, ui::Point pt) {
 }
 
 void COrbanthDlgVLD::OnCalculation() {
-  const bool running = core_.Calc().Active();
-  if (!running && !gate_.MayAct()) return;
-  core_.OnCalculation(core::CurrentWork);
-  Paint();
+  if (core_.OnCalculation(core::CurrentWork)) Paint();
 }
 
 void COrbanthDlgVLD::OnSearch() {
-  if (!gate_.MayAct()) return;
   BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
   Search();
   Paint();
 }
 
 void COrbanthDlgVLD::OnSearchAndCorrection() {
-  if (!gate_.MayAct()) return;
   SearchAndCorrect();
   Paint();
 }
 
 void COrbanthDlgVLD::OnSolid() {
-  if (!gate_.MayAct() || core::CurrentHistoryStep != -1) return;
+  if (core::CurrentHistoryStep != -1) return;
   core::FinishKind = 1;
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
   DrawFormulaPanel();
@@ -409,7 +404,7 @@ void COrbanthDlgVLD::OnSolid() {
 }
 
 void COrbanthDlgVLD::OnMetallic() {
-  if (!gate_.MayAct() || core::CurrentHistoryStep != -1) return;
+  if (core::CurrentHistoryStep != -1) return;
   core::FinishKind = 0;
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
   DrawFormulaPanel();
@@ -417,7 +412,7 @@ void COrbanthDlgVLD::OnMetallic() {
 }
 
 void COrbanthDlgVLD::OnPreviousWork() {
-  if (!gate_.MayAct() || core::CurrentWork <= 0) return;
+  if (core::CurrentWork <= 0) return;
   --core::CurrentWork;
   ClearMakerChoice();
   LoadCurrentWork();
@@ -426,7 +421,7 @@ void COrbanthDlgVLD::OnPreviousWork() {
 }
 
 void COrbanthDlgVLD::OnNextWork() {
-  if (!gate_.MayAct() || core::CurrentWork >= core::kWorkCount - 1) return;
+  if (core::CurrentWork >= core::kWorkCount - 1) return;
   ++core::CurrentWork;
   ClearMakerChoice();
   LoadCurrentWork();
@@ -435,19 +430,18 @@ void COrbanthDlgVLD::OnNextWork() {
 }
 
 void COrbanthDlgVLD::OnPreviousCandidate() {
-  if (!gate_.MayAct() || core::CurrentHistoryStep >= 0 || core::CurrentOutput <= 0) return;
+  if (core::CurrentHistoryStep >= 0 || core::CurrentOutput <= 0) return;
   --core::CurrentOutput;
   Paint();
 }
 
 void COrbanthDlgVLD::OnNextCandidate() {
-  if (!gate_.MayAct() || core::CurrentHistoryStep >= 0 || core::CurrentOutput >= core::kOutputCount - 1) return;
+  if (core::CurrentHistoryStep >= 0 || core::CurrentOutput >= core::kOutputCount - 1) return;
   ++core::CurrentOutput;
   Paint();
 }
 
 void COrbanthDlgVLD::OnNextStep() {
-  if (!gate_.MayAct()) return;
   // The pager runs through the candidate view and the steps made so far, up to step 3.
   const int next = core::CurrentHistoryStep + 1;
   if (next > core_.Work().policy().last_pager_step || core::HistoryTable[next].TrialKind == 0)
@@ -458,33 +452,28 @@ void COrbanthDlgVLD::OnNextStep() {
 }
 
 void COrbanthDlgVLD::OnCandidateHistory() {
-  if (!gate_.MayAct()) return;
   gui::candidates::RunCommandFileCandidates();
   LoadCurrentWork();
   Paint();
 }
 
 void COrbanthDlgVLD::OnMeasureTarget() {
-  if (!gate_.MayAct()) return;
   if (MeasureTarget() < 0) MessageBox("There is no data.");
   Paint();
 }
 
 void COrbanthDlgVLD::OnMeasureTrial() {
-  if (!gate_.MayAct()) return;
   if (core::CurrentHistoryStep < 0) core::CurrentHistoryStep = 0;
   if (MeasureTrial() < 0) MessageBox("There is no data.");
   Paint();
 }
 
 void COrbanthDlgVLD::OnDataClear() {
-  if (!gate_.MayAct()) return;
   DataClear();
   Paint();
 }
 
 void COrbanthDlgVLD::OnSendToDunmark() {
-  if (!gate_.MayAct()) return;
   DrawPanelBanner(GetDlgItem(id::kFormulaPanel), DunmarkWaitText(core::CurrentLanguage));
   if (vld::SendToDunmark(hooks_.now(nullptr)) != 0) return;  // the banner stays: nothing was handed over
   if (hooks_.pause) hooks_.pause(1000);
@@ -501,13 +490,11 @@ void COrbanthDlgVLD::LoadMainPicture() {
 }
 
 void COrbanthDlgVLD::OnExit() {
-  if (!gate_.MayAct()) return;
   KillTimer(kVldCommandTimer);
   OnCancel();
 }
 
 void COrbanthDlgVLD::OnWorkNumber() {
-  if (!gate_.MayAct()) return;
   core::MasterPickerArgs.Kind = core::kMasterPickTarget;
   gui::pickers::CZQMasterQd picker;
   const int picked = picker.DoModal() == ui::IDOK ? core::MasterPickerArgs.PickedNumber : -1;
@@ -522,7 +509,6 @@ void COrbanthDlgVLD::OnWorkNumber() {
 }
 
 void COrbanthDlgVLD::OnOption() {
-  if (!gate_.MayAct()) return;
   const int paint_line = core::PaintLineSelector, language = core::CurrentLanguage;
   gui::conditions::CZQOption dialog;
   if (dialog.DoModal() != ui::IDOK) return;
@@ -537,7 +523,6 @@ void COrbanthDlgVLD::OnOption() {
 }
 
 void COrbanthDlgVLD::OnPrint() {
-  if (!gate_.MayAct()) return;
   const core::WorkRecord& w = Work();
   const int step = core::CurrentHistoryStep;
   const bool trial = step >= 0 && step < core::kHistorySteps;
@@ -724,7 +709,7 @@ double TakeOneDecimal(std::string& text) {
 void COrbanthDlgVLD::OnKillFocusWorkName() {
   const std::string before = work_name_;
   UpdateData(true);
-  if (work_name_ == before || !gate_.MayAct()) return;
+  if (work_name_ == before) return;
   platform::text::CopyToField(std::string_view(work_name_).substr(0, platform::text::FitOnBoundary(work_name_, 63)),
                               Work().Name);
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
@@ -734,7 +719,7 @@ void COrbanthDlgVLD::OnKillFocusWorkName() {
 void COrbanthDlgVLD::OnKillFocusColorMaterial() {
   const std::string before = colour_material_;
   UpdateData(true);
-  if (colour_material_ == before || !gate_.MayAct()) return;
+  if (colour_material_ == before) return;
   engine::JobRatioPercent(Work()) = TakeOneDecimal(colour_material_);
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
   UpdateData(false);
@@ -743,7 +728,7 @@ void COrbanthDlgVLD::OnKillFocusColorMaterial() {
 void COrbanthDlgVLD::OnKillFocusBatchWeight() {
   const std::string before = batch_weight_;
   UpdateData(true);
-  if (batch_weight_ == before || !gate_.MayAct()) return;
+  if (batch_weight_ == before) return;
   const double v = TakeOneDecimal(batch_weight_);
   engine::BatchSize(Work()) = v;
   const int step = core::CurrentHistoryStep;
@@ -760,7 +745,7 @@ void COrbanthDlgVLD::OnKillFocusBatchWeight() {
 void COrbanthDlgVLD::OnKillFocusHidingPower() {
   const std::string before = hiding_power_;
   UpdateData(true);
-  if (hiding_power_ == before || !gate_.MayAct()) return;
+  if (hiding_power_ == before) return;
   Work().HidingPowerValue = TakeOneDecimal(hiding_power_);
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
   UpdateData(false);
@@ -769,7 +754,7 @@ void COrbanthDlgVLD::OnKillFocusHidingPower() {
 void COrbanthDlgVLD::OnKillFocusThickness() {
   const std::string before = thickness_;
   UpdateData(true);
-  if (thickness_ == before || !gate_.MayAct()) return;
+  if (thickness_ == before) return;
   Work().JobFloats5240[0] = static_cast<float>(TakeOneDecimal(thickness_));
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
   UpdateData(false);
@@ -784,7 +769,7 @@ void COrbanthDlgVLD::OnKillFocusDataFolder() {
   const DataFolderPrompts prompts{
       [this](std::string_view q) { return MessageBox(q, "", platform::prompt::MB_YESNO) == platform::prompt::IDYES; },
       [this](std::string_view t) { MessageBox(t); }};
-  if (!gate_.MayAct() || !PrepareDataFolder(folder, previous, prompts)) {
+  if (gate_.Busy() || !PrepareDataFolder(folder, previous, prompts)) {
     folder_entry_ = previous;
     UpdateData(false);
     return;
@@ -824,7 +809,6 @@ void COrbanthDlgVLD::ClearMakerChoice() {
 }
 
 void COrbanthDlgVLD::OnSelChangeCarMaker() {
-  if (!gate_.MayAct()) return;
   const int p = GetDlgItem<ui::ComboBox>(id::kCarMaker).GetCurSel();
   maker_selection_ = std::max(p, 0);
   SetIdentificationText(Work(), 1, p > 0 && p < static_cast<int>(maker_starts_.size()) ? maker_starts_[p] : -1);
@@ -834,7 +818,6 @@ void COrbanthDlgVLD::OnSelChangeCarMaker() {
 }
 
 void COrbanthDlgVLD::OnSelChangeColorCode() {
-  if (!gate_.MayAct()) return;
   const int p = GetDlgItem<ui::ComboBox>(id::kColourCode).GetCurSel();
   SetIdentificationText(Work(), 3, p > 0 && p < static_cast<int>(code_records_.size()) ? code_records_[p] : -1);
   DrawFormulaPanel();
@@ -842,17 +825,15 @@ void COrbanthDlgVLD::OnSelChangeColorCode() {
 }
 
 void COrbanthDlgVLD::OnCopyTo() {
-  if (gate_.MayAct()) {
-    core::MasterPickerArgs.Kind = core::kMasterPickTarget;
-    gui::pickers::CZQMaster picker;
-    const int d = picker.DoModal() == ui::IDOK ? core::MasterPickerArgs.PickedNumber : -1;
-    if (d >= 0 && d < core::kWorkCount &&
-        MessageBox(Format("This data copy to Number %d. Previous Number %d data will be over writed. Are you OK?",
-                          d + 1, d + 1),
-                   "", platform::prompt::MB_YESNO) == ui::IDYES) {
-      const CopyToResult r = CopyWorkTo(core::CurrentWork, d);
-      if (!r.ok) MessageBox(r.message);
-    }
+  core::MasterPickerArgs.Kind = core::kMasterPickTarget;
+  gui::pickers::CZQMaster picker;
+  const int d = picker.DoModal() == ui::IDOK ? core::MasterPickerArgs.PickedNumber : -1;
+  if (d >= 0 && d < core::kWorkCount &&
+      MessageBox(
+          Format("This data copy to Number %d. Previous Number %d data will be over writed. Are you OK?", d + 1, d + 1),
+          "", platform::prompt::MB_YESNO) == ui::IDYES) {
+    const CopyToResult r = CopyWorkTo(core::CurrentWork, d);
+    if (!r.ok) MessageBox(r.message);
   }
   UpdateButtonStates();
 }
@@ -860,7 +841,6 @@ void COrbanthDlgVLD::OnCopyTo() {
 // --- the dialog buttons
 
 void COrbanthDlgVLD::OnHistory() {
-  if (!gate_.MayAct()) return;
   core::CandidateDialogMode = 1;
   gui::candidates::CZQCandidate dialog;
   dialog.DoModal();
@@ -869,7 +849,6 @@ void COrbanthDlgVLD::OnHistory() {
 }
 
 void COrbanthDlgVLD::OnColorDifference() {
-  if (!gate_.MayAct()) return;
   core::PanelMessageMode = 3;
   DrawFormulaPanel();
   gui::colordiff::CColorDiff dialog;
@@ -879,7 +858,6 @@ void COrbanthDlgVLD::OnColorDifference() {
 }
 
 void COrbanthDlgVLD::OnType() {
-  if (!gate_.MayAct()) return;
   const std::optional<std::string> folder = PickMarkedDataFolder();
   if (!folder) return;
   folder_entry_ = *folder;
@@ -890,7 +868,6 @@ void COrbanthDlgVLD::OnType() {
 }
 
 void COrbanthDlgVLD::OnSetMode() {
-  if (!gate_.MayAct()) return;
   gui::conditions::CSetMode dialog;
   if (dialog.DoModal() == ui::IDOK) {
     core::AccessTargetData(core::CurrentWork, core::kTargetWriteBuffers);
@@ -900,19 +877,14 @@ void COrbanthDlgVLD::OnSetMode() {
 }
 
 void COrbanthDlgVLD::OnDatabase() {
-  if (!gate_.MayAct()) return;
   gui::db::CDBctlDialog dialog;
   if (dialog.DoModal() == ui::IDOK) GetDlgItem(id::kPreviousStep).EnableWindow(core::CurrentHistoryStep >= 0);
   Paint();
 }
 
-void COrbanthDlgVLD::OnTolerance() {
-  if (!gate_.MayAct()) return;
-  gui::tolerance::EditStoredWorkTolerance(core::CurrentWork);
-}
+void COrbanthDlgVLD::OnTolerance() { gui::tolerance::EditStoredWorkTolerance(core::CurrentWork); }
 
 void COrbanthDlgVLD::OnConfiguration() {
-  if (!gate_.MayAct()) return;
   if (core::ConfigurationPasswordSet()) {
     gui::CPassWordCheck check(*this);
     if (check.DoModal() != ui::IDOK) return;
@@ -927,13 +899,9 @@ void COrbanthDlgVLD::OnSimulation3() { RunSimulation(3); }
 
 // The shown formula as a CG material, every band of its spectra; the second image angle's
 // first band value carries the sample's first image value.
-void COrbanthDlgVLD::OnBrdf() {
-  if (!gate_.MayAct()) return;
-  ExportShownMaterial(core::CurrentHistoryStep, core::CurrentOutput, 31, 1);
-}
+void COrbanthDlgVLD::OnBrdf() { ExportShownMaterial(core::CurrentHistoryStep, core::CurrentOutput, 31, 1); }
 
 void COrbanthDlgVLD::RunSimulation(int which) {
-  if (!gate_.MayAct()) return;
   core::PanelMessageMode = 4;  // no wait text while a simulation is open
   DrawFormulaPanel();
   if (which == 1)
@@ -948,24 +916,18 @@ void COrbanthDlgVLD::RunSimulation(int which) {
 }
 
 void COrbanthDlgVLD::OnIlluminant() {
-  if (!gate_.MayAct()) return;
   if (gui::colourtools::RunIlluminantDialog() == ui::IDOK) core::AccessSettingsFile(core::kSettingsWriteData);
 }
 
-void COrbanthDlgVLD::OnWeighing() {
-  if (!gate_.MayAct()) return;
-  gui::weighing::RunWeighing();
-}
+void COrbanthDlgVLD::OnWeighing() { gui::weighing::RunWeighing(); }
 
 void COrbanthDlgVLD::OnReInput() {
-  if (!gate_.MayAct()) return;
   const ReinputOutcome out = FiveLanguageReInput(core::CurrentWork, colour_material_);
   Paint();
   if (out.ok) UpdateData(false);
 }
 
 void COrbanthDlgVLD::OnPrimaryData() {
-  if (!gate_.MayAct()) return;
   // The editor reloads the primary data itself; a refused password opens nothing.
   gui::primarydata::RunLockedPrimaryDataEditor(*this);
 }
@@ -973,14 +935,12 @@ void COrbanthDlgVLD::OnPrimaryData() {
 // A candidate or the first batch shown: the colorants of a new formulation; a correction step:
 // the colorants of the correction, of the trial before it. The dialogs save what they change.
 void COrbanthDlgVLD::OnSetComponents() {
-  if (!gate_.MayAct()) return;
   RunSetComponents(std::clamp(core::CurrentWork, 0, core::kWorkCount - 1), core::CurrentHistoryStep,
                    {.image_counts_as_target = true, .evaluate_trials = true}, {});
 }
 
 // The work's substrate measured again in the compact measurement dialog.
 void COrbanthDlgVLD::OnSubstrate() {
-  if (!gate_.MayAct()) return;
   const bool measured = MeasureWorkSubstrate(std::clamp(core::CurrentWork, 0, core::kWorkCount - 1), [this] {
     gui::readings::CZQMeasureDlgQt dialog(*this);
     return dialog.DoModal();
@@ -990,57 +950,58 @@ void COrbanthDlgVLD::OnSubstrate() {
 
 const ui::MessageMap* COrbanthDlgVLD::GetMessageMap() const {
   using M = ui::MessageMapOf<COrbanthDlgVLD>;
-  static const ui::MessageMap map(Dialog::GetThisMessageMap(),
-                                  {
-                                      M::Paint(&COrbanthDlgVLD::OnPaint),
-                                      M::Timer(&COrbanthDlgVLD::OnTimer),
-                                      M::CtlColor(&COrbanthDlgVLD::OnCtlColor),
-                                      M::Mouse(ui::WM_LBUTTONUP, &COrbanthDlgVLD::OnLButtonUp),
-                                      M::Clicked(id::kExit, &COrbanthDlgVLD::OnExit),
-                                      M::Clicked(id::kSearch, &COrbanthDlgVLD::OnSearch),
-                                      M::Clicked(id::kSac, &COrbanthDlgVLD::OnSearchAndCorrection),
-                                      M::Clicked(id::kSolid, &COrbanthDlgVLD::OnSolid),
-                                      M::Clicked(id::kMetallic, &COrbanthDlgVLD::OnMetallic),
-                                      M::Clicked(id::kPreviousWork, &COrbanthDlgVLD::OnPreviousWork),
-                                      M::Clicked(id::kNextWork, &COrbanthDlgVLD::OnNextWork),
-                                      M::Clicked(id::kPreviousCandidate, &COrbanthDlgVLD::OnPreviousCandidate),
-                                      M::Clicked(id::kNextCandidate, &COrbanthDlgVLD::OnNextCandidate),
-                                      M::Clicked(id::kNextStep, &COrbanthDlgVLD::OnNextStep),
-                                      M::Clicked(id::kCandidateHistory, &COrbanthDlgVLD::OnCandidateHistory),
-                                      M::Clicked(id::kMeasureTarget, &COrbanthDlgVLD::OnMeasureTarget),
-                                      M::Clicked(id::kMeasureTrial, &COrbanthDlgVLD::OnMeasureTrial),
-                                      M::Clicked(id::kDataClear, &COrbanthDlgVLD::OnDataClear),
-                                      M::Clicked(id::kSendToDunmark, &COrbanthDlgVLD::OnSendToDunmark),
-                                      M::Clicked(id::kPrint, &COrbanthDlgVLD::OnPrint),
-                                      M::Clicked(id::kOption, &COrbanthDlgVLD::OnOption),
-                                      M::Clicked(id::kNumber, &COrbanthDlgVLD::OnWorkNumber),
-                                      M::KillFocus(id::kWorkName, &COrbanthDlgVLD::OnKillFocusWorkName),
-                                      M::KillFocus(id::kColorMaterial, &COrbanthDlgVLD::OnKillFocusColorMaterial),
-                                      M::KillFocus(id::kBatchWeight, &COrbanthDlgVLD::OnKillFocusBatchWeight),
-                                      M::KillFocus(id::kHidingPower, &COrbanthDlgVLD::OnKillFocusHidingPower),
-                                      M::KillFocus(id::kThickness, &COrbanthDlgVLD::OnKillFocusThickness),
-                                      M::KillFocus(id::kDataFolder, &COrbanthDlgVLD::OnKillFocusDataFolder),
-                                      M::SelChange(id::kCarMaker, &COrbanthDlgVLD::OnSelChangeCarMaker),
-                                      M::SelChange(id::kColourCode, &COrbanthDlgVLD::OnSelChangeColorCode),
-                                      M::Clicked(id::kCopyTo, &COrbanthDlgVLD::OnCopyTo),
-                                      M::Clicked(id::kHistory, &COrbanthDlgVLD::OnHistory),
-                                      M::Clicked(id::kColorDifference, &COrbanthDlgVLD::OnColorDifference),
-                                      M::Clicked(id::kType, &COrbanthDlgVLD::OnType),
-                                      M::Clicked(id::kSetMode, &COrbanthDlgVLD::OnSetMode),
-                                      M::Clicked(id::kDatabase, &COrbanthDlgVLD::OnDatabase),
-                                      M::Clicked(id::kTolerance, &COrbanthDlgVLD::OnTolerance),
-                                      M::Clicked(id::kConfiguration, &COrbanthDlgVLD::OnConfiguration),
-                                      M::Clicked(id::kSimulation1, &COrbanthDlgVLD::OnSimulation1),
-                                      M::Clicked(id::kSimulation2, &COrbanthDlgVLD::OnSimulation2),
-                                      M::Clicked(id::kSimulation3, &COrbanthDlgVLD::OnSimulation3),
-                                      M::Clicked(id::kBrdf, &COrbanthDlgVLD::OnBrdf),
-                                      M::Clicked(id::kPrimaryData, &COrbanthDlgVLD::OnPrimaryData),
-                                      M::Clicked(id::kSetComponents, &COrbanthDlgVLD::OnSetComponents),
-                                      M::Clicked(id::kSubstrate, &COrbanthDlgVLD::OnSubstrate),
-                                      M::Clicked(id::kIlluminant, &COrbanthDlgVLD::OnIlluminant),
-                                      M::Clicked(id::kReInput, &COrbanthDlgVLD::OnReInput),
-                                      M::Clicked(id::kWeighing, &COrbanthDlgVLD::OnWeighing),
-                                  });
+  static const ui::MessageMap map(
+      Dialog::GetThisMessageMap(),
+      {
+          M::Paint(&COrbanthDlgVLD::OnPaint),
+          M::Timer(&COrbanthDlgVLD::OnTimer),
+          M::CtlColor(&COrbanthDlgVLD::OnCtlColor),
+          M::Mouse(ui::WM_LBUTTONUP, &COrbanthDlgVLD::OnLButtonUp),
+          M::Gated(M::Clicked(id::kExit, &COrbanthDlgVLD::OnExit)),
+          M::Gated(M::Clicked(id::kSearch, &COrbanthDlgVLD::OnSearch)),
+          M::Gated(M::Clicked(id::kSac, &COrbanthDlgVLD::OnSearchAndCorrection)),
+          M::Gated(M::Clicked(id::kSolid, &COrbanthDlgVLD::OnSolid)),
+          M::Gated(M::Clicked(id::kMetallic, &COrbanthDlgVLD::OnMetallic)),
+          M::Gated(M::Clicked(id::kPreviousWork, &COrbanthDlgVLD::OnPreviousWork)),
+          M::Gated(M::Clicked(id::kNextWork, &COrbanthDlgVLD::OnNextWork)),
+          M::Gated(M::Clicked(id::kPreviousCandidate, &COrbanthDlgVLD::OnPreviousCandidate)),
+          M::Gated(M::Clicked(id::kNextCandidate, &COrbanthDlgVLD::OnNextCandidate)),
+          M::Gated(M::Clicked(id::kNextStep, &COrbanthDlgVLD::OnNextStep)),
+          M::Gated(M::Clicked(id::kCandidateHistory, &COrbanthDlgVLD::OnCandidateHistory)),
+          M::Gated(M::Clicked(id::kMeasureTarget, &COrbanthDlgVLD::OnMeasureTarget)),
+          M::Gated(M::Clicked(id::kMeasureTrial, &COrbanthDlgVLD::OnMeasureTrial)),
+          M::Gated(M::Clicked(id::kDataClear, &COrbanthDlgVLD::OnDataClear)),
+          M::Gated(M::Clicked(id::kSendToDunmark, &COrbanthDlgVLD::OnSendToDunmark)),
+          M::Gated(M::Clicked(id::kPrint, &COrbanthDlgVLD::OnPrint)),
+          M::Gated(M::Clicked(id::kOption, &COrbanthDlgVLD::OnOption)),
+          M::Gated(M::Clicked(id::kNumber, &COrbanthDlgVLD::OnWorkNumber)),
+          M::Gated(M::KillFocus(id::kWorkName, &COrbanthDlgVLD::OnKillFocusWorkName)),
+          M::Gated(M::KillFocus(id::kColorMaterial, &COrbanthDlgVLD::OnKillFocusColorMaterial)),
+          M::Gated(M::KillFocus(id::kBatchWeight, &COrbanthDlgVLD::OnKillFocusBatchWeight)),
+          M::Gated(M::KillFocus(id::kHidingPower, &COrbanthDlgVLD::OnKillFocusHidingPower)),
+          M::Gated(M::KillFocus(id::kThickness, &COrbanthDlgVLD::OnKillFocusThickness)),
+          M::KillFocus(id::kDataFolder, &COrbanthDlgVLD::OnKillFocusDataFolder),
+          M::Gated(M::SelChange(id::kCarMaker, &COrbanthDlgVLD::OnSelChangeCarMaker)),
+          M::Gated(M::SelChange(id::kColourCode, &COrbanthDlgVLD::OnSelChangeColorCode)),
+          M::Gated(M::Clicked(id::kCopyTo, &COrbanthDlgVLD::OnCopyTo)),
+          M::Gated(M::Clicked(id::kHistory, &COrbanthDlgVLD::OnHistory)),
+          M::Gated(M::Clicked(id::kColorDifference, &COrbanthDlgVLD::OnColorDifference)),
+          M::Gated(M::Clicked(id::kType, &COrbanthDlgVLD::OnType)),
+          M::Gated(M::Clicked(id::kSetMode, &COrbanthDlgVLD::OnSetMode)),
+          M::Gated(M::Clicked(id::kDatabase, &COrbanthDlgVLD::OnDatabase)),
+          M::Gated(M::Clicked(id::kTolerance, &COrbanthDlgVLD::OnTolerance)),
+          M::Gated(M::Clicked(id::kConfiguration, &COrbanthDlgVLD::OnConfiguration)),
+          M::Gated(M::Clicked(id::kSimulation1, &COrbanthDlgVLD::OnSimulation1)),
+          M::Gated(M::Clicked(id::kSimulation2, &COrbanthDlgVLD::OnSimulation2)),
+          M::Gated(M::Clicked(id::kSimulation3, &COrbanthDlgVLD::OnSimulation3)),
+          M::Gated(M::Clicked(id::kBrdf, &COrbanthDlgVLD::OnBrdf)),
+          M::Gated(M::Clicked(id::kPrimaryData, &COrbanthDlgVLD::OnPrimaryData)),
+          M::Gated(M::Clicked(id::kSetComponents, &COrbanthDlgVLD::OnSetComponents)),
+          M::Gated(M::Clicked(id::kSubstrate, &COrbanthDlgVLD::OnSubstrate)),
+          M::Gated(M::Clicked(id::kIlluminant, &COrbanthDlgVLD::OnIlluminant)),
+          M::Gated(M::Clicked(id::kReInput, &COrbanthDlgVLD::OnReInput)),
+          M::Gated(M::Clicked(id::kWeighing, &COrbanthDlgVLD::OnWeighing)),
+      });
   return &map;
 }
 

@@ -180,6 +180,8 @@ class COrbanthDlgVLD : public platform::ui::Dialog, private EditionHooks, privat
   void DrawInstrumentInfo() override;
 
   const platform::ui::MessageMap* GetMessageMap() const override;
+  // The gated entries of the map wait while a calculation or a command owns the work.
+  bool RefusesGatedCommands() const override { return !core_.MayAct(); }
 
   // --- for tests
   vld::CommandLoop& Loop() { return loop_; }

@@ -765,8 +765,9 @@ void COrbanthDlgRD::OnLButtonUp(unsigned flags, ui::Point pt) {
 
 void COrbanthDlgRD::RunRegion(int region) {
   ++regions_run_[static_cast<std::size_t>(std::clamp(region, 0, rd::kRegionCount))];
-  // Region 13 reaches a running worker to stop it; everything else waits for it.
-  if (region != rd::kCalculationRegion && !gate_.MayAct()) return;
+  // Region 13 reaches a running worker to stop it; every other region is gated as the map's
+  // entries are.
+  if (region != rd::kCalculationRegion && RefusesGatedCommands()) return;
   switch (region) {
     case rd::kWorkNumberRegion:
       OnWorkNumber();
@@ -862,7 +863,6 @@ void COrbanthDlgRD::OnWorkNumber() {
 }
 
 void COrbanthDlgRD::OnPrevWork() {
-  if (!gate_.MayAct()) return;
   if (core::CurrentWork <= 0) return;
   --core::CurrentWork;
   ReloadCurrentWork();
@@ -871,7 +871,6 @@ void COrbanthDlgRD::OnPrevWork() {
 }
 
 void COrbanthDlgRD::OnNextWork() {
-  if (!gate_.MayAct()) return;
   if (core::CurrentWork >= core::kWorkCount - 1) return;
   ++core::CurrentWork;
   ReloadCurrentWork();
@@ -880,7 +879,6 @@ void COrbanthDlgRD::OnNextWork() {
 }
 
 void COrbanthDlgRD::OnPrevTrial() {
-  if (!gate_.MayAct()) return;
   if (core::CurrentHistoryStep < 0) return;
   --core::CurrentHistoryStep;  // below the first batch the candidate view
   UpdateTrialButtons();
@@ -888,7 +886,6 @@ void COrbanthDlgRD::OnPrevTrial() {
 }
 
 void COrbanthDlgRD::OnNextTrial() {
-  if (!gate_.MayAct()) return;
   rd::NextTrial(Work(), core::CurrentOutput, [this] {
     return MessageBox("Are you sure (Do you change candidate No.) ?", "", platform::prompt::MB_YESNO) ==
            platform::prompt::IDYES;
@@ -937,14 +934,14 @@ void COrbanthDlgRD::OnDeleteWork() {
 }
 
 void COrbanthDlgRD::OnPrevCandidate() {
-  if (!gate_.MayAct() || HistoryView() || core::CurrentOutput <= 0) return;
+  if (HistoryView() || core::CurrentOutput <= 0) return;
   --core::CurrentOutput;
   UpdateTrialButtons();
   Invalidate();
 }
 
 void COrbanthDlgRD::OnNextCandidate() {
-  if (!gate_.MayAct() || HistoryView() || core::CurrentOutput >= core::kOutputCount - 1) return;
+  if (HistoryView() || core::CurrentOutput >= core::kOutputCount - 1) return;
   ++core::CurrentOutput;
   UpdateTrialButtons();
   Invalidate();
@@ -966,7 +963,6 @@ void COrbanthDlgRD::OnPrintOut() {
 }
 
 void COrbanthDlgRD::OnSearch() {
-  if (!gate_.MayAct()) return;
   const int work = Work();
   core::WorkRecord& w = core::WorkTable[work];
   if (w.TargetSpectra[0][0] == 0.0) {
@@ -1051,7 +1047,6 @@ void COrbanthDlgRD::EndSearch(std::int32_t unfinished) {
 }
 
 void COrbanthDlgRD::OnSearchCor() {
-  if (!gate_.MayAct()) return;
   const int work = Work();
   core::WorkRecord& w = core::WorkTable[work];
   if (w.TargetSpectra[0][0] == 0.0) {  // checked before the candidates are touched
@@ -1097,7 +1092,7 @@ void COrbanthDlgRD::OnSolidCcm() {
     RequestCalculation();
     return;
   }
-  if (!gate_.MayAct()) return;
+  if (gate_.Busy()) return;
   if (w.TargetSpectra[0][0] == 0.0) {
     core::TextureKind = -1;
     MessageBox("Nothing Target Information.");
@@ -1173,7 +1168,6 @@ void COrbanthDlgRD::OnManualSimulation() {
 }
 
 void COrbanthDlgRD::OnReinput() {
-  if (!gate_.MayAct()) return;
   const int work = Work();
   const int t = core::CurrentHistoryStep;
   if (t >= core::kHistorySteps || (t < 0 && (core::CurrentOutput < 0 || core::CurrentOutput >= core::kOutputCount)))
@@ -1284,7 +1278,6 @@ double COrbanthDlgRD::TakeTwoDecimals(std::string& text) {
 }
 
 void COrbanthDlgRD::OnKillFocusBatchQuantity() {
-  if (!gate_.MayAct()) return;
   UpdateData(true);
   const int work = Work();
   core::WorkRecord& w = core::WorkTable[work];
@@ -1306,7 +1299,6 @@ void COrbanthDlgRD::OnKillFocusBatchQuantity() {
 }
 
 void COrbanthDlgRD::OnKillFocusWorkName() {
-  if (!gate_.MayAct()) return;
   UpdateData(true);
   platform::text::CopyToField(std::string_view(work_name_).substr(0, platform::text::FitOnBoundary(work_name_, 63)),
                               core::WorkTable[Work()].Name);
@@ -1315,7 +1307,6 @@ void COrbanthDlgRD::OnKillFocusWorkName() {
 }
 
 void COrbanthDlgRD::OnKillFocusColorMaterial() {
-  if (!gate_.MayAct()) return;
   UpdateData(true);
   engine::JobRatioPercent(core::WorkTable[Work()]) = TakeTwoDecimals(colorant_total_);
   core::AccessTargetData(Work(), core::kTargetWrite);
@@ -1323,7 +1314,6 @@ void COrbanthDlgRD::OnKillFocusColorMaterial() {
 }
 
 void COrbanthDlgRD::OnKillFocusHidingPower() {
-  if (!gate_.MayAct()) return;
   UpdateData(true);
   core::WorkTable[Work()].HidingPowerValue = TakeTwoDecimals(hiding_power_);
   core::AccessTargetData(Work(), core::kTargetWrite);
@@ -1331,7 +1321,6 @@ void COrbanthDlgRD::OnKillFocusHidingPower() {
 }
 
 void COrbanthDlgRD::OnKillFocusThickness() {
-  if (!gate_.MayAct()) return;
   UpdateData(true);
   core::WorkTable[Work()].JobFloats5240[0] = static_cast<float>(TakeTwoDecimals(thickness_));
   core::AccessTargetData(Work(), core::kTargetWrite);
@@ -1339,7 +1328,6 @@ void COrbanthDlgRD::OnKillFocusThickness() {
 }
 
 void COrbanthDlgRD::OnKillFocusColorMaterialRest() {
-  if (!gate_.MayAct()) return;
   UpdateData(true);
   if (PaintLine().no_binder) {
     binder_.clear();
@@ -1379,7 +1367,6 @@ void COrbanthDlgRD::SelectWorkCarMaker(int work) {
 }
 
 void COrbanthDlgRD::OnSelchangeCarMaker() {
-  if (!gate_.MayAct()) return;
   const int row = ui::ComboBox(GetDlgItem(id::kCarMaker)).GetCurSel();
   core::WorkRecord& w = core::WorkTable[Work()];
   maker_index_ = row - 1;
@@ -1399,7 +1386,6 @@ void COrbanthDlgRD::OnSelchangeCarMaker() {
 }
 
 void COrbanthDlgRD::OnSelchangeColorCode() {
-  if (!gate_.MayAct()) return;
   const int row = ui::ComboBox(GetDlgItem(id::kColourCode)).GetCurSel();
   core::WorkRecord& w = core::WorkTable[Work()];
   code_index_ = row - 1;
@@ -1414,7 +1400,6 @@ void COrbanthDlgRD::OnSelchangeColorCode() {
 }
 
 void COrbanthDlgRD::OnColorDifference() {
-  if (!gate_.MayAct()) return;
   DrawFormulaPanel();
   gui::colordiff::CColorDiff dialog;
   dialog.DoModal();
@@ -1422,7 +1407,6 @@ void COrbanthDlgRD::OnColorDifference() {
 }
 
 void COrbanthDlgRD::OnSimulation3() {
-  if (!gate_.MayAct()) return;
   DrawFormulaPanel();
   RunSimulationThree(*this, Work());
   RedrawAllPanels();
@@ -1446,7 +1430,7 @@ void COrbanthDlgRD::Reinitialise() {
 void COrbanthDlgRD::OnSelchangePaintType() {
   const int row = ui::ComboBox(GetDlgItem(id::kPaintType)).GetCurSel();
   if (row == core::CurrentPaintSystem || row < 0) return;
-  if (!gate_.MayAct()) {  // the line's folder cannot change under a run
+  if (gate_.Busy()) {  // the line's folder cannot change under a run; the list shows it again
     ui::ComboBox(GetDlgItem(id::kPaintType)).SetCurSel(core::CurrentPaintSystem);
     return;
   }
@@ -1472,7 +1456,7 @@ void COrbanthDlgRD::OnKillFocusDataFolder() {
   const DataFolderPrompts prompts{
       [this](std::string_view q) { return MessageBox(q, "", platform::prompt::MB_YESNO) == platform::prompt::IDYES; },
       [this](std::string_view t) { MessageBox(t); }};
-  if (!gate_.MayAct() || !PrepareDataFolder(folder, previous, prompts)) {
+  if (gate_.Busy() || !PrepareDataFolder(folder, previous, prompts)) {
     data_folder_ = previous;
     UpdateData(false);
     return;
@@ -1484,7 +1468,6 @@ void COrbanthDlgRD::OnKillFocusDataFolder() {
 }
 
 void COrbanthDlgRD::OnPaintType() {
-  if (!gate_.MayAct()) return;
   const std::optional<std::string> folder = PickMarkedDataFolder();
   if (!folder) return;
   data_folder_ = *folder;
@@ -1495,40 +1478,41 @@ void COrbanthDlgRD::OnPaintType() {
 
 const ui::MessageMap* COrbanthDlgRD::GetMessageMap() const {
   using M = ui::MessageMapOf<COrbanthDlgRD>;
-  static const ui::MessageMap map(Dialog::GetThisMessageMap(),
-                                  {
-                                      M::Paint(&COrbanthDlgRD::OnPaint),
-                                      M::Clicked(id::kExit, &COrbanthDlgRD::OnExit),
-                                      M::Clicked(id::kPrevWork, &COrbanthDlgRD::OnPrevWork),
-                                      M::Clicked(id::kNextWork, &COrbanthDlgRD::OnNextWork),
-                                      M::Clicked(id::kPrevCandidate, &COrbanthDlgRD::OnPrevCandidate),
-                                      M::Clicked(id::kNextCandidate, &COrbanthDlgRD::OnNextCandidate),
-                                      M::Clicked(id::kPrevTrial, &COrbanthDlgRD::OnPrevTrial),
-                                      M::Clicked(id::kNextTrial, &COrbanthDlgRD::OnNextTrial),
-                                      M::Clicked(id::kSearch, &COrbanthDlgRD::OnSearch),
-                                      M::Clicked(id::kPrint, &COrbanthDlgRD::OnPrintOut),
-                                      M::Clicked(id::kSearchCor, &COrbanthDlgRD::OnSearchCor),
-                                      M::Clicked(id::kTwoCoatCcm, &COrbanthDlgRD::OnTwoCoatCcm),
-                                      M::Clicked(id::kThreeCoatCcm, &COrbanthDlgRD::OnThreeCoatCcm),
-                                      M::Clicked(id::kSolidCcm, &COrbanthDlgRD::OnSolidCcm),
-                                      M::Timer(&COrbanthDlgRD::OnTimer),
-                                      M::KillFocus(id::kBatchQuantity, &COrbanthDlgRD::OnKillFocusBatchQuantity),
-                                      M::KillFocus(id::kWorkName, &COrbanthDlgRD::OnKillFocusWorkName),
-                                      M::KillFocus(id::kColorantTotal, &COrbanthDlgRD::OnKillFocusColorMaterial),
-                                      M::KillFocus(id::kHidingPower, &COrbanthDlgRD::OnKillFocusHidingPower),
-                                      M::KillFocus(id::kThickness, &COrbanthDlgRD::OnKillFocusThickness),
-                                      M::KillFocus(id::kBinder, &COrbanthDlgRD::OnKillFocusColorMaterialRest),
-                                      M::KillFocus(id::kDataFolder, &COrbanthDlgRD::OnKillFocusDataFolder),
-                                      M::SelChange(id::kCarMaker, &COrbanthDlgRD::OnSelchangeCarMaker),
-                                      M::SelChange(id::kColourCode, &COrbanthDlgRD::OnSelchangeColorCode),
-                                      M::SelChange(id::kPaintType, &COrbanthDlgRD::OnSelchangePaintType),
-                                      M::Clicked(id::kColorDifference, &COrbanthDlgRD::OnColorDifference),
-                                      M::Clicked(id::kPaintTypeButton, &COrbanthDlgRD::OnPaintType),
-                                      M::Clicked(id::kSimulation3, &COrbanthDlgRD::OnSimulation3),
-                                      M::Mouse(ui::WM_LBUTTONDBLCLK, &COrbanthDlgRD::OnLButtonDblClk),
-                                      M::CtlColor(&COrbanthDlgRD::OnCtlColor),
-                                      M::Mouse(ui::WM_LBUTTONUP, &COrbanthDlgRD::OnLButtonUp),
-                                  });
+  static const ui::MessageMap map(
+      Dialog::GetThisMessageMap(),
+      {
+          M::Paint(&COrbanthDlgRD::OnPaint),
+          M::Clicked(id::kExit, &COrbanthDlgRD::OnExit),
+          M::Gated(M::Clicked(id::kPrevWork, &COrbanthDlgRD::OnPrevWork)),
+          M::Gated(M::Clicked(id::kNextWork, &COrbanthDlgRD::OnNextWork)),
+          M::Gated(M::Clicked(id::kPrevCandidate, &COrbanthDlgRD::OnPrevCandidate)),
+          M::Gated(M::Clicked(id::kNextCandidate, &COrbanthDlgRD::OnNextCandidate)),
+          M::Gated(M::Clicked(id::kPrevTrial, &COrbanthDlgRD::OnPrevTrial)),
+          M::Gated(M::Clicked(id::kNextTrial, &COrbanthDlgRD::OnNextTrial)),
+          M::Gated(M::Clicked(id::kSearch, &COrbanthDlgRD::OnSearch)),
+          M::Clicked(id::kPrint, &COrbanthDlgRD::OnPrintOut),
+          M::Gated(M::Clicked(id::kSearchCor, &COrbanthDlgRD::OnSearchCor)),
+          M::Clicked(id::kTwoCoatCcm, &COrbanthDlgRD::OnTwoCoatCcm),
+          M::Clicked(id::kThreeCoatCcm, &COrbanthDlgRD::OnThreeCoatCcm),
+          M::Clicked(id::kSolidCcm, &COrbanthDlgRD::OnSolidCcm),
+          M::Timer(&COrbanthDlgRD::OnTimer),
+          M::Gated(M::KillFocus(id::kBatchQuantity, &COrbanthDlgRD::OnKillFocusBatchQuantity)),
+          M::Gated(M::KillFocus(id::kWorkName, &COrbanthDlgRD::OnKillFocusWorkName)),
+          M::Gated(M::KillFocus(id::kColorantTotal, &COrbanthDlgRD::OnKillFocusColorMaterial)),
+          M::Gated(M::KillFocus(id::kHidingPower, &COrbanthDlgRD::OnKillFocusHidingPower)),
+          M::Gated(M::KillFocus(id::kThickness, &COrbanthDlgRD::OnKillFocusThickness)),
+          M::Gated(M::KillFocus(id::kBinder, &COrbanthDlgRD::OnKillFocusColorMaterialRest)),
+          M::KillFocus(id::kDataFolder, &COrbanthDlgRD::OnKillFocusDataFolder),
+          M::Gated(M::SelChange(id::kCarMaker, &COrbanthDlgRD::OnSelchangeCarMaker)),
+          M::Gated(M::SelChange(id::kColourCode, &COrbanthDlgRD::OnSelchangeColorCode)),
+          M::SelChange(id::kPaintType, &COrbanthDlgRD::OnSelchangePaintType),
+          M::Gated(M::Clicked(id::kColorDifference, &COrbanthDlgRD::OnColorDifference)),
+          M::Gated(M::Clicked(id::kPaintTypeButton, &COrbanthDlgRD::OnPaintType)),
+          M::Gated(M::Clicked(id::kSimulation3, &COrbanthDlgRD::OnSimulation3)),
+          M::Mouse(ui::WM_LBUTTONDBLCLK, &COrbanthDlgRD::OnLButtonDblClk),
+          M::CtlColor(&COrbanthDlgRD::OnCtlColor),
+          M::Mouse(ui::WM_LBUTTONUP, &COrbanthDlgRD::OnLButtonUp),
+      });
   return &map;
 }
 

@@ -193,6 +193,8 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
   void RedrawAllPanels();
 
   const platform::ui::MessageMap* GetMessageMap() const override;
+  // The gated entries of the map wait while a calculation or a command owns the work.
+  bool RefusesGatedCommands() const override { return !core_.MayAct(); }
 
   // --- state, for tests
   MainWindowCore& Core() { return core_; }

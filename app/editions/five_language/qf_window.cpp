@@ -273,8 +273,8 @@ void COrbanthDlgQF::ReadDatabaseUpdateText() {
 bool COrbanthDlgQF::PreTranslateMessage(ui::Msg& msg) {
   if (msg.message == ui::WM_KEYDOWN && msg.wParam == ui::VK_RETURN) {
     const int focused = ui::GetFocus().GetDlgCtrlID();
-    if (focused == id::kWorkName) OnKillFocusWorkName();
-    if (focused == id::kTargetVolume) OnKillFocusTargetVolume();
+    if (focused == id::kWorkName) core_.RunGated([this] { OnKillFocusWorkName(); });
+    if (focused == id::kTargetVolume) core_.RunGated([this] { OnKillFocusTargetVolume(); });
   }
   return Dialog::PreTranslateMessage(msg);
 }
@@ -455,9 +455,13 @@ void COrbanthDlgQF::OnLButtonUp(unsigned /*flags*/, ui::Point pt) {
                                     std::begin(kQfHotSpots));
   if (spot >= static_cast<int>(std::size(kQfHotSpots))) return;
   if (core::CurrentPaintSystem == 1 && spot <= 2) {
-    OnSolid();
+    core_.RunGated([this] { OnSolid(); });
     return;
   }
+  // The calculation spot on a trial reaches a running calculation to stop it; every other spot
+  // is gated as the map's entries are.
+  const bool reaches_run = kQfHotSpots[spot].action == id::kCalculation && core::CurrentHistoryStep != -1;
+  if (!reaches_run && RefusesGatedCommands()) return;
   panel_click_active_ = true;
   switch (kQfHotSpots[spot].action) {
     case kQfSpotNone:
@@ -545,7 +549,7 @@ void COrbanthDlgQF::OnCalculation() {
     Invalidate();
     return;
   }
-  if (!Act() || !QfCalculationWanted(Work()) || !PrepareCalculation()) return;
+  if (core_.Gate().Busy() || !QfCalculationWanted(Work()) || !PrepareCalculation()) return;
   main_window_mode_ = 2;
   DrawFormulaPanel();
   core_.OnCalculation(Work());
@@ -564,7 +568,6 @@ namespace {
 }  // namespace
 
 void COrbanthDlgQF::OnReInput() {
-  if (!Act()) return;
   const ReinputOutcome out = FiveLanguageReInput(Work(), ratio_);
   if (out.reentered) LoadPictures();
   RedrawAll();
@@ -574,7 +577,6 @@ void COrbanthDlgQF::OnReInput() {
 }
 
 void COrbanthDlgQF::OnPrint() {
-  if (!Act()) return;
   const gui::graphs::QfFormulaView v = QfFormulaViewOfShown(reference_);
   const core::OutputRecord& candidate = core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)];
   FormulationSheetInput in;
@@ -593,7 +595,6 @@ void COrbanthDlgQF::OnSearch() { RunDatabaseSearch(false); }
 void COrbanthDlgQF::OnSearchAndCorrection() { RunDatabaseSearch(true); }
 
 void COrbanthDlgQF::RunDatabaseSearch(bool correct) {
-  if (!Act()) return;
   const int work = Work();
   core::WorkRecord& w = core::WorkTable[work];
   main_window_mode_ = correct ? 2 : 1;
@@ -628,13 +629,10 @@ void COrbanthDlgQF::RunDatabaseSearch(bool correct) {
   Invalidate();
 }
 
-void COrbanthDlgQF::OnExit() {
-  if (!Act()) return;
-  OnCancel();
-}
+void COrbanthDlgQF::OnExit() { OnCancel(); }
 
 void COrbanthDlgQF::OnPreviousWork() {
-  if (Act() && core::CurrentWork > 0) {
+  if (core::CurrentWork > 0) {
     --core::CurrentWork;
     WorkChanged();
   }
@@ -642,7 +640,7 @@ void COrbanthDlgQF::OnPreviousWork() {
 }
 
 void COrbanthDlgQF::OnNextWork() {
-  if (Act() && core::CurrentWork < core::kWorkCount - 1) {
+  if (core::CurrentWork < core::kWorkCount - 1) {
     ++core::CurrentWork;
     WorkChanged();
   }
@@ -650,19 +648,17 @@ void COrbanthDlgQF::OnNextWork() {
 }
 
 void COrbanthDlgQF::OnNumber() {
-  if (Act()) {
-    const std::optional<int> picked = PickWork<gui::pickers::CZQMasterQd>();
-    if (picked && *picked >= 0 && *picked < core::kWorkCount) {
-      core::CurrentWork = *picked;
-      WorkChanged();
-    }
-    background_drawn_ = false;
+  const std::optional<int> picked = PickWork<gui::pickers::CZQMasterQd>();
+  if (picked && *picked >= 0 && *picked < core::kWorkCount) {
+    core::CurrentWork = *picked;
+    WorkChanged();
   }
+  background_drawn_ = false;
   UpdateNavigationButtons();
 }
 
 void COrbanthDlgQF::OnPreviousCandidate() {
-  if (Act() && core::CurrentHistoryStep == -1 && core::CurrentOutput > 0) {
+  if (core::CurrentHistoryStep == -1 && core::CurrentOutput > 0) {
     --core::CurrentOutput;
     reference_ = ReadReferenceFormula(core::CurrentOutput);
     RedrawAll();
@@ -671,7 +667,7 @@ void COrbanthDlgQF::OnPreviousCandidate() {
 }
 
 void COrbanthDlgQF::OnNextCandidate() {
-  if (Act() && core::CurrentHistoryStep == -1 && core::CurrentOutput < core::kOutputCount - 1) {
+  if (core::CurrentHistoryStep == -1 && core::CurrentOutput < core::kOutputCount - 1) {
     ++core::CurrentOutput;
     reference_ = ReadReferenceFormula(core::CurrentOutput);
     RedrawAll();
@@ -680,7 +676,7 @@ void COrbanthDlgQF::OnNextCandidate() {
 }
 
 void COrbanthDlgQF::OnPreviousTrial() {
-  if (Act() && core::CurrentHistoryStep != -1) {
+  if (core::CurrentHistoryStep != -1) {
     --core::CurrentHistoryStep;
     RedrawAll();
   }
@@ -688,7 +684,6 @@ void COrbanthDlgQF::OnPreviousTrial() {
 }
 
 void COrbanthDlgQF::OnNextTrial() {
-  if (!Act()) return;
   const NextTrialAnswer answer = NextTrialCase();
   bool go = answer == NextTrialAnswer::kProceed;
   if (answer == NextTrialAnswer::kAsk)
@@ -699,7 +694,6 @@ void COrbanthDlgQF::OnNextTrial() {
 }
 
 void COrbanthDlgQF::OnDataClear() {
-  if (!Act()) return;
   if (MessageBox(kClearQuestions[Language()], "", platform::prompt::MB_YESNO) != ui::IDYES) return;
   ClearWorkData(Work());
   reference_ = {};
@@ -708,18 +702,15 @@ void COrbanthDlgQF::OnDataClear() {
 }
 
 void COrbanthDlgQF::OnMeasureTarget() {
-  if (!Act()) return;
   if (MeasureTarget(Work())) DrawFormulationSummary();
 }
 
 void COrbanthDlgQF::OnMeasureTrial() {
-  if (!Act()) return;
   if (MeasureTrial(Work())) RedrawAll();
   UpdateNavigationButtons();
 }
 
 void COrbanthDlgQF::OnCandidate() {
-  if (!Act()) return;
   core::CandidateDialogMode = core::CurrentHistoryStep != -1 ? 1 : 0;
   gui::candidates::CZQCandidateQd dialog;
   dialog.DoModal();
@@ -735,13 +726,12 @@ void COrbanthDlgQF::OnCandidate() {
 }
 
 void COrbanthDlgQF::OnSetComponents() {
-  if (!Act()) return;
   RunSetComponents(Work(), core::CurrentHistoryStep, {.image_counts_as_target = true},
                    [this] { MessageBox("Nothing Target Information."); });
 }
 
 void COrbanthDlgQF::OnSolid() {
-  if (!Act() || core::CurrentHistoryStep != -1) return;
+  if (core::CurrentHistoryStep != -1) return;
   solid_work_flag_ = 1;
   CurrentJobRecord().CoatType = 3;
   core::AccessTargetData(Work(), core::kTargetWrite);
@@ -749,7 +739,7 @@ void COrbanthDlgQF::OnSolid() {
 }
 
 void COrbanthDlgQF::OnMetallic() {
-  if (!Act() || core::CurrentHistoryStep != -1) return;
+  if (core::CurrentHistoryStep != -1) return;
   solid_work_flag_ = 0;
   CurrentJobRecord().CoatType = 0;
   core::AccessTargetData(Work(), core::kTargetWrite);
@@ -757,7 +747,6 @@ void COrbanthDlgQF::OnMetallic() {
 }
 
 void COrbanthDlgQF::OnSendToDunmark() {
-  if (!Act()) return;
   DrawPanelText(DunmarkWaitText(Language()));
   if (!HandOverShown(kHandOverBase, QfBalanceCode(core::CurrentPaintSystem), std::time(nullptr))) return;
   if (hooks_.pause) hooks_.pause(1000);
@@ -766,32 +755,23 @@ void COrbanthDlgQF::OnSendToDunmark() {
 }
 
 void COrbanthDlgQF::OnCopyTo() {
-  if (Act()) {
-    const std::optional<int> d = PickWork<gui::pickers::CZQMaster>();
-    if (d && *d >= 0 && *d < core::kWorkCount &&
-        MessageBox(Format("This data copy to Number %d. Previous Number %d data will be over writed. Are you OK?",
-                          *d + 1, *d + 1),
-                   "", platform::prompt::MB_YESNO) == ui::IDYES) {
-      const CopyToResult r = CopyWorkTo(Work(), *d);
-      MessageBox(r.ok ? "Copy Completed." : r.message);
-      if (!r.ok) return;
-    }
+  const std::optional<int> d = PickWork<gui::pickers::CZQMaster>();
+  if (d && *d >= 0 && *d < core::kWorkCount &&
+      MessageBox(Format("This data copy to Number %d. Previous Number %d data will be over writed. Are you OK?", *d + 1,
+                        *d + 1),
+                 "", platform::prompt::MB_YESNO) == ui::IDYES) {
+    const CopyToResult r = CopyWorkTo(Work(), *d);
+    MessageBox(r.ok ? "Copy Completed." : r.message);
+    if (!r.ok) return;
   }
   UpdateNavigationButtons();
 }
 
-void COrbanthDlgQF::OnAccuracy() {
-  if (!Act()) return;
-  MessageBox(AccuracySummaryText(ComputeAccuracySummary()));
-}
+void COrbanthDlgQF::OnAccuracy() { MessageBox(AccuracySummaryText(ComputeAccuracySummary())); }
 
-void COrbanthDlgQF::OnWeighing() {
-  if (!Act()) return;
-  RunWeighing();
-}
+void COrbanthDlgQF::OnWeighing() { RunWeighing(); }
 
 void COrbanthDlgQF::OnSetMode() {
-  if (!Act()) return;
   gui::conditions::CSetMode dialog;
   if (dialog.DoModal() == ui::IDOK) {
     core::AccessTargetData(Work(), core::kTargetWriteBuffers);
@@ -801,7 +781,6 @@ void COrbanthDlgQF::OnSetMode() {
 }
 
 void COrbanthDlgQF::OnOption() {
-  if (!Act()) return;
   const int paint = core::CurrentPaintSystem, language = core::CurrentLanguage;
   gui::conditions::CZQOption dialog;
   if (dialog.DoModal() != ui::IDOK) return;
@@ -814,7 +793,6 @@ void COrbanthDlgQF::OnOption() {
 }
 
 void COrbanthDlgQF::OnDatabase() {
-  if (!Act()) return;
   gui::db::CDBctlDialog dialog;
   dialog.DoModal();
   ReadDatabaseUpdateText();
@@ -825,7 +803,7 @@ void COrbanthDlgQF::OnDatabase() {
 void COrbanthDlgQF::OnKillFocusWorkName() {
   const std::string before = work_name_;
   UpdateData(true);
-  if (work_name_ == before || !Act()) return;
+  if (work_name_ == before) return;
   platform::text::CopyToField(work_name_, CurrentJobRecord().Name);
   core::AccessTargetData(Work(), core::kTargetWrite);
   UpdateData(false);
@@ -834,7 +812,7 @@ void COrbanthDlgQF::OnKillFocusWorkName() {
 void COrbanthDlgQF::OnKillFocusTargetVolume() {
   const std::string before = target_volume_;
   UpdateData(true);
-  if (target_volume_ == before || !Act()) return;
+  if (target_volume_ == before) return;
   const double v = std::stod("0" + Format("%6.1f", platform::text::LeadingDouble(target_volume_)));
   engine::BatchSize(CurrentJobRecord()) = v;
   target_volume_ = Format("%6.1f", v);
@@ -849,7 +827,6 @@ void COrbanthDlgQF::OnKillFocusTargetVolume() {
 }
 
 void COrbanthDlgQF::OnSelchangeIdList1() {
-  if (!Act()) return;
   const int p = GetDlgItem<ui::ComboBox>(id::kIdList1).GetCurSel();
   id_selection_[0] = std::max(p, 0);
   SetIdentificationText(CurrentJobRecord(), 1,
@@ -860,7 +837,6 @@ void COrbanthDlgQF::OnSelchangeIdList1() {
 }
 
 void COrbanthDlgQF::OnSelchangeIdList3() {
-  if (!Act()) return;
   const int p = GetDlgItem<ui::ComboBox>(id::kIdList3).GetCurSel();
   id_selection_[2] = std::max(p, 0);
   SetIdentificationText(CurrentJobRecord(), 3,
@@ -870,25 +846,19 @@ void COrbanthDlgQF::OnSelchangeIdList3() {
 }
 
 void COrbanthDlgQF::OnIlluminant() {
-  if (!Act()) return;
   if (gui::colourtools::RunIlluminantDialog() == ui::IDOK) core::AccessSettingsFile(core::kSettingsWriteData);
 }
 
 void COrbanthDlgQF::OnHistory() {
-  if (!Act()) return;
   core::CandidateDialogMode = 1;
   gui::candidates::CZQCandidate dialog;
   dialog.DoModal();
   for (int step = 0; step < core::kHistorySteps; ++step) core::AccessHistoryData(Work(), step, core::kHistoryWrite);
 }
 
-void COrbanthDlgQF::OnTolerance() {
-  if (!Act()) return;
-  gui::tolerance::EditStoredWorkTolerance(Work());
-}
+void COrbanthDlgQF::OnTolerance() { gui::tolerance::EditStoredWorkTolerance(Work()); }
 
 void COrbanthDlgQF::OnConfiguration() {
-  if (!Act()) return;
   if (core::ConfigurationPasswordSet()) {
     gui::CPassWordCheck check(*this);
     if (check.DoModal() != ui::IDOK) return;
@@ -898,7 +868,6 @@ void COrbanthDlgQF::OnConfiguration() {
 }
 
 void COrbanthDlgQF::OnSimulation3() {
-  if (!Act()) return;
   main_window_mode_ = 4;
   DrawFormulaPanel();
   RunSimulationThree(*this, Work());
@@ -909,55 +878,55 @@ void COrbanthDlgQF::OnSimulation3() {
 // The shown candidate or trial as a CG material; the first image angle's first band value
 // carries the sample's first image value.
 void COrbanthDlgQF::OnBrdf() {
-  if (!Act()) return;
   ExportShownMaterial(core::CurrentHistoryStep, core::CurrentOutput, core::MeasureConditions.BandCount, 0);
 }
 
 const ui::MessageMap* COrbanthDlgQF::GetMessageMap() const {
   using M = ui::MessageMapOf<COrbanthDlgQF>;
-  static const ui::MessageMap map(Dialog::GetThisMessageMap(),
-                                  {
-                                      M::Paint(&COrbanthDlgQF::OnPaint),
-                                      M::Timer(&COrbanthDlgQF::OnTimer),
-                                      M::Mouse(ui::WM_LBUTTONUP, &COrbanthDlgQF::OnLButtonUp),
-                                      M::Clicked(id::kCalculation, &COrbanthDlgQF::OnCalculation),
-                                      M::Clicked(id::kExit, &COrbanthDlgQF::OnExit),
-                                      M::Clicked(id::kPreviousWork, &COrbanthDlgQF::OnPreviousWork),
-                                      M::Clicked(id::kNextWork, &COrbanthDlgQF::OnNextWork),
-                                      M::Clicked(id::kNumber, &COrbanthDlgQF::OnNumber),
-                                      M::Clicked(id::kPreviousCandidate, &COrbanthDlgQF::OnPreviousCandidate),
-                                      M::Clicked(id::kNextCandidate, &COrbanthDlgQF::OnNextCandidate),
-                                      M::Clicked(id::kPreviousTrial, &COrbanthDlgQF::OnPreviousTrial),
-                                      M::Clicked(id::kNextTrial, &COrbanthDlgQF::OnNextTrial),
-                                      M::Clicked(id::kMeasureTarget, &COrbanthDlgQF::OnMeasureTarget),
-                                      M::Clicked(id::kMeasureTrial, &COrbanthDlgQF::OnMeasureTrial),
-                                      M::Clicked(id::kDataClear, &COrbanthDlgQF::OnDataClear),
-                                      M::Clicked(id::kCandidate, &COrbanthDlgQF::OnCandidate),
-                                      M::Clicked(id::kSolid, &COrbanthDlgQF::OnSolid),
-                                      M::Clicked(id::kMetallic, &COrbanthDlgQF::OnMetallic),
-                                      M::Clicked(id::kSendToDunmark, &COrbanthDlgQF::OnSendToDunmark),
-                                      M::Clicked(id::kCopyTo, &COrbanthDlgQF::OnCopyTo),
-                                      M::Clicked(id::kAccuracy, &COrbanthDlgQF::OnAccuracy),
-                                      M::Clicked(id::kIlluminant, &COrbanthDlgQF::OnIlluminant),
-                                      M::Clicked(id::kConfiguration, &COrbanthDlgQF::OnConfiguration),
-                                      M::Clicked(id::kSimulation3, &COrbanthDlgQF::OnSimulation3),
-                                      M::Clicked(id::kBrdf, &COrbanthDlgQF::OnBrdf),
-                                      M::Clicked(id::kHistory, &COrbanthDlgQF::OnHistory),
-                                      M::Clicked(id::kTolerance, &COrbanthDlgQF::OnTolerance),
-                                      M::Clicked(id::kWeighing, &COrbanthDlgQF::OnWeighing),
-                                      M::Clicked(id::kSetMode, &COrbanthDlgQF::OnSetMode),
-                                      M::Clicked(id::kOption, &COrbanthDlgQF::OnOption),
-                                      M::Clicked(id::kDatabase, &COrbanthDlgQF::OnDatabase),
-                                      M::Clicked(id::kSearch, &COrbanthDlgQF::OnSearch),
-                                      M::Clicked(id::kSearchAndCorrection, &COrbanthDlgQF::OnSearchAndCorrection),
-                                      M::Clicked(id::kPrint, &COrbanthDlgQF::OnPrint),
-                                      M::Clicked(id::kSetComponents, &COrbanthDlgQF::OnSetComponents),
-                                      M::Clicked(id::kReInput, &COrbanthDlgQF::OnReInput),
-                                      M::KillFocus(id::kWorkName, &COrbanthDlgQF::OnKillFocusWorkName),
-                                      M::KillFocus(id::kTargetVolume, &COrbanthDlgQF::OnKillFocusTargetVolume),
-                                      M::SelChange(id::kIdList1, &COrbanthDlgQF::OnSelchangeIdList1),
-                                      M::SelChange(id::kIdList3, &COrbanthDlgQF::OnSelchangeIdList3),
-                                  });
+  static const ui::MessageMap map(
+      Dialog::GetThisMessageMap(),
+      {
+          M::Paint(&COrbanthDlgQF::OnPaint),
+          M::Timer(&COrbanthDlgQF::OnTimer),
+          M::Mouse(ui::WM_LBUTTONUP, &COrbanthDlgQF::OnLButtonUp),
+          M::Clicked(id::kCalculation, &COrbanthDlgQF::OnCalculation),
+          M::Gated(M::Clicked(id::kExit, &COrbanthDlgQF::OnExit)),
+          M::Gated(M::Clicked(id::kPreviousWork, &COrbanthDlgQF::OnPreviousWork)),
+          M::Gated(M::Clicked(id::kNextWork, &COrbanthDlgQF::OnNextWork)),
+          M::Gated(M::Clicked(id::kNumber, &COrbanthDlgQF::OnNumber)),
+          M::Gated(M::Clicked(id::kPreviousCandidate, &COrbanthDlgQF::OnPreviousCandidate)),
+          M::Gated(M::Clicked(id::kNextCandidate, &COrbanthDlgQF::OnNextCandidate)),
+          M::Gated(M::Clicked(id::kPreviousTrial, &COrbanthDlgQF::OnPreviousTrial)),
+          M::Gated(M::Clicked(id::kNextTrial, &COrbanthDlgQF::OnNextTrial)),
+          M::Gated(M::Clicked(id::kMeasureTarget, &COrbanthDlgQF::OnMeasureTarget)),
+          M::Gated(M::Clicked(id::kMeasureTrial, &COrbanthDlgQF::OnMeasureTrial)),
+          M::Gated(M::Clicked(id::kDataClear, &COrbanthDlgQF::OnDataClear)),
+          M::Gated(M::Clicked(id::kCandidate, &COrbanthDlgQF::OnCandidate)),
+          M::Gated(M::Clicked(id::kSolid, &COrbanthDlgQF::OnSolid)),
+          M::Gated(M::Clicked(id::kMetallic, &COrbanthDlgQF::OnMetallic)),
+          M::Gated(M::Clicked(id::kSendToDunmark, &COrbanthDlgQF::OnSendToDunmark)),
+          M::Gated(M::Clicked(id::kCopyTo, &COrbanthDlgQF::OnCopyTo)),
+          M::Gated(M::Clicked(id::kAccuracy, &COrbanthDlgQF::OnAccuracy)),
+          M::Gated(M::Clicked(id::kIlluminant, &COrbanthDlgQF::OnIlluminant)),
+          M::Gated(M::Clicked(id::kConfiguration, &COrbanthDlgQF::OnConfiguration)),
+          M::Gated(M::Clicked(id::kSimulation3, &COrbanthDlgQF::OnSimulation3)),
+          M::Gated(M::Clicked(id::kBrdf, &COrbanthDlgQF::OnBrdf)),
+          M::Gated(M::Clicked(id::kHistory, &COrbanthDlgQF::OnHistory)),
+          M::Gated(M::Clicked(id::kTolerance, &COrbanthDlgQF::OnTolerance)),
+          M::Gated(M::Clicked(id::kWeighing, &COrbanthDlgQF::OnWeighing)),
+          M::Gated(M::Clicked(id::kSetMode, &COrbanthDlgQF::OnSetMode)),
+          M::Gated(M::Clicked(id::kOption, &COrbanthDlgQF::OnOption)),
+          M::Gated(M::Clicked(id::kDatabase, &COrbanthDlgQF::OnDatabase)),
+          M::Gated(M::Clicked(id::kSearch, &COrbanthDlgQF::OnSearch)),
+          M::Gated(M::Clicked(id::kSearchAndCorrection, &COrbanthDlgQF::OnSearchAndCorrection)),
+          M::Gated(M::Clicked(id::kPrint, &COrbanthDlgQF::OnPrint)),
+          M::Gated(M::Clicked(id::kSetComponents, &COrbanthDlgQF::OnSetComponents)),
+          M::Gated(M::Clicked(id::kReInput, &COrbanthDlgQF::OnReInput)),
+          M::Gated(M::KillFocus(id::kWorkName, &COrbanthDlgQF::OnKillFocusWorkName)),
+          M::Gated(M::KillFocus(id::kTargetVolume, &COrbanthDlgQF::OnKillFocusTargetVolume)),
+          M::Gated(M::SelChange(id::kIdList1, &COrbanthDlgQF::OnSelchangeIdList1)),
+          M::Gated(M::SelChange(id::kIdList3, &COrbanthDlgQF::OnSelchangeIdList3)),
+      });
   return &map;
 }
 

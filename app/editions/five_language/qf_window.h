@@ -153,6 +153,8 @@ class COrbanthDlgQF : public platform::ui::Dialog, private EditionHooks {
   bool PreTranslateMessage(platform::ui::Msg& msg) override;
   void OnOK() override {}  // Return reaches button 1, which acts only from a hot spot
   const platform::ui::MessageMap* GetMessageMap() const override;
+  // The gated entries of the map wait while a calculation or a command owns the work.
+  bool RefusesGatedCommands() const override { return !core_.MayAct(); }
 
   void OnPaint();
   void OnTimer(std::uintptr_t id);
@@ -238,7 +240,6 @@ class COrbanthDlgQF : public platform::ui::Dialog, private EditionHooks {
   void ReadDatabaseUpdateText();
   void DrawPanelText(std::string_view text);
   bool PrepareCalculation();
-  bool Act() const { return core_.MayAct(); }
 
   Hooks hooks_;
   MainWindowCore core_;

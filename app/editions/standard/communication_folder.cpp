@@ -580,7 +580,7 @@ void RunCommunicationFolderTick(StandardWindowAccess& window) {
 
 void ProcessCommunicationFolder(StandardWindowAccess& window) {
   // A request waits while the window is busy; it is taken on a later tick.
-  if (!window.Gate().MayAct()) return;
+  if (window.Gate().Busy()) return;
   const std::string input = window.CommunicationInputFolder();
   std::string name;
   for (const platform::fs::FoundFile& f : platform::fs::FindFiles(input + "\\*.csv"))

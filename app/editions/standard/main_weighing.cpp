@@ -10,7 +10,6 @@
 namespace app {
 
 void WeighFromMainWindow(StandardWindowAccess& window, int layer) {
-  if (!window.Gate().MayAct()) return;
   LaunchWeighing(kStandardWeighing, layer, {&RunWeighing, [](std::string_view) {}, [&window] { window.Repaint(); }});
 }
 

@@ -52,7 +52,6 @@ int RunMeasurementDialog() {
 }
 
 void MeasureTargetFromMainWindow(StandardWindowAccess& window) {
-  if (!window.Gate().MayAct()) return;
   const int work = CurrentWorkIndex();
   core::WorkRecord& w = core::WorkTable[work];
   char measured[64] = {};
@@ -74,7 +73,6 @@ void MeasureTargetFromMainWindow(StandardWindowAccess& window) {
 }
 
 void MeasureTrialFromMainWindow(StandardWindowAccess& window) {
-  if (!window.Gate().MayAct()) return;
   const TrialMeasure taken = MeasureShownTrial(CurrentWorkIndex(), &RunMeasurementDialog);
   if (taken == TrialMeasure::kCancelled) return;
   if (taken == TrialMeasure::kTakenAsFirstBatch) {
@@ -88,7 +86,6 @@ void MeasureTrialFromMainWindow(StandardWindowAccess& window) {
 }
 
 void MeasureSubstrateFromMainWindow(StandardWindowAccess& window) {
-  if (!window.Gate().MayAct()) return;
   const int work = CurrentWorkIndex();
   core::WorkRecord& w = core::WorkTable[work];
   // The substrate has no images: empty parts go with its spectra.

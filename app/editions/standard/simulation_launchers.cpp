@@ -104,7 +104,6 @@ void RepredictForPartner(int work, int partner) {
 }
 
 void RunSimulation(StandardWindowAccess& window, Simulation which) {
-  if (!window.Gate().MayAct()) return;
   const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
   core::WorkRecord& w = core::WorkTable[work];
   core::WorkProgressKind = kWorkProgressSimulation;
@@ -178,7 +177,7 @@ void Simulation2FromMainWindow(StandardWindowAccess& window) { RunSimulation(win
 void Simulation3FromMainWindow(StandardWindowAccess& window) { RunSimulation(window, Simulation::kImage); }
 
 void SetModeFromMainWindow(StandardWindowAccess& window) {
-  if (!window.Gate().MayAct() || !window.StartupLoaded()) return;
+  if (!window.StartupLoaded()) return;
   const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
   core::AccessTargetData(work, core::kTargetReadBuffers);
   const int link = core::WorkTable[work].DualCondition;
@@ -205,7 +204,7 @@ void SetModeFromMainWindow(StandardWindowAccess& window) {
 }
 
 void CandidateFromMainWindow(StandardWindowAccess& window) {
-  if (!window.Gate().MayAct() || !window.StartupLoaded()) return;
+  if (!window.StartupLoaded()) return;
   core::CandidateDialogMode = 0;
   RunCandidate();
   for (int panel = 0; panel < 3; ++panel) window.LoadSampleImages(panel);
@@ -213,7 +212,6 @@ void CandidateFromMainWindow(StandardWindowAccess& window) {
 }
 
 void DatabaseFromMainWindow(StandardWindowAccess& window) {
-  if (!window.Gate().MayAct()) return;
   database::DBSearchCriteria.DBControlSource = 0;
   database::DBSearchCriteria.DBControlSlot = 0;
   gui::db::CDBctlDialog dialog;

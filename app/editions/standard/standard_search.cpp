@@ -87,7 +87,6 @@ int CandidateCoatType(int code) {
 }
 
 int SearchFromMainWindow(StandardWindowAccess& window) {
-  if (!window.Gate().MayAct()) return -1;
   const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
   core::CurrentWork = work;
   const int kind = PrepareSearch(window, kWorkProgressSearch);
@@ -131,7 +130,7 @@ int SearchFromMainWindow(StandardWindowAccess& window) {
 }
 
 bool SearchAndCorrectionFromMainWindow(StandardWindowAccess& window) {
-  if (!window.Gate().MayAct() || window.Calc().Active()) return false;
+  if (window.Calc().Active()) return false;
   const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
   core::CurrentWork = work;
   const int kind = PrepareSearch(window, kWorkProgressCalculation);

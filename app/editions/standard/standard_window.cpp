@@ -503,7 +503,7 @@ void COrbanthDlg::OnTimer(std::uintptr_t timer) {
       PollStartup();
     else
       core_.OnPollTimer();
-  } else if (timer == kCommunicationTimerId && startup_done_ && gate_.MayAct()) {
+  } else if (timer == kCommunicationTimerId && startup_done_) {
     RunCommunicationFolderTick(*this);
   }
   Dialog::OnTimer(timer);
@@ -686,7 +686,6 @@ int COrbanthDlg::ChooseFormulationMode(int job) { return StandardFormulationMode
 // --- data folder and edits
 
 void COrbanthDlg::OnKillFocusDataFolder() {
-  if (!gate_.MayAct()) return;
   UpdateData(true);
   const std::string old_folder = FromField(core::SettingsBlock.DataFolderSetting);
   core::DataFolder = data_folder_.substr(0, 255);
@@ -726,7 +725,6 @@ void COrbanthDlg::CreateDataFolder(const std::string& old_folder) {
 }
 
 void COrbanthDlg::OnKillFocusNumber(int control, std::string& member, const std::function<void(double)>& store) {
-  if (!gate_.MayAct()) return;
   UpdateData(true);
   std::string shown;
   store(TwoDecimals(member, shown));
@@ -737,7 +735,6 @@ void COrbanthDlg::OnKillFocusNumber(int control, std::string& member, const std:
 }
 
 void COrbanthDlg::OnKillFocusWorkName() {
-  if (!gate_.MayAct()) return;
   UpdateData(true);
   CopyToField(work_name_.substr(0, 63), engine::CurrentJob().Name);
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
@@ -767,7 +764,6 @@ void COrbanthDlg::OnKillFocusHidingPower() {
 
 // Both weight edits set the batch weight of both coats: they show one and the same quantity.
 void COrbanthDlg::OnKillFocusBatch(int control, std::string& member) {
-  if (!gate_.MayAct()) return;
   OnKillFocusNumber(control, member, [](double v) {
     core::WorkRecord& w = engine::CurrentJob();
     engine::BatchSize(w) = v;
@@ -788,21 +784,19 @@ void COrbanthDlg::OnKillFocusBatchTop() { OnKillFocusBatch(id::kBatchTop, batch_
 void COrbanthDlg::OnCalculation() { core_.OnCalculation(core::CurrentWork); }
 
 void COrbanthDlg::OnWorkList() {
-  if (gate_.MayAct()) {
-    core::MasterPickerArgs.Kind = core::kMasterPickTarget;
-    gui::pickers::CZQMaster picker(*this);
-    if (picker.DoModal() == ui::IDOK && core::MasterPickerArgs.PickedNumber >= 0 &&
-        core::MasterPickerArgs.PickedNumber < core::kWorkCount) {
-      core::CurrentWork = core::MasterPickerArgs.PickedNumber;
-      ReloadCurrentWork();
-      RedrawPanels();
-    }
+  core::MasterPickerArgs.Kind = core::kMasterPickTarget;
+  gui::pickers::CZQMaster picker(*this);
+  if (picker.DoModal() == ui::IDOK && core::MasterPickerArgs.PickedNumber >= 0 &&
+      core::MasterPickerArgs.PickedNumber < core::kWorkCount) {
+    core::CurrentWork = core::MasterPickerArgs.PickedNumber;
+    ReloadCurrentWork();
+    RedrawPanels();
   }
   UpdateNavigationButtons();
 }
 
 void COrbanthDlg::OnPreviousWork() {
-  if (gate_.MayAct() && core::CurrentWork > 0) {
+  if (core::CurrentWork > 0) {
     --core::CurrentWork;
     ReloadCurrentWork();
     OnPaint();
@@ -812,7 +806,7 @@ void COrbanthDlg::OnPreviousWork() {
 }
 
 void COrbanthDlg::OnNextWork() {
-  if (gate_.MayAct() && core::CurrentWork < core::kWorkCount - 1) {
+  if (core::CurrentWork < core::kWorkCount - 1) {
     ++core::CurrentWork;
     ReloadCurrentWork();
     OnPaint();
@@ -822,7 +816,7 @@ void COrbanthDlg::OnNextWork() {
 }
 
 void COrbanthDlg::OnPreviousCandidate() {
-  if (gate_.MayAct() && core::CurrentOutput > 0) {
+  if (core::CurrentOutput > 0) {
     --core::CurrentOutput;
     LoadSampleImages(1);
     RedrawPanels();
@@ -831,7 +825,7 @@ void COrbanthDlg::OnPreviousCandidate() {
 }
 
 void COrbanthDlg::OnNextCandidate() {
-  if (gate_.MayAct() && core::CurrentOutput < core::kOutputCount - 1) {
+  if (core::CurrentOutput < core::kOutputCount - 1) {
     ++core::CurrentOutput;
     LoadSampleImages(1);
     RedrawPanels();
@@ -840,7 +834,7 @@ void COrbanthDlg::OnNextCandidate() {
 }
 
 void COrbanthDlg::OnPreviousTrial() {
-  if (gate_.MayAct() && core::CurrentHistoryStep != -1) {
+  if (core::CurrentHistoryStep != -1) {
     if (core::CurrentHistoryStep == core::kHistorySteps - 1) EnableControl(id::kNextTrial, true);
     --core::CurrentHistoryStep;
     LoadSampleImages(1);
@@ -851,7 +845,7 @@ void COrbanthDlg::OnPreviousTrial() {
 
 void COrbanthDlg::OnNextTrial() {
   const int shown = core::CurrentHistoryStep;
-  if (gate_.MayAct() && shown < core::kHistorySteps - 1 && shown >= -1) {
+  if (shown < core::kHistorySteps - 1 && shown >= -1) {
     const int source = StepSourceCandidate(core::HistoryTable[0]);
     bool move = false;
     if (shown == -1) {
@@ -901,7 +895,6 @@ void COrbanthDlg::OnNextTrial() {
 }
 
 void COrbanthDlg::OnMultiSelect() {
-  if (!gate_.MayAct()) return;
   core::MasterPickerArgs.Kind = core::kMasterPickTarget;
   gui::pickers::CZQMasterMulti picker(*this);
   if (picker.DoModal() != ui::IDOK) return;
@@ -913,7 +906,6 @@ void COrbanthDlg::OnMultiSelect() {
 }
 
 void COrbanthDlg::OnCopyTo() {
-  if (!gate_.MayAct()) return;
   core::MasterPickerArgs.Kind = core::kMasterPickTarget;
   gui::pickers::CZQMaster picker(*this);
   if (picker.DoModal() != ui::IDOK || core::MasterPickerArgs.PickedNumber < 0 ||
@@ -939,22 +931,16 @@ void COrbanthDlg::OnCopyTo() {
 }
 
 void COrbanthDlg::OnDataDelete() {
-  if (!gate_.MayAct()) return;
   if (Yes(MessageBox("Are you Sure?", {}, prompt::MB_YESNO))) ClearCurrentWork(*this);
 }
 
-void COrbanthDlg::OnScaleLower() {
-  if (gate_.MayAct()) WeighFromMainWindow(*this, 0);
-}
+void COrbanthDlg::OnScaleLower() { WeighFromMainWindow(*this, 0); }
 
-void COrbanthDlg::OnScaleUpper() {
-  if (gate_.MayAct()) WeighFromMainWindow(*this, 1);
-}
+void COrbanthDlg::OnScaleUpper() { WeighFromMainWindow(*this, 1); }
 
 // --- measurement, import and data
 
 void COrbanthDlg::OnReadInfo() {
-  if (!gate_.MayAct()) return;
   const int variant = core::DeltaEVariant;
   if (variant == 12 || variant == 15) {
     prompt::FileRequest request;
@@ -1044,13 +1030,11 @@ void COrbanthDlg::ReadAscMeasurement(const std::string& path) {
 }
 
 void COrbanthDlg::OnPrimaryData() {
-  if (!gate_.MayAct()) return;
   // The lock asks for the password; with no password set the prompt never accepts.
   gui::primarydata::RunLockedPrimaryDataEditor(*this);
 }
 
 void COrbanthDlg::OnSetComponents() {
-  if (!gate_.MayAct()) return;
   // The dialogs save the work themselves; the result is not needed here.
   const int answer = RunSetComponents(core::CurrentWork, core::CurrentHistoryStep, {.solid_needs_no_target = false},
                                       [this] { MessageBox("Nothing Target Information."); });
@@ -1058,7 +1042,6 @@ void COrbanthDlg::OnSetComponents() {
 }
 
 void COrbanthDlg::OnDataFile() {
-  if (!gate_.MayAct()) return;
   core::MatchListSource = core::CurrentHistoryStep >= 0 ? 1 : 0;
   std::fill(std::begin(core::MatchListPicks), std::end(core::MatchListPicks), -1);
   gui::readings::CColorMatchingData browser;
@@ -1068,7 +1051,6 @@ void COrbanthDlg::OnDataFile() {
 // --- launchers and view controls
 
 void COrbanthDlg::OnColourDifference() {
-  if (!gate_.MayAct()) return;
   core::AccessTargetData(core::CurrentWork, core::kTargetReadBuffers);
   core::WorkProgressKind = 3;
   DrawFormulaList();
@@ -1079,12 +1061,10 @@ void COrbanthDlg::OnColourDifference() {
 }
 
 void COrbanthDlg::OnOption() {
-  if (!gate_.MayAct()) return;
   if (core::DeltaEVariant == 2 || core::DeltaEVariant == 20) gui::conditions::RunFormulaRecord();
 }
 
 void COrbanthDlg::OnConfiguration() {
-  if (!gate_.MayAct()) return;
   if (core::ConfigurationPasswordSet()) {
     gui::CPassWordCheck check(*this);
     if (check.DoModal() != ui::IDOK) return;
@@ -1093,13 +1073,10 @@ void COrbanthDlg::OnConfiguration() {
   configuration.DoModal();
 }
 
-void COrbanthDlg::OnPrintOut() {
-  if (!gate_.MayAct()) return;
-  gui::reports::ShowFormulaPrint(0);
-}
+void COrbanthDlg::OnPrintOut() { gui::reports::ShowFormulaPrint(0); }
 
 void COrbanthDlg::OnPrintSticker() {
-  if (!gate_.MayAct() || core::DeltaEVariant != 12) return;
+  if (core::DeltaEVariant != 12) return;
   gui::reports::ShowFormulaPrint(1);
 }
 
@@ -1108,7 +1085,6 @@ void COrbanthDlg::OnZoom(int control) {
 }
 
 void COrbanthDlg::OnGraphDoubleClick(unsigned /*flags*/, ui::Point pt) {
-  if (!gate_.MayAct()) return;
   std::array<gfx::Size, 4> sizes;
   for (std::size_t k = 0; k < sizes.size(); ++k) sizes[k] = FrameSize(kGraphFrameIds[k]);
   const int hit = EnlargedGraphAt(pt, sizes);
@@ -1127,7 +1103,7 @@ void COrbanthDlg::OnGraphDoubleClick(unsigned /*flags*/, ui::Point pt) {
 
 void COrbanthDlg::OnExplanation(unsigned /*flags*/, ui::Point pt) {
   const std::string_view picture = ExplanationPictureAt(pt);
-  if (picture.empty() || !gate_.MayAct()) return;
+  if (picture.empty()) return;
   CopyToField(picture, core::ExplanationFileName);
   gui::Explanation explanation;
   explanation.DoModal();
@@ -1166,7 +1142,6 @@ void COrbanthDlg::OnHScroll(int code, int pos, ui::ScrollBar bar) {
 }
 
 void COrbanthDlg::OnHistory() {
-  if (!gate_.MayAct()) return;
   core::CandidateDialogMode = 1;  // the history list
   RunCandidate();
   // Whatever the list answered, the ten steps are stored as they stand.
@@ -1175,12 +1150,9 @@ void COrbanthDlg::OnHistory() {
   Repaint();
 }
 
-void COrbanthDlg::OnBrdfMeasure() {
-  if (gate_.MayAct()) gui::measurement::RunMeasureVarDialog();
-}
+void COrbanthDlg::OnBrdfMeasure() { gui::measurement::RunMeasureVarDialog(); }
 
 void COrbanthDlg::OnOperation(int control) {
-  if (!gate_.MayAct()) return;
   switch (control) {
     case id::kReInput:
       ReInputFromMainWindow(*this);
@@ -1223,13 +1195,9 @@ void COrbanthDlg::OnOperation(int control) {
   }
 }
 
-void COrbanthDlg::OnTolerance() {
-  if (!gate_.MayAct()) return;
-  gui::tolerance::EditStoredWorkTolerance(core::CurrentWork);
-}
+void COrbanthDlg::OnTolerance() { gui::tolerance::EditStoredWorkTolerance(core::CurrentWork); }
 
 void COrbanthDlg::OnLaunch(int control) {
-  if (!gate_.MayAct()) return;
   if (control == id::kIlluminant) {
     if (gui::colourtools::RunIlluminantDialog() == ui::IDOK) core::AccessSettingsFile(core::kSettingsWriteData);
     return;
@@ -1275,55 +1243,55 @@ const ui::MessageMap* COrbanthDlg::GetMessageMap() const {
           M::Timer(&COrbanthDlg::OnTimer),
           M::CtlColor(&COrbanthDlg::OnCtlColor),
           M::Clicked(id::kExit, &COrbanthDlg::OnExit),
-          M::KillFocus(id::kDataFolder, &COrbanthDlg::OnKillFocusDataFolder),
-          M::KillFocus(id::kWorkName, &COrbanthDlg::OnKillFocusWorkName),
-          M::KillFocus(id::kTotalColourBase, &COrbanthDlg::OnKillFocusColorantTotal),
-          M::KillFocus(id::kTotalColourTop, &COrbanthDlg::OnKillFocusSecondLayerTotal),
-          M::KillFocus(id::kThickness1, &COrbanthDlg::OnKillFocusThickness1),
-          M::KillFocus(id::kThickness2, &COrbanthDlg::OnKillFocusThickness2),
-          M::KillFocus(id::kHidingPower, &COrbanthDlg::OnKillFocusHidingPower),
-          M::KillFocus(id::kBatchBase, &COrbanthDlg::OnKillFocusBatchBase),
-          M::KillFocus(id::kBatchTop, &COrbanthDlg::OnKillFocusBatchTop),
-          M::Clicked(id::kWorkList, &COrbanthDlg::OnWorkList),
-          M::Clicked(id::kPreviousWork, &COrbanthDlg::OnPreviousWork),
-          M::Clicked(id::kNextWork, &COrbanthDlg::OnNextWork),
-          M::Clicked(id::kPreviousCandidate, &COrbanthDlg::OnPreviousCandidate),
-          M::Clicked(id::kNextCandidate, &COrbanthDlg::OnNextCandidate),
-          M::Clicked(id::kPreviousTrial, &COrbanthDlg::OnPreviousTrial),
-          M::Clicked(id::kNextTrial, &COrbanthDlg::OnNextTrial),
-          M::Clicked(id::kMulti, &COrbanthDlg::OnMultiSelect),
-          M::Clicked(id::kDataDelete, &COrbanthDlg::OnDataDelete),
-          M::Clicked(id::kReadInfo, &COrbanthDlg::OnReadInfo),
-          M::Clicked(id::kPrimaryData, &COrbanthDlg::OnPrimaryData),
-          M::Clicked(id::kSetComponents, &COrbanthDlg::OnSetComponents),
-          M::Clicked(id::kDataFile, &COrbanthDlg::OnDataFile),
-          M::Clicked(id::kColourDifference, &COrbanthDlg::OnColourDifference),
-          M::Clicked(id::kOption, &COrbanthDlg::OnOption),
-          M::Clicked(id::kConfiguration, &COrbanthDlg::OnConfiguration),
-          M::Clicked(id::kPrintOut, &COrbanthDlg::OnPrintOut),
-          M::Clicked(id::kPrintSticker, &COrbanthDlg::OnPrintSticker),
+          M::Gated(M::KillFocus(id::kDataFolder, &COrbanthDlg::OnKillFocusDataFolder)),
+          M::Gated(M::KillFocus(id::kWorkName, &COrbanthDlg::OnKillFocusWorkName)),
+          M::Gated(M::KillFocus(id::kTotalColourBase, &COrbanthDlg::OnKillFocusColorantTotal)),
+          M::Gated(M::KillFocus(id::kTotalColourTop, &COrbanthDlg::OnKillFocusSecondLayerTotal)),
+          M::Gated(M::KillFocus(id::kThickness1, &COrbanthDlg::OnKillFocusThickness1)),
+          M::Gated(M::KillFocus(id::kThickness2, &COrbanthDlg::OnKillFocusThickness2)),
+          M::Gated(M::KillFocus(id::kHidingPower, &COrbanthDlg::OnKillFocusHidingPower)),
+          M::Gated(M::KillFocus(id::kBatchBase, &COrbanthDlg::OnKillFocusBatchBase)),
+          M::Gated(M::KillFocus(id::kBatchTop, &COrbanthDlg::OnKillFocusBatchTop)),
+          M::Gated(M::Clicked(id::kWorkList, &COrbanthDlg::OnWorkList)),
+          M::Gated(M::Clicked(id::kPreviousWork, &COrbanthDlg::OnPreviousWork)),
+          M::Gated(M::Clicked(id::kNextWork, &COrbanthDlg::OnNextWork)),
+          M::Gated(M::Clicked(id::kPreviousCandidate, &COrbanthDlg::OnPreviousCandidate)),
+          M::Gated(M::Clicked(id::kNextCandidate, &COrbanthDlg::OnNextCandidate)),
+          M::Gated(M::Clicked(id::kPreviousTrial, &COrbanthDlg::OnPreviousTrial)),
+          M::Gated(M::Clicked(id::kNextTrial, &COrbanthDlg::OnNextTrial)),
+          M::Gated(M::Clicked(id::kMulti, &COrbanthDlg::OnMultiSelect)),
+          M::Gated(M::Clicked(id::kDataDelete, &COrbanthDlg::OnDataDelete)),
+          M::Gated(M::Clicked(id::kReadInfo, &COrbanthDlg::OnReadInfo)),
+          M::Gated(M::Clicked(id::kPrimaryData, &COrbanthDlg::OnPrimaryData)),
+          M::Gated(M::Clicked(id::kSetComponents, &COrbanthDlg::OnSetComponents)),
+          M::Gated(M::Clicked(id::kDataFile, &COrbanthDlg::OnDataFile)),
+          M::Gated(M::Clicked(id::kColourDifference, &COrbanthDlg::OnColourDifference)),
+          M::Gated(M::Clicked(id::kOption, &COrbanthDlg::OnOption)),
+          M::Gated(M::Clicked(id::kConfiguration, &COrbanthDlg::OnConfiguration)),
+          M::Gated(M::Clicked(id::kPrintOut, &COrbanthDlg::OnPrintOut)),
+          M::Gated(M::Clicked(id::kPrintSticker, &COrbanthDlg::OnPrintSticker)),
           M::ClickedRange(id::kZoomUp, id::kZoomReset, &COrbanthDlg::OnZoom),
-          M::Mouse(ui::WM_LBUTTONDBLCLK, &COrbanthDlg::OnGraphDoubleClick),
-          M::Mouse(ui::WM_RBUTTONDBLCLK, &COrbanthDlg::OnExplanation),
+          M::Gated(M::Mouse(ui::WM_LBUTTONDBLCLK, &COrbanthDlg::OnGraphDoubleClick)),
+          M::Gated(M::Mouse(ui::WM_RBUTTONDBLCLK, &COrbanthDlg::OnExplanation)),
           M::Mouse(ui::WM_LBUTTONUP, &COrbanthDlg::OnDiffGraphClick),
           M::VScroll(&COrbanthDlg::OnVScroll),
           M::HScroll(&COrbanthDlg::OnHScroll),
-          M::ClickedRange(id::kMeasureTarget, id::kMeasureTarget, &COrbanthDlg::OnOperation),
-          M::ClickedRange(id::kMeasureTrial, id::kMeasureSubstrate, &COrbanthDlg::OnOperation),
-          M::ClickedRange(id::kIlluminant, id::kCgOutput, &COrbanthDlg::OnLaunch),
-          M::ClickedRange(id::kAccuracy, id::kAccuracy, &COrbanthDlg::OnLaunch),
-          M::ClickedRange(id::kShader, id::kShader, &COrbanthDlg::OnLaunch),
-          M::Clicked(id::kTolerance, &COrbanthDlg::OnTolerance),
-          M::Clicked(id::kCopyTo, &COrbanthDlg::OnCopyTo),
-          M::ClickedRange(id::kReInput, id::kSimulation2, &COrbanthDlg::OnOperation),
-          M::ClickedRange(id::kSetMode, id::kSearch, &COrbanthDlg::OnOperation),
-          M::ClickedRange(id::kSimulation3, id::kSimulation3, &COrbanthDlg::OnOperation),
-          M::ClickedRange(id::kSearchAndCorrection, id::kSearchAndCorrection, &COrbanthDlg::OnOperation),
-          M::ClickedRange(id::kCandidate, id::kCandidate, &COrbanthDlg::OnOperation),
-          M::Clicked(id::kHistory, &COrbanthDlg::OnHistory),
-          M::Clicked(id::kBrdfMeasure, &COrbanthDlg::OnBrdfMeasure),
-          M::Clicked(id::kScaleLower, &COrbanthDlg::OnScaleLower),
-          M::Clicked(id::kScaleUpper, &COrbanthDlg::OnScaleUpper),
+          M::Gated(M::ClickedRange(id::kMeasureTarget, id::kMeasureTarget, &COrbanthDlg::OnOperation)),
+          M::Gated(M::ClickedRange(id::kMeasureTrial, id::kMeasureSubstrate, &COrbanthDlg::OnOperation)),
+          M::Gated(M::ClickedRange(id::kIlluminant, id::kCgOutput, &COrbanthDlg::OnLaunch)),
+          M::Gated(M::ClickedRange(id::kAccuracy, id::kAccuracy, &COrbanthDlg::OnLaunch)),
+          M::Gated(M::ClickedRange(id::kShader, id::kShader, &COrbanthDlg::OnLaunch)),
+          M::Gated(M::Clicked(id::kTolerance, &COrbanthDlg::OnTolerance)),
+          M::Gated(M::Clicked(id::kCopyTo, &COrbanthDlg::OnCopyTo)),
+          M::Gated(M::ClickedRange(id::kReInput, id::kSimulation2, &COrbanthDlg::OnOperation)),
+          M::Gated(M::ClickedRange(id::kSetMode, id::kSearch, &COrbanthDlg::OnOperation)),
+          M::Gated(M::ClickedRange(id::kSimulation3, id::kSimulation3, &COrbanthDlg::OnOperation)),
+          M::Gated(M::ClickedRange(id::kSearchAndCorrection, id::kSearchAndCorrection, &COrbanthDlg::OnOperation)),
+          M::Gated(M::ClickedRange(id::kCandidate, id::kCandidate, &COrbanthDlg::OnOperation)),
+          M::Gated(M::Clicked(id::kHistory, &COrbanthDlg::OnHistory)),
+          M::Gated(M::Clicked(id::kBrdfMeasure, &COrbanthDlg::OnBrdfMeasure)),
+          M::Gated(M::Clicked(id::kScaleLower, &COrbanthDlg::OnScaleLower)),
+          M::Gated(M::Clicked(id::kScaleUpper, &COrbanthDlg::OnScaleUpper)),
       });
   return &map;
 }

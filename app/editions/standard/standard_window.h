@@ -234,6 +234,8 @@ class COrbanthDlg : public platform::ui::Dialog, public StandardWindowAccess, pr
   void ShowShownInShader();
 
   const platform::ui::MessageMap* GetMessageMap() const override;
+  // The gated entries of the map wait while a calculation or a command owns the work.
+  bool RefusesGatedCommands() const override { return !core_.MayAct(); }
 
   // --- state, for tests
   bool startup_done() const { return startup_done_; }
@@ -269,7 +271,7 @@ class COrbanthDlg : public platform::ui::Dialog, public StandardWindowAccess, pr
 
   Hooks hooks_;
   MainWindowCore core_;
-  BusyGate& gate_ = core_.Gate();  // the handlers ask it before they act
+  BusyGate& gate_ = core_.Gate();
 
   platform::gfx::Brush dialog_brush_ = platform::gfx::Brush::Null();
   platform::gfx::Brush control_brush_ = platform::gfx::Brush::Null();

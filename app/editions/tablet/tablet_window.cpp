@@ -219,8 +219,8 @@ bool COrbanthDlgKVRS::PreTranslateMessage(ui::Msg& msg) {
   if (msg.message == ui::WM_KEYDOWN && msg.wParam == ui::VK_RETURN) {
     // Enter commits the work name or the amount, and presses no button.
     const ui::Window focus = ui::GetFocus();
-    if (focus == GetDlgItem(id::kWorkName)) OnKillFocusWorkName();
-    if (focus == GetDlgItem(id::kBatchAmount)) OnKillFocusBatchAmount();
+    if (focus == GetDlgItem(id::kWorkName)) core_.RunGated([this] { OnKillFocusWorkName(); });
+    if (focus == GetDlgItem(id::kBatchAmount)) core_.RunGated([this] { OnKillFocusBatchAmount(); });
     return true;
   }
   if (msg.message == ui::WM_KEYDOWN && msg.wParam == ui::VK_ESCAPE) return true;
@@ -522,12 +522,12 @@ TabletButtonStates TabletButtonStatesFor(int step, int candidate, int correction
   return s;
 }
 
-// --- handlers: each asks the gate first
+// --- handlers: the map gates those that change the work
 
 void COrbanthDlgKVRS::OnCalculation() {
   if (!startup_done_) return;
   const bool running = core_.Calc().Active();
-  if (!running && !gate_.MayAct()) return;
+  if (!running && gate_.Busy()) return;  // only a running calculation is reached while busy
   if (!running) DrawBusyText(2);
   core_.OnCalculation(core::CurrentWork);
   if (!running && core_.Calc().Active()) corrected_trial_ = core::CurrentHistoryStep;
@@ -539,35 +539,35 @@ void COrbanthDlgKVRS::OnCalculation() {
 }
 
 void COrbanthDlgKVRS::OnPreviousWork() {
-  if (!gate_.MayAct() || core::CurrentWork <= 0) return;
+  if (core::CurrentWork <= 0) return;
   --core::CurrentWork;
   ShowReloadedWork();
   UpdateNavigation();
 }
 
 void COrbanthDlgKVRS::OnNextWork() {
-  if (!gate_.MayAct() || core::CurrentWork >= core::kWorkCount - 1) return;
+  if (core::CurrentWork >= core::kWorkCount - 1) return;
   ++core::CurrentWork;
   ShowReloadedWork();
   UpdateNavigation();
 }
 
 void COrbanthDlgKVRS::OnPreviousCandidate() {
-  if (!gate_.MayAct() || core::CurrentHistoryStep >= 0 || core::CurrentOutput <= 0) return;
+  if (core::CurrentHistoryStep >= 0 || core::CurrentOutput <= 0) return;
   --core::CurrentOutput;
   DrawFormulaList();
   UpdateNavigation();
 }
 
 void COrbanthDlgKVRS::OnNextCandidate() {
-  if (!gate_.MayAct() || core::CurrentHistoryStep >= 0 || core::CurrentOutput >= core::kOutputCount - 1) return;
+  if (core::CurrentHistoryStep >= 0 || core::CurrentOutput >= core::kOutputCount - 1) return;
   ++core::CurrentOutput;
   DrawFormulaList();
   UpdateNavigation();
 }
 
 void COrbanthDlgKVRS::OnPreviousHistory() {
-  if (!gate_.MayAct() || core::CurrentHistoryStep < 0) return;
+  if (core::CurrentHistoryStep < 0) return;
   // Below the first batch the candidate it was made from is shown.
   --core::CurrentHistoryStep;
   DrawFormulaList();
@@ -575,7 +575,6 @@ void COrbanthDlgKVRS::OnPreviousHistory() {
 }
 
 void COrbanthDlgKVRS::OnKillFocusBatchAmount() {
-  if (!gate_.MayAct()) return;
   UpdateData(true);
   // The kept value has the decimals the amount is shown with.
   batch_amount_ = platform::text::Format(core::CurrentWeightDecimals == 1 ? "%6.2f" : "%6.1f",
@@ -594,7 +593,7 @@ void COrbanthDlgKVRS::OnWeighingF() { Weigh(0); }
 void COrbanthDlgKVRS::OnWeighingS() { Weigh(1); }
 
 void COrbanthDlgKVRS::Weigh(int coat) {
-  if (!startup_done_ || !gate_.MayAct()) return;
+  if (!startup_done_) return;
   DrawBusyText(4);
   LaunchWeighing(kTabletWeighing, coat,
                  {hooks_.weigh, [this](std::string_view text) { MessageBox(text); }, [this] { Invalidate(); }});
@@ -614,7 +613,7 @@ TabletSearchView COrbanthDlgKVRS::SearchView() {
 
 // Both searches write the outputs a worker also writes: not while one runs.
 void COrbanthDlgKVRS::OnSearch() {
-  if (!startup_done_ || !gate_.MayAct() || core_.Calc().Active()) return;
+  if (!startup_done_ || core_.Calc().Active()) return;
   {
     BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
     TabletSearchToOutputs(core::CurrentWork, SearchView());
@@ -625,7 +624,7 @@ void COrbanthDlgKVRS::OnSearch() {
 }
 
 void COrbanthDlgKVRS::OnSearchAndCorrect() {
-  if (!startup_done_ || !gate_.MayAct() || core_.Calc().Active()) return;
+  if (!startup_done_ || core_.Calc().Active()) return;
   int hits = 0;
   {
     BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
@@ -642,7 +641,6 @@ void COrbanthDlgKVRS::OnAccuracyCheck() { ShowAccuracyCheck(); }
 
 int COrbanthDlgKVRS::ShowAccuracyCheck() {
   const int ready = core::ReferenceCorrectionSwitch.load();
-  if (!gate_.MayAct()) return ready;
   if (core::BaseDataReady.load() == 0) {
     engine::CalculateBaseData();
     core::BaseDataReady.store(1);
@@ -659,7 +657,6 @@ int COrbanthDlgKVRS::ShowAccuracyCheck() {
 }
 
 void COrbanthDlgKVRS::OnKillFocusDataFolder() {
-  if (!gate_.MayAct()) return;
   UpdateData(true);
   const std::string folder = data_folder_.substr(0, 255);
   if (folder == core::DataFolder) return;
@@ -669,7 +666,6 @@ void COrbanthDlgKVRS::OnKillFocusDataFolder() {
 }
 
 void COrbanthDlgKVRS::OnDelete() {
-  if (!gate_.MayAct()) return;
   if (MessageBox("Are you Sure?", "", platform::prompt::MB_YESNO) != platform::prompt::IDYES) return;
   ClearStoredWork(std::clamp(core::CurrentWork, 0, core::kWorkCount - 1));
   ReloadCurrentWork();
@@ -679,7 +675,6 @@ void COrbanthDlgKVRS::OnDelete() {
 }
 
 void COrbanthDlgKVRS::OnCandidate() {
-  if (!gate_.MayAct()) return;
   core::CandidateDialogMode = 0;
   gui::candidates::CZQCandidateByk dlg;
   dlg.DoModal();
@@ -689,7 +684,6 @@ void COrbanthDlgKVRS::OnCandidate() {
 }
 
 void COrbanthDlgKVRS::OnHistory() {
-  if (!gate_.MayAct()) return;
   core::CandidateDialogMode = 1;
   gui::candidates::CZQCandidateByk dlg;
   dlg.DoModal();
@@ -700,7 +694,6 @@ void COrbanthDlgKVRS::OnHistory() {
 }
 
 void COrbanthDlgKVRS::OnUserDb() {
-  if (!gate_.MayAct()) return;
   gui::db::CDBctlDialogByk dlg(*this);
   dlg.DoModal();  // what it loads into the work it has stored
   DrawFormulaList();
@@ -709,15 +702,12 @@ void COrbanthDlgKVRS::OnUserDb() {
 }
 
 void COrbanthDlgKVRS::OnConfig() {
-  if (!gate_.MayAct()) return;
   gui::conditions::CZQOption dlg(*this);
   dlg.DoModal();
   Invalidate();
 }
 
-void COrbanthDlgKVRS::OnOutput() {
-  if (gate_.MayAct()) PrintTabletFormulation();
-}
+void COrbanthDlgKVRS::OnOutput() { PrintTabletFormulation(); }
 
 // --- measurement, colorant selection, formula edit and simulation
 
@@ -750,7 +740,7 @@ int COrbanthDlgKVRS::RunMeasurementDialog() {
 // Every stored step is compared with the new target under D65 and 10 degrees; with the
 // correction type 2 the reading is the first trial as well.
 void COrbanthDlgKVRS::OnTargetColor() {
-  if (!startup_done_ || !gate_.MayAct()) return;
+  if (!startup_done_) return;
   const int work = CurrentWorkIndex();
   DrawBusyText(kBusyCommunicating);
   char measured[64] = {};
@@ -769,7 +759,7 @@ void COrbanthDlgKVRS::OnTargetColor() {
 // A reading of the candidate view makes the first batch: the work takes the candidate's coat
 // type when it has none, an empty step 0 its formula, and step 0 the work's amount.
 void COrbanthDlgKVRS::OnTrialColor() {
-  if (!startup_done_ || !gate_.MayAct()) return;
+  if (!startup_done_) return;
   const int work = CurrentWorkIndex();
   const int step = core::CurrentHistoryStep;
   const std::string name =
@@ -797,7 +787,7 @@ void COrbanthDlgKVRS::OnTrialColor() {
 
 // The substrate is read with the compact dialog, which stays the instrument in use.
 void COrbanthDlgKVRS::OnSubstrate() {
-  if (!startup_done_ || !gate_.MayAct()) return;
+  if (!startup_done_) return;
   bool taken = false;
   {
     BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
@@ -813,7 +803,7 @@ void COrbanthDlgKVRS::OnSubstrate() {
 }
 
 void COrbanthDlgKVRS::OnSetComponents() {
-  if (!startup_done_ || !gate_.MayAct()) return;
+  if (!startup_done_) return;
   BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
   RunSetComponents(CurrentWorkIndex(), core::CurrentHistoryStep, {.evaluate_trials = true, .trial_textures = true},
                    [this] {
@@ -832,7 +822,7 @@ void COrbanthDlgKVRS::OnSimulation3() { RunShownSimulationButton(id::kSimulation
 // whichever mode it was left; Simulation 3 predicts a candidate in the work's own coat type and
 // keeps the window out of sight meanwhile.
 void COrbanthDlgKVRS::RunShownSimulationButton(int button) {
-  if (!startup_done_ || !gate_.MayAct()) return;
+  if (!startup_done_) return;
   const bool edit = button == id::kFormulaEdit;
   const bool first = edit || button == id::kSimulation;  // busy text, amount shown
   DrawFormulaList();
@@ -859,7 +849,7 @@ void COrbanthDlgKVRS::RunShownSimulationButton(int button) {
 }
 
 void COrbanthDlgKVRS::OnCopyTo() {
-  if (!startup_done_ || !gate_.MayAct()) return;
+  if (!startup_done_) return;
   core::MasterPickerArgs.Kind = core::kMasterPickTarget;
   gui::pickers::CZQMasterByk picker;
   const int d = picker.DoModal() == ui::IDOK ? core::MasterPickerArgs.PickedNumber : -1;
@@ -881,7 +871,7 @@ void COrbanthDlgKVRS::OnCopyTo() {
 // --- the tool buttons the template keeps hidden
 
 void COrbanthDlgKVRS::OnColorDifference() {
-  if (!startup_done_ || !gate_.MayAct()) return;
+  if (!startup_done_) return;
   core::AccessTargetData(CurrentWorkIndex(), core::kTargetReadBuffers);
   DrawFormulaList();
   gui::colordiff::RunColourDifferenceViewer();
@@ -891,7 +881,6 @@ void COrbanthDlgKVRS::OnColorDifference() {
 
 // The folder of a chosen data-folder marker; the window starts again on it.
 void COrbanthDlgKVRS::OnBrowseDataFolder() {
-  if (!gate_.MayAct()) return;
   const std::optional<std::string> folder = PickMarkedDataFolder();
   if (!folder || *folder == core::DataFolder) return;
   SwitchDataFolder(*folder);
@@ -900,13 +889,13 @@ void COrbanthDlgKVRS::OnBrowseDataFolder() {
 }
 
 void COrbanthDlgKVRS::OnPrimaryData() {
-  if (!startup_done_ || !gate_.MayAct()) return;
+  if (!startup_done_) return;
   // The editor reloads the primary data and clears the base data after itself.
   gui::primarydata::RunLockedPrimaryDataEditor(*this);
 }
 
 void COrbanthDlgKVRS::OnSetMode() {
-  if (!startup_done_ || !gate_.MayAct()) return;
+  if (!startup_done_) return;
   const int work = CurrentWorkIndex();
   core::AccessTargetData(work, core::kTargetReadBuffers);
   if (gui::conditions::RunSetMode() == ui::IDOK) {
@@ -917,41 +906,35 @@ void COrbanthDlgKVRS::OnSetMode() {
 }
 
 void COrbanthDlgKVRS::OnIlluminant() {
-  if (!gate_.MayAct()) return;
   if (gui::colourtools::RunIlluminantDialog() == ui::IDOK) core::AccessSettingsFile(core::kSettingsWriteData);
 }
 
 void COrbanthDlgKVRS::OnTolerance() {
-  if (startup_done_ && gate_.MayAct()) gui::tolerance::EditStoredWorkTolerance(CurrentWorkIndex());
+  if (startup_done_) gui::tolerance::EditStoredWorkTolerance(CurrentWorkIndex());
 }
 
 void COrbanthDlgKVRS::OnCgOutput() {
-  if (!startup_done_ || !gate_.MayAct()) return;
+  if (!startup_done_) return;
   ExportShownMaterial(core::CurrentHistoryStep, core::CurrentOutput, core::MeasureConditions.InstrumentBandCount, 0);
 }
 
 // Compares the target with the measured trial of the shown step; without one there is nothing
 // to compare.
 void COrbanthDlgKVRS::OnAccuracy() {
-  if (!startup_done_ || !gate_.MayAct()) return;
+  if (!startup_done_) return;
   const int step = core::CurrentHistoryStep;
   if (step < 0 || step >= core::kHistorySteps || core::HistoryTable[step].TrialKind != 2) return;
   gui::primarydata::FillAccuracyFromWork();
   gui::primarydata::RunAccuracyCheck();
 }
 
-void COrbanthDlgKVRS::OnBrdfMeasuring() {
-  if (gate_.MayAct()) gui::gonio::RunMeasureVarDialog();
-}
+void COrbanthDlgKVRS::OnBrdfMeasuring() { gui::gonio::RunMeasureVarDialog(); }
 
 void COrbanthDlgKVRS::OnShader() {
-  if (startup_done_ && gate_.MayAct()) ShowShownInShader();
+  if (startup_done_) ShowShownInShader();
 }
 
-void COrbanthDlgKVRS::OnExit() {
-  if (!gate_.MayAct()) return;
-  OnCancel();
-}
+void COrbanthDlgKVRS::OnExit() { OnCancel(); }
 
 const ui::MessageMap* COrbanthDlgKVRS::GetMessageMap() const {
   using M = ui::MessageMapOf<COrbanthDlgKVRS>;
@@ -961,57 +944,57 @@ const ui::MessageMap* COrbanthDlgKVRS::GetMessageMap() const {
           M::Paint(&COrbanthDlgKVRS::OnPaint),
           M::Timer(&COrbanthDlgKVRS::OnTimer),
           M::CtlColor(&COrbanthDlgKVRS::OnCtlColor),
-          M::Clicked(id::kExit, &COrbanthDlgKVRS::OnExit),
-          M::Clicked(id::kPreviousWork, &COrbanthDlgKVRS::OnPreviousWork),
-          M::Clicked(id::kNextWork, &COrbanthDlgKVRS::OnNextWork),
-          M::Clicked(id::kPreviousCandidate, &COrbanthDlgKVRS::OnPreviousCandidate),
-          M::Clicked(id::kNextCandidate, &COrbanthDlgKVRS::OnNextCandidate),
-          M::Clicked(id::kPreviousHistory, &COrbanthDlgKVRS::OnPreviousHistory),
-          M::Clicked(id::kNextHistory, &COrbanthDlgKVRS::OnNextHistory),
-          M::KillFocus(id::kBatchAmount, &COrbanthDlgKVRS::OnKillFocusBatchAmount),
-          M::KillFocus(id::kDataFolder, &COrbanthDlgKVRS::OnKillFocusDataFolder),
-          M::Clicked(id::kWeighingF, &COrbanthDlgKVRS::OnWeighingF),
-          M::Clicked(id::kWeighingS, &COrbanthDlgKVRS::OnWeighingS),
-          M::Clicked(id::kTargetColor, &COrbanthDlgKVRS::OnTargetColor),
-          M::Clicked(id::kTrialColor, &COrbanthDlgKVRS::OnTrialColor),
-          M::Clicked(id::kSubstrate, &COrbanthDlgKVRS::OnSubstrate),
-          M::Clicked(id::kSetComponents, &COrbanthDlgKVRS::OnSetComponents),
-          M::Clicked(id::kFormulaEdit, &COrbanthDlgKVRS::OnFormulaEdit),
-          M::Clicked(id::kSimulation, &COrbanthDlgKVRS::OnSimulation),
-          M::Clicked(id::kSimulation2, &COrbanthDlgKVRS::OnSimulation2),
-          M::Clicked(id::kSimulation3, &COrbanthDlgKVRS::OnSimulation3),
-          M::Clicked(id::kCopyTo, &COrbanthDlgKVRS::OnCopyTo),
-          M::Clicked(id::kColorDifference, &COrbanthDlgKVRS::OnColorDifference),
-          M::Clicked(id::kRef, &COrbanthDlgKVRS::OnBrowseDataFolder),
-          M::Clicked(id::kPrimaryData, &COrbanthDlgKVRS::OnPrimaryData),
-          M::Clicked(id::kSetMode, &COrbanthDlgKVRS::OnSetMode),
-          M::Clicked(id::kIlluminant, &COrbanthDlgKVRS::OnIlluminant),
-          M::Clicked(id::kTolerance, &COrbanthDlgKVRS::OnTolerance),
+          M::Gated(M::Clicked(id::kExit, &COrbanthDlgKVRS::OnExit)),
+          M::Gated(M::Clicked(id::kPreviousWork, &COrbanthDlgKVRS::OnPreviousWork)),
+          M::Gated(M::Clicked(id::kNextWork, &COrbanthDlgKVRS::OnNextWork)),
+          M::Gated(M::Clicked(id::kPreviousCandidate, &COrbanthDlgKVRS::OnPreviousCandidate)),
+          M::Gated(M::Clicked(id::kNextCandidate, &COrbanthDlgKVRS::OnNextCandidate)),
+          M::Gated(M::Clicked(id::kPreviousHistory, &COrbanthDlgKVRS::OnPreviousHistory)),
+          M::Gated(M::Clicked(id::kNextHistory, &COrbanthDlgKVRS::OnNextHistory)),
+          M::Gated(M::KillFocus(id::kBatchAmount, &COrbanthDlgKVRS::OnKillFocusBatchAmount)),
+          M::Gated(M::KillFocus(id::kDataFolder, &COrbanthDlgKVRS::OnKillFocusDataFolder)),
+          M::Gated(M::Clicked(id::kWeighingF, &COrbanthDlgKVRS::OnWeighingF)),
+          M::Gated(M::Clicked(id::kWeighingS, &COrbanthDlgKVRS::OnWeighingS)),
+          M::Gated(M::Clicked(id::kTargetColor, &COrbanthDlgKVRS::OnTargetColor)),
+          M::Gated(M::Clicked(id::kTrialColor, &COrbanthDlgKVRS::OnTrialColor)),
+          M::Gated(M::Clicked(id::kSubstrate, &COrbanthDlgKVRS::OnSubstrate)),
+          M::Gated(M::Clicked(id::kSetComponents, &COrbanthDlgKVRS::OnSetComponents)),
+          M::Gated(M::Clicked(id::kFormulaEdit, &COrbanthDlgKVRS::OnFormulaEdit)),
+          M::Gated(M::Clicked(id::kSimulation, &COrbanthDlgKVRS::OnSimulation)),
+          M::Gated(M::Clicked(id::kSimulation2, &COrbanthDlgKVRS::OnSimulation2)),
+          M::Gated(M::Clicked(id::kSimulation3, &COrbanthDlgKVRS::OnSimulation3)),
+          M::Gated(M::Clicked(id::kCopyTo, &COrbanthDlgKVRS::OnCopyTo)),
+          M::Gated(M::Clicked(id::kColorDifference, &COrbanthDlgKVRS::OnColorDifference)),
+          M::Gated(M::Clicked(id::kRef, &COrbanthDlgKVRS::OnBrowseDataFolder)),
+          M::Gated(M::Clicked(id::kPrimaryData, &COrbanthDlgKVRS::OnPrimaryData)),
+          M::Gated(M::Clicked(id::kSetMode, &COrbanthDlgKVRS::OnSetMode)),
+          M::Gated(M::Clicked(id::kIlluminant, &COrbanthDlgKVRS::OnIlluminant)),
+          M::Gated(M::Clicked(id::kTolerance, &COrbanthDlgKVRS::OnTolerance)),
           M::Clicked(id::kMnl, &COrbanthDlgKVRS::OnMnl),
-          M::Clicked(id::kCgOutput, &COrbanthDlgKVRS::OnCgOutput),
-          M::Clicked(id::kAccuracy, &COrbanthDlgKVRS::OnAccuracy),
-          M::Clicked(id::kBrdfMeasuring, &COrbanthDlgKVRS::OnBrdfMeasuring),
-          M::Clicked(id::kShader, &COrbanthDlgKVRS::OnShader),
-          M::Clicked(id::kUserDb, &COrbanthDlgKVRS::OnUserDb),
-          M::Clicked(id::kSearch, &COrbanthDlgKVRS::OnSearch),
-          M::Clicked(id::kSac, &COrbanthDlgKVRS::OnSearchAndCorrect),
-          M::Clicked(id::kAccuracyCheck, &COrbanthDlgKVRS::OnAccuracyCheck),
-          M::Clicked(id::kConfig, &COrbanthDlgKVRS::OnConfig),
-          M::Clicked(id::kCandidate, &COrbanthDlgKVRS::OnCandidate),
-          M::Clicked(id::kHistory, &COrbanthDlgKVRS::OnHistory),
-          M::Clicked(id::kOutput, &COrbanthDlgKVRS::OnOutput),
-          M::Clicked(id::kDelete, &COrbanthDlgKVRS::OnDelete),
-          M::Clicked(id::kWorkList, &COrbanthDlgKVRS::OnWorkList),
-          M::KillFocus(id::kTotalColorMaterial, &COrbanthDlgKVRS::OnKillFocusTotalColorMaterial),
-          M::KillFocus(id::kHidingPower, &COrbanthDlgKVRS::OnKillFocusHidingPower),
-          M::KillFocus(id::kThickness, &COrbanthDlgKVRS::OnKillFocusThickness),
-          M::Clicked(id::kNewWork, &COrbanthDlgKVRS::OnNewWork),
-          M::KillFocus(id::kWorkName, &COrbanthDlgKVRS::OnKillFocusWorkName),
-          M::SelChange(id::kCoatType, &COrbanthDlgKVRS::OnSelChangeCoatType),
-          M::SelChange(id::kCarMaker, &COrbanthDlgKVRS::OnSelChangeCarMaker),
-          M::SelChange(id::kColorCode, &COrbanthDlgKVRS::OnSelChangeColorCode),
-          M::Mouse(ui::WM_LBUTTONDBLCLK, &COrbanthDlgKVRS::OnLButtonDblClk),
-          M::Mouse(ui::WM_RBUTTONUP, &COrbanthDlgKVRS::OnRButtonUp),
+          M::Gated(M::Clicked(id::kCgOutput, &COrbanthDlgKVRS::OnCgOutput)),
+          M::Gated(M::Clicked(id::kAccuracy, &COrbanthDlgKVRS::OnAccuracy)),
+          M::Gated(M::Clicked(id::kBrdfMeasuring, &COrbanthDlgKVRS::OnBrdfMeasuring)),
+          M::Gated(M::Clicked(id::kShader, &COrbanthDlgKVRS::OnShader)),
+          M::Gated(M::Clicked(id::kUserDb, &COrbanthDlgKVRS::OnUserDb)),
+          M::Gated(M::Clicked(id::kSearch, &COrbanthDlgKVRS::OnSearch)),
+          M::Gated(M::Clicked(id::kSac, &COrbanthDlgKVRS::OnSearchAndCorrect)),
+          M::Gated(M::Clicked(id::kAccuracyCheck, &COrbanthDlgKVRS::OnAccuracyCheck)),
+          M::Gated(M::Clicked(id::kConfig, &COrbanthDlgKVRS::OnConfig)),
+          M::Gated(M::Clicked(id::kCandidate, &COrbanthDlgKVRS::OnCandidate)),
+          M::Gated(M::Clicked(id::kHistory, &COrbanthDlgKVRS::OnHistory)),
+          M::Gated(M::Clicked(id::kOutput, &COrbanthDlgKVRS::OnOutput)),
+          M::Gated(M::Clicked(id::kDelete, &COrbanthDlgKVRS::OnDelete)),
+          M::Gated(M::Clicked(id::kWorkList, &COrbanthDlgKVRS::OnWorkList)),
+          M::Gated(M::KillFocus(id::kTotalColorMaterial, &COrbanthDlgKVRS::OnKillFocusTotalColorMaterial)),
+          M::Gated(M::KillFocus(id::kHidingPower, &COrbanthDlgKVRS::OnKillFocusHidingPower)),
+          M::Gated(M::KillFocus(id::kThickness, &COrbanthDlgKVRS::OnKillFocusThickness)),
+          M::Gated(M::Clicked(id::kNewWork, &COrbanthDlgKVRS::OnNewWork)),
+          M::Gated(M::KillFocus(id::kWorkName, &COrbanthDlgKVRS::OnKillFocusWorkName)),
+          M::Gated(M::SelChange(id::kCoatType, &COrbanthDlgKVRS::OnSelChangeCoatType)),
+          M::Gated(M::SelChange(id::kCarMaker, &COrbanthDlgKVRS::OnSelChangeCarMaker)),
+          M::Gated(M::SelChange(id::kColorCode, &COrbanthDlgKVRS::OnSelChangeColorCode)),
+          M::Gated(M::Mouse(ui::WM_LBUTTONDBLCLK, &COrbanthDlgKVRS::OnLButtonDblClk)),
+          M::Gated(M::Mouse(ui::WM_RBUTTONUP, &COrbanthDlgKVRS::OnRButtonUp)),
       });
   return &map;
 }

@@ -242,6 +242,8 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
   void DrawPicturePanel();
 
   const platform::ui::MessageMap* GetMessageMap() const override;
+  // The gated entries of the map wait while a calculation or a command owns the work.
+  bool RefusesGatedCommands() const override { return !core_.MayAct(); }
 
   // --- state, for tests
   MainWindowCore& Core() { return core_; }

@@ -137,7 +137,6 @@ void COrbanthDlgKVRS::SyncMasterCombos() {
 }
 
 void COrbanthDlgKVRS::OnSelChangeCoatType() {
-  if (!gate_.MayAct()) return;
   ui::ComboBox combo(GetDlgItem(id::kCoatType));
   if (core::CurrentHistoryStep >= 0) {
     MessageBox("Can not change coat type during correction step.");
@@ -156,7 +155,6 @@ void COrbanthDlgKVRS::OnSelChangeCoatType() {
 }
 
 void COrbanthDlgKVRS::OnSelChangeCarMaker() {
-  if (!gate_.MayAct()) return;
   core::WorkRecord& w = engine::CurrentJob();
   selected_maker_ = ui::ComboBox(GetDlgItem(id::kCarMaker)).GetCurSel() - 1;
   if (selected_maker_ >= 0 && selected_maker_ < static_cast<int>(master_lists_.maker_rows.size())) {
@@ -174,7 +172,6 @@ void COrbanthDlgKVRS::OnSelChangeCarMaker() {
 }
 
 void COrbanthDlgKVRS::OnSelChangeColorCode() {
-  if (!gate_.MayAct()) return;
   core::WorkRecord& w = engine::CurrentJob();
   selected_code_ = ui::ComboBox(GetDlgItem(id::kColorCode)).GetCurSel() - 1;
   if (selected_code_ >= 0 && selected_code_ < static_cast<int>(master_lists_.code_rows.size()))
@@ -196,14 +193,12 @@ void COrbanthDlgKVRS::ShowReloadedWork() {
 }
 
 void COrbanthDlgKVRS::OnWorkList() {
-  if (gate_.MayAct()) {
-    core::MasterPickerArgs.Kind = core::kMasterPickTarget;
-    gui::pickers::CZQMasterByk picker(*this);
-    if (picker.DoModal() == ui::IDOK && core::MasterPickerArgs.PickedNumber >= 0 &&
-        core::MasterPickerArgs.PickedNumber < core::kWorkCount) {
-      core::CurrentWork = core::MasterPickerArgs.PickedNumber;
-      ShowReloadedWork();
-    }
+  core::MasterPickerArgs.Kind = core::kMasterPickTarget;
+  gui::pickers::CZQMasterByk picker(*this);
+  if (picker.DoModal() == ui::IDOK && core::MasterPickerArgs.PickedNumber >= 0 &&
+      core::MasterPickerArgs.PickedNumber < core::kWorkCount) {
+    core::CurrentWork = core::MasterPickerArgs.PickedNumber;
+    ShowReloadedWork();
   }
   UpdateNavigation();
 }
@@ -224,23 +219,20 @@ int TabletFreeWorkSlot(int current) {
 }
 
 void COrbanthDlgKVRS::OnNewWork() {
-  if (gate_.MayAct()) {
-    const int slot = TabletFreeWorkSlot(core::CurrentWork);
-    if (slot < 0) {
-      MessageBox("All Work Area are Occupied.");
-    } else {
-      core::CurrentWork = slot;
-      core::CurrentOutput = 0;
-      core::CurrentHistoryStep = -1;
-      ReloadCurrentWork();  // the master combos keep their selection
-      Invalidate();
-    }
+  const int slot = TabletFreeWorkSlot(core::CurrentWork);
+  if (slot < 0) {
+    MessageBox("All Work Area are Occupied.");
+  } else {
+    core::CurrentWork = slot;
+    core::CurrentOutput = 0;
+    core::CurrentHistoryStep = -1;
+    ReloadCurrentWork();  // the master combos keep their selection
+    Invalidate();
   }
   UpdateNavigation();
 }
 
 void COrbanthDlgKVRS::OnKillFocusWorkName() {
-  if (!gate_.MayAct()) return;
   UpdateData(true);
   platform::text::CopyToField(work_name_.substr(0, platform::text::FitOnBoundary(work_name_, 63)),
                               engine::CurrentJob().Name);
@@ -259,7 +251,6 @@ double TwoDecimals(std::string& text) {
 }  // namespace
 
 void COrbanthDlgKVRS::OnKillFocusTotalColorMaterial() {
-  if (!gate_.MayAct()) return;
   UpdateData(true);
   database::WorkLayerTotal1(engine::CurrentJob()) = TwoDecimals(value_texts_[0]);
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
@@ -267,7 +258,6 @@ void COrbanthDlgKVRS::OnKillFocusTotalColorMaterial() {
 }
 
 void COrbanthDlgKVRS::OnKillFocusHidingPower() {
-  if (!gate_.MayAct()) return;
   UpdateData(true);
   engine::CurrentJob().HidingPowerValue = TwoDecimals(value_texts_[1]);
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
@@ -275,7 +265,6 @@ void COrbanthDlgKVRS::OnKillFocusHidingPower() {
 }
 
 void COrbanthDlgKVRS::OnKillFocusThickness() {
-  if (!gate_.MayAct()) return;
   UpdateData(true);
   engine::CurrentJob().JobFloats5240[0] = static_cast<float>(TwoDecimals(value_texts_[2]));
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
@@ -283,7 +272,7 @@ void COrbanthDlgKVRS::OnKillFocusThickness() {
 }
 
 void COrbanthDlgKVRS::OnNextHistory() {
-  if (gate_.MayAct() && core::CurrentHistoryStep < kTabletWorkPolicy.last_pager_step) {
+  if (core::CurrentHistoryStep < kTabletWorkPolicy.last_pager_step) {
     StepToNextTrial(core::CurrentWork, core::CurrentOutput, {kTabletWorkPolicy.last_pager_step, false, true}, [this] {
       return Yes(MessageBox("Are you sure (Do you change candidate No.) ?", "", platform::prompt::MB_YESNO));
     });
@@ -296,7 +285,7 @@ void COrbanthDlgKVRS::OnNextHistory() {
 
 void COrbanthDlgKVRS::OnLButtonDblClk(unsigned /*flags*/, ui::Point pt) {
   const int area = TabletHitArea(pt);
-  if (area < 0 || !gate_.MayAct()) return;
+  if (area < 0) return;
   if (area == kTabletColourGraphArea) {
     core::ExGraphKind = 2;  // the colour differences
     gui::graphs::ExGraph graph;
@@ -327,7 +316,7 @@ void COrbanthDlgKVRS::OnLButtonDblClk(unsigned /*flags*/, ui::Point pt) {
 
 void COrbanthDlgKVRS::OnRButtonUp(unsigned /*flags*/, ui::Point pt) {
   const int area = TabletHitArea(pt);
-  if (area < kTabletTrialBarArea || !gate_.MayAct()) return;
+  if (area < kTabletTrialBarArea) return;
   DeleteLastTrial(area - kTabletTrialBarArea);
 }
 

@@ -371,7 +371,6 @@ void HRWDialog01::StepListScroll(int x) {
 }
 
 void HRWDialog01::SelectCard(int k) {
-  if (!access_.MayAct()) return;
   core::CurrentWork = std::clamp(WorkListTop + k, 0, core::kWorkCount - 1);
   access_.LoadCurrentWork();
   PaintWorkCards();
@@ -407,7 +406,7 @@ void HRWDialog01::CountFinishedWork(int w) {
 }
 
 void HRWDialog01::ClearWork(int k) {
-  if (core::PaintDataSetStatus == -1 || !access_.MayAct()) return;
+  if (core::PaintDataSetStatus == -1) return;
   const int w = WorkListTop + k;
   const std::string question =
       Format(std::string(Text3{"No.%d Data Delete. Are you sure? (Y/N)",
@@ -435,7 +434,6 @@ void HRWDialog01::ClearWork(int k) {
 }
 
 void HRWDialog01::OnSelChangePerson() {
-  if (!access_.MayAct()) return;
   auto list = GetDlgItem<ui::ComboBox>(kPersonListId);
   const int p = list ? list.GetCurSel() : 0;
   const int w = core::CurrentWork;
@@ -488,6 +486,8 @@ void HRWDialog01::OnLButtonUp(unsigned, ui::Point pt) {
   KillTimer(kRepeatTimer);
   dragging_ = -1;
   const int action = HitAt(pt);
+  // Choosing and clearing a work are gated as the map's entries are; the list scrolls always.
+  if (action != kListScroll && RefusesGatedCommands()) return;
   if (action >= kCardHeader0 && action < kCardHeader0 + 5) {
     const int k = action - kCardHeader0;
     if (WorkListTop + k != core::CurrentWork)
@@ -517,7 +517,7 @@ const ui::MessageMap* HRWDialog01::GetMessageMap() const {
                                       M::Mouse(ui::WM_LBUTTONDBLCLK, &HRWDialog01::OnLButtonDblClk),
                                       M::Timer(&HRWDialog01::OnTimer),
                                       M::ShowWindow(&HRWDialog01::OnShowWindow),
-                                      M::SelChange(kPersonListId, &HRWDialog01::OnSelChangePerson),
+                                      M::Gated(M::SelChange(kPersonListId, &HRWDialog01::OnSelChangePerson)),
                                   });
   return &map;
 }

@@ -48,6 +48,8 @@ class HRWDialog01 : public TouchPage {
   bool OnInitDialog() override;
   void OnOK() override {}
   const platform::ui::MessageMap* GetMessageMap() const override;
+  // The gated entries of the map wait while a calculation or a command owns the work.
+  bool RefusesGatedCommands() const override { return !access_.MayAct(); }
 
   void OnPaint();
   void PaintScreenLabels();

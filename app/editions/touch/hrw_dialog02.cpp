@@ -179,7 +179,7 @@ void HRWDialog02::DrawCalcProgress(std::string_view text) {
 void HRWDialog02::DrawResults() { PaintResultList(); }
 
 void HRWDialog02::OnKillFocusColorCode() {
-  if (!screen_active_ || !core_.MayAct()) return;
+  if (!screen_active_) return;
   const std::string text = GetDlgItemText(screen2::kColorCode);
   if (engine::IsSingleByteText(text.c_str()) == 0) {
     gui::touch::TouchMessage(Format(std::string(Text3{"Input include NONE ASCII character:\n%s",
@@ -210,7 +210,7 @@ void HRWDialog02::OnKillFocusColorCode() {
 }
 
 void HRWDialog02::OnKillFocusPersonInCharge() {
-  if (!screen_active_ || !core_.MayAct()) return;
+  if (!screen_active_) return;
   std::string text = GetDlgItemText(screen2::kPersonInCharge);
   if (text.size() > 31) text.resize(31);
   const gui::touch::PersonParts parts = gui::touch::CheckPersonInChargeFormat(text, true);
@@ -227,7 +227,7 @@ void HRWDialog02::OnKillFocusPersonInCharge() {
 }
 
 void HRWDialog02::OnSelChangeCoatType() {
-  if (!screen_active_ || !core_.MayAct()) return;
+  if (!screen_active_) return;
   auto combo = GetDlgItem<ui::ComboBox>(screen2::kCoatType);
   const int selection = combo ? combo.GetCurSel() : 0;
   core::WorkRecord& work = core::WorkTable[core::CurrentWork];
@@ -238,7 +238,7 @@ void HRWDialog02::OnSelChangeCoatType() {
 }
 
 void HRWDialog02::OnKillFocusUniqueCode() {
-  if (!screen_active_ || !core_.MayAct()) return;
+  if (!screen_active_) return;
   const std::string text = GetDlgItemText(screen2::kUniqueCode);
   if (engine::IsSingleByteText(text.c_str()) == 0) {
     gui::touch::TouchMessage(Format(std::string(Text3{"Input include NONE ASCII character:\n%s",
@@ -271,7 +271,7 @@ void HRWDialog02::OnKillFocusUniqueCode() {
 }
 
 void HRWDialog02::OnKillFocusJobId() {
-  if (!screen_active_ || !core_.MayAct() || core::WorkNameInTitle == 0) return;
+  if (!screen_active_ || core::WorkNameInTitle == 0) return;
   const std::string text = GetDlgItemText(screen2::kJobId);
   if (text.empty()) return;
   core::WorkRecord& work = core::WorkTable[core::CurrentWork];
@@ -282,7 +282,7 @@ void HRWDialog02::OnKillFocusJobId() {
 }
 
 void HRWDialog02::OnSelChangeCarMaker() {
-  if (!screen_active_ || !core_.MayAct()) return;
+  if (!screen_active_) return;
   auto maker = GetDlgItem<ui::ComboBox>(screen2::kCarMaker);
   const int item = maker ? maker.GetCurSel() : 0;
   core::WorkRecord& work = core::WorkTable[core::CurrentWork];
@@ -294,7 +294,7 @@ void HRWDialog02::OnSelChangeCarMaker() {
 
 void HRWDialog02::OnCalculation() {
   if (!core_.Calc().Active()) {
-    OnSelChangeCoatType();  // the coat type the list shows is the work's
+    core_.RunGated([this] { OnSelChangeCoatType(); });  // the coat type the list shows is the work's
     const core::WorkRecord& work = core::WorkTable[core::CurrentWork];
     if (!core::IsSolid(work.CoatType)) {
       gui::touch::TouchMessage(Text3{"Please choose solid coat type", "ソリッド以外のコートタイプは計算できません",
@@ -305,7 +305,7 @@ void HRWDialog02::OnCalculation() {
     }
     hooks_.NewRequest();
     // A paint line without a preset calculates nothing.
-    if (!core_.MayAct() || !PrepareSolidCcm(core::CurrentWork, 0)) return;
+    if (core_.Gate().Busy() || !PrepareSolidCcm(core::CurrentWork, 0)) return;
   }
   core_.OnCalculation(core::CurrentWork);
   Invalidate(false);
@@ -363,21 +363,22 @@ void HRWDialog02::OnLButtonUp(unsigned, ui::Point pt) {
 
 const ui::MessageMap* HRWDialog02::GetMessageMap() const {
   using M = ui::MessageMapOf<HRWDialog02>;
-  static const ui::MessageMap map(Dialog::GetThisMessageMap(),
-                                  {
-                                      M::Paint(&HRWDialog02::OnPaint),
-                                      M::ShowWindow(&HRWDialog02::OnShowWindow),
-                                      M::Mouse(ui::WM_LBUTTONUP, &HRWDialog02::OnLButtonUp),
-                                      M::Mouse(ui::WM_LBUTTONDOWN, &HRWDialog02::OnLButtonDown),
-                                      M::Mouse(ui::WM_MOUSEMOVE, &HRWDialog02::OnMouseMove),
-                                      M::Timer(&HRWDialog02::OnTimer),
-                                      M::KillFocus(screen2::kColorCode, &HRWDialog02::OnKillFocusColorCode),
-                                      M::KillFocus(screen2::kPersonInCharge, &HRWDialog02::OnKillFocusPersonInCharge),
-                                      M::SelChange(screen2::kCoatType, &HRWDialog02::OnSelChangeCoatType),
-                                      M::SelChange(screen2::kCarMaker, &HRWDialog02::OnSelChangeCarMaker),
-                                      M::KillFocus(screen2::kUniqueCode, &HRWDialog02::OnKillFocusUniqueCode),
-                                      M::KillFocus(screen2::kJobId, &HRWDialog02::OnKillFocusJobId),
-                                  });
+  static const ui::MessageMap map(
+      Dialog::GetThisMessageMap(),
+      {
+          M::Paint(&HRWDialog02::OnPaint),
+          M::ShowWindow(&HRWDialog02::OnShowWindow),
+          M::Mouse(ui::WM_LBUTTONUP, &HRWDialog02::OnLButtonUp),
+          M::Mouse(ui::WM_LBUTTONDOWN, &HRWDialog02::OnLButtonDown),
+          M::Mouse(ui::WM_MOUSEMOVE, &HRWDialog02::OnMouseMove),
+          M::Timer(&HRWDialog02::OnTimer),
+          M::Gated(M::KillFocus(screen2::kColorCode, &HRWDialog02::OnKillFocusColorCode)),
+          M::Gated(M::KillFocus(screen2::kPersonInCharge, &HRWDialog02::OnKillFocusPersonInCharge)),
+          M::Gated(M::SelChange(screen2::kCoatType, &HRWDialog02::OnSelChangeCoatType)),
+          M::Gated(M::SelChange(screen2::kCarMaker, &HRWDialog02::OnSelChangeCarMaker)),
+          M::Gated(M::KillFocus(screen2::kUniqueCode, &HRWDialog02::OnKillFocusUniqueCode)),
+          M::Gated(M::KillFocus(screen2::kJobId, &HRWDialog02::OnKillFocusJobId)),
+      });
   return &map;
 }
 

@@ -128,7 +128,7 @@ void HRWDialog02::OnSearch() {
     return Tell({"Calculation completed.", "計算登録されています。", "Tinh toan da dc ghi lai."}, kStop);
   if (first.SideInt16[0] >= 1 || first.SideInt16[1] >= 1)
     return Tell({"Already Weighted.", "既に計量されています。", "Da co trong luong."}, kStop);
-  if (!core_.MayAct()) return;
+  if (core_.Gate().Busy()) return;
   SaveSearchFields();
   const bool has_target = w.TargetSpectra[0][0] != 0.0;
   const std::string colour_code = core::TrimText(FromField(w.HeaderText1));

@@ -485,7 +485,7 @@ void HRWDialog05::OnLButtonUp(unsigned, ui::Point pt) {
   if (JobTargetSource(w) == 1 && open_mode == 0 && (button == kSearch || button == kDisplay || button == kRemeasure))
     return;
   if (open_mode == 1 && button == kRemeasure) return;
-  if (button == 0 || !access_.MayAct()) return;
+  if (button == 0 || RefusesGatedCommands()) return;  // the buttons are gated as the map's entries are
   ui::WaitCursor wait;
   switch (button) {
     case kRegist:

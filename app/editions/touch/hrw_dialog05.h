@@ -104,6 +104,8 @@ class HRWDialog05 : public gui::touch::TouchPage {
   bool OnInitDialog() override;
   void OnOK() override;
   const platform::ui::MessageMap* GetMessageMap() const override;
+  // The gated entries of the map wait while a calculation or a command owns the work.
+  bool RefusesGatedCommands() const override { return !core_.MayAct(); }
 
   void OnPaint();
   void OnShowWindow(bool show, unsigned status);

@@ -162,6 +162,24 @@ constexpr FaceCaption kWorkScreenCaptions[] = {
     {kReset, "RESET"},
 };
 
+// The actions that write the step or the work, gated as the map's entries are; the others
+// (the calculation press among them) run while busy.
+constexpr bool GatedAction(int action) {
+  switch (action) {
+    case kWeighing:
+    case kTopWeighing:
+    case kFinalWeighing:
+    case kTopFinalWeighing:
+    case kLeftOver:
+    case kTopLeftOver:
+    case kNameColumn:
+    case kStepTrack:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 const JobScreenTables kScreenThreeTables{356,
@@ -622,7 +640,7 @@ int TouchJobScreen::ConfirmDiscardChanges() {
 void TouchJobScreen::ConfirmSaveOnHide() {
   const std::vector<engine::TouchRow> edited = state_.rows().rows();
   LoadStepIntoScreen();
-  if (!engine::RowsDiffer(edited, state_.rows().rows()) || !core_.MayAct()) return;
+  if (!engine::RowsDiffer(edited, state_.rows().rows()) || core_.Gate().Busy()) return;
   // The question exists in the edition's three languages only; elsewhere the edits go.
   const int language = core::CurrentLanguage;
   if (language != 0 && language != 5 && language != 12) return;
@@ -713,7 +731,6 @@ void TouchJobScreen::RefreshAmountTexts() {
 }
 
 void TouchJobScreen::SaveStepFromScreen() {
-  if (!core_.MayAct()) return;
   const int step = core::CurrentHistoryStep;
   const int coat = core::WorkTable[core::CurrentWork].CoatType;
   engine::StepFormula f;
@@ -1035,6 +1052,7 @@ void TouchJobScreen::OnLButtonUp(unsigned, ui::Point pt) {
 }
 
 void TouchJobScreen::RunAction(int action, ui::Point pt) {
+  if (GatedAction(action) && RefusesGatedCommands()) return;
   const bool db_edit = core::WorkDbMode[static_cast<std::size_t>(core::CurrentWork)] == 2;
   if (action >= kRowCell) {
     if (state_.SlideRow(action - kRowCell, pt.x, 0.1, false, ThumbWidth())) {
@@ -1185,7 +1203,7 @@ void TouchJobScreen::OnLButtonDblClk(unsigned, ui::Point pt) {
 }
 
 void TouchJobScreen::OnKillFocusRow(int id) {
-  if (!shown_ || !core_.MayAct()) return;
+  if (!shown_) return;
   const int row = id - tables_.first_row_edit;
   if (row < 0 || row >= static_cast<int>(state_.rows().rows().size())) return;
   bool open = true;
@@ -1232,14 +1250,14 @@ void KillFocusTarget(TouchJobScreen& page, int can, const std::string& text, int
 }  // namespace
 
 void TouchJobScreen::OnKillFocusTarget() {
-  if (!shown_ || !core_.MayAct()) return;
+  if (!shown_) return;
   KillFocusTarget(*this, 0, GetDlgItemText(tables_.target_edits[0]), tables_.target_edits[0]);
   LoadStepIntoScreen();
   Invalidate(false);
 }
 
 void TouchJobScreen::OnKillFocusTopTarget() {
-  if (!shown_ || !core_.MayAct() || tables_.target_edits[1] == 0) return;
+  if (!shown_ || tables_.target_edits[1] == 0) return;
   KillFocusTarget(*this, 1, GetDlgItemText(tables_.target_edits[1]), tables_.target_edits[1]);
   LoadStepIntoScreen();
   Invalidate(false);
@@ -1266,7 +1284,7 @@ void TouchJobScreen::SlideTotal(int can, int x, double step, bool drag) {
 }
 
 void TouchJobScreen::KillFocusTotal(int can) {
-  if (!shown_ || !core_.MayAct() || tables_.total_edits[can] == 0) return;
+  if (!shown_ || tables_.total_edits[can] == 0) return;
   if (state_.TypeCanTotal(can, GetDlgItemText(tables_.total_edits[can]), !StepOpen())) AfterEdit();
   // A locked step's or a refused total returns to the kept one.
   RefreshAmountTexts();
@@ -1277,7 +1295,7 @@ void TouchJobScreen::OnKillFocusTopTotal() { KillFocusTotal(1); }
 
 void TouchJobScreen::OnContextMenu(ui::Window, ui::Point pt) {
   ScreenToClient(&pt);
-  if (pt.x < 796 || pt.x > 849 || !core_.MayAct()) return;
+  if (pt.x < 796 || pt.x > 849) return;
   const int row = engine::ContextMenuRowAt(*tables_.layout, pt.y);
   const int language = gui::touch::TouchLanguage(Language());
   switch (state_.CheckRowDeletion(row)) {
@@ -1338,7 +1356,6 @@ void TouchJobScreen::StepTonerSwitch(bool forward) {
 }
 
 void TouchJobScreen::StepTrial(int x) {
-  if (!core_.MayAct()) return;
   const int thumb = ThumbWidth();
   const engine::StepTrack track{35 + thumb, 291 - thumb, 7};
   const int from = core::CurrentHistoryStep;
@@ -1425,7 +1442,7 @@ void TouchJobScreen::OnCalculationButton() {
     Invalidate(false);
     return;
   }
-  if (!core_.MayAct()) return;
+  if (core_.Gate().Busy()) return;  // only a running calculation is reached while busy
   SaveStepFromScreen();
   const int candidate = std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1);
   if (core::CurrentHistoryStep == -1 && !HasSpectrum(core::OutputTable[candidate].PredictedSpectra)) {
@@ -1637,7 +1654,7 @@ void TouchJobScreen::ReadTrialColour() {
       return;
     }
   }
-  if (!core_.MayAct()) return;
+  if (core_.Gate().Busy()) return;
   SaveStepFromScreen();
   const bool dialog =
       gui::touch::TouchInstrumentOf(core::CurrentInstrumentModel).measuring != gui::touch::TouchMeasuring::kNone;
@@ -1699,7 +1716,6 @@ void TouchJobScreen::ReadTrialColour() {
 }
 
 void TouchJobScreen::WeighCan(int can, WeighStep what) {
-  if (!core_.MayAct()) return;
   const int job = core::CurrentWork;
   core::WorkRecord& w = core::WorkTable[job];
   const bool two = tables_.layout->cans == 2;
@@ -1899,7 +1915,6 @@ void TouchJobScreen::OnPrintSheet() {
 }
 
 void TouchJobScreen::ChangeBasePaint(int y) {
-  if (!core_.MayAct()) return;
   int row = -1;
   if (tables_.layout->cans == 2) {
     row = engine::BasePaintRowAt(y, false);
@@ -1947,16 +1962,16 @@ const ui::MessageMap* TouchJobScreen::GetMessageMap() const {
           M::Mouse(ui::WM_MOUSEMOVE, &TouchJobScreen::OnMouseMove),
           M::Mouse(ui::WM_LBUTTONDBLCLK, &TouchJobScreen::OnLButtonDblClk),
           M::Timer(&TouchJobScreen::OnTimer),
-          M::CommandRange(ui::Notify::kKillFocus, kScreenThreeTables.first_row_edit,
-                          kScreenThreeTables.first_row_edit + static_cast<int>(kWorkScreenCells.size()) - 1,
-                          &TouchJobScreen::OnKillFocusRow),
-          M::KillFocus(kScreenThreeTables.target_edits[0], &TouchJobScreen::OnKillFocusTarget),
-          M::KillFocus(kWorkScreenTables.target_edits[0], &TouchJobScreen::OnKillFocusTarget),
-          M::KillFocus(kWorkScreenTables.target_edits[1], &TouchJobScreen::OnKillFocusTopTarget),
-          M::KillFocus(kScreenThreeTables.total_edits[0], &TouchJobScreen::OnKillFocusBaseTotal),
-          M::KillFocus(kWorkScreenTables.total_edits[0], &TouchJobScreen::OnKillFocusBaseTotal),
-          M::KillFocus(kWorkScreenTables.total_edits[1], &TouchJobScreen::OnKillFocusTopTotal),
-          M::ContextMenu(&TouchJobScreen::OnContextMenu),
+          M::Gated(M::CommandRange(ui::Notify::kKillFocus, kScreenThreeTables.first_row_edit,
+                                   kScreenThreeTables.first_row_edit + static_cast<int>(kWorkScreenCells.size()) - 1,
+                                   &TouchJobScreen::OnKillFocusRow)),
+          M::Gated(M::KillFocus(kScreenThreeTables.target_edits[0], &TouchJobScreen::OnKillFocusTarget)),
+          M::Gated(M::KillFocus(kWorkScreenTables.target_edits[0], &TouchJobScreen::OnKillFocusTarget)),
+          M::Gated(M::KillFocus(kWorkScreenTables.target_edits[1], &TouchJobScreen::OnKillFocusTopTarget)),
+          M::Gated(M::KillFocus(kScreenThreeTables.total_edits[0], &TouchJobScreen::OnKillFocusBaseTotal)),
+          M::Gated(M::KillFocus(kWorkScreenTables.total_edits[0], &TouchJobScreen::OnKillFocusBaseTotal)),
+          M::Gated(M::KillFocus(kWorkScreenTables.total_edits[1], &TouchJobScreen::OnKillFocusTopTotal)),
+          M::Gated(M::ContextMenu(&TouchJobScreen::OnContextMenu)),
       });
   return &three;
 }

@@ -305,7 +305,7 @@ ui::Dialog* COrbanthDlgZQ::Page(int screen) {
 }
 
 bool COrbanthDlgZQ::LeaveScreen() {
-  if (core::CurrentScreen == 2) page2_.OnKillFocusPersonInCharge();
+  if (core::CurrentScreen == 2) core_.RunGated([this] { page2_.OnKillFocusPersonInCharge(); });
   if (core::CurrentScreen == 5) page5_.OnKillFocusEntry();
   return !(core::CurrentScreen == 3 &&
            (page3b_.IsWindowVisible() ? static_cast<TouchJobScreen&>(page3b_) : page3_).ConfirmDiscardChanges() == 1);

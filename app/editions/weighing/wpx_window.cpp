@@ -224,8 +224,8 @@ bool COrbanthDlgWPX::OnInitDialog() {
 bool COrbanthDlgWPX::PreTranslateMessage(ui::Msg& msg) {
   if (msg.message == ui::WM_KEYDOWN && msg.wParam == ui::VK_RETURN) {
     const ui::Window focus = ui::GetFocus();
-    if (focus == GetDlgItem(id::kWorkName)) OnKillFocusWorkName();
-    if (focus == GetDlgItem(id::kQuantity1)) OnKillFocusQuantity();
+    if (focus == GetDlgItem(id::kWorkName)) core_.RunGated([this] { OnKillFocusWorkName(); });
+    if (focus == GetDlgItem(id::kQuantity1)) core_.RunGated([this] { OnKillFocusQuantity(); });
     return true;
   }
   return Dialog::PreTranslateMessage(msg);
@@ -541,7 +541,6 @@ void COrbanthDlgWPX::FillMakerColourLists(int level) {
 }
 
 void COrbanthDlgWPX::OnSelChangeMaker() {
-  if (!gate_.MayAct()) return;
   core::WorkRecord& w = engine::CurrentJob();
   const int row = GetDlgItem<ui::ComboBox>(id::kMaker).GetCurSel();
   if (row < 0) return;
@@ -554,7 +553,6 @@ void COrbanthDlgWPX::OnSelChangeMaker() {
 }
 
 void COrbanthDlgWPX::OnSelChangeColour() {
-  if (!gate_.MayAct()) return;
   core::WorkRecord& w = engine::CurrentJob();
   const int row = GetDlgItem<ui::ComboBox>(id::kColour).GetCurSel();
   if (row < 0) return;
@@ -571,7 +569,7 @@ void COrbanthDlgWPX::OnSelChangeColour() {
 void COrbanthDlgWPX::OnCorrection() {
   const bool running = core_.Calc().Active();
   if (!running) {
-    if (!gate_.MayAct()) return;
+    if (gate_.Busy()) return;  // only a running calculation is reached while busy
     if (core::WorkTable[Work()].WorkEditionFlag == 1) {
       Say("Forbiden to access color matching function. This formula is millimeter-wave radar corresponding type.",
           "ミリ波レーダー対応配合の為、調色機能は使用できません。");
@@ -602,10 +600,7 @@ void COrbanthDlgWPX::StartSolidFormulation(int line) {
   if (permitted) OnCorrection();
 }
 
-void COrbanthDlgWPX::OnExit() {
-  if (!gate_.MayAct()) return;
-  OnCancel();
-}
+void COrbanthDlgWPX::OnExit() { OnCancel(); }
 
 void COrbanthDlgWPX::EndUserDbEditMode(int work) {
   // The edited database record leaves nothing behind under the work's number.
@@ -616,7 +611,6 @@ void COrbanthDlgWPX::EndUserDbEditMode(int work) {
 }
 
 void COrbanthDlgWPX::OnNumber() {
-  if (!gate_.MayAct()) return;
   if (core::UserDbEditMode == 1) {
     const char* question =
         core::CurrentLanguage == 5 ? "ユーザーDB 編集モードを終了します。(Y/N)" : "User DB Edit Mode Completed.(Y/N)";
@@ -638,7 +632,7 @@ int COrbanthDlgWPX::Hooks::RunWorkPicker() {
 }
 
 void COrbanthDlgWPX::OnType() {
-  if (!gate_.MayAct() || !CandidateShown()) return;
+  if (!CandidateShown()) return;
   core::WorkRecord& w = engine::CurrentJob();
   const WpxCoatStep next = WpxNextCoatType(w.CoatType, w.SolidCoatKind, core::CurrentPaintSystem);
   w.CoatType = next.coat_type;
@@ -656,7 +650,7 @@ void COrbanthDlgWPX::LeaveEditedWork() {
 }
 
 void COrbanthDlgWPX::OnPreviousWork() {
-  if (!gate_.MayAct() || core::CurrentWork <= 0) return;
+  if (core::CurrentWork <= 0) return;
   LeaveEditedWork();
   --core::CurrentWork;
   ReloadCurrentWork();
@@ -664,7 +658,7 @@ void COrbanthDlgWPX::OnPreviousWork() {
 }
 
 void COrbanthDlgWPX::OnNextWork() {
-  if (!gate_.MayAct() || core::CurrentWork >= core::kWorkCount - 1) return;
+  if (core::CurrentWork >= core::kWorkCount - 1) return;
   LeaveEditedWork();
   ++core::CurrentWork;
   ReloadCurrentWork();
@@ -672,25 +666,25 @@ void COrbanthDlgWPX::OnNextWork() {
 }
 
 void COrbanthDlgWPX::OnPreviousCandidate() {
-  if (!gate_.MayAct() || !CandidateShown() || core::CurrentOutput <= 0) return;
+  if (!CandidateShown() || core::CurrentOutput <= 0) return;
   --core::CurrentOutput;
   RefreshPanels();
 }
 
 void COrbanthDlgWPX::OnNextCandidate() {
-  if (!gate_.MayAct() || !CandidateShown() || core::CurrentOutput >= core::kOutputCount - 1) return;
+  if (!CandidateShown() || core::CurrentOutput >= core::kOutputCount - 1) return;
   ++core::CurrentOutput;
   RefreshPanels();
 }
 
 void COrbanthDlgWPX::OnPreviousHistory() {
-  if (!gate_.MayAct() || CandidateShown()) return;
+  if (CandidateShown()) return;
   --core::CurrentHistoryStep;  // below the first batch the candidate view
   RefreshPanels();
 }
 
 void COrbanthDlgWPX::OnNextHistory() {
-  if (!gate_.MayAct() || core::CurrentHistoryStep >= kWpxWorkPolicy.last_pager_step) return;
+  if (core::CurrentHistoryStep >= kWpxWorkPolicy.last_pager_step) return;
   const int next = core::CurrentHistoryStep + 1;
   if (next > 0 && core::HistoryTable[next].TrialKind == 0 && core::HistoryTable[next - 1].TrialKind != 2) return;
   core::CurrentHistoryStep = next;
@@ -698,7 +692,6 @@ void COrbanthDlgWPX::OnNextHistory() {
 }
 
 void COrbanthDlgWPX::OnSolid() {
-  if (!gate_.MayAct()) return;
   if (core::WorkTable[Work()].WorkEditionFlag == 1) {
     Say("Can not use this function.", "規定周波数対応配合の為、調色機能は使用できません。");
     return;
@@ -725,13 +718,11 @@ int COrbanthDlgWPX::Hooks::RunRemainWpx(WpxRemainEntry& entry) {
 }
 
 void COrbanthDlgWPX::OnMetallic() {
-  if (!gate_.MayAct()) return;
   if (gui::simulation::RunWeighingSimulation(hooks_.simulate) == ui::IDOK) RefreshPanels();
   Invalidate();
 }
 
 void COrbanthDlgWPX::OnMeasureTarget() {
-  if (!gate_.MayAct()) return;
   const int work = Work();
   core::SettingsBlock.InstrumentLinkSetting = 0;  // the measurement dialogs read it
   char measured[64] = {};
@@ -746,7 +737,6 @@ void COrbanthDlgWPX::OnMeasureTarget() {
 }
 
 void COrbanthDlgWPX::OnMeasureTrial() {
-  if (!gate_.MayAct()) return;
   const int work = Work();
   const TrialMeasure taken = MeasureShownTrial(work, hooks_.measure);
   if (taken == TrialMeasure::kCancelled) return;
@@ -784,7 +774,7 @@ WpxSearchWindow COrbanthDlgWPX::SearchWindow() {
 }
 
 void COrbanthDlgWPX::OnSearchAndCorrection() {
-  if (!gate_.MayAct() || core_.Calc().Active()) return;
+  if (core_.Calc().Active()) return;
   const int work = Work();
   int hits = 0;
   WpxSacEnd end = WpxSacEnd::kRefused;
@@ -804,13 +794,12 @@ void COrbanthDlgWPX::OnSearchAndCorrection() {
 }
 
 void COrbanthDlgWPX::OnSearch() {
-  if (!gate_.MayAct() || core_.Calc().Active()) return;
+  if (core_.Calc().Active()) return;
   BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
   WpxSearchTarget(Work(), SearchWindow());
 }
 
 void COrbanthDlgWPX::OnCandidate() {
-  if (!gate_.MayAct()) return;
   core::CandidateDialogMode = 0;  // the candidates, not the history
   gui::candidates::CZQCandidateWpx list;
   list.DoModal();
@@ -819,14 +808,12 @@ void COrbanthDlgWPX::OnCandidate() {
 }
 
 void COrbanthDlgWPX::OnOption() {
-  if (!gate_.MayAct()) return;
   if (gui::conditions::RunWeighingEditionOptions() != platform::ui::IDOK) return;
   RefreshPanels();
   Invalidate();
 }
 
 void COrbanthDlgWPX::OnDataClear() {
-  if (!gate_.MayAct()) return;
   // Other languages are asked in English: nothing is emptied without a question.
   const char* question = core::CurrentLanguage == 5 ? "警告！　データを消去します。よろしいですか？"
                                                     : "Warning - Data Delete !! Are you Sure ?";
@@ -840,7 +827,6 @@ void COrbanthDlgWPX::OnDataClear() {
 }
 
 void COrbanthDlgWPX::OnNotBuilt(int area) {
-  if (!gate_.MayAct()) return;
   // The toner addition needs the colorants' usage strings and linked colorants, which the
   // primary data do not carry yet.
   static constexpr struct {
@@ -854,7 +840,6 @@ void COrbanthDlgWPX::OnNotBuilt(int area) {
 }
 
 void COrbanthDlgWPX::OnKillFocusDataFolder() {
-  if (!gate_.MayAct()) return;
   UpdateData(true);
   const std::string folder = data_folder_.substr(0, 255);
   if (folder == core::DataFolder) return;
@@ -864,7 +849,6 @@ void COrbanthDlgWPX::OnKillFocusDataFolder() {
 }
 
 void COrbanthDlgWPX::OnKillFocusWorkName() {
-  if (!gate_.MayAct()) return;
   UpdateData(true);
   core::WorkRecord& w = engine::CurrentJob();
   platform::text::CopyToField(work_name_.substr(0, platform::text::FitOnBoundary(work_name_, 30)), w.Name);
@@ -872,7 +856,6 @@ void COrbanthDlgWPX::OnKillFocusWorkName() {
 }
 
 void COrbanthDlgWPX::OnKillFocusQuantity() {
-  if (!gate_.MayAct()) return;
   UpdateData(true);
   core::WorkRecord& w = engine::CurrentJob();
   const double v = std::max(0.0, platform::text::LeadingDouble(quantity1_.substr(0, 10)));
@@ -883,7 +866,6 @@ void COrbanthDlgWPX::OnKillFocusQuantity() {
 }
 
 void COrbanthDlgWPX::RunWeighing(int kind) {
-  if (!gate_.MayAct()) return;
   const WpxWeighingPrompts prompts{
       [this](std::string_view text) { return MessageBox(text, {}, platform::prompt::MB_YESNO) == ui::IDYES; },
       [this](std::string_view text) { MessageBox(text); }};
@@ -923,6 +905,10 @@ void COrbanthDlgWPX::OnLButtonUp(unsigned /*flags*/, ui::Point pt) {
 }
 
 void COrbanthDlgWPX::RunArea(int area) {
+  // The correction areas reach a running calculation to stop it and the amount display only
+  // redraws; every other area is gated as the map's entries are.
+  const bool reaches_run = area == 4 || area == 20 || (area == 10 && !CandidateShown());
+  if (!reaches_run && area != 27 && RefusesGatedCommands()) return;
   switch (area) {
     case 1:
       return OnType();
@@ -953,7 +939,7 @@ void COrbanthDlgWPX::RunArea(int area) {
     case 13:
       return OnNextHistory();
     case 15:
-      if (gate_.MayAct()) PrintWpxFormula();
+      PrintWpxFormula();
       return;
     case 16:
       return OnOption();
@@ -980,7 +966,7 @@ void COrbanthDlgWPX::RunArea(int area) {
 
 void COrbanthDlgWPX::OnLButtonDblClk(unsigned /*flags*/, ui::Point pt) {
   const int area = gui::HitArea(kWpxDoubleClickAreas, pt);
-  if (area == 0 || !gate_.MayAct()) return;
+  if (area == 0) return;
   if (area >= 5) {
     // Only the instruments that deliver sparkle images have a texture view.
     if (!instruments::IsTriEffect(core::CurrentInstrumentModel)) return;
@@ -1001,28 +987,29 @@ void COrbanthDlgWPX::OnTimer(std::uintptr_t timer) {
 
 const ui::MessageMap* COrbanthDlgWPX::GetMessageMap() const {
   using M = ui::MessageMapOf<COrbanthDlgWPX>;
-  static const ui::MessageMap map(Dialog::GetThisMessageMap(),
-                                  {
-                                      M::Paint(&COrbanthDlgWPX::OnPaint),
-                                      M::Timer(&COrbanthDlgWPX::OnTimer),
-                                      M::Mouse(ui::WM_LBUTTONUP, &COrbanthDlgWPX::OnLButtonUp),
-                                      M::Mouse(ui::WM_LBUTTONDBLCLK, &COrbanthDlgWPX::OnLButtonDblClk),
-                                      M::KillFocus(id::kDataFolder, &COrbanthDlgWPX::OnKillFocusDataFolder),
-                                      M::KillFocus(id::kWorkName, &COrbanthDlgWPX::OnKillFocusWorkName),
-                                      M::KillFocus(id::kQuantity1, &COrbanthDlgWPX::OnKillFocusQuantity),
-                                      M::SelChange(id::kMaker, &COrbanthDlgWPX::OnSelChangeMaker),
-                                      M::SelChange(id::kColour, &COrbanthDlgWPX::OnSelChangeColour),
-                                      M::Clicked(id::kCorrection, &COrbanthDlgWPX::OnCorrection),
-                                      M::Clicked(id::kExit, &COrbanthDlgWPX::OnExit),
-                                      M::Clicked(id::kSearch, &COrbanthDlgWPX::OnSearch),
-                                      M::Clicked(id::kSearchCorrection, &COrbanthDlgWPX::OnSearchAndCorrection),
-                                      M::Clicked(id::kPreviousWork, &COrbanthDlgWPX::OnPreviousWork),
-                                      M::Clicked(id::kNextWork, &COrbanthDlgWPX::OnNextWork),
-                                      M::Clicked(id::kPreviousCandidate, &COrbanthDlgWPX::OnPreviousCandidate),
-                                      M::Clicked(id::kNextCandidate, &COrbanthDlgWPX::OnNextCandidate),
-                                      M::Clicked(id::kPreviousHistory, &COrbanthDlgWPX::OnPreviousHistory),
-                                      M::Clicked(id::kNextHistory, &COrbanthDlgWPX::OnNextHistory),
-                                  });
+  static const ui::MessageMap map(
+      Dialog::GetThisMessageMap(),
+      {
+          M::Paint(&COrbanthDlgWPX::OnPaint),
+          M::Timer(&COrbanthDlgWPX::OnTimer),
+          M::Mouse(ui::WM_LBUTTONUP, &COrbanthDlgWPX::OnLButtonUp),
+          M::Gated(M::Mouse(ui::WM_LBUTTONDBLCLK, &COrbanthDlgWPX::OnLButtonDblClk)),
+          M::Gated(M::KillFocus(id::kDataFolder, &COrbanthDlgWPX::OnKillFocusDataFolder)),
+          M::Gated(M::KillFocus(id::kWorkName, &COrbanthDlgWPX::OnKillFocusWorkName)),
+          M::Gated(M::KillFocus(id::kQuantity1, &COrbanthDlgWPX::OnKillFocusQuantity)),
+          M::Gated(M::SelChange(id::kMaker, &COrbanthDlgWPX::OnSelChangeMaker)),
+          M::Gated(M::SelChange(id::kColour, &COrbanthDlgWPX::OnSelChangeColour)),
+          M::Clicked(id::kCorrection, &COrbanthDlgWPX::OnCorrection),
+          M::Gated(M::Clicked(id::kExit, &COrbanthDlgWPX::OnExit)),
+          M::Gated(M::Clicked(id::kSearch, &COrbanthDlgWPX::OnSearch)),
+          M::Gated(M::Clicked(id::kSearchCorrection, &COrbanthDlgWPX::OnSearchAndCorrection)),
+          M::Gated(M::Clicked(id::kPreviousWork, &COrbanthDlgWPX::OnPreviousWork)),
+          M::Gated(M::Clicked(id::kNextWork, &COrbanthDlgWPX::OnNextWork)),
+          M::Gated(M::Clicked(id::kPreviousCandidate, &COrbanthDlgWPX::OnPreviousCandidate)),
+          M::Gated(M::Clicked(id::kNextCandidate, &COrbanthDlgWPX::OnNextCandidate)),
+          M::Gated(M::Clicked(id::kPreviousHistory, &COrbanthDlgWPX::OnPreviousHistory)),
+          M::Gated(M::Clicked(id::kNextHistory, &COrbanthDlgWPX::OnNextHistory)),
+      });
   return &map;
 }
 

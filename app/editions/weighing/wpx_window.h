@@ -202,6 +202,8 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
   void RefreshPanels();
 
   const platform::ui::MessageMap* GetMessageMap() const override;
+  // The gated entries of the map wait while a calculation or a command owns the work.
+  bool RefusesGatedCommands() const override { return !core_.MayAct(); }
 
   // --- state, for tests
   MainWindowCore& Core() { return core_; }

@@ -991,3 +991,58 @@ TEST(DialogButtons, CaptionsFitTheirButtons) {
     d.Click(ui::IDCANCEL);
   });
 }
+
+// --- gated entries
+
+namespace {
+
+// A busy flag of its own; the click on 1002, IDOK and a user message are gated, 1001's kill
+// focus is not.
+class GatedDlg : public ui::Dialog {
+ public:
+  GatedDlg() : Dialog(kForm) {}
+  bool busy = false;
+  std::vector<std::string> log;
+  bool RefusesGatedCommands() const override { return busy; }
+  void OnGo() { log.push_back("go"); }
+  void OnOkGated() { log.push_back("ok"); }
+  void OnKill() { log.push_back("kill"); }
+  std::intptr_t OnUser(std::uintptr_t, std::intptr_t lparam) {
+    log.push_back("user");
+    return lparam;
+  }
+  const ui::MessageMap* GetMessageMap() const override {
+    using M = ui::MessageMapOf<GatedDlg>;
+    static const ui::MessageMap map(Dialog::GetThisMessageMap(),
+                                    {
+                                        M::Gated(M::Clicked(1002, &GatedDlg::OnGo)),
+                                        M::Gated(M::Clicked(ui::IDOK, &GatedDlg::OnOkGated)),
+                                        M::Gated(M::Message(ui::WM_USER + 1, &GatedDlg::OnUser)),
+                                        M::KillFocus(1001, &GatedDlg::OnKill),
+                                    });
+    return &map;
+  }
+};
+
+}  // namespace
+
+TEST(DialogGated, ABusyDialogTakesGatedMessagesWithoutRunningThemAndRunsTheRest) {
+  GatedDlg dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    dlg.busy = true;
+    d.Focus(1001);
+    d.Click(1002);
+    d.Click(ui::IDOK);  // refused: neither the handler nor the default OnOK ends the dialog
+    EXPECT_TRUE(dlg.IsWindow());
+    EXPECT_EQ(ui::Window(dlg).SendMessage(ui::WM_USER + 1, 0, 7), 0);
+    EXPECT_EQ(dlg.log, std::vector<std::string>{"kill"});
+
+    dlg.busy = false;
+    dlg.log.clear();
+    d.Click(1002);
+    d.Click(ui::IDOK);
+    EXPECT_EQ(ui::Window(dlg).SendMessage(ui::WM_USER + 1, 0, 7), 7);
+    EXPECT_EQ(dlg.log, (std::vector<std::string>{"go", "ok", "user"}));
+    d.Click(ui::IDCANCEL);
+  });
+}

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/mainwindow/tests/send_command.h"
 #include "core/data/records/data_paths.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/master_files.h"
@@ -343,11 +344,48 @@ TEST_F(CommandWindowTest, NothingRunsWhileACalculationOwnsTheWork) {
     EXPECT_TRUE(platform::fs::FileExists(commandfile::CommandFolder() + "COM003.txt"));
     EXPECT_EQ(core::CommandState, core::kCommandIdle);
     const int work = core::CurrentWork;
-    dlg.OnNextWork();
+    ui::Window(dlg).SendMessage(ui::WM_COMMAND, tmb::kNextWork);
     EXPECT_EQ(core::CurrentWork, work) << "the buttons wait too";
     dlg.gate().Leave(BusyActivity::kWorker);
     RunCommand(d);
     EXPECT_EQ(Status(3), "1:IDLE\r\n(3:COMPLETED)");
+  });
+}
+
+// Held busy, every control that changes the work is taken and does nothing: no dialog opens,
+// nothing is asked, the shown work and its name stay; free again, the same controls act.
+TEST_F(CommandWindowTest, WhileBusyTheControlsThatChangeTheWorkDoNothing) {
+  Run([&](testkit::Driver&, COrbanthDlgTMB& dlg) {
+    picked_ = 7;
+    CopyToField("Kept", core::WorkTable[0].Name);
+    dlg.SetDlgItemText(tmb::kWorkName, "Typed");  // the field is hidden here
+    const std::size_t shown = prompts_.Count();
+    {
+      BusyGate::Hold hold(dlg.gate(), BusyActivity::kWorker);
+      testing::SendCommands(dlg, {tmb::kNumber,          tmb::kPreviousWork,
+                                  tmb::kNextWork,        tmb::kPreviousCandidate,
+                                  tmb::kNextCandidate,   tmb::kPreviousTrial,
+                                  tmb::kNextTrial,       tmb::kDataClear,
+                                  tmb::kCopyTo,          tmb::kSolid,
+                                  tmb::kMetallic,        tmb::kType,
+                                  tmb::kPrimaryData,     tmb::kConfiguration,
+                                  tmb::kColorDifference, tmb::kWeighing,
+                                  tmb::kMeasureTarget,   tmb::kMeasureTrial,
+                                  tmb::kSubstrate,       tmb::kReInput,
+                                  tmb::kSetMode,         tmb::kDatabase,
+                                  tmb::kIlluminant,      tmb::kBrdf,
+                                  tmb::kSimulation,      tmb::kCandidateHistory,
+                                  tmb::kHistory,         tmb::kTolerance});
+      testing::SendCommands(dlg, {tmb::kWorkName, tmb::kTotalMaterial, tmb::kBatchWeight}, ui::EN_KILLFOCUS);
+      testing::SendCommands(dlg, {tmb::kProductIdList, tmb::kColorCodeList}, ui::CBN_SELCHANGE);
+      EXPECT_EQ(core::CurrentWork, 0);
+      EXPECT_EQ(FromField(core::WorkTable[0].Name), "Kept");
+      EXPECT_EQ(prompts_.Count(), shown);
+    }
+    testing::SendCommand(dlg, tmb::kWorkName, ui::EN_KILLFOCUS);
+    EXPECT_EQ(FromField(core::WorkTable[0].Name), "Typed");
+    testing::SendCommand(dlg, tmb::kNumber);
+    EXPECT_EQ(core::CurrentWork, 7);
   });
 }
 

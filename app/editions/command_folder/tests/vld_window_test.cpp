@@ -13,6 +13,7 @@
 
 #include "app/editions/command_folder/tests/command_folder_fixture.h"
 #include "app/editions/standard/tests/standard_window_fixture.h"
+#include "app/mainwindow/tests/send_command.h"
 #include "calc/calc_worker.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/master_picker.h"
@@ -243,6 +244,67 @@ TEST_F(VldWindowTest, EntryFieldsKeepOneDecimalAndCopyToCopiesTheWorkOnYes) {
   ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryRead), 0);
   EXPECT_DOUBLE_EQ(engine::FinalWeight(core::HistoryTable[1]), 12.3);
   core::ClearHistoryData(0);
+}
+
+// Held busy, the buttons, regions and fields that change the work are taken and do nothing,
+// Exit among them; a field typed meanwhile is stored at its next focus loss, not lost.
+TEST_F(VldWindowTest, WhileBusyTheWorkCommandsWaitAndATypedFieldIsKept) {
+  COrbanthDlgVLD dlg({}, VldHooks());
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    dlg.GetDlgItem(vld_ids::kBatchWeight).ShowWindow(platform::ui::SW_SHOW);
+    const double batch = engine::BatchSize(core::WorkTable[0]);
+    const std::size_t shown = prompts_.Count();
+    {
+      BusyGate::Hold hold(dlg.Core().Gate(), BusyActivity::kCommand);
+      EXPECT_TRUE(d.Type(vld_ids::kBatchWeight, "250"));
+      d.Leave(vld_ids::kBatchWeight);
+      EXPECT_DOUBLE_EQ(engine::BatchSize(core::WorkTable[0]), batch);
+      using namespace vld_ids;
+      testing::SendCommands(dlg, {kSearch,
+                                  kSac,
+                                  kSolid,
+                                  kMetallic,
+                                  kPreviousWork,
+                                  kNextWork,
+                                  kPreviousCandidate,
+                                  kNextCandidate,
+                                  kNextStep,
+                                  kCandidateHistory,
+                                  kMeasureTarget,
+                                  kMeasureTrial,
+                                  kDataClear,
+                                  kSendToDunmark,
+                                  kPrint,
+                                  kOption,
+                                  kNumber,
+                                  kCopyTo,
+                                  kHistory,
+                                  kColorDifference,
+                                  kType,
+                                  kSetMode,
+                                  kDatabase,
+                                  kTolerance,
+                                  kConfiguration,
+                                  kSimulation1,
+                                  kSimulation2,
+                                  kSimulation3,
+                                  kBrdf,
+                                  kPrimaryData,
+                                  kSetComponents,
+                                  kSubstrate,
+                                  kIlluminant,
+                                  kReInput,
+                                  kWeighing});
+      d.LeftClickAt({32, 346});   // the number region
+      d.LeftClickAt({400, 620});  // Exit waits too
+      EXPECT_TRUE(dlg.IsModalRunning());
+      EXPECT_EQ(core::CurrentWork, 0);
+      EXPECT_EQ(prompts_.Count(), shown);
+    }
+    testing::SendCommand(dlg, vld_ids::kBatchWeight, platform::ui::EN_KILLFOCUS);
+    EXPECT_DOUBLE_EQ(engine::BatchSize(core::WorkTable[0]), 250.0) << "the value typed while busy";
+    d.LeftClickAt({400, 620});
+  });
 }
 
 // The hidden dialog buttons: Substrate takes the measurement on OK only and stores it; Set

@@ -14,6 +14,7 @@
 #include "app/editions/eight_language/rd_navigation.h"
 #include "app/editions/standard/tests/standard_window_fixture.h"
 #include "app/mainwindow/tests/scripted_worker.h"
+#include "app/mainwindow/tests/send_command.h"
 #include "core/data/edition.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calc_progress.h"
@@ -437,6 +438,37 @@ TEST_F(RdWindowTest, RegionsThatDoNothingAndTheirMessages) {
   });
   EXPECT_EQ(prompts_.Texts(), (std::vector<std::string>{"Nothing Target Information.", "Histry position is wrong."}));
   EXPECT_TRUE(worker_.started.empty());
+}
+
+// Held busy, the buttons, fields and every click region but 13 are taken and do nothing; the
+// paint line list shows the line in use again. Region 13 still reaches the calculation.
+TEST_F(RdWindowTest, WhileBusyOnlyRegion13ActsAndThePaintLineListShowsTheLineInUse) {
+  core::EditionCode = 13;
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
+    const int starts = startups_;
+    {
+      BusyGate::Hold hold(dlg.Core().Gate(), BusyActivity::kCommand);
+      using namespace rd_ids;
+      testing::SendCommands(dlg, {kPrevWork, kNextWork, kPrevCandidate, kNextCandidate, kPrevTrial, kNextTrial, kSearch,
+                                  kSearchCor, kColorDifference, kPaintTypeButton, kSimulation3});
+      testing::SendCommands(dlg, {kWorkName, kColorantTotal, kBatchQuantity, kHidingPower, kThickness, kBinder},
+                            platform::ui::EN_KILLFOCUS);
+      d.LeftClickAt({360, 140});  // next work
+      d.LeftClickAt({60, 680});   // search
+      d.LeftClickAt({1200, 40});  // Exit waits too
+      EXPECT_TRUE(dlg.IsModalRunning());
+      EXPECT_EQ(core::CurrentWork, 0);
+      EXPECT_TRUE(worker_.started.empty());
+      d.Choose(kPaintType, 1);
+      EXPECT_EQ(startups_, starts);
+      EXPECT_EQ(platform::ui::ComboBox(dlg.GetDlgItem(kPaintType)).GetCurSel(), core::CurrentPaintSystem);
+      d.LeftClickAt({400, 680});  // region 13 without a measured target says so
+    }
+    EXPECT_EQ(dlg.RegionsRun(13), 1);
+    d.LeftClickAt({360, 140});
+    EXPECT_EQ(core::CurrentWork, 1);
+  });
+  EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{"Nothing Target Information."});
 }
 
 TEST_F(RdWindowTest, WeighingFillsAnEmptyFirstBatchAndMakesTheLayerUpWithClear) {

@@ -15,6 +15,7 @@
 
 #include "app/editions/five_language/qf_work.h"
 #include "app/editions/standard/tests/standard_window_fixture.h"
+#include "app/mainwindow/tests/send_command.h"
 #include "core/data/records/master_files.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/calculation_state.h"
@@ -144,6 +145,63 @@ TEST_F(QfWindowTest, HotSpotsActOnTheirEdgesAndPaintTypeOneMakesSpotsOneToThreeS
     // The coat type was stored with the target.
     core::WorkTable[5].CoatType = 0;
     ASSERT_EQ(core::AccessTargetData(5, core::kTargetRead), 0);
+    EXPECT_EQ(core::WorkTable[5].CoatType, 3);
+  });
+  core::CurrentWork = 0;
+}
+
+// Held busy, every button, field and hot spot that changes the work is taken and does
+// nothing, Exit among them, and so are the solid spots of paint type one.
+TEST_F(QfWindowTest, WhileBusyTheButtonsAndHotSpotsDoNothing) {
+  core::CurrentWork = 5;
+  Run([&](testkit::Driver& d, COrbanthDlgQF& dlg) {
+    {
+      BusyGate::Hold hold(dlg.Core().Gate(), BusyActivity::kCommand);
+      testing::SendCommands(dlg, {id::kExit,
+                                  id::kPreviousWork,
+                                  id::kNextWork,
+                                  id::kNumber,
+                                  id::kPreviousCandidate,
+                                  id::kNextCandidate,
+                                  id::kPreviousTrial,
+                                  id::kNextTrial,
+                                  id::kMeasureTarget,
+                                  id::kMeasureTrial,
+                                  id::kDataClear,
+                                  id::kCandidate,
+                                  id::kSolid,
+                                  id::kMetallic,
+                                  id::kSendToDunmark,
+                                  id::kCopyTo,
+                                  id::kAccuracy,
+                                  id::kIlluminant,
+                                  id::kConfiguration,
+                                  id::kSimulation3,
+                                  id::kBrdf,
+                                  id::kHistory,
+                                  id::kTolerance,
+                                  id::kWeighing,
+                                  id::kSetMode,
+                                  id::kOption,
+                                  id::kDatabase,
+                                  id::kSearch,
+                                  id::kSearchAndCorrection,
+                                  id::kPrint,
+                                  id::kSetComponents,
+                                  id::kReInput});
+      testing::SendCommands(dlg, {id::kWorkName, id::kTargetVolume}, platform::ui::EN_KILLFOCUS);
+      testing::SendCommands(dlg, {id::kIdList1, id::kIdList3}, platform::ui::CBN_SELCHANGE);
+      for (ui::Point p : {kPreviousWorkEdge, kNextWorkCorner, kSolidSpot, kMetallicSpot}) d.LeftClickAt(p);
+      core::CurrentPaintSystem = 1;
+      d.LeftClickAt(kSpotOne);
+      core::CurrentPaintSystem = 0;
+      d.LeftClickAt({400, 620});  // Exit
+      EXPECT_TRUE(dlg.IsModalRunning());
+      EXPECT_EQ(core::CurrentWork, 5);
+      EXPECT_EQ(core::WorkTable[5].CoatType, 0);
+      EXPECT_EQ(prompts_.Count(), 0u);
+    }
+    d.LeftClickAt(kSolidSpot);
     EXPECT_EQ(core::WorkTable[5].CoatType, 3);
   });
   core::CurrentWork = 0;

@@ -286,14 +286,6 @@ TEST_F(MeasureButtonsTest, VariantTwentyMeasuresInTheMarrettWindow) {
   EXPECT_EQ(opened_, "CZQMeasureDlgMarrett");
 }
 
-TEST_F(MeasureButtonsTest, NothingIsMeasuredWhileTheWindowIsBusy) {
-  BusyGate::Hold hold(window_.Gate(), BusyActivity::kCommand);
-  MeasureTargetFromMainWindow(window_);
-  MeasureTrialFromMainWindow(window_);
-  MeasureSubstrateFromMainWindow(window_);
-  EXPECT_TRUE(opened_.empty());
-}
-
 }  // namespace
 }  // namespace app
 

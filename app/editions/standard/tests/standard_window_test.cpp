@@ -17,6 +17,7 @@
 
 #include "app/editions/standard/standard_dialogs.h"
 #include "app/editions/standard/tests/standard_window_fixture.h"
+#include "app/mainwindow/tests/send_command.h"
 #include "calc/calc_worker.h"
 #include "calc/calculation_launch.h"
 #include "core/colour/tristimulus.h"
@@ -611,6 +612,78 @@ TEST_F(StandardWindowTest, CalculationLaunchesOnTimerOneAndASecondPressStopsIt) 
     d.Click(id::kExit);
   });
   EXPECT_EQ(prompts_.Count(), 0u) << "the timer never reports the stop";
+}
+
+// While a command holds the gate every button, edit and list that changes the work is taken
+// and does nothing: no dialog opens (the modal guard would fail the test), nothing is asked
+// and the shown work stays. Exit is not gated and still closes the window.
+TEST_F(StandardWindowTest, WhileBusyTheWorkCommandsDoNothingAndExitStillCloses) {
+  CopyToField("Kept", core::WorkTable[1].Name);
+  ASSERT_EQ(core::AccessTargetData(1, core::kTargetWrite), 0);
+  COrbanthDlg dlg({}, Hooks());
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    FinishStartup(d, dlg);
+    d.Click(id::kNextWork);
+    ASSERT_EQ(core::CurrentWork, 1);
+    ASSERT_TRUE(d.Type(id::kWorkName, "Typed while busy"));
+    {
+      BusyGate::Hold hold(dlg.Gate(), BusyActivity::kCommand);
+      testing::SendCommands(dlg, {id::kWorkList,
+                                  id::kPreviousWork,
+                                  id::kNextWork,
+                                  id::kPreviousCandidate,
+                                  id::kNextCandidate,
+                                  id::kPreviousTrial,
+                                  id::kNextTrial,
+                                  id::kMulti,
+                                  id::kDataDelete,
+                                  id::kReadInfo,
+                                  id::kPrimaryData,
+                                  id::kSetComponents,
+                                  id::kDataFile,
+                                  id::kColourDifference,
+                                  id::kOption,
+                                  id::kConfiguration,
+                                  id::kPrintOut,
+                                  id::kPrintSticker,
+                                  id::kMeasureTarget,
+                                  id::kMeasureTrial,
+                                  id::kMeasureSubstrate,
+                                  id::kIlluminant,
+                                  id::kCgOutput,
+                                  id::kAccuracy,
+                                  id::kShader,
+                                  id::kTolerance,
+                                  id::kCopyTo,
+                                  id::kReInput,
+                                  id::kSimulation1,
+                                  id::kSimulation2,
+                                  id::kSimulation3,
+                                  id::kSetMode,
+                                  id::kDatabase,
+                                  id::kSearch,
+                                  id::kSearchAndCorrection,
+                                  id::kCandidate,
+                                  id::kHistory,
+                                  id::kBrdfMeasure,
+                                  id::kScaleLower,
+                                  id::kScaleUpper});
+      testing::SendCommands(dlg,
+                            {id::kWorkName, id::kDataFolder, id::kTotalColourBase, id::kHidingPower, id::kBatchBase},
+                            ui::EN_KILLFOCUS);
+      EXPECT_EQ(prompts_.Count(), 0u);
+      EXPECT_EQ(core::CurrentWork, 1);
+      EXPECT_EQ(core::CurrentOutput, 0);
+      EXPECT_EQ(core::CurrentHistoryStep, -1);
+      EXPECT_EQ(FromField(core::WorkTable[1].Name), "Kept") << "the typed name waits";
+    }
+    // Free again, the same edit's focus loss takes the name that waited.
+    testing::SendCommand(dlg, id::kWorkName, ui::EN_KILLFOCUS);
+    EXPECT_EQ(FromField(core::WorkTable[1].Name), "Typed while busy");
+    BusyGate::Hold hold(dlg.Gate(), BusyActivity::kWorker);
+    d.Click(id::kExit);
+    EXPECT_FALSE(dlg.IsModalRunning());
+  });
 }
 
 TEST_F(StandardWindowTest, DataDeleteAsksFirstAndThenEmptiesTheWork) {

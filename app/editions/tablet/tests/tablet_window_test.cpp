@@ -8,6 +8,7 @@
 #include "app/editions/standard/tests/standard_window_fixture.h"
 #include "app/editions/tablet/tests/tablet_window_fixture.h"
 #include "app/mainwindow/tests/scripted_worker.h"
+#include "app/mainwindow/tests/send_command.h"
 #include "app/mainwindow/tests/stored_entries.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/candidate_words.h"
@@ -96,6 +97,64 @@ TEST_F(TabletWindowTest, StoppedCorrectionStoresNothingAndTheWindowActsAgain) {
   core::ClearHistoryData(0);
   ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryRead), 0);
   EXPECT_EQ(core::HistoryTable[1].TrialKind, 0);
+}
+
+// Held busy, every button, field, list and mouse action that changes the work is taken and
+// does nothing, Exit among them; free again, the buttons act.
+TEST_F(TabletWindowTest, WhileBusyTheWorkCommandsDoNothing) {
+  RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS& dlg) {
+    {
+      BusyGate::Hold hold(dlg.Core().Gate(), BusyActivity::kCommand);
+      using namespace kvrs_ids;
+      testing::SendCommands(dlg, {kExit,
+                                  kPreviousWork,
+                                  kNextWork,
+                                  kPreviousCandidate,
+                                  kNextCandidate,
+                                  kPreviousHistory,
+                                  kNextHistory,
+                                  kWeighingF,
+                                  kWeighingS,
+                                  kTargetColor,
+                                  kTrialColor,
+                                  kSubstrate,
+                                  kSetComponents,
+                                  kFormulaEdit,
+                                  kSimulation,
+                                  kSimulation2,
+                                  kSimulation3,
+                                  kCopyTo,
+                                  kColorDifference,
+                                  kRef,
+                                  kPrimaryData,
+                                  kSetMode,
+                                  kIlluminant,
+                                  kTolerance,
+                                  kCgOutput,
+                                  kAccuracy,
+                                  kBrdfMeasuring,
+                                  kShader,
+                                  kUserDb,
+                                  kSearch,
+                                  kSac,
+                                  kAccuracyCheck,
+                                  kConfig,
+                                  kCandidate,
+                                  kHistory,
+                                  kOutput,
+                                  kDelete,
+                                  kWorkList,
+                                  kNewWork});
+      testing::SendCommands(dlg, {kBatchAmount, kDataFolder, kTotalColorMaterial, kHidingPower, kThickness, kWorkName},
+                            platform::ui::EN_KILLFOCUS);
+      testing::SendCommands(dlg, {kCoatType, kCarMaker, kColorCode}, platform::ui::CBN_SELCHANGE);
+      EXPECT_TRUE(dlg.IsModalRunning());
+      EXPECT_EQ(core::CurrentWork, 0);
+      EXPECT_EQ(prompts_.Count(), 0u);
+    }
+    d.Click(kvrs_ids::kNextWork);
+    EXPECT_EQ(core::CurrentWork, 1);
+  });
 }
 
 TEST_F(TabletWindowTest, ScaleUpCorrectsInTheWindowOrRefusesAnOverfullCan) {

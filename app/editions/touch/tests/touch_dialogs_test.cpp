@@ -110,6 +110,16 @@ TEST_F(TouchDialogsTest, WorkCardsAreReadOncePerWorkAndNotWhileTheTablesAreBusy)
     EXPECT_EQ(page.CardReads(), 6);
     for (int i = 0; i < 20; ++i) d.LeftClickAt({1215, 60});
     EXPECT_EQ(HRWDialog01::WorkListTop, 15) << "20 works end at list position 15";
+    // While busy a card is not chosen; free again the same click chooses it.
+    access.may_act = false;
+    const int loads_before = access.loads;
+    d.LeftClickAt({400, 90});  // the first card's header
+    EXPECT_EQ(core::CurrentWork, 0);
+    EXPECT_EQ(access.loads, loads_before);
+    access.may_act = true;
+    d.LeftClickAt({400, 90});
+    EXPECT_EQ(core::CurrentWork, 15);
+    core::CurrentWork = 0;
     d.Paint();
     d.Screenshot("touch_screen1_cards.png");
     page.DestroyWindow();

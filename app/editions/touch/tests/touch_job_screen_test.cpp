@@ -15,6 +15,7 @@
 #include "app/editions/touch/hrw_master.h"
 #include "app/editions/touch/touch_menu_window.h"
 #include "app/mainwindow/tests/calc_test_support.h"
+#include "app/mainwindow/tests/send_command.h"
 #include "calc/tests/formulation_fixture.h"
 #include "core/data/records/history_files.h"
 #include "core/data/settings_block.h"
@@ -306,6 +307,33 @@ TEST_F(TouchJobScreenTest, TheContextMenuDeletesAConfirmedTraceAndTheTotalRescal
     EXPECT_EQ(page.GetDlgItemText(total), "600.0");
     core::CurrentHistoryStep = -1;
     core::HistoryTable[0] = {};
+  });
+}
+
+// Held busy, the job page's weighing, base paint and step track actions and its amount fields
+// are taken and do nothing (no weighing screen or list opens, nothing is said); free again the
+// same total is taken.
+TEST_F(TouchJobScreenTest, WhileBusyTheActionsThatWriteTheStepDoNothing) {
+  Work().CoatType = 0;
+  SetCandidateFormula(0, 2, 3.0, 3, 1.5);
+  core::OutputTable[0].PredictedSpectra[0][0] = 0.4;
+  WithJobPage([&](COrbanthDlgZQ& window, TouchJobScreen& page, platform::testkit::Driver&) {
+    const int total = page.Tables().total_edits[0];
+    const double before = page.State().rows().rows()[0].actual;
+    const std::size_t shown = Shown().size();
+    page.SetDlgItemText(total, "600");
+    {
+      BusyGate::Hold hold(window.Core().Gate(), BusyActivity::kCommand);
+      page.OnLButtonUp(0, {166, 465});                                 // WEIGHING
+      page.OnLButtonUp(0, {820, page.Tables().row_cells[1].top + 2});  // a base paint
+      page.OnLButtonUp(0, {100, 440});                                 // the step track
+      testing::SendCommand(page, total, platform::ui::EN_KILLFOCUS);
+      EXPECT_EQ(Shown().size(), shown);
+      EXPECT_EQ(core::CurrentHistoryStep, -1);
+      EXPECT_DOUBLE_EQ(page.State().rows().rows()[0].actual, before);
+    }
+    testing::SendCommand(page, total, platform::ui::EN_KILLFOCUS);
+    EXPECT_NEAR(page.State().rows().rows()[0].actual, 400.0, 1e-9) << "600 g shared 3 : 1.5";
   });
 }
 

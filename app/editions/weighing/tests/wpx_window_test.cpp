@@ -13,6 +13,7 @@
 
 #include "app/editions/standard/tests/standard_window_fixture.h"
 #include "app/editions/weighing/wpx_progress.h"
+#include "app/mainwindow/tests/send_command.h"
 #include "app/mainwindow/tests/stored_entries.h"
 #include "app/mainwindow/tools/weighing_launch.h"
 #include "core/data/records/history_files.h"
@@ -271,6 +272,36 @@ TEST_F(WpxWindowTest, SolidFormulationCompletesTheFilledOutputsAndRunsOneSecondP
     }
     EXPECT_NEAR(core::OutputTable[6].Formula.Amounts[0], 30.0, 1e-9) << "after the empty output nothing changes";
   }
+}
+
+// Held busy, the buttons, fields and click areas that change the work are taken and do
+// nothing, Exit among them; free again, the same weighing click weighs.
+TEST_F(WpxWindowTest, WhileBusyTheWorkCommandsAndAreasDoNothing) {
+  MeasuredFirstBatch(1);
+  core::HistoryTable[0].TrialKind = 1;
+  ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
+  picked_work_ = 5;
+  RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
+    core::CurrentScaleModel = 100;
+    const std::size_t shown = prompts_.Count();
+    {
+      BusyGate::Hold hold(dlg.Core().Gate(), BusyActivity::kCommand);
+      using namespace wpx_ids;
+      testing::SendCommands(dlg, {kExit, kSearch, kSearchCorrection, kPreviousWork, kNextWork, kPreviousCandidate,
+                                  kNextCandidate, kPreviousHistory, kNextHistory});
+      testing::SendCommands(dlg, {kDataFolder, kWorkName, kQuantity1}, platform::ui::EN_KILLFOCUS);
+      testing::SendCommands(dlg, {kMaker, kColour}, platform::ui::CBN_SELCHANGE);
+      for (platform::ui::Point p : kWeighAreas) d.LeftClickAt(p);
+      d.DoubleClickAt({900, 400});  // the two-coat total box
+      d.LeftClickAt(kExitArea);
+      EXPECT_TRUE(dlg.IsModalRunning());
+      EXPECT_EQ(weighings_ + remains_ + measurements_ + simulations_, 0);
+      EXPECT_EQ(core::CurrentWork, 0);
+      EXPECT_EQ(prompts_.Count(), shown);
+    }
+    d.LeftClickAt(kWeighAreas[0]);
+    EXPECT_EQ(weighings_, 1);
+  });
 }
 
 TEST_F(WpxWindowTest, WithoutAScaleARemakeWeighingClickDoesNothing) {
