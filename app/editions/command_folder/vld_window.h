@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/mainwindow/main_window_core.h"
 #include "app/editions/command_folder/command_folder.h"
+#include "app/mainwindow/main_window_core.h"
 #include "calc/startup_loader.h"
 #include "gui/common/picture_face.h"
 #include "platform/gfx/image.h"
@@ -24,7 +24,6 @@
 namespace app {
 
 inline constexpr int kVldWindowId = 378;
-inline constexpr int kVldEdition = 7;
 inline constexpr std::uintptr_t kVldCommandTimer = 1;
 inline constexpr unsigned kVldCommandTimerMs = 1000;
 inline constexpr std::uintptr_t kVldPollTimer = 2;  // a launched calculation

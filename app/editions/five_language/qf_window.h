@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
+#include "app/editions/standard/standard_dialogs.h"
 #include "app/mainwindow/main_window_core.h"
 #include "app/mainwindow/tools/match_search.h"
-#include "app/editions/standard/standard_dialogs.h"
 #include "engine/recipe/correction_by_weight_policies.h"
 #include "gui/common/picture_face.h"
 #include "platform/gfx/image.h"
@@ -24,7 +24,6 @@
 namespace app {
 
 inline constexpr int kQfWindowId = 189;
-inline constexpr int kQfEdition = 2;
 inline constexpr std::uintptr_t kQfTimer = 1;  // the banner blink, and the launched run's poll
 
 // The edition's constants: the pager shows the first batch and three corrections, the step's

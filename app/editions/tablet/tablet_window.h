@@ -14,11 +14,11 @@
 #include <string_view>
 #include <vector>
 
+#include "app/editions/standard/standard_dialogs.h"
+#include "app/editions/tablet/tablet_search.h"
 #include "app/mainwindow/calc_controller.h"
 #include "app/mainwindow/main_window_core.h"
 #include "app/mainwindow/tools/maker_lists.h"
-#include "app/editions/standard/standard_dialogs.h"
-#include "app/editions/tablet/tablet_search.h"
 #include "calc/startup_loader.h"
 #include "gui/graphs/tablet_difference_graph.h"
 #include "platform/gfx/canvas.h"
@@ -29,7 +29,6 @@
 namespace app {
 
 inline constexpr int kTabletWindowId = 328;
-inline constexpr int kTabletEdition = 8;
 inline constexpr std::uintptr_t kTabletPollTimer = 1;  // start-up loader, then the calculation
 inline constexpr unsigned kTabletStartupPollMs = 50;
 inline constexpr const char* kCustomerPicture = "C:\\Corvane\\CUSTOMER.bmp";

@@ -16,12 +16,12 @@
 #include <string>
 #include <string_view>
 
-#include "app/mainwindow/calc_controller.h"
-#include "app/mainwindow/main_window_core.h"
 #include "app/editions/standard/standard_dialogs.h"
 #include "app/editions/weighing/wpx_lists.h"
 #include "app/editions/weighing/wpx_remaining.h"
 #include "app/editions/weighing/wpx_search.h"
+#include "app/mainwindow/calc_controller.h"
+#include "app/mainwindow/main_window_core.h"
 #include "gui/common/picture_face.h"
 #include "gui/graphs/tablet_difference_graph.h"
 #include "gui/graphs/touch_sample_pictures.h"
@@ -33,7 +33,6 @@
 namespace app {
 
 inline constexpr int kWpxWindowId = 340;
-inline constexpr int kWpxEdition = 12;
 inline constexpr std::uintptr_t kWpxPollTimer = 1;
 inline constexpr int kWpxClientWidth = 1270, kWpxClientHeight = 732;
 inline constexpr const char* kWpxMainPicture = "C:\\Corvane\\TL_WPX\\WPX_MAIN.bmp";
