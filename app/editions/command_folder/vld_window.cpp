@@ -7,21 +7,23 @@
 
 #include "app/editions/command_file/correction_command.h"
 #include "app/editions/command_file/instrument_memory.h"
+#include "app/editions/command_folder/answer_files.h"
+#include "app/editions/command_folder/database_search.h"
+#include "app/editions/command_folder/dunmark_handover.h"
+#include "app/editions/command_folder/match_indicator.h"
+#include "app/editions/five_language/qf_window.h"
+#include "app/editions/five_language/qf_work.h"
+#include "app/editions/tablet/tablet_correction.h"
 #include "app/mainwindow/tools/copy_to.h"
 #include "app/mainwindow/tools/data_folder_change.h"
 #include "app/mainwindow/tools/formulation_sheet.h"
+#include "app/mainwindow/tools/history_tool.h"
 #include "app/mainwindow/tools/measure_take.h"
 #include "app/mainwindow/tools/panel_banner.h"
 #include "app/mainwindow/tools/set_components.h"
 #include "app/mainwindow/tools/shown_material.h"
 #include "app/mainwindow/tools/shown_simulation.h"
-#include "app/editions/five_language/qf_window.h"
-#include "app/editions/five_language/qf_work.h"
-#include "app/editions/tablet/tablet_correction.h"
-#include "app/editions/command_folder/answer_files.h"
-#include "app/editions/command_folder/database_search.h"
-#include "app/editions/command_folder/dunmark_handover.h"
-#include "app/editions/command_folder/match_indicator.h"
+#include "app/mainwindow/tools/tool_dialogs.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/program_exit.h"
@@ -33,7 +35,6 @@
 #include "core/data/records/target_files.h"
 #include "core/data/records/trace_log.h"
 #include "core/data/settings_block.h"
-#include "core/data/settings_passwords.h"
 #include "core/data/startup_settings.h"
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/colorant_selection_state.h"
@@ -54,14 +55,9 @@
 #include "database/store/master_info.h"
 #include "engine/recipe/correction_by_weight_policies.h"
 #include "engine/recipe/job_fields.h"
-#include "gui/candidates/candidate_dialog.h"
 #include "gui/candidates/command_file_dialog.h"
 #include "gui/colordiff/colour_diff_dialog.h"
-#include "gui/colourtools/illuminant_dialog.h"
-#include "gui/common/pass_word_check.h"
 #include "gui/conditions/option_dialog.h"
-#include "gui/conditions/set_mode_dialog.h"
-#include "gui/config/configuration_dialog.h"
 #include "gui/database/database_control_dialog.h"
 #include "gui/panels/command_panels.h"
 #include "gui/pickers/master_pickers.h"
@@ -861,11 +857,7 @@ void COrbanthDlgVLD::OnCopyTo() {
 
 void COrbanthDlgVLD::OnHistory() {
   if (!gate_.MayAct()) return;
-  core::CandidateDialogMode = 1;
-  gui::candidates::CZQCandidate dialog;
-  dialog.DoModal();
-  for (int step = 0; step < core::kHistorySteps; ++step)
-    core::AccessHistoryData(core::CurrentWork, step, core::kHistoryWrite);
+  RunHistoryList(core::CurrentWork, HistoryList::kCandidate);  // the window is not repainted
 }
 
 void COrbanthDlgVLD::OnColorDifference() {
@@ -891,11 +883,7 @@ void COrbanthDlgVLD::OnType() {
 
 void COrbanthDlgVLD::OnSetMode() {
   if (!gate_.MayAct()) return;
-  gui::conditions::CSetMode dialog;
-  if (dialog.DoModal() == ui::IDOK) {
-    core::AccessTargetData(core::CurrentWork, core::kTargetWriteBuffers);
-    core::AccessTargetData(core::CurrentWork, core::kTargetRead);
-  }
+  EditSetMode(core::CurrentWork);
   Invalidate();
 }
 
@@ -913,12 +901,7 @@ void COrbanthDlgVLD::OnTolerance() {
 
 void COrbanthDlgVLD::OnConfiguration() {
   if (!gate_.MayAct()) return;
-  if (core::ConfigurationPasswordSet()) {
-    gui::CPassWordCheck check(*this);
-    if (check.DoModal() != ui::IDOK) return;
-  }
-  gui::config::CConfigration configuration(*this);
-  configuration.DoModal();
+  EditConfiguration(*this);
 }
 
 void COrbanthDlgVLD::OnSimulation1() { RunSimulation(1); }
@@ -949,7 +932,7 @@ void COrbanthDlgVLD::RunSimulation(int which) {
 
 void COrbanthDlgVLD::OnIlluminant() {
   if (!gate_.MayAct()) return;
-  if (gui::colourtools::RunIlluminantDialog() == ui::IDOK) core::AccessSettingsFile(core::kSettingsWriteData);
+  EditIlluminant();
 }
 
 void COrbanthDlgVLD::OnWeighing() {

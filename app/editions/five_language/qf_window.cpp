@@ -7,18 +7,20 @@
 #include <vector>
 
 #include "app/editions/command_file/correction_command.h"
+#include "app/editions/five_language/qf_work.h"
 #include "app/mainwindow/navigation_buttons.h"
 #include "app/mainwindow/tools/copy_to.h"
 #include "app/mainwindow/tools/correction_run.h"
 #include "app/mainwindow/tools/formulation_sheet.h"
+#include "app/mainwindow/tools/history_tool.h"
 #include "app/mainwindow/tools/match_search.h"
 #include "app/mainwindow/tools/panel_banner.h"
 #include "app/mainwindow/tools/re_input_flow.h"
 #include "app/mainwindow/tools/set_components.h"
 #include "app/mainwindow/tools/shown_material.h"
 #include "app/mainwindow/tools/shown_simulation.h"
+#include "app/mainwindow/tools/tool_dialogs.h"
 #include "app/mainwindow/work_context.h"
-#include "app/editions/five_language/qf_work.h"
 #include "core/colour/screen_colours.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/output_files.h"
@@ -26,7 +28,6 @@
 #include "core/data/records/target_files.h"
 #include "core/data/records/trace_log.h"
 #include "core/data/settings_block.h"
-#include "core/data/settings_passwords.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/dialog_words.h"
 #include "core/data/state/master_picker.h"
@@ -36,14 +37,9 @@
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
-#include "gui/candidates/candidate_dialog.h"
 #include "gui/candidates/command_file_dialog.h"
 #include "gui/colordiff/colour_diff_dialog.h"
-#include "gui/colourtools/illuminant_dialog.h"
-#include "gui/common/pass_word_check.h"
 #include "gui/conditions/option_dialog.h"
-#include "gui/conditions/set_mode_dialog.h"
-#include "gui/config/configuration_dialog.h"
 #include "gui/database/database_control_dialog.h"
 #include "gui/graphs/qf_formula_panel.h"
 #include "gui/graphs/qf_summary_panel.h"
@@ -792,11 +788,7 @@ void COrbanthDlgQF::OnWeighing() {
 
 void COrbanthDlgQF::OnSetMode() {
   if (!Act()) return;
-  gui::conditions::CSetMode dialog;
-  if (dialog.DoModal() == ui::IDOK) {
-    core::AccessTargetData(Work(), core::kTargetWriteBuffers);
-    core::AccessTargetData(Work(), core::kTargetRead);
-  }
+  EditSetMode(Work());
   Invalidate();
 }
 
@@ -871,15 +863,12 @@ void COrbanthDlgQF::OnSelchangeIdList3() {
 
 void COrbanthDlgQF::OnIlluminant() {
   if (!Act()) return;
-  if (gui::colourtools::RunIlluminantDialog() == ui::IDOK) core::AccessSettingsFile(core::kSettingsWriteData);
+  EditIlluminant();
 }
 
 void COrbanthDlgQF::OnHistory() {
   if (!Act()) return;
-  core::CandidateDialogMode = 1;
-  gui::candidates::CZQCandidate dialog;
-  dialog.DoModal();
-  for (int step = 0; step < core::kHistorySteps; ++step) core::AccessHistoryData(Work(), step, core::kHistoryWrite);
+  RunHistoryList(Work(), HistoryList::kCandidate);  // the window is not repainted
 }
 
 void COrbanthDlgQF::OnTolerance() {
@@ -889,12 +878,7 @@ void COrbanthDlgQF::OnTolerance() {
 
 void COrbanthDlgQF::OnConfiguration() {
   if (!Act()) return;
-  if (core::ConfigurationPasswordSet()) {
-    gui::CPassWordCheck check(*this);
-    if (check.DoModal() != ui::IDOK) return;
-  }
-  gui::config::CConfigration configuration(*this);
-  configuration.DoModal();
+  EditConfiguration(*this);
 }
 
 void COrbanthDlgQF::OnSimulation3() {

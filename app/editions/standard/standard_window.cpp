@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "app/mainwindow/navigation_buttons.h"
-#include "app/mainwindow/tools/copy_to.h"
-#include "app/mainwindow/tools/set_components.h"
-#include "app/mainwindow/tools/shown_material.h"
 #include "app/editions/standard/measure_buttons.h"
 #include "app/editions/standard/standard_dialogs.h"
+#include "app/mainwindow/navigation_buttons.h"
+#include "app/mainwindow/tools/copy_to.h"
+#include "app/mainwindow/tools/history_tool.h"
+#include "app/mainwindow/tools/set_components.h"
+#include "app/mainwindow/tools/shown_material.h"
+#include "app/mainwindow/tools/tool_dialogs.h"
 #include "appearance/cg/cg_output.h"
 #include "calc/calc_worker.h"
 #include "core/colour/delta_e.h"
@@ -28,7 +30,6 @@
 #include "core/data/records/trace_log.h"
 #include "core/data/records/work_files.h"
 #include "core/data/settings_block.h"
-#include "core/data/settings_passwords.h"
 #include "core/data/startup_settings.h"
 #include "core/data/state/calc_launch_state.h"
 #include "core/data/state/calc_progress.h"
@@ -50,12 +51,9 @@
 #include "engine/recipe/job_fields.h"
 #include "engine/recipe/trial_additions.h"
 #include "gui/colordiff/colour_diff_dialog.h"
-#include "gui/colourtools/illuminant_dialog.h"
 #include "gui/common/explanation.h"
 #include "gui/common/main_frame.h"
-#include "gui/common/pass_word_check.h"
 #include "gui/conditions/formula_record_dialog.h"
-#include "gui/config/configuration_dialog.h"
 #include "gui/graphs/enlarged_graph_painters.h"
 #include "gui/graphs/enlarged_graph_window.h"
 #include "gui/measurement/unbuilt_measure_routines.h"
@@ -1084,12 +1082,7 @@ void COrbanthDlg::OnOption() {
 
 void COrbanthDlg::OnConfiguration() {
   if (!gate_.MayAct()) return;
-  if (core::ConfigurationPasswordSet()) {
-    gui::CPassWordCheck check(*this);
-    if (check.DoModal() != ui::IDOK) return;
-  }
-  gui::config::CConfigration configuration(*this);
-  configuration.DoModal();
+  EditConfiguration(*this);
 }
 
 void COrbanthDlg::OnPrintOut() {
@@ -1166,11 +1159,7 @@ void COrbanthDlg::OnHScroll(int code, int pos, ui::ScrollBar bar) {
 
 void COrbanthDlg::OnHistory() {
   if (!gate_.MayAct()) return;
-  core::CandidateDialogMode = 1;  // the history list
-  RunCandidate();
-  // Whatever the list answered, the ten steps are stored as they stand.
-  for (int step = 0; step < core::kHistorySteps; ++step)
-    core::AccessHistoryData(core::CurrentWork, step, core::kHistoryWrite);
+  RunHistoryList(core::CurrentWork, HistoryList::kCandidate);
   Repaint();
 }
 
@@ -1229,10 +1218,7 @@ void COrbanthDlg::OnTolerance() {
 
 void COrbanthDlg::OnLaunch(int control) {
   if (!gate_.MayAct()) return;
-  if (control == id::kIlluminant) {
-    if (gui::colourtools::RunIlluminantDialog() == ui::IDOK) core::AccessSettingsFile(core::kSettingsWriteData);
-    return;
-  }
+  if (control == id::kIlluminant) return EditIlluminant();
   if (control == id::kAccuracy) {
     gui::primarydata::FillAccuracyFromWork();
     gui::primarydata::RunAccuracyCheck();

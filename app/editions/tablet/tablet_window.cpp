@@ -5,21 +5,23 @@
 #include <memory>
 #include <optional>
 
+#include "app/editions/tablet/tablet_accuracy.h"
+#include "app/editions/tablet/tablet_correction.h"
+#include "app/editions/tablet/tablet_print.h"
 #include "app/mainwindow/navigation_buttons.h"
 #include "app/mainwindow/tools/copy_to.h"
 #include "app/mainwindow/tools/corrected_trial.h"
 #include "app/mainwindow/tools/data_folder_change.h"
 #include "app/mainwindow/tools/data_folder_switch.h"
+#include "app/mainwindow/tools/history_tool.h"
 #include "app/mainwindow/tools/measure_take.h"
 #include "app/mainwindow/tools/set_components.h"
 #include "app/mainwindow/tools/shown_material.h"
 #include "app/mainwindow/tools/shown_simulation.h"
+#include "app/mainwindow/tools/tool_dialogs.h"
 #include "app/mainwindow/tools/weighing_launch.h"
 #include "app/mainwindow/tools/work_clear.h"
 #include "app/mainwindow/work_context.h"
-#include "app/editions/tablet/tablet_accuracy.h"
-#include "app/editions/tablet/tablet_correction.h"
-#include "app/editions/tablet/tablet_print.h"
 #include "calc/calc_worker.h"
 #include "core/colour/cielab.h"
 #include "core/colour/tristimulus.h"
@@ -44,10 +46,8 @@
 #include "engine/recipe/job_fields.h"
 #include "gui/candidates/tablet_dialog.h"
 #include "gui/colordiff/colour_diff_dialog.h"
-#include "gui/colourtools/illuminant_dialog.h"
 #include "gui/common/pass_word_check.h"
 #include "gui/conditions/option_dialog.h"
-#include "gui/conditions/set_mode_dialog.h"
 #include "gui/database/user_database_dialog.h"
 #include "gui/gonio/measure_var_dialog.h"
 #include "gui/graphs/flake_painters.h"
@@ -690,12 +690,7 @@ void COrbanthDlgKVRS::OnCandidate() {
 
 void COrbanthDlgKVRS::OnHistory() {
   if (!gate_.MayAct()) return;
-  core::CandidateDialogMode = 1;
-  gui::candidates::CZQCandidateByk dlg;
-  dlg.DoModal();
-  // The list flips the steps' selection marks; they are kept with the steps.
-  const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
-  for (int step = 0; step < core::kHistorySteps; ++step) core::AccessHistoryData(work, step, core::kHistoryWrite);
+  RunHistoryList(std::clamp(core::CurrentWork, 0, core::kWorkCount - 1), HistoryList::kTablet);
   DrawTrialProgressGraph();
 }
 
@@ -909,16 +904,13 @@ void COrbanthDlgKVRS::OnSetMode() {
   if (!startup_done_ || !gate_.MayAct()) return;
   const int work = CurrentWorkIndex();
   core::AccessTargetData(work, core::kTargetReadBuffers);
-  if (gui::conditions::RunSetMode() == ui::IDOK) {
-    core::AccessTargetData(work, core::kTargetWriteBuffers);
-    core::AccessTargetData(work, core::kTargetRead);
-  }
+  EditSetMode(work);
   Invalidate();
 }
 
 void COrbanthDlgKVRS::OnIlluminant() {
   if (!gate_.MayAct()) return;
-  if (gui::colourtools::RunIlluminantDialog() == ui::IDOK) core::AccessSettingsFile(core::kSettingsWriteData);
+  EditIlluminant();
 }
 
 void COrbanthDlgKVRS::OnTolerance() {
