@@ -5,17 +5,15 @@
 #include <memory>
 #include <vector>
 
-#include "app/editions/command_file/correction_command.h"
-#include "app/editions/command_file/instrument_memory.h"
 #include "app/editions/command_folder/answer_files.h"
 #include "app/editions/command_folder/database_search.h"
 #include "app/editions/command_folder/dunmark_handover.h"
+#include "app/editions/command_folder/instrument_memory.h"
 #include "app/editions/command_folder/match_indicator.h"
-#include "app/editions/five_language/qf_window.h"
-#include "app/editions/five_language/qf_work.h"
-#include "app/editions/tablet/tablet_correction.h"
 #include "app/mainwindow/tools/copy_to.h"
+#include "app/mainwindow/tools/correction_run.h"
 #include "app/mainwindow/tools/data_folder_change.h"
+#include "app/mainwindow/tools/five_language_work.h"
 #include "app/mainwindow/tools/formulation_sheet.h"
 #include "app/mainwindow/tools/history_tool.h"
 #include "app/mainwindow/tools/measure_take.h"
@@ -24,6 +22,7 @@
 #include "app/mainwindow/tools/shown_material.h"
 #include "app/mainwindow/tools/shown_simulation.h"
 #include "app/mainwindow/tools/tool_dialogs.h"
+#include "app/mainwindow/tools/trial_correction.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/program_exit.h"
@@ -653,8 +652,8 @@ int COrbanthDlgVLD::Correct() {
 }
 
 bool COrbanthDlgVLD::CorrectByWeight(int job) {
-  return RunTabletCorrection(job, engine::kVldCorrectionPolicy,
-                             {[this](std::string_view text) { MessageBox(text); }, [this] { Paint(); }});
+  return RunCorrectionInWindow(job, engine::kVldCorrectionPolicy,
+                               {[this](std::string_view text) { MessageBox(text); }, [this] { Paint(); }});
 }
 
 bool COrbanthDlgVLD::CorrectByWeightInWindow(int job) {

@@ -6,6 +6,10 @@
 #include <memory>
 #include <span>
 
+#include "app/editions/eight_language/rd_manual_mode.h"
+#include "app/editions/eight_language/rd_navigation.h"
+#include "app/editions/eight_language/rd_policy.h"
+#include "app/editions/eight_language/rd_print.h"
 #include "app/mainwindow/navigation_buttons.h"
 #include "app/mainwindow/tools/corrected_trial.h"
 #include "app/mainwindow/tools/data_folder_change.h"
@@ -14,11 +18,6 @@
 #include "app/mainwindow/tools/shown_simulation.h"
 #include "app/mainwindow/tools/trial_prediction.h"
 #include "app/mainwindow/work_context.h"
-#include "app/editions/eight_language/rd_manual_mode.h"
-#include "app/editions/eight_language/rd_navigation.h"
-#include "app/editions/eight_language/rd_policy.h"
-#include "app/editions/eight_language/rd_print.h"
-#include "app/editions/standard/measure_buttons.h"
 #include "calc/database_search_threads.h"
 #include "core/colour/cielab.h"
 #include "core/colour/delta_e.h"

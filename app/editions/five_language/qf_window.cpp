@@ -6,11 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "app/editions/command_file/correction_command.h"
-#include "app/editions/five_language/qf_work.h"
 #include "app/mainwindow/navigation_buttons.h"
 #include "app/mainwindow/tools/copy_to.h"
 #include "app/mainwindow/tools/correction_run.h"
+#include "app/mainwindow/tools/five_language_work.h"
 #include "app/mainwindow/tools/formulation_sheet.h"
 #include "app/mainwindow/tools/history_tool.h"
 #include "app/mainwindow/tools/match_search.h"
@@ -20,6 +19,7 @@
 #include "app/mainwindow/tools/shown_material.h"
 #include "app/mainwindow/tools/shown_simulation.h"
 #include "app/mainwindow/tools/tool_dialogs.h"
+#include "app/mainwindow/tools/trial_correction.h"
 #include "app/mainwindow/work_context.h"
 #include "core/colour/screen_colours.h"
 #include "core/data/records/history_files.h"
@@ -122,7 +122,6 @@ constexpr ui::DialogTemplate kTemplate{
     kQfWindowId, "", 532, 293, "Arial Black", 10, ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::WS_MINIMIZEBOX,
     kControls};
 
-constexpr const char* kLanguageLetters = "EIFGS";
 constexpr const char* kSearchBanners[] = {"Please wait, search in progress...",
                                           "Per favore attendere, ricerca in corso...",
                                           "Attendez, s' il vous plait, recherche en cours...",
@@ -136,7 +135,6 @@ constexpr const char* kClearQuestions[] = {
     "Attention - Annuler les donnees !! Etes-vous surs ?", "Achtung - Die Daten loschen !! Sind Sie sicher ?",
     "Atencion - Anular los datos !! Esta seguro ?"};
 constexpr const char* kPictureNames[] = {"WN.bmp", "W1.bmp", "W2.bmp", "W3.bmp"};
-constexpr const char* kPictureFolder = "C:\\Corvane\\TL_OSD\\";
 constexpr const char* kHandOverBase = "C:\\Corvane\\Information\\QVLDdata";
 
 int Language() { return std::clamp(core::CurrentLanguage, 0, 4); }
@@ -153,11 +151,6 @@ std::optional<int> PickWork() {
 }
 
 }  // namespace
-
-std::string QfBackgroundPath(int paint_type, int language) {
-  const char letter = kLanguageLetters[std::clamp(language, 0, 4)];
-  return Format("%sVLD_MAIN%s_%c.bmp", kPictureFolder, paint_type == 1 ? "m" : "", letter);
-}
 
 std::string_view QfBanner(int mode, int language) {
   if (language < 0 || language > 4) return {};
@@ -252,7 +245,8 @@ void COrbanthDlgQF::LoadPictures() {
   }
   for (std::size_t i = 0; i < pictures_.size(); ++i) {
     pictures_[i].Destroy();
-    if (!pictures_[i].Load(platform::fs::HostPath(std::string(kPictureFolder) + kPictureNames[i]))) pictures_[i] = {};
+    if (!pictures_[i].Load(platform::fs::HostPath(std::string(kFiveLanguagePictureFolder) + kPictureNames[i])))
+      pictures_[i] = {};
   }
 }
 

@@ -117,8 +117,6 @@ inline constexpr gui::ClickArea kQfHotSpots[] = {
     {{32, 561, 148, 594}, qf_ids::kSearch},
 };
 
-// The background picture of a paint type and language ("VLD_MAINm_F.bmp" for paint type 1).
-std::string QfBackgroundPath(int paint_type, int language);
 // The banner over the formula panel by MainWindowMode (1 search, 2 correction); empty for
 // other modes and languages.
 std::string_view QfBanner(int mode, int language);

@@ -4,12 +4,12 @@
 #include <cstring>
 #include <span>
 
-#include "app/mainwindow/busy_gate.h"
-#include "app/mainwindow/tools/measure_take.h"
-#include "app/mainwindow/work_context.h"
 #include "app/editions/standard/standard_dialogs.h"
 #include "app/editions/standard/standard_window.h"
 #include "app/editions/standard/standard_window_access.h"
+#include "app/mainwindow/busy_gate.h"
+#include "app/mainwindow/tools/measure_take.h"
+#include "app/mainwindow/work_context.h"
 #include "core/colour/colour_types.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
@@ -20,8 +20,6 @@
 #include "core/data/trial_marks.h"
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
-#include "gui/measurement/measure_dialog.h"
-#include "gui/measurement/vexa_measure_dialog.h"
 #include "platform/text/text.h"
 #include "platform/ui/styles.h"
 
@@ -41,15 +39,6 @@ void TakeName(const char (&measured)[64], char (&field)[64]) {
 }
 
 }  // namespace
-
-int RunMeasurementDialog() {
-  if (core::DeltaEVariant == 20) {
-    gui::measurement::CZQMeasureDlgMarrett dialog;
-    return dialog.DoModal();
-  }
-  gui::measurement::CZQMeasureDlg dialog;
-  return dialog.DoModal();
-}
 
 void MeasureTargetFromMainWindow(StandardWindowAccess& window) {
   if (!window.Gate().MayAct()) return;

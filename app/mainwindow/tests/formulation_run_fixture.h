@@ -1,7 +1,7 @@
 #pragma once
-// The command-file window on the synthetic colorant set, without its window: command files
-// are dropped into the paint line's command folder and run through the window's protocol,
-// one poll and one execution, as its timer would; the status lines are recorded in order.
+// The main windows' calculations on the synthetic colorant set: the paint line's data folder
+// with empty work files and the formulation database, the set's black and white, and the
+// targets the tests store.
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/editions/command_file/command_protocol.h"
-#include "app/editions/command_file/command_window.h"
-#include "app/editions/command_file/result_file.h"
 #include "calc/tests/formulation_fixture.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
@@ -38,29 +35,11 @@
 
 namespace app::testing {
 
-class RecordingWindow : public COrbanthDlgTMB {
- public:
-  explicit RecordingWindow(Hooks hooks = Quiet()) : COrbanthDlgTMB({}, std::move(hooks)) {
-    protocol().set_status_pause_ms(0);
-  }
-  void ShowStatus(const std::string& line) override {
-    statuses.push_back(line);
-    COrbanthDlgTMB::ShowStatus(line);
-  }
-  std::vector<std::string> statuses;
-
-  static Hooks Quiet() {
-    Hooks h = DefaultHooks();
-    h.status_pause_ms = 0;
-    return h;
-  }
-};
-
 // The black and the white that the formulation command's colorant sets must use.
 inline constexpr int kSetBlack = 3;
 inline constexpr int kSetWhite = 2;
 
-class CommandRunTest : public calc::testing::FormulationDatabaseTest {
+class FormulationRunTest : public calc::testing::FormulationDatabaseTest {
  public:
   // The synthetic set with every absorption id the colorant sets name up to 35, the black
   // at 3 and the white at 2; the set the other suites share is made again when one of them
@@ -93,7 +72,6 @@ class CommandRunTest : public calc::testing::FormulationDatabaseTest {
     core::CommandState = core::kCommandIdle;
     core::CommandNumber = 0;
     ASSERT_EQ(core::CreateEmptyWorkFiles(), 0);
-    ASSERT_TRUE(commandfile::CreateProtocolFolders());
     saved_substitutes_ = core::LowAmountSubstitute;
     std::copy(std::begin(core::ColorantCount), std::end(core::ColorantCount), saved_counts_);
   }
@@ -118,21 +96,6 @@ class CommandRunTest : public calc::testing::FormulationDatabaseTest {
     w.SubstrateSpectra = engine::ConditionedStdSubstrateSpectraW();
     engine::SimulateFormulaReflectance(known.f.View(), w.TargetSpectra, w.SubstrateSpectra);
     ASSERT_EQ(core::AccessTargetData(work, core::kTargetWrite), 0);
-  }
-
-  // Drops COMnnn.txt and runs it: the poll that reads it and the execution after it.
-  int Run(RecordingWindow& window, int number, const std::string& text) {
-    window.statuses.clear();
-    const std::string name = platform::text::Format("COM%03d.txt", number);
-    EXPECT_TRUE(platform::fs::WriteFileAtomically(commandfile::CommandFolder() + name, text));
-    if (window.protocol().PollCommandFile() != 0) return -2;
-    return window.protocol().ExecuteCommand();
-  }
-
-  static std::string Result(int number) {
-    const std::string path = commandfile::OutputFolder() + platform::text::Format("DATA%03d.txt", number);
-    const auto bytes = platform::fs::ReadWholeFile(path);
-    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("<none>");
   }
 
  private:

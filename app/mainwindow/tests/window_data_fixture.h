@@ -1,7 +1,6 @@
 #pragma once
-// The standard main window's test fixture: a private drive root with a data folder of empty
-// work files and both settings copies, the window's hooks with the colorant loads left out,
-// and the start-up run to its end before a script.
+// The main windows' test fixture: a private drive root with a data folder of empty work files
+// and both settings copies, and the start-up loads with the colorant loads left out.
 
 #include <gtest/gtest.h>
 
@@ -10,9 +9,9 @@
 #include <functional>
 #include <string>
 
-#include "app/editions/standard/standard_dialogs.h"
-#include "app/editions/standard/standard_window.h"
+#include "app/mainwindow/work_context.h"
 #include "calc/calc_worker.h"
+#include "calc/startup_loader.h"
 #include "core/data/records/data_paths.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/output_files.h"
@@ -26,12 +25,11 @@
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
 
-namespace app::standard_testing {
+namespace app::window_testing {
 
 namespace testkit = platform::testkit;
 namespace ui = platform::ui;
 namespace prompt = platform::prompt;
-namespace id = std_ids;
 using platform::text::CopyToField;
 using platform::text::FromField;
 
@@ -63,7 +61,7 @@ inline void SetGeometries(int geometries) {
     (*range)[0] = 400, (*range)[1] = 700, (*range)[2] = 10;
 }
 
-class StandardWindowTest : public gui::testing::DriveRootTest {
+class MainWindowTest : public gui::testing::DriveRootTest {
  protected:
   void SetUp() override {
     DriveRootTest::SetUp();
@@ -123,43 +121,23 @@ class StandardWindowTest : public gui::testing::DriveRootTest {
     ASSERT_EQ(core::AccessHistoryData(0, step, core::kHistoryWrite), 0);
   }
 
-  COrbanthDlg::Hooks Hooks() {
-    COrbanthDlg::Hooks h;
-    h.loads = calc::SystemStartupLoads();
+  // The system's start-up loads, counted in loads_: only the work files are read for real; the
+  // colorant set, its constants and the database indexes are shared with the other tests of
+  // this program.
+  calc::StartupLoads StartupLoads() {
+    calc::StartupLoads loads = calc::SystemStartupLoads();
     const auto recorded = [this](std::function<bool(std::stop_token)> inner) {
       return [this, inner](std::stop_token stop) {
         ++loads_;
         return inner ? inner(stop) : true;
       };
     };
-    // Only the work files are read for real: the colorant set, its constants and the database
-    // indexes are shared with the other tests of this program.
-    h.loads.work_data = recorded(h.loads.work_data);
-    h.loads.primary_data = recorded(nullptr);
-    h.loads.optical_constants = recorded(nullptr);
-    h.loads.gamut = recorded(nullptr);
-    h.loads.database_index = recorded(nullptr);
-    h.pause = [] {};
-    h.confirm = [] { return false; };
-    return h;
-  }
-
-  // The loader the first paint started has ended and timer 1 has seen it.
-  static void FinishStartup(testkit::Driver& d, COrbanthDlg& dlg) {
-    ASSERT_TRUE(dlg.loader_started());
-    calc::WaitCalcWorker();
-    ASSERT_TRUE(d.FireTimer(kPollTimerId));
-    ASSERT_TRUE(dlg.startup_done());
-  }
-
-  // Runs the window modally with `script` inside its loop after the start-up; Exit closes it.
-  void Run(const std::function<void(testkit::Driver&, COrbanthDlg&)>& script) {
-    COrbanthDlg dlg({}, Hooks());
-    testkit::RunModal(dlg, [&](testkit::Driver& d) {
-      FinishStartup(d, dlg);
-      script(d, dlg);
-      if (dlg.IsModalRunning()) d.Click(id::kExit);
-    });
+    loads.work_data = recorded(loads.work_data);
+    loads.primary_data = recorded(nullptr);
+    loads.optical_constants = recorded(nullptr);
+    loads.gamut = recorded(nullptr);
+    loads.database_index = recorded(nullptr);
+    return loads;
   }
 
   testkit::Prompts prompts_;
@@ -168,4 +146,4 @@ class StandardWindowTest : public gui::testing::DriveRootTest {
   int loads_ = 0;
 };
 
-}  // namespace app::standard_testing
+}  // namespace app::window_testing

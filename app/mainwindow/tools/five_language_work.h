@@ -75,6 +75,11 @@ bool MeasureTrial(int job);
 // formula's total to one decimal, stored, with `ratio_text` its field's text.
 ReinputOutcome FiveLanguageReInput(int work, std::string& ratio_text);
 
+// The folder of the five-language windows' pictures.
+inline constexpr const char* kFiveLanguagePictureFolder = "C:\\Corvane\\TL_OSD\\";
+// The background picture of a paint type and language ("VLD_MAINm_F.bmp" for paint type 1).
+std::string QfBackgroundPath(int paint_type, int language);
+
 // The text shown while the formula goes to Dunmark, by language (0..4; others English).
 std::string_view DunmarkWaitText(int language);
 
