@@ -639,16 +639,7 @@ int COrbanthDlgTMB::OnDataClear() {
 void COrbanthDlgTMB::OnCopyTo() {
   if (gate_.MayAct()) {
     const auto& pick = hooks_.pick_copy_destination;
-    const std::optional<int> picked = pick ? pick() : std::nullopt;
-    if (picked && *picked >= 0 && *picked < core::kWorkCount) {
-      const std::string question =
-          Format("This data copy to Number %d. Previous Number %d data will be over writed. Are you OK?", *picked + 1,
-                 *picked + 1);
-      if (MessageBox(question, {}, platform::prompt::MB_YESNO) == platform::prompt::IDYES) {
-        const CopyToResult result = CopyWorkTo(core::CurrentWork, *picked);
-        if (!result.ok) MessageBox(result.message, {}, platform::prompt::MB_ICONERROR);
-      }
-    }
+    AskAndCopyWork(*this, core::CurrentWork, pick ? pick() : std::nullopt, {.failure_as_error = true});
   }
   UpdateNavigationButtons();
 }

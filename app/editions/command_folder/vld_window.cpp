@@ -840,14 +840,7 @@ void COrbanthDlgVLD::OnCopyTo() {
   if (gate_.MayAct()) {
     core::MasterPickerArgs.Kind = core::kMasterPickTarget;
     gui::pickers::CZQMaster picker;
-    const int d = picker.DoModal() == ui::IDOK ? core::MasterPickerArgs.PickedNumber : -1;
-    if (d >= 0 && d < core::kWorkCount &&
-        MessageBox(Format("This data copy to Number %d. Previous Number %d data will be over writed. Are you OK?",
-                          d + 1, d + 1),
-                   "", platform::prompt::MB_YESNO) == ui::IDYES) {
-      const CopyToResult r = CopyWorkTo(core::CurrentWork, d);
-      if (!r.ok) MessageBox(r.message);
-    }
+    if (picker.DoModal() == ui::IDOK) AskAndCopyWork(*this, core::CurrentWork, core::MasterPickerArgs.PickedNumber);
   }
   UpdateButtonStates();
 }

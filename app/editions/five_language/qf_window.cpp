@@ -758,14 +758,7 @@ void COrbanthDlgQF::OnSendToDunmark() {
 void COrbanthDlgQF::OnCopyTo() {
   if (Act()) {
     const std::optional<int> d = PickWork<gui::pickers::CZQMaster>();
-    if (d && *d >= 0 && *d < core::kWorkCount &&
-        MessageBox(Format("This data copy to Number %d. Previous Number %d data will be over writed. Are you OK?",
-                          *d + 1, *d + 1),
-                   "", platform::prompt::MB_YESNO) == ui::IDYES) {
-      const CopyToResult r = CopyWorkTo(Work(), *d);
-      MessageBox(r.ok ? "Copy Completed." : r.message);
-      if (!r.ok) return;
-    }
+    if (AskAndCopyWork(*this, Work(), d, {.say_completed = true}) == CopyToOutcome::kFailed) return;
   }
   UpdateNavigationButtons();
 }

@@ -913,25 +913,13 @@ void COrbanthDlg::OnCopyTo() {
   if (!gate_.MayAct()) return;
   core::MasterPickerArgs.Kind = core::kMasterPickTarget;
   gui::pickers::CZQMaster picker(*this);
-  if (picker.DoModal() != ui::IDOK || core::MasterPickerArgs.PickedNumber < 0 ||
-      core::MasterPickerArgs.PickedNumber >= core::kWorkCount) {
-    UpdateNavigationButtons();
+  const std::optional<int> destination =
+      picker.DoModal() == ui::IDOK ? std::optional<int>(core::MasterPickerArgs.PickedNumber) : std::nullopt;
+  if (AskAndCopyWork(
+          *this, core::CurrentWork, destination,
+          {.question = "This data will be copy to Number %d. Previous %d data will be over write. Are you OK?",
+           .say_completed = true}) == CopyToOutcome::kFailed)
     return;
-  }
-  const int destination = core::MasterPickerArgs.PickedNumber;
-  const std::string question =
-      Format("This data will be copy to Number %d. Previous %d data will be over write. Are you OK?", destination + 1,
-             destination + 1);
-  if (!Yes(MessageBox(question, {}, prompt::MB_YESNO))) {
-    UpdateNavigationButtons();
-    return;
-  }
-  const CopyToResult result = CopyWorkTo(core::CurrentWork, destination);
-  if (!result.ok) {
-    MessageBox(result.message);
-    return;
-  }
-  MessageBox("Copy Completed.");
   UpdateNavigationButtons();
 }
 

@@ -857,19 +857,9 @@ void COrbanthDlgKVRS::OnCopyTo() {
   if (!startup_done_ || !gate_.MayAct()) return;
   core::MasterPickerArgs.Kind = core::kMasterPickTarget;
   gui::pickers::CZQMasterByk picker;
-  const int d = picker.DoModal() == ui::IDOK ? core::MasterPickerArgs.PickedNumber : -1;
-  if (d >= 0 && d < core::kWorkCount &&
-      MessageBox(
-          platform::text::Format(
-              "This data copy to Number %d. Previous Number %d data will be over writed. Are you OK?", d + 1, d + 1),
-          "", platform::prompt::MB_YESNO) == platform::prompt::IDYES) {
-    const CopyToResult r = CopyWorkTo(CurrentWorkIndex(), d);
-    if (!r.ok) {
-      MessageBox(r.message);
-      return;
-    }
-    MessageBox("Copy Completed.");
-  }
+  const std::optional<int> destination =
+      picker.DoModal() == ui::IDOK ? std::optional<int>(core::MasterPickerArgs.PickedNumber) : std::nullopt;
+  if (AskAndCopyWork(*this, CurrentWorkIndex(), destination, {.say_completed = true}) == CopyToOutcome::kFailed) return;
   UpdateNavigation();
 }
 
