@@ -753,7 +753,7 @@ void COrbanthDlgTMB::OnCandidateHistory() {
 
 void COrbanthDlgTMB::OnHistory() {
   if (!gate_.MayAct()) return;
-  RunHistoryList(core::CurrentWork, HistoryList::kCandidate);
+  OnHistoryCommand(core::CurrentWork, HistoryList::kCandidate);
   Paint();
 }
 

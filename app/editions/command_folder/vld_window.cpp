@@ -849,7 +849,7 @@ void COrbanthDlgVLD::OnCopyTo() {
 
 void COrbanthDlgVLD::OnHistory() {
   if (!gate_.MayAct()) return;
-  RunHistoryList(core::CurrentWork, HistoryList::kCandidate);  // the window is not repainted
+  OnHistoryCommand(core::CurrentWork, HistoryList::kCandidate);  // the window is not repainted
 }
 
 void COrbanthDlgVLD::OnColorDifference() {

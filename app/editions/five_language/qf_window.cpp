@@ -855,7 +855,7 @@ void COrbanthDlgQF::OnIlluminant() {
 
 void COrbanthDlgQF::OnHistory() {
   if (!Act()) return;
-  RunHistoryList(Work(), HistoryList::kCandidate);  // the window is not repainted
+  OnHistoryCommand(Work(), HistoryList::kCandidate);  // the window is not repainted
 }
 
 void COrbanthDlgQF::OnTolerance() {

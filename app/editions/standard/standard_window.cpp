@@ -1147,7 +1147,7 @@ void COrbanthDlg::OnHScroll(int code, int pos, ui::ScrollBar bar) {
 
 void COrbanthDlg::OnHistory() {
   if (!gate_.MayAct()) return;
-  RunHistoryList(core::CurrentWork, HistoryList::kCandidate);
+  OnHistoryCommand(core::CurrentWork, HistoryList::kCandidate);
   Repaint();
 }
 

@@ -690,7 +690,7 @@ void COrbanthDlgKVRS::OnCandidate() {
 
 void COrbanthDlgKVRS::OnHistory() {
   if (!gate_.MayAct()) return;
-  RunHistoryList(std::clamp(core::CurrentWork, 0, core::kWorkCount - 1), HistoryList::kTablet);
+  OnHistoryCommand(std::clamp(core::CurrentWork, 0, core::kWorkCount - 1), HistoryList::kTablet);
   DrawTrialProgressGraph();
 }
 

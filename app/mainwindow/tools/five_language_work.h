@@ -1,5 +1,6 @@
 #pragma once
-// The five-language window's work routines that do not paint: what its panels are fed, the
+// The work routines of the two five-language windows (the painted one and the one driven
+// through the command folder) that do not paint: what their panels are fed, the
 // reference formula of a candidate, the identification lists, the calculation's job settings,
 // the trial steps, the measurements, the clearing of a work, the hand-over to the receiving
 // program and the accuracy of the predictions over all works. They work on the current work's

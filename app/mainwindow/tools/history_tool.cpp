@@ -8,7 +8,7 @@
 
 namespace app {
 
-void RunHistoryList(int work, HistoryList list) {
+void OnHistoryCommand(int work, HistoryList list) {
   core::CandidateDialogMode = 1;
   if (list == HistoryList::kTablet) {
     gui::candidates::CZQCandidateByk dialog;

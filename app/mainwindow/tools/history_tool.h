@@ -11,6 +11,6 @@ enum class HistoryList {
   kTablet,     // dialog 376, the tablet window's
 };
 
-void RunHistoryList(int work, HistoryList list);
+void OnHistoryCommand(int work, HistoryList list);
 
 }  // namespace app

@@ -59,7 +59,7 @@ TEST_F(HistoryToolTest, EachListStoresTheStepsItMarkedEvenWhenCancelled) {
       return c.answer;
     });
     core::ClearHistoryData(0);
-    RunHistoryList(3, c.list);
+    OnHistoryCommand(3, c.list);
     EXPECT_EQ(mode_seen, 1) << c.dialog_id << " opens on the history, not the candidates";
     EXPECT_EQ(StoredTrialKind(3, 0), 2) << c.dialog_id << " answered " << c.answer;
     EXPECT_EQ(StoredTrialKind(3, 9), 1);
