@@ -60,19 +60,19 @@ void InstallServices() {
   appearance::CgProgressRunners().Install(std::make_shared<gui::reports::ProgressDialogRunner>());
   instruments::BykMacDialog().Install(std::make_shared<gui::devices::BykMacDialogRunner>());
   instruments::DialogDevices().Install(std::make_shared<gui::devices::BykMacDeviceObjects>());
-  // The main windows that start-up runs by EditionCode, each as it is built; start-up says
-  // that an edition without one is not available.
-  MainWindows().Register(kStandardWindowKey, [] { RunStandardWindow(); });
-  MainWindows().Register(kStartMenuEdition, [] { RunStartMenu(); });
-  MainWindows().Register(touch::kTouchEdition, touch::RunTouchWindow);
-  MainWindows().Register(17, RunCommandFileWindow);
-  MainWindows().Register(kTabletEdition, [] { RunTabletMainWindow(); });
-  MainWindows().Register(kVldEdition, [] { RunVldMainWindow(); });
-  MainWindows().Register(kWpxEdition, [] { RunWpxMainWindow(); });
-  MainWindows().Register(5, [] { RunEightLanguageMainWindow(); });
-  MainWindows().Register(13, [] { RunEightLanguageMainWindow(); });
-  MainWindows().Register(kQfEdition, RunFiveLanguageMainWindow);
-  MainWindows().Register(18, [] {
+  // The main windows that start-up runs by the edition's window kind, each as it is built;
+  // start-up says that an edition without one is not available.
+  using core::EditionWindow;
+  MainWindows().Register(EditionWindow::kStandardWindow, [] { RunStandardWindow(); });
+  MainWindows().Register(EditionWindow::kStartMenu, [] { RunStartMenu(); });
+  MainWindows().Register(EditionWindow::kTouchMenu, touch::RunTouchWindow);
+  MainWindows().Register(EditionWindow::kCommandFile, RunCommandFileWindow);
+  MainWindows().Register(EditionWindow::kTablet, [] { RunTabletMainWindow(); });
+  MainWindows().Register(EditionWindow::kCommandFolder, [] { RunVldMainWindow(); });
+  MainWindows().Register(EditionWindow::kWeighing, [] { RunWpxMainWindow(); });
+  MainWindows().Register(EditionWindow::kEightLanguage, [] { RunEightLanguageMainWindow(); });
+  MainWindows().Register(EditionWindow::kFiveLanguage, RunFiveLanguageMainWindow);
+  MainWindows().Register(EditionWindow::kUnattendedMerge, [] {
     COrbanthDlgAuto window;
     window.DoModal();
   });

@@ -2,14 +2,15 @@
 
 #include <utility>
 
-#include "core/data/tables/edition_profile.h"
-
 namespace app {
 
-void MainWindowRegistry::Register(int edition, MainWindowRunner runner) { runners_[edition] = std::move(runner); }
+void MainWindowRegistry::Register(core::EditionWindow window, MainWindowRunner runner) {
+  runners_[window] = std::move(runner);
+}
 
-const MainWindowRunner* MainWindowRegistry::Find(int edition) const {
-  const auto it = runners_.find(edition);
+const MainWindowRunner* MainWindowRegistry::Find(core::EditionWindow window) const {
+  if (window == core::EditionWindow::kNone) return nullptr;
+  const auto it = runners_.find(window);
   return it == runners_.end() || !it->second ? nullptr : &it->second;
 }
 

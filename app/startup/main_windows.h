@@ -1,12 +1,15 @@
 #pragma once
-// The main windows that start-up can run, by EditionCode. Each edition's window registers a
-// runner in the composition root once it is built; start-up runs the one the edition selects.
+// The main windows that start-up can run, by window kind. Each kind of window registers a
+// runner in the composition root once it is built; start-up runs the one the edition's profile
+// names.
 
 #include <functional>
 #include <map>
 #include <string>
 #include <type_traits>
 #include <utility>
+
+#include "core/data/tables/edition_profile.h"
 
 namespace app {
 
@@ -16,21 +19,21 @@ using MainWindowRunner = std::function<int()>;
 
 class MainWindowRegistry {
  public:
-  void Register(int edition, MainWindowRunner runner);
+  void Register(core::EditionWindow window, MainWindowRunner runner);
   // A window that has no exit status of its own ends the program with 0.
   template <class Window>
   requires std::is_void_v<std::invoke_result_t<Window&>>
-  void Register(int edition, Window window) {
-    Register(edition, MainWindowRunner([window = std::move(window)]() mutable {
-               window();
+  void Register(core::EditionWindow window, Window run) {
+    Register(window, MainWindowRunner([run = std::move(run)]() mutable {
+               run();
                return 0;
              }));
   }
-  // Nullptr when the edition has no window in this build.
-  const MainWindowRunner* Find(int edition) const;
+  // Nullptr when that kind has no window in this build; kNone never has one.
+  const MainWindowRunner* Find(core::EditionWindow window) const;
 
  private:
-  std::map<int, MainWindowRunner> runners_;
+  std::map<core::EditionWindow, MainWindowRunner> runners_;
 };
 
 // The composition root's registry (filled by InstallServices).

@@ -123,10 +123,8 @@ int RunStartup(const StartupOptions& options) {
   SetStartupGlobals(options.edition);
 
   const MainWindowRegistry& windows = options.windows != nullptr ? *options.windows : MainWindows();
-  // Only an edition whose profile names a main window runs one; the registry's other keys
-  // (the standard window's) are opened from inside those windows.
-  const MainWindowRunner* run =
-      core::CurrentEdition().main_window != core::EditionWindow::kNone ? windows.Find(core::EditionCode) : nullptr;
+  // Only an edition whose profile names a main window runs one.
+  const MainWindowRunner* run = windows.Find(core::CurrentEdition().main_window);
   if (run == nullptr)
     return Fail(kExitNoMainWindow,
                 "Orbanth cannot start: " + EditionWindowName(core::EditionCode) + " is not available in this build.");

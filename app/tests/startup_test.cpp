@@ -27,6 +27,7 @@
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/command_loop.h"
 #include "core/data/state/report_type.h"
+#include "core/data/tables/edition_profile.h"
 #include "database/store/search_types.h"
 #include "gui/common/main_frame.h"
 #include "gui/common/orbanth_doc.h"
@@ -62,9 +63,9 @@ class StartupTest : public ::testing::Test {
     std::filesystem::remove_all(root_);
   }
 
-  // Registers a runner for each edition that records which one ran.
+  // Registers the window of each edition's kind, recording the edition it was registered for.
   void RegisterAll(std::vector<int> editions) {
-    for (int e : editions) windows_.Register(e, [this, e] { ran_.push_back(e); });
+    for (int e : editions) windows_.Register(core::ProfileFor(e).main_window, [this, e] { ran_.push_back(e); });
   }
 
   std::filesystem::path root_;
@@ -156,7 +157,7 @@ TEST_F(StartupTest, AFolderWithoutDataSaysSoOnceAndEnds) {
 }
 
 TEST_F(StartupTest, ARegisteredWindowRunsOnlyForAnEditionWhoseProfileNamesIt) {
-  // The standard window's key and an edition without a start-up window, both registered.
+  // The standard window and an edition without a start-up window (no kind), both registered.
   RegisterAll({0, 16});
   options_.edition = 16;
   ::testing::internal::CaptureStderr();
@@ -175,11 +176,11 @@ TEST_F(StartupTest, ARegisteredWindowRunsOnlyForAnEditionWhoseProfileNamesIt) {
 TEST_F(StartupTest, ASecondCopyEndsAndSaysWhyWhileTheFirstRuns) {
   int inner_status = -1;
   std::vector<int> inner_ran;
-  windows_.Register(17, [&] {
+  windows_.Register(core::EditionWindow::kCommandFile, [&] {
     ran_.push_back(17);
     // A second copy started while the first one's window is open.
     MainWindowRegistry second;
-    second.Register(17, [&] { inner_ran.push_back(17); });
+    second.Register(core::EditionWindow::kCommandFile, [&] { inner_ran.push_back(17); });
     StartupOptions again = options_;
     again.windows = &second;
     ::testing::internal::CaptureStderr();
@@ -281,7 +282,7 @@ TEST_F(StartupTest, TheWordsOfTheProgramAreSetBeforeTheMainWindowRuns) {
   core::MeasureConditions.FlopFactorReference = 2.0;
   for (int i = 0; i < database::kHitCapacity; i += 997) database::DBHitTable.set_code[i] = 2;
   database::DBHitTable.set_code[database::kHitCapacity - 1] = 1;
-  windows_.Register(9, [&] {
+  windows_.Register(core::EditionWindow::kStartMenu, [&] {
     EXPECT_EQ(core::ReportType, 0);
     EXPECT_EQ(core::EditionCode, 9);
     EXPECT_EQ(core::BaseDataInProgress.load(), 0);
@@ -309,7 +310,7 @@ class CountedView : public ui::ScrollView {
 TEST_F(StartupTest, ThePrintFrameIsHiddenWithOneDocumentWhileTheMainWindowRunsAndEndsWithIt) {
   int views = 0;
   options_.print_view = [&views] { return std::make_unique<CountedView>(&views); };
-  windows_.Register(17, [&] {
+  windows_.Register(core::EditionWindow::kCommandFile, [&] {
     const ui::Window frame = ui::FindWindow(gui::kPrintFrameClass, {});
     ASSERT_TRUE(frame);
     EXPECT_FALSE(frame.IsWindowVisible());
@@ -324,7 +325,7 @@ TEST_F(StartupTest, ThePrintFrameIsHiddenWithOneDocumentWhileTheMainWindowRunsAn
 
   // Without a report view there is no print frame, and the window still runs.
   options_.print_view = nullptr;
-  windows_.Register(17, [&] {
+  windows_.Register(core::EditionWindow::kCommandFile, [&] {
     EXPECT_FALSE(ui::FindWindow(gui::kPrintFrameClass, {}));
     ran_.push_back(17);
   });
@@ -333,9 +334,10 @@ TEST_F(StartupTest, ThePrintFrameIsHiddenWithOneDocumentWhileTheMainWindowRunsAn
 }
 
 TEST_F(StartupTest, TheProgramEndsWithTheExitStatusOfItsMainWindow) {
-  windows_.Register(17, [] { return 1; });
+  windows_.Register(core::EditionWindow::kCommandFile, [] { return 1; });
   EXPECT_EQ(RunStartup(options_), 1);
-  windows_.Register(17, [&] { ran_.push_back(17); });  // a window without a status of its own
+  windows_.Register(core::EditionWindow::kCommandFile,
+                    [&] { ran_.push_back(17); });  // a window without a status of its own
   EXPECT_EQ(RunStartup(options_), kExitDone);
   EXPECT_EQ(ran_, std::vector<int>{17});
 }
@@ -358,12 +360,24 @@ TEST_F(StartupTest, ExitEndsTheCommandFileProgramWithExitCodeOne) {
   EXPECT_EQ(std::string(text->begin(), text->end()), "8:EXIT");
 }
 
-TEST(StartupWindows, TheCompositionRootRegistersTheBuiltMainWindows) {
+TEST(StartupWindows, TheCompositionRootRegistersEveryEditionsMainWindow) {
   InstallServices();
-  EXPECT_NE(MainWindows().Find(18), nullptr);  // the unattended merge window
-  EXPECT_NE(MainWindows().Find(5), nullptr);   // the eight-language main window
-  EXPECT_NE(MainWindows().Find(13), nullptr);
-  EXPECT_EQ(MainWindows().Find(16), nullptr);
+  for (const core::EditionProfile& profile : core::kEditionProfiles)
+    EXPECT_EQ(MainWindows().Find(profile.main_window) != nullptr, profile.main_window != core::EditionWindow::kNone)
+        << EditionWindowName(profile.code);
+}
+
+TEST(StartupWindows, EditionsOfOneWindowKindShareOneRunner) {
+  MainWindowRegistry windows;
+  int runs = 0;
+  windows.Register(core::EditionWindow::kEightLanguage, [&] { ++runs; });
+  windows.Register(core::EditionWindow::kNone, [&] { ++runs; });
+  ASSERT_EQ(core::ProfileFor(5).main_window, core::ProfileFor(13).main_window);
+  EXPECT_EQ(windows.Find(core::ProfileFor(5).main_window), windows.Find(core::ProfileFor(13).main_window));
+  EXPECT_EQ(windows.Find(core::EditionWindow::kNone), nullptr) << "no kind, no window, whatever was registered";
+  EXPECT_EQ(windows.Find(core::EditionWindow::kTablet), nullptr);
+  (*windows.Find(core::EditionWindow::kEightLanguage))();
+  EXPECT_EQ(runs, 1);
 }
 
 TEST(StartupNames, TheLockIsNamedAfterTheExecutable) {

@@ -8,9 +8,11 @@
 #include "app/editions/command_file/command_reinput.h"
 #include "app/mainwindow/navigation_buttons.h"
 #include "app/mainwindow/tools/copy_to.h"
+#include "app/mainwindow/tools/history_tool.h"
 #include "app/mainwindow/tools/match_search.h"
 #include "app/mainwindow/tools/measure_take.h"
 #include "app/mainwindow/tools/shown_material.h"
+#include "app/mainwindow/tools/tool_dialogs.h"
 #include "core/colour/illuminant_file.h"
 #include "core/data/measure_geometry.h"
 #include "core/data/records/data_paths.h"
@@ -38,12 +40,9 @@
 #include "database/master_start.h"
 #include "database/store/search_types.h"
 #include "database/store/trial_fields.h"
-#include "gui/candidates/candidate_dialog.h"
 #include "gui/candidates/command_file_dialog.h"
 #include "gui/colordiff/colour_diff_dialog.h"
-#include "gui/colourtools/illuminant_dialog.h"
 #include "gui/common/pass_word_check.h"
-#include "gui/conditions/set_mode_dialog.h"
 #include "gui/config/configuration_dialog.h"
 #include "gui/database/database_control_dialog.h"
 #include "gui/panels/command_panels.h"
@@ -635,16 +634,7 @@ int COrbanthDlgTMB::OnDataClear() {
 
 void COrbanthDlgTMB::OnCopyTo() {
   const auto& pick = hooks_.pick_copy_destination;
-  const std::optional<int> picked = pick ? pick() : std::nullopt;
-  if (picked && *picked >= 0 && *picked < core::kWorkCount) {
-    const std::string question =
-        Format("This data copy to Number %d. Previous Number %d data will be over writed. Are you OK?", *picked + 1,
-               *picked + 1);
-    if (MessageBox(question, {}, platform::prompt::MB_YESNO) == platform::prompt::IDYES) {
-      const CopyToResult result = CopyWorkTo(core::CurrentWork, *picked);
-      if (!result.ok) MessageBox(result.message, {}, platform::prompt::MB_ICONERROR);
-    }
-  }
+  AskAndCopyWork(*this, core::CurrentWork, pick ? pick() : std::nullopt, {.failure_as_error = true});
   UpdateNavigationButtons();
 }
 
@@ -745,19 +735,12 @@ void COrbanthDlgTMB::OnCandidateHistory() {
 }
 
 void COrbanthDlgTMB::OnHistory() {
-  core::CandidateDialogMode = 1;
-  gui::candidates::CZQCandidate list;
-  list.DoModal();
-  for (int step = 0; step < core::kHistorySteps; ++step)
-    core::AccessHistoryData(core::CurrentWork, step, core::kHistoryWrite);
+  OnHistoryCommand(core::CurrentWork, HistoryList::kCandidate);
   Paint();
 }
 
 void COrbanthDlgTMB::OnLaunch(int id) {
-  if (id == tmb::kIlluminant) {
-    if (gui::colourtools::RunIlluminantDialog() == ui::IDOK) core::AccessSettingsFile(core::kSettingsWriteData);
-    return;
-  }
+  if (id == tmb::kIlluminant) return EditIlluminant();
   if (id == tmb::kColorDifference) {
     gui::colordiff::RunColourDifferenceViewer();
     return;
@@ -766,10 +749,7 @@ void COrbanthDlgTMB::OnLaunch(int id) {
     // The buffers are read afresh: whatever another editor left in them is not this work's.
     const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
     if (core::AccessTargetData(work, core::kTargetReadBuffers) != 0) return;
-    if (gui::conditions::RunSetMode() == ui::IDOK) {
-      core::AccessTargetData(work, core::kTargetWriteBuffers);
-      core::AccessTargetData(work, core::kTargetRead);
-    }
+    EditSetMode(work);
     Paint();
     return;
   }

@@ -7,8 +7,8 @@
 
 #include "app/editions/command_file/command_protocol.h"
 #include "app/editions/command_file/command_window.h"
-#include "app/editions/command_file/correction_command.h"
 #include "app/editions/command_file/result_file.h"
+#include "app/mainwindow/tools/trial_correction.h"
 #include "app/mainwindow/work_context.h"
 #include "calc/database_search_threads.h"
 #include "calc/search_correction.h"

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "app/editions/command_file/command_window.h"
-#include "app/editions/command_file/correction_command.h"
 #include "app/editions/command_file/target_commands.h"
+#include "app/mainwindow/tools/trial_correction.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/output_files.h"
 #include "core/data/records/target_files.h"

@@ -5,23 +5,24 @@
 #include <memory>
 #include <vector>
 
-#include "app/editions/command_file/correction_command.h"
-#include "app/editions/command_file/instrument_memory.h"
 #include "app/editions/command_folder/answer_files.h"
 #include "app/editions/command_folder/database_search.h"
 #include "app/editions/command_folder/dunmark_handover.h"
+#include "app/editions/command_folder/instrument_memory.h"
 #include "app/editions/command_folder/match_indicator.h"
-#include "app/editions/five_language/qf_window.h"
-#include "app/editions/five_language/qf_work.h"
-#include "app/editions/tablet/tablet_correction.h"
 #include "app/mainwindow/tools/copy_to.h"
+#include "app/mainwindow/tools/correction_run.h"
 #include "app/mainwindow/tools/data_folder_change.h"
+#include "app/mainwindow/tools/five_language_work.h"
 #include "app/mainwindow/tools/formulation_sheet.h"
+#include "app/mainwindow/tools/history_tool.h"
 #include "app/mainwindow/tools/measure_take.h"
 #include "app/mainwindow/tools/panel_banner.h"
 #include "app/mainwindow/tools/set_components.h"
 #include "app/mainwindow/tools/shown_material.h"
 #include "app/mainwindow/tools/shown_simulation.h"
+#include "app/mainwindow/tools/tool_dialogs.h"
+#include "app/mainwindow/tools/trial_correction.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/program_exit.h"
@@ -33,7 +34,6 @@
 #include "core/data/records/target_files.h"
 #include "core/data/records/trace_log.h"
 #include "core/data/settings_block.h"
-#include "core/data/settings_passwords.h"
 #include "core/data/startup_settings.h"
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/colorant_selection_state.h"
@@ -54,14 +54,9 @@
 #include "database/store/master_info.h"
 #include "engine/recipe/correction_by_weight_policies.h"
 #include "engine/recipe/job_fields.h"
-#include "gui/candidates/candidate_dialog.h"
 #include "gui/candidates/command_file_dialog.h"
 #include "gui/colordiff/colour_diff_dialog.h"
-#include "gui/colourtools/illuminant_dialog.h"
-#include "gui/common/pass_word_check.h"
 #include "gui/conditions/option_dialog.h"
-#include "gui/conditions/set_mode_dialog.h"
-#include "gui/config/configuration_dialog.h"
 #include "gui/database/database_control_dialog.h"
 #include "gui/panels/command_panels.h"
 #include "gui/pickers/master_pickers.h"
@@ -642,8 +637,8 @@ int COrbanthDlgVLD::Correct() {
 }
 
 bool COrbanthDlgVLD::CorrectByWeight(int job) {
-  return RunTabletCorrection(job, engine::kVldCorrectionPolicy,
-                             {[this](std::string_view text) { MessageBox(text); }, [this] { Paint(); }});
+  return RunCorrectionInWindow(job, engine::kVldCorrectionPolicy,
+                               {[this](std::string_view text) { MessageBox(text); }, [this] { Paint(); }});
 }
 
 bool COrbanthDlgVLD::CorrectByWeightInWindow(int job) {
@@ -827,25 +822,14 @@ void COrbanthDlgVLD::OnSelChangeColorCode() {
 void COrbanthDlgVLD::OnCopyTo() {
   core::MasterPickerArgs.Kind = core::kMasterPickTarget;
   gui::pickers::CZQMaster picker;
-  const int d = picker.DoModal() == ui::IDOK ? core::MasterPickerArgs.PickedNumber : -1;
-  if (d >= 0 && d < core::kWorkCount &&
-      MessageBox(
-          Format("This data copy to Number %d. Previous Number %d data will be over writed. Are you OK?", d + 1, d + 1),
-          "", platform::prompt::MB_YESNO) == ui::IDYES) {
-    const CopyToResult r = CopyWorkTo(core::CurrentWork, d);
-    if (!r.ok) MessageBox(r.message);
-  }
+  if (picker.DoModal() == ui::IDOK) AskAndCopyWork(*this, core::CurrentWork, core::MasterPickerArgs.PickedNumber);
   UpdateButtonStates();
 }
 
 // --- the dialog buttons
 
 void COrbanthDlgVLD::OnHistory() {
-  core::CandidateDialogMode = 1;
-  gui::candidates::CZQCandidate dialog;
-  dialog.DoModal();
-  for (int step = 0; step < core::kHistorySteps; ++step)
-    core::AccessHistoryData(core::CurrentWork, step, core::kHistoryWrite);
+  OnHistoryCommand(core::CurrentWork, HistoryList::kCandidate);  // the window is not repainted
 }
 
 void COrbanthDlgVLD::OnColorDifference() {
@@ -868,11 +852,7 @@ void COrbanthDlgVLD::OnType() {
 }
 
 void COrbanthDlgVLD::OnSetMode() {
-  gui::conditions::CSetMode dialog;
-  if (dialog.DoModal() == ui::IDOK) {
-    core::AccessTargetData(core::CurrentWork, core::kTargetWriteBuffers);
-    core::AccessTargetData(core::CurrentWork, core::kTargetRead);
-  }
+  EditSetMode(core::CurrentWork);
   Invalidate();
 }
 
@@ -884,14 +864,7 @@ void COrbanthDlgVLD::OnDatabase() {
 
 void COrbanthDlgVLD::OnTolerance() { gui::tolerance::EditStoredWorkTolerance(core::CurrentWork); }
 
-void COrbanthDlgVLD::OnConfiguration() {
-  if (core::ConfigurationPasswordSet()) {
-    gui::CPassWordCheck check(*this);
-    if (check.DoModal() != ui::IDOK) return;
-  }
-  gui::config::CConfigration configuration(*this);
-  configuration.DoModal();
-}
+void COrbanthDlgVLD::OnConfiguration() { EditConfiguration(*this); }
 
 void COrbanthDlgVLD::OnSimulation1() { RunSimulation(1); }
 void COrbanthDlgVLD::OnSimulation2() { RunSimulation(2); }
@@ -915,9 +888,7 @@ void COrbanthDlgVLD::RunSimulation(int which) {
   Paint();
 }
 
-void COrbanthDlgVLD::OnIlluminant() {
-  if (gui::colourtools::RunIlluminantDialog() == ui::IDOK) core::AccessSettingsFile(core::kSettingsWriteData);
-}
+void COrbanthDlgVLD::OnIlluminant() { EditIlluminant(); }
 
 void COrbanthDlgVLD::OnWeighing() { gui::weighing::RunWeighing(); }
 

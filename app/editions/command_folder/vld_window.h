@@ -24,7 +24,6 @@
 namespace app {
 
 inline constexpr int kVldWindowId = 378;
-inline constexpr int kVldEdition = 7;
 inline constexpr std::uintptr_t kVldCommandTimer = 1;
 inline constexpr unsigned kVldCommandTimerMs = 1000;
 inline constexpr std::uintptr_t kVldPollTimer = 2;  // a launched calculation

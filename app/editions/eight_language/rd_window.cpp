@@ -10,7 +10,6 @@
 #include "app/editions/eight_language/rd_navigation.h"
 #include "app/editions/eight_language/rd_policy.h"
 #include "app/editions/eight_language/rd_print.h"
-#include "app/editions/standard/measure_buttons.h"
 #include "app/mainwindow/navigation_buttons.h"
 #include "app/mainwindow/tools/corrected_trial.h"
 #include "app/mainwindow/tools/data_folder_change.h"

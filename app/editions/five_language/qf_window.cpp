@@ -6,18 +6,20 @@
 #include <memory>
 #include <vector>
 
-#include "app/editions/command_file/correction_command.h"
-#include "app/editions/five_language/qf_work.h"
 #include "app/mainwindow/navigation_buttons.h"
 #include "app/mainwindow/tools/copy_to.h"
 #include "app/mainwindow/tools/correction_run.h"
+#include "app/mainwindow/tools/five_language_work.h"
 #include "app/mainwindow/tools/formulation_sheet.h"
+#include "app/mainwindow/tools/history_tool.h"
 #include "app/mainwindow/tools/match_search.h"
 #include "app/mainwindow/tools/panel_banner.h"
 #include "app/mainwindow/tools/re_input_flow.h"
 #include "app/mainwindow/tools/set_components.h"
 #include "app/mainwindow/tools/shown_material.h"
 #include "app/mainwindow/tools/shown_simulation.h"
+#include "app/mainwindow/tools/tool_dialogs.h"
+#include "app/mainwindow/tools/trial_correction.h"
 #include "app/mainwindow/work_context.h"
 #include "core/colour/screen_colours.h"
 #include "core/data/records/history_files.h"
@@ -26,7 +28,6 @@
 #include "core/data/records/target_files.h"
 #include "core/data/records/trace_log.h"
 #include "core/data/settings_block.h"
-#include "core/data/settings_passwords.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/dialog_words.h"
 #include "core/data/state/master_picker.h"
@@ -36,14 +37,9 @@
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
-#include "gui/candidates/candidate_dialog.h"
 #include "gui/candidates/command_file_dialog.h"
 #include "gui/colordiff/colour_diff_dialog.h"
-#include "gui/colourtools/illuminant_dialog.h"
-#include "gui/common/pass_word_check.h"
 #include "gui/conditions/option_dialog.h"
-#include "gui/conditions/set_mode_dialog.h"
-#include "gui/config/configuration_dialog.h"
 #include "gui/database/database_control_dialog.h"
 #include "gui/graphs/qf_formula_panel.h"
 #include "gui/graphs/qf_summary_panel.h"
@@ -126,7 +122,6 @@ constexpr ui::DialogTemplate kTemplate{
     kQfWindowId, "", 532, 293, "Arial Black", 10, ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::WS_MINIMIZEBOX,
     kControls};
 
-constexpr const char* kLanguageLetters = "EIFGS";
 constexpr const char* kSearchBanners[] = {"Please wait, search in progress...",
                                           "Per favore attendere, ricerca in corso...",
                                           "Attendez, s' il vous plait, recherche en cours...",
@@ -140,7 +135,6 @@ constexpr const char* kClearQuestions[] = {
     "Attention - Annuler les donnees !! Etes-vous surs ?", "Achtung - Die Daten loschen !! Sind Sie sicher ?",
     "Atencion - Anular los datos !! Esta seguro ?"};
 constexpr const char* kPictureNames[] = {"WN.bmp", "W1.bmp", "W2.bmp", "W3.bmp"};
-constexpr const char* kPictureFolder = "C:\\Corvane\\TL_OSD\\";
 constexpr const char* kHandOverBase = "C:\\Corvane\\Information\\QVLDdata";
 
 int Language() { return std::clamp(core::CurrentLanguage, 0, 4); }
@@ -157,11 +151,6 @@ std::optional<int> PickWork() {
 }
 
 }  // namespace
-
-std::string QfBackgroundPath(int paint_type, int language) {
-  const char letter = kLanguageLetters[std::clamp(language, 0, 4)];
-  return Format("%sVLD_MAIN%s_%c.bmp", kPictureFolder, paint_type == 1 ? "m" : "", letter);
-}
 
 std::string_view QfBanner(int mode, int language) {
   if (language < 0 || language > 4) return {};
@@ -256,7 +245,8 @@ void COrbanthDlgQF::LoadPictures() {
   }
   for (std::size_t i = 0; i < pictures_.size(); ++i) {
     pictures_[i].Destroy();
-    if (!pictures_[i].Load(platform::fs::HostPath(std::string(kPictureFolder) + kPictureNames[i]))) pictures_[i] = {};
+    if (!pictures_[i].Load(platform::fs::HostPath(std::string(kFiveLanguagePictureFolder) + kPictureNames[i])))
+      pictures_[i] = {};
   }
 }
 
@@ -756,14 +746,7 @@ void COrbanthDlgQF::OnSendToDunmark() {
 
 void COrbanthDlgQF::OnCopyTo() {
   const std::optional<int> d = PickWork<gui::pickers::CZQMaster>();
-  if (d && *d >= 0 && *d < core::kWorkCount &&
-      MessageBox(Format("This data copy to Number %d. Previous Number %d data will be over writed. Are you OK?", *d + 1,
-                        *d + 1),
-                 "", platform::prompt::MB_YESNO) == ui::IDYES) {
-    const CopyToResult r = CopyWorkTo(Work(), *d);
-    MessageBox(r.ok ? "Copy Completed." : r.message);
-    if (!r.ok) return;
-  }
+  if (AskAndCopyWork(*this, Work(), d, {.say_completed = true}) == CopyToOutcome::kFailed) return;
   UpdateNavigationButtons();
 }
 
@@ -772,11 +755,7 @@ void COrbanthDlgQF::OnAccuracy() { MessageBox(AccuracySummaryText(ComputeAccurac
 void COrbanthDlgQF::OnWeighing() { RunWeighing(); }
 
 void COrbanthDlgQF::OnSetMode() {
-  gui::conditions::CSetMode dialog;
-  if (dialog.DoModal() == ui::IDOK) {
-    core::AccessTargetData(Work(), core::kTargetWriteBuffers);
-    core::AccessTargetData(Work(), core::kTargetRead);
-  }
+  EditSetMode(Work());
   Invalidate();
 }
 
@@ -845,27 +824,15 @@ void COrbanthDlgQF::OnSelchangeIdList3() {
   core::AccessTargetData(Work(), core::kTargetWrite);
 }
 
-void COrbanthDlgQF::OnIlluminant() {
-  if (gui::colourtools::RunIlluminantDialog() == ui::IDOK) core::AccessSettingsFile(core::kSettingsWriteData);
-}
+void COrbanthDlgQF::OnIlluminant() { EditIlluminant(); }
 
 void COrbanthDlgQF::OnHistory() {
-  core::CandidateDialogMode = 1;
-  gui::candidates::CZQCandidate dialog;
-  dialog.DoModal();
-  for (int step = 0; step < core::kHistorySteps; ++step) core::AccessHistoryData(Work(), step, core::kHistoryWrite);
+  OnHistoryCommand(Work(), HistoryList::kCandidate);  // the window is not repainted
 }
 
 void COrbanthDlgQF::OnTolerance() { gui::tolerance::EditStoredWorkTolerance(Work()); }
 
-void COrbanthDlgQF::OnConfiguration() {
-  if (core::ConfigurationPasswordSet()) {
-    gui::CPassWordCheck check(*this);
-    if (check.DoModal() != ui::IDOK) return;
-  }
-  gui::config::CConfigration configuration(*this);
-  configuration.DoModal();
-}
+void COrbanthDlgQF::OnConfiguration() { EditConfiguration(*this); }
 
 void COrbanthDlgQF::OnSimulation3() {
   main_window_mode_ = 4;

@@ -24,7 +24,6 @@
 namespace app {
 
 inline constexpr int kQfWindowId = 189;
-inline constexpr int kQfEdition = 2;
 inline constexpr std::uintptr_t kQfTimer = 1;  // the banner blink, and the launched run's poll
 
 // The edition's constants: the pager shows the first batch and three corrections, the step's
@@ -118,8 +117,6 @@ inline constexpr gui::ClickArea kQfHotSpots[] = {
     {{32, 561, 148, 594}, qf_ids::kSearch},
 };
 
-// The background picture of a paint type and language ("VLD_MAINm_F.bmp" for paint type 1).
-std::string QfBackgroundPath(int paint_type, int language);
 // The banner over the formula panel by MainWindowMode (1 search, 2 correction); empty for
 // other modes and languages.
 std::string_view QfBanner(int mode, int language);

@@ -20,8 +20,6 @@
 #include "core/data/trial_marks.h"
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
-#include "gui/measurement/measure_dialog.h"
-#include "gui/measurement/vexa_measure_dialog.h"
 #include "platform/text/text.h"
 #include "platform/ui/styles.h"
 
@@ -41,15 +39,6 @@ void TakeName(const char (&measured)[64], char (&field)[64]) {
 }
 
 }  // namespace
-
-int RunMeasurementDialog() {
-  if (core::DeltaEVariant == 20) {
-    gui::measurement::CZQMeasureDlgMarrett dialog;
-    return dialog.DoModal();
-  }
-  gui::measurement::CZQMeasureDlg dialog;
-  return dialog.DoModal();
-}
 
 void MeasureTargetFromMainWindow(StandardWindowAccess& window) {
   const int work = CurrentWorkIndex();

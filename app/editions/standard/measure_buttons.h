@@ -7,10 +7,6 @@ namespace app {
 
 class StandardWindowAccess;
 
-// The measurement window the installation uses (the Marrett window for DeltaEVariant 20);
-// its result, IDOK or IDCANCEL.
-int RunMeasurementDialog();
-
 // "Target": the measured target; the history steps' differences are recomputed under D65 and
 // the 10-degree observer up to the first empty step.
 void MeasureTargetFromMainWindow(StandardWindowAccess& window);

@@ -9,6 +9,7 @@
 #include "app/editions/standard/standard_window_access.h"
 #include "app/mainwindow/busy_gate.h"
 #include "app/mainwindow/calc_controller.h"
+#include "app/mainwindow/tools/tool_dialogs.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/records/history_files.h"
@@ -31,7 +32,6 @@
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/texture/image_band_prediction.h"
 #include "engine/texture/texture_prediction.h"
-#include "gui/conditions/set_mode_dialog.h"
 #include "gui/database/database_control_dialog.h"
 #include "gui/measurement/unbuilt_measure_routines.h"
 #include "instruments/model_traits.h"
@@ -181,9 +181,7 @@ void SetModeFromMainWindow(StandardWindowAccess& window) {
   const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
   core::AccessTargetData(work, core::kTargetReadBuffers);
   const int link = core::WorkTable[work].DualCondition;
-  if (gui::conditions::RunSetMode() == platform::ui::IDOK) {
-    core::AccessTargetData(work, core::kTargetWriteBuffers);
-    core::AccessTargetData(work, core::kTargetRead);
+  if (EditSetMode(work)) {
     core::WorkRecord& w = core::WorkTable[work];
     if (core::IsWorkSlotCoatType(w.CoatType)) {
       for (core::OutputRecord& o : core::OutputTable)

@@ -11,8 +11,10 @@
 #include "app/editions/standard/standard_dialogs.h"
 #include "app/mainwindow/navigation_buttons.h"
 #include "app/mainwindow/tools/copy_to.h"
+#include "app/mainwindow/tools/history_tool.h"
 #include "app/mainwindow/tools/set_components.h"
 #include "app/mainwindow/tools/shown_material.h"
+#include "app/mainwindow/tools/tool_dialogs.h"
 #include "appearance/cg/cg_output.h"
 #include "calc/calc_worker.h"
 #include "core/colour/delta_e.h"
@@ -28,7 +30,6 @@
 #include "core/data/records/trace_log.h"
 #include "core/data/records/work_files.h"
 #include "core/data/settings_block.h"
-#include "core/data/settings_passwords.h"
 #include "core/data/startup_settings.h"
 #include "core/data/state/calc_launch_state.h"
 #include "core/data/state/calc_progress.h"
@@ -51,12 +52,9 @@
 #include "engine/recipe/job_fields.h"
 #include "engine/recipe/trial_additions.h"
 #include "gui/colordiff/colour_diff_dialog.h"
-#include "gui/colourtools/illuminant_dialog.h"
 #include "gui/common/explanation.h"
 #include "gui/common/main_frame.h"
-#include "gui/common/pass_word_check.h"
 #include "gui/conditions/formula_record_dialog.h"
-#include "gui/config/configuration_dialog.h"
 #include "gui/graphs/enlarged_graph_painters.h"
 #include "gui/graphs/enlarged_graph_window.h"
 #include "gui/measurement/unbuilt_measure_routines.h"
@@ -908,25 +906,13 @@ void COrbanthDlg::OnMultiSelect() {
 void COrbanthDlg::OnCopyTo() {
   core::MasterPickerArgs.Kind = core::kMasterPickTarget;
   gui::pickers::CZQMaster picker(*this);
-  if (picker.DoModal() != ui::IDOK || core::MasterPickerArgs.PickedNumber < 0 ||
-      core::MasterPickerArgs.PickedNumber >= core::kWorkCount) {
-    UpdateNavigationButtons();
+  const std::optional<int> destination =
+      picker.DoModal() == ui::IDOK ? std::optional<int>(core::MasterPickerArgs.PickedNumber) : std::nullopt;
+  if (AskAndCopyWork(
+          *this, core::CurrentWork, destination,
+          {.question = "This data will be copy to Number %d. Previous %d data will be over write. Are you OK?",
+           .say_completed = true}) == CopyToOutcome::kFailed)
     return;
-  }
-  const int destination = core::MasterPickerArgs.PickedNumber;
-  const std::string question =
-      Format("This data will be copy to Number %d. Previous %d data will be over write. Are you OK?", destination + 1,
-             destination + 1);
-  if (!Yes(MessageBox(question, {}, prompt::MB_YESNO))) {
-    UpdateNavigationButtons();
-    return;
-  }
-  const CopyToResult result = CopyWorkTo(core::CurrentWork, destination);
-  if (!result.ok) {
-    MessageBox(result.message);
-    return;
-  }
-  MessageBox("Copy Completed.");
   UpdateNavigationButtons();
 }
 
@@ -1064,14 +1050,7 @@ void COrbanthDlg::OnOption() {
   if (core::DeltaEVariant == 2 || core::DeltaEVariant == 20) gui::conditions::RunFormulaRecord();
 }
 
-void COrbanthDlg::OnConfiguration() {
-  if (core::ConfigurationPasswordSet()) {
-    gui::CPassWordCheck check(*this);
-    if (check.DoModal() != ui::IDOK) return;
-  }
-  gui::config::CConfigration configuration(*this);
-  configuration.DoModal();
-}
+void COrbanthDlg::OnConfiguration() { EditConfiguration(*this); }
 
 void COrbanthDlg::OnPrintOut() { gui::reports::ShowFormulaPrint(0); }
 
@@ -1142,11 +1121,7 @@ void COrbanthDlg::OnHScroll(int code, int pos, ui::ScrollBar bar) {
 }
 
 void COrbanthDlg::OnHistory() {
-  core::CandidateDialogMode = 1;  // the history list
-  RunCandidate();
-  // Whatever the list answered, the ten steps are stored as they stand.
-  for (int step = 0; step < core::kHistorySteps; ++step)
-    core::AccessHistoryData(core::CurrentWork, step, core::kHistoryWrite);
+  OnHistoryCommand(core::CurrentWork, HistoryList::kCandidate);
   Repaint();
 }
 
@@ -1198,10 +1173,7 @@ void COrbanthDlg::OnOperation(int control) {
 void COrbanthDlg::OnTolerance() { gui::tolerance::EditStoredWorkTolerance(core::CurrentWork); }
 
 void COrbanthDlg::OnLaunch(int control) {
-  if (control == id::kIlluminant) {
-    if (gui::colourtools::RunIlluminantDialog() == ui::IDOK) core::AccessSettingsFile(core::kSettingsWriteData);
-    return;
-  }
+  if (control == id::kIlluminant) return EditIlluminant();
   if (control == id::kAccuracy) {
     gui::primarydata::FillAccuracyFromWork();
     gui::primarydata::RunAccuracyCheck();

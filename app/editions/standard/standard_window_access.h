@@ -14,11 +14,6 @@ class BusyGate;
 class CalcController;
 class WorkContext;
 
-// The key under which the standard main window registers in MainWindows(). No delivered
-// edition code opens it directly: edition 9 opens the start menu, whose "Painter Mode" opens
-// the window from this key.
-inline constexpr int kStandardWindowKey = 0;
-
 // Controls of dialog 102 that the operations reach.
 namespace std_ids {
 inline constexpr int kTotalColourBase = 1003;  // "Total Color Material", base or only layer

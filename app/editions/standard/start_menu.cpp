@@ -4,7 +4,6 @@
 #include <string>
 
 #include "app/editions/standard/standard_dialogs.h"
-#include "app/editions/standard/standard_window_access.h"
 #include "app/startup/main_windows.h"
 #include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
@@ -160,6 +159,16 @@ void CStartMenu2::WhileHidden(F run) {
   ShowWindow(ui::SW_RESTORE);
 }
 
+namespace {
+// The registry's window of that kind, or the note that this build has none.
+void RunRegisteredWindow(core::EditionWindow window, const char* name) {
+  if (const MainWindowRunner* run = MainWindows().Find(window))
+    (*run)();
+  else
+    gui::NotBuilt(name);
+}
+}  // namespace
+
 void CStartMenu2::OnMeasureMode() {
   WhileHidden([] { gui::measurement::RunMeasureVarDialog(); });
 }
@@ -168,14 +177,11 @@ void CStartMenu2::OnPainterMode() {
   const core::PainterMode mode = core::CurrentEdition().painter_mode;
   if (mode == core::PainterMode::kOff) return;
   WhileHidden([mode] {
-    if (mode == core::PainterMode::kTabletWindow) {
-      RunTabletWindow();
-    } else if (mode == core::PainterMode::kStandardWindow) {
-      if (const MainWindowRunner* standard = MainWindows().Find(kStandardWindowKey))
-        (*standard)();
-      else
-        gui::NotBuilt("The standard main window");
-    }
+    // Both windows are reached through the registry: the start menu includes neither.
+    if (mode == core::PainterMode::kTabletWindow)
+      RunRegisteredWindow(core::EditionWindow::kTablet, "The tablet main window");
+    else if (mode == core::PainterMode::kStandardWindow)
+      RunRegisteredWindow(core::EditionWindow::kStandardWindow, "The standard main window");
   });
 }
 

@@ -13,10 +13,12 @@
 #include "app/mainwindow/tools/corrected_trial.h"
 #include "app/mainwindow/tools/data_folder_change.h"
 #include "app/mainwindow/tools/data_folder_switch.h"
+#include "app/mainwindow/tools/history_tool.h"
 #include "app/mainwindow/tools/measure_take.h"
 #include "app/mainwindow/tools/set_components.h"
 #include "app/mainwindow/tools/shown_material.h"
 #include "app/mainwindow/tools/shown_simulation.h"
+#include "app/mainwindow/tools/tool_dialogs.h"
 #include "app/mainwindow/tools/weighing_launch.h"
 #include "app/mainwindow/tools/work_clear.h"
 #include "app/mainwindow/work_context.h"
@@ -44,10 +46,8 @@
 #include "engine/recipe/job_fields.h"
 #include "gui/candidates/tablet_dialog.h"
 #include "gui/colordiff/colour_diff_dialog.h"
-#include "gui/colourtools/illuminant_dialog.h"
 #include "gui/common/pass_word_check.h"
 #include "gui/conditions/option_dialog.h"
-#include "gui/conditions/set_mode_dialog.h"
 #include "gui/database/user_database_dialog.h"
 #include "gui/gonio/measure_var_dialog.h"
 #include "gui/graphs/flake_painters.h"
@@ -684,12 +684,7 @@ void COrbanthDlgKVRS::OnCandidate() {
 }
 
 void COrbanthDlgKVRS::OnHistory() {
-  core::CandidateDialogMode = 1;
-  gui::candidates::CZQCandidateByk dlg;
-  dlg.DoModal();
-  // The list flips the steps' selection marks; they are kept with the steps.
-  const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
-  for (int step = 0; step < core::kHistorySteps; ++step) core::AccessHistoryData(work, step, core::kHistoryWrite);
+  OnHistoryCommand(std::clamp(core::CurrentWork, 0, core::kWorkCount - 1), HistoryList::kTablet);
   DrawTrialProgressGraph();
 }
 
@@ -852,19 +847,9 @@ void COrbanthDlgKVRS::OnCopyTo() {
   if (!startup_done_) return;
   core::MasterPickerArgs.Kind = core::kMasterPickTarget;
   gui::pickers::CZQMasterByk picker;
-  const int d = picker.DoModal() == ui::IDOK ? core::MasterPickerArgs.PickedNumber : -1;
-  if (d >= 0 && d < core::kWorkCount &&
-      MessageBox(
-          platform::text::Format(
-              "This data copy to Number %d. Previous Number %d data will be over writed. Are you OK?", d + 1, d + 1),
-          "", platform::prompt::MB_YESNO) == platform::prompt::IDYES) {
-    const CopyToResult r = CopyWorkTo(CurrentWorkIndex(), d);
-    if (!r.ok) {
-      MessageBox(r.message);
-      return;
-    }
-    MessageBox("Copy Completed.");
-  }
+  const std::optional<int> destination =
+      picker.DoModal() == ui::IDOK ? std::optional<int>(core::MasterPickerArgs.PickedNumber) : std::nullopt;
+  if (AskAndCopyWork(*this, CurrentWorkIndex(), destination, {.say_completed = true}) == CopyToOutcome::kFailed) return;
   UpdateNavigation();
 }
 
@@ -898,16 +883,11 @@ void COrbanthDlgKVRS::OnSetMode() {
   if (!startup_done_) return;
   const int work = CurrentWorkIndex();
   core::AccessTargetData(work, core::kTargetReadBuffers);
-  if (gui::conditions::RunSetMode() == ui::IDOK) {
-    core::AccessTargetData(work, core::kTargetWriteBuffers);
-    core::AccessTargetData(work, core::kTargetRead);
-  }
+  EditSetMode(work);
   Invalidate();
 }
 
-void COrbanthDlgKVRS::OnIlluminant() {
-  if (gui::colourtools::RunIlluminantDialog() == ui::IDOK) core::AccessSettingsFile(core::kSettingsWriteData);
-}
+void COrbanthDlgKVRS::OnIlluminant() { EditIlluminant(); }
 
 void COrbanthDlgKVRS::OnTolerance() {
   if (startup_done_) gui::tolerance::EditStoredWorkTolerance(CurrentWorkIndex());

@@ -29,7 +29,6 @@
 namespace app {
 
 inline constexpr int kTabletWindowId = 328;
-inline constexpr int kTabletEdition = 8;
 inline constexpr std::uintptr_t kTabletPollTimer = 1;  // start-up loader, then the calculation
 inline constexpr unsigned kTabletStartupPollMs = 50;
 inline constexpr const char* kCustomerPicture = "C:\\Corvane\\CUSTOMER.bmp";

@@ -33,7 +33,6 @@
 namespace app {
 
 inline constexpr int kWpxWindowId = 340;
-inline constexpr int kWpxEdition = 12;
 inline constexpr std::uintptr_t kWpxPollTimer = 1;
 inline constexpr int kWpxClientWidth = 1270, kWpxClientHeight = 732;
 inline constexpr const char* kWpxMainPicture = "C:\\Corvane\\TL_WPX\\WPX_MAIN.bmp";

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/editions/standard/tests/standard_window_fixture.h"
+#include "app/mainwindow/tests/window_data_fixture.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/database_set.h"
 #include "core/data/tables/colorant_tables.h"
@@ -30,7 +30,7 @@ class StoredEntries {
     std::strcpy(core::ColorantName[1][2], "ALU");
     for (const char* set : {"DataBase", "DataBaseP", "DataBaseU"})
       for (const char* file : {"DBT.dat", "DBH.dat", "DBH2.dat", "DBH3.dat", "DBCM.dat", "DBT2.dat"})
-        standard_testing::Sized(core::DataFolder + "\\" + set + "\\" + file, 1, 0);
+        window_testing::Sized(core::DataFolder + "\\" + set + "\\" + file, 1, 0);
     std::filesystem::create_directories(platform::fs::HostPath(core::DataFolder + "\\ImageData\\DataBase"));
     std::filesystem::create_directories(platform::fs::HostPath(core::DataFolder + "\\Information"));
     for (int i = 0; i < count; ++i) {

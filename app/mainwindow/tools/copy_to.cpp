@@ -9,8 +9,11 @@
 #include "core/data/records/sample_images.h"
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
+#include "core/data/work_tables.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/image.h"
+#include "platform/prompt/prompt.h"
+#include "platform/text/text.h"
 
 namespace app {
 
@@ -157,6 +160,24 @@ CopyToResult CopyWorkTo(int w, int d) {
 
   result.ok = true;
   return result;
+}
+
+CopyToOutcome AskAndCopyWork(platform::ui::Dialog& window, int source, std::optional<int> destination,
+                             const CopyToPrompts& prompts) {
+  namespace prompt = platform::prompt;
+  if (!destination || *destination < 0 || *destination >= core::kWorkCount) return CopyToOutcome::kNotCopied;
+  const int number = *destination + 1;
+  if (window.MessageBox(platform::text::Format(prompts.question, number, number), {}, prompt::MB_YESNO) !=
+      prompt::IDYES)
+    return CopyToOutcome::kNotCopied;
+  const CopyToResult result = CopyWorkTo(source, *destination);
+  if (!result.ok) {
+    window.MessageBox(result.message, {},
+                      prompts.failure_as_error ? unsigned{prompt::MB_ICONERROR} : unsigned{prompt::MB_OK});
+    return CopyToOutcome::kFailed;
+  }
+  if (prompts.say_completed) window.MessageBox("Copy Completed.");
+  return CopyToOutcome::kCopied;
 }
 
 }  // namespace app

@@ -3,7 +3,10 @@
 // history steps and their sample images) copied record by record, byte for byte, into
 // another work number of the same work files. Every main window's Copy To uses it.
 
+#include <optional>
 #include <string>
+
+#include "platform/ui/dialog.h"
 
 namespace app {
 
@@ -17,5 +20,21 @@ struct CopyToResult {
 // group's message (records copied before stay copied); a sample image that does not load
 // is skipped. Shows no box itself.
 CopyToResult CopyWorkTo(int source, int destination);
+
+// How a window's Copy To asks and answers.
+struct CopyToPrompts {
+  // The Yes/No question before the copy, with the destination's number (from 1) in it twice.
+  const char* question = "This data copy to Number %d. Previous Number %d data will be over writed. Are you OK?";
+  bool say_completed = false;     // "Copy Completed." after a copy
+  bool failure_as_error = false;  // the failure's message box carries the error icon
+};
+
+enum class CopyToOutcome { kNotCopied, kCopied, kFailed };
+
+// Copy To once the window has picked `destination` (nullopt: nothing picked): a work number
+// is asked about in `window` and, on Yes, work `source` is copied onto it; a failure's message
+// is shown. Anything else copies nothing and asks nothing.
+CopyToOutcome AskAndCopyWork(platform::ui::Dialog& window, int source, std::optional<int> destination,
+                             const CopyToPrompts& prompts = {});
 
 }  // namespace app

@@ -16,6 +16,8 @@
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
+#include "gui/measurement/measure_dialog.h"
+#include "gui/measurement/vexa_measure_dialog.h"
 #include "platform/text/text.h"
 #include "platform/ui/styles.h"
 
@@ -58,6 +60,15 @@ void StepDifferences(core::HistoryRecord& h, const core::WorkRecord& w, int illu
 }
 
 }  // namespace
+
+int RunMeasurementDialog() {
+  if (core::DeltaEVariant == 20) {
+    gui::measurement::CZQMeasureDlgMarrett dialog;
+    return dialog.DoModal();
+  }
+  gui::measurement::CZQMeasureDlg dialog;
+  return dialog.DoModal();
+}
 
 bool MeasureWorkTarget(int work, const std::function<int()>& run_dialog, bool recompute_steps, char (&measured)[64]) {
   if (work < 0 || work >= core::kWorkCount) return false;

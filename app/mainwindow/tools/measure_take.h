@@ -9,6 +9,10 @@
 
 namespace app {
 
+// The measurement window the installation uses (the Marrett window for DeltaEVariant 20);
+// its result, IDOK or IDCANCEL.
+int RunMeasurementDialog();
+
 // The measured target of `work`: with the work's correction type 2 (Initial Formula) the
 // reading is trial 0 as well; with `recompute_steps` every stored step's differences follow
 // under D65 and the 10-degree observer, up to the first empty step. The reading's name goes to

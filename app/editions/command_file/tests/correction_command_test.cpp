@@ -2,13 +2,12 @@
 // measured trial corrected into the next history step, the refusals, nothing corrected
 // reported as an error, and the layer and additive rules of the correction.
 
-#include "app/editions/command_file/correction_command.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "app/editions/command_file/tests/command_run_fixture.h"
+#include "app/mainwindow/tools/trial_correction.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/texture_values.h"
 #include "engine/optics/models/slot_models.h"

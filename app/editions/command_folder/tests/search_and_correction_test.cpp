@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/editions/command_file/tests/command_run_fixture.h"
 #include "app/editions/command_folder/database_search.h"
+#include "app/mainwindow/tests/formulation_run_fixture.h"
 #include "core/data/state/command_folder_window.h"
 #include "core/data/state/database_set.h"
 #include "database/store/search_index.h"
@@ -20,10 +20,10 @@ using database::testing::StepSpec;
 using platform::text::FromField;
 constexpr int kWork = 6;
 
-class VldSearchTest : public CommandRunTest {
+class VldSearchTest : public FormulationRunTest {
  protected:
   void SetUp() override {
-    CommandRunTest::SetUp();
+    FormulationRunTest::SetUp();
     core::DBSetSelector = 0;
     PutEntry(0, {"1CS", "CODE-A", "PRODUCT-A", "", "MAKER-A"}, {Solid(0.12, 0.46, 12.8)});
     PutEntry(1, {"1CS", "CODE-B", "PRODUCT-B", "", "MAKER-B"}, {Solid(0.10, 0.50, 12.5)});
@@ -38,7 +38,7 @@ class VldSearchTest : public CommandRunTest {
   void TearDown() override {
     core::FinishKind = 0;
     core::PanelMessageMode = 0;
-    CommandRunTest::TearDown();
+    FormulationRunTest::TearDown();
   }
   static StepSpec Solid(double base, double peak, double centre) {
     StepSpec s;

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "app/editions/command_folder/tests/command_folder_fixture.h"
-#include "app/editions/standard/tests/standard_window_fixture.h"
 #include "app/mainwindow/tests/send_command.h"
+#include "app/mainwindow/tests/window_data_fixture.h"
 #include "calc/calc_worker.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/master_picker.h"
@@ -32,11 +32,11 @@ namespace {
 
 namespace testkit = platform::testkit;
 
-class VldWindowTest : public standard_testing::StandardWindowTest {
+class VldWindowTest : public window_testing::MainWindowTest {
  protected:
   COrbanthDlgVLD::Hooks VldHooks() {
     COrbanthDlgVLD::Hooks h;
-    h.loads = Hooks().loads;
+    h.loads = StartupLoads();
     h.exit = [this](int code) { exit_codes_.push_back(code); };
     return h;
   }

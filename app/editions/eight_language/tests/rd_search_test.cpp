@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "app/editions/command_file/tests/command_run_fixture.h"
+#include "app/mainwindow/tests/formulation_run_fixture.h"
 #include "core/data/state/database_set.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "database/store/search_index.h"
@@ -23,10 +23,10 @@ using database::testing::StepSpec;
 using platform::text::FromField;
 constexpr int kWork = 5;
 
-class RdSearchCorTest : public CommandRunTest {
+class RdSearchCorTest : public FormulationRunTest {
  protected:
   void SetUp() override {
-    CommandRunTest::SetUp();
+    FormulationRunTest::SetUp();
     core::DBSetSelector = 0;
     core::TextureKind = 0;
     core::ClearWorkSlot(kWork);

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "app/editions/eight_language/rd_navigation.h"
-#include "app/editions/standard/tests/standard_window_fixture.h"
 #include "app/mainwindow/tests/scripted_worker.h"
 #include "app/mainwindow/tests/send_command.h"
+#include "app/mainwindow/tests/window_data_fixture.h"
 #include "core/data/edition.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calc_progress.h"
@@ -197,16 +197,16 @@ TEST(MakerListsTest, RunsOfAMakerListOnceAndItsCodesFollowIt) {
 
 // The window over the standard window's private data folder, with a scripted worker that
 // waits for the test to let it finish.
-class RdWindowTest : public standard_testing::StandardWindowTest {
+class RdWindowTest : public window_testing::MainWindowTest {
  protected:
   void SetUp() override {
-    StandardWindowTest::SetUp();
+    MainWindowTest::SetUp();
     core::EditionCode = 5;
     core::CurrentLanguage = 0;
     const core::DataPathTableRecord& t = core::DataPathTable;
     int category = 0;
     for (const std::string* path : {&t.clcostPath, &t.emcostPath, &t.epcostPath, &t.ffcostPath})
-      standard_testing::Sized(*path, 4 * static_cast<std::size_t>(core::kCostEntries[category++]), 1);
+      window_testing::Sized(*path, 4 * static_cast<std::size_t>(core::kCostEntries[category++]), 1);
   }
   void TearDown() override {
     Release();
@@ -214,7 +214,7 @@ class RdWindowTest : public standard_testing::StandardWindowTest {
     core::CurrentLanguage = 0;
     core::CurrentPaintSystem = 0;
     core::TextureKind = 0;
-    StandardWindowTest::TearDown();
+    MainWindowTest::TearDown();
   }
   COrbanthDlgRD::Hooks RdHooks() {
     COrbanthDlgRD::Hooks h;

@@ -13,9 +13,9 @@
 #include <optional>
 #include <string>
 
-#include "app/editions/five_language/qf_work.h"
-#include "app/editions/standard/tests/standard_window_fixture.h"
 #include "app/mainwindow/tests/send_command.h"
+#include "app/mainwindow/tests/window_data_fixture.h"
+#include "app/mainwindow/tools/five_language_work.h"
 #include "core/data/records/master_files.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/calculation_state.h"
@@ -34,20 +34,20 @@ using platform::text::CopyToField;
 
 // The five-language window over the standard window's private data folder; the splash is left
 // out (the fixture has loaded what it would) and a scripted worker waits for the test.
-class QfWindowTest : public standard_testing::StandardWindowTest {
+class QfWindowTest : public window_testing::MainWindowTest {
  protected:
   void SetUp() override {
-    StandardWindowTest::SetUp();
+    MainWindowTest::SetUp();
     core::CurrentLanguage = 0;
     core::CurrentPaintSystem = 0;
     core::CurrentIndicator = 0;
     core::BaseDataReady.store(1);
-    standard_testing::WriteText(core::DataFolder + "\\DataBase\\DataBaseInfo.txt", "DB\r\n2026/12/28 10:00\r\n");
+    window_testing::WriteText(core::DataFolder + "\\DataBase\\DataBaseInfo.txt", "DB\r\n2026/12/28 10:00\r\n");
   }
   void TearDown() override {
     Release();
     core::CurrentPaintSystem = 0;
-    StandardWindowTest::TearDown();
+    MainWindowTest::TearDown();
   }
 
   COrbanthDlgQF::Hooks QfHooks() {
@@ -520,7 +520,7 @@ TEST_F(QfWindowTest, PanelsOfTheShownSampleOnScreen) {
 namespace app {
 namespace {
 
-class QfWorkTest : public standard_testing::StandardWindowTest {};
+class QfWorkTest : public window_testing::MainWindowTest {};
 
 TEST_F(QfWorkTest, IdentificationListsGroupTheMasterTable) {
   const std::vector<std::uint8_t> kept(&core::DbMasterTable[0][0],

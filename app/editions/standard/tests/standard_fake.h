@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -17,15 +15,10 @@
 #include "app/editions/standard/standard_window_access.h"
 #include "app/mainwindow/busy_gate.h"
 #include "app/mainwindow/calc_controller.h"
+#include "app/mainwindow/tests/work_data_fixture.h"
 #include "app/mainwindow/work_context.h"
 #include "calc/calc_worker.h"
-#include "core/data/records/work_files.h"
-#include "core/data/state/calc_launch_state.h"
 #include "core/data/state/calc_progress.h"
-#include "core/data/state/calculation_state.h"
-#include "core/data/tables/colorant_tables.h"
-#include "database/store/tests/db_entries.h"
-#include "database/store/tests/db_test_support.h"
 #include "platform/testkit/driver.h"
 
 namespace app::testing {
@@ -129,53 +122,10 @@ class FakeStandardWindow : public StandardWindowAccess, public CalcWindowHooks {
   CalcController calc_;
 };
 
-// A private data folder with empty work files, the three database sets and a five-geometry
-// instrument; the colorant tables that the tests name are put back afterwards.
-class StandardTest : public database::testing::DatabaseTest {
+// The data folder of the operations' tests with the fake window over it.
+class StandardTest : public WorkDataTest {
  protected:
-  void SetUp() override {
-    std::memcpy(saved_names_, core::ColorantName, sizeof saved_names_);
-    std::memcpy(saved_roles_, core::FfLayerRole, sizeof saved_roles_);
-    std::memcpy(saved_counts_, core::ColorantCount, sizeof saved_counts_);
-    DatabaseTest::SetUp();
-    ASSERT_EQ(core::CreateEmptyWorkFiles(), 0);
-    for (const char* f : {"TD", "OD", "HD"})
-      std::filesystem::create_directories(Host(core::DataFolder + "\\ImageData\\WorkData\\" + f));
-    std::filesystem::create_directories(Host("C:\\Corvane\\Communication\\Input"));
-    std::filesystem::create_directories(Host("C:\\Corvane\\Communication\\Output"));
-    core::ClearCalcProgress();
-    core::WorkProgressKind = core::CalcLaunched = core::MultiSequenceMode = 0;
-    core::CurrentHistoryStep = -1;
-    core::CurrentOutput = 0;
-    core::BaseDataReady.store(1);
-  }
-  void TearDown() override {
-    calc::StopCalcWorker();
-    calc::WaitCalcWorker();
-    core::ClearCalcProgress();
-    core::ClearOutputData(0);
-    core::ClearHistoryData(0);
-    core::CurrentWork = 0;
-    core::CurrentHistoryStep = -1;
-    DatabaseTest::TearDown();
-    std::memcpy(core::ColorantName, saved_names_, sizeof saved_names_);
-    std::memcpy(core::FfLayerRole, saved_roles_, sizeof saved_roles_);
-    std::memcpy(core::ColorantCount, saved_counts_, sizeof saved_counts_);
-  }
-
-  static void Name(int category, int id, const char* name) {
-    std::memset(core::ColorantName[category][id], 0, 64);
-    std::strncpy(core::ColorantName[category][id], name, 63);
-  }
-
   FakeStandardWindow window_;
-  // Stands in for the dialogs the operations open.
-  platform::testkit::ModalAnswers answers_;
-
- private:
-  decltype(core::ColorantName) saved_names_;
-  decltype(core::FfLayerRole) saved_roles_;
-  decltype(core::ColorantCount) saved_counts_;
 };
 
 }  // namespace app::testing

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "app/editions/standard/standard_dialogs.h"
-#include "app/editions/standard/standard_window_access.h"
 #include "app/startup/main_windows.h"
 #include "core/data/edition.h"
 #include "core/data/records/settings_file.h"
@@ -39,12 +38,14 @@ class StartMenuTest : public core::testing::DataFolderTest {
     ASSERT_EQ(core::AccessSettingsFile(core::kSettingsWriteSystem), 0);
     edition_ = core::EditionCode;
     core::EditionCode = kStartMenuEdition;
-    // Another test may have installed the services, and with them the real standard window.
-    MainWindows().Register(kStandardWindowKey, {});
+    // Another test may have installed the services, and with them the real windows.
+    MainWindows().Register(core::EditionWindow::kStandardWindow, {});
+    MainWindows().Register(core::EditionWindow::kTablet, {});
   }
   void TearDown() override {
     core::EditionCode = edition_;
-    MainWindows().Register(kStandardWindowKey, {});
+    MainWindows().Register(core::EditionWindow::kStandardWindow, {});
+    MainWindows().Register(core::EditionWindow::kTablet, {});
     DataFolderTest::TearDown();
   }
   static std::string StoredDataFolder() {
@@ -109,9 +110,10 @@ TEST_F(StartMenuTest, TheModesRunWithTheMenuHidden) {
     };
   };
   answers_.Answer(gui::measurement::kMeasureVarDialogId, record("measure"));
-  answers_.Answer(kTabletWindowDialogId, record("tablet"));
+
   answers_.Answer(kDataConvertDialogId, record("convert"));
-  MainWindows().Register(kStandardWindowKey, [&] { record("standard")(); });
+  MainWindows().Register(core::EditionWindow::kStandardWindow, [&] { record("standard")(); });
+  MainWindows().Register(core::EditionWindow::kTablet, [&] { record("tablet")(); });
   testkit::RunModal(menu, [&](testkit::Driver& d) {
     d.Click(start_ids::kMeasureMode);
     EXPECT_TRUE(menu.IsWindowVisible()) << "shown again afterwards";
@@ -127,6 +129,19 @@ TEST_F(StartMenuTest, TheModesRunWithTheMenuHidden) {
     d.Escape();
   });
   EXPECT_EQ(ran, (std::vector<std::string>{"measure hidden", "standard hidden", "tablet hidden", "convert shown"}));
+}
+
+TEST_F(StartMenuTest, APainterModeWindowThisBuildLacksIsSaidAndTheMenuComesBack) {
+  CStartMenu2 menu;
+  testkit::RunModal(menu, [&](testkit::Driver& d) {
+    d.Click(start_ids::kPainterMode);
+    core::EditionCode = 8;
+    d.Click(start_ids::kPainterMode);
+    EXPECT_TRUE(menu.IsWindowVisible());
+    d.Escape();
+  });
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"The standard main window is not available in this build.",
+                                               "The tablet main window is not available in this build."}));
 }
 
 TEST_F(StartMenuTest, AFolderAModeChangedShowsWhenTheMenuComesBack) {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/editions/standard/tests/standard_fake.h"
+#include "app/mainwindow/tests/work_data_fixture.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/target_files.h"
 #include "database/store/tests/db_test_support.h"
@@ -12,7 +12,7 @@
 namespace app {
 namespace {
 
-class TabletAccuracyTest : public testing::StandardTest {
+class TabletAccuracyTest : public testing::WorkDataTest {
  protected:
   // Work `w` with a measured target (or none) and a first batch of colorant `id` (-1 none).
   static void Work(int w, bool target, int id) {

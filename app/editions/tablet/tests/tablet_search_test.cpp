@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/editions/standard/tests/standard_fake.h"
+#include "app/mainwindow/tests/work_data_fixture.h"
 #include "core/colour/flop_match_score.h"
 #include "core/data/records/output_files.h"
 #include "core/data/state/calc_progress.h"
@@ -57,10 +57,10 @@ TEST(TabletSearchTables, TypesFiltersAndAngleWeights) {
   EXPECT_EQ(w[1], 100);
 }
 
-class TabletSearchTest : public testing::StandardTest {
+class TabletSearchTest : public testing::WorkDataTest {
  protected:
   void SetUp() override {
-    StandardTest::SetUp();
+    WorkDataTest::SetUp();
     MakeWork(0, target_, 1);
     core::CurrentWork = 0;
     core::MeasureConditions.GeometryCount = 5;

@@ -8,9 +8,9 @@
 #include <functional>
 #include <vector>
 
-#include "app/editions/standard/tests/standard_window_fixture.h"
 #include "app/editions/tablet/tablet_window.h"
 #include "app/mainwindow/tests/scripted_worker.h"
+#include "app/mainwindow/tests/window_data_fixture.h"
 #include "core/data/state/candidate_words.h"
 #include "core/data/state/dialog_words.h"
 #include "engine/recipe/job_fields.h"
@@ -21,11 +21,11 @@ namespace testkit = platform::testkit;
 
 // The tablet window over the standard window's private data folder, with a scripted worker
 // that waits for the test to let it finish.
-class TabletWindowTest : public standard_testing::StandardWindowTest {
+class TabletWindowTest : public window_testing::MainWindowTest {
  protected:
   COrbanthDlgKVRS::Hooks TabletHooks() {
     COrbanthDlgKVRS::Hooks h;
-    h.loads = Hooks().loads;
+    h.loads = StartupLoads();
     h.confirm = [] { return true; };
     h.engine = worker_.Engine();
     h.maker_pairs = [this] { return maker_pairs_; };
@@ -35,7 +35,7 @@ class TabletWindowTest : public standard_testing::StandardWindowTest {
   void TearDown() override {
     Release();
     std::fill(std::begin(core::TabletOptionSwitches), std::end(core::TabletOptionSwitches), 0);
-    StandardWindowTest::TearDown();
+    MainWindowTest::TearDown();
   }
 
   void RunTablet(const std::function<void(testkit::Driver&, COrbanthDlgKVRS&)>& script) {

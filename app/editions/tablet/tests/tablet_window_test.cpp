@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <string>
 
-#include "app/editions/standard/tests/standard_window_fixture.h"
 #include "app/editions/tablet/tests/tablet_window_fixture.h"
 #include "app/mainwindow/tests/scripted_worker.h"
 #include "app/mainwindow/tests/send_command.h"
 #include "app/mainwindow/tests/stored_entries.h"
+#include "app/mainwindow/tests/window_data_fixture.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/candidate_words.h"
 #include "core/data/state/database_set.h"

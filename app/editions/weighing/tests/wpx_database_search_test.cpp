@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/editions/standard/tests/standard_fake.h"
 #include "app/editions/weighing/wpx_search.h"
+#include "app/mainwindow/tests/work_data_fixture.h"
 #include "core/data/records/output_files.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/database_set.h"
@@ -25,10 +25,10 @@ namespace {
 using database::testing::Sample;
 using database::testing::StepSpec;
 
-class WpxDatabaseSearchTest : public testing::StandardTest {
+class WpxDatabaseSearchTest : public testing::WorkDataTest {
  protected:
   void SetUp() override {
-    StandardTest::SetUp();
+    WorkDataTest::SetUp();
     std::memcpy(saved_costs_, core::ColorantCost, sizeof saved_costs_);
     MakeWork(0, target_, 0);
     platform::text::CopyToField("27TOYOTA", core::WorkTable[0].HeaderText4);
@@ -41,7 +41,7 @@ class WpxDatabaseSearchTest : public testing::StandardTest {
     std::memcpy(core::ColorantCost, saved_costs_, sizeof saved_costs_);
     core::WorkTable[0].WorkEditionFlag = 0;
     core::CurrentLanguage = 0;
-    StandardTest::TearDown();
+    WorkDataTest::TearDown();
   }
   WpxSearchWindow Window() {
     return {[this](std::string_view text) { messages_.emplace_back(text); },

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/editions/standard/tests/standard_window_fixture.h"
 #include "app/editions/weighing/wpx_weighing.h"
+#include "app/mainwindow/tests/window_data_fixture.h"
 #include "core/data/records/history_files.h"
 #include "core/data/settings_block.h"
 #include "database/store/trial_fields.h"
@@ -40,17 +40,17 @@ TEST(WpxRemainingPaint, TypedCupsAreRefusedWhenACupOutweighsItsPaintOrASecondCup
   EXPECT_EQ(WpxRemainRefusal(bad, 5), "カップ重量、または残塗料重量が無効です。再度入力してください。");
 }
 
-class WpxRemainingPaintTest : public standard_testing::StandardWindowTest {
+class WpxRemainingPaintTest : public window_testing::MainWindowTest {
  protected:
   void SetUp() override {
-    StandardWindowTest::SetUp();
+    MainWindowTest::SetUp();
     core::CurrentLanguage = 0;  // whatever an earlier test left
   }
   void TearDown() override {
     core::CurrentCorrectionMix = 0;
     core::SettingsBlock.DefaultQuantity = default_quantities_[0];
     core::SettingsBlock.SecondDefaultQuantity = default_quantities_[1];
-    StandardWindowTest::TearDown();
+    MainWindowTest::TearDown();
   }
   const float default_quantities_[2] = {core::SettingsBlock.DefaultQuantity, core::SettingsBlock.SecondDefaultQuantity};
 };

@@ -11,10 +11,10 @@
 #include <memory>
 #include <mutex>
 
-#include "app/editions/standard/tests/standard_window_fixture.h"
 #include "app/editions/weighing/wpx_progress.h"
 #include "app/mainwindow/tests/send_command.h"
 #include "app/mainwindow/tests/stored_entries.h"
+#include "app/mainwindow/tests/window_data_fixture.h"
 #include "app/mainwindow/tools/weighing_launch.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/master_files.h"
@@ -43,10 +43,10 @@ namespace gfx = platform::gfx;
 constexpr platform::ui::Point kExitArea{1200, 20}, kSolidCcm{880, 660}, kCorrect{600, 610}, kNextStep{500, 610};
 constexpr platform::ui::Point kWeighAreas[] = {{290, 230}, {290, 270}, {350, 230}, {350, 270}, {700, 610}};
 
-class WpxWindowTest : public standard_testing::StandardWindowTest {
+class WpxWindowTest : public window_testing::MainWindowTest {
  protected:
   void SetUp() override {
-    StandardWindowTest::SetUp();
+    MainWindowTest::SetUp();
     // Whatever the tests before left: work 0, in the edition's one language and mix.
     core::CurrentWork = 0;
     core::CurrentOutput = 0;
@@ -68,7 +68,7 @@ class WpxWindowTest : public standard_testing::StandardWindowTest {
     core::BaseDataReady.store(0);
     core::ReferenceCorrectionSwitch.store(0);
     core::TextureKind = 0;
-    StandardWindowTest::TearDown();
+    MainWindowTest::TearDown();
   }
 
   COrbanthDlgWPX::Hooks WpxHooks() {
@@ -485,7 +485,7 @@ core::AngleSpectra Spectra(double red, double green, double blue) {
 }
 
 TEST_F(WpxWindowTest, TypeStepsTheCoatTypeNumberPicksAWorkAndThePanelsShowTheFormulaByCoat) {
-  standard_testing::SetGeometries(6);
+  window_testing::SetGeometries(6);
   core::MeasureConditions.GeometryCount = 6;
   core::MeasureConditions.BandCount = 31;
   Colorant(core::kAbsorption, 1, "A1-RED OXIDE", 0.6, 0.1, 0.08);

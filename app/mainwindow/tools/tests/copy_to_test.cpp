@@ -1,11 +1,12 @@
 // Copy To on a small set of work files: record positions, the image records and files that the
-// image variation selects, and a failure part way.
+// image variation selects, a failure part way, and the question and answers around a copy.
 
 #include "app/mainwindow/tools/copy_to.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@
 #include "core/data/work_tables.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/image.h"
+#include "platform/prompt/prompt.h"
+#include "platform/ui/dialog.h"
 
 namespace app {
 namespace {
@@ -169,6 +172,39 @@ TEST_F(CopyToTest, AMissingFileEndsTheCopyWithItsGroupsMessage) {
   EXPECT_FALSE(CopyWorkTo(1, 200).ok);
   EXPECT_FALSE(CopyWorkTo(-1, 0).ok);
   EXPECT_TRUE(Shown().empty()) << "the window shows the message";
+}
+
+TEST_F(CopyToTest, TheWindowsCopyOnlyAfterYesAndAnswerAsTheirPromptsSay) {
+  namespace prompt = platform::prompt;
+  core::MeasureConditions.MeasureType = 0;
+  platform::ui::Dialog window;
+  const CopyToPrompts quiet{}, talkative{.question = "Copy onto %d (was %d)?", .say_completed = true};
+  // Nothing picked or no work number: no question.
+  for (std::optional<int> none : {std::optional<int>(), std::optional<int>(-1), std::optional<int>(core::kWorkCount)})
+    EXPECT_EQ(AskAndCopyWork(window, 1, none, talkative), CopyToOutcome::kNotCopied);
+  EXPECT_TRUE(Shown().empty());
+
+  prompter_->QueueAnswer(prompt::IDNO);
+  EXPECT_EQ(AskAndCopyWork(window, 1, 2, quiet), CopyToOutcome::kNotCopied);
+  ExpectCopied(2, 0, 0);
+  prompter_->QueueAnswer(prompt::IDYES);
+  EXPECT_EQ(AskAndCopyWork(window, 1, 2, quiet), CopyToOutcome::kCopied);
+  ExpectCopied(2, 0);
+  prompter_->QueueAnswer(prompt::IDYES);
+  EXPECT_EQ(AskAndCopyWork(window, 1, 3, talkative), CopyToOutcome::kCopied);
+  ExpectCopied(3, 0);
+  const std::string question = "This data copy to Number 3. Previous Number 3 data will be over writed. Are you OK?";
+  EXPECT_EQ(Shown(), (std::vector<std::string>{question, question, "Copy onto 4 (was 4)?", "Copy Completed."}));
+
+  ASSERT_TRUE(platform::fs::DeleteFile(core::DataPathTable.HSTSdataPath));
+  prompter_->Clear();
+  for (const CopyToPrompts& failing : {talkative, CopyToPrompts{.failure_as_error = true}}) {
+    prompter_->QueueAnswer(prompt::IDYES);
+    EXPECT_EQ(AskAndCopyWork(window, 1, 0, failing), CopyToOutcome::kFailed);
+  }
+  EXPECT_EQ(Shown()[1], "履歴データファイルが開けません。") << "no completion after a failure";
+  EXPECT_EQ(prompter_->Styles(), (std::vector<unsigned>{unsigned{prompt::MB_YESNO}, unsigned{prompt::MB_OK},
+                                                        unsigned{prompt::MB_YESNO}, unsigned{prompt::MB_ICONERROR}}));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/editions/standard/tests/standard_window_fixture.h"
+#include "app/mainwindow/tests/window_data_fixture.h"
 #include "core/data/records/data_paths.h"
 #include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
@@ -20,13 +20,13 @@ namespace fs = platform::fs;
 using platform::prompt::IDNO;
 using platform::prompt::IDYES;
 
-class DataFolderSwitchTest : public standard_testing::StandardWindowTest {
+class DataFolderSwitchTest : public window_testing::MainWindowTest {
  protected:
   void TearDown() override {
     core::SettingsBlock.DataFolderSetting[0] = 0;
-    core::DataFolder = core::PrimaryDataFolder = standard_testing::kFolder;
+    core::DataFolder = core::PrimaryDataFolder = window_testing::kFolder;
     core::BuildDataPaths();
-    StandardWindowTest::TearDown();
+    MainWindowTest::TearDown();
   }
   // The data folder the settings file holds.
   static std::string StoredFolder() {
@@ -57,7 +57,7 @@ TEST_F(DataFolderSwitchTest, AFolderWithDataIsTakenAtOnceAndRefusingToBuildOneKe
 TEST_F(DataFolderSwitchTest, ANewFolderIsBuiltFromTheTemplatesAndTakesWhatIsAskedOfThePrevious) {
   ASSERT_TRUE(fs::CreateFolder("C:\\RiVodi\\DataType"));
   ASSERT_TRUE(fs::WriteFileAtomically("C:\\RiVodi\\DataType\\Readme.txt", "template"));
-  const std::string previous_db = std::string(standard_testing::kFolder) + "\\DataBase";
+  const std::string previous_db = std::string(window_testing::kFolder) + "\\DataBase";
   ASSERT_TRUE(fs::CreateFolder(previous_db));
   ASSERT_TRUE(fs::WriteFileAtomically(previous_db + "\\Set.dat", "db"));
   for (int answer : {IDYES, IDNO, IDNO, IDYES}) prompts_.Answer(answer);

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/editions/command_file/tests/command_run_fixture.h"
+#include "app/mainwindow/tests/formulation_run_fixture.h"
 #include "core/data/state/database_set.h"
 #include "database/store/search_index.h"
 #include "database/store/tests/db_entries.h"
@@ -39,10 +39,10 @@ TEST(SparkleDistanceTest, ByTheWorksWeightsAndTenForAnEntryWithoutSparkle) {
   EXPECT_DOUBLE_EQ(SparkleDistance(w, unweighed), 10.0);
 }
 
-class MatchSearchTest : public CommandRunTest {
+class MatchSearchTest : public FormulationRunTest {
  protected:
   void SetUp() override {
-    CommandRunTest::SetUp();
+    FormulationRunTest::SetUp();
     core::DBSetSelector = 0;
     core::ClearWorkSlot(kWork);
     core::WorkTable[kWork].TargetSpectra = Sample(0.10, 0.50, 12.0);

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "app/editions/standard/tests/standard_fake.h"
+#include "app/mainwindow/tests/work_data_fixture.h"
 #include "core/data/records/history_files.h"
 #include "core/data/state/reinput_exchange.h"
 #include "core/data/tables/coat_layout.h"
@@ -19,10 +19,10 @@ namespace {
 
 namespace reinput = gui::reinput;
 
-class EditionReinputFlowTest : public testing::StandardTest {
+class EditionReinputFlowTest : public testing::WorkDataTest {
  protected:
   void SetUp() override {
-    StandardTest::SetUp();
+    WorkDataTest::SetUp();
     core::CurrentWork = 0;
     core::ClearHistoryData(0);
     core::CurrentHistoryStep = 0;
@@ -32,7 +32,7 @@ class EditionReinputFlowTest : public testing::StandardTest {
     core::ClearWorkSlot(0);
     core::ClearReinputExchange();
     core::ClearReinputSlotExchange();
-    StandardTest::TearDown();
+    WorkDataTest::TearDown();
   }
   // The shown trial: absorption 0 (base) and absorption 4 (top of the layered types).
   void Trial(int coat) {

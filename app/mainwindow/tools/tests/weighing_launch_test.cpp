@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/editions/standard/standard_dialogs.h"
-#include "app/editions/standard/tests/standard_fake.h"
+#include "app/mainwindow/tests/work_data_fixture.h"
 #include "core/data/records/history_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/weighing_job.h"
@@ -18,11 +18,11 @@
 namespace app {
 namespace {
 
-class TabletWeighingTest : public testing::StandardTest {
+class TabletWeighingTest : public testing::WorkDataTest {
  protected:
   static constexpr int kWork = 2;
   void SetUp() override {
-    StandardTest::SetUp();
+    WorkDataTest::SetUp();
     core::CurrentWork = kWork;
     core::ClearWorkSlot(kWork);
     core::ClearHistoryData(0);
@@ -40,7 +40,7 @@ class TabletWeighingTest : public testing::StandardTest {
   }
   void TearDown() override {
     core::CurrentScaleModel = 0;
-    StandardTest::TearDown();
+    WorkDataTest::TearDown();
   }
   bool Weigh(int layer) {
     return LaunchWeighing(kTabletWeighing, layer,

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/editions/standard/tests/standard_window_fixture.h"
+#include "app/mainwindow/tests/window_data_fixture.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/output_files.h"
 #include "core/data/records/sample_images.h"
@@ -17,7 +17,7 @@
 namespace app {
 namespace {
 
-class WorkClearTest : public standard_testing::StandardWindowTest {
+class WorkClearTest : public window_testing::MainWindowTest {
  protected:
   // Work `work` with a name, a target, a candidate, a measured first batch and a target picture.
   static std::string StoredWork(int work, const char* name) {

@@ -1,4 +1,4 @@
-#include "app/editions/command_file/instrument_memory.h"
+#include "app/editions/command_folder/instrument_memory.h"
 
 #include <algorithm>
 #include <array>

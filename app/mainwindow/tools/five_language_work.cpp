@@ -1,4 +1,4 @@
-#include "app/editions/five_language/qf_work.h"
+#include "app/mainwindow/tools/five_language_work.h"
 
 #include <algorithm>
 #include <cstring>
@@ -459,6 +459,11 @@ ReinputOutcome FiveLanguageReInput(int work, std::string& ratio_text) {
   engine::JobRatioPercent(w) = platform::text::LeadingDouble(ratio_text);
   core::AccessTargetData(work, core::kTargetWrite);
   return out;
+}
+
+std::string QfBackgroundPath(int paint_type, int language) {
+  const char letter = "EIFGS"[std::clamp(language, 0, 4)];
+  return Format("%sVLD_MAIN%s_%c.bmp", kFiveLanguagePictureFolder, paint_type == 1 ? "m" : "", letter);
 }
 
 std::string_view DunmarkWaitText(int language) {

@@ -1,7 +1,7 @@
 // The instrument-memory operations of the command-file window: averaging with outlier
 // grades, the table of stored readings and the reading pictures.
 
-#include "app/editions/command_file/instrument_memory.h"
+#include "app/editions/command_folder/instrument_memory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #pragma once
-// The five-language window's work routines that do not paint: what its panels are fed, the
+// The work routines of the two five-language windows (the painted one and the one driven
+// through the command folder) that do not paint: what their panels are fed, the
 // reference formula of a candidate, the identification lists, the calculation's job settings,
 // the trial steps, the measurements, the clearing of a work, the hand-over to the receiving
 // program and the accuracy of the predictions over all works. They work on the current work's
@@ -74,6 +75,11 @@ bool MeasureTrial(int job);
 // whose own formula is entered). On OK the work's colour material becomes the entered
 // formula's total to one decimal, stored, with `ratio_text` its field's text.
 ReinputOutcome FiveLanguageReInput(int work, std::string& ratio_text);
+
+// The folder of the five-language windows' pictures.
+inline constexpr const char* kFiveLanguagePictureFolder = "C:\\Corvane\\TL_OSD\\";
+// The background picture of a paint type and language ("VLD_MAINm_F.bmp" for paint type 1).
+std::string QfBackgroundPath(int paint_type, int language);
 
 // The text shown while the formula goes to Dunmark, by language (0..4; others English).
 std::string_view DunmarkWaitText(int language);

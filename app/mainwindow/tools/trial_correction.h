@@ -1,9 +1,8 @@
 #pragma once
-// The correction of the command-file window: the CORRECTION command's checks and set-up of
-// the next history step, and the correction itself, run on the user-interface thread: the
-// measured trial's formula re-optimised (or corrected by adding only), damped on a first
-// correction, brought back to its layer totals with the additives refilled, predicted and
-// stored as the step.
+// The correction of a measured trial run on the user-interface thread, as the command-file
+// and the five-language windows do it: the trial's formula re-optimised (or corrected by
+// adding only), damped on a first correction, brought back to its layer totals with the
+// additives refilled, predicted and stored as the next step.
 
 #include <cstdint>
 
@@ -36,10 +35,5 @@ void PredictStoredFormula(int coat_type, const core::GroupedFormula& grouped, co
 // when the step was corrected and stored; false, with nothing stored, when it found no
 // solution or its formula came back with the same shares as the trial's (only rescaled).
 bool CorrectTrial(int work);
-
-// The correction weights and the run for CurrentWork: true when a correction was stored;
-// false when the target is empty, the step before holds no measured trial, the work's
-// correction mode runs nothing or the correction found no solution or changed nothing.
-bool RunCommandCorrection();
 
 }  // namespace app::commandfile

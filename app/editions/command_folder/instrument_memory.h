@@ -1,8 +1,7 @@
 #pragma once
-// The memory of a three-angle instrument as the command-file window handles it: reading its
+// The memory of a three-angle instrument as the command-folder window handles it: reading its
 // stored readings, averaging repeated readings with an outlier grade, and writing the stored
-// readings as a text table with one picture per reading into the measurement folder. No
-// command or control of this build calls them.
+// readings as a text table with one picture per reading into the measurement folder.
 
 #include <string>
 #include <vector>

@@ -1,0 +1,16 @@
+#pragma once
+// History: the candidate list in its history mode, then the work's ten steps stored as they
+// stand, whatever the list answered (it marks the steps in place, and Cancel keeps the marks).
+// What the window draws afterwards is its own.
+
+namespace app {
+
+// The list the window shows the history in.
+enum class HistoryList {
+  kCandidate,  // dialog 133, the painted windows'
+  kTablet,     // dialog 376, the tablet window's
+};
+
+void OnHistoryCommand(int work, HistoryList list);
+
+}  // namespace app

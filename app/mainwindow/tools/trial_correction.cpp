@@ -1,0 +1,357 @@
+#include "app/mainwindow/tools/trial_correction.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "core/colour/cielab.h"
+#include "core/colour/colour_types.h"
+#include "core/colour/delta_e.h"
+#include "core/colour/tristimulus.h"
+#include "core/data/records/history_files.h"
+#include "core/data/records/target_files.h"
+#include "core/data/settings_block.h"
+#include "core/data/sparkle_grade.h"
+#include "core/data/state/calc_progress.h"
+#include "core/data/state/calculation_state.h"
+#include "core/data/state/command_loop.h"
+#include "core/data/state/command_window_state.h"
+#include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/coat_layout.h"
+#include "core/data/texture_values.h"
+#include "core/data/work_tables.h"
+#include "database/evaluation/formula_evaluation.h"
+#include "database/store/trial_fields.h"
+#include "engine/optics/basedata/base_data.h"
+#include "engine/optics/grouped_formula.h"
+#include "engine/optics/models/prediction_by_coat_type.h"
+#include "engine/optics/models/slot_models.h"
+#include "engine/optics/prediction_substrate.h"
+#include "engine/optimise/correction_entry.h"
+#include "engine/optimise/layered_entries.h"
+#include "engine/optimise/optimizer_entry.h"
+#include "engine/optimise/slot_correction.h"
+#include "engine/optimise/under_tint.h"
+#include "engine/recipe/job_fields.h"
+#include "engine/recipe/trial_additions.h"
+#include "engine/texture/texture_prediction.h"
+#include "platform/text/text.h"
+
+namespace app::commandfile {
+namespace {
+
+constexpr int kGroupFirst[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
+constexpr int kGroupSize[4] = {core::kAbsorptionSlots, core::kEffectSlots, core::kEffectSlots, core::kEffectSlots};
+constexpr int kIterations = 10;
+constexpr int kPaintLineWithFixedAdditive = 4;
+constexpr int kFixedAdditiveId = 4;
+
+using core::IsGroupedCoatType;
+using core::IsSlotCoatType;
+int GroupOf(int position) {
+  for (int g = 3; g >= 0; --g)
+    if (position >= kGroupFirst[g]) return g;
+  return 0;
+}
+
+// The ids of each group up to its first empty one: what the optimisers take.
+struct GroupCounts {
+  int n[4] = {};
+};
+GroupCounts CountsOf(const core::GroupedFormula& f) {
+  GroupCounts c;
+  for (int g = 0; g < 4; ++g)
+    while (c.n[g] < kGroupSize[g] && f.Ids[kGroupFirst[g] + c.n[g]] != -1) ++c.n[g];
+  return c;
+}
+
+void OptimizeGrouped(int work, double total, core::GroupedFormula& f, int iterations) {
+  const GroupCounts c = CountsOf(f);
+  engine::OptimizeFormula(work, total, &f.Ids[0], &f.Amounts[0], c.n[0], &f.Ids[kGroupFirst[1]],
+                          &f.Amounts[kGroupFirst[1]], c.n[1], &f.Ids[kGroupFirst[2]], &f.Amounts[kGroupFirst[2]],
+                          c.n[2], &f.Ids[kGroupFirst[3]], &f.Amounts[kGroupFirst[3]], c.n[3], iterations);
+}
+
+core::ColourTriple LabOf(const core::Spectrum31& curve) {
+  core::ColourTriple xyz{}, lab{};
+  core::SpectrumToXYZ(std::span<const double>(curve), xyz, core::kIlluminantCurrent, core::kObserverCurrent);
+  core::XYZToLab(xyz, lab, core::kIlluminantCurrent, core::kObserverCurrent);
+  return lab;
+}
+
+// A grouped type of one layer, or a work without a coat type (-1): its additives stay in its
+// one layer. Every other type keeps additives 1-5 with the base and 6-10 with the top.
+bool OneLayerCoat(int ct) { return !IsSlotCoatType(ct) && (ct < 0 || core::IsSingleLayerGrouped(ct)); }
+
+// Layer sums of a formula: grouped by the coat type's layers, slots by their layer byte.
+void LayerSums(int ct, const core::GroupedFormula& f, const core::SlotFormula& s, double& first, double& second) {
+  first = second = 0.0;
+  if (IsSlotCoatType(ct)) {
+    for (int i = 0; i < core::kSlotCount; ++i)
+      if (s.Ids[i] != -1) (s.Layers[i] == 0 ? first : second) += s.Amounts[i];
+    return;
+  }
+  for (int p = 0; p < core::kGroupedSlots; ++p) {
+    if (f.Ids[p] == -1) continue;
+    const int layer = GroupedLayer(ct, p);
+    if (layer == 0) first += f.Amounts[p];
+    if (layer == 1) second += f.Amounts[p];
+  }
+}
+
+// Every amount of a formula (colorants and additives) as its share of its layer's sum, keyed
+// by position: two formulas with the same shares differ only in scale.
+std::vector<double> LayerShares(int ct, const core::GroupedFormula& f, const core::SlotFormula& s,
+                                const std::int16_t* add_ids, const float* adds) {
+  std::vector<std::pair<int, double>> amounts;  // layer, amount
+  if (IsSlotCoatType(ct)) {
+    for (int i = 0; i < core::kSlotCount; ++i)
+      if (s.Ids[i] != -1) amounts.emplace_back(s.Layers[i] == 0 ? 0 : 1, s.Amounts[i]);
+  } else {
+    for (int p = 0; p < core::kGroupedSlots; ++p)
+      if (f.Ids[p] != -1 && GroupedLayer(ct, p) != -1) amounts.emplace_back(GroupedLayer(ct, p), f.Amounts[p]);
+  }
+  const bool one_layer = OneLayerCoat(ct);
+  for (int i = 0; i < 10; ++i)
+    if (add_ids[i] != -1) amounts.emplace_back(one_layer || i < 5 ? 0 : 1, adds[i]);
+  double sums[2] = {0.0, 0.0};
+  for (const auto& [layer, amount] : amounts) sums[layer] += amount;
+  std::vector<double> shares;
+  for (const auto& [layer, amount] : amounts) shares.push_back(sums[layer] != 0.0 ? amount / sums[layer] : 0.0);
+  return shares;
+}
+
+void ScaleLayer(int ct, core::GroupedFormula& f, core::SlotFormula& s, int layer, double factor) {
+  if (IsSlotCoatType(ct)) {
+    for (int i = 0; i < core::kSlotCount; ++i)
+      if (s.Ids[i] != -1 && (s.Layers[i] == 0) == (layer == 0)) s.Amounts[i] *= factor;
+    return;
+  }
+  for (int p = 0; p < core::kGroupedSlots; ++p)
+    if (f.Ids[p] != -1 && GroupedLayer(ct, p) == layer) f.Amounts[p] *= factor;
+}
+
+}  // namespace
+
+double FirstCorrectionKeep(int coat_type, int position) {
+  if (core::IsTwoCoat(coat_type)) return GroupOf(position) == 3 ? 0.6 : 0.35;
+  return 0.2;
+}
+
+int GroupedLayer(int ct, int p) { return core::StructureSlotLayer(ct, p); }
+
+void CompleteSparkleGrades(float* texture) {
+  for (int group = 0; group < 3; ++group) {
+    float& sg = texture[3 * group + core::kTextureSg15];
+    const float si = texture[3 * group + core::kTextureSi15];
+    const float sa = texture[3 * group + core::kTextureSa15];
+    if (si != 0.0f && sa != 0.0f && sg == 0.0f) sg = core::SparkleGradeFromSiSa(si, sa);
+  }
+}
+
+void PredictStoredFormula(int coat_type, const core::GroupedFormula& grouped, const core::SlotFormula& slots,
+                          const core::WorkRecord& work, core::AngleSpectra& spectra, double (&colour)[10][4],
+                          float* texture, bool candidate) {
+  engine::SimulateStoredFormulaReflectance(
+      coat_type, grouped, slots, spectra,
+      candidate ? engine::PredictionSubstrate(work.SubstrateSpectra) : work.SubstrateSpectra);
+  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+  for (int g = 0; g < geometries; ++g) {
+    const core::ColourTriple lab = LabOf(spectra[g]);
+    const core::ColourTriple target = LabOf(work.TargetSpectra[g]);
+    for (int c = 0; c < 3; ++c) colour[g][c] = lab[c] - target[c];
+    colour[g][3] = core::DeltaEab(lab, target);
+  }
+  if (texture == nullptr) return;
+  core::TextureValues values{};
+  if (IsSlotCoatType(coat_type))
+    engine::PredictTextureSlots(slots.Ids, slots.Amounts, slots.Layers, slots.Classes, values,
+                                work.SubstrateSpectra[2].data());
+  else
+    engine::PredictTexture(engine::GroupsOf(grouped), values, work.SubstrateSpectra[2].data());
+  std::copy(values.begin(), values.end(), texture);
+}
+
+bool CorrectTrial(int w) {
+  core::WorkRecord& work = core::WorkTable[w];
+  const int ct = work.CoatType;
+  if (!IsGroupedCoatType(ct) && !IsSlotCoatType(ct)) return false;
+  if (core::CurrentHistoryStep == 0) core::CurrentHistoryStep = 1;
+  const int t = core::CurrentHistoryStep;
+  if (t < 1 || t >= core::kHistorySteps) return false;
+  core::HistoryRecord& step = core::HistoryTable[t];
+  const core::HistoryRecord& before = core::HistoryTable[t - 1];
+
+  // Ids of step t with the amounts of the trial that was measured.
+  core::GroupedFormula f = step.Formula;
+  for (int p = 0; p < core::kGroupedSlots; ++p) f.Amounts[p] = f.Ids[p] != -1 ? before.Formula.Amounts[p] : 0.0;
+  core::SlotFormula s = step.Slots;
+  for (int i = 0; i < core::kSlotCount; ++i) s.Amounts[i] = s.Ids[i] != -1 ? before.Slots.Amounts[i] : 0.0;
+  std::int16_t add_ids[10];
+  float adds[10];
+  for (int i = 0; i < 10; ++i) {
+    add_ids[i] = step.ExtraIds[i];
+    adds[i] = add_ids[i] != -1 ? before.ExtraAmounts[i] : 0.0f;
+  }
+  const bool line4 = core::PaintLine == kPaintLineWithFixedAdditive;
+  float a4 = 0.0f;
+  if (line4)
+    for (int i = 5; i < 10; ++i)
+      if (add_ids[i] == kFixedAdditiveId) {
+        a4 = adds[i];
+        break;
+      }
+
+  double s1 = 0.0, s2 = 0.0;
+  LayerSums(ct, f, s, s1, s2);
+  double a1 = 0.0, a2 = 0.0, a_all = 0.0;
+  for (int i = 0; i < 10; ++i) {
+    if (add_ids[i] == -1) continue;
+    a_all += adds[i];
+    if (i < 5)
+      a1 += adds[i];
+    else if (!OneLayerCoat(ct))
+      a2 += adds[i];
+  }
+
+  if (core::BaseDataReady.load() == 0) {
+    engine::CalculateBaseData();
+    core::BaseDataReady.store(1);
+  }
+  core::ReferenceCorrectionSwitch.store(database::EvaluateSlot(w, 0) != 0 ? 1 : 0);
+  double& total = core::FormulaTotal(work);
+  total = s1 + a1 > 0.0 ? 100.0 * s1 / (s1 + a1) : 100.0;
+  core::AccessTargetData(w, core::kTargetWrite);
+
+  // A share that moves by less than this is no correction: far below the hundredths of a percent
+  // that the result file shows.
+  constexpr double kUnchangedShare = 1e-6;
+  const std::vector<double> start_shares = LayerShares(ct, f, s, add_ids, adds);
+
+  const int correction = work.CorrectionType;
+  if (correction == 0 || correction == 1) {
+    const core::GroupedFormula start_f = f;
+    const core::SlotFormula start_s = s;
+    const float start_adds[10] = {adds[0], adds[1], adds[2], adds[3], adds[4],
+                                  adds[5], adds[6], adds[7], adds[8], adds[9]};
+    const int append = work.AppendMode;
+    const bool add_only = correction == 1 && (append == 0 || append == 2);
+    if (!add_only) {
+      if (IsSlotCoatType(ct))
+        engine::OptimizeSlotFormula(w, total, database::WorkLayerTotal2(work), s.Ids, s.Layers, s.Classes, s.Amounts,
+                                    kIterations);
+      else
+        OptimizeGrouped(w, total, f, kIterations);
+    } else {
+      int result = -1;
+      if (IsSlotCoatType(ct)) {
+        result = engine::OptimizeSlotCorrection(w, total, database::WorkLayerTotal2(work), s.Ids, s.Amounts, s.Layers,
+                                                s.Classes, nullptr, adds, kIterations, 1, &step.StepDoubles[2],
+                                                &step.SideDoubles[2]);
+      } else {
+        const GroupCounts c = CountsOf(f);
+        result = engine::OptimizeCorrection(
+            w, total, &f.Ids[0], &f.Amounts[0], c.n[0], &f.Ids[kGroupFirst[1]], &f.Amounts[kGroupFirst[1]], c.n[1],
+            &f.Ids[kGroupFirst[2]], &f.Amounts[kGroupFirst[2]], c.n[2], &f.Ids[kGroupFirst[3]],
+            &f.Amounts[kGroupFirst[3]], c.n[3], kIterations, 1, &step.StepDoubles[2], &step.SideDoubles[2]);
+      }
+      // No add-only solution: nothing is stored, and the caller reports it (an unattended
+      // window never waits on a box).
+      if (result == -1) return false;
+    }
+    if (t == 1) {
+      if (IsSlotCoatType(ct)) {
+        for (int i = 0; i < core::kSlotCount; ++i)
+          if (s.Ids[i] != -1) s.Amounts[i] = 0.2 * start_s.Amounts[i] + 0.8 * s.Amounts[i];
+      } else {
+        for (int p = 0; p < core::kGroupedSlots; ++p)
+          if (f.Ids[p] != -1) {
+            const double keep = FirstCorrectionKeep(ct, p);
+            f.Amounts[p] = keep * start_f.Amounts[p] + (1.0 - keep) * f.Amounts[p];
+          }
+      }
+    }
+    double n1 = 0.0, n2 = 0.0;
+    LayerSums(ct, f, s, n1, n2);
+    if (IsSlotCoatType(ct)) {
+      if (n1 > 100.0) ScaleLayer(ct, f, s, 0, 100.0 / n1);
+      if (n2 > 100.0) ScaleLayer(ct, f, s, 1, 100.0 / n2);
+    } else {
+      if (n1 != 0.0) ScaleLayer(ct, f, s, 0, s1 / n1);
+      if (!OneLayerCoat(ct) && n2 > 100.0) ScaleLayer(ct, f, s, 1, 100.0 / n2);
+    }
+    LayerSums(ct, f, s, n1, n2);
+    if (OneLayerCoat(ct)) {
+      // One layer: every additive shares what the colorants leave, in proportion to the
+      // additives' own sum, so the formula stays at 100 percent.
+      if (a_all > 0.0 && 100.0 - n1 > 0.0)
+        for (int i = 0; i < 10; ++i)
+          if (add_ids[i] != -1) adds[i] = static_cast<float>(start_adds[i] * (100.0 - n1) / a_all);
+    } else {
+      if (a1 > 0.0 && 100.0 - n1 > 0.0)
+        for (int i = 0; i < 5; ++i)
+          if (add_ids[i] != -1) adds[i] = static_cast<float>(start_adds[i] * (100.0 - n1) / a1);
+      if (a2 > 0.0 && 100.0 - n2 > 0.0)
+        for (int i = 5; i < 10; ++i)
+          if (add_ids[i] != -1) adds[i] = static_cast<float>(start_adds[i] * (100.0 - n2) / a2);
+    }
+    if (line4 && a4 != 0.0f) {
+      double sa = 0.0, sb = 0.0;
+      for (int i = 5; i < 10; ++i) {
+        if (add_ids[i] == -1) continue;
+        sa += adds[i];
+        if (add_ids[i] != kFixedAdditiveId) sb += adds[i];
+      }
+      const double factor = sb != 0.0 && sa - a4 > 0.0 ? (sa - a4) / sb : 0.0;
+      for (int i = 5; i < 10; ++i) {
+        if (add_ids[i] == -1) continue;
+        adds[i] = add_ids[i] == kFixedAdditiveId ? a4 : static_cast<float>(adds[i] * factor);
+      }
+    }
+  } else if (correction == 2 && IsGroupedCoatType(ct)) {
+    f = core::HistoryTable[0].Formula;
+    for (int p = 0; p < core::kGroupedSlots; ++p)
+      if (f.Ids[p] != -1 && f.Amounts[p] < 0.001) f.Amounts[p] = 0.001;
+    for (int i = 0; i < 10; ++i) {
+      add_ids[i] = core::HistoryTable[0].ExtraIds[i];
+      adds[i] = std::max(core::HistoryTable[0].ExtraAmounts[i], 0.0f);
+    }
+    const GroupCounts c = CountsOf(f);
+    engine::UnderTintFormula(w, total, &f.Ids[0], &f.Amounts[0], c.n[0], &f.Ids[kGroupFirst[1]],
+                             &f.Amounts[kGroupFirst[1]], c.n[1], &f.Ids[kGroupFirst[2]], &f.Amounts[kGroupFirst[2]],
+                             c.n[2], &f.Ids[kGroupFirst[3]], &f.Amounts[kGroupFirst[3]], c.n[3]);
+  }
+
+  // A formula that comes back only rescaled (a layer normalised to its total) corrects nothing: it is not
+  // stored, so that it is never reported as a correction.
+  const std::vector<double> shares = LayerShares(ct, f, s, add_ids, adds);
+  bool changed = shares.size() != start_shares.size();
+  for (std::size_t i = 0; !changed && i < shares.size(); ++i)
+    changed = std::abs(shares[i] - start_shares[i]) > kUnchangedShare;
+  if (!changed) {
+    core::ReferenceCorrectionSwitch.store(0);
+    return false;
+  }
+
+  // Storage and prediction, then again with the amounts the batch additions leave.
+  if (IsGroupedCoatType(ct))
+    step.Formula = f;
+  else
+    step.Slots = s;
+  for (int i = 0; i < 10; ++i) {
+    step.ExtraIds[i] = add_ids[i];
+    step.ExtraAmounts[i] = adds[i];
+  }
+  engine::SimulateStoredFormulaReflectance(ct, step.Formula, step.Slots, step.TrialSpectra, work.SubstrateSpectra);
+  engine::ComputeCurrentTrialAdditions();
+  PredictStoredFormula(ct, step.Formula, step.Slots, work, step.TrialSpectra, step.ColourValues,
+                       core::TextureKind == 3 ? step.TextureValues : nullptr);
+  step.TrialKind = 1;
+  const bool stored = core::AccessHistoryData(w, t, core::kHistoryWrite) == 0;
+  core::ReferenceCorrectionSwitch.store(0);
+  return stored;
+}
+
+}  // namespace app::commandfile
