@@ -30,14 +30,15 @@
 #include "database/store/db_records.h"
 #include "database/store/record_access.h"
 #include "database/store/search_types.h"
+#include "gui/appearance/open.h"
 #include "gui/appearance/simulation_graphs.h"
 #include "gui/appearance/simulation_painters.h"
 #include "gui/colourtools/colour_calculator_dialog.h"
 #include "gui/colourtools/colour_pickup.h"
-#include "gui/colourtools/palette_dialog.h"
+#include "gui/colourtools/open.h"
 #include "gui/database/coordinate_scatter_view.h"
-#include "gui/database/database_control_dialog.h"
-#include "gui/readings/measure_data_dialog.h"
+#include "gui/database/open.h"
+#include "gui/readings/open.h"
 #include "instruments/model_traits.h"
 #include "platform/bytes/bytes.h"
 #include "platform/fs/fs.h"
@@ -828,8 +829,7 @@ void CZQSimulate3::OnColorValueCalculator() {
 
 bool CZQSimulate3::ReadMeasurement() {
   core::MeasureListLoaded = -1;
-  readings::CMeasureData list;
-  return list.DoModal() == ui::IDOK;
+  return readings::RunMeasureDataList() == ui::IDOK;
 }
 
 void CZQSimulate3::OnDataFile() {
@@ -871,8 +871,7 @@ bool ReadPickedRecord(Take take) {
   float saved_effects[10];
   std::copy(std::begin(core::SlotEffectValues[0]), std::end(core::SlotEffectValues[0]), saved_effects);
   core::MeasureListLoaded = -1;
-  readings::CMeasureData list;
-  const bool picked = list.DoModal() == ui::IDOK;
+  const bool picked = readings::RunMeasureDataList() == ui::IDOK;
   if (picked) take(core::MeasurementResult);
   core::MeasurementResult = saved_result;
   core::MeasurementBuffer.Slots[0] = saved_slot0;
@@ -938,10 +937,7 @@ void CZQSimulate3::OnDatabaseReading() {
   std::copy(effects.begin(), effects.end(), snapshot.texture);
   std::copy(effects.begin(), effects.end(), snapshot.texture + 10);
   database::DBSearchCriteria.DBControlSource = 2;
-  {
-    db::CDBctlDialog control;
-    if (control.DoModal() != ui::IDOK) return;
-  }
+  if (db::RunDatabaseControl() != ui::IDOK) return;
   s.SimDbPointCount = 0;
   // Each hit is read from its own set, reading folders by their own code; the selector the
   // rest of the program uses comes back afterwards.

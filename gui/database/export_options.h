@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "gui/database/open.h"
 #include "platform/ui/dialog.h"
 
 namespace gui::db {
@@ -42,8 +43,5 @@ class Export : public platform::ui::Dialog {
 
   std::string labels_[17];
 };
-
-// The caller protocol over core::ExportTerms and core::ExportBitmapTerms; the dialog's result.
-int RunExportTermSet();
 
 }  // namespace gui::db

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "gui/images/open.h"
 #include "gui/images/viewer_dialog.h"
 #include "platform/ui/dialog.h"
 
@@ -43,8 +44,5 @@ class CZQCms : public ViewerDialog {
   void OnVScroll(int code, int pos, platform::ui::ScrollBar bar);
   void PaintImagePanel();
 };
-
-// Opens the viewer modally, as the configuration's "Color Management" does.
-int RunColourSpaceViewer();
 
 }  // namespace gui::images

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "gui/images/open.h"
 #include "gui/images/viewer_dialog.h"
 #include "platform/gfx/image.h"
 #include "platform/ui/dialog.h"
@@ -67,8 +68,5 @@ class CZQImage : public ViewerDialog {
   int file_type_index_ = 0;
   int close_on_init_ = 0;
 };
-
-// The four openers' run: construct, run modally, answer the result.
-int RunImageCapture();
 
 }  // namespace gui::images

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "gui/images/open.h"
 #include "gui/images/viewer_dialog.h"
 #include "platform/gfx/image.h"
 #include "platform/ui/dialog.h"
@@ -108,8 +109,5 @@ double ProfilerPageLevel(double value, int kind);
 // The height scale of the bispectral surface's linear kinds: 100, or for "Auto Scale Normal"
 // the largest element rounded up to the next 10 (at most 100).
 float BispectralHeightScale(int graph_kind, const float (&m)[69][69]);
-
-// Opens the viewer modally, as the measurement window's "Detail" does.
-int RunTopographyViewer();
 
 }  // namespace gui::images::topography

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/editions/command_file/correction_command.h"
+#include "app/editions/five_language/qf_work.h"
 #include "app/mainwindow/navigation_buttons.h"
 #include "app/mainwindow/tools/copy_to.h"
 #include "app/mainwindow/tools/correction_run.h"
@@ -18,7 +19,6 @@
 #include "app/mainwindow/tools/shown_material.h"
 #include "app/mainwindow/tools/shown_simulation.h"
 #include "app/mainwindow/work_context.h"
-#include "app/editions/five_language/qf_work.h"
 #include "core/colour/screen_colours.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/output_files.h"
@@ -39,7 +39,7 @@
 #include "gui/candidates/candidate_dialog.h"
 #include "gui/candidates/command_file_dialog.h"
 #include "gui/colordiff/colour_diff_dialog.h"
-#include "gui/colourtools/illuminant_dialog.h"
+#include "gui/colourtools/open.h"
 #include "gui/common/pass_word_check.h"
 #include "gui/conditions/option_dialog.h"
 #include "gui/conditions/set_mode_dialog.h"
@@ -50,7 +50,8 @@
 #include "gui/pickers/master_pickers.h"
 #include "gui/reinput/reinput_dialog.h"
 #include "gui/splash/splash_dialogs.h"
-#include "gui/tolerance/tolerance_openers.h"
+#include "gui/tolerance/open.h"
+#include "gui/weighing/open.h"
 #include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
@@ -60,6 +61,8 @@
 #include "platform/ui/window.h"
 
 namespace app {
+
+using gui::weighing::RunWeighing;
 
 namespace gfx = platform::gfx;
 namespace ui = platform::ui;

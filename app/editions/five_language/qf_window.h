@@ -14,7 +14,6 @@
 
 #include "app/mainwindow/main_window_core.h"
 #include "app/mainwindow/tools/match_search.h"
-#include "app/editions/standard/standard_dialogs.h"
 #include "engine/recipe/correction_by_weight_policies.h"
 #include "gui/common/picture_face.h"
 #include "platform/gfx/image.h"

@@ -4,12 +4,11 @@
 #include <cstring>
 #include <span>
 
+#include "app/editions/standard/standard_window.h"
+#include "app/editions/standard/standard_window_access.h"
 #include "app/mainwindow/busy_gate.h"
 #include "app/mainwindow/tools/measure_take.h"
 #include "app/mainwindow/work_context.h"
-#include "app/editions/standard/standard_dialogs.h"
-#include "app/editions/standard/standard_window.h"
-#include "app/editions/standard/standard_window_access.h"
 #include "core/colour/colour_types.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"

@@ -3,21 +3,27 @@
 
 #include <algorithm>
 
+#include "app/editions/standard/standard_window_access.h"
 #include "app/mainwindow/busy_gate.h"
 #include "app/mainwindow/reentered_formula.h"
 #include "app/mainwindow/tools/re_input_flow.h"
-#include "app/editions/standard/standard_dialogs.h"
-#include "app/editions/standard/standard_window_access.h"
 #include "core/data/records/output_files.h"
 #include "core/data/records/target_files.h"
 #include "core/data/state/reinput_exchange.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
+#include "gui/reinput/open.h"
 #include "platform/text/text.h"
 #include "platform/ui/styles.h"
 
 namespace app {
+
+using gui::reinput::RunReinput;
+using gui::reinput::RunReinputCandy;
+using gui::reinput::RunReinputConvert;
+using gui::reinput::RunReinputSlots;
+using gui::reinput::RunReinputThree;
 
 namespace {
 

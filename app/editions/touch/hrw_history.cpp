@@ -7,6 +7,8 @@
 #include <system_error>
 #include <vector>
 
+#include "app/editions/touch/touch_bitmaps.h"
+#include "app/editions/touch/touch_instruments.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/records/sample_images.h"
@@ -16,12 +18,10 @@
 #include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
-#include "gui/database/coordinate_scatter_view.h"
+#include "gui/database/open.h"
 #include "gui/graphs/appearance_pair_painter.h"
 #include "gui/graphs/formula_text_painter.h"
 #include "gui/graphs/touch_job_painters.h"
-#include "app/editions/touch/touch_bitmaps.h"
-#include "app/editions/touch/touch_instruments.h"
 #include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"

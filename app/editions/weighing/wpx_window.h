@@ -16,16 +16,16 @@
 #include <string>
 #include <string_view>
 
-#include "app/mainwindow/calc_controller.h"
-#include "app/mainwindow/main_window_core.h"
-#include "app/editions/standard/standard_dialogs.h"
 #include "app/editions/weighing/wpx_lists.h"
 #include "app/editions/weighing/wpx_remaining.h"
 #include "app/editions/weighing/wpx_search.h"
+#include "app/mainwindow/calc_controller.h"
+#include "app/mainwindow/main_window_core.h"
 #include "gui/common/picture_face.h"
 #include "gui/graphs/tablet_difference_graph.h"
 #include "gui/graphs/touch_sample_pictures.h"
 #include "gui/panels/weighing_formula_panel.h"
+#include "gui/weighing/open.h"
 #include "platform/gfx/canvas.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog.h"
@@ -123,7 +123,7 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
     CalcEngineAccess engine = CalcEngineAccess::Default();
     CalcPreparations preparations = StandardPreparations();
     std::function<bool()> confirm = &ConfirmWithCalculationMessage;
-    std::function<int()> weigh = &app::RunWeighing;              // the guided weighing dialog
+    std::function<int()> weigh = &gui::weighing::RunWeighing;    // the guided weighing dialog
     std::function<int()> measure = &RunWpxMeasurement;           // CZQMeasureDlgWpx
     std::function<int()> simulate;                               // CZQSimulateWpx when empty
     std::function<int(WpxRemainEntry&)> remain = &RunRemainWpx;  // RemainWpx

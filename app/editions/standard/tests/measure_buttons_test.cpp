@@ -11,11 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "app/mainwindow/work_context.h"
-#include "app/editions/standard/standard_dialogs.h"
 #include "app/editions/standard/standard_window.h"
 #include "app/editions/standard/tests/standard_fake.h"
 #include "app/editions/standard/tests/standard_window_fixture.h"
+#include "app/mainwindow/work_context.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/records/history_files.h"

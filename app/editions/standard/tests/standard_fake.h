@@ -13,11 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "app/editions/standard/standard_window_access.h"
 #include "app/mainwindow/busy_gate.h"
 #include "app/mainwindow/calc_controller.h"
 #include "app/mainwindow/work_context.h"
-#include "app/editions/standard/standard_dialogs.h"
-#include "app/editions/standard/standard_window_access.h"
 #include "calc/calc_worker.h"
 #include "core/data/records/work_files.h"
 #include "core/data/state/calc_launch_state.h"

@@ -10,7 +10,6 @@
 #include <functional>
 #include <string>
 
-#include "app/editions/standard/standard_dialogs.h"
 #include "app/editions/standard/standard_window.h"
 #include "calc/calc_worker.h"
 #include "core/data/records/data_paths.h"

@@ -1,0 +1,9 @@
+#pragma once
+// The weighing dialogs the main windows open.
+
+namespace gui::weighing {
+
+int RunWeighing();
+int RunEditionWeighing();
+
+}  // namespace gui::weighing
