@@ -46,6 +46,27 @@ function(write_fixture_tree name dest)
          "bool Granted(int model) { return model != 12; }\n}\n")
     file(WRITE "${dest}/tools/layer_check/bare_numbers.txt"
          "model gui/area/names.cpp 1 the fixture's one granted comparison\n")
+  elseif(name STREQUAL "gui_wall_cycle")
+    # Three areas lean on each other in a ring; a fourth only opens one of them through its door.
+    file(WRITE "${dest}/gui/alpha/list.cpp" "#include \"gui/beta/painter.h\"\n")
+    file(WRITE "${dest}/gui/beta/painter.h" "#pragma once\n#include \"gui/gamma/model.h\"\n")
+    file(WRITE "${dest}/gui/gamma/model.h" "#pragma once\n#include \"gui/alpha/list.h\"\n")
+    file(WRITE "${dest}/gui/alpha/list.h" "#pragma once\n")
+    file(WRITE "${dest}/gui/delta/open.h" "#pragma once\nint RunDelta();\n")
+    file(WRITE "${dest}/gui/delta/dialog.cpp" "#include \"gui/alpha/list.h\"\n")
+  elseif(name STREQUAL "gui_door_cycle")
+    # Each area opens the other through its door, one leans on the other's painter, and a test
+    # leans back: no cycle through walls.
+    file(WRITE "${dest}/gui/alpha/open.h" "#pragma once\nint RunAlpha();\n")
+    file(WRITE "${dest}/gui/alpha/dialog.cpp" "#include \"gui/alpha/open.h\"\n#include \"gui/beta/open.h\"\n")
+    file(WRITE "${dest}/gui/beta/open.h" "#pragma once\nint RunBeta();\n")
+    file(WRITE "${dest}/gui/beta/painter.h" "#pragma once\n")
+    file(WRITE "${dest}/gui/beta/dialog.cpp"
+         "#include \"gui/beta/open.h\"\n#include \"gui/alpha/open.h\"\n#include \"gui/alpha/dialog.h\"\n")
+    file(WRITE "${dest}/gui/alpha/dialog.h" "#pragma once\n#include \"gui/common/frame.h\"\n")
+    file(WRITE "${dest}/gui/common/frame.h" "#pragma once\n")
+    file(WRITE "${dest}/gui/alpha/tests/dialog_test.cpp" "#include \"gui/beta/painter.h\"\n")
+    file(WRITE "${dest}/gui/common/open_helper.h" "#pragma once\n#include \"gui/alpha/open.h\"\n")
   else()
     message(FATAL_ERROR "no fixture tree ${name}")
   endif()
