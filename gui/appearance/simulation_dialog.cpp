@@ -33,11 +33,9 @@
 #include "gui/appearance/open.h"
 #include "gui/appearance/simulation_graphs.h"
 #include "gui/appearance/simulation_painters.h"
-#include "gui/colourtools/colour_calculator_dialog.h"
-#include "gui/colourtools/colour_pickup.h"
 #include "gui/colourtools/open.h"
-#include "gui/database/coordinate_scatter_view.h"
 #include "gui/database/open.h"
+#include "gui/database/scatter_points.h"
 #include "gui/readings/open.h"
 #include "instruments/model_traits.h"
 #include "platform/bytes/bytes.h"
@@ -607,9 +605,8 @@ void CZQSimulate3::PickColourOnGraph(int x, int y) {
 }
 
 void CZQSimulate3::PickColourFromImage(int selection) {
-  colourtools::ColorPickup picker;
   SelectAngle(selection);
-  if (picker.DoModal() != ui::IDOK) return;
+  if (colourtools::RunColourPickup() != ui::IDOK) return;
   core::ColourTriple xyz, lab;
   core::DisplayRGBToXYZ(core::PickupExchange.red, core::PickupExchange.green, core::PickupExchange.blue, xyz);
   core::XYZToLab(xyz, lab, core::kIlluminantCurrent, core::kObserverCurrent);
@@ -804,8 +801,7 @@ void CZQSimulate3::OnColorValueCalculator() {
   const int selection = s.SimAngleSelection;
   for (int p = 0; p < 3; ++p)
     core::CalculatorLab[p] = selection > 0 ? s.SimLab[p][layer][selection - 1] : s.SimLabMean[layer][p];
-  colourtools::ColorCalculator calculator(*this);
-  if (calculator.DoModal() != ui::IDOK) return;
+  if (colourtools::RunColourCalculator(*this) != ui::IDOK) return;
   if (selection > 0) {
     const int g = selection - 1;
     for (int p = 0; p < 3; ++p) s.SimLab[p][layer][g] = core::CalculatorLab[p];
@@ -1031,8 +1027,7 @@ void CZQSimulate3::OnDbDisplay3D() {
   }
   t.texture[core::kTextureG] = s.SimGraininess[layer];
   std::copy_n(t.texture, 10, t.texture + 10);
-  db::DBDisp2 display;
-  display.DoModal();
+  db::RunColourCoordinateView();
 }
 
 void CZQSimulate3::OnDbDisplay2D() {

@@ -25,7 +25,7 @@
 #include "gui/measurement/open.h"
 #include "gui/readings/open.h"
 #include "gui/reports/open.h"
-#include "gui/tolerance/tolerance2_dialog.h"
+#include "gui/tolerance/open.h"
 #include "instruments/gonio/gonio_bands.h"
 #include "platform/text/text.h"
 
@@ -450,8 +450,7 @@ void CColorDiff3::OnTolerance() {
       standard[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)] =
           t.SpectraTable[std::min(t.StandardSet * G + g, core::kTrendRows - 1)][b];
   core::ToleranceExtension texture{};
-  tolerance::CTolerance2 editor(t.Tolerance, texture, {&standard, 99, 99});
-  if (editor.DoModal() != ui::IDOK) return;
+  if (tolerance::RunTextureToleranceEditor(t.Tolerance, texture, {&standard, 99, 99}) != ui::IDOK) return;
   // The verdicts follow the limits the viewer now shows.
   CompareTrend();
   RepaintAll();

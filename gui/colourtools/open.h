@@ -1,6 +1,8 @@
 #pragma once
 // The colour tools other areas and the main windows open.
 
+#include "platform/ui/window.h"
+
 namespace gui::colourtools {
 
 // Opens the chart modally for `source` (0 primary data, 1 database hits, 2 measured
@@ -14,5 +16,10 @@ int RunIlluminantDialog();
 // measured-data list, 3 the measure-and-formulation file); a negative mode keeps the mode of
 // the last opening.
 int RunColourPalette(int mode);
+
+// The picker of a colour from the screen (core::PickupExchange) and the L*a*b* calculator
+// (core::CalculatorLab) modally, on what the caller put there; the result comes back there.
+int RunColourPickup(platform::ui::Window parent = {});
+int RunColourCalculator(platform::ui::Window parent = {});
 
 }  // namespace gui::colourtools

@@ -9,9 +9,9 @@ namespace gui::conditions {
 void RunFormulaRecord();
 // The weighing edition's "Option": modal; IDOK after the options were committed.
 int RunWeighingEditionOptions(const PaintFolders& folders = {});
+// The dialog on the record buffer as the caller filled it (the work's, or the default record the
+// configuration reads); IDOK after a commit.
 enum class SetModeUse { kWork, kDefaultRecord };
-
-// The dialog on the record buffer as the caller filled it; IDOK after a commit.
 int RunSetMode(SetModeUse use = SetModeUse::kWork);
 
 // The parameter table modally without a parent, as the primary-data editor's "Parameter" does.

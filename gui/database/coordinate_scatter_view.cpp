@@ -555,4 +555,9 @@ int RunColourDifference3d(int source) {
   return view.DoModal();
 }
 
+int RunColourCoordinateView() {
+  DBDisp2 view;
+  return view.DoModal();
+}
+
 }  // namespace gui::db

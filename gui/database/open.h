@@ -31,4 +31,7 @@ int RunExtraHeaderEditor();
 // The search control (CDBctlDialog) modally without a parent; its result.
 int RunDatabaseControl();
 
+// "Color Coordinate (3D)" modally on the palette source and scatter target as the caller set them.
+int RunColourCoordinateView();
+
 }  // namespace gui::db

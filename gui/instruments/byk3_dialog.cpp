@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "gui/instruments/open.h"
 #include "instruments/byk_multi.h"
 #include "platform/ui/data_exchange.h"
 
@@ -90,5 +91,7 @@ const ui::MessageMap* BYK3_Dialog::GetMessageMap() const {
                                   });
   return &map;
 }
+
+int RunByk3Control(ui::Window parent) { return BYK3_Dialog(parent).DoModal(); }
 
 }  // namespace gui::devices

@@ -47,9 +47,7 @@
 #include "gui/graphs/reflectance_graphs.h"
 #include "gui/graphs/view3d_settings.h"
 #include "gui/images/open.h"
-#include "gui/instruments/byk3_dialog.h"
-#include "gui/instruments/cm3600d_settings_dialog.h"
-#include "gui/instruments/ra532h_dialog.h"
+#include "gui/instruments/open.h"
 #include "gui/measurement/byk_image_files.h"
 #include "gui/measurement/measure_value_panels.h"
 #include "gui/measurement/spectra2_views.h"
@@ -984,10 +982,9 @@ void CZQMeasureDlg::OnSetting() {
   // The Vexa window has no CM36-dG settings and no VR file.
   if (vexa_window_ && (IsProfiler(model) || IsCm36dg(model))) return;
   if (IsCm3600d(model) || IsCm36dg(model)) {
-    devices::CM3600d_Dialog dlg;
-    dlg.DoModal();
+    devices::RunCm3600dSettings();
   } else if (Traits(model).family == instruments::ModelFamily::kBykThreeAngle) {
-    devices::BYK3_Dialog(*this).DoModal();
+    devices::RunByk3Control(*this);
   } else if (IsProfiler(model)) {
     platform::prompt::FileRequest request;
     request.initial_folder = core::DataFolder + "\\csv";
@@ -1311,7 +1308,7 @@ void CZQMeasureDlg::OnDetail() {
   core::MeasurementResult.ViewerArgs[1] = 0;
   images::topography::RunTopographyViewer();
 }
-void CZQMeasureDlg::OnSurfaceMeasure() { devices::CZQMeasureDialogRA532H(*this).DoModal(); }
+void CZQMeasureDlg::OnSurfaceMeasure() { devices::RunRa532hMeasure(*this); }
 
 void CZQMeasureDlg::OnLButtonDblClk(unsigned flags, ui::Point pt) {
   ShowViewSettingsPopup(pt);

@@ -30,4 +30,7 @@ int EditDefaultTolerance();
 // CTolerance modally on `record`; IDOK when the record took the edits.
 int RunToleranceEditor(core::ToleranceRecord& record, ToleranceTarget target);
 
+// CTolerance2 modally on `record` and its texture block; IDOK when they took the edits.
+int RunTextureToleranceEditor(core::ToleranceRecord& record, core::ToleranceExtension& texture, ToleranceTarget target);
+
 }  // namespace gui::tolerance

@@ -3,6 +3,8 @@
 
 namespace gui::weighing {
 
+// The guided weighing of WeighingJob (CWeighingDlg) and the eight-language edition's weighing,
+// modally; the dialog's result.
 int RunWeighing();
 int RunEditionWeighing();
 
