@@ -14,6 +14,7 @@
 #include "core/data/state/graph_view_state.h"
 #include "core/data/tables/colorant_tables.h"
 #include "gui/appearance/illuminant_painters.h"
+#include "gui/appearance/open.h"
 #include "gui/colordiff/colour_diff_dialog.h"
 #include "gui/graphs/view3d_state.h"
 #include "platform/gfx/image.h"

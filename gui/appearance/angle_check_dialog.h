@@ -86,7 +86,4 @@ class CZQBaseCheck2 : public platform::ui::Dialog {
   ViewHost view_;
 };
 
-// Opens the dialog modally without a parent, as the primary-data check's "Detail" does.
-int RunAngleCheck();
-
 }  // namespace gui::appear

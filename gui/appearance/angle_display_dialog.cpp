@@ -17,6 +17,7 @@
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/work_tables.h"
 #include "gui/appearance/illuminant_painters.h"
+#include "gui/appearance/open.h"
 #include "gui/appearance/simulation_graphs.h"
 #include "gui/graphs/flop_gradient.h"
 #include "gui/graphs/stepped_scale.h"

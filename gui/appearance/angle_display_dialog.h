@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "appearance/geometry_cells.h"
+#include "gui/appearance/open.h"
 #include "gui/appearance/view_host.h"
 #include "platform/ui/dialog.h"
 
@@ -100,8 +101,5 @@ class CZQSimulate5 : public platform::ui::Dialog {
   void ScaleRepaint();
   ViewHost view_;
 };
-
-// Opens the dialog modally, as "Graph -1" and "Color Graph 1" do.
-int RunAngleDisplay();
 
 }  // namespace gui::appear

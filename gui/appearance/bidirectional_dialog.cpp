@@ -16,6 +16,7 @@
 #include "core/data/state/gonio_state.h"
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/measure_sides.h"
+#include "gui/appearance/open.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/graphs/stepped_scale.h"
 #include "gui/graphs/view3d_state.h"

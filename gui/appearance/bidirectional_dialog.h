@@ -11,6 +11,7 @@
 #include "appearance/bidirectional_model.h"
 #include "appearance/geometry_cells.h"
 #include "gui/appearance/illuminant_painters.h"
+#include "gui/appearance/open.h"
 #include "gui/appearance/view_host.h"
 #include "platform/ui/dialog.h"
 
@@ -128,11 +129,5 @@ class CZQSimulate6 : public platform::ui::Dialog {
   GridKey strip_key_;
   bool strip_profile_ = false;
 };
-
-// Opens the dialog modally without a parent, as "Graph -2", "Calibration Data Viewing" and the
-// confocal viewer's "Color Graph 2" do. `calibration_view` 0 or 1 is set before it opens;
-// any other value keeps what the last caller or opening left.
-inline constexpr int kKeepCalibrationView = -1;
-int RunSimulation6(int calibration_view = kKeepCalibrationView);
 
 }  // namespace gui::appear

@@ -31,14 +31,13 @@
 #include "database/store/db_records.h"
 #include "database/store/record_access.h"
 #include "database/store/search_types.h"
+#include "gui/appearance/open.h"
 #include "gui/appearance/simulation_graphs.h"
 #include "gui/appearance/simulation_painters.h"
-#include "gui/colourtools/colour_calculator_dialog.h"
-#include "gui/colourtools/colour_pickup.h"
-#include "gui/colourtools/palette_dialog.h"
-#include "gui/database/coordinate_scatter_view.h"
-#include "gui/database/database_control_dialog.h"
-#include "gui/readings/measure_data_dialog.h"
+#include "gui/colourtools/open.h"
+#include "gui/database/open.h"
+#include "gui/database/scatter_points.h"
+#include "gui/readings/open.h"
 #include "instruments/model_traits.h"
 #include "platform/bytes/bytes.h"
 #include "platform/fs/fs.h"
@@ -607,9 +606,8 @@ void CZQSimulate3::PickColourOnGraph(int x, int y) {
 }
 
 void CZQSimulate3::PickColourFromImage(int selection) {
-  colourtools::ColorPickup picker;
   SelectAngle(selection);
-  if (picker.DoModal() != ui::IDOK) return;
+  if (colourtools::RunColourPickup() != ui::IDOK) return;
   core::ColourTriple xyz, lab;
   core::DisplayRGBToXYZ(core::PickupExchange.red, core::PickupExchange.green, core::PickupExchange.blue, xyz);
   core::XYZToLab(xyz, lab, core::kIlluminantCurrent, core::kObserverCurrent);
@@ -804,8 +802,7 @@ void CZQSimulate3::OnColorValueCalculator() {
   const int selection = s.SimAngleSelection;
   for (int p = 0; p < 3; ++p)
     core::CalculatorLab[p] = selection > 0 ? s.SimLab[p][layer][selection - 1] : s.SimLabMean[layer][p];
-  colourtools::ColorCalculator calculator(*this);
-  if (calculator.DoModal() != ui::IDOK) return;
+  if (colourtools::RunColourCalculator(*this) != ui::IDOK) return;
   if (selection > 0) {
     const int g = selection - 1;
     for (int p = 0; p < 3; ++p) s.SimLab[p][layer][g] = core::CalculatorLab[p];
@@ -829,8 +826,7 @@ void CZQSimulate3::OnColorValueCalculator() {
 
 bool CZQSimulate3::ReadMeasurement() {
   core::MeasureListLoaded = -1;
-  readings::CMeasureData list;
-  return list.DoModal() == ui::IDOK;
+  return readings::RunMeasureDataList() == ui::IDOK;
 }
 
 void CZQSimulate3::OnDataFile() {
@@ -872,8 +868,7 @@ bool ReadPickedRecord(Take take) {
   float saved_effects[10];
   std::copy(std::begin(core::SlotEffectValues[0]), std::end(core::SlotEffectValues[0]), saved_effects);
   core::MeasureListLoaded = -1;
-  readings::CMeasureData list;
-  const bool picked = list.DoModal() == ui::IDOK;
+  const bool picked = readings::RunMeasureDataList() == ui::IDOK;
   if (picked) take(core::MeasurementResult);
   core::MeasurementResult = saved_result;
   core::MeasurementBuffer.Slots[0] = saved_slot0;
@@ -939,10 +934,7 @@ void CZQSimulate3::OnDatabaseReading() {
   std::copy(effects.begin(), effects.end(), snapshot.texture);
   std::copy(effects.begin(), effects.end(), snapshot.texture + 10);
   database::DBSearchCriteria.DBControlSource = 2;
-  {
-    db::CDBctlDialog control;
-    if (control.DoModal() != ui::IDOK) return;
-  }
+  if (db::RunDatabaseControl() != ui::IDOK) return;
   s.SimDbPointCount = 0;
   // Each hit is read from its own set, reading folders by their own code; the selector the
   // rest of the program uses comes back afterwards.
@@ -1036,8 +1028,7 @@ void CZQSimulate3::OnDbDisplay3D() {
   }
   t.texture[core::kTextureG] = s.SimGraininess[layer];
   std::copy_n(t.texture, 10, t.texture + 10);
-  db::DBDisp2 display;
-  display.DoModal();
+  db::RunColourCoordinateView();
 }
 
 void CZQSimulate3::OnDbDisplay2D() {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "gui/appearance/open.h"
 #include "gui/appearance/view_host.h"
 #include "platform/gfx/image.h"
 #include "platform/ui/dialog.h"
@@ -159,8 +160,5 @@ class CZQSimulate3 : public platform::ui::Dialog {
   std::unique_ptr<platform::gfx::Image> background_;
   bool background_tried_ = false;
 };
-
-// Opens the dialog modally, as "Simulation1" of the measurement windows does.
-int RunSimulation3();
 
 }  // namespace gui::appear

@@ -11,11 +11,12 @@
 #include "gui/candidates/candidate_exports.h"
 #include "gui/candidates/difference_views.h"
 #include "gui/candidates/formula_panels.h"
+#include "gui/candidates/open.h"
 #include "gui/candidates/tablet_dialog.h"
 #include "gui/common/image_angle_bar.h"
-#include "gui/database/coordinate_scatter_view.h"
+#include "gui/database/open.h"
 #include "gui/graphs/enlarged_graph_window.h"
-#include "gui/readings/color_matching_dialog.h"
+#include "gui/readings/open.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
@@ -267,8 +268,7 @@ void CZQCandidate::OnBrowseFolder() {
 
 void CZQCandidate::OnDataFile() {
   HandOverToFileBrowser();
-  readings::CColorMatchingData browser;
-  if (browser.DoModal() != ui::IDOK) return;
+  if (readings::RunColorMatchingData() != ui::IDOK) return;
   const int page = core::CandidatePageFirst;
   OpenList();  // the choice and the marks from the tables the browser loaded
   core::CandidatePageFirst = page;
@@ -356,6 +356,11 @@ const ui::MessageMap* CZQCandidate::GetMessageMap() const {
                                       M::CtlColor(&CZQCandidate::OnCtlColor),
                                   });
   return &map;
+}
+
+int RunCandidate() {
+  CZQCandidate dialog;
+  return dialog.DoModal();
 }
 
 }  // namespace gui::candidates

@@ -6,6 +6,7 @@
 #include "core/data/state/dialog_words.h"
 #include "core/data/work_tables.h"
 #include "gui/candidates/command_file_panels.h"
+#include "gui/candidates/open.h"
 #include "platform/fs/fs.h"
 
 namespace gui::candidates {

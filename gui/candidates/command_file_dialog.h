@@ -5,6 +5,7 @@
 // calculated step's mark) and ends the list; a double click on a panel cycles its delta mode.
 
 #include "gui/candidates/candidate_list.h"
+#include "gui/candidates/open.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
 #include "platform/ui/dialog.h"
@@ -52,9 +53,5 @@ class CZQCandidateQd : public platform::ui::Dialog, public CandidateListBase {
   platform::gfx::Image background_;
   platform::gfx::Image ratings_[4];
 };
-
-// The command-file window's button 1157: the list in the mode of what the window shows; after
-// a candidate list the first batch records the candidate it comes from.
-void RunCommandFileCandidates();
 
 }  // namespace gui::candidates

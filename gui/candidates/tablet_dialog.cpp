@@ -9,10 +9,10 @@
 #include "core/data/work_tables.h"
 #include "database/exchange/shader_viewer_launch.h"
 #include "database/store/search_types.h"
+#include "gui/candidates/open.h"
 #include "gui/candidates/tablet_panels.h"
 #include "gui/common/edition_colours.h"
-#include "gui/database/coordinate_scatter_view.h"
-#include "gui/database/detail_item.h"
+#include "gui/database/open.h"
 
 namespace gui::candidates {
 
@@ -202,6 +202,11 @@ const ui::MessageMap* CZQCandidateByk::GetMessageMap() const {
                                       M::CtlColor(&CZQCandidateByk::OnCtlColor),
                                   });
   return &map;
+}
+
+int RunCandidateTablet() {
+  CZQCandidateByk list;
+  return list.DoModal();
 }
 
 }  // namespace gui::candidates

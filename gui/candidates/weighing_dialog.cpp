@@ -22,6 +22,7 @@
 #include "gui/candidates/candidate_list.h"
 #include "gui/candidates/command_file_dialog.h"
 #include "gui/candidates/formula_panels.h"
+#include "gui/candidates/open.h"
 #include "gui/candidates/weighing_difference_area.h"
 #include "gui/panels/formula_list_panel.h"
 #include "platform/fs/fs.h"
@@ -524,6 +525,11 @@ const ui::MessageMap* CZQCandidateWpx::GetMessageMap() const {
                                       M::CtlColor(&CZQCandidateWpx::OnCtlColor),
                                   });
   return &map;
+}
+
+int RunCandidateWeighing() {
+  CZQCandidateWpx list;
+  return list.DoModal();
 }
 
 }  // namespace gui::candidates

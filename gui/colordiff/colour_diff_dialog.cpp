@@ -31,6 +31,7 @@
 #include "gui/colordiff/common/sparkle_graph.h"
 #include "gui/colordiff/common/total_image_views.h"
 #include "gui/colordiff/common/view_modes.h"
+#include "gui/colordiff/open.h"
 #include "gui/common/explanation.h"
 #include "gui/graphs/flake_painters.h"
 #include "platform/text/text.h"

@@ -10,6 +10,7 @@
 #include <array>
 
 #include "gui/colordiff/common/view_control.h"
+#include "gui/colordiff/open.h"
 #include "platform/gfx/image.h"
 #include "platform/ui/dialog.h"
 
@@ -88,10 +89,5 @@ bool PaintComparisonMode(platform::gfx::Canvas& dc, const platform::gfx::Rect& r
 
 // The display modes that show the sample images and say so when one is missing.
 bool NeedsSampleImages(int mode);
-
-// The viewer modally for the current work (or the measurement window's samples while
-// ColorDiffExternalSamples is 1); the print layout goes back to the formula report when it
-// closes.
-int RunColourDifferenceViewer();
 
 }  // namespace gui::colordiff

@@ -14,6 +14,7 @@
 #include "gui/colordiff/common/page_window.h"
 #include "gui/colordiff/multi_angle_data.h"
 #include "gui/colordiff/multi_angle_views.h"
+#include "gui/colordiff/open.h"
 #include "gui/graphs/view3d_settings.h"
 
 namespace gui::colordiff {

@@ -8,6 +8,7 @@
 
 #include "core/data/spectra.h"
 #include "gui/colordiff/common/view_control.h"
+#include "gui/colordiff/open.h"
 #include "platform/ui/dialog.h"
 
 namespace gui::colordiff {
@@ -83,8 +84,5 @@ class CColorDiff2 : public platform::ui::Dialog {
 // Paints mode `mode` of the multi-angle viewer over `rect` from its data set and globals;
 // false for a mode without a painter, which leaves the picture black.
 bool PaintMultiAngleMode(platform::gfx::Canvas& dc, const platform::gfx::Rect& rect, int mode);
-
-// The viewer modally on the current hits.
-int RunMultiAngleViewer();
 
 }  // namespace gui::colordiff

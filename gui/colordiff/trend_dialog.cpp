@@ -16,15 +16,16 @@
 #include "gui/colordiff/common/page_window.h"
 #include "gui/colordiff/common/trend_contour.h"
 #include "gui/colordiff/common/view_modes.h"
+#include "gui/colordiff/open.h"
 #include "gui/colordiff/trend_data.h"
 #include "gui/colordiff/trend_metamerism_views.h"
 #include "gui/colordiff/trend_views.h"
 #include "gui/common/main_frame.h"
 #include "gui/graphs/view3d_settings.h"
-#include "gui/measurement/vexa_measure_dialog.h"
-#include "gui/readings/data_file_dialog.h"
-#include "gui/reports/orbanth_view.h"
-#include "gui/tolerance/tolerance2_dialog.h"
+#include "gui/measurement/open.h"
+#include "gui/readings/open.h"
+#include "gui/reports/open.h"
+#include "gui/tolerance/open.h"
 #include "instruments/gonio/gonio_bands.h"
 #include "platform/text/text.h"
 
@@ -428,8 +429,7 @@ void CColorDiff3::OnNext() {
 }
 
 void CColorDiff3::OnReadData() {
-  readings::CFileList2 picker;
-  if (picker.DoModal() != ui::IDOK || core::PickedDataFilePath[0] == '\0') return;
+  if (readings::RunDataFileList() != ui::IDOK || core::PickedDataFilePath[0] == '\0') return;
   LoadTrendData(core::kTrendFromMeasureFile);
   core::TrendDataSet().AxisMode = 0;
   column_top_ = 0;
@@ -450,8 +450,7 @@ void CColorDiff3::OnTolerance() {
       standard[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)] =
           t.SpectraTable[std::min(t.StandardSet * G + g, core::kTrendRows - 1)][b];
   core::ToleranceExtension texture{};
-  tolerance::CTolerance2 editor(t.Tolerance, texture, {&standard, 99, 99});
-  if (editor.DoModal() != ui::IDOK) return;
+  if (tolerance::RunTextureToleranceEditor(t.Tolerance, texture, {&standard, 99, 99}) != ui::IDOK) return;
   // The verdicts follow the limits the viewer now shows.
   CompareTrend();
   RepaintAll();

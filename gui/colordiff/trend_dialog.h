@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "gui/colordiff/common/view_control.h"
+#include "gui/colordiff/open.h"
 #include "platform/ui/dialog.h"
 
 namespace gui::colordiff {
@@ -88,9 +89,5 @@ class CColorDiff3 : public platform::ui::Dialog {
   int column_top_ = 0, page_columns_ = 0;
   ColourDiffView view_;
 };
-
-// The viewer modally on the sets of `source` (core::kTrendFrom*); the formula report is the
-// print layout again when it closes.
-int RunColourDifferenceTrend(int source);
 
 }  // namespace gui::colordiff

@@ -18,6 +18,7 @@
 #include "database/store/search_types.h"
 #include "gui/colourtools/characteristic_detail.h"
 #include "gui/colourtools/characteristic_views.h"
+#include "gui/colourtools/open.h"
 #include "gui/colourtools/tool_support.h"
 #include "gui/graphs/flop_gradient.h"
 #include "platform/gfx/canvas.h"

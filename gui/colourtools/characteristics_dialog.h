@@ -9,6 +9,7 @@
 #include "core/data/state/characteristic_state.h"
 #include "gui/colourtools/characteristic_items.h"
 #include "gui/colourtools/detail_popups.h"
+#include "gui/colourtools/open.h"
 #include "platform/ui/dialog.h"
 
 namespace gui::colourtools {
@@ -83,9 +84,5 @@ class CharactorMrt : public platform::ui::Dialog {
   DetailPopupList popups_;
   DetailOpener open_detail_;
 };
-
-// Opens the chart modally for `source` (0 primary data, 1 database hits, 2 measured
-// records); a negative source keeps the last one.
-int RunCharacteristicsDialog(int source);
 
 }  // namespace gui::colourtools

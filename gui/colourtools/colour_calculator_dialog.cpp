@@ -6,6 +6,7 @@
 #include "core/colour/munsell_notation.h"
 #include "core/colour/munsell_tables.h"
 #include "core/data/colour_tool_exchange.h"
+#include "gui/colourtools/open.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
 #include "platform/ui/data_exchange.h"
@@ -214,6 +215,11 @@ const ui::MessageMap* ColorCalculator::GetMessageMap() const {
 int RunColourCalculator() {
   ColorCalculator dlg;
   return dlg.DoModal();
+}
+
+int RunColourCalculator(ui::Window parent) {
+  ColorCalculator calculator(parent);
+  return calculator.DoModal();
 }
 
 }  // namespace gui::colourtools

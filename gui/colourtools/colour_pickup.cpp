@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/data/colour_tool_exchange.h"
+#include "gui/colourtools/open.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
@@ -211,6 +212,11 @@ const ui::MessageMap* ColorPickup::GetMessageMap() const {
 int RunColourPickup() {
   ColorPickup dlg;
   return dlg.DoModal();
+}
+
+int RunColourPickup(ui::Window parent) {
+  ColorPickup picker(parent);
+  return picker.DoModal();
 }
 
 }  // namespace gui::colourtools

@@ -11,7 +11,8 @@
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/measurement_exchange.h"
 #include "gui/colourtools/gradation_painters.h"
-#include "gui/readings/measure_data_dialog.h"
+#include "gui/colourtools/open.h"
+#include "gui/readings/open.h"
 #include "platform/text/text.h"
 #include "platform/ui/data_exchange.h"
 
@@ -320,8 +321,7 @@ void CGradation::OnResetToOne() {
 }
 
 void CGradation::OnDataFile() {
-  gui::readings::CMeasureData list;
-  if (list.DoModal() != ui::IDOK) return;
+  if (gui::readings::RunMeasureDataList() != ui::IDOK) return;
   const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
   const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
   for (int g = 0; g < geometries; ++g)

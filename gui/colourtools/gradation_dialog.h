@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "gui/colourtools/open.h"
 #include "gui/graphs/view3d_settings.h"
 #include "platform/ui/dialog.h"
 
@@ -90,8 +91,5 @@ class CGradation : public platform::ui::Dialog {
   std::unique_ptr<graphs::C3DSettingDialog> popup_;
   std::unique_ptr<graphs::View3DMouseControl> mouse_;
 };
-
-// Opens the dialog modally without a parent, as the configuration dialog does.
-int RunGradationManagement();
 
 }  // namespace gui::colourtools

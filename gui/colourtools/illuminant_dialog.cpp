@@ -10,6 +10,7 @@
 #include "core/data/records/record_buffers.h"
 #include "core/data/settings_block.h"
 #include "gui/colourtools/illuminant_painters.h"
+#include "gui/colourtools/open.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/colour/illuminant_file.h"
+#include "gui/colourtools/open.h"
 #include "platform/ui/dialog.h"
 
 namespace gui::colourtools {
@@ -112,8 +113,5 @@ class CIlluminant : public platform::ui::Dialog {
   std::string assigned_number_[3], assigned_name_[3];
   std::string black_body_text_, daylight_text_;
 };
-
-// Opens the dialog modally without a parent, as its callers do; IDOK or IDCANCEL.
-int RunIlluminantDialog();
 
 }  // namespace gui::colourtools

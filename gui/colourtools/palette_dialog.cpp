@@ -11,9 +11,11 @@
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/palette_state.h"
 #include "engine/optics/basedata/base_data.h"
+#include "gui/colourtools/open.h"
 #include "gui/colourtools/tool_support.h"
 #include "gui/database/detail_info.h"
 #include "gui/database/detail_item.h"
+#include "gui/database/open.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
 

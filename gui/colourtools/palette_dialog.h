@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "core/data/spectra.h"
+#include "gui/colourtools/open.h"
 #include "gui/colourtools/palette_items.h"
 #include "gui/colourtools/palette_model.h"
 #include "platform/ui/dialog.h"
@@ -99,10 +100,5 @@ class CZQBasePalett : public platform::ui::Dialog {
   std::unique_ptr<PaletteSource> source_;
   int saved_reference_correction_ = -1;
 };
-
-// Opens the palette modally in `mode` (0 primary colorants, 1 database hits, 2 the
-// measured-data list, 3 the measure-and-formulation file); a negative mode keeps the mode of
-// the last opening.
-int RunColourPalette(int mode);
 
 }  // namespace gui::colourtools

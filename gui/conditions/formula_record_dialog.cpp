@@ -16,7 +16,8 @@
 #include "database/store/search_index.h"
 #include "database/store/search_types.h"
 #include "gui/conditions/colour_design_sheet.h"
-#include "gui/database/database_list.h"
+#include "gui/conditions/open.h"
+#include "gui/database/open.h"
 #include "gui/simulation/graph/graph_panels.h"
 #include "platform/text/text.h"
 #include "platform/ui/controls.h"
@@ -215,8 +216,7 @@ void CZQOptionMrt::OnDbSave() {
   core::AccessDbUpdateTime(1, stamp);
   database::MakeSearchIndexCurrent(1);
   database::SearchDatabase(0, 0, database::DBCoatTypeFilter{}, 0);
-  db::CDBDisp list;
-  list.DoModal();
+  db::RunResultList();
   EndDialog(ui::IDOK);
 }
 

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "gui/conditions/open.h"
 #include "platform/ui/dialog.h"
 
 namespace gui::conditions {
@@ -43,8 +44,5 @@ class CZQOptionMrt : public platform::ui::Dialog {
   std::string code_, name_, type_, comment_;
   std::string thickness_[4];  // BC1, BC2 1st, BC2 2nd, C.C.
 };
-
-// The standard main window's "Option": the dialog for the car-maker configurations only.
-void RunFormulaRecord();
 
 }  // namespace gui::conditions

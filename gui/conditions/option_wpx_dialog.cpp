@@ -6,8 +6,9 @@
 
 #include "core/data/settings_block.h"
 #include "core/data/state/option_draft.h"
+#include "gui/conditions/open.h"
 #include "gui/conditions/option_wpx_rules.h"
-#include "gui/config/network_dialog.h"
+#include "gui/config/open.h"
 #include "platform/text/text.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/data_exchange.h"
@@ -210,10 +211,7 @@ void CZQOptionWpx::OnLButtonUp(unsigned, ui::Point pt) {
   }
 }
 
-void CZQOptionWpx::OnInitialize() {
-  config::Update update;
-  update.DoModal();
-}
+void CZQOptionWpx::OnInitialize() { config::RunNetworkUpdate(); }
 
 void CZQOptionWpx::OnOK() {
   UpdateData(true);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "gui/common/picture_face.h"
+#include "gui/conditions/open.h"
 #include "gui/conditions/option_rules.h"
 #include "platform/ui/dialog.h"
 
@@ -44,8 +45,5 @@ class CZQOptionWpx : public platform::ui::Dialog {
   PictureFace face_;
   std::string cost_text_, quantity_texts_[2];
 };
-
-// The weighing edition's "Option": modal; IDOK after the options were committed.
-int RunWeighingEditionOptions(const PaintFolders& folders = {});
 
 }  // namespace gui::conditions

@@ -19,6 +19,7 @@
 #include "engine/recipe/job_condition.h"
 #include "engine/recipe/parameter_accuracy.h"
 #include "gui/common/script_font.h"
+#include "gui/conditions/open.h"
 #include "platform/text/text.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/data_exchange.h"
@@ -427,6 +428,11 @@ const ui::MessageMap* CZqParameter::GetMessageMap() const {
           M::Clicked(kAutocaptureCheck, &CZqParameter::OnAutocaptureCheck),
       });
   return &map;
+}
+
+int RunParameters() {
+  CZqParameter parameters;
+  return parameters.DoModal();
 }
 
 }  // namespace gui::conditions

@@ -13,11 +13,12 @@
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/master_picker.h"
 #include "core/data/work_tables.h"
+#include "gui/conditions/open.h"
 #include "gui/conditions/set_mode_panels.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/graphs/tolerance_solids.h"
 #include "gui/graphs/view3d_presets.h"
-#include "gui/pickers/master_pickers.h"
+#include "gui/pickers/open.h"
 #include "platform/bytes/bytes.h"
 #include "platform/gfx/image.h"
 #include "platform/text/text.h"
@@ -532,8 +533,7 @@ void CSetMode::OnEffective() { OnSwitch(kEffective); }
 
 void CSetMode::OnSchedule() {
   core::MasterPickerArgs.Kind = core::kMasterPickTarget;
-  pickers::CZQMasterMulti picker;
-  if (picker.DoModal() != ui::IDOK) return;
+  if (pickers::RunMasterPickerMulti() != ui::IDOK) return;
   core::ScheduleCalculationFlag = std::any_of(std::begin(core::MultiPickFlags), std::end(core::MultiPickFlags),
                                               [](std::int16_t f) { return f == 1; })
                                       ? 1

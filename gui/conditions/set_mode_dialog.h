@@ -15,14 +15,13 @@
 #include "core/data/records/tolerance_record.h"
 #include "core/data/spectra.h"
 #include "engine/recipe/job_condition.h"
+#include "gui/conditions/open.h"
 #include "platform/gfx/types.h"
 #include "platform/ui/dialog.h"
 
 namespace gui::conditions {
 
 inline constexpr int kSetModeDialogId = 131;
-
-enum class SetModeUse { kWork, kDefaultRecord };
 
 // Control ids.
 namespace set_mode {
@@ -108,8 +107,5 @@ class CSetMode : public platform::ui::Dialog {
   core::ColourTriple target_lab_[10]{};
   core::AngleSpectra target_spectra_{};
 };
-
-// The dialog on the record buffer as the caller filled it; IDOK after a commit.
-int RunSetMode(SetModeUse use = SetModeUse::kWork);
 
 }  // namespace gui::conditions

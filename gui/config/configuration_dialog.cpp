@@ -15,13 +15,15 @@
 #include "database/maintenance/configuration_maintenance.h"
 #include "database/maintenance/data_initialisation.h"
 #include "database/maintenance/legacy_formula_import.h"
-#include "gui/colourtools/gradation_dialog.h"
+#include "gui/colourtools/open.h"
 #include "gui/common/pass_word_check.h"
 #include "gui/common/wait_dlg.h"
-#include "gui/conditions/set_mode_dialog.h"
-#include "gui/config/unbuilt_dialogs.h"
-#include "gui/selection/convert_rule_dialog.h"
-#include "gui/tolerance/tolerance_openers.h"
+#include "gui/conditions/open.h"
+#include "gui/config/open.h"
+#include "gui/gonio/open.h"
+#include "gui/images/open.h"
+#include "gui/selection/open.h"
+#include "gui/tolerance/open.h"
 #include "platform/gfx/canvas.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
@@ -558,13 +560,13 @@ void CConfigration::OnOtherDialog(int id) {
       selection::RunConvertRuleDialog();
       break;
     case kMeasureDefine:
-      RunMeasureDefine();
+      gonio::RunMeasureDefine();
       break;
     case kGradation:
       colourtools::RunGradationManagement();
       break;
     case kColorManagement:
-      RunColorManagement();
+      images::RunColourSpaceViewer();
       break;
     case kDefaultTolerance:
     case kDefaultSetMode: {

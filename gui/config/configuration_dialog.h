@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "gui/config/open.h"
 #include "platform/ui/dialog.h"
 
 namespace gui::config {
@@ -174,10 +175,5 @@ class CConfigration : public platform::ui::Dialog {
   int pvc_ = 0;
   bool reading_with_info_ = false;
 };
-
-// The openers' protocol: the password prompt first when the configuration password begins
-// with "*" (unless it ends with OK, nothing more), then the dialog. Returns the dialog's
-// result, or the prompt's when the dialog did not run.
-int RunConfigurationWithPassword(platform::ui::Window parent = {});
 
 }  // namespace gui::config

@@ -6,6 +6,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/settings_passwords.h"
 #include "database/maintenance/updater_start.h"
+#include "gui/config/open.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
 
@@ -157,6 +158,11 @@ const ui::MessageMap* Update::GetMessageMap() const {
                                       M::Clicked(kUpdate, &Update::OnUpdate),
                                   });
   return &map;
+}
+
+int RunNetworkUpdate() {
+  Update update;
+  return update.DoModal();
 }
 
 }  // namespace gui::config

@@ -12,6 +12,7 @@
 #include "core/data/tables/edition_profile.h"
 #include "gui/common/edition_colours.h"
 #include "gui/database/coordinate_scatter_types.h"
+#include "gui/database/open.h"
 #include "gui/database/scatter_points.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/gdi.h"
@@ -552,6 +553,11 @@ int RunColourDifference3d(int source) {
   core::PaletteMode = source;
   SetReferenceFromCurrentWork();
   DBDisp3 view;
+  return view.DoModal();
+}
+
+int RunColourCoordinateView() {
+  DBDisp2 view;
   return view.DoModal();
 }
 

@@ -9,6 +9,7 @@
 #include <span>
 
 #include "gui/database/detail_info.h"
+#include "gui/database/open.h"
 #include "gui/database/scatter_points.h"
 #include "gui/database/view3d_mixin.h"
 #include "platform/ui/dialog.h"
@@ -109,11 +110,5 @@ class DBDisp3 : public ScatterView {
 // folder, named by `seconds`; false when the file could not be written.
 bool SaveScatterScreenShot(void (*draw)(platform::gfx::Canvas&, platform::gfx::Size), platform::gfx::Size size,
                            long long seconds);
-
-// "Color Coordinate (3D)" and "Color Difference (3D)" of the database lists (source 1, the
-// hits) and of the measured-data lists (2 the measure-data set, 3 the measure-and-formulation
-// file): the first with the current work's target as its last entry, the second against it.
-int RunColourCoordinate3d(int source = kSourceDatabaseHits);
-int RunColourDifference3d(int source = kSourceDatabaseHits);
 
 }  // namespace gui::db

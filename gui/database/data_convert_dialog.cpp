@@ -3,6 +3,7 @@
 #include "core/data/settings_block.h"
 #include "database/maintenance/data_conversion.h"
 #include "gui/common/panel_lamps.h"
+#include "gui/database/open.h"
 #include "platform/gfx/gdi.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"

@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "gui/database/open.h"
 #include "platform/ui/dialog.h"
 
 namespace gui::db {
@@ -45,7 +46,5 @@ class DataConvert : public platform::ui::Dialog {
   std::array<int, 6> objects_{};
   std::string from_, to_, progress_;
 };
-
-int RunDataConvert();
 
 }  // namespace gui::db

@@ -23,9 +23,10 @@
 #include "database/store/search_types.h"
 #include "database/store/trial_fields.h"
 #include "gui/config/configuration_dialog.h"
-#include "gui/database/database_openers.h"
 #include "gui/database/database_painters.h"
+#include "gui/database/detail_condition_dialog.h"
 #include "gui/database/dialog_helpers.h"
+#include "gui/database/open.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 
@@ -606,7 +607,7 @@ void CDBctlDialog::OnConv() {
   if (config::CustomerRowOfCode(core::DeltaEVariant) == 18) database::ImportDatabaseText();
 }
 
-void CDBctlDialog::OnDetailCondition() { RunDetailCondition(); }
+void CDBctlDialog::OnDetailCondition() { RunDetailConditionDialog(); }
 
 void CDBctlDialog::OnDetailHeader() { RunExtraHeaderEditor(); }
 
@@ -666,6 +667,11 @@ const ui::MessageMap* CDBctlDialog::GetMessageMap() const {
           M::SelChange(kList1 + 4, &CDBctlDialog::OnSelectHeaderText5),
       });
   return &map;
+}
+
+int RunDatabaseControl() {
+  CDBctlDialog control;
+  return control.DoModal();
 }
 
 }  // namespace gui::db

@@ -21,10 +21,8 @@
 #include "database/store/entry_registration.h"
 #include "database/store/record_access.h"
 #include "database/store/search_types.h"
-#include "gui/colordiff/multi_angle_dialog.h"
-#include "gui/colordiff/trend_dialog.h"
-#include "gui/colourtools/characteristics_dialog.h"
-#include "gui/colourtools/palette_dialog.h"
+#include "gui/colordiff/open.h"
+#include "gui/colourtools/open.h"
 #include "gui/common/explanation.h"
 #include "gui/common/not_built.h"
 #include "gui/database/coordinate_scatter_view.h"
@@ -34,9 +32,9 @@
 #include "gui/database/export_options.h"
 #include "gui/database/header_dialogs.h"
 #include "gui/database/list_editions.h"
-#include "gui/primarydata/accuracy_data.h"
-#include "gui/primarydata/accuracy_dialog.h"
-#include "gui/readings/color_matching_dialog.h"
+#include "gui/database/open.h"
+#include "gui/primarydata/open.h"
+#include "gui/readings/open.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
 #include "platform/thread/thread.h"
@@ -688,8 +686,7 @@ void DatabaseList::OnDataFile() {
     core::MatchListPicks[i] = DBHitTable.entry[marked[i]];
     core::MatchListPickSteps[i] = DBHitTable.step[marked[i]];
   }
-  readings::CColorMatchingData browser;
-  if (browser.DoModal() == ui::IDOK) {
+  if (readings::RunColorMatchingData() == ui::IDOK) {
     RefreshListPage();
     PaintListIndicators();
   }
@@ -814,6 +811,16 @@ const ui::MessageMap* DatabaseList::GetMessageMap() const {
                                       M::ClickedRange(kTermButtons[0], kTermButtons[7], &DatabaseList::OnTermToggle),
                                   });
   return &map;
+}
+
+int RunResultList() {
+  CDBDisp list;
+  return list.DoModal();
+}
+
+int RunResultListLite() {
+  DBDispLite list;
+  return list.DoModal();
 }
 
 }  // namespace gui::db

@@ -10,15 +10,9 @@
 #include <vector>
 
 #include "gui/common/detail_popup_list.h"
+#include "gui/database/open.h"
 
 namespace gui::db {
-
-// PaletteMode values: where the item comes from.
-inline constexpr int kSourceDatabaseHits = 1;
-inline constexpr int kSourceMeasuredList = 2;
-inline constexpr int kSourceMeasureFile = 3;
-inline constexpr int kSourceHistory = 4;
-inline constexpr int kSourceOutputs = 5;
 
 struct DetailItem {
   int source = 0;

@@ -22,11 +22,12 @@
 #include "gui/database/entry_editor_views.h"
 #include "gui/database/entry_images.h"
 #include "gui/database/header_dialogs.h"
-#include "gui/images/image_capture_dialog.h"
-#include "gui/measurement/vexa_measure_dialog.h"
-#include "gui/pickers/master_pickers.h"
-#include "gui/primarydata/accuracy_dialog.h"
-#include "gui/tolerance/tolerance_dialog.h"
+#include "gui/database/open.h"
+#include "gui/images/open.h"
+#include "gui/measurement/open.h"
+#include "gui/pickers/open.h"
+#include "gui/primarydata/open.h"
+#include "gui/tolerance/open.h"
 #include "platform/gfx/gdi.h"
 #include "platform/text/text.h"
 #include "platform/ui/controls.h"
@@ -389,8 +390,7 @@ void CDBEdit::OnPick(int id) {
     kind = cls;
   }
   core::MasterPickerArgs.Kind = kind;
-  pickers::CZQMaster picker;
-  const int answer = picker.DoModal();
+  const int answer = pickers::RunMasterPicker();
   if (ApplyRowPick(edit_, row, chooser, answer, core::MasterPickerArgs.PickedNumber)) PaintFormulation();
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "gui/database/entry_editor_core.h"
+#include "gui/database/open.h"
 #include "platform/ui/dialog.h"
 
 namespace gui::db {
@@ -110,7 +111,5 @@ class CDBEdit : public platform::ui::Dialog {
 // The list's and the pop-ups' Data Edit: the editor on the hit (set, entry, step), written
 // back on OK. False when nothing was written.
 bool EditDatabaseHit(int set_code, int entry, int step);
-// The measured-data browser's edit of a record it put into the buffers and view files.
-int RunMeasuredRecordEditor();
 
 }  // namespace gui::db

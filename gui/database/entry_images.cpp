@@ -12,7 +12,7 @@
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/tables/measure_types.h"
 #include "gui/database/entry_edit_session.h"
-#include "gui/primarydata/accuracy_data.h"
+#include "gui/primarydata/open.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 #include "platform/ui/styles.h"

@@ -6,6 +6,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/export_dialog_state.h"
 #include "core/data/state/measured_lists.h"
+#include "gui/database/open.h"
 #include "platform/gfx/gdi.h"
 #include "platform/text/text.h"
 #include "platform/ui/data_exchange.h"

@@ -4,6 +4,7 @@
 // database list and the measure-and-formulation browser open it through RunExportTermSet,
 // which copies the shared flags in and, on OK, back.
 
+#include "gui/database/open.h"
 #include "platform/ui/dialog.h"
 
 namespace gui::db {
@@ -31,8 +32,5 @@ class Export : public platform::ui::Dialog {
 
   std::string labels_[17];
 };
-
-// The caller protocol over core::ExportTerms and core::ExportBitmapTerms; the dialog's result.
-int RunExportTermSet();
 
 }  // namespace gui::db

@@ -7,6 +7,7 @@
 #include "core/data/state/replace_terms_state.h"
 #include "database/store/record_access.h"
 #include "database/store/search_types.h"
+#include "gui/database/open.h"
 #include "platform/text/text.h"
 #include "platform/ui/data_exchange.h"
 
@@ -218,6 +219,11 @@ int ReplaceMarkedHeaderTexts(ui::Dialog& owner) {
       ++written;
   }
   return written;
+}
+
+int RunExtraHeaderEditor() {
+  CDBEditHeader3 dialog;
+  return dialog.DoModal();
 }
 
 }  // namespace gui::db

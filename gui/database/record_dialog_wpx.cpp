@@ -28,11 +28,12 @@
 #include "database/store/record_access.h"
 #include "database/store/search_types.h"
 #include "database/store/trial_fields.h"
-#include "gui/database/database_openers.h"
+#include "gui/candidates/open.h"
 #include "gui/database/database_painters.h"
 #include "gui/database/dialog_helpers.h"
 #include "gui/database/hit_candidates.h"
 #include "gui/database/user_database_dialog.h"
+#include "gui/simulation/open.h"
 #include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
@@ -244,7 +245,7 @@ void CDBctlDialogWpxD::OnCansel() {
 
 void CDBctlDialogWpxD::OpenFormulaEdit() {
   core::SimulationEditMode = 1;  // FORMULA EDIT
-  if (RunFormulaEditWeighing() == ui::IDOK) DrawFormulaPanel();
+  if (simulation::RunWeighingFormulaEdit() == ui::IDOK) DrawFormulaPanel();
 }
 
 // --- drawing
@@ -385,7 +386,7 @@ void CDBctlDialogWpxD::OnSearch() {
   core::WorkTable[Work()].SelectedOutput = 0;
   core::AccessTargetData(Work(), core::kTargetWrite);
   core::CandidateDialogMode = 0;
-  if (RunCandidateWeighing() == ui::IDOK) EndDialog(ui::IDOK);
+  if (candidates::RunCandidateWeighing() == ui::IDOK) EndDialog(ui::IDOK);
 }
 
 // --- save

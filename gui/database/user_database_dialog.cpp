@@ -26,11 +26,13 @@
 #include "database/store/trial_fields.h"
 #include "database/user_db_convert.h"
 #include "engine/recipe/job_fields.h"
+#include "gui/candidates/open.h"
 #include "gui/common/edition_colours.h"
-#include "gui/database/database_openers.h"
 #include "gui/database/database_painters.h"
 #include "gui/database/dialog_helpers.h"
 #include "gui/database/hit_candidates.h"
+#include "gui/database/open.h"
+#include "gui/simulation/open.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/gdi.h"
 #include "platform/text/text.h"
@@ -354,14 +356,14 @@ void CDBctlDialogByk::OnTimer(std::uintptr_t) {
 void CDBctlDialogByk::OpenFormulaEdit() {
   // The edition-12 picture's formula edit only shows the edited formula; Data Edit stores it.
   core::SimulationEditMode = 1;
-  RunFormulaEditTablet();
+  simulation::RunCompactFormulaEdit();
   DrawSpectralGraph();
   DrawFormulaPanel();
 }
 
 void CDBctlDialogByk::OnDataEdit() {
   core::SimulationEditMode = 1;  // FORMULA EDIT
-  if (RunFormulaEditTablet() == ui::IDOK) {
+  if (simulation::RunCompactFormulaEdit() == ui::IDOK) {
     if (!ShowsStep()) {
       // The edited candidates are stored without their image files.
       const std::int32_t measure_type = core::MeasureConditions.MeasureType;
@@ -471,7 +473,7 @@ void CDBctlDialogByk::SingleSetSearch(int set, int type, bool colour, bool needs
   LoadHitsAsCandidates(found, lab);
   core::AccessOutputData(Work(), core::kOutputWriteAll, 0);
   core::CandidateDialogMode = 0;
-  const int answer = lite_list ? RunResultListLite() : RunCandidateTablet();
+  const int answer = lite_list ? RunResultListLite() : candidates::RunCandidateTablet();
   if (answer == ui::IDCANCEL) ClearStoredCandidates();
   EndDialog(ui::IDOK);
 }
@@ -514,7 +516,7 @@ void CDBctlDialogByk::OnAllSearchByTerms() {
   DBHitTable.count = total;
   LoadHitsAsCandidates(total, lab);
   core::CandidateDialogMode = 0;
-  if (RunCandidateTablet() == ui::IDCANCEL) ClearStoredCandidates();
+  if (candidates::RunCandidateTablet() == ui::IDCANCEL) ClearStoredCandidates();
   EndDialog(ui::IDOK);
 }
 
@@ -580,7 +582,7 @@ void CDBctlDialogByk::OnAllSearchByColor() {
   how.copy_images = true;
   LoadHitsAsCandidates(total, lab, how);
   core::CandidateDialogMode = 0;
-  if (RunCandidateTablet() == ui::IDCANCEL) ClearStoredCandidates();
+  if (candidates::RunCandidateTablet() == ui::IDCANCEL) ClearStoredCandidates();
   EndDialog(ui::IDOK);
 }
 

@@ -14,6 +14,7 @@
 #include "core/data/state/measure_define_state.h"
 #include "gui/gonio/file_choice.h"
 #include "gui/gonio/geometry_plots.h"
+#include "gui/gonio/open.h"
 #include "gui/primarydata/scroll_steps.h"
 #include "instruments/gonio/gonio_angle_tables.h"
 #include "instruments/gonio/measure_definition_csv.h"

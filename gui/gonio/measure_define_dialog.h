@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "gui/gonio/open.h"
 #include "gui/graphs/view3d_settings.h"
 #include "platform/ui/dialog.h"
 
@@ -115,8 +116,5 @@ class CZQMesdef : public platform::ui::Dialog {
   std::unique_ptr<graphs::C3DSettingDialog> popup_;
   std::unique_ptr<graphs::View3DMouseControl> mouse_;
 };
-
-// Opens the editor modally without a parent, as the configuration dialogs do.
-int RunMeasureDefine();
 
 }  // namespace gui::gonio

@@ -17,6 +17,7 @@
 #include "gui/common/not_built.h"
 #include "gui/gonio/gonio_painters.h"
 #include "gui/gonio/graph_areas.h"
+#include "gui/gonio/open.h"
 #include "instruments/gonio/gonio_angle_tables.h"
 #include "instruments/gonio/gonio_files.h"
 #include "instruments/gonio/gpib_layer.h"

@@ -9,6 +9,7 @@
 
 #include "gui/gonio/area_views.h"
 #include "gui/gonio/measure_var_pages.h"
+#include "gui/gonio/open.h"
 #include "gui/graphs/view3d_settings.h"
 #include "platform/ui/dialog.h"
 
@@ -83,8 +84,5 @@ class CMeasureVar : public platform::ui::Dialog {
   std::string data_path_;
   AreaDragState drag_;
 };
-
-// Opens the window modally without a parent, as its callers do.
-int RunMeasureVarDialog();
 
 }  // namespace gui::gonio

@@ -28,13 +28,12 @@
 #include "core/data/state/side_images.h"
 #include "database/store/control_state.h"
 #include "database/store/search_types.h"
-#include "gui/appearance/angle_display_dialog.h"
-#include "gui/appearance/bidirectional_dialog.h"
-#include "gui/colordiff/trend_dialog.h"
-#include "gui/colourtools/illuminant_dialog.h"
+#include "gui/appearance/open.h"
+#include "gui/colordiff/open.h"
+#include "gui/colourtools/open.h"
 #include "gui/common/wait_dlg.h"
-#include "gui/config/configuration_dialog.h"
-#include "gui/database/database_control_dialog.h"
+#include "gui/config/open.h"
+#include "gui/database/open.h"
 #include "gui/gonio/area_views.h"
 #include "gui/gonio/axis_controls.h"
 #include "gui/gonio/file_choice.h"
@@ -43,7 +42,7 @@
 #include "gui/gonio/maintenance_dialog.h"
 #include "gui/gonio/measure_define_dialog.h"
 #include "gui/graphs/view3d_state.h"
-#include "gui/measurement/vexa_measure_dialog.h"
+#include "gui/measurement/open.h"
 #include "gui/primarydata/scroll_steps.h"
 #include "instruments/gonio/appearance_csv.h"
 #include "instruments/gonio/gonio_angle_tables.h"
@@ -1483,8 +1482,7 @@ void CMeasureVarC4::OnDatabaseDialog() {
   core::HitLoadTarget[0] = 1;
   core::HitLoadTarget[1] = static_cast<std::int16_t>(side);
   database::DbOpenedFromMeasurement = 1;
-  db::CDBctlDialog dialog;
-  const int answer = dialog.DoModal();
+  const int answer = db::RunDatabaseControl();
   criteria.DBControlSource = source;
   criteria.DBControlSlot = slot;
   core::HitLoadTarget[0] = target[0];

@@ -6,7 +6,7 @@
 
 #include "core/data/settings_block.h"
 #include "core/data/state/gonio_state.h"
-#include "gui/appearance/bidirectional_dialog.h"
+#include "gui/appearance/open.h"
 #include "gui/gonio/file_choice.h"
 #include "instruments/gonio/calibration_reference_files.h"
 #include "instruments/gonio/gonio_calibration.h"

@@ -16,6 +16,7 @@
 #include "gui/images/distribution_map.h"
 #include "gui/images/munsell_space.h"
 #include "gui/images/off_screen.h"
+#include "gui/images/open.h"
 #include "gui/images/view_plot.h"
 #include "platform/text/text.h"
 

@@ -4,6 +4,7 @@
 // 3D view cut by a lightness slice, or the density maps of the last analysed sample image,
 // with its particle and fractal curves.
 
+#include "gui/images/open.h"
 #include "gui/images/viewer_dialog.h"
 #include "platform/ui/dialog.h"
 
@@ -35,8 +36,5 @@ class CZQCms : public ViewerDialog {
   void OnVScroll(int code, int pos, platform::ui::ScrollBar bar);
   void PaintImagePanel();
 };
-
-// Opens the viewer modally, as the configuration's "Color Management" does.
-int RunColourSpaceViewer();
 
 }  // namespace gui::images

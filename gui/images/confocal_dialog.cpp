@@ -13,12 +13,11 @@
 #include "core/data/state/measurement_buffer.h"
 #include "database/exchange/confocal_csv.h"
 #include "database/exchange/delimited_imports.h"
-#include "gui/appearance/angle_display_dialog.h"
-#include "gui/appearance/bidirectional_dialog.h"
+#include "gui/appearance/open.h"
 #include "gui/images/confocal_colours.h"
 #include "gui/images/confocal_views.h"
 #include "gui/images/off_screen.h"
-#include "gui/readings/file_list_dialog.h"
+#include "gui/readings/open.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
@@ -237,8 +236,7 @@ void CZQImage2::OnReadImage() {
     if (!chosen) return;
     const std::string folder = ConfocalFolderOf(*chosen);
     ListConfocalFolder(folder);
-    readings::CFileList chooser;
-    if (chooser.DoModal() != ui::IDOK) continue;
+    if (readings::RunFileList() != ui::IDOK) continue;
     ReadConfocalFolder(folder);
     break;
   }
@@ -246,10 +244,7 @@ void CZQImage2::OnReadImage() {
   RedrawConfocalView();
 }
 
-void CZQImage2::OnColorGraph1() {
-  appear::CZQSimulate5 display;
-  display.DoModal();
-}
+void CZQImage2::OnColorGraph1() { appear::RunAngleDisplay(); }
 
 void CZQImage2::OnColorGraph2() { appear::RunSimulation6(); }
 

@@ -20,8 +20,9 @@
 #include "gui/graphs/flop_swatch.h"
 #include "gui/graphs/view3d_state.h"
 #include "gui/images/off_screen.h"
+#include "gui/images/open.h"
 #include "gui/images/view_plot.h"
-#include "gui/pickers/master_pickers.h"
+#include "gui/pickers/open.h"
 #include "instruments/model_traits.h"
 #include "platform/text/text.h"
 
@@ -503,8 +504,7 @@ void CZQGamut::CalculateGamut() {
 
 void CZQGamut::ChoosePigment(int kind, int slot) {
   core::MasterPickerArgs.Kind = kind;
-  pickers::CZQMaster picker;
-  if (picker.DoModal() != ui::IDOK) return;
+  if (pickers::RunMasterPicker() != ui::IDOK) return;
   const int n = core::MasterPickerArgs.PickedNumber;
   if (kind == 0) core::GamutPigments.absorption[std::clamp(slot, 0, 2)] = n;
   if (kind == 1) core::GamutPigments.metallic = n;

@@ -6,6 +6,7 @@
 
 #include "core/data/state/gamut_state.h"
 #include "gui/images/gamut_calculation.h"
+#include "gui/images/open.h"
 #include "gui/images/viewer_dialog.h"
 #include "platform/ui/dialog.h"
 
@@ -51,8 +52,5 @@ class CZQGamut : public ViewerDialog {
   void OnVScroll(int code, int pos, platform::ui::ScrollBar bar);
   void TargetColours();
 };
-
-// Opens the dialog modally, as the colorant selection's "Gamut Simulation" does.
-int RunGamutSimulation();
 
 }  // namespace gui::images

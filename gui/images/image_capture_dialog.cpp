@@ -17,6 +17,7 @@
 #include "gui/images/confocal_dialog.h"
 #include "gui/images/distribution_map.h"
 #include "gui/images/off_screen.h"
+#include "gui/images/open.h"
 #include "gui/images/sample_image_graphs.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "gui/images/open.h"
 #include "gui/images/viewer_dialog.h"
 #include "platform/gfx/image.h"
 #include "platform/ui/dialog.h"
@@ -59,8 +60,5 @@ class CZQImage : public ViewerDialog {
   int file_type_index_ = 0;
   int close_on_init_ = 0;
 };
-
-// The four openers' run: construct, run modally, answer the result.
-int RunImageCapture();
 
 }  // namespace gui::images

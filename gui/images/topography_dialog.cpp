@@ -21,6 +21,7 @@
 #include "gui/images/density_ramp.h"
 #include "gui/images/lab_analysis.h"
 #include "gui/images/off_screen.h"
+#include "gui/images/open.h"
 #include "gui/images/view_plot.h"
 #include "instruments/model_traits.h"
 #include "platform/bytes/bytes.h"

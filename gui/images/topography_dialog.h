@@ -4,6 +4,7 @@
 // images (colour entropies and counts by level and by band of rows, level and band means),
 // with the shared 3D view for the pages drawn in three dimensions.
 
+#include "gui/images/open.h"
 #include "gui/images/viewer_dialog.h"
 #include "platform/gfx/image.h"
 #include "platform/ui/dialog.h"
@@ -97,8 +98,5 @@ double ProfilerPageLevel(double value, int kind);
 // The height scale of the bispectral surface's linear kinds: 100, or for "Auto Scale Normal"
 // the largest element rounded up to the next 10 (at most 100).
 float BispectralHeightScale(int graph_kind, const float (&m)[69][69]);
-
-// Opens the viewer modally, as the measurement window's "Detail" does.
-int RunTopographyViewer();
 
 }  // namespace gui::images::topography

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/data/state/byk_dialog_state.h"
+#include "gui/instruments/open.h"
 #include "instruments/byk_multi.h"
 #include "platform/ui/data_exchange.h"
 
@@ -88,5 +89,7 @@ const ui::MessageMap* BYK3_Dialog::GetMessageMap() const {
                                   });
   return &map;
 }
+
+int RunByk3Control(ui::Window parent) { return BYK3_Dialog(parent).DoModal(); }
 
 }  // namespace gui::devices

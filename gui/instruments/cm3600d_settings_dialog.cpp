@@ -9,6 +9,7 @@
 
 #include "core/data/records/path_helpers.h"
 #include "core/data/settings_block.h"
+#include "gui/instruments/open.h"
 #include "instruments/cm3600d_driver.h"
 #include "instruments/cm36dg_driver.h"
 #include "instruments/instrument_reply.h"
@@ -485,6 +486,11 @@ const ui::MessageMap* CM3600d_Dialog::GetMessageMap() const {
                                       M::SelChange(kCm3600dModeCombo, &CM3600d_Dialog::OnModeChange),
                                   });
   return &map;
+}
+
+int RunCm3600dSettings(ui::Window parent) {
+  CM3600d_Dialog dialog(parent);
+  return dialog.DoModal();
 }
 
 }  // namespace gui::devices

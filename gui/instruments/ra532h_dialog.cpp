@@ -10,6 +10,7 @@
 #include "core/data/state/vendor_readings.h"
 #include "core/data/state/vexa_view_state.h"
 #include "gui/graphs/view3d_state.h"
+#include "gui/instruments/open.h"
 #include "instruments/device_ports.h"
 #include "instruments/instrument_reply.h"
 #include "instruments/ra532h_protocol.h"
@@ -798,5 +799,7 @@ const ui::MessageMap* CZQMeasureDialogRA532H::GetMessageMap() const {
                                                                });
   return &map;
 }
+
+int RunRa532hMeasure(ui::Window parent) { return CZQMeasureDialogRA532H(parent).DoModal(); }
 
 }  // namespace gui::devices

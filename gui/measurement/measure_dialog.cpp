@@ -39,21 +39,22 @@
 #include "database/exchange/shader_viewer_launch.h"
 #include "engine/recipe/histogram_profiles.h"
 #include "engine/texture/image_texture_analysis.h"
+#include "gui/appearance/open.h"
+#include "gui/colordiff/open.h"
 #include "gui/common/explanation.h"
 #include "gui/common/wait_dlg.h"
+#include "gui/gonio/open.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/graphs/reflectance_graphs.h"
 #include "gui/graphs/view3d_settings.h"
-#include "gui/instruments/byk3_dialog.h"
-#include "gui/instruments/cm3600d_settings_dialog.h"
-#include "gui/instruments/ra532h_dialog.h"
+#include "gui/images/open.h"
+#include "gui/instruments/open.h"
 #include "gui/measurement/byk_image_files.h"
 #include "gui/measurement/measure_value_panels.h"
 #include "gui/measurement/spectra2_views.h"
-#include "gui/measurement/unbuilt_measure_routines.h"
-#include "gui/readings/data_file_dialog.h"
-#include "gui/readings/measure_data_dialog.h"
+#include "gui/readings/open.h"
 #include "gui/readings/stored_reading_list.h"
+#include "gui/simulation/open.h"
 #include "instruments/byk_mac.h"
 #include "instruments/byk_micro_tri.h"
 #include "instruments/byk_multi.h"
@@ -648,7 +649,7 @@ void CZQMeasureDlg::MeasureSlot(int s) {
     request.must_exist = false;
     if (const auto path = platform::prompt::PickFile(request)) LoadLctfSpiFile(*path);
   } else if (press == P::kMeasureVar) {
-    RunMeasureVarDialog();
+    gonio::RunMeasureVarDialog();
   } else if (press == P::kCm3600d) {
     if (!triggered) return;
     core::CurrentSlot = s;
@@ -973,7 +974,7 @@ void CZQMeasureDlg::OnColorDifference() {
     core::ColorDiffEffectValues[1][k] = core::MeasurementResult.TextureValues[k];
   }
   core::ColorDiffExternalSamples = 1;
-  RunColorDifferenceViewer();
+  colordiff::RunColourDifferenceViewer();
   core::ColorDiffExternalSamples = 0;
 }
 
@@ -982,10 +983,9 @@ void CZQMeasureDlg::OnSetting() {
   // The Vexa window has no CM36-dG settings and no VR file.
   if (vexa_window_ && (IsProfiler(model) || IsCm36dg(model))) return;
   if (IsCm3600d(model) || IsCm36dg(model)) {
-    devices::CM3600d_Dialog dlg;
-    dlg.DoModal();
+    devices::RunCm3600dSettings();
   } else if (Traits(model).family == instruments::ModelFamily::kBykThreeAngle) {
-    devices::BYK3_Dialog(*this).DoModal();
+    devices::RunByk3Control(*this);
   } else if (IsProfiler(model)) {
     platform::prompt::FileRequest request;
     request.initial_folder = core::DataFolder + "\\csv";
@@ -1221,8 +1221,7 @@ void CZQMeasureDlg::OnGlossChanged() {
 void CZQMeasureDlg::OnMeasureFile() {
   // A record of the measured-data store in place of a reading, with the pictures stored beside it.
   core::MeasureListLoaded = -1;
-  readings::CMeasureData list;
-  if (list.DoModal() != ui::IDOK) return;
+  if (readings::RunMeasureDataList() != ui::IDOK) return;
   MarkSlot0();
   UpdateResultAverage();
   const int record = core::MeasureListLoaded;
@@ -1255,13 +1254,13 @@ void CZQMeasureDlg::OnMeasureFile() {
 // Simulation1's OK leaves its simulated sample in the result and slot 0; Simulation2's stores
 // into the work's trial and writes no slot, so no slot is marked and the mean stays.
 void CZQMeasureDlg::OnSimulation1() {
-  if (RunSimulation3() != ui::IDOK) return;
+  if (appear::RunSimulation3() != ui::IDOK) return;
   MarkSlot0();
   UpdateResultAverage();
   Invalidate();
 }
 void CZQMeasureDlg::OnSimulation2() {
-  if (RunSimulation4() != ui::IDOK) return;
+  if (simulation::RunSimulateAppearance() != ui::IDOK) return;
   Invalidate();
 }
 
@@ -1308,9 +1307,9 @@ void CZQMeasureDlg::OnShader() {
 }
 void CZQMeasureDlg::OnDetail() {
   core::MeasurementResult.ViewerArgs[1] = 0;
-  RunMicroscopeImageViewer();
+  images::topography::RunTopographyViewer();
 }
-void CZQMeasureDlg::OnSurfaceMeasure() { devices::CZQMeasureDialogRA532H(*this).DoModal(); }
+void CZQMeasureDlg::OnSurfaceMeasure() { devices::RunRa532hMeasure(*this); }
 
 void CZQMeasureDlg::OnLButtonDblClk(unsigned flags, ui::Point pt) {
   ShowViewSettingsPopup(pt);
@@ -1323,8 +1322,7 @@ void CZQMeasureDlg::OnLButtonDblClk(unsigned flags, ui::Point pt) {
 void CZQMeasureDlg::OpenDataFileList() {
   if (Traits(Model()).family != instruments::ModelFamily::kBykMac) return;
   core::DataFilePickerMode = 12;
-  readings::CFileList2 list;
-  list.DoModal();
+  readings::RunDataFileList();
 }
 
 void CZQMeasureDlg::OnRButtonDblClk(unsigned flags, ui::Point pt) {

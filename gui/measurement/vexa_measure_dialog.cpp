@@ -16,6 +16,7 @@
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/state/vexa_view_state.h"
 #include "gui/graphs/view3d_settings.h"
+#include "gui/measurement/open.h"
 #include "gui/measurement/vexa_views.h"
 #include "instruments/device_ports.h"
 #include "instruments/instrument_models.h"

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "gui/measurement/measure_dialog.h"
+#include "gui/measurement/open.h"
 
 namespace gui::measurement {
 
@@ -30,11 +31,6 @@ inline constexpr int kVexaPeakLamp = 1757;  // 1758 "CAL. Dist."
 
 // The models whose Vexa window keeps the port open and the reader thread running.
 bool InVexaReaderThreadSet(int model);
-
-// The measurement window of the installation, run modally for a caller that has put its sample
-// in: the Vexa window when DeltaEVariant (the installation variant) is 20, else CZQMeasureDlg.
-// Its DoModal result; on IDOK the caller takes the result back.
-int RunMeasurementWindow(platform::ui::Window parent = {});
 
 class CZQMeasureDlgMarrett : public CZQMeasureDlg {
  public:

@@ -16,6 +16,7 @@
 #include "engine/optics/models/two_coat_model.h"
 #include "gui/common/edition_colours.h"
 #include "gui/pickers/master_input.h"
+#include "gui/pickers/open.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 
@@ -542,6 +543,16 @@ const ui::MessageMap* CZQMasterKvrs::GetMessageMap() const {
                                       M::DrawItem(&CZQMasterKvrs::OnDrawItem),
                                   });
   return &map;
+}
+
+int RunCategoryPicker(platform::ui::Window parent) {
+  CZQMasterWpx picker(parent);
+  return picker.DoModal();
+}
+
+int RunAllBasesPicker(platform::ui::Window parent) {
+  CZQMasterKvrs picker(parent);
+  return picker.DoModal();
 }
 
 }  // namespace gui::pickers

@@ -10,6 +10,7 @@
 #include "core/data/tables/colorant_tables.h"
 #include "engine/optics/grouped_formula.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
+#include "gui/pickers/open.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 
@@ -207,6 +208,11 @@ const ui::MessageMap* CZQMaster2::GetMessageMap() const {
                                                                        M::Clicked(kFlopId, &CZQMaster2::OnHeading),
                                                                    });
   return &map;
+}
+
+int RunColorantPicker(platform::ui::Window parent) {
+  CZQMaster2 picker(parent);
+  return picker.DoModal();
 }
 
 }  // namespace gui::pickers

@@ -10,7 +10,7 @@
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/tables/colorant_tables.h"
 #include "gui/graphs/flake_painters.h"
-#include "gui/measurement/vexa_measure_dialog.h"
+#include "gui/measurement/open.h"
 #include "gui/pickers/picker_list.h"
 #include "platform/text/text.h"
 #include "platform/ui/data_exchange.h"

@@ -9,8 +9,9 @@
 #include "core/data/state/picker_marks_state.h"
 #include "core/data/tables/edition_profile.h"
 #include "core/data/work_tables.h"
-#include "gui/colourtools/characteristics_dialog.h"
+#include "gui/colourtools/open.h"
 #include "gui/common/edition_colours.h"
+#include "gui/pickers/open.h"
 #include "gui/pickers/work_deletion.h"
 #include "instruments/byk_micro_tri.h"
 #include "instruments/byk_multi.h"
@@ -812,6 +813,21 @@ const ui::MessageMap* CZQMasterRd::GetMessageMap() const {
                                       M::CtlColor(&CZQMasterRd::OnCtlColor),
                                   });
   return &map;
+}
+
+int RunMasterPicker(platform::ui::Window parent) {
+  CZQMaster picker(parent);
+  return picker.DoModal();
+}
+
+int RunMasterPickerMulti(platform::ui::Window parent) {
+  CZQMasterMulti picker(parent);
+  return picker.DoModal();
+}
+
+int RunMasterPickerByk(platform::ui::Window parent) {
+  CZQMasterByk picker(parent);
+  return picker.DoModal();
 }
 
 }  // namespace gui::pickers

@@ -4,6 +4,7 @@
 #include "gui/common/panel_lamps.h"
 #include "gui/primarydata/accuracy_check.h"
 #include "gui/primarydata/accuracy_painters.h"
+#include "gui/primarydata/open.h"
 #include "platform/gfx/gdi.h"
 #include "platform/ui/controls.h"
 

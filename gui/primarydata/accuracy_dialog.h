@@ -5,6 +5,7 @@
 // side, and fifteen sliders move the amounts with a new simulation at every step. Nothing
 // it changes is kept.
 
+#include "gui/primarydata/open.h"
 #include "platform/ui/dialog.h"
 
 namespace gui::primarydata {
@@ -41,8 +42,5 @@ class CZQAccuracy : public platform::ui::Dialog {
   void OnImageBp();
   void OnHScroll(int code, int pos, platform::ui::ScrollBar bar);
 };
-
-// Runs the check over AccuracyInput as its opener filled it.
-int RunAccuracyCheck();
 
 }  // namespace gui::primarydata

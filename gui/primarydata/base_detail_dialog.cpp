@@ -14,6 +14,7 @@
 #include "gui/graphs/simulation_painters.h"
 #include "gui/graphs/view3d_state.h"
 #include "gui/primarydata/base_detail_core.h"
+#include "gui/primarydata/open.h"
 #include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "gui/primarydata/open.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
 #include "platform/ui/dialog.h"
@@ -54,8 +55,5 @@ class CBaseDataDetail : public platform::ui::Dialog {
 
   DetailPictures pictures_;
 };
-
-// Runs the viewer modally.
-int RunBaseDataDetail();
 
 }  // namespace gui::primarydata

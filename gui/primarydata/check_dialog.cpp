@@ -7,7 +7,7 @@
 #include "core/data/state/angle_check_state.h"
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/primary_check_state.h"
-#include "gui/appearance/angle_check_dialog.h"
+#include "gui/appearance/open.h"
 #include "gui/common/panel_lamps.h"
 #include "gui/common/script_font.h"
 #include "gui/primarydata/check_calibration.h"
@@ -255,8 +255,7 @@ void CZQBaseCheck::ClearGrids() {
 }
 
 void CZQBaseCheck::OnDetail() {
-  appear::CZQBaseCheck2 detail;
-  detail.DoModal();
+  appear::RunAngleCheck();
   ClearGrids();  // the angle check may have read other data
 }
 

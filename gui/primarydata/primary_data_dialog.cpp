@@ -17,17 +17,18 @@
 #include "core/data/state/primary_check_state.h"
 #include "core/data/state/primary_editor_state.h"
 #include "engine/optics/basedata/base_data.h"
-#include "gui/colourtools/palette_dialog.h"
+#include "gui/colourtools/open.h"
 #include "gui/common/explanation.h"
 #include "gui/common/pass_word_check.h"
-#include "gui/conditions/parameter_dialog.h"
-#include "gui/images/image_capture_dialog.h"
+#include "gui/conditions/open.h"
+#include "gui/images/open.h"
 #include "gui/measurement/measure_dialog.h"
-#include "gui/measurement/vexa_measure_dialog.h"
-#include "gui/pickers/master_pickers.h"
+#include "gui/measurement/open.h"
+#include "gui/pickers/open.h"
 #include "gui/primarydata/base_detail_dialog.h"
 #include "gui/primarydata/check_dialog.h"
 #include "gui/primarydata/editor_core.h"
+#include "gui/primarydata/open.h"
 #include "gui/primarydata/panel_measurement.h"
 #include "gui/primarydata/primary_exchange.h"
 #include "gui/primarydata/primary_panels.h"
@@ -419,8 +420,7 @@ void CZQBasedataDlg::OnKind(int id) {
 
 void CZQBasedataDlg::OnRef() {
   core::MasterPickerArgs.Kind = core::PrimaryEditor.Kind;
-  pickers::CZQMaster picker(*this);
-  if (picker.DoModal() != ui::IDOK) return;
+  if (pickers::RunMasterPicker(*this) != ui::IDOK) return;
   core::PrimaryEditor.Number = std::clamp(core::MasterPickerArgs.PickedNumber, 0, kLastColorantNumber);
   ReloadAndRepaint();
 }
@@ -454,8 +454,7 @@ void CZQBasedataDlg::OnDataClear() {
 
 void CZQBasedataDlg::OnParameter() {
   core::MasterPickerArgs.Kind = core::PrimaryEditor.Kind;
-  conditions::CZqParameter parameters;
-  parameters.DoModal();
+  conditions::RunParameters();
 }
 
 void CZQBasedataDlg::OnDataCheck() {
@@ -537,8 +536,7 @@ void CZQBasedataDlg::OnLoad() {
 
 void CZQBasedataDlg::OnDataCopy() {
   core::MasterPickerArgs.Kind = core::PrimaryEditor.Kind;
-  pickers::CZQMaster picker;
-  if (picker.DoModal() != ui::IDOK) return;
+  if (pickers::RunMasterPicker() != ui::IDOK) return;
   const int target = core::MasterPickerArgs.PickedNumber;
   if (target < 0 || target > kLastColorantNumber) return;
   const std::string question = platform::text::Format(

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "gui/primarydata/open.h"
 #include "platform/ui/dialog.h"
 
 namespace gui::primarydata {
@@ -88,8 +89,5 @@ class CZQBasedataDlg : public platform::ui::Dialog {
 // every colorant is reloaded from the files and the optical constants and the check flag are
 // cleared, so that edits never saved are dropped and the next prediction recomputes.
 int RunPrimaryDataEditor(platform::ui::Window parent);
-// The same behind the primary-data lock: a lock (a leading '*') asks for the configuration
-// password first, and a refused password opens nothing (IDCANCEL) and clears the check flag.
-int RunLockedPrimaryDataEditor(platform::ui::Window parent);
 
 }  // namespace gui::primarydata

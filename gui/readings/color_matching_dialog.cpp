@@ -16,12 +16,12 @@
 #include "database/measure_sets/measure_formulation_csv.h"
 #include "database/measure_sets/measure_formulation_list.h"
 #include "database/measure_sets/measure_set_list.h"
-#include "gui/colourtools/characteristics_dialog.h"
+#include "gui/colourtools/open.h"
 #include "gui/common/explanation.h"
-#include "gui/database/entry_editor.h"
-#include "gui/database/export_options.h"
+#include "gui/database/open.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/readings/measure_data_dialog.h"
+#include "gui/readings/open.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/image.h"
 #include "platform/prompt/prompt.h"
@@ -292,6 +292,11 @@ const ui::MessageMap* CColorMatchingData::GetMessageMap() const {
                                       M::Clicked(kMatchOptionId, &CColorMatchingData::OnOption),
                                   });
   return &map;
+}
+
+int RunColorMatchingData() {
+  CColorMatchingData browser;
+  return browser.DoModal();
 }
 
 }  // namespace gui::readings

@@ -12,6 +12,7 @@
 #include "core/data/state/data_file_picker.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/readings/folder_tree_dialog.h"
+#include "gui/readings/open.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/resources.h"
 #include "platform/prompt/prompt.h"
@@ -309,6 +310,11 @@ const ui::MessageMap* CFileList2::GetMessageMap() const {
                                       M::CtlColor(&CFileList2::OnCtlColor),
                                   });
   return &map;
+}
+
+int RunDataFileList() {
+  CFileList2 picker;
+  return picker.DoModal();
 }
 
 }  // namespace gui::readings

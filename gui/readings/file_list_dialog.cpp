@@ -5,6 +5,7 @@
 
 #include "core/data/state/measured_lists.h"
 #include "database/measure_sets/reading_file_list.h"
+#include "gui/readings/open.h"
 #include "platform/gfx/gdi.h"
 
 namespace gui::readings {
@@ -114,6 +115,11 @@ const ui::MessageMap* CFileList::GetMessageMap() const {
                                                                    M::ClickedRange(1983, 1996, &CFileList::OnCategory),
                                                                });
   return &map;
+}
+
+int RunFileList() {
+  CFileList chooser;
+  return chooser.DoModal();
 }
 
 }  // namespace gui::readings

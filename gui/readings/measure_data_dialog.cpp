@@ -25,10 +25,11 @@
 #include "database/measure_sets/measure_set_custom_import.h"
 #include "database/measure_sets/measure_set_list.h"
 #include "database/measure_sets/measured_support.h"
-#include "gui/colordiff/trend_dialog.h"
-#include "gui/colourtools/illuminant_dialog.h"
+#include "gui/colordiff/open.h"
+#include "gui/colourtools/open.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/readings/input_id_dialog.h"
+#include "gui/readings/open.h"
 #include "instruments/instrument_models.h"
 #include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
@@ -412,6 +413,11 @@ const ui::MessageMap* CMeasureData::GetMessageMap() const {
                                       M::Clicked(kMeasureWModeId, &CMeasureData::OnWMode),
                                   });
   return &map;
+}
+
+int RunMeasureDataList() {
+  CMeasureData list;
+  return list.DoModal();
 }
 
 }  // namespace gui::readings

@@ -4,8 +4,8 @@
 
 #include "core/data/records/file_utilities.h"
 #include "database/measure_sets/measure_set_list.h"
-#include "gui/colourtools/palette_dialog.h"
-#include "gui/database/coordinate_scatter_view.h"
+#include "gui/colourtools/open.h"
+#include "gui/database/open.h"
 #include "platform/text/text.h"
 #include "platform/ui/data_exchange.h"
 

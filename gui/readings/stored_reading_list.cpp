@@ -11,7 +11,7 @@
 #include "core/data/state/master_picker.h"
 #include "core/data/state/vendor_readings.h"
 #include "gui/common/not_built.h"
-#include "gui/pickers/master_pickers.h"
+#include "gui/pickers/open.h"
 #include "instruments/byk_micro_tri.h"
 #include "platform/prompt/prompt.h"
 #include "platform/ui/dialog.h"
@@ -23,15 +23,6 @@ namespace {
 constexpr int kReadingRows = 6;
 
 }  // namespace
-
-int RunMasterPicker() {
-  pickers::CZQMaster picker;
-  return picker.DoModal();
-}
-int RunMasterPickerByk() {
-  pickers::CZQMasterByk picker;
-  return picker.DoModal();
-}
 
 int BuildStoredReadingList(int geometries) {
   core::MeasureMemoryList = core::MeasureMemoryListRecord{};
@@ -73,7 +64,7 @@ int BuildStoredReadingList(int geometries) {
 int PickStoredReading(int geometries, bool byk_picker) {
   if (BuildStoredReadingList(geometries) == -1) return 0;
   core::MasterPickerArgs.Kind = core::kMasterPickMeasure;
-  const int answer = byk_picker ? RunMasterPickerByk() : RunMasterPicker();
+  const int answer = byk_picker ? pickers::RunMasterPickerByk() : pickers::RunMasterPicker();
   if (answer != platform::ui::IDOK) return 0;
   const int number = core::MasterPickerArgs.PickedNumber + 1;
   // A picker that answers a number outside the list (or none) picks nothing the window can read.

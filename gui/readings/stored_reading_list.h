@@ -9,11 +9,6 @@ namespace gui::readings {
 inline constexpr int kMasterPickerDialogId = 135;     // CZQMaster
 inline constexpr int kMasterPickerBykDialogId = 375;  // CZQMasterByk
 
-// The master pickers over core::MeasureMemoryList with the kind of core::MasterPickerArgs;
-// after IDOK the picked entry's number is in core::MasterPickerArgs.PickedNumber.
-int RunMasterPicker();
-int RunMasterPickerByk();
-
 // The instrument's stored readings into core::MeasureMemoryList (cleared first): L*a*b* and
 // display R, G, B of geometries 0 .. geometries - 1 (at most six, the rows a reading holds)
 // under the current illuminant and observer, the picture scale values and the name. The

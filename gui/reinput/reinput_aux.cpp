@@ -7,7 +7,7 @@
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "gui/common/script_font.h"
-#include "gui/pickers/master_pickers.h"
+#include "gui/pickers/open.h"
 #include "platform/gfx/gdi.h"
 #include "platform/text/text.h"
 #include "platform/ui/controls.h"
@@ -294,8 +294,7 @@ void ReinputAux::OnKillFocusOther() {
 
 void ReinputAux::OnPick(int id) {
   core::MasterPickerArgs.Kind = 3;
-  pickers::CZQMaster picker;
-  if (picker.DoModal() != ui::IDOK) return;
+  if (pickers::RunMasterPicker() != ui::IDOK) return;
   rules_.PickMaterial(id - kPick0, core::MasterPickerArgs.PickedNumber);
   DrawList();
 }

@@ -22,15 +22,16 @@
 #include "core/data/work_tables.h"
 #include "engine/optics/basedata/base_data.h"
 #include "engine/recipe/convert_rule.h"
-#include "gui/colourtools/palette_dialog.h"
+#include "gui/colourtools/open.h"
 #include "gui/common/language_suffix.h"
 #include "gui/common/script_font.h"
 #include "gui/panels/formula_list_panel.h"
-#include "gui/pickers/master_pickers.h"
-#include "gui/primarydata/base_detail_dialog.h"
+#include "gui/pickers/open.h"
+#include "gui/primarydata/open.h"
+#include "gui/reinput/open.h"
 #include "gui/reinput/reinput_aux.h"
 #include "gui/reinput/reinput_editions.h"
-#include "gui/selection/convert_rule_dialog.h"
+#include "gui/selection/open.h"
 #include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/gdi.h"
@@ -1131,8 +1132,7 @@ void ReinputDialog::OnPick(int id) {
   if (Slots()) return OnClassPick(id);  // the class buttons share these ids
   const int r = id - ids::kPicker0;
   core::MasterPickerArgs.Kind = Slots() ? rules_.Row(r).cls : GroupOf(r);
-  pickers::CZQMaster picker;
-  if (picker.DoModal() != ui::IDOK) return;
+  if (pickers::RunMasterPicker() != ui::IDOK) return;
   rules_.PickColorant(r, core::MasterPickerArgs.PickedNumber);
   DrawSheet();
 }
@@ -1145,8 +1145,7 @@ void ReinputDialog::OnClassPick(int id) {
     const int* at = std::find(column, column + kRows, id);
     if (at == column + kRows) continue;
     core::MasterPickerArgs.Kind = cls;
-    pickers::CZQMaster picker;
-    if (picker.DoModal() != ui::IDOK) return;
+    if (pickers::RunMasterPicker() != ui::IDOK) return;
     const int r = static_cast<int>(at - column);
     rules_.PickColorant(r, core::MasterPickerArgs.PickedNumber);
     rules_.MutableRow(r).cls = cls;
@@ -1216,8 +1215,7 @@ void ReinputDialog::OnLaboOrRule() {
     return;
   }
   core::MasterPickerArgs.Kind = 5;
-  pickers::CZQMaster picker;
-  if (picker.DoModal() != ui::IDOK) return;
+  if (pickers::RunMasterPicker() != ui::IDOK) return;
   rule_ = std::clamp(core::MasterPickerArgs.PickedNumber, 0, 99);
   LoadRuleColorants(rule_);
   PushTexts();
@@ -1225,8 +1223,7 @@ void ReinputDialog::OnLaboOrRule() {
 }
 
 void ReinputDialog::OnEditConvertRule() {
-  selection::CZQSelectDlg3 editor;
-  editor.DoModal();
+  selection::RunConvertRuleDialog();
   rule_loaded_ = false;  // the editor leaves the own colorants loaded
 }
 
@@ -1287,10 +1284,7 @@ void ReinputDialog::OnOToT() {
   core::AccessTargetData(work_, core::kTargetWrite);
 }
 
-void ReinputDialog::OnPalett() {
-  colourtools::CZQBasePalett palette;
-  palette.DoModal();
-}
+void ReinputDialog::OnPalett() { colourtools::RunColourPalette(-1); }
 
 void ReinputDialog::OnDetail() { primarydata::RunBaseDataDetail(); }
 

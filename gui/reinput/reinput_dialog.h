@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gui/common/picture_face.h"
+#include "gui/reinput/open.h"
 #include "gui/reinput/reinput_rules.h"
 #include "platform/ui/dialog.h"
 
@@ -150,9 +151,7 @@ class ReinputDialog : public platform::ui::Dialog {
   void OnCancel() override;
 
   const ReinputRules& Rules() const { return rules_; }
-  // A check of the committed slots before OK closes (the caller's layout); it answers the
-  // message to show, empty when the slots fit.
-  using SlotCheck = std::string (*)(const core::ReinputSlotExchangeRecord&);
+  using SlotCheck = ReinputSlotCheck;  // gui/reinput/open.h
   void SetSlotCheck(SlotCheck check) { slot_check_ = check; }
 
  private:
@@ -254,15 +253,5 @@ class CReinput7 : public ReinputDialog {
  public:
   explicit CReinput7(platform::ui::Window parent = {});
 };
-
-// The openers' calls: each runs its dialog modally and returns IDOK or IDCANCEL.
-int RunReinput();
-int RunReinputThree();
-int RunReinputCandy();
-int RunReinputSlots();
-int RunReinputConvert();
-int RunEditionReinput();
-int RunEditionReinputThree();
-int RunEditionReinputSlots(ReinputDialog::SlotCheck check = nullptr);
 
 }  // namespace gui::reinput

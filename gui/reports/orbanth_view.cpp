@@ -9,6 +9,7 @@
 #include "gui/common/main_frame.h"
 #include "gui/reports/colour_data_report.h"
 #include "gui/reports/formula_report.h"
+#include "gui/reports/open.h"
 #include "gui/reports/sticker.h"
 #include "platform/fs/fs.h"
 #include "platform/ui/frame_wnd.h"

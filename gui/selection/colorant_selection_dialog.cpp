@@ -20,15 +20,14 @@
 #include "engine/recipe/captured_image_analysis.h"
 #include "engine/recipe/colorant_selection.h"
 #include "engine/texture/image_band_values.h"
-#include "gui/colourtools/characteristics_dialog.h"
-#include "gui/colourtools/palette_dialog.h"
+#include "gui/colourtools/open.h"
 #include "gui/common/explanation.h"
-#include "gui/images/gamut_dialog.h"
-#include "gui/images/image_capture_dialog.h"
-#include "gui/pickers/colorant_picker.h"
-#include "gui/primarydata/base_detail_dialog.h"
+#include "gui/images/open.h"
+#include "gui/pickers/open.h"
+#include "gui/primarydata/open.h"
 #include "gui/selection/colorant_list.h"
 #include "gui/selection/detail_selection_dialog.h"
+#include "gui/selection/open.h"
 #include "gui/selection/selection_chart.h"
 #include "gui/selection/selection_model.h"
 #include "platform/text/text.h"
@@ -280,8 +279,7 @@ void CZQSelectDlg::OnCategoryButton(int id) {
   const int k = CategoryOfId(id, &Column::caption_button);
   if (k < 0) return;
   core::MasterPickerArgs.Kind = k;
-  pickers::CZQMaster2 picker;
-  if (picker.DoModal() != ui::IDOK) return;
+  if (pickers::RunColorantPicker() != ui::IDOK) return;
   if (ClickColorant(k, core::MasterPickerArgs.PickedNumber)) RepaintCategory(k);
 }
 

@@ -4,6 +4,7 @@
 // search flags. It edits core::SelectionWorkState (selection_model.h); OK checks every coat in
 // use and saves the work, Return reads the work's record again.
 
+#include "gui/selection/open.h"
 #include "gui/selection/selection_model.h"
 #include "platform/ui/dialog.h"
 
@@ -50,8 +51,5 @@ class CZQSelectDlg : public platform::ui::Dialog {
   void SetBulkButtons(bool enable);
   CompletenessCheck check_;
 };
-
-// The standard window's "Set Components" for a new formulation: modal, result ignored.
-int RunColorantSelection();
 
 }  // namespace gui::selection

@@ -20,10 +20,11 @@
 #include "engine/optics/basedata/base_data.h"
 #include "engine/recipe/colorant_selection.h"
 #include "engine/recipe/convert_rule.h"
-#include "gui/pickers/master_pickers.h"
+#include "gui/pickers/open.h"
 #include "gui/pickers/picker_base.h"
 #include "gui/selection/colorant_list.h"
 #include "gui/selection/formula_conversion.h"
+#include "gui/selection/open.h"
 #include "gui/selection/selection_chart.h"
 #include "platform/bytes/bytes.h"
 #include "platform/prompt/prompt.h"
@@ -333,8 +334,7 @@ void CZQSelectDlg3::OnClearRule() {
 
 void CZQSelectDlg3::OnPickRule() {
   core::MasterPickerArgs.Kind = core::kMasterPickConvert;
-  pickers::CZQMaster picker;
-  if (picker.DoModal() != ui::IDOK) return;
+  if (pickers::RunMasterPicker() != ui::IDOK) return;
   const int n = core::MasterPickerArgs.PickedNumber;
   if (n < 0 || n >= 100) return;
   E().CurrentRuleNumber = n;

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "gui/selection/open.h"
 #include "platform/ui/dialog.h"
 
 namespace gui::selection {
@@ -56,8 +57,5 @@ class CZQSelectDlg3 : public platform::ui::Dialog {
   std::string name_;
   std::string caption_;
 };
-
-// The configuration's "Convert" and the convert-rule Re-Input's "Edit Convert Rule".
-int RunConvertRuleDialog();
 
 }  // namespace gui::selection

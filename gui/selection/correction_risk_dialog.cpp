@@ -5,6 +5,7 @@
 
 #include "core/data/state/colorant_selection_state.h"
 #include "engine/recipe/correction_risk.h"
+#include "gui/selection/open.h"
 #include "platform/ui/controls.h"
 
 namespace gui::selection {
@@ -135,6 +136,11 @@ const ui::MessageMap* CZQRISK::GetMessageMap() const {
   using M = ui::MessageMapOf<CZQRISK>;
   static const ui::MessageMap map(Dialog::GetThisMessageMap(), {M::Paint(&CZQRISK::OnPaint)});
   return &map;
+}
+
+int RunCorrectionRisk() {
+  CZQRISK risk;
+  return risk.DoModal();
 }
 
 }  // namespace gui::selection

@@ -11,16 +11,13 @@
 #include "core/data/work_tables.h"
 #include "database/exchange/shader_viewer_launch.h"
 #include "engine/recipe/job_fields.h"
-#include "gui/colourtools/palette_dialog.h"
+#include "gui/colourtools/open.h"
 #include "gui/common/select_materials.h"
-#include "gui/measurement/vexa_measure_dialog.h"
+#include "gui/measurement/open.h"
 #include "gui/pickers/category_list.h"
-#include "gui/pickers/category_picker.h"
-#include "gui/pickers/master_pickers.h"
-#include "gui/primarydata/accuracy_data.h"
-#include "gui/primarydata/accuracy_dialog.h"
-#include "gui/primarydata/base_detail_dialog.h"
-#include "gui/selection/correction_risk_dialog.h"
+#include "gui/pickers/open.h"
+#include "gui/primarydata/open.h"
+#include "gui/selection/open.h"
 #include "platform/ui/dialog.h"
 
 namespace gui::simulation {
@@ -32,8 +29,7 @@ void OpenCorrectionRisk(const core::ManualSimulationState& s) {
   std::fill(std::begin(core::RiskFormula.Amounts), std::end(core::RiskFormula.Amounts), 0.0);
   std::copy(std::begin(s.SlotIds), std::end(s.SlotIds), std::begin(core::RiskFormula.Ids));
   std::copy(std::begin(s.SlotPercent), std::end(s.SlotPercent), std::begin(core::RiskFormula.Amounts));
-  selection::CZQRISK risk;
-  risk.DoModal();
+  selection::RunCorrectionRisk();
 }
 
 void LaunchSimulationShader(const core::ManualSimulationState& s) {
@@ -92,17 +88,14 @@ unsigned PickRowColorant(ManualSimulationCore& core, int row, SlotPicker picker)
   int answer = platform::ui::IDCANCEL;
   if (!target->slot_form) {
     args.Kind = target->category;
-    pickers::CZQMaster master;
-    answer = master.DoModal();
+    answer = pickers::RunMasterPicker();
     args.PickedKind = target->category;
   } else if (picker == SlotPicker::kAllMaterials) {
     args.Kind = pickers::kCategoryAll;
-    pickers::CZQMasterKvrs all;
-    answer = all.DoModal();
+    answer = pickers::RunAllBasesPicker();
   } else if (picker == SlotPicker::kEveryKind) {
     args.Kind = core::kMasterPickAll;
-    pickers::CZQMaster master;
-    answer = master.DoModal();
+    answer = pickers::RunMasterPicker();
   } else {
     int cls = s.SlotFormulaIds[target->slot] != -1 ? std::min<int>(s.SlotFormulaClass[target->slot], 3) : -1;
     if (cls < 0) {
@@ -112,8 +105,7 @@ unsigned PickRowColorant(ManualSimulationCore& core, int row, SlotPicker picker)
       s.SlotFormulaClass[target->slot] = static_cast<std::uint8_t>(cls);
     }
     args.Kind = cls;
-    pickers::CZQMaster master;
-    answer = master.DoModal();
+    answer = pickers::RunMasterPicker();
     args.PickedKind = cls;
   }
   if (answer != platform::ui::IDOK) return 0;

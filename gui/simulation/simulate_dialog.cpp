@@ -11,9 +11,10 @@
 #include "engine/recipe/job_fields.h"
 #include "gui/graphs/simulation_difference_graphs.h"
 #include "gui/graphs/simulation_painters.h"
-#include "gui/primarydata/base_detail_dialog.h"
+#include "gui/primarydata/open.h"
 #include "gui/simulation/companions.h"
 #include "gui/simulation/formula_lines.h"
+#include "gui/simulation/open.h"
 #include "platform/prompt/prompt.h"
 #include "platform/ui/data_exchange.h"
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "gui/simulation/core/manual_simulation_core.h"
+#include "gui/simulation/open.h"
 #include "platform/ui/dialog.h"
 
 namespace gui::simulation {
@@ -75,8 +76,5 @@ class CZQSimulate : public platform::ui::Dialog {
   ManualSimulationCore core_;
   std::array<std::string, kAmountRows> texts_;
 };
-
-// Opens the simulation on the current work, modally and without a parent.
-int RunSimulateManual();
 
 }  // namespace gui::simulation

@@ -14,6 +14,7 @@
 #include "gui/graphs/tolerance_solids.h"
 #include "gui/tolerance/chart_controls.h"
 #include "gui/tolerance/delta_e_chart.h"
+#include "gui/tolerance/open.h"
 #include "gui/tolerance/simulation_chart.h"
 #include "gui/tolerance/sparkle_judge_chart.h"
 #include "gui/tolerance/texture_difference_chart.h"
@@ -798,6 +799,12 @@ int RunExtendedToleranceEditor(core::ToleranceRecord& record, core::ToleranceExt
                                ToleranceTarget target) {
   CTolerance2 dialog(record, texture, target);
   return dialog.DoModal();
+}
+
+int RunTextureToleranceEditor(core::ToleranceRecord& record, core::ToleranceExtension& texture,
+                              ToleranceTarget target) {
+  CTolerance2 editor(record, texture, target);
+  return editor.DoModal();
 }
 
 }  // namespace gui::tolerance

@@ -11,6 +11,7 @@
 #include "core/data/state/vexa_view_state.h"
 #include "core/data/tolerance_editor_state.h"
 #include "gui/graphs/tolerance_solids.h"
+#include "gui/tolerance/open.h"
 #include "gui/tolerance/tolerance_cells.h"
 #include "platform/gfx/image.h"
 #include "platform/ui/data_exchange.h"

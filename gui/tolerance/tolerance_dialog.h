@@ -10,18 +10,13 @@
 #include "core/colour/colour_types.h"
 #include "core/data/records/tolerance_record.h"
 #include "core/data/spectra.h"
+#include "gui/tolerance/open.h"
 #include "gui/tolerance/tolerance_view.h"
 #include "platform/ui/dialog.h"
 
 namespace gui::tolerance {
 
 inline constexpr int kToleranceDialogId = 148;
-
-// The target the charts are drawn around.
-struct ToleranceTarget {
-  const core::AngleSpectra* spectra = nullptr;  // none: the charts centre on L* 0, a* 0, b* 0
-  int illuminant = 99, observer = 99;
-};
 
 // The edit id of a cell of rows 0..22 and slots 0..4, 0 for none; and back (false for an id
 // that is not a cell).
@@ -77,8 +72,5 @@ class CTolerance : public platform::ui::Dialog {
   std::string cell_texts_[80], factor_texts_[20], extra_texts_[12];
   ToleranceView view_;
 };
-
-// CTolerance modally on `record`; IDOK when the record took the edits.
-int RunToleranceEditor(core::ToleranceRecord& record, ToleranceTarget target);
 
 }  // namespace gui::tolerance

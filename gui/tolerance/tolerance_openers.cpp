@@ -1,10 +1,9 @@
-#include "gui/tolerance/tolerance_openers.h"
-
 #include <span>
 
 #include "core/data/records/record_buffers.h"
 #include "core/data/records/target_files.h"
 #include "core/data/work_tables.h"
+#include "gui/tolerance/open.h"
 #include "gui/tolerance/tolerance2_dialog.h"
 #include "gui/tolerance/tolerance_dialog.h"
 #include "platform/ui/styles.h"

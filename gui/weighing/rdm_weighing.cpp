@@ -16,6 +16,7 @@
 #include "core/data/work_tables.h"
 #include "gui/common/language_suffix.h"
 #include "gui/graphs/appearance_pair_painter.h"
+#include "gui/weighing/open.h"
 #include "instruments/scale_protocol.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"

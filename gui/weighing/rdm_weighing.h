@@ -13,6 +13,7 @@
 #include "gui/common/picture_face.h"
 #include "gui/weighing/colour_check_painter.h"
 #include "gui/weighing/gauge_painter.h"
+#include "gui/weighing/open.h"
 #include "gui/weighing/weighing_run.h"
 #include "gui/weighing/weighing_session.h"
 #include "platform/ui/dialog.h"
@@ -76,7 +77,5 @@ class RDMWeighing : public platform::ui::Dialog {
   CupColour expected_{};
   CupColour predicted_{};
 };
-
-int RunEditionWeighing();
 
 }  // namespace gui::weighing

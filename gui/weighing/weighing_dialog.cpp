@@ -17,6 +17,7 @@
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "gui/graphs/appearance_pair_painter.h"
 #include "gui/weighing/colour_check_painter.h"
+#include "gui/weighing/open.h"
 #include "instruments/device_ports.h"
 #include "instruments/scale_protocol.h"
 #include "platform/fs/fs.h"

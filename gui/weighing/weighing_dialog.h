@@ -8,6 +8,7 @@
 
 #include "core/data/spectra.h"
 #include "gui/weighing/gauge_painter.h"
+#include "gui/weighing/open.h"
 #include "gui/weighing/weighing_run.h"
 #include "gui/weighing/weighing_session.h"
 #include "platform/gfx/image.h"
@@ -68,7 +69,5 @@ class CWeighingDlg : public platform::ui::Dialog {
   CupColour predicted_{};
   platform::gfx::Image difference_picture_;
 };
-
-int RunWeighing();
 
 }  // namespace gui::weighing

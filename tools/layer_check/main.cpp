@@ -5,8 +5,11 @@
 // no file outside it includes a Qt header, directly or through a platform header, and no code
 // compares an edition code, a coat type or an instrument model with a bare number outside the
 // tables that say what those numbers mean, beyond what the allow-list
-// (tools/layer_check/bare_numbers.txt) still grants a file. Prints every offence and exits 1
-// when there is one.
+// (tools/layer_check/bare_numbers.txt) still grants a file. Inside gui, the areas
+// (gui/<area>/) form no cycle once their doors (gui/<area>/open.h, the entry points another
+// area opens a dialog by) are set aside: a dialog may open one that opens it again, but the
+// pieces an area builds on must not lean back on it. Prints every offence and exits 1 when
+// there is one.
 //
 //   layer_check SOURCE_DIR
 
@@ -46,6 +49,19 @@ std::string FolderOf(const std::string& path) {
     return top;
   }
   return top;
+}
+
+// The gui area of a file or include path (gui/<area>/...), empty outside gui or for a file
+// directly in gui/.
+std::string GuiAreaOf(const std::string& path) {
+  if (!path.starts_with("gui/")) return {};
+  const std::size_t slash = path.find('/', 4);
+  return slash == std::string::npos ? std::string() : path.substr(4, slash - 4);
+}
+
+// Whether an include path is an area's door.
+bool IsDoor(const std::string& include) {
+  return include.ends_with("/open.h") && include.find('/', 4) == include.size() - 7;
 }
 
 // Tiers, low to high. Folders of one tier may include each other as long as no cycle forms.
@@ -241,6 +257,34 @@ struct Edge {
   std::string include;
 };
 
+using Graph = std::map<std::string, std::map<std::string, std::vector<Edge>>>;
+
+// Calls `report` once for every cycle a depth-first search over `graph` closes, with the nodes
+// of the cycle in order (the first again at the end).
+void ForEachCycle(const Graph& graph, const std::function<void(const std::vector<std::string>&)>& report) {
+  std::map<std::string, int> state;  // 0 new, 1 on the path, 2 done
+  std::vector<std::string> path;
+  std::function<void(const std::string&)> visit = [&](const std::string& node) {
+    state[node] = 1;
+    path.push_back(node);
+    if (const auto it = graph.find(node); it != graph.end()) {
+      for (const auto& [next, edges] : it->second) {
+        if (state[next] == 1) {
+          std::vector<std::string> cycle(std::find(path.begin(), path.end(), next), path.end());
+          cycle.push_back(next);
+          report(cycle);
+        } else if (state[next] == 0) {
+          visit(next);
+        }
+      }
+    }
+    path.pop_back();
+    state[node] = 2;
+  };
+  for (const auto& [node, unused] : graph)
+    if (state[node] == 0) visit(node);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -254,7 +298,8 @@ int main(int argc, char** argv) {
   }
   const fs::path root = argv[1];
   const std::regex include_line(R"re(^\s*#\s*include\s+"([^"]+)")re");
-  std::map<std::string, std::map<std::string, std::vector<Edge>>> graph;
+  Graph graph;
+  Graph areas;  // gui area -> gui area through walls (every include of another area but its door)
   std::map<std::string, int> brings_qt;
   int failures = 0;
   const auto granted = ReadAllowList(root / "tools/layer_check/bare_numbers.txt", failures);
@@ -302,6 +347,11 @@ int main(int argc, char** argv) {
                     include.c_str());
         ++failures;
       }
+      const bool is_test = file.find("/tests/") != std::string::npos;
+      if (const std::string area = GuiAreaOf(file), other = GuiAreaOf(include);
+          !is_test && !area.empty() && !other.empty() && area != other && !IsDoor(include)) {
+        areas[area][other].push_back({file, include});
+      }
       if (to == from) continue;
       if (TierOf(from) < 0 || TierOf(to) < 0) {
         std::printf("%s: folder of unknown tier (%s -> %s)\n", file.c_str(), from.c_str(), to.c_str());
@@ -317,7 +367,7 @@ int main(int argc, char** argv) {
         ++failures;
       }
       // Tests may lean on a sibling folder's helpers; only the code's own folders must form no cycle.
-      if (file.find("/tests/") == std::string::npos) graph[from][to].push_back({file, include});
+      if (!is_test) graph[from][to].push_back({file, include});
     }
   }
   // Bare comparisons beyond the allow-list, and grants the code no longer uses (the list only
@@ -344,30 +394,25 @@ int main(int argc, char** argv) {
       ++failures;
     }
   }
-  // Cycles between folders: a depth-first search over the folder graph.
-  std::map<std::string, int> state;  // 0 new, 1 on the path, 2 done
-  std::vector<std::string> path;
-  std::function<void(const std::string&)> visit = [&](const std::string& folder) {
-    state[folder] = 1;
-    path.push_back(folder);
-    for (const auto& [next, edges] : graph[folder]) {
-      if (state[next] == 1) {
-        std::string cycle;
-        for (auto p = std::find(path.begin(), path.end(), next); p != path.end(); ++p) cycle += *p + " -> ";
-        std::printf("include cycle: %s%s (e.g. %s includes %s)\n", cycle.c_str(), next.c_str(), edges[0].file.c_str(),
-                    edges[0].include.c_str());
-        ++failures;
-      } else if (state[next] == 0) {
-        visit(next);
-      }
+  // Cycles between folders, and between gui areas through their walls.
+  ForEachCycle(graph, [&](const std::vector<std::string>& cycle) {
+    std::string text;
+    for (const std::string& folder : cycle) text += (text.empty() ? "" : " -> ") + folder;
+    const Edge& edge = graph.at(cycle[cycle.size() - 2]).at(cycle.back())[0];
+    std::printf("include cycle: %s (e.g. %s includes %s)\n", text.c_str(), edge.file.c_str(), edge.include.c_str());
+    ++failures;
+  });
+  ForEachCycle(areas, [&](const std::vector<std::string>& cycle) {
+    std::string text, edges;
+    for (std::size_t i = 0; i < cycle.size(); ++i) {
+      text += (i == 0 ? "" : " -> ") + cycle[i];
+      if (i == 0) continue;
+      const Edge& edge = areas.at(cycle[i - 1]).at(cycle[i])[0];
+      edges += (i == 1 ? "" : ", ") + edge.file + " includes " + edge.include;
     }
-    path.pop_back();
-    state[folder] = 2;
-  };
-  std::vector<std::string> folders;
-  for (const auto& [folder, unused] : graph) folders.push_back(folder);
-  for (const std::string& folder : folders)
-    if (state[folder] == 0) visit(folder);
-  std::printf("%d files, %zu folders, %d offences\n", files, folders.size(), failures);
+    std::printf("gui areas form a cycle through walls: %s (%s)\n", text.c_str(), edges.c_str());
+    ++failures;
+  });
+  std::printf("%d files, %zu folders, %zu gui areas, %d offences\n", files, graph.size(), areas.size(), failures);
   return failures == 0 ? 0 : 1;
 }

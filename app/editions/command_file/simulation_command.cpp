@@ -23,7 +23,7 @@
 #include "database/store/trial_fields.h"
 #include "engine/optics/basedata/base_data.h"
 #include "engine/recipe/job_fields.h"
-#include "gui/simulation/compact/compact_dialogs.h"
+#include "gui/simulation/open.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
 #include "platform/ui/styles.h"

@@ -39,6 +39,7 @@
 #include "engine/recipe/job_fields.h"
 #include "gui/candidates/command_file_dialog.h"
 #include "gui/colordiff/colour_diff_dialog.h"
+#include "gui/colourtools/open.h"
 #include "gui/conditions/option_dialog.h"
 #include "gui/database/database_control_dialog.h"
 #include "gui/graphs/qf_formula_panel.h"
@@ -46,7 +47,8 @@
 #include "gui/pickers/master_pickers.h"
 #include "gui/reinput/reinput_dialog.h"
 #include "gui/splash/splash_dialogs.h"
-#include "gui/tolerance/tolerance_openers.h"
+#include "gui/tolerance/open.h"
+#include "gui/weighing/open.h"
 #include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
@@ -56,6 +58,8 @@
 #include "platform/ui/window.h"
 
 namespace app {
+
+using gui::weighing::RunWeighing;
 
 namespace gfx = platform::gfx;
 namespace ui = platform::ui;

@@ -12,7 +12,6 @@
 #include <string>
 #include <string_view>
 
-#include "app/editions/standard/standard_dialogs.h"
 #include "app/mainwindow/main_window_core.h"
 #include "app/mainwindow/tools/match_search.h"
 #include "engine/recipe/correction_by_weight_policies.h"

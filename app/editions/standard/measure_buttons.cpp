@@ -4,7 +4,6 @@
 #include <cstring>
 #include <span>
 
-#include "app/editions/standard/standard_dialogs.h"
 #include "app/editions/standard/standard_window.h"
 #include "app/editions/standard/standard_window_access.h"
 #include "app/mainwindow/busy_gate.h"

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "app/editions/standard/standard_dialogs.h"
 #include "app/editions/standard/standard_window_access.h"
 #include "app/mainwindow/busy_gate.h"
 #include "app/mainwindow/reentered_formula.h"
@@ -14,10 +13,17 @@
 #include "core/data/tables/coat_layout.h"
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
+#include "gui/reinput/open.h"
 #include "platform/text/text.h"
 #include "platform/ui/styles.h"
 
 namespace app {
+
+using gui::reinput::RunReinput;
+using gui::reinput::RunReinputCandy;
+using gui::reinput::RunReinputConvert;
+using gui::reinput::RunReinputSlots;
+using gui::reinput::RunReinputThree;
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/editions/standard/standard_dialogs.h"
 #include "app/editions/standard/standard_window_access.h"
 #include "app/mainwindow/busy_gate.h"
 #include "app/mainwindow/calc_controller.h"
@@ -32,12 +31,19 @@
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/texture/image_band_prediction.h"
 #include "engine/texture/texture_prediction.h"
+#include "gui/candidates/open.h"
+#include "gui/conditions/open.h"
 #include "gui/database/database_control_dialog.h"
-#include "gui/measurement/unbuilt_measure_routines.h"
+#include "gui/simulation/open.h"
 #include "instruments/model_traits.h"
 #include "platform/ui/styles.h"
 
 namespace app {
+
+using gui::candidates::RunCandidate;
+using gui::simulation::RunSimulateGraph;
+using gui::simulation::RunSimulateManual;
+using gui::simulation::thickness::RunSimulateMrt;
 
 namespace {
 
@@ -142,7 +148,7 @@ void RunSimulation(StandardWindowAccess& window, Simulation which) {
         result = RunSimulateMrt();
       } else {
         window.ShrinkAway();
-        result = gui::measurement::RunSimulation4();
+        result = gui::simulation::RunSimulateAppearance();
         window.RestoreFromShrink();
       }
       break;

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/editions/standard/measure_buttons.h"
-#include "app/editions/standard/standard_dialogs.h"
 #include "app/mainwindow/navigation_buttons.h"
 #include "app/mainwindow/tools/copy_to.h"
 #include "app/mainwindow/tools/history_tool.h"
@@ -51,24 +50,25 @@
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
 #include "engine/recipe/trial_additions.h"
-#include "gui/colordiff/colour_diff_dialog.h"
+#include "gui/candidates/open.h"
+#include "gui/colordiff/open.h"
+#include "gui/colourtools/open.h"
 #include "gui/common/explanation.h"
 #include "gui/common/main_frame.h"
-#include "gui/conditions/formula_record_dialog.h"
+#include "gui/conditions/open.h"
+#include "gui/gonio/open.h"
 #include "gui/graphs/enlarged_graph_painters.h"
 #include "gui/graphs/enlarged_graph_window.h"
-#include "gui/measurement/unbuilt_measure_routines.h"
 #include "gui/panels/formula_list_panel.h"
 #include "gui/panels/history_charts.h"
 #include "gui/panels/progress_panel.h"
 #include "gui/panels/startup_panel.h"
 #include "gui/pickers/master_pickers.h"
 #include "gui/primarydata/accuracy_data.h"
-#include "gui/primarydata/accuracy_dialog.h"
-#include "gui/primarydata/primary_data_dialog.h"
+#include "gui/primarydata/open.h"
 #include "gui/readings/color_matching_dialog.h"
-#include "gui/reports/orbanth_view.h"
-#include "gui/tolerance/tolerance_openers.h"
+#include "gui/reports/open.h"
+#include "gui/tolerance/open.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/resources.h"
 #include "platform/text/text.h"
@@ -76,6 +76,8 @@
 #include "platform/ui/window.h"
 
 namespace app {
+
+using gui::candidates::RunCandidate;
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
@@ -1125,7 +1127,7 @@ void COrbanthDlg::OnHistory() {
   Repaint();
 }
 
-void COrbanthDlg::OnBrdfMeasure() { gui::measurement::RunMeasureVarDialog(); }
+void COrbanthDlg::OnBrdfMeasure() { gui::gonio::RunMeasureVarDialog(); }
 
 void COrbanthDlg::OnOperation(int control) {
   switch (control) {

@@ -3,19 +3,21 @@
 #include <optional>
 #include <string>
 
-#include "app/editions/standard/standard_dialogs.h"
 #include "app/startup/main_windows.h"
 #include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
 #include "core/data/tables/edition_profile.h"
 #include "gui/common/not_built.h"
-#include "gui/measurement/unbuilt_measure_routines.h"
+#include "gui/database/open.h"
+#include "gui/gonio/open.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
 #include "platform/ui/message_map.h"
 
 namespace app {
+
+using gui::db::RunDataConvert;
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
@@ -170,7 +172,7 @@ void RunRegisteredWindow(core::EditionWindow window, const char* name) {
 }  // namespace
 
 void CStartMenu2::OnMeasureMode() {
-  WhileHidden([] { gui::measurement::RunMeasureVarDialog(); });
+  WhileHidden([] { gui::gonio::RunMeasureVarDialog(); });
 }
 
 void CStartMenu2::OnPainterMode() {

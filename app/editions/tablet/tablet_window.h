@@ -14,13 +14,13 @@
 #include <string_view>
 #include <vector>
 
-#include "app/editions/standard/standard_dialogs.h"
 #include "app/editions/tablet/tablet_search.h"
 #include "app/mainwindow/calc_controller.h"
 #include "app/mainwindow/main_window_core.h"
 #include "app/mainwindow/tools/maker_lists.h"
 #include "calc/startup_loader.h"
 #include "gui/graphs/tablet_difference_graph.h"
+#include "gui/weighing/open.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
 #include "platform/ui/data_exchange.h"
@@ -147,7 +147,7 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
     CalcEngineAccess engine = CalcEngineAccess::Default();
     CalcPreparations preparations = StandardPreparations();
     std::function<bool()> confirm = &ConfirmWithCalculationMessage;
-    std::function<int()> weigh = &RunWeighing;  // the guided weighing dialog
+    std::function<int()> weigh = &gui::weighing::RunWeighing;  // the guided weighing dialog
     // The car-maker and colour-code pairs of the general database (the master combos).
     std::function<std::vector<MakerKeyPair>()> maker_pairs = [] { return LoadMakerKeyPairs(4, 0, 40000); };
   };

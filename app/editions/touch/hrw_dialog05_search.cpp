@@ -33,7 +33,7 @@
 #include "database/store/search_index.h"
 #include "database/store/trial_fields.h"
 #include "engine/recipe/touch_history.h"
-#include "gui/database/database_openers.h"
+#include "gui/database/open.h"
 #include "platform/text/text.h"
 
 namespace app::touch {

@@ -18,7 +18,7 @@
 #include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
-#include "gui/database/coordinate_scatter_view.h"
+#include "gui/database/open.h"
 #include "gui/graphs/appearance_pair_painter.h"
 #include "gui/graphs/formula_text_painter.h"
 #include "gui/graphs/touch_job_painters.h"

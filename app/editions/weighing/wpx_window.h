@@ -16,7 +16,6 @@
 #include <string>
 #include <string_view>
 
-#include "app/editions/standard/standard_dialogs.h"
 #include "app/editions/weighing/wpx_lists.h"
 #include "app/editions/weighing/wpx_remaining.h"
 #include "app/editions/weighing/wpx_search.h"
@@ -26,6 +25,7 @@
 #include "gui/graphs/tablet_difference_graph.h"
 #include "gui/graphs/touch_sample_pictures.h"
 #include "gui/panels/weighing_formula_panel.h"
+#include "gui/weighing/open.h"
 #include "platform/gfx/canvas.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog.h"
@@ -122,7 +122,7 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
     CalcEngineAccess engine = CalcEngineAccess::Default();
     CalcPreparations preparations = StandardPreparations();
     std::function<bool()> confirm = &ConfirmWithCalculationMessage;
-    std::function<int()> weigh = &app::RunWeighing;              // the guided weighing dialog
+    std::function<int()> weigh = &gui::weighing::RunWeighing;    // the guided weighing dialog
     std::function<int()> measure = &RunWpxMeasurement;           // CZQMeasureDlgWpx
     std::function<int()> simulate;                               // CZQSimulateWpx when empty
     std::function<int(WpxRemainEntry&)> remain = &RunRemainWpx;  // RemainWpx

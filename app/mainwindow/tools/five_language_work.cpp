@@ -29,7 +29,7 @@
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/readings/compact_measure_qt.h"
-#include "gui/reinput/reinput_dialog.h"
+#include "gui/reinput/open.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 #include "platform/ui/styles.h"

@@ -17,7 +17,7 @@
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
-#include "gui/reinput/reinput_dialog.h"
+#include "gui/reinput/open.h"
 #include "platform/text/text.h"
 #include "platform/ui/styles.h"
 

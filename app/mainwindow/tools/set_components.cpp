@@ -7,9 +7,9 @@
 #include "core/data/work_tables.h"
 #include "database/evaluation/formula_evaluation.h"
 #include "database/evaluation/trial_residuals.h"
-#include "gui/selection/colorant_selection_dialog.h"
 #include "gui/selection/correction_selection_dialog.h"
 #include "gui/selection/correction_selection_model.h"
+#include "gui/selection/open.h"
 
 namespace app {
 

@@ -16,7 +16,7 @@
 #include "engine/optics/basedata/base_data.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/simulation/graph/appearance_simulate_dialog.h"
-#include "gui/simulation/graph/graph_simulate_dialog.h"
+#include "gui/simulation/open.h"
 #include "gui/simulation/simulate_dialog.h"
 
 namespace app {

@@ -18,8 +18,8 @@
 #include "database/store/entry_registration.h"
 #include "database/store/search_index.h"
 #include "database/store/tests/db_entries.h"
-#include "gui/database/database_openers.h"
 #include "gui/database/export_options.h"
+#include "gui/database/open.h"
 #include "platform/testkit/driver.h"
 
 namespace gui::db {

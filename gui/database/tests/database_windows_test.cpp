@@ -30,13 +30,16 @@
 #include "database/store/tests/db_test_support.h"
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
+#include "gui/candidates/tablet_dialog.h"
+#include "gui/candidates/weighing_dialog.h"
 #include "gui/database/database_control_dialog.h"
 #include "gui/database/database_control_rd.h"
-#include "gui/database/database_openers.h"
+#include "gui/database/database_list.h"
 #include "gui/database/database_painters.h"
 #include "gui/database/hit_candidates.h"
 #include "gui/database/record_dialog_wpx.h"
 #include "gui/database/user_database_dialog.h"
+#include "gui/simulation/compact/compact_dialogs.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
 
@@ -117,7 +120,7 @@ class DatabaseWindowTest : public database::testing::DatabaseTest {
   }
   // The list openers record the hit table they are run on and answer `answer`.
   void RecordLists(int answer = ui::IDOK) {
-    for (const int id : {kResultListDialogId, kResultListLiteDialogId}) {
+    for (const int id : {kDBDispDialogId, kDBDispLiteDialogId}) {
       answers_.Answer(id, [this, answer] {
         lists_.push_back(Hits());
         return answer;
@@ -656,7 +659,7 @@ TEST_F(TabletDialogTest, AllSearchByColorStartsTheEditModeWithCandidatesByScore)
   platform::text::CopyToField("AB", core::WorkTable[0].HeaderText3);
   std::vector<std::string> seen_codes;
   std::vector<int> seen_sets;
-  answers_.Answer(kCandidateTabletDialogId, [&] {
+  answers_.Answer(candidates::kCandidateTabletDialogId, [&] {
     for (int i = 0; i < DBHitTable.count; ++i) {
       seen_codes.push_back(core::OutputTable[i].HeaderText3);
       seen_sets.push_back(core::OutputTable[i].OutputMark4);
@@ -697,7 +700,7 @@ TEST_F(TabletDialogTest, AllSearchByColorPrivateCandidatesKeepTheirEntrysTarget)
     double colour[10][4];
   };
   std::vector<Seen> seen;
-  answers_.Answer(kCandidateTabletDialogId, [&] {
+  answers_.Answer(candidates::kCandidateTabletDialogId, [&] {
     for (int i = 0; i < DBHitTable.count; ++i) {
       Seen v{core::OutputTable[i].OutputMark4, core::CandidateTargetSpectra[i], {}};
       std::memcpy(v.colour, core::OutputTable[i].ColourValues, sizeof v.colour);
@@ -855,7 +858,7 @@ TEST_F(TabletDialogTest, DataEditOfAShownTrialStoresItsBatchTotalInTheWork) {
     core::CurrentHistoryStep = 1;
     core::SimulationEditMode = 0;
     int mode = -1;
-    answers_.Answer(kFormulaEditTabletDialogId, [&] {
+    answers_.Answer(simulation::kCompactTabletDialogId, [&] {
       mode = core::SimulationEditMode;
       return answer;
     });
@@ -879,7 +882,7 @@ TEST_F(TabletDialogTest, DataEditOfAShownTrialStoresItsBatchTotalInTheWork) {
   engine::BatchSize(core::WorkTable[0]) = 12.0;
   core::SimulationEditMode = 0;
   int opened = 0;
-  answers_.Answer(kFormulaEditTabletDialogId, [&] {
+  answers_.Answer(simulation::kCompactTabletDialogId, [&] {
     opened += core::SimulationEditMode;
     return static_cast<int>(ui::IDOK);
   });
@@ -1127,7 +1130,7 @@ TEST_F(WeighingDialogTest, TextSearchStartsTheEditModeAndASaveRewritesTheChosenE
   core::ClearHistoryData(0);
   core::CurrentHistoryStep = -1;
   std::vector<std::string> listed;
-  answers_.Answer(kCandidateWeighingDialogId, [&] {
+  answers_.Answer(candidates::kCandidateWeighingDialogId, [&] {
     for (int i = 0; i < DBHitTable.count; ++i) listed.push_back(core::OutputTable[i].HeaderText3);
     // The user adopts the second candidate as the work's first batch.
     core::CurrentOutput = 1;
@@ -1184,7 +1187,7 @@ TEST_F(WeighingDialogTest, EditModeCandidatesKeepTheirEntrysTargetAndTexture) {
   core::AngleSpectra seen_target{};
   core::TextureValues seen_texture{}, seen_stale{};
   double seen_colour[4] = {};
-  answers_.Answer(kCandidateWeighingDialogId, [&] {
+  answers_.Answer(candidates::kCandidateWeighingDialogId, [&] {
     seen_target = core::CandidateTargetSpectra[0];
     seen_texture = core::CandidateTargetTexture[0];
     seen_stale = core::CandidateTargetTexture[1];

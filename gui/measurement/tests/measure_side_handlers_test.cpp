@@ -27,10 +27,12 @@
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/state/vendor_readings.h"
 #include "core/data/work_tables.h"
+#include "gui/appearance/simulation_dialog.h"
+#include "gui/colordiff/colour_diff_dialog.h"
 #include "gui/measurement/measure_dialog.h"
 #include "gui/measurement/measure_value_panels.h"
-#include "gui/measurement/unbuilt_measure_routines.h"
 #include "gui/measurement/vexa_measure_dialog.h"
+#include "gui/simulation/graph/appearance_simulate_dialog.h"
 #include "instruments/device_ports.h"
 #include "instruments/instrument_models.h"
 #include "instruments/reader_thread.h"
@@ -422,7 +424,7 @@ TEST_F(SideHandlers, LeftDoubleClickOpensTheBykMacFileListForModels12To14Only) {
 TEST_F(SideHandlers, Simulation1OkMarksSlot0AndRecomputesTheMean) {
   int runs = 0;
   testkit::ModalAnswers answers;
-  answers.Answer(kSimulation3DialogId, [&] {
+  answers.Answer(appear::kSimulation3DialogId, [&] {
     ++runs;
     // What the simulation's OK leaves: its spectra in the result and slot 0, its effect values.
     for (int g = 0; g < 10; ++g) {
@@ -445,7 +447,7 @@ TEST_F(SideHandlers, Simulation1OkMarksSlot0AndRecomputesTheMean) {
     EXPECT_FLOAT_EQ(core::MeasurementResult.TextureValues[0], 4.0f);
 
     // A cancelled simulation changes nothing.
-    answers.Answer(kSimulation3DialogId, [] { return static_cast<int>(ui::IDCANCEL); });
+    answers.Answer(appear::kSimulation3DialogId, [] { return static_cast<int>(ui::IDCANCEL); });
     core::SlotUse[0] = 2;
     d.Click(kMeasureSimulation1);
     EXPECT_EQ(core::SlotUse[0], 2);
@@ -457,7 +459,7 @@ TEST_F(SideHandlers, Simulation1OkMarksSlot0AndRecomputesTheMean) {
 // Simulation2 writes no measurement slot: an empty slot 0 stays out of the mean.
 TEST_F(SideHandlers, Simulation2OkLeavesAnEmptySlot0OutOfTheMean) {
   testkit::ModalAnswers answers;
-  answers.Answer(kSimulation4DialogId, [] { return static_cast<int>(ui::IDOK); });
+  answers.Answer(simulation::kSimulateAppearanceDialogId, [] { return static_cast<int>(ui::IDOK); });
   CZQMeasureDlg dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     FillSlot(1, 0.4);
@@ -500,7 +502,7 @@ TEST_F(SideHandlers, ColorDifferenceComparesTheCallersDataWithTheResult) {
   core::AngleSpectra seen[2];
   float seen_effects[2][10];
   testkit::ModalAnswers answers;
-  answers.Answer(kColorDifferenceDialogId, [&] {
+  answers.Answer(colordiff::kColourDiffDialogId, [&] {
     flag_inside = core::ColorDiffExternalSamples;
     seen[0] = core::ColorDiffSamples[0], seen[1] = core::ColorDiffSamples[1];
     std::memcpy(seen_effects, core::ColorDiffEffectValues, sizeof seen_effects);

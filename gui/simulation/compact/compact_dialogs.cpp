@@ -19,8 +19,9 @@
 #include "gui/graphs/appearance_pair_painter.h"
 #include "gui/graphs/appearance_renderer.h"
 #include "gui/graphs/flake_painters.h"
-#include "gui/pickers/category_picker.h"
+#include "gui/pickers/open.h"
 #include "gui/simulation/compact/compact_painters.h"
+#include "gui/simulation/open.h"
 #include "instruments/model_traits.h"
 #include "platform/ui/data_exchange.h"
 
@@ -527,10 +528,7 @@ void CZQSimulateByk::RefreshAfterColorants() {
   core_.tables().FullRedraw = 0;
 }
 
-int CZQSimulateByk::PickColorant() {
-  pickers::CZQMasterKvrs picker;
-  return picker.DoModal();
-}
+int CZQSimulateByk::PickColorant() { return pickers::RunAllBasesPicker(); }
 
 void CZQSimulateByk::OnOK() {
   if (core_.Store() == CompactStore::kStored) Dialog::OnOK();
@@ -759,10 +757,7 @@ void CZQSimulateWpx::RefreshAfterColorants() {
   core_.tables().FullRedraw = 0;
 }
 
-int CZQSimulateWpx::PickColorant() {
-  pickers::CZQMasterWpx picker(*this);
-  return picker.DoModal();
-}
+int CZQSimulateWpx::PickColorant() { return pickers::RunCategoryPicker(*this); }
 
 void CZQSimulateWpx::OnOK() {
   if (core_.Store() == CompactStore::kStored) Dialog::OnOK();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "gui/simulation/compact/compact_simulation_core.h"
+#include "gui/simulation/open.h"
 #include "platform/gfx/image.h"
 #include "platform/ui/dialog.h"
 
@@ -142,11 +143,5 @@ class CZQSimulateWpx : public CompactSimulationDialog {
 
 // The title picture of the weighing edition's dialog by edition and language; empty for none.
 std::string CompactTitlePath(int edition, int language);
-
-// Opens the tablet dialog in SIMULATION mode on the current work (the command-file window's
-// "Simulation") and in FORMULA EDIT mode on the stored colour (the database dialogs).
-int RunCompactSimulation();
-int RunCompactFormulaEdit();
-int RunWeighingFormulaEdit();
 
 }  // namespace gui::simulation

@@ -22,6 +22,7 @@
 #include "engine/optics/basedata/base_data.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/simulation/compact/compact_dialogs.h"
+#include "gui/simulation/open.h"
 #include "platform/prompt/prompt.h"
 #include "platform/ui/dialog.h"
 

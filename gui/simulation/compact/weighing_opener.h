@@ -1,4 +1,6 @@
 #pragma once
+
+#include "gui/simulation/open.h"
 // The weighing edition's window opens its compact simulation ("Metallic") on the shown
 // history step or candidate: the refusals, the dialog's inputs from the shown record, the
 // default batch quantities of an append candidate for the life of the dialog, and after OK
@@ -16,10 +18,5 @@ std::string WeighingSimulationRefusal();
 // The shown formula has two layers: the three-coat and candy types and the three-coat variant,
 // and the multi-layer type when its slot formula's layer structure is not 0 or 1.
 bool WeighingFormulaLayered(int coat_type);
-
-// The whole command: refusal (shown through platform::prompt), preparation, `run` (the
-// dialog, CZQSimulateWpx by default) and what follows its IDOK. Answers the dialog's result,
-// IDCANCEL when refused.
-int RunWeighingSimulation(const std::function<int()>& run = {});
 
 }  // namespace gui::simulation

@@ -10,6 +10,7 @@
 
 #include "gui/simulation/graph/appearance_graph_model.h"
 #include "gui/simulation/graph/graph_view_dialog.h"
+#include "gui/simulation/open.h"
 #include "platform/ui/dialog.h"
 
 namespace gui::simulation {
@@ -72,7 +73,5 @@ class CZQSimulate4 : public GraphViewDialog {
   AppearanceGraphModel model_;
   std::array<std::string, 20> texts_;
 };
-
-int RunSimulateAppearance();
 
 }  // namespace gui::simulation

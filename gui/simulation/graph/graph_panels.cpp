@@ -16,8 +16,7 @@
 #include "gui/common/script_font.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/panels/formula_list_panel.h"
-#include "gui/pickers/colorant_picker.h"
-#include "gui/pickers/master_pickers.h"
+#include "gui/pickers/open.h"
 #include "gui/simulation/graph/graph_support.h"
 #include "instruments/model_traits.h"
 #include "platform/text/text.h"
@@ -314,11 +313,9 @@ std::optional<int> PickColorantOfClass(int cls, std::optional<int> current, bool
   if (current) core::MasterPickerArgs.PickedNumber = *current;
   int answer = platform::ui::IDCANCEL;
   if (ten_rows) {
-    pickers::CZQMaster2 picker;
-    answer = picker.DoModal();
+    answer = pickers::RunColorantPicker();
   } else {
-    pickers::CZQMaster picker;
-    answer = picker.DoModal();
+    answer = pickers::RunMasterPicker();
   }
   if (answer != platform::ui::IDOK) return std::nullopt;
   const int picked = core::MasterPickerArgs.PickedNumber;

@@ -14,16 +14,17 @@
 #include "core/data/work_tables.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/colordiff/common/view_control.h"
-#include "gui/colourtools/palette_dialog.h"
+#include "gui/colourtools/open.h"
 #include "gui/common/select_materials.h"
 #include "gui/graphs/simulation_painters.h"
 #include "gui/measurement/measure_dialog.h"
 #include "gui/measurement/vexa_measure_dialog.h"
-#include "gui/primarydata/base_detail_dialog.h"
+#include "gui/primarydata/open.h"
 #include "gui/simulation/graph/colour_space_graph.h"
 #include "gui/simulation/graph/graph_panels.h"
 #include "gui/simulation/graph/graph_support.h"
 #include "gui/simulation/graph/reference_graphs.h"
+#include "gui/simulation/open.h"
 #include "instruments/model_traits.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
@@ -636,5 +637,7 @@ int RunSimulateGraph(int coat_type, int own_coat_type) {
   CZQSimulate2 dlg(coat_type, own_coat_type);
   return dlg.DoModal();
 }
+
+int RunSimulateGraph(int own_coat_type) { return RunSimulateGraph(engine::CurrentJob().CoatType, own_coat_type); }
 
 }  // namespace gui::simulation

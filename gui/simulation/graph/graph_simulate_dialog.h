@@ -10,6 +10,7 @@
 
 #include "gui/simulation/graph/graph_simulation_model.h"
 #include "gui/simulation/graph/graph_view_dialog.h"
+#include "gui/simulation/open.h"
 #include "platform/ui/dialog.h"
 
 namespace gui::simulation {
@@ -79,8 +80,5 @@ class CZQSimulate2 : public GraphViewDialog {
   int own_coat_type_;
   std::array<std::string, 21> texts_;
 };
-
-// Opens the simulation on the current work, modally and without a parent.
-int RunSimulateGraph(int coat_type, int own_coat_type);
 
 }  // namespace gui::simulation

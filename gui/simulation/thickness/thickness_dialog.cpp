@@ -12,6 +12,7 @@
 #include "gui/graphs/thickness_painters.h"
 #include "gui/simulation/companions.h"
 #include "gui/simulation/formula_lines.h"
+#include "gui/simulation/open.h"
 #include "gui/simulation/thickness/thickness_edition.h"
 #include "platform/prompt/prompt.h"
 #include "platform/ui/data_exchange.h"

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "gui/simulation/core/manual_simulation_core.h"
+#include "gui/simulation/open.h"
 #include "platform/ui/dialog.h"
 
 namespace gui::simulation::thickness {
@@ -85,8 +86,5 @@ class CZQSimulateMrt : public platform::ui::Dialog {
   std::array<std::string, 3> variant_texts_;
   std::array<std::array<std::string, 4>, 3> limit_texts_;
 };
-
-// Opens the thickness simulation on the current work, modally and without a parent.
-int RunSimulateMrt();
 
 }  // namespace gui::simulation::thickness

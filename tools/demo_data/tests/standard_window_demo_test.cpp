@@ -25,7 +25,7 @@
 #include "gui/candidates/eight_language_dialog.h"
 #include "gui/candidates/tablet_dialog.h"
 #include "gui/candidates/weighing_dialog.h"
-#include "gui/tolerance/tolerance_openers.h"
+#include "gui/tolerance/open.h"
 #include "tools/demo_data/demo_data.h"
 
 namespace app {

@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "app/editions/standard/standard_dialogs.h"
 #include "app/editions/standard/standard_window_access.h"
 #include "app/editions/standard/tests/standard_fake.h"
 #include "core/data/records/history_files.h"
 #include "core/data/state/weighing_job.h"
 #include "database/store/trial_fields.h"
+#include "gui/weighing/weighing_dialog.h"
 #include "platform/ui/styles.h"
 
 namespace app {
@@ -26,7 +26,7 @@ class WeighingTest : public testing::StandardTest {
     core::ColorantCount[core::kFlopControl] = 10;
     for (int id = 0; id < 10; ++id) core::FfLayerRole[id] = 0;
     core::FfLayerRole[4] = 3;  // the clear component
-    answers_.Answer(kWeighingDialogId, [this] {
+    answers_.Answer(gui::weighing::kWeighingDialogId, [this] {
       ++opened_;
       seen_ = core::WeighingJob;
       if (weigh_) weigh_();

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "app/editions/standard/standard_dialogs.h"
 #include "app/editions/standard/standard_window.h"
 #include "app/editions/standard/tests/standard_fake.h"
 #include "app/editions/standard/tests/standard_window_fixture.h"

@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "app/editions/standard/standard_dialogs.h"
 #include "app/editions/standard/standard_window_access.h"
 #include "app/editions/standard/tests/standard_fake.h"
 #include "core/data/records/history_files.h"
@@ -14,6 +13,7 @@
 #include "core/data/state/reinput_exchange.h"
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
+#include "gui/reinput/reinput_dialog.h"
 #include "platform/ui/styles.h"
 
 namespace app {
@@ -37,11 +37,11 @@ class ReInputTest : public testing::StandardTest {
         return answer_;
       };
     };
-    answers_.Answer(kReinputDialogId, fake("CReinput"));
-    answers_.Answer(kReinputConvertDialogId, fake("Reinput2"));
-    answers_.Answer(kReinputThreeDialogId, fake("CReinput4"));
-    answers_.Answer(kReinputCandyDialogId, fake("CReinput5"));
-    answers_.Answer(kReinputSlotsDialogId, fake("CReinput6"));
+    answers_.Answer(gui::reinput::kReinputDialogId, fake("CReinput"));
+    answers_.Answer(gui::reinput::kReinputConvertDialogId, fake("Reinput2"));
+    answers_.Answer(gui::reinput::kReinputThreeDialogId, fake("CReinput4"));
+    answers_.Answer(gui::reinput::kReinputCandyDialogId, fake("CReinput5"));
+    answers_.Answer(gui::reinput::kReinputSlotsDialogId, fake("CReinput6"));
   }
 
   std::string opened_;

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/editions/standard/standard_dialogs.h"
 #include "app/editions/standard/standard_window_access.h"
 #include "app/editions/standard/tests/standard_fake.h"
 #include "core/colour/tristimulus.h"
@@ -17,9 +16,13 @@
 #include "core/data/state/dialog_words.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "database/store/trial_fields.h"
+#include "gui/candidates/candidate_dialog.h"
 #include "gui/conditions/set_mode_dialog.h"
 #include "gui/database/database_control_dialog.h"
-#include "gui/measurement/unbuilt_measure_routines.h"
+#include "gui/simulation/graph/appearance_simulate_dialog.h"
+#include "gui/simulation/graph/graph_simulate_dialog.h"
+#include "gui/simulation/simulate_dialog.h"
+#include "gui/simulation/thickness/thickness_dialog.h"
 #include "platform/ui/styles.h"
 
 namespace app {
@@ -43,12 +46,12 @@ class LaunchersTest : public testing::StandardTest {
         return answer_;
       };
     };
-    answers_.Answer(kSimulateGraphDialogId, fake("graph"));
-    answers_.Answer(kSimulateManualDialogId, fake("manual"));
-    answers_.Answer(kSimulateMrtDialogId, fake("mrt"));
-    answers_.Answer(gui::measurement::kSimulation4DialogId, fake("image"));
+    answers_.Answer(gui::simulation::kSimulateGraphDialogId, fake("graph"));
+    answers_.Answer(gui::simulation::kSimulateDialogId, fake("manual"));
+    answers_.Answer(gui::simulation::thickness::kThicknessDialogId, fake("mrt"));
+    answers_.Answer(gui::simulation::kSimulateAppearanceDialogId, fake("image"));
     answers_.Answer(gui::conditions::kSetModeDialogId, fake("set mode"));
-    answers_.Answer(kCandidateDialogId, fake("candidate"));
+    answers_.Answer(gui::candidates::kCandidateDialogId, fake("candidate"));
     answers_.Answer(gui::db::kDatabaseControlDialogId, fake("database"));
   }
   std::vector<std::string> opened_;

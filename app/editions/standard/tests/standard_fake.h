@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "app/editions/standard/standard_dialogs.h"
 #include "app/editions/standard/standard_window_access.h"
 #include "app/mainwindow/busy_gate.h"
 #include "app/mainwindow/calc_controller.h"

@@ -6,7 +6,6 @@
 
 #include <functional>
 
-#include "app/editions/standard/standard_dialogs.h"
 #include "app/editions/standard/standard_window.h"
 #include "app/mainwindow/tests/window_data_fixture.h"
 #include "calc/calc_worker.h"

@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "app/editions/standard/standard_dialogs.h"
 #include "app/editions/standard/tests/standard_window_fixture.h"
 #include "app/mainwindow/tests/send_command.h"
 #include "calc/calc_worker.h"
@@ -42,6 +41,7 @@
 #include "database/exchange/shader_viewer_launch.h"
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
+#include "gui/candidates/candidate_dialog.h"
 #include "gui/common/explanation.h"
 #include "gui/common/tests/ui_test_support.h"
 #include "gui/conditions/formula_record_dialog.h"
@@ -522,7 +522,7 @@ TEST_F(StandardWindowTest, SetComponentsNeedsATargetForACorrection) {
 
 TEST_F(StandardWindowTest, HistoryStoresAllStepsWhateverTheListAnswers) {
   int opened = 0;
-  answers_.Answer(kCandidateDialogId, [&] {
+  answers_.Answer(gui::candidates::kCandidateDialogId, [&] {
     ++opened;
     EXPECT_EQ(core::CandidateDialogMode, 1) << "the list opens as the history list";
     return int{ui::IDCANCEL};

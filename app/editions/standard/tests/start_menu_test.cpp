@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "app/editions/standard/standard_dialogs.h"
 #include "app/startup/main_windows.h"
 #include "core/data/edition.h"
 #include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
 #include "core/data/tests/data_test_support.h"
-#include "gui/measurement/unbuilt_measure_routines.h"
+#include "gui/database/data_convert_dialog.h"
+#include "gui/gonio/measure_var_dialog.h"
 #include "platform/fs/fs.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
@@ -109,9 +109,9 @@ TEST_F(StartMenuTest, TheModesRunWithTheMenuHidden) {
       return static_cast<int>(ui::IDOK);
     };
   };
-  answers_.Answer(gui::measurement::kMeasureVarDialogId, record("measure"));
+  answers_.Answer(gui::gonio::kMeasureVarDialogId, record("measure"));
 
-  answers_.Answer(kDataConvertDialogId, record("convert"));
+  answers_.Answer(gui::db::kDataConvertDialogId, record("convert"));
   MainWindows().Register(core::EditionWindow::kStandardWindow, [&] { record("standard")(); });
   MainWindows().Register(core::EditionWindow::kTablet, [&] { record("tablet")(); });
   testkit::RunModal(menu, [&](testkit::Driver& d) {
@@ -145,7 +145,7 @@ TEST_F(StartMenuTest, APainterModeWindowThisBuildLacksIsSaidAndTheMenuComesBack)
 }
 
 TEST_F(StartMenuTest, AFolderAModeChangedShowsWhenTheMenuComesBack) {
-  answers_.Answer(gui::measurement::kMeasureVarDialogId, [] {
+  answers_.Answer(gui::gonio::kMeasureVarDialogId, [] {
     CopyToField("C:\\Corvane\\Changed", core::SettingsBlock.DataFolderSetting);
     core::AccessSettingsFile(core::kSettingsWriteSystem);
     CopyToField("stale", core::SettingsBlock.DataFolderSetting);

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "app/editions/standard/standard_dialogs.h"
 #include "app/mainwindow/tests/work_data_fixture.h"
 #include "core/data/records/history_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/weighing_job.h"
 #include "database/store/trial_fields.h"
+#include "gui/weighing/weighing_dialog.h"
 #include "platform/ui/styles.h"
 
 namespace app {
@@ -32,7 +32,7 @@ class TabletWeighingTest : public testing::WorkDataTest {
     core::ColorantCount[core::kFlopControl] = 10;
     for (int id = 0; id < 10; ++id) core::FfLayerRole[id] = 0;
     core::FfLayerRole[4] = 3;  // the clear component
-    answers_.Answer(kWeighingDialogId, [this] {
+    answers_.Answer(gui::weighing::kWeighingDialogId, [this] {
       seen_ = core::WeighingJob;
       ++opened_;
       return platform::ui::IDCANCEL;
@@ -43,8 +43,9 @@ class TabletWeighingTest : public testing::WorkDataTest {
     WorkDataTest::TearDown();
   }
   bool Weigh(int layer) {
-    return LaunchWeighing(kTabletWeighing, layer,
-                          {&RunWeighing, [this](std::string_view t) { messages_.emplace_back(t); }, [] {}});
+    return LaunchWeighing(
+        kTabletWeighing, layer,
+        {&gui::weighing::RunWeighing, [this](std::string_view t) { messages_.emplace_back(t); }, [] {}});
   }
   // The listed lines as (colorant, grams).
   std::vector<std::pair<int, double>> Lines() const {
@@ -104,7 +105,7 @@ TEST_F(TabletWeighingTest, ACandidateNeverReplacesAFirstBatchThatHoldsATrial) {
   std::fill(std::begin(core::OutputTable[0].ExtraIds), std::end(core::OutputTable[0].ExtraIds), std::int16_t{-1});
   core::OutputTable[0].Formula.Ids[0] = 7, core::OutputTable[0].Formula.Amounts[0] = 50.0;
   int step_in_dialog = -2;
-  answers_.Answer(kWeighingDialogId, [&] {
+  answers_.Answer(gui::weighing::kWeighingDialogId, [&] {
     seen_ = core::WeighingJob;
     step_in_dialog = core::CurrentHistoryStep;
     return platform::ui::IDCANCEL;

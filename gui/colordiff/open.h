@@ -1,0 +1,16 @@
+#pragma once
+// The colour-difference viewers other areas and the main windows open.
+
+namespace gui::colordiff {
+
+// The viewer modally for the current work (or the measurement window's samples while
+// ColorDiffExternalSamples is 1); the print layout goes back to the formula report when it
+// closes.
+int RunColourDifferenceViewer();
+// The viewer modally on the current hits.
+int RunMultiAngleViewer();
+// The viewer modally on the sets of `source` (core::kTrendFrom*); the formula report is the
+// print layout again when it closes.
+int RunColourDifferenceTrend(int source);
+
+}  // namespace gui::colordiff
