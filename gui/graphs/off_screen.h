@@ -1,13 +1,14 @@
 #pragma once
-// Drawing a picture control through an image of its client size, copied in one block, so a
-// full redraw never flickers.
+// Drawing a control through an image of its client size, copied to it in one transfer, so a
+// full redraw never shows a half-drawn picture or flickers.
 
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
 #include "platform/ui/window.h"
 
-namespace gui::images {
+namespace gui::graphs {
 
+// `paint`(canvas, rectangle at 0, 0 of the client size); nothing for an empty control.
 template <class Paint>
 void PaintOffScreen(platform::ui::Window control, Paint paint) {
   const platform::gfx::Rect r = control.GetClientRect();
@@ -21,4 +22,4 @@ void PaintOffScreen(platform::ui::Window control, Paint paint) {
   dc.BitBlt(0, 0, r.Width(), r.Height(), image, 0, 0, platform::gfx::SRCCOPY);
 }
 
-}  // namespace gui::images
+}  // namespace gui::graphs
