@@ -11,13 +11,13 @@
 #include <numeric>
 #include <vector>
 
+#include "app/editions/tablet/tablet_search.h"
 #include "app/mainwindow/tools/search_rank.h"
 #include "app/mainwindow/tools/set_search.h"
-#include "app/editions/tablet/tablet_search.h"
 #include "bench/ratio_reporter.h"
 #include "bench/window_search_set.h"
 #include "core/data/work_tables.h"
-#include "gui/graphs/tablet_difference_graph.h"
+#include "gui/panels/tablet_difference_graph.h"
 #include "gui/panels/tablet_panels.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"

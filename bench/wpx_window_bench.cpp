@@ -11,15 +11,15 @@
 #include <numeric>
 #include <vector>
 
-#include "app/mainwindow/tools/set_search.h"
 #include "app/editions/weighing/wpx_search.h"
+#include "app/mainwindow/tools/set_search.h"
 #include "bench/ratio_reporter.h"
 #include "bench/window_search_set.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/weighing_window_state.h"
-#include "gui/graphs/wpx_difference_graph.h"
 #include "gui/panels/weighing_formula_panel.h"
 #include "gui/panels/weighing_summary_panels.h"
+#include "gui/panels/wpx_difference_graph.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
 #include "platform/ui/application.h"

@@ -1,4 +1,4 @@
-#include "gui/graphs/rd_formula_panel.h"
+#include "gui/panels/rd_formula_panel.h"
 
 #include <algorithm>
 #include <cmath>

@@ -15,18 +15,18 @@
 #include <string_view>
 #include <vector>
 
+#include "app/editions/eight_language/rd_click_regions.h"
+#include "app/editions/eight_language/rd_search.h"
+#include "app/editions/standard/standard_dialogs.h"
 #include "app/mainwindow/calc_controller.h"
 #include "app/mainwindow/main_window_core.h"
 #include "app/mainwindow/tools/maker_lists.h"
 #include "app/mainwindow/tools/weighing_launch.h"
-#include "app/editions/eight_language/rd_click_regions.h"
-#include "app/editions/eight_language/rd_search.h"
-#include "app/editions/standard/standard_dialogs.h"
 #include "calc/formulation_frame.h"
 #include "calc/startup_loader.h"
-#include "gui/graphs/rd_formula_panel.h"
-#include "gui/graphs/rd_sample_panels.h"
 #include "gui/panels/difference_plot_panel.h"
+#include "gui/panels/rd_formula_panel.h"
+#include "gui/panels/rd_sample_panels.h"
 #include "gui/weighing/rdm_weighing.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/editions/command_file/correction_command.h"
+#include "app/editions/five_language/qf_work.h"
 #include "app/mainwindow/navigation_buttons.h"
 #include "app/mainwindow/tools/copy_to.h"
 #include "app/mainwindow/tools/correction_run.h"
@@ -18,7 +19,6 @@
 #include "app/mainwindow/tools/shown_material.h"
 #include "app/mainwindow/tools/shown_simulation.h"
 #include "app/mainwindow/work_context.h"
-#include "app/editions/five_language/qf_work.h"
 #include "core/colour/screen_colours.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/output_files.h"
@@ -45,8 +45,8 @@
 #include "gui/conditions/set_mode_dialog.h"
 #include "gui/config/configuration_dialog.h"
 #include "gui/database/database_control_dialog.h"
-#include "gui/graphs/qf_formula_panel.h"
-#include "gui/graphs/qf_summary_panel.h"
+#include "gui/panels/qf_formula_panel.h"
+#include "gui/panels/qf_summary_panel.h"
 #include "gui/pickers/master_pickers.h"
 #include "gui/reinput/reinput_dialog.h"
 #include "gui/splash/splash_dialogs.h"

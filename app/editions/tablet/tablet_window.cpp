@@ -5,6 +5,9 @@
 #include <memory>
 #include <optional>
 
+#include "app/editions/tablet/tablet_accuracy.h"
+#include "app/editions/tablet/tablet_correction.h"
+#include "app/editions/tablet/tablet_print.h"
 #include "app/mainwindow/navigation_buttons.h"
 #include "app/mainwindow/tools/copy_to.h"
 #include "app/mainwindow/tools/corrected_trial.h"
@@ -17,9 +20,6 @@
 #include "app/mainwindow/tools/weighing_launch.h"
 #include "app/mainwindow/tools/work_clear.h"
 #include "app/mainwindow/work_context.h"
-#include "app/editions/tablet/tablet_accuracy.h"
-#include "app/editions/tablet/tablet_correction.h"
-#include "app/editions/tablet/tablet_print.h"
 #include "calc/calc_worker.h"
 #include "core/colour/cielab.h"
 #include "core/colour/tristimulus.h"
@@ -51,11 +51,11 @@
 #include "gui/database/user_database_dialog.h"
 #include "gui/gonio/measure_var_dialog.h"
 #include "gui/graphs/flake_painters.h"
-#include "gui/graphs/tablet_difference_graph.h"
-#include "gui/graphs/tablet_trial_graph.h"
 #include "gui/measurement/measure_dialog.h"
+#include "gui/panels/tablet_difference_graph.h"
 #include "gui/panels/tablet_panels.h"
 #include "gui/panels/tablet_summary_panel.h"
+#include "gui/panels/tablet_trial_graph.h"
 #include "gui/pickers/master_pickers.h"
 #include "gui/primarydata/accuracy_data.h"
 #include "gui/primarydata/accuracy_dialog.h"

@@ -14,13 +14,13 @@
 #include <string_view>
 #include <vector>
 
+#include "app/editions/standard/standard_dialogs.h"
+#include "app/editions/tablet/tablet_search.h"
 #include "app/mainwindow/calc_controller.h"
 #include "app/mainwindow/main_window_core.h"
 #include "app/mainwindow/tools/maker_lists.h"
-#include "app/editions/standard/standard_dialogs.h"
-#include "app/editions/tablet/tablet_search.h"
 #include "calc/startup_loader.h"
-#include "gui/graphs/tablet_difference_graph.h"
+#include "gui/panels/tablet_difference_graph.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
 #include "platform/ui/data_exchange.h"

@@ -5,6 +5,9 @@
 
 #include "app/editions/touch/hrw_measure.h"
 #include "app/editions/touch/touch_car_makers.h"
+#include "app/editions/touch/touch_instruments.h"
+#include "app/editions/touch/touch_result_panels.h"
+#include "app/editions/touch/touch_rules.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/global_objects.h"
@@ -19,11 +22,8 @@
 #include "database/search/touch_search.h"
 #include "engine/recipe/field_validators.h"
 #include "gui/graphs/appearance_pair_painter.h"
-#include "gui/graphs/touch_job_painters.h"
 #include "gui/measurement/measure_dialog.h"
-#include "app/editions/touch/touch_instruments.h"
-#include "app/editions/touch/touch_result_panels.h"
-#include "app/editions/touch/touch_rules.h"
+#include "gui/panels/touch_job_painters.h"
 #include "instruments/model_traits.h"
 #include "platform/text/text.h"
 

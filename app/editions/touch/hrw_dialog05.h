@@ -12,13 +12,13 @@
 #include <string_view>
 #include <vector>
 
+#include "app/editions/touch/touch_page.h"
+#include "app/editions/touch/touch_work_access.h"
 #include "app/mainwindow/main_window_core.h"
 #include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
-#include "gui/graphs/touch_sample_pictures.h"
+#include "gui/panels/touch_sample_pictures.h"
 #include "gui/reports/touch_print.h"
-#include "app/editions/touch/touch_page.h"
-#include "app/editions/touch/touch_work_access.h"
 #include "platform/gfx/image.h"
 
 namespace app::touch {

@@ -7,6 +7,8 @@
 #include <system_error>
 #include <vector>
 
+#include "app/editions/touch/touch_bitmaps.h"
+#include "app/editions/touch/touch_instruments.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/records/sample_images.h"
@@ -19,9 +21,7 @@
 #include "gui/database/coordinate_scatter_view.h"
 #include "gui/graphs/appearance_pair_painter.h"
 #include "gui/graphs/formula_text_painter.h"
-#include "gui/graphs/touch_job_painters.h"
-#include "app/editions/touch/touch_bitmaps.h"
-#include "app/editions/touch/touch_instruments.h"
+#include "gui/panels/touch_job_painters.h"
 #include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"

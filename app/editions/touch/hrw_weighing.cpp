@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/editions/touch/touch_bitmaps.h"
 #include "core/data/records/delimited_text.h"
 #include "core/data/scale_link.h"
 #include "core/data/settings_block.h"
@@ -18,8 +19,7 @@
 #include "engine/texture/texture_prediction.h"
 #include "gui/graphs/appearance_pair_painter.h"
 #include "gui/graphs/formula_text_painter.h"
-#include "gui/graphs/touch_job_painters.h"
-#include "app/editions/touch/touch_bitmaps.h"
+#include "gui/panels/touch_job_painters.h"
 #include "platform/text/text.h"
 
 namespace app::touch {

@@ -15,18 +15,18 @@
 #include <string>
 #include <string_view>
 
+#include "app/editions/touch/touch_page.h"
+#include "app/editions/touch/touch_result_panels.h"
+#include "app/editions/touch/touch_work_access.h"
 #include "app/mainwindow/main_window_core.h"
 #include "engine/recipe/touch_addon.h"
 #include "engine/recipe/touch_calculation.h"
 #include "engine/recipe/touch_job_state.h"
 #include "engine/recipe/touch_steps.h"
-#include "gui/graphs/touch_job_painters.h"
-#include "gui/graphs/touch_sample_pictures.h"
-#include "gui/graphs/touch_step_bar.h"
+#include "gui/panels/touch_job_painters.h"
+#include "gui/panels/touch_sample_pictures.h"
+#include "gui/panels/touch_step_bar.h"
 #include "gui/reports/touch_print.h"
-#include "app/editions/touch/touch_page.h"
-#include "app/editions/touch/touch_result_panels.h"
-#include "app/editions/touch/touch_work_access.h"
 
 namespace app::touch {
 

@@ -16,15 +16,15 @@
 #include <string>
 #include <string_view>
 
-#include "app/mainwindow/calc_controller.h"
-#include "app/mainwindow/main_window_core.h"
 #include "app/editions/standard/standard_dialogs.h"
 #include "app/editions/weighing/wpx_lists.h"
 #include "app/editions/weighing/wpx_remaining.h"
 #include "app/editions/weighing/wpx_search.h"
+#include "app/mainwindow/calc_controller.h"
+#include "app/mainwindow/main_window_core.h"
 #include "gui/common/picture_face.h"
-#include "gui/graphs/tablet_difference_graph.h"
-#include "gui/graphs/touch_sample_pictures.h"
+#include "gui/panels/tablet_difference_graph.h"
+#include "gui/panels/touch_sample_pictures.h"
 #include "gui/panels/weighing_formula_panel.h"
 #include "platform/gfx/canvas.h"
 #include "platform/ui/data_exchange.h"
