@@ -17,7 +17,7 @@
 #include "bench/ratio_reporter.h"
 #include "bench/window_search_set.h"
 #include "core/data/work_tables.h"
-#include "gui/graphs/tablet_difference_graph.h"
+#include "gui/panels/tablet_difference_graph.h"
 #include "gui/panels/tablet_panels.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"

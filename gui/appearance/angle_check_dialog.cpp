@@ -16,6 +16,7 @@
 #include "gui/appearance/illuminant_painters.h"
 #include "gui/appearance/open.h"
 #include "gui/colordiff/colour_diff_dialog.h"
+#include "gui/graphs/off_screen.h"
 #include "gui/graphs/view3d_state.h"
 #include "platform/gfx/image.h"
 #include "platform/text/text.h"
@@ -202,8 +203,8 @@ void CZQBaseCheck2::PaintGraph() {
 void CZQBaseCheck2::PaintSpectralPassFailGraph() {
   // The colour-difference viewer's reflectance graph with its verdicts, over whatever the
   // viewer last compared.
-  ComposeInto(GetDlgItem(kGraph),
-              [](gfx::Canvas& dc, gfx::Rect client) { colordiff::PaintComparisonMode(dc, client, 3); });
+  graphs::PaintOffScreen(GetDlgItem(kGraph),
+                         [](gfx::Canvas& dc, gfx::Rect client) { colordiff::PaintComparisonMode(dc, client, 3); });
 }
 
 void CZQBaseCheck2::PaintIlluminantSurfaceGraph() {
@@ -211,20 +212,20 @@ void CZQBaseCheck2::PaintIlluminantSurfaceGraph() {
   // The partner has no data over the viewing directions: the level surface lies on the floor.
   static ReliefGrid level;
   FillReliefGrid(level, [](double, double) { return ::appearance::LogReflectanceHeight(0.01); });
-  ComposeInto(GetDlgItem(kGraph), [&](gfx::Canvas& dc, gfx::Rect client) {
+  graphs::PaintOffScreen(GetDlgItem(kGraph), [&](gfx::Canvas& dc, gfx::Rect client) {
     PaintReliefView(dc, client, level, core::AngleCheckIlluminantTheta);
   });
 }
 
 void CZQBaseCheck2::PaintIlluminantHemisphereGraph() {
   static const ColourGrid black;  // no colour data: black patches, the light and the frame show
-  ComposeInto(GetDlgItem(kGraph), [&](gfx::Canvas& dc, gfx::Rect client) {
+  graphs::PaintOffScreen(GetDlgItem(kGraph), [&](gfx::Canvas& dc, gfx::Rect client) {
     PaintColourDome(dc, client, black, core::AngleCheckIlluminantTheta);
   });
 }
 
 void CZQBaseCheck2::PaintIlluminantMapGraph() {
-  ComposeInto(GetDlgItem(kGraph), [&](gfx::Canvas& dc, gfx::Rect client) {
+  graphs::PaintOffScreen(GetDlgItem(kGraph), [&](gfx::Canvas& dc, gfx::Rect client) {
     PaintColourMap(dc, client, nullptr, {}, nullptr, core::AngleCheckIlluminantTheta);
   });
 }

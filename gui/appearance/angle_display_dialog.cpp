@@ -20,6 +20,7 @@
 #include "gui/appearance/open.h"
 #include "gui/appearance/simulation_graphs.h"
 #include "gui/graphs/flop_gradient.h"
+#include "gui/graphs/off_screen.h"
 #include "gui/graphs/stepped_scale.h"
 #include "gui/graphs/view3d_state.h"
 #include "instruments/model_traits.h"
@@ -492,7 +493,7 @@ void CZQSimulate5::DrawReflectanceMaps() {
   for (int g = 0; g < geometries; ++g)
     for (int b = 0; b < bands; ++b) M = std::max(M, r[g][b] * 100);
   if (!(M > 0)) M = 1;
-  ComposeInto(frame, [&](gfx::Canvas& dc, gfx::Rect) {
+  graphs::PaintOffScreen(frame, [&](gfx::Canvas& dc, gfx::Rect) {
     dc.FillSolidRect(client, gfx::RGB(0, 0, 0));
     dc.SelectFont(
         gfx::Font::Create(15, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));

@@ -18,6 +18,7 @@
 #include "core/data/state/measure_sides.h"
 #include "gui/appearance/open.h"
 #include "gui/graphs/flake_painters.h"
+#include "gui/graphs/off_screen.h"
 #include "gui/graphs/stepped_scale.h"
 #include "gui/graphs/view3d_state.h"
 #include "platform/gfx/image.h"
@@ -377,7 +378,7 @@ void CZQSimulate6::DrawHemisphere(bool reflectance) {
     labels.theta = core::SpectralRowTable.Extra[0][rows[0]];
     labels.phai = core::SpectralRowTable.Extra[1][rows[0]];
   }
-  ComposeInto(GetDlgItem(kGraph), [&](gfx::Canvas& dc, gfx::Rect client) {
+  graphs::PaintOffScreen(GetDlgItem(kGraph), [&](gfx::Canvas& dc, gfx::Rect client) {
     PaintHemisphere(dc, client, g, hemisphere_factor_, labels, core::Sim6IlluminantAngle, reflectance);
   });
 }
@@ -403,7 +404,7 @@ void CZQSimulate6::DrawReflectanceRelief() {
     });
     relief_key_ = key;
   }
-  ComposeInto(GetDlgItem(kGraph), [&](gfx::Canvas& dc, gfx::Rect client) {
+  graphs::PaintOffScreen(GetDlgItem(kGraph), [&](gfx::Canvas& dc, gfx::Rect client) {
     PaintReliefView(dc, client, *relief_, core::Sim6IlluminantAngle);
   });
 }
@@ -420,7 +421,7 @@ void CZQSimulate6::DrawColourDome() {
     colours_key_ = key;
     colours_rows_ = rows;
   }
-  ComposeInto(GetDlgItem(kGraph), [&](gfx::Canvas& dc, gfx::Rect client) {
+  graphs::PaintOffScreen(GetDlgItem(kGraph), [&](gfx::Canvas& dc, gfx::Rect client) {
     PaintColourDome(dc, client, *colours_, core::Sim6IlluminantAngle);
   });
 }
@@ -473,7 +474,7 @@ void CZQSimulate6::DrawColourMap() {
   }
   PanelSamples(false);
   const auto swatches = Swatches();
-  ComposeInto(GetDlgItem(kGraph), [&](gfx::Canvas& dc, gfx::Rect client) {
+  graphs::PaintOffScreen(GetDlgItem(kGraph), [&](gfx::Canvas& dc, gfx::Rect client) {
     PaintColourMap(dc, client, colours_.get(), swatches, strip_.get(), core::Sim6IlluminantAngle);
   });
 }
@@ -481,7 +482,7 @@ void CZQSimulate6::DrawColourMap() {
 void CZQSimulate6::DrawTotalImage() {
   PanelSamples(true);
   const auto swatches = Swatches();
-  ComposeInto(GetDlgItem(kGraph), [&](gfx::Canvas& dc, gfx::Rect client) {
+  graphs::PaintOffScreen(GetDlgItem(kGraph), [&](gfx::Canvas& dc, gfx::Rect client) {
     PaintTotalView(dc, client, swatches, *strip_, core::Sim6IlluminantAngle);
   });
 }

@@ -4,7 +4,6 @@
 
 #include "gui/graphs/view3d_state.h"
 #include "platform/gfx/fonts.h"
-#include "platform/gfx/image.h"
 #include "platform/text/text.h"
 
 namespace gui::appear {
@@ -204,18 +203,6 @@ void Swatches(Plot& plot, const std::vector<GeometrySwatch>& swatches, double yL
 }
 
 }  // namespace
-
-void ComposeInto(platform::ui::Window frame, const std::function<void(gfx::Canvas&, gfx::Rect)>& paint) {
-  const gfx::Rect client = frame.GetClientRect();
-  const int W = client.Width(), H = client.Height();
-  if (W <= 0 || H <= 0) return;
-  gfx::Image image = gfx::Image::Create(W, H);
-  {
-    gfx::Canvas dc(image);
-    paint(dc, client);
-  }
-  if (auto out = frame.GetDC()) out->BitBlt(0, 0, W, H, image, 0, 0, gfx::SRCCOPY);
-}
 
 void PaintHemisphere(gfx::Canvas& dc, gfx::Rect client, const HemisphereGrid& grid, double factor,
                      const HemisphereLabels& labels, int illuminant_angle, bool reflectance) {

@@ -13,16 +13,10 @@
 
 #include "appearance/bidirectional_model.h"
 #include "platform/gfx/canvas.h"
-#include "platform/ui/window.h"
 
 namespace gui::appear {
 
 using ::appearance::NodeColour;
-
-// Paints the whole of `frame` off-screen and copies it there in one transfer, so that the
-// redraws of a drag never show a half-drawn picture.
-void ComposeInto(platform::ui::Window frame,
-                 const std::function<void(platform::gfx::Canvas&, platform::gfx::Rect)>& paint);
 
 // The radial hemisphere: value[l][i] at phi = 5l, theta = 5i degrees; radius value x factor / scale.
 struct HemisphereGrid {

@@ -8,6 +8,7 @@
 #include "core/data/records/image_stores.h"
 #include "core/data/state/colour_diff_state.h"
 #include "gui/appearance/illuminant_painters.h"
+#include "gui/graphs/off_screen.h"
 #include "gui/graphs/stepped_scale.h"
 #include "gui/graphs/view3d_state.h"
 #include "platform/bytes/bytes.h"
@@ -236,11 +237,11 @@ void PaintSurface3D(gfx::Canvas& dc, gfx::Rect client, const core::AppearanceSim
 }
 
 void DrawLabGraph(platform::ui::Window picture, core::AppearanceSimulationState& s, int layer, int n) {
-  ComposeInto(picture, [&](gfx::Canvas& dc, gfx::Rect client) { PaintLabGraph(dc, client, s, layer, n); });
+  graphs::PaintOffScreen(picture, [&](gfx::Canvas& dc, gfx::Rect client) { PaintLabGraph(dc, client, s, layer, n); });
 }
 
 void DrawSurface3D(platform::ui::Window picture, const core::AppearanceSimulationState& s, int kind) {
-  ComposeInto(picture, [&](gfx::Canvas& dc, gfx::Rect client) { PaintSurface3D(dc, client, s, kind); });
+  graphs::PaintOffScreen(picture, [&](gfx::Canvas& dc, gfx::Rect client) { PaintSurface3D(dc, client, s, kind); });
 }
 
 }  // namespace gui::appear

@@ -21,7 +21,6 @@
 #include "gui/colordiff/common/image_graph.h"
 #include "gui/colordiff/common/lab_3d_graph.h"
 #include "gui/colordiff/common/metamerism_views.h"
-#include "gui/colordiff/common/off_screen.h"
 #include "gui/colordiff/common/pixel_distributions.h"
 #include "gui/colordiff/common/plot_pen.h"
 #include "gui/colordiff/common/reflectance_3d_graph.h"
@@ -34,6 +33,7 @@
 #include "gui/colordiff/open.h"
 #include "gui/common/explanation.h"
 #include "gui/graphs/flake_painters.h"
+#include "gui/graphs/off_screen.h"
 #include "platform/text/text.h"
 
 namespace gui::colordiff {
@@ -380,7 +380,7 @@ void CColorDiff::PaintColorDiffGraph() {
   ui::Window picture = GetDlgItem(kPicture);
   // Mode 23 and values outside the table have no painter: the picture keeps what it shows.
   if (mode >= 0 && mode < kModeCount && mode != 23)
-    PaintOffScreen(picture, [mode](gfx::Canvas& dc, const gfx::Rect& r) { PaintComparisonMode(dc, r, mode); });
+    graphs::PaintOffScreen(picture, [mode](gfx::Canvas& dc, const gfx::Rect& r) { PaintComparisonMode(dc, r, mode); });
   if (view_.Popup()) view_.Popup()->DrawViewAxes();
   // Once per choice of the mode, so that the repaint after the box closes does not bring it back.
   if (NeedsSampleImages(mode) && !ImagesComplete(core::ColorDiffData()) && image_prompt_due_) {
@@ -398,7 +398,7 @@ void CColorDiff::PaintAngleDifferencePanel() {
   const int count = GeometryCount();
   float angles[10];
   GeometryAngles(angles);
-  PaintOffScreen(panel, [&](gfx::Canvas& dc, const gfx::Rect& client) {
+  graphs::PaintOffScreen(panel, [&](gfx::Canvas& dc, const gfx::Rect& client) {
     dc.FillSolidRect(client, gfx::RGB(0, 0, 0));
     if (!d.Compared) return;
     dc.SetMapMode(gfx::MM_ANISOTROPIC);

@@ -10,11 +10,11 @@
 #include "gui/colordiff/colour_diff_dialog.h"
 #include "gui/colordiff/common/comparison_data.h"
 #include "gui/colordiff/common/lab_3d_graph.h"
-#include "gui/colordiff/common/off_screen.h"
 #include "gui/colordiff/common/page_window.h"
 #include "gui/colordiff/multi_angle_data.h"
 #include "gui/colordiff/multi_angle_views.h"
 #include "gui/colordiff/open.h"
+#include "gui/graphs/off_screen.h"
 #include "gui/graphs/view3d_settings.h"
 
 namespace gui::colordiff {
@@ -257,15 +257,16 @@ void CColorDiff2::OnPaint() {
 void CColorDiff2::DrawGraph() {
   const int mode = core::ColourDiffDisplayMode;
   PrepareCurrentRecord();
-  PaintOffScreen(GetDlgItem(kPicture),
-                 [mode](gfx::Canvas& dc, const gfx::Rect& r) { PaintMultiAngleMode(dc, r, mode); });
+  graphs::PaintOffScreen(GetDlgItem(kPicture),
+                         [mode](gfx::Canvas& dc, const gfx::Rect& r) { PaintMultiAngleMode(dc, r, mode); });
   if (view_.Popup()) view_.Popup()->DrawViewAxes();
 }
 
 void CColorDiff2::DrawRecordList() {
   const RecordListInput in{&core::MultiAngleDataSet(), core::ColorDiff2PageTop, core::ColorDiff2PageSize,
                            core::ColorDiff2CurrentRecord, FifteenDegreeSlot()};
-  PaintOffScreen(GetDlgItem(kRecordList), [&](gfx::Canvas& dc, const gfx::Rect& r) { PaintRecordList(dc, r, in); });
+  graphs::PaintOffScreen(GetDlgItem(kRecordList),
+                         [&](gfx::Canvas& dc, const gfx::Rect& r) { PaintRecordList(dc, r, in); });
 }
 
 void CColorDiff2::DrawIndicators() {

@@ -12,7 +12,6 @@
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/state/report_type.h"
 #include "gui/colordiff/colour_diff_dialog.h"
-#include "gui/colordiff/common/off_screen.h"
 #include "gui/colordiff/common/page_window.h"
 #include "gui/colordiff/common/trend_contour.h"
 #include "gui/colordiff/common/view_modes.h"
@@ -21,6 +20,7 @@
 #include "gui/colordiff/trend_metamerism_views.h"
 #include "gui/colordiff/trend_views.h"
 #include "gui/common/main_frame.h"
+#include "gui/graphs/off_screen.h"
 #include "gui/graphs/view3d_settings.h"
 #include "gui/measurement/open.h"
 #include "gui/readings/open.h"
@@ -247,7 +247,7 @@ void CColorDiff3::DrawTrendGraph() {
     // The colour image draws its flake pictures straight into the area.
     PaintTrendColourImage(GetDlgItem(kPicture), t, core::ColourDiffFullRepaint == 1);
   } else {
-    PaintOffScreen(GetDlgItem(kPicture), [&](gfx::Canvas& dc, const gfx::Rect& r) {
+    graphs::PaintOffScreen(GetDlgItem(kPicture), [&](gfx::Canvas& dc, const gfx::Rect& r) {
       switch (mode) {
         case 0:
         case 1:
@@ -313,13 +313,13 @@ void CColorDiff3::DrawTrendGraph() {
 }
 
 void CColorDiff3::PaintMainList() {
-  PaintOffScreen(GetDlgItem(kTrendMainList),
-                 [](gfx::Canvas& dc, const gfx::Rect& r) { PaintTrendMainList(dc, r, core::TrendDataSet()); });
+  graphs::PaintOffScreen(GetDlgItem(kTrendMainList),
+                         [](gfx::Canvas& dc, const gfx::Rect& r) { PaintTrendMainList(dc, r, core::TrendDataSet()); });
 }
 
 void CColorDiff3::PaintSecondList() {
-  PaintOffScreen(GetDlgItem(kTrendSetList),
-                 [](gfx::Canvas& dc, const gfx::Rect& r) { PaintTrendSetList(dc, r, core::TrendDataSet()); });
+  graphs::PaintOffScreen(GetDlgItem(kTrendSetList),
+                         [](gfx::Canvas& dc, const gfx::Rect& r) { PaintTrendSetList(dc, r, core::TrendDataSet()); });
 }
 
 void CColorDiff3::PaintLamps() {

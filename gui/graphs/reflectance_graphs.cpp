@@ -10,8 +10,8 @@
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/work_tables.h"
+#include "gui/graphs/off_screen.h"
 #include "gui/graphs/view3d_state.h"
-#include "platform/gfx/image.h"
 #include "platform/text/text.h"
 
 namespace gui::graphs {
@@ -189,15 +189,9 @@ void PaintReflectanceGraph(gfx::Canvas& dc, gfx::Size size, const core::AngleSpe
 
 void DrawReflectanceGraph(platform::ui::Window control, gfx::Rect, const core::AngleSpectra spectra[2],
                           const float* angles, int count, int mode) {
-  const gfx::Rect client = control.GetClientRect();
-  if (client.IsEmpty()) return;
-  gfx::Image image = gfx::Image::Create(client.Width(), client.Height());
-  {
-    gfx::Canvas memory(image);
+  PaintOffScreen(control, [&](gfx::Canvas& memory, gfx::Rect client) {
     PaintReflectanceGraph(memory, {client.Width(), client.Height()}, spectra, angles, count, mode);
-  }
-  auto dc = control.GetDC();
-  if (dc) dc->BitBlt(0, 0, client.Width(), client.Height(), image, 0, 0, gfx::SRCCOPY);
+  });
 }
 
 void PaintFlopLabGraph(gfx::Canvas& dc, gfx::Rect rect) {

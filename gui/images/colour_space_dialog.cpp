@@ -12,10 +12,10 @@
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/state/munsell_space_state.h"
+#include "gui/graphs/off_screen.h"
 #include "gui/graphs/view3d_state.h"
 #include "gui/images/distribution_map.h"
 #include "gui/images/munsell_space.h"
-#include "gui/images/off_screen.h"
 #include "gui/images/open.h"
 #include "gui/images/view_plot.h"
 #include "platform/text/text.h"
@@ -141,7 +141,7 @@ void CZQCms::RedrawColourSpace() {
   if (kind == 0 || kind == 4) {
     PaintColourSpace3D();
   } else if (kind >= 1 && kind <= 7) {
-    PaintOffScreen(GetDlgItem(kCmsGraph), [kind](gfx::Canvas& dc, const gfx::Rect& r) {
+    graphs::PaintOffScreen(GetDlgItem(kCmsGraph), [kind](gfx::Canvas& dc, const gfx::Rect& r) {
       dc.FillSolidRect(r, gfx::RGB(0, 0, 0));
       PaintDistributionMap(dc, r, kind);
     });
@@ -150,7 +150,7 @@ void CZQCms::RedrawColourSpace() {
 }
 
 void CZQCms::PaintColourSpace3D() {
-  PaintOffScreen(GetDlgItem(kCmsGraph), [](gfx::Canvas& dc, const gfx::Rect& r) {
+  graphs::PaintOffScreen(GetDlgItem(kCmsGraph), [](gfx::Canvas& dc, const gfx::Rect& r) {
     const int bg = std::clamp<int>(core::CmsBackground, 0, 2);
     const gfx::Color fills[3] = {gfx::RGB(0, 0, 0), gfx::RGB(50, 50, 50), gfx::RGB(255, 255, 255)};
     const gfx::Color texts[3] = {gfx::RGB(255, 0, 0), gfx::RGB(255, 100, 50), gfx::RGB(100, 0, 0)};
@@ -286,7 +286,7 @@ void CZQCms::PaintColourSpace3D() {
 
 void CZQCms::PaintTexturePanel(bool particle) {
   const auto& m = core::MeasurementResult;
-  PaintOffScreen(GetDlgItem(particle ? kCmsParticle : kCmsFractal), [&](gfx::Canvas& dc, const gfx::Rect& r) {
+  graphs::PaintOffScreen(GetDlgItem(particle ? kCmsParticle : kCmsFractal), [&](gfx::Canvas& dc, const gfx::Rect& r) {
     dc.SelectFont(GothicFont(24));
     dc.FillSolidRect(r, gfx::RGB(0, 0, 0));
     dc.SetMapMode(gfx::MM_ANISOTROPIC);
@@ -336,7 +336,7 @@ void CZQCms::PaintIndicators() {
 }
 
 void CZQCms::PaintImagePanel() {
-  PaintOffScreen(GetDlgItem(kCmsImagePanel), [](gfx::Canvas& dc, const gfx::Rect& r) {
+  graphs::PaintOffScreen(GetDlgItem(kCmsImagePanel), [](gfx::Canvas& dc, const gfx::Rect& r) {
     dc.SelectFont(GothicFont(14));
     dc.FillSolidRect(r, gfx::RGB(0, 0, 0));
   });

@@ -14,9 +14,9 @@
 #include "database/exchange/confocal_csv.h"
 #include "database/exchange/delimited_imports.h"
 #include "gui/appearance/open.h"
+#include "gui/graphs/off_screen.h"
 #include "gui/images/confocal_colours.h"
 #include "gui/images/confocal_views.h"
-#include "gui/images/off_screen.h"
 #include "gui/readings/open.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
@@ -179,7 +179,7 @@ void CZQImage2::RedrawConfocalView() {
   const int mode = core::ConfocalViewMode;
   const gfx::Image* shown[kConfocalImageCount];
   for (int k = 0; k < kConfocalImageCount; ++k) shown[k] = core::ConfocalImageLoaded[k] > 0 ? &images_[k] : nullptr;
-  PaintOffScreen(GetDlgItem(kConfocalPicture), [&](gfx::Canvas& dc, const gfx::Rect& r) {
+  graphs::PaintOffScreen(GetDlgItem(kConfocalPicture), [&](gfx::Canvas& dc, const gfx::Rect& r) {
     if (mode >= 0 && mode <= 4) PaintConfocalImage(dc, r, mode, shown);
     if (mode == 5) PaintConfocalLabBox(dc, r);
     if (mode == 6) dc.FillSolidRect(r, gfx::RGB(0, 0, 0));

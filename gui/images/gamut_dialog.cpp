@@ -18,8 +18,8 @@
 #include "engine/optics/grouped_formula.h"
 #include "engine/optics/models/two_coat_model.h"
 #include "gui/graphs/flop_swatch.h"
+#include "gui/graphs/off_screen.h"
 #include "gui/graphs/view3d_state.h"
-#include "gui/images/off_screen.h"
 #include "gui/images/open.h"
 #include "gui/images/view_plot.h"
 #include "gui/pickers/open.h"
@@ -443,7 +443,8 @@ void CZQGamut::RedrawPlot() {
 
 void CZQGamut::PaintPlot() {
   const auto& s = core::GamutViewState;
-  PaintOffScreen(GetDlgItem(kGamutPlot), [&](gfx::Canvas& dc, const gfx::Rect& r) { PaintGamutPlot(dc, r, s); });
+  graphs::PaintOffScreen(GetDlgItem(kGamutPlot),
+                         [&](gfx::Canvas& dc, const gfx::Rect& r) { PaintGamutPlot(dc, r, s); });
 }
 
 void CZQGamut::PaintLegend() {
@@ -451,7 +452,7 @@ void CZQGamut::PaintLegend() {
   const auto* work = CurrentWorkRecord();
   const bool solid = work && core::IsSolid(work->CoatType);
   const int offset = GamutGeometryOffset(core::CurrentInstrumentModel);
-  PaintOffScreen(GetDlgItem(kGamutLegend), [&](gfx::Canvas& dc, const gfx::Rect& r) {
+  graphs::PaintOffScreen(GetDlgItem(kGamutLegend), [&](gfx::Canvas& dc, const gfx::Rect& r) {
     dc.SelectFont(
         gfx::Font::Create(16, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
     dc.FillSolidRect(r, gfx::RGB(0, 0, 0));

@@ -14,9 +14,9 @@
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/captured_image_analysis.h"
+#include "gui/graphs/off_screen.h"
 #include "gui/images/confocal_dialog.h"
 #include "gui/images/distribution_map.h"
-#include "gui/images/off_screen.h"
 #include "gui/images/open.h"
 #include "gui/images/sample_image_graphs.h"
 #include "platform/fs/fs.h"
@@ -209,7 +209,7 @@ bool CZQImage::AnalyseLoadedImage() {
 }
 
 void CZQImage::DrawImageArea() {
-  PaintOffScreen(GetDlgItem(kImagePicture), [&](gfx::Canvas& dc, const gfx::Rect& r) {
+  graphs::PaintOffScreen(GetDlgItem(kImagePicture), [&](gfx::Canvas& dc, const gfx::Rect& r) {
     dc.SelectFont(
         gfx::Font::Create(14, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
     dc.FillSolidRect(r, gfx::RGB(0, 0, 0));
@@ -242,7 +242,7 @@ void CZQImage::RedrawImageGraph() {
   const int kind = core::ImageDisplayKind;
   const ColourSpace space = kind == 0 || kind == 8 || kind == 10 ? ColourSpace::kLab : ColourSpace::kRgb;
   const bool loaded = core::ImageLoadState > 0;
-  const auto paint = [&](auto painter) { PaintOffScreen(GetDlgItem(kGraphPicture), painter); };
+  const auto paint = [&](auto painter) { graphs::PaintOffScreen(GetDlgItem(kGraphPicture), painter); };
   if ((kind >= 1 && kind <= 3) || (kind >= 5 && kind <= 7)) {
     PaintDistributionMap();
   } else if (kind == 0 || kind == 4) {
@@ -261,14 +261,14 @@ void CZQImage::RedrawImageGraph() {
 }
 
 void CZQImage::PaintInfoPanels() {
-  PaintOffScreen(GetDlgItem(kInfoLeft), [](gfx::Canvas& dc, const gfx::Rect& r) { PaintParticleInfo(dc, r); });
-  PaintOffScreen(GetDlgItem(kInfoRight), [](gfx::Canvas& dc, const gfx::Rect& r) { PaintFractalInfo(dc, r); });
+  graphs::PaintOffScreen(GetDlgItem(kInfoLeft), [](gfx::Canvas& dc, const gfx::Rect& r) { PaintParticleInfo(dc, r); });
+  graphs::PaintOffScreen(GetDlgItem(kInfoRight), [](gfx::Canvas& dc, const gfx::Rect& r) { PaintFractalInfo(dc, r); });
 }
 
 void CZQImage::PaintDistributionMap() {
   const int kind = core::ImageDisplayKind;
-  PaintOffScreen(GetDlgItem(kGraphPicture),
-                 [kind](gfx::Canvas& dc, const gfx::Rect& r) { images::PaintDistributionMap(dc, r, kind); });
+  graphs::PaintOffScreen(GetDlgItem(kGraphPicture),
+                         [kind](gfx::Canvas& dc, const gfx::Rect& r) { images::PaintDistributionMap(dc, r, kind); });
 }
 
 void CZQImage::OnPaint() {

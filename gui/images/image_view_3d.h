@@ -5,18 +5,16 @@
 // the shared View3DState. Each viewer gives a parameter record; its handlers call these.
 
 #include <functional>
-#include <memory>
 
 #include "core/data/state/graph_view_state.h"
-#include "gui/colordiff/common/view_control.h"
+#include "gui/graphs/view3d_host.h"
 #include "gui/graphs/view3d_presets.h"
-#include "gui/graphs/view3d_settings.h"
 #include "platform/ui/dialog.h"
 
 namespace gui::images {
 
 // A bar's range 0..max, page and position at once, redrawn.
-using colordiff::SetBarRange;
+using graphs::SetBarRange;
 
 inline constexpr int kBarTurn = 1050, kBarTilt = 1051, kBarZoom = 1058;
 inline constexpr int kButtonTri = 1052, kButtonAb = 1053, kButtonLa = 1054, kButtonLb = 1055;
@@ -54,15 +52,9 @@ double NearWheelDistance(int position);
 // The image viewer's: by the colour-difference viewers' display mode.
 double ImageWheelDistance(int position);
 
-class ImageView3D {
+class ImageView3D : public graphs::View3DHost {
  public:
   ImageView3D(platform::ui::Dialog& owner, ViewParams params);
-  ~ImageView3D();
-
-  // In OnInitDialog: the hidden pop-up, the button pictures and the bars at their starts.
-  void Create();
-  void Destroy();
-  graphs::C3DSettingDialog* Popup() const { return popup_.get(); }
 
   // Writes the preset into View3DState and the bars, then redraws.
   void Preset(graphs::ViewButton button);
@@ -76,26 +68,10 @@ class ImageView3D {
   // differs from the last position of its message kind.
   bool Remember(bool horizontal, int pos);
 
-  bool Over(platform::ui::Point pt) const;  // over the graph with the mouse controls allowed
-  void LeftDown(platform::ui::Point pt);
-  void RightDown(platform::ui::Point pt);
-  void ButtonUp();
-  void Move(platform::ui::Point pt);
-  bool Wheel(short delta, platform::ui::Point pt);
-  void DoubleClick(platform::ui::Point pt);
-  void CopyData(const platform::ui::CopyData& data);
-  std::intptr_t ViewChanged(std::intptr_t lparam);
-  void DrawAxes();
-
  private:
-  void Redraw() const {
-    if (params_.redraw) params_.redraw();
-  }
-  platform::ui::Dialog& owner_;
-  ViewParams params_;
+  double preset_offset_z_;
+  RememberedBars* remembered_;
   RememberedBars own_remembered_;
-  std::unique_ptr<graphs::C3DSettingDialog> popup_;
-  std::unique_ptr<graphs::View3DMouseControl> mouse_;
 };
 
 }  // namespace gui::images

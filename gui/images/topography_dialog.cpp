@@ -14,13 +14,13 @@
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/measured_lists.h"
 #include "core/data/state/topography_state.h"
+#include "gui/graphs/off_screen.h"
 #include "gui/graphs/view3d_presets.h"
 #include "gui/graphs/view3d_state.h"
 #include "gui/images/bispectral_matrix.h"
 #include "gui/images/confocal_colours.h"
 #include "gui/images/density_ramp.h"
 #include "gui/images/lab_analysis.h"
-#include "gui/images/off_screen.h"
 #include "gui/images/open.h"
 #include "gui/images/view_plot.h"
 #include "instruments/model_traits.h"
@@ -294,7 +294,7 @@ void CZQImage3::PaintImage3ImagePage() {
   const int page = core::Image3ViewMode;
   const int model = core::CurrentInstrumentModel;
   const int kind = core::Image3GraphKind;
-  PaintOffScreen(GetDlgItem(kGraphArea), [&](gfx::Canvas& dc, const gfx::Rect& r) {
+  graphs::PaintOffScreen(GetDlgItem(kGraphArea), [&](gfx::Canvas& dc, const gfx::Rect& r) {
     dc.FillSolidRect(r, gfx::RGB(0, 0, 0));
     if (instruments::DeliversBispectralMatrix(model)) {
       // The bispectral matrix: emission across, excitation up, 360 nm of both bottom left.
@@ -404,7 +404,7 @@ void CZQImage3::PaintImage3ImagePage() {
 void CZQImage3::PaintImage3LabBox() {
   const LabAnalysisTables& t = LabTables();
   constexpr double S = 100;
-  PaintOffScreen(GetDlgItem(kGraphArea), [&](gfx::Canvas& dc, const gfx::Rect& r) {
+  graphs::PaintOffScreen(GetDlgItem(kGraphArea), [&](gfx::Canvas& dc, const gfx::Rect& r) {
     dc.FillSolidRect(r, gfx::RGB(0, 0, 0));
     dc.SelectFont(GothicFont(14));
     dc.SetBkColor(gfx::RGB(0, 0, 0));
@@ -463,7 +463,7 @@ void CZQImage3::PaintImage3LabPlanes() {
   constexpr double S = 100, k = 2000 / S;
   const auto& view = core::View3DState;
   const auto& order = LabPlanesLayerOrder(LabPlanesViewClass(view.turnAngle, view.tiltAngle));
-  PaintOffScreen(GetDlgItem(kGraphArea), [&](gfx::Canvas& dc, const gfx::Rect& r) {
+  graphs::PaintOffScreen(GetDlgItem(kGraphArea), [&](gfx::Canvas& dc, const gfx::Rect& r) {
     dc.FillSolidRect(r, gfx::RGB(0, 0, 0));
     dc.SelectFont(GothicFont(12));
     dc.SetBkColor(gfx::RGB(0, 0, 0));
@@ -547,7 +547,7 @@ void CZQImage3::PaintImage3BandSlices() {
   constexpr double S = 100, unit = 600 / S;
   const int level = std::clamp<int>(core::Image3LSLevel, 0, 200);
   const int bin = static_cast<int>(static_cast<float>(level) * 0.4f);
-  PaintOffScreen(GetDlgItem(kGraphArea), [&](gfx::Canvas& dc, const gfx::Rect& r) {
+  graphs::PaintOffScreen(GetDlgItem(kGraphArea), [&](gfx::Canvas& dc, const gfx::Rect& r) {
     dc.FillSolidRect(r, gfx::RGB(0, 0, 0));
     dc.IntersectClipRect(r);
     dc.SelectFont(GothicFont(10));
@@ -693,7 +693,7 @@ void CZQImage3::PaintImage3BispectralSurface() {
   const float zmax = BispectralHeightScale(kind, m);
   core::SampleImageWidth = core::SampleImageHeight = 68;
   const ZoomWindow win = BispectralWindow(core::Image3Zoom, core::Image3PanX, core::Image3PanY);
-  PaintOffScreen(GetDlgItem(kGraphArea), [&](gfx::Canvas& dc, const gfx::Rect& r) {
+  graphs::PaintOffScreen(GetDlgItem(kGraphArea), [&](gfx::Canvas& dc, const gfx::Rect& r) {
     dc.FillSolidRect(r, gfx::RGB(0, 0, 0));
     YellowText(dc);
     dc.IntersectClipRect(r);
@@ -758,7 +758,7 @@ void CZQImage3::PaintImage3ProfilerMap() {
   core::SampleImageWidth = core::SampleImageHeight = 512;
   const ZoomWindow win = ProfilerWindow(core::Image3Zoom, core::Image3PanX, core::Image3PanY);
   platform::bytes::ByteReader reflection(core::DaBBuffer), heights(core::DaCBuffer);
-  PaintOffScreen(GetDlgItem(kGraphArea), [&](gfx::Canvas& dc, const gfx::Rect& r) {
+  graphs::PaintOffScreen(GetDlgItem(kGraphArea), [&](gfx::Canvas& dc, const gfx::Rect& r) {
     dc.FillSolidRect(r, gfx::RGB(0, 0, 0));
     YellowText(dc);
     dc.IntersectClipRect(r);
@@ -791,7 +791,7 @@ void CZQImage3::PaintImage3ProfilerMap() {
 void CZQImage3::PaintImage3LabCloud() {
   const int kind = core::Image3GraphKind, image = std::clamp<int>(core::Image3Illuminant, 0, kLabImages - 1);
   const auto& pixels = core::MeasurementImageTable[image];
-  PaintOffScreen(GetDlgItem(kGraphArea), [&](gfx::Canvas& dc, const gfx::Rect& r) {
+  graphs::PaintOffScreen(GetDlgItem(kGraphArea), [&](gfx::Canvas& dc, const gfx::Rect& r) {
     dc.FillSolidRect(r, gfx::RGB(0, 0, 0));
     dc.SelectFont(GothicFont(16));
     dc.IntersectClipRect(r);
@@ -832,7 +832,7 @@ void CZQImage3::PaintImage3LevelSlice() {
   double entropy[3] = {};
   int count[3] = {};
   SliceColourEntropy(t, Image3LabImageCount(ImageVariation()), level, entropy, count);
-  PaintOffScreen(GetDlgItem(kGraphArea), [&](gfx::Canvas& dc, const gfx::Rect& r) {
+  graphs::PaintOffScreen(GetDlgItem(kGraphArea), [&](gfx::Canvas& dc, const gfx::Rect& r) {
     dc.FillSolidRect(r, gfx::RGB(0, 0, 0));
     dc.SelectFont(GothicFont(14));
     dc.SetBkColor(gfx::RGB(0, 0, 0));
@@ -909,7 +909,7 @@ void CZQImage3::PaintImage3LevelSlice() {
 
 void CZQImage3::PaintImage3MeanPaths() {
   const LabAnalysisTables& t = LabTables();
-  PaintOffScreen(GetDlgItem(kGraphArea), [&](gfx::Canvas& dc, const gfx::Rect& r) {
+  graphs::PaintOffScreen(GetDlgItem(kGraphArea), [&](gfx::Canvas& dc, const gfx::Rect& r) {
     dc.FillSolidRect(r, gfx::RGB(0, 0, 0));
     dc.SelectFont(GothicFont(12));
     dc.SetBkColor(gfx::RGB(0, 0, 0));
@@ -988,7 +988,7 @@ void CZQImage3::PaintImage3EntropyCurves() {
   const LabAnalysisTables& t = LabTables();
   const bool by_level = core::Image3ViewMode == 10;
   const int s = std::clamp<int>(core::Image3LSLevel, 0, 200);
-  PaintOffScreen(GetDlgItem(kGraphArea), [&](gfx::Canvas& dc, const gfx::Rect& r) {
+  graphs::PaintOffScreen(GetDlgItem(kGraphArea), [&](gfx::Canvas& dc, const gfx::Rect& r) {
     dc.FillSolidRect(r, gfx::RGB(0, 0, 0));
     dc.SetBkMode(gfx::TRANSPARENT);
     for (int i = 0; i < kLabImages; ++i) {

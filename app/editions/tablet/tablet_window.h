@@ -19,7 +19,7 @@
 #include "app/mainwindow/main_window_core.h"
 #include "app/mainwindow/tools/maker_lists.h"
 #include "calc/startup_loader.h"
-#include "gui/graphs/tablet_difference_graph.h"
+#include "gui/panels/tablet_difference_graph.h"
 #include "gui/weighing/open.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"

@@ -10,7 +10,7 @@
 #include "app/editions/touch/touch_page.h"
 #include "core/colour/colour_types.h"
 #include "core/data/spectra.h"
-#include "gui/graphs/touch_sample_pictures.h"
+#include "gui/panels/touch_sample_pictures.h"
 
 namespace app::touch {
 

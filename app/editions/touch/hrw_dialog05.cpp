@@ -22,8 +22,8 @@
 #include "database/search/touch_search.h"
 #include "engine/recipe/field_validators.h"
 #include "gui/graphs/appearance_pair_painter.h"
-#include "gui/graphs/touch_job_painters.h"
 #include "gui/measurement/measure_dialog.h"
+#include "gui/panels/touch_job_painters.h"
 #include "instruments/model_traits.h"
 #include "platform/text/text.h"
 

@@ -17,7 +17,7 @@
 #include "app/mainwindow/main_window_core.h"
 #include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
-#include "gui/graphs/touch_sample_pictures.h"
+#include "gui/panels/touch_sample_pictures.h"
 #include "gui/reports/touch_print.h"
 #include "platform/gfx/image.h"
 

@@ -21,7 +21,7 @@
 #include "gui/database/open.h"
 #include "gui/graphs/appearance_pair_painter.h"
 #include "gui/graphs/formula_text_painter.h"
-#include "gui/graphs/touch_job_painters.h"
+#include "gui/panels/touch_job_painters.h"
 #include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"

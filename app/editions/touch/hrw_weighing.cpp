@@ -19,7 +19,7 @@
 #include "engine/texture/texture_prediction.h"
 #include "gui/graphs/appearance_pair_painter.h"
 #include "gui/graphs/formula_text_painter.h"
-#include "gui/graphs/touch_job_painters.h"
+#include "gui/panels/touch_job_painters.h"
 #include "platform/text/text.h"
 
 namespace app::touch {

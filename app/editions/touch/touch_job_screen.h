@@ -23,9 +23,9 @@
 #include "engine/recipe/touch_calculation.h"
 #include "engine/recipe/touch_job_state.h"
 #include "engine/recipe/touch_steps.h"
-#include "gui/graphs/touch_job_painters.h"
-#include "gui/graphs/touch_sample_pictures.h"
-#include "gui/graphs/touch_step_bar.h"
+#include "gui/panels/touch_job_painters.h"
+#include "gui/panels/touch_sample_pictures.h"
+#include "gui/panels/touch_step_bar.h"
 #include "gui/reports/touch_print.h"
 
 namespace app::touch {

@@ -14,8 +14,8 @@
 
 #include "app/mainwindow/tools/re_input_flow.h"
 #include "core/data/work_tables.h"
-#include "gui/graphs/qf_formula_panel.h"
-#include "gui/graphs/qf_summary_panel.h"
+#include "gui/panels/qf_formula_panel.h"
+#include "gui/panels/qf_summary_panel.h"
 
 namespace app {
 

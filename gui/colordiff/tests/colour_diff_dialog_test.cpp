@@ -16,6 +16,7 @@
 #include "gui/colordiff/common/view_modes.h"
 #include "gui/colordiff/tests/colour_diff_fixture.h"
 #include "gui/common/explanation.h"
+#include "gui/graphs/tests/picture_digest.h"
 #include "gui/graphs/view3d_state.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
@@ -193,6 +194,19 @@ TEST_F(ColourDiffDialogTest, DragAndWheelTurnAndZoomOnlyOverTheIn3DModes) {
     const double before = core::View3DState.turnAngle;
     d.Drag(InPicture(d, 3, 100), InPicture(d, 60, 100));
     EXPECT_EQ(core::View3DState.turnAngle, before);
+  });
+}
+
+// The pictures a drag, the wheel, a view preset and the tilt bar leave, as they have always been.
+TEST_F(ColourDiffDialogTest, ViewChangesDrawTheirKnownPictures) {
+  Run([&](testkit::Driver& d, CColorDiff&) {
+    d.Drag(InPicture(d, 100, 100), InPicture(d, 160, 130), 3);
+    EXPECT_EQ(gui::testing::PictureDigest(d, kPicture), 13875537307311037072ull);
+    d.Wheel(InPicture(d, 100, 100), -120);
+    EXPECT_EQ(gui::testing::PictureDigest(d, kPicture), 17732121453130112808ull);
+    d.Click(kButtonTri + 1);  // the a*b* view
+    d.Scroll(kBarTilt, ui::SB_PAGEDOWN);
+    EXPECT_EQ(gui::testing::PictureDigest(d, kPicture), 12689479470676385701ull);
   });
 }
 

@@ -12,6 +12,7 @@
 #include "database/store/search_types.h"
 #include "database/store/tests/db_test_support.h"
 #include "gui/database/detail_condition_dialog.h"
+#include "gui/graphs/tests/picture_digest.h"
 #include "platform/testkit/driver.h"
 
 namespace gui::db {
@@ -88,6 +89,27 @@ TEST_F(DetailConditionTest, EditsStorePerGeometryAndSurviveReopening) {
     EXPECT_EQ(core::DetailGeometryIndex, 0);
     EXPECT_TRUE(d.Screenshot("detail_condition_single.png"));
     d.Click(ui::IDCANCEL);
+  });
+}
+
+// The tolerance graph after a drag, the wheel, a view preset and the tilt bar, as it has always been.
+TEST_F(DetailConditionTest, ViewChangesDrawTheirKnownPictures) {
+  // The graph shows the working geometry's angles and turns the shared view.
+  core::SettingsBlock.WorkingGeometry = core::SettingsRecord{}.WorkingGeometry;
+  core::View3DState = core::View3DStateRecord{};
+  CDBctlDialogSub dialog;
+  testkit::RunModal(dialog, [](testkit::Driver& d) {
+    ui::Rect r = d.Control(kGraph).GetWindowRect();
+    ui::Window(d.dialog()).ScreenToClient(&r);
+    const ui::Point centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    d.Drag(centre, {centre.x + 60, centre.y + 30}, 3);
+    EXPECT_EQ(gui::testing::PictureDigest(d, kGraph), 13793486147541550686ull);
+    d.Wheel(centre, -120);
+    EXPECT_EQ(gui::testing::PictureDigest(d, kGraph), 1110915602846839558ull);
+    d.Click(graphs::kView3DButtonAb);
+    d.Scroll(kBarTilt, ui::SB_PAGEDOWN);
+    EXPECT_EQ(gui::testing::PictureDigest(d, kGraph), 5326446000947321636ull);
+    d.Click(ui::IDOK);
   });
 }
 

@@ -10,7 +10,7 @@
 
 #include "core/colour/cielab.h"
 #include "core/data/texture_values.h"
-#include "gui/graphs/tablet_difference_graph.h"
+#include "gui/panels/tablet_difference_graph.h"
 #include "platform/gfx/canvas.h"
 
 namespace gui::graphs {

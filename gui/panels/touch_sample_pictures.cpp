@@ -1,4 +1,4 @@
-#include "gui/graphs/touch_sample_pictures.h"
+#include "gui/panels/touch_sample_pictures.h"
 
 #include "core/data/records/data_paths.h"
 #include "core/data/records/sample_images.h"

@@ -1,12 +1,12 @@
 #pragma once
-// The viewers' way of painting a control: into an image of the control's client size, copied
-// to the control in one transfer so that it never shows a half-drawn picture.
+// Drawing a control through an image of its client size, copied to it in one transfer, so a
+// full redraw never shows a half-drawn picture or flickers.
 
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
-#include "platform/ui/dialog.h"
+#include "platform/ui/window.h"
 
-namespace gui::colordiff {
+namespace gui::graphs {
 
 // `paint`(canvas, rectangle at 0, 0 of the client size); nothing for an empty control.
 template <class Paint>
@@ -22,4 +22,4 @@ void PaintOffScreen(platform::ui::Window control, Paint paint) {
   dc.BitBlt(0, 0, r.Width(), r.Height(), image, 0, 0, platform::gfx::SRCCOPY);
 }
 
-}  // namespace gui::colordiff
+}  // namespace gui::graphs

@@ -1,4 +1,4 @@
-#include "gui/graphs/wpx_difference_graph.h"
+#include "gui/panels/wpx_difference_graph.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "gui/graphs/qf_summary_panel.h"
+#include "gui/panels/qf_summary_panel.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "gui/graphs/rd_sample_panels.h"
+#include "gui/panels/rd_sample_panels.h"
 
 #include <algorithm>
 #include <cmath>

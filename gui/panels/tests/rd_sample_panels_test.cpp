@@ -2,7 +2,7 @@
 // their traffic-light colours (a solid judged at the face), the texture lines, and the graph's
 // curves skipping geometries 1 and 3.
 
-#include "gui/graphs/rd_sample_panels.h"
+#include "gui/panels/rd_sample_panels.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "gui/graphs/touch_job_painters.h"
+#include "gui/panels/touch_job_painters.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "gui/graphs/tablet_trial_graph.h"
+#include "gui/panels/tablet_trial_graph.h"
 
 #include <gtest/gtest.h>
 

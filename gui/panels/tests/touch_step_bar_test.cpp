@@ -1,4 +1,4 @@
-#include "gui/graphs/touch_step_bar.h"
+#include "gui/panels/touch_step_bar.h"
 
 #include <gtest/gtest.h>
 

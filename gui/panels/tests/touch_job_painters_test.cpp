@@ -1,4 +1,4 @@
-#include "gui/graphs/touch_job_painters.h"
+#include "gui/panels/touch_job_painters.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "core/data/records/data_paths.h"
 #include "core/data/records/sample_images.h"
-#include "gui/graphs/touch_sample_pictures.h"
+#include "gui/panels/touch_sample_pictures.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/image.h"
 #include "platform/testkit/driver.h"
