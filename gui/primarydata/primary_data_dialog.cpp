@@ -381,7 +381,7 @@ void CZQBasedataDlg::ShowKindFields(unsigned kind) {
 void CZQBasedataDlg::PaintPanel() {
   ui::Window panel = GetDlgItem(kPanelFrame);
   ui::ClientDC dc(panel);
-  PaintPrimaryPanel(dc, panel.GetClientRect(), PrimaryEditor.Kind, PrimaryEditor.PanelMode);
+  PaintPrimaryPanel(dc, panel.GetClientRect(), PrimaryEditor);
 }
 
 void CZQBasedataDlg::OnPaint() {
