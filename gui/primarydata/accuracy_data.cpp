@@ -146,6 +146,8 @@ void PrepareAccuracyData(const core::AccuracyInputRecord& input, const AccuracyF
 
   const CorrectionOff correction_off;
   const int code = input.StructureCode;
+  // Only some models keep layer quantities; the others must not show an earlier prediction's.
+  for (core::AngleSpectra& table : engine::PredictionLayerTables) table = {};
   results.simulated =
       Simulate(code, input.GroupedIds, formula.Amounts, formula, formula.SlotAmounts, substrate, results.Simulated);
 
@@ -159,6 +161,9 @@ void PrepareAccuracyData(const core::AccuracyInputRecord& input, const AccuracyF
       // replace them.
       results.Scattering[g][b] = layers[engine::kRecordTopScatter][g][b];
       results.Absorption[g][b] = layers[engine::kRecordTopAbsorb][g][b];
+      results.FrontPath[g][b] = layers[engine::kRecordTransmission][g][b];
+      results.BackPath[g][b] = layers[engine::kRecordOneMinusTransmission][g][b];
+      results.Orientation[g][b] = layers[engine::kRecordFlopFactor][g][b];
       results.Hiding[0][g][b] = layers[engine::kRecordMetallicHiding][g][b];
       results.Hiding[1][g][b] = layers[engine::kRecordPearlHiding][g][b];
       results.KS[g][b] = results.Scattering[g][b] != 0.0 ? results.Absorption[g][b] / results.Scattering[g][b] : 0.0;

@@ -37,6 +37,9 @@ struct AccuracyResults {
   core::AngleSpectra Simulated{};
   core::AngleSpectra Density[3]{};  // standard, trial, simulation
   core::AngleSpectra Scattering{}, Absorption{}, KS{};
+  // The top film's light paths (its amount over the effect layer, and the rest of 1) and the
+  // flop-control orientation factor (1 without an agent).
+  core::AngleSpectra FrontPath{}, BackPath{}, Orientation{};
   core::AngleSpectra Hiding[2]{};  // metallic layer, pearl layer
   core::AngleSpectra MetallicOnly{}, PearlOnly{}, EffectOnly{};
   engine::ImageBandValues PredictedBands{};

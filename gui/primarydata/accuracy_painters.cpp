@@ -52,7 +52,6 @@ void Line(gfx::Canvas& dc, int x0, int y0, int x1, int y1) {
 graphs::QuantityKinds AccuracyKinds() {
   const core::AccuracyInputRecord& in = core::AccuracyInput;
   const AccuracyResults& r = Accuracy().results;
-  static const core::AngleSpectra kNone{};
   using S = graphs::QuantitySeries;
   graphs::QuantityKinds k{};
   auto set = [&](int i, std::initializer_list<S> series, QuantityGroup group, int label_x, gfx::Color label) {
@@ -75,16 +74,17 @@ graphs::QuantityKinds AccuracyKinds() {
   set(2, {S{&r.Scattering, "Sd.", RGB(255, 100, 255), 250, 20}}, QuantityGroup::kScatterAbsorb, 80, RGB(255, 100, 255));
   set(3, {S{&r.Absorption, "Kd.", RGB(100, 255, 100), 250, 50}}, QuantityGroup::kScatterAbsorb, 120,
       RGB(100, 255, 100));
-  // The engine keeps no light paths or orientation for this check: their curves lie at 0.
-  set(4, {S{&kNone, "Front Light Path.", RGB(90, 90, 255), 250, 80}}, QuantityGroup::kLightPath, 160, RGB(90, 90, 255));
-  set(5, {S{&kNone, "Back Light Path.", RGB(80, 80, 180), 250, 110}}, QuantityGroup::kLightPath, 160, RGB(90, 90, 255));
+  set(4, {S{&r.FrontPath, "Front Light Path.", RGB(90, 90, 255), 250, 80}}, QuantityGroup::kLightPath, 160,
+      RGB(90, 90, 255));
+  set(5, {S{&r.BackPath, "Back Light Path.", RGB(80, 80, 180), 250, 110}}, QuantityGroup::kLightPath, 160,
+      RGB(90, 90, 255));
   set(6, {S{&r.MetallicOnly, "Metallic Ref.", RGB(100, 100, 100), 250, 140}}, QuantityGroup::kReflectance, 200,
       RGB(210, 210, 210));
   set(7, {S{&r.PearlOnly, "Pearl Ref.", RGB(150, 150, 150), 250, 170}}, QuantityGroup::kReflectance, 200,
       RGB(210, 210, 210));
   set(8, {S{&r.EffectOnly, "Effect Ref.", RGB(210, 210, 210), 500, 20}}, QuantityGroup::kReflectance, 200,
       RGB(210, 210, 210));
-  set(9, {S{&kNone, "Orient Coef.", RGB(255, 100, 100), 500, 50}}, QuantityGroup::kOrientation, 240,
+  set(9, {S{&r.Orientation, "Orient Coef.", RGB(255, 100, 100), 500, 50}}, QuantityGroup::kOrientation, 240,
       RGB(255, 100, 100));
   set(10,
       {S{&r.Hiding[0], "Hiding Met.", RGB(180, 0, 0), 500, 80},

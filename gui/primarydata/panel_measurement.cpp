@@ -178,6 +178,18 @@ void ImageOffsets(const RowPlace& p, bool black, std::uint32_t (&at)[4]) {
   at[3] = half + n * (kGridBytes + kRowsBytes + kHistogramBytes) + r * kRangeBytes;
 }
 
+// The row's texture and gloss values between the record buffers and `d`.
+void TextureIo(int kind, const RowPlace& p, bool black, RowData& d, bool write) {
+  FieldIo tex(TextureBytes(kind, p.texture), write);
+  const std::uint32_t n = p.texture_rows, r = p.index;
+  const std::uint32_t side = p.texture_base + (black ? n * (kTextureBytes + kGlossBytes) : 0);
+  const std::uint32_t texture = side + r * kTextureBytes, gloss = side + n * kTextureBytes + r * kGlossBytes;
+  for (int i = 0; i < 10; ++i)
+    tex.F32(texture + 4u * static_cast<std::uint32_t>(core::kTextureStoredPosition[static_cast<std::size_t>(i)]),
+            d.texture[static_cast<std::size_t>(i)]);
+  tex.F32s(gloss, d.gloss, 6);
+}
+
 // The row's fields between the record buffers and `d`: `write` false reads the record.
 void MoveRow(int kind, const RowPlace& p, bool black, RowData& d, bool write) {
   FieldIo spectra(RecordPartBytes(kind, p.spectra), write);
@@ -196,16 +208,7 @@ void MoveRow(int kind, const RowPlace& p, bool black, RowData& d, bool write) {
       img.F32s(at[3], &d.ranges[v][0][0], 6);
     }
   }
-  if (p.texture != TextureSource::kNone) {
-    FieldIo tex(TextureBytes(kind, p.texture), write);
-    const std::uint32_t n = p.texture_rows, r = p.index;
-    const std::uint32_t side = p.texture_base + (black ? n * (kTextureBytes + kGlossBytes) : 0);
-    const std::uint32_t texture = side + r * kTextureBytes, gloss = side + n * kTextureBytes + r * kGlossBytes;
-    for (int i = 0; i < 10; ++i)
-      tex.F32(texture + 4u * static_cast<std::uint32_t>(core::kTextureStoredPosition[static_cast<std::size_t>(i)]),
-              d.texture[static_cast<std::size_t>(i)]);
-    tex.F32s(gloss, d.gloss, 6);
-  }
+  if (p.texture != TextureSource::kNone) TextureIo(kind, p, black, d, write);
 }
 
 // The three image angles (or angle 0 alone for a row without image data), one way.
@@ -231,6 +234,30 @@ void Exchange(const RowPlace& p, bool black, RowData& d, int direction) {
 }
 
 }  // namespace
+
+bool ReadRowImage(int kind, int row_word, bool black, int angle, RowImageParts& out) {
+  out = {};
+  const RowPlace p = PlaceOf(kind, row_word);
+  if (p.image == ImageSource::kNone || angle < 0 || angle > 2) return false;
+  std::uint32_t at[4];
+  ImageOffsets(p, black, at);
+  FieldIo img(ImageBytes(kind, p.image, angle), false);
+  img.F32s(at[1], &out.stats[0][0], 32);
+  std::int16_t* cells = &out.histogram[0][0][0];
+  for (std::uint32_t i = 0; i < 8000; ++i) img.I16(at[2] + 2 * i, cells[i]);
+  img.F32s(at[3], &out.ranges[0][0], 6);
+  return true;
+}
+
+bool ReadRowTexture(int kind, int row_word, bool black, core::TextureValues& out) {
+  out = {};
+  const RowPlace p = PlaceOf(kind, row_word);
+  if (p.texture == TextureSource::kNone) return false;
+  RowData d;
+  TextureIo(kind, p, black, d, false);
+  out = d.texture;
+  return true;
+}
 
 const MeasureRow* FindMeasureRow(int button, bool& black) {
   for (const MeasureRow& row : kRows) {

@@ -384,7 +384,7 @@ void CZQBasedataDlg::ShowKindFields(unsigned kind) {
 void CZQBasedataDlg::PaintPanel() {
   ui::Window panel = GetDlgItem(kPanelFrame);
   ui::ClientDC dc(panel);
-  PaintPrimaryPanel(dc, panel.GetClientRect(), core::PrimaryEditor.Kind, core::PrimaryEditor.PanelMode);
+  PaintPrimaryPanel(dc, panel.GetClientRect(), core::PrimaryEditor);
 }
 
 void CZQBasedataDlg::OnPaint() {

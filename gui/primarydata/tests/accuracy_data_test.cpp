@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/data/settings_block.h"
@@ -102,6 +103,35 @@ TEST_F(AccuracyDataTest, EveryRunStartsFromClearedResults) {
   EXPECT_FALSE(r.simulated);
   EXPECT_EQ(r.Simulated, core::AngleSpectra{}) << "no earlier formula's curves";
   EXPECT_EQ(r.EffectOnly, core::AngleSpectra{});
+}
+
+TEST_F(AccuracyDataTest, LightPathsAndOrientationAreThoseOfTheMainPrediction) {
+  const int geometries = core::MeasureConditions.GeometryCount, bands = core::MeasureConditions.BandCount;
+  ASSERT_GT(geometries, 0);
+  AccuracyResults r;
+  PrepareAccuracyData(input_, formula_, r);
+  ASSERT_TRUE(r.simulated);
+  double front = 0;
+  for (int g = 0; g < geometries; ++g)
+    for (int b = 0; b < bands; ++b) {
+      front = std::max(front, r.FrontPath[g][b]);
+      EXPECT_NEAR(r.FrontPath[g][b] + r.BackPath[g][b], 1.0, 1e-12) << g << "/" << b;
+      EXPECT_EQ(r.Orientation[g][b], 1.0) << "no flop-control agent leaves the factor at 1";
+    }
+  EXPECT_GT(front, 0.0) << "the metallic layer gives the top film a path";
+
+  formula_.Amounts[core::kMetallicSlot0] = 0.0;  // without effect colorants the film's whole path is the front
+  PrepareAccuracyData(input_, formula_, r);
+  EXPECT_EQ(r.FrontPath[0][10], 1.0);
+  EXPECT_EQ(r.BackPath[0][10], 0.0);
+
+  formula_.Amounts[core::kMetallicSlot0] = 6.0;
+  PrepareAccuracyData(input_, formula_, r);
+  input_.StructureCode = 1;  // the solid model keeps no layer quantities
+  PrepareAccuracyData(input_, formula_, r);
+  ASSERT_TRUE(r.simulated);
+  EXPECT_EQ(r.FrontPath, core::AngleSpectra{}) << "not the two-coat run's paths";
+  EXPECT_EQ(r.Orientation, core::AngleSpectra{});
 }
 
 }  // namespace
