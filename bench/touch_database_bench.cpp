@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/editions/touch/hrw_history.h"
+#include "app/editions/touch/touch_bitmaps.h"
 #include "bench/ratio_reporter.h"
 #include "core/data/records/data_paths.h"
 #include "core/data/records/sample_images.h"
@@ -23,7 +24,6 @@
 #include "core/data/work_tables.h"
 #include "database/hit_ranking.h"
 #include "database/store/search_types.h"
-#include "app/editions/touch/touch_bitmaps.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
     WritePicture(core::BuildSampleImagePath(core::kImageSourceWork, 0, 0, 0, 0, view), 200);
     WritePicture(core::BuildSampleImagePath(core::kImageSourceWork, 1, 0, 0, 0, view), 100);
   }
-  gui::touch::RegisterTouchBitmaps();
+  app::touch::RegisterTouchBitmaps();
   auto dialog = std::make_unique<app::touch::HRWHistory>();
   dialog->Create();
   dialog->ShowWindow(platform::ui::SW_SHOW);

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/editions/touch/hrw_dialog03.h"
+#include "app/editions/touch/touch_bitmaps.h"
 #include "app/editions/touch/touch_calc_hooks.h"
 #include "bench/ratio_reporter.h"
 #include "core/data/settings_block.h"
@@ -17,13 +18,12 @@
 #include "core/data/work_tables.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/optics/synthetic_colorants.h"
-#include "app/editions/touch/touch_bitmaps.h"
 #include "platform/prompt/prompt.h"
 #include "platform/ui/application.h"
 
 namespace {
 
-class BenchAccess : public gui::touch::TouchWorkAccess {
+class BenchAccess : public app::touch::TouchWorkAccess {
  public:
   bool MayAct() const override { return true; }
   void LoadCurrentWork() override {}
@@ -91,10 +91,10 @@ int main(int argc, char** argv) {
   int qt_argc = 1;
   platform::ui::Application application(qt_argc, argv, ui);
   platform::prompt::InstallPrompter(std::make_shared<platform::prompt::UnattendedPrompter>([](std::string_view) {}));
-  gui::touch::RegisterTouchBitmaps();
+  app::touch::RegisterTouchBitmaps();
   SetUpJob();
   static const platform::ui::DialogTemplate kHost{
-      1, "", gui::touch::kScreenWidth, gui::touch::kScreenHeight, "MS UI Gothic", 9, platform::ui::WS_POPUP, {}, true};
+      1, "", app::touch::kScreenWidth, app::touch::kScreenHeight, "MS UI Gothic", 9, platform::ui::WS_POPUP, {}, true};
   platform::ui::Dialog host(kHost);
   host.Create();
   BenchAccess access;

@@ -13,13 +13,13 @@
 #include <map>
 #include <string>
 
-#include "core/data/spectra.h"
-#include "core/data/texture_values.h"
 #include "app/editions/touch/touch_page.h"
 #include "app/editions/touch/touch_rules.h"
 #include "app/editions/touch/touch_work_access.h"
+#include "core/data/spectra.h"
+#include "core/data/texture_values.h"
 
-namespace gui::touch {
+namespace app::touch {
 
 inline constexpr int kScreen1DialogId = 354;
 inline constexpr int kPersonListId = 1600;
@@ -90,4 +90,4 @@ class HRWDialog01 : public TouchPage {
   int card_reads_ = 0;
 };
 
-}  // namespace gui::touch
+}  // namespace app::touch

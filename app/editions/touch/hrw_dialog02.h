@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "app/mainwindow/main_window_core.h"
 #include "app/editions/touch/touch_calc_hooks.h"
-#include "core/data/work_tables.h"
 #include "app/editions/touch/touch_page.h"
 #include "app/editions/touch/touch_work_access.h"
+#include "app/mainwindow/main_window_core.h"
+#include "core/data/work_tables.h"
 #include "platform/gfx/image.h"
 
 namespace app::touch {
@@ -61,10 +61,9 @@ struct ResultLine {
 std::vector<ResultLine> ResultLayerLines(const core::OutputRecord& result, int coat_type, int layer, double base_factor,
                                          double top_factor);
 
-class HRWDialog02 : public gui::touch::TouchPage {
+class HRWDialog02 : public TouchPage {
  public:
-  HRWDialog02(MainWindowCore& core, TouchEditionHooks& hooks, gui::touch::TouchWorkAccess& access,
-              platform::ui::Window parent);
+  HRWDialog02(MainWindowCore& core, TouchEditionHooks& hooks, TouchWorkAccess& access, platform::ui::Window parent);
   bool OnInitDialog() override;
   void OnOK() override {}
   const platform::ui::MessageMap* GetMessageMap() const override;
@@ -112,7 +111,7 @@ class HRWDialog02 : public gui::touch::TouchPage {
   void StoreWork();
   MainWindowCore& core_;
   TouchEditionHooks& hooks_;
-  gui::touch::TouchWorkAccess& access_;
+  TouchWorkAccess& access_;
   bool screen_active_ = false;
   std::string progress_;
   platform::gfx::Image scroll_h_, scroll_v_;

@@ -11,6 +11,7 @@
 #include "app/editions/touch/hrw_dialog02.h"
 #include "app/editions/touch/hrw_dialog05.h"
 #include "app/editions/touch/touch_car_makers.h"
+#include "app/editions/touch/touch_rules.h"
 #include "app/editions/touch/touch_search_steps.h"
 #include "calc/database_search_threads.h"
 #include "core/colour/tristimulus.h"
@@ -37,14 +38,12 @@
 #include "database/store/trial_fields.h"
 #include "engine/recipe/touch_calculation.h"
 #include "engine/recipe/touch_history.h"
-#include "app/editions/touch/touch_rules.h"
 #include "instruments/model_traits.h"
 #include "platform/text/text.h"
 
 namespace app::touch {
 
 namespace ui = platform::ui;
-using gui::touch::Text3;
 using platform::text::CopyToField;
 using platform::text::FromField;
 
@@ -75,7 +74,7 @@ void Append(MergedHits& merged, int set, int work) {
 
 void Tell(const Text3& text, unsigned icon) {
   const int l = core::CurrentLanguage;
-  if (l == 0 || l == 5 || l == 12) gui::touch::TouchMessage(text.For(l), platform::prompt::MB_OK | icon);
+  if (l == 0 || l == 5 || l == 12) TouchMessage(text.For(l), platform::prompt::MB_OK | icon);
 }
 
 // The SearchDatabase type of the touch kind: 0 by colour, 1 by colour and texts, 2 by texts,
@@ -292,7 +291,7 @@ void HRWDialog02::OnSearch() {
   const core::OutputRecord& best = core::OutputTable[0];
   w.CoatType = best.OutputMark1;
   core::WorkCoatTypeChosen[static_cast<std::size_t>(work)] = 1;
-  if (coat) coat.SetCurSel(gui::touch::CoatItemOf(w.CoatType));
+  if (coat) coat.SetCurSel(CoatItemOf(w.CoatType));
   // The first result's two comments into the work's comment.
   const bool jp = core::CurrentLanguage == 5;
   std::memset(w.LongText, 0, 64);

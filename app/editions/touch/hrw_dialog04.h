@@ -7,10 +7,10 @@
 
 #include <string>
 
+#include "app/editions/touch/touch_page.h"
 #include "core/colour/colour_types.h"
 #include "core/data/spectra.h"
 #include "gui/graphs/touch_sample_pictures.h"
-#include "app/editions/touch/touch_page.h"
 
 namespace app::touch {
 
@@ -35,7 +35,7 @@ struct ColourManagementValues {
 };
 ColourManagementValues CompareStandard(const core::AngleSpectra& standard, const core::AngleSpectra& compare);
 
-class HRWDialog04 : public gui::touch::TouchPage {
+class HRWDialog04 : public TouchPage {
  public:
   explicit HRWDialog04(platform::ui::Window parent = {});
   bool OnInitDialog() override;

@@ -12,13 +12,13 @@
 #include <string_view>
 #include <vector>
 
+#include "app/editions/touch/touch_page.h"
+#include "app/editions/touch/touch_work_access.h"
 #include "app/mainwindow/main_window_core.h"
 #include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
 #include "gui/graphs/touch_sample_pictures.h"
 #include "gui/reports/touch_print.h"
-#include "app/editions/touch/touch_page.h"
-#include "app/editions/touch/touch_work_access.h"
 #include "platform/gfx/image.h"
 
 namespace app::touch {
@@ -98,9 +98,9 @@ bool TwoPageLabel(int coat_type, const core::SlotFormula& candidate_slots);
 // when the step is -1.
 RecordLabel BuildRecordLabel(int work, int step, int candidate);
 
-class HRWDialog05 : public gui::touch::TouchPage {
+class HRWDialog05 : public TouchPage {
  public:
-  HRWDialog05(MainWindowCore& core, gui::touch::TouchWorkAccess& access, platform::ui::Window parent);
+  HRWDialog05(MainWindowCore& core, TouchWorkAccess& access, platform::ui::Window parent);
   bool OnInitDialog() override;
   void OnOK() override;
   const platform::ui::MessageMap* GetMessageMap() const override;
@@ -167,7 +167,7 @@ class HRWDialog05 : public gui::touch::TouchPage {
   int CountFilledCandidates() const;
 
   MainWindowCore& core_;
-  gui::touch::TouchWorkAccess& access_;
+  TouchWorkAccess& access_;
   platform::gfx::Image thumb_;
   ResultTrack track_;
   int hit_count_ = 0;

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/data/touch_configuration.h"
 #include "app/editions/touch/touch_page.h"
+#include "core/data/touch_configuration.h"
 
 namespace app::touch {
 
@@ -50,7 +50,7 @@ int RowOfScale(int present, int model);
 int LanguageOfRow(int row);
 int RowOfLanguage(int code);
 
-class HRWDialog07 : public gui::touch::TouchPage {
+class HRWDialog07 : public TouchPage {
  public:
   explicit HRWDialog07(platform::ui::Window parent = {});
   bool OnInitDialog() override;

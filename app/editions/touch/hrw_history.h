@@ -9,10 +9,10 @@
 #include <map>
 #include <string>
 
+#include "app/editions/touch/touch_page.h"
 #include "core/data/spectra.h"
 #include "engine/recipe/touch_correction.h"
 #include "engine/recipe/touch_history.h"
-#include "app/editions/touch/touch_page.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
 
@@ -52,7 +52,7 @@ HistoryPanelValues HistoryColourPanelValues(const core::AngleSpectra& target,
 // Which screen opened the history: 0 the calculation screen, 1 the work screen.
 extern int ActiveWorkScreen;
 
-class HRWHistory : public gui::touch::TouchPage {
+class HRWHistory : public TouchPage {
  public:
   explicit HRWHistory(platform::ui::Window parent = {});
   bool OnInitDialog() override;

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "app/editions/touch/touch_page.h"
 #include "core/data/spectra.h"
 #include "core/data/work_tables.h"
-#include "app/editions/touch/touch_page.h"
 #include "instruments/sensor_memory_list.h"
 
 namespace app::touch {
@@ -33,7 +33,7 @@ int MeasureListRow(int y);
 // SensorReadState.
 inline constexpr int kBeforeMeasure = 0, kMeasuring = 1, kMeasureFinished = 2, kMeasureNotFinished = 3;
 
-class HRWMeasure : public gui::touch::TouchPage {
+class HRWMeasure : public TouchPage {
  public:
   explicit HRWMeasure(platform::ui::Window parent = {}, int mode = kMeasureTarget);
   bool OnInitDialog() override;

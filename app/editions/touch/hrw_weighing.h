@@ -7,11 +7,11 @@
 
 #include <cstdint>
 
+#include "app/editions/touch/touch_page.h"
 #include "core/data/formula_types.h"
 #include "core/data/spectra.h"
 #include "core/data/texture_values.h"
 #include "core/data/touch_weighing_job.h"
-#include "app/editions/touch/touch_page.h"
 #include "instruments/touch_weighing.h"
 #include "platform/gfx/canvas.h"
 
@@ -51,7 +51,7 @@ struct WeighingOptions {
   bool demonstration = false;
 };
 
-class HRWWeighing : public gui::touch::TouchPage {
+class HRWWeighing : public TouchPage {
  public:
   explicit HRWWeighing(platform::ui::Window parent = {}, WeighingOptions options = {});
   ~HRWWeighing() override;

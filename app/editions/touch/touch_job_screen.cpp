@@ -8,8 +8,11 @@
 #include <thread>
 
 #include "app/editions/touch/hrw_history.h"
+#include "app/editions/touch/hrw_master.h"
 #include "app/editions/touch/hrw_measure.h"
 #include "app/editions/touch/hrw_weighing.h"
+#include "app/editions/touch/touch_instruments.h"
+#include "app/editions/touch/touch_rules.h"
 #include "calc/formulation_pool.h"
 #include "core/colour/cielab.h"
 #include "core/colour/delta_e.h"
@@ -46,9 +49,6 @@
 #include "engine/texture/texture_prediction.h"
 #include "gui/common/not_built.h"
 #include "gui/reports/touch_print.h"
-#include "app/editions/touch/hrw_master.h"
-#include "app/editions/touch/touch_instruments.h"
-#include "app/editions/touch/touch_rules.h"
 #include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
 #include "platform/print/print_job.h"
@@ -58,7 +58,6 @@ namespace app::touch {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
-using gui::touch::Text3;
 using platform::text::Format;
 
 namespace {
@@ -397,7 +396,7 @@ core::ColourTriple LabOf(const core::Spectrum31& s) {
 }
 
 // The instruments whose mean difference leaves geometries out.
-bool GeometryLeftOut(int model, int g) { return gui::touch::TouchInstrumentOf(model).LeavesOut(g); }
+bool GeometryLeftOut(int model, int g) { return TouchInstrumentOf(model).LeavesOut(g); }
 
 double MeanDifference(const core::AngleSpectra& target, const core::AngleSpectra& sample) {
   double sum = 0;
@@ -479,14 +478,14 @@ engine::AddOnHooks EngineAddOnHooks(engine::JobScreen) {
   return hooks;
 }
 
-TouchJobScreen::TouchJobScreen(const JobScreenTables& tables, MainWindowCore& core, gui::touch::TouchWorkAccess& access,
+TouchJobScreen::TouchJobScreen(const JobScreenTables& tables, MainWindowCore& core, TouchWorkAccess& access,
                                JobScreenHost host, ui::Window parent)
     : TouchPage(
           [&tables]() -> const ui::DialogTemplate& {
             static std::vector<ui::ControlTemplate> three, work;
             std::vector<ui::ControlTemplate>& controls = tables.kind == engine::JobScreen::kWorkScreen ? work : three;
             if (controls.empty()) {
-              controls.push_back(gui::touch::CanvasControl());
+              controls.push_back(CanvasControl());
               for (std::size_t r = 0; r < tables.row_cells.size(); ++r) {
                 const gui::ClickRect& cell = tables.row_cells[r];
                 controls.push_back({tables.first_row_edit + static_cast<int>(r), ui::ControlKind::kEdit, "", 962,
@@ -508,8 +507,8 @@ TouchJobScreen::TouchJobScreen(const JobScreenTables& tables, MainWindowCore& co
             ui::DialogTemplate& t = tables.kind == engine::JobScreen::kWorkScreen ? work_t : three_t;
             t = ui::DialogTemplate{tables.dialog_id,
                                    "",
-                                   gui::touch::kScreenWidth,
-                                   gui::touch::kScreenHeight - gui::touch::kPageTop,
+                                   kScreenWidth,
+                                   kScreenHeight - kPageTop,
                                    "MS Gothic",
                                    9,
                                    ui::WS_CHILD | ui::DS_CONTROL,
@@ -528,10 +527,10 @@ bool TouchJobScreen::OnInitDialog() {
   TouchPage::OnInitDialog();
   LoadScreen(tables_.screen);
   // Without the installation's picture the page draws its button faces itself.
-  face_buttons_ = !platform::fs::FileExists(gui::touch::TouchPicturePath(gui::touch::ScreenBitmapName(tables_.screen)));
-  graph_back_ = gui::touch::LoadTouchPicture("image_140.bmp");
-  knob_ = gui::touch::LoadTouchPicture("HRW_scrollH.bmp");
-  knob2_ = gui::touch::LoadTouchPicture("HRW_scrollH2.bmp");
+  face_buttons_ = !platform::fs::FileExists(TouchPicturePath(ScreenBitmapName(tables_.screen)));
+  graph_back_ = LoadTouchPicture("image_140.bmp");
+  knob_ = LoadTouchPicture("HRW_scrollH.bmp");
+  knob2_ = LoadTouchPicture("HRW_scrollH2.bmp");
   graph_page_ = 0;
   state_.SetFormEdit(true);
   return true;
@@ -562,7 +561,7 @@ int TouchJobScreen::RowThumbPosition(int row) const {
 }
 
 void TouchJobScreen::Message(std::string_view text, bool error) const {
-  gui::touch::TouchMessage(
+  TouchMessage(
       text, platform::prompt::MB_OK | (error ? platform::prompt::MB_ICONERROR : platform::prompt::MB_ICONINFORMATION));
 }
 
@@ -609,11 +608,11 @@ void TouchJobScreen::OnShowWindow(bool show, unsigned) {
 
 int TouchJobScreen::ConfirmDiscardChanges() {
   if (!shown_ || !HasUnsavedEdits()) return 0;
-  if (gui::touch::TouchMessage(Text3{"Can not save the changes!Are you sure move to other window?",
-                                     "変更は保存できませんが、よろしいでしょうか？", "Huy thay doi?"}
-                                   .Current(),
-                               platform::prompt::MB_YESNO | platform::prompt::MB_ICONQUESTION |
-                                   platform::prompt::MB_DEFBUTTON2) != platform::prompt::IDYES)
+  if (TouchMessage(Text3{"Can not save the changes!Are you sure move to other window?",
+                         "変更は保存できませんが、よろしいでしょうか？", "Huy thay doi?"}
+                       .Current(),
+                   platform::prompt::MB_YESNO | platform::prompt::MB_ICONQUESTION | platform::prompt::MB_DEFBUTTON2) !=
+      platform::prompt::IDYES)
     return 1;
   LoadStepIntoScreen();
   return 0;
@@ -626,11 +625,11 @@ void TouchJobScreen::ConfirmSaveOnHide() {
   // The question exists in the edition's three languages only; elsewhere the edits go.
   const int language = core::CurrentLanguage;
   if (language != 0 && language != 5 && language != 12) return;
-  if (gui::touch::TouchMessage(Text3{"Please confirm change of the amount of components?",
-                                     "変更された配合値を保存しますか？", "Luu su thay doi cua so tien?"}
-                                   .For(language),
-                               platform::prompt::MB_YESNO | platform::prompt::MB_ICONQUESTION |
-                                   platform::prompt::MB_DEFBUTTON2) != platform::prompt::IDYES)
+  if (TouchMessage(Text3{"Please confirm change of the amount of components?", "変更された配合値を保存しますか？",
+                         "Luu su thay doi cua so tien?"}
+                       .For(language),
+                   platform::prompt::MB_YESNO | platform::prompt::MB_ICONQUESTION | platform::prompt::MB_DEFBUTTON2) !=
+      platform::prompt::IDYES)
     return;
   state_.rows().rows() = edited;
   state_.rows().RefreshTotals();
@@ -804,22 +803,22 @@ void TouchJobScreen::LoadPanelImages() {
                                     std::max(core::CurrentOutput, 0), type);
 }
 
-gui::touch::ResultPanelData TouchJobScreen::PanelData() const {
+ResultPanelData TouchJobScreen::PanelData() const {
   const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
-  gui::touch::ResultPanelData d;
+  ResultPanelData d;
   d.standard = &w.TargetSpectra;
   d.sample = &predicted_;
   d.sample_texture = texture_;
-  d.standard_texture = gui::touch::StandardTexture(core::CurrentInstrumentModel, w.TextureValues, texture_.data());
+  d.standard_texture = StandardTexture(core::CurrentInstrumentModel, w.TextureValues, texture_.data());
   d.instrument_model = core::CurrentInstrumentModel;
-  d.language = gui::touch::TouchLanguage(Language());
+  d.language = TouchLanguage(Language());
   d.render_mode = core::AppearanceRenderMode;
   return d;
 }
 
-gui::touch::TrendGraphData TouchJobScreen::TrendData() const {
+TrendGraphData TouchJobScreen::TrendData() const {
   const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
-  gui::touch::TrendGraphData d;
+  TrendGraphData d;
   d.standard = &w.TargetSpectra;
   if (core::CurrentOutput >= 0 && core::CurrentOutput < core::kOutputCount)
     d.candidate = &core::OutputTable[core::CurrentOutput].PredictedSpectra;
@@ -834,29 +833,29 @@ gui::touch::TrendGraphData TouchJobScreen::TrendData() const {
   d.current_step = current;
   d.first_column = first_visible_;
   d.geometry_count = std::min(core::SlotGeometryCount(), 10);
-  d.language = gui::touch::TouchLanguage(Language());
+  d.language = TouchLanguage(Language());
   return d;
 }
 
 void TouchJobScreen::DrawResultPanels(gfx::Canvas& dc) const {
-  const gui::touch::ResultPanelData d = PanelData();
+  const ResultPanelData d = PanelData();
   if (graph_page_ == 1) {
     gui::graphs::PaintSparkleCharts(dc, gui::graphs::SparkleChartsLayout{}, d.standard_texture, d.sample_texture,
                                     d.language, &graph_back_);
-    gui::touch::QuadrantPictures q;
+    QuadrantPictures q;
     for (int k = 0; k < 2; ++k) {
       // Images 1 and 3 of each source: 15 and 45 degrees.
       if (pictures_[0].loaded[2 * k]) q.target[k] = &pictures_[0].images[2 * k];
       if (pictures_[1].loaded[2 * k]) q.trial[k] = &pictures_[1].images[2 * k];
     }
-    gui::touch::PaintSampleQuadrants(dc, q, d);
+    PaintSampleQuadrants(dc, q, d);
   } else {
     const gui::graphs::TouchDifferences diff = gui::graphs::ComputeTouchDifferences(*d.standard, *d.sample);
     gui::graphs::PaintDifferenceCharts(dc, gui::graphs::kScreenThreeCharts, diff, engine::DifferenceScale(diff.largest),
                                        d.language);
-    gui::touch::PaintAppearancePicture(*this, dc, d);
+    PaintAppearancePicture(*this, dc, d);
   }
-  gui::touch::PaintTrialTrendGraph(*this, dc, kTrendFrame, TrendData());
+  PaintTrialTrendGraph(*this, dc, kTrendFrame, TrendData());
   DrawTrialKnob(dc);
 }
 
@@ -870,7 +869,7 @@ void TouchJobScreen::DrawTrialKnob(gfx::Canvas& dc) const {
     DrawScreenBlock(dc, left - thumb, kTrialKnobY, right - left + 2 * thumb, 24, left - thumb, kTrialKnobY);
   dc.FillSolidRect(gfx::Rect{left, kTrialKnobY + 11, right, kTrialKnobY + 13}, gfx::RGB(150, 150, 150));
   if (knob2_.IsNull() || thumb <= 0) return;
-  const int x = gui::touch::TrialKnobX(left, right, 7, thumb, core::CurrentHistoryStep - first_visible_);
+  const int x = TrialKnobX(left, right, 7, thumb, core::CurrentHistoryStep - first_visible_);
   dc.StretchBlt(x, kTrialKnobY, thumb, 24, knob2_, 0, 0, knob2_.Width(), knob2_.Height(), gfx::SRCCOPY);
 }
 
@@ -891,8 +890,7 @@ void TouchJobScreen::DrawProgress(int kind, int first, int second) {
 void TouchJobScreen::DrawFace(gfx::Canvas& dc) const {
   // The installation's picture carries the button faces; without it they are drawn here.
   if (ScreenImage().IsNull())
-    dc.FillSolidRect(gfx::Rect{0, 0, gui::touch::kScreenWidth, gui::touch::kScreenHeight - gui::touch::kPageTop},
-                     gfx::RGB(48, 50, 56));
+    dc.FillSolidRect(gfx::Rect{0, 0, kScreenWidth, kScreenHeight - kPageTop}, gfx::RGB(48, 50, 56));
   else
     DrawScreen(dc);
   // The step bar writes the captions; the face gives them their buttons.
@@ -905,14 +903,14 @@ void TouchJobScreen::DrawFace(gfx::Canvas& dc) const {
       if (c.action == kLeftOver || c.action == kTopLeftOver) {
         dc.SetBkMode(gfx::TRANSPARENT);
         dc.SetTextColor(gfx::RGB(235, 235, 235));
-        dc.SelectFont(gui::touch::TouchFont("MS Gothic", 13, 6, 700));
+        dc.SelectFont(TouchFont("MS Gothic", 13, 6, 700));
         dc.DrawText(c.english, r, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
       }
       break;
     }
   }
   dc.SetBkMode(gfx::TRANSPARENT);
-  dc.SelectFont(gui::touch::TouchFont("MS Gothic", 13, 6, 700));
+  dc.SelectFont(TouchFont("MS Gothic", 13, 6, 700));
   // The arrows of the mode, view and toner switches, and the history area.
   dc.SetTextColor(gfx::RGB(235, 235, 235));
   for (const gui::ClickArea& a : tables_.hits) {
@@ -928,7 +926,7 @@ void TouchJobScreen::DrawFace(gfx::Canvas& dc) const {
 void TouchJobScreen::DrawFormulationPanel(gfx::Canvas& dc) const {
   static constexpr const char* kViews[4] = {"ACTUAL", "PER 1000", "ADDITION", "REMAIN"};
   dc.SetBkMode(gfx::TRANSPARENT);
-  dc.SelectFont(gui::touch::TouchFont("MS Gothic", 14, 7, 400));
+  dc.SelectFont(TouchFont("MS Gothic", 14, 7, 400));
   dc.SetTextColor(gfx::RGB(220, 220, 220));
   dc.TextOut(1164, 14, kViews[static_cast<int>(state_.view())]);
   dc.TextOut(346, 14, state_.form_edit() ? "EDIT MODE" : "SIMULATION MODE");
@@ -1223,8 +1221,8 @@ void KillFocusTarget(TouchJobScreen& page, int can, const std::string& text, int
     stored = e.typed;
     core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
   } else if (check != engine::TargetVolumeCheck::kUnchanged) {
-    gui::touch::TouchMessage(engine::TargetVolumeMessage(check, two ? can : 0, core::CurrentLanguage),
-                             platform::prompt::MB_OK | platform::prompt::MB_ICONERROR);
+    TouchMessage(engine::TargetVolumeMessage(check, two ? can : 0, core::CurrentLanguage),
+                 platform::prompt::MB_OK | platform::prompt::MB_ICONERROR);
   }
   page.SetDlgItemText(edit, Format("%.1f", engine::ShownTargetVolume(stored)));
 }
@@ -1279,7 +1277,7 @@ void TouchJobScreen::OnContextMenu(ui::Window, ui::Point pt) {
   ScreenToClient(&pt);
   if (pt.x < 796 || pt.x > 849 || !core_.MayAct()) return;
   const int row = engine::ContextMenuRowAt(*tables_.layout, pt.y);
-  const int language = gui::touch::TouchLanguage(Language());
+  const int language = TouchLanguage(Language());
   switch (state_.CheckRowDeletion(row)) {
     case engine::RowDeletion::kNothing:
       return;
@@ -1291,9 +1289,9 @@ void TouchJobScreen::OnContextMenu(ui::Window, ui::Point pt) {
   }
   const engine::TouchRow& r = state_.rows().rows()[static_cast<std::size_t>(row)];
   const std::string name = ColorantText(r.category == 4 ? -1 : r.category, r.colorant);
-  if (gui::touch::TouchMessage(Format(engine::RowDeletionQuestion(language), name.c_str()),
-                               platform::prompt::MB_YESNO | platform::prompt::MB_ICONQUESTION |
-                                   platform::prompt::MB_DEFBUTTON2) != platform::prompt::IDYES)
+  if (TouchMessage(Format(engine::RowDeletionQuestion(language), name.c_str()),
+                   platform::prompt::MB_YESNO | platform::prompt::MB_ICONQUESTION | platform::prompt::MB_DEFBUTTON2) !=
+      platform::prompt::IDYES)
     return;
   state_.DeleteRow(row);
   RefreshAmountTexts();
@@ -1362,11 +1360,11 @@ void TouchJobScreen::StepTrial(int x) {
           true);
       return;
     case engine::StepMoveCheck::kAskCandidateChange:
-      if (gui::touch::TouchMessage(Text3{"Are you sure (Do you agree change candidate No.) ?",
-                                         "検索候補が変更になります。よろしいですか？", "Thay doi CAND co duoc khong?"}
-                                       .Current(),
-                                   platform::prompt::MB_YESNO | platform::prompt::MB_ICONQUESTION |
-                                       platform::prompt::MB_DEFBUTTON2) != platform::prompt::IDYES)
+      if (TouchMessage(Text3{"Are you sure (Do you agree change candidate No.) ?",
+                             "検索候補が変更になります。よろしいですか？", "Thay doi CAND co duoc khong?"}
+                           .Current(),
+                       platform::prompt::MB_YESNO | platform::prompt::MB_ICONQUESTION |
+                           platform::prompt::MB_DEFBUTTON2) != platform::prompt::IDYES)
         return;
       break;
     case engine::StepMoveCheck::kAllowed:
@@ -1639,8 +1637,7 @@ void TouchJobScreen::ReadTrialColour() {
   }
   if (!core_.MayAct()) return;
   SaveStepFromScreen();
-  const bool dialog =
-      gui::touch::TouchInstrumentOf(core::CurrentInstrumentModel).measuring != gui::touch::TouchMeasuring::kNone;
+  const bool dialog = TouchInstrumentOf(core::CurrentInstrumentModel).measuring != TouchMeasuring::kNone;
   const int candidate = std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1);
   bool created = false;
   if (step == -1) {
@@ -1828,14 +1825,14 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
 namespace {
 
 const char* CoatTypeName(int coat_type) {
-  switch (gui::touch::CoatItemOf(coat_type)) {
-    case gui::touch::kSolidItem:
+  switch (CoatItemOf(coat_type)) {
+    case kSolidItem:
       return "SOLID";
-    case gui::touch::kThreeCoatItem:
+    case kThreeCoatItem:
       return "3COAT";
-    case gui::touch::kCandyItem:
+    case kCandyItem:
       return "CANDY";
-    case gui::touch::kMultiLayerItem:
+    case kMultiLayerItem:
       return "MULTI";
     default:
       return "2COAT";
@@ -1915,7 +1912,7 @@ void TouchJobScreen::ChangeBasePaint(int y) {
     if (h.TrialKind == 2 || WeighState(h, 0) != 0 || WeighState(h, 1) != 0) return;
   }
   core::MasterPickerArgs.Kind = 5;
-  gui::touch::HRW_Master picker;
+  HRW_Master picker;
   if (picker.DoModal() != ui::IDOK) return;
   engine::TouchRow& r = rows[static_cast<std::size_t>(row)];
   const engine::TouchRow before = r;

@@ -15,6 +15,9 @@
 #include <string>
 #include <string_view>
 
+#include "app/editions/touch/touch_page.h"
+#include "app/editions/touch/touch_result_panels.h"
+#include "app/editions/touch/touch_work_access.h"
 #include "app/mainwindow/main_window_core.h"
 #include "engine/recipe/touch_addon.h"
 #include "engine/recipe/touch_calculation.h"
@@ -24,9 +27,6 @@
 #include "gui/graphs/touch_sample_pictures.h"
 #include "gui/graphs/touch_step_bar.h"
 #include "gui/reports/touch_print.h"
-#include "app/editions/touch/touch_page.h"
-#include "app/editions/touch/touch_result_panels.h"
-#include "app/editions/touch/touch_work_access.h"
 
 namespace app::touch {
 
@@ -115,10 +115,10 @@ struct JobScreenHost {
   std::function<void(int set, int step)> guidance;  // the band's prompt, repainted at once
 };
 
-class TouchJobScreen : public gui::touch::TouchPage {
+class TouchJobScreen : public TouchPage {
  public:
-  TouchJobScreen(const JobScreenTables& tables, MainWindowCore& core, gui::touch::TouchWorkAccess& access,
-                 JobScreenHost host, platform::ui::Window parent);
+  TouchJobScreen(const JobScreenTables& tables, MainWindowCore& core, TouchWorkAccess& access, JobScreenHost host,
+                 platform::ui::Window parent);
   bool OnInitDialog() override;
   void OnOK() override;
   const platform::ui::MessageMap* GetMessageMap() const override;
@@ -178,8 +178,8 @@ class TouchJobScreen : public gui::touch::TouchPage {
   int GraphPage() const { return graph_page_; }
   const core::TextureValues& PredictedTexture() const { return texture_; }
   // What the result panels show: the target against the displayed formula.
-  gui::touch::ResultPanelData PanelData() const;
-  gui::touch::TrendGraphData TrendData() const;
+  ResultPanelData PanelData() const;
+  TrendGraphData TrendData() const;
 
  private:
   void LoadStepIntoScreen();
@@ -207,7 +207,7 @@ class TouchJobScreen : public gui::touch::TouchPage {
 
   const JobScreenTables& tables_;
   MainWindowCore& core_;
-  [[maybe_unused]] gui::touch::TouchWorkAccess& access_;
+  [[maybe_unused]] TouchWorkAccess& access_;
   JobScreenHost host_;
   engine::TouchJobState state_;
   std::vector<engine::TouchRow> rows_at_load_;

@@ -4,18 +4,18 @@
 #include <cmath>
 #include <string>
 
+#include "app/editions/touch/touch_instruments.h"
+#include "app/editions/touch/touch_page.h"
 #include "core/colour/cielab.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
 #include "engine/recipe/touch_history.h"
 #include "gui/graphs/appearance_pair_painter.h"
 #include "gui/graphs/flake_painters.h"
-#include "app/editions/touch/touch_instruments.h"
-#include "app/editions/touch/touch_page.h"
 #include "instruments/model_traits.h"
 #include "platform/text/text.h"
 
-namespace gui::touch {
+namespace app::touch {
 
 namespace gfx = platform::gfx;
 using platform::text::Format;
@@ -329,4 +329,4 @@ int TrialKnobX(int left, int right, int steps, int knob_width, int trial) {
   return x;
 }
 
-}  // namespace gui::touch
+}  // namespace app::touch

@@ -7,12 +7,12 @@
 #include <cstring>
 #include <string>
 
-#include "app/mainwindow/tests/calc_test_support.h"
 #include "app/editions/touch/hrw_dialog02.h"
 #include "app/editions/touch/hrw_dialog05.h"
 #include "app/editions/touch/hrw_history.h"
 #include "app/editions/touch/hrw_measure.h"
 #include "app/editions/touch/touch_menu_window.h"
+#include "app/mainwindow/tests/calc_test_support.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/records/history_files.h"

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "app/mainwindow/tests/calc_test_support.h"
 #include "app/editions/touch/hrw_dialog04.h"
 #include "app/editions/touch/hrw_dialog06.h"
 #include "app/editions/touch/hrw_dialog07.h"
 #include "app/editions/touch/hrw_measure.h"
 #include "app/editions/touch/hrw_weighing.h"
 #include "app/editions/touch/touch_menu_window.h"
+#include "app/mainwindow/tests/calc_test_support.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/program_exit.h"
 #include "core/data/records/data_paths.h"

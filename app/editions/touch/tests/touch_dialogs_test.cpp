@@ -4,21 +4,21 @@
 
 #include <string>
 
-#include "core/data/state/master_picker.h"
-#include "core/data/touch_state.h"
-#include "gui/pickers/tests/picker_fixture.h"
 #include "app/editions/touch/hrw_convert.h"
 #include "app/editions/touch/hrw_dialog01.h"
 #include "app/editions/touch/hrw_master.h"
 #include "app/editions/touch/touch_bitmaps.h"
+#include "core/data/state/master_picker.h"
+#include "core/data/touch_state.h"
+#include "gui/pickers/tests/picker_fixture.h"
 #include "platform/testkit/driver.h"
 
-namespace gui::touch {
+namespace app::touch {
 namespace {
 
-using pickers::testing::Hue;
+using gui::pickers::testing::Hue;
 
-class TouchDialogsTest : public pickers::testing::PickerTest {
+class TouchDialogsTest : public gui::pickers::testing::PickerTest {
  protected:
   void SetUp() override {
     PickerTest::SetUp();
@@ -136,4 +136,4 @@ TEST_F(TouchDialogsTest, ConverterAsksBeforeItChoosesAFile) {
 }
 
 }  // namespace
-}  // namespace gui::touch
+}  // namespace app::touch

@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "app/mainwindow/tests/calc_test_support.h"
+#include "app/editions/touch/hrw_master.h"
 #include "app/editions/touch/touch_menu_window.h"
+#include "app/mainwindow/tests/calc_test_support.h"
 #include "calc/tests/formulation_fixture.h"
 #include "core/data/records/history_files.h"
 #include "core/data/settings_block.h"
@@ -30,7 +31,6 @@
 #include "engine/optics/synthetic_colorants.h"
 #include "engine/optics/tests/base_data_fixture.h"
 #include "engine/recipe/job_fields.h"
-#include "app/editions/touch/hrw_master.h"
 #include "platform/dynlib/dynlib.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
@@ -233,7 +233,7 @@ TEST_F(TouchJobScreenTest, ABasePaintChangeKeepsTheCansComposition) {
     platform::testkit::ModalAnswers answers;
     const int row_y = page.Tables().row_cells[1].top + 2;
     // The colorant of row 0 again: refused, the row keeps its own.
-    answers.AnswerNext(gui::touch::kMasterDialogId, [] {
+    answers.AnswerNext(kMasterDialogId, [] {
       core::MasterPickerArgs.PickedNumber = 2;
       core::MasterPickerArgs.PickedKind = 0;
       return platform::ui::IDOK;
@@ -243,14 +243,14 @@ TEST_F(TouchJobScreenTest, ABasePaintChangeKeepsTheCansComposition) {
     EXPECT_EQ(Shown().size(), before + 1);
     EXPECT_EQ(page.State().rows().rows()[1].colorant, 3);
     // Another colorant takes the row; a cancelled list changes nothing.
-    answers.AnswerNext(gui::touch::kMasterDialogId, [] {
+    answers.AnswerNext(kMasterDialogId, [] {
       core::MasterPickerArgs.PickedNumber = 5;
       core::MasterPickerArgs.PickedKind = 0;
       return platform::ui::IDOK;
     });
     page.OnLButtonUp(0, {820, row_y});
     EXPECT_EQ(page.State().rows().rows()[1].colorant, 5);
-    answers.AnswerNext(gui::touch::kMasterDialogId, [] { return platform::ui::IDCANCEL; });
+    answers.AnswerNext(kMasterDialogId, [] { return platform::ui::IDCANCEL; });
     page.OnLButtonUp(0, {820, row_y});
     EXPECT_EQ(page.State().rows().rows()[1].colorant, 5);
     // Changed base paints cannot be calculated before the first batch is weighed and read.
@@ -393,7 +393,7 @@ TEST_F(TouchJobScreenTest, LeavingThePageAsksForEditsThatCannotBeKeptAndHidingIt
     window.ShowScreen(3, 0);
     d.Pump();
     platform::testkit::ModalAnswers answers;
-    answers.AnswerNext(gui::touch::kMasterDialogId, [] {
+    answers.AnswerNext(kMasterDialogId, [] {
       core::MasterPickerArgs.PickedNumber = 7;
       core::MasterPickerArgs.PickedKind = 0;
       return platform::ui::IDOK;

@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/mainwindow/tests/calc_test_support.h"
 #include "app/editions/touch/hrw_dialog05.h"
 #include "app/editions/touch/touch_calc_hooks.h"
 #include "app/editions/touch/touch_menu_window.h"
+#include "app/mainwindow/tests/calc_test_support.h"
 #include "core/data/global_objects.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/output_files.h"
