@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/editions/touch/touch_job_calculation.h"
 #include "app/editions/touch/touch_page.h"
 #include "app/editions/touch/touch_result_panels.h"
 #include "app/editions/touch/touch_work_access.h"
@@ -88,21 +89,6 @@ extern const JobScreenTables kWorkScreenTables;
 // Whether a job goes to the work screen: coat types 4 to 7, and the slot coat types whose
 // candidate uses a top-layer slot.
 bool UsesWorkScreen(int coat_type, const core::SlotFormula& candidate);
-
-// The step's formula of a history record or a candidate, and the step back into a record.
-engine::StepFormula StepFormulaOf(const core::HistoryRecord& step);
-engine::StepFormula StepFormulaOf(const core::OutputRecord& candidate);
-void StoreStepFormula(const engine::StepFormula& formula, core::HistoryRecord& step);
-engine::StepAdditions StepAdditionsOf(const core::HistoryRecord& step);
-
-// The engine's entries the corrections and the add-on run with, for the current work.
-engine::CorrectionHooks EngineCorrectionHooks();
-engine::AddOnHooks EngineAddOnHooks(engine::JobScreen screen);
-
-// The base paints the work screen's calculation may use: the paint line's fixed set for the
-// coat type, unpriced ones left out, the line's pairs written to the substitute table; the
-// work's second selection set is cleared.
-void SelectCalculationColorants(core::WorkRecord& work);
 
 // The prints' texts and the pages of the shown rows (one per can, amounts in grams).
 struct JobPrint {
