@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/editions/touch/screen_two_search.h"
 #include "app/editions/touch/touch_calc_hooks.h"
 #include "app/editions/touch/touch_page.h"
 #include "app/editions/touch/touch_work_access.h"
@@ -44,10 +45,6 @@ struct ResultScrollBar {
 };
 ResultScrollBar ResultColumnBar(int thumb);  // 363..1209, 98 positions (results 0..99 in threes)
 ResultScrollBar ResultLineBar(int thumb);    // 284..432, 10 positions
-
-// The database search type of screen 2's search: by texts alone without a target, by colour
-// (with the texts when there are keys), with texture when the texture kind is 3.
-int ScreenTwoSearchType(bool has_target, bool keys, int texture_kind);
 
 // One formulation line of a result's layer, in grams.
 struct ResultLine {
