@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "app/editions/touch/hrw_dialog05.h"
@@ -87,98 +89,89 @@ void StoreScreenTwoWork(int work) {
   core::AccessTargetData(work, core::kTargetWrite);
 }
 
-ScreenTwoSearchEnd RunScreenTwoSearch(const ScreenTwoSearch& search, const std::function<void()>& searching) {
-  const int work = search.work;
-  core::WorkRecord& w = core::WorkTable[work];
-  const bool has_target = search.has_target;
-  const std::string& colour_code = search.colour_code;
-  const std::string& unique_code = search.unique_code;
-  engine::CompleteSparkleGrades(w.TextureValues);
-  core::ClearOutputData(0);
-  const int model = core::CurrentInstrumentModel;
-  core::TextureKind =
-      !core::IsSolid(w.CoatType) && instruments::DeliversSparkle(model) && w.TextureValues[core::kTextureSg15] != 0 ? 3
-                                                                                                                    : 0;
-  // The weights of the search: three angles for colour alone, the instrument's with texture.
-  engine::ApplyInstrumentWeights(core::TextureKind == 0 ? 19 : model, w);
-  w.PriorityOn = 1;
-  const database::DBCoatTypeFilter filter = database::TouchSearchCoatFilter(w.CoatType, search.coat_chosen);
-  searching();
-  SetSearchColorantStates(work);
+namespace {
 
-  auto merged = std::make_unique<MergedHits>();
-  auto& items = database::DBSearchCriteria.header3;
-  if (!unique_code.empty()) {
-    // The unique code alone: the Unique Code field, then the second code field.
-    for (const int field : {2, 4}) {
-      ClearTextPatterns();
-      SetHeaderPattern(field, Contains(unique_code).substr(0, 31));
-      for (const int set : {database::kPrivateSet, database::kUserSet, database::kGeneralSet}) {
-        UseSet(set);
-        database::SearchDatabase(0, 0, filter, 4);
-        SortHits();
-        Append(*merged, set, work);
-      }
-    }
-  } else {
-    // The pairs (car maker, colour code): the tone master's alternatives, then the work's own.
-    std::vector<std::pair<std::string, std::string>> pairs;
-    const std::string maker = FromField(JobCarMakerCode(w));
-    if (!colour_code.empty()) {
-      std::vector<std::string> makers, codes;
-      core::FindToneEntries(colour_code, maker, makers, codes);
-      for (std::size_t i = 0; i < makers.size() && i < codes.size(); ++i) pairs.emplace_back(makers[i], codes[i]);
-    }
-    pairs.emplace_back(maker, colour_code);
-    const std::string person_text = FromField(std::span<const char>(core::WorkPersonText(work, 0), 32));
-    for (const auto& [pair_maker, pair_code] : pairs) {
-      ClearTextPatterns();
-      bool keys = false;
-      const std::string code = core::TrimText(pair_code);
-      if (!code.empty()) {
-        SetHeaderPattern(3, Contains(code).substr(0, 63));
-        keys = true;
-      }
-      if (!pair_maker.empty()) {
-        SetHeaderPattern(5, pair_maker);
-        keys = true;
-      }
-      const database::PersonSearchPlan person = database::PlanPersonSearch(!person_text.empty(), person_text);
-      if (person.form == -1) return ScreenTwoSearchEnd::kStopped;
-      const int type = ScreenTwoSearchType(has_target, keys, core::TextureKind);
-      const bool colour_sort = type != 0;
-      std::memset(items.item16[2], 0, sizeof items.item16[2]);
-      std::memset(items.item16[3], 0, sizeof items.item16[3]);
-      UseSet(database::kPrivateSet);
-      CopyToField(person.first_item2, items.item16[2]);
-      if (person.form == 0) CopyToField(person.first_item3, items.item16[3]);
-      database::SearchDatabaseWithHeader3(type, 0, filter, 0, 1);
-      if (colour_sort) SortHits();
-      if (person.second_pass) {
-        auto saved = std::make_unique<database::DBHitTableRecord>();
-        const int n = database::DBHitTable.count;
-        for (int i = 0; i < n; ++i) database::CopyHitRow(*saved, i, database::DBHitTable, i);
-        saved->count = n;
-        std::memset(items.item16[2], 0, sizeof items.item16[2]);
-        CopyToField(person.second_item3, items.item16[3]);
-        database::SearchDatabaseWithHeader3(type, 0, filter, 0, 1);
-        if (colour_sort) SortHits();
-        if (person.form == 1) database::JoinPersonHits(database::DBHitTable, *saved);
-      }
-      Append(*merged, database::kPrivateSet, work);
-      // A plain name is a person of the private set: the general set has no such hits.
-      const bool plain_name = person.form == 1;
-      for (const int set : {database::kUserSet, database::kGeneralSet}) {
-        if (set == database::kGeneralSet && plain_name) continue;
-        UseSet(set);
-        database::SearchDatabase(type, 0, filter, 4);
-        if (colour_sort) SortHits();
-        Append(*merged, set, work);
-      }
+// The unique code alone: the Unique Code field, then the second code field.
+void SearchByUniqueCode(const std::string& unique_code, const database::DBCoatTypeFilter& filter, int work,
+                        MergedHits& merged) {
+  for (const int field : {2, 4}) {
+    ClearTextPatterns();
+    SetHeaderPattern(field, Contains(unique_code).substr(0, 31));
+    for (const int set : {database::kPrivateSet, database::kUserSet, database::kGeneralSet}) {
+      UseSet(set);
+      database::SearchDatabase(0, 0, filter, 4);
+      SortHits();
+      Append(merged, set, work);
     }
   }
+}
 
-  // The joined list is the hit table; the filters and the ranking work on it.
+// The pairs (car maker, colour code): the tone master's alternatives, then the work's own;
+// false when the person text cannot be searched.
+bool SearchByColourCodes(const ScreenTwoSearch& search, const database::DBCoatTypeFilter& filter, MergedHits& merged) {
+  const int work = search.work;
+  core::WorkRecord& w = core::WorkTable[work];
+  const std::string& colour_code = search.colour_code;
+  auto& items = database::DBSearchCriteria.header3;
+  std::vector<std::pair<std::string, std::string>> pairs;
+  const std::string maker = FromField(JobCarMakerCode(w));
+  if (!colour_code.empty()) {
+    std::vector<std::string> makers, codes;
+    core::FindToneEntries(colour_code, maker, makers, codes);
+    for (std::size_t i = 0; i < makers.size() && i < codes.size(); ++i) pairs.emplace_back(makers[i], codes[i]);
+  }
+  pairs.emplace_back(maker, colour_code);
+  const std::string person_text = FromField(std::span<const char>(core::WorkPersonText(work, 0), 32));
+  for (const auto& [pair_maker, pair_code] : pairs) {
+    ClearTextPatterns();
+    bool keys = false;
+    const std::string code = core::TrimText(pair_code);
+    if (!code.empty()) {
+      SetHeaderPattern(3, Contains(code).substr(0, 63));
+      keys = true;
+    }
+    if (!pair_maker.empty()) {
+      SetHeaderPattern(5, pair_maker);
+      keys = true;
+    }
+    const database::PersonSearchPlan person = database::PlanPersonSearch(!person_text.empty(), person_text);
+    if (person.form == -1) return false;
+    const int type = ScreenTwoSearchType(search.has_target, keys, core::TextureKind);
+    const bool colour_sort = type != 0;
+    std::memset(items.item16[2], 0, sizeof items.item16[2]);
+    std::memset(items.item16[3], 0, sizeof items.item16[3]);
+    UseSet(database::kPrivateSet);
+    CopyToField(person.first_item2, items.item16[2]);
+    if (person.form == 0) CopyToField(person.first_item3, items.item16[3]);
+    database::SearchDatabaseWithHeader3(type, 0, filter, 0, 1);
+    if (colour_sort) SortHits();
+    if (person.second_pass) {
+      auto saved = std::make_unique<database::DBHitTableRecord>();
+      const int n = database::DBHitTable.count;
+      for (int i = 0; i < n; ++i) database::CopyHitRow(*saved, i, database::DBHitTable, i);
+      saved->count = n;
+      std::memset(items.item16[2], 0, sizeof items.item16[2]);
+      CopyToField(person.second_item3, items.item16[3]);
+      database::SearchDatabaseWithHeader3(type, 0, filter, 0, 1);
+      if (colour_sort) SortHits();
+      if (person.form == 1) database::JoinPersonHits(database::DBHitTable, *saved);
+    }
+    Append(merged, database::kPrivateSet, work);
+    // A plain name is a person of the private set: the general set has no such hits.
+    const bool plain_name = person.form == 1;
+    for (const int set : {database::kUserSet, database::kGeneralSet}) {
+      if (set == database::kGeneralSet && plain_name) continue;
+      UseSet(set);
+      database::SearchDatabase(type, 0, filter, 4);
+      if (colour_sort) SortHits();
+      Append(merged, set, work);
+    }
+  }
+  return true;
+}
+
+// The joined list becomes the hit table, filtered and ranked; the number of hits kept.
+int RankHits(std::unique_ptr<MergedHits> merged, int work) {
   database::DBHitTable.count = static_cast<std::int32_t>(merged->entry.size());
   for (std::size_t i = 0; i < merged->entry.size(); ++i) {
     database::DBHitTable.entry[i] = merged->entry[i];
@@ -202,17 +195,19 @@ ScreenTwoSearchEnd RunScreenTwoSearch(const ScreenTwoSearch& search, const std::
     if (!seen) database::CopyHitRow(database::DBHitTable, n++, database::DBHitTable, i);
   }
   database::DBHitTable.count = n;
-  if (n == 0) {
-    core::WorkCoatTypeChosen[static_cast<std::size_t>(work)] = 0;
-    return ScreenTwoSearchEnd::kNoData;
-  }
+  return n;
+}
+
+// The kept hits as the work's candidates; false when a hit cannot be read.
+bool StoreResults(int work, int n) {
+  const core::WorkRecord& w = core::WorkTable[work];
   core::ColourTriple target_lab[10] = {};
   for (int g = 0; g < 10; ++g) target_lab[g] = core::SpectrumToLab(w.TargetSpectra[g]);
   static database::DBHeader3Record header3;
   for (int f = 0; f < n; ++f) {
     const int code_read = calc::WriteHitCandidate(f, f, target_lab);
     // An unreadable hit ends the search; nothing more is written.
-    if (code_read == -2) return ScreenTwoSearchEnd::kUnreadable;
+    if (code_read == -2) return false;
     core::OutputRecord& out = core::OutputTable[f];
     database::OutputCoatType(out) = static_cast<std::int16_t>(core::StepCoatType(code_read, -1));
     const int set = database::DBHitTable.set_code[f];
@@ -235,6 +230,12 @@ ScreenTwoSearchEnd RunScreenTwoSearch(const ScreenTwoSearch& search, const std::
   core::CurrentOutput = 0;
   core::HistoryTable[0].StepValue = 0;
   core::AccessHistoryData(work, 0, core::kHistoryWrite);
+  return true;
+}
+
+// The work takes the best result's coat type, comments and person.
+void TakeBestResult(int work) {
+  core::WorkRecord& w = core::WorkTable[work];
   const core::OutputRecord& best = core::OutputTable[0];
   w.CoatType = best.OutputMark1;
   core::WorkCoatTypeChosen[static_cast<std::size_t>(work)] = 1;
@@ -252,6 +253,38 @@ ScreenTwoSearchEnd RunScreenTwoSearch(const ScreenTwoSearch& search, const std::
   CopyToField(composed, std::span<char>(core::WorkPersonText(work, 2), 32));
   // The work card marks a result taken under paint line 3's rheology variant.
   core::WorkRheologyFlag[static_cast<std::size_t>(work)] = core::PaintType == 3 && core::PaintTypeVariant == 1 ? 1 : 0;
+}
+
+}  // namespace
+
+ScreenTwoSearchEnd RunScreenTwoSearch(const ScreenTwoSearch& search, const std::function<void()>& searching) {
+  const int work = search.work;
+  core::WorkRecord& w = core::WorkTable[work];
+  engine::CompleteSparkleGrades(w.TextureValues);
+  core::ClearOutputData(0);
+  const int model = core::CurrentInstrumentModel;
+  core::TextureKind =
+      !core::IsSolid(w.CoatType) && instruments::DeliversSparkle(model) && w.TextureValues[core::kTextureSg15] != 0 ? 3
+                                                                                                                    : 0;
+  // The weights of the search: three angles for colour alone, the instrument's with texture.
+  engine::ApplyInstrumentWeights(core::TextureKind == 0 ? 19 : model, w);
+  w.PriorityOn = 1;
+  const database::DBCoatTypeFilter filter = database::TouchSearchCoatFilter(w.CoatType, search.coat_chosen);
+  searching();
+  SetSearchColorantStates(work);
+
+  auto merged = std::make_unique<MergedHits>();
+  if (!search.unique_code.empty())
+    SearchByUniqueCode(search.unique_code, filter, work, *merged);
+  else if (!SearchByColourCodes(search, filter, *merged))
+    return ScreenTwoSearchEnd::kStopped;
+  const int n = RankHits(std::move(merged), work);
+  if (n == 0) {
+    core::WorkCoatTypeChosen[static_cast<std::size_t>(work)] = 0;
+    return ScreenTwoSearchEnd::kNoData;
+  }
+  if (!StoreResults(work, n)) return ScreenTwoSearchEnd::kUnreadable;
+  TakeBestResult(work);
   StoreScreenTwoWork(work);
   return ScreenTwoSearchEnd::kFound;
 }
