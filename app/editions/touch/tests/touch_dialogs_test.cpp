@@ -22,6 +22,9 @@ class TouchDialogsTest : public gui::pickers::testing::PickerTest {
  protected:
   void SetUp() override {
     PickerTest::SetUp();
+    // A menu window an earlier test opened read no paint data set and left the status at -1,
+    // which would stop the work cards from painting.
+    core::PaintDataSetStatus = 0;
     RegisterTouchBitmaps();
     for (int n = 0; n < 14; ++n)
       Absorption(n, "A" + std::to_string(100 + n) + " base " + std::to_string(n), n % 2 ? Hue::kRed : Hue::kBlue,
