@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
     WritePicture(core::BuildSampleImagePath(core::kImageSourceWork, 0, 0, 0, 0, view), 200);
     WritePicture(core::BuildSampleImagePath(core::kImageSourceWork, 1, 0, 0, 0, view), 100);
   }
-  gui::touch::RegisterTouchBitmaps();
+  app::touch::RegisterTouchBitmaps();
   auto dialog = std::make_unique<app::touch::HRWHistory>();
   dialog->Create();
   dialog->ShowWindow(platform::ui::SW_SHOW);

@@ -23,7 +23,7 @@
 
 namespace {
 
-class BenchAccess : public gui::touch::TouchWorkAccess {
+class BenchAccess : public app::touch::TouchWorkAccess {
  public:
   bool MayAct() const override { return true; }
   void LoadCurrentWork() override {}
@@ -91,10 +91,10 @@ int main(int argc, char** argv) {
   int qt_argc = 1;
   platform::ui::Application application(qt_argc, argv, ui);
   platform::prompt::InstallPrompter(std::make_shared<platform::prompt::UnattendedPrompter>([](std::string_view) {}));
-  gui::touch::RegisterTouchBitmaps();
+  app::touch::RegisterTouchBitmaps();
   SetUpJob();
   static const platform::ui::DialogTemplate kHost{
-      1, "", gui::touch::kScreenWidth, gui::touch::kScreenHeight, "MS UI Gothic", 9, platform::ui::WS_POPUP, {}, true};
+      1, "", app::touch::kScreenWidth, app::touch::kScreenHeight, "MS UI Gothic", 9, platform::ui::WS_POPUP, {}, true};
   platform::ui::Dialog host(kHost);
   host.Create();
   BenchAccess access;

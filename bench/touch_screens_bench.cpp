@@ -28,22 +28,22 @@
 
 namespace {
 
-class BenchAccess : public gui::touch::TouchWorkAccess {
+class BenchAccess : public app::touch::TouchWorkAccess {
  public:
   bool MayAct() const override { return true; }
   void LoadCurrentWork() override {}
   void WorkChanged() override {}
 };
 
-gui::touch::HRWDialog01* screen1 = nullptr;
-gui::touch::HRW_Master* master = nullptr;
+app::touch::HRWDialog01* screen1 = nullptr;
+app::touch::HRW_Master* master = nullptr;
 app::touch::HRWWeighing* weighing = nullptr;
 
 void BM_Screen1DragRepaint(benchmark::State& state) {
   int position = 0;
   for (auto _ : state) {
     position = (position + 1) % 16;
-    gui::touch::HRWDialog01::WorkListTop = position;
+    app::touch::HRWDialog01::WorkListTop = position;
     screen1->PaintWorkCards();
   }
   state.SetItemsProcessed(state.iterations());
@@ -139,19 +139,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "touch_screens_bench: the demo data folder: %s\n", error.c_str());
     return 1;
   }
-  gui::touch::RegisterTouchBitmaps();
+  app::touch::RegisterTouchBitmaps();
   static const platform::ui::DialogTemplate kHost{
-      1, "", gui::touch::kScreenWidth, gui::touch::kScreenHeight, "MS UI Gothic", 9, platform::ui::WS_POPUP, {}, true};
+      1, "", app::touch::kScreenWidth, app::touch::kScreenHeight, "MS UI Gothic", 9, platform::ui::WS_POPUP, {}, true};
   platform::ui::Dialog host(kHost);
   host.Create();
   BenchAccess access;
-  auto page = std::make_unique<gui::touch::HRWDialog01>(access, host);
+  auto page = std::make_unique<app::touch::HRWDialog01>(access, host);
   page->Create(host);
   page->ShowWindow(platform::ui::SW_SHOW);
   page->PaintWorkCards();
   screen1 = page.get();
   core::MasterPickerArgs.Kind = 5;
-  auto list = std::make_unique<gui::touch::HRW_Master>();
+  auto list = std::make_unique<app::touch::HRW_Master>();
   list->Create();
   master = list.get();
   std::unique_ptr<app::touch::HRWWeighing> weighing_screen;

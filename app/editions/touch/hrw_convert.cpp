@@ -7,7 +7,7 @@
 #include "platform/prompt/prompt.h"
 #include "platform/ui/cursor.h"
 
-namespace gui::touch {
+namespace app::touch {
 
 namespace ui = platform::ui;
 
@@ -65,4 +65,4 @@ const ui::MessageMap* HRWConvert::GetMessageMap() const {
   return &map;
 }
 
-}  // namespace gui::touch
+}  // namespace app::touch

@@ -6,7 +6,7 @@
 #include "database/maintenance/legacy_touch_convert.h"
 #include "platform/ui/dialog.h"
 
-namespace gui::touch {
+namespace app::touch {
 
 inline constexpr int kConvertDialogId = 439;
 
@@ -25,4 +25,4 @@ class HRWConvert : public platform::ui::Dialog {
   void Run(database::LegacyConversion kind);
 };
 
-}  // namespace gui::touch
+}  // namespace app::touch

@@ -19,7 +19,7 @@
 #include "gui/pickers/work_deletion.h"
 #include "platform/text/text.h"
 
-namespace gui::touch {
+namespace app::touch {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
@@ -146,7 +146,7 @@ WorkCard ReadWorkCard(int w) {
 }
 
 HRWDialog01::HRWDialog01(TouchWorkAccess& access, ui::Window parent)
-    : TouchPage(kTemplate, parent, kWorkScreenHits), access_(access) {}
+    : TouchPage(kTemplate, parent, kWorkCardHits), access_(access) {}
 
 bool HRWDialog01::OnInitDialog() {
   TouchPage::OnInitDialog();
@@ -307,8 +307,8 @@ void HRWDialog01::PaintWorkCards() {
     const core::AngleSpectra pair[2] = {card->target, card->steps[static_cast<std::size_t>(card->last_step)]};
     core::ColourTriple triples[2][10] = {};
     const core::TextureValues textures[2] = {card->target_texture, card->trial_texture};
-    graphs::PaintAppearancePair(*this, gfx::Rect{0, 768, 1280, 0}, 1, 1, 1, 1.0f, 1.0f, horizontal, vertical, 500, pair,
-                                triples, 0, textures, core::AppearanceRenderMode, 0);
+    gui::graphs::PaintAppearancePair(*this, gfx::Rect{0, 768, 1280, 0}, 1, 1, 1, 1.0f, 1.0f, horizontal, vertical, 500,
+                                     pair, triples, 0, textures, core::AppearanceRenderMode, 0);
     dc->SetBkMode(gfx::OPAQUE);
     dc->SetBkColor(gfx::RGB(55, 52, 52));
     dc->SetTextColor(gfx::RGB(220, 220, 220));
@@ -325,8 +325,8 @@ void HRWDialog01::PaintWorkCards() {
       }
       const int hs[2] = {tx, tx + 34}, vs[2] = {306, 386};
       const core::AngleSpectra one[2] = {card->target, card->steps[static_cast<std::size_t>(j)]};
-      graphs::PaintAppearancePair(*this, gfx::Rect{0, 768, 1280, 0}, 1, 1, 1, 1.0f, 1.0f, hs, vs, 500, one, triples, 0,
-                                  textures, 0, 0);
+      gui::graphs::PaintAppearancePair(*this, gfx::Rect{0, 768, 1280, 0}, 1, 1, 1, 1.0f, 1.0f, hs, vs, 500, one,
+                                       triples, 0, textures, 0, 0);
     }
     dc->SelectFont(LargeFont());
     const std::string lines[3] = {card->maker, card->colour_code, card->person};
@@ -420,7 +420,7 @@ void HRWDialog01::ClearWork(int k) {
   CountFinishedWork(w);
   std::int32_t marks[core::kWorkCount] = {};
   marks[w] = 1;
-  pickers::DeleteMarkedWorks(marks);
+  gui::pickers::DeleteMarkedWorks(marks);
   core::WorkRheologyFlag[static_cast<std::size_t>(w)] = 0;
   core::WorkCoatTypeChosen[static_cast<std::size_t>(w)] = 0;
   cards_.erase(w);
@@ -460,7 +460,7 @@ void HRWDialog01::OnSelChangePerson() {
 
 void HRWDialog01::OnLButtonDown(unsigned, ui::Point pt) {
   dragging_ = -1;
-  const ClickRect bar = kWorkScreenHits[10].rect;
+  const gui::ClickRect bar = kWorkCardHits[10].rect;
   if (bar.Contains(pt) && (pt.x < WorkListTrack::kLeft || pt.x > WorkListTrack::kRight)) {
     SetTimer(kRepeatTimer, 200);
     press_x_ = pt.x;
@@ -501,7 +501,7 @@ void HRWDialog01::OnLButtonUp(unsigned, ui::Point pt) {
 }
 
 void HRWDialog01::OnLButtonDblClk(unsigned, ui::Point pt) {
-  if (HitArea(kAppearanceSquares, pt) == kNoAction) return;
+  if (gui::HitArea(kAppearanceSquares, pt) == kNoCardAction) return;
   core::AppearanceRenderMode = core::FlipRenderMode(core::AppearanceRenderMode);
   PaintWorkCards();
 }
@@ -522,4 +522,4 @@ const ui::MessageMap* HRWDialog01::GetMessageMap() const {
   return &map;
 }
 
-}  // namespace gui::touch
+}  // namespace app::touch

@@ -19,7 +19,7 @@
 #include "core/data/spectra.h"
 #include "core/data/texture_values.h"
 
-namespace gui::touch {
+namespace app::touch {
 
 inline constexpr int kScreen1DialogId = 354;
 inline constexpr int kPersonListId = 1600;
@@ -92,4 +92,4 @@ class HRWDialog01 : public TouchPage {
   int card_reads_ = 0;
 };
 
-}  // namespace gui::touch
+}  // namespace app::touch

@@ -21,7 +21,6 @@ namespace app::touch {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
-using gui::touch::Text3;
 using platform::text::Format;
 
 namespace {
@@ -41,7 +40,7 @@ constexpr std::array<gui::ClickArea, 10> kHits = {{
 constexpr gui::ClickArea kCommentArea{{511, 13, 527, 27}, screen2::kCommentSwitch};
 
 const std::array<ui::ControlTemplate, 7> kControls = {{
-    gui::touch::CanvasControl(),
+    CanvasControl(),
     {screen2::kColorCode, ui::ControlKind::kEdit, "", 150, 130, 170, 28,
      ui::WS_VISIBLE | ui::WS_BORDER | ui::WS_TABSTOP | ui::ES_AUTOHSCROLL},
     {screen2::kCoatType, ui::ControlKind::kComboBox, "", 150, 180, 170, 200,
@@ -56,19 +55,13 @@ const std::array<ui::ControlTemplate, 7> kControls = {{
     {screen2::kJobId, ui::ControlKind::kEdit, "", 150, 430, 170, 28,
      ui::WS_BORDER | ui::WS_TABSTOP | ui::ES_AUTOHSCROLL},
 }};
-const ui::DialogTemplate kTemplate{kScreen2DialogId,
-                                   "",
-                                   gui::touch::kScreenWidth,
-                                   gui::touch::kScreenHeight - gui::touch::kPageTop,
-                                   "Meiryo UI",
-                                   10,
-                                   ui::WS_CHILD | ui::DS_CONTROL,
-                                   kControls,
-                                   true};
+const ui::DialogTemplate kTemplate{
+    kScreen2DialogId, "",  kScreenWidth, kScreenHeight - kPageTop, "Meiryo UI", 10, ui::WS_CHILD | ui::DS_CONTROL,
+    kControls,        true};
 
 constexpr std::string_view kCoatEntries[6] = {"", "2COAT", "SOLID", "3COAT", "CANDY", "MULTI"};
 
-gfx::Font LabelFont() { return gui::touch::TouchFont("Meiryo UI", 18, 6, 700); }
+gfx::Font LabelFont() { return TouchFont("Meiryo UI", 18, 6, 700); }
 
 std::string FieldText(const char* field, std::size_t width) { return std::string(field, ::strnlen(field, width)); }
 
@@ -79,15 +72,14 @@ void SetField(char* field, std::size_t width, std::string_view text) {
 
 }  // namespace
 
-HRWDialog02::HRWDialog02(MainWindowCore& core, TouchEditionHooks& hooks, gui::touch::TouchWorkAccess& access,
-                         ui::Window parent)
+HRWDialog02::HRWDialog02(MainWindowCore& core, TouchEditionHooks& hooks, TouchWorkAccess& access, ui::Window parent)
     : TouchPage(kTemplate, parent, kHits), core_(core), hooks_(hooks), access_(access) {}
 
 bool HRWDialog02::OnInitDialog() {
   TouchPage::OnInitDialog();
   LoadScreen("SEARCH");
-  scroll_h_ = gui::touch::LoadTouchPicture("HRW_scrollH.bmp");
-  scroll_v_ = gui::touch::LoadTouchPicture("HRW_scrollV.bmp");
+  scroll_h_ = LoadTouchPicture("HRW_scrollH.bmp");
+  scroll_v_ = LoadTouchPicture("HRW_scrollV.bmp");
   selected_ = core::CurrentOutput;
   if (auto combo = GetDlgItem<ui::ComboBox>(screen2::kCoatType)) {
     for (std::string_view entry : kCoatEntries) combo.InsertString(-1, entry);
@@ -100,9 +92,8 @@ void HRWDialog02::ExchangeToControls() {
   SetDlgItemText(screen2::kColorCode, FieldText(work.HeaderText1, sizeof work.HeaderText1));
   SetDlgItemText(screen2::kPersonInCharge, FieldText(core::WorkPersonText(core::CurrentWork, 0), 32));
   if (auto combo = GetDlgItem<ui::ComboBox>(screen2::kCoatType))
-    combo.SetCurSel(core::WorkCoatTypeChosen[static_cast<std::size_t>(core::CurrentWork)]
-                        ? gui::touch::CoatItemOf(work.CoatType)
-                        : 0);
+    combo.SetCurSel(core::WorkCoatTypeChosen[static_cast<std::size_t>(core::CurrentWork)] ? CoatItemOf(work.CoatType)
+                                                                                          : 0);
   SetDlgItemText(screen2::kUniqueCode, FieldText(work.HeaderText2, sizeof work.HeaderText2));
   unique_code_ = GetDlgItemText(screen2::kUniqueCode);
   if (auto maker = GetDlgItem<ui::ComboBox>(screen2::kCarMaker)) {
@@ -182,25 +173,24 @@ void HRWDialog02::OnKillFocusColorCode() {
   if (!screen_active_) return;
   const std::string text = GetDlgItemText(screen2::kColorCode);
   if (engine::IsSingleByteText(text.c_str()) == 0) {
-    gui::touch::TouchMessage(Format(std::string(Text3{"Input include NONE ASCII character:\n%s",
-                                                      "入力の文字列にはASCII以外の文字が含まれます:\n%s",
-                                                      "Cac ky tu khong phai ASCII ton tai:\n%s"}
-                                                    .Current())
-                                        .c_str(),
-                                    text.c_str()),
-                             platform::prompt::MB_OK | platform::prompt::MB_ICONERROR);
+    TouchMessage(Format(std::string(Text3{"Input include NONE ASCII character:\n%s",
+                                          "入力の文字列にはASCII以外の文字が含まれます:\n%s",
+                                          "Cac ky tu khong phai ASCII ton tai:\n%s"}
+                                        .Current())
+                            .c_str(),
+                        text.c_str()),
+                 platform::prompt::MB_OK | platform::prompt::MB_ICONERROR);
     SetDlgItemText(screen2::kColorCode, "");
     return;
   }
   if (engine::IsCodeText(text.c_str()) == 0) {
-    gui::touch::TouchMessage(
-        Format(std::string(Text3{"Input sentence is included character except chapital, numeric and -:\n%s",
-                                 "半角大文字英数または-以外の文字が含まれます:\n%s",
-                                 "Chi chu hoa, chu so hoac dau gach noi.:\n%s"}
-                               .Current())
-                   .c_str(),
-               text.c_str()),
-        platform::prompt::MB_OK | platform::prompt::MB_ICONERROR);
+    TouchMessage(Format(std::string(Text3{"Input sentence is included character except chapital, numeric and -:\n%s",
+                                          "半角大文字英数または-以外の文字が含まれます:\n%s",
+                                          "Chi chu hoa, chu so hoac dau gach noi.:\n%s"}
+                                        .Current())
+                            .c_str(),
+                        text.c_str()),
+                 platform::prompt::MB_OK | platform::prompt::MB_ICONERROR);
     SetDlgItemText(screen2::kColorCode, "");
     return;
   }
@@ -213,12 +203,11 @@ void HRWDialog02::OnKillFocusPersonInCharge() {
   if (!screen_active_) return;
   std::string text = GetDlgItemText(screen2::kPersonInCharge);
   if (text.size() > 31) text.resize(31);
-  const gui::touch::PersonParts parts = gui::touch::CheckPersonInChargeFormat(text, true);
+  const PersonParts parts = CheckPersonInChargeFormat(text, true);
   char* stored = core::WorkPersonText(core::CurrentWork, 0);
   if (parts.shape == -1) {
     if (parts.broken)
-      gui::touch::TouchMessage(gui::touch::kPersonFormatMessage.Current(),
-                               platform::prompt::MB_OK | platform::prompt::MB_ICONERROR);
+      TouchMessage(kPersonFormatMessage.Current(), platform::prompt::MB_OK | platform::prompt::MB_ICONERROR);
     SetDlgItemText(screen2::kPersonInCharge, FieldText(stored, 32));
     return;
   }
@@ -231,7 +220,7 @@ void HRWDialog02::OnSelChangeCoatType() {
   auto combo = GetDlgItem<ui::ComboBox>(screen2::kCoatType);
   const int selection = combo ? combo.GetCurSel() : 0;
   core::WorkRecord& work = core::WorkTable[core::CurrentWork];
-  work.CoatType = gui::touch::CoatTypeOfItem(selection, work.CoatType);
+  work.CoatType = CoatTypeOfItem(selection, work.CoatType);
   core::WorkCoatTypeChosen[static_cast<std::size_t>(core::CurrentWork)] = selection > 0 ? 1 : 0;
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
   Invalidate(false);
@@ -241,25 +230,24 @@ void HRWDialog02::OnKillFocusUniqueCode() {
   if (!screen_active_) return;
   const std::string text = GetDlgItemText(screen2::kUniqueCode);
   if (engine::IsSingleByteText(text.c_str()) == 0) {
-    gui::touch::TouchMessage(Format(std::string(Text3{"Input include NONE ASCII character:\n%s",
-                                                      "入力の文字列にはASCII以外の文字が含まれます:\n%s",
-                                                      "Cac ky tu khong phai ASCII ton tai:\n%s"}
-                                                    .Current())
-                                        .c_str(),
-                                    text.c_str()),
-                             platform::prompt::MB_OK | platform::prompt::MB_ICONERROR);
+    TouchMessage(Format(std::string(Text3{"Input include NONE ASCII character:\n%s",
+                                          "入力の文字列にはASCII以外の文字が含まれます:\n%s",
+                                          "Cac ky tu khong phai ASCII ton tai:\n%s"}
+                                        .Current())
+                            .c_str(),
+                        text.c_str()),
+                 platform::prompt::MB_OK | platform::prompt::MB_ICONERROR);
     SetDlgItemText(screen2::kUniqueCode, "");
     return;
   }
   if (engine::IsCodeText(text.c_str()) == 0) {
-    gui::touch::TouchMessage(
-        Format(std::string(Text3{"Input sentence is included character except chapital, numeric and -:\n%s",
-                                 "半角大文字英数または-以外の文字が含まれます:\n%s",
-                                 "Chi chu hoa, chu so hoac dau gach noi.:\n%s"}
-                               .Current())
-                   .c_str(),
-               text.c_str()),
-        platform::prompt::MB_OK | platform::prompt::MB_ICONERROR);
+    TouchMessage(Format(std::string(Text3{"Input sentence is included character except chapital, numeric and -:\n%s",
+                                          "半角大文字英数または-以外の文字が含まれます:\n%s",
+                                          "Chi chu hoa, chu so hoac dau gach noi.:\n%s"}
+                                        .Current())
+                            .c_str(),
+                        text.c_str()),
+                 platform::prompt::MB_OK | platform::prompt::MB_ICONERROR);
     // The code the edit held before comes back.
     SetDlgItemText(screen2::kUniqueCode, unique_code_);
     return;
@@ -297,10 +285,10 @@ void HRWDialog02::OnCalculation() {
     core_.RunGated([this] { OnSelChangeCoatType(); });  // the coat type the list shows is the work's
     const core::WorkRecord& work = core::WorkTable[core::CurrentWork];
     if (!core::IsSolid(work.CoatType)) {
-      gui::touch::TouchMessage(Text3{"Please choose solid coat type", "ソリッド以外のコートタイプは計算できません",
-                                     "Vui long chi chon loai ao khoac SOLID."}
-                                   .Current(),
-                               platform::prompt::MB_OK | platform::prompt::MB_ICONINFORMATION);
+      TouchMessage(Text3{"Please choose solid coat type", "ソリッド以外のコートタイプは計算できません",
+                         "Vui long chi chon loai ao khoac SOLID."}
+                       .Current(),
+                   platform::prompt::MB_OK | platform::prompt::MB_ICONINFORMATION);
       return;
     }
     hooks_.NewRequest();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/editions/touch/screen_two_search.h"
 #include "app/editions/touch/touch_calc_hooks.h"
 #include "app/editions/touch/touch_page.h"
 #include "app/editions/touch/touch_work_access.h"
@@ -45,10 +46,6 @@ struct ResultScrollBar {
 ResultScrollBar ResultColumnBar(int thumb);  // 363..1209, 98 positions (results 0..99 in threes)
 ResultScrollBar ResultLineBar(int thumb);    // 284..432, 10 positions
 
-// The database search type of screen 2's search: by texts alone without a target, by colour
-// (with the texts when there are keys), with texture when the texture kind is 3.
-int ScreenTwoSearchType(bool has_target, bool keys, int texture_kind);
-
 // One formulation line of a result's layer, in grams.
 struct ResultLine {
   int category = 0;  // 0..3, 4 an additive (named from the flop-control tables)
@@ -61,10 +58,9 @@ struct ResultLine {
 std::vector<ResultLine> ResultLayerLines(const core::OutputRecord& result, int coat_type, int layer, double base_factor,
                                          double top_factor);
 
-class HRWDialog02 : public gui::touch::TouchPage {
+class HRWDialog02 : public TouchPage {
  public:
-  HRWDialog02(MainWindowCore& core, TouchEditionHooks& hooks, gui::touch::TouchWorkAccess& access,
-              platform::ui::Window parent);
+  HRWDialog02(MainWindowCore& core, TouchEditionHooks& hooks, TouchWorkAccess& access, platform::ui::Window parent);
   bool OnInitDialog() override;
   void OnOK() override {}
   const platform::ui::MessageMap* GetMessageMap() const override;
@@ -114,7 +110,7 @@ class HRWDialog02 : public gui::touch::TouchPage {
   void StoreWork();
   MainWindowCore& core_;
   TouchEditionHooks& hooks_;
-  gui::touch::TouchWorkAccess& access_;
+  TouchWorkAccess& access_;
   bool screen_active_ = false;
   std::string progress_;
   platform::gfx::Image scroll_h_, scroll_v_;

@@ -27,7 +27,6 @@ namespace app::touch {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
-using gui::touch::Text3;
 using platform::text::Format;
 
 int ResultScrollBar::ThumbAt(int p) const {
@@ -87,7 +86,7 @@ constexpr int kLineBarLeft[3] = {611, 910, 1209};
 constexpr gfx::Color kListText = gfx::RGB(220, 220, 220);
 constexpr gfx::Color kListBack = gfx::RGB(55, 52, 52);
 
-gfx::Font ListFont() { return gui::touch::TouchFont("MS Gothic", 13, 6, 400); }
+gfx::Font ListFont() { return TouchFont("MS Gothic", 13, 6, 400); }
 
 std::string FieldOf(const char* field, std::size_t width) { return std::string(field, ::strnlen(field, width)); }
 
@@ -97,8 +96,8 @@ const char* CoatTypeLine(int coat_type) {
                                      {"COATING TYPE: 3-COAT", "コートタイプ: 3コート", "LOAI SON : 3 LOP AO"},
                                      {"COATING TYPE: CANDY", "コートタイプ: キャンディ", "LOAI SON : CANDY"},
                                      {"COATING TYPE: DOUBLE", "コートタイプ: ダブル", "LOAI SON : DOUBLE"}};
-  const gui::touch::TouchCoatItem item = gui::touch::CoatItemOf(coat_type);
-  return item == gui::touch::kNoCoatItem ? "" : kLines[item - gui::touch::kTwoCoatItem].Current().data();
+  const TouchCoatItem item = CoatItemOf(coat_type);
+  return item == kNoCoatItem ? "" : kLines[item - kTwoCoatItem].Current().data();
 }
 
 bool HasFormula(const core::OutputRecord& o) {
@@ -248,8 +247,8 @@ void HRWDialog02::SelectResultColumn(int column) {
   if (r < 0 || r >= core::kOutputCount || r == selected_) return;
   const core::HistoryRecord& h0 = core::HistoryTable[0];
   const auto refuse = [](Text3 text, bool error) {
-    gui::touch::TouchMessage(text.Current(), platform::prompt::MB_OK | (error ? platform::prompt::MB_ICONERROR
-                                                                              : platform::prompt::MB_ICONINFORMATION));
+    TouchMessage(text.Current(), platform::prompt::MB_OK |
+                                     (error ? platform::prompt::MB_ICONERROR : platform::prompt::MB_ICONINFORMATION));
   };
   if (h0.TrialKind == 2)
     return refuse(

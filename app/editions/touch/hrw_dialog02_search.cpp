@@ -1,97 +1,34 @@
-// Screen 2's SEARCH: the work's unique code, or its colour codes (with the tone master's
-// alternatives), car maker, person and measured target, over the private, user and general
-// sets; the hits joined, filtered, ranked and stored as the work's results.
+// Screen 2's SEARCH on the screen: the fields saved into the work, the refusals, and what the
+// screen shows around the search itself (screen_two_search.h).
 
-#include <algorithm>
 #include <cstring>
-#include <memory>
-#include <tuple>
-#include <vector>
 
 #include "app/editions/touch/hrw_dialog02.h"
 #include "app/editions/touch/hrw_dialog05.h"
+#include "app/editions/touch/screen_two_search.h"
 #include "app/editions/touch/touch_car_makers.h"
 #include "app/editions/touch/touch_rules.h"
-#include "app/editions/touch/touch_search_steps.h"
-#include "calc/database_search_threads.h"
-#include "core/colour/tristimulus.h"
 #include "core/data/global_objects.h"
 #include "core/data/records/delimited_text.h"
-#include "core/data/records/history_files.h"
-#include "core/data/records/output_files.h"
-#include "core/data/records/record_buffers.h"
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
-#include "core/data/state/database_set.h"
-#include "core/data/tables/amount_search_tables.h"
-#include "core/data/tables/coat_layout.h"
 #include "core/data/touch_state.h"
-#include "database/evaluation/database_references.h"
-#include "database/hit_texts.h"
-#include "database/search/database_search.h"
-#include "database/search/search_variants.h"
-#include "database/search/touch_search.h"
-#include "database/series_filter.h"
-#include "database/series_kinds.h"
-#include "database/store/db_records.h"
-#include "database/store/search_index.h"
-#include "database/store/trial_fields.h"
-#include "engine/recipe/touch_calculation.h"
-#include "engine/recipe/touch_history.h"
-#include "instruments/model_traits.h"
 #include "platform/text/text.h"
 
 namespace app::touch {
 
 namespace ui = platform::ui;
-using gui::touch::Text3;
 using platform::text::CopyToField;
 using platform::text::FromField;
 
 namespace {
 
-// The joined hits of every search and set, at most the hit table's room.
-struct MergedHits {
-  std::vector<std::int32_t> entry;
-  std::vector<std::int16_t> step, set;
-  std::vector<double> score;
-};
-
-void UseSet(int set) {
-  core::DBSetSelector = set;
-  database::MakeSearchIndexCurrent(set);
-}
-
-void Append(MergedHits& merged, int set, int work) {
-  if (database::DBHitTable.count <= 0) return;
-  database::FilterHitsByColorantState(work);
-  for (int i = 0; i < database::DBHitTable.count && merged.entry.size() < database::kHitCapacity; ++i) {
-    merged.entry.push_back(database::DBHitTable.entry[i]);
-    merged.step.push_back(database::DBHitTable.step[i]);
-    merged.set.push_back(static_cast<std::int16_t>(set));
-    merged.score.push_back(database::DBHitTable.score[i]);
-  }
-}
-
 void Tell(const Text3& text, unsigned icon) {
   const int l = core::CurrentLanguage;
-  if (l == 0 || l == 5 || l == 12) gui::touch::TouchMessage(text.For(l), platform::prompt::MB_OK | icon);
-}
-
-// The SearchDatabase type of the touch kind: 0 by colour, 1 by colour and texts, 2 by texts,
-// 3 and 4 the first two with texture.
-int SearchTypeOf(int kind) {
-  static constexpr int kTypes[5] = {1, 2, 0, 7, 8};
-  return kTypes[std::clamp(kind, 0, 4)];
+  if (l == 0 || l == 5 || l == 12) TouchMessage(text.For(l), platform::prompt::MB_OK | icon);
 }
 
 }  // namespace
-
-int ScreenTwoSearchType(bool has_target, bool keys, int texture_kind) {
-  int kind = !has_target ? 2 : keys ? 1 : 0;
-  if (texture_kind == 3 && kind != 2) kind += 3;
-  return SearchTypeOf(kind);
-}
 
 void HRWDialog02::SaveSearchFields() {
   core::WorkRecord& w = core::WorkTable[core::CurrentWork];
@@ -110,10 +47,7 @@ void HRWDialog02::SaveSearchFields() {
   StoreWork();
 }
 
-void HRWDialog02::StoreWork() {
-  const core::ScopedMeasureType first_image(1);
-  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
-}
+void HRWDialog02::StoreWork() { StoreScreenTwoWork(core::CurrentWork); }
 
 void HRWDialog02::OnSearch() {
   const int work = core::CurrentWork;
@@ -130,184 +64,32 @@ void HRWDialog02::OnSearch() {
     return Tell({"Already Weighted.", "既に計量されています。", "Da co trong luong."}, kStop);
   if (core_.Gate().Busy()) return;
   SaveSearchFields();
-  const bool has_target = w.TargetSpectra[0][0] != 0.0;
-  const std::string colour_code = core::TrimText(FromField(w.HeaderText1));
-  const std::string unique_code = core::TrimText(FromField(w.HeaderText2));
-  if (!has_target && colour_code.empty() && unique_code.empty())
+  ScreenTwoSearch search;
+  search.work = work;
+  search.has_target = w.TargetSpectra[0][0] != 0.0;
+  search.colour_code = core::TrimText(FromField(w.HeaderText1));
+  search.unique_code = core::TrimText(FromField(w.HeaderText2));
+  if (!search.has_target && search.colour_code.empty() && search.unique_code.empty())
     return Tell({"Please measure target color or input color code or input vor number",
                  "ターゲットの測定、或はカラーコード、或はVORの入力をしてください。",
                  "Vui long do mau muc tieu hoac hoac nhap ma mau hoac nhap so vor."},
                 kInfo);
-
-  engine::CompleteSparkleGrades(w.TextureValues);
   layer_view_ = 0;
-  core::ClearOutputData(0);
-  const int model = core::CurrentInstrumentModel;
-  core::TextureKind =
-      !core::IsSolid(w.CoatType) && instruments::DeliversSparkle(model) && w.TextureValues[core::kTextureSg15] != 0 ? 3
-                                                                                                                    : 0;
-  // The weights of the search: three angles for colour alone, the instrument's with texture.
-  engine::ApplyInstrumentWeights(core::TextureKind == 0 ? 19 : model, w);
-  w.PriorityOn = 1;
   auto coat = GetDlgItem<ui::ComboBox>(screen2::kCoatType);
-  const database::DBCoatTypeFilter filter = database::TouchSearchCoatFilter(w.CoatType, coat && coat.GetCurSel() > 0);
-  DrawCalcProgress(Text3{"SEARCHING...", "検索中...", "DANG TIM..."}.Current());
-  SetSearchColorantStates(work);
-
-  auto merged = std::make_unique<MergedHits>();
-  auto& items = database::DBSearchCriteria.header3;
-  if (!unique_code.empty()) {
-    // The unique code alone: the Unique Code field, then the second code field.
-    for (const int field : {2, 4}) {
-      ClearTextPatterns();
-      SetHeaderPattern(field, Contains(unique_code).substr(0, 31));
-      for (const int set : {database::kPrivateSet, database::kUserSet, database::kGeneralSet}) {
-        UseSet(set);
-        database::SearchDatabase(0, 0, filter, 4);
-        SortHits();
-        Append(*merged, set, work);
-      }
-    }
-  } else {
-    // The pairs (car maker, colour code): the tone master's alternatives, then the work's own.
-    std::vector<std::pair<std::string, std::string>> pairs;
-    const std::string maker = FromField(JobCarMakerCode(w));
-    if (!colour_code.empty()) {
-      std::vector<std::string> makers, codes;
-      core::FindToneEntries(colour_code, maker, makers, codes);
-      for (std::size_t i = 0; i < makers.size() && i < codes.size(); ++i) pairs.emplace_back(makers[i], codes[i]);
-    }
-    pairs.emplace_back(maker, colour_code);
-    const std::string person_text = FromField(std::span<const char>(core::WorkPersonText(work, 0), 32));
-    for (const auto& [pair_maker, pair_code] : pairs) {
-      ClearTextPatterns();
-      bool keys = false;
-      const std::string code = core::TrimText(pair_code);
-      if (!code.empty()) {
-        SetHeaderPattern(3, Contains(code).substr(0, 63));
-        keys = true;
-      }
-      if (!pair_maker.empty()) {
-        SetHeaderPattern(5, pair_maker);
-        keys = true;
-      }
-      const database::PersonSearchPlan person = database::PlanPersonSearch(!person_text.empty(), person_text);
-      if (person.form == -1) return;
-      const int type = ScreenTwoSearchType(has_target, keys, core::TextureKind);
-      const bool colour_sort = type != 0;
-      std::memset(items.item16[2], 0, sizeof items.item16[2]);
-      std::memset(items.item16[3], 0, sizeof items.item16[3]);
-      UseSet(database::kPrivateSet);
-      CopyToField(person.first_item2, items.item16[2]);
-      if (person.form == 0) CopyToField(person.first_item3, items.item16[3]);
-      database::SearchDatabaseWithHeader3(type, 0, filter, 0, 1);
-      if (colour_sort) SortHits();
-      if (person.second_pass) {
-        auto saved = std::make_unique<database::DBHitTableRecord>();
-        const int n = database::DBHitTable.count;
-        for (int i = 0; i < n; ++i) database::CopyHitRow(*saved, i, database::DBHitTable, i);
-        saved->count = n;
-        std::memset(items.item16[2], 0, sizeof items.item16[2]);
-        CopyToField(person.second_item3, items.item16[3]);
-        database::SearchDatabaseWithHeader3(type, 0, filter, 0, 1);
-        if (colour_sort) SortHits();
-        if (person.form == 1) database::JoinPersonHits(database::DBHitTable, *saved);
-      }
-      Append(*merged, database::kPrivateSet, work);
-      // A plain name is a person of the private set: the general set has no such hits.
-      const bool plain_name = person.form == 1;
-      for (const int set : {database::kUserSet, database::kGeneralSet}) {
-        if (set == database::kGeneralSet && plain_name) continue;
-        UseSet(set);
-        database::SearchDatabase(type, 0, filter, 4);
-        if (colour_sort) SortHits();
-        Append(*merged, set, work);
-      }
-    }
-  }
-
-  // The joined list is the hit table; the filters and the ranking work on it.
-  database::DBHitTable.count = static_cast<std::int32_t>(merged->entry.size());
-  for (std::size_t i = 0; i < merged->entry.size(); ++i) {
-    database::DBHitTable.entry[i] = merged->entry[i];
-    database::DBHitTable.step[i] = merged->step[i];
-    database::DBHitTable.set_code[i] = merged->set[i];
-    database::DBHitTable.score[i] = merged->score[i];
-  }
-  merged.reset();
-  if (database::DBHitTable.count > 0) database::ApplyRegionFilters();
-  database::FilterDbHitsBySeries(work);
-  if (core::PaintType == 3) database::RankRheologyHits(core::PaintTypeVariant);
-  SortHits();
-  // The best 100, a hit found by two keys stored once.
-  int n = 0;
-  for (int i = 0; i < database::DBHitTable.count && n < core::kOutputCount; ++i) {
-    bool seen = false;
-    for (int j = 0; j < n && !seen; ++j)
-      seen = database::DBHitTable.entry[j] == database::DBHitTable.entry[i] &&
-             database::DBHitTable.step[j] == database::DBHitTable.step[i] &&
-             database::DBHitTable.set_code[j] == database::DBHitTable.set_code[i];
-    if (!seen) database::CopyHitRow(database::DBHitTable, n++, database::DBHitTable, i);
-  }
-  database::DBHitTable.count = n;
-  if (n == 0) {
+  search.coat_chosen = coat && coat.GetCurSel() > 0;
+  const ScreenTwoSearchEnd end = RunScreenTwoSearch(search, [this] {
+    DrawCalcProgress(Text3{"SEARCHING...", "検索中...", "DANG TIM..."}.Current());
+  });
+  // A search that stopped on the way leaves the screen as it is.
+  if (end == ScreenTwoSearchEnd::kStopped || end == ScreenTwoSearchEnd::kUnreadable) return;
+  if (end == ScreenTwoSearchEnd::kNoData) {
     Tell({"No Data Found.", "該当データがありません。", "Khong tim thay du lieu nao."}, kInfo);
-    core::WorkCoatTypeChosen[static_cast<std::size_t>(work)] = 0;
-    DrawCalcProgress(Text3{"SEARCH COMPLETE", "検索完了", "TIM KIEM XONG"}.Current());
-    Invalidate(false);
-    return;
+  } else {
+    selected_ = 0;
+    first_column_ = 0;
+    line_scroll_.fill(0);
+    if (coat) coat.SetCurSel(CoatItemOf(w.CoatType));
   }
-  core::ColourTriple target_lab[10] = {};
-  for (int g = 0; g < 10; ++g) target_lab[g] = core::SpectrumToLab(w.TargetSpectra[g]);
-  static database::DBHeader3Record header3;
-  for (int f = 0; f < n; ++f) {
-    const int code_read = calc::WriteHitCandidate(f, f, target_lab);
-    // An unreadable hit ends the search; nothing is written and the screen is not repainted.
-    if (code_read == -2) return;
-    core::OutputRecord& out = core::OutputTable[f];
-    database::OutputCoatType(out) = static_cast<std::int16_t>(core::StepCoatType(code_read, -1));
-    const int set = database::DBHitTable.set_code[f];
-    if (set == database::kPrivateSet || set == database::kUserSet) {
-      database::UnpackHeader3Record(core::DBHeader3RecordBuffer, header3);
-      CopyToField(FromField(header3.item16[2]), CandidatePersonField(out, 0));
-      CopyToField(FromField(header3.item16[3]), CandidatePersonField(out, 1));
-    }
-    CopyToField(database::CandidateKeyText(database::DBHitTable.entry[f], database::DBHitTable.step[f], set),
-                out.Comment);
-    out.OutputMark2 = database::DBHitTable.entry[f];
-    out.OutputMark3 = database::DBHitTable.step[f];
-    out.OutputMark4 = static_cast<std::int16_t>(set);
-    engine::RemoveWorkPictures(1, work, f);
-    calc::CopyHitImageToCandidate(f, work, f);
-  }
-  for (int row = n; row < core::kOutputCount; ++row) engine::RemoveWorkPictures(1, work, row);
-  core::AccessOutputData(work, core::kOutputWriteAll, 0);
-  database::BuildHitTextTable(n);
-  core::CurrentOutput = 0;
-  core::HistoryTable[0].StepValue = 0;
-  core::AccessHistoryData(work, 0, core::kHistoryWrite);
-  selected_ = 0;
-  first_column_ = 0;
-  line_scroll_.fill(0);
-  const core::OutputRecord& best = core::OutputTable[0];
-  w.CoatType = best.OutputMark1;
-  core::WorkCoatTypeChosen[static_cast<std::size_t>(work)] = 1;
-  if (coat) coat.SetCurSel(gui::touch::CoatItemOf(w.CoatType));
-  // The first result's two comments into the work's comment.
-  const bool jp = core::CurrentLanguage == 5;
-  std::memset(w.LongText, 0, 64);
-  CopyToField(core::HitDisplayRows[0][jp ? 13 : 14].substr(0, 32), std::span<char>(w.LongText, 33));
-  CopyToField(core::HitDisplayRows[0][jp ? 15 : 16].substr(0, 31), std::span<char>(w.LongText + 32, 32));
-  // The person text of the formula: the work's person with the record's origin (else its
-  // colour-matching person) in brackets.
-  const std::string p = FromField(std::span<const char>(core::WorkPersonInCharge(work), 32));
-  const std::string r = CandidatePerson(best, 0), o = CandidatePerson(best, 1);
-  const std::string composed = !p.empty() ? database::ComposePersonText(p, !o.empty() ? o : r)
-                                          : database::ComposePersonText("", !r.empty() ? r : o);
-  CopyToField(composed, std::span<char>(core::WorkPersonText(work, 2), 32));
-  // The work card marks a result taken under paint line 3's rheology variant.
-  core::WorkRheologyFlag[static_cast<std::size_t>(work)] = core::PaintType == 3 && core::PaintTypeVariant == 1 ? 1 : 0;
-  StoreWork();
   DrawCalcProgress(Text3{"SEARCH COMPLETE", "検索完了", "TIM KIEM XONG"}.Current());
   Invalidate(false);
 }

@@ -10,15 +10,13 @@ namespace app::touch {
 
 class HRWDialog03 : public TouchJobScreen {
  public:
-  HRWDialog03(MainWindowCore& core, gui::touch::TouchWorkAccess& access, JobScreenHost host,
-              platform::ui::Window parent)
+  HRWDialog03(MainWindowCore& core, TouchWorkAccess& access, JobScreenHost host, platform::ui::Window parent)
       : TouchJobScreen(kScreenThreeTables, core, access, std::move(host), parent) {}
 };
 
 class HRWDialog03B : public TouchJobScreen {
  public:
-  HRWDialog03B(MainWindowCore& core, gui::touch::TouchWorkAccess& access, JobScreenHost host,
-               platform::ui::Window parent)
+  HRWDialog03B(MainWindowCore& core, TouchWorkAccess& access, JobScreenHost host, platform::ui::Window parent)
       : TouchJobScreen(kWorkScreenTables, core, access, std::move(host), parent) {}
 };
 

@@ -35,7 +35,6 @@ namespace app::touch {
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
 namespace prompt = platform::prompt;
-using gui::touch::Text3;
 using platform::text::Format;
 
 namespace {
@@ -52,7 +51,7 @@ constexpr std::array<gui::ClickArea, 7> kHits = {{{{851, 463, 1039, 521}, kReadS
 constexpr gui::ClickRect kAppearanceArea{852, 77, 1231, 345};
 
 const std::array<ui::ControlTemplate, 4> kControls = {{
-    gui::touch::CanvasControl(),
+    CanvasControl(),
     {screen4::kCarMaker, ui::ControlKind::kComboBox, "", 430, 64, 174, 300,
      ui::WS_VISIBLE | ui::CBS_DROPDOWNLIST | ui::WS_VSCROLL | ui::WS_TABSTOP},
     {screen4::kColourCode, ui::ControlKind::kEdit, "", 686, 64, 150, 26,
@@ -60,15 +59,9 @@ const std::array<ui::ControlTemplate, 4> kControls = {{
     {screen4::kNote, ui::ControlKind::kEdit, "", 865, 64, 370, 26,
      ui::WS_VISIBLE | ui::WS_BORDER | ui::WS_TABSTOP | ui::ES_AUTOHSCROLL},
 }};
-const ui::DialogTemplate kTemplate{kScreen4DialogId,
-                                   "",
-                                   gui::touch::kScreenWidth,
-                                   gui::touch::kScreenHeight - gui::touch::kPageTop,
-                                   "Meiryo UI",
-                                   10,
-                                   ui::WS_CHILD | ui::DS_CONTROL,
-                                   kControls,
-                                   true};
+const ui::DialogTemplate kTemplate{
+    kScreen4DialogId, "",  kScreenWidth, kScreenHeight - kPageTop, "Meiryo UI", 10, ui::WS_CHILD | ui::DS_CONTROL,
+    kControls,        true};
 
 bool TouchCode() { return core::CurrentLanguage == 0 || core::CurrentLanguage == 5 || core::CurrentLanguage == 12; }
 
@@ -130,7 +123,7 @@ HRWDialog04::HRWDialog04(ui::Window parent) : TouchPage(kTemplate, parent, kHits
 bool HRWDialog04::OnInitDialog() {
   TouchPage::OnInitDialog();
   LoadScreen("COLORDIF");
-  sparkle_chart_ = gui::touch::LoadTouchPicture("image_220.bmp");
+  sparkle_chart_ = LoadTouchPicture("image_220.bmp");
   view_mode_ = 0;
   return true;
 }
@@ -329,7 +322,7 @@ void HRWDialog04::PrintColourManagementSheet() {
   ExchangeWorkFields(1);
   const core::WorkRecord& work = core::WorkTable[core::CurrentWork];
   gui::reports::ColourSheetInput in;
-  in.language = gui::touch::TouchLanguage(core::CurrentLanguage);
+  in.language = TouchLanguage(core::CurrentLanguage);
   in.layoutVersion = core::TouchGeneration;
   in.maker = core::CarMakerName(Field(work.HeaderText5, sizeof work.HeaderText5), "");
   in.colourCode = Field(work.HeaderText1, sizeof work.HeaderText1);
@@ -345,7 +338,7 @@ void HRWDialog04::PrintColourManagementSheet() {
 void HRWDialog04::ClearWorkData() {
   if (core::PaintDataSetStatus == -1) return;
   if (!TouchCode()) return;
-  if (gui::touch::TouchMessage(
+  if (TouchMessage(
           Text3{"Data Delete. Are you sure? (Y/N)", "データ消去します。 宜しいですか？　(Y/N)", "Ban co xoa khong?"}
               .Current(),
           prompt::MB_YESNO | prompt::MB_ICONQUESTION | prompt::MB_DEFBUTTON2) != prompt::IDYES)
@@ -364,8 +357,8 @@ void HRWDialog04::ClearWorkData() {
     }
   Invalidate(false);
   UpdateWindow();
-  gui::touch::TouchMessage(Text3{"Data Delete Completed.", "データ消去完了しました。", "Da xoa du lieu."}.Current(),
-                           prompt::MB_OK | prompt::MB_ICONINFORMATION);
+  TouchMessage(Text3{"Data Delete Completed.", "データ消去完了しました。", "Da xoa du lieu."}.Current(),
+               prompt::MB_OK | prompt::MB_ICONINFORMATION);
 }
 
 void HRWDialog04::OnPaint() {
@@ -382,13 +375,13 @@ void HRWDialog04::PaintHeader() {
   if (!TouchCode()) return;
   const bool jp = core::CurrentLanguage == 5;
   dc->SetBkMode(gfx::TRANSPARENT);
-  dc->SelectFont(gui::touch::TouchFont("MS Gothic", 20, 12, jp ? 400 : 700));
+  dc->SelectFont(TouchFont("MS Gothic", 20, 12, jp ? 400 : 700));
   dc->SetTextColor(gfx::RGB(200, 200, 200));
   dc->TextOut(861, 483, Text3{"READ STANDARD ", "基準色読み込み", "DOC STD."}.Current());
   dc->TextOut(1054, 483, Text3{" READ COMPARE ", "比較色読み込み", " DOC CMP."}.Current());
   dc->TextOut(861, 548, Text3{"   PRINTING   ", "     印刷     ", "   IN   "}.Current());
   dc->TextOut(1054, 548, Text3{" DATA CLEAR  ", " データクリア ", " XOA DU LIEU "}.Current());
-  dc->SelectFont(gui::touch::TouchFont("Meiryo UI", 18, jp ? 0 : 6, jp ? 500 : 700));
+  dc->SelectFont(TouchFont("Meiryo UI", 18, jp ? 0 : 6, jp ? 500 : 700));
   dc->SetTextColor(gfx::RGB(50, 50, 50));
   dc->TextOut(30, 80,
               Format(std::string(Text3{"Work No.%d:%s", "ワークNo.%d:%s", "CONG VIEC so %d:%s"}.Current()).c_str(),
@@ -401,7 +394,7 @@ void HRWDialog04::PaintHeader() {
 
 void HRWDialog04::PaintWorkList() {
   auto dc = Canvas();
-  dc->SelectFont(gui::touch::TouchFont("MS Gothic", 14, 0, 700));
+  dc->SelectFont(TouchFont("MS Gothic", 14, 0, 700));
   dc->SetBkMode(gfx::OPAQUE);
   const gfx::Color grey = gfx::RGB(196, 195, 196);
   dc->SetBkColor(grey);
@@ -450,7 +443,7 @@ void HRWDialog04::PaintColourDifferenceView() {
   const double scale = engine::DifferenceScale(v.largest);
   auto dc = Canvas();
   DrawScreenBlock(*dc, 330, 80, 520, 520, 330, 80);
-  dc->SelectFont(gui::touch::TouchFont("MS Gothic", 14, 0, 400));
+  dc->SelectFont(TouchFont("MS Gothic", 14, 0, 400));
   dc->SetBkMode(gfx::OPAQUE);
   dc->SetBkColor(gfx::RGB(55, 52, 52));
   dc->SetTextColor(gfx::RGB(220, 220, 220));
@@ -496,7 +489,7 @@ void HRWDialog04::PaintSparkleView() {
   }
   dc->FillSolidRect(gfx::Rect{605, 375, 826, 596}, gfx::RGB(55, 52, 52));
   float standard[6] = {}, compare[6] = {};
-  if (gui::touch::TouchInstrumentOf(core::CurrentInstrumentModel).stored_target_texture) {
+  if (TouchInstrumentOf(core::CurrentInstrumentModel).stored_target_texture) {
     const core::WorkRecord& work = core::WorkTable[core::CurrentWork];
     const float* other = core::CurrentHistoryStep >= 0 && core::CurrentHistoryStep < core::kHistorySteps
                              ? core::HistoryTable[core::CurrentHistoryStep].TextureValues
@@ -509,7 +502,7 @@ void HRWDialog04::PaintSparkleView() {
   double m = 0;
   for (int e = 0; e < 6; ++e) m = std::max(m, std::fabs(static_cast<double>(compare[e] - standard[e])));
   const double scale = engine::DifferenceScale(m);
-  dc->SelectFont(gui::touch::TouchFont("MS Gothic", 14, 0, 400));
+  dc->SelectFont(TouchFont("MS Gothic", 14, 0, 400));
   dc->SetBkMode(gfx::OPAQUE);
   dc->SetBkColor(gfx::RGB(55, 52, 52));
   dc->SetTextColor(gfx::RGB(220, 220, 220));
@@ -545,16 +538,16 @@ void HRWDialog04::PaintSparkleView() {
 void HRWDialog04::PaintSampleImages() {
   auto dc = Canvas();
   dc->FillSolidRect(gfx::Rect{1110, 78, 1231, 347}, gfx::RGB(0, 0, 0));
-  dc->SelectFont(gui::touch::TouchFont("MS Gothic", 14, 0, 400));
+  dc->SelectFont(TouchFont("MS Gothic", 14, 0, 400));
   dc->SetBkMode(gfx::TRANSPARENT);
   dc->SetTextColor(gfx::RGB(240, 240, 240));
   // Standard left, compare right; 15 degrees (picture A) above 45 (picture C).
-  gui::touch::QuadrantPictures q;
+  QuadrantPictures q;
   for (int k = 0; k < 2; ++k) {
     if (pictures_[0].loaded[2 * k] >= 1) q.target[k] = &pictures_[0].images[2 * k];
     if (pictures_[1].loaded[2 * k] >= 1) q.trial[k] = &pictures_[1].images[2 * k];
   }
-  gui::touch::PaintPictureQuadrants(*dc, gui::touch::QuadrantFrame{853, 78, 257, 268}, q);
+  PaintPictureQuadrants(*dc, QuadrantFrame{853, 78, 257, 268}, q);
 }
 
 void HRWDialog04::PaintSidePanel() {
@@ -570,14 +563,14 @@ void HRWDialog04::PaintSidePanel() {
                                      ? core::HistoryTable[core::CurrentHistoryStep].TextureValues
                                      : core::OutputTable[Chosen()].TextureValues;
   std::copy(compare_texture, compare_texture + 10, textures[1].begin());
-  const bool own = gui::touch::TouchInstrumentOf(core::CurrentInstrumentModel).stored_target_texture;
+  const bool own = TouchInstrumentOf(core::CurrentInstrumentModel).stored_target_texture;
   const float* standard_texture = own ? core::WorkTable[core::CurrentWork].TextureValues : compare_texture;
   std::copy(standard_texture, standard_texture + 10, textures[0].begin());
   const int horizontal[2] = {852, 1231}, vertical[2] = {77, 345};
   gui::graphs::PaintAppearancePair(*this, gfx::Rect{0, 768, 1280, 0}, 1, 1, 1, 1.0f, 1.0f, horizontal, vertical, 500,
                                    pair, triples, 0, textures, core::AppearanceRenderMode, 0);
   auto dc = Canvas();
-  dc->SelectFont(gui::touch::TouchFont("MS Gothic", 14, 0, 400));
+  dc->SelectFont(TouchFont("MS Gothic", 14, 0, 400));
   dc->SetBkMode(gfx::TRANSPARENT);
   dc->SetTextColor(gfx::RGB(180, 180, 180));
   static const char* kLabels[3] = {"HILITE:%5.2f", "45 Deg:%5.2f", "SHADE :%5.2f"};
@@ -588,9 +581,8 @@ void HRWDialog04::OnLButtonUp(unsigned, ui::Point pt) {
   const int zone = HitAt(pt);
   if ((zone == kReadStandard || zone == kReadCompare || zone == kClear) && ChosenCandidateHasFormula()) {
     if (TouchCode())
-      gui::touch::TouchMessage(
-          Text3{"ALREADY USED", "ワークは既に使われています（配合あり）", "DA DUOC SU DUNG"}.Current(),
-          prompt::MB_OK | prompt::MB_ICONERROR);
+      TouchMessage(Text3{"ALREADY USED", "ワークは既に使われています（配合あり）", "DA DUOC SU DUNG"}.Current(),
+                   prompt::MB_OK | prompt::MB_ICONERROR);
     return;
   }
   switch (zone) {

@@ -35,7 +35,7 @@ struct ColourManagementValues {
 };
 ColourManagementValues CompareStandard(const core::AngleSpectra& standard, const core::AngleSpectra& compare);
 
-class HRWDialog04 : public gui::touch::TouchPage {
+class HRWDialog04 : public TouchPage {
  public:
   explicit HRWDialog04(platform::ui::Window parent = {});
   bool OnInitDialog() override;

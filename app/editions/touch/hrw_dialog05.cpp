@@ -31,7 +31,6 @@ namespace app::touch {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
-using gui::touch::Text3;
 using platform::text::Format;
 using platform::text::FromField;
 using namespace screen5;
@@ -76,7 +75,7 @@ ui::ControlTemplate Combo(int id, int y, unsigned extra = 0) {
 }
 
 const std::array<ui::ControlTemplate, 10> kControls = {{
-    gui::touch::CanvasControl(),
+    CanvasControl(),
     Combo(kCarMaker, 70, ui::CBS_DROPDOWNLIST),
     Edit(kColorCode, 115),
     Edit(kColorName, 160),
@@ -87,21 +86,15 @@ const std::array<ui::ControlTemplate, 10> kControls = {{
     {kPersonCopy, ui::ControlKind::kEdit, "", 0, 0, 10, 10, ui::ES_AUTOHSCROLL},
     Edit(kComment, 385, ui::ES_MULTILINE | ui::ES_WANTRETURN, 100),
 }};
-const ui::DialogTemplate kTemplate{kScreen5DialogId,
-                                   "",
-                                   gui::touch::kScreenWidth,
-                                   gui::touch::kScreenHeight - gui::touch::kPageTop,
-                                   "Meiryo UI",
-                                   10,
-                                   ui::WS_CHILD | ui::DS_CONTROL,
-                                   kControls,
-                                   true};
+const ui::DialogTemplate kTemplate{
+    kScreen5DialogId, "",  kScreenWidth, kScreenHeight - kPageTop, "Meiryo UI", 10, ui::WS_CHILD | ui::DS_CONTROL,
+    kControls,        true};
 
-gfx::Font LabelFont() { return gui::touch::TouchFont("Meiryo UI", 16, 6, 700); }
-gfx::Font SmallFont() { return gui::touch::TouchFont("MS Gothic", 13, 6, 400); }
+gfx::Font LabelFont() { return TouchFont("Meiryo UI", 16, 6, 700); }
+gfx::Font SmallFont() { return TouchFont("MS Gothic", 13, 6, 400); }
 
 void Tell(std::string_view text, unsigned icon = platform::prompt::MB_ICONERROR) {
-  if (!text.empty()) gui::touch::TouchMessage(text, platform::prompt::MB_OK | icon);
+  if (!text.empty()) TouchMessage(text, platform::prompt::MB_OK | icon);
 }
 
 std::string EntryMessageText(EntryMessage m, int id, const std::string& text) {
@@ -166,19 +159,19 @@ CoatItems CoatTypeItems(int paint_line, int language) {
 
 int CoatItemOfWork(int paint_line, int coat_type, int solid_kind) {
   const bool one_solid = paint_line == 3 || paint_line == 6 || paint_line == 7 || paint_line == 8;
-  const gui::touch::TouchCoatItem item = gui::touch::CoatItemOf(coat_type);
-  if (item == gui::touch::kNoCoatItem || item == gui::touch::kTwoCoatItem) return item;
-  if (item == gui::touch::kSolidItem) return one_solid ? 2 : solid_kind == 0 ? 2 : solid_kind == 1 ? 3 : 0;
+  const TouchCoatItem item = CoatItemOf(coat_type);
+  if (item == kNoCoatItem || item == kTwoCoatItem) return item;
+  if (item == kSolidItem) return one_solid ? 2 : solid_kind == 0 ? 2 : solid_kind == 1 ? 3 : 0;
   return item + (one_solid ? 0 : 1);
 }
 
 CoatChoice CoatOfItem(int paint_line, int item, int current) {
   const bool one_solid = paint_line == 3 || paint_line == 6 || paint_line == 7 || paint_line == 8;
   if (!one_solid) {
-    if (item == 2 || item == 3) return {gui::touch::CoatTypeOfItem(gui::touch::kSolidItem, current), item - 2};
+    if (item == 2 || item == 3) return {CoatTypeOfItem(kSolidItem, current), item - 2};
     if (item > 3) --item;  // the rest as in the one-solid list
   }
-  return {gui::touch::CoatTypeOfItem(item, current)};
+  return {CoatTypeOfItem(item, current)};
 }
 
 ResultTrack ResultTrack::ForThumb(int bitmap_width, int bitmap_height) {
@@ -230,7 +223,7 @@ CheckedEntry CheckNameEntry(std::string_view text, std::size_t limit) {
   return {std::string(text)};
 }
 
-HRWDialog05::HRWDialog05(MainWindowCore& core, gui::touch::TouchWorkAccess& access, ui::Window parent)
+HRWDialog05::HRWDialog05(MainWindowCore& core, TouchWorkAccess& access, ui::Window parent)
     : TouchPage(kTemplate, parent, kDatabaseScreenRects), core_(core), access_(access) {}
 
 bool HRWDialog05::OnInitDialog() {
@@ -238,7 +231,7 @@ bool HRWDialog05::OnInitDialog() {
   LoadScreen("DBINPUT");
   list_top_ = detail_mode_ = menu_state_ = 0;
   drag_ = -1;
-  thumb_ = gui::touch::LoadTouchPicture("HRW_scrollV");
+  thumb_ = LoadTouchPicture("HRW_scrollV");
   track_ = thumb_.IsNull() ? ResultTrack::ForThumb(0, 0) : ResultTrack::ForThumb(thumb_.Width(), thumb_.Height());
   click_y_ = 0;
   FillCoatCombo();
@@ -561,16 +554,16 @@ void HRWDialog05::RemeasureRecord() {
   exchange(0);
   const int mode = from_step ? kMeasureHistoryStep : kMeasureCandidate;
   int result = ui::IDCANCEL;
-  switch (gui::touch::TouchInstrumentOf(core::CurrentInstrumentModel).measuring) {
-    case gui::touch::TouchMeasuring::kSensorMemory:
+  switch (TouchInstrumentOf(core::CurrentInstrumentModel).measuring) {
+    case TouchMeasuring::kSensorMemory:
       result = RunTouchMeasure(mode, *this);
       break;
-    case gui::touch::TouchMeasuring::kMeasureDialog: {
+    case TouchMeasuring::kMeasureDialog: {
       gui::measurement::CZQMeasureDlg dialog;
       result = dialog.DoModal();
       break;
     }
-    case gui::touch::TouchMeasuring::kNone:
+    case TouchMeasuring::kNone:
       break;
   }
   if (result == ui::IDOK) {
@@ -632,8 +625,7 @@ void HRWDialog05::OnPaint() {
 void HRWDialog05::PaintScreen() {
   auto dc = Canvas();
   DrawScreen(*dc);
-  if (ScreenImage().IsNull())
-    dc->FillSolidRect(gfx::Rect{0, 0, gui::touch::kScreenWidth, gui::touch::kScreenHeight}, gfx::RGB(64, 60, 60));
+  if (ScreenImage().IsNull()) dc->FillSolidRect(gfx::Rect{0, 0, kScreenWidth, kScreenHeight}, gfx::RGB(64, 60, 60));
   dc->SetBkMode(gfx::TRANSPARENT);
   dc->SelectFont(LabelFont());
   dc->SetTextColor(gfx::RGB(230, 230, 230));
@@ -672,12 +664,12 @@ void HRWDialog05::PaintRecordDetail() {
   const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
   if (detail_mode_ == 1) {
     // The measured pictures at 15 and 45 degrees, target left and record right.
-    gui::touch::QuadrantPictures q;
+    QuadrantPictures q;
     for (int k = 0; k < 2; ++k) {
       if (pictures_[0].loaded[2 * k]) q.target[k] = &pictures_[0].images[2 * k];
       if (pictures_[1].loaded[2 * k]) q.trial[k] = &pictures_[1].images[2 * k];
     }
-    gui::touch::PaintPictureQuadrants(*dc, gui::touch::QuadrantFrame{373, 72, 262, 160}, q);
+    PaintPictureQuadrants(*dc, QuadrantFrame{373, 72, 262, 160}, q);
   } else {
     const int horizontal[2] = {374, 633}, vertical[2] = {72, 229};
     const core::AngleSpectra pair[2] = {w.TargetSpectra, out.PredictedSpectra};

@@ -98,9 +98,9 @@ bool TwoPageLabel(int coat_type, const core::SlotFormula& candidate_slots);
 // when the step is -1.
 RecordLabel BuildRecordLabel(int work, int step, int candidate);
 
-class HRWDialog05 : public gui::touch::TouchPage {
+class HRWDialog05 : public TouchPage {
  public:
-  HRWDialog05(MainWindowCore& core, gui::touch::TouchWorkAccess& access, platform::ui::Window parent);
+  HRWDialog05(MainWindowCore& core, TouchWorkAccess& access, platform::ui::Window parent);
   bool OnInitDialog() override;
   void OnOK() override;
   const platform::ui::MessageMap* GetMessageMap() const override;
@@ -169,7 +169,7 @@ class HRWDialog05 : public gui::touch::TouchPage {
   int CountFilledCandidates() const;
 
   MainWindowCore& core_;
-  gui::touch::TouchWorkAccess& access_;
+  TouchWorkAccess& access_;
   platform::gfx::Image thumb_;
   ResultTrack track_;
   int hit_count_ = 0;

@@ -39,7 +39,6 @@
 namespace app::touch {
 
 namespace ui = platform::ui;
-using gui::touch::Text3;
 using platform::text::CopyToField;
 using platform::text::Format;
 using platform::text::FromField;
@@ -86,7 +85,7 @@ constexpr unsigned kStop = platform::prompt::MB_ICONERROR;
 constexpr unsigned kInfo = platform::prompt::MB_ICONINFORMATION;
 
 void Tell(std::string_view text, unsigned icon) {
-  if (!text.empty()) gui::touch::TouchMessage(text, platform::prompt::MB_OK | icon);
+  if (!text.empty()) TouchMessage(text, platform::prompt::MB_OK | icon);
 }
 // Texts shown only for the edition's three languages.
 std::string_view Only3(const Text3& t) {
@@ -94,7 +93,7 @@ std::string_view Only3(const Text3& t) {
   return l == 0 || l == 5 || l == 12 ? t.For(l) : std::string_view();
 }
 int Ask(std::string_view text, unsigned buttons) {
-  return gui::touch::TouchMessage(text, buttons | platform::prompt::MB_ICONQUESTION);
+  return TouchMessage(text, buttons | platform::prompt::MB_ICONQUESTION);
 }
 
 // The private set, current for the searches and the registration.

@@ -20,7 +20,6 @@ namespace app::touch {
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
 namespace prompt = platform::prompt;
-using gui::touch::Text3;
 using platform::text::Format;
 
 namespace {
@@ -36,21 +35,15 @@ constexpr std::array<gui::ClickArea, 7> kHits = {{{{350, 110, 750, 157}, kOnline
                                                   {{822, 493, 1220, 541}, kDeleteAll}}};
 
 const std::array<ui::ControlTemplate, 3> kControls = {{
-    gui::touch::CanvasControl(),
+    CanvasControl(),
     {screen6::kUserCode, ui::ControlKind::kEdit, "", 152, 460, 138, 25,
      ui::WS_VISIBLE | ui::WS_BORDER | ui::WS_TABSTOP | ui::ES_AUTOHSCROLL},
     {screen6::kPassword, ui::ControlKind::kEdit, "", 152, 532, 138, 25,
      ui::WS_VISIBLE | ui::WS_BORDER | ui::WS_TABSTOP | ui::ES_AUTOHSCROLL | ui::ES_PASSWORD},
 }};
-const ui::DialogTemplate kTemplate{kScreen6DialogId,
-                                   "",
-                                   gui::touch::kScreenWidth,
-                                   gui::touch::kScreenHeight - gui::touch::kPageTop,
-                                   "Meiryo UI",
-                                   10,
-                                   ui::WS_CHILD | ui::DS_CONTROL,
-                                   kControls,
-                                   true};
+const ui::DialogTemplate kTemplate{
+    kScreen6DialogId, "",  kScreenWidth, kScreenHeight - kPageTop, "Meiryo UI", 10, ui::WS_CHILD | ui::DS_CONTROL,
+    kControls,        true};
 
 struct PaintLineCode {
   const char* code;
@@ -61,8 +54,7 @@ constexpr PaintLineCode kCodes[core::kPaintLines] = {{"KST", false}, {"ORL", fal
                                                      {"AQW", true},  {"MRL", false}, {"NVR", false}};
 
 bool Yes(std::string_view text) {
-  return gui::touch::TouchMessage(text, prompt::MB_YESNO | prompt::MB_ICONQUESTION | prompt::MB_DEFBUTTON2) ==
-         prompt::IDYES;
+  return TouchMessage(text, prompt::MB_YESNO | prompt::MB_ICONQUESTION | prompt::MB_DEFBUTTON2) == prompt::IDYES;
 }
 
 std::optional<std::string> PickFolder(std::string_view title, std::string_view start) {
@@ -161,10 +153,8 @@ void HRWDialog06::PaintScreen() {
   DrawScreen(*dc);
   const int language = core::CurrentLanguage;
   const bool known = language == 0 || language == 5 || language == 12;
-  const gfx::Font caption =
-      language == 5 ? gui::touch::TouchFont("MS Gothic", 24, 0, 400) : gui::touch::TouchFont("MS Gothic", 24, 0, 700);
-  const gfx::Font text =
-      language == 5 ? gui::touch::TouchFont("Meiryo UI", 18, 0, 500) : gui::touch::TouchFont("Meiryo UI", 18, 6, 700);
+  const gfx::Font caption = language == 5 ? TouchFont("MS Gothic", 24, 0, 400) : TouchFont("MS Gothic", 24, 0, 700);
+  const gfx::Font text = language == 5 ? TouchFont("Meiryo UI", 18, 0, 500) : TouchFont("Meiryo UI", 18, 6, 700);
   dc->SetBkMode(gfx::TRANSPARENT);
   const gfx::Color orange = gfx::RGB(217, 162, 39), light = gfx::RGB(220, 220, 220), dark = gfx::RGB(50, 50, 50);
   const unsigned one_line = gfx::DT_SINGLELINE | gfx::DT_VCENTER;
@@ -292,7 +282,7 @@ void HRWDialog06::StartDataUpdate(bool local) {
   const PaintTypeCode code = TouchPaintTypeCode(core::DataFolder);
   if (code.code.empty()) {
     const std::string text = Format("Update failed. PaintType %s is not supported", core::DataFolder.c_str());
-    gui::touch::TouchMessage(text, prompt::MB_OK | prompt::MB_ICONERROR);
+    TouchMessage(text, prompt::MB_OK | prompt::MB_ICONERROR);
     core::WriteUserOperationLog("%s", text.c_str());
     return;
   }
@@ -309,7 +299,7 @@ void HRWDialog06::StartUserDataUpload() {
         Text3{"User ID or User Password Input are not completed.",
               "利用者コード、パスワードの入力が完全ではありません。", "ID hoac mat khau nguoi dung bi sai."}
             .Current(),
-        gui::touch::kMessageTitle, prompt::MB_OK);
+        kMessageTitle, prompt::MB_OK);
     return;
   }
   database::StartTouchUserDataUpload();
@@ -333,8 +323,8 @@ void HRWDialog06::BackupUserData() {
 void HRWDialog06::RestoreUserData() {
   const std::string code = TouchPaintTypeCode(core::DataFolder).code;
   if (code.empty()) {
-    gui::touch::TouchMessage(Format("PaintType %s is not supported", core::DataFolder.c_str()),
-                             prompt::MB_OK | prompt::MB_ICONERROR);
+    TouchMessage(Format("PaintType %s is not supported", core::DataFolder.c_str()),
+                 prompt::MB_OK | prompt::MB_ICONERROR);
     return;
   }
   const auto chosen = PickFolder(

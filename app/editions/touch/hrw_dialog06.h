@@ -40,7 +40,7 @@ UpdateDateParts SplitUpdateDate(std::string_view text);
 // days since that day's midnight (local time), shows it.
 bool IsUpdateOverdue(std::string_view date_text, int update_message, std::time_t now);
 
-class HRWDialog06 : public gui::touch::TouchPage {
+class HRWDialog06 : public TouchPage {
  public:
   explicit HRWDialog06(platform::ui::Window parent = {});
   bool OnInitDialog() override;

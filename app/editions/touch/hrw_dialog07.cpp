@@ -20,7 +20,6 @@ namespace app::touch {
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
 namespace prompt = platform::prompt;
-using gui::touch::Text3;
 using platform::text::Format;
 
 namespace {
@@ -50,7 +49,7 @@ ui::ControlTemplate EditAt(int id, int x, int y, int w, std::uint32_t extra = 0)
 }
 
 const std::array<ui::ControlTemplate, 25> kControls = {{
-    gui::touch::CanvasControl(),
+    CanvasControl(),
     Combo(screen7::kArea, 104, 35, 70),
     Combo(screen7::kLanguage, 104, 58, 70),
     Combo(screen7::kPaintType, 104, 81, 70),
@@ -77,15 +76,9 @@ const std::array<ui::ControlTemplate, 25> kControls = {{
     EditAt(screen7::kAddress, 226, 103, 88),
     {screen7::kIndicator, ui::ControlKind::kRect, "", X(177), Y(103), X(13), Y(12), ui::WS_VISIBLE},
 }};
-const ui::DialogTemplate kTemplate{kScreen7DialogId,
-                                   "",
-                                   gui::touch::kScreenWidth,
-                                   gui::touch::kScreenHeight - gui::touch::kPageTop,
-                                   "Meiryo UI",
-                                   10,
-                                   ui::WS_CHILD | ui::DS_CONTROL,
-                                   kControls,
-                                   true};
+const ui::DialogTemplate kTemplate{
+    kScreen7DialogId, "",  kScreenWidth, kScreenHeight - kPageTop, "Meiryo UI", 10, ui::WS_CHILD | ui::DS_CONTROL,
+    kControls,        true};
 
 struct PaintLine {
   std::string_view bare;
@@ -349,7 +342,7 @@ void HRWDialog07::FirstStepChosen(bool top) {
   std::uint8_t& code = core::SettingsBlock.WorkScreenBytes[top ? 4 : 3];
   if (row < 0) return;
   if (engine::BatchSizeForCode(static_cast<unsigned>(row)) > (top ? w_.default_top : w_.default_base)) {
-    gui::touch::TouchMessage(
+    TouchMessage(
         Text3{"Please select first quantity should not be bigger than default quantity.",
               "初回作成量は目標量より小さい値を選択してください。", "Vui long chon muc tieu nho hon so luong dau tien."}
             .Current(),
@@ -366,8 +359,8 @@ void HRWDialog07::CommitDefaultQuantity(bool top) {
   bool raised = false;
   const float value = core::TypedDefaultQuantity(GetDlgItemText(id), raised);
   if (raised && (core::CurrentLanguage == 0 || core::CurrentLanguage == 5 || core::CurrentLanguage == 12))
-    gui::touch::TouchMessage(Text3{"Cannot < 50", "50以上に設定してください", "Hay set(dinh chi so) tren 50"}.Current(),
-                             prompt::MB_OK | prompt::MB_ICONINFORMATION);
+    TouchMessage(Text3{"Cannot < 50", "50以上に設定してください", "Hay set(dinh chi so) tren 50"}.Current(),
+                 prompt::MB_OK | prompt::MB_ICONINFORMATION);
   (top ? w_.default_top : w_.default_base) = value;
   (top ? core::SettingsBlock.SecondDefaultQuantity : core::SettingsBlock.DefaultQuantity) = value;
   SetDlgItemText(id, Format("%6.1f", static_cast<double>(value)));
@@ -419,13 +412,13 @@ void HRWDialog07::PaintScreen() {
 
 void HRWDialog07::PaintLabels() {
   auto dc = Canvas();
-  const int language = gui::touch::TouchLanguage(core::CurrentLanguage);
+  const int language = TouchLanguage(core::CurrentLanguage);
   const bool jp = language == 5;
   dc->SetBkMode(gfx::TRANSPARENT);
-  dc->SelectFont(gui::touch::TouchFont("MS Gothic", 20, 12, 400));
+  dc->SelectFont(TouchFont("MS Gothic", 20, 12, 400));
   dc->SetTextColor(kLight);
   dc->TextOut(670, 563, Text3{"SAVE CONFIG.", "  設定保存  ", "LUU CAU HINH."}.Current());
-  dc->SelectFont(gui::touch::TouchFont("Meiryo UI", 17, 0, 400));
+  dc->SelectFont(TouchFont("Meiryo UI", 17, 0, 400));
   dc->SetTextColor(kCaptionGrey);
   dc->TextOut(70, 92, Text3{"AREA", "エリア", "DIEN TICH"}.Current());
   dc->TextOut(70, 150, Text3{"LANGUAGE(使用言語)", "使用言語(LANGUAGE)", "NGON NGU"}.Current());
@@ -485,7 +478,7 @@ void HRWDialog07::PaintLabels() {
     dc->TextOut(430, 545, "Nguoi lam viec");
   else
     two({"Person", "", ""}, {"in charge", "", ""}, {"", "ワーク担当者", ""}, 430, 537, 553, 545);
-  dc->SelectFont(gui::touch::TouchFont("MS Gothic", 18, 9, 400));
+  dc->SelectFont(TouchFont("MS Gothic", 18, 9, 400));
   dc->SetTextColor(kLight);
   dc->TextOut(535, 545, Text3{"    EDIT    ", " 追加・編集 ", " CHINH SUA  "}.Current());
 }
@@ -494,10 +487,10 @@ void HRWDialog07::PaintPriceList() {
   auto dc = Canvas();
   dc->SetBkMode(gfx::OPAQUE);
   dc->SetBkColor(gfx::RGB(52, 50, 50));
-  dc->SelectFont(gui::touch::TouchFont("MS Gothic", 20, 0, 700));
+  dc->SelectFont(TouchFont("MS Gothic", 20, 0, 700));
   dc->SetTextColor(kLight);
   dc->TextOut(950, 48, Text3{" BASEPAINT/PRICE ", "使用原色/価格登録", "   SON/GIA BAN   "}.Current());
-  dc->SelectFont(gui::touch::TouchFont("MS Gothic", 16, 8, 500));
+  dc->SelectFont(TouchFont("MS Gothic", 16, 8, 500));
   for (int i = 0; i < core::kPriceRows; ++i) {
     const int n = page_ * core::kPriceRows + i;
     dc->SetTextColor(core::TouchGeneration == 0 && n == selected_ ? gfx::RGB(230, 200, 30) : kLight);
@@ -599,8 +592,8 @@ void HRWDialog07::OnSelColorimeter() {
   skip_background_ = true;
   if (core::TouchGeneration == 1 && w_.instrument_row == 1) {
     const bool asked = core::CurrentLanguage == 0 || core::CurrentLanguage == 5 || core::CurrentLanguage == 12;
-    if (asked && gui::touch::TouchMessage(
-                     Text3{"When changing to Micro Tri Color, granularity information is not be applied. Is it OK?",
+    if (asked &&
+        TouchMessage(Text3{"When changing to Micro Tri Color, granularity information is not be applied. Is it OK?",
                            "Micro Tri Colorに変更すると、粒子感情報が反映されなくなりますが、変更しますか？",
                            "Khi doi sang Micro Tri Color, thong tin chi tiet khong duoc ap dung. La no on?"}
                          .Current(),
@@ -619,12 +612,11 @@ void HRWDialog07::OnSelArea() {
   if (!combo) return;
   w_.area = combo.GetCurSel();
   if (w_.area != opening_area_ &&
-      gui::touch::TouchMessage(
-          Text3{"If you changed area, current paint type may not be available!",
-                "エリアを変更すると、現在の品種が使用できなくなる可能性がありますがよろしいでしょうか？",
-                "Da thau doi ngon ngu , hay khoi dong lai he thong"}
-              .Current(),
-          prompt::MB_YESNO | prompt::MB_ICONQUESTION | prompt::MB_DEFBUTTON2) != prompt::IDYES)
+      TouchMessage(Text3{"If you changed area, current paint type may not be available!",
+                         "エリアを変更すると、現在の品種が使用できなくなる可能性がありますがよろしいでしょうか？",
+                         "Da thau doi ngon ngu , hay khoi dong lai he thong"}
+                       .Current(),
+                   prompt::MB_YESNO | prompt::MB_ICONQUESTION | prompt::MB_DEFBUTTON2) != prompt::IDYES)
     w_.area = opening_area_;
   FillChoiceLists();
 }
@@ -722,10 +714,10 @@ void HRWDialog07::OpenManual() {
 void HRWDialog07::StartWorkerRegistration() {
   const std::string program = std::string(core::kTouchPictureFolder) + "\\Crewpad.exe";
   if (!platform::fs::FileExists(program)) {
-    gui::touch::TouchMessage(Text3{"Can not find Crewpad.exe to register.", "登録用Crewpad.exeがみつかりません",
-                                   "Khong the tim thay Crewpad.exe de dang ky."}
-                                 .Current(),
-                             prompt::MB_OK | prompt::MB_ICONINFORMATION);
+    TouchMessage(Text3{"Can not find Crewpad.exe to register.", "登録用Crewpad.exeがみつかりません",
+                       "Khong the tim thay Crewpad.exe de dang ky."}
+                     .Current(),
+                 prompt::MB_OK | prompt::MB_ICONINFORMATION);
     return;
   }
   const int language = core::CurrentLanguage == 5 ? 0 : core::CurrentLanguage == 12 ? 2 : 1;

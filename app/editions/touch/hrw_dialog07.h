@@ -50,7 +50,7 @@ int RowOfScale(int present, int model);
 int LanguageOfRow(int row);
 int RowOfLanguage(int code);
 
-class HRWDialog07 : public gui::touch::TouchPage {
+class HRWDialog07 : public TouchPage {
  public:
   explicit HRWDialog07(platform::ui::Window parent = {});
   bool OnInitDialog() override;

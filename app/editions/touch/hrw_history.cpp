@@ -31,7 +31,6 @@ namespace app::touch {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
-using gui::touch::Text3;
 using platform::text::Format;
 
 int ActiveWorkScreen = 0;
@@ -61,19 +60,19 @@ int RowY(int k) { return 146 + static_cast<int>(static_cast<float>(k) * 20.09f);
 int AmountX(int column) { return 616 + static_cast<int>(column * 218.0); }
 constexpr int kTrendLeft = 36, kTrendTop = 374, kTrendRight = 290, kTrendBottom = 544;
 
-const std::array<ui::ControlTemplate, 1> kControls = {{gui::touch::CanvasControl()}};
+const std::array<ui::ControlTemplate, 1> kControls = {{CanvasControl()}};
 const ui::DialogTemplate kTemplate{kHistoryDialogId,
                                    "",
-                                   gui::touch::kScreenWidth,
-                                   gui::touch::kScreenHeight,
+                                   kScreenWidth,
+                                   kScreenHeight,
                                    "Meiryo UI",
                                    10,
                                    ui::WS_POPUP | ui::WS_VISIBLE | ui::WS_CAPTION | ui::WS_SYSMENU,
                                    kControls,
                                    true};
 
-gfx::Font SmallFont() { return gui::touch::TouchFont("MS Gothic", 13, 6, 400); }
-gfx::Font LabelFont() { return gui::touch::TouchFont("Meiryo UI", 16, 6, 700); }
+gfx::Font SmallFont() { return TouchFont("MS Gothic", 13, 6, 400); }
+gfx::Font LabelFont() { return TouchFont("Meiryo UI", 16, 6, 700); }
 
 std::string ColorantText(const engine::HistoryColorantEntry& e) {
   const int category = e.kind == engine::kHistoryAdditiveClass ? 3 : e.kind;
@@ -126,11 +125,11 @@ HRWHistory::HRWHistory(ui::Window parent) : TouchPage(kTemplate, parent, kHits) 
 
 bool HRWHistory::OnInitDialog() {
   TouchPage::OnInitDialog();
-  gui::touch::RegisterTouchBitmaps();
+  RegisterTouchBitmaps();
   const char* prefix = core::TouchGeneration == 1 ? "HRW2_" : "HRW_";
   if (ActiveWorkScreen == 0 || ActiveWorkScreen == 1)
-    background_ = gui::touch::LoadTouchPicture(std::string(prefix) + (ActiveWorkScreen == 0 ? "HISTORY1" : "HISTORY2"));
-  thumb_ = gui::touch::LoadTouchPicture("HRW_scrollH2");
+    background_ = LoadTouchPicture(std::string(prefix) + (ActiveWorkScreen == 0 ? "HISTORY1" : "HISTORY2"));
+  thumb_ = LoadTouchPicture("HRW_scrollH2");
   track_ = thumb_.IsNull() ? HistoryTrack::ForThumb(0, 0) : HistoryTrack::ForThumb(thumb_.Width(), thumb_.Height());
   first_shown_ = 0;
   drag_ = -1;
@@ -184,7 +183,7 @@ void HRWHistory::PaintHeader() {
   if (!background_.IsNull())
     dc->BitBlt(0, 0, background_.Width(), background_.Height(), background_, 0, 0, gfx::SRCCOPY);
   else
-    dc->FillSolidRect(gfx::Rect{0, 0, gui::touch::kScreenWidth, gui::touch::kScreenHeight}, gfx::RGB(48, 46, 46));
+    dc->FillSolidRect(gfx::Rect{0, 0, kScreenWidth, kScreenHeight}, gfx::RGB(48, 46, 46));
   dc->SetBkMode(gfx::TRANSPARENT);
   dc->SelectFont(LabelFont());
   dc->SetTextColor(gfx::RGB(230, 230, 230));
@@ -347,12 +346,12 @@ HistoryPanelValues HistoryColourPanelValues(const core::AngleSpectra& target,
 }
 
 void HRWHistory::PaintColourDifferencePanel(gfx::Canvas& dc) const {
-  const int language = gui::touch::TouchLanguage(core::CurrentLanguage);
+  const int language = TouchLanguage(core::CurrentLanguage);
   const bool known = core::CurrentLanguage == 0 || core::CurrentLanguage == 5 || core::CurrentLanguage == 12;
   std::array<const core::AngleSpectra*, 3> columns{};
   for (int c = 0; c < 3; ++c) columns[c] = StepSpectra(first_shown_ + c);
   const HistoryPanelValues v = HistoryColourPanelValues(core::WorkTable[core::CurrentWork].TargetSpectra, columns);
-  dc.SelectFont(gui::touch::TouchFont("MS Gothic", 12, 0, 400));
+  dc.SelectFont(TouchFont("MS Gothic", 12, 0, 400));
   dc.SetBkMode(gfx::OPAQUE);
   dc.SetBkColor(kPanelGrey);
   dc.SetTextColor(gfx::RGB(220, 220, 220));
@@ -377,7 +376,7 @@ void HRWHistory::PaintColourDifferencePanel(gfx::Canvas& dc) const {
 }
 
 void HRWHistory::PaintSparklePanel(gfx::Canvas& dc) const {
-  const int language = gui::touch::TouchLanguage(core::CurrentLanguage);
+  const int language = TouchLanguage(core::CurrentLanguage);
   const bool known = core::CurrentLanguage == 0 || core::CurrentLanguage == 5 || core::CurrentLanguage == 12;
   const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
   // The differences of entries 0..5, step minus target; columns without data keep 0.
@@ -414,7 +413,7 @@ void HRWHistory::PaintSparklePanel(gfx::Canvas& dc) const {
       dc.BitBlt(x - 48, 454, 115, 115, chart, 0, 0, gfx::SRCCOPY);
     }
     dc.FillSolidRect(gfx::Rect{x - 48, 592, x + 67, 707}, kPanelGrey);
-    dc.SelectFont(gui::touch::TouchFont("MS Gothic", 12, 0, 400));
+    dc.SelectFont(TouchFont("MS Gothic", 12, 0, 400));
     dc.TextOut(x - 45, 288, Format("    Scale:%4.1f", scale));
     for (int r = 0; r < 2; ++r) {
       const int y = kPanelRows[r];
@@ -430,7 +429,7 @@ void HRWHistory::PaintSparklePanel(gfx::Canvas& dc) const {
       dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(50, 50, 50)});
       PanelPoint(dc, px, py);
     }
-    dc.SelectFont(gui::touch::TouchFont("MS Gothic", 14, 0, 400));
+    dc.SelectFont(TouchFont("MS Gothic", 14, 0, 400));
     if (known) {
       dc.TextOut(x - 40, 598, language == 5 ? "ﾊｲﾗｲﾄ" : "HILITE");
       dc.TextOut(x - 40, 658, "45°");
@@ -444,7 +443,7 @@ void HRWHistory::PaintSparklePanel(gfx::Canvas& dc) const {
 
 const gfx::Image& HRWHistory::SparkleChart() const {
   if (!sparkle_chart_loaded_) {
-    sparkle_chart_ = gui::touch::LoadTouchPicture("image_115.bmp");
+    sparkle_chart_ = LoadTouchPicture("image_115.bmp");
     sparkle_chart_loaded_ = true;
   }
   return sparkle_chart_;
@@ -520,7 +519,7 @@ void HRWHistory::PaintLayeredFormulationTable() {
   if (language != 0 && language != 5 && language != 12) return;
   auto dc = Canvas();
   const gfx::Color back = gfx::RGB(55, 52, 52);
-  dc->SelectFont(gui::touch::TouchFont("MS Gothic", 14, 0, 500));
+  dc->SelectFont(TouchFont("MS Gothic", 14, 0, 500));
   dc->SetBkMode(gfx::OPAQUE);
   dc->SetBkColor(back);
   dc->SetTextColor(gfx::RGB(220, 220, 220));
@@ -636,9 +635,9 @@ void HRWHistory::DeleteHistoryStep(int column) {
   const engine::StepDeletionPlan plan =
       engine::PlanStepDeletion(column, first_shown_, s, append, core::HistoryTable[s]);
   if (!plan.allowed) return;
-  const int answer = gui::touch::TouchMessage(
-      engine::StepDeletionQuestion(plan, core::CurrentLanguage),
-      platform::prompt::MB_YESNO | platform::prompt::MB_ICONQUESTION | platform::prompt::MB_DEFBUTTON2);
+  const int answer =
+      TouchMessage(engine::StepDeletionQuestion(plan, core::CurrentLanguage),
+                   platform::prompt::MB_YESNO | platform::prompt::MB_ICONQUESTION | platform::prompt::MB_DEFBUTTON2);
   if (answer != platform::prompt::IDYES) return;
   cursor_.current = core::CurrentHistoryStep;
   engine::DeleteHistoryStep(core::CurrentWork, plan.step, instruments::DeliversSparkle(core::CurrentInstrumentModel),
@@ -705,7 +704,7 @@ const ui::MessageMap* HRWHistory::GetMessageMap() const {
 }
 
 int ShowTargetInDatabaseDisplay() {
-  if (!gui::touch::TouchInstrumentOf(core::CurrentInstrumentModel).database_display) return -1;
+  if (!TouchInstrumentOf(core::CurrentInstrumentModel).database_display) return -1;
   int count = core::kHistorySteps;
   for (int t = 0; t < core::kHistorySteps; ++t)
     if (!engine::HistoryStepPresent(core::HistoryTable[t])) {

@@ -52,7 +52,7 @@ HistoryPanelValues HistoryColourPanelValues(const core::AngleSpectra& target,
 // Which screen opened the history: 0 the calculation screen, 1 the work screen.
 extern int ActiveWorkScreen;
 
-class HRWHistory : public gui::touch::TouchPage {
+class HRWHistory : public TouchPage {
  public:
   explicit HRWHistory(platform::ui::Window parent = {});
   bool OnInitDialog() override;

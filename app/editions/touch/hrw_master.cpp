@@ -15,7 +15,7 @@
 #include "platform/text/text.h"
 #include "platform/ui/window.h"
 
-namespace gui::touch {
+namespace app::touch {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
@@ -76,28 +76,28 @@ const KindTexts kKindTexts[6] = {
 bool KnownLanguage() { return core::CurrentLanguage == 0 || core::CurrentLanguage == 5 || core::CurrentLanguage == 12; }
 
 // Hit areas, client pixels, bounds included.
-constexpr ClickRect kSortAreas[3] = {{131, 104, 185, 123}, {193, 104, 452, 123}, {456, 104, 684, 123}};
+constexpr gui::ClickRect kSortAreas[3] = {{131, 104, 185, 123}, {193, 104, 452, 123}, {456, 104, 684, 123}};
 constexpr int kPickTop[10] = {84, 153, 221, 289, 359, 427, 495, 563, 631, 700};
 constexpr int kPickBottom[10] = {110, 178, 247, 315, 385, 453, 521, 589, 657, 726};
 constexpr int kPressTop[10] = {116, 171, 228, 284, 341, 396, 452, 510, 564, 619};
 constexpr int kPressBottom[10] = {153, 208, 265, 321, 378, 433, 489, 547, 601, 656};
-constexpr ClickRect kSquares[5] = {
+constexpr gui::ClickRect kSquares[5] = {
     {410, 24, 435, 41}, {445, 24, 470, 41}, {480, 24, 505, 41}, {515, 24, 540, 41}, {550, 24, 575, 41}};
 constexpr int kSquareKinds[5] = {0, 1, 2, 3, 5};
-constexpr ClickRect kScrollBar{572, 67, 588, 744};
-constexpr ClickRect PickArea(int r) { return {26, kPickTop[r], 52, kPickBottom[r]}; }
-constexpr ClickRect PressArea(int r) { return {95, kPressTop[r], 494, kPressBottom[r]}; }
+constexpr gui::ClickRect kScrollBar{572, 67, 588, 744};
+constexpr gui::ClickRect PickArea(int r) { return {26, kPickTop[r], 52, kPickBottom[r]}; }
+constexpr gui::ClickRect PressArea(int r) { return {95, kPressTop[r], 494, kPressBottom[r]}; }
 
 // Colorant rows: strip columns; work rows: the eight target and trial columns.
 constexpr int kColorantColumnX[5] = {300, 330, 345, 360, 375};
 constexpr int kWorkColumnX[8][2] = {{300, 328}, {328, 356}, {360, 388}, {388, 416},
                                     {420, 448}, {448, 476}, {480, 508}, {508, 535}};
 
-graphs::FlopSwatchLayout StripLayout(int left, int right) {
-  graphs::FlopSwatchLayout l;
+gui::graphs::FlopSwatchLayout StripLayout(int left, int right) {
+  gui::graphs::FlopSwatchLayout l;
   l.left = left, l.right = right;
   l.steps = 12;
-  l.pairs = graphs::kFlopPairsFromFace;  // from the middle outwards: a curved panel
+  l.pairs = gui::graphs::kFlopPairsFromFace;  // from the middle outwards: a curved panel
   l.y_offset = 70;
   l.row_strips = 88;
   return l;
@@ -120,9 +120,9 @@ bool HRW_Master::OnInitDialog() {
 void HRW_Master::Initialise() {
   const int kind = std::clamp(ListKind(), 0, 5);
   if (KnownLanguage()) SetWindowText(kKindTexts[kind].caption.Current());
-  pickers::OpenCategoryList(core::PickerListState);
+  gui::pickers::OpenCategoryList(core::PickerListState);
   back_ = LoadTouchPicture("HRW_MASTER.bmp");
-  pickers::FillAllBaseTable(kind);
+  gui::pickers::FillAllBaseTable(kind);
   drag_ = -1;
   thumb_ = LoadTouchPicture("HRW_scrollV.bmp");
   // A missing thumb picture leaves a track without a thumb instead of dividing by zero.
@@ -133,13 +133,13 @@ void HRW_Master::Initialise() {
   OnSortSeq();
 }
 
-const pickers::CategoryRowColours& HRW_Master::RowColours(int entry) {
+const gui::pickers::CategoryRowColours& HRW_Master::RowColours(int entry) {
   const int kind = ListKind();
-  const int category = kind == pickers::kCategoryAll ? core::AllBaseTable.Category[entry] : kind;
-  const int number = kind == pickers::kCategoryAll ? core::AllBaseTable.Number[entry] : entry;
+  const int category = kind == gui::pickers::kCategoryAll ? core::AllBaseTable.Category[entry] : kind;
+  const int number = kind == gui::pickers::kCategoryAll ? core::AllBaseTable.Number[entry] : entry;
   const int key = category * 1000 + number;
   auto it = rows_.find(key);
-  if (it == rows_.end()) it = rows_.emplace(key, pickers::ComputeCategoryRow(category, number)).first;
+  if (it == rows_.end()) it = rows_.emplace(key, gui::pickers::ComputeCategoryRow(category, number)).first;
   return it->second;
 }
 
@@ -160,7 +160,7 @@ void HRW_Master::DrawHeader() {
   dc.SetTextColor(gfx::RGB(150, 200, 200));
   if (KnownLanguage()) dc.TextOut(238, 20, kKindTexts[kind].header.Current());
   for (int s = 0; s < 5; ++s) {
-    const ClickRect& q = kSquares[s];
+    const gui::ClickRect& q = kSquares[s];
     const gfx::Color colour = kind == 4                 ? gfx::RGB(30, 30, 30)
                               : kSquareKinds[s] == kind ? gfx::RGB(220, 130, 30)
                                                         : gfx::RGB(150, 150, 150);
@@ -176,29 +176,30 @@ void HRW_Master::DrawRow(gfx::Canvas& dc, int r) {
   dc.SetBkMode(gfx::OPAQUE);
   dc.SetBkColor(gfx::RGB(55, 52, 52));
   dc.SetTextColor(gfx::RGB(150, 200, 200));
-  const std::string name = e < 0 ? std::string() : std::string(pickers::CategoryEntryName(kind, e));
+  const std::string name = e < 0 ? std::string() : std::string(gui::pickers::CategoryEntryName(kind, e));
   const std::string code = kind == 4 ? name : name.substr(0, std::min<std::size_t>(name.size(), 5));
   const std::string rest = kind == 4 ? name : name.size() > 5 ? name.substr(5) : std::string();
   const int text_y = static_cast<int>(68.4 * r) + 85;
   dc.TextOut(65, text_y, kind == 4 || code.empty() ? std::string("     ") : code);
   dc.TextOut(125, text_y, rest.empty() ? std::string(16, ' ') : Format("%-16s", rest.c_str()));
-  const pickers::CategoryRowColours& row = e < 0 ? pickers::CategoryRowColours{} : RowColours(e);
+  const gui::pickers::CategoryRowColours& row = e < 0 ? gui::pickers::CategoryRowColours{} : RowColours(e);
   if (!row.has_data) {
     dc.FillSolidRect(gfx::Rect{300, y0, 558, y0 + 57}, gfx::RGB(55, 52, 52));
     return;
   }
   if (kind == 4) {
     for (int c = 0; c < 8; ++c)
-      graphs::PaintFlopSwatch(dc, row.columns[c], StripLayout(kWorkColumnX[c][0], kWorkColumnX[c][1]), r, kRowPitch);
+      gui::graphs::PaintFlopSwatch(dc, row.columns[c], StripLayout(kWorkColumnX[c][0], kWorkColumnX[c][1]), r,
+                                   kRowPitch);
     return;
   }
   for (int c = 0; c < 4; ++c)
-    graphs::PaintFlopSwatch(dc, row.columns[c], StripLayout(kColorantColumnX[c], kColorantColumnX[c + 1]), r,
-                            kRowPitch);
+    gui::graphs::PaintFlopSwatch(dc, row.columns[c], StripLayout(kColorantColumnX[c], kColorantColumnX[c + 1]), r,
+                                 kRowPitch);
   for (int s = 0; s <= 10; ++s)
-    graphs::PaintFlopSwatch(dc, row.ladder[s], StripLayout(377 + 5 * s, 382 + 5 * s), r, kRowPitch);
-  const int category = kind == pickers::kCategoryAll ? core::AllBaseTable.Category[e] : kind;
-  const int number = kind == pickers::kCategoryAll ? core::AllBaseTable.Number[e] : e;
+    gui::graphs::PaintFlopSwatch(dc, row.ladder[s], StripLayout(377 + 5 * s, 382 + 5 * s), r, kRowPitch);
+  const int category = kind == gui::pickers::kCategoryAll ? core::AllBaseTable.Category[e] : kind;
+  const int number = kind == gui::pickers::kCategoryAll ? core::AllBaseTable.Number[e] : e;
   // The absorption rows show the standard metallic colorant's images over black.
   const bool absorption = category == core::kAbsorption;
   const int image_category = absorption ? core::kMetallic : category;
@@ -230,26 +231,26 @@ void HRW_Master::ScrollTo(int top_index) {
 }
 
 void HRW_Master::OnSortSeq() {
-  pickers::CategorySeqOrder(core::PickerListState, ListKind());
+  gui::pickers::CategorySeqOrder(core::PickerListState, ListKind());
   track_.count = core::PickerListState.EntryCount;
   Invalidate(false);
 }
 
 void HRW_Master::OnSortName() {
-  pickers::CategoryNameOrder(core::PickerListState, ListKind(), false);
+  gui::pickers::CategoryNameOrder(core::PickerListState, ListKind(), false);
   Invalidate(false);
 }
 
 void HRW_Master::OnSortColor() {
-  if (ListKind() == pickers::kCategoryAll) return;
-  pickers::CategoryColorOrder(core::PickerListState, ListKind());
+  if (ListKind() == gui::pickers::kCategoryAll) return;
+  gui::pickers::CategoryColorOrder(core::PickerListState, ListKind());
   Invalidate(false);
 }
 
 void HRW_Master::PickRow(int r) {
   const int position = TopIndex() + r;
   if (position >= core::PickerListState.EntryCount) return;
-  if (pickers::CommitPick(pickers::CategoryPick(ListKind(), core::PickerListState.DisplayOrder[position])))
+  if (gui::pickers::CommitPick(gui::pickers::CategoryPick(ListKind(), core::PickerListState.DisplayOrder[position])))
     EndDialog(ui::IDOK);
 }
 
@@ -322,4 +323,4 @@ const ui::MessageMap* HRW_Master::GetMessageMap() const {
   return &map;
 }
 
-}  // namespace gui::touch
+}  // namespace app::touch

@@ -19,7 +19,7 @@
 #include "platform/gfx/image.h"
 #include "platform/ui/dialog.h"
 
-namespace gui::touch {
+namespace app::touch {
 
 inline constexpr int kMasterDialogId = 365;
 inline constexpr int kMasterCanvasId = 2220;
@@ -53,15 +53,15 @@ class HRW_Master : public platform::ui::Dialog {
  private:
   void Initialise();
   void ScrollTo(int top_index);
-  const pickers::CategoryRowColours& RowColours(int entry);
+  const gui::pickers::CategoryRowColours& RowColours(int entry);
   void DrawRow(platform::gfx::Canvas& dc, int row);
 
   platform::gfx::Image back_, thumb_;
   MasterTrack track_;
   int drag_ = -1;
   int repeat_y_ = 0;
-  std::map<int, pickers::CategoryRowColours> rows_;  // by category x 1000 + number
-  pickers::ImageCache images_;
+  std::map<int, gui::pickers::CategoryRowColours> rows_;  // by category x 1000 + number
+  gui::pickers::ImageCache images_;
 };
 
-}  // namespace gui::touch
+}  // namespace app::touch

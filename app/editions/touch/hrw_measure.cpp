@@ -31,7 +31,6 @@ namespace app::touch {
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
 namespace prompt = platform::prompt;
-using gui::touch::Text3;
 using platform::text::Format;
 
 namespace {
@@ -51,13 +50,13 @@ constexpr std::array<gui::ClickArea, 2> kDoubleHits = {{{{25, 120, 304, 382}, 1}
 
 constexpr int kPictureBox = 1324;
 const std::array<ui::ControlTemplate, 2> kControls = {{
-    gui::touch::CanvasControl(),
+    CanvasControl(),
     {kPictureBox, ui::ControlKind::kFrame, "", 850, 176, 372, 344, ui::WS_VISIBLE | ui::SS_BLACKFRAME},
 }};
 const ui::DialogTemplate kTemplate{kMeasureDialogId,
                                    "",
-                                   gui::touch::kScreenWidth,
-                                   gui::touch::kScreenHeight,
+                                   kScreenWidth,
+                                   kScreenHeight,
                                    "Meiryo UI",
                                    10,
                                    ui::WS_POPUP | ui::WS_VISIBLE | ui::DS_MODALFRAME,
@@ -112,11 +111,10 @@ HRWMeasure::HRWMeasure(ui::Window parent, int mode) : TouchPage(kTemplate, paren
 
 bool HRWMeasure::OnInitDialog() {
   TouchPage::OnInitDialog();
-  gui::touch::RegisterTouchBitmaps();  // the drawn face where the installation has no picture
+  RegisterTouchBitmaps();  // the drawn face where the installation has no picture
   LoadScreen("MEASURE");
-  const std::string_view picture = gui::touch::TouchInstrumentOf(core::CurrentInstrumentModel).picture;
-  instrument_ =
-      gui::touch::LoadTouchPicture(picture.empty() ? gui::touch::ScreenBitmapName("MEASURE") : std::string(picture));
+  const std::string_view picture = TouchInstrumentOf(core::CurrentInstrumentModel).picture;
+  instrument_ = LoadTouchPicture(picture.empty() ? ScreenBitmapName("MEASURE") : std::string(picture));
   if (core::AngleSpectra* sample = MeasureSampleSpectra(mode_)) CopyCurves(*sample, core::MeasurementResult.Spectra);
   reference_ = core::MeasurementResult.Spectra;
   read_state_ = kBeforeMeasure;
@@ -153,9 +151,9 @@ void HRWMeasure::Average() {
 void HRWMeasure::ReadSelectedReading() {
   read_state_ = kMeasuring;
   PaintValuePanel();
-  if (gui::touch::TouchInstrumentOf(core::CurrentInstrumentModel).memory_by_library) {
+  if (TouchInstrumentOf(core::CurrentInstrumentModel).memory_by_library) {
     // The instruments read through their makers' libraries are not reachable from this screen.
-    platform::prompt::MessageBox("Measure Error!!", gui::touch::kMessageTitle, prompt::MB_OK);
+    platform::prompt::MessageBox("Measure Error!!", kMessageTitle, prompt::MB_OK);
     return;
   }
   instruments::MemoryLink& link = instruments::MemoryLinkOf(instruments::MemoryFamily::kTouch);
@@ -176,7 +174,7 @@ void HRWMeasure::ReadSelectedReading() {
 }
 
 void HRWMeasure::ReadAllReadings() {
-  if (gui::touch::TouchInstrumentOf(core::CurrentInstrumentModel).memory_by_library) return;
+  if (TouchInstrumentOf(core::CurrentInstrumentModel).memory_by_library) return;
   instruments::ReadAllSensorReadings(list_, slot_flags_);
   Invalidate(false);
 }
@@ -202,18 +200,18 @@ void HRWMeasure::StepSelectedReading(int direction) {
 }
 
 void HRWMeasure::DeleteAllReadings() {
-  if (gui::touch::TouchMessage(
+  if (TouchMessage(
           Text3{"All Data in Sensor Delete will start.", "全データ削除を実行します。", "Xoa tat ca du lieu."}.Current(),
           prompt::MB_YESNO) != prompt::IDYES)
     return;
   // A sensor without the function is told so; the library instruments' delete commands are out
   // of this screen's reach.
-  if (gui::touch::TouchInstrumentOf(core::CurrentInstrumentModel).delete_refused)
-    gui::touch::TouchMessage(Text3{"This function can not use for your Colorimetric Sensor.",
-                                   "本機能はお使いの測色センサーでは、サポートされていません。",
-                                   "Chuc nang nay trong Cam bien do mau khong duoc ho tro."}
-                                 .Current(),
-                             prompt::MB_OK);
+  if (TouchInstrumentOf(core::CurrentInstrumentModel).delete_refused)
+    TouchMessage(Text3{"This function can not use for your Colorimetric Sensor.",
+                       "本機能はお使いの測色センサーでは、サポートされていません。",
+                       "Chuc nang nay trong Cam bien do mau khong duoc ho tro."}
+                     .Current(),
+                 prompt::MB_OK);
 }
 
 void HRWMeasure::OnPaint() {
@@ -230,7 +228,7 @@ void HRWMeasure::PaintMeasureScreen() {
   const bool jp = core::CurrentLanguage == 5;
   if (TouchCode()) {
     dc->SetBkMode(gfx::TRANSPARENT);
-    dc->SelectFont(gui::touch::TouchFont("MS Gothic", 20, jp ? 11 : 9, jp ? 400 : 700));
+    dc->SelectFont(TouchFont("MS Gothic", 20, jp ? 11 : 9, jp ? 400 : 700));
     struct Caption {
       int x, y;
       Text3 text;
@@ -247,10 +245,10 @@ void HRWMeasure::PaintMeasureScreen() {
       dc->SetTextColor(gfx::RGB(250, 250, 250));
       dc->TextOut(c.x, c.y, c.text.Current());
     }
-    dc->SelectFont(gui::touch::TouchFont("MS Gothic", 48, jp ? 20 : 16, jp ? 500 : 700));
+    dc->SelectFont(TouchFont("MS Gothic", 48, jp ? 20 : 16, jp ? 500 : 700));
     dc->SetTextColor(gfx::RGB(230, 180, 30));
     dc->TextOut(jp ? 710 : 730, 58, Text3{"MEASURE DATA READING", " 測定データ読み込み ", "DOC DU LIEU"}.Current());
-    dc->SelectFont(gui::touch::TouchFont("MS Gothic", 14, 0, 400));
+    dc->SelectFont(TouchFont("MS Gothic", 14, 0, 400));
     dc->SetTextColor(gfx::RGB(52, 50, 50));
     dc->TextOut(320, 74,
                 Text3{"Please start data reading.", "データ読み込みして下さい。", "Vui long doc du lieu."}.Current());
@@ -273,7 +271,7 @@ void HRWMeasure::PaintMeasureScreen() {
 
 void HRWMeasure::PaintReadingList() {
   auto dc = Canvas();
-  dc->SelectFont(gui::touch::TouchFont("MS Gothic", 14, 0, 400));
+  dc->SelectFont(TouchFont("MS Gothic", 14, 0, 400));
   dc->SetBkMode(gfx::TRANSPARENT);
   dc->SetTextColor(gfx::RGB(220, 220, 220));
   const bool jp = core::CurrentLanguage == 5;
@@ -308,7 +306,7 @@ void HRWMeasure::PaintReadingList() {
 void HRWMeasure::PaintValuePanel() {
   auto dc = Canvas();
   const bool jp = core::CurrentLanguage == 5;
-  dc->SelectFont(gui::touch::TouchFont("MS Gothic", 18, 6, 700));
+  dc->SelectFont(TouchFont("MS Gothic", 18, 6, 700));
   dc->SetBkMode(gfx::OPAQUE);
   dc->SetBkColor(gfx::RGB(118, 117, 118));
   dc->SetTextColor(gfx::RGB(220, 220, 220));
@@ -326,16 +324,14 @@ void HRWMeasure::PaintValuePanel() {
                                      pair, triples, 0, textures, core::AppearanceRenderMode, 0);
   } else if (value_view_ == 1 && instruments::IsTriEffect(model)) {
     // The sample's 15 and 45 degree pictures, one above the other.
-    dc->SelectFont(gui::touch::TouchFont("MS Gothic", 14, 0, 400));
+    dc->SelectFont(TouchFont("MS Gothic", 14, 0, 400));
     dc->SetBkMode(gfx::OPAQUE);
     dc->SetBkColor(gfx::RGB(0, 0, 0));
     dc->SetTextColor(gfx::RGB(240, 240, 240));
-    gui::touch::PaintCentredPicture(*dc, picture_flags_[0] > 0 ? &pictures_[0] : nullptr, gfx::Rect{24, 120, 306, 252},
-                                    "15 deg.");
-    gui::touch::PaintCentredPicture(*dc, picture_flags_[2] > 0 ? &pictures_[2] : nullptr, gfx::Rect{24, 252, 306, 384},
-                                    "45 deg.");
+    PaintCentredPicture(*dc, picture_flags_[0] > 0 ? &pictures_[0] : nullptr, gfx::Rect{24, 120, 306, 252}, "15 deg.");
+    PaintCentredPicture(*dc, picture_flags_[2] > 0 ? &pictures_[2] : nullptr, gfx::Rect{24, 252, 306, 384}, "45 deg.");
   }
-  dc->SelectFont(gui::touch::TouchFont("MS Gothic", 32, 12, 500));
+  dc->SelectFont(TouchFont("MS Gothic", 32, 12, 500));
   dc->SetBkColor(gfx::RGB(55, 52, 52));
   dc->SetTextColor(gfx::RGB(230, 180, 30));
   static const Text3 kStates[4] = {{"BEFORE MEASURE  ", " 測定前         ", "TRUOC KHI DO    "},

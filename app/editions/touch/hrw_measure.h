@@ -33,7 +33,7 @@ int MeasureListRow(int y);
 // SensorReadState.
 inline constexpr int kBeforeMeasure = 0, kMeasuring = 1, kMeasureFinished = 2, kMeasureNotFinished = 3;
 
-class HRWMeasure : public gui::touch::TouchPage {
+class HRWMeasure : public TouchPage {
  public:
   explicit HRWMeasure(platform::ui::Window parent = {}, int mode = kMeasureTarget);
   bool OnInitDialog() override;

@@ -26,7 +26,6 @@ namespace app::touch {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
-using gui::touch::Text3;
 using platform::text::Format;
 
 namespace {
@@ -39,23 +38,21 @@ const gfx::Color kBack = gfx::RGB(55, 52, 52);
 const gfx::Color kText = gfx::RGB(220, 220, 220);
 const gfx::Color kHighlight = gfx::RGB(230, 180, 30);
 
-const std::array<ui::ControlTemplate, 1> kControls = {{gui::touch::CanvasControl()}};
+const std::array<ui::ControlTemplate, 1> kControls = {{CanvasControl()}};
 const ui::DialogTemplate kTemplate{kWeighingDialogId,
                                    "",
-                                   gui::touch::kScreenWidth,
-                                   gui::touch::kScreenHeight,
+                                   kScreenWidth,
+                                   kScreenHeight,
                                    "MS UI Gothic",
                                    12,
                                    ui::WS_POPUP | ui::WS_VISIBLE | ui::DS_MODALFRAME,
                                    kControls,
                                    true};
 
-bool Japanese() { return gui::touch::TouchLanguage(core::CurrentLanguage) == 5; }
+bool Japanese() { return TouchLanguage(core::CurrentLanguage) == 5; }
 // The touch languages; other codes draw no language text.
 bool TouchCode() { return core::CurrentLanguage == 0 || core::CurrentLanguage == 5 || core::CurrentLanguage == 12; }
-gfx::Font Gothic(int height, int width = 0, int weight = 400) {
-  return gui::touch::TouchFont("MS Gothic", height, width, weight);
-}
+gfx::Font Gothic(int height, int width = 0, int weight = 400) { return TouchFont("MS Gothic", height, width, weight); }
 bool SimulationOff() { return core::SettingsBlock.IndicatorSetting == 1; }
 
 gfx::Color BandColour(core::GaugeBand band) {
@@ -185,7 +182,7 @@ HRWWeighing::~HRWWeighing() { session_.StopReader(); }
 
 bool HRWWeighing::OnInitDialog() {
   TouchPage::OnInitDialog();
-  gui::touch::RegisterTouchBitmaps();  // the drawn face where the installation has no picture
+  RegisterTouchBitmaps();  // the drawn face where the installation has no picture
   LoadScreen("WEIGH1");
   session_.Open();
   session_.TakeRepaints();
@@ -385,7 +382,7 @@ void HRWWeighing::PaintGauge() {
   dc->SetBkColor(kBack);
   dc->SetTextColor(kText);
   const bool jp = Japanese();
-  const bool vn = gui::touch::TouchLanguage(core::CurrentLanguage) == 12;
+  const bool vn = TouchLanguage(core::CurrentLanguage) == 12;
   if (TouchCode()) {
     if (s.step >= 1)
       dc->TextOut(580, 570, Format(jp ? " 目標  %6.1fg" : vn ? "MUC TIEU %6.1fg" : "TARGET %6.1fg", s.gaugeTarget));
@@ -548,7 +545,7 @@ void HRWWeighing::PaintColourDifferencePanels() {
   if (!ScreenImage().IsNull()) dc->BitBlt(800, 400, 450, 130, ScreenImage(), 800, 400, gfx::SRCCOPY);
   constexpr gui::graphs::DifferenceChartsLayout kCharts{{867, 1016, 1165}, 465, -65, 56, -58, 61, 55};
   gui::graphs::PaintDifferenceCharts(*dc, kCharts, d, engine::DifferenceScale(d.largest),
-                                     gui::touch::TouchLanguage(core::CurrentLanguage));
+                                     TouchLanguage(core::CurrentLanguage));
 }
 
 void HRWWeighing::PaintAppearancePanel() {

@@ -51,7 +51,7 @@ struct WeighingOptions {
   bool demonstration = false;
 };
 
-class HRWWeighing : public gui::touch::TouchPage {
+class HRWWeighing : public TouchPage {
  public:
   explicit HRWWeighing(platform::ui::Window parent = {}, WeighingOptions options = {});
   ~HRWWeighing() override;

@@ -9,7 +9,7 @@
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/resources.h"
 
-namespace gui::touch {
+namespace app::touch {
 
 namespace gfx = platform::gfx;
 
@@ -48,7 +48,7 @@ gfx::Image MenuPicture(int screen, int generation) {
   dc.FillSolidRect(gfx::Rect{0, 0, kScreenWidth, kScreenHeight}, kBack);
   dc.FillSolidRect(gfx::Rect{0, 0, kScreenWidth, kPageTop}, kBand);
   dc.FillSolidRect(gfx::Rect{0, kPageTop - 4, kScreenWidth, kPageTop}, kTabLit);
-  for (const ClickArea& tab : kScreenTabRegions) {
+  for (const gui::ClickArea& tab : kScreenTabRegions) {
     if (tab.action == kManualRegion) {
       if (generation == 1) {
         dc.SelectBrush(gfx::Brush::Solid(kTab));
@@ -251,4 +251,4 @@ void RegisterTouchBitmaps() {
   Register("image_220", SparkleChart(220, 83));
 }
 
-}  // namespace gui::touch
+}  // namespace app::touch

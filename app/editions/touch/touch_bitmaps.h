@@ -8,8 +8,8 @@
 // file names without ".bmp" (platform/gfx resources), where LoadTouchPicture finds them; a
 // name already registered is left alone. Safe to call more than once.
 
-namespace gui::touch {
+namespace app::touch {
 
 void RegisterTouchBitmaps();
 
-}  // namespace gui::touch
+}  // namespace app::touch

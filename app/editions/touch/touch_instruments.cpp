@@ -1,6 +1,6 @@
 #include "app/editions/touch/touch_instruments.h"
 
-namespace gui::touch {
+namespace app::touch {
 namespace {
 
 using M = TouchMeasuring;
@@ -67,4 +67,4 @@ std::string_view InstrumentCaption(int model) {
   return caption.Current();
 }
 
-}  // namespace gui::touch
+}  // namespace app::touch

@@ -8,7 +8,7 @@
 
 #include "app/editions/touch/touch_page.h"
 
-namespace gui::touch {
+namespace app::touch {
 
 // Where the touch screens take a reading.
 enum class TouchMeasuring : std::uint8_t {
@@ -43,4 +43,4 @@ const TouchInstrument& TouchInstrumentOf(int model);
 // The work cards' instrument line in the current language.
 std::string_view InstrumentCaption(int model);
 
-}  // namespace gui::touch
+}  // namespace app::touch

@@ -58,7 +58,6 @@ namespace app::touch {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
-using gui::touch::Text3;
 using platform::text::Format;
 
 namespace {
@@ -221,222 +220,12 @@ bool UsesWorkScreen(int coat_type, const core::SlotFormula& candidate) {
   return false;
 }
 
-engine::StepFormula StepFormulaOf(const core::HistoryRecord& h) {
-  engine::StepFormula f;
-  f.grouped = h.Formula;
-  f.slots = h.Slots;
-  std::copy(std::begin(h.ExtraIds), std::end(h.ExtraIds), f.additive_ids);
-  std::copy(std::begin(h.ExtraAmounts), std::end(h.ExtraAmounts), f.additives);
-  return f;
-}
-
-engine::StepFormula StepFormulaOf(const core::OutputRecord& o) {
-  engine::StepFormula f;
-  f.grouped = o.Formula;
-  f.slots = o.Slots;
-  std::copy(std::begin(o.ExtraIds), std::end(o.ExtraIds), f.additive_ids);
-  std::copy(std::begin(o.ExtraAmounts), std::end(o.ExtraAmounts), f.additives);
-  return f;
-}
-
-void StoreStepFormula(const engine::StepFormula& f, core::HistoryRecord& h) {
-  h.Formula = f.grouped;
-  h.Slots = f.slots;
-  std::copy(std::begin(f.additive_ids), std::end(f.additive_ids), h.ExtraIds);
-  std::copy(std::begin(f.additives), std::end(f.additives), h.ExtraAmounts);
-}
-
-engine::StepAdditions StepAdditionsOf(const core::HistoryRecord& h) {
-  engine::StepAdditions a;
-  std::copy(std::begin(h.SecondAmounts), std::end(h.SecondAmounts), a.grouped);
-  std::copy(std::begin(h.SecondSlotAmounts), std::end(h.SecondSlotAmounts), a.slots);
-  std::copy(std::begin(h.ExtraValues), std::end(h.ExtraValues), a.additives);
-  return a;
-}
-
 namespace {
 
 // The weigh state of a step's can: the (base or only) can in SideInt16[1], where the other
 // editions keep their one "weighed" word, the top can in SideInt16[0].
 std::int16_t& WeighState(core::HistoryRecord& h, int can) { return h.SideInt16[can == 0 ? 1 : 0]; }
 int WeighState(const core::HistoryRecord& h, int can) { return h.SideInt16[can == 0 ? 1 : 0]; }
-
-void StoreStepAdditions(const engine::StepAdditions& a, core::HistoryRecord& h) {
-  std::copy(std::begin(a.grouped), std::end(a.grouped), h.SecondAmounts);
-  std::copy(std::begin(a.slots), std::end(a.slots), h.SecondSlotAmounts);
-  std::copy(std::begin(a.additives), std::end(a.additives), h.ExtraValues);
-}
-
-engine::StepVolumes VolumesOf(core::HistoryRecord& h) {
-  engine::StepVolumes v;
-  v.start_weight = engine::WeightBeforeAdding(h);
-  v.current_volume = engine::FinalWeight(h);
-  v.rest_addition = engine::OtherMaterialsWeight(h);
-  v.base_start_weight = engine::BaseWeightBeforeAdding(h);
-  v.base_current_volume = engine::BaseFinalWeight(h);
-  v.base_rest_addition = engine::BaseOtherMaterialsWeight(h);
-  return v;
-}
-
-void StoreVolumes(const engine::StepVolumes& v, core::HistoryRecord& h) {
-  engine::WeightBeforeAdding(h) = v.start_weight;
-  engine::FinalWeight(h) = v.current_volume;
-  engine::OtherMaterialsWeight(h) = v.rest_addition;
-  engine::BaseWeightBeforeAdding(h) = v.base_start_weight;
-  engine::BaseFinalWeight(h) = v.base_current_volume;
-  engine::BaseOtherMaterialsWeight(h) = v.base_rest_addition;
-}
-
-// The grouped form as the optimisers take it: ids and amounts of each class in place.
-struct GroupCounts {
-  int n[4];
-};
-GroupCounts CountsOf(const core::GroupedFormula& f) {
-  static constexpr int kFrom[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
-  static constexpr int kSize[4] = {core::kAbsorptionSlots, core::kEffectSlots, core::kEffectSlots, core::kEffectSlots};
-  GroupCounts c{};
-  for (int k = 0; k < 4; ++k)
-    for (int i = 0; i < kSize[k]; ++i)
-      if (f.Ids[kFrom[k] + i] != -1) c.n[k] = i + 1;
-  return c;
-}
-
-void OptimiseStep(engine::StepFormula& f, int iterations) {
-  const int job = core::CurrentWork;
-  const int coat = core::WorkTable[job].CoatType;
-  if (core::IsSlotCoatType(coat)) {
-    engine::OptimizeSlotFormula(job, 100.0, engine::LayerRatioOf(job), f.slots.Ids, f.slots.Layers, f.slots.Classes,
-                                f.slots.Amounts, iterations);
-    return;
-  }
-  core::GroupedFormula& g = f.grouped;
-  const GroupCounts c = CountsOf(g);
-  engine::OptimizeFormula(job, 100.0, &g.Ids[0], &g.Amounts[0], c.n[0], &g.Ids[core::kMetallicSlot0],
-                          &g.Amounts[core::kMetallicSlot0], c.n[1], &g.Ids[core::kPearlSlot0],
-                          &g.Amounts[core::kPearlSlot0], c.n[2], &g.Ids[core::kFlopSlot0], &g.Amounts[core::kFlopSlot0],
-                          c.n[3], iterations);
-}
-
-int CorrectStep(engine::StepFormula& f, engine::StepVolumes& v, int iterations) {
-  const int job = core::CurrentWork;
-  const core::WorkRecord& w = core::WorkTable[job];
-  double first = v.current_volume, second = v.base_current_volume;
-  int result;
-  if (core::IsSlotCoatType(w.CoatType)) {
-    result = engine::OptimizeSlotCorrection(job, 100.0, engine::LayerRatioOf(job), f.slots.Ids, f.slots.Amounts,
-                                            f.slots.Layers, f.slots.Classes, nullptr, f.additives, iterations, 1,
-                                            &first, &second);
-  } else {
-    core::GroupedFormula& g = f.grouped;
-    const GroupCounts c = CountsOf(g);
-    result = engine::OptimizeCorrection(job, engine::JobRatioPercent(core::WorkTable[job]), &g.Ids[0], &g.Amounts[0],
-                                        c.n[0], &g.Ids[core::kMetallicSlot0], &g.Amounts[core::kMetallicSlot0], c.n[1],
-                                        &g.Ids[core::kPearlSlot0], &g.Amounts[core::kPearlSlot0], c.n[2],
-                                        &g.Ids[core::kFlopSlot0], &g.Amounts[core::kFlopSlot0], c.n[3], iterations,
-                                        core::IsSolid(w.CoatType) ? 1 : 0, &first, &second);
-  }
-  if (result == -1) return -1;
-  v.current_volume = first;
-  v.base_current_volume = second;
-  return 0;
-}
-
-template <int N>
-void Split(const double* from, double (&to)[N]) {
-  std::copy(from, from + N, to);
-}
-template <int N>
-void Split(const std::int32_t* from, std::int32_t (&to)[N]) {
-  std::copy(from, from + N, to);
-}
-
-void BatchAdditions(const engine::StepFormula& now, const engine::StepFormula& before, engine::StepAdditions& a,
-                    engine::StepVolumes& v) {
-  core::WorkRecord& w = core::WorkTable[core::CurrentWork];
-  static constexpr int kFrom[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
-  std::int32_t abs_ids[6], met_ids[3], pearl_ids[3], flop_ids[3];
-  double abs_new[6], abs_cur[6], abs_add[6]{}, met_new[3], met_cur[3], met_add[3]{}, pearl_new[3], pearl_cur[3],
-      pearl_add[3]{}, flop_new[3], flop_cur[3], flop_add[3]{}, slot_add[15]{};
-  float additive_add[10]{};
-  Split(now.grouped.Ids + kFrom[0], abs_ids);
-  Split(now.grouped.Ids + kFrom[1], met_ids);
-  Split(now.grouped.Ids + kFrom[2], pearl_ids);
-  Split(now.grouped.Ids + kFrom[3], flop_ids);
-  Split(now.grouped.Amounts + kFrom[0], abs_new);
-  Split(now.grouped.Amounts + kFrom[1], met_new);
-  Split(now.grouped.Amounts + kFrom[2], pearl_new);
-  Split(now.grouped.Amounts + kFrom[3], flop_new);
-  Split(before.grouped.Amounts + kFrom[0], abs_cur);
-  Split(before.grouped.Amounts + kFrom[1], met_cur);
-  Split(before.grouped.Amounts + kFrom[2], pearl_cur);
-  Split(before.grouped.Amounts + kFrom[3], flop_cur);
-  engine::BatchCans cans{engine::BaseBatchSize(w),
-                         engine::BatchSize(w),
-                         v.base_start_weight,
-                         v.start_weight,
-                         v.base_current_volume,
-                         v.current_volume,
-                         0,
-                         0};
-  engine::ComputeBatchAdditions(w.CoatType, abs_ids, abs_new, abs_cur, abs_add, met_ids, met_new, met_cur, met_add,
-                                pearl_ids, pearl_new, pearl_cur, pearl_add, flop_ids, flop_new, flop_cur, flop_add,
-                                now.slots.Ids, now.slots.Amounts, before.slots.Amounts, slot_add, now.slots.Layers,
-                                now.additive_ids, now.additives, before.additives, additive_add, cans);
-  std::copy(std::begin(abs_add), std::end(abs_add), a.grouped + kFrom[0]);
-  std::copy(std::begin(met_add), std::end(met_add), a.grouped + kFrom[1]);
-  std::copy(std::begin(pearl_add), std::end(pearl_add), a.grouped + kFrom[2]);
-  std::copy(std::begin(flop_add), std::end(flop_add), a.grouped + kFrom[3]);
-  std::copy(std::begin(slot_add), std::end(slot_add), a.slots);
-  std::copy(std::begin(additive_add), std::end(additive_add), a.additives);
-  v.base_current_volume = cans.base_step;
-  v.current_volume = cans.main_step;
-  v.base_rest_addition = cans.base_remainder;
-  v.rest_addition = cans.main_remainder;
-}
-
-// The prediction of a step's formula over the work's substrate.
-void PredictStep(const engine::StepFormula& f, core::AngleSpectra& out) {
-  const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
-  engine::SimulateStoredFormulaReflectance(w.CoatType, f.grouped, f.slots, out, w.SubstrateSpectra);
-}
-
-double ScoreStep(const engine::StepFormula& f) {
-  core::AngleSpectra predicted{};
-  PredictStep(f, predicted);
-  static const int enabled[10] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-  return engine::MultiAngleSpectralError(predicted, core::WorkTable[core::CurrentWork].TargetSpectra, 0, enabled);
-}
-
-core::ColourTriple LabOf(const core::Spectrum31& s) {
-  core::ColourTriple xyz{}, lab{};
-  core::SpectrumToXYZ(s, xyz, 99, 99);
-  core::XYZToLab(xyz, lab, 99, 99);
-  return lab;
-}
-
-// The instruments whose mean difference leaves geometries out.
-bool GeometryLeftOut(int model, int g) { return gui::touch::TouchInstrumentOf(model).LeavesOut(g); }
-
-double MeanDifference(const core::AngleSpectra& target, const core::AngleSpectra& sample) {
-  double sum = 0;
-  int n = 0;
-  for (int g = 0; g < std::min(core::SlotGeometryCount(), 10); ++g) {
-    if (GeometryLeftOut(core::CurrentInstrumentModel, g)) continue;
-    sum += core::DeltaEab(LabOf(sample[g]), LabOf(target[g]));
-    ++n;
-  }
-  return n > 0 ? sum / n : 0.0;
-}
-
-void StoreColourValues(core::HistoryRecord& h, const core::AngleSpectra& target) {
-  for (int g = 0; g < std::min(core::SlotGeometryCount(), 10); ++g) {
-    const core::ColourTriple t = LabOf(target[g]), s = LabOf(h.TrialSpectra[g]);
-    for (int c = 0; c < 3; ++c) h.ColourValues[g][c] = s[c] - t[c];
-    h.ColourValues[g][3] = core::DeltaEab(s, t);
-  }
-}
-
-bool HasSpectrum(const core::AngleSpectra& s) { return s[0][0] != 0.0; }
 
 int Language() { return core::CurrentLanguage; }
 
@@ -450,61 +239,14 @@ std::string ColorantText(int category, int id) {
 
 }  // namespace
 
-void SelectCalculationColorants(core::WorkRecord& w) {
-  engine::PresetPrices prices;
-  for (int c = 0; c < 4; ++c)
-    for (int i = 0; i < 100; ++i) prices[c][i] = core::ColorantCost[c][i];
-  engine::PresetStates states{};
-  engine::PresetPairs pairs;
-  for (int c = 0; c < 4; ++c)
-    for (int i = 0; i < 100; ++i) pairs[c][i] = core::LowAmountSubstitute[c][i];
-  engine::PresetColorants(engine::PresetTable::kCalculation, core::PaintType, w.CoatType, false, prices, states, pairs);
-  for (auto& row : w.SelectionStates) std::fill(std::begin(row), std::end(row), 0);
-  for (int c = 0; c < 4; ++c)
-    for (int i = 0; i < 100; ++i) {
-      w.SelectionStates[c][i] = states[c][i];
-      core::LowAmountSubstitute[c][i] = pairs[c][i];
-    }
-}
-
-engine::CorrectionHooks EngineCorrectionHooks() {
-  engine::CorrectionHooks hooks;
-  hooks.optimise = &OptimiseStep;
-  hooks.correct = [](engine::StepFormula& f, engine::StepVolumes& v) { return CorrectStep(f, v, 100); };
-  hooks.under_tint = [](engine::StepFormula& f) {
-    core::GroupedFormula& g = f.grouped;
-    const GroupCounts c = CountsOf(g);
-    engine::UnderTintFormula(core::CurrentWork, 100.0, &g.Ids[0], &g.Amounts[0], c.n[0], &g.Ids[core::kMetallicSlot0],
-                             &g.Amounts[core::kMetallicSlot0], c.n[1], &g.Ids[core::kPearlSlot0],
-                             &g.Amounts[core::kPearlSlot0], c.n[2], &g.Ids[core::kFlopSlot0],
-                             &g.Amounts[core::kFlopSlot0], c.n[3]);
-  };
-  hooks.batch_additions = &BatchAdditions;
-  return hooks;
-}
-
-engine::AddOnHooks EngineAddOnHooks(engine::JobScreen) {
-  engine::AddOnHooks hooks;
-  hooks.optimise = [](engine::StepFormula& f, engine::StepVolumes& v) {
-    const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
-    // An append correction may only add: each try is searched as the step's correction.
-    if (w.CorrectionType == 1 && core::CurrentHistoryStep >= 1) return CorrectStep(f, v, 10) != -1;
-    OptimiseStep(f, 10);
-    return true;
-  };
-  hooks.quick_score = &ScoreStep;
-  hooks.fine_score = &ScoreStep;
-  return hooks;
-}
-
-TouchJobScreen::TouchJobScreen(const JobScreenTables& tables, MainWindowCore& core, gui::touch::TouchWorkAccess& access,
+TouchJobScreen::TouchJobScreen(const JobScreenTables& tables, MainWindowCore& core, TouchWorkAccess& access,
                                JobScreenHost host, ui::Window parent)
     : TouchPage(
           [&tables]() -> const ui::DialogTemplate& {
             static std::vector<ui::ControlTemplate> three, work;
             std::vector<ui::ControlTemplate>& controls = tables.kind == engine::JobScreen::kWorkScreen ? work : three;
             if (controls.empty()) {
-              controls.push_back(gui::touch::CanvasControl());
+              controls.push_back(CanvasControl());
               for (std::size_t r = 0; r < tables.row_cells.size(); ++r) {
                 const gui::ClickRect& cell = tables.row_cells[r];
                 controls.push_back({tables.first_row_edit + static_cast<int>(r), ui::ControlKind::kEdit, "", 962,
@@ -526,8 +268,8 @@ TouchJobScreen::TouchJobScreen(const JobScreenTables& tables, MainWindowCore& co
             ui::DialogTemplate& t = tables.kind == engine::JobScreen::kWorkScreen ? work_t : three_t;
             t = ui::DialogTemplate{tables.dialog_id,
                                    "",
-                                   gui::touch::kScreenWidth,
-                                   gui::touch::kScreenHeight - gui::touch::kPageTop,
+                                   kScreenWidth,
+                                   kScreenHeight - kPageTop,
                                    "MS Gothic",
                                    9,
                                    ui::WS_CHILD | ui::DS_CONTROL,
@@ -546,10 +288,10 @@ bool TouchJobScreen::OnInitDialog() {
   TouchPage::OnInitDialog();
   LoadScreen(tables_.screen);
   // Without the installation's picture the page draws its button faces itself.
-  face_buttons_ = !platform::fs::FileExists(gui::touch::TouchPicturePath(gui::touch::ScreenBitmapName(tables_.screen)));
-  graph_back_ = gui::touch::LoadTouchPicture("image_140.bmp");
-  knob_ = gui::touch::LoadTouchPicture("HRW_scrollH.bmp");
-  knob2_ = gui::touch::LoadTouchPicture("HRW_scrollH2.bmp");
+  face_buttons_ = !platform::fs::FileExists(TouchPicturePath(ScreenBitmapName(tables_.screen)));
+  graph_back_ = LoadTouchPicture("image_140.bmp");
+  knob_ = LoadTouchPicture("HRW_scrollH.bmp");
+  knob2_ = LoadTouchPicture("HRW_scrollH2.bmp");
   graph_page_ = 0;
   state_.SetFormEdit(true);
   return true;
@@ -580,7 +322,7 @@ int TouchJobScreen::RowThumbPosition(int row) const {
 }
 
 void TouchJobScreen::Message(std::string_view text, bool error) const {
-  gui::touch::TouchMessage(
+  TouchMessage(
       text, platform::prompt::MB_OK | (error ? platform::prompt::MB_ICONERROR : platform::prompt::MB_ICONINFORMATION));
 }
 
@@ -627,11 +369,11 @@ void TouchJobScreen::OnShowWindow(bool show, unsigned) {
 
 int TouchJobScreen::ConfirmDiscardChanges() {
   if (!shown_ || !HasUnsavedEdits()) return 0;
-  if (gui::touch::TouchMessage(Text3{"Can not save the changes!Are you sure move to other window?",
-                                     "変更は保存できませんが、よろしいでしょうか？", "Huy thay doi?"}
-                                   .Current(),
-                               platform::prompt::MB_YESNO | platform::prompt::MB_ICONQUESTION |
-                                   platform::prompt::MB_DEFBUTTON2) != platform::prompt::IDYES)
+  if (TouchMessage(Text3{"Can not save the changes!Are you sure move to other window?",
+                         "変更は保存できませんが、よろしいでしょうか？", "Huy thay doi?"}
+                       .Current(),
+                   platform::prompt::MB_YESNO | platform::prompt::MB_ICONQUESTION | platform::prompt::MB_DEFBUTTON2) !=
+      platform::prompt::IDYES)
     return 1;
   LoadStepIntoScreen();
   return 0;
@@ -644,11 +386,11 @@ void TouchJobScreen::ConfirmSaveOnHide() {
   // The question exists in the edition's three languages only; elsewhere the edits go.
   const int language = core::CurrentLanguage;
   if (language != 0 && language != 5 && language != 12) return;
-  if (gui::touch::TouchMessage(Text3{"Please confirm change of the amount of components?",
-                                     "変更された配合値を保存しますか？", "Luu su thay doi cua so tien?"}
-                                   .For(language),
-                               platform::prompt::MB_YESNO | platform::prompt::MB_ICONQUESTION |
-                                   platform::prompt::MB_DEFBUTTON2) != platform::prompt::IDYES)
+  if (TouchMessage(Text3{"Please confirm change of the amount of components?", "変更された配合値を保存しますか？",
+                         "Luu su thay doi cua so tien?"}
+                       .For(language),
+                   platform::prompt::MB_YESNO | platform::prompt::MB_ICONQUESTION | platform::prompt::MB_DEFBUTTON2) !=
+      platform::prompt::IDYES)
     return;
   state_.rows().rows() = edited;
   state_.rows().RefreshTotals();
@@ -821,22 +563,22 @@ void TouchJobScreen::LoadPanelImages() {
                                     std::max(core::CurrentOutput, 0), type);
 }
 
-gui::touch::ResultPanelData TouchJobScreen::PanelData() const {
+ResultPanelData TouchJobScreen::PanelData() const {
   const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
-  gui::touch::ResultPanelData d;
+  ResultPanelData d;
   d.standard = &w.TargetSpectra;
   d.sample = &predicted_;
   d.sample_texture = texture_;
-  d.standard_texture = gui::touch::StandardTexture(core::CurrentInstrumentModel, w.TextureValues, texture_.data());
+  d.standard_texture = StandardTexture(core::CurrentInstrumentModel, w.TextureValues, texture_.data());
   d.instrument_model = core::CurrentInstrumentModel;
-  d.language = gui::touch::TouchLanguage(Language());
+  d.language = TouchLanguage(Language());
   d.render_mode = core::AppearanceRenderMode;
   return d;
 }
 
-gui::touch::TrendGraphData TouchJobScreen::TrendData() const {
+TrendGraphData TouchJobScreen::TrendData() const {
   const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
-  gui::touch::TrendGraphData d;
+  TrendGraphData d;
   d.standard = &w.TargetSpectra;
   if (core::CurrentOutput >= 0 && core::CurrentOutput < core::kOutputCount)
     d.candidate = &core::OutputTable[core::CurrentOutput].PredictedSpectra;
@@ -851,29 +593,29 @@ gui::touch::TrendGraphData TouchJobScreen::TrendData() const {
   d.current_step = current;
   d.first_column = first_visible_;
   d.geometry_count = std::min(core::SlotGeometryCount(), 10);
-  d.language = gui::touch::TouchLanguage(Language());
+  d.language = TouchLanguage(Language());
   return d;
 }
 
 void TouchJobScreen::DrawResultPanels(gfx::Canvas& dc) const {
-  const gui::touch::ResultPanelData d = PanelData();
+  const ResultPanelData d = PanelData();
   if (graph_page_ == 1) {
     gui::graphs::PaintSparkleCharts(dc, gui::graphs::SparkleChartsLayout{}, d.standard_texture, d.sample_texture,
                                     d.language, &graph_back_);
-    gui::touch::QuadrantPictures q;
+    QuadrantPictures q;
     for (int k = 0; k < 2; ++k) {
       // Images 1 and 3 of each source: 15 and 45 degrees.
       if (pictures_[0].loaded[2 * k]) q.target[k] = &pictures_[0].images[2 * k];
       if (pictures_[1].loaded[2 * k]) q.trial[k] = &pictures_[1].images[2 * k];
     }
-    gui::touch::PaintSampleQuadrants(dc, q, d);
+    PaintSampleQuadrants(dc, q, d);
   } else {
     const gui::graphs::TouchDifferences diff = gui::graphs::ComputeTouchDifferences(*d.standard, *d.sample);
     gui::graphs::PaintDifferenceCharts(dc, gui::graphs::kScreenThreeCharts, diff, engine::DifferenceScale(diff.largest),
                                        d.language);
-    gui::touch::PaintAppearancePicture(*this, dc, d);
+    PaintAppearancePicture(*this, dc, d);
   }
-  gui::touch::PaintTrialTrendGraph(*this, dc, kTrendFrame, TrendData());
+  PaintTrialTrendGraph(*this, dc, kTrendFrame, TrendData());
   DrawTrialKnob(dc);
 }
 
@@ -887,7 +629,7 @@ void TouchJobScreen::DrawTrialKnob(gfx::Canvas& dc) const {
     DrawScreenBlock(dc, left - thumb, kTrialKnobY, right - left + 2 * thumb, 24, left - thumb, kTrialKnobY);
   dc.FillSolidRect(gfx::Rect{left, kTrialKnobY + 11, right, kTrialKnobY + 13}, gfx::RGB(150, 150, 150));
   if (knob2_.IsNull() || thumb <= 0) return;
-  const int x = gui::touch::TrialKnobX(left, right, 7, thumb, core::CurrentHistoryStep - first_visible_);
+  const int x = TrialKnobX(left, right, 7, thumb, core::CurrentHistoryStep - first_visible_);
   dc.StretchBlt(x, kTrialKnobY, thumb, 24, knob2_, 0, 0, knob2_.Width(), knob2_.Height(), gfx::SRCCOPY);
 }
 
@@ -908,8 +650,7 @@ void TouchJobScreen::DrawProgress(int kind, int first, int second) {
 void TouchJobScreen::DrawFace(gfx::Canvas& dc) const {
   // The installation's picture carries the button faces; without it they are drawn here.
   if (ScreenImage().IsNull())
-    dc.FillSolidRect(gfx::Rect{0, 0, gui::touch::kScreenWidth, gui::touch::kScreenHeight - gui::touch::kPageTop},
-                     gfx::RGB(48, 50, 56));
+    dc.FillSolidRect(gfx::Rect{0, 0, kScreenWidth, kScreenHeight - kPageTop}, gfx::RGB(48, 50, 56));
   else
     DrawScreen(dc);
   // The step bar writes the captions; the face gives them their buttons.
@@ -922,14 +663,14 @@ void TouchJobScreen::DrawFace(gfx::Canvas& dc) const {
       if (c.action == kLeftOver || c.action == kTopLeftOver) {
         dc.SetBkMode(gfx::TRANSPARENT);
         dc.SetTextColor(gfx::RGB(235, 235, 235));
-        dc.SelectFont(gui::touch::TouchFont("MS Gothic", 13, 6, 700));
+        dc.SelectFont(TouchFont("MS Gothic", 13, 6, 700));
         dc.DrawText(c.english, r, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
       }
       break;
     }
   }
   dc.SetBkMode(gfx::TRANSPARENT);
-  dc.SelectFont(gui::touch::TouchFont("MS Gothic", 13, 6, 700));
+  dc.SelectFont(TouchFont("MS Gothic", 13, 6, 700));
   // The arrows of the mode, view and toner switches, and the history area.
   dc.SetTextColor(gfx::RGB(235, 235, 235));
   for (const gui::ClickArea& a : tables_.hits) {
@@ -945,7 +686,7 @@ void TouchJobScreen::DrawFace(gfx::Canvas& dc) const {
 void TouchJobScreen::DrawFormulationPanel(gfx::Canvas& dc) const {
   static constexpr const char* kViews[4] = {"ACTUAL", "PER 1000", "ADDITION", "REMAIN"};
   dc.SetBkMode(gfx::TRANSPARENT);
-  dc.SelectFont(gui::touch::TouchFont("MS Gothic", 14, 7, 400));
+  dc.SelectFont(TouchFont("MS Gothic", 14, 7, 400));
   dc.SetTextColor(gfx::RGB(220, 220, 220));
   dc.TextOut(1164, 14, kViews[static_cast<int>(state_.view())]);
   dc.TextOut(346, 14, state_.form_edit() ? "EDIT MODE" : "SIMULATION MODE");
@@ -1241,8 +982,8 @@ void KillFocusTarget(TouchJobScreen& page, int can, const std::string& text, int
     stored = e.typed;
     core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
   } else if (check != engine::TargetVolumeCheck::kUnchanged) {
-    gui::touch::TouchMessage(engine::TargetVolumeMessage(check, two ? can : 0, core::CurrentLanguage),
-                             platform::prompt::MB_OK | platform::prompt::MB_ICONERROR);
+    TouchMessage(engine::TargetVolumeMessage(check, two ? can : 0, core::CurrentLanguage),
+                 platform::prompt::MB_OK | platform::prompt::MB_ICONERROR);
   }
   page.SetDlgItemText(edit, Format("%.1f", engine::ShownTargetVolume(stored)));
 }
@@ -1297,7 +1038,7 @@ void TouchJobScreen::OnContextMenu(ui::Window, ui::Point pt) {
   ScreenToClient(&pt);
   if (pt.x < 796 || pt.x > 849) return;
   const int row = engine::ContextMenuRowAt(*tables_.layout, pt.y);
-  const int language = gui::touch::TouchLanguage(Language());
+  const int language = TouchLanguage(Language());
   switch (state_.CheckRowDeletion(row)) {
     case engine::RowDeletion::kNothing:
       return;
@@ -1309,9 +1050,9 @@ void TouchJobScreen::OnContextMenu(ui::Window, ui::Point pt) {
   }
   const engine::TouchRow& r = state_.rows().rows()[static_cast<std::size_t>(row)];
   const std::string name = ColorantText(r.category == 4 ? -1 : r.category, r.colorant);
-  if (gui::touch::TouchMessage(Format(engine::RowDeletionQuestion(language), name.c_str()),
-                               platform::prompt::MB_YESNO | platform::prompt::MB_ICONQUESTION |
-                                   platform::prompt::MB_DEFBUTTON2) != platform::prompt::IDYES)
+  if (TouchMessage(Format(engine::RowDeletionQuestion(language), name.c_str()),
+                   platform::prompt::MB_YESNO | platform::prompt::MB_ICONQUESTION | platform::prompt::MB_DEFBUTTON2) !=
+      platform::prompt::IDYES)
     return;
   state_.DeleteRow(row);
   RefreshAmountTexts();
@@ -1379,11 +1120,11 @@ void TouchJobScreen::StepTrial(int x) {
           true);
       return;
     case engine::StepMoveCheck::kAskCandidateChange:
-      if (gui::touch::TouchMessage(Text3{"Are you sure (Do you agree change candidate No.) ?",
-                                         "検索候補が変更になります。よろしいですか？", "Thay doi CAND co duoc khong?"}
-                                       .Current(),
-                                   platform::prompt::MB_YESNO | platform::prompt::MB_ICONQUESTION |
-                                       platform::prompt::MB_DEFBUTTON2) != platform::prompt::IDYES)
+      if (TouchMessage(Text3{"Are you sure (Do you agree change candidate No.) ?",
+                             "検索候補が変更になります。よろしいですか？", "Thay doi CAND co duoc khong?"}
+                           .Current(),
+                       platform::prompt::MB_YESNO | platform::prompt::MB_ICONQUESTION |
+                           platform::prompt::MB_DEFBUTTON2) != platform::prompt::IDYES)
         return;
       break;
     case engine::StepMoveCheck::kAllowed:
@@ -1444,187 +1185,43 @@ void TouchJobScreen::OnCalculationButton() {
   }
   if (core_.Gate().Busy()) return;  // only a running calculation is reached while busy
   SaveStepFromScreen();
-  const int candidate = std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1);
-  if (core::CurrentHistoryStep == -1 && !HasSpectrum(core::OutputTable[candidate].PredictedSpectra)) {
-    Message(Text3{"VUV or CCM not executed.", "検索(CCM)が完了していません。", "Tim kiem (CCM) khong duoc hoan thanh."}
-                .Current(),
-            false);
-    return;
+  const StepCalculation calculation{job,
+                                    std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1),
+                                    tables_.kind,
+                                    tables_.layout->cans == 2,
+                                    state_.TargetVolume(0),
+                                    state_.automatic_add_on()};
+  switch (PrepareStepCalculation(calculation)) {
+    case CalculationStart::kNotExecuted:
+      Message(
+          Text3{"VUV or CCM not executed.", "検索(CCM)が完了していません。", "Tim kiem (CCM) khong duoc hoan thanh."}
+              .Current(),
+          false);
+      return;
+    case CalculationStart::kNoTarget:
+      Message(Text3{"No Target Color Information.", "目標色が設定されていません。", "Khong co mau dich."}.Current(),
+              false);
+      return;
+    case CalculationStart::kReady:
+      break;
   }
-  if (core::IsSolid(w.CoatType)) core::TextureKind = 0;
-  // The grades a target lacks are filled in first; they stay even when the step stops below.
-  engine::CompleteSparkleGrades(w.TextureValues);
-  if (!HasSpectrum(w.TargetSpectra)) {
-    core::TextureKind = -1;
-    Message(Text3{"No Target Color Information.", "目標色が設定されていません。", "Khong co mau dich."}.Current(),
-            false);
-    return;
-  }
-  // The texture the correction works with, as far as the starting formula carries one.
-  {
-    const int step = core::CurrentHistoryStep;
-    const bool from_step = step >= 0 && step < core::kHistorySteps;
-    const float* bands = from_step ? &core::HistoryTable[step].ImageStats.BandStats[0][0][0][0]
-                                   : &core::OutputTable[candidate].ImageStats.BandStats[0][0][0][0];
-    const float* texture =
-        from_step ? core::HistoryTable[step].TextureValues : core::OutputTable[candidate].TextureValues;
-    core::TextureKind = engine::CalculationTextureKind(core::TextureKind, core::CurrentInstrumentModel,
-                                                       w.TextureValues[core::kTextureSg15], *bands != 0,
-                                                       texture[core::kTextureSg15] != 0);
-  }
-  engine::PresetTouchJobCondition(core::CurrentInstrumentModel, w.CorrectionType == 1, tables_.layout->cans == 2, w);
   BusyGate::Hold hold(core_.Gate(), BusyActivity::kInWindowRun);
-  const int saved_mode = w.CorrectionType;
-  core::AccessTargetData(job, core::kTargetWrite);
-
-  // The first calculation of an append job runs as a remake.
-  int step = core::CurrentHistoryStep;
-  if (step <= 0 && w.CorrectionType == 1) w.CorrectionType = 0;
-  auto restore_mode = [&] {
-    if (w.CorrectionType != saved_mode) {
-      w.CorrectionType = saved_mode;
-      core::AccessTargetData(job, core::kTargetWrite);
-    }
-  };
-
-  // The candidate becomes the first step, its prediction standing for the step's colour.
-  if (step == -1 || (step == 0 && core::HistoryTable[0].TrialKind != 2)) {
-    step = core::CurrentHistoryStep = 0;
-    core::HistoryRecord& h0 = core::HistoryTable[0];
-    const core::OutputRecord& o = core::OutputTable[candidate];
-    h0.TrialSpectra = o.PredictedSpectra;
-    StoreColourValues(h0, w.TargetSpectra);
-    h0.StepInt16 = 1;
-    h0.TrialKind = 2;
-    StoreStepFormula(StepFormulaOf(o), h0);
-    h0.StepValue = candidate;  // the step records the candidate it holds
-    core::AccessHistoryData(job, 0, core::kHistoryWrite);
-  }
-  core::HistoryRecord& h = core::HistoryTable[step];
-  engine::StepVolumes volumes = VolumesOf(h);
-  const engine::CorrectionMode mode = static_cast<engine::CorrectionMode>(std::clamp(w.CorrectionType, 0, 2));
-  const bool two = tables_.layout->cans == 2;
-  engine::StartStepVolumes(step, mode, {engine::BatchSize(w), two ? engine::BaseBatchSize(w) : 0.0}, volumes,
-                           &engine::AdjustBatchAmount);
-  if (!two && step == 0) volumes.current_volume = state_.TargetVolume(0);
-
-  const engine::StepFormula loaded = step >= 1 ? StepFormulaOf(core::HistoryTable[step - 1]) : StepFormulaOf(h);
-  const engine::StepFormula step_zero = StepFormulaOf(core::HistoryTable[0]);
-  const core::AngleSpectra& reference =
-      step >= 1 ? core::HistoryTable[step - 1].TrialSpectra : core::OutputTable[candidate].PredictedSpectra;
-  const double before = MeanDifference(w.TargetSpectra, reference);
-
-  engine::CorrectionRequest request;
-  request.coat_type = w.CoatType;
-  request.step = step;
-  request.mode = mode;
-  request.append_kind = w.AppendMode;
-  request.target_volume = engine::BatchSize(w);
-  request.base_target_volume = engine::BaseBatchSize(w);
-  request.loaded = &loaded;
-  request.step_zero = &step_zero;
-  request.previous = &loaded;
-  request.screen = tables_.kind;
-  engine::StepFormula working = StepFormulaOf(h);
-  engine::StepAdditions additions = StepAdditionsOf(h);
-  const engine::FlopFiller filler =
-      engine::PlaceDefaultFlopColorant(tables_.kind, w.CoatType, core::StdTiO2Index, core::FfLayerRole, working);
-  // A new formulation of the work screen takes the paint line's base paints.
-  if (two && (mode == engine::CorrectionMode::kRemake || step == 0)) SelectCalculationColorants(w);
-  const engine::CorrectionHooks hooks = EngineCorrectionHooks();
   panel_scale_ = 2;
-  DrawProgress(0, 0, 0);
-  const engine::CorrectionStatus status = engine::CorrectStepByType(request, hooks, working, additions, volumes);
+  StepCalculationView view;
+  view.progress = [this](int kind) { DrawProgress(kind, 0, 0); };
+  view.show_try = [this](const engine::StepFormula& f, int cycle, int count) {
+    PredictStep(f, try_spectra_);
+    DrawProgress(3, cycle, count);
+  };
+  // The corrected colour stays on show a moment before the add-on decides; the page is held
+  // meanwhile, as the whole step holds it.
+  view.pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(kCorrectionPauseMs)); };
+  const engine::CorrectionStatus status = RunStepCalculation(calculation, view);
   if (status != engine::CorrectionStatus::kDone) {
-    // A refused correction stores nothing and leaves the step as it was.
-    restore_mode();
     Message(engine::CorrectionMessage(status, Language()), true);
     Invalidate(false);
     return;
   }
-  core::AngleSpectra after_spectra{};
-  PredictStep(working, after_spectra);
-  const double after = MeanDifference(w.TargetSpectra, after_spectra);
-  // The corrected colour stays on show a moment before the add-on decides; the page is held
-  // meanwhile, as the whole step holds it.
-  std::this_thread::sleep_for(std::chrono::milliseconds(kCorrectionPauseMs));
-
-  if (engine::TonerAddOnRuns(state_.automatic_add_on(), core::IsSolid(w.CoatType), before, after)) {
-    engine::AddOnRequest addon;
-    addon.coat_type = w.CoatType;
-    addon.screen = tables_.kind;
-    addon.base = working;
-    addon.volumes = volumes;
-    static engine::PresetStates states;
-    static engine::PresetPrices prices;
-    static engine::PresetPairs pairs;
-    for (int c = 0; c < 4; ++c)
-      for (int i = 0; i < 100; ++i) {
-        prices[c][i] = core::ColorantCost[c][i];
-        pairs[c][i] = -1;
-      }
-    engine::PresetColorants(engine::PresetTable::kTonerAddOn, core::PaintType, w.CoatType, false, prices, states,
-                            pairs);
-    for (const engine::AddOnGroup& g : engine::AddOnGroups(w.CoatType, tables_.kind)) {
-      std::vector<int> members;
-      const engine::LayerPlan plan(w.CoatType);
-      plan.ForEachColorantEntry(working, g.layer, [&](int entry, int category) {
-        if (category == g.category)
-          members.push_back(plan.slots() ? working.slots.Ids[entry] : working.grouped.Ids[entry]);
-      });
-      addon.candidates.push_back(engine::AddOnCandidates(states[g.category], members, pairs[g.category]));
-    }
-    engine::AddOnHooks addon_hooks = EngineAddOnHooks(tables_.kind);
-    engine::PanelThrottle throttle;
-    addon_hooks.show = [&](int cycle, int count, const engine::StepFormula& f) {
-      if (!throttle.Due()) return;
-      PredictStep(f, try_spectra_);
-      DrawProgress(3, cycle, count + 1);
-    };
-    static calc::FormulationPool pool(0);
-    addon_hooks.parallel = [](std::size_t n, const std::function<void(std::size_t)>& task) { pool.ForEach(n, task); };
-    const engine::AddOnResult result = engine::RunTonerAddOn(addon, addon_hooks);
-    if (result.ran && result.chosen >= 0) {
-      // The adopted try brings its own batch totals, before the additions are computed.
-      const engine::AddOnTry& chosen = result.candidates[static_cast<std::size_t>(result.chosen)];
-      working = chosen.formula;
-      volumes = chosen.volumes;
-      if (w.CorrectionType != 0 && step >= 1) hooks.batch_additions(working, loaded, additions, volumes);
-    }
-  }
-  DrawProgress(1, 0, 0);
-  engine::RemoveFlopFiller(filler, working);
-
-  h.TrialKind = 1;
-  if (core::IsSlotCoatType(w.CoatType)) {
-    engine::ApplySlotAdditiveRules(working.slots.Ids, working.slots.Amounts, working.slots.Layers,
-                                   working.slots.Classes, working.additive_ids, working.additives, two ? 1 : 0);
-  } else if (core::IsSingleLayerGrouped(w.CoatType)) {
-    static constexpr int kFrom[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
-    std::int32_t abs_ids[6], met_ids[3], pearl_ids[3], flop_ids[3];
-    double abs[6], met[3], pearl[3], flop[3];
-    Split(working.grouped.Ids + kFrom[0], abs_ids);
-    Split(working.grouped.Ids + kFrom[1], met_ids);
-    Split(working.grouped.Ids + kFrom[2], pearl_ids);
-    Split(working.grouped.Ids + kFrom[3], flop_ids);
-    Split(working.grouped.Amounts + kFrom[0], abs);
-    Split(working.grouped.Amounts + kFrom[1], met);
-    Split(working.grouped.Amounts + kFrom[2], pearl);
-    Split(working.grouped.Amounts + kFrom[3], flop);
-    engine::ApplyAdditiveRules(abs_ids, abs, met_ids, met, pearl_ids, pearl, flop_ids, flop, working.additive_ids,
-                               working.additives, 0);
-    std::copy(std::begin(abs), std::end(abs), working.grouped.Amounts + kFrom[0]);
-    std::copy(std::begin(met), std::end(met), working.grouped.Amounts + kFrom[1]);
-    std::copy(std::begin(pearl), std::end(pearl), working.grouped.Amounts + kFrom[2]);
-    std::copy(std::begin(flop), std::end(flop), working.grouped.Amounts + kFrom[3]);
-  }
-  StoreStepFormula(working, h);
-  StoreStepAdditions(additions, h);
-  StoreVolumes(volumes, h);
-  PredictStep(working, h.TrialSpectra);
-  StoreColourValues(h, w.TargetSpectra);
-  core::AccessHistoryData(job, step, core::kHistoryWrite);
-  restore_mode();
   LoadStepIntoScreen();
   state_.SetFormEdit(true);
   SendGuidanceStep();
@@ -1656,8 +1253,7 @@ void TouchJobScreen::ReadTrialColour() {
   }
   if (core_.Gate().Busy()) return;
   SaveStepFromScreen();
-  const bool dialog =
-      gui::touch::TouchInstrumentOf(core::CurrentInstrumentModel).measuring != gui::touch::TouchMeasuring::kNone;
+  const bool dialog = TouchInstrumentOf(core::CurrentInstrumentModel).measuring != TouchMeasuring::kNone;
   const int candidate = std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1);
   bool created = false;
   if (step == -1) {
@@ -1844,14 +1440,14 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
 namespace {
 
 const char* CoatTypeName(int coat_type) {
-  switch (gui::touch::CoatItemOf(coat_type)) {
-    case gui::touch::kSolidItem:
+  switch (CoatItemOf(coat_type)) {
+    case kSolidItem:
       return "SOLID";
-    case gui::touch::kThreeCoatItem:
+    case kThreeCoatItem:
       return "3COAT";
-    case gui::touch::kCandyItem:
+    case kCandyItem:
       return "CANDY";
-    case gui::touch::kMultiLayerItem:
+    case kMultiLayerItem:
       return "MULTI";
     default:
       return "2COAT";
@@ -1930,7 +1526,7 @@ void TouchJobScreen::ChangeBasePaint(int y) {
     if (h.TrialKind == 2 || WeighState(h, 0) != 0 || WeighState(h, 1) != 0) return;
   }
   core::MasterPickerArgs.Kind = 5;
-  gui::touch::HRW_Master picker;
+  HRW_Master picker;
   if (picker.DoModal() != ui::IDOK) return;
   engine::TouchRow& r = rows[static_cast<std::size_t>(row)];
   const engine::TouchRow before = r;

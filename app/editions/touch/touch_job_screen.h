@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/editions/touch/touch_job_calculation.h"
 #include "app/editions/touch/touch_page.h"
 #include "app/editions/touch/touch_result_panels.h"
 #include "app/editions/touch/touch_work_access.h"
@@ -89,21 +90,6 @@ extern const JobScreenTables kWorkScreenTables;
 // candidate uses a top-layer slot.
 bool UsesWorkScreen(int coat_type, const core::SlotFormula& candidate);
 
-// The step's formula of a history record or a candidate, and the step back into a record.
-engine::StepFormula StepFormulaOf(const core::HistoryRecord& step);
-engine::StepFormula StepFormulaOf(const core::OutputRecord& candidate);
-void StoreStepFormula(const engine::StepFormula& formula, core::HistoryRecord& step);
-engine::StepAdditions StepAdditionsOf(const core::HistoryRecord& step);
-
-// The engine's entries the corrections and the add-on run with, for the current work.
-engine::CorrectionHooks EngineCorrectionHooks();
-engine::AddOnHooks EngineAddOnHooks(engine::JobScreen screen);
-
-// The base paints the work screen's calculation may use: the paint line's fixed set for the
-// coat type, unpriced ones left out, the line's pairs written to the substitute table; the
-// work's second selection set is cleared.
-void SelectCalculationColorants(core::WorkRecord& work);
-
 // The prints' texts and the pages of the shown rows (one per can, amounts in grams).
 struct JobPrint {
   gui::reports::JobPrintTexts texts;
@@ -115,10 +101,10 @@ struct JobScreenHost {
   std::function<void(int set, int step)> guidance;  // the band's prompt, repainted at once
 };
 
-class TouchJobScreen : public gui::touch::TouchPage {
+class TouchJobScreen : public TouchPage {
  public:
-  TouchJobScreen(const JobScreenTables& tables, MainWindowCore& core, gui::touch::TouchWorkAccess& access,
-                 JobScreenHost host, platform::ui::Window parent);
+  TouchJobScreen(const JobScreenTables& tables, MainWindowCore& core, TouchWorkAccess& access, JobScreenHost host,
+                 platform::ui::Window parent);
   bool OnInitDialog() override;
   void OnOK() override;
   const platform::ui::MessageMap* GetMessageMap() const override;
@@ -180,8 +166,8 @@ class TouchJobScreen : public gui::touch::TouchPage {
   int GraphPage() const { return graph_page_; }
   const core::TextureValues& PredictedTexture() const { return texture_; }
   // What the result panels show: the target against the displayed formula.
-  gui::touch::ResultPanelData PanelData() const;
-  gui::touch::TrendGraphData TrendData() const;
+  ResultPanelData PanelData() const;
+  TrendGraphData TrendData() const;
 
  private:
   void LoadStepIntoScreen();
@@ -209,7 +195,7 @@ class TouchJobScreen : public gui::touch::TouchPage {
 
   const JobScreenTables& tables_;
   MainWindowCore& core_;
-  [[maybe_unused]] gui::touch::TouchWorkAccess& access_;
+  [[maybe_unused]] TouchWorkAccess& access_;
   JobScreenHost host_;
   engine::TouchJobState state_;
   std::vector<engine::TouchRow> rows_at_load_;

@@ -29,16 +29,15 @@ namespace app::touch {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
-using gui::touch::Text3;
 
 namespace {
 
-const std::array<ui::ControlTemplate, 1> kControls = {{gui::touch::CanvasControl()}};
+const std::array<ui::ControlTemplate, 1> kControls = {{CanvasControl()}};
 const ui::DialogTemplate kTemplate{
     kTouchMenuDialogId,
     "",
-    gui::touch::kScreenWidth,
-    gui::touch::kScreenHeight,
+    kScreenWidth,
+    kScreenHeight,
     "MS UI Gothic",
     12,
     ui::WS_POPUP | ui::WS_VISIBLE | ui::WS_CAPTION | ui::WS_SYSMENU | ui::WS_MINIMIZEBOX | ui::DS_MODALFRAME,
@@ -76,9 +75,7 @@ COrbanthDlgZQ::COrbanthDlgZQ(ui::Window parent)
             // Nothing is drawn on a hidden page; the run itself goes on.
             if (page2_.IsWindowVisible()) page2_.DrawCalcProgress(text);
           },
-          [](std::string_view text) {
-            gui::touch::TouchMessage(text, platform::prompt::MB_OK | platform::prompt::MB_ICONERROR);
-          },
+          [](std::string_view text) { TouchMessage(text, platform::prompt::MB_OK | platform::prompt::MB_ICONERROR); },
           [this] {
             if (page2_.IsWindowVisible()) page2_.Invalidate(false);
           },
@@ -103,7 +100,7 @@ COrbanthDlgZQ::~COrbanthDlgZQ() = default;
 
 bool COrbanthDlgZQ::OnInitDialog() {
   Dialog::OnInitDialog();
-  gui::touch::RegisterTouchBitmaps();
+  RegisterTouchBitmaps();
   core::TouchGeneration = 1;
   core::AccessSettingsFile(core::kSettingsReadSystem);
   core::PaintType = core::SettingsBlock.PaintSystemSetting;
@@ -129,7 +126,7 @@ bool COrbanthDlgZQ::OnInitDialog() {
     platform::prompt::MessageBox(
         Text3{"Paint Data Set is illigal.", "塗料シリーズの設定が異常です。", "Cau hinh cua LOAI SON bi sai."}
             .Current(),
-        gui::touch::kMessageTitle, platform::prompt::MB_OK);
+        kMessageTitle, platform::prompt::MB_OK);
   } else {
     core::DeltaEVariant = core::SettingsBlock.DeltaEVariantSetting;
     core::UpdateMeasureGeometry();
@@ -152,13 +149,11 @@ bool COrbanthDlgZQ::OnInitDialog() {
     page7_.Create(*this);
     // Every page starts hidden, below the band.
     for (ui::Dialog* page : AllPages()) {
-      page->MoveWindow(0, gui::touch::kPageTop, gui::touch::kScreenWidth,
-                       gui::touch::kScreenHeight - gui::touch::kPageTop);
+      page->MoveWindow(0, kPageTop, kScreenWidth, kScreenHeight - kPageTop);
     }
   }
   for (int s = 0; s < 8; ++s)
-    menu_[static_cast<std::size_t>(s)] =
-        gui::touch::LoadTouchPicture(gui::touch::ScreenBitmapName(gui::touch::MenuBitmapName(s)));
+    menu_[static_cast<std::size_t>(s)] = LoadTouchPicture(ScreenBitmapName(MenuBitmapName(s)));
   SetWindowText(kWindowTitle);
   return true;
 }
@@ -191,12 +186,12 @@ void COrbanthDlgZQ::PaintMenuPanel() {
     const gfx::Image& image = menu_[static_cast<std::size_t>(screen)];
     if (image.IsNull()) return;
     // Screen 3's page lies over the picture below the band.
-    const int height = screen == 3 ? gui::touch::kPageTop : image.Height();
+    const int height = screen == 3 ? kPageTop : image.Height();
     dc.BitBlt(0, 0, image.Width(), height, image, 0, 0, gfx::SRCCOPY);
   };
   dc.SetBkMode(gfx::TRANSPARENT);
   if (core::CurrentScreen >= 0 && core::CurrentScreen < 8) draw(core::CurrentScreen);
-  dc.SelectFont(gui::touch::TouchFont("MS Gothic", 24, 16, 400));
+  dc.SelectFont(TouchFont("MS Gothic", 24, 16, 400));
   if (core::CurrentScreen == 0) {
     dc.SetTextColor(gfx::RGB(50, 220, 120));
     DrawThick(dc, 120, 610, "DATA READING......");
@@ -215,11 +210,11 @@ void COrbanthDlgZQ::PaintMenuPanel() {
     draw(1);
     page1_.ShowWindow(ui::SW_SHOW);
   }
-  dc.SelectFont(gui::touch::TouchFont("MS Gothic", 12, 7, 400));
+  dc.SelectFont(TouchFont("MS Gothic", 12, 7, 400));
   dc.SetTextColor(gfx::RGB(70, 70, 70));
-  for (int k = 1; k <= 7; ++k) DrawThick(dc, 176 * k - 150, 93, gui::touch::TabCaption(k, core::CurrentLanguage));
+  for (int k = 1; k <= 7; ++k) DrawThick(dc, 176 * k - 150, 93, TabCaption(k, core::CurrentLanguage));
   dc.SetTextColor(gfx::RGB(220, 220, 220));
-  dc.TextOut(100, 6, gui::touch::VersionCaption(core::TouchGeneration));
+  dc.TextOut(100, 6, VersionCaption(core::TouchGeneration));
   if (core::WorkNameInTitle == 1) {
     const char* name = core::WorkTable[core::CurrentWork].Name;
     gfx::Rect box{300, 5, 977, 24};
@@ -228,11 +223,11 @@ void COrbanthDlgZQ::PaintMenuPanel() {
 }
 
 void COrbanthDlgZQ::PaintGuidanceBand(int set, int step) {
-  const std::string text = gui::touch::GuidanceText(set, step, core::CurrentLanguage);
+  const std::string text = GuidanceText(set, step, core::CurrentLanguage);
   if (text.empty()) return;
   ui::ClientDC dc(*this);
-  const int language = gui::touch::TouchLanguage(core::CurrentLanguage);
-  dc.SelectFont(gui::touch::TouchFont("MS Gothic", 14, 7, language == 5 ? 400 : 700));
+  const int language = TouchLanguage(core::CurrentLanguage);
+  dc.SelectFont(TouchFont("MS Gothic", 14, 7, language == 5 ? 400 : 700));
   dc.SetBkMode(gfx::OPAQUE);
   dc.SetBkColor(gfx::RGB(0, 0, 0));
   dc.SetTextColor(gfx::RGB(220, 220, 220));
@@ -319,31 +314,30 @@ void COrbanthDlgZQ::OnClose() {
 }
 
 void COrbanthDlgZQ::OnLButtonUp(unsigned, ui::Point pt) {
-  const int region = gui::HitArea(gui::touch::kScreenTabRegions, pt);
+  const int region = gui::HitArea(kScreenTabRegions, pt);
   if (region == core::CurrentScreen) return;
-  if (region == gui::touch::kManualRegion) return;  // the manual viewer is not part of this system
+  if (region == kManualRegion) return;  // the manual viewer is not part of this system
   if (!LeaveScreen()) return;
   if (region < 1 || region > 7) return;
   const int w = core::CurrentWork;
-  gui::touch::TabGuardFacts facts;
+  TabGuardFacts facts;
   facts.db_mode = core::WorkDbMode[static_cast<std::size_t>(w)];
   facts.coat_type_chosen = core::WorkCoatTypeChosen[static_cast<std::size_t>(w)] != 0;
   facts.candidate_computed =
       core::CurrentOutput >= 0 &&
       core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)].PredictedSpectra[0][0] != 0.0;
   facts.current_trial = core::CurrentHistoryStep;
-  switch (gui::touch::GuardTab(region, facts)) {
-    case gui::touch::TabRefusal::kNotPossible:
-      gui::touch::TouchMessage(
+  switch (GuardTab(region, facts)) {
+    case TabRefusal::kNotPossible:
+      TouchMessage(
           Text3{"Can not perform this operation.", "その操作は出来ません。", "Cac hoat dong la khong the."}.Current(),
           platform::prompt::MB_OK | platform::prompt::MB_ICONERROR);
       return;
-    case gui::touch::TabRefusal::kSelectCoatType:
-      gui::touch::TouchMessage(
-          Text3{"Select COATING TYPE.", "コートタイプを選択してください。", "Chon LOAI SON."}.Current(),
-          platform::prompt::MB_OK | platform::prompt::MB_ICONERROR);
+    case TabRefusal::kSelectCoatType:
+      TouchMessage(Text3{"Select COATING TYPE.", "コートタイプを選択してください。", "Chon LOAI SON."}.Current(),
+                   platform::prompt::MB_OK | platform::prompt::MB_ICONERROR);
       return;
-    case gui::touch::TabRefusal::kNone:
+    case TabRefusal::kNone:
       break;
   }
   const int previous = core::CurrentScreen;

@@ -33,7 +33,7 @@ inline constexpr int kTouchMenuDialogId = 221;
 inline constexpr int kTouchEdition = 3;
 inline constexpr std::uintptr_t kTouchPollTimer = 1;
 
-class COrbanthDlgZQ : public platform::ui::Dialog, public gui::touch::TouchWorkAccess {
+class COrbanthDlgZQ : public platform::ui::Dialog, public TouchWorkAccess {
  public:
   explicit COrbanthDlgZQ(platform::ui::Window parent = {});
   ~COrbanthDlgZQ() override;
@@ -64,7 +64,7 @@ class COrbanthDlgZQ : public platform::ui::Dialog, public gui::touch::TouchWorkA
   void WorkChanged() override;
 
   MainWindowCore& Core() { return core_; }
-  gui::touch::HRWDialog01& Screen1() { return page1_; }
+  HRWDialog01& Screen1() { return page1_; }
   HRWDialog02& Screen2() { return page2_; }
   HRWDialog03& Screen3() { return page3_; }
   HRWDialog03B& Screen3B() { return page3b_; }
@@ -78,7 +78,7 @@ class COrbanthDlgZQ : public platform::ui::Dialog, public gui::touch::TouchWorkA
   int guidance_set_ = 0, guidance_step_ = 0;
   TouchEditionHooks hooks_;
   MainWindowCore core_;
-  gui::touch::HRWDialog01 page1_;
+  HRWDialog01 page1_;
   HRWDialog02 page2_;
   HRWDialog03 page3_;
   HRWDialog03B page3b_;

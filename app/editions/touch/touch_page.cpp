@@ -6,7 +6,7 @@
 #include "platform/gfx/resources.h"
 #include "platform/prompt/prompt.h"
 
-namespace gui::touch {
+namespace app::touch {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
@@ -50,7 +50,7 @@ int TouchMessage(std::string_view text, unsigned type) {
   return platform::prompt::MessageBox(text, kMessageTitle, type);
 }
 
-TouchPage::TouchPage(const ui::DialogTemplate& dialog_template, ui::Window parent, std::span<const ClickArea> hits)
+TouchPage::TouchPage(const ui::DialogTemplate& dialog_template, ui::Window parent, std::span<const gui::ClickArea> hits)
     : Dialog(dialog_template, parent), hits_(hits) {}
 
 void TouchPage::OnOK() {
@@ -80,4 +80,4 @@ ui::ControlTemplate CanvasControl() {
   return {kCanvasId, ui::ControlKind::kFrame, "", 0, 0, 3, 3, ui::WS_VISIBLE | ui::SS_BLACKFRAME};
 }
 
-}  // namespace gui::touch
+}  // namespace app::touch

@@ -27,7 +27,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/window.h"
 
-namespace gui::touch {
+namespace app::touch {
 
 inline constexpr int kCanvasId = 2605;
 inline constexpr int kPageTop = 120;  // pages sit this far below the menu window's top
@@ -62,7 +62,7 @@ int TouchMessage(std::string_view text, unsigned type);
 class TouchPage : public platform::ui::Dialog {
  public:
   TouchPage(const platform::ui::DialogTemplate& dialog_template, platform::ui::Window parent,
-            std::span<const ClickArea> hits);
+            std::span<const gui::ClickArea> hits);
 
   // Enter and Esc on a page of the menu window end nothing: the framework's ending would hide
   // the page and leave the screen blank. A screen run modally ends as a dialog does.
@@ -71,8 +71,8 @@ class TouchPage : public platform::ui::Dialog {
 
  protected:
   // The action of the first hit area that holds `p`, `none` when none does.
-  int HitAt(platform::ui::Point p, int none = 0) const { return HitArea(hits_, p, none); }
-  std::span<const ClickArea> Hits() const { return hits_; }
+  int HitAt(platform::ui::Point p, int none = 0) const { return gui::HitArea(hits_, p, none); }
+  std::span<const gui::ClickArea> Hits() const { return hits_; }
   // The device context of control 2605: the whole page, origin at the page's origin.
   std::unique_ptr<platform::ui::ClientDC> Canvas() const;
   // Loads the screen picture of the current generation ("SELECT", "SEARCH", ...).
@@ -84,11 +84,11 @@ class TouchPage : public platform::ui::Dialog {
   void DrawScreenBlock(platform::gfx::Canvas& dc, int x, int y, int width, int height, int to_x, int to_y) const;
 
  private:
-  std::span<const ClickArea> hits_;
+  std::span<const gui::ClickArea> hits_;
   platform::gfx::Image screen_;
 };
 
 // The page template of a touch screen: a child dialog with the canvas static 2605 first.
 platform::ui::ControlTemplate CanvasControl();
 
-}  // namespace gui::touch
+}  // namespace app::touch

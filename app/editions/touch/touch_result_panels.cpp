@@ -15,7 +15,7 @@
 #include "instruments/model_traits.h"
 #include "platform/text/text.h"
 
-namespace gui::touch {
+namespace app::touch {
 
 namespace gfx = platform::gfx;
 using platform::text::Format;
@@ -329,4 +329,4 @@ int TrialKnobX(int left, int right, int steps, int knob_width, int trial) {
   return x;
 }
 
-}  // namespace gui::touch
+}  // namespace app::touch

@@ -14,7 +14,7 @@
 #include "platform/gfx/image.h"
 #include "platform/ui/window.h"
 
-namespace gui::touch {
+namespace app::touch {
 
 // The standard and the sample of the panels. The target's texture serves as standard only for
 // the instruments that measure it (models 12 and 41); for every other one the sample's own
@@ -77,4 +77,4 @@ void PaintTrialTrendGraph(const platform::ui::Window& window, platform::gfx::Can
 // The x of the trial slider's knob for `trial` (-1 none: the left end).
 int TrialKnobX(int left, int right, int steps, int knob_width, int trial);
 
-}  // namespace gui::touch
+}  // namespace app::touch

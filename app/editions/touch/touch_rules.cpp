@@ -5,11 +5,11 @@
 
 #include "core/data/tables/coat_layout.h"
 
-namespace gui::touch {
+namespace app::touch {
 
 // ---- the touch menu window
 
-const std::array<ClickArea, 8> kScreenTabRegions = {{
+const std::array<gui::ClickArea, 8> kScreenTabRegions = {{
     {{24, 50, 196, 110}, 1},
     {{198, 50, 373, 110}, 2},
     {{375, 50, 549, 110}, 3},
@@ -173,7 +173,7 @@ int WorkListTrack::Step(int x, int position) const {
 
 int ListPositions(int max_work_number_setting) { return max_work_number_setting == 1 ? 96 : 16; }
 
-const std::array<ClickArea, 11> kWorkScreenHits = {{
+const std::array<gui::ClickArea, 11> kWorkCardHits = {{
     {{347, 75, 511, 103}, kCardHeader0},
     {{526, 75, 690, 103}, kCardHeader0 + 1},
     {{705, 75, 869, 103}, kCardHeader0 + 2},
@@ -187,7 +187,7 @@ const std::array<ClickArea, 11> kWorkScreenHits = {{
     {{347, 52, 1226, 68}, kListScroll},
 }};
 
-const std::array<ClickArea, 5> kAppearanceSquares = {{
+const std::array<gui::ClickArea, 5> kAppearanceSquares = {{
     {{357, 114, 501, 268}, kAppearance0},
     {{536, 114, 680, 268}, kAppearance0 + 1},
     {{715, 114, 859, 268}, kAppearance0 + 2},
@@ -288,4 +288,4 @@ int MasterTrack::Wheel(short delta, int top_index) const {
   return top;
 }
 
-}  // namespace gui::touch
+}  // namespace app::touch

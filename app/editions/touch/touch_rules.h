@@ -12,13 +12,13 @@
 #include "app/editions/touch/touch_page.h"
 #include "gui/common/picture_face.h"
 
-namespace gui::touch {
+namespace app::touch {
 
 // ---- the touch menu window
 
 inline constexpr int kManualRegion = 8;
 // The seven screen tabs and the manual button, in client pixels of the menu window.
-extern const std::array<ClickArea, 8> kScreenTabRegions;
+extern const std::array<gui::ClickArea, 8> kScreenTabRegions;
 // The tab caption of screen 1..7 (24-character fields with their leading blanks).
 std::string_view TabCaption(int screen, int language_code);
 // The guidance line of a set (0 single-layer, 1 base and top coat) and step, padded to the
@@ -68,9 +68,9 @@ struct WorkListTrack {
 int ListPositions(int max_work_number_setting);  // 96 when the setting is 1, else 16
 
 // Screen 1's hit table: card headers 1..5, DATA CLEAR 1..5, the scroll bar.
-enum WorkScreenAction { kNoAction = 0, kCardHeader0 = 1, kDataClear0 = 11, kListScroll = 21, kAppearance0 = 31 };
-extern const std::array<ClickArea, 11> kWorkScreenHits;
-extern const std::array<ClickArea, 5> kAppearanceSquares;
+enum WorkScreenAction { kNoCardAction = 0, kCardHeader0 = 1, kDataClear0 = 11, kListScroll = 21, kAppearance0 = 31 };
+extern const std::array<gui::ClickArea, 11> kWorkCardHits;
+extern const std::array<gui::ClickArea, 5> kAppearanceSquares;
 // Card k's left edge.
 inline int CardLeft(int k) { return 347 + static_cast<int>(k * 179.0); }
 
@@ -120,4 +120,4 @@ struct MasterTrack {
 };
 inline int ThumbSide(int bitmap_side, int other_side) { return other_side > 0 ? bitmap_side * 16 / other_side : 0; }
 
-}  // namespace gui::touch
+}  // namespace app::touch

@@ -3,7 +3,7 @@
 // whether it may act on the shared work tables now (nothing running that writes them), and
 // the one reload of the current work into those tables.
 
-namespace gui::touch {
+namespace app::touch {
 
 class TouchWorkAccess {
  public:
@@ -17,4 +17,4 @@ class TouchWorkAccess {
   virtual void WorkChanged() = 0;
 };
 
-}  // namespace gui::touch
+}  // namespace app::touch

@@ -11,6 +11,7 @@
 #include "app/editions/touch/hrw_dialog05.h"
 #include "app/editions/touch/hrw_history.h"
 #include "app/editions/touch/hrw_measure.h"
+#include "app/editions/touch/screen_two_search.h"
 #include "app/editions/touch/touch_menu_window.h"
 #include "app/mainwindow/tests/calc_test_support.h"
 #include "core/colour/delta_e.h"
@@ -194,6 +195,48 @@ TEST_F(TouchDatabaseTest, ScreenTwoSearchesByTheUniqueCodeAloneAndStoresTheBestR
     EXPECT_EQ(core::WorkCoatTypeChosen[static_cast<std::size_t>(kJob)], 0);
     window.EndDialog(0);
   });
+}
+
+TEST_F(TouchDatabaseTest, ScreenTwoSearchRunsWithoutTheScreen) {
+  Entry(0, "RED", "AB-12", 0.30);
+  Entry(1, "RED 2", "XAB-12Y", 0.32);
+  Entry(2, "BLUE", "CD-4", 0.35);
+  Index();
+  struct Case {
+    const char* what;
+    std::string unique_code, colour_code;
+    ScreenTwoSearchEnd end;
+    int results, coat_chosen;
+  };
+  const Case cases[] = {
+      {"the unique code alone, the colour code left aside", "AB-12", "NOTHING", ScreenTwoSearchEnd::kFound, 2, 1},
+      {"the colour code over the colour names", "", "COLOUR", ScreenTwoSearchEnd::kFound, 3, 1},
+      {"nothing found", "ZZ-99", "", ScreenTwoSearchEnd::kNoData, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    core::WorkCoatTypeChosen[static_cast<std::size_t>(kJob)] = 7;
+    core::CurrentOutput = 5;
+    ScreenTwoSearch search;
+    search.work = kJob;
+    search.unique_code = c.unique_code;
+    search.colour_code = c.colour_code;
+    int searching = 0;
+    EXPECT_EQ(RunScreenTwoSearch(search, [&] { ++searching; }), c.end);
+    EXPECT_EQ(searching, 1);
+    int results = 0;
+    for (const core::OutputRecord& o : core::OutputTable) results += o.PredictedSpectra[0][0] != 0.0;
+    EXPECT_EQ(results, c.results);
+    EXPECT_EQ(core::WorkCoatTypeChosen[static_cast<std::size_t>(kJob)], c.coat_chosen);
+    if (c.end != ScreenTwoSearchEnd::kFound) {
+      EXPECT_EQ(core::CurrentOutput, 5) << "no result is chosen";
+      continue;
+    }
+    EXPECT_EQ(core::CurrentOutput, 0);
+    EXPECT_EQ(core::HistoryTable[0].StepValue, 0);
+    EXPECT_EQ(Work().CoatType, core::OutputTable[0].OutputMark1) << "the work takes the best result's coat type";
+    EXPECT_EQ(FromField(core::OutputTable[0].Comment).back(), 'P') << "results name the set they came from";
+  }
 }
 
 TEST(TouchScreenTwoSearch, TheSearchTypeOfTheTargetKeysAndTexture) {

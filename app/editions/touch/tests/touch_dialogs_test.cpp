@@ -13,15 +13,18 @@
 #include "gui/pickers/tests/picker_fixture.h"
 #include "platform/testkit/driver.h"
 
-namespace gui::touch {
+namespace app::touch {
 namespace {
 
-using pickers::testing::Hue;
+using gui::pickers::testing::Hue;
 
-class TouchDialogsTest : public pickers::testing::PickerTest {
+class TouchDialogsTest : public gui::pickers::testing::PickerTest {
  protected:
   void SetUp() override {
     PickerTest::SetUp();
+    // A menu window an earlier test opened read no paint data set and left the status at -1,
+    // which would stop the work cards from painting.
+    core::PaintDataSetStatus = 0;
     RegisterTouchBitmaps();
     for (int n = 0; n < 14; ++n)
       Absorption(n, "A" + std::to_string(100 + n) + " base " + std::to_string(n), n % 2 ? Hue::kRed : Hue::kBlue,
@@ -146,4 +149,4 @@ TEST_F(TouchDialogsTest, ConverterAsksBeforeItChoosesAFile) {
 }
 
 }  // namespace
-}  // namespace gui::touch
+}  // namespace app::touch

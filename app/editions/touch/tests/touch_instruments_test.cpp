@@ -11,7 +11,7 @@
 
 #include "core/data/settings_block.h"
 
-namespace gui::touch {
+namespace app::touch {
 namespace {
 
 void ExpectModels(const char* column, const std::function<bool(const TouchInstrument&)>& read,
@@ -69,4 +69,4 @@ TEST(TouchInstruments, CaptionsInTheEditionsLanguages) {
 }
 
 }  // namespace
-}  // namespace gui::touch
+}  // namespace app::touch

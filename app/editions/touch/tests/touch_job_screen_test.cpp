@@ -234,7 +234,7 @@ TEST_F(TouchJobScreenTest, ABasePaintChangeKeepsTheCansComposition) {
     platform::testkit::ModalAnswers answers;
     const int row_y = page.Tables().row_cells[1].top + 2;
     // The colorant of row 0 again: refused, the row keeps its own.
-    answers.AnswerNext(gui::touch::kMasterDialogId, [] {
+    answers.AnswerNext(kMasterDialogId, [] {
       core::MasterPickerArgs.PickedNumber = 2;
       core::MasterPickerArgs.PickedKind = 0;
       return platform::ui::IDOK;
@@ -244,14 +244,14 @@ TEST_F(TouchJobScreenTest, ABasePaintChangeKeepsTheCansComposition) {
     EXPECT_EQ(Shown().size(), before + 1);
     EXPECT_EQ(page.State().rows().rows()[1].colorant, 3);
     // Another colorant takes the row; a cancelled list changes nothing.
-    answers.AnswerNext(gui::touch::kMasterDialogId, [] {
+    answers.AnswerNext(kMasterDialogId, [] {
       core::MasterPickerArgs.PickedNumber = 5;
       core::MasterPickerArgs.PickedKind = 0;
       return platform::ui::IDOK;
     });
     page.OnLButtonUp(0, {820, row_y});
     EXPECT_EQ(page.State().rows().rows()[1].colorant, 5);
-    answers.AnswerNext(gui::touch::kMasterDialogId, [] { return platform::ui::IDCANCEL; });
+    answers.AnswerNext(kMasterDialogId, [] { return platform::ui::IDCANCEL; });
     page.OnLButtonUp(0, {820, row_y});
     EXPECT_EQ(page.State().rows().rows()[1].colorant, 5);
     // Changed base paints cannot be calculated before the first batch is weighed and read.
@@ -421,7 +421,7 @@ TEST_F(TouchJobScreenTest, LeavingThePageAsksForEditsThatCannotBeKeptAndHidingIt
     window.ShowScreen(3, 0);
     d.Pump();
     platform::testkit::ModalAnswers answers;
-    answers.AnswerNext(gui::touch::kMasterDialogId, [] {
+    answers.AnswerNext(kMasterDialogId, [] {
       core::MasterPickerArgs.PickedNumber = 7;
       core::MasterPickerArgs.PickedKind = 0;
       return platform::ui::IDOK;

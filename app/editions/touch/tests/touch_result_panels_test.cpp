@@ -17,7 +17,7 @@
 #include "engine/recipe/touch_history.h"
 #include "platform/gfx/image.h"
 
-namespace gui::touch {
+namespace app::touch {
 namespace {
 
 namespace gfx = platform::gfx;
@@ -183,4 +183,4 @@ TEST(TouchSampleQuadrants, APictureShowsItsCentreAndAMissingOneIsBlack) {
 }
 
 }  // namespace
-}  // namespace gui::touch
+}  // namespace app::touch

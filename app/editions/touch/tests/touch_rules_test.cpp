@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-namespace gui::touch {
+namespace app::touch {
 namespace {
 
 TEST(PersonInChargeTest, ShapesAndParts) {
@@ -77,11 +77,11 @@ TEST(WorkListTrackTest, PositionsThumbAndSteps) {
 }
 
 TEST(WorkScreenHitsTest, HeadersClearAreasAndTheBar) {
-  EXPECT_EQ(HitArea(kWorkScreenHits, {347, 75}), kCardHeader0);
-  EXPECT_EQ(HitArea(kWorkScreenHits, {1227, 103}), kCardHeader0 + 4);
-  EXPECT_EQ(HitArea(kWorkScreenHits, {515, 80}), kNoAction) << "between two cards";
-  EXPECT_EQ(HitArea(kWorkScreenHits, {900, 599}), kDataClear0 + 3);
-  EXPECT_EQ(HitArea(kWorkScreenHits, {800, 60}), kListScroll);
+  EXPECT_EQ(gui::HitArea(kWorkCardHits, {347, 75}), kCardHeader0);
+  EXPECT_EQ(gui::HitArea(kWorkCardHits, {1227, 103}), kCardHeader0 + 4);
+  EXPECT_EQ(gui::HitArea(kWorkCardHits, {515, 80}), kNoCardAction) << "between two cards";
+  EXPECT_EQ(gui::HitArea(kWorkCardHits, {900, 599}), kDataClear0 + 3);
+  EXPECT_EQ(gui::HitArea(kWorkCardHits, {800, 60}), kListScroll);
   EXPECT_EQ(CardLeft(4), 1063);
 }
 
@@ -140,10 +140,10 @@ TEST(MenuTextsTest, TabsGuidanceAndGuards) {
   EXPECT_EQ(GuidanceText(0, 7, 0), "");
   EXPECT_EQ(GuidanceText(2, 1, 0), "");
   EXPECT_EQ(GuidanceText(0, 1, 5).size(), std::string("計算または計量を実施してください。").size() + 44 - 34);
-  EXPECT_EQ(HitArea(kScreenTabRegions, {24, 50}), 1);
-  EXPECT_EQ(HitArea(kScreenTabRegions, {1252, 110}), 7);
-  EXPECT_EQ(HitArea(kScreenTabRegions, {400, 10}), kManualRegion);
-  EXPECT_EQ(HitArea(kScreenTabRegions, {197, 80}), 0);
+  EXPECT_EQ(gui::HitArea(kScreenTabRegions, {24, 50}), 1);
+  EXPECT_EQ(gui::HitArea(kScreenTabRegions, {1252, 110}), 7);
+  EXPECT_EQ(gui::HitArea(kScreenTabRegions, {400, 10}), kManualRegion);
+  EXPECT_EQ(gui::HitArea(kScreenTabRegions, {197, 80}), 0);
 
   TabGuardFacts f;
   EXPECT_EQ(GuardTab(3, f), TabRefusal::kNotPossible) << "nothing computed, no trial: the refusal wins";
@@ -179,4 +179,4 @@ TEST(TouchCoatItems, ItemsOfEachCoatTypeAndTheTypesTheyStore) {
 }
 
 }  // namespace
-}  // namespace gui::touch
+}  // namespace app::touch

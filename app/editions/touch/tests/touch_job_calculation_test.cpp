@@ -1,0 +1,161 @@
+// The job page's CALCULATION without the page: the checks before it in their order, and the
+// run on a synthetic colorant set: the candidate becoming the first step, the stored step,
+// the view's stages, and a refused correction that leaves the work as it was.
+
+#include "app/editions/touch/touch_job_calculation.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/mainwindow/tests/calc_test_support.h"
+#include "calc/tests/formulation_fixture.h"
+#include "core/data/records/history_files.h"
+#include "core/data/settings_block.h"
+#include "core/data/tables/amount_search_tables.h"
+#include "core/data/work_tables.h"
+#include "engine/optics/basedata/base_data.h"
+#include "engine/optics/models/prediction_by_coat_type.h"
+#include "engine/optics/synthetic_colorants.h"
+#include "engine/optics/tests/base_data_fixture.h"
+#include "engine/recipe/job_fields.h"
+
+namespace app::touch {
+namespace {
+
+class TouchCalculationTest : public app::testing::CalcFolderTest {
+ protected:
+  void SetUp() override {
+    CalcFolderTest::SetUp();
+    core::CurrentInstrumentModel = 0;
+    engine::synthetic::SetFiveAngleInstrument();
+    core::SettingsBlock.IlluminantIndexSetting = -1;
+    core::SettingsBlock.ObserverSetting = 1;
+    engine::synthetic::WritePrimaryData(engine::synthetic::MakeColorantSet(8));
+    core::BaseDataReady.store(1);
+    core::WorkRecord& w = Work();
+    w.CoatType = 0;
+    core::FormulaTotal(w) = 100.0;
+    engine::BatchSize(w) = 1000;
+    // The target made from a known formula, the candidate a little off it.
+    core::GroupedFormula aim{};
+    for (int s = 0; s < core::kGroupedSlots; ++s) aim.Ids[s] = -1;
+    aim.Ids[0] = 2, aim.Amounts[0] = 4.0;
+    aim.Ids[1] = 3, aim.Amounts[1] = 1.5;
+    const core::SlotFormula no_slots{};
+    engine::SimulateStoredFormulaReflectance(0, aim, no_slots, w.TargetSpectra, w.SubstrateSpectra);
+    core::OutputRecord& o = core::OutputTable[kCandidate];
+    for (int s = 0; s < core::kGroupedSlots; ++s) o.Formula.Ids[s] = -1, o.Formula.Amounts[s] = 0;
+    for (int s = 0; s < core::kSlotCount; ++s) o.Slots.Ids[s] = -1;
+    for (int k = 0; k < core::kExtraMaterials; ++k) o.ExtraIds[k] = -1, o.ExtraAmounts[k] = 0;
+    o.Formula.Ids[0] = 2, o.Formula.Amounts[0] = 3.0;
+    o.Formula.Ids[1] = 3, o.Formula.Amounts[1] = 1.5;
+    engine::SimulateStoredFormulaReflectance(0, o.Formula, no_slots, o.PredictedSpectra, w.SubstrateSpectra);
+  }
+  void TearDown() override {
+    // The program's other tests get the shared colorant set and its base data back.
+    engine::testing::ClearPrimaryAndConstants();
+    calc::testing::ResetFormulationConditions();
+    engine::synthetic::WritePrimaryData(engine::synthetic::MakeColorantSet(calc::testing::kSetSize));
+    engine::CalculateBaseData();
+    CalcFolderTest::TearDown();
+  }
+  static constexpr int kCandidate = 2;
+  core::WorkRecord& Work() { return core::WorkTable[kJob]; }
+  StepCalculation Calculation() const {
+    return {kJob, kCandidate, engine::JobScreen::kScreenThree, false, 1000.0, false};
+  }
+  // What the view was asked to show, in order: the stage kinds, 9 for the pause, 3 for a try.
+  std::vector<int> shown_;
+  StepCalculationView View() {
+    StepCalculationView v;
+    v.progress = [this](int kind) { shown_.push_back(kind); };
+    v.show_try = [this](const engine::StepFormula&, int, int) { shown_.push_back(3); };
+    v.pause = [this] { shown_.push_back(9); };
+    return v;
+  }
+};
+
+TEST_F(TouchCalculationTest, TheChecksStopInTheirOrderAndKeepTheGradesTheyFilledIn) {
+  struct Case {
+    const char* what;
+    int step;
+    bool prediction, target;
+    CalculationStart start;
+    bool grade_filled;
+    int texture_kind;
+  };
+  const Case cases[] = {
+      // Without a step and a prediction nothing is settled, whether a target is there or not.
+      {"no step, no prediction, no target", -1, false, false, CalculationStart::kNotExecuted, false, 7},
+      {"no step, no prediction", -1, false, true, CalculationStart::kNotExecuted, false, 7},
+      {"no target", -1, true, false, CalculationStart::kNoTarget, true, -1},
+      {"a step needs no prediction", 0, false, true, CalculationStart::kReady, true, 0},
+      {"ready", -1, true, true, CalculationStart::kReady, true, 0},
+  };
+  const core::AngleSpectra target = Work().TargetSpectra, predicted = core::OutputTable[kCandidate].PredictedSpectra;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    core::CurrentHistoryStep = c.step;
+    core::OutputTable[kCandidate].PredictedSpectra = c.prediction ? predicted : core::AngleSpectra{};
+    Work().TargetSpectra = c.target ? target : core::AngleSpectra{};
+    std::fill(std::begin(Work().TextureValues), std::end(Work().TextureValues), 0.0f);
+    Work().TextureValues[core::kTextureSi15] = 2.0f;
+    Work().TextureValues[core::kTextureSa15] = 3.0f;
+    core::TextureKind = 7;
+    EXPECT_EQ(PrepareStepCalculation(Calculation()), c.start);
+    EXPECT_EQ(Work().TextureValues[core::kTextureSg15] != 0, c.grade_filled);
+    EXPECT_EQ(core::TextureKind, c.texture_kind);
+  }
+}
+
+TEST_F(TouchCalculationTest, TheCandidateBecomesTheFirstStepAndTheCorrectionIsStored) {
+  // A remake job, and an append job whose first calculation runs as a remake.
+  for (const int mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    core::ClearHistoryData(0);
+    core::CurrentHistoryStep = -1;
+    Work().CorrectionType = mode;
+    shown_.clear();
+    ASSERT_EQ(PrepareStepCalculation(Calculation()), CalculationStart::kReady);
+    ASSERT_EQ(RunStepCalculation(Calculation(), View()), engine::CorrectionStatus::kDone);
+    EXPECT_EQ(shown_, (std::vector<int>{0, 9, 1})) << "the add-on is off: no try is shown";
+    ASSERT_EQ(core::CurrentHistoryStep, 0);
+    const core::HistoryRecord kept = core::HistoryTable[0];
+    EXPECT_EQ(kept.TrialKind, 1);
+    EXPECT_EQ(kept.StepValue, kCandidate) << "the step records the candidate it came from";
+    EXPECT_NE(kept.TrialSpectra[1][10], 0.0) << "the corrected formula is predicted";
+    EXPECT_NE(kept.Formula.Amounts[0], 3.0) << "the correction moved the blue towards the aim";
+    EXPECT_NE(kept.ColourValues[0][3], 0.0f);
+    EXPECT_EQ(Work().CorrectionType, mode) << "the job keeps its mode";
+    // The file holds the step.
+    core::HistoryTable[0] = {};
+    ASSERT_EQ(core::AccessHistoryData(kJob, 0, core::kHistoryRead), 0);
+    EXPECT_EQ(core::HistoryTable[0].TrialKind, 1);
+    EXPECT_NEAR(core::HistoryTable[0].Formula.Amounts[0], kept.Formula.Amounts[0], 1e-6);
+  }
+}
+
+TEST_F(TouchCalculationTest, ARefusedCorrectionStoresNothingAndRestoresTheMode) {
+  Work().CorrectionType = 1;
+  Work().AppendMode = 4;  // simple scale up
+  core::CurrentHistoryStep = 1;
+  core::HistoryRecord& h = core::HistoryTable[1];
+  h.TrialKind = 0;
+  engine::WeightBeforeAdding(h) = 1500;  // more in the can than the target
+  for (int s = 0; s < core::kGroupedSlots; ++s) h.Formula.Ids[s] = core::HistoryTable[0].Formula.Ids[s] = -1;
+  h.Formula.Ids[0] = core::HistoryTable[0].Formula.Ids[0] = 2;
+  h.Formula.Amounts[0] = core::HistoryTable[0].Formula.Amounts[0] = 5;
+  core::HistoryTable[0].TrialKind = 2;
+  ASSERT_EQ(PrepareStepCalculation(Calculation()), CalculationStart::kReady);
+  EXPECT_NE(RunStepCalculation(Calculation(), View()), engine::CorrectionStatus::kDone);
+  EXPECT_EQ(shown_, (std::vector<int>{0})) << "no pause and no storing stage";
+  EXPECT_EQ(h.TrialKind, 0) << "the step is not completed";
+  EXPECT_DOUBLE_EQ(h.Formula.Amounts[0], 5);
+  EXPECT_DOUBLE_EQ(h.SecondAmounts[0], 0) << "no additions for an uncorrected formula";
+  EXPECT_EQ(Work().CorrectionType, 1);
+  EXPECT_EQ(core::CurrentHistoryStep, 1);
+}
+
+}  // namespace
+}  // namespace app::touch

@@ -1,0 +1,500 @@
+#include "app/editions/touch/touch_job_calculation.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "app/editions/touch/touch_instruments.h"
+#include "calc/formulation_pool.h"
+#include "core/colour/cielab.h"
+#include "core/colour/delta_e.h"
+#include "core/colour/tristimulus.h"
+#include "core/data/records/history_files.h"
+#include "core/data/records/output_files.h"
+#include "core/data/records/target_files.h"
+#include "core/data/settings_block.h"
+#include "core/data/state/calc_progress.h"
+#include "core/data/state/calculation_state.h"
+#include "core/data/state/measure_slots.h"
+#include "core/data/state/measurement_exchange.h"
+#include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/coat_layout.h"
+#include "core/data/tables/colorant_substitutes.h"
+#include "core/data/tables/colorant_tables.h"
+#include "core/data/touch_state.h"
+#include "core/data/touch_weighing_job.h"
+#include "core/data/work_tables.h"
+#include "database/evaluation/formula_evaluation.h"
+#include "engine/optics/basedata/base_data.h"
+#include "engine/optics/models/prediction_by_coat_type.h"
+#include "engine/optimise/correction_entry.h"
+#include "engine/optimise/layered_entries.h"
+#include "engine/optimise/optimizer_entry.h"
+#include "engine/optimise/slot_correction.h"
+#include "engine/optimise/under_tint.h"
+#include "engine/recipe/additive_rules.h"
+#include "engine/recipe/batch_additions.h"
+#include "engine/recipe/batch_amounts.h"
+#include "engine/recipe/formula_objectives.h"
+#include "engine/recipe/job_fields.h"
+#include "engine/recipe/touch_calculation.h"
+#include "engine/recipe/touch_presets.h"
+#include "engine/texture/texture_prediction.h"
+
+namespace app::touch {
+
+engine::StepFormula StepFormulaOf(const core::HistoryRecord& h) {
+  engine::StepFormula f;
+  f.grouped = h.Formula;
+  f.slots = h.Slots;
+  std::copy(std::begin(h.ExtraIds), std::end(h.ExtraIds), f.additive_ids);
+  std::copy(std::begin(h.ExtraAmounts), std::end(h.ExtraAmounts), f.additives);
+  return f;
+}
+
+engine::StepFormula StepFormulaOf(const core::OutputRecord& o) {
+  engine::StepFormula f;
+  f.grouped = o.Formula;
+  f.slots = o.Slots;
+  std::copy(std::begin(o.ExtraIds), std::end(o.ExtraIds), f.additive_ids);
+  std::copy(std::begin(o.ExtraAmounts), std::end(o.ExtraAmounts), f.additives);
+  return f;
+}
+
+void StoreStepFormula(const engine::StepFormula& f, core::HistoryRecord& h) {
+  h.Formula = f.grouped;
+  h.Slots = f.slots;
+  std::copy(std::begin(f.additive_ids), std::end(f.additive_ids), h.ExtraIds);
+  std::copy(std::begin(f.additives), std::end(f.additives), h.ExtraAmounts);
+}
+
+engine::StepAdditions StepAdditionsOf(const core::HistoryRecord& h) {
+  engine::StepAdditions a;
+  std::copy(std::begin(h.SecondAmounts), std::end(h.SecondAmounts), a.grouped);
+  std::copy(std::begin(h.SecondSlotAmounts), std::end(h.SecondSlotAmounts), a.slots);
+  std::copy(std::begin(h.ExtraValues), std::end(h.ExtraValues), a.additives);
+  return a;
+}
+
+namespace {
+
+// The grouped form as the optimisers take it: ids and amounts of each class in place.
+struct GroupCounts {
+  int n[4];
+};
+GroupCounts CountsOf(const core::GroupedFormula& f) {
+  static constexpr int kFrom[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
+  static constexpr int kSize[4] = {core::kAbsorptionSlots, core::kEffectSlots, core::kEffectSlots, core::kEffectSlots};
+  GroupCounts c{};
+  for (int k = 0; k < 4; ++k)
+    for (int i = 0; i < kSize[k]; ++i)
+      if (f.Ids[kFrom[k] + i] != -1) c.n[k] = i + 1;
+  return c;
+}
+
+void OptimiseStep(engine::StepFormula& f, int iterations) {
+  const int job = core::CurrentWork;
+  const int coat = core::WorkTable[job].CoatType;
+  if (core::IsSlotCoatType(coat)) {
+    engine::OptimizeSlotFormula(job, 100.0, engine::LayerRatioOf(job), f.slots.Ids, f.slots.Layers, f.slots.Classes,
+                                f.slots.Amounts, iterations);
+    return;
+  }
+  core::GroupedFormula& g = f.grouped;
+  const GroupCounts c = CountsOf(g);
+  engine::OptimizeFormula(job, 100.0, &g.Ids[0], &g.Amounts[0], c.n[0], &g.Ids[core::kMetallicSlot0],
+                          &g.Amounts[core::kMetallicSlot0], c.n[1], &g.Ids[core::kPearlSlot0],
+                          &g.Amounts[core::kPearlSlot0], c.n[2], &g.Ids[core::kFlopSlot0], &g.Amounts[core::kFlopSlot0],
+                          c.n[3], iterations);
+}
+
+int CorrectStep(engine::StepFormula& f, engine::StepVolumes& v, int iterations) {
+  const int job = core::CurrentWork;
+  const core::WorkRecord& w = core::WorkTable[job];
+  double first = v.current_volume, second = v.base_current_volume;
+  int result;
+  if (core::IsSlotCoatType(w.CoatType)) {
+    result = engine::OptimizeSlotCorrection(job, 100.0, engine::LayerRatioOf(job), f.slots.Ids, f.slots.Amounts,
+                                            f.slots.Layers, f.slots.Classes, nullptr, f.additives, iterations, 1,
+                                            &first, &second);
+  } else {
+    core::GroupedFormula& g = f.grouped;
+    const GroupCounts c = CountsOf(g);
+    result = engine::OptimizeCorrection(job, engine::JobRatioPercent(core::WorkTable[job]), &g.Ids[0], &g.Amounts[0],
+                                        c.n[0], &g.Ids[core::kMetallicSlot0], &g.Amounts[core::kMetallicSlot0], c.n[1],
+                                        &g.Ids[core::kPearlSlot0], &g.Amounts[core::kPearlSlot0], c.n[2],
+                                        &g.Ids[core::kFlopSlot0], &g.Amounts[core::kFlopSlot0], c.n[3], iterations,
+                                        core::IsSolid(w.CoatType) ? 1 : 0, &first, &second);
+  }
+  if (result == -1) return -1;
+  v.current_volume = first;
+  v.base_current_volume = second;
+  return 0;
+}
+
+template <int N>
+void Split(const double* from, double (&to)[N]) {
+  std::copy(from, from + N, to);
+}
+template <int N>
+void Split(const std::int32_t* from, std::int32_t (&to)[N]) {
+  std::copy(from, from + N, to);
+}
+
+void BatchAdditions(const engine::StepFormula& now, const engine::StepFormula& before, engine::StepAdditions& a,
+                    engine::StepVolumes& v) {
+  core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+  static constexpr int kFrom[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
+  std::int32_t abs_ids[6], met_ids[3], pearl_ids[3], flop_ids[3];
+  double abs_new[6], abs_cur[6], abs_add[6]{}, met_new[3], met_cur[3], met_add[3]{}, pearl_new[3], pearl_cur[3],
+      pearl_add[3]{}, flop_new[3], flop_cur[3], flop_add[3]{}, slot_add[15]{};
+  float additive_add[10]{};
+  Split(now.grouped.Ids + kFrom[0], abs_ids);
+  Split(now.grouped.Ids + kFrom[1], met_ids);
+  Split(now.grouped.Ids + kFrom[2], pearl_ids);
+  Split(now.grouped.Ids + kFrom[3], flop_ids);
+  Split(now.grouped.Amounts + kFrom[0], abs_new);
+  Split(now.grouped.Amounts + kFrom[1], met_new);
+  Split(now.grouped.Amounts + kFrom[2], pearl_new);
+  Split(now.grouped.Amounts + kFrom[3], flop_new);
+  Split(before.grouped.Amounts + kFrom[0], abs_cur);
+  Split(before.grouped.Amounts + kFrom[1], met_cur);
+  Split(before.grouped.Amounts + kFrom[2], pearl_cur);
+  Split(before.grouped.Amounts + kFrom[3], flop_cur);
+  engine::BatchCans cans{engine::BaseBatchSize(w),
+                         engine::BatchSize(w),
+                         v.base_start_weight,
+                         v.start_weight,
+                         v.base_current_volume,
+                         v.current_volume,
+                         0,
+                         0};
+  engine::ComputeBatchAdditions(w.CoatType, abs_ids, abs_new, abs_cur, abs_add, met_ids, met_new, met_cur, met_add,
+                                pearl_ids, pearl_new, pearl_cur, pearl_add, flop_ids, flop_new, flop_cur, flop_add,
+                                now.slots.Ids, now.slots.Amounts, before.slots.Amounts, slot_add, now.slots.Layers,
+                                now.additive_ids, now.additives, before.additives, additive_add, cans);
+  std::copy(std::begin(abs_add), std::end(abs_add), a.grouped + kFrom[0]);
+  std::copy(std::begin(met_add), std::end(met_add), a.grouped + kFrom[1]);
+  std::copy(std::begin(pearl_add), std::end(pearl_add), a.grouped + kFrom[2]);
+  std::copy(std::begin(flop_add), std::end(flop_add), a.grouped + kFrom[3]);
+  std::copy(std::begin(slot_add), std::end(slot_add), a.slots);
+  std::copy(std::begin(additive_add), std::end(additive_add), a.additives);
+  v.base_current_volume = cans.base_step;
+  v.current_volume = cans.main_step;
+  v.base_rest_addition = cans.base_remainder;
+  v.rest_addition = cans.main_remainder;
+}
+
+double ScoreStep(const engine::StepFormula& f) {
+  core::AngleSpectra predicted{};
+  PredictStep(f, predicted);
+  static const int enabled[10] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+  return engine::MultiAngleSpectralError(predicted, core::WorkTable[core::CurrentWork].TargetSpectra, 0, enabled);
+}
+
+core::ColourTriple LabOf(const core::Spectrum31& s) {
+  core::ColourTriple xyz{}, lab{};
+  core::SpectrumToXYZ(s, xyz, 99, 99);
+  core::XYZToLab(xyz, lab, 99, 99);
+  return lab;
+}
+
+// The instruments whose mean difference leaves geometries out.
+bool GeometryLeftOut(int model, int g) { return TouchInstrumentOf(model).LeavesOut(g); }
+
+}  // namespace
+
+void StoreStepAdditions(const engine::StepAdditions& a, core::HistoryRecord& h) {
+  std::copy(std::begin(a.grouped), std::end(a.grouped), h.SecondAmounts);
+  std::copy(std::begin(a.slots), std::end(a.slots), h.SecondSlotAmounts);
+  std::copy(std::begin(a.additives), std::end(a.additives), h.ExtraValues);
+}
+
+engine::StepVolumes VolumesOf(core::HistoryRecord& h) {
+  engine::StepVolumes v;
+  v.start_weight = engine::WeightBeforeAdding(h);
+  v.current_volume = engine::FinalWeight(h);
+  v.rest_addition = engine::OtherMaterialsWeight(h);
+  v.base_start_weight = engine::BaseWeightBeforeAdding(h);
+  v.base_current_volume = engine::BaseFinalWeight(h);
+  v.base_rest_addition = engine::BaseOtherMaterialsWeight(h);
+  return v;
+}
+
+void StoreVolumes(const engine::StepVolumes& v, core::HistoryRecord& h) {
+  engine::WeightBeforeAdding(h) = v.start_weight;
+  engine::FinalWeight(h) = v.current_volume;
+  engine::OtherMaterialsWeight(h) = v.rest_addition;
+  engine::BaseWeightBeforeAdding(h) = v.base_start_weight;
+  engine::BaseFinalWeight(h) = v.base_current_volume;
+  engine::BaseOtherMaterialsWeight(h) = v.base_rest_addition;
+}
+
+void PredictStep(const engine::StepFormula& f, core::AngleSpectra& out) {
+  const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+  engine::SimulateStoredFormulaReflectance(w.CoatType, f.grouped, f.slots, out, w.SubstrateSpectra);
+}
+
+double MeanDifference(const core::AngleSpectra& target, const core::AngleSpectra& sample) {
+  double sum = 0;
+  int n = 0;
+  for (int g = 0; g < std::min(core::SlotGeometryCount(), 10); ++g) {
+    if (GeometryLeftOut(core::CurrentInstrumentModel, g)) continue;
+    sum += core::DeltaEab(LabOf(sample[g]), LabOf(target[g]));
+    ++n;
+  }
+  return n > 0 ? sum / n : 0.0;
+}
+
+void StoreColourValues(core::HistoryRecord& h, const core::AngleSpectra& target) {
+  for (int g = 0; g < std::min(core::SlotGeometryCount(), 10); ++g) {
+    const core::ColourTriple t = LabOf(target[g]), s = LabOf(h.TrialSpectra[g]);
+    for (int c = 0; c < 3; ++c) h.ColourValues[g][c] = s[c] - t[c];
+    h.ColourValues[g][3] = core::DeltaEab(s, t);
+  }
+}
+
+bool HasSpectrum(const core::AngleSpectra& s) { return s[0][0] != 0.0; }
+
+void SelectCalculationColorants(core::WorkRecord& w) {
+  engine::PresetPrices prices;
+  for (int c = 0; c < 4; ++c)
+    for (int i = 0; i < 100; ++i) prices[c][i] = core::ColorantCost[c][i];
+  engine::PresetStates states{};
+  engine::PresetPairs pairs;
+  for (int c = 0; c < 4; ++c)
+    for (int i = 0; i < 100; ++i) pairs[c][i] = core::LowAmountSubstitute[c][i];
+  engine::PresetColorants(engine::PresetTable::kCalculation, core::PaintType, w.CoatType, false, prices, states, pairs);
+  for (auto& row : w.SelectionStates) std::fill(std::begin(row), std::end(row), 0);
+  for (int c = 0; c < 4; ++c)
+    for (int i = 0; i < 100; ++i) {
+      w.SelectionStates[c][i] = states[c][i];
+      core::LowAmountSubstitute[c][i] = pairs[c][i];
+    }
+}
+
+engine::CorrectionHooks EngineCorrectionHooks() {
+  engine::CorrectionHooks hooks;
+  hooks.optimise = &OptimiseStep;
+  hooks.correct = [](engine::StepFormula& f, engine::StepVolumes& v) { return CorrectStep(f, v, 100); };
+  hooks.under_tint = [](engine::StepFormula& f) {
+    core::GroupedFormula& g = f.grouped;
+    const GroupCounts c = CountsOf(g);
+    engine::UnderTintFormula(core::CurrentWork, 100.0, &g.Ids[0], &g.Amounts[0], c.n[0], &g.Ids[core::kMetallicSlot0],
+                             &g.Amounts[core::kMetallicSlot0], c.n[1], &g.Ids[core::kPearlSlot0],
+                             &g.Amounts[core::kPearlSlot0], c.n[2], &g.Ids[core::kFlopSlot0],
+                             &g.Amounts[core::kFlopSlot0], c.n[3]);
+  };
+  hooks.batch_additions = &BatchAdditions;
+  return hooks;
+}
+
+engine::AddOnHooks EngineAddOnHooks(engine::JobScreen) {
+  engine::AddOnHooks hooks;
+  hooks.optimise = [](engine::StepFormula& f, engine::StepVolumes& v) {
+    const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+    // An append correction may only add: each try is searched as the step's correction.
+    if (w.CorrectionType == 1 && core::CurrentHistoryStep >= 1) return CorrectStep(f, v, 10) != -1;
+    OptimiseStep(f, 10);
+    return true;
+  };
+  hooks.quick_score = &ScoreStep;
+  hooks.fine_score = &ScoreStep;
+  return hooks;
+}
+
+CalculationStart PrepareStepCalculation(const StepCalculation& c) {
+  core::WorkRecord& w = core::WorkTable[c.job];
+  if (core::CurrentHistoryStep == -1 && !HasSpectrum(core::OutputTable[c.candidate].PredictedSpectra))
+    return CalculationStart::kNotExecuted;
+  if (core::IsSolid(w.CoatType)) core::TextureKind = 0;
+  // The grades a target lacks are filled in first; they stay even when the step stops below.
+  engine::CompleteSparkleGrades(w.TextureValues);
+  if (!HasSpectrum(w.TargetSpectra)) {
+    core::TextureKind = -1;
+    return CalculationStart::kNoTarget;
+  }
+  // The texture the correction works with, as far as the starting formula carries one.
+  const int step = core::CurrentHistoryStep;
+  const bool from_step = step >= 0 && step < core::kHistorySteps;
+  const float* bands = from_step ? &core::HistoryTable[step].ImageStats.BandStats[0][0][0][0]
+                                 : &core::OutputTable[c.candidate].ImageStats.BandStats[0][0][0][0];
+  const float* texture =
+      from_step ? core::HistoryTable[step].TextureValues : core::OutputTable[c.candidate].TextureValues;
+  core::TextureKind = engine::CalculationTextureKind(core::TextureKind, core::CurrentInstrumentModel,
+                                                     w.TextureValues[core::kTextureSg15], *bands != 0,
+                                                     texture[core::kTextureSg15] != 0);
+  engine::PresetTouchJobCondition(core::CurrentInstrumentModel, w.CorrectionType == 1, c.two_cans, w);
+  return CalculationStart::kReady;
+}
+
+namespace {
+
+// The toner add-on's tries from the corrected formula; the chosen one, with its own batch
+// totals, replaces it before the additions are computed.
+void RunAddOn(const StepCalculation& c, const StepCalculationView& view, const engine::CorrectionHooks& hooks,
+              const engine::StepFormula& loaded, engine::StepFormula& working, engine::StepAdditions& additions,
+              engine::StepVolumes& volumes, int step) {
+  const core::WorkRecord& w = core::WorkTable[c.job];
+  engine::AddOnRequest addon;
+  addon.coat_type = w.CoatType;
+  addon.screen = c.screen;
+  addon.base = working;
+  addon.volumes = volumes;
+  static engine::PresetStates states;
+  static engine::PresetPrices prices;
+  static engine::PresetPairs pairs;
+  for (int k = 0; k < 4; ++k)
+    for (int i = 0; i < 100; ++i) {
+      prices[k][i] = core::ColorantCost[k][i];
+      pairs[k][i] = -1;
+    }
+  engine::PresetColorants(engine::PresetTable::kTonerAddOn, core::PaintType, w.CoatType, false, prices, states, pairs);
+  for (const engine::AddOnGroup& g : engine::AddOnGroups(w.CoatType, c.screen)) {
+    std::vector<int> members;
+    const engine::LayerPlan plan(w.CoatType);
+    plan.ForEachColorantEntry(working, g.layer, [&](int entry, int category) {
+      if (category == g.category)
+        members.push_back(plan.slots() ? working.slots.Ids[entry] : working.grouped.Ids[entry]);
+    });
+    addon.candidates.push_back(engine::AddOnCandidates(states[g.category], members, pairs[g.category]));
+  }
+  engine::AddOnHooks addon_hooks = EngineAddOnHooks(c.screen);
+  engine::PanelThrottle throttle;
+  addon_hooks.show = [&](int cycle, int count, const engine::StepFormula& f) {
+    if (!throttle.Due()) return;
+    view.show_try(f, cycle, count + 1);
+  };
+  static calc::FormulationPool pool(0);
+  addon_hooks.parallel = [](std::size_t n, const std::function<void(std::size_t)>& task) { pool.ForEach(n, task); };
+  const engine::AddOnResult result = engine::RunTonerAddOn(addon, addon_hooks);
+  if (result.ran && result.chosen >= 0) {
+    // The adopted try brings its own batch totals, before the additions are computed.
+    const engine::AddOnTry& chosen = result.candidates[static_cast<std::size_t>(result.chosen)];
+    working = chosen.formula;
+    volumes = chosen.volumes;
+    if (w.CorrectionType != 0 && step >= 1) hooks.batch_additions(working, loaded, additions, volumes);
+  }
+}
+
+// The additive rules of the coat type over the step's formula.
+void ApplyAdditiveRules(int coat_type, bool two_cans, engine::StepFormula& working) {
+  if (core::IsSlotCoatType(coat_type)) {
+    engine::ApplySlotAdditiveRules(working.slots.Ids, working.slots.Amounts, working.slots.Layers,
+                                   working.slots.Classes, working.additive_ids, working.additives, two_cans ? 1 : 0);
+  } else if (core::IsSingleLayerGrouped(coat_type)) {
+    static constexpr int kFrom[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
+    std::int32_t abs_ids[6], met_ids[3], pearl_ids[3], flop_ids[3];
+    double abs[6], met[3], pearl[3], flop[3];
+    Split(working.grouped.Ids + kFrom[0], abs_ids);
+    Split(working.grouped.Ids + kFrom[1], met_ids);
+    Split(working.grouped.Ids + kFrom[2], pearl_ids);
+    Split(working.grouped.Ids + kFrom[3], flop_ids);
+    Split(working.grouped.Amounts + kFrom[0], abs);
+    Split(working.grouped.Amounts + kFrom[1], met);
+    Split(working.grouped.Amounts + kFrom[2], pearl);
+    Split(working.grouped.Amounts + kFrom[3], flop);
+    engine::ApplyAdditiveRules(abs_ids, abs, met_ids, met, pearl_ids, pearl, flop_ids, flop, working.additive_ids,
+                               working.additives, 0);
+    std::copy(std::begin(abs), std::end(abs), working.grouped.Amounts + kFrom[0]);
+    std::copy(std::begin(met), std::end(met), working.grouped.Amounts + kFrom[1]);
+    std::copy(std::begin(pearl), std::end(pearl), working.grouped.Amounts + kFrom[2]);
+    std::copy(std::begin(flop), std::end(flop), working.grouped.Amounts + kFrom[3]);
+  }
+}
+
+}  // namespace
+
+engine::CorrectionStatus RunStepCalculation(const StepCalculation& c, const StepCalculationView& view) {
+  const int job = c.job;
+  const int candidate = c.candidate;
+  core::WorkRecord& w = core::WorkTable[job];
+  const int saved_mode = w.CorrectionType;
+  core::AccessTargetData(job, core::kTargetWrite);
+
+  // The first calculation of an append job runs as a remake.
+  int step = core::CurrentHistoryStep;
+  if (step <= 0 && w.CorrectionType == 1) w.CorrectionType = 0;
+  auto restore_mode = [&] {
+    if (w.CorrectionType != saved_mode) {
+      w.CorrectionType = saved_mode;
+      core::AccessTargetData(job, core::kTargetWrite);
+    }
+  };
+
+  // The candidate becomes the first step, its prediction standing for the step's colour.
+  if (step == -1 || (step == 0 && core::HistoryTable[0].TrialKind != 2)) {
+    step = core::CurrentHistoryStep = 0;
+    core::HistoryRecord& h0 = core::HistoryTable[0];
+    const core::OutputRecord& o = core::OutputTable[candidate];
+    h0.TrialSpectra = o.PredictedSpectra;
+    StoreColourValues(h0, w.TargetSpectra);
+    h0.StepInt16 = 1;
+    h0.TrialKind = 2;
+    StoreStepFormula(StepFormulaOf(o), h0);
+    h0.StepValue = candidate;  // the step records the candidate it holds
+    core::AccessHistoryData(job, 0, core::kHistoryWrite);
+  }
+  core::HistoryRecord& h = core::HistoryTable[step];
+  engine::StepVolumes volumes = VolumesOf(h);
+  const engine::CorrectionMode mode = static_cast<engine::CorrectionMode>(std::clamp(w.CorrectionType, 0, 2));
+  const bool two = c.two_cans;
+  engine::StartStepVolumes(step, mode, {engine::BatchSize(w), two ? engine::BaseBatchSize(w) : 0.0}, volumes,
+                           &engine::AdjustBatchAmount);
+  if (!two && step == 0) volumes.current_volume = c.shown_target_volume;
+
+  const engine::StepFormula loaded = step >= 1 ? StepFormulaOf(core::HistoryTable[step - 1]) : StepFormulaOf(h);
+  const engine::StepFormula step_zero = StepFormulaOf(core::HistoryTable[0]);
+  const core::AngleSpectra& reference =
+      step >= 1 ? core::HistoryTable[step - 1].TrialSpectra : core::OutputTable[candidate].PredictedSpectra;
+  const double before = MeanDifference(w.TargetSpectra, reference);
+
+  engine::CorrectionRequest request;
+  request.coat_type = w.CoatType;
+  request.step = step;
+  request.mode = mode;
+  request.append_kind = w.AppendMode;
+  request.target_volume = engine::BatchSize(w);
+  request.base_target_volume = engine::BaseBatchSize(w);
+  request.loaded = &loaded;
+  request.step_zero = &step_zero;
+  request.previous = &loaded;
+  request.screen = c.screen;
+  engine::StepFormula working = StepFormulaOf(h);
+  engine::StepAdditions additions = StepAdditionsOf(h);
+  const engine::FlopFiller filler =
+      engine::PlaceDefaultFlopColorant(c.screen, w.CoatType, core::StdTiO2Index, core::FfLayerRole, working);
+  // A new formulation of the work screen takes the paint line's base paints.
+  if (two && (mode == engine::CorrectionMode::kRemake || step == 0)) SelectCalculationColorants(w);
+  const engine::CorrectionHooks hooks = EngineCorrectionHooks();
+  view.progress(0);
+  const engine::CorrectionStatus status = engine::CorrectStepByType(request, hooks, working, additions, volumes);
+  if (status != engine::CorrectionStatus::kDone) {
+    // A refused correction stores nothing and leaves the step as it was.
+    restore_mode();
+    return status;
+  }
+  core::AngleSpectra after_spectra{};
+  PredictStep(working, after_spectra);
+  const double after = MeanDifference(w.TargetSpectra, after_spectra);
+  view.pause();
+
+  if (engine::TonerAddOnRuns(c.automatic_add_on, core::IsSolid(w.CoatType), before, after))
+    RunAddOn(c, view, hooks, loaded, working, additions, volumes, step);
+  view.progress(1);
+  engine::RemoveFlopFiller(filler, working);
+
+  h.TrialKind = 1;
+  ApplyAdditiveRules(w.CoatType, two, working);
+  StoreStepFormula(working, h);
+  StoreStepAdditions(additions, h);
+  StoreVolumes(volumes, h);
+  PredictStep(working, h.TrialSpectra);
+  StoreColourValues(h, w.TargetSpectra);
+  core::AccessHistoryData(job, step, core::kHistoryWrite);
+  restore_mode();
+  return engine::CorrectionStatus::kDone;
+}
+
+}  // namespace app::touch

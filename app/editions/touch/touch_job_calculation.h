@@ -1,0 +1,72 @@
+#pragma once
+// The touch job page's steps as the engine works on them: a step's formula, additions and
+// volumes between the history records and the engine's values, the prediction and colour
+// values of a step, and the engine's entries a correction and the add-on run with; and the
+// page's CALCULATION on them, which shows nothing itself: the page draws through a view.
+
+#include <functional>
+
+#include "core/data/work_tables.h"
+#include "engine/recipe/touch_addon.h"
+#include "engine/recipe/touch_calculation.h"
+#include "engine/recipe/touch_steps.h"
+
+namespace app::touch {
+
+// The step's formula of a history record or a candidate, and the step back into a record.
+engine::StepFormula StepFormulaOf(const core::HistoryRecord& step);
+engine::StepFormula StepFormulaOf(const core::OutputRecord& candidate);
+void StoreStepFormula(const engine::StepFormula& formula, core::HistoryRecord& step);
+engine::StepAdditions StepAdditionsOf(const core::HistoryRecord& step);
+void StoreStepAdditions(const engine::StepAdditions& additions, core::HistoryRecord& step);
+engine::StepVolumes VolumesOf(core::HistoryRecord& step);
+void StoreVolumes(const engine::StepVolumes& volumes, core::HistoryRecord& step);
+
+// The prediction of a step's formula over the work's substrate.
+void PredictStep(const engine::StepFormula& formula, core::AngleSpectra& out);
+// The mean colour difference over the geometries the instrument does not leave out.
+double MeanDifference(const core::AngleSpectra& target, const core::AngleSpectra& sample);
+// The step's colour values: its trial's Lab less the target's, and the difference.
+void StoreColourValues(core::HistoryRecord& step, const core::AngleSpectra& target);
+bool HasSpectrum(const core::AngleSpectra& spectra);
+
+// The engine's entries the corrections and the add-on run with, for the current work.
+engine::CorrectionHooks EngineCorrectionHooks();
+engine::AddOnHooks EngineAddOnHooks(engine::JobScreen screen);
+
+// The base paints the work screen's calculation may use: the paint line's fixed set for the
+// coat type, unpriced ones left out, the line's pairs written to the substitute table; the
+// work's second selection set is cleared.
+void SelectCalculationColorants(core::WorkRecord& work);
+
+// A CALCULATION of the current work's shown step (or, without one, of the chosen candidate).
+struct StepCalculation {
+  int job = 0;
+  int candidate = 0;  // the output row the first step is taken from
+  engine::JobScreen screen = engine::JobScreen::kScreenThree;
+  bool two_cans = false;
+  double shown_target_volume = 0;  // the (only) can's target on the page: a first step's volume
+  bool automatic_add_on = true;
+};
+
+enum class CalculationStart { kReady, kNotExecuted, kNoTarget };
+
+// The checks before a calculation, with what they settle on the way: the sparkle grades the
+// target lacks (kept even when the target is missing), the texture kind, the job condition.
+CalculationStart PrepareStepCalculation(const StepCalculation& calculation);
+
+// What the page shows while a calculation runs: the progress panel of a stage (0 the
+// correction, 1 the storing), a try of the toner add-on (cycle, of count), and the pause
+// after the correction.
+struct StepCalculationView {
+  std::function<void(int kind)> progress;
+  std::function<void(const engine::StepFormula& formula, int cycle, int count)> show_try;
+  std::function<void()> pause;
+};
+
+// The correction of the step (the candidate becoming the first step when there is none),
+// the toner add-on when it runs, the additive rules; the step stored and written. A refused
+// correction stores nothing and leaves the work's correction mode as it was.
+engine::CorrectionStatus RunStepCalculation(const StepCalculation& calculation, const StepCalculationView& view);
+
+}  // namespace app::touch
