@@ -199,7 +199,9 @@ void HRWDialog01::OnShowWindow(bool show, unsigned) {
 WorkCard* HRWDialog01::Card(int w) {
   if (w < 0 || w >= core::kWorkCount) return nullptr;
   if (auto it = cards_.find(w); it != cards_.end()) return &it->second;
-  if (!access_.MayAct()) return nullptr;
+  // A card is read from the work tables only while no calculation owns them.
+  const bool tables_free = access_.MayAct();
+  if (!tables_free) return nullptr;
   WorkCard& card = cards_[w] = ReadWorkCard(w);
   ++card_reads_;
   return &card;
