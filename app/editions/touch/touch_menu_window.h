@@ -30,7 +30,6 @@
 namespace app::touch {
 
 inline constexpr int kTouchMenuDialogId = 221;
-inline constexpr int kTouchEdition = 3;
 inline constexpr std::uintptr_t kTouchPollTimer = 1;
 
 class COrbanthDlgZQ : public platform::ui::Dialog, public TouchWorkAccess {
