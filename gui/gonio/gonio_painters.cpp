@@ -13,6 +13,7 @@
 #include "gui/gonio/gonio_panels.h"
 #include "gui/gonio/graph_areas.h"
 #include "gui/gonio/painter_support.h"
+#include "gui/gonio/spectrum_locus.h"
 #include "gui/graphs/view3d_state.h"
 #include "platform/text/text.h"
 
@@ -27,21 +28,146 @@ namespace {
 
 // --- colour planes with a lightness bar (kinds 0, 2, 5)
 
+// What differs among the three planes; the rest of their layout is shared.
 struct PlaneVariant {
   int kind;
-  int h, v, bar;  // value indexes of the plane axes and the bar
-  double origin_x;
+  int h, v, bar;     // value indexes of the plane axes and the bar
+  double origin_x;   // fraction of the width at plot x 0
+  bool one_scale;    // one common scale whatever the area's aspect
+  int label_height;  // pixels, or plot units when the plane follows the aspect
+  int bar_label_x;
+  const char* bar_format;
+  int dot, mark;  // half-sizes: pixels, or plot units when the plane follows the aspect
 };
 constexpr PlaneVariant kPlanes[] = {
-    {0, core::kSideA, core::kSideB, core::kSideL, 0.1},
-    {2, core::kSideU, core::kSideV, core::kSideL, 0.1},
-    {5, core::kSideSmallX, core::kSideSmallY, core::kSideY, 0.06},
+    {0, core::kSideA, core::kSideB, core::kSideL, 0.1, true, 10, 1050, "%5.1f", 3, 5},
+    {2, core::kSideU, core::kSideV, core::kSideL, 0.1, true, 10, 1080, "%5.1f", 3, 5},
+    {5, core::kSideSmallX, core::kSideSmallY, core::kSideY, 0.06, false, 20, 1110, "%3.0f", 6, 10},
 };
+constexpr double kChromaticityExtent = 0.85;
+
+void FillPlot(gfx::Canvas& dc, const PlotMap& m, double x0, double y0, double x1, double y1, gfx::Color c) {
+  dc.FillSolidRect(m.Cell(x0, y0, x1, y1), c);
+}
+
+gfx::Color LabCellColour(double l, double a, double b, bool retry) {
+  core::ColourTriple xyz{};
+  core::LabToXYZ({l, a, b}, xyz, 2, 1);
+  bool zero = false;
+  const gfx::Color c = ScreenColour(xyz, 1.0, &zero);
+  return zero && retry ? LabCellColour(65, 0.2 * a, 0.2 * b, false) : c;
+}
+
+// The locus of `observer` in plot units of the plane's axes.
+LocusLine PlotLocus(int observer, bool luv, const Axis& ax, const Axis& ay) {
+  LocusLine plot = SpectrumLocus(observer);
+  for (LocusPoint& q : plot) {
+    double x = q.x, y = q.y;
+    if (luv) {
+      const double d = x + 15 * y + 3 * (1 - x - y);
+      x = 4 * q.x / d;
+      y = 9 * q.y / d;
+      q = {static_cast<float>(ax.Plot(x)), static_cast<float>(ay.Plot(y))};
+    } else {
+      q = {x * 1000 / kChromaticityExtent, y * 1000 / kChromaticityExtent};
+    }
+  }
+  return plot;
+}
+
+void PaintPlaneBackground(gfx::Canvas& dc, const PlotMap& m, const PlaneVariant& pv, const Axis& ax, const Axis& ay,
+                          double lightness) {
+  if (pv.kind == 0) {
+    for (int i = 0; i < 200; ++i)
+      for (int j = 0; j < 200; ++j)
+        FillPlot(dc, m, 5 * i, 5 * j, 5 * i + 5, 5 * j + 5,
+                 LabCellColour(lightness, i / 200.0 * ax.span + ax.start, j / 200.0 * ay.span + ay.start, true));
+    return;
+  }
+  const bool luv = pv.kind == 2;
+  const LocusScan scan = luv ? ScanLocus(PlotLocus(0, true, ax, ay), 5001, 140, 141)
+                             : ScanLocus(PlotLocus(1, false, ax, ay), 1000, 135, 136);
+  for (int c = 0; c < 500; ++c)
+    for (int r = 0; r < 500; ++r) {
+      if (!scan.Inside(2 * c, 2 * r)) continue;
+      core::ColourTriple xyz{};
+      if (luv) {
+        core::LuvToXYZ({lightness, c / 500.0 * ax.span + ax.start, r / 500.0 * ay.span + ay.start}, xyz, 2, 1);
+      } else {
+        const double x = c / 500.0 * kChromaticityExtent, y = r / 500.0 * kChromaticityExtent;
+        xyz = {100 * x, 100 * y, 100 * (1 - x - y)};
+      }
+      FillPlot(dc, m, 2 * c, 2 * r, 2 * c + 2, 2 * r + 2, ScreenColour(xyz, luv ? 0.5 : 0.8));
+    }
+}
+
+void PaintPlaneBar(gfx::Canvas& dc, const PlotMap& m, const PlaneVariant& pv, const Axis& az) {
+  if (pv.kind == 5) {
+    for (int i = 0; i < 500; ++i) {
+      const int g = static_cast<int>(i / 500.0 * 255);
+      FillPlot(dc, m, 1150, 2 * i, 1250, 2 * i + 2, gfx::RGB(g, g, g));
+    }
+    return;
+  }
+  // The bar stops brightening at L* 65.
+  for (int i = 0; i < 200; ++i)
+    FillPlot(dc, m, 1150, 5 * i, 1250, 5 * i + 5,
+             LabCellColour(std::min(i / 200.0 * az.span + az.start, 65.0), 0, 0, false));
+}
+
+void PaintPlaneGrid(gfx::Canvas& dc, const PlotMap& m, const PlaneVariant& pv) {
+  const gfx::Pen grid{gfx::PS_SOLID, 1, kGridColour}, white{gfx::PS_SOLID, 1, kWhite};
+  dc.SelectPen(grid);
+  if (pv.kind == 0) {
+    for (int i = 1; i < 20; ++i) {
+      dc.SelectPen(i == 10 ? white : grid);
+      Line(dc, m.P(50 * i, 0), m.P(50 * i, 1000));
+    }
+    for (int i = 1; i < 20; ++i) {
+      dc.SelectPen(i == 10 ? white : grid);
+      Line(dc, m.P(0, 50 * i), m.P(1000, 50 * i));
+      dc.SelectPen(grid);
+      Line(dc, m.P(1150, 50 * i), m.P(1250, 50 * i));
+    }
+  } else if (pv.kind == 2) {
+    for (int i = 1; i < 10; ++i) Line(dc, m.P(100 * i, 0), m.P(100 * i, 1000));
+    for (int i = 1; i < 10; ++i) Line(dc, m.P(0, 100 * i), m.P(1000, 100 * i));
+    for (int i = 1; i < 20; ++i) Line(dc, m.P(1150, 50 * i), m.P(1250, 50 * i));
+  } else {
+    auto at = [](int i) { return static_cast<int>(i / 17.0 * 1000); };
+    for (int i = 1; i <= 16; ++i) Line(dc, m.P(at(i), 0), m.P(at(i), 1000));
+    for (int i = 1; i <= 16; ++i) {
+      Line(dc, m.P(0, at(i)), m.P(1000, at(i)));
+      Line(dc, m.P(1150, at(i)), m.P(1250, at(i)));
+    }
+  }
+}
+
+void PaintPlaneLabels(gfx::Canvas& dc, const PlotMap& m, const PlaneVariant& pv, const Axis& ax, const Axis& ay,
+                      const Axis& az) {
+  auto text = [&](double x, double y, const std::string& s) {
+    const gfx::Point p = m.P(x, y);
+    dc.TextOut(p.x, p.y, s);
+  };
+  if (pv.kind == 0) {
+    for (int p = 0; p <= 1000; p += 50) text(-85, p + 5, Format("%3.0f", ay.Value(p)));
+    for (int p = 0; p <= 1000; p += 50) text(p - 15, -5, Format("%3.0f", ax.Value(p)));
+  } else if (pv.kind == 2) {
+    for (int p = 0; p <= 1000; p += 100) text(-75, p + 5, Format("%4.2f", ay.Value(p)));
+    for (int p = 0; p <= 1000; p += 100) text(p - 30, -8, Format("%4.2f", ax.Value(p)));
+  } else {
+    auto at = [](int i) { return static_cast<int>(i / 17.0 * 1000); };
+    for (int i = 0; i <= 17; ++i) text(-42, at(i) + 12, Format("%4.2f", i / 17.0 * kChromaticityExtent));
+    for (int i = 0; i <= 17; ++i) text(at(i) - 12, -5, Format("%4.2f", i / 17.0 * kChromaticityExtent));
+  }
+  // The Y bar's labels leave its start out.
+  for (int p = 0; p <= 1000; p += 50)
+    text(pv.bar_label_x, p + 5, Format(pv.bar_format, pv.kind == 5 ? p / 1000.0 * az.span : az.Value(p)));
+}
 
 void PaintPlane(gfx::Canvas& dc, int w, int h, const AreaPaintArgs& a, const PlaneVariant& pv) {
   const int area = a.area_index;
-  const bool yxy = pv.kind == 5;
-  const bool one_scale = !yxy || core::GonioGraphSettings.aspectMode[area] == 0;
+  const bool one_scale = pv.one_scale || core::GonioGraphSettings.aspectMode[area] == 0;
   const PlotMap m(w, h, 1400, 1100, pv.origin_x, 0.95, one_scale);
   Axis ax, ay, az;
   if (pv.kind == 0) {
@@ -67,69 +193,22 @@ void PaintPlane(gfx::Canvas& dc, int w, int h, const AreaPaintArgs& a, const Pla
     ay = ResolveAxis(area, 1, RangeAxis(hy, ly));
     az = ResolveAxis(area, 2, FromZeroAxis(mz));
   } else {
-    ax = ay = Axis{0.85, 0};
+    ax = ay = Axis{kChromaticityExtent, 0};
     double mz = 0;
     ForCountedValues(a, [&](int s, int r) { mz = std::max(mz, Colour(s, r, pv.bar)); });
     AxisChoice c = FromZeroAxis(mz);
     if (!c.found) c = {true, 100, 0};
     az = ResolveAxis(area, 2, c);
+    // A fixed Y bar keeps its start in thousandths of its span.
+    if (core::AreaScaleSettings.scaleFixed[area][2])
+      az.start = core::AreaScaleSettings.scaleStart[area][2] / 1000.0 * az.span;
   }
-  const double lightness = core::GonioGraphSettings.backgroundLightness;
-  // Plane: 100 x 100 cells of 10 plot units.
-  for (int i = 0; i < 100; ++i)
-    for (int j = 0; j < 100; ++j) {
-      const double hv = ax.Value(i * 10 + 5), vv = ay.Value(j * 10 + 5);
-      core::ColourTriple xyz{};
-      gfx::Color c = 0;
-      if (pv.kind == 0) {
-        core::LabToXYZ({lightness, hv, vv}, xyz, 2, 1);
-        bool zero = false;
-        c = ScreenColour(xyz, 1.0, &zero);
-        if (zero) {
-          core::LabToXYZ({65, 0.2 * hv, 0.2 * vv}, xyz, 2, 1);
-          c = ScreenColour(xyz, 1.0);
-        }
-      } else if (pv.kind == 2) {
-        if (hv <= 0 || vv <= 0 || 9 * hv + 20 * vv > 12 * 0.62) continue;  // outside the locus' corner
-        core::LuvToXYZ({lightness, hv, vv}, xyz, 2, 1);
-        c = ScreenColour(xyz, 0.5);
-      } else {
-        if (hv <= 0 || vv <= 0 || hv + vv >= 1 || vv > 0.84 - 0.3 * std::fabs(hv - 0.3)) continue;
-        c = ScreenColour({100 * hv, 100 * vv, 100 * (1 - hv - vv)}, 0.8);
-      }
-      dc.FillSolidRect(m.Cell(i * 10, j * 10, i * 10 + 10, j * 10 + 10), c);
-    }
-  // Lightness (or Y) bar.
-  for (int i = 0; i < 200; ++i) {
-    gfx::Color c;
-    if (yxy) {
-      const int g = static_cast<int>(i / 200.0 * 255);
-      c = gfx::RGB(g, g, g);
-    } else {
-      core::ColourTriple xyz{};
-      core::LabToXYZ({std::min(az.Value(i * 5), 65.0), 0, 0}, xyz, 2, 1);
-      c = ScreenColour(xyz, 1.0);
-    }
-    dc.FillSolidRect(m.Cell(1150, i * 5, 1250, i * 5 + 5), c);
-  }
+  PaintPlaneBackground(dc, m, pv, ax, ay, core::GonioGraphSettings.backgroundLightness);
+  PaintPlaneBar(dc, m, pv, az);
+  PaintPlaneGrid(dc, m, pv);
+  LabelFont(dc, pv.one_scale ? pv.label_height : std::max(1, static_cast<int>(pv.label_height * m.sy)));
+  PaintPlaneLabels(dc, m, pv, ax, ay, az);
   const gfx::Pen grid{gfx::PS_SOLID, 1, kGridColour}, white{gfx::PS_SOLID, 1, kWhite};
-  dc.SelectPen(grid);
-  for (int i = 1; i < 20; ++i) {
-    const int p = 50 * i;
-    dc.SelectPen(i == 10 && pv.kind == 0 ? white : grid);
-    Line(dc, m.P(p, 0), m.P(p, 1000));
-    Line(dc, m.P(0, p), m.P(1000, p));
-    dc.SelectPen(grid);
-    Line(dc, m.P(1150, p), m.P(1250, p));
-  }
-  LabelFont(dc, 10);
-  const char* plane_format = pv.kind == 0 ? "%3.0f" : "%4.2f";
-  for (int p = 0; p <= 1000; p += 100) {
-    const gfx::Point yl = m.P(-85, p + 5), xl = m.P(p - 15, -5), zl = m.P(1050, p + 5);
-    dc.TextOut(yl.x, yl.y, Format(plane_format, ay.Value(p)));
-    dc.TextOut(xl.x, xl.y, Format(plane_format, ax.Value(p)));
-    dc.TextOut(zl.x, zl.y, Format(yxy ? "%3.0f" : "%5.1f", az.Value(p)));
-  }
   if (pv.kind == 0) {
     dc.SelectPen(grid);
     for (int k = 1; k <= 10; ++k) {
@@ -148,32 +227,44 @@ void PaintPlane(gfx::Canvas& dc, int w, int h, const AreaPaintArgs& a, const Pla
   dc.Polyline(frame);
   const gfx::Point bar[] = {m.P(1150, 0), m.P(1150, 1000), m.P(1250, 1000), m.P(1250, 0), m.P(1150, 0)};
   dc.Polyline(bar);
+  if (pv.kind == 5) {
+    const LocusLine plot = PlotLocus(1, false, ax, ay);
+    auto at = [&](int i) { return m.P(static_cast<int>(plot[i].x), static_cast<int>(plot[i].y)); };
+    for (int i = 0; i + 1 < kLocusPoints; ++i) Line(dc, at(i), at(i + 1));
+    Line(dc, at(0), at(kLocusPoints - 1));
+  }
   if (a.rows <= 0) return;
   const int selected = SelectedRow(a.rows);
-  const int d = yxy ? 3 : 3, md = yxy ? 5 : 5;
+  // Dots of the plane that follows the aspect are sized in plot units.
+  auto dot = [&](const gfx::Point& plot, int d) {
+    if (pv.one_scale) return Dot(dc, m.P(plot.x, plot.y), d);
+    const gfx::Rect r = m.Cell(plot.x - d, plot.y - d, plot.x + d, plot.y + d);
+    dc.Ellipse(r.left, r.top, r.right, r.bottom);
+  };
   for (int side = 0; side < 2; ++side) {
     if (!SideDrawn(side, a.sides)) continue;
-    if (yxy && Colour(side, 0, core::kSideL) == 0) continue;
+    if (pv.kind == 5 && Colour(side, 0, core::kSideL) == 0) continue;
     const SideStyle& st = kSideStyles[side];
-    auto plane_point = [&](int r) {
-      return m.P(static_cast<int>(ax.Plot(Colour(side, r, pv.h))), static_cast<int>(ay.Plot(Colour(side, r, pv.v))));
+    auto plane_point = [&](int r) -> gfx::Point {
+      return {static_cast<int>(ax.Plot(Colour(side, r, pv.h))), static_cast<int>(ay.Plot(Colour(side, r, pv.v)))};
     };
-    auto bar_point = [&](int r) {
+    auto bar_point = [&](int r) -> gfx::Point {
       // A single row stands in the bar's middle.
       const int x = a.rows > 1 ? 1150 + static_cast<int>(100.0 / (a.rows - 1) * r) : 1200;
-      return m.P(x, static_cast<int>(az.Plot(Colour(side, r, pv.bar))));
+      return {x, static_cast<int>(az.Plot(Colour(side, r, pv.bar)))};
     };
+    auto line = [&](const gfx::Point& p, const gfx::Point& q) { Line(dc, m.P(p.x, p.y), m.P(q.x, q.y)); };
     dc.SelectPen({gfx::PS_SOLID, 1, st.line});
     dc.SelectBrush(gfx::Brush::Solid(st.dot));
-    for (int r = 0; r + 1 < a.rows; ++r) Line(dc, plane_point(r), plane_point(r + 1));
-    for (int r = 0; r < a.rows; ++r) Dot(dc, plane_point(r), d);
-    for (int r = 0; r + 1 < a.rows; ++r) Line(dc, bar_point(r), bar_point(r + 1));
-    for (int r = 0; r < a.rows; ++r) Dot(dc, bar_point(r), d);
+    for (int r = 0; r + 1 < a.rows; ++r) line(plane_point(r), plane_point(r + 1));
+    for (int r = 0; r < a.rows; ++r) dot(plane_point(r), pv.dot);
+    for (int r = 0; r + 1 < a.rows; ++r) line(bar_point(r), bar_point(r + 1));
+    for (int r = 0; r < a.rows; ++r) dot(bar_point(r), pv.dot);
     if (selected >= 0) {
       dc.SelectPen(white);
       dc.SelectBrush(gfx::Brush::Solid(st.mark));
-      Dot(dc, plane_point(selected), md);
-      Dot(dc, bar_point(selected), md);
+      dot(plane_point(selected), pv.mark);
+      dot(bar_point(selected), pv.mark);
     }
   }
 }
@@ -395,7 +486,8 @@ AxisChoice SymmetricAxis(double largest_abs) {
 
 AxisChoice RangeAxis(double largest, double smallest) {
   const double v = largest - smallest;
-  if (!(v > 0)) return {};
+  // A range of exactly the smallest step chooses nothing.
+  if (!(v > 0) || v == ScaleStepTable[0]) return {};
   const double step = PickScaleStep(v);
   return {true, step, smallest - (step - v) / 2};
 }

@@ -1,0 +1,203 @@
+// The graph painters of the appearance measurement window: their axis choices, the spectrum
+// locus tables and where each puts its grid, labels and locus.
+
+#include "gui/gonio/gonio_painters.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "core/data/settings_block.h"
+#include "core/data/state/gonio_graph_settings.h"
+#include "core/data/state/gonio_state.h"
+#include "core/data/state/measure_sides.h"
+#include "gui/gonio/area_views.h"
+#include "gui/gonio/spectrum_locus.h"
+#include "platform/testkit/driver.h"
+
+namespace gui::gonio {
+namespace {
+
+namespace gfx = platform::gfx;
+
+constexpr gfx::Color kBlack = gfx::RGB(0, 0, 0), kWhite = gfx::RGB(255, 255, 255);
+constexpr gfx::Color kLabel = gfx::RGB(150, 150, 150), kSideADot = gfx::RGB(150, 50, 50);
+
+class GonioPaintersTest : public ::testing::Test {
+ protected:
+  // 700 x 600 gives one plot unit half a pixel in the planes.
+  static constexpr int kW = 700, kH = 600;
+  void SetUp() override {
+    core::AreaScaleSettings = core::AreaScaleSettingsRecord{};
+    core::GonioGraphSettings = core::GonioGraphSettingsRecord{};
+    core::GonioGraphSettings.backgroundLightness = 50;
+    std::memset(core::SideColourValues, 0, sizeof core::SideColourValues);
+    std::memset(core::SideSpectra, 0, sizeof core::SideSpectra);
+    core::SelectedGeometry = -1;
+    ResetAllAreaViews();
+    core::SettingsBlock.IlluminantIndexSetting = -1;
+  }
+  void TearDown() override {
+    SetUp();
+    core::SettingsBlock = core::SettingsRecord{};
+  }
+  static gfx::Image Paint(int kind, int rows, int sides, const std::string& shot) {
+    gfx::Image image = gfx::Image::Create(kW, kH);
+    PaintGonioArea(image, {rows, sides, 0, kind});
+    image.Save(platform::testkit::ScreenshotDir() / ("gonio_" + shot + ".png"));
+    return image;
+  }
+  // The pixel of a plot point: origin at 10 % (6 % for the chromaticity diagram) of the
+  // width and 95 % of the height, one plot unit half a pixel.
+  static gfx::Point At(double x, double y, double origin_x = 0.1) {
+    return {static_cast<int>(origin_x * kW + x * 0.5), static_cast<int>(0.95 * kH - y * 0.5)};
+  }
+  static int CountIn(const gfx::Image& image, gfx::Color c, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = std::max(y0, 0); y < std::min(y1, image.Height()); ++y)
+      for (int x = std::max(x0, 0); x < std::min(x1, image.Width()); ++x) n += image.GetPixel(x, y) == c;
+    return n;
+  }
+  static void SetRow(int side, int row, int value, double v) { core::SideColourValues[side][row][value] = v; }
+};
+
+TEST(PlaneAxisTest, StepsCoverTheDataFromZeroAroundZeroOrAroundTheRange) {
+  struct Case {
+    const char* rule;
+    AxisChoice got;
+    bool found;
+    double span, start;
+  } const cases[] = {
+      {"symmetric 37", SymmetricAxis(37), true, 80, -40},
+      {"symmetric 0", SymmetricAxis(0), false, 0, 0},
+      {"symmetric 0.02", SymmetricAxis(0.02), true, 0.1, -0.05},
+      {"symmetric past the table", SymmetricAxis(5e6), true, 8e6, -4e6},
+      {"range 0.18..0.21", RangeAxis(0.21, 0.18), true, 0.1, 0.145},
+      {"range of one value", RangeAxis(0.2, 0.2), false, 0, 0},
+      {"range of exactly the smallest step", RangeAxis(0.1, 0), false, 0, 0},
+      {"range below the smallest step", RangeAxis(0.25, 0.2), true, 0.1, 0.175},
+      {"from zero 8.5e6", FromZeroAxis(8.5e6), true, 8e6, 0},
+      {"from zero 0.05", FromZeroAxis(0.05), true, 0.1, 0},
+      {"from zero 0", FromZeroAxis(0), false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.got.found, c.found) << c.rule;
+    if (!c.found) continue;
+    EXPECT_NEAR(c.got.span, c.span, 1e-9) << c.rule;
+    EXPECT_NEAR(c.got.start, c.start, 1e-9) << c.rule;
+  }
+}
+
+TEST(SpectrumLocusTest, ScanTablesHoldTheInsideOfTheLocus) {
+  // Published chromaticities of 520 and 700 nm.
+  EXPECT_NEAR(SpectrumLocus(0)[140].x, 0.0743, 0.002);
+  EXPECT_NEAR(SpectrumLocus(0)[140].y, 0.8338, 0.002);
+  EXPECT_NEAR(SpectrumLocus(0)[320].x, 0.7347, 0.002);
+  EXPECT_NEAR(SpectrumLocus(0)[320].y, 0.2653, 0.002);
+
+  LocusLine xy = SpectrumLocus(1);
+  for (LocusPoint& p : xy) p = {p.x * 1000 / 0.85, p.y * 1000 / 0.85};
+  const LocusScan chromaticity = ScanLocus(xy, 1000, 135, 136);
+  LocusLine uv = SpectrumLocus(0);
+  for (LocusPoint& p : uv) {
+    const double d = p.x + 15 * p.y + 3 * (1 - p.x - p.y);
+    p = {4 * p.x / d * 1000, 9 * p.y / d * 1000};
+  }
+  const LocusScan ucs = ScanLocus(uv, 5001, 140, 141);
+  struct Case {
+    const char* where;
+    const LocusScan& scan;
+    double x, y;
+    bool inside;
+  } const cases[] = {
+      {"xy white", chromaticity, 0.31, 0.33, true},
+      {"xy green", chromaticity, 0.07, 0.5, true},
+      {"xy left of the blue edge", chromaticity, 0.02, 0.2, false},
+      {"xy under the line of purples", chromaticity, 0.5, 0.1, false},
+      {"xy inside the red edge", chromaticity, 0.6, 0.38, true},
+      {"xy outside the red edge", chromaticity, 0.65, 0.38, false},
+      {"xy below the plane", chromaticity, 0.3, -0.1, false},
+      {"u'v' white", ucs, 0.1978, 0.4683, true},
+      {"u'v' left of the blue edge", ucs, 0.1, 0.1, false},
+      {"u'v' under the line of purples", ucs, 0.5, 0.1, false},
+      {"u'v' above the line of purples", ucs, 0.5, 0.45, true},
+  };
+  for (const Case& c : cases) {
+    const double f = &c.scan == &chromaticity ? 1000 / 0.85 : 1000;
+    EXPECT_EQ(c.scan.Inside(c.x * f, c.y * f), c.inside) << c.where;
+  }
+
+  // A narrow axis puts the locus far past the table's rows: the rows held are still right.
+  for (LocusPoint& p : uv) p = {(p.x / 1000 - 0.5) * 1000 / 0.01, (p.y / 1000 - 0.5) * 1000 / 0.01};
+  const LocusScan zoomed = ScanLocus(uv, 5001, 140, 141);
+  EXPECT_TRUE(zoomed.Inside(500, 500));
+  EXPECT_FALSE(zoomed.Inside(20000, 500));
+}
+
+TEST_F(GonioPaintersTest, LabPlaneLabelsEveryTwentiethAndWritesItsAutomaticScale) {
+  for (int r = 0; r < 3; ++r) {
+    SetRow(0, r, core::kSideL, 60 - 10 * r);
+    SetRow(0, r, core::kSideA, r == 1 ? -37 : 10);
+    SetRow(0, r, core::kSideB, 5 + r);
+  }
+  const gfx::Image image = Paint(0, 3, 0, "lab_plane");
+  const auto& s = core::AreaScaleSettings;
+  EXPECT_FLOAT_EQ(s.scaleSpan[0][0], 80);
+  EXPECT_FLOAT_EQ(s.scaleStart[0][0], -40);
+  EXPECT_FLOAT_EQ(s.scaleSpan[0][2], 80);  // L* up to 60 from 0
+  // a* labels at every 50 plot units ("-36" at 50), b* and L* labels beside their axes.
+  for (const gfx::Point p : {At(50 - 15, -5), At(-85, 55), At(1050, 55)})
+    EXPECT_GT(CountIn(image, kLabel, p.x, p.y, p.x + 20, p.y + 10), 0) << p.x << "," << p.y;
+  // The centre line a* = 0 is white, the others grey.
+  const gfx::Point centre = At(500, 730), other = At(450, 730);
+  EXPECT_EQ(image.GetPixel(centre.x, centre.y), kWhite);
+  EXPECT_EQ(image.GetPixel(other.x, other.y), gfx::RGB(100, 100, 100));
+}
+
+TEST_F(GonioPaintersTest, LuvPlaneIsPaintedOnlyInsideTheLocus) {
+  for (int axis = 0; axis < 2; ++axis) {
+    core::AreaScaleSettings.scaleFixed[0][axis] = 1;
+    core::AreaScaleSettings.scaleSpan[0][axis] = 0.7f;
+  }
+  const gfx::Image image = Paint(2, 0, 2, "luv_plane");
+  auto plot = [](double u, double v) { return At(u / 0.7 * 1000, v / 0.7 * 1000); };
+  const gfx::Point white = plot(0.1978, 0.4683), purples = plot(0.5, 0.1), blue = plot(0.08, 0.1);
+  EXPECT_NE(image.GetPixel(white.x, white.y), kBlack);
+  EXPECT_EQ(image.GetPixel(purples.x, purples.y), kBlack);
+  EXPECT_EQ(image.GetPixel(blue.x, blue.y), kBlack);
+  // u' labels "%4.2f" every 100 plot units.
+  const gfx::Point label = At(100 - 30, -8);
+  EXPECT_GT(CountIn(image, kLabel, label.x, label.y, label.x + 25, label.y + 10), 0);
+}
+
+TEST_F(GonioPaintersTest, ChromaticityDiagramOutlinesTheLocusAndScalesItsYBar) {
+  core::GonioGraphSettings.aspectMode[0] = 0;
+  const gfx::Image empty = Paint(5, 1, 0, "yxy_empty");
+  EXPECT_FLOAT_EQ(core::AreaScaleSettings.scaleSpan[0][2], 100) << "no Y above 0 gives the span 100";
+  const LocusPoint green = SpectrumLocus(1)[140];
+  const gfx::Point p = At(static_cast<int>(green.x * 1000 / 0.85), static_cast<int>(green.y * 1000 / 0.85), 0.06);
+  EXPECT_GT(CountIn(empty, kWhite, p.x - 1, p.y - 1, p.x + 2, p.y + 2), 0) << "the outline at 520 nm";
+
+  // A fixed bar of span 50 and stored start 200 starts at 10: Y 35 stands at mid-height.
+  core::AreaScaleSettings.scaleFixed[0][2] = 1;
+  core::AreaScaleSettings.scaleSpan[0][2] = 50;
+  core::AreaScaleSettings.scaleStart[0][2] = 200;
+  for (int r = 0; r < 2; ++r) {
+    SetRow(0, r, core::kSideL, 50);
+    SetRow(0, r, core::kSideSmallX, 0.3);
+    SetRow(0, r, core::kSideSmallY, 0.35);
+    SetRow(0, r, core::kSideY, r == 0 ? 10 : 35);
+  }
+  const gfx::Image rows = Paint(5, 2, 0, "yxy_rows");
+  const gfx::Point mid = At(1250, 500, 0.06);
+  EXPECT_EQ(rows.GetPixel(mid.x, mid.y), kSideADot);
+  // A side whose first row has no L* is empty.
+  SetRow(0, 0, core::kSideL, 0);
+  const gfx::Image blank = Paint(5, 2, 0, "yxy_blank_side");
+  EXPECT_NE(blank.GetPixel(mid.x, mid.y), kSideADot);
+}
+
+}  // namespace
+}  // namespace gui::gonio
