@@ -6,6 +6,7 @@
 
 #include "core/colour/cielab.h"
 #include "core/colour/screen_colours.h"
+#include "core/data/settings_block.h"
 #include "core/data/state/gonio_graph_settings.h"
 #include "core/data/state/gonio_state.h"
 #include "core/data/state/measure_sides.h"
@@ -364,6 +365,152 @@ void PaintCurves(gfx::Canvas& dc, int w, int h, const AreaPaintArgs& a, bool ove
   }
 }
 
+// --- colour values over the row sequence (kinds 11..14)
+
+// A sequence kind: its three values, how a value stands on the plot and its caption.
+struct SequenceVariant {
+  int kind;
+  int values[3];
+  int data_value;  // a side holds data when its row 0 has this value
+  enum Mapping { kLabCentred, kLChHalves, kFromZero, kDecades } mapping;
+};
+constexpr SequenceVariant kSequences[] = {
+    {11, {core::kSideL, core::kSideA, core::kSideB}, core::kSideL, SequenceVariant::kLabCentred},
+    {12, {core::kSideL, core::kSideC, core::kSideH}, core::kSideL, SequenceVariant::kLChHalves},
+    {13, {core::kSideX, core::kSideY, core::kSideZ}, core::kSideX, SequenceVariant::kFromZero},
+    {14, {core::kSideX, core::kSideY, core::kSideZ}, core::kSideX, SequenceVariant::kDecades},
+};
+
+double StepOrDefault(double largest) { return largest > 0 ? PickScaleStep(largest) : 100; }
+
+// No logarithm of 0 or below: those stand at 0.
+double Decade(double v) { return v > 0 ? std::log10(v) : 0; }
+
+}  // namespace
+
+SequenceScales ChooseSequenceScales(int kind, int rows, int sides) {
+  SequenceScales sc;
+  const SequenceVariant* sv = nullptr;
+  for (const SequenceVariant& v : kSequences)
+    if (v.kind == kind) sv = &v;
+  if (!sv) return sc;
+  double first = 0, second = 0, low = 0, high = 0;
+  for (int side = 0; side < 2; ++side) {
+    if (!SideDrawn(side, sides)) continue;
+    for (int r = 0; r < std::clamp(rows, 0, core::kSideRows); ++r) {
+      const double v0 = Colour(side, r, sv->values[0]), v1 = Colour(side, r, sv->values[1]),
+                   v2 = Colour(side, r, sv->values[2]);
+      switch (sv->mapping) {
+        case SequenceVariant::kLabCentred:
+        case SequenceVariant::kLChHalves:
+          first = std::max(first, v0);
+          second = std::max({second, std::fabs(v1), std::fabs(v2)});
+          break;
+        case SequenceVariant::kFromZero:
+          first = std::max({first, v0, v1, v2});
+          break;
+        case SequenceVariant::kDecades:
+          for (double v : {v0, v1, v2})
+            if (v > 0) {
+              high = std::max(high, std::log10(v));
+              low = std::min(low, std::log10(v));
+            }
+          break;
+      }
+    }
+  }
+  sc.first = StepOrDefault(first);
+  sc.second = StepOrDefault(second);
+  sc.top = static_cast<int>(high) + 1;
+  sc.bottom = static_cast<int>(low) - 1;
+  return sc;
+}
+
+int SequencePlotY(int kind, const SequenceScales& sc, int curve, double v) {
+  const double span = sc.top - sc.bottom;
+  double y = 0;
+  switch (kind) {
+    case 11:
+      y = curve == 0 ? v * 1000 / sc.first : (v + sc.second) * 500 / sc.second;
+      break;
+    case 12:
+      y = curve == 0 ? v * 1000 / sc.first : curve == 1 ? v * 500 / sc.second : (v + sc.second) * 500 / sc.second;
+      break;
+    case 13:
+      y = v * 1000 / sc.first;
+      break;
+    default:
+      y = (Decade(v) - sc.bottom) * 1000 / span;
+      break;
+  }
+  return static_cast<int>(std::clamp(y, -32000.0, 32000.0));
+}
+
+std::string SequenceCaption(int kind, const SequenceScales& sc) {
+  if (kind == 14) return Format("SCALE:from%4.1f to%4.1f", static_cast<double>(sc.bottom), static_cast<double>(sc.top));
+  return Format("SCALE:%4.1f", sc.first);
+}
+
+namespace {
+
+void PaintSequence(gfx::Canvas& dc, int w, int h, const AreaPaintArgs& a, const SequenceVariant& sv) {
+  const PlotMap m(w, h, 1100, 1100, 50.0 / 1100, 1050.0 / 1100, core::GonioGraphSettings.aspectMode[a.area_index] == 0);
+  const SequenceScales sc = ChooseSequenceScales(sv.kind, a.rows, a.sides);
+  const gfx::Pen grid{gfx::PS_SOLID, 1, gfx::RGB(110, 110, 110)};
+  dc.SelectPen(grid);
+  // The columns follow the measurement's bands, not the rows.
+  const int bands = std::clamp<int>(core::MeasureConditions.BandCount, 0, core::kSideRowValues);
+  for (int k = 1; k < bands; ++k) {
+    const int x = k * 1000 / bands;
+    Line(dc, m.P(x, 0), m.P(x, 1000));
+  }
+  if (sv.mapping == SequenceVariant::kDecades) {
+    const int span = sc.top - sc.bottom;
+    for (int f = 0; f <= span; ++f)
+      for (int k = 1; k <= 10; ++k) {
+        const double v = std::log10(k * std::pow(10.0, f));
+        if (v >= span) break;
+        const int y = static_cast<int>(v * 1000 / span);
+        Line(dc, m.P(0, y), m.P(1000, y));
+      }
+  } else {
+    for (int y = 100; y < 1000; y += 100) Line(dc, m.P(0, y), m.P(1000, y));
+  }
+  dc.SelectPen({gfx::PS_SOLID, 1, gfx::RGB(170, 170, 170)});
+  const gfx::Point frame[] = {m.P(0, 0), m.P(0, 1000), m.P(1000, 1000), m.P(1000, 0), m.P(0, 0)};
+  dc.Polyline(frame);
+  LabelFont(dc, std::max(1, static_cast<int>(32 * m.sy)));
+  dc.SetTextColor(gfx::RGB(255, 0, 0));
+  const gfx::Point caption = m.P(0, 1040);
+  dc.TextOut(caption.x, caption.y, SequenceCaption(sv.kind, sc));
+  if (a.rows <= 0) return;
+  static constexpr gfx::Color kCurveColours[3] = {gfx::RGB(200, 200, 200), gfx::RGB(255, 100, 100),
+                                                  gfx::RGB(220, 220, 0)};
+  // A single row stands at the left edge.
+  auto x_of = [&](int r) { return a.rows > 1 ? r * 1000 / (a.rows - 1) : 0; };
+  auto y_of = [&](int side, int r, int curve) {
+    return SequencePlotY(sv.kind, sc, curve, Colour(side, r, sv.values[curve]));
+  };
+  const int selected = SelectedRow(a.rows);
+  for (int side = 0; side < 2; ++side) {
+    if (!SideDrawn(side, a.sides) || Colour(side, 0, sv.data_value) == 0) continue;
+    for (int r = 0; r + 1 < a.rows; ++r)
+      for (int curve = 0; curve < 3; ++curve) {
+        dc.SelectPen(side == 0 ? gfx::Pen{gfx::PS_SOLID, 1, kCurveColours[curve]}
+                               : gfx::Pen{gfx::PS_DOT, 2, kCurveColours[curve]});
+        Line(dc, m.P(x_of(r), y_of(side, r, curve)), m.P(x_of(r + 1), y_of(side, r + 1, curve)));
+      }
+    if (selected < 0) continue;
+    dc.SelectPen({gfx::PS_SOLID, 1, gfx::RGB(200, 200, 200)});
+    dc.SelectBrush(gfx::Brush::Solid(kSideStyles[side].mark));
+    for (int curve = 0; curve < 3; ++curve) {
+      const int x = x_of(selected), y = y_of(side, selected, curve);
+      const gfx::Rect r = m.Cell(x - 8, y - 8, x + 8, y + 8);
+      dc.Ellipse(r.left, r.top, r.right, r.bottom);
+    }
+  }
+}
+
 // --- 3D pictures through the area's view (kinds 1, 3, 6, 8, 9, 10, 16, 22)
 
 struct Point3 {
@@ -522,7 +669,8 @@ void PaintGonioArea(gfx::Image& image, const AreaPaintArgs& args) {
       PaintCurves(dc, w, h, a, true);
       break;
     case PainterFamily::kSequence:
-      PaintCurves(dc, w, h, a, false);
+      for (const SequenceVariant& sv : kSequences)
+        if (sv.kind == a.kind) PaintSequence(dc, w, h, a, sv);
       break;
     case PainterFamily::kView3D:
       PaintView3D(dc, w, h, a);

@@ -7,6 +7,8 @@
 //
 // Painters draw into an Image of the area's size, which the caller copies in one transfer.
 
+#include <string>
+
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
 #include "platform/gfx/types.h"
@@ -36,5 +38,16 @@ struct AxisChoice {
 AxisChoice SymmetricAxis(double largest_abs);
 AxisChoice RangeAxis(double largest, double smallest);
 AxisChoice FromZeroAxis(double largest_abs);
+
+// The scales of the sequence graphs, always automatic: `first` for L* (or X, Y and Z),
+// `second` for the pair beside it, and the whole decades of the logarithmic graph.
+struct SequenceScales {
+  double first = 100, second = 100;
+  int bottom = -1, top = 1;
+};
+SequenceScales ChooseSequenceScales(int kind, int rows, int sides);
+// Plot height (0..1000) of value `curve` (0..2) of a sequence kind.
+int SequencePlotY(int kind, const SequenceScales& scales, int curve, double value);
+std::string SequenceCaption(int kind, const SequenceScales& scales);
 
 }  // namespace gui::gonio

@@ -199,5 +199,86 @@ TEST_F(GonioPaintersTest, ChromaticityDiagramOutlinesTheLocusAndScalesItsYBar) {
   EXPECT_NE(blank.GetPixel(mid.x, mid.y), kSideADot);
 }
 
+class GonioSequenceTest : public GonioPaintersTest {
+ protected:
+  // 550 x 550: the logical window of 1100 units at half a pixel each.
+  static gfx::Image PaintSequence(int kind, int rows, int sides, const std::string& shot) {
+    gfx::Image image = gfx::Image::Create(550, 550);
+    PaintGonioArea(image, {rows, sides, 0, kind});
+    image.Save(platform::testkit::ScreenshotDir() / ("gonio_" + shot + ".png"));
+    return image;
+  }
+  static gfx::Point SeqAt(double x, double y) {
+    return {static_cast<int>(25 + x * 0.5), static_cast<int>(525 - y * 0.5)};
+  }
+};
+
+TEST_F(GonioSequenceTest, ScalesPositionsAndCaptionsFollowTheRows) {
+  EXPECT_EQ(SequenceCaption(11, ChooseSequenceScales(11, 0, 2)), "SCALE:100.0");
+  EXPECT_EQ(SequenceCaption(14, ChooseSequenceScales(14, 0, 2)), "SCALE:from-1.0 to 1.0");
+
+  for (int r = 0; r < 3; ++r) {
+    SetRow(0, r, core::kSideL, 95 - 20 * r);
+    SetRow(0, r, core::kSideA, r == 0 ? -12 : 30);
+    SetRow(0, r, core::kSideB, 5);
+    SetRow(0, r, core::kSideC, 40);
+    SetRow(0, r, core::kSideH, 250 + 50 * r);
+    SetRow(0, r, core::kSideX, r == 0 ? 0.5 : 90);
+    SetRow(0, r, core::kSideY, 20);
+    SetRow(0, r, core::kSideZ, 10);
+    SetRow(1, r, core::kSideL, 150);  // counts only when side B is asked for
+  }
+  const SequenceScales lab = ChooseSequenceScales(11, 3, 0);
+  EXPECT_EQ(lab.first, 100);
+  EXPECT_EQ(lab.second, 30);
+  EXPECT_EQ(ChooseSequenceScales(11, 3, 2).first, 150);
+  EXPECT_EQ(ChooseSequenceScales(11, 3, -1).first, 100) << "no side: the default step";
+  const SequenceScales lch = ChooseSequenceScales(12, 3, 0);
+  EXPECT_EQ(lch.second, 500);
+  const SequenceScales log = ChooseSequenceScales(14, 3, 0);
+  EXPECT_EQ(log.bottom, -1);
+  EXPECT_EQ(log.top, 2);
+  EXPECT_EQ(SequenceCaption(14, log), "SCALE:from-1.0 to 2.0");
+  EXPECT_EQ(SequenceCaption(13, ChooseSequenceScales(13, 3, 0)), "SCALE:100.0");
+  struct Case {
+    int kind;
+    const SequenceScales& scales;
+    int curve;
+    double value;
+    int y;
+  } const cases[] = {
+      {11, lab, 0, 95, 950}, {11, lab, 1, -12, 300}, {11, lab, 1, 30, 1000},
+      {11, lab, 2, 0, 500},  {12, lch, 1, 40, 40},   {12, lch, 2, 250, 750},
+      {14, log, 0, 10, 666}, {14, log, 0, 0, 333},   {14, log, 0, -5, 333},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(SequencePlotY(c.kind, c.scales, c.curve, c.value), c.y) << c.kind << " " << c.value;
+}
+
+TEST_F(GonioSequenceTest, GridFollowsTheBandsAndTheCentredPairStandsOnTheMiddleLine) {
+  for (int r = 0; r < 4; ++r) {
+    SetRow(0, r, core::kSideL, 60);
+    SetRow(0, r, core::kSideB, 10);
+  }
+  const gfx::Color grid = gfx::RGB(110, 110, 110);
+  for (int rows : {0, 4}) {
+    const gfx::Image image = PaintSequence(11, rows, 0, "lab_sequence_" + std::to_string(rows));
+    for (int k = 1; k < 31; ++k) {
+      const gfx::Point p = SeqAt(k * 1000 / 31, 50);
+      EXPECT_EQ(image.GetPixel(p.x, p.y), grid) << "band line " << k << " rows " << rows;
+    }
+    EXPECT_GT(CountIn(image, gfx::RGB(255, 0, 0), 25, 0, 200, 20), 0) << "caption";
+    // a* of 0 lies along the middle line.
+    const gfx::Point middle = SeqAt(333, 500);
+    EXPECT_EQ(image.GetPixel(middle.x, middle.y), rows ? gfx::RGB(255, 100, 100) : grid);
+  }
+  // The logarithmic graph over two decades: lines at log10(k) and 1 + log10(k).
+  const gfx::Image log = PaintSequence(14, 0, 0, "log_sequence");
+  for (double v : {std::log10(2.0), std::log10(5.0), 1.0, 1 + std::log10(3.0)}) {
+    const gfx::Point p = SeqAt(16, static_cast<int>(v * 1000 / 2));
+    EXPECT_EQ(log.GetPixel(p.x, p.y), grid) << v;
+  }
+}
+
 }  // namespace
 }  // namespace gui::gonio
