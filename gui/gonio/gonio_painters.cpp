@@ -281,88 +281,235 @@ double SpectralValue(int side, int row, int band, int variant, bool log) {
   return v;
 }
 
-struct Curve {
-  int side, row, set;  // set: which of a kind's value sets (colours)
-};
+// The logical window of the curve graphs: 1100 units each way, the plot 0..1000 with margins
+// of 50, y upwards.
+PlotMap CurveWindow(int w, int h, int area) {
+  return PlotMap(w, h, 1100, 1100, 50.0 / 1100, 1050.0 / 1100, core::GonioGraphSettings.aspectMode[area] == 0);
+}
 
-void PaintCurves(gfx::Canvas& dc, int w, int h, const AreaPaintArgs& a, bool over_wavelength) {
-  const int area = a.area_index;
-  const int variant = core::GonioGraphSettings.valueVariant[area];
-  const bool log = a.kind == 15 || a.kind == 14;
-  const PlotMap m(w, h, 1200, 1100, 0.12, 0.92, core::GonioGraphSettings.aspectMode[area] == 0);
-  const int points = over_wavelength ? 31 : std::max(a.rows, 1);
-  const int sets = over_wavelength ? (variant == 2 ? 2 : 1) : 3;
-  static constexpr int kSequenceValues[4][3] = {{core::kSideL, core::kSideA, core::kSideB},
-                                                {core::kSideL, core::kSideC, core::kSideH},
-                                                {core::kSideX, core::kSideY, core::kSideZ},
-                                                {core::kSideX, core::kSideY, core::kSideZ}};
-  auto value = [&](int side, int row, int k, int set) {
-    if (over_wavelength) return SpectralValue(side, row, k, variant == 2 ? set : variant, log);
-    const double v = Colour(side, k, kSequenceValues[a.kind - 11][set]);
-    return log ? (v > 0 ? std::log10(v) : 0) : v;
-  };
-  double largest = 0, smallest = 0;
-  ForCountedValues(a, [&](int s, int r) {
-    if (!over_wavelength && r > 0) return;
-    for (int set = 0; set < sets; ++set)
-      for (int k = 0; k < points; ++k) {
-        const double v = value(s, over_wavelength ? r : 0, k, set);
-        largest = std::max(largest, v);
-        smallest = std::min(smallest, v);
-      }
-  });
-  AxisChoice c;
-  if (smallest < 0) {
-    c = SymmetricAxis(std::max(largest, -smallest));
-  } else {
-    c = FromZeroAxis(largest);
-    if (!c.found) c = {true, 100, 0};
-  }
-  const Axis ay = ResolveAxis(area, 1, c);
-  const gfx::Pen grid{gfx::PS_SOLID, 1, kGridColour};
-  dc.SelectPen(grid);
-  for (int i = 1; i < 10; ++i) {
-    Line(dc, m.P(100 * i, 0), m.P(100 * i, 1000));
-    Line(dc, m.P(0, 100 * i), m.P(1000, 100 * i));
-  }
-  LabelFont(dc, 10);
-  for (int p = 0; p <= 1000; p += 100) {
-    const gfx::Point yl = m.P(-110, p + 5), xl = m.P(p - 15, -10);
-    dc.TextOut(yl.x, yl.y, Format(log ? "%5.2f" : "%6.1f", ay.Value(p)));
-    if (over_wavelength)
-      dc.TextOut(xl.x, xl.y, Format("%d", 400 + 30 * p / 100));
-    else
-      dc.TextOut(xl.x, xl.y, Format("%d", p * std::max(a.rows - 1, 0) / 1000 + 1));
-  }
-  dc.SelectPen({gfx::PS_SOLID, 1, kWhite});
+// A pen width in logical units of the curve window.
+int LogicalWidth(const PlotMap& m, int width) {
+  return std::max(1, static_cast<int>(std::lround(width * std::min(m.sx, m.sy))));
+}
+
+// Heights 0..1000 of the lines on 1, 2, ..., 10 times each power of ten of a decade range.
+void DrawDecadeGrid(gfx::Canvas& dc, const PlotMap& m, int span) {
+  if (span <= 0) return;
+  for (int f = 0; f <= span; ++f)
+    for (int k = 1; k <= 10; ++k) {
+      const double v = std::log10(k * std::pow(10.0, f));
+      if (v >= span) break;
+      const int y = static_cast<int>(v * 1000 / span);
+      Line(dc, m.P(0, y), m.P(1000, y));
+    }
+}
+
+void DrawPlotFrame(gfx::Canvas& dc, const PlotMap& m, gfx::Color c) {
+  dc.SelectPen({gfx::PS_SOLID, 1, c});
   const gfx::Point frame[] = {m.P(0, 0), m.P(0, 1000), m.P(1000, 1000), m.P(1000, 0), m.P(0, 0)};
   dc.Polyline(frame);
-  if (a.rows <= 0) return;
-  static constexpr gfx::Color kSetColours[2][3] = {
-      {gfx::RGB(250, 120, 120), gfx::RGB(120, 250, 120), gfx::RGB(120, 160, 250)},
-      {gfx::RGB(220, 220, 0), gfx::RGB(0, 220, 220), gfx::RGB(220, 0, 220)}};
-  const int selected = SelectedRow(a.rows);
-  auto x_of = [&](int k) { return points > 1 ? 1000.0 * k / (points - 1) : 500.0; };
-  for (int side = 0; side < 2; ++side) {
-    if (!SideDrawn(side, a.sides)) continue;
-    const int curves = over_wavelength ? a.rows : 1;
-    for (int r = 0; r < curves; ++r)
-      for (int set = 0; set < sets; ++set) {
-        const bool mark = over_wavelength && r == selected;
-        const gfx::Color colour = over_wavelength ? (mark ? kSideStyles[side].mark
-                                                          : (set == 0 ? kSideStyles[side].line : kSideStyles[side].dot))
-                                                  : kSetColours[side][set];
-        dc.SelectPen({gfx::PS_SOLID, mark ? 2 : 1, colour});
-        for (int k = 0; k + 1 < points; ++k)
-          Line(dc, m.P(x_of(k), ay.Plot(value(side, r, k, set))),
-               m.P(x_of(k + 1), ay.Plot(value(side, r, k + 1, set))));
-      }
-    if (!over_wavelength && selected >= 0) {
-      dc.SelectPen({gfx::PS_SOLID, 1, kWhite});
-      dc.SelectBrush(gfx::Brush::Solid(kSideStyles[side].mark));
-      for (int set = 0; set < 3; ++set) Dot(dc, m.P(x_of(selected), ay.Plot(value(side, selected, selected, set))), 4);
-    }
+}
+
+void DrawScaleCaption(gfx::Canvas& dc, const PlotMap& m, const std::string& text) {
+  dc.SetTextColor(gfx::RGB(255, 0, 0));
+  const gfx::Point caption = m.P(0, 1040);
+  dc.TextOut(caption.x, caption.y, text);
+}
+
+double SpectralQuantity(double r, bool ks) { return ks ? KubelkaMunk(r) : 100 * r; }
+// The logarithmic graph takes the reflectance as a fraction.
+double LogQuantity(double r, bool ks) { return ks ? KubelkaMunk(r) : r; }
+
+}  // namespace
+
+std::vector<SpectralBand> SpectralBands() {
+  const auto& range = core::SettingsBlock.DataWavelengthRange;
+  const int n = std::clamp<int>(core::MeasureConditions.BandCount, 0, 31);
+  std::vector<SpectralBand> bands;
+  // Only bands on the rows' fixed layout; a range off it falls back to 400..700 nm.
+  for (int b = 0; b < n && range[2] > 0; ++b) {
+    const int nm = range[0] + b * range[2];
+    const int slot = core::SideBandOf(nm);
+    if (slot >= 0) bands.push_back({nm, slot});
   }
+  if (bands.size() < 2) {
+    bands.clear();
+    for (int b = 0; b < 31; ++b) bands.push_back({400 + 10 * b, core::kSideBand400 + b});
+  }
+  return bands;
+}
+
+SpectralScales ChooseSpectralScales(int area, int variant, int rows, int sides) {
+  const std::vector<SpectralBand> bands = SpectralBands();
+  double largest[2] = {0, 0};  // reflectance in percent, K/S
+  for (int side = 0; side < 2; ++side) {
+    if (!SideCounts(side, sides)) continue;
+    for (int r = 0; r < std::clamp(rows, 0, core::kSideRows); ++r)
+      for (const SpectralBand& b : bands) {
+        const double v = core::SideSpectra[side][r][b.slot];
+        largest[0] = std::max(largest[0], SpectralQuantity(v, false));
+        largest[1] = std::max(largest[1], SpectralQuantity(v, true));
+      }
+  }
+  SpectralScales sc;
+  auto& s = core::AreaScaleSettings;
+  for (int q = 0; q < 2; ++q) {
+    const bool shown = q == 0 ? variant != 1 : variant != 0;
+    const int axis = 1 + q;
+    double span = largest[q] > 0 ? PickScaleStep(largest[q]) : (q == 0 ? 100 : ScaleStepTable[0]), start = 0;
+    if (s.scaleFixed[area][axis]) {
+      span = s.scaleSpan[area][axis] > 0 ? s.scaleSpan[area][axis] : span;
+      start = s.scaleStart[area][axis] / 1000.0 * span;
+    } else if (shown) {
+      s.scaleSpan[area][axis] = static_cast<float>(span);
+      s.scaleStart[area][axis] = 0;
+    }
+    (q == 0 ? sc.ref : sc.ks) = {span, start};
+  }
+  return sc;
+}
+
+DecadeRange ChooseLogSpectralDecades(int variant, int rows, int sides) {
+  const std::vector<SpectralBand> bands = SpectralBands();
+  double high = 0, low = 0;
+  for (int side = 0; side < 2; ++side) {
+    if (!SideDrawn(side, sides)) continue;
+    for (int r = 0; r < std::clamp(rows, 0, core::kSideRows); ++r)
+      for (const SpectralBand& b : bands) {
+        const double v = LogQuantity(core::SideSpectra[side][r][b.slot], variant == 1);
+        if (core::SideSpectra[side][r][b.slot] <= 0 || v <= 0) continue;  // no logarithm
+        high = std::max(high, std::log10(v));
+        low = std::min(low, std::log10(v));
+      }
+  }
+  return {static_cast<int>(low) - 1, static_cast<int>(high) + 1};
+}
+
+std::string SpectralCaption(int kind, int variant, const SpectralScales& sc, const DecadeRange& d) {
+  if (kind == 15) return Format("SCALE:%4.1f - %4.1f", static_cast<double>(d.bottom), static_cast<double>(d.top));
+  if (variant == 2) return Format("SCALE Ref:%4.1f K/S:%5.2f", sc.ref.span, sc.ks.span);
+  return Format("SCALE:%4.1f", variant == 1 ? sc.ks.span : sc.ref.span);
+}
+
+namespace {
+
+struct ColumnRgb {
+  float c[3];
+};
+ColumnRgb SpectrumColumnRgb(int column) {
+  const LocusPoint& p = SpectrumLocus(0)[std::clamp(column, 0, 499) * 320 / 500];
+  const double d = p.x + 15 * p.y + 3 * (1 - p.x - p.y);
+  core::ColourTriple xyz{};
+  core::LuvToXYZ({100, 4 * p.x / d, 9 * p.y / d}, xyz, 99, 99);
+  const double top = std::max({xyz[0], xyz[1], xyz[2]});
+  if (top > 0)
+    for (double& c : xyz) c *= 100 / top;
+  ColumnRgb rgb;
+  core::XYZToWorkingRGB(xyz, rgb.c);
+  return rgb;
+}
+
+gfx::Color ShadeRow(const ColumnRgb& rgb, int row) {
+  auto channel = [&](float c) { return std::min(static_cast<int>(std::max(c, 0.0f) * 255 * (row + 50) / 1200), 255); };
+  return gfx::RGB(channel(rgb.c[0]), channel(rgb.c[1]), channel(rgb.c[2]));
+}
+
+}  // namespace
+
+gfx::Color SpectrumColumnColour(int column, int row) { return ShadeRow(SpectrumColumnRgb(column), row); }
+
+namespace {
+
+void PaintSpectral(gfx::Canvas& dc, int w, int h, const AreaPaintArgs& a) {
+  const int area = a.area_index;
+  const bool log = a.kind == 15;
+  int variant = std::clamp<int>(core::GonioGraphSettings.valueVariant[area], 0, 2);
+  if (log && variant == 2) variant = 0;  // the logarithmic graph has no combined variant
+  const PlotMap m = CurveWindow(w, h, area);
+  const std::vector<SpectralBand> bands = SpectralBands();
+  const int n = static_cast<int>(bands.size());
+  const SpectralScales sc = log ? SpectralScales{} : ChooseSpectralScales(area, variant, a.rows, a.sides);
+  const DecadeRange dec = log ? ChooseLogSpectralDecades(variant, a.rows, a.sides) : DecadeRange{};
+  const int decades = dec.top - dec.bottom;
+  // The background: one conversion a column, darker toward the bottom.
+  for (int i = 0; i < 500; ++i) {
+    const gfx::Color top = SpectrumColumnColour(i, 499);
+    if (top == gfx::RGB(0, 0, 0)) continue;
+    for (int j = 0; j < 500; ++j)
+      dc.FillSolidRect(m.Cell(2 * i, 2 * j, 2 * i + 2, 2 * j + 2), SpectrumColumnColour(i, j));
+  }
+  const gfx::Pen grid{gfx::PS_SOLID, 1, gfx::RGB(110, 110, 110)};
+  const gfx::Pen hundred{gfx::PS_SOLID, 1, log ? gfx::RGB(220, 220, 0) : gfx::RGB(180, 180, 0)};
+  if (!log) {
+    dc.SelectPen(grid);
+    for (int y = 100; y < 1000; y += 100) Line(dc, m.P(0, y), m.P(1000, y));
+  }
+  LabelFont(dc, std::max(1, static_cast<int>(32 * m.sy)));
+  dc.SetTextColor(gfx::RGB(200, 200, 200));
+  auto x_of = [&](int b) { return b * 1000 / (n - 1); };
+  for (int b = 0; b < n; ++b) {
+    const int x = x_of(b);
+    if (bands[b].nm % 100 == 0) {
+      dc.SelectPen(hundred);
+      const gfx::Point p = m.P(x - 25, -10);
+      dc.TextOut(p.x, p.y, Format("%3dnm", bands[b].nm));
+    } else {
+      dc.SelectPen(grid);
+    }
+    Line(dc, m.P(x, 0), m.P(x, 1000));
+  }
+  if (log) DrawDecadeGrid(dc, m, decades);  // with the pen of the last wavelength line
+  DrawPlotFrame(dc, m, gfx::RGB(170, 170, 170));
+  DrawScaleCaption(dc, m, SpectralCaption(a.kind, variant, sc, dec));
+  if (a.rows <= 0) return;
+  auto y_of = [&](double r, bool ks) {
+    double y;
+    if (log) {
+      const double v = LogQuantity(r, variant == 1);
+      y = (r > 0 && v > 0 ? std::log10(v) - dec.bottom : -dec.bottom) * 1000 / decades;
+    } else if (ks) {
+      y = std::max((SpectralQuantity(r, true) - sc.ks.start) * 1000 / sc.ks.span, 0.0);
+    } else {
+      y = (SpectralQuantity(r, false) - sc.ref.start) * 1000 / sc.ref.span;
+    }
+    return static_cast<int>(std::clamp(y, -32000.0, 32000.0));
+  };
+  struct CurvePens {
+    gfx::Color ref, ks;
+    int width;
+  };
+  // [selected][side]
+  const CurvePens pens[2][2] = {
+      {{gfx::RGB(200, 200, 200), log ? gfx::RGB(200, 200, 200) : gfx::RGB(180, 180, 0), log ? 1 : 2},
+       {log ? gfx::RGB(250, 100, 250) : gfx::RGB(200, 100, 200), log ? gfx::RGB(250, 100, 250) : gfx::RGB(0, 170, 170),
+        log ? 1 : 2}},
+      {{gfx::RGB(250, 250, 150), log ? gfx::RGB(250, 250, 150) : gfx::RGB(120, 200, 50), log ? 8 : 5},
+       {gfx::RGB(255, 50, 255), log ? gfx::RGB(255, 50, 255) : gfx::RGB(120, 200, 50), log ? 8 : 5}},
+  };
+  const bool show_ref = log || variant != 1, show_ks = !log && variant != 0;
+  auto curve = [&](int side, int row, const CurvePens& p) {
+    const double* v = core::SideSpectra[side][row];
+    for (int b = 0; b + 1 < n; ++b) {
+      const int x1 = x_of(b), x2 = x_of(b + 1);
+      const double r1 = v[bands[b].slot], r2 = v[bands[b + 1].slot];
+      if (show_ref) {
+        dc.SelectPen({gfx::PS_SOLID, LogicalWidth(m, p.width), p.ref});
+        Line(dc, m.P(x1, y_of(r1, false)), m.P(x2, y_of(r2, false)));
+      }
+      if (show_ks) {
+        dc.SelectPen({gfx::PS_SOLID, LogicalWidth(m, p.width), p.ks});
+        Line(dc, m.P(x1, y_of(r1, true)), m.P(x2, y_of(r2, true)));
+      }
+    }
+  };
+  auto drawn = [&](int side) { return SideDrawn(side, a.sides) && core::SideHoldsData(side); };
+  for (int side = 0; side < 2; ++side)
+    if (drawn(side))
+      for (int r = 0; r < a.rows; ++r) curve(side, r, pens[0][side]);
+  const int selected = SelectedRow(a.rows);
+  if (selected < 0) return;
+  for (int side = 0; side < 2; ++side)
+    if (drawn(side)) curve(side, selected, pens[1][side]);
 }
 
 // --- colour values over the row sequence (kinds 11..14)
@@ -454,7 +601,7 @@ std::string SequenceCaption(int kind, const SequenceScales& sc) {
 namespace {
 
 void PaintSequence(gfx::Canvas& dc, int w, int h, const AreaPaintArgs& a, const SequenceVariant& sv) {
-  const PlotMap m(w, h, 1100, 1100, 50.0 / 1100, 1050.0 / 1100, core::GonioGraphSettings.aspectMode[a.area_index] == 0);
+  const PlotMap m = CurveWindow(w, h, a.area_index);
   const SequenceScales sc = ChooseSequenceScales(sv.kind, a.rows, a.sides);
   const gfx::Pen grid{gfx::PS_SOLID, 1, gfx::RGB(110, 110, 110)};
   dc.SelectPen(grid);
@@ -465,24 +612,13 @@ void PaintSequence(gfx::Canvas& dc, int w, int h, const AreaPaintArgs& a, const 
     Line(dc, m.P(x, 0), m.P(x, 1000));
   }
   if (sv.mapping == SequenceVariant::kDecades) {
-    const int span = sc.top - sc.bottom;
-    for (int f = 0; f <= span; ++f)
-      for (int k = 1; k <= 10; ++k) {
-        const double v = std::log10(k * std::pow(10.0, f));
-        if (v >= span) break;
-        const int y = static_cast<int>(v * 1000 / span);
-        Line(dc, m.P(0, y), m.P(1000, y));
-      }
+    DrawDecadeGrid(dc, m, sc.top - sc.bottom);
   } else {
     for (int y = 100; y < 1000; y += 100) Line(dc, m.P(0, y), m.P(1000, y));
   }
-  dc.SelectPen({gfx::PS_SOLID, 1, gfx::RGB(170, 170, 170)});
-  const gfx::Point frame[] = {m.P(0, 0), m.P(0, 1000), m.P(1000, 1000), m.P(1000, 0), m.P(0, 0)};
-  dc.Polyline(frame);
+  DrawPlotFrame(dc, m, gfx::RGB(170, 170, 170));
   LabelFont(dc, std::max(1, static_cast<int>(32 * m.sy)));
-  dc.SetTextColor(gfx::RGB(255, 0, 0));
-  const gfx::Point caption = m.P(0, 1040);
-  dc.TextOut(caption.x, caption.y, SequenceCaption(sv.kind, sc));
+  DrawScaleCaption(dc, m, SequenceCaption(sv.kind, sc));
   if (a.rows <= 0) return;
   static constexpr gfx::Color kCurveColours[3] = {gfx::RGB(200, 200, 200), gfx::RGB(255, 100, 100),
                                                   gfx::RGB(220, 220, 0)};
@@ -666,7 +802,7 @@ void PaintGonioArea(gfx::Image& image, const AreaPaintArgs& args) {
         if (pv.kind == a.kind) PaintPlane(dc, w, h, a, pv);
       break;
     case PainterFamily::kSpectral:
-      PaintCurves(dc, w, h, a, true);
+      PaintSpectral(dc, w, h, a);
       break;
     case PainterFamily::kSequence:
       for (const SequenceVariant& sv : kSequences)

@@ -8,6 +8,7 @@
 // Painters draw into an Image of the area's size, which the caller copies in one transfer.
 
 #include <string>
+#include <vector>
 
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
@@ -49,5 +50,27 @@ SequenceScales ChooseSequenceScales(int kind, int rows, int sides);
 // Plot height (0..1000) of value `curve` (0..2) of a sequence kind.
 int SequencePlotY(int kind, const SequenceScales& scales, int curve, double value);
 std::string SequenceCaption(int kind, const SequenceScales& scales);
+
+// The bands of the spectral graphs: the measurement's range where it lies on the rows'
+// fixed layout (else 400..700 nm), each with its wavelength and its slot in a side row.
+struct SpectralBand {
+  int nm, slot;
+};
+std::vector<SpectralBand> SpectralBands();
+struct ValueScale {
+  double span = 100, start = 0;
+};
+struct SpectralScales {
+  ValueScale ref, ks;  // reflectance in percent, K/S
+};
+// Writes the automatic span (start 0) of each shown quantity back: axis 1 reflectance, 2 K/S.
+SpectralScales ChooseSpectralScales(int area, int variant, int rows, int sides);
+struct DecadeRange {
+  int bottom = -1, top = 1;
+};
+DecadeRange ChooseLogSpectralDecades(int variant, int rows, int sides);
+std::string SpectralCaption(int kind, int variant, const SpectralScales& scales, const DecadeRange& decades);
+// Background colour of the spectral graphs at column 0..499 (380..699 nm) and cell row 0..499.
+platform::gfx::Color SpectrumColumnColour(int column, int row);
 
 }  // namespace gui::gonio

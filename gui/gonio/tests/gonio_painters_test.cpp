@@ -280,5 +280,100 @@ TEST_F(GonioSequenceTest, GridFollowsTheBandsAndTheCentredPairStandsOnTheMiddleL
   }
 }
 
+TEST_F(GonioSequenceTest, SpectralScalesStepFromTheLargestValueOrTheFixedEntry) {
+  auto fill = [](int side, double r) {
+    for (int b = 0; b < core::kSideRowValues; ++b) core::SideSpectra[side][0][b] = r;
+  };
+  struct Case {
+    double a, b;  // reflectance of side A and side B
+    int sides;
+    double ref_span, ks_span;
+  } const cases[] = {
+      {0, 0, 2, 100, 0.1},     {0.0005, 0, 0, 0.1, 1000}, {0.85, 0, 0, 100, 0.1}, {1.0, 0, 0, 100, 0.1},
+      {1.005, 0, 0, 150, 0.1}, {0.3, 0.6, 1, 80, 1},      {0.3, 0.6, 0, 30, 1},   {0.3, 0.6, -1, 30, 1},
+  };
+  for (const Case& c : cases) {
+    fill(0, c.a);
+    fill(1, c.b);
+    const SpectralScales sc = ChooseSpectralScales(0, 2, 1, c.sides);
+    EXPECT_DOUBLE_EQ(sc.ref.span, c.ref_span) << c.a << " " << c.sides;
+    EXPECT_NEAR(sc.ks.span, c.ks_span, 1e-9) << c.a << " " << c.sides;
+    EXPECT_FLOAT_EQ(core::AreaScaleSettings.scaleSpan[0][1], c.ref_span);
+  }
+  EXPECT_EQ(SpectralCaption(7, 2, ChooseSpectralScales(0, 2, 1, 0), {}), "SCALE Ref:30.0 K/S: 1.00");
+  EXPECT_EQ(SpectralCaption(7, 1, ChooseSpectralScales(0, 1, 1, 0), {}), "SCALE: 1.0");
+  // A fixed axis keeps its span and counts its start in thousandths of it; only the shown
+  // quantity's automatic axis is written.
+  auto& s = core::AreaScaleSettings;
+  s = core::AreaScaleSettingsRecord{};
+  s.scaleFixed[0][1] = 1;
+  s.scaleSpan[0][1] = 50;
+  s.scaleStart[0][1] = 100;
+  const SpectralScales fixed = ChooseSpectralScales(0, 0, 1, 0);
+  EXPECT_DOUBLE_EQ(fixed.ref.span, 50);
+  EXPECT_DOUBLE_EQ(fixed.ref.start, 5);
+  EXPECT_FLOAT_EQ(s.scaleSpan[0][2], 0) << "K/S not shown";
+
+  struct Decades {
+    double low, high;
+    int variant, bottom, top;
+  } const decades[] = {{0.02, 0.9, 0, -2, 1}, {0.01, 0.9, 0, -3, 1}, {0.5, 0.5, 1, -1, 1}};
+  for (const Decades& d : decades) {
+    fill(0, d.high);
+    core::SideSpectra[0][0][5] = d.low;
+    const DecadeRange r = ChooseLogSpectralDecades(d.variant, 1, 0);
+    EXPECT_EQ(r.bottom, d.bottom) << d.low;
+    EXPECT_EQ(r.top, d.top) << d.low;
+  }
+  EXPECT_EQ(SpectralCaption(15, 0, {}, {-2, 1}), "SCALE:-2.0 -  1.0");
+}
+
+TEST_F(GonioSequenceTest, SpectralBandsFollowTheMeasurementRangeOnTheRowsLayout) {
+  auto& range = core::SettingsBlock.DataWavelengthRange;
+  struct Case {
+    int start, step, count;
+    int first_nm, first_slot, bands;
+  } const cases[] = {
+      {400, 10, 31, 400, core::kSideBand400, 31}, {390, 10, 31, 390, 0, 31}, {400, 20, 16, 400, core::kSideBand400, 16},
+      {405, 10, 31, 400, core::kSideBand400, 31},  // off the layout: 400..700 nm
+      {400, 0, 31, 400, core::kSideBand400, 31},
+  };
+  for (const Case& c : cases) {
+    range[0] = c.start, range[2] = c.step;
+    core::MeasureConditions.BandCount = c.count;
+    const std::vector<SpectralBand> bands = SpectralBands();
+    ASSERT_EQ(static_cast<int>(bands.size()), c.bands) << c.start << "/" << c.step;
+    EXPECT_EQ(bands[0].nm, c.first_nm);
+    EXPECT_EQ(bands[0].slot, c.first_slot);
+  }
+  core::MeasureConditions = core::MeasureConditionsRecord{};
+}
+
+TEST_F(GonioSequenceTest, SpectralGraphShowsTheSpectrumLabelledLinesAndTheCurves) {
+  auto& range = core::SettingsBlock.DataWavelengthRange;
+  range[0] = 400, range[1] = 700, range[2] = 10;
+  auto& s = core::AreaScaleSettings;
+  s.scaleFixed[0][1] = 1;
+  s.scaleSpan[0][1] = 100;
+  s.scaleStart[0][1] = 50;  // 5 %: the curves stand 50 units lower
+  for (int b = 0; b < core::kSideRowValues; ++b) core::SideSpectra[0][0][b] = 0.5;
+  const gfx::Image image = PaintSequence(7, 1, 0, "spectral");
+  for (int x : {0, 333, 666, 1000}) {
+    const gfx::Point label = SeqAt(x - 25, -10);
+    EXPECT_GT(CountIn(image, gfx::RGB(200, 200, 200), label.x, label.y, label.x + 30, label.y + 16), 0) << x;
+  }
+  const gfx::Point line500 = SeqAt(333, 550), line410 = SeqAt(33, 550), curve = SeqAt(50, 450);
+  EXPECT_EQ(image.GetPixel(line500.x, line500.y), gfx::RGB(180, 180, 0));
+  EXPECT_EQ(image.GetPixel(line410.x, line410.y), gfx::RGB(110, 110, 110));
+  EXPECT_EQ(image.GetPixel(curve.x, curve.y), gfx::RGB(200, 200, 200));
+  // Spectrum colours behind the plot: bluish on the left, reddish on the right.
+  const gfx::Point blue = SeqAt(150, 950), red = SeqAt(880, 950);
+  const gfx::Color cb = image.GetPixel(blue.x, blue.y), cr = image.GetPixel(red.x, red.y);
+  EXPECT_GT(gfx::GetBValue(cb), gfx::GetRValue(cb));
+  EXPECT_GT(gfx::GetRValue(cr), gfx::GetBValue(cr));
+  // Darker toward the bottom.
+  EXPECT_LT(gfx::GetRValue(SpectrumColumnColour(450, 0)), gfx::GetRValue(SpectrumColumnColour(450, 499)));
+}
+
 }  // namespace
 }  // namespace gui::gonio
