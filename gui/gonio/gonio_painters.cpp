@@ -653,26 +653,9 @@ struct Point3 {
   double x, y, z;
 };
 
-// Model coordinates of a row: colour spaces into a cube of about +-2000, spectra over
-// (wavelength, row, value), geometries as unit directions times 1000.
-bool ModelPoint(int kind, int side, int row, int band, double scale, Point3& p) {
-  switch (kind) {
-    case 1:
-      p = {Colour(side, row, core::kSideA) * 20, Colour(side, row, core::kSideB) * 20,
-           Colour(side, row, core::kSideL) * 20};
-      return true;
-    case 3:
-      p = {(Colour(side, row, core::kSideU) - 0.2) * 8000, (Colour(side, row, core::kSideV) - 0.47) * 8000,
-           Colour(side, row, core::kSideL) * 20};
-      return true;
-    case 6:
-      p = {(Colour(side, row, core::kSideSmallX) - 0.33) * 8000, (Colour(side, row, core::kSideSmallY) - 0.33) * 8000,
-           Colour(side, row, core::kSideY) * 20};
-      return true;
-    default:
-      p = {band * 100.0, 0, SpectralValue(side, row, band, 0, kind == 16) * 3000 / scale};
-      return true;
-  }
+// Model coordinates of a spectral row over (wavelength, row, value).
+Point3 SpectralModelPoint(int kind, int side, int row, int band, double scale) {
+  return {band * 100.0, 0, SpectralValue(side, row, band, 0, kind == 16) * 3000 / scale};
 }
 
 void PaintView3D(gfx::Canvas& dc, int w, int h, const AreaPaintArgs& a) {
@@ -699,10 +682,9 @@ void PaintView3D(gfx::Canvas& dc, int w, int h, const AreaPaintArgs& a) {
     }
     line({0, 0, 0}, {0, 0, 3000});
   } else {
-    const double e = geometry ? 1200 : 2000;
-    line({-e, 0, 0}, {e, 0, 0});
-    line({0, -e, 0}, {0, e, 0});
-    line({0, 0, geometry ? 0 : -e}, {0, 0, e});
+    line({-1200, 0, 0}, {1200, 0, 0});
+    line({0, -1200, 0}, {0, 1200, 0});
+    line({0, 0, 0}, {0, 0, 1200});
   }
   if (a.rows <= 0) return;
   double largest = 0;
@@ -730,19 +712,263 @@ void PaintView3D(gfx::Canvas& dc, int w, int h, const AreaPaintArgs& a) {
       }
       if (spectral) {
         for (int k = 0; k + 1 < 31; ++k) {
-          Point3 p, q;
-          ModelPoint(a.kind, side, r, k, scale, p);
-          ModelPoint(a.kind, side, r, k + 1, scale, q);
+          Point3 p = SpectralModelPoint(a.kind, side, r, k, scale),
+                 q = SpectralModelPoint(a.kind, side, r, k + 1, scale);
           const double y = a.rows > 1 ? 3000.0 * r / (a.rows - 1) : 0;
           p.y = q.y = y;
           line(p, q);
         }
-        continue;
       }
-      Point3 p;
-      ModelPoint(a.kind, side, r, 0, scale, p);
+    }
+  }
+}
+
+// --- colour spaces in perspective (kinds 1, 3, 6)
+
+struct Space3DVariant {
+  int kind, view;
+  int vertical;    // value index of the vertical quantity
+  int data_value;  // a side holds data when its row 0 has this value
+  enum Floor { kLab, kLuv, kYxy } floor;
+  bool offset_scaled;  // a fixed start counts in thousandths of the scale
+  double half;         // half-width of the floor
+  int tip, shaft_end, head, label_at;
+  const char* labels[5];  // +y, -y, +x, -x, vertical
+};
+constexpr Space3DVariant kSpaces3D[] = {
+    {1,
+     0,
+     core::kSideL,
+     core::kSideL,
+     Space3DVariant::kLab,
+     true,
+     1500,
+     1800,
+     1650,
+     1750,
+     1950,
+     {"a*(+)", "a*(-)", "b*(+)", "b*(-)", "L*"}},
+    {3,
+     1,
+     core::kSideL,
+     core::kSideL,
+     Space3DVariant::kLuv,
+     true,
+     1000,
+     1300,
+     1150,
+     1250,
+     1750,
+     {"u'(+)", "u'(0)", "v'(+)", "v'(0)", "L*"}},
+    {6,
+     2,
+     core::kSideY,
+     core::kSideX,
+     Space3DVariant::kYxy,
+     false,
+     1000,
+     1300,
+     1150,
+     1250,
+     1750,
+     {"x=0.85", "x=0.0", "y=0.85", "y=0.0", "Y"}},
+};
+
+const Space3DVariant* Space3DOf(int kind) {
+  for (const Space3DVariant& v : kSpaces3D)
+    if (v.kind == kind) return &v;
+  return nullptr;
+}
+
+// Floor position of a chromaticity pair: the second quantity across x, the first across y.
+Point3 FloorPoint(const Space3DVariant& sv, double first, double second) {
+  const double extent = sv.floor == Space3DVariant::kLuv ? 0.65 : 0.85;
+  return {2000 * second / extent - 1000, 2000 * first / extent - 1000, 0};
+}
+
+}  // namespace
+
+VerticalScale ChooseVerticalScale(int kind, int area, int rows, int sides) {
+  const Space3DVariant* sv = Space3DOf(kind);
+  VerticalScale vs;
+  if (!sv) return vs;
+  double m = 0;
+  for (int r = 0; r < std::clamp(rows, 0, core::kSideRows); ++r) {
+    m = std::max(m, Colour(0, r, sv->vertical));
+    if (sides == 1 || sides == 2) m = std::max(m, Colour(1, r, sv->vertical));
+  }
+  const double step = m > 0 ? PickScaleStep(m) : 100;
+  auto& s = core::AreaScaleSettings;
+  if (s.scaleFixed[area][2]) {
+    // A fixed span of 0 or below cannot place anything: the step stands in.
+    vs.scale = s.scaleSpan[area][2] > 0 ? s.scaleSpan[area][2] : step;
+    vs.offset = sv->offset_scaled ? s.scaleStart[area][2] / 1000.0 * vs.scale : s.scaleStart[area][2];
+  } else {
+    vs = {step, 0};
+    s.scaleSpan[area][2] = static_cast<float>(step);
+    s.scaleStart[area][2] = 0;
+  }
+  return vs;
+}
+
+int Lab3DRowGroups(int rows) {
+  if (rows <= 0) return 0;
+  int end = rows;
+  for (int j = 0; j < core::kSideRows; ++j)
+    if (Colour(0, j, core::kSideL) == 0 && Colour(1, j, core::kSideL) == 0) {
+      end = j;
+      break;
+    }
+  return end / rows;
+}
+
+namespace {
+
+void PaintColourSpace3D(gfx::Canvas& dc, int w, int h, const AreaPaintArgs& a, const Space3DVariant& sv) {
+  const int area = a.area_index;
+  const double unit = std::min(w, h) / 3600.0;
+  const double distance = AreaView(sv.view, area).viewerDistance;
+  auto pixel = [&](const Point3& q, gfx::Point& px) {
+    double sx = 0, sy = 0, depth = 0;
+    ProjectAreaPoint(sv.view, area, q.x, q.y, q.z, sx, sy, depth);
+    if (depth >= 0.95 * distance) return false;  // at or behind the eye
+    return graphs::ToPixel(w / 2.0 + sx * unit, h / 2.0 - sy * unit, px);
+  };
+  auto line = [&](const Point3& p, const Point3& q) {
+    gfx::Point a2, b2;
+    if (pixel(p, a2) && pixel(q, b2)) Line(dc, a2, b2);
+  };
+  auto path = [&](std::initializer_list<Point3> pts) {
+    const Point3* prev = nullptr;
+    for (const Point3& p : pts) {
+      if (prev) line(*prev, p);
+      prev = &p;
+    }
+    line(*prev, *pts.begin());
+  };
+  auto text = [&](const Point3& p, const char* t, gfx::Color c) {
+    gfx::Point px;
+    if (!pixel(p, px)) return;
+    dc.SetTextColor(c);
+    dc.TextOut(px.x, px.y, t);
+  };
+  const VerticalScale vs = ChooseVerticalScale(sv.kind, area, a.rows, a.sides);
+  LabelFont(dc, 20);
+  dc.SetTextColor(gfx::RGB(255, 0, 0));
+  gfx::Point readout;
+  // Not projected: the readout keeps to the top-left corner whatever the view.
+  if (graphs::ToPixel(w / 2.0 - 1700 * unit, h / 2.0 - 1700 * unit, readout))
+    dc.TextOut(readout.x, readout.y, Format("SCALE:%4.1f", vs.scale));
+  const double e = sv.half;
+  dc.SelectPen({gfx::PS_SOLID, 1, gfx::RGB(40, 40, 130)});
+  if (sv.floor == Space3DVariant::kLab) {
+    for (int i = 1; i <= 29; ++i) {
+      const double t = 100 * i - 1500;
+      line({t, -e, 0}, {t, e, 0});
+      line({-e, t, 0}, {e, t, 0});
+      line({0, t, 0}, {0, t, 2000});
+      line({t, 0, 0}, {t, 0, 2000});
+    }
+    for (int i = 1; i <= 19; ++i) {
+      const double z = 100 * i;
+      line({0, -e, z}, {0, e, z});
+      line({-e, 0, z}, {e, 0, z});
+    }
+  } else {
+    for (int i = 1; i <= 39; ++i) {
+      const double t = 50 * i - 1000, z = 50 * i;
+      line({t, -e, 0}, {t, e, 0});
+      line({-e, t, 0}, {e, t, 0});
+      line({e, t, 0}, {e, t, 2000});
+      line({t, e, 0}, {t, e, 2000});
+      line({e, -e, z}, {e, e, z});
+      line({-e, e, z}, {e, e, z});
+    }
+  }
+  dc.SelectPen({gfx::PS_SOLID, 1, gfx::RGB(50, 200, 200)});
+  path({{-e, -e, 0}, {-e, e, 0}, {e, e, 0}, {e, -e, 0}});
+  if (sv.floor == Space3DVariant::kLab) {
+    path({{0, -e, 0}, {0, -e, 2000}, {0, e, 2000}, {0, e, 0}});
+    path({{-e, 0, 0}, {-e, 0, 2000}, {e, 0, 2000}, {e, 0, 0}});
+    line({-e, 0, 0}, {e, 0, 0});
+    line({0, -e, 0}, {0, e, 0});
+    line({0, 0, 0}, {0, 0, 2000});
+  } else {
+    path({{e, e, 0}, {e, e, 2000}, {-e, e, 2000}, {-e, e, 0}});
+    path({{e, e, 0}, {e, e, 2000}, {e, -e, 2000}, {e, -e, 0}});
+    line({-e, 0, 0}, {e, 0, 0});
+    line({0, -e, 0}, {0, e, 0});
+    line({e, 0, 0}, {e, 0, 2000});
+    line({0, e, 0}, {0, e, 2000});
+  }
+  LabelFont(dc, 14);
+  dc.SelectPen({gfx::PS_SOLID, 1, kWhite});
+  line({0, 0, 2300}, {0, 0, 2150});
+  line({0, 0, 2300}, {22, -22, 2250});
+  line({0, 0, 2300}, {-22, 22, 2250});
+  text({0, 0, 2450}, sv.labels[4], gfx::RGB(210, 210, 210));
+  struct Arrow {
+    double sx, sy;  // direction along y (sy) or x (sx)
+    gfx::Color pen, label;
+  } const arrows[] = {{0, 1, gfx::RGB(255, 0, 0), gfx::RGB(210, 50, 50)},
+                      {0, -1, gfx::RGB(0, 255, 0), gfx::RGB(50, 210, 50)},
+                      {1, 0, gfx::RGB(255, 255, 0), gfx::RGB(210, 210, 50)},
+                      {-1, 0, gfx::RGB(0, 100, 255), gfx::RGB(30, 150, 250)}};
+  for (int k = 0; k < 4; ++k) {
+    const Arrow& ar = arrows[k];
+    auto along = [&](double d, double across) -> Point3 {
+      return ar.sy != 0 ? Point3{across, ar.sy * d, 0} : Point3{ar.sx * d, across, 0};
+    };
+    dc.SelectPen({gfx::PS_SOLID, 1, ar.pen});
+    line(along(sv.tip, 0), along(sv.shaft_end, 0));
+    line(along(sv.tip, 0), along(sv.head, 30));
+    line(along(sv.tip, 0), along(sv.head, -30));
+    text(along(sv.label_at, 0), sv.labels[k], ar.label);
+  }
+  if (sv.floor != Space3DVariant::kLab) {
+    dc.SelectPen({gfx::PS_SOLID, 1, kWhite});
+    const LocusLine& locus = SpectrumLocus(sv.floor == Space3DVariant::kYxy ? 1 : 0);
+    auto at = [&](int i) {
+      const LocusPoint& q = locus[i];
+      if (sv.floor == Space3DVariant::kYxy) return FloorPoint(sv, q.x, q.y);
+      const double d = q.x + 15 * q.y + 3 * (1 - q.x - q.y);
+      return FloorPoint(sv, 4 * q.x / d, 9 * q.y / d);
+    };
+    for (int i = 0; i + 1 < kLocusPoints; ++i) line(at(i), at(i + 1));
+    line(at(0), at(kLocusPoints - 1));
+  }
+  if (a.rows <= 0) return;
+  auto point = [&](int side, int r) {
+    Point3 p{};
+    if (sv.floor == Space3DVariant::kLab)
+      p = {1000 * Colour(side, r, core::kSideB) / 100, 1000 * Colour(side, r, core::kSideA) / 100, 0};
+    else if (sv.floor == Space3DVariant::kLuv)
+      p = FloorPoint(sv, Colour(side, r, core::kSideU), Colour(side, r, core::kSideV));
+    else
+      p = FloorPoint(sv, Colour(side, r, core::kSideSmallX), Colour(side, r, core::kSideSmallY));
+    p.z = 1000 * (Colour(side, r, sv.vertical) - vs.offset) / vs.scale;
+    return p;
+  };
+  const int groups = sv.floor == Space3DVariant::kLab ? Lab3DRowGroups(a.rows) : 1;
+  const int selected = SelectedRow(a.rows);
+  for (int side = 0; side < 2; ++side) {
+    if (!SideDrawn(side, a.sides) || Colour(side, 0, sv.data_value) == 0) continue;
+    const SideStyle& st = kSideStyles[side];
+    for (int g = 0; g < groups; ++g) {
+      const int first = g * a.rows;
+      dc.SelectPen({gfx::PS_SOLID, 1, st.line});
+      dc.SelectBrush(gfx::Brush::Solid(st.dot));
+      for (int r = first; r + 1 < first + a.rows; ++r) line(point(side, r), point(side, r + 1));
+      for (int r = first; r < first + a.rows; ++r) {
+        gfx::Point px;
+        if (pixel(point(side, r), px)) Dot(dc, px, 4);
+      }
       gfx::Point px;
-      if (project(p, px)) Dot(dc, px, r == selected ? 5 : 3);
+      if (selected >= 0 && pixel(point(side, first + selected), px)) {
+        dc.SelectPen({gfx::PS_SOLID, 1, kWhite});
+        dc.SelectBrush(gfx::Brush::Solid(st.mark));
+        Dot(dc, px, 6);
+      }
     }
   }
 }
@@ -809,7 +1035,10 @@ void PaintGonioArea(gfx::Image& image, const AreaPaintArgs& args) {
         if (sv.kind == a.kind) PaintSequence(dc, w, h, a, sv);
       break;
     case PainterFamily::kView3D:
-      PaintView3D(dc, w, h, a);
+      if (const Space3DVariant* sv = Space3DOf(a.kind))
+        PaintColourSpace3D(dc, w, h, a, *sv);
+      else
+        PaintView3D(dc, w, h, a);
       break;
     case PainterFamily::kPanel:
       PaintPanelKind(dc, w, h, a);

@@ -70,6 +70,16 @@ struct DecadeRange {
 };
 DecadeRange ChooseLogSpectralDecades(int variant, int rows, int sides);
 std::string SpectralCaption(int kind, int variant, const SpectralScales& scales, const DecadeRange& decades);
+// The vertical axis of the colour-space pictures (kinds 1, 3, 6): value v stands at
+// 1000 * (v - offset) / scale. Writes the automatic step back (start 0).
+struct VerticalScale {
+  double scale = 100, offset = 0;
+};
+VerticalScale ChooseVerticalScale(int kind, int area, int rows, int sides);
+// How many whole groups of `rows` rows the L*a*b* picture draws: the sets end at the first
+// row without L* on either side.
+int Lab3DRowGroups(int rows);
+
 // Background colour of the spectral graphs at column 0..499 (380..699 nm) and cell row 0..499.
 platform::gfx::Color SpectrumColumnColour(int column, int row);
 

@@ -375,5 +375,83 @@ TEST_F(GonioSequenceTest, SpectralGraphShowsTheSpectrumLabelledLinesAndTheCurves
   EXPECT_LT(gfx::GetRValue(SpectrumColumnColour(450, 0)), gfx::GetRValue(SpectrumColumnColour(450, 499)));
 }
 
+TEST_F(GonioPaintersTest, ColourSpacePicturesStepTheirVerticalAxis) {
+  struct Case {
+    double a, b;  // largest vertical value of side A and side B
+    int sides;
+    double scale;
+  } const cases[] = {
+      {0, 0, 2, 100},    {-5, 0, 0, 100},  {95.3, 0, 0, 100}, {100, 0, 0, 100}, {100.01, 0, 0, 150},
+      {0.05, 0, 0, 0.1}, {9e6, 0, 0, 8e6}, {40, 95, 1, 100},  {40, 95, 0, 50},  {40, 95, -1, 50},
+  };
+  for (int kind : {1, 6}) {
+    const int value = kind == 1 ? core::kSideL : core::kSideY;
+    for (const Case& c : cases) {
+      SetRow(0, 1, value, c.a);
+      SetRow(1, 1, value, c.b);
+      const VerticalScale vs = ChooseVerticalScale(kind, 2, 2, c.sides);
+      EXPECT_DOUBLE_EQ(vs.scale, c.scale) << kind << " " << c.a << " " << c.sides;
+      EXPECT_EQ(vs.offset, 0);
+      EXPECT_FLOAT_EQ(core::AreaScaleSettings.scaleSpan[2][2], c.scale);
+    }
+  }
+  // Fixed: span 50, start 200 puts the L* floor at 10 and the Y floor at 200; nothing is written.
+  auto& s = core::AreaScaleSettings;
+  s.scaleFixed[2][2] = 1;
+  s.scaleSpan[2][2] = 50;
+  s.scaleStart[2][2] = 200;
+  EXPECT_DOUBLE_EQ(ChooseVerticalScale(1, 2, 2, 0).offset, 10);
+  EXPECT_DOUBLE_EQ(ChooseVerticalScale(3, 2, 2, 0).offset, 10);
+  const VerticalScale yxy = ChooseVerticalScale(6, 2, 2, 0);
+  EXPECT_DOUBLE_EQ(yxy.offset, 200);
+  EXPECT_DOUBLE_EQ(yxy.scale, 50);
+  EXPECT_FLOAT_EQ(s.scaleSpan[2][2], 50);
+}
+
+TEST_F(GonioPaintersTest, LabPictureDrawsWholeGroupsOfRows) {
+  EXPECT_EQ(Lab3DRowGroups(10), 0) << "no L* in the first row of either set";
+  for (int r = 0; r < 25; ++r) SetRow(0, r, core::kSideL, 50);
+  EXPECT_EQ(Lab3DRowGroups(10), 2);
+  EXPECT_EQ(Lab3DRowGroups(25), 1);
+  EXPECT_EQ(Lab3DRowGroups(0), 0);
+  for (int r = 25; r < 40; ++r) SetRow(1, r, core::kSideL, 50);
+  EXPECT_EQ(Lab3DRowGroups(10), 4) << "side B's rows keep the sets going";
+
+  // Rows spread over the floor; the selected row of each group is marked.
+  for (int r = 25; r < 40; ++r) SetRow(1, r, core::kSideL, 0);
+  for (int r = 0; r < 25; ++r) {
+    SetRow(0, r, core::kSideA, -120 + 10 * r);
+    SetRow(0, r, core::kSideB, (r % 10) * 12 - 60);
+  }
+  core::SelectedGeometry = 2;
+  const gfx::Image image = Paint(1, 10, 0, "lab_3d");
+  auto pixel_of = [&](int r) {
+    double sx = 0, sy = 0;
+    ProjectAreaPoint(0, 0, 1000 * core::SideColourValues[0][r][core::kSideB] / 100,
+                     1000 * core::SideColourValues[0][r][core::kSideA] / 100, 1000.0 /* L* 50 on the step 50 */, sx,
+                     sy);
+    const double unit = std::min(kW, kH) / 3600.0;
+    return gfx::Point{static_cast<int>(kW / 2.0 + sx * unit), static_cast<int>(kH / 2.0 - sy * unit)};
+  };
+  const gfx::Color mark = gfx::RGB(250, 120, 50);
+  for (int r : {2, 12}) EXPECT_EQ(image.GetPixel(pixel_of(r).x, pixel_of(r).y), mark) << r;
+  EXPECT_EQ(image.GetPixel(pixel_of(5).x, pixel_of(5).y), kSideADot);
+  const gfx::Point partial = pixel_of(22);
+  EXPECT_EQ(CountIn(image, kSideADot, partial.x - 1, partial.y - 1, partial.x + 2, partial.y + 2), 0)
+      << "the partial third group is not drawn";
+  EXPECT_GT(CountIn(image, gfx::RGB(255, 0, 0), 0, 0, kW / 3, kH / 8), 0) << "the scale readout";
+}
+
+TEST_F(GonioPaintersTest, ChromaticityPicturesPutTheLocusOnTheFloor) {
+  const gfx::Image image = Paint(6, 0, 0, "yxy_3d");
+  const LocusPoint green = SpectrumLocus(1)[140];
+  double sx = 0, sy = 0;
+  ProjectAreaPoint(2, 0, 2000 * green.y / 0.85 - 1000, 2000 * green.x / 0.85 - 1000, 0, sx, sy);
+  const double unit = std::min(kW, kH) / 3600.0;
+  const gfx::Point p{static_cast<int>(kW / 2.0 + sx * unit), static_cast<int>(kH / 2.0 - sy * unit)};
+  EXPECT_GT(CountIn(image, kWhite, p.x - 1, p.y - 1, p.x + 2, p.y + 2), 0);
+  EXPECT_FLOAT_EQ(core::AreaScaleSettings.scaleSpan[0][2], 100);
+}
+
 }  // namespace
 }  // namespace gui::gonio
