@@ -274,13 +274,6 @@ void PaintPlane(gfx::Canvas& dc, int w, int h, const AreaPaintArgs& a, const Pla
 
 double KubelkaMunk(double r) { return r > 0 ? (1 - r) * (1 - r) / (2 * r) : 0; }
 
-double SpectralValue(int side, int row, int band, int variant, bool log) {
-  const double r = core::SideSpectra[side][row][core::kSideBand400 + band];
-  double v = variant == 1 ? KubelkaMunk(r) : r * 100;
-  if (log) v = v > 0 ? std::log10(v) : 0;
-  return v;
-}
-
 // The logical window of the curve graphs: 1100 units each way, the plot 0..1000 with margins
 // of 50, y upwards.
 PlotMap CurveWindow(int w, int h, int area) {
@@ -293,15 +286,23 @@ int LogicalWidth(const PlotMap& m, int width) {
 }
 
 // Heights 0..1000 of the lines on 1, 2, ..., 10 times each power of ten of a decade range.
-void DrawDecadeGrid(gfx::Canvas& dc, const PlotMap& m, int span) {
-  if (span <= 0) return;
+// Fractions of the height of a decade range at 1, 2, ..., 10 times each power of ten.
+std::vector<double> DecadeLines(int span) {
+  std::vector<double> lines;
   for (int f = 0; f <= span; ++f)
     for (int k = 1; k <= 10; ++k) {
       const double v = std::log10(k * std::pow(10.0, f));
       if (v >= span) break;
-      const int y = static_cast<int>(v * 1000 / span);
-      Line(dc, m.P(0, y), m.P(1000, y));
+      lines.push_back(v / span);
     }
+  return lines;
+}
+
+void DrawDecadeGrid(gfx::Canvas& dc, const PlotMap& m, int span) {
+  for (double v : DecadeLines(span)) {
+    const int y = static_cast<int>(v * 1000);
+    Line(dc, m.P(0, y), m.P(1000, y));
+  }
 }
 
 void DrawPlotFrame(gfx::Canvas& dc, const PlotMap& m, gfx::Color c) {
@@ -321,6 +322,20 @@ double SpectralQuantity(double r, bool ks) { return ks ? KubelkaMunk(r) : 100 * 
 double LogQuantity(double r, bool ks) { return ks ? KubelkaMunk(r) : r; }
 
 }  // namespace
+
+ValueScale ResolveValueScale(int area, int axis, double largest, double empty_step, bool write) {
+  auto& s = core::AreaScaleSettings;
+  const double step = largest > 0 ? PickScaleStep(largest) : empty_step;
+  if (s.scaleFixed[area][axis]) {
+    const double span = s.scaleSpan[area][axis] > 0 ? s.scaleSpan[area][axis] : step;
+    return {span, s.scaleStart[area][axis] / 1000.0 * span};
+  }
+  if (write) {
+    s.scaleSpan[area][axis] = static_cast<float>(step);
+    s.scaleStart[area][axis] = 0;
+  }
+  return {step, 0};
+}
 
 std::vector<SpectralBand> SpectralBands() {
   const auto& range = core::SettingsBlock.DataWavelengthRange;
@@ -352,20 +367,8 @@ SpectralScales ChooseSpectralScales(int area, int variant, int rows, int sides) 
       }
   }
   SpectralScales sc;
-  auto& s = core::AreaScaleSettings;
-  for (int q = 0; q < 2; ++q) {
-    const bool shown = q == 0 ? variant != 1 : variant != 0;
-    const int axis = 1 + q;
-    double span = largest[q] > 0 ? PickScaleStep(largest[q]) : (q == 0 ? 100 : ScaleStepTable[0]), start = 0;
-    if (s.scaleFixed[area][axis]) {
-      span = s.scaleSpan[area][axis] > 0 ? s.scaleSpan[area][axis] : span;
-      start = s.scaleStart[area][axis] / 1000.0 * span;
-    } else if (shown) {
-      s.scaleSpan[area][axis] = static_cast<float>(span);
-      s.scaleStart[area][axis] = 0;
-    }
-    (q == 0 ? sc.ref : sc.ks) = {span, start};
-  }
+  sc.ref = ResolveValueScale(area, 1, largest[0], 100, variant != 1);
+  sc.ks = ResolveValueScale(area, 2, largest[1], ScaleStepTable[0], variant != 0);
   return sc;
 }
 
@@ -653,73 +656,56 @@ struct Point3 {
   double x, y, z;
 };
 
-// Model coordinates of a spectral row over (wavelength, row, value).
-Point3 SpectralModelPoint(int kind, int side, int row, int band, double scale) {
-  return {band * 100.0, 0, SpectralValue(side, row, band, 0, kind == 16) * 3000 / scale};
-}
-
-void PaintView3D(gfx::Canvas& dc, int w, int h, const AreaPaintArgs& a) {
-  const int slot = ViewSlotOfKind(a.kind), area = a.area_index;
-  const double unit = std::min(w, h) / 5000.0;
-  const double distance = AreaView(slot, area).viewerDistance;
-  auto project = [&](const Point3& q, gfx::Point& px) {
+// Box points of a view through the area's view slot onto the area's picture, `extent` plot
+// units across its shorter side.
+struct AreaProjector {
+  int slot, area, w, h;
+  double unit, distance;
+  AreaProjector(int slot_, int area_, int w_, int h_, double extent)
+      : slot(slot_),
+        area(area_),
+        w(w_),
+        h(h_),
+        unit(std::min(w_, h_) / extent),
+        distance(AreaView(slot_, area_).viewerDistance) {}
+  bool operator()(const Point3& q, gfx::Point& px) const {
     double sx = 0, sy = 0, depth = 0;
     ProjectAreaPoint(slot, area, q.x, q.y, q.z, sx, sy, depth);
     if (depth >= 0.95 * distance) return false;  // at or behind the eye
     return graphs::ToPixel(w / 2.0 + sx * unit, h / 2.0 - sy * unit, px);
-  };
-  auto line = [&](const Point3& p, const Point3& q) {
-    gfx::Point a2, b2;
-    if (project(p, a2) && project(q, b2)) Line(dc, a2, b2);
-  };
-  const bool spectral = a.kind == 8 || a.kind == 16;
-  const bool geometry = a.kind == 9 || a.kind == 10 || a.kind == 22;
-  dc.SelectPen({gfx::PS_SOLID, 1, kGridColour});
-  if (spectral) {
-    for (int i = 0; i <= 3; ++i) {
-      line({i * 1000.0, 0, 0}, {i * 1000.0, 3000, 0});
-      line({0, i * 1000.0, 0}, {3000, i * 1000.0, 0});
-    }
-    line({0, 0, 0}, {0, 0, 3000});
-  } else {
-    line({-1200, 0, 0}, {1200, 0, 0});
-    line({0, -1200, 0}, {0, 1200, 0});
-    line({0, 0, 0}, {0, 0, 1200});
   }
+  // A plot point without projection.
+  bool Flat(double x, double y, gfx::Point& px) const {
+    return graphs::ToPixel(w / 2.0 + x * unit, h / 2.0 - y * unit, px);
+  }
+  void Line(gfx::Canvas& dc, const Point3& p, const Point3& q) const {
+    gfx::Point a, b;
+    if ((*this)(p, a) && (*this)(q, b)) painter::Line(dc, a, b);
+  }
+  void Text(gfx::Canvas& dc, const Point3& p, const std::string& t) const {
+    gfx::Point px;
+    if ((*this)(p, px)) dc.TextOut(px.x, px.y, t);
+  }
+};
+
+// The measuring geometries: the detection direction of every row.
+void PaintView3D(gfx::Canvas& dc, int w, int h, const AreaPaintArgs& a) {
+  const AreaProjector view(ViewSlotOfKind(a.kind), a.area_index, w, h, 5000);
+  auto line = [&](const Point3& p, const Point3& q) { view.Line(dc, p, q); };
+  dc.SelectPen({gfx::PS_SOLID, 1, kGridColour});
+  line({-1200, 0, 0}, {1200, 0, 0});
+  line({0, -1200, 0}, {0, 1200, 0});
+  line({0, 0, 0}, {0, 0, 1200});
   if (a.rows <= 0) return;
-  double largest = 0;
-  if (spectral)
-    ForCountedValues(a, [&](int s, int r) {
-      for (int k = 0; k < 31; ++k) largest = std::max(largest, SpectralValue(s, r, k, 0, a.kind == 16));
-    });
-  const double scale = PickScaleStep(largest);
   const auto& g = core::NormAngleTable;
   const int selected = SelectedRow(a.rows);
-  for (int side = 0; side < 2; ++side) {
-    if (!SideDrawn(side, a.sides) && !geometry) continue;
-    const SideStyle& st = kSideStyles[side];
-    dc.SelectPen({gfx::PS_SOLID, 1, st.line});
-    dc.SelectBrush(gfx::Brush::Solid(st.dot));
-    for (int r = 0; r < a.rows; ++r) {
-      if (geometry) {
-        if (side == 1) break;
-        // The detection direction of the row from its polar angle and azimuth.
-        const double t = g[r][2] * kAreaPi / 180, f = g[r][3] * kAreaPi / 180;
-        const Point3 tip{1000 * std::sin(t) * std::cos(f), 1000 * std::sin(t) * std::sin(f), 1000 * std::cos(t)};
-        dc.SelectPen({gfx::PS_SOLID, 1, r == selected ? st.mark : st.line});
-        line({0, 0, 0}, tip);
-        continue;
-      }
-      if (spectral) {
-        for (int k = 0; k + 1 < 31; ++k) {
-          Point3 p = SpectralModelPoint(a.kind, side, r, k, scale),
-                 q = SpectralModelPoint(a.kind, side, r, k + 1, scale);
-          const double y = a.rows > 1 ? 3000.0 * r / (a.rows - 1) : 0;
-          p.y = q.y = y;
-          line(p, q);
-        }
-      }
-    }
+  const SideStyle& st = kSideStyles[0];
+  for (int r = 0; r < a.rows; ++r) {
+    // The detection direction of the row from its polar angle and azimuth.
+    const double t = g[r][2] * kAreaPi / 180, f = g[r][3] * kAreaPi / 180;
+    const Point3 tip{1000 * std::sin(t) * std::cos(f), 1000 * std::sin(t) * std::sin(f), 1000 * std::cos(t)};
+    dc.SelectPen({gfx::PS_SOLID, 1, r == selected ? st.mark : st.line});
+    line({0, 0, 0}, tip);
   }
 }
 
@@ -811,6 +797,26 @@ VerticalScale ChooseVerticalScale(int kind, int area, int rows, int sides) {
   return vs;
 }
 
+int SurfaceRowLabelStep(int rows) {
+  static constexpr int kSteps[][2] = {{25, 1},    {50, 2},     {200, 5},    {300, 10},   {500, 20},
+                                      {2000, 50}, {3000, 100}, {5000, 200}, {10000, 500}};
+  for (const auto& st : kSteps)
+    if (rows <= st[0]) return st[1];
+  return 500;
+}
+
+ValueScale SurfaceScale(int area, int variant, int rows, int sides) {
+  const std::vector<SpectralBand> bands = SpectralBands();
+  double largest = 0;
+  for (int side = 0; side < 2; ++side) {
+    if (!SideCounts(side, sides)) continue;
+    for (int r = 0; r < std::clamp(rows, 0, core::kSideRows); ++r)
+      for (const SpectralBand& b : bands)
+        largest = std::max(largest, SpectralQuantity(core::SideSpectra[side][r][b.slot], variant == 1));
+  }
+  return ResolveValueScale(area, 2, largest, variant == 1 ? ScaleStepTable[0] : 100, true);
+}
+
 int Lab3DRowGroups(int rows) {
   if (rows <= 0) return 0;
   int end = rows;
@@ -826,18 +832,8 @@ namespace {
 
 void PaintColourSpace3D(gfx::Canvas& dc, int w, int h, const AreaPaintArgs& a, const Space3DVariant& sv) {
   const int area = a.area_index;
-  const double unit = std::min(w, h) / 3600.0;
-  const double distance = AreaView(sv.view, area).viewerDistance;
-  auto pixel = [&](const Point3& q, gfx::Point& px) {
-    double sx = 0, sy = 0, depth = 0;
-    ProjectAreaPoint(sv.view, area, q.x, q.y, q.z, sx, sy, depth);
-    if (depth >= 0.95 * distance) return false;  // at or behind the eye
-    return graphs::ToPixel(w / 2.0 + sx * unit, h / 2.0 - sy * unit, px);
-  };
-  auto line = [&](const Point3& p, const Point3& q) {
-    gfx::Point a2, b2;
-    if (pixel(p, a2) && pixel(q, b2)) Line(dc, a2, b2);
-  };
+  const AreaProjector pixel(sv.view, area, w, h, 3600);
+  auto line = [&](const Point3& p, const Point3& q) { pixel.Line(dc, p, q); };
   auto path = [&](std::initializer_list<Point3> pts) {
     const Point3* prev = nullptr;
     for (const Point3& p : pts) {
@@ -847,18 +843,15 @@ void PaintColourSpace3D(gfx::Canvas& dc, int w, int h, const AreaPaintArgs& a, c
     line(*prev, *pts.begin());
   };
   auto text = [&](const Point3& p, const char* t, gfx::Color c) {
-    gfx::Point px;
-    if (!pixel(p, px)) return;
     dc.SetTextColor(c);
-    dc.TextOut(px.x, px.y, t);
+    pixel.Text(dc, p, t);
   };
   const VerticalScale vs = ChooseVerticalScale(sv.kind, area, a.rows, a.sides);
   LabelFont(dc, 20);
   dc.SetTextColor(gfx::RGB(255, 0, 0));
   gfx::Point readout;
   // Not projected: the readout keeps to the top-left corner whatever the view.
-  if (graphs::ToPixel(w / 2.0 - 1700 * unit, h / 2.0 - 1700 * unit, readout))
-    dc.TextOut(readout.x, readout.y, Format("SCALE:%4.1f", vs.scale));
+  if (pixel.Flat(-1700, 1700, readout)) dc.TextOut(readout.x, readout.y, Format("SCALE:%4.1f", vs.scale));
   const double e = sv.half;
   dc.SelectPen({gfx::PS_SOLID, 1, gfx::RGB(40, 40, 130)});
   if (sv.floor == Space3DVariant::kLab) {
@@ -973,6 +966,113 @@ void PaintColourSpace3D(gfx::Canvas& dc, int w, int h, const AreaPaintArgs& a, c
   }
 }
 
+// --- spectral surfaces (kinds 8, 16)
+
+void PaintSpectralSurface(gfx::Canvas& dc, int w, int h, const AreaPaintArgs& a) {
+  const int area = a.area_index, slot = ViewSlotOfKind(a.kind);
+  const bool log = a.kind == 16;
+  const bool ks = core::GonioGraphSettings.valueVariant[area] == 1;
+  const std::vector<SpectralBand> bands = SpectralBands();
+  const int n = static_cast<int>(bands.size());
+  const AreaProjector view(slot, area, w, h, 5200);
+  auto line = [&](const Point3& p, const Point3& q) { view.Line(dc, p, q); };
+  auto text = [&](const Point3& p, const std::string& t) { view.Text(dc, p, t); };
+  const ValueScale vs = log ? ValueScale{} : SurfaceScale(area, ks ? 1 : 0, a.rows, a.sides);
+  const DecadeRange dec = log ? ChooseLogSpectralDecades(ks ? 1 : 0, a.rows, a.sides) : DecadeRange{};
+  const int decades = dec.top - dec.bottom;
+  LabelFont(dc, 14);
+  dc.SetTextColor(gfx::RGB(255, 0, 0));
+  gfx::Point caption;
+  if (view.Flat(-2400, 2400, caption))
+    dc.TextOut(caption.x, caption.y, Format("SCALE:%4.1f", log ? static_cast<double>(decades) : vs.span));
+  LabelFont(dc, 12);
+  dc.SetTextColor(gfx::RGB(150, 200, 200));
+  const gfx::Pen plain{gfx::PS_SOLID, 1, gfx::RGB(40, 40, 130)}, labelled{gfx::PS_SOLID, 1, gfx::RGB(0, 100, 255)};
+  dc.SelectPen(plain);
+  auto row_at = [&](int r) { return a.rows > 1 ? r * 3000.0 / (a.rows - 1) : 0.0; };
+  const int step = SurfaceRowLabelStep(a.rows);
+  for (int r = 0; r < a.rows; ++r) {
+    if ((r + 1) % step != 0) continue;
+    const double ar = row_at(r);
+    text({ar - 30, 3150, -35}, Format("%d", r + 1));
+    line({ar, 0, 0}, {ar, 3000, 0});
+    line({ar, 0, 0}, {ar, 0, 3000});
+  }
+  // The longest wavelength stands next to the row axis.
+  auto band_at = [&](int k) { return (n - 1 - k) * 3000.0 / (n - 1); };
+  for (int d = 0; d < n; ++d) {
+    const double b = d * 3000.0 / (n - 1);
+    const int nm = bands[n - 1 - d].nm;
+    if (nm % 100 == 0) {
+      text({3100, b + 50, -35}, Format("%3dnm", nm));
+      dc.SelectPen(labelled);
+    } else {
+      dc.SelectPen(plain);
+    }
+    line({0, b, 0}, {3000, b, 0});
+    line({0, b, 0}, {0, b, 3000});
+  }
+  auto height_line = [&](double c) {
+    line({0, 0, c}, {0, 3000, c});
+    line({0, 0, c}, {3000, 0, c});
+  };
+  if (log) {
+    for (double v : DecadeLines(decades)) height_line(3000 * v);
+  } else {
+    for (int k = 0; k <= 20; ++k) {
+      const double c = k * 3000.0 / 20;
+      if (k % 5 == 0) {
+        // The labels read from 0 whatever the start.
+        text({-200, 3300, c + 50}, Format("%4.1f", k * vs.span / 20));
+        dc.SelectPen(labelled);
+      } else {
+        dc.SelectPen(plain);
+      }
+      height_line(c);
+    }
+  }
+  dc.SelectPen({gfx::PS_SOLID, 1, log ? gfx::RGB(50, 200, 200) : gfx::RGB(30, 180, 180)});
+  line({0, 0, 0}, {0, 3000, 0});
+  line({0, 3000, 0}, {3000, 3000, 0});
+  line({3000, 3000, 0}, {3000, 0, 0});
+  line({3000, 0, 0}, {0, 0, 0});
+  line({0, 0, 0}, {0, 0, 3000});
+  line({0, 0, 3000}, {0, 3000, 3000});
+  line({0, 3000, 3000}, {0, 3000, 0});
+  line({0, 0, 3000}, {3000, 0, 3000});
+  line({3000, 0, 3000}, {3000, 0, 0});
+  if (a.rows <= 0) return;
+  auto height = [&](double r) {
+    if (log) {
+      const double v = LogQuantity(r, ks);
+      return (r > 0 && v > 0 ? std::log10(v) - dec.bottom : -dec.bottom) * 3000.0 / decades;
+    }
+    return (SpectralQuantity(r, ks) - vs.start) * 3000 / vs.span;
+  };
+  auto value = [&](int side, int r, int k) { return height(core::SideSpectra[side][r][bands[k].slot]); };
+  const gfx::Color surface[2] = {log ? gfx::RGB(255, 255, 0) : gfx::RGB(180, 180, 0),
+                                 log ? gfx::RGB(50, 200, 200) : gfx::RGB(30, 180, 180)};
+  const gfx::Color thick[2] = {gfx::RGB(255, 255, 0), gfx::RGB(0, 255, 255)};
+  auto drawn = [&](int side) { return SideDrawn(side, a.sides) && core::SideHoldsData(side); };
+  for (int side = 0; side < 2; ++side) {
+    if (!drawn(side)) continue;
+    dc.SelectPen({gfx::PS_SOLID, 1, surface[side]});
+    for (int k = 0; k < n; ++k)
+      for (int r = 0; r + 1 < a.rows; ++r)
+        line({row_at(r), band_at(k), value(side, r, k)}, {row_at(r + 1), band_at(k), value(side, r + 1, k)});
+  }
+  const int selected = SelectedRow(a.rows);
+  for (int side = 0; side < 2; ++side) {
+    if (!drawn(side)) continue;
+    for (int k = 0; k + 1 < n; ++k)
+      for (int r = 0; r < a.rows; ++r) {
+        dc.SelectPen(r == selected ? gfx::Pen{gfx::PS_SOLID, 3, thick[side]}
+                                   : gfx::Pen{gfx::PS_SOLID, 1, surface[side]});
+        line({row_at(r), band_at(k), value(side, r, k)}, {row_at(r), band_at(k + 1), value(side, r, k + 1)});
+      }
+  }
+}
+
 void PaintCaption(gfx::Canvas& dc, int w, int h, const AreaPaintArgs& a) {
   dc.SelectPen({gfx::PS_SOLID, 1, kGridColour});
   dc.SelectBrush(gfx::Brush::Null());
@@ -1037,6 +1137,8 @@ void PaintGonioArea(gfx::Image& image, const AreaPaintArgs& args) {
     case PainterFamily::kView3D:
       if (const Space3DVariant* sv = Space3DOf(a.kind))
         PaintColourSpace3D(dc, w, h, a, *sv);
+      else if (a.kind == 8 || a.kind == 16)
+        PaintSpectralSurface(dc, w, h, a);
       else
         PaintView3D(dc, w, h, a);
       break;

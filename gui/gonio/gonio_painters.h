@@ -63,6 +63,9 @@ struct ValueScale {
 struct SpectralScales {
   ValueScale ref, ks;  // reflectance in percent, K/S
 };
+// A value axis from its largest value: fixed, its stored span with the start in thousandths
+// of it; automatic, the step (`empty_step` for no value above 0), written back when `write`.
+ValueScale ResolveValueScale(int area, int axis, double largest, double empty_step, bool write);
 // Writes the automatic span (start 0) of each shown quantity back: axis 1 reflectance, 2 K/S.
 SpectralScales ChooseSpectralScales(int area, int variant, int rows, int sides);
 struct DecadeRange {
@@ -79,6 +82,11 @@ VerticalScale ChooseVerticalScale(int kind, int area, int rows, int sides);
 // How many whole groups of `rows` rows the L*a*b* picture draws: the sets end at the first
 // row without L* on either side.
 int Lab3DRowGroups(int rows);
+
+// The spectral surface's height axis (axis 2 for reflectance and K/S alike) and how many rows
+// apart its row lines and labels stand.
+ValueScale SurfaceScale(int area, int variant, int rows, int sides);
+int SurfaceRowLabelStep(int rows);
 
 // Background colour of the spectral graphs at column 0..499 (380..699 nm) and cell row 0..499.
 platform::gfx::Color SpectrumColumnColour(int column, int row);

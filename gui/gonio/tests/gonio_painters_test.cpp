@@ -453,5 +453,52 @@ TEST_F(GonioPaintersTest, ChromaticityPicturesPutTheLocusOnTheFloor) {
   EXPECT_FLOAT_EQ(core::AreaScaleSettings.scaleSpan[0][2], 100);
 }
 
+TEST_F(GonioPaintersTest, SpectralSurfaceLabelsRowsBandsAndHeights) {
+  struct Step {
+    int rows, step;
+  } const steps[] = {{1, 1},    {25, 1},    {26, 2},     {50, 2},     {51, 5},    {300, 10},
+                     {301, 20}, {2000, 50}, {2001, 100}, {5000, 200}, {5001, 500}};
+  for (const Step& st : steps) EXPECT_EQ(SurfaceRowLabelStep(st.rows), st.step) << st.rows;
+
+  EXPECT_DOUBLE_EQ(SurfaceScale(0, 0, 0, 2).span, 100);
+  EXPECT_FLOAT_EQ(core::AreaScaleSettings.scaleSpan[0][2], 100);
+  EXPECT_DOUBLE_EQ(SurfaceScale(0, 1, 0, 2).span, 0.1);
+  EXPECT_FLOAT_EQ(core::AreaScaleSettings.scaleSpan[0][2], 0.1f) << "K/S shares the axis";
+  for (int r = 0; r < 26; ++r)
+    for (int b = 0; b < core::kSideRowValues; ++b) core::SideSpectra[0][r][b] = 0.3 + 0.01 * r;
+  auto& s = core::AreaScaleSettings;
+  s.scaleFixed[0][2] = 1;
+  s.scaleSpan[0][2] = 100;
+  s.scaleStart[0][2] = 200;
+  EXPECT_DOUBLE_EQ(SurfaceScale(0, 0, 26, 0).start, 20) << "start 200 lowers the surface by 600 box units";
+
+  // 26 rows: row lines and labels on every second row; the side off draws no surface.
+  const gfx::Image shown = Paint(8, 26, 0, "surface"), off = Paint(8, 26, -1, "surface_off");
+  const AreaPaintArgs none{26, 1, 0, 8};  // side B holds nothing
+  gfx::Image empty_b = gfx::Image::Create(kW, kH);
+  PaintGonioArea(empty_b, none);
+  int differ_shown = 0, differ_off = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      differ_shown += shown.GetPixel(x, y) != off.GetPixel(x, y);
+      differ_off += empty_b.GetPixel(x, y) != off.GetPixel(x, y);
+    }
+  EXPECT_GT(differ_shown, 0);
+  EXPECT_EQ(differ_off, 0);
+  const gfx::Color band_label = gfx::RGB(150, 200, 200), surface = gfx::RGB(180, 180, 0);
+  EXPECT_GT(CountIn(shown, surface, 0, 0, kW, kH), 0);
+  auto label_ink = [&](const gfx::Image& image, int slot, double a, double b, double c) {
+    double sx = 0, sy = 0;
+    ProjectAreaPoint(slot, 0, a, b, c, sx, sy);
+    const double unit = std::min(kW, kH) / 5200.0;
+    const int x = static_cast<int>(kW / 2.0 + sx * unit), y = static_cast<int>(kH / 2.0 - sy * unit);
+    return CountIn(image, band_label, x, y, x + 30, y + 12);
+  };
+  // "2" at row index 1 and "700nm" next to the row axis.
+  EXPECT_GT(label_ink(shown, 3, 1 * 3000.0 / 25 - 30, 3150, -35), 0);
+  EXPECT_GT(label_ink(shown, 3, 3100, 0 + 50, -35), 0);
+  EXPECT_GT(CountIn(shown, gfx::RGB(255, 0, 0), 0, 0, kW / 3, kH / 8), 0) << "caption";
+}
+
 }  // namespace
 }  // namespace gui::gonio
