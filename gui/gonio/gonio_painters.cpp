@@ -6,6 +6,7 @@
 
 #include "core/colour/cielab.h"
 #include "core/colour/screen_colours.h"
+#include "core/data/measure_geometry.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/gonio_graph_settings.h"
 #include "core/data/state/gonio_state.h"
@@ -656,6 +657,13 @@ struct Point3 {
   double x, y, z;
 };
 
+constexpr double Rad(double degrees) { return degrees / 180 * kPlanePi; }
+
+Point3 Direction(double theta, double phi, double length) {
+  return {length * std::sin(Rad(theta)) * std::cos(Rad(phi)), length * std::sin(Rad(theta)) * std::sin(Rad(phi)),
+          length * std::cos(Rad(theta))};
+}
+
 // Box points of a view through the area's view slot onto the area's picture, `extent` plot
 // units across its shorter side.
 struct AreaProjector {
@@ -795,6 +803,28 @@ VerticalScale ChooseVerticalScale(int kind, int area, int rows, int sides) {
     s.scaleStart[area][2] = 0;
   }
   return vs;
+}
+
+NormReadings ReadNormGeometry() {
+  NormReadings g;
+  const int r = core::SelectedGeometry.load();
+  if (r >= 0 && r < static_cast<int>(core::kGeometrySlots)) {
+    const auto& wg = core::SettingsBlock.WorkingGeometry;
+    g.theta_in = wg.IncidenceTheta[r], g.phi_in = wg.IncidencePhi[r];
+    g.theta_out = wg.DetectionTheta[r], g.phi_out = wg.DetectionPhi[r];
+  }
+  double phi_s = g.phi_in - 180;
+  if (phi_s < 0) phi_s += 360;
+  if (phi_s > 360) phi_s -= 360;
+  auto unit = [](double theta, double phi) { return Direction(theta, phi, 1); };
+  auto angle = [](const Point3& p, const Point3& q) {
+    // Rounding can carry the product of two equal directions just past 1.
+    return std::acos(std::clamp(p.x * q.x + p.y * q.y + p.z * q.z, -1.0, 1.0)) * 180 / kPlanePi;
+  };
+  const Point3 out = unit(g.theta_out, g.phi_out);
+  g.aspecular = angle(unit(g.theta_in, phi_s), out);
+  g.in_out = angle(unit(g.theta_in, g.phi_in), out);
+  return g;
 }
 
 int SurfaceRowLabelStep(int rows) {
@@ -1073,6 +1103,237 @@ void PaintSpectralSurface(gfx::Canvas& dc, int w, int h, const AreaPaintArgs& a)
   }
 }
 
+// --- measuring geometries (kinds 9, 10)
+
+struct Readout {
+  double v;
+  std::string text;
+  gfx::Color colour;
+};
+
+void DrawReadouts(gfx::Canvas& dc, const AreaProjector& view, const std::vector<Readout>& lines) {
+  for (const Readout& r : lines) {
+    gfx::Point p;
+    if (!view.Flat(-1600, r.v, p)) continue;
+    dc.SetTextColor(r.colour);
+    dc.TextOut(p.x, p.y, r.text);
+  }
+}
+
+// A circle of 180 chords of 2 degrees through the points `at(angle in radians)`.
+template <class F>
+void Chords(gfx::Canvas& dc, const AreaProjector& view, int from, int to, F at) {
+  for (int j = from; j < to; ++j) view.Line(dc, at(Rad(2 * j)), at(Rad(2 * (j + 1))));
+}
+
+const gfx::Color kFramePen = gfx::RGB(110, 110, 110), kGeometryGrid = gfx::RGB(40, 40, 130),
+                 kAxisPen = gfx::RGB(50, 200, 200), kGreen = gfx::RGB(0, 255, 0), kYellow = gfx::RGB(255, 255, 0);
+const gfx::Color kVariationText = gfx::RGB(240, 240, 240), kIncidenceText = gfx::RGB(150, 240, 150),
+                 kDetectionText = gfx::RGB(240, 70, 70), kAngleText = gfx::RGB(240, 240, 70),
+                 kConversionText = gfx::RGB(200, 200, 200);
+
+void DirectionDot(gfx::Canvas& dc, const AreaProjector& view, const Point3& tip) {
+  view.Line(dc, {0, 0, 0}, tip);
+  gfx::Point px;
+  if (view(tip, px)) Dot(dc, px, 3);
+}
+
+void PaintMeasureNorm(gfx::Canvas& dc, const AreaProjector& view) {
+  const NormReadings g = ReadNormGeometry();
+  auto pen = [&](gfx::Color c, int width = 1) { dc.SelectPen({gfx::PS_SOLID, width, c}); };
+  DrawReadouts(dc, view,
+               {{1370, Format("Variation:No.%d", core::ActiveGeometry.load() + 1), kVariationText},
+                {1290, Format("Theta in :%6.1f", g.theta_in), kIncidenceText},
+                {1210, Format("Phai  in :%6.1f", g.phi_in), kIncidenceText},
+                {1130, Format("Theta out:%6.1f", g.theta_out), kDetectionText},
+                {1050, Format("Phai  out:%6.1f", g.phi_out), kDetectionText},
+                {970, Format("Aspeculer:%6.1f", g.aspecular), kAngleText},
+                {890, Format("In -- Out:%6.1f", g.in_out), kAngleText}});
+  auto line = [&](const Point3& p, const Point3& q) { view.Line(dc, p, q); };
+  auto loop = [&](std::initializer_list<Point3> pts) {
+    const Point3* prev = nullptr;
+    for (const Point3& p : pts) {
+      if (prev) line(*prev, p);
+      prev = &p;
+    }
+    line(*prev, *pts.begin());
+  };
+  pen(kFramePen);
+  loop({{-1000, -1000, 0}, {-1000, 1000, 0}, {1000, 1000, 0}, {1000, -1000, 0}});
+  loop({{0, -1000, 0}, {0, -1000, 1000}, {0, 1000, 1000}, {0, 1000, 0}});
+  loop({{-1000, 0, 0}, {-1000, 0, 1000}, {1000, 0, 1000}, {1000, 0, 0}});
+  pen(kGeometryGrid);
+  for (int k = 0; k <= 35; ++k) line({1000 * std::cos(Rad(10 * k)), 1000 * std::sin(Rad(10 * k)), 0}, {0, 0, 0});
+  auto vertical_radii = [&](int from, int to) {
+    for (int k = from; k <= to; ++k) {
+      const double c = 1000 * std::cos(Rad(10 * k)), sn = 1000 * std::sin(Rad(10 * k));
+      line({c, 0, sn}, {0, 0, 0});
+      line({0, c, sn}, {0, 0, 0});
+    }
+  };
+  vertical_radii(1, 18);
+  pen(gfx::RGB(10, 10, 100));
+  vertical_radii(19, 35);
+  for (int r = 100; r <= 1000; r += 100) {
+    pen(r == 1000 ? kAxisPen : kGeometryGrid);
+    Chords(dc, view, 0, 180, [&](double a) { return Point3{r * std::cos(a), r * std::sin(a), 0}; });
+    auto halves = [&](int from, int to) {
+      for (int j = from; j < to; ++j) {
+        const double a0 = Rad(2 * j), a1 = Rad(2 * (j + 1));
+        line({r * std::cos(a0), 0, r * std::sin(a0)}, {r * std::cos(a1), 0, r * std::sin(a1)});
+        line({0, r * std::cos(a0), r * std::sin(a0)}, {0, r * std::cos(a1), r * std::sin(a1)});
+      }
+    };
+    halves(0, 90);
+    pen(r == 1000 ? kFramePen : kGeometryGrid);
+    halves(90, 180);
+  }
+  pen(kAxisPen);
+  line({-1000, 0, 0}, {1000, 0, 0});
+  line({0, -1000, 0}, {0, 1000, 0});
+  line({0, 0, 0}, {0, 0, 1000});
+  pen(gfx::RGB(255, 0, 0), 2);
+  line({1300, 0, 0}, {1150, 0, 0});
+  line({1300, 0, 0}, {1250, 30, 0});
+  line({1300, 0, 0}, {1250, -30, 0});
+  struct Ray {
+    double theta, phi, length;
+    gfx::Color colour;
+    int width;
+    gfx::Color azimuth;
+    int azimuth_width;
+  } const rays[] = {{g.theta_in, g.phi_in + 180, 1100, kWhite, 1, kFramePen, 1},
+                    {g.theta_in, g.phi_in, 1200, kGreen, 2, gfx::RGB(10, 120, 10), 1},
+                    {g.theta_out, g.phi_out, 1300, kYellow, 2, gfx::RGB(120, 0, 0), 3}};
+  // Twice: the second pass lays the directions over the azimuth lines.
+  for (int pass = 0; pass < 2; ++pass)
+    for (const Ray& ray : rays) {
+      pen(ray.colour, ray.width);
+      dc.SelectBrush(gfx::Brush::Solid(ray.colour));
+      DirectionDot(dc, view, Direction(ray.theta, ray.phi, ray.length));
+      if (pass == 1) continue;
+      pen(ray.azimuth, ray.azimuth_width);
+      line({0, 0, 0}, {1000 * std::cos(Rad(ray.phi)), 1000 * std::sin(Rad(ray.phi)), 0});
+    }
+}
+
+void PaintMeasureRudu(gfx::Canvas& dc, const AreaProjector& view) {
+  const double* setting = core::GonioMachineState.TargetAngles;
+  const double ti = setting[0], tr = setting[1], tilt = setting[2], rot = setting[3];
+  const core::GonioConversionTraceRecord& t = core::GonioConversionTrace;
+  DrawReadouts(
+      dc, view,
+      {{-850, Format("Variation:No.%d", core::ActiveGeometry.load() + 1), kVariationText},
+       {-930, Format("Illuminant \u03b8:%6.1f", ti), kIncidenceText},
+       {-1010, Format("Receave    \u03b8:%6.1f", tr), kIncidenceText},
+       {-1090, Format("Tilt         :%6.1f", 0.0 - tilt), kDetectionText},  // no "-0.0"
+       {-1170, Format("Rotate       :%6.1f", rot), kDetectionText},
+       {-1250, Format("Aspeculer    :%6.1f", tr - ti), kAngleText},
+       {-1330,
+        Format("Thi:%6.1f  Phi:%6.1f  Tho:%6.1f  Pho:%6.1f", t.IncidenceElevation, t.IncidenceAzimuth,
+               t.DetectionElevation, t.DetectionAzimuth),
+        kConversionText},
+       {1350, Format(" xi:%6.3f   yi:%6.3f   zi:%6.3f", t.Incidence[0], t.Incidence[1], t.Incidence[2]),
+        kConversionText},
+       {1270, Format(" xd:%6.3f   yd:%6.3f   zd:%6.3f", t.Detection[0], t.Detection[1], t.Detection[2]),
+        kConversionText},
+       {1190, Format("  A:%6.3f    B:%6.3f    G:%6.3f", t.PlaneNormal[0], t.PlaneNormal[1], t.C), kConversionText},
+       {1110, Format("  D:%6.1f    T:%6.1f    S:%6.1f", t.Separation, t.Tilt, t.Slope), kConversionText},
+       {1030, Format("  E:%6.1f    O:%6.1f", t.Rotation, t.AlphaIncidence), kConversionText}});
+  auto pen = [&](gfx::Color c, int width = 1) { dc.SelectPen({gfx::PS_SOLID, width, c}); };
+  auto line = [&](const Point3& p, const Point3& q) { view.Line(dc, p, q); };
+  // The plate's own frame (plate in x = 0, normal +x) into the instrument's.
+  auto R = [&](double x, double y, double z) {
+    const double x1 = x * std::cos(Rad(tilt)) - z * std::sin(Rad(tilt)),
+                 z1 = x * std::sin(Rad(tilt)) + z * std::cos(Rad(tilt));
+    return Point3{x1 * std::cos(Rad(tr)) + y * std::sin(Rad(tr)), -x1 * std::sin(Rad(tr)) + y * std::cos(Rad(tr)), z1};
+  };
+  for (int k = 0; k <= 17; ++k) {
+    pen(k == 0 || k == 9 ? kFramePen : kGeometryGrid);
+    const double c = 1000 * std::cos(Rad(10 * k)), sn = 1000 * std::sin(Rad(10 * k));
+    line({c, sn, 0}, {-c, -sn, 0});
+  }
+  for (int r = 100; r <= 1000; r += 100) {
+    pen(r == 1000 ? kFramePen : kGeometryGrid);
+    Chords(dc, view, 0, 180, [&](double a) { return Point3{r * std::cos(a), r * std::sin(a), 0}; });
+  }
+  const double ctr = std::cos(Rad(tr)), str = std::sin(Rad(tr));
+  for (int k = 0; k <= 17; ++k) {
+    pen(k == 0 || k == 9 ? kFramePen : kGeometryGrid);
+    const Point3 p{1000 * ctr * std::sin(Rad(10 * k)), -1000 * str * std::sin(Rad(10 * k)),
+                   1000 * std::cos(Rad(10 * k))};
+    line(p, {-p.x, -p.y, -p.z});
+  }
+  for (int r = 100; r <= 1000; r += 100) {
+    pen(r == 1000 ? kFramePen : kGeometryGrid);
+    Chords(dc, view, 0, 180, [&](double a) {
+      return Point3{r * ctr * std::cos(a), -r * str * std::cos(a), r * std::sin(a)};
+    });
+  }
+  for (int k = 1; k <= 19; ++k) {
+    pen(k == 10 ? kAxisPen : kGeometryGrid);
+    const double c = 1000 - 100 * k;
+    line(R(0, c, 1000), R(0, c, -1000));
+    line(R(0, 1000, c), R(0, -1000, c));
+  }
+  pen(kAxisPen);
+  line(R(0, 1000, 1000), R(0, 1000, -1000));
+  line(R(0, 1000, -1000), R(0, -1000, -1000));
+  line(R(0, -1000, -1000), R(0, -1000, 1000));
+  line(R(0, -1000, 1000), R(0, 1000, 1000));
+  for (int k = 0; k <= 35; ++k) {
+    const double b = Rad(10 * k - rot);
+    if (k == 0)
+      pen(gfx::RGB(255, 0, 0), 2);
+    else if (k == 9 || k == 18)
+      pen(kAxisPen);
+    else if (k == 27)
+      pen(gfx::RGB(120, 120, 120), 10);
+    else
+      pen(kGeometryGrid);
+    const Point3 end = R(0, 1000 * std::cos(b), 1000 * std::sin(b));
+    line({0, 0, 0}, end);
+    if (k == 27) {
+      pen(gfx::RGB(20, 20, 20));
+      line({0, 0, 0}, end);
+    }
+    if (k == 0) {
+      line(end, R(0, 900 * std::cos(b + 0.07), 900 * std::sin(b + 0.07)));
+      line(end, R(0, 900 * std::cos(b - 0.07), 900 * std::sin(b - 0.07)));
+    }
+  }
+  for (int r = 100; r <= 1000; r += 100) {
+    pen(r == 1000 ? kAxisPen : kGeometryGrid);
+    Chords(dc, view, 0, 180, [&](double a) { return R(0, r * std::cos(a), r * std::sin(a)); });
+  }
+  pen(kAxisPen);
+  dc.SelectBrush(gfx::Brush::Solid(kWhite));
+  DirectionDot(dc, view, R(1000, 0, 0));
+  pen(kGreen, 2);
+  dc.SelectBrush(gfx::Brush::Solid(kGreen));
+  DirectionDot(dc, view, {1300 * std::cos(Rad(ti + tr)), -1300 * std::sin(Rad(ti + tr)), 0});
+  pen(gfx::RGB(170, 170, 170));
+  DirectionDot(dc, view, {1400 * std::cos(Rad(tr - ti)), -1400 * std::sin(Rad(tr - ti)), 0});
+  pen(kWhite);
+  DirectionDot(dc, view,
+               {1400 * std::cos(Rad(2 * tilt)) * std::cos(Rad(tr - ti)),
+                -1400 * std::cos(Rad(2 * tilt)) * std::sin(Rad(tr - ti)), 1400 * std::sin(Rad(2 * tilt))});
+  pen(kYellow, 2);
+  line({0, 0, 0}, {1500, 0, 0});
+  line({1500, 0, 0}, {1440, 25, 0});
+  line({1440, 25, 0}, {1500, 0, 0});
+  line({1500, 0, 0}, {1440, -25, 0});
+}
+
+void PaintMeasureGeometry(gfx::Canvas& dc, int w, int h, const AreaPaintArgs& a) {
+  const AreaProjector view(ViewSlotOfKind(a.kind), a.area_index, w, h, 2800);
+  LabelFont(dc, 12);
+  if (a.kind == 9)
+    PaintMeasureNorm(dc, view);
+  else
+    PaintMeasureRudu(dc, view);
+}
+
 void PaintCaption(gfx::Canvas& dc, int w, int h, const AreaPaintArgs& a) {
   dc.SelectPen({gfx::PS_SOLID, 1, kGridColour});
   dc.SelectBrush(gfx::Brush::Null());
@@ -1139,6 +1400,8 @@ void PaintGonioArea(gfx::Image& image, const AreaPaintArgs& args) {
         PaintColourSpace3D(dc, w, h, a, *sv);
       else if (a.kind == 8 || a.kind == 16)
         PaintSpectralSurface(dc, w, h, a);
+      else if (a.kind == 9 || a.kind == 10)
+        PaintMeasureGeometry(dc, w, h, a);
       else
         PaintView3D(dc, w, h, a);
       break;

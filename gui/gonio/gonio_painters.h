@@ -88,6 +88,13 @@ int Lab3DRowGroups(int rows);
 ValueScale SurfaceScale(int area, int variant, int rows, int sides);
 int SurfaceRowLabelStep(int rows);
 
+// The angles of the selected geometry row (all 0 without one) with its aspecular angle and
+// the angle between illumination and detection, in degrees.
+struct NormReadings {
+  double theta_in = 0, phi_in = 0, theta_out = 0, phi_out = 0, aspecular = 0, in_out = 0;
+};
+NormReadings ReadNormGeometry();
+
 // Background colour of the spectral graphs at column 0..499 (380..699 nm) and cell row 0..499.
 platform::gfx::Color SpectrumColumnColour(int column, int row);
 

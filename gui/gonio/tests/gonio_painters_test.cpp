@@ -500,5 +500,64 @@ TEST_F(GonioPaintersTest, SpectralSurfaceLabelsRowsBandsAndHeights) {
   EXPECT_GT(CountIn(shown, gfx::RGB(255, 0, 0), 0, 0, kW / 3, kH / 8), 0) << "caption";
 }
 
+TEST_F(GonioPaintersTest, NormViewReadsTheSelectedRowsAngles) {
+  auto& wg = core::SettingsBlock.WorkingGeometry;
+  struct Case {
+    float ti, pi, to, po;
+    double aspecular, in_out;
+  } const cases[] = {{45, 0, 0, 0, 45, 45}, {45, 0, 30, 180, 15, 75}, {45, 200, 45, 20, 0, 90}, {0, 0, 0, 0, 0, 0}};
+  for (const Case& c : cases) {
+    wg.IncidenceTheta[3] = c.ti, wg.IncidencePhi[3] = c.pi, wg.DetectionTheta[3] = c.to, wg.DetectionPhi[3] = c.po;
+    core::SelectedGeometry = 3;
+    const NormReadings g = ReadNormGeometry();
+    EXPECT_NEAR(g.aspecular, c.aspecular, 1e-4) << c.ti << " " << c.pi << " " << c.to << " " << c.po;
+    EXPECT_NEAR(g.in_out, c.in_out, 1e-4);
+    EXPECT_EQ(g.theta_out, c.to);
+  }
+  core::SelectedGeometry = -1;
+  const NormReadings none = ReadNormGeometry();
+  EXPECT_EQ(none.theta_in, 0);
+  EXPECT_EQ(none.aspecular, 0);
+
+  // The readouts stand at the left whatever the view; without a row the directions point up.
+  const gfx::Image image = Paint(9, 6, 2, "measure_norm");
+  const double s = std::min(kW, kH) / 2800.0;
+  const int x = static_cast<int>(kW / 2.0 - 1600 * s), y = static_cast<int>(kH / 2.0 - 1370 * s);
+  EXPECT_GT(CountIn(image, gfx::RGB(240, 240, 240), x, y, x + 100, y + 12), 0) << "Variation:No.1";
+  double sx = 0, sy = 0;
+  ProjectAreaPoint(4, 0, 0, 0, 1250, sx, sy);
+  const gfx::Point up{static_cast<int>(kW / 2.0 + sx * s), static_cast<int>(kH / 2.0 - sy * s)};
+  EXPECT_GT(CountIn(image, gfx::RGB(255, 255, 0), up.x - 2, up.y - 2, up.x + 3, up.y + 3), 0) << "detection, 1300 up";
+  core::SettingsBlock = core::SettingsRecord{};
+}
+
+TEST_F(GonioPaintersTest, RuduViewFollowsTheGoniometerSetting) {
+  auto& target = core::GonioMachineState.TargetAngles;
+  const double s = std::min(kW, kH) / 2800.0;
+  auto pixel = [&](double x, double y, double z) {
+    double sx = 0, sy = 0;
+    ProjectAreaPoint(5, 0, x, y, z, sx, sy);
+    return gfx::Point{static_cast<int>(kW / 2.0 + sx * s), static_cast<int>(kH / 2.0 - sy * s)};
+  };
+  const gfx::Color green = gfx::RGB(0, 255, 0);
+  struct Case {
+    double ti, tr;
+    double x, y;  // a point on the illumination line
+  } const cases[] = {{45, 45, 0, -800}, {20, 10, 800 * std::cos(0.5236), -800 * std::sin(0.5236)}};
+  for (const Case& c : cases) {
+    target[0] = c.ti, target[1] = c.tr, target[2] = target[3] = 0;
+    const gfx::Image image = Paint(10, 6, 2, "measure_rudu");
+    const gfx::Point p = pixel(c.x, c.y, 0);
+    EXPECT_GT(CountIn(image, green, p.x - 1, p.y - 1, p.x + 2, p.y + 2), 0) << c.ti << " " << c.tr;
+  }
+  // The receiver arrow always looks along +x; the setting's readouts stand at the lower left.
+  const gfx::Image image = Paint(10, 6, 2, "measure_rudu");
+  const gfx::Point rx = pixel(1470, 0, 0);
+  EXPECT_GT(CountIn(image, gfx::RGB(255, 255, 0), rx.x - 1, rx.y - 1, rx.x + 2, rx.y + 2), 0);
+  const int x = static_cast<int>(kW / 2.0 - 1600 * s), y = static_cast<int>(kH / 2.0 + 1090 * s);
+  EXPECT_GT(CountIn(image, gfx::RGB(240, 70, 70), x, y, x + 100, y + 12), 0) << "the tilt line";
+  core::GonioMachineState = core::GonioMachineStateRecord{};
+}
+
 }  // namespace
 }  // namespace gui::gonio
