@@ -6,6 +6,8 @@
 
 #include "core/colour/cielab.h"
 #include "core/colour/screen_colours.h"
+#include "core/data/measure_geometry.h"
+#include "core/data/settings_block.h"
 #include "core/data/state/gonio_graph_settings.h"
 #include "core/data/state/gonio_state.h"
 #include "core/data/state/measure_sides.h"
@@ -13,6 +15,7 @@
 #include "gui/gonio/gonio_panels.h"
 #include "gui/gonio/graph_areas.h"
 #include "gui/gonio/painter_support.h"
+#include "gui/gonio/spectrum_locus.h"
 #include "gui/graphs/view3d_state.h"
 #include "platform/text/text.h"
 
@@ -27,21 +30,146 @@ namespace {
 
 // --- colour planes with a lightness bar (kinds 0, 2, 5)
 
+// What differs among the three planes; the rest of their layout is shared.
 struct PlaneVariant {
   int kind;
-  int h, v, bar;  // value indexes of the plane axes and the bar
-  double origin_x;
+  int h, v, bar;     // value indexes of the plane axes and the bar
+  double origin_x;   // fraction of the width at plot x 0
+  bool one_scale;    // one common scale whatever the area's aspect
+  int label_height;  // pixels, or plot units when the plane follows the aspect
+  int bar_label_x;
+  const char* bar_format;
+  int dot, mark;  // half-sizes: pixels, or plot units when the plane follows the aspect
 };
 constexpr PlaneVariant kPlanes[] = {
-    {0, core::kSideA, core::kSideB, core::kSideL, 0.1},
-    {2, core::kSideU, core::kSideV, core::kSideL, 0.1},
-    {5, core::kSideSmallX, core::kSideSmallY, core::kSideY, 0.06},
+    {0, core::kSideA, core::kSideB, core::kSideL, 0.1, true, 10, 1050, "%5.1f", 3, 5},
+    {2, core::kSideU, core::kSideV, core::kSideL, 0.1, true, 10, 1080, "%5.1f", 3, 5},
+    {5, core::kSideSmallX, core::kSideSmallY, core::kSideY, 0.06, false, 20, 1110, "%3.0f", 6, 10},
 };
+constexpr double kChromaticityExtent = 0.85;
+
+void FillPlot(gfx::Canvas& dc, const PlotMap& m, double x0, double y0, double x1, double y1, gfx::Color c) {
+  dc.FillSolidRect(m.Cell(x0, y0, x1, y1), c);
+}
+
+gfx::Color LabCellColour(double l, double a, double b, bool retry) {
+  core::ColourTriple xyz{};
+  core::LabToXYZ({l, a, b}, xyz, 2, 1);
+  bool zero = false;
+  const gfx::Color c = ScreenColour(xyz, 1.0, &zero);
+  return zero && retry ? LabCellColour(65, 0.2 * a, 0.2 * b, false) : c;
+}
+
+// The locus of `observer` in plot units of the plane's axes.
+LocusLine PlotLocus(int observer, bool luv, const Axis& ax, const Axis& ay) {
+  LocusLine plot = SpectrumLocus(observer);
+  for (LocusPoint& q : plot) {
+    double x = q.x, y = q.y;
+    if (luv) {
+      const double d = x + 15 * y + 3 * (1 - x - y);
+      x = 4 * q.x / d;
+      y = 9 * q.y / d;
+      q = {static_cast<float>(ax.Plot(x)), static_cast<float>(ay.Plot(y))};
+    } else {
+      q = {x * 1000 / kChromaticityExtent, y * 1000 / kChromaticityExtent};
+    }
+  }
+  return plot;
+}
+
+void PaintPlaneBackground(gfx::Canvas& dc, const PlotMap& m, const PlaneVariant& pv, const Axis& ax, const Axis& ay,
+                          double lightness) {
+  if (pv.kind == 0) {
+    for (int i = 0; i < 200; ++i)
+      for (int j = 0; j < 200; ++j)
+        FillPlot(dc, m, 5 * i, 5 * j, 5 * i + 5, 5 * j + 5,
+                 LabCellColour(lightness, i / 200.0 * ax.span + ax.start, j / 200.0 * ay.span + ay.start, true));
+    return;
+  }
+  const bool luv = pv.kind == 2;
+  const LocusScan scan = luv ? ScanLocus(PlotLocus(0, true, ax, ay), 5001, 140, 141)
+                             : ScanLocus(PlotLocus(1, false, ax, ay), 1000, 135, 136);
+  for (int c = 0; c < 500; ++c)
+    for (int r = 0; r < 500; ++r) {
+      if (!scan.Inside(2 * c, 2 * r)) continue;
+      core::ColourTriple xyz{};
+      if (luv) {
+        core::LuvToXYZ({lightness, c / 500.0 * ax.span + ax.start, r / 500.0 * ay.span + ay.start}, xyz, 2, 1);
+      } else {
+        const double x = c / 500.0 * kChromaticityExtent, y = r / 500.0 * kChromaticityExtent;
+        xyz = {100 * x, 100 * y, 100 * (1 - x - y)};
+      }
+      FillPlot(dc, m, 2 * c, 2 * r, 2 * c + 2, 2 * r + 2, ScreenColour(xyz, luv ? 0.5 : 0.8));
+    }
+}
+
+void PaintPlaneBar(gfx::Canvas& dc, const PlotMap& m, const PlaneVariant& pv, const Axis& az) {
+  if (pv.kind == 5) {
+    for (int i = 0; i < 500; ++i) {
+      const int g = static_cast<int>(i / 500.0 * 255);
+      FillPlot(dc, m, 1150, 2 * i, 1250, 2 * i + 2, gfx::RGB(g, g, g));
+    }
+    return;
+  }
+  // The bar stops brightening at L* 65.
+  for (int i = 0; i < 200; ++i)
+    FillPlot(dc, m, 1150, 5 * i, 1250, 5 * i + 5,
+             LabCellColour(std::min(i / 200.0 * az.span + az.start, 65.0), 0, 0, false));
+}
+
+void PaintPlaneGrid(gfx::Canvas& dc, const PlotMap& m, const PlaneVariant& pv) {
+  const gfx::Pen grid{gfx::PS_SOLID, 1, kGridColour}, white{gfx::PS_SOLID, 1, kWhite};
+  dc.SelectPen(grid);
+  if (pv.kind == 0) {
+    for (int i = 1; i < 20; ++i) {
+      dc.SelectPen(i == 10 ? white : grid);
+      Line(dc, m.P(50 * i, 0), m.P(50 * i, 1000));
+    }
+    for (int i = 1; i < 20; ++i) {
+      dc.SelectPen(i == 10 ? white : grid);
+      Line(dc, m.P(0, 50 * i), m.P(1000, 50 * i));
+      dc.SelectPen(grid);
+      Line(dc, m.P(1150, 50 * i), m.P(1250, 50 * i));
+    }
+  } else if (pv.kind == 2) {
+    for (int i = 1; i < 10; ++i) Line(dc, m.P(100 * i, 0), m.P(100 * i, 1000));
+    for (int i = 1; i < 10; ++i) Line(dc, m.P(0, 100 * i), m.P(1000, 100 * i));
+    for (int i = 1; i < 20; ++i) Line(dc, m.P(1150, 50 * i), m.P(1250, 50 * i));
+  } else {
+    auto at = [](int i) { return static_cast<int>(i / 17.0 * 1000); };
+    for (int i = 1; i <= 16; ++i) Line(dc, m.P(at(i), 0), m.P(at(i), 1000));
+    for (int i = 1; i <= 16; ++i) {
+      Line(dc, m.P(0, at(i)), m.P(1000, at(i)));
+      Line(dc, m.P(1150, at(i)), m.P(1250, at(i)));
+    }
+  }
+}
+
+void PaintPlaneLabels(gfx::Canvas& dc, const PlotMap& m, const PlaneVariant& pv, const Axis& ax, const Axis& ay,
+                      const Axis& az) {
+  auto text = [&](double x, double y, const std::string& s) {
+    const gfx::Point p = m.P(x, y);
+    dc.TextOut(p.x, p.y, s);
+  };
+  if (pv.kind == 0) {
+    for (int p = 0; p <= 1000; p += 50) text(-85, p + 5, Format("%3.0f", ay.Value(p)));
+    for (int p = 0; p <= 1000; p += 50) text(p - 15, -5, Format("%3.0f", ax.Value(p)));
+  } else if (pv.kind == 2) {
+    for (int p = 0; p <= 1000; p += 100) text(-75, p + 5, Format("%4.2f", ay.Value(p)));
+    for (int p = 0; p <= 1000; p += 100) text(p - 30, -8, Format("%4.2f", ax.Value(p)));
+  } else {
+    auto at = [](int i) { return static_cast<int>(i / 17.0 * 1000); };
+    for (int i = 0; i <= 17; ++i) text(-42, at(i) + 12, Format("%4.2f", i / 17.0 * kChromaticityExtent));
+    for (int i = 0; i <= 17; ++i) text(at(i) - 12, -5, Format("%4.2f", i / 17.0 * kChromaticityExtent));
+  }
+  // The Y bar's labels leave its start out.
+  for (int p = 0; p <= 1000; p += 50)
+    text(pv.bar_label_x, p + 5, Format(pv.bar_format, pv.kind == 5 ? p / 1000.0 * az.span : az.Value(p)));
+}
 
 void PaintPlane(gfx::Canvas& dc, int w, int h, const AreaPaintArgs& a, const PlaneVariant& pv) {
   const int area = a.area_index;
-  const bool yxy = pv.kind == 5;
-  const bool one_scale = !yxy || core::GonioGraphSettings.aspectMode[area] == 0;
+  const bool one_scale = pv.one_scale || core::GonioGraphSettings.aspectMode[area] == 0;
   const PlotMap m(w, h, 1400, 1100, pv.origin_x, 0.95, one_scale);
   Axis ax, ay, az;
   if (pv.kind == 0) {
@@ -67,69 +195,22 @@ void PaintPlane(gfx::Canvas& dc, int w, int h, const AreaPaintArgs& a, const Pla
     ay = ResolveAxis(area, 1, RangeAxis(hy, ly));
     az = ResolveAxis(area, 2, FromZeroAxis(mz));
   } else {
-    ax = ay = Axis{0.85, 0};
+    ax = ay = Axis{kChromaticityExtent, 0};
     double mz = 0;
     ForCountedValues(a, [&](int s, int r) { mz = std::max(mz, Colour(s, r, pv.bar)); });
     AxisChoice c = FromZeroAxis(mz);
     if (!c.found) c = {true, 100, 0};
     az = ResolveAxis(area, 2, c);
+    // A fixed Y bar keeps its start in thousandths of its span.
+    if (core::AreaScaleSettings.scaleFixed[area][2])
+      az.start = core::AreaScaleSettings.scaleStart[area][2] / 1000.0 * az.span;
   }
-  const double lightness = core::GonioGraphSettings.backgroundLightness;
-  // Plane: 100 x 100 cells of 10 plot units.
-  for (int i = 0; i < 100; ++i)
-    for (int j = 0; j < 100; ++j) {
-      const double hv = ax.Value(i * 10 + 5), vv = ay.Value(j * 10 + 5);
-      core::ColourTriple xyz{};
-      gfx::Color c = 0;
-      if (pv.kind == 0) {
-        core::LabToXYZ({lightness, hv, vv}, xyz, 2, 1);
-        bool zero = false;
-        c = ScreenColour(xyz, 1.0, &zero);
-        if (zero) {
-          core::LabToXYZ({65, 0.2 * hv, 0.2 * vv}, xyz, 2, 1);
-          c = ScreenColour(xyz, 1.0);
-        }
-      } else if (pv.kind == 2) {
-        if (hv <= 0 || vv <= 0 || 9 * hv + 20 * vv > 12 * 0.62) continue;  // outside the locus' corner
-        core::LuvToXYZ({lightness, hv, vv}, xyz, 2, 1);
-        c = ScreenColour(xyz, 0.5);
-      } else {
-        if (hv <= 0 || vv <= 0 || hv + vv >= 1 || vv > 0.84 - 0.3 * std::fabs(hv - 0.3)) continue;
-        c = ScreenColour({100 * hv, 100 * vv, 100 * (1 - hv - vv)}, 0.8);
-      }
-      dc.FillSolidRect(m.Cell(i * 10, j * 10, i * 10 + 10, j * 10 + 10), c);
-    }
-  // Lightness (or Y) bar.
-  for (int i = 0; i < 200; ++i) {
-    gfx::Color c;
-    if (yxy) {
-      const int g = static_cast<int>(i / 200.0 * 255);
-      c = gfx::RGB(g, g, g);
-    } else {
-      core::ColourTriple xyz{};
-      core::LabToXYZ({std::min(az.Value(i * 5), 65.0), 0, 0}, xyz, 2, 1);
-      c = ScreenColour(xyz, 1.0);
-    }
-    dc.FillSolidRect(m.Cell(1150, i * 5, 1250, i * 5 + 5), c);
-  }
+  PaintPlaneBackground(dc, m, pv, ax, ay, core::GonioGraphSettings.backgroundLightness);
+  PaintPlaneBar(dc, m, pv, az);
+  PaintPlaneGrid(dc, m, pv);
+  LabelFont(dc, pv.one_scale ? pv.label_height : std::max(1, static_cast<int>(pv.label_height * m.sy)));
+  PaintPlaneLabels(dc, m, pv, ax, ay, az);
   const gfx::Pen grid{gfx::PS_SOLID, 1, kGridColour}, white{gfx::PS_SOLID, 1, kWhite};
-  dc.SelectPen(grid);
-  for (int i = 1; i < 20; ++i) {
-    const int p = 50 * i;
-    dc.SelectPen(i == 10 && pv.kind == 0 ? white : grid);
-    Line(dc, m.P(p, 0), m.P(p, 1000));
-    Line(dc, m.P(0, p), m.P(1000, p));
-    dc.SelectPen(grid);
-    Line(dc, m.P(1150, p), m.P(1250, p));
-  }
-  LabelFont(dc, 10);
-  const char* plane_format = pv.kind == 0 ? "%3.0f" : "%4.2f";
-  for (int p = 0; p <= 1000; p += 100) {
-    const gfx::Point yl = m.P(-85, p + 5), xl = m.P(p - 15, -5), zl = m.P(1050, p + 5);
-    dc.TextOut(yl.x, yl.y, Format(plane_format, ay.Value(p)));
-    dc.TextOut(xl.x, xl.y, Format(plane_format, ax.Value(p)));
-    dc.TextOut(zl.x, zl.y, Format(yxy ? "%3.0f" : "%5.1f", az.Value(p)));
-  }
   if (pv.kind == 0) {
     dc.SelectPen(grid);
     for (int k = 1; k <= 10; ++k) {
@@ -148,32 +229,44 @@ void PaintPlane(gfx::Canvas& dc, int w, int h, const AreaPaintArgs& a, const Pla
   dc.Polyline(frame);
   const gfx::Point bar[] = {m.P(1150, 0), m.P(1150, 1000), m.P(1250, 1000), m.P(1250, 0), m.P(1150, 0)};
   dc.Polyline(bar);
+  if (pv.kind == 5) {
+    const LocusLine plot = PlotLocus(1, false, ax, ay);
+    auto at = [&](int i) { return m.P(static_cast<int>(plot[i].x), static_cast<int>(plot[i].y)); };
+    for (int i = 0; i + 1 < kLocusPoints; ++i) Line(dc, at(i), at(i + 1));
+    Line(dc, at(0), at(kLocusPoints - 1));
+  }
   if (a.rows <= 0) return;
   const int selected = SelectedRow(a.rows);
-  const int d = yxy ? 3 : 3, md = yxy ? 5 : 5;
+  // Dots of the plane that follows the aspect are sized in plot units.
+  auto dot = [&](const gfx::Point& plot, int d) {
+    if (pv.one_scale) return Dot(dc, m.P(plot.x, plot.y), d);
+    const gfx::Rect r = m.Cell(plot.x - d, plot.y - d, plot.x + d, plot.y + d);
+    dc.Ellipse(r.left, r.top, r.right, r.bottom);
+  };
   for (int side = 0; side < 2; ++side) {
     if (!SideDrawn(side, a.sides)) continue;
-    if (yxy && Colour(side, 0, core::kSideL) == 0) continue;
+    if (pv.kind == 5 && Colour(side, 0, core::kSideL) == 0) continue;
     const SideStyle& st = kSideStyles[side];
-    auto plane_point = [&](int r) {
-      return m.P(static_cast<int>(ax.Plot(Colour(side, r, pv.h))), static_cast<int>(ay.Plot(Colour(side, r, pv.v))));
+    auto plane_point = [&](int r) -> gfx::Point {
+      return {static_cast<int>(ax.Plot(Colour(side, r, pv.h))), static_cast<int>(ay.Plot(Colour(side, r, pv.v)))};
     };
-    auto bar_point = [&](int r) {
+    auto bar_point = [&](int r) -> gfx::Point {
       // A single row stands in the bar's middle.
       const int x = a.rows > 1 ? 1150 + static_cast<int>(100.0 / (a.rows - 1) * r) : 1200;
-      return m.P(x, static_cast<int>(az.Plot(Colour(side, r, pv.bar))));
+      return {x, static_cast<int>(az.Plot(Colour(side, r, pv.bar)))};
     };
+    auto line = [&](const gfx::Point& p, const gfx::Point& q) { Line(dc, m.P(p.x, p.y), m.P(q.x, q.y)); };
     dc.SelectPen({gfx::PS_SOLID, 1, st.line});
     dc.SelectBrush(gfx::Brush::Solid(st.dot));
-    for (int r = 0; r + 1 < a.rows; ++r) Line(dc, plane_point(r), plane_point(r + 1));
-    for (int r = 0; r < a.rows; ++r) Dot(dc, plane_point(r), d);
-    for (int r = 0; r + 1 < a.rows; ++r) Line(dc, bar_point(r), bar_point(r + 1));
-    for (int r = 0; r < a.rows; ++r) Dot(dc, bar_point(r), d);
+    for (int r = 0; r + 1 < a.rows; ++r) line(plane_point(r), plane_point(r + 1));
+    for (int r = 0; r < a.rows; ++r) dot(plane_point(r), pv.dot);
+    for (int r = 0; r + 1 < a.rows; ++r) line(bar_point(r), bar_point(r + 1));
+    for (int r = 0; r < a.rows; ++r) dot(bar_point(r), pv.dot);
     if (selected >= 0) {
       dc.SelectPen(white);
       dc.SelectBrush(gfx::Brush::Solid(st.mark));
-      Dot(dc, plane_point(selected), md);
-      Dot(dc, bar_point(selected), md);
+      dot(plane_point(selected), pv.mark);
+      dot(bar_point(selected), pv.mark);
     }
   }
 }
@@ -182,93 +275,378 @@ void PaintPlane(gfx::Canvas& dc, int w, int h, const AreaPaintArgs& a, const Pla
 
 double KubelkaMunk(double r) { return r > 0 ? (1 - r) * (1 - r) / (2 * r) : 0; }
 
-double SpectralValue(int side, int row, int band, int variant, bool log) {
-  const double r = core::SideSpectra[side][row][core::kSideBand400 + band];
-  double v = variant == 1 ? KubelkaMunk(r) : r * 100;
-  if (log) v = v > 0 ? std::log10(v) : 0;
-  return v;
+// The logical window of the curve graphs: 1100 units each way, the plot 0..1000 with margins
+// of 50, y upwards.
+PlotMap CurveWindow(int w, int h, int area) {
+  return PlotMap(w, h, 1100, 1100, 50.0 / 1100, 1050.0 / 1100, core::GonioGraphSettings.aspectMode[area] == 0);
 }
 
-struct Curve {
-  int side, row, set;  // set: which of a kind's value sets (colours)
-};
+// A pen width in logical units of the curve window.
+int LogicalWidth(const PlotMap& m, int width) {
+  return std::max(1, static_cast<int>(std::lround(width * std::min(m.sx, m.sy))));
+}
 
-void PaintCurves(gfx::Canvas& dc, int w, int h, const AreaPaintArgs& a, bool over_wavelength) {
-  const int area = a.area_index;
-  const int variant = core::GonioGraphSettings.valueVariant[area];
-  const bool log = a.kind == 15 || a.kind == 14;
-  const PlotMap m(w, h, 1200, 1100, 0.12, 0.92, core::GonioGraphSettings.aspectMode[area] == 0);
-  const int points = over_wavelength ? 31 : std::max(a.rows, 1);
-  const int sets = over_wavelength ? (variant == 2 ? 2 : 1) : 3;
-  static constexpr int kSequenceValues[4][3] = {{core::kSideL, core::kSideA, core::kSideB},
-                                                {core::kSideL, core::kSideC, core::kSideH},
-                                                {core::kSideX, core::kSideY, core::kSideZ},
-                                                {core::kSideX, core::kSideY, core::kSideZ}};
-  auto value = [&](int side, int row, int k, int set) {
-    if (over_wavelength) return SpectralValue(side, row, k, variant == 2 ? set : variant, log);
-    const double v = Colour(side, k, kSequenceValues[a.kind - 11][set]);
-    return log ? (v > 0 ? std::log10(v) : 0) : v;
-  };
-  double largest = 0, smallest = 0;
-  ForCountedValues(a, [&](int s, int r) {
-    if (!over_wavelength && r > 0) return;
-    for (int set = 0; set < sets; ++set)
-      for (int k = 0; k < points; ++k) {
-        const double v = value(s, over_wavelength ? r : 0, k, set);
-        largest = std::max(largest, v);
-        smallest = std::min(smallest, v);
-      }
-  });
-  AxisChoice c;
-  if (smallest < 0) {
-    c = SymmetricAxis(std::max(largest, -smallest));
-  } else {
-    c = FromZeroAxis(largest);
-    if (!c.found) c = {true, 100, 0};
+// Heights 0..1000 of the lines on 1, 2, ..., 10 times each power of ten of a decade range.
+// Fractions of the height of a decade range at 1, 2, ..., 10 times each power of ten.
+std::vector<double> DecadeLines(int span) {
+  std::vector<double> lines;
+  for (int f = 0; f <= span; ++f)
+    for (int k = 1; k <= 10; ++k) {
+      const double v = std::log10(k * std::pow(10.0, f));
+      if (v >= span) break;
+      lines.push_back(v / span);
+    }
+  return lines;
+}
+
+void DrawDecadeGrid(gfx::Canvas& dc, const PlotMap& m, int span) {
+  for (double v : DecadeLines(span)) {
+    const int y = static_cast<int>(v * 1000);
+    Line(dc, m.P(0, y), m.P(1000, y));
   }
-  const Axis ay = ResolveAxis(area, 1, c);
-  const gfx::Pen grid{gfx::PS_SOLID, 1, kGridColour};
-  dc.SelectPen(grid);
-  for (int i = 1; i < 10; ++i) {
-    Line(dc, m.P(100 * i, 0), m.P(100 * i, 1000));
-    Line(dc, m.P(0, 100 * i), m.P(1000, 100 * i));
-  }
-  LabelFont(dc, 10);
-  for (int p = 0; p <= 1000; p += 100) {
-    const gfx::Point yl = m.P(-110, p + 5), xl = m.P(p - 15, -10);
-    dc.TextOut(yl.x, yl.y, Format(log ? "%5.2f" : "%6.1f", ay.Value(p)));
-    if (over_wavelength)
-      dc.TextOut(xl.x, xl.y, Format("%d", 400 + 30 * p / 100));
-    else
-      dc.TextOut(xl.x, xl.y, Format("%d", p * std::max(a.rows - 1, 0) / 1000 + 1));
-  }
-  dc.SelectPen({gfx::PS_SOLID, 1, kWhite});
+}
+
+void DrawPlotFrame(gfx::Canvas& dc, const PlotMap& m, gfx::Color c) {
+  dc.SelectPen({gfx::PS_SOLID, 1, c});
   const gfx::Point frame[] = {m.P(0, 0), m.P(0, 1000), m.P(1000, 1000), m.P(1000, 0), m.P(0, 0)};
   dc.Polyline(frame);
-  if (a.rows <= 0) return;
-  static constexpr gfx::Color kSetColours[2][3] = {
-      {gfx::RGB(250, 120, 120), gfx::RGB(120, 250, 120), gfx::RGB(120, 160, 250)},
-      {gfx::RGB(220, 220, 0), gfx::RGB(0, 220, 220), gfx::RGB(220, 0, 220)}};
-  const int selected = SelectedRow(a.rows);
-  auto x_of = [&](int k) { return points > 1 ? 1000.0 * k / (points - 1) : 500.0; };
+}
+
+void DrawScaleCaption(gfx::Canvas& dc, const PlotMap& m, const std::string& text) {
+  dc.SetTextColor(gfx::RGB(255, 0, 0));
+  const gfx::Point caption = m.P(0, 1040);
+  dc.TextOut(caption.x, caption.y, text);
+}
+
+double SpectralQuantity(double r, bool ks) { return ks ? KubelkaMunk(r) : 100 * r; }
+// The logarithmic graph takes the reflectance as a fraction.
+double LogQuantity(double r, bool ks) { return ks ? KubelkaMunk(r) : r; }
+
+}  // namespace
+
+ValueScale ResolveValueScale(int area, int axis, double largest, double empty_step, bool write) {
+  auto& s = core::AreaScaleSettings;
+  const double step = largest > 0 ? PickScaleStep(largest) : empty_step;
+  if (s.scaleFixed[area][axis]) {
+    const double span = s.scaleSpan[area][axis] > 0 ? s.scaleSpan[area][axis] : step;
+    return {span, s.scaleStart[area][axis] / 1000.0 * span};
+  }
+  if (write) {
+    s.scaleSpan[area][axis] = static_cast<float>(step);
+    s.scaleStart[area][axis] = 0;
+  }
+  return {step, 0};
+}
+
+std::vector<SpectralBand> SpectralBands() {
+  const auto& range = core::SettingsBlock.DataWavelengthRange;
+  const int n = std::clamp<int>(core::MeasureConditions.BandCount, 0, 31);
+  std::vector<SpectralBand> bands;
+  // Only bands on the rows' fixed layout; a range off it falls back to 400..700 nm.
+  for (int b = 0; b < n && range[2] > 0; ++b) {
+    const int nm = range[0] + b * range[2];
+    const int slot = core::SideBandOf(nm);
+    if (slot >= 0) bands.push_back({nm, slot});
+  }
+  if (bands.size() < 2) {
+    bands.clear();
+    for (int b = 0; b < 31; ++b) bands.push_back({400 + 10 * b, core::kSideBand400 + b});
+  }
+  return bands;
+}
+
+SpectralScales ChooseSpectralScales(int area, int variant, int rows, int sides) {
+  const std::vector<SpectralBand> bands = SpectralBands();
+  double largest[2] = {0, 0};  // reflectance in percent, K/S
   for (int side = 0; side < 2; ++side) {
-    if (!SideDrawn(side, a.sides)) continue;
-    const int curves = over_wavelength ? a.rows : 1;
-    for (int r = 0; r < curves; ++r)
-      for (int set = 0; set < sets; ++set) {
-        const bool mark = over_wavelength && r == selected;
-        const gfx::Color colour = over_wavelength ? (mark ? kSideStyles[side].mark
-                                                          : (set == 0 ? kSideStyles[side].line : kSideStyles[side].dot))
-                                                  : kSetColours[side][set];
-        dc.SelectPen({gfx::PS_SOLID, mark ? 2 : 1, colour});
-        for (int k = 0; k + 1 < points; ++k)
-          Line(dc, m.P(x_of(k), ay.Plot(value(side, r, k, set))),
-               m.P(x_of(k + 1), ay.Plot(value(side, r, k + 1, set))));
+    if (!SideCounts(side, sides)) continue;
+    for (int r = 0; r < std::clamp(rows, 0, core::kSideRows); ++r)
+      for (const SpectralBand& b : bands) {
+        const double v = core::SideSpectra[side][r][b.slot];
+        largest[0] = std::max(largest[0], SpectralQuantity(v, false));
+        largest[1] = std::max(largest[1], SpectralQuantity(v, true));
       }
-    if (!over_wavelength && selected >= 0) {
-      dc.SelectPen({gfx::PS_SOLID, 1, kWhite});
-      dc.SelectBrush(gfx::Brush::Solid(kSideStyles[side].mark));
-      for (int set = 0; set < 3; ++set) Dot(dc, m.P(x_of(selected), ay.Plot(value(side, selected, selected, set))), 4);
+  }
+  SpectralScales sc;
+  sc.ref = ResolveValueScale(area, 1, largest[0], 100, variant != 1);
+  sc.ks = ResolveValueScale(area, 2, largest[1], ScaleStepTable[0], variant != 0);
+  return sc;
+}
+
+DecadeRange ChooseLogSpectralDecades(int variant, int rows, int sides) {
+  const std::vector<SpectralBand> bands = SpectralBands();
+  double high = 0, low = 0;
+  for (int side = 0; side < 2; ++side) {
+    if (!SideDrawn(side, sides)) continue;
+    for (int r = 0; r < std::clamp(rows, 0, core::kSideRows); ++r)
+      for (const SpectralBand& b : bands) {
+        const double v = LogQuantity(core::SideSpectra[side][r][b.slot], variant == 1);
+        if (core::SideSpectra[side][r][b.slot] <= 0 || v <= 0) continue;  // no logarithm
+        high = std::max(high, std::log10(v));
+        low = std::min(low, std::log10(v));
+      }
+  }
+  return {static_cast<int>(low) - 1, static_cast<int>(high) + 1};
+}
+
+std::string SpectralCaption(int kind, int variant, const SpectralScales& sc, const DecadeRange& d) {
+  if (kind == 15) return Format("SCALE:%4.1f - %4.1f", static_cast<double>(d.bottom), static_cast<double>(d.top));
+  if (variant == 2) return Format("SCALE Ref:%4.1f K/S:%5.2f", sc.ref.span, sc.ks.span);
+  return Format("SCALE:%4.1f", variant == 1 ? sc.ks.span : sc.ref.span);
+}
+
+namespace {
+
+struct ColumnRgb {
+  float c[3];
+};
+ColumnRgb SpectrumColumnRgb(int column) {
+  const LocusPoint& p = SpectrumLocus(0)[std::clamp(column, 0, 499) * 320 / 500];
+  const double d = p.x + 15 * p.y + 3 * (1 - p.x - p.y);
+  core::ColourTriple xyz{};
+  core::LuvToXYZ({100, 4 * p.x / d, 9 * p.y / d}, xyz, 99, 99);
+  const double top = std::max({xyz[0], xyz[1], xyz[2]});
+  if (top > 0)
+    for (double& c : xyz) c *= 100 / top;
+  ColumnRgb rgb;
+  core::XYZToWorkingRGB(xyz, rgb.c);
+  return rgb;
+}
+
+gfx::Color ShadeRow(const ColumnRgb& rgb, int row) {
+  auto channel = [&](float c) { return std::min(static_cast<int>(std::max(c, 0.0f) * 255 * (row + 50) / 1200), 255); };
+  return gfx::RGB(channel(rgb.c[0]), channel(rgb.c[1]), channel(rgb.c[2]));
+}
+
+}  // namespace
+
+gfx::Color SpectrumColumnColour(int column, int row) { return ShadeRow(SpectrumColumnRgb(column), row); }
+
+namespace {
+
+void PaintSpectral(gfx::Canvas& dc, int w, int h, const AreaPaintArgs& a) {
+  const int area = a.area_index;
+  const bool log = a.kind == 15;
+  int variant = std::clamp<int>(core::GonioGraphSettings.valueVariant[area], 0, 2);
+  if (log && variant == 2) variant = 0;  // the logarithmic graph has no combined variant
+  const PlotMap m = CurveWindow(w, h, area);
+  const std::vector<SpectralBand> bands = SpectralBands();
+  const int n = static_cast<int>(bands.size());
+  const SpectralScales sc = log ? SpectralScales{} : ChooseSpectralScales(area, variant, a.rows, a.sides);
+  const DecadeRange dec = log ? ChooseLogSpectralDecades(variant, a.rows, a.sides) : DecadeRange{};
+  const int decades = dec.top - dec.bottom;
+  // The background: one conversion a column, darker toward the bottom.
+  for (int i = 0; i < 500; ++i) {
+    const gfx::Color top = SpectrumColumnColour(i, 499);
+    if (top == gfx::RGB(0, 0, 0)) continue;
+    for (int j = 0; j < 500; ++j)
+      dc.FillSolidRect(m.Cell(2 * i, 2 * j, 2 * i + 2, 2 * j + 2), SpectrumColumnColour(i, j));
+  }
+  const gfx::Pen grid{gfx::PS_SOLID, 1, gfx::RGB(110, 110, 110)};
+  const gfx::Pen hundred{gfx::PS_SOLID, 1, log ? gfx::RGB(220, 220, 0) : gfx::RGB(180, 180, 0)};
+  if (!log) {
+    dc.SelectPen(grid);
+    for (int y = 100; y < 1000; y += 100) Line(dc, m.P(0, y), m.P(1000, y));
+  }
+  LabelFont(dc, std::max(1, static_cast<int>(32 * m.sy)));
+  dc.SetTextColor(gfx::RGB(200, 200, 200));
+  auto x_of = [&](int b) { return b * 1000 / (n - 1); };
+  for (int b = 0; b < n; ++b) {
+    const int x = x_of(b);
+    if (bands[b].nm % 100 == 0) {
+      dc.SelectPen(hundred);
+      const gfx::Point p = m.P(x - 25, -10);
+      dc.TextOut(p.x, p.y, Format("%3dnm", bands[b].nm));
+    } else {
+      dc.SelectPen(grid);
+    }
+    Line(dc, m.P(x, 0), m.P(x, 1000));
+  }
+  if (log) DrawDecadeGrid(dc, m, decades);  // with the pen of the last wavelength line
+  DrawPlotFrame(dc, m, gfx::RGB(170, 170, 170));
+  DrawScaleCaption(dc, m, SpectralCaption(a.kind, variant, sc, dec));
+  if (a.rows <= 0) return;
+  auto y_of = [&](double r, bool ks) {
+    double y;
+    if (log) {
+      const double v = LogQuantity(r, variant == 1);
+      y = (r > 0 && v > 0 ? std::log10(v) - dec.bottom : -dec.bottom) * 1000 / decades;
+    } else if (ks) {
+      y = std::max((SpectralQuantity(r, true) - sc.ks.start) * 1000 / sc.ks.span, 0.0);
+    } else {
+      y = (SpectralQuantity(r, false) - sc.ref.start) * 1000 / sc.ref.span;
+    }
+    return static_cast<int>(std::clamp(y, -32000.0, 32000.0));
+  };
+  struct CurvePens {
+    gfx::Color ref, ks;
+    int width;
+  };
+  // [selected][side]
+  const CurvePens pens[2][2] = {
+      {{gfx::RGB(200, 200, 200), log ? gfx::RGB(200, 200, 200) : gfx::RGB(180, 180, 0), log ? 1 : 2},
+       {log ? gfx::RGB(250, 100, 250) : gfx::RGB(200, 100, 200), log ? gfx::RGB(250, 100, 250) : gfx::RGB(0, 170, 170),
+        log ? 1 : 2}},
+      {{gfx::RGB(250, 250, 150), log ? gfx::RGB(250, 250, 150) : gfx::RGB(120, 200, 50), log ? 8 : 5},
+       {gfx::RGB(255, 50, 255), log ? gfx::RGB(255, 50, 255) : gfx::RGB(120, 200, 50), log ? 8 : 5}},
+  };
+  const bool show_ref = log || variant != 1, show_ks = !log && variant != 0;
+  auto curve = [&](int side, int row, const CurvePens& p) {
+    const double* v = core::SideSpectra[side][row];
+    for (int b = 0; b + 1 < n; ++b) {
+      const int x1 = x_of(b), x2 = x_of(b + 1);
+      const double r1 = v[bands[b].slot], r2 = v[bands[b + 1].slot];
+      if (show_ref) {
+        dc.SelectPen({gfx::PS_SOLID, LogicalWidth(m, p.width), p.ref});
+        Line(dc, m.P(x1, y_of(r1, false)), m.P(x2, y_of(r2, false)));
+      }
+      if (show_ks) {
+        dc.SelectPen({gfx::PS_SOLID, LogicalWidth(m, p.width), p.ks});
+        Line(dc, m.P(x1, y_of(r1, true)), m.P(x2, y_of(r2, true)));
+      }
+    }
+  };
+  auto drawn = [&](int side) { return SideDrawn(side, a.sides) && core::SideHoldsData(side); };
+  for (int side = 0; side < 2; ++side)
+    if (drawn(side))
+      for (int r = 0; r < a.rows; ++r) curve(side, r, pens[0][side]);
+  const int selected = SelectedRow(a.rows);
+  if (selected < 0) return;
+  for (int side = 0; side < 2; ++side)
+    if (drawn(side)) curve(side, selected, pens[1][side]);
+}
+
+// --- colour values over the row sequence (kinds 11..14)
+
+// A sequence kind: its three values, how a value stands on the plot and its caption.
+struct SequenceVariant {
+  int kind;
+  int values[3];
+  int data_value;  // a side holds data when its row 0 has this value
+  enum Mapping { kLabCentred, kLChHalves, kFromZero, kDecades } mapping;
+};
+constexpr SequenceVariant kSequences[] = {
+    {11, {core::kSideL, core::kSideA, core::kSideB}, core::kSideL, SequenceVariant::kLabCentred},
+    {12, {core::kSideL, core::kSideC, core::kSideH}, core::kSideL, SequenceVariant::kLChHalves},
+    {13, {core::kSideX, core::kSideY, core::kSideZ}, core::kSideX, SequenceVariant::kFromZero},
+    {14, {core::kSideX, core::kSideY, core::kSideZ}, core::kSideX, SequenceVariant::kDecades},
+};
+
+double StepOrDefault(double largest) { return largest > 0 ? PickScaleStep(largest) : 100; }
+
+// No logarithm of 0 or below: those stand at 0.
+double Decade(double v) { return v > 0 ? std::log10(v) : 0; }
+
+}  // namespace
+
+SequenceScales ChooseSequenceScales(int kind, int rows, int sides) {
+  SequenceScales sc;
+  const SequenceVariant* sv = nullptr;
+  for (const SequenceVariant& v : kSequences)
+    if (v.kind == kind) sv = &v;
+  if (!sv) return sc;
+  double first = 0, second = 0, low = 0, high = 0;
+  for (int side = 0; side < 2; ++side) {
+    if (!SideDrawn(side, sides)) continue;
+    for (int r = 0; r < std::clamp(rows, 0, core::kSideRows); ++r) {
+      const double v0 = Colour(side, r, sv->values[0]), v1 = Colour(side, r, sv->values[1]),
+                   v2 = Colour(side, r, sv->values[2]);
+      switch (sv->mapping) {
+        case SequenceVariant::kLabCentred:
+        case SequenceVariant::kLChHalves:
+          first = std::max(first, v0);
+          second = std::max({second, std::fabs(v1), std::fabs(v2)});
+          break;
+        case SequenceVariant::kFromZero:
+          first = std::max({first, v0, v1, v2});
+          break;
+        case SequenceVariant::kDecades:
+          for (double v : {v0, v1, v2})
+            if (v > 0) {
+              high = std::max(high, std::log10(v));
+              low = std::min(low, std::log10(v));
+            }
+          break;
+      }
+    }
+  }
+  sc.first = StepOrDefault(first);
+  sc.second = StepOrDefault(second);
+  sc.top = static_cast<int>(high) + 1;
+  sc.bottom = static_cast<int>(low) - 1;
+  return sc;
+}
+
+int SequencePlotY(int kind, const SequenceScales& sc, int curve, double v) {
+  const double span = sc.top - sc.bottom;
+  double y = 0;
+  switch (kind) {
+    case 11:
+      y = curve == 0 ? v * 1000 / sc.first : (v + sc.second) * 500 / sc.second;
+      break;
+    case 12:
+      y = curve == 0 ? v * 1000 / sc.first : curve == 1 ? v * 500 / sc.second : (v + sc.second) * 500 / sc.second;
+      break;
+    case 13:
+      y = v * 1000 / sc.first;
+      break;
+    default:
+      y = (Decade(v) - sc.bottom) * 1000 / span;
+      break;
+  }
+  return static_cast<int>(std::clamp(y, -32000.0, 32000.0));
+}
+
+std::string SequenceCaption(int kind, const SequenceScales& sc) {
+  if (kind == 14) return Format("SCALE:from%4.1f to%4.1f", static_cast<double>(sc.bottom), static_cast<double>(sc.top));
+  return Format("SCALE:%4.1f", sc.first);
+}
+
+namespace {
+
+void PaintSequence(gfx::Canvas& dc, int w, int h, const AreaPaintArgs& a, const SequenceVariant& sv) {
+  const PlotMap m = CurveWindow(w, h, a.area_index);
+  const SequenceScales sc = ChooseSequenceScales(sv.kind, a.rows, a.sides);
+  const gfx::Pen grid{gfx::PS_SOLID, 1, gfx::RGB(110, 110, 110)};
+  dc.SelectPen(grid);
+  // The columns follow the measurement's bands, not the rows.
+  const int bands = std::clamp<int>(core::MeasureConditions.BandCount, 0, core::kSideRowValues);
+  for (int k = 1; k < bands; ++k) {
+    const int x = k * 1000 / bands;
+    Line(dc, m.P(x, 0), m.P(x, 1000));
+  }
+  if (sv.mapping == SequenceVariant::kDecades) {
+    DrawDecadeGrid(dc, m, sc.top - sc.bottom);
+  } else {
+    for (int y = 100; y < 1000; y += 100) Line(dc, m.P(0, y), m.P(1000, y));
+  }
+  DrawPlotFrame(dc, m, gfx::RGB(170, 170, 170));
+  LabelFont(dc, std::max(1, static_cast<int>(32 * m.sy)));
+  DrawScaleCaption(dc, m, SequenceCaption(sv.kind, sc));
+  if (a.rows <= 0) return;
+  static constexpr gfx::Color kCurveColours[3] = {gfx::RGB(200, 200, 200), gfx::RGB(255, 100, 100),
+                                                  gfx::RGB(220, 220, 0)};
+  // A single row stands at the left edge.
+  auto x_of = [&](int r) { return a.rows > 1 ? r * 1000 / (a.rows - 1) : 0; };
+  auto y_of = [&](int side, int r, int curve) {
+    return SequencePlotY(sv.kind, sc, curve, Colour(side, r, sv.values[curve]));
+  };
+  const int selected = SelectedRow(a.rows);
+  for (int side = 0; side < 2; ++side) {
+    if (!SideDrawn(side, a.sides) || Colour(side, 0, sv.data_value) == 0) continue;
+    for (int r = 0; r + 1 < a.rows; ++r)
+      for (int curve = 0; curve < 3; ++curve) {
+        dc.SelectPen(side == 0 ? gfx::Pen{gfx::PS_SOLID, 1, kCurveColours[curve]}
+                               : gfx::Pen{gfx::PS_DOT, 2, kCurveColours[curve]});
+        Line(dc, m.P(x_of(r), y_of(side, r, curve)), m.P(x_of(r + 1), y_of(side, r + 1, curve)));
+      }
+    if (selected < 0) continue;
+    dc.SelectPen({gfx::PS_SOLID, 1, gfx::RGB(200, 200, 200)});
+    dc.SelectBrush(gfx::Brush::Solid(kSideStyles[side].mark));
+    for (int curve = 0; curve < 3; ++curve) {
+      const int x = x_of(selected), y = y_of(side, selected, curve);
+      const gfx::Rect r = m.Cell(x - 8, y - 8, x + 8, y + 8);
+      dc.Ellipse(r.left, r.top, r.right, r.bottom);
     }
   }
 }
@@ -279,98 +657,681 @@ struct Point3 {
   double x, y, z;
 };
 
-// Model coordinates of a row: colour spaces into a cube of about +-2000, spectra over
-// (wavelength, row, value), geometries as unit directions times 1000.
-bool ModelPoint(int kind, int side, int row, int band, double scale, Point3& p) {
-  switch (kind) {
-    case 1:
-      p = {Colour(side, row, core::kSideA) * 20, Colour(side, row, core::kSideB) * 20,
-           Colour(side, row, core::kSideL) * 20};
-      return true;
-    case 3:
-      p = {(Colour(side, row, core::kSideU) - 0.2) * 8000, (Colour(side, row, core::kSideV) - 0.47) * 8000,
-           Colour(side, row, core::kSideL) * 20};
-      return true;
-    case 6:
-      p = {(Colour(side, row, core::kSideSmallX) - 0.33) * 8000, (Colour(side, row, core::kSideSmallY) - 0.33) * 8000,
-           Colour(side, row, core::kSideY) * 20};
-      return true;
-    default:
-      p = {band * 100.0, 0, SpectralValue(side, row, band, 0, kind == 16) * 3000 / scale};
-      return true;
-  }
+constexpr double Rad(double degrees) { return degrees / 180 * kPlanePi; }
+
+Point3 Direction(double theta, double phi, double length) {
+  return {length * std::sin(Rad(theta)) * std::cos(Rad(phi)), length * std::sin(Rad(theta)) * std::sin(Rad(phi)),
+          length * std::cos(Rad(theta))};
 }
 
-void PaintView3D(gfx::Canvas& dc, int w, int h, const AreaPaintArgs& a) {
-  const int slot = ViewSlotOfKind(a.kind), area = a.area_index;
-  const double unit = std::min(w, h) / 5000.0;
-  const double distance = AreaView(slot, area).viewerDistance;
-  auto project = [&](const Point3& q, gfx::Point& px) {
+// Box points of a view through the area's view slot onto the area's picture, `extent` plot
+// units across its shorter side.
+struct AreaProjector {
+  int slot, area, w, h;
+  double unit, distance;
+  AreaProjector(int slot_, int area_, int w_, int h_, double extent)
+      : slot(slot_),
+        area(area_),
+        w(w_),
+        h(h_),
+        unit(std::min(w_, h_) / extent),
+        distance(AreaView(slot_, area_).viewerDistance) {}
+  bool operator()(const Point3& q, gfx::Point& px) const {
     double sx = 0, sy = 0, depth = 0;
     ProjectAreaPoint(slot, area, q.x, q.y, q.z, sx, sy, depth);
     if (depth >= 0.95 * distance) return false;  // at or behind the eye
     return graphs::ToPixel(w / 2.0 + sx * unit, h / 2.0 - sy * unit, px);
-  };
-  auto line = [&](const Point3& p, const Point3& q) {
-    gfx::Point a2, b2;
-    if (project(p, a2) && project(q, b2)) Line(dc, a2, b2);
-  };
-  const bool spectral = a.kind == 8 || a.kind == 16;
-  const bool geometry = a.kind == 9 || a.kind == 10 || a.kind == 22;
-  dc.SelectPen({gfx::PS_SOLID, 1, kGridColour});
-  if (spectral) {
-    for (int i = 0; i <= 3; ++i) {
-      line({i * 1000.0, 0, 0}, {i * 1000.0, 3000, 0});
-      line({0, i * 1000.0, 0}, {3000, i * 1000.0, 0});
-    }
-    line({0, 0, 0}, {0, 0, 3000});
-  } else {
-    const double e = geometry ? 1200 : 2000;
-    line({-e, 0, 0}, {e, 0, 0});
-    line({0, -e, 0}, {0, e, 0});
-    line({0, 0, geometry ? 0 : -e}, {0, 0, e});
   }
+  // A plot point without projection.
+  bool Flat(double x, double y, gfx::Point& px) const {
+    return graphs::ToPixel(w / 2.0 + x * unit, h / 2.0 - y * unit, px);
+  }
+  void Line(gfx::Canvas& dc, const Point3& p, const Point3& q) const {
+    gfx::Point a, b;
+    if ((*this)(p, a) && (*this)(q, b)) painter::Line(dc, a, b);
+  }
+  void Text(gfx::Canvas& dc, const Point3& p, const std::string& t) const {
+    gfx::Point px;
+    if ((*this)(p, px)) dc.TextOut(px.x, px.y, t);
+  }
+};
+
+// The measuring geometries: the detection direction of every row.
+void PaintView3D(gfx::Canvas& dc, int w, int h, const AreaPaintArgs& a) {
+  const AreaProjector view(ViewSlotOfKind(a.kind), a.area_index, w, h, 5000);
+  auto line = [&](const Point3& p, const Point3& q) { view.Line(dc, p, q); };
+  dc.SelectPen({gfx::PS_SOLID, 1, kGridColour});
+  line({-1200, 0, 0}, {1200, 0, 0});
+  line({0, -1200, 0}, {0, 1200, 0});
+  line({0, 0, 0}, {0, 0, 1200});
   if (a.rows <= 0) return;
-  double largest = 0;
-  if (spectral)
-    ForCountedValues(a, [&](int s, int r) {
-      for (int k = 0; k < 31; ++k) largest = std::max(largest, SpectralValue(s, r, k, 0, a.kind == 16));
-    });
-  const double scale = PickScaleStep(largest);
   const auto& g = core::NormAngleTable;
   const int selected = SelectedRow(a.rows);
+  const SideStyle& st = kSideStyles[0];
+  for (int r = 0; r < a.rows; ++r) {
+    // The detection direction of the row from its polar angle and azimuth.
+    const double t = g[r][2] * kAreaPi / 180, f = g[r][3] * kAreaPi / 180;
+    const Point3 tip{1000 * std::sin(t) * std::cos(f), 1000 * std::sin(t) * std::sin(f), 1000 * std::cos(t)};
+    dc.SelectPen({gfx::PS_SOLID, 1, r == selected ? st.mark : st.line});
+    line({0, 0, 0}, tip);
+  }
+}
+
+// --- colour spaces in perspective (kinds 1, 3, 6)
+
+struct Space3DVariant {
+  int kind, view;
+  int vertical;    // value index of the vertical quantity
+  int data_value;  // a side holds data when its row 0 has this value
+  enum Floor { kLab, kLuv, kYxy } floor;
+  bool offset_scaled;  // a fixed start counts in thousandths of the scale
+  double half;         // half-width of the floor
+  int tip, shaft_end, head, label_at;
+  const char* labels[5];  // +y, -y, +x, -x, vertical
+};
+constexpr Space3DVariant kSpaces3D[] = {
+    {1,
+     0,
+     core::kSideL,
+     core::kSideL,
+     Space3DVariant::kLab,
+     true,
+     1500,
+     1800,
+     1650,
+     1750,
+     1950,
+     {"a*(+)", "a*(-)", "b*(+)", "b*(-)", "L*"}},
+    {3,
+     1,
+     core::kSideL,
+     core::kSideL,
+     Space3DVariant::kLuv,
+     true,
+     1000,
+     1300,
+     1150,
+     1250,
+     1750,
+     {"u'(+)", "u'(0)", "v'(+)", "v'(0)", "L*"}},
+    {6,
+     2,
+     core::kSideY,
+     core::kSideX,
+     Space3DVariant::kYxy,
+     false,
+     1000,
+     1300,
+     1150,
+     1250,
+     1750,
+     {"x=0.85", "x=0.0", "y=0.85", "y=0.0", "Y"}},
+};
+
+const Space3DVariant* Space3DOf(int kind) {
+  for (const Space3DVariant& v : kSpaces3D)
+    if (v.kind == kind) return &v;
+  return nullptr;
+}
+
+// Floor position of a chromaticity pair: the second quantity across x, the first across y.
+Point3 FloorPoint(const Space3DVariant& sv, double first, double second) {
+  const double extent = sv.floor == Space3DVariant::kLuv ? 0.65 : 0.85;
+  return {2000 * second / extent - 1000, 2000 * first / extent - 1000, 0};
+}
+
+}  // namespace
+
+VerticalScale ChooseVerticalScale(int kind, int area, int rows, int sides) {
+  const Space3DVariant* sv = Space3DOf(kind);
+  VerticalScale vs;
+  if (!sv) return vs;
+  double m = 0;
+  for (int r = 0; r < std::clamp(rows, 0, core::kSideRows); ++r) {
+    m = std::max(m, Colour(0, r, sv->vertical));
+    if (sides == 1 || sides == 2) m = std::max(m, Colour(1, r, sv->vertical));
+  }
+  const double step = m > 0 ? PickScaleStep(m) : 100;
+  auto& s = core::AreaScaleSettings;
+  if (s.scaleFixed[area][2]) {
+    // A fixed span of 0 or below cannot place anything: the step stands in.
+    vs.scale = s.scaleSpan[area][2] > 0 ? s.scaleSpan[area][2] : step;
+    vs.offset = sv->offset_scaled ? s.scaleStart[area][2] / 1000.0 * vs.scale : s.scaleStart[area][2];
+  } else {
+    vs = {step, 0};
+    s.scaleSpan[area][2] = static_cast<float>(step);
+    s.scaleStart[area][2] = 0;
+  }
+  return vs;
+}
+
+NormReadings ReadNormGeometry() {
+  NormReadings g;
+  const int r = core::SelectedGeometry.load();
+  if (r >= 0 && r < static_cast<int>(core::kGeometrySlots)) {
+    const auto& wg = core::SettingsBlock.WorkingGeometry;
+    g.theta_in = wg.IncidenceTheta[r], g.phi_in = wg.IncidencePhi[r];
+    g.theta_out = wg.DetectionTheta[r], g.phi_out = wg.DetectionPhi[r];
+  }
+  double phi_s = g.phi_in - 180;
+  if (phi_s < 0) phi_s += 360;
+  if (phi_s > 360) phi_s -= 360;
+  auto unit = [](double theta, double phi) { return Direction(theta, phi, 1); };
+  auto angle = [](const Point3& p, const Point3& q) {
+    // Rounding can carry the product of two equal directions just past 1.
+    return std::acos(std::clamp(p.x * q.x + p.y * q.y + p.z * q.z, -1.0, 1.0)) * 180 / kPlanePi;
+  };
+  const Point3 out = unit(g.theta_out, g.phi_out);
+  g.aspecular = angle(unit(g.theta_in, phi_s), out);
+  g.in_out = angle(unit(g.theta_in, g.phi_in), out);
+  return g;
+}
+
+int SurfaceRowLabelStep(int rows) {
+  static constexpr int kSteps[][2] = {{25, 1},    {50, 2},     {200, 5},    {300, 10},   {500, 20},
+                                      {2000, 50}, {3000, 100}, {5000, 200}, {10000, 500}};
+  for (const auto& st : kSteps)
+    if (rows <= st[0]) return st[1];
+  return 500;
+}
+
+ValueScale SurfaceScale(int area, int variant, int rows, int sides) {
+  const std::vector<SpectralBand> bands = SpectralBands();
+  double largest = 0;
   for (int side = 0; side < 2; ++side) {
-    if (!SideDrawn(side, a.sides) && !geometry) continue;
-    const SideStyle& st = kSideStyles[side];
-    dc.SelectPen({gfx::PS_SOLID, 1, st.line});
-    dc.SelectBrush(gfx::Brush::Solid(st.dot));
-    for (int r = 0; r < a.rows; ++r) {
-      if (geometry) {
-        if (side == 1) break;
-        // The detection direction of the row from its polar angle and azimuth.
-        const double t = g[r][2] * kAreaPi / 180, f = g[r][3] * kAreaPi / 180;
-        const Point3 tip{1000 * std::sin(t) * std::cos(f), 1000 * std::sin(t) * std::sin(f), 1000 * std::cos(t)};
-        dc.SelectPen({gfx::PS_SOLID, 1, r == selected ? st.mark : st.line});
-        line({0, 0, 0}, tip);
-        continue;
-      }
-      if (spectral) {
-        for (int k = 0; k + 1 < 31; ++k) {
-          Point3 p, q;
-          ModelPoint(a.kind, side, r, k, scale, p);
-          ModelPoint(a.kind, side, r, k + 1, scale, q);
-          const double y = a.rows > 1 ? 3000.0 * r / (a.rows - 1) : 0;
-          p.y = q.y = y;
-          line(p, q);
-        }
-        continue;
-      }
-      Point3 p;
-      ModelPoint(a.kind, side, r, 0, scale, p);
-      gfx::Point px;
-      if (project(p, px)) Dot(dc, px, r == selected ? 5 : 3);
+    if (!SideCounts(side, sides)) continue;
+    for (int r = 0; r < std::clamp(rows, 0, core::kSideRows); ++r)
+      for (const SpectralBand& b : bands)
+        largest = std::max(largest, SpectralQuantity(core::SideSpectra[side][r][b.slot], variant == 1));
+  }
+  return ResolveValueScale(area, 2, largest, variant == 1 ? ScaleStepTable[0] : 100, true);
+}
+
+int Lab3DRowGroups(int rows) {
+  if (rows <= 0) return 0;
+  int end = rows;
+  for (int j = 0; j < core::kSideRows; ++j)
+    if (Colour(0, j, core::kSideL) == 0 && Colour(1, j, core::kSideL) == 0) {
+      end = j;
+      break;
+    }
+  return end / rows;
+}
+
+namespace {
+
+void PaintColourSpace3D(gfx::Canvas& dc, int w, int h, const AreaPaintArgs& a, const Space3DVariant& sv) {
+  const int area = a.area_index;
+  const AreaProjector pixel(sv.view, area, w, h, 3600);
+  auto line = [&](const Point3& p, const Point3& q) { pixel.Line(dc, p, q); };
+  auto path = [&](std::initializer_list<Point3> pts) {
+    const Point3* prev = nullptr;
+    for (const Point3& p : pts) {
+      if (prev) line(*prev, p);
+      prev = &p;
+    }
+    line(*prev, *pts.begin());
+  };
+  auto text = [&](const Point3& p, const char* t, gfx::Color c) {
+    dc.SetTextColor(c);
+    pixel.Text(dc, p, t);
+  };
+  const VerticalScale vs = ChooseVerticalScale(sv.kind, area, a.rows, a.sides);
+  LabelFont(dc, 20);
+  dc.SetTextColor(gfx::RGB(255, 0, 0));
+  gfx::Point readout;
+  // Not projected: the readout keeps to the top-left corner whatever the view.
+  if (pixel.Flat(-1700, 1700, readout)) dc.TextOut(readout.x, readout.y, Format("SCALE:%4.1f", vs.scale));
+  const double e = sv.half;
+  dc.SelectPen({gfx::PS_SOLID, 1, gfx::RGB(40, 40, 130)});
+  if (sv.floor == Space3DVariant::kLab) {
+    for (int i = 1; i <= 29; ++i) {
+      const double t = 100 * i - 1500;
+      line({t, -e, 0}, {t, e, 0});
+      line({-e, t, 0}, {e, t, 0});
+      line({0, t, 0}, {0, t, 2000});
+      line({t, 0, 0}, {t, 0, 2000});
+    }
+    for (int i = 1; i <= 19; ++i) {
+      const double z = 100 * i;
+      line({0, -e, z}, {0, e, z});
+      line({-e, 0, z}, {e, 0, z});
+    }
+  } else {
+    for (int i = 1; i <= 39; ++i) {
+      const double t = 50 * i - 1000, z = 50 * i;
+      line({t, -e, 0}, {t, e, 0});
+      line({-e, t, 0}, {e, t, 0});
+      line({e, t, 0}, {e, t, 2000});
+      line({t, e, 0}, {t, e, 2000});
+      line({e, -e, z}, {e, e, z});
+      line({-e, e, z}, {e, e, z});
     }
   }
+  dc.SelectPen({gfx::PS_SOLID, 1, gfx::RGB(50, 200, 200)});
+  path({{-e, -e, 0}, {-e, e, 0}, {e, e, 0}, {e, -e, 0}});
+  if (sv.floor == Space3DVariant::kLab) {
+    path({{0, -e, 0}, {0, -e, 2000}, {0, e, 2000}, {0, e, 0}});
+    path({{-e, 0, 0}, {-e, 0, 2000}, {e, 0, 2000}, {e, 0, 0}});
+    line({-e, 0, 0}, {e, 0, 0});
+    line({0, -e, 0}, {0, e, 0});
+    line({0, 0, 0}, {0, 0, 2000});
+  } else {
+    path({{e, e, 0}, {e, e, 2000}, {-e, e, 2000}, {-e, e, 0}});
+    path({{e, e, 0}, {e, e, 2000}, {e, -e, 2000}, {e, -e, 0}});
+    line({-e, 0, 0}, {e, 0, 0});
+    line({0, -e, 0}, {0, e, 0});
+    line({e, 0, 0}, {e, 0, 2000});
+    line({0, e, 0}, {0, e, 2000});
+  }
+  LabelFont(dc, 14);
+  dc.SelectPen({gfx::PS_SOLID, 1, kWhite});
+  line({0, 0, 2300}, {0, 0, 2150});
+  line({0, 0, 2300}, {22, -22, 2250});
+  line({0, 0, 2300}, {-22, 22, 2250});
+  text({0, 0, 2450}, sv.labels[4], gfx::RGB(210, 210, 210));
+  struct Arrow {
+    double sx, sy;  // direction along y (sy) or x (sx)
+    gfx::Color pen, label;
+  } const arrows[] = {{0, 1, gfx::RGB(255, 0, 0), gfx::RGB(210, 50, 50)},
+                      {0, -1, gfx::RGB(0, 255, 0), gfx::RGB(50, 210, 50)},
+                      {1, 0, gfx::RGB(255, 255, 0), gfx::RGB(210, 210, 50)},
+                      {-1, 0, gfx::RGB(0, 100, 255), gfx::RGB(30, 150, 250)}};
+  for (int k = 0; k < 4; ++k) {
+    const Arrow& ar = arrows[k];
+    auto along = [&](double d, double across) -> Point3 {
+      return ar.sy != 0 ? Point3{across, ar.sy * d, 0} : Point3{ar.sx * d, across, 0};
+    };
+    dc.SelectPen({gfx::PS_SOLID, 1, ar.pen});
+    line(along(sv.tip, 0), along(sv.shaft_end, 0));
+    line(along(sv.tip, 0), along(sv.head, 30));
+    line(along(sv.tip, 0), along(sv.head, -30));
+    text(along(sv.label_at, 0), sv.labels[k], ar.label);
+  }
+  if (sv.floor != Space3DVariant::kLab) {
+    dc.SelectPen({gfx::PS_SOLID, 1, kWhite});
+    const LocusLine& locus = SpectrumLocus(sv.floor == Space3DVariant::kYxy ? 1 : 0);
+    auto at = [&](int i) {
+      const LocusPoint& q = locus[i];
+      if (sv.floor == Space3DVariant::kYxy) return FloorPoint(sv, q.x, q.y);
+      const double d = q.x + 15 * q.y + 3 * (1 - q.x - q.y);
+      return FloorPoint(sv, 4 * q.x / d, 9 * q.y / d);
+    };
+    for (int i = 0; i + 1 < kLocusPoints; ++i) line(at(i), at(i + 1));
+    line(at(0), at(kLocusPoints - 1));
+  }
+  if (a.rows <= 0) return;
+  auto point = [&](int side, int r) {
+    Point3 p{};
+    if (sv.floor == Space3DVariant::kLab)
+      p = {1000 * Colour(side, r, core::kSideB) / 100, 1000 * Colour(side, r, core::kSideA) / 100, 0};
+    else if (sv.floor == Space3DVariant::kLuv)
+      p = FloorPoint(sv, Colour(side, r, core::kSideU), Colour(side, r, core::kSideV));
+    else
+      p = FloorPoint(sv, Colour(side, r, core::kSideSmallX), Colour(side, r, core::kSideSmallY));
+    p.z = 1000 * (Colour(side, r, sv.vertical) - vs.offset) / vs.scale;
+    return p;
+  };
+  const int groups = sv.floor == Space3DVariant::kLab ? Lab3DRowGroups(a.rows) : 1;
+  const int selected = SelectedRow(a.rows);
+  for (int side = 0; side < 2; ++side) {
+    if (!SideDrawn(side, a.sides) || Colour(side, 0, sv.data_value) == 0) continue;
+    const SideStyle& st = kSideStyles[side];
+    for (int g = 0; g < groups; ++g) {
+      const int first = g * a.rows;
+      dc.SelectPen({gfx::PS_SOLID, 1, st.line});
+      dc.SelectBrush(gfx::Brush::Solid(st.dot));
+      for (int r = first; r + 1 < first + a.rows; ++r) line(point(side, r), point(side, r + 1));
+      for (int r = first; r < first + a.rows; ++r) {
+        gfx::Point px;
+        if (pixel(point(side, r), px)) Dot(dc, px, 4);
+      }
+      gfx::Point px;
+      if (selected >= 0 && pixel(point(side, first + selected), px)) {
+        dc.SelectPen({gfx::PS_SOLID, 1, kWhite});
+        dc.SelectBrush(gfx::Brush::Solid(st.mark));
+        Dot(dc, px, 6);
+      }
+    }
+  }
+}
+
+// --- spectral surfaces (kinds 8, 16)
+
+void PaintSpectralSurface(gfx::Canvas& dc, int w, int h, const AreaPaintArgs& a) {
+  const int area = a.area_index, slot = ViewSlotOfKind(a.kind);
+  const bool log = a.kind == 16;
+  const bool ks = core::GonioGraphSettings.valueVariant[area] == 1;
+  const std::vector<SpectralBand> bands = SpectralBands();
+  const int n = static_cast<int>(bands.size());
+  const AreaProjector view(slot, area, w, h, 5200);
+  auto line = [&](const Point3& p, const Point3& q) { view.Line(dc, p, q); };
+  auto text = [&](const Point3& p, const std::string& t) { view.Text(dc, p, t); };
+  const ValueScale vs = log ? ValueScale{} : SurfaceScale(area, ks ? 1 : 0, a.rows, a.sides);
+  const DecadeRange dec = log ? ChooseLogSpectralDecades(ks ? 1 : 0, a.rows, a.sides) : DecadeRange{};
+  const int decades = dec.top - dec.bottom;
+  LabelFont(dc, 14);
+  dc.SetTextColor(gfx::RGB(255, 0, 0));
+  gfx::Point caption;
+  if (view.Flat(-2400, 2400, caption))
+    dc.TextOut(caption.x, caption.y, Format("SCALE:%4.1f", log ? static_cast<double>(decades) : vs.span));
+  LabelFont(dc, 12);
+  dc.SetTextColor(gfx::RGB(150, 200, 200));
+  const gfx::Pen plain{gfx::PS_SOLID, 1, gfx::RGB(40, 40, 130)}, labelled{gfx::PS_SOLID, 1, gfx::RGB(0, 100, 255)};
+  dc.SelectPen(plain);
+  auto row_at = [&](int r) { return a.rows > 1 ? r * 3000.0 / (a.rows - 1) : 0.0; };
+  const int step = SurfaceRowLabelStep(a.rows);
+  for (int r = 0; r < a.rows; ++r) {
+    if ((r + 1) % step != 0) continue;
+    const double ar = row_at(r);
+    text({ar - 30, 3150, -35}, Format("%d", r + 1));
+    line({ar, 0, 0}, {ar, 3000, 0});
+    line({ar, 0, 0}, {ar, 0, 3000});
+  }
+  // The longest wavelength stands next to the row axis.
+  auto band_at = [&](int k) { return (n - 1 - k) * 3000.0 / (n - 1); };
+  for (int d = 0; d < n; ++d) {
+    const double b = d * 3000.0 / (n - 1);
+    const int nm = bands[n - 1 - d].nm;
+    if (nm % 100 == 0) {
+      text({3100, b + 50, -35}, Format("%3dnm", nm));
+      dc.SelectPen(labelled);
+    } else {
+      dc.SelectPen(plain);
+    }
+    line({0, b, 0}, {3000, b, 0});
+    line({0, b, 0}, {0, b, 3000});
+  }
+  auto height_line = [&](double c) {
+    line({0, 0, c}, {0, 3000, c});
+    line({0, 0, c}, {3000, 0, c});
+  };
+  if (log) {
+    for (double v : DecadeLines(decades)) height_line(3000 * v);
+  } else {
+    for (int k = 0; k <= 20; ++k) {
+      const double c = k * 3000.0 / 20;
+      if (k % 5 == 0) {
+        // The labels read from 0 whatever the start.
+        text({-200, 3300, c + 50}, Format("%4.1f", k * vs.span / 20));
+        dc.SelectPen(labelled);
+      } else {
+        dc.SelectPen(plain);
+      }
+      height_line(c);
+    }
+  }
+  dc.SelectPen({gfx::PS_SOLID, 1, log ? gfx::RGB(50, 200, 200) : gfx::RGB(30, 180, 180)});
+  line({0, 0, 0}, {0, 3000, 0});
+  line({0, 3000, 0}, {3000, 3000, 0});
+  line({3000, 3000, 0}, {3000, 0, 0});
+  line({3000, 0, 0}, {0, 0, 0});
+  line({0, 0, 0}, {0, 0, 3000});
+  line({0, 0, 3000}, {0, 3000, 3000});
+  line({0, 3000, 3000}, {0, 3000, 0});
+  line({0, 0, 3000}, {3000, 0, 3000});
+  line({3000, 0, 3000}, {3000, 0, 0});
+  if (a.rows <= 0) return;
+  auto height = [&](double r) {
+    if (log) {
+      const double v = LogQuantity(r, ks);
+      return (r > 0 && v > 0 ? std::log10(v) - dec.bottom : -dec.bottom) * 3000.0 / decades;
+    }
+    return (SpectralQuantity(r, ks) - vs.start) * 3000 / vs.span;
+  };
+  auto value = [&](int side, int r, int k) { return height(core::SideSpectra[side][r][bands[k].slot]); };
+  const gfx::Color surface[2] = {log ? gfx::RGB(255, 255, 0) : gfx::RGB(180, 180, 0),
+                                 log ? gfx::RGB(50, 200, 200) : gfx::RGB(30, 180, 180)};
+  const gfx::Color thick[2] = {gfx::RGB(255, 255, 0), gfx::RGB(0, 255, 255)};
+  auto drawn = [&](int side) { return SideDrawn(side, a.sides) && core::SideHoldsData(side); };
+  for (int side = 0; side < 2; ++side) {
+    if (!drawn(side)) continue;
+    dc.SelectPen({gfx::PS_SOLID, 1, surface[side]});
+    for (int k = 0; k < n; ++k)
+      for (int r = 0; r + 1 < a.rows; ++r)
+        line({row_at(r), band_at(k), value(side, r, k)}, {row_at(r + 1), band_at(k), value(side, r + 1, k)});
+  }
+  const int selected = SelectedRow(a.rows);
+  for (int side = 0; side < 2; ++side) {
+    if (!drawn(side)) continue;
+    for (int k = 0; k + 1 < n; ++k)
+      for (int r = 0; r < a.rows; ++r) {
+        dc.SelectPen(r == selected ? gfx::Pen{gfx::PS_SOLID, 3, thick[side]}
+                                   : gfx::Pen{gfx::PS_SOLID, 1, surface[side]});
+        line({row_at(r), band_at(k), value(side, r, k)}, {row_at(r), band_at(k + 1), value(side, r, k + 1)});
+      }
+  }
+}
+
+// --- measuring geometries (kinds 9, 10)
+
+struct Readout {
+  double v;
+  std::string text;
+  gfx::Color colour;
+};
+
+void DrawReadouts(gfx::Canvas& dc, const AreaProjector& view, const std::vector<Readout>& lines) {
+  for (const Readout& r : lines) {
+    gfx::Point p;
+    if (!view.Flat(-1600, r.v, p)) continue;
+    dc.SetTextColor(r.colour);
+    dc.TextOut(p.x, p.y, r.text);
+  }
+}
+
+// A circle of 180 chords of 2 degrees through the points `at(angle in radians)`.
+template <class F>
+void Chords(gfx::Canvas& dc, const AreaProjector& view, int from, int to, F at) {
+  for (int j = from; j < to; ++j) view.Line(dc, at(Rad(2 * j)), at(Rad(2 * (j + 1))));
+}
+
+const gfx::Color kFramePen = gfx::RGB(110, 110, 110), kGeometryGrid = gfx::RGB(40, 40, 130),
+                 kAxisPen = gfx::RGB(50, 200, 200), kGreen = gfx::RGB(0, 255, 0), kYellow = gfx::RGB(255, 255, 0);
+const gfx::Color kVariationText = gfx::RGB(240, 240, 240), kIncidenceText = gfx::RGB(150, 240, 150),
+                 kDetectionText = gfx::RGB(240, 70, 70), kAngleText = gfx::RGB(240, 240, 70),
+                 kConversionText = gfx::RGB(200, 200, 200);
+
+void DirectionDot(gfx::Canvas& dc, const AreaProjector& view, const Point3& tip) {
+  view.Line(dc, {0, 0, 0}, tip);
+  gfx::Point px;
+  if (view(tip, px)) Dot(dc, px, 3);
+}
+
+void PaintMeasureNorm(gfx::Canvas& dc, const AreaProjector& view) {
+  const NormReadings g = ReadNormGeometry();
+  auto pen = [&](gfx::Color c, int width = 1) { dc.SelectPen({gfx::PS_SOLID, width, c}); };
+  DrawReadouts(dc, view,
+               {{1370, Format("Variation:No.%d", core::ActiveGeometry.load() + 1), kVariationText},
+                {1290, Format("Theta in :%6.1f", g.theta_in), kIncidenceText},
+                {1210, Format("Phai  in :%6.1f", g.phi_in), kIncidenceText},
+                {1130, Format("Theta out:%6.1f", g.theta_out), kDetectionText},
+                {1050, Format("Phai  out:%6.1f", g.phi_out), kDetectionText},
+                {970, Format("Aspeculer:%6.1f", g.aspecular), kAngleText},
+                {890, Format("In -- Out:%6.1f", g.in_out), kAngleText}});
+  auto line = [&](const Point3& p, const Point3& q) { view.Line(dc, p, q); };
+  auto loop = [&](std::initializer_list<Point3> pts) {
+    const Point3* prev = nullptr;
+    for (const Point3& p : pts) {
+      if (prev) line(*prev, p);
+      prev = &p;
+    }
+    line(*prev, *pts.begin());
+  };
+  pen(kFramePen);
+  loop({{-1000, -1000, 0}, {-1000, 1000, 0}, {1000, 1000, 0}, {1000, -1000, 0}});
+  loop({{0, -1000, 0}, {0, -1000, 1000}, {0, 1000, 1000}, {0, 1000, 0}});
+  loop({{-1000, 0, 0}, {-1000, 0, 1000}, {1000, 0, 1000}, {1000, 0, 0}});
+  pen(kGeometryGrid);
+  for (int k = 0; k <= 35; ++k) line({1000 * std::cos(Rad(10 * k)), 1000 * std::sin(Rad(10 * k)), 0}, {0, 0, 0});
+  auto vertical_radii = [&](int from, int to) {
+    for (int k = from; k <= to; ++k) {
+      const double c = 1000 * std::cos(Rad(10 * k)), sn = 1000 * std::sin(Rad(10 * k));
+      line({c, 0, sn}, {0, 0, 0});
+      line({0, c, sn}, {0, 0, 0});
+    }
+  };
+  vertical_radii(1, 18);
+  pen(gfx::RGB(10, 10, 100));
+  vertical_radii(19, 35);
+  for (int r = 100; r <= 1000; r += 100) {
+    pen(r == 1000 ? kAxisPen : kGeometryGrid);
+    Chords(dc, view, 0, 180, [&](double a) { return Point3{r * std::cos(a), r * std::sin(a), 0}; });
+    auto halves = [&](int from, int to) {
+      for (int j = from; j < to; ++j) {
+        const double a0 = Rad(2 * j), a1 = Rad(2 * (j + 1));
+        line({r * std::cos(a0), 0, r * std::sin(a0)}, {r * std::cos(a1), 0, r * std::sin(a1)});
+        line({0, r * std::cos(a0), r * std::sin(a0)}, {0, r * std::cos(a1), r * std::sin(a1)});
+      }
+    };
+    halves(0, 90);
+    pen(r == 1000 ? kFramePen : kGeometryGrid);
+    halves(90, 180);
+  }
+  pen(kAxisPen);
+  line({-1000, 0, 0}, {1000, 0, 0});
+  line({0, -1000, 0}, {0, 1000, 0});
+  line({0, 0, 0}, {0, 0, 1000});
+  pen(gfx::RGB(255, 0, 0), 2);
+  line({1300, 0, 0}, {1150, 0, 0});
+  line({1300, 0, 0}, {1250, 30, 0});
+  line({1300, 0, 0}, {1250, -30, 0});
+  struct Ray {
+    double theta, phi, length;
+    gfx::Color colour;
+    int width;
+    gfx::Color azimuth;
+    int azimuth_width;
+  } const rays[] = {{g.theta_in, g.phi_in + 180, 1100, kWhite, 1, kFramePen, 1},
+                    {g.theta_in, g.phi_in, 1200, kGreen, 2, gfx::RGB(10, 120, 10), 1},
+                    {g.theta_out, g.phi_out, 1300, kYellow, 2, gfx::RGB(120, 0, 0), 3}};
+  // Twice: the second pass lays the directions over the azimuth lines.
+  for (int pass = 0; pass < 2; ++pass)
+    for (const Ray& ray : rays) {
+      pen(ray.colour, ray.width);
+      dc.SelectBrush(gfx::Brush::Solid(ray.colour));
+      DirectionDot(dc, view, Direction(ray.theta, ray.phi, ray.length));
+      if (pass == 1) continue;
+      pen(ray.azimuth, ray.azimuth_width);
+      line({0, 0, 0}, {1000 * std::cos(Rad(ray.phi)), 1000 * std::sin(Rad(ray.phi)), 0});
+    }
+}
+
+void PaintMeasureRudu(gfx::Canvas& dc, const AreaProjector& view) {
+  const double* setting = core::GonioMachineState.TargetAngles;
+  const double ti = setting[0], tr = setting[1], tilt = setting[2], rot = setting[3];
+  const core::GonioConversionTraceRecord& t = core::GonioConversionTrace;
+  DrawReadouts(
+      dc, view,
+      {{-850, Format("Variation:No.%d", core::ActiveGeometry.load() + 1), kVariationText},
+       {-930, Format("Illuminant \u03b8:%6.1f", ti), kIncidenceText},
+       {-1010, Format("Receave    \u03b8:%6.1f", tr), kIncidenceText},
+       {-1090, Format("Tilt         :%6.1f", 0.0 - tilt), kDetectionText},  // no "-0.0"
+       {-1170, Format("Rotate       :%6.1f", rot), kDetectionText},
+       {-1250, Format("Aspeculer    :%6.1f", tr - ti), kAngleText},
+       {-1330,
+        Format("Thi:%6.1f  Phi:%6.1f  Tho:%6.1f  Pho:%6.1f", t.IncidenceElevation, t.IncidenceAzimuth,
+               t.DetectionElevation, t.DetectionAzimuth),
+        kConversionText},
+       {1350, Format(" xi:%6.3f   yi:%6.3f   zi:%6.3f", t.Incidence[0], t.Incidence[1], t.Incidence[2]),
+        kConversionText},
+       {1270, Format(" xd:%6.3f   yd:%6.3f   zd:%6.3f", t.Detection[0], t.Detection[1], t.Detection[2]),
+        kConversionText},
+       {1190, Format("  A:%6.3f    B:%6.3f    G:%6.3f", t.PlaneNormal[0], t.PlaneNormal[1], t.C), kConversionText},
+       {1110, Format("  D:%6.1f    T:%6.1f    S:%6.1f", t.Separation, t.Tilt, t.Slope), kConversionText},
+       {1030, Format("  E:%6.1f    O:%6.1f", t.Rotation, t.AlphaIncidence), kConversionText}});
+  auto pen = [&](gfx::Color c, int width = 1) { dc.SelectPen({gfx::PS_SOLID, width, c}); };
+  auto line = [&](const Point3& p, const Point3& q) { view.Line(dc, p, q); };
+  // The plate's own frame (plate in x = 0, normal +x) into the instrument's.
+  auto R = [&](double x, double y, double z) {
+    const double x1 = x * std::cos(Rad(tilt)) - z * std::sin(Rad(tilt)),
+                 z1 = x * std::sin(Rad(tilt)) + z * std::cos(Rad(tilt));
+    return Point3{x1 * std::cos(Rad(tr)) + y * std::sin(Rad(tr)), -x1 * std::sin(Rad(tr)) + y * std::cos(Rad(tr)), z1};
+  };
+  for (int k = 0; k <= 17; ++k) {
+    pen(k == 0 || k == 9 ? kFramePen : kGeometryGrid);
+    const double c = 1000 * std::cos(Rad(10 * k)), sn = 1000 * std::sin(Rad(10 * k));
+    line({c, sn, 0}, {-c, -sn, 0});
+  }
+  for (int r = 100; r <= 1000; r += 100) {
+    pen(r == 1000 ? kFramePen : kGeometryGrid);
+    Chords(dc, view, 0, 180, [&](double a) { return Point3{r * std::cos(a), r * std::sin(a), 0}; });
+  }
+  const double ctr = std::cos(Rad(tr)), str = std::sin(Rad(tr));
+  for (int k = 0; k <= 17; ++k) {
+    pen(k == 0 || k == 9 ? kFramePen : kGeometryGrid);
+    const Point3 p{1000 * ctr * std::sin(Rad(10 * k)), -1000 * str * std::sin(Rad(10 * k)),
+                   1000 * std::cos(Rad(10 * k))};
+    line(p, {-p.x, -p.y, -p.z});
+  }
+  for (int r = 100; r <= 1000; r += 100) {
+    pen(r == 1000 ? kFramePen : kGeometryGrid);
+    Chords(dc, view, 0, 180, [&](double a) {
+      return Point3{r * ctr * std::cos(a), -r * str * std::cos(a), r * std::sin(a)};
+    });
+  }
+  for (int k = 1; k <= 19; ++k) {
+    pen(k == 10 ? kAxisPen : kGeometryGrid);
+    const double c = 1000 - 100 * k;
+    line(R(0, c, 1000), R(0, c, -1000));
+    line(R(0, 1000, c), R(0, -1000, c));
+  }
+  pen(kAxisPen);
+  line(R(0, 1000, 1000), R(0, 1000, -1000));
+  line(R(0, 1000, -1000), R(0, -1000, -1000));
+  line(R(0, -1000, -1000), R(0, -1000, 1000));
+  line(R(0, -1000, 1000), R(0, 1000, 1000));
+  for (int k = 0; k <= 35; ++k) {
+    const double b = Rad(10 * k - rot);
+    if (k == 0)
+      pen(gfx::RGB(255, 0, 0), 2);
+    else if (k == 9 || k == 18)
+      pen(kAxisPen);
+    else if (k == 27)
+      pen(gfx::RGB(120, 120, 120), 10);
+    else
+      pen(kGeometryGrid);
+    const Point3 end = R(0, 1000 * std::cos(b), 1000 * std::sin(b));
+    line({0, 0, 0}, end);
+    if (k == 27) {
+      pen(gfx::RGB(20, 20, 20));
+      line({0, 0, 0}, end);
+    }
+    if (k == 0) {
+      line(end, R(0, 900 * std::cos(b + 0.07), 900 * std::sin(b + 0.07)));
+      line(end, R(0, 900 * std::cos(b - 0.07), 900 * std::sin(b - 0.07)));
+    }
+  }
+  for (int r = 100; r <= 1000; r += 100) {
+    pen(r == 1000 ? kAxisPen : kGeometryGrid);
+    Chords(dc, view, 0, 180, [&](double a) { return R(0, r * std::cos(a), r * std::sin(a)); });
+  }
+  pen(kAxisPen);
+  dc.SelectBrush(gfx::Brush::Solid(kWhite));
+  DirectionDot(dc, view, R(1000, 0, 0));
+  pen(kGreen, 2);
+  dc.SelectBrush(gfx::Brush::Solid(kGreen));
+  DirectionDot(dc, view, {1300 * std::cos(Rad(ti + tr)), -1300 * std::sin(Rad(ti + tr)), 0});
+  pen(gfx::RGB(170, 170, 170));
+  DirectionDot(dc, view, {1400 * std::cos(Rad(tr - ti)), -1400 * std::sin(Rad(tr - ti)), 0});
+  pen(kWhite);
+  DirectionDot(dc, view,
+               {1400 * std::cos(Rad(2 * tilt)) * std::cos(Rad(tr - ti)),
+                -1400 * std::cos(Rad(2 * tilt)) * std::sin(Rad(tr - ti)), 1400 * std::sin(Rad(2 * tilt))});
+  pen(kYellow, 2);
+  line({0, 0, 0}, {1500, 0, 0});
+  line({1500, 0, 0}, {1440, 25, 0});
+  line({1440, 25, 0}, {1500, 0, 0});
+  line({1500, 0, 0}, {1440, -25, 0});
+}
+
+void PaintMeasureGeometry(gfx::Canvas& dc, int w, int h, const AreaPaintArgs& a) {
+  const AreaProjector view(ViewSlotOfKind(a.kind), a.area_index, w, h, 2800);
+  LabelFont(dc, 12);
+  if (a.kind == 9)
+    PaintMeasureNorm(dc, view);
+  else
+    PaintMeasureRudu(dc, view);
 }
 
 void PaintCaption(gfx::Canvas& dc, int w, int h, const AreaPaintArgs& a) {
@@ -395,7 +1356,8 @@ AxisChoice SymmetricAxis(double largest_abs) {
 
 AxisChoice RangeAxis(double largest, double smallest) {
   const double v = largest - smallest;
-  if (!(v > 0)) return {};
+  // A range of exactly the smallest step chooses nothing.
+  if (!(v > 0) || v == ScaleStepTable[0]) return {};
   const double step = PickScaleStep(v);
   return {true, step, smallest - (step - v) / 2};
 }
@@ -427,13 +1389,21 @@ void PaintGonioArea(gfx::Image& image, const AreaPaintArgs& args) {
         if (pv.kind == a.kind) PaintPlane(dc, w, h, a, pv);
       break;
     case PainterFamily::kSpectral:
-      PaintCurves(dc, w, h, a, true);
+      PaintSpectral(dc, w, h, a);
       break;
     case PainterFamily::kSequence:
-      PaintCurves(dc, w, h, a, false);
+      for (const SequenceVariant& sv : kSequences)
+        if (sv.kind == a.kind) PaintSequence(dc, w, h, a, sv);
       break;
     case PainterFamily::kView3D:
-      PaintView3D(dc, w, h, a);
+      if (const Space3DVariant* sv = Space3DOf(a.kind))
+        PaintColourSpace3D(dc, w, h, a, *sv);
+      else if (a.kind == 8 || a.kind == 16)
+        PaintSpectralSurface(dc, w, h, a);
+      else if (a.kind == 9 || a.kind == 10)
+        PaintMeasureGeometry(dc, w, h, a);
+      else
+        PaintView3D(dc, w, h, a);
       break;
     case PainterFamily::kPanel:
       PaintPanelKind(dc, w, h, a);

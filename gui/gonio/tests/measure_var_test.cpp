@@ -128,7 +128,8 @@ TEST_F(MeasureVarTest, FourAreasOfAFixtureSideAndTheirMouseOperation) {
 TEST_F(MeasureVarTest, WithBothSidesOffAnAreaShowsItsAxesOnly) {
   FixtureSides();
   ResetAllAreaViews();
-  for (int kind : {0, 2, 5, 7, 15, 1, 8, 16}) {
+  // The spectral surfaces draw a row line per row even without sides: their own test.
+  for (int kind : {0, 2, 5, 7, 15, 1, 3, 6}) {
     auto paint = [&](int rows, int sides) {
       gfx::Image image = gfx::Image::Create(300, 240);
       PaintGonioArea(image, {rows, sides, 0, kind});
