@@ -43,6 +43,7 @@ bool SparkleMarked(int kind, int mode, const core::TextureValues& t);
 
 // Paints the panel of the view's kind and mode into `client` of `dc`; another kind or mode
 // paints only the black fill.
-void PaintPrimaryPanel(platform::gfx::Canvas& dc, const platform::gfx::Rect& client, const core::PrimaryEditorWords& view);
+void PaintPrimaryPanel(platform::gfx::Canvas& dc, const platform::gfx::Rect& client,
+                       const core::PrimaryEditorWords& view);
 
 }  // namespace gui::primarydata
