@@ -68,6 +68,7 @@ class MainWindowTest : public gui::testing::DriveRootTest {
     core::MeasureConditions = core::MeasureConditionsRecord{};
     core::CurrentInstrumentModel = 0;  // what measures and which texture panels show follow it
     core::CurrentWork = 0;             // the windows open on the first work, whatever a test before chose
+    core::CurrentLanguage = 0;         // English texts, whatever language a test before chose
     CopyToField(kFolder, core::SettingsBlock.DataFolderSetting);
     SetGeometries(5);
     core::SettingsBlock.IlluminantIndexSetting = -1;  // D65
