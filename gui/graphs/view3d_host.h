@@ -38,6 +38,7 @@ struct View3DHostPolicy {
   std::function<bool(platform::ui::Point)> over;  // a client point on the graph, with a 3D view shown
   std::function<void()> redraw;
   std::function<double(int position)> wheel_distance;  // empty: PerspectiveDistanceNear; NaN leaves it
+  std::function<void()> after_wheel;                   // a view's own change after the wheel's, before the redraw
   bool axes_follow = false;                            // the pop-up's axes are redrawn with every change of the view
   bool coalesce_moves = false;                         // a drag repaints once per pass of the event loop
 
@@ -58,6 +59,8 @@ class View3DHost {
   // In OnInitDialog: the hidden pop-up, the button pictures and the bars at their starts.
   void Create();
   void Destroy();
+  // The three bars back at their starts; the view itself stays.
+  void ResetBars();
   C3DSettingDialog* Popup() const { return popup_.get(); }
   void DrawAxes();
 
