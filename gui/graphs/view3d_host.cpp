@@ -127,7 +127,7 @@ bool View3DHost::Scroll(int code, int pos, ui::ScrollBar bar) {
   if (id == policy_.bar_h)
     view.turnAngle = p - 405;
   else if (id == policy_.bar_v)
-    view.tiltAngle = p - 360;
+    view.tiltAngle = p - policy_.tilt_bar_offset;
   else
     view.scaleX = view.scaleY = view.scaleZ = p / 100.0;
   if (end && policy_.end_scroll == View3DHostPolicy::EndScroll::kApplied) return true;
