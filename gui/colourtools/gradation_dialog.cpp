@@ -86,13 +86,7 @@ const ui::DialogTemplate& Template() {
 }
 
 void SetBar(ui::ScrollBar bar, int max, int position) {
-  ui::ScrollInfo info;
-  info.fMask = ui::SIF_RANGE | ui::SIF_PAGE | ui::SIF_POS | ui::SIF_DISABLENOSCROLL;
-  info.nMin = 0;
-  info.nMax = max;
-  info.nPage = 5;
-  info.nPos = position;
-  bar.SetScrollInfo(info);
+  graphs::SetBarRange(bar, max, 5, position, ui::SIF_DISABLENOSCROLL);
 }
 
 // A value read as C's atof reads it, rounded through its display format.
@@ -138,7 +132,28 @@ int GradationIndexOfEdit(int id) {
   return -1;
 }
 
-CGradation::CGradation(ui::Window parent) : Dialog(Template(), parent) {}
+CGradation::CGradation(ui::Window parent) : Dialog(Template(), parent), view_(*this, ViewPolicy()) {}
+
+graphs::View3DHostPolicy CGradation::ViewPolicy() {
+  graphs::View3DHostPolicy policy;
+  policy.owner_kind = 10;
+  policy.bar_h = kTurnBar;
+  policy.bar_v = kTiltBar;
+  policy.bar_m = kZoomBar;
+  policy.bars_always_shown = true;
+  policy.popup_topmost = false;
+  // Over the dialog's own top-left corner.
+  policy.popup_corner = [this] {
+    const ui::Rect own = GetWindowRect();
+    return ui::Point{own.left, own.top};
+  };
+  policy.over = [this](ui::Point pt) { return OverGraph(pt); };
+  policy.redraw = [this] { RedrawGraph(); };
+  policy.axes_follow = true;
+  // Only the tilt bar's end of scrolling reaches the host; the turn and zoom bars drop theirs.
+  policy.end_scroll = graphs::View3DHostPolicy::EndScroll::kRedrawn;
+  return policy;
+}
 
 CGradation::~CGradation() = default;
 
@@ -148,15 +163,7 @@ void CGradation::DoDataExchange(ui::DataExchange& dx) {
 
 bool CGradation::OnInitDialog() {
   Dialog::OnInitDialog();
-  popup_ = std::make_unique<graphs::C3DSettingDialog>(this);
-  popup_->CreatePopup();
-  popup_->SetOwnerKind(10);
-  mouse_ = std::make_unique<graphs::View3DMouseControl>(*this, *popup_);
-  mouse_->SetOwnerBars(GetDlgItem<ui::ScrollBar>(kTurnBar), GetDlgItem<ui::ScrollBar>(kTiltBar),
-                       GetDlgItem<ui::ScrollBar>(kZoomBar));
-  SetBar(GetDlgItem<ui::ScrollBar>(kTurnBar), graphs::kAngleBarMax, 360);
-  SetBar(GetDlgItem<ui::ScrollBar>(kTiltBar), graphs::kAngleBarMax, 360);
-  SetBar(GetDlgItem<ui::ScrollBar>(kZoomBar), graphs::kZoomBarMax, 100);
+  view_.Create();
   OnTri();
 
   core::SettingsRecord& b = core::SettingsBlock;
@@ -196,7 +203,7 @@ void CGradation::OnPaint() {
   RedrawGraph();
   RedrawValues();
   core::GradationState.GradationPaintFlag = 0;
-  if (popup_) popup_->DrawViewAxes();
+  view_.DrawAxes();
 }
 
 void CGradation::SetFactorRow(int k, float factor) {
@@ -220,10 +227,11 @@ void CGradation::OnHScroll(int code, int pos, ui::ScrollBar bar) {
   const int index = GradationIndexOfBar(bar.GetDlgCtrlID());
   if (index < 0) return;
   if (code == ui::SB_ENDSCROLL) return;
-  const int limit = index == kAngleIndex  ? kAngleBarLimit
-                    : index == kTurnIndex ? graphs::kAngleBarMax
-                    : index == kZoomIndex ? graphs::kZoomBarMax
-                                          : kFactorBarMax;
+  if (index == kTurnIndex || index == kZoomIndex) {
+    view_.Scroll(code, pos, bar);
+    return;
+  }
+  const int limit = index == kAngleIndex ? kAngleBarLimit : kFactorBarMax;
   const int bottom = index == kAngleIndex ? 185 : limit;
   const int position = std::clamp(graphs::StepScrollPosition(bar.GetScrollPos(), code, pos, bottom), 0, limit);
   bar.SetScrollPos(position, true);
@@ -241,31 +249,16 @@ void CGradation::OnHScroll(int code, int pos, ui::ScrollBar bar) {
       b.GradationFactors[k] = std::clamp(b.GradationFactors[k] * multiplier, 0.0f, 2.0f);
       SetFactorRow(k, b.GradationFactors[k]);
     }
-  } else if (index == kAngleIndex) {
+  } else {
     b.GradationAngle = 45.0f - position / 2.0f;
     text_[kAngleIndex] = Format("%4.2f", b.GradationAngle);
-  } else if (index == kTurnIndex) {
-    core::View3DState.turnAngle = position - 405;
-    RedrawGraph();
-    return;
-  } else {
-    auto& v = core::View3DState;
-    v.scaleX = v.scaleY = v.scaleZ = position / 100.0;
-    RedrawGraph();
-    return;
   }
   UpdateData(false);
   RedrawValues();
 }
 
 void CGradation::OnVScroll(int code, int pos, ui::ScrollBar bar) {
-  if (bar.GetDlgCtrlID() != kTiltBar) return;
-  int position = bar.GetScrollPos();
-  if (code != ui::SB_ENDSCROLL) position = graphs::StepScrollPosition(position, code, pos, graphs::kAngleBarMax);
-  position = std::clamp(position, 0, graphs::kAngleBarMax);
-  bar.SetScrollPos(position, true);
-  core::View3DState.tiltAngle = position - 360;
-  RedrawGraph();
+  if (bar.GetDlgCtrlID() == kTiltBar) view_.Scroll(code, pos, bar);
 }
 
 void CGradation::ApplyEditedValue(int index) {
@@ -333,7 +326,7 @@ void CGradation::OnDataFile() {
   RedrawGraph();
   RedrawValues();
   core::GradationState.GradationPaintFlag = 0;
-  if (popup_) popup_->DrawViewAxes();
+  view_.DrawAxes();
 }
 
 void CGradation::Preset(double tilt, double roll, double turn, int h, int v, int m) {
@@ -344,9 +337,7 @@ void CGradation::Preset(double tilt, double roll, double turn, int h, int v, int
   view.tiltAngle = tilt;
   view.rollAngle = roll;
   view.turnAngle = turn;
-  GetDlgItem<ui::ScrollBar>(kTurnBar).SetScrollPos(h, true);
-  GetDlgItem<ui::ScrollBar>(kTiltBar).SetScrollPos(v, true);
-  GetDlgItem<ui::ScrollBar>(kZoomBar).SetScrollPos(m, true);
+  view_.MoveBars(h, v, m);
   RedrawGraph();
 }
 
@@ -362,76 +353,47 @@ bool CGradation::OverGraph(ui::Point pt) const {
 }
 
 void CGradation::OnLButtonDown(unsigned flags, ui::Point pt) {
-  if (!OverGraph(pt)) return;
-  mouse_->LeftDown(pt);
+  if (!view_.LeftDown(pt)) return;
   Dialog::OnLButtonDown(flags, pt);
 }
 
 void CGradation::OnRButtonDown(unsigned flags, ui::Point pt) {
   const int mode = core::ColourDiffDisplayMode;
   const bool zooms = mode == 0 || mode == 1 || mode == 2 || mode == 3 || mode == 8 || mode == 16;
-  if (!OverGraph(pt) || !zooms) return;
-  mouse_->RightDown(pt);
+  if (!zooms || !view_.RightDown(pt)) return;
   Dialog::OnRButtonDown(flags, pt);
 }
 
 void CGradation::OnMouseMove(unsigned flags, ui::Point pt) {
   Dialog::OnMouseMove(flags, pt);
-  if (mouse_ && mouse_->Move(pt)) {
-    RedrawGraph();
-    popup_->DrawViewAxes();
-  }
+  view_.Move(pt);
 }
 
 void CGradation::OnLButtonUp(unsigned flags, ui::Point pt) {
   Dialog::OnLButtonUp(flags, pt);
-  if (mouse_) mouse_->ButtonUp();
+  view_.ButtonUp();
 }
 
 void CGradation::OnRButtonUp(unsigned flags, ui::Point pt) {
-  if (mouse_) mouse_->ButtonUp();
+  view_.ButtonUp();
   Dialog::OnRButtonUp(flags, pt);
 }
 
-bool CGradation::OnMouseWheel(unsigned, short delta, ui::Point pt) {
-  if (!OverGraph(pt)) return false;
-  mouse_->Wheel(delta, [](int p) { return graphs::PerspectiveDistanceNear(p); });
-  RedrawGraph();
-  popup_->DrawViewAxes();
-  return true;
-}
+bool CGradation::OnMouseWheel(unsigned, short delta, ui::Point pt) { return view_.Wheel(delta, pt); }
 
 void CGradation::OnLButtonDblClk(unsigned flags, ui::Point pt) {
-  if (!OverGraph(pt)) return;
-  const ui::Rect own = GetWindowRect();
-  const ui::Rect pop = popup_->GetWindowRect();
-  popup_->SetWindowPos(ui::ZOrder::kTop, own.left, own.top, pop.Width(), pop.Height(), ui::SWP_SHOWWINDOW);
-  popup_->ShowWindow(ui::SW_SHOW);
+  if (!view_.DoubleClick(pt)) return;
   Dialog::OnLButtonDblClk(flags, pt);
 }
 
 bool CGradation::OnCopyData(ui::Window, const ui::CopyData& data) {
-  GetDlgItem<ui::ScrollBar>(kTurnBar).SetScrollPos(data.IntAt(0), true);
-  GetDlgItem<ui::ScrollBar>(kTiltBar).SetScrollPos(data.IntAt(1), true);
-  GetDlgItem<ui::ScrollBar>(kZoomBar).SetScrollPos(data.IntAt(2), true);
+  view_.CopyData(data);
   return true;
 }
 
-std::intptr_t CGradation::OnViewRedraw(std::uintptr_t, std::intptr_t lparam) {
-  if (lparam == 1) {
-    RedrawGraph();
-    popup_->DrawViewAxes();
-  }
-  return 1;
-}
+std::intptr_t CGradation::OnViewRedraw(std::uintptr_t, std::intptr_t lparam) { return view_.ViewChanged(lparam); }
 
-void CGradation::OnDestroy() {
-  mouse_.reset();
-  if (popup_) {
-    popup_->DestroyWindow();
-    popup_.reset();
-  }
-}
+void CGradation::OnDestroy() { view_.Destroy(); }
 
 void CGradation::OnOK() {
   core::AccessSettingsFile(core::kSettingsWriteData);

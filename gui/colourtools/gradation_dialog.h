@@ -3,11 +3,10 @@
 // common multiplier, the flake-image angle and a sample measurement for the previews, with
 // the 3D view of the sample turned and zoomed by bars, drags, the wheel and the shared pop-up.
 
-#include <memory>
 #include <string>
 
 #include "gui/colourtools/open.h"
-#include "gui/graphs/view3d_settings.h"
+#include "gui/graphs/view3d_host.h"
 #include "platform/ui/dialog.h"
 
 namespace gui::colourtools {
@@ -75,7 +74,7 @@ class CGradation : public platform::ui::Dialog {
   std::intptr_t OnViewRedraw(std::uintptr_t wparam, std::intptr_t lparam);
   void OnDestroy();
 
-  graphs::C3DSettingDialog* popup() const { return popup_.get(); }
+  graphs::C3DSettingDialog* popup() const { return view_.Popup(); }
   bool OverGraph(platform::ui::Point pt) const;
 
  private:
@@ -86,10 +85,10 @@ class CGradation : public platform::ui::Dialog {
   void Preset(double tilt, double roll, double turn, int h, int v, int m);
   void RedrawValues();
   void RedrawGraph();
+  graphs::View3DHostPolicy ViewPolicy();
 
   std::string text_[35];
-  std::unique_ptr<graphs::C3DSettingDialog> popup_;
-  std::unique_ptr<graphs::View3DMouseControl> mouse_;
+  graphs::View3DHost view_;
 };
 
 }  // namespace gui::colourtools

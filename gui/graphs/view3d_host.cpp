@@ -37,6 +37,10 @@ void View3DHost::Create() {
   // The pop-up has registered the buttons' pictures by now.
   if (policy_.preset_buttons)
     for (int id = kView3DButtonTri; id <= kView3DButtonLb; ++id) owner_.GetDlgItem<ui::Button>(id).AutoLoad();
+  ResetBars();
+}
+
+void View3DHost::ResetBars() {
   const unsigned extra = policy_.bars_always_shown ? ui::SIF_DISABLENOSCROLL : 0u;
   SetBarRange(owner_.GetDlgItem<ui::ScrollBar>(policy_.bar_h), kAngleBarMax, 5, 360, extra);
   SetBarRange(owner_.GetDlgItem<ui::ScrollBar>(policy_.bar_v), kAngleBarMax, 5, 360, extra);
@@ -94,6 +98,7 @@ bool View3DHost::Wheel(short delta, ui::Point pt) {
     mouse_->Wheel(delta, policy_.wheel_distance);
   else
     mouse_->Wheel(delta, [](int p) { return PerspectiveDistanceNear(p); });
+  if (policy_.after_wheel) policy_.after_wheel();
   ViewMoved();
   return true;
 }
@@ -122,7 +127,7 @@ bool View3DHost::Scroll(int code, int pos, ui::ScrollBar bar) {
   if (id == policy_.bar_h)
     view.turnAngle = p - 405;
   else if (id == policy_.bar_v)
-    view.tiltAngle = p - 360;
+    view.tiltAngle = p - policy_.tilt_bar_offset;
   else
     view.scaleX = view.scaleY = view.scaleZ = p / 100.0;
   if (end && policy_.end_scroll == View3DHostPolicy::EndScroll::kApplied) return true;

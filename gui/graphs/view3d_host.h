@@ -28,6 +28,7 @@ struct View3DHostPolicy {
   int owner_kind = 0;  // written into the pop-up
   int bar_h = kView3DBarHorizontal, bar_v = kView3DBarVertical, bar_m = kView3DBarMagnification;
   int start_zoom = 100;            // the magnification bar's opening position
+  int tilt_bar_offset = 360;       // the tilt bar's position at tilt 0
   bool bars_always_shown = false;  // the bars open with SIF_DISABLENOSCROLL
   bool preset_buttons = false;     // the owner shows the four picture buttons of the pop-up's views
   bool popup_parented = true;      // the pop-up's owner window is the dialog
@@ -38,6 +39,7 @@ struct View3DHostPolicy {
   std::function<bool(platform::ui::Point)> over;  // a client point on the graph, with a 3D view shown
   std::function<void()> redraw;
   std::function<double(int position)> wheel_distance;  // empty: PerspectiveDistanceNear; NaN leaves it
+  std::function<void()> after_wheel;                   // a view's own change after the wheel's, before the redraw
   bool axes_follow = false;                            // the pop-up's axes are redrawn with every change of the view
   bool coalesce_moves = false;                         // a drag repaints once per pass of the event loop
 
@@ -58,6 +60,8 @@ class View3DHost {
   // In OnInitDialog: the hidden pop-up, the button pictures and the bars at their starts.
   void Create();
   void Destroy();
+  // The three bars back at their starts; the view itself stays.
+  void ResetBars();
   C3DSettingDialog* Popup() const { return popup_.get(); }
   void DrawAxes();
 
@@ -75,8 +79,8 @@ class View3DHost {
   // Shows the pop-up; false (nothing done) off the graph.
   bool DoubleClick(platform::ui::Point pt);
 
-  // The owner's three view bars: turn = H - 405, tilt = V - 360, scales = M / 100; false for
-  // another bar.
+  // The owner's three view bars: turn = H - 405, tilt = V - the policy's tilt offset, scales =
+  // M / 100; false for another bar.
   bool Scroll(int code, int pos, platform::ui::ScrollBar bar);
   // Moves the owner's three bars (the view is the caller's).
   void MoveBars(int h, int v, int m);

@@ -14,6 +14,7 @@
 #include "core/data/state/graph_view_state.h"
 #include "gui/colourtools/gradation_painters.h"
 #include "gui/common/tests/ui_test_support.h"
+#include "gui/graphs/tests/picture_digest.h"
 #include "platform/fs/fs.h"
 #include "platform/testkit/driver.h"
 
@@ -173,6 +174,26 @@ TEST_F(GradationDialogTest, TheMouseTurnsTheGraphOnlyOverIt) {
     EXPECT_EQ(core::View3DState.tiltAngle, 1.0);
     d.Scroll(kTurnBar, ui::SB_ENDSCROLL);
     EXPECT_EQ(core::View3DState.turnAngle, 0.0);
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+// The pictures a drag, the wheel, the tilt bar (its end of scrolling too) and a view button
+// leave, as they have always been.
+TEST_F(GradationDialogTest, ViewChangesDrawTheirKnownPictures) {
+  CGradation dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const ui::Rect graph = d.Control(kGraphPicture).GetClientRect();
+    const ui::Point inside{kGradationGraphHitOffset.x + graph.right / 2, kGradationGraphHitOffset.y + graph.bottom / 2};
+    d.Drag(inside, {inside.x + 40, inside.y + 30}, 3);
+    EXPECT_EQ(gui::testing::PictureDigest(d, kGraphPicture), 5408490967091275999ull);
+    d.Wheel(inside, -120);
+    EXPECT_EQ(gui::testing::PictureDigest(d, kGraphPicture), 10474119123922067271ull);
+    d.Scroll(kTiltBar, ui::SB_PAGEDOWN);
+    d.Scroll(kTiltBar, ui::SB_ENDSCROLL);
+    EXPECT_EQ(gui::testing::PictureDigest(d, kGraphPicture), 16680959237244897537ull);
+    d.Click(kAb);
+    EXPECT_EQ(gui::testing::PictureDigest(d, kGraphPicture), 5831958118775419345ull);
     d.Click(ui::IDCANCEL);
   });
 }

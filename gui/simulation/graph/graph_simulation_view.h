@@ -1,15 +1,14 @@
 #pragma once
 // What the two graph simulations share around their graph: the colour-space scale, the
-// control range, and the view of the graph (the four view presets, the turn, tilt and
-// magnification bars, drags and the wheel over the graph, the 3D settings pop-up and its
-// copy-data and redraw messages). Each dialog differs only in the parameters below.
+// control range, and the view of the graph on the shared view host with the four view
+// presets. Each dialog differs only in the parameters below.
 
 #include <functional>
-#include <memory>
 #include <span>
 
 #include "core/data/spectra.h"
-#include "gui/graphs/view3d_settings.h"
+#include "gui/graphs/view3d_host.h"
+#include "gui/graphs/view3d_presets.h"
 #include "platform/ui/dialog.h"
 
 namespace gui::simulation {
@@ -42,49 +41,27 @@ struct GraphViewParameters {
   double far_wheel_scale_offset = 0.0;
 };
 
-class GraphSimulationView {
+class GraphSimulationView : public graphs::View3DHost {
  public:
   GraphSimulationView(platform::ui::Dialog& owner, GraphViewParameters parameters, std::function<void()> repaint);
-  ~GraphSimulationView();
-
-  // In OnInitDialog: the hidden pop-up, the buttons' pictures and the view bars at 360, 360 and
-  // 100. `Destroy` on WM_DESTROY.
-  void Create();
-  void Destroy();
-  graphs::C3DSettingDialog* Popup() const { return popup_.get(); }
 
   // A view button: the preset of the current graph mode, or only the axis scales 1 where the
   // mode has none; repaints.
   void Preset(graphs::ViewButton button);
-  // The view bars back at their start positions; the view itself stays.
-  void ResetBars();
-
   // 1050 and 1058 (horizontal) and 1051 (vertical); false for another bar.
   bool HScroll(int code, int pos, platform::ui::ScrollBar bar);
   bool VScroll(int code, int pos, platform::ui::ScrollBar bar);
 
-  // Whether a client point lies on the graph in a mode with a view.
-  bool OnGraph(platform::ui::Point client) const;
+  // A press on the graph repaints at once.
   bool LeftDown(platform::ui::Point client);
-  bool RightDown(platform::ui::Point client);
-  void LeftUp();
-  void RightUp();
-  void Move(platform::ui::Point client);
+  // Either release ends both drags.
+  void LeftUp() { ButtonUp(); }
+  void RightUp() { ButtonUp(); }
   // The wheel's point is in screen coordinates, tested against the dialog's window rectangle.
   bool Wheel(short delta, platform::ui::Point screen);
-  bool DoubleClick(platform::ui::Point client);
-  void CopyData(const platform::ui::CopyData& data);
-  std::intptr_t ViewChanged(std::intptr_t lparam);
-  bool Dragging() const { return mouse_ && mouse_->Dragging(); }
 
  private:
-  bool HasView() const;
-  bool OnGraphAt(platform::ui::Point p) const;
-  platform::ui::Dialog& owner_;
   GraphViewParameters p_;
-  std::function<void()> repaint_;
-  std::unique_ptr<graphs::C3DSettingDialog> popup_;
-  std::unique_ptr<graphs::View3DMouseControl> mouse_;
 };
 
 }  // namespace gui::simulation

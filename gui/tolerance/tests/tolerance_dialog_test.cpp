@@ -9,6 +9,7 @@
 #include "core/data/state/graph_view_state.h"
 #include "core/data/tolerance_editor_state.h"
 #include "gui/graphs/tests/graph_test_support.h"
+#include "gui/graphs/tests/picture_digest.h"
 #include "gui/tolerance/tolerance_cells.h"
 #include "platform/testkit/driver.h"
 
@@ -119,6 +120,24 @@ TEST_F(ToleranceDialogTest, ViewButtonsBarsAndTheWheelSetTheSharedView) {
     // A long magnification drag stops at the bar's end instead of passing the eye.
     d.Drag({100, 20}, {100, 5000}, 3, true);
     EXPECT_LE(v.scaleX, 4.0);
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+// The pictures a drag, the wheel, the tilt bar (its end of scrolling too) and a view button
+// leave, as they have always been.
+TEST_F(ToleranceDialogTest, ViewChangesDrawTheirKnownPictures) {
+  Run([&](testkit::Driver& d, CTolerance& dlg) {
+    d.Drag({60, 60}, {120, 90}, 3);
+    EXPECT_EQ(gui::testing::PictureDigest(d, 1380), 17887519205408361588ull);
+    d.Wheel({100, 100}, -120);
+    EXPECT_EQ(gui::testing::PictureDigest(d, 1380), 9627022131142058106ull);
+    d.Scroll(1051, ui::SB_PAGEDOWN);
+    d.Scroll(1051, ui::SB_ENDSCROLL);
+    EXPECT_EQ(core::View3DState.tiltAngle, dlg.GetDlgItem<ui::ScrollBar>(1051).GetScrollPos() - 345);
+    EXPECT_EQ(gui::testing::PictureDigest(d, 1380), 2679543116190104120ull);
+    d.Click(1054);  // "LA"
+    EXPECT_EQ(gui::testing::PictureDigest(d, 1380), 18085200502858782864ull);
     d.Click(ui::IDCANCEL);
   });
 }

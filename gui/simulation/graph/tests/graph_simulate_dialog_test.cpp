@@ -18,6 +18,7 @@
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/optics/synthetic_colorants.h"
 #include "gui/common/script_font.h"
+#include "gui/graphs/tests/picture_digest.h"
 #include "gui/measurement/measure_dialog.h"
 #include "gui/pickers/colorant_picker.h"
 #include "gui/pickers/master_pickers.h"
@@ -217,6 +218,40 @@ TEST_F(GraphDialogTest, TheAppearanceSimulationsGraphStartsAtItsOwnCorner) {
     d.Click(ui::IDCANCEL);
   });
   EXPECT_DOUBLE_EQ(core::HistoryTable[0].Formula.Amounts[0], 28.0);
+}
+
+// The pictures a drag, the wheel, a view bar and a view preset leave, as they have always been;
+// the appearance simulation's far-view wheel with its smaller scales.
+TEST_F(GraphDialogTest, ViewChangesDrawTheirKnownPictures) {
+  {
+    CZQSimulate2 dlg(0);
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      d.Click(graph::kControlRange);
+      d.Drag({300, 300}, {360, 330}, 3);
+      EXPECT_NE(TurnBar(d), 360);
+      EXPECT_EQ(gui::testing::PictureDigest(d, graph::kGraphFrame), 4667799253500231721ull);
+      d.Wheel({400, 350}, -120);
+      EXPECT_EQ(gui::testing::PictureDigest(d, graph::kGraphFrame), 5220056511615482012ull);
+      d.Scroll(graphs::kView3DBarVertical, ui::SB_PAGEDOWN);
+      EXPECT_EQ(gui::testing::PictureDigest(d, graph::kGraphFrame), 17553641089438986455ull);
+      d.Click(graphs::kView3DButtonAb);
+      EXPECT_EQ(gui::testing::PictureDigest(d, graph::kGraphFrame), 17523084901285854142ull);
+      d.Click(ui::IDCANCEL);
+    });
+  }
+  CZQSimulate4 dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Click(appearance_graph::kControlRange);
+    d.Drag({300, 450}, {340, 470}, 2);
+    EXPECT_NE(TurnBar(d), 360);
+    EXPECT_EQ(gui::testing::PictureDigest(d, appearance_graph::kGraphFrame), 4777827964650093244ull);
+    d.Click(appearance_graph::kRef1);
+    d.Wheel({500, 650}, 120);
+    EXPECT_EQ(gui::testing::PictureDigest(d, appearance_graph::kGraphFrame), 1132868320506682453ull);
+    d.Scroll(graphs::kView3DBarHorizontal, ui::SB_LINERIGHT);
+    EXPECT_EQ(gui::testing::PictureDigest(d, appearance_graph::kGraphFrame), 8019829955116234277ull);
+    d.Click(ui::IDCANCEL);
+  });
 }
 
 // A colorant's name, right-aligned in 20 columns at x 40 of the formula panel, ends inside the
