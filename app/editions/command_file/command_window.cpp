@@ -45,12 +45,12 @@
 #include "gui/colourtools/open.h"
 #include "gui/common/pass_word_check.h"
 #include "gui/conditions/open.h"
-#include "gui/config/configuration_dialog.h"
-#include "gui/database/database_control_dialog.h"
+#include "gui/config/open.h"
+#include "gui/database/open.h"
 #include "gui/panels/command_panels.h"
 #include "gui/pickers/master_pickers.h"
 #include "gui/primarydata/open.h"
-#include "gui/readings/compact_measure_qt.h"
+#include "gui/readings/open.h"
 #include "gui/tolerance/open.h"
 #include "gui/weighing/open.h"
 #include "platform/fs/fs.h"
@@ -724,8 +724,7 @@ void COrbanthDlgTMB::OnPrimaryData() {
 
 void COrbanthDlgTMB::OnConfiguration() {
   if (!PasswordAccepted(core::SettingsBlock.ConfigurationPassword, *this)) return;
-  gui::config::CConfigration configuration(*this);
-  configuration.DoModal();
+  gui::config::RunConfiguration(*this);
 }
 
 void COrbanthDlgTMB::OnTolerance() { gui::tolerance::EditWorkTolerance(core::CurrentWork); }
@@ -844,10 +843,7 @@ void COrbanthDlgTMB::OnMeasureTrial() {
 }
 
 void COrbanthDlgTMB::OnSubstrate() {
-  if (MeasureWorkSubstrate(core::CurrentWork, [this] {
-        gui::readings::CZQMeasureDlgQt dialog(*this);
-        return dialog.DoModal();
-      }))
+  if (MeasureWorkSubstrate(core::CurrentWork, [this] { return gui::readings::RunCompactMeasureFiveLanguage(*this); }))
     Paint();
 }
 
@@ -855,8 +851,7 @@ void COrbanthDlgTMB::OnDatabase() {
   // Opened from a main window: a pick loads the work, never an appearance side.
   database::DBSearchCriteria.DBControlSource = 0;
   database::DBSearchCriteria.DBControlSlot = 0;
-  gui::db::CDBctlDialog dialog;
-  if (dialog.DoModal() == ui::IDOK) {
+  if (gui::db::RunDatabaseControl() == ui::IDOK) {
     if (core::CurrentHistoryStep >= 0) GetDlgItem(tmb::kPreviousTrial).EnableWindow(true);
     for (int kind = 0; kind < 3; ++kind) LoadSampleImage(kind);
   }
