@@ -33,6 +33,7 @@
 #include "core/data/state/dialog_words.h"
 #include "core/data/state/instrument_memory.h"
 #include "core/data/state/main_window_title.h"
+#include "core/data/state/master_picker.h"
 #include "core/data/tables/colorant_substitutes.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tables/paint_line.h"
@@ -48,7 +49,7 @@
 #include "gui/config/open.h"
 #include "gui/database/open.h"
 #include "gui/panels/command_panels.h"
-#include "gui/pickers/master_pickers.h"
+#include "gui/pickers/open.h"
 #include "gui/primarydata/open.h"
 #include "gui/readings/open.h"
 #include "gui/tolerance/open.h"
@@ -164,11 +165,12 @@ std::string MasterField(int record, std::size_t offset) {
   return FromField(std::span<const char>(MasterText(record, offset), kMasterText));
 }
 
-template <class Picker>
+int RunTargetPicker() { return gui::pickers::RunMasterPicker(); }
+
+template <int (*RunPicker)()>
 std::optional<int> PickWork() {
   core::MasterPickerArgs.Kind = core::kMasterPickTarget;
-  Picker picker;
-  if (picker.DoModal() != ui::IDOK) return std::nullopt;
+  if (RunPicker() != ui::IDOK) return std::nullopt;
   return core::MasterPickerArgs.PickedNumber;
 }
 
@@ -179,8 +181,8 @@ core::WorkRecord& Work() { return core::WorkTable[core::CurrentWork]; }
 COrbanthDlgTMB::Hooks COrbanthDlgTMB::DefaultHooks() {
   Hooks hooks;
   hooks.loads = calc::SystemStartupLoads();
-  hooks.pick_work = PickWork<gui::pickers::CZQMasterQd>;
-  hooks.pick_copy_destination = PickWork<gui::pickers::CZQMaster>;
+  hooks.pick_work = PickWork<&gui::pickers::RunMasterPickerFiveLanguage>;
+  hooks.pick_copy_destination = PickWork<&RunTargetPicker>;
   return hooks;
 }
 

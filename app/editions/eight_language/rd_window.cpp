@@ -57,7 +57,6 @@
 #include "gui/pickers/open.h"
 #include "gui/pickers/work_deletion.h"
 #include "gui/readings/open.h"
-#include "gui/reinput/reinput_dialog.h"
 #include "gui/simulation/open.h"
 #include "gui/splash/open.h"
 #include "instruments/model_traits.h"

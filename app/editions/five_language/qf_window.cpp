@@ -45,7 +45,6 @@
 #include "gui/panels/qf_formula_panel.h"
 #include "gui/panels/qf_summary_panel.h"
 #include "gui/pickers/open.h"
-#include "gui/reinput/reinput_dialog.h"
 #include "gui/splash/open.h"
 #include "gui/tolerance/open.h"
 #include "gui/weighing/open.h"
