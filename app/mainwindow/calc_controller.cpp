@@ -26,7 +26,8 @@
 #include "engine/optics/basedata/base_data.h"
 #include "engine/recipe/job_fields.h"
 #include "engine/recipe/trial_additions.h"
-#include "gui/panels/calculation_confirmation.h"
+#include "gui/panels/open.h"
+#include "platform/ui/dialog.h"
 
 namespace app {
 
@@ -111,10 +112,7 @@ CalcEngineAccess CalcEngineAccess::Default() {
   return a;
 }
 
-bool ConfirmWithCalculationMessage() {
-  gui::panels::CMessage2 dialog;
-  return dialog.DoModal() == platform::ui::IDOK;
-}
+bool ConfirmWithCalculationMessage() { return gui::panels::RunCalculationConfirmation() == platform::ui::IDOK; }
 
 CalcController::CalcController(CalcWindowHooks& hooks, BusyGate& gate, CalcPreparations preparations,
                                CalcEngineAccess engine_access, CalcTimerPeriods periods)

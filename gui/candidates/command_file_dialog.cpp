@@ -174,4 +174,9 @@ void RunCommandFileCandidates() {
   core::AccessHistoryData(core::CurrentWork, 0, core::kHistoryWrite);
 }
 
+int RunCandidateFiveLanguage() {
+  CZQCandidateQd dialog;
+  return dialog.DoModal();
+}
+
 }  // namespace gui::candidates

@@ -17,6 +17,7 @@
 #include "gui/candidates/command_file_dialog.h"
 #include "gui/candidates/formula_panels.h"
 #include "gui/candidates/list_panels.h"
+#include "gui/candidates/open.h"
 #include "gui/panels/formula_list_panel.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
@@ -381,6 +382,11 @@ const ui::MessageMap* CZQCandidate2::GetMessageMap() const {
                                       M::CtlColor(&CZQCandidate2::OnCtlColor),
                                   });
   return &map;
+}
+
+int RunCandidateEightLanguage() {
+  CZQCandidate2 dialog;
+  return dialog.DoModal();
 }
 
 }  // namespace gui::candidates

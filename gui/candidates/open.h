@@ -13,4 +13,8 @@ int RunCandidate();
 int RunCandidateTablet();
 int RunCandidateWeighing();
 
+// The candidate lists of the eight-language and five-language editions, on the mode the caller set.
+int RunCandidateEightLanguage();
+int RunCandidateFiveLanguage();
+
 }  // namespace gui::candidates

@@ -617,4 +617,9 @@ int RunColourDifferenceViewer() {
   return result;
 }
 
+int RunColourDifference() {
+  CColorDiff dialog;
+  return dialog.DoModal();
+}
+
 }  // namespace gui::colordiff

@@ -13,4 +13,7 @@ int RunMultiAngleViewer();
 // print layout again when it closes.
 int RunColourDifferenceTrend(int source);
 
+// The colour-difference viewer as a main window's panel opens it: the report type is left as it was.
+int RunColourDifference();
+
 }  // namespace gui::colordiff

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "platform/ui/window.h"
 // The condition dialogs other areas and the main windows open.
 
 #include "gui/conditions/option_rules.h"
@@ -16,5 +18,8 @@ int RunSetMode(SetModeUse use = SetModeUse::kWork);
 
 // The parameter table modally without a parent, as the primary-data editor's "Parameter" does.
 int RunParameters();
+
+// The options dialog modally on parent, on the paint folders as they stand.
+int RunOption(platform::ui::Window parent = {});
 
 }  // namespace gui::conditions

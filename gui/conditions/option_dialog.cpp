@@ -10,6 +10,7 @@
 #include "core/data/state/dialog_words.h"
 #include "core/data/state/option_draft.h"
 #include "core/data/tables/colorant_tables.h"
+#include "gui/conditions/open.h"
 #include "gui/conditions/option_editions.h"
 #include "platform/fs/fs.h"
 #include "platform/process/process.h"
@@ -309,6 +310,11 @@ const ui::MessageMap* CZQOption::GetMessageMap() const {
           M::Clicked(kWebUpdate, &CZQOption::OnWebUpdate),
       });
   return &map;
+}
+
+int RunOption(platform::ui::Window parent) {
+  CZQOption dialog(parent);
+  return dialog.DoModal();
 }
 
 }  // namespace gui::conditions

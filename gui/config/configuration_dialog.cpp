@@ -835,4 +835,9 @@ int RunConfigurationWithPassword(ui::Window parent) {
   return dialog.DoModal();
 }
 
+int RunConfiguration(platform::ui::Window parent) {
+  CConfigration dialog(parent);
+  return dialog.DoModal();
+}
+
 }  // namespace gui::config

@@ -5,6 +5,7 @@
 
 #include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
+#include "gui/config/open.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/canvas.h"
 
@@ -253,6 +254,16 @@ const ui::MessageMap* CorrectionModeDialog::GetMessageMap() const {
                                       M::ClickedRange(kVariant0, kVariant1, &CorrectionModeDialog::OnVariant),
                                   });
   return &map;
+}
+
+int RunCorrectionMode(platform::ui::Window parent) {
+  CCorrectionModeRDM dialog(parent);
+  return dialog.DoModal();
+}
+
+int RunCorrectionModeSecond(platform::ui::Window parent) {
+  CCorrectionModeRDM2 dialog(parent);
+  return dialog.DoModal();
 }
 
 }  // namespace gui::config

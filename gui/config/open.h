@@ -13,4 +13,10 @@ int RunConfigurationWithPassword(platform::ui::Window parent = {});
 // The network dialog's "Update" modally without a parent, as the weighing options' "Initialize" does.
 int RunNetworkUpdate();
 
+// The configuration dialog modally on parent; the caller has already asked for the password where one is set.
+int RunConfiguration(platform::ui::Window parent = {});
+// The eight-language edition's correction-mode dialogs (the first and the second layout).
+int RunCorrectionMode(platform::ui::Window parent = {});
+int RunCorrectionModeSecond(platform::ui::Window parent = {});
+
 }  // namespace gui::config

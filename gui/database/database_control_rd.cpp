@@ -345,4 +345,9 @@ const ui::MessageMap* CDBctlDialogRd::GetMessageMap() const {
   return &map;
 }
 
+int RunDatabaseControlEightLanguage(platform::ui::Window parent) {
+  CDBctlDialogRd dialog(parent);
+  return dialog.DoModal();
+}
+
 }  // namespace gui::db

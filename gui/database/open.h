@@ -1,4 +1,6 @@
 #pragma once
+
+#include "platform/ui/window.h"
 // The database windows other areas and the main windows open.
 
 namespace gui::db {
@@ -33,5 +35,10 @@ int RunDatabaseControl();
 
 // "Color Coordinate (3D)" modally on the palette source and scatter target as the caller set them.
 int RunColourCoordinateView();
+
+// The database control of the eight-language edition, the tablet's user database and the weighing records.
+int RunDatabaseControlEightLanguage(platform::ui::Window parent = {});
+int RunUserDatabase(platform::ui::Window parent = {});
+int RunWeighingRecords(platform::ui::Window parent = {});
 
 }  // namespace gui::db

@@ -32,6 +32,7 @@
 #include "gui/database/database_painters.h"
 #include "gui/database/dialog_helpers.h"
 #include "gui/database/hit_candidates.h"
+#include "gui/database/open.h"
 #include "gui/database/user_database_dialog.h"
 #include "gui/simulation/open.h"
 #include "instruments/model_traits.h"
@@ -553,6 +554,11 @@ const ui::MessageMap* CDBctlDialogWpxD::GetMessageMap() const {
           M::CommandRange(ui::Notify::kKillFocus, kCodes[0], kCodes[6], &CDBctlDialogWpxD::OnKillFocusCode),
       });
   return &map;
+}
+
+int RunWeighingRecords(platform::ui::Window parent) {
+  CDBctlDialogWpxD dialog(parent);
+  return dialog.DoModal();
 }
 
 }  // namespace gui::db

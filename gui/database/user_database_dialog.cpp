@@ -617,4 +617,9 @@ const ui::MessageMap* CDBctlDialogByk::GetMessageMap() const {
   return &map;
 }
 
+int RunUserDatabase(platform::ui::Window parent) {
+  CDBctlDialogByk dialog(parent);
+  return dialog.DoModal();
+}
+
 }  // namespace gui::db

@@ -10,4 +10,8 @@ namespace gui::measurement {
 // Its DoModal result; on IDOK the caller takes the result back.
 int RunMeasurementWindow(platform::ui::Window parent = {});
 
+// The measuring dialog alone, and the Vexa installation's, each without the other being built.
+int RunMeasureDialog(platform::ui::Window parent = {});
+int RunMeasureDialogVexa();
+
 }  // namespace gui::measurement

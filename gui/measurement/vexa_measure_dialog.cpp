@@ -373,4 +373,14 @@ const ui::MessageMap* CZQMeasureDlgMarrett::GetMessageMap() const {
   return &map;
 }
 
+int RunMeasureDialog(platform::ui::Window parent) {
+  CZQMeasureDlg dialog(parent);
+  return dialog.DoModal();
+}
+
+int RunMeasureDialogVexa() {
+  CZQMeasureDlgMarrett dialog;
+  return dialog.DoModal();
+}
+
 }  // namespace gui::measurement

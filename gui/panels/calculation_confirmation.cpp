@@ -5,6 +5,7 @@
 
 #include "core/data/tables/coat_layout.h"
 #include "core/data/work_tables.h"
+#include "gui/panels/open.h"
 #include "platform/text/text.h"
 
 namespace gui::panels {
@@ -234,6 +235,11 @@ const ui::MessageMap* CMessage2::GetMessageMap() const {
                                                                    M::CtlColor(&CMessage2::OnCtlColor),
                                                                });
   return &map;
+}
+
+int RunCalculationConfirmation() {
+  CMessage2 dialog;
+  return dialog.DoModal();
 }
 
 }  // namespace gui::panels

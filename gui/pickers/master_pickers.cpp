@@ -830,4 +830,14 @@ int RunMasterPickerByk(platform::ui::Window parent) {
   return picker.DoModal();
 }
 
+int RunMasterPickerFiveLanguage() {
+  CZQMasterQd dialog;
+  return dialog.DoModal();
+}
+
+int RunMasterPickerEightLanguage(platform::ui::Window parent) {
+  CZQMasterRd dialog(parent);
+  return dialog.DoModal();
+}
+
 }  // namespace gui::pickers

@@ -14,4 +14,7 @@ int RunColorantPicker(platform::ui::Window parent = {});     // CZQMaster2
 int RunCategoryPicker(platform::ui::Window parent = {});     // CZQMasterWpx
 int RunAllBasesPicker(platform::ui::Window parent = {});     // CZQMasterKvrs
 
+int RunMasterPickerFiveLanguage();                                   // CZQMasterQd
+int RunMasterPickerEightLanguage(platform::ui::Window parent = {});  // CZQMasterRd
+
 }  // namespace gui::pickers

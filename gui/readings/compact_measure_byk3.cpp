@@ -19,6 +19,7 @@
 #include "gui/graphs/flake_painters.h"
 #include "gui/readings/compact_measure_rd.h"
 #include "gui/readings/measure_data_dialog.h"
+#include "gui/readings/open.h"
 #include "instruments/byk_micro_tri.h"
 #include "instruments/byk_multi.h"
 #include "instruments/instrument_models.h"
@@ -398,6 +399,11 @@ const ui::MessageMap* CZQMeasureDialogByk3::GetMessageMap() const {
           M::SelChange(kCompactByk3ModelCombo, &CZQMeasureDialogByk3::OnInstrumentChanged),
       });
   return &map;
+}
+
+int RunCompactMeasureTablet(platform::ui::Window parent) {
+  CZQMeasureDialogByk3 dialog(parent);
+  return dialog.DoModal();
 }
 
 }  // namespace gui::readings

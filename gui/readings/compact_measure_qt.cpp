@@ -15,6 +15,7 @@
 #include "core/data/state/measurement_buffer.h"
 #include "core/data/state/measurement_exchange.h"
 #include "gui/graphs/flake_painters.h"
+#include "gui/readings/open.h"
 #include "instruments/byk_micro_tri.h"
 #include "instruments/byk_multi.h"
 #include "instruments/instrument_models.h"
@@ -445,6 +446,11 @@ const ui::MessageMap* CZQMeasureDlgQt::GetMessageMap() const {
                                       M::SelChange(kCompactQtModelCombo, &CZQMeasureDlgQt::OnInstrumentChanged),
                                   });
   return &map;
+}
+
+int RunCompactMeasureFiveLanguage(platform::ui::Window parent) {
+  CZQMeasureDlgQt dialog(parent);
+  return dialog.DoModal();
 }
 
 }  // namespace gui::readings

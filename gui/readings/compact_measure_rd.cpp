@@ -21,6 +21,7 @@
 #include "engine/recipe/work_data_exchange.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/readings/measure_data_dialog.h"
+#include "gui/readings/open.h"
 #include "gui/readings/stored_reading_list.h"
 #include "instruments/byk_micro_tri.h"
 #include "instruments/byk_multi.h"
@@ -549,6 +550,11 @@ const ui::MessageMap* CZQMeasureDlgRd::GetMessageMap() const {
                                       M::SelChange(kCompactRdModelCombo, &CZQMeasureDlgRd::OnInstrumentChanged),
                                   });
   return &map;
+}
+
+int RunCompactMeasureEightLanguage() {
+  CZQMeasureDlgRd dialog;
+  return dialog.DoModal();
 }
 
 }  // namespace gui::readings

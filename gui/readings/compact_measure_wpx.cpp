@@ -16,6 +16,7 @@
 #include "gui/graphs/flake_painters.h"
 #include "gui/readings/compact_measure_rd.h"
 #include "gui/readings/measure_data_dialog.h"
+#include "gui/readings/open.h"
 #include "gui/readings/stored_reading_list.h"
 #include "instruments/byk_micro_tri.h"
 #include "instruments/instrument_models.h"
@@ -402,6 +403,11 @@ const ui::MessageMap* CZQMeasureDlgWpx::GetMessageMap() const {
                                       M::SelChange(kCompactWpxModelCombo, &CZQMeasureDlgWpx::OnInstrumentChanged),
                                   });
   return &map;
+}
+
+int RunCompactMeasureWeighing() {
+  CZQMeasureDlgWpx dialog;
+  return dialog.DoModal();
 }
 
 }  // namespace gui::readings

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "platform/ui/window.h"
 // The measured-data lists and file choosers other areas and the main windows open.
 
 namespace gui::readings {
@@ -9,5 +11,11 @@ int RunMeasureDataList();
 int RunColorMatchingData();
 int RunFileList();
 int RunDataFileList();
+
+// The compact measuring dialogs of the five-language, eight-language, tablet and weighing editions.
+int RunCompactMeasureFiveLanguage(platform::ui::Window parent = {});
+int RunCompactMeasureEightLanguage();
+int RunCompactMeasureTablet(platform::ui::Window parent = {});
+int RunCompactMeasureWeighing();
 
 }  // namespace gui::readings

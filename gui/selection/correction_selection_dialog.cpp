@@ -25,6 +25,7 @@
 #include "gui/selection/correction_selection_model.h"
 #include "gui/selection/detail_correction_dialog.h"
 #include "gui/selection/effect_charts.h"
+#include "gui/selection/open.h"
 #include "gui/selection/selection_chart.h"
 #include "platform/text/text.h"
 #include "platform/ui/controls.h"
@@ -355,6 +356,11 @@ const ui::MessageMap* CZQSelectDlg4::GetMessageMap() const {
 
 int RunCorrectionSelection(int work, int step) {
   PrepareCorrectionSelection(work, step);
+  CZQSelectDlg4 dialog;
+  return dialog.DoModal();
+}
+
+int RunCorrectionSelection() {
   CZQSelectDlg4 dialog;
   return dialog.DoModal();
 }

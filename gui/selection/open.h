@@ -11,4 +11,7 @@ int RunConvertRuleDialog();
 // The risk panels modally without a parent on core::RiskFormula as the caller filled it.
 int RunCorrectionRisk();
 
+// The correction selection on what the caller prepared.
+int RunCorrectionSelection();
+
 }  // namespace gui::selection

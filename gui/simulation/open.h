@@ -3,6 +3,8 @@
 
 #include <functional>
 
+#include "platform/ui/window.h"
+
 namespace gui::simulation {
 
 // Opens the tablet dialog in SIMULATION mode on the current work (the command-file window's
@@ -23,11 +25,16 @@ int RunSimulateGraph(int own_coat_type);
 // Opens the simulation on the current work, modally and without a parent.
 int RunSimulateManual();
 
+// The compact simulation on the edit mode the caller set.
+int RunCompactSimulationAsSet();
+
 }  // namespace gui::simulation
 
 namespace gui::simulation::thickness {
 
 // Opens the thickness simulation on the current work, modally and without a parent.
 int RunSimulateMrt();
+// The cost simulation of the eight-language edition.
+int RunSimulateCost(platform::ui::Window parent = {});
 
 }  // namespace gui::simulation::thickness

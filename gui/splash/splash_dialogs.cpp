@@ -22,6 +22,7 @@
 #include "core/data/tables/edition_profile.h"
 #include "core/data/work_tables.h"
 #include "database/master_start.h"
+#include "gui/splash/open.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 #include "platform/ui/data_exchange.h"
@@ -370,6 +371,21 @@ void BuildReferenceColourList(std::string_view path) {
     core::ReferenceColourList[read].number = read;
   }
   SortReferenceColours(read);
+}
+
+int RunEightLanguageSplash() {
+  CRdmSprush dialog;
+  return dialog.DoModal();
+}
+
+int RunFiveLanguageSplash() {
+  COsdSprush dialog;
+  return dialog.DoModal();
+}
+
+int RunWeighingSplash() {
+  CWpxSprush dialog;
+  return dialog.DoModal();
 }
 
 }  // namespace gui::splash

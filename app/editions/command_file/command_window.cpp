@@ -33,6 +33,7 @@
 #include "core/data/state/dialog_words.h"
 #include "core/data/state/instrument_memory.h"
 #include "core/data/state/main_window_title.h"
+#include "core/data/state/master_picker.h"
 #include "core/data/tables/colorant_substitutes.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tables/paint_line.h"
@@ -45,12 +46,12 @@
 #include "gui/colourtools/open.h"
 #include "gui/common/pass_word_check.h"
 #include "gui/conditions/open.h"
-#include "gui/config/configuration_dialog.h"
-#include "gui/database/database_control_dialog.h"
+#include "gui/config/open.h"
+#include "gui/database/open.h"
 #include "gui/panels/command_panels.h"
-#include "gui/pickers/master_pickers.h"
+#include "gui/pickers/open.h"
 #include "gui/primarydata/open.h"
-#include "gui/readings/compact_measure_qt.h"
+#include "gui/readings/open.h"
 #include "gui/tolerance/open.h"
 #include "gui/weighing/open.h"
 #include "platform/fs/fs.h"
@@ -164,11 +165,12 @@ std::string MasterField(int record, std::size_t offset) {
   return FromField(std::span<const char>(MasterText(record, offset), kMasterText));
 }
 
-template <class Picker>
+int RunTargetPicker() { return gui::pickers::RunMasterPicker(); }
+
+template <int (*RunPicker)()>
 std::optional<int> PickWork() {
   core::MasterPickerArgs.Kind = core::kMasterPickTarget;
-  Picker picker;
-  if (picker.DoModal() != ui::IDOK) return std::nullopt;
+  if (RunPicker() != ui::IDOK) return std::nullopt;
   return core::MasterPickerArgs.PickedNumber;
 }
 
@@ -179,8 +181,8 @@ core::WorkRecord& Work() { return core::WorkTable[core::CurrentWork]; }
 COrbanthDlgTMB::Hooks COrbanthDlgTMB::DefaultHooks() {
   Hooks hooks;
   hooks.loads = calc::SystemStartupLoads();
-  hooks.pick_work = PickWork<gui::pickers::CZQMasterQd>;
-  hooks.pick_copy_destination = PickWork<gui::pickers::CZQMaster>;
+  hooks.pick_work = PickWork<&gui::pickers::RunMasterPickerFiveLanguage>;
+  hooks.pick_copy_destination = PickWork<&RunTargetPicker>;
   return hooks;
 }
 
@@ -724,8 +726,7 @@ void COrbanthDlgTMB::OnPrimaryData() {
 
 void COrbanthDlgTMB::OnConfiguration() {
   if (!PasswordAccepted(core::SettingsBlock.ConfigurationPassword, *this)) return;
-  gui::config::CConfigration configuration(*this);
-  configuration.DoModal();
+  gui::config::RunConfiguration(*this);
 }
 
 void COrbanthDlgTMB::OnTolerance() { gui::tolerance::EditWorkTolerance(core::CurrentWork); }
@@ -844,10 +845,7 @@ void COrbanthDlgTMB::OnMeasureTrial() {
 }
 
 void COrbanthDlgTMB::OnSubstrate() {
-  if (MeasureWorkSubstrate(core::CurrentWork, [this] {
-        gui::readings::CZQMeasureDlgQt dialog(*this);
-        return dialog.DoModal();
-      }))
+  if (MeasureWorkSubstrate(core::CurrentWork, [this] { return gui::readings::RunCompactMeasureFiveLanguage(*this); }))
     Paint();
 }
 
@@ -855,8 +853,7 @@ void COrbanthDlgTMB::OnDatabase() {
   // Opened from a main window: a pick loads the work, never an appearance side.
   database::DBSearchCriteria.DBControlSource = 0;
   database::DBSearchCriteria.DBControlSlot = 0;
-  gui::db::CDBctlDialog dialog;
-  if (dialog.DoModal() == ui::IDOK) {
+  if (gui::db::RunDatabaseControl() == ui::IDOK) {
     if (core::CurrentHistoryStep >= 0) GetDlgItem(tmb::kPreviousTrial).EnableWindow(true);
     for (int kind = 0; kind < 3; ++kind) LoadSampleImage(kind);
   }

@@ -55,14 +55,14 @@
 #include "engine/recipe/correction_by_weight_policies.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/candidates/open.h"
-#include "gui/colordiff/colour_diff_dialog.h"
+#include "gui/colordiff/open.h"
 #include "gui/colourtools/open.h"
-#include "gui/conditions/option_dialog.h"
-#include "gui/database/database_control_dialog.h"
+#include "gui/conditions/open.h"
+#include "gui/database/open.h"
 #include "gui/panels/command_panels.h"
-#include "gui/pickers/master_pickers.h"
+#include "gui/pickers/open.h"
 #include "gui/primarydata/open.h"
-#include "gui/readings/compact_measure_qt.h"
+#include "gui/readings/open.h"
 #include "gui/tolerance/open.h"
 #include "gui/weighing/open.h"
 #include "instruments/byk_micro_tri.h"
@@ -492,8 +492,7 @@ void COrbanthDlgVLD::OnExit() {
 
 void COrbanthDlgVLD::OnWorkNumber() {
   core::MasterPickerArgs.Kind = core::kMasterPickTarget;
-  gui::pickers::CZQMasterQd picker;
-  const int picked = picker.DoModal() == ui::IDOK ? core::MasterPickerArgs.PickedNumber : -1;
+  const int picked = gui::pickers::RunMasterPickerFiveLanguage() == ui::IDOK ? core::MasterPickerArgs.PickedNumber : -1;
   if (picked >= 0 && picked < core::kWorkCount) {
     core::CurrentWork = picked;
     ClearMakerChoice();
@@ -506,8 +505,7 @@ void COrbanthDlgVLD::OnWorkNumber() {
 
 void COrbanthDlgVLD::OnOption() {
   const int paint_line = core::PaintLineSelector, language = core::CurrentLanguage;
-  gui::conditions::CZQOption dialog;
-  if (dialog.DoModal() != ui::IDOK) return;
+  if (gui::conditions::RunOption() != ui::IDOK) return;
   // A new paint line is a new data folder: the whole start-up again.
   if (core::PaintLineSelector != paint_line) {
     KillTimer(kVldCommandTimer);
@@ -822,8 +820,8 @@ void COrbanthDlgVLD::OnSelChangeColorCode() {
 
 void COrbanthDlgVLD::OnCopyTo() {
   core::MasterPickerArgs.Kind = core::kMasterPickTarget;
-  gui::pickers::CZQMaster picker;
-  if (picker.DoModal() == ui::IDOK) AskAndCopyWork(*this, core::CurrentWork, core::MasterPickerArgs.PickedNumber);
+  if (gui::pickers::RunMasterPicker() == ui::IDOK)
+    AskAndCopyWork(*this, core::CurrentWork, core::MasterPickerArgs.PickedNumber);
   UpdateButtonStates();
 }
 
@@ -836,8 +834,7 @@ void COrbanthDlgVLD::OnHistory() {
 void COrbanthDlgVLD::OnColorDifference() {
   core::PanelMessageMode = 3;
   DrawFormulaPanel();
-  gui::colordiff::CColorDiff dialog;
-  dialog.DoModal();
+  gui::colordiff::RunColourDifference();
   core::PanelMessageMode = 0;
   DrawFormulaPanel();
 }
@@ -858,8 +855,8 @@ void COrbanthDlgVLD::OnSetMode() {
 }
 
 void COrbanthDlgVLD::OnDatabase() {
-  gui::db::CDBctlDialog dialog;
-  if (dialog.DoModal() == ui::IDOK) GetDlgItem(id::kPreviousStep).EnableWindow(core::CurrentHistoryStep >= 0);
+  if (gui::db::RunDatabaseControl() == ui::IDOK)
+    GetDlgItem(id::kPreviousStep).EnableWindow(core::CurrentHistoryStep >= 0);
   Paint();
 }
 
@@ -913,10 +910,8 @@ void COrbanthDlgVLD::OnSetComponents() {
 
 // The work's substrate measured again in the compact measurement dialog.
 void COrbanthDlgVLD::OnSubstrate() {
-  const bool measured = MeasureWorkSubstrate(std::clamp(core::CurrentWork, 0, core::kWorkCount - 1), [this] {
-    gui::readings::CZQMeasureDlgQt dialog(*this);
-    return dialog.DoModal();
-  });
+  const bool measured = MeasureWorkSubstrate(std::clamp(core::CurrentWork, 0, core::kWorkCount - 1),
+                                             [this] { return gui::readings::RunCompactMeasureFiveLanguage(*this); });
   if (measured) Paint();
 }
 

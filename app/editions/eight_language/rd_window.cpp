@@ -44,23 +44,21 @@
 #include "engine/optics/basedata/base_data.h"
 #include "engine/recipe/formula_cost.h"
 #include "engine/recipe/job_fields.h"
-#include "gui/candidates/eight_language_dialog.h"
-#include "gui/colordiff/colour_diff_dialog.h"
-#include "gui/conditions/option_dialog.h"
-#include "gui/config/correction_mode_dialogs.h"
-#include "gui/database/database_control_rd.h"
+#include "gui/candidates/open.h"
+#include "gui/colordiff/open.h"
+#include "gui/conditions/open.h"
+#include "gui/config/open.h"
+#include "gui/database/open.h"
 #include "gui/graphs/edition_graph_window.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/panels/difference_plot_panel.h"
 #include "gui/panels/history_charts.h"
 #include "gui/panels/progress_panel.h"
-#include "gui/pickers/master_pickers.h"
+#include "gui/pickers/open.h"
 #include "gui/pickers/work_deletion.h"
-#include "gui/readings/compact_measure_rd.h"
-#include "gui/reinput/reinput_dialog.h"
-#include "gui/simulation/graph/appearance_simulate_dialog.h"
-#include "gui/simulation/thickness/cost_dialog.h"
-#include "gui/splash/splash_dialogs.h"
+#include "gui/readings/open.h"
+#include "gui/simulation/open.h"
+#include "gui/splash/open.h"
 #include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
@@ -309,14 +307,8 @@ std::string RdJudgementBitmap(int judgement, int language) {
 
 COrbanthDlgRD::Hooks COrbanthDlgRD::DefaultHooks() {
   Hooks h;
-  h.startup = [] {
-    gui::splash::CRdmSprush splash;
-    splash.DoModal();
-  };
-  h.measure_compact = [] {
-    gui::readings::CZQMeasureDlgRd dialog;
-    return dialog.DoModal();
-  };
+  h.startup = [] { gui::splash::RunEightLanguageSplash(); };
+  h.measure_compact = &gui::readings::RunCompactMeasureEightLanguage;
   h.measure_full = &RunMeasurementDialog;
   h.maker_pairs = [] { return LoadMakerKeyPairs(3, 2, core::kDbMasterEntries); };
   return h;
@@ -852,8 +844,7 @@ void COrbanthDlgRD::RunRegion(int region) {
 
 void COrbanthDlgRD::OnWorkNumber() {
   core::MasterPickerArgs.Kind = core::kMasterPickTarget;
-  gui::pickers::CZQMasterRd picker(*this);
-  if (picker.DoModal() == ui::IDOK && core::MasterPickerArgs.PickedNumber >= 0 &&
+  if (gui::pickers::RunMasterPickerEightLanguage(*this) == ui::IDOK && core::MasterPickerArgs.PickedNumber >= 0 &&
       core::MasterPickerArgs.PickedNumber < core::kWorkCount)
     core::CurrentWork = core::MasterPickerArgs.PickedNumber;
   ReloadCurrentWork();
@@ -947,8 +938,8 @@ void COrbanthDlgRD::OnNextCandidate() {
 }
 
 void COrbanthDlgRD::OnDatabase() {
-  gui::db::CDBctlDialogRd dialog(*this);
-  if (dialog.DoModal() == ui::IDOK) GetDlgItem(id::kPrevTrial).EnableWindow(core::CurrentHistoryStep >= 0);
+  if (gui::db::RunDatabaseControlEightLanguage(*this) == ui::IDOK)
+    GetDlgItem(id::kPrevTrial).EnableWindow(core::CurrentHistoryStep >= 0);
   Invalidate();
 }
 
@@ -1112,8 +1103,7 @@ void COrbanthDlgRD::OnSolidCcm() {
 }
 
 void COrbanthDlgRD::OnCandidate() {
-  gui::candidates::CZQCandidate2 dialog;
-  dialog.DoModal();
+  gui::candidates::RunCandidateEightLanguage();
   Invalidate();
 }
 
@@ -1160,8 +1150,7 @@ void COrbanthDlgRD::RequestCalculation() {
 }
 
 void COrbanthDlgRD::OnManualSimulation() {
-  gui::simulation::thickness::CZQSimulateRdm dialog(*this);
-  dialog.DoModal();
+  gui::simulation::thickness::RunSimulateCost(*this);
   ReloadCurrentWork();
   Invalidate();
 }
@@ -1191,11 +1180,9 @@ void COrbanthDlgRD::OnReinput() {
 void COrbanthDlgRD::OnSetMode() {
   int answer = ui::IDCANCEL;
   if (Policy().correction_mode_dialog == rd::RdCorrectionModeDialog::kFirst) {
-    gui::config::CCorrectionModeRDM dialog(*this);
-    answer = dialog.DoModal();
+    answer = gui::config::RunCorrectionMode(*this);
   } else if (Policy().correction_mode_dialog == rd::RdCorrectionModeDialog::kSecond) {
-    gui::config::CCorrectionModeRDM2 dialog(*this);
-    answer = dialog.DoModal();
+    answer = gui::config::RunCorrectionModeSecond(*this);
   }
   if (answer == ui::IDOK) core::AccessTargetData(Work(), core::kTargetWrite);
   Invalidate();
@@ -1205,8 +1192,7 @@ void COrbanthDlgRD::OnExit() { OnCancel(); }
 
 void COrbanthDlgRD::OnConfiguration() {
   const int language = core::CurrentLanguage, model = core::CurrentInstrumentModel;
-  gui::conditions::CZQOption dialog(*this);
-  dialog.DoModal();
+  gui::conditions::RunOption(*this);
   if (language != core::CurrentLanguage) {
     LoadBitmaps();  // the page picture and the judgement pictures of the new language
     Invalidate();
@@ -1400,8 +1386,7 @@ void COrbanthDlgRD::OnSelchangeColorCode() {
 
 void COrbanthDlgRD::OnColorDifference() {
   DrawFormulaPanel();
-  gui::colordiff::CColorDiff dialog;
-  dialog.DoModal();
+  gui::colordiff::RunColourDifference();
   DrawFormulaPanel();
 }
 

@@ -37,16 +37,15 @@
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
-#include "gui/candidates/command_file_dialog.h"
-#include "gui/colordiff/colour_diff_dialog.h"
+#include "gui/candidates/open.h"
+#include "gui/colordiff/open.h"
 #include "gui/colourtools/open.h"
-#include "gui/conditions/option_dialog.h"
-#include "gui/database/database_control_dialog.h"
+#include "gui/conditions/open.h"
+#include "gui/database/open.h"
 #include "gui/panels/qf_formula_panel.h"
 #include "gui/panels/qf_summary_panel.h"
-#include "gui/pickers/master_pickers.h"
-#include "gui/reinput/reinput_dialog.h"
-#include "gui/splash/splash_dialogs.h"
+#include "gui/pickers/open.h"
+#include "gui/splash/open.h"
 #include "gui/tolerance/open.h"
 #include "gui/weighing/open.h"
 #include "instruments/model_traits.h"
@@ -146,11 +145,9 @@ int Work() { return std::clamp(core::CurrentWork, 0, core::kWorkCount - 1); }
 core::WorkRecord& CurrentJobRecord() { return core::WorkTable[Work()]; }
 bool StepShown() { return core::CurrentHistoryStep >= 0 && core::CurrentHistoryStep < core::kHistorySteps; }
 
-template <class Picker>
-std::optional<int> PickWork() {
+std::optional<int> PickWork(int (*run_picker)()) {
   core::MasterPickerArgs.Kind = core::kMasterPickTarget;
-  Picker picker;
-  if (picker.DoModal() != ui::IDOK) return std::nullopt;
+  if (run_picker() != ui::IDOK) return std::nullopt;
   return core::MasterPickerArgs.PickedNumber;
 }
 
@@ -179,10 +176,7 @@ std::string_view QfBalanceCode(int paint_type) {
 
 COrbanthDlgQF::Hooks COrbanthDlgQF::DefaultHooks() {
   Hooks h;
-  h.startup = [] {
-    gui::splash::COsdSprush splash;
-    splash.DoModal();
-  };
+  h.startup = [] { gui::splash::RunFiveLanguageSplash(); };
   h.pause = [](int ms) { platform::thread::SleepMs(static_cast<std::uint32_t>(ms)); };
   return h;
 }
@@ -642,7 +636,7 @@ void COrbanthDlgQF::OnNextWork() {
 }
 
 void COrbanthDlgQF::OnNumber() {
-  const std::optional<int> picked = PickWork<gui::pickers::CZQMasterQd>();
+  const std::optional<int> picked = PickWork(&gui::pickers::RunMasterPickerFiveLanguage);
   if (picked && *picked >= 0 && *picked < core::kWorkCount) {
     core::CurrentWork = *picked;
     WorkChanged();
@@ -706,8 +700,7 @@ void COrbanthDlgQF::OnMeasureTrial() {
 
 void COrbanthDlgQF::OnCandidate() {
   core::CandidateDialogMode = core::CurrentHistoryStep != -1 ? 1 : 0;
-  gui::candidates::CZQCandidateQd dialog;
-  dialog.DoModal();
+  gui::candidates::RunCandidateFiveLanguage();
   if (core::CandidateDialogMode == 0) {
     core::HistoryRecord& first = core::HistoryTable[0];
     core::AccessHistoryData(Work(), 0, core::kHistoryRead);
@@ -749,7 +742,7 @@ void COrbanthDlgQF::OnSendToDunmark() {
 }
 
 void COrbanthDlgQF::OnCopyTo() {
-  const std::optional<int> d = PickWork<gui::pickers::CZQMaster>();
+  const std::optional<int> d = PickWork([] { return gui::pickers::RunMasterPicker(); });
   if (AskAndCopyWork(*this, Work(), d, {.say_completed = true}) == CopyToOutcome::kFailed) return;
   UpdateNavigationButtons();
 }
@@ -765,8 +758,7 @@ void COrbanthDlgQF::OnSetMode() {
 
 void COrbanthDlgQF::OnOption() {
   const int paint = core::CurrentPaintSystem, language = core::CurrentLanguage;
-  gui::conditions::CZQOption dialog;
-  if (dialog.DoModal() != ui::IDOK) return;
+  if (gui::conditions::RunOption() != ui::IDOK) return;
   if (paint != core::CurrentPaintSystem)
     RunStartup();
   else if (language != core::CurrentLanguage)
@@ -776,8 +768,7 @@ void COrbanthDlgQF::OnOption() {
 }
 
 void COrbanthDlgQF::OnDatabase() {
-  gui::db::CDBctlDialog dialog;
-  dialog.DoModal();
+  gui::db::RunDatabaseControl();
   ReadDatabaseUpdateText();
   RedrawAll();
   Invalidate();

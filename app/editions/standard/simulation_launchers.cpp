@@ -33,7 +33,7 @@
 #include "engine/texture/texture_prediction.h"
 #include "gui/candidates/open.h"
 #include "gui/conditions/open.h"
-#include "gui/database/database_control_dialog.h"
+#include "gui/database/open.h"
 #include "gui/simulation/open.h"
 #include "instruments/model_traits.h"
 #include "platform/ui/styles.h"
@@ -218,8 +218,7 @@ void CandidateFromMainWindow(StandardWindowAccess& window) {
 void DatabaseFromMainWindow(StandardWindowAccess& window) {
   database::DBSearchCriteria.DBControlSource = 0;
   database::DBSearchCriteria.DBControlSlot = 0;
-  gui::db::CDBctlDialog dialog;
-  if (dialog.DoModal() == platform::ui::IDOK) {
+  if (gui::db::RunDatabaseControl() == platform::ui::IDOK) {
     if (core::CurrentHistoryStep >= 0) window.EnableControl(std_ids::kPreviousTrial, true);
     for (int panel = 0; panel < 3; ++panel) window.LoadSampleImages(panel);
   }

@@ -63,10 +63,10 @@
 #include "gui/panels/history_charts.h"
 #include "gui/panels/progress_panel.h"
 #include "gui/panels/startup_panel.h"
-#include "gui/pickers/master_pickers.h"
+#include "gui/pickers/open.h"
 #include "gui/primarydata/accuracy_data.h"
 #include "gui/primarydata/open.h"
-#include "gui/readings/color_matching_dialog.h"
+#include "gui/readings/open.h"
 #include "gui/reports/open.h"
 #include "gui/tolerance/open.h"
 #include "platform/fs/fs.h"
@@ -785,8 +785,7 @@ void COrbanthDlg::OnCalculation() { core_.OnCalculation(core::CurrentWork); }
 
 void COrbanthDlg::OnWorkList() {
   core::MasterPickerArgs.Kind = core::kMasterPickTarget;
-  gui::pickers::CZQMaster picker(*this);
-  if (picker.DoModal() == ui::IDOK && core::MasterPickerArgs.PickedNumber >= 0 &&
+  if (gui::pickers::RunMasterPicker(*this) == ui::IDOK && core::MasterPickerArgs.PickedNumber >= 0 &&
       core::MasterPickerArgs.PickedNumber < core::kWorkCount) {
     core::CurrentWork = core::MasterPickerArgs.PickedNumber;
     ReloadCurrentWork();
@@ -896,8 +895,7 @@ void COrbanthDlg::OnNextTrial() {
 
 void COrbanthDlg::OnMultiSelect() {
   core::MasterPickerArgs.Kind = core::kMasterPickTarget;
-  gui::pickers::CZQMasterMulti picker(*this);
-  if (picker.DoModal() != ui::IDOK) return;
+  if (gui::pickers::RunMasterPickerMulti(*this) != ui::IDOK) return;
   core::MultiSequenceMode = std::any_of(std::begin(core::MultiPickFlags), std::end(core::MultiPickFlags),
                                         [](std::int16_t f) { return f == 1; })
                                 ? 1
@@ -907,9 +905,9 @@ void COrbanthDlg::OnMultiSelect() {
 
 void COrbanthDlg::OnCopyTo() {
   core::MasterPickerArgs.Kind = core::kMasterPickTarget;
-  gui::pickers::CZQMaster picker(*this);
-  const std::optional<int> destination =
-      picker.DoModal() == ui::IDOK ? std::optional<int>(core::MasterPickerArgs.PickedNumber) : std::nullopt;
+  const std::optional<int> destination = gui::pickers::RunMasterPicker(*this) == ui::IDOK
+                                             ? std::optional<int>(core::MasterPickerArgs.PickedNumber)
+                                             : std::nullopt;
   if (AskAndCopyWork(
           *this, core::CurrentWork, destination,
           {.question = "This data will be copy to Number %d. Previous %d data will be over write. Are you OK?",
@@ -1032,8 +1030,7 @@ void COrbanthDlg::OnSetComponents() {
 void COrbanthDlg::OnDataFile() {
   core::MatchListSource = core::CurrentHistoryStep >= 0 ? 1 : 0;
   std::fill(std::begin(core::MatchListPicks), std::end(core::MatchListPicks), -1);
-  gui::readings::CColorMatchingData browser;
-  if (browser.DoModal() == ui::IDOK) OnPaint();
+  if (gui::readings::RunColorMatchingData() == ui::IDOK) OnPaint();
 }
 
 // --- launchers and view controls

@@ -44,25 +44,23 @@
 #include "engine/optics/basedata/base_data.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/recipe/job_fields.h"
-#include "gui/candidates/tablet_dialog.h"
+#include "gui/candidates/open.h"
 #include "gui/colordiff/open.h"
 #include "gui/colourtools/open.h"
 #include "gui/common/pass_word_check.h"
 #include "gui/conditions/open.h"
-#include "gui/conditions/option_dialog.h"
-#include "gui/database/user_database_dialog.h"
+#include "gui/database/open.h"
 #include "gui/gonio/open.h"
 #include "gui/graphs/flake_painters.h"
-#include "gui/measurement/measure_dialog.h"
+#include "gui/measurement/open.h"
 #include "gui/panels/tablet_difference_graph.h"
 #include "gui/panels/tablet_panels.h"
 #include "gui/panels/tablet_summary_panel.h"
 #include "gui/panels/tablet_trial_graph.h"
-#include "gui/pickers/master_pickers.h"
+#include "gui/pickers/open.h"
 #include "gui/primarydata/accuracy_data.h"
 #include "gui/primarydata/open.h"
-#include "gui/readings/compact_measure_byk3.h"
-#include "gui/simulation/compact/compact_dialogs.h"
+#include "gui/readings/open.h"
 #include "gui/simulation/open.h"
 #include "gui/tolerance/open.h"
 #include "instruments/model_traits.h"
@@ -678,8 +676,7 @@ void COrbanthDlgKVRS::OnDelete() {
 
 void COrbanthDlgKVRS::OnCandidate() {
   core::CandidateDialogMode = 0;
-  gui::candidates::CZQCandidateByk dlg;
-  dlg.DoModal();
+  gui::candidates::RunCandidateTablet();
   DrawFormulaList();
   UpdateNavigation();
   Invalidate();
@@ -691,16 +688,14 @@ void COrbanthDlgKVRS::OnHistory() {
 }
 
 void COrbanthDlgKVRS::OnUserDb() {
-  gui::db::CDBctlDialogByk dlg(*this);
-  dlg.DoModal();  // what it loads into the work it has stored
+  gui::db::RunUserDatabase(*this);  // what it loads into the work it has stored
   DrawFormulaList();
   UpdateNavigation();
   Invalidate();
 }
 
 void COrbanthDlgKVRS::OnConfig() {
-  gui::conditions::CZQOption dlg(*this);
-  dlg.DoModal();
+  gui::conditions::RunOption(*this);
   Invalidate();
 }
 
@@ -724,12 +719,10 @@ constexpr int kBusyPreparing = 3, kBusyCommunicating = 4;
 int COrbanthDlgKVRS::RunMeasurementDialog() {
   const int model = core::CurrentInstrumentModel;
   if (instruments::IsBykMacI(model)) {
-    gui::measurement::CZQMeasureDlg dialog(*this);
-    return dialog.DoModal();
+    return gui::measurement::RunMeasureDialog(*this);
   }
   if (CompactInstrument(model)) {
-    gui::readings::CZQMeasureDialogByk3 dialog(*this);
-    return dialog.DoModal();
+    return gui::readings::RunCompactMeasureTablet(*this);
   }
   return ui::IDCANCEL;
 }
@@ -790,8 +783,7 @@ void COrbanthDlgKVRS::OnSubstrate() {
     BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
     taken = MeasureWorkSubstrate(CurrentWorkIndex(), [this] {
       core::CurrentInstrumentModel = 19;
-      gui::readings::CZQMeasureDialogByk3 dialog(*this);
-      return dialog.DoModal();
+      return gui::readings::RunCompactMeasureTablet(*this);
     });
   }
   if (!taken) return;
@@ -830,12 +822,10 @@ void COrbanthDlgKVRS::RunShownSimulationButton(int button) {
                                      .appearance = true,
                                      .repredict = !edit,
                                      .step_amount_to_work = first};
-  const std::function<int()> run = edit                        ? &gui::simulation::RunCompactFormulaEdit
-                                   : button == id::kSimulation ? &gui::simulation::RunCompactSimulation
-                                                               : std::function<int()>([] {
-                                                                   gui::simulation::CZQSimulateByk dialog;
-                                                                   return dialog.DoModal();
-                                                                 });
+  const std::function<int()> run = edit ? &gui::simulation::RunCompactFormulaEdit
+                                   : button == id::kSimulation
+                                       ? &gui::simulation::RunCompactSimulation
+                                       : std::function<int()>(&gui::simulation::RunCompactSimulationAsSet);
   {
     BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
     RunShownSimulation(*this, CurrentWorkIndex(), run, policy);
@@ -848,9 +838,9 @@ void COrbanthDlgKVRS::RunShownSimulationButton(int button) {
 void COrbanthDlgKVRS::OnCopyTo() {
   if (!startup_done_) return;
   core::MasterPickerArgs.Kind = core::kMasterPickTarget;
-  gui::pickers::CZQMasterByk picker;
-  const std::optional<int> destination =
-      picker.DoModal() == ui::IDOK ? std::optional<int>(core::MasterPickerArgs.PickedNumber) : std::nullopt;
+  const std::optional<int> destination = gui::pickers::RunMasterPickerByk() == ui::IDOK
+                                             ? std::optional<int>(core::MasterPickerArgs.PickedNumber)
+                                             : std::nullopt;
   if (AskAndCopyWork(*this, CurrentWorkIndex(), destination, {.say_completed = true}) == CopyToOutcome::kFailed) return;
   UpdateNavigation();
 }

@@ -19,7 +19,7 @@
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/graphs/enlarged_graph_window.h"
-#include "gui/pickers/master_pickers.h"
+#include "gui/pickers/open.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
 #include "platform/ui/controls.h"
@@ -194,8 +194,7 @@ void COrbanthDlgKVRS::ShowReloadedWork() {
 
 void COrbanthDlgKVRS::OnWorkList() {
   core::MasterPickerArgs.Kind = core::kMasterPickTarget;
-  gui::pickers::CZQMasterByk picker(*this);
-  if (picker.DoModal() == ui::IDOK && core::MasterPickerArgs.PickedNumber >= 0 &&
+  if (gui::pickers::RunMasterPickerByk(*this) == ui::IDOK && core::MasterPickerArgs.PickedNumber >= 0 &&
       core::MasterPickerArgs.PickedNumber < core::kWorkCount) {
     core::CurrentWork = core::MasterPickerArgs.PickedNumber;
     ShowReloadedWork();

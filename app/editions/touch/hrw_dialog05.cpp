@@ -22,7 +22,7 @@
 #include "database/search/touch_search.h"
 #include "engine/recipe/field_validators.h"
 #include "gui/graphs/appearance_pair_painter.h"
-#include "gui/measurement/measure_dialog.h"
+#include "gui/measurement/open.h"
 #include "gui/panels/touch_job_painters.h"
 #include "instruments/model_traits.h"
 #include "platform/text/text.h"
@@ -559,8 +559,7 @@ void HRWDialog05::RemeasureRecord() {
       result = RunTouchMeasure(mode, *this);
       break;
     case TouchMeasuring::kMeasureDialog: {
-      gui::measurement::CZQMeasureDlg dialog;
-      result = dialog.DoModal();
+      result = gui::measurement::RunMeasureDialog();
       break;
     }
     case TouchMeasuring::kNone:

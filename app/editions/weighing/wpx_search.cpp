@@ -29,7 +29,6 @@
 #include "database/store/db_records.h"
 #include "database/store/record_access.h"
 #include "database/store/trial_fields.h"
-#include "gui/database/record_dialog_wpx.h"
 #include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/image.h"

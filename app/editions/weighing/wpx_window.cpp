@@ -42,18 +42,18 @@
 #include "database/store/trial_fields.h"
 #include "engine/optics/basedata/base_data.h"
 #include "engine/recipe/job_fields.h"
-#include "gui/candidates/weighing_dialog.h"
+#include "gui/candidates/open.h"
 #include "gui/common/not_built.h"
 #include "gui/conditions/open.h"
-#include "gui/database/record_dialog_wpx.h"
+#include "gui/database/open.h"
 #include "gui/panels/touch_sample_pictures.h"
 #include "gui/panels/weighing_formula_panel.h"
 #include "gui/panels/weighing_summary_panels.h"
 #include "gui/panels/wpx_difference_graph.h"
-#include "gui/pickers/category_picker.h"
-#include "gui/readings/compact_measure_wpx.h"
+#include "gui/pickers/open.h"
+#include "gui/readings/open.h"
 #include "gui/simulation/open.h"
-#include "gui/splash/splash_dialogs.h"
+#include "gui/splash/open.h"
 #include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
@@ -167,10 +167,7 @@ std::string_view WpxStatusText(int activity, int language) {
 
 const char* WpxMainPicturePath(int language) { return language == 5 ? kWpxMainPicture : kWpxMainPictureEnglish; }
 
-void COrbanthDlgWPX::Hooks::RunWpxSplash() {
-  gui::splash::CWpxSprush splash;
-  splash.DoModal();
-}
+void COrbanthDlgWPX::Hooks::RunWpxSplash() { gui::splash::RunWeighingSplash(); }
 
 COrbanthDlgWPX::COrbanthDlgWPX(ui::Window parent, Hooks hooks)
     : Dialog(kTemplate, parent),
@@ -626,10 +623,7 @@ void COrbanthDlgWPX::OnNumber() {
   Invalidate();
 }
 
-int COrbanthDlgWPX::Hooks::RunWorkPicker() {
-  gui::pickers::CZQMasterWpx picker;
-  return picker.DoModal();
-}
+int COrbanthDlgWPX::Hooks::RunWorkPicker() { return gui::pickers::RunCategoryPicker(); }
 
 void COrbanthDlgWPX::OnType() {
   if (!CandidateShown()) return;
@@ -696,8 +690,7 @@ void COrbanthDlgWPX::OnSolid() {
     Say("Can not use this function.", "規定周波数対応配合の為、調色機能は使用できません。");
     return;
   }
-  gui::db::CDBctlDialogWpxD dlg(*this);
-  dlg.DoModal();
+  gui::db::RunWeighingRecords(*this);
   ReloadCurrentWork();
   Invalidate();
 }
@@ -707,10 +700,7 @@ void COrbanthDlgWPX::Say(std::string_view english, std::string_view japanese) {
   if (core::CurrentLanguage == 5) MessageBox(japanese);
 }
 
-int COrbanthDlgWPX::Hooks::RunWpxMeasurement() {
-  gui::readings::CZQMeasureDlgWpx dlg;
-  return dlg.DoModal();
-}
+int COrbanthDlgWPX::Hooks::RunWpxMeasurement() { return gui::readings::RunCompactMeasureWeighing(); }
 
 int COrbanthDlgWPX::Hooks::RunRemainWpx(WpxRemainEntry& entry) {
   RemainWpx dlg(entry);
@@ -801,8 +791,7 @@ void COrbanthDlgWPX::OnSearch() {
 
 void COrbanthDlgWPX::OnCandidate() {
   core::CandidateDialogMode = 0;  // the candidates, not the history
-  gui::candidates::CZQCandidateWpx list;
-  list.DoModal();
+  gui::candidates::RunCandidateWeighing();
   RefreshPanels();
   Invalidate();
 }

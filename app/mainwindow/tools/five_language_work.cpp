@@ -28,7 +28,7 @@
 #include "engine/optics/basedata/base_data.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/recipe/job_fields.h"
-#include "gui/readings/compact_measure_qt.h"
+#include "gui/readings/open.h"
 #include "gui/reinput/open.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
@@ -131,10 +131,7 @@ void Exchange(int slot, core::AngleSpectra& spectra, core::ImageStatFields& stat
   if (direction == kTake) std::copy(t.begin(), t.end(), texture);
 }
 
-int RunMeasurement() {
-  gui::readings::CZQMeasureDlgQt dialog;
-  return dialog.DoModal();
-}
+int RunMeasurement() { return gui::readings::RunCompactMeasureFiveLanguage(); }
 
 void CandidateIntoStep(core::HistoryRecord& h, const core::OutputRecord& o) {
   h.Formula = o.Formula;

@@ -16,8 +16,7 @@
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
-#include "gui/measurement/measure_dialog.h"
-#include "gui/measurement/vexa_measure_dialog.h"
+#include "gui/measurement/open.h"
 #include "platform/text/text.h"
 #include "platform/ui/styles.h"
 
@@ -62,12 +61,8 @@ void StepDifferences(core::HistoryRecord& h, const core::WorkRecord& w, int illu
 }  // namespace
 
 int RunMeasurementDialog() {
-  if (core::DeltaEVariant == 20) {
-    gui::measurement::CZQMeasureDlgMarrett dialog;
-    return dialog.DoModal();
-  }
-  gui::measurement::CZQMeasureDlg dialog;
-  return dialog.DoModal();
+  if (core::DeltaEVariant == 20) return gui::measurement::RunMeasureDialogVexa();
+  return gui::measurement::RunMeasureDialog();
 }
 
 bool MeasureWorkTarget(int work, const std::function<int()>& run_dialog, bool recompute_steps, char (&measured)[64]) {

@@ -7,7 +7,6 @@
 #include "core/data/work_tables.h"
 #include "database/evaluation/formula_evaluation.h"
 #include "database/evaluation/trial_residuals.h"
-#include "gui/selection/correction_selection_dialog.h"
 #include "gui/selection/correction_selection_model.h"
 #include "gui/selection/open.h"
 
@@ -32,8 +31,7 @@ int RunSetComponents(int work, int step, const SetComponentsPolicy& policy, cons
     if (policy.trial_textures) database::PredictTrialTextures(work, 0);
     core::ReferenceCorrectionSwitch.store(1);
   }
-  gui::selection::CZQSelectDlg4 dialog;
-  return dialog.DoModal();
+  return gui::selection::RunCorrectionSelection();
 }
 
 }  // namespace app

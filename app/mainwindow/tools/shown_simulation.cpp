@@ -15,20 +15,12 @@
 #include "database/store/trial_fields.h"
 #include "engine/optics/basedata/base_data.h"
 #include "engine/recipe/job_fields.h"
-#include "gui/simulation/graph/appearance_simulate_dialog.h"
 #include "gui/simulation/open.h"
-#include "gui/simulation/simulate_dialog.h"
 
 namespace app {
 
 int RunSimulationThree(platform::ui::Window window, int work) {
-  return RunShownSimulation(
-      window, work,
-      [] {
-        gui::simulation::CZQSimulate4 dialog;
-        return dialog.DoModal();
-      },
-      true);
+  return RunShownSimulation(window, work, &gui::simulation::RunSimulateAppearance, true);
 }
 
 int RunSimulationOne(platform::ui::Window window, int work) {
@@ -39,13 +31,7 @@ int RunSimulationOne(platform::ui::Window window, int work) {
 }
 
 int RunSimulationTwo(platform::ui::Window window, int work) {
-  return RunShownSimulation(
-      window, work,
-      [] {
-        gui::simulation::CZQSimulate dialog;
-        return dialog.DoModal();
-      },
-      false);
+  return RunShownSimulation(window, work, &gui::simulation::RunSimulateManual, false);
 }
 
 int RunShownSimulation(platform::ui::Window window, int work, const std::function<int()>& run, bool hide_window) {

@@ -3,10 +3,10 @@
 #include "core/data/records/settings_file.h"
 #include "core/data/records/target_files.h"
 #include "core/data/settings_passwords.h"
-#include "gui/colourtools/illuminant_dialog.h"
+#include "gui/colourtools/open.h"
 #include "gui/common/pass_word_check.h"
-#include "gui/conditions/set_mode_dialog.h"
-#include "gui/config/configuration_dialog.h"
+#include "gui/conditions/open.h"
+#include "gui/config/open.h"
 #include "platform/ui/styles.h"
 
 namespace app {
@@ -22,8 +22,7 @@ void EditConfiguration(ui::Window parent) {
     gui::CPassWordCheck check(parent);
     if (check.DoModal() != ui::IDOK) return;
   }
-  gui::config::CConfigration configuration(parent);
-  configuration.DoModal();
+  gui::config::RunConfiguration(parent);
 }
 
 bool EditSetMode(int work) {

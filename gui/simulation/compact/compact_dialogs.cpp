@@ -869,4 +869,9 @@ int RunWeighingFormulaEdit() {
   return dialog.DoModal();
 }
 
+int RunCompactSimulationAsSet() {
+  CZQSimulateByk dialog;
+  return dialog.DoModal();
+}
+
 }  // namespace gui::simulation

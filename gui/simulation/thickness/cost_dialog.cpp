@@ -17,6 +17,7 @@
 #include "gui/graphs/thickness_painters.h"
 #include "gui/simulation/companions.h"
 #include "gui/simulation/formula_lines.h"
+#include "gui/simulation/open.h"
 #include "gui/simulation/thickness/cost_edition.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
@@ -506,6 +507,11 @@ const ui::MessageMap* CZQSimulateRdm::GetMessageMap() const {
 int RunSimulateRdm() {
   CZQSimulateRdm dlg;
   return dlg.DoModal();
+}
+
+int RunSimulateCost(platform::ui::Window parent) {
+  CZQSimulateRdm dialog(parent);
+  return dialog.DoModal();
 }
 
 }  // namespace gui::simulation::thickness
