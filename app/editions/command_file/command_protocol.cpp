@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "app/editions/command_file/result_file.h"
+#include "app/mainwindow/tools/status_details.h"
 #include "core/data/state/command_loop.h"
 #include "core/data/work_tables.h"
 #include "database/store/search_index.h"
@@ -26,16 +27,6 @@ bool PaintLineValid() { return core::PaintLine >= 0 && core::PaintLine <= 4; }
 
 const char* const kCodeTexts[] = {"1:IDLE",  "2:PROGRESS",       "3:COMPLETED",      "4:WAKEUP",
                                   "5:ERROR", "6:COMMAND_ERROR1", "7:COMMAND_ERROR2", "8:EXIT"};
-const char* const kDetailTexts[] = {"",
-                                    "=command invalidate",
-                                    "=Spectrophotometer connection error",
-                                    "=Spectrophotometer communication error",
-                                    "=Spectrophotometer memory empty",
-                                    "=Spectrophotometer read data empty",
-                                    "=Search Data Nothing",
-                                    "=No Candidate Reflectance",
-                                    "=No History Reflectance",
-                                    "=No Target Reflectance"};
 
 std::string Row(int row) { return platform::text::FromField(core::CommandTable[row]); }
 
@@ -133,7 +124,7 @@ bool ReadCommandRows(std::FILE* file) {
 std::string StatusLine(int code, int detail) {
   std::string line;
   if (code >= 0 && code <= 7) line = kCodeTexts[code];
-  if (detail >= 1 && detail <= 9) line += kDetailTexts[detail];
+  if (detail >= 1 && detail <= 9) line += kStatusDetailTexts[detail];
   if (line.size() > 255) line.resize(255);
   return line;
 }

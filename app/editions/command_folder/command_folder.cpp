@@ -7,6 +7,7 @@
 
 #include "app/editions/command_folder/answer_files.h"
 #include "app/mainwindow/tools/match_search.h"
+#include "app/mainwindow/tools/status_details.h"
 #include "app/mainwindow/work_context.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
@@ -116,18 +117,8 @@ std::string StatusLine(int state, int detail) {
   static constexpr const char* kStates[7] = {
       "1:Idling",        "2:Start Proccess", "3:Executing",         "4:During Wake Up",
       "5:Error Command", "6:Error Process",  "7:Terminate Proccess"};
-  static constexpr const char* kDetails[10] = {"",
-                                               "=command invalidate",
-                                               "=Spectrophotometer connection error",
-                                               "=Spectrophotometer communication error",
-                                               "=Spectrophotometer memory empty",
-                                               "=Spectrophotometer read data empty",
-                                               "=Search Data Nothing",
-                                               "=No Candidate Reflectance",
-                                               "=No History Reflectance",
-                                               "=No Target Reflectance"};
   std::string line = state >= 0 && state < 7 ? kStates[state] : "";
-  if (detail >= 1 && detail <= 9) line += kDetails[detail];
+  if (detail >= 1 && detail <= 9) line += kStatusDetailTexts[detail];
   return line;
 }
 
