@@ -21,7 +21,8 @@ namespace database {
 
 namespace {
 
-constexpr int kMaxColumns = 10;
+// The colour tables hold 100 geometries.
+constexpr int kMaxColumns = 100;
 constexpr int kMaxBands = 31;
 
 // Three tabs, ctime's 24 characters and a blank.
@@ -29,10 +30,11 @@ std::string TimeLine() { return "\t\t\t" + core::CTimeText(core::LogClockNow()).
 
 bool FixedEightGeometries() { return instruments::IsLctfCamera(core::CurrentInstrumentModel); }
 
-// The measured geometries; the spectra hold ten, whatever the settings count.
-int MeasuredColumns() {
-  if (FixedEightGeometries()) return 8;
-  return std::clamp(core::MeasureConditions.MeasuredGeometryCount, 0, kMaxColumns);
+// The measured geometries, as many as the block holds rows.
+int MeasuredColumns(std::size_t rows) {
+  const int held = static_cast<int>(std::min<std::size_t>(rows, kMaxColumns));
+  if (FixedEightGeometries()) return std::min(8, held);
+  return std::clamp(core::MeasureConditions.MeasuredGeometryCount, 0, held);
 }
 
 int Bands() { return std::clamp(core::MeasureConditions.BandCount, 0, kMaxBands); }
@@ -59,7 +61,7 @@ void GeometryLines(std::string& out, int columns, bool fixed_eight) {
   }
 }
 
-void SpectrumLines(std::string& out, const core::AngleSpectra& spectra, int columns) {
+void SpectrumLines(std::string& out, MeasurementRows spectra, int columns) {
   for (int b = 0; b < Bands(); ++b) {
     AppendFormat(out, "%dnm", 400 + 10 * b);
     for (int g = 0; g < columns; ++g) AppendFormat(out, ",%7.3f", spectra[g][b] * 100);
@@ -72,7 +74,7 @@ struct Colours {
   core::ColourTriple lab[kMaxColumns]{};
 };
 
-Colours ColoursOf(const core::AngleSpectra& spectra, int columns) {
+Colours ColoursOf(MeasurementRows spectra, int columns) {
   Colours c;
   for (int g = 0; g < columns; ++g) {
     core::SpectrumToXYZFrom400(spectra[g].data(), c.xyz[g], core::kIlluminantCurrent, core::kObserverCurrent);
@@ -144,8 +146,8 @@ std::string MeasurementCsvPath(int index, int kind, int sub, std::string_view na
   }
 }
 
-bool ExportMeasurementCsv(const core::AngleSpectra& spectra, std::span<const double, 10> texture, int index, int kind,
-                          int sub, std::string_view name) {
+bool ExportMeasurementCsv(MeasurementRows spectra, std::span<const double, 10> texture, int index, int kind, int sub,
+                          std::string_view name) {
   const std::string path = MeasurementCsvPath(index, kind, sub, name);
   if (path.empty()) {
     core::WriteUserOperationLog("Measurement CSV export: no file name for kind %d, index %d", kind, index);
@@ -154,9 +156,9 @@ bool ExportMeasurementCsv(const core::AngleSpectra& spectra, std::span<const dou
   return ExportGonioCsv(spectra, texture, kind, name, path);
 }
 
-bool ExportGonioCsv(const core::AngleSpectra& spectra, std::span<const double, 10> texture, int kind,
-                    std::string_view name, std::string_view path) {
-  const int columns = MeasuredColumns();
+bool ExportGonioCsv(MeasurementRows spectra, std::span<const double, 10> texture, int kind, std::string_view name,
+                    std::string_view path) {
+  const int columns = MeasuredColumns(spectra.size());
   std::string out = TimeLine();
   if (kind == kMeasureMode)
     out += "Measure Mode";
@@ -245,7 +247,7 @@ void FormulaLines(std::string& out, const SampleSheetFormula& f, int layout) {
 bool ExportSampleSheetCsv(const core::AngleSpectra& spectra, const SampleSheetFormula& formula, int layout,
                           const std::string (&titles)[5], const std::string (&texts)[5], std::string_view path,
                           const int (&sections)[7]) {
-  const int columns = std::clamp(core::MeasureConditions.GeometryCount, 0, kMaxColumns);
+  const int columns = std::clamp(core::MeasureConditions.GeometryCount, 0, static_cast<int>(spectra.size()));
   const Colours colours = ColoursOf(spectra, columns);
   std::string out = TimeLine() + "\r\n";
   if (sections[kSheetGeometry] == 1) GeometryLines(out, columns, false);

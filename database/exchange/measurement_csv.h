@@ -31,17 +31,21 @@ inline constexpr int kShaderInputB = 9;        // "C:\Corvane\Information\Rlzd_B
 // 0..9, and for kinds 0..2 with a work index outside the work table.
 std::string MeasurementCsvPath(int index, int kind, int sub, std::string_view name);
 
+// One spectrum a geometry row, 400..700 nm; a measurement's AngleSpectra or a goniometer's
+// block of up to 100 rows.
+using MeasurementRows = std::span<const core::Spectrum31>;
+
 // `texture`: for kinds 0..7 the ten TextureValues in their in-memory order (Sg, Si, Sa per
 // angle, then G); for kinds 8 and 9 the ten shader values in the order they are written.
 // `spectra`: reflectance fractions, 400..700 nm.
-bool ExportMeasurementCsv(const core::AngleSpectra& spectra, std::span<const double, 10> texture, int index, int kind,
-                          int sub, std::string_view name);
+bool ExportMeasurementCsv(MeasurementRows spectra, std::span<const double, 10> texture, int index, int kind, int sub,
+                          std::string_view name);
 
 // Writes the file at `path`: one column per measuring geometry (the measured geometries of
-// MeasureConditions, at most ten; exactly eight for instrument models 22 and 23), one
-// wavelength row per band of the calculation range (at most 31).
-bool ExportGonioCsv(const core::AngleSpectra& spectra, std::span<const double, 10> texture, int kind,
-                    std::string_view name, std::string_view path);
+// MeasureConditions, at most the rows of `spectra` and 100; exactly eight for instrument
+// models 22 and 23), one wavelength row per band of the calculation range (at most 31).
+bool ExportGonioCsv(MeasurementRows spectra, std::span<const double, 10> texture, int kind, std::string_view name,
+                    std::string_view path);
 
 // The formula of a sample sheet, as the output tables hold it (id -1 empty).
 struct SampleSheetFormula {

@@ -12,8 +12,7 @@ std::string ShaderViewerProgram() {
   return core::CurrentEdition().shader_viewer_variant ? kShaderViewerVariantProgram : kShaderViewerProgram;
 }
 
-std::optional<platform::process::Process> LaunchShaderViewer(const core::AngleSpectra& side_a,
-                                                             const core::AngleSpectra& side_b,
+std::optional<platform::process::Process> LaunchShaderViewer(MeasurementRows side_a, MeasurementRows side_b,
                                                              const core::TextureValues& texture_a,
                                                              const core::TextureValues& texture_b, float extra_a,
                                                              float extra_b) {

@@ -8,6 +8,7 @@
 
 #include "core/data/spectra.h"
 #include "core/data/texture_values.h"
+#include "database/exchange/measurement_csv.h"
 #include "platform/process/process.h"
 
 namespace database {
@@ -21,8 +22,8 @@ std::string ShaderViewerProgram();
 // Writes "Rlzd_A.csv" then "Rlzd_B.csv" (each overwritten; a file that cannot be written is
 // reported and the launch goes on) and starts the viewer. The started viewer, or nullopt
 // after a message when it cannot be started. `extra_a`/`extra_b`: each side's surface value.
-std::optional<platform::process::Process> LaunchShaderViewer(const core::AngleSpectra& side_a,
-                                                             const core::AngleSpectra& side_b,
+// The sides hold one spectrum a geometry row in use, up to 100.
+std::optional<platform::process::Process> LaunchShaderViewer(MeasurementRows side_a, MeasurementRows side_b,
                                                              const core::TextureValues& texture_a,
                                                              const core::TextureValues& texture_b, float extra_a,
                                                              float extra_b);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <vector>
 
 #include "core/data/records/data_folder_tree.h"
 #include "core/data/records/data_paths.h"
@@ -238,9 +239,10 @@ void CMeasureVar::OnTabChange() {
 void CMeasureVar::OnShader() {
   const int n = core::MeasureConditions.GeometryCount;
   if (n > 100) return;
-  // The viewer takes up to ten angles of each side, 400..700 nm from the fixed band layout.
-  core::AngleSpectra a{}, b{};
-  for (int r = 0; r < std::min(n, 10); ++r)
+  // Every geometry row in use, 400..700 nm from the fixed band layout.
+  const int rows = std::clamp(n, 0, core::kSideRows);
+  std::vector<core::Spectrum31> a(rows), b(rows);
+  for (int r = 0; r < rows; ++r)
     for (int j = 0; j < 31; ++j) {
       a[r][j] = core::SideSpectra[0][r][core::kSideBand400 + j];
       b[r][j] = core::SideSpectra[1][r][core::kSideBand400 + j];

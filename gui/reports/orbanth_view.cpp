@@ -26,8 +26,9 @@ constexpr double kPrintableAreaOffsetMm = 25.4 / 6;
 std::unique_ptr<ui::View> COrbanthView::CreateObject() { return std::make_unique<COrbanthView>(); }
 
 void COrbanthView::OnUpdate(ui::View*, std::intptr_t) {
-  // A page of 8.5 x 12 inches in twips, scrolled in device pixels.
-  SetScrollSizes(gfx::MM_TEXT, {850, 1200});
+  // Only bounds the on-screen scrolling (device pixels); the layouts draw at their own scale and
+  // the formula page's 16200 twips (1080 pixels) fit inside with room to spare.
+  SetScrollSizes(gfx::MM_TEXT, {1200, 1280});
 }
 
 void COrbanthView::OnDraw(gfx::Canvas& dc) {

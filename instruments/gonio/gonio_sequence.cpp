@@ -227,7 +227,9 @@ std::string GonioRunRefusalText(GonioRunRefusal refusal) {
 GonioRunRefusal StartGonioRun(bool simulate) {
   std::lock_guard lock(run_mutex);
   if (core::SettingsBlock.GonioModelSetting == core::kGonioModelOffLine) return GonioRunRefusal::kOffLine;
-  if (!GpibBoardPresent()) return GonioRunRefusal::kNoGoniometer;
+  // A dry run moves arms only: without a board every command completes at once and the
+  // sequence can still be walked through. A measurement without one would store zeros.
+  if (!simulate && !GpibBoardPresent()) return GonioRunRefusal::kNoGoniometer;
   if (!core::RuduMachineParamsLoaded) return GonioRunRefusal::kNoMachineParameters;
   auto activity = GonioActivity::TryBegin(simulate ? GonioActivityKind::kSimulation : GonioActivityKind::kMeasurement);
   if (!activity) return GonioRunRefusal::kBusy;

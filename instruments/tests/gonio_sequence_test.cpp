@@ -33,10 +33,13 @@ TEST_F(GonioSequenceTest, WithoutABoundBoardNothingIsMeasuredOrCleared) {
   Rudu(0, 45, 0);
   EXPECT_EQ(GpibOpen(), kGpibNoBoard);
   EXPECT_EQ(StartGonioRun(false), GonioRunRefusal::kNoGoniometer);
-  EXPECT_EQ(StartGonioRun(true), GonioRunRefusal::kNoGoniometer);
+  EXPECT_NE(GonioRunRefusalText(GonioRunRefusal::kNoGoniometer), "");
+  // The dry run walks the sequence all the same, each command completing at once.
+  ASSERT_EQ(StartGonioRun(true), GonioRunRefusal::kNone);
+  JoinGonioRun();
+  EXPECT_EQ(core::SequenceProgress, core::kSequenceEnded);
   EXPECT_EQ(core::SideSpectra[0][0][0], 0.7);
   EXPECT_EQ(core::SideFilled[0], 0);
-  EXPECT_NE(GonioRunRefusalText(GonioRunRefusal::kNoGoniometer), "");
 }
 
 TEST_F(GonioSequenceTest, AMeasurementRunStoresCalibratedSpectraColoursAndEncoders) {

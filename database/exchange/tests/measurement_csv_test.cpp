@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "core/colour/tristimulus.h"
 #include "core/data/settings_block.h"
@@ -139,6 +141,29 @@ TEST_F(MeasurementCsvTest, ShaderInputsWriteTenLabelledValues) {
                                             "Sparkle_B,  4.440", "Sparkle_C,  5.550", " ,  6.660", " ,  7.770",
                                             " ,  8.880", "Peal,  9.990", "Reflection, 10.500"}));
   EXPECT_EQ(TextOf(path).find("S_G"), std::string::npos);
+}
+
+// A goniometer's block carries more rows than a measurement's ten: every measured row is a
+// column, and no more columns than the block holds rows.
+TEST_F(MeasurementCsvTest, AGonioBlockWritesEveryMeasuredRow) {
+  const auto columns_of = [&](MeasurementRows rows, int measured) {
+    core::MeasureConditions.MeasuredGeometryCount = measured;
+    const std::string path = Csv("gonio.csv");
+    EXPECT_TRUE(ExportGonioCsv(rows, kTexture, kShaderInputB, "", path));
+    const std::vector<std::string> lines = CrLfLines(TextOf(path));
+    if (lines.size() < 7) return -1;
+    const std::string& line = lines[6];  // the 400 nm line after the four angle lines
+    EXPECT_EQ(line.rfind("400nm", 0), 0u) << line;
+    return static_cast<int>(std::count(line.begin(), line.end(), ','));
+  };
+  std::vector<core::Spectrum31> block(40);
+  for (std::size_t r = 0; r < block.size(); ++r) block[r].fill(0.01 * static_cast<double>(r));
+  EXPECT_EQ(columns_of(block, 37), 37);
+  EXPECT_EQ(columns_of(block, 60), 40);
+  EXPECT_EQ(columns_of(spectra_, 12), 10);
+  const std::vector<std::string> lines = CrLfLines(TextOf(Csv("gonio.csv")));
+  ASSERT_GT(lines.size(), 6u);
+  EXPECT_EQ(lines[6].substr(lines[6].size() - 8), ",  0.000");
 }
 
 TEST_F(MeasurementCsvTest, EightFixedColumnsForModels22And23) {

@@ -197,6 +197,14 @@ TEST_F(ReportTest, TwoCoatAppendAtStepTwoPrintsTheAdditionLayout) {
   EXPECT_EQ(RowText(plain, 31), "  Total   :                            100.000(%)  1050.00");
 }
 
+// The on-screen view scrolls over 1200 x 1280 pixels, which holds the whole formula page.
+TEST_F(ReportTest, TheViewScrollsOverTheWholePage) {
+  COrbanthView view;
+  view.OnUpdate(nullptr, 0);
+  EXPECT_EQ(view.GetTotalSize().cx, 1200);
+  EXPECT_EQ(view.GetTotalSize().cy, 1280);
+}
+
 // The footer carries the caption the running main window set last, cut as the caption
 // store cuts it.
 TEST_F(ReportTest, TheFooterPrintsTheMainWindowTitle) {
