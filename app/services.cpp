@@ -19,6 +19,7 @@
 #include "core/colour/difference_library.h"
 #include "core/data/program_exit.h"
 #include "core/data/progress_window.h"
+#include "core/data/records/operation_log.h"
 #include "core/data/records/output_files.h"
 #include "core/data/tables/edition_profile.h"
 #include "database/hit_texts.h"
@@ -27,6 +28,9 @@
 #include "gui/reports/cg_export_services.h"
 #include "instruments/byk_mac.h"
 #include "instruments/device_object.h"
+#include "instruments/gonio/gpib_layer.h"
+#include "instruments/gonio/linux_gpib.h"
+#include "instruments/sim/goniometer_sim.h"
 
 namespace app {
 
@@ -48,6 +52,35 @@ std::string DifferenceLibraryInstallation() {
   return text != nullptr ? text : "";
 }
 
+// The goniometer behind the GP-IB layer. ORBANTH_GONIOMETER: "simulator" drives the goniometer
+// windows on the built-in simulator, "none" keeps the empty layer; unset or "gpib", the
+// linux-gpib board of ORBANTH_GPIB_DEVICE when the library and a configured board are there.
+void InstallGoniometer() {
+  namespace gonio = instruments::gonio;
+  const char* set = std::getenv("ORBANTH_GONIOMETER");
+  const std::string choice = set != nullptr ? set : "";
+  if (choice == "none") return;
+  if (choice == "simulator") {
+    gonio::InstallGpibBoard(std::make_shared<instruments::sim::GoniometerSim>());
+    return;
+  }
+  if (!choice.empty() && choice != "gpib") {
+    core::WriteUserOperationLog("ORBANTH_GONIOMETER=%s is not simulator, gpib or none: no goniometer", choice.c_str());
+    return;
+  }
+  const auto device = gonio::LinuxGpibDeviceFrom(std::getenv("ORBANTH_GPIB_DEVICE"));
+  if (!device) {
+    core::WriteUserOperationLog("ORBANTH_GPIB_DEVICE is not BOARD,ADDRESS: no goniometer");
+    return;
+  }
+  std::string why;
+  if (auto board = gonio::BindLinuxGpib(*device, &why)) {
+    gonio::InstallGpibBoard(std::move(board));
+  } else if (choice == "gpib") {
+    core::WriteUserOperationLog("No goniometer: %s", why.c_str());
+  }
+}
+
 }  // namespace
 
 void InstallServices() {
@@ -60,6 +93,7 @@ void InstallServices() {
   appearance::CgProgressRunners().Install(std::make_shared<gui::reports::ProgressDialogRunner>());
   instruments::BykMacDialog().Install(std::make_shared<gui::devices::BykMacDialogRunner>());
   instruments::DialogDevices().Install(std::make_shared<gui::devices::BykMacDeviceObjects>());
+  InstallGoniometer();
   // The main windows that start-up runs by the edition's window kind, each as it is built;
   // start-up says that an edition without one is not available.
   using core::EditionWindow;

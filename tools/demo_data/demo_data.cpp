@@ -26,6 +26,7 @@
 #include "core/data/records/work_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/command_loop.h"
+#include "core/data/state/gonio_state.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tables/paint_line.h"
@@ -35,6 +36,7 @@
 #include "engine/optics/grouped_formula.h"
 #include "engine/optics/models/solid_model.h"
 #include "engine/recipe/job_fields.h"
+#include "instruments/gonio/gonio_files.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 
@@ -450,6 +452,30 @@ bool WriteReferenceColours(std::string& error) {
   return Check(core::AccessDbMasterFile(core::kDbMasterWrite) == 0, "the database master file", error);
 }
 
+// A goniometer's machine parameters and white calibration that change no reading (unity
+// corrections, nominal filters and tilts), so that the goniometer windows run on the
+// simulator (ORBANTH_GONIOMETER=simulator) as they would on a calibrated instrument.
+bool WriteGonioCalibration(std::string& error) {
+  auto& p = core::RuduMachineParams;
+  p = core::RuduMachineParamRecord{};
+  for (int i = 0; i < 15; ++i) p.TiltCompensation[i] = static_cast<float>(10 * i - 70);
+  const double nd[4] = {0.333333, 0.1, 0.033333, 0.01};
+  for (int i = 0; i < 4; ++i) p.SampleNdFactor[i] = p.ReferenceNdFactor[i] = nd[i];
+  p.G1Factor = 0.01;
+  const auto ones = [](auto& table) {
+    double* v = reinterpret_cast<double*>(&table);
+    std::fill(v, v + sizeof table / sizeof(double), 1.0);
+  };
+  ones(p.McCorrection);
+  ones(p.PtbCorrection);
+  ones(p.PtbTransferFactors);
+  ones(core::ClbBlock);
+  if (!Sized(instruments::gonio::MachineParamPath(), core::kMachineParamFileSize, 1, error)) return false;
+  if (!Sized(core::DataPathTable.CalibPath, core::kClbFileSize, 1, error)) return false;
+  return Check(instruments::gonio::RUDU_Read_Write_MachineParam(1) == 0, "the goniometer machine parameters", error) &&
+         Check(instruments::gonio::ReadWriteClbFile(1) == 0, "the goniometer calibration", error);
+}
+
 bool GenerateDemoData(const std::filesystem::path& drive_root, std::string& error) {
   error.clear();
   std::error_code ec;
@@ -470,7 +496,7 @@ bool GenerateDemoData(const std::filesystem::path& drive_root, std::string& erro
   // The marker by which the program recognises a data folder.
   if (!Sized(core::DataFolder + "\\A.pit", 1, 0, error)) return false;
   if (!Check(engine::CalculateBaseData(engine::BaseDataStopCheck{}), "the optical constants", error)) return false;
-  return WriteDemoWorks(error) && WriteReferenceColours(error);
+  return WriteDemoWorks(error) && WriteReferenceColours(error) && WriteGonioCalibration(error);
 }
 
 namespace {
