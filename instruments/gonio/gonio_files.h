@@ -1,6 +1,6 @@
 #pragma once
-// The goniometer's two binary files in the data folder's Calibration folder, raw images of
-// their records: the machine parameters (RuduMachineParams, 151,376 bytes) and the
+// The goniometer's two binary files in the data folder's Calibration folder, packed field by
+// field, little-endian, at the records' byte offsets: the machine parameters (RuduMachineParams, 151,376 bytes) and the
 // white-calibration block (ClbBlock, 11,200 bytes). Neither is ever created: a write opens
 // the existing file, neither truncating it nor extending a longer one.
 

@@ -44,8 +44,31 @@ TEST_F(GonioFilesTest, WritesAreExactImagesAndKeepALongerFilesTail) {
   float limit = 0;
   std::memcpy(&limit, written.data() + 151368, 4);
   EXPECT_EQ(limit, 55.5f);
+  // Fields at their byte offsets, little-endian, whatever the record's layout in memory.
+  core::RuduMachineParams.PtbMeasured[39][34] = -2.5;
+  core::RuduMachineParams.RotationMode = 1;
+  ASSERT_EQ(RUDU_Read_Write_MachineParam(1), 0);
+  const std::vector<char> fields = HostBytes(MachineParamPath());
+  const auto f64 = [&](std::size_t at) {
+    double v = 0;
+    std::memcpy(&v, fields.data() + at, 8);
+    return v;
+  };
+  EXPECT_EQ(f64(936), 0.333333);     // SampleNdFactor[0]
+  EXPECT_EQ(f64(968), 0.333333);     // ReferenceNdFactor[0]
+  EXPECT_EQ(f64(1000), 0.01);        // G1Factor
+  EXPECT_EQ(f64(45936), 1.0);        // McCorrection
+  EXPECT_EQ(f64(116480), 1.0);       // PtbCorrection
+  EXPECT_EQ(f64(151360 - 8), -2.5);  // the last of PtbMeasured
+  EXPECT_EQ(fields[65592], 1);       // RotationMode
+  std::int32_t tilt_last = 0;
+  std::memcpy(&tilt_last, fields.data() + 65532 + 14 * 4, 4);
+  float tilt = 0;
+  std::memcpy(&tilt, &tilt_last, 4);
+  EXPECT_EQ(tilt, 70.0f);  // TiltCompensation[14]
   ASSERT_EQ(RUDU_Read_Write_MachineParam(0), 0);
   EXPECT_EQ(core::GonioLimits.Tilt, 55.5f);  // the conversion's limits follow the file
+  EXPECT_EQ(core::RuduMachineParams.PtbMeasured[39][34], -2.5);
 
   // At most the record's length: exactly the record.
   WriteHostBytes(MachineParamPath(), std::vector<char>(100, 1));
