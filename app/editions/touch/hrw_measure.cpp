@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <span>
 
 #include "app/editions/touch/touch_bitmaps.h"
@@ -13,12 +14,19 @@
 #include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/device_exchange.h"
+#include "core/data/state/measure_slots.h"
+#include "core/data/state/measured_lists.h"
 #include "core/data/state/measurement_buffer.h"
 #include "core/data/state/measurement_exchange.h"
+#include "core/data/state/vendor_readings.h"
 #include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
 #include "gui/graphs/appearance_pair_painter.h"
 #include "gui/graphs/flake_painters.h"
+#include "gui/readings/open.h"
+#include "instruments/byk_mac.h"
+#include "instruments/byk_micro_tri.h"
+#include "instruments/byk_multi.h"
 #include "instruments/memory_link.h"
 #include "instruments/model_traits.h"
 #include "instruments/reading_average.h"
@@ -74,6 +82,13 @@ void CopyCurves(const core::AngleSpectra& from, core::AngleSpectra& to) {
 }
 
 }  // namespace
+
+float* MeasureSampleTexture(int mode) {
+  if (!MeasureSampleSpectra(mode)) return nullptr;
+  if (mode == kMeasureTarget) return core::WorkTable[core::CurrentWork].TextureValues;
+  if (mode == kMeasureCandidate) return core::OutputTable[core::CurrentOutput].TextureValues;
+  return core::HistoryTable[core::CurrentHistoryStep].TextureValues;
+}
 
 core::AngleSpectra* MeasureSampleSpectra(int mode) {
   switch (mode) {
@@ -145,42 +160,112 @@ void HRWMeasure::Average() {
   options.geometries = Geometries();
   options.bands = Bands();
   options.slot_flags = slot_flags_;
+  options.slot_textures = core::SlotTextureValues;
+  options.deviations = &core::SlotDeviation[0][0];
+  options.deviation_columns = 10;
+  options.reject_farthest_of_four = TouchInstrumentOf(core::CurrentInstrumentModel).rejects_farthest_of_four;
   instruments::AverageReadings(options);
 }
+
+namespace {
+
+// Slot 0 holds a reading that takes part in the average.
+void MarkSlotZero(std::int32_t* slot_flags) {
+  core::DataReady.store(1);
+  core::MeasurementBuffer.SlotFilled[0].store(1);
+  slot_flags[0] = 1;
+}
+
+void LabelRow(instruments::SensorReadingRow& row, std::string_view note, std::string_view date, std::string_view time) {
+  platform::text::CopyToField(note, std::span<char>(row.note, sizeof row.note));
+  const std::string when = std::string(date) + " " + std::string(time);
+  platform::text::CopyToField(when, std::span<char>(row.dateTime, sizeof row.dateTime));
+}
+
+std::string_view FieldText(const char* field, std::size_t size) { return {field, ::strnlen(field, size)}; }
+
+}  // namespace
 
 void HRWMeasure::ReadSelectedReading() {
   read_state_ = kMeasuring;
   PaintValuePanel();
-  if (TouchInstrumentOf(core::CurrentInstrumentModel).memory_by_library) {
-    // The instruments read through their makers' libraries are not reachable from this screen.
-    platform::prompt::MessageBox("Measure Error!!", kMessageTitle, prompt::MB_OK);
-    return;
-  }
+  const TouchInstrument& instrument = TouchInstrumentOf(core::CurrentInstrumentModel);
   instruments::MemoryLink& link = instruments::MemoryLinkOf(instruments::MemoryFamily::kTouch);
-  instruments::OpenMeasurePort(link);
+  if (UsesSensorPort(instrument)) instruments::OpenMeasurePort(link);
   core::MeasuredSampleLabel = {};
-  const int done = instruments::ReadStoredReadings(instruments::MemoryFamily::kTouch, slot_flags_, selected_);
-  read_state_ = done == 1 ? kMeasureFinished : kMeasureNotFinished;
-  instruments::CloseMeasurePort(link);
+  if (instrument.memory == SensorMemory::kBykMacDialog) {
+    if (instruments::MeasureWithBykMacDialog(0) == -1) {
+      platform::prompt::MessageBox("Measure Error!!", kMessageTitle, prompt::MB_OK);
+      instruments::CloseMeasurePort(link);
+      return;
+    }
+    MarkSlotZero(slot_flags_);
+    // A confirmed reading is finished, as it is for every other sensor.
+    read_state_ = kMeasureFinished;
+  } else {
+    const int done = instruments::ReadStoredReadings(instruments::MemoryFamily::kTouch, slot_flags_, selected_);
+    read_state_ = done == 1 ? kMeasureFinished : kMeasureNotFinished;
+  }
+  if (UsesSensorPort(instrument)) instruments::CloseMeasurePort(link);
   Average();
   if (selected_ >= 1 && selected_ <= 20) {
     instruments::SensorReadingRow& row = list_[static_cast<std::size_t>(selected_ - 1)];
     row.spectra = core::MeasurementResult.Spectra;
-    std::snprintf(row.note, sizeof row.note, "%.63s", core::MeasuredSampleLabel.Label);
-    std::snprintf(row.dateTime, sizeof row.dateTime, "%.63s %.63s", core::MeasuredSampleLabel.Date,
-                  core::MeasuredSampleLabel.Time);
+    const core::MeasuredSampleLabelRecord& label = core::MeasuredSampleLabel;
+    LabelRow(row, FieldText(label.Label, sizeof label.Label), FieldText(label.Date, sizeof label.Date),
+             FieldText(label.Time, sizeof label.Time));
   }
   Invalidate(false);
 }
 
 void HRWMeasure::ReadAllReadings() {
-  if (TouchInstrumentOf(core::CurrentInstrumentModel).memory_by_library) return;
-  instruments::ReadAllSensorReadings(list_, slot_flags_);
+  const TouchInstrument& instrument = TouchInstrumentOf(core::CurrentInstrumentModel);
+  if (instrument.memory != SensorMemory::kBykXml) {
+    instruments::ReadAllSensorReadings(list_, slot_flags_, {.geometries = Geometries(), .bands = Bands()},
+                                       UsesSensorPort(instrument));
+    Invalidate(false);
+    return;
+  }
+  // The micro TRI family hands over its stored readings in one list; the current measurement
+  // is put back afterwards.
+  const int kept_selected = selected_;
+  list_ = {};
+  auto kept = std::make_unique<core::MeasurementResultRecord>(core::MeasurementResult);
+  auto kept_slots = std::make_unique<core::AngleSpectra[]>(core::kMeasurementSlots);
+  std::int32_t kept_filled[core::kMeasurementSlots];
+  for (int s = 0; s < core::kMeasurementSlots; ++s) {
+    kept_slots[static_cast<std::size_t>(s)] = core::MeasurementBuffer.Slots[s];
+    kept_filled[s] = core::MeasurementBuffer.SlotFilled[s].load();
+  }
+  auto stored = std::make_unique<core::InstrumentMemoryList>();
+  const int flags[4] = {1, 1, 1, 1};
+  const int n = std::min(instruments::BykXmlReadStoredMeasurements(*stored, flags), core::kMemoryListEntries);
+  for (int i = 0; i < n; ++i) {
+    const core::InstrumentMemoryEntry& entry = stored->Entries[i];
+    for (int g = 0; g < std::min(Geometries(), 6); ++g)
+      for (int b = 0; b < Bands(); ++b) core::MeasurementBuffer.Slots[0][g][b] = entry.Values[g][b];
+    MarkSlotZero(slot_flags_);
+    Average();
+    instruments::SensorReadingRow& row = list_[static_cast<std::size_t>(i)];
+    row.spectra = core::MeasurementResult.Spectra;
+    LabelRow(row, FieldText(entry.Texts[0], 21), FieldText(entry.Texts[1], 21), FieldText(entry.Texts[2], 21));
+    selected_ = i + 1;
+    PaintReadingList();
+  }
+  selected_ = kept_selected;
+  core::MeasurementResult = *kept;
+  for (int s = 0; s < core::kMeasurementSlots; ++s) {
+    core::MeasurementBuffer.Slots[s] = kept_slots[static_cast<std::size_t>(s)];
+    core::MeasurementBuffer.SlotFilled[s].store(kept_filled[s]);
+  }
   Invalidate(false);
 }
 
 void HRWMeasure::StoreReading() {
   if (core::AngleSpectra* sample = MeasureSampleSpectra(mode_)) CopyCurves(core::MeasurementResult.Spectra, *sample);
+  if (instruments::IsTriEffect(core::CurrentInstrumentModel))
+    if (float* texture = MeasureSampleTexture(mode_))
+      std::copy(core::SlotTextureValues[0].begin(), core::SlotTextureValues[0].end(), texture);
   EndDialog(ui::IDOK);
 }
 
@@ -189,6 +274,10 @@ void HRWMeasure::SelectListRow(int y) {
   if (row < 0) return;
   selected_ = row + 1;
   PaintReadingList();
+  if (instruments::IsTriEffect(core::CurrentInstrumentModel)) {
+    ReadSelectedReading();  // again from the sensor, with its pictures
+    return;
+  }
   core::MeasurementResult.Spectra = list_[static_cast<std::size_t>(row)].spectra;
   PaintValuePanel();
 }
@@ -199,19 +288,51 @@ void HRWMeasure::StepSelectedReading(int direction) {
   PaintValuePanel();
 }
 
+void HRWMeasure::OpenMeasuredDataList() {
+  core::MeasureListLoaded = -1;
+  if (gui::readings::RunMeasureDataList() != ui::IDOK) return;
+  core::MeasurementBuffer.SlotFilled[0].store(1);
+  slot_flags_[0] = 1;
+  Average();
+  read_state_ = kMeasureFinished;
+  Invalidate(false);
+}
+
 void HRWMeasure::DeleteAllReadings() {
   if (TouchMessage(
           Text3{"All Data in Sensor Delete will start.", "全データ削除を実行します。", "Xoa tat ca du lieu."}.Current(),
           prompt::MB_YESNO) != prompt::IDYES)
     return;
-  // A sensor without the function is told so; the library instruments' delete commands are out
-  // of this screen's reach.
-  if (TouchInstrumentOf(core::CurrentInstrumentModel).delete_refused)
+  const TouchInstrument& instrument = TouchInstrumentOf(core::CurrentInstrumentModel);
+  int r = 0;
+  if (instrument.memory == SensorMemory::kBykMac) {
+    r = instruments::BykMacClearMemory();
+  } else if (instrument.memory == SensorMemory::kBykXml) {
+    r = instruments::BykXmlDeleteAllMeasurements();
+  } else {
+    // A sensor without a delete command is told so, whether or not it is one of those named.
     TouchMessage(Text3{"This function can not use for your Colorimetric Sensor.",
                        "本機能はお使いの測色センサーでは、サポートされていません。",
                        "Chuc nang nay trong Cam bien do mau khong duoc ho tro."}
                      .Current(),
                  prompt::MB_OK);
+    return;
+  }
+  if (r != 0) {
+    // The libraries stay silent on some failures (no connection, a refused command): a
+    // confirmed delete that did not happen is said so, and the list is kept.
+    TouchMessage(Text3{"All Data in Sensor Delete Failed.", "全データ削除に失敗しました。",
+                       "Xoa tat ca du lieu khong thanh cong."}
+                     .Current(),
+                 prompt::MB_OK);
+    return;
+  }
+  slot_flags_[0] = 1;
+  list_ = {};
+  Invalidate(false);
+  TouchMessage(
+      Text3{"All Data in Sensor Delete Completed.", "全データ削除、完了しました。", "Da xoa tat ca du lieu."}.Current(),
+      prompt::MB_OK);
 }
 
 void HRWMeasure::OnPaint() {
@@ -382,9 +503,16 @@ void HRWMeasure::OnLButtonUp(unsigned, ui::Point pt) {
 }
 
 void HRWMeasure::OnLButtonDblClk(unsigned, ui::Point pt) {
-  if (gui::HitArea(kDoubleHits, pt) == 1) {
-    core::AppearanceRenderMode = core::FlipRenderMode(core::AppearanceRenderMode);
-    PaintValuePanel();
+  switch (gui::HitArea(kDoubleHits, pt)) {
+    case 1:
+      core::AppearanceRenderMode = core::FlipRenderMode(core::AppearanceRenderMode);
+      PaintValuePanel();
+      break;
+    case 2:
+      OpenMeasuredDataList();
+      break;
+    default:
+      break;
   }
 }
 

@@ -20,6 +20,8 @@ inline constexpr int kMeasureDialogId = 361;
 // current history step; any other mode names none.
 inline constexpr int kMeasureTarget = 0, kMeasureCandidate = 1, kMeasureHistoryStep = 2;
 core::AngleSpectra* MeasureSampleSpectra(int mode);
+// The same sample's ten texture values; null where the mode names no sample.
+float* MeasureSampleTexture(int mode);
 
 // A sample's reading with its image data (statistics, values and texture) and picture name,
 // put into the measurement result (direction 0) or taken back from it (1), as the openers of
@@ -53,6 +55,8 @@ class HRWMeasure : public TouchPage {
   void SelectListRow(int y);
   void StepSelectedReading(int direction);
   void DeleteAllReadings();
+  // A reading of the program's own measured-data store in place of the sensor's.
+  void OpenMeasuredDataList();
 
   // The sample's stored pictures A to D (the plain, 15, 45 and 75 degree pictures), loaded for
   // the instruments that take them; 1 where a picture was loaded.

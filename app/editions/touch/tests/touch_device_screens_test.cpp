@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -25,6 +26,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/settings_passwords.h"
 #include "core/data/state/measurement_exchange.h"
+#include "core/data/state/vendor_readings.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/touch_state.h"
 #include "core/data/touch_weighing_job.h"
@@ -292,6 +294,65 @@ TEST_F(TouchScreensTest, SensorMemoryScreenShowsTheSamplesStoredPicturesInItsPic
     d.Screenshot("touch_measure_pictures.png");
     d.LeftClickAt({1120, 70});  // RETURN
   });
+  core::CurrentInstrumentModel = 0;
+}
+
+// What a sensor read or delete tells the painter where the maker's library is not installed.
+TEST_F(TouchScreensTest, SensorMemoryLibraryInstrumentsAreAskedAndTheirFailuresSaid) {
+  const std::string question = "All Data in Sensor Delete will start.";
+  const std::string refused = "This function can not use for your Colorimetric Sensor.";
+  const std::string failed = "All Data in Sensor Delete Failed.";
+  struct Case {
+    int model;
+    int answer;
+    std::string last;  // the last message after the question
+    int read_state;    // after DATA READING
+  };
+  for (const Case& c : {Case{10, IDYES, refused, kMeasureFinished}, Case{12, IDYES, refused, kMeasuring},
+                        Case{11, IDYES, refused, kMeasureFinished}, Case{33, IDYES, failed, kMeasureNotFinished},
+                        Case{19, IDYES, failed, kMeasureNotFinished}, Case{33, IDNO, question, kMeasureNotFinished}}) {
+    SCOPED_TRACE(c.model);
+    core::CurrentInstrumentModel = c.model;
+    prompter_->Clear();
+    HRWMeasure screen({}, kMeasureTarget);
+    platform::testkit::RunModal(screen, [&](platform::testkit::Driver& d) {
+      prompter_->QueueAnswer(c.answer);
+      d.LeftClickAt({1000, 620});  // ALL MEASURED DATA DELETE
+      std::vector<std::string> texts = prompter_->Texts();
+      ASSERT_FALSE(texts.empty());
+      EXPECT_EQ(texts.front(), question);
+      EXPECT_EQ(texts.back(), c.last);
+      prompter_->Clear();
+      d.LeftClickAt({200, 560});  // DATA READING
+      EXPECT_EQ(screen.ReadState(), c.read_state);
+      texts = prompter_->Texts();
+      const bool measure_error = std::find(texts.begin(), texts.end(), "Measure Error!!") != texts.end();
+      EXPECT_EQ(measure_error, c.model == 12) << "only the BYK mac i's cancelled dialog is a measure error";
+      d.LeftClickAt({1120, 70});  // RETURN
+    });
+  }
+  core::CurrentInstrumentModel = 0;
+}
+
+TEST_F(TouchScreensTest, SensorMemoryOkStoresTheFirstReadingsTextureForTheEffectInstruments) {
+  core::MeasureConditions.GeometryCount = 3;
+  core::MeasureConditions.BandCount = 31;
+  for (int model : {41, 10}) {
+    SCOPED_TRACE(model);
+    core::CurrentInstrumentModel = model;
+    std::fill(std::begin(core::WorkTable[kJob].TextureValues), std::end(core::WorkTable[kJob].TextureValues), 0.5f);
+    for (int k = 0; k < 10; ++k) core::SlotTextureValues[0][static_cast<std::size_t>(k)] = static_cast<float>(k + 1);
+    core::MeasurementResult.TextureValues.fill(9.0f);  // the mean of the slots is not what is stored
+    HRWMeasure screen({}, kMeasureTarget);
+    EXPECT_EQ(platform::testkit::RunModal(screen,
+                                          [&](platform::testkit::Driver& d) {
+                                            d.LeftClickAt({24, 653});
+                                          }),
+              ui::IDOK);
+    EXPECT_EQ(core::WorkTable[kJob].TextureValues[0], model == 41 ? 1.0f : 0.5f);
+    EXPECT_EQ(core::WorkTable[kJob].TextureValues[9], model == 41 ? 10.0f : 0.5f);
+  }
+  core::SlotTextureValues[0] = {};
   core::CurrentInstrumentModel = 0;
 }
 
