@@ -173,6 +173,20 @@ TEST_F(FlowTest, RefusedUpdatesChangeNothing) {
          ServeHttp(MakeCabinet(name, entries, "FQN", kNew));
        },
        "unsafe entry name: ..\\x"},
+      {"signed DATA_last/ entry",
+       [&] {
+         auto entries = NewContent();
+         entries.emplace_back("DATA_last/d.dat", "a forged backup");
+         ServeHttp(MakeCabinet(name, entries, "FQN", kNew));
+       },
+       "may not bring DATA_last\\d.dat"},
+      {"signed version file",
+       [&] {
+         auto entries = NewContent();
+         entries.emplace_back("kvrupdate.TXT", "999999999999");
+         ServeHttp(MakeCabinet(name, entries, "FQN", kNew));
+       },
+       "may not bring kvrupdate.TXT"},
       {"short body", [&] { ServeHttp(MakeCabinet(name, NewContent(), "FQN", kNew), 100); }, "100 bytes remaining"},
       {"cabinet signed for an older version",
        [&] {
