@@ -2,15 +2,19 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <span>
+#include <tuple>
 
 #include "app/editions/touch/touch_bitmaps.h"
 #include "app/editions/touch/touch_instruments.h"
 #include "app/editions/touch/touch_page.h"
 #include "app/editions/touch/touch_result_panels.h"
+#include "core/data/records/data_paths.h"
+#include "core/data/records/image_stores.h"
 #include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/device_exchange.h"
@@ -140,18 +144,77 @@ bool HRWMeasure::OnInitDialog() {
   return true;
 }
 
-void HRWMeasure::LoadSamplePictures() {
-  if (!instruments::DeliversSparkle(core::CurrentInstrumentModel)) return;
+std::string HRWMeasure::SamplePicturePath(int image) const {
   const int part = mode_ == kMeasureTarget ? 0 : mode_ == kMeasureCandidate ? 1 : 2;
   const int index = part == 0   ? 0
                     : part == 1 ? std::max(core::CurrentOutput, 0)
                                 : std::max(core::CurrentHistoryStep, 0);
+  return core::BuildSampleImagePath(core::kImageSourceWork, part, core::CurrentWork, index, 0, image);
+}
+
+void HRWMeasure::LoadSamplePictures() {
+  image_set_ = 0;
+  if (!instruments::DeliversSparkle(core::CurrentInstrumentModel)) return;
   for (int k = 0; k < 4; ++k) {
     // Pictures 1 to 4: "_M", "_S15", "_S45", "_S75".
-    const std::string path =
-        core::BuildSampleImagePath(core::kImageSourceWork, part, core::CurrentWork, index, 0, k + 1);
+    const std::string path = SamplePicturePath(k + 1);
     pictures_[k].Destroy();
     if (!path.empty() && pictures_[k].Load(platform::fs::HostPath(path))) picture_flags_[k] = 1;
+  }
+  // A history step's new pictures go beside the ones it has.
+  if (mode_ == kMeasureHistoryStep) image_set_ = 1;
+}
+
+void HRWMeasure::ImportMteImages() {
+  struct Step {
+    int store;  // the store read first (0 15 degrees, 1 45 degrees), -1 the one read before
+    int scale;
+    const char* file;
+  };
+  static constexpr Step kSteps[4] = {
+      {0, 1, "BYKMTE_15I.bmp"}, {-1, 3, "BYKMTE_15M.bmp"}, {1, 2, "BYKMTE_45I.bmp"}, {-1, 4, "BYKMTE_45M.bmp"}};
+  constexpr int kWidth = 640, kHeight = 480;
+  const std::string canvas = core::BuildSampleImagePath(core::kImageSourceBlank, 0, 0, 0, 0, 1);
+  const int first = image_set_ * 4;
+  for (int k = 0; k < 4; ++k) {
+    gfx::Image& picture = pictures_[first + k];
+    picture.Destroy();
+    if (canvas.empty() || !picture.Load(platform::fs::HostPath(canvas))) {
+      platform::prompt::MessageBox("Can not find BYK image file.", kMessageTitle, prompt::MB_OK);
+      return;
+    }
+    if (kSteps[k].store >= 0) core::AccessMteImageStore(core::kMteImageRead, kSteps[k].store);
+    float factor = 0.0f;
+    std::memcpy(&factor, core::MteImageStoreBuffer + 2 * kWidth * kHeight, sizeof factor);
+    // A store without a usable scale factor leaves the canvas as it is.
+    if (std::isfinite(factor) && factor > 0.0f) {
+      for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+          std::uint16_t stored = 0;  // mirrored: column 639 - x
+          std::memcpy(&stored, core::MteImageStoreBuffer + 2 * (y * kWidth + (kWidth - 1 - x)), sizeof stored);
+          const std::int32_t value = stored;
+          std::int32_t rgb[3] = {0, 0, 0};
+          core::MteValueToRgb(kSteps[k].scale, &value, rgb, factor);
+          picture.SetPixel(x, y, gfx::RGB(rgb[0], rgb[1], rgb[2]));
+        }
+    }
+    picture_flags_[first + k] = 2;
+    picture.Save(platform::fs::HostPath(core::DataPathTable.ImageDataPrefix + kSteps[k].file));
+  }
+}
+
+void HRWMeasure::SaveSamplePictures() {
+  const int first = image_set_ * 4;
+  for (int k = 0; k < 4; ++k) {
+    const std::string path = SamplePicturePath(k + 1);
+    if (picture_flags_[first + k] == 2 && !path.empty()) pictures_[first + k].Save(platform::fs::HostPath(path));
+  }
+  // The stores the new pictures A and C were made from go with the sample too.
+  for (const auto& [picture, store, image] : {std::array<int, 3>{0, 0, 8}, std::array<int, 3>{2, 1, 9}}) {
+    if (picture_flags_[first + picture] != 2) continue;
+    const std::string path = SamplePicturePath(image);
+    if (path.empty() || core::AccessMteImageStore(core::kMteImageRead, store) != 0) continue;
+    core::AccessMteImageFile(core::kMteImageWrite, store, path);
   }
 }
 
@@ -208,6 +271,7 @@ void HRWMeasure::ReadSelectedReading() {
   }
   if (UsesSensorPort(instrument)) instruments::CloseMeasurePort(link);
   Average();
+  if (instruments::IsTriEffect(core::CurrentInstrumentModel)) ImportMteImages();
   if (selected_ >= 1 && selected_ <= 20) {
     instruments::SensorReadingRow& row = list_[static_cast<std::size_t>(selected_ - 1)];
     row.spectra = core::MeasurementResult.Spectra;
@@ -263,9 +327,11 @@ void HRWMeasure::ReadAllReadings() {
 
 void HRWMeasure::StoreReading() {
   if (core::AngleSpectra* sample = MeasureSampleSpectra(mode_)) CopyCurves(core::MeasurementResult.Spectra, *sample);
-  if (instruments::IsTriEffect(core::CurrentInstrumentModel))
+  if (instruments::IsTriEffect(core::CurrentInstrumentModel)) {
     if (float* texture = MeasureSampleTexture(mode_))
       std::copy(core::SlotTextureValues[0].begin(), core::SlotTextureValues[0].end(), texture);
+    if (MeasureSampleSpectra(mode_)) SaveSamplePictures();
+  }
   EndDialog(ui::IDOK);
 }
 
@@ -451,6 +517,17 @@ void HRWMeasure::PaintValuePanel() {
     dc->SetTextColor(gfx::RGB(240, 240, 240));
     PaintCentredPicture(*dc, picture_flags_[0] > 0 ? &pictures_[0] : nullptr, gfx::Rect{24, 120, 306, 252}, "15 deg.");
     PaintCentredPicture(*dc, picture_flags_[2] > 0 ? &pictures_[2] : nullptr, gfx::Rect{24, 252, 306, 384}, "45 deg.");
+    if (image_set_ == 1) {
+      // The new pictures over the right halves (where there are any); the step's old ones keep
+      // the left. Each shows the left half of its centre.
+      for (const auto& [slot, top, label] : {std::tuple{4, 120, "15 deg."}, std::tuple{6, 252, "45 deg."}}) {
+        const gfx::Image& image = pictures_[slot];
+        if (picture_flags_[slot] <= 0 || image.IsNull()) continue;
+        const int sx = std::max((image.Width() - 282) / 2, 0), sy = std::max((image.Height() - 132) / 2, 0);
+        dc->BitBlt(165, top, std::min(141, image.Width()), std::min(132, image.Height()), image, sx, sy, gfx::SRCCOPY);
+        dc->TextOut(170, top + 5, label);
+      }
+    }
   }
   dc->SelectFont(TouchFont("MS Gothic", 32, 12, 500));
   dc->SetBkColor(gfx::RGB(55, 52, 52));

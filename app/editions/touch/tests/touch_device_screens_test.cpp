@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "core/colour/tristimulus.h"
 #include "core/data/program_exit.h"
 #include "core/data/records/data_paths.h"
+#include "core/data/records/image_stores.h"
 #include "core/data/records/sample_images.h"
 #include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
@@ -353,6 +355,50 @@ TEST_F(TouchScreensTest, SensorMemoryOkStoresTheFirstReadingsTextureForTheEffect
     EXPECT_EQ(core::WorkTable[kJob].TextureValues[9], model == 41 ? 10.0f : 0.5f);
   }
   core::SlotTextureValues[0] = {};
+  core::CurrentInstrumentModel = 0;
+}
+
+// The micro TRI Effect's stores become four pictures of the current set; OK keeps them and the
+// stores with the sample. A history step's new pictures go to the second set.
+TEST_F(TouchScreensTest, SensorMemoryEffectStoresBecomePicturesThatOkKeepsWithTheSample) {
+  core::CurrentInstrumentModel = 41;
+  core::CurrentWork = kJob;
+  core::CurrentHistoryStep = 0;
+  const std::string images = core::DataPathTable.ImageDataPrefix;
+  std::filesystem::create_directories(Host(images));
+  gfx::Image canvas = gfx::Image::Create(640, 480);
+  canvas.Fill(gfx::RGB(0, 0, 0));
+  ASSERT_TRUE(canvas.Save(Host(images + "BLANK_BYK.bmp")));
+  // Column 639 of each store bright, every other column dark; scale factor 1.
+  for (const char* name : {"BYKMTE_15D.dat", "BYKMTE_45D.dat"}) {
+    std::string store(core::kMteImageStoreSize, '\0');
+    for (int y = 0; y < 480; ++y) store[static_cast<std::size_t>(2 * (y * 640 + 639) + 1)] = '\x40';
+    const float factor = 1.0f;
+    std::memcpy(store.data() + 2 * 640 * 480, &factor, sizeof factor);
+    std::ofstream(Host(images + name), std::ios::binary) << store;
+  }
+  for (int mode : {kMeasureTarget, kMeasureHistoryStep}) {
+    SCOPED_TRACE(mode);
+    const int first = mode == kMeasureHistoryStep ? 4 : 0;
+    const int part = mode == kMeasureHistoryStep ? 2 : 0;
+    const auto sample = [&](int image) { return Host(core::BuildSampleImagePath(0, part, kJob, 0, 0, image)); };
+    std::filesystem::create_directories(sample(1).parent_path());  // the installation's work image folder
+    HRWMeasure screen({}, mode);
+    EXPECT_EQ(platform::testkit::RunModal(screen,
+                                          [&](platform::testkit::Driver& d) {
+                                            screen.ImportMteImages();
+                                            for (int k = 0; k < 8; ++k)
+                                              EXPECT_EQ(screen.PictureFlag(k), k / 4 == first / 4 ? 2 : 0) << k;
+                                            const gfx::Image& a = screen.Picture(first);
+                                            EXPECT_NE(a.GetPixel(0, 10), gfx::RGB(0, 0, 0)) << "mirrored: column 639";
+                                            EXPECT_EQ(a.GetPixel(639, 10), a.GetPixel(600, 10));
+                                            d.LeftClickAt({24, 653});  // OK
+                                          }),
+              ui::IDOK);
+    for (int image : {1, 2, 3, 4, 8, 9}) EXPECT_TRUE(std::filesystem::exists(sample(image))) << image;
+    EXPECT_EQ(std::filesystem::file_size(sample(8)), core::kMteImageStoreSize);
+    EXPECT_TRUE(std::filesystem::exists(Host(images + "BYKMTE_45M.bmp")));
+  }
   core::CurrentInstrumentModel = 0;
 }
 
