@@ -497,9 +497,11 @@ void HRWMeasure::PaintValuePanel() {
   dc->SetBkMode(gfx::OPAQUE);
   dc->SetBkColor(gfx::RGB(118, 117, 118));
   dc->SetTextColor(gfx::RGB(220, 220, 220));
-  dc->TextOut(
-      68, 558,
-      selected_ == 0 ? std::string(Text3{"LATEST", " 最新 ", " MOI  "}.Current()) : Format("  %02d  ", selected_));
+  // LATEST is a caption of the three languages; a number shows in every language.
+  if (selected_ != 0)
+    dc->TextOut(68, 558, Format("  %02d  ", selected_));
+  else if (TouchCode())
+    dc->TextOut(68, 558, Text3{"LATEST", " 最新 ", " MOI  "}.Current());
   const int model = core::CurrentInstrumentModel;
   if (value_view_ == 0) {
     const core::AngleSpectra pair[2] = {mode_ == kMeasureHistoryStep ? reference_ : core::MeasurementResult.Spectra,
@@ -530,13 +532,23 @@ void HRWMeasure::PaintValuePanel() {
     }
   }
   dc->SelectFont(TouchFont("MS Gothic", 32, 12, 500));
-  dc->SetBkColor(gfx::RGB(55, 52, 52));
-  dc->SetTextColor(gfx::RGB(230, 180, 30));
-  static const Text3 kStates[4] = {{"BEFORE MEASURE  ", " 測定前         ", "TRUOC KHI DO    "},
-                                   {"MEASURING...    ", " 測定中...      ", "DANG DO...      "},
-                                   {"MEASURE FINISHED", " 測定完了       ", "DO XONG         "},
-                                   {"NOT FINISHED    ", " 測定未完了     ", "CHUA XONG       "}};
-  if (TouchCode()) dc->TextOut(jp ? 30 : 28, 470, kStates[std::clamp(read_state_, 0, 3)].Current());
+  dc->SetBkMode(gfx::OPAQUE);
+  dc->SetBkColor(gfx::RGB(71, 68, 67));
+  dc->TextOut(50, 420, std::string(20, ' '));
+  struct State {
+    int x;  // English and Vietnamese; Japanese at 110
+    Text3 text;
+  };
+  static const State kStates[4] = {{60, {"BEFORE MEASURE", "塗色計測前", "TRUOC KHI DO"}},
+                                   {60, {"MEASURING...", "塗色計測中...", "DANG DO LUONG"}},
+                                   {50, {"MEASURE FINISHED", "塗色計測完了", "DO XONG"}},
+                                   {50, {"MEASURE NOT FINISHED", "[計測未完了]", "CHUA XONG"}}};
+  if (TouchCode() && read_state_ >= 0 && read_state_ <= 3) {
+    dc->SetBkMode(gfx::TRANSPARENT);
+    dc->SetTextColor(gfx::RGB(230, 180, 30));
+    const State& state = kStates[read_state_];
+    dc->TextOut(jp ? 110 : state.x, 420, state.text.Current());
+  }
 }
 
 void HRWMeasure::OnLButtonUp(unsigned, ui::Point pt) {
