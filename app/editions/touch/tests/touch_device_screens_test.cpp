@@ -33,6 +33,7 @@
 #include "core/data/touch_state.h"
 #include "core/data/touch_weighing_job.h"
 #include "core/data/work_tables.h"
+#include "instruments/byk_mac.h"
 #include "platform/fs/fs.h"
 #include "platform/testkit/driver.h"
 
@@ -310,6 +311,13 @@ TEST_F(TouchScreensTest, SensorMemoryLibraryInstrumentsAreAskedAndTheirFailuresS
     std::string last;  // the last message after the question
     int read_state;    // after DATA READING
   };
+  // The BYK mac i's measurement dialog is cancelled.
+  struct Cancelled final : instruments::BykMacDialogService {
+    bool Run() override { return false; }
+  };
+  auto& dialog = instruments::BykMacDialog();
+  const auto kept = dialog.Installed() ? dialog.Get() : nullptr;
+  dialog.Install(std::make_shared<Cancelled>());
   for (const Case& c : {Case{10, IDYES, refused, kMeasureFinished}, Case{12, IDYES, refused, kMeasuring},
                         Case{11, IDYES, refused, kMeasureFinished}, Case{33, IDYES, failed, kMeasureNotFinished},
                         Case{19, IDYES, failed, kMeasureNotFinished}, Case{33, IDNO, question, kMeasureNotFinished}}) {
@@ -333,6 +341,10 @@ TEST_F(TouchScreensTest, SensorMemoryLibraryInstrumentsAreAskedAndTheirFailuresS
       d.LeftClickAt({1120, 70});  // RETURN
     });
   }
+  if (kept)
+    dialog.Install(kept);
+  else
+    dialog.Reset();
   core::CurrentInstrumentModel = 0;
 }
 
