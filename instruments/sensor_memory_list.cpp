@@ -14,7 +14,9 @@
 
 namespace instruments {
 
-int ReadAllSensorReadings(SensorReadingList& list, std::int32_t* slot_flags) {
+int ReadAllSensorReadings(SensorReadingList& list, std::int32_t* slot_flags, ReadingAverageOptions average,
+                          bool open_port) {
+  average.slot_flags = slot_flags;
   list = {};
   // The current measurement is put back afterwards.
   auto kept = std::make_unique<core::MeasurementResultRecord>(core::MeasurementResult);
@@ -28,14 +30,10 @@ int ReadAllSensorReadings(SensorReadingList& list, std::int32_t* slot_flags) {
   int rows = 0;
   for (int a = 0; a < 20; ++a) {
     core::MeasuredSampleLabel = {};
-    OpenMeasurePort(link);
+    if (open_port) OpenMeasurePort(link);
     if (ReadStoredReadings(MemoryFamily::kTouch, slot_flags, -(a + 1)) == 0) core::ClearMeasurementResult();
-    CloseMeasurePort(link);
-    ReadingAverageOptions options;
-    options.geometries = std::min(core::MeasureConditions.GeometryCount, 10);
-    options.bands = std::min(core::MeasureConditions.InstrumentBandCount, 31);
-    options.slot_flags = slot_flags;
-    AverageReadings(options);
+    if (open_port) CloseMeasurePort(link);
+    AverageReadings(average);
     SensorReadingRow& row = list[static_cast<std::size_t>(a)];
     row.spectra = core::MeasurementResult.Spectra;
     const core::MeasuredSampleLabelRecord& label = core::MeasuredSampleLabel;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/data/spectra.h"
+#include "instruments/reading_average.h"
 
 namespace instruments {
 
@@ -17,8 +18,10 @@ struct SensorReadingRow {
 using SensorReadingList = std::array<SensorReadingRow, 20>;
 
 // Reads record 1, 2, ... through the touch memory family until a record comes back empty
-// (no name, date, time and a zero first value) or the 20th; `slot_flags` are the screen's
-// slot-use flags. The measurement result and buffer are as before afterwards. The rows filled.
-int ReadAllSensorReadings(SensorReadingList& list, std::int32_t* slot_flags);
+// (no name, date, time and a zero first value) or the 20th, each averaged as `average` says
+// over `slot_flags`, the screen's slot-use flags; `open_port` for the sensors on the serial
+// port. The measurement result and buffer are as before afterwards. The rows filled.
+int ReadAllSensorReadings(SensorReadingList& list, std::int32_t* slot_flags, ReadingAverageOptions average,
+                          bool open_port = true);
 
 }  // namespace instruments

@@ -419,6 +419,12 @@ int UpdateFromFtpServer(Context& c, const std::string& mode_token, const std::st
         return Fail(
             c, Format("[UPDATE] failed. ExtractCabFile %s failed. %s", parts[i].cabinet.c_str(), x.message.c_str()));
       window.Set("Finished", 100);
+      // Cabinets carry no modes: the main program in a new edition folder must stay startable.
+      if (i == 0) {
+        const stdfs::path exe = staged[0] / c.main_program.executable.filename();
+        std::error_code ec;
+        if (stdfs::is_regular_file(stdfs::symlink_status(exe, ec))) ::chmod(exe.c_str(), 0755);
+      }
       stagings.push_back(std::move(staging));
     }
 

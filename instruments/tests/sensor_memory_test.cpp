@@ -131,7 +131,7 @@ TEST_F(SensorMemoryTest, AllReadingsStopAtTheFirstEmptyRecordAndKeepTheMeasureme
   core::MeasurementResult.Spectra[0][0] = 0.77;  // the screen's current measurement
   SensorReadingList list;
   flags[0] = 1;
-  EXPECT_EQ(ReadAllSensorReadings(list, flags), 3);  // records 1, 2 and the empty third
+  EXPECT_EQ(ReadAllSensorReadings(list, flags, {.geometries = 5, .bands = 31}), 3);  // records 1, 2 and the empty third
   EXPECT_NEAR(list[0].spectra[0][0], 0.30, 1e-12);
   EXPECT_NEAR(list[1].spectra[4][30], 0.44, 1e-12);
   EXPECT_EQ(list[2].spectra[0][0], 0.0);

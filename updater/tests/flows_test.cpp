@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -173,6 +174,20 @@ TEST_F(FlowTest, RefusedUpdatesChangeNothing) {
          ServeHttp(MakeCabinet(name, entries, "FQN", kNew));
        },
        "unsafe entry name: ..\\x"},
+      {"signed DATA_last/ entry",
+       [&] {
+         auto entries = NewContent();
+         entries.emplace_back("DATA_last/d.dat", "a forged backup");
+         ServeHttp(MakeCabinet(name, entries, "FQN", kNew));
+       },
+       "may not bring DATA_last\\d.dat"},
+      {"signed version file",
+       [&] {
+         auto entries = NewContent();
+         entries.emplace_back("kvrupdate.TXT", "999999999999");
+         ServeHttp(MakeCabinet(name, entries, "FQN", kNew));
+       },
+       "may not bring kvrupdate.TXT"},
       {"short body", [&] { ServeHttp(MakeCabinet(name, NewContent(), "FQN", kNew), 100); }, "100 bytes remaining"},
       {"cabinet signed for an older version",
        [&] {
@@ -421,8 +436,12 @@ TEST_F(FlowTest, FtpForceUpdatesEveryPartOverActiveMode) {
   const auto older = LocalSeconds(2024, 12, 1, 9, 5);
   const std::vector<std::pair<std::string, std::string>> cabinets = {
       {"Corvane/TL_STD.cab", "prog.txt"}, {"P/PrimaryData.cab", "p.dat"}, {"P/DataBase.cab", "db.dat"}};
+  // The edition folder's cabinet carries the main program too, which has to start afterwards.
+  const std::string exe = stdfs::path(UPDATER_STUB_MAIN).filename().string();
   for (const auto& [path, file] : cabinets) {
-    const auto cab = MakeCabinet(stdfs::path(path).filename().string(), {{file, "new " + file}}, "STD", "202501011200");
+    std::vector<std::pair<std::string, std::string>> entries = {{file, "new " + file}};
+    if (path.starts_with("Corvane/")) entries.emplace_back(exe, "#!/bin/sh\n");
+    const auto cab = MakeCabinet(stdfs::path(path).filename().string(), entries, "STD", "202501011200");
     ftp_.Put(path, ReadAll(cab), older);
     ftp_.Put(path + ".sig", ReadAll(cab.string() + ".sig"), older);
   }
@@ -430,6 +449,8 @@ TEST_F(FlowTest, FtpForceUpdatesEveryPartOverActiveMode) {
   EXPECT_THAT(ftp_.Commands(), ::testing::Contains(::testing::StartsWith("EPRT")));
   EXPECT_EQ(ReadAll(root_.path() / "Corvane" / "TL_STD" / "prog.txt"), "new prog.txt");
   EXPECT_EQ(ReadAll(root_.path() / "Corvane" / "TL_STD_last" / "prog.txt"), "old program");
+  EXPECT_EQ(::access((root_.path() / "Corvane" / "TL_STD" / exe).c_str(), X_OK), 0);
+  EXPECT_NE(::access((root_.path() / "Corvane" / "TL_STD" / "prog.txt").c_str(), X_OK), 0);
   EXPECT_EQ(ReadAll(data_ / "PrimaryData" / "p.dat"), "new p.dat");
   EXPECT_EQ(ReadAll(data_ / "DataBase_last" / "db.dat"), "old database");
   EXPECT_EQ(ReadAll(root_.path() / "Corvane" / "KVRUpdate.txt"), "202412010905");

@@ -2,23 +2,35 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <span>
+#include <tuple>
 
 #include "app/editions/touch/touch_bitmaps.h"
 #include "app/editions/touch/touch_instruments.h"
 #include "app/editions/touch/touch_page.h"
 #include "app/editions/touch/touch_result_panels.h"
+#include "core/data/records/data_paths.h"
+#include "core/data/records/image_stores.h"
 #include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/device_exchange.h"
+#include "core/data/state/measure_slots.h"
+#include "core/data/state/measured_lists.h"
 #include "core/data/state/measurement_buffer.h"
 #include "core/data/state/measurement_exchange.h"
+#include "core/data/state/vendor_readings.h"
 #include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
 #include "gui/graphs/appearance_pair_painter.h"
 #include "gui/graphs/flake_painters.h"
+#include "gui/readings/open.h"
+#include "instruments/byk_mac.h"
+#include "instruments/byk_micro_tri.h"
+#include "instruments/byk_multi.h"
 #include "instruments/memory_link.h"
 #include "instruments/model_traits.h"
 #include "instruments/reading_average.h"
@@ -75,6 +87,13 @@ void CopyCurves(const core::AngleSpectra& from, core::AngleSpectra& to) {
 
 }  // namespace
 
+float* MeasureSampleTexture(int mode) {
+  if (!MeasureSampleSpectra(mode)) return nullptr;
+  if (mode == kMeasureTarget) return core::WorkTable[core::CurrentWork].TextureValues;
+  if (mode == kMeasureCandidate) return core::OutputTable[core::CurrentOutput].TextureValues;
+  return core::HistoryTable[core::CurrentHistoryStep].TextureValues;
+}
+
 core::AngleSpectra* MeasureSampleSpectra(int mode) {
   switch (mode) {
     case kMeasureTarget:
@@ -125,18 +144,77 @@ bool HRWMeasure::OnInitDialog() {
   return true;
 }
 
-void HRWMeasure::LoadSamplePictures() {
-  if (!instruments::DeliversSparkle(core::CurrentInstrumentModel)) return;
+std::string HRWMeasure::SamplePicturePath(int image) const {
   const int part = mode_ == kMeasureTarget ? 0 : mode_ == kMeasureCandidate ? 1 : 2;
   const int index = part == 0   ? 0
                     : part == 1 ? std::max(core::CurrentOutput, 0)
                                 : std::max(core::CurrentHistoryStep, 0);
+  return core::BuildSampleImagePath(core::kImageSourceWork, part, core::CurrentWork, index, 0, image);
+}
+
+void HRWMeasure::LoadSamplePictures() {
+  image_set_ = 0;
+  if (!instruments::DeliversSparkle(core::CurrentInstrumentModel)) return;
   for (int k = 0; k < 4; ++k) {
     // Pictures 1 to 4: "_M", "_S15", "_S45", "_S75".
-    const std::string path =
-        core::BuildSampleImagePath(core::kImageSourceWork, part, core::CurrentWork, index, 0, k + 1);
+    const std::string path = SamplePicturePath(k + 1);
     pictures_[k].Destroy();
     if (!path.empty() && pictures_[k].Load(platform::fs::HostPath(path))) picture_flags_[k] = 1;
+  }
+  // A history step's new pictures go beside the ones it has.
+  if (mode_ == kMeasureHistoryStep) image_set_ = 1;
+}
+
+void HRWMeasure::ImportMteImages() {
+  struct Step {
+    int store;  // the store read first (0 15 degrees, 1 45 degrees), -1 the one read before
+    int scale;
+    const char* file;
+  };
+  static constexpr Step kSteps[4] = {
+      {0, 1, "BYKMTE_15I.bmp"}, {-1, 3, "BYKMTE_15M.bmp"}, {1, 2, "BYKMTE_45I.bmp"}, {-1, 4, "BYKMTE_45M.bmp"}};
+  constexpr int kWidth = 640, kHeight = 480;
+  const std::string canvas = core::BuildSampleImagePath(core::kImageSourceBlank, 0, 0, 0, 0, 1);
+  const int first = image_set_ * 4;
+  for (int k = 0; k < 4; ++k) {
+    gfx::Image& picture = pictures_[first + k];
+    picture.Destroy();
+    if (canvas.empty() || !picture.Load(platform::fs::HostPath(canvas))) {
+      platform::prompt::MessageBox("Can not find BYK image file.", kMessageTitle, prompt::MB_OK);
+      return;
+    }
+    if (kSteps[k].store >= 0) core::AccessMteImageStore(core::kMteImageRead, kSteps[k].store);
+    float factor = 0.0f;
+    std::memcpy(&factor, core::MteImageStoreBuffer + 2 * kWidth * kHeight, sizeof factor);
+    // A store without a usable scale factor leaves the canvas as it is.
+    if (std::isfinite(factor) && factor > 0.0f) {
+      for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+          std::uint16_t stored = 0;  // mirrored: column 639 - x
+          std::memcpy(&stored, core::MteImageStoreBuffer + 2 * (y * kWidth + (kWidth - 1 - x)), sizeof stored);
+          const std::int32_t value = stored;
+          std::int32_t rgb[3] = {0, 0, 0};
+          core::MteValueToRgb(kSteps[k].scale, &value, rgb, factor);
+          picture.SetPixel(x, y, gfx::RGB(rgb[0], rgb[1], rgb[2]));
+        }
+    }
+    picture_flags_[first + k] = 2;
+    picture.Save(platform::fs::HostPath(core::DataPathTable.ImageDataPrefix + kSteps[k].file));
+  }
+}
+
+void HRWMeasure::SaveSamplePictures() {
+  const int first = image_set_ * 4;
+  for (int k = 0; k < 4; ++k) {
+    const std::string path = SamplePicturePath(k + 1);
+    if (picture_flags_[first + k] == 2 && !path.empty()) pictures_[first + k].Save(platform::fs::HostPath(path));
+  }
+  // The stores the new pictures A and C were made from go with the sample too.
+  for (const auto& [picture, store, image] : {std::array<int, 3>{0, 0, 8}, std::array<int, 3>{2, 1, 9}}) {
+    if (picture_flags_[first + picture] != 2) continue;
+    const std::string path = SamplePicturePath(image);
+    if (path.empty() || core::AccessMteImageStore(core::kMteImageRead, store) != 0) continue;
+    core::AccessMteImageFile(core::kMteImageWrite, store, path);
   }
 }
 
@@ -145,42 +223,115 @@ void HRWMeasure::Average() {
   options.geometries = Geometries();
   options.bands = Bands();
   options.slot_flags = slot_flags_;
+  options.slot_textures = core::SlotTextureValues;
+  options.deviations = &core::SlotDeviation[0][0];
+  options.deviation_columns = 10;
+  options.reject_farthest_of_four = TouchInstrumentOf(core::CurrentInstrumentModel).rejects_farthest_of_four;
   instruments::AverageReadings(options);
 }
+
+namespace {
+
+// Slot 0 holds a reading that takes part in the average.
+void MarkSlotZero(std::int32_t* slot_flags) {
+  core::DataReady.store(1);
+  core::MeasurementBuffer.SlotFilled[0].store(1);
+  slot_flags[0] = 1;
+}
+
+void LabelRow(instruments::SensorReadingRow& row, std::string_view note, std::string_view date, std::string_view time) {
+  platform::text::CopyToField(note, std::span<char>(row.note, sizeof row.note));
+  const std::string when = std::string(date) + " " + std::string(time);
+  platform::text::CopyToField(when, std::span<char>(row.dateTime, sizeof row.dateTime));
+}
+
+std::string_view FieldText(const char* field, std::size_t size) { return {field, ::strnlen(field, size)}; }
+
+}  // namespace
 
 void HRWMeasure::ReadSelectedReading() {
   read_state_ = kMeasuring;
   PaintValuePanel();
-  if (TouchInstrumentOf(core::CurrentInstrumentModel).memory_by_library) {
-    // The instruments read through their makers' libraries are not reachable from this screen.
-    platform::prompt::MessageBox("Measure Error!!", kMessageTitle, prompt::MB_OK);
-    return;
-  }
+  const TouchInstrument& instrument = TouchInstrumentOf(core::CurrentInstrumentModel);
   instruments::MemoryLink& link = instruments::MemoryLinkOf(instruments::MemoryFamily::kTouch);
-  instruments::OpenMeasurePort(link);
+  if (UsesSensorPort(instrument)) instruments::OpenMeasurePort(link);
   core::MeasuredSampleLabel = {};
-  const int done = instruments::ReadStoredReadings(instruments::MemoryFamily::kTouch, slot_flags_, selected_);
-  read_state_ = done == 1 ? kMeasureFinished : kMeasureNotFinished;
-  instruments::CloseMeasurePort(link);
+  if (instrument.memory == SensorMemory::kBykMacDialog) {
+    if (instruments::MeasureWithBykMacDialog(0) == -1) {
+      platform::prompt::MessageBox("Measure Error!!", kMessageTitle, prompt::MB_OK);
+      instruments::CloseMeasurePort(link);
+      return;
+    }
+    MarkSlotZero(slot_flags_);
+    // A confirmed reading is finished, as it is for every other sensor.
+    read_state_ = kMeasureFinished;
+  } else {
+    const int done = instruments::ReadStoredReadings(instruments::MemoryFamily::kTouch, slot_flags_, selected_);
+    read_state_ = done == 1 ? kMeasureFinished : kMeasureNotFinished;
+  }
+  if (UsesSensorPort(instrument)) instruments::CloseMeasurePort(link);
   Average();
+  if (instruments::IsTriEffect(core::CurrentInstrumentModel)) ImportMteImages();
   if (selected_ >= 1 && selected_ <= 20) {
     instruments::SensorReadingRow& row = list_[static_cast<std::size_t>(selected_ - 1)];
     row.spectra = core::MeasurementResult.Spectra;
-    std::snprintf(row.note, sizeof row.note, "%.63s", core::MeasuredSampleLabel.Label);
-    std::snprintf(row.dateTime, sizeof row.dateTime, "%.63s %.63s", core::MeasuredSampleLabel.Date,
-                  core::MeasuredSampleLabel.Time);
+    const core::MeasuredSampleLabelRecord& label = core::MeasuredSampleLabel;
+    LabelRow(row, FieldText(label.Label, sizeof label.Label), FieldText(label.Date, sizeof label.Date),
+             FieldText(label.Time, sizeof label.Time));
   }
   Invalidate(false);
 }
 
 void HRWMeasure::ReadAllReadings() {
-  if (TouchInstrumentOf(core::CurrentInstrumentModel).memory_by_library) return;
-  instruments::ReadAllSensorReadings(list_, slot_flags_);
+  const TouchInstrument& instrument = TouchInstrumentOf(core::CurrentInstrumentModel);
+  if (instrument.memory != SensorMemory::kBykXml) {
+    instruments::ReadAllSensorReadings(list_, slot_flags_, {.geometries = Geometries(), .bands = Bands()},
+                                       UsesSensorPort(instrument));
+    Invalidate(false);
+    return;
+  }
+  // The micro TRI family hands over its stored readings in one list; the current measurement
+  // is put back afterwards.
+  const int kept_selected = selected_;
+  list_ = {};
+  auto kept = std::make_unique<core::MeasurementResultRecord>(core::MeasurementResult);
+  auto kept_slots = std::make_unique<core::AngleSpectra[]>(core::kMeasurementSlots);
+  std::int32_t kept_filled[core::kMeasurementSlots];
+  for (int s = 0; s < core::kMeasurementSlots; ++s) {
+    kept_slots[static_cast<std::size_t>(s)] = core::MeasurementBuffer.Slots[s];
+    kept_filled[s] = core::MeasurementBuffer.SlotFilled[s].load();
+  }
+  auto stored = std::make_unique<core::InstrumentMemoryList>();
+  const int flags[4] = {1, 1, 1, 1};
+  const int n = std::min(instruments::BykXmlReadStoredMeasurements(*stored, flags), core::kMemoryListEntries);
+  for (int i = 0; i < n; ++i) {
+    const core::InstrumentMemoryEntry& entry = stored->Entries[i];
+    for (int g = 0; g < std::min(Geometries(), 6); ++g)
+      for (int b = 0; b < Bands(); ++b) core::MeasurementBuffer.Slots[0][g][b] = entry.Values[g][b];
+    MarkSlotZero(slot_flags_);
+    Average();
+    instruments::SensorReadingRow& row = list_[static_cast<std::size_t>(i)];
+    row.spectra = core::MeasurementResult.Spectra;
+    LabelRow(row, FieldText(entry.Texts[0], 21), FieldText(entry.Texts[1], 21), FieldText(entry.Texts[2], 21));
+    selected_ = i + 1;
+    PaintReadingList();
+  }
+  selected_ = kept_selected;
+  core::MeasurementResult = *kept;
+  for (int s = 0; s < core::kMeasurementSlots; ++s) {
+    core::MeasurementBuffer.Slots[s] = kept_slots[static_cast<std::size_t>(s)];
+    core::MeasurementBuffer.SlotFilled[s].store(kept_filled[s]);
+  }
   Invalidate(false);
 }
 
 void HRWMeasure::StoreReading() {
   if (core::AngleSpectra* sample = MeasureSampleSpectra(mode_)) CopyCurves(core::MeasurementResult.Spectra, *sample);
+  if (instruments::IsTriEffect(core::CurrentInstrumentModel)) {
+    if (float* texture = MeasureSampleTexture(mode_))
+      std::copy(core::SlotTextureValues[0].begin(), core::SlotTextureValues[0].end(), texture);
+    if (MeasureSampleSpectra(mode_)) SaveSamplePictures();
+  }
   EndDialog(ui::IDOK);
 }
 
@@ -189,6 +340,10 @@ void HRWMeasure::SelectListRow(int y) {
   if (row < 0) return;
   selected_ = row + 1;
   PaintReadingList();
+  if (instruments::IsTriEffect(core::CurrentInstrumentModel)) {
+    ReadSelectedReading();  // again from the sensor, with its pictures
+    return;
+  }
   core::MeasurementResult.Spectra = list_[static_cast<std::size_t>(row)].spectra;
   PaintValuePanel();
 }
@@ -199,19 +354,51 @@ void HRWMeasure::StepSelectedReading(int direction) {
   PaintValuePanel();
 }
 
+void HRWMeasure::OpenMeasuredDataList() {
+  core::MeasureListLoaded = -1;
+  if (gui::readings::RunMeasureDataList() != ui::IDOK) return;
+  core::MeasurementBuffer.SlotFilled[0].store(1);
+  slot_flags_[0] = 1;
+  Average();
+  read_state_ = kMeasureFinished;
+  Invalidate(false);
+}
+
 void HRWMeasure::DeleteAllReadings() {
   if (TouchMessage(
           Text3{"All Data in Sensor Delete will start.", "全データ削除を実行します。", "Xoa tat ca du lieu."}.Current(),
           prompt::MB_YESNO) != prompt::IDYES)
     return;
-  // A sensor without the function is told so; the library instruments' delete commands are out
-  // of this screen's reach.
-  if (TouchInstrumentOf(core::CurrentInstrumentModel).delete_refused)
+  const TouchInstrument& instrument = TouchInstrumentOf(core::CurrentInstrumentModel);
+  int r = 0;
+  if (instrument.memory == SensorMemory::kBykMac) {
+    r = instruments::BykMacClearMemory();
+  } else if (instrument.memory == SensorMemory::kBykXml) {
+    r = instruments::BykXmlDeleteAllMeasurements();
+  } else {
+    // A sensor without a delete command is told so, whether or not it is one of those named.
     TouchMessage(Text3{"This function can not use for your Colorimetric Sensor.",
                        "本機能はお使いの測色センサーでは、サポートされていません。",
                        "Chuc nang nay trong Cam bien do mau khong duoc ho tro."}
                      .Current(),
                  prompt::MB_OK);
+    return;
+  }
+  if (r != 0) {
+    // The libraries stay silent on some failures (no connection, a refused command): a
+    // confirmed delete that did not happen is said so, and the list is kept.
+    TouchMessage(Text3{"All Data in Sensor Delete Failed.", "全データ削除に失敗しました。",
+                       "Xoa tat ca du lieu khong thanh cong."}
+                     .Current(),
+                 prompt::MB_OK);
+    return;
+  }
+  slot_flags_[0] = 1;
+  list_ = {};
+  Invalidate(false);
+  TouchMessage(
+      Text3{"All Data in Sensor Delete Completed.", "全データ削除、完了しました。", "Da xoa tat ca du lieu."}.Current(),
+      prompt::MB_OK);
 }
 
 void HRWMeasure::OnPaint() {
@@ -310,9 +497,11 @@ void HRWMeasure::PaintValuePanel() {
   dc->SetBkMode(gfx::OPAQUE);
   dc->SetBkColor(gfx::RGB(118, 117, 118));
   dc->SetTextColor(gfx::RGB(220, 220, 220));
-  dc->TextOut(
-      68, 558,
-      selected_ == 0 ? std::string(Text3{"LATEST", " 最新 ", " MOI  "}.Current()) : Format("  %02d  ", selected_));
+  // LATEST is a caption of the three languages; a number shows in every language.
+  if (selected_ != 0)
+    dc->TextOut(68, 558, Format("  %02d  ", selected_));
+  else if (TouchCode())
+    dc->TextOut(68, 558, Text3{"LATEST", " 最新 ", " MOI  "}.Current());
   const int model = core::CurrentInstrumentModel;
   if (value_view_ == 0) {
     const core::AngleSpectra pair[2] = {mode_ == kMeasureHistoryStep ? reference_ : core::MeasurementResult.Spectra,
@@ -330,15 +519,36 @@ void HRWMeasure::PaintValuePanel() {
     dc->SetTextColor(gfx::RGB(240, 240, 240));
     PaintCentredPicture(*dc, picture_flags_[0] > 0 ? &pictures_[0] : nullptr, gfx::Rect{24, 120, 306, 252}, "15 deg.");
     PaintCentredPicture(*dc, picture_flags_[2] > 0 ? &pictures_[2] : nullptr, gfx::Rect{24, 252, 306, 384}, "45 deg.");
+    if (image_set_ == 1) {
+      // The new pictures over the right halves (where there are any); the step's old ones keep
+      // the left. Each shows the left half of its centre.
+      for (const auto& [slot, top, label] : {std::tuple{4, 120, "15 deg."}, std::tuple{6, 252, "45 deg."}}) {
+        const gfx::Image& image = pictures_[slot];
+        if (picture_flags_[slot] <= 0 || image.IsNull()) continue;
+        const int sx = std::max((image.Width() - 282) / 2, 0), sy = std::max((image.Height() - 132) / 2, 0);
+        dc->BitBlt(165, top, std::min(141, image.Width()), std::min(132, image.Height()), image, sx, sy, gfx::SRCCOPY);
+        dc->TextOut(170, top + 5, label);
+      }
+    }
   }
   dc->SelectFont(TouchFont("MS Gothic", 32, 12, 500));
-  dc->SetBkColor(gfx::RGB(55, 52, 52));
-  dc->SetTextColor(gfx::RGB(230, 180, 30));
-  static const Text3 kStates[4] = {{"BEFORE MEASURE  ", " 測定前         ", "TRUOC KHI DO    "},
-                                   {"MEASURING...    ", " 測定中...      ", "DANG DO...      "},
-                                   {"MEASURE FINISHED", " 測定完了       ", "DO XONG         "},
-                                   {"NOT FINISHED    ", " 測定未完了     ", "CHUA XONG       "}};
-  if (TouchCode()) dc->TextOut(jp ? 30 : 28, 470, kStates[std::clamp(read_state_, 0, 3)].Current());
+  dc->SetBkMode(gfx::OPAQUE);
+  dc->SetBkColor(gfx::RGB(71, 68, 67));
+  dc->TextOut(50, 420, std::string(20, ' '));
+  struct State {
+    int x;  // English and Vietnamese; Japanese at 110
+    Text3 text;
+  };
+  static const State kStates[4] = {{60, {"BEFORE MEASURE", "塗色計測前", "TRUOC KHI DO"}},
+                                   {60, {"MEASURING...", "塗色計測中...", "DANG DO LUONG"}},
+                                   {50, {"MEASURE FINISHED", "塗色計測完了", "DO XONG"}},
+                                   {50, {"MEASURE NOT FINISHED", "[計測未完了]", "CHUA XONG"}}};
+  if (TouchCode() && read_state_ >= 0 && read_state_ <= 3) {
+    dc->SetBkMode(gfx::TRANSPARENT);
+    dc->SetTextColor(gfx::RGB(230, 180, 30));
+    const State& state = kStates[read_state_];
+    dc->TextOut(jp ? 110 : state.x, 420, state.text.Current());
+  }
 }
 
 void HRWMeasure::OnLButtonUp(unsigned, ui::Point pt) {
@@ -382,9 +592,16 @@ void HRWMeasure::OnLButtonUp(unsigned, ui::Point pt) {
 }
 
 void HRWMeasure::OnLButtonDblClk(unsigned, ui::Point pt) {
-  if (gui::HitArea(kDoubleHits, pt) == 1) {
-    core::AppearanceRenderMode = core::FlipRenderMode(core::AppearanceRenderMode);
-    PaintValuePanel();
+  switch (gui::HitArea(kDoubleHits, pt)) {
+    case 1:
+      core::AppearanceRenderMode = core::FlipRenderMode(core::AppearanceRenderMode);
+      PaintValuePanel();
+      break;
+    case 2:
+      OpenMeasuredDataList();
+      break;
+    default:
+      break;
   }
 }
 

@@ -5,6 +5,7 @@
 // shows it beside the sample as it was, and OK stores it into the sample of the mode.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "app/editions/touch/touch_page.h"
@@ -20,6 +21,8 @@ inline constexpr int kMeasureDialogId = 361;
 // current history step; any other mode names none.
 inline constexpr int kMeasureTarget = 0, kMeasureCandidate = 1, kMeasureHistoryStep = 2;
 core::AngleSpectra* MeasureSampleSpectra(int mode);
+// The same sample's ten texture values; null where the mode names no sample.
+float* MeasureSampleTexture(int mode);
 
 // A sample's reading with its image data (statistics, values and texture) and picture name,
 // put into the measurement result (direction 0) or taken back from it (1), as the openers of
@@ -53,11 +56,18 @@ class HRWMeasure : public TouchPage {
   void SelectListRow(int y);
   void StepSelectedReading(int direction);
   void DeleteAllReadings();
+  // A reading of the program's own measured-data store in place of the sensor's.
+  void OpenMeasuredDataList();
 
-  // The sample's stored pictures A to D (the plain, 15, 45 and 75 degree pictures), loaded for
-  // the instruments that take them; 1 where a picture was loaded.
+  // The sample's stored pictures A to D (the plain, 15, 45 and 75 degree pictures) into the
+  // first set, loaded for the instruments that take them; flag 1 where a picture was loaded.
   void LoadSamplePictures();
+  // The four pictures of the micro TRI Effect's two image stores into the current set (flag 2),
+  // each drawn on the installation's blank canvas and kept in the image folder.
+  void ImportMteImages();
+  // Pictures 0..3 the first set, 4..7 the second (new pictures beside the step's old ones).
   int PictureFlag(int k) const { return picture_flags_[k]; }
+  const platform::gfx::Image& Picture(int k) const { return pictures_[k]; }
 
   int SelectedReading() const { return selected_; }
   int ReadState() const { return read_state_; }
@@ -65,6 +75,10 @@ class HRWMeasure : public TouchPage {
 
  private:
   void Average();
+  // The sample's file of image number 1..4 (pictures A..D), 8 or 9 (the 15 and 45 degree stores).
+  std::string SamplePicturePath(int image) const;
+  // What OK keeps of the current set: its new pictures, and the stores they were made from.
+  void SaveSamplePictures();
   int mode_;
   int selected_ = 0;
   int read_state_ = kBeforeMeasure;
@@ -73,8 +87,9 @@ class HRWMeasure : public TouchPage {
   instruments::SensorReadingList list_{};
   std::int32_t slot_flags_[7] = {1, 0, 0, 0, 0, 0, 0};
   platform::gfx::Image instrument_;
-  platform::gfx::Image pictures_[4];
-  int picture_flags_[4] = {};
+  platform::gfx::Image pictures_[8];
+  int picture_flags_[8] = {};
+  int image_set_ = 0;
 };
 
 // Runs the screen for the sample of `mode` (the opener has put that sample into the

@@ -4,6 +4,7 @@ namespace app::touch {
 namespace {
 
 using M = TouchMeasuring;
+using S = SensorMemory;
 
 constexpr std::string_view kSp0 = "HRW_SP0.BMP", kSp1 = "HRW_SP1.BMP", kSp2 = "HRW_SP2.BMP", kSp3 = "HRW_SP3.BMP",
                            kSp4 = "HRW_SP4.BMP";
@@ -24,28 +25,28 @@ constexpr TouchInstrument kRows[] = {
     {.model = 11, .picture = kSp1},
     {.model = 12, .measuring = M::kMeasureDialog,
      .caption = {"SPECTROPHOTOMETER XBYK mac i", "使用測色機 BYK mac i", "BYK mac i"},
-     .picture = kSp2, .memory_by_library = true, .delete_refused = true, .stored_target_texture = true,
+     .picture = kSp2, .memory = S::kBykMacDialog, .delete_refused = true, .stored_target_texture = true,
      .database_display = true},
     {.model = 13, .picture = kSp2, .delete_refused = true},
     {.model = 14, .picture = kSp2, .delete_refused = true},
     {.model = 19, .measuring = M::kSensorMemory,
      .caption = {"SPECTROPHOTOMETER BYK Tri", "使用測色機 BYK Tri", "BYK Tri"},
-     .picture = kSp0, .memory_by_library = true, .left_out_geometries = kMacThreeAngles},
-    {.model = 20, .picture = kSp0, .memory_by_library = true},
-    {.model = 21, .picture = kSp0, .memory_by_library = true},
+     .picture = kSp0, .memory = S::kBykMac, .left_out_geometries = kMacThreeAngles},
+    {.model = 20, .picture = kSp0, .memory = S::kBykMac},
+    {.model = 21, .picture = kSp0, .memory = S::kBykMac},
     {.model = 25, .delete_refused = true},
     {.model = 31, .delete_refused = true},
-    {.model = 32, .delete_refused = true},
+    {.model = 32, .delete_refused = true, .rejects_farthest_of_four = true},
     {.model = 33, .measuring = M::kSensorMemory,
      .caption = {"SPECTROPHOTOMETER BYK micro TRI color", "使用測色機 BYK micro TRI color", "BYK micro TRI color"},
-     .picture = kSp3, .memory_by_library = true, .left_out_geometries = kMacThreeAngles},
-    {.model = 34, .measuring = M::kSensorMemory, .picture = kSp3, .memory_by_library = true,
+     .picture = kSp3, .memory = S::kBykXml, .left_out_geometries = kMacThreeAngles},
+    {.model = 34, .measuring = M::kSensorMemory, .picture = kSp3, .memory = S::kBykXml,
      .left_out_geometries = kMa68ThreeAngles},
     {.model = 41, .measuring = M::kSensorMemory,
      .caption = {"SPECTROPHOTOMETER BYK micro TRI effect", "使用測色機 BYK micro TRI effect", "BYK micro TRI effect"},
-     .picture = kSp4, .memory_by_library = true, .stored_target_texture = true, .database_display = true,
+     .picture = kSp4, .memory = S::kBykXml, .stored_target_texture = true, .database_display = true,
      .left_out_geometries = kMacThreeAngles},
-    {.model = 42, .measuring = M::kSensorMemory, .picture = kSp4, .memory_by_library = true,
+    {.model = 42, .measuring = M::kSensorMemory, .picture = kSp4, .memory = S::kBykXml,
      .left_out_geometries = kMa68ThreeAngles},
 };
 // clang-format on

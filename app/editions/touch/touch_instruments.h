@@ -17,15 +17,24 @@ enum class TouchMeasuring : std::uint8_t {
   kMeasureDialog,  // the measurement dialog
 };
 
+// How the sensor-memory screen reaches the sensor's memory.
+enum class SensorMemory : std::uint8_t {
+  kSerial,        // its own serial routines (a model without them reads nothing)
+  kBykMacDialog,  // the BYK mac i: its measurement dialog, stored records through its library
+  kBykMac,        // the BYK-mac library of the three-angle instruments
+  kBykXml,        // the XML library of the micro TRI family
+};
+
 struct TouchInstrument {
   int model = -1;
   TouchMeasuring measuring = TouchMeasuring::kNone;
   Text3 caption{};             // the work cards' instrument line; empty for "INVALID"
   std::string_view picture{};  // the sensor-memory screen's picture; empty for the drawn face
-  // The sensor-memory screen cannot reach its memory: only its maker's library does.
-  bool memory_by_library = false;
+  SensorMemory memory = SensorMemory::kSerial;
   // "ALL MEASURED DATA DELETE" says the sensor does not support it.
   bool delete_refused = false;
+  // The sensor-memory screen's mean of four readings leaves out the one farthest off.
+  bool rejects_farthest_of_four = false;
   // The target's stored texture values are the standard; otherwise the compared step's stand in.
   bool stored_target_texture = false;
   // The history's database display of the target opens.
@@ -39,6 +48,11 @@ struct TouchInstrument {
 };
 
 const TouchInstrument& TouchInstrumentOf(int model);
+
+// The library instruments are never reached over the serial port.
+constexpr bool UsesSensorPort(const TouchInstrument& row) {
+  return row.memory == SensorMemory::kSerial || row.memory == SensorMemory::kBykMacDialog;
+}
 
 // The work cards' instrument line in the current language.
 std::string_view InstrumentCaption(int model);

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,15 +22,18 @@
 #include "core/colour/tristimulus.h"
 #include "core/data/program_exit.h"
 #include "core/data/records/data_paths.h"
+#include "core/data/records/image_stores.h"
 #include "core/data/records/sample_images.h"
 #include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
 #include "core/data/settings_passwords.h"
 #include "core/data/state/measurement_exchange.h"
+#include "core/data/state/vendor_readings.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/touch_state.h"
 #include "core/data/touch_weighing_job.h"
 #include "core/data/work_tables.h"
+#include "instruments/byk_mac.h"
 #include "platform/fs/fs.h"
 #include "platform/testkit/driver.h"
 
@@ -292,6 +297,120 @@ TEST_F(TouchScreensTest, SensorMemoryScreenShowsTheSamplesStoredPicturesInItsPic
     d.Screenshot("touch_measure_pictures.png");
     d.LeftClickAt({1120, 70});  // RETURN
   });
+  core::CurrentInstrumentModel = 0;
+}
+
+// What a sensor read or delete tells the painter where the maker's library is not installed.
+TEST_F(TouchScreensTest, SensorMemoryLibraryInstrumentsAreAskedAndTheirFailuresSaid) {
+  const std::string question = "All Data in Sensor Delete will start.";
+  const std::string refused = "This function can not use for your Colorimetric Sensor.";
+  const std::string failed = "All Data in Sensor Delete Failed.";
+  struct Case {
+    int model;
+    int answer;
+    std::string last;  // the last message after the question
+    int read_state;    // after DATA READING
+  };
+  // The BYK mac i's measurement dialog is cancelled.
+  struct Cancelled final : instruments::BykMacDialogService {
+    bool Run() override { return false; }
+  };
+  auto& dialog = instruments::BykMacDialog();
+  const auto kept = dialog.Installed() ? dialog.Get() : nullptr;
+  dialog.Install(std::make_shared<Cancelled>());
+  for (const Case& c : {Case{10, IDYES, refused, kMeasureFinished}, Case{12, IDYES, refused, kMeasuring},
+                        Case{11, IDYES, refused, kMeasureFinished}, Case{33, IDYES, failed, kMeasureNotFinished},
+                        Case{19, IDYES, failed, kMeasureNotFinished}, Case{33, IDNO, question, kMeasureNotFinished}}) {
+    SCOPED_TRACE(c.model);
+    core::CurrentInstrumentModel = c.model;
+    prompter_->Clear();
+    HRWMeasure screen({}, kMeasureTarget);
+    platform::testkit::RunModal(screen, [&](platform::testkit::Driver& d) {
+      prompter_->QueueAnswer(c.answer);
+      d.LeftClickAt({1000, 620});  // ALL MEASURED DATA DELETE
+      std::vector<std::string> texts = prompter_->Texts();
+      ASSERT_FALSE(texts.empty());
+      EXPECT_EQ(texts.front(), question);
+      EXPECT_EQ(texts.back(), c.last);
+      prompter_->Clear();
+      d.LeftClickAt({200, 560});  // DATA READING
+      EXPECT_EQ(screen.ReadState(), c.read_state);
+      texts = prompter_->Texts();
+      const bool measure_error = std::find(texts.begin(), texts.end(), "Measure Error!!") != texts.end();
+      EXPECT_EQ(measure_error, c.model == 12) << "only the BYK mac i's cancelled dialog is a measure error";
+      d.LeftClickAt({1120, 70});  // RETURN
+    });
+  }
+  if (kept)
+    dialog.Install(kept);
+  else
+    dialog.Reset();
+  core::CurrentInstrumentModel = 0;
+}
+
+TEST_F(TouchScreensTest, SensorMemoryOkStoresTheFirstReadingsTextureForTheEffectInstruments) {
+  core::MeasureConditions.GeometryCount = 3;
+  core::MeasureConditions.BandCount = 31;
+  for (int model : {41, 10}) {
+    SCOPED_TRACE(model);
+    core::CurrentInstrumentModel = model;
+    std::fill(std::begin(core::WorkTable[kJob].TextureValues), std::end(core::WorkTable[kJob].TextureValues), 0.5f);
+    for (int k = 0; k < 10; ++k) core::SlotTextureValues[0][static_cast<std::size_t>(k)] = static_cast<float>(k + 1);
+    core::MeasurementResult.TextureValues.fill(9.0f);  // the mean of the slots is not what is stored
+    HRWMeasure screen({}, kMeasureTarget);
+    EXPECT_EQ(platform::testkit::RunModal(screen,
+                                          [&](platform::testkit::Driver& d) {
+                                            d.LeftClickAt({24, 653});
+                                          }),
+              ui::IDOK);
+    EXPECT_EQ(core::WorkTable[kJob].TextureValues[0], model == 41 ? 1.0f : 0.5f);
+    EXPECT_EQ(core::WorkTable[kJob].TextureValues[9], model == 41 ? 10.0f : 0.5f);
+  }
+  core::SlotTextureValues[0] = {};
+  core::CurrentInstrumentModel = 0;
+}
+
+// The micro TRI Effect's stores become four pictures of the current set; OK keeps them and the
+// stores with the sample. A history step's new pictures go to the second set.
+TEST_F(TouchScreensTest, SensorMemoryEffectStoresBecomePicturesThatOkKeepsWithTheSample) {
+  core::CurrentInstrumentModel = 41;
+  core::CurrentWork = kJob;
+  core::CurrentHistoryStep = 0;
+  const std::string images = core::DataPathTable.ImageDataPrefix;
+  std::filesystem::create_directories(Host(images));
+  gfx::Image canvas = gfx::Image::Create(640, 480);
+  canvas.Fill(gfx::RGB(0, 0, 0));
+  ASSERT_TRUE(canvas.Save(Host(images + "BLANK_BYK.bmp")));
+  // Column 639 of each store bright, every other column dark; scale factor 1.
+  for (const char* name : {"BYKMTE_15D.dat", "BYKMTE_45D.dat"}) {
+    std::string store(core::kMteImageStoreSize, '\0');
+    for (int y = 0; y < 480; ++y) store[static_cast<std::size_t>(2 * (y * 640 + 639) + 1)] = '\x40';
+    const float factor = 1.0f;
+    std::memcpy(store.data() + 2 * 640 * 480, &factor, sizeof factor);
+    std::ofstream(Host(images + name), std::ios::binary) << store;
+  }
+  for (int mode : {kMeasureTarget, kMeasureHistoryStep}) {
+    SCOPED_TRACE(mode);
+    const int first = mode == kMeasureHistoryStep ? 4 : 0;
+    const int part = mode == kMeasureHistoryStep ? 2 : 0;
+    const auto sample = [&](int image) { return Host(core::BuildSampleImagePath(0, part, kJob, 0, 0, image)); };
+    std::filesystem::create_directories(sample(1).parent_path());  // the installation's work image folder
+    HRWMeasure screen({}, mode);
+    EXPECT_EQ(platform::testkit::RunModal(screen,
+                                          [&](platform::testkit::Driver& d) {
+                                            screen.ImportMteImages();
+                                            for (int k = 0; k < 8; ++k)
+                                              EXPECT_EQ(screen.PictureFlag(k), k / 4 == first / 4 ? 2 : 0) << k;
+                                            const gfx::Image& a = screen.Picture(first);
+                                            EXPECT_NE(a.GetPixel(0, 10), gfx::RGB(0, 0, 0)) << "mirrored: column 639";
+                                            EXPECT_EQ(a.GetPixel(639, 10), a.GetPixel(600, 10));
+                                            d.LeftClickAt({24, 653});  // OK
+                                          }),
+              ui::IDOK);
+    for (int image : {1, 2, 3, 4, 8, 9}) EXPECT_TRUE(std::filesystem::exists(sample(image))) << image;
+    EXPECT_EQ(std::filesystem::file_size(sample(8)), core::kMteImageStoreSize);
+    EXPECT_TRUE(std::filesystem::exists(Host(images + "BYKMTE_45M.bmp")));
+  }
   core::CurrentInstrumentModel = 0;
 }
 

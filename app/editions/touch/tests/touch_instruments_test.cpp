@@ -25,7 +25,13 @@ TEST(TouchInstruments, EachRuleHoldsForTheModelsTheScreensName) {
                {10, 19, 33, 34, 41, 42});
   ExpectModels("measure dialog", [](const TouchInstrument& t) { return t.measuring == TouchMeasuring::kMeasureDialog; },
                {12});
-  ExpectModels("memory by library", &TouchInstrument::memory_by_library, {12, 19, 20, 21, 33, 34, 41, 42});
+  const auto memory = [](SensorMemory kind) { return [kind](const TouchInstrument& t) { return t.memory == kind; }; };
+  ExpectModels("BYK mac i memory", memory(SensorMemory::kBykMacDialog), {12});
+  ExpectModels("BYK-mac library memory", memory(SensorMemory::kBykMac), {19, 20, 21});
+  ExpectModels("XML library memory", memory(SensorMemory::kBykXml), {33, 34, 41, 42});
+  ExpectModels("no serial port", [](const TouchInstrument& t) { return !UsesSensorPort(t); },
+               {19, 20, 21, 33, 34, 41, 42});
+  ExpectModels("farthest of four left out", &TouchInstrument::rejects_farthest_of_four, {32});
   ExpectModels("delete refused", &TouchInstrument::delete_refused, {0, 1, 4, 8, 9, 10, 12, 13, 14, 25, 31, 32});
   ExpectModels("stored target texture", &TouchInstrument::stored_target_texture, {12, 41});
   ExpectModels("database display", &TouchInstrument::database_display, {12, 41});
