@@ -23,6 +23,8 @@
 #include "core/data/work_tables.h"
 #include "database/evaluation/database_references.h"
 #include "database/search/search_variants.h"
+#include "platform/fs/fs.h"
+#include "platform/process/process.h"
 #include "platform/text/text.h"
 
 namespace app::touch {
@@ -93,6 +95,11 @@ COrbanthDlgZQ::COrbanthDlgZQ(ui::Window parent)
       page6_(ui::Window{}),
       page7_(ui::Window{}) {
   page5_.SetShowPrevious([this] { ShowScreen(0, 1); });
+  // The desktop's opener stands for the installation's viewer script; the page goes as one
+  // argument, never through a shell.
+  open_document_ = [](const std::filesystem::path& document) {
+    return platform::process::Process::Start("xdg-open", {document.string()}).has_value();
+  };
   hooks_.SetPassPreparation(&PrepareSolidCcm);
 }
 
@@ -316,7 +323,10 @@ void COrbanthDlgZQ::OnClose() {
 void COrbanthDlgZQ::OnLButtonUp(unsigned, ui::Point pt) {
   const int region = gui::HitArea(kScreenTabRegions, pt);
   if (region == core::CurrentScreen) return;
-  if (region == kManualRegion) return;  // the manual viewer is not part of this system
+  if (region == kManualRegion) {
+    if (core::TouchGeneration == 1) OpenManual();
+    return;
+  }
   if (!LeaveScreen()) return;
   if (region < 1 || region > 7) return;
   const int w = core::CurrentWork;
@@ -343,6 +353,23 @@ void COrbanthDlgZQ::OnLButtonUp(unsigned, ui::Point pt) {
   const int previous = core::CurrentScreen;
   ShowScreen(region, 0);
   if (core::CurrentScreen == region) core::PreviousScreen = previous;
+}
+
+void COrbanthDlgZQ::OpenManual() {
+  const std::string page = core::TouchManualPage(core::CurrentScreen);
+  if (!platform::fs::FileExists(page)) {
+    TouchMessage(std::string(Text3{"Can not find the manual.", "マニュアルがみつかりません。",
+                                   "Khong the tim thay tai lieu huong dan."}
+                                 .Current()) +
+                     "\n" + platform::fs::HostPath(page).string(),
+                 platform::prompt::MB_OK | platform::prompt::MB_ICONINFORMATION);
+    return;
+  }
+  if (!open_document_(platform::fs::HostPath(page)))
+    TouchMessage(
+        Text3{"Can not start the manual viewer.", "マニュアルを表示できません。", "Khong the mo tai lieu huong dan."}
+            .Current(),
+        platform::prompt::MB_OK | platform::prompt::MB_ICONERROR);
 }
 
 void COrbanthDlgZQ::OnTimer(std::uintptr_t id) {

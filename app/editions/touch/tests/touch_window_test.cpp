@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -23,6 +24,7 @@
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
+#include "platform/fs/fs.h"
 #include "platform/testkit/driver.h"
 #include "platform/ui/user_input.h"
 
@@ -287,6 +289,57 @@ TEST_F(TouchWindowTest, TabsShowOnePageAtATimeAndRefuseWhatTheWorkCannotDo) {
     core::WorkDbMode[static_cast<std::size_t>(core::CurrentWork)] = 0;
     window.EndDialog(0);
   });
+}
+
+// The manual button opens the installation's page of the screen shown, with the desktop's
+// opener; only the second generation has the button.
+TEST_F(TouchWindowTest, TheManualButtonOpensThePageOfTheShownScreen) {
+  struct Case {
+    int generation;
+    bool installed, opener_starts;
+    bool opened;
+    const char* message;  // the last message shown, "" for none
+  };
+  const Case cases[] = {
+      {1, true, true, true, ""},
+      {1, false, true, false, "Can not find the manual."},
+      {1, true, false, true, "Can not start the manual viewer."},
+      {0, true, true, false, ""},
+  };
+  for (const Case& c : cases) {
+    const std::string page = core::TouchManualPage(2);
+    std::filesystem::remove(platform::fs::HostPath(page));
+    if (c.installed) Put(page, {'<', 'p', '>'});
+    std::vector<std::filesystem::path> opened;
+    std::size_t before = 0;
+    COrbanthDlgZQ window;
+    window.SetDocumentOpener([&](const std::filesystem::path& document) {
+      opened.push_back(document);
+      return c.opener_starts;
+    });
+    platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
+      window.ShowScreen(2, 0);
+      core::TouchGeneration = static_cast<std::int16_t>(c.generation);
+      before = Shown().size();  // the data folder's own messages of the start are not the button's
+      d.LeftClickAt({390, 10});
+      window.EndDialog(0);
+    });
+    EXPECT_EQ(core::CurrentScreen, 2) << c.generation << c.installed << c.opener_starts;
+    if (c.opened) {
+      ASSERT_EQ(opened.size(), 1u);
+      EXPECT_EQ(opened[0], platform::fs::HostPath("C:\\Corvane\\SubApps\\Manual\\screen2.html"));
+    } else {
+      EXPECT_TRUE(opened.empty()) << c.generation << c.installed;
+    }
+    const std::vector<std::string> shown = Shown();
+    if (*c.message == 0) {
+      EXPECT_EQ(shown.size(), before) << c.generation << c.installed << c.opener_starts;
+    } else {
+      ASSERT_GT(shown.size(), before);
+      EXPECT_EQ(shown.back().rfind(c.message, 0), 0u) << shown.back();
+    }
+  }
+  core::TouchGeneration = 1;
 }
 
 // The workers, the additive rules and the database filters read the colorant line from
