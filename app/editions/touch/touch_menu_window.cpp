@@ -272,8 +272,8 @@ void COrbanthDlgZQ::ShowScreen(int screen, int mode) {
     if (other != page && other->IsWindowVisible()) other->ShowWindow(ui::SW_HIDE);
   page->ShowWindow(ui::SW_SHOW);
   core::CurrentScreen = s;
-  guidance_set_ = 0;
-  guidance_step_ = 0;
+  // Screen 3's page has just sent its own guidance step: the band keeps it.
+  if (s != 3) guidance_set_ = guidance_step_ = 0;
   Invalidate(false);
   SetWindowText(kWindowTitle);
 }
@@ -306,11 +306,19 @@ ui::Dialog* COrbanthDlgZQ::Page(int screen) {
   }
 }
 
-bool COrbanthDlgZQ::LeaveScreen() {
+void COrbanthDlgZQ::CommitScreenFields() {
   if (core::CurrentScreen == 2) core_.RunGated([this] { page2_.OnKillFocusPersonInCharge(); });
   if (core::CurrentScreen == 5) page5_.OnKillFocusEntry();
+}
+
+bool COrbanthDlgZQ::MayLeaveJobScreen() {
   return !(core::CurrentScreen == 3 &&
            (page3b_.IsWindowVisible() ? static_cast<TouchJobScreen&>(page3b_) : page3_).ConfirmDiscardChanges() == 1);
+}
+
+bool COrbanthDlgZQ::LeaveScreen() {
+  CommitScreenFields();
+  return MayLeaveJobScreen();
 }
 
 // The close box ends the edition, after what leaving the shown screen keeps or asks; Enter and
@@ -327,7 +335,8 @@ void COrbanthDlgZQ::OnLButtonUp(unsigned, ui::Point pt) {
     if (core::TouchGeneration == 1) OpenManual();
     return;
   }
-  if (!LeaveScreen()) return;
+  CommitScreenFields();
+  // A touch beside the tabs changes no screen (the START state is only the first paint's).
   if (region < 1 || region > 7) return;
   const int w = core::CurrentWork;
   TabGuardFacts facts;
@@ -350,6 +359,8 @@ void COrbanthDlgZQ::OnLButtonUp(unsigned, ui::Point pt) {
     case TabRefusal::kNone:
       break;
   }
+  // Asked only for a move that happens: Yes drops the job page's edits.
+  if (!MayLeaveJobScreen()) return;
   const int previous = core::CurrentScreen;
   ShowScreen(region, 0);
   if (core::CurrentScreen == region) core::PreviousScreen = previous;

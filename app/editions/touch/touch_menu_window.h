@@ -52,12 +52,18 @@ class COrbanthDlgZQ : public platform::ui::Dialog, public TouchWorkAccess {
   // mode 0 shows `screen`, mode 1 the screen shown before.
   void ShowScreen(int screen, int mode);
   void SetGuidanceStep(int set, int step);
+  int GuidanceSet() const { return guidance_set_; }
+  int GuidanceStep() const { return guidance_step_; }
   void PaintMenuPanel();
   void PaintGuidanceBand(int set, int step);
   // The data load of the first paint.
   void LoadStartupData();
   // Keeps what the shown screen's fields hold; false when the user stays on screen three.
   bool LeaveScreen();
+  // Screens 2 and 5 keep what their fields hold.
+  void CommitScreenFields();
+  // False when the user stays on screen three rather than drop its edits.
+  bool MayLeaveJobScreen();
   // The manual button: the installation's manual page of the shown screen, opened with the
   // desktop's opener; a message where the page is not installed.
   void OpenManual();

@@ -3,13 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/editions/touch/hrw_dialog05.h"
+#include "app/editions/touch/hrw_master.h"
 #include "app/editions/touch/touch_calc_hooks.h"
 #include "app/editions/touch/touch_menu_window.h"
 #include "app/mainwindow/tests/calc_test_support.h"
@@ -19,6 +22,7 @@
 #include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calc_progress.h"
+#include "core/data/state/master_picker.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_substitutes.h"
 #include "core/data/tables/colorant_tables.h"
@@ -288,6 +292,80 @@ TEST_F(TouchWindowTest, TabsShowOnePageAtATimeAndRefuseWhatTheWorkCannotDo) {
     EXPECT_EQ(core::CurrentScreen, 1) << "screen 2 is refused for it";
     core::WorkDbMode[static_cast<std::size_t>(core::CurrentWork)] = 0;
     window.EndDialog(0);
+  });
+}
+
+// The job pages of screen 3 over the work kJob: a three-coat job shows the base-and-top-coat
+// page, and the band keeps the guidance that page sends when it is shown.
+class TouchJobTabTest : public TouchWindowTest {
+ protected:
+  void SetUp() override {
+    TouchWindowTest::SetUp();
+    core::WorkDbMode.fill(0);
+    core::WorkCoatTypeChosen.fill(1);
+    core::CurrentOutput = 0;
+    core::BaseDataReady.store(1);
+    core::OutputTable[0].PredictedSpectra[0][0] = 0.4;  // something computed: screen 3 may open
+  }
+  void OnJobPage(int coat_type,
+                 const std::function<void(COrbanthDlgZQ&, TouchJobScreen&, platform::testkit::Driver&)>& body) {
+    COrbanthDlgZQ window;
+    platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
+      core::CurrentWork = kJob;
+      core::WorkTable[kJob].CoatType = coat_type;
+      core::SettingsBlock.WorkScreenBytes[0] = 1;
+      d.LeftClickAt({460, 80});  // the CALC/SIM tab
+      d.Pump();
+      EXPECT_EQ(core::CurrentScreen, 3);
+      TouchJobScreen& page = window.Screen3B().IsWindowVisible() ? static_cast<TouchJobScreen&>(window.Screen3B())
+                                                                 : static_cast<TouchJobScreen&>(window.Screen3());
+      body(window, page, d);
+      window.EndDialog(0);
+    });
+  }
+};
+
+TEST_F(TouchJobTabTest, TheBandKeepsTheGuidanceOfTheJobPage) {
+  OnJobPage(4, [](COrbanthDlgZQ& window, TouchJobScreen&, platform::testkit::Driver& d) {
+    EXPECT_TRUE(window.Screen3B().IsWindowVisible());
+    EXPECT_EQ(window.GuidanceSet(), 1) << "the base-and-top-coat page's prompts";
+    d.LeftClickAt({280, 80});
+    EXPECT_EQ(core::CurrentScreen, 2);
+    EXPECT_EQ(window.GuidanceSet(), 0);
+  });
+}
+
+// The job page's question drops its edits on Yes: it is asked only for a move that happens.
+TEST_F(TouchJobTabTest, ATouchThatChangesNoScreenNeverAsksToDropTheJobPagesEdits) {
+  core::OutputRecord& o = core::OutputTable[0];
+  for (int s = 0; s < core::kGroupedSlots; ++s) o.Formula.Ids[s] = -1, o.Formula.Amounts[s] = 0;
+  for (int s = 0; s < core::kSlotCount; ++s) o.Slots.Ids[s] = -1;
+  o.Formula.Ids[0] = 2, o.Formula.Amounts[0] = 60.0;
+  o.Formula.Ids[1] = 3, o.Formula.Amounts[1] = 40.0;
+  OnJobPage(0, [&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver& d) {
+    platform::testkit::ModalAnswers answers;
+    answers.AnswerNext(kMasterDialogId, [] {
+      core::MasterPickerArgs.PickedNumber = 7;
+      core::MasterPickerArgs.PickedKind = 0;
+      return platform::ui::IDOK;
+    });
+    page.OnLButtonUp(0, {820, page.Tables().row_cells[1].top + 2});  // a base paint changed
+    ASSERT_EQ(page.State().rows().rows()[1].colorant, 7);
+    const std::string question = "Can not save the changes!Are you sure move to other window?";
+    d.LeftClickAt({10, 30});  // beside the tabs
+    core::WorkDbMode[static_cast<std::size_t>(kJob)] = 1;
+    d.LeftClickAt({280, 80});  // screen 2, refused for a job of the user database
+    const std::vector<std::string> shown = Shown();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), "Can not perform this operation.");
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), question), 0);
+    EXPECT_EQ(core::CurrentScreen, 3);
+    EXPECT_EQ(page.State().rows().rows()[1].colorant, 7) << "the edit stays";
+    core::WorkDbMode[static_cast<std::size_t>(kJob)] = 0;
+    prompter_->QueueAnswer(platform::prompt::IDNO);
+    d.LeftClickAt({280, 80});
+    EXPECT_EQ(Shown().back(), question);
+    EXPECT_EQ(core::CurrentScreen, 3);
   });
 }
 
