@@ -538,39 +538,45 @@ void COrbanthDlgKVRS::OnCalculation() {
   UpdateNavigation();
 }
 
+// The pagers refresh the button states also where they stop.
 void COrbanthDlgKVRS::OnPreviousWork() {
-  if (core::CurrentWork <= 0) return;
-  --core::CurrentWork;
-  ShowReloadedWork();
+  if (core::CurrentWork > 0) {
+    --core::CurrentWork;
+    ShowReloadedWork();
+  }
   UpdateNavigation();
 }
 
 void COrbanthDlgKVRS::OnNextWork() {
-  if (core::CurrentWork >= core::kWorkCount - 1) return;
-  ++core::CurrentWork;
-  ShowReloadedWork();
+  if (core::CurrentWork < core::kWorkCount - 1) {
+    ++core::CurrentWork;
+    ShowReloadedWork();
+  }
   UpdateNavigation();
 }
 
 void COrbanthDlgKVRS::OnPreviousCandidate() {
-  if (core::CurrentHistoryStep >= 0 || core::CurrentOutput <= 0) return;
-  --core::CurrentOutput;
-  DrawFormulaList();
+  if (core::CurrentHistoryStep < 0 && core::CurrentOutput > 0) {
+    --core::CurrentOutput;
+    DrawFormulaList();
+  }
   UpdateNavigation();
 }
 
 void COrbanthDlgKVRS::OnNextCandidate() {
-  if (core::CurrentHistoryStep >= 0 || core::CurrentOutput >= core::kOutputCount - 1) return;
-  ++core::CurrentOutput;
-  DrawFormulaList();
+  if (core::CurrentHistoryStep < 0 && core::CurrentOutput < core::kOutputCount - 1) {
+    ++core::CurrentOutput;
+    DrawFormulaList();
+  }
   UpdateNavigation();
 }
 
 void COrbanthDlgKVRS::OnPreviousHistory() {
-  if (core::CurrentHistoryStep < 0) return;
-  // Below the first batch the candidate it was made from is shown.
-  --core::CurrentHistoryStep;
-  DrawFormulaList();
+  if (core::CurrentHistoryStep >= 0) {
+    // Below the first batch the candidate it was made from is shown.
+    --core::CurrentHistoryStep;
+    DrawFormulaList();
+  }
   UpdateNavigation();
 }
 
