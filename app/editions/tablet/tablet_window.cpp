@@ -674,6 +674,7 @@ void COrbanthDlgKVRS::OnKillFocusDataFolder() {
 void COrbanthDlgKVRS::OnDelete() {
   if (MessageBox("Are you Sure?", "", platform::prompt::MB_YESNO) != platform::prompt::IDYES) return;
   ClearStoredWork(std::clamp(core::CurrentWork, 0, core::kWorkCount - 1));
+  SyncMasterCombos();  // the emptied work names no car maker: both combos on their free entries
   ReloadCurrentWork();
   DrawFormulaList();
   UpdateNavigation();

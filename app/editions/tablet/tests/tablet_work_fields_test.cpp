@@ -157,6 +157,26 @@ TEST_F(TabletWorkFieldsTest, MasterCombosShowAndSetTheWorksCarMakerAndColourCode
   });
 }
 
+// The emptied work names no car maker: Delete leaves both master combos on their free entries
+// and the coat-type combo on the emptied work's two-coat kind.
+TEST_F(TabletWorkFieldsTest, DeleteLeavesTheMasterCombosOnTheirFreeEntries) {
+  maker_pairs_ = {{"AUDI", "A1"}, {"BMW", "B1"}, {"BMW", "B2"}};
+  core::WorkRecord& w = core::WorkTable[0];
+  w.CoatType = 3;
+  CopyToField("BMW", w.HeaderText5);
+  CopyToField("B2", w.HeaderText3);
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  Run([&](testkit::Driver& d, COrbanthDlgKVRS&) {
+    ASSERT_EQ(Selected(d, id::kCarMaker), 2);
+    prompts_.Answer(platform::prompt::IDYES);
+    d.Click(id::kDelete);
+    EXPECT_EQ(Selected(d, id::kCarMaker), 0);
+    EXPECT_EQ(Entries(d, id::kColorCode), std::vector<std::string>{"=FREE="});
+    EXPECT_EQ(Selected(d, id::kColorCode), 0);
+    EXPECT_EQ(Selected(d, id::kCoatType), 1) << "METALLIC";
+  });
+}
+
 // "New" moves to the first free slot, or says there is none; ">" of the trial pager takes the
 // candidate's coat type even when the question is declined, and opens the first batch from it.
 TEST_F(TabletWorkFieldsTest, NewWorkAndTheFirstBatchFromTheShownCandidate) {
