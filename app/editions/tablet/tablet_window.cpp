@@ -528,6 +528,7 @@ void COrbanthDlgKVRS::OnCalculation() {
   if (!startup_done_) return;
   const bool running = core_.Calc().Active();
   if (!running && gate_.Busy()) return;  // only a running calculation is reached while busy
+  if (!running && !StepPastMeasuredTrial()) return;
   if (!running) DrawBusyText(2);
   core_.OnCalculation(core::CurrentWork);
   if (!running && core_.Calc().Active()) corrected_trial_ = core::CurrentHistoryStep;
@@ -539,6 +540,19 @@ void COrbanthDlgKVRS::OnCalculation() {
 }
 
 // The pagers refresh the button states also where they stop.
+// A measured step is corrected into the step after it, never into itself: the press first
+// moves on, unless the next step is measured too or the pager can go no further.
+bool COrbanthDlgKVRS::StepPastMeasuredTrial() {
+  const int t = core::CurrentHistoryStep;
+  if (t < 0 || t >= core::kHistorySteps || core::HistoryTable[t].TrialKind != 2) return true;
+  if (t + 1 < core::kHistorySteps && core::HistoryTable[t + 1].TrialSpectra[0][0] == 0.0) OnNextHistory();
+  if (core::CurrentHistoryStep != t) return true;
+  MessageBox(core::CurrentLanguage == 5
+                 ? "指定の履歴位置は既に計測データが存在します. 履歴位置を変更して下さい."
+                 : "Your histry position already measured. Please move to right history position.");
+  return false;
+}
+
 void COrbanthDlgKVRS::OnPreviousWork() {
   if (core::CurrentWork > 0) {
     --core::CurrentWork;

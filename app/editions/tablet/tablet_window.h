@@ -265,6 +265,9 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
   int ChooseFormulationMode(int job) override { return StandardFormulationMode(job); }
 
   void PollStartup();
+  // Before a calculation: from a measured step to the next one; false (after the message) when
+  // the next step is measured too or there is none.
+  bool StepPastMeasuredTrial();
   void FillCoatTypeCombo();
   void LoadMasterKeys();
   void ShowReloadedWork();  // the combos, the work's state and the whole window
