@@ -448,9 +448,7 @@ void COrbanthDlgKVRS::DrawProgress() {
   if (!dc) return;
   const int status = core::CalcProgressBlock.CalcStatus.load();
   gui::panels::ProgressView view;
-  view.title = status == core::kCalcRunning ? "CALCULATION RUNNING..."
-               : status == core::kCalcDone  ? "CALCULATION COMPLETED."
-                                            : "CALCULATION TERMINATED.";
+  view.title = TabletProgressCaption(status, core::CurrentLanguage);
   const int coat = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)].CoatType;
   gui::panels::PaintProgressPanel(*dc, panel.GetClientRect(), gui::panels::TabletPanelFont(16),
                                   gui::panels::TabletProgressTable(coat), core::CalcProgressBlock, view);
@@ -540,6 +538,22 @@ void COrbanthDlgKVRS::OnCalculation() {
 }
 
 // The pagers refresh the button states also where they stop.
+std::string_view TabletProgressCaption(int status, int language) {
+  const bool japanese = language == 5;
+  switch (status) {
+    case core::kCalcRunning:
+      return japanese ? "修正計算実行中..." : "Correction Progressing...";
+    case core::kCalcDone:
+      return japanese ? "計算完了" : "Calculate Completed";
+    case core::kCalcStopped:
+      return japanese ? "計算中断!!" : "Terminate Calculation!!";
+    case core::kCalcFailed:
+      return "Can not Calculation!!";
+    default:
+      return {};
+  }
+}
+
 // A measured step is corrected into the step after it, never into itself: the press first
 // moves on, unless the next step is measured too or the pager can go no further.
 bool COrbanthDlgKVRS::StepPastMeasuredTrial() {

@@ -13,6 +13,7 @@
 #include "app/mainwindow/work_context.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/target_files.h"
+#include "core/data/state/calc_progress.h"
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
@@ -28,6 +29,19 @@ namespace ui = platform::ui;
 namespace id = kvrs_ids;
 using platform::text::CopyToField;
 using platform::text::FromField;
+
+TEST(TabletWorkFields, TheProgressCaptionSaysHowTheRunStands) {
+  struct Case {
+    int status, language;
+    std::string_view caption;
+  } const cases[] = {
+      {core::kCalcRunning, 0, "Correction Progressing..."}, {core::kCalcRunning, 5, "修正計算実行中..."},
+      {core::kCalcDone, 0, "Calculate Completed"},          {core::kCalcDone, 5, "計算完了"},
+      {core::kCalcStopped, 0, "Terminate Calculation!!"},   {core::kCalcStopped, 5, "計算中断!!"},
+      {core::kCalcFailed, 0, "Can not Calculation!!"},      {core::kCalcFailed, 5, "Can not Calculation!!"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TabletProgressCaption(c.status, c.language), c.caption) << c.status;
+}
 
 TEST(TabletWorkFields, CoatKindsFreeSlotsAndHitAreas) {
   struct Kind {
