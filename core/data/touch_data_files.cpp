@@ -143,8 +143,8 @@ int ReadAttributeFile() {
   StringList common[2], local[2];
   for (int region = 0; region < 2; ++region) ReadLocalFile(region, common[region], local[region]);
   std::vector<FieldList> rows;
-  ReadRows({DataPath("attribute.txt"), 5, true, true}, rows);
-  if (rows.empty()) return 0;
+  // A cancelled reading names nobody: a short line ends the file's use, not only its lines.
+  if (!ReadRows({DataPath("attribute.txt"), 5, true, true}, rows) || rows.empty()) return 0;
   const int other = RegionIndex == 0 ? 1 : 0;
   int added = 0;
   for (std::size_t i = 0; i < common[other].size(); ++i) {

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "core/data/work_tables.h"
@@ -56,6 +57,14 @@ extern const std::array<std::string_view, kPaintLines> TouchPaintLineFolders;
 
 // The folder of the edition's pictures and tools.
 inline constexpr std::string_view kTouchPictureFolder = "C:\\Corvane\\TL_HRW";
+
+// The installation's manual of the touch edition: one page per screen, the page of the screen
+// shown when the menu's manual button is touched.
+inline constexpr std::string_view kTouchManualFolder = "C:\\Corvane\\SubApps\\Manual";
+// "C:\Corvane\SubApps\Manual\screen<n>.html".
+inline std::string TouchManualPage(int screen) {
+  return std::string(kTouchManualFolder) + "\\screen" + std::to_string(screen) + ".html";
+}
 
 }  // namespace core
 

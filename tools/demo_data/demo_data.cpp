@@ -30,6 +30,7 @@
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tables/paint_line.h"
+#include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/basedata/base_data.h"
 #include "engine/optics/conditioned_readings.h"
@@ -543,6 +544,32 @@ bool CopyTreeSparse(const std::filesystem::path& from, const std::filesystem::pa
   return !ec;
 }
 
+// The touch edition's manual: a page per screen, which the menu's manual button opens.
+bool WriteTouchManual(std::string& error) {
+  static constexpr const char* kScreens[] = {
+      "Work data select: choose the work, its coat type and its person in charge.",
+      "Search: search the colour database and start the solid CCM.",
+      "Calculation and simulation: calculate, correct and weigh the formula of the work.",
+      "Colour management: compare the measured works and their appearance.",
+      "User database: store and recall the user's own formulas.",
+      "Data update: take new colour data into the data folder.",
+      "Configuration: language, paint type, area, instrument and scale."};
+  for (int screen = 1; screen <= 7; ++screen) {
+    const std::filesystem::path host = platform::fs::HostPath(core::TouchManualPage(screen));
+    std::error_code ec;
+    std::filesystem::create_directories(host.parent_path(), ec);
+    std::ofstream out(host, std::ios::binary | std::ios::trunc);
+    out << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Screen " << screen
+        << "</title></head>\n<body><h1>Screen " << screen << "</h1>\n<p>" << kScreens[screen - 1]
+        << "</p>\n<p>Demo manual of the touch edition.</p></body></html>\n";
+    if (!out) {
+      error = "cannot write " + host.string();
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool CopyToEditionFolders(std::string& error) {
@@ -561,7 +588,7 @@ bool CopyToEditionFolders(std::string& error) {
       return false;
     }
   }
-  return true;
+  return WriteTouchManual(error);
 }
 
 core::AngleSpectra PredictSolid(const SolidFormula& formula) {

@@ -64,7 +64,8 @@ bool GenerateDemoData(const std::filesystem::path& drive_root, std::string& erro
 
 // Copies the data folder GenerateDemoData wrote to the folders the other editions start on
 // for the demo's paint line (the weighing, five-language and eight-language editions' and the
-// touch edition's paint-line folder), files with holes kept sparse. False with `error` set.
+// touch edition's paint-line folder), files with holes kept sparse, and writes the touch
+// edition's manual pages. False with `error` set.
 bool CopyToEditionFolders(std::string& error);
 
 // The formula's reflectance by the solid model over the standard white substrate, from the

@@ -448,9 +448,7 @@ void COrbanthDlgKVRS::DrawProgress() {
   if (!dc) return;
   const int status = core::CalcProgressBlock.CalcStatus.load();
   gui::panels::ProgressView view;
-  view.title = status == core::kCalcRunning ? "CALCULATION RUNNING..."
-               : status == core::kCalcDone  ? "CALCULATION COMPLETED."
-                                            : "CALCULATION TERMINATED.";
+  view.title = TabletProgressCaption(status, core::CurrentLanguage);
   const int coat = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)].CoatType;
   gui::panels::PaintProgressPanel(*dc, panel.GetClientRect(), gui::panels::TabletPanelFont(16),
                                   gui::panels::TabletProgressTable(coat), core::CalcProgressBlock, view);
@@ -528,6 +526,7 @@ void COrbanthDlgKVRS::OnCalculation() {
   if (!startup_done_) return;
   const bool running = core_.Calc().Active();
   if (!running && gate_.Busy()) return;  // only a running calculation is reached while busy
+  if (!running && !StepPastMeasuredTrial()) return;
   if (!running) DrawBusyText(2);
   core_.OnCalculation(core::CurrentWork);
   if (!running && core_.Calc().Active()) corrected_trial_ = core::CurrentHistoryStep;
@@ -538,39 +537,74 @@ void COrbanthDlgKVRS::OnCalculation() {
   UpdateNavigation();
 }
 
+// The pagers refresh the button states also where they stop.
+std::string_view TabletProgressCaption(int status, int language) {
+  const bool japanese = language == 5;
+  switch (status) {
+    case core::kCalcRunning:
+      return japanese ? "修正計算実行中..." : "Correction Progressing...";
+    case core::kCalcDone:
+      return japanese ? "計算完了" : "Calculate Completed";
+    case core::kCalcStopped:
+      return japanese ? "計算中断!!" : "Terminate Calculation!!";
+    case core::kCalcFailed:
+      return "Can not Calculation!!";
+    default:
+      return {};
+  }
+}
+
+// A measured step is corrected into the step after it, never into itself: the press first
+// moves on, unless the next step is measured too or the pager can go no further.
+bool COrbanthDlgKVRS::StepPastMeasuredTrial() {
+  const int t = core::CurrentHistoryStep;
+  if (t < 0 || t >= core::kHistorySteps || core::HistoryTable[t].TrialKind != 2) return true;
+  if (t + 1 < core::kHistorySteps && core::HistoryTable[t + 1].TrialSpectra[0][0] == 0.0) OnNextHistory();
+  if (core::CurrentHistoryStep != t) return true;
+  MessageBox(core::CurrentLanguage == 5
+                 ? "指定の履歴位置は既に計測データが存在します. 履歴位置を変更して下さい."
+                 : "Your histry position already measured. Please move to right history position.");
+  return false;
+}
+
 void COrbanthDlgKVRS::OnPreviousWork() {
-  if (core::CurrentWork <= 0) return;
-  --core::CurrentWork;
-  ShowReloadedWork();
+  if (core::CurrentWork > 0) {
+    --core::CurrentWork;
+    ShowReloadedWork();
+  }
   UpdateNavigation();
 }
 
 void COrbanthDlgKVRS::OnNextWork() {
-  if (core::CurrentWork >= core::kWorkCount - 1) return;
-  ++core::CurrentWork;
-  ShowReloadedWork();
+  if (core::CurrentWork < core::kWorkCount - 1) {
+    ++core::CurrentWork;
+    ShowReloadedWork();
+  }
   UpdateNavigation();
 }
 
 void COrbanthDlgKVRS::OnPreviousCandidate() {
-  if (core::CurrentHistoryStep >= 0 || core::CurrentOutput <= 0) return;
-  --core::CurrentOutput;
-  DrawFormulaList();
+  if (core::CurrentHistoryStep < 0 && core::CurrentOutput > 0) {
+    --core::CurrentOutput;
+    DrawFormulaList();
+  }
   UpdateNavigation();
 }
 
 void COrbanthDlgKVRS::OnNextCandidate() {
-  if (core::CurrentHistoryStep >= 0 || core::CurrentOutput >= core::kOutputCount - 1) return;
-  ++core::CurrentOutput;
-  DrawFormulaList();
+  if (core::CurrentHistoryStep < 0 && core::CurrentOutput < core::kOutputCount - 1) {
+    ++core::CurrentOutput;
+    DrawFormulaList();
+  }
   UpdateNavigation();
 }
 
 void COrbanthDlgKVRS::OnPreviousHistory() {
-  if (core::CurrentHistoryStep < 0) return;
-  // Below the first batch the candidate it was made from is shown.
-  --core::CurrentHistoryStep;
-  DrawFormulaList();
+  if (core::CurrentHistoryStep >= 0) {
+    // Below the first batch the candidate it was made from is shown.
+    --core::CurrentHistoryStep;
+    DrawFormulaList();
+  }
   UpdateNavigation();
 }
 
@@ -668,6 +702,7 @@ void COrbanthDlgKVRS::OnKillFocusDataFolder() {
 void COrbanthDlgKVRS::OnDelete() {
   if (MessageBox("Are you Sure?", "", platform::prompt::MB_YESNO) != platform::prompt::IDYES) return;
   ClearStoredWork(std::clamp(core::CurrentWork, 0, core::kWorkCount - 1));
+  SyncMasterCombos();  // the emptied work names no car maker: both combos on their free entries
   ReloadCurrentWork();
   DrawFormulaList();
   UpdateNavigation();

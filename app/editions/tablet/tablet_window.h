@@ -135,6 +135,10 @@ struct TabletButtonStates {
 };
 TabletButtonStates TabletButtonStatesFor(int step, int candidate, int correction_kind);
 
+// The progress panel's caption for a CalcStatus (the same for every kind of worker); English
+// but for language 5; empty for a status no run ends with.
+std::string_view TabletProgressCaption(int status, int language);
+
 // The first free work slot after `current` (from slot 0 when `current` is the last), then
 // before it; a slot is free when it has neither a name nor a measured target. -1 when none is.
 int TabletFreeWorkSlot(int current);
@@ -265,6 +269,9 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
   int ChooseFormulationMode(int job) override { return StandardFormulationMode(job); }
 
   void PollStartup();
+  // Before a calculation: from a measured step to the next one; false (after the message) when
+  // the next step is measured too or there is none.
+  bool StepPastMeasuredTrial();
   void FillCoatTypeCombo();
   void LoadMasterKeys();
   void ShowReloadedWork();  // the combos, the work's state and the whole window

@@ -23,6 +23,8 @@
 #include "core/data/work_tables.h"
 #include "database/evaluation/database_references.h"
 #include "database/search/search_variants.h"
+#include "platform/fs/fs.h"
+#include "platform/process/process.h"
 #include "platform/text/text.h"
 
 namespace app::touch {
@@ -93,6 +95,11 @@ COrbanthDlgZQ::COrbanthDlgZQ(ui::Window parent)
       page6_(ui::Window{}),
       page7_(ui::Window{}) {
   page5_.SetShowPrevious([this] { ShowScreen(0, 1); });
+  // The desktop's opener stands for the installation's viewer script; the page goes as one
+  // argument, never through a shell.
+  open_document_ = [](const std::filesystem::path& document) {
+    return platform::process::Process::Start("xdg-open", {document.string()}).has_value();
+  };
   hooks_.SetPassPreparation(&PrepareSolidCcm);
 }
 
@@ -265,8 +272,8 @@ void COrbanthDlgZQ::ShowScreen(int screen, int mode) {
     if (other != page && other->IsWindowVisible()) other->ShowWindow(ui::SW_HIDE);
   page->ShowWindow(ui::SW_SHOW);
   core::CurrentScreen = s;
-  guidance_set_ = 0;
-  guidance_step_ = 0;
+  // Screen 3's page has just sent its own guidance step: the band keeps it.
+  if (s != 3) guidance_set_ = guidance_step_ = 0;
   Invalidate(false);
   SetWindowText(kWindowTitle);
 }
@@ -299,11 +306,19 @@ ui::Dialog* COrbanthDlgZQ::Page(int screen) {
   }
 }
 
-bool COrbanthDlgZQ::LeaveScreen() {
+void COrbanthDlgZQ::CommitScreenFields() {
   if (core::CurrentScreen == 2) core_.RunGated([this] { page2_.OnKillFocusPersonInCharge(); });
   if (core::CurrentScreen == 5) page5_.OnKillFocusEntry();
+}
+
+bool COrbanthDlgZQ::MayLeaveJobScreen() {
   return !(core::CurrentScreen == 3 &&
            (page3b_.IsWindowVisible() ? static_cast<TouchJobScreen&>(page3b_) : page3_).ConfirmDiscardChanges() == 1);
+}
+
+bool COrbanthDlgZQ::LeaveScreen() {
+  CommitScreenFields();
+  return MayLeaveJobScreen();
 }
 
 // The close box ends the edition, after what leaving the shown screen keeps or asks; Enter and
@@ -316,8 +331,12 @@ void COrbanthDlgZQ::OnClose() {
 void COrbanthDlgZQ::OnLButtonUp(unsigned, ui::Point pt) {
   const int region = gui::HitArea(kScreenTabRegions, pt);
   if (region == core::CurrentScreen) return;
-  if (region == kManualRegion) return;  // the manual viewer is not part of this system
-  if (!LeaveScreen()) return;
+  if (region == kManualRegion) {
+    if (core::TouchGeneration == 1) OpenManual();
+    return;
+  }
+  CommitScreenFields();
+  // A touch beside the tabs changes no screen (the START state is only the first paint's).
   if (region < 1 || region > 7) return;
   const int w = core::CurrentWork;
   TabGuardFacts facts;
@@ -340,9 +359,28 @@ void COrbanthDlgZQ::OnLButtonUp(unsigned, ui::Point pt) {
     case TabRefusal::kNone:
       break;
   }
+  // Asked only for a move that happens: Yes drops the job page's edits.
+  if (!MayLeaveJobScreen()) return;
   const int previous = core::CurrentScreen;
   ShowScreen(region, 0);
   if (core::CurrentScreen == region) core::PreviousScreen = previous;
+}
+
+void COrbanthDlgZQ::OpenManual() {
+  const std::string page = core::TouchManualPage(core::CurrentScreen);
+  if (!platform::fs::FileExists(page)) {
+    TouchMessage(std::string(Text3{"Can not find the manual.", "マニュアルがみつかりません。",
+                                   "Khong the tim thay tai lieu huong dan."}
+                                 .Current()) +
+                     "\n" + platform::fs::HostPath(page).string(),
+                 platform::prompt::MB_OK | platform::prompt::MB_ICONINFORMATION);
+    return;
+  }
+  if (!open_document_(platform::fs::HostPath(page)))
+    TouchMessage(
+        Text3{"Can not start the manual viewer.", "マニュアルを表示できません。", "Khong the mo tai lieu huong dan."}
+            .Current(),
+        platform::prompt::MB_OK | platform::prompt::MB_ICONERROR);
 }
 
 void COrbanthDlgZQ::OnTimer(std::uintptr_t id) {

@@ -12,6 +12,8 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "app/editions/touch/hrw_dialog01.h"
@@ -50,12 +52,25 @@ class COrbanthDlgZQ : public platform::ui::Dialog, public TouchWorkAccess {
   // mode 0 shows `screen`, mode 1 the screen shown before.
   void ShowScreen(int screen, int mode);
   void SetGuidanceStep(int set, int step);
+  int GuidanceSet() const { return guidance_set_; }
+  int GuidanceStep() const { return guidance_step_; }
   void PaintMenuPanel();
   void PaintGuidanceBand(int set, int step);
   // The data load of the first paint.
   void LoadStartupData();
   // Keeps what the shown screen's fields hold; false when the user stays on screen three.
   bool LeaveScreen();
+  // Screens 2 and 5 keep what their fields hold.
+  void CommitScreenFields();
+  // False when the user stays on screen three rather than drop its edits.
+  bool MayLeaveJobScreen();
+  // The manual button: the installation's manual page of the shown screen, opened with the
+  // desktop's opener; a message where the page is not installed.
+  void OpenManual();
+  // Starts the program that shows a document; false when it could not be started. Tests put
+  // a recorder in place of the desktop's opener.
+  using DocumentOpener = std::function<bool(const std::filesystem::path&)>;
+  void SetDocumentOpener(DocumentOpener opener) { open_document_ = std::move(opener); }
 
   // TouchWorkAccess
   bool MayAct() const override { return core_.MayAct(); }
@@ -74,6 +89,7 @@ class COrbanthDlgZQ : public platform::ui::Dialog, public TouchWorkAccess {
 
  private:
   std::array<platform::gfx::Image, 8> menu_;
+  DocumentOpener open_document_;
   int guidance_set_ = 0, guidance_step_ = 0;
   TouchEditionHooks hooks_;
   MainWindowCore core_;

@@ -102,7 +102,9 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
   const int kind = t > 0 || core::HistoryTable[0].TrialKind == 2 ? 0 : 5;
   if (database::EvaluateSlot(work, kind) != 0) core::ReferenceCorrectionSwitch.store(1);
   const core::WorkRecord& w = core::WorkTable[work];
-  const int coat = w.CoatType;
+  int coat = w.CoatType;
+  if (coat == -1 && policy.free_coat_type_from_candidate)
+    coat = database::OutputCoatType(core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)]);
   const double batch = database::WorkBatchQuantity(core::WorkTable[work]);
   core::ClearWeighingJob();
   core::WeighingJob.batch_quantity = batch;

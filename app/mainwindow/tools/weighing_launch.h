@@ -36,12 +36,19 @@ struct WeighingPolicy {
   // The clear line is added only while the rest weighs more than this many grams (minus
   // infinity: whatever it weighs).
   double fill_up_above_grams = -std::numeric_limits<double>::infinity();
+  // A work of no coat type (-1) is weighed by the coat type of the candidate shown.
+  bool free_coat_type_from_candidate = false;
 };
 
 // The standard window's and the tablet's values.
 inline constexpr WeighingPolicy kStandardWeighing{};
-inline constexpr WeighingPolicy kTabletWeighing{true,  true, "Need Scale Setting.", WeighingSum::kLayerPigment,
-                                                99.95, true};
+inline constexpr WeighingPolicy kTabletWeighing{.candidate_into_empty_first_batch_only = true,
+                                                .needs_scale = true,
+                                                .no_scale_message = "Need Scale Setting.",
+                                                .sum = WeighingSum::kLayerPigment,
+                                                .fill_up_below = 99.95,
+                                                .slot_write_back_first_layer_only = true,
+                                                .free_coat_type_from_candidate = true};
 inline constexpr int kNoScaleModel = 199;
 
 struct WeighingWindow {

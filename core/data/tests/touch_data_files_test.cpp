@@ -110,6 +110,17 @@ TEST_F(TouchDataFilesTest, FailuresLeaveTheRegionUnknown) {
             DataFolder + "\\DATA\\control.txt [Line1] Fields number=5 abnormal! File reading cancelled!");
 }
 
+// A short line in attribute.txt cancels the file: none of the other region's car makers is
+// named from the lines before it; the own region's stay.
+TEST_F(TouchDataFilesTest, AShortAttributeLineAddsNoCarMakerOfTheOtherRegion) {
+  Files();
+  Text("attribute.txt", "h\th\th\th\th\r\nC-TOY\tToyota\tToyota\tJ\tI\r\nC-TATA\tTata\r\n");
+  ASSERT_EQ(LoadTouchDataFiles(), 1);
+  EXPECT_EQ(RegionLocalCodes, (Fields{"I-01", "I-02"}));
+  EXPECT_EQ(Shown().back(),
+            DataFolder + "\\DATA\\attribute.txt [Line2] Fields number=2 abnormal! File reading cancelled!");
+}
+
 TEST(TouchDataFileColumns, AControlValueNamesALocalFileColumn) {
   struct Case {
     const char* value;

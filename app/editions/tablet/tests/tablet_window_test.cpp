@@ -76,6 +76,61 @@ TEST_F(TabletWindowTest, TwoCoatCorrectionStoresOutputZeroInTheTrialAndClicksWai
   EXPECT_GT(engine::GroupedAdditions(h)[0], 0.0);  // 10 % of 1000 g to 20 % of 1125 g
 }
 
+// Work 0 with its first batch and C1 measured, C1 shown.
+void MeasuredFirstCorrection() {
+  core::HistoryRecord& c1 = core::HistoryTable[1];
+  c1 = core::HistoryTable[0];
+  c1.Formula.Amounts[0] = 15.0;
+  c1.TrialSpectra[0][0] = 0.3;
+  ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryWrite), 0);
+}
+
+// A measured C1 is corrected into C2: the press moves on first, and C1 keeps its formula.
+TEST_F(TabletWindowTest, CalculationOnAMeasuredStepCorrectsIntoTheNextStep) {
+  MeasuredFirstBatch();
+  MeasuredFirstCorrection();
+  worker_.body = [] { core::OutputTable[0].Formula.Amounts[0] = 20.0; };
+  RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS& dlg) {
+    ASSERT_EQ(core::CurrentHistoryStep, 1);
+    CorrectOnTheWorker();
+    d.Click(id::kCalculation);
+    EXPECT_EQ(worker_.started, (std::vector<std::string>{"CorrectTwoCoatThread"}));
+    EXPECT_EQ(core::CurrentHistoryStep, 2);
+    Release();
+    ASSERT_TRUE(d.FireTimer(kTabletPollTimer));
+    EXPECT_FALSE(dlg.Core().Calc().Active());
+  });
+  core::ClearHistoryData(0);
+  ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryRead), 0);
+  EXPECT_EQ(core::HistoryTable[1].TrialKind, 2);
+  EXPECT_EQ(core::HistoryTable[1].Formula.Amounts[0], 15.0) << "the measured step keeps what was mixed";
+}
+
+// The next step measured too, or the pager's last step measured: the press says so and runs nothing.
+TEST_F(TabletWindowTest, CalculationRefusesAMeasuredStepWithoutAFreeStepAfterIt) {
+  MeasuredFirstBatch();
+  MeasuredFirstCorrection();
+  for (int t = 2; t <= 3; ++t) {
+    core::HistoryTable[t] = core::HistoryTable[1];
+    ASSERT_EQ(core::AccessHistoryData(0, t, core::kHistoryWrite), 0);
+  }
+  RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS&) {
+    CorrectOnTheWorker();
+    for (int shown : {3, 2}) {
+      while (core::CurrentHistoryStep > shown) d.Click(id::kPreviousHistory);
+      ASSERT_EQ(core::CurrentHistoryStep, shown);
+      prompts_.Clear();
+      d.Click(id::kCalculation);
+      EXPECT_TRUE(worker_.started.empty()) << shown;
+      EXPECT_EQ(core::CurrentHistoryStep, shown);
+      EXPECT_EQ(
+          prompts_.Texts(),
+          std::vector<std::string>{"Your histry position already measured. Please move to right history position."})
+          << shown;
+    }
+  });
+}
+
 TEST_F(TabletWindowTest, StoppedCorrectionStoresNothingAndTheWindowActsAgain) {
   MeasuredFirstBatch();
   worker_.body = [] { core::OutputTable[0].Formula.Amounts[0] = 77.0; };
@@ -96,7 +151,9 @@ TEST_F(TabletWindowTest, StoppedCorrectionStoresNothingAndTheWindowActsAgain) {
   EXPECT_EQ(prompts_.Count(), 0u) << "a stop asked for is not reported";
   core::ClearHistoryData(0);
   ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryRead), 0);
-  EXPECT_EQ(core::HistoryTable[1].TrialKind, 0);
+  // The press opened C1 from the first batch before the run; the run left nothing in it.
+  EXPECT_EQ(core::HistoryTable[1].TrialKind, -1);
+  EXPECT_EQ(core::HistoryTable[1].Formula.Amounts[0], 10.0);
 }
 
 // Held busy, every button, field, list and mouse action that changes the work is taken and
@@ -167,10 +224,9 @@ TEST_F(TabletWindowTest, ScaleUpCorrectsInTheWindowOrRefusesAnOverfullCan) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.start);
     MeasuredFirstBatch();
-    core::HistoryRecord& next = core::HistoryTable[1];
-    next = core::HistoryRecord{};
-    engine::WeightBeforeAdding(next) = c.start;  // what the weighing of the first batch left
-    ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryWrite), 0);
+    // What the weighing of the first batch left: its total, which the next step starts from.
+    engine::FinalWeight(core::HistoryTable[0]) = c.start;
+    ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
     prompts_.Answer(platform::prompt::IDOK);
     RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS& dlg) {
       core::WorkRecord& w = core::WorkTable[0];
@@ -187,7 +243,7 @@ TEST_F(TabletWindowTest, ScaleUpCorrectsInTheWindowOrRefusesAnOverfullCan) {
     ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryRead), 0);
     core::HistoryRecord& h = core::HistoryTable[1];
     if (!c.stored) {
-      EXPECT_EQ(h.TrialKind, 0);
+      EXPECT_EQ(h.TrialKind, -1) << "opened by the press, not corrected";
       EXPECT_EQ(prompts_.Texts().back(), "Weight Setting is Wrong. Target Volume is Larger than Current Volume.");
       continue;
     }

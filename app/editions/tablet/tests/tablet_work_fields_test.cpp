@@ -13,6 +13,7 @@
 #include "app/mainwindow/work_context.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/target_files.h"
+#include "core/data/state/calc_progress.h"
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
@@ -28,6 +29,19 @@ namespace ui = platform::ui;
 namespace id = kvrs_ids;
 using platform::text::CopyToField;
 using platform::text::FromField;
+
+TEST(TabletWorkFields, TheProgressCaptionSaysHowTheRunStands) {
+  struct Case {
+    int status, language;
+    std::string_view caption;
+  } const cases[] = {
+      {core::kCalcRunning, 0, "Correction Progressing..."}, {core::kCalcRunning, 5, "修正計算実行中..."},
+      {core::kCalcDone, 0, "Calculate Completed"},          {core::kCalcDone, 5, "計算完了"},
+      {core::kCalcStopped, 0, "Terminate Calculation!!"},   {core::kCalcStopped, 5, "計算中断!!"},
+      {core::kCalcFailed, 0, "Can not Calculation!!"},      {core::kCalcFailed, 5, "Can not Calculation!!"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TabletProgressCaption(c.status, c.language), c.caption) << c.status;
+}
 
 TEST(TabletWorkFields, CoatKindsFreeSlotsAndHitAreas) {
   struct Kind {
@@ -154,6 +168,26 @@ TEST_F(TabletWorkFieldsTest, MasterCombosShowAndSetTheWorksCarMakerAndColourCode
     EXPECT_EQ(FromField(Stored(0).HeaderText5), "");
     EXPECT_EQ(FromField(core::WorkTable[0].HeaderText3), "");
     EXPECT_EQ(Entries(d, id::kColorCode), std::vector<std::string>{"=FREE="});
+  });
+}
+
+// The emptied work names no car maker: Delete leaves both master combos on their free entries
+// and the coat-type combo on the emptied work's two-coat kind.
+TEST_F(TabletWorkFieldsTest, DeleteLeavesTheMasterCombosOnTheirFreeEntries) {
+  maker_pairs_ = {{"AUDI", "A1"}, {"BMW", "B1"}, {"BMW", "B2"}};
+  core::WorkRecord& w = core::WorkTable[0];
+  w.CoatType = 3;
+  CopyToField("BMW", w.HeaderText5);
+  CopyToField("B2", w.HeaderText3);
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  Run([&](testkit::Driver& d, COrbanthDlgKVRS&) {
+    ASSERT_EQ(Selected(d, id::kCarMaker), 2);
+    prompts_.Answer(platform::prompt::IDYES);
+    d.Click(id::kDelete);
+    EXPECT_EQ(Selected(d, id::kCarMaker), 0);
+    EXPECT_EQ(Entries(d, id::kColorCode), std::vector<std::string>{"=FREE="});
+    EXPECT_EQ(Selected(d, id::kColorCode), 0);
+    EXPECT_EQ(Selected(d, id::kCoatType), 1) << "METALLIC";
   });
 }
 

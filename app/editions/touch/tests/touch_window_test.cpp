@@ -3,12 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/editions/touch/hrw_dialog05.h"
+#include "app/editions/touch/hrw_master.h"
 #include "app/editions/touch/touch_calc_hooks.h"
 #include "app/editions/touch/touch_menu_window.h"
 #include "app/mainwindow/tests/calc_test_support.h"
@@ -18,11 +22,13 @@
 #include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calc_progress.h"
+#include "core/data/state/master_picker.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_substitutes.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
+#include "platform/fs/fs.h"
 #include "platform/testkit/driver.h"
 #include "platform/ui/user_input.h"
 
@@ -287,6 +293,131 @@ TEST_F(TouchWindowTest, TabsShowOnePageAtATimeAndRefuseWhatTheWorkCannotDo) {
     core::WorkDbMode[static_cast<std::size_t>(core::CurrentWork)] = 0;
     window.EndDialog(0);
   });
+}
+
+// The job pages of screen 3 over the work kJob: a three-coat job shows the base-and-top-coat
+// page, and the band keeps the guidance that page sends when it is shown.
+class TouchJobTabTest : public TouchWindowTest {
+ protected:
+  void SetUp() override {
+    TouchWindowTest::SetUp();
+    core::WorkDbMode.fill(0);
+    core::WorkCoatTypeChosen.fill(1);
+    core::CurrentOutput = 0;
+    core::BaseDataReady.store(1);
+    core::OutputTable[0].PredictedSpectra[0][0] = 0.4;  // something computed: screen 3 may open
+  }
+  void OnJobPage(int coat_type,
+                 const std::function<void(COrbanthDlgZQ&, TouchJobScreen&, platform::testkit::Driver&)>& body) {
+    COrbanthDlgZQ window;
+    platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
+      core::CurrentWork = kJob;
+      core::WorkTable[kJob].CoatType = coat_type;
+      core::SettingsBlock.WorkScreenBytes[0] = 1;
+      d.LeftClickAt({460, 80});  // the CALC/SIM tab
+      d.Pump();
+      EXPECT_EQ(core::CurrentScreen, 3);
+      TouchJobScreen& page = window.Screen3B().IsWindowVisible() ? static_cast<TouchJobScreen&>(window.Screen3B())
+                                                                 : static_cast<TouchJobScreen&>(window.Screen3());
+      body(window, page, d);
+      window.EndDialog(0);
+    });
+  }
+};
+
+TEST_F(TouchJobTabTest, TheBandKeepsTheGuidanceOfTheJobPage) {
+  OnJobPage(4, [](COrbanthDlgZQ& window, TouchJobScreen&, platform::testkit::Driver& d) {
+    EXPECT_TRUE(window.Screen3B().IsWindowVisible());
+    EXPECT_EQ(window.GuidanceSet(), 1) << "the base-and-top-coat page's prompts";
+    d.LeftClickAt({280, 80});
+    EXPECT_EQ(core::CurrentScreen, 2);
+    EXPECT_EQ(window.GuidanceSet(), 0);
+  });
+}
+
+// The job page's question drops its edits on Yes: it is asked only for a move that happens.
+TEST_F(TouchJobTabTest, ATouchThatChangesNoScreenNeverAsksToDropTheJobPagesEdits) {
+  core::OutputRecord& o = core::OutputTable[0];
+  for (int s = 0; s < core::kGroupedSlots; ++s) o.Formula.Ids[s] = -1, o.Formula.Amounts[s] = 0;
+  for (int s = 0; s < core::kSlotCount; ++s) o.Slots.Ids[s] = -1;
+  o.Formula.Ids[0] = 2, o.Formula.Amounts[0] = 60.0;
+  o.Formula.Ids[1] = 3, o.Formula.Amounts[1] = 40.0;
+  OnJobPage(0, [&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver& d) {
+    platform::testkit::ModalAnswers answers;
+    answers.AnswerNext(kMasterDialogId, [] {
+      core::MasterPickerArgs.PickedNumber = 7;
+      core::MasterPickerArgs.PickedKind = 0;
+      return platform::ui::IDOK;
+    });
+    page.OnLButtonUp(0, {820, page.Tables().row_cells[1].top + 2});  // a base paint changed
+    ASSERT_EQ(page.State().rows().rows()[1].colorant, 7);
+    const std::string question = "Can not save the changes!Are you sure move to other window?";
+    d.LeftClickAt({10, 30});  // beside the tabs
+    core::WorkDbMode[static_cast<std::size_t>(kJob)] = 1;
+    d.LeftClickAt({280, 80});  // screen 2, refused for a job of the user database
+    const std::vector<std::string> shown = Shown();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), "Can not perform this operation.");
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), question), 0);
+    EXPECT_EQ(core::CurrentScreen, 3);
+    EXPECT_EQ(page.State().rows().rows()[1].colorant, 7) << "the edit stays";
+    core::WorkDbMode[static_cast<std::size_t>(kJob)] = 0;
+    prompter_->QueueAnswer(platform::prompt::IDNO);
+    d.LeftClickAt({280, 80});
+    EXPECT_EQ(Shown().back(), question);
+    EXPECT_EQ(core::CurrentScreen, 3);
+  });
+}
+
+// The manual button opens the installation's page of the screen shown, with the desktop's
+// opener; only the second generation has the button.
+TEST_F(TouchWindowTest, TheManualButtonOpensThePageOfTheShownScreen) {
+  struct Case {
+    int generation;
+    bool installed, opener_starts;
+    bool opened;
+    const char* message;  // the last message shown, "" for none
+  };
+  const Case cases[] = {
+      {1, true, true, true, ""},
+      {1, false, true, false, "Can not find the manual."},
+      {1, true, false, true, "Can not start the manual viewer."},
+      {0, true, true, false, ""},
+  };
+  for (const Case& c : cases) {
+    const std::string page = core::TouchManualPage(2);
+    std::filesystem::remove(platform::fs::HostPath(page));
+    if (c.installed) Put(page, {'<', 'p', '>'});
+    std::vector<std::filesystem::path> opened;
+    std::size_t before = 0;
+    COrbanthDlgZQ window;
+    window.SetDocumentOpener([&](const std::filesystem::path& document) {
+      opened.push_back(document);
+      return c.opener_starts;
+    });
+    platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
+      window.ShowScreen(2, 0);
+      core::TouchGeneration = static_cast<std::int16_t>(c.generation);
+      before = Shown().size();  // the data folder's own messages of the start are not the button's
+      d.LeftClickAt({390, 10});
+      window.EndDialog(0);
+    });
+    EXPECT_EQ(core::CurrentScreen, 2) << c.generation << c.installed << c.opener_starts;
+    if (c.opened) {
+      ASSERT_EQ(opened.size(), 1u);
+      EXPECT_EQ(opened[0], platform::fs::HostPath("C:\\Corvane\\SubApps\\Manual\\screen2.html"));
+    } else {
+      EXPECT_TRUE(opened.empty()) << c.generation << c.installed;
+    }
+    const std::vector<std::string> shown = Shown();
+    if (*c.message == 0) {
+      EXPECT_EQ(shown.size(), before) << c.generation << c.installed << c.opener_starts;
+    } else {
+      ASSERT_GT(shown.size(), before);
+      EXPECT_EQ(shown.back().rfind(c.message, 0), 0u) << shown.back();
+    }
+  }
+  core::TouchGeneration = 1;
 }
 
 // The workers, the additive rules and the database filters read the colorant line from

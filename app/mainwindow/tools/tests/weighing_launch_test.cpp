@@ -138,6 +138,19 @@ TEST_F(TabletWeighingTest, ACandidateNeverReplacesAFirstBatchThatHoldsATrial) {
   EXPECT_EQ(first.Formula.Ids[0], 0);
 }
 
+// A work of no coat type weighs the layers of the shown candidate's coat type.
+TEST_F(TabletWeighingTest, AWorkOfNoCoatTypeIsWeighedByTheCandidatesCoatType) {
+  core::WorkTable[kWork].CoatType = -1;
+  core::CurrentOutput = 3;
+  database::OutputCoatType(core::OutputTable[3]) = 4;  // three-coat
+  core::CurrentHistoryStep = 0;
+  core::HistoryTable[0].TrialKind = -1;
+  Trial(core::HistoryTable[0], {{0, 40.0}, {4, 30.0}, {core::kMetallicSlot0, 20.0}});
+  Weigh(1);
+  EXPECT_EQ(Lines(), (std::vector<std::pair<int, double>>{{11, 60.0}, {12, 40.0}, {4, 160.0}}))
+      << "the second coat of a three-coat formula";
+}
+
 TEST_F(TabletWeighingTest, NoScaleNoWeighing) {
   core::CurrentScaleModel = kNoScaleModel;
   core::CurrentHistoryStep = 1;
