@@ -818,6 +818,10 @@ void TouchJobScreen::RunAction(int action, ui::Point pt) {
     case kLeftOver:
     case kTopLeftOver:
       if (db_edit) return;
+      if (tables_.kind == engine::JobScreen::kWorkScreen && (action == kLeftOver || action == kTopLeftOver)) {
+        WeighLeftOver(action == kTopLeftOver ? 1 : 0);
+        return;
+      }
       WeighCan(action == kTopWeighing || action == kTopFinalWeighing || action == kTopLeftOver ? 1 : 0,
                action == kFinalWeighing || action == kTopFinalWeighing ? WeighStep::kFinal
                : action == kLeftOver || action == kTopLeftOver         ? WeighStep::kLeftOver
@@ -1433,6 +1437,70 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
   core::AccessHistoryData(job, step, core::kHistoryWrite);
   LoadStepIntoScreen();
   pending_evaluation_ = HasSpectrum(w.TargetSpectra) ? 0 : -1;
+  SendGuidanceStep();
+  Invalidate(false);
+}
+
+void TouchJobScreen::WeighLeftOver(int can) {
+  const int job = core::CurrentWork;
+  const int step = core::CurrentHistoryStep;
+  const Text3 cannot{"Can not perform this operation.", "その操作はできません。", "Cac hoat dong la khong the."};
+  if (core::WorkTable[job].CorrectionType == 0 || step < 0 || step >= core::kHistorySteps ||
+      core::HistoryTable[step].TrialKind == 0) {
+    Message(cannot.Current(), true);
+    return;
+  }
+  core::HistoryRecord& h = core::HistoryTable[step];
+  double& quantity = can == 0 ? engine::BaseFinalWeight(h) : engine::FinalWeight(h);
+  if (WeighState(h, can) == 0) {
+    Message(Text3{"Not weighed.", "計量されていません。計量または最終計量をしてください。", "Khong can."}.Current(),
+            true);
+    return;
+  }
+  // There is no step after the ninth correction to carry the remains to.
+  if (step >= core::kHistorySteps - 1) {
+    Message(Text3{"Cannot weigh the remains after 9 correction steps.", "修正9回以降は残塗料計量ができません。",
+                  "Khong the can phan thua sau 9 buoc hieu chinh."}
+                .Current(),
+            true);
+    return;
+  }
+  if (quantity == 0) {
+    Message(
+        Text3{"Current weight is Zero.", "現在量が計量されていません。", "Trong luong hien tai bang knong."}.Current(),
+        true);
+    return;
+  }
+  SaveStepFromScreen();
+  // The can's lines in the step's proportions of what the can holds: the weighing screen
+  // shares the weighed remains over them.
+  core::TouchWeighingJobRecord& record = core::TouchWeighingJob;
+  core::ClearTouchWeighingJob(record);
+  record.batchTotal = quantity;
+  const auto& rows = state_.rows().rows();
+  const double can_total = state_.rows().totals().actual[can];
+  int line = 0;
+  for (std::size_t r = 0; r < rows.size() && line < core::kWeighingPrimaries; ++r) {
+    if (rows[r].colorant == -1 || rows[r].can != can || rows[r].actual == 0 || !(can_total > 0)) continue;
+    record.category[line] = rows[r].category;
+    record.colorantIndex[line] = rows[r].colorant;
+    record.layer[line] = can;
+    record.sourceSlot[line] = static_cast<int>(r);
+    record.target[line] = rows[r].actual * 100.0 / can_total * record.batchTotal / 100.0;
+    ++line;
+  }
+  record.mode = core::kWeighLeftOver;
+  if (RunTouchWeighing(*this) != ui::IDOK) {
+    Invalidate(false);
+    return;
+  }
+  core::HistoryRecord& next = core::HistoryTable[step + 1];
+  (can == 0 ? engine::BaseWeightBeforeAdding(next) : engine::WeightBeforeAdding(next)) = record.batchTotal;
+  core::AccessHistoryData(job, step + 1, core::kHistoryWrite);
+  WeighState(h, can) = 2;
+  core::AccessHistoryData(job, step, core::kHistoryWrite);
+  LoadStepIntoScreen();
+  PredictDisplayedFormulation();
   SendGuidanceStep();
   Invalidate(false);
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -400,6 +401,135 @@ TEST_F(TouchJobScreenTest, AWeighedLeftOverStartsTheNextCorrection) {
     EXPECT_EQ(core::HistoryTable[1].Formula.Ids[0], 2) << "the correction starts from the step before";
     EXPECT_EQ(page.State().view(), engine::AmountView::kAddition);
   });
+}
+
+// A three-coat append job on the work screen: step 0 with 500 g in the base can (60 : 40) and
+// 200 g in the top can, both weighed.
+class WorkScreenLeftOverTest : public TouchJobScreenTest {
+ protected:
+  void SetUp() override {
+    TouchJobScreenTest::SetUp();
+    MakeJob();
+  }
+  void MakeJob() {
+    Work().CoatType = 4;
+    Work().CorrectionType = 1;
+    SetCandidateFormula(0, 2, 60.0, 3, 40.0);
+    core::OutputTable[0].Formula.Ids[4] = 5, core::OutputTable[0].Formula.Amounts[4] = 100.0;
+    for (int t = 0; t < core::kHistorySteps; ++t) core::ClearHistoryStep(core::HistoryTable[t]);
+    core::HistoryRecord& h0 = core::HistoryTable[0];
+    h0.Formula = core::OutputTable[0].Formula;
+    h0.TrialKind = 2;
+    h0.StepValue = 0;
+    h0.SideInt16[0] = h0.SideInt16[1] = 1;
+    engine::BaseFinalWeight(h0) = 500;
+    engine::FinalWeight(h0) = 200;
+    core::CurrentHistoryStep = 0;
+  }
+};
+
+TEST_F(WorkScreenLeftOverTest, TheRemainsOfEachCanStartTheNextStep) {
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    ASSERT_EQ(page.Tables().kind, engine::JobScreen::kWorkScreen);
+    platform::testkit::ModalAnswers answers;
+    struct Line {
+      int colorant, layer;
+      double target;
+      bool operator==(const Line&) const = default;
+    };
+    std::vector<Line> lines;
+    double batch = 0;
+    const auto weigh = [&](double remains) {
+      return [&, remains] {
+        const core::TouchWeighingJobRecord& job = core::TouchWeighingJob;
+        EXPECT_EQ(job.mode, core::kWeighLeftOver);
+        lines.clear();
+        for (int i = 0; i < core::WeighingPrimaryCount(job); ++i)
+          lines.push_back({job.colorantIndex[i], job.layer[i], std::round(job.target[i] * 1000) / 1000});
+        batch = job.batchTotal;
+        core::TouchWeighingJob.batchTotal = remains;
+        return platform::ui::IDOK;
+      };
+    };
+    answers.AnswerNext(362, weigh(420.0));
+    page.OnLButtonUp(0, {611, 520});  // LEFT OVER of the base can
+    EXPECT_DOUBLE_EQ(batch, 500.0);
+    EXPECT_EQ(lines, (std::vector<Line>{{2, 0, 300.0}, {3, 0, 200.0}})) << "the can's share of what it holds";
+    core::HistoryRecord& h0 = core::HistoryTable[0];
+    core::HistoryRecord& h1 = core::HistoryTable[1];
+    EXPECT_EQ(h0.SideInt16[1], 2);
+    EXPECT_EQ(h0.SideInt16[0], 1) << "the top can is not touched";
+    EXPECT_DOUBLE_EQ(engine::BaseWeightBeforeAdding(h1), 420.0);
+    EXPECT_DOUBLE_EQ(engine::WeightBeforeAdding(h1), 0.0);
+    // The top can; and a can already weighed for its remains may be weighed again.
+    answers.AnswerNext(362, weigh(150.0));
+    page.OnLButtonUp(0, {611, 582});
+    EXPECT_EQ(lines, (std::vector<Line>{{5, 1, 200.0}}));
+    EXPECT_EQ(h0.SideInt16[0], 2);
+    EXPECT_DOUBLE_EQ(engine::WeightBeforeAdding(h1), 150.0);
+    answers.AnswerNext(362, weigh(410.0));
+    page.OnLButtonUp(0, {611, 520});
+    EXPECT_DOUBLE_EQ(engine::BaseWeightBeforeAdding(h1), 410.0);
+    // A cancelled weighing changes nothing.
+    answers.AnswerNext(362, [] {
+      core::TouchWeighingJob.batchTotal = 1.0;
+      return platform::ui::IDCANCEL;
+    });
+    page.OnLButtonUp(0, {611, 520});
+    EXPECT_DOUBLE_EQ(engine::BaseWeightBeforeAdding(core::HistoryTable[1]), 410.0);
+    EXPECT_EQ(answers.Answered().size(), 4u);
+  });
+}
+
+TEST_F(WorkScreenLeftOverTest, RefusalsComeInOrderAndChangeNothing) {
+  const std::string cannot = "Can not perform this operation.";
+  const struct {
+    const char* name;
+    std::function<void()> setup;
+    std::string message;
+  } cases[] = {
+      {"remake mode", [&] { Work().CorrectionType = 0; }, cannot},
+      {"no step", [] { core::CurrentHistoryStep = -1; }, cannot},
+      {"an empty step",
+       [] {
+         core::HistoryTable[1].TrialKind = 0;
+         core::HistoryTable[1].SideInt16[0] = core::HistoryTable[1].SideInt16[1] = 1;
+         core::CurrentHistoryStep = 1;
+       },
+       cannot},
+      {"not weighed", [] { core::HistoryTable[0].SideInt16[1] = core::HistoryTable[0].SideInt16[0] = 0; },
+       "Not weighed."},
+      {"the ninth correction",
+       [] {
+         core::HistoryTable[9] = core::HistoryTable[0];
+         core::CurrentHistoryStep = 9;
+       },
+       "Cannot weigh the remains after 9 correction steps."},
+      {"an empty can",
+       [] { engine::BaseFinalWeight(core::HistoryTable[0]) = engine::FinalWeight(core::HistoryTable[0]) = 0; },
+       "Current weight is Zero."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeJob();
+    c.setup();
+    const int step = core::CurrentHistoryStep;
+    WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+      platform::testkit::ModalAnswers answers;
+      answers.Answer(362, [] { return platform::ui::IDOK; });
+      for (const platform::ui::Point at : {platform::ui::Point{611, 520}, platform::ui::Point{611, 582}}) {
+        const std::size_t shown = Shown().size();
+        page.OnLButtonUp(0, at);
+        ASSERT_EQ(Shown().size(), shown + 1);
+        EXPECT_EQ(Shown().back(), c.message);
+      }
+      EXPECT_TRUE(answers.Answered().empty());
+      EXPECT_EQ(core::CurrentHistoryStep, step);
+      if (step >= 0) {
+        EXPECT_NE(core::HistoryTable[step].SideInt16[1], 2);
+      }
+    });
+  }
 }
 
 TEST_F(TouchJobScreenTest, LeavingThePageAsksForEditsThatCannotBeKeptAndHidingItKeepsTheAmounts) {
