@@ -229,6 +229,41 @@ int WeighState(const core::HistoryRecord& h, int can) { return h.SideInt16[can =
 
 int Language() { return core::CurrentLanguage; }
 
+// In append mode a can of the work screen is weighed, or final weighed, only before its trial
+// colour is read and while it is neither weighed nor its remains weighed; empty when it may be.
+std::string_view WorkScreenStepOrderRefusal(bool final_weighing, int trial_kind, int state) {
+  const bool read = trial_kind == 2;
+  if (read && state == 2)
+    return (final_weighing
+                ? Text3{"Actual color is already measured and the remains are already weighed. Please go "
+                        "next step.",
+                        "次の回に進んでから最終計量してください。", "Vui long can phan con lai trong buoc tiep theo."}
+                : Text3{"Actual color is already measured and the remains are already weighed. Please go "
+                        "next step.",
+                        "次の回に進んでから計量してください。", "Can phan con thua trong buoc tiep theo."})
+        .Current();
+  if (read)
+    return (final_weighing ? Text3{"Actual color is already measured. Please weigh the remains and go next step.",
+                                   "残塗料計量し、次の回に進んでから最終計量してください。",
+                                   "Hay can phan con lai va thuc hien buoc tiep theo."}
+                           : Text3{"Actual color is already measured. Please weigh the remains and go next step.",
+                                   "残塗料計量し、次の回に進んでから計量してください。",
+                                   "Can phan con lai va tinh toan trong buoc tiep theo."})
+        .Current();
+  if (state == 2)
+    return Text3{"The remains are already weighed. Please measure the actural color and go next step.",
+                 final_weighing ? "現在色読み込みし、次の回に進んでから最終計量してください。"
+                                : "現在色読み込みし、次の回に進んでから計量してください。",
+                 "Vui long do mau thuc te va can trong buoc tiep theo."}
+        .Current();
+  if (state == 1)
+    return Text3{"Already Weighed. Please measure the actural color and weigh the remains",
+                 "既に計量（または最終計量）されています。現在色読み込みと残塗料計量をしてください。",
+                 "Da can roi.Vui long do mau thuc te va can luong con lai trong buoc tiep theo."}
+        .Current();
+  return {};
+}
+
 std::string FieldText(const char* field, std::size_t width) { return std::string(field, ::strnlen(field, width)); }
 
 std::string ColorantText(int category, int id) {
@@ -1321,15 +1356,35 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
   const bool two = tables_.layout->cans == 2;
   if (can >= tables_.layout->cans) return;
   int step = core::CurrentHistoryStep;
+  const bool work_screen = tables_.kind == engine::JobScreen::kWorkScreen;
   if (step == -1 && core::CurrentOutput == -1) {
-    Message(
-        Text3{"Candidate selection was not completed.", "候補選択が完了していません。", "Chon CAND chua hoan thanh."}
-            .Current(),
-        true);
+    Message(Text3{"Candidate selection was not completed.", "候補選択が完了していません。",
+                  work_screen ? "Viec chon CAND chua hoan thanh." : "Chon CAND chua hoan thanh."}
+                .Current(),
+            true);
     return;
   }
   const bool append = w.CorrectionType != 0;
-  if (step >= 0) {
+  if (work_screen && what != WeighStep::kLeftOver) {
+    if (what == WeighStep::kFinal && state_.TargetVolume(can) == 0) {
+      Message(
+          Text3{"Target Volume is Zero. Please set Target Volume.", "目標量が設定されていません。設定してください。",
+                can == 0 ? "Khoi luong muc tieu la Zero. Vui long dat Khoi luong Muc tieu."
+                         : "Muc tieu chua duoc dat. Vui long dat muc tieu."}
+              .Current(),
+          true);
+      return;
+    }
+    if (append && step >= 0) {
+      const core::HistoryRecord& h = core::HistoryTable[step];
+      const std::string_view refusal =
+          WorkScreenStepOrderRefusal(what == WeighStep::kFinal, h.TrialKind, WeighState(h, can));
+      if (!refusal.empty()) {
+        Message(refusal, true);
+        return;
+      }
+    }
+  } else if (step >= 0) {
     const core::HistoryRecord& h = core::HistoryTable[step];
     const int state = WeighState(h, can);
     // A can is weighed once per step; its left-over only after it was weighed.
@@ -1386,11 +1441,13 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
                                             : engine::WeighKind::kCorrection;
   if (weighing.kind == engine::WeighKind::kFirstBatch) weighing.quantity = state_.TargetVolume(can);
   const engine::WeighingPlan plan = engine::PlanCanWeighing(weighing, lines);
-  if (what == WeighStep::kFinal && plan.batch < 0) {
+  // The work screen lets a can a thousandth of a gram over its target through; it tells,
+  // rather than warns, that the can is full.
+  if (what == WeighStep::kFinal && (work_screen ? quantity - target >= 0.001 : plan.batch < 0)) {
     Message(Text3{"Current Volume is bigger than Target Volume.",
                   "現在量が目標量を超えています。正しい値を設定してください。", "Khoi luong hien tai lon hon muc tieu."}
                 .Current(),
-            true);
+            !work_screen);
     return;
   }
   core::TouchWeighingJobRecord& record = core::TouchWeighingJob;

@@ -405,7 +405,7 @@ TEST_F(TouchJobScreenTest, AWeighedLeftOverStartsTheNextCorrection) {
 
 // A three-coat append job on the work screen: step 0 with 500 g in the base can (60 : 40) and
 // 200 g in the top can, both weighed.
-class WorkScreenLeftOverTest : public TouchJobScreenTest {
+class WorkScreenAppendTest : public TouchJobScreenTest {
  protected:
   void SetUp() override {
     TouchJobScreenTest::SetUp();
@@ -428,7 +428,7 @@ class WorkScreenLeftOverTest : public TouchJobScreenTest {
   }
 };
 
-TEST_F(WorkScreenLeftOverTest, TheRemainsOfEachCanStartTheNextStep) {
+TEST_F(WorkScreenAppendTest, TheRemainsOfEachCanStartTheNextStep) {
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
     ASSERT_EQ(page.Tables().kind, engine::JobScreen::kWorkScreen);
     platform::testkit::ModalAnswers answers;
@@ -481,7 +481,7 @@ TEST_F(WorkScreenLeftOverTest, TheRemainsOfEachCanStartTheNextStep) {
   });
 }
 
-TEST_F(WorkScreenLeftOverTest, RefusalsComeInOrderAndChangeNothing) {
+TEST_F(WorkScreenAppendTest, RefusalsComeInOrderAndChangeNothing) {
   const std::string cannot = "Can not perform this operation.";
   const struct {
     const char* name;
@@ -530,6 +530,70 @@ TEST_F(WorkScreenLeftOverTest, RefusalsComeInOrderAndChangeNothing) {
       }
     });
   }
+}
+
+TEST_F(WorkScreenAppendTest, ACanIsWeighedOnlyInItsTurnOfTheStep) {
+  const std::string a = "Actual color is already measured and the remains are already weighed. Please go next step.";
+  const std::string b = "Actual color is already measured. Please weigh the remains and go next step.";
+  const std::string c = "The remains are already weighed. Please measure the actural color and go next step.";
+  const std::string d = "Already Weighed. Please measure the actural color and weigh the remains";
+  const struct {
+    int correction_type, trial_kind, state;
+    std::string refusal;  // of WEIGHING and FINAL WEIGHING alike; empty: the weighing screen opens
+  } cases[] = {
+      {1, 2, 2, a}, {1, 2, 1, b}, {1, 2, 3, b}, {1, 1, 2, c}, {1, 1, 1, d}, {1, 1, 3, ""}, {0, 2, 1, ""},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(::testing::Message() << k.correction_type << " " << k.trial_kind << " " << k.state);
+    MakeJob();
+    Work().CorrectionType = k.correction_type;
+    core::HistoryTable[0].TrialKind = k.trial_kind;
+    core::HistoryTable[0].SideInt16[1] = static_cast<std::int16_t>(k.state);
+    WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+      platform::testkit::ModalAnswers answers;
+      answers.Answer(362, [] { return platform::ui::IDCANCEL; });
+      for (const platform::ui::Point at : {platform::ui::Point{35, 520}, platform::ui::Point{35, 576}}) {
+        const std::size_t shown = Shown().size();
+        const std::size_t opened = answers.Answered().size();
+        page.OnLButtonUp(0, at);
+        if (k.refusal.empty()) {
+          EXPECT_EQ(Shown().size(), shown);
+          EXPECT_EQ(answers.Answered().size(), opened + 1);
+        } else {
+          ASSERT_EQ(Shown().size(), shown + 1);
+          EXPECT_EQ(Shown().back(), k.refusal);
+          EXPECT_EQ(answers.Answered().size(), opened);
+        }
+      }
+    });
+  }
+  // The final weighing's own Vietnamese text.
+  MakeJob();
+  core::CurrentLanguage = 12;
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    page.OnLButtonUp(0, {35, 576});
+    EXPECT_EQ(Shown().back(), "Hay can phan con lai va thuc hien buoc tiep theo.");
+    page.OnLButtonUp(0, {35, 520});
+    EXPECT_EQ(Shown().back(), "Can phan con lai va tinh toan trong buoc tiep theo.");
+  });
+  core::CurrentLanguage = 0;
+}
+
+TEST_F(WorkScreenAppendTest, AFinalWeighingTakesACanAThousandthOfAGramOverItsTarget) {
+  core::HistoryTable[0].TrialKind = 1;
+  core::HistoryTable[0].SideInt16[1] = 3;
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    const double target = page.State().TargetVolume(0);
+    platform::testkit::ModalAnswers answers;
+    answers.Answer(362, [] { return platform::ui::IDCANCEL; });
+    engine::BaseFinalWeight(core::HistoryTable[0]) = target + 0.0005;
+    page.OnLButtonUp(0, {35, 576});
+    EXPECT_EQ(answers.Answered().size(), 1u);
+    engine::BaseFinalWeight(core::HistoryTable[0]) = target + 0.002;
+    page.OnLButtonUp(0, {35, 576});
+    EXPECT_EQ(answers.Answered().size(), 1u);
+    EXPECT_EQ(Shown().back(), "Current Volume is bigger than Target Volume.");
+  });
 }
 
 TEST_F(TouchJobScreenTest, LeavingThePageAsksForEditsThatCannotBeKeptAndHidingItKeepsTheAmounts) {
