@@ -1021,8 +1021,11 @@ void KillFocusTarget(TouchJobScreen& page, int can, const std::string& text, int
     stored = e.typed;
     core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
   } else if (check != engine::TargetVolumeCheck::kUnchanged) {
+    // A target below what the can must hold is a notice; only a can of nothing is an error.
     TouchMessage(engine::TargetVolumeMessage(check, two ? can : 0, core::CurrentLanguage),
-                 platform::prompt::MB_OK | platform::prompt::MB_ICONERROR);
+                 platform::prompt::MB_OK |
+                     (check == engine::TargetVolumeCheck::kNotPositive ? platform::prompt::MB_ICONERROR
+                                                                       : platform::prompt::MB_ICONINFORMATION));
   }
   page.SetDlgItemText(edit, Format("%.1f", engine::ShownTargetVolume(stored)));
 }
