@@ -1142,8 +1142,10 @@ void TouchJobScreen::StepTrial(int x) {
   const int thumb = ThumbWidth();
   const engine::StepTrack track{35 + thumb, 291 - thumb, 7};
   const int from = core::CurrentHistoryStep;
+  // Between the two arrows the track does nothing; an arrow that cannot move is refused.
+  if (x >= track.left && x <= track.right) return;
   const engine::StepPosition to = engine::StepAfterTap(track, {from, first_visible_}, x);
-  if (to.step == from || to.step < 0 || to.step >= core::kHistorySteps) return;
+  if (to.step < 0 || to.step >= core::kHistorySteps) return;
   const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
   engine::JobStep from_step;
   if (from >= 0) {
@@ -1173,31 +1175,45 @@ void TouchJobScreen::StepTrial(int x) {
       break;
   }
   SaveStepFromScreen();
-  if (from == -1) {
-    // The first step comes from the candidate, and says which one.
+  const bool two = tables_.layout->cans == 2;
+  const auto unweighed = [&](const core::HistoryRecord& h) {
+    return WeighState(h, 0) == 0 && (!two || WeighState(h, 1) == 0);
+  };
+  const int candidate = std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1);
+  if (from == -1 && unweighed(core::HistoryTable[0]) && HasSpectrum(core::OutputTable[candidate].PredictedSpectra)) {
+    // The first step comes from the candidate, and says which one; a weighed first step keeps
+    // what is in its cans.
     engine::JobStep first;
     int source = -1;
-    engine::TakeOverCandidate(StepFormulaOf(core::OutputTable[std::clamp(core::CurrentOutput, 0, 99)]),
-                              core::CurrentOutput, first, source);
+    engine::TakeOverCandidate(StepFormulaOf(core::OutputTable[candidate]), core::CurrentOutput, first, source);
     core::HistoryRecord& h0 = core::HistoryTable[0];
     StoreStepFormula(first.formula, h0);
     h0.StepValue = source;
-    h0.TrialSpectra = core::OutputTable[std::clamp(core::CurrentOutput, 0, 99)].PredictedSpectra;
+    h0.TrialSpectra = core::OutputTable[candidate].PredictedSpectra;
     core::AccessHistoryData(core::CurrentWork, 0, core::kHistoryWrite);
-  } else if (to.step > from && core::HistoryTable[to.step].TrialKind == 0) {
-    core::HistoryRecord& prev = core::HistoryTable[from];
+  } else if (from >= 0 && to.step > from && core::HistoryTable[to.step].TrialKind < 1 &&
+             unweighed(core::HistoryTable[to.step])) {
+    // A correction not yet calculated nor weighed starts again from the step before it: a
+    // weighed left-over already stored as its quantity before stays.
+    core::HistoryRecord& prev = core::HistoryTable[to.step - 1];
     core::HistoryRecord& next = core::HistoryTable[to.step];
     engine::JobStep p, n;
     p.formula = StepFormulaOf(prev);
     p.quantity[0] = engine::FinalWeight(prev);
     p.quantity[1] = engine::BaseFinalWeight(prev);
+    n.quantity_before[0] = engine::WeightBeforeAdding(next);
+    n.quantity_before[1] = engine::BaseWeightBeforeAdding(next);
     engine::CarryForward(p, n);
     StoreStepFormula(n.formula, next);
     next.TrialKind = n.kind;
-    // A weighed left-over is what the correction starts from; else what the step made.
-    const bool two = tables_.layout->cans == 2;
-    if (WeighState(prev, two ? 1 : 0) != 2) engine::WeightBeforeAdding(next) = n.quantity_before[0];
-    if (!two || WeighState(prev, 0) != 2) engine::BaseWeightBeforeAdding(next) = n.quantity_before[1];
+    engine::WeightBeforeAdding(next) = n.quantity_before[0];
+    engine::FinalWeight(next) = n.quantity[0];
+    engine::OtherMaterialsWeight(next) = n.addition_total[0];
+    if (two) {
+      engine::BaseWeightBeforeAdding(next) = n.quantity_before[1];
+      engine::BaseFinalWeight(next) = n.quantity[1];
+      engine::BaseOtherMaterialsWeight(next) = n.addition_total[1];
+    }
     core::AccessHistoryData(core::CurrentWork, to.step, core::kHistoryWrite);
   }
   core::CurrentHistoryStep = to.step;

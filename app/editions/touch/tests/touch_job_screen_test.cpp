@@ -596,6 +596,62 @@ TEST_F(WorkScreenAppendTest, AFinalWeighingTakesACanAThousandthOfAGramOverItsTar
   });
 }
 
+TEST_F(WorkScreenAppendTest, TheStepTrackRefusesAtItsEndsAndPreparesACorrectionUntilItIsWeighed) {
+  core::HistoryRecord& h0 = core::HistoryTable[0];
+  core::HistoryRecord& h1 = core::HistoryTable[1];
+  h0.SideInt16[0] = h0.SideInt16[1] = 2;
+  engine::BaseWeightBeforeAdding(h1) = 420;  // the weighed remains of the base can
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    constexpr platform::ui::Point kBack{36, 440}, kForward{290, 440};
+    page.OnLButtonUp(0, kBack);
+    EXPECT_EQ(Shown().back(), "Can not perform this operation.") << "no step before the first";
+    EXPECT_EQ(core::CurrentHistoryStep, 0);
+    page.OnLButtonUp(0, kForward);
+    ASSERT_EQ(core::CurrentHistoryStep, 1);
+    EXPECT_EQ(h1.TrialKind, -1);
+    EXPECT_EQ(h1.Formula.Ids[4], 5);
+    EXPECT_DOUBLE_EQ(engine::BaseWeightBeforeAdding(h1), 420.0);
+    EXPECT_DOUBLE_EQ(engine::BaseFinalWeight(h1), 420.0);
+    EXPECT_DOUBLE_EQ(engine::WeightBeforeAdding(h1), 200.0) << "the top can's quantity, its remains not stored";
+    EXPECT_DOUBLE_EQ(engine::FinalWeight(h1), 200.0);
+    // Back and forward again: a prepared step starts from the step before once more.
+    page.OnLButtonUp(0, kBack);
+    h1.Formula.Ids[4] = 7;
+    page.OnLButtonUp(0, kForward);
+    EXPECT_EQ(h1.Formula.Ids[4], 5);
+    // Weighed, it keeps what is in its cans.
+    page.OnLButtonUp(0, kBack);
+    h1.SideInt16[1] = 1;
+    h1.Formula.Ids[4] = 7;
+    page.OnLButtonUp(0, kForward);
+    EXPECT_EQ(h1.Formula.Ids[4], 7);
+  });
+  // The ninth correction is the last.
+  MakeJob();
+  core::HistoryTable[9] = core::HistoryTable[0];
+  core::HistoryTable[9].SideInt16[0] = core::HistoryTable[9].SideInt16[1] = 2;
+  core::CurrentHistoryStep = 9;
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    const std::size_t shown = Shown().size();
+    page.OnLButtonUp(0, {290, 440});
+    ASSERT_EQ(Shown().size(), shown + 1);
+    EXPECT_EQ(Shown().back(), "Can not perform this operation.");
+    EXPECT_EQ(core::CurrentHistoryStep, 9);
+  });
+}
+
+TEST_F(WorkScreenAppendTest, LeavingTheCandidateKeepsAWeighedFirstStep) {
+  core::HistoryTable[0].TrialKind = 1;
+  core::CurrentHistoryStep = -1;
+  core::OutputTable[0].PredictedSpectra[0][0] = 0.4;
+  core::OutputTable[0].Formula.Ids[4] = 6;
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    page.OnLButtonUp(0, {290, 440});
+    ASSERT_EQ(core::CurrentHistoryStep, 0);
+    EXPECT_EQ(core::HistoryTable[0].Formula.Ids[4], 5);
+  });
+}
+
 TEST_F(TouchJobScreenTest, LeavingThePageAsksForEditsThatCannotBeKeptAndHidingItKeepsTheAmounts) {
   Work().CoatType = 0;
   SetCandidateFormula(0, 2, 60.0, 3, 40.0);
