@@ -514,9 +514,21 @@ void TouchJobScreen::SaveStepFromScreen() {
   if (step >= 0 && step < core::kHistorySteps) {
     core::HistoryRecord& h = core::HistoryTable[step];
     engine::StepAdditions a = StepAdditionsOf(h);
+    state_.rows().RefreshTotals();
     state_.rows().Store(coat, f, &a);
     StoreStepFormula(f, h);
     StoreStepAdditions(a, h);
+    // On the work screen what each can holds goes with its proportions: a typed can total is
+    // the step's quantity.
+    if (tables_.kind == engine::JobScreen::kWorkScreen) {
+      const engine::CanTotals& totals = state_.rows().totals();
+      engine::BaseFinalWeight(h) = totals.actual[0];
+      engine::FinalWeight(h) = totals.actual[1];
+      if (step != 0) {
+        engine::BaseWeightBeforeAdding(h) = totals.remain[0];
+        engine::WeightBeforeAdding(h) = totals.remain[1];
+      }
+    }
   } else if (core::CurrentOutput >= 0 && core::CurrentOutput < core::kOutputCount) {
     core::OutputRecord& o = core::OutputTable[core::CurrentOutput];
     state_.rows().Store(coat, f, nullptr);
@@ -1458,7 +1470,9 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
                   : !append                 ? engine::WeighKind::kRemakeBatch
                   : step == 0               ? engine::WeighKind::kFirstBatch
                                             : engine::WeighKind::kCorrection;
-  if (weighing.kind == engine::WeighKind::kFirstBatch) weighing.quantity = state_.TargetVolume(can);
+  // The work screen's first batch is what its can shows: the first quantity or a typed total.
+  if (weighing.kind == engine::WeighKind::kFirstBatch)
+    weighing.quantity = work_screen ? totals.actual[can] : state_.TargetVolume(can);
   const engine::WeighingPlan plan = engine::PlanCanWeighing(weighing, lines);
   // The work screen lets a can a thousandth of a gram over its target through; it tells,
   // rather than warns, that the can is full.

@@ -580,19 +580,49 @@ TEST_F(WorkScreenAppendTest, ACanIsWeighedOnlyInItsTurnOfTheStep) {
 }
 
 TEST_F(WorkScreenAppendTest, AFinalWeighingTakesACanAThousandthOfAGramOverItsTarget) {
+  engine::BaseBatchSize(Work()) = 600;
+  for (const double over : {0.0005, 0.002}) {
+    SCOPED_TRACE(over);
+    MakeJob();
+    core::HistoryTable[0].TrialKind = 1;
+    core::HistoryTable[0].SideInt16[1] = 3;
+    engine::BaseFinalWeight(core::HistoryTable[0]) = 600 + over;
+    WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+      ASSERT_DOUBLE_EQ(page.State().TargetVolume(0), 600.0);
+      platform::testkit::ModalAnswers answers;
+      answers.Answer(362, [] { return platform::ui::IDCANCEL; });
+      const std::size_t shown = Shown().size();
+      page.OnLButtonUp(0, {35, 576});
+      if (over < 0.001) {
+        EXPECT_EQ(answers.Answered().size(), 1u);
+      } else {
+        EXPECT_TRUE(answers.Answered().empty());
+        ASSERT_EQ(Shown().size(), shown + 1);
+        EXPECT_EQ(Shown().back(), "Current Volume is bigger than Target Volume.");
+      }
+    });
+  }
+}
+
+TEST_F(WorkScreenAppendTest, ATypedCanTotalIsWhatTheFirstBatchWeighs) {
   core::HistoryTable[0].TrialKind = 1;
-  core::HistoryTable[0].SideInt16[1] = 3;
+  core::HistoryTable[0].SideInt16[0] = core::HistoryTable[0].SideInt16[1] = 0;
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
-    const double target = page.State().TargetVolume(0);
+    const int total = page.Tables().total_edits[0];
+    page.SetDlgItemText(total, "400");
+    testing::SendCommand(page, total, platform::ui::EN_KILLFOCUS);
     platform::testkit::ModalAnswers answers;
-    answers.Answer(362, [] { return platform::ui::IDCANCEL; });
-    engine::BaseFinalWeight(core::HistoryTable[0]) = target + 0.0005;
-    page.OnLButtonUp(0, {35, 576});
-    EXPECT_EQ(answers.Answered().size(), 1u);
-    engine::BaseFinalWeight(core::HistoryTable[0]) = target + 0.002;
-    page.OnLButtonUp(0, {35, 576});
-    EXPECT_EQ(answers.Answered().size(), 1u);
-    EXPECT_EQ(Shown().back(), "Current Volume is bigger than Target Volume.");
+    std::vector<double> targets;
+    answers.AnswerNext(362, [&] {
+      const core::TouchWeighingJobRecord& job = core::TouchWeighingJob;
+      for (int i = 0; i < core::WeighingPrimaryCount(job); ++i) targets.push_back(job.target[i]);
+      return platform::ui::IDCANCEL;
+    });
+    page.OnLButtonUp(0, {35, 520});  // BASE WEIGHING
+    EXPECT_DOUBLE_EQ(engine::BaseFinalWeight(core::HistoryTable[0]), 400.0);
+    ASSERT_EQ(targets.size(), 2u);
+    EXPECT_NEAR(targets[0], 240.0, 1e-9);
+    EXPECT_NEAR(targets[1], 160.0, 1e-9);
   });
 }
 
