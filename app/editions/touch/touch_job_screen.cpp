@@ -1679,9 +1679,19 @@ void TouchJobScreen::ChangeBasePaint(int y) {
   auto& rows = state_.rows().rows();
   if (row < 0 || row >= static_cast<int>(rows.size())) return;
   // A step already weighed or read keeps its base paints.
-  if (const int step = core::CurrentHistoryStep; step >= 0 && step < core::kHistorySteps) {
+  const int step = core::CurrentHistoryStep;
+  if (step >= 0 && step < core::kHistorySteps) {
     const core::HistoryRecord& h = core::HistoryTable[step];
     if (h.TrialKind == 2 || WeighState(h, 0) != 0 || WeighState(h, 1) != 0) return;
+  }
+  // A correction is added to the paint in the can: what is already in it stays.
+  if (core::WorkTable[core::CurrentWork].CorrectionType == 1 && step > 0 &&
+      rows[static_cast<std::size_t>(row)].colorant_at_load != -1) {
+    Message(
+        Text3{"Cannot change the existed primary color!", "既存の原色は変更できない", "Khong the thay doi son hien co!"}
+            .Current(),
+        false);
+    return;
   }
   core::MasterPickerArgs.Kind = 5;
   HRW_Master picker;
@@ -1700,8 +1710,7 @@ void TouchJobScreen::ChangeBasePaint(int y) {
   }
   state_.rows().RefreshTotals();
   RefreshAmountTexts();
-  SendGuidanceStep();
-  Invalidate(false);
+  AfterEdit();
 }
 
 const ui::MessageMap* TouchJobScreen::GetMessageMap() const {

@@ -682,6 +682,34 @@ TEST_F(WorkScreenAppendTest, LeavingTheCandidateKeepsAWeighedFirstStep) {
   });
 }
 
+TEST_F(WorkScreenAppendTest, AnAppendCorrectionKeepsTheBasePaintsInTheCan) {
+  for (const int correction_type : {1, 0}) {
+    SCOPED_TRACE(correction_type);
+    MakeJob();
+    Work().CorrectionType = correction_type;
+    core::HistoryTable[1] = core::HistoryTable[0];
+    core::HistoryTable[1].TrialKind = -1;
+    core::HistoryTable[1].SideInt16[0] = core::HistoryTable[1].SideInt16[1] = 0;
+    core::CurrentHistoryStep = 1;
+    WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+      ASSERT_EQ(page.State().rows().rows()[0].colorant, 2);
+      platform::testkit::ModalAnswers answers;
+      answers.Answer(kMasterDialogId, [] { return platform::ui::IDCANCEL; });
+      const std::size_t shown = Shown().size();
+      page.OnLButtonUp(0, {820, 79});  // row 0's base paint
+      if (correction_type == 1) {
+        ASSERT_EQ(Shown().size(), shown + 1);
+        EXPECT_EQ(Shown().back(), "Cannot change the existed primary color!");
+        EXPECT_TRUE(answers.Answered().empty());
+      } else {
+        EXPECT_EQ(answers.Answered().size(), 1u);
+      }
+      page.OnLButtonUp(0, {820, 118});  // an empty row takes a new one
+      EXPECT_EQ(answers.Answered().size(), correction_type == 1 ? 1u : 2u);
+    });
+  }
+}
+
 TEST_F(TouchJobScreenTest, LeavingThePageAsksForEditsThatCannotBeKeptAndHidingItKeepsTheAmounts) {
   Work().CoatType = 0;
   SetCandidateFormula(0, 2, 60.0, 3, 40.0);
