@@ -1,7 +1,8 @@
 // The touch job pages, screen three and the work screen, inside the menu window over a data
 // folder: what a show settles, the release table, CALCULATION with its refusals and with the
 // engine on a synthetic colorant set, the reading's first-step quantities, the thumb drag and
-// the band's prompt.
+// the band's prompt; on an append job of the work screen the order of its weighings, the
+// remains of each can, the step track and the base paints already in the can.
 
 #include <gtest/gtest.h>
 
