@@ -172,13 +172,16 @@ TargetVolumeCheck CheckTargetVolume(const TargetVolumeEdit& e) {
 const char* TargetVolumeMessage(TargetVolumeCheck check, int can, int language) {
   switch (check) {
     case TargetVolumeCheck::kBelowFirstQuantity:
+      if (language == 5) return "目標量は初回作成量より大きい値を入力してください。";
       if (language == 12) return "Vui long chon muc tieu lon hon so luong dau tien.";
       return can == 0 ? "Please select target quantity should not be smaller than first quantity."
                       : "Please set target quantity should not be smaller than first quantity.";
     case TargetVolumeCheck::kBelowPreviousQuantity:
+      if (language == 5) return "目標量は残塗料量より大きい値を入力してください。";
       if (language == 12) return "Vui long chon muc tieu lon hon muc tieu con lai.";
       return "Please set target quantity should not be smaller than previous quantity.";
     case TargetVolumeCheck::kNotPositive:
+      if (language == 5) return "目標量が設定されていません。設定してください。";
       if (language == 12) return "Khoi luong muc tieu la Zero. Vui long dat Khoi luong Muc tieu.";
       return "Target Volume is Zero. Please set Target Volume.";
     default:

@@ -229,6 +229,41 @@ int WeighState(const core::HistoryRecord& h, int can) { return h.SideInt16[can =
 
 int Language() { return core::CurrentLanguage; }
 
+// In append mode a can of the work screen is weighed, or final weighed, only before its trial
+// colour is read and while it is neither weighed nor its remains weighed; empty when it may be.
+std::string_view WorkScreenStepOrderRefusal(bool final_weighing, int trial_kind, int state) {
+  const bool read = trial_kind == 2;
+  if (read && state == 2)
+    return (final_weighing
+                ? Text3{"Actual color is already measured and the remains are already weighed. Please go "
+                        "next step.",
+                        "次の回に進んでから最終計量してください。", "Vui long can phan con lai trong buoc tiep theo."}
+                : Text3{"Actual color is already measured and the remains are already weighed. Please go "
+                        "next step.",
+                        "次の回に進んでから計量してください。", "Can phan con thua trong buoc tiep theo."})
+        .Current();
+  if (read)
+    return (final_weighing ? Text3{"Actual color is already measured. Please weigh the remains and go next step.",
+                                   "残塗料計量し、次の回に進んでから最終計量してください。",
+                                   "Hay can phan con lai va thuc hien buoc tiep theo."}
+                           : Text3{"Actual color is already measured. Please weigh the remains and go next step.",
+                                   "残塗料計量し、次の回に進んでから計量してください。",
+                                   "Can phan con lai va tinh toan trong buoc tiep theo."})
+        .Current();
+  if (state == 2)
+    return Text3{"The remains are already weighed. Please measure the actural color and go next step.",
+                 final_weighing ? "現在色読み込みし、次の回に進んでから最終計量してください。"
+                                : "現在色読み込みし、次の回に進んでから計量してください。",
+                 "Vui long do mau thuc te va can trong buoc tiep theo."}
+        .Current();
+  if (state == 1)
+    return Text3{"Already Weighed. Please measure the actural color and weigh the remains",
+                 "既に計量（または最終計量）されています。現在色読み込みと残塗料計量をしてください。",
+                 "Da can roi.Vui long do mau thuc te va can luong con lai trong buoc tiep theo."}
+        .Current();
+  return {};
+}
+
 std::string FieldText(const char* field, std::size_t width) { return std::string(field, ::strnlen(field, width)); }
 
 std::string ColorantText(int category, int id) {
@@ -479,9 +514,21 @@ void TouchJobScreen::SaveStepFromScreen() {
   if (step >= 0 && step < core::kHistorySteps) {
     core::HistoryRecord& h = core::HistoryTable[step];
     engine::StepAdditions a = StepAdditionsOf(h);
+    state_.rows().RefreshTotals();
     state_.rows().Store(coat, f, &a);
     StoreStepFormula(f, h);
     StoreStepAdditions(a, h);
+    // On the work screen what each can holds goes with its proportions: a typed can total is
+    // the step's quantity.
+    if (tables_.kind == engine::JobScreen::kWorkScreen) {
+      const engine::CanTotals& totals = state_.rows().totals();
+      engine::BaseFinalWeight(h) = totals.actual[0];
+      engine::FinalWeight(h) = totals.actual[1];
+      if (step != 0) {
+        engine::BaseWeightBeforeAdding(h) = totals.remain[0];
+        engine::WeightBeforeAdding(h) = totals.remain[1];
+      }
+    }
   } else if (core::CurrentOutput >= 0 && core::CurrentOutput < core::kOutputCount) {
     core::OutputRecord& o = core::OutputTable[core::CurrentOutput];
     state_.rows().Store(coat, f, nullptr);
@@ -818,6 +865,10 @@ void TouchJobScreen::RunAction(int action, ui::Point pt) {
     case kLeftOver:
     case kTopLeftOver:
       if (db_edit) return;
+      if (tables_.kind == engine::JobScreen::kWorkScreen && (action == kLeftOver || action == kTopLeftOver)) {
+        WeighLeftOver(action == kTopLeftOver ? 1 : 0);
+        return;
+      }
       WeighCan(action == kTopWeighing || action == kTopFinalWeighing || action == kTopLeftOver ? 1 : 0,
                action == kFinalWeighing || action == kTopFinalWeighing ? WeighStep::kFinal
                : action == kLeftOver || action == kTopLeftOver         ? WeighStep::kLeftOver
@@ -982,8 +1033,11 @@ void KillFocusTarget(TouchJobScreen& page, int can, const std::string& text, int
     stored = e.typed;
     core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
   } else if (check != engine::TargetVolumeCheck::kUnchanged) {
+    // A target below what the can must hold is a notice; only a can of nothing is an error.
     TouchMessage(engine::TargetVolumeMessage(check, two ? can : 0, core::CurrentLanguage),
-                 platform::prompt::MB_OK | platform::prompt::MB_ICONERROR);
+                 platform::prompt::MB_OK |
+                     (check == engine::TargetVolumeCheck::kNotPositive ? platform::prompt::MB_ICONERROR
+                                                                       : platform::prompt::MB_ICONINFORMATION));
   }
   page.SetDlgItemText(edit, Format("%.1f", engine::ShownTargetVolume(stored)));
 }
@@ -1100,8 +1154,10 @@ void TouchJobScreen::StepTrial(int x) {
   const int thumb = ThumbWidth();
   const engine::StepTrack track{35 + thumb, 291 - thumb, 7};
   const int from = core::CurrentHistoryStep;
+  // Between the two arrows the track does nothing; an arrow that cannot move is refused.
+  if (x >= track.left && x <= track.right) return;
   const engine::StepPosition to = engine::StepAfterTap(track, {from, first_visible_}, x);
-  if (to.step == from || to.step < 0 || to.step >= core::kHistorySteps) return;
+  if (to.step < 0 || to.step >= core::kHistorySteps) return;
   const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
   engine::JobStep from_step;
   if (from >= 0) {
@@ -1131,31 +1187,45 @@ void TouchJobScreen::StepTrial(int x) {
       break;
   }
   SaveStepFromScreen();
-  if (from == -1) {
-    // The first step comes from the candidate, and says which one.
+  const bool two = tables_.layout->cans == 2;
+  const auto unweighed = [&](const core::HistoryRecord& h) {
+    return WeighState(h, 0) == 0 && (!two || WeighState(h, 1) == 0);
+  };
+  const int candidate = std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1);
+  if (from == -1 && unweighed(core::HistoryTable[0]) && HasSpectrum(core::OutputTable[candidate].PredictedSpectra)) {
+    // The first step comes from the candidate, and says which one; a weighed first step keeps
+    // what is in its cans.
     engine::JobStep first;
     int source = -1;
-    engine::TakeOverCandidate(StepFormulaOf(core::OutputTable[std::clamp(core::CurrentOutput, 0, 99)]),
-                              core::CurrentOutput, first, source);
+    engine::TakeOverCandidate(StepFormulaOf(core::OutputTable[candidate]), core::CurrentOutput, first, source);
     core::HistoryRecord& h0 = core::HistoryTable[0];
     StoreStepFormula(first.formula, h0);
     h0.StepValue = source;
-    h0.TrialSpectra = core::OutputTable[std::clamp(core::CurrentOutput, 0, 99)].PredictedSpectra;
+    h0.TrialSpectra = core::OutputTable[candidate].PredictedSpectra;
     core::AccessHistoryData(core::CurrentWork, 0, core::kHistoryWrite);
-  } else if (to.step > from && core::HistoryTable[to.step].TrialKind == 0) {
-    core::HistoryRecord& prev = core::HistoryTable[from];
+  } else if (from >= 0 && to.step > from && core::HistoryTable[to.step].TrialKind < 1 &&
+             unweighed(core::HistoryTable[to.step])) {
+    // A correction not yet calculated nor weighed starts again from the step before it: a
+    // weighed left-over already stored as its quantity before stays.
+    core::HistoryRecord& prev = core::HistoryTable[to.step - 1];
     core::HistoryRecord& next = core::HistoryTable[to.step];
     engine::JobStep p, n;
     p.formula = StepFormulaOf(prev);
     p.quantity[0] = engine::FinalWeight(prev);
     p.quantity[1] = engine::BaseFinalWeight(prev);
+    n.quantity_before[0] = engine::WeightBeforeAdding(next);
+    n.quantity_before[1] = engine::BaseWeightBeforeAdding(next);
     engine::CarryForward(p, n);
     StoreStepFormula(n.formula, next);
     next.TrialKind = n.kind;
-    // A weighed left-over is what the correction starts from; else what the step made.
-    const bool two = tables_.layout->cans == 2;
-    if (WeighState(prev, two ? 1 : 0) != 2) engine::WeightBeforeAdding(next) = n.quantity_before[0];
-    if (!two || WeighState(prev, 0) != 2) engine::BaseWeightBeforeAdding(next) = n.quantity_before[1];
+    engine::WeightBeforeAdding(next) = n.quantity_before[0];
+    engine::FinalWeight(next) = n.quantity[0];
+    engine::OtherMaterialsWeight(next) = n.addition_total[0];
+    if (two) {
+      engine::BaseWeightBeforeAdding(next) = n.quantity_before[1];
+      engine::BaseFinalWeight(next) = n.quantity[1];
+      engine::BaseOtherMaterialsWeight(next) = n.addition_total[1];
+    }
     core::AccessHistoryData(core::CurrentWork, to.step, core::kHistoryWrite);
   }
   core::CurrentHistoryStep = to.step;
@@ -1317,15 +1387,35 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
   const bool two = tables_.layout->cans == 2;
   if (can >= tables_.layout->cans) return;
   int step = core::CurrentHistoryStep;
+  const bool work_screen = tables_.kind == engine::JobScreen::kWorkScreen;
   if (step == -1 && core::CurrentOutput == -1) {
-    Message(
-        Text3{"Candidate selection was not completed.", "候補選択が完了していません。", "Chon CAND chua hoan thanh."}
-            .Current(),
-        true);
+    Message(Text3{"Candidate selection was not completed.", "候補選択が完了していません。",
+                  work_screen ? "Viec chon CAND chua hoan thanh." : "Chon CAND chua hoan thanh."}
+                .Current(),
+            true);
     return;
   }
   const bool append = w.CorrectionType != 0;
-  if (step >= 0) {
+  if (work_screen && what != WeighStep::kLeftOver) {
+    if (what == WeighStep::kFinal && state_.TargetVolume(can) == 0) {
+      Message(
+          Text3{"Target Volume is Zero. Please set Target Volume.", "目標量が設定されていません。設定してください。",
+                can == 0 ? "Khoi luong muc tieu la Zero. Vui long dat Khoi luong Muc tieu."
+                         : "Muc tieu chua duoc dat. Vui long dat muc tieu."}
+              .Current(),
+          true);
+      return;
+    }
+    if (append && step >= 0) {
+      const core::HistoryRecord& h = core::HistoryTable[step];
+      const std::string_view refusal =
+          WorkScreenStepOrderRefusal(what == WeighStep::kFinal, h.TrialKind, WeighState(h, can));
+      if (!refusal.empty()) {
+        Message(refusal, true);
+        return;
+      }
+    }
+  } else if (step >= 0) {
     const core::HistoryRecord& h = core::HistoryTable[step];
     const int state = WeighState(h, can);
     // A can is weighed once per step; its left-over only after it was weighed.
@@ -1380,13 +1470,17 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
                   : !append                 ? engine::WeighKind::kRemakeBatch
                   : step == 0               ? engine::WeighKind::kFirstBatch
                                             : engine::WeighKind::kCorrection;
-  if (weighing.kind == engine::WeighKind::kFirstBatch) weighing.quantity = state_.TargetVolume(can);
+  // The work screen's first batch is what its can shows: the first quantity or a typed total.
+  if (weighing.kind == engine::WeighKind::kFirstBatch)
+    weighing.quantity = work_screen ? totals.actual[can] : state_.TargetVolume(can);
   const engine::WeighingPlan plan = engine::PlanCanWeighing(weighing, lines);
-  if (what == WeighStep::kFinal && plan.batch < 0) {
+  // The work screen lets a can a thousandth of a gram over its target through; it tells,
+  // rather than warns, that the can is full.
+  if (what == WeighStep::kFinal && (work_screen ? quantity - target >= 0.001 : plan.batch < 0)) {
     Message(Text3{"Current Volume is bigger than Target Volume.",
                   "現在量が目標量を超えています。正しい値を設定してください。", "Khoi luong hien tai lon hon muc tieu."}
                 .Current(),
-            true);
+            !work_screen);
     return;
   }
   core::TouchWeighingJobRecord& record = core::TouchWeighingJob;
@@ -1433,6 +1527,70 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
   core::AccessHistoryData(job, step, core::kHistoryWrite);
   LoadStepIntoScreen();
   pending_evaluation_ = HasSpectrum(w.TargetSpectra) ? 0 : -1;
+  SendGuidanceStep();
+  Invalidate(false);
+}
+
+void TouchJobScreen::WeighLeftOver(int can) {
+  const int job = core::CurrentWork;
+  const int step = core::CurrentHistoryStep;
+  const Text3 cannot{"Can not perform this operation.", "その操作はできません。", "Cac hoat dong la khong the."};
+  if (core::WorkTable[job].CorrectionType == 0 || step < 0 || step >= core::kHistorySteps ||
+      core::HistoryTable[step].TrialKind == 0) {
+    Message(cannot.Current(), true);
+    return;
+  }
+  core::HistoryRecord& h = core::HistoryTable[step];
+  double& quantity = can == 0 ? engine::BaseFinalWeight(h) : engine::FinalWeight(h);
+  if (WeighState(h, can) == 0) {
+    Message(Text3{"Not weighed.", "計量されていません。計量または最終計量をしてください。", "Khong can."}.Current(),
+            true);
+    return;
+  }
+  // There is no step after the ninth correction to carry the remains to.
+  if (step >= core::kHistorySteps - 1) {
+    Message(Text3{"Cannot weigh the remains after 9 correction steps.", "修正9回以降は残塗料計量ができません。",
+                  "Khong the can phan thua sau 9 buoc hieu chinh."}
+                .Current(),
+            true);
+    return;
+  }
+  if (quantity == 0) {
+    Message(
+        Text3{"Current weight is Zero.", "現在量が計量されていません。", "Trong luong hien tai bang knong."}.Current(),
+        true);
+    return;
+  }
+  SaveStepFromScreen();
+  // The can's lines in the step's proportions of what the can holds: the weighing screen
+  // shares the weighed remains over them.
+  core::TouchWeighingJobRecord& record = core::TouchWeighingJob;
+  core::ClearTouchWeighingJob(record);
+  record.batchTotal = quantity;
+  const auto& rows = state_.rows().rows();
+  const double can_total = state_.rows().totals().actual[can];
+  int line = 0;
+  for (std::size_t r = 0; r < rows.size() && line < core::kWeighingPrimaries; ++r) {
+    if (rows[r].colorant == -1 || rows[r].can != can || rows[r].actual == 0 || !(can_total > 0)) continue;
+    record.category[line] = rows[r].category;
+    record.colorantIndex[line] = rows[r].colorant;
+    record.layer[line] = can;
+    record.sourceSlot[line] = static_cast<int>(r);
+    record.target[line] = rows[r].actual * 100.0 / can_total * record.batchTotal / 100.0;
+    ++line;
+  }
+  record.mode = core::kWeighLeftOver;
+  if (RunTouchWeighing(*this) != ui::IDOK) {
+    Invalidate(false);
+    return;
+  }
+  core::HistoryRecord& next = core::HistoryTable[step + 1];
+  (can == 0 ? engine::BaseWeightBeforeAdding(next) : engine::WeightBeforeAdding(next)) = record.batchTotal;
+  core::AccessHistoryData(job, step + 1, core::kHistoryWrite);
+  WeighState(h, can) = 2;
+  core::AccessHistoryData(job, step, core::kHistoryWrite);
+  LoadStepIntoScreen();
+  PredictDisplayedFormulation();
   SendGuidanceStep();
   Invalidate(false);
 }
@@ -1521,9 +1679,19 @@ void TouchJobScreen::ChangeBasePaint(int y) {
   auto& rows = state_.rows().rows();
   if (row < 0 || row >= static_cast<int>(rows.size())) return;
   // A step already weighed or read keeps its base paints.
-  if (const int step = core::CurrentHistoryStep; step >= 0 && step < core::kHistorySteps) {
+  const int step = core::CurrentHistoryStep;
+  if (step >= 0 && step < core::kHistorySteps) {
     const core::HistoryRecord& h = core::HistoryTable[step];
     if (h.TrialKind == 2 || WeighState(h, 0) != 0 || WeighState(h, 1) != 0) return;
+  }
+  // A correction is added to the paint in the can: what is already in it stays.
+  if (core::WorkTable[core::CurrentWork].CorrectionType == 1 && step > 0 &&
+      rows[static_cast<std::size_t>(row)].colorant_at_load != -1) {
+    Message(
+        Text3{"Cannot change the existed primary color!", "既存の原色は変更できない", "Khong the thay doi son hien co!"}
+            .Current(),
+        false);
+    return;
   }
   core::MasterPickerArgs.Kind = 5;
   HRW_Master picker;
@@ -1542,8 +1710,7 @@ void TouchJobScreen::ChangeBasePaint(int y) {
   }
   state_.rows().RefreshTotals();
   RefreshAmountTexts();
-  SendGuidanceStep();
-  Invalidate(false);
+  AfterEdit();
 }
 
 const ui::MessageMap* TouchJobScreen::GetMessageMap() const {

@@ -142,6 +142,9 @@ class TouchJobScreen : public TouchPage {
   // the weighing screen, and what it weighed into the step.
   enum class WeighStep { kBatch, kFinal, kLeftOver };
   void WeighCan(int can, WeighStep what);
+  // The work screen's weighing of what remains in a can after the trial was sprayed: the
+  // next step starts from it.
+  void WeighLeftOver(int can);
   // A tap on the base-paint column: the row's colorant from the base-paint list, kept only
   // when the can's composition allows it.
   void ChangeBasePaint(int y);

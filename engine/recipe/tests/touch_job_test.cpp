@@ -208,6 +208,10 @@ TEST(TouchEditing, TypedTotalsAndTargetVolumes) {
   for (const Case& c : cases) EXPECT_EQ(CheckTargetVolume(c.edit), c.check) << c.edit.typed;
   EXPECT_STREQ(TargetVolumeMessage(TargetVolumeCheck::kBelowFirstQuantity, 1, 0),
                "Please set target quantity should not be smaller than first quantity.");
+  EXPECT_STREQ(TargetVolumeMessage(TargetVolumeCheck::kBelowPreviousQuantity, 0, 5),
+               "目標量は残塗料量より大きい値を入力してください。");
+  EXPECT_STREQ(TargetVolumeMessage(TargetVolumeCheck::kBelowFirstQuantity, 0, 5),
+               "目標量は初回作成量より大きい値を入力してください。");
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // The touch job pages, screen three and the work screen, inside the menu window over a data
 // folder: what a show settles, the release table, CALCULATION with its refusals and with the
 // engine on a synthetic colorant set, the reading's first-step quantities, the thumb drag and
-// the band's prompt.
+// the band's prompt; on an append job of the work screen the order of its weighings, the
+// remains of each can, the step track and the base paints already in the can.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -400,6 +402,313 @@ TEST_F(TouchJobScreenTest, AWeighedLeftOverStartsTheNextCorrection) {
     EXPECT_EQ(core::HistoryTable[1].Formula.Ids[0], 2) << "the correction starts from the step before";
     EXPECT_EQ(page.State().view(), engine::AmountView::kAddition);
   });
+}
+
+// A three-coat append job on the work screen: step 0 with 500 g in the base can (60 : 40) and
+// 200 g in the top can, both weighed.
+class WorkScreenAppendTest : public TouchJobScreenTest {
+ protected:
+  void SetUp() override {
+    TouchJobScreenTest::SetUp();
+    MakeJob();
+  }
+  void MakeJob() {
+    Work().CoatType = 4;
+    Work().CorrectionType = 1;
+    SetCandidateFormula(0, 2, 60.0, 3, 40.0);
+    core::OutputTable[0].Formula.Ids[4] = 5, core::OutputTable[0].Formula.Amounts[4] = 100.0;
+    for (int t = 0; t < core::kHistorySteps; ++t) core::ClearHistoryStep(core::HistoryTable[t]);
+    core::HistoryRecord& h0 = core::HistoryTable[0];
+    h0.Formula = core::OutputTable[0].Formula;
+    h0.TrialKind = 2;
+    h0.StepValue = 0;
+    h0.SideInt16[0] = h0.SideInt16[1] = 1;
+    engine::BaseFinalWeight(h0) = 500;
+    engine::FinalWeight(h0) = 200;
+    core::CurrentHistoryStep = 0;
+  }
+};
+
+TEST_F(WorkScreenAppendTest, TheRemainsOfEachCanStartTheNextStep) {
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    ASSERT_EQ(page.Tables().kind, engine::JobScreen::kWorkScreen);
+    platform::testkit::ModalAnswers answers;
+    struct Line {
+      int colorant, layer;
+      double target;
+      bool operator==(const Line&) const = default;
+    };
+    std::vector<Line> lines;
+    double batch = 0;
+    const auto weigh = [&](double remains) {
+      return [&, remains] {
+        const core::TouchWeighingJobRecord& job = core::TouchWeighingJob;
+        EXPECT_EQ(job.mode, core::kWeighLeftOver);
+        lines.clear();
+        for (int i = 0; i < core::WeighingPrimaryCount(job); ++i)
+          lines.push_back({job.colorantIndex[i], job.layer[i], std::round(job.target[i] * 1000) / 1000});
+        batch = job.batchTotal;
+        core::TouchWeighingJob.batchTotal = remains;
+        return platform::ui::IDOK;
+      };
+    };
+    answers.AnswerNext(362, weigh(420.0));
+    page.OnLButtonUp(0, {611, 520});  // LEFT OVER of the base can
+    EXPECT_DOUBLE_EQ(batch, 500.0);
+    EXPECT_EQ(lines, (std::vector<Line>{{2, 0, 300.0}, {3, 0, 200.0}})) << "the can's share of what it holds";
+    core::HistoryRecord& h0 = core::HistoryTable[0];
+    core::HistoryRecord& h1 = core::HistoryTable[1];
+    EXPECT_EQ(h0.SideInt16[1], 2);
+    EXPECT_EQ(h0.SideInt16[0], 1) << "the top can is not touched";
+    EXPECT_DOUBLE_EQ(engine::BaseWeightBeforeAdding(h1), 420.0);
+    EXPECT_DOUBLE_EQ(engine::WeightBeforeAdding(h1), 0.0);
+    // The top can; and a can already weighed for its remains may be weighed again.
+    answers.AnswerNext(362, weigh(150.0));
+    page.OnLButtonUp(0, {611, 582});
+    EXPECT_EQ(lines, (std::vector<Line>{{5, 1, 200.0}}));
+    EXPECT_EQ(h0.SideInt16[0], 2);
+    EXPECT_DOUBLE_EQ(engine::WeightBeforeAdding(h1), 150.0);
+    answers.AnswerNext(362, weigh(410.0));
+    page.OnLButtonUp(0, {611, 520});
+    EXPECT_DOUBLE_EQ(engine::BaseWeightBeforeAdding(h1), 410.0);
+    // A cancelled weighing changes nothing.
+    answers.AnswerNext(362, [] {
+      core::TouchWeighingJob.batchTotal = 1.0;
+      return platform::ui::IDCANCEL;
+    });
+    page.OnLButtonUp(0, {611, 520});
+    EXPECT_DOUBLE_EQ(engine::BaseWeightBeforeAdding(core::HistoryTable[1]), 410.0);
+    EXPECT_EQ(answers.Answered().size(), 4u);
+  });
+}
+
+TEST_F(WorkScreenAppendTest, RefusalsComeInOrderAndChangeNothing) {
+  const std::string cannot = "Can not perform this operation.";
+  const struct {
+    const char* name;
+    std::function<void()> setup;
+    std::string message;
+  } cases[] = {
+      {"remake mode", [&] { Work().CorrectionType = 0; }, cannot},
+      {"no step", [] { core::CurrentHistoryStep = -1; }, cannot},
+      {"an empty step",
+       [] {
+         core::HistoryTable[1].TrialKind = 0;
+         core::HistoryTable[1].SideInt16[0] = core::HistoryTable[1].SideInt16[1] = 1;
+         core::CurrentHistoryStep = 1;
+       },
+       cannot},
+      {"not weighed", [] { core::HistoryTable[0].SideInt16[1] = core::HistoryTable[0].SideInt16[0] = 0; },
+       "Not weighed."},
+      {"the ninth correction",
+       [] {
+         core::HistoryTable[9] = core::HistoryTable[0];
+         core::CurrentHistoryStep = 9;
+       },
+       "Cannot weigh the remains after 9 correction steps."},
+      {"an empty can",
+       [] { engine::BaseFinalWeight(core::HistoryTable[0]) = engine::FinalWeight(core::HistoryTable[0]) = 0; },
+       "Current weight is Zero."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeJob();
+    c.setup();
+    const int step = core::CurrentHistoryStep;
+    WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+      platform::testkit::ModalAnswers answers;
+      answers.Answer(362, [] { return platform::ui::IDOK; });
+      for (const platform::ui::Point at : {platform::ui::Point{611, 520}, platform::ui::Point{611, 582}}) {
+        const std::size_t shown = Shown().size();
+        page.OnLButtonUp(0, at);
+        ASSERT_EQ(Shown().size(), shown + 1);
+        EXPECT_EQ(Shown().back(), c.message);
+      }
+      EXPECT_TRUE(answers.Answered().empty());
+      EXPECT_EQ(core::CurrentHistoryStep, step);
+      if (step >= 0) {
+        EXPECT_NE(core::HistoryTable[step].SideInt16[1], 2);
+      }
+    });
+  }
+}
+
+TEST_F(WorkScreenAppendTest, ACanIsWeighedOnlyInItsTurnOfTheStep) {
+  const std::string a = "Actual color is already measured and the remains are already weighed. Please go next step.";
+  const std::string b = "Actual color is already measured. Please weigh the remains and go next step.";
+  const std::string c = "The remains are already weighed. Please measure the actural color and go next step.";
+  const std::string d = "Already Weighed. Please measure the actural color and weigh the remains";
+  const struct {
+    int correction_type, trial_kind, state;
+    std::string refusal;  // of WEIGHING and FINAL WEIGHING alike; empty: the weighing screen opens
+  } cases[] = {
+      {1, 2, 2, a}, {1, 2, 1, b}, {1, 2, 3, b}, {1, 1, 2, c}, {1, 1, 1, d}, {1, 1, 3, ""}, {0, 2, 1, ""},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(::testing::Message() << k.correction_type << " " << k.trial_kind << " " << k.state);
+    MakeJob();
+    Work().CorrectionType = k.correction_type;
+    core::HistoryTable[0].TrialKind = k.trial_kind;
+    core::HistoryTable[0].SideInt16[1] = static_cast<std::int16_t>(k.state);
+    WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+      platform::testkit::ModalAnswers answers;
+      answers.Answer(362, [] { return platform::ui::IDCANCEL; });
+      for (const platform::ui::Point at : {platform::ui::Point{35, 520}, platform::ui::Point{35, 576}}) {
+        const std::size_t shown = Shown().size();
+        const std::size_t opened = answers.Answered().size();
+        page.OnLButtonUp(0, at);
+        if (k.refusal.empty()) {
+          EXPECT_EQ(Shown().size(), shown);
+          EXPECT_EQ(answers.Answered().size(), opened + 1);
+        } else {
+          ASSERT_EQ(Shown().size(), shown + 1);
+          EXPECT_EQ(Shown().back(), k.refusal);
+          EXPECT_EQ(answers.Answered().size(), opened);
+        }
+      }
+    });
+  }
+  // The final weighing's own Vietnamese text.
+  MakeJob();
+  core::CurrentLanguage = 12;
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    page.OnLButtonUp(0, {35, 576});
+    EXPECT_EQ(Shown().back(), "Hay can phan con lai va thuc hien buoc tiep theo.");
+    page.OnLButtonUp(0, {35, 520});
+    EXPECT_EQ(Shown().back(), "Can phan con lai va tinh toan trong buoc tiep theo.");
+  });
+  core::CurrentLanguage = 0;
+}
+
+TEST_F(WorkScreenAppendTest, AFinalWeighingTakesACanAThousandthOfAGramOverItsTarget) {
+  engine::BaseBatchSize(Work()) = 600;
+  for (const double over : {0.0005, 0.002}) {
+    SCOPED_TRACE(over);
+    MakeJob();
+    core::HistoryTable[0].TrialKind = 1;
+    core::HistoryTable[0].SideInt16[1] = 3;
+    engine::BaseFinalWeight(core::HistoryTable[0]) = 600 + over;
+    WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+      ASSERT_DOUBLE_EQ(page.State().TargetVolume(0), 600.0);
+      platform::testkit::ModalAnswers answers;
+      answers.Answer(362, [] { return platform::ui::IDCANCEL; });
+      const std::size_t shown = Shown().size();
+      page.OnLButtonUp(0, {35, 576});
+      if (over < 0.001) {
+        EXPECT_EQ(answers.Answered().size(), 1u);
+      } else {
+        EXPECT_TRUE(answers.Answered().empty());
+        ASSERT_EQ(Shown().size(), shown + 1);
+        EXPECT_EQ(Shown().back(), "Current Volume is bigger than Target Volume.");
+      }
+    });
+  }
+}
+
+TEST_F(WorkScreenAppendTest, ATypedCanTotalIsWhatTheFirstBatchWeighs) {
+  core::HistoryTable[0].TrialKind = 1;
+  core::HistoryTable[0].SideInt16[0] = core::HistoryTable[0].SideInt16[1] = 0;
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    const int total = page.Tables().total_edits[0];
+    page.SetDlgItemText(total, "400");
+    testing::SendCommand(page, total, platform::ui::EN_KILLFOCUS);
+    platform::testkit::ModalAnswers answers;
+    std::vector<double> targets;
+    answers.AnswerNext(362, [&] {
+      const core::TouchWeighingJobRecord& job = core::TouchWeighingJob;
+      for (int i = 0; i < core::WeighingPrimaryCount(job); ++i) targets.push_back(job.target[i]);
+      return platform::ui::IDCANCEL;
+    });
+    page.OnLButtonUp(0, {35, 520});  // BASE WEIGHING
+    EXPECT_DOUBLE_EQ(engine::BaseFinalWeight(core::HistoryTable[0]), 400.0);
+    ASSERT_EQ(targets.size(), 2u);
+    EXPECT_NEAR(targets[0], 240.0, 1e-9);
+    EXPECT_NEAR(targets[1], 160.0, 1e-9);
+  });
+}
+
+TEST_F(WorkScreenAppendTest, TheStepTrackRefusesAtItsEndsAndPreparesACorrectionUntilItIsWeighed) {
+  core::HistoryRecord& h0 = core::HistoryTable[0];
+  core::HistoryRecord& h1 = core::HistoryTable[1];
+  h0.SideInt16[0] = h0.SideInt16[1] = 2;
+  engine::BaseWeightBeforeAdding(h1) = 420;  // the weighed remains of the base can
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    constexpr platform::ui::Point kBack{36, 440}, kForward{290, 440};
+    page.OnLButtonUp(0, kBack);
+    EXPECT_EQ(Shown().back(), "Can not perform this operation.") << "no step before the first";
+    EXPECT_EQ(core::CurrentHistoryStep, 0);
+    page.OnLButtonUp(0, kForward);
+    ASSERT_EQ(core::CurrentHistoryStep, 1);
+    EXPECT_EQ(h1.TrialKind, -1);
+    EXPECT_EQ(h1.Formula.Ids[4], 5);
+    EXPECT_DOUBLE_EQ(engine::BaseWeightBeforeAdding(h1), 420.0);
+    EXPECT_DOUBLE_EQ(engine::BaseFinalWeight(h1), 420.0);
+    EXPECT_DOUBLE_EQ(engine::WeightBeforeAdding(h1), 200.0) << "the top can's quantity, its remains not stored";
+    EXPECT_DOUBLE_EQ(engine::FinalWeight(h1), 200.0);
+    // Back and forward again: a prepared step starts from the step before once more.
+    page.OnLButtonUp(0, kBack);
+    h1.Formula.Ids[4] = 7;
+    page.OnLButtonUp(0, kForward);
+    EXPECT_EQ(h1.Formula.Ids[4], 5);
+    // Weighed, it keeps what is in its cans.
+    page.OnLButtonUp(0, kBack);
+    h1.SideInt16[1] = 1;
+    h1.Formula.Ids[4] = 7;
+    page.OnLButtonUp(0, kForward);
+    EXPECT_EQ(h1.Formula.Ids[4], 7);
+  });
+  // The ninth correction is the last.
+  MakeJob();
+  core::HistoryTable[9] = core::HistoryTable[0];
+  core::HistoryTable[9].SideInt16[0] = core::HistoryTable[9].SideInt16[1] = 2;
+  core::CurrentHistoryStep = 9;
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    const std::size_t shown = Shown().size();
+    page.OnLButtonUp(0, {290, 440});
+    ASSERT_EQ(Shown().size(), shown + 1);
+    EXPECT_EQ(Shown().back(), "Can not perform this operation.");
+    EXPECT_EQ(core::CurrentHistoryStep, 9);
+  });
+}
+
+TEST_F(WorkScreenAppendTest, LeavingTheCandidateKeepsAWeighedFirstStep) {
+  core::HistoryTable[0].TrialKind = 1;
+  core::CurrentHistoryStep = -1;
+  core::OutputTable[0].PredictedSpectra[0][0] = 0.4;
+  core::OutputTable[0].Formula.Ids[4] = 6;
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    page.OnLButtonUp(0, {290, 440});
+    ASSERT_EQ(core::CurrentHistoryStep, 0);
+    EXPECT_EQ(core::HistoryTable[0].Formula.Ids[4], 5);
+  });
+}
+
+TEST_F(WorkScreenAppendTest, AnAppendCorrectionKeepsTheBasePaintsInTheCan) {
+  for (const int correction_type : {1, 0}) {
+    SCOPED_TRACE(correction_type);
+    MakeJob();
+    Work().CorrectionType = correction_type;
+    core::HistoryTable[1] = core::HistoryTable[0];
+    core::HistoryTable[1].TrialKind = -1;
+    core::HistoryTable[1].SideInt16[0] = core::HistoryTable[1].SideInt16[1] = 0;
+    core::CurrentHistoryStep = 1;
+    WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+      ASSERT_EQ(page.State().rows().rows()[0].colorant, 2);
+      platform::testkit::ModalAnswers answers;
+      answers.Answer(kMasterDialogId, [] { return platform::ui::IDCANCEL; });
+      const std::size_t shown = Shown().size();
+      page.OnLButtonUp(0, {820, 79});  // row 0's base paint
+      if (correction_type == 1) {
+        ASSERT_EQ(Shown().size(), shown + 1);
+        EXPECT_EQ(Shown().back(), "Cannot change the existed primary color!");
+        EXPECT_TRUE(answers.Answered().empty());
+      } else {
+        EXPECT_EQ(answers.Answered().size(), 1u);
+      }
+      page.OnLButtonUp(0, {820, 118});  // an empty row takes a new one
+      EXPECT_EQ(answers.Answered().size(), correction_type == 1 ? 1u : 2u);
+    });
+  }
 }
 
 TEST_F(TouchJobScreenTest, LeavingThePageAsksForEditsThatCannotBeKeptAndHidingItKeepsTheAmounts) {
