@@ -259,6 +259,10 @@ void COrbanthDlgQF::ReadDatabaseUpdateText() {
 }
 
 bool COrbanthDlgQF::PreTranslateMessage(ui::Msg& msg) {
+  if (msg.message == ui::WM_KEYDOWN && msg.wParam == kQfAccuracyKey) {
+    core_.RunGated([this] { ShowAccuracySummary(); });
+    return true;
+  }
   if (msg.message == ui::WM_KEYDOWN && msg.wParam == ui::VK_RETURN) {
     const int focused = ui::GetFocus().GetDlgCtrlID();
     if (focused == id::kWorkName) core_.RunGated([this] { OnKillFocusWorkName(); });
@@ -747,7 +751,10 @@ void COrbanthDlgQF::OnCopyTo() {
   UpdateNavigationButtons();
 }
 
-void COrbanthDlgQF::OnAccuracy() { MessageBox(AccuracySummaryText(ComputeAccuracySummary())); }
+// The hidden Accuracy button does nothing; the summary is on its key.
+void COrbanthDlgQF::OnAccuracy() {}
+
+void COrbanthDlgQF::ShowAccuracySummary() { MessageBox(AccuracySummaryText(ComputeAccuracySummary())); }
 
 void COrbanthDlgQF::OnWeighing() { RunWeighing(); }
 

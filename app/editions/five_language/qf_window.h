@@ -19,11 +19,14 @@
 #include "platform/gfx/image.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/styles.h"
 
 namespace app {
 
 inline constexpr int kQfWindowId = 189;
 inline constexpr std::uintptr_t kQfTimer = 1;  // the banner blink, and the launched run's poll
+// The key of the main window that shows the accuracy of the predictions over all works.
+inline constexpr unsigned kQfAccuracyKey = platform::ui::VK_F1 + 8;  // F9
 
 // The edition's constants: the pager shows the first batch and three corrections, the step's
 // candidate is step 0's, a work without a batch gets 1000 g; every poll at 1000 ms.
@@ -176,6 +179,9 @@ class COrbanthDlgQF : public platform::ui::Dialog, private EditionHooks {
   void OnSendToDunmark();
   void OnCopyTo();
   void OnAccuracy();
+  // The mean colour difference per geometry between every work's first candidate and its
+  // target, in a message box (the accuracy key).
+  void ShowAccuracySummary();
   void OnWeighing();
   void OnSetMode();
   void OnOption();

@@ -503,11 +503,11 @@ AccuracySummary ComputeAccuracySummary() {
     if (core::WorkTable[w].TargetSpectra[0][0] != 0.0 && any) usable.emplace_back(w, f);
   }
   core::AccessOutputData(std::clamp(core::CurrentWork, 0, core::kWorkCount - 1), core::kOutputReadAll, 0);
-  const int coat = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)].CoatType;
   for (const auto& [w, formula] : usable) {
+    // Each work is predicted by its own coat type, not by the current work's.
     core::AngleSpectra predicted{};
     engine::SimulateReflectanceByCoatType(engine::GroupsOf(formula), predicted, core::WorkTable[w].SubstrateSpectra,
-                                          coat);
+                                          core::WorkTable[w].CoatType);
     for (int g = 0; g < Geometries(); ++g) {
       const auto at = static_cast<std::size_t>(g);
       const core::ColourTriple p = core::SpectrumToLab(predicted[at]);

@@ -207,6 +207,17 @@ TEST_F(QfWindowTest, WhileBusyTheButtonsAndHotSpotsDoNothing) {
   core::CurrentWork = 0;
 }
 
+// The hidden Accuracy button does nothing; the window's key shows the summary.
+TEST_F(QfWindowTest, AccuracySummaryIsOnItsKeyNotOnTheHiddenButton) {
+  Run([&](testkit::Driver& d, COrbanthDlgQF& dlg) {
+    testing::SendCommands(dlg, {id::kAccuracy});
+    EXPECT_EQ(prompts_.Count(), 0u);
+    d.PressKey(kQfAccuracyKey);
+    ASSERT_EQ(prompts_.Count(), 1u);
+    EXPECT_EQ(prompts_.Texts()[0], "TE: 0.00 V0: 0.00 V1: 0.00 V2: 0.00 V3: 0.00 V4: 0.00");
+  });
+}
+
 TEST_F(QfWindowTest, WorkPagerStopsAtBothEnds) {
   for (int start : {0, 199}) {
     core::CurrentWork = start;
@@ -574,6 +585,37 @@ TEST_F(QfWorkTest, AccuracyWithoutUsableWorksIsAllZeroAndKeepsTheCurrentOutputs)
   EXPECT_EQ(s.works, 0);
   EXPECT_EQ(AccuracySummaryText(s), "TE: 0.00 V0: 0.00 V1: 0.00 V2: 0.00 V3: 0.00 V4: 0.00");
   EXPECT_EQ(core::OutputTable[0].PredictedSpectra[0][0], 0.25);
+}
+
+// Every work is predicted by its own coat type, so the summary does not depend on which work
+// is on show.
+TEST_F(QfWorkTest, AccuracyPredictsEachWorkByItsOwnCoatType) {
+  core::WorkRecord& shown = core::WorkTable[0];
+  shown.CoatType = 3;  // solid, unlike the work measured
+  const core::MeasureConditionsRecord saved = core::MeasureConditions;
+  window_testing::SetGeometries(3);
+  core::MeasureConditions.GeometryCount = 3;
+  core::MeasureConditions.BandCount = 31;
+  core::WorkRecord& w = core::WorkTable[1];
+  w.CoatType = 1;
+  for (auto& g : w.TargetSpectra) std::fill(std::begin(g), std::end(g), 0.4);
+  for (auto& g : w.SubstrateSpectra) std::fill(std::begin(g), std::end(g), 0.8);
+  core::GroupedFormula& f = core::OutputTable[0].Formula;
+  std::fill(std::begin(f.Ids), std::end(f.Ids), -1);
+  f.Ids[0] = 3;
+  f.Amounts[0] = 10.0;
+  ASSERT_EQ(core::AccessOutputData(1, core::kOutputWriteAll, 0), 0);
+  core::CurrentWork = 1;
+  const AccuracySummary own = ComputeAccuracySummary();
+  core::CurrentWork = 0;
+  const AccuracySummary from_other = ComputeAccuracySummary();
+  EXPECT_EQ(own.works, 1);
+  EXPECT_EQ(AccuracySummaryText(from_other), AccuracySummaryText(own));
+  // Three geometries: V3 and V4 stay 0 and TE still divides by five.
+  EXPECT_GT(own.mean[0], 0.0);
+  EXPECT_EQ(own.mean[3], 0.0);
+  EXPECT_DOUBLE_EQ(own.total, (own.mean[0] + own.mean[1] + own.mean[2]) / 5.0);
+  core::MeasureConditions = saved;
 }
 
 }  // namespace
