@@ -256,9 +256,13 @@ TEST_F(QfWindowTest, CalculationRunsFromItsHotSpotOnlyAndHoldsTheWorkUntilCollec
     d.LeftClickAt(kSolidSpot);
     EXPECT_EQ(core::CurrentWork, 0);
     EXPECT_EQ(core::WorkTable[0].CoatType, 1);
-    // The timer blinks the search banner while polling.
-    ASSERT_TRUE(d.FireTimer(kQfTimer));
-    EXPECT_EQ(dlg.main_window_mode(), 1);
+    // The correction banner turns into the search banner at the first tick, which then blinks.
+    EXPECT_EQ(dlg.main_window_mode(), 2);
+    for (int expected : {1, 0, 1}) {
+      ASSERT_TRUE(d.FireTimer(kQfTimer));
+      EXPECT_EQ(dlg.main_window_mode(), expected);
+    }
+    EXPECT_EQ(dlg.last_banner(), "Please wait, search in progress...");
 
     Release();
     ASSERT_TRUE(d.FireTimer(kQfTimer));
