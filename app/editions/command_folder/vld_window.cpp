@@ -44,6 +44,7 @@
 #include "core/data/state/master_picker.h"
 #include "core/data/state/measurement_buffer.h"
 #include "core/data/state/measurement_exchange.h"
+#include "core/data/state/report_type.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/trial_marks.h"
@@ -689,17 +690,6 @@ void COrbanthDlgVLD::Terminate() {
 
 // --- entry fields, lists and Copy To
 
-namespace {
-
-// A numeric field's value to one decimal, as the field then shows it; a text without a
-// number is 0.
-double TakeOneDecimal(std::string& text) {
-  text = Format("%6.1f", platform::text::LeadingDouble(text.substr(0, 15)));
-  return platform::text::LeadingDouble(text);
-}
-
-}  // namespace
-
 void COrbanthDlgVLD::OnKillFocusWorkName() {
   const std::string before = work_name_;
   UpdateData(true);
@@ -835,6 +825,7 @@ void COrbanthDlgVLD::OnColorDifference() {
   core::PanelMessageMode = 3;
   DrawFormulaPanel();
   gui::colordiff::RunColourDifference();
+  core::ReportType = 0;  // the viewer may have chosen its own print layout
   core::PanelMessageMode = 0;
   DrawFormulaPanel();
 }

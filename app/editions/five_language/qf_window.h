@@ -53,13 +53,18 @@ inline constexpr int kDataFolder = 1000;
 inline constexpr int kWorkName = 1002;
 inline constexpr int kRatio = 1003;
 inline constexpr int kTargetVolume = 1004;
+inline constexpr int kDeLimit = 1005;
+inline constexpr int kLayerValue = 1006;
 inline constexpr int kColourDifference = 1007;
+inline constexpr int kType = 1008;
 inline constexpr int kWeighing = 1009;
 inline constexpr int kFormulaPanel = 1010;
+inline constexpr int kPrimaryData = 1011;
 inline constexpr int kSetComponents = 1012;
 inline constexpr int kMeasureTarget = 1013;
 inline constexpr int kSummaryPanel = 1014;
 inline constexpr int kMeasureTrial = 1015;
+inline constexpr int kSubstrate = 1016;
 inline constexpr int kPreviousWork = 1018;
 inline constexpr int kNextWork = 1019;
 inline constexpr int kPreviousCandidate = 1020;
@@ -69,6 +74,8 @@ inline constexpr int kNextTrial = 1023;
 inline constexpr int kNumber = 1026;
 inline constexpr int kDataClear = 1027;
 inline constexpr int kReInput = 1028;
+inline constexpr int kSimulation1 = 1029;
+inline constexpr int kSimulation2 = 1030;
 inline constexpr int kSetMode = 1031;
 inline constexpr int kDatabase = 1032;
 inline constexpr int kSearch = 1033;
@@ -199,8 +206,18 @@ class COrbanthDlgQF : public platform::ui::Dialog, private EditionHooks {
   void OnConfiguration();
   void OnSimulation3();
   void OnBrdf();
+  void OnColourDifference();
+  void OnType();
+  void OnPrimaryData();
+  void OnSubstrate();
+  void OnSimulation1();
+  void OnSimulation2();
+  void OnKillFocusDataFolder();
   void OnKillFocusWorkName();
+  void OnKillFocusRatio();
   void OnKillFocusTargetVolume();
+  void OnKillFocusDeLimit();
+  void OnKillFocusLayerValue();
   void OnSelchangeIdList1();
   void OnSelchangeIdList3();
 
@@ -242,6 +259,10 @@ class COrbanthDlgQF : public platform::ui::Dialog, private EditionHooks {
   void ReadDatabaseUpdateText();
   void DrawPanelText(std::string_view text);
   bool PrepareCalculation();
+  // Whether the bound text of a hidden numeric edit changed; if so `store` takes its value to
+  // one decimal and the target is stored.
+  void CommitNumber(std::string& text, const std::function<void(double)>& store);
+  void RunSimulation(int which);
 
   Hooks hooks_;
   MainWindowCore core_;
@@ -256,7 +277,7 @@ class COrbanthDlgQF : public platform::ui::Dialog, private EditionHooks {
   std::array<double, 15> reference_{};  // the database formula the current candidate came from
   std::array<int, 4> id_selection_{};
   std::vector<int> id_list1_start_, id_list3_record_;
-  std::string data_folder_, work_name_, ratio_, target_volume_, work_number_, folder_name_;
+  std::string data_folder_, work_name_, ratio_, target_volume_, de_limit_, layer_value_, work_number_, folder_name_;
 };
 
 // Runs the five-language main window modally, without a parent.

@@ -489,6 +489,11 @@ bool HandOverShown(const std::string& base, std::string_view balance_code, std::
   return database::WriteFormulaCsvHandOver(h, now);
 }
 
+double TakeOneDecimal(std::string& text) {
+  text = Format("%6.1f", platform::text::LeadingDouble(text.substr(0, 15)));
+  return platform::text::LeadingDouble(text);
+}
+
 AccuracySummary ComputeAccuracySummary() {
   AccuracySummary s;
   if (core::BaseDataReady.load() == 0) {

@@ -71,6 +71,10 @@ void ClearWorkData(int job);
 bool MeasureTarget(int job);
 bool MeasureTrial(int job);
 
+// A numeric field's value to one decimal, as the field then shows it ("%6.1f"); a text without
+// a number is 0.
+double TakeOneDecimal(std::string& text);
+
 // The five-language windows' Re-Input of the shown formula (the conversion entry for a work
 // whose own formula is entered). On OK the work's colour material becomes the entered
 // formula's total to one decimal, stored, with `ratio_text` its field's text.

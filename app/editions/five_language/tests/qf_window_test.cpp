@@ -188,8 +188,16 @@ TEST_F(QfWindowTest, WhileBusyTheButtonsAndHotSpotsDoNothing) {
                                   id::kSearchAndCorrection,
                                   id::kPrint,
                                   id::kSetComponents,
-                                  id::kReInput});
-      testing::SendCommands(dlg, {id::kWorkName, id::kTargetVolume}, platform::ui::EN_KILLFOCUS);
+                                  id::kReInput,
+                                  id::kColourDifference,
+                                  id::kType,
+                                  id::kPrimaryData,
+                                  id::kSubstrate,
+                                  id::kSimulation1,
+                                  id::kSimulation2});
+      testing::SendCommands(
+          dlg, {id::kWorkName, id::kTargetVolume, id::kRatio, id::kDeLimit, id::kLayerValue, id::kDataFolder},
+          platform::ui::EN_KILLFOCUS);
       testing::SendCommands(dlg, {id::kIdList1, id::kIdList3}, platform::ui::CBN_SELCHANGE);
       for (ui::Point p : {kPreviousWorkEdge, kNextWorkCorner, kSolidSpot, kMetallicSpot}) d.LeftClickAt(p);
       core::CurrentPaintSystem = 1;
@@ -215,6 +223,42 @@ TEST_F(QfWindowTest, AccuracySummaryIsOnItsKeyNotOnTheHiddenButton) {
     d.PressKey(kQfAccuracyKey);
     ASSERT_EQ(prompts_.Count(), 1u);
     EXPECT_EQ(prompts_.Texts()[0], "TE: 0.00 V0: 0.00 V1: 0.00 V2: 0.00 V3: 0.00 V4: 0.00");
+  });
+}
+
+// A typed target volume is stored with one decimal, whatever its width, and a shown step
+// takes it as its start and final weight.
+TEST_F(QfWindowTest, TypedTargetVolumeIsStoredWithOneDecimal) {
+  struct Case {
+    const char* typed;
+    double stored;
+    const char* shown;
+  };
+  MeasuredFirstBatch(1000.0);
+  Run([&](testkit::Driver& d, COrbanthDlgQF& dlg) {
+    for (const Case c :
+         {Case{"500", 500.0, " 500.0"}, Case{"12.34", 12.3, "  12.3"}, Case{"2500.06", 2500.1, "2500.1"}}) {
+      SCOPED_TRACE(c.typed);
+      d.Type(id::kTargetVolume, c.typed);
+      d.Leave(id::kTargetVolume);
+      EXPECT_DOUBLE_EQ(engine::BatchSize(core::WorkTable[0]), c.stored);
+      EXPECT_EQ(d.Text(id::kTargetVolume), c.shown);
+      ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryRead), 0);
+      EXPECT_DOUBLE_EQ(engine::FinalWeight(core::HistoryTable[0]), c.stored);
+      ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+      EXPECT_DOUBLE_EQ(engine::BatchSize(core::WorkTable[0]), c.stored);
+    }
+    // The hidden edits keep one decimal as well and are stored with the target.
+    core::WorkRecord& w = core::WorkTable[0];
+    for (int edit : {id::kRatio, id::kDeLimit, id::kLayerValue}) {
+      d.Control(edit).SetWindowText("12.34");
+      testing::SendCommands(dlg, {edit}, platform::ui::EN_KILLFOCUS);
+      EXPECT_EQ(d.Text(edit), "  12.3");
+    }
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+    EXPECT_DOUBLE_EQ(engine::JobRatioPercent(w), 12.3);
+    EXPECT_DOUBLE_EQ(w.HidingPowerValue, 12.3);
+    EXPECT_FLOAT_EQ(w.JobFloats5240[0], 12.3f);
   });
 }
 
