@@ -303,9 +303,11 @@ bool QfCalculationWanted(int job) {
 void PrepareFiveLanguageJob(int job) {
   core::WorkRecord& w = core::WorkTable[job];
   CompleteSparkleGrades(job);
-  const bool texture = w.TextureValues[core::kTextureG] != 0.0f;
+  // Texture counts when the target has a sparkle grade at 15 degrees.
+  const bool texture = w.TextureValues[core::kTextureSg15] != 0.0f;
   constexpr std::int16_t kAngleWeights[5] = {70, 0, 100, 0, 90};
   std::copy(std::begin(kAngleWeights), std::end(kAngleWeights), w.AngleWeights);
+  std::copy(std::begin(kAngleWeights), std::end(kAngleWeights), w.Tolerance.GravFactor);
   constexpr std::uint8_t kPriorities[10] = {100, 100, 100, 100, 100, 100, 100, 100, 0, 100};
   std::copy(std::begin(kPriorities), std::end(kPriorities), w.PriorityIntensities);
   if (texture) w.PriorityIntensities[0] = 50;

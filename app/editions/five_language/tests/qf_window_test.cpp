@@ -610,6 +610,36 @@ TEST_F(QfWorkTest, IdentificationListsGroupTheMasterTable) {
   std::memcpy(core::DbMasterTable, kept.data(), kept.size());
 }
 
+// The run's job settings: texture weighting follows the sparkle grade at 15 degrees (filled in
+// from Si and Sa when missing), not the graininess; the angle weights go into the tolerance too.
+TEST_F(QfWorkTest, CalculationSettingsFollowTheSparkleGradeAt15Degrees) {
+  struct Case {
+    float sg15, si15, sa15, g;
+    int coat;
+    bool texture;
+    std::uint8_t criterion;
+  };
+  for (const Case c : {Case{0.8f, 0, 0, 0, 0, true, 1}, Case{0, 0, 0, 2.0f, 0, false, 1},
+                       Case{0, 1.0f, 1.0f, 0, 1, true, 1}, Case{0.8f, 0, 0, 0, 3, true, 0}}) {
+    SCOPED_TRACE(::testing::Message() << c.sg15 << " " << c.g << " coat " << c.coat);
+    core::WorkRecord& w = core::WorkTable[0];
+    std::fill(std::begin(w.TextureValues), std::end(w.TextureValues), 0.0f);
+    w.TextureValues[core::kTextureSg15] = c.sg15;
+    w.TextureValues[core::kTextureSi15] = c.si15;
+    w.TextureValues[core::kTextureSa15] = c.sa15;
+    w.TextureValues[core::kTextureG] = c.g;
+    w.CoatType = c.coat;
+    PrepareFiveLanguageJob(0);
+    EXPECT_EQ(w.PriorityIntensities[0], c.texture ? 50 : 100);
+    EXPECT_EQ(w.PriorityIntensities[8], 0);
+    EXPECT_EQ(w.TextureWeights[1], c.texture ? 10 : 0);
+    EXPECT_EQ(w.TextureWeights[3], 0);
+    EXPECT_EQ(w.PriorityOn, c.criterion);
+    for (int g = 0; g < 5; ++g) EXPECT_EQ(w.Tolerance.GravFactor[g], w.AngleWeights[g]);
+    EXPECT_EQ(w.AngleWeights[2], 100);
+  }
+}
+
 TEST_F(QfWorkTest, ComputedCandidateHasNoReferenceFormula) {
   core::OutputRecord& o = core::OutputTable[3];
   o.OutputMark2 = -1;  // computed, not from the database
