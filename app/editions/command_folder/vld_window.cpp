@@ -378,7 +378,16 @@ void COrbanthDlgVLD::OnLButtonUp(unsigned /*flags*/, ui::Point pt) {
 }
 
 void COrbanthDlgVLD::OnCalculation() {
+  if (!core_.Calc().Active() && core_.MayAct()) PrepareCalculation();
   if (core_.OnCalculation(core::CurrentWork)) Paint();
+}
+
+// Every calculation, from the button or a command, first writes the edition's job presets.
+void COrbanthDlgVLD::PrepareCalculation() {
+  const int work = core::CurrentWork;
+  if (work < 0 || work >= core::kWorkCount) return;
+  PrepareFiveLanguageJob(work, kVldCalculationPresets);
+  core::AccessTargetData(work, core::kTargetWrite);
 }
 
 void COrbanthDlgVLD::OnSearch() {
@@ -632,6 +641,8 @@ int COrbanthDlgVLD::Correct() {
   // A command's correction runs here to its end by either route, never on a worker whose
   // results would arrive after the answer was written.
   const int work = core::CurrentWork;
+  PrepareCalculation();
+  core::TextureKind = std::max(0, FiveLanguageTargetDataKind(work));
   if (Work().CorrectionAutoMode == 0) return CorrectByWeight(work) ? 0 : -1;
   return app::commandfile::CorrectTrial(work) ? 0 : -1;
 }

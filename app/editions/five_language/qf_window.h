@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "app/mainwindow/main_window_core.h"
+#include "app/mainwindow/tools/five_language_work.h"
 #include "app/mainwindow/tools/match_search.h"
 #include "engine/recipe/correction_by_weight_policies.h"
 #include "gui/common/picture_face.h"
@@ -248,6 +249,8 @@ class COrbanthDlgQF : public platform::ui::Dialog, private EditionHooks {
   void Repaint() override { Invalidate(); }
   void PauseAfterStop() override;
   int ChooseFormulationMode(int job) override { return StandardFormulationMode(job); }
+  // Image bands never enter this edition's match: spectra, with texture by the sparkle grade.
+  int TargetDataKind(int job, int /*trial*/) override { return FiveLanguageTargetDataKind(job); }
 
   void RunStartup();
   void RunDatabaseSearch(bool correct);

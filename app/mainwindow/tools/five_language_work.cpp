@@ -300,20 +300,19 @@ bool QfCalculationWanted(int job) {
   return t == -1 && core::WorkTable[job].CalculationMode < 1000;
 }
 
-void PrepareFiveLanguageJob(int job) {
+void PrepareFiveLanguageJob(int job, const MatchSearchPolicy& presets) {
   core::WorkRecord& w = core::WorkTable[job];
   CompleteSparkleGrades(job);
   // Texture counts when the target has a sparkle grade at 15 degrees.
-  const bool texture = w.TextureValues[core::kTextureSg15] != 0.0f;
-  constexpr std::int16_t kAngleWeights[5] = {70, 0, 100, 0, 90};
-  std::copy(std::begin(kAngleWeights), std::end(kAngleWeights), w.AngleWeights);
-  std::copy(std::begin(kAngleWeights), std::end(kAngleWeights), w.Tolerance.GravFactor);
-  constexpr std::uint8_t kPriorities[10] = {100, 100, 100, 100, 100, 100, 100, 100, 0, 100};
-  std::copy(std::begin(kPriorities), std::end(kPriorities), w.PriorityIntensities);
-  if (texture) w.PriorityIntensities[0] = 50;
-  constexpr std::uint8_t kTextureWeights[10] = {0, 10, 10, 0, 10, 10, 0, 0, 0, 0};
-  for (int k = 0; k < 10; ++k) w.TextureWeights[k] = texture ? kTextureWeights[k] : 0;
-  w.PriorityOn = core::IsSolid(w.CoatType) ? 0 : 1;
+  ApplyMatchConditions(w, presets, w.TextureValues[core::kTextureSg15] != 0.0f);
+}
+
+int FiveLanguageTargetDataKind(int job) {
+  if (job < 0 || job >= core::kWorkCount) return -1;
+  const core::WorkRecord& w = core::WorkTable[job];
+  if (w.TargetSpectra[0][0] == 0.0) return -1;
+  if (core::IsSolid(w.CoatType)) return 0;
+  return w.TextureValues[core::kTextureSg15] != 0.0f ? 3 : 0;
 }
 
 NextTrialAnswer NextTrialCase() {

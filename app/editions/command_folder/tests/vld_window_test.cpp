@@ -18,6 +18,7 @@
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/master_picker.h"
 #include "core/data/state/measurement_exchange.h"
+#include "core/data/tables/amount_search_tables.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/common/pass_word_check.h"
 #include "gui/pickers/master_pickers.h"
@@ -130,8 +131,10 @@ TEST_F(VldWindowTest, ALaunchedWorkerIsPolledAndCollected) {
   engine::BatchSize(w) = 1000.0;
   w.CoatType = 1;
   w.CorrectionType = 1;
+  w.ImageStats.Rows[0][0][0] = 0.5f;  // image statistics, but no sparkle grade
   ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
   core::HistoryRecord& first = core::HistoryTable[0];
+  first.ImageStats.Rows[0][3][0] = 0.5f;
   std::fill(std::begin(first.Formula.Ids), std::end(first.Formula.Ids), -1);
   first.Formula.Ids[0] = 3;
   first.Formula.Amounts[0] = 10.0;
@@ -167,6 +170,16 @@ TEST_F(VldWindowTest, ALaunchedWorkerIsPolledAndCollected) {
     d.Click(vld_ids::kCalculation);
     ASSERT_EQ(started.size(), 1u);
     EXPECT_TRUE(d.TimerRunning(kVldPollTimer));
+    // The edition's presets were written and stored before the run: no texture on this target,
+    // so the last priority byte is off, and nothing but spectra is matched.
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+    EXPECT_EQ(core::WorkTable[0].AngleWeights[4], 90);
+    EXPECT_EQ(core::WorkTable[0].Tolerance.GravFactor[2], 100);
+    EXPECT_EQ(core::WorkTable[0].PriorityIntensities[8], 100);
+    EXPECT_EQ(core::WorkTable[0].PriorityIntensities[9], 0);
+    EXPECT_EQ(core::WorkTable[0].PriorityOn, 1);
+    EXPECT_EQ(core::TextureKind, 0);
+    core::WorkTable[0].CorrectionAutoMode = 1;
     calc::WaitCalcWorker();
     ASSERT_TRUE(d.FireTimer(kVldPollTimer));
     EXPECT_FALSE(dlg.Core().Calc().Active());

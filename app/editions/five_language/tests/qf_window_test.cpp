@@ -20,6 +20,7 @@
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/reinput_exchange.h"
+#include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/colorant_tables.h"
 #include "engine/recipe/job_fields.h"
 #include "platform/ui/print_dialog.h"
@@ -277,7 +278,11 @@ TEST_F(QfWindowTest, CalculationRunsFromItsHotSpotOnlyAndHoldsTheWorkUntilCollec
   MeasuredFirstBatch(1000.0);
   core::WorkTable[0].CorrectionAutoMode = 1;  // through the formula, on the worker
   core::WorkTable[0].CorrectionType = 0;
+  // Image statistics on the target and the trial, but no sparkle grade: spectra alone.
+  core::WorkTable[0].ImageStats.Rows[0][0][0] = 0.5f;
   ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  core::HistoryTable[0].ImageStats.Rows[0][3][0] = 0.5f;
+  ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
   Run([&](testkit::Driver& d, COrbanthDlgQF& dlg) {
     ASSERT_EQ(core::CurrentHistoryStep, 0);
     d.Click(id::kCalculation);  // the button itself (or Return) does nothing
@@ -287,6 +292,7 @@ TEST_F(QfWindowTest, CalculationRunsFromItsHotSpotOnlyAndHoldsTheWorkUntilCollec
     d.LeftClickAt(kCalculationSpot);
     ASSERT_EQ(started_, (std::vector<std::string>{"CorrectTwoCoatThread"}));
     ASSERT_TRUE(dlg.Core().Calc().Active());
+    EXPECT_EQ(core::TextureKind, 0);
     EXPECT_EQ(core::CalcProgressBlock.CalcStatus.load(), core::kCalcRunning);
     EXPECT_EQ(d.TimerInterval(kQfTimer), 1000u);
     EXPECT_EQ(d.Text(id::kCalculation), "Calc Terminate");
