@@ -658,20 +658,11 @@ bool COrbanthDlgVLD::CorrectByWeightInWindow(int job) {
   return true;
 }
 
+// The work emptied in memory and in its files, its sample pictures with it.
 void COrbanthDlgVLD::DataClear() {
   const int work = core::CurrentWork;
   if (work < 0 || work >= core::kWorkCount) return;
-  core::ClearWorkSlot(work);
-  core::ClearTargetData(1);
-  core::ClearOutputData(0);
-  core::ClearOutputData(1);
-  core::ClearHistoryData(0);
-  core::ClearHistoryData(1);
-  core::AccessTargetData(work, core::kTargetWrite);
-  core::AccessOutputData(work, core::kOutputWriteAll, 0);
-  for (int step = 0; step < core::kHistorySteps; ++step) core::AccessHistoryData(work, step, core::kHistoryWrite);
-  core::CurrentHistoryStep = -1;
-  core::CurrentOutput = 0;
+  ClearWorkData(work);
 }
 
 void COrbanthDlgVLD::ChooseInstrument(int choice) {

@@ -15,10 +15,12 @@
 #include "app/mainwindow/tests/send_command.h"
 #include "app/mainwindow/tests/window_data_fixture.h"
 #include "calc/calc_worker.h"
+#include "core/data/records/sample_images.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/master_picker.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/measure_types.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/common/pass_word_check.h"
 #include "gui/pickers/master_pickers.h"
@@ -189,6 +191,37 @@ TEST_F(VldWindowTest, ALaunchedWorkerIsPolledAndCollected) {
   core::ClearHistoryData(0);
   ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryRead), 0);
   EXPECT_EQ(core::HistoryTable[1].Formula.Amounts[0], 20.0);
+}
+
+// Data Clear (region 17) asks nothing and empties the work's records and sample pictures.
+TEST_F(VldWindowTest, DataClearEmptiesTheWorkAndItsPictures) {
+  core::WorkTable[0].TargetSpectra[0][0] = 0.5;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  StoreStep(0, 2);
+  std::vector<std::string> pictures;
+  COrbanthDlgVLD dlg({}, VldHooks());
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    // The pictures of an instrument with images, as the window names them.
+    core::MeasureConditions.MeasureType = 1;
+    const std::vector<int> views = core::MeasureTypeKinds(1);
+    ASSERT_FALSE(views.empty());
+    for (auto [part, index] : {std::pair{0, 0}, std::pair{1, 99}, std::pair{2, 0}}) {
+      const std::string path = core::BuildSampleImagePath(core::kImageSourceWork, part, 0, index, 0, views[0]);
+      ASSERT_FALSE(path.empty());
+      window_testing::WriteText(path, "BM");
+      pictures.push_back(path);
+    }
+    const std::size_t asked = prompts_.Count();
+    d.LeftClickAt({1146, 40});
+    EXPECT_EQ(prompts_.Count(), asked);
+    EXPECT_EQ(core::CurrentHistoryStep, -1);
+    d.LeftClickAt({400, 620});  // the Exit region
+  });
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+  EXPECT_EQ(core::WorkTable[0].TargetSpectra[0][0], 0.0);
+  ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryRead), 0);
+  EXPECT_EQ(core::HistoryTable[0].TrialKind, 0);
+  for (const std::string& path : pictures) EXPECT_FALSE(platform::fs::FileExists(path)) << path;
 }
 
 TEST(VldClickRegionTest, EdgesBelongToTheRegionAndTheFirstWins) {
