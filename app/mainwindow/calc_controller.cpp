@@ -309,6 +309,8 @@ void CalcController::NextOfMultiSequence() {
   RequestCalculation(core::CurrentWork);
 }
 
+int CalcWindowHooks::TargetDataKind(int job, int trial) { return AppearanceDataMode(job, trial); }
+
 void CalcController::RequestCalculation(int job) {
   // A run that has ended but that the poll has not collected yet is collected first, so that
   // the press neither stops a finished run nor prepares over its results.
@@ -317,7 +319,7 @@ void CalcController::RequestCalculation(int job) {
   if (!ValidJob(job) || Busy()) return;
   const core::WorkRecord& w = core::WorkTable[job];
   int& trial = core::CurrentHistoryStep;
-  core::TextureKind = AppearanceDataMode(job, trial);
+  core::TextureKind = hooks_.TargetDataKind(job, trial);
   if (core::TextureKind == -1) {
     hooks_.ShowMessage(kNoTargetMessage);
     return;

@@ -44,6 +44,7 @@
 #include "core/data/state/master_picker.h"
 #include "core/data/state/measurement_buffer.h"
 #include "core/data/state/measurement_exchange.h"
+#include "core/data/state/report_type.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/trial_marks.h"
@@ -377,7 +378,16 @@ void COrbanthDlgVLD::OnLButtonUp(unsigned /*flags*/, ui::Point pt) {
 }
 
 void COrbanthDlgVLD::OnCalculation() {
+  if (!core_.Calc().Active() && core_.MayAct()) PrepareCalculation();
   if (core_.OnCalculation(core::CurrentWork)) Paint();
+}
+
+// Every calculation, from the button or a command, first writes the edition's job presets.
+void COrbanthDlgVLD::PrepareCalculation() {
+  const int work = core::CurrentWork;
+  if (work < 0 || work >= core::kWorkCount) return;
+  PrepareFiveLanguageJob(work, kVldCalculationPresets);
+  core::AccessTargetData(work, core::kTargetWrite);
 }
 
 void COrbanthDlgVLD::OnSearch() {
@@ -631,6 +641,8 @@ int COrbanthDlgVLD::Correct() {
   // A command's correction runs here to its end by either route, never on a worker whose
   // results would arrive after the answer was written.
   const int work = core::CurrentWork;
+  PrepareCalculation();
+  core::TextureKind = std::max(0, FiveLanguageTargetDataKind(work));
   if (Work().CorrectionAutoMode == 0) return CorrectByWeight(work) ? 0 : -1;
   return app::commandfile::CorrectTrial(work) ? 0 : -1;
 }
@@ -646,20 +658,11 @@ bool COrbanthDlgVLD::CorrectByWeightInWindow(int job) {
   return true;
 }
 
+// The work emptied in memory and in its files, its sample pictures with it.
 void COrbanthDlgVLD::DataClear() {
   const int work = core::CurrentWork;
   if (work < 0 || work >= core::kWorkCount) return;
-  core::ClearWorkSlot(work);
-  core::ClearTargetData(1);
-  core::ClearOutputData(0);
-  core::ClearOutputData(1);
-  core::ClearHistoryData(0);
-  core::ClearHistoryData(1);
-  core::AccessTargetData(work, core::kTargetWrite);
-  core::AccessOutputData(work, core::kOutputWriteAll, 0);
-  for (int step = 0; step < core::kHistorySteps; ++step) core::AccessHistoryData(work, step, core::kHistoryWrite);
-  core::CurrentHistoryStep = -1;
-  core::CurrentOutput = 0;
+  ClearWorkData(work);
 }
 
 void COrbanthDlgVLD::ChooseInstrument(int choice) {
@@ -688,17 +691,6 @@ void COrbanthDlgVLD::Terminate() {
 }
 
 // --- entry fields, lists and Copy To
-
-namespace {
-
-// A numeric field's value to one decimal, as the field then shows it; a text without a
-// number is 0.
-double TakeOneDecimal(std::string& text) {
-  text = Format("%6.1f", platform::text::LeadingDouble(text.substr(0, 15)));
-  return platform::text::LeadingDouble(text);
-}
-
-}  // namespace
 
 void COrbanthDlgVLD::OnKillFocusWorkName() {
   const std::string before = work_name_;
@@ -835,6 +827,7 @@ void COrbanthDlgVLD::OnColorDifference() {
   core::PanelMessageMode = 3;
   DrawFormulaPanel();
   gui::colordiff::RunColourDifference();
+  core::ReportType = 0;  // the viewer may have chosen its own print layout
   core::PanelMessageMode = 0;
   DrawFormulaPanel();
 }

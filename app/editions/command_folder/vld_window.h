@@ -14,6 +14,7 @@
 
 #include "app/editions/command_folder/command_folder.h"
 #include "app/mainwindow/main_window_core.h"
+#include "app/mainwindow/tools/five_language_work.h"
 #include "calc/startup_loader.h"
 #include "gui/common/picture_face.h"
 #include "platform/gfx/image.h"
@@ -198,6 +199,9 @@ class COrbanthDlgVLD : public platform::ui::Dialog, private EditionHooks, privat
   void ReloadCurrentWork() override { LoadCurrentWork(); }
   void Repaint() override { Invalidate(); }
   int ChooseFormulationMode(int job) override;
+  // Image bands never enter this edition's match: spectra, with texture by the sparkle grade.
+  int TargetDataKind(int job, int /*trial*/) override { return FiveLanguageTargetDataKind(job); }
+  void PrepareCalculation();
   // A correction by added weight runs in the window, to its end, under the edition's policy.
   bool CorrectByWeightInWindow(int job) override;
 

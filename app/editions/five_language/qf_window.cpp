@@ -9,10 +9,12 @@
 #include "app/mainwindow/navigation_buttons.h"
 #include "app/mainwindow/tools/copy_to.h"
 #include "app/mainwindow/tools/correction_run.h"
+#include "app/mainwindow/tools/data_folder_change.h"
 #include "app/mainwindow/tools/five_language_work.h"
 #include "app/mainwindow/tools/formulation_sheet.h"
 #include "app/mainwindow/tools/history_tool.h"
 #include "app/mainwindow/tools/match_search.h"
+#include "app/mainwindow/tools/measure_take.h"
 #include "app/mainwindow/tools/panel_banner.h"
 #include "app/mainwindow/tools/re_input_flow.h"
 #include "app/mainwindow/tools/set_components.h"
@@ -22,6 +24,7 @@
 #include "app/mainwindow/tools/trial_correction.h"
 #include "app/mainwindow/work_context.h"
 #include "core/colour/screen_colours.h"
+#include "core/data/records/data_paths.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/output_files.h"
 #include "core/data/records/settings_file.h"
@@ -32,6 +35,7 @@
 #include "core/data/state/dialog_words.h"
 #include "core/data/state/master_picker.h"
 #include "core/data/state/reinput_exchange.h"
+#include "core/data/state/report_type.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
@@ -45,6 +49,8 @@
 #include "gui/panels/qf_formula_panel.h"
 #include "gui/panels/qf_summary_panel.h"
 #include "gui/pickers/open.h"
+#include "gui/primarydata/open.h"
+#include "gui/readings/open.h"
 #include "gui/splash/open.h"
 #include "gui/tolerance/open.h"
 #include "gui/weighing/open.h"
@@ -84,11 +90,18 @@ constexpr ui::ControlTemplate kControls[] = {
     // Bound but hidden.
     {id::kDataFolder, ControlKind::kEdit, "", 0, 0, 10, 10, 0, 0, kHide},
     {id::kRatio, ControlKind::kEdit, "", 0, 0, 10, 10, 0, 0, kHide},
+    {id::kDeLimit, ControlKind::kEdit, "", 0, 0, 10, 10, 0, 0, kHide},
+    {id::kLayerValue, ControlKind::kEdit, "", 0, 0, 10, 10, 0, 0, kHide},
     {id::kWorkNumber, ControlKind::kStatic, "", 0, 0, 10, 10, 0, 0, kHide},
     // The command buttons, hidden: the picture's hot spots run them.
     {id::kCalculation, ControlKind::kDefButton, "Correction", 0, 0, 10, 10, 0, 0, kHide},
     {id::kExit, ControlKind::kButton, "Exit", 0, 0, 10, 10, 0, 0, kHide},
     {id::kColourDifference, ControlKind::kButton, "Color Difference", 0, 0, 10, 10, 0, 0, kHide},
+    {id::kType, ControlKind::kButton, "Type", 0, 0, 10, 10, 0, 0, kHide},
+    {id::kPrimaryData, ControlKind::kButton, "Primary Data", 0, 0, 10, 10, 0, 0, kHide},
+    {id::kSubstrate, ControlKind::kButton, "Substrate", 0, 0, 10, 10, 0, 0, kHide},
+    {id::kSimulation1, ControlKind::kButton, "Simulation 1", 0, 0, 10, 10, 0, 0, kHide},
+    {id::kSimulation2, ControlKind::kButton, "Simulation 2", 0, 0, 10, 10, 0, 0, kHide},
     {id::kWeighing, ControlKind::kButton, "Weighing", 0, 0, 10, 10, 0, 0, kHide},
     {id::kSetComponents, ControlKind::kButton, "Set Components", 0, 0, 10, 10, 0, 0, kHide},
     {id::kMeasureTarget, ControlKind::kButton, "Measure of Target", 0, 0, 10, 10, 0, 0, kHide},
@@ -193,6 +206,8 @@ void COrbanthDlgQF::DoDataExchange(ui::DataExchange& dx) {
   ui::DDX_Text(dx, id::kWorkName, work_name_);
   ui::DDX_Text(dx, id::kRatio, ratio_);
   ui::DDX_Text(dx, id::kTargetVolume, target_volume_);
+  ui::DDX_Text(dx, id::kDeLimit, de_limit_);
+  ui::DDX_Text(dx, id::kLayerValue, layer_value_);
   ui::DDX_Text(dx, id::kWorkNumber, work_number_);
   ui::DDX_Text(dx, id::kFolderName, folder_name_);
 }
@@ -259,6 +274,10 @@ void COrbanthDlgQF::ReadDatabaseUpdateText() {
 }
 
 bool COrbanthDlgQF::PreTranslateMessage(ui::Msg& msg) {
+  if (msg.message == ui::WM_KEYDOWN && msg.wParam == kQfAccuracyKey) {
+    core_.RunGated([this] { ShowAccuracySummary(); });
+    return true;
+  }
   if (msg.message == ui::WM_KEYDOWN && msg.wParam == ui::VK_RETURN) {
     const int focused = ui::GetFocus().GetDlgCtrlID();
     if (focused == id::kWorkName) core_.RunGated([this] { OnKillFocusWorkName(); });
@@ -335,6 +354,8 @@ void COrbanthDlgQF::LoadWorkResults() {
   core_.Work().ApplyDefaultWeight(Work());
   target_volume_ = Format("%7.1f", engine::BatchSize(CurrentJobRecord()));
   ratio_ = Format("%6.1f", engine::JobRatioPercent(CurrentJobRecord()));
+  de_limit_ = Format("%6.1f", CurrentJobRecord().HidingPowerValue);
+  layer_value_ = Format("%6.1f", static_cast<double>(CurrentJobRecord().JobFloats5240[0]));
   reference_ = ReadReferenceFormula(core::CurrentOutput);
 }
 
@@ -747,7 +768,10 @@ void COrbanthDlgQF::OnCopyTo() {
   UpdateNavigationButtons();
 }
 
-void COrbanthDlgQF::OnAccuracy() { MessageBox(AccuracySummaryText(ComputeAccuracySummary())); }
+// The hidden Accuracy button does nothing; the summary is on its key.
+void COrbanthDlgQF::OnAccuracy() {}
+
+void COrbanthDlgQF::ShowAccuracySummary() { MessageBox(AccuracySummaryText(ComputeAccuracySummary())); }
 
 void COrbanthDlgQF::OnWeighing() { RunWeighing(); }
 
@@ -787,9 +811,8 @@ void COrbanthDlgQF::OnKillFocusTargetVolume() {
   const std::string before = target_volume_;
   UpdateData(true);
   if (target_volume_ == before) return;
-  const double v = std::stod("0" + Format("%6.1f", platform::text::LeadingDouble(target_volume_)));
+  const double v = TakeOneDecimal(target_volume_);
   engine::BatchSize(CurrentJobRecord()) = v;
-  target_volume_ = Format("%6.1f", v);
   core::AccessTargetData(Work(), core::kTargetWrite);
   if (StepShown()) {
     core::HistoryRecord& h = core::HistoryTable[core::CurrentHistoryStep];
@@ -798,6 +821,95 @@ void COrbanthDlgQF::OnKillFocusTargetVolume() {
   }
   UpdateData(false);
   DrawFormulaPanel();
+}
+
+void COrbanthDlgQF::CommitNumber(std::string& text, const std::function<void(double)>& store) {
+  const std::string before = text;
+  UpdateData(true);
+  if (text == before) return;
+  store(TakeOneDecimal(text));
+  core::AccessTargetData(Work(), core::kTargetWrite);
+  UpdateData(false);
+}
+
+void COrbanthDlgQF::OnKillFocusRatio() {
+  CommitNumber(ratio_, [](double v) { engine::JobRatioPercent(CurrentJobRecord()) = v; });
+}
+
+// The colour-difference limit is the work's 5,232 double, which the other windows' edit 1005
+// edits as the hiding-power limit.
+void COrbanthDlgQF::OnKillFocusDeLimit() {
+  CommitNumber(de_limit_, [](double v) { CurrentJobRecord().HidingPowerValue = v; });
+}
+
+void COrbanthDlgQF::OnKillFocusLayerValue() {
+  CommitNumber(layer_value_, [](double v) { CurrentJobRecord().JobFloats5240[0] = static_cast<float>(v); });
+}
+
+// A typed folder is checked (and built on the user's word) before the settings take it.
+void COrbanthDlgQF::OnKillFocusDataFolder() {
+  const std::string before = data_folder_;
+  UpdateData(true);
+  const std::string folder = data_folder_.substr(0, 255);
+  const std::string previous = core::DataFolder;
+  if (data_folder_ == before || folder == previous) return;
+  const DataFolderPrompts prompts{
+      [this](std::string_view q) { return MessageBox(q, "", platform::prompt::MB_YESNO) == platform::prompt::IDYES; },
+      [this](std::string_view t) { MessageBox(t); }};
+  if (!PrepareDataFolder(folder, previous, prompts)) {
+    data_folder_ = previous;
+    UpdateData(false);
+    return;
+  }
+  StoreSystemDataFolder(folder);
+  core::DataFolder = folder;
+  core::BuildDataPaths();
+  RunStartup();
+  Invalidate();
+}
+
+void COrbanthDlgQF::OnType() {
+  const std::optional<std::string> folder = PickMarkedDataFolder();
+  if (!folder) return;
+  data_folder_ = *folder;
+  StoreSystemDataFolder(data_folder_);
+  RunStartup();
+  Invalidate();
+}
+
+void COrbanthDlgQF::OnColourDifference() {
+  main_window_mode_ = 3;
+  DrawFormulaPanel();
+  gui::colordiff::RunColourDifference();
+  core::ReportType = 0;  // the viewer may have chosen its own print layout
+  main_window_mode_ = 0;
+  DrawFormulaPanel();
+}
+
+void COrbanthDlgQF::OnPrimaryData() {
+  // The editor reloads the primary data itself; a refused password opens nothing.
+  gui::primarydata::RunLockedPrimaryDataEditor(*this);
+}
+
+void COrbanthDlgQF::OnSubstrate() {
+  if (MeasureWorkSubstrate(Work(), [this] { return gui::readings::RunCompactMeasureFiveLanguage(*this); }))
+    DrawFormulationSummary();
+}
+
+void COrbanthDlgQF::OnSimulation1() { RunSimulation(1); }
+void COrbanthDlgQF::OnSimulation2() { RunSimulation(2); }
+
+void COrbanthDlgQF::RunSimulation(int which) {
+  main_window_mode_ = 4;
+  DrawFormulaPanel();
+  if (which == 1)
+    RunSimulationOne(*this, Work());
+  else if (which == 2)
+    RunSimulationTwo(*this, Work());
+  else
+    RunSimulationThree(*this, Work());
+  main_window_mode_ = 0;
+  RedrawAll();
 }
 
 void COrbanthDlgQF::OnSelchangeIdList1() {
@@ -829,13 +941,7 @@ void COrbanthDlgQF::OnTolerance() { gui::tolerance::EditStoredWorkTolerance(Work
 
 void COrbanthDlgQF::OnConfiguration() { EditConfiguration(*this); }
 
-void COrbanthDlgQF::OnSimulation3() {
-  main_window_mode_ = 4;
-  DrawFormulaPanel();
-  RunSimulationThree(*this, Work());
-  main_window_mode_ = 0;
-  RedrawAll();
-}
+void COrbanthDlgQF::OnSimulation3() { RunSimulation(3); }
 
 // The shown candidate or trial as a CG material; the first image angle's first band value
 // carries the sample's first image value.
@@ -886,6 +992,16 @@ const ui::MessageMap* COrbanthDlgQF::GetMessageMap() const {
           M::Gated(M::Clicked(id::kReInput, &COrbanthDlgQF::OnReInput)),
           M::Gated(M::KillFocus(id::kWorkName, &COrbanthDlgQF::OnKillFocusWorkName)),
           M::Gated(M::KillFocus(id::kTargetVolume, &COrbanthDlgQF::OnKillFocusTargetVolume)),
+          M::Gated(M::KillFocus(id::kRatio, &COrbanthDlgQF::OnKillFocusRatio)),
+          M::Gated(M::KillFocus(id::kDeLimit, &COrbanthDlgQF::OnKillFocusDeLimit)),
+          M::Gated(M::KillFocus(id::kLayerValue, &COrbanthDlgQF::OnKillFocusLayerValue)),
+          M::Gated(M::KillFocus(id::kDataFolder, &COrbanthDlgQF::OnKillFocusDataFolder)),
+          M::Gated(M::Clicked(id::kColourDifference, &COrbanthDlgQF::OnColourDifference)),
+          M::Gated(M::Clicked(id::kType, &COrbanthDlgQF::OnType)),
+          M::Gated(M::Clicked(id::kPrimaryData, &COrbanthDlgQF::OnPrimaryData)),
+          M::Gated(M::Clicked(id::kSubstrate, &COrbanthDlgQF::OnSubstrate)),
+          M::Gated(M::Clicked(id::kSimulation1, &COrbanthDlgQF::OnSimulation1)),
+          M::Gated(M::Clicked(id::kSimulation2, &COrbanthDlgQF::OnSimulation2)),
           M::Gated(M::SelChange(id::kIdList1, &COrbanthDlgQF::OnSelchangeIdList1)),
           M::Gated(M::SelChange(id::kIdList3, &COrbanthDlgQF::OnSelchangeIdList3)),
       });

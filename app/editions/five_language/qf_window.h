@@ -13,17 +13,21 @@
 #include <string_view>
 
 #include "app/mainwindow/main_window_core.h"
+#include "app/mainwindow/tools/five_language_work.h"
 #include "app/mainwindow/tools/match_search.h"
 #include "engine/recipe/correction_by_weight_policies.h"
 #include "gui/common/picture_face.h"
 #include "platform/gfx/image.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/styles.h"
 
 namespace app {
 
 inline constexpr int kQfWindowId = 189;
 inline constexpr std::uintptr_t kQfTimer = 1;  // the banner blink, and the launched run's poll
+// The key of the main window that shows the accuracy of the predictions over all works.
+inline constexpr unsigned kQfAccuracyKey = platform::ui::VK_F1 + 8;  // F9
 
 // The edition's constants: the pager shows the first batch and three corrections, the step's
 // candidate is step 0's, a work without a batch gets 1000 g; every poll at 1000 ms.
@@ -50,13 +54,18 @@ inline constexpr int kDataFolder = 1000;
 inline constexpr int kWorkName = 1002;
 inline constexpr int kRatio = 1003;
 inline constexpr int kTargetVolume = 1004;
+inline constexpr int kDeLimit = 1005;
+inline constexpr int kLayerValue = 1006;
 inline constexpr int kColourDifference = 1007;
+inline constexpr int kType = 1008;
 inline constexpr int kWeighing = 1009;
 inline constexpr int kFormulaPanel = 1010;
+inline constexpr int kPrimaryData = 1011;
 inline constexpr int kSetComponents = 1012;
 inline constexpr int kMeasureTarget = 1013;
 inline constexpr int kSummaryPanel = 1014;
 inline constexpr int kMeasureTrial = 1015;
+inline constexpr int kSubstrate = 1016;
 inline constexpr int kPreviousWork = 1018;
 inline constexpr int kNextWork = 1019;
 inline constexpr int kPreviousCandidate = 1020;
@@ -66,6 +75,8 @@ inline constexpr int kNextTrial = 1023;
 inline constexpr int kNumber = 1026;
 inline constexpr int kDataClear = 1027;
 inline constexpr int kReInput = 1028;
+inline constexpr int kSimulation1 = 1029;
+inline constexpr int kSimulation2 = 1030;
 inline constexpr int kSetMode = 1031;
 inline constexpr int kDatabase = 1032;
 inline constexpr int kSearch = 1033;
@@ -176,6 +187,9 @@ class COrbanthDlgQF : public platform::ui::Dialog, private EditionHooks {
   void OnSendToDunmark();
   void OnCopyTo();
   void OnAccuracy();
+  // The mean colour difference per geometry between every work's first candidate and its
+  // target, in a message box (the accuracy key).
+  void ShowAccuracySummary();
   void OnWeighing();
   void OnSetMode();
   void OnOption();
@@ -193,8 +207,18 @@ class COrbanthDlgQF : public platform::ui::Dialog, private EditionHooks {
   void OnConfiguration();
   void OnSimulation3();
   void OnBrdf();
+  void OnColourDifference();
+  void OnType();
+  void OnPrimaryData();
+  void OnSubstrate();
+  void OnSimulation1();
+  void OnSimulation2();
+  void OnKillFocusDataFolder();
   void OnKillFocusWorkName();
+  void OnKillFocusRatio();
   void OnKillFocusTargetVolume();
+  void OnKillFocusDeLimit();
+  void OnKillFocusLayerValue();
   void OnSelchangeIdList1();
   void OnSelchangeIdList3();
 
@@ -225,6 +249,8 @@ class COrbanthDlgQF : public platform::ui::Dialog, private EditionHooks {
   void Repaint() override { Invalidate(); }
   void PauseAfterStop() override;
   int ChooseFormulationMode(int job) override { return StandardFormulationMode(job); }
+  // Image bands never enter this edition's match: spectra, with texture by the sparkle grade.
+  int TargetDataKind(int job, int /*trial*/) override { return FiveLanguageTargetDataKind(job); }
 
   void RunStartup();
   void RunDatabaseSearch(bool correct);
@@ -236,6 +262,10 @@ class COrbanthDlgQF : public platform::ui::Dialog, private EditionHooks {
   void ReadDatabaseUpdateText();
   void DrawPanelText(std::string_view text);
   bool PrepareCalculation();
+  // Whether the bound text of a hidden numeric edit changed; if so `store` takes its value to
+  // one decimal and the target is stored.
+  void CommitNumber(std::string& text, const std::function<void(double)>& store);
+  void RunSimulation(int which);
 
   Hooks hooks_;
   MainWindowCore core_;
@@ -250,7 +280,7 @@ class COrbanthDlgQF : public platform::ui::Dialog, private EditionHooks {
   std::array<double, 15> reference_{};  // the database formula the current candidate came from
   std::array<int, 4> id_selection_{};
   std::vector<int> id_list1_start_, id_list3_record_;
-  std::string data_folder_, work_name_, ratio_, target_volume_, work_number_, folder_name_;
+  std::string data_folder_, work_name_, ratio_, target_volume_, de_limit_, layer_value_, work_number_, folder_name_;
 };
 
 // Runs the five-language main window modally, without a parent.

@@ -300,18 +300,19 @@ bool QfCalculationWanted(int job) {
   return t == -1 && core::WorkTable[job].CalculationMode < 1000;
 }
 
-void PrepareFiveLanguageJob(int job) {
+void PrepareFiveLanguageJob(int job, const MatchSearchPolicy& presets) {
   core::WorkRecord& w = core::WorkTable[job];
   CompleteSparkleGrades(job);
-  const bool texture = w.TextureValues[core::kTextureG] != 0.0f;
-  constexpr std::int16_t kAngleWeights[5] = {70, 0, 100, 0, 90};
-  std::copy(std::begin(kAngleWeights), std::end(kAngleWeights), w.AngleWeights);
-  constexpr std::uint8_t kPriorities[10] = {100, 100, 100, 100, 100, 100, 100, 100, 0, 100};
-  std::copy(std::begin(kPriorities), std::end(kPriorities), w.PriorityIntensities);
-  if (texture) w.PriorityIntensities[0] = 50;
-  constexpr std::uint8_t kTextureWeights[10] = {0, 10, 10, 0, 10, 10, 0, 0, 0, 0};
-  for (int k = 0; k < 10; ++k) w.TextureWeights[k] = texture ? kTextureWeights[k] : 0;
-  w.PriorityOn = core::IsSolid(w.CoatType) ? 0 : 1;
+  // Texture counts when the target has a sparkle grade at 15 degrees.
+  ApplyMatchConditions(w, presets, w.TextureValues[core::kTextureSg15] != 0.0f);
+}
+
+int FiveLanguageTargetDataKind(int job) {
+  if (job < 0 || job >= core::kWorkCount) return -1;
+  const core::WorkRecord& w = core::WorkTable[job];
+  if (w.TargetSpectra[0][0] == 0.0) return -1;
+  if (core::IsSolid(w.CoatType)) return 0;
+  return w.TextureValues[core::kTextureSg15] != 0.0f ? 3 : 0;
 }
 
 NextTrialAnswer NextTrialCase() {
@@ -489,6 +490,11 @@ bool HandOverShown(const std::string& base, std::string_view balance_code, std::
   return database::WriteFormulaCsvHandOver(h, now);
 }
 
+double TakeOneDecimal(std::string& text) {
+  text = Format("%6.1f", platform::text::LeadingDouble(text.substr(0, 15)));
+  return platform::text::LeadingDouble(text);
+}
+
 AccuracySummary ComputeAccuracySummary() {
   AccuracySummary s;
   if (core::BaseDataReady.load() == 0) {
@@ -503,11 +509,11 @@ AccuracySummary ComputeAccuracySummary() {
     if (core::WorkTable[w].TargetSpectra[0][0] != 0.0 && any) usable.emplace_back(w, f);
   }
   core::AccessOutputData(std::clamp(core::CurrentWork, 0, core::kWorkCount - 1), core::kOutputReadAll, 0);
-  const int coat = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)].CoatType;
   for (const auto& [w, formula] : usable) {
+    // Each work is predicted by its own coat type, not by the current work's.
     core::AngleSpectra predicted{};
     engine::SimulateReflectanceByCoatType(engine::GroupsOf(formula), predicted, core::WorkTable[w].SubstrateSpectra,
-                                          coat);
+                                          core::WorkTable[w].CoatType);
     for (int g = 0; g < Geometries(); ++g) {
       const auto at = static_cast<std::size_t>(g);
       const core::ColourTriple p = core::SpectrumToLab(predicted[at]);

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/mainwindow/tools/match_search.h"
 #include "app/mainwindow/tools/re_input_flow.h"
 #include "core/data/work_tables.h"
 #include "gui/panels/qf_formula_panel.h"
@@ -51,7 +52,22 @@ bool QfCalculationWanted(int job);
 // The job settings the five-language calculation rewrites before each run: missing sparkle
 // grades, the angle, priority and texture weights by whether the target carries texture, and
 // the criterion switch (off for a solid work).
-void PrepareFiveLanguageJob(int job);
+// The presets of the two windows: the same angle weights (also in the tolerance record) and
+// sparkle weights; their priority bytes differ without texture.
+inline constexpr MatchSearchPolicy kQfCalculationPresets{{70, 0, 100, 0, 90},
+                                                         true,
+                                                         {100, 100, 100, 100, 100, 100, 100, 100, 0, 100},
+                                                         {50, 100, 100, 100, 100, 100, 100, 100, 0, 100},
+                                                         false};
+inline constexpr MatchSearchPolicy kVldCalculationPresets{{70, 0, 100, 0, 90},
+                                                          true,
+                                                          {100, 100, 100, 100, 100, 100, 100, 100, 100, 0},
+                                                          {50, 100, 100, 100, 100, 100, 100, 100, 0, 100},
+                                                          false};
+void PrepareFiveLanguageJob(int job, const MatchSearchPolicy& presets = kQfCalculationPresets);
+// What a five-language calculation matches besides the spectra: 3 (texture) when the target has
+// a sparkle grade at 15 degrees, else 0 (always 0 for a solid work); -1 without a target.
+int FiveLanguageTargetDataKind(int job);
 
 enum class NextTrialAnswer { kNone, kProceed, kAsk };
 // Whether the trial ">" moves on now, after asking, or not at all.
@@ -70,6 +86,10 @@ void ClearWorkData(int job);
 // measurement taken and stored.
 bool MeasureTarget(int job);
 bool MeasureTrial(int job);
+
+// A numeric field's value to one decimal, as the field then shows it ("%6.1f"); a text without
+// a number is 0.
+double TakeOneDecimal(std::string& text);
 
 // The five-language windows' Re-Input of the shown formula (the conversion entry for a work
 // whose own formula is entered). On OK the work's colour material becomes the entered

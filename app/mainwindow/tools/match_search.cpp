@@ -33,16 +33,6 @@ namespace {
 
 int Geometries() { return std::clamp(core::MeasureConditions.GeometryCount, 0, 10); }
 
-void SetSearchConditions(core::WorkRecord& w, const MatchSearchPolicy& p, bool texture) {
-  static constexpr std::uint8_t kSparkle[10] = {0, 10, 10, 0, 10, 10, 0, 0, 0, 0};
-  std::copy(p.angles.begin(), p.angles.end(), w.AngleWeights);
-  if (p.tolerance_angles) std::copy(p.angles.begin(), p.angles.end(), w.Tolerance.GravFactor);
-  const std::array<std::uint8_t, 10>& priorities = texture ? p.texture_priorities : p.colour_priorities;
-  std::copy(priorities.begin(), priorities.end(), w.PriorityIntensities);
-  for (int k = 0; k < 10; ++k) w.TextureWeights[k] = texture ? kSparkle[k] : 0;
-  w.PriorityOn = core::IsSolid(w.CoatType) ? 0 : 1;
-}
-
 database::DBCoatTypeFilter CoatFilter(int coat_type) {
   database::DBCoatTypeFilter f;
   // The solid searches solids alone; the first type of each effect structure, the one its stored
@@ -77,7 +67,7 @@ Prepared PrepareAndSearch(core::WorkRecord& w, int work, const MatchSearchPolicy
   ApplyFinishKind(w, finish);
   p.coat_type = w.CoatType;
   p.texture = texture && !core::IsSolid(w.CoatType);
-  SetSearchConditions(w, policy, p.texture);
+  ApplyMatchConditions(w, policy, p.texture);
   core::AccessTargetData(work, core::kTargetWrite);
   core::ClearOutputData(0);
   const std::string texts[5] = {platform::text::FromField(w.HeaderText1), platform::text::FromField(w.HeaderText2),
@@ -108,6 +98,16 @@ void TargetLab(const core::WorkRecord& w, core::ColourTriple (&lab)[10]) {
 }
 
 }  // namespace
+
+void ApplyMatchConditions(core::WorkRecord& w, const MatchSearchPolicy& p, bool texture) {
+  static constexpr std::uint8_t kSparkle[10] = {0, 10, 10, 0, 10, 10, 0, 0, 0, 0};
+  std::copy(p.angles.begin(), p.angles.end(), w.AngleWeights);
+  if (p.tolerance_angles) std::copy(p.angles.begin(), p.angles.end(), w.Tolerance.GravFactor);
+  const std::array<std::uint8_t, 10>& priorities = texture ? p.texture_priorities : p.colour_priorities;
+  std::copy(priorities.begin(), priorities.end(), w.PriorityIntensities);
+  for (int k = 0; k < 10; ++k) w.TextureWeights[k] = texture ? kSparkle[k] : 0;
+  w.PriorityOn = core::IsSolid(w.CoatType) ? 0 : 1;
+}
 
 void FillColourBlock(const core::AngleSpectra& sample, const core::AngleSpectra& target, double (&block)[10][4]) {
   for (int g = 0; g < Geometries(); ++g) {

@@ -28,6 +28,11 @@ struct MatchSearchPolicy {
   bool mix_texture;
 };
 
+// The policy's job presets on `w`: angle weights (and the tolerance's, when the policy says so),
+// the priority bytes without or with `texture`, the sparkle weights and the criterion switch
+// (off for a solid work). The five-language calculations write the same presets.
+void ApplyMatchConditions(core::WorkRecord& w, const MatchSearchPolicy& p, bool texture);
+
 // The differences of hit `hit` of DBHitTable against the current work's target; false when the
 // hit's records cannot be read.
 using HitDifferences = std::function<bool(int hit, double (&differences)[10])>;

@@ -15,9 +15,12 @@
 #include "app/mainwindow/tests/send_command.h"
 #include "app/mainwindow/tests/window_data_fixture.h"
 #include "calc/calc_worker.h"
+#include "core/data/records/sample_images.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/master_picker.h"
 #include "core/data/state/measurement_exchange.h"
+#include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/measure_types.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/common/pass_word_check.h"
 #include "gui/pickers/master_pickers.h"
@@ -130,8 +133,10 @@ TEST_F(VldWindowTest, ALaunchedWorkerIsPolledAndCollected) {
   engine::BatchSize(w) = 1000.0;
   w.CoatType = 1;
   w.CorrectionType = 1;
+  w.ImageStats.Rows[0][0][0] = 0.5f;  // image statistics, but no sparkle grade
   ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
   core::HistoryRecord& first = core::HistoryTable[0];
+  first.ImageStats.Rows[0][3][0] = 0.5f;
   std::fill(std::begin(first.Formula.Ids), std::end(first.Formula.Ids), -1);
   first.Formula.Ids[0] = 3;
   first.Formula.Amounts[0] = 10.0;
@@ -167,6 +172,16 @@ TEST_F(VldWindowTest, ALaunchedWorkerIsPolledAndCollected) {
     d.Click(vld_ids::kCalculation);
     ASSERT_EQ(started.size(), 1u);
     EXPECT_TRUE(d.TimerRunning(kVldPollTimer));
+    // The edition's presets were written and stored before the run: no texture on this target,
+    // so the last priority byte is off, and nothing but spectra is matched.
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+    EXPECT_EQ(core::WorkTable[0].AngleWeights[4], 90);
+    EXPECT_EQ(core::WorkTable[0].Tolerance.GravFactor[2], 100);
+    EXPECT_EQ(core::WorkTable[0].PriorityIntensities[8], 100);
+    EXPECT_EQ(core::WorkTable[0].PriorityIntensities[9], 0);
+    EXPECT_EQ(core::WorkTable[0].PriorityOn, 1);
+    EXPECT_EQ(core::TextureKind, 0);
+    core::WorkTable[0].CorrectionAutoMode = 1;
     calc::WaitCalcWorker();
     ASSERT_TRUE(d.FireTimer(kVldPollTimer));
     EXPECT_FALSE(dlg.Core().Calc().Active());
@@ -176,6 +191,37 @@ TEST_F(VldWindowTest, ALaunchedWorkerIsPolledAndCollected) {
   core::ClearHistoryData(0);
   ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryRead), 0);
   EXPECT_EQ(core::HistoryTable[1].Formula.Amounts[0], 20.0);
+}
+
+// Data Clear (region 17) asks nothing and empties the work's records and sample pictures.
+TEST_F(VldWindowTest, DataClearEmptiesTheWorkAndItsPictures) {
+  core::WorkTable[0].TargetSpectra[0][0] = 0.5;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  StoreStep(0, 2);
+  std::vector<std::string> pictures;
+  COrbanthDlgVLD dlg({}, VldHooks());
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    // The pictures of an instrument with images, as the window names them.
+    core::MeasureConditions.MeasureType = 1;
+    const std::vector<int> views = core::MeasureTypeKinds(1);
+    ASSERT_FALSE(views.empty());
+    for (auto [part, index] : {std::pair{0, 0}, std::pair{1, 99}, std::pair{2, 0}}) {
+      const std::string path = core::BuildSampleImagePath(core::kImageSourceWork, part, 0, index, 0, views[0]);
+      ASSERT_FALSE(path.empty());
+      window_testing::WriteText(path, "BM");
+      pictures.push_back(path);
+    }
+    const std::size_t asked = prompts_.Count();
+    d.LeftClickAt({1146, 40});
+    EXPECT_EQ(prompts_.Count(), asked);
+    EXPECT_EQ(core::CurrentHistoryStep, -1);
+    d.LeftClickAt({400, 620});  // the Exit region
+  });
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+  EXPECT_EQ(core::WorkTable[0].TargetSpectra[0][0], 0.0);
+  ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryRead), 0);
+  EXPECT_EQ(core::HistoryTable[0].TrialKind, 0);
+  for (const std::string& path : pictures) EXPECT_FALSE(platform::fs::FileExists(path)) << path;
 }
 
 TEST(VldClickRegionTest, EdgesBelongToTheRegionAndTheFirstWins) {

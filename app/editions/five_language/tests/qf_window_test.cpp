@@ -20,6 +20,7 @@
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/reinput_exchange.h"
+#include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/colorant_tables.h"
 #include "engine/recipe/job_fields.h"
 #include "platform/ui/print_dialog.h"
@@ -188,8 +189,16 @@ TEST_F(QfWindowTest, WhileBusyTheButtonsAndHotSpotsDoNothing) {
                                   id::kSearchAndCorrection,
                                   id::kPrint,
                                   id::kSetComponents,
-                                  id::kReInput});
-      testing::SendCommands(dlg, {id::kWorkName, id::kTargetVolume}, platform::ui::EN_KILLFOCUS);
+                                  id::kReInput,
+                                  id::kColourDifference,
+                                  id::kType,
+                                  id::kPrimaryData,
+                                  id::kSubstrate,
+                                  id::kSimulation1,
+                                  id::kSimulation2});
+      testing::SendCommands(
+          dlg, {id::kWorkName, id::kTargetVolume, id::kRatio, id::kDeLimit, id::kLayerValue, id::kDataFolder},
+          platform::ui::EN_KILLFOCUS);
       testing::SendCommands(dlg, {id::kIdList1, id::kIdList3}, platform::ui::CBN_SELCHANGE);
       for (ui::Point p : {kPreviousWorkEdge, kNextWorkCorner, kSolidSpot, kMetallicSpot}) d.LeftClickAt(p);
       core::CurrentPaintSystem = 1;
@@ -207,6 +216,53 @@ TEST_F(QfWindowTest, WhileBusyTheButtonsAndHotSpotsDoNothing) {
   core::CurrentWork = 0;
 }
 
+// The hidden Accuracy button does nothing; the window's key shows the summary.
+TEST_F(QfWindowTest, AccuracySummaryIsOnItsKeyNotOnTheHiddenButton) {
+  Run([&](testkit::Driver& d, COrbanthDlgQF& dlg) {
+    testing::SendCommands(dlg, {id::kAccuracy});
+    EXPECT_EQ(prompts_.Count(), 0u);
+    d.PressKey(kQfAccuracyKey);
+    ASSERT_EQ(prompts_.Count(), 1u);
+    EXPECT_EQ(prompts_.Texts()[0], "TE: 0.00 V0: 0.00 V1: 0.00 V2: 0.00 V3: 0.00 V4: 0.00");
+  });
+}
+
+// A typed target volume is stored with one decimal, whatever its width, and a shown step
+// takes it as its start and final weight.
+TEST_F(QfWindowTest, TypedTargetVolumeIsStoredWithOneDecimal) {
+  struct Case {
+    const char* typed;
+    double stored;
+    const char* shown;
+  };
+  MeasuredFirstBatch(1000.0);
+  Run([&](testkit::Driver& d, COrbanthDlgQF& dlg) {
+    for (const Case c :
+         {Case{"500", 500.0, " 500.0"}, Case{"12.34", 12.3, "  12.3"}, Case{"2500.06", 2500.1, "2500.1"}}) {
+      SCOPED_TRACE(c.typed);
+      d.Type(id::kTargetVolume, c.typed);
+      d.Leave(id::kTargetVolume);
+      EXPECT_DOUBLE_EQ(engine::BatchSize(core::WorkTable[0]), c.stored);
+      EXPECT_EQ(d.Text(id::kTargetVolume), c.shown);
+      ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryRead), 0);
+      EXPECT_DOUBLE_EQ(engine::FinalWeight(core::HistoryTable[0]), c.stored);
+      ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+      EXPECT_DOUBLE_EQ(engine::BatchSize(core::WorkTable[0]), c.stored);
+    }
+    // The hidden edits keep one decimal as well and are stored with the target.
+    core::WorkRecord& w = core::WorkTable[0];
+    for (int edit : {id::kRatio, id::kDeLimit, id::kLayerValue}) {
+      d.Control(edit).SetWindowText("12.34");
+      testing::SendCommands(dlg, {edit}, platform::ui::EN_KILLFOCUS);
+      EXPECT_EQ(d.Text(edit), "  12.3");
+    }
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+    EXPECT_DOUBLE_EQ(engine::JobRatioPercent(w), 12.3);
+    EXPECT_DOUBLE_EQ(w.HidingPowerValue, 12.3);
+    EXPECT_FLOAT_EQ(w.JobFloats5240[0], 12.3f);
+  });
+}
+
 TEST_F(QfWindowTest, WorkPagerStopsAtBothEnds) {
   for (int start : {0, 199}) {
     core::CurrentWork = start;
@@ -222,7 +278,11 @@ TEST_F(QfWindowTest, CalculationRunsFromItsHotSpotOnlyAndHoldsTheWorkUntilCollec
   MeasuredFirstBatch(1000.0);
   core::WorkTable[0].CorrectionAutoMode = 1;  // through the formula, on the worker
   core::WorkTable[0].CorrectionType = 0;
+  // Image statistics on the target and the trial, but no sparkle grade: spectra alone.
+  core::WorkTable[0].ImageStats.Rows[0][0][0] = 0.5f;
   ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  core::HistoryTable[0].ImageStats.Rows[0][3][0] = 0.5f;
+  ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
   Run([&](testkit::Driver& d, COrbanthDlgQF& dlg) {
     ASSERT_EQ(core::CurrentHistoryStep, 0);
     d.Click(id::kCalculation);  // the button itself (or Return) does nothing
@@ -232,6 +292,7 @@ TEST_F(QfWindowTest, CalculationRunsFromItsHotSpotOnlyAndHoldsTheWorkUntilCollec
     d.LeftClickAt(kCalculationSpot);
     ASSERT_EQ(started_, (std::vector<std::string>{"CorrectTwoCoatThread"}));
     ASSERT_TRUE(dlg.Core().Calc().Active());
+    EXPECT_EQ(core::TextureKind, 0);
     EXPECT_EQ(core::CalcProgressBlock.CalcStatus.load(), core::kCalcRunning);
     EXPECT_EQ(d.TimerInterval(kQfTimer), 1000u);
     EXPECT_EQ(d.Text(id::kCalculation), "Calc Terminate");
@@ -245,9 +306,13 @@ TEST_F(QfWindowTest, CalculationRunsFromItsHotSpotOnlyAndHoldsTheWorkUntilCollec
     d.LeftClickAt(kSolidSpot);
     EXPECT_EQ(core::CurrentWork, 0);
     EXPECT_EQ(core::WorkTable[0].CoatType, 1);
-    // The timer blinks the search banner while polling.
-    ASSERT_TRUE(d.FireTimer(kQfTimer));
-    EXPECT_EQ(dlg.main_window_mode(), 1);
+    // The correction banner turns into the search banner at the first tick, which then blinks.
+    EXPECT_EQ(dlg.main_window_mode(), 2);
+    for (int expected : {1, 0, 1}) {
+      ASSERT_TRUE(d.FireTimer(kQfTimer));
+      EXPECT_EQ(dlg.main_window_mode(), expected);
+    }
+    EXPECT_EQ(dlg.last_banner(), "Please wait, search in progress...");
 
     Release();
     ASSERT_TRUE(d.FireTimer(kQfTimer));
@@ -551,6 +616,36 @@ TEST_F(QfWorkTest, IdentificationListsGroupTheMasterTable) {
   std::memcpy(core::DbMasterTable, kept.data(), kept.size());
 }
 
+// The run's job settings: texture weighting follows the sparkle grade at 15 degrees (filled in
+// from Si and Sa when missing), not the graininess; the angle weights go into the tolerance too.
+TEST_F(QfWorkTest, CalculationSettingsFollowTheSparkleGradeAt15Degrees) {
+  struct Case {
+    float sg15, si15, sa15, g;
+    int coat;
+    bool texture;
+    std::uint8_t criterion;
+  };
+  for (const Case c : {Case{0.8f, 0, 0, 0, 0, true, 1}, Case{0, 0, 0, 2.0f, 0, false, 1},
+                       Case{0, 1.0f, 1.0f, 0, 1, true, 1}, Case{0.8f, 0, 0, 0, 3, true, 0}}) {
+    SCOPED_TRACE(::testing::Message() << c.sg15 << " " << c.g << " coat " << c.coat);
+    core::WorkRecord& w = core::WorkTable[0];
+    std::fill(std::begin(w.TextureValues), std::end(w.TextureValues), 0.0f);
+    w.TextureValues[core::kTextureSg15] = c.sg15;
+    w.TextureValues[core::kTextureSi15] = c.si15;
+    w.TextureValues[core::kTextureSa15] = c.sa15;
+    w.TextureValues[core::kTextureG] = c.g;
+    w.CoatType = c.coat;
+    PrepareFiveLanguageJob(0);
+    EXPECT_EQ(w.PriorityIntensities[0], c.texture ? 50 : 100);
+    EXPECT_EQ(w.PriorityIntensities[8], 0);
+    EXPECT_EQ(w.TextureWeights[1], c.texture ? 10 : 0);
+    EXPECT_EQ(w.TextureWeights[3], 0);
+    EXPECT_EQ(w.PriorityOn, c.criterion);
+    for (int g = 0; g < 5; ++g) EXPECT_EQ(w.Tolerance.GravFactor[g], w.AngleWeights[g]);
+    EXPECT_EQ(w.AngleWeights[2], 100);
+  }
+}
+
 TEST_F(QfWorkTest, ComputedCandidateHasNoReferenceFormula) {
   core::OutputRecord& o = core::OutputTable[3];
   o.OutputMark2 = -1;  // computed, not from the database
@@ -574,6 +669,37 @@ TEST_F(QfWorkTest, AccuracyWithoutUsableWorksIsAllZeroAndKeepsTheCurrentOutputs)
   EXPECT_EQ(s.works, 0);
   EXPECT_EQ(AccuracySummaryText(s), "TE: 0.00 V0: 0.00 V1: 0.00 V2: 0.00 V3: 0.00 V4: 0.00");
   EXPECT_EQ(core::OutputTable[0].PredictedSpectra[0][0], 0.25);
+}
+
+// Every work is predicted by its own coat type, so the summary does not depend on which work
+// is on show.
+TEST_F(QfWorkTest, AccuracyPredictsEachWorkByItsOwnCoatType) {
+  core::WorkRecord& shown = core::WorkTable[0];
+  shown.CoatType = 3;  // solid, unlike the work measured
+  const core::MeasureConditionsRecord saved = core::MeasureConditions;
+  window_testing::SetGeometries(3);
+  core::MeasureConditions.GeometryCount = 3;
+  core::MeasureConditions.BandCount = 31;
+  core::WorkRecord& w = core::WorkTable[1];
+  w.CoatType = 1;
+  for (auto& g : w.TargetSpectra) std::fill(std::begin(g), std::end(g), 0.4);
+  for (auto& g : w.SubstrateSpectra) std::fill(std::begin(g), std::end(g), 0.8);
+  core::GroupedFormula& f = core::OutputTable[0].Formula;
+  std::fill(std::begin(f.Ids), std::end(f.Ids), -1);
+  f.Ids[0] = 3;
+  f.Amounts[0] = 10.0;
+  ASSERT_EQ(core::AccessOutputData(1, core::kOutputWriteAll, 0), 0);
+  core::CurrentWork = 1;
+  const AccuracySummary own = ComputeAccuracySummary();
+  core::CurrentWork = 0;
+  const AccuracySummary from_other = ComputeAccuracySummary();
+  EXPECT_EQ(own.works, 1);
+  EXPECT_EQ(AccuracySummaryText(from_other), AccuracySummaryText(own));
+  // Three geometries: V3 and V4 stay 0 and TE still divides by five.
+  EXPECT_GT(own.mean[0], 0.0);
+  EXPECT_EQ(own.mean[3], 0.0);
+  EXPECT_DOUBLE_EQ(own.total, (own.mean[0] + own.mean[1] + own.mean[2]) / 5.0);
+  core::MeasureConditions = saved;
 }
 
 }  // namespace
