@@ -10,12 +10,18 @@
 #include "app/editions/eight_language/rd_navigation.h"
 #include "app/editions/eight_language/rd_policy.h"
 #include "app/editions/eight_language/rd_print.h"
+#include "app/editions/eight_language/rd_simulation.h"
 #include "app/mainwindow/navigation_buttons.h"
+#include "app/mainwindow/tools/copy_to.h"
 #include "app/mainwindow/tools/corrected_trial.h"
 #include "app/mainwindow/tools/data_folder_change.h"
+#include "app/mainwindow/tools/history_tool.h"
 #include "app/mainwindow/tools/measure_take.h"
 #include "app/mainwindow/tools/re_input_flow.h"
+#include "app/mainwindow/tools/set_components.h"
+#include "app/mainwindow/tools/shown_material.h"
 #include "app/mainwindow/tools/shown_simulation.h"
+#include "app/mainwindow/tools/tool_dialogs.h"
 #include "app/mainwindow/tools/trial_prediction.h"
 #include "app/mainwindow/work_context.h"
 #include "calc/database_search_threads.h"
@@ -30,8 +36,10 @@
 #include "core/data/records/settings_file.h"
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/accuracy_check_state.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/calculation_state.h"
+#include "core/data/state/dialog_words.h"
 #include "core/data/state/master_picker.h"
 #include "core/data/state/reinput_exchange.h"
 #include "core/data/tables/amount_search_tables.h"
@@ -56,9 +64,11 @@
 #include "gui/panels/progress_panel.h"
 #include "gui/pickers/open.h"
 #include "gui/pickers/work_deletion.h"
+#include "gui/primarydata/open.h"
 #include "gui/readings/open.h"
 #include "gui/simulation/open.h"
 #include "gui/splash/open.h"
+#include "gui/tolerance/open.h"
 #include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
@@ -134,6 +144,27 @@ constexpr ui::ControlTemplate kControls[] = {
     Hidden(id::kTwoCoatCcm, "2 Coat CCM"),
     Hidden(id::kThreeCoatCcm, "3 Coat CCM"),
     Hidden(id::kSolidCcm, "SOLID CCM"),
+    Hidden(id::kPrimaryData, "Primary Data"),
+    Hidden(id::kSetComponents, "Set Components"),
+    Hidden(id::kMeasureTarget, "MEAS TG"),
+    Hidden(id::kMeasureTrial, "MEAS TRL"),
+    Hidden(id::kSubstrate, "Substrate"),
+    Hidden(id::kWorkNumber, "RD_NUMBER_"),
+    Hidden(id::kDeleteWork, "DELETE"),
+    Hidden(id::kReinput, "REINPUT"),
+    Hidden(id::kGraphSimulation, "Simulation"),
+    Hidden(id::kManualSimulation, "SIMULATION"),
+    Hidden(id::kSetMode, "Set Mode"),
+    Hidden(id::kCandidate, "CANDIDATE"),
+    Hidden(id::kDatabase, "DB"),
+    Hidden(id::kIlluminant, "Illuminant"),
+    Hidden(id::kHistory, "RD_HISTORY_"),
+    Hidden(id::kTolerance, "Tolerance"),
+    Hidden(id::kManual, "Manual"),
+    Hidden(id::kBrdf, "BRDF"),
+    Hidden(id::kConfiguration, "Configration"),
+    Hidden(id::kAccuracy, "Accuracy"),
+    Hidden(id::kCopyTo, "Copy  To"),
 };
 constexpr ui::DialogTemplate kTemplate{
     kRdWindowId, "",  X(635),
@@ -1103,6 +1134,7 @@ void COrbanthDlgRD::OnSolidCcm() {
 }
 
 void COrbanthDlgRD::OnCandidate() {
+  core::CandidateDialogMode = 0;  // History leaves the list in its history mode
   gui::candidates::RunCandidateEightLanguage();
   Invalidate();
 }
@@ -1150,9 +1182,18 @@ void COrbanthDlgRD::RequestCalculation() {
 }
 
 void COrbanthDlgRD::OnManualSimulation() {
-  gui::simulation::thickness::RunSimulateCost(*this);
-  ReloadCurrentWork();
-  Invalidate();
+  DrawFormulaPanel();
+  rd::RunRdSimulation(Work(), rd::RdSimulation::kManual,
+                      [this] { return gui::simulation::thickness::RunSimulateCost(*this); });
+  RedrawAllPanels();
+}
+
+void COrbanthDlgRD::OnGraphSimulation() {
+  DrawFormulaPanel();
+  const int coat = core::WorkTable[Work()].CoatType;
+  rd::RunRdSimulation(Work(), rd::RdSimulation::kGraph,
+                      [coat] { return gui::simulation::RunSimulateGraph(coat, coat); });
+  RedrawAllPanels();
 }
 
 void COrbanthDlgRD::OnReinput() {
@@ -1206,6 +1247,64 @@ void COrbanthDlgRD::OnConfiguration() {
   } else if (instruments::IsThreeAngleModel(m)) {  // no images
     core::MeasureConditions.MeasureType = 0;
   }
+}
+
+void COrbanthDlgRD::OnPrimaryData() {
+  // The editor reloads the primary data and clears the base data after itself.
+  gui::primarydata::RunLockedPrimaryDataEditor(*this);
+}
+
+void COrbanthDlgRD::OnSetComponents() {
+  RunSetComponents(Work(), core::CurrentHistoryStep,
+                   {.image_counts_as_target = true, .evaluate_trials = true, .texture_kind_by_spectrum = true},
+                   [this] { MessageBox("Nothing Target Information."); });
+}
+
+void COrbanthDlgRD::OnSubstrate() {
+  if (!MeasureWorkSubstrate(Work(), hooks_.measure_compact)) return;
+  DrawColourDifferencePanel();
+  DrawSpectralGraph();
+}
+
+void COrbanthDlgRD::OnIlluminant() { EditIlluminant(); }
+
+void COrbanthDlgRD::OnHistory() {
+  OnHistoryCommand(Work(), HistoryList::kEightLanguage);
+  RedrawAllPanels();
+}
+
+void COrbanthDlgRD::OnTolerance() { gui::tolerance::EditWorkTolerance(Work()); }
+
+// The shown formula as a CG material over the measured bands; the first image angle's first
+// band value carries the sample's first image value.
+void COrbanthDlgRD::OnBrdf() {
+  ExportShownMaterial(core::CurrentHistoryStep, core::CurrentOutput,
+                      std::clamp(core::MeasureConditions.BandCount, 0, 31), 0);
+}
+
+void COrbanthDlgRD::OnAccuracy() {
+  gui::primarydata::FillAccuracyFromWork();
+  if (!HistoryView()) {
+    // No step is shown: the check compares the target with an empty trial.
+    core::AccuracyInputRecord& in = core::AccuracyInput;
+    in.TrialSpectra = {};
+    for (auto& bands : in.TrialBands) std::fill(std::begin(bands), std::end(bands), 0.0f);
+    std::fill(std::begin(in.GroupedIds), std::end(in.GroupedIds), -1);
+    std::fill(std::begin(in.GroupedAmounts), std::end(in.GroupedAmounts), 0.0);
+    std::fill(std::begin(in.SlotIds), std::end(in.SlotIds), std::int16_t{-1});
+    std::fill(std::begin(in.SlotAmounts), std::end(in.SlotAmounts), 0.0);
+  }
+  gui::primarydata::RunAccuracyCheck();
+}
+
+void COrbanthDlgRD::OnCopyTo() {
+  core::MasterPickerArgs.Kind = core::kMasterPickTarget;
+  const std::optional<int> destination = gui::pickers::RunMasterPickerEightLanguage(*this) == ui::IDOK
+                                             ? std::optional<int>(core::MasterPickerArgs.PickedNumber)
+                                             : std::nullopt;
+  // A failed copy ends with its message and leaves the buttons as they are.
+  if (AskAndCopyWork(*this, Work(), destination, {.say_completed = true}) == CopyToOutcome::kFailed) return;
+  UpdateTrialButtons();
 }
 
 void COrbanthDlgRD::ToggleCoatKind() {
@@ -1493,6 +1592,27 @@ const ui::MessageMap* COrbanthDlgRD::GetMessageMap() const {
           M::Gated(M::Clicked(id::kColorDifference, &COrbanthDlgRD::OnColorDifference)),
           M::Gated(M::Clicked(id::kPaintTypeButton, &COrbanthDlgRD::OnPaintType)),
           M::Gated(M::Clicked(id::kSimulation3, &COrbanthDlgRD::OnSimulation3)),
+          M::Gated(M::Clicked(id::kPrimaryData, &COrbanthDlgRD::OnPrimaryData)),
+          M::Gated(M::Clicked(id::kSetComponents, &COrbanthDlgRD::OnSetComponents)),
+          M::Gated(M::Clicked(id::kMeasureTarget, &COrbanthDlgRD::OnMeasureTarget)),
+          M::Gated(M::Clicked(id::kMeasureTrial, &COrbanthDlgRD::OnMeasureTrial)),
+          M::Gated(M::Clicked(id::kSubstrate, &COrbanthDlgRD::OnSubstrate)),
+          M::Gated(M::Clicked(id::kWorkNumber, &COrbanthDlgRD::OnWorkNumber)),
+          M::Gated(M::Clicked(id::kDeleteWork, &COrbanthDlgRD::OnDeleteWork)),
+          M::Gated(M::Clicked(id::kReinput, &COrbanthDlgRD::OnReinput)),
+          M::Gated(M::Clicked(id::kGraphSimulation, &COrbanthDlgRD::OnGraphSimulation)),
+          M::Gated(M::Clicked(id::kManualSimulation, &COrbanthDlgRD::OnManualSimulation)),
+          M::Gated(M::Clicked(id::kSetMode, &COrbanthDlgRD::OnSetMode)),
+          M::Gated(M::Clicked(id::kCandidate, &COrbanthDlgRD::OnCandidate)),
+          M::Gated(M::Clicked(id::kDatabase, &COrbanthDlgRD::OnDatabase)),
+          M::Gated(M::Clicked(id::kIlluminant, &COrbanthDlgRD::OnIlluminant)),
+          M::Gated(M::Clicked(id::kHistory, &COrbanthDlgRD::OnHistory)),
+          M::Gated(M::Clicked(id::kTolerance, &COrbanthDlgRD::OnTolerance)),
+          M::Clicked(id::kManual, &COrbanthDlgRD::OnManual),
+          M::Gated(M::Clicked(id::kBrdf, &COrbanthDlgRD::OnBrdf)),
+          M::Gated(M::Clicked(id::kConfiguration, &COrbanthDlgRD::OnConfiguration)),
+          M::Gated(M::Clicked(id::kAccuracy, &COrbanthDlgRD::OnAccuracy)),
+          M::Gated(M::Clicked(id::kCopyTo, &COrbanthDlgRD::OnCopyTo)),
           M::Mouse(ui::WM_LBUTTONDBLCLK, &COrbanthDlgRD::OnLButtonDblClk),
           M::CtlColor(&COrbanthDlgRD::OnCtlColor),
           M::Mouse(ui::WM_LBUTTONUP, &COrbanthDlgRD::OnLButtonUp),

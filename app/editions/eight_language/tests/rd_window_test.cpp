@@ -15,9 +15,13 @@
 #include "app/mainwindow/tests/scripted_worker.h"
 #include "app/mainwindow/tests/send_command.h"
 #include "app/mainwindow/tests/window_data_fixture.h"
+#include "calc/tests/two_coat_fixture.h"
 #include "core/data/edition.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/accuracy_check_state.h"
 #include "core/data/state/calc_progress.h"
+#include "core/data/state/dialog_words.h"
+#include "core/data/state/master_picker.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/state/reinput_exchange.h"
 #include "core/data/state/weighing_job.h"
@@ -25,8 +29,18 @@
 #include "core/data/tables/colorant_tables.h"
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
+#include "gui/candidates/eight_language_dialog.h"
+#include "gui/colourtools/illuminant_dialog.h"
+#include "gui/pickers/master_pickers.h"
+#include "gui/primarydata/accuracy_dialog.h"
+#include "gui/primarydata/primary_data_dialog.h"
 #include "gui/reinput/reinput_dialog.h"
+#include "gui/selection/colorant_selection_dialog.h"
+#include "gui/selection/correction_selection_dialog.h"
 #include "gui/simulation/graph/appearance_simulate_dialog.h"
+#include "gui/simulation/graph/graph_simulate_dialog.h"
+#include "gui/simulation/thickness/cost_dialog.h"
+#include "gui/tolerance/tolerance_dialog.h"
 
 namespace app {
 namespace {
@@ -760,6 +774,219 @@ TEST_F(RdWindowTest, SimulationThreeOnTheMeasuredFirstBatchMakesItCalculatedAndP
   EXPECT_EQ(answers.Answered().size(), 2u);
   ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryRead), 0);
   EXPECT_EQ(core::HistoryTable[0].TrialKind, 1);
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+using testing::SendCommand;
+
+// The synthetic colorant set for the tests that predict, cleared after them.
+struct PredictingSet {
+  PredictingSet() {
+    calc::testing::LoadSyntheticSet();
+    window_testing::SetGeometries(5);
+  }
+  ~PredictingSet() {
+    engine::testing::ClearPrimaryAndConstants();
+    calc::testing::SyntheticSetLoaded() = false;
+  }
+};
+
+// The buttons no click region reaches open their dialogs from their command messages; the
+// candidate list opens in its list mode whatever History left.
+TEST_F(RdWindowTest, ToolButtonsOpenTheirDialogs) {
+  struct Case {
+    int button, dialog;
+  };
+  const Case cases[] = {
+      {rd_ids::kPrimaryData, gui::primarydata::kPrimaryDataDialogId},
+      {rd_ids::kSetComponents, gui::selection::kSelectDialogId},
+      {rd_ids::kIlluminant, gui::colourtools::kIlluminantDialogId},
+      {rd_ids::kTolerance, gui::tolerance::kToleranceDialogId},
+      {rd_ids::kGraphSimulation, gui::simulation::kSimulateGraphDialogId},
+      {rd_ids::kManualSimulation, gui::simulation::thickness::kCostDialogId},
+      {rd_ids::kAccuracy, gui::primarydata::kAccuracyDialogId},
+      {rd_ids::kCopyTo, gui::pickers::kMasterRdDialogId},
+      {rd_ids::kWorkNumber, gui::pickers::kMasterRdDialogId},
+      {rd_ids::kHistory, gui::candidates::kCandidateEightLanguageDialogId},
+      {rd_ids::kCandidate, gui::candidates::kCandidateEightLanguageDialogId},
+  };
+  std::vector<int> modes;
+  for (const Case& c : cases)
+    answers_.Answer(c.dialog, [&modes, c] {
+      if (c.dialog == gui::candidates::kCandidateEightLanguageDialogId) modes.push_back(core::CandidateDialogMode);
+      return platform::ui::IDCANCEL;
+    });
+  int substrate_reads = 0;
+  COrbanthDlgRD::Hooks hooks = RdHooks();
+  hooks.measure_compact = [&] { return ++substrate_reads, platform::ui::IDCANCEL; };
+  COrbanthDlgRD dlg({}, hooks);
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    for (const Case& c : cases) {
+      const std::size_t before = answers_.Answered().size();
+      SendCommand(dlg, c.button);
+      ASSERT_EQ(answers_.Answered().size(), before + 1) << c.button;
+      EXPECT_EQ(answers_.Answered().back(), c.dialog) << c.button;
+    }
+    SendCommand(dlg, rd_ids::kSubstrate);
+    EXPECT_EQ(substrate_reads, 1) << "the substrate is read in the compact dialog";
+    const std::size_t before = answers_.Answered().size();
+    SendCommand(dlg, rd_ids::kManual);
+    EXPECT_EQ(answers_.Answered().size(), before) << "Manual does nothing";
+    d.LeftClickAt({1200, 40});
+  });
+  EXPECT_EQ(modes, (std::vector<int>{1, 0}));
+}
+
+// Set Components on a correction step: the texture data the correction uses follow the
+// target's spectrum and image values; a target with neither is refused before the dialog.
+TEST_F(RdWindowTest, SetComponentsOfACorrectionTakesTheTextureKindFromTheTarget) {
+  struct Case {
+    double spectrum;
+    float image;
+    int coat_type, kind;
+  };
+  const Case cases[] = {{0.5, 0.0f, 1, 0}, {0.5, 2.0f, 1, 1}, {0.0, 2.0f, 1, 2}, {0.0, 0.0f, 1, -1}, {0.0, 2.0f, 3, 0}};
+  int opened_kind = -9;
+  answers_.Answer(gui::selection::kCorrectionSelectDialogId, [&] {
+    opened_kind = core::TextureKind;
+    return platform::ui::IDCANCEL;
+  });
+  for (const Case& c : cases) {
+    opened_kind = -9;
+    const std::size_t shown = prompts_.Texts().size();
+    RunRd([&](testkit::Driver&, COrbanthDlgRD& dlg) {
+      core::WorkRecord& w = core::WorkTable[0];
+      w.TargetSpectra[0][0] = c.spectrum;
+      w.ImageStats.Rows[0][0][0] = c.image;
+      w.CoatType = c.coat_type;
+      core::CurrentHistoryStep = 1;
+      SendCommand(dlg, rd_ids::kSetComponents);
+      core::CurrentHistoryStep = -1;
+    });
+    if (c.kind == -1) {
+      EXPECT_EQ(opened_kind, -9);
+      EXPECT_EQ(core::TextureKind, -1);
+      ASSERT_EQ(prompts_.Texts().size(), shown + 1);
+      EXPECT_EQ(prompts_.Texts().back(), "Nothing Target Information.");
+    } else {
+      EXPECT_EQ(opened_kind, c.kind) << c.spectrum << " " << c.image << " " << c.coat_type;
+    }
+  }
+}
+
+// Both simulations store the new prediction of the shown step on OK: a measured step becomes a
+// formula-set one, an opened one (-1) keeps its kind, and a cancelled dialog changes nothing.
+TEST_F(RdWindowTest, SimulationsStoreTheNewPredictionOfTheShownStep) {
+  struct Case {
+    int button, dialog, kind, answer, kind_after;
+  };
+  const Case cases[] = {
+      {rd_ids::kGraphSimulation, gui::simulation::kSimulateGraphDialogId, 2, platform::ui::IDOK, 1},
+      {rd_ids::kGraphSimulation, gui::simulation::kSimulateGraphDialogId, 2, platform::ui::IDCANCEL, 2},
+      {rd_ids::kGraphSimulation, gui::simulation::kSimulateGraphDialogId, -1, platform::ui::IDOK, -1},
+      {rd_ids::kManualSimulation, gui::simulation::thickness::kCostDialogId, 2, platform::ui::IDOK, 1},
+      {rd_ids::kManualSimulation, gui::simulation::thickness::kCostDialogId, -1, platform::ui::IDOK, -1},
+  };
+  const PredictingSet set;
+  for (const Case& c : cases) {
+    MeasuredFirstBatch();
+    core::HistoryTable[0].TrialKind = c.kind;
+    core::HistoryTable[0].TrialSpectra[2][5] = 0.25;
+    std::memset(core::HistoryTable[0].ColourValues, 0, sizeof core::HistoryTable[0].ColourValues);
+    ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
+    answers_.AnswerNext(c.dialog, [&c] { return c.answer; });
+    RunRd([&](testkit::Driver&, COrbanthDlgRD& dlg) {
+      core::CurrentHistoryStep = 0;
+      SendCommand(dlg, c.button);
+    });
+    core::ClearHistoryData(0);
+    ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryRead), 0);
+    const core::HistoryRecord& h = core::HistoryTable[0];
+    EXPECT_EQ(h.TrialKind, c.kind_after) << c.button << " " << c.kind;
+    const bool stored = c.answer == platform::ui::IDOK;
+    EXPECT_EQ(h.TrialSpectra[2][5] != 0.25, stored) << "the prediction replaces the reading";
+    EXPECT_EQ(h.ColourValues[2][3] != 0.0, stored) << "with its difference against the target";
+  }
+}
+
+TEST_F(RdWindowTest, ASimulatedCandidateIsWrittenWithItsOutputs) {
+  const PredictingSet set;
+  MeasuredFirstBatch();
+  core::ClearHistoryData(0);
+  for (int s = 0; s < core::kHistorySteps; ++s) ASSERT_EQ(core::AccessHistoryData(0, s, core::kHistoryWrite), 0);
+  core::OutputRecord& c = core::OutputTable[0];
+  Empty(c.Formula);
+  c.Formula.Ids[0] = 3, c.Formula.Amounts[0] = 10.0;
+  c.PredictedSpectra[1][4] = 0.125;
+  ASSERT_EQ(core::AccessOutputData(0, core::kOutputWriteAll, 0), 0);
+  answers_.AnswerNext(gui::simulation::kSimulateGraphDialogId, [] { return platform::ui::IDOK; });
+  RunRd([&](testkit::Driver&, COrbanthDlgRD& dlg) {
+    ASSERT_EQ(core::CurrentHistoryStep, -1);
+    SendCommand(dlg, rd_ids::kGraphSimulation);
+  });
+  core::ClearOutputData(0);
+  ASSERT_EQ(core::AccessOutputData(0, core::kOutputReadAll, 0), 0);
+  EXPECT_NE(core::OutputTable[0].PredictedSpectra[1][4], 0.125);
+  EXPECT_NE(core::OutputTable[0].ColourValues[1][3], 0.0);
+}
+
+// Accuracy hands the shown step to the check with the work's structure code; without a shown
+// step the trial is empty.
+TEST_F(RdWindowTest, AccuracyHandsTheShownStepWithTheStructureCode) {
+  struct Case {
+    int coat_type, step, structure;
+    bool trial;
+  };
+  const Case cases[] = {{4, 0, 2, true}, {108, 0, 104, true}, {1, -1, 0, false}};
+  for (const Case& c : cases) {
+    MeasuredFirstBatch();
+    core::AccuracyInputRecord seen;
+    answers_.AnswerNext(gui::primarydata::kAccuracyDialogId, [&] {
+      seen = core::AccuracyInput;
+      return platform::ui::IDCANCEL;
+    });
+    RunRd([&](testkit::Driver&, COrbanthDlgRD& dlg) {
+      core::WorkTable[0].CoatType = c.coat_type;
+      core::CurrentHistoryStep = c.step;
+      SendCommand(dlg, rd_ids::kAccuracy);
+    });
+    EXPECT_EQ(seen.StructureCode, c.structure) << c.coat_type;
+    EXPECT_DOUBLE_EQ(seen.StandardSpectra[0][0], 0.5);
+    EXPECT_DOUBLE_EQ(seen.TrialSpectra[0][0], c.trial ? 0.25 : 0.0);
+    EXPECT_EQ(seen.GroupedIds[0], c.trial ? 3 : -1);
+  }
+}
+
+// Copy To asks with the destination's number in both places, copies the work's records and
+// says so; No copies nothing.
+TEST_F(RdWindowTest, CopyToAsksWithTheNumberCopiesAndSaysSo) {
+  MeasuredFirstBatch();
+  std::strcpy(core::WorkTable[0].Name, "Copied work");
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  answers_.Answer(gui::pickers::kMasterRdDialogId, [] {
+    core::MasterPickerArgs.PickedNumber = 11;
+    return platform::ui::IDOK;
+  });
+  for (const int answer : {platform::prompt::IDNO, platform::prompt::IDYES}) {
+    const std::size_t shown = prompts_.Texts().size();
+    prompts_.Answer(answer);
+    RunRd([&](testkit::Driver&, COrbanthDlgRD& dlg) { SendCommand(dlg, rd_ids::kCopyTo); });
+    std::vector<std::string> expected{
+        "This data copy to Number 12. Previous Number 12 data will be over writed. Are you OK?"};
+    if (answer == platform::prompt::IDYES) expected.push_back("Copy Completed.");
+    const std::vector<std::string> texts = prompts_.Texts();
+    EXPECT_EQ(std::vector<std::string>(texts.begin() + static_cast<std::ptrdiff_t>(shown), texts.end()), expected);
+    EXPECT_EQ(core::CurrentWork, 0) << "the current work stays current";
+    core::WorkTable[11] = core::WorkRecord{};
+    ASSERT_EQ(core::AccessTargetData(11, core::kTargetRead), 0);
+    EXPECT_EQ(std::string(core::WorkTable[11].Name), answer == platform::prompt::IDYES ? "Copied work" : "");
+  }
+  core::WorkTable[11] = core::WorkRecord{};
 }
 
 }  // namespace
