@@ -36,7 +36,6 @@
 #include "core/data/records/settings_file.h"
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
-#include "core/data/state/accuracy_check_state.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/dialog_words.h"
@@ -1282,18 +1281,11 @@ void COrbanthDlgRD::OnBrdf() {
                       std::clamp(core::MeasureConditions.BandCount, 0, 31), 0);
 }
 
+// Compares the target with the measured trial of the shown step; without one there is nothing
+// to compare.
 void COrbanthDlgRD::OnAccuracy() {
+  if (!HistoryView() || core::HistoryTable[core::CurrentHistoryStep].TrialKind != 2) return;
   gui::primarydata::FillAccuracyFromWork();
-  if (!HistoryView()) {
-    // No step is shown: the check compares the target with an empty trial.
-    core::AccuracyInputRecord& in = core::AccuracyInput;
-    in.TrialSpectra = {};
-    for (auto& bands : in.TrialBands) std::fill(std::begin(bands), std::end(bands), 0.0f);
-    std::fill(std::begin(in.GroupedIds), std::end(in.GroupedIds), -1);
-    std::fill(std::begin(in.GroupedAmounts), std::end(in.GroupedAmounts), 0.0);
-    std::fill(std::begin(in.SlotIds), std::end(in.SlotIds), std::int16_t{-1});
-    std::fill(std::begin(in.SlotAmounts), std::end(in.SlotAmounts), 0.0);
-  }
   gui::primarydata::RunAccuracyCheck();
 }
 

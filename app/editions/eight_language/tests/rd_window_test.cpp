@@ -809,7 +809,6 @@ TEST_F(RdWindowTest, ToolButtonsOpenTheirDialogs) {
       {rd_ids::kTolerance, gui::tolerance::kToleranceDialogId},
       {rd_ids::kGraphSimulation, gui::simulation::kSimulateGraphDialogId},
       {rd_ids::kManualSimulation, gui::simulation::thickness::kCostDialogId},
-      {rd_ids::kAccuracy, gui::primarydata::kAccuracyDialogId},
       {rd_ids::kCopyTo, gui::pickers::kMasterRdDialogId},
       {rd_ids::kWorkNumber, gui::pickers::kMasterRdDialogId},
       {rd_ids::kHistory, gui::candidates::kCandidateEightLanguageDialogId},
@@ -935,18 +934,22 @@ TEST_F(RdWindowTest, ASimulatedCandidateIsWrittenWithItsOutputs) {
   EXPECT_NE(core::OutputTable[0].ColourValues[1][3], 0.0);
 }
 
-// Accuracy hands the shown step to the check with the work's structure code; without a shown
-// step the trial is empty.
-TEST_F(RdWindowTest, AccuracyHandsTheShownStepWithTheStructureCode) {
+// Accuracy hands the shown measured step to the check with the work's structure code; without a
+// measured step shown it opens nothing.
+TEST_F(RdWindowTest, AccuracyHandsTheMeasuredStepWithTheStructureCode) {
   struct Case {
-    int coat_type, step, structure;
-    bool trial;
+    int coat_type, step, kind, structure;
+    bool opens;
   };
-  const Case cases[] = {{4, 0, 2, true}, {108, 0, 104, true}, {1, -1, 0, false}};
+  const Case cases[] = {{4, 0, 2, 2, true}, {108, 0, 2, 104, true}, {1, -1, 2, 0, false}, {1, 0, 1, 0, false}};
   for (const Case& c : cases) {
     MeasuredFirstBatch();
+    core::HistoryTable[0].TrialKind = c.kind;
+    ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
+    bool opened = false;
     core::AccuracyInputRecord seen;
     answers_.AnswerNext(gui::primarydata::kAccuracyDialogId, [&] {
+      opened = true;
       seen = core::AccuracyInput;
       return platform::ui::IDCANCEL;
     });
@@ -955,10 +958,12 @@ TEST_F(RdWindowTest, AccuracyHandsTheShownStepWithTheStructureCode) {
       core::CurrentHistoryStep = c.step;
       SendCommand(dlg, rd_ids::kAccuracy);
     });
+    EXPECT_EQ(opened, c.opens) << c.coat_type << " " << c.step << " " << c.kind;
+    if (!opened) continue;
     EXPECT_EQ(seen.StructureCode, c.structure) << c.coat_type;
     EXPECT_DOUBLE_EQ(seen.StandardSpectra[0][0], 0.5);
-    EXPECT_DOUBLE_EQ(seen.TrialSpectra[0][0], c.trial ? 0.25 : 0.0);
-    EXPECT_EQ(seen.GroupedIds[0], c.trial ? 3 : -1);
+    EXPECT_DOUBLE_EQ(seen.TrialSpectra[0][0], 0.25);
+    EXPECT_EQ(seen.GroupedIds[0], 3);
   }
 }
 
