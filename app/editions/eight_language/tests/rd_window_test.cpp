@@ -642,9 +642,15 @@ TEST_F(RdWindowTest, NextTrialOpensStepsOnlyAfterAMeasuredOne) {
   core::HistoryTable[1].TrialKind = 2;
   core::HistoryTable[1].Formula.Ids[0] = 9;
   engine::FinalWeight(core::HistoryTable[1]) = 400.0;
+  w.CoatType = 0;
+  w.CorrectionAutoMode = 1;
+  engine::JobRatioPercent(w) = 40.0;
+  core::HistoryTable[0].Formula.Ids[1] = 6, core::HistoryTable[0].Formula.Amounts[1] = 12.5;
   EXPECT_TRUE(rd::NextTrial(0, 5, answer(true)));
   EXPECT_EQ(core::HistoryTable[2].Formula.Ids[0], 4);
   EXPECT_DOUBLE_EQ(engine::WeightBeforeAdding(core::HistoryTable[2]), 320.0);
+  EXPECT_DOUBLE_EQ(engine::JobRatioPercent(w), 62.5) << "the first batch's colour material";
+  EXPECT_EQ(w.CorrectionAutoMode, 0) << "a new step is corrected by added weight";
   // The pager's last step.
   core::CurrentHistoryStep = rd::kRdLastTrial;
   EXPECT_FALSE(rd::NextTrial(0, 5, answer(true)));
