@@ -949,19 +949,25 @@ void COrbanthDlgRD::OnDeleteWork() {
   rd::DeleteWork(Work(), core::EditionCode, core::CurrentPaintSystem);
   for (int slot = 0; slot < 3; ++slot) images_[static_cast<std::size_t>(slot)] = gfx::Image{};
   ShowWork();
+  // The emptied work's weight and binder share in six places, the binder shown on every line.
+  core::WorkRecord& w = core::WorkTable[Work()];
+  batch_quantity_ = Format("%6.2f", engine::BatchSize(w));
+  binder_ = Format("%6.2f", 100.0 - engine::JobRatioPercent(w));
+  UpdateData(false);
   UpdateTrialButtons();
   Invalidate();
 }
 
+// With a step shown the candidate changes unseen.
 void COrbanthDlgRD::OnPrevCandidate() {
-  if (HistoryView() || core::CurrentOutput <= 0) return;
+  if (core::CurrentOutput <= 0) return;
   --core::CurrentOutput;
   UpdateTrialButtons();
   Invalidate();
 }
 
 void COrbanthDlgRD::OnNextCandidate() {
-  if (HistoryView() || core::CurrentOutput >= core::kOutputCount - 1) return;
+  if (core::CurrentOutput >= core::kOutputCount - 1) return;
   ++core::CurrentOutput;
   UpdateTrialButtons();
   Invalidate();

@@ -550,9 +550,11 @@ TEST_F(RdWindowTest, DeleteGivesTheEmptiedWorkItsLinesDefaults) {
   engine::JobRatioPercent(w) = 12.0;
   engine::BatchSize(w) = 250.0;
   ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
-  RunRd([&](testkit::Driver& d, COrbanthDlgRD&) {
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
     prompts_.Answer(platform::prompt::IDYES);
     d.LeftClickAt({300, 560});  // region 10, DELETE
+    EXPECT_EQ(dlg.GetDlgItem(rd_ids::kBatchQuantity).GetWindowText(), "100.00");
+    EXPECT_EQ(dlg.GetDlgItem(rd_ids::kBinder).GetWindowText(), " 60.00");
   });
   core::ClearWorkSlot(0);
   ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
