@@ -1146,11 +1146,16 @@ void COrbanthDlgRD::OnCandidate() {
 
 void COrbanthDlgRD::ApplyJobDefaults(core::WorkRecord& w) {
   static constexpr std::int16_t kAngles[5] = {60, 0, 100, 0, 90};
+  std::copy(std::begin(kAngles), std::end(kAngles), w.Tolerance.GravFactor);
   std::copy(std::begin(kAngles), std::end(kAngles), w.AngleWeights);
+  const bool texture = core::TextureKind == 3;
+  static constexpr std::uint8_t kColourPriority[10] = {100, 100, 100, 100, 100, 100, 100, 100, 0, 100};
+  static constexpr std::uint8_t kTexturePriority[10] = {50, 100, 100, 100, 100, 100, 100, 100, 0, 100};
+  std::copy_n(texture ? kTexturePriority : kColourPriority, 10, w.PriorityIntensities);
   static constexpr std::uint8_t kColourOnly[10] = {};
   static constexpr std::uint8_t kSparkle[10] = {0, 10, 10, 0, 10, 10, 0, 0, 0, 0};
-  const std::uint8_t* sparkle = core::TextureKind == 3 ? kSparkle : kColourOnly;
-  std::copy(sparkle, sparkle + 10, w.TextureWeights);
+  std::copy_n(texture ? kSparkle : kColourOnly, 10, w.TextureWeights);
+  w.PriorityOn = 1;
 }
 
 void COrbanthDlgRD::RequestCalculation() {

@@ -942,6 +942,43 @@ TEST_F(RdWindowTest, ASimulatedCandidateIsWrittenWithItsOutputs) {
   EXPECT_NE(core::OutputTable[0].ColourValues[1][3], 0.0);
 }
 
+// The calculation press stores the job's weights before it starts: colour only, or with the
+// sparkle values of a BYK Micro Tri Effect target.
+TEST_F(RdWindowTest, CalculationStoresTheJobWeightsOfItsTextureKind) {
+  struct Case {
+    int model;
+    std::vector<int> priority, sparkle;
+  };
+  const Case cases[] = {
+      {0, {100, 100, 100, 100, 100, 100, 100, 100, 0, 100}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {41, {50, 100, 100, 100, 100, 100, 100, 100, 0, 100}, {0, 10, 10, 0, 10, 10, 0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    MeasuredFirstBatch();
+    core::WorkRecord& w = core::WorkTable[0];
+    w.TextureValues[core::kTextureSg15] = 4.0f;
+    w.PriorityOn = 0;
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+    core::CurrentInstrumentModel = c.model;
+    worker_.Rearm();
+    RunRd([&](testkit::Driver& d, COrbanthDlgRD&) {
+      d.LeftClickAt({400, 680});  // region 13
+      Release();
+      d.FireTimer(kRdPollTimer);
+    });
+    core::CurrentInstrumentModel = 0;
+    std::fill(std::begin(w.Tolerance.GravFactor), std::end(w.Tolerance.GravFactor), std::int16_t{0});
+    w.PriorityOn = 0;
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+    EXPECT_EQ(std::vector<int>(w.Tolerance.GravFactor, w.Tolerance.GravFactor + 5),
+              (std::vector<int>{60, 0, 100, 0, 90}));
+    EXPECT_EQ(std::vector<int>(w.AngleWeights, w.AngleWeights + 5), (std::vector<int>{60, 0, 100, 0, 90}));
+    EXPECT_EQ(std::vector<int>(w.PriorityIntensities, w.PriorityIntensities + 10), c.priority) << c.model;
+    EXPECT_EQ(std::vector<int>(w.TextureWeights, w.TextureWeights + 10), c.sparkle) << c.model;
+    EXPECT_EQ(w.PriorityOn, 1);
+  }
+}
+
 // Accuracy hands the shown measured step to the check with the work's structure code; without a
 // measured step shown it opens nothing.
 TEST_F(RdWindowTest, AccuracyHandsTheMeasuredStepWithTheStructureCode) {
