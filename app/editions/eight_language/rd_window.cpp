@@ -1182,6 +1182,10 @@ void COrbanthDlgRD::RequestCalculation() {
   ApplyJobDefaults(w);
   core::AccessTargetData(work, core::kTargetWrite);
   if (core::CurrentHistoryStep == 0) core::CurrentHistoryStep = 1;
+  if (Policy().plant_correction) {
+    rd::SetPlantCorrectionClasses(w);
+    core::AccessTargetData(work, core::kTargetWrite);
+  }
   core_.OnCalculation(work);
   if (core_.Calc().Active()) corrected_trial_ = core::CurrentHistoryStep;
   if (core_.Calc().Active())
@@ -1323,6 +1327,7 @@ void COrbanthDlgRD::ToggleCoatKind() {
       if (core::IsSolid(policy.coat_kinds[static_cast<std::size_t>(k)].coat_type)) next = k;
   w.CoatType = policy.coat_kinds[static_cast<std::size_t>(next)].coat_type;
   w.CorrectionType = policy.coat_kinds[static_cast<std::size_t>(next)].correction_type;
+  w.AppendMode = 0;
   core::AccessTargetData(work, core::kTargetWrite);
   Invalidate();
 }

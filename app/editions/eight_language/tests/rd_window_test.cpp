@@ -584,13 +584,14 @@ TEST_F(RdWindowTest, CoatStepsThroughTheKindsOfTheEditionAndLine) {
     SCOPED_TRACE(::testing::Message() << "edition " << c.edition << " line " << c.line);
     core::EditionCode = c.edition;
     core::CurrentPaintSystem = c.line;
-    for (core::WorkRecord& w : core::WorkTable) w.CoatType = 0, w.CorrectionType = 0;
+    for (core::WorkRecord& w : core::WorkTable) w.CoatType = 0, w.CorrectionType = 0, w.AppendMode = 2;
     ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
     RunRd([&](testkit::Driver& d, COrbanthDlgRD&) {
       for (const auto& [coat, correction] : c.steps) {
         d.LeftClickAt({1100, 40});  // region 19, Coat
         EXPECT_EQ(core::WorkTable[0].CoatType, coat);
         EXPECT_EQ(core::WorkTable[0].CorrectionType, correction);
+        EXPECT_EQ(core::WorkTable[0].AppendMode, 0);
       }
     });
   }
@@ -976,6 +977,43 @@ TEST_F(RdWindowTest, CalculationStoresTheJobWeightsOfItsTextureKind) {
     EXPECT_EQ(std::vector<int>(w.PriorityIntensities, w.PriorityIntensities + 10), c.priority) << c.model;
     EXPECT_EQ(std::vector<int>(w.TextureWeights, w.TextureWeights + 10), c.sparkle) << c.model;
     EXPECT_EQ(w.PriorityOn, 1);
+  }
+}
+
+// The plant's calculation press appends and opens the classes a correction may change by the
+// coat type's layers; edition 5 leaves them.
+TEST_F(RdWindowTest, ThePlantsCalculationSetsTheCorrectionClassesOfItsLayers) {
+  struct Case {
+    int edition, coat_type, fix;
+    std::vector<int> base, top;
+    int correction_type;
+  };
+  const Case cases[] = {
+      {13, 1, 0, {1, 1, 1, 1}, {0, 0, 0, 0}, 1}, {13, 1, core::kFixValue, {1, 0, 0, 1}, {0, 0, 0, 0}, 1},
+      {13, 4, 0, {1, 0, 0, 1}, {1, 1, 1, 1}, 1}, {13, 6, 0, {1, 1, 1, 1}, {1, 0, 0, 1}, 1},
+      {5, 4, 0, {0, 0, 0, 0}, {0, 0, 0, 0}, 0},
+  };
+  for (const Case& c : cases) {
+    core::EditionCode = c.edition;
+    MeasuredFirstBatch();
+    core::WorkRecord& w = core::WorkTable[0];
+    w.CoatType = c.coat_type;
+    w.CorrectionType = 0;
+    w.AppendMode = 2;
+    core::FixControl(w)[4] = static_cast<std::int16_t>(c.fix);
+    for (auto& row : w.ClassLists) std::fill(std::begin(row), std::end(row), std::int16_t{0});
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+    worker_.Rearm();
+    RunRd([&](testkit::Driver& d, COrbanthDlgRD&) {
+      d.LeftClickAt({400, 680});  // region 13
+      Release();
+      d.FireTimer(kRdPollTimer);
+    });
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+    EXPECT_EQ(std::vector<int>(w.ClassLists[1], w.ClassLists[1] + 4), c.base) << c.edition << " " << c.coat_type;
+    EXPECT_EQ(std::vector<int>(w.ClassLists[3], w.ClassLists[3] + 4), c.top) << c.edition << " " << c.coat_type;
+    EXPECT_EQ(w.CorrectionType, c.correction_type);
+    EXPECT_EQ(w.AppendMode, c.edition == 13 ? 0 : 2);
   }
 }
 
