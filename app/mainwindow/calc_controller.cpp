@@ -145,6 +145,8 @@ int AppearanceDataMode(int job, int trial) {
   }
 }
 
+int CalcWindowHooks::TextureKindOf(int job, int trial) { return AppearanceDataMode(job, trial); }
+
 CalcController::~CalcController() {
   // A window that closes during a run does not leave the worker writing into its tables.
   if (active_ && engine_.running()) {
@@ -317,7 +319,7 @@ void CalcController::RequestCalculation(int job) {
   if (!ValidJob(job) || Busy()) return;
   const core::WorkRecord& w = core::WorkTable[job];
   int& trial = core::CurrentHistoryStep;
-  core::TextureKind = AppearanceDataMode(job, trial);
+  core::TextureKind = hooks_.TextureKindOf(job, trial);
   if (core::TextureKind == -1) {
     hooks_.ShowMessage(kNoTargetMessage);
     return;

@@ -729,6 +729,11 @@ void COrbanthDlgRD::PostProcessResults(int job) {
 
 void COrbanthDlgRD::ShowMessage(std::string_view text) { MessageBox(text); }
 
+int COrbanthDlgRD::TextureKindOf(int job, int /*trial*/) {
+  const core::WorkRecord& w = core::WorkTable[job];
+  return w.TargetSpectra[0][0] == 0.0 ? -1 : rd::SearchTextureKind(w, core::CurrentInstrumentModel);
+}
+
 void COrbanthDlgRD::ReloadCurrentWork() {
   core_.Work().Reload();
   core_.Work().PickShownStep();

@@ -251,6 +251,8 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
   void Repaint() override { Invalidate(); }
   int ChooseFormulationMode(int job) override { return StandardFormulationMode(job); }
   void PostProcessResults(int job) override;
+  // Colour only, or with the sparkle values of a BYK Micro Tri Effect target (never a solid's).
+  int TextureKindOf(int job, int trial) override;
 
   gui::graphs::RdSampleView SampleView() const;
   void RunRegion(int region);

@@ -947,12 +947,13 @@ TEST_F(RdWindowTest, ASimulatedCandidateIsWrittenWithItsOutputs) {
 // sparkle values of a BYK Micro Tri Effect target.
 TEST_F(RdWindowTest, CalculationStoresTheJobWeightsOfItsTextureKind) {
   struct Case {
-    int model;
+    int model, texture_kind;
     std::vector<int> priority, sparkle;
   };
   const Case cases[] = {
-      {0, {100, 100, 100, 100, 100, 100, 100, 100, 0, 100}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-      {41, {50, 100, 100, 100, 100, 100, 100, 100, 0, 100}, {0, 10, 10, 0, 10, 10, 0, 0, 0, 0}},
+      {0, 0, {100, 100, 100, 100, 100, 100, 100, 100, 0, 100}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {12, 0, {100, 100, 100, 100, 100, 100, 100, 100, 0, 100}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {41, 3, {50, 100, 100, 100, 100, 100, 100, 100, 0, 100}, {0, 10, 10, 0, 10, 10, 0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     MeasuredFirstBatch();
@@ -964,6 +965,7 @@ TEST_F(RdWindowTest, CalculationStoresTheJobWeightsOfItsTextureKind) {
     worker_.Rearm();
     RunRd([&](testkit::Driver& d, COrbanthDlgRD&) {
       d.LeftClickAt({400, 680});  // region 13
+      EXPECT_EQ(core::TextureKind, c.texture_kind) << "what the run matches, model " << c.model;
       Release();
       d.FireTimer(kRdPollTimer);
     });
