@@ -145,6 +145,8 @@ int AppearanceDataMode(int job, int trial) {
   }
 }
 
+int CalcWindowHooks::TextureKindOf(int job, int trial) { return AppearanceDataMode(job, trial); }
+
 CalcController::~CalcController() {
   // A window that closes during a run does not leave the worker writing into its tables.
   if (active_ && engine_.running()) {
@@ -309,8 +311,6 @@ void CalcController::NextOfMultiSequence() {
   RequestCalculation(core::CurrentWork);
 }
 
-int CalcWindowHooks::TargetDataKind(int job, int trial) { return AppearanceDataMode(job, trial); }
-
 void CalcController::RequestCalculation(int job) {
   // A run that has ended but that the poll has not collected yet is collected first, so that
   // the press neither stops a finished run nor prepares over its results.
@@ -319,7 +319,7 @@ void CalcController::RequestCalculation(int job) {
   if (!ValidJob(job) || Busy()) return;
   const core::WorkRecord& w = core::WorkTable[job];
   int& trial = core::CurrentHistoryStep;
-  core::TextureKind = hooks_.TargetDataKind(job, trial);
+  core::TextureKind = hooks_.TextureKindOf(job, trial);
   if (core::TextureKind == -1) {
     hooks_.ShowMessage(kNoTargetMessage);
     return;

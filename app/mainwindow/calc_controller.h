@@ -82,9 +82,9 @@ class CalcWindowHooks {
   // in place of the by-weight worker: true when it did (whatever the outcome); false by
   // default, which launches the worker.
   virtual bool CorrectByWeightInWindow(int /*job*/) { return false; }
-  // The TextureKind of a request on `job` with `trial` shown (-1 stops it with the no-target
-  // message); AppearanceDataMode unless the edition decides it otherwise.
-  virtual int TargetDataKind(int job, int trial);
+  // The texture data a run of `job` with step `trial` shown matches (TextureKind), -1 for a
+  // target not measured; by default AppearanceDataMode.
+  virtual int TextureKindOf(int job, int trial);
 };
 
 // How the controller reaches the engine; the defaults are the process's one calculation worker.

@@ -200,7 +200,7 @@ class COrbanthDlgVLD : public platform::ui::Dialog, private EditionHooks, privat
   void Repaint() override { Invalidate(); }
   int ChooseFormulationMode(int job) override;
   // Image bands never enter this edition's match: spectra, with texture by the sparkle grade.
-  int TargetDataKind(int job, int /*trial*/) override { return FiveLanguageTargetDataKind(job); }
+  int TextureKindOf(int job, int /*trial*/) override { return FiveLanguageTargetDataKind(job); }
   void PrepareCalculation();
   // A correction by added weight runs in the window, to its end, under the edition's policy.
   bool CorrectByWeightInWindow(int job) override;

@@ -24,7 +24,10 @@ void DeleteImage(int part, int work, int sub) {
 }  // namespace
 
 bool NextTrial(int work, int candidate, const std::function<bool()>& confirm_change) {
-  return StepToNextTrial(work, candidate, {kRdLastTrial, true, false}, confirm_change);
+  if (!StepToNextTrial(work, candidate, {kRdLastTrial, true, false}, confirm_change)) return false;
+  // A new step is corrected by added weight until the correction mode is set for it again.
+  core::WorkTable[work].CorrectionAutoMode = 0;
+  return true;
 }
 
 void DeleteWork(int work, int edition, int paint_system) {

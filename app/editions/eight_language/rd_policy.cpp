@@ -1,5 +1,11 @@
 #include "app/editions/eight_language/rd_policy.h"
 
+#include <algorithm>
+#include <array>
+#include <optional>
+
+#include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/coat_layout.h"
 #include "platform/text/text.h"
 
 namespace app::rd {
@@ -59,11 +65,35 @@ constexpr RdEditionPolicy kPolicies[] = {
      .full_measurement = true,
      .correction_mode_dialog = RdCorrectionModeDialog::kSecond,
      .solid_ccm_region = false,
-     .csv_regions = true},
+     .csv_regions = true,
+     .plant_correction = true},
 };
 constexpr RdEditionPolicy kOtherEdition{.paint_lines = kOtherLines, .coat_kinds = kStandardKinds};
 
 }  // namespace
+
+void SetPlantCorrectionClasses(core::WorkRecord& w) {
+  w.CorrectionType = 1;
+  w.AppendMode = 0;
+  // Absorption, metallic, pearl and flop control.
+  using Classes = std::array<std::int16_t, 4>;
+  constexpr Classes kAll{1, 1, 1, 1}, kAbsorptionFlop{1, 0, 0, 1};
+  const int c = w.CoatType;
+  std::optional<Classes> base, top;
+  if (core::IsTwoCoat(c)) {
+    base = core::FixControl(w)[4] == core::kFixValue ? kAbsorptionFlop : kAll;
+  } else if (core::IsSolid(c)) {
+    base = kAbsorptionFlop;
+  } else if (core::IsThreeCoat(c) || core::IsThreeCoatVariant(c)) {
+    base = kAbsorptionFlop, top = kAll;
+  } else if (core::IsCandy(c)) {
+    base = kAll, top = kAbsorptionFlop;
+  } else if (core::IsMultiLayer(c)) {
+    base = top = kAll;
+  }
+  if (base) std::copy(base->begin(), base->end(), w.ClassLists[1]);
+  if (top) std::copy(top->begin(), top->end(), w.ClassLists[3]);
+}
 
 const RdEditionPolicy& RdPolicyFor(std::int32_t edition) {
   for (const RdEditionPolicy& p : kPolicies)

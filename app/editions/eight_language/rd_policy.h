@@ -45,7 +45,13 @@ struct RdEditionPolicy {
   bool batch_weighs_step = false;  // a new batch quantity is also the shown step's weights
   bool solid_ccm_region = true;    // region 16 runs the solid formulation
   bool csv_regions = false;        // regions 21 and 22 import and export formula files
+  bool plant_correction = false;   // the calculation press sets the plant's correction classes
 };
+
+// The plant's calculation press: the work's corrections append, and the colorant classes a
+// correction may change in each layer follow the coat type (a two-coat work fixed to its effect
+// values corrects only its absorption and flop-control colorants).
+void SetPlantCorrectionClasses(core::WorkRecord& w);
 
 // The row of an edition code.
 const RdEditionPolicy& RdPolicyFor(std::int32_t edition);

@@ -10,12 +10,18 @@
 #include "app/editions/eight_language/rd_navigation.h"
 #include "app/editions/eight_language/rd_policy.h"
 #include "app/editions/eight_language/rd_print.h"
+#include "app/editions/eight_language/rd_simulation.h"
 #include "app/mainwindow/navigation_buttons.h"
+#include "app/mainwindow/tools/copy_to.h"
 #include "app/mainwindow/tools/corrected_trial.h"
 #include "app/mainwindow/tools/data_folder_change.h"
+#include "app/mainwindow/tools/history_tool.h"
 #include "app/mainwindow/tools/measure_take.h"
 #include "app/mainwindow/tools/re_input_flow.h"
+#include "app/mainwindow/tools/set_components.h"
+#include "app/mainwindow/tools/shown_material.h"
 #include "app/mainwindow/tools/shown_simulation.h"
+#include "app/mainwindow/tools/tool_dialogs.h"
 #include "app/mainwindow/tools/trial_prediction.h"
 #include "app/mainwindow/work_context.h"
 #include "calc/database_search_threads.h"
@@ -32,6 +38,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/calculation_state.h"
+#include "core/data/state/dialog_words.h"
 #include "core/data/state/master_picker.h"
 #include "core/data/state/reinput_exchange.h"
 #include "core/data/tables/amount_search_tables.h"
@@ -56,9 +63,11 @@
 #include "gui/panels/progress_panel.h"
 #include "gui/pickers/open.h"
 #include "gui/pickers/work_deletion.h"
+#include "gui/primarydata/open.h"
 #include "gui/readings/open.h"
 #include "gui/simulation/open.h"
 #include "gui/splash/open.h"
+#include "gui/tolerance/open.h"
 #include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
@@ -134,6 +143,27 @@ constexpr ui::ControlTemplate kControls[] = {
     Hidden(id::kTwoCoatCcm, "2 Coat CCM"),
     Hidden(id::kThreeCoatCcm, "3 Coat CCM"),
     Hidden(id::kSolidCcm, "SOLID CCM"),
+    Hidden(id::kPrimaryData, "Primary Data"),
+    Hidden(id::kSetComponents, "Set Components"),
+    Hidden(id::kMeasureTarget, "MEAS TG"),
+    Hidden(id::kMeasureTrial, "MEAS TRL"),
+    Hidden(id::kSubstrate, "Substrate"),
+    Hidden(id::kWorkNumber, "RD_NUMBER_"),
+    Hidden(id::kDeleteWork, "DELETE"),
+    Hidden(id::kReinput, "REINPUT"),
+    Hidden(id::kGraphSimulation, "Simulation"),
+    Hidden(id::kManualSimulation, "SIMULATION"),
+    Hidden(id::kSetMode, "Set Mode"),
+    Hidden(id::kCandidate, "CANDIDATE"),
+    Hidden(id::kDatabase, "DB"),
+    Hidden(id::kIlluminant, "Illuminant"),
+    Hidden(id::kHistory, "RD_HISTORY_"),
+    Hidden(id::kTolerance, "Tolerance"),
+    Hidden(id::kManual, "Manual"),
+    Hidden(id::kBrdf, "BRDF"),
+    Hidden(id::kConfiguration, "Configration"),
+    Hidden(id::kAccuracy, "Accuracy"),
+    Hidden(id::kCopyTo, "Copy  To"),
 };
 constexpr ui::DialogTemplate kTemplate{
     kRdWindowId, "",  X(635),
@@ -699,6 +729,11 @@ void COrbanthDlgRD::PostProcessResults(int job) {
 
 void COrbanthDlgRD::ShowMessage(std::string_view text) { MessageBox(text); }
 
+int COrbanthDlgRD::TextureKindOf(int job, int /*trial*/) {
+  const core::WorkRecord& w = core::WorkTable[job];
+  return w.TargetSpectra[0][0] == 0.0 ? -1 : rd::SearchTextureKind(w, core::CurrentInstrumentModel);
+}
+
 void COrbanthDlgRD::ReloadCurrentWork() {
   core_.Work().Reload();
   core_.Work().PickShownStep();
@@ -919,19 +954,25 @@ void COrbanthDlgRD::OnDeleteWork() {
   rd::DeleteWork(Work(), core::EditionCode, core::CurrentPaintSystem);
   for (int slot = 0; slot < 3; ++slot) images_[static_cast<std::size_t>(slot)] = gfx::Image{};
   ShowWork();
+  // The emptied work's weight and binder share in six places, the binder shown on every line.
+  core::WorkRecord& w = core::WorkTable[Work()];
+  batch_quantity_ = Format("%6.2f", engine::BatchSize(w));
+  binder_ = Format("%6.2f", 100.0 - engine::JobRatioPercent(w));
+  UpdateData(false);
   UpdateTrialButtons();
   Invalidate();
 }
 
+// With a step shown the candidate changes unseen.
 void COrbanthDlgRD::OnPrevCandidate() {
-  if (HistoryView() || core::CurrentOutput <= 0) return;
+  if (core::CurrentOutput <= 0) return;
   --core::CurrentOutput;
   UpdateTrialButtons();
   Invalidate();
 }
 
 void COrbanthDlgRD::OnNextCandidate() {
-  if (HistoryView() || core::CurrentOutput >= core::kOutputCount - 1) return;
+  if (core::CurrentOutput >= core::kOutputCount - 1) return;
   ++core::CurrentOutput;
   UpdateTrialButtons();
   Invalidate();
@@ -1103,17 +1144,23 @@ void COrbanthDlgRD::OnSolidCcm() {
 }
 
 void COrbanthDlgRD::OnCandidate() {
+  core::CandidateDialogMode = 0;  // History leaves the list in its history mode
   gui::candidates::RunCandidateEightLanguage();
   Invalidate();
 }
 
 void COrbanthDlgRD::ApplyJobDefaults(core::WorkRecord& w) {
   static constexpr std::int16_t kAngles[5] = {60, 0, 100, 0, 90};
+  std::copy(std::begin(kAngles), std::end(kAngles), w.Tolerance.GravFactor);
   std::copy(std::begin(kAngles), std::end(kAngles), w.AngleWeights);
+  const bool texture = core::TextureKind == 3;
+  static constexpr std::uint8_t kColourPriority[10] = {100, 100, 100, 100, 100, 100, 100, 100, 0, 100};
+  static constexpr std::uint8_t kTexturePriority[10] = {50, 100, 100, 100, 100, 100, 100, 100, 0, 100};
+  std::copy_n(texture ? kTexturePriority : kColourPriority, 10, w.PriorityIntensities);
   static constexpr std::uint8_t kColourOnly[10] = {};
   static constexpr std::uint8_t kSparkle[10] = {0, 10, 10, 0, 10, 10, 0, 0, 0, 0};
-  const std::uint8_t* sparkle = core::TextureKind == 3 ? kSparkle : kColourOnly;
-  std::copy(sparkle, sparkle + 10, w.TextureWeights);
+  std::copy_n(texture ? kSparkle : kColourOnly, 10, w.TextureWeights);
+  w.PriorityOn = 1;
 }
 
 void COrbanthDlgRD::RequestCalculation() {
@@ -1140,6 +1187,10 @@ void COrbanthDlgRD::RequestCalculation() {
   ApplyJobDefaults(w);
   core::AccessTargetData(work, core::kTargetWrite);
   if (core::CurrentHistoryStep == 0) core::CurrentHistoryStep = 1;
+  if (Policy().plant_correction) {
+    rd::SetPlantCorrectionClasses(w);
+    core::AccessTargetData(work, core::kTargetWrite);
+  }
   core_.OnCalculation(work);
   if (core_.Calc().Active()) corrected_trial_ = core::CurrentHistoryStep;
   if (core_.Calc().Active())
@@ -1150,9 +1201,18 @@ void COrbanthDlgRD::RequestCalculation() {
 }
 
 void COrbanthDlgRD::OnManualSimulation() {
-  gui::simulation::thickness::RunSimulateCost(*this);
-  ReloadCurrentWork();
-  Invalidate();
+  DrawFormulaPanel();
+  rd::RunRdSimulation(Work(), rd::RdSimulation::kManual,
+                      [this] { return gui::simulation::thickness::RunSimulateCost(*this); });
+  RedrawAllPanels();
+}
+
+void COrbanthDlgRD::OnGraphSimulation() {
+  DrawFormulaPanel();
+  const int coat = core::WorkTable[Work()].CoatType;
+  rd::RunRdSimulation(Work(), rd::RdSimulation::kGraph,
+                      [coat] { return gui::simulation::RunSimulateGraph(coat, coat); });
+  RedrawAllPanels();
 }
 
 void COrbanthDlgRD::OnReinput() {
@@ -1208,6 +1268,57 @@ void COrbanthDlgRD::OnConfiguration() {
   }
 }
 
+void COrbanthDlgRD::OnPrimaryData() {
+  // The editor reloads the primary data and clears the base data after itself.
+  gui::primarydata::RunLockedPrimaryDataEditor(*this);
+}
+
+void COrbanthDlgRD::OnSetComponents() {
+  RunSetComponents(Work(), core::CurrentHistoryStep,
+                   {.image_counts_as_target = true, .evaluate_trials = true, .texture_kind_by_spectrum = true},
+                   [this] { MessageBox("Nothing Target Information."); });
+}
+
+void COrbanthDlgRD::OnSubstrate() {
+  if (!MeasureWorkSubstrate(Work(), hooks_.measure_compact)) return;
+  DrawColourDifferencePanel();
+  DrawSpectralGraph();
+}
+
+void COrbanthDlgRD::OnIlluminant() { EditIlluminant(); }
+
+void COrbanthDlgRD::OnHistory() {
+  OnHistoryCommand(Work(), HistoryList::kEightLanguage);
+  RedrawAllPanels();
+}
+
+void COrbanthDlgRD::OnTolerance() { gui::tolerance::EditWorkTolerance(Work()); }
+
+// The shown formula as a CG material over the measured bands; the first image angle's first
+// band value carries the sample's first image value.
+void COrbanthDlgRD::OnBrdf() {
+  ExportShownMaterial(core::CurrentHistoryStep, core::CurrentOutput,
+                      std::clamp(core::MeasureConditions.BandCount, 0, 31), 0);
+}
+
+// Compares the target with the measured trial of the shown step; without one there is nothing
+// to compare.
+void COrbanthDlgRD::OnAccuracy() {
+  if (!HistoryView() || core::HistoryTable[core::CurrentHistoryStep].TrialKind != 2) return;
+  gui::primarydata::FillAccuracyFromWork();
+  gui::primarydata::RunAccuracyCheck();
+}
+
+void COrbanthDlgRD::OnCopyTo() {
+  core::MasterPickerArgs.Kind = core::kMasterPickTarget;
+  const std::optional<int> destination = gui::pickers::RunMasterPickerEightLanguage(*this) == ui::IDOK
+                                             ? std::optional<int>(core::MasterPickerArgs.PickedNumber)
+                                             : std::nullopt;
+  // A failed copy ends with its message and leaves the buttons as they are.
+  if (AskAndCopyWork(*this, Work(), destination, {.say_completed = true}) == CopyToOutcome::kFailed) return;
+  UpdateTrialButtons();
+}
+
 void COrbanthDlgRD::ToggleCoatKind() {
   if (core::CurrentHistoryStep > 0) return;
   const rd::RdEditionPolicy& policy = Policy();
@@ -1221,6 +1332,7 @@ void COrbanthDlgRD::ToggleCoatKind() {
       if (core::IsSolid(policy.coat_kinds[static_cast<std::size_t>(k)].coat_type)) next = k;
   w.CoatType = policy.coat_kinds[static_cast<std::size_t>(next)].coat_type;
   w.CorrectionType = policy.coat_kinds[static_cast<std::size_t>(next)].correction_type;
+  w.AppendMode = 0;
   core::AccessTargetData(work, core::kTargetWrite);
   Invalidate();
 }
@@ -1493,6 +1605,27 @@ const ui::MessageMap* COrbanthDlgRD::GetMessageMap() const {
           M::Gated(M::Clicked(id::kColorDifference, &COrbanthDlgRD::OnColorDifference)),
           M::Gated(M::Clicked(id::kPaintTypeButton, &COrbanthDlgRD::OnPaintType)),
           M::Gated(M::Clicked(id::kSimulation3, &COrbanthDlgRD::OnSimulation3)),
+          M::Gated(M::Clicked(id::kPrimaryData, &COrbanthDlgRD::OnPrimaryData)),
+          M::Gated(M::Clicked(id::kSetComponents, &COrbanthDlgRD::OnSetComponents)),
+          M::Gated(M::Clicked(id::kMeasureTarget, &COrbanthDlgRD::OnMeasureTarget)),
+          M::Gated(M::Clicked(id::kMeasureTrial, &COrbanthDlgRD::OnMeasureTrial)),
+          M::Gated(M::Clicked(id::kSubstrate, &COrbanthDlgRD::OnSubstrate)),
+          M::Gated(M::Clicked(id::kWorkNumber, &COrbanthDlgRD::OnWorkNumber)),
+          M::Gated(M::Clicked(id::kDeleteWork, &COrbanthDlgRD::OnDeleteWork)),
+          M::Gated(M::Clicked(id::kReinput, &COrbanthDlgRD::OnReinput)),
+          M::Gated(M::Clicked(id::kGraphSimulation, &COrbanthDlgRD::OnGraphSimulation)),
+          M::Gated(M::Clicked(id::kManualSimulation, &COrbanthDlgRD::OnManualSimulation)),
+          M::Gated(M::Clicked(id::kSetMode, &COrbanthDlgRD::OnSetMode)),
+          M::Gated(M::Clicked(id::kCandidate, &COrbanthDlgRD::OnCandidate)),
+          M::Gated(M::Clicked(id::kDatabase, &COrbanthDlgRD::OnDatabase)),
+          M::Gated(M::Clicked(id::kIlluminant, &COrbanthDlgRD::OnIlluminant)),
+          M::Gated(M::Clicked(id::kHistory, &COrbanthDlgRD::OnHistory)),
+          M::Gated(M::Clicked(id::kTolerance, &COrbanthDlgRD::OnTolerance)),
+          M::Clicked(id::kManual, &COrbanthDlgRD::OnManual),
+          M::Gated(M::Clicked(id::kBrdf, &COrbanthDlgRD::OnBrdf)),
+          M::Gated(M::Clicked(id::kConfiguration, &COrbanthDlgRD::OnConfiguration)),
+          M::Gated(M::Clicked(id::kAccuracy, &COrbanthDlgRD::OnAccuracy)),
+          M::Gated(M::Clicked(id::kCopyTo, &COrbanthDlgRD::OnCopyTo)),
           M::Mouse(ui::WM_LBUTTONDBLCLK, &COrbanthDlgRD::OnLButtonDblClk),
           M::CtlColor(&COrbanthDlgRD::OnCtlColor),
           M::Mouse(ui::WM_LBUTTONUP, &COrbanthDlgRD::OnLButtonUp),

@@ -55,6 +55,27 @@ inline constexpr int kBatchQuantity = 1004;
 inline constexpr int kHidingPower = 1005;
 inline constexpr int kThickness = 1006;
 inline constexpr int kFormulaPanel = 1010;
+inline constexpr int kPrimaryData = 1011;
+inline constexpr int kSetComponents = 1012;
+inline constexpr int kMeasureTarget = 1013;
+inline constexpr int kMeasureTrial = 1015;
+inline constexpr int kSubstrate = 1016;
+inline constexpr int kWorkNumber = 1026;
+inline constexpr int kDeleteWork = 1027;
+inline constexpr int kReinput = 1028;
+inline constexpr int kGraphSimulation = 1029;
+inline constexpr int kManualSimulation = 1030;
+inline constexpr int kSetMode = 1031;
+inline constexpr int kDatabase = 1032;
+inline constexpr int kIlluminant = 1034;
+inline constexpr int kBrdf = 1035;
+inline constexpr int kConfiguration = 1036;
+inline constexpr int kAccuracy = 1037;
+inline constexpr int kCandidate = 1157;
+inline constexpr int kTolerance = 1386;
+inline constexpr int kManual = 1594;
+inline constexpr int kCopyTo = 1595;
+inline constexpr int kHistory = 2125;
 inline constexpr int kDifferencePanel = 1014;
 inline constexpr int kSpectralGraph = 1017;
 inline constexpr int kPrevWork = 1018;
@@ -150,6 +171,7 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
   void OnCandidate();
   void RequestCalculation();
   void OnManualSimulation();
+  void OnGraphSimulation();
   void OnReinput();
   void OnSetMode();
   void OnExit();
@@ -159,6 +181,17 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
   void WeighLayer(int layer);
   void ToggleDifferenceView();
   void OnConfiguration();
+  // The tool buttons no region reaches.
+  void OnPrimaryData();
+  void OnSetComponents();
+  void OnSubstrate();
+  void OnIlluminant();
+  void OnHistory();
+  void OnTolerance();
+  void OnManual() {}  // the button has no action
+  void OnBrdf();
+  void OnAccuracy();
+  void OnCopyTo();
   void OnKillFocusBatchQuantity();
   void OnKillFocusWorkName();
   void OnKillFocusColorMaterial();
@@ -218,6 +251,8 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
   void Repaint() override { Invalidate(); }
   int ChooseFormulationMode(int job) override { return StandardFormulationMode(job); }
   void PostProcessResults(int job) override;
+  // Colour only, or with the sparkle values of a BYK Micro Tri Effect target (never a solid's).
+  int TextureKindOf(int job, int trial) override;
 
   gui::graphs::RdSampleView SampleView() const;
   void RunRegion(int region);

@@ -250,7 +250,7 @@ class COrbanthDlgQF : public platform::ui::Dialog, private EditionHooks {
   void PauseAfterStop() override;
   int ChooseFormulationMode(int job) override { return StandardFormulationMode(job); }
   // Image bands never enter this edition's match: spectra, with texture by the sparkle grade.
-  int TargetDataKind(int job, int /*trial*/) override { return FiveLanguageTargetDataKind(job); }
+  int TextureKindOf(int job, int /*trial*/) override { return FiveLanguageTargetDataKind(job); }
 
   void RunStartup();
   void RunDatabaseSearch(bool correct);

@@ -11,6 +11,8 @@ void OnHistoryCommand(int work, HistoryList list) {
   core::CandidateDialogMode = 1;
   if (list == HistoryList::kTablet)
     gui::candidates::RunCandidateTablet();
+  else if (list == HistoryList::kEightLanguage)
+    gui::candidates::RunCandidateEightLanguage();
   else
     gui::candidates::RunCandidate();
   for (int step = 0; step < core::kHistorySteps; ++step) core::AccessHistoryData(work, step, core::kHistoryWrite);

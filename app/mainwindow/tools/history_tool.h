@@ -7,8 +7,9 @@ namespace app {
 
 // The list the window shows the history in.
 enum class HistoryList {
-  kCandidate,  // dialog 133, the painted windows'
-  kTablet,     // dialog 376, the tablet window's
+  kCandidate,      // dialog 133, the painted windows'
+  kTablet,         // dialog 376, the tablet window's
+  kEightLanguage,  // dialog 244, the eight-language window's
 };
 
 void OnHistoryCommand(int work, HistoryList list);

@@ -27,6 +27,10 @@ int RunSetComponents(int work, int step, const SetComponentsPolicy& policy, cons
     return -1;
   }
   gui::selection::PrepareCorrectionSelection(work, step);
+  if (policy.texture_kind_by_spectrum && !core::IsSolid(w.CoatType)) {
+    const bool spectrum = w.TargetSpectra[0][0] != 0.0, image = w.ImageStats.Rows[0][0][0] != 0.0f;
+    core::TextureKind = spectrum ? (image ? 1 : 0) : 2;
+  }
   if (policy.evaluate_trials && database::EvaluateSlot(work, 0) != 0) {
     if (policy.trial_textures) database::PredictTrialTextures(work, 0);
     core::ReferenceCorrectionSwitch.store(1);

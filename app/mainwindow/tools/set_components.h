@@ -18,6 +18,9 @@ struct SetComponentsPolicy {
   // and texture when `trial_textures`.
   bool evaluate_trials = false;
   bool trial_textures = false;
+  // The texture data the correction uses follow from what the target holds, its spectrum and
+  // its image values: spectrum only 0, both 1, image values only 2 (a solid work 0).
+  bool texture_kind_by_spectrum = false;
 };
 
 // Opens the selection for `work` with `step` (CurrentHistoryStep) shown; the dialog's answer.

@@ -8,6 +8,7 @@
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
+#include "engine/recipe/trial_additions.h"
 
 namespace app {
 
@@ -48,6 +49,8 @@ bool StepToNextTrial(int work, int candidate, const TrialForwardPolicy& policy,
       CopyFormula(step, first);
       engine::WeightBeforeAdding(step) = engine::FinalWeight(first);
       engine::FinalWeight(step) = engine::FinalWeight(first);
+      // The work's colour-material share follows the batch the correction starts from again.
+      if (work == core::CurrentWork) engine::JobRatioPercent(w) = engine::TrialPigmentTotal(0);
     } else {
       core::HistoryRecord& before = core::HistoryTable[n - 1];
       CopyFormula(step, before);

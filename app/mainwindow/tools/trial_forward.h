@@ -9,8 +9,10 @@
 namespace app {
 
 struct TrialForwardPolicy {
-  int last_trial = 9;              // the highest step the pager opens
-  bool laboratory_append = false;  // appending in the laboratory starts each correction from the first batch
+  int last_trial = 9;  // the highest step the pager opens
+  // Appending in the laboratory starts each correction from the first batch, and the work's
+  // colour-material share becomes the first batch's.
+  bool laboratory_append = false;
   // The shown candidate's coat type becomes the work's (stored) before anything is decided, so it
   // stays even when the question is declined.
   bool coat_type_from_candidate = false;

@@ -15,9 +15,13 @@
 #include "app/mainwindow/tests/scripted_worker.h"
 #include "app/mainwindow/tests/send_command.h"
 #include "app/mainwindow/tests/window_data_fixture.h"
+#include "calc/tests/two_coat_fixture.h"
 #include "core/data/edition.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/accuracy_check_state.h"
 #include "core/data/state/calc_progress.h"
+#include "core/data/state/dialog_words.h"
+#include "core/data/state/master_picker.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/state/reinput_exchange.h"
 #include "core/data/state/weighing_job.h"
@@ -25,8 +29,18 @@
 #include "core/data/tables/colorant_tables.h"
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
+#include "gui/candidates/eight_language_dialog.h"
+#include "gui/colourtools/illuminant_dialog.h"
+#include "gui/pickers/master_pickers.h"
+#include "gui/primarydata/accuracy_dialog.h"
+#include "gui/primarydata/primary_data_dialog.h"
 #include "gui/reinput/reinput_dialog.h"
+#include "gui/selection/colorant_selection_dialog.h"
+#include "gui/selection/correction_selection_dialog.h"
 #include "gui/simulation/graph/appearance_simulate_dialog.h"
+#include "gui/simulation/graph/graph_simulate_dialog.h"
+#include "gui/simulation/thickness/cost_dialog.h"
+#include "gui/tolerance/tolerance_dialog.h"
 
 namespace app {
 namespace {
@@ -536,9 +550,11 @@ TEST_F(RdWindowTest, DeleteGivesTheEmptiedWorkItsLinesDefaults) {
   engine::JobRatioPercent(w) = 12.0;
   engine::BatchSize(w) = 250.0;
   ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
-  RunRd([&](testkit::Driver& d, COrbanthDlgRD&) {
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
     prompts_.Answer(platform::prompt::IDYES);
     d.LeftClickAt({300, 560});  // region 10, DELETE
+    EXPECT_EQ(dlg.GetDlgItem(rd_ids::kBatchQuantity).GetWindowText(), "100.00");
+    EXPECT_EQ(dlg.GetDlgItem(rd_ids::kBinder).GetWindowText(), " 60.00");
   });
   core::ClearWorkSlot(0);
   ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
@@ -568,13 +584,14 @@ TEST_F(RdWindowTest, CoatStepsThroughTheKindsOfTheEditionAndLine) {
     SCOPED_TRACE(::testing::Message() << "edition " << c.edition << " line " << c.line);
     core::EditionCode = c.edition;
     core::CurrentPaintSystem = c.line;
-    for (core::WorkRecord& w : core::WorkTable) w.CoatType = 0, w.CorrectionType = 0;
+    for (core::WorkRecord& w : core::WorkTable) w.CoatType = 0, w.CorrectionType = 0, w.AppendMode = 2;
     ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
     RunRd([&](testkit::Driver& d, COrbanthDlgRD&) {
       for (const auto& [coat, correction] : c.steps) {
         d.LeftClickAt({1100, 40});  // region 19, Coat
         EXPECT_EQ(core::WorkTable[0].CoatType, coat);
         EXPECT_EQ(core::WorkTable[0].CorrectionType, correction);
+        EXPECT_EQ(core::WorkTable[0].AppendMode, 0);
       }
     });
   }
@@ -628,9 +645,15 @@ TEST_F(RdWindowTest, NextTrialOpensStepsOnlyAfterAMeasuredOne) {
   core::HistoryTable[1].TrialKind = 2;
   core::HistoryTable[1].Formula.Ids[0] = 9;
   engine::FinalWeight(core::HistoryTable[1]) = 400.0;
+  w.CoatType = 0;
+  w.CorrectionAutoMode = 1;
+  engine::JobRatioPercent(w) = 40.0;
+  core::HistoryTable[0].Formula.Ids[1] = 6, core::HistoryTable[0].Formula.Amounts[1] = 12.5;
   EXPECT_TRUE(rd::NextTrial(0, 5, answer(true)));
   EXPECT_EQ(core::HistoryTable[2].Formula.Ids[0], 4);
   EXPECT_DOUBLE_EQ(engine::WeightBeforeAdding(core::HistoryTable[2]), 320.0);
+  EXPECT_DOUBLE_EQ(engine::JobRatioPercent(w), 62.5) << "the first batch's colour material";
+  EXPECT_EQ(w.CorrectionAutoMode, 0) << "a new step is corrected by added weight";
   // The pager's last step.
   core::CurrentHistoryStep = rd::kRdLastTrial;
   EXPECT_FALSE(rd::NextTrial(0, 5, answer(true)));
@@ -760,6 +783,300 @@ TEST_F(RdWindowTest, SimulationThreeOnTheMeasuredFirstBatchMakesItCalculatedAndP
   EXPECT_EQ(answers.Answered().size(), 2u);
   ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryRead), 0);
   EXPECT_EQ(core::HistoryTable[0].TrialKind, 1);
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+using testing::SendCommand;
+
+// The synthetic colorant set for the tests that predict, cleared after them.
+struct PredictingSet {
+  PredictingSet() {
+    calc::testing::LoadSyntheticSet();
+    window_testing::SetGeometries(5);
+  }
+  ~PredictingSet() {
+    engine::testing::ClearPrimaryAndConstants();
+    calc::testing::SyntheticSetLoaded() = false;
+  }
+};
+
+// The buttons no click region reaches open their dialogs from their command messages; the
+// candidate list opens in its list mode whatever History left.
+TEST_F(RdWindowTest, ToolButtonsOpenTheirDialogs) {
+  struct Case {
+    int button, dialog;
+  };
+  const Case cases[] = {
+      {rd_ids::kPrimaryData, gui::primarydata::kPrimaryDataDialogId},
+      {rd_ids::kSetComponents, gui::selection::kSelectDialogId},
+      {rd_ids::kIlluminant, gui::colourtools::kIlluminantDialogId},
+      {rd_ids::kTolerance, gui::tolerance::kToleranceDialogId},
+      {rd_ids::kGraphSimulation, gui::simulation::kSimulateGraphDialogId},
+      {rd_ids::kManualSimulation, gui::simulation::thickness::kCostDialogId},
+      {rd_ids::kCopyTo, gui::pickers::kMasterRdDialogId},
+      {rd_ids::kWorkNumber, gui::pickers::kMasterRdDialogId},
+      {rd_ids::kHistory, gui::candidates::kCandidateEightLanguageDialogId},
+      {rd_ids::kCandidate, gui::candidates::kCandidateEightLanguageDialogId},
+  };
+  std::vector<int> modes;
+  for (const Case& c : cases)
+    answers_.Answer(c.dialog, [&modes, c] {
+      if (c.dialog == gui::candidates::kCandidateEightLanguageDialogId) modes.push_back(core::CandidateDialogMode);
+      return platform::ui::IDCANCEL;
+    });
+  int substrate_reads = 0;
+  COrbanthDlgRD::Hooks hooks = RdHooks();
+  hooks.measure_compact = [&] { return ++substrate_reads, platform::ui::IDCANCEL; };
+  COrbanthDlgRD dlg({}, hooks);
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    for (const Case& c : cases) {
+      const std::size_t before = answers_.Answered().size();
+      SendCommand(dlg, c.button);
+      ASSERT_EQ(answers_.Answered().size(), before + 1) << c.button;
+      EXPECT_EQ(answers_.Answered().back(), c.dialog) << c.button;
+    }
+    SendCommand(dlg, rd_ids::kSubstrate);
+    EXPECT_EQ(substrate_reads, 1) << "the substrate is read in the compact dialog";
+    const std::size_t before = answers_.Answered().size();
+    SendCommand(dlg, rd_ids::kManual);
+    EXPECT_EQ(answers_.Answered().size(), before) << "Manual does nothing";
+    d.LeftClickAt({1200, 40});
+  });
+  EXPECT_EQ(modes, (std::vector<int>{1, 0}));
+}
+
+// Set Components on a correction step: the texture data the correction uses follow the
+// target's spectrum and image values; a target with neither is refused before the dialog.
+TEST_F(RdWindowTest, SetComponentsOfACorrectionTakesTheTextureKindFromTheTarget) {
+  struct Case {
+    double spectrum;
+    float image;
+    int coat_type, kind;
+  };
+  const Case cases[] = {{0.5, 0.0f, 1, 0}, {0.5, 2.0f, 1, 1}, {0.0, 2.0f, 1, 2}, {0.0, 0.0f, 1, -1}, {0.0, 2.0f, 3, 0}};
+  int opened_kind = -9;
+  answers_.Answer(gui::selection::kCorrectionSelectDialogId, [&] {
+    opened_kind = core::TextureKind;
+    return platform::ui::IDCANCEL;
+  });
+  for (const Case& c : cases) {
+    opened_kind = -9;
+    const std::size_t shown = prompts_.Texts().size();
+    RunRd([&](testkit::Driver&, COrbanthDlgRD& dlg) {
+      core::WorkRecord& w = core::WorkTable[0];
+      w.TargetSpectra[0][0] = c.spectrum;
+      w.ImageStats.Rows[0][0][0] = c.image;
+      w.CoatType = c.coat_type;
+      core::CurrentHistoryStep = 1;
+      SendCommand(dlg, rd_ids::kSetComponents);
+      core::CurrentHistoryStep = -1;
+    });
+    if (c.kind == -1) {
+      EXPECT_EQ(opened_kind, -9);
+      EXPECT_EQ(core::TextureKind, -1);
+      ASSERT_EQ(prompts_.Texts().size(), shown + 1);
+      EXPECT_EQ(prompts_.Texts().back(), "Nothing Target Information.");
+    } else {
+      EXPECT_EQ(opened_kind, c.kind) << c.spectrum << " " << c.image << " " << c.coat_type;
+    }
+  }
+}
+
+// Both simulations store the new prediction of the shown step on OK: a measured step becomes a
+// formula-set one, an opened one (-1) keeps its kind, and a cancelled dialog changes nothing.
+TEST_F(RdWindowTest, SimulationsStoreTheNewPredictionOfTheShownStep) {
+  struct Case {
+    int button, dialog, kind, answer, kind_after;
+  };
+  const Case cases[] = {
+      {rd_ids::kGraphSimulation, gui::simulation::kSimulateGraphDialogId, 2, platform::ui::IDOK, 1},
+      {rd_ids::kGraphSimulation, gui::simulation::kSimulateGraphDialogId, 2, platform::ui::IDCANCEL, 2},
+      {rd_ids::kGraphSimulation, gui::simulation::kSimulateGraphDialogId, -1, platform::ui::IDOK, -1},
+      {rd_ids::kManualSimulation, gui::simulation::thickness::kCostDialogId, 2, platform::ui::IDOK, 1},
+      {rd_ids::kManualSimulation, gui::simulation::thickness::kCostDialogId, -1, platform::ui::IDOK, -1},
+  };
+  const PredictingSet set;
+  for (const Case& c : cases) {
+    MeasuredFirstBatch();
+    core::HistoryTable[0].TrialKind = c.kind;
+    core::HistoryTable[0].TrialSpectra[2][5] = 0.25;
+    std::memset(core::HistoryTable[0].ColourValues, 0, sizeof core::HistoryTable[0].ColourValues);
+    ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
+    answers_.AnswerNext(c.dialog, [&c] { return c.answer; });
+    RunRd([&](testkit::Driver&, COrbanthDlgRD& dlg) {
+      core::CurrentHistoryStep = 0;
+      SendCommand(dlg, c.button);
+    });
+    core::ClearHistoryData(0);
+    ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryRead), 0);
+    const core::HistoryRecord& h = core::HistoryTable[0];
+    EXPECT_EQ(h.TrialKind, c.kind_after) << c.button << " " << c.kind;
+    const bool stored = c.answer == platform::ui::IDOK;
+    EXPECT_EQ(h.TrialSpectra[2][5] != 0.25, stored) << "the prediction replaces the reading";
+    EXPECT_EQ(h.ColourValues[2][3] != 0.0, stored) << "with its difference against the target";
+  }
+}
+
+TEST_F(RdWindowTest, ASimulatedCandidateIsWrittenWithItsOutputs) {
+  const PredictingSet set;
+  MeasuredFirstBatch();
+  core::ClearHistoryData(0);
+  for (int s = 0; s < core::kHistorySteps; ++s) ASSERT_EQ(core::AccessHistoryData(0, s, core::kHistoryWrite), 0);
+  core::OutputRecord& c = core::OutputTable[0];
+  Empty(c.Formula);
+  c.Formula.Ids[0] = 3, c.Formula.Amounts[0] = 10.0;
+  c.PredictedSpectra[1][4] = 0.125;
+  ASSERT_EQ(core::AccessOutputData(0, core::kOutputWriteAll, 0), 0);
+  answers_.AnswerNext(gui::simulation::kSimulateGraphDialogId, [] { return platform::ui::IDOK; });
+  RunRd([&](testkit::Driver&, COrbanthDlgRD& dlg) {
+    ASSERT_EQ(core::CurrentHistoryStep, -1);
+    SendCommand(dlg, rd_ids::kGraphSimulation);
+  });
+  core::ClearOutputData(0);
+  ASSERT_EQ(core::AccessOutputData(0, core::kOutputReadAll, 0), 0);
+  EXPECT_NE(core::OutputTable[0].PredictedSpectra[1][4], 0.125);
+  EXPECT_NE(core::OutputTable[0].ColourValues[1][3], 0.0);
+}
+
+// The calculation press stores the job's weights before it starts: colour only, or with the
+// sparkle values of a BYK Micro Tri Effect target.
+TEST_F(RdWindowTest, CalculationStoresTheJobWeightsOfItsTextureKind) {
+  struct Case {
+    int model, texture_kind;
+    std::vector<int> priority, sparkle;
+  };
+  const Case cases[] = {
+      {0, 0, {100, 100, 100, 100, 100, 100, 100, 100, 0, 100}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {12, 0, {100, 100, 100, 100, 100, 100, 100, 100, 0, 100}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {41, 3, {50, 100, 100, 100, 100, 100, 100, 100, 0, 100}, {0, 10, 10, 0, 10, 10, 0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    MeasuredFirstBatch();
+    core::WorkRecord& w = core::WorkTable[0];
+    w.TextureValues[core::kTextureSg15] = 4.0f;
+    w.PriorityOn = 0;
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+    core::CurrentInstrumentModel = c.model;
+    worker_.Rearm();
+    RunRd([&](testkit::Driver& d, COrbanthDlgRD&) {
+      d.LeftClickAt({400, 680});  // region 13
+      EXPECT_EQ(core::TextureKind, c.texture_kind) << "what the run matches, model " << c.model;
+      Release();
+      d.FireTimer(kRdPollTimer);
+    });
+    core::CurrentInstrumentModel = 0;
+    std::fill(std::begin(w.Tolerance.GravFactor), std::end(w.Tolerance.GravFactor), std::int16_t{0});
+    w.PriorityOn = 0;
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+    EXPECT_EQ(std::vector<int>(w.Tolerance.GravFactor, w.Tolerance.GravFactor + 5),
+              (std::vector<int>{60, 0, 100, 0, 90}));
+    EXPECT_EQ(std::vector<int>(w.AngleWeights, w.AngleWeights + 5), (std::vector<int>{60, 0, 100, 0, 90}));
+    EXPECT_EQ(std::vector<int>(w.PriorityIntensities, w.PriorityIntensities + 10), c.priority) << c.model;
+    EXPECT_EQ(std::vector<int>(w.TextureWeights, w.TextureWeights + 10), c.sparkle) << c.model;
+    EXPECT_EQ(w.PriorityOn, 1);
+  }
+}
+
+// The plant's calculation press appends and opens the classes a correction may change by the
+// coat type's layers; edition 5 leaves them.
+TEST_F(RdWindowTest, ThePlantsCalculationSetsTheCorrectionClassesOfItsLayers) {
+  struct Case {
+    int edition, coat_type, fix;
+    std::vector<int> base, top;
+    int correction_type;
+  };
+  const Case cases[] = {
+      {13, 1, 0, {1, 1, 1, 1}, {0, 0, 0, 0}, 1}, {13, 1, core::kFixValue, {1, 0, 0, 1}, {0, 0, 0, 0}, 1},
+      {13, 4, 0, {1, 0, 0, 1}, {1, 1, 1, 1}, 1}, {13, 6, 0, {1, 1, 1, 1}, {1, 0, 0, 1}, 1},
+      {5, 4, 0, {0, 0, 0, 0}, {0, 0, 0, 0}, 0},
+  };
+  for (const Case& c : cases) {
+    core::EditionCode = c.edition;
+    MeasuredFirstBatch();
+    core::WorkRecord& w = core::WorkTable[0];
+    w.CoatType = c.coat_type;
+    w.CorrectionType = 0;
+    w.AppendMode = 2;
+    core::FixControl(w)[4] = static_cast<std::int16_t>(c.fix);
+    for (auto& row : w.ClassLists) std::fill(std::begin(row), std::end(row), std::int16_t{0});
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+    worker_.Rearm();
+    RunRd([&](testkit::Driver& d, COrbanthDlgRD&) {
+      d.LeftClickAt({400, 680});  // region 13
+      Release();
+      d.FireTimer(kRdPollTimer);
+    });
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+    EXPECT_EQ(std::vector<int>(w.ClassLists[1], w.ClassLists[1] + 4), c.base) << c.edition << " " << c.coat_type;
+    EXPECT_EQ(std::vector<int>(w.ClassLists[3], w.ClassLists[3] + 4), c.top) << c.edition << " " << c.coat_type;
+    EXPECT_EQ(w.CorrectionType, c.correction_type);
+    EXPECT_EQ(w.AppendMode, c.edition == 13 ? 0 : 2);
+  }
+}
+
+// Accuracy hands the shown measured step to the check with the work's structure code; without a
+// measured step shown it opens nothing.
+TEST_F(RdWindowTest, AccuracyHandsTheMeasuredStepWithTheStructureCode) {
+  struct Case {
+    int coat_type, step, kind, structure;
+    bool opens;
+  };
+  const Case cases[] = {{4, 0, 2, 2, true}, {108, 0, 2, 104, true}, {1, -1, 2, 0, false}, {1, 0, 1, 0, false}};
+  for (const Case& c : cases) {
+    MeasuredFirstBatch();
+    core::HistoryTable[0].TrialKind = c.kind;
+    ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
+    bool opened = false;
+    core::AccuracyInputRecord seen;
+    answers_.AnswerNext(gui::primarydata::kAccuracyDialogId, [&] {
+      opened = true;
+      seen = core::AccuracyInput;
+      return platform::ui::IDCANCEL;
+    });
+    RunRd([&](testkit::Driver&, COrbanthDlgRD& dlg) {
+      core::WorkTable[0].CoatType = c.coat_type;
+      core::CurrentHistoryStep = c.step;
+      SendCommand(dlg, rd_ids::kAccuracy);
+    });
+    EXPECT_EQ(opened, c.opens) << c.coat_type << " " << c.step << " " << c.kind;
+    if (!opened) continue;
+    EXPECT_EQ(seen.StructureCode, c.structure) << c.coat_type;
+    EXPECT_DOUBLE_EQ(seen.StandardSpectra[0][0], 0.5);
+    EXPECT_DOUBLE_EQ(seen.TrialSpectra[0][0], 0.25);
+    EXPECT_EQ(seen.GroupedIds[0], 3);
+  }
+}
+
+// Copy To asks with the destination's number in both places, copies the work's records and
+// says so; No copies nothing.
+TEST_F(RdWindowTest, CopyToAsksWithTheNumberCopiesAndSaysSo) {
+  MeasuredFirstBatch();
+  std::strcpy(core::WorkTable[0].Name, "Copied work");
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  answers_.Answer(gui::pickers::kMasterRdDialogId, [] {
+    core::MasterPickerArgs.PickedNumber = 11;
+    return platform::ui::IDOK;
+  });
+  for (const int answer : {platform::prompt::IDNO, platform::prompt::IDYES}) {
+    const std::size_t shown = prompts_.Texts().size();
+    prompts_.Answer(answer);
+    RunRd([&](testkit::Driver&, COrbanthDlgRD& dlg) { SendCommand(dlg, rd_ids::kCopyTo); });
+    std::vector<std::string> expected{
+        "This data copy to Number 12. Previous Number 12 data will be over writed. Are you OK?"};
+    if (answer == platform::prompt::IDYES) expected.push_back("Copy Completed.");
+    const std::vector<std::string> texts = prompts_.Texts();
+    EXPECT_EQ(std::vector<std::string>(texts.begin() + static_cast<std::ptrdiff_t>(shown), texts.end()), expected);
+    EXPECT_EQ(core::CurrentWork, 0) << "the current work stays current";
+    core::WorkTable[11] = core::WorkRecord{};
+    ASSERT_EQ(core::AccessTargetData(11, core::kTargetRead), 0);
+    EXPECT_EQ(std::string(core::WorkTable[11].Name), answer == platform::prompt::IDYES ? "Copied work" : "");
+  }
+  core::WorkTable[11] = core::WorkRecord{};
 }
 
 }  // namespace
