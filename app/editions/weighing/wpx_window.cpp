@@ -157,13 +157,6 @@ constexpr float kInitDefaults[4][2][10] = {
     {{0}, {0}},
 };
 
-// What each click area stands for, drawn over the face when the main picture is missing.
-constexpr const char* kAreaCaptions[] = {
-    "Type",    "Solid",     "Metallic", "SOLID CCM", "Number",  "<",        ">",        "Target", "Trial",
-    "Correct", "Candidate", "<",        ">",         "Solid",   "Print",    "Option",   "Exit",   "Clear",
-    "Search",  "HG WHITE",  "Update",   "Weigh 1",   "Weigh 2", "Weigh 1'", "Weigh 2'", "Remain", "Amounts",
-};
-
 template <std::size_t N>
 std::string Text(const char (&field)[N]) {
   return platform::text::FromField(field);
@@ -282,7 +275,7 @@ void COrbanthDlgWPX::DrawMainPicture(gfx::Canvas& dc) {
   dc.SetTextColor(gfx::RGB(230, 230, 230));
   for (const gui::ClickArea& a : kWpxClickAreas) {
     dc.Rectangle(a.rect.left, a.rect.top, a.rect.right + 1, a.rect.bottom + 1);
-    dc.TextOut(a.rect.left + 3, a.rect.top + 3, kAreaCaptions[a.action - 1]);
+    dc.TextOut(a.rect.left + 3, a.rect.top + 3, kWpxAreaCaptions[a.action - 1]);
   }
 }
 
