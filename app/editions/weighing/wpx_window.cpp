@@ -881,8 +881,13 @@ void COrbanthDlgWPX::FindWorkListRows(int work) {
   GetDlgItem<ui::ComboBox>(id::kColour).SetCurSel(colour_row_);
 }
 
+int COrbanthDlgWPX::Hooks::RunOptions() { return gui::conditions::RunWeighingEditionOptions(); }
+
 void COrbanthDlgWPX::OnOption() {
-  if (gui::conditions::RunWeighingEditionOptions() != platform::ui::IDOK) return;
+  const int paint_system = core::CurrentPaintSystem;
+  if (!hooks_.options || hooks_.options() != platform::ui::IDOK) return;
+  // Another paint system is another data folder: the window starts again on it.
+  if (core::CurrentPaintSystem != paint_system) OnInitDialog();
   RefreshPanels();
   Invalidate();
 }

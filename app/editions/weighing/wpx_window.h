@@ -129,12 +129,14 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
     std::function<int(WpxRemainEntry&)> remain = &RunRemainWpx;  // RemainWpx
     std::function<int()> pick_work = &RunWorkPicker;             // CZQMasterWpx on the work list
     std::function<int()> candidates = &RunCandidateList;         // CZQCandidateWpx
+    std::function<int()> options = &RunOptions;                  // CZQOptionWpx
 
     static void RunWpxSplash();
     static int RunWpxMeasurement();
     static int RunRemainWpx(WpxRemainEntry& entry);
     static int RunWorkPicker();
     static int RunCandidateList();
+    static int RunOptions();
   };
 
   static Hooks DefaultHooks() { return {}; }

@@ -685,5 +685,27 @@ TEST_F(WpxWindowTest, CopyToAsksAboutThePickedWorkAndCopiesItWhole) {
   EXPECT_STREQ(core::WorkTable[5].Name, "copied work");
 }
 
+// "Option" closed with OK starts the window again only when the paint system changed.
+TEST_F(WpxWindowTest, OptionsWithAnotherPaintSystemStartTheWindowAgain) {
+  int splashes = 0, next_system = 0;
+  COrbanthDlgWPX::Hooks hooks = WpxHooks();
+  hooks.splash = [&] { ++splashes; };
+  hooks.options = [&] {
+    core::CurrentPaintSystem = next_system;
+    return platform::ui::IDOK;
+  };
+  COrbanthDlgWPX dlg({}, hooks);
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    ASSERT_EQ(splashes, 1);
+    constexpr platform::ui::Point kOption{1135, 22};
+    d.LeftClickAt(kOption);
+    EXPECT_EQ(splashes, 1) << "the same paint system";
+    next_system = 3;
+    d.LeftClickAt(kOption);
+    EXPECT_EQ(splashes, 2) << "another paint system";
+    d.LeftClickAt(kExitArea);
+  });
+}
+
 }  // namespace
 }  // namespace app
