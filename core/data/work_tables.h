@@ -82,6 +82,11 @@ struct WorkRecord {
   std::uint8_t JobFlags[4];  // database check, hit filter, joint enumeration, unused
   std::int16_t JobInt16_6302;
   ToleranceRecord Tolerance;
+  // In the reserved bytes after the angle weights: 1 when the work carries a formula that
+  // may not be corrected or edited (the weighing edition's lock), and the weighing
+  // edition's maker-list and colour-list rows last chosen for the work.
+  std::int16_t WorkEditionFlag;
+  std::int16_t WorkListRows[2];
 
   // Stored in the TargetComplexRecord.
   std::int32_t ColorantCounts[8];
@@ -134,13 +139,6 @@ struct WorkRecord {
   // The colour-difference limits at 25, 45 and 75 degrees (dL*, da*, db*, dE*) that the
   // thickness simulation edits; held in memory only like the substrate name.
   float AngleDeltaLimits[3][4];
-  // 1 when the work carries a formula that may not be corrected or edited (the weighing
-  // edition's lock); its place in the target record is not settled, so it is held in memory
-  // only.
-  std::int16_t WorkEditionFlag;
-  // The weighing edition's maker-list and colour-list rows last chosen for the work; held in
-  // memory only like the lock beside it.
-  std::int16_t WorkListRows[2];
 };
 
 struct OutputRecord {

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <vector>
 
+#include "app/editions/weighing/wpx_click_areas.h"
 #include "core/colour/colour_rendering.h"
 #include "core/colour/illuminant_file.h"
 #include "core/data/measure_geometry.h"
@@ -39,6 +40,8 @@
 #include "engine/recipe/job_fields.h"
 #include "instruments/gonio/gonio_files.h"
 #include "platform/fs/fs.h"
+#include "platform/gfx/canvas.h"
+#include "platform/gfx/image.h"
 #include "platform/text/text.h"
 
 namespace demo_data {
@@ -271,6 +274,15 @@ bool WritePrimary(const ColorantSet& set, std::string& error) {
   for (const AbsorptionColorant& a : set.absorption) fresh(core::kAbsorption, a.id);
   for (const EffectColorant& e : set.effects) fresh(e.category, e.id);
   for (const FlopControlColorant& f : set.flop_controls) fresh(core::kFlopControl, f.id);
+  // A few toners the weighing edition's automatic addition may add to a solid (usage place 1)
+  // or a two-coat formula (place 2); the one linked to colorant 14 stays out of a formula that
+  // holds 14.
+  for (int id : {9, 17, 21, 24}) {
+    char* usage = core::ColorantInfo[core::kAbsorption][id];
+    std::memset(usage, '0', 31);
+    usage[1] = usage[2] = '1';
+  }
+  core::ColorantParent[core::kAbsorption][17] = 14;
   FillCosts();
   auto write = [&](int cat, int id) {
     core::PackNewPrimaryRecord(cat, id);
@@ -570,6 +582,57 @@ bool WriteTouchManual(std::string& error) {
   return true;
 }
 
+// The weighing edition's face: its click areas drawn as buttons with their captions, and the
+// names of the fields beside the edits. The window draws its panels over it.
+bool WriteWpxFace(std::string& error) {
+  namespace gfx = platform::gfx;
+  gfx::Image face = gfx::Image::Create(1270, 732);
+  {
+    gfx::Canvas dc(face);
+    dc.FillSolidRect(gfx::Rect{0, 0, 1270, 732}, gfx::RGB(34, 40, 52));
+    dc.FillSolidRect(gfx::Rect{0, 0, 1270, 70}, gfx::RGB(46, 54, 70));
+    dc.SetBkMode(gfx::TRANSPARENT);
+    dc.SelectFont(gfx::Font::Create(-14, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::DEFAULT_CHARSET, "Arial"));
+    dc.SetTextColor(gfx::RGB(200, 208, 220));
+    static constexpr struct {
+      int x, y;
+      const char* text;
+    } kLabels[] = {{20, 86, "Car maker"},
+                   {20, 132, "Colour"},
+                   {20, 228, "Quantity (g)"},
+                   {20, 273, "2nd coat (g)"},
+                   {422, 64, "Colour difference"},
+                   {422, 386, "Correction history"},
+                   {820, 54, "Formula"}};
+    for (const auto& l : kLabels) dc.TextOut(l.x, l.y, l.text);
+    const auto font = [](int height) {
+      return gfx::Font::Create(height, 0, 0, 0, gfx::FW_BOLD, false, false, false, gfx::DEFAULT_CHARSET, "Arial");
+    };
+    dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(140, 170, 205)});
+    dc.SelectBrush(gfx::Brush::Solid(gfx::RGB(62, 88, 122)));
+    dc.SetTextColor(gfx::RGB(240, 244, 250));
+    for (const gui::ClickArea& a : app::kWpxClickAreas) {
+      // The second "Solid" area lies under the first: one button shows both. The version panel
+      // names the amount display over its own area.
+      if (a.action == 14 || a.action == 27) continue;
+      dc.SelectFont(font(a.rect.right - a.rect.left < 70 ? -11 : -15));
+      dc.RoundRect(a.rect.left, a.rect.top, a.rect.right + 1, a.rect.bottom + 1, 10, 10);
+      gfx::Rect r{a.rect.left, a.rect.top, a.rect.right + 1, a.rect.bottom + 1};
+      dc.DrawText(app::kWpxAreaCaptions[a.action - 1], r, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
+    }
+  }
+  for (const char* name : {"C:\\Corvane\\TL_WPX\\WPX_MAIN_ENG.bmp", "C:\\Corvane\\TL_WPX\\WPX_MAIN.bmp"}) {
+    const std::filesystem::path path = platform::fs::HostPath(name);
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    if (!face.Save(path)) {
+      error = "cannot write the weighing edition's picture " + path.string();
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool CopyToEditionFolders(std::string& error) {
@@ -588,7 +651,7 @@ bool CopyToEditionFolders(std::string& error) {
       return false;
     }
   }
-  return WriteTouchManual(error);
+  return WriteTouchManual(error) && WriteWpxFace(error);
 }
 
 core::AngleSpectra PredictSolid(const SolidFormula& formula) {

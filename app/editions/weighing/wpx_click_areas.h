@@ -2,6 +2,8 @@
 // The click areas of the weighing edition's main picture (client pixels, bounds included,
 // first match wins): 27 for a released left button, 7 for a double click.
 
+#include <iterator>
+
 #include "gui/common/picture_face.h"
 
 namespace app {
@@ -16,6 +18,15 @@ inline constexpr gui::ClickArea kWpxClickAreas[] = {
     {{410, 336, 595, 383}, 21}, {{261, 212, 322, 247}, 22}, {{261, 256, 322, 292}, 23}, {{331, 212, 386, 247}, 24},
     {{331, 256, 386, 292}, 25}, {{672, 594, 794, 642}, 26}, {{1002, 45, 1094, 66}, 27},
 };
+
+// What each single-click area stands for, by its number - 1: drawn over the face when the main
+// picture is missing, and on the demo data's picture.
+inline constexpr const char* kWpxAreaCaptions[] = {
+    "Type",    "Solid",     "Metallic", "SOLID CCM", "No.",     "<",        ">",        "Target", "Trial",
+    "Correct", "Candidate", "<",        ">",         "Solid",   "Print",    "Option",   "Exit",   "Clear",
+    "Search",  "HG WHITE",  "Update",   "Weigh 1",   "Weigh 2", "Weigh 1'", "Weigh 2'", "Remain", "Amounts",
+};
+static_assert(std::size(kWpxAreaCaptions) == std::size(kWpxClickAreas));
 
 // Double-click areas: 1-4 the total boxes of the formula panel, 5 the graph panel, 6 the lower
 // part of the history chart, 7 the summary panel.

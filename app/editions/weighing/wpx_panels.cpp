@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/editions/weighing/wpx_search.h"
 #include "app/editions/weighing/wpx_window.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calculation_state.h"
@@ -104,7 +105,7 @@ gui::panels::WeighingFormulaView WpxFormulaView(int work, int coat_code) {
   v.colour_code = Field(c.HeaderText3);
   v.id_number = Field(c.HeaderText2);
   v.notes = Field(c.Comment);
-  // The work record keeps no spray instructions yet: lines 7 and 8 stay away.
+  v.spray = WpxSprayFields(w);
   v.progress = std::string(WpxStatusText(core::CalcActivityState, core::CurrentLanguage));
   if (coat_code >= 0 && coat_code <= 3) v.ccm_labels = WpxCcmLabelSelector(work);
   return v;

@@ -310,6 +310,47 @@ int WpxRadarFormula(int set, int entry, int step) {
   return platform::text::FromField(items.item64[0]) == "77/1" ? 1 : 0;
 }
 
+std::uint8_t* WpxSprayInstructions(core::WorkRecord& w) { return w.ComplexBlock33592; }
+
+std::array<std::string, 7> WpxSprayFields(const core::WorkRecord& w) {
+  static constexpr int kAt[7] = {0, 2, 6, 10, 11, 12, 13};
+  static constexpr int kWidth[7] = {2, 4, 4, 1, 1, 1, 1};
+  std::array<std::string, 7> f;
+  const auto* bytes = reinterpret_cast<const char*>(w.ComplexBlock33592);
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    const char* at = bytes + kAt[i];
+    f[i].assign(at, strnlen(at, static_cast<std::size_t>(kWidth[i])));
+  }
+  return f;
+}
+
+void WpxTakeSprayInstructions(const database::DBHeader3Record& items, std::uint8_t (&spray)[kWpxSprayBytes]) {
+  std::memset(spray, 0, sizeof spray);
+  const auto put = [&](int at, int item, int width) {
+    const char* text = items.item16[item];
+    std::memcpy(spray + at, text, strnlen(text, static_cast<std::size_t>(width)));
+  };
+  put(0, 1, 2);
+  put(2, 2, 4);
+  put(6, 3, 4);
+  for (int k = 0; k < 4; ++k) put(10 + k, 4 + k, 1);
+}
+
+bool WpxSprayFromOutputEntry(core::WorkRecord& w, int output) {
+  if (output < 0 || output >= core::kOutputCount) return false;
+  const core::OutputRecord& o = core::OutputTable[output];
+  core::DBSetSelector = static_cast<std::int16_t>(o.OutputMark4);
+  if (database::AccessDatabaseRecord(database::kDbRead, database::kPartHeader, o.OutputMark2, o.OutputMark3) != 0) {
+    // A formula that did not come from the database carries no instructions.
+    std::memset(w.ComplexBlock33592, 0, sizeof w.ComplexBlock33592);
+    return false;
+  }
+  database::DBHeader3Record items{};
+  database::UnpackHeader3Record(core::DBHeader3RecordBuffer, items);
+  WpxTakeSprayInstructions(items, w.ComplexBlock33592);
+  return true;
+}
+
 WpxSearchEnd WpxSearchTarget(int work, const WpxSearchWindow& window) {
   if (work < 0 || work >= core::kWorkCount) return WpxSearchEnd::kRefused;
   core::WorkRecord& w = core::WorkTable[work];
@@ -386,6 +427,7 @@ WpxSearchEnd WpxSearchTarget(int work, const WpxSearchWindow& window) {
   }
   core::AccessTargetData(work, core::kTargetWrite);
   core::WriteOutputsFirstImageOnly(work);
+  WpxSprayFromOutputEntry(w, 0);
   core::CurrentOutput = 0;
   w.SelectedOutput = 0;
   core::AccessTargetData(work, core::kTargetWrite);

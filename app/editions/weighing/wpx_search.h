@@ -4,11 +4,15 @@
 // the exchange sort, and the list cut before the first score of 9999 or more and at 100. Only
 // the first 100 positions are read, so the sort stops after 100 passes.
 
+#include <array>
+#include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "core/colour/colour_types.h"
 #include "core/data/work_tables.h"
+#include "database/store/db_records.h"
 #include "database/store/search_types.h"
 
 namespace app {
@@ -76,6 +80,19 @@ int WpxFillOutputFromHit(int hit, int row, const core::ColourTriple (&target_lab
 // 1 when the step is a formula for millimetre-wave radar ("77/1" as the entry's first
 // 64-character extra header item), 0 when not, -1 when it could not be read.
 int WpxRadarFormula(int set, int entry, int step);
+
+// The work's spray instructions (the 32-byte record the target record keeps the first 16 bytes
+// of): LS number (2 characters), first- and second-coat dilution (4 each), then one character
+// each for the wet coats and the control coats of the first and second coat.
+inline constexpr int kWpxSprayBytes = 32;
+std::uint8_t* WpxSprayInstructions(core::WorkRecord& w);
+// The seven fields as the formula panel shows them, each cut at its width and at a zero.
+std::array<std::string, 7> WpxSprayFields(const core::WorkRecord& w);
+// Rebuilt from the extra header items 2 to 8 of a database entry.
+void WpxTakeSprayInstructions(const database::DBHeader3Record& items, std::uint8_t (&spray)[kWpxSprayBytes]);
+// Rebuilt from the header of the entry that output `output` came from (read in its own set,
+// header part); false, with the instructions emptied, when it cannot be read.
+bool WpxSprayFromOutputEntry(core::WorkRecord& w, int output);
 
 enum class WpxSearchEnd { kRefused, kNothing, kReadFailed, kStored };
 // "Search": the work's target looked up in the three sets, the best hundred stored formulas

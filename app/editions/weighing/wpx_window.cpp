@@ -1,7 +1,10 @@
 #include "app/editions/weighing/wpx_window.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/editions/weighing/wpx_click_areas.h"
 #include "app/editions/weighing/wpx_correction.h"
@@ -13,8 +16,13 @@
 #include "app/editions/weighing/wpx_weighing.h"
 #include "app/mainwindow/navigation_buttons.h"
 #include "app/mainwindow/tools/colour_block.h"
+#include "app/mainwindow/tools/copy_to.h"
 #include "app/mainwindow/tools/data_folder_switch.h"
+#include "app/mainwindow/tools/history_tool.h"
 #include "app/mainwindow/tools/measure_take.h"
+#include "app/mainwindow/tools/shown_material.h"
+#include "app/mainwindow/tools/shown_simulation.h"
+#include "app/mainwindow/tools/tool_dialogs.h"
 #include "app/mainwindow/tools/weighing_launch.h"
 #include "app/mainwindow/tools/work_clear.h"
 #include "app/mainwindow/work_context.h"
@@ -43,7 +51,6 @@
 #include "engine/optics/basedata/base_data.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/candidates/open.h"
-#include "gui/common/not_built.h"
 #include "gui/conditions/open.h"
 #include "gui/database/open.h"
 #include "gui/panels/touch_sample_pictures.h"
@@ -51,9 +58,12 @@
 #include "gui/panels/weighing_summary_panels.h"
 #include "gui/panels/wpx_difference_graph.h"
 #include "gui/pickers/open.h"
+#include "gui/primarydata/accuracy_data.h"
+#include "gui/primarydata/open.h"
 #include "gui/readings/open.h"
 #include "gui/simulation/open.h"
 #include "gui/splash/open.h"
+#include "gui/tolerance/open.h"
 #include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
@@ -112,6 +122,21 @@ constexpr ui::ControlTemplate kControls[] = {
     {id::kCandidate, ControlKind::kButton, "Candidate", 0, 0, 60, 20, 0, 0, kHiddenPx},
     {id::kSearch, ControlKind::kButton, "Search", 0, 0, 60, 20, 0, 0, kHiddenPx},
     {id::kSearchCorrection, ControlKind::kButton, "Search and Correction", 0, 0, 60, 20, 0, 0, kHiddenPx},
+    {id::kIlluminant, ControlKind::kButton, "Illuminant", 0, 0, 60, 20, 0, 0, kHiddenPx},
+    {id::kHistory, ControlKind::kButton, "History", 0, 0, 60, 20, 0, 0, kHiddenPx},
+    {id::kTolerance, ControlKind::kButton, "Tolerance", 0, 0, 60, 20, 0, 0, kHiddenPx},
+    {id::kUpdate, ControlKind::kButton, "Update", 0, 0, 60, 20, 0, 0, kHiddenPx},
+    {id::kBrdf, ControlKind::kButton, "BRDF", 0, 0, 60, 20, 0, 0, kHiddenPx},
+    {id::kConfiguration, ControlKind::kButton, "Configration", 0, 0, 60, 20, 0, 0, kHiddenPx},
+    {id::kAccuracy, ControlKind::kButton, "Accuracy", 0, 0, 60, 20, 0, 0, kHiddenPx},
+    {id::kCopyTo, ControlKind::kButton, "Copy  To", 0, 0, 60, 20, 0, 0, kHiddenPx},
+    {id::kSimulation3, ControlKind::kButton, "Simulation 3", 0, 0, 60, 20, 0, 0, kHiddenPx},
+    {id::kSolid, ControlKind::kButton, "Solid", 0, 0, 60, 20, 0, 0, kHiddenPx},
+    {id::kMetallic, ControlKind::kButton, "Metallic", 0, 0, 60, 20, 0, 0, kHiddenPx},
+    {id::kSendToDunmark, ControlKind::kButton, "Sent to Dunmark", 0, 0, 60, 20, 0, 0, kHiddenPx},
+    {id::kPrint, ControlKind::kButton, "Print", 0, 0, 60, 20, 0, 0, kHiddenPx},
+    {id::kOption, ControlKind::kButton, "Option", 0, 0, 60, 20, 0, 0, kHiddenPx},
+    {id::kThreeCoat, ControlKind::kButton, "3-Coat", 0, 0, 60, 20, 0, 0, kHiddenPx},
 };
 constexpr ui::DialogTemplate kTemplate{
     kWpxWindowId,
@@ -130,13 +155,6 @@ constexpr float kInitDefaults[4][2][10] = {
     {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {0, 10, 10, 0, 10, 10, 0, 0, 0, 0}},
     {{100, 100, 100, 100, 100, 100, 100, 100, 100, 0}, {50, 100, 100, 100, 100, 100, 100, 100, 0, 100}},
     {{0}, {0}},
-};
-
-// What each click area stands for, drawn over the face when the main picture is missing.
-constexpr const char* kAreaCaptions[] = {
-    "Type",    "Solid",     "Metallic", "SOLID CCM", "Number",  "<",        ">",        "Target", "Trial",
-    "Correct", "Candidate", "<",        ">",         "Solid",   "Print",    "Option",   "Exit",   "Clear",
-    "Search",  "HG WHITE",  "Update",   "Weigh 1",   "Weigh 2", "Weigh 1'", "Weigh 2'", "Remain", "Amounts",
 };
 
 template <std::size_t N>
@@ -257,7 +275,7 @@ void COrbanthDlgWPX::DrawMainPicture(gfx::Canvas& dc) {
   dc.SetTextColor(gfx::RGB(230, 230, 230));
   for (const gui::ClickArea& a : kWpxClickAreas) {
     dc.Rectangle(a.rect.left, a.rect.top, a.rect.right + 1, a.rect.bottom + 1);
-    dc.TextOut(a.rect.left + 3, a.rect.top + 3, kAreaCaptions[a.action - 1]);
+    dc.TextOut(a.rect.left + 3, a.rect.top + 3, kWpxAreaCaptions[a.action - 1]);
   }
 }
 
@@ -417,7 +435,10 @@ void COrbanthDlgWPX::DrawProgressPanel(std::string_view text) {
 
 // --- EditionHooks
 
-bool COrbanthDlgWPX::ConfirmCalculation() { return solid_formulation_ || !hooks_.confirm || hooks_.confirm(); }
+bool COrbanthDlgWPX::ConfirmCalculation() {
+  // The toner addition starts without the question, as a solid formulation does.
+  return toner_ || solid_formulation_ || !hooks_.confirm || hooks_.confirm();
+}
 
 void COrbanthDlgWPX::StartPollTimer(int period_ms) {
   const int ms = core::ProgressPanelMode == kWpxProgressSearchCorrection ? kWpxSearchCorrectionPollMs
@@ -454,6 +475,13 @@ int COrbanthDlgWPX::ChooseFormulationMode(int job) {
 }
 
 void COrbanthDlgWPX::PostProcessResults(int job) {
+  if (toner_) return FinishToner(job);
+  if (core::ProgressPanelMode == kWpxProgressSearchCorrection) {
+    // The spray instructions of the best corrected formula's database entry go with the work.
+    WpxSprayFromOutputEntry(core::WorkTable[job], 0);
+    core::AccessTargetData(job, core::kTargetWrite);
+    return;
+  }
   // The solid completion belongs to a solid formulation only; a correction keeps its coat type.
   if (!solid_formulation_ || !core::IsSolid(core::WorkTable[job].CoatType)) return;
   WpxSolidRules rules;
@@ -476,7 +504,16 @@ bool COrbanthDlgWPX::SecondPassWanted(int /*job*/) {
   return true;
 }
 
+void COrbanthDlgWPX::FinishToner(int job) {
+  toner_ = false;
+  if (!WpxFinishToner(job, toner_header_)) {
+    const std::string_view text = WpxTonerNotAppendedText(core::CurrentLanguage);
+    if (!text.empty()) MessageBox(text);
+  }
+}
+
 void COrbanthDlgWPX::CalculationEnded(int status, int /*job*/) {
+  toner_ = false;
   core::CalcActivityState = 0;
   if (status != core::kCalcDone) solid_formulation_ = false;
   DrawFormulaPanel(Work());  // without the running caption
@@ -599,6 +636,8 @@ void COrbanthDlgWPX::StartSolidFormulation(int line) {
 
 void COrbanthDlgWPX::OnExit() { OnCancel(); }
 
+void COrbanthDlgWPX::OnPrint() { PrintWpxFormula(); }
+
 void COrbanthDlgWPX::EndUserDbEditMode(int work) {
   // The edited database record leaves nothing behind under the work's number.
   core::UserDbEditMode = 0;
@@ -690,8 +729,14 @@ void COrbanthDlgWPX::OnSolid() {
     Say("Can not use this function.", "規定周波数対応配合の為、調色機能は使用できません。");
     return;
   }
-  gui::db::RunWeighingRecords(*this);
+  const bool ok = gui::db::RunWeighingRecords(*this) == ui::IDOK;
   ReloadCurrentWork();
+  if (ok) {
+    if (!CandidateShown()) GetDlgItem(id::kPreviousHistory).EnableWindow(true);
+    pictures_key_ = {};
+    if (core::UserDbEditMode == 1) FindWorkListRows(Work());
+  }
+  RefreshPanels();
   Invalidate();
 }
 
@@ -789,15 +834,60 @@ void COrbanthDlgWPX::OnSearch() {
   WpxSearchTarget(Work(), SearchWindow());
 }
 
+int COrbanthDlgWPX::Hooks::RunCandidateList() { return gui::candidates::RunCandidateWeighing(); }
+
 void COrbanthDlgWPX::OnCandidate() {
-  core::CandidateDialogMode = 0;  // the candidates, not the history
-  gui::candidates::RunCandidateWeighing();
+  core::CandidateDialogMode = CandidateShown() ? 0 : 1;  // at a history step the history list
+  if (hooks_.candidates && hooks_.candidates() == ui::IDOK) {
+    const int work = Work();
+    core::WorkRecord& w = core::WorkTable[work];
+    if (core::UserDbEditMode == 1) FindWorkListRows(work);
+    WpxSprayFromOutputEntry(w, std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1));
+    w.SelectedOutput = core::CurrentOutput;
+    pictures_key_ = {};
+    core::AccessTargetData(work, core::kTargetWrite);
+  }
   RefreshPanels();
   Invalidate();
 }
 
+void COrbanthDlgWPX::FindWorkListRows(int work) {
+  core::WorkRecord& w = core::WorkTable[work];
+  maker_row_ = 0;
+  colour_row_ = 0;
+  const int maker = std::atoi(Text(w.HeaderText4).c_str());
+  if (maker != 0) {
+    for (int row = 1; row < kWpxMakerListKeys; ++row) {
+      const int key = std::atoi(lists_->maker_keys[row]);
+      if (key == 0) break;
+      if (key != maker) continue;
+      maker_row_ = row;
+      break;
+    }
+  }
+  w.WorkListRows[0] = static_cast<std::int16_t>(maker_row_);
+  if (maker_row_ != 0) {
+    FillMakerColourLists(1);
+    colour_row_ = 0;
+    const std::string colour = Text(w.HeaderText3);
+    for (int row = 1; row <= lists_->colour_count && row < kWpxColourListRows; ++row)
+      if (Text(lists_->colour_texts[row]) == colour) {
+        colour_row_ = row;
+        w.WorkListRows[1] = static_cast<std::int16_t>(row);
+        break;
+      }
+  }
+  GetDlgItem<ui::ComboBox>(id::kMaker).SetCurSel(maker_row_);
+  GetDlgItem<ui::ComboBox>(id::kColour).SetCurSel(colour_row_);
+}
+
+int COrbanthDlgWPX::Hooks::RunOptions() { return gui::conditions::RunWeighingEditionOptions(); }
+
 void COrbanthDlgWPX::OnOption() {
-  if (gui::conditions::RunWeighingEditionOptions() != platform::ui::IDOK) return;
+  const int paint_system = core::CurrentPaintSystem;
+  if (!hooks_.options || hooks_.options() != platform::ui::IDOK) return;
+  // Another paint system is another data folder: the window starts again on it.
+  if (core::CurrentPaintSystem != paint_system) OnInitDialog();
   RefreshPanels();
   Invalidate();
 }
@@ -815,18 +905,67 @@ void COrbanthDlgWPX::OnDataClear() {
   Invalidate();
 }
 
-void COrbanthDlgWPX::OnNotBuilt(int area) {
-  // The toner addition needs the colorants' usage strings and linked colorants, which the
-  // primary data do not carry yet.
-  static constexpr struct {
-    int area;
-    const char* name;
-  } kUnbuilt[] = {
-      {21, "The automatic toner addition"},
-  };
-  for (const auto& u : kUnbuilt)
-    if (u.area == area) gui::NotBuilt(u.name);
+void COrbanthDlgWPX::OnUpdate() {
+  if (core_.Calc().Active()) return;
+  const WpxTonerRefusal refusal = WpxTonerRefusalAt(core::CurrentHistoryStep);
+  if (refusal != WpxTonerRefusal::kNone) {
+    const std::string_view text = WpxTonerRefusalText(refusal, core::CurrentLanguage);
+    if (!text.empty()) MessageBox(text);
+    return;
+  }
+  core::ProgressPanelMode = kWpxProgressToner;
+  const int work = Work();
+  const WpxTonerPrepared prepared = WpxPrepareToner(work, hooks_.engine.prepare);
+  if (prepared != WpxTonerPrepared::kReady) {
+    const std::string_view text = WpxTonerNoRoomText(prepared, core::CurrentLanguage);
+    if (!text.empty()) MessageBox(text);
+    return;
+  }
+  toner_header_ = WpxSaveHeader(core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)]);
+  core::FirstTickFlag = -1;
+  toner_ = true;
+  core_.Calc().StartCorrectionThread(work);
+  if (!core_.Calc().Active()) {
+    toner_ = false;
+    RefreshPanels();
+  }
 }
+
+void COrbanthDlgWPX::OnIlluminant() { EditIlluminant(); }
+
+void COrbanthDlgWPX::OnHistory() {
+  OnHistoryCommand(core::CurrentWork, HistoryList::kCandidate);
+  DrawHistoryChart(Work());
+}
+
+void COrbanthDlgWPX::OnTolerance() { gui::tolerance::EditWorkTolerance(core::CurrentWork); }
+
+void COrbanthDlgWPX::OnBrdf() {
+  ExportShownMaterial(core::CurrentHistoryStep, core::CurrentOutput, core::MeasureConditions.InstrumentBandCount, 0);
+}
+
+void COrbanthDlgWPX::OnConfiguration() { EditConfiguration(*this); }
+
+void COrbanthDlgWPX::OnAccuracy() {
+  gui::primarydata::FillAccuracyFromWork();
+  gui::primarydata::RunAccuracyCheck();
+}
+
+void COrbanthDlgWPX::OnCopyTo() {
+  core::MasterPickerArgs.Kind = core::kMasterPickTarget;
+  std::optional<int> picked;
+  if (hooks_.pick_work && hooks_.pick_work() == ui::IDOK) picked = core::MasterPickerArgs.PickedNumber;
+  AskAndCopyWork(*this, core::CurrentWork, picked, CopyToPrompts{.say_completed = true});
+}
+
+void COrbanthDlgWPX::OnSimulation3() {
+  DrawFormulaPanel(Work());
+  RunSimulationThree(*this, core::CurrentWork);
+  RefreshPanels();
+  Invalidate();
+}
+
+void COrbanthDlgWPX::OnSentToDunmark() { RunWeighing(kWpxWeighFirst); }
 
 void COrbanthDlgWPX::OnKillFocusDataFolder() {
   UpdateData(true);
@@ -928,8 +1067,7 @@ void COrbanthDlgWPX::RunArea(int area) {
     case 13:
       return OnNextHistory();
     case 15:
-      PrintWpxFormula();
-      return;
+      return OnPrint();
     case 16:
       return OnOption();
     case 17:
@@ -940,6 +1078,8 @@ void COrbanthDlgWPX::RunArea(int area) {
       return OnSearch();
     case 20:
       return StartSolidFormulation(1);
+    case 21:
+      return OnUpdate();
     case 22:
     case 23:
     case 24:
@@ -949,7 +1089,7 @@ void COrbanthDlgWPX::RunArea(int area) {
     case 27:
       return CycleAmountDisplayMode();
     default:
-      return OnNotBuilt(area);
+      return;
   }
 }
 
@@ -998,6 +1138,21 @@ const ui::MessageMap* COrbanthDlgWPX::GetMessageMap() const {
           M::Gated(M::Clicked(id::kNextCandidate, &COrbanthDlgWPX::OnNextCandidate)),
           M::Gated(M::Clicked(id::kPreviousHistory, &COrbanthDlgWPX::OnPreviousHistory)),
           M::Gated(M::Clicked(id::kNextHistory, &COrbanthDlgWPX::OnNextHistory)),
+          M::Gated(M::Clicked(id::kUpdate, &COrbanthDlgWPX::OnUpdate)),
+          M::Gated(M::Clicked(id::kIlluminant, &COrbanthDlgWPX::OnIlluminant)),
+          M::Gated(M::Clicked(id::kHistory, &COrbanthDlgWPX::OnHistory)),
+          M::Gated(M::Clicked(id::kTolerance, &COrbanthDlgWPX::OnTolerance)),
+          M::Gated(M::Clicked(id::kBrdf, &COrbanthDlgWPX::OnBrdf)),
+          M::Gated(M::Clicked(id::kConfiguration, &COrbanthDlgWPX::OnConfiguration)),
+          M::Gated(M::Clicked(id::kAccuracy, &COrbanthDlgWPX::OnAccuracy)),
+          M::Gated(M::Clicked(id::kCopyTo, &COrbanthDlgWPX::OnCopyTo)),
+          M::Gated(M::Clicked(id::kSimulation3, &COrbanthDlgWPX::OnSimulation3)),
+          M::Gated(M::Clicked(id::kSolid, &COrbanthDlgWPX::OnSolid)),
+          M::Gated(M::Clicked(id::kMetallic, &COrbanthDlgWPX::OnMetallic)),
+          M::Gated(M::Clicked(id::kSendToDunmark, &COrbanthDlgWPX::OnSentToDunmark)),
+          M::Gated(M::Clicked(id::kPrint, &COrbanthDlgWPX::OnPrint)),
+          M::Gated(M::Clicked(id::kOption, &COrbanthDlgWPX::OnOption)),
+          M::Gated(M::Clicked(id::kThreeCoat, &COrbanthDlgWPX::On3Coat)),
       });
   return &map;
 }

@@ -19,6 +19,7 @@
 #include "app/editions/weighing/wpx_lists.h"
 #include "app/editions/weighing/wpx_remaining.h"
 #include "app/editions/weighing/wpx_search.h"
+#include "app/editions/weighing/wpx_toner.h"
 #include "app/mainwindow/calc_controller.h"
 #include "app/mainwindow/main_window_core.h"
 #include "gui/common/picture_face.h"
@@ -127,11 +128,15 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
     std::function<int()> simulate;                               // CZQSimulateWpx when empty
     std::function<int(WpxRemainEntry&)> remain = &RunRemainWpx;  // RemainWpx
     std::function<int()> pick_work = &RunWorkPicker;             // CZQMasterWpx on the work list
+    std::function<int()> candidates = &RunCandidateList;         // CZQCandidateWpx
+    std::function<int()> options = &RunOptions;                  // CZQOptionWpx
 
     static void RunWpxSplash();
     static int RunWpxMeasurement();
     static int RunRemainWpx(WpxRemainEntry& entry);
     static int RunWorkPicker();
+    static int RunCandidateList();
+    static int RunOptions();
   };
 
   static Hooks DefaultHooks() { return {}; }
@@ -151,6 +156,7 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
   // The commands the click areas run.
   void OnCorrection();
   void OnExit();
+  void OnPrint();
   void OnType();    // steps the work's coat type (candidate view only)
   void OnNumber();  // picks a work from the work list
   void OnPreviousWork();
@@ -168,7 +174,19 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
   void OnCandidate();
   void OnOption();
   void OnDataClear();
-  void OnNotBuilt(int id);
+  // The automatic toner addition of the shown correction step ("Update").
+  void OnUpdate();
+  // The tool buttons no click area reaches.
+  void OnIlluminant();
+  void OnHistory();
+  void OnTolerance();
+  void OnBrdf();
+  void OnConfiguration();
+  void OnAccuracy();
+  void OnCopyTo();
+  void OnSimulation3();
+  void OnSentToDunmark();
+  void On3Coat() {}  // the button does nothing
   void OnKillFocusWorkName();
   void OnKillFocusDataFolder();  // the system moves to the typed folder, building it when asked
   void OnKillFocusQuantity();
@@ -238,6 +256,10 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
   void Say(std::string_view english, std::string_view japanese);
   WpxSearchWindow SearchWindow();
   void StartSolidFormulation(int line);
+  // The maker and colour rows found again from the work's maker and colour texts (after an
+  // edit of the user database), selected in both lists.
+  void FindWorkListRows(int work);
+  void FinishToner(int job);
 
   Hooks hooks_;
   MainWindowCore core_;
@@ -252,6 +274,8 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
   int maker_row_ = 0, colour_row_ = 0;  // SelectedMakerRow, SelectedColourRow
   bool solid_formulation_ = false;      // the launched run is a solid formulation
   bool correction_confirm_ = false;     // the launched run is a correction: ask first
+  bool toner_ = false;                  // the launched run is the automatic toner addition
+  WpxSavedHeader toner_header_;
   std::string db_time_;
   std::string data_folder_, work_name_, hidden_value1_, quantity1_, quantity2_, hidden_value2_;
   std::string caption1_, caption2_, panel_text1_, folder_text_;

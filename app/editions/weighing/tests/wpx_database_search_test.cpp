@@ -10,6 +10,7 @@
 #include "app/editions/weighing/wpx_search.h"
 #include "app/mainwindow/tests/work_data_fixture.h"
 #include "core/data/records/output_files.h"
+#include "core/data/records/target_files.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/database_set.h"
 #include "core/data/state/weighing_window_state.h"
@@ -175,6 +176,32 @@ TEST_F(WpxDatabaseSearchTest, SearchAndCorrectionHandsOverTheTenBestOrStoresARad
   EXPECT_EQ(WpxPrepareSearchAndCorrection(0, Window(), hits), WpxSacEnd::kRefused);
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_NE(messages_[0].find("millimeter-wave radar corresponding type"), std::string::npos);
+}
+
+// What a search stores goes with the work: a reloaded work keeps the radar lock and the spray
+// instructions of its best formula's entry.
+TEST_F(WpxDatabaseSearchTest, TheLockAndTheSprayInstructionsOfTheBestEntryComeBackWithTheWork) {
+  StepSpec s;
+  s.spectra = Sample(0.2005, 0.5, 12.0);
+  s.formula = {{0, 7, 60.0f}, {1, 2, 40.0f}};
+  database::DBHeader3Record items{};
+  platform::text::CopyToField("77/1", items.item64[0]);
+  platform::text::CopyToField("2", items.item16[0]);
+  platform::text::CopyToField("07", items.item16[1]);
+  platform::text::CopyToField("12.5", items.item16[2]);
+  platform::text::CopyToField("8", items.item16[3]);
+  platform::text::CopyToField("2", items.item16[4]);
+  platform::text::CopyToField("3", items.item16[7]);
+  core::DBSetSelector = static_cast<std::int16_t>(database::kGeneralSet);
+  database::testing::PutEntry(0, {"", "", "", "27TOYOTA", ""}, {s}, &items);
+  core::DBSetSelector = 0;
+  BuildIndex();
+
+  ASSERT_EQ(WpxSearchTarget(0, Window()), WpxSearchEnd::kStored);
+  core::ClearWorkSlot(0);
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+  EXPECT_EQ(core::WorkTable[0].WorkEditionFlag, 1);
+  EXPECT_EQ(WpxSprayFields(core::WorkTable[0]), (std::array<std::string, 7>{"07", "12.5", "8", "2", "", "", "3"}));
 }
 
 }  // namespace

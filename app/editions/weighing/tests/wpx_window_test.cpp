@@ -16,6 +16,7 @@
 #include "app/mainwindow/tests/stored_entries.h"
 #include "app/mainwindow/tests/window_data_fixture.h"
 #include "app/mainwindow/tools/weighing_launch.h"
+#include "calc/calculation_setup.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/master_files.h"
 #include "core/data/records/output_files.h"
@@ -40,7 +41,8 @@ namespace testkit = platform::testkit;
 namespace gfx = platform::gfx;
 
 // Areas of the picture, by a point inside each.
-constexpr platform::ui::Point kExitArea{1200, 20}, kSolidCcm{880, 660}, kCorrect{600, 610}, kNextStep{500, 610};
+constexpr platform::ui::Point kExitArea{1200, 20}, kSolidCcm{880, 660}, kCorrect{600, 610}, kNextStep{500, 610},
+    kUpdate{500, 360};
 constexpr platform::ui::Point kWeighAreas[] = {{290, 230}, {290, 270}, {350, 230}, {350, 270}, {700, 610}};
 
 class WpxWindowTest : public window_testing::MainWindowTest {
@@ -96,8 +98,13 @@ class WpxWindowTest : public window_testing::MainWindowTest {
       return picked_work_ < 0 ? platform::ui::IDCANCEL : platform::ui::IDOK;
     };
     h.preparations.solid = [](int, int) { return PreparationResult{PreparationOutcome::kStartWorker, {}}; };
-    h.engine.prepare = [](int) {
+    h.engine.prepare = [this](int kind) {
+      if (real_prepare_) return calc::PrepareCalculation(kind);
       core::ClearCalcProgress();
+      return true;
+    };
+    h.confirm = [this] {
+      ++confirms_;
       return true;
     };
     h.engine.start = [this](const calc::CalcThread& thread) {
@@ -154,6 +161,8 @@ class WpxWindowTest : public window_testing::MainWindowTest {
   bool released_ = false;
   int weighings_ = 0, measurements_ = 0, simulations_ = 0, remains_ = 0;
   int picked_work_ = -1;
+  int confirms_ = 0;
+  bool real_prepare_ = false;  // the correction set-up itself rather than an empty progress block
 };
 
 TEST_F(WpxWindowTest, ScaleUpAboveTheWeightSettingStoresNothingAndSaysSoInTheLanguage) {
@@ -559,6 +568,143 @@ TEST_F(WpxWindowTest, TypeStepsTheCoatTypeNumberPicksAWorkAndThePanelsShowTheFor
   core::ClearWorkSlot(0);
   ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
   EXPECT_EQ(core::WorkTable[0].CoatType, 3) << "the stepped coat type is stored";
+}
+
+// "Update" on a two-coat work whose correction step 1 holds two colorants: refused before C1 and
+// before the step's correction; then the correction worker adds what the usage strings allow, at
+// 500 ms, without the question; the step takes output 0 and output 0 keeps the shown header.
+TEST_F(WpxWindowTest, UpdateAddsATonerToTheCorrectedStepOrSaysWhyNot) {
+  char saved_info[core::kColorantCategories][core::kColorantSlots][32];
+  std::memcpy(saved_info, core::ColorantInfo, sizeof saved_info);
+  std::int32_t saved_counts[core::kColorantCategories];
+  std::memcpy(saved_counts, core::ColorantCount, sizeof saved_counts);
+  for (auto& n : core::ColorantCount) n = core::kColorantSlots;
+  const int geometries = core::MeasureConditions.GeometryCount;
+  core::MeasureConditions.GeometryCount = 1;
+  real_prepare_ = true;
+  MeasuredFirstBatch(1);
+  core::HistoryRecord& step1 = core::HistoryTable[1];
+  step1 = core::HistoryTable[0];
+  step1.TrialKind = 0;
+  ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryWrite), 0);
+  struct Run {
+    bool usage;        // colorant 7 allowed by its usage string
+    int added;         // the worker's best formula holds colorants 3, 4 and this one (-1 none)
+    const char* said;  // the one message, nullptr none
+  };
+  const Run runs[] = {
+      {false, -1, "There is no space to calculate in this formulation."},
+      {true, 7, nullptr},
+      {true, -1, "Tonner was not appended."},
+  };
+  RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
+    d.LeftClickAt(kUpdate);
+    EXPECT_EQ(prompts_.Texts().back(), "Automatic Calculation can do from C1 position");
+    d.LeftClickAt(kNextStep);
+    ASSERT_EQ(core::CurrentHistoryStep, 1);
+    d.LeftClickAt(kUpdate);
+    EXPECT_EQ(prompts_.Texts().back(), "Automatic Calculation can do after correction calculation.");
+    EXPECT_TRUE(started_.empty());
+    for (const Run& r : runs) {
+      SCOPED_TRACE(r.added);
+      std::memset(core::ColorantInfo, 0, sizeof core::ColorantInfo);
+      if (r.usage) core::ColorantInfo[0][7][2] = '1';
+      core::HistoryTable[1].TrialKind = 1;
+      platform::text::CopyToField("27TOYOTA", core::OutputTable[0].HeaderText4);
+      body_ = [added = r.added] {
+        core::OutputRecord& o = core::OutputTable[0];
+        o.HeaderText4[0] = '\0';  // the worker's candidate carries no header
+        for (int& id : o.Formula.Ids) id = -1;
+        o.Formula.Ids[0] = 3, o.Formula.Amounts[0] = 50.0;
+        o.Formula.Ids[1] = 4, o.Formula.Amounts[1] = 40.0;
+        if (added >= 0) o.Formula.Ids[2] = added, o.Formula.Amounts[2] = 10.0;
+        o.PredictedSpectra[0][0] = 0.3;
+      };
+      const std::size_t shown = prompts_.Count();
+      const std::size_t launched = started_.size();
+      {
+        std::lock_guard lock(mutex_);
+        released_ = false;
+      }
+      d.LeftClickAt(kUpdate);
+      if (!r.usage) {
+        EXPECT_EQ(started_.size(), launched);
+      } else {
+        ASSERT_EQ(started_.size(), launched + 1);
+        EXPECT_EQ(started_.back(), "CorrectTwoCoatThread");
+        EXPECT_EQ(d.TimerInterval(kWpxPollTimer), 500u);
+        EXPECT_EQ(core::ProgressPanelMode, 1);
+        EXPECT_EQ(core::WorkTable[0].SelectionStates[0][7], 1);
+        Release();
+        for (int tick = 0; tick < 4 && dlg.Core().Calc().Active(); ++tick) {
+          calc::WaitCalcWorker();
+          d.FireTimer(kWpxPollTimer);
+        }
+        EXPECT_FALSE(dlg.Core().Calc().Active());
+      }
+      EXPECT_EQ(prompts_.Count() - shown, r.said ? 1u : 0u) << ::testing::PrintToString(prompts_.Texts());
+      if (r.said) {
+        EXPECT_EQ(prompts_.Texts().back(), r.said);
+      }
+      if (!r.usage) continue;
+      core::ClearHistoryData(0);
+      ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryRead), 0);
+      ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryRead), 0);
+      EXPECT_EQ(core::HistoryTable[1].Formula.Ids[2], r.added) << "the step takes output 0 and is stored";
+      EXPECT_DOUBLE_EQ(core::HistoryTable[1].TrialSpectra[0][0], 0.3);
+      ASSERT_EQ(core::AccessOutputData(0, core::kOutputReadAll, 0), 0);
+      EXPECT_STREQ(core::OutputTable[0].HeaderText4, "27TOYOTA") << "output 0 keeps the shown header";
+    }
+  });
+  EXPECT_EQ(confirms_, 0) << "the toner addition is not confirmed";
+  std::memcpy(core::ColorantInfo, saved_info, sizeof saved_info);
+  std::memcpy(core::ColorantCount, saved_counts, sizeof saved_counts);
+  core::MeasureConditions.GeometryCount = geometries;
+}
+
+// The tool buttons that no click area reaches still answer their commands.
+TEST_F(WpxWindowTest, CopyToAsksAboutThePickedWorkAndCopiesItWhole) {
+  MeasuredFirstBatch(1);
+  platform::text::CopyToField("copied work", core::WorkTable[0].Name);
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  picked_work_ = 5;
+  RunWpx([&](testkit::Driver&, COrbanthDlgWPX& dlg) {
+    const std::size_t shown = prompts_.Count();
+    prompts_.Answer(platform::prompt::IDNO);
+    testing::SendCommand(dlg, wpx_ids::kCopyTo);
+    ASSERT_EQ(prompts_.Count(), shown + 1);
+    EXPECT_EQ(prompts_.Texts().back(),
+              "This data copy to Number 6. Previous Number 6 data will be over writed. Are you OK?");
+    prompts_.Answer(platform::prompt::IDYES);
+    testing::SendCommand(dlg, wpx_ids::kCopyTo);
+    EXPECT_EQ(prompts_.Texts().back(), "Copy Completed.");
+    EXPECT_EQ(core::CurrentWork, 0) << "the shown work stays";
+  });
+  core::ClearWorkSlot(5);
+  ASSERT_EQ(core::AccessTargetData(5, core::kTargetRead), 0);
+  EXPECT_STREQ(core::WorkTable[5].Name, "copied work");
+}
+
+// "Option" closed with OK starts the window again only when the paint system changed.
+TEST_F(WpxWindowTest, OptionsWithAnotherPaintSystemStartTheWindowAgain) {
+  int splashes = 0, next_system = 0;
+  COrbanthDlgWPX::Hooks hooks = WpxHooks();
+  hooks.splash = [&] { ++splashes; };
+  hooks.options = [&] {
+    core::CurrentPaintSystem = next_system;
+    return platform::ui::IDOK;
+  };
+  COrbanthDlgWPX dlg({}, hooks);
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    ASSERT_EQ(splashes, 1);
+    constexpr platform::ui::Point kOption{1135, 22};
+    d.LeftClickAt(kOption);
+    EXPECT_EQ(splashes, 1) << "the same paint system";
+    next_system = 3;
+    d.LeftClickAt(kOption);
+    EXPECT_EQ(splashes, 2) << "another paint system";
+    d.LeftClickAt(kExitArea);
+  });
 }
 
 }  // namespace
