@@ -136,6 +136,11 @@ std::string EntryMessageText(EntryMessage m, int id, const std::string& text) {
 
 }  // namespace
 
+std::string_view Only3(const Text3& t) {
+  const int l = core::CurrentLanguage;
+  return l == 0 || l == 5 || l == 12 ? t.For(l) : std::string_view();
+}
+
 CoatItems CoatTypeItems(int paint_line, int language) {
   const bool one_solid = paint_line == 3 || paint_line == 6 || paint_line == 7 || paint_line == 8;
   static constexpr Text3 kOne[5] = {{"2 Coat", "２コート", "2 lop ao"},
@@ -290,6 +295,11 @@ void HRWDialog05::OnShowWindow(bool show, unsigned) {
   core::WorkRecord& w = core::WorkTable[work];
   if (!show) {
     ExchangeJobFields(1);
+    // CAR MODEL and COMMENT live in the record's display texts; the next showing reads them back.
+    const int c = std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1);
+    const bool japanese = core::CurrentLanguage == 5;
+    core::HitDisplayRows[c][japanese ? 8 : 9] = Entry(kCarModel);
+    core::HitDisplayRows[c][japanese ? 13 : 14] = Entry(kComment);
     return;
   }
   {
@@ -338,6 +348,9 @@ void HRWDialog05::ExchangeJobFields(int to_work) {
   auto maker = GetDlgItem<ui::ComboBox>(kCarMaker);
   const std::string name = core::TrimText(FromField(w.Name));
   const bool name_is_code = !name.empty() && core::WorkNameInTitle == 1;
+  // In Japanese the COLOR NAME is the shown record's Japanese colour name.
+  const bool japanese = core::CurrentLanguage == 5;
+  std::string& japanese_name = core::HitDisplayRows[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)][6];
   if (to_work == 1) {
     std::memset(JobColorName(w), 0, sizeof JobColorName(w));
     std::memset(JobUniqueCode(w), 0, sizeof JobUniqueCode(w));
@@ -351,7 +364,10 @@ void HRWDialog05::ExchangeJobFields(int to_work) {
     const int item = maker ? maker.GetCurSel() : 0;
     if (item > 0) platform::text::CopyToField(CarMakerCodeOfItem(item).substr(0, 28), JobCarMakerCode(w));
     platform::text::CopyToField(core::TrimText(Entry(kColorCode)), JobColorCode(w));
-    platform::text::CopyToField(core::TrimText(Entry(kColorName)), JobColorName(w));
+    if (japanese)
+      japanese_name = core::TrimText(Entry(kColorName));
+    else
+      platform::text::CopyToField(core::TrimText(Entry(kColorName)), JobColorName(w));
     if (!name_is_code) platform::text::CopyToField(core::TrimText(Entry(kUniqueCode)), JobUniqueCode(w));
     platform::text::CopyToField(core::TrimText(Entry(kComment)), w.LongText);
     SaveWork();
@@ -363,7 +379,7 @@ void HRWDialog05::ExchangeJobFields(int to_work) {
                        : CoatItemOfWork(core::PaintType, w.CoatType, w.SolidCoatKind));
   if (maker) maker.SetCurSel(CarMakerItemOfCode(FromField(JobCarMakerCode(w))));
   SetDlgItemText(kColorCode, FromField(JobColorCode(w)));
-  SetDlgItemText(kColorName, FromField(JobColorName(w)));
+  SetDlgItemText(kColorName, japanese ? japanese_name : FromField(JobColorName(w)));
   SetDlgItemText(kUniqueCode, name_is_code ? name : FromField(JobUniqueCode(w)));
 }
 
@@ -440,11 +456,7 @@ void HRWDialog05::OnKillFocusPerson() {
     const database::PersonForm form = database::CheckPersonFormat(text);
     // A text longer than the field is refused like a broken one: it is never cut silently.
     if (form.form == -1 || text.size() > database::kPersonTextBytes) {
-      if (form.format_error || text.size() > database::kPersonTextBytes)
-        Tell(Text3{"It is not follow the Person in charge input format.",
-                   "担当者の入力形式（調色担当者[元配合担当者]）に従っていません。",
-                   "It is not follow the Person in charge input format."}
-                 .Current());
+      if (form.format_error || text.size() > database::kPersonTextBytes) Tell(Only3(kPersonFormatText));
       text = FromField(std::span<const char>(stored, 32));
     } else {
       platform::text::CopyToField(text, std::span<char>(stored, 32));

@@ -49,6 +49,12 @@ inline char (&JobColorName(core::WorkRecord& w))[64] { return w.HeaderText3; }
 inline char (&JobSecondCode(core::WorkRecord& w))[32] { return w.HeaderText4; }
 inline char (&JobCarMakerCode(core::WorkRecord& w))[30] { return w.HeaderText5; }
 
+// The screen's messages exist in the edition's three languages only; any other shows none.
+std::string_view Only3(const Text3& t);
+inline constexpr Text3 kPersonFormatText = {"It is not follow the Person in charge input format.",
+                                            "担当者の入力形式（調色担当者[元配合担当者]）に従っていません。",
+                                            "It is not follow the Person in charge input format."};
+
 // The coating-type list of a paint line (item 0 empty): six items for lines 3, 6, 7 and 8,
 // seven (two solids) for the others.
 struct CoatItems {
@@ -165,6 +171,7 @@ class HRWDialog05 : public TouchPage {
   void FillCoatCombo();
   void FillCarMakerCombo();
   void SetPersonCombo(const std::string& text);
+  void SelectCoatItem();
   void SaveWork();
   int CountFilledCandidates() const;
 

@@ -87,11 +87,6 @@ constexpr unsigned kInfo = platform::prompt::MB_ICONINFORMATION;
 void Tell(std::string_view text, unsigned icon) {
   if (!text.empty()) TouchMessage(text, platform::prompt::MB_OK | icon);
 }
-// Texts shown only for the edition's three languages.
-std::string_view Only3(const Text3& t) {
-  const int l = core::CurrentLanguage;
-  return l == 0 || l == 5 || l == 12 ? t.For(l) : std::string_view();
-}
 int Ask(std::string_view text, unsigned buttons) {
   return TouchMessage(text, buttons | platform::prompt::MB_ICONQUESTION);
 }
@@ -107,6 +102,22 @@ std::span<char> PersonField(core::OutputRecord& o, int k) { return CandidatePers
 std::string PersonOf(const core::OutputRecord& o, int k) { return CandidatePerson(o, k); }
 
 }  // namespace
+
+void HRWDialog05::SelectCoatItem() {
+  const int work = core::CurrentWork;
+  core::WorkRecord& w = core::WorkTable[work];
+  int solid_kind = w.SolidCoatKind;
+  if (core::IsSolid(w.CoatType) && !database::PaintLineWithoutSolidKinds(core::PaintType)) {
+    // Where the list tells the two solids apart, the chosen record's formula decides which it is.
+    solid_kind = database::TrialLacksSeriesColorant();
+    if (solid_kind != 0 && solid_kind != 1) return;
+    w.SolidCoatKind = static_cast<std::int16_t>(solid_kind);
+  }
+  const int item = CoatItemOfWork(core::PaintType, w.CoatType, solid_kind);
+  if (item <= 0) return;
+  if (auto coat = GetDlgItem<ui::ComboBox>(kCoatType)) coat.SetCurSel(item);
+  core::WorkCoatTypeChosen[static_cast<std::size_t>(work)] = 1;
+}
 
 void HRWDialog05::SearchRecords() {
   const int work = core::CurrentWork;
@@ -155,7 +166,9 @@ void HRWDialog05::SearchRecords() {
     ClearTextPatterns();
     auto& items = database::DBSearchCriteria.header3;
     const std::string maker = FromField(JobCarMakerCode(w));
-    const std::string colour_code = FromField(JobColorCode(w)), colour_name = FromField(JobColorName(w));
+    // The patterns come from the entries as the checks left them (in Japanese the colour name is
+    // not in the work at all).
+    const std::string colour_code = core::TrimText(Entry(kColorCode)), colour_name = core::TrimText(Entry(kColorName));
     const std::string car_model = core::TrimText(Entry(kCarModel)), comment = core::TrimText(Entry(kComment));
     if (!maker.empty()) SetHeaderPattern(5, maker);
     if (!colour_code.empty()) SetHeaderPattern(3, Contains(colour_code));
@@ -244,12 +257,7 @@ void HRWDialog05::SearchRecords() {
   core::AccessHistoryData(work, 0, core::kHistoryWrite);
   const core::OutputRecord& best = core::OutputTable[0];
   w.CoatType = database::OutputCoatType(core::OutputTable[0]);
-  const int item =
-      CoatItemOfWork(core::PaintType, w.CoatType, core::IsSolid(w.CoatType) ? database::TrialLacksSeriesColorant() : 0);
-  if (item > 0) {
-    if (coat) coat.SetCurSel(item);
-    core::WorkCoatTypeChosen[static_cast<std::size_t>(work)] = 1;
-  }
+  SelectCoatItem();
   // The job's texts from the first record, in the places the registration stores them.
   CopyToField(FromField(best.HeaderText1), JobColorName(w));
   CopyToField(FromField(best.HeaderText2), JobUniqueCode(w));
@@ -294,7 +302,7 @@ void HRWDialog05::SelectResultRow(int row) {
   core::AccessHistoryData(work, 0, core::kHistoryWrite);
   const core::OutputRecord& out = core::OutputTable[c];
   w.CoatType = database::OutputCoatType(core::OutputTable[c]);
-  if (CoatItemOfWork(core::PaintType, w.CoatType, 0) > 0) core::WorkCoatTypeChosen[static_cast<std::size_t>(work)] = 1;
+  SelectCoatItem();
   CopyToField(FromField(out.HeaderText1), JobColorName(w));
   CopyToField(FromField(out.HeaderText2), JobUniqueCode(w));
   CopyToField(FromField(out.HeaderText3), JobColorCode(w));
@@ -320,7 +328,6 @@ void HRWDialog05::SelectResultRow(int row) {
 
 void HRWDialog05::ChooseOpenMode(int choice) {
   const int work = core::CurrentWork;
-  core::WorkRecord& w = core::WorkTable[work];
   JobOpenMode(work) = static_cast<std::uint8_t>(choice == 0 ? 1 : choice == 1 ? 2 : 0);
   if (choice == 2) {
     if (show_previous_) show_previous_();
@@ -333,8 +340,7 @@ void HRWDialog05::ChooseOpenMode(int choice) {
     CopyToField(person, std::span<char>(core::WorkPersonText(work, 1), 32));
   }
   SetPersonCombo(person);
-  if (choice == 1 && core::WorkCoatTypeChosen[static_cast<std::size_t>(work)] == 1) ExchangeJobFields(0);
-  (void)w;
+  if (choice == 1 && core::WorkCoatTypeChosen[static_cast<std::size_t>(work)] == 1) SelectCoatItem();
   SaveWork();
   OnPaint();
 }
@@ -432,7 +438,9 @@ void HRWDialog05::RegisterRecord() {
   const std::string colour_name = core::TrimText(Entry(kColorName)), car_model = core::TrimText(Entry(kCarModel));
   const std::string comment = core::TrimText(Entry(kComment));
   SetHeaderPattern(5, FromField(JobCarMakerCode(w)));
-  SetHeaderPattern(2, FromField(JobUniqueCode(w)));
+  // The entry's code as looked up: on an update where the work name is the code, the work's
+  // own code field is empty and would leave the entry without one.
+  SetHeaderPattern(2, code);
   SetHeaderPattern(3, FromField(JobColorCode(w)));
   SetHeaderPattern(1, colour_name);
   if (core::PaintType == 3 && JobRMark(w) == 1) CopyToField("R", items.item16[9]);
@@ -453,11 +461,7 @@ void HRWDialog05::RegisterRecord() {
     const database::PersonForm p =
         database::CheckPersonFormat(FromField(std::span<const char>(core::WorkPersonText(work, 0), 32)));
     if (p.form == -1) {
-      Tell(Text3{"It is not follow the Person in charge input format.",
-                 "担当者の入力形式（調色担当者[元配合担当者]）に従っていません。",
-                 "It is not follow the Person in charge input format."}
-               .Current(),
-           kStop);
+      if (p.format_error) Tell(Only3(kPersonFormatText), kStop);
       return;
     }
     if (p.form == 0 || p.form == 1) CopyToField(p.first, items.item16[2]);
@@ -539,7 +543,7 @@ void HRWDialog05::RegisterRecord() {
                                  : english({"Registration Completed. Unique Code:%s", "登録しました。ユニークコード:%s",
                                             "Da dang ky vor:%s"}))
                   .c_str(),
-              FromField(JobUniqueCode(w)).c_str()),
+              code.c_str()),
        kInfo);
   OnPaint();
 }

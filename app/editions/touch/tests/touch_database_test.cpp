@@ -16,8 +16,10 @@
 #include "app/mainwindow/tests/calc_test_support.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
+#include "core/data/global_objects.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/sample_images.h"
+#include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/state/scatter_state.h"
@@ -339,6 +341,101 @@ TEST_F(TouchDatabaseTest, ARemeasureReplacesTheShownRecordsColourOnlyAfterOk) {
     core::CurrentHistoryStep = -1;
     window.EndDialog(0);
   });
+}
+
+TEST_F(TouchDatabaseTest, ASolidRecordSetsTheSolidKindItsFormulaStandsFor) {
+  database::testing::StepSpec solid;
+  solid.coat_code = 1;  // no series colorant in its formula: the two-coat solid
+  database::testing::PutEntry(0, {"WHITE", "SO-1", "W1", "", ""}, {solid});
+  Index();
+  Work().SolidCoatKind = 0;
+  JobOpenMode(kJob) = 2;
+  JobTargetSource(Work()) = 1;
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    HRWDialog05& page = window.Screen5();
+    core::PaintDataSetStatus = 0;
+    core::CurrentWork = kJob;
+    window.ShowScreen(5, 0);
+    page.SetDlgItemText(screen5::kUniqueCode, "SO-1");
+    page.SearchRecords();
+    ASSERT_EQ(page.HitCount(), 1);
+    EXPECT_EQ(Work().CoatType, 3);
+    EXPECT_EQ(Work().SolidCoatKind, 1);
+    EXPECT_EQ(page.GetDlgItem<platform::ui::ComboBox>(screen5::kCoatType).GetCurSel(), 3) << "Solid 2 Coat";
+    // Taking the row again after the kind was changed by hand restores the record's kind.
+    Work().SolidCoatKind = 0;
+    page.SelectResultRow(0);
+    EXPECT_EQ(Work().SolidCoatKind, 1);
+    EXPECT_EQ(page.GetDlgItem<platform::ui::ComboBox>(screen5::kCoatType).GetCurSel(), 3);
+    window.EndDialog(0);
+  });
+}
+
+TEST_F(TouchDatabaseTest, TypedEntriesSurviveHidingAndJapaneseEditsTheRecordsColourName) {
+  JobOpenMode(kJob) = 2;
+  JobTargetSource(Work()) = 1;
+  platform::text::CopyToField("RED", JobColorName(Work()));
+  core::HitDisplayRows[0][6] = "AKA";
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    HRWDialog05& page = window.Screen5();
+    core::PaintDataSetStatus = 0;
+    core::CurrentWork = kJob;
+    core::CurrentOutput = 0;
+    window.ShowScreen(5, 0);
+    EXPECT_EQ(page.GetDlgItemText(screen5::kColorName), "RED");
+    page.SetDlgItemText(screen5::kCarModel, "SEDAN");
+    page.SetDlgItemText(screen5::kComment, "NOTE");
+    window.ShowScreen(2, 0);
+    window.ShowScreen(5, 0);
+    EXPECT_EQ(page.GetDlgItemText(screen5::kCarModel), "SEDAN");
+    EXPECT_EQ(page.GetDlgItemText(screen5::kComment), "NOTE");
+    EXPECT_EQ(FromField(Work().LongText), "NOTE");
+
+    window.ShowScreen(2, 0);
+    core::CurrentLanguage = 5;
+    window.ShowScreen(5, 0);
+    EXPECT_EQ(page.GetDlgItemText(screen5::kColorName), "AKA");
+    page.SetDlgItemText(screen5::kColorName, " AO ");
+    window.ShowScreen(2, 0);
+    EXPECT_EQ(core::HitDisplayRows[0][6], "AO");
+    EXPECT_EQ(FromField(JobColorName(Work())), "");
+    core::CurrentLanguage = 0;
+    window.EndDialog(0);
+  });
+}
+
+TEST_F(TouchDatabaseTest, AnUpdateUnderTheWorkNameKeepsTheEntrysCode) {
+  Entry(0, "RED", "AB-1", 0.3);
+  Index();
+  platform::text::CopyToField("AB-1", Work().Name);
+  core::CurrentHistoryStep = 0;
+  core::HistoryTable[0].Formula.Ids[0] = 1;
+  core::HistoryTable[0].Formula.Amounts[0] = 40.0;
+  Work().CoatType = 0;
+  JobOpenMode(kJob) = 1;
+  JobTargetSource(Work()) = 1;
+  core::AccessTargetData(kJob, core::kTargetWrite);  // the screen reloads the work from its files
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    HRWDialog05& page = window.Screen5();
+    core::PaintDataSetStatus = 0;
+    core::CurrentWork = kJob;
+    core::WorkNameInTitle = 1;  // the work name is the code (the window's start reads the setting)
+    window.ShowScreen(5, 0);
+    EXPECT_EQ(page.GetDlgItemText(screen5::kUniqueCode), "AB-1");
+    prompter_->QueueAnswer(platform::prompt::IDYES);  // store the formula without colour
+    prompter_->QueueAnswer(platform::prompt::IDYES);  // update AB-1
+    prompter_->QueueAnswer(platform::prompt::IDOK);
+    page.RegisterRecord();
+    window.EndDialog(0);
+  });
+  core::WorkNameInTitle = 0;
+  EXPECT_EQ(Shown().back(), "Update Completed. Unique Code:AB-1");
+  core::DBSetSelector = database::kPrivateSet;
+  Index();
+  EXPECT_EQ(database::EntriesWithUniqueCode("AB-1"), std::vector<int>{0});
 }
 
 TEST_F(TouchDatabaseTest, RegistrationNeverUpdatesAnEntryWhoseCodeOnlyBeginsWithTheTypedOne) {
