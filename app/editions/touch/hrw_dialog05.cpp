@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/editions/touch/hrw_dialog07.h"
 #include "app/editions/touch/hrw_measure.h"
 #include "app/editions/touch/touch_car_makers.h"
 #include "app/editions/touch/touch_instruments.h"
 #include "app/editions/touch/touch_result_panels.h"
 #include "app/editions/touch/touch_rules.h"
+#include "app/editions/touch/touch_search_steps.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/global_objects.h"
@@ -308,7 +310,7 @@ void HRWDialog05::OnShowWindow(bool show, unsigned) {
   }
   const int step_candidate = core::HistoryTable[0].StepValue;
   core::CurrentOutput = step_candidate == -1 ? 0 : std::clamp(step_candidate, 0, core::kOutputCount - 1);
-  hit_count_ = 0;
+  hit_count_ = found_ = 0;
   click_y_ = 0;
   FillCarMakerCombo();
   FillCoatCombo();
@@ -331,6 +333,7 @@ void HRWDialog05::OnShowWindow(bool show, unsigned) {
   menu_state_ = JobTargetSource(w) == 0 && JobOpenMode(work) == 0 ? 1 : 0;
   if ((JobOpenMode(work) == 1 || JobOpenMode(work) == 2) && JobTargetSource(w) == 2)
     hit_count_ = CountFilledCandidates();
+  found_ = hit_count_;
   LoadSampleImages(0);
   LoadSampleImages(1);
   active_ = true;
@@ -485,11 +488,9 @@ void HRWDialog05::OnLButtonUp(unsigned, ui::Point pt) {
       break;
     }
   }
-  core::WorkRecord& w = core::WorkTable[core::CurrentWork];
-  const int open_mode = JobOpenMode(core::CurrentWork);
-  if (JobTargetSource(w) == 1 && open_mode == 0 && (button == kSearch || button == kDisplay || button == kRemeasure))
+  if (ButtonIgnored(button, ScreenButtonState(JobTargetSource(core::WorkTable[core::CurrentWork]),
+                                              JobOpenMode(core::CurrentWork))))
     return;
-  if (open_mode == 1 && button == kRemeasure) return;
   if (button == 0 || RefusesGatedCommands()) return;  // the buttons are gated as the map's entries are
   ui::WaitCursor wait;
   switch (button) {
@@ -633,37 +634,79 @@ void HRWDialog05::OnPaint() {
     if (ui::Window c = GetDlgItem(id)) c.Invalidate(true);
 }
 
+int ScreenButtonState(int target_source, int open_mode) {
+  int state = 0;
+  if (target_source == 1 && open_mode == 0) state = 1;
+  if (open_mode == 1) state = 2;
+  if (open_mode == 2) state = 3;
+  return state;
+}
+
+bool ButtonIgnored(int button, int state) {
+  if (state == 1) return button == kSearch || button == kDisplay || button == kRemeasure;
+  if (state == 2) return button == kRemeasure;
+  return false;
+}
+
 void HRWDialog05::PaintScreen() {
   auto dc = Canvas();
   DrawScreen(*dc);
   if (ScreenImage().IsNull()) dc->FillSolidRect(gfx::Rect{0, 0, kScreenWidth, kScreenHeight}, gfx::RGB(64, 60, 60));
+  const int language = core::CurrentLanguage;
+  const bool known = language == 0 || language == 5 || language == 12;
+  const bool japanese = language == 5;
   dc->SetBkMode(gfx::TRANSPARENT);
-  dc->SelectFont(LabelFont());
-  dc->SetTextColor(gfx::RGB(230, 230, 230));
-  static constexpr Text3 kLabels[8] = {
-      {"CAR MAKER", "メーカー", "HANG XE"},     {"COLOR CODE", "カラーコード", "MA MAU"},
-      {"COLOR NAME", "カラー名", "TEN MAU"},    {"COATING TYPE", "コートタイプ", "LOAI SON"},
-      {"Unique Code", "ユニークコード", "Vor"}, {"CAR MODEL", "車種", "MAU XE"},
-      {"PERSON", "担当者", "CONG NHAN"},        {"COMMENT", "コメント", "GHI CHU"}};
-  for (int i = 0; i < 8; ++i) dc->TextOut(30, 74 + 45 * i, kLabels[i].Current());
-  const int open_mode = JobOpenMode(core::CurrentWork);
-  if (open_mode == 1 || open_mode == 2)
-    dc->TextOut(30, 40,
-                open_mode == 1 ? Text3{"Color Matching Mode", "調色モード", "Che do pha mau"}.Current()
-                               : Text3{"DB Edit Mode", "DB編集モード", "Che do chinh sua DB"}.Current());
+  // An unknown language draws the English captions in the context's own font.
+  if (known)
+    dc->SelectFont(japanese         ? TouchFont("MS Gothic", 20, 12, 400)
+                   : language == 12 ? TouchFont("MS Gothic", 20, 8, 500)
+                                    : TouchFont("MS Gothic", 20, 10, 700));
+  const int work = core::CurrentWork;
+  const int state = ScreenButtonState(JobTargetSource(core::WorkTable[work]), JobOpenMode(work));
   static constexpr Text3 kButtons[5] = {{"REGIST", "登録", "DANG KY"},
                                         {"SEARCH", "検索", "TIM KIEM"},
-                                        {"DISPLAY", "表示", "HIEN THI"},
-                                        {"REMEASURE", "再測定", "DO LAI"},
-                                        {"PRINTING", "印刷", "IN"}};
-  const int buttons[5] = {0, 1, 2, 10, 11};
+                                        {"DISPLAY", "一覧", "DANH SACH"},
+                                        {"REMEASURE", "再測定", "XIN LOIE"},
+                                        {"PRINTING", "ラベル印刷", "NHAN MAC IN"}};
+  static constexpr int kButtonIds[5] = {kRegist, kSearch, kDisplay, kRemeasure, kPrinting};
   for (int b = 0; b < 5; ++b) {
-    const gui::ClickRect& r = kDatabaseScreenRects[static_cast<std::size_t>(buttons[b])].rect;
-    dc->FillSolidRect(gfx::Rect{r.left, r.top, r.right + 1, r.bottom + 1}, gfx::RGB(250, 180, 30));
-    dc->SetTextColor(gfx::RGB(30, 30, 30));
+    const gui::ClickRect& r = kDatabaseScreenRects[static_cast<std::size_t>(kButtonIds[b] - 1)].rect;
+    // Yellow marks a button the screen does not act on in this state.
+    dc->SetTextColor(ButtonIgnored(kButtonIds[b], state) ? gfx::RGB(255, 255, 0) : gfx::RGB(220, 220, 220));
     gfx::Rect box{r.left, r.top, r.right + 1, r.bottom + 1};
-    dc->DrawText(kButtons[b].Current(), box, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
+    dc->DrawText(kButtons[b].For(language), box, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
   }
+  dc->SetBkMode(gfx::TRANSPARENT);
+  if (known) dc->SelectFont(japanese ? TouchFont("Meiryo UI", 18, 0, 500) : LabelFont());
+  dc->SetTextColor(gfx::RGB(50, 50, 50));
+  if (known) {
+    const std::string person = FromField(std::span<const char>(core::WorkPersonInCharge(work), 16));
+    const Text3 work_line{"Work No.%d:%s", "ワークNo.%d:%s", "CONG VIEC so %d:%s"};
+    dc->TextOut(30, 10, Format(std::string(work_line.For(language)).c_str(), work + 1, person.c_str()));
+    dc->TextOut(30, 40, Text3{"PAINT LINE", "塗料タイプ", "LOAI SON"}.For(language));
+  }
+  if (core::PaintType >= 0 && core::PaintType <= 8)
+    dc->TextOut(120, 40, PaintLineDisplayName(core::PaintType, core::PaintTypeVariant));
+  if (known) {
+    // The captions stand beside their entry fields.
+    static constexpr Text3 kLabels[8] = {{"CAR MAKER", "カーメーカー", "HANG XE HOI"},
+                                         {"COLOR CODE", "カラーコード", "MA MAU"},
+                                         {"COLOR NAME", "色名", "TEN MAU"},
+                                         {"COATING TYPE", "コートタイプ", "LOAI SON"},
+                                         {"Unique Code", "vor番号", "vor"},
+                                         {"CAR MODEL", "車種", "MAU XE"},
+                                         {"PERSON", "担当者", "CONG NHAN"},
+                                         {"COMMENT", "コメント", "NHAN XET"}};
+    for (int i = 0; i < 8; ++i) dc->TextOut(30, 74 + 45 * i, kLabels[i].For(language));
+  }
+  dc->SelectFont(TouchFont("Meiryo UI", 20, 0, 500));
+  dc->SetTextColor(gfx::RGB(180, 250, 250));
+  const int open_mode = JobOpenMode(work);
+  if (known && (open_mode == 1 || open_mode == 2))
+    dc->TextOut(760, 10,
+                open_mode == 1
+                    ? Text3{"Color Matching Mode", "     調色モード    ", "  Che do khop mau  "}.For(language)
+                    : Text3{"   DB Edit Mode    ", "   DB編集モード    ", "Che do chinh sua co so du"}.For(language));
 }
 
 void HRWDialog05::PaintRecordDetail() {
@@ -722,31 +765,107 @@ void HRWDialog05::PaintRecordDetail() {
   for (int i = 0; i < core::kExtraMaterials; ++i) put(3, out.ExtraIds[i], out.ExtraAmounts[i]);
 }
 
+std::string ResultCoatText(int coat_type, int language) {
+  static constexpr Text3 kCoats[5] = {{": 2-COAT", ": ２コート", ": 2 LOP AO"},
+                                      {": SOLID", ": ソリッド", ": SOLID"},
+                                      {": 3-COAT", ": ３コート", ": 3 LOP AO"},
+                                      {": CANDY", ": キャンディ", ": CANDY"},
+                                      {": DOUBLE", ": ダブル", ": DOUBLE"}};
+  const TouchCoatItem item = CoatItemOf(coat_type);
+  if (item == kNoCoatItem) return {};
+  return std::string(kCoats[item - 1].For(language));
+}
+
+std::string ResultPersonText(const std::string& matching, const std::string& origin) {
+  if (!matching.empty() && !origin.empty()) return matching + "[" + origin + "]";
+  if (!origin.empty()) return "[" + origin + "]";
+  return matching;
+}
+
 void HRWDialog05::PaintResultRows() {
   auto dc = Canvas();
-  dc->FillSolidRect(gfx::Rect{735, 77, 1196, 585}, gfx::RGB(40, 38, 38));
-  dc->SetBkMode(gfx::TRANSPARENT);
-  dc->SelectFont(SmallFont());
+  // The strip beside the images comes back from the background.
+  if (!ScreenImage().IsNull())
+    ScreenImage().Draw(*dc, gfx::Rect{876, 77, 1226, 584}, gfx::Rect{876, 77 + kPageTop, 1226, 584 + kPageTop});
+  else
+    dc->FillSolidRect(gfx::Rect{876, 77, 1226, 584}, gfx::RGB(40, 38, 38));
+  const int language = core::CurrentLanguage;
+  const bool japanese = language == 5;
+  const gfx::Font small = TouchFont("MS Gothic", 14, 6, japanese ? 400 : 700);
+  const gfx::Font big = japanese ? TouchFont("Meiryo UI", 18, 0, 500) : TouchFont("Meiryo UI", 18, 6, 700);
   const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+  const bool texture_target = core::CurrentInstrumentModel == 12 || core::CurrentInstrumentModel == 41;
+  static constexpr Text3 kLabels[7] = {{"CAR MAKER", "メーカー", "HANG XE HOI"},
+                                       {"COLOR CODE", "カラーコード", "MA MAU"},
+                                       {"COATING TYPE", "コートタイプ", "LOAI SON"},
+                                       {"VOR", "VOR", "VOR"},
+                                       {"QIV VOR", "QIV VOR", "QIV VOR"},
+                                       {"Person", "担当者", "Cong nhan"},
+                                       {"Comment", "コメント", "Nhan xet"}};
   for (int r = 0; r < kListRows; ++r) {
-    const int c = list_top_ + r;
-    if (c >= hit_count_ || c >= core::kOutputCount) break;
-    const core::OutputRecord& out = core::OutputTable[c];
+    const int h = std::min(list_top_ + r, core::kOutputCount - 1);
+    const core::OutputRecord& out = core::OutputTable[h];
+    const bool shown = hit_count_ > 0;
     const int y = kRowTop[r];
-    dc->FillSolidRect(gfx::Rect{735, y, 875, y + 109},
-                      c == core::CurrentOutput ? gfx::RGB(90, 110, 90) : gfx::RGB(70, 68, 68));
-    const int horizontal[2] = {740, 870}, vertical[2] = {y + 5, y + 104};
-    const core::AngleSpectra pair[2] = {w.TargetSpectra, out.PredictedSpectra};
+    const int horizontal[2] = {735, 875}, vertical[2] = {y, y + 110};
+    const core::AngleSpectra pair[2] = {w.TargetSpectra, shown ? out.PredictedSpectra : core::AngleSpectra{}};
+    core::TextureValues candidate{};
+    if (shown) std::copy(std::begin(out.TextureValues), std::end(out.TextureValues), candidate.begin());
+    core::TextureValues target = candidate;
+    if (texture_target) std::copy(std::begin(w.TextureValues), std::end(w.TextureValues), target.begin());
     core::ColourTriple triples[2][10] = {};
-    const core::TextureValues textures[2] = {};
+    const core::TextureValues textures[2] = {target, candidate};
     gui::graphs::PaintAppearancePair(*this, gfx::Rect{0, 768, 1280, 0}, 1, 1, 1, 1.0f, 1.0f, horizontal, vertical, 500,
-                                     pair, triples, 0, textures, 0, 0);
-    dc->SetTextColor(gfx::RGB(230, 230, 230));
-    dc->TextOut(885, y + 4, Format("No.%d  %s", c + 1, FromField(out.Comment).c_str()));
-    dc->TextOut(885, y + 24, FromField(out.HeaderText2));
-    dc->TextOut(885, y + 44, FromField(out.HeaderText3));
-    dc->TextOut(885, y + 64, FromField(out.HeaderText1));
-    if (w.TargetSpectra[0][0] != 0.0) dc->TextOut(885, y + 84, Format("dE %6.2f", out.ColourValues[3][3]));
+                                     pair, triples, 0, textures, core::AppearanceRenderMode, 0);
+    dc->SelectFont(big);
+    dc->SetBkMode(gfx::TRANSPARENT);
+    const std::string number = Format("No:%02d", h + 1);
+    dc->SetTextColor(gfx::RGB(30, 30, 30));
+    dc->TextOut(740, y + 5, number);
+    dc->SetTextColor(gfx::RGB(220, 220, 220));
+    dc->TextOut(739, y + 4, number);
+    dc->SelectFont(small);
+    dc->SetBkMode(gfx::OPAQUE);
+    dc->SetBkColor(gfx::RGB(55, 52, 52));
+    // The codes come from the record's header texts in the places the registration stores them,
+    // as the search takes them into the work.
+    const std::string maker = core::TrimText(FromField(out.HeaderText5));
+    const std::string values[6] = {": " + (maker.empty() ? std::string() : core::CarMakerName(maker, "")),
+                                   ": " + FromField(out.HeaderText3),
+                                   ResultCoatText(out.OutputMark1, language),
+                                   ": " + FromField(out.HeaderText2),
+                                   ": " + FromField(out.HeaderText4),
+                                   ": " + ResultPersonText(CandidatePerson(out, 0), CandidatePerson(out, 1))};
+    for (int line = 0; line < 7; ++line) {
+      const int top = y + 15 * line;
+      gfx::Rect label{879, top, 970, top + 15};
+      dc->DrawText(kLabels[line].For(language), label, gfx::DT_LEFT | gfx::DT_SINGLELINE);
+      if (!shown) continue;
+      if (line < 6) {
+        gfx::Rect value{970, top, 1200, top + 15};
+        dc->DrawText(values[line], value, gfx::DT_LEFT | gfx::DT_SINGLELINE);
+      } else {
+        gfx::Rect colon{970, top, 980, top + 15};
+        dc->DrawText(":", colon, gfx::DT_LEFT | gfx::DT_SINGLELINE);
+        gfx::Rect comment{980, top, 1200, top + 29};
+        dc->DrawText(core::HitDisplayRows[h][japanese ? 13 : 14], comment, gfx::DT_LEFT | gfx::DT_WORDBREAK);
+      }
+    }
+  }
+  dc->SelectFont(big);
+  dc->SetBkMode(gfx::OPAQUE);
+  dc->SetBkColor(gfx::RGB(55, 52, 52));
+  dc->SetTextColor(gfx::RGB(220, 220, 220));
+  dc->TextOut(
+      1090, 54,
+      Format(std::string(Text3{"SEARCH RESULT:%d", "検索結果:%d", "KET QUA TIM KIEM :%d"}.For(language)).c_str(),
+             found_));
+  if (found_ > core::kOutputCount) {
+    dc->SetTextColor(gfx::RGB(217, 162, 39));
+    dc->TextOut(726, 54,
+                Text3{"search result exceed 100 records", "検索結果が100件を超えています",
+                      "Ket qua tim kiem vuot qua 100 ban ghi."}
+                    .For(language));
   }
   // The scroll bar: track and thumb.
   dc->FillSolidRect(gfx::Rect{1200, 77, 1217, 585}, gfx::RGB(90, 90, 95));

@@ -70,6 +70,16 @@ struct CoatChoice {
 };
 CoatChoice CoatOfItem(int paint_line, int item, int current_coat_type);
 
+// The page's mode for its buttons: 1 a target read on screen two and no open mode, 2 colour-
+// matching work, 3 database edit, else 0; the buttons a mode ignores are drawn yellow.
+int ScreenButtonState(int target_source, int open_mode);
+bool ButtonIgnored(int button, int state);
+
+// A result row's coating value (": 2-COAT" ..., empty for a coat type without an item) and its
+// person: "A[B]", "[B]" or "A" of the colour-matching and the origin person.
+std::string ResultCoatText(int coat_type, int language);
+std::string ResultPersonText(const std::string& matching, const std::string& origin);
+
 // The scroll bar of the result list.
 struct ResultTrack {
   int thumb_height = 0;
@@ -162,6 +172,7 @@ class HRWDialog05 : public TouchPage {
   void SetShowPrevious(std::function<void()> f) { show_previous_ = std::move(f); }
 
   int HitCount() const { return hit_count_; }
+  int FoundCount() const { return found_; }
   int ListTop() const { return list_top_; }
   int MenuState() const { return menu_state_; }
   int DetailMode() const { return detail_mode_; }
@@ -179,7 +190,8 @@ class HRWDialog05 : public TouchPage {
   TouchWorkAccess& access_;
   platform::gfx::Image thumb_;
   ResultTrack track_;
-  int hit_count_ = 0;
+  int hit_count_ = 0;  // the candidates the list shows
+  int found_ = 0;      // the hits of the last search, also past the loaded 100
   int list_top_ = 0;
   int menu_state_ = 0;
   int detail_mode_ = 0;  // 0 the appearance, 1 the measured pictures

@@ -211,7 +211,7 @@ void HRWDialog05::SearchRecords() {
   const int hits = database::DBHitTable.count;
   if (hits <= 0) {
     Tell(Only3({"No Data.", "データがありません。", "Khong tim thay du lieu nao."}), kStop);
-    hit_count_ = 0;
+    hit_count_ = found_ = 0;
     OnPaint();
     return;
   }
@@ -247,7 +247,7 @@ void HRWDialog05::SearchRecords() {
   // Memory and the work's files keep the same candidates, also when none could be read.
   core::AccessOutputData(work, core::kOutputWriteAll, 0);
   if (loaded == 0) {
-    hit_count_ = 0;
+    hit_count_ = found_ = 0;
     OnPaint();
     return;
   }
@@ -281,6 +281,7 @@ void HRWDialog05::SearchRecords() {
   SetPersonCombo(FromField(std::span<const char>(core::WorkPersonText(work, 0), 32)));
   SaveWork();
   hit_count_ = loaded;
+  found_ = hits;
   list_top_ = 0;
   OnPaint();
 }

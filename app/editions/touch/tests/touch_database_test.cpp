@@ -634,6 +634,30 @@ TEST(TouchDatabaseScreen, ScrollTracksAndCoatItems) {
 namespace app::touch {
 namespace {
 
+TEST(TouchDatabaseScreen, ButtonModesAndResultRowTexts) {
+  using namespace screen5;
+  struct Case {
+    int source, mode;
+    bool search, remeasure;
+  } cases[] = {{0, 0, false, false}, {1, 0, true, true},   {2, 0, false, false},
+               {1, 1, false, true},  {0, 2, false, false}, {1, 2, false, false}};
+  for (const Case& c : cases) {
+    const int state = ScreenButtonState(c.source, c.mode);
+    EXPECT_EQ(ButtonIgnored(kSearch, state), c.search) << c.source << c.mode;
+    EXPECT_EQ(ButtonIgnored(kDisplay, state), c.search) << c.source << c.mode;
+    EXPECT_EQ(ButtonIgnored(kRemeasure, state), c.remeasure) << c.source << c.mode;
+    EXPECT_FALSE(ButtonIgnored(kRegist, state));
+    EXPECT_FALSE(ButtonIgnored(kPrinting, state));
+  }
+  EXPECT_EQ(ResultCoatText(109, 0), ": 3-COAT");
+  EXPECT_EQ(ResultCoatText(108, 12), ": DOUBLE");
+  EXPECT_EQ(ResultCoatText(1, 12), ": 2 LOP AO");
+  EXPECT_EQ(ResultCoatText(-1, 0), "");
+  EXPECT_EQ(ResultPersonText("AB", "CD"), "AB[CD]");
+  EXPECT_EQ(ResultPersonText("", "CD"), "[CD]");
+  EXPECT_EQ(ResultPersonText("AB", ""), "AB");
+}
+
 TEST_F(TouchDatabaseTest, RecordLabelsOrderTheLinesAndSplitTheCans) {
   core::WorkRecord& w = core::WorkTable[kJob];
   core::OutputRecord& o = core::OutputTable[0];
