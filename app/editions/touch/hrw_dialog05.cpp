@@ -17,13 +17,17 @@
 #include "core/data/records/sample_images.h"
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/calculation_state.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/slot_classes.h"
 #include "core/data/touch_state.h"
 #include "database/search/touch_search.h"
 #include "engine/recipe/field_validators.h"
+#include "engine/texture/texture_prediction.h"
 #include "gui/graphs/appearance_pair_painter.h"
+#include "gui/graphs/formula_text_painter.h"
 #include "gui/measurement/open.h"
 #include "gui/panels/touch_job_painters.h"
 #include "instruments/model_traits.h"
@@ -93,7 +97,6 @@ const ui::DialogTemplate kTemplate{
     kControls,        true};
 
 gfx::Font LabelFont() { return TouchFont("Meiryo UI", 16, 6, 700); }
-gfx::Font SmallFont() { return TouchFont("MS Gothic", 13, 6, 400); }
 
 void Tell(std::string_view text, unsigned icon = platform::prompt::MB_ICONERROR) {
   if (!text.empty()) TouchMessage(text, platform::prompt::MB_OK | icon);
@@ -179,6 +182,73 @@ CoatChoice CoatOfItem(int paint_line, int item, int current) {
     if (item > 3) --item;  // the rest as in the one-solid list
   }
   return {CoatTypeOfItem(item, current)};
+}
+
+RecordLines BuildRecordLines(int coat_type, const core::GroupedFormula& grouped, const core::SlotFormula& slots,
+                             const std::int16_t (&extra_ids)[10], const float (&extra_amounts)[10], int language) {
+  RecordLines out;
+  const core::CoatLayout& layout = core::CoatLayoutOf(coat_type);
+  const bool slot_form = core::IsWorkSlotCoatType(coat_type);
+  if (layout.form == core::CoatForm::kNone && !slot_form) return out;
+  const bool known = language == 0 || language == 5 || language == 12;
+  const bool two_coat = CoatItemOf(coat_type) == kTwoCoatItem;
+  const bool three_coat = core::IsLayeredGrouped(coat_type) && CoatItemOf(coat_type) == kThreeCoatItem;
+  int p = 0, k = 0;
+  double total = 0.0;
+  auto header = [&](int layer) {
+    const Text3 base =
+        three_coat ? Text3{"BASE COAT", "ベースコート ", "BASE"} : Text3{"BASE COAT", "ベースコート ", "BASE COAT"};
+    const Text3 top =
+        three_coat ? Text3{"TOP COAT ", "トップコート ", "TOP "} : Text3{"TOP COAT ", "トップコート ", "TOP COAT "};
+    if (known)
+      out.shown.push_back({p, RecordLines::Shown::kHeader, std::string((layer == 0 ? base : top).For(language))});
+    ++p;
+  };
+  auto item = [&](int id, int layer, int cls, double amount) {
+    if (id == -1 || p >= static_cast<int>(out.table.size())) return;
+    const double grams = amount * 10.0;
+    total += grams;
+    const int category = std::min(cls, 3);  // the additives are flop-control materials
+    const char* name = id >= 0 && id < core::kColorantSlots ? core::ColorantName[category][id] : "";
+    out.shown.push_back({p, RecordLines::Shown::kItem,
+                         Format("%2d:%-27s %6.1fg", ++k, std::string(name, ::strnlen(name, 64)).c_str(), grams)});
+    out.table[static_cast<std::size_t>(p++)] = {static_cast<std::int16_t>(id), static_cast<std::uint8_t>(layer),
+                                                static_cast<std::uint8_t>(cls), grams};
+  };
+  auto close = [&] {
+    const Text3 text = two_coat
+                           ? Text3{"                        TOTAL :%6.1fg", "                         合計 :%6.1fg",
+                                   "                       TOAN BO:%6.1fg"}
+                           : Text3{"                        TOTAL :%6.1fg", "                         合計 :%6.1fg",
+                                   "                        TOTAL :%6.1fg"};
+    out.shown.push_back({p, RecordLines::Shown::kTotal, Format(std::string(text.For(language)).c_str(), total)});
+    ++p;
+    total = 0.0;
+    k = 0;
+  };
+  if (slot_form) {
+    const int layers = (core::SlotLayerMask(slots.Ids, slots.Layers) & 2) != 0 ? 2 : 1;
+    for (int l = 0; l < layers; ++l) {
+      header(l);
+      for (int cls = 0; cls < 4; ++cls)
+        for (int i = 0; i < core::kSlotCount; ++i)
+          if (slots.Layers[i] == l && slots.Classes[i] == cls) item(slots.Ids[i], l, cls, slots.Amounts[i]);
+      for (int i = 5 * l; i < 5 * l + 5; ++i) item(extra_ids[i], l, 4, extra_amounts[i]);
+      close();
+    }
+    return out;
+  }
+  static constexpr int kGroupStart[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
+  for (int l = 0; l < layout.layers; ++l) {
+    if (layout.layers == 2) header(l);
+    const core::CoatLayer& layer = layout.layer[l];
+    for (int cls = 0; cls < 4; ++cls)
+      for (int i = layer.kinds[cls].from; i < layer.kinds[cls].to; ++i)
+        item(grouped.Ids[kGroupStart[cls] + i], l, cls, grouped.Amounts[kGroupStart[cls] + i]);
+    for (int i = layer.additives.from; i < layer.additives.to; ++i) item(extra_ids[i], l, 4, extra_amounts[i]);
+    close();
+  }
+  return out;
 }
 
 ResultTrack ResultTrack::ForThumb(int bitmap_width, int bitmap_height) {
@@ -711,11 +781,50 @@ void HRWDialog05::PaintScreen() {
 
 void HRWDialog05::PaintRecordDetail() {
   auto dc = Canvas();
-  dc->FillSolidRect(gfx::Rect{374, 72, 674, 603}, gfx::RGB(40, 38, 38));
-  const int c = std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1);
-  const core::OutputRecord& out = core::OutputTable[c];
-  if (hit_count_ <= 0 || out.PredictedSpectra[0][0] == 0.0) return;
+  if (!ScreenImage().IsNull())
+    ScreenImage().Draw(*dc, gfx::Rect{323, 233, 721, 598}, gfx::Rect{323, 353, 721, 718});
+  else
+    dc->FillSolidRect(gfx::Rect{323, 233, 721, 598}, gfx::RGB(40, 38, 38));
   const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+  const int language = core::CurrentLanguage;
+  const bool japanese = language == 5;
+  // The record: the work's current step, else the current candidate.
+  const int step = core::CurrentHistoryStep;
+  const bool from_step = step >= 0 && step < core::kHistorySteps;
+  const core::OutputRecord& o = core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)];
+  const core::HistoryRecord* h = from_step ? &core::HistoryTable[step] : nullptr;
+  const core::AngleSpectra& spectra = h ? h->TrialSpectra : o.PredictedSpectra;
+  const core::GroupedFormula& grouped = h ? h->Formula : o.Formula;
+  const core::SlotFormula& slots = h ? h->Slots : o.Slots;
+  const std::int16_t(&extra_ids)[10] = h ? h->ExtraIds : o.ExtraIds;
+  const float(&extra_amounts)[10] = h ? h->ExtraAmounts : o.ExtraAmounts;
+  const float(&stored_texture)[10] = h ? h->TextureValues : o.TextureValues;
+
+  // The mean CIE 1994 difference over the measured geometries.
+  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 1, 10);
+  double sum = 0.0;
+  for (int g = 0; g < geometries; ++g) {
+    core::ColourTriple weights{};
+    sum += core::ColourDifference(core::SpectrumToLab(spectra[g], 99, 99),
+                                  core::SpectrumToLab(w.TargetSpectra[g], 99, 99), weights, core::kDeltaE94, 0);
+  }
+  // The texture is the model's own, without the correction by reference formulas.
+  core::TextureValues predicted{};
+  {
+    const std::int32_t kept = core::ReferenceCorrectionSwitch.exchange(0);
+    double reference[31];
+    std::fill(std::begin(reference), std::end(reference), 1.0);
+    if (w.CoatType < 100)
+      engine::PredictTexture(engine::GroupsOf(grouped), predicted, reference);
+    else
+      engine::PredictTextureSlots(slots.Ids, slots.Amounts, slots.Layers, slots.Classes, predicted, reference);
+    core::ReferenceCorrectionSwitch = kept;
+    for (float& v : predicted)
+      if (v < 0.101f) v = 0.0f;
+  }
+  const int model = core::CurrentInstrumentModel;
+  const bool sparkle_instrument = model == 12 || model == 41 || model == 42;
+  // Appearance area.
   if (detail_mode_ == 1) {
     // The measured pictures at 15 and 45 degrees, target left and record right.
     QuadrantPictures q;
@@ -724,45 +833,76 @@ void HRWDialog05::PaintRecordDetail() {
       if (pictures_[1].loaded[2 * k]) q.trial[k] = &pictures_[1].images[2 * k];
     }
     PaintPictureQuadrants(*dc, QuadrantFrame{373, 72, 262, 160}, q);
-  } else {
-    const int horizontal[2] = {374, 633}, vertical[2] = {72, 229};
-    const core::AngleSpectra pair[2] = {w.TargetSpectra, out.PredictedSpectra};
+  } else if (detail_mode_ == 0) {
+    const int horizontal[2] = {373, 635}, vertical[2] = {72, 232};
+    const core::AngleSpectra pair[2] = {w.TargetSpectra, spectra};
     core::ColourTriple triples[2][10] = {};
-    const core::TextureValues textures[2] = {};
+    core::TextureValues target = predicted;
+    if (model == 12 || model == 41) std::copy(std::begin(w.TextureValues), std::end(w.TextureValues), target.begin());
+    const core::TextureValues textures[2] = {target, predicted};
     gui::graphs::PaintAppearancePair(*this, gfx::Rect{0, 768, 1280, 0}, 1, 1, 1, 1.0f, 1.0f, horizontal, vertical, 500,
                                      pair, triples, 0, textures, core::AppearanceRenderMode, 0);
   }
-  dc->SetBkMode(gfx::TRANSPARENT);
-  dc->SelectFont(SmallFont());
-  dc->SetTextColor(gfx::RGB(230, 230, 230));
-  dc->TextOut(380, 238, FromField(out.Comment));
-  if (w.TargetSpectra[0][0] != 0.0) {
-    const gui::graphs::TouchDifferences d = gui::graphs::ComputeTouchDifferences(w.TargetSpectra, out.PredictedSpectra);
-    static constexpr const char* kAngles[3] = {"15", "45", "110"};
-    for (int g = 0; g < 3; ++g)
-      dc->TextOut(380, 258 + 18 * g,
-                  Format("%-4s dL*%6.2f da*%6.2f db*%6.2f dE%6.2f", kAngles[g], d.delta[g][0], d.delta[g][1],
-                         d.delta[g][2], d.delta_e[g]));
-  }
-  // The formula lines: grouped or slot form by the candidate's coat type, grams per 1,000 g.
-  int line = 0;
-  auto put = [&](int category, int id, double amount) {
-    if (id < 0 || id >= core::kColorantSlots || line >= 16) return;
-    const char* name = core::ColorantName[category][id];
-    dc->TextOut(380, 320 + 17 * line++,
-                Format("%-24.24s %6.1fg", std::string(name, ::strnlen(name, 64)).c_str(), amount * 10.0));
-  };
-  const int coat = out.OutputMark1;
-  if (core::IsWorkSlotCoatType(coat)) {
-    for (int s = 0; s < core::kSlotCount; ++s)
-      put(std::min<int>(out.Slots.Classes[s], 3), out.Slots.Ids[s], out.Slots.Amounts[s]);
+  // The value column.
+  dc->SelectFont(TouchFont("MS Gothic", 14, japanese ? 7 : 0, 500));
+  dc->SetBkMode(gfx::OPAQUE);
+  dc->SetBkColor(gfx::RGB(55, 52, 52));
+  dc->SetTextColor(gfx::RGB(220, 220, 220));
+  dc->TextOut(
+      641, 77,
+      Format(std::string(Text3{"DLTA: %4.2f", "色差: %4.2f", "DLTA: %4.2f"}.For(language)).c_str(), sum / geometries));
+  if (sparkle_instrument) {
+    dc->TextOut(641, 92, Text3{"15\xC2\xB0SPARKLE", "15\xC2\xB0ｽﾊﾟｰｸﾙ", "15\xC2\xB0SPARKLE"}.For(language));
+    dc->TextOut(641, 107, Format("  %6.2f", stored_texture[0] - w.TextureValues[0]));
+    dc->TextOut(641, 122, Text3{"45\xC2\xB0SPARKLE", "45\xC2\xB0ｽﾊﾟｰｸﾙ", "45\xC2\xB0SPARKLE"}.For(language));
+    dc->TextOut(641, 137, Format("  %6.2f", stored_texture[3] - w.TextureValues[3]));
   } else {
-    for (int s = 0; s < core::kGroupedSlots; ++s) {
-      const int category = s < core::kMetallicSlot0 ? 0 : s < core::kPearlSlot0 ? 1 : s < core::kFlopSlot0 ? 2 : 3;
-      put(category, out.Formula.Ids[s], out.Formula.Amounts[s]);
+    const bool solid = core::IsSolid(w.CoatType);
+    const double grain = solid ? 0.0 : std::max(0.0f, predicted[9]);
+    const double sparkle = solid ? 0.0 : std::max(0.0f, predicted[0]);
+    dc->TextOut(641, 92,
+                Format(std::string(Text3{"GRIN:%6.1f", "粗さ:%6.1f", "GRIN:%6.1f"}.For(language)).c_str(), grain));
+    dc->TextOut(641, 107,
+                Format(std::string(Text3{"SPRC:%6.1f", "ｽﾊﾟｰｸﾙ:%6.1f", "SPRC:%6.1f"}.For(language)).c_str(), sparkle));
+  }
+  if (core::SettingsBlock.WorkScreenChoices[0] == 0) {
+    // Unit prices per kilogram; the additives are priced as flop-control materials.
+    double cost = 0.0;
+    if (w.CoatType < 100) {
+      for (int s = 0; s < core::kGroupedSlots; ++s) {
+        const int category = s < core::kMetallicSlot0 ? 0 : s < core::kPearlSlot0 ? 1 : s < core::kFlopSlot0 ? 2 : 3;
+        const int id = grouped.Ids[s];
+        if (id >= 0 && id < core::kColorantSlots) cost += core::ColorantCost[category][id] * grouped.Amounts[s] * 10.0;
+      }
+    } else {
+      for (int s = 0; s < core::kSlotCount; ++s) {
+        const int id = slots.Ids[s];
+        if (id >= 0 && id < core::kColorantSlots && slots.Classes[s] < 4)
+          cost += core::ColorantCost[slots.Classes[s]][id] * slots.Amounts[s] * 10.0;
+      }
+    }
+    for (int i = 0; i < core::kExtraMaterials; ++i)
+      if (extra_ids[i] >= 0 && extra_ids[i] < core::kColorantSlots)
+        cost += core::ColorantCost[3][extra_ids[i]] * extra_amounts[i] * 10.0;
+    dc->TextOut(
+        641, 152,
+        Format(std::string(Text3{"COST:%6.1f", "価格:%6.1f", "GIA:%6.1f"}.For(language)).c_str(), cost / 1000.0));
+  }
+  // The formulation lines.
+  lines_ = BuildRecordLines(w.CoatType, grouped, slots, extra_ids, extra_amounts, language);
+  const int item_x = CoatItemOf(w.CoatType) == kTwoCoatItem ? 408 : 403;
+  for (const RecordLines::Shown& line : lines_.shown) {
+    const int y = 237 + 17 * line.position;
+    if (line.kind == RecordLines::Shown::kHeader) dc->TextOut(340, y, line.text);
+    if (line.kind == RecordLines::Shown::kTotal) dc->TextOut(item_x, y + 2, line.text);
+    if (line.kind != RecordLines::Shown::kItem) continue;
+    dc->TextOut(item_x, y, line.text);
+    const FormulaLine& f = lines_.table[static_cast<std::size_t>(line.position)];
+    if (f.cls < 4 && f.id >= 0 && f.id < core::kColorantSlots) {
+      // The colorant's own colour as a swatch beside its line.
+      dc->FillSolidRect(gfx::Rect{386, y, 403, y + 15}, gui::SwatchColours(f.cls, f.id, 0)[1]);
     }
   }
-  for (int i = 0; i < core::kExtraMaterials; ++i) put(3, out.ExtraIds[i], out.ExtraAmounts[i]);
 }
 
 std::string ResultCoatText(int coat_type, int language) {

@@ -80,6 +80,26 @@ bool ButtonIgnored(int button, int state);
 std::string ResultCoatText(int coat_type, int language);
 std::string ResultPersonText(const std::string& matching, const std::string& origin);
 
+// The formulation lines of the record shown, by the work's coat type: per display position a
+// coat header, a colorant line ("%2d:%-27s %6.1fg", grams per 1,000 g of its coat) or a coat
+// total; `table` holds the colorant of each position (id -1 for headers, totals and the rest).
+struct FormulaLine {
+  std::int16_t id = -1;
+  std::uint8_t layer = 0, cls = 0;
+  double grams = 0.0;
+};
+struct RecordLines {
+  std::array<FormulaLine, 28> table{};
+  struct Shown {
+    int position = 0;
+    enum Kind { kHeader, kItem, kTotal } kind = kItem;
+    std::string text;
+  };
+  std::vector<Shown> shown;
+};
+RecordLines BuildRecordLines(int coat_type, const core::GroupedFormula& grouped, const core::SlotFormula& slots,
+                             const std::int16_t (&extra_ids)[10], const float (&extra_amounts)[10], int language);
+
 // The scroll bar of the result list.
 struct ResultTrack {
   int thumb_height = 0;
@@ -173,6 +193,7 @@ class HRWDialog05 : public TouchPage {
 
   int HitCount() const { return hit_count_; }
   int FoundCount() const { return found_; }
+  const RecordLines& ShownLines() const { return lines_; }
   int ListTop() const { return list_top_; }
   int MenuState() const { return menu_state_; }
   int DetailMode() const { return detail_mode_; }
@@ -190,6 +211,7 @@ class HRWDialog05 : public TouchPage {
   TouchWorkAccess& access_;
   platform::gfx::Image thumb_;
   ResultTrack track_;
+  RecordLines lines_;  // what the detail panel last showed
   int hit_count_ = 0;  // the candidates the list shows
   int found_ = 0;      // the hits of the last search, also past the loaded 100
   int list_top_ = 0;

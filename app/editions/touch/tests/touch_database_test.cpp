@@ -658,6 +658,88 @@ TEST(TouchDatabaseScreen, ButtonModesAndResultRowTexts) {
   EXPECT_EQ(ResultPersonText("AB", ""), "AB");
 }
 
+TEST_F(TouchDatabaseTest, RecordLinesFollowTheCoatLayout) {
+  core::GroupedFormula g;
+  core::SlotFormula slots;
+  std::int16_t extra_ids[10];
+  float extra_amounts[10] = {};
+  auto clear = [&] {
+    std::fill(std::begin(g.Ids), std::end(g.Ids), -1);
+    std::fill(std::begin(g.Amounts), std::end(g.Amounts), 0.0);
+    std::fill(std::begin(slots.Ids), std::end(slots.Ids), static_cast<std::int16_t>(-1));
+    std::fill(std::begin(slots.Layers), std::end(slots.Layers), std::uint8_t{0});
+    std::fill(std::begin(extra_ids), std::end(extra_ids), static_cast<std::int16_t>(-1));
+  };
+  // Kinds of the shown positions: H header, I item, T total.
+  auto kinds = [](const RecordLines& r) {
+    std::string k;
+    for (const RecordLines::Shown& s : r.shown) k += "HIT"[s.kind];
+    return k;
+  };
+  clear();
+  for (int i = 0; i < 3; ++i) g.Ids[i] = i + 1, g.Amounts[i] = 10.0;
+  extra_ids[0] = 2, extra_amounts[0] = 0.5f;
+  RecordLines two = BuildRecordLines(0, g, slots, extra_ids, extra_amounts, 12);
+  EXPECT_EQ(kinds(two), "IIIIT");
+  EXPECT_EQ(two.shown[0].text, " 1:C0-1                         100.0g");
+  EXPECT_EQ(two.table[3].cls, 4);
+  EXPECT_DOUBLE_EQ(two.table[3].grams, 5.0);
+  EXPECT_EQ(two.table[4].id, -1);
+  EXPECT_EQ(two.shown[4].text, "                       TOAN BO: 305.0g");
+
+  // Three-coat: base places 0-3 and flop 0, top places 4-5, metallic and flop 1-2; the numbers restart.
+  clear();
+  g.Ids[0] = 1, g.Amounts[0] = 10.0;
+  g.Ids[4] = 2, g.Amounts[4] = 5.0;
+  g.Ids[core::kMetallicSlot0] = 1, g.Amounts[core::kMetallicSlot0] = 2.0;
+  RecordLines three = BuildRecordLines(4, g, slots, extra_ids, extra_amounts, 12);
+  EXPECT_EQ(kinds(three), "HITHIIT");
+  EXPECT_EQ(three.shown[0].text, "BASE");
+  EXPECT_EQ(three.shown[3].position, 3);
+  EXPECT_EQ(three.shown[4].text.substr(0, 3), " 1:");
+  EXPECT_EQ(three.table[4].layer, 1);
+  EXPECT_EQ(three.shown[6].text, "                        TOTAL :  70.0g");
+  // Solid lists neither the metallic nor the second flop place.
+  g.Ids[core::kFlopSlot0 + 1] = 3, g.Amounts[core::kFlopSlot0 + 1] = 1.0;
+  EXPECT_EQ(kinds(BuildRecordLines(3, g, slots, extra_ids, extra_amounts, 0)), "IIT");
+  // Candy: flop places 0 and 1 in the base, 2 in the top.
+  clear();
+  for (int f = 0; f < 3; ++f) g.Ids[core::kFlopSlot0 + f] = f + 1, g.Amounts[core::kFlopSlot0 + f] = 1.0;
+  EXPECT_EQ(kinds(BuildRecordLines(6, g, slots, extra_ids, extra_amounts, 0)), "HIITHIT");
+  // Multi-layer: slots by class within a layer; no top coat while layer 1 is unused.
+  clear();
+  slots.Ids[0] = 1, slots.Classes[0] = 1, slots.Amounts[0] = 3.0;
+  slots.Ids[1] = 2, slots.Classes[1] = 0, slots.Amounts[1] = 4.0;
+  RecordLines multi = BuildRecordLines(108, g, slots, extra_ids, extra_amounts, 0);
+  EXPECT_EQ(kinds(multi), "HIIT");
+  EXPECT_EQ(multi.table[1].id, 2) << "absorption before metallic";
+  slots.Layers[0] = slots.Layers[1] = 1;
+  EXPECT_EQ(kinds(BuildRecordLines(108, g, slots, extra_ids, extra_amounts, 0)), "HTHIIT");
+
+  // The panel shows the work's current step rather than the chosen candidate.
+  clear();
+  core::HistoryRecord& step = core::HistoryTable[2];
+  step.Formula = g;
+  step.Formula.Ids[0] = 4, step.Formula.Amounts[0] = 7.0;
+  std::fill(std::begin(step.ExtraIds), std::end(step.ExtraIds), static_cast<std::int16_t>(-1));
+  core::OutputTable[0].Formula = g;
+  core::OutputTable[0].Formula.Ids[0] = 1, core::OutputTable[0].Formula.Amounts[0] = 9.0;
+  Work().CoatType = 0;
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    HRWDialog05& page = window.Screen5();
+    core::CurrentHistoryStep = 2;
+    core::CurrentOutput = 0;
+    page.PaintRecordDetail();
+    EXPECT_EQ(page.ShownLines().table[0].id, 4);
+    EXPECT_DOUBLE_EQ(page.ShownLines().table[0].grams, 70.0);
+    core::CurrentHistoryStep = -1;
+    page.PaintRecordDetail();
+    EXPECT_EQ(page.ShownLines().table[0].id, 1);
+    window.EndDialog(0);
+  });
+}
+
 TEST_F(TouchDatabaseTest, RecordLabelsOrderTheLinesAndSplitTheCans) {
   core::WorkRecord& w = core::WorkTable[kJob];
   core::OutputRecord& o = core::OutputTable[0];
