@@ -205,7 +205,8 @@ RecordLines BuildRecordLines(int coat_type, const core::GroupedFormula& grouped,
     ++p;
   };
   auto item = [&](int id, int layer, int cls, double amount) {
-    if (id == -1 || p >= static_cast<int>(out.table.size())) return;
+    // A place without an amount is empty too: a step never filled holds id 0 with nothing.
+    if (id == -1 || amount == 0.0 || p >= static_cast<int>(out.table.size())) return;
     const double grams = amount * 10.0;
     total += grams;
     const int category = std::min(cls, 3);  // the additives are flop-control materials

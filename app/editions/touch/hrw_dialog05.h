@@ -134,6 +134,24 @@ bool TwoPageLabel(int coat_type, const core::SlotFormula& candidate_slots);
 // when the step is -1.
 RecordLabel BuildRecordLabel(int work, int step, int candidate);
 
+// The search of SEARCH over the private set for `work`, without the screen: by the work's code
+// (Unique Code, or the work name where names are codes) in the code fields, else by the
+// checked entries, the car maker, the person and the target colour; the hits are left in
+// DBHitTable. `tell_cap` is told when the entry search is cut to its 10,000 hits.
+struct DatabaseScreenQuery {
+  std::string colour_code, colour_name, car_model, comment;  // trimmed entries
+  bool coat_chosen = false;
+  std::function<void()> tell_cap;
+};
+struct DatabaseScreenHits {
+  int kind = 0;                 // 0 by colour, 1 by colour and texts, 2 by texts only
+  bool person_refused = false;  // the person text breaks its form: the search ends silently
+};
+DatabaseScreenHits FindDatabaseScreenHits(int work, const DatabaseScreenQuery& query);
+// The first 100 hits as the work's candidates, stored with the work; the others cleared.
+// Returns how many were loaded (a hit that cannot be read ends the load).
+int LoadDatabaseScreenHits(int work, int kind);
+
 class HRWDialog05 : public TouchPage {
  public:
   HRWDialog05(MainWindowCore& core, TouchWorkAccess& access, platform::ui::Window parent);

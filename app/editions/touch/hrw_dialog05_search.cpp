@@ -119,36 +119,18 @@ void HRWDialog05::SelectCoatItem() {
   core::WorkCoatTypeChosen[static_cast<std::size_t>(work)] = 1;
 }
 
-void HRWDialog05::SearchRecords() {
-  const int work = core::CurrentWork;
+DatabaseScreenHits FindDatabaseScreenHits(int work, const DatabaseScreenQuery& q) {
   core::WorkRecord& w = core::WorkTable[work];
-  const core::HistoryRecord& first = core::HistoryTable[0];
-  if (first.TrialKind == 2 || first.TrialKind == 1 || first.SideInt16[0] >= 1 || first.SideInt16[1] >= 1) {
-    Tell(first.TrialKind == 2   ? Only3({"Actual color measure already completed.", "実績色は登録済みです。",
-                                         "Mau thuc te da duoc dang ky."})
-         : first.TrialKind == 1 ? Only3({"Calculationy completed.", "計算済みです。", "Tinh toan da dc ghi lai."})
-                                : Only3({"Already Weighted.", "計量済みです。", "Da co trong luong."}),
-         kStop);
-    return;
-  }
-  UsePrivateSet();
-  ExchangeJobFields(1);
-  OnKillFocusPerson();
-  OnKillFocusColorCode();
-  OnKillFocusColorName();
-  OnKillFocusComment();
-  OnKillFocusCarModel();
-  OnKillFocusUniqueCode();
   // The colour search counts the second, fourth and sixth geometry.
   for (int g = 0; g < 6; ++g) w.AngleWeights[g] = static_cast<std::int16_t>(g % 2);
-  auto coat = GetDlgItem<ui::ComboBox>(kCoatType);
-  const database::DBCoatTypeFilter filter = database::TouchSearchCoatFilter(w.CoatType, coat && coat.GetCurSel() > 0);
+  const database::DBCoatTypeFilter filter = database::TouchSearchCoatFilter(w.CoatType, q.coat_chosen);
   SetSearchColorantStates(work);
 
   const std::string name = core::TrimText(FromField(w.Name));
   const std::string code =
       !name.empty() && core::WorkNameInTitle == 1 ? name : core::TrimText(FromField(JobUniqueCode(w)));
-  int kind = 0;
+  DatabaseScreenHits out;
+  int& kind = out.kind;
   std::memset(&database::DBSearchCriteria.header3, 0, sizeof database::DBSearchCriteria.header3);
   if (!code.empty()) {
     // By code: the Unique Code field, then the second code field.
@@ -166,10 +148,8 @@ void HRWDialog05::SearchRecords() {
     ClearTextPatterns();
     auto& items = database::DBSearchCriteria.header3;
     const std::string maker = FromField(JobCarMakerCode(w));
-    // The patterns come from the entries as the checks left them (in Japanese the colour name is
-    // not in the work at all).
-    const std::string colour_code = core::TrimText(Entry(kColorCode)), colour_name = core::TrimText(Entry(kColorName));
-    const std::string car_model = core::TrimText(Entry(kCarModel)), comment = core::TrimText(Entry(kComment));
+    const std::string &colour_code = q.colour_code, &colour_name = q.colour_name;
+    const std::string &car_model = q.car_model, &comment = q.comment;
     if (!maker.empty()) SetHeaderPattern(5, maker);
     if (!colour_code.empty()) SetHeaderPattern(3, Contains(colour_code));
     if (!colour_name.empty()) SetHeaderPattern(1, Contains(colour_name));
@@ -177,7 +157,10 @@ void HRWDialog05::SearchRecords() {
     if (!comment.empty()) CopyToField(Contains(comment), items.item512[0]);
     const database::PersonSearchPlan person = database::PlanPersonSearch(
         JobPersonSet(w) == 1, FromField(std::span<const char>(core::WorkPersonText(work, 0), 32)));
-    if (person.form == -1) return;
+    if (person.form == -1) {
+      out.person_refused = true;
+      return out;
+    }
     CopyToField(person.first_item2, items.item16[2]);
     CopyToField(person.first_item3, items.item16[3]);
     const bool patterns = !maker.empty() || !colour_code.empty() || !colour_name.empty() || !car_model.empty() ||
@@ -187,9 +170,7 @@ void HRWDialog05::SearchRecords() {
     UsePrivateSet();
     database::SearchDatabaseWithHeader3(type, 0, filter, 0, 1);
     if (database::DBHitTable.count > kEntrySearchLimit) {
-      Tell(Only3({"Only 10,000 data are displayed due to over 10,000.", "10,000件を超えたため10,000件のみ表示します。",
-                  "Chi co 10,000 du lieu duoc hien thi do hon 10,000."}),
-           kStop);
+      if (q.tell_cap) q.tell_cap();
       database::DBHitTable.count = kEntrySearchLimit;
     }
     if (kind != 2) SortHits();
@@ -208,13 +189,12 @@ void HRWDialog05::SearchRecords() {
     if (kind != 2) database::FilterDbHitsBySeries(work);
   }
 
+  return out;
+}
+
+int LoadDatabaseScreenHits(int work, int kind) {
+  const core::WorkRecord& w = core::WorkTable[work];
   const int hits = database::DBHitTable.count;
-  if (hits <= 0) {
-    Tell(Only3({"No Data.", "データがありません。", "Khong tim thay du lieu nao."}), kStop);
-    hit_count_ = found_ = 0;
-    OnPaint();
-    return;
-  }
   core::ClearOutputData(0);
   if (kind != 2) SortHits();
   core::ColourTriple target_lab[10] = {};
@@ -246,6 +226,54 @@ void HRWDialog05::SearchRecords() {
   UsePrivateSet();
   // Memory and the work's files keep the same candidates, also when none could be read.
   core::AccessOutputData(work, core::kOutputWriteAll, 0);
+  return loaded;
+}
+
+void HRWDialog05::SearchRecords() {
+  const int work = core::CurrentWork;
+  core::WorkRecord& w = core::WorkTable[work];
+  const core::HistoryRecord& first = core::HistoryTable[0];
+  if (first.TrialKind == 2 || first.TrialKind == 1 || first.SideInt16[0] >= 1 || first.SideInt16[1] >= 1) {
+    Tell(first.TrialKind == 2   ? Only3({"Actual color measure already completed.", "実績色は登録済みです。",
+                                         "Mau thuc te da duoc dang ky."})
+         : first.TrialKind == 1 ? Only3({"Calculationy completed.", "計算済みです。", "Tinh toan da dc ghi lai."})
+                                : Only3({"Already Weighted.", "計量済みです。", "Da co trong luong."}),
+         kStop);
+    return;
+  }
+  UsePrivateSet();
+  ExchangeJobFields(1);
+  OnKillFocusPerson();
+  OnKillFocusColorCode();
+  OnKillFocusColorName();
+  OnKillFocusComment();
+  OnKillFocusCarModel();
+  OnKillFocusUniqueCode();
+  auto coat = GetDlgItem<ui::ComboBox>(kCoatType);
+  DatabaseScreenQuery query;
+  // The patterns come from the entries as the checks left them (in Japanese the colour name is
+  // not in the work at all).
+  query.colour_code = core::TrimText(Entry(kColorCode));
+  query.colour_name = core::TrimText(Entry(kColorName));
+  query.car_model = core::TrimText(Entry(kCarModel));
+  query.comment = core::TrimText(Entry(kComment));
+  query.coat_chosen = coat && coat.GetCurSel() > 0;
+  query.tell_cap = [] {
+    Tell(Only3({"Only 10,000 data are displayed due to over 10,000.", "10,000件を超えたため10,000件のみ表示します。",
+                "Chi co 10,000 du lieu duoc hien thi do hon 10,000."}),
+         kStop);
+  };
+  const DatabaseScreenHits found = FindDatabaseScreenHits(work, query);
+  if (found.person_refused) return;
+
+  const int hits = database::DBHitTable.count;
+  if (hits <= 0) {
+    Tell(Only3({"No Data.", "データがありません。", "Khong tim thay du lieu nao."}), kStop);
+    hit_count_ = found_ = 0;
+    OnPaint();
+    return;
+  }
+  const int loaded = LoadDatabaseScreenHits(work, found.kind);
   if (loaded == 0) {
     hit_count_ = found_ = 0;
     OnPaint();

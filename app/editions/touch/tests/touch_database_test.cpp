@@ -13,6 +13,7 @@
 #include "app/editions/touch/hrw_measure.h"
 #include "app/editions/touch/screen_two_search.h"
 #include "app/editions/touch/touch_menu_window.h"
+#include "app/editions/touch/touch_search_steps.h"
 #include "app/mainwindow/tests/calc_test_support.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
@@ -349,6 +350,7 @@ TEST_F(TouchDatabaseTest, ASolidRecordSetsTheSolidKindItsFormulaStandsFor) {
   database::testing::PutEntry(0, {"WHITE", "SO-1", "W1", "", ""}, {solid});
   Index();
   Work().SolidCoatKind = 0;
+  core::WorkCoatTypeChosen[kJob] = 0;  // no coat filter: the search finds the solid by its code
   JobOpenMode(kJob) = 2;
   JobTargetSource(Work()) = 1;
   COrbanthDlgZQ window;
@@ -370,6 +372,40 @@ TEST_F(TouchDatabaseTest, ASolidRecordSetsTheSolidKindItsFormulaStandsFor) {
     EXPECT_EQ(page.GetDlgItem<platform::ui::ComboBox>(screen5::kCoatType).GetCurSel(), 3);
     window.EndDialog(0);
   });
+}
+
+TEST_F(TouchDatabaseTest, APersonAloneIsSearchedAsOriginFirstThenAsColourMatchingPerson) {
+  // Entry 0 matched AB, entry 1 was made from AB's formulation, entry 2 is someone else's.
+  const char* roles[3][2] = {{"xABx", ""}, {"", "ab"}, {"XY", ""}};
+  for (int e = 0; e < 3; ++e) {
+    database::DBHeader3Record items{};
+    platform::text::CopyToField(roles[e][0], items.item16[2]);
+    platform::text::CopyToField(roles[e][1], items.item16[3]);
+    database::testing::PutEntry(e, {"RED", "C" + std::to_string(e), "", "", ""}, {database::testing::StepSpec{}},
+                                &items);
+  }
+  Index();
+  Work().TargetSpectra = {};  // no target: the hits keep the database's order
+  struct Case {
+    const char* person;
+    std::vector<int> entries;
+  } cases[] = {{"AB", {1, 0}}, {"AB[]", {0}}, {"[AB]", {1}}};
+  for (const Case& c : cases) {
+    platform::text::CopyToField(c.person, std::span<char>(core::WorkPersonText(kJob, 0), 32));
+    JobPersonSet(Work()) = 1;
+    const DatabaseScreenHits found = FindDatabaseScreenHits(kJob, {});
+    EXPECT_EQ(found.kind, 2);
+    std::vector<int> entries(database::DBHitTable.entry, database::DBHitTable.entry + database::DBHitTable.count);
+    EXPECT_EQ(entries, c.entries) << c.person;
+  }
+  platform::text::CopyToField("AB]", std::span<char>(core::WorkPersonText(kJob, 0), 32));
+  EXPECT_TRUE(FindDatabaseScreenHits(kJob, {}).person_refused);
+  // The two hits load two candidates and clear the rest.
+  platform::text::CopyToField("AB", std::span<char>(core::WorkPersonText(kJob, 0), 32));
+  FindDatabaseScreenHits(kJob, {});
+  EXPECT_EQ(LoadDatabaseScreenHits(kJob, 2), 2);
+  EXPECT_EQ(CandidatePerson(core::OutputTable[0], 1), "ab");
+  EXPECT_EQ(core::OutputTable[2].PredictedSpectra[0][0], 0.0);
 }
 
 TEST_F(TouchDatabaseTest, TypedEntriesSurviveHidingAndJapaneseEditsTheRecordsColourName) {
