@@ -815,7 +815,7 @@ void HRWDialog05::PaintRecordDetail() {
     const std::int32_t kept = core::ReferenceCorrectionSwitch.exchange(0);
     double reference[31];
     std::fill(std::begin(reference), std::end(reference), 1.0);
-    if (w.CoatType < 100)
+    if (!core::IsWorkSlotCoatType(w.CoatType))
       engine::PredictTexture(engine::GroupsOf(grouped), predicted, reference);
     else
       engine::PredictTextureSlots(slots.Ids, slots.Amounts, slots.Layers, slots.Classes, predicted, reference);
@@ -824,7 +824,7 @@ void HRWDialog05::PaintRecordDetail() {
       if (v < 0.101f) v = 0.0f;
   }
   const int model = core::CurrentInstrumentModel;
-  const bool sparkle_instrument = model == 12 || model == 41 || model == 42;
+  const bool sparkle_instrument = instruments::DeliversSparkle(model);
   // Appearance area.
   if (detail_mode_ == 1) {
     // The measured pictures at 15 and 45 degrees, target left and record right.
@@ -839,7 +839,8 @@ void HRWDialog05::PaintRecordDetail() {
     const core::AngleSpectra pair[2] = {w.TargetSpectra, spectra};
     core::ColourTriple triples[2][10] = {};
     core::TextureValues target = predicted;
-    if (model == 12 || model == 41) std::copy(std::begin(w.TextureValues), std::end(w.TextureValues), target.begin());
+    if (TouchInstrumentOf(model).stored_target_texture)
+      std::copy(std::begin(w.TextureValues), std::end(w.TextureValues), target.begin());
     const core::TextureValues textures[2] = {target, predicted};
     gui::graphs::PaintAppearancePair(*this, gfx::Rect{0, 768, 1280, 0}, 1, 1, 1, 1.0f, 1.0f, horizontal, vertical, 500,
                                      pair, triples, 0, textures, core::AppearanceRenderMode, 0);
@@ -869,7 +870,7 @@ void HRWDialog05::PaintRecordDetail() {
   if (core::SettingsBlock.WorkScreenChoices[0] == 0) {
     // Unit prices per kilogram; the additives are priced as flop-control materials.
     double cost = 0.0;
-    if (w.CoatType < 100) {
+    if (!core::IsWorkSlotCoatType(w.CoatType)) {
       for (int s = 0; s < core::kGroupedSlots; ++s) {
         const int category = s < core::kMetallicSlot0 ? 0 : s < core::kPearlSlot0 ? 1 : s < core::kFlopSlot0 ? 2 : 3;
         const int id = grouped.Ids[s];
@@ -935,7 +936,7 @@ void HRWDialog05::PaintResultRows() {
   const gfx::Font small = TouchFont("MS Gothic", 14, 6, japanese ? 400 : 700);
   const gfx::Font big = japanese ? TouchFont("Meiryo UI", 18, 0, 500) : TouchFont("Meiryo UI", 18, 6, 700);
   const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
-  const bool texture_target = core::CurrentInstrumentModel == 12 || core::CurrentInstrumentModel == 41;
+  const bool texture_target = TouchInstrumentOf(core::CurrentInstrumentModel).stored_target_texture;
   static constexpr Text3 kLabels[7] = {{"CAR MAKER", "メーカー", "HANG XE HOI"},
                                        {"COLOR CODE", "カラーコード", "MA MAU"},
                                        {"COATING TYPE", "コートタイプ", "LOAI SON"},
