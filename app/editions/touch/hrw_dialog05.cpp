@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/editions/touch/hrw_dialog07.h"
 #include "app/editions/touch/hrw_measure.h"
 #include "app/editions/touch/touch_car_makers.h"
 #include "app/editions/touch/touch_instruments.h"
 #include "app/editions/touch/touch_result_panels.h"
 #include "app/editions/touch/touch_rules.h"
+#include "app/editions/touch/touch_search_steps.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/global_objects.h"
@@ -15,13 +17,17 @@
 #include "core/data/records/sample_images.h"
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/calculation_state.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/slot_classes.h"
 #include "core/data/touch_state.h"
 #include "database/search/touch_search.h"
 #include "engine/recipe/field_validators.h"
+#include "engine/texture/texture_prediction.h"
 #include "gui/graphs/appearance_pair_painter.h"
+#include "gui/graphs/formula_text_painter.h"
 #include "gui/measurement/open.h"
 #include "gui/panels/touch_job_painters.h"
 #include "instruments/model_traits.h"
@@ -91,7 +97,6 @@ const ui::DialogTemplate kTemplate{
     kControls,        true};
 
 gfx::Font LabelFont() { return TouchFont("Meiryo UI", 16, 6, 700); }
-gfx::Font SmallFont() { return TouchFont("MS Gothic", 13, 6, 400); }
 
 void Tell(std::string_view text, unsigned icon = platform::prompt::MB_ICONERROR) {
   if (!text.empty()) TouchMessage(text, platform::prompt::MB_OK | icon);
@@ -136,6 +141,11 @@ std::string EntryMessageText(EntryMessage m, int id, const std::string& text) {
 
 }  // namespace
 
+std::string_view Only3(const Text3& t) {
+  const int l = core::CurrentLanguage;
+  return l == 0 || l == 5 || l == 12 ? t.For(l) : std::string_view();
+}
+
 CoatItems CoatTypeItems(int paint_line, int language) {
   const bool one_solid = paint_line == 3 || paint_line == 6 || paint_line == 7 || paint_line == 8;
   static constexpr Text3 kOne[5] = {{"2 Coat", "２コート", "2 lop ao"},
@@ -172,6 +182,74 @@ CoatChoice CoatOfItem(int paint_line, int item, int current) {
     if (item > 3) --item;  // the rest as in the one-solid list
   }
   return {CoatTypeOfItem(item, current)};
+}
+
+RecordLines BuildRecordLines(int coat_type, const core::GroupedFormula& grouped, const core::SlotFormula& slots,
+                             const std::int16_t (&extra_ids)[10], const float (&extra_amounts)[10], int language) {
+  RecordLines out;
+  const core::CoatLayout& layout = core::CoatLayoutOf(coat_type);
+  const bool slot_form = core::IsWorkSlotCoatType(coat_type);
+  if (layout.form == core::CoatForm::kNone && !slot_form) return out;
+  const bool known = language == 0 || language == 5 || language == 12;
+  const bool two_coat = CoatItemOf(coat_type) == kTwoCoatItem;
+  const bool three_coat = core::IsLayeredGrouped(coat_type) && CoatItemOf(coat_type) == kThreeCoatItem;
+  int p = 0, k = 0;
+  double total = 0.0;
+  auto header = [&](int layer) {
+    const Text3 base =
+        three_coat ? Text3{"BASE COAT", "ベースコート ", "BASE"} : Text3{"BASE COAT", "ベースコート ", "BASE COAT"};
+    const Text3 top =
+        three_coat ? Text3{"TOP COAT ", "トップコート ", "TOP "} : Text3{"TOP COAT ", "トップコート ", "TOP COAT "};
+    if (known)
+      out.shown.push_back({p, RecordLines::Shown::kHeader, std::string((layer == 0 ? base : top).For(language))});
+    ++p;
+  };
+  auto item = [&](int id, int layer, int cls, double amount) {
+    // A place without an amount is empty too: a step never filled holds id 0 with nothing.
+    if (id == -1 || amount == 0.0 || p >= static_cast<int>(out.table.size())) return;
+    const double grams = amount * 10.0;
+    total += grams;
+    const int category = std::min(cls, 3);  // the additives are flop-control materials
+    const char* name = id >= 0 && id < core::kColorantSlots ? core::ColorantName[category][id] : "";
+    out.shown.push_back({p, RecordLines::Shown::kItem,
+                         Format("%2d:%-27s %6.1fg", ++k, std::string(name, ::strnlen(name, 64)).c_str(), grams)});
+    out.table[static_cast<std::size_t>(p++)] = {static_cast<std::int16_t>(id), static_cast<std::uint8_t>(layer),
+                                                static_cast<std::uint8_t>(cls), grams};
+  };
+  auto close = [&] {
+    const Text3 text = two_coat
+                           ? Text3{"                        TOTAL :%6.1fg", "                         合計 :%6.1fg",
+                                   "                       TOAN BO:%6.1fg"}
+                           : Text3{"                        TOTAL :%6.1fg", "                         合計 :%6.1fg",
+                                   "                        TOTAL :%6.1fg"};
+    out.shown.push_back({p, RecordLines::Shown::kTotal, Format(std::string(text.For(language)).c_str(), total)});
+    ++p;
+    total = 0.0;
+    k = 0;
+  };
+  if (slot_form) {
+    const int layers = (core::SlotLayerMask(slots.Ids, slots.Layers) & 2) != 0 ? 2 : 1;
+    for (int l = 0; l < layers; ++l) {
+      header(l);
+      for (int cls = 0; cls < 4; ++cls)
+        for (int i = 0; i < core::kSlotCount; ++i)
+          if (slots.Layers[i] == l && slots.Classes[i] == cls) item(slots.Ids[i], l, cls, slots.Amounts[i]);
+      for (int i = 5 * l; i < 5 * l + 5; ++i) item(extra_ids[i], l, 4, extra_amounts[i]);
+      close();
+    }
+    return out;
+  }
+  static constexpr int kGroupStart[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
+  for (int l = 0; l < layout.layers; ++l) {
+    if (layout.layers == 2) header(l);
+    const core::CoatLayer& layer = layout.layer[l];
+    for (int cls = 0; cls < 4; ++cls)
+      for (int i = layer.kinds[cls].from; i < layer.kinds[cls].to; ++i)
+        item(grouped.Ids[kGroupStart[cls] + i], l, cls, grouped.Amounts[kGroupStart[cls] + i]);
+    for (int i = layer.additives.from; i < layer.additives.to; ++i) item(extra_ids[i], l, 4, extra_amounts[i]);
+    close();
+  }
+  return out;
 }
 
 ResultTrack ResultTrack::ForThumb(int bitmap_width, int bitmap_height) {
@@ -290,6 +368,11 @@ void HRWDialog05::OnShowWindow(bool show, unsigned) {
   core::WorkRecord& w = core::WorkTable[work];
   if (!show) {
     ExchangeJobFields(1);
+    // CAR MODEL and COMMENT live in the record's display texts; the next showing reads them back.
+    const int c = std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1);
+    const bool japanese = core::CurrentLanguage == 5;
+    core::HitDisplayRows[c][japanese ? 8 : 9] = Entry(kCarModel);
+    core::HitDisplayRows[c][japanese ? 13 : 14] = Entry(kComment);
     return;
   }
   {
@@ -298,7 +381,7 @@ void HRWDialog05::OnShowWindow(bool show, unsigned) {
   }
   const int step_candidate = core::HistoryTable[0].StepValue;
   core::CurrentOutput = step_candidate == -1 ? 0 : std::clamp(step_candidate, 0, core::kOutputCount - 1);
-  hit_count_ = 0;
+  hit_count_ = found_ = 0;
   click_y_ = 0;
   FillCarMakerCombo();
   FillCoatCombo();
@@ -321,6 +404,7 @@ void HRWDialog05::OnShowWindow(bool show, unsigned) {
   menu_state_ = JobTargetSource(w) == 0 && JobOpenMode(work) == 0 ? 1 : 0;
   if ((JobOpenMode(work) == 1 || JobOpenMode(work) == 2) && JobTargetSource(w) == 2)
     hit_count_ = CountFilledCandidates();
+  found_ = hit_count_;
   LoadSampleImages(0);
   LoadSampleImages(1);
   active_ = true;
@@ -338,6 +422,9 @@ void HRWDialog05::ExchangeJobFields(int to_work) {
   auto maker = GetDlgItem<ui::ComboBox>(kCarMaker);
   const std::string name = core::TrimText(FromField(w.Name));
   const bool name_is_code = !name.empty() && core::WorkNameInTitle == 1;
+  // In Japanese the COLOR NAME is the shown record's Japanese colour name.
+  const bool japanese = core::CurrentLanguage == 5;
+  std::string& japanese_name = core::HitDisplayRows[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)][6];
   if (to_work == 1) {
     std::memset(JobColorName(w), 0, sizeof JobColorName(w));
     std::memset(JobUniqueCode(w), 0, sizeof JobUniqueCode(w));
@@ -351,7 +438,10 @@ void HRWDialog05::ExchangeJobFields(int to_work) {
     const int item = maker ? maker.GetCurSel() : 0;
     if (item > 0) platform::text::CopyToField(CarMakerCodeOfItem(item).substr(0, 28), JobCarMakerCode(w));
     platform::text::CopyToField(core::TrimText(Entry(kColorCode)), JobColorCode(w));
-    platform::text::CopyToField(core::TrimText(Entry(kColorName)), JobColorName(w));
+    if (japanese)
+      japanese_name = core::TrimText(Entry(kColorName));
+    else
+      platform::text::CopyToField(core::TrimText(Entry(kColorName)), JobColorName(w));
     if (!name_is_code) platform::text::CopyToField(core::TrimText(Entry(kUniqueCode)), JobUniqueCode(w));
     platform::text::CopyToField(core::TrimText(Entry(kComment)), w.LongText);
     SaveWork();
@@ -363,7 +453,7 @@ void HRWDialog05::ExchangeJobFields(int to_work) {
                        : CoatItemOfWork(core::PaintType, w.CoatType, w.SolidCoatKind));
   if (maker) maker.SetCurSel(CarMakerItemOfCode(FromField(JobCarMakerCode(w))));
   SetDlgItemText(kColorCode, FromField(JobColorCode(w)));
-  SetDlgItemText(kColorName, FromField(JobColorName(w)));
+  SetDlgItemText(kColorName, japanese ? japanese_name : FromField(JobColorName(w)));
   SetDlgItemText(kUniqueCode, name_is_code ? name : FromField(JobUniqueCode(w)));
 }
 
@@ -440,11 +530,7 @@ void HRWDialog05::OnKillFocusPerson() {
     const database::PersonForm form = database::CheckPersonFormat(text);
     // A text longer than the field is refused like a broken one: it is never cut silently.
     if (form.form == -1 || text.size() > database::kPersonTextBytes) {
-      if (form.format_error || text.size() > database::kPersonTextBytes)
-        Tell(Text3{"It is not follow the Person in charge input format.",
-                   "担当者の入力形式（調色担当者[元配合担当者]）に従っていません。",
-                   "It is not follow the Person in charge input format."}
-                 .Current());
+      if (form.format_error || text.size() > database::kPersonTextBytes) Tell(Only3(kPersonFormatText));
       text = FromField(std::span<const char>(stored, 32));
     } else {
       platform::text::CopyToField(text, std::span<char>(stored, 32));
@@ -473,11 +559,9 @@ void HRWDialog05::OnLButtonUp(unsigned, ui::Point pt) {
       break;
     }
   }
-  core::WorkRecord& w = core::WorkTable[core::CurrentWork];
-  const int open_mode = JobOpenMode(core::CurrentWork);
-  if (JobTargetSource(w) == 1 && open_mode == 0 && (button == kSearch || button == kDisplay || button == kRemeasure))
+  if (ButtonIgnored(button, ScreenButtonState(JobTargetSource(core::WorkTable[core::CurrentWork]),
+                                              JobOpenMode(core::CurrentWork))))
     return;
-  if (open_mode == 1 && button == kRemeasure) return;
   if (button == 0 || RefusesGatedCommands()) return;  // the buttons are gated as the map's entries are
   ui::WaitCursor wait;
   switch (button) {
@@ -621,46 +705,127 @@ void HRWDialog05::OnPaint() {
     if (ui::Window c = GetDlgItem(id)) c.Invalidate(true);
 }
 
+int ScreenButtonState(int target_source, int open_mode) {
+  int state = 0;
+  if (target_source == 1 && open_mode == 0) state = 1;
+  if (open_mode == 1) state = 2;
+  if (open_mode == 2) state = 3;
+  return state;
+}
+
+bool ButtonIgnored(int button, int state) {
+  if (state == 1) return button == kSearch || button == kDisplay || button == kRemeasure;
+  if (state == 2) return button == kRemeasure;
+  return false;
+}
+
 void HRWDialog05::PaintScreen() {
   auto dc = Canvas();
   DrawScreen(*dc);
   if (ScreenImage().IsNull()) dc->FillSolidRect(gfx::Rect{0, 0, kScreenWidth, kScreenHeight}, gfx::RGB(64, 60, 60));
+  const int language = core::CurrentLanguage;
+  const bool known = language == 0 || language == 5 || language == 12;
+  const bool japanese = language == 5;
   dc->SetBkMode(gfx::TRANSPARENT);
-  dc->SelectFont(LabelFont());
-  dc->SetTextColor(gfx::RGB(230, 230, 230));
-  static constexpr Text3 kLabels[8] = {
-      {"CAR MAKER", "メーカー", "HANG XE"},     {"COLOR CODE", "カラーコード", "MA MAU"},
-      {"COLOR NAME", "カラー名", "TEN MAU"},    {"COATING TYPE", "コートタイプ", "LOAI SON"},
-      {"Unique Code", "ユニークコード", "Vor"}, {"CAR MODEL", "車種", "MAU XE"},
-      {"PERSON", "担当者", "CONG NHAN"},        {"COMMENT", "コメント", "GHI CHU"}};
-  for (int i = 0; i < 8; ++i) dc->TextOut(30, 74 + 45 * i, kLabels[i].Current());
-  const int open_mode = JobOpenMode(core::CurrentWork);
-  if (open_mode == 1 || open_mode == 2)
-    dc->TextOut(30, 40,
-                open_mode == 1 ? Text3{"Color Matching Mode", "調色モード", "Che do pha mau"}.Current()
-                               : Text3{"DB Edit Mode", "DB編集モード", "Che do chinh sua DB"}.Current());
+  // An unknown language draws the English captions in the context's own font.
+  if (known)
+    dc->SelectFont(japanese         ? TouchFont("MS Gothic", 20, 12, 400)
+                   : language == 12 ? TouchFont("MS Gothic", 20, 8, 500)
+                                    : TouchFont("MS Gothic", 20, 10, 700));
+  const int work = core::CurrentWork;
+  const int state = ScreenButtonState(JobTargetSource(core::WorkTable[work]), JobOpenMode(work));
   static constexpr Text3 kButtons[5] = {{"REGIST", "登録", "DANG KY"},
                                         {"SEARCH", "検索", "TIM KIEM"},
-                                        {"DISPLAY", "表示", "HIEN THI"},
-                                        {"REMEASURE", "再測定", "DO LAI"},
-                                        {"PRINTING", "印刷", "IN"}};
-  const int buttons[5] = {0, 1, 2, 10, 11};
+                                        {"DISPLAY", "一覧", "DANH SACH"},
+                                        {"REMEASURE", "再測定", "XIN LOIE"},
+                                        {"PRINTING", "ラベル印刷", "NHAN MAC IN"}};
+  static constexpr int kButtonIds[5] = {kRegist, kSearch, kDisplay, kRemeasure, kPrinting};
   for (int b = 0; b < 5; ++b) {
-    const gui::ClickRect& r = kDatabaseScreenRects[static_cast<std::size_t>(buttons[b])].rect;
-    dc->FillSolidRect(gfx::Rect{r.left, r.top, r.right + 1, r.bottom + 1}, gfx::RGB(250, 180, 30));
-    dc->SetTextColor(gfx::RGB(30, 30, 30));
+    const gui::ClickRect& r = kDatabaseScreenRects[static_cast<std::size_t>(kButtonIds[b] - 1)].rect;
+    // Yellow marks a button the screen does not act on in this state.
+    dc->SetTextColor(ButtonIgnored(kButtonIds[b], state) ? gfx::RGB(255, 255, 0) : gfx::RGB(220, 220, 220));
     gfx::Rect box{r.left, r.top, r.right + 1, r.bottom + 1};
-    dc->DrawText(kButtons[b].Current(), box, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
+    dc->DrawText(kButtons[b].For(language), box, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
   }
+  dc->SetBkMode(gfx::TRANSPARENT);
+  if (known) dc->SelectFont(japanese ? TouchFont("Meiryo UI", 18, 0, 500) : LabelFont());
+  dc->SetTextColor(gfx::RGB(50, 50, 50));
+  if (known) {
+    const std::string person = FromField(std::span<const char>(core::WorkPersonInCharge(work), 16));
+    const Text3 work_line{"Work No.%d:%s", "ワークNo.%d:%s", "CONG VIEC so %d:%s"};
+    dc->TextOut(30, 10, Format(std::string(work_line.For(language)).c_str(), work + 1, person.c_str()));
+    dc->TextOut(30, 40, Text3{"PAINT LINE", "塗料タイプ", "LOAI SON"}.For(language));
+  }
+  if (core::PaintType >= 0 && core::PaintType <= 8)
+    dc->TextOut(120, 40, PaintLineDisplayName(core::PaintType, core::PaintTypeVariant));
+  if (known) {
+    // The captions stand beside their entry fields.
+    static constexpr Text3 kLabels[8] = {{"CAR MAKER", "カーメーカー", "HANG XE HOI"},
+                                         {"COLOR CODE", "カラーコード", "MA MAU"},
+                                         {"COLOR NAME", "色名", "TEN MAU"},
+                                         {"COATING TYPE", "コートタイプ", "LOAI SON"},
+                                         {"Unique Code", "vor番号", "vor"},
+                                         {"CAR MODEL", "車種", "MAU XE"},
+                                         {"PERSON", "担当者", "CONG NHAN"},
+                                         {"COMMENT", "コメント", "NHAN XET"}};
+    for (int i = 0; i < 8; ++i) dc->TextOut(30, 74 + 45 * i, kLabels[i].For(language));
+  }
+  dc->SelectFont(TouchFont("Meiryo UI", 20, 0, 500));
+  dc->SetTextColor(gfx::RGB(180, 250, 250));
+  const int open_mode = JobOpenMode(work);
+  if (known && (open_mode == 1 || open_mode == 2))
+    dc->TextOut(760, 10,
+                open_mode == 1
+                    ? Text3{"Color Matching Mode", "     調色モード    ", "  Che do khop mau  "}.For(language)
+                    : Text3{"   DB Edit Mode    ", "   DB編集モード    ", "Che do chinh sua co so du"}.For(language));
 }
 
 void HRWDialog05::PaintRecordDetail() {
   auto dc = Canvas();
-  dc->FillSolidRect(gfx::Rect{374, 72, 674, 603}, gfx::RGB(40, 38, 38));
-  const int c = std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1);
-  const core::OutputRecord& out = core::OutputTable[c];
-  if (hit_count_ <= 0 || out.PredictedSpectra[0][0] == 0.0) return;
+  if (!ScreenImage().IsNull())
+    ScreenImage().Draw(*dc, gfx::Rect{323, 233, 721, 598}, gfx::Rect{323, 353, 721, 718});
+  else
+    dc->FillSolidRect(gfx::Rect{323, 233, 721, 598}, gfx::RGB(40, 38, 38));
   const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+  const int language = core::CurrentLanguage;
+  const bool japanese = language == 5;
+  // The record: the work's current step, else the current candidate.
+  const int step = core::CurrentHistoryStep;
+  const bool from_step = step >= 0 && step < core::kHistorySteps;
+  const core::OutputRecord& o = core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)];
+  const core::HistoryRecord* h = from_step ? &core::HistoryTable[step] : nullptr;
+  const core::AngleSpectra& spectra = h ? h->TrialSpectra : o.PredictedSpectra;
+  const core::GroupedFormula& grouped = h ? h->Formula : o.Formula;
+  const core::SlotFormula& slots = h ? h->Slots : o.Slots;
+  const std::int16_t(&extra_ids)[10] = h ? h->ExtraIds : o.ExtraIds;
+  const float(&extra_amounts)[10] = h ? h->ExtraAmounts : o.ExtraAmounts;
+  const float(&stored_texture)[10] = h ? h->TextureValues : o.TextureValues;
+
+  // The mean CIE 1994 difference over the measured geometries.
+  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 1, 10);
+  double sum = 0.0;
+  for (int g = 0; g < geometries; ++g) {
+    core::ColourTriple weights{};
+    sum += core::ColourDifference(core::SpectrumToLab(spectra[g], 99, 99),
+                                  core::SpectrumToLab(w.TargetSpectra[g], 99, 99), weights, core::kDeltaE94, 0);
+  }
+  // The texture is the model's own, without the correction by reference formulas.
+  core::TextureValues predicted{};
+  {
+    const std::int32_t kept = core::ReferenceCorrectionSwitch.exchange(0);
+    double reference[31];
+    std::fill(std::begin(reference), std::end(reference), 1.0);
+    if (!core::IsWorkSlotCoatType(w.CoatType))
+      engine::PredictTexture(engine::GroupsOf(grouped), predicted, reference);
+    else
+      engine::PredictTextureSlots(slots.Ids, slots.Amounts, slots.Layers, slots.Classes, predicted, reference);
+    core::ReferenceCorrectionSwitch = kept;
+    for (float& v : predicted)
+      if (v < 0.101f) v = 0.0f;
+  }
+  const int model = core::CurrentInstrumentModel;
+  const bool sparkle_instrument = instruments::DeliversSparkle(model);
+  // Appearance area.
   if (detail_mode_ == 1) {
     // The measured pictures at 15 and 45 degrees, target left and record right.
     QuadrantPictures q;
@@ -669,72 +834,180 @@ void HRWDialog05::PaintRecordDetail() {
       if (pictures_[1].loaded[2 * k]) q.trial[k] = &pictures_[1].images[2 * k];
     }
     PaintPictureQuadrants(*dc, QuadrantFrame{373, 72, 262, 160}, q);
-  } else {
-    const int horizontal[2] = {374, 633}, vertical[2] = {72, 229};
-    const core::AngleSpectra pair[2] = {w.TargetSpectra, out.PredictedSpectra};
+  } else if (detail_mode_ == 0) {
+    const int horizontal[2] = {373, 635}, vertical[2] = {72, 232};
+    const core::AngleSpectra pair[2] = {w.TargetSpectra, spectra};
     core::ColourTriple triples[2][10] = {};
-    const core::TextureValues textures[2] = {};
+    core::TextureValues target = predicted;
+    if (TouchInstrumentOf(model).stored_target_texture)
+      std::copy(std::begin(w.TextureValues), std::end(w.TextureValues), target.begin());
+    const core::TextureValues textures[2] = {target, predicted};
     gui::graphs::PaintAppearancePair(*this, gfx::Rect{0, 768, 1280, 0}, 1, 1, 1, 1.0f, 1.0f, horizontal, vertical, 500,
                                      pair, triples, 0, textures, core::AppearanceRenderMode, 0);
   }
-  dc->SetBkMode(gfx::TRANSPARENT);
-  dc->SelectFont(SmallFont());
-  dc->SetTextColor(gfx::RGB(230, 230, 230));
-  dc->TextOut(380, 238, FromField(out.Comment));
-  if (w.TargetSpectra[0][0] != 0.0) {
-    const gui::graphs::TouchDifferences d = gui::graphs::ComputeTouchDifferences(w.TargetSpectra, out.PredictedSpectra);
-    static constexpr const char* kAngles[3] = {"15", "45", "110"};
-    for (int g = 0; g < 3; ++g)
-      dc->TextOut(380, 258 + 18 * g,
-                  Format("%-4s dL*%6.2f da*%6.2f db*%6.2f dE%6.2f", kAngles[g], d.delta[g][0], d.delta[g][1],
-                         d.delta[g][2], d.delta_e[g]));
-  }
-  // The formula lines: grouped or slot form by the candidate's coat type, grams per 1,000 g.
-  int line = 0;
-  auto put = [&](int category, int id, double amount) {
-    if (id < 0 || id >= core::kColorantSlots || line >= 16) return;
-    const char* name = core::ColorantName[category][id];
-    dc->TextOut(380, 320 + 17 * line++,
-                Format("%-24.24s %6.1fg", std::string(name, ::strnlen(name, 64)).c_str(), amount * 10.0));
-  };
-  const int coat = out.OutputMark1;
-  if (core::IsWorkSlotCoatType(coat)) {
-    for (int s = 0; s < core::kSlotCount; ++s)
-      put(std::min<int>(out.Slots.Classes[s], 3), out.Slots.Ids[s], out.Slots.Amounts[s]);
+  // The value column.
+  dc->SelectFont(TouchFont("MS Gothic", 14, japanese ? 7 : 0, 500));
+  dc->SetBkMode(gfx::OPAQUE);
+  dc->SetBkColor(gfx::RGB(55, 52, 52));
+  dc->SetTextColor(gfx::RGB(220, 220, 220));
+  dc->TextOut(
+      641, 77,
+      Format(std::string(Text3{"DLTA: %4.2f", "色差: %4.2f", "DLTA: %4.2f"}.For(language)).c_str(), sum / geometries));
+  if (sparkle_instrument) {
+    dc->TextOut(641, 92, Text3{"15\xC2\xB0SPARKLE", "15\xC2\xB0ｽﾊﾟｰｸﾙ", "15\xC2\xB0SPARKLE"}.For(language));
+    dc->TextOut(641, 107, Format("  %6.2f", stored_texture[0] - w.TextureValues[0]));
+    dc->TextOut(641, 122, Text3{"45\xC2\xB0SPARKLE", "45\xC2\xB0ｽﾊﾟｰｸﾙ", "45\xC2\xB0SPARKLE"}.For(language));
+    dc->TextOut(641, 137, Format("  %6.2f", stored_texture[3] - w.TextureValues[3]));
   } else {
-    for (int s = 0; s < core::kGroupedSlots; ++s) {
-      const int category = s < core::kMetallicSlot0 ? 0 : s < core::kPearlSlot0 ? 1 : s < core::kFlopSlot0 ? 2 : 3;
-      put(category, out.Formula.Ids[s], out.Formula.Amounts[s]);
+    const bool solid = core::IsSolid(w.CoatType);
+    const double grain = solid ? 0.0 : std::max(0.0f, predicted[9]);
+    const double sparkle = solid ? 0.0 : std::max(0.0f, predicted[0]);
+    dc->TextOut(641, 92,
+                Format(std::string(Text3{"GRIN:%6.1f", "粗さ:%6.1f", "GRIN:%6.1f"}.For(language)).c_str(), grain));
+    dc->TextOut(641, 107,
+                Format(std::string(Text3{"SPRC:%6.1f", "ｽﾊﾟｰｸﾙ:%6.1f", "SPRC:%6.1f"}.For(language)).c_str(), sparkle));
+  }
+  if (core::SettingsBlock.WorkScreenChoices[0] == 0) {
+    // Unit prices per kilogram; the additives are priced as flop-control materials.
+    double cost = 0.0;
+    if (!core::IsWorkSlotCoatType(w.CoatType)) {
+      for (int s = 0; s < core::kGroupedSlots; ++s) {
+        const int category = s < core::kMetallicSlot0 ? 0 : s < core::kPearlSlot0 ? 1 : s < core::kFlopSlot0 ? 2 : 3;
+        const int id = grouped.Ids[s];
+        if (id >= 0 && id < core::kColorantSlots) cost += core::ColorantCost[category][id] * grouped.Amounts[s] * 10.0;
+      }
+    } else {
+      for (int s = 0; s < core::kSlotCount; ++s) {
+        const int id = slots.Ids[s];
+        if (id >= 0 && id < core::kColorantSlots && slots.Classes[s] < 4)
+          cost += core::ColorantCost[slots.Classes[s]][id] * slots.Amounts[s] * 10.0;
+      }
+    }
+    for (int i = 0; i < core::kExtraMaterials; ++i)
+      if (extra_ids[i] >= 0 && extra_ids[i] < core::kColorantSlots)
+        cost += core::ColorantCost[3][extra_ids[i]] * extra_amounts[i] * 10.0;
+    dc->TextOut(
+        641, 152,
+        Format(std::string(Text3{"COST:%6.1f", "価格:%6.1f", "GIA:%6.1f"}.For(language)).c_str(), cost / 1000.0));
+  }
+  // The formulation lines.
+  lines_ = BuildRecordLines(w.CoatType, grouped, slots, extra_ids, extra_amounts, language);
+  const int item_x = CoatItemOf(w.CoatType) == kTwoCoatItem ? 408 : 403;
+  for (const RecordLines::Shown& line : lines_.shown) {
+    const int y = 237 + 17 * line.position;
+    if (line.kind == RecordLines::Shown::kHeader) dc->TextOut(340, y, line.text);
+    if (line.kind == RecordLines::Shown::kTotal) dc->TextOut(item_x, y + 2, line.text);
+    if (line.kind != RecordLines::Shown::kItem) continue;
+    dc->TextOut(item_x, y, line.text);
+    const FormulaLine& f = lines_.table[static_cast<std::size_t>(line.position)];
+    if (f.cls < 4 && f.id >= 0 && f.id < core::kColorantSlots) {
+      // The colorant's own colour as a swatch beside its line.
+      dc->FillSolidRect(gfx::Rect{386, y, 403, y + 15}, gui::SwatchColours(f.cls, f.id, 0)[1]);
     }
   }
-  for (int i = 0; i < core::kExtraMaterials; ++i) put(3, out.ExtraIds[i], out.ExtraAmounts[i]);
+}
+
+std::string ResultCoatText(int coat_type, int language) {
+  static constexpr Text3 kCoats[5] = {{": 2-COAT", ": ２コート", ": 2 LOP AO"},
+                                      {": SOLID", ": ソリッド", ": SOLID"},
+                                      {": 3-COAT", ": ３コート", ": 3 LOP AO"},
+                                      {": CANDY", ": キャンディ", ": CANDY"},
+                                      {": DOUBLE", ": ダブル", ": DOUBLE"}};
+  const TouchCoatItem item = CoatItemOf(coat_type);
+  if (item == kNoCoatItem) return {};
+  return std::string(kCoats[item - 1].For(language));
+}
+
+std::string ResultPersonText(const std::string& matching, const std::string& origin) {
+  if (!matching.empty() && !origin.empty()) return matching + "[" + origin + "]";
+  if (!origin.empty()) return "[" + origin + "]";
+  return matching;
 }
 
 void HRWDialog05::PaintResultRows() {
   auto dc = Canvas();
-  dc->FillSolidRect(gfx::Rect{735, 77, 1196, 585}, gfx::RGB(40, 38, 38));
-  dc->SetBkMode(gfx::TRANSPARENT);
-  dc->SelectFont(SmallFont());
+  // The strip beside the images comes back from the background.
+  if (!ScreenImage().IsNull())
+    ScreenImage().Draw(*dc, gfx::Rect{876, 77, 1226, 584}, gfx::Rect{876, 77 + kPageTop, 1226, 584 + kPageTop});
+  else
+    dc->FillSolidRect(gfx::Rect{876, 77, 1226, 584}, gfx::RGB(40, 38, 38));
+  const int language = core::CurrentLanguage;
+  const bool japanese = language == 5;
+  const gfx::Font small = TouchFont("MS Gothic", 14, 6, japanese ? 400 : 700);
+  const gfx::Font big = japanese ? TouchFont("Meiryo UI", 18, 0, 500) : TouchFont("Meiryo UI", 18, 6, 700);
   const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+  const bool texture_target = TouchInstrumentOf(core::CurrentInstrumentModel).stored_target_texture;
+  static constexpr Text3 kLabels[7] = {{"CAR MAKER", "メーカー", "HANG XE HOI"},
+                                       {"COLOR CODE", "カラーコード", "MA MAU"},
+                                       {"COATING TYPE", "コートタイプ", "LOAI SON"},
+                                       {"VOR", "VOR", "VOR"},
+                                       {"QIV VOR", "QIV VOR", "QIV VOR"},
+                                       {"Person", "担当者", "Cong nhan"},
+                                       {"Comment", "コメント", "Nhan xet"}};
   for (int r = 0; r < kListRows; ++r) {
-    const int c = list_top_ + r;
-    if (c >= hit_count_ || c >= core::kOutputCount) break;
-    const core::OutputRecord& out = core::OutputTable[c];
+    const int h = std::min(list_top_ + r, core::kOutputCount - 1);
+    const core::OutputRecord& out = core::OutputTable[h];
+    const bool shown = hit_count_ > 0;
     const int y = kRowTop[r];
-    dc->FillSolidRect(gfx::Rect{735, y, 875, y + 109},
-                      c == core::CurrentOutput ? gfx::RGB(90, 110, 90) : gfx::RGB(70, 68, 68));
-    const int horizontal[2] = {740, 870}, vertical[2] = {y + 5, y + 104};
-    const core::AngleSpectra pair[2] = {w.TargetSpectra, out.PredictedSpectra};
+    const int horizontal[2] = {735, 875}, vertical[2] = {y, y + 110};
+    const core::AngleSpectra pair[2] = {w.TargetSpectra, shown ? out.PredictedSpectra : core::AngleSpectra{}};
+    core::TextureValues candidate{};
+    if (shown) std::copy(std::begin(out.TextureValues), std::end(out.TextureValues), candidate.begin());
+    core::TextureValues target = candidate;
+    if (texture_target) std::copy(std::begin(w.TextureValues), std::end(w.TextureValues), target.begin());
     core::ColourTriple triples[2][10] = {};
-    const core::TextureValues textures[2] = {};
+    const core::TextureValues textures[2] = {target, candidate};
     gui::graphs::PaintAppearancePair(*this, gfx::Rect{0, 768, 1280, 0}, 1, 1, 1, 1.0f, 1.0f, horizontal, vertical, 500,
-                                     pair, triples, 0, textures, 0, 0);
-    dc->SetTextColor(gfx::RGB(230, 230, 230));
-    dc->TextOut(885, y + 4, Format("No.%d  %s", c + 1, FromField(out.Comment).c_str()));
-    dc->TextOut(885, y + 24, FromField(out.HeaderText2));
-    dc->TextOut(885, y + 44, FromField(out.HeaderText3));
-    dc->TextOut(885, y + 64, FromField(out.HeaderText1));
-    if (w.TargetSpectra[0][0] != 0.0) dc->TextOut(885, y + 84, Format("dE %6.2f", out.ColourValues[3][3]));
+                                     pair, triples, 0, textures, core::AppearanceRenderMode, 0);
+    dc->SelectFont(big);
+    dc->SetBkMode(gfx::TRANSPARENT);
+    const std::string number = Format("No:%02d", h + 1);
+    dc->SetTextColor(gfx::RGB(30, 30, 30));
+    dc->TextOut(740, y + 5, number);
+    dc->SetTextColor(gfx::RGB(220, 220, 220));
+    dc->TextOut(739, y + 4, number);
+    dc->SelectFont(small);
+    dc->SetBkMode(gfx::OPAQUE);
+    dc->SetBkColor(gfx::RGB(55, 52, 52));
+    // The codes come from the record's header texts in the places the registration stores them,
+    // as the search takes them into the work.
+    const std::string maker = core::TrimText(FromField(out.HeaderText5));
+    const std::string values[6] = {": " + (maker.empty() ? std::string() : core::CarMakerName(maker, "")),
+                                   ": " + FromField(out.HeaderText3),
+                                   ResultCoatText(out.OutputMark1, language),
+                                   ": " + FromField(out.HeaderText2),
+                                   ": " + FromField(out.HeaderText4),
+                                   ": " + ResultPersonText(CandidatePerson(out, 0), CandidatePerson(out, 1))};
+    for (int line = 0; line < 7; ++line) {
+      const int top = y + 15 * line;
+      gfx::Rect label{879, top, 970, top + 15};
+      dc->DrawText(kLabels[line].For(language), label, gfx::DT_LEFT | gfx::DT_SINGLELINE);
+      if (!shown) continue;
+      if (line < 6) {
+        gfx::Rect value{970, top, 1200, top + 15};
+        dc->DrawText(values[line], value, gfx::DT_LEFT | gfx::DT_SINGLELINE);
+      } else {
+        gfx::Rect colon{970, top, 980, top + 15};
+        dc->DrawText(":", colon, gfx::DT_LEFT | gfx::DT_SINGLELINE);
+        gfx::Rect comment{980, top, 1200, top + 29};
+        dc->DrawText(core::HitDisplayRows[h][japanese ? 13 : 14], comment, gfx::DT_LEFT | gfx::DT_WORDBREAK);
+      }
+    }
+  }
+  dc->SelectFont(big);
+  dc->SetBkMode(gfx::OPAQUE);
+  dc->SetBkColor(gfx::RGB(55, 52, 52));
+  dc->SetTextColor(gfx::RGB(220, 220, 220));
+  dc->TextOut(
+      1090, 54,
+      Format(std::string(Text3{"SEARCH RESULT:%d", "検索結果:%d", "KET QUA TIM KIEM :%d"}.For(language)).c_str(),
+             found_));
+  if (found_ > core::kOutputCount) {
+    dc->SetTextColor(gfx::RGB(217, 162, 39));
+    dc->TextOut(726, 54,
+                Text3{"search result exceed 100 records", "検索結果が100件を超えています",
+                      "Ket qua tim kiem vuot qua 100 ban ghi."}
+                    .For(language));
   }
   // The scroll bar: track and thumb.
   dc->FillSolidRect(gfx::Rect{1200, 77, 1217, 585}, gfx::RGB(90, 90, 95));

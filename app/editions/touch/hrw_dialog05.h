@@ -49,6 +49,12 @@ inline char (&JobColorName(core::WorkRecord& w))[64] { return w.HeaderText3; }
 inline char (&JobSecondCode(core::WorkRecord& w))[32] { return w.HeaderText4; }
 inline char (&JobCarMakerCode(core::WorkRecord& w))[30] { return w.HeaderText5; }
 
+// The screen's messages exist in the edition's three languages only; any other shows none.
+std::string_view Only3(const Text3& t);
+inline constexpr Text3 kPersonFormatText = {"It is not follow the Person in charge input format.",
+                                            "担当者の入力形式（調色担当者[元配合担当者]）に従っていません。",
+                                            "It is not follow the Person in charge input format."};
+
 // The coating-type list of a paint line (item 0 empty): six items for lines 3, 6, 7 and 8,
 // seven (two solids) for the others.
 struct CoatItems {
@@ -63,6 +69,36 @@ struct CoatChoice {
   int solid_kind = -1;  // -1 unchanged
 };
 CoatChoice CoatOfItem(int paint_line, int item, int current_coat_type);
+
+// The page's mode for its buttons: 1 a target read on screen two and no open mode, 2 colour-
+// matching work, 3 database edit, else 0; the buttons a mode ignores are drawn yellow.
+int ScreenButtonState(int target_source, int open_mode);
+bool ButtonIgnored(int button, int state);
+
+// A result row's coating value (": 2-COAT" ..., empty for a coat type without an item) and its
+// person: "A[B]", "[B]" or "A" of the colour-matching and the origin person.
+std::string ResultCoatText(int coat_type, int language);
+std::string ResultPersonText(const std::string& matching, const std::string& origin);
+
+// The formulation lines of the record shown, by the work's coat type: per display position a
+// coat header, a colorant line ("%2d:%-27s %6.1fg", grams per 1,000 g of its coat) or a coat
+// total; `table` holds the colorant of each position (id -1 for headers, totals and the rest).
+struct FormulaLine {
+  std::int16_t id = -1;
+  std::uint8_t layer = 0, cls = 0;
+  double grams = 0.0;
+};
+struct RecordLines {
+  std::array<FormulaLine, 28> table{};
+  struct Shown {
+    int position = 0;
+    enum Kind { kHeader, kItem, kTotal } kind = kItem;
+    std::string text;
+  };
+  std::vector<Shown> shown;
+};
+RecordLines BuildRecordLines(int coat_type, const core::GroupedFormula& grouped, const core::SlotFormula& slots,
+                             const std::int16_t (&extra_ids)[10], const float (&extra_amounts)[10], int language);
 
 // The scroll bar of the result list.
 struct ResultTrack {
@@ -97,6 +133,24 @@ bool TwoPageLabel(int coat_type, const core::SlotFormula& candidate_slots);
 // The label of work `work` with the formula of its step `step`, or of candidate `candidate`
 // when the step is -1.
 RecordLabel BuildRecordLabel(int work, int step, int candidate);
+
+// The search of SEARCH over the private set for `work`, without the screen: by the work's code
+// (Unique Code, or the work name where names are codes) in the code fields, else by the
+// checked entries, the car maker, the person and the target colour; the hits are left in
+// DBHitTable. `tell_cap` is told when the entry search is cut to its 10,000 hits.
+struct DatabaseScreenQuery {
+  std::string colour_code, colour_name, car_model, comment;  // trimmed entries
+  bool coat_chosen = false;
+  std::function<void()> tell_cap;
+};
+struct DatabaseScreenHits {
+  int kind = 0;                 // 0 by colour, 1 by colour and texts, 2 by texts only
+  bool person_refused = false;  // the person text breaks its form: the search ends silently
+};
+DatabaseScreenHits FindDatabaseScreenHits(int work, const DatabaseScreenQuery& query);
+// The first 100 hits as the work's candidates, stored with the work; the others cleared.
+// Returns how many were loaded (a hit that cannot be read ends the load).
+int LoadDatabaseScreenHits(int work, int kind);
 
 class HRWDialog05 : public TouchPage {
  public:
@@ -156,6 +210,8 @@ class HRWDialog05 : public TouchPage {
   void SetShowPrevious(std::function<void()> f) { show_previous_ = std::move(f); }
 
   int HitCount() const { return hit_count_; }
+  int FoundCount() const { return found_; }
+  const RecordLines& ShownLines() const { return lines_; }
   int ListTop() const { return list_top_; }
   int MenuState() const { return menu_state_; }
   int DetailMode() const { return detail_mode_; }
@@ -165,6 +221,7 @@ class HRWDialog05 : public TouchPage {
   void FillCoatCombo();
   void FillCarMakerCombo();
   void SetPersonCombo(const std::string& text);
+  void SelectCoatItem();
   void SaveWork();
   int CountFilledCandidates() const;
 
@@ -172,7 +229,9 @@ class HRWDialog05 : public TouchPage {
   TouchWorkAccess& access_;
   platform::gfx::Image thumb_;
   ResultTrack track_;
-  int hit_count_ = 0;
+  RecordLines lines_;  // what the detail panel last showed
+  int hit_count_ = 0;  // the candidates the list shows
+  int found_ = 0;      // the hits of the last search, also past the loaded 100
   int list_top_ = 0;
   int menu_state_ = 0;
   int detail_mode_ = 0;  // 0 the appearance, 1 the measured pictures

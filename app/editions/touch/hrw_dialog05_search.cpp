@@ -87,11 +87,6 @@ constexpr unsigned kInfo = platform::prompt::MB_ICONINFORMATION;
 void Tell(std::string_view text, unsigned icon) {
   if (!text.empty()) TouchMessage(text, platform::prompt::MB_OK | icon);
 }
-// Texts shown only for the edition's three languages.
-std::string_view Only3(const Text3& t) {
-  const int l = core::CurrentLanguage;
-  return l == 0 || l == 5 || l == 12 ? t.For(l) : std::string_view();
-}
 int Ask(std::string_view text, unsigned buttons) {
   return TouchMessage(text, buttons | platform::prompt::MB_ICONQUESTION);
 }
@@ -108,36 +103,34 @@ std::string PersonOf(const core::OutputRecord& o, int k) { return CandidatePerso
 
 }  // namespace
 
-void HRWDialog05::SearchRecords() {
+void HRWDialog05::SelectCoatItem() {
   const int work = core::CurrentWork;
   core::WorkRecord& w = core::WorkTable[work];
-  const core::HistoryRecord& first = core::HistoryTable[0];
-  if (first.TrialKind == 2 || first.TrialKind == 1 || first.SideInt16[0] >= 1 || first.SideInt16[1] >= 1) {
-    Tell(first.TrialKind == 2   ? Only3({"Actual color measure already completed.", "実績色は登録済みです。",
-                                         "Mau thuc te da duoc dang ky."})
-         : first.TrialKind == 1 ? Only3({"Calculationy completed.", "計算済みです。", "Tinh toan da dc ghi lai."})
-                                : Only3({"Already Weighted.", "計量済みです。", "Da co trong luong."}),
-         kStop);
-    return;
+  int solid_kind = w.SolidCoatKind;
+  if (core::IsSolid(w.CoatType) && !database::PaintLineWithoutSolidKinds(core::PaintType)) {
+    // Where the list tells the two solids apart, the chosen record's formula decides which it is.
+    solid_kind = database::TrialLacksSeriesColorant();
+    if (solid_kind != 0 && solid_kind != 1) return;
+    w.SolidCoatKind = static_cast<std::int16_t>(solid_kind);
   }
-  UsePrivateSet();
-  ExchangeJobFields(1);
-  OnKillFocusPerson();
-  OnKillFocusColorCode();
-  OnKillFocusColorName();
-  OnKillFocusComment();
-  OnKillFocusCarModel();
-  OnKillFocusUniqueCode();
+  const int item = CoatItemOfWork(core::PaintType, w.CoatType, solid_kind);
+  if (item <= 0) return;
+  if (auto coat = GetDlgItem<ui::ComboBox>(kCoatType)) coat.SetCurSel(item);
+  core::WorkCoatTypeChosen[static_cast<std::size_t>(work)] = 1;
+}
+
+DatabaseScreenHits FindDatabaseScreenHits(int work, const DatabaseScreenQuery& q) {
+  core::WorkRecord& w = core::WorkTable[work];
   // The colour search counts the second, fourth and sixth geometry.
   for (int g = 0; g < 6; ++g) w.AngleWeights[g] = static_cast<std::int16_t>(g % 2);
-  auto coat = GetDlgItem<ui::ComboBox>(kCoatType);
-  const database::DBCoatTypeFilter filter = database::TouchSearchCoatFilter(w.CoatType, coat && coat.GetCurSel() > 0);
+  const database::DBCoatTypeFilter filter = database::TouchSearchCoatFilter(w.CoatType, q.coat_chosen);
   SetSearchColorantStates(work);
 
   const std::string name = core::TrimText(FromField(w.Name));
   const std::string code =
       !name.empty() && core::WorkNameInTitle == 1 ? name : core::TrimText(FromField(JobUniqueCode(w)));
-  int kind = 0;
+  DatabaseScreenHits out;
+  int& kind = out.kind;
   std::memset(&database::DBSearchCriteria.header3, 0, sizeof database::DBSearchCriteria.header3);
   if (!code.empty()) {
     // By code: the Unique Code field, then the second code field.
@@ -155,8 +148,8 @@ void HRWDialog05::SearchRecords() {
     ClearTextPatterns();
     auto& items = database::DBSearchCriteria.header3;
     const std::string maker = FromField(JobCarMakerCode(w));
-    const std::string colour_code = FromField(JobColorCode(w)), colour_name = FromField(JobColorName(w));
-    const std::string car_model = core::TrimText(Entry(kCarModel)), comment = core::TrimText(Entry(kComment));
+    const std::string &colour_code = q.colour_code, &colour_name = q.colour_name;
+    const std::string &car_model = q.car_model, &comment = q.comment;
     if (!maker.empty()) SetHeaderPattern(5, maker);
     if (!colour_code.empty()) SetHeaderPattern(3, Contains(colour_code));
     if (!colour_name.empty()) SetHeaderPattern(1, Contains(colour_name));
@@ -164,7 +157,10 @@ void HRWDialog05::SearchRecords() {
     if (!comment.empty()) CopyToField(Contains(comment), items.item512[0]);
     const database::PersonSearchPlan person = database::PlanPersonSearch(
         JobPersonSet(w) == 1, FromField(std::span<const char>(core::WorkPersonText(work, 0), 32)));
-    if (person.form == -1) return;
+    if (person.form == -1) {
+      out.person_refused = true;
+      return out;
+    }
     CopyToField(person.first_item2, items.item16[2]);
     CopyToField(person.first_item3, items.item16[3]);
     const bool patterns = !maker.empty() || !colour_code.empty() || !colour_name.empty() || !car_model.empty() ||
@@ -174,9 +170,7 @@ void HRWDialog05::SearchRecords() {
     UsePrivateSet();
     database::SearchDatabaseWithHeader3(type, 0, filter, 0, 1);
     if (database::DBHitTable.count > kEntrySearchLimit) {
-      Tell(Only3({"Only 10,000 data are displayed due to over 10,000.", "10,000件を超えたため10,000件のみ表示します。",
-                  "Chi co 10,000 du lieu duoc hien thi do hon 10,000."}),
-           kStop);
+      if (q.tell_cap) q.tell_cap();
       database::DBHitTable.count = kEntrySearchLimit;
     }
     if (kind != 2) SortHits();
@@ -195,13 +189,12 @@ void HRWDialog05::SearchRecords() {
     if (kind != 2) database::FilterDbHitsBySeries(work);
   }
 
+  return out;
+}
+
+int LoadDatabaseScreenHits(int work, int kind) {
+  const core::WorkRecord& w = core::WorkTable[work];
   const int hits = database::DBHitTable.count;
-  if (hits <= 0) {
-    Tell(Only3({"No Data.", "データがありません。", "Khong tim thay du lieu nao."}), kStop);
-    hit_count_ = 0;
-    OnPaint();
-    return;
-  }
   core::ClearOutputData(0);
   if (kind != 2) SortHits();
   core::ColourTriple target_lab[10] = {};
@@ -233,8 +226,56 @@ void HRWDialog05::SearchRecords() {
   UsePrivateSet();
   // Memory and the work's files keep the same candidates, also when none could be read.
   core::AccessOutputData(work, core::kOutputWriteAll, 0);
+  return loaded;
+}
+
+void HRWDialog05::SearchRecords() {
+  const int work = core::CurrentWork;
+  core::WorkRecord& w = core::WorkTable[work];
+  const core::HistoryRecord& first = core::HistoryTable[0];
+  if (first.TrialKind == 2 || first.TrialKind == 1 || first.SideInt16[0] >= 1 || first.SideInt16[1] >= 1) {
+    Tell(first.TrialKind == 2   ? Only3({"Actual color measure already completed.", "実績色は登録済みです。",
+                                         "Mau thuc te da duoc dang ky."})
+         : first.TrialKind == 1 ? Only3({"Calculationy completed.", "計算済みです。", "Tinh toan da dc ghi lai."})
+                                : Only3({"Already Weighted.", "計量済みです。", "Da co trong luong."}),
+         kStop);
+    return;
+  }
+  UsePrivateSet();
+  ExchangeJobFields(1);
+  OnKillFocusPerson();
+  OnKillFocusColorCode();
+  OnKillFocusColorName();
+  OnKillFocusComment();
+  OnKillFocusCarModel();
+  OnKillFocusUniqueCode();
+  auto coat = GetDlgItem<ui::ComboBox>(kCoatType);
+  DatabaseScreenQuery query;
+  // The patterns come from the entries as the checks left them (in Japanese the colour name is
+  // not in the work at all).
+  query.colour_code = core::TrimText(Entry(kColorCode));
+  query.colour_name = core::TrimText(Entry(kColorName));
+  query.car_model = core::TrimText(Entry(kCarModel));
+  query.comment = core::TrimText(Entry(kComment));
+  query.coat_chosen = coat && coat.GetCurSel() > 0;
+  query.tell_cap = [] {
+    Tell(Only3({"Only 10,000 data are displayed due to over 10,000.", "10,000件を超えたため10,000件のみ表示します。",
+                "Chi co 10,000 du lieu duoc hien thi do hon 10,000."}),
+         kStop);
+  };
+  const DatabaseScreenHits found = FindDatabaseScreenHits(work, query);
+  if (found.person_refused) return;
+
+  const int hits = database::DBHitTable.count;
+  if (hits <= 0) {
+    Tell(Only3({"No Data.", "データがありません。", "Khong tim thay du lieu nao."}), kStop);
+    hit_count_ = found_ = 0;
+    OnPaint();
+    return;
+  }
+  const int loaded = LoadDatabaseScreenHits(work, found.kind);
   if (loaded == 0) {
-    hit_count_ = 0;
+    hit_count_ = found_ = 0;
     OnPaint();
     return;
   }
@@ -244,12 +285,7 @@ void HRWDialog05::SearchRecords() {
   core::AccessHistoryData(work, 0, core::kHistoryWrite);
   const core::OutputRecord& best = core::OutputTable[0];
   w.CoatType = database::OutputCoatType(core::OutputTable[0]);
-  const int item =
-      CoatItemOfWork(core::PaintType, w.CoatType, core::IsSolid(w.CoatType) ? database::TrialLacksSeriesColorant() : 0);
-  if (item > 0) {
-    if (coat) coat.SetCurSel(item);
-    core::WorkCoatTypeChosen[static_cast<std::size_t>(work)] = 1;
-  }
+  SelectCoatItem();
   // The job's texts from the first record, in the places the registration stores them.
   CopyToField(FromField(best.HeaderText1), JobColorName(w));
   CopyToField(FromField(best.HeaderText2), JobUniqueCode(w));
@@ -273,6 +309,7 @@ void HRWDialog05::SearchRecords() {
   SetPersonCombo(FromField(std::span<const char>(core::WorkPersonText(work, 0), 32)));
   SaveWork();
   hit_count_ = loaded;
+  found_ = hits;
   list_top_ = 0;
   OnPaint();
 }
@@ -294,7 +331,7 @@ void HRWDialog05::SelectResultRow(int row) {
   core::AccessHistoryData(work, 0, core::kHistoryWrite);
   const core::OutputRecord& out = core::OutputTable[c];
   w.CoatType = database::OutputCoatType(core::OutputTable[c]);
-  if (CoatItemOfWork(core::PaintType, w.CoatType, 0) > 0) core::WorkCoatTypeChosen[static_cast<std::size_t>(work)] = 1;
+  SelectCoatItem();
   CopyToField(FromField(out.HeaderText1), JobColorName(w));
   CopyToField(FromField(out.HeaderText2), JobUniqueCode(w));
   CopyToField(FromField(out.HeaderText3), JobColorCode(w));
@@ -320,7 +357,6 @@ void HRWDialog05::SelectResultRow(int row) {
 
 void HRWDialog05::ChooseOpenMode(int choice) {
   const int work = core::CurrentWork;
-  core::WorkRecord& w = core::WorkTable[work];
   JobOpenMode(work) = static_cast<std::uint8_t>(choice == 0 ? 1 : choice == 1 ? 2 : 0);
   if (choice == 2) {
     if (show_previous_) show_previous_();
@@ -333,8 +369,7 @@ void HRWDialog05::ChooseOpenMode(int choice) {
     CopyToField(person, std::span<char>(core::WorkPersonText(work, 1), 32));
   }
   SetPersonCombo(person);
-  if (choice == 1 && core::WorkCoatTypeChosen[static_cast<std::size_t>(work)] == 1) ExchangeJobFields(0);
-  (void)w;
+  if (choice == 1 && core::WorkCoatTypeChosen[static_cast<std::size_t>(work)] == 1) SelectCoatItem();
   SaveWork();
   OnPaint();
 }
@@ -432,7 +467,9 @@ void HRWDialog05::RegisterRecord() {
   const std::string colour_name = core::TrimText(Entry(kColorName)), car_model = core::TrimText(Entry(kCarModel));
   const std::string comment = core::TrimText(Entry(kComment));
   SetHeaderPattern(5, FromField(JobCarMakerCode(w)));
-  SetHeaderPattern(2, FromField(JobUniqueCode(w)));
+  // The entry's code as looked up: on an update where the work name is the code, the work's
+  // own code field is empty and would leave the entry without one.
+  SetHeaderPattern(2, code);
   SetHeaderPattern(3, FromField(JobColorCode(w)));
   SetHeaderPattern(1, colour_name);
   if (core::PaintType == 3 && JobRMark(w) == 1) CopyToField("R", items.item16[9]);
@@ -453,11 +490,7 @@ void HRWDialog05::RegisterRecord() {
     const database::PersonForm p =
         database::CheckPersonFormat(FromField(std::span<const char>(core::WorkPersonText(work, 0), 32)));
     if (p.form == -1) {
-      Tell(Text3{"It is not follow the Person in charge input format.",
-                 "担当者の入力形式（調色担当者[元配合担当者]）に従っていません。",
-                 "It is not follow the Person in charge input format."}
-               .Current(),
-           kStop);
+      if (p.format_error) Tell(Only3(kPersonFormatText), kStop);
       return;
     }
     if (p.form == 0 || p.form == 1) CopyToField(p.first, items.item16[2]);
@@ -539,7 +572,7 @@ void HRWDialog05::RegisterRecord() {
                                  : english({"Registration Completed. Unique Code:%s", "登録しました。ユニークコード:%s",
                                             "Da dang ky vor:%s"}))
                   .c_str(),
-              FromField(JobUniqueCode(w)).c_str()),
+              code.c_str()),
        kInfo);
   OnPaint();
 }

@@ -89,6 +89,12 @@ gfx::Image MenuPicture(int screen, int generation) {
                {822, 365, 1220, 412},
                {822, 493, 1220, 541}});
       break;
+    case 5:  // the entry fields and the buttons on a light panel, the record and the list dark
+      dc.FillSolidRect(gfx::Rect{16, top + 4, 362, top + 620}, kPanel);
+      Buttons(
+          dc, top,
+          {{36, 502, 117, 552}, {122, 502, 203, 552}, {209, 502, 290, 552}, {36, 563, 163, 614}, {168, 563, 290, 614}});
+      break;
     case 7:  // the settings on a light panel, the price list on the dark one
       dc.FillSolidRect(gfx::Rect{16, top + 16, 1264, top + 632}, gfx::RGB(64, 60, 60));
       dc.FillSolidRect(gfx::Rect{60, top + 70, 850, top + 600}, kPanel);

@@ -13,11 +13,14 @@
 #include "app/editions/touch/hrw_measure.h"
 #include "app/editions/touch/screen_two_search.h"
 #include "app/editions/touch/touch_menu_window.h"
+#include "app/editions/touch/touch_search_steps.h"
 #include "app/mainwindow/tests/calc_test_support.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
+#include "core/data/global_objects.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/sample_images.h"
+#include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/state/scatter_state.h"
@@ -341,6 +344,136 @@ TEST_F(TouchDatabaseTest, ARemeasureReplacesTheShownRecordsColourOnlyAfterOk) {
   });
 }
 
+TEST_F(TouchDatabaseTest, ASolidRecordSetsTheSolidKindItsFormulaStandsFor) {
+  database::testing::StepSpec solid;
+  solid.coat_code = 1;  // no series colorant in its formula: the two-coat solid
+  database::testing::PutEntry(0, {"WHITE", "SO-1", "W1", "", ""}, {solid});
+  Index();
+  Work().SolidCoatKind = 0;
+  core::WorkCoatTypeChosen[kJob] = 0;  // no coat filter: the search finds the solid by its code
+  JobOpenMode(kJob) = 2;
+  JobTargetSource(Work()) = 1;
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    HRWDialog05& page = window.Screen5();
+    core::PaintDataSetStatus = 0;
+    core::CurrentWork = kJob;
+    window.ShowScreen(5, 0);
+    page.SetDlgItemText(screen5::kUniqueCode, "SO-1");
+    page.SearchRecords();
+    ASSERT_EQ(page.HitCount(), 1);
+    EXPECT_EQ(Work().CoatType, 3);
+    EXPECT_EQ(Work().SolidCoatKind, 1);
+    EXPECT_EQ(page.GetDlgItem<platform::ui::ComboBox>(screen5::kCoatType).GetCurSel(), 3) << "Solid 2 Coat";
+    // Taking the row again after the kind was changed by hand restores the record's kind.
+    Work().SolidCoatKind = 0;
+    page.SelectResultRow(0);
+    EXPECT_EQ(Work().SolidCoatKind, 1);
+    EXPECT_EQ(page.GetDlgItem<platform::ui::ComboBox>(screen5::kCoatType).GetCurSel(), 3);
+    window.EndDialog(0);
+  });
+}
+
+TEST_F(TouchDatabaseTest, APersonAloneIsSearchedAsOriginFirstThenAsColourMatchingPerson) {
+  // Entry 0 matched AB, entry 1 was made from AB's formulation, entry 2 is someone else's.
+  const char* roles[3][2] = {{"xABx", ""}, {"", "ab"}, {"XY", ""}};
+  for (int e = 0; e < 3; ++e) {
+    database::DBHeader3Record items{};
+    platform::text::CopyToField(roles[e][0], items.item16[2]);
+    platform::text::CopyToField(roles[e][1], items.item16[3]);
+    database::testing::PutEntry(e, {"RED", "C" + std::to_string(e), "", "", ""}, {database::testing::StepSpec{}},
+                                &items);
+  }
+  Index();
+  Work().TargetSpectra = {};  // no target: the hits keep the database's order
+  struct Case {
+    const char* person;
+    std::vector<int> entries;
+  } cases[] = {{"AB", {1, 0}}, {"AB[]", {0}}, {"[AB]", {1}}};
+  for (const Case& c : cases) {
+    platform::text::CopyToField(c.person, std::span<char>(core::WorkPersonText(kJob, 0), 32));
+    JobPersonSet(Work()) = 1;
+    const DatabaseScreenHits found = FindDatabaseScreenHits(kJob, {});
+    EXPECT_EQ(found.kind, 2);
+    std::vector<int> entries(database::DBHitTable.entry, database::DBHitTable.entry + database::DBHitTable.count);
+    EXPECT_EQ(entries, c.entries) << c.person;
+  }
+  platform::text::CopyToField("AB]", std::span<char>(core::WorkPersonText(kJob, 0), 32));
+  EXPECT_TRUE(FindDatabaseScreenHits(kJob, {}).person_refused);
+  // The two hits load two candidates and clear the rest.
+  platform::text::CopyToField("AB", std::span<char>(core::WorkPersonText(kJob, 0), 32));
+  FindDatabaseScreenHits(kJob, {});
+  EXPECT_EQ(LoadDatabaseScreenHits(kJob, 2), 2);
+  EXPECT_EQ(CandidatePerson(core::OutputTable[0], 1), "ab");
+  EXPECT_EQ(core::OutputTable[2].PredictedSpectra[0][0], 0.0);
+}
+
+TEST_F(TouchDatabaseTest, TypedEntriesSurviveHidingAndJapaneseEditsTheRecordsColourName) {
+  JobOpenMode(kJob) = 2;
+  JobTargetSource(Work()) = 1;
+  platform::text::CopyToField("RED", JobColorName(Work()));
+  core::HitDisplayRows[0][6] = "AKA";
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    HRWDialog05& page = window.Screen5();
+    core::PaintDataSetStatus = 0;
+    core::CurrentWork = kJob;
+    core::CurrentOutput = 0;
+    window.ShowScreen(5, 0);
+    EXPECT_EQ(page.GetDlgItemText(screen5::kColorName), "RED");
+    page.SetDlgItemText(screen5::kCarModel, "SEDAN");
+    page.SetDlgItemText(screen5::kComment, "NOTE");
+    window.ShowScreen(2, 0);
+    window.ShowScreen(5, 0);
+    EXPECT_EQ(page.GetDlgItemText(screen5::kCarModel), "SEDAN");
+    EXPECT_EQ(page.GetDlgItemText(screen5::kComment), "NOTE");
+    EXPECT_EQ(FromField(Work().LongText), "NOTE");
+
+    window.ShowScreen(2, 0);
+    core::CurrentLanguage = 5;
+    window.ShowScreen(5, 0);
+    EXPECT_EQ(page.GetDlgItemText(screen5::kColorName), "AKA");
+    page.SetDlgItemText(screen5::kColorName, " AO ");
+    window.ShowScreen(2, 0);
+    EXPECT_EQ(core::HitDisplayRows[0][6], "AO");
+    EXPECT_EQ(FromField(JobColorName(Work())), "");
+    core::CurrentLanguage = 0;
+    window.EndDialog(0);
+  });
+}
+
+TEST_F(TouchDatabaseTest, AnUpdateUnderTheWorkNameKeepsTheEntrysCode) {
+  Entry(0, "RED", "AB-1", 0.3);
+  Index();
+  platform::text::CopyToField("AB-1", Work().Name);
+  core::CurrentHistoryStep = 0;
+  core::HistoryTable[0].Formula.Ids[0] = 1;
+  core::HistoryTable[0].Formula.Amounts[0] = 40.0;
+  Work().CoatType = 0;
+  JobOpenMode(kJob) = 1;
+  JobTargetSource(Work()) = 1;
+  core::AccessTargetData(kJob, core::kTargetWrite);  // the screen reloads the work from its files
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    HRWDialog05& page = window.Screen5();
+    core::PaintDataSetStatus = 0;
+    core::CurrentWork = kJob;
+    core::WorkNameInTitle = 1;  // the work name is the code (the window's start reads the setting)
+    window.ShowScreen(5, 0);
+    EXPECT_EQ(page.GetDlgItemText(screen5::kUniqueCode), "AB-1");
+    prompter_->QueueAnswer(platform::prompt::IDYES);  // store the formula without colour
+    prompter_->QueueAnswer(platform::prompt::IDYES);  // update AB-1
+    prompter_->QueueAnswer(platform::prompt::IDOK);
+    page.RegisterRecord();
+    window.EndDialog(0);
+  });
+  core::WorkNameInTitle = 0;
+  EXPECT_EQ(Shown().back(), "Update Completed. Unique Code:AB-1");
+  core::DBSetSelector = database::kPrivateSet;
+  Index();
+  EXPECT_EQ(database::EntriesWithUniqueCode("AB-1"), std::vector<int>{0});
+}
+
 TEST_F(TouchDatabaseTest, RegistrationNeverUpdatesAnEntryWhoseCodeOnlyBeginsWithTheTypedOne) {
   Entry(0, "RED", "AB-12", 0.3);
   Index();
@@ -536,6 +669,112 @@ TEST(TouchDatabaseScreen, ScrollTracksAndCoatItems) {
 
 namespace app::touch {
 namespace {
+
+TEST(TouchDatabaseScreen, ButtonModesAndResultRowTexts) {
+  using namespace screen5;
+  struct Case {
+    int source, mode;
+    bool search, remeasure;
+  } cases[] = {{0, 0, false, false}, {1, 0, true, true},   {2, 0, false, false},
+               {1, 1, false, true},  {0, 2, false, false}, {1, 2, false, false}};
+  for (const Case& c : cases) {
+    const int state = ScreenButtonState(c.source, c.mode);
+    EXPECT_EQ(ButtonIgnored(kSearch, state), c.search) << c.source << c.mode;
+    EXPECT_EQ(ButtonIgnored(kDisplay, state), c.search) << c.source << c.mode;
+    EXPECT_EQ(ButtonIgnored(kRemeasure, state), c.remeasure) << c.source << c.mode;
+    EXPECT_FALSE(ButtonIgnored(kRegist, state));
+    EXPECT_FALSE(ButtonIgnored(kPrinting, state));
+  }
+  EXPECT_EQ(ResultCoatText(109, 0), ": 3-COAT");
+  EXPECT_EQ(ResultCoatText(108, 12), ": DOUBLE");
+  EXPECT_EQ(ResultCoatText(1, 12), ": 2 LOP AO");
+  EXPECT_EQ(ResultCoatText(-1, 0), "");
+  EXPECT_EQ(ResultPersonText("AB", "CD"), "AB[CD]");
+  EXPECT_EQ(ResultPersonText("", "CD"), "[CD]");
+  EXPECT_EQ(ResultPersonText("AB", ""), "AB");
+}
+
+TEST_F(TouchDatabaseTest, RecordLinesFollowTheCoatLayout) {
+  core::GroupedFormula g;
+  core::SlotFormula slots;
+  std::int16_t extra_ids[10];
+  float extra_amounts[10] = {};
+  auto clear = [&] {
+    std::fill(std::begin(g.Ids), std::end(g.Ids), -1);
+    std::fill(std::begin(g.Amounts), std::end(g.Amounts), 0.0);
+    std::fill(std::begin(slots.Ids), std::end(slots.Ids), static_cast<std::int16_t>(-1));
+    std::fill(std::begin(slots.Layers), std::end(slots.Layers), std::uint8_t{0});
+    std::fill(std::begin(extra_ids), std::end(extra_ids), static_cast<std::int16_t>(-1));
+  };
+  // Kinds of the shown positions: H header, I item, T total.
+  auto kinds = [](const RecordLines& r) {
+    std::string k;
+    for (const RecordLines::Shown& s : r.shown) k += "HIT"[s.kind];
+    return k;
+  };
+  clear();
+  for (int i = 0; i < 3; ++i) g.Ids[i] = i + 1, g.Amounts[i] = 10.0;
+  extra_ids[0] = 2, extra_amounts[0] = 0.5f;
+  RecordLines two = BuildRecordLines(0, g, slots, extra_ids, extra_amounts, 12);
+  EXPECT_EQ(kinds(two), "IIIIT");
+  EXPECT_EQ(two.shown[0].text, " 1:C0-1                         100.0g");
+  EXPECT_EQ(two.table[3].cls, 4);
+  EXPECT_DOUBLE_EQ(two.table[3].grams, 5.0);
+  EXPECT_EQ(two.table[4].id, -1);
+  EXPECT_EQ(two.shown[4].text, "                       TOAN BO: 305.0g");
+
+  // Three-coat: base places 0-3 and flop 0, top places 4-5, metallic and flop 1-2; the numbers restart.
+  clear();
+  g.Ids[0] = 1, g.Amounts[0] = 10.0;
+  g.Ids[4] = 2, g.Amounts[4] = 5.0;
+  g.Ids[core::kMetallicSlot0] = 1, g.Amounts[core::kMetallicSlot0] = 2.0;
+  RecordLines three = BuildRecordLines(4, g, slots, extra_ids, extra_amounts, 12);
+  EXPECT_EQ(kinds(three), "HITHIIT");
+  EXPECT_EQ(three.shown[0].text, "BASE");
+  EXPECT_EQ(three.shown[3].position, 3);
+  EXPECT_EQ(three.shown[4].text.substr(0, 3), " 1:");
+  EXPECT_EQ(three.table[4].layer, 1);
+  EXPECT_EQ(three.shown[6].text, "                        TOTAL :  70.0g");
+  // Solid lists neither the metallic nor the second flop place.
+  g.Ids[core::kFlopSlot0 + 1] = 3, g.Amounts[core::kFlopSlot0 + 1] = 1.0;
+  EXPECT_EQ(kinds(BuildRecordLines(3, g, slots, extra_ids, extra_amounts, 0)), "IIT");
+  // Candy: flop places 0 and 1 in the base, 2 in the top.
+  clear();
+  for (int f = 0; f < 3; ++f) g.Ids[core::kFlopSlot0 + f] = f + 1, g.Amounts[core::kFlopSlot0 + f] = 1.0;
+  EXPECT_EQ(kinds(BuildRecordLines(6, g, slots, extra_ids, extra_amounts, 0)), "HIITHIT");
+  // Multi-layer: slots by class within a layer; no top coat while layer 1 is unused.
+  clear();
+  slots.Ids[0] = 1, slots.Classes[0] = 1, slots.Amounts[0] = 3.0;
+  slots.Ids[1] = 2, slots.Classes[1] = 0, slots.Amounts[1] = 4.0;
+  RecordLines multi = BuildRecordLines(108, g, slots, extra_ids, extra_amounts, 0);
+  EXPECT_EQ(kinds(multi), "HIIT");
+  EXPECT_EQ(multi.table[1].id, 2) << "absorption before metallic";
+  slots.Layers[0] = slots.Layers[1] = 1;
+  EXPECT_EQ(kinds(BuildRecordLines(108, g, slots, extra_ids, extra_amounts, 0)), "HTHIIT");
+
+  // The panel shows the work's current step rather than the chosen candidate.
+  clear();
+  core::HistoryRecord& step = core::HistoryTable[2];
+  step.Formula = g;
+  step.Formula.Ids[0] = 4, step.Formula.Amounts[0] = 7.0;
+  std::fill(std::begin(step.ExtraIds), std::end(step.ExtraIds), static_cast<std::int16_t>(-1));
+  core::OutputTable[0].Formula = g;
+  core::OutputTable[0].Formula.Ids[0] = 1, core::OutputTable[0].Formula.Amounts[0] = 9.0;
+  Work().CoatType = 0;
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    HRWDialog05& page = window.Screen5();
+    core::CurrentHistoryStep = 2;
+    core::CurrentOutput = 0;
+    page.PaintRecordDetail();
+    EXPECT_EQ(page.ShownLines().table[0].id, 4);
+    EXPECT_DOUBLE_EQ(page.ShownLines().table[0].grams, 70.0);
+    core::CurrentHistoryStep = -1;
+    page.PaintRecordDetail();
+    EXPECT_EQ(page.ShownLines().table[0].id, 1);
+    window.EndDialog(0);
+  });
+}
 
 TEST_F(TouchDatabaseTest, RecordLabelsOrderTheLinesAndSplitTheCans) {
   core::WorkRecord& w = core::WorkTable[kJob];
