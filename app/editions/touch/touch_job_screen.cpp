@@ -229,6 +229,26 @@ int WeighState(const core::HistoryRecord& h, int can) { return h.SideInt16[can =
 
 int Language() { return core::CurrentLanguage; }
 
+}  // namespace
+
+std::string_view RemainsRefusal(bool append, int step, int trial_kind, int weigh_state, double current_volume) {
+  const std::string_view not_possible =
+      Text3{"Can not perform this operation.", "その操作はできません。", "Cac hoat dong la khong the."}.Current();
+  if (!append || step < 0 || trial_kind == 0) return not_possible;
+  if (weigh_state == 0)
+    return Text3{"Not weighed.", "計量されていません。計量または最終計量をしてください。", "Khong can."}.Current();
+  // The remains become the next step's start weight, and step 9 has none after it.
+  if (step >= core::kHistorySteps - 1)
+    return Text3{"Cannot weigh the remains after 9 correction steps.", "修正9回以降は残塗料計量ができません。",
+                 "Khong the can phan thua sau 9 buoc hieu chinh."}
+        .Current();
+  if (current_volume == 0)
+    return Text3{"Current weight is Zero.", "現在量が計量されていません。", "Khong can."}.Current();
+  return {};
+}
+
+namespace {
+
 std::string FieldText(const char* field, std::size_t width) { return std::string(field, ::strnlen(field, width)); }
 
 std::string ColorantText(int category, int id) {
@@ -1317,6 +1337,17 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
   const bool two = tables_.layout->cans == 2;
   if (can >= tables_.layout->cans) return;
   int step = core::CurrentHistoryStep;
+  const bool append = w.CorrectionType != 0;
+  if (what == WeighStep::kLeftOver) {
+    core::HistoryRecord* h = step >= 0 && step < core::kHistorySteps ? &core::HistoryTable[step] : nullptr;
+    const std::string_view refusal =
+        RemainsRefusal(append, step, h ? h->TrialKind : 0, h ? WeighState(*h, can) : 0,
+                       h ? (two && can == 0 ? engine::BaseFinalWeight(*h) : engine::FinalWeight(*h)) : 0.0);
+    if (!refusal.empty()) {
+      Message(refusal, true);
+      return;
+    }
+  }
   if (step == -1 && core::CurrentOutput == -1) {
     Message(
         Text3{"Candidate selection was not completed.", "候補選択が完了していません。", "Chon CAND chua hoan thanh."}
@@ -1324,18 +1355,14 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
         true);
     return;
   }
-  const bool append = w.CorrectionType != 0;
-  if (step >= 0) {
+  if (step >= 0 && what != WeighStep::kLeftOver) {
     const core::HistoryRecord& h = core::HistoryTable[step];
     const int state = WeighState(h, can);
-    // A can is weighed once per step; its left-over only after it was weighed.
-    if ((what == WeighStep::kBatch && state >= 1 && state != 3) || (what == WeighStep::kFinal && state == 3) ||
-        (what == WeighStep::kLeftOver && (!append || state != 1))) {
+    // A can is weighed once per step.
+    if ((what == WeighStep::kBatch && state >= 1 && state != 3) || (what == WeighStep::kFinal && state == 3)) {
       Message(Text3{"Already Weighed.", "既に計量されています。", "Da co trong luong."}.Current(), true);
       return;
     }
-  } else if (what == WeighStep::kLeftOver) {
-    return;
   }
   SaveStepFromScreen();
   // Weighing a candidate makes the first step of it, which says which candidate it holds.
@@ -1401,11 +1428,12 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
     record.colorantIndex[i] = r.colorant;
     record.layer[i] = can;
     record.sourceSlot[i] = line_rows[i];
-    record.target[i] = what == WeighStep::kLeftOver ? 0.0 : plan.targets[i];
-    record.actual[i] = record.inCan[i] = plan.in_can[i];
+    // The remains are weighed against the recipe's share of what the can held, from an empty scale.
+    record.target[i] = what == WeighStep::kLeftOver ? lines[i].percent * quantity / 100.0 : plan.targets[i];
+    record.actual[i] = record.inCan[i] = what == WeighStep::kLeftOver ? 0.0 : plan.in_can[i];
     record.recipePercent[i] = lines[i].percent;
   }
-  record.batchTotal = plan.batch;
+  record.batchTotal = what == WeighStep::kLeftOver ? quantity : plan.batch;
   if (RunTouchWeighing(*this) != ui::IDOK) return;
 
   if (what == WeighStep::kLeftOver) {

@@ -90,6 +90,10 @@ extern const JobScreenTables kWorkScreenTables;
 // candidate uses a top-layer slot.
 bool UsesWorkScreen(int coat_type, const core::SlotFormula& candidate);
 
+// Why the remains of a can cannot be weighed now (empty when they can): `step` the current
+// step (-1 none), its kind and the can's weigh state and weighed quantity.
+std::string_view RemainsRefusal(bool append, int step, int trial_kind, int weigh_state, double current_volume);
+
 // The prints' texts and the pages of the shown rows (one per can, amounts in grams).
 struct JobPrint {
   gui::reports::JobPrintTexts texts;

@@ -363,12 +363,39 @@ TEST_F(TouchJobScreenTest, WeighingACandidateMakesTheFirstStepOfWhatTheScaleSaid
     // Weighed once: a second press is refused and nothing is handed to the scale.
     page.OnLButtonUp(0, {166, 465});
     EXPECT_EQ(Shown().back(), "Already Weighed.");
+    // A remade batch has no remains to weigh.
+    page.OnLButtonUp(0, {610, 519});  // LEFT OVER
+    EXPECT_EQ(Shown().back(), "Can not perform this operation.");
     // A cancelled weighing screen leaves the step as it was.
     core::HistoryTable[0].SideInt16[1] = 0;
     answers.AnswerNext(362, [] { return platform::ui::IDCANCEL; });
     page.OnLButtonUp(0, {166, 465});
     EXPECT_DOUBLE_EQ(engine::FinalWeight(core::HistoryTable[0]), 1010.0);
   });
+}
+
+TEST(TouchRemainsRefusalTest, RefusesInTheOrderOfTheChecks) {
+  core::CurrentLanguage = 0;
+  struct Case {
+    bool append;
+    int step, kind, state;
+    double volume;
+    std::string_view says;
+  };
+  const Case cases[] = {
+      {false, 0, 2, 1, 500, "Can not perform this operation."},  // remake mode, even when weighed
+      {true, -1, 0, 0, 0, "Can not perform this operation."},    // no step yet
+      {true, 2, 0, 1, 500, "Can not perform this operation."},   // an unused step
+      {true, 2, 1, 0, 0, "Not weighed."},
+      {true, 9, 2, 1, 0, "Cannot weigh the remains after 9 correction steps."},
+      {true, 3, 2, 1, 0, "Current weight is Zero."},
+      {true, 8, 2, 1, 500, ""},  // the last step with a next one to start
+      {true, 1, 2, 3, 500, ""},  // after a final weighing
+      {true, 1, 2, 2, 500, ""},  // weighed again
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(RemainsRefusal(c.append, c.step, c.kind, c.state, c.volume), c.says)
+        << "step " << c.step << " state " << c.state;
 }
 
 TEST_F(TouchJobScreenTest, AWeighedLeftOverStartsTheNextCorrection) {
@@ -388,8 +415,14 @@ TEST_F(TouchJobScreenTest, AWeighedLeftOverStartsTheNextCorrection) {
     EXPECT_EQ(core::CurrentHistoryStep, 0);
     platform::testkit::ModalAnswers answers;
     answers.AnswerNext(362, [] {
-      EXPECT_EQ(core::TouchWeighingJob.mode, core::kWeighLeftOver);
-      core::TouchWeighingJob.batchTotal = 350.0;  // what the screen read back as left over
+      core::TouchWeighingJobRecord& job = core::TouchWeighingJob;
+      EXPECT_EQ(job.mode, core::kWeighLeftOver);
+      // The scale is handed what the can held and each colorant's share of it, from nothing weighed.
+      EXPECT_DOUBLE_EQ(job.batchTotal, 500.0);
+      EXPECT_DOUBLE_EQ(job.target[0], 300.0);
+      EXPECT_DOUBLE_EQ(job.target[1], 200.0);
+      EXPECT_DOUBLE_EQ(job.actual[0], 0.0);
+      job.batchTotal = 350.0;  // what the screen read back as left over
       return platform::ui::IDOK;
     });
     page.OnLButtonUp(0, {610, 519});  // LEFT OVER
