@@ -25,6 +25,9 @@ TEST(TouchInstruments, EachRuleHoldsForTheModelsTheScreensName) {
                {10, 19, 33, 34, 41, 42});
   ExpectModels("measure dialog", [](const TouchInstrument& t) { return t.measuring == TouchMeasuring::kMeasureDialog; },
                {12});
+  ExpectModels("search screen's sensor-memory reading",
+               [](const TouchInstrument& t) { return SearchScreenReading(t.model) == TouchMeasuring::kSensorMemory; },
+               {0, 10, 19, 20, 21, 33, 34, 41, 42});
   ExpectModels("memory by library", &TouchInstrument::memory_by_library, {12, 19, 20, 21, 33, 34, 41, 42});
   ExpectModels("delete refused", &TouchInstrument::delete_refused, {0, 1, 4, 8, 9, 10, 12, 13, 14, 25, 31, 32});
   ExpectModels("stored target texture", &TouchInstrument::stored_target_texture, {12, 41});

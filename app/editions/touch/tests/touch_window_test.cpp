@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/editions/touch/hrw_dialog05.h"
+#include "app/editions/touch/hrw_measure.h"
 #include "app/editions/touch/touch_calc_hooks.h"
 #include "app/editions/touch/touch_menu_window.h"
 #include "app/mainwindow/tests/calc_test_support.h"
@@ -18,11 +19,13 @@
 #include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calc_progress.h"
+#include "core/data/state/measurement_exchange.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_substitutes.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
+#include "gui/measurement/measure_dialog.h"
 #include "platform/testkit/driver.h"
 #include "platform/ui/user_input.h"
 
@@ -458,6 +461,105 @@ TEST_F(TouchWindowTest, TheFormulationLinesStandOnTheListBackground) {
     EXPECT_EQ(image->GetPixel(origin.x + 346 + 27, origin.y + 276 + 8), list);
     window.EndDialog(0);
   });
+}
+
+// TARGET READING opens the instrument's reading screen; OK stores the reading as the work's
+// target (and, for an initial-formula job, as its first trial); anything else changes nothing.
+TEST_F(TouchWindowTest, TargetReadingTakesTheReadingAsTheTarget) {
+  const int model = core::CurrentInstrumentModel;
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    window.ShowScreen(2, 0);
+    HRWDialog02& page = window.Screen2();
+    const int w = core::CurrentWork;
+    core::WorkRecord& work = core::WorkTable[w];
+    work.CorrectionType = 2;
+    work.TargetSpectra = {};
+    core::HistoryTable[0] = {};
+    core::HistoryTable[0].ColourValues[1][3] = 4.0;
+    core::CurrentInstrumentModel = 10;  // the sensor-memory screen
+    platform::testkit::ModalAnswers answers;
+    answers.AnswerNext(kMeasureDialogId, [] {
+      for (auto& g : core::MeasurementResult.Spectra) g.fill(0.25);
+      return platform::ui::IDOK;
+    });
+    page.OnLButtonUp(0, {290, 270});  // the caption's corner belongs to it
+    ASSERT_EQ(answers.Answered(), std::vector<int>{kMeasureDialogId});
+    EXPECT_DOUBLE_EQ(work.TargetSpectra[0][0], 0.25);
+    EXPECT_EQ(core::CurrentHistoryStep, 0);
+    EXPECT_EQ(core::HistoryTable[0].TrialKind, 2);
+    EXPECT_DOUBLE_EQ(core::HistoryTable[0].TrialSpectra[2][5], 0.25);
+    EXPECT_EQ(core::HistoryTable[0].ColourValues[1][3], 0.0);
+    // A cancelled reading keeps the target; a job of another condition keeps its steps.
+    work.CorrectionType = 1;
+    core::HistoryTable[0] = {};
+    answers.AnswerNext(kMeasureDialogId, [] {
+      for (auto& g : core::MeasurementResult.Spectra) g.fill(0.5);
+      return platform::ui::IDCANCEL;
+    });
+    page.OnLButtonUp(0, {35, 240});
+    EXPECT_DOUBLE_EQ(work.TargetSpectra[0][0], 0.25);
+    answers.AnswerNext(kMeasureDialogId, [] {
+      for (auto& g : core::MeasurementResult.Spectra) g.fill(0.5);
+      return platform::ui::IDOK;
+    });
+    page.OnLButtonUp(0, {100, 250});
+    EXPECT_DOUBLE_EQ(work.TargetSpectra[0][0], 0.5);
+    EXPECT_EQ(core::HistoryTable[0].TrialKind, 0);
+
+    // The measurement dialog's instrument reads there; one without a reading screen reads nothing.
+    core::CurrentInstrumentModel = 12;
+    answers.AnswerNext(gui::measurement::kMeasureDialogId, [] { return platform::ui::IDCANCEL; });
+    page.OnLButtonUp(0, {100, 250});
+    core::CurrentInstrumentModel = 1;
+    page.OnLButtonUp(0, {100, 250});
+    EXPECT_EQ(answers.Answered(), (std::vector<int>{kMeasureDialogId, kMeasureDialogId, kMeasureDialogId,
+                                                    gui::measurement::kMeasureDialogId}));
+    window.EndDialog(0);
+  });
+  core::CurrentInstrumentModel = model;
+}
+
+// The bodies of the result columns switch the target and result panels to the measured
+// pictures, for the tri-effect instruments only; CCM does nothing for a work that is not solid.
+TEST_F(TouchWindowTest, ScreenTwoBodiesSwitchPicturesOnlyForTriEffectAndCcmOnlyForSolid) {
+  const int model = core::CurrentInstrumentModel;
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
+    window.ShowScreen(2, 0);
+    HRWDialog02& page = window.Screen2();
+    core::CurrentInstrumentModel = 10;
+    page.OnLButtonUp(0, {500, 300});
+    EXPECT_EQ(page.TargetPanelMode(), 0);
+    core::CurrentInstrumentModel = 41;
+    for (const platform::ui::Point p : {platform::ui::Point{347, 268}, {906, 485}, {1206, 300}}) {
+      const int before = page.TargetPanelMode();
+      page.OnLButtonUp(0, p);
+      EXPECT_EQ(page.TargetPanelMode(), 1 - before) << p.x;
+      EXPECT_EQ(page.ResultPanelMode(), 1 - before) << p.x;
+    }
+    d.Paint();
+    // Showing the screen again starts from the appearance.
+    page.OnShowWindow(true, 0);
+    EXPECT_EQ(page.TargetPanelMode(), 0);
+
+    core::WorkTable[core::CurrentWork].CoatType = 0;
+    const std::size_t shown = Shown().size();
+    page.OnLButtonUp(0, {200, 570});  // CCM
+    EXPECT_EQ(Shown().size(), shown);
+    EXPECT_FALSE(window.Core().Calc().Active());
+
+    // A double click flips the shared appearance inside a panel only.
+    const int mode = core::AppearanceRenderMode;
+    page.OnLButtonDblClk(0, {300, 400});
+    EXPECT_EQ(core::AppearanceRenderMode, mode);
+    page.OnLButtonDblClk(0, {100, 400});
+    EXPECT_EQ(core::AppearanceRenderMode, core::FlipRenderMode(mode));
+    page.OnLButtonDblClk(0, {1225, 262});
+    EXPECT_EQ(core::AppearanceRenderMode, mode);
+    window.EndDialog(0);
+  });
+  core::CurrentInstrumentModel = model;
 }
 
 TEST_F(TouchWindowTest, ScreenTwoKeepsTheUniqueCodeCarMakerAndJobIdOfTheWork) {
