@@ -80,8 +80,6 @@ const ui::DialogTemplate kTemplate{
     kScreen2DialogId, "",  kScreenWidth, kScreenHeight - kPageTop, "Meiryo UI", 10, ui::WS_CHILD | ui::DS_CONTROL,
     kControls,        true};
 
-constexpr std::string_view kCoatEntries[6] = {"", "2COAT", "SOLID", "3COAT", "CANDY", "MULTI"};
-
 gfx::Font LabelFont() { return TouchFont("Meiryo UI", 18, 6, 700); }
 
 std::string FieldText(const char* field, std::size_t width) { return std::string(field, ::strnlen(field, width)); }
@@ -104,9 +102,6 @@ bool HRWDialog02::OnInitDialog() {
   scroll_h_ = LoadTouchPicture("HRW_scrollH.bmp");
   scroll_v_ = LoadTouchPicture("HRW_scrollV.bmp");
   selected_ = core::CurrentOutput;
-  if (auto combo = GetDlgItem<ui::ComboBox>(screen2::kCoatType)) {
-    for (std::string_view entry : kCoatEntries) combo.InsertString(-1, entry);
-  }
   return true;
 }
 
@@ -114,9 +109,15 @@ void HRWDialog02::ExchangeToControls() {
   const core::WorkRecord& work = core::WorkTable[core::CurrentWork];
   SetDlgItemText(screen2::kColorCode, FieldText(work.HeaderText1, sizeof work.HeaderText1));
   SetDlgItemText(screen2::kPersonInCharge, FieldText(core::WorkPersonText(core::CurrentWork, 0), 32));
-  if (auto combo = GetDlgItem<ui::ComboBox>(screen2::kCoatType))
-    combo.SetCurSel(core::WorkCoatTypeChosen[static_cast<std::size_t>(core::CurrentWork)] ? CoatItemOf(work.CoatType)
-                                                                                          : 0);
+  if (auto combo = GetDlgItem<ui::ComboBox>(screen2::kCoatType)) {
+    // The paint line's list in the current language.
+    combo.ResetContent();
+    const CoatItems items = CoatTypeItems(core::PaintType, core::CurrentLanguage);
+    for (int i = 0; i < items.count; ++i) combo.InsertString(-1, items.texts[static_cast<std::size_t>(i)]);
+    combo.SetCurSel(core::WorkCoatTypeChosen[static_cast<std::size_t>(core::CurrentWork)]
+                        ? CoatItemOfWork(core::PaintType, work.CoatType, work.SolidCoatKind)
+                        : 0);
+  }
   SetDlgItemText(screen2::kUniqueCode, FieldText(work.HeaderText2, sizeof work.HeaderText2));
   unique_code_ = GetDlgItemText(screen2::kUniqueCode);
   if (auto maker = GetDlgItem<ui::ComboBox>(screen2::kCarMaker)) {
@@ -130,8 +131,13 @@ void HRWDialog02::ExchangeToControls() {
 }
 
 void HRWDialog02::OnShowWindow(bool show, unsigned) {
+  const bool was_active = screen_active_;
   screen_active_ = false;
-  if (!show) return;
+  if (!show) {
+    // Leaving the screen stores what its fields show.
+    if (was_active) SaveSearchFields();
+    return;
+  }
   selected_ = core::CurrentOutput;
   line_scroll_.fill(0);
   layer_view_ = show_comment_ = 0;
@@ -357,10 +363,15 @@ void HRWDialog02::OnKillFocusColorCode() {
 
 void HRWDialog02::OnKillFocusPersonInCharge() {
   if (!screen_active_) return;
-  std::string text = GetDlgItemText(screen2::kPersonInCharge);
-  if (text.size() > 31) text.resize(31);
-  const PersonParts parts = CheckPersonInChargeFormat(text, true);
+  const std::string text = GetDlgItemText(screen2::kPersonInCharge);
   char* stored = core::WorkPersonText(core::CurrentWork, 0);
+  // A text the field cannot hold whole is refused, not cut.
+  if (text.size() > 31) {
+    SetDlgItemText(screen2::kPersonInCharge, FieldText(stored, 32));
+    TouchMessage(kPersonLengthMessage.Current(), platform::prompt::MB_OK | platform::prompt::MB_ICONERROR);
+    return;
+  }
+  const PersonParts parts = CheckPersonInChargeFormat(text, true);
   if (parts.shape == -1) {
     if (parts.broken)
       TouchMessage(kPersonFormatMessage.Current(), platform::prompt::MB_OK | platform::prompt::MB_ICONERROR);
@@ -376,7 +387,9 @@ void HRWDialog02::OnSelChangeCoatType() {
   auto combo = GetDlgItem<ui::ComboBox>(screen2::kCoatType);
   const int selection = combo ? combo.GetCurSel() : 0;
   core::WorkRecord& work = core::WorkTable[core::CurrentWork];
-  work.CoatType = CoatTypeOfItem(selection, work.CoatType);
+  const CoatChoice choice = CoatOfItem(core::PaintType, selection, -1);
+  work.CoatType = choice.coat_type;
+  if (choice.solid_kind >= 0) work.SolidCoatKind = static_cast<std::int16_t>(choice.solid_kind);
   core::WorkCoatTypeChosen[static_cast<std::size_t>(core::CurrentWork)] = selection > 0 ? 1 : 0;
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
   Invalidate(false);

@@ -17,6 +17,7 @@
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/touch_state.h"
+#include "database/series_kinds.h"
 #include "engine/recipe/formula_objectives.h"
 #include "engine/recipe/job_fields.h"
 #include "engine/recipe/layer_plan.h"
@@ -265,11 +266,22 @@ void HRWDialog02::SelectResultColumn(int column) {
   core::CurrentOutput = r;
   core::HistoryTable[0].StepValue = r;
   core::AccessHistoryData(core::CurrentWork, 0, core::kHistoryWrite);
-  core::WorkRecord& work = core::WorkTable[core::CurrentWork];
+  const int w = core::CurrentWork;
+  core::WorkRecord& work = core::WorkTable[w];
   work.CoatType = o.OutputMark1;
+  if (core::IsSolid(work.CoatType) && !database::PaintLineWithoutSolidKinds(core::PaintType)) {
+    const int kind = database::TrialLacksSeriesColorant();
+    if (kind >= 0) work.SolidCoatKind = static_cast<std::int16_t>(kind);
+  }
+  std::string person = TakeResultTexts(w, r);
+  // A text the field cannot hold is the work's person alone.
+  if (person.size() > 31) person = FieldOf(core::WorkPersonInCharge(w), 32);
+  platform::text::CopyToField(person, std::span<char>(core::WorkPersonText(w, 2), 32));
+  platform::text::CopyToField(person, std::span<char>(core::WorkPersonText(w, 0), 32));
+  ExchangeToControls();
   {
     const core::ScopedMeasureType first_image(1);
-    core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+    core::AccessTargetData(w, core::kTargetWrite);
   }
   Invalidate(false);
 }

@@ -12,6 +12,7 @@
 #include "app/editions/touch/hrw_measure.h"
 #include "app/editions/touch/touch_calc_hooks.h"
 #include "app/editions/touch/touch_menu_window.h"
+#include "app/editions/touch/touch_search_steps.h"
 #include "app/mainwindow/tests/calc_test_support.h"
 #include "core/data/global_objects.h"
 #include "core/data/records/history_files.h"
@@ -27,6 +28,7 @@
 #include "core/data/work_tables.h"
 #include "gui/measurement/measure_dialog.h"
 #include "platform/testkit/driver.h"
+#include "platform/text/text.h"
 #include "platform/ui/user_input.h"
 
 namespace app::touch {
@@ -560,6 +562,92 @@ TEST_F(TouchWindowTest, ScreenTwoBodiesSwitchPicturesOnlyForTriEffectAndCcmOnlyF
     window.EndDialog(0);
   });
   core::CurrentInstrumentModel = model;
+}
+
+// The coat-type list is the paint line's: the two-solid lines store the solid kind the CCM
+// preset reads. A person text too long for its field is refused whole, not cut.
+TEST_F(TouchWindowTest, ScreenTwoStoresTheSolidKindAndRefusesALongPerson) {
+  const std::int16_t line = core::PaintType;
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    core::PaintType = 0;
+    window.ShowScreen(2, 0);
+    HRWDialog02& page = window.Screen2();
+    core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+    auto coat = page.GetDlgItem<platform::ui::ComboBox>(screen2::kCoatType);
+    ASSERT_EQ(coat.GetCount(), 7);
+    coat.SetCurSel(3);  // "Solid 2 Coat"
+    page.OnSelChangeCoatType();
+    EXPECT_EQ(w.CoatType, 3);
+    EXPECT_EQ(w.SolidCoatKind, 1);
+    page.OnShowWindow(true, 0);
+    EXPECT_EQ(coat.GetCurSel(), 3);
+    core::PaintType = 3;  // one solid
+    page.OnShowWindow(true, 0);
+    EXPECT_EQ(coat.GetCount(), 6);
+    EXPECT_EQ(coat.GetCurSel(), 2);
+
+    const std::string kept = "SATO[ITO]";
+    page.SetDlgItemText(screen2::kPersonInCharge, kept);
+    page.OnKillFocusPersonInCharge();
+    EXPECT_EQ(std::string(core::WorkPersonText(core::CurrentWork, 0)), kept);
+    page.SetDlgItemText(screen2::kPersonInCharge, std::string(32, 'A'));
+    page.OnKillFocusPersonInCharge();
+    EXPECT_EQ(Shown().back(), "Within 32 charactor required.");
+    EXPECT_EQ(std::string(core::WorkPersonText(core::CurrentWork, 0)), kept);
+    EXPECT_EQ(page.GetDlgItemText(screen2::kPersonInCharge), kept);
+
+    // Leaving the screen stores what its fields show.
+    page.SetDlgItemText(screen2::kColorCode, "NH-731P");
+    page.OnShowWindow(false, 0);
+    EXPECT_STREQ(w.HeaderText1, "NH-731P");
+    window.EndDialog(0);
+  });
+  core::PaintType = line;
+}
+
+// A result taken from its column brings its comments and the person text of its formula.
+TEST_F(TouchWindowTest, ATakenResultBringsItsCommentsAndPerson) {
+  core::OutputRecord& o = core::OutputTable[1];
+  for (auto& id : o.Formula.Ids) id = -1;
+  for (auto& id : o.Slots.Ids) id = -1;
+  o.Formula.Ids[0] = 1;
+  o.OutputMark1 = 0;
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    window.ShowScreen(2, 0);
+    HRWDialog02& page = window.Screen2();
+    const int w = core::CurrentWork;
+    core::HistoryTable[0] = {};
+    core::HitDisplayRows[1][14] = "FIRST";
+    core::HitDisplayRows[1][16] = "SECOND";
+    const struct {
+      std::string person, originator, matching, expected;
+    } cases[] = {
+        {"SATO", "ITO", "KATO", "SATO[ITO]"},
+        {"SATO", "", "KATO", "SATO[KATO]"},
+        {"", "ITO", "KATO", "[KATO]"},
+        {"", "ITO", "", "[ITO]"},
+        {"SATO", "", "", "SATO"},
+        // 15 + 15 characters with the brackets: 32, more than the field holds.
+        {std::string(15, 'P'), std::string(15, 'O'), "", std::string(15, 'P')},
+    };
+    for (const auto& c : cases) {
+      core::CurrentOutput = 0;
+      page.OnShowWindow(true, 0);  // result 0 is the selected one again
+      platform::text::CopyToField(c.person, std::span<char>(core::WorkPersonInCharge(w), 32));
+      platform::text::CopyToField(c.matching, CandidatePersonField(o, 0));
+      platform::text::CopyToField(c.originator, CandidatePersonField(o, 1));
+      page.OnLButtonUp(0, {700, 90});
+      ASSERT_EQ(page.SelectedResult(), 1) << c.expected;
+      EXPECT_EQ(std::string(core::WorkPersonText(w, 2)), c.expected);
+      EXPECT_EQ(std::string(core::WorkPersonText(w, 0)), c.expected);
+      EXPECT_EQ(page.GetDlgItemText(screen2::kPersonInCharge), c.expected);
+    }
+    EXPECT_STREQ(core::WorkTable[w].LongText, "FIRST");
+    EXPECT_STREQ(core::WorkTable[w].LongText + 32, "SECOND");
+    window.EndDialog(0);
+  });
 }
 
 TEST_F(TouchWindowTest, ScreenTwoKeepsTheUniqueCodeCarMakerAndJobIdOfTheWork) {
