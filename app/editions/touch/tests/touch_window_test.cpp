@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -15,8 +16,10 @@
 #include "app/editions/touch/touch_search_steps.h"
 #include "app/mainwindow/tests/calc_test_support.h"
 #include "core/data/global_objects.h"
+#include "core/data/records/data_paths.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/output_files.h"
+#include "core/data/records/sample_images.h"
 #include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calc_progress.h"
@@ -27,6 +30,7 @@
 #include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
 #include "gui/measurement/measure_dialog.h"
+#include "platform/fs/fs.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
 #include "platform/ui/user_input.h"
@@ -604,6 +608,40 @@ TEST_F(TouchWindowTest, ScreenTwoStoresTheSolidKindAndRefusesALongPerson) {
     window.EndDialog(0);
   });
   core::PaintType = line;
+}
+
+// DATA CLEAR of a work measured by a picture-taking instrument removes the work's pictures,
+// so that the emptied work shows none of its predecessor's.
+TEST_F(TouchWindowTest, DataClearRemovesTheWorksPictures) {
+  const int model = core::CurrentInstrumentModel, status = core::PaintDataSetStatus;
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    window.ShowScreen(1, 0);
+    core::CurrentInstrumentModel = 41;
+    core::PaintDataSetStatus = 0;  // a folder without the paint data set clears nothing
+    const core::DataPathTableRecord kept_paths = core::DataPathTable;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "touch_clear_pictures";
+    std::filesystem::create_directories(folder);
+    core::DataPathTable.ImageWorkTDFolder = core::DataPathTable.ImageWorkODFolder =
+        core::DataPathTable.ImageWorkHDFolder = folder.string();
+    const int w = HRWDialog01::WorkListTop + 1;
+    const std::string pictures[] = {core::BuildSampleImagePath(core::kImageSourceWork, 0, w, 0, 0, 1),
+                                    core::BuildSampleImagePath(core::kImageSourceWork, 1, w, 57, 0, 3),
+                                    core::BuildSampleImagePath(core::kImageSourceWork, 2, w, 9, 0, 2)};
+    const std::string other = core::BuildSampleImagePath(core::kImageSourceWork, 0, w + 1, 0, 0, 1);
+    for (const std::string& path : {pictures[0], pictures[1], pictures[2], other})
+      ASSERT_TRUE(platform::fs::WriteFileAtomically(path, std::string_view("BM")));
+    prompter_->QueueAnswer(platform::prompt::IDYES);
+    window.Screen1().OnLButtonUp(0, {600, 580});  // DATA CLEAR of the second card
+    EXPECT_EQ(Shown().back(), "Data Delete Completed.");
+    for (const std::string& path : pictures) EXPECT_FALSE(platform::fs::FileExists(path)) << path;
+    EXPECT_TRUE(platform::fs::FileExists(other));
+    core::DataPathTable = kept_paths;
+    std::filesystem::remove_all(folder);
+    window.EndDialog(0);
+  });
+  core::CurrentInstrumentModel = model;
+  core::PaintDataSetStatus = status;
 }
 
 // A result taken from its column brings its comments and the person text of its formula.
