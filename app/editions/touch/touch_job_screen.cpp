@@ -231,6 +231,35 @@ int Language() { return core::CurrentLanguage; }
 
 }  // namespace
 
+std::string_view WeighingOrderRefusal(bool final_weighing, bool append, int trial_kind, int weigh_state) {
+  // A remade batch may be weighed again; an appended one in the order weigh, read, remains.
+  if (!append) return {};
+  const bool read = trial_kind == 2;
+  const int row = read && weigh_state == 2 ? 0 : read ? 1 : weigh_state == 2 ? 2 : weigh_state == 1 ? 3 : -1;
+  if (row < 0) return {};
+  static constexpr Text3 kWeighing[4] = {
+      {"Actual color is already measured and the remains are already weighed. Please go next step.",
+       "次の回に進んでから計量してください。", "Can phan con thua trong buoc tiep theo."},
+      {"Actual color is already measured. Please weigh the remains and go next step.",
+       "残塗料計量し、次の回に進んでから計量してください。", "Can phan con lai va tinh toan trong buoc tiep theo."},
+      {"The remains are already weighed. Please measure the actural color and go next step.",
+       "現在色読み込みし、次の回に進んでから計量してください。",
+       "Vui long do mau thuc te va can trong buoc tiep theo."},
+      {"Already Weighed. Please measure the actural color and weigh the remains",
+       "既に計量（または最終計量）されています。現在色読み込みと残塗料計量をしてください。",
+       "Da can roi.Vui long do mau thuc te va can luong con lai trong buoc tiep theo."}};
+  static constexpr Text3 kFinal[4] = {
+      {kWeighing[0].english, "次の回に進んでから最終計量してください。",
+       "Vui long can phan con lai trong buoc tiep theo."},
+      {kWeighing[1].english, "残塗料計量し、次の回に進んでから最終計量してください。",
+       "Hay can phan con lai va thuc hien buoc tiep theo."},
+      {kWeighing[2].english, "現在色読み込みし、次の回に進んでから最終計量してください。",
+       "Da can. Vui long do mau thuc te va can trong buoc tiep theo."},
+      kWeighing[3]};
+  // These texts follow the language code alone: English for every code but 5 and 12.
+  return (final_weighing ? kFinal : kWeighing)[row].For(core::CurrentLanguage);
+}
+
 std::string_view RemainsRefusal(bool append, int step, int trial_kind, int weigh_state, double current_volume) {
   const std::string_view not_possible =
       Text3{"Can not perform this operation.", "その操作はできません。", "Cac hoat dong la khong the."}.Current();
@@ -1355,12 +1384,19 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
         true);
     return;
   }
+  if (what == WeighStep::kFinal && state_.TargetVolume(can) == 0) {
+    Message(Text3{"Target Volume is Zero. Please set Target Volume.", "目標量が設定されていません。設定してください。",
+                  "Muc tieu chua duoc dat. Vui long dat muc tieu."}
+                .Current(),
+            true);
+    return;
+  }
   if (step >= 0 && what != WeighStep::kLeftOver) {
     const core::HistoryRecord& h = core::HistoryTable[step];
-    const int state = WeighState(h, can);
-    // A can is weighed once per step.
-    if ((what == WeighStep::kBatch && state >= 1 && state != 3) || (what == WeighStep::kFinal && state == 3)) {
-      Message(Text3{"Already Weighed.", "既に計量されています。", "Da co trong luong."}.Current(), true);
+    const std::string_view refusal =
+        WeighingOrderRefusal(what == WeighStep::kFinal, append, h.TrialKind, WeighState(h, can));
+    if (!refusal.empty()) {
+      Message(refusal, true);
       return;
     }
   }

@@ -360,18 +360,46 @@ TEST_F(TouchJobScreenTest, WeighingACandidateMakesTheFirstStepOfWhatTheScaleSaid
     EXPECT_EQ(h.SideInt16[1], 1) << "weighed";
     EXPECT_DOUBLE_EQ(engine::FinalWeight(h), 1010.0);
     EXPECT_NEAR(h.Formula.Amounts[0], 600.0 / 1010.0 * 100.0, 1e-9);
-    // Weighed once: a second press is refused and nothing is handed to the scale.
-    page.OnLButtonUp(0, {166, 465});
-    EXPECT_EQ(Shown().back(), "Already Weighed.");
     // A remade batch has no remains to weigh.
     page.OnLButtonUp(0, {610, 519});  // LEFT OVER
     EXPECT_EQ(Shown().back(), "Can not perform this operation.");
-    // A cancelled weighing screen leaves the step as it was.
-    core::HistoryTable[0].SideInt16[1] = 0;
+    // A remade batch may be weighed again; a cancelled weighing screen leaves the step as it was.
     answers.AnswerNext(362, [] { return platform::ui::IDCANCEL; });
     page.OnLButtonUp(0, {166, 465});
+    EXPECT_EQ(answers.Answered().size(), 2u);
     EXPECT_DOUBLE_EQ(engine::FinalWeight(core::HistoryTable[0]), 1010.0);
+    // An appended one waits for its colour and remains first, and nothing is handed to the scale.
+    Work().CorrectionType = 1;
+    page.OnLButtonUp(0, {166, 465});
+    EXPECT_EQ(Shown().back(), "Already Weighed. Please measure the actural color and weigh the remains");
+    EXPECT_EQ(answers.Answered().size(), 2u);
   });
+}
+
+TEST(TouchWeighingOrderTest, AnAppendedStepIsWeighedReadAndItsRemainsWeighedInThatOrder) {
+  core::CurrentLanguage = 0;
+  struct Case {
+    bool append;
+    int kind, state;
+    std::string_view says;
+  };
+  const Case cases[] = {
+      {false, 2, 1, ""},  // a remade batch, even weighed and read
+      {true, 2, 2, "Actual color is already measured and the remains are already weighed. Please go next step."},
+      {true, 2, 3, "Actual color is already measured. Please weigh the remains and go next step."},
+      {true, 1, 2, "The remains are already weighed. Please measure the actural color and go next step."},
+      {true, 1, 1, "Already Weighed. Please measure the actural color and weigh the remains"},
+      {true, 1, 3, ""},  // final-weighed without its colour: weighed again
+      {true, 1, 0, ""},
+  };
+  for (const Case& c : cases)
+    for (bool final_weighing : {false, true})
+      EXPECT_EQ(WeighingOrderRefusal(final_weighing, c.append, c.kind, c.state), c.says)
+          << c.kind << " " << c.state << " " << final_weighing;
+  core::CurrentLanguage = 5;
+  EXPECT_EQ(WeighingOrderRefusal(true, true, 2, 2), "次の回に進んでから最終計量してください。");
+  EXPECT_EQ(WeighingOrderRefusal(false, true, 2, 2), "次の回に進んでから計量してください。");
+  core::CurrentLanguage = 0;
 }
 
 TEST(TouchRemainsRefusalTest, RefusesInTheOrderOfTheChecks) {
