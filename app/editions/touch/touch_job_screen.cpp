@@ -1402,16 +1402,26 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
   }
   SaveStepFromScreen();
   // Weighing a candidate makes the first step of it, which says which candidate it holds.
-  if (step == -1) {
+  const bool taken_over = step == -1;
+  if (taken_over) {
     step = core::CurrentHistoryStep = 0;
     core::HistoryRecord& h0 = core::HistoryTable[0];
     const int candidate = std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1);
     StoreStepFormula(StepFormulaOf(core::OutputTable[candidate]), h0);
     h0.TrialSpectra = core::OutputTable[candidate].PredictedSpectra;
+    std::memcpy(h0.ColourValues, core::OutputTable[candidate].ColourValues, sizeof h0.ColourValues);
     h0.StepValue = candidate;
     h0.TrialKind = 1;
     LoadStepIntoScreen();
   }
+  // A candidate refused or weighed for nothing is no step.
+  const auto undo_takeover = [&] {
+    if (!taken_over) return;
+    core::ClearHistoryStep(core::HistoryTable[0]);
+    core::AccessHistoryData(job, 0, core::kHistoryWrite);
+    core::CurrentHistoryStep = -1;
+    LoadStepIntoScreen();
+  };
   core::HistoryRecord& h = core::HistoryTable[step];
   double& quantity = two && can == 0 ? engine::BaseFinalWeight(h) : engine::FinalWeight(h);
   double& before = two && can == 0 ? engine::BaseWeightBeforeAdding(h) : engine::WeightBeforeAdding(h);
@@ -1450,6 +1460,7 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
                   "現在量が目標量を超えています。正しい値を設定してください。", "Khoi luong hien tai lon hon muc tieu."}
                 .Current(),
             true);
+    undo_takeover();
     return;
   }
   core::TouchWeighingJobRecord& record = core::TouchWeighingJob;
@@ -1470,7 +1481,10 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
     record.recipePercent[i] = lines[i].percent;
   }
   record.batchTotal = what == WeighStep::kLeftOver ? quantity : plan.batch;
-  if (RunTouchWeighing(*this) != ui::IDOK) return;
+  if (RunTouchWeighing(*this) != ui::IDOK) {
+    undo_takeover();
+    return;
+  }
 
   if (what == WeighStep::kLeftOver) {
     // The paint left in the can is what the next correction starts from.

@@ -341,8 +341,14 @@ TEST_F(TouchJobScreenTest, WeighingACandidateMakesTheFirstStepOfWhatTheScaleSaid
   Work().CoatType = 0;
   SetCandidateFormula(0, 2, 60.0, 3, 40.0);
   core::OutputTable[0].PredictedSpectra[0][0] = 0.4;
+  core::OutputTable[0].ColourValues[1][3] = 2.5;
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
     platform::testkit::ModalAnswers answers;
+    // A candidate whose weighing is cancelled makes no step.
+    answers.AnswerNext(362, [] { return platform::ui::IDCANCEL; });
+    page.OnLButtonUp(0, {166, 465});  // WEIGHING
+    EXPECT_EQ(core::CurrentHistoryStep, -1);
+    EXPECT_EQ(core::HistoryTable[0].TrialKind, 0);
     std::vector<double> targets;
     answers.AnswerNext(362, [&] {
       core::TouchWeighingJobRecord& job = core::TouchWeighingJob;
@@ -357,6 +363,7 @@ TEST_F(TouchJobScreenTest, WeighingACandidateMakesTheFirstStepOfWhatTheScaleSaid
     ASSERT_EQ(core::CurrentHistoryStep, 0);
     core::HistoryRecord& h = core::HistoryTable[0];
     EXPECT_EQ(h.StepValue, 0) << "the step names its candidate";
+    EXPECT_EQ(h.ColourValues[1][3], 2.5) << "and takes its colour differences";
     EXPECT_EQ(h.SideInt16[1], 1) << "weighed";
     EXPECT_DOUBLE_EQ(engine::FinalWeight(h), 1010.0);
     EXPECT_NEAR(h.Formula.Amounts[0], 600.0 / 1010.0 * 100.0, 1e-9);
@@ -366,13 +373,13 @@ TEST_F(TouchJobScreenTest, WeighingACandidateMakesTheFirstStepOfWhatTheScaleSaid
     // A remade batch may be weighed again; a cancelled weighing screen leaves the step as it was.
     answers.AnswerNext(362, [] { return platform::ui::IDCANCEL; });
     page.OnLButtonUp(0, {166, 465});
-    EXPECT_EQ(answers.Answered().size(), 2u);
+    EXPECT_EQ(answers.Answered().size(), 3u);
     EXPECT_DOUBLE_EQ(engine::FinalWeight(core::HistoryTable[0]), 1010.0);
     // An appended one waits for its colour and remains first, and nothing is handed to the scale.
     Work().CorrectionType = 1;
     page.OnLButtonUp(0, {166, 465});
     EXPECT_EQ(Shown().back(), "Already Weighed. Please measure the actural color and weigh the remains");
-    EXPECT_EQ(answers.Answered().size(), 2u);
+    EXPECT_EQ(answers.Answered().size(), 3u);
   });
 }
 
