@@ -17,7 +17,6 @@
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/touch_state.h"
-#include "database/series_kinds.h"
 #include "engine/recipe/formula_objectives.h"
 #include "engine/recipe/job_fields.h"
 #include "engine/recipe/layer_plan.h"
@@ -267,12 +266,7 @@ void HRWDialog02::SelectResultColumn(int column) {
   core::HistoryTable[0].StepValue = r;
   core::AccessHistoryData(core::CurrentWork, 0, core::kHistoryWrite);
   const int w = core::CurrentWork;
-  core::WorkRecord& work = core::WorkTable[w];
-  work.CoatType = o.OutputMark1;
-  if (core::IsSolid(work.CoatType) && !database::PaintLineWithoutSolidKinds(core::PaintType)) {
-    const int kind = database::TrialLacksSeriesColorant();
-    if (kind >= 0) work.SolidCoatKind = static_cast<std::int16_t>(kind);
-  }
+  TakeResultCoatType(w, r);
   std::string person = TakeResultTexts(w, r);
   // A text the field cannot hold is the work's person alone.
   if (person.size() > 31) person = FieldOf(core::WorkPersonInCharge(w), 32);

@@ -235,15 +235,24 @@ bool StoreResults(int work, int n) {
 
 // The work takes the best result's coat type, comments and person.
 void TakeBestResult(int work) {
-  core::WorkRecord& w = core::WorkTable[work];
-  w.CoatType = core::OutputTable[0].OutputMark1;
-  core::WorkCoatTypeChosen[static_cast<std::size_t>(work)] = 1;
+  TakeResultCoatType(work, 0);
   CopyToField(TakeResultTexts(work, 0), std::span<char>(core::WorkPersonText(work, 2), 32));
   // The work card marks a result taken under paint line 3's rheology variant.
   core::WorkRheologyFlag[static_cast<std::size_t>(work)] = core::PaintType == 3 && core::PaintTypeVariant == 1 ? 1 : 0;
 }
 
 }  // namespace
+
+void TakeResultCoatType(int work, int result) {
+  core::WorkRecord& w = core::WorkTable[work];
+  w.CoatType = core::OutputTable[result].OutputMark1;
+  core::WorkCoatTypeChosen[static_cast<std::size_t>(work)] = 1;
+  // Where the list tells one-coat from two-coat solids, the result's colorants decide.
+  if (core::IsSolid(w.CoatType) && !database::PaintLineWithoutSolidKinds(core::PaintType)) {
+    const int kind = database::TrialLacksSeriesColorant();
+    if (kind >= 0) w.SolidCoatKind = static_cast<std::int16_t>(kind);
+  }
+}
 
 std::string TakeResultTexts(int work, int result) {
   core::WorkRecord& w = core::WorkTable[work];

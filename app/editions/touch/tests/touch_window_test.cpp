@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -686,6 +687,39 @@ TEST_F(TouchWindowTest, ATakenResultBringsItsCommentsAndPerson) {
     EXPECT_STREQ(core::WorkTable[w].LongText + 32, "SECOND");
     window.EndDialog(0);
   });
+}
+
+// A solid result taken where the list tells the solids apart: a series colorant makes the work
+// a one-coat solid, none a two-coat one, and the list shows which.
+TEST_F(TouchWindowTest, ATakenSolidResultSetsTheSolidKind) {
+  const std::int16_t line = core::PaintType, system = core::CurrentPaintSystem;
+  char kept_name[64];
+  std::memcpy(kept_name, core::ColorantName[core::kAbsorption][1], sizeof kept_name);
+  core::OutputRecord& o = core::OutputTable[1];
+  for (auto& id : o.Formula.Ids) id = -1;
+  for (auto& id : o.Slots.Ids) id = -1;
+  o.Formula.Ids[0] = 1;
+  o.OutputMark1 = 3;
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    window.ShowScreen(2, 0);
+    core::PaintType = core::CurrentPaintSystem = 0;
+    HRWDialog02& page = window.Screen2();
+    auto coat = page.GetDlgItem<platform::ui::ComboBox>(screen2::kCoatType);
+    for (const auto& [name, kind] : {std::pair<const char*, int>{"4 BLACK", 0}, {"BLACK", 1}}) {
+      core::HistoryTable[0] = {};
+      core::CurrentOutput = 0;
+      page.OnShowWindow(true, 0);
+      platform::text::CopyToField(name, std::span<char>(core::ColorantName[core::kAbsorption][1], 64));
+      page.OnLButtonUp(0, {700, 90});
+      EXPECT_EQ(core::WorkTable[core::CurrentWork].SolidCoatKind, kind) << name;
+      EXPECT_EQ(coat.GetCurSel(), 2 + kind) << name;
+    }
+    window.EndDialog(0);
+  });
+  core::PaintType = line;
+  core::CurrentPaintSystem = system;
+  std::memcpy(core::ColorantName[core::kAbsorption][1], kept_name, sizeof kept_name);
 }
 
 TEST_F(TouchWindowTest, ScreenTwoKeepsTheUniqueCodeCarMakerAndJobIdOfTheWork) {
