@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <optional>
 
@@ -11,6 +12,7 @@
 #include "app/editions/touch/touch_instruments.h"
 #include "app/editions/touch/touch_result_panels.h"
 #include "app/editions/touch/touch_rules.h"
+#include "core/colour/tristimulus.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/sample_images.h"
 #include "core/data/records/target_files.h"
@@ -330,6 +332,54 @@ void HRWDialog02::DrawCalcProgress(std::string_view text) {
 }
 
 void HRWDialog02::DrawResults() { PaintResultList(); }
+
+double LabChartScaleFor(double m) {
+  constexpr double kSteps[7] = {2, 5, 10, 20, 50, 100, 200};
+  for (double step : kSteps)
+    if (m <= step) return step;
+  return 200;
+}
+
+void HRWDialog02::PaintStatusPanel(int mode) {
+  const core::WorkRecord& work = core::WorkTable[core::CurrentWork];
+  core::ColourTriple lab[3];
+  double m = 0;
+  for (int k = 0; k < 3; ++k) {
+    lab[k] = core::SpectrumToLab(work.TargetSpectra[static_cast<std::size_t>(1 + 2 * k)]);
+    for (double v : lab[k]) m = std::max(m, std::abs(v));
+  }
+  if (mode == 0) lab_scale_ = LabChartScaleFor(m);
+  auto dc = Canvas();
+  dc->FillSolidRect(gfx::Rect{300, 190, 981, 351}, gfx::RGB(52, 52, 52));
+  dc->SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(255, 255, 50)});
+  dc->MoveTo(300, 190);
+  dc->LineTo(980, 190);
+  dc->LineTo(980, 350);
+  dc->LineTo(300, 350);
+  dc->LineTo(300, 190);
+  dc->SetBkMode(gfx::TRANSPARENT);
+  dc->SetTextColor(gfx::RGB(240, 240, 100));
+  dc->SelectFont(TouchFont("MS Gothic", 32, 0, 400));
+  dc->TextOut(320, 250,
+              mode == 0 ? Text3{"SEARCH", "検索中", "DANG TIM KIEM"}.Current()
+                        : Text3{"COMPLETE", "検索終了", "TIM KIEM XONG"}.Current());
+  dc->SelectFont(TouchFont("MS Gothic", 12, 5, 400));
+  dc->SetTextColor(gfx::RGB(220, 220, 220));
+  dc->SelectBrush(gfx::Brush{gfx::BS_HOLLOW});
+  static constexpr Text3 kTitles[3] = {
+      {"HILITE", "ﾊｲﾗｲﾄ", "HILITE"}, {"45 Deg.", "45°", "45°"}, {"SHADE", "ｼｪｰﾄﾞ", "SHADE"}};
+  for (int k = 0; k < 3; ++k) {
+    const int cx = 594 + 150 * k, cy = 269;
+    const core::ColourTriple& v = lab[k];
+    dc->TextOut(cx - 58, cy - 65, kTitles[k].Current());
+    dc->TextOut(cx - 58, cy + 56, Format("L*%5.1f a*%5.1f b*%5.1f", v[0], v[1], v[2]));
+    dc->SelectPen(gfx::Pen{gfx::PS_SOLID, 1, k == 0 ? gfx::RGB(50, 50, 50) : gfx::RGB(250, 250, 250)});
+    const int ax = cx + static_cast<int>(48 * v[1] / lab_scale_), ay = cy - static_cast<int>(48 * v[2] / lab_scale_);
+    const int ly = cy - static_cast<int>(48 * v[0] / lab_scale_);
+    dc->Ellipse(ax - 4, ay - 4, ax + 4, ay + 4);
+    dc->Ellipse(cx + 61 - 4, ly - 4, cx + 61 + 4, ly + 4);
+  }
+}
 
 void HRWDialog02::OnKillFocusColorCode() {
   if (!screen_active_) return;

@@ -61,6 +61,10 @@ struct ResultLine {
 std::vector<ResultLine> ResultLayerLines(const core::OutputRecord& result, int coat_type, int layer, double base_factor,
                                          double top_factor);
 
+// The full scale of the search's L*a*b* charts for the largest |L*|, |a*| or |b*| m: the
+// first of 2, 5, 10, 20, 50, 100, 200 that holds m (200 above it).
+double LabChartScaleFor(double m);
+
 class HRWDialog02 : public TouchPage {
  public:
   HRWDialog02(MainWindowCore& core, TouchEditionHooks& hooks, TouchWorkAccess& access, platform::ui::Window parent);
@@ -97,6 +101,9 @@ class HRWDialog02 : public TouchPage {
   // The progress line while the worker runs, and its ending text.
   void DrawCalcProgress(std::string_view text);
   void DrawResults();
+  // The search's status: mode 0 searching (the chart scale follows the target), 1 complete;
+  // the target's L*a*b* at HILITE, 45 degrees and SHADE in three charts.
+  void PaintStatusPanel(int mode);
   // The result list: three columns from the first shown result, each with its header, colour
   // difference, formulation lines of the shown layer (scrolled) and its details.
   void PaintResultList();
@@ -132,6 +139,7 @@ class HRWDialog02 : public TouchPage {
   std::string unique_code_;  // the edit's text at the last exchange
   int first_column_ = 0, selected_ = 0, layer_view_ = 0, show_comment_ = 0;
   int target_panel_mode_ = 0, result_panel_mode_ = 0;  // 1 the measured pictures
+  double lab_scale_ = 10.0;
   gui::graphs::SamplePictures target_pictures_;
   std::array<int, 100> line_scroll_{};
   int drag_ = -1;  // 99 the column thumb, else the result whose line thumb is dragged

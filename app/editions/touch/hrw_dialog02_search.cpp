@@ -89,9 +89,7 @@ void HRWDialog02::OnSearch() {
   layer_view_ = 0;
   auto coat = GetDlgItem<ui::ComboBox>(screen2::kCoatType);
   search.coat_chosen = coat && coat.GetCurSel() > 0;
-  const ScreenTwoSearchEnd end = RunScreenTwoSearch(search, [this] {
-    DrawCalcProgress(Text3{"SEARCHING...", "検索中...", "DANG TIM..."}.Current());
-  });
+  const ScreenTwoSearchEnd end = RunScreenTwoSearch(search, [this] { PaintStatusPanel(0); });
   // A search that stopped on the way leaves the screen as it is.
   if (end == ScreenTwoSearchEnd::kStopped || end == ScreenTwoSearchEnd::kUnreadable) return;
   if (end == ScreenTwoSearchEnd::kNoData) {
@@ -102,7 +100,7 @@ void HRWDialog02::OnSearch() {
     line_scroll_.fill(0);
     if (coat) coat.SetCurSel(CoatItemOfWork(core::PaintType, w.CoatType, w.SolidCoatKind));
   }
-  DrawCalcProgress(Text3{"SEARCH COMPLETE", "検索完了", "TIM KIEM XONG"}.Current());
+  PaintStatusPanel(1);
   Invalidate(false);
 }
 

@@ -527,6 +527,12 @@ TEST_F(TouchWindowTest, TargetReadingTakesTheReadingAsTheTarget) {
   core::CurrentInstrumentModel = model;
 }
 
+TEST(TouchSearchStatus, TheChartScaleIsTheFirstStepThatHoldsTheLargestValue) {
+  const std::pair<double, double> cases[] = {{0, 2},      {2, 2},    {2.5, 5},   {10, 10},
+                                             {10.01, 20}, {99, 100}, {200, 200}, {250, 200}};
+  for (const auto& [m, scale] : cases) EXPECT_EQ(LabChartScaleFor(m), scale) << m;
+}
+
 // The bodies of the result columns switch the target and result panels to the measured
 // pictures, for the tri-effect instruments only; CCM does nothing for a work that is not solid.
 TEST_F(TouchWindowTest, ScreenTwoBodiesSwitchPicturesOnlyForTriEffectAndCcmOnlyForSolid) {
