@@ -15,8 +15,10 @@
 #include "core/data/settings_block.h"
 #include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
+#include "engine/recipe/touch_history.h"
 #include "gui/graphs/appearance_pair_painter.h"
 #include "gui/pickers/work_deletion.h"
+#include "instruments/model_traits.h"
 #include "platform/text/text.h"
 
 namespace app::touch {
@@ -425,6 +427,12 @@ void HRWDialog01::ClearWork(int k) {
   gui::pickers::DeleteMarkedWorks(marks);
   core::WorkRheologyFlag[static_cast<std::size_t>(w)] = 0;
   core::WorkCoatTypeChosen[static_cast<std::size_t>(w)] = 0;
+  // The cleared work must not show the pictures its target, results and steps left behind.
+  if (instruments::DeliversSparkle(core::CurrentInstrumentModel)) {
+    engine::RemoveWorkPictures(0, w, 0);
+    for (int r = 0; r < core::kOutputCount; ++r) engine::RemoveWorkPictures(1, w, r);
+    for (int s = 0; s < core::kHistorySteps; ++s) engine::RemoveWorkPictures(2, w, s);
+  }
   cards_.erase(w);
   access_.LoadCurrentWork();
   if (auto list = GetDlgItem<ui::ComboBox>(kPersonListId)) list.SetCurSel(0);

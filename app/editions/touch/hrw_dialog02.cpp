@@ -2,11 +2,19 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "app/editions/touch/hrw_dialog05.h"
+#include "app/editions/touch/hrw_measure.h"
 #include "app/editions/touch/touch_car_makers.h"
+#include "app/editions/touch/touch_instruments.h"
+#include "app/editions/touch/touch_result_panels.h"
 #include "app/editions/touch/touch_rules.h"
+#include "core/colour/tristimulus.h"
+#include "core/data/records/history_files.h"
+#include "core/data/records/sample_images.h"
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calc_progress.h"
@@ -15,6 +23,9 @@
 #include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/field_validators.h"
+#include "gui/graphs/appearance_pair_painter.h"
+#include "gui/measurement/open.h"
+#include "instruments/model_traits.h"
 #include "platform/text/text.h"
 
 namespace app::touch {
@@ -25,7 +36,8 @@ using platform::text::Format;
 
 namespace {
 
-constexpr std::array<gui::ClickArea, 10> kHits = {{
+constexpr std::array<gui::ClickArea, 13> kHits = {{
+    {{35, 240, 290, 270}, screen2::kTargetReadingArea},
     {{166, 555, 289, 587}, screen2::kCcmArea},
     {{35, 555, 159, 587}, screen2::kSearchArea},
     {{347, 52, 1225, 68}, screen2::kResultBar},
@@ -38,32 +50,43 @@ constexpr std::array<gui::ClickArea, 10> kHits = {{
     {{946, 76, 1212, 104}, screen2::kHeader0 + 2},
 }};
 constexpr gui::ClickArea kCommentArea{{511, 13, 527, 27}, screen2::kCommentSwitch};
+// After the comment switch in the order of the regions.
+constexpr std::array<gui::ClickArea, 3> kBodyHits = {{
+    {{347, 268, 606, 485}, screen2::kResultBody0},
+    {{647, 268, 906, 485}, screen2::kResultBody0 + 1},
+    {{947, 268, 1206, 485}, screen2::kResultBody0 + 2},
+}};
+// The target panel and the three result pictures, where a double click flips the appearance.
+constexpr std::array<gui::ClickRect, 4> kAppearancePanels = {
+    {{34, 281, 288, 545}, {346, 105, 625, 262}, {644, 105, 925, 262}, {944, 105, 1225, 262}}};
+constexpr gfx::Rect kTargetPanel{35, 280, 290, 545};
 
+// The fields beside their labels (car maker, colour code, coat type, unique code, person in
+// charge, 27 pixels apart), clear of TARGET READING below them.
 const std::array<ui::ControlTemplate, 7> kControls = {{
     CanvasControl(),
-    {screen2::kColorCode, ui::ControlKind::kEdit, "", 150, 130, 170, 28,
+    {screen2::kColorCode, ui::ControlKind::kEdit, "", 150, 132, 140, 24,
      ui::WS_VISIBLE | ui::WS_BORDER | ui::WS_TABSTOP | ui::ES_AUTOHSCROLL},
-    {screen2::kCoatType, ui::ControlKind::kComboBox, "", 150, 180, 170, 200,
+    {screen2::kCoatType, ui::ControlKind::kComboBox, "", 150, 159, 140, 200,
      ui::WS_VISIBLE | ui::CBS_DROPDOWNLIST | ui::WS_VSCROLL | ui::WS_TABSTOP},
-    {screen2::kPersonInCharge, ui::ControlKind::kEdit, "", 150, 230, 170, 28,
+    {screen2::kPersonInCharge, ui::ControlKind::kEdit, "", 150, 213, 140, 24,
      ui::WS_VISIBLE | ui::WS_BORDER | ui::WS_TABSTOP | ui::ES_AUTOHSCROLL},
-    {screen2::kUniqueCode, ui::ControlKind::kEdit, "", 150, 330, 170, 28,
+    {screen2::kUniqueCode, ui::ControlKind::kEdit, "", 150, 186, 140, 24,
      ui::WS_VISIBLE | ui::WS_BORDER | ui::WS_TABSTOP | ui::ES_AUTOHSCROLL},
-    {screen2::kCarMaker, ui::ControlKind::kComboBox, "", 150, 380, 170, 260,
+    {screen2::kCarMaker, ui::ControlKind::kComboBox, "", 150, 105, 140, 260,
      ui::WS_VISIBLE | ui::CBS_DROPDOWNLIST | ui::WS_VSCROLL | ui::WS_TABSTOP},
-    // Shown only where the work's name is its job id.
-    {screen2::kJobId, ui::ControlKind::kEdit, "", 150, 430, 170, 28,
-     ui::WS_BORDER | ui::WS_TABSTOP | ui::ES_AUTOHSCROLL},
+    // Beside the result toolbar's "JOB ID", shown only where the work's name is its job id.
+    {screen2::kJobId, ui::ControlKind::kEdit, "", 650, 8, 170, 24, ui::WS_BORDER | ui::WS_TABSTOP | ui::ES_AUTOHSCROLL},
 }};
 const ui::DialogTemplate kTemplate{
     kScreen2DialogId, "",  kScreenWidth, kScreenHeight - kPageTop, "Meiryo UI", 10, ui::WS_CHILD | ui::DS_CONTROL,
     kControls,        true};
 
-constexpr std::string_view kCoatEntries[6] = {"", "2COAT", "SOLID", "3COAT", "CANDY", "MULTI"};
-
 gfx::Font LabelFont() { return TouchFont("Meiryo UI", 18, 6, 700); }
 
 std::string FieldText(const char* field, std::size_t width) { return std::string(field, ::strnlen(field, width)); }
+
+bool HasTarget() { return core::WorkTable[core::CurrentWork].TargetSpectra[0][0] != 0.0; }
 
 void SetField(char* field, std::size_t width, std::string_view text) {
   std::memset(field, 0, width);
@@ -81,9 +104,6 @@ bool HRWDialog02::OnInitDialog() {
   scroll_h_ = LoadTouchPicture("HRW_scrollH.bmp");
   scroll_v_ = LoadTouchPicture("HRW_scrollV.bmp");
   selected_ = core::CurrentOutput;
-  if (auto combo = GetDlgItem<ui::ComboBox>(screen2::kCoatType)) {
-    for (std::string_view entry : kCoatEntries) combo.InsertString(-1, entry);
-  }
   return true;
 }
 
@@ -91,9 +111,15 @@ void HRWDialog02::ExchangeToControls() {
   const core::WorkRecord& work = core::WorkTable[core::CurrentWork];
   SetDlgItemText(screen2::kColorCode, FieldText(work.HeaderText1, sizeof work.HeaderText1));
   SetDlgItemText(screen2::kPersonInCharge, FieldText(core::WorkPersonText(core::CurrentWork, 0), 32));
-  if (auto combo = GetDlgItem<ui::ComboBox>(screen2::kCoatType))
-    combo.SetCurSel(core::WorkCoatTypeChosen[static_cast<std::size_t>(core::CurrentWork)] ? CoatItemOf(work.CoatType)
-                                                                                          : 0);
+  if (auto combo = GetDlgItem<ui::ComboBox>(screen2::kCoatType)) {
+    // The paint line's list in the current language.
+    combo.ResetContent();
+    const CoatItems items = CoatTypeItems(core::PaintType, core::CurrentLanguage);
+    for (int i = 0; i < items.count; ++i) combo.InsertString(-1, items.texts[static_cast<std::size_t>(i)]);
+    combo.SetCurSel(core::WorkCoatTypeChosen[static_cast<std::size_t>(core::CurrentWork)]
+                        ? CoatItemOfWork(core::PaintType, work.CoatType, work.SolidCoatKind)
+                        : 0);
+  }
   SetDlgItemText(screen2::kUniqueCode, FieldText(work.HeaderText2, sizeof work.HeaderText2));
   unique_code_ = GetDlgItemText(screen2::kUniqueCode);
   if (auto maker = GetDlgItem<ui::ComboBox>(screen2::kCarMaker)) {
@@ -107,11 +133,19 @@ void HRWDialog02::ExchangeToControls() {
 }
 
 void HRWDialog02::OnShowWindow(bool show, unsigned) {
+  const bool was_active = screen_active_;
   screen_active_ = false;
-  if (!show) return;
+  if (!show) {
+    // Leaving the screen stores what its fields show.
+    if (was_active) SaveSearchFields();
+    return;
+  }
   selected_ = core::CurrentOutput;
   line_scroll_.fill(0);
   layer_view_ = show_comment_ = 0;
+  target_panel_mode_ = result_panel_mode_ = 0;
+  press_ = {};
+  if (instruments::DeliversSparkle(core::CurrentInstrumentModel)) LoadTargetPictures();
   ExchangeToControls();
   screen_active_ = true;
   Invalidate(true);
@@ -124,18 +158,25 @@ void HRWDialog02::OnPaint() {
   dc->SelectFont(LabelFont());
   dc->SetBkMode(gfx::TRANSPARENT);
   dc->SetTextColor(gfx::RGB(50, 50, 50));
-  dc->TextOut(30, 80, Text3{"SEARCH", "配合検索", "TIM KIEM"}.Current());
-  dc->TextOut(30, 134, Text3{"COLOR CODE", "カラーコード", "MA MAU"}.Current());
-  dc->TextOut(30, 184, Text3{"COATING TYPE", "コートタイプ", "LOAI SON"}.Current());
-  dc->TextOut(30, 234, Text3{"Person in Charge", "担当者", "CONG NHAN"}.Current());
-  dc->TextOut(30, 334, Text3{"Unique Code", "vor番号", "Vor"}.Current());
-  dc->TextOut(30, 384, Text3{"CAR MAKER", "カーメーカー", "HANG XE HOI"}.Current());
-  if (core::WorkNameInTitle != 0) dc->TextOut(30, 434, "JOB ID");
-  dc->SetTextColor(gfx::RGB(40, 40, 40));
-  dc->TextOut(34, 290, Format("WORK No.%d", core::CurrentWork + 1));
+  dc->TextOut(35, 108, Text3{"CAR MAKER", "カーメーカー", "HANG XE HOI"}.Current());
+  dc->TextOut(35, 135, Text3{"COLOR CODE", "カラーコード", "MA MAU"}.Current());
+  dc->TextOut(35, 162, Text3{"COATING TYPE", "コートタイプ", "LOAI SON"}.Current());
+  dc->TextOut(35, 189, Text3{"Unique Code", "vor番号", "Vor"}.Current());
+  dc->TextOut(35, 216, Text3{"Person in Charge", "担当者", "CONG NHAN"}.Current());
+  {
+    // TARGET READING in yellow once the work has a measured target.
+    const gui::ClickRect r = kHits[0].rect;
+    dc->FillSolidRect(gfx::Rect{r.left, r.top, r.right + 1, r.bottom + 1}, gfx::RGB(60, 60, 60));
+    dc->SelectFont(
+        TouchFont("MS Gothic", 20, core::CurrentLanguage == 5 ? 12 : 9, core::CurrentLanguage == 5 ? 400 : 700));
+    dc->SetTextColor(HasTarget() ? gfx::RGB(255, 255, 0) : gfx::RGB(250, 250, 250));
+    dc->TextOut(core::CurrentLanguage == 5 ? 80 : 95, 245,
+                Text3{"TARGET READING", "目標色読み込み", "DOC MUC TIEU"}.Current());
+    dc->SelectFont(LabelFont());
+  }
   dc->SetTextColor(gfx::RGB(30, 30, 30));
   for (int b = 0; b < 2; ++b) {
-    const gui::ClickRect r = kHits[static_cast<std::size_t>(b)].rect;
+    const gui::ClickRect r = kHits[static_cast<std::size_t>(b) + 1].rect;
     gfx::Rect box{r.left, r.top, r.right + 1, r.bottom + 1};
     dc->FillSolidRect(box, gfx::RGB(250, 180, 30));
     // The CCM caption only for a solid work, which is the only one it calculates.
@@ -146,28 +187,199 @@ void HRWDialog02::OnPaint() {
                                          : std::string_view();
     dc->DrawText(caption, box, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
   }
-  DrawCalcProgress(progress_);
+  PaintWorkHeader();
   DrawResults();
+  // The worker's panel stands over the list while it runs.
+  if (core_.Calc().Active()) DrawCalcProgress(progress_);
+}
+
+void HRWDialog02::PaintWorkHeader() {
+  const int w = core::CurrentWork;
+  const core::WorkRecord& work = core::WorkTable[w];
+  auto dc = Canvas();
+  dc->SelectFont(
+      TouchFont("Meiryo UI", 18, core::CurrentLanguage == 5 ? 0 : 6, core::CurrentLanguage == 5 ? 500 : 700));
+  dc->SetBkMode(gfx::OPAQUE);
+  dc->SetBkColor(gfx::RGB(217, 161, 31));
+  dc->SetTextColor(gfx::RGB(50, 50, 50));
+  dc->TextOut(30, 80,
+              Format(Text3{"WORK No.%d:%s", "ワークNo.%d:%s", "CONG VIEC so %d:%s"}.Current().data(), w + 1,
+                     FieldText(core::WorkPersonInCharge(w), 32).c_str()));
+  const bool pictures = instruments::IsTriEffect(core::CurrentInstrumentModel);
+  if (target_panel_mode_ == 0) {
+    const core::AngleSpectra pair[2] = {work.TargetSpectra, work.TargetSpectra};
+    core::ColourTriple triples[2][10] = {};
+    core::TextureValues textures[2]{};
+    if (instruments::DeliversSparkle(core::CurrentInstrumentModel))
+      for (auto& t : textures) std::copy(std::begin(work.TextureValues), std::end(work.TextureValues), t.begin());
+    const int horizontal[2] = {kTargetPanel.left, kTargetPanel.right},
+              vertical[2] = {kTargetPanel.top, kTargetPanel.bottom};
+    // One picture across the panel: the target is both of its samples.
+    gui::graphs::PaintAppearancePair(*this, gfx::Rect{0, 768, 1280, 0}, 1, 1, 1, 1.0f, 1.0f, horizontal, vertical, 500,
+                                     pair, triples, 0, textures, core::AppearanceRenderMode, 0);
+  } else if (pictures) {
+    dc->SelectFont(TouchFont("Meiryo UI", 14, core::CurrentLanguage == 5 ? 0 : 6, 400));
+    // A picture not loaded leaves its half as it was.
+    const int half = (kTargetPanel.bottom - kTargetPanel.top) / 2;
+    for (int k = 0; k < 2; ++k) {
+      const int slot = k == 0 ? 0 : 2;
+      if (target_pictures_.loaded[slot] == 0) continue;
+      const gfx::Rect box{kTargetPanel.left, kTargetPanel.top + half * k, kTargetPanel.right,
+                          kTargetPanel.top + half * (k + 1)};
+      PaintCentredPicture(*dc, &target_pictures_.images[slot], box, k == 0 ? "15 deg." : "45 deg.");
+    }
+  }
+}
+
+void HRWDialog02::LoadTargetPictures() {
+  gui::graphs::LoadSamplePictures(target_pictures_, gui::graphs::PictureSource::kTarget, core::CurrentWork, 0,
+                                  core::MeasureConditions.MeasureType, gui::graphs::kColourManagementPictureViews);
+}
+
+void HRWDialog02::ReadTarget() {
+  const int w = core::CurrentWork;
+  core::WorkRecord& work = core::WorkTable[w];
+  const TouchMeasuring how = SearchScreenReading(core::CurrentInstrumentModel);
+  if (how == TouchMeasuring::kNone) return;
+  const std::string name = core::BuildSampleImagePath(core::kImageSourceWork, 0, w, 0, 0, 0);
+  ExchangeSampleMeasurement(0, work.TargetSpectra, work.ImageStats, work.ImageValues, work.TextureValues, name, 0);
+  const int result = how == TouchMeasuring::kSensorMemory ? RunTouchMeasure(kMeasureTarget, *this)
+                                                          : gui::measurement::RunMeasureDialog();
+  if (result != ui::IDOK) return;
+  if (work.CorrectionType == 2) {
+    // An initial-formula job: the target is its first trial as well.
+    core::CurrentHistoryStep = 0;
+    core::HistoryRecord& step = core::HistoryTable[0];
+    ExchangeSampleMeasurement(0, step.TrialSpectra, step.ImageStats, step.ImageValues, step.TextureValues, name, 1);
+    for (auto& g : step.ColourValues)
+      for (double& v : g) v = 0;
+    step.TrialKind = 2;
+    core::AccessHistoryData(w, 0, core::kHistoryWrite);
+  }
+  ExchangeSampleMeasurement(0, work.TargetSpectra, work.ImageStats, work.ImageValues, work.TextureValues, name, 1);
+  {
+    const core::ScopedMeasureType first_image(1);
+    core::WorkRheologyFlag[static_cast<std::size_t>(w)] = core::PaintType == 3 && core::PaintTypeVariant == 1 ? 1 : 0;
+    core::AccessTargetData(w, core::kTargetWrite);
+  }
+  if (instruments::DeliversSparkle(core::CurrentInstrumentModel)) LoadTargetPictures();
+  Invalidate(false);
+}
+
+void HRWDialog02::OnLButtonDblClk(unsigned, ui::Point pt) {
+  bool inside = false;
+  for (const gui::ClickRect& r : kAppearancePanels) inside = inside || r.Contains(pt);
+  if (!inside) return;
+  core::AppearanceRenderMode = core::FlipRenderMode(core::AppearanceRenderMode);
+  PaintResultList();
+  PaintWorkHeader();
 }
 
 void HRWDialog02::DrawCalcProgress(std::string_view text) {
   progress_ = std::string(text);
   auto dc = Canvas();
-  dc->SelectFont(LabelFont());
-  const int total = core::CalcProgressBlock.totalCalculationNumber;
-  const int done = core::CalcProgressBlock.calculationsDone.load();
-  // A run without a total yet shows an empty bar.
-  const int width = total > 0 ? std::clamp(done * 240 / total, 0, 240) : 0;
-  dc->FillSolidRect(gfx::Rect{60, 520, 300, 540}, gfx::RGB(90, 90, 95));
-  dc->FillSolidRect(gfx::Rect{60, 520, 60 + width, 540}, gfx::RGB(50, 220, 120));
-  // After the fills, which change the background colour.
+  dc->SelectFont(TouchFont("MS Gothic", 14, 0, 400));
+  dc->FillSolidRect(gfx::Rect{380, 50, 901, 521}, gfx::RGB(0, 0, 0));
+  dc->SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(220, 220, 0)});
+  dc->MoveTo(380, 50);
+  dc->LineTo(380, 520);
+  dc->LineTo(900, 520);
+  dc->LineTo(900, 50);
+  dc->LineTo(380, 50);
   dc->SetBkMode(gfx::OPAQUE);
-  dc->SetBkColor(gfx::RGB(200, 203, 206));
-  dc->SetTextColor(gfx::RGB(30, 30, 30));
-  dc->TextOut(60, 490, Format("%-32s", progress_.c_str()));
+  dc->SetBkColor(gfx::RGB(0, 0, 0));
+  dc->SetTextColor(gfx::RGB(255, 0, 0));
+  dc->TextOut(580, 64, progress_);
+  const core::CalcProgressRecord& b = core::CalcProgressBlock;
+  // The set-up leaves the first ids 0 until the worker works on a formula.
+  if (b.absorptionIds[0].load() == 0 && b.absorptionIds[1].load() == 0) return;
+  struct Line {
+    int category, id;
+    double amount;
+  };
+  std::vector<Line> lines;
+  if (!core::IsSlotCoatType(core::WorkTable[core::CurrentWork].CoatType)) {
+    const auto group = [&](int category, const auto& ids, const auto& amounts, int count) {
+      for (int i = 0; i < count; ++i)
+        if (ids[i].load() != -1) lines.push_back({category, ids[i].load(), amounts[i].load()});
+    };
+    group(0, b.absorptionIds, b.absorptionAmounts, 6);
+    group(1, b.metallicIds, b.metallicAmounts, 3);
+    group(2, b.pearlIds, b.pearlAmounts, 3);
+    group(3, b.flopIds, b.flopAmounts, 3);
+  } else {
+    for (int i = 0; i < 15; ++i)
+      lines.push_back({b.slotClasses[i].load(), b.slotIds[i].load(), b.slotAmounts[i].load()});
+  }
+  dc->SetTextColor(gfx::RGB(255, 255, 255));
+  for (std::size_t i = 0; i < lines.size() && i < 15; ++i) {
+    const Line& l = lines[i];
+    if (l.id < 0) break;
+    const std::string name = l.id < core::kColorantSlots && l.category >= 0 && l.category < core::kColorantCategories
+                                 ? FieldText(core::ColorantName[l.category][l.id], 64)
+                                 : std::string();
+    dc->TextOut(520, (static_cast<int>(i) + 6) * 16, Format("%-30s %6.2f", name.c_str(), l.amount));
+  }
+  const int total = b.totalCalculationNumber;
+  const int done = b.calculationsDone.load();
+  dc->SetTextColor(gfx::RGB(0, 230, 230));
+  dc->TextOut(558, 432,
+              Format(Text3{"TOTAL PROC：%d/%d", "計算進行：%d/%d", "Tinh toan :%d/%d"}.Current().data(), done, total));
+  dc->FillSolidRect(gfx::Rect{558, 460, 783, 479}, gfx::RGB(30, 30, 150));
+  // Without a total the bar is drawn full.
+  const int right = total > 0 ? 560 + std::clamp(done * 220 / total, 0, 220) : 780;
+  dc->FillSolidRect(gfx::Rect{560, 462, right + 1, 477}, gfx::RGB(74, 250, 250));
 }
 
 void HRWDialog02::DrawResults() { PaintResultList(); }
+
+double LabChartScaleFor(double m) {
+  constexpr double kSteps[7] = {2, 5, 10, 20, 50, 100, 200};
+  for (double step : kSteps)
+    if (m <= step) return step;
+  return 200;
+}
+
+void HRWDialog02::PaintStatusPanel(int mode) {
+  const core::WorkRecord& work = core::WorkTable[core::CurrentWork];
+  core::ColourTriple lab[3];
+  double m = 0;
+  for (int k = 0; k < 3; ++k) {
+    lab[k] = core::SpectrumToLab(work.TargetSpectra[static_cast<std::size_t>(1 + 2 * k)]);
+    for (double v : lab[k]) m = std::max(m, std::abs(v));
+  }
+  if (mode == 0) lab_scale_ = LabChartScaleFor(m);
+  auto dc = Canvas();
+  dc->FillSolidRect(gfx::Rect{300, 190, 981, 351}, gfx::RGB(52, 52, 52));
+  dc->SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(255, 255, 50)});
+  dc->MoveTo(300, 190);
+  dc->LineTo(980, 190);
+  dc->LineTo(980, 350);
+  dc->LineTo(300, 350);
+  dc->LineTo(300, 190);
+  dc->SetBkMode(gfx::TRANSPARENT);
+  dc->SetTextColor(gfx::RGB(240, 240, 100));
+  dc->SelectFont(TouchFont("MS Gothic", 32, 0, 400));
+  dc->TextOut(320, 250,
+              mode == 0 ? Text3{"SEARCH", "検索中", "DANG TIM KIEM"}.Current()
+                        : Text3{"COMPLETE", "検索終了", "TIM KIEM XONG"}.Current());
+  dc->SelectFont(TouchFont("MS Gothic", 12, 5, 400));
+  dc->SetTextColor(gfx::RGB(220, 220, 220));
+  dc->SelectBrush(gfx::Brush{gfx::BS_HOLLOW});
+  static constexpr Text3 kTitles[3] = {
+      {"HILITE", "ﾊｲﾗｲﾄ", "HILITE"}, {"45 Deg.", "45°", "45°"}, {"SHADE", "ｼｪｰﾄﾞ", "SHADE"}};
+  for (int k = 0; k < 3; ++k) {
+    const int cx = 594 + 150 * k, cy = 269;
+    const core::ColourTriple& v = lab[k];
+    dc->TextOut(cx - 58, cy - 65, kTitles[k].Current());
+    dc->TextOut(cx - 58, cy + 56, Format("L*%5.1f a*%5.1f b*%5.1f", v[0], v[1], v[2]));
+    dc->SelectPen(gfx::Pen{gfx::PS_SOLID, 1, k == 0 ? gfx::RGB(50, 50, 50) : gfx::RGB(250, 250, 250)});
+    const int ax = cx + static_cast<int>(48 * v[1] / lab_scale_), ay = cy - static_cast<int>(48 * v[2] / lab_scale_);
+    const int ly = cy - static_cast<int>(48 * v[0] / lab_scale_);
+    dc->Ellipse(ax - 4, ay - 4, ax + 4, ay + 4);
+    dc->Ellipse(cx + 61 - 4, ly - 4, cx + 61 + 4, ly + 4);
+  }
+}
 
 void HRWDialog02::OnKillFocusColorCode() {
   if (!screen_active_) return;
@@ -201,10 +413,15 @@ void HRWDialog02::OnKillFocusColorCode() {
 
 void HRWDialog02::OnKillFocusPersonInCharge() {
   if (!screen_active_) return;
-  std::string text = GetDlgItemText(screen2::kPersonInCharge);
-  if (text.size() > 31) text.resize(31);
-  const PersonParts parts = CheckPersonInChargeFormat(text, true);
+  const std::string text = GetDlgItemText(screen2::kPersonInCharge);
   char* stored = core::WorkPersonText(core::CurrentWork, 0);
+  // A text the field cannot hold whole is refused, not cut.
+  if (text.size() > 31) {
+    SetDlgItemText(screen2::kPersonInCharge, FieldText(stored, 32));
+    TouchMessage(kPersonLengthMessage.Current(), platform::prompt::MB_OK | platform::prompt::MB_ICONERROR);
+    return;
+  }
+  const PersonParts parts = CheckPersonInChargeFormat(text, true);
   if (parts.shape == -1) {
     if (parts.broken)
       TouchMessage(kPersonFormatMessage.Current(), platform::prompt::MB_OK | platform::prompt::MB_ICONERROR);
@@ -220,7 +437,9 @@ void HRWDialog02::OnSelChangeCoatType() {
   auto combo = GetDlgItem<ui::ComboBox>(screen2::kCoatType);
   const int selection = combo ? combo.GetCurSel() : 0;
   core::WorkRecord& work = core::WorkTable[core::CurrentWork];
-  work.CoatType = CoatTypeOfItem(selection, work.CoatType);
+  const CoatChoice choice = CoatOfItem(core::PaintType, selection, -1);
+  work.CoatType = choice.coat_type;
+  if (choice.solid_kind >= 0) work.SolidCoatKind = static_cast<std::int16_t>(choice.solid_kind);
   core::WorkCoatTypeChosen[static_cast<std::size_t>(core::CurrentWork)] = selection > 0 ? 1 : 0;
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
   Invalidate(false);
@@ -303,12 +522,20 @@ void HRWDialog02::OnLButtonUp(unsigned, ui::Point pt) {
   if (press_timer_ != 0) KillTimer(press_timer_);
   press_timer_ = 0;
   drag_ = -1;
-  const int region = kCommentArea.rect.Contains(pt) ? screen2::kCommentSwitch : HitAt(pt);
+  int region = kCommentArea.rect.Contains(pt) ? screen2::kCommentSwitch : HitAt(pt);
+  if (region == 0) region = gui::HitArea(kBodyHits, pt, 0);
   const int h_thumb = scroll_h_.IsNull() || scroll_h_.Height() <= 0 ? 0 : scroll_h_.Width() * 16 / scroll_h_.Height();
   const int v_thumb = scroll_v_.IsNull() || scroll_v_.Width() <= 0 ? 0 : scroll_v_.Height() * 16 / scroll_v_.Width();
+  // A hit waits under the wait cursor; a release elsewhere only ends the press.
+  std::optional<ui::WaitCursor> wait;
+  if (region != 0) wait.emplace();
   switch (region) {
+    case screen2::kTargetReadingArea:
+      ReadTarget();
+      return;
     case screen2::kCcmArea:
-      OnCalculation();
+      // Only a solid work calculates here; a running calculation can always be stopped.
+      if (core_.Calc().Active() || core::IsSolid(core::WorkTable[core::CurrentWork].CoatType)) OnCalculation();
       return;
     case screen2::kSearchArea:
       OnSearch();
@@ -344,6 +571,15 @@ void HRWDialog02::OnLButtonUp(unsigned, ui::Point pt) {
     case screen2::kHeader0 + 2:
       SelectResultColumn(region - screen2::kHeader0);
       return;
+    case screen2::kResultBody0:
+    case screen2::kResultBody0 + 1:
+    case screen2::kResultBody0 + 2:
+      if (!instruments::IsTriEffect(core::CurrentInstrumentModel)) return;
+      target_panel_mode_ = target_panel_mode_ == 0 ? 1 : 0;
+      result_panel_mode_ = result_panel_mode_ == 0 ? 1 : 0;
+      PaintResultList();
+      PaintWorkHeader();
+      return;
     default:
       return;
   }
@@ -359,6 +595,7 @@ const ui::MessageMap* HRWDialog02::GetMessageMap() const {
           M::Mouse(ui::WM_LBUTTONUP, &HRWDialog02::OnLButtonUp),
           M::Mouse(ui::WM_LBUTTONDOWN, &HRWDialog02::OnLButtonDown),
           M::Mouse(ui::WM_MOUSEMOVE, &HRWDialog02::OnMouseMove),
+          M::Mouse(ui::WM_LBUTTONDBLCLK, &HRWDialog02::OnLButtonDblClk),
           M::Timer(&HRWDialog02::OnTimer),
           M::Gated(M::KillFocus(screen2::kColorCode, &HRWDialog02::OnKillFocusColorCode)),
           M::Gated(M::KillFocus(screen2::kPersonInCharge, &HRWDialog02::OnKillFocusPersonInCharge)),

@@ -16,6 +16,7 @@
 #include "app/editions/touch/touch_work_access.h"
 #include "app/mainwindow/main_window_core.h"
 #include "core/data/work_tables.h"
+#include "gui/panels/touch_sample_pictures.h"
 #include "platform/gfx/image.h"
 
 namespace app::touch {
@@ -26,7 +27,9 @@ inline constexpr int kColorCode = 1000;
 inline constexpr int kPersonInCharge = 1004;
 inline constexpr int kCoatType = 1601;
 inline constexpr int kCarMaker = 1600, kUniqueCode = 1002, kJobId = 1003;
-inline constexpr int kCcmArea = 1, kSearchArea = 2;
+inline constexpr int kCcmArea = 1, kSearchArea = 2, kTargetReadingArea = 3;
+// The bodies of the three result columns: the picture views of the tri-effect instruments.
+inline constexpr int kResultBody0 = 13;
 // The result list's click regions.
 inline constexpr int kResultBar = 4, kLineBar0 = 5, kLayerSwitch = 8, kHeader0 = 9, kCommentSwitch = 12;
 inline constexpr int kResultColumns = 3;
@@ -58,6 +61,10 @@ struct ResultLine {
 std::vector<ResultLine> ResultLayerLines(const core::OutputRecord& result, int coat_type, int layer, double base_factor,
                                          double top_factor);
 
+// The full scale of the search's L*a*b* charts for the largest |L*|, |a*| or |b*| m: the
+// first of 2, 5, 10, 20, 50, 100, 200 that holds m (200 above it).
+double LabChartScaleFor(double m);
+
 class HRWDialog02 : public TouchPage {
  public:
   HRWDialog02(MainWindowCore& core, TouchEditionHooks& hooks, TouchWorkAccess& access, platform::ui::Window parent);
@@ -78,12 +85,25 @@ class HRWDialog02 : public TouchPage {
   // The job id is the work's name; an empty one changes nothing.
   void OnKillFocusJobId();
   void OnLButtonUp(unsigned flags, platform::ui::Point pt);
+  // A double click on the target panel or a result's picture flips the shared appearance mode.
+  void OnLButtonDblClk(unsigned flags, platform::ui::Point pt);
+  // TARGET READING: the instrument's reading screen for the work's target; OK stores it (and,
+  // for an initial-formula job, makes it the first step as well).
+  void ReadTarget();
+  // The work's number and person in charge, and the target panel (its appearance, or for the
+  // tri-effect instruments its 15 and 45 degree pictures).
+  void PaintWorkHeader();
+  // The target's pictures of the measure type into the target slots.
+  void LoadTargetPictures();
   // The CCM button: a running calculation is stopped; otherwise the solid formulation of the
   // current work starts (a work of another coat type is refused).
   void OnCalculation();
   // The progress line while the worker runs, and its ending text.
   void DrawCalcProgress(std::string_view text);
   void DrawResults();
+  // The search's status: mode 0 searching (the chart scale follows the target), 1 complete;
+  // the target's L*a*b* at HILITE, 45 degrees and SHADE in three charts.
+  void PaintStatusPanel(int mode);
   // The result list: three columns from the first shown result, each with its header, colour
   // difference, formulation lines of the shown layer (scrolled) and its details.
   void PaintResultList();
@@ -103,6 +123,8 @@ class HRWDialog02 : public TouchPage {
   int LineScroll(int result) const { return line_scroll_[static_cast<std::size_t>(result)]; }
   int SelectedResult() const { return selected_; }
   int LayerView() const { return layer_view_; }
+  int TargetPanelMode() const { return target_panel_mode_; }
+  int ResultPanelMode() const { return result_panel_mode_; }
 
  private:
   void ExchangeToControls();
@@ -116,6 +138,9 @@ class HRWDialog02 : public TouchPage {
   platform::gfx::Image scroll_h_, scroll_v_;
   std::string unique_code_;  // the edit's text at the last exchange
   int first_column_ = 0, selected_ = 0, layer_view_ = 0, show_comment_ = 0;
+  int target_panel_mode_ = 0, result_panel_mode_ = 0;  // 1 the measured pictures
+  double lab_scale_ = 10.0;
+  gui::graphs::SamplePictures target_pictures_;
   std::array<int, 100> line_scroll_{};
   int drag_ = -1;  // 99 the column thumb, else the result whose line thumb is dragged
   std::uintptr_t press_timer_ = 0;

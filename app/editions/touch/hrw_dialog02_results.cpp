@@ -265,11 +265,17 @@ void HRWDialog02::SelectResultColumn(int column) {
   core::CurrentOutput = r;
   core::HistoryTable[0].StepValue = r;
   core::AccessHistoryData(core::CurrentWork, 0, core::kHistoryWrite);
-  core::WorkRecord& work = core::WorkTable[core::CurrentWork];
-  work.CoatType = o.OutputMark1;
+  const int w = core::CurrentWork;
+  TakeResultCoatType(w, r);
+  std::string person = TakeResultTexts(w, r);
+  // A text the field cannot hold is the work's person alone.
+  if (person.size() > 31) person = FieldOf(core::WorkPersonInCharge(w), 32);
+  platform::text::CopyToField(person, std::span<char>(core::WorkPersonText(w, 2), 32));
+  platform::text::CopyToField(person, std::span<char>(core::WorkPersonText(w, 0), 32));
+  ExchangeToControls();
   {
     const core::ScopedMeasureType first_image(1);
-    core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+    core::AccessTargetData(w, core::kTargetWrite);
   }
   Invalidate(false);
 }

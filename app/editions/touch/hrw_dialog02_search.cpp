@@ -39,10 +39,22 @@ void HRWDialog02::SaveSearchFields() {
   auto maker = GetDlgItem<ui::ComboBox>(screen2::kCarMaker);
   const int item = maker ? maker.GetCurSel() : 0;
   if (item > 0) CopyToField(CarMakerCodeOfItem(item).substr(0, 29), JobCarMakerCode(w));
+  if (auto coat = GetDlgItem<ui::ComboBox>(screen2::kCoatType)) {
+    // The list's type, unless the work holds a variant of it (108, 109).
+    const CoatChoice choice = CoatOfItem(core::PaintType, coat.GetCurSel(), w.CoatType);
+    w.CoatType = choice.coat_type;
+    if (choice.solid_kind >= 0) w.SolidCoatKind = static_cast<std::int16_t>(choice.solid_kind);
+  }
   CopyToField(GetDlgItemText(screen2::kColorCode), w.HeaderText1);
   CopyToField(GetDlgItemText(screen2::kUniqueCode), w.HeaderText2);
-  CopyToField(GetDlgItemText(screen2::kPersonInCharge),
-              std::span<char>(core::WorkPersonText(core::CurrentWork, 0), 32));
+  const std::string person = GetDlgItemText(screen2::kPersonInCharge);
+  const std::span<char> stored(core::WorkPersonText(core::CurrentWork, 0), 32);
+  if (person.size() > 31) {
+    SetDlgItemText(screen2::kPersonInCharge, FromField(stored));
+    Tell(kPersonLengthMessage, platform::prompt::MB_ICONERROR);
+  } else {
+    CopyToField(person, stored);
+  }
   if (core::WorkNameInTitle != 0) CopyToField(GetDlgItemText(screen2::kJobId), w.Name);
   StoreWork();
 }
@@ -77,9 +89,7 @@ void HRWDialog02::OnSearch() {
   layer_view_ = 0;
   auto coat = GetDlgItem<ui::ComboBox>(screen2::kCoatType);
   search.coat_chosen = coat && coat.GetCurSel() > 0;
-  const ScreenTwoSearchEnd end = RunScreenTwoSearch(search, [this] {
-    DrawCalcProgress(Text3{"SEARCHING...", "検索中...", "DANG TIM..."}.Current());
-  });
+  const ScreenTwoSearchEnd end = RunScreenTwoSearch(search, [this] { PaintStatusPanel(0); });
   // A search that stopped on the way leaves the screen as it is.
   if (end == ScreenTwoSearchEnd::kStopped || end == ScreenTwoSearchEnd::kUnreadable) return;
   if (end == ScreenTwoSearchEnd::kNoData) {
@@ -88,9 +98,9 @@ void HRWDialog02::OnSearch() {
     selected_ = 0;
     first_column_ = 0;
     line_scroll_.fill(0);
-    if (coat) coat.SetCurSel(CoatItemOf(w.CoatType));
+    if (coat) coat.SetCurSel(CoatItemOfWork(core::PaintType, w.CoatType, w.SolidCoatKind));
   }
-  DrawCalcProgress(Text3{"SEARCH COMPLETE", "検索完了", "TIM KIEM XONG"}.Current());
+  PaintStatusPanel(1);
   Invalidate(false);
 }
 

@@ -235,27 +235,40 @@ bool StoreResults(int work, int n) {
 
 // The work takes the best result's coat type, comments and person.
 void TakeBestResult(int work) {
-  core::WorkRecord& w = core::WorkTable[work];
-  const core::OutputRecord& best = core::OutputTable[0];
-  w.CoatType = best.OutputMark1;
-  core::WorkCoatTypeChosen[static_cast<std::size_t>(work)] = 1;
-  // The first result's two comments into the work's comment.
-  const bool jp = core::CurrentLanguage == 5;
-  std::memset(w.LongText, 0, 64);
-  CopyToField(core::HitDisplayRows[0][jp ? 13 : 14].substr(0, 32), std::span<char>(w.LongText, 33));
-  CopyToField(core::HitDisplayRows[0][jp ? 15 : 16].substr(0, 31), std::span<char>(w.LongText + 32, 32));
-  // The person text of the formula: the work's person with the record's origin (else its
-  // colour-matching person) in brackets.
-  const std::string p = FromField(std::span<const char>(core::WorkPersonInCharge(work), 32));
-  const std::string r = CandidatePerson(best, 0), o = CandidatePerson(best, 1);
-  const std::string composed = !p.empty() ? database::ComposePersonText(p, !o.empty() ? o : r)
-                                          : database::ComposePersonText("", !r.empty() ? r : o);
-  CopyToField(composed, std::span<char>(core::WorkPersonText(work, 2), 32));
+  TakeResultCoatType(work, 0);
+  CopyToField(TakeResultTexts(work, 0), std::span<char>(core::WorkPersonText(work, 2), 32));
   // The work card marks a result taken under paint line 3's rheology variant.
   core::WorkRheologyFlag[static_cast<std::size_t>(work)] = core::PaintType == 3 && core::PaintTypeVariant == 1 ? 1 : 0;
 }
 
 }  // namespace
+
+void TakeResultCoatType(int work, int result) {
+  core::WorkRecord& w = core::WorkTable[work];
+  w.CoatType = core::OutputTable[result].OutputMark1;
+  core::WorkCoatTypeChosen[static_cast<std::size_t>(work)] = 1;
+  // Where the list tells one-coat from two-coat solids, the result's colorants decide.
+  if (core::IsSolid(w.CoatType) && !database::PaintLineWithoutSolidKinds(core::PaintType)) {
+    const int kind = database::TrialLacksSeriesColorant();
+    if (kind >= 0) w.SolidCoatKind = static_cast<std::int16_t>(kind);
+  }
+}
+
+std::string TakeResultTexts(int work, int result) {
+  core::WorkRecord& w = core::WorkTable[work];
+  const core::OutputRecord& o = core::OutputTable[result];
+  // The result's two comments into the work's comment.
+  const bool jp = core::CurrentLanguage == 5;
+  std::memset(w.LongText, 0, 64);
+  CopyToField(core::HitDisplayRows[result][jp ? 13 : 14].substr(0, 32), std::span<char>(w.LongText, 33));
+  CopyToField(core::HitDisplayRows[result][jp ? 15 : 16].substr(0, 31), std::span<char>(w.LongText + 32, 32));
+  // The person text of the formula: the work's person with the record's origin (else its
+  // colour-matching person) in brackets.
+  const std::string p = FromField(std::span<const char>(core::WorkPersonInCharge(work), 32));
+  const std::string r = CandidatePerson(o, 0), g = CandidatePerson(o, 1);
+  return !p.empty() ? database::ComposePersonText(p, !g.empty() ? g : r)
+                    : database::ComposePersonText("", !r.empty() ? r : g);
+}
 
 ScreenTwoSearchEnd RunScreenTwoSearch(const ScreenTwoSearch& search, const std::function<void()>& searching) {
   const int work = search.work;

@@ -30,6 +30,12 @@ enum class ScreenTwoSearchEnd {
 // `searching` is called once the search proper starts, for the screen to say so.
 ScreenTwoSearchEnd RunScreenTwoSearch(const ScreenTwoSearch& search, const std::function<void()>& searching);
 
+// The work takes a result's coat type (the chosen candidate's solid kind with it).
+void TakeResultCoatType(int work, int result);
+// A result's comments into the work's comment; the person text its formula gives the work
+// (the work's person with the result's originator, else its person, in brackets).
+std::string TakeResultTexts(int work, int result);
+
 // The work's record written with its first image's measure type.
 void StoreScreenTwoWork(int work);
 

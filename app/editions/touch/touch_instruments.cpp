@@ -14,7 +14,7 @@ constexpr std::uint8_t kMacThreeAngles = 0b010101, kMa68ThreeAngles = 0b100011;
 
 // clang-format off
 constexpr TouchInstrument kRows[] = {
-    {.model = 0, .picture = kSp1, .delete_refused = true},
+    {.model = 0, .picture = kSp1, .delete_refused = true, .search_reads_memory = true},
     {.model = 1, .delete_refused = true},
     {.model = 4, .delete_refused = true},
     {.model = 8, .delete_refused = true},
@@ -32,8 +32,8 @@ constexpr TouchInstrument kRows[] = {
     {.model = 19, .measuring = M::kSensorMemory,
      .caption = {"SPECTROPHOTOMETER BYK Tri", "使用測色機 BYK Tri", "BYK Tri"},
      .picture = kSp0, .memory = S::kBykMac, .left_out_geometries = kMacThreeAngles},
-    {.model = 20, .picture = kSp0, .memory = S::kBykMac},
-    {.model = 21, .picture = kSp0, .memory = S::kBykMac},
+    {.model = 20, .picture = kSp0, .memory = S::kBykMac, .search_reads_memory = true},
+    {.model = 21, .picture = kSp0, .memory = S::kBykMac, .search_reads_memory = true},
     {.model = 25, .delete_refused = true},
     {.model = 31, .delete_refused = true},
     {.model = 32, .delete_refused = true, .rejects_farthest_of_four = true},
@@ -59,6 +59,11 @@ const TouchInstrument& TouchInstrumentOf(int model) {
   for (const TouchInstrument& row : kRows)
     if (row.model == model) return row;
   return kOther;
+}
+
+TouchMeasuring SearchScreenReading(int model) {
+  const TouchInstrument& row = TouchInstrumentOf(model);
+  return row.search_reads_memory ? TouchMeasuring::kSensorMemory : row.measuring;
 }
 
 std::string_view InstrumentCaption(int model) {

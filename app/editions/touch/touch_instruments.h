@@ -39,6 +39,8 @@ struct TouchInstrument {
   bool stored_target_texture = false;
   // The history's database display of the target opens.
   bool database_display = false;
+  // The search screen's target reading opens the sensor-memory screen for this model as well.
+  bool search_reads_memory = false;
   // The geometries (bit g for geometry g) the job page's mean colour difference leaves out.
   std::uint8_t left_out_geometries = 0;
 
@@ -53,6 +55,10 @@ const TouchInstrument& TouchInstrumentOf(int model);
 constexpr bool UsesSensorPort(const TouchInstrument& row) {
   return row.memory == SensorMemory::kSerial || row.memory == SensorMemory::kBykMacDialog;
 }
+
+// Where the search screen reads the target: as the other screens, and the sensor-memory
+// screen for the models listed for that screen alone.
+TouchMeasuring SearchScreenReading(int model);
 
 // The work cards' instrument line in the current language.
 std::string_view InstrumentCaption(int model);

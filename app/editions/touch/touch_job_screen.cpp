@@ -264,6 +264,55 @@ std::string_view WorkScreenStepOrderRefusal(bool final_weighing, int trial_kind,
   return {};
 }
 
+}  // namespace
+
+std::string_view WeighingOrderRefusal(bool final_weighing, bool append, int trial_kind, int weigh_state) {
+  // A remade batch may be weighed again; an appended one in the order weigh, read, remains.
+  if (!append) return {};
+  const bool read = trial_kind == 2;
+  const int row = read && weigh_state == 2 ? 0 : read ? 1 : weigh_state == 2 ? 2 : weigh_state == 1 ? 3 : -1;
+  if (row < 0) return {};
+  static constexpr Text3 kWeighing[4] = {
+      {"Actual color is already measured and the remains are already weighed. Please go next step.",
+       "次の回に進んでから計量してください。", "Can phan con thua trong buoc tiep theo."},
+      {"Actual color is already measured. Please weigh the remains and go next step.",
+       "残塗料計量し、次の回に進んでから計量してください。", "Can phan con lai va tinh toan trong buoc tiep theo."},
+      {"The remains are already weighed. Please measure the actural color and go next step.",
+       "現在色読み込みし、次の回に進んでから計量してください。",
+       "Vui long do mau thuc te va can trong buoc tiep theo."},
+      {"Already Weighed. Please measure the actural color and weigh the remains",
+       "既に計量（または最終計量）されています。現在色読み込みと残塗料計量をしてください。",
+       "Da can roi.Vui long do mau thuc te va can luong con lai trong buoc tiep theo."}};
+  static constexpr Text3 kFinal[4] = {
+      {kWeighing[0].english, "次の回に進んでから最終計量してください。",
+       "Vui long can phan con lai trong buoc tiep theo."},
+      {kWeighing[1].english, "残塗料計量し、次の回に進んでから最終計量してください。",
+       "Hay can phan con lai va thuc hien buoc tiep theo."},
+      {kWeighing[2].english, "現在色読み込みし、次の回に進んでから最終計量してください。",
+       "Da can. Vui long do mau thuc te va can trong buoc tiep theo."},
+      kWeighing[3]};
+  // These texts follow the language code alone: English for every code but 5 and 12.
+  return (final_weighing ? kFinal : kWeighing)[row].For(core::CurrentLanguage);
+}
+
+std::string_view RemainsRefusal(bool append, int step, int trial_kind, int weigh_state, double current_volume) {
+  const std::string_view not_possible =
+      Text3{"Can not perform this operation.", "その操作はできません。", "Cac hoat dong la khong the."}.Current();
+  if (!append || step < 0 || trial_kind == 0) return not_possible;
+  if (weigh_state == 0)
+    return Text3{"Not weighed.", "計量されていません。計量または最終計量をしてください。", "Khong can."}.Current();
+  // The remains become the next step's start weight, and step 9 has none after it.
+  if (step >= core::kHistorySteps - 1)
+    return Text3{"Cannot weigh the remains after 9 correction steps.", "修正9回以降は残塗料計量ができません。",
+                 "Khong the can phan thua sau 9 buoc hieu chinh."}
+        .Current();
+  if (current_volume == 0)
+    return Text3{"Current weight is Zero.", "現在量が計量されていません。", "Khong can."}.Current();
+  return {};
+}
+
+namespace {
+
 std::string FieldText(const char* field, std::size_t width) { return std::string(field, ::strnlen(field, width)); }
 
 std::string ColorantText(int category, int id) {
@@ -1388,6 +1437,17 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
   if (can >= tables_.layout->cans) return;
   int step = core::CurrentHistoryStep;
   const bool work_screen = tables_.kind == engine::JobScreen::kWorkScreen;
+  const bool append = w.CorrectionType != 0;
+  if (what == WeighStep::kLeftOver) {
+    core::HistoryRecord* h = step >= 0 && step < core::kHistorySteps ? &core::HistoryTable[step] : nullptr;
+    const std::string_view refusal =
+        RemainsRefusal(append, step, h ? h->TrialKind : 0, h ? WeighState(*h, can) : 0,
+                       h ? (two && can == 0 ? engine::BaseFinalWeight(*h) : engine::FinalWeight(*h)) : 0.0);
+    if (!refusal.empty()) {
+      Message(refusal, true);
+      return;
+    }
+  }
   if (step == -1 && core::CurrentOutput == -1) {
     Message(Text3{"Candidate selection was not completed.", "候補選択が完了していません。",
                   work_screen ? "Viec chon CAND chua hoan thanh." : "Chon CAND chua hoan thanh."}
@@ -1395,7 +1455,6 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
             true);
     return;
   }
-  const bool append = w.CorrectionType != 0;
   if (work_screen && what != WeighStep::kLeftOver) {
     if (what == WeighStep::kFinal && state_.TargetVolume(can) == 0) {
       Message(
@@ -1415,30 +1474,43 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
         return;
       }
     }
-  } else if (step >= 0) {
+  } else if (what == WeighStep::kFinal && state_.TargetVolume(can) == 0) {
+    Message(Text3{"Target Volume is Zero. Please set Target Volume.", "目標量が設定されていません。設定してください。",
+                  "Muc tieu chua duoc dat. Vui long dat muc tieu."}
+                .Current(),
+            true);
+    return;
+  } else if (step >= 0 && what != WeighStep::kLeftOver) {
     const core::HistoryRecord& h = core::HistoryTable[step];
-    const int state = WeighState(h, can);
-    // A can is weighed once per step; its left-over only after it was weighed.
-    if ((what == WeighStep::kBatch && state >= 1 && state != 3) || (what == WeighStep::kFinal && state == 3) ||
-        (what == WeighStep::kLeftOver && (!append || state != 1))) {
-      Message(Text3{"Already Weighed.", "既に計量されています。", "Da co trong luong."}.Current(), true);
+    const std::string_view refusal =
+        WeighingOrderRefusal(what == WeighStep::kFinal, append, h.TrialKind, WeighState(h, can));
+    if (!refusal.empty()) {
+      Message(refusal, true);
       return;
     }
-  } else if (what == WeighStep::kLeftOver) {
-    return;
   }
   SaveStepFromScreen();
   // Weighing a candidate makes the first step of it, which says which candidate it holds.
-  if (step == -1) {
+  const bool taken_over = step == -1;
+  if (taken_over) {
     step = core::CurrentHistoryStep = 0;
     core::HistoryRecord& h0 = core::HistoryTable[0];
     const int candidate = std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1);
     StoreStepFormula(StepFormulaOf(core::OutputTable[candidate]), h0);
     h0.TrialSpectra = core::OutputTable[candidate].PredictedSpectra;
+    std::memcpy(h0.ColourValues, core::OutputTable[candidate].ColourValues, sizeof h0.ColourValues);
     h0.StepValue = candidate;
     h0.TrialKind = 1;
     LoadStepIntoScreen();
   }
+  // A candidate refused or weighed for nothing is no step.
+  const auto undo_takeover = [&] {
+    if (!taken_over) return;
+    core::ClearHistoryStep(core::HistoryTable[0]);
+    core::AccessHistoryData(job, 0, core::kHistoryWrite);
+    core::CurrentHistoryStep = -1;
+    LoadStepIntoScreen();
+  };
   core::HistoryRecord& h = core::HistoryTable[step];
   double& quantity = two && can == 0 ? engine::BaseFinalWeight(h) : engine::FinalWeight(h);
   double& before = two && can == 0 ? engine::BaseWeightBeforeAdding(h) : engine::WeightBeforeAdding(h);
@@ -1481,6 +1553,7 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
                   "現在量が目標量を超えています。正しい値を設定してください。", "Khoi luong hien tai lon hon muc tieu."}
                 .Current(),
             !work_screen);
+    undo_takeover();
     return;
   }
   core::TouchWeighingJobRecord& record = core::TouchWeighingJob;
@@ -1495,12 +1568,16 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
     record.colorantIndex[i] = r.colorant;
     record.layer[i] = can;
     record.sourceSlot[i] = line_rows[i];
-    record.target[i] = what == WeighStep::kLeftOver ? 0.0 : plan.targets[i];
-    record.actual[i] = record.inCan[i] = plan.in_can[i];
+    // The remains are weighed against the recipe's share of what the can held, from an empty scale.
+    record.target[i] = what == WeighStep::kLeftOver ? lines[i].percent * quantity / 100.0 : plan.targets[i];
+    record.actual[i] = record.inCan[i] = what == WeighStep::kLeftOver ? 0.0 : plan.in_can[i];
     record.recipePercent[i] = lines[i].percent;
   }
-  record.batchTotal = plan.batch;
-  if (RunTouchWeighing(*this) != ui::IDOK) return;
+  record.batchTotal = what == WeighStep::kLeftOver ? quantity : plan.batch;
+  if (RunTouchWeighing(*this) != ui::IDOK) {
+    undo_takeover();
+    return;
+  }
 
   if (what == WeighStep::kLeftOver) {
     // The paint left in the can is what the next correction starts from.

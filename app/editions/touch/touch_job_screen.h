@@ -90,6 +90,14 @@ extern const JobScreenTables kWorkScreenTables;
 // candidate uses a top-layer slot.
 bool UsesWorkScreen(int coat_type, const core::SlotFormula& candidate);
 
+// Why a can cannot be weighed (or final-weighed) in the current step now (empty when it can):
+// an appended job goes weigh, read the colour, weigh the remains, then the next step.
+std::string_view WeighingOrderRefusal(bool final_weighing, bool append, int trial_kind, int weigh_state);
+
+// Why the remains of a can cannot be weighed now (empty when they can): `step` the current
+// step (-1 none), its kind and the can's weigh state and weighed quantity.
+std::string_view RemainsRefusal(bool append, int step, int trial_kind, int weigh_state, double current_volume);
+
 // The prints' texts and the pages of the shown rows (one per can, amounts in grams).
 struct JobPrint {
   gui::reports::JobPrintTexts texts;

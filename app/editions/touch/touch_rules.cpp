@@ -222,6 +222,8 @@ std::string RewritePersonText(std::string_view old_text, std::string_view person
 const Text3 kPersonFormatMessage = {"It is not follow the Person in charge input format.",
                                     "担当者の[ ]の入力に誤りがあります。　調色担当者[配合元担当者]",
                                     "Loi khi nhap cho [ ] trong CONG NHAN."};
+const Text3 kPersonLengthMessage = {"Within 32 charactor required.", "入力文字数が多すぎます。",
+                                    "Da vuot qua gioi han ky tu."};
 
 PersonParts CheckPersonInChargeFormat(std::string_view text, bool check_format) {
   text = text.substr(0, std::min(text.find('\0'), std::size_t{32}));

@@ -100,6 +100,8 @@ struct PersonParts {
 PersonParts CheckPersonInChargeFormat(std::string_view text, bool check_format);
 // The message of a text that breaks the format.
 extern const Text3 kPersonFormatMessage;
+// The message of a person text too long for its field.
+extern const Text3 kPersonLengthMessage;
 
 // ---- the base-paint master list
 

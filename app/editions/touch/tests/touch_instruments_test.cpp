@@ -32,6 +32,9 @@ TEST(TouchInstruments, EachRuleHoldsForTheModelsTheScreensName) {
   ExpectModels("no serial port", [](const TouchInstrument& t) { return !UsesSensorPort(t); },
                {19, 20, 21, 33, 34, 41, 42});
   ExpectModels("farthest of four left out", &TouchInstrument::rejects_farthest_of_four, {32});
+  ExpectModels("search screen's sensor-memory reading",
+               [](const TouchInstrument& t) { return SearchScreenReading(t.model) == TouchMeasuring::kSensorMemory; },
+               {0, 10, 19, 20, 21, 33, 34, 41, 42});
   ExpectModels("delete refused", &TouchInstrument::delete_refused, {0, 1, 4, 8, 9, 10, 12, 13, 14, 25, 31, 32});
   ExpectModels("stored target texture", &TouchInstrument::stored_target_texture, {12, 41});
   ExpectModels("database display", &TouchInstrument::database_display, {12, 41});

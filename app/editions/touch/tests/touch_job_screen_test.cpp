@@ -343,8 +343,14 @@ TEST_F(TouchJobScreenTest, WeighingACandidateMakesTheFirstStepOfWhatTheScaleSaid
   Work().CoatType = 0;
   SetCandidateFormula(0, 2, 60.0, 3, 40.0);
   core::OutputTable[0].PredictedSpectra[0][0] = 0.4;
+  core::OutputTable[0].ColourValues[1][3] = 2.5;
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
     platform::testkit::ModalAnswers answers;
+    // A candidate whose weighing is cancelled makes no step.
+    answers.AnswerNext(362, [] { return platform::ui::IDCANCEL; });
+    page.OnLButtonUp(0, {166, 465});  // WEIGHING
+    EXPECT_EQ(core::CurrentHistoryStep, -1);
+    EXPECT_EQ(core::HistoryTable[0].TrialKind, 0);
     std::vector<double> targets;
     answers.AnswerNext(362, [&] {
       core::TouchWeighingJobRecord& job = core::TouchWeighingJob;
@@ -359,18 +365,74 @@ TEST_F(TouchJobScreenTest, WeighingACandidateMakesTheFirstStepOfWhatTheScaleSaid
     ASSERT_EQ(core::CurrentHistoryStep, 0);
     core::HistoryRecord& h = core::HistoryTable[0];
     EXPECT_EQ(h.StepValue, 0) << "the step names its candidate";
+    EXPECT_EQ(h.ColourValues[1][3], 2.5) << "and takes its colour differences";
     EXPECT_EQ(h.SideInt16[1], 1) << "weighed";
     EXPECT_DOUBLE_EQ(engine::FinalWeight(h), 1010.0);
     EXPECT_NEAR(h.Formula.Amounts[0], 600.0 / 1010.0 * 100.0, 1e-9);
-    // Weighed once: a second press is refused and nothing is handed to the scale.
-    page.OnLButtonUp(0, {166, 465});
-    EXPECT_EQ(Shown().back(), "Already Weighed.");
-    // A cancelled weighing screen leaves the step as it was.
-    core::HistoryTable[0].SideInt16[1] = 0;
+    // A remade batch has no remains to weigh.
+    page.OnLButtonUp(0, {610, 519});  // LEFT OVER
+    EXPECT_EQ(Shown().back(), "Can not perform this operation.");
+    // A remade batch may be weighed again; a cancelled weighing screen leaves the step as it was.
     answers.AnswerNext(362, [] { return platform::ui::IDCANCEL; });
     page.OnLButtonUp(0, {166, 465});
+    EXPECT_EQ(answers.Answered().size(), 3u);
     EXPECT_DOUBLE_EQ(engine::FinalWeight(core::HistoryTable[0]), 1010.0);
+    // An appended one waits for its colour and remains first, and nothing is handed to the scale.
+    Work().CorrectionType = 1;
+    page.OnLButtonUp(0, {166, 465});
+    EXPECT_EQ(Shown().back(), "Already Weighed. Please measure the actural color and weigh the remains");
+    EXPECT_EQ(answers.Answered().size(), 3u);
   });
+}
+
+TEST(TouchWeighingOrderTest, AnAppendedStepIsWeighedReadAndItsRemainsWeighedInThatOrder) {
+  core::CurrentLanguage = 0;
+  struct Case {
+    bool append;
+    int kind, state;
+    std::string_view says;
+  };
+  const Case cases[] = {
+      {false, 2, 1, ""},  // a remade batch, even weighed and read
+      {true, 2, 2, "Actual color is already measured and the remains are already weighed. Please go next step."},
+      {true, 2, 3, "Actual color is already measured. Please weigh the remains and go next step."},
+      {true, 1, 2, "The remains are already weighed. Please measure the actural color and go next step."},
+      {true, 1, 1, "Already Weighed. Please measure the actural color and weigh the remains"},
+      {true, 1, 3, ""},  // final-weighed without its colour: weighed again
+      {true, 1, 0, ""},
+  };
+  for (const Case& c : cases)
+    for (bool final_weighing : {false, true})
+      EXPECT_EQ(WeighingOrderRefusal(final_weighing, c.append, c.kind, c.state), c.says)
+          << c.kind << " " << c.state << " " << final_weighing;
+  core::CurrentLanguage = 5;
+  EXPECT_EQ(WeighingOrderRefusal(true, true, 2, 2), "次の回に進んでから最終計量してください。");
+  EXPECT_EQ(WeighingOrderRefusal(false, true, 2, 2), "次の回に進んでから計量してください。");
+  core::CurrentLanguage = 0;
+}
+
+TEST(TouchRemainsRefusalTest, RefusesInTheOrderOfTheChecks) {
+  core::CurrentLanguage = 0;
+  struct Case {
+    bool append;
+    int step, kind, state;
+    double volume;
+    std::string_view says;
+  };
+  const Case cases[] = {
+      {false, 0, 2, 1, 500, "Can not perform this operation."},  // remake mode, even when weighed
+      {true, -1, 0, 0, 0, "Can not perform this operation."},    // no step yet
+      {true, 2, 0, 1, 500, "Can not perform this operation."},   // an unused step
+      {true, 2, 1, 0, 0, "Not weighed."},
+      {true, 9, 2, 1, 0, "Cannot weigh the remains after 9 correction steps."},
+      {true, 3, 2, 1, 0, "Current weight is Zero."},
+      {true, 8, 2, 1, 500, ""},  // the last step with a next one to start
+      {true, 1, 2, 3, 500, ""},  // after a final weighing
+      {true, 1, 2, 2, 500, ""},  // weighed again
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(RemainsRefusal(c.append, c.step, c.kind, c.state, c.volume), c.says)
+        << "step " << c.step << " state " << c.state;
 }
 
 TEST_F(TouchJobScreenTest, AWeighedLeftOverStartsTheNextCorrection) {
@@ -390,8 +452,14 @@ TEST_F(TouchJobScreenTest, AWeighedLeftOverStartsTheNextCorrection) {
     EXPECT_EQ(core::CurrentHistoryStep, 0);
     platform::testkit::ModalAnswers answers;
     answers.AnswerNext(362, [] {
-      EXPECT_EQ(core::TouchWeighingJob.mode, core::kWeighLeftOver);
-      core::TouchWeighingJob.batchTotal = 350.0;  // what the screen read back as left over
+      core::TouchWeighingJobRecord& job = core::TouchWeighingJob;
+      EXPECT_EQ(job.mode, core::kWeighLeftOver);
+      // The scale is handed what the can held and each colorant's share of it, from nothing weighed.
+      EXPECT_DOUBLE_EQ(job.batchTotal, 500.0);
+      EXPECT_DOUBLE_EQ(job.target[0], 300.0);
+      EXPECT_DOUBLE_EQ(job.target[1], 200.0);
+      EXPECT_DOUBLE_EQ(job.actual[0], 0.0);
+      job.batchTotal = 350.0;  // what the screen read back as left over
       return platform::ui::IDOK;
     });
     page.OnLButtonUp(0, {610, 519});  // LEFT OVER

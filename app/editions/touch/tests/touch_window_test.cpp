@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -13,23 +14,30 @@
 
 #include "app/editions/touch/hrw_dialog05.h"
 #include "app/editions/touch/hrw_master.h"
+#include "app/editions/touch/hrw_measure.h"
 #include "app/editions/touch/touch_calc_hooks.h"
 #include "app/editions/touch/touch_menu_window.h"
+#include "app/editions/touch/touch_search_steps.h"
 #include "app/mainwindow/tests/calc_test_support.h"
 #include "core/data/global_objects.h"
+#include "core/data/records/data_paths.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/output_files.h"
+#include "core/data/records/sample_images.h"
 #include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/master_picker.h"
+#include "core/data/state/measurement_exchange.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_substitutes.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
+#include "gui/measurement/measure_dialog.h"
 #include "platform/fs/fs.h"
 #include "platform/testkit/driver.h"
+#include "platform/text/text.h"
 #include "platform/ui/user_input.h"
 
 namespace app::touch {
@@ -589,6 +597,264 @@ TEST_F(TouchWindowTest, TheFormulationLinesStandOnTheListBackground) {
     EXPECT_EQ(image->GetPixel(origin.x + 346 + 27, origin.y + 276 + 8), list);
     window.EndDialog(0);
   });
+}
+
+// TARGET READING opens the instrument's reading screen; OK stores the reading as the work's
+// target (and, for an initial-formula job, as its first trial); anything else changes nothing.
+TEST_F(TouchWindowTest, TargetReadingTakesTheReadingAsTheTarget) {
+  const int model = core::CurrentInstrumentModel;
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    window.ShowScreen(2, 0);
+    HRWDialog02& page = window.Screen2();
+    const int w = core::CurrentWork;
+    core::WorkRecord& work = core::WorkTable[w];
+    work.CorrectionType = 2;
+    work.TargetSpectra = {};
+    core::HistoryTable[0] = {};
+    core::HistoryTable[0].ColourValues[1][3] = 4.0;
+    core::CurrentInstrumentModel = 10;  // the sensor-memory screen
+    platform::testkit::ModalAnswers answers;
+    answers.AnswerNext(kMeasureDialogId, [] {
+      for (auto& g : core::MeasurementResult.Spectra) g.fill(0.25);
+      return platform::ui::IDOK;
+    });
+    page.OnLButtonUp(0, {290, 270});  // the caption's corner belongs to it
+    ASSERT_EQ(answers.Answered(), std::vector<int>{kMeasureDialogId});
+    EXPECT_DOUBLE_EQ(work.TargetSpectra[0][0], 0.25);
+    EXPECT_EQ(core::CurrentHistoryStep, 0);
+    EXPECT_EQ(core::HistoryTable[0].TrialKind, 2);
+    EXPECT_DOUBLE_EQ(core::HistoryTable[0].TrialSpectra[2][5], 0.25);
+    EXPECT_EQ(core::HistoryTable[0].ColourValues[1][3], 0.0);
+    // A cancelled reading keeps the target; a job of another condition keeps its steps.
+    work.CorrectionType = 1;
+    core::HistoryTable[0] = {};
+    answers.AnswerNext(kMeasureDialogId, [] {
+      for (auto& g : core::MeasurementResult.Spectra) g.fill(0.5);
+      return platform::ui::IDCANCEL;
+    });
+    page.OnLButtonUp(0, {35, 240});
+    EXPECT_DOUBLE_EQ(work.TargetSpectra[0][0], 0.25);
+    answers.AnswerNext(kMeasureDialogId, [] {
+      for (auto& g : core::MeasurementResult.Spectra) g.fill(0.5);
+      return platform::ui::IDOK;
+    });
+    page.OnLButtonUp(0, {100, 250});
+    EXPECT_DOUBLE_EQ(work.TargetSpectra[0][0], 0.5);
+    EXPECT_EQ(core::HistoryTable[0].TrialKind, 0);
+
+    // The measurement dialog's instrument reads there; one without a reading screen reads nothing.
+    core::CurrentInstrumentModel = 12;
+    answers.AnswerNext(gui::measurement::kMeasureDialogId, [] { return platform::ui::IDCANCEL; });
+    page.OnLButtonUp(0, {100, 250});
+    core::CurrentInstrumentModel = 1;
+    page.OnLButtonUp(0, {100, 250});
+    EXPECT_EQ(answers.Answered(), (std::vector<int>{kMeasureDialogId, kMeasureDialogId, kMeasureDialogId,
+                                                    gui::measurement::kMeasureDialogId}));
+    window.EndDialog(0);
+  });
+  core::CurrentInstrumentModel = model;
+}
+
+TEST(TouchSearchStatus, TheChartScaleIsTheFirstStepThatHoldsTheLargestValue) {
+  const std::pair<double, double> cases[] = {{0, 2},      {2, 2},    {2.5, 5},   {10, 10},
+                                             {10.01, 20}, {99, 100}, {200, 200}, {250, 200}};
+  for (const auto& [m, scale] : cases) EXPECT_EQ(LabChartScaleFor(m), scale) << m;
+}
+
+// The bodies of the result columns switch the target and result panels to the measured
+// pictures, for the tri-effect instruments only; CCM does nothing for a work that is not solid.
+TEST_F(TouchWindowTest, ScreenTwoBodiesSwitchPicturesOnlyForTriEffectAndCcmOnlyForSolid) {
+  const int model = core::CurrentInstrumentModel;
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
+    window.ShowScreen(2, 0);
+    HRWDialog02& page = window.Screen2();
+    core::CurrentInstrumentModel = 10;
+    page.OnLButtonUp(0, {500, 300});
+    EXPECT_EQ(page.TargetPanelMode(), 0);
+    core::CurrentInstrumentModel = 41;
+    for (const platform::ui::Point p : {platform::ui::Point{347, 268}, {906, 485}, {1206, 300}}) {
+      const int before = page.TargetPanelMode();
+      page.OnLButtonUp(0, p);
+      EXPECT_EQ(page.TargetPanelMode(), 1 - before) << p.x;
+      EXPECT_EQ(page.ResultPanelMode(), 1 - before) << p.x;
+    }
+    d.Paint();
+    // Showing the screen again starts from the appearance.
+    page.OnShowWindow(true, 0);
+    EXPECT_EQ(page.TargetPanelMode(), 0);
+
+    core::WorkTable[core::CurrentWork].CoatType = 0;
+    const std::size_t shown = Shown().size();
+    page.OnLButtonUp(0, {200, 570});  // CCM
+    EXPECT_EQ(Shown().size(), shown);
+    EXPECT_FALSE(window.Core().Calc().Active());
+
+    // A double click flips the shared appearance inside a panel only.
+    const int mode = core::AppearanceRenderMode;
+    page.OnLButtonDblClk(0, {300, 400});
+    EXPECT_EQ(core::AppearanceRenderMode, mode);
+    page.OnLButtonDblClk(0, {100, 400});
+    EXPECT_EQ(core::AppearanceRenderMode, core::FlipRenderMode(mode));
+    page.OnLButtonDblClk(0, {1225, 262});
+    EXPECT_EQ(core::AppearanceRenderMode, mode);
+    window.EndDialog(0);
+  });
+  core::CurrentInstrumentModel = model;
+}
+
+// The coat-type list is the paint line's: the two-solid lines store the solid kind the CCM
+// preset reads. A person text too long for its field is refused whole, not cut.
+TEST_F(TouchWindowTest, ScreenTwoStoresTheSolidKindAndRefusesALongPerson) {
+  const std::int16_t line = core::PaintType;
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    core::PaintType = 0;
+    window.ShowScreen(2, 0);
+    HRWDialog02& page = window.Screen2();
+    core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+    auto coat = page.GetDlgItem<platform::ui::ComboBox>(screen2::kCoatType);
+    ASSERT_EQ(coat.GetCount(), 7);
+    coat.SetCurSel(3);  // "Solid 2 Coat"
+    page.OnSelChangeCoatType();
+    EXPECT_EQ(w.CoatType, 3);
+    EXPECT_EQ(w.SolidCoatKind, 1);
+    page.OnShowWindow(true, 0);
+    EXPECT_EQ(coat.GetCurSel(), 3);
+    core::PaintType = 3;  // one solid
+    page.OnShowWindow(true, 0);
+    EXPECT_EQ(coat.GetCount(), 6);
+    EXPECT_EQ(coat.GetCurSel(), 2);
+
+    const std::string kept = "SATO[ITO]";
+    page.SetDlgItemText(screen2::kPersonInCharge, kept);
+    page.OnKillFocusPersonInCharge();
+    EXPECT_EQ(std::string(core::WorkPersonText(core::CurrentWork, 0)), kept);
+    page.SetDlgItemText(screen2::kPersonInCharge, std::string(32, 'A'));
+    page.OnKillFocusPersonInCharge();
+    EXPECT_EQ(Shown().back(), "Within 32 charactor required.");
+    EXPECT_EQ(std::string(core::WorkPersonText(core::CurrentWork, 0)), kept);
+    EXPECT_EQ(page.GetDlgItemText(screen2::kPersonInCharge), kept);
+
+    // Leaving the screen stores what its fields show.
+    page.SetDlgItemText(screen2::kColorCode, "NH-731P");
+    page.OnShowWindow(false, 0);
+    EXPECT_STREQ(w.HeaderText1, "NH-731P");
+    window.EndDialog(0);
+  });
+  core::PaintType = line;
+}
+
+// DATA CLEAR of a work measured by a picture-taking instrument removes the work's pictures,
+// so that the emptied work shows none of its predecessor's.
+TEST_F(TouchWindowTest, DataClearRemovesTheWorksPictures) {
+  const int model = core::CurrentInstrumentModel, status = core::PaintDataSetStatus;
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    window.ShowScreen(1, 0);
+    core::CurrentInstrumentModel = 41;
+    core::PaintDataSetStatus = 0;  // a folder without the paint data set clears nothing
+    const core::DataPathTableRecord kept_paths = core::DataPathTable;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "touch_clear_pictures";
+    std::filesystem::create_directories(folder);
+    core::DataPathTable.ImageWorkTDFolder = core::DataPathTable.ImageWorkODFolder =
+        core::DataPathTable.ImageWorkHDFolder = folder.string();
+    const int w = HRWDialog01::WorkListTop + 1;
+    const std::string pictures[] = {core::BuildSampleImagePath(core::kImageSourceWork, 0, w, 0, 0, 1),
+                                    core::BuildSampleImagePath(core::kImageSourceWork, 1, w, 57, 0, 3),
+                                    core::BuildSampleImagePath(core::kImageSourceWork, 2, w, 9, 0, 2)};
+    const std::string other = core::BuildSampleImagePath(core::kImageSourceWork, 0, w + 1, 0, 0, 1);
+    for (const std::string& path : {pictures[0], pictures[1], pictures[2], other})
+      ASSERT_TRUE(platform::fs::WriteFileAtomically(path, std::string_view("BM")));
+    prompter_->QueueAnswer(platform::prompt::IDYES);
+    window.Screen1().OnLButtonUp(0, {600, 580});  // DATA CLEAR of the second card
+    EXPECT_EQ(Shown().back(), "Data Delete Completed.");
+    for (const std::string& path : pictures) EXPECT_FALSE(platform::fs::FileExists(path)) << path;
+    EXPECT_TRUE(platform::fs::FileExists(other));
+    core::DataPathTable = kept_paths;
+    std::filesystem::remove_all(folder);
+    window.EndDialog(0);
+  });
+  core::CurrentInstrumentModel = model;
+  core::PaintDataSetStatus = status;
+}
+
+// A result taken from its column brings its comments and the person text of its formula.
+TEST_F(TouchWindowTest, ATakenResultBringsItsCommentsAndPerson) {
+  core::OutputRecord& o = core::OutputTable[1];
+  for (auto& id : o.Formula.Ids) id = -1;
+  for (auto& id : o.Slots.Ids) id = -1;
+  o.Formula.Ids[0] = 1;
+  o.OutputMark1 = 0;
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    window.ShowScreen(2, 0);
+    HRWDialog02& page = window.Screen2();
+    const int w = core::CurrentWork;
+    core::HistoryTable[0] = {};
+    core::HitDisplayRows[1][14] = "FIRST";
+    core::HitDisplayRows[1][16] = "SECOND";
+    const struct {
+      std::string person, originator, matching, expected;
+    } cases[] = {
+        {"SATO", "ITO", "KATO", "SATO[ITO]"},
+        {"SATO", "", "KATO", "SATO[KATO]"},
+        {"", "ITO", "KATO", "[KATO]"},
+        {"", "ITO", "", "[ITO]"},
+        {"SATO", "", "", "SATO"},
+        // 15 + 15 characters with the brackets: 32, more than the field holds.
+        {std::string(15, 'P'), std::string(15, 'O'), "", std::string(15, 'P')},
+    };
+    for (const auto& c : cases) {
+      core::CurrentOutput = 0;
+      page.OnShowWindow(true, 0);  // result 0 is the selected one again
+      platform::text::CopyToField(c.person, std::span<char>(core::WorkPersonInCharge(w), 32));
+      platform::text::CopyToField(c.matching, CandidatePersonField(o, 0));
+      platform::text::CopyToField(c.originator, CandidatePersonField(o, 1));
+      page.OnLButtonUp(0, {700, 90});
+      ASSERT_EQ(page.SelectedResult(), 1) << c.expected;
+      EXPECT_EQ(std::string(core::WorkPersonText(w, 2)), c.expected);
+      EXPECT_EQ(std::string(core::WorkPersonText(w, 0)), c.expected);
+      EXPECT_EQ(page.GetDlgItemText(screen2::kPersonInCharge), c.expected);
+    }
+    EXPECT_STREQ(core::WorkTable[w].LongText, "FIRST");
+    EXPECT_STREQ(core::WorkTable[w].LongText + 32, "SECOND");
+    window.EndDialog(0);
+  });
+}
+
+// A solid result taken where the list tells the solids apart: a series colorant makes the work
+// a one-coat solid, none a two-coat one, and the list shows which.
+TEST_F(TouchWindowTest, ATakenSolidResultSetsTheSolidKind) {
+  const std::int16_t line = core::PaintType, system = core::CurrentPaintSystem;
+  char kept_name[64];
+  std::memcpy(kept_name, core::ColorantName[core::kAbsorption][1], sizeof kept_name);
+  core::OutputRecord& o = core::OutputTable[1];
+  for (auto& id : o.Formula.Ids) id = -1;
+  for (auto& id : o.Slots.Ids) id = -1;
+  o.Formula.Ids[0] = 1;
+  o.OutputMark1 = 3;
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    window.ShowScreen(2, 0);
+    core::PaintType = core::CurrentPaintSystem = 0;
+    HRWDialog02& page = window.Screen2();
+    auto coat = page.GetDlgItem<platform::ui::ComboBox>(screen2::kCoatType);
+    for (const auto& [name, kind] : {std::pair<const char*, int>{"4 BLACK", 0}, {"BLACK", 1}}) {
+      core::HistoryTable[0] = {};
+      core::CurrentOutput = 0;
+      page.OnShowWindow(true, 0);
+      platform::text::CopyToField(name, std::span<char>(core::ColorantName[core::kAbsorption][1], 64));
+      page.OnLButtonUp(0, {700, 90});
+      EXPECT_EQ(core::WorkTable[core::CurrentWork].SolidCoatKind, kind) << name;
+      EXPECT_EQ(coat.GetCurSel(), 2 + kind) << name;
+    }
+    window.EndDialog(0);
+  });
+  core::PaintType = line;
+  core::CurrentPaintSystem = system;
+  std::memcpy(core::ColorantName[core::kAbsorption][1], kept_name, sizeof kept_name);
 }
 
 TEST_F(TouchWindowTest, ScreenTwoKeepsTheUniqueCodeCarMakerAndJobIdOfTheWork) {
