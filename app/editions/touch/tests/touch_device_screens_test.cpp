@@ -614,6 +614,23 @@ TEST(TouchDataManagement, PaintTypeCodesAndTheUpdateWarning) {
   EXPECT_TRUE(TouchPaintTypeCode("C:\\TL_HRW_DATA5").wqb);
   EXPECT_EQ(TouchPaintTypeCode("C:\\tl_hrw_data1").code, "") << "the names compare case-sensitively";
   EXPECT_EQ(TouchPaintTypeCode("C:\\TL_HRW_DATA1", "ORX", "WQB").code, "ORX") << "a paint-series row wins";
+  {
+    // The running paint line's own row wins over the data folder's name; without one the name counts.
+    const std::string folder = core::DataFolder;
+    const int paint_type = core::PaintType;
+    core::DataFolder = "C:\\TL_HRW_DATA";
+    core::PaintType = 1;
+    core::PaintSeriesList[0] = {"KST", "PLX"};
+    core::PaintSeriesList[1] = {"FQN", "WQB"};
+    EXPECT_EQ(RunningPaintTypeCode().code, "PLX");
+    EXPECT_TRUE(RunningPaintTypeCode().wqb);
+    core::PaintSeriesList[0].clear();
+    core::PaintSeriesList[1].clear();
+    EXPECT_EQ(RunningPaintTypeCode().code, "KST");
+    EXPECT_FALSE(RunningPaintTypeCode().wqb);
+    core::DataFolder = folder;
+    core::PaintType = paint_type;
+  }
   EXPECT_EQ(SplitUpdateDate("202401").day, "");
   EXPECT_EQ(SplitUpdateDate("20240105123000").month, "01");
 
