@@ -277,7 +277,7 @@ int UpdateFromHttpServer(Context& c, bool offline, const std::string& paint_type
     {
       Progress window(3, Format(LoadMessageString(10).c_str(), cabinet_name.c_str()));
       if (const auto x = platform::cab::Extract(cabinet, staging.path() / "new"); !x.ok)
-        return Fail(c, "[UPDATE] failed. ExtractCabFile failed. " + x.message);
+        return Fail(c, Format(LoadMessageString(11).c_str(), x.message.c_str()));
       window.Set("Finished", 100);
     }
 
@@ -449,8 +449,7 @@ int UpdateFromFtpServer(Context& c, const std::string& mode_token, const std::st
       staged[i] = staging->path() / "new";
       Progress window(3, Format(LoadMessageString(10).c_str(), parts[i].cabinet_name.c_str()));
       if (const auto x = platform::cab::Extract(parts[i].cabinet, staged[i]); !x.ok)
-        return Fail(
-            c, Format("[UPDATE] failed. ExtractCabFile %s failed. %s", parts[i].cabinet.c_str(), x.message.c_str()));
+        return Fail(c, Format(LoadMessageString(11).c_str(), x.message.c_str()));
       window.Set("Finished", 100);
       // Cabinets carry no modes: the main program in a new edition folder must stay startable.
       if (i == 0) {
