@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <ctime>
 #include <optional>
@@ -67,10 +68,40 @@ platform::net::TransferOptions TransferOptionsOf(const Context& c) {
   return o;
 }
 
-std::string TransferMessage(const platform::net::TransferResult& r) {
-  if (r.error == platform::net::TransferError::HttpStatus && r.response_code >= 300)
-    return Format(LoadMessageString(25).c_str(), static_cast<int>(r.response_code)) + " " + r.message;
-  return r.message;
+// The updater's own text of a failed transfer, with the library's detail after it.
+std::string TransferMessage(const platform::net::TransferResult& r, const std::string& url) {
+  using platform::net::TransferError;
+  const bool ftp = url.size() >= 3 && std::tolower(static_cast<unsigned char>(url[0])) == 'f' &&
+                   std::tolower(static_cast<unsigned char>(url[1])) == 't' &&
+                   std::tolower(static_cast<unsigned char>(url[2])) == 'p';
+  const int code = static_cast<int>(r.error);
+  std::string text;
+  switch (r.error) {
+    case TransferError::BadUrl:
+      return Format("ParseUrl failed %s ", url.c_str());
+    case TransferError::Connect:
+    case TransferError::Timeout:
+    case TransferError::InsecureCredentials:
+      text = Format(LoadMessageString(19).c_str(), code);
+      break;
+    case TransferError::Tls:
+      text = Format(LoadMessageString(22).c_str(), code);
+      break;
+    case TransferError::HttpStatus:
+      text = ftp ? Format(LoadMessageString(20).c_str(), static_cast<int>(r.response_code))
+                 : Format(LoadMessageString(25).c_str(), static_cast<int>(r.response_code));
+      break;
+    case TransferError::Protocol:
+      text = Format(LoadMessageString(ftp ? 20 : 22).c_str(), code);
+      break;
+    case TransferError::LocalFile:
+      text = Format(LoadMessageString(24).c_str(), code);
+      break;
+    default:
+      text = Format(LoadMessageString(26).c_str(), code);
+      break;
+  }
+  return r.message.empty() ? text : text + " " + r.message;
 }
 
 // Downloads `url` into `destination` (complete or not at all); shows and logs a failure.
@@ -92,7 +123,9 @@ bool Fetch(const Context& c, const std::string& url, const stdfs::path& destinat
   };
   const auto r = platform::net::Download(url, destination, options);
   if (r.ok()) return true;
-  Fail(c, "[UPDATE] " + TransferMessage(r));
+  const std::string text = TransferMessage(r, url);
+  ErrorBox(text);
+  c.Log("[UPDATE] " + text);
   return false;
 }
 
@@ -244,7 +277,7 @@ int UpdateFromHttpServer(Context& c, bool offline, const std::string& paint_type
     {
       Progress window(3, Format(LoadMessageString(10).c_str(), cabinet_name.c_str()));
       if (const auto x = platform::cab::Extract(cabinet, staging.path() / "new"); !x.ok)
-        return Fail(c, "[UPDATE] failed. ExtractCabFile failed. " + x.message);
+        return Fail(c, Format(LoadMessageString(11).c_str(), x.message.c_str()));
       window.Set("Finished", 100);
     }
 
@@ -379,7 +412,7 @@ int UpdateFromFtpServer(Context& c, const std::string& mode_token, const std::st
       std::int64_t seconds = 0;
       const auto r = platform::net::FileTime(p.server_url, seconds, TransferOptionsOf(c));
       if (!r.ok()) {
-        c.Log("[UPDATE] " + TransferMessage(r));
+        c.Log("[UPDATE] " + TransferMessage(r, p.server_url));
         ErrorBox(LoadMessageString(33));
         return 0;
       }
@@ -416,8 +449,7 @@ int UpdateFromFtpServer(Context& c, const std::string& mode_token, const std::st
       staged[i] = staging->path() / "new";
       Progress window(3, Format(LoadMessageString(10).c_str(), parts[i].cabinet_name.c_str()));
       if (const auto x = platform::cab::Extract(parts[i].cabinet, staged[i]); !x.ok)
-        return Fail(
-            c, Format("[UPDATE] failed. ExtractCabFile %s failed. %s", parts[i].cabinet.c_str(), x.message.c_str()));
+        return Fail(c, Format(LoadMessageString(11).c_str(), x.message.c_str()));
       window.Set("Finished", 100);
       // Cabinets carry no modes: the main program in a new edition folder must stay startable.
       if (i == 0) {

@@ -402,6 +402,11 @@ int FindMasterFormulaRows(const TextTable& table, const std::string& key, int& t
   return 0;
 }
 
+std::string MaterialCountsText(const std::string (&codes)[15], const float (&amounts)[15]) {
+  const Counts n = CountMaterials(codes, amounts);
+  return platform::text::Format("[CL=%d,EM=%d,EP=%d,FF=%d,AX=%d]", n.cl, n.em, n.ep, n.ff, n.ax);
+}
+
 int CheckSingleLayerMaterialCounts(int kind, const std::string& id, const std::string (&codes)[15],
                                    const float (&amounts)[15]) {
   if (!core::IsSingleLayerGroupedCode(kind)) return 1;

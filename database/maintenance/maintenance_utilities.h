@@ -40,6 +40,8 @@ int FindMasterFormulaRows(const TextTable& table, const std::string& key, int& t
 // 0 over a group limit, -1 over a total limit.
 int CheckSingleLayerMaterialCounts(int kind, const std::string& id, const std::string (&codes)[15],
                                    const float (&amounts)[15]);
+// One layer's material counts as the limit logs write them: "[CL=..,EM=..,EP=..,FF=..,AX=..]".
+std::string MaterialCountsText(const std::string (&codes)[15], const float (&amounts)[15]);
 // The same for two layers (kind 2 three-coat, 3 candy, 104 slot form).
 int CheckTwoLayerMaterialCounts(int kind, const std::string& id, const std::string (&baseCodes)[15],
                                 const float (&baseAmounts)[15], const std::string (&topCodes)[15],

@@ -273,8 +273,8 @@ int RegistMZRData(FormulaKeyIndex& keys, const std::string& label, int entry, co
     coat = effect_base ? kCoatTwoCoat : kCoatSolid;
     const int r = CheckSingleLayerMaterialCounts(coat, base_vor, b.codes, b.amounts);
     if (r == -1) {
-      core::WriteUserOperationLog(" Primary Count Exceed Limit(%s): %s", coat == kCoatTwoCoat ? "2Coat" : "Solid",
-                                  base_vor.c_str());
+      core::WriteUserOperationLog(" Primary Count Exceed Limit(%s): %s%s", coat == kCoatTwoCoat ? "2Coat" : "Solid",
+                                  base_vor.c_str(), MaterialCountsText(b.codes, b.amounts).c_str());
       return 0;
     }
     if (r == 0) {
@@ -288,8 +288,9 @@ int RegistMZRData(FormulaKeyIndex& keys, const std::string& label, int entry, co
     const int r = CheckTwoLayerMaterialCounts(coat, base_vor, b.codes, b.amounts, t.codes, t.amounts);
     if (r == -1) {
       const char* kind = coat == kCoatThreeCoat ? "3Coat" : coat == kCoatCandy ? "Candy" : "ComplxDouble";
-      core::WriteUserOperationLog(" Primary Count Exceed Limit(%s): BASE:%s,TOP:%s", kind, base_vor.c_str(),
-                                  top_vor.c_str());
+      core::WriteUserOperationLog(" Primary Count Exceed Limit(%s): BASE:%s%s,TOP:%s%s", kind, base_vor.c_str(),
+                                  MaterialCountsText(b.codes, b.amounts).c_str(), top_vor.c_str(),
+                                  MaterialCountsText(t.codes, t.amounts).c_str());
       return 0;
     }
     if (r == 0) {

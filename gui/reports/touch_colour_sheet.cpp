@@ -92,7 +92,9 @@ void PaintColourSheet(gfx::Canvas& dc, const ColourSheetLayout& s, const ColourS
   dc.SetMapMode(gfx::MM_LOMETRIC);
   const std::string face = in.language == 5 ? "MS Gothic" : "Arial";
   auto font = [&](int points, int weight) {
-    return gfx::Font::Create(-(points * dpi / 72), 0, 0, 0, weight, false, false, false, gfx::DEFAULT_CHARSET, face);
+    // Rounded like a multiply-divide, not cut.
+    const int height = static_cast<int>(std::lround(points * dpi / 72.0));
+    return gfx::Font::Create(-height, 0, 0, 0, weight, false, false, false, gfx::DEFAULT_CHARSET, face);
   };
   const gfx::Font title_font = font(13, 700), label_font = font(5, 200), table_font = font(4, 200);
   const gfx::Font old_font = dc.SelectFont(title_font);

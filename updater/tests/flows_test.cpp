@@ -205,6 +205,9 @@ TEST_F(FlowTest, RefusedUpdatesChangeNothing) {
     prompter_->QueueAnswer(IDYES);
     EXPECT_EQ(Run({"FQN", "R", "P", data_.string()}), kNotUpdated);
     EXPECT_THAT(Log(), HasSubstr(c.logged));
+    if (std::string(c.name) == "missing signature") {
+      EXPECT_THAT(prompter_->Texts(), Contains(HasSubstr("Download got unsucceeded HTTP ResponseCode:404")));
+    }
     EXPECT_EQ(State(data_), before);
     ExpectStubUndisturbed();
     EXPECT_EQ(stdfs::remove(data_ / "useroperation.log"), true);
@@ -262,6 +265,7 @@ TEST_F(FlowTest, CredentialsAreNeverSentWithoutTls) {
   EXPECT_THAT(ReadAll(settings_), Not(HasSubstr("s3cret")));
   EXPECT_EQ(Run({"FQN", "R", "P", data_.string()}), kNotUpdated);
   EXPECT_THAT(Log(), HasSubstr("without TLS"));
+  EXPECT_THAT(prompter_->Texts(), Contains(HasSubstr("InternetConnect Failed LastError=")));
   EXPECT_TRUE(http_.Requests().empty());
 
   ftp_.Put("P/TL_RDM.cab", "x", LocalSeconds(2025, 1, 1, 12, 0));

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "app/editions/touch/hrw_dialog05.h"
 #include "app/editions/touch/hrw_measure.h"
 #include "app/editions/touch/touch_instruments.h"
 #include "app/editions/touch/touch_result_panels.h"
@@ -72,6 +73,11 @@ void SetField(char* field, std::size_t width, std::string_view text) {
 }
 
 int Chosen() { return std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1); }
+// The work's chosen candidate, the first when it has none.
+void TakeChosenCandidate(int work) {
+  const int selected = core::WorkTable[work].SelectedOutput;
+  core::CurrentOutput = selected == -1 ? 0 : selected;
+}
 
 const core::StringList& CarMakerCodeList() {
   return core::CarMakerRegion == -1 ? core::CarMakerCodes : core::RegionLocalCodes;
@@ -89,6 +95,31 @@ void Today(int& year, int& month, int& day) {
 }
 
 bool ImageSensor() { return instruments::DeliversSparkle(core::CurrentInstrumentModel); }
+
+// The L*a*b* table of both views; only the Vietnamese 45 degree lead differs between them.
+void PaintLabTable(gfx::Canvas& dc, const ColourManagementValues& v, const char* vietnamese_45) {
+  const bool jp = core::CurrentLanguage == 5;
+  dc.SetBkMode(gfx::OPAQUE);
+  dc.SetBkColor(gfx::RGB(55, 52, 52));
+  dc.SetTextColor(gfx::RGB(220, 220, 220));
+  dc.TextOut(345, 88, jp ? "               基準   比較   色差" : "               STD.   CMP.   DLT.");
+  const char* first[3] = {jp ? "ハイライト " : "HILITE     ",
+                          jp                            ? "45°       "
+                          : core::CurrentLanguage == 12 ? vietnamese_45
+                                                        : "45 deg.    ",
+                          jp ? "シェード   " : "SHADE      "};
+  static const char* kAxes[3] = {"L*", "a*", "b*"};
+  for (int k = 0; k < 3; ++k) {
+    const int top = 107 + 76 * k;
+    for (int c = 0; c < 3; ++c) {
+      const std::string lead = c == 0 ? first[k] : "           ";
+      dc.TextOut(345, top + 19 * c,
+                 Format("%s%s %6.2f %6.2f %6.2f", lead.c_str(), kAxes[c], v.standard[k][c], v.compare[k][c],
+                        v.compare[k][c] - v.standard[k][c]));
+    }
+    dc.TextOut(345, top + 57, Format("                            %6.2f", v.deltaE[k]));
+  }
+}
 
 }  // namespace
 
@@ -136,6 +167,8 @@ void HRWDialog04::OnShowWindow(bool show, unsigned) {
     ExchangeWorkFields(1);
     return;
   }
+  // Another screen may have left another work's candidate chosen.
+  TakeChosenCandidate(core::CurrentWork);
   if (auto combo = GetDlgItem<ui::ComboBox>(screen4::kCarMaker)) {
     combo.ResetContent();
     combo.InsertString(-1, "");
@@ -199,6 +232,7 @@ void HRWDialog04::OnSelChangeCarMaker() {
            selection > 0 && static_cast<std::size_t>(selection - 1) < codes.size()
                ? codes[static_cast<std::size_t>(selection - 1)]
                : std::string());
+  JobCarMakerNo(work) = static_cast<std::int16_t>(selection - 1);
   SaveWork();
 }
 
@@ -232,8 +266,7 @@ void HRWDialog04::SelectWork(int, int dy) {
     core::AccessHistoryData(w, s, core::kHistoryRead);
     if (core::HistoryTable[s].TrialKind != 0) core::CurrentHistoryStep = s;
   }
-  const int selected = core::WorkTable[w].SelectedOutput;
-  core::CurrentOutput = selected == -1 ? 0 : selected;
+  TakeChosenCandidate(w);
   ExchangeWorkFields(0);
   LoadSampleImages(0);
   LoadSampleImages(1);
@@ -447,7 +480,6 @@ void HRWDialog04::PaintColourDifferenceView() {
   dc->SetBkMode(gfx::OPAQUE);
   dc->SetBkColor(gfx::RGB(55, 52, 52));
   dc->SetTextColor(gfx::RGB(220, 220, 220));
-  const bool jp = core::CurrentLanguage == 5;
   constexpr int kCentres[3][2] = {{693, 210}, {441, 482}, {693, 482}};
   static const Text3 kNames[3] = {
       {"HILITE", "ﾊｲﾗｲﾄ", "HILITE"}, {"45 Deg.", "45°", "45°"}, {"SHADE", "ｼｪｰﾄﾞ", "SHADE"}};
@@ -464,20 +496,7 @@ void HRWDialog04::PaintColourDifferenceView() {
     const int ly = y - offset(dl);
     dc->Ellipse(x + 122 - 4, ly - 4, x + 122 + 4, ly + 4);
   }
-  dc->TextOut(345, 88, jp ? "               基準   比較   色差" : "               STD.   CMP.   DLT.");
-  static const char* kFirst[3][2] = {
-      {"HILITE     ", "ハイライト "}, {"45 deg.    ", "45°       "}, {"SHADE      ", "シェード   "}};
-  static const char* kAxes[3] = {"L*", "a*", "b*"};
-  for (int k = 0; k < 3; ++k) {
-    const int top = 107 + 76 * k;
-    for (int c = 0; c < 3; ++c) {
-      const std::string lead = c == 0 ? kFirst[k][jp ? 1 : 0] : "           ";
-      dc->TextOut(345, top + 19 * c,
-                  Format("%s%s %6.2f %6.2f %6.2f", lead.c_str(), kAxes[c], v.standard[k][c], v.compare[k][c],
-                         v.compare[k][c] - v.standard[k][c]));
-    }
-    dc->TextOut(345, top + 57, Format("                            %6.2f", v.deltaE[k]));
-  }
+  PaintLabTable(*dc, v, "45 deg.    ");
 }
 
 void HRWDialog04::PaintSparkleView() {
@@ -522,12 +541,15 @@ void HRWDialog04::PaintSparkleView() {
     dc->SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(50, 50, 50)});
     dc->Ellipse(px - 3, py - 3, px + 3, py + 3);
   }
+  PaintLabTable(*dc, CompareStandard(core::WorkTable[core::CurrentWork].TargetSpectra, CompareSpectra()), "45°   ");
   dc->SetTextColor(gfx::RGB(250, 250, 250));
   dc->TextOut(600, 380, jp ? "               基準  比較   差" : "               STD.  CMP.  DLT.");
   const int rows[4][2] = {{400, 1}, {420, 2}, {460, 4}, {480, 5}};
   for (const auto& r : rows) {
     const char* lead = r[1] == 1   ? (jp ? "ハイライト Sa" : "HILITE     Sa")
-                       : r[1] == 4 ? (jp ? "45°       Sa" : "45 deg.    Sa")
+                       : r[1] == 4 ? (jp                            ? "45°       Sa"
+                                      : core::CurrentLanguage == 12 ? "45°    Sa"
+                                                                    : "45 deg.    Sa")
                                    : "           Si";
     dc->TextOut(600, r[0],
                 Format("%s %5.1f %5.1f %5.1f", lead, static_cast<double>(standard[r[1]]),
@@ -555,6 +577,7 @@ void HRWDialog04::PaintSidePanel() {
     PaintSampleImages();
     return;
   }
+  if (view_mode_ != 0) return;
   const ColourManagementValues v = CompareStandard(core::WorkTable[core::CurrentWork].TargetSpectra, CompareSpectra());
   const core::AngleSpectra pair[2] = {core::WorkTable[core::CurrentWork].TargetSpectra, CompareSpectra()};
   core::ColourTriple triples[2][10] = {};
@@ -566,15 +589,54 @@ void HRWDialog04::PaintSidePanel() {
   const bool own = TouchInstrumentOf(core::CurrentInstrumentModel).stored_target_texture;
   const float* standard_texture = own ? core::WorkTable[core::CurrentWork].TextureValues : compare_texture;
   std::copy(standard_texture, standard_texture + 10, textures[0].begin());
-  const int horizontal[2] = {852, 1231}, vertical[2] = {77, 345};
-  gui::graphs::PaintAppearancePair(*this, gfx::Rect{0, 768, 1280, 0}, 1, 1, 1, 1.0f, 1.0f, horizontal, vertical, 500,
-                                   pair, triples, 0, textures, core::AppearanceRenderMode, 0);
+  const int mode = core::AppearanceRenderMode;
+  // Modes 0 and 1 leave the strip right of the pair for the leaders; mode 2 is the larger framed panel.
+  const bool large = mode == 2;
+  const int horizontal[2] = {large ? 848 : 853, large ? 1232 : 1110};
+  const int vertical[2] = {large ? 73 : 78, large ? 408 : 346};
+  if (mode >= 0 && mode <= 2)
+    gui::graphs::PaintAppearancePair(*this, gfx::Rect{0, 768, 1280, 0}, 1, 1, 1, 1.0f, 1.0f, horizontal, vertical, 500,
+                                     pair, triples, 0, textures, mode == 0 ? 0 : 1, 0);
   auto dc = Canvas();
   dc->SelectFont(TouchFont("MS Gothic", 14, 0, 400));
+  dc->SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(140, 140, 140)});
   dc->SetBkMode(gfx::TRANSPARENT);
   dc->SetTextColor(gfx::RGB(180, 180, 180));
-  static const char* kLabels[3] = {"HILITE:%5.2f", "45 Deg:%5.2f", "SHADE :%5.2f"};
-  for (int k = 0; k < 3; ++k) dc->TextOut(870, 360 + 20 * k, Format(kLabels[k], v.deltaE[k]));
+  if (large) {
+    dc->MoveTo(848, 73);
+    dc->LineTo(1232, 73);
+    dc->LineTo(1232, 408);
+    dc->LineTo(848, 408);
+    dc->LineTo(848, 73);
+    return;
+  }
+  if (mode != 0 && mode != 1) return;
+  static const Text3 kLabels[3] = {{"HILITE:%5.1f", "ﾊｲﾗｲﾄ:%5.1f", "HILITE:%5.1f"},
+                                   {"45 Deg:%5.1f", "45° :%5.1f", "45 do:%5.1f"},
+                                   {"SHADE :%5.1f", "ｼｪｰﾄﾞ:%5.1f", "SHADE :%5.1f"}};
+  for (int k = 0; k < 3; ++k) {
+    // The ray-traced picture shows the shade at the top, so its leaders run the other way.
+    const int row = mode == 0 ? k : 2 - k;
+    int dot_x = 1080, dot_y = 0, bend_x = 1130, bend_y = 0, end_x = 1220, text_x = 1140, text_y = 0;
+    if (mode == 0) {
+      constexpr int kY[3] = {180, 240, 320};
+      dot_y = kY[k];
+      bend_y = dot_y + 10;
+      text_y = dot_y - 10;
+    } else {
+      dot_x = 1050 - 20 * k, dot_y = 180 + 40 * k;
+      bend_x = 1070 - 20 * k, bend_y = 200 + 40 * k;
+      end_x = 1230 - 15 * k;
+      text_x = 1145 - 15 * k, text_y = 182 + 40 * k;
+    }
+    dc->Ellipse(dot_x - 3, dot_y - 3, dot_x + 3, dot_y + 3);
+    dc->MoveTo(dot_x, dot_y);
+    dc->LineTo(bend_x, bend_y);
+    dc->LineTo(end_x, bend_y);
+    if (TouchCode())
+      dc->TextOut(text_x, text_y,
+                  Format(std::string(kLabels[row].Current()).c_str(), v.deltaE[static_cast<std::size_t>(row)]));
+  }
 }
 
 void HRWDialog04::OnLButtonUp(unsigned, ui::Point pt) {

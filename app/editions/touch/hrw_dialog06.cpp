@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/editions/touch/hrw_dialog07.h"
+#include "core/data/global_objects.h"
 #include "core/data/records/operation_log.h"
 #include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
@@ -71,6 +72,15 @@ PaintTypeCode TouchPaintTypeCode(std::string_view data_folder, std::string_view 
   for (int p = 0; p < core::kPaintLines; ++p)
     if (last == PaintLineBareName(p)) return {kCodes[p].code, kCodes[p].wqb};
   return {};
+}
+
+PaintTypeCode RunningPaintTypeCode() {
+  const auto row = static_cast<std::size_t>(core::PaintType);
+  const core::StringList& codes = core::PaintSeriesList[0];
+  const core::StringList& servers = core::PaintSeriesList[1];
+  if (core::PaintType >= 0 && row < codes.size())
+    return TouchPaintTypeCode(core::DataFolder, codes[row], row < servers.size() ? servers[row] : std::string());
+  return TouchPaintTypeCode(core::DataFolder);
 }
 
 UpdateDateParts SplitUpdateDate(std::string_view text) {
@@ -279,7 +289,7 @@ void HRWDialog06::OnLButtonUp(unsigned, ui::Point pt) {
 }
 
 void HRWDialog06::StartDataUpdate(bool local) {
-  const PaintTypeCode code = TouchPaintTypeCode(core::DataFolder);
+  const PaintTypeCode code = RunningPaintTypeCode();
   if (code.code.empty()) {
     const std::string text = Format("Update failed. PaintType %s is not supported", core::DataFolder.c_str());
     TouchMessage(text, prompt::MB_OK | prompt::MB_ICONERROR);
@@ -316,12 +326,11 @@ void HRWDialog06::BackupUserData() {
   std::tm local{};
   localtime_r(&now, &local);
   ui::WaitCursor wait;
-  database::BackupUserData(*chosen, TouchPaintTypeCode(core::DataFolder).code, local.tm_year + 1900, local.tm_mon + 1,
-                           local.tm_mday);
+  database::BackupUserData(*chosen, RunningPaintTypeCode().code, local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
 }
 
 void HRWDialog06::RestoreUserData() {
-  const std::string code = TouchPaintTypeCode(core::DataFolder).code;
+  const std::string code = RunningPaintTypeCode().code;
   if (code.empty()) {
     TouchMessage(Format("PaintType %s is not supported", core::DataFolder.c_str()),
                  prompt::MB_OK | prompt::MB_ICONERROR);
@@ -349,7 +358,7 @@ void HRWDialog06::ImportMZRData() {
                  "C:\\");
   if (!chosen) return;
   ui::WaitCursor wait;
-  database::ImportMZRData(*chosen, TouchPaintTypeCode(core::DataFolder).code);
+  database::ImportMZRData(*chosen, RunningPaintTypeCode().code);
 }
 
 void HRWDialog06::InitializeUserData() {

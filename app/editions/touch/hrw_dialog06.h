@@ -28,6 +28,9 @@ struct PaintTypeCode {
 };
 PaintTypeCode TouchPaintTypeCode(std::string_view data_folder, std::string_view series_code = {},
                                  std::string_view series_server = {});
+// The code of the running paint line (core::PaintType) from its paint-series row, else from
+// core::DataFolder.
+PaintTypeCode RunningPaintTypeCode();
 
 // The update date parts of the version file's first line: characters 1-4, 5-6 and 7-8
 // (shorter or empty for a shorter text).

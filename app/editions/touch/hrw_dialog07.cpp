@@ -427,7 +427,8 @@ void HRWDialog07::PaintLabels() {
   dc->SetBkMode(gfx::OPAQUE);
   dc->SetBkColor(gfx::RGB(191, 191, 191));
   dc->TextOut(383, 263, std::string(16, ' '));
-  if (w_.instrument_row != 0 && core::TouchGeneration == 1) {
+  // Only the two rows that can be wired or wireless; a colorimeter outside the list (-1) has neither.
+  if ((w_.instrument_row == 1 || w_.instrument_row == 2) && core::TouchGeneration == 1) {
     if (ui::Window indicator = GetDlgItem(screen7::kIndicator)) {
       ui::Rect r = indicator.GetWindowRect();
       ScreenToClient(&r);

@@ -10,9 +10,11 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/editions/touch/hrw_dialog04.h"
+#include "app/editions/touch/hrw_dialog05.h"
 #include "app/editions/touch/hrw_dialog06.h"
 #include "app/editions/touch/hrw_dialog07.h"
 #include "app/editions/touch/hrw_measure.h"
@@ -20,6 +22,7 @@
 #include "app/editions/touch/touch_menu_window.h"
 #include "app/mainwindow/tests/calc_test_support.h"
 #include "core/colour/tristimulus.h"
+#include "core/data/global_objects.h"
 #include "core/data/program_exit.h"
 #include "core/data/records/data_paths.h"
 #include "core/data/records/image_stores.h"
@@ -36,6 +39,7 @@
 #include "instruments/byk_mac.h"
 #include "platform/fs/fs.h"
 #include "platform/testkit/driver.h"
+#include "platform/ui/user_input.h"
 
 namespace app::touch {
 namespace {
@@ -451,6 +455,80 @@ TEST_F(TouchScreensTest, ColourManagementRefusesReadsOfAUsedWorkAndPicksWorksByR
   core::StartupLoaded = 0;
 }
 
+// Shown after another screen chose candidate 0, the page takes the work's own chosen candidate
+// (its note is that candidate's comment); a car maker picked in the box keeps its list index.
+TEST_F(TouchScreensTest, ColourManagementTakesTheWorksCandidateAndKeepsTheCarMakersIndex) {
+  const core::StringList codes = core::CarMakerCodes, names = core::CarMakerNamesOther;
+  core::CarMakerRegion = -1;
+  core::CarMakerCodes = {"T01", "N02"};
+  core::CarMakerNamesOther = {"Toyota", "Nissan"};
+  core::WorkRecord& w = core::WorkTable[kJob];
+  COrbanthDlgZQ window;
+  core::StartupLoaded = 1;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    core::CurrentWork = kJob;
+    w.SelectedOutput = 3;
+    core::CurrentOutput = 0;
+    core::HitDisplayRows[3][14] = "fourth candidate";
+    window.ShowScreen(4, 0);
+    HRWDialog04& page = window.Screen4();
+    EXPECT_EQ(core::CurrentOutput, 3);
+    EXPECT_EQ(page.GetDlgItemText(screen4::kNote), "fourth candidate");
+    auto maker = page.GetDlgItem<ui::ComboBox>(screen4::kCarMaker);
+    ASSERT_EQ(maker.GetCount(), 3);
+    for (const auto& [item, code, index] : {std::tuple{2, "N02", 1}, std::tuple{0, "", -1}}) {
+      maker.SetCurSel(item);
+      page.OnSelChangeCarMaker();
+      EXPECT_STREQ(w.HeaderText5, code);
+      EXPECT_EQ(JobCarMakerNo(w), index);
+    }
+    window.EndDialog(0);
+  });
+  core::StartupLoaded = 0;
+  core::HitDisplayRows[3][14].clear();
+  w.SelectedOutput = -1;
+  core::CarMakerCodes = codes;
+  core::CarMakerNamesOther = names;
+}
+
+// The appearance panel's leaders follow the render mode (none, but a frame, for the larger
+// panel), and the sparkle view keeps the L*a*b* table beside its charts.
+TEST_F(TouchScreensTest, ColourManagementLeadersFollowTheRenderModeAndTheSparkleViewKeepsTheTable) {
+  core::CurrentInstrumentModel = 41;
+  core::AppearanceRenderMode = 0;
+  COrbanthDlgZQ window;
+  core::StartupLoaded = 1;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
+    window.ShowScreen(4, 0);
+    d.Paint();
+    HRWDialog04& page = window.Screen4();
+    ui::Point origin;
+    const gfx::Image* image = ui::input::BackingImage(page, &origin);
+    ASSERT_NE(image, nullptr);
+    const auto at = [&](int x, int y) { return image->GetPixel(origin.x + x, origin.y + y); };
+    const gfx::Color leader = gfx::RGB(140, 140, 140);
+    EXPECT_EQ(at(1170, 190), leader);  // HILITE's leader, flake strips
+    platform::testkit::Driver panel(page);
+    panel.DoubleClickAt({1000, 200});
+    EXPECT_EQ(core::AppearanceRenderMode, 1);
+    EXPECT_EQ(at(1150, 200), leader);  // SHADE's leader leads the ray-traced picture
+    panel.DoubleClickAt({1000, 200});
+    EXPECT_EQ(core::AppearanceRenderMode, 2);
+    EXPECT_EQ(at(1000, 408), leader);  // the frame of the larger panel
+    EXPECT_NE(at(1150, 200), leader);
+    EXPECT_NE(at(1170, 190), leader);
+    panel.LeftClickAt({600, 100});  // the sparkle view
+    ASSERT_EQ(page.ViewMode(), 1);
+    int bright = 0;
+    for (int y = 107; y < 122; ++y)
+      for (int x = 345; x < 600; ++x) bright += gfx::GetRValue(at(x, y)) > 200 ? 1 : 0;
+    EXPECT_GT(bright, 20);  // the HILITE L* line
+    window.EndDialog(0);
+  });
+  core::StartupLoaded = 0;
+  core::AppearanceRenderMode = 0;
+}
+
 // A reading hands over the sample's image data with its curves both ways, and the compare's
 // pictures load after it for the picture-giving sensors.
 TEST_F(TouchScreensTest, ColourManagementReadingsCarryTheImageDataAndLoadTheirPictures) {
@@ -536,6 +614,23 @@ TEST(TouchDataManagement, PaintTypeCodesAndTheUpdateWarning) {
   EXPECT_TRUE(TouchPaintTypeCode("C:\\TL_HRW_DATA5").wqb);
   EXPECT_EQ(TouchPaintTypeCode("C:\\tl_hrw_data1").code, "") << "the names compare case-sensitively";
   EXPECT_EQ(TouchPaintTypeCode("C:\\TL_HRW_DATA1", "ORX", "WQB").code, "ORX") << "a paint-series row wins";
+  {
+    // The running paint line's own row wins over the data folder's name; without one the name counts.
+    const std::string folder = core::DataFolder;
+    const int paint_type = core::PaintType;
+    core::DataFolder = "C:\\TL_HRW_DATA";
+    core::PaintType = 1;
+    core::PaintSeriesList[0] = {"KST", "PLX"};
+    core::PaintSeriesList[1] = {"FQN", "WQB"};
+    EXPECT_EQ(RunningPaintTypeCode().code, "PLX");
+    EXPECT_TRUE(RunningPaintTypeCode().wqb);
+    core::PaintSeriesList[0].clear();
+    core::PaintSeriesList[1].clear();
+    EXPECT_EQ(RunningPaintTypeCode().code, "KST");
+    EXPECT_FALSE(RunningPaintTypeCode().wqb);
+    core::DataFolder = folder;
+    core::PaintType = paint_type;
+  }
   EXPECT_EQ(SplitUpdateDate("202401").day, "");
   EXPECT_EQ(SplitUpdateDate("20240105123000").month, "01");
 
