@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 
@@ -57,14 +58,32 @@ inline bool& SyntheticSetLoaded() {
   return loaded;
 }
 
-// The set and its base data, made once per program.
+// A fingerprint of the tables the set and its base data fill, so that a suite which changed
+// them without saying so (another fixture's colorants, an edited spectrum) does not hand a
+// later suite a different set under the loaded flag.
+inline std::uint64_t SyntheticSetFingerprint() {
+  std::uint64_t h = 1469598103934665603ull;
+  const auto mix = [&h](const auto& table) {
+    const auto* p = reinterpret_cast<const unsigned char*>(&table);
+    for (std::size_t i = 0; i < sizeof table; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  };
+  mix(core::StdSubstrateSpectraW), mix(core::StdSubstrateSpectraB), mix(core::ClLevelSpectraW);
+  mix(core::ClLevelSpectraB), mix(core::ClLevelConc), mix(core::EffectTables), mix(core::FfLevelSpectraW);
+  mix(core::FfLevelSpectraB), mix(core::FfLevelConc), mix(core::ColorantCount);
+  mix(engine::AbsorptionScatterTable), mix(engine::AbsorptionAbsorbTable), mix(engine::SolidScatterTable);
+  return h;
+}
+
+// The set and its base data, made once per program (again when the tables changed since).
 inline void LoadSyntheticSet() {
+  static std::uint64_t loaded_fingerprint = 0;
   ResetFormulationConditions();
-  if (SyntheticSetLoaded()) return;
+  if (SyntheticSetLoaded() && SyntheticSetFingerprint() == loaded_fingerprint) return;
   engine::testing::ClearPrimaryAndConstants();
   engine::synthetic::WritePrimaryData(engine::synthetic::MakeColorantSet(kSetSize));
   engine::CalculateBaseData();
   SyntheticSetLoaded() = true;
+  loaded_fingerprint = SyntheticSetFingerprint();
 }
 
 class TwoCoatTest : public ::testing::Test {

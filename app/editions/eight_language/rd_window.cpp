@@ -1552,14 +1552,11 @@ void COrbanthDlgRD::OnKillFocusDataFolder() {
   const DataFolderPrompts prompts{
       [this](std::string_view q) { return MessageBox(q, "", platform::prompt::MB_YESNO) == platform::prompt::IDYES; },
       [this](std::string_view t) { MessageBox(t); }};
-  if (gate_.Busy() || !PrepareDataFolder(folder, previous, prompts)) {
+  if (gate_.Busy() || !TakeTypedDataFolder(folder, previous, prompts)) {
     data_folder_ = previous;
     UpdateData(false);
     return;
   }
-  StoreSystemDataFolder(folder);
-  core::DataFolder = folder;
-  core::BuildDataPaths();
   Reinitialise();
 }
 

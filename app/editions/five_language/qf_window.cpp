@@ -856,14 +856,11 @@ void COrbanthDlgQF::OnKillFocusDataFolder() {
   const DataFolderPrompts prompts{
       [this](std::string_view q) { return MessageBox(q, "", platform::prompt::MB_YESNO) == platform::prompt::IDYES; },
       [this](std::string_view t) { MessageBox(t); }};
-  if (!PrepareDataFolder(folder, previous, prompts)) {
+  if (!TakeTypedDataFolder(folder, previous, prompts)) {
     data_folder_ = previous;
     UpdateData(false);
     return;
   }
-  StoreSystemDataFolder(folder);
-  core::DataFolder = folder;
-  core::BuildDataPaths();
   RunStartup();
   Invalidate();
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/data/records/data_folder_tree.h"
+#include "core/data/records/data_paths.h"
 #include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
 #include "database/maintenance/data_conversion.h"
@@ -39,6 +40,14 @@ bool PrepareDataFolder(const std::string& folder, const std::string& previous, c
       failed.insert(failed.end(), not_copied.begin(), not_copied.end());
     }
   if (!failed.empty()) prompts.tell("Not copied: " + failed.front() + (failed.size() > 1 ? " and others" : ""));
+  return true;
+}
+
+bool TakeTypedDataFolder(const std::string& folder, const std::string& previous, const DataFolderPrompts& prompts) {
+  if (!PrepareDataFolder(folder, previous, prompts)) return false;
+  StoreSystemDataFolder(folder);
+  core::DataFolder = folder;
+  core::BuildDataPaths();
   return true;
 }
 

@@ -23,6 +23,10 @@ struct DataFolderPrompts {
 // DataFolder and the data paths are left as they were.
 bool PrepareDataFolder(const std::string& folder, const std::string& previous, const DataFolderPrompts& prompts);
 
+// A typed folder taken as the data folder when PrepareDataFolder allows it: the system copy of
+// the settings, DataFolder and the data paths. False, with nothing taken, otherwise.
+bool TakeTypedDataFolder(const std::string& folder, const std::string& previous, const DataFolderPrompts& prompts);
+
 // `folder` as the data folder in the system copy of the settings (read, set, written); false
 // when the copy cannot be written.
 bool StoreSystemDataFolder(const std::string& folder);

@@ -24,6 +24,7 @@
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tests/raw_bytes.h"
 #include "core/data/work_tables.h"
+#include "database/store/control_state.h"
 #include "database/store/db_records.h"
 #include "database/store/record_access.h"
 #include "database/store/search_index.h"
@@ -102,6 +103,9 @@ class DatabaseTest : public ::testing::Test {
     std::memset(DBReadingFolderTable, 0, sizeof DBReadingFolderTable);
     ClearHitTable();
     std::memset(&DBSearchCriteria, 0, sizeof DBSearchCriteria);
+    // A test that appended to a search leaves the control window's append mode on, which keeps
+    // the next test's control window open after its search.
+    DBAppendMode = 0;
     DBSearchIndex.general.count = DBSearchIndex.private_set.count = DBSearchIndex.user.count = 0;
     DBSearchIndex.current.count = 0;
     core::EditionCode = core::kDefaultEditionCode;
