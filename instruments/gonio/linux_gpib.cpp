@@ -188,17 +188,15 @@ class LinuxGpibBoard final : public GpibBoard {
     if (int code = Send(command); (code & 0xFF) != kNormalEnd) return code & 0xFF;
     return WaitReply(line, sizeof line) & 0xFF;
   }
-  static int DataValue(const char* line) {
-    if (std::strlen(line) < 6) return 0;
-    char field[6] = {};
-    std::memcpy(field, line + 5, 5);
+  // Characters `from` .. `from + width - 1` of a reply line, as far as the line goes.
+  static int Field(const char* line, std::size_t from, std::size_t width) {
+    const std::size_t length = std::strlen(line);
+    char field[8] = {};
+    if (length > from) std::memcpy(field, line + from, std::min(width, length - from));
     return std::atoi(field);
   }
-  static double AngleValue(const char* line) {
-    char field[5] = {};
-    std::strncpy(field, line, 4);
-    return std::atoi(field) / 10.0;
-  }
+  static int DataValue(const char* line) { return Field(line, 5, 5); }
+  static double AngleValue(const char* line) { return Field(line, 0, 4) / 10.0; }
 
   platform::dynlib::Library library_;
   Api api_;
