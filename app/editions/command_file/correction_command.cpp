@@ -9,6 +9,7 @@
 #include "app/editions/command_file/command_window.h"
 #include "app/editions/command_file/result_file.h"
 #include "app/mainwindow/tools/trial_correction.h"
+#include "core/data/correction_switches.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/target_files.h"
 #include "core/data/state/calc_progress.h"
@@ -106,6 +107,10 @@ int COrbanthDlgTMB::CorrectionCommand(int /*mode*/) {
   } else if (kind == 2 || kind == 3) {
     work.CorrectionType = 1, work.AppendMode = static_cast<std::int16_t>(kind == 2 ? 0 : 2);
     engine::CorrectionBasis(work) = 1;
+    // An APPEND by command may add every class to either coat, whatever the work's Add
+    // switches said before.
+    std::fill_n(core::BaseSwitch(work), core::kSwitchWords, std::int16_t{1});
+    std::fill_n(core::TopSwitch(work), core::kSwitchWords, std::int16_t{1});
   }
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
   BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);

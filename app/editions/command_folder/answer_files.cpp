@@ -8,6 +8,7 @@
 #include "core/data/formula_types.h"
 #include "core/data/settings_block.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
 #include "database/exchange/export_support.h"
 #include "database/store/trial_fields.h"
@@ -231,10 +232,10 @@ Table ResultTable(const CommandFields& fields, int paint_line, ResultKind kind) 
     const CoatLayout* own = LayoutOf(database::OutputCoatType(output));
     t.Set(f0 + 26, col, own != nullptr ? own->letter : "");
     const float* tex = kind.history ? core::HistoryTable[c].TextureValues : output.TextureValues;
-    t.Set(f0 + 27, col, Format("%6.1f", tex[2]));
-    t.Set(f0 + 27, col + 1, Format("%6.1f", tex[5]));
-    t.Set(f0 + 28, col, Format("%6.1f", tex[1]));
-    t.Set(f0 + 28, col + 1, Format("%6.1f", tex[4]));
+    t.Set(f0 + 27, col, Format("%6.1f", tex[core::kTextureSi15]));
+    t.Set(f0 + 27, col + 1, Format("%6.1f", tex[core::kTextureSi45]));
+    t.Set(f0 + 28, col, Format("%6.1f", tex[core::kTextureSa15]));
+    t.Set(f0 + 28, col + 1, Format("%6.1f", tex[core::kTextureSa45]));
     t.Set(f0 + 29, col, Format("%d", engine::GradeTextureMatch(1, source, c)));
   }
 
@@ -362,10 +363,10 @@ int WriteM1File(const std::string& folder, const InstrumentMemoryTable& memory, 
     }
     t.Set(6 + bands, col, r.name);
     t.Set(7 + bands, col + 1, r.date_time);
-    t.Set(8 + bands, col, Format("%6.1f", r.texture[2]));
-    t.Set(8 + bands, col + 1, Format("%6.1f", r.texture[1]));
-    t.Set(9 + bands, col, Format("%6.1f", r.texture[5]));
-    t.Set(9 + bands, col + 1, Format("%6.1f", r.texture[4]));
+    t.Set(8 + bands, col, Format("%6.1f", r.texture[core::kTextureSi15]));
+    t.Set(8 + bands, col + 1, Format("%6.1f", r.texture[core::kTextureSa15]));
+    t.Set(9 + bands, col, Format("%6.1f", r.texture[core::kTextureSi45]));
+    t.Set(9 + bands, col + 1, Format("%6.1f", r.texture[core::kTextureSa45]));
   }
   return WriteTable(folder + "M1_" + work + ".txt", t) ? 0 : -1;
 }

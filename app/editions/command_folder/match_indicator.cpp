@@ -52,4 +52,22 @@ MatchIndicator ShownMatchIndicator() {
   return JudgeMatch(d, w.CoatType, state);
 }
 
+namespace {
+
+struct PanelName {
+  int model;
+  const char* name;
+};
+constexpr PanelName kPanelNames[] = {{19, "BYK TRI 6 agl"}, {20, "BYK TRI 5 agl ASTM"}, {21, "BYK TRI 5 agl DIN"},
+                                     {33, "BYK MTC 6 agl"}, {34, "BYK MTC 5 agl"},      {41, "BYK MTE 6 agl"},
+                                     {42, "BYK MTE 5 agl"}};
+
+}  // namespace
+
+const char* InstrumentPanelName(int model) {
+  for (const PanelName& row : kPanelNames)
+    if (row.model == model) return row.name;
+  return "Other SPECTRO";
+}
+
 }  // namespace app::vld

@@ -26,4 +26,7 @@ MatchIndicator JudgeMatch(const double (&differences)[10], int coat_type, int st
 // The indicator of the shown candidate (CurrentHistoryStep -1) or history step of the current work.
 MatchIndicator ShownMatchIndicator();
 
+// The instrument panel's name of an instrument model; "Other SPECTRO" for a model without one.
+const char* InstrumentPanelName(int model);
+
 }  // namespace app::vld

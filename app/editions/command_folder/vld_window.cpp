@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "app/editions/command_folder/answer_files.h"
@@ -10,6 +12,7 @@
 #include "app/editions/command_folder/dunmark_handover.h"
 #include "app/editions/command_folder/instrument_memory.h"
 #include "app/editions/command_folder/match_indicator.h"
+#include "app/mainwindow/navigation_buttons.h"
 #include "app/mainwindow/tools/copy_to.h"
 #include "app/mainwindow/tools/correction_run.h"
 #include "app/mainwindow/tools/data_folder_change.h"
@@ -20,7 +23,6 @@
 #include "app/mainwindow/tools/panel_banner.h"
 #include "app/mainwindow/tools/set_components.h"
 #include "app/mainwindow/tools/shown_material.h"
-#include "app/mainwindow/tools/shown_simulation.h"
 #include "app/mainwindow/tools/tool_dialogs.h"
 #include "app/mainwindow/tools/trial_correction.h"
 #include "core/colour/delta_e.h"
@@ -179,17 +181,12 @@ constexpr Region kRegions[] = {
 
 core::WorkRecord& Work() { return core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)]; }
 
-// The instrument's name on the instrument panel; every other model is "Other SPECTRO".
-struct PanelName {
-  int model;
-  const char* name;
-};
-constexpr PanelName kPanelNames[] = {{20, "BYK TRI 5 agl ASTM"}, {34, "BYK MTC 5 agl"}, {42, "BYK MTE 5 agl"}};
-
-const char* InstrumentName(int model) {
-  for (const PanelName& row : kPanelNames)
-    if (row.model == model) return row.name;
-  return "Other SPECTRO";
+// The finish the panels and the search take from a work's coat type; other codes keep it.
+void FinishKindOfWork(int coat) {
+  if (core::IsSolid(coat))
+    core::FinishKind = 1;
+  else if (core::IsGroupedCoatType(coat))
+    core::FinishKind = 0;
 }
 
 }  // namespace
@@ -240,11 +237,7 @@ bool COrbanthDlgVLD::OnInitDialog() {
   core::CurrentWork = 0;
   LoadCurrentWork();
   FillCombos(0);
-  const int coat = Work().CoatType;
-  if (core::IsSolid(coat))
-    core::FinishKind = 1;
-  else if (core::IsGroupedCoatType(coat))
-    core::FinishKind = 0;
+  FinishKindOfWork(Work().CoatType);
   if (core::CurrentLanguage < 0 || core::CurrentLanguage > 4) core::CurrentLanguage = 0;
   core::PanelMessageMode = 0;
   data_folder_ = core::DataFolder.size() > 3 ? core::DataFolder.substr(3) : std::string();
@@ -296,13 +289,16 @@ void COrbanthDlgVLD::OnTimer(std::uintptr_t timer) {
 
 void COrbanthDlgVLD::DrawFormulaPanel() {
   const gui::panels::CommandPanelDisplay display{.wait_panel_state = core::PanelMessageMode,
-                                                 .solid_panel_mode = core::FinishKind};
+                                                 .solid_panel_mode = core::FinishKind,
+                                                 .language = core::CurrentLanguage,
+                                                 .five_language_texts = true};
   gui::panels::DrawCommandMainPanel(GetDlgItem(id::kFormulaPanel), core::CurrentWork, display);
 }
 
 void COrbanthDlgVLD::DrawFormulationSummary() {
   const gui::panels::CommandPanelDisplay display{.wait_panel_state = core::PanelMessageMode,
-                                                 .solid_panel_mode = core::FinishKind};
+                                                 .solid_panel_mode = core::FinishKind,
+                                                 .language = core::CurrentLanguage};
   ui::Window panel = GetDlgItem(id::kSummaryPanel);
   const gui::panels::SummaryTexts texts = gui::panels::DrawFormulationSummary(panel, core::CurrentWork, display);
   work_number_ = texts.work_number;
@@ -322,21 +318,35 @@ void COrbanthDlgVLD::DrawInstrumentInfo() {
   ui::Window panel = GetDlgItem(id::kInstrumentPanel);
   const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
   if (!dc) return;
-  dc->FillSolidRect(panel.GetClientRect(), kPanelColour);
-  dc->SetBkMode(gfx::TRANSPARENT);
+  dc->FillSolidRect(panel.GetClientRect(), gfx::RGB(0, 0, 0));
+  dc->SetBkMode(gfx::OPAQUE);
+  dc->SetBkColor(gfx::RGB(0, 0, 0));
   dc->SelectFont(
       gfx::Font::Create(14, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::DEFAULT_CHARSET, "MS Gothic"));
   dc->SetTextColor(gfx::RGB(100, 255, 100));
   dc->TextOut(10, 20, Format("SPECTRO = %d", core::CurrentInstrumentModel));
-  dc->TextOut(10, 35, InstrumentName(core::CurrentInstrumentModel));
+  dc->TextOut(10, 35, vld::InstrumentPanelName(core::CurrentInstrumentModel));
   dc->SetTextColor(gfx::RGB(100, 255, 255));
   const vld::CommandFields& f = loop_.fields();
   for (int i = 0; i < 4; ++i) dc->TextOut(10, 60 + 15 * i, Format("CMD%d:%s", i + 1, f[i].c_str()));
 }
 
 void COrbanthDlgVLD::UpdateButtonStates() {
-  const bool candidate_view = core::CurrentHistoryStep == -1;
-  for (int control : {id::kPreviousCandidate, id::kNextCandidate}) GetDlgItem(control).EnableWindow(candidate_view);
+  const NavigationButtonStates s = NavigationButtonsFor(core::CurrentHistoryStep, core::CurrentOutput);
+  GetDlgItem(id::kReInput).EnableWindow(s.re_input);
+  GetDlgItem(id::kPreviousStep).EnableWindow(s.previous_trial);
+  GetDlgItem(id::kNextStep).EnableWindow(s.next_trial);
+  GetDlgItem(id::kPreviousCandidate).EnableWindow(s.previous_candidate.value_or(false));
+  GetDlgItem(id::kNextCandidate).EnableWindow(s.next_candidate.value_or(false));
+  GetDlgItem(id::kCandidateHistory).EnableWindow(core::CurrentHistoryStep == -1);
+}
+
+void COrbanthDlgVLD::WorkChanged() {
+  ClearMakerChoice();
+  LoadCurrentWork();
+  FinishKindOfWork(Work().CoatType);
+  Paint();
+  UpdateData(false);
 }
 
 // --- the work
@@ -346,7 +356,7 @@ void COrbanthDlgVLD::LoadCurrentWork() {
   core_.Work().PickShownStep();
   core::WorkRecord& w = Work();
   colour_material_ = Format("%6.1f", engine::JobRatioPercent(w));
-  batch_weight_ = Format("%6.1f", engine::BatchSize(w));
+  batch_weight_ = Format("%7.1f", engine::BatchSize(w));  // "%6.1f" once typed
   hiding_power_ = Format("%6.1f", w.HidingPowerValue);
   thickness_ = Format("%6.1f", static_cast<double>(w.JobFloats5240[0]));
   folder_entry_ = core::DataFolder;
@@ -418,21 +428,19 @@ void COrbanthDlgVLD::OnMetallic() {
 }
 
 void COrbanthDlgVLD::OnPreviousWork() {
-  if (core::CurrentWork <= 0) return;
-  --core::CurrentWork;
-  ClearMakerChoice();
-  LoadCurrentWork();
-  Paint();
-  UpdateData(false);
+  if (core::CurrentWork > 0) {
+    --core::CurrentWork;
+    WorkChanged();
+  }
+  UpdateButtonStates();
 }
 
 void COrbanthDlgVLD::OnNextWork() {
-  if (core::CurrentWork >= core::kWorkCount - 1) return;
-  ++core::CurrentWork;
-  ClearMakerChoice();
-  LoadCurrentWork();
-  Paint();
-  UpdateData(false);
+  if (core::CurrentWork < core::kWorkCount - 1) {
+    ++core::CurrentWork;
+    WorkChanged();
+  }
+  UpdateButtonStates();
 }
 
 void COrbanthDlgVLD::OnPreviousCandidate() {
@@ -447,19 +455,28 @@ void COrbanthDlgVLD::OnNextCandidate() {
   Paint();
 }
 
+void COrbanthDlgVLD::OnPreviousStep() {
+  if (core::CurrentHistoryStep != -1) {
+    --core::CurrentHistoryStep;  // step 0 goes back to the candidate view
+    Paint();
+  }
+  UpdateButtonStates();
+}
+
+// From the candidate view to the first batch, or on from a measured step, preparing the step
+// it comes to; at most the first batch and three corrections.
 void COrbanthDlgVLD::OnNextStep() {
-  // The pager runs through the candidate view and the steps made so far, up to step 3.
-  const int next = core::CurrentHistoryStep + 1;
-  if (next > core_.Work().policy().last_pager_step || core::HistoryTable[next].TrialKind == 0)
-    core::CurrentHistoryStep = -1;
-  else
-    core::CurrentHistoryStep = next;
+  const NextTrialAnswer answer = NextTrialCase();
+  bool go = answer == NextTrialAnswer::kProceed;
+  if (answer == NextTrialAnswer::kAsk)
+    go = MessageBox("Are you sure (Do you change candidate No.) ?", "", platform::prompt::MB_YESNO) == ui::IDYES;
+  if (go) AdvanceTrial(core::CurrentWork);
   Paint();
 }
 
 void COrbanthDlgVLD::OnCandidateHistory() {
   gui::candidates::RunCommandFileCandidates();
-  LoadCurrentWork();
+  if (core::CandidateDialogMode == 0) LoadCurrentWork();  // the history list keeps the shown step
   Paint();
 }
 
@@ -505,10 +522,7 @@ void COrbanthDlgVLD::OnWorkNumber() {
   const int picked = gui::pickers::RunMasterPickerFiveLanguage() == ui::IDOK ? core::MasterPickerArgs.PickedNumber : -1;
   if (picked >= 0 && picked < core::kWorkCount) {
     core::CurrentWork = picked;
-    ClearMakerChoice();
-    LoadCurrentWork();
-    Paint();
-    UpdateData(false);
+    WorkChanged();
   }
   UpdateButtonStates();
 }
@@ -649,7 +663,8 @@ int COrbanthDlgVLD::Correct() {
 
 bool COrbanthDlgVLD::CorrectByWeight(int job) {
   return RunCorrectionInWindow(job, engine::kVldCorrectionPolicy,
-                               {[this](std::string_view text) { MessageBox(text); }, [this] { Paint(); }});
+                               {[this](std::string_view text) { MessageBox(text); }, [this] { Paint(); }},
+                               {.evaluate_by_self_learning = true, .predict_image_bands = true});
 }
 
 bool COrbanthDlgVLD::CorrectByWeightInWindow(int job) {
@@ -791,21 +806,36 @@ void COrbanthDlgVLD::ClearMakerChoice() {
   FillCombos(1);
 }
 
-void COrbanthDlgVLD::OnSelChangeCarMaker() {
-  const int p = GetDlgItem<ui::ComboBox>(id::kCarMaker).GetCurSel();
-  maker_selection_ = std::max(p, 0);
-  SetIdentificationText(Work(), 1, p > 0 && p < static_cast<int>(maker_starts_.size()) ? maker_starts_[p] : -1);
-  FillCombos(1);
+void COrbanthDlgVLD::TakeListedKey(int list, int key, const std::vector<int>& rows) {
+  const int p = GetDlgItem<ui::ComboBox>(list).GetCurSel();
+  core::WorkRecord& w = Work();
+  // The master rows list car maker, first text, colour code and CB code; the work keeps its
+  // texts in the database header's order: first text, colour code, car maker, CB code.
+  const std::span<char> field = key == 1   ? std::span<char>(w.HeaderText3)
+                                : key == 2 ? std::span<char>(w.HeaderText1)
+                                : key == 3 ? std::span<char>(w.HeaderText2)
+                                           : std::span<char>(w.HeaderText4);
+  // The blank item empties the text; a selection that names no listed row leaves it as it is.
+  if (p == 0)
+    platform::text::CopyToField(std::string(), field);
+  else if (p > 0 && p < static_cast<int>(rows.size()) && rows[static_cast<std::size_t>(p)] >= 0)
+    platform::text::CopyToField(MasterKeyText(rows[static_cast<std::size_t>(p)], key), field);
+  if (list == id::kCarMaker) {
+    maker_selection_ = std::max(p, 0);
+    FillCombos(1);
+  }
   DrawFormulaPanel();
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
 }
 
-void COrbanthDlgVLD::OnSelChangeColorCode() {
-  const int p = GetDlgItem<ui::ComboBox>(id::kColourCode).GetCurSel();
-  SetIdentificationText(Work(), 3, p > 0 && p < static_cast<int>(code_records_.size()) ? code_records_[p] : -1);
-  DrawFormulaPanel();
-  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
-}
+void COrbanthDlgVLD::OnSelChangeCarMaker() { TakeListedKey(id::kCarMaker, 1, maker_starts_); }
+
+// The first-text and CB-code lists are never filled, so their row tables stay empty.
+void COrbanthDlgVLD::OnSelChangeHeaderText() { TakeListedKey(id::kHeaderText, 2, {}); }
+
+void COrbanthDlgVLD::OnSelChangeColorCode() { TakeListedKey(id::kColourCode, 3, code_records_); }
+
+void COrbanthDlgVLD::OnSelChangeCbCode() { TakeListedKey(id::kCbCode, 4, {}); }
 
 void COrbanthDlgVLD::OnCopyTo() {
   core::MasterPickerArgs.Kind = core::kMasterPickTarget;
@@ -865,12 +895,7 @@ void COrbanthDlgVLD::OnBrdf() { ExportShownMaterial(core::CurrentHistoryStep, co
 void COrbanthDlgVLD::RunSimulation(int which) {
   core::PanelMessageMode = 4;  // no wait text while a simulation is open
   DrawFormulaPanel();
-  if (which == 1)
-    RunSimulationOne(*this, core::CurrentWork);
-  else if (which == 2)
-    RunSimulationTwo(*this, core::CurrentWork);
-  else
-    RunSimulationThree(*this, core::CurrentWork);
+  RunFiveLanguageSimulation(*this, core::CurrentWork, which);
   core::PanelMessageMode = 0;
   Invalidate();
   Paint();
@@ -923,6 +948,7 @@ const ui::MessageMap* COrbanthDlgVLD::GetMessageMap() const {
           M::Gated(M::Clicked(id::kNextWork, &COrbanthDlgVLD::OnNextWork)),
           M::Gated(M::Clicked(id::kPreviousCandidate, &COrbanthDlgVLD::OnPreviousCandidate)),
           M::Gated(M::Clicked(id::kNextCandidate, &COrbanthDlgVLD::OnNextCandidate)),
+          M::Gated(M::Clicked(id::kPreviousStep, &COrbanthDlgVLD::OnPreviousStep)),
           M::Gated(M::Clicked(id::kNextStep, &COrbanthDlgVLD::OnNextStep)),
           M::Gated(M::Clicked(id::kCandidateHistory, &COrbanthDlgVLD::OnCandidateHistory)),
           M::Gated(M::Clicked(id::kMeasureTarget, &COrbanthDlgVLD::OnMeasureTarget)),
@@ -939,7 +965,9 @@ const ui::MessageMap* COrbanthDlgVLD::GetMessageMap() const {
           M::Gated(M::KillFocus(id::kThickness, &COrbanthDlgVLD::OnKillFocusThickness)),
           M::KillFocus(id::kDataFolder, &COrbanthDlgVLD::OnKillFocusDataFolder),
           M::Gated(M::SelChange(id::kCarMaker, &COrbanthDlgVLD::OnSelChangeCarMaker)),
+          M::Gated(M::SelChange(id::kHeaderText, &COrbanthDlgVLD::OnSelChangeHeaderText)),
           M::Gated(M::SelChange(id::kColourCode, &COrbanthDlgVLD::OnSelChangeColorCode)),
+          M::Gated(M::SelChange(id::kCbCode, &COrbanthDlgVLD::OnSelChangeCbCode)),
           M::Gated(M::Clicked(id::kCopyTo, &COrbanthDlgVLD::OnCopyTo)),
           M::Gated(M::Clicked(id::kHistory, &COrbanthDlgVLD::OnHistory)),
           M::Gated(M::Clicked(id::kColorDifference, &COrbanthDlgVLD::OnColorDifference)),

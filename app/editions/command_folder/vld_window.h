@@ -59,7 +59,7 @@ inline constexpr int kSendToDunmark = 2052;
 inline constexpr int kPrint = 2053;
 inline constexpr int kOption = 2054;
 inline constexpr int kDataFolderLabel = 2221;
-// Entry fields and lists (59.108) and the dialog buttons of the template (59.109).
+// Entry fields and lists, and the dialog buttons of the template.
 inline constexpr int kDataFolder = 1000;
 inline constexpr int kColorMaterial = 1003;
 inline constexpr int kBatchWeight = 1004;
@@ -131,6 +131,7 @@ class COrbanthDlgVLD : public platform::ui::Dialog, private EditionHooks, privat
   void OnNextWork();
   void OnPreviousCandidate();
   void OnNextCandidate();
+  void OnPreviousStep();  // a hidden button no region reaches
   void OnNextStep();
   void OnCandidateHistory();
   void OnMeasureTarget();
@@ -149,7 +150,11 @@ class COrbanthDlgVLD : public platform::ui::Dialog, private EditionHooks, privat
   void OnKillFocusThickness();
   void OnKillFocusDataFolder();
   void OnSelChangeCarMaker();
+  void OnSelChangeHeaderText();
   void OnSelChangeColorCode();
+  void OnSelChangeCbCode();
+  // Key `key` (1..4) of the master row that list `list` selects, into the work's text.
+  void TakeListedKey(int list, int key, const std::vector<int>& rows);
   void OnCopyTo();
   void FillCombos(int mode);
   void ClearMakerChoice();
@@ -226,6 +231,9 @@ class COrbanthDlgVLD : public platform::ui::Dialog, private EditionHooks, privat
   bool CorrectByWeight(int job);
   void InitializeWorkData();
   void UpdateButtonStates();
+  // After a change of the current work: the maker lists emptied, the work loaded, its finish
+  // taken from its coat type, the result area refreshed.
+  void WorkChanged();
 
   Hooks hooks_;
   vld::InstrumentMemoryTable memory_{};

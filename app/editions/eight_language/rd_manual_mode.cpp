@@ -9,6 +9,7 @@
 #include "core/data/state/calculation_state.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/coat_layout.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "database/evaluation/formula_evaluation.h"
 #include "engine/optimise/amount_search_support.h"
@@ -23,6 +24,11 @@ constexpr int kGroupSize[4] = {core::kAbsorptionSlots, core::kEffectSlots, core:
 constexpr int kFirstSlot[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
 constexpr int kAbs = 0, kMet = 1, kPearl = 2, kFlop = 3;
 constexpr double kLowestAmount = 0.01;
+
+// The colorants the correction that recalculates the trial's formula may use.
+constexpr int kCorrectionAbsorption[] = {0, 5, 16, 25, 30, 38, 39, 40, 41, 42};
+constexpr int kCorrectionFlop[] = {0, 1, 2};
+constexpr int kRecalculatedTrial = 1;  // the job's correction route: 0 by added weight
 
 // The used colorants of each group in front, in their order; the layered grouped codes keep
 // their places (the base layer's absorption in 0..3, the top layer's in 4 and 5).
@@ -107,6 +113,27 @@ PreparationResult RunManualMode(int job, const StageShow& show) {
   if (core::AccessOutputData(job, core::kOutputWriteAll, 0) != 0)
     return {PreparationOutcome::kFailed, "The formula was calculated, but it could not be stored in the output file."};
   return {PreparationOutcome::kComputed, {}};
+}
+
+void PrepareCorrection(int job) {
+  if (job < 0 || job >= core::kWorkCount) return;
+  core::WorkRecord& w = core::WorkTable[job];
+  const int t = core::CurrentHistoryStep;
+  if (core::IsTwoCoat(w.CoatType) && t >= 1 && t < core::kHistorySteps) {
+    // A step not made yet holds no colorant: the measured trial it corrects tells then, or
+    // every metallic work would be corrected as a solid.
+    auto holds = [](const core::GroupedFormula& f, int from, int to) {
+      return std::any_of(f.Ids + from, f.Ids + to, [](std::int32_t id) { return id != -1; });
+    };
+    const core::GroupedFormula& shown = core::HistoryTable[t].Formula;
+    const core::GroupedFormula& f = holds(shown, 0, core::kGroupedSlots) ? shown : core::HistoryTable[t - 1].Formula;
+    if (!holds(f, core::kMetallicSlot0, core::kFlopSlot0)) w.CoatType = 3;
+  }
+  if (w.CorrectionAutoMode != kRecalculatedTrial) return;
+  for (int kind = 0; kind < core::kColorantCategories; ++kind)
+    std::fill(std::begin(w.SelectionStates[kind]), std::end(w.SelectionStates[kind]), 0);
+  for (const int id : kCorrectionAbsorption) w.SelectionStates[core::kAbsorption][id] = 1;
+  for (const int id : kCorrectionFlop) w.SelectionStates[core::kFlopControl][id] = 1;
 }
 
 CalcPreparations RdPreparations(StageShow show) {

@@ -23,6 +23,11 @@ using StageShow = std::function<void(const calc::WorkingFormula& f, std::string_
 // The manual mode of `job` (the current work), grouped or solid by its coat type.
 PreparationResult RunManualMode(int job, const StageShow& show);
 
+// Before the correction of the current history step of `job`: a two-coat work whose step holds
+// no metallic and no pearl colorant is corrected as a solid; the correction that recalculates
+// the trial's formula may use only the window's fixed absorption and flop-control colorants.
+void PrepareCorrection(int job);
+
 // The window's preparations; `show` paints the manual mode's stages.
 CalcPreparations RdPreparations(StageShow show);
 

@@ -8,6 +8,7 @@
 #include "core/data/edition.h"
 #include "core/data/settings_block.h"
 #include "core/data/tables/coat_layout.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/panels/formula_list_panel.h"
@@ -42,8 +43,10 @@ class Builder {
   void Separator() { Head(row_++, kSeparator); }
   void Skip() { ++row_; }
   // A line with a bar position: colorant lines store theirs, binder and other lines take one.
+  // An id outside the colorant tables (a damaged record) gets no bar.
   void Bar(int category, int id) {
-    if (bar_positions_++ < kPrintBars && category >= 0) s_.bars.push_back({row_, category, id});
+    if (bar_positions_++ < kPrintBars && category >= 0 && id >= 0 && id < core::kColorantSlots)
+      s_.bars.push_back({row_, category, id});
   }
   int& Row() { return row_; }
 

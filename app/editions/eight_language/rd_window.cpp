@@ -743,6 +743,7 @@ void COrbanthDlgRD::ReloadCurrentWork() {
   core::WorkRecord& w = core::WorkTable[Work()];
   if (StepSourceCandidate(core::HistoryTable[0]) == -1)
     core::CurrentOutput = std::clamp(w.SelectedOutput, 0, core::kOutputCount - 1);
+  if (engine::BatchSize(w) == 0.0) engine::BatchSize(w) = 100.0;  // an unset batch shows in percent
   if (engine::JobRatioPercent(w) == 0.0)
     engine::JobRatioPercent(w) = gui::pickers::DefaultColorantTotal(core::EditionCode, core::CurrentPaintSystem);
   if (SolidPaintLine()) w.CoatType = 3;
@@ -1187,6 +1188,8 @@ void COrbanthDlgRD::RequestCalculation() {
   ApplyJobDefaults(w);
   core::AccessTargetData(work, core::kTargetWrite);
   if (core::CurrentHistoryStep == 0) core::CurrentHistoryStep = 1;
+  const int t = core::CurrentHistoryStep;
+  if (t >= 1 && t < core::kHistorySteps && core::HistoryTable[t - 1].TrialKind == 2) rd::PrepareCorrection(work);
   if (Policy().plant_correction) {
     rd::SetPlantCorrectionClasses(w);
     core::AccessTargetData(work, core::kTargetWrite);

@@ -43,7 +43,8 @@ inline constexpr CalcTimerPeriods kRdTimerPeriods{1000, 1000, 1000};
 inline constexpr int kRdSearchPollMs = 100;
 // A candidate goes into an empty first batch only; the clear component makes every layer up
 // to 100 % when the rest weighs more than 5 mg.
-inline constexpr WeighingPolicy kRdWeighing{true, false, "", WeighingSum::kEveryLine, 1000.0, false, 0, 0.005};
+inline constexpr WeighingPolicy kRdWeighing{true,  false, "", WeighingSum::kEveryLine, 1000.0, false, 0, 0.005,
+                                            false, false, {}};
 
 namespace rd_ids {
 inline constexpr int kCorrection = 1;

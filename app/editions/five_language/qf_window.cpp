@@ -19,7 +19,6 @@
 #include "app/mainwindow/tools/re_input_flow.h"
 #include "app/mainwindow/tools/set_components.h"
 #include "app/mainwindow/tools/shown_material.h"
-#include "app/mainwindow/tools/shown_simulation.h"
 #include "app/mainwindow/tools/tool_dialogs.h"
 #include "app/mainwindow/tools/trial_correction.h"
 #include "app/mainwindow/work_context.h"
@@ -756,7 +755,10 @@ void COrbanthDlgQF::OnMetallic() {
 
 void COrbanthDlgQF::OnSendToDunmark() {
   DrawPanelText(DunmarkWaitText(Language()));
-  if (!HandOverShown(kHandOverBase, QfBalanceCode(core::CurrentPaintSystem), std::time(nullptr))) return;
+  if (!HandOverShown(kHandOverBase, QfBalanceCode(core::CurrentPaintSystem), std::time(nullptr))) {
+    MessageBox("Can't Open Export File !!");  // the wait text stays until the next paint
+    return;
+  }
   if (hooks_.pause) hooks_.pause(1000);
   if (const std::unique_ptr<ui::ClientDC> dc = GetDlgItem(id::kSurface).GetDC())
     face_.DrawStrip(*dc, 400, 130, 780, 50);
@@ -899,12 +901,7 @@ void COrbanthDlgQF::OnSimulation2() { RunSimulation(2); }
 void COrbanthDlgQF::RunSimulation(int which) {
   main_window_mode_ = 4;
   DrawFormulaPanel();
-  if (which == 1)
-    RunSimulationOne(*this, Work());
-  else if (which == 2)
-    RunSimulationTwo(*this, Work());
-  else
-    RunSimulationThree(*this, Work());
+  RunFiveLanguageSimulation(*this, Work(), which);
   main_window_mode_ = 0;
   RedrawAll();
 }

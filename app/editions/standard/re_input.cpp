@@ -27,9 +27,6 @@ using gui::reinput::RunReinputThree;
 
 namespace {
 
-// The work's ratio/volume/value choice of each of the five colorant groups.
-std::int16_t* Choices(core::WorkRecord& w) { return w.JobInt16_5294; }
-
 double RoundedForField(double v) { return platform::text::LeadingDouble(platform::text::Format("%6.2f", v)); }
 
 // The total colour material of the work from the shown candidate or trial, stored and shown.
@@ -45,35 +42,12 @@ void StoreTotalColourMaterial(StandardWindowAccess& window, int work) {
   window.RefreshFields();
 }
 
-bool Ok(int result) { return result == platform::ui::IDOK; }
-
 // ---- Conversion: the work's own source formula.
 
 void ReInputConversion(StandardWindowAccess& window, int work) {
   core::WorkRecord& w = core::WorkTable[work];
-  core::ReinputExchangeRecord& x = core::ReinputExchange;
-  for (int k = 0; k < core::kGroupedSlots; ++k)
-    x.ids[k] = w.TargetFormula.Ids[k], x.amounts[k] = w.TargetFormula.Amounts[k];
-  for (int k = 0; k < core::kExtraMaterials; ++k)
-    x.additive_ids[k] = w.ExtraIds[k], x.additive_amounts[k] = w.ExtraAmounts[k];
-  if (!Ok(RunReinputConvert())) return;
   double total = 0.0;
-  for (int k = 0; k < core::kGroupedSlots; ++k) {
-    w.TargetFormula.Ids[k] = x.ids[k], w.TargetFormula.Amounts[k] = x.amounts[k];
-    w.FormulaSlotFlags[k] = 0;
-    if (x.ids[k] != -1) total += x.amounts[k];
-  }
-  for (int k = 0; k < core::kExtraMaterials; ++k) {
-    w.ExtraIds[k] = static_cast<std::int16_t>(x.additive_ids[k]), w.ExtraAmounts[k] = x.additive_amounts[k];
-    w.ExtraFlags[k] = 0;
-    if (x.additive_ids[k] != -1) total += x.additive_amounts[k];
-  }
-  for (int g = 0; g < 5; ++g) Choices(w)[g] = static_cast<std::int16_t>(x.choices[g]);
-  if (x.mark == core::kReinputReentered && core::CurrentOutput >= 0 && core::CurrentOutput < core::kOutputCount) {
-    core::OutputRecord& o = core::OutputTable[core::CurrentOutput];
-    ClearDerived(o, o.PredictedSpectra);
-  }
-  core::AccessTargetData(work, core::kTargetWrite);
+  if (!ReInputWorkFormula(work, RunReinputConvert, total)) return;
   window.RedrawPanels();
   database::WorkLayerTotal1(w) = RoundedForField(total);
   window.SetControlText(std_ids::kTotalColourBase, platform::text::Format("%6.2f", database::WorkLayerTotal1(w)));

@@ -41,6 +41,7 @@
 #include "core/data/state/startup_stage.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/work_tables.h"
+#include "database/store/trial_fields.h"
 #include "engine/optics/basedata/base_data.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/recipe/job_fields.h"
@@ -116,12 +117,12 @@ constexpr ui::ControlTemplate kControls[] = {
     {id::kSearch, ControlKind::kButton, "Search", kButtonX, 294, kButtonW, 34, kTab, 0, kPx},
     {id::kSac, ControlKind::kButton, "S.A.C.", kButtonX, 332, kButtonW, 34, kTab, 0, kPx},
     {id::kUserDb, ControlKind::kButton, "User DB", kButtonX, 370, kButtonW, 34, kTab, 0, kPx},
-    {id::kWeighingF, ControlKind::kButton, "Weighing (F)", kButtonX, 416, kButtonW, 34, kTab, 0, kPx},
-    {id::kWeighingS, ControlKind::kButton, "Weighing (S)", kButtonX, 454, kButtonW, 34, kTab, 0, kPx},
+    {id::kWeighingF, ControlKind::kButton, "Weighing(F)", kButtonX, 416, kButtonW, 34, kTab, 0, kPx},
+    {id::kWeighingS, ControlKind::kButton, "Weighing(S)", kButtonX, 454, kButtonW, 34, kTab, 0, kPx},
     {id::kOutput, ControlKind::kButton, "Out put", kButtonX, 500, kButtonW, 34, kTab, 0, kPx},
-    {id::kConfig, ControlKind::kButton, "Config.", kButtonX, 538, kButtonW, 34, kTab, 0, kPx},
+    {id::kConfig, ControlKind::kButton, "Config..", kButtonX, 538, kButtonW, 34, kTab, 0, kPx},
     {id::kDelete, ControlKind::kButton, "Delete.", kButtonX, 584, kButtonW, 34, kTab, 0, kPx},
-    {id::kExit, ControlKind::kButton, "Exit", kButtonX, 632, kButtonW, 34, kTab, 0, kPx},
+    {id::kExit, ControlKind::kButton, "Exit.", kButtonX, 632, kButtonW, 34, kTab, 0, kPx},
     {id::kDataFolder, ControlKind::kEdit, "", 6, 673, 400, 22, kTab | ui::WS_BORDER | ui::WS_DISABLED, 0, kPx},
     {id::kAccuracyCheck, ControlKind::kButton, "!", 1080, 672, 20, 24, ui::WS_DISABLED, 0, ui::kHidden | kPx},
     // Kept in the template and hidden: nothing in the window shows them.
@@ -159,6 +160,15 @@ std::string Text(const char (&field)[N]) {
   return platform::text::FromField(field);
 }
 
+// The coat type of the sample on screen: a trial is the work's; a candidate is the one it was
+// found or computed for, the work's when it carries none.
+int ShownCoatType(const core::WorkRecord& w) {
+  if (core::CurrentHistoryStep >= 0 && core::CurrentHistoryStep < core::kHistorySteps) return w.CoatType;
+  const int own =
+      database::OutputCoatType(core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)]);
+  return core::IsCoatFree(own) ? w.CoatType : own;
+}
+
 }  // namespace
 
 COrbanthDlgKVRS::COrbanthDlgKVRS(ui::Window parent, Hooks hooks)
@@ -187,6 +197,7 @@ bool COrbanthDlgKVRS::OnInitDialog() {
   Dialog::OnInitDialog();
   core::ReadStartupSettings({.all_live_values = true, .open_trace_log = true, .fill_term_captions = true});
   ApplyTabletDefaults();
+  core::CurrentLanguage = 0;  // the window opens in English whatever the settings hold
   ResetWorkTablesForStart();
   startup_done_ = false;
   loader_started_ = false;
@@ -223,7 +234,6 @@ bool COrbanthDlgKVRS::PreTranslateMessage(ui::Msg& msg) {
     if (focus == GetDlgItem(id::kBatchAmount)) core_.RunGated([this] { OnKillFocusBatchAmount(); });
     return true;
   }
-  if (msg.message == ui::WM_KEYDOWN && msg.wParam == ui::VK_ESCAPE) return true;
   return Dialog::PreTranslateMessage(msg);
 }
 
@@ -238,6 +248,7 @@ gfx::Brush COrbanthDlgKVRS::OnCtlColor(gfx::Canvas& dc, ui::Window wnd, int ctl_
 
 void COrbanthDlgKVRS::OnPaint() {
   ui::PaintDC paint(*this);
+  SetWindowText(kTabletVersionCaption);
   if (core_.Calc().Active())
     DrawProgress();
   else
@@ -300,7 +311,8 @@ void COrbanthDlgKVRS::DrawFormulaList() {
   v.decimal_mode = core::CurrentWeightDecimals;
   v.language = core::CurrentLanguage;
   const core::OutputRecord& out = core::OutputTable[v.candidate];
-  v.coat_type = w.CoatType;
+  // A work without a coat type shows its candidate's panel (the painter takes a negative one as two-coat).
+  v.coat_type = core::IsCoatFree(w.CoatType) ? database::OutputCoatType(core::OutputTable[v.candidate]) : w.CoatType;
   if (v.shown_step >= 0 && v.shown_step < core::kHistorySteps) {
     core::HistoryRecord& h = core::HistoryTable[v.shown_step];
     v.formula = h.Formula;
@@ -351,7 +363,7 @@ void COrbanthDlgKVRS::DrawTrialProgressGraph() {
   gui::graphs::TabletTrialView v;
   v.indicator = core::CurrentIndicator;
   v.current_trial = core::CurrentHistoryStep;
-  v.solid = core::IsSolid(w.CoatType);
+  v.solid = core::IsSolid(ShownCoatType(w));
   const int n = std::clamp(core::MeasureConditions.GeometryCount, 0, 6);
   for (int g = 0; g < n; ++g) v.target[static_cast<std::size_t>(g)] = lab(w.TargetSpectra[g]);
   for (int k = 0; k < 4; ++k) {
@@ -391,7 +403,7 @@ void COrbanthDlgKVRS::DrawSummaryPanel() {
   gui::panels::TabletSummaryView v;
   v.work = work;
   v.work_coat_type = w.CoatType;
-  v.shown_coat_type = w.CoatType;
+  v.shown_coat_type = ShownCoatType(w);
   v.language = core::CurrentLanguage;
   v.data_folder = core::DataFolder;
   v.geometry_count = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
@@ -428,7 +440,7 @@ void COrbanthDlgKVRS::DrawDifferenceGraph() {
     in.target[g] = LabOfSpectrum(w.TargetSpectra[g]);
     in.sample[g] = LabOfSpectrum(sample[g]);
   }
-  in.solid = core::IsSolid(w.CoatType);
+  in.solid = core::IsSolid(ShownCoatType(w));
   in.work_solid = core::IsSolid(w.CoatType);
   in.language = core::CurrentLanguage;
   ui::Window panel = GetDlgItem(id::kGraphPanel1);

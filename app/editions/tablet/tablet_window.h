@@ -32,6 +32,7 @@ inline constexpr int kTabletWindowId = 328;
 inline constexpr std::uintptr_t kTabletPollTimer = 1;  // start-up loader, then the calculation
 inline constexpr unsigned kTabletStartupPollMs = 50;
 inline constexpr const char* kCustomerPicture = "C:\\Corvane\\CUSTOMER.bmp";
+inline constexpr const char* kTabletVersionCaption = "Version 1.1.5.4";  // the title after every paint
 
 // The tablet's edition constants.
 inline constexpr WorkPolicy kTabletWorkPolicy{3, CandidateRule::kShownStepSource, 1000.0};

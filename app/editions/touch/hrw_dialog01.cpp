@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "app/editions/touch/hrw_dialog05.h"
 #include "app/editions/touch/touch_instruments.h"
 #include "core/data/display_names.h"
 #include "core/data/records/delimited_text.h"
@@ -124,7 +125,7 @@ WorkCard ReadWorkCard(int w) {
   }
   const core::WorkRecord& work = core::WorkTable[w];
   card.maker = core::CarMakerName(FieldText(work.HeaderText5, sizeof work.HeaderText5), "");
-  card.colour_code = FieldText(work.HeaderText1, sizeof work.HeaderText1);
+  card.colour_code = FieldText(JobColorCode(work), sizeof JobColorCode(work));
   card.person = FieldText(person, 32);
   card.coat_type = work.CoatType;
   card.rheology = core::WorkRheologyFlag[static_cast<std::size_t>(w)] == 1;

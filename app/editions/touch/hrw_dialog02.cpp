@@ -109,7 +109,7 @@ bool HRWDialog02::OnInitDialog() {
 
 void HRWDialog02::ExchangeToControls() {
   const core::WorkRecord& work = core::WorkTable[core::CurrentWork];
-  SetDlgItemText(screen2::kColorCode, FieldText(work.HeaderText1, sizeof work.HeaderText1));
+  SetDlgItemText(screen2::kColorCode, FieldText(JobColorCode(work), sizeof JobColorCode(work)));
   SetDlgItemText(screen2::kPersonInCharge, FieldText(core::WorkPersonText(core::CurrentWork, 0), 32));
   if (auto combo = GetDlgItem<ui::ComboBox>(screen2::kCoatType)) {
     // The paint line's list in the current language.
@@ -407,7 +407,7 @@ void HRWDialog02::OnKillFocusColorCode() {
     return;
   }
   core::WorkRecord& work = core::WorkTable[core::CurrentWork];
-  SetField(work.HeaderText1, sizeof work.HeaderText1, text);
+  SetField(JobColorCode(work), sizeof JobColorCode(work), text);
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
 }
 

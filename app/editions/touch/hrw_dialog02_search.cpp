@@ -32,9 +32,11 @@ void Tell(const Text3& text, unsigned icon) {
 
 void HRWDialog02::SaveSearchFields() {
   core::WorkRecord& w = core::WorkTable[core::CurrentWork];
-  std::memset(w.HeaderText1, 0, sizeof w.HeaderText1);
+  // The unique code, the colour code, the fourth text and the car maker are taken from the
+  // screen afresh; the colour name, which the screen does not show, stays.
   std::memset(w.HeaderText2, 0, sizeof w.HeaderText2);
   std::memset(w.HeaderText3, 0, sizeof w.HeaderText3);
+  std::memset(w.HeaderText4, 0, sizeof w.HeaderText4);
   std::memset(w.HeaderText5, 0, sizeof w.HeaderText5);
   auto maker = GetDlgItem<ui::ComboBox>(screen2::kCarMaker);
   const int item = maker ? maker.GetCurSel() : 0;
@@ -45,7 +47,7 @@ void HRWDialog02::SaveSearchFields() {
     w.CoatType = choice.coat_type;
     if (choice.solid_kind >= 0) w.SolidCoatKind = static_cast<std::int16_t>(choice.solid_kind);
   }
-  CopyToField(GetDlgItemText(screen2::kColorCode), w.HeaderText1);
+  CopyToField(GetDlgItemText(screen2::kColorCode), JobColorCode(w));
   CopyToField(GetDlgItemText(screen2::kUniqueCode), w.HeaderText2);
   const std::string person = GetDlgItemText(screen2::kPersonInCharge);
   const std::span<char> stored(core::WorkPersonText(core::CurrentWork, 0), 32);
@@ -79,7 +81,7 @@ void HRWDialog02::OnSearch() {
   ScreenTwoSearch search;
   search.work = work;
   search.has_target = w.TargetSpectra[0][0] != 0.0;
-  search.colour_code = core::TrimText(FromField(w.HeaderText1));
+  search.colour_code = core::TrimText(FromField(JobColorCode(w)));
   search.unique_code = core::TrimText(FromField(w.HeaderText2));
   if (!search.has_target && search.colour_code.empty() && search.unique_code.empty())
     return Tell({"Please measure target color or input color code or input vor number",

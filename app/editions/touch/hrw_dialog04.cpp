@@ -202,21 +202,21 @@ void HRWDialog04::ExchangeWorkFields(int direction) {
   auto combo = GetDlgItem<ui::ComboBox>(screen4::kCarMaker);
   if (direction == 0) {
     if (combo) combo.SetCurSel(core::CarMakerIndex(Field(work.HeaderText5, sizeof work.HeaderText5)) + 1);
-    SetDlgItemText(screen4::kColourCode, Field(work.HeaderText1, sizeof work.HeaderText1));
+    SetDlgItemText(screen4::kColourCode, Field(JobColorCode(work), sizeof JobColorCode(work)));
     SetDlgItemText(screen4::kNote, CandidateComment());
     return;
   }
   const std::string code = GetDlgItemText(screen4::kColourCode);
   std::string note = GetDlgItemText(screen4::kNote);
   if (note.size() > 127) note.resize(127);
-  SetField(work.HeaderText1, sizeof work.HeaderText1, "");
+  SetField(JobColorCode(work), sizeof JobColorCode(work), "");
   SetField(work.HeaderText5, sizeof work.HeaderText5, "");
   SetField(work.LongText, sizeof work.LongText, "");
   const int selection = combo ? combo.GetCurSel() : 0;
   const core::StringList& codes = CarMakerCodeList();
   if (selection > 0 && static_cast<std::size_t>(selection - 1) < codes.size())
     SetField(work.HeaderText5, sizeof work.HeaderText5, codes[static_cast<std::size_t>(selection - 1)]);
-  SetField(work.HeaderText1, sizeof work.HeaderText1, code);
+  SetField(JobColorCode(work), sizeof JobColorCode(work), code);
   SetField(work.LongText, sizeof work.LongText, note);
   CandidateComment() = note;
   SaveWork();
@@ -239,7 +239,7 @@ void HRWDialog04::OnSelChangeCarMaker() {
 void HRWDialog04::OnKillFocusColourCode() {
   if (!active_) return;
   core::WorkRecord& work = core::WorkTable[core::CurrentWork];
-  SetField(work.HeaderText1, sizeof work.HeaderText1, GetDlgItemText(screen4::kColourCode));
+  SetField(JobColorCode(work), sizeof JobColorCode(work), GetDlgItemText(screen4::kColourCode));
   SaveWork();
 }
 
@@ -358,7 +358,7 @@ void HRWDialog04::PrintColourManagementSheet() {
   in.language = TouchLanguage(core::CurrentLanguage);
   in.layoutVersion = core::TouchGeneration;
   in.maker = core::CarMakerName(Field(work.HeaderText5, sizeof work.HeaderText5), "");
-  in.colourCode = Field(work.HeaderText1, sizeof work.HeaderText1);
+  in.colourCode = Field(JobColorCode(work), sizeof JobColorCode(work));
   in.note = Field(work.LongText, sizeof work.LongText);
   for (int k = 0; k < 3; ++k) {
     in.standard[k] = values_.standard[k];

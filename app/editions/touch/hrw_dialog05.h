@@ -42,12 +42,15 @@ inline std::uint8_t& JobTargetSource(core::WorkRecord& w) { return w.ComplexByte
 inline std::uint8_t& JobRMark(core::WorkRecord& w) { return w.ComplexBytes[2]; }
 inline std::int16_t& JobCarMakerNo(core::WorkRecord& w) { return w.ComplexInt16_33612; }
 inline std::uint8_t& JobOpenMode(int work) { return core::WorkDbMode[static_cast<std::size_t>(work)]; }
-// The header texts: colour code, Unique Code, colour name, second code, car maker.
-inline char (&JobColorCode(core::WorkRecord& w))[64] { return w.HeaderText1; }
+// The header texts in the places of the database entry's: colour name, Unique Code, colour
+// code, second code, car maker (the other editions keep the colour code in the third too).
+inline char (&JobColorName(core::WorkRecord& w))[64] { return w.HeaderText1; }
 inline char (&JobUniqueCode(core::WorkRecord& w))[32] { return w.HeaderText2; }
-inline char (&JobColorName(core::WorkRecord& w))[64] { return w.HeaderText3; }
+inline char (&JobColorCode(core::WorkRecord& w))[64] { return w.HeaderText3; }
 inline char (&JobSecondCode(core::WorkRecord& w))[32] { return w.HeaderText4; }
 inline char (&JobCarMakerCode(core::WorkRecord& w))[30] { return w.HeaderText5; }
+inline const char (&JobColorName(const core::WorkRecord& w))[64] { return w.HeaderText1; }
+inline const char (&JobColorCode(const core::WorkRecord& w))[64] { return w.HeaderText3; }
 
 // The screen's messages exist in the edition's three languages only; any other shows none.
 std::string_view Only3(const Text3& t);

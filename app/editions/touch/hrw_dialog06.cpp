@@ -212,7 +212,9 @@ void HRWDialog06::PaintScreen() {
   item({30, 111, 301, 136}, text, dark, gfx::DT_RIGHT,
        Format(std::string(Text3{"%s/%s/%s", "%s年%s月%s日", "%s/%s/%s"}.Current()).c_str(), parts.year.c_str(),
               parts.month.c_str(), parts.day.c_str()));
-  if (IsUpdateOverdue(update_date_, core::SettingsBlock.WorkScreenChoices[2], std::time(nullptr)))
+  const int update_message = update_message_ ? update_message_() : core::SettingsBlock.WorkScreenChoices[2];
+  warning_drawn_ = IsUpdateOverdue(update_date_, update_message, std::time(nullptr));
+  if (warning_drawn_)
     item({30, 578, 301, 603}, text, gfx::RGB(255, 0, 0), gfx::DT_CENTER,
          Text3{"Not update for more than 30 days", "３０日以上更新されていません。", "Khong cap nhat trong hon 30 ngay"}
              .Current());

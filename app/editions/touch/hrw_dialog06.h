@@ -6,8 +6,10 @@
 // folders and confirmations and draws the update date with its 30-day warning.
 
 #include <ctime>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "app/editions/touch/touch_page.h"
 
@@ -65,9 +67,15 @@ class HRWDialog06 : public TouchPage {
   void InitializeUserData();
 
   const std::string& UpdateDate() const { return update_date_; }
+  // The UPDATE MESSAGE choice as the configuration page holds it, saved or not; without a
+  // source the stored choice is read.
+  void SetUpdateMessageChoice(std::function<int()> choice) { update_message_ = std::move(choice); }
+  bool OverdueWarningDrawn() const { return warning_drawn_; }
 
  private:
   std::string update_date_;
+  std::function<int()> update_message_;
+  bool warning_drawn_ = false;
 };
 
 }  // namespace app::touch

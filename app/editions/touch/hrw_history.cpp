@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/editions/touch/hrw_dialog05.h"
 #include "app/editions/touch/touch_bitmaps.h"
 #include "app/editions/touch/touch_instruments.h"
 #include "core/colour/delta_e.h"
@@ -22,6 +23,7 @@
 #include "gui/graphs/appearance_pair_painter.h"
 #include "gui/graphs/formula_text_painter.h"
 #include "gui/panels/touch_job_painters.h"
+#include "gui/panels/touch_sample_pictures.h"
 #include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
@@ -53,7 +55,8 @@ constexpr std::array<gui::ClickArea, 3> kAppearanceAreas = {{
     {{899, 123, 1020, 251}, 1},
     {{1115, 123, 1234, 251}, 2},
 }};
-constexpr int kColumnX[3] = {684, 900, 1116};
+// The step columns' left edges: 685 + trunc(i x 217.0).
+int StepColumnX(int column) { return 685 + static_cast<int>(column * 217.0); }
 // The BASE PAINT rows: 146 + trunc(k x 20.09) in single precision; the amount columns sit left
 // of each step's appearance, the difference panels under it.
 int RowY(int k) { return 146 + static_cast<int>(static_cast<float>(k) * 20.09f); }
@@ -190,7 +193,7 @@ void HRWHistory::PaintHeader() {
   dc->TextOut(40, 30, Text3{"JOB HISTORY", "作業履歴", "LICH SU CONG VIEC"}.Current());
   const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
   dc->TextOut(40, 70, Format("WORK No.%d", core::CurrentWork + 1));
-  dc->TextOut(40, 100, std::string(w.HeaderText1, ::strnlen(w.HeaderText1, sizeof w.HeaderText1)));
+  dc->TextOut(40, 100, platform::text::FromField(JobColorCode(w)));
   dc->TextOut(40, 130, std::string(w.HeaderText2, ::strnlen(w.HeaderText2, sizeof w.HeaderText2)));
   dc->FillSolidRect(gfx::Rect{35, 696, 290, 747}, gfx::RGB(90, 88, 88));
   dc->TextOut(120, 712, Text3{"RETURN", "戻る", "TRO LAI"}.Current());
@@ -204,7 +207,8 @@ void HRWHistory::PaintStepComparisonTable() {
   dc->SetBkMode(gfx::TRANSPARENT);
   dc->SelectFont(SmallFont());
   dc->SetTextColor(gfx::RGB(220, 220, 220));
-  dc->TextOut(448, 126, "BASE PAINT");
+  dc->TextOut(448, 126, Text3{"BASE PAINT", "  原色名  ", "   SON    "}.Current());
+  const std::string total_caption(Text3{"   TOTAL  ", "   合計   ", "  TOAN BO "}.Current());
   // The colorant column: numbered per group, a swatch for the colorants, a total line after
   // each group.
   const engine::StepColorantRow& list = table_[engine::kColorantOrderRow];
@@ -213,7 +217,7 @@ void HRWHistory::PaintStepComparisonTable() {
     const engine::HistoryColorantEntry& e = list[static_cast<std::size_t>(k)];
     const int y = RowY(k);
     if (e.Empty()) {
-      if (k > 0 && !list[static_cast<std::size_t>(k - 1)].Empty()) dc->TextOut(448, y, "   TOTAL  ");
+      if (k > 0 && !list[static_cast<std::size_t>(k - 1)].Empty()) dc->TextOut(448, y, total_caption);
       number = 0;
       continue;
     }
@@ -224,67 +228,91 @@ void HRWHistory::PaintStepComparisonTable() {
     }
     dc->TextOut(396, y, Format("%2d:%-20s", number, ColorantText(e).c_str()));
   }
-  const core::AngleSpectra* target = &core::WorkTable[core::CurrentWork].TargetSpectra;
+  const core::WorkRecord& work = core::WorkTable[core::CurrentWork];
+  const bool image_view = view_mode_ == 1 && instruments::IsTriEffect(core::CurrentInstrumentModel);
   for (int c = 0; c < 3; ++c) {
     const int n = first_shown_ + c;
-    const int x0 = kColumnX[c];
+    const int x0 = StepColumnX(c);
     dc->SetTextColor(gfx::RGB(230, 230, 230));
-    dc->TextOut(x0, 96, n == 0 ? std::string(" CAND ") : n == 1 ? std::string(" INIT ") : Format("CORR.%d", n - 1));
+    const std::string caption =
+        n == 0   ? std::string(Text3{" CAND ", " 候補 ", " CAND "}.Current())
+        : n == 1 ? std::string(Text3{" INIT ", " 初回 ", " INIT "}.Current())
+                 : Format(std::string(Text3{"CORR.%d", "修正 %d", "CORR.%d"}.Current()).c_str(), n - 1);
+    dc->TextOut(x0 - 45, 98, caption);
     if (cursor_.last_filled != -1 && n == cursor_.last_filled + 1) {
       dc->SetTextColor(gfx::RGB(255, 90, 90));
-      dc->TextOut(x0 + 52, 96, "DELETE");
+      dc->TextOut(x0 + 58, 98, Text3{"DELETE", " 削除 ", "XOA BO"}.Current());
     }
-    const core::AngleSpectra* sample = StepSpectra(n);
-    if (sample) {
-      const int horizontal[2] = {x0 - 1, x0 + 118}, vertical[2] = {123, 251};
-      const core::AngleSpectra pair[2] = {*target, *sample};
+    if (image_view) {
+      PaintStepPictures(*dc, x0, n);
+    } else if (const core::AngleSpectra* sample = StepSpectra(n)) {
+      const int horizontal[2] = {x0, x0 + 118}, vertical[2] = {123, 252};
+      const core::AngleSpectra pair[2] = {work.TargetSpectra, *sample};
       core::ColourTriple triples[2][10] = {};
-      const core::TextureValues textures[2] = {};
+      // The step's own sparkle; the target's only where the instrument measured it.
+      core::TextureValues textures[2] = {};
+      const float* step_texture =
+          n == 0 ? core::OutputTable[core::CurrentOutput].TextureValues : core::HistoryTable[n - 1].TextureValues;
+      std::copy_n(step_texture, textures[1].size(), textures[1].begin());
+      // The sparkle instruments measured the target's own (the tri-effect one in both layouts).
+      if (instruments::DeliversSparkle(core::CurrentInstrumentModel))
+        std::copy_n(work.TextureValues, textures[0].size(), textures[0].begin());
+      else
+        textures[0] = textures[1];
       gui::graphs::PaintAppearancePair(*this, gfx::Rect{0, 768, 1280, 0}, 1, 1, 1, 1.0f, 1.0f, horizontal, vertical,
                                        500, pair, triples, 0, textures, core::AppearanceRenderMode, 0);
     }
     dc->SetTextColor(gfx::RGB(220, 220, 220));
     const int ax = AmountX(c);
-    dc->TextOut(ax - 15, 126, "FORMULATION");
+    dc->TextOut(ax - 15, 126, Text3{"FORMULATION", "  配合量   ", "So luong pha tron"}.Current());
     const engine::StepColorantRow& row = table_[static_cast<std::size_t>(std::min(n, engine::kColorantOrderRow - 1))];
     for (int k = 0; k < engine::kHistoryColumns; ++k) {
       const engine::HistoryColorantEntry& e = row[static_cast<std::size_t>(k)];
       if (!e.Empty() && e.amount != 0.0f) dc->TextOut(ax, RowY(k), Format("%6.1fg", e.amount));
     }
-    // An empty step shows no totals.
-    if (std::none_of(row.begin(), row.end(), [](const engine::HistoryColorantEntry& e) { return !e.Empty(); }))
-      continue;
+    // A group without amounts in this step shows no total.
     engine::GroupTotal totals[engine::kHistoryColumns];
     const int groups = engine::GroupTotals(table_, std::min(n, engine::kColorantOrderRow - 1), totals);
     for (int g = 0; g < groups; ++g)
-      if (totals[g].last < engine::kHistoryColumns)
+      if (totals[g].last < engine::kHistoryColumns && totals[g].total != 0.0)
         dc->TextOut(ax, RowY(totals[g].last), Format("%6.1fg", totals[g].total));
+  }
+}
+
+void HRWHistory::PaintStepPictures(gfx::Canvas& dc, int x, int n) {
+  // The first and third pictures of the measure type stand for 15 and 45 degrees; each
+  // quadrant shows the middle of its picture, or black without one.
+  const int type = core::MeasureConditions.MeasureType;
+  const auto& views = gui::graphs::kTouchJobPictureViews;
+  const bool known = type >= 0 && type < static_cast<int>(views.size());
+  const int view_of[2] = {known ? views[static_cast<std::size_t>(type)][0] : -1,
+                          known ? views[static_cast<std::size_t>(type)][2] : -1};
+  constexpr int kW = 59, kH = 64;
+  for (int q = 0; q < 4; ++q) {
+    const bool step = q >= 2;
+    const int angle = q % 2;  // 0: 15 degrees, 1: 45 degrees
+    const int ox = x + (step ? kW : 0), oy = 123 + angle * kH;
+    const int view = view_of[angle];
+    std::string path;
+    if (view >= 0)
+      path = !step    ? core::BuildSampleImagePath(core::kImageSourceWork, 0, core::CurrentWork, 0, 0, view)
+             : n == 0 ? core::BuildSampleImagePath(core::kImageSourceWork, 1, core::CurrentWork,
+                                                   std::max(core::CurrentOutput, 0), 0, view)
+                      : core::BuildSampleImagePath(core::kImageSourceWork, 2, core::CurrentWork, n - 1, 0, view);
+    const gfx::Image& picture = Picture(path);
+    if (picture.IsNull()) {
+      dc.FillSolidRect(gfx::Rect{ox, oy, ox + kW, oy + kH}, gfx::RGB(0, 0, 0));
+      continue;
+    }
+    const int sx = (picture.Width() - kW) / 2, sy = (picture.Height() - kH) / 2;
+    picture.Draw(dc, gfx::Rect{ox, oy, ox + kW, oy + kH}, gfx::Rect{sx, sy, sx + kW, sy + kH});
+    dc.TextOut(ox + 5, oy + 5, angle == 0 ? "15 deg." : "45 deg.");
   }
 }
 
 void HRWHistory::PaintStepPanels() {
   auto dc = Canvas();
   dc->SelectFont(SmallFont());
-  const bool images = view_mode_ == 1 && instruments::IsTriEffect(core::CurrentInstrumentModel);
-  if (images) {
-    for (int c = 0; c < 3; ++c) {
-      const int n = first_shown_ + c;
-      const int x0 = kColumnX[c];
-      // The 15 and 45 degree pictures of the target and the step, two of each.
-      for (int v = 0; v < 4; ++v) {
-        const int view = v % 2 == 0 ? 2 : 3;
-        const std::string path =
-            v < 2 ? core::BuildSampleImagePath(core::kImageSourceWork, 0, core::CurrentWork, 0, 0, view)
-            : n == 0
-                ? core::BuildSampleImagePath(core::kImageSourceWork, 1, core::CurrentWork, core::CurrentOutput, 0, view)
-                : core::BuildSampleImagePath(core::kImageSourceWork, 2, core::CurrentWork, n - 1, 0, view);
-        const gfx::Image& picture = Picture(path);
-        if (!picture.IsNull())
-          picture.Draw(*dc,
-                       gfx::Rect{x0 + 60 * (v % 2), 123 + 64 * (v / 2), x0 + 58 + 60 * (v % 2), 185 + 64 * (v / 2)});
-      }
-    }
-  }
   if (view_mode_ == 0)
     PaintColourDifferencePanel(*dc);
   else if (view_mode_ == 1)
@@ -489,15 +517,16 @@ void HRWHistory::PaintStepTrendChart() {
       drawing = true;
     }
   }
-  dc->SetTextColor(gfx::RGB(200, 200, 200));
   for (int p = 0; p < 10; ++p) {
+    // The shown step's label is red; a read trial is marked green once measured, dark otherwise.
+    dc->SetTextColor(p == core::CurrentHistoryStep + 1 ? gfx::RGB(255, 0, 0) : gfx::RGB(150, 150, 150));
     dc->TextOut(x_of(p) - 6, kTrendBottom - 16,
                 p == 0   ? std::string("SC")
                 : p == 1 ? std::string("FT")
                          : Format("C%d", p - 1));
     if (p >= 1 && p - 1 < core::kHistorySteps && core::HistoryTable[p - 1].TrialKind == 2)
       dc->FillSolidRect(gfx::Rect{x_of(p) - 2, kTrendBottom - 20, x_of(p) + 2, kTrendBottom - 17},
-                        gfx::RGB(255, 255, 0));
+                        core::HistoryTable[p - 1].StepInt16 == 1 ? gfx::RGB(0, 255, 0) : gfx::RGB(50, 50, 50));
   }
   // The frame around the shown steps.
   gfx::Pen frame{gfx::PS_SOLID, 1, gfx::RGB(255, 255, 255)};

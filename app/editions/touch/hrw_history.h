@@ -66,6 +66,8 @@ class HRWHistory : public TouchPage {
 
   void PaintHeader();
   void PaintStepComparisonTable();
+  // The image view of a step column: target and step at 15 and 45 degrees.
+  void PaintStepPictures(platform::gfx::Canvas& dc, int x, int job_step);
   void PaintStepPanels();
   void PaintStepTrendChart();
   // Under each column: the colour differences (appearance view) or the sparkle differences

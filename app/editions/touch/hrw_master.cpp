@@ -59,7 +59,7 @@ constexpr ui::DialogTemplate kTemplate{kMasterDialogId,
                                        kControls,
                                        true};
 
-// Captions and header texts by kind (English, Vietnamese, Japanese).
+// Captions and header texts by kind (English, Japanese, Vietnamese).
 struct KindTexts {
   Text3 caption, header;
 };
@@ -243,7 +243,8 @@ void HRW_Master::OnSortName() {
 
 void HRW_Master::OnSortColor() {
   if (ListKind() == gui::pickers::kCategoryAll) return;
-  gui::pickers::CategoryColorOrder(core::PickerListState, ListKind());
+  // This list counts a hue of exactly 0 with the reds.
+  gui::pickers::CategoryColorOrder(core::PickerListState, ListKind(), {.zero_hue_is_red = true});
   Invalidate(false);
 }
 

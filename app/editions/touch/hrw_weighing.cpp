@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/editions/touch/hrw_dialog05.h"
 #include "app/editions/touch/touch_bitmaps.h"
 #include "core/data/records/delimited_text.h"
 #include "core/data/scale_link.h"
@@ -166,7 +167,7 @@ HRWWeighing::HRWWeighing(ui::Window parent, WeighingOptions options)
                                                  ::strnlen(core::WorkPersonInCharge(core::CurrentWork), 32));
                      header.carMakerName = core::CarMakerName(
                          std::string(work.HeaderText5, ::strnlen(work.HeaderText5, sizeof work.HeaderText5)), "");
-                     header.colourCode = Name64(work.HeaderText1);
+                     header.colourCode = Name64(JobColorCode(work));
                      header.coatType = work.CoatType;
                      core::WriteTouchWeighingExport(header, core::TouchWeighingJob);
                    },

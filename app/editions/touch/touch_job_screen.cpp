@@ -7,6 +7,7 @@
 #include <cstring>
 #include <thread>
 
+#include "app/editions/touch/hrw_dialog05.h"
 #include "app/editions/touch/hrw_history.h"
 #include "app/editions/touch/hrw_master.h"
 #include "app/editions/touch/hrw_measure.h"
@@ -17,6 +18,9 @@
 #include "core/colour/cielab.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
+#include "core/data/display_names.h"
+#include "core/data/global_objects.h"
+#include "core/data/records/delimited_text.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/output_files.h"
 #include "core/data/records/target_files.h"
@@ -867,7 +871,7 @@ void TouchJobScreen::OnPaint() {
   gui::graphs::StepBarHeader header;
   header.work = core::CurrentWork + 1;
   header.title = FieldText(w.Name, sizeof w.Name);
-  header.colour_code = FieldText(w.HeaderText1, sizeof w.HeaderText1);
+  header.colour_code = FieldText(JobColorCode(w), sizeof JobColorCode(w));
   header.candidate = core::CurrentOutput >= 0;
   header.job_mode = bar.db_edit ? 2 : 1;
   header.toner_offered = toner_offered_;
@@ -1052,7 +1056,9 @@ void TouchJobScreen::OnKillFocusRow(int id) {
     const core::HistoryRecord& h = core::HistoryTable[step];
     open = h.TrialKind != 2 && WeighState(h, 0) == 0 && WeighState(h, 1) == 0;
   }
-  if (state_.TypeRowAmount(row, GetDlgItemText(id), open && state_.Editable(), core::CurrentOutput >= 0)) {
+  // A typed amount is held to the can's maximum only once the first step came from a candidate.
+  const bool from_candidate = core::CurrentHistoryStep >= 0 && core::HistoryTable[0].StepValue != -1;
+  if (state_.TypeRowAmount(row, GetDlgItemText(id), open && state_.Editable(), from_candidate)) {
     if (!state_.form_edit()) PredictDisplayedFormulation();
     SendGuidanceStep();
     Invalidate(false);
@@ -1672,27 +1678,8 @@ void TouchJobScreen::WeighLeftOver(int can) {
   Invalidate(false);
 }
 
-namespace {
-
-const char* CoatTypeName(int coat_type) {
-  switch (CoatItemOf(coat_type)) {
-    case kSolidItem:
-      return "SOLID";
-    case kThreeCoatItem:
-      return "3COAT";
-    case kCandyItem:
-      return "CANDY";
-    case kMultiLayerItem:
-      return "MULTI";
-    default:
-      return "2COAT";
-  }
-}
-
-}  // namespace
-
 JobPrint TouchJobScreen::CollectPrint() const {
-  const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+  core::WorkRecord& w = core::WorkTable[core::CurrentWork];
   std::vector<gui::reports::TouchFormulaRow> rows;
   for (const engine::TouchRow& r : state_.rows().rows()) {
     gui::reports::TouchFormulaRow out;
@@ -1707,20 +1694,38 @@ JobPrint TouchJobScreen::CollectPrint() const {
     }
     rows.push_back(std::move(out));
   }
+  // The candidate's texts in the language: the Japanese colour name, the comments of each can.
+  const bool japanese = Language() == 5;
+  const std::string(&candidate)[17] = core::HitDisplayRows[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)];
   JobPrint print;
   print.texts.paint_line = gui::reports::PaintLineText(core::DataFolder);
-  print.texts.colour_code = FieldText(w.HeaderText1, sizeof w.HeaderText1);
-  print.texts.colour_name = FieldText(w.Name, sizeof w.Name);
+  const std::string maker = FieldText(JobCarMakerCode(w), sizeof JobCarMakerCode(w));
+  print.texts.maker_name = maker.empty() ? std::string() : core::CarMakerName(maker, "");
+  print.texts.colour_code = FieldText(JobColorCode(w), sizeof JobColorCode(w));
+  print.texts.colour_name = japanese ? candidate[6] : FieldText(JobColorName(w), sizeof JobColorName(w));
   print.texts.person = FieldText(core::WorkPersonText(core::CurrentWork, 0), 32);
   const int layers = tables_.layout->cans;
   for (int layer = 0; layer < layers; ++layer) {
     gui::reports::PrintLayerPage page;
     page.prefix = layers == 1 ? "" : layer == 0 ? "(BASE)" : "(TOP)";
-    page.unique_code = FieldText(w.HeaderText2, sizeof w.HeaderText2);
-    page.lines = gui::reports::CollectFormulaLines(rows, {20, layers == 1 ? -1 : layer});
+    page.unique_code = FieldText(JobUniqueCode(w), sizeof JobUniqueCode(w));
+    page.comment = candidate[layer == 0 ? (japanese ? 13 : 14) : (japanese ? 15 : 16)];
+    // A layer page of the two-can screen holds up to 28 lines.
+    page.lines = gui::reports::CollectFormulaLines(rows, {layers == 1 ? 20 : 28, layers == 1 ? -1 : layer});
     print.pages.push_back(std::move(page));
   }
   return print;
+}
+
+gui::reports::SheetTexts TouchJobScreen::CollectSheetTexts(const gui::reports::JobPrintTexts& job) const {
+  gui::reports::SheetTexts texts;
+  texts.job = job;
+  const bool japanese = Language() == 5;
+  texts.model = core::HitDisplayRows[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)][japanese ? 8 : 9];
+  core::CoatTypeDisplayName(texts.coat_type);
+  texts.japanese_face = japanese;
+  texts.one_can = tables_.layout->cans == 1;
+  return texts;
 }
 
 void TouchJobScreen::OnPrintLabel() {
@@ -1731,10 +1736,7 @@ void TouchJobScreen::OnPrintLabel() {
 
 void TouchJobScreen::OnPrintSheet() {
   JobPrint print = CollectPrint();
-  gui::reports::SheetTexts texts;
-  texts.job = print.texts;
-  texts.coat_type = CoatTypeName(core::WorkTable[core::CurrentWork].CoatType);
-  texts.japanese_face = Language() == 5;
+  const gui::reports::SheetTexts texts = CollectSheetTexts(print.texts);
   std::vector<gui::reports::SheetPage> pages;
   for (gui::reports::PrintLayerPage& page : print.pages) {
     gui::reports::SheetPage sheet;

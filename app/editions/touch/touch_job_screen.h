@@ -157,6 +157,7 @@ class TouchJobScreen : public TouchPage {
   // when the can's composition allows it.
   void ChangeBasePaint(int y);
   JobPrint CollectPrint() const;
+  gui::reports::SheetTexts CollectSheetTexts(const gui::reports::JobPrintTexts& job) const;
   void OnReset();
   void ToggleFormEdit();
   void StepAmountView(bool forward);

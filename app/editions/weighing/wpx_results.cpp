@@ -1,8 +1,72 @@
 #include "app/editions/weighing/wpx_results.h"
 
+#include <algorithm>
+
+#include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/colorant_substitutes.h"
+#include "core/data/tables/colorant_tables.h"
+#include "core/data/texture_values.h"
 #include "database/store/trial_fields.h"
 
 namespace app {
+
+namespace {
+
+// The usage-code position by CCM line (row) and solid variant 0 or 1 (column 0) or 2.
+constexpr int kUsagePlace[2][2] = {{0, 9}, {11, 12}};
+constexpr int kSecondPassPlace = 9;  // the wider second pass of "SOLID CCM" on paint system 1
+constexpr int kSecondPassPaintSystem = 1;
+constexpr std::int16_t kSecondPassSearch = 4;
+constexpr int kSolidAbsorptionCount = 3;
+constexpr int kMayUse = 1, kMustUse = 2;
+
+}  // namespace
+
+bool WpxMarkSolidColorants(int work, int line, int second_pass, int paint_system, int balance) {
+  if (work < 0 || work >= core::kWorkCount) return false;
+  core::WorkRecord& w = core::WorkTable[work];
+  w.ColorantCounts[0] = kSolidAbsorptionCount;
+  core::TextureKind = w.TextureValues[core::kTextureSg15] != 0.0f ? 3 : 0;
+  for (int kind = 0; kind < core::kColorantCategories; ++kind) {
+    std::fill(std::begin(w.SelectionStates[kind]), std::end(w.SelectionStates[kind]), 0);
+    core::LowAmountSubstitute[kind].fill(-1);
+  }
+  const int variant = w.SolidCoatKind;
+  const bool marked = variant >= 0 && variant <= 2 && (line == 0 || line == 1);
+  if (marked) {
+    const int p = kUsagePlace[line][variant == 2 ? 1 : 0];
+    const bool wider = second_pass == 1 && line == 0 && variant != 2 && paint_system == kSecondPassPaintSystem;
+    auto& absorption = w.SelectionStates[core::kAbsorption];
+    for (int id = 0; id < core::kColorantSlots; ++id) {
+      const char c = core::ColorantInfo[core::kAbsorption][id][p];
+      if (c == '3')
+        absorption[id] = kMustUse;
+      else if (c == '1' || (second_pass == 1 && c == '2') ||
+               (wider && core::ColorantInfo[core::kAbsorption][id][kSecondPassPlace] == '2'))
+        absorption[id] = kMayUse;
+    }
+    if (wider) core::FixControl(w)[0] = kSecondPassSearch;
+    auto& flop = w.SelectionStates[core::kFlopControl];
+    int coded = 0;
+    for (int id = 0; id < core::kColorantSlots; ++id) {
+      const char c = core::ColorantInfo[core::kFlopControl][id][p];
+      if (c == '1' || c == '3') flop[id] = kMustUse, ++coded;
+    }
+    const bool default_flop = balance >= 0 && balance < core::kColorantSlots;
+    if (coded != 1) {
+      std::fill(std::begin(flop), std::end(flop), 0);
+      if (default_flop) flop[balance] = kMustUse;
+    }
+    for (int id = 0; id < core::kColorantSlots; ++id)
+      if (absorption[id] != 0 && core::ColorantParent[core::kAbsorption][id] != -1)
+        core::LowAmountSubstitute[core::kAbsorption][id] = core::ColorantParent[core::kAbsorption][id];
+    if (default_flop && core::ColorantParent[core::kFlopControl][balance] != -1)
+      core::LowAmountSubstitute[core::kFlopControl][balance] = core::ColorantParent[core::kFlopControl][balance];
+  }
+  w.ColorantCounts[0] = kSolidAbsorptionCount;
+  w.JobFlags[0] = 0;  // no database check
+  return marked;
+}
 
 int WpxBalanceColorant(const core::WorkRecord& w, int fallback) {
   constexpr int kFlopLower = 3;  // SelectionStates row of the first layer's flop control

@@ -28,6 +28,15 @@ struct WpxSolidRules {
 // additive 6 at 10.0, for paint system 3 x 0.84 plus additive 3 at 16.0. The number completed.
 int WpxCompleteSolidOutputs(core::OutputRecord (&outputs)[core::kOutputCount], const WpxSolidRules& rules);
 
+// The colorants of a solid formulation started from the picture, by the usage codes of the
+// primary data at the position of the CCM line (0 "SOLID CCM", 1 "HG WHITE CCM") and the
+// work's solid variant: the work's selection and the substitute tables are cleared, then
+// absorption colorants coded "1" (and "2" in the second pass) may be used and those coded "3"
+// must be; exactly one flop-control colorant coded "1" or "3" must be used, otherwise the
+// default `balance` is. Three absorption colorants a formula and no database check; the
+// caller stores the work. False, with nothing marked, for a variant outside 0 to 2: nothing is formulated.
+bool WpxMarkSolidColorants(int work, int line, int second_pass, int paint_system, int balance);
+
 // The second-pass rule: true, with `second_pass` set to 1, when `best_objective` is above 1.2
 // and no second pass has run yet.
 bool WpxSecondPassDue(double best_objective, std::int32_t& second_pass);

@@ -453,6 +453,13 @@ WpxSacEnd WpxPrepareSearchAndCorrection(int work, const WpxSearchWindow& window,
   core::FirstTickFlag = 0;
   core::ProgressPanelMode = kWpxProgressSearchCorrection;
   core::ClearCalcProgress();
+  // No formula is worked on yet: the panel shows empty lines, not colorant 0.
+  core::CalcProgressRecord& b = core::CalcProgressBlock;
+  for (auto& id : b.absorptionIds) id.store(-1);
+  for (auto& id : b.metallicIds) id.store(-1);
+  for (auto& id : b.pearlIds) id.store(-1);
+  for (auto& id : b.flopIds) id.store(-1);
+  for (auto& id : b.slotIds) id.store(-1);
   if (window.progress) window.progress(WpxSacStartText(core::CurrentLanguage));
 
   const int structure = WpxPaintStructureKind(w.CoatType, w.SolidCoatKind, 0);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/editions/weighing/wpx_search.h"
+#include "app/editions/weighing/wpx_weighing.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/output_files.h"
 #include "core/data/records/target_files.h"
@@ -195,7 +196,9 @@ bool WpxFinishToner(int work, const WpxSavedHeader& saved) {
   } else {
     engine::FinalWeight(h) = best.BatchTotals[0];
     engine::BaseFinalWeight(h) = best.BatchTotals[1];
+    w.AppendMode = 0;  // "Append with Limit"
     engine::ComputeCurrentTrialAdditions();
+    WpxFillUpToDefaultQuantity(work);
   }
   core::AccessHistoryData(work, step, core::kHistoryWrite);
   return before < after;

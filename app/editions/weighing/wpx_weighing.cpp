@@ -2,7 +2,13 @@
 
 #include <algorithm>
 
+#include "app/editions/weighing/wpx_remaining.h"
+#include "core/data/records/history_files.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/weighing_window_state.h"
+#include "core/data/tables/coat_layout.h"
+#include "engine/recipe/job_fields.h"
+#include "platform/text/text.h"
 
 namespace app {
 
@@ -19,7 +25,92 @@ constexpr Texts kBeforeCalculation{"Can not weighing before calculation.", "計�
 constexpr Texts kBeforeCorrection{"Can not weighing before correction calculation.", "計算前に計量はできません。"};
 constexpr Texts kNotCompleted{"Weighing is not completed.", "計量が完了していません。"};
 
+// Adds d grams of the step's formula to the additions of the slots `in_coat` names and raises
+// `quantity` to `target`, only when the quantity is below it.
+template <typename InCoat, typename AdditiveInCoat>
+void FillCoat(core::HistoryRecord& h, bool slot_form, double& quantity, double target, InCoat in_coat,
+              AdditiveInCoat additive_in_coat) {
+  if (!(target > quantity)) return;
+  const double d = target - quantity;
+  for (int i = 0; i < (slot_form ? core::kSlotCount : core::kGroupedSlots); ++i) {
+    if (!in_coat(i)) continue;
+    if (slot_form)
+      engine::SlotAdditions(h)[i] += h.Slots.Amounts[i] * d / 100.0;
+    else
+      engine::GroupedAdditions(h)[i] += h.Formula.Amounts[i] * d / 100.0;
+  }
+  for (int k = 0; k < core::kExtraMaterials; ++k)
+    if (h.ExtraIds[k] != -1 && additive_in_coat(k))
+      engine::AdditiveAdditions(h)[k] += static_cast<float>(h.ExtraAmounts[k] * d / 100.0);
+  quantity = target;
+}
+
 }  // namespace
+
+double WpxRoundedQuantity(std::string& text) {
+  text = platform::text::Format("%6.1f", platform::text::LeadingDouble(text));
+  return platform::text::LeadingDouble(text);
+}
+
+void WpxCommitQuantity(int work, bool second, double x) {
+  if (work < 0 || work >= core::kWorkCount) return;
+  core::WorkRecord& w = core::WorkTable[work];
+  const int t = core::CurrentHistoryStep;
+  const bool step_shown = t >= 0 && t < core::kHistorySteps;
+  const bool to_step = step_shown && (core::CurrentCorrectionMix == 0 || (t == 0 && core::UserDbEditMode == 1));
+  core::HistoryRecord* h = to_step ? &core::HistoryTable[t] : nullptr;
+  if (second) {
+    engine::BatchSize(w) = x;
+    if (h) engine::WeightBeforeAdding(*h) = engine::FinalWeight(*h) = x;
+  } else if (WpxRemainLayered(work)) {
+    engine::BaseBatchSize(w) = x;
+    if (h) engine::BaseWeightBeforeAdding(*h) = engine::BaseFinalWeight(*h) = x;
+  } else {
+    engine::BatchSize(w) = engine::BaseBatchSize(w) = x;
+    if (h) engine::FinalWeight(*h) = engine::WeightBeforeAdding(*h) = engine::BaseFinalWeight(*h) = x;
+  }
+  if (h) core::AccessHistoryData(work, t, core::kHistoryWrite);
+}
+
+void WpxFillUpToDefaultQuantity(int work) {
+  const int t = core::CurrentHistoryStep;
+  if (work < 0 || work >= core::kWorkCount || t < 0 || t >= core::kHistorySteps) return;
+  const int coat = core::WorkTable[work].CoatType;
+  core::HistoryRecord& h = core::HistoryTable[t];
+  const double first = core::SettingsBlock.DefaultQuantity, second = core::SettingsBlock.SecondDefaultQuantity;
+  if (core::IsGroupedCoatType(coat)) {
+    const bool layered = core::IsLayeredGrouped(coat);
+    auto slots_of = [&](int layer) {
+      return [&h, coat, layer](int i) { return h.Formula.Ids[i] != -1 && core::WeighedSlotLayer(coat, i) == layer; };
+    };
+    auto additives_of = [coat](int layer) {
+      return [coat, layer](int k) { return core::TrialAdditiveLayer(coat, k) == layer; };
+    };
+    if (!layered) {
+      FillCoat(h, false, engine::FinalWeight(h), first, slots_of(0), additives_of(0));
+    } else {
+      FillCoat(h, false, engine::BaseFinalWeight(h), first, slots_of(0), additives_of(0));
+      FillCoat(h, false, engine::FinalWeight(h), second, slots_of(1), additives_of(1));
+    }
+    return;
+  }
+  // Of the slot types the two-coat one has no default batch rule.
+  if (!core::IsSlotCoatType(coat) || core::CoatLayoutOf(coat).family == core::CoatFamily::kTwoCoat) return;
+  bool layered = false;
+  for (int i = 0; i < core::kSlotCount; ++i) layered = layered || (h.Slots.Ids[i] != -1 && h.Slots.Layers[i] == 1);
+  constexpr int kFirstCoatAdditives = 5;  // additives 0-4 go with layer 0, 5-9 with layer 1
+  auto used = [&h](int i) { return h.Slots.Ids[i] != -1; };
+  if (!layered) {
+    FillCoat(h, true, engine::FinalWeight(h), first, used, [](int) { return true; });
+    return;
+  }
+  FillCoat(
+      h, true, engine::BaseFinalWeight(h), first, [&](int i) { return used(i) && h.Slots.Layers[i] == 0; },
+      [](int k) { return k < kFirstCoatAdditives; });
+  FillCoat(
+      h, true, engine::FinalWeight(h), second, [&](int i) { return used(i) && h.Slots.Layers[i] == 1; },
+      [](int k) { return k >= kFirstCoatAdditives; });
+}
 
 bool WpxWeighingMayStart(int kind, const WpxWeighingPrompts& prompts) {
   if (kind < kWpxWeighFirst || kind > kWpxWeighRemaining) return false;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "app/mainwindow/tools/weighing_launch.h"
@@ -20,18 +21,25 @@ inline constexpr int kWpxWeighSecondCorrected = 3;
 inline constexpr int kWpxWeighRemaining = 4;  // the paint left in the cup(s)
 
 // A candidate goes into an empty first batch only (a mixed, weighed or measured one stays);
-// the weighed layer is marked in its own state word.
+// the weighed layer is marked in its own state word; the base material fills a rest of more
+// than 0.005 % (and more than the scale resolves, set per weighing).
 inline constexpr WeighingPolicy kWpxWeighing{.candidate_into_empty_first_batch_only = true,
                                              .needs_scale = false,
                                              .no_scale_message = {},
                                              .sum = WeighingSum::kEveryLine,
-                                             .fill_up_below = 1000.0,
+                                             .fill_up_below = 99.995,
                                              .slot_write_back_first_layer_only = false,
-                                             .layer_weighed_mark = 1};
+                                             .layer_weighed_mark = 1,
+                                             .cup_per_layer = true,
+                                             .no_scale_message_japanese = {}};
 
 // The state words of a step: 0 not weighed, 1 weighed, 2 remaining paint entered, 3 weighed
 // after a correction; [0] the single or first coat, [1] the second coat.
 inline std::int16_t& WpxWeighState(core::HistoryRecord& h, int coat) { return h.SideInt16[coat == 0 ? 0 : 1]; }
+
+// The smallest weight the scale resolves (`WeightDecimals` 0 one decimal, 1 two, 2 three): a
+// base-material line below it is not weighed.
+constexpr double WpxSmallestWeight(int decimals) { return decimals == 2 ? 0.0005 : decimals == 1 ? 0.005 : 0.05; }
 
 struct WpxWeighingPrompts {
   std::function<bool(std::string_view)> yes_no;  // true for Yes
@@ -43,5 +51,21 @@ struct WpxWeighingPrompts {
 // question is asked in CurrentLanguage (Japanese for 5, English otherwise); No or a refusal
 // ends with false.
 bool WpxWeighingMayStart(int kind, const WpxWeighingPrompts& prompts);
+
+// A typed batch quantity as the window keeps it: read as a number (0 when it is none), then
+// rounded through "%6.1f"; `text` becomes the rounded text.
+double WpxRoundedQuantity(std::string& text);
+
+// A typed quantity `x` of the first (`second` false) or the second batch quantity field of
+// `work`, by the coat group of the shown formula: the work's quantity of that coat and, while
+// a history step is shown with REMAKE (or the first batch in user-database edit mode), the
+// step's quantities, which are then stored. The caller stores the work.
+void WpxCommitQuantity(int work, bool second, double x);
+
+// APPEND: raises the coat quantities of step CurrentHistoryStep of `work` to the default batch
+// quantities (the first for a single or first coat, the second for a second coat) where they
+// are below them, the missing grams added as fresh paint of the step's formula to the step's
+// additions. The caller stores the step.
+void WpxFillUpToDefaultQuantity(int work);
 
 }  // namespace app

@@ -50,6 +50,7 @@
 #include "database/store/trial_fields.h"
 #include "engine/optics/basedata/base_data.h"
 #include "engine/recipe/job_fields.h"
+#include "engine/recipe/trial_additions.h"
 #include "gui/candidates/open.h"
 #include "gui/conditions/open.h"
 #include "gui/database/open.h"
@@ -471,7 +472,16 @@ void COrbanthDlgWPX::ShowMessage(std::string_view text) { MessageBox(text); }
 int COrbanthDlgWPX::ChooseFormulationMode(int job) {
   // Only a solid work is formulated here; any other formulation request does nothing.
   if (!core::IsSolid(core::WorkTable[job].CoatType)) return -1;
-  return StandardFormulationMode(job);
+  // The colorants come from the usage codes of the CCM line, and the worker searches them.
+  const bool marked =
+      WpxMarkSolidColorants(job, core::CcmLine, core::CcmSecondPass, core::CurrentPaintSystem, core::BinderClearIndex);
+  core::AccessTargetData(job, core::kTargetWrite);
+  if (!marked) return -1;
+  if (core::BaseDataReady.load() == 0) {
+    engine::CalculateBaseData();
+    core::BaseDataReady.store(1);
+  }
+  return kCalcModeCombinationSearch;
 }
 
 void COrbanthDlgWPX::PostProcessResults(int job) {
@@ -521,14 +531,25 @@ void COrbanthDlgWPX::CalculationEnded(int status, int /*job*/) {
 
 bool COrbanthDlgWPX::CorrectByWeightInWindow(int job) {
   BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
-  RunWpxCorrection(job, {[this](std::string_view text) { MessageBox(text); },
-                         [this](double level) {
-                           MessageBox(std::string(kWpxCorrectionPolicy.warning_heading) + "\n" +
-                                          std::string(kWpxCorrectionPolicy.warning_text) + "\n" +
-                                          engine::FinalDeLevelText(level),
-                                      kWpxCorrectionPolicy.warning_title);
-                         },
-                         [this] { RefreshPanels(); }});
+  const bool corrected = RunWpxCorrection(job, {[this](std::string_view text) { MessageBox(text); },
+                                                [this](double level) {
+                                                  MessageBox(std::string(kWpxCorrectionPolicy.warning_heading) + "\n" +
+                                                                 std::string(kWpxCorrectionPolicy.warning_text) + "\n" +
+                                                                 engine::FinalDeLevelText(level),
+                                                             kWpxCorrectionPolicy.warning_title);
+                                                },
+                                                {}});
+  if (corrected && core::CurrentCorrectionMix == 1) {
+    // APPEND: the corrected step is what to add to the batch in the cup, topped up to the
+    // default batch quantities.
+    core::WorkRecord& w = core::WorkTable[job];
+    w.AppendMode = 0;  // "Append with Limit"
+    w.CorrectionType = 1;
+    engine::ComputeCurrentTrialAdditions();
+    WpxFillUpToDefaultQuantity(job);
+    core::AccessHistoryData(job, core::CurrentHistoryStep, core::kHistoryWrite);
+  }
+  if (corrected) RefreshPanels();
   return true;
 }
 
@@ -607,6 +628,25 @@ void COrbanthDlgWPX::OnCorrection() {
     if (core::WorkTable[Work()].WorkEditionFlag == 1) {
       Say("Forbiden to access color matching function. This formula is millimeter-wave radar corresponding type.",
           "ミリ波レーダー対応配合の為、調色機能は使用できません。");
+      return;
+    }
+    const core::WorkRecord& w = core::WorkTable[Work()];
+    const bool solid = core::IsSolid(w.CoatType);
+    // Only a solid is formulated from a candidate; any other work is corrected from a
+    // measured trial, one step on.
+    if (!solid && CandidateShown()) {
+      Say("Illigal operation. Please measure actual data and set history.......",
+          "無効な操作です。計算を行うには実績塗板を計測して、修正履歴を進めてください。");
+      return;
+    }
+    if (!solid && core::HistoryTable[core::CurrentHistoryStep].TrialKind == 2) {
+      Say("Already measured actual color. Please going to the next step.",
+          "実色が計測されています。計算する為には次回に進んでください。");
+      return;
+    }
+    if (w.TargetSpectra[0][0] == 0.0) {
+      core::TextureKind = -1;
+      Say("Nothing Target Information.", "見本色が計測されていません。");
       return;
     }
     // The first batch is weighed, not corrected: nothing happens there.
@@ -977,20 +1017,39 @@ void COrbanthDlgWPX::OnKillFocusDataFolder() {
 }
 
 void COrbanthDlgWPX::OnKillFocusWorkName() {
+  const std::string before = work_name_;
   UpdateData(true);
+  if (work_name_ == before) return;
+  constexpr std::size_t kNameBytes = 30;
+  if (work_name_.size() > kNameBytes) {
+    Say("CHractor should be less than 30.", "入力の文字数は半角で最大30です。");
+    work_name_.resize(platform::text::FitOnBoundary(work_name_, kNameBytes));
+  }
   core::WorkRecord& w = engine::CurrentJob();
-  platform::text::CopyToField(work_name_.substr(0, platform::text::FitOnBoundary(work_name_, 30)), w.Name);
+  platform::text::CopyToField(work_name_, w.Name);
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+  DrawAuxiliaryPanel(Work());
+  UpdateData(false);
 }
 
-void COrbanthDlgWPX::OnKillFocusQuantity() {
+void COrbanthDlgWPX::OnKillFocusQuantity() { CommitQuantity(false); }
+
+void COrbanthDlgWPX::OnKillFocusSecondQuantity() { CommitQuantity(true); }
+
+void COrbanthDlgWPX::CommitQuantity(bool second) {
+  std::string& text = second ? quantity2_ : quantity1_;
+  const std::string before = text;
   UpdateData(true);
-  core::WorkRecord& w = engine::CurrentJob();
-  const double v = std::max(0.0, platform::text::LeadingDouble(quantity1_.substr(0, 10)));
-  (core::IsSingleLayerGrouped(w.CoatType) ? engine::BatchSize(w) : engine::BaseBatchSize(w)) = v;
+  if (second && core::IsSingleLayerGrouped(engine::CurrentJob().CoatType)) {
+    text = "-----.-";  // one coat: there is no second quantity
+    UpdateData(false);
+    return;
+  }
+  if (text == before) return;
+  WpxCommitQuantity(Work(), second, WpxRoundedQuantity(text));
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
-  ShowWork();
-  RefreshPanels();
+  UpdateData(false);
+  DrawFormulaPanel(Work());
 }
 
 void COrbanthDlgWPX::RunWeighing(int kind) {
@@ -1008,7 +1067,9 @@ void COrbanthDlgWPX::RunWeighing(int kind) {
     Invalidate();
     return;
   }
-  LaunchWeighing(kWpxWeighing, kind % 2,
+  WeighingPolicy policy = kWpxWeighing;
+  policy.fill_up_above_grams = WpxSmallestWeight(core::CurrentWeightDecimals);
+  LaunchWeighing(policy, kind % 2,
                  {hooks_.weigh, [this](std::string_view text) { MessageBox(text); }, [this] { Invalidate(); }});
   RefreshPanels();
 }
@@ -1126,6 +1187,7 @@ const ui::MessageMap* COrbanthDlgWPX::GetMessageMap() const {
           M::Gated(M::KillFocus(id::kDataFolder, &COrbanthDlgWPX::OnKillFocusDataFolder)),
           M::Gated(M::KillFocus(id::kWorkName, &COrbanthDlgWPX::OnKillFocusWorkName)),
           M::Gated(M::KillFocus(id::kQuantity1, &COrbanthDlgWPX::OnKillFocusQuantity)),
+          M::Gated(M::KillFocus(id::kQuantity2, &COrbanthDlgWPX::OnKillFocusSecondQuantity)),
           M::Gated(M::SelChange(id::kMaker, &COrbanthDlgWPX::OnSelChangeMaker)),
           M::Gated(M::SelChange(id::kColour, &COrbanthDlgWPX::OnSelChangeColour)),
           M::Clicked(id::kCorrection, &COrbanthDlgWPX::OnCorrection),

@@ -190,6 +190,8 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
   void OnKillFocusWorkName();
   void OnKillFocusDataFolder();  // the system moves to the typed folder, building it when asked
   void OnKillFocusQuantity();
+  void OnKillFocusSecondQuantity();
+  void CommitQuantity(bool second);
   // The car-maker and colour lists: level 0 refills the maker list, 1 the colour list of the
   // selected maker; each selects its remembered row. Other levels do nothing.
   void FillMakerColourLists(int level);

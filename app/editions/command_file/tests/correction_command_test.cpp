@@ -8,6 +8,7 @@
 
 #include "app/editions/command_file/tests/command_run_fixture.h"
 #include "app/mainwindow/tools/trial_correction.h"
+#include "core/data/correction_switches.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/texture_values.h"
 #include "engine/optics/models/slot_models.h"
@@ -169,6 +170,42 @@ TEST_F(CorrectionCommandTest, NothingCorrectedIsAnError) {
     core::ClearHistoryData(0);
     ASSERT_EQ(core::AccessHistoryData(kWork, 1, core::kHistoryRead), 0);
     EXPECT_NE(core::HistoryTable[1].TrialKind, 1) << "stored as a correction";
+  }
+}
+
+// The kind row sets the work's correction conditions, stored with the work whatever the run
+// then finds; an APPEND opens every class of both coats to the addition.
+TEST_F(CorrectionCommandTest, TheKindSetsTheStoredCorrectionConditions) {
+  struct Case {
+    int kind;
+    int correction_type, append_mode, basis;
+    std::int16_t switches;  // every Add switch of both coats
+  };
+  const Case cases[] = {
+      {1, 0, 0, 0, 0},  // REMAKE leaves the switches as they were
+      {2, 1, 0, 1, 1},  // APPEND with limit
+      {3, 1, 2, 1, 1},  // APPEND up to limit
+      {7, 2, 4, 1, 0},  // another kind changes nothing
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    SetUpWork();
+    core::WorkRecord& w = core::WorkTable[kWork];
+    w.CorrectionType = 2, w.AppendMode = 4, engine::CorrectionBasis(w) = 1;
+    for (auto& list : w.ClassLists) std::fill(std::begin(list), std::end(list), std::int16_t{0});
+    ASSERT_EQ(core::AccessTargetData(kWork, core::kTargetWrite), 0);
+    RecordingWindow window;
+    Run(window, 7, platform::text::Format("CORRECTION\r\n1\r\n%d\r\n500\r\n500\r\n", c.kind));
+    core::ClearWorkSlot(kWork);
+    ASSERT_EQ(core::AccessTargetData(kWork, core::kTargetRead), 0);
+    EXPECT_EQ(w.CorrectionType, c.correction_type);
+    EXPECT_EQ(w.AppendMode, c.append_mode);
+    EXPECT_EQ(engine::CorrectionBasis(w), c.basis);
+    for (int p = 0; p < core::kSwitchWords; ++p) {
+      EXPECT_EQ(core::BaseSwitch(w)[p], c.switches) << "base " << p;
+      EXPECT_EQ(core::TopSwitch(w)[p], c.switches) << "top " << p;
+    }
+    EXPECT_EQ(w.ClassLists[0][0], 0) << "the classes themselves stay";
   }
 }
 

@@ -5,10 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "app/editions/command_folder/tests/command_folder_fixture.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/texture_values.h"
 #include "database/store/trial_fields.h"
 
 namespace app::vld::testing {
@@ -78,6 +83,29 @@ TEST_F(AnswerFilesTest, FormulaBlocksFollowTheCoatKinds) {
   core::OutputTable[0].Formula.Amounts[4] = 89.99;
   ASSERT_EQ(WriteM3File(CommandFolderPath(), SplitRequestLine("3,5,P"), 2), 0);
   EXPECT_EQ(Rows("M3_005.txt")[kF + 14][4], "");
+}
+
+// The sparkle rows name their values by meaning, whatever place the values hold in the record.
+TEST_F(AnswerFilesTest, SparkleRowsReportIntensityAndAreaByName) {
+  std::array<float, 10> texture{};
+  texture[core::kTextureSi15] = 1.5f, texture[core::kTextureSa15] = 2.5f;
+  texture[core::kTextureSi45] = 3.5f, texture[core::kTextureSa45] = 4.5f;
+  Output(0, 0, "sparkle");
+  std::copy(texture.begin(), texture.end(), core::OutputTable[0].TextureValues);
+  ASSERT_EQ(WriteM3File(CommandFolderPath(), SplitRequestLine("3,5,M"), 0), 0);
+  const auto m3 = Rows("M3_005.txt");
+  EXPECT_EQ(m3[kF + 27][0], "Si");
+  EXPECT_EQ((std::vector<std::string>{m3[kF + 27][4], m3[kF + 27][5]}), (std::vector<std::string>{"   1.5", "   3.5"}));
+  EXPECT_EQ((std::vector<std::string>{m3[kF + 28][4], m3[kF + 28][5]}), (std::vector<std::string>{"   2.5", "   4.5"}));
+
+  InstrumentMemoryTable memory{};
+  Fill(memory[0].spectra, 0.4);
+  memory[0].texture = texture;
+  ASSERT_EQ(WriteM1File(CommandFolderPath(), memory, SplitRequestLine("1,L,5,T"), 0, 999), 0);
+  const auto m1 = Rows("M1_005.txt");
+  EXPECT_EQ((std::vector<std::string>{m1[8 + 31][0], m1[8 + 31][1], m1[8 + 31][2]}),
+            (std::vector<std::string>{"Si/Sa15", "   1.5", "   2.5"}));
+  EXPECT_EQ((std::vector<std::string>{m1[9 + 31][1], m1[9 + 31][2]}), (std::vector<std::string>{"   3.5", "   4.5"}));
 }
 
 TEST_F(AnswerFilesTest, HistoryModeRepeatsTheShownCandidatesTexts) {

@@ -8,6 +8,8 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "app/editions/command_folder/dunmark_handover.h"
 #include "app/editions/command_folder/match_indicator.h"
@@ -130,6 +132,14 @@ TEST(MatchIndicatorTest, TrafficLightAndPercentageFollowTheDifferences) {
   EXPECT_EQ(none.text, "---%");
   EXPECT_EQ(none.red, 180);
   EXPECT_TRUE(JudgeMatch({}, 0, -1).picture.empty());
+}
+
+TEST(InstrumentPanelNameTest, EveryNamedModelAndTheRest) {
+  const std::pair<int, std::string_view> cases[] = {
+      {19, "BYK TRI 6 agl"}, {20, "BYK TRI 5 agl ASTM"}, {21, "BYK TRI 5 agl DIN"},
+      {33, "BYK MTC 6 agl"}, {34, "BYK MTC 5 agl"},      {41, "BYK MTE 6 agl"},
+      {42, "BYK MTE 5 agl"}, {25, "Other SPECTRO"},      {-1, "Other SPECTRO"}};
+  for (const auto& [model, name] : cases) EXPECT_EQ(InstrumentPanelName(model), name) << model;
 }
 
 TEST(VldCorrectionPolicyTest, WeightsAndWarningLevel) {

@@ -6,15 +6,19 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/editions/command_folder/tests/command_folder_fixture.h"
 #include "app/mainwindow/tests/send_command.h"
 #include "app/mainwindow/tests/window_data_fixture.h"
 #include "calc/calc_worker.h"
+#include "core/data/records/master_files.h"
 #include "core/data/records/sample_images.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/master_picker.h"
@@ -87,6 +91,81 @@ TEST_F(VldWindowTest, TheNumberPickerChoosesTheWorkAndThePrintSpotPrints) {
   EXPECT_EQ(answers.Answered().size(), 2u);
   EXPECT_TRUE(std::filesystem::exists(pdf));
   std::filesystem::remove(pdf);
+}
+
+// The step arrows: ">" from the candidate view makes the first batch of the shown candidate
+// (after asking when the batch came from another one), moves on only from a measured step and
+// not past step 3; "<" goes back to the candidate view.
+TEST_F(VldWindowTest, TheStepArrowsPrepareTheFirstBatchAndMoveOnOnlyFromAMeasuredStep) {
+  core::WorkRecord& w = core::WorkTable[0];
+  w.CoatType = 0;
+  engine::BatchSize(w) = 250.0;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  core::ClearOutputData(0);
+  core::OutputTable[4].Formula.Ids[0] = 6, core::OutputTable[4].Formula.Amounts[0] = 40.0;
+  ASSERT_EQ(core::AccessOutputData(0, core::kOutputWriteAll, 0), 0);
+  ClearStoredHistory();
+  core::HistoryTable[0].StepValue = 2;  // an earlier first batch was taken from candidate 2
+  ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
+  COrbanthDlgVLD dlg({}, VldHooks());
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    ASSERT_EQ(core::CurrentHistoryStep, -1);
+    ASSERT_EQ(core::CurrentOutput, 2);
+    testing::SendCommand(dlg, vld_ids::kNextCandidate);
+    testing::SendCommand(dlg, vld_ids::kNextCandidate);
+    prompts_.Answer(platform::ui::IDNO);
+    d.LeftClickAt({312, 580});  // the step ">" regions
+    EXPECT_EQ(core::CurrentHistoryStep, -1) << "No keeps the candidate view";
+    prompts_.Answer(platform::ui::IDYES);
+    d.LeftClickAt({381, 599});
+    ASSERT_EQ(core::CurrentHistoryStep, 0);
+    ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryRead), 0);
+    core::HistoryRecord& first = core::HistoryTable[0];
+    EXPECT_EQ(first.TrialKind, -1);
+    EXPECT_EQ(first.StepValue, 4);
+    EXPECT_EQ(first.Formula.Ids[0], 6);
+    EXPECT_DOUBLE_EQ(first.Formula.Amounts[0], 40.0);
+    EXPECT_DOUBLE_EQ(engine::WeightBeforeAdding(first), 250.0);
+    EXPECT_DOUBLE_EQ(engine::FinalWeight(first), 250.0);
+
+    d.LeftClickAt({381, 599});
+    EXPECT_EQ(core::CurrentHistoryStep, 0) << "a prepared batch is not measured yet";
+    core::HistoryTable[0].TrialKind = 2;
+    d.LeftClickAt({381, 599});
+    ASSERT_EQ(core::CurrentHistoryStep, 1);
+    EXPECT_EQ(core::HistoryTable[1].Formula.Ids[0], 6) << "the correction starts from the batch";
+    EXPECT_DOUBLE_EQ(engine::WeightBeforeAdding(core::HistoryTable[1]), 250.0);
+
+    testing::SendCommand(dlg, vld_ids::kPreviousStep);
+    testing::SendCommand(dlg, vld_ids::kPreviousStep);
+    EXPECT_EQ(core::CurrentHistoryStep, -1);
+    testing::SendCommand(dlg, vld_ids::kPreviousStep);
+    EXPECT_EQ(core::CurrentHistoryStep, -1);
+    d.LeftClickAt({400, 620});  // Exit
+  });
+  const std::vector<std::string> texts = prompts_.Texts();
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "Are you sure (Do you change candidate No.) ?"), 2);
+}
+
+// A work change takes the finish from the new work's coat type and shows its batch weight in
+// seven places.
+TEST_F(VldWindowTest, AWorkChangeTakesTheFinishOfTheNewWork) {
+  core::WorkTable[1].CoatType = 3;
+  engine::BatchSize(core::WorkTable[1]) = 0.0;
+  ASSERT_EQ(core::AccessTargetData(1, core::kTargetWrite), 0);
+  core::WorkTable[0].CoatType = 4;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  COrbanthDlgVLD dlg({}, VldHooks());
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(core::FinishKind, 0);
+    d.LeftClickAt({419, 346});  // ">" work
+    EXPECT_EQ(core::CurrentWork, 1);
+    EXPECT_EQ(core::FinishKind, 1);
+    EXPECT_EQ(d.Text(vld_ids::kBatchWeight), " 1000.0");
+    d.LeftClickAt({389, 346});
+    EXPECT_EQ(core::FinishKind, 0);
+    d.LeftClickAt({400, 620});  // Exit
+  });
 }
 
 TEST_F(VldWindowTest, RequestsRunOnTheCommandTimer) {
@@ -290,6 +369,56 @@ TEST_F(VldWindowTest, EntryFieldsKeepOneDecimalAndCopyToCopiesTheWorkOnYes) {
   ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryRead), 0);
   EXPECT_DOUBLE_EQ(engine::FinalWeight(core::HistoryTable[1]), 12.3);
   core::ClearHistoryData(0);
+}
+
+// The instrument panel paints on black, the text background too.
+TEST_F(VldWindowTest, TheInstrumentPanelIsBlack) {
+  COrbanthDlgVLD dlg({}, VldHooks());
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    dlg.OnPaint();
+    EXPECT_EQ(d.Pixel(vld_ids::kInstrumentPanel, 2, 2), platform::gfx::RGB(0, 0, 0));
+    EXPECT_EQ(d.Pixel(vld_ids::kInstrumentPanel, 8, 22), platform::gfx::RGB(0, 0, 0));  // before the first text
+    d.LeftClickAt({400, 620});                                                          // the Exit region
+  });
+}
+
+// The lists take the master table's car maker and colour code into the texts the panel and the
+// sheet show as car maker and colour code; the other texts stay.
+TEST_F(VldWindowTest, TheCarMakerAndColourCodeListsFillTheWorksOwnTexts) {
+  const std::vector<std::uint8_t> kept(&core::DbMasterTable[0][0],
+                                       &core::DbMasterTable[0][0] + sizeof core::DbMasterTable);
+  COrbanthDlgVLD dlg({}, VldHooks());
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    std::memset(core::DbMasterTable, 0, sizeof core::DbMasterTable);
+    const char* rows[][4] = {{"AUDI", "FIRST-A", "LY9B", "CB1"},
+                             {"AUDI", "FIRST-B", "LZ5A-A-LONG-CODE", "CB2"},
+                             {"BMW", "FIRST-C", "475", "CB3"}};
+    for (int r = 0; r < 3; ++r)
+      for (int k = 0; k < 4; ++k)
+        std::memcpy(core::DbMasterTable[r] + 13 * k, rows[r][k], std::min<std::size_t>(std::strlen(rows[r][k]), 12));
+    core::WorkRecord& w = core::WorkTable[0];
+    platform::text::CopyToField("OWN FIRST", w.HeaderText1);
+    platform::text::CopyToField("OWN CB", w.HeaderText4);
+    dlg.FillCombos(0);
+    ASSERT_TRUE(d.Choose(vld_ids::kCarMaker, 1));
+    ASSERT_TRUE(d.Choose(vld_ids::kColourCode, 2));
+    EXPECT_EQ(platform::text::FromField(w.HeaderText3), "AUDI");
+    EXPECT_EQ(platform::text::FromField(w.HeaderText2), "LZ5A-A-LONG-");  // at most 12 characters
+    EXPECT_EQ(platform::text::FromField(w.HeaderText1), "OWN FIRST");
+    EXPECT_EQ(platform::text::FromField(w.HeaderText4), "OWN CB");
+    // Stored at once.
+    core::WorkTable[0] = core::WorkRecord{};
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+    EXPECT_EQ(platform::text::FromField(core::WorkTable[0].HeaderText3), "AUDI");
+    EXPECT_EQ(platform::text::FromField(core::WorkTable[0].HeaderText2), "LZ5A-A-LONG-");
+    // The blank car maker empties the car maker and leaves only the blank colour code.
+    ASSERT_TRUE(d.Choose(vld_ids::kCarMaker, 0));
+    EXPECT_EQ(platform::text::FromField(core::WorkTable[0].HeaderText3), "");
+    EXPECT_EQ(platform::text::FromField(core::WorkTable[0].HeaderText2), "LZ5A-A-LONG-");
+    EXPECT_EQ(dlg.GetDlgItem<platform::ui::ComboBox>(vld_ids::kColourCode).GetCount(), 1);
+    d.LeftClickAt({400, 620});  // the Exit region
+  });
+  std::memcpy(core::DbMasterTable, kept.data(), kept.size());
 }
 
 // Held busy, the buttons, regions and fields that change the work are taken and do nothing,

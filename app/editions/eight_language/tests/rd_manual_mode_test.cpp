@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,56 @@ TEST_F(RdManualModeTest, TheCombinationSearchAndOtherWorksGoElsewhere) {
   EXPECT_EQ(core::OutputTable[0].Formula.Ids[0], -1);  // the search is the worker's
   core::CurrentWork = 1;
   EXPECT_EQ(p.grouped(kCalcModeOneCombination, 0).outcome, PreparationOutcome::kFailed);
+}
+
+TEST(RdPrepareCorrection, ATwoCoatStepWithoutEffectColorantsIsASolidAndTheRecalculationUsesTheFixedSet) {
+  struct Case {
+    int coat;
+    bool effect;     // the current step holds a metallic colorant
+    int route;       // 0 by added weight, 1 recalculating the trial
+    int coat_after;  // the work's coat type afterwards
+  };
+  const Case cases[] = {
+      {0, false, 0, 3}, {2, false, 1, 3}, {0, true, 1, 0}, {4, false, 1, 4},  // three-coat stays
+  };
+  core::HistoryRecord& measured = core::HistoryTable[0];
+  const core::HistoryRecord saved_measured = measured;
+  const core::WorkRecord saved_work = core::WorkTable[0];
+  const core::HistoryRecord saved_step = core::HistoryTable[1];
+  const int saved_step_index = core::CurrentHistoryStep;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.coat << " " << c.effect << " " << c.route);
+    core::WorkRecord& w = core::WorkTable[0];
+    w.CoatType = c.coat;
+    w.CorrectionAutoMode = static_cast<std::int16_t>(c.route);
+    for (auto& row : w.SelectionStates) std::fill(std::begin(row), std::end(row), 2);
+    core::HistoryRecord& h = core::HistoryTable[1];
+    for (int& id : h.Formula.Ids) id = -1;
+    h.Formula.Ids[0] = 7;
+    if (c.effect) h.Formula.Ids[core::kMetallicSlot0] = 1;
+    core::CurrentHistoryStep = 1;
+    PrepareCorrection(0);
+    EXPECT_EQ(w.CoatType, c.coat_after);
+    // A step not made yet: the measured trial before it decides.
+    w.CoatType = c.coat;
+    measured.Formula = h.Formula;
+    for (int& id : h.Formula.Ids) id = -1;
+    PrepareCorrection(0);
+    EXPECT_EQ(w.CoatType, c.coat_after) << "from the measured trial";
+    if (c.route == 0) {
+      EXPECT_EQ(w.SelectionStates[kAbs][7], 2) << "the added-weight correction keeps the selection";
+      continue;
+    }
+    for (int id : {0, 5, 16, 25, 30, 38, 39, 40, 41, 42}) EXPECT_EQ(w.SelectionStates[kAbs][id], 1) << id;
+    EXPECT_EQ(w.SelectionStates[kAbs][7], 0);
+    for (int id : {0, 1, 2}) EXPECT_EQ(w.SelectionStates[kFlop][id], 1) << id;
+    EXPECT_EQ(w.SelectionStates[kFlop][3], 0);
+    EXPECT_EQ(w.SelectionStates[kMet][0], 0);
+  }
+  core::WorkTable[0] = saved_work;
+  core::HistoryTable[1] = saved_step;
+  measured = saved_measured;
+  core::CurrentHistoryStep = saved_step_index;
 }
 
 }  // namespace

@@ -178,6 +178,13 @@ TEST_F(RdPrintTest, OnlyTheFirstFifteenPositionsGetBarsAndThePagePrintsToPdf) {
   RdPrintSheet s = BuildRdPrintSheet(now_);
   ASSERT_EQ(s.bars.size(), 15u);
   EXPECT_EQ(s.bars.back(), (RdPrintBar{24, 3, 14}));
+  // A damaged id still prints its line and takes its position, without a bar.
+  o.Formula.Ids[1] = 250;
+  const RdPrintSheet damaged = BuildRdPrintSheet(now_);
+  EXPECT_EQ(damaged.bars.size(), 14u);
+  EXPECT_EQ(damaged.bars[1].row, 12);
+  EXPECT_EQ(damaged.bars.back(), (RdPrintBar{24, 3, 14}));
+  o.Formula.Ids[1] = 1;
 
   // The bars cover the upper three quarters of their rows, 60 strips each.
   s.bars.resize(1);

@@ -249,7 +249,8 @@ class RdWindowTest : public window_testing::MainWindowTest {
   static void Empty(core::GroupedFormula& f) {
     for (int s = 0; s < core::kGroupedSlots; ++s) f.Ids[s] = -1, f.Amounts[s] = 0.0;
   }
-  // Work 0: a measured two-coat target of 200 g and a measured first batch of 10 % colorant 3.
+  // Work 0: a measured two-coat target of 200 g and a measured first batch of 10 % colorant 3
+  // with 5 % of metallic 1 (without an effect colorant a two-coat work is corrected as a solid).
   static void MeasuredFirstBatch() {
     core::WorkRecord& w = core::WorkTable[0];
     w.TargetSpectra[0][0] = 0.5;
@@ -262,6 +263,8 @@ class RdWindowTest : public window_testing::MainWindowTest {
     Empty(first.Formula);
     first.Formula.Ids[0] = 3;
     first.Formula.Amounts[0] = 10.0;
+    first.Formula.Ids[core::kMetallicSlot0] = 1;
+    first.Formula.Amounts[core::kMetallicSlot0] = 5.0;
     engine::FinalWeight(first) = 200.0;
     first.TrialKind = 2;
     first.TrialSpectra[0][0] = 0.25;
@@ -275,6 +278,16 @@ class RdWindowTest : public window_testing::MainWindowTest {
   std::vector<MakerKeyPair> makers_;
 };
 
+TEST_F(RdWindowTest, AWorkWithoutABatchQuantityLoadsWithOneHundredGrams) {
+  MeasuredFirstBatch();
+  engine::BatchSize(core::WorkTable[0]) = 0.0;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD&) {
+    EXPECT_DOUBLE_EQ(engine::BatchSize(core::WorkTable[0]), 100.0);
+    EXPECT_EQ(d.Text(rd_ids::kBatchQuantity), " 100.00");
+  });
+}
+
 TEST_F(RdWindowTest, CorrectionOnTheWorkerStoresOutputZeroInTrialOneAndRegion13StopsARun) {
   MeasuredFirstBatch();
   worker_.body = [] {
@@ -282,6 +295,8 @@ TEST_F(RdWindowTest, CorrectionOnTheWorkerStoresOutputZeroInTrialOneAndRegion13S
     Empty(best.Formula);
     best.Formula.Ids[0] = 3;
     best.Formula.Amounts[0] = 20.0;
+    best.Formula.Ids[core::kMetallicSlot0] = 1;
+    best.Formula.Amounts[core::kMetallicSlot0] = 5.0;
     best.PredictedSpectra[0][0] = 0.4;
     best.BatchTotals[0] = 225.0;
   };

@@ -462,6 +462,68 @@ TEST_F(QfWindowTest, ReInputOpensTheEntryOfTheShownFormulaAndTotalsIt) {
   EXPECT_EQ(answers.Answered(), (std::vector<int>{138, 175}));
 }
 
+// A convert-mode or hiding-power work without a trial enters the work's own formula: the
+// candidate stays as calculated and the work's ratio is the entered total.
+TEST_F(QfWindowTest, ReInputOfAConvertModeWorkEditsTheWorksOwnFormula) {
+  for (const int mode : {1000, 2}) {
+    SCOPED_TRACE(mode);
+    core::WorkRecord& w = core::WorkTable[0];
+    w.CoatType = 0;
+    w.CalculationMode = static_cast<std::int16_t>(mode);
+    std::fill(std::begin(w.TargetFormula.Ids), std::end(w.TargetFormula.Ids), -1);
+    w.TargetFormula.Ids[0] = 4, w.TargetFormula.Amounts[0] = 12.0;
+    w.FormulaSlotFlags[0] = 1;
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+    core::OutputRecord& c = core::OutputTable[0];
+    std::fill(std::begin(c.Formula.Ids), std::end(c.Formula.Ids), -1);
+    c.Formula.Ids[0] = 6, c.Formula.Amounts[0] = 40.0;
+    ASSERT_EQ(core::AccessOutputData(0, core::kOutputWriteAll, 0), 0);
+    testkit::ModalAnswers answers;
+    double offered = 0.0;
+    answers.AnswerNext(175, [&] {
+      offered = core::ReinputExchange.amounts[0];
+      core::ReinputExchange.amounts[0] = 15.34;
+      core::ReinputExchange.ids[1] = 3, core::ReinputExchange.amounts[1] = 5.0;
+      return ui::IDOK;
+    });
+    Run([&](testkit::Driver&, COrbanthDlgQF& dlg) { dlg.OnReInput(); });
+    EXPECT_EQ(answers.Answered(), (std::vector<int>{175}));
+    EXPECT_DOUBLE_EQ(offered, 12.0);
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+    EXPECT_DOUBLE_EQ(core::WorkTable[0].TargetFormula.Amounts[0], 15.34);
+    EXPECT_EQ(core::WorkTable[0].TargetFormula.Ids[1], 3);
+    EXPECT_EQ(core::WorkTable[0].FormulaSlotFlags[0], 0);
+    EXPECT_DOUBLE_EQ(engine::JobRatioPercent(core::WorkTable[0]), 20.3);
+    ASSERT_EQ(core::AccessOutputData(0, core::kOutputReadAll, 0), 0);
+    EXPECT_DOUBLE_EQ(core::OutputTable[0].Formula.Amounts[0], 40.0);
+  }
+}
+
+// After a simulation's OK the shown step is predicted again and stored; only a measured step
+// becomes a formula-set one, a prepared one stays prepared.
+TEST_F(QfWindowTest, SimulationOkMakesOnlyAMeasuredStepFormulaSet) {
+  struct Case {
+    int kind_before, kind_after;
+  };
+  for (const Case c : {Case{2, 1}, Case{-1, -1}}) {
+    SCOPED_TRACE(c.kind_before);
+    MeasuredFirstBatch(1000.0);
+    core::HistoryTable[0].TrialKind = static_cast<std::int16_t>(c.kind_before);
+    core::HistoryTable[0].TrialSpectra[0][0] = 0.25;
+    ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
+    testkit::ModalAnswers answers;
+    answers.AnswerNext(130, [] { return ui::IDOK; });
+    Run([&](testkit::Driver&, COrbanthDlgQF& dlg) {
+      ASSERT_EQ(core::CurrentHistoryStep, 0);
+      dlg.OnSimulation2();
+    });
+    EXPECT_EQ(answers.Answered(), (std::vector<int>{130}));
+    ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryRead), 0);
+    EXPECT_EQ(core::HistoryTable[0].TrialKind, c.kind_after);
+    EXPECT_EQ(core::HistoryTable[0].TrialSpectra[0][0], 0.0) << "predicted again (no colorant data here)";
+  }
+}
+
 TEST_F(QfWindowTest, ThePrintSpotPrintsTheSheetOnThePrinterChosen) {
   const std::filesystem::path pdf =
       std::filesystem::temp_directory_path() / ("qf-window-print-test-" + std::to_string(::getpid()) + ".pdf");
@@ -543,6 +605,18 @@ TEST_F(QfWindowTest, HandOverMatchesTheReceiversLayout) {
        std::filesystem::directory_iterator(platform::fs::HostPath("C:\\Corvane\\Information")))
     ++files;
   EXPECT_LE(files, 2);
+}
+
+// Without the hand-over folder nothing can be written: the colourist is told, and the wait
+// text is not wiped as after a hand-over.
+TEST_F(QfWindowTest, HandOverThatCannotWriteSaysSo) {
+  std::filesystem::remove_all(platform::fs::HostPath("C:\\Corvane\\Information"));
+  Run([&](testkit::Driver& d, COrbanthDlgQF& dlg) {
+    d.LeftClickAt({32, 610});  // Sent to Dunmark
+    EXPECT_EQ(dlg.last_banner(), "Wait, Data Transmission to Dunmark...");
+  });
+  EXPECT_EQ(prompts_.Texts(), (std::vector<std::string>{"Can't Open Export File !!"}));
+  EXPECT_EQ(paused_ms_, 0);
 }
 
 TEST_F(QfWindowTest, PanelsOfTheShownSampleOnScreen) {

@@ -10,11 +10,16 @@
 #include "app/mainwindow/tests/send_command.h"
 #include "app/mainwindow/tests/stored_entries.h"
 #include "app/mainwindow/tests/window_data_fixture.h"
+#include "core/data/records/output_files.h"
 #include "core/data/state/calc_progress.h"
+#include "core/data/state/calculation_state.h"
 #include "core/data/state/candidate_words.h"
 #include "core/data/state/database_set.h"
 #include "core/data/state/dialog_words.h"
+#include "database/store/trial_fields.h"
+#include "engine/optics/grouped_formula.h"
 #include "engine/recipe/job_fields.h"
+#include "engine/texture/image_band_prediction.h"
 #include "gui/candidates/tablet_dialog.h"
 #include "gui/conditions/option_dialog.h"
 #include "gui/database/user_database_dialog.h"
@@ -28,6 +33,25 @@ namespace testkit = platform::testkit;
 namespace id = kvrs_ids;
 
 using tablet_testing::TabletWindowTest;
+
+TEST_F(TabletWindowTest, OpensInEnglishWithItsOwnCaptionsAndEscapeExits) {
+  core::SettingsBlock.LanguageSetting = 1;  // Japanese
+  WriteSettings();
+  RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS& dlg) {
+    EXPECT_EQ(core::CurrentLanguage, 0);
+    d.Paint();
+    EXPECT_EQ(dlg.GetWindowText(), "Version 1.1.5.4");
+    const std::pair<int, const char*> captions[] = {{id::kWeighingF, "Weighing(F)"},
+                                                    {id::kWeighingS, "Weighing(S)"},
+                                                    {id::kConfig, "Config.."},
+                                                    {id::kDelete, "Delete."},
+                                                    {id::kExit, "Exit."},
+                                                    {id::kOutput, "Out put"}};
+    for (const auto& [control, caption] : captions) EXPECT_EQ(d.Text(control), caption);
+    d.Escape();
+    EXPECT_FALSE(dlg.IsModalRunning()) << "Esc takes the Exit path";
+  });
+}
 
 TEST_F(TabletWindowTest, TwoCoatCorrectionStoresOutputZeroInTheTrialAndClicksWaitForIt) {
   MeasuredFirstBatch();
@@ -255,6 +279,51 @@ TEST_F(TabletWindowTest, ScaleUpCorrectsInTheWindowOrRefusesAnOverfullCan) {
   }
 }
 
+// C1 computed once already and corrected again: its old bands stay only when the target has none
+// to match. (The bands are set in memory: the fixture's measuring type stores no image angles.)
+TEST_F(TabletWindowTest, CorrectionInTheWindowPredictsTheStepsImageBandsWhenTheTargetHasThem) {
+  constexpr float kOld = 7.0f;
+  for (const bool image : {true, false}) {
+    SCOPED_TRACE(image);
+    MeasuredFirstBatch();
+    core::WorkRecord& w = core::WorkTable[0];
+    w.CoatType = 1;
+    engine::FinalWeight(core::HistoryTable[0]) = 500.0;
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+    ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
+    core::HistoryTable[1] = core::HistoryTable[0];
+    core::HistoryTable[1].TrialKind = 1;
+    engine::WeightBeforeAdding(core::HistoryTable[1]) = 500.0;
+    ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryWrite), 0);
+    core::ReferenceCorrectionSwitch.store(1);
+    RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS&) {
+      ASSERT_EQ(core::CurrentHistoryStep, 1);
+      core::WorkRecord& work = core::WorkTable[0];
+      work.CorrectionAutoMode = 0;
+      work.CorrectionType = 1;
+      work.AppendMode = 4;  // Scale Up: no optimisation
+      work.ImageStats.Rows[0][0][0] = image ? 1.0f : 0.0f;
+      for (int step : {0, 1})  // the measured batch has bands, and so has C1 from its first run
+        for (auto& angle : core::HistoryTable[step].ImageStats.Rows)
+          std::fill(std::begin(angle[3]), std::end(angle[3]), kOld);
+      d.Click(id::kCalculation);
+      ASSERT_EQ(core::CurrentHistoryStep, 1);
+      core::HistoryRecord& h = core::HistoryTable[1];
+      ASSERT_DOUBLE_EQ(engine::FinalWeight(h), 1000.0) << "corrected";
+      engine::ImageBandValues expected{};
+      if (image) {
+        engine::PredictImageBands(engine::GroupsOf(h.Formula), expected, work.SubstrateSpectra[2].data());
+      } else {
+        for (auto& angle : expected) angle.fill(kOld);
+      }
+      ASSERT_NE(expected[0][0] == kOld, image);
+      for (int a = 0; a < engine::kImageAngleCount; ++a)
+        for (int b = 0; b < engine::kImageBandCount; ++b) EXPECT_FLOAT_EQ(h.ImageStats.Rows[a][3][b], expected[a][b]);
+    });
+    EXPECT_EQ(core::ReferenceCorrectionSwitch.load(), 0) << "the stored step was not evaluated";
+  }
+}
+
 TEST_F(TabletWindowTest, SearchShowsTheClosestStoredFormulaAndSacStartsTheWorkerAtItsPeriod) {
   core::WorkRecord& w = core::WorkTable[0];
   w.TargetSpectra = database::testing::Sample(0.2, 0.5, 12.0);
@@ -313,6 +382,46 @@ TEST_F(TabletWindowTest, UnderTheTrialGraphEachStepShowsTheTargetBesideItsTrial)
     }
     d.Screenshot("tablet-trial-graph-strips.png");
   });
+}
+
+// A candidate shows as the coat type it was found for; one without a coat type as the work's;
+// a work without a coat type takes its candidate's formula panel.
+TEST_F(TabletWindowTest, PanelsOfACandidateFollowTheCandidatesCoatType) {
+  struct Case {
+    int work_coat, candidate_coat;
+    bool flop_column;  // the difference graph's lightness-flop column (not for a solid)
+    bool coat_titles;  // the formula panel of two coats
+  };
+  const Case cases[] = {{3, 0, true, false}, {0, 3, false, false}, {3, -1, false, false}, {-1, 4, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.work_coat << " " << c.candidate_coat);
+    core::WorkRecord& w = core::WorkTable[0];
+    w.CoatType = c.work_coat;
+    for (auto& g : w.TargetSpectra) g.fill(0.5);
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+    ClearStoredHistory();
+    core::ClearOutputData(0);
+    database::OutputCoatType(core::OutputTable[0]) = static_cast<std::int16_t>(c.candidate_coat);
+    for (auto& g : core::OutputTable[0].PredictedSpectra) g.fill(0.4);
+    ASSERT_EQ(core::AccessOutputData(0, core::kOutputWriteAll, 0), 0);
+    RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS& dlg) {
+      ASSERT_EQ(core::CurrentHistoryStep, -1);
+      d.Paint();
+      const auto count = [&](int control, int x0, int y0, int x1, int y1, platform::gfx::Color colour) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+          for (int x = x0; x < x1; ++x) n += d.Pixel(control, x, y) == colour;
+        return n;
+      };
+      // Right of the lightness column, which ends at x 580 of the graph's 640 x 470.
+      const platform::gfx::Rect g = dlg.GetDlgItem(id::kGraphPanel1).GetClientRect();
+      const double scale = std::min(g.Width() / 640.0, g.Height() / 470.0);
+      const int flop_x = static_cast<int>(0.03 * g.Width() + 595 * scale);
+      EXPECT_EQ(count(id::kGraphPanel1, flop_x, 0, g.Width(), g.Height(), platform::gfx::RGB(200, 220, 220)) > 0,
+                c.flop_column);
+      EXPECT_EQ(count(id::kInformationPanel, 58, 18, 118, 34, platform::gfx::RGB(170, 170, 170)) > 0, c.coat_titles);
+    });
+  }
 }
 
 TEST_F(TabletWindowTest, DeleteAsksFirstAndEmptiesTheWork) {

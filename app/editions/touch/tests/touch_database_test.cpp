@@ -19,6 +19,7 @@
 #include "core/colour/tristimulus.h"
 #include "core/data/global_objects.h"
 #include "core/data/records/history_files.h"
+#include "core/data/records/record_buffers.h"
 #include "core/data/records/sample_images.h"
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
@@ -27,6 +28,7 @@
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/touch_state.h"
 #include "database/search/touch_search.h"
+#include "database/store/record_access.h"
 #include "database/store/search_index.h"
 #include "database/store/tests/db_entries.h"
 #include "gui/database/coordinate_scatter_view.h"
@@ -41,6 +43,13 @@ using platform::text::FromField;
 
 class TouchDatabaseTest : public app::testing::CalcFolderTest {
  protected:
+  // The database screen of the running window, on the job's work.
+  static HRWDialog05& ShowDatabaseScreen(COrbanthDlgZQ& window) {
+    core::PaintDataSetStatus = 0;
+    core::CurrentWork = kJob;
+    window.ShowScreen(5, 0);
+    return window.Screen5();
+  }
   void SetUp() override {
     CalcFolderTest::SetUp();
     for (const char* set : {"DataBase", "DataBaseP", "DataBaseU"})
@@ -94,10 +103,7 @@ TEST_F(TouchDatabaseTest, ACodeSearchLoadsItsHitsAsCandidatesAndClearsTheRest) {
   for (int w = 0; w < 3; ++w) core::WorkTable[w].SelectionStates[0][1] = 2;  // other works lose their states
   COrbanthDlgZQ window;
   platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
-    HRWDialog05& page = window.Screen5();
-    core::PaintDataSetStatus = 0;
-    core::CurrentWork = kJob;
-    window.ShowScreen(5, 0);
+    HRWDialog05& page = ShowDatabaseScreen(window);
     d.Paint();
     ASSERT_TRUE(page.IsWindowVisible());
     EXPECT_EQ(page.MenuState(), 1) << "a fresh work first asks how it is opened";
@@ -257,10 +263,7 @@ TEST_F(TouchDatabaseTest, AStartedFirstStepRefusesTheSearchBeforeAnythingChanges
   Index();
   COrbanthDlgZQ window;
   platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
-    HRWDialog05& page = window.Screen5();
-    core::PaintDataSetStatus = 0;
-    core::CurrentWork = kJob;
-    window.ShowScreen(5, 0);
+    HRWDialog05& page = ShowDatabaseScreen(window);
     struct Case {
       std::int32_t kind;
       std::int16_t base, top;
@@ -296,10 +299,7 @@ TEST_F(TouchDatabaseTest, ARemeasureReplacesTheShownRecordsColourOnlyAfterOk) {
     // The window read its settings: D65 and the 10 degree observer for the differences.
     core::SettingsBlock.IlluminantIndexSetting = -1;
     core::SettingsBlock.ObserverSetting = 1;
-    HRWDialog05& page = window.Screen5();
-    core::PaintDataSetStatus = 0;
-    core::CurrentWork = kJob;
-    window.ShowScreen(5, 0);
+    HRWDialog05& page = ShowDatabaseScreen(window);
     platform::testkit::ModalAnswers answers;
     struct Case {
       int model, step;
@@ -355,10 +355,7 @@ TEST_F(TouchDatabaseTest, ASolidRecordSetsTheSolidKindItsFormulaStandsFor) {
   JobTargetSource(Work()) = 1;
   COrbanthDlgZQ window;
   platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
-    HRWDialog05& page = window.Screen5();
-    core::PaintDataSetStatus = 0;
-    core::CurrentWork = kJob;
-    window.ShowScreen(5, 0);
+    HRWDialog05& page = ShowDatabaseScreen(window);
     page.SetDlgItemText(screen5::kUniqueCode, "SO-1");
     page.SearchRecords();
     ASSERT_EQ(page.HitCount(), 1);
@@ -487,10 +484,7 @@ TEST_F(TouchDatabaseTest, RegistrationNeverUpdatesAnEntryWhoseCodeOnlyBeginsWith
   COrbanthDlgZQ window;
   std::size_t before = 0;
   platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
-    HRWDialog05& page = window.Screen5();
-    core::PaintDataSetStatus = 0;
-    core::CurrentWork = kJob;
-    window.ShowScreen(5, 0);
+    HRWDialog05& page = ShowDatabaseScreen(window);
     before = Shown().size();
     page.SetDlgItemText(screen5::kUniqueCode, "AB-1");
     prompter_->QueueAnswer(platform::prompt::IDYES);  // store the formula without colour
@@ -509,6 +503,59 @@ TEST_F(TouchDatabaseTest, RegistrationNeverUpdatesAnEntryWhoseCodeOnlyBeginsWith
   Index();
   EXPECT_EQ(database::EntriesWithUniqueCode("AB-12"), std::vector<int>{0});
   EXPECT_EQ(database::EntriesWithUniqueCode(FromField(JobUniqueCode(Work()))), std::vector<int>{1});
+}
+
+TEST_F(TouchDatabaseTest, ARegisteredRecordIsFoundAgainWithItsColourCodeAndName) {
+  // A fresh job whose one step holds a formula without a measured colour.
+  core::ClearWorkSlot(kJob);
+  core::ClearOutputData(0);
+  core::ClearHistoryData(0);
+  core::WorkCoatTypeChosen[kJob] = 0;
+  core::CurrentHistoryStep = 0;
+  core::HistoryTable[0].Formula.Ids[0] = 1;
+  core::HistoryTable[0].Formula.Amounts[0] = 40.0;
+  Work().CoatType = 0;
+  JobOpenMode(kJob) = 1;
+  JobTargetSource(Work()) = 1;
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    HRWDialog05& page = ShowDatabaseScreen(window);
+    page.SetDlgItemText(screen5::kColorCode, "NH-731P");
+    page.SetDlgItemText(screen5::kColorName, "RED PEARL");
+    page.SetDlgItemText(screen5::kUniqueCode, "AB-1");
+    prompter_->QueueAnswer(platform::prompt::IDYES);  // store the formula without colour
+    prompter_->QueueAnswer(platform::prompt::IDYES);  // "Regist new record?"
+    prompter_->QueueAnswer(platform::prompt::IDOK);
+    page.RegisterRecord();
+    const std::string code = FromField(JobUniqueCode(Work()));
+    ASSERT_EQ(Shown().back(), "Registration Completed. Unique Code:" + code);
+
+    // A fresh job finds the entry by its code and takes the code and name back.
+    std::memset(JobColorCode(Work()), 0, sizeof JobColorCode(Work()));
+    std::memset(JobColorName(Work()), 0, sizeof JobColorName(Work()));
+    page.SetDlgItemText(screen5::kColorCode, "");
+    page.SetDlgItemText(screen5::kColorName, "");
+    page.SetDlgItemText(screen5::kUniqueCode, code);
+    page.OnLButtonUp(0, {122, 502});  // SEARCH
+    ASSERT_EQ(page.HitCount(), 1);
+    EXPECT_EQ(core::HitDisplayRows[0][2], "NH-731P");
+    EXPECT_EQ(core::HitDisplayRows[0][7], "RED PEARL");
+    EXPECT_EQ(FromField(JobColorCode(Work())), "NH-731P");
+    EXPECT_EQ(FromField(JobColorName(Work())), "RED PEARL");
+    EXPECT_EQ(page.GetDlgItemText(screen5::kColorCode), "NH-731P");
+    EXPECT_EQ(page.GetDlgItemText(screen5::kColorName), "RED PEARL");
+    window.EndDialog(0);
+  });
+  // The stored entry itself: the colour name in the first header text, the code in the third.
+  core::DBSetSelector = database::kPrivateSet;
+  Index();
+  const std::vector<int> entries = database::EntriesWithUniqueCode(FromField(JobUniqueCode(Work())));
+  ASSERT_EQ(entries.size(), 1u);
+  ASSERT_EQ(database::AccessDatabaseRecord(database::kDbRead, database::kPartHeader, entries[0], 0), 0);
+  EXPECT_EQ(FromField(std::span<const char>(reinterpret_cast<const char*>(core::DBHeaderRecordBuffer), 64)),
+            "RED PEARL");
+  EXPECT_EQ(FromField(std::span<const char>(reinterpret_cast<const char*>(core::DBHeaderRecordBuffer) + 96, 64)),
+            "NH-731P");
 }
 
 TEST_F(TouchDatabaseTest, HistoryScrollsToTheLastStepAndDeletesItWithEveryPicture) {
@@ -547,6 +594,24 @@ TEST_F(TouchDatabaseTest, HistoryScrollsToTheLastStepAndDeletesItWithEveryPictur
   core::HistoryTable[4].TrialSpectra[0][0] = 1.0;
   ASSERT_EQ(core::AccessHistoryData(kJob, 4, core::kHistoryRead), 0);
   EXPECT_EQ(core::HistoryTable[4].TrialSpectra[0][0], 0.0);
+}
+
+TEST_F(TouchDatabaseTest, TheTrendChartMarksAReadTrialByItsMeasurementStatus) {
+  for (int t = 0; t < 2; ++t) {
+    core::HistoryRecord& h = core::HistoryTable[t];
+    h.TrialSpectra[0][0] = 0.4;
+    h.TrialKind = 2;
+    h.StepInt16 = t == 0 ? 1 : 0;  // FT measured, C1 read but not measured
+  }
+  HRWHistory history;
+  platform::testkit::RunModal(history, [&](platform::testkit::Driver& d) {
+    d.Paint();
+    history.PaintStepTrendChart();
+    // The marks sit under positions FT and C1 of the chart's ten (36 + 12 + p * 230 / 9).
+    EXPECT_EQ(d.Pixel(48 + 230 / 9, 525), platform::gfx::RGB(0, 255, 0));
+    EXPECT_EQ(d.Pixel(48 + 2 * 230 / 9, 525), platform::gfx::RGB(50, 50, 50));
+    history.OnLButtonUp(0, {40, 700});
+  });
 }
 
 TEST_F(TouchDatabaseTest, LayeredTableListsTheReferenceByLayer) {

@@ -680,6 +680,27 @@ TEST_F(TouchScreensTest, DataManagementKeepsTheLogInSealedAndRefusesAnUnknownPai
   core::StartupLoaded = 0;
 }
 
+TEST_F(TouchScreensTest, TheOverdueWarningFollowsTheUnsavedUpdateMessageChoice) {
+  const std::string old_date = "20000101\r\n";
+  Put("C:\\Corvane\\RiVodi\\KVRUpdate.txt", std::vector<std::uint8_t>(old_date.begin(), old_date.end()));
+  COrbanthDlgZQ window;
+  core::StartupLoaded = 1;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    HRWDialog06& page = window.Screen6();
+    window.ShowScreen(6, 0);
+    page.PaintScreen();
+    EXPECT_TRUE(page.OverdueWarningDrawn());
+    window.ShowScreen(7, 0);
+    platform::testkit::Driver(window.Screen7()).Choose(screen7::kUpdateMessage, 1);  // "Nonexistence", not saved
+    window.ShowScreen(6, 0);
+    page.PaintScreen();
+    EXPECT_FALSE(page.OverdueWarningDrawn());
+    EXPECT_EQ(core::SettingsBlock.WorkScreenChoices[2], 0) << "nothing was saved";
+    window.EndDialog(0);
+  });
+  core::StartupLoaded = 0;
+}
+
 TEST(TouchConfiguration, PaintTypeRowsOfEveryAreaGoBothWays) {
   for (int area = 0; area < 4; ++area) {
     for (int row = 0; row < 8; ++row) {

@@ -14,11 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "app/editions/touch/hrw_dialog05.h"
 #include "app/editions/touch/hrw_master.h"
 #include "app/editions/touch/touch_menu_window.h"
 #include "app/mainwindow/tests/calc_test_support.h"
 #include "app/mainwindow/tests/send_command.h"
 #include "calc/tests/formulation_fixture.h"
+#include "core/data/global_objects.h"
 #include "core/data/records/history_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calculation_state.h"
@@ -497,6 +499,34 @@ class WorkScreenAppendTest : public TouchJobScreenTest {
   }
 };
 
+// The label and sheet of a three-coat job name the job's colour name (the candidate's Japanese
+// one in Japanese), each can's comment, the car model and the coat type's display name.
+TEST_F(WorkScreenAppendTest, ThePrintsCarryTheJobsAndTheCandidatesTexts) {
+  std::strncpy(JobColorName(Work()), "PEARL WHITE", sizeof JobColorName(Work()));
+  std::strncpy(JobColorCode(Work()), "R-123", sizeof JobColorCode(Work()));
+  std::strncpy(Work().Name, "Work name", sizeof Work().Name);
+  for (const int language : {0, 5}) {
+    core::CurrentLanguage = language;
+    WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+      std::string(&texts)[17] = core::HitDisplayRows[0];
+      texts[6] = "JP NAME", texts[8] = "JP MODEL", texts[9] = "MODEL";
+      texts[13] = "JP BASE NOTE", texts[14] = "BASE NOTE", texts[15] = "JP TOP NOTE", texts[16] = "TOP NOTE";
+      const JobPrint print = page.CollectPrint();
+      const bool jp = language == 5;
+      EXPECT_EQ(print.texts.colour_name, jp ? "JP NAME" : "PEARL WHITE");
+      EXPECT_EQ(print.texts.colour_code, "R-123");
+      ASSERT_EQ(print.pages.size(), 2u);
+      EXPECT_EQ(print.pages[0].comment, jp ? "JP BASE NOTE" : "BASE NOTE");
+      EXPECT_EQ(print.pages[1].comment, jp ? "JP TOP NOTE" : "TOP NOTE");
+      const gui::reports::SheetTexts sheet = page.CollectSheetTexts(print.texts);
+      EXPECT_EQ(sheet.model, jp ? "JP MODEL" : "MODEL");
+      EXPECT_EQ(sheet.coat_type, jp ? "３コート" : "3 Coat");
+      EXPECT_EQ(sheet.japanese_face, jp);
+    });
+  }
+  core::CurrentLanguage = 0;
+}
+
 TEST_F(WorkScreenAppendTest, TheRemainsOfEachCanStartTheNextStep) {
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
     ASSERT_EQ(page.Tables().kind, engine::JobScreen::kWorkScreen);
@@ -779,6 +809,46 @@ TEST_F(WorkScreenAppendTest, AnAppendCorrectionKeepsTheBasePaintsInTheCan) {
   }
 }
 
+// Before the first step was taken from a candidate a typed amount is kept as typed; after,
+// it is held to the can's full scale.
+TEST_F(TouchJobScreenTest, ATypedAmountIsHeldToTheCanOnlyOnceTheFirstStepCameFromACandidate) {
+  struct Case {
+    const char* what;
+    int step, source;
+    bool held;
+  };
+  const Case cases[] = {
+      {"a candidate shown, no step yet", -1, -1, false},
+      {"the first step taken from candidate 0", 0, 0, true},
+      {"a first step of no candidate", 0, -1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Work().CoatType = 0;
+    SetCandidateFormula(0, 2, 60.0, 3, 40.0);
+    core::OutputTable[0].PredictedSpectra[0][0] = 0.4;
+    core::ClearHistoryData(0);
+    if (c.step == 0) {
+      core::HistoryRecord& h = core::HistoryTable[0];
+      h.Formula = core::OutputTable[0].Formula;
+      h.TrialKind = 1;
+      h.StepValue = c.source;
+    }
+    core::CurrentHistoryStep = c.step;
+    WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+      page.SetDlgItemText(page.Tables().first_row_edit, "5000");
+      page.OnKillFocusRow(page.Tables().first_row_edit);
+      const double typed = page.State().rows().rows()[0].actual;
+      if (c.held) {
+        EXPECT_LT(typed, 5000.0);
+        EXPECT_GT(typed, 0.0);
+      } else {
+        EXPECT_DOUBLE_EQ(typed, 5000.0);
+      }
+    });
+  }
+}
+
 TEST_F(TouchJobScreenTest, LeavingThePageAsksForEditsThatCannotBeKeptAndHidingItKeepsTheAmounts) {
   Work().CoatType = 0;
   SetCandidateFormula(0, 2, 60.0, 3, 40.0);
@@ -936,7 +1006,7 @@ TEST_F(TouchJobEngineTest, ScreenshotsOfBothPages) {
       core::OutputTable[2].Formula.Ids[core::kMetallicSlot0] = 1;
       core::OutputTable[2].Formula.Amounts[core::kMetallicSlot0] = 6.0;
     }
-    std::strncpy(Work().HeaderText1, "R-123", sizeof Work().HeaderText1);
+    std::strncpy(JobColorCode(Work()), "R-123", sizeof JobColorCode(Work()));
     WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver& d) {
       core::CurrentOutput = 2;
       page.OnReset();
@@ -953,7 +1023,7 @@ TEST_F(TouchJobEngineTest, ScreenshotsOfBothPages) {
 
 #ifdef QRBMP_LIBRARY
 TEST_F(TouchJobEngineTest, TheLabelAndSheetOfTheShownFormulaPrintToPdf) {
-  std::strncpy(Work().HeaderText1, "R-123", sizeof Work().HeaderText1);
+  std::strncpy(JobColorCode(Work()), "R-123", sizeof JobColorCode(Work()));
   std::strncpy(Work().HeaderText2, "A000012345", sizeof Work().HeaderText2);
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
     platform::testkit::Prompts prompts;

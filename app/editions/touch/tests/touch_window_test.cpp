@@ -740,7 +740,21 @@ TEST_F(TouchWindowTest, ScreenTwoStoresTheSolidKindAndRefusesALongPerson) {
     // Leaving the screen stores what its fields show.
     page.SetDlgItemText(screen2::kColorCode, "NH-731P");
     page.OnShowWindow(false, 0);
-    EXPECT_STREQ(w.HeaderText1, "NH-731P");
+    EXPECT_STREQ(JobColorCode(w), "NH-731P");
+
+    // A work whose texts sit where the database entry and the other editions keep them (the
+    // colour name first, the colour code third) shows its code as the COLOR CODE.
+    platform::text::CopyToField("Orange red solid", w.HeaderText1);
+    platform::text::CopyToField("DEMO-001", w.HeaderText3);
+    page.OnShowWindow(true, 0);
+    EXPECT_EQ(page.GetDlgItemText(screen2::kColorCode), "DEMO-001");
+    // Leaving again keeps the colour name, which no field of the screen shows, and clears the
+    // fourth text with the fields it does show.
+    platform::text::CopyToField("OLD CB", w.HeaderText4);
+    page.OnShowWindow(false, 0);
+    EXPECT_STREQ(w.HeaderText1, "Orange red solid");
+    EXPECT_STREQ(w.HeaderText3, "DEMO-001");
+    EXPECT_STREQ(w.HeaderText4, "");
     window.EndDialog(0);
   });
   core::PaintType = line;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -13,8 +15,13 @@
 #include "app/editions/weighing/wpx_results.h"
 #include "app/editions/weighing/wpx_weighing.h"
 #include "app/editions/weighing/wpx_window.h"
+#include "core/data/records/history_files.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/colorant_substitutes.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
+#include "engine/recipe/job_fields.h"
 
 namespace app {
 namespace {
@@ -222,6 +229,101 @@ TEST(WpxSolidRules, OneSecondPassAboveTheLevel) {
   EXPECT_FALSE(WpxSecondPassDue(std::nan(""), flag));
 }
 
+// --- the solid formulation's colorants from the usage codes
+
+class WpxSolidMarks : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::memcpy(saved_info_, core::ColorantInfo, sizeof saved_info_);
+    std::memcpy(saved_parent_, core::ColorantParent, sizeof saved_parent_);
+    saved_substitutes_ = core::LowAmountSubstitute;
+    std::memset(core::ColorantInfo, '0', sizeof core::ColorantInfo);
+    for (auto& row : core::ColorantParent) std::fill(std::begin(row), std::end(row), -1);
+    saved_work_ = core::WorkTable[0];
+    core::WorkTable[0].TextureValues[0] = 0.0f;
+  }
+  void TearDown() override {
+    std::memcpy(core::ColorantInfo, saved_info_, sizeof saved_info_);
+    std::memcpy(core::ColorantParent, saved_parent_, sizeof saved_parent_);
+    core::LowAmountSubstitute = saved_substitutes_;
+    core::WorkTable[0] = saved_work_;
+  }
+  static void Code(int kind, int id, int place, char c) { core::ColorantInfo[kind][id][place] = c; }
+  static int State(int kind, int id) { return core::WorkTable[0].SelectionStates[kind][id]; }
+
+  char saved_info_[core::kColorantCategories][core::kColorantSlots][32];
+  std::int16_t saved_parent_[core::kColorantCategories][core::kColorantSlots];
+  core::SubstituteTable saved_substitutes_;
+  core::WorkRecord saved_work_;
+};
+
+TEST_F(WpxSolidMarks, TheUsageCodeAtTheLinesPlaceMarksMayAndMustUse) {
+  struct Case {
+    int line, variant, pass, paint_system;
+    int place;          // where the codes are read
+    bool second_codes;  // "2" marks may-use
+    bool wider;         // "2" at place 9 marks may-use, and the amount search becomes 4
+  };
+  const Case cases[] = {
+      {0, 0, 0, 0, 0, false, false},  {0, 1, 0, 0, 0, false, false},  {0, 2, 0, 0, 9, false, false},
+      {1, 0, 0, 0, 11, false, false}, {1, 2, 0, 0, 12, false, false}, {0, 1, 1, 0, 0, true, false},
+      {0, 1, 1, 1, 0, true, true},    {0, 2, 1, 1, 9, true, false},   {1, 0, 1, 1, 11, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.line << " " << c.variant << " " << c.pass << " " << c.paint_system);
+    std::memset(core::ColorantInfo, '0', sizeof core::ColorantInfo);
+    Code(core::kAbsorption, 1, c.place, '1');
+    Code(core::kAbsorption, 2, c.place, '2');
+    Code(core::kAbsorption, 3, c.place, '3');
+    Code(core::kAbsorption, 4, 9, '2');
+    Code(core::kFlopControl, 5, c.place, '3');  // the one coded flop-control colorant
+    core::WorkTable[0].SolidCoatKind = static_cast<std::int16_t>(c.variant);
+    core::WorkTable[0].ColorantCounts[0] = 5;
+    core::WorkTable[0].JobFlags[0] = 1;
+    core::FixControl(core::WorkTable[0])[0] = 0;
+    core::WorkTable[0].SelectionStates[core::kMetallic][0] = 1;  // cleared
+    EXPECT_TRUE(WpxMarkSolidColorants(0, c.line, c.pass, c.paint_system, 9));
+    EXPECT_EQ(State(core::kAbsorption, 1), 1);
+    EXPECT_EQ(State(core::kAbsorption, 2), c.second_codes ? 1 : 0);
+    EXPECT_EQ(State(core::kAbsorption, 3), 2);
+    if (c.place != 9) {
+      EXPECT_EQ(State(core::kAbsorption, 4), c.wider ? 1 : 0);
+    }
+    EXPECT_EQ(core::FixControl(core::WorkTable[0])[0], c.wider ? 4 : 0);
+    EXPECT_EQ(State(core::kFlopControl, 5), 2);
+    EXPECT_EQ(State(core::kFlopControl, 9), 0) << "one coded flop-control colorant replaces the default";
+    EXPECT_EQ(State(core::kMetallic, 0), 0);
+    EXPECT_EQ(core::WorkTable[0].ColorantCounts[0], 3);
+    EXPECT_EQ(core::WorkTable[0].JobFlags[0], 0);
+  }
+}
+
+TEST_F(WpxSolidMarks, TwoCodedFlopControlColorantsGiveTheDefaultAndPartnersFollowTheMarks) {
+  Code(core::kAbsorption, 1, 0, '1');
+  Code(core::kAbsorption, 2, 0, '0');
+  Code(core::kFlopControl, 5, 0, '1');
+  Code(core::kFlopControl, 6, 0, '3');
+  core::ColorantParent[core::kAbsorption][1] = 40;
+  core::ColorantParent[core::kAbsorption][2] = 41;  // not marked: no partner
+  core::ColorantParent[core::kFlopControl][9] = 42;
+  core::LowAmountSubstitute[core::kPearl][0] = 7;  // cleared
+  core::WorkTable[0].SolidCoatKind = 0;
+  EXPECT_TRUE(WpxMarkSolidColorants(0, 0, 0, 0, 9));
+  EXPECT_EQ(State(core::kFlopControl, 5), 0);
+  EXPECT_EQ(State(core::kFlopControl, 6), 0);
+  EXPECT_EQ(State(core::kFlopControl, 9), 2);
+  EXPECT_EQ(core::LowAmountSubstitute[core::kAbsorption][1], 40);
+  EXPECT_EQ(core::LowAmountSubstitute[core::kAbsorption][2], -1);
+  EXPECT_EQ(core::LowAmountSubstitute[core::kFlopControl][9], 42);
+  EXPECT_EQ(core::LowAmountSubstitute[core::kPearl][0], -1);
+
+  // A variant outside 0 to 2 marks nothing and formulates nothing.
+  core::WorkTable[0].SolidCoatKind = 3;
+  EXPECT_FALSE(WpxMarkSolidColorants(0, 0, 0, 0, 9));
+  EXPECT_EQ(State(core::kAbsorption, 1), 0);
+  EXPECT_EQ(State(core::kFlopControl, 9), 0);
+}
+
 // --- the weighing gate
 
 class WpxWeighingGate : public ::testing::Test {
@@ -292,6 +394,111 @@ TEST_F(WpxWeighingGate, QuestionsAndRefusalsInOrder) {
   core::CurrentCorrectionMix = 1;
   EXPECT_FALSE(MayStart(kWpxWeighRemaining));
   EXPECT_EQ(refused_, std::vector<std::string>{"Weighing is not completed."});
+}
+
+// --- the fill-up to the default batch quantities
+
+class WpxFillUp : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = {core::SettingsBlock.DefaultQuantity, core::SettingsBlock.SecondDefaultQuantity};
+    core::SettingsBlock.DefaultQuantity = 1000.0f;
+    core::SettingsBlock.SecondDefaultQuantity = 500.0f;
+    core::ClearHistoryData(0);
+    core::CurrentHistoryStep = 1;
+    h_ = core::HistoryRecord{};
+    for (int& id : h_.Formula.Ids) id = -1;
+    for (auto& id : h_.Slots.Ids) id = -1;
+    for (auto& id : h_.ExtraIds) id = -1;
+    for (double& g : h_.SecondAmounts) g = 1.0;  // what the correction already adds
+  }
+  void TearDown() override {
+    core::SettingsBlock.DefaultQuantity = saved_[0];
+    core::SettingsBlock.SecondDefaultQuantity = saved_[1];
+    core::ClearHistoryData(0);
+    core::CurrentHistoryStep = -1;
+    core::WorkTable[0].CoatType = 0;
+  }
+  core::HistoryRecord& Fill(int coat) {
+    core::WorkTable[0].CoatType = coat;
+    core::HistoryTable[1] = h_;
+    WpxFillUpToDefaultQuantity(0);
+    return core::HistoryTable[1];
+  }
+  std::array<float, 2> saved_{};
+  core::HistoryRecord h_;
+};
+
+TEST_F(WpxFillUp, ASingleCoatBelowTheDefaultGetsTheMissingGramsOfItsFormula) {
+  h_.Formula.Ids[0] = 3, h_.Formula.Amounts[0] = 60.0;
+  h_.Formula.Ids[core::kFlopSlot0] = 4, h_.Formula.Amounts[core::kFlopSlot0] = 30.0;
+  h_.Formula.Ids[core::kMetallicSlot0] = 5, h_.Formula.Amounts[core::kMetallicSlot0] = 5.0;
+  h_.ExtraIds[7] = 2, h_.ExtraAmounts[7] = 5.0f;
+  struct Case {
+    int coat;
+    double quantity;  // of the step before the fill-up
+    double added;     // grams of fresh paint
+    bool metallic;    // whether the coat weighs the metallic slot
+  };
+  const Case cases[] = {
+      {0, 400.0, 600.0, true},
+      {3, 400.0, 600.0, false},  // a solid has no metallic slot
+      {0, 1000.0, 0.0, true},    // equal: unchanged
+      {0, 1200.0, 0.0, true},    // larger: never taken down
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.coat * 10000 + c.quantity);
+    engine::FinalWeight(h_) = c.quantity;
+    core::HistoryRecord& h = Fill(c.coat);
+    EXPECT_DOUBLE_EQ(engine::FinalWeight(h), std::max(c.quantity, 1000.0));
+    EXPECT_DOUBLE_EQ(engine::GroupedAdditions(h)[0], 1.0 + 0.6 * c.added);
+    EXPECT_DOUBLE_EQ(engine::GroupedAdditions(h)[core::kFlopSlot0], 1.0 + 0.3 * c.added);
+    EXPECT_DOUBLE_EQ(engine::GroupedAdditions(h)[core::kMetallicSlot0], 1.0 + (c.metallic ? 0.05 * c.added : 0.0));
+    EXPECT_DOUBLE_EQ(engine::GroupedAdditions(h)[1], 1.0) << "an empty slot gets nothing";
+    EXPECT_FLOAT_EQ(engine::AdditiveAdditions(h)[7], static_cast<float>(0.05 * c.added));
+  }
+}
+
+TEST_F(WpxFillUp, ALayeredFormulaFillsEachCoatToItsOwnDefault) {
+  // Three-coat: absorption 0 in the first coat, absorption 4 in the second; additives 0-4
+  // with the first coat, 5-9 with the second.
+  h_.Formula.Ids[0] = 3, h_.Formula.Amounts[0] = 80.0;
+  h_.Formula.Ids[4] = 4, h_.Formula.Amounts[4] = 20.0;
+  h_.ExtraIds[0] = 1, h_.ExtraAmounts[0] = 10.0f;
+  h_.ExtraIds[5] = 2, h_.ExtraAmounts[5] = 10.0f;
+  engine::BaseFinalWeight(h_) = 800.0;  // 200 g short of the first default
+  engine::FinalWeight(h_) = 500.0;      // at the second default
+  core::HistoryRecord& h = Fill(4);
+  EXPECT_DOUBLE_EQ(engine::BaseFinalWeight(h), 1000.0);
+  EXPECT_DOUBLE_EQ(engine::FinalWeight(h), 500.0);
+  EXPECT_DOUBLE_EQ(engine::GroupedAdditions(h)[0], 1.0 + 160.0);
+  EXPECT_DOUBLE_EQ(engine::GroupedAdditions(h)[4], 1.0);
+  EXPECT_FLOAT_EQ(engine::AdditiveAdditions(h)[0], 20.0f);
+  EXPECT_FLOAT_EQ(engine::AdditiveAdditions(h)[5], 0.0f);
+}
+
+TEST_F(WpxFillUp, ASlotFormulaIsLayeredOnlyWithAUsedSlotInLayerOne) {
+  h_.Slots.Ids[0] = 3, h_.Slots.Layers[0] = 0, h_.Slots.Amounts[0] = 50.0;
+  h_.Slots.Ids[1] = 4, h_.Slots.Layers[1] = 1, h_.Slots.Amounts[1] = 40.0;
+  h_.Slots.Ids[2] = -1, h_.Slots.Layers[2] = 1, h_.Slots.Amounts[2] = 10.0;  // an empty slot counts for nothing
+  engine::BaseFinalWeight(h_) = 900.0;
+  engine::FinalWeight(h_) = 400.0;
+  core::HistoryRecord& two = Fill(108);
+  EXPECT_DOUBLE_EQ(engine::BaseFinalWeight(two), 1000.0);
+  EXPECT_DOUBLE_EQ(engine::FinalWeight(two), 500.0);
+  EXPECT_DOUBLE_EQ(engine::SlotAdditions(two)[0], 50.0);
+  EXPECT_DOUBLE_EQ(engine::SlotAdditions(two)[1], 40.0);
+  EXPECT_DOUBLE_EQ(engine::SlotAdditions(two)[2], 0.0);
+
+  h_.Slots.Ids[1] = -1;  // layer 0 only: one coat against the first default
+  core::HistoryRecord& one = Fill(201);
+  EXPECT_DOUBLE_EQ(engine::FinalWeight(one), 1000.0);
+  EXPECT_DOUBLE_EQ(engine::BaseFinalWeight(one), 900.0);
+  EXPECT_DOUBLE_EQ(engine::SlotAdditions(one)[0], 300.0);
+
+  core::HistoryRecord& none = Fill(200);  // the two-coat slot type has no such rule
+  EXPECT_DOUBLE_EQ(engine::FinalWeight(none), 400.0);
+  EXPECT_DOUBLE_EQ(engine::SlotAdditions(none)[0], 0.0);
 }
 
 // --- the click tables and texts

@@ -155,6 +155,9 @@ TEST_F(WpxDatabaseSearchTest, SearchAndCorrectionHandsOverTheTenBestOrStoresARad
   EXPECT_EQ(core::FirstTickFlag, -1);
   EXPECT_EQ(core::ProgressPanelMode, 2);
   EXPECT_EQ(progress_, (std::vector<std::string>{"SAC Caluclation Start.."}));
+  EXPECT_EQ(core::CalcProgressBlock.absorptionIds[0].load(), -1) << "no formula worked on yet";
+  EXPECT_EQ(core::CalcProgressBlock.flopIds[2].load(), -1);
+  EXPECT_EQ(core::CalcProgressBlock.slotIds[14].load(), -1);
   EXPECT_EQ(core::OutputTable[0].PredictedSpectra[0][0], 0.0) << "the worker makes the outputs";
   EXPECT_TRUE(messages_.empty());
 

@@ -21,10 +21,12 @@
 #include "core/data/records/master_files.h"
 #include "core/data/records/output_files.h"
 #include "core/data/records/target_files.h"
+#include "core/data/settings_block.h"
 #include "core/data/state/calc_launch_state.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/master_picker.h"
+#include "core/data/state/weighing_job.h"
 #include "core/data/state/weighing_window_state.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/colorant_tables.h"
@@ -170,17 +172,21 @@ TEST_F(WpxWindowTest, ScaleUpAboveTheWeightSettingStoresNothingAndSaysSoInTheLan
     int language;
     double current;  // what is in the can before the step
     bool stored;
-    const char* message;  // nullptr: none
+    const char* message;     // nullptr: none
+    float default_quantity;  // of the APPEND batch
   };
   const Case cases[] = {
-      {0, 1001.0, false, "Weight Setting is Wrong! (Target Volume need smaller than Current Volume)"},
-      {5, 1001.0, false, "計量値の設定に不都合があります。（目標重量が現在重量よりも小さい）"},
-      {3, 1001.0, false, nullptr},
-      {0, 1000.0, true, nullptr},  // equal weights pass
-      {0, 500.0, true, nullptr},
+      {0, 1001.0, false, "Weight Setting is Wrong! (Target Volume need smaller than Current Volume)", 1000.0f},
+      {5, 1001.0, false, "計量値の設定に不都合があります。（目標重量が現在重量よりも小さい）", 1000.0f},
+      {3, 1001.0, false, nullptr, 1000.0f},
+      {0, 1000.0, true, nullptr, 1000.0f},  // equal weights pass
+      {0, 500.0, true, nullptr, 1000.0f},
+      {0, 500.0, true, nullptr, 400.0f},  // a batch above the default is not filled up
   };
+  const float saved_default = core::SettingsBlock.DefaultQuantity;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.current + c.language);
+    SCOPED_TRACE(c.current + c.language + c.default_quantity);
+    core::SettingsBlock.DefaultQuantity = c.default_quantity;
     MeasuredFirstBatch(1);
     core::HistoryRecord& next = core::HistoryTable[1];
     next = core::HistoryRecord{};
@@ -214,8 +220,57 @@ TEST_F(WpxWindowTest, ScaleUpAboveTheWeightSettingStoresNothingAndSaysSoInTheLan
     if (!c.stored) continue;
     EXPECT_EQ(h.Formula.Ids[0], 3);
     EXPECT_NEAR(h.Formula.Amounts[0], 60.0, 1e-9) << "Scale Up keeps the proportions";
-    EXPECT_NEAR(engine::GroupedAdditions(const_cast<core::HistoryRecord&>(h))[0], 0.6 * (1000.0 - c.current), 1e-9);
-    EXPECT_NEAR(engine::FinalWeight(const_cast<core::HistoryRecord&>(h)), 1000.0, 1e-9);
+    // The same shares add nothing to the 500 g of the batch before; the fill-up brings it to
+    // the default batch quantity with fresh paint of the formula.
+    const double batch = std::max(500.0, static_cast<double>(c.default_quantity));
+    EXPECT_NEAR(engine::GroupedAdditions(const_cast<core::HistoryRecord&>(h))[0], 0.6 * (batch - 500.0), 1e-9);
+    EXPECT_NEAR(engine::GroupedAdditions(const_cast<core::HistoryRecord&>(h))[1], 0.4 * (batch - 500.0), 1e-9);
+    EXPECT_NEAR(engine::FinalWeight(const_cast<core::HistoryRecord&>(h)), batch, 1e-9);
+    EXPECT_EQ(core::WorkTable[0].AppendMode, 0) << "the correction type goes back to Append with Limit";
+    EXPECT_EQ(core::WorkTable[0].CorrectionType, 1);
+  }
+  core::SettingsBlock.DefaultQuantity = saved_default;
+}
+
+TEST_F(WpxWindowTest, CorrectionRefusesACandidateAMeasuredStepAndAMissingTargetInTheLanguage) {
+  struct Case {
+    int step;  // shown: -1 the candidate view, 0 the measured first batch, 1 the step after it
+    bool target;
+    int language;
+    const char* message;  // nullptr: none
+  };
+  const Case cases[] = {
+      {-1, true, 0, "Illigal operation. Please measure actual data and set history......."},
+      {-1, true, 5, "無効な操作です。計算を行うには実績塗板を計測して、修正履歴を進めてください。"},
+      {-1, true, 3, nullptr},
+      {0, true, 0, "Already measured actual color. Please going to the next step."},
+      {0, true, 5, "実色が計測されています。計算する為には次回に進んでください。"},
+      {1, false, 0, "Nothing Target Information."},
+      {1, false, 5, "見本色が計測されていません。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.step << " " << c.target << " " << c.language);
+    MeasuredFirstBatch(1);
+    core::WorkTable[0].TargetSpectra[0][0] = c.target ? 0.5 : 0.0;
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+    std::size_t shown = 0;
+    RunWpx([&](testkit::Driver&, COrbanthDlgWPX& dlg) {
+      shown = prompts_.Count();
+      core::CurrentLanguage = c.language;
+      core::CurrentHistoryStep = c.step;
+      core::TextureKind = 0;
+      if (c.message) prompts_.Answer(platform::prompt::IDOK);
+      // The button itself: on the candidate view the picture's area searches instead.
+      testing::SendCommand(dlg, wpx_ids::kCorrection);
+      EXPECT_TRUE(started_.empty());
+      EXPECT_EQ(core::TextureKind, c.target ? 0 : -1);
+    });
+    EXPECT_EQ(prompts_.Count() - shown, c.message ? 1u : 0u) << ::testing::PrintToString(prompts_.Texts());
+    if (c.message) {
+      EXPECT_EQ(prompts_.Texts().back(), c.message);
+    }
+    ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryRead), 0);
+    EXPECT_NE(core::HistoryTable[1].TrialKind, 1) << "nothing corrected";
   }
 }
 
@@ -337,6 +392,52 @@ TEST_F(WpxWindowTest, WithoutAScaleARemakeWeighingClickDoesNothing) {
   EXPECT_EQ(prompts_.Count(), shown);
 }
 
+TEST_F(WpxWindowTest, TheBaseMaterialLineNeedsARestAboveTheScalesResolution) {
+  struct Case {
+    double second;  // percent of the second colorant beside 60 %
+    double batch;   // grams
+    int decimals;   // WeightDecimals
+    bool line;      // a base-material line is weighed
+  };
+  const Case cases[] = {
+      {39.99, 1000.0, 0, true},                               // 0.01 % of 1000 g: 0.1 g
+      {39.995, 1000.0, 2, false},                             // a rest of 0.005 % is none, whatever the scale resolves
+      {39.9951, 1000.0, 2, false}, {39.99, 500.0, 0, false},  // 0.05 g: not above one decimal's 0.05 g
+      {39.99, 500.0, 1, true},                                // but above two decimals' 0.005 g
+  };
+  std::int16_t saved_roles[core::kColorantSlots];
+  std::copy(std::begin(core::FfLayerRole), std::end(core::FfLayerRole), saved_roles);
+  std::fill(std::begin(core::FfLayerRole), std::end(core::FfLayerRole), std::int16_t{0});
+  core::FfLayerRole[2] = 3;  // the base material
+  const std::int32_t saved_count = core::ColorantCount[core::kFlopControl];
+  core::ColorantCount[core::kFlopControl] = std::max<std::int32_t>(saved_count, 3);
+  const std::int32_t saved_decimals = core::CurrentWeightDecimals;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.second << " " << c.batch << " " << c.decimals);
+    MeasuredFirstBatch(1);
+    core::HistoryRecord& first = core::HistoryTable[0];
+    first.Formula.Amounts[1] = c.second;
+    first.TrialKind = 1;
+    engine::BatchSize(core::WorkTable[0]) = c.batch;
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+    ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
+    bool base_line = false;
+    RunWpx([&](testkit::Driver& d, COrbanthDlgWPX&) {
+      core::CurrentScaleModel = 100;
+      core::CurrentWeightDecimals = c.decimals;
+      weighings_ = 0;
+      d.LeftClickAt(kWeighAreas[0]);
+      ASSERT_EQ(weighings_, 1);
+      for (const core::WeighingComponent& line : core::WeighingJob.components)
+        base_line = base_line || (line.colorant == 2 && line.kind == core::kWeighAdditive);
+    });
+    EXPECT_EQ(base_line, c.line);
+  }
+  core::CurrentWeightDecimals = saved_decimals;
+  core::ColorantCount[core::kFlopControl] = saved_count;
+  std::copy(std::begin(saved_roles), std::end(saved_roles), core::FfLayerRole);
+}
+
 TEST_F(WpxWindowTest, SearchFillsTheCandidatesTheSearchCorrectionStartsItsWorkerAndARadarLockShutsMetallic) {
   constexpr platform::ui::Point kSearchArea{470, 680}, kMetallicArea{700, 360}, kTargetArea{100, 660};
   core::WorkRecord& w = core::WorkTable[0];
@@ -439,6 +540,76 @@ TEST_F(WpxWindowTest, DataClearAsksFirstAndLeavesAnEmptyWorkOfTwice1000Grams) {
   EXPECT_EQ(core::HistoryTable[0].TrialKind, 0);
   ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
   EXPECT_EQ(engine::BaseBatchSize(core::WorkTable[0]), 1000.0);
+}
+
+TEST_F(WpxWindowTest, TypedQuantitiesAreRoundedToOneDecimalAndReachTheShownStepOnlyWhereTheRuleSays) {
+  struct Case {
+    int coat, step, mix, edit_mode;
+    bool second;     // the second quantity field
+    bool work_base;  // the first coat's work quantity takes it (else the single or second coat's)
+    bool to_step;
+  };
+  const Case cases[] = {
+      {1, 1, 0, 0, false, false, true},    // REMAKE, a step shown
+      {1, 1, 1, 0, false, false, false},   // APPEND: the work only
+      {1, 0, 1, 1, false, false, true},    // APPEND, the first batch in edit mode
+      {1, -1, 0, 0, false, false, false},  // the candidate view never changes a step
+      {4, 1, 0, 0, false, true, true},     // layered: the first coat
+      {4, 1, 0, 0, true, false, true},     // layered: the second coat
+  };
+  const int saved_edit_mode = core::UserDbEditMode;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.coat << " " << c.step << " " << c.mix << " " << c.second);
+    MeasuredFirstBatch(c.coat);
+    core::HistoryTable[1] = core::HistoryTable[0];
+    ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryWrite), 0);
+    RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
+      core::CurrentHistoryStep = c.step;
+      core::CurrentCorrectionMix = c.mix;
+      core::UserDbEditMode = c.edit_mode;
+      const int field = c.second ? wpx_ids::kQuantity2 : wpx_ids::kQuantity1;
+      dlg.SetDlgItemText(field, "12.34");
+      testing::SendCommand(dlg, field, platform::ui::EN_KILLFOCUS);
+      EXPECT_EQ(d.Text(field), "  12.3");
+    });
+    core::UserDbEditMode = saved_edit_mode;
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+    core::WorkRecord& w = core::WorkTable[0];
+    EXPECT_DOUBLE_EQ(c.work_base ? engine::BaseBatchSize(w) : engine::BatchSize(w), 12.3);
+    if (c.coat == 1) {
+      EXPECT_DOUBLE_EQ(engine::BaseBatchSize(w), 12.3) << "one coat: both work quantities";
+    }
+    const int step = std::max(c.step, 0);
+    core::ClearHistoryData(0);
+    ASSERT_EQ(core::AccessHistoryData(0, step, core::kHistoryRead), 0);
+    core::HistoryRecord& h = core::HistoryTable[step];
+    const double stepped = c.work_base ? engine::BaseFinalWeight(h) : engine::FinalWeight(h);
+    const double before = c.work_base ? engine::BaseWeightBeforeAdding(h) : engine::WeightBeforeAdding(h);
+    EXPECT_DOUBLE_EQ(stepped, c.to_step ? 12.3 : 500.0);
+    EXPECT_DOUBLE_EQ(before, c.to_step ? 12.3 : 0.0);
+  }
+}
+
+TEST_F(WpxWindowTest, TheSecondQuantityOfAOneCoatWorkStaysDashedAndALongNameIsCutWithAMessage) {
+  MeasuredFirstBatch(3);
+  RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
+    dlg.SetDlgItemText(wpx_ids::kQuantity2, "250");
+    testing::SendCommand(dlg, wpx_ids::kQuantity2, platform::ui::EN_KILLFOCUS);
+    EXPECT_EQ(d.Text(wpx_ids::kQuantity2), "-----.-");
+    const std::size_t shown = prompts_.Count();
+    prompts_.Answer(platform::prompt::IDOK);
+    dlg.SetDlgItemText(wpx_ids::kWorkName, std::string(31, 'n'));
+    testing::SendCommand(dlg, wpx_ids::kWorkName, platform::ui::EN_KILLFOCUS);
+    ASSERT_EQ(prompts_.Count(), shown + 1);
+    EXPECT_EQ(prompts_.Texts().back(), "CHractor should be less than 30.");
+    EXPECT_EQ(d.Text(wpx_ids::kWorkName), std::string(30, 'n'));
+    // The same text again commits nothing and says nothing.
+    testing::SendCommand(dlg, wpx_ids::kWorkName, platform::ui::EN_KILLFOCUS);
+    EXPECT_EQ(prompts_.Count(), shown + 1);
+  });
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+  EXPECT_EQ(std::string(core::WorkTable[0].Name), std::string(30, 'n'));
+  EXPECT_DOUBLE_EQ(engine::BatchSize(core::WorkTable[0]), 1000.0) << "the dashed field stores nothing";
 }
 
 TEST(WpxProgressPanel, StageBarsEndAtTheirFrameOrRunPastIt) {
