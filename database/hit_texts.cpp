@@ -28,13 +28,14 @@ void BuildHitTextTable(int n) {
   for (int i = 0; i < n; ++i) {
     std::string(&row)[17] = core::HitDisplayRows[i];
     for (std::string& column : row) column.clear();
-    // The candidate's texts: the car-maker code in its first 32-character text, the
-    // entry reference in its 128-character comment.
+    // The candidate's texts as the touch registration stores them: header text 5 the
+    // car-maker code, 3 the colour code, 2 the Unique Code, 4 the second (former) code and 1
+    // the colour name; the entry reference is its 128-character comment.
     const core::OutputRecord& out = core::OutputTable[i];
-    row[0] = core::TrimText(platform::text::FromField(out.HeaderText2));
+    row[0] = core::TrimText(platform::text::FromField(out.HeaderText5));
     row[2] = platform::text::FromField(out.HeaderText3);
-    row[4] = platform::text::FromField(out.HeaderText4);
-    row[5] = platform::text::FromField(out.HeaderText5);
+    row[4] = platform::text::FromField(out.HeaderText2);
+    row[5] = platform::text::FromField(out.HeaderText4);
     row[7] = platform::text::FromField(out.HeaderText1);
     const std::string reference = core::TrimText(platform::text::FromField(out.Comment));
     if (reference.empty()) continue;

@@ -282,16 +282,26 @@ void CheckEntry(bool unattended) {
   }
 
   auto& optics = s.optics;
-  for (int block : {0, 1, 2, 3, 4, 5, 11}) optics[static_cast<std::size_t>(block)] = {};
+  for (int block = 0; block <= 11; ++block) optics[static_cast<std::size_t>(block)] = {};
+  // A model that leaves a layer quantity unwritten shows it as zero, not as the last entry's.
+  for (core::AngleSpectra& table : engine::PredictionLayerTables) table = {};
   Predict(rule.model, formula, substrate, optics[0]);
+  const auto& layers = engine::PredictionLayerTables;
   for (int q = 0; q < n; ++q) {
     const double d = rule.solid_divisors ? 100 : q == 0 ? 350 : q == 1 ? 250 : 100;
     for (int b = 0; b < bands; ++b) {
       optics[1][q][b] = Density(standard[q][b], d);
       optics[2][q][b] = Density(trial[q][b], d);
       optics[3][q][b] = Density(optics[0][q][b], d);
-      optics[4][q][b] = engine::PredictionLayerTables[engine::kRecordTopScatter][q][b];
-      optics[5][q][b] = engine::PredictionLayerTables[engine::kRecordTopAbsorb][q][b];
+      optics[4][q][b] = layers[engine::kRecordTopScatter][q][b];
+      optics[5][q][b] = layers[engine::kRecordTopAbsorb][q][b];
+      // Light paths, orientation and the effect layers' transmittance, as the accuracy view
+      // reads them from the same prediction.
+      optics[6][q][b] = layers[engine::kRecordTransmission][q][b];
+      optics[7][q][b] = layers[engine::kRecordOneMinusTransmission][q][b];
+      optics[8][q][b] = layers[engine::kRecordFlopFactor][q][b];
+      optics[9][q][b] = layers[engine::kRecordMetallicHiding][q][b];
+      optics[10][q][b] = layers[engine::kRecordPearlHiding][q][b];
       optics[11][q][b] = optics[4][q][b] == 0 ? 0.0 : optics[5][q][b] / optics[4][q][b];
     }
   }

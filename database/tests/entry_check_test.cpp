@@ -80,6 +80,15 @@ TEST_F(EntryCheckTest, AStepThePredictionReproducesPassesAndTheReferenceCorrecti
     if (h == 0) {
       // The effect parts of a two-coat entry: aluminium alone is brighter than the mixture.
       EXPECT_GT(s.optics[13][0][20], s.optics[0][0][20]);
+      // The light paths of the effect layer split the light between them; the metallic
+      // layer's transmittance is there for the graph.
+      EXPECT_GT(s.optics[6][0][20], 0.0);
+      EXPECT_NEAR(s.optics[6][0][20] + s.optics[7][0][20], 1.0, 1e-9);
+      EXPECT_NE(s.optics[9][0][20], 0.0);
+    }
+    if (h == 2) {
+      for (int block = 6; block <= 10; ++block)
+        EXPECT_EQ(s.optics[static_cast<std::size_t>(block)][0][20], 0.0) << "solid, block " << block;
     }
   }
   EXPECT_EQ(s.status[0], kCheckPass);

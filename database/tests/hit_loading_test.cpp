@@ -275,11 +275,16 @@ TEST_F(HitLoadingTest, HitTextsReadTheSetTheReferenceNamesAndRestoreTheSelector)
   core::DBSetSelector = kGeneralSet;
 
   std::strcpy(core::OutputTable[0].Comment, " 00000002abP ");
-  std::strcpy(core::OutputTable[0].HeaderText2, " T01 ");
+  std::strcpy(core::OutputTable[0].HeaderText5, " T01 ");
+  std::strcpy(core::OutputTable[0].HeaderText2, "U2401051230");
+  std::strcpy(core::OutputTable[0].HeaderText4, "OLD-CODE");
   core::HitDisplayRows[0][9] = "stale";
   BuildHitTextTable(1);
   const std::string(&row)[17] = core::HitDisplayRows[0];
+  // The columns read the texts where the touch registration writes them.
   EXPECT_EQ(row[0], "T01");
+  EXPECT_EQ(row[4], "U2401051230");
+  EXPECT_EQ(row[5], "OLD-CODE");
   EXPECT_EQ(row[3], "first");
   EXPECT_EQ(row[12], "JPN0000000001");
   EXPECT_EQ(row[16], "last");

@@ -79,7 +79,7 @@ std::vector<ui::ControlTemplate> Controls(bool difference) {
     const char* text;
   };
   const Toggle toggles[4] = {{kOutline, kOutlineLamp, "Out Line"},
-                             {kScale, kScaleLamp, "Scale"},
+                             {kScale, kScaleLamp, difference ? "Number" : "Scale"},
                              {kInRange, kInRangeLamp, "In Range"},
                              {kTarget, kTargetLamp, "Target"}};
   for (int i = 0; i < 4; ++i) {
@@ -155,6 +155,11 @@ bool ScatterView::OnInitDialog() {
     CloseAll(ui::IDCANCEL);
     return true;
   }
+  if (policy_.window == View3DWindow::kDifference && core::ScatterEntryCount == 0) {
+    MessageBox("Display Data Number is Zero....");
+    CloseAll(ui::IDCANCEL);
+    return true;
+  }
   const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
   auto geometry_list = GetDlgItem<ui::ComboBox>(kGeometryList);
   core::ScatterAngleIndex = 0;
@@ -176,12 +181,17 @@ bool ScatterView::OnInitDialog() {
   FillScaleXList();
   FillScale(GetDlgItem<ui::ComboBox>(kScaleY), 'Y', 3);
   FillScale(GetDlgItem<ui::ComboBox>(kScaleZ), 'Z', 3);
-  const int limit = OffsetLimit(policy_.window, 0);
-  SetViewBar(GetDlgItem<ui::ScrollBar>(kBarOffsetX), limit, 0, core::ScatterOffsetX);
-  SetViewBar(GetDlgItem<ui::ScrollBar>(kBarOffsetY), limit, 0, core::ScatterOffsetY);
-  SetViewBar(GetDlgItem<ui::ScrollBar>(kBarOffsetZ), limit, 0, core::ScatterOffsetZ);
+  if (policy_.window == View3DWindow::kCoordinate) {
+    SetOffsetBars();
+  } else {
+    const int limit = OffsetLimit(policy_.window, 0);
+    SetViewBar(GetDlgItem<ui::ScrollBar>(kBarOffsetX), limit, 0, core::ScatterOffsetX);
+    SetViewBar(GetDlgItem<ui::ScrollBar>(kBarOffsetY), limit, 0, core::ScatterOffsetY);
+    SetViewBar(GetDlgItem<ui::ScrollBar>(kBarOffsetZ), limit, 0, core::ScatterOffsetZ);
+  }
   core::ScatterSelectedEntry = -1;
-  core::ScatterScaleLabels = core::ScatterShowTarget = 1;
+  // The difference view opens with its numbers, target mark and range filter off.
+  core::ScatterScaleLabels = core::ScatterShowTarget = policy_.window == View3DWindow::kDifference ? 0 : 1;
   core::ScatterInRangeOnly = core::ScatterBackground = 0;
   Preset(graphs::ViewButton::kTri);
   return true;
@@ -264,13 +274,17 @@ void ScatterView::OnLButtonDown(unsigned, ui::Point pt) {
     view_.LeftDown(pt);
     return;
   }
-  if (core::ScatterTargetAppended && e == core::ScatterEntryCount - 1 && core::ScatterPlot.target_plot >= 0) {
+  const bool target = core::ScatterTargetAppended && e == core::ScatterEntryCount - 1;
+  if (target && core::ScatterPlot.target_plot >= 0) {
     MessageBox("Selected Item is Target Color. No Information.");
     return;
   }
   const int source = core::ScatterEntrySource[static_cast<std::size_t>(e)];
   std::optional<DetailItem> item;
-  if (core::PaletteMode == kSourceDatabaseHits) {
+  if (target) {
+    // Unmarked, the target is an ordinary point whose pop-up shows the target and its trial.
+    item = DetailItem{core::PaletteMode, source, true};
+  } else if (core::PaletteMode == kSourceDatabaseHits) {
     item = DatabaseHitItem(source);
   } else {
     item = DetailItem{core::PaletteMode, source};
@@ -342,6 +356,20 @@ void ScatterView::FillScaleXList() {
   core::ScatterZoomX = wide ? 0 : 3;
   core::ScatterOffsetX = policy_.offset_start_x;
   FillScale(GetDlgItem<ui::ComboBox>(kScaleX), 'X', core::ScatterZoomX, wide ? kWideScaleSteps : kScaleSteps);
+  if (policy_.window == View3DWindow::kCoordinate) SetOffsetBars();
+}
+
+// The coordinate view's offset bars scroll only as far as the chosen scales leave the axes
+// to show: each bar's page is the visible share of its axis.
+void ScatterView::SetOffsetBars() {
+  const bool lab = core::ScatterGraphType == kLabGraph;
+  const int bars[3] = {kBarOffsetX, kBarOffsetY, kBarOffsetZ};
+  const int zooms[3] = {core::ScatterZoomX, core::ScatterZoomY, core::ScatterZoomZ};
+  const int offsets[3] = {core::ScatterOffsetX, core::ScatterOffsetY, core::ScatterOffsetZ};
+  for (int a = 0; a < 3; ++a) {
+    const OffsetBarRange range = CoordinateOffsetBar(a, zooms[a], lab);
+    SetViewBar(GetDlgItem<ui::ScrollBar>(bars[a]), range.max, range.page, offsets[a]);
+  }
 }
 
 void ScatterView::OnScaleChange(int id) {
@@ -364,14 +392,14 @@ void ScatterView::OnScaleChange(int id) {
   } else if (axis == 0) {
     // A new x scale starts again at the axis's beginning; L*-a*-b* has twice the range.
     core::ScatterOffsetX = 0;
-    SetViewBar(GetDlgItem<ui::ScrollBar>(kBarOffsetX), core::ScatterGraphType == kLabGraph ? 2000 : 1000, 0, 0);
+    const OffsetBarRange range = CoordinateOffsetBar(0, s, core::ScatterGraphType == kLabGraph);
+    SetViewBar(GetDlgItem<ui::ScrollBar>(kBarOffsetX), range.max, range.page, 0);
   } else {
-    // y and z go to the top of their range (the painter's axis then starts at 0). The bar keeps
-    // its range; past its end it shows its end.
+    // y and z go to the top of their range (the painter's axis then starts at 0).
     std::int32_t& offset = axis == 1 ? core::ScatterOffsetY : core::ScatterOffsetZ;
-    offset = 2000 - VisibleWidth(s);
-    SetViewBar(GetDlgItem<ui::ScrollBar>(axis == 1 ? kBarOffsetY : kBarOffsetZ), OffsetLimit(policy_.window, axis), 0,
-               offset);
+    const OffsetBarRange range = CoordinateOffsetBar(axis, s, false);
+    offset = range.max - range.page;
+    SetViewBar(GetDlgItem<ui::ScrollBar>(axis == 1 ? kBarOffsetY : kBarOffsetZ), range.max, range.page, offset);
   }
   DrawGraph();
 }
@@ -389,6 +417,7 @@ void ScatterView::OnToggle(int id) {
 }
 
 void ScatterView::OnBackground(int id) {
+  if (core::ScatterBackground == id - kBlack) return;
   core::ScatterBackground = id - kBlack;
   PaintIndicators();
   DrawGraph();
@@ -449,9 +478,13 @@ void ScatterView::OnRecall() {
   bar(kBarTilt, v.tiltAngle + 360);
   bar(kBarMagnification, v.scaleX * 100);
   bar(kBarPointSize, core::ScatterPointSize);
-  bar(kBarOffsetX, core::ScatterOffsetX);
-  bar(kBarOffsetY, core::ScatterOffsetY);
-  bar(kBarOffsetZ, core::ScatterOffsetZ);
+  if (policy_.window == View3DWindow::kCoordinate) {
+    SetOffsetBars();
+  } else {
+    bar(kBarOffsetX, core::ScatterOffsetX);
+    bar(kBarOffsetY, core::ScatterOffsetY);
+    bar(kBarOffsetZ, core::ScatterOffsetZ);
+  }
   GetDlgItem<ui::ComboBox>(kScaleX).SetCurSel(core::ScatterZoomX);
   GetDlgItem<ui::ComboBox>(kScaleY).SetCurSel(core::ScatterZoomY);
   GetDlgItem<ui::ComboBox>(kScaleZ).SetCurSel(core::ScatterZoomZ);
@@ -549,8 +582,9 @@ int RunColourCoordinate3d(int source) {
   return view.DoModal();
 }
 
-int RunColourDifference3d(int source) {
+int RunColourDifference3d(int source, int marked) {
   core::PaletteMode = source;
+  core::ScatterMarkedEntry = marked;
   SetReferenceFromCurrentWork();
   DBDisp3 view;
   return view.DoModal();

@@ -79,6 +79,7 @@ class ScatterView : public platform::ui::Dialog {
   void OnGraphTypeChange();
   void OnScaleChange(int id);
   void FillScaleXList();
+  void SetOffsetBars();
   void OnCommandButton(int id);
   void OnGraphButton(int id);
   void OnMemory();

@@ -251,6 +251,11 @@ void DatabaseList::SetUpAngleBar() {
 
 bool DatabaseList::OnInitDialog() {
   Dialog::OnInitDialog();
+  OpenListState();
+  return true;
+}
+
+void DatabaseList::OpenListState() {
   database::OpenHitList();
   SetUpListBar(0);
   SetUpAngleBar();
@@ -267,7 +272,6 @@ bool DatabaseList::OnInitDialog() {
   core::ExportContinuous = core::ExportTerms[10];
   core::ExportOneLine = core::ExportTerms[11];
   ApplyEditionFaces();
-  return true;
 }
 
 void DatabaseList::ApplyEditionFaces() {
@@ -648,6 +652,15 @@ void DatabaseList::OnAccuracy() {
 
 void DatabaseList::OnDataCheck() {
   RunDatabaseCheck();
+  if (variant_.full) {
+    // The check may have changed the entries or left its findings as the hits: the keys and
+    // orders are built anew, and the list starts again as it opened.
+    if (database::ListSortState != database::kSortRecording) SetWindowText("Data Base");
+    OpenListState();
+    RefreshListPage();
+    PaintListIndicators();
+    return;
+  }
   // A consistency check or "Auto with List" may have left its findings as the hits.
   database::ListCurrentPosition = std::clamp(database::ListCurrentPosition, 0, std::max(HitCount() - 1, 0));
   database::KeepCurrentRowVisible();

@@ -77,6 +77,8 @@ class DatabaseList : public platform::ui::Dialog {
   void ScrollListTo(int bar_position);
   void ShowCurrentRow();
   void ApplyEditionFaces();
+  // The list state of an opening: sort keys, bars, positions, display modes, export terms.
+  void OpenListState();
 
   void OnPaint();
   void OnVScroll(int code, int pos, platform::ui::ScrollBar bar);

@@ -12,8 +12,12 @@
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "database/store/search_types.h"
+#include "gui/graphs/flake_painters.h"
 #include "gui/graphs/view3d_state.h"
+#include "gui/panels/formula_list_panel.h"
+#include "instruments/model_traits.h"
 #include "platform/gfx/gdi.h"
+#include "platform/gfx/image.h"
 #include "platform/text/text.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/data_exchange.h"
@@ -181,6 +185,32 @@ void DrawBodies(gfx::Canvas& dc, const Panel& pn, int g, const double* lab, doub
 
 }  // namespace
 
+namespace {
+
+// The spectra a list row's strip shows: absorption its first level with the empty bands taken
+// from the third step of its series, metallic and pearl their third level, flop control its
+// first.
+core::AngleSpectra ColorantListStripSet(int cls, int id) {
+  switch (cls) {
+    case core::kAbsorption: {
+      core::AngleSpectra set = core::ClLevelSpectraW[id][0];
+      const core::AngleSpectra& fill = core::ClStepSpectraW[id][2];
+      for (std::size_t g = 0; g < set.size(); ++g)
+        for (std::size_t b = 0; b < set[g].size(); ++b)
+          if (set[g][b] == 0) set[g][b] = fill[g][b];
+      return set;
+    }
+    case core::kMetallic:
+      return core::EmLevelSpectraW[id][2];
+    case core::kPearl:
+      return core::EpLevelSpectraW[id][2];
+    default:
+      return core::FfLevelSpectraW[id][0];
+  }
+}
+
+}  // namespace
+
 void DrawColorantList(gfx::Canvas& dc, gfx::Size size) {
   dc.FillSolidRect(gfx::Rect{0, 0, size.cx, size.cy}, gfx::RGB(0, 0, 0));
   const double h = size.cy / 12.1;
@@ -195,6 +225,14 @@ void DrawColorantList(gfx::Canvas& dc, gfx::Size size) {
     dc.SetTextColor(marked ? gfx::RGB(0, 255, 255) : gfx::RGB(150, 150, 150));
     const std::string name = text::FromField(std::span<const char>(core::ColorantName[cls][id], 64));
     dc.TextOut(4, static_cast<int>(r * h) + 2, text::Format("%03d: %s", id + 1, name.c_str()));
+    // From 110 degrees up to 15 and back to 45, over the upper 60/65 of the row.
+    static constexpr int kSegments[6][2] = {{4, 3}, {3, 2}, {2, 1}, {1, 0}, {0, 1}, {1, 2}};
+    const core::AngleSpectra strip = ColorantListStripSet(cls, id);
+    panels::FormulaStripStyle style{
+        h, 230, 260, instruments::FirstStandardGeometry(core::CurrentInstrumentModel), 5, gfx::RGB(0, 0, 0)};
+    style.segments = kSegments;
+    style.steps_per_row = 65;
+    panels::PaintFormulaStrip(dc, &strip, r, style);
   }
 }
 
@@ -368,26 +406,28 @@ std::vector<ui::ControlTemplate> Controls() {
     c.push_back({kCoatLamps[i], ControlKind::kFrame, "", 354, yy + 2, 4, 8});
     c.push_back({kCoatButtons[i], ControlKind::kButton, kCoats[i], 360, yy, 50, 12, ui::WS_TABSTOP});
   }
-  c.push_back({kSingleLamp, ControlKind::kFrame, "", 420, 462, 4, 8});
-  c.push_back({kSingle, ControlKind::kButton, "Single", 426, 460, 40, 12, ui::WS_TABSTOP});
-  c.push_back({kMultiLamp, ControlKind::kFrame, "", 470, 462, 4, 8});
-  c.push_back({kMulti, ControlKind::kButton, "Multi", 476, 460, 40, 12, ui::WS_TABSTOP});
-  c.push_back({1052, ControlKind::kButton, "TRI", 530, 370, 30, 14, ui::WS_TABSTOP});
-  c.push_back({1053, ControlKind::kButton, "AB", 562, 370, 30, 14, ui::WS_TABSTOP});
-  c.push_back({1054, ControlKind::kButton, "LA", 594, 370, 30, 14, ui::WS_TABSTOP});
-  c.push_back({1055, ControlKind::kButton, "LB", 626, 370, 30, 14, ui::WS_TABSTOP});
-  c.push_back({kBarTurn, ControlKind::kScrollBar, "", 530, 390, 120, 8, ui::SBS_HORZ});
-  c.push_back({kBarMagnification, ControlKind::kScrollBar, "", 530, 404, 120, 8, ui::SBS_HORZ});
-  c.push_back({kBarTilt, ControlKind::kScrollBar, "", 654, 370, 8, 80, ui::SBS_VERT});
-  c.push_back({-1, ControlKind::kGroupBox, "Component", 418, 367, 108, 90});
+  // The list wide enough for its names and the colour strip at its right; Single/Multi and
+  // the view block beside it.
+  c.push_back({kSingleLamp, ControlKind::kFrame, "", 590, 462, 4, 8});
+  c.push_back({kSingle, ControlKind::kButton, "Single", 596, 460, 30, 12, ui::WS_TABSTOP});
+  c.push_back({kMultiLamp, ControlKind::kFrame, "", 630, 462, 4, 8});
+  c.push_back({kMulti, ControlKind::kButton, "Multi", 636, 460, 28, 12, ui::WS_TABSTOP});
+  c.push_back({1052, ControlKind::kButton, "TRI", 590, 370, 18, 14, ui::WS_TABSTOP});
+  c.push_back({1053, ControlKind::kButton, "AB", 609, 370, 18, 14, ui::WS_TABSTOP});
+  c.push_back({1054, ControlKind::kButton, "LA", 628, 370, 18, 14, ui::WS_TABSTOP});
+  c.push_back({1055, ControlKind::kButton, "LB", 647, 370, 18, 14, ui::WS_TABSTOP});
+  c.push_back({kBarTurn, ControlKind::kScrollBar, "", 590, 390, 62, 8, ui::SBS_HORZ});
+  c.push_back({kBarMagnification, ControlKind::kScrollBar, "", 590, 404, 62, 8, ui::SBS_HORZ});
+  c.push_back({kBarTilt, ControlKind::kScrollBar, "", 656, 388, 8, 66, ui::SBS_VERT});
+  c.push_back({-1, ControlKind::kGroupBox, "Component", 416, 364, 170, 136});
   static constexpr const char* kClassNames[4] = {"Absorption", "Metallic", "Pearl", "Flop CTRL."};
   for (int i = 0; i < 4; ++i) {
-    c.push_back({kClassLamps + i, ControlKind::kFrame, "", 422 + 26 * i, 377, 4, 8});
-    c.push_back({kClassButtons + i, ControlKind::kButton, kClassNames[i], 427 + 26 * i, 375, 20, 12, ui::WS_TABSTOP});
+    c.push_back({kClassLamps + i, ControlKind::kFrame, "", 420 + 36 * i, 376, 4, 8});
+    c.push_back({kClassButtons + i, ControlKind::kButton, kClassNames[i], 425 + 36 * i, 374, 30, 12, ui::WS_TABSTOP});
   }
-  c.push_back({kClear, ControlKind::kButton, "Clear", 422, 389, 24, 10, ui::WS_TABSTOP});
-  c.push_back({kColorantList, ControlKind::kFrame, "", 422, 401, 92, 54});
-  c.push_back({kBarListTop, ControlKind::kScrollBar, "", 515, 401, 8, 54, ui::SBS_VERT});
+  c.push_back({kClear, ControlKind::kButton, "Clear", 564, 374, 20, 12, ui::WS_TABSTOP});
+  c.push_back({kColorantList, ControlKind::kFrame, "", 419, 388, 154, 110});
+  c.push_back({kBarListTop, ControlKind::kScrollBar, "", 574, 388, 8, 110, ui::SBS_VERT});
   return c;
 }
 
@@ -469,9 +509,19 @@ void CDBctlDialogSub::RedrawToleranceGraph() {
   if (!picture) return;
   double lab[10][3];
   TargetLab(lab);
-  ui::ClientDC dc(picture);
   const gfx::Rect r = picture.GetClientRect();
-  DrawToleranceGraph(dc, gfx::Size{r.right - r.left, r.bottom - r.top}, lab);
+  const gfx::Size size{r.right - r.left, r.bottom - r.top};
+  if (size.cx <= 0 || size.cy <= 0) return;
+  // Drawn off the screen and copied at once: the thousands of strokes never show half done.
+  gfx::Image image = gfx::Image::Create(size.cx, size.cy);
+  {
+    gfx::Canvas off(image);
+    DrawToleranceGraph(off, size, lab);
+  }
+  {
+    ui::ClientDC dc(picture);
+    dc.BitBlt(0, 0, size.cx, size.cy, image, 0, 0, gfx::SRCCOPY);
+  }
   if (view_.Popup()) view_.Popup()->DrawViewAxes();
 }
 
@@ -495,20 +545,36 @@ void CDBctlDialogSub::DrawConditionLamps() {
 void CDBctlDialogSub::OnPaint() {
   ui::PaintDC dc(*this);
   RedrawToleranceGraph();
-  ui::Window panel = GetDlgItem(kTargetPanel);
-  ui::ClientDC pdc(panel);
-  pdc.FillSolidRect(panel.GetClientRect(), gfx::RGB(0, 0, 0));
-  double lab[10][3];
-  TargetLab(lab);
-  const int g = std::clamp(core::DetailGeometryIndex, 0, 9);
-  pdc.SetBkColor(gfx::RGB(0, 0, 0));
-  pdc.SetTextColor(gfx::RGB(50, 230, 50));
-  pdc.SelectFont(gfx::Font::Create(14, 0, 0, 0, 400, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
-  pdc.TextOut(160, 20, text::Format("L*:%6.2f", lab[g][0]));
-  pdc.TextOut(160, 35, text::Format("a*:%6.2f", lab[g][1]));
-  pdc.TextOut(160, 50, text::Format("b*:%6.2f", lab[g][2]));
+  DrawTargetPanel();
   DrawConditionLamps();
   RedrawColorantList();
+}
+
+void CDBctlDialogSub::DrawTargetPanel() {
+  ui::Window panel = GetDlgItem(kTargetPanel);
+  if (!panel) return;
+  const gfx::Rect client = panel.GetClientRect();
+  {
+    ui::ClientDC pdc(panel);
+    pdc.FillSolidRect(client, gfx::RGB(0, 0, 0));
+    double lab[10][3];
+    TargetLab(lab);
+    const int g = std::clamp(core::DetailGeometryIndex, 0, 9);
+    pdc.SetBkColor(gfx::RGB(0, 0, 0));
+    pdc.SetTextColor(gfx::RGB(50, 230, 50));
+    pdc.SelectFont(gfx::Font::Create(14, 0, 0, 0, 400, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
+    pdc.TextOut(160, 20, text::Format("L*:%6.2f", lab[g][0]));
+    pdc.TextOut(160, 35, text::Format("a*:%6.2f", lab[g][1]));
+    pdc.TextOut(160, 50, text::Format("b*:%6.2f", lab[g][2]));
+  }
+  // The target's flake image, its colours under the current illuminant and observer.
+  const core::AngleSpectra& target =
+      core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)].TargetSpectra;
+  core::ColourTriple xyz[10] = {};
+  for (std::size_t g = 0; g < 10; ++g)
+    core::SpectrumToXYZ(target[g], xyz[g], core::kIlluminantCurrent, core::kObserverCurrent);
+  graphs::PaintFlakeImage(panel, graphs::FlakeStripLayout(client, 300, 800, 0.03f, 1.0f, 0, 100, 80, 720, 500),
+                          std::span<const core::Spectrum31>(target), std::span<const core::ColourTriple>(xyz), 1, 0);
 }
 
 void CDBctlDialogSub::RedrawColorantList() {
@@ -523,8 +589,10 @@ void CDBctlDialogSub::OnSelectMaterialClass(int id) {
   const int cls = id - kClassButtons;
   if (cls < 0 || cls > 3 || cls == core::DetailMaterialClass) return;
   core::DetailMaterialClass = cls;
+  GetDlgItem<ui::ScrollBar>(kBarListTop).SetScrollRange(0, 99);  // the position stays
   DrawConditionLamps();
   RedrawToleranceGraph();
+  DrawTargetPanel();
   RedrawColorantList();
 }
 

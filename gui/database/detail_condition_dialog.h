@@ -60,6 +60,7 @@ class CDBctlDialogSub : public platform::ui::Dialog {
   void OnSelectMaterialClass(int id);
   void OnClearMaterials();
   void RedrawColorantList();
+  void DrawTargetPanel();
   void OnScroll(int code, int pos, platform::ui::ScrollBar bar);
   void OnLButtonDown(unsigned flags, platform::ui::Point pt);
   void OnRButtonDown(unsigned flags, platform::ui::Point pt);

@@ -5,7 +5,9 @@
 
 #include "appearance/cg/cg_output.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/compact_simulation_tables.h"
 #include "core/data/state/database_set.h"
+#include "core/data/tables/edition_profile.h"
 #include "core/data/work_tables.h"
 #include "database/exchange/result_text_export.h"
 #include "database/exchange/shader_viewer_launch.h"
@@ -53,6 +55,16 @@ const ui::DialogTemplate& Template() {
   return t;
 }
 
+// The tablet edition outside its tablet window uses the pop-up to choose an output only.
+bool PicksOutputOnly() {
+  return core::CurrentEdition().detail_popup == core::DetailPopupFace::kOutputPickOutsideTablet &&
+         core::TabletSubMode == 0;
+}
+
+bool DataButtonsHidden() {
+  return PicksOutputOnly() || core::CurrentEdition().detail_popup == core::DetailPopupFace::kNoDataButtons;
+}
+
 }  // namespace
 
 CDetailInfo::CDetailInfo(const DetailItem& item, DetailItemData data)
@@ -69,6 +81,9 @@ bool CDetailInfo::OnInitDialog() {
   Dialog::OnInitDialog();
   const bool database_entry = ItemIsDatabaseEntry(item_);
   for (int id : {kDataEdit, static_cast<int>(ui::IDOK), kDataExport}) GetDlgItem(id).EnableWindow(database_entry);
+  if (PicksOutputOnly()) GetDlgItem(ui::IDOK).EnableWindow(item_.source == kSourceOutputs && !item_.target);
+  if (DataButtonsHidden())
+    for (int id : {kCgOutput, kShader, kDataExport, kDataEdit}) GetDlgItem(id).ShowWindow(ui::SW_HIDE);
   LoadImages();
   graph_toggle_ = 0;
   return true;
@@ -100,6 +115,13 @@ void CDetailInfo::OnLButtonDblClk(unsigned flags, ui::Point pt) {
 }
 
 void CDetailInfo::OnSelectOk() {
+  if (PicksOutputOnly()) {
+    // Only an output is picked, and only while no trial is current.
+    if (item_.source == kSourceOutputs && !item_.target && core::CurrentHistoryStep == -1 && item_.index >= 0 &&
+        item_.index < core::kOutputCount)
+      core::CurrentOutput = item_.index;
+    return;
+  }
   if (!ItemIsDatabaseEntry(item_)) return;
   core::DBSetSelector = static_cast<std::int16_t>(item_.set_code);
   database::LoadSearchHitIntoWork(item_.index);

@@ -8,6 +8,7 @@
 #include "core/data/records/record_buffers.h"
 #include "core/data/records/sample_images.h"
 #include "core/data/state/database_set.h"
+#include "core/data/state/scatter_state.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/work_tables.h"
 #include "database/store/db_records.h"
@@ -171,6 +172,17 @@ bool ReadWorkItem(const DetailItem& item, DetailItemData& d) {
   return true;
 }
 
+// A scatter view's own target entry: the work's target and its trial as the view loaded them.
+bool ReadScatterTargetItem(DetailItemData& d) {
+  const core::ScatterTargetRecord& t = core::ScatterTarget;
+  if (t.number != 1) return false;
+  d.standard = t.spectra[0];
+  d.sample = t.spectra[1];
+  std::copy_n(t.texture, 10, d.standard_texture);
+  std::copy_n(t.texture + 10, 10, d.sample_texture);
+  return true;
+}
+
 }  // namespace
 
 DetailItemData::DetailItemData() {
@@ -183,22 +195,26 @@ bool ReadDetailItemData(const DetailItem& item, DetailItemData& data) {
   d.source = item.source;
   d.index = item.index;
   bool ok = false;
-  switch (item.source) {
-    case kSourceDatabaseHits:
-      ok = ReadDatabaseItem(item, d);
-      break;
-    case kSourceMeasuredList:
-      ok = ReadMeasuredListItem(item, d);
-      break;
-    case kSourceMeasureFile:
-      ok = ReadMeasureFileItem(item, d);
-      break;
-    case kSourceHistory:
-    case kSourceOutputs:
-      ok = ReadWorkItem(item, d);
-      break;
-    default:
-      break;
+  if (item.target) {
+    ok = ReadScatterTargetItem(d);
+  } else {
+    switch (item.source) {
+      case kSourceDatabaseHits:
+        ok = ReadDatabaseItem(item, d);
+        break;
+      case kSourceMeasuredList:
+        ok = ReadMeasuredListItem(item, d);
+        break;
+      case kSourceMeasureFile:
+        ok = ReadMeasureFileItem(item, d);
+        break;
+      case kSourceHistory:
+      case kSourceOutputs:
+        ok = ReadWorkItem(item, d);
+        break;
+      default:
+        break;
+    }
   }
   if (!ok) return false;
   d.colour = Empty(d.sample) ? d.standard : d.sample;

@@ -27,6 +27,7 @@
 #include "gui/measurement/open.h"
 #include "gui/pickers/open.h"
 #include "gui/primarydata/open.h"
+#include "gui/reinput/open.h"
 #include "gui/tolerance/open.h"
 #include "platform/gfx/gdi.h"
 #include "platform/text/text.h"
@@ -42,8 +43,6 @@ using ui::ControlKind;
 using namespace edit_id;
 
 namespace {
-
-constexpr const char* kClassLetters[4] = {"A", "M", "P", "F"};
 
 std::vector<ui::ControlTemplate> Controls() {
   std::vector<ui::ControlTemplate> c;
@@ -91,14 +90,19 @@ std::vector<ui::ControlTemplate> Controls() {
     c.push_back({kRowEdits[r], ControlKind::kEdit, "", 256, y, 44, 9, ui::WS_TABSTOP | ui::WS_BORDER});
     c.push_back({kDeleteFirst + r, ControlKind::kButton, "Del", 302, y, 20, 9, ui::WS_TABSTOP});
   }
-  c.push_back({kBaseLabel, ControlKind::kStatic, "Base", 330, 204, 24, 10});
+  c.push_back({-1, ControlKind::kStatic, "Base", 330, 204, 24, 10});
   c.push_back({kBaseTotal, ControlKind::kEdit, "", 356, 202, 44, 12, ui::WS_TABSTOP | ui::WS_BORDER});
-  c.push_back({kBaseTotalLine, ControlKind::kFrame, "", 404, 202, 128, 12});
-  c.push_back({kTopLabel, ControlKind::kStatic, "Top", 330, 220, 24, 10});
+  c.push_back({-1, ControlKind::kStatic, "Top", 330, 220, 24, 10});
   c.push_back({kTopTotal, ControlKind::kEdit, "", 356, 218, 44, 12, ui::WS_TABSTOP | ui::WS_BORDER});
-  c.push_back({kTopTotalLine, ControlKind::kFrame, "", 404, 218, 128, 12});
+  // The layers' totals lines, under the table.
+  c.push_back({kBaseLabel, ControlKind::kStatic, "Base", 5, 357, 24, 10});
+  c.push_back({kBaseTotalLine, ControlKind::kFrame, "", 30, 355, 305, 15});
+  c.push_back({kTopLabel, ControlKind::kStatic, "Top", 5, 373, 24, 10});
+  c.push_back({kTopTotalLine, ControlKind::kFrame, "", 30, 371, 305, 15});
   c.push_back({kDataClear, ControlKind::kButton, "Data Clear", 330, 240, 50, 14, ui::WS_TABSTOP});
   c.push_back({kSort, ControlKind::kButton, "Sort", 384, 240, 40, 14, ui::WS_TABSTOP});
+  c.push_back({kAuxBase, ControlKind::kButton, "AUX Base", 428, 240, 50, 14, ui::WS_TABSTOP});
+  c.push_back({kAuxTop, ControlKind::kButton, "AUX Top", 482, 240, 50, 14, ui::WS_TABSTOP});
   c.push_back({kHeader3, ControlKind::kButton, "Header3", 330, 262, 50, 14, ui::WS_TABSTOP});
   // Measurements, images and the linked dialogs, under the spectra.
   c.push_back({kMeasureTarget, ControlKind::kButton, "TARGET", 545, 222, 48, 14, ui::WS_TABSTOP});
@@ -120,7 +124,7 @@ const ui::DialogTemplate& Template() {
   static const ui::DialogTemplate t{kEntryEditorDialogId,
                                     "Data Base Edit",
                                     700,
-                                    356,
+                                    390,
                                     "MS UI Gothic",
                                     9,
                                     ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME,
@@ -210,47 +214,19 @@ void CDBEdit::PaintStatusIndicators() {
   fill(kDataDeleteLamp, edit_.data_delete ? gfx::RGB(255, 0, 0) : grey);
 }
 
-// One line per row: class, colorant number and layer, beside the row's amount edit.
 void CDBEdit::PaintFormulation() {
-  ui::Window w = GetDlgItem(kFormulaPanel);
-  ui::ClientDC dc(w);
-  const gfx::Rect r = w.GetClientRect();
-  dc.FillSolidRect(r, gfx::RGB(255, 255, 255));
-  dc.SelectFont(gfx::Font::Create(12, 0, 0, 0, 400, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
-  dc.SetBkMode(gfx::TRANSPARENT);
-  dc.SetTextColor(gfx::RGB(0, 0, 0));
-  const EditLayout layout = LayoutOfCoatCode(edit_.coat_code);
-  const int row_height = std::max(1, (r.bottom - r.top) / kEditRows);
-  for (int row = 0; row < kEditRows; ++row) {
-    const auto i = static_cast<std::size_t>(row);
-    int cls = -1, id = -1, layer = -1;
-    if (layout == EditLayout::kSlot) {
-      cls = edit_.slot_class[i];
-      id = edit_.slot_ids[i];
-      layer = RowLayer(layout, row, edit_.slot_layer[i]);
-    } else if (layout != EditLayout::kUnknown) {
-      const RowColorant c = GroupedRow(layout, row);
-      cls = c.cls;
-      id = edit_.grouped_ids[static_cast<std::size_t>(kGroupedFirst[c.cls] + c.rank)];
-      layer = RowLayer(layout, row, 0);
-    }
-    const char* letter = cls >= 0 && cls < 4 ? kClassLetters[cls] : "-";
-    const std::string line = id < 0 ? text::Format("%2d %s  ----", row + 1, letter)
-                                    : text::Format("%2d %s %4d  %s", row + 1, letter, id + 1,
-                                                   layer == 1   ? "Top"
-                                                   : layer == 0 ? "Base"
-                                                                : "");
-    dc.TextOut(4, row * row_height, line);
-  }
-  auto line = [&](int panel, double total, double remainder) {
-    ui::Window t = GetDlgItem(panel);
-    ui::ClientDC tdc(t);
-    tdc.FillSolidRect(t.GetClientRect(), gfx::RGB(255, 255, 255));
-    tdc.SetBkMode(gfx::TRANSPARENT);
-    tdc.TextOut(2, 1, text::Format("%8.3f  rest %8.3f", total, remainder));
+  ui::Window rows = GetDlgItem(kFormulaPanel), base = GetDlgItem(kBaseTotalLine), top = GetDlgItem(kTopTotalLine);
+  const auto size = [](ui::Window w) {
+    const gfx::Rect r = w.GetClientRect();
+    return gfx::Size{r.right - r.left, r.bottom - r.top};
   };
-  line(kBaseTotalLine, edit_.base_total, edit_.base_remainder);
-  line(kTopTotalLine, edit_.top_total, edit_.top_remainder);
+  FormulationLabels labels;
+  {
+    ui::ClientDC rows_dc(rows), base_dc(base), top_dc(top);
+    labels = PaintEntryFormulation(rows_dc, size(rows), base_dc, size(base), top_dc, size(top), edit_);
+  }
+  SetDlgItemText(kBaseLabel, labels.base);
+  SetDlgItemText(kTopLabel, labels.top);
 }
 
 void CDBEdit::PaintSpectralAndDifference(bool difference) {
@@ -443,6 +419,14 @@ void CDBEdit::OnSort() {
   PaintPanels();
 }
 
+void CDBEdit::EditAuxMaterials(int layer) {
+  core::ReinputExchangeRecord& x = core::ReinputExchange;
+  if (!FillAuxExchange(edit_, layer, x, core::ReinputAuxArgs)) return;  // two-coat and solid: no top
+  if (reinput::RunStoredFormulaAux() != ui::IDOK) return;
+  TakeAuxExchange(edit_, x);
+  PaintFormulation();
+}
+
 // The items travel through the extra-header area, which is left cleared.
 void CDBEdit::OnHeader3() {
   auto& area = database::DBSearchCriteria.header3;
@@ -566,6 +550,8 @@ const ui::MessageMap* CDBEdit::GetMessageMap() const {
           M::Clicked(kQuantity, &CDBEdit::OnQuantityMode),
           M::Clicked(kDataClear, &CDBEdit::OnDataClear),
           M::Clicked(kSort, &CDBEdit::OnSort),
+          M::Clicked(kAuxBase, &CDBEdit::OnAuxBase),
+          M::Clicked(kAuxTop, &CDBEdit::OnAuxTop),
           M::Clicked(kHeader3, &CDBEdit::OnHeader3),
           M::Clicked(kMeasureTarget, &CDBEdit::OnTarget),
           M::Clicked(kMeasureTrial, &CDBEdit::OnTrial),

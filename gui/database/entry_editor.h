@@ -34,6 +34,7 @@ inline constexpr int kFormulaPanel = 1169, kBaseTotalLine = 1175, kTopTotalLine 
 inline constexpr int kBaseLabel = 1751, kTopLabel = 1752;
 inline constexpr int kBaseTotal = 1183, kTopTotal = 1184;
 inline constexpr int kDataClear = 1151, kSort = 2549;
+inline constexpr int kAuxBase = 2565, kAuxTop = 2566;
 inline constexpr int kHeader3 = 2621;
 // Measurements, images and the linked dialogs.
 inline constexpr int kMeasureTarget = 1742, kMeasureTrial = 1052, kMeasureSubstrate = 1744;
@@ -79,6 +80,9 @@ class CDBEdit : public platform::ui::Dialog {
   void OnDelete(int id);
   void OnDataClear();
   void OnSort();
+  void OnAuxBase() { EditAuxMaterials(0); }
+  void OnAuxTop() { EditAuxMaterials(1); }
+  void EditAuxMaterials(int layer);
   void OnHeader3();
   void OnTarget() { MeasureSide(0); }
   void OnTrial() { MeasureSide(1); }

@@ -414,6 +414,61 @@ void ClearFormula(EntryEditBuffer& edit) {
   edit.base_total = 100;
 }
 
+int AuxLayerCode(EditLayout layout, int layer) {
+  switch (layout) {
+    case EditLayout::kTwoCoat:
+    case EditLayout::kSolid:
+      return layer == 0 ? 0 : -1;
+    case EditLayout::kThreeCoat:
+      return layer == 0 ? 1 : 2;
+    case EditLayout::kCandy:
+      return layer == 0 ? 3 : 4;
+    case EditLayout::kSlot:
+      return layer == 0 ? 5 : 6;
+    default:
+      return -1;
+  }
+}
+
+bool FillAuxExchange(const EntryEditBuffer& edit, int layer, core::ReinputExchangeRecord& x,
+                     core::ReinputAuxArgsRecord& args) {
+  const int code = AuxLayerCode(LayoutOfCoatCode(edit.coat_code), layer);
+  if (code < 0) return false;
+  x = core::ReinputExchangeRecord{};
+  std::fill(std::begin(x.ids), std::end(x.ids), -1);
+  args.inputMode = edit.amount_mode;
+  args.layerCode = code;
+  for (std::size_t m = 0; m < kEditAuxMaterials; ++m) {
+    x.additive_ids[m] = edit.aux_ids[m];
+    x.additive_amounts[m] = static_cast<float>(edit.aux_amounts[m]);
+  }
+  // The dialog's weights of a layer (before adding, other materials, final) at 0 for the top
+  // or only layer and at 3 for a base layer: the final weight is the layer's total, of which
+  // the extra materials' percentages are parts.
+  auto weights = [&](int at, double total, std::size_t first, std::size_t last) {
+    double other = 0;
+    for (std::size_t m = first; m < last; ++m) other += edit.aux_amounts[m] * total / 100.0;
+    x.totals[at] = total;
+    x.totals[at + 1] = other;
+    x.totals[at + 2] = total;
+    x.colour_totals[at == 3 ? 1 : 0] = total - other;
+  };
+  if (code == 0) {
+    weights(0, edit.base_total, 0, kEditAuxMaterials);
+  } else {
+    weights(3, edit.base_total, 0, 5);
+    weights(0, edit.top_total, 5, kEditAuxMaterials);
+  }
+  return true;
+}
+
+void TakeAuxExchange(EntryEditBuffer& edit, const core::ReinputExchangeRecord& x) {
+  for (std::size_t m = 0; m < kEditAuxMaterials; ++m) {
+    edit.aux_ids[m] = static_cast<std::int16_t>(x.additive_ids[m]);
+    edit.aux_amounts[m] = x.additive_amounts[m];
+  }
+}
+
 int StepGeometryWindow(int position, int code, int thumb, int geometry_count, int shown) {
   const int p = ui::ScrollTarget(code, thumb, position, 2, geometry_count - 1).value_or(position);
   return std::clamp(p, 0, std::max(0, geometry_count - shown));

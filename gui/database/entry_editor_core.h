@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/data/state/reinput_exchange.h"
 #include "core/data/work_tables.h"
 #include "database/store/db_records.h"
 #include "platform/gfx/image.h"
@@ -123,6 +124,15 @@ int RowPickKind(const EntryEditBuffer& edit, int row);
 // Row deletion (after "Are you Sure?" Yes) and Data Clear.
 void DeleteFormulaRow(EntryEditBuffer& edit, int row);
 void ClearFormula(EntryEditBuffer& edit);
+
+// The extra materials of a layer (0 base, 1 top) through the other-materials dialog: its layer
+// code (-1: the layout has no such layer), the exchange filled from the working copy (false
+// when there is no such layer), and the edited numbers and amounts taken back. The layers'
+// remainders stay: the dialog gives none back.
+int AuxLayerCode(EditLayout layout, int layer);
+bool FillAuxExchange(const EntryEditBuffer& edit, int layer, core::ReinputExchangeRecord& x,
+                     core::ReinputAuxArgsRecord& args);
+void TakeAuxExchange(EntryEditBuffer& edit, const core::ReinputExchangeRecord& x);
 
 // The row amount shown in the current mode, and setting it.
 double RowAmount(const EntryEditBuffer& edit, int row);

@@ -7,16 +7,20 @@
 #include "core/colour/geometry_angles.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/colorant_tables.h"
 #include "engine/recipe/histogram_profiles.h"
 #include "gui/common/script_font.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/graphs/image_band_bars.h"
 #include "gui/graphs/ring_target.h"
+#include "gui/panels/formula_list_panel.h"
+#include "instruments/model_traits.h"
 #include "platform/text/text.h"
 
 namespace gui::db {
 
 namespace gfx = platform::gfx;
+namespace text = platform::text;
 using gfx::RGB;
 using platform::text::Format;
 
@@ -219,6 +223,115 @@ void PaintEntryDifferenceView(gfx::Canvas& dc, gfx::Size client, const EntryEdit
     dc.TextOut(610, 412 - 28 * (3 * i + 1), Format("        a* %6.2f %6.2f %6.2f      ", t[1], v[1], d[g][1]));
     dc.TextOut(610, 412 - 28 * (3 * i + 2), Format("        b* %6.2f %6.2f %6.2f      ", t[2], v[2], d[g][2]));
   }
+}
+
+namespace {
+
+struct FormulaRow {
+  int id = -1;
+  int cls = 0;
+  double percent = 0;
+  int layer = 0;  // 0 base, 1 top, -1 neither (a slot with another layer code)
+  gfx::Color colour = gfx::RGB(150, 150, 150);
+};
+
+constexpr gfx::Color kClassColours[4] = {gfx::RGB(210, 210, 90), gfx::RGB(180, 130, 180), gfx::RGB(130, 180, 180),
+                                         gfx::RGB(150, 150, 150)};
+// Flop control that sits apart from its group: the three-coat base's first, the candy top's
+// third, and every flop-control slot.
+constexpr gfx::Color kLoneFlop = gfx::RGB(210, 210, 190);
+
+FormulaRow RowOf(const EntryEditBuffer& edit, EditLayout layout, int row) {
+  FormulaRow f;
+  const auto r = static_cast<std::size_t>(row);
+  if (layout == EditLayout::kSlot || layout == EditLayout::kUnknown) {
+    f.id = edit.slot_ids[r];
+    f.cls = std::clamp<int>(edit.slot_class[r], 0, 3);
+    f.percent = edit.slot_percent[r];
+    f.layer = RowLayer(EditLayout::kSlot, row, edit.slot_layer[r]);
+    f.colour = f.id == -1 ? gfx::RGB(150, 150, 150) : f.cls == 3 ? kLoneFlop : kClassColours[f.cls];
+    return f;
+  }
+  const RowColorant c = GroupedRow(layout, row);
+  const auto g = static_cast<std::size_t>(kGroupedFirst[c.cls] + c.rank);
+  f.id = edit.grouped_ids[g];
+  f.cls = c.cls;
+  f.percent = edit.grouped_percent[g];
+  f.layer = RowLayer(layout, row, 0);
+  f.colour = kClassColours[c.cls];
+  if ((layout == EditLayout::kThreeCoat && row == 4) || (layout == EditLayout::kCandy && row == 14))
+    f.colour = kLoneFlop;
+  return f;
+}
+
+bool KnownColorant(int id) { return id >= 0 && id < core::kColorantSlots; }
+
+}  // namespace
+
+FormulationLabels PaintEntryFormulation(gfx::Canvas& rows, gfx::Size rows_size, gfx::Canvas& base, gfx::Size base_size,
+                                        gfx::Canvas& top, gfx::Size top_size, const EntryEditBuffer& edit) {
+  const EditLayout layout = LayoutOfCoatCode(edit.coat_code);
+  const bool one_layer = layout == EditLayout::kTwoCoat || layout == EditLayout::kSolid;
+  const bool slots = layout == EditLayout::kSlot || layout == EditLayout::kUnknown;
+  const float h = static_cast<float>(rows_size.cy) / (one_layer ? 15.6f : 15.7f);
+  const gfx::Font font = ScriptFont(14);
+  rows.SelectFont(font);
+  rows.FillSolidRect(gfx::Rect{0, 0, rows_size.cx, rows_size.cy}, gfx::RGB(0, 0, 0));
+  rows.SetBkColor(gfx::RGB(0, 0, 0));
+  const double batch[2] = {edit.base_total, edit.top_total};
+  double sum_p[2] = {0, 0}, sum_q[2] = {0, 0};
+  auto separator = [&](double y_rows, int width, int style, gfx::Color colour, int right) {
+    rows.SelectPen(gfx::Pen{style, width, colour});
+    const int y = static_cast<int>(y_rows * h) - 4;
+    rows.MoveTo(3, y);
+    rows.LineTo(right, y);
+  };
+  FormulaRow shown[kEditRows];
+  for (int r = 0; r < kEditRows; ++r) {
+    const FormulaRow f = RowOf(edit, layout, r);
+    shown[r] = f;
+    if (slots && r > 0 && f.id != -1 &&
+        edit.slot_layer[static_cast<std::size_t>(r)] != edit.slot_layer[static_cast<std::size_t>(r - 1)])
+      separator(r + 0.4, 1, gfx::PS_SOLID, gfx::RGB(220, 220, 220), rows_size.cx);
+    // Rows of no layer are weighed for the top batch and counted nowhere.
+    const double b = batch[one_layer ? 0 : f.layer == 0 ? 0 : 1];
+    const double q = f.percent * b / 100.0;
+    std::string line = ": ------------------------------    0.000%     0.000";
+    if (f.id != -1) {
+      const std::string name =
+          KnownColorant(f.id) ? text::FromField(std::span<const char>(core::ColorantName[f.cls][f.id], 64)) : "";
+      line = text::Format(": %30s  %7.3f%%  %8.3f", name.c_str(), f.percent, q);
+      if (f.layer >= 0) sum_p[f.layer] += f.percent, sum_q[f.layer] += q;
+    }
+    rows.SetTextColor(f.colour);
+    rows.TextOut(32, static_cast<int>((r + 0.5f) * h), line);
+    if (layout == EditLayout::kThreeCoat && r == 3) separator(4.5, 1, gfx::PS_DOT, gfx::RGB(150, 150, 150), 433);
+    if (layout == EditLayout::kThreeCoat && r == 4) separator(5.5, 2, gfx::PS_SOLID, gfx::RGB(220, 220, 220), 433);
+  }
+  if (layout == EditLayout::kCandy) separator(12.5, 1, gfx::PS_SOLID, gfx::RGB(220, 220, 220), 433);
+  const int first = instruments::FirstStandardGeometry(core::CurrentInstrumentModel);
+  const panels::FormulaStripStyle swatch{h, 4, 30, first, 5, gfx::RGB(0, 0, 0), 10};
+  for (int r = 0; r < kEditRows; ++r)
+    if (KnownColorant(shown[r].id))
+      panels::PaintFormulaStrip(rows, &panels::FormulaStripSet(shown[r].cls, shown[r].id, false), r, swatch);
+
+  auto totals = [&](gfx::Canvas& dc, gfx::Size size, int layer) {
+    dc.SelectFont(font);
+    dc.FillSolidRect(gfx::Rect{0, 0, size.cx, size.cy}, gfx::RGB(0, 0, 0));
+    dc.SetBkColor(gfx::RGB(0, 0, 0));
+    dc.SetTextColor(gfx::RGB(50, 230, 50));
+    const double other = (100.0 - sum_p[layer]) * batch[layer] / 100.0;
+    dc.TextOut(32, static_cast<int>(0.4f * h),
+               text::Format("Other %7.3f               Total %7.3f%%  %8.3f          %8.3f", other, sum_p[layer],
+                            sum_q[layer], edit.amount_mode == 1 ? sum_q[layer] : sum_p[layer]));
+  };
+  totals(base, base_size, 0);
+  if (one_layer) {
+    top.FillSolidRect(gfx::Rect{0, 0, top_size.cx, top_size.cy}, gfx::RGB(235, 235, 235));
+    return {"Base", ""};
+  }
+  totals(top, top_size, 1);
+  return {"Base", "Top"};
 }
 
 }  // namespace gui::db

@@ -16,6 +16,18 @@ void PaintEntrySpectralView(platform::gfx::Canvas& dc, platform::gfx::Size clien
 void PaintEntryDifferenceView(platform::gfx::Canvas& dc, platform::gfx::Size client, const EntryEditBuffer& edit,
                               int angle_offset);
 
+// The formulation rows (name, percent and quantity of each of the fifteen rows, with a colour
+// swatch) and the totals line of each layer panel; `top` is filled light grey without text for
+// the one-layer layouts. Answers the two layer labels.
+struct FormulationLabels {
+  const char* base;
+  const char* top;
+};
+FormulationLabels PaintEntryFormulation(platform::gfx::Canvas& rows, platform::gfx::Size rows_size,
+                                        platform::gfx::Canvas& base, platform::gfx::Size base_size,
+                                        platform::gfx::Canvas& top, platform::gfx::Size top_size,
+                                        const EntryEditBuffer& edit);
+
 // The spectral graph's full scale (percent) for a largest reflectance m.
 double EntrySpectralScale(double m);
 

@@ -11,9 +11,11 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/candidate_targets.h"
 #include "core/data/state/database_set.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/work_tables.h"
 #include "database/store/db_records.h"
 #include "database/store/search_types.h"
+#include "database/store/trial_fields.h"
 
 namespace gui::db {
 
@@ -38,8 +40,12 @@ int LoadHitsAsCandidates(int count, const core::ColourTriple (&target_lab)[10], 
   int loaded = 0;
   for (int i = 0; i < count; ++i) {
     database::CopyHitRow(DBHitTable, loaded, DBHitTable, i);
-    if (calc::WriteHitCandidate(loaded, loaded, target_lab) == -2) continue;
     core::OutputRecord& o = core::OutputTable[loaded];
+    const std::int16_t coat_type = database::OutputCoatType(o);
+    const int coat_code = calc::WriteHitCandidate(loaded, loaded, target_lab);
+    if (coat_code == -2) continue;
+    // A step stored with none of the known coat codes names no paint structure.
+    database::OutputCoatType(o) = static_cast<std::int16_t>(core::StepCoatType(coat_code, coat_type));
     const int set = DBHitTable.set_code[loaded];
     o.OutputMark2 = DBHitTable.entry[loaded];
     o.OutputMark3 = DBHitTable.step[loaded];

@@ -16,7 +16,8 @@ inline constexpr int kSourceOutputs = 5;
 // hits) and of the measured-data lists (2 the measure-data set, 3 the measure-and-formulation
 // file): the first with the current work's target as its last entry, the second against it.
 int RunColourCoordinate3d(int source = kSourceDatabaseHits);
-int RunColourDifference3d(int source = kSourceDatabaseHits);
+// `marked`: the source item framed as the opener's choice (the candidate list's), -1 none.
+int RunColourDifference3d(int source = kSourceDatabaseHits, int marked = -1);
 int RunDataConvert();
 // The measured-data browser's edit of a record it put into the buffers and view files.
 int RunMeasuredRecordEditor();

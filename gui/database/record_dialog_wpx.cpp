@@ -9,6 +9,7 @@
 #include "core/data/records/history_files.h"
 #include "core/data/records/output_files.h"
 #include "core/data/records/record_buffers.h"
+#include "core/data/records/sample_images.h"
 #include "core/data/records/target_files.h"
 #include "core/data/records/tolerance_record.h"
 #include "core/data/settings_block.h"
@@ -37,6 +38,7 @@
 #include "gui/simulation/open.h"
 #include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
+#include "platform/gfx/image.h"
 #include "platform/text/text.h"
 
 namespace gui::db {
@@ -109,6 +111,20 @@ std::string CodeText(const char* codes, int k) {
 
 // The leading decimal integer of a text (leading blanks and one sign allowed), 0 for none.
 long LeadingNumber(const std::string& s) { return std::strtol(s.c_str(), nullptr, 10); }
+
+// The stored views 1 and 3 of hit `hit`'s step become candidate `hit`'s images of the
+// current work; a view that does not load is skipped.
+void CopyPrivateHitImages(int hit) {
+  core::DBSetSelector = DBHitTable.set_code[hit];
+  for (const int view : {1, 3}) {
+    const std::string from =
+        core::BuildSampleImagePath(core::kImageSourceDatabase, 1, DBHitTable.entry[hit], DBHitTable.step[hit], 0, view);
+    const std::string to = core::BuildSampleImagePath(core::kImageSourceWork, 1, Work(), hit, 0, view);
+    if (from.empty() || to.empty()) continue;
+    gfx::Image image;
+    if (image.Load(platform::fs::HostPath(from))) image.Save(platform::fs::HostPath(to));
+  }
+}
 
 }  // namespace
 
@@ -354,9 +370,12 @@ void CDBctlDialogWpxD::OnSearch() {
   CandidateLoad how;
   how.private_against_own_target = how.private_target_texture = database::UserDbEditMode == 1;
   how.private_whole_text3 = true;
-  how.copy_images =
-      instruments::TraitsOf(core::CurrentInstrumentModel).images == instruments::InstrumentImages::kImageStores;
   const int loaded = LoadHitsAsCandidates(count, lab, how);
+  // Only private-set entries bring their stored sample images (the "_M" and "_S45" views);
+  // the general set's candidates keep none.
+  if (instruments::TraitsOf(core::CurrentInstrumentModel).images == instruments::InstrumentImages::kImageStores)
+    for (int i = 0; i < loaded; ++i)
+      if (DBHitTable.set_code[i] == database::kPrivateSet) CopyPrivateHitImages(i);
   // The kind word and the shared-set text of each loaded candidate.
   for (int i = 0; i < loaded; ++i) {
     core::DBSetSelector = DBHitTable.set_code[i];
@@ -482,7 +501,7 @@ void CDBctlDialogWpxD::OnSave() {
     std::copy(std::begin(w.TextureValues), std::end(w.TextureValues), c.targetTexture);
     std::copy(std::begin(trial.TextureValues), std::end(trial.TextureValues), c.stepTexture);
     const int coat = shown.OutputMark1;
-    if (coat >= 0 && coat <= 8) {
+    if (core::IsGroupedCoatType(coat)) {
       std::int32_t* ids[4] = {record.absorptionIds, record.metallicIds, record.pearlIds, record.flopIds};
       float* amounts[4] = {record.absorptionAmounts, record.metallicAmounts, record.pearlAmounts, record.flopAmounts};
       constexpr int kFirst[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
@@ -522,6 +541,8 @@ void CDBctlDialogWpxD::OnSave() {
     if (database::AccessDatabaseRecord(database::kDbWrite, database::kPartAll, entry, step) != 0) return;
   } else {
     platform::text::CopyToField(std::to_string(kind_word), h3.item16[0]);
+    // Nothing of the work belongs here: an earlier search's text must not be registered.
+    std::memset(h3.item64[0], 0, sizeof h3.item64[0]);
     if (database::ManageDatabaseEntry(1, 0, Work()) == -1) {
       Say("Warning!! Data Base Registrate not Completed.", "何らかの障害で登録ができませんでした.");
       return;

@@ -402,7 +402,7 @@ void DrawLabScatter(gfx::Canvas& dc, gfx::Size size) {
   }
   core::ScatterPlot.drawn = drawn;
   dc.SelectFont(title);
-  dc.SetTextColor(kText[bg]);
+  dc.SetTextColor(scatter::kTitle[bg]);
   dc.TextOut(950, 15, "L*-a*-b* Graph");
   dc.SelectFont(small);
   dc.SetTextColor(kStats[bg]);
@@ -437,6 +437,21 @@ ScatterLoadResult LoadScatterDifferences() {
   core::ScatterDifferences.assign(kScatterCapacity, core::ScatterDifference{});
   if (result.refusal) return result;
   const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+  float* ref = core::ScatterReference.texture;
+  if (ref[core::kTextureSg15] == 0 && ref[core::kTextureSa15] == 0 && ref[core::kTextureSi15] == 0 &&
+      core::ScatterEntryCount > 0) {
+    // A target without texture values: the texture graphs centre on the middle of the points.
+    const int kinds[4] = {core::kTextureSg15, core::kTextureSi15, core::kTextureSa15, core::kTextureG};
+    for (int k = 0; k < 4; ++k) {
+      float lo = core::ScatterPoints[0].b.texture[k], hi = lo;
+      for (int e = 1; e < core::ScatterEntryCount; ++e) {
+        const float v = core::ScatterPoints[static_cast<std::size_t>(e)].b.texture[k];
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+      }
+      ref[kinds[k]] = (lo + hi) / 2;
+    }
+  }
   for (int e = 0; e < core::ScatterEntryCount; ++e) {
     const core::ScatterPoint& p = core::ScatterPoints[static_cast<std::size_t>(e)];
     core::ScatterDifference& d = core::ScatterDifferences[static_cast<std::size_t>(e)];
@@ -632,6 +647,8 @@ void DrawDifferenceScatter(gfx::Canvas& dc, gfx::Size size) {
                  text::Format("%d", core::ScatterEntrySource[i] + 1));
     }
     if (e == core::ScatterSelectedEntry) frame(gfx::RGB(0, 255, 255));
+    if (core::ScatterMarkedEntry >= 0 && core::ScatterEntrySource[i] == core::ScatterMarkedEntry)
+      frame(gfx::RGB(255, 100, 100));
   }
 }
 

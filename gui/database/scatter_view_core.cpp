@@ -74,6 +74,12 @@ int VisibleWidth(int zoom_choice) {
   return kWidths[static_cast<std::size_t>(std::clamp(zoom_choice, 0, 9))];
 }
 
+OffsetBarRange CoordinateOffsetBar(int axis, int zoom_choice, bool lab_graph) {
+  static constexpr std::array<int, 10> kWideWidths = {1000, 800, 667, 500, 400, 333, 250, 200, 167, 125};
+  if (axis == 0 && !lab_graph) return {1000, kWideWidths[static_cast<std::size_t>(std::clamp(zoom_choice, 0, 9))]};
+  return {2000, VisibleWidth(zoom_choice)};
+}
+
 int OffsetLimit(View3DWindow window, int axis) {
   if (window == View3DWindow::kCoordinate) return 1500;
   if (window == View3DWindow::kTolerance) return 0;

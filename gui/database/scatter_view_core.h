@@ -59,6 +59,15 @@ inline constexpr int kBarListTop = 2668;
 
 // The visible width of a magnification choice 0..9 (out-of-range choices are clamped).
 int VisibleWidth(int zoom_choice);
+// The coordinate view's offset bar of an axis (0 x, 1 y, 2 z) at a magnification choice:
+// its range and, as its page, the share of the axis the choice shows. The x bar of the
+// graphs other than L*-a*-b* spans 0..1000 with the widths of their X:1.00..8.00 scales;
+// L*-a*-b*'s x bar and every y and z bar span 0..2000 with those of the 0.50..5.00 scales.
+struct OffsetBarRange {
+  int max = 0, page = 0;
+};
+OffsetBarRange CoordinateOffsetBar(int axis, int zoom_choice, bool lab_graph);
+
 // The largest offset of an axis (0 x, 1 y, 2 z) in a window.
 int OffsetLimit(View3DWindow window, int axis);
 

@@ -36,7 +36,9 @@ bool View3DMixin::Scroll(int code, int pos, ui::ScrollBar bar) {
   const ViewBarStep step = StepViewBar(window_, id, code, bar.GetScrollPos(), pos);
   if (!step.handled) return false;
   bar.SetScrollPos(step.position, true);
-  ApplyViewBar(window_, id, step.position);
+  // An offset goes no further than its bar, whose page keeps the axis's end in view.
+  const bool offset = id == kBarOffsetX || id == kBarOffsetY || id == kBarOffsetZ;
+  ApplyViewBar(window_, id, offset ? bar.GetScrollPos() : step.position);
   if (step.redraw) Redraw();
   return true;
 }

@@ -121,6 +121,36 @@ TEST_F(DatabaseListTest, FullListPagesSortsMarksAndShows) {
   EXPECT_EQ(Shown(), (std::vector<std::string>{"This function need Target Color Measurement."}));
 }
 
+// After the check window the full list starts again as it opened, with orders built for the
+// hits the check left (here the same entries in reverse).
+TEST_F(DatabaseListTest, DataCheckStartsTheFullListAgain) {
+  CDBDisp list;
+  testkit::RunModal(list, [&](testkit::Driver& d) {
+    d.Click(kSortButtons[4]);
+    ASSERT_EQ(ShownEntries(), (std::vector<int>{1, 2, 0, 3, 4}));
+    d.Click(kRowButton + 3);
+    d.Click(kGraph);
+    d.Click(kAmountToggle);
+    d.Scroll(kListBar, ui::SB_PAGEDOWN);
+    testkit::OnNextModal([](testkit::Driver& check) {
+      for (int i = 0; i < 10; ++i) DBHitTable.entry[i] = 9 - i;
+      check.Click(ui::IDCANCEL);
+    });
+    d.Click(kDataCheck);
+    EXPECT_EQ(database::ListSortState, 0);
+    EXPECT_EQ(d.dialog().GetWindowText(), "Data Base");
+    EXPECT_EQ(database::ListPagePosition, 0);
+    EXPECT_EQ(database::ListCurrentPosition, 0);
+    EXPECT_EQ(database::ListPanelMode, 0);
+    EXPECT_EQ(database::ListAmountMode, 0);
+    EXPECT_EQ(d.Get<ui::ScrollBar>(kListBar).GetScrollPos(), 0);
+    EXPECT_EQ(ShownEntries(), (std::vector<int>{9, 8, 7, 6, 5}));
+    d.Click(kSortButtons[4]);
+    EXPECT_EQ(ShownEntries(), (std::vector<int>{1, 2, 0, 3, 4}));
+    d.Click(kReturn);
+  });
+}
+
 TEST_F(DatabaseListTest, DeleteAllSelectedFromTheWindow) {
   CDBDisp list;
   prompter_->QueueAnswer(platform::prompt::IDYES);

@@ -152,6 +152,31 @@ TEST_F(DatabaseWindowTest, UnreadableHitsAreDroppedFromTheCandidates) {
   EXPECT_STREQ(core::OutputTable[2].HeaderText1, "");  // no stale candidate behind them
 }
 
+TEST_F(DatabaseWindowTest, CandidatesTakeTheirCoatTypeOnlyFromAKnownCoatCode) {
+  Register(0, "ONE", Sample(0.2, 0.5, 12));
+  Register(0, "TWO", Sample(0.2, 0.5, 13));
+  const int codes[2] = {7, 2};
+  core::DBSetSelector = 0;
+  for (int e = 0; e < 2; ++e) {
+    ASSERT_EQ(database::AccessDatabaseRecord(database::kDbRead, database::kPartAll, e, 0), 0);
+    database::DBStepRecord step;
+    database::UnpackStepRecord(core::DBStepRecordBuffer, step);
+    step.coatCode = static_cast<std::int16_t>(codes[e]);
+    database::PackStepRecord(step, core::DBStepRecordBuffer);
+    ASSERT_EQ(database::AccessDatabaseRecord(database::kDbWrite, database::kPartStep, e, 0), 0);
+  }
+  database::ClearHitTable();
+  for (int i = 0; i < 2; ++i) DBHitTable.entry[i] = i, DBHitTable.step[i] = 0, DBHitTable.set_code[i] = 0;
+  DBHitTable.count = 2;
+  core::ColourTriple lab[10];
+  CurrentTargetLab(lab);
+  core::ClearOutputData(0);
+  const std::int16_t cleared = database::OutputCoatType(core::OutputTable[0]);
+  ASSERT_EQ(LoadHitsAsCandidates(2, lab), 2);
+  EXPECT_EQ(database::OutputCoatType(core::OutputTable[0]), cleared);  // code 7
+  EXPECT_EQ(database::OutputCoatType(core::OutputTable[1]), 4);        // three-coat
+}
+
 // --- the standard window
 
 class StandardWindowTest : public DatabaseWindowTest {
@@ -1210,6 +1235,48 @@ TEST_F(WeighingDialogTest, EditModeCandidatesKeepTheirEntrysTargetAndTexture) {
   const core::ColourTriple own = database::testing::StoredLab(own_target[2]);
   const core::ColourTriple lab = database::testing::StoredLab(trial[2]);
   for (int c = 0; c < 3; ++c) EXPECT_NEAR(seen_colour[c], lab[c] - own[c], 1e-6);
+}
+
+TEST_F(WeighingDialogTest, OnlyPrivateCandidatesBringTheirStoredImages) {
+  Register(1, "AB1", Sample(0.2, 0.5, 15));
+  Register(0, "AB4", Sample(0.2, 0.5, 15.1));
+  core::CurrentInstrumentModel = 41;
+  const auto stored = [](int set, int view) {
+    core::DBSetSelector = static_cast<std::int16_t>(set);
+    return core::BuildSampleImagePath(core::kImageSourceDatabase, 1, 0, 0, 0, view);
+  };
+  for (const int set : {0, 1})
+    for (const int view : {0, 1, 3}) {
+      const std::string path = stored(set, view);
+      std::filesystem::create_directories(Host(path).parent_path());
+      ASSERT_TRUE(gfx::Image::Create(2, 2).Save(Host(path)));
+    }
+  std::filesystem::create_directories(
+      Host(core::BuildSampleImagePath(core::kImageSourceWork, 1, 0, 0, 0, 0)).parent_path());
+  MakeWork(0, Sample(0.2, 0.5, 15));  // measured: both sets are searched
+  core::ClearHistoryData(0);
+  core::CurrentHistoryStep = -1;
+  std::vector<Hit> hits;
+  answers_.Answer(candidates::kCandidateWeighingDialogId, [&] {
+    hits = Hits();
+    return static_cast<int>(ui::IDCANCEL);
+  });
+  testkit::Prompts prompts;
+  CDBctlDialogWpxD dlg;
+  testkit::RunModal(dlg, [](testkit::Driver& d) {
+    d.LeftClickAt({600, 670});  // Search
+    d.LeftClickAt({900, 660});  // Cansel
+  });
+  ASSERT_EQ(hits.size(), 2u);
+  for (int row = 0; row < 2; ++row) {
+    SCOPED_TRACE(row);
+    ASSERT_EQ(hits[static_cast<std::size_t>(row)].step, 0);
+    const bool private_hit = hits[static_cast<std::size_t>(row)].set == 1;
+    for (const int view : {0, 1, 3}) {
+      const std::string copy = core::BuildSampleImagePath(core::kImageSourceWork, 1, 0, row, 0, view);
+      EXPECT_EQ(std::filesystem::exists(Host(copy)), private_hit && view != 0) << view;
+    }
+  }
 }
 
 TEST_F(WeighingDialogTest, SaveRegistersANewEntryWithTheCodes) {

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "core/colour/screen_colours.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/detail_conditions.h"
 #include "core/data/state/graph_view_state.h"
@@ -13,6 +14,8 @@
 #include "database/store/tests/db_test_support.h"
 #include "gui/database/detail_condition_dialog.h"
 #include "gui/graphs/tests/picture_digest.h"
+#include "platform/gfx/canvas.h"
+#include "platform/gfx/image.h"
 #include "platform/testkit/driver.h"
 
 namespace gui::db {
@@ -136,6 +139,88 @@ TEST_F(DetailConditionTest, ComponentListMarksNamedColorantsPerCategory) {
     d.Click(ui::IDCANCEL);
   });
   std::memset(database::DBSearchColorantFlags, 0, sizeof database::DBSearchColorantFlags);
+}
+
+// Display colours under D65 on a known wavelength grid and working space with 31 bands,
+// whatever an earlier test left; the working geometry and the rest come back afterwards.
+struct DisplaySettings {
+  core::SettingsRecord settings = core::SettingsBlock;
+  int bands = core::MeasureConditions.BandCount;
+  DisplaySettings() {
+    const auto geometry = core::SettingsBlock.WorkingGeometry;
+    core::SettingsBlock = core::SettingsRecord{};
+    core::SettingsBlock.WorkingGeometry = geometry;
+    core::SettingsBlock.IlluminantIndexSetting = -1;
+    core::SettingsBlock.ObserverSetting = core::kObserver10;
+    core::SettingsBlock.WavelengthRange[0] = 400;
+    core::SettingsBlock.WavelengthRange[1] = 700;
+    core::SettingsBlock.WavelengthRange[2] = 10;
+    core::SettingsBlock.RgbWorkingSpaceSetting = 14;
+    core::MeasureConditions.BandCount = 31;
+  }
+  ~DisplaySettings() {
+    core::SettingsBlock = settings;
+    core::MeasureConditions.BandCount = bands;
+  }
+};
+
+TEST_F(DetailConditionTest, TargetPanelShowsTheTargetsFlakeImage) {
+  const DisplaySettings display;  // it also brings the working geometry back
+  // Light at -45 degrees, viewed at 15 to 110 degrees from the gloss, and no other geometry
+  // an earlier test's instrument left.
+  core::SettingsBlock.WorkingGeometry = decltype(core::SettingsBlock.WorkingGeometry){};
+  constexpr float kAspecular[5] = {15, 25, 45, 75, 110};
+  for (int g = 0; g < 5; ++g) {
+    core::SettingsBlock.WorkingGeometry.IncidenceTheta[g] = -45.0f;
+    core::SettingsBlock.WorkingGeometry.DetectionTheta[g] = 45.0f - kAspecular[g];
+  }
+  CDBctlDialogSub dialog;
+  testkit::RunModal(dialog, [](testkit::Driver& d) {
+    const platform::gfx::Rect c = d.Control(kTargetPanel).GetClientRect();
+    const int w = c.right - c.left, h = c.bottom - c.top;
+    // Within the image's span (0.03 to about 0.36 of the width, 0.1 to 0.9 of the height),
+    // clear of the L*a*b* texts at x 160.
+    const platform::gfx::Color flake = d.Pixel(kTargetPanel, static_cast<int>(w * 0.2), h / 2);
+    EXPECT_NE(flake, platform::gfx::RGB(0, 0, 0));
+    EXPECT_EQ(d.Pixel(kTargetPanel, static_cast<int>(w * 0.2), h - 3), platform::gfx::RGB(0, 0, 0));
+    EXPECT_TRUE(d.Screenshot("detail_condition_target.png"));
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+TEST(DetailConditionList, RowStripRunsFrom110DegreesOverTheUpperSixtyOfSixtyFive) {
+  std::memset(core::ColorantName, 0, sizeof core::ColorantName);
+  const DisplaySettings display;
+  struct Restore {
+    ~Restore() { core::ClLevelSpectraW[0][0] = {}, core::ClStepSpectraW[0][2] = {}; }
+  } restore;
+  core::CurrentInstrumentModel = 0;
+  core::DetailMaterialClass = 0, core::DetailListTop = 0;
+  auto& level = core::ClLevelSpectraW[0][0];
+  auto& step = core::ClStepSpectraW[0][2];
+  for (std::size_t g = 0; g < 10; ++g) level[g].fill(0.1 + 0.08 * static_cast<double>(g)), step[g].fill(0.9);
+  level[0][20] = 0;  // an empty band of the first level comes from the series' third step
+  core::Spectrum31 c0 = level[0];
+  c0[20] = 0.9;
+  int want0[3], want1[3], want4[3];
+  core::SpectrumToDisplayRGB(c0.data(), want0);
+  core::SpectrumToDisplayRGB(level[1].data(), want1);
+  core::SpectrumToDisplayRGB(level[4].data(), want4);
+  const auto rgb = [](const int(&c)[3]) { return platform::gfx::RGB(c[0], c[1], c[2]); };
+  ASSERT_NE(rgb(want4), platform::gfx::RGB(0, 0, 0));
+  ASSERT_NE(rgb(want4), rgb(want1));
+
+  auto image = platform::gfx::Image::Create(300, 1210);  // rows of 100 pixels
+  {
+    platform::gfx::Canvas dc(image);
+    DrawColorantList(dc, {300, 1210});
+  }
+  EXPECT_EQ(image.GetPixel(245, 0), rgb(want4));                    // band 0: 110 degrees
+  EXPECT_EQ(image.GetPixel(245, 46), rgb(want1));                   // band 30: 25 degrees
+  EXPECT_EQ(image.GetPixel(245, 61), rgb(want0));                   // band 40: 15 degrees
+  EXPECT_NE(image.GetPixel(245, 90), platform::gfx::RGB(0, 0, 0));  // band 58 of 60
+  EXPECT_EQ(image.GetPixel(245, 95), platform::gfx::RGB(0, 0, 0));  // below the strip
+  EXPECT_EQ(image.GetPixel(265, 10), platform::gfx::RGB(0, 0, 0));  // right of it
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/data/edition.h"
+#include "core/data/state/compact_simulation_tables.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "gui/database/detail_painters.h"
@@ -204,6 +206,47 @@ TEST_F(DetailInfoTest, TheWindowShowsItsOwnItemWhateverItsSource) {
   EXPECT_TRUE(d.Screenshot("detail_info_colour_graph.png"));
   d.Click(ui::IDCANCEL);
   EXPECT_EQ(info->ItemIndex(), -1);
+}
+
+// The tablet edition outside its tablet window uses the pop-up to pick an output; edition 10
+// shows no data buttons but keeps the standard Select OK.
+TEST_F(DetailInfoTest, TabletEditionsHideTheDataButtonsAndPickOutputs) {
+  struct Case {
+    int edition, tablet_mode, source;
+    bool hidden, picks_output;
+  };
+  const Case cases[] = {{8, 0, kSourceOutputs, true, true},
+                        {8, 0, kSourceHistory, true, false},
+                        {8, 1, kSourceOutputs, false, false},
+                        {10, 0, kSourceOutputs, true, false},
+                        {9, 0, kSourceOutputs, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edition * 100 + c.tablet_mode * 10 + c.source);
+    core::EditionCode = c.edition;
+    core::TabletSubMode = c.tablet_mode;
+    core::CurrentWork = 0;
+    core::CurrentOutput = 0;
+    core::CurrentHistoryStep = -1;
+    std::unique_ptr<CDetailInfo> info = OpenDetailInfo({.source = c.source, .index = 3});
+    ASSERT_NE(info, nullptr);
+    testkit::Driver d(*info);
+    for (int id : {detail_id::kCgOutput, detail_id::kShader, detail_id::kDataExport, detail_id::kDataEdit})
+      EXPECT_EQ(d.Visible(id), !c.hidden) << id;
+    EXPECT_EQ(d.Enabled(ui::IDOK), c.picks_output);
+    info->OnSelectOk();
+    EXPECT_EQ(core::CurrentOutput, c.picks_output ? 3 : 0);
+    if (c.picks_output) {
+      // A current trial keeps the output as it is.
+      core::CurrentOutput = 0;
+      core::CurrentHistoryStep = 1;
+      info->OnSelectOk();
+      EXPECT_EQ(core::CurrentOutput, 0);
+    }
+    info->CloseDetail();
+  }
+  core::EditionCode = core::kDefaultEditionCode;
+  core::TabletSubMode = 0;
+  core::CurrentHistoryStep = -1;
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "core/data/settings_block.h"
+#include "core/data/tables/colorant_tables.h"
+#include "core/data/work_tables.h"
 #include "database/hit_list.h"
 #include "database/store/tests/db_entries.h"
 #include "gui/common/image_angle_bar.h"
@@ -18,6 +20,7 @@
 #include "gui/database/entry_edit_session.h"
 #include "gui/database/entry_editor_views.h"
 #include "gui/database/tests/entry_fixture.h"
+#include "platform/gfx/canvas.h"
 #include "platform/testkit/driver.h"
 
 namespace gui::db {
@@ -129,6 +132,45 @@ TEST(EntryEditorRules, APickChangesTheColorantOnlyAfterOk) {
   EXPECT_EQ(e.grouped_ids[13], 4);  // flop control 2
 }
 
+TEST(EntryEditorRules, ExtraMaterialsGoToTheDialogByLayer) {
+  struct Case {
+    int coat, layer, code;
+    int at;  // where the layer's weights lie in the exchange
+    double total;
+  };
+  // Base total 200, top total 50.
+  const Case cases[] = {{0, 0, 0, 0, 200}, {0, 1, -1, 0, 0}, {1, 1, -1, 0, 0},    {2, 0, 1, 3, 200}, {2, 1, 2, 0, 50},
+                        {3, 0, 3, 3, 200}, {3, 1, 4, 0, 50}, {104, 0, 5, 3, 200}, {205, 1, 6, 0, 50}};
+  for (const Case& c : cases) {
+    EntryEditBuffer e;
+    e.coat_code = static_cast<std::int16_t>(c.coat), e.amount_mode = 1, e.base_total = 200, e.top_total = 50;
+    e.aux_ids.fill(-1);
+    e.aux_ids[1] = 7, e.aux_amounts[1] = 10;  // a base material at 10 %
+    e.aux_ids[6] = 8, e.aux_amounts[6] = 4;   // a top one at 4 %
+    core::ReinputExchangeRecord x{};
+    core::ReinputAuxArgsRecord args{};
+    ASSERT_EQ(FillAuxExchange(e, c.layer, x, args), c.code >= 0) << c.coat << "/" << c.layer;
+    if (c.code < 0) continue;
+    EXPECT_EQ(args.layerCode, c.code) << c.coat;
+    EXPECT_EQ(args.inputMode, 1);
+    EXPECT_EQ(x.additive_ids[6], 8);
+    EXPECT_FLOAT_EQ(x.additive_amounts[1], 10.0f);
+    EXPECT_DOUBLE_EQ(x.totals[c.at + 2], c.total);
+    // The single layer carries both materials; in two layers each its own.
+    const double other = c.code == 0 ? 28 : c.layer == 0 ? 20 : 2;
+    EXPECT_DOUBLE_EQ(x.totals[c.at + 1], other) << c.coat;
+    EXPECT_DOUBLE_EQ(x.colour_totals[c.at == 3 ? 1 : 0], c.total - other) << c.coat;
+
+    e.base_remainder = 11, e.top_remainder = 22;
+    x.additive_ids[6] = 9, x.additive_amounts[6] = 6;
+    TakeAuxExchange(e, x);
+    EXPECT_EQ(e.aux_ids[6], 9);
+    EXPECT_DOUBLE_EQ(e.aux_amounts[6], 6);
+    EXPECT_DOUBLE_EQ(e.base_remainder, 11);
+    EXPECT_DOUBLE_EQ(e.top_remainder, 22);
+  }
+}
+
 TEST(EntryEditorRules, DeleteClearsOneRowOnly) {
   EntryEditBuffer e;
   e.coat_code = 3;
@@ -228,6 +270,48 @@ TEST_F(EntryEditorTest, AnotherReadWhileEditingDoesNotReachTheWrite) {
   EXPECT_EQ(std::string(other.header.headerText1), "P-101");
 }
 
+// The aux dialog's amount edits of rows 1 and 7.
+constexpr int kAuxRow1 = 1163, kAuxRow7 = 1170;
+
+TEST_F(EntryEditorTest, ExtraMaterialsAreEditedPerLayerAndStored) {
+  // A work correcting by appending must not turn the stored formula's amounts into additions.
+  auto& correction = core::WorkTable[core::CurrentWork].CorrectionType;
+  correction = 1;
+  struct Reset {
+    decltype(correction)& c;
+    ~Reset() { c = 0; }
+  } reset{correction};
+  testkit::OnNextModal([](testkit::Driver& d) {
+    d.Click(edit_id::kAuxTop);  // a two-coat entry has no top layer: no dialog
+    testkit::OnNextModal([](testkit::Driver& aux) {
+      EXPECT_TRUE(aux.Enabled(kAuxRow1));
+      aux.Type(kAuxRow7, "2.5");
+      aux.Leave(kAuxRow7);
+      aux.Click(ui::IDOK);
+    });
+    d.Click(edit_id::kAuxBase);
+    EXPECT_EQ(testkit::PendingModalScripts(), 0u);
+    d.Click(ui::IDOK);
+  });
+  EXPECT_TRUE(EditDatabaseHit(0, 0, 0));
+  EXPECT_FLOAT_EQ(Stored(0).comment.auxMaterialAmounts[6], 2.5f);
+
+  testkit::OnNextModal([](testkit::Driver& d) {
+    testkit::OnNextModal([](testkit::Driver& aux) {
+      EXPECT_FALSE(aux.Enabled(kAuxRow1));  // the slot form's top layer edits materials 6-10
+      aux.Type(kAuxRow7, "4");
+      aux.Leave(kAuxRow7);
+      aux.Click(ui::IDOK);
+    });
+    d.Click(edit_id::kAuxTop);
+    d.Click(ui::IDOK);
+  });
+  EXPECT_TRUE(EditDatabaseHit(0, 2, 0));
+  const auto slot = Stored(2);
+  EXPECT_FLOAT_EQ(slot.comment.auxMaterialAmounts[6], 4.0f);
+  EXPECT_FLOAT_EQ(slot.comment.auxMaterialAmounts[0], 0.0f);
+}
+
 TEST_F(EntryEditorTest, SlotStepIsStoredFromItsSlotFormWithItsFormula) {
   testkit::OnNextModal([](testkit::Driver& d) {
     EXPECT_TRUE(d.Enabled(edit_id::kSort));
@@ -253,6 +337,68 @@ namespace {
 TEST(EntryEditorViews, SpectralScaleSteps) {
   const std::pair<double, double> cases[] = {{50, 50}, {50.5, 80}, {0, 300}, {-2, 300}, {301, 300}, {5, 10}};
   for (const auto& [m, scale] : cases) EXPECT_EQ(EntrySpectralScale(m), scale) << m;
+}
+
+TEST(EntryEditorViews, FormulationRowsWeighEachLayerForItsBatch) {
+  namespace gfx = platform::gfx;
+  std::memset(core::ColorantName, 0, sizeof core::ColorantName);
+  std::strcpy(core::ColorantName[0][0], "RED");
+  std::strcpy(core::ColorantName[1][1], "SILVER");
+  struct Painted {
+    std::vector<std::string> rows, base, top;
+    FormulationLabels labels{};
+  };
+  const auto paint = [](const EntryEditBuffer& e) {
+    auto rows = gfx::Canvas::Recording({400, 234}), base = gfx::Canvas::Recording({530, 22}),
+         top = gfx::Canvas::Recording({530, 22});
+    Painted p;
+    p.labels = PaintEntryFormulation(*rows, {400, 234}, *base, {530, 22}, *top, {530, 22}, e);
+    p.rows = rows->Calls(), p.base = base->Calls(), p.top = top->Calls();
+    return p;
+  };
+  const auto has = [](const std::vector<std::string>& calls, const std::string& s) {
+    for (const auto& c : calls)
+      if (c.find(s) != std::string::npos) return true;
+    return false;
+  };
+  const std::string padded_red = std::string(27, ' ') + "RED";
+
+  EntryEditBuffer three;
+  three.coat_code = 2, three.base_total = 200, three.top_total = 50, three.amount_mode = 1;
+  three.grouped_ids.fill(-1);
+  three.grouped_ids[0] = 0, three.grouped_percent[0] = 10;                                // row 0, base
+  three.grouped_ids[kGroupedFirst[1]] = 1, three.grouped_percent[kGroupedFirst[1]] = 20;  // row 7, top
+  Painted p = paint(three);
+  EXPECT_TRUE(has(p.rows, ": " + padded_red + "   10.000%    20.000")) << "base weighed for 200";
+  EXPECT_TRUE(has(p.rows, std::string(24, ' ') + "SILVER   20.000%    10.000")) << "top weighed for 50";
+  EXPECT_TRUE(has(p.rows, ": ------------------------------    0.000%     0.000"));
+  // Quantity mode ends each totals line with the quantity sum.
+  EXPECT_TRUE(has(p.base, "Other 180.000               Total  10.000%    20.000            20.000"));
+  EXPECT_TRUE(has(p.top, "Other  40.000               Total  20.000%    10.000            10.000"));
+  EXPECT_STREQ(p.labels.top, "Top");
+
+  EntryEditBuffer two = three;
+  two.coat_code = 0, two.amount_mode = 0;  // one layer: everything weighed for the base batch
+  p = paint(two);
+  EXPECT_TRUE(has(p.rows, "SILVER   20.000%    40.000"));
+  EXPECT_TRUE(has(p.base, "Other 140.000               Total  30.000%    60.000            30.000"));
+  EXPECT_FALSE(has(p.top, "TextOut"));
+  EXPECT_STREQ(p.labels.top, "");
+
+  // Slots: a layer line goes above a used slot whose stored layer differs from the slot above
+  // it, empty or not.
+  EntryEditBuffer slots;
+  slots.coat_code = 104, slots.base_total = 100, slots.top_total = 100;
+  slots.slot_ids.fill(-1);
+  slots.slot_ids[0] = 0, slots.slot_layer[0] = 0;
+  slots.slot_ids[2] = 0, slots.slot_layer[2] = 1;
+  const int line_y = static_cast<int>(2.4 * (234 / 15.7f)) - 4;
+  const std::string line = "MoveTo(3," + std::to_string(line_y) + ")";
+  slots.slot_layer[1] = 0;
+  EXPECT_TRUE(has(paint(slots).rows, line));
+  slots.slot_layer[1] = 1;
+  EXPECT_FALSE(has(paint(slots).rows, line));
+  std::memset(core::ColorantName, 0, sizeof core::ColorantName);
 }
 
 }  // namespace

@@ -86,6 +86,20 @@ TEST_F(ScatterViewTest, OpensOnTheHitsAndRefusesMoreThanTheTableHolds) {
     EXPECT_EQ(core::ScatterOffsetZ, 1800);
     d.Scroll(kBarOffsetZ, ui::SB_PAGEDOWN);
     EXPECT_EQ(core::ScatterOffsetZ, 1500);
+    // The x bar scrolls only as far as the scale leaves the hue axis to show: not at all at
+    // "X:1.00", half the axis at "X:2.00"; L*-a*-b* has the wider bar.
+    d.Choose(scatter_id::kScaleX, 0);
+    d.Scroll(kBarOffsetX, ui::SB_BOTTOM);
+    EXPECT_LE(core::ScatterOffsetX, 1);
+    d.Choose(scatter_id::kScaleX, 3);  // "X:2.00", 180 degrees
+    d.Scroll(kBarOffsetX, ui::SB_BOTTOM);
+    EXPECT_EQ(core::ScatterOffsetX, 501);
+    EXPECT_EQ(d.Get<ui::ScrollBar>(kBarOffsetX).GetScrollPos(), 501);
+    d.Choose(scatter_id::kGraphTypeList, 9);
+    d.Scroll(kBarOffsetX, ui::SB_BOTTOM);
+    EXPECT_EQ(core::ScatterOffsetX, 1001) << "X:1.00 of L*-a*-b*";
+    d.Choose(scatter_id::kGraphTypeList, 0);
+    EXPECT_EQ(core::ScatterOffsetX, 0);
     // The wheel over the graph moves the perspective one step.
     const int p = view.SettingsPopup()->Positions().p;
     d.Wheel({50, 50}, 120);
@@ -153,10 +167,36 @@ TEST_F(ScatterViewTest, DataEditUnderTwoPopupsWritesOnlyItsEntry) {
   popups.Clear();
 }
 
+TEST_F(ScatterViewTest, TheTargetPointIsRefusedWhileMarkedAndShowsTheTargetOtherwise) {
+  core::ScatterTarget.number = 1;
+  core::ScatterTarget.spectra[0] = database::testing::Sample(0.3, 0.6, 9.0);
+  core::ScatterTarget.spectra[1] = database::testing::Sample(0.32, 0.6, 9.0);
+  core::PaletteMode = 1;
+  DBDisp2 view;
+  testkit::RunModal(view, [&](testkit::Driver& d) {
+    ASSERT_EQ(core::ScatterEntryCount, 4);
+    ASSERT_EQ(core::ScatterPlot.target_plot, 3);
+    d.LeftClickAt(ChipPoint(3));
+    EXPECT_EQ(prompter_->Texts().back(), "Selected Item is Target Color. No Information.");
+    EXPECT_EQ(view.Popups().size(), 0u);
+    d.Click(scatter_id::kTarget);  // unmarked, the target is an ordinary point
+    ASSERT_EQ(core::ScatterPlot.target_plot, -1);
+    d.LeftClickAt(ChipPoint(3));
+    ASSERT_EQ(view.Popups().size(), 1u);
+    const CDetailInfo* popup = view.Popups().Find(3);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->Item().target);
+    EXPECT_EQ(core::ScatterSelectedEntry, 3);
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 TEST_F(ScatterViewTest, NonDatabaseItemsOfferNoDataEdit) {
   DetailPopupList<CDetailInfo> popups;
   DetailItem target = *DatabaseHitItem(0);
   target.target = true;
+  core::ScatterTarget.number = 1;  // what the view's target entry shows
+  core::ScatterTarget.spectra[0] = core::ScatterTarget.spectra[1] = database::testing::Sample(0.3, 0.6, 9.0);
   ASSERT_TRUE(OpenDetailPopup(popups, target));
   testkit::Driver d(*popups.Find(0));
   EXPECT_FALSE(d.Enabled(detail_id::kDataEdit));
@@ -213,6 +253,54 @@ TEST_F(ScatterViewTest, DifferenceViewDrawsItsSettledGraphsAndPicksByChipBox) {
               core::ScatterPoints[1].b.texture[1] - core::ScatterReference.texture[core::kTextureSi15], 1e-6);
   EXPECT_NEAR(core::ScatterDifferences[0].colour[0][1],
               core::ScatterPoints[0].b.lab[0][1] - core::ScatterReference.colour[0][1], 1e-9);
+}
+
+// The difference view opens with its toggles off, frames its opener's choice in light red,
+// centres the texture graphs on the points when the target has no texture values, and refuses
+// an empty source.
+TEST_F(ScatterViewTest, DifferenceViewMarksTheChosenItemAndCentresOnTheTexturesItHas) {
+  const float sg[3] = {2, 4, 9}, g[3] = {1, 3, 5};
+  for (int i = 0; i < 3; ++i) {
+    database::testing::StepSpec s;
+    s.status = 1;
+    s.spectra = database::testing::Sample(0.1 + 0.05 * i, 0.6, 8.0 + i);
+    s.texture[0] = sg[i];
+    s.texture[9] = g[i];
+    database::testing::PutEntry(i, {"P", "C", "N" + std::to_string(i)}, {s});
+  }
+  for (std::size_t k = 0; k < 5; ++k)
+    core::WorkTable[core::CurrentWork].TargetSpectra[k] = database::testing::Sample(0.15, 0.6, 9.0)[k];
+  std::fill(std::begin(core::WorkTable[core::CurrentWork].TextureValues),
+            std::end(core::WorkTable[core::CurrentWork].TextureValues), 0.0f);
+  core::ScatterScaleLabels = core::ScatterShowTarget = core::ScatterInRangeOnly = 1;
+  core::ScatterOutline = 0;
+  DBDisp3 view;
+  core::PaletteMode = 1;
+  SetReferenceFromCurrentWork();
+  core::ScatterMarkedEntry = 1;
+  testkit::RunModal(view, [&](testkit::Driver& d) {
+    EXPECT_EQ(d.Text(scatter_id::kScale), "Number");
+    EXPECT_EQ(core::ScatterScaleLabels, 0);
+    EXPECT_EQ(core::ScatterShowTarget, 0);
+    EXPECT_EQ(core::ScatterInRangeOnly, 0);
+    EXPECT_FLOAT_EQ(core::ScatterReference.texture[core::kTextureSg15], 5.5f);
+    EXPECT_FLOAT_EQ(core::ScatterReference.texture[core::kTextureG], 3.0f);
+    EXPECT_FLOAT_EQ(core::ScatterDifferences[0].sg, -3.5f);
+    EXPECT_FLOAT_EQ(core::ScatterDifferences[2].g, 2.0f);
+    d.Choose(scatter_id::kGraphTypeList, 4);  // a*-b*, seen from above
+    d.Paint();
+    const auto& b = core::ScatterPlot.box[1];
+    // The left edge of the chip's frame.
+    EXPECT_EQ(d.Pixel(scatter_id::kPicture, static_cast<int>(b[0]) + 1, static_cast<int>(b[2]) + 3),
+              platform::gfx::RGB(255, 100, 100));
+    d.Click(ui::IDCANCEL);
+  });
+  core::ScatterMarkedEntry = -1;
+
+  database::DBHitTable.count = 0;
+  DBDisp3 empty;
+  EXPECT_EQ(testkit::RunModal(empty, [](testkit::Driver&) {}), ui::IDCANCEL);
+  EXPECT_EQ(prompter_->Texts().back(), "Display Data Number is Zero....");
 }
 
 // The difference view paints its background in the tablet editions' own colour, dark grey in any
