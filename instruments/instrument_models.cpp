@@ -153,6 +153,8 @@ void LoadInstrumentGeometry() {
 
 int ScaleExtraTareSettleMs(int code) { return code == 100 ? 500 : 0; }
 
+bool ScaleHasDisplay(int code) { return code == 107; }
+
 std::string_view ScaleModelName(int code) {
   switch (code) {
     case 100:

@@ -40,6 +40,8 @@ std::string_view ScaleModelName(int code);
 int ScaleCodeForListPosition(int position);
 // How much longer than the others a scale takes to settle after zeroing: the A&D 500 ms.
 int ScaleExtraTareSettleMs(int code);
+// The scale with a preset weight, a four-line text display and Next/Complete keys.
+bool ScaleHasDisplay(int code);
 int ScaleListPositionForCode(int code);
 
 // Surface analyzers: 0 the Canon RA-532H, 1 the Rhopoint IQ; empty for another code.

@@ -192,4 +192,10 @@ bool IsOwnGeometryThreeAngle(int model) {
   return Listed(kModels, model);
 }
 
+bool PicturedInCompactDialogs(int model) {
+  constexpr int kModels[] = {0,  1,  4,  8,  9,  10, 12, 13, 14, 15, 16, 17, 18,
+                             19, 20, 21, 22, 23, 24, 25, 31, 32, 33, 34, 41, 42};
+  return Listed(kModels, model);
+}
+
 }  // namespace instruments

@@ -229,5 +229,8 @@ inline bool HasBykReadingMemory(int model) {
 bool IsThreeAngleModel(int model);
 // The BYK three-angle instrument in its own geometries 15, 45 and 105 degrees (20).
 bool IsOwnGeometryThreeAngle(int model);
+// The models whose picture the compact measurement dialogs show (fewer than the measurement
+// windows know): 0, 1, 4, 8 to 10, 12 to 25, 31 to 34, 41 and 42.
+bool PicturedInCompactDialogs(int model);
 
 }  // namespace instruments

@@ -13,5 +13,8 @@ namespace core {
 
 inline const std::int16_t* BaseSwitch(const WorkRecord& w) { return w.ClassLists[1]; }
 inline const std::int16_t* TopSwitch(const WorkRecord& w) { return w.ClassLists[3]; }
+inline std::int16_t* BaseSwitch(WorkRecord& w) { return w.ClassLists[1]; }
+inline std::int16_t* TopSwitch(WorkRecord& w) { return w.ClassLists[3]; }
+inline constexpr int kSwitchWords = 5;
 
 }  // namespace core

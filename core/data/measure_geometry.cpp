@@ -8,7 +8,7 @@
 
 namespace core {
 
-std::int32_t GonioLightPath = 0;
+std::int32_t GeometryOpticalMode = 0;
 GonioLimitSettings GonioLimits;
 GonioConversionTraceRecord GonioConversionTrace;
 
@@ -43,7 +43,7 @@ struct Limits {
 Limits EffectiveLimits() {
   const float li = GonioLimits.Illumination, ld = GonioLimits.Detection, lt = GonioLimits.Tilt;
   Limits l{};
-  if (GonioLightPath == 0)
+  if (GeometryOpticalMode == 0)
     l.illumination = li > 0.0f && li < 90.0f ? static_cast<double>(li) + 0.01 : 75.01;
   else
     l.illumination = li > 90.0f && li < 180.0f ? static_cast<double>(li) + 0.01 : 105.01;
@@ -177,7 +177,7 @@ int NormalToGoniometer(const float in[4], float out[4], const Limits& lim) {
   out[3] = Round2(r);
 
   bool broken = false;
-  if (GonioLightPath == 0) {
+  if (GeometryOpticalMode == 0) {
     broken |= std::fabs(out[0] + out[1]) < 9.9f;
     broken |= std::fabs(out[0]) > lim.illumination || std::fabs(in[0]) > lim.illumination;
   } else {
@@ -216,7 +216,7 @@ int GoniometerToNormal(const float in[4], float out[4], const Limits& lim) {
   out[3] = Round2(phi_d);
 
   bool broken = false;
-  if (GonioLightPath == 0) {
+  if (GeometryOpticalMode == 0) {
     broken |= std::fabs(in[0] + in[1]) < 9.9f;
     broken |= std::fabs(in[0]) > lim.illumination || std::fabs(out[0]) > lim.illumination;
   } else {

@@ -16,7 +16,7 @@ void UpdateMeasureGeometry();
 
 // Light path of the goniometer: 0 reflection, 1 transmission. Set by the geometry editor on
 // the user-interface thread; starts as reflection and is not saved.
-extern std::int32_t GonioLightPath;
+extern std::int32_t GeometryOpticalMode;
 
 // The "Limitation Control" limits of the goniometer in degrees, as its machine-parameter
 // block holds them; 0 (unset) or a value outside the arm's range gives the default limit.

@@ -198,6 +198,9 @@ struct HistoryRecord {
   float ImageValues[6];
   float TextureValues[10];
   std::uint8_t MemoryBlock[40];
+  // The cup weights of the step's weighing, [0] single or first layer, [1] top layer; stored
+  // in reserved bytes of the side record (offset 792).
+  float CupGrams[2];
 };
 
 // Written by the user-interface thread (dialogs, file routines, database loads) and by the

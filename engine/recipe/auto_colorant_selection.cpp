@@ -349,6 +349,8 @@ void MetallicStage(const Target& t, ColorantSelectionDraft& draft, int coat, boo
     keys[k] = core::ColorantUsable(core::kMetallic, k) ? scores.metallicTotal[k] : kMissingKey;
   Ranked ranking[kN];
   Rank(keys, nullptr, ranking);
+  // The leading places go to usable metallics only: a colorant without primary data ranks last
+  // with its placeholder key but is never offered to a formulation.
   for (int i = 0; i < std::min(kN, quota + 3); ++i)
     if (core::ColorantUsable(core::kMetallic, ranking[i].number)) states[ranking[i].number] = 1;
   for (int k = 0; k < kN; ++k)
@@ -410,7 +412,8 @@ void CandyUpperAbsorption(ColorantSelectionDraft& draft) {
   for (int i = 0; i < kN - 1; ++i)
     for (int j = i + 1; j < kN; ++j)
       if (list[j].x > list[i].x) std::swap(list[i], list[j]);
-  for (int i = 0; i < std::min(n, 10); ++i) draft.states[core::kAbsorption][100 + list[i].number] = 1;
+  for (int i = 0; i < std::min(n, 10); ++i)
+    if (list[i].number >= 0) draft.states[core::kAbsorption][100 + list[i].number] = 1;
 }
 
 // The flop-control colorant marked for orientation flop control, -1 when none.

@@ -27,10 +27,11 @@ bool AnySlot(const core::GroupedFormula& f, int first) {
 }
 
 // The work's target image into the capture buffer; false when there is none to analyse.
-bool CaptureTargetImage(int work) {
+bool CaptureTargetImage(int work, platform::gfx::Image& image) {
   const std::string path = core::BuildSampleImagePath(core::kImageSourceWork, 0, work, 0, 2, 0);
-  platform::gfx::Image image;
+  image = platform::gfx::Image();
   if (path.empty() || !image.Load(platform::fs::HostPath(path))) {
+    image = platform::gfx::Image();
     platform::prompt::MessageBox(Format("Load image failed:\n%x - %s", 2u, path.c_str()));
     return false;
   }
@@ -108,7 +109,7 @@ bool AutocaptureCheck::Next() {
   if (next_ >= works_.size()) return false;
   auto& r = core::CaptureCheckResults;
   const CheckedWork& c = works_[next_++];
-  const bool imaged = CaptureTargetImage(c.work);
+  const bool imaged = CaptureTargetImage(c.work, image_);
   if (imaged)
     r.panelState = 1;
   else

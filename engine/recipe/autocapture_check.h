@@ -12,6 +12,7 @@
 
 #include "core/data/formula_types.h"
 #include "engine/recipe/parameter_accuracy.h"
+#include "platform/gfx/image.h"
 
 namespace engine {
 
@@ -28,8 +29,11 @@ class AutocaptureCheck {
   bool Next();
   // Writes the result file; false as Start.
   bool Finish();
+  // The sample image the last graded work loaded, empty when it had none.
+  const platform::gfx::Image& LastImage() const { return image_; }
 
  private:
+  platform::gfx::Image image_;
   std::vector<CheckedWork> works_;
   std::size_t next_ = 0;
   std::string file_, csv_;

@@ -49,10 +49,22 @@ struct CorrectionPolicy {
   // An addition below zero would take colorant out of the can: refused as a wrong weight
   // rather than dropped, since the stored formula assumes it.
   bool refuse_negative_additions = false;
+  // After an evaluation that found references, their image-band and texture residuals are
+  // rebuilt from the trials before the correction predicts with them.
+  bool trial_textures = false;
+  // The corrected step also gets its image bands predicted when the run matches them
+  // (TextureKind 1 or 2), and its texture values on an instrument that measures them.
+  bool trial_appearance = false;
 };
 
 // The tablet edition's policy.
-inline constexpr CorrectionPolicy kTabletCorrectionPolicy{};
+constexpr CorrectionPolicy TabletCorrectionPolicy() {
+  CorrectionPolicy p;
+  p.trial_textures = true;
+  p.trial_appearance = true;
+  return p;
+}
+inline constexpr CorrectionPolicy kTabletCorrectionPolicy = TabletCorrectionPolicy();
 
 inline constexpr int kCorrectionRemake = 0;
 inline constexpr int kCorrectionAppend = 1;

@@ -53,6 +53,8 @@ void WalkHistorySideRecord(Io& io, H& h) {
   F32s(io, 708, h.ExtraAmounts);
   F32s(io, 748, h.ExtraValues);
   I16s(io, 788, h.SideInt16);
+  // Reserved bytes no reader uses: the step's cup weights.
+  F32s(io, 792, h.CupGrams);
   io.Raw(808, h.Comment, 128);
   F64s(io, 1064, h.SideDoubles2);
 }

@@ -3,8 +3,7 @@
 namespace core {
 
 MeasureDefineEditorState MeasureDefineEditor;
-std::int32_t GeometryPlotShowMode = 1;
+std::int32_t GeometryPlotShowMode = 0;
 std::int32_t GeometryPlotCoordinates = 0;
-std::int32_t GeometryOpticalMode = 0;
 
 }  // namespace core

@@ -21,10 +21,10 @@ struct MeasureDefineEditorState {
 extern MeasureDefineEditorState MeasureDefineEditor;
 
 // The editor's geometry plot, kept from one opening to the next: 0 every row ("Disp All") or
-// 1 the current one ("Each"); the coordinate system it draws (0 NORMAL, 1 RUDU); and whether
-// the regular direction is the mirror image (0, reflection) or the straight-through one (1).
+// 1 the current one ("Each"); and the coordinate system it draws (0 NORMAL, 1 RUDU). The
+// light path it draws is GeometryOpticalMode (core/data/measure_geometry.h), which the
+// conversion's limits follow.
 extern std::int32_t GeometryPlotShowMode;
 extern std::int32_t GeometryPlotCoordinates;
-extern std::int32_t GeometryOpticalMode;
 
 }  // namespace core

@@ -11,6 +11,9 @@ extern std::int32_t ScatterPointSize;                                // 0..200
 extern std::int32_t ScatterOffsetX, ScatterOffsetY, ScatterOffsetZ;  // graph units
 extern std::int32_t ScatterZoomX, ScatterZoomY, ScatterZoomZ;        // 0..9: visible width choice
 extern std::int32_t ScatterSelectedEntry;                            // -1: none
+// The source item the difference view frames as its opener's choice (the chosen candidate);
+// -1 none.
+extern std::int32_t ScatterMarkedEntry;
 extern std::int32_t ScatterAngleIndex;  // plotted geometry; the geometry count: all of them
 extern std::int32_t ScatterGraphType;   // 0..9
 extern std::int32_t ScatterScaleLabels, ScatterShowTarget, ScatterInRangeOnly, ScatterOutline;

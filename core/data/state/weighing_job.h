@@ -20,8 +20,8 @@ inline constexpr std::int32_t kWeighAdditive = 4;  // an additive, or the clear 
 struct WeighingComponent {
   std::int32_t kind;
   std::int32_t colorant;  // -1: the entry holds no component
-  std::int32_t reserved;
-  std::int32_t slot;  // the slot of the trial's formula the amount belongs to
+  std::int32_t layer;     // 0 first coat, 1 second coat
+  std::int32_t slot;      // the slot of the trial's formula the amount belongs to
   double target_weight;
   double weighed;  // written by the dialog
 };
@@ -36,11 +36,17 @@ struct WeighingJobRecord {
   std::int16_t weigh_mode;
   std::int16_t remain_cups;
   float remain_cup_weights[2];
+  // The trial's cup weight of the layer weighed, which the correction takes when no cup was
+  // weighed in the dialog (0: none known).
+  float trial_cup;
+  // The coat type the weighed grams are predicted by: the current work's, or the candidate's
+  // that the opener weighs for a work of none.
+  std::int32_t coat_type;
 };
 
 extern WeighingJobRecord WeighingJob;
 
-// Every value 0, every colorant -1.
+// Every value 0, every colorant -1, the current work's coat type.
 void ClearWeighingJob();
 
 }  // namespace core

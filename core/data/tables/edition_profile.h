@@ -43,6 +43,15 @@ enum class SubstitutionRule : std::uint8_t {
   kCommandFile,  // low substitutes of the absorption colorants below 1.0 %
 };
 
+// What the detail pop-up of a scatter view or palette offers.
+enum class DetailPopupFace : std::uint8_t {
+  kStandard,
+  // Outside the tablet main window (TabletSubMode 0) the data buttons are hidden and Select OK
+  // only picks the item as the current output.
+  kOutputPickOutsideTablet,
+  kNoDataButtons,  // CG Output, Shader, Data Export and Data Edit are hidden
+};
+
 // The eight-language main window's two layouts.
 enum class EightLanguageLayout : std::uint8_t { kNone, kStandard, kPlant };
 
@@ -92,6 +101,9 @@ struct EditionProfile {
   EightLanguageLayout eight_language_layout = EightLanguageLayout::kNone;
   bool private_database_searches = true;  // the database window's private and joined searches
   int last_reading_number = 20;           // the compact measurement's highest reading number
+  // The weighing edition's guided weighing: its correction multiple has no limit, the cup of
+  // an APPEND correction trial is weighed like any other, and the colour check stays black.
+  bool weighing_workflow = false;
 
   // The tablet editions: their dialogs are owner-drawn in `dialog_colours` and show the
   // tablet pictures; any other edition keeps the system colours.
@@ -101,6 +113,7 @@ struct EditionProfile {
   bool database_dialog_searches = true;  // the database dialogs' search commands act
   bool user_database_captions = false;   // the user-database dialog translates its captions
   bool user_database_convert = false;    // "Convert" and "Save in DB" follow EditionVariant
+  DetailPopupFace detail_popup = DetailPopupFace::kStandard;
 };
 
 namespace edition_detail {
@@ -174,7 +187,8 @@ inline constexpr EditionProfile kEditionProfiles[] = {
      .tablet_dialogs = true,
      .dialog_colours = edition_detail::kGreyTablet,
      .database_dialog_searches = false,
-     .user_database_captions = true},
+     .user_database_captions = true,
+     .detail_popup = DetailPopupFace::kOutputPickOutsideTablet},
     {.code = 9,
      .available = true,
      .main_window = EditionWindow::kStartMenu,
@@ -185,7 +199,8 @@ inline constexpr EditionProfile kEditionProfiles[] = {
      .languages = edition_detail::kTabletDialogLanguages,
      .tablet_dialogs = true,
      .dialog_colours = edition_detail::kBlueTablet,
-     .user_database_convert = true},
+     .user_database_convert = true,
+     .detail_popup = DetailPopupFace::kNoDataButtons},
     {.code = 12,
      .available = true,
      .main_window = EditionWindow::kWeighing,
@@ -193,6 +208,7 @@ inline constexpr EditionProfile kEditionProfiles[] = {
      .splash = EditionSplash::kWeighing,
      .substitution_rule = SubstitutionRule::kLowLimits,
      .shader_viewer_variant = true,
+     .weighing_workflow = true,
      .database_picture_face = true},
     {.code = 13,
      .available = true,

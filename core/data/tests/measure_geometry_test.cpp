@@ -17,7 +17,7 @@ class MeasureGeometryTest : public ::testing::Test {
     core::MeasureConditions = core::MeasureConditionsRecord{};
     for (auto* range : {core::SettingsBlock.WavelengthRange, core::SettingsBlock.DataWavelengthRange})
       range[0] = 400, range[1] = 700, range[2] = 10;
-    GonioLightPath = 0;
+    GeometryOpticalMode = 0;
     GonioLimits = GonioLimitSettings{};
   }
   static void Row(int row, std::int32_t code, float theta_i, float theta_d) {
@@ -160,7 +160,7 @@ TEST_F(MeasureGeometryTest, ZeroInputAndLimits) {
   EXPECT_EQ(ConvertGonioAngles(0, steep, out), -1);
   EXPECT_NEAR(out[0], 75.01f, 0.011);  // the angles are delivered all the same
   // Transmission: unset acts as 105.01, a lower bound on the illumination angle.
-  GonioLightPath = 1;
+  GeometryOpticalMode = 1;
   GonioLimits.Illumination = 0;
   const float through[4] = {45, 0, 30, 180};
   EXPECT_EQ(ConvertGonioAngles(0, through, out), -1);

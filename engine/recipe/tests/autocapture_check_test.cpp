@@ -139,6 +139,20 @@ TEST_F(AutocaptureRunTest, WritesOneLinePerWorkAndCountsOnlyImagedWorks) {
   EXPECT_EQ(Result().rfind("No.,Type,LabC,abC,LabR,Lpek,Lhlf,Lbln,IP,CFlp,Ansd\r\n1,3,0,0,0.00,", 0), 0u);
 }
 
+TEST_F(AutocaptureRunTest, KeepsTheImageOfTheLastGradedWorkForItsPanel) {
+  Work(0, "metallic", Formula({core::kMetallicSlot0}));
+  Image(0, 640, 480);
+  Work(1, "pearl without image", Formula({core::kPearlSlot0}));
+  AutocaptureCheck check;
+  ASSERT_TRUE(check.Start());
+  ASSERT_TRUE(check.Next());
+  EXPECT_EQ(check.LastImage().Width(), 640);
+  EXPECT_EQ(check.LastImage().Height(), 480);
+  ASSERT_TRUE(check.Next());
+  EXPECT_EQ(check.LastImage().Width(), 0) << "a work without an image shows none, not the previous one";
+  EXPECT_TRUE(check.Finish());
+}
+
 TEST_F(AutocaptureRunTest, AResultFileThatCannotBeWrittenSaysSo) {
   std::filesystem::remove_all(platform::fs::HostPath(core::DataFolder + "\\Csv"));
   EXPECT_FALSE(RunAutocaptureCheck());
