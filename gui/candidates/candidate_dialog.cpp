@@ -125,6 +125,7 @@ bool CZQCandidate::OnInitDialog() {
   const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
   SetUpBar(GetDlgItem<ui::ScrollBar>(kAngleBar), std::max(0, geometries - 1), 6);
   SetUpBar(GetDlgItem<ui::ScrollBar>(kImageBar), ImageAngleBarLast(core::MeasureConditions.MeasureType), 1);
+  LoadExportOptions();
   std::fill(std::begin(core::CandidateExportSelection), std::end(core::CandidateExportSelection), 0);
   if (!HistoryMode())
     core::CandidateExportSelection[0] = 1;
@@ -277,8 +278,8 @@ void CZQCandidate::OnDataFile() {
 }
 
 void CZQCandidate::OnColourDifference() {
-  HandOverToScatterView();
-  if (db::RunColourDifference3d(ScatterSourceOfHandOver()) != ui::IDOK) return;
+  const int chosen = HandOverToScatterView();
+  if (db::RunColourDifference3d(ScatterSourceOfHandOver(), chosen) != ui::IDOK) return;
   core::CandidateChosen = core::CurrentOutput;
   OnOK();
 }

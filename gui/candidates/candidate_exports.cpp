@@ -30,7 +30,22 @@ std::string ExportFolderPath() {
   return folder.empty() ? core::DataFolder + "\\Csv" : folder;
 }
 
+// Options 0..6 keep their toggles in settings bytes 12..18 and option 20 in byte 19.
+constexpr int kFirstOptionByte = 12;
+constexpr int kOptionWordOfByte[8] = {0, 1, 2, 3, 4, 5, 6, 20};
+
 }  // namespace
+
+void LoadExportOptions() {
+  for (int i = 0; i < 8; ++i)
+    core::CandidateExportOptions[kOptionWordOfByte[i]] = core::SettingsBlock.DialogOptionBytes[kFirstOptionByte + i];
+}
+
+void StoreExportOptions() {
+  for (int i = 0; i < 8; ++i)
+    core::SettingsBlock.DialogOptionBytes[kFirstOptionByte + i] =
+        static_cast<std::uint8_t>(core::CandidateExportOptions[kOptionWordOfByte[i]]);
+}
 
 void FillResultRecord(int e) {
   const bool history = CandidateListBase::HistoryMode();
@@ -107,6 +122,7 @@ ExportCount ExportSelectedEntries() {
     }
     if (platform::fs::FileExists(path)) ++count.written;
   }
+  StoreExportOptions();
   core::AccessSettingsFile(core::kSettingsWriteData);
   return count;
 }

@@ -15,7 +15,12 @@ struct ExportCount {
   int written = 0;
 };
 
-// Writes every selected entry; counts what was asked and what reached its file.
+// The eight option toggles (0..6 and 20) from their settings bytes, and back.
+void LoadExportOptions();
+void StoreExportOptions();
+
+// Writes every selected entry and saves the option toggles with the settings; counts what
+// was asked and what reached its file.
 ExportCount ExportSelectedEntries();
 // "Data Export Completed." only when every selected entry was written; otherwise what was not.
 void ReportExport(const ExportCount& count);

@@ -165,7 +165,8 @@ QdPanel CommandFilePanel(int e) {
   const double(&block)[10][4] = from_steps ? core::HistoryTable[std::min(e, core::kHistorySteps - 1)].ColourValues
                                            : core::OutputTable[e].ColourValues;
   int present = work.TargetSpectra[0][0] != 0.0 && source[0][0] != 0.0 ? 1 : 0;
-  if (present && from_steps && (e == 1 || e == 2) && core::HistoryTable[e - 1].TrialKind == 2 &&
+  // A step measured after a search result shows no rating, whatever its spectra.
+  if (from_steps && (e == 1 || e == 2) && core::HistoryTable[e - 1].TrialKind == 2 &&
       core::HistoryTable[e].TrialKind == 1)
     present = -1;
   double delta_e[10] = {};

@@ -169,7 +169,7 @@ std::vector<std::string> ValueViewLines(int e) {
       continue;
     }
     const double de = d.measured ? core::DeltaEab(d.sample[g], d.target[g]) : 0.0;
-    lines.push_back(Format("%3d:%6.2f  %6.2f  %6.2f  %6.2f", static_cast<std::int16_t>(core::SignedAspecularAngle(g)),
+    lines.push_back(Format("%3d:%6.2f  %6.2f  %6.2f  %6.2f", static_cast<std::int16_t>(core::WholeAspecularAngle(g)),
                            d.d[g][0], d.d[g][1], d.d[g][2], de));
   }
   lines.push_back(Format(" DF:%6.2f", std::fabs(d.flop)));

@@ -4,6 +4,7 @@
 
 #include "core/colour/cielab.h"
 #include "core/colour/delta_e.h"
+#include "core/colour/texture_difference.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/candidate_words.h"
@@ -11,6 +12,7 @@
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tables/edition_profile.h"
+#include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/formula_cost.h"
 #include "gui/candidates/candidate_list.h"
@@ -19,6 +21,7 @@
 #include "gui/candidates/list_panels.h"
 #include "gui/candidates/open.h"
 #include "gui/panels/formula_list_panel.h"
+#include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 
@@ -240,6 +243,58 @@ void CZQCandidate2::DrawSelectionMarks() {
   }
 }
 
+void PaintEightLanguageCaption(gfx::Canvas& dc, const gfx::Rect& c, int e) {
+  const bool history = CandidateListBase::HistoryMode();
+  const core::WorkRecord& work = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)];
+  static const core::AngleSpectra kNone{};
+  static const float kNoTexture[10] = {};
+  const bool in_range = e >= 0 && e < (history ? core::kHistorySteps : core::kOutputCount);
+  const core::AngleSpectra& spectra = !in_range ? kNone
+                                      : history ? core::HistoryTable[e].TrialSpectra
+                                                : core::OutputTable[e].PredictedSpectra;
+  const float* texture = !in_range ? kNoTexture
+                         : history ? core::HistoryTable[e].TextureValues
+                                   : core::OutputTable[e].TextureValues;
+  dc.FillSolidRect(c, gfx::RGB(0, 0, 0));
+  dc.SelectFont(gfx::Font::Create(60, 0, 0, 0, gfx::FW_NORMAL, false, false, false, 0, "MS Gothic"));
+  dc.SetMapMode(gfx::MM_ANISOTROPIC);
+  dc.SetWindowExt(400, 770);
+  dc.SetViewportExt(c.Width(), -c.Height());
+  dc.SetViewportOrg(static_cast<int>(c.Width() * 0.05f), static_cast<int>(c.Height() * 1.04f));
+  dc.SetBkMode(gfx::OPAQUE);
+  dc.SetBkColor(gfx::RGB(0, 0, 0));
+  dc.SetTextColor(gfx::RGB(255, 255, 0));
+  dc.TextOut(20, 770,
+             history ? (e == 0 ? std::string("HISTORY NO:F") : Format("HISTORY NO:C%d", e))
+                     : Format("CANDIDATE NO:%02d", e + 1));
+  dc.SetTextColor(gfx::RGB(90, 230, 90));
+  dc.TextOut(260, 700, "DE*rdm");
+  static constexpr int kAngles[3] = {15, 45, 105};
+  for (int i = 0; i < 3; ++i) {
+    const int g = 2 * i;
+    core::ColourTriple xyz, target, entry, weights{1, 1, 1};
+    core::SpectrumToXYZ(work.TargetSpectra[g], xyz, 99, 99);
+    core::XYZToLab(xyz, target, 99, 99);
+    core::SpectrumToXYZ(spectra[g], xyz, 99, 99);
+    core::XYZToLab(xyz, entry, 99, 99);
+    const double de = core::ColourDifference(entry, target, weights, 6, g);
+    dc.TextOut(260, 700 - 70 * (i + 1), Format("%3.0f:%5.2f", static_cast<double>(kAngles[i]), de));
+  }
+  // The texture differences of the two effect instruments that measure them, for effect colours.
+  if (!core::IsSolid(work.CoatType) && instruments::IsTriEffect(core::CurrentInstrumentModel)) {
+    dc.SetTextColor(gfx::RGB(90, 210, 210));
+    dc.TextOut(260, 400, "DT*rdm");
+    const int si[2] = {core::kTextureSi15, core::kTextureSi45}, sa[2] = {core::kTextureSa15, core::kTextureSa45};
+    for (int k = 0; k < 2; ++k) {
+      const core::TextureTriple t{work.TextureValues[si[k]], work.TextureValues[sa[k]], 0.0f};
+      const core::TextureTriple s{texture[si[k]], texture[sa[k]], 0.0f};
+      dc.TextOut(260, 400 - 70 * (k + 1),
+                 Format(k == 0 ? "15.0:%5.2f" : "45.0:%5.2f", core::TextureDifference(t, s, k)));
+    }
+  }
+  PaintTargetAndEntryStrips(dc, c, spectra);
+}
+
 void CZQCandidate2::OnPaint() {
   ++full_paints_;
   {
@@ -257,36 +312,9 @@ void CZQCandidate2::OnPaint() {
     return e >= 0 && e < core::kOutputCount ? core::OutputTable[e].PredictedSpectra : kNone;
   };
   for (int r = 0; r < 5; ++r) {
-    const int e = Entry(r);
     ui::Window panel = GetDlgItem(kCaption[r]);
-    const gfx::Rect c = panel.GetClientRect();
     ui::ClientDC dc(panel);
-    dc.FillSolidRect(c, gfx::RGB(0, 0, 0));
-    dc.SelectFont(gfx::Font::Create(60, 0, 0, 0, gfx::FW_NORMAL, false, false, false, 0, "MS Gothic"));
-    dc.SetMapMode(gfx::MM_ANISOTROPIC);
-    dc.SetWindowExt(400, 770);
-    dc.SetViewportExt(c.Width(), -c.Height());
-    dc.SetViewportOrg(static_cast<int>(c.Width() * 0.05f), static_cast<int>(c.Height() * 1.04f));
-    dc.SetBkMode(gfx::OPAQUE);
-    dc.SetBkColor(gfx::RGB(0, 0, 0));
-    dc.SetTextColor(gfx::RGB(255, 255, 0));
-    dc.TextOut(20, 770,
-               history ? (e == 0 ? std::string("HISTORY NO:F") : Format("HISTORY NO:C%d", e))
-                       : Format("CANDIDATE NO:%02d", e + 1));
-    dc.SetTextColor(gfx::RGB(90, 230, 90));
-    dc.TextOut(260, 700, "DE*rdm");
-    static constexpr int kAngles[3] = {15, 45, 105};
-    for (int i = 0; i < 3; ++i) {
-      const int g = 2 * i;
-      core::ColourTriple xyz, target, entry, weights{1, 1, 1};
-      core::SpectrumToXYZ(work.TargetSpectra[g], xyz, 99, 99);
-      core::XYZToLab(xyz, target, 99, 99);
-      core::SpectrumToXYZ(spectra(e)[g], xyz, 99, 99);
-      core::XYZToLab(xyz, entry, 99, 99);
-      const double de = core::ColourDifference(entry, target, weights, 6, g);
-      dc.TextOut(260, 700 - 70 * (i + 1), Format("%3.0f:%5.2f", static_cast<double>(kAngles[i]), de));
-    }
-    PaintTargetAndEntryStrips(dc, c, spectra(e));
+    PaintEightLanguageCaption(dc, panel.GetClientRect(), Entry(r));
   }
   static constexpr int kThree[] = {0, 2, 4};
   for (int r = 0; r < 5; ++r) {
@@ -320,7 +348,10 @@ void CZQCandidate2::OnPaint() {
     }
     for (const RdmLine& l : lines) {
       if (l.category < 0) continue;
-      const core::AngleSpectra& set = panels::FormulaStripSet(l.category, l.id, solid);
+      // This list's solid absorption strips show the fourth of the seven solid sets.
+      const core::AngleSpectra& set = solid && l.category == core::kAbsorption
+                                          ? core::ClStepSpectraW[l.id][3]
+                                          : panels::FormulaStripSet(l.category, l.id, false);
       panels::PaintFormulaStrip(dc, &set, l.row,
                                 {13.0, 5, 25, 0, std::clamp(core::MeasureConditions.GeometryCount, 0, 5), 0});
     }

@@ -50,6 +50,10 @@ struct RdmLine {
 };
 std::vector<RdmLine> EightLanguageFormulaLines(int e);
 
+// The caption panel of entry `e` into `client` of `dc`: title, the edition's colour
+// differences, on the tri-effect instruments its texture differences, and the flake strips.
+void PaintEightLanguageCaption(platform::gfx::Canvas& dc, const platform::gfx::Rect& client, int e);
+
 class CZQCandidate2 : public platform::ui::Dialog, public CandidateListBase {
  public:
   CZQCandidate2();

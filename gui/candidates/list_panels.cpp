@@ -45,7 +45,7 @@ std::string Title(int mode, int e) {
   return Format("CANDIDATE NO:%02d", e + 1);
 }
 
-int AngleOf(int g) { return static_cast<std::int16_t>(core::SignedAspecularAngle(g)); }
+int AngleOf(int g) { return static_cast<std::int16_t>(core::WholeAspecularAngle(g)); }
 
 }  // namespace
 
@@ -193,7 +193,7 @@ void Frame(gfx::Canvas& dc, gfx::Color c, int width, int height) {
   dc.Polyline(p);
 }
 
-// The L*, a*, b* profiles of image s of target and entry, one 200-unit box each.
+// The L*, a*, b* profiles of image s of the target and of a sample, one 200-unit box each.
 void PaintImageProfiles(gfx::Canvas& dc, gfx::Size client, const core::ImageStatFields& target,
                         const core::ImageStatFields& entry, int s) {
   std::int32_t t[3][100], v[3][100];
@@ -248,7 +248,12 @@ void PaintReflectanceView(gfx::Canvas& dc, gfx::Size client, int e) {
       core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)].ImageStats;
   const int s = std::clamp(core::CandidateImageIndex, 0, 2);
   const int saved = dc.SaveDC();
-  PaintImageProfiles(dc, client, target, *entry, s);
+  // The profiles compare the target with the work's current sample, the same in every column:
+  // the current trial when there is one, else the current output.
+  const core::ImageStatFields* current = core::CurrentHistoryStep >= 0 ? EntryImageStats(1, core::CurrentHistoryStep)
+                                                                       : EntryImageStats(0, core::CurrentOutput);
+  static const core::ImageStatFields kNoStats{};
+  PaintImageProfiles(dc, client, target, current ? *current : kNoStats, s);
   PaintImageBandBars(dc, client, target, *entry, s);
   dc.RestoreDC(saved);
 }

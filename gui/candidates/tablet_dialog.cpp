@@ -145,8 +145,8 @@ void CZQCandidateByk::OnSelect(int id) {
 }
 
 void CZQCandidateByk::OnGraph(int) {
-  HandOverToScatterView();
-  if (db::RunColourDifference3d(ScatterSourceOfHandOver()) != ui::IDOK) return;
+  const int chosen = HandOverToScatterView();
+  if (db::RunColourDifference3d(ScatterSourceOfHandOver(), chosen) != ui::IDOK) return;
   core::CandidateChosen = core::CurrentOutput;
   OnOK();
 }

@@ -12,7 +12,6 @@
 #include "core/data/work_tables.h"
 #include "database/store/control_state.h"
 #include "database/store/trial_fields.h"
-#include "engine/recipe/formula_cost.h"
 #include "gui/candidates/candidate_list.h"
 #include "gui/candidates/formula_panels.h"
 #include "gui/graphs/flake_painters.h"
@@ -112,16 +111,25 @@ class Builder {
       if (!r.additive) line.category = r.category, line.id = r.id, line.row = row_, line.pitch = pitch_;
       panel_.lines.push_back(line);
       total += r.percent * 10.0;
+      // The cost runs over the listed rows in their order; one row without a price leaves the
+      // whole panel unpriced.
+      const float price = r.id < core::kCostEntries[r.category] ? core::ColorantCost[r.category][r.id] : 0.0f;
+      if (price == 0.0f) unpriced_ = true;
+      cost_ += static_cast<float>(r.percent) * price / 100.0f;
       ++row_;
     }
     panel_.lines.push_back({29, row_ * pitch_, kTotal, TotalText(total)});
     ++row_;
   }
+  // The cost of the rows listed so far, 0 when any of them has no price.
+  float Cost() const { return unpriced_ ? 0.0f : cost_; }
 
  private:
   TabletPanel& panel_;
   int pitch_, row_;
   bool skip_prefix_;
+  float cost_ = 0.0f;
+  bool unpriced_ = false;
 };
 
 // The rows of layer `layer` of a grouped formula: its slots, then its additives.
@@ -215,12 +223,10 @@ TabletPanel TabletFormulaPanel(int e, gfx::Size client) {
     const int set = CandidateDbSet(row);
     if (set >= 0 && set <= 2) panel.lines.push_back({220, 438, kSetColours[set], kSets[set]});
   }
-  if (rules.cost_option && core::TabletOptionSwitches[5] == 1) {
-    const double cost = slots ? engine::SlotFormulaCost(f.slots->Ids, f.slots->Layers, f.slots->Classes,
-                                                        f.slots->Amounts, f.additive_ids, f.additive_amounts)
-                              : engine::FormulaCost(engine::GroupsOf(*f.grouped), f.additive_ids, f.additive_amounts,
-                                                    static_cast<unsigned>(coat));
-    if (cost != 0.0) {
+  // The three-coat panel has no cost line.
+  if (rules.cost_option && core::TabletOptionSwitches[5] == 1 && layout != PanelLayout::kThreeCoat) {
+    const float cost = b.Cost();
+    if (cost != 0.0f) {
       const bool wide = !two;
       const char* fmt = l == 5   ? (wide ? "     ｺｽﾄ:%5.0f" : " ｺｽﾄ:%5.0f")
                         : l == 9 ? (wide ? "    成本:%5.0f" : "成本:%5.0f")

@@ -19,6 +19,7 @@
 #include "database/store/record_access.h"
 #include "database/store/search_types.h"
 #include "database/store/trial_fields.h"
+#include "engine/recipe/job_fields.h"
 #include "gui/candidates/candidate_list.h"
 #include "gui/candidates/command_file_dialog.h"
 #include "gui/candidates/formula_panels.h"
@@ -203,13 +204,18 @@ std::vector<WeighingLine> WeighingPanelLines(int e) {
   const std::int16_t* add_ids = history ? h.ExtraIds : o.ExtraIds;
   const float* add_amounts = history ? h.ExtraAmounts : o.ExtraAmounts;
   const bool append = core::WeighingMode == 1;
-  const double work_batch = database::WorkBatchQuantity(work);
+  // The list's batch bases: a one-layer formula and the upper layer of a two-layer one take
+  // the work's batch (or, appending, the second default quantity for the upper layer); the
+  // base layer takes the work's base batch (or the first default quantity), as the weighing does.
+  const double single_basis = history  ? database::TrialBatchTotal(h)
+                              : append ? core::SettingsBlock.DefaultQuantity
+                                       : engine::BatchSize(work);
   const double top_basis = history  ? database::TrialBatchTotal(h)
-                           : append ? core::SettingsBlock.DefaultQuantity
-                                    : work_batch;
+                           : append ? core::SettingsBlock.SecondDefaultQuantity
+                                    : engine::BatchSize(work);
   const double base_basis = history  ? h.StepDoubles[1]
-                            : append ? core::SettingsBlock.SecondDefaultQuantity
-                                     : work_batch;
+                            : append ? core::SettingsBlock.DefaultQuantity
+                                     : engine::BaseBatchSize(work);
   const auto grouped = [&](int layer) {
     std::vector<Item> items;
     for (int s : core::GroupedLayerSlots(coat, layer))
@@ -222,7 +228,7 @@ std::vector<WeighingLine> WeighingPanelLines(int e) {
   int row = 11;
   PanelCost cost;
   if (layout == PanelLayout::kTwoCoat) {
-    Block(out, grouped(0), top_basis, history, 18, row, gfx::RGB(80, 200, 200), cost);
+    Block(out, grouped(0), single_basis, history, 18, row, gfx::RGB(80, 200, 200), cost);
   } else if (layout == PanelLayout::kThreeCoat || layout == PanelLayout::kCandy) {
     row = 13;
     Block(out, grouped(0), base_basis, history, 15, row, gfx::RGB(80, 200, 200), cost);
@@ -242,12 +248,17 @@ std::vector<WeighingLine> WeighingPanelLines(int e) {
       for (int s : order)
         if (slots.Layers[s] == layer)
           items.push_back({slots.Classes[s], slots.Ids[s], slots.Amounts[s], h.SecondSlotAmounts[s], false});
+      // A formula held in the upper layer alone still shows its lines: a title with no formula
+      // under it would hide what is to be weighed.
       if (items.empty()) continue;
       for (int a = 5 * layer; a < 5 * layer + 5; ++a)
         if (AdditiveListed(add_ids[a], add_amounts[a]))
           items.push_back({core::kFlopControl, add_ids[a], add_amounts[a], 0.0, true});
-      Block(out, items, layer == 0 && both ? base_basis : top_basis, history, 15, row,
-            layer == 0 ? gfx::RGB(80, 200, 200) : gfx::RGB(200, 200, 80), cost);
+      Block(out, items,
+            layer == 1 ? top_basis
+            : both     ? base_basis
+                       : single_basis,
+            history, 15, row, layer == 0 ? gfx::RGB(80, 200, 200) : gfx::RGB(200, 200, 80), cost);
     }
   }
   if (CurrentCandidateRules().cost_option && core::TabletOptionSwitches[5] == 1 && cost.known && cost.sum != 0.0f)

@@ -10,8 +10,12 @@
 #include "gui/colordiff/colour_diff_dialog.h"
 #include "gui/colordiff/common/comparison_data.h"
 #include "gui/colordiff/common/lab_3d_graph.h"
+#include "gui/colordiff/common/metamerism_views.h"
 #include "gui/colordiff/common/page_window.h"
+#include "gui/colordiff/common/reflectance_panels.h"
+#include "gui/colordiff/common/view_modes.h"
 #include "gui/colordiff/multi_angle_data.h"
+#include "gui/colordiff/multi_angle_metamerism.h"
 #include "gui/colordiff/multi_angle_views.h"
 #include "gui/colordiff/open.h"
 #include "gui/graphs/off_screen.h"
@@ -89,21 +93,23 @@ std::vector<ui::ControlTemplate> BuildControls() {
   c.push_back({kBarTurn, ControlKind::kScrollBar, "", 205, 457, 98, 9});
   c.push_back({kBarZoom, ControlKind::kScrollBar, "", 205, 469, 98, 9});
   c.push_back({kLabLevelBar, ControlKind::kScrollBar, "", 298, 296, 10, 110, ui::SBS_VERT});
+  c.push_back({kGraphFootBar, ControlKind::kScrollBar, "", 320, 507, 447, 9});
   c.push_back({ui::IDOK, ControlKind::kDefButton, "Return", 205, 485, 98, 16, ui::WS_TABSTOP});
   return c;
 }
 
 const ui::DialogTemplate& Template() {
   static const std::vector<ui::ControlTemplate> controls = BuildControls();
-  static const ui::DialogTemplate t{kMultiAngleDialogId,
-                                    "Color Difference",
-                                    769,
-                                    520,
-                                    "MS UI Gothic",
-                                    9,
-                                    ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::WS_THICKFRAME,
-                                    controls,
-                                    false};
+  static const ui::DialogTemplate t{
+      kMultiAngleDialogId,
+      "Color Difference",
+      769,
+      520,
+      "MS UI Gothic",
+      9,
+      ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::WS_THICKFRAME | ui::WS_MINIMIZEBOX | ui::WS_MAXIMIZEBOX,
+      controls,
+      false};
   return t;
 }
 
@@ -160,6 +166,10 @@ bool PaintMultiAngleMode(gfx::Canvas& dc, const gfx::Rect& rect, int mode) {
     case 3:
       PaintMultiAngleReflectance3D(dc, rect, GraphInput(), MultiAngleReflectanceScale(set.MaxReflectance));
       return true;
+    case 16:
+      PaintMultiAngleDeltaReflectance3D(dc, rect, GraphInput(),
+                                        MultiAngleDeltaReflectanceScale(set, core::ColorDiff2CurrentRecord));
+      return true;
     case 20:
       PaintMultiAngleTrend(dc, rect, GraphInput(), {core::ColorDiff2PageTop, core::ColorDiff2PageSize},
                            DifferenceScale(set.MaxDeltaE));
@@ -168,22 +178,42 @@ bool PaintMultiAngleMode(gfx::Canvas& dc, const gfx::Rect& rect, int mode) {
     case 22:
       PaintMultiAngleLightnessChroma(dc, rect, mode, GraphInput(), {core::ColorDiff2PageTop, core::ColorDiff2PageSize});
       return true;
+    case 4:
+      // Painted whole off the screen, so it always starts from black.
+      PaintMultiAngleContour(dc, rect, GraphInput(), core::MeasureConditions.InstrumentBandCount, true);
+      return true;
     case 5:
       // Painted whole off the screen, so it always starts from black.
       PaintMultiAngleColourImage(dc, rect, GraphInput(), {core::ColorDiff2PageTop, core::ColorDiff2PageSize}, true);
       return true;
-    case 4:
-    case 8:
+    case 13:
+    case 14:
+    case 15: {
+      // Slots shown as they are, titled by the five-angle table (0 past it).
+      static const float kAngles[10] = {15, 25, 45, 75, 110, 0, 0, 0, 0, 0};
+      const core::ColorDiffDataRecord& d = core::ColorDiffData();
+      ReflectancePanelInput in{&d, kAngles, set.GeometryCount, 0, core::MeasureConditions.BandCount, 31, true};
+      const double scale = mode != 13 && d.Compared ? ReflectanceScale(ReflectancePanelPeak(in, mode)) : 1.0;
+      PaintReflectancePanels(dc, rect, mode, in, scale);
+      return true;
+    }
+    case 19:
+      PaintMultiAngleColourValues(dc, rect, GraphInput());
+      return true;
+    case 8: {
+      const MetamerismInput in{&core::ColorDiffData(), nullptr, set.GeometryCount, 0, core::ColorDiffToggles, true};
+      dc.FillSolidRect(rect, gfx::RGB(0, 0, 0));
+      if (core::ColorDiffData().Compared)
+        PaintDeltaLabMetamerism(dc, rect, in, DifferenceScale(LargestMetamerismDifference(in, 1)));
+      return true;
+    }
     case 9:
     case 11:
     case 12:
-    case 13:
-    case 14:
-    case 15:
-    case 16:
-    case 19:
-      // The views of one comparison show the current record.
-      return PaintComparisonMode(dc, rect, mode);
+      PaintMultiAngleMetamerism(dc, rect, mode,
+                                {&set, core::ColorDiff2CurrentRecord, core::MeasureConditions.BandCount,
+                                 core::MeasureConditions.InstrumentBandCount});
+      return true;
     default:
       dc.FillSolidRect(rect, gfx::RGB(0, 0, 0));
       return false;
@@ -194,11 +224,24 @@ CColorDiff2::CColorDiff2()
     : Dialog(Template()), view_(*this, kPicture, graphs::kOwnerMultiAngleColourDiff, [this] { DrawGraph(); }) {
   view_.SetLastScaleStep(MultiAngleLastScaleStep);
   view_.SetCoalescedMoves(true);
+  // The pop-up stands over the left-hand controls, 360 pixels left of the picture, level with it.
+  view_.SetPopupCorner([this] {
+    const ui::Rect r = GetDlgItem(kPicture).GetWindowRect();
+    return ui::Point{r.left - 360, r.top};
+  });
 }
 
 bool CColorDiff2::OnInitDialog() {
   Dialog::OnInitDialog();
   view_.Create();
+  {
+    // The template's margins right of and under the picture, kept as the window is resized.
+    ui::Rect r = GetDlgItem(kPicture).GetWindowRect();
+    ui::Window(*this).ScreenToClient(&r);
+    const ui::Rect client = ui::Window(*this).GetClientRect();
+    right_margin_ = client.right - r.right;
+    bottom_margin_ = client.bottom - r.bottom;
+  }
   core::ColourDiffDisplayMode = 0;
   core::ColorDiffVariant = 0;
   core::ColorDiffToggles[core::kToggleImage] = 0;
@@ -350,6 +393,36 @@ void CColorDiff2::OnNext() {
   AfterRecordMove();
 }
 
+void CColorDiff2::OnHScroll(int code, int pos, ui::ScrollBar bar) {
+  if (view_.HScroll(code, pos, bar)) return;
+  // A bar without a function only repaints.
+  DrawGraph();
+}
+
+void CColorDiff2::OnSize(unsigned, int cx, int cy) {
+  ui::Window picture = GetDlgItem(kPicture);
+  ui::Window foot = GetDlgItem(kGraphFootBar);
+  if (!picture || !foot || right_margin_ < 0) return;  // before the controls are laid out
+  ui::Rect r = picture.GetWindowRect();
+  ui::Window(*this).ScreenToClient(&r);
+  const int w = std::max(cx - r.left - right_margin_, 1), h = std::max(cy - r.top - bottom_margin_, 1);
+  if (w == r.Width() && h == r.Height()) return;
+  picture.SetWindowPos(ui::ZOrder::kTop, 0, 0, w, h, ui::SWP_NOMOVE | ui::SWP_NOZORDER);
+  ui::Rect f = foot.GetWindowRect();
+  ui::Window(*this).ScreenToClient(&f);
+  foot.SetWindowPos(ui::ZOrder::kTop, r.left, r.top + h + 2, w, f.Height(), ui::SWP_NOZORDER);
+  DrawGraph();
+}
+
+gfx::Brush CColorDiff2::OnCtlColor(gfx::Canvas& dc, ui::Window, int ctl_color) {
+  const gfx::Color grey = gfx::RGB(105, 115, 105);
+  if (ctl_color != ui::CTLCOLOR_DLG) {
+    dc.SetTextColor(gfx::RGB(255, 255, 255));
+    dc.SetBkColor(grey);
+  }
+  return gfx::Brush::Solid(grey);
+}
+
 void CColorDiff2::OnVScroll(int code, int pos, ui::ScrollBar bar) {
   if (view_.VScroll(code, pos, bar)) return;
   if (bar.GetDlgCtrlID() != kLabLevelBar) {
@@ -431,6 +504,8 @@ const ui::MessageMap* CColorDiff2::GetMessageMap() const {
                                       M::CopyData(&CColorDiff2::OnCopyData),
                                       M::Message(graphs::kViewRedrawMessage, &CColorDiff2::OnViewChanged),
                                       M::Destroy(&CColorDiff2::OnDestroy),
+                                      M::Size(&CColorDiff2::OnSize),
+                                      M::CtlColor(&CColorDiff2::OnCtlColor),
                                   });
   return &map;
 }

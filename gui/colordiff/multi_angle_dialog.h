@@ -16,6 +16,7 @@ namespace gui::colordiff {
 inline constexpr int kMultiAngleDialogId = 159;
 inline constexpr int kRecordList = 1477, kLabLevelBar = 1292;
 inline constexpr int kPreviousRecord = 1334, kNextRecord = 1335;
+inline constexpr int kGraphFootBar = 2108;
 
 // A mode's button and lamp.
 struct MultiAngleMode {
@@ -60,7 +61,7 @@ class CColorDiff2 : public platform::ui::Dialog {
   void OnScaleDown() { view_.ScaleDown(); }
   void OnScaleAuto() { view_.ScaleAuto(); }
   void OnView(int id) { view_.PresetButton(id); }
-  void OnHScroll(int code, int pos, platform::ui::ScrollBar bar) { view_.HScroll(code, pos, bar); }
+  void OnHScroll(int code, int pos, platform::ui::ScrollBar bar);
   void OnVScroll(int code, int pos, platform::ui::ScrollBar bar);
   void OnLButtonDown(unsigned, platform::ui::Point pt) { view_.LeftDown(pt); }
   void OnRButtonDown(unsigned, platform::ui::Point pt) { view_.RightDown(pt); }
@@ -71,6 +72,8 @@ class CColorDiff2 : public platform::ui::Dialog {
   bool OnCopyData(platform::ui::Window, const platform::ui::CopyData& data);
   std::intptr_t OnViewChanged(std::uintptr_t, std::intptr_t lparam) { return view_.ViewChanged(lparam); }
   void OnDestroy() { view_.Destroy(); }
+  void OnSize(unsigned type, int cx, int cy);
+  platform::gfx::Brush OnCtlColor(platform::gfx::Canvas& dc, platform::ui::Window wnd, int ctl_color);
 
   // The single-comparison views show the current record through the comparison record.
   void PrepareCurrentRecord();
@@ -78,6 +81,9 @@ class CColorDiff2 : public platform::ui::Dialog {
 
   core::AngleSpectra standard_{}, sample_{};
   int prepared_record_ = -1;
+  // The picture's margins to the right and bottom edges as the template lays them out; a size
+  // message keeps them, so the one at creation moves nothing.
+  int right_margin_ = -1, bottom_margin_ = -1;
   ColourDiffView view_;
 };
 

@@ -8,6 +8,7 @@
 #include "core/colour/cielab.h"
 #include "core/colour/colour_types.h"
 #include "core/colour/flop_match_score.h"
+#include "core/colour/gamut_solids.h"
 #include "core/colour/screen_colours.h"
 #include "core/data/settings_block.h"
 #include "engine/texture/tolerance_judgement.h"
@@ -286,6 +287,83 @@ void PaintMultiAngleDifference(gfx::Canvas& dc, const gfx::Rect& client, int mod
   dc.RestoreDC(saved);
 }
 
+namespace {
+
+// The solid of optimal colours in mode C (fixed factor 15, so it meets the points at scale
+// 100): with "Flame" the boundary as colour squares, with "Line" its wireframe, with "Connect"
+// the ring where the L* bar cuts it. Rows above the level are left out unless "Connect"
+// (squares) or "Limit" (wireframe) asks for all of them.
+void DrawOptimalSolid(gfx::Canvas& dc, PlotPen& pen, const MultiAngleGraphInput& in) {
+  const auto& boundary = core::OptimalGamutBoundaryTable;
+  const int level = in.lab_level;
+  constexpr double kDegree = 3.14159265358979323846 / 180;
+  auto chroma = [&](int k, int d) { return static_cast<double>(boundary[k][d % 360]); };
+  // A boundary point of row k at hue d, each coordinate truncated.
+  auto ring_point = [&](int k, int d, double& x, double& y) {
+    const double c = chroma(k, d);
+    x = std::trunc(15 * c * std::sin(d * kDegree));
+    y = std::trunc(15 * c * std::cos(d * kDegree));
+  };
+  if (On(in.toggles, core::kToggleFlame)) {
+    for (int k = 1; k <= 50; ++k) {
+      if (!On(in.toggles, core::kToggleConnect) && 2 * k > level) continue;
+      for (int d = 0; d < 360; ++d) {
+        const double c = chroma(k, d);
+        const core::ColourTriple lab{2.0 * k, c * std::cos(d * kDegree), c * std::sin(d * kDegree)};
+        gfx::Point px;
+        if (!pen.Pixel(std::trunc(15 * lab[2]), std::trunc(15 * lab[1]), std::trunc(15 * lab[0]), px)) continue;
+        core::ColourTriple xyz{};
+        core::LabToXYZ(lab, xyz, 99, 99);
+        int rgb[3];
+        core::XYZToDisplayRGB(xyz, rgb);
+        dc.FillSolidRect(gfx::Rect{px.x - 4, px.y - 4, px.x + 4, px.y + 4}, ToColour(rgb));
+      }
+    }
+  }
+  if (On(in.toggles, core::kToggleLine)) {
+    pen.Select(gfx::RGB(110, 110, 110));
+    auto row_shown = [&](int k) { return On(in.toggles, core::kToggleLimit) || 2 * k <= level; };
+    for (int k = 0; k <= 50; ++k) {
+      if (!row_shown(k)) continue;
+      for (int d = 0; d < 360; ++d) {
+        if (chroma(k, d) == 0 || chroma(k, d + 1) == 0) continue;
+        double x0, y0, x1, y1;
+        ring_point(k, d, x0, y0);
+        ring_point(k, d + 1, x1, y1);
+        pen.Line(x0, y0, 30.0 * k, x1, y1, 30.0 * k);
+      }
+    }
+    for (int d = 0; d < 360; d += 3)
+      for (int k = 0; k <= 50; ++k) {
+        if (!row_shown(k)) continue;
+        double x0, y0, x1, y1;
+        ring_point(k, d, x0, y0);
+        ring_point(k + 1, d, x1, y1);
+        pen.Line(x0, y0, 30.0 * k, x1, y1, 30.0 * k + 30);
+      }
+  }
+  if (On(in.toggles, core::kToggleConnect)) {
+    pen.Select(gfx::RGB(255, 255, 255));
+    const int r = std::clamp(level / 2, 0, 50);
+    const double t = std::max(0.0, (level - 2 * r) / 2.0);
+    auto cut = [&](int d, double& x, double& y) {
+      double xa, ya, xb, yb;
+      ring_point(r, d, xa, ya);
+      ring_point(r + 1, d, xb, yb);
+      x = std::trunc((1 - t) * xa + t * xb);
+      y = std::trunc((1 - t) * ya + t * yb);
+    };
+    for (int d = 0; d < 360; ++d) {
+      double x0, y0, x1, y1;
+      cut(d, x0, y0);
+      cut(d + 1, x1, y1);
+      pen.Line(x0, y0, 15.0 * level, x1, y1, 15.0 * level);
+    }
+  }
+}
+
+}  // namespace
+
 void PaintMultiAngleLab(gfx::Canvas& dc, const gfx::Rect& client, const MultiAngleGraphInput& in, double scale) {
   const int width = client.Width(), height = client.Height();
   dc.FillSolidRect(client, kBlack);
@@ -352,6 +430,7 @@ void PaintMultiAngleLab(gfx::Canvas& dc, const gfx::Rect& client, const MultiAng
       }
     }
   }
+  DrawOptimalSolid(dc, pen, in);
   dc.RestoreDC(saved);
 }
 
@@ -532,30 +611,28 @@ void PaintMultiAngleLightnessChroma(gfx::Canvas& dc, const gfx::Rect& client, in
   dc.RestoreDC(saved);
 }
 
-double MultiAngleReflectanceScale(double max_reflectance) {
+namespace {
+
+// The step of the reflectance boxes for reference value `v` percent.
+double ReflectanceStep(double v) {
   const auto& steps = core::ReflectanceScaleSteps;
   int stored = core::ColorDiffScaleIndex;
-  const int index =
-      ChooseScaleIndex(steps, max_reflectance * 100, {0, 21, 22, true, false}, core::ColorDiffAutoScale, stored, false);
+  const int index = ChooseScaleIndex(steps, v, {0, 21, 22, true, false}, core::ColorDiffAutoScale, stored, false);
   core::ColorDiffScaleIndex = stored;
   return steps[static_cast<std::size_t>(index)];
 }
 
-void PaintMultiAngleReflectance3D(gfx::Canvas& dc, const gfx::Rect& client, const MultiAngleGraphInput& in,
-                                  double scale) {
-  const int width = client.Width(), height = client.Height();
-  dc.FillSolidRect(client, kBlack);
-  if (width <= 0 || height <= 0 || !in.set) return;
-  const core::MultiAngleDataSetRecord& set = *in.set;
-  const int saved = dc.SaveDC();
-  dc.SelectFont(GothicFont(12));
-  dc.SetBkColor(kBlack);
-  dc.SetBkMode(gfx::OPAQUE);
-  dc.IntersectClipRect(client);
-  PlotPen pen(dc, {client, 561, 532, 0.5f, 0.5f});
-  const double s = scale > 0 ? scale : 0.1;
-  const double kAngles[5] = {15, 25, 45, 75, 110};
-  auto x_of = [](double angle) { return (angle - 15) * 300 / 95; };
+}  // namespace
+
+double MultiAngleReflectanceScale(double max_reflectance) { return ReflectanceStep(max_reflectance * 100); }
+
+namespace {
+
+constexpr double kReflectanceAngles[5] = {15, 25, 45, 75, 110};
+double AngleX(double angle) { return (angle - 15) * 300 / 95; }
+
+// The wavelength and angle labels on the floor of the reflectance boxes.
+void DrawReflectanceBoxLabels(gfx::Canvas& dc, PlotPen& pen) {
   auto label = [&](double x, double y, double z, int dx, int dy, gfx::Color colour, const std::string& text) {
     gfx::Point p;
     if (!pen.Pixel(x, y, z, p)) return;
@@ -564,7 +641,68 @@ void PaintMultiAngleReflectance3D(gfx::Canvas& dc, const gfx::Rect& client, cons
   };
   const char* const kNm[4] = {"700nm", "600nm", "500nm", "400nm"};
   for (int k = 0; k < 4; ++k) label(300, 100.0 * k, 0, 0, -10, gfx::RGB(180, 220, 150), kNm[k]);
-  for (double a : kAngles) label(x_of(a), 300, 0, -30, -10, gfx::RGB(150, 200, 200), Format("%d", static_cast<int>(a)));
+  for (double a : kReflectanceAngles)
+    label(AngleX(a), 300, 0, -30, -10, gfx::RGB(150, 200, 200), Format("%d", static_cast<int>(a)));
+}
+
+// The scale and the current record's ODR and DOD at the five angles, each judged against its
+// limit where both spectra have a first band and the limit is set.
+void DrawDensityLists(gfx::Canvas& dc, const PlotPen& pen, const MultiAngleGraphInput& in, double s) {
+  const core::MultiAngleDataSetRecord& set = *in.set;
+  PlotText(dc, pen, -270, 270, kRed, Format("SCALE:%4.1f", s));
+  const int count = std::min(set.GeometryCount, 5);
+  const int r = set.RecordCount > 0 ? std::clamp(in.current, 0, set.RecordCount - 1) : -1;
+  const int labels[5] = {15, 25, 45, 75, 110};
+  for (int g = 0; g < 5; ++g) {
+    const double odr = r >= 0 ? set.ODRTable[r][g] : 0.0, dod = r >= 0 ? set.DODTable[r][g] : 0.0;
+    PlotText(dc, pen, 170, 270 - 10 * g, gfx::RGB(200, 200, 200),
+             Format(g == 0 ? "ODR  %3d:%6.2f" : "     %3d:%6.2f", labels[g], odr));
+    PlotText(dc, pen, 170, 220 - 10 * g, gfx::RGB(50, 200, 50),
+             Format(g == 0 ? "DOD  %3d:%6.2f" : "     %3d:%6.2f", labels[g], dod));
+    if (r < 0 || g >= count || !in.tolerance || set.StdSpectraTable[r][g][0] == 0 || set.SmpSpectraTable[r][g][0] == 0)
+      continue;
+    const gfx::Color fail = gfx::RGB(200, 50, 50), pass = gfx::RGB(50, 200, 200);
+    const float odr_limit = in.tolerance->Odr[g], dod_limit = in.tolerance->Dod[g];
+    if (odr_limit != 0) {
+      const bool ok = JudgeDensity(set.ODRTable[r][g], 0, odr_limit, 0) == RowVerdict::kPass;
+      PlotText(dc, pen, 240, 270 - 10 * g, ok ? pass : fail, ok ? "PASS" : "FAIL");
+    }
+    if (dod_limit != 0) {
+      const bool ok = JudgeDensity(100, set.DODTable[r][g], 0, dod_limit) == RowVerdict::kPass;
+      PlotText(dc, pen, 240, 220 - 10 * g, ok ? pass : fail, ok ? "PASS" : "FAIL");
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The black panel, its font and clip for the two reflectance boxes; the saved state to restore,
+// 0 when there is nothing to draw.
+int BeginReflectanceBox(gfx::Canvas& dc, const gfx::Rect& client, const MultiAngleGraphInput& in) {
+  dc.FillSolidRect(client, kBlack);
+  if (client.Width() <= 0 || client.Height() <= 0 || !in.set) return 0;
+  const int saved = dc.SaveDC();
+  dc.SelectFont(GothicFont(12));
+  dc.SetBkColor(kBlack);
+  dc.SetBkMode(gfx::OPAQUE);
+  dc.IntersectClipRect(client);
+  return saved;
+}
+
+}  // namespace
+
+void PaintMultiAngleReflectance3D(gfx::Canvas& dc, const gfx::Rect& client, const MultiAngleGraphInput& in,
+                                  double scale) {
+  const int saved = BeginReflectanceBox(dc, client, in);
+  if (saved == 0) return;
+  const core::MultiAngleDataSetRecord& set = *in.set;
+  PlotPen pen(dc, {client, 561, 532, 0.5f, 0.5f});
+  const double s = scale > 0 ? scale : 0.1;
+  const double* const kAngles = kReflectanceAngles;
+  auto x_of = [](double angle) { return AngleX(angle); };
+  DrawReflectanceBoxLabels(dc, pen);
   DrawSpectraBoxGrid(pen, 300, 10);
   DrawSpectraBoxOutline(pen, 300);
   pen.Select(gfx::RGB(110, 110, 110));
@@ -649,27 +787,278 @@ void PaintMultiAngleReflectance3D(gfx::Canvas& dc, const gfx::Rect& client, cons
     }
   }
   draw_batch();
-  PlotText(dc, pen, -270, 270, kRed, Format("SCALE:%4.1f", s));
+  DrawDensityLists(dc, pen, in, s);
+  dc.RestoreDC(saved);
+}
+
+double MultiAngleDeltaReflectanceScale(const core::MultiAngleDataSetRecord& set, int current) {
+  double v = 0;
+  if (current >= 0 && current < set.RecordCount)
+    for (int g = 0; g < 5; ++g)
+      for (int b = 0; b < 31; ++b)
+        v = std::max(v, 100.0 * std::fabs(static_cast<double>(set.SmpSpectraTable[current][g][b]) -
+                                          set.StdSpectraTable[current][g][b]));
+  return ReflectanceStep(v);
+}
+
+void PaintMultiAngleDeltaReflectance3D(gfx::Canvas& dc, const gfx::Rect& client, const MultiAngleGraphInput& in,
+                                       double scale) {
+  const int saved = BeginReflectanceBox(dc, client, in);
+  if (saved == 0) return;
+  const core::MultiAngleDataSetRecord& set = *in.set;
+  PlotPen pen(dc, {client, 561, 532, 0.5f, 0.5f});
+  const double s = scale > 0 ? scale : 0.1;
+  DrawReflectanceBoxLabels(dc, pen);
+  // The floor's grid lies in the zero plane; the walls keep theirs.
+  pen.Select(gfx::RGB(40, 40, 130));
+  for (double v = 0; v < 300; v += 10) {
+    pen.Line(v, 0, 150, v, 300, 150);
+    pen.Line(0, v, 150, 300, v, 150);
+    pen.Line(0, v, 0, 0, v, 300);
+    pen.Line(0, 0, v, 0, 300, v);
+    pen.Line(v, 0, 0, v, 0, 300);
+    pen.Line(0, 0, v, 300, 0, v);
+  }
+  pen.Select(gfx::RGB(170, 170, 170));
+  const double zero[5][3] = {{0, 0, 150}, {0, 300, 150}, {300, 300, 150}, {300, 0, 150}, {0, 0, 150}};
+  const double wall_x[5][3] = {{0, 0, 0}, {0, 0, 300}, {0, 300, 300}, {0, 300, 0}, {0, 0, 0}};
+  const double wall_y[5][3] = {{0, 0, 0}, {0, 0, 300}, {300, 0, 300}, {300, 0, 0}, {0, 0, 0}};
+  pen.Chain(zero, 5), pen.Chain(wall_x, 5), pen.Chain(wall_y, 5);
+  const gfx::Color divider = gfx::RGB(110, 110, 110);
+  pen.Select(divider);
+  for (int g = 1; g < 4; ++g) {
+    const double x = AngleX(kReflectanceAngles[g]);
+    pen.Line(x, 0, 0, x, 300, 0);
+    pen.Line(x, 0, 150, x, 300, 150);
+    pen.Line(x, 0, 0, x, 0, 300);
+  }
+  const double far_edges[3][3] = {{300, 0, 0}, {300, 300, 0}, {0, 300, 0}};
+  const double nm600[3][3] = {{0, 100, 300}, {0, 100, 0}, {300, 100, 0}};
+  const double nm500[3][3] = {{0, 200, 300}, {0, 200, 0}, {300, 200, 0}};
+  pen.Chain(far_edges, 3), pen.Chain(nm600, 3), pen.Chain(nm500, 3);
   const int r = set.RecordCount > 0 ? std::clamp(in.current, 0, set.RecordCount - 1) : -1;
-  const int labels[5] = {15, 25, 45, 75, 110};
-  for (int g = 0; g < 5; ++g) {
-    const double odr = r >= 0 ? set.ODRTable[r][g] : 0.0, dod = r >= 0 ? set.DODTable[r][g] : 0.0;
-    PlotText(dc, pen, 170, 270 - 10 * g, gfx::RGB(200, 200, 200),
-             Format(g == 0 ? "ODR  %3d:%6.2f" : "     %3d:%6.2f", labels[g], odr));
-    PlotText(dc, pen, 170, 220 - 10 * g, gfx::RGB(50, 200, 50),
-             Format(g == 0 ? "DOD  %3d:%6.2f" : "     %3d:%6.2f", labels[g], dod));
-    if (r < 0 || g >= count || !in.tolerance || set.StdSpectraTable[r][g][0] == 0 || set.SmpSpectraTable[r][g][0] == 0)
-      continue;
-    const gfx::Color fail = gfx::RGB(200, 50, 50), pass = gfx::RGB(50, 200, 200);
-    const float odr_limit = in.tolerance->Odr[g], dod_limit = in.tolerance->Dod[g];
-    if (odr_limit != 0) {
-      const bool ok = JudgeDensity(set.ODRTable[r][g], 0, odr_limit, 0) == RowVerdict::kPass;
-      PlotText(dc, pen, 240, 270 - 10 * g, ok ? pass : fail, ok ? "PASS" : "FAIL");
+  if (r >= 0) {
+    const int count = std::min(set.GeometryCount, 5);
+    auto z_of = [&](int g, int b) {
+      return (static_cast<double>(set.SmpSpectraTable[r][g][b]) - set.StdSpectraTable[r][g][b]) * 15000 / s + 150;
+    };
+    const gfx::Color surface = gfx::RGB(255, 255, 0);
+    pen.Select(surface);
+    for (int b = 0; b < 31; ++b)
+      for (int g = 0; g + 1 < count; ++g) {
+        const double x0 = AngleX(kReflectanceAngles[g]), x1 = AngleX(kReflectanceAngles[g + 1]), y = (30 - b) * 10.0;
+        pen.Line(x0, y, z_of(g, b), x1, y, z_of(g + 1, b));
+        if (b == 0) {
+          pen.Select(divider);
+          pen.Line(x1, 300, 150, x1, 300, z_of(g + 1, 0));
+          pen.Select(surface);
+        }
+      }
+    for (int b = 0; b < 30; ++b)
+      for (int g = 0; g < count; ++g) {
+        const double x = AngleX(kReflectanceAngles[g]);
+        pen.Line(x, (30 - b) * 10.0, z_of(g, b), x, (29 - b) * 10.0, z_of(g, b + 1));
+      }
+  }
+  DrawDensityLists(dc, pen, in, s);
+  dc.RestoreDC(saved);
+}
+
+namespace {
+
+// The contour map's ramp over 0..70: black, blue, cyan, green, yellow, red, magenta, white.
+gfx::Color ContourColour(double c) {
+  auto ch = [](double v) { return std::clamp(static_cast<int>(v), 0, 255); };
+  if (c < 10) return gfx::RGB(0, 0, ch(25.5 * c));
+  if (c < 20) return gfx::RGB(0, ch(25.5 * (c - 10)), 255);
+  if (c < 30) return gfx::RGB(0, 255, ch(25.5 * (30 - c)));
+  if (c < 40) return gfx::RGB(ch(25.5 * (c - 30)), 255, 0);
+  if (c < 50) return gfx::RGB(255, ch(25.5 * (50 - c)), 0);
+  if (c < 60) return gfx::RGB(255, 0, ch(25.5 * (c - 50)));
+  if (c < 70) return gfx::RGB(255, ch(25.5 * (c - 60)), 255);
+  return gfx::RGB(255, 255, 255);
+}
+
+// The difference map's colour: blue at no difference, to black at -50 and white at +50.
+gfx::Color ContourDifferenceColour(double c) {
+  if (std::isnan(c)) return kBlack;
+  if (c < 0) return gfx::RGB(0, 0, static_cast<int>(std::max(0.0, (c + 50) * 255 / 50)));
+  const int v = static_cast<int>(std::min(255.0, 255 * c / 50));
+  return gfx::RGB(v, v, 255);
+}
+
+}  // namespace
+
+void PaintMultiAngleContour(gfx::Canvas& dc, const gfx::Rect& client, const MultiAngleGraphInput& in, int band_count,
+                            bool erase) {
+  const int W = client.Width(), H = client.Height();
+  if (erase) dc.FillSolidRect(client, kBlack);
+  if (W <= 0 || H <= 0 || !in.set) return;
+  const core::MultiAngleDataSetRecord& set = *in.set;
+  const int r = set.RecordCount > 0 ? std::clamp(in.current, 0, set.RecordCount - 1) : -1;
+  const int bands = std::clamp(band_count, 0, 31);
+  double upper = 0, lower = 0;
+  if (r >= 0)
+    for (int g = 0; g < 5; ++g)
+      for (int b = 0; b < bands; ++b) {
+        const double t = set.StdSpectraTable[r][g][b], p = set.SmpSpectraTable[r][g][b];
+        upper = std::max(upper, 100 * p);
+        lower = std::max({lower, 50 * t, 50 * p});
+      }
+  if (upper == 0) upper = 1;
+  lower = std::max(lower, 1.0);
+  // The degree rows between two measured angles: first row, span and slots.
+  struct Bracket {
+    int offset, span, from;
+  };
+  constexpr Bracket kBrackets[4] = {{0, 10, 0}, {10, 20, 1}, {30, 30, 2}, {60, 35, 3}};
+  auto bracket_of = [&](int l) { return kBrackets[l < 10 ? 0 : l < 30 ? 1 : l < 60 ? 2 : 3]; };
+  const int saved = dc.SaveDC();
+  dc.SetMapMode(gfx::MM_ANISOTROPIC);
+  dc.SetWindowExt(600, 1020);
+  dc.SetViewportExt(W, H);
+  dc.SelectFont(GothicFont(15));
+  dc.SetBkColor(kBlack);
+  dc.SetBkMode(gfx::OPAQUE);
+  const gfx::Pen grey{gfx::PS_SOLID, 1, gfx::RGB(110, 110, 110)};
+  for (int graph = 0; graph < 2; ++graph) {
+    dc.SetViewportOrg(client.left + W * 150 / 600, client.top + H * (graph == 0 ? 30 : 525) / 1020);
+    dc.SetTextColor(gfx::RGB(120, 120, 150));
+    if (graph == 0) {
+      const char* const kNm[4] = {"400nm", "500nm", "600nm", "700nm"};
+      for (int k = 0; k < 4; ++k) dc.TextOut(100 * k - 10, -20, kNm[k]);
     }
-    if (dod_limit != 0) {
-      const bool ok = JudgeDensity(100, set.DODTable[r][g], 0, dod_limit) == RowVerdict::kPass;
-      PlotText(dc, pen, 240, 220 - 10 * g, ok ? pass : fail, ok ? "PASS" : "FAIL");
+    const char* const kDegrees[5] = {" 15", " 25", " 45", " 75", "110"};
+    const int kDegreeY[5] = {5, 55, 155, 305, 480};
+    for (int k = 0; k < 5; ++k) dc.TextOut(-20, kDegreeY[k], kDegrees[k]);
+    if (r >= 0) {
+      auto spectrum = [&](int g, int b) {
+        const double p = set.SmpSpectraTable[r][g][b];
+        return graph == 0 ? p : p - set.StdSpectraTable[r][g][b];
+      };
+      for (int k = 0; k < 30; ++k)
+        for (int l = 0; l < 95; ++l) {
+          const Bracket br = bracket_of(l);
+          auto value = [&](int b, int t) {
+            const double from = spectrum(br.from, b), to = spectrum(br.from + 1, b);
+            return 100 * (from + (to - from) / br.span * (t - br.offset));
+          };
+          const double A = value(k, l), B = value(k + 1, l), C = value(k, l + 1), D = value(k + 1, l + 1);
+          for (int i = 0; i < 5; ++i) {
+            const double top = A + (B - A) / 5 * i, bottom = C + (D - C) / 5 * i;
+            for (int j = 0; j < 5; ++j) {
+              const double v = top + (bottom - top) / 5 * j;
+              // Below zero (a negative reflectance) the ramp has no colour: black.
+              const gfx::Color colour = graph == 0 ? (v < 0 ? kBlack : ContourColour(50 / upper * v))
+                                                   : ContourDifferenceColour(100 / lower * v);
+              const int x = 10 * k + 2 * i, y = 5 * l + j;
+              dc.FillSolidRect(gfx::Rect{x, y, x + 2, y + 1}, colour);
+            }
+          }
+        }
     }
+    for (int row = 0; row < 475; ++row) {
+      gfx::Color colour;
+      if (graph == 0) {
+        colour = ContourColour((475 - row) * 70.0 / 475);
+      } else {
+        const double K = (475 - row) * 100.0 / 475;
+        colour = K < 50    ? gfx::RGB(0, 0, static_cast<int>(255 * K / 50))
+                 : K < 100 ? gfx::RGB(static_cast<int>((K - 50) * 255 / 50), static_cast<int>((K - 50) * 255 / 50), 255)
+                           : gfx::RGB(255, 255, 255);
+      }
+      dc.FillSolidRect(gfx::Rect{350, row, 380, row + 1}, colour);
+    }
+    dc.SelectPen(grey);
+    const gfx::Point map[5] = {{0, 0}, {300, 0}, {300, 475}, {0, 475}, {0, 0}};
+    const gfx::Point bar[5] = {{350, 0}, {380, 0}, {380, 475}, {350, 475}, {350, 0}};
+    dc.Polyline(map);
+    dc.Polyline(bar);
+    for (int x = 50; x <= 250; x += 50) dc.MoveTo(x, 0), dc.LineTo(x, 475);
+    for (int y : {50, 150, 300}) dc.MoveTo(0, y), dc.LineTo(300, y);
+  }
+  dc.RestoreDC(saved);
+}
+
+void PaintMultiAngleColourValues(gfx::Canvas& dc, const gfx::Rect& client, const MultiAngleGraphInput& in) {
+  dc.FillSolidRect(client, kBlack);
+  if (!in.set || in.set->RecordCount <= 0) return;
+  const core::MultiAngleDataSetRecord& set = *in.set;
+  const int r = std::clamp(in.current, 0, set.RecordCount - 1);
+  const core::ToleranceRecord none{};
+  const core::ToleranceRecord& t = in.tolerance ? *in.tolerance : none;
+  const int count = std::clamp(set.GeometryCount, 0, 10);
+  const int saved = dc.SaveDC();
+  dc.SetBkColor(kBlack);
+  dc.SetBkMode(gfx::OPAQUE);
+  const VerdictColours colours;
+  const gfx::Pen grey{gfx::PS_SOLID, 1, gfx::RGB(110, 110, 110)};
+  const int angles[5] = {15, 25, 45, 75, 110};
+  ColumnVerdict total;
+  int x0 = client.left + 10;
+  for (int g = 0; g < count; ++g) {
+    x0 = client.left + 128 * g + 10;
+    const int y0 = client.top;
+    dc.SelectPen(grey);
+    const gfx::Point box[5] = {{x0, y0 + 30}, {x0 + 124, y0 + 30}, {x0 + 124, y0 + 630}, {x0, y0 + 630}, {x0, y0 + 30}};
+    dc.Polyline(box);
+    dc.SelectFont(GothicFont(12));
+    dc.SetTextColor(kGreen);
+    dc.TextOut(x0 + 10, y0 + 15, Format("   %3d Degree", g < 5 ? angles[g] : 0));
+    const float* ts = set.StdLabTable[r][g];
+    const float* ss = set.SmpLabTable[r][g];
+    const double dl = std::fabs(static_cast<double>(ss[0]) - ts[0]), da = std::fabs(static_cast<double>(ss[1]) - ts[1]),
+                 db = std::fabs(static_cast<double>(ss[2]) - ts[2]),
+                 dc_ = std::fabs(static_cast<double>(ss[3]) - ts[3]);
+    const double de = std::sqrt(dl * dl + da * da + db * db);
+    // Near-equal hues can leave the radicand a rounding below zero: no hue difference.
+    const double dh = std::sqrt(std::max(0.0, de * de - dl * dl - dc_ * dc_));
+    const double dab = std::sqrt(da * da + db * db);
+    std::vector<VerdictRow> rows;
+    auto tested = [&](int line, const char* format, double value, float limit, RowTest test = RowTest::kMagnitude) {
+      rows.push_back({line, Format(format, value, static_cast<double>(limit)), JudgeRow(value, limit, test)});
+    };
+    auto plain = [&](int line, std::string text) { rows.push_back({line, std::move(text), RowVerdict::kNeutral}); };
+    tested(0, "DEab :%6.2f %6.2f", set.DeltaEabTable[r][g], t.DeltaEab[g]);
+    tested(1, "DEcmc:%6.2f %6.2f", set.DeltaECmcTable[r][g], t.DeltaECmc[g]);
+    tested(2, "DE94 :%6.2f %6.2f", set.DeltaE94Table[r][g], t.DeltaE94[g]);
+    tested(4, "DL*  :%6.2f %6.2f", dl, t.DeltaL[g]);
+    tested(5, "Da*  :%6.2f %6.2f", da, t.DeltaA[g]);
+    tested(6, "Db*  :%6.2f %6.2f", db, t.DeltaB[g]);
+    tested(7, "DC*  :%6.2f %6.2f", dc_, t.DeltaC[g]);
+    tested(8, "DH*  :%6.2f %6.2f", dh, t.DeltaH[g]);
+    tested(9, "Dab* :%6.2f %6.2f", dab, t.DeltaAbRadius[g]);
+    tested(11, "ODR  :%6.2f %6.2f", set.ODRTable[r][g], t.Odr[g], RowTest::kOdr);
+    tested(12, "DOD  :%6.2f %6.2f", set.DODTable[r][g], t.Dod[g]);
+    const float* tx = set.StdXYZTable[r][g];
+    const float* sx = set.SmpXYZTable[r][g];
+    const char* const kXyz[5] = {"X    :%6.2f %6.2f ", "Y    :%6.2f %6.2f ", "Z    :%6.2f %6.2f ", "x    :%6.4f %6.4f ",
+                                 "y    :%6.4f %6.4f "};
+    for (int k = 0; k < 5; ++k) plain(14 + k, Format(kXyz[k], tx[k], sx[k]));
+    const char* const kLab[5] = {"L*   :%6.2f %6.2f ", "a*   :%6.2f %6.2f ", "b*   :%6.2f %6.2f ", "c*   :%6.2f %6.2f ",
+                                 "h*   :%6.2f %6.2f "};
+    for (int k = 0; k < 5; ++k) plain(20 + k, Format(kLab[k], ts[k], ss[k]));
+    const char* const kPrimed[5] = {"DL*' :%6.2f %6.2f", "Da*' :%6.2f %6.2f", "Db*' :%6.2f %6.2f", "DC*' :%6.2f %6.2f",
+                                    "DH*' :%6.2f %6.2f"};
+    const float primed_limits[5] = {t.DeltaL[g], t.DeltaA[g], t.DeltaB[g], t.DeltaC[g], t.DeltaH[g]};
+    for (int k = 0; k < 5; ++k) plain(26 + k, Format(kPrimed[k], ss[k] - ts[k], primed_limits[k]));
+    const char* const kRgb[3] = {"R    :%6d %6d", "G    :%6d %6d", "B    :%6d %6d"};
+    for (int k = 0; k < 3; ++k)
+      plain(32 + k,
+            Format(kRgb[k], static_cast<int>(set.StdRGBTable[r][g][k]), static_cast<int>(set.SmpRGBTable[r][g][k])));
+    const ColumnVerdict column = DrawVerdictRows(dc, rows, x0 + 4, y0 + 45, 15, colours);
+    if (*VerdictWord(column)) {
+      dc.SelectFont(GothicFont(24));
+      dc.SetTextColor(column.fail ? colours.fail : colours.pass);
+      dc.TextOut(x0 + 30, y0 + 600, VerdictWord(column));
+    }
+    total.pass = total.pass || column.pass;
+    total.fail = total.fail || column.fail;
+  }
+  if (*VerdictWord(total)) {
+    dc.SelectFont(GothicFont(40));
+    dc.SetTextColor(total.fail ? colours.fail : colours.pass);
+    dc.TextOut(x0 - 500, client.top + 660, std::string("TOTAL:") + VerdictWord(total));
   }
   dc.RestoreDC(saved);
 }

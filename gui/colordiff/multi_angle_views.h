@@ -60,6 +60,18 @@ struct MultiAnglePage {
 void PaintMultiAngleTrend(platform::gfx::Canvas& dc, const platform::gfx::Rect& client,
                           const MultiAngleGraphInput& input, const MultiAnglePage& page, double scale);
 
+// Mode E: the current record's sample reflectance (above) and its difference from the standard
+// (below) as colour maps over wavelength and every degree from 15 to 110, each with its
+// legend; slots 0 to 4 are the five angles. `erase` clears the area first.
+void PaintMultiAngleContour(platform::gfx::Canvas& dc, const platform::gfx::Rect& client,
+                            const MultiAngleGraphInput& input, int band_count, bool erase);
+
+// Mode O: per geometry up to the count a column of the current record's differences beside
+// their tolerances, coloured by their verdicts, its colour values, the geometry's verdict and
+// the total under the columns.
+void PaintMultiAngleColourValues(platform::gfx::Canvas& dc, const platform::gfx::Rect& client,
+                                 const MultiAngleGraphInput& input);
+
 // Mode F: per record of the page, from the left, the standard's and the sample's strips over
 // the five angles and below them the sample's, with a yellow mark under the current record.
 // `erase` clears the area first (a full repaint).
@@ -71,6 +83,15 @@ void PaintMultiAngleColourImage(platform::gfx::Canvas& dc, const platform::gfx::
 // its lines.
 void PaintMultiAngleLightnessChroma(platform::gfx::Canvas& dc, const platform::gfx::Rect& client, int mode,
                                     const MultiAngleGraphInput& input, const MultiAnglePage& page);
+
+// Mode N at full scale `scale` percent: the current record's sample minus standard as one
+// surface round a zero plane in the middle of the box, with mode D's scale and lists.
+void PaintMultiAngleDeltaReflectance3D(platform::gfx::Canvas& dc, const platform::gfx::Rect& client,
+                                       const MultiAngleGraphInput& input, double scale);
+
+// The full scale of mode N: the current record's largest reflectance difference over the
+// first five slots, chosen as in mode D.
+double MultiAngleDeltaReflectanceScale(const core::MultiAngleDataSetRecord& set, int current);
 
 // The full scale of mode D for the largest reflectance (a fraction) under ColorDiffAutoScale.
 double MultiAngleReflectanceScale(double max_reflectance);

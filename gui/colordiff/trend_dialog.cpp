@@ -146,6 +146,11 @@ const ui::DialogTemplate& Template() {
   return t;
 }
 
+constexpr gfx::Color kViewerGrey = gfx::RGB(0x69, 0x73, 0x69);
+
+// The modes that page their columns with the column bar.
+bool PagedMode(int mode) { return mode == 9 || mode == 11 || mode == 12 || mode == 13 || mode == 19; }
+
 int MainRows() {
   const auto& t = core::TrendDataSet();
   return t.AxisMode == 0 ? t.GeometryCount : t.SetCount;
@@ -260,7 +265,7 @@ void CColorDiff3::DrawTrendGraph() {
           PaintTrendReflectance3D(dc, r, t, core::ColorDiffToggles, TrendReflectanceScale(t.MaxReflectance));
           break;
         case 4:
-          PaintTrendContour(dc, r, t);
+          PaintReflectanceContourGraph(dc, r, t);
           break;
         case 8:
           PaintTrendSpectrumSurfaces(dc, r, mode, t, 0);
@@ -303,13 +308,45 @@ void CColorDiff3::DrawTrendGraph() {
       }
     });
   }
-  if ((mode == 9 || mode == 11 || mode == 12 || mode == 13 || mode == 19) && columns != page_columns_) {
+  if (PagedMode(mode)) {
     page_columns_ = columns;
-    const int n = MainRows();
-    SetBarRange(GetDlgItem<ui::ScrollBar>(kTrendColumnBar), std::max(0, n - 1), page_columns_, column_top_);
+    // The columns follow the list mode and the area's width: the bar is set from both each time.
+    SetColumnBar();
   }
   if (const auto report = TrendReportType(mode); report && painted) core::ReportType = *report;
   if (view_.Popup()) view_.Popup()->DrawViewAxes();
+}
+
+void CColorDiff3::SetColumnBar() {
+  SetBarRange(GetDlgItem<ui::ScrollBar>(kTrendColumnBar), std::max(0, MainRows() - 1), page_columns_, column_top_);
+}
+
+void CColorDiff3::OnSize(unsigned, int cx, int cy) {
+  if (!size_ready_) {
+    size_ready_ = true;
+    return;
+  }
+  ui::Window area = GetDlgItem(kPicture);
+  ui::ScrollBar columns = GetDlgItem<ui::ScrollBar>(kTrendColumnBar);
+  if (!area || !columns) return;
+  // The graph area keeps its corner and takes the rest of the window down to the column bar,
+  // which runs under it without covering its last rows. The corner is the area's own,
+  // whatever the dialog font makes of the template.
+  ui::Rect r = area.GetWindowRect();
+  ui::Window(*this).ScreenToClient(&r);
+  const int width = std::max(cx - r.left, 1);
+  area.SetWindowPos(ui::ZOrder::kTop, 0, 0, width, std::max(cy - 25 - r.top, 1), ui::SWP_NOMOVE);
+  columns.SetWindowPos(ui::ZOrder::kTop, r.left, cy - 25, width, 18, ui::SWP_NOZORDER | ui::SWP_FRAMECHANGED);
+  DrawTrendGraph();
+}
+
+gfx::Brush CColorDiff3::OnCtlColor(gfx::Canvas& dc, ui::Window wnd, int ctl_color) {
+  Dialog::OnCtlColor(dc, wnd, ctl_color);
+  if (ctl_color != ui::CTLCOLOR_DLG) {
+    dc.SetBkColor(kViewerGrey);
+    dc.SetTextColor(gfx::RGB(255, 255, 255));
+  }
+  return gfx::Brush::Solid(kViewerGrey);
 }
 
 void CColorDiff3::PaintMainList() {
@@ -517,7 +554,7 @@ int StepPosition(int p, int code, int pos, int bottom) {
 void CColorDiff3::OnHScroll(int code, int pos, ui::ScrollBar bar) {
   if (view_.HScroll(code, pos, bar)) return;
   const int shown = core::ColourDiffDisplayMode;
-  if (bar.GetDlgCtrlID() != kTrendColumnBar || (shown != 13 && shown != 19)) return;
+  if (bar.GetDlgCtrlID() != kTrendColumnBar || !PagedMode(shown)) return;
   const int n = MainRows();
   int p = StepPosition(bar.GetScrollPos(), code, pos, n - 1);
   p = std::clamp(p, 0, std::max(0, n - page_columns_));
@@ -597,7 +634,9 @@ const ui::MessageMap* CColorDiff3::GetMessageMap() const {
   using M = ui::MessageMapOf<CColorDiff3>;
   static const ui::MessageMap map(Dialog::GetThisMessageMap(),
                                   {
+                                      M::CtlColor(&CColorDiff3::OnCtlColor),
                                       M::Paint(&CColorDiff3::OnPaint),
+                                      M::Size(&CColorDiff3::OnSize),
                                       M::ClickedRange(1479, 1524, &CColorDiff3::OnModeButton),
                                       M::Clicked(kScaleUp, &CColorDiff3::OnScaleUp),
                                       M::Clicked(kScaleAuto, &CColorDiff3::OnScaleAuto),

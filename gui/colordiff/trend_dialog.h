@@ -54,6 +54,8 @@ class CColorDiff3 : public platform::ui::Dialog {
 
  private:
   void OnPaint();
+  void OnSize(unsigned type, int cx, int cy);
+  platform::gfx::Brush OnCtlColor(platform::gfx::Canvas& dc, platform::ui::Window wnd, int ctl_color);
   void OnModeButton(int id);
   void OnToggle(int id);
   void OnColourSpace(int id);
@@ -84,9 +86,12 @@ class CColorDiff3 : public platform::ui::Dialog {
   void OnDestroy() { view_.Destroy(); }
 
   void SetListBars();
+  void SetColumnBar();
   void RepaintAll();
 
   int column_top_ = 0, page_columns_ = 0;
+  // The first size message comes before the controls exist; later ones lay them out.
+  bool size_ready_ = false;
   ColourDiffView view_;
 };
 

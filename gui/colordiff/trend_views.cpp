@@ -58,13 +58,32 @@ int MainRowCount(const core::TrendDataSetRecord& t) { return t.AxisMode == 0 ? t
 int SecondRowCount(const core::TrendDataSetRecord& t) { return t.AxisMode == 0 ? t.SetCount : t.GeometryCount; }
 
 // A sample's swatch: its geometries' display colours as bands from top to bottom.
-void SampleSwatch(gfx::Canvas& dc, const core::TrendDataSetRecord& t, int set, int x0, int x1, int y0, int y1) {
+// A sample row's swatch: the flake image of the sample from the XYZ of its first appearance
+// geometries, in the row's mapping.
+void SampleSwatch(gfx::Canvas& dc, const core::TrendDataSetRecord& t, int set, int x0, int x1, int y0, int y1,
+                  int bands = 100) {
   const int G = std::max(1, static_cast<int>(t.GeometryCount));
-  const int n = std::min(G, 10);
+  const int n = std::clamp(core::MeasureConditions.GeometryCount, 0, std::min(G, 10));
+  std::vector<core::ColourTriple> xyz(static_cast<std::size_t>(n));
   for (int j = 0; j < n; ++j) {
-    const int top = y1 - (y1 - y0) * j / n, bottom = y1 - (y1 - y0) * (j + 1) / n;
-    dc.FillSolidRect(gfx::Rect{x0, bottom, x1, top}, RowColour(t, set * G + j));
+    const int e = std::clamp(set * G + j, 0, core::kTrendRows - 1);
+    xyz[static_cast<std::size_t>(j)] = {t.XYZTable[e][0], t.XYZTable[e][1], t.XYZTable[e][2]};
   }
+  const std::vector<core::Spectrum31> no_spectra(static_cast<std::size_t>(n));
+  graphs::FlakeImageLayout layout;
+  layout.x_left = x0, layout.x_right = x1, layout.y0 = y0, layout.y1 = y1, layout.band_count = bands;
+  graphs::PaintFlakeBands(dc, layout, no_spectra, xyz, 1, 0);
+}
+
+// Under a trend column: the flat colours of its two entries and, below them, the colour
+// travel of the standard's and the compared sample's geometries, left and right of the centre.
+void ColumnSwatches(gfx::Canvas& dc, const core::TrendDataSetRecord& t, int x, double pitch, int standard_entry,
+                    int compared_entry, int standard_set, int compared_set) {
+  const int half = static_cast<int>(pitch / 2.1);
+  dc.FillSolidRect(gfx::Rect{x - half, -650, x, -180}, XyzColour(t, standard_entry));
+  SampleSwatch(dc, t, standard_set, x - half, x, -1400, -700, 500);
+  dc.FillSolidRect(gfx::Rect{x, -650, x + half, -180}, XyzColour(t, compared_entry));
+  SampleSwatch(dc, t, compared_set, x, x + half, -1400, -700, 500);
 }
 
 struct ListLayout {
@@ -1050,11 +1069,9 @@ void PaintTrendImageGraph(gfx::Canvas& dc, const gfx::Rect& client, int mode, co
         prev[e] = now[e];
       }
       if (j == 3) {
-        const int half = static_cast<int>(pitch / 2.1);
         const int standard = std::min(t.StandardSet * G + t.CurrentGeometry, core::kTrendRows - 1);
         const int sample = std::min(r * G + t.CurrentGeometry, core::kTrendRows - 1);
-        dc.FillSolidRect(gfx::Rect{x - half, -650, x, -180}, XyzColour(t, standard));
-        dc.FillSolidRect(gfx::Rect{x, -650, x + half, -180}, XyzColour(t, sample));
+        ColumnSwatches(dc, t, x, pitch, standard, sample, t.StandardSet, r);
       }
     }
     dc.SetBkColor(kBlack);
@@ -1182,9 +1199,11 @@ void PaintTrendGraph(gfx::Canvas& dc, const gfx::Rect& client, int mode, const c
         }
       }
       if (j == 4) {
-        const int half = static_cast<int>(pitch / 2.1);
-        dc.FillSolidRect(gfx::Rect{x - half, -650, x, -180}, XyzColour(t, r.standard));
-        dc.FillSolidRect(gfx::Rect{x, -650, x + half, -180}, XyzColour(t, r.sample));
+        // One set: the standard is the set itself and the compared one its reference copy.
+        const bool one = t.AxisMode == 0 && t.SetCount == 1;
+        const int standard_set = one ? 0 : t.StandardSet;
+        const int compared_set = one ? 1 : t.AxisMode == 0 ? t.CompareSet : a;
+        ColumnSwatches(dc, t, x, pitch, r.standard, r.sample, standard_set, compared_set);
       }
       std::copy(now, now + 4, prev);
       have_previous = true;

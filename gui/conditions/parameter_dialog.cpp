@@ -336,6 +336,7 @@ void CZqParameter::OnAutocaptureCheck() {
   DrawCapturePanel();
   DrawCaptureResults();
   while (check.Next()) {
+    capture_image_ = check.LastImage();
     DrawCapturePanel();
     DrawCaptureResults();
   }
@@ -361,6 +362,10 @@ void CZqParameter::DrawCapturePanel() {
     for (int i = 0; i < 64; ++i)
       for (int k = 0; k < 48; ++k)
         dc.FillSolidRect(x0 + 8 * i, 376 + 8 * k, 8, 8, gfx::RGB(blocks[i][k][0], blocks[i][k][1], blocks[i][k][2]));
+    // The image itself, unscaled: its top-left 512 x 384 pixels.
+    if (capture_image_.Width() > 0 && capture_image_.Height() > 0)
+      dc.BitBlt(x0, 1, std::min(capture_image_.Width(), 512), std::min(capture_image_.Height(), 384), capture_image_, 0,
+                0, gfx::SRCCOPY);
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "platform/gfx/image.h"
 #include "platform/ui/dialog.h"
 
 namespace gui::conditions {
@@ -56,6 +57,7 @@ class CZqParameter : public platform::ui::Dialog {
 
   std::string cells_[20][6];
   std::string rows_[20];
+  platform::gfx::Image capture_image_;  // the last graded work's sample image
 };
 
 }  // namespace gui::conditions

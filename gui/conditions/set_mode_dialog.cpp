@@ -16,7 +16,6 @@
 #include "gui/conditions/open.h"
 #include "gui/conditions/set_mode_panels.h"
 #include "gui/graphs/flake_painters.h"
-#include "gui/graphs/tolerance_solids.h"
 #include "gui/graphs/view3d_presets.h"
 #include "gui/pickers/open.h"
 #include "platform/bytes/bytes.h"
@@ -421,14 +420,7 @@ void CSetMode::PaintToleranceChart() {
   gfx::Image image = gfx::Image::Create(rc.Width(), rc.Height());
   {
     gfx::Canvas dc(image);
-    dc.FillSolidRect(rc, gfx::RGB(0, 0, 0));
-    const int count = GeometryCount();
-    // Five charts one above the other, whatever the geometry count, for the visible rows.
-    for (int k = 0; k < 5; ++k) {
-      const int g = std::min(first_row_ + k, 9);
-      const gfx::Rect part{0, rc.Height() * k / 5, rc.Width(), rc.Height() * (k + 1) / 5};
-      graphs::DrawToleranceSolids(dc, part, {&tolerance_, g, count, target_lab_[g]});
-    }
+    conditions::PaintToleranceChart(dc, rc, tolerance_, target_lab_, GeometryCount(), first_row_);
   }
   ui::ClientDC dc(panel);
   dc.BitBlt(0, 0, rc.Width(), rc.Height(), image, 0, 0, gfx::SRCCOPY);

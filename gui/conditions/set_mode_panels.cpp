@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gui/graphs/tolerance_solids.h"
 #include "platform/text/text.h"
 
 namespace gui::conditions {
@@ -113,6 +114,22 @@ void PaintWeightPanel(gfx::Canvas& dc, const gfx::Rect& rect, const engine::JobC
   Bar(dc, 0, 10, 10 * ik[0], 25, gfx::RGB(200, 100, 100));
   Label(dc, 1030, 25, first, Format("Image:I.BYK=%d:%d", ik[0], ik[1]));
   dc.RestoreDC(saved);
+}
+
+void PaintToleranceChart(gfx::Canvas& dc, const gfx::Rect& rect, const core::ToleranceRecord& record,
+                         const core::ColourTriple (&lab)[10], int count, int first_visible) {
+  dc.FillSolidRect(rect, gfx::RGB(0, 0, 0));
+  for (int k = 0; k < 5; ++k) {
+    const int g = std::clamp(first_visible + k, 0, 9);
+    graphs::ToleranceSolidMapping mapping;
+    mapping.range_x = 3600;
+    mapping.range_y = 18000;
+    mapping.origin_x = 0.5f;
+    mapping.origin_y = static_cast<float>(0.12 + 0.197 * k);
+    graphs::ToleranceSolidOptions options;
+    options.stacked_panel = k;
+    graphs::DrawToleranceSolids(dc, rect, {&record, g, count, lab[g]}, mapping, options);
+  }
 }
 
 void PaintSparkleWeights(gfx::Canvas& dc, const gfx::Rect& rect, const engine::JobCondition& jc) {

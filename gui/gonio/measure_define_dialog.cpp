@@ -135,7 +135,7 @@ bool RowEmpty(const float table[4][core::kEditorRows], int i) {
   return table[0][i] == 0 && table[1][i] == 0 && table[2][i] == 0 && table[3][i] == 0;
 }
 
-int ConvertRow(int direction, int i) {
+int ConvertRow(int direction, int i, bool store = true) {
   auto& e = Editor();
   float in[4], out[4];
   for (int k = 0; k < 4; ++k) {
@@ -143,7 +143,8 @@ int ConvertRow(int direction, int i) {
     out[k] = direction == 0 ? e.RuduTable[k][i] : e.NormTable[k][i];
   }
   const int status = core::ConvertGonioAngles(direction, in, out);
-  for (int k = 0; k < 4; ++k) (direction == 0 ? e.RuduTable : e.NormTable)[k][i] = out[k];
+  if (store)
+    for (int k = 0; k < 4; ++k) (direction == 0 ? e.RuduTable : e.NormTable)[k][i] = out[k];
   return status;
 }
 
@@ -439,15 +440,28 @@ void CZQMesdef::OnViewPreset(int id) {
 void CZQMesdef::OnPlotMode(int id) {
   int& show = core::GeometryPlotShowMode;
   int& coordinates = core::GeometryPlotCoordinates;
-  int& optical = core::GeometryOpticalMode;
-  const int before[3] = {show, coordinates, optical};
+  const int before[2] = {show, coordinates};
   if (id == md::kDispAll || id == md::kEach) show = id == md::kEach ? 1 : 0;
   if (id == md::kPlotNormal || id == md::kPlotRudu) coordinates = id == md::kPlotRudu ? 1 : 0;
-  if (id == md::kReflection || id == md::kTransmission) optical = id == md::kTransmission ? 1 : 0;
-  if (before[0] == show && before[1] == coordinates && before[2] == optical) return;  // only a change acts
+  if (before[0] == show && before[1] == coordinates) return;  // only a change acts
   if (before[1] != coordinates) ApplyViewPreset(0);
   DrawLamps();
   RedrawGeometryPlot();
+}
+
+void CZQMesdef::OnOpticalMode(int id) {
+  const int mode = id == md::kTransmission ? 1 : 0;
+  if (core::GeometryOpticalMode == mode) return;
+  core::GeometryOpticalMode = mode;
+  DrawLamps();
+  // The goniometer's limits differ by light path: every row is judged again, none is moved.
+  current_status_ = Editor().InputCoordinateSystem == 0 ? core::ConvertGonioAngles(0, current_norm_, current_rudu_)
+                                                        : core::ConvertGonioAngles(1, current_rudu_, current_norm_);
+  RecomputeStatuses(false);
+  CountUsage();
+  RedrawGeometryPlot();
+  ShowPage();
+  DrawValuePanels();
 }
 
 bool CZQMesdef::InPlot(ui::Point pt) const {
@@ -596,6 +610,14 @@ void CZQMesdef::OnRangeKillFocus(int id) {
 }
 
 void CZQMesdef::OnVScroll(int code, int pos, ui::ScrollBar bar) {
+  if (bar.GetDlgCtrlID() == md::kTiltBar) {
+    const int p = std::clamp(gui::primarydata::ScrollTarget(code, bar.GetScrollPos(), pos, 5, 0, 720), 0, 720);
+    if (p == bar.GetScrollPos()) return;
+    bar.SetScrollPos(p);
+    core::View3DState.tiltAngle = p - 360;
+    RedrawGeometryPlot();
+    return;
+  }
   if (bar.GetDlgCtrlID() != md::kTableBar) return;
   int p = gui::primarydata::ScrollTarget(code, bar.GetScrollPos(), pos, md::kPageRows, 0, core::kEditorRows - 1);
   p = std::clamp(p, 0, core::kEditorRows - 1);
@@ -679,12 +701,12 @@ void CZQMesdef::OnAllClear() {
   ShowPage();
 }
 
-void CZQMesdef::RecomputeStatuses() {
+void CZQMesdef::RecomputeStatuses(bool store) {
   auto& e = Editor();
   const int mode = core::CurrentGeometryCoordinates != 0 ? 1 : 0;
   std::memset(e.ConversionStatus, 0, sizeof e.ConversionStatus);
   for (int i = 0; i < core::kEditorRows; ++i)
-    if (!RowEmpty(mode == 0 ? e.NormTable : e.RuduTable, i)) e.ConversionStatus[i] = ConvertRow(mode, i);
+    if (!RowEmpty(mode == 0 ? e.NormTable : e.RuduTable, i)) e.ConversionStatus[i] = ConvertRow(mode, i, store);
 }
 
 void CZQMesdef::OnImport() {
@@ -692,7 +714,7 @@ void CZQMesdef::OnImport() {
   if (!path) return;
   instruments::gonio::ReadWriteDefinitionCsv(
       0, *path, [] { core::CurrentGeometryCoordinates = core::MeasureDefineEditor.InputCoordinateSystem; });
-  RecomputeStatuses();
+  RecomputeStatuses(true);
   LoadCurrentRow();
   CountUsage();
   DrawLamps();
@@ -759,7 +781,7 @@ const ui::MessageMap* CZQMesdef::GetMessageMap() const {
                                       M::HScroll(&CZQMesdef::OnHScroll),
                                       M::ClickedRange(md::kTri, md::kLb, &CZQMesdef::OnViewPreset),
                                       M::ClickedRange(md::kDispAll, md::kPlotRudu, &CZQMesdef::OnPlotMode),
-                                      M::ClickedRange(md::kReflection, md::kTransmission, &CZQMesdef::OnPlotMode),
+                                      M::ClickedRange(md::kReflection, md::kTransmission, &CZQMesdef::OnOpticalMode),
                                       M::Clicked(md::kApply, &CZQMesdef::OnApply),
                                       M::Clicked(md::kReset, &CZQMesdef::OnReset),
                                       M::Clicked(md::kPrev, &CZQMesdef::OnPrev),

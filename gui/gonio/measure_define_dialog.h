@@ -78,6 +78,7 @@ class CZQMesdef : public platform::ui::Dialog {
   void OnHScroll(int code, int pos, platform::ui::ScrollBar bar);
   void OnViewPreset(int id);
   void OnPlotMode(int id);
+  void OnOpticalMode(int id);
   void OnMouseMove(unsigned flags, platform::ui::Point pt);
   void OnLButtonUp(unsigned flags, platform::ui::Point pt);
   void OnRButtonDown(unsigned flags, platform::ui::Point pt);
@@ -103,7 +104,8 @@ class CZQMesdef : public platform::ui::Dialog {
   void CountUsage();
   void DrawFlagList();
   void DrawLamps();
-  void RecomputeStatuses();
+  // `store` false judges the rows only; true also writes the converted rows into the other table.
+  void RecomputeStatuses(bool store);
 
   std::string cells_[4][md::kPageRows];
   std::string ranges_[6];

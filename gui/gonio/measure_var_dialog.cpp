@@ -5,16 +5,21 @@
 #include <cstring>
 #include <vector>
 
+#include "core/colour/illuminant_file.h"
+#include "core/colour/munsell_tables.h"
 #include "core/data/records/data_folder_tree.h"
 #include "core/data/records/data_paths.h"
+#include "core/data/records/primary_data.h"
 #include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
+#include "core/data/startup_settings.h"
 #include "core/data/state/gonio_graph_settings.h"
 #include "core/data/state/gonio_state.h"
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/measure_sides.h"
 #include "core/data/state/side_images.h"
 #include "database/exchange/shader_viewer_launch.h"
+#include "database/store/entry_registration.h"
 #include "gui/common/not_built.h"
 #include "gui/gonio/gonio_painters.h"
 #include "gui/gonio/graph_areas.h"
@@ -120,8 +125,20 @@ bool CMeasureVar::OnInitDialog() {
     popup_->SetOwnerKind(graphs::kOwnerAppearanceMeasure);
   }
   drag_ = AreaDragState{};
+  // The window reads its settings and loads its tables itself: the start menu opens it before
+  // any main window has done so, and a new data folder comes back through here.
+  core::ReadStartupSettings(
+      {.more_live_values = [] { core::MeasureConditions.MeasureType = core::SettingsBlock.MeasureTypeSetting; },
+       .open_trace_log = true,
+       .before_step =
+           [](core::StartupStep step) {
+             if (step == core::StartupStep::kGeometry) instruments::gonio::RUDU_Read_Write_MachineParam(0);
+           }});
   data_path_ = core::DataFolder;
-  instruments::gonio::RUDU_Read_Write_MachineParam(0);
+  core::LoadUserIlluminants();
+  core::LoadAllPrimaryData();
+  core::LoadMunsellTables();
+  database::ManageDatabaseEntry(4, 0, 0);
   ResetAllAreaViews();
   ClearMeasurementTables();
   auto& g = core::GonioGraphSettings;

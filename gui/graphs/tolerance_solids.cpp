@@ -315,7 +315,7 @@ void DrawToleranceSolids(gfx::Canvas& dc, const gfx::Rect& rect, const Tolerance
     return gfx::Font::Create(height, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
   };
   dc.SelectFont(font(options.extended ? 12 : 10));
-  dc.FillSolidRect(rect, gfx::RGB(0, 0, 0));
+  if (options.stacked_panel < 0) dc.FillSolidRect(rect, gfx::RGB(0, 0, 0));
   dc.SetBkColor(gfx::RGB(0, 0, 0));
   const bool geometry_ok = input.geometry >= 0 && input.geometry < 10;
 
@@ -343,7 +343,10 @@ void DrawToleranceSolids(gfx::Canvas& dc, const gfx::Rect& rect, const Tolerance
   double hue = std::atan2(b, a);
   if (hue < 0) hue += 6.2831852;
   const float scale = ToleranceChartScale(*input.record, input.geometry_count, options.extended);
-  if (options.extended) {
+  if (options.stacked_panel >= 0) {
+    if (options.stacked_panel == 0)
+      text(-1800, 1900, gfx::RGB(255, 0, 0), platform::text::Format("SCALE:%4.1f", scale));
+  } else if (options.extended) {
     text(-1800, 1700, gfx::RGB(255, 0, 0), platform::text::Format("SCALE:%4.1f", scale));
   } else {
     text(-1500, 1500, gfx::RGB(255, 0, 0), platform::text::Format("SCALE:%4.1f", scale));

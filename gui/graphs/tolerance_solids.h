@@ -42,6 +42,9 @@ struct ToleranceSolidOptions {
   const core::ColourTriple* sample_lab = nullptr;
   // The printed difference graphs: only the sphere, the CMC and CIE 1994 bodies and the three boxes.
   bool printed_bodies = false;
+  // Set Mode stacks five charts on one surface: panel k of them leaves the surface as it is
+  // (the caller fills it once) and only panel 0 carries the scale readout, above its cube.
+  int stacked_panel = -1;
 };
 
 // The chart scale: the smallest of 0.1, 0.25, 0.5, 1, 2.5, 5, 10, 20, 25, 50, 100 strictly

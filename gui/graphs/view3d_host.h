@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "gui/graphs/view3d_settings.h"
 #include "platform/ui/dialog.h"
@@ -67,6 +68,9 @@ class View3DHost {
 
   // Viewers that draw thousands of records per picture turn coalescing on after construction.
   void SetCoalescedMoves(bool on) { policy_.coalesce_moves = on; }
+  // Where a double click shows the pop-up (its top-left corner, screen pixels) for a viewer
+  // whose graph moves with its window; without it the policy's own placement holds.
+  void SetPopupCorner(std::function<platform::ui::Point()> corner) { policy_.popup_corner = std::move(corner); }
 
   bool Over(platform::ui::Point pt) const;
   // Each answers whether the point was over the graph (and a drag started).

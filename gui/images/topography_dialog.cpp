@@ -187,6 +187,9 @@ bool CZQImage3::OnInitDialog() {
   std::fill(std::begin(core::Image3SlotLoaded), std::end(core::Image3SlotLoaded), 0);
   for (int item : Image3ItemsFor(ImageVariation()).items)
     if (item >= 0) LoadImage3Data(0, item);
+  // The images are loaded only here, so the analysis of the colour and height images that the
+  // views and the shared image tables read follows at once.
+  AnalyseConfocalImages();
   return true;
 }
 

@@ -3,19 +3,15 @@
 // the global measurement state: the instrument picture and the values panel. Both windows
 // (the standard one and the Vexa variant) call them with their own client canvas.
 
+#include "gui/graphs/instrument_pictures.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
 
 namespace gui::measurement {
 
-// The bitmap resource id of a model's picture, 0 when the model has none. The Vexa window's
-// table ends at model 42, and its models 37 to 40 have none either.
-int InstrumentPictureResource(int model, bool vexa);
-// Registers a drawn picture (a framed plate with the instrument's name) for each picture id
-// that has no registered bitmap yet; an installation's own bitmaps registered earlier stay.
-void RegisterInstrumentPictures();
-// White, then the model's picture at (0, 0), clipped to the pane.
-void PaintInstrumentPicture(platform::gfx::Canvas& dc, platform::gfx::Size size, int model, bool vexa);
+using graphs::InstrumentPictureResource;
+using graphs::PaintInstrumentPicture;
+using graphs::RegisterInstrumentPictures;
 
 // The geometries with the result's L*a*b*, then the instrument's own block: the effect values
 // with their spread and the camera figures of models 12 and 13, the Micro Tri Effect's

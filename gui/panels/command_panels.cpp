@@ -272,7 +272,8 @@ std::string Piece(const std::string& text, std::size_t from, std::size_t count) 
   return from < text.size() ? text.substr(from, count) : std::string();
 }
 
-void IdentificationLines(gfx::Canvas& dc, const PanelLayout& panel, int work, int step) {
+void IdentificationLines(gfx::Canvas& dc, const PanelLayout& panel, int work, int step,
+                         const CommandPanelDisplay& display) {
   const core::WorkRecord& w = core::WorkTable[work];
   const core::OutputRecord& candidate = ShownCandidateRecord();
   // The work's own texts only while it has no candidates at all.
@@ -294,6 +295,11 @@ void IdentificationLines(gfx::Canvas& dc, const PanelLayout& panel, int work, in
   const char* formats[5] = {jp ? "    ID ｺｰﾄﾞ: %s" : "    ID CODE: %s", jp ? "    ｶﾗｰｺｰﾄﾞ: %s" : " COLOR CODE: %s",
                             jp ? "     ｶｰﾒｰｶｰ: %s" : "  CAR MAKER: %s", jp ? "       ｺﾒﾝﾄ: %s" : "      NOTES: %s",
                             "             %s"};
+  if (display.five_language_texts) {
+    // The same three texts of the record, named as the five-language window names them.
+    const WorkTextLabels& l = FiveLanguageWorkTextLabels(display.language);
+    formats[0] = l.car_maker, formats[1] = l.colour_code, formats[2] = l.cb_code, formats[3] = l.notes;
+  }
   const std::string values[5] = {Piece(id, 0, 24), Piece(colour, 0, 24), Piece(maker, 0, 24), Piece(notes, 0, 30),
                                  Piece(notes, 30, 30)};
   dc.SetBkColor(kBackground);
@@ -307,7 +313,8 @@ void Footer(gfx::Canvas& dc, int work, int step) {
                 : Format("Work No.= %03d   History No.= %03d", work + 1, step));
 }
 
-void PaintFormulaPanel(gfx::Canvas& dc, gfx::Size client, int work, const PanelLayout& panel, bool multi_layer) {
+void PaintFormulaPanel(gfx::Canvas& dc, gfx::Size client, int work, const PanelLayout& panel, bool multi_layer,
+                       const CommandPanelDisplay& display) {
   // The large font asks for the substitute's own width: at 12 pixels a character a formula
   // line (39 characters from x 57) runs past the panel and its grams are lost.
   const gfx::Font large = GothicFont(13, 0);
@@ -335,12 +342,22 @@ void PaintFormulaPanel(gfx::Canvas& dc, gfx::Size client, int work, const PanelL
       TotalBox(dc, client, panel, panel.coats[c], panel.coats[c].box_top, grams[c], f.batch);
   }
   dc.SelectFont(small);
-  IdentificationLines(dc, panel, work, f.step);
+  IdentificationLines(dc, panel, work, f.step, display);
   dc.SelectFont(large);
   Footer(dc, work, f.step);
 }
 
 }  // namespace
+
+const WorkTextLabels& FiveLanguageWorkTextLabels(int language) {
+  static const WorkTextLabels kLabels[5] = {
+      {"  CAR MAKER: %s", " COLOR CODE: %s", "    CB CODE: %s", "      NOTES: %s"},
+      {"  PROD.AUTO: %s", "COD. COLORE: %s", "    CB COD.: %s", "       NOTE: %s"},
+      {"CONSTR.AUT.: %s", " CODE COUL.: %s", "    CB COD.: %s", "      NOTES: %s"},
+      {" PKW-HERST.: %s", "   FARBCODE: %s", "    CB COD.: %s", "    ANMERK.: %s"},
+      {"FABRIC.AUT.: %s", "CODIGO COL.: %s", "    CB COD.: %s", "      NOTES: %s"}};
+  return kLabels[language >= 1 && language <= 4 ? language : 0];
+}
 
 int CommandPanelCoatType(int work) {
   int code = 0;
@@ -386,19 +403,19 @@ bool PaintCommandMainPanel(gfx::Canvas& dc, gfx::Size client, int work, const Co
   if (InWork(work)) {
     switch (CommandFormulaLayoutFor(CommandPanelCoatType(work))) {
       case CommandFormulaLayout::kOneLayer:
-        PaintFormulaPanel(dc, client, work, kOneLayerPanel, false);
+        PaintFormulaPanel(dc, client, work, kOneLayerPanel, false, display);
         drawn = true;
         break;
       case CommandFormulaLayout::kThreeCoat:
-        PaintFormulaPanel(dc, client, work, kThreeCoatPanel, false);
+        PaintFormulaPanel(dc, client, work, kThreeCoatPanel, false, display);
         drawn = true;
         break;
       case CommandFormulaLayout::kCandy:
-        PaintFormulaPanel(dc, client, work, kCandyPanel, false);
+        PaintFormulaPanel(dc, client, work, kCandyPanel, false, display);
         drawn = true;
         break;
       case CommandFormulaLayout::kMultiLayer:
-        PaintFormulaPanel(dc, client, work, kMultiLayerPanel, true);
+        PaintFormulaPanel(dc, client, work, kMultiLayerPanel, true, display);
         drawn = true;
         break;
       case CommandFormulaLayout::kNone:
@@ -456,6 +473,17 @@ double SummaryMatchPercent(int work) {
   return std::max(engine::MatchPercent(d, core::IsSolidColour(coat) ? 3 : 0), 60.0);
 }
 
+const SummaryLabels& SummaryLabelsOf(int language) {
+  static constexpr SummaryLabels kLabels[5] = {
+      {"FORMULATION:%02d", "     EFFECT     ", "     SOLID      "},
+      {" FORMULA:%02d", "    EFFETTO     ", "    PASTELLO    "},
+      {" FORMULE:%02d", "     EFFET      ", "     SOLIDE     "},
+      {" KANDIDAT:%02d", "     EFFEKT     ", "  UNI-FARBTON   "},
+      {"FORMULACION:%02d", "     EFECTO     ", "   COLOR LISO   "},
+  };
+  return kLabels[language >= 0 && language <= 4 ? language : 0];
+}
+
 SummaryTexts PaintFormulationSummary(gfx::Canvas& dc, gfx::Size client, int work, const CommandPanelDisplay& display) {
   if (!InWork(work)) return {};
   const int W = client.cx, H = client.cy;
@@ -473,10 +501,11 @@ SummaryTexts PaintFormulationSummary(gfx::Canvas& dc, gfx::Size client, int work
   dc.SelectFont(font_a);
   dc.SetBkMode(gfx::OPAQUE);
   dc.SetBkColor(kBackground);
-  Text(dc, 50, 770, RGB(148, 149, 153), Format("FORMULATION:%02d", work + 1));
+  const SummaryLabels& labels = SummaryLabelsOf(display.language);
+  Text(dc, 50, 770, RGB(148, 149, 153), Format(labels.title, work + 1));
   dc.SelectFont(font_b);
   if (display.solid_panel_mode == 0 || display.solid_panel_mode == 1)
-    Text(dc, 80, 45, RGB(220, 220, 100), display.solid_panel_mode == 0 ? "     EFFECT     " : "     SOLID      ");
+    Text(dc, 80, 45, RGB(220, 220, 100), display.solid_panel_mode == 0 ? labels.effect : labels.solid);
   dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, RGB(220, 220, 0)});
   dc.MoveTo(50, 16);
   dc.LineTo(750, 16);

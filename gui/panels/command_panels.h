@@ -29,7 +29,24 @@ struct CommandPanelDisplay {
   int wait_panel_state = 0;
   // 0 effect, 1 solid; other values no label.
   int solid_panel_mode = 0;
+  // The summary's title and finish label: 0 English, 1 Italian, 2 French, 3 German, 4 Spanish;
+  // other codes read in English.
+  int language = 0;
+  // The formula panel's work texts as the five-language window labels them (car maker, colour
+  // code, CB code, notes, in `language`); otherwise the command-file window's (ID code, colour
+  // code, car maker, notes, in English or Japanese).
+  bool five_language_texts = false;
 };
+
+// The five-language labels of the work texts (car maker, colour code, CB code, notes), by
+// language code; codes outside 0..4 read in English.
+struct WorkTextLabels {
+  const char* car_maker;
+  const char* colour_code;
+  const char* cb_code;
+  const char* notes;
+};
+const WorkTextLabels& FiveLanguageWorkTextLabels(int language);
 
 enum class CommandFormulaLayout { kNone, kOneLayer, kThreeCoat, kCandy, kMultiLayer };
 
@@ -67,6 +84,13 @@ struct SummaryTexts {
 SummaryTexts PaintFormulationSummary(platform::gfx::Canvas& dc, platform::gfx::Size client, int work,
                                      const CommandPanelDisplay& display);
 // Paints the summary on its control and sets the three texts on the controls of its dialog.
+// The summary's title format (with the work number) and its effect and solid labels.
+struct SummaryLabels {
+  const char* title;
+  const char* effect;
+  const char* solid;
+};
+const SummaryLabels& SummaryLabelsOf(int language);
 SummaryTexts DrawFormulationSummary(platform::ui::Window panel, int work, const CommandPanelDisplay& display);
 
 }  // namespace gui::panels

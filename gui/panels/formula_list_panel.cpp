@@ -419,9 +419,10 @@ void PaintFormulaStrip(gfx::Canvas& dc, const core::AngleSpectra* set, double ro
     int c[3];
     for (int k = 0; k < 3; ++k) c[k] = static_cast<int>(from[k] * (10 - t) / 10.0 + to[k] * t / 10.0);
     const auto edge = [&](int k) {
-      if (!style.single_precision) return static_cast<int>(style.pitch * (row + k / 80.0));
-      return static_cast<int>(static_cast<float>(style.pitch) *
-                              (static_cast<float>(row) + static_cast<float>(k) / 80.0f));
+      if (!style.single_precision) return static_cast<int>(style.pitch * (row + k / double(style.steps_per_row)));
+      return static_cast<int>(
+          static_cast<float>(style.pitch) *
+          (static_cast<float>(row) + static_cast<float>(k) / static_cast<float>(style.steps_per_row)));
     };
     const int y0 = edge(i) + style.top;
     const int y1 = edge(i + 1) + style.top;

@@ -96,6 +96,7 @@ struct FormulaStripStyle {
   // The six segments' from and to geometries; null: third to first, back and out to the fifth.
   const int (*segments)[2] = nullptr;
   bool single_precision = false;  // the band edges computed in float (the weighing panel's rounding)
+  int steps_per_row = 80;         // the row is cut in this many band heights, of which the strip takes 60
 };
 void PaintFormulaStrip(platform::gfx::Canvas& dc, const core::AngleSpectra* set, double row,
                        const FormulaStripStyle& style);

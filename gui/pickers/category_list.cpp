@@ -96,14 +96,14 @@ void CategoryNameOrder(ListState& s, int kind, bool skip_prefix) {
   SortPositions(s, keys, [ascending](const std::string& j, const std::string& i) { return ascending ? i > j : i < j; });
 }
 
-void CategoryColorOrder(ListState& s, int kind) {
+void CategoryColorOrder(ListState& s, int kind, ColourRules rules) {
   if (kind == kCategoryAll) return;
   s.SortFlags[2] = s.SortFlags[2] == 0 ? 1 : 0;
   BuildCategoryList(s, kind);
   const int flag = s.SortFlags[2];
   static std::array<double, core::kPickerPositions> keys;
   for (int i = 0; i < s.EntryCount; ++i)
-    keys[static_cast<std::size_t>(i)] = ColourSortKey(kind, s.DisplayOrder[i], flag);
+    keys[static_cast<std::size_t>(i)] = ColourSortKey(kind, s.DisplayOrder[i], flag, rules);
   SortPositions(s, keys, [flag](double j, double i) { return flag == 0 ? j > i : i > j; });
 }
 

@@ -26,7 +26,7 @@ void CategorySeqOrder(ListState& s, int kind);
 // `skip_prefix`: names from their fourth character on (not the work names).
 void CategoryNameOrder(ListState& s, int kind, bool skip_prefix);
 // Nothing at all for the all-bases list.
-void CategoryColorOrder(ListState& s, int kind);
+void CategoryColorOrder(ListState& s, int kind, ColourRules rules = {});
 // A row without an entry picks nothing; the all-bases list answers the colorant's own
 // number and category.
 Pick CategoryPick(int kind, int entry);

@@ -276,8 +276,9 @@ bool CZQMasterWpx::OnInitDialog() {
 // OK picks the highlighted row; without one it says so and stays.
 void CZQMasterWpx::OnOK() {
   if (list_.HighlightEntry == -1) {
-    if (TextColumn() == 0) MessageBox("No Item Selected.");
-    if (TextColumn() == 1) MessageBox("対象が選択されていません。");
+    // Only English and Japanese say so, also where the other languages get English titles.
+    if (core::CurrentLanguage == 0) MessageBox("No Item Selected.");
+    if (core::CurrentLanguage == 5) MessageBox("対象が選択されていません。");
     return;
   }
   if (CommitPick(CategoryPick(Kind(), list_.HighlightEntry))) EndDialog(ui::IDOK);

@@ -1,14 +1,12 @@
 #include "gui/pickers/master_input.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "core/data/records/primary_data.h"
+#include "core/data/records/primary_rows.h"
 #include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/master_picker.h"
-#include "core/data/state/measurement_exchange.h"
-#include "core/data/tables/colorant_tables.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/measurement/open.h"
 #include "gui/pickers/picker_list.h"
@@ -43,45 +41,21 @@ constexpr ui::DialogTemplate kTemplate{kMasterInputDialogId,
 
 constexpr const char* kTitles[4] = {"Absorption Pigment Number %d", "Metallic Pigment Number %d",
                                     "Pearl Pigment Number %d", "Flop Controler Number %d"};
-// The block a measurement replaces (the first level panel), and the block the panel shows.
-constexpr int kShownBlock[4][2] = {{0, 0}, {0, 1}, {1, 1}, {0, 1}};
+// The block the panel shows: its side (black) and level.
+constexpr struct {
+  bool black;
+  int level;
+} kShownBlock[4] = {{false, 0}, {false, 1}, {true, 1}, {false, 1}};
 
-core::AngleSpectra& MeasuredBlock(int category, int n) {
-  switch (category) {
-    case core::kAbsorption:
-      return core::ClLevelSpectraW[n][0];
-    case core::kMetallic:
-    case core::kPearl:
-      return core::EffectTables[category - 1].LevelSpectraW[n][0];
-    default:
-      return core::FfLevelSpectraW[n][0];
-  }
-}
+// Level 1 over white: the block a measurement replaces, with its image statistics of the three
+// image angles and, for metallic and pearl colorants, its texture and gloss values.
+constexpr int kMeasuredRow = 1;
 
-constexpr int kPrimaryWhite = 3;  // the measurement window's "PRIMARY DATA (WHITE)"
-
-// The image statistics of the three image angles travel through the exchange with the block.
-struct ImageParts {
-  std::int16_t histogram[20][20][20] = {};
-  float ranges[3][2] = {};
-  float grid[4][7][14] = {};
-  float rows[4][8] = {};
-};
-
-void Exchange(int category, int n, int direction) {
-  static ImageParts parts[3];
-  char name[64] = {};
-  for (int copy = 0; copy < 3; ++copy) {
-    ImageParts& p = parts[copy];
-    if (direction == 0) p = ImageParts{};
-    core::ExchangeMeasurementData(kPrimaryWhite, MeasuredBlock(category, n), p.histogram, p.ranges, p.grid, p.rows,
-                                  name, direction, copy);
-  }
-  if (direction == 0) {
-    core::ImageViewerArgs.colorant_kind = category;
-    core::ImageViewerArgs.image_number = 1;
-    core::ImageViewerArgs.colorant_number = n;
-  }
+void PutMeasurement(int category, int n) {
+  core::PutPrimaryRow(category, kMeasuredRow, false);
+  core::ImageViewerArgs.colorant_kind = category;
+  core::ImageViewerArgs.image_number = 1;
+  core::ImageViewerArgs.colorant_number = n;
 }
 
 }  // namespace
@@ -107,25 +81,26 @@ bool CZQMasterInput::OnInitDialog() {
   read_ok_ = known && core::ReadPrimaryData(core::kPrimaryReadUnpack + category_, colorant_) == 0;
   GetDlgItem<ui::Window>(kMasterInputMeasureId).EnableWindow(read_ok_);
   GetDlgItem<ui::Window>(ui::IDOK).EnableWindow(read_ok_);
-  if (read_ok_) Exchange(category_, colorant_, 0);
+  if (read_ok_) PutMeasurement(category_, colorant_);
   return true;
 }
 
 void CZQMasterInput::OnMeasure() {
   if (!read_ok_) return;
-  Exchange(category_, colorant_, 0);
+  PutMeasurement(category_, colorant_);
   // A picker inside the measurement window writes these words; this colorant stays the one.
   const core::MasterPickerArgsRecord kept = core::MasterPickerArgs;
   const int answer = measurement::RunMeasurementWindow();
   core::MasterPickerArgs = kept;
   if (answer != ui::IDOK) return;
-  Exchange(category_, colorant_, 1);
+  core::TakePrimaryRow(category_, kMeasuredRow, false);
   PaintPanel();
 }
 
 void CZQMasterInput::OnOK() {
   if (!read_ok_) return;
-  core::PackPrimaryRecord(category_, colorant_);
+  // The buffers hold what was read and what Measure took back; the tables still hold the
+  // opening's data, so packing them would undo the measurement.
   core::WritePrimaryData(core::kPrimaryWriteTaken + category_, colorant_);
   EndDialog(ui::IDOK);
 }
@@ -138,8 +113,8 @@ void CZQMasterInput::PaintPanel() {
     dc.FillSolidRect(panel.GetClientRect(), gfx::RGB(0, 0, 0));
   }
   if (!read_ok_) return;
-  const core::AngleSpectra& shown =
-      ColorantBlock(category_, kShownBlock[category_][0], kShownBlock[category_][1], colorant_);
+  core::AngleSpectra shown{};
+  core::ReadPrimaryRowSpectra(category_, kShownBlock[category_].level + 1, kShownBlock[category_].black, shown);
   core::AngleSpectra spectra{};
   const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
   const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);

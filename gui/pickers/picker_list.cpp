@@ -229,9 +229,9 @@ void NameOrder(ListState& s, int kind) {
                [ascending](const std::string& j, const std::string& i) { return ascending ? i > j : i < j; });
 }
 
-int HueGroup(double hue, double chroma) {
+int HueGroup(double hue, double chroma, bool zero_hue_is_red) {
   if (chroma < 11) return 9;
-  if (hue > 0 && hue <= 60) return 5;
+  if ((hue > 0 || (zero_hue_is_red && hue == 0)) && hue <= 60) return 5;
   if (hue > 60 && hue <= 120) return 4;
   if (hue > 120 && hue <= 230) return 3;
   if (hue > 230 && hue <= 300) return 2;
@@ -261,7 +261,7 @@ double ColourSortKey(int kind, int entry, int color_flag, ColourRules rules) {
   if (hue < 0) hue += 360.0;
   const double chroma = std::sqrt(lab[1] * lab[1] + lab[2] * lab[2]);
   if (kind == core::kMasterPickFlop) return lab[0];
-  return HueGroup(hue, chroma) * 100.0 + lab[0];
+  return HueGroup(hue, chroma, rules.zero_hue_is_red) * 100.0 + lab[0];
 }
 
 void ColorOrder(ListState& s, int kind, ColourRules rules) {

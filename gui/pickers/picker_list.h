@@ -47,6 +47,7 @@ void ToggleHighlight(ListState& s, int entry);
 // list sort by their stored L*a*b* (else they have no colour).
 struct ColourRules {
   bool measure_has_colour = false;
+  bool zero_hue_is_red = false;  // a hue of exactly 0 joins the reds (group 5) instead of group 0
 };
 
 // The three orders; each toggles its direction first and leaves the first row alone.
@@ -56,7 +57,7 @@ void ColorOrder(ListState& s, int kind, ColourRules rules = {});
 // Hue group × 100 + L* (L* alone in the FLOP list); 0 or 10000 by `color_flag` for an entry
 // without colour.
 double ColourSortKey(int kind, int entry, int color_flag, ColourRules rules = {});
-int HueGroup(double hue, double chroma);
+int HueGroup(double hue, double chroma, bool zero_hue_is_red = false);
 
 // A pick of `entry`: nothing for a row without an entry. The ALL list answers the
 // colorant's number and category (-1 and -1 for its blank entry); every other kind the entry

@@ -5,6 +5,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/angle_check_state.h"
 #include "core/data/state/calculation_state.h"
+#include "core/data/state/colour_diff_state.h"
 #include "core/data/state/primary_check_state.h"
 #include "core/data/tables/colorant_tables.h"
 #include "platform/ui/styles.h"
@@ -12,6 +13,10 @@
 namespace gui::primarydata {
 
 namespace ui = platform::ui;
+
+bool IsCheckedEffectColorant(int kind, int n) {
+  return (kind == core::kMetallic || kind == core::kPearl) && n >= 0 && n < core::kColorantSlots;
+}
 
 namespace {
 
@@ -101,6 +106,8 @@ CheckOpening OpenPrimaryCheck() {
   } else {
     o.caption = "Primary Data Check";
   }
+  // No sample image is loaded while the check runs.
+  core::SampleImageWidth = core::SampleImageHeight = 0;
   core::PrimaryDataCheckActive = 1;
   std::fill(std::begin(core::CheckSelectors), std::end(core::CheckSelectors), 1);
   return o;

@@ -13,6 +13,9 @@ inline constexpr int kCheckGraphCount = 15;
 inline constexpr int kCheckLastColorant = 99;
 inline constexpr int kCheckLastRatioStep = 6;
 
+// A metallic or pearl colorant number the effect graphs can show.
+bool IsCheckedEffectColorant(int kind, int n);
+
 // The painter a graph number calls for a colorant kind.
 enum class CheckPainter {
   kNothing,               // the canvas stays as it was

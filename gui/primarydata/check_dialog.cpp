@@ -157,7 +157,12 @@ void CZQBaseCheck::PaintLamps() {
 }
 
 void CZQBaseCheck::PaintGraph() {
-  const CheckPainter painter = CheckPainterFor(core::CheckKind, core::CheckGraphNumber);
+  PaintPainter(CheckPainterFor(core::CheckKind, core::CheckGraphNumber));
+  // The pop-up's axes follow every redraw, the view's turns included.
+  view_.DrawAxes();
+}
+
+void CZQBaseCheck::PaintPainter(CheckPainter painter) {
   if (painter == CheckPainter::kNothing) return;
   ui::Window canvas = GetDlgItem(kCanvas);
   ui::ClientDC dc(canvas);
@@ -186,6 +191,9 @@ void CZQBaseCheck::PaintGraph() {
     case CheckPainter::kSimulatedReflectance:
       PaintCheckSimulatedReflectance(dc, client, reflectance_);
       break;
+    case CheckPainter::kParticleImages:
+      PaintCheckParticleImages(dc, client, particles_);
+      break;
     default:
       PaintUnbuiltGraph(dc, client);
       break;
@@ -200,7 +208,6 @@ void CZQBaseCheck::PaintAll() {
 void CZQBaseCheck::OnPaint() {
   ui::PaintDC dc(*this);
   PaintAll();
-  view_.DrawAxes();
 }
 
 void CZQBaseCheck::OnGraphButton(int id) {
@@ -252,6 +259,7 @@ void CZQBaseCheck::ClearGrids() {
   mixtures_.Clear();
   curves_.Clear();
   surfaces_.Clear();
+  particles_.Clear();
 }
 
 void CZQBaseCheck::OnDetail() {

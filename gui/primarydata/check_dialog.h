@@ -4,9 +4,11 @@
 // CheckNumber and CheckSolidMode and reads CheckNumber back: the colorant shown last.
 
 #include "gui/appearance/view_host.h"
+#include "gui/primarydata/check_core.h"
 #include "gui/primarydata/check_geometry_curves.h"
 #include "gui/primarydata/check_image_surfaces.h"
 #include "gui/primarydata/check_panels.h"
+#include "gui/primarydata/check_particle_images.h"
 #include "platform/ui/dialog.h"
 
 namespace gui::primarydata {
@@ -46,6 +48,7 @@ class CZQBaseCheck : public platform::ui::Dialog {
   const CheckReflectanceCache& ReflectanceCache() const { return reflectance_; }
   const CheckCurvesCache& CurvesCache() const { return curves_; }
   const CheckSurfaceCache& SurfaceCache() const { return surfaces_; }
+  const CheckParticleCache& ParticleCache() const { return particles_; }
   // A view preset (0 "TRI" .. 3 "LB"): distance 2000, offsets -150, the preset's angles and
   // bars, scales 0.6; redraws a shown 3-D graph.
   void Preset(int button);
@@ -53,6 +56,7 @@ class CZQBaseCheck : public platform::ui::Dialog {
  private:
   void OnPaint();
   void PaintAll();
+  void PaintPainter(CheckPainter painter);
   void PaintLamps();
   void OnButton(int id);
   void OnGraphButton(int id);
@@ -87,6 +91,7 @@ class CZQBaseCheck : public platform::ui::Dialog {
   CheckMixtureCache mixtures_;
   CheckCurvesCache curves_;
   CheckSurfaceCache surfaces_;
+  CheckParticleCache particles_;
   appear::ViewHost view_;
   int last_angle_ = 0, last_image_ = 0;
   // The reference correction as the opener had it; predictions elsewhere keep it.

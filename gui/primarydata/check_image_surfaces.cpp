@@ -25,10 +25,6 @@ using platform::text::Format;
 
 namespace {
 
-bool EffectColorant(int kind, int n) {
-  return (kind == core::kMetallic || kind == core::kPearl) && n >= 0 && n < core::kColorantSlots;
-}
-
 // The full scale of a maximum under CheckFullScaleSteps; moves and stores the user's step.
 double SurfaceScale(double m) { return CheckFullScale(kCheckFullScaleSteps, 27, m); }
 
@@ -50,7 +46,7 @@ void ComputeCheckSurfaceGrid(const CheckSurfaceKey& key, CheckSurfaceGrid& grid)
   grid.bands.assign(key.texture ? 0 : cells, {});
   grid.texture.assign(key.texture ? cells : 0, {});
   grid.predictions = 0;
-  if (!EffectColorant(key.kind, key.number)) return;
+  if (!IsCheckedEffectColorant(key.kind, key.number)) return;
   const core::EffectColorantTables& t = core::EffectTables[key.kind - 1];
   grid.effect_range = std::min(t.LevelConc[key.number][2], 100.0);
   grid.black_range = std::min(4 * t.EbConc[key.number][3], 100.0);
@@ -80,7 +76,7 @@ void ComputeCheckSurfaceGrid(const CheckSurfaceKey& key, CheckSurfaceGrid& grid)
 }
 
 void PaintCheckImageSurfaces(gfx::Canvas& target, gfx::Size client, CheckSurfaceCache& cache) {
-  if (!EffectColorant(core::CheckKind, core::CheckNumber) || client.cx <= 0 || client.cy <= 0) return;
+  if (!IsCheckedEffectColorant(core::CheckKind, core::CheckNumber) || client.cx <= 0 || client.cy <= 0) return;
   const CheckSurfaceGrid& grid = cache.For(CurrentCheckSurfaceKey());
   const int n = grid.key.number, image = std::clamp<int>(core::CheckImageIndex, 0, engine::kImageAngleCount - 1);
   const bool texture = grid.key.texture;

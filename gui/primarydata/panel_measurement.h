@@ -1,11 +1,6 @@
 #pragma once
-// The WH and BK buttons of the editor's rows as one table: which record fields each row has
-// for each colorant kind (spectra, image statistics of the three image angles, texture and
-// gloss values), handed to the measurement window and taken back on OK.
-
-#include <cstdint>
-
-#include "core/data/texture_values.h"
+// The WH and BK buttons of the editor's rows: each names a row of the colorant's primary data
+// (core/data/records/primary_rows.h), handed to the measurement window and taken back on OK.
 
 namespace gui::primarydata {
 
@@ -28,17 +23,5 @@ void TakeRowSide(const MeasureRow& row, bool black);
 // Whether the row's measurement may go through the Vexa window and record: every row with a
 // suffix but the absorption EB rows.
 bool UsesVexa(const MeasureRow& row);
-
-// The stored image data of one row, one side and one image angle.
-struct RowImageParts {
-  std::int16_t histogram[20][20][20];
-  float ranges[3][2];
-  float stats[4][8];  // [3][0..6] are the seven image-band values in percent
-};
-
-// Reads the image data (image angle 0..2) or the texture values of a grid row (its row word)
-// of `kind`; false, with the output zeroed, when that row of that kind keeps none.
-bool ReadRowImage(int kind, int row_word, bool black, int angle, RowImageParts& out);
-bool ReadRowTexture(int kind, int row_word, bool black, core::TextureValues& out);
 
 }  // namespace gui::primarydata

@@ -7,13 +7,13 @@
 
 #include "core/colour/cielab.h"
 #include "core/colour/tristimulus.h"
+#include "core/data/records/primary_rows.h"
 #include "core/data/settings_block.h"
 #include "core/data/spectra.h"
 #include "core/data/state/primary_editor_state.h"
 #include "engine/recipe/histogram_profiles.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/graphs/stepped_scale.h"
-#include "gui/primarydata/panel_measurement.h"
 #include "gui/primarydata/record_fields.h"
 #include "platform/bytes/bytes.h"
 #include "platform/gfx/gdi.h"
@@ -515,15 +515,15 @@ void DrawLevelGraphs(gfx::Canvas& dc, const core::PrimaryEditorWords& view, cons
     if (!texture) {
       float bands_of[7][7];
       for (int p = 0; p < 7; ++p) {
-        RowImageParts parts;
-        ReadRowImage(kind, 10 + p, side == 1, 0, parts);
+        core::PrimaryRowImage parts;
+        core::ReadPrimaryRowImage(kind, 10 + p, side == 1, 0, parts);
         std::copy(parts.stats[3], parts.stats[3] + 7, bands_of[p]);
       }
       dc.SelectPen(SolidPen(pen));
       for (int b = 0; b < 7; ++b) polyline([&](int p) { return bands_of[p][b]; }, 5.0f);
     } else {
       core::TextureValues values[7];
-      for (int p = 0; p < 7; ++p) ReadRowTexture(kind, 10 + p, side == 1, values[p]);
+      for (int p = 0; p < 7; ++p) core::ReadPrimaryRowTexture(kind, 10 + p, side == 1, values[p]);
       for (int v = 0; v < 10; ++v) {
         if (v == core::kTextureG)
           dc.SelectPen(SolidPen(side == 1 ? RGB(250, 50, 250) : RGB(50, 250, 250), 3));
@@ -556,12 +556,12 @@ PanelRowImage ReadPanelRowImage(const core::PrimaryEditorWords& view, int row) {
   if (!layout || row < 0 || row >= layout->rows) return out;
   const int word = layout->source(row).word;
   for (int side = 0; side < 2; ++side) {
-    RowImageParts parts;
-    if (ReadRowImage(view.Kind, word, side == 1, view.ImageAngle, parts)) {
+    core::PrimaryRowImage parts;
+    if (core::ReadPrimaryRowImage(view.Kind, word, side == 1, view.ImageAngle, parts)) {
       engine::HistogramToLabProfiles(parts.histogram, parts.ranges, out.profiles[side]);
       std::copy(parts.stats[3], parts.stats[3] + 7, out.bands[side]);
     }
-    ReadRowTexture(view.Kind, word, side == 1, out.texture[side]);
+    core::ReadPrimaryRowTexture(view.Kind, word, side == 1, out.texture[side]);
   }
   return out;
 }

@@ -169,48 +169,6 @@ const RecordField* FindRecordField(int id) {
   return nullptr;
 }
 
-std::span<std::uint8_t> RecordPartBytes(int kind, RecordPart part) {
-  auto& b = core::PrimaryRecordBuffers;
-  if (kind == 0) {
-    switch (part) {
-      case P::kMain:
-        return b.cl.Main;
-      case P::kMix:
-        return b.cl.A;
-      case P::kSide:
-        return b.cl.S;
-      default:
-        return {};
-    }
-  }
-  if (kind == 1 || kind == 2) {
-    core::EffectRecordBuffers& e = kind == 1 ? b.em : b.ep;
-    switch (part) {
-      case P::kMain:
-        return e.Main;
-      case P::kSecond:
-        return e.A;
-      case P::kExtra:
-        return e.Ex;
-      case P::kSide:
-        return e.S;
-      default:
-        return {};
-    }
-  }
-  if (kind == 3) {
-    switch (part) {
-      case P::kMain:
-        return b.ff.Main;
-      case P::kSide:
-        return b.ff.S;
-      default:
-        return {};
-    }
-  }
-  return {};
-}
-
 std::string ShowField(const RecordField& field, int kind, const std::string& shown) {
   if (kind < 0 || kind > 3) return shown;
   const FieldPlace& place = field.place[kind];

@@ -9,17 +9,11 @@
 #include <span>
 #include <string>
 
+#include "core/data/records/primary_rows.h"
+
 namespace gui::primarydata {
 
-// The record parts of one colorant (core::PrimaryRecordBuffers of its kind).
-enum class RecordPart : std::uint8_t {
-  kNone,    // the field has no value for this kind
-  kMain,    // cldata / emdata / epdata / ffdata
-  kMix,     // cldata_A (absorption)
-  kSecond,  // emdata_A / epdata_A (metallic, pearl)
-  kExtra,   // emdataEx / epdataEx (metallic, pearl)
-  kSide,    // the 208-byte attribute record of every kind
-};
+using core::RecordPart;
 
 // How a field's text becomes its value.
 enum class FieldType : std::uint8_t {
@@ -52,9 +46,7 @@ std::span<const RecordField> RecordFields();
 // The field of an edit control, nullptr for a control that is no value edit.
 const RecordField* FindRecordField(int id);
 
-// The bytes of a record part of a kind's buffers; empty for kNone, a part the kind does not
-// have, or a kind outside 0..3.
-std::span<std::uint8_t> RecordPartBytes(int kind, RecordPart part);
+using core::RecordPartBytes;
 
 // What the record display shows in the field for `kind`. `shown` is the text the field holds
 // now, returned for a field that a kind leaves as it was.

@@ -138,25 +138,28 @@ void CZQMeasureDialogByk3::PickUpWorkReading() {
   if (count <= 0) return;
   for (int e = core::kMemoryListEntries - 1; e >= 0; --e) {
     if (std::strncmp(core::RdInstrumentMemory.Entries[e].Texts[0], name, 20) != 0) continue;
+    if (!ReadIntoResult(e + 1)) return;
     core::RdSelectedMemoryIndex = e;
     shown_name_.assign(core::RdInstrumentMemory.Entries[e].Texts[0],
                        strnlen(core::RdInstrumentMemory.Entries[e].Texts[0], 20));
-    ReadIntoResult(e + 1);
     return;
   }
 }
 
-void CZQMeasureDialogByk3::ReadIntoResult(int number) {
+bool CZQMeasureDialogByk3::ReadIntoResult(int number) {
   const int model = core::CurrentInstrumentModel;
-  // A failed read has been reported by the routine and leaves slot 0 as it was.
+  int r = -1;
   if (BykMacModel(model))
-    instruments::BykMacMeasure(0, number);
+    r = instruments::BykMacMeasure(0, number);
   else if (BykXmlModel(model))
-    instruments::MeasureBykXml(0, number);
+    r = instruments::MeasureBykXml(0, number);
+  // A failed read leaves slot 0 with an earlier reading, which is not the one asked for.
+  if (r < 0) return false;
   const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
   const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
   for (int g = 0; g < geometries; ++g)
     for (int w = 0; w < bands; ++w) core::MeasurementResult.Spectra[g][w] = core::MeasurementBuffer.Slots[0][g][w];
+  return true;
 }
 
 void CZQMeasureDialogByk3::OnPaint() {
@@ -312,9 +315,9 @@ void CZQMeasureDialogByk3::ShowProgress(int mode) {
 
 void CZQMeasureDialogByk3::LoadLastReading() {
   ShowProgress(1);
-  ReadIntoResult(0);
+  if (ReadIntoResult(0))
+    shown_name_.assign(core::MeasuredSampleLabel.Label, strnlen(core::MeasuredSampleLabel.Label, 20));
   list_mode_ = false;
-  shown_name_.assign(core::MeasuredSampleLabel.Label, strnlen(core::MeasuredSampleLabel.Label, 20));
   Invalidate();
   UpdateWindow();
   ShowProgress(0);
@@ -338,11 +341,12 @@ void CZQMeasureDialogByk3::PickReading(unsigned, ui::Point pt) {
   if (!list_mode_) return;
   const int r = Byk3ListRow(pt, list_count_);
   if (r < 0) return;
+  const std::string shown_before = shown_name_;
   core::RdSelectedMemoryIndex = r;
   const char* name = core::RdInstrumentMemory.Entries[r].Texts[0];
   shown_name_.assign(name, strnlen(name, 20));
   if (auto dc = GetDC()) DrawReadingList(*dc);
-  ReadIntoResult(r + 1);
+  if (!ReadIntoResult(r + 1)) shown_name_ = shown_before;  // the panel names what the result holds
   list_mode_ = false;
   Invalidate();
 }

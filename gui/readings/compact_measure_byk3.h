@@ -54,7 +54,8 @@ class CZQMeasureDialogByk3 : public CompactMeasureDialog {
  private:
   void PickUpWorkReading();
   // Stored reading `number` (0 the newest) into slot 0, and slot 0 into the result.
-  void ReadIntoResult(int number);
+  // False when the routine could not read it (it has said so): the result is left as it was.
+  bool ReadIntoResult(int number);
   void Title(platform::gfx::Canvas& dc, int y);
   void ShowReadingNumber() override;
 

@@ -14,6 +14,7 @@
 #include "core/data/tables/edition_profile.h"
 #include "core/data/work_tables.h"
 #include "database/exchange/measurement_csv.h"
+#include "gui/graphs/instrument_pictures.h"
 #include "gui/readings/measure_data_dialog.h"
 #include "instruments/byk_micro_tri.h"
 #include "instruments/direct_measure.h"
@@ -213,6 +214,19 @@ void CompactMeasureDialog::PaintResultFlake(int id, graphs::FlakeImageLayout lay
   core::ColourTriple xyz[10]{};
   graphs::PaintFlakeImage(
       frame, layout, std::span<const core::Spectrum31>(core::MeasurementResult.Spectra.data(), geometries), xyz, 0, 0);
+}
+
+void CompactMeasureDialog::DrawInstrumentPicture(gfx::Canvas& dc, int id) {
+  const gfx::Rect r = FrameRect(id);
+  dc.FillSolidRect(r, gfx::RGB(255, 255, 255));
+  const int model = core::CurrentInstrumentModel;
+  if (!instruments::PicturedInCompactDialogs(model)) return;
+  graphs::RegisterInstrumentPictures();
+  dc.SaveDC();
+  dc.IntersectClipRect(r);
+  dc.SetViewportOrg(r.left, r.top);
+  graphs::PaintInstrumentPicture(dc, {r.Width(), r.Height()}, model, false);
+  dc.RestoreDC(-1);
 }
 
 int CompactMeasureDialog::MeasureOrCalibrate(int argument) {

@@ -136,6 +136,8 @@ class CompactMeasureDialog : public platform::ui::Dialog {
   static void CloseXmlConnection();
   // The result's flake picture in frame `id`, laid out by `layout` on the frame's client area.
   void PaintResultFlake(int id, graphs::FlakeImageLayout layout);
+  // Frame `id` white, then the current model's picture at its top-left corner, clipped to it.
+  void DrawInstrumentPicture(platform::gfx::Canvas& dc, int id);
   virtual int TopReadingNumber() const;
   virtual void ShowReadingNumber() {}
 

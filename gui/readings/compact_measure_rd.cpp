@@ -199,7 +199,8 @@ void CZQMeasureDlgRd::PickUpWorkReading() {
     break;
   }
   if (core::RdSelectedMemoryIndex < 0) return;
-  instruments::MeasureBykXml(0, core::RdSelectedMemoryIndex + 1);
+  // Slot 0 may still hold a reading of an earlier opening: only a read that worked is taken.
+  if (instruments::MeasureBykXml(0, core::RdSelectedMemoryIndex + 1) < 0) return;
   const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
   const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
   for (int g = 0; g < geometries; ++g)
@@ -421,8 +422,7 @@ void CZQMeasureDlgRd::ImportWorkData() {
 }
 
 void CZQMeasureDlgRd::DrawInstrumentPicture(gfx::Canvas& dc) {
-  // The model pictures are the installation's; the frame shows white without them.
-  dc.FillSolidRect(FrameRect(kCompactRdPicture), gfx::RGB(255, 255, 255));
+  CompactMeasureDialog::DrawInstrumentPicture(dc, kCompactRdPicture);
 }
 
 void CZQMeasureDlgRd::DrawStatusPanel(gfx::Canvas& dc) {

@@ -115,7 +115,7 @@ bool CZQMeasureDlgWpx::OnInitDialog() {
 void CZQMeasureDlgWpx::OnPaint() {
   ui::PaintDC dc(*this);
   DrawFace(dc);
-  dc.FillSolidRect(FrameRect(kCompactWpxPicture), gfx::RGB(255, 255, 255));
+  DrawInstrumentPicture(dc, kCompactWpxPicture);
   ShowStatus(last_status_);
   DrawResultFlake(dc);
   DrawWorkName(dc);
@@ -274,13 +274,17 @@ void CZQMeasureDlgWpx::LoadNumberedReading() {
   if (CheckIrregularReading(0) == 1) return;
   core::WpxSlotSelected[0] = 1;
   AverageReadings();
-  if (TakesImageStores(model)) TakeMteImages();
-  ShowStatus(3);
+  // The two images take the status panel's place.
+  if (TakesImageStores(model))
+    TakeMteImages();
+  else
+    ShowStatus(3);
   RepaintPanels();
 }
 
 void CZQMeasureDlgWpx::TakeMteImages() {
-  images_.BuildMteImages();
+  if (images_.BuildMteImages())
+    if (auto dc = GetDC()) images_.DrawMteImages(*dc, FrameRect(kCompactWpxStatus));
   if (core::MeasureConditions.MeasureType != 3) return;
   for (int angle = 0; angle < 2; ++angle) {
     core::AccessMteImageStore(core::kMteImageRead, angle);  // reports its own failure
@@ -320,7 +324,7 @@ void CZQMeasureDlgWpx::OnDataClear() {
   core::ClearMeasurementBuffer();
   std::fill(std::begin(core::WpxSlotSelected), std::end(core::WpxSlotSelected), 0);
   RepaintPanels();
-  if (auto dc = GetDC()) dc->FillSolidRect(FrameRect(kCompactWpxPicture), gfx::RGB(255, 255, 255));
+  if (auto dc = GetDC()) DrawInstrumentPicture(*dc, kCompactWpxPicture);
   ShowStatus(1);
   last_status_ = 0;
 }
@@ -367,7 +371,7 @@ void CZQMeasureDlgWpx::LoadFromMeasuredDataList() {
 
 void CZQMeasureDlgWpx::OnInstrumentChanged() {
   if (!TakeModelChoice(kCompactWpxModelCombo)) return;
-  if (auto dc = GetDC()) dc->FillSolidRect(FrameRect(kCompactWpxPicture), gfx::RGB(255, 255, 255));
+  if (auto dc = GetDC()) DrawInstrumentPicture(*dc, kCompactWpxPicture);
 }
 
 void CZQMeasureDlgWpx::OnOK() {

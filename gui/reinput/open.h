@@ -22,5 +22,8 @@ int RunReinputSlots();
 int RunEditionReinput();
 int RunEditionReinputThree();
 int RunEditionReinputSlots(ReinputSlotCheck check = nullptr);
+// The other-materials dialog on core::ReinputExchange and core::ReinputAuxArgs as the caller
+// filled them, for a stored formula: the work's appending correction plays no part.
+int RunStoredFormulaAux();
 
 }  // namespace gui::reinput

@@ -8,6 +8,7 @@
 #include "core/data/work_tables.h"
 #include "gui/common/script_font.h"
 #include "gui/pickers/open.h"
+#include "gui/reinput/open.h"
 #include "platform/gfx/gdi.h"
 #include "platform/text/text.h"
 #include "platform/ui/controls.h"
@@ -191,13 +192,14 @@ const ui::DialogTemplate& Template() {
 
 }  // namespace
 
-ReinputAux::ReinputAux(ui::Window parent) : Dialog(Template(), parent) {}
+ReinputAux::ReinputAux(ui::Window parent, bool work_appends)
+    : Dialog(Template(), parent), work_appends_(work_appends) {}
 
 bool ReinputAux::OnInitDialog() {
   Dialog::OnInitDialog();
   const core::WorkRecord& w = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)];
   const int t = core::CurrentHistoryStep;
-  const bool append = w.CorrectionType == 1;
+  const bool append = work_appends_ && w.CorrectionType == 1;
   const float* previous =
       append && t >= 1 && t < core::kHistorySteps ? core::HistoryTable[t - 1].ExtraAmounts : nullptr;
   rules_.Load(core::ReinputExchange, core::ReinputAuxArgs, append, t, previous);
@@ -334,9 +336,11 @@ const ui::MessageMap* ReinputAux::GetMessageMap() const {
   return &map;
 }
 
-int RunReinputAux() {
-  ReinputAux dialog;
+int RunReinputAux(bool work_appends) {
+  ReinputAux dialog({}, work_appends);
   return dialog.DoModal();
 }
+
+int RunStoredFormulaAux() { return RunReinputAux(false); }
 
 }  // namespace gui::reinput

@@ -60,7 +60,9 @@ class AuxRules {
 
 class ReinputAux : public platform::ui::Dialog {
  public:
-  explicit ReinputAux(platform::ui::Window parent = {});
+  // `work_appends`: the current work's appending correction decides the entry mode; false for
+  // callers that edit a stored formula rather than the work's.
+  explicit ReinputAux(platform::ui::Window parent = {}, bool work_appends = true);
   bool OnInitDialog() override;
   const platform::ui::MessageMap* GetMessageMap() const override;
   void OnOK() override;
@@ -76,8 +78,9 @@ class ReinputAux : public platform::ui::Dialog {
   void DrawList();
 
   AuxRules rules_;
+  bool work_appends_ = true;
 };
 
-int RunReinputAux();
+int RunReinputAux(bool work_appends = true);
 
 }  // namespace gui::reinput

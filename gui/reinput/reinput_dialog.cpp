@@ -814,6 +814,7 @@ void ReinputDialog::DrawSheet() {
       const int k = kGroupFirst[g] + i;
       const ReinputRow& r = rules_.Row(k);
       const int layer = r.layer;
+      // The convert entry has no weight before adding, so its Qt column is of the final weight.
       const double basis =
           rules_.Job().append ? rules_.Weight(layer, kBeforeAdding) : rules_.Weight(layer, kFinalWeight);
       const double qt = r.percent * basis / 100.0;
@@ -1042,7 +1043,7 @@ void ReinputDialog::DrawIndicators() {
     GetDlgItem(ids::kTopWeights[kBeforeAdding]).EnableWindow(append);
     GetDlgItem(ids::kTopWeights[kOtherMaterials]).EnableWindow(append || quantity);
   } else if (Convert()) {
-    GetDlgItem(ids::kTopWeights[kOtherMaterials]).EnableWindow(append || quantity);
+    GetDlgItem(ids::kTopWeights[kOtherMaterials]).EnableWindow(rules_.Job().addition_work || quantity);
   } else if (Slots()) {
     // Additions open both weights of both layers; a remake in quantities the other materials.
     for (const int* weights : {ids::kTopWeights, ids::kBaseWeights}) {

@@ -218,7 +218,7 @@ void ReinputRules::CommitWeight(int layer, WeightField field, const std::string&
       // In percent the rows stay; what they leave of the batch is other material.
       if (!job_.append && !policy_.convert && !policy_.percent_final_kept)
         w[kOtherMaterials] = f * (100.0 - RowSum(layer, true, false)) / 100.0;
-    } else if (!job_.append) {
+    } else if (!job_.append && !(policy_.convert && job_.addition_work)) {
       // The batch is scaled to the typed weight.
       if (s != 0.0) {
         for (ReinputRow& r : rows_)
@@ -232,6 +232,7 @@ void ReinputRules::CommitWeight(int layer, WeightField field, const std::string&
       for (ReinputRow& r : rows_) {
         if (r.layer != layer) continue;
         const double share = s != 0.0 ? r.value / s * 100.0 : r.percent;
+        if (policy_.convert) r.percent = share;  // OK converts the rows by themselves
         r.value = share * f / 100.0;
         r.append = r.value;
         sum += r.value;
@@ -461,7 +462,8 @@ void ReinputRules::DataClear() {
 ReinputJob JobFor(const ReinputPolicy& policy, const core::WorkRecord& work, int trial) {
   ReinputJob job;
   job.coat_type = work.CoatType;
-  job.append = work.CorrectionType == 1 && !policy.convert && !policy.forces_remake;
+  job.addition_work = work.CorrectionType == 1;
+  job.append = job.addition_work && !policy.convert && !policy.forces_remake;
   job.mode_locked = work.AutoModeVariant != 0;
   job.trial = policy.convert ? -1 : trial;
   // The edition forms add to the first batch; the others to the trial before.

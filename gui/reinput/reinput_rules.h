@@ -128,10 +128,11 @@ struct ReinputLayer {
 // What the work says about the entry, read when the dialog opens.
 struct ReinputJob {
   int coat_type = 0;
-  bool append = false;       // the trial is entered as additions (CorrectionType APPEND)
-  bool mode_locked = false;  // "%" and "Qt." are disabled in an APPEND work
-  int trial = -1;            // current trial, -1 none
-  int reference_trial = -1;  // the batch the additions go onto; -1 none (first batch)
+  bool append = false;         // the trial is entered as additions (CorrectionType APPEND)
+  bool addition_work = false;  // the work is APPEND, also where this entry is not
+  bool mode_locked = false;    // "%" and "Qt." are disabled in an APPEND work
+  int trial = -1;              // current trial, -1 none
+  int reference_trial = -1;    // the batch the additions go onto; -1 none (first batch)
 };
 
 // The entry a dialog of `policy` makes of the work's current trial `trial`: APPEND by the

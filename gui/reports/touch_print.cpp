@@ -493,7 +493,9 @@ void DrawFormulationSheetPage(gfx::Canvas& dc, const SheetLayout& s, const Sheet
     Text(dc, font, label, left, top, right, bottom, kCentred);
   };
   const auto caption_row = [&](int number, int left, int right, int r, const gfx::Font& font) {
-    caption(font, SheetCaption(number, language), left, right, s.RowTop(r), s.RowTop(r + 1) + p);
+    const bool own_code_caption = number == 8 && language == 12 && texts.one_can;
+    caption(font, own_code_caption ? "Son so" : SheetCaption(number, language), left, right, s.RowTop(r),
+            s.RowTop(r + 1) + p);
   };
   const auto value_row = [&](std::string_view value, int left, int right, int r, const gfx::Font& font) {
     Text(dc, font, value, left + U3, s.RowTop(r), right, s.RowTop(r + 1) + p, kLeft);

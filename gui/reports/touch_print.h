@@ -122,6 +122,7 @@ struct SheetTexts {
   JobPrintTexts job;
   std::string model, coat_type;
   bool japanese_face = false;  // the main text in "MS Gothic"
+  bool one_can = false;        // screen three's sheet: its Vietnamese code caption is "Son so"
 };
 struct SheetPage {
   PrintLayerPage page;

@@ -397,8 +397,8 @@ void CZQSelectDlg3::OnVScroll(int code, int pos, ui::ScrollBar bar) {
 void CZQSelectDlg3::OnOK() {
   UpdateData(true);
   OnNameEdit();
-  engine::SaveEditedRule();
-  MessageBox("Save Completed.", "", platform::prompt::MB_OK);
+  // The rule file reports its own failure; success is claimed only for a record written.
+  if (engine::SaveEditedRule() == 0) MessageBox("Save Completed.", "", platform::prompt::MB_OK);
 }
 
 void CZQSelectDlg3::OnCancel() {

@@ -133,12 +133,13 @@ graphs::FormulaPanelLines SimulationFormulaLines(const core::ManualSimulationSta
     for (int i = 0; i < core::kSlotCount; ++i) {
       const int top = RowTop(pitch, i, layout.slot_row_offset);
       const int id = s.SlotFormulaIds[i];
-      if (i > 0 && s.SlotFormulaLayer[i] != s.SlotFormulaLayer[i - 1])
-        panel.rules.push_back({0, -1, top + layout.slot_rule_offset, gfx::RGB(220, 220, 220)});
       if (id == -1) {
         panel.lines.push_back({layout.slot_text_x, top, gfx::RGB(150, 150, 150), layout.slot_empty_line});
         continue;
       }
+      // A coat boundary is marked above the first used slot of the new coat.
+      if (i > 0 && s.SlotFormulaLayer[i] != s.SlotFormulaLayer[i - 1])
+        panel.rules.push_back({0, -1, top + layout.slot_rule_offset, gfx::RGB(220, 220, 220)});
       const int k = std::min<int>(s.SlotFormulaClass[i], 3);
       const int coat = s.SlotFormulaLayer[i] == 1 ? 1 : 0;
       coats_used |= 1 << coat;

@@ -7,7 +7,9 @@
 #include "core/data/state/result_graph_state.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/slot_classes.h"
 #include "core/data/work_tables.h"
+#include "engine/recipe/formula_objectives.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/graphs/simulation_difference_graphs.h"
 #include "gui/graphs/simulation_painters.h"
@@ -27,7 +29,7 @@ using ui::ControlKind;
 
 namespace {
 
-constexpr int kControlCount = 117;
+constexpr int kControlCount = 119;
 constexpr std::uint32_t kEditStyle = ui::ES_RIGHT | ui::ES_AUTOHSCROLL | ui::WS_BORDER | ui::WS_TABSTOP;
 
 // Amount rows 15 units apart from y 2; the coat rows below the class totals.
@@ -130,6 +132,8 @@ constexpr std::array<ui::ControlTemplate, kControlCount> BuildControls() {
   for (const Lamp& lamp : kLamps) c[n++] = {lamp.id, ControlKind::kFrame, "", lamp.x, lamp.y, lamp.cx, lamp.cy};
   c[n++] = {kGeometryBar, ControlKind::kScrollBar, "", 691, 412, 10, 29, ui::SBS_VERT};
   c[n++] = {kImageAngleBar, ControlKind::kScrollBar, "", 706, 412, 10, 29, ui::SBS_VERT};
+  c[n++] = {-1, ControlKind::kStatic, "ANGL", 685, 402, 19, 9};
+  c[n++] = {-1, ControlKind::kStatic, "IMG", 707, 402, 14, 9};
   c[n++] = {ui::IDOK, ControlKind::kDefButton, "", 691, 112, 6, 21, 0, 0, ui::kHidden};
   return c;
 }
@@ -155,12 +159,23 @@ int RowOfBar(int id) {
 
 core::WorkRecord& Work() { return engine::CurrentJob(); }
 
+// A slot formula is gauged as two coats only when the formula it started from uses the upper
+// layer; one on the lower layer alone fills the single batch.
+bool GaugeLayered(const core::WorkRecord& work) {
+  if (!core::IsWorkSlotCoatType(work.CoatType)) return core::CoatLayoutOf(work.CoatType).layers == 2;
+  const int t = core::CurrentHistoryStep, o = core::CurrentOutput;
+  const core::SlotFormula* start = t >= 0 && t < core::kHistorySteps             ? &core::HistoryTable[t].Slots
+                                   : t == -1 && o >= 0 && o < core::kOutputCount ? &core::OutputTable[o].Slots
+                                                                                 : nullptr;
+  return start && core::SlotLayerMask(start->Ids, start->Layers) >= 2;
+}
+
 // The batch gauge's four values for the shown coat, by the layered or single layout.
 graphs::BatchGaugeValues GaugeValues(const core::ManualSimulationState& s) {
   graphs::BatchGaugeValues v;
   v.quantity_mode = s.AmountMode == 1;
   core::WorkRecord& work = Work();
-  const bool layered = core::CoatLayoutOf(work.CoatType).layers == 2;
+  const bool layered = GaugeLayered(work);
   const bool lower = !layered || s.ShownCoat == 0;
   const int c = layered ? std::clamp(s.ShownCoat, 0, 1) : 0;
   v.target = layered && lower ? engine::BaseBatchSize(work) : engine::BatchSize(work);
@@ -368,16 +383,9 @@ void CZQSimulate::PaintPanel(int id) {
   } else if (id == kImageFrame && s.ImageGraphOn == 0) {
     graphs::PaintBatchGauge(*dc, size, GaugeValues(s));
   } else if (id == kImageFrame && s.ImageGraphOn == 1) {
-    graphs::SparkleDifferenceInput in;
-    in.predicted = s.PredictedTexture[0];
-    std::copy(std::begin(work.TextureValues), std::end(work.TextureValues), in.target.begin());
-    in.tolerance[0] = work.ToleranceExt.Values[0];
-    in.tolerance[1] = work.ToleranceExt.Values[1];
-    for (int a = 0; a < 3; ++a) in.angle_shown[a] = core::AngleToggles[a] != 0;
-    graphs::PaintSparkleDifference(*dc, size, in);
-  } else {
-    dc->FillSolidRect(r, gfx::RGB(0, 0, 0));
+    graphs::PaintSparkleDifference(*dc, size, SparkleDifferenceOf(s, work));
   }
+  // A graph kind or image choice without a painter leaves the frame's last picture standing.
 }
 
 void CZQSimulate::OnPaint() {
@@ -397,9 +405,8 @@ void CZQSimulate::OnKillFocusAmount(int id) {
 void CZQSimulate::OnHScroll(int code, int pos, ui::ScrollBar bar) {
   const int row = RowOfBar(bar.GetDlgCtrlID());
   if (row < 0) return;
-  ui::ScrollInfo info;
-  bar.GetScrollInfo(&info);
-  const auto target = ui::ScrollTarget(code, pos, info.nPos, static_cast<int>(info.nPage), info.nMax);
+  // Pages of 10 positions; the right end is the row's limit, past the thumb for a slot row.
+  const auto target = AmountBarTarget(code, pos, bar, core_.BarEnd(row));
   if (!target) return;
   Refresh(core_.MoveBar(row, *target) | kRepaintTexts);
 }
@@ -409,10 +416,14 @@ void CZQSimulate::OnVScroll(int code, int pos, ui::ScrollBar bar) {
   if (id != kGeometryBar && id != kImageAngleBar) return;
   ui::ScrollInfo info;
   bar.GetScrollInfo(&info);
-  const auto target = ui::ScrollTarget(code, pos, info.nPos, static_cast<int>(info.nPage), info.nMax);
+  const int k = id == kGeometryBar ? 0 : 1;
+  // The geometry bar pages two geometries and ends at the last one; the image bar steps one
+  // angle either way and has no top or bottom key.
+  const bool keeps = k == 1 && (code == ui::SB_TOP || code == ui::SB_BOTTOM);
+  const auto target =
+      keeps ? std::optional<int>(info.nPos) : ui::ScrollTarget(code, pos, info.nPos, k == 0 ? 2 : 1, info.nMax);
   if (!target) return;
   core::ManualSimulationState& s = core_.state();
-  const int k = id == kGeometryBar ? 0 : 1;
   const int last = id == kGeometryBar ? std::max(core::MeasureConditions.GeometryCount - 5, 0) : info.nMax;
   const int position = std::clamp(*target, 0, last);
   if (position != s.LastVerticalBarPosition[k]) {
@@ -543,6 +554,17 @@ const ui::MessageMap* CZQSimulate::GetMessageMap() const {
 int RunSimulateManual() {
   CZQSimulate dlg;
   return dlg.DoModal();
+}
+
+graphs::SparkleDifferenceInput SparkleDifferenceOf(const core::ManualSimulationState& s, const core::WorkRecord& work) {
+  graphs::SparkleDifferenceInput in;
+  in.predicted = s.PredictedTexture[0];
+  std::copy(std::begin(work.TextureValues), std::end(work.TextureValues), in.target.begin());
+  in.distance = engine::TextureValuesDistance(in.target, in.predicted);
+  in.tolerance[0] = work.ToleranceExt.Values[0];
+  in.tolerance[1] = work.ToleranceExt.Values[1];
+  for (int a = 0; a < 3; ++a) in.angle_shown[a] = core::AngleToggles[a] != 0;
+  return in;
 }
 
 }  // namespace gui::simulation

@@ -6,6 +6,8 @@
 #include <array>
 #include <string>
 
+#include "core/data/work_tables.h"
+#include "gui/graphs/simulation_painters.h"
 #include "gui/simulation/core/manual_simulation_core.h"
 #include "gui/simulation/open.h"
 #include "platform/ui/dialog.h"
@@ -76,5 +78,9 @@ class CZQSimulate : public platform::ui::Dialog {
   ManualSimulationCore core_;
   std::array<std::string, kAmountRows> texts_;
 };
+
+// What the sparkle panel draws: the texture of the prediction over the measured substrate
+// against the work's target, their distance, the work's tolerances and the shown angles.
+graphs::SparkleDifferenceInput SparkleDifferenceOf(const core::ManualSimulationState& s, const core::WorkRecord& work);
 
 }  // namespace gui::simulation

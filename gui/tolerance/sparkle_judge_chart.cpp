@@ -16,6 +16,8 @@ using platform::text::Format;
 
 namespace {
 
+// Only these pairs of the two judged sets of 60 are known here; the scale, the markers and
+// the equation's counts cover them alone.
 constexpr TexturePairRecord kAt15[] = {
     {1, 4.56f, 10.00f, 23.46f, 5.99f, 6.50f, 14.07f, 30.93f, 6.88f, 0},
     {2, 4.26f, 9.08f, 23.01f, 5.47f, 4.74f, 10.19f, 24.54f, 4.77f, 5},

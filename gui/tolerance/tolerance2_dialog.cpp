@@ -303,6 +303,11 @@ bool CTolerance2::OnInitDialog() {
   core::ToleranceChartFlags[0] = 0;
   core::ToleranceChartFlags[1] = 1;
   view_.Create(18);
+  // The pop-up opens beside the chart, at its top-right corner.
+  view_.SetPopupCorner([this] {
+    const gfx::Rect r = GetDlgItem(kChartPicture).GetWindowRect();
+    return ui::Point{r.right, r.top};
+  });
   ResetChartControls(true);
 
   const int count = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
@@ -478,6 +483,7 @@ void CTolerance2::LoadDefaultFactors(bool product) {
   }
   UpdateData(false);
   DrawToleranceChart();
+  DrawProfilePanel();
 }
 
 void CTolerance2::DrawToleranceChart() {

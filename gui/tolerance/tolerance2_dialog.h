@@ -51,6 +51,7 @@ class CTolerance2 : public platform::ui::Dialog {
 
   const core::ToleranceRecord& Draft() const { return draft_; }
   const core::ToleranceExtension& TextureDraft() const { return texture_draft_; }
+  graphs::C3DSettingDialog* SettingsPopup() const { return view_.Popup(); }
 
  protected:
   const platform::ui::MessageMap* GetMessageMap() const override;

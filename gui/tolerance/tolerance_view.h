@@ -4,6 +4,7 @@
 // handlers and call these.
 
 #include <functional>
+#include <utility>
 
 #include "gui/graphs/view3d_host.h"
 #include "platform/ui/dialog.h"

@@ -14,6 +14,8 @@ using platform::text::Format;
 
 namespace {
 
+// Only these pairs of the visually judged set are known here; the factor and the misfit
+// describe them, not the whole set of 397.
 constexpr VisualPair kPairs[] = {
     {1.10, 64.10, -15.71, 6.70, 0.13, 2.05, 1.02},
     {0.87, 53.53, 0.01, 2.65, -2.34, -0.04, 0.66},

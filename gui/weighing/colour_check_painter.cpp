@@ -20,10 +20,18 @@ ColourDifferences DifferencesOf(const core::AngleSpectra& reference, const core:
     cur[g] = core::SpectrumToLab(current[g]);
   }
   out.flop = core::FlopIndex(cur, 0) - core::FlopIndex(ref, 0);
-  if (out.geometries == 0 || ref[0][0] == 0.0 || cur[0][0] == 0.0) return out;
+  const bool empty = out.geometries == 0 || ref[0][0] == 0.0 || cur[0][0] == 0.0;
   for (int g = 0; g < out.geometries; ++g) {
-    for (int k = 0; k < 3; ++k) out.d[g][k] = cur[g][k] - ref[g][k];
-    out.d[g][3] = std::sqrt(out.d[g][0] * out.d[g][0] + out.d[g][1] * out.d[g][1] + out.d[g][2] * out.d[g][2]);
+    // An empty prediction has no differences to chart, but the angles' ΔE*ab still tell how
+    // far the cup is from the whole formula (before anything is weighed: from black).
+    if (empty && (g == 1 || g == 3)) continue;
+    double e = 0.0;
+    for (int k = 0; k < 3; ++k) {
+      const double dk = cur[g][k] - ref[g][k];
+      if (!empty) out.d[g][k] = dk;
+      e += dk * dk;
+    }
+    out.d[g][3] = std::sqrt(e);
   }
   return out;
 }

@@ -10,8 +10,10 @@
 namespace gui::weighing {
 
 struct ColourDifferences {
-  double d[10][4] = {};  // ΔL*, Δa*, Δb*, ΔE*ab; all 0 while either prediction is empty
-  double flop = 0.0;     // the lightness flop index's difference, signed
+  // ΔL*, Δa*, Δb*, ΔE*ab; while either prediction is empty only the ΔE*ab of the geometries
+  // other than 1 and 3 (the angles shown), the rest 0.
+  double d[10][4] = {};
+  double flop = 0.0;  // the lightness flop index's difference, signed
   int geometries = 0;
 };
 ColourDifferences DifferencesOf(const core::AngleSpectra& reference, const core::AngleSpectra& current);

@@ -11,6 +11,7 @@
 #include "core/data/state/weighing_job.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/edition_profile.h"
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
 #include "engine/optics/grouped_formula.h"
@@ -19,6 +20,7 @@
 #include "gui/weighing/colour_check_painter.h"
 #include "gui/weighing/open.h"
 #include "instruments/device_ports.h"
+#include "instruments/instrument_models.h"
 #include "instruments/scale_protocol.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/gdi.h"
@@ -86,6 +88,15 @@ Captions CaptionsOf(int language) {
   return {"Correction", "Next", "Tare", "OK", "Cancel", "CUP"};
 }
 
+struct TableHeader {
+  const char *item, *target, *measure, *delta, *total, *remain, *cup;
+};
+TableHeader TableHeaderOf(int language) {
+  if (language == 5) return {"アイテム", " 目標値", " 計量値", "  差 ", "合計", "残塗料", "カップ"};
+  if (language == 9) return {"項目", " 目標量", " 称重値", "  差 ", "合計", "残油漆", "容器"};
+  return {"ITEM", " TARGET", " MEASURE", " DELTA", "TOTAL", "REMAIN", "CUP"};
+}
+
 const char* WeightFormat() {
   switch (core::CurrentWeightDecimals) {
     case 1:
@@ -101,7 +112,8 @@ const char* WeightFormat() {
 
 void CWeighingDlg::SetTareWaits(int settle_ms, int step_ms) { ScaleLink::SetTareWaits(settle_ms, step_ms); }
 
-CWeighingDlg::CWeighingDlg(ui::Window parent) : Dialog(Template(), parent), run_(kStandardWeighing) {}
+CWeighingDlg::CWeighingDlg(ui::Window parent)
+    : Dialog(Template(), parent), run_(StandardWeighingFor(core::CurrentEdition())) {}
 
 CWeighingDlg::~CWeighingDlg() { RunScaleReader(false); }
 
@@ -190,7 +202,7 @@ void CWeighingDlg::OnTimer(std::uintptr_t id) {
     return;
   }
   const int t = core::CurrentHistoryStep;
-  const bool append_trial = core::CurrentCorrectionMix == 1 && t > 0;
+  const bool append_trial = !core::CurrentEdition().weighing_workflow && core::CurrentCorrectionMix == 1 && t > 0;
   if (run_.Tick(r, append_trial)) {
     SelectStepButton(1);
     return;
@@ -200,6 +212,17 @@ void CWeighingDlg::OnTimer(std::uintptr_t id) {
   PaintGauge();
   PaintTable();
   PaintColourCheck();
+  // The weighing edition's display scale: its Next key moves on, its Complete key saves once
+  // every component is weighed.
+  if (core::CurrentEdition().weighing_workflow && instruments::ScaleHasDisplay(core::CurrentScaleModel)) {
+    const int key = core::ReadScaleReading().Status;
+    if (key == 2) {
+      OnNext();
+      core::SetScaleStatus(1);
+    } else if (key == 3 && run_.Step() > run_.ComponentCount()) {
+      OnOK();
+    }
+  }
 }
 
 void CWeighingDlg::Resimulate(double reading) { PredictCup(run_, reading, predicted_); }
@@ -211,8 +234,20 @@ void CWeighingDlg::TareScale() {
 void CWeighingDlg::GoToStep(int step) {
   if (!run_.GoToStep(step, Reading())) return;
   Invalidate();
+  UpdateScaleDisplay(false);  // the tare starts the reader again
   TareScale();
   Invalidate();
+}
+
+// The weighing edition's display scale shows the step's target and colorant, and the
+// completion past the last one.
+void CWeighingDlg::UpdateScaleDisplay(bool restart) {
+  if (!core::CurrentEdition().weighing_workflow || !instruments::ScaleHasDisplay(core::CurrentScaleModel)) return;
+  if (run_.ComponentCount() <= 0 || run_.Step() <= 0) return;
+  double preset = 0.0;
+  const std::string text = StepDisplayText(run_, ComponentName(run_.StepComponent()), core::CurrentWeightDecimals,
+                                           core::CurrentLanguage, &preset);
+  scale_.ShowOnScale(*this, preset, text, restart);
 }
 
 void CWeighingDlg::SelectStepButton(int b) {
@@ -242,7 +277,7 @@ void CWeighingDlg::OnStepButton(int id) {
 
 void CWeighingDlg::OnCorrection() {
   double m = 0.0;
-  const CorrectionCheck check = run_.CheckCorrection(0.0, &m);
+  const CorrectionCheck check = run_.CheckCorrection(core::WeighingJob.trial_cup, &m);
   if (check == CorrectionCheck::kNotNow) return;
   const int language = core::CurrentLanguage;
   if (check == CorrectionCheck::kNoCup) {
@@ -253,7 +288,7 @@ void CWeighingDlg::OnCorrection() {
     return;
   }
   if (check == CorrectionCheck::kAsk) {
-    const double limit = kStandardWeighing.correction_limit;
+    const double limit = run_.Edition().correction_limit;
     const std::string text =
         language == 5 ? Format(
                             "修正倍率が %3.1fで %3.1f 倍以上の値です.\r\n "
@@ -269,6 +304,7 @@ void CWeighingDlg::OnCorrection() {
   }
   run_.ApplyCorrection(m);
   Invalidate();
+  UpdateScaleDisplay(true);
 }
 
 void CWeighingDlg::OnLButtonDblClk(unsigned, ui::Point pt) {
@@ -318,15 +354,25 @@ void CWeighingDlg::PaintTable() {
   dc.SetBkColor(gfx::RGB(0, 0, 0));
   const gfx::Color plain = gfx::RGB(220, 220, 220), current = gfx::RGB(230, 180, 30);
   const char* wf = WeightFormat();
+  const int language = core::CurrentLanguage;
+  const TableHeader header = TableHeaderOf(language);
   dc.SetTextColor(plain);
-  dc.TextOut(66, 10, "ITEM");
-  dc.TextOut(260, 10, " TARGET");
-  dc.TextOut(350, 10, " MEASURE");
-  dc.TextOut(445, 10, " DELTA");
+  dc.TextOut(66, 10, header.item);
+  dc.TextOut(260, 10, header.target);
+  dc.TextOut(350, 10, header.measure);
+  dc.TextOut(445, 10, header.delta);
   dc.SetTextColor(run_.Step() == 0 ? current : plain);
-  dc.TextOut(66, 40, ComponentName(-1));
+  // A correction added to the batch in the can shows what the can held; the cup is below.
+  const int t = core::CurrentHistoryStep;
+  const bool adding = core::CurrentCorrectionMix != 0 && t > 0 && t < core::kHistorySteps;
+  if (adding) {
+    dc.TextOut(66, 40, header.remain);
+    dc.TextOut(350, 40, Format("%7.1fg", database::TrialBatchTotal(core::HistoryTable[t])));
+  } else {
+    dc.TextOut(66, 40, header.cup);
+    dc.TextOut(350, 40, Format(wf, run_.Cup()));
+  }
   dc.TextOut(260, 40, "--------");
-  dc.TextOut(350, 40, Format(wf, run_.Cup()));
   dc.TextOut(445, 40, "--------");
   const int rows = std::min(run_.ComponentCount(), 15);
   for (int k = 0; k < rows; ++k) {
@@ -351,7 +397,11 @@ void CWeighingDlg::PaintTable() {
   const WeighingRun::TableLine total = run_.TotalLine(rows);
   dc.SetTextColor(plain);
   const int bottom = table.GetClientRect().Height() - 30;
-  dc.TextOut(170, bottom, "TOTAL");
+  if (adding && core::CurrentCorrectionMix == 1) {
+    dc.TextOut(10, bottom, header.cup);
+    dc.TextOut(65, bottom, Format(":%6.1fg", static_cast<double>(core::WeighingJob.trial_cup)));
+  }
+  dc.TextOut(170, bottom, header.total);
   dc.TextOut(260, bottom, Format(wf, total.target));
   dc.TextOut(350, bottom, Format(wf, total.weighed));
   dc.TextOut(445, bottom, Format(wf, total.Delta()));
@@ -374,6 +424,7 @@ void CWeighingDlg::PaintColourCheck() {
     ui::ClientDC dc(panel);
     dc.FillSolidRect(rc, gfx::RGB(0, 0, 0));
   }
+  if (core::CurrentEdition().weighing_workflow) return;
   const ColourDifferences d = DifferencesOf(expected_.spectra, predicted_.spectra);
   const double s = ChartScale(d);
   const int horizontal[2] = {10, 200}, vertical[2] = {15, 295};

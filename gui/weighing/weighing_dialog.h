@@ -51,6 +51,7 @@ class CWeighingDlg : public platform::ui::Dialog {
   void SelectStepButton(int b);
   void GoToStep(int step);
   void TareScale();
+  void UpdateScaleDisplay(bool restart);
   void RunScaleReader(bool start);
   double Reading() const;
   void Resimulate(double reading);

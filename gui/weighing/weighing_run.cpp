@@ -27,6 +27,12 @@ void SortByFallingTarget(int* order, int n, const core::WeighingJobRecord& job) 
 
 }  // namespace
 
+WeighingEdition StandardWeighingFor(const core::EditionProfile& profile) {
+  WeighingEdition e = kStandardWeighing;
+  if (profile.weighing_workflow) e.correction_limit = 0.0;
+  return e;
+}
+
 GaugeZone ZoneOf(double d, const Gauge& g) {
   if (d > g.target + g.tolerance) return GaugeZone::kOver;
   if (d >= g.target - g.tolerance) return GaugeZone::kOnTarget;
@@ -51,7 +57,8 @@ void WeighingRun::Open(const core::WeighingJobRecord& job, int weight_decimals, 
 
   int first[kSteps], rest[kSteps], nf = 0, nr = 0;
   for (int c = 0; c < components_; ++c)
-    (job_.components[c].kind == core::kWeighAdditive ? first[nf++] : rest[nr++]) = c;
+    // An additive of the second coat is weighed among that coat's colorants.
+    (job_.components[c].kind == core::kWeighAdditive && job_.components[c].layer != 1 ? first[nf++] : rest[nr++]) = c;
   SortByFallingTarget(first, nf, job_);
   SortByFallingTarget(rest, nr, job_);
   count_ = 0;
@@ -73,7 +80,7 @@ void WeighingRun::Open(const core::WeighingJobRecord& job, int weight_decimals, 
 void WeighingRun::StartSession() {
   phase_ = kFormulaPass;
   prompt_ = kTarePlease;
-  if (step_ == -1) step_ = 0;
+  if (step_ == -1 && (job_.caller_flag == 1 || !edition_.cup_only_when_prepared)) step_ = 0;
   banner_ = kTarePlease;
 }
 
@@ -253,7 +260,8 @@ void WeighingRun::WeighVirtually() {
 
 void WeighingRun::CompleteVirtually() {
   if (cup_ <= 0.0) cup_ = 10.0;
-  WeighVirtually();
+  // The planned grams, which a correction has raised.
+  for (int i = 0; i < count_; ++i) measured_[order_[i]] = step_weighed_[i] = step_target_[i];
   step_ = count_ + 1;
 }
 
@@ -346,6 +354,40 @@ WeighingRun::TableLine WeighingRun::TotalLine(int rows) const {
     total.weighed += line.weighed;
   }
   return total;
+}
+
+namespace {
+std::string Row(std::string text) {
+  text.resize(20, ' ');
+  return text;
+}
+}  // namespace
+
+std::string StepDisplayText(const WeighingRun& run, const std::string& name, int decimals, int language,
+                            double* preset) {
+  *preset = 0.0;
+  if (run.Step() > run.ComponentCount()) {
+    if (language == 5) return Row("ｹｲﾘｮｳｶﾞｼｭｳﾘｮｳｼﾏｼﾀ   ") + Row("PCｶﾞﾒﾝｦｶｸﾆﾝｼﾃｸﾀﾞｻｲ  ") + Row("") + Row("");
+    return Row("WEIGHING COMPLETED  ") + Row("PLS. CHECK PC SCREEN") + Row("") + Row("");
+  }
+  const int i = run.Step() - 1;
+  if (i >= 0 && i < kSteps) *preset = run.Phase() == kCorrectionPass ? run.CorrectionTarget(i) : run.StepTarget(i);
+  const std::string target = decimals == 0   ? platform::text::Format("%-7.1f", *preset)
+                             : decimals == 1 ? platform::text::Format("%-7.2f", *preset)
+                                             : std::string();
+  return Row(target) + Row("") + Row(name.size() > 8 ? name.substr(8) : std::string()) + Row(name.substr(0, 7));
+}
+
+std::string TareDisplayText(const WeighingRun& run, int language) {
+  const bool japanese = language == 5;
+  if (run.RemainingBases() > 0) {
+    // The base the step weighs (the cup button the first, button "1" the second), in both
+    // languages: asking for the other one would have the colourist weigh a base twice.
+    if (run.Step() == 2) return japanese ? "ﾀﾞｲ2ﾍﾞｰｽｦ､ﾉｾﾃｸﾀﾞｻｲ." : "PLEASE PUT BASE-2.";
+    return japanese ? "ﾀﾞｲ1ﾍﾞｰｽｦ､ﾉｾﾃｸﾀﾞｻｲ." : "PLEASE PUT BASE-1.";
+  }
+  if (run.Step() >= 1) return "";
+  return japanese ? "ｶｯﾌﾟｦ､ﾉｾﾃｸﾀﾞｻｲ." : "PLEASE PUT CUP.";
 }
 
 }  // namespace gui::weighing

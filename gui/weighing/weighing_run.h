@@ -11,6 +11,7 @@
 
 #include "core/data/formula_types.h"
 #include "core/data/state/weighing_job.h"
+#include "core/data/tables/edition_profile.h"
 
 namespace gui::weighing {
 
@@ -20,13 +21,20 @@ struct WeighingEdition {
   double correction_limit;         // the multiple above which the correction asks; 0 never asks
   bool missing_cup_asks;           // no cup weight asks Yes/No instead of refusing
   bool correction_raises_targets;  // the steps' planned grams become what the correction aims at
+  // The session starts at the cup only when an opener prepared the job from a trial; otherwise
+  // the gauge shows what is on the scale against the batch until the cup button is pressed.
+  bool cup_only_when_prepared;
   const char* tare_please;
   const char* tare_progress;
 };
 
-inline constexpr WeighingEdition kStandardWeighing{1.2, false, false, "Tare Please.....", "Tare Progressing....."};
-inline constexpr WeighingEdition kEightLanguageWeighing{1.5, true, true, "Tearing Please.....",
-                                                        "Tearing Progressing....."};
+inline constexpr WeighingEdition kStandardWeighing{
+    1.2, false, false, true, "Tare Please.....", "Tare Progressing....."};
+inline constexpr WeighingEdition kEightLanguageWeighing{
+    1.5, true, true, false, "Tearing Please.....", "Tearing Progressing....."};
+// The standard dialog as the running edition has it: the weighing edition never asks about
+// the multiple.
+WeighingEdition StandardWeighingFor(const core::EditionProfile& profile);
 
 // WeighPromptCode and BannerCode.
 enum Prompt {
@@ -62,6 +70,7 @@ GaugeZone ZoneOf(double displayed, const Gauge& g);
 class WeighingRun {
  public:
   explicit WeighingRun(const WeighingEdition& edition) : edition_(edition) {}
+  const WeighingEdition& Edition() const { return edition_; }
 
   // From the job the opener filled: tolerances, order, totals. `weight_decimals` 0..2 is the
   // displayed precision; `reference_batch` the preceding trial's weighed total (0: none).
@@ -139,6 +148,7 @@ class WeighingRun {
   int PromptCode() const { return prompt_; }
   int Banner() const { return banner_; }
   const core::WeighingComponent& Component(int c) const { return job_.components[c]; }
+  int CoatType() const { return job_.coat_type; }
   // The weighing table: step i + 1's planned and weighed grams in the pass on show, and the
   // TOTAL line of its first `rows` steps, whose delta is what was weighed minus what was planned
   // (items short by 3 g and 2 g give -5 g, not +5 g).
@@ -177,5 +187,15 @@ class WeighingRun {
   double last_reading_ = 0.0, last_total_ = 0.0;
   int last_step_ = -2;
 };
+
+// The display scale's four rows of 20 characters for the step on the gauge (target, blank,
+// the colorant's name from its ninth character, its first seven), or the completion rows past
+// the last step; `preset` the grams preset on it (0 when finished). `decimals` 0 or 1 print
+// the target, other values leave its row blank.
+std::string StepDisplayText(const WeighingRun& run, const std::string& name, int decimals, int language,
+                            double* preset);
+// What the display scale asks for after a tare: the cup, or a base of left-over weighing;
+// empty when a component step follows.
+std::string TareDisplayText(const WeighingRun& run, int language);
 
 }  // namespace gui::weighing

@@ -32,22 +32,54 @@ constexpr int kTextureSubstrateGeometry = 2;
 void Predict(const WeighingRun& run, const double (&p)[kSteps], CupColour& out) {
   const core::WorkRecord& w = CurrentWorkRecord();
   const double* substrate = w.SubstrateSpectra[kTextureSubstrateGeometry].data();
-  if (core::IsGroupedCoatType(w.CoatType)) {
+  const int coat = run.CoatType();
+  if (core::IsGroupedCoatType(coat)) {
     core::GroupedFormula f;
-    run.FillGrouped(w.CoatType, p, f);
-    engine::SimulateFormulaReflectance(engine::GroupsOf(f), out.spectra, w.SubstrateSpectra);
-    engine::PredictTexture(engine::GroupsOf(f), out.texture, substrate);
-  } else if (core::IsWorkSlotCoatType(w.CoatType)) {
+    run.FillGrouped(coat, p, f);
+    const auto groups = engine::GroupsOf(f);
+    // A work of no coat type is weighed by its candidate's, which the work's dispatch misses.
+    if (coat == w.CoatType)
+      engine::SimulateFormulaReflectance(groups, out.spectra, w.SubstrateSpectra);
+    else
+      engine::SimulateReflectanceByCoatType(groups, out.spectra, w.SubstrateSpectra, coat);
+    out.texture.fill(0.0f);
+    if (core::IsSingleLayerGrouped(coat))
+      engine::PredictTextureTwoCoat(groups, out.texture, substrate);
+    else if (core::IsThreeCoat(coat))
+      engine::PredictTextureThreeCoat(groups, out.texture, substrate);
+    else if (core::IsCandy(coat))
+      engine::PredictTextureCandy(groups, out.texture, substrate);
+  } else if (core::IsWorkSlotCoatType(coat)) {
     core::GroupedFormula none;
     std::fill(std::begin(none.Ids), std::end(none.Ids), -1);
     std::fill(std::begin(none.Amounts), std::end(none.Amounts), 0.0);
     core::SlotFormula s;
     run.FillSlots(p, s);
-    engine::SimulateStoredFormulaReflectance(w.CoatType, none, s, out.spectra, w.SubstrateSpectra);
+    engine::SimulateStoredFormulaReflectance(coat, none, s, out.spectra, w.SubstrateSpectra);
     engine::PredictTextureSlots(s.Ids, s.Amounts, s.Layers, s.Classes, out.texture, substrate);
   }
 }
+
+// The preset and the text go to a display scale on a port of their own opening.
+void SendToDisplay(double preset, const std::string& text, int wait_ms) {
+  if (instruments::OpenScalePort() != 1) return;
+  core::SetScalePresetWeight(preset);
+  instruments::ScaleCommand(core::CurrentScaleModel, instruments::kScalePreset);
+  platform::thread::SleepMs(wait_ms);
+  core::SetScaleDisplayText(text.c_str());
+  instruments::ScaleCommand(core::CurrentScaleModel, instruments::kScaleDisplayText);
+  platform::thread::SleepMs(wait_ms);
+  instruments::CloseScalePort();
+}
 }  // namespace
+
+void ScaleLink::ShowOnScale(platform::ui::Dialog& dialog, double preset, const std::string& text, bool restart) {
+  Run(dialog, false);
+  SendToDisplay(preset, text, 2 * tare_step_ms);
+  if (!restart) return;
+  core::ScaleThreadMode.store(1, std::memory_order_release);
+  Run(dialog, true);
+}
 
 void ScaleLink::SetTareWaits(int settle_ms, int step_ms) { tare_settle_ms = settle_ms, tare_step_ms = step_ms; }
 
@@ -77,6 +109,9 @@ void ScaleLink::Tare(platform::ui::Dialog& dialog, WeighingRun& run, const std::
   }
   run.AfterTare();
   banner();
+  if (instruments::ScaleHasDisplay(core::CurrentScaleModel))
+    if (const std::string text = TareDisplayText(run, core::CurrentLanguage); !text.empty())
+      SendToDisplay(0.0, text, tare_step_ms);
   core::ScaleThreadMode.store(1, std::memory_order_release);
   Run(dialog, true);
 }

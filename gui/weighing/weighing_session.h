@@ -4,6 +4,7 @@
 // again), and the colour of what is in the cup, predicted only when the grams changed.
 
 #include <functional>
+#include <string>
 
 #include "core/data/spectra.h"
 #include "core/data/texture_values.h"
@@ -25,6 +26,9 @@ class ScaleLink {
   // The tare of `run`'s current step; `banner` repaints the prompt before and after.
   void Tare(platform::ui::Dialog& dialog, WeighingRun& run, const std::function<void()>& banner);
   static double Reading();
+  // The display scale's preset and four-row text, sent with the reader stopped; `restart`
+  // starts the reader again afterwards.
+  void ShowOnScale(platform::ui::Dialog& dialog, double preset, const std::string& text, bool restart);
 
  private:
   bool reader_ = false;

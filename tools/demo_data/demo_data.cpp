@@ -13,6 +13,7 @@
 #include "core/colour/illuminant_file.h"
 #include "core/data/measure_geometry.h"
 #include "core/data/records/cost_files.h"
+#include "core/data/records/data_folder_tree.h"
 #include "core/data/records/data_paths.h"
 #include "core/data/records/master_files.h"
 #include "core/data/records/measure_record_codec.h"
@@ -33,9 +34,13 @@
 #include "core/data/tables/paint_line.h"
 #include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
+#include "database/store/db_records.h"
+#include "database/store/entry_registration.h"
+#include "database/store/search_types.h"
 #include "engine/optics/basedata/base_data.h"
 #include "engine/optics/conditioned_readings.h"
 #include "engine/optics/grouped_formula.h"
+#include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/optics/models/solid_model.h"
 #include "engine/recipe/job_fields.h"
 #include "instruments/gonio/gonio_files.h"
@@ -283,6 +288,17 @@ bool WritePrimary(const ColorantSet& set, std::string& error) {
     usage[1] = usage[2] = '1';
   }
   core::ColorantParent[core::kAbsorption][17] = 14;
+  // The weighing edition's solid formulation offers the colorants its CCM lines mark ("SOLID
+  // CCM" at usage places 0 and 9, "HG WHITE CCM" at 11 and 12): a few, the first demo work's
+  // three among them, with the white as the one flop-control colorant.
+  for (int id : {kBlack, 5, 12, 21, 28}) {
+    char* usage = core::ColorantInfo[core::kAbsorption][id];
+    if (usage[0] == '\0') std::memset(usage, '0', 31);
+    usage[0] = usage[9] = usage[11] = usage[12] = '1';
+  }
+  char* white = core::ColorantInfo[core::kFlopControl][kWhite];
+  std::memset(white, '0', 31);
+  white[0] = white[9] = white[11] = white[12] = '1';
   FillCosts();
   auto write = [&](int cat, int id) {
     core::PackNewPrimaryRecord(cat, id);
@@ -503,7 +519,17 @@ bool GenerateDemoData(const std::filesystem::path& drive_root, std::string& erro
   }
   core::BuildDataPaths();
   if (!WriteSettings(error)) return false;
-  if (!Check(core::CreateEmptyWorkFiles() == 0, "the work files", error)) return false;
+  // The folders of a new data folder (the exports' Csv among them) with its empty work files,
+  // and the installation's information folder the hand-over files go to.
+  const std::vector<std::string> not_built = core::BuildDataFolderTree(core::DataFolder);
+  if (!not_built.empty()) {
+    error = "cannot make " + platform::fs::HostPath(not_built.front()).string();
+    return false;
+  }
+  if (!platform::fs::CreateFolder("C:\\Corvane\\Information")) {
+    error = "cannot make " + platform::fs::HostPath("C:\\Corvane\\Information").string();
+    return false;
+  }
   if (!WritePrimary(DemoColorantSet(), error)) return false;
   if (!WriteParameters(error) || !WriteCosts(error) || !WriteMasters(error) || !WriteDatabases(error)) return false;
   // The marker by which the program recognises a data folder.
@@ -633,7 +659,88 @@ bool WriteWpxFace(std::string& error) {
   return true;
 }
 
+// A three-coat pearl of the grouped form: the base's absorption colorants and the white, the
+// top's pearl toner tinted with a red; `yellow` sets the base's tint. Each can's amounts are
+// percentages of that can and add up to 100, as the work screen weighs them.
+core::GroupedFormula ThreeCoatFormula(double yellow) {
+  core::GroupedFormula f;
+  std::fill(std::begin(f.Ids), std::end(f.Ids), -1);
+  std::fill(std::begin(f.Amounts), std::end(f.Amounts), 0.0);
+  f.Ids[0] = kBlack, f.Amounts[0] = 0.2;
+  f.Ids[1] = 21, f.Amounts[1] = yellow;
+  f.Ids[core::kFlopSlot0] = kWhite, f.Amounts[core::kFlopSlot0] = 100.0 - 0.2 - yellow;
+  f.Ids[4] = 28, f.Amounts[4] = 0.3;
+  f.Ids[core::kPearlSlot0] = 0, f.Amounts[core::kPearlSlot0] = 99.7;
+  return f;
+}
+
+core::AngleSpectra PredictThreeCoat(const core::GroupedFormula& f) {
+  core::SlotFormula no_slots{};
+  std::fill(std::begin(no_slots.Ids), std::end(no_slots.Ids), -1);
+  core::AngleSpectra result{};
+  engine::SimulateStoredFormulaReflectance(kThreeCoatJobType, f, no_slots, result,
+                                           engine::ConditionedStdSubstrateSpectraW());
+  return result;
+}
+
 }  // namespace
+
+bool WriteTouchThreeCoatJob(const std::string& folder, std::string& error) {
+  const std::string kept = core::DataFolder;
+  core::DataFolder = folder;
+  core::BuildDataPaths();
+  const int job = kThreeCoatJob;
+  core::WorkRecord& w = core::WorkTable[job];
+  const auto start = [&](const char* name) {
+    core::ClearTargetData(0);
+    core::ClearTargetData(1);
+    core::ClearOutputData(0);
+    core::ClearHistoryData(0);
+    platform::text::CopyToField(name, w.Name);
+    w.CoatType = kThreeCoatJobType;
+    w.CorrectionType = 0;
+    w.Illuminant = 2;
+    w.Observer = 1;
+    engine::BatchSize(w) = 500.0;
+    engine::BaseBatchSize(w) = 500.0;
+    core::FormulaTotal(w) = 100.0;
+    static constexpr std::int16_t kAngleWeights[6] = {0, 20, 0, 100, 0, 20};
+    std::copy(std::begin(kAngleWeights), std::end(kAngleWeights), w.AngleWeights);
+  };
+  // The entry: its target and its one measured step are the prediction of its formula.
+  start("Demo pearl entry");
+  const core::GroupedFormula entry_formula = ThreeCoatFormula(4.0);
+  w.TargetSpectra = PredictThreeCoat(entry_formula);
+  core::HistoryRecord& step = core::HistoryTable[0];
+  core::ClearHistoryStep(step);
+  step.Formula = entry_formula;
+  step.TrialSpectra = w.TargetSpectra;
+  step.TrialKind = 2;
+  step.StepInt16 = 1;  // a step the colour search offers
+  core::CurrentHistoryStep = 0;
+  std::memset(&database::DBSearchCriteria, 0, sizeof database::DBSearchCriteria);
+  platform::text::CopyToField("DEMO PEARL WHITE", database::DBSearchCriteria.header_pattern1);
+  platform::text::CopyToField("DEMO-3C-001", database::DBSearchCriteria.header_pattern2);
+  platform::text::CopyToField("DEMO-3C", database::DBSearchCriteria.header_pattern3);
+  platform::text::CopyToField("DEMO", database::DBSearchCriteria.header_pattern5);
+  const std::int16_t set = core::DBSetSelector;
+  core::DBSetSelector = database::kGeneralSet;
+  const bool stored = database::ManageDatabaseEntry(1, 0, job) == 0 && database::ManageDatabaseEntry(4, 0, 0) == 0;
+  core::DBSetSelector = set;
+  core::CurrentHistoryStep = -1;
+  std::memset(&database::DBSearchCriteria, 0, sizeof database::DBSearchCriteria);
+  // The job: a target with a little more yellow in the base, nothing searched yet.
+  start("Demo pearl");
+  w.TargetSpectra = PredictThreeCoat(ThreeCoatFormula(4.6));
+  const bool written = core::AccessTargetData(job, core::kTargetWrite) == 0;
+  core::ClearTargetData(0);
+  core::ClearHistoryData(0);
+  core::DataFolder = kept;
+  core::BuildDataPaths();
+  return Check(stored, "the three-coat database entry", error) && Check(written, "the three-coat job", error);
+}
+
+namespace {}  // namespace
 
 bool CopyToEditionFolders(std::string& error) {
   // The splashes pick the folder of the paint system the settings name (paint line 4, the
@@ -651,7 +758,7 @@ bool CopyToEditionFolders(std::string& error) {
       return false;
     }
   }
-  return WriteTouchManual(error) && WriteWpxFace(error);
+  return WriteTouchThreeCoatJob("C:\\TL_HRW_DATA3", error) && WriteTouchManual(error) && WriteWpxFace(error);
 }
 
 core::AngleSpectra PredictSolid(const SolidFormula& formula) {

@@ -68,6 +68,14 @@ bool GenerateDemoData(const std::filesystem::path& drive_root, std::string& erro
 // edition's manual pages. False with `error` set.
 bool CopyToEditionFolders(std::string& error);
 
+// The touch edition's work screen runs two-can jobs, whose candidates come from the database.
+// Writes into `folder` a three-coat job (work 3) and, in the general database set, one
+// measured three-coat entry near its target that a colour search on screen 2 finds;
+// CopyToEditionFolders does it for the touch folder. False with `error` set.
+inline constexpr int kThreeCoatJob = 2;
+inline constexpr int kThreeCoatJobType = 4;
+bool WriteTouchThreeCoatJob(const std::string& folder, std::string& error);
+
 // The formula's reflectance by the solid model over the standard white substrate, from the
 // optical constants in memory (after GenerateDemoData, or after a start-up load).
 core::AngleSpectra PredictSolid(const SolidFormula& formula);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/data/records/settings_file.h"
 #include "core/data/records/target_files.h"
 #include "gui/candidates/tests/candidate_test_support.h"
 #include "gui/common/image_angle_bar.h"
@@ -89,6 +90,41 @@ TEST_F(StandardListTest, HistoryMarksShowAndReturnDropsThem) {
     d.Click(ui::IDCANCEL);
   });
   EXPECT_EQ(HistoryStepMark(core::HistoryTable[1]), 0);
+}
+
+TEST_F(StandardListTest, ExportOptionsComeFromTheSettingsAndOnlyExportDataSavesThem) {
+  std::uint8_t* bytes = core::SettingsBlock.DialogOptionBytes;
+  std::fill_n(bytes, 20, 0);
+  bytes[13] = 1;  // option 1
+  bytes[19] = 1;  // option 20
+  std::fill(std::begin(core::CandidateExportOptions), std::end(core::CandidateExportOptions), 0);
+  {
+    CZQCandidate dlg;
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      EXPECT_EQ(core::CandidateExportOptions[1], 1);
+      EXPECT_EQ(core::CandidateExportOptions[20], 1);
+      EXPECT_EQ(d.Pixel(kOptionLamps[1], 2, 1), gfx::RGB(0, 250, 50));
+      EXPECT_EQ(d.Pixel(kOptionLamps[7], 2, 1), gfx::RGB(250, 50, 50));
+      d.Click(kOptionButtons[7]);
+      d.Click(ui::IDCANCEL);
+    });
+  }
+  EXPECT_EQ(bytes[19], 1);  // Return saves nothing
+  CZQCandidate dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(core::CandidateExportOptions[20], 1);
+    d.Click(kOptionButtons[7]);
+    d.Click(kOptionButtons[6]);
+    core::CandidateExportSelection[0] = 0;
+    d.Click(kExportData);
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(bytes[19], 0);
+  EXPECT_EQ(bytes[18], 1);
+  EXPECT_EQ(bytes[13], 1);
+  core::SettingsBlock.DialogOptionBytes[18] = 0;
+  core::AccessSettingsFile(core::kSettingsReadData);
+  EXPECT_EQ(core::SettingsBlock.DialogOptionBytes[18], 1);  // and they reached the settings file
 }
 
 TEST_F(StandardListTest, AngleBarStopsWhereSixLinesStillFit) {

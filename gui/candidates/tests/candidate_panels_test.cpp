@@ -9,6 +9,7 @@
 #include "gui/candidates/list_panels.h"
 #include "gui/candidates/match_indicators.h"
 #include "gui/candidates/tests/candidate_test_support.h"
+#include "platform/text/text.h"
 
 namespace gui::candidates {
 namespace {
@@ -170,6 +171,32 @@ TEST(DifferenceViews, DeltaLabScaleSteps) {
 
 class ValueViewTest : public testing::CandidateTest {};
 
+// The lists label each geometry by minus its illumination elevation minus its detection
+// elevation in whole degrees, as typed into the instrument's geometry, not by a rounded arc cosine.
+TEST_F(ValueViewTest, GeometriesAreLabelledByTheirWholeElevationDifference) {
+  GroupedRow(0, 1);
+  FillTarget();
+  const float illumination[6] = {-45, -45, -45, -45, -45, -45}, detection[6] = {60, 30, 20, 0, -30, -65};
+  auto& geometry = core::SettingsBlock.WorkingGeometry;
+  for (int g = 0; g < 6; ++g) {
+    geometry.IncidenceTheta[g] = illumination[g], geometry.DetectionTheta[g] = detection[g];
+    geometry.IncidencePhi[g] = geometry.DetectionPhi[g] = 0;
+  }
+  core::MeasureConditions.GeometryCount = 6;
+  const int angles[6] = {-15, 15, 25, 45, 75, 110};
+  const std::vector<std::string> value = ValueViewLines(0);
+  MetamerismPage page;
+  const std::vector<std::string> list = ListPanelLines(0, 0, 0, page);
+  ASSERT_EQ(value.size(), 11u);
+  ASSERT_EQ(list.size(), 15u);
+  for (int g = 0; g < 6; ++g) {
+    const std::string label = platform::text::Format("%3d:", angles[g]);
+    EXPECT_EQ(value[1 + g].substr(0, 4), label) << g;
+    EXPECT_EQ(list[2 + g].substr(0, 4), label) << g;
+    EXPECT_EQ(list[9 + g].substr(0, 4), label) << g;
+  }
+}
+
 TEST_F(ValueViewTest, ASampleLikeItsTargetShowsZerosAndNoSpectrumShowsNothing) {
   GroupedRow(0, 1);
   core::WorkTable[0].TargetSpectra = core::OutputTable[0].PredictedSpectra;
@@ -212,6 +239,33 @@ TEST_F(ReflectanceViewTest, ImageBandBarsOfTheChosenImage) {
   EXPECT_TRUE(has("FillSolidRect(40,150,50,0,RGB(220,220,100))")) << "held at -150";
   EXPECT_TRUE(has("FillSolidRect(70,150,80,150,RGB(220,220,100))")) << "the shown output holds band 2 at 0";
   core::CandidateImageIndex = 0;
+}
+
+TEST_F(ReflectanceViewTest, ImageProfilesCompareTheTargetWithTheCurrentSampleInEveryColumn) {
+  // Two candidates alike but for their histograms; output 1 is the current one.
+  GroupedRow(0, 1);
+  GroupedRow(1, 1);
+  core::OutputTable[1].PredictedSpectra = core::OutputTable[0].PredictedSpectra;
+  for (int r = 0; r < 2; ++r) {
+    auto& stats = core::OutputTable[r].ImageStats;
+    stats.HistogramRanges[0][0][1] = 100.0f;
+    stats.HistogramRanges[0][1][0] = stats.HistogramRanges[0][2][0] = -50.0f;
+    stats.HistogramRanges[0][1][1] = stats.HistogramRanges[0][2][1] = 50.0f;
+    stats.Histogram[0][4 + 8 * r][10][10] = 400;
+  }
+  core::CurrentOutput = 1;
+  auto calls_of = [](int e) {
+    auto dc = gfx::Canvas::Recording({200, 300});
+    PaintReflectanceView(*dc, {200, 300}, e);
+    return dc->Calls();
+  };
+  const std::vector<std::string> first = calls_of(0), second = calls_of(1);
+  EXPECT_EQ(first, second);
+  // With the trial current, its histogram replaces the output's.
+  core::CurrentHistoryStep = 0;
+  core::HistoryTable[0].ImageStats = core::OutputTable[0].ImageStats;
+  EXPECT_NE(calls_of(0), first);
+  core::HistoryTable[0].ImageStats = core::ImageStatFields{};
 }
 
 }  // namespace

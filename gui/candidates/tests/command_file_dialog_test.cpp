@@ -108,6 +108,21 @@ TEST_F(CommandFileListTest, IndicatorsByStyleAndTheHistoryDeltas) {
   EXPECT_EQ(TextAt(delta, 29, 18 * 13), "01:  C0-2   10.0(G)");
   EXPECT_EQ(TextAt(delta, 115, 467), "Delta Previous");
   core::CandidatePanelMode[1] = 0;
+
+  // Step 1 measured after a search result (kinds 2 then 1): no picture and no bar, also when
+  // its spectra are missing.
+  core::HistoryTable[0].TrialKind = 2;
+  core::HistoryTable[1].TrialKind = 1;
+  for (const int indicator : {0, 1}) {
+    core::CurrentIndicator = indicator;
+    for (const double first : {0.3, 0.0}) {
+      core::HistoryTable[1].TrialSpectra[0][0] = first;
+      const QdPanel p = CommandFilePanel(1);
+      EXPECT_EQ(p.picture, -1) << indicator << " " << first;
+      EXPECT_FALSE(p.bar) << indicator << " " << first;
+    }
+  }
+  core::HistoryTable[0].TrialKind = core::HistoryTable[1].TrialKind = 0;
 }
 
 TEST_F(CommandFileListTest, Screenshot) {

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "core/colour/screen_colours.h"
 #include "core/data/edition.h"
+#include "core/data/settings_block.h"
+#include "core/data/tables/colorant_tables.h"
+#include "core/data/texture_values.h"
 #include "gui/candidates/tests/candidate_test_support.h"
 #include "platform/testkit/driver.h"
 
@@ -62,6 +66,63 @@ TEST_F(EightLanguageListTest, PriceLineAndLayouts) {
   EXPECT_EQ(EightLanguageFormulaLines(0)[0].row, 1);
   core::WorkTable[0].CoatType = 6;  // candy has no panel here
   EXPECT_TRUE(EightLanguageFormulaLines(0).empty());
+}
+
+TEST_F(EightLanguageListTest, ASolidWorksAbsorptionStripsShowTheFourthSolidSet) {
+  core::WorkTable[0].CoatType = 3;
+  for (int g = 0; g < 10; ++g) {
+    core::ClStepSpectraW[0][2][g].fill(0.05);
+    core::ClStepSpectraW[0][3][g].fill(0.7);
+    core::ClLevelSpectraW[0][0][g].fill(0.3);
+  }
+  int expected[3], other[3];
+  core::SpectrumToDisplayRGB(core::ClStepSpectraW[0][3][2].data(), expected);
+  core::SpectrumToDisplayRGB(core::ClStepSpectraW[0][2][2].data(), other);
+  ASSERT_NE(gfx::RGB(expected[0], expected[1], expected[2]), gfx::RGB(other[0], other[1], other[2]));
+  CZQCandidate2 dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const int x = static_cast<int>(d.dialog().GetDlgItem(kFormula[0]).GetClientRect().Width() * 0.07) + 10;
+    EXPECT_EQ(d.Pixel(kFormula[0], x, 14), gfx::RGB(expected[0], expected[1], expected[2]));  // colorant 0, line 1
+    d.LeftClickAt({1151, 638});
+  });
+}
+
+// The caption's texture differences only for an effect colour measured on a tri-effect
+// instrument, at 15 and 45 degrees; the colour differences always.
+TEST_F(EightLanguageListTest, CaptionShowsTheTextureDifferencesOfTheTriEffectInstruments) {
+  const std::int32_t model = core::CurrentInstrumentModel;
+  core::WorkRecord& work = core::WorkTable[0];
+  work.TextureValues[core::kTextureSi15] = 4.0f, work.TextureValues[core::kTextureSa15] = 3.0f;
+  work.TextureValues[core::kTextureSi45] = 2.0f, work.TextureValues[core::kTextureSa45] = 1.0f;
+  std::copy(std::begin(work.TextureValues), std::end(work.TextureValues), core::OutputTable[1].TextureValues);
+  auto texts = [] {
+    auto dc = gfx::Canvas::Recording({200, 130});
+    PaintEightLanguageCaption(*dc, {0, 0, 200, 130}, 1);
+    std::vector<std::string> out;
+    for (const std::string& c : dc->Calls())
+      if (c.rfind("TextOut(", 0) == 0) out.push_back(c);
+    return out;
+  };
+  auto has = [](const std::vector<std::string>& v, const std::string& c) {
+    return std::find(v.begin(), v.end(), c) != v.end();
+  };
+  const struct {
+    int model, coat_type;
+    bool shown;
+  } cases[] = {{41, 0, true}, {42, 6, true}, {41, 3, false}, {12, 0, false}};
+  for (const auto& c : cases) {
+    core::CurrentInstrumentModel = c.model;
+    work.CoatType = c.coat_type;
+    const std::vector<std::string> t = texts();
+    EXPECT_TRUE(has(t, "TextOut(20,770,\"CANDIDATE NO:02\")"));
+    EXPECT_TRUE(has(t, "TextOut(260,700,\"DE*rdm\")"));
+    EXPECT_EQ(has(t, "TextOut(260,400,\"DT*rdm\")"), c.shown) << c.model << " " << c.coat_type;
+    EXPECT_EQ(has(t, "TextOut(260,330,\"15.0: 0.00\")"), c.shown);
+    EXPECT_EQ(has(t, "TextOut(260,260,\"45.0: 0.00\")"), c.shown);
+  }
+  core::CurrentInstrumentModel = model;
+  work.CoatType = 0;
+  std::fill(std::begin(work.TextureValues), std::end(work.TextureValues), 0.0f);
 }
 
 TEST_F(EightLanguageListTest, Screenshot) {

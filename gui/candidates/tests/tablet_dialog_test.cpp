@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/data/edition.h"
+#include "core/data/state/candidate_words.h"
+#include "core/data/tables/colorant_tables.h"
 #include "database/store/search_types.h"
 #include "gui/candidates/tablet_panels.h"
 #include "gui/candidates/tests/candidate_test_support.h"
@@ -118,6 +120,41 @@ TEST_F(TabletListTest, MultiLayerPanelListsOnlyTheLayersInUse) {
   EXPECT_EQ(totals, 1);
   EXPECT_EQ(TextAt(p, 29, 13 * 15), Row("C0-4") + "  50.0g");
   EXPECT_EQ(TextAt(p, 29, 16 * 15), Row("C3-9") + "   2.5g");  // additive 7 of the top layer
+}
+
+// The cost line of the priced edition: the listed rows at their prices, no line for the
+// three-coat panel or when one listed row has no price.
+TEST_F(TabletListTest, CostLineByLayoutAndOnlyWhenEveryRowIsPriced) {
+  const std::int32_t edition = core::EditionCode, option = core::TabletOptionSwitches[5];
+  float prices[core::kColorantCategories][106];
+  std::copy(&core::ColorantCost[0][0], &core::ColorantCost[0][0] + sizeof prices / sizeof(float), &prices[0][0]);
+  core::EditionCode = 8;
+  core::TabletOptionSwitches[5] = 1;
+  for (auto& category : core::ColorantCost) std::fill(std::begin(category), std::end(category), 50.0f);
+  const struct {
+    int coat_type;
+    int x;
+    const char* text;
+  } cases[] = {{0, 190, "COST:   50"}, {6, 70, "    COST:   50"}, {4, 0, nullptr}, {108, 70, "    COST:   10"}};
+  for (const auto& c : cases) {
+    if (c.coat_type == 108)
+      SlotRow(0);  // 5 + 6 + 7 % and additives of 1.5 and 0.25 %
+    else
+      GroupedRow(0, 0, c.coat_type);  // 10 + 20 + 30 + 40 %
+    const TabletPanel p = TabletFormulaPanel(0, {285, 468});
+    if (c.text) {
+      EXPECT_EQ(TextAt(p, c.x, 438), c.text) << c.coat_type;
+    } else {
+      EXPECT_EQ(TextAt(p, 70, 438), "<none>");
+      EXPECT_EQ(TextAt(p, 190, 438), "<none>");
+    }
+  }
+  GroupedRow(0, 0, 0);
+  core::ColorantCost[0][2] = 0.0f;
+  EXPECT_EQ(TextAt(TabletFormulaPanel(0, {285, 468}), 190, 438), "<none>") << "one colorant without a price";
+  std::copy(&prices[0][0], &prices[0][0] + sizeof prices / sizeof(float), &core::ColorantCost[0][0]);
+  core::EditionCode = edition;
+  core::TabletOptionSwitches[5] = option;
 }
 
 // A layered formula lists each layer's colorants and additives in its own block.

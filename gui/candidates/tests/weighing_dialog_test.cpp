@@ -14,6 +14,7 @@
 #include "database/store/entry_registration.h"
 #include "database/store/record_access.h"
 #include "database/store/trial_fields.h"
+#include "engine/recipe/job_fields.h"
 #include "gui/candidates/tests/candidate_test_support.h"
 #include "gui/candidates/weighing_difference_area.h"
 #include "platform/testkit/driver.h"
@@ -86,6 +87,36 @@ TEST_F(WeighingListTest, AmountViewsAndTheirGrams) {
   EXPECT_EQ(CoatTypeOfStepCode(1, 7), 3);
   EXPECT_EQ(CoatTypeOfStepCode(105, 7), 109);
   EXPECT_EQ(CoatTypeOfStepCode(200, 7), 7);
+}
+
+// A two-layer candidate weighs its base coat on the base batch and its upper coat on the
+// upper batch: the work's two batches when remaking, the two default quantities when appending.
+TEST_F(WeighingListTest, EachLayerOfACandidateTakesItsOwnBatch) {
+  GroupedRow(0, 1, 4);  // three-coat: absorption 1 to 4 in the base coat
+  core::OutputRecord& o = core::OutputTable[0];
+  o.Formula.Ids[4] = 9, o.Formula.Amounts[4] = 20.0;  // absorption 5, the upper coat
+  core::WorkRecord& w = core::WorkTable[0];
+  engine::BaseBatchSize(w) = 200.0, engine::BatchSize(w) = 500.0;
+  core::SettingsBlock.DefaultQuantity = 300.0f, core::SettingsBlock.SecondDefaultQuantity = 800.0f;
+  const auto grams = [](const std::string& name) {
+    for (const WeighingLine& l : WeighingPanelLines(0))
+      if (l.text.rfind(name + " ", 0) == 0) return l.text.substr(23);
+    return std::string("<none>");
+  };
+  const struct {
+    int mode;
+    const char *base, *top;
+  } cases[] = {{0, "  20.0g", " 100.0g"}, {1, "  30.0g", " 160.0g"}};
+  for (const auto& c : cases) {
+    core::WeighingMode = c.mode;
+    EXPECT_EQ(grams("C0-1"), c.base) << c.mode;  // 10 % of the base batch
+    EXPECT_EQ(grams("C0-9"), c.top) << c.mode;   // 20 % of the upper batch
+  }
+  GroupedRow(0, 1, 0);  // one layer: the work's batch, or the first default quantity
+  core::WeighingMode = 0;
+  EXPECT_EQ(grams("C0-1"), "  50.0g");
+  core::WeighingMode = 1;
+  EXPECT_EQ(grams("C0-1"), "  30.0g");
 }
 
 TEST_F(WeighingListTest, DeletionMarksTheStepOnceInItsOwnSet) {

@@ -83,11 +83,13 @@ void PaintDeltaLabMetamerism(gfx::Canvas& dc, const gfx::Rect& client, const Met
   dc.SetBkMode(gfx::OPAQUE);
   dc.SetTextColor(gfx::RGB(255, 0, 0));
   dc.TextOut(client.left + 15, client.top + 15, Format("SCALE:%4.1f", scale));
-  dc.SelectFont(GothicFont(10));
+  dc.SelectFont(GothicFont(in.fixed_angle_names ? 12 : 10));
   auto on = [&](int slot) { return in.toggles && in.toggles[slot] == 1; };
   const int count = std::clamp(in.geometry_count, 0, 10);
+  const char* const kCellNames[5] = {"  15 Deg.", "  25 Deg.", "  45 Deg.", "  75 Deg.", " 110 Deg."};
   for (int j = 0; j < 5; ++j) {
     const int g = in.first_shown + j;
+    if (in.fixed_angle_names && (g < 0 || g >= count)) continue;  // no geometry: the cell stays black
     const gfx::Rect cell = DeltaLabCell(client, j);
     PlotMapping mapping{client, 10800, 7200, 0, 0};
     mapping.origin_x = static_cast<float>(cell.left - client.left + (cell.right - cell.left) / 2.0f) / width;
@@ -117,7 +119,8 @@ void PaintDeltaLabMetamerism(gfx::Canvas& dc, const gfx::Rect& client, const Met
         dc.SetTextColor(colour);
         dc.TextOut(p.x, p.y, s);
       };
-      text(-600, gfx::RGB(50, 200, 200), Format("ANGL:%3.0f", core::SignedAspecularAngle(g)));
+      text(-600, gfx::RGB(50, 200, 200),
+           in.fixed_angle_names ? std::string(kCellNames[j]) : Format("ANGL:%3.0f", core::SignedAspecularAngle(g)));
       const char* const kLines[5] = {"  A:%6.2f", "  C:%6.2f", "D65:%6.2f", " F6:%6.2f", "F10:%6.2f"};
       for (int k = 0; k < 5; ++k) text(-730 - 130.0 * k, gfx::RGB(50, 200, 50), Format(kLines[k], de[k]));
     }

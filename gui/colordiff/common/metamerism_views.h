@@ -15,6 +15,9 @@ struct MetamerismInput {
   int geometry_count = 0;
   int first_shown = 0;
   const int* toggles = nullptr;
+  // The multi-angle viewer's form of the difference cells: only the geometries below the count
+  // get a cell, named by its place (15 to 110 degrees) rather than by its aspecular angle.
+  bool fixed_angle_names = false;
 };
 
 // The largest difference over the geometries and illuminants of observer `observer` (-1: both).

@@ -28,8 +28,8 @@ int Height(double v) {
 
 double ReflectancePanelPeak(const ReflectancePanelInput& in, int mode) {
   const core::ColorDiffDataRecord& d = *in.data;
-  const int count = std::clamp(in.geometry_count, 0, 10);
-  const int bands = std::clamp(mode == 15 ? in.instrument_band_count : in.band_count, 0, 31);
+  const int count = std::clamp(in.geometry_count, 0, in.every_geometry ? 5 : 10);
+  const int bands = std::clamp(mode == 15 && !in.every_geometry ? in.instrument_band_count : in.band_count, 0, 31);
   double m = 0;
   for (int g = 0; g < count; ++g)
     for (int b = 0; b < bands; ++b)
@@ -53,6 +53,7 @@ void PaintReflectancePanels(gfx::Canvas& dc, const gfx::Rect& client, int mode, 
   dc.SetMapMode(gfx::MM_ANISOTROPIC);
   dc.SetWindowExt(w, h);
   auto label = [&](int g) { return static_cast<int>(static_cast<std::int16_t>(in.angles ? in.angles[g] : 0.0f)); };
+  const int columns = in.every_geometry ? count : 5;
   auto line = [&](int x0, int y0, int x1, int y1) {
     dc.MoveTo(x0, y0);
     dc.LineTo(x1, y1);
@@ -61,12 +62,12 @@ void PaintReflectancePanels(gfx::Canvas& dc, const gfx::Rect& client, int mode, 
   if (mode == 13) {
     frame.SetViewportExt(dc, w, h);
     const int bands = std::clamp(in.band_count, 0, 31);
-    for (int c = 0; c < 5; ++c) {
-      const int g = in.first_shown + c;
+    for (int c = 0; c < columns; ++c) {
+      const int g = in.every_geometry ? c : in.first_shown + c;
       if (g < 0 || g >= count) continue;
       frame.SetViewportOrg(dc, client.left + 128 * c + 10, client.top);
       dc.SetTextColor(kAngle);
-      dc.TextOut(10, 15, Format("Angle %3d", label(g)));
+      dc.TextOut(10, 15, Format(in.every_geometry ? "   %3d Degree" : "Angle %3d", label(g)));
       dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, kFrame});
       const gfx::Point frame[5] = {{0, 30}, {122, 30}, {122, 600}, {0, 600}, {0, 30}};
       dc.Polyline(frame);
@@ -82,18 +83,18 @@ void PaintReflectancePanels(gfx::Canvas& dc, const gfx::Rect& client, int mode, 
 
   const bool delta = mode == 15;
   frame.SetViewportExt(dc, w, -h);
-  for (int p = 0; p < 5; ++p) {
-    const int g = in.first_shown + p;
+  for (int p = 0; p < columns; ++p) {
+    const int g = in.every_geometry ? p : in.first_shown + p;
     if (g < 0 || g >= count) continue;
     frame.SetViewportOrg(dc, client.left + 160, client.top + 140 * (p + 1));
     dc.SetTextColor(kAngle);
-    dc.TextOut(-155, 130, Format("Angle %3d", label(g)));
+    dc.TextOut(-155, 130, Format(in.every_geometry ? "%3d Degree" : "Angle %3d", label(g)));
     dc.SetTextColor(kScale);
     dc.TextOut(-35, 135, Format(delta ? "%-4.1f" : "%4.1f", scale));
     dc.TextOut(-35, 10, delta ? Format("%-4.1f", -scale) : std::string("  0.0"));
   }
-  for (int p = 0; p < 5; ++p) {
-    const int g = in.first_shown + p;
+  for (int p = 0; p < columns; ++p) {
+    const int g = in.every_geometry ? p : in.first_shown + p;
     if (g < 0 || g >= count) continue;
     frame.SetViewportOrg(dc, client.left + 160, client.top + 140 * (p + 1));
     const int clip = dc.SaveDC();

@@ -15,6 +15,10 @@ struct ReflectancePanelInput {
   int first_shown = 0;
   int band_count = 31;
   int instrument_band_count = 31;
+  // The multi-angle viewer's form: every geometry up to the count rather than five from
+  // first_shown, titled "<angle> Degree", the scale read from the first five slots over the
+  // stored bands in both modes.
+  bool every_geometry = false;
 };
 
 // The peak the automatic scale of mode 14 or 15 takes, in percent.

@@ -23,4 +23,14 @@ platform::gfx::Color ContourRampLower(double t);
 
 void PaintTrendContour(platform::gfx::Canvas& dc, const platform::gfx::Rect& client, const core::TrendDataSetRecord& t);
 
+// The viewer's own contour graph (mode E): black, in pixels of the graph area, the reflectance
+// over the standard's full scale S above and the difference over S / 2.5 below, each bar with
+// its scale figures. The scale step is the viewer's (automatic: chosen and stored here).
+void PaintReflectanceContourGraph(platform::gfx::Canvas& dc, const platform::gfx::Rect& client,
+                                  const core::TrendDataSetRecord& t);
+// Its ramps: v 0..70 black, blue, cyan, green, yellow, red, magenta, white; and v 0..600 with
+// 300 for no difference, black, blue, cyan, white, (200, 250, 200), green, yellow, brown.
+platform::gfx::Color ContourColourRamp(double v);
+platform::gfx::Color DifferenceColourRamp(double v);
+
 }  // namespace gui::colordiff

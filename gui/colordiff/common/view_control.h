@@ -5,6 +5,7 @@
 // ColourDiffDisplayMode. The window keeps its handlers and calls these.
 
 #include <functional>
+#include <utility>
 
 #include "gui/colordiff/common/view_modes.h"
 #include "gui/graphs/view3d_host.h"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/colour/gamut_solids.h"
 #include "core/colour/screen_colours.h"
 #include "core/data/state/colour_diff_state.h"
 #include "core/data/state/database_set.h"
@@ -17,10 +18,14 @@
 #include "core/data/state/report_type.h"
 #include "database/store/tests/db_entries.h"
 #include "gui/colordiff/colour_diff_dialog.h"
+#include "gui/colordiff/common/comparison_data.h"
+#include "gui/colordiff/common/metamerism_views.h"
 #include "gui/colordiff/common/page_window.h"
+#include "gui/colordiff/common/reflectance_panels.h"
 #include "gui/colordiff/common/verdict_table.h"
 #include "gui/colordiff/multi_angle_data.h"
 #include "gui/colordiff/multi_angle_dialog.h"
+#include "gui/colordiff/multi_angle_metamerism.h"
 #include "gui/colordiff/multi_angle_views.h"
 #include "gui/database/database_list.h"
 #include "platform/testkit/driver.h"
@@ -293,11 +298,43 @@ TEST_F(MultiAngleViewsTest, LabGraphDrawsOnlySwitchedSlotsBelowTheCount) {
   EXPECT_EQ(Count(paint(), "FillSolidRect("), 1 + 12);
   switches[5] = 0;
   EXPECT_EQ(Count(paint(), "FillSolidRect("), 1 + 10);
-  // "Line": the standard's rays and the joins to shown neighbours (none from slot 4).
+  // "Line": the standard's rays and the joins to shown neighbours (none from slot 4), and at
+  // level 0 the 120 uprights of the solid's wireframe from row 0.
   switches[5] = 1;
   const int without = Count(paint(), "LineTo(");
   toggles[core::kToggleLine] = 1;
-  EXPECT_EQ(Count(paint(), "LineTo(") - without, 6 + 4);
+  EXPECT_EQ(Count(paint(), "LineTo(") - without, 6 + 4 + 120);
+}
+
+// The colour solid under the data: "Flame" its squares, "Line" its wireframe and "Connect" the
+// ring at the L* bar's level, the rows above the level left out unless "Connect" or "Limit".
+TEST_F(MultiAngleViewsTest, LabGraphCutsTheColourSolidAtTheLightnessLevel) {
+  auto& boundary = core::OptimalGamutBoundaryTable;
+  const auto saved = std::vector<float>(&boundary[0][0], &boundary[0][0] + 201 * 361);
+  for (auto& row : boundary) std::fill(std::begin(row), std::end(row), 0.0f);
+  for (int k = 1; k <= 50; ++k) std::fill(std::begin(boundary[k]), std::end(boundary[k]), 20.0f);
+  int switches[6] = {1, 1, 1, 1, 1, 1};
+  int toggles[8] = {};
+  auto paint = [&](int level, const char* call) {
+    auto dc = gfx::Canvas::Recording({600, 600});
+    dc->SetRecording(true);
+    MultiAngleGraphInput in{&set_, 0, toggles, switches, nullptr, level};
+    PaintMultiAngleLab(*dc, {0, 0, 600, 600}, in, 100);
+    return Count(dc->Calls(), call);
+  };
+  const int frame_lines = paint(0, "LineTo("), fills = paint(0, "FillSolidRect(");
+  toggles[core::kToggleFlame] = toggles[core::kToggleLine] = 1;
+  // Level 0: no squares; of the wireframe only the uprights from row 0 (no ring of an empty row).
+  EXPECT_EQ(paint(0, "FillSolidRect(") - fills, 0);
+  EXPECT_EQ(paint(0, "LineTo(") - frame_lines, 120);
+  // Level 10: rows 1 to 5, 360 squares and a ring each, uprights from rows 0 to 5.
+  EXPECT_EQ(paint(10, "FillSolidRect(") - fills, 5 * 360);
+  EXPECT_EQ(paint(10, "LineTo(") - frame_lines, 5 * 360 + 6 * 120);
+  // "Connect": the whole solid and the ring at the level.
+  toggles[core::kToggleConnect] = 1;
+  EXPECT_EQ(paint(10, "FillSolidRect(") - fills, 50 * 360);
+  EXPECT_EQ(paint(10, "LineTo(") - frame_lines, 5 * 360 + 6 * 120 + 360);
+  std::copy(saved.begin(), saved.end(), &boundary[0][0]);
 }
 
 TEST_F(MultiAngleViewsTest, ReflectanceGraphDrawsEveryRecordAndJudgesTheCurrentOne) {
@@ -348,6 +385,201 @@ TEST_F(MultiAngleViewsTest, ReflectanceGraphDrawsEveryRecordAndJudgesTheCurrentO
   const auto calls = paint(&limits);
   EXPECT_EQ(Occurrences(calls, "\"PASS\""), 2);
   EXPECT_EQ(Occurrences(calls, "\"FAIL\""), 1);
+}
+
+// Mode N: the current record's difference round the zero plane, over the angles at their
+// own places, scaled by the largest difference at the first five slots.
+TEST_F(MultiAngleViewsTest, DeltaReflectanceGraphShowsTheCurrentRecordsDifference) {
+  core::View3DState = {-150, -150, -150, 1, 1, 1, 15, 0, -45, 1500};
+  auto paint = [&](int current) {
+    auto dc = gfx::Canvas::Recording({600, 600});
+    dc->SetRecording(true);
+    MultiAngleGraphInput in{&set_, current, nullptr, nullptr, nullptr, 0};
+    PaintMultiAngleDeltaReflectance3D(*dc, {0, 0, 600, 600}, in, MultiAngleDeltaReflectanceScale(set_, current));
+    return dc->Calls();
+  };
+  const int frame = Count(paint(0), "LineTo(");
+  Put(0, "Alpha", 0, 0);
+  Put(1, "Beta", 0, 0);
+  set_.ODRTable[0][0] = 100, set_.DODTable[0][0] = 0;
+  auto calls = paint(0);
+  EXPECT_TRUE(Has(calls, "\"SCALE:300.0\""));  // equal spectra: no difference to scale by
+  EXPECT_TRUE(Has(calls, "\"ODR   15:100.00\""));
+  EXPECT_TRUE(Has(calls, "\"DOD   15:  0.00\""));
+  EXPECT_TRUE(Has(calls, "\"15\"") && Has(calls, "\"110\""));  // the angles as they are
+  // One record only: four steps across at every band, thirty along at every angle, four drops.
+  EXPECT_EQ(Count(calls, "LineTo(") - frame, 31 * 4 + 30 * 5 + 4);
+  set_.SmpSpectraTable[1][3][7] = 0.45f;  // 5 points above the standard at one band
+  set_.SmpSpectraTable[1][7][7] = 0.95f;  // past the five slots: not part of the scale
+  EXPECT_TRUE(Has(paint(1), "\"SCALE: 5.0\""));
+  EXPECT_EQ(core::ColorDiffScaleIndex, 9);
+  EXPECT_TRUE(Has(paint(0), "\"SCALE:300.0\""));  // the other record's own difference
+  core::ColorDiffAutoScale = 0;
+  core::ColorDiffScaleIndex = 3;
+  EXPECT_TRUE(Has(paint(1), "\"SCALE: 0.5\""));
+}
+
+// Modes K, L and M show every slot up to the geometry count, titled by the five-angle table,
+// and take their scale from the first five slots only.
+TEST_F(MultiAngleViewsTest, ReflectancePanelsShowEveryGeometryTitledInDegrees) {
+  core::ColorDiffDataRecord& d = core::ColorDiffData();
+  d.Compared = true;
+  for (int g = 0; g < 10; ++g)
+    for (int b = 0; b < 31; ++b) d.TargetSpectra[g][b] = d.TrialSpectra[g][b] = g < 5 ? 0.5 : 0.9;
+  static const float kAngles[10] = {15, 25, 45, 75, 110, 0, 0, 0, 0, 0};
+  const ReflectancePanelInput in{&d, kAngles, 7, 0, 31, 31, true};
+  EXPECT_DOUBLE_EQ(ReflectancePanelPeak(in, 14), 50);
+  EXPECT_DOUBLE_EQ(ReflectancePanelPeak(in, 15), 0);
+  auto paint = [&](int mode) {
+    auto dc = gfx::Canvas::Recording({1000, 1000});
+    dc->SetRecording(true);
+    PaintReflectancePanels(*dc, {0, 0, 1000, 1000}, mode, in, 50);
+    return dc->Calls();
+  };
+  const auto values = paint(13);
+  EXPECT_EQ(Occurrences(values, " Degree\""), 7);
+  EXPECT_TRUE(Has(values, "\"    15 Degree\""));
+  EXPECT_EQ(Occurrences(values, "\"     0 Degree\""), 2);
+  EXPECT_EQ(Occurrences(values, "nm:"), 7 * 31);
+  for (int mode : {14, 15}) {
+    const auto panels = paint(mode);
+    EXPECT_EQ(Occurrences(panels, " Degree\""), 7) << mode;
+    EXPECT_TRUE(Has(panels, "\"110 Degree\"")) << mode;
+  }
+}
+
+// Mode E: a degree a row from 15 to 110, the five slots at their own angles; the sample's map
+// scaled to its own peak, the difference map blue where there is none.
+TEST_F(MultiAngleViewsTest, ContourMapsPlaceEachAngleAtItsDegreeRow) {
+  Put(0, "Alpha", 0, 0);  // standard and sample 0.4 at every slot and band
+  for (int b = 0; b < 31; ++b) set_.SmpSpectraTable[0][0][b] = 0.2f;
+  // One design unit a pixel: the upper map's origin at (150, 30), the lower one's at (150, 525).
+  gfx::Image picture = gfx::Image::Create(600, 1020);
+  gfx::Canvas dc(picture);
+  PaintMultiAngleContour(dc, {0, 0, 600, 1020}, {&set_, 0, nullptr, nullptr, nullptr, 0}, 31, true);
+  dc.Flush();
+  auto upper = [&](int x, int y) { return picture.GetPixel(150 + x, 30 + y); };
+  auto lower = [&](int x, int y) { return picture.GetPixel(150 + x, 525 + y); };
+  // Off the grid lines: 15 degrees plus 9 rows reads 38 of a peak of 40; 25 degrees the peak.
+  EXPECT_EQ(upper(105, 45), gfx::RGB(255, 63, 0));
+  EXPECT_EQ(upper(105, 51), gfx::RGB(255, 0, 0));
+  EXPECT_EQ(upper(105, 400), gfx::RGB(255, 0, 0));    // between 75 and 110 degrees
+  EXPECT_EQ(upper(365, 100), gfx::RGB(255, 0, 134));  // the legend runs on past the map's 50
+  EXPECT_EQ(lower(105, 200), gfx::RGB(0, 0, 255));    // equal spectra
+  EXPECT_EQ(lower(105, 3), gfx::RGB(0, 0, 0));        // 20 points darker: past -50, black
+}
+
+// The text colour in force when `text` is written; empty when it is not.
+std::string ColourOf(const std::vector<std::string>& calls, const std::string& text) {
+  std::string colour;
+  for (const std::string& c : calls) {
+    if (c.rfind("SetTextColor(", 0) == 0) colour = c.substr(13, c.size() - 14);
+    if (c.rfind("TextOut(", 0) == 0 && c.find("\"" + text + "\"") != std::string::npos) return colour;
+  }
+  return "";
+}
+
+// Mode O: the current record's columns judged against the tolerances, the total under them.
+TEST_F(MultiAngleViewsTest, ColourValueTableJudgesEachGeometryAndTheTotal) {
+  Put(0, "Alpha", -2.0, 0);  // the sample 2.0 darker at every slot
+  set_.GeometryCount = 6;
+  for (int g = 0; g < 10; ++g) set_.ODRTable[0][g] = g == 1 ? 94.0f : 96.0f;
+  auto paint = [&](const core::ToleranceRecord* limits) {
+    auto dc = gfx::Canvas::Recording({1000, 800});
+    dc->SetRecording(true);
+    PaintMultiAngleColourValues(*dc, {0, 0, 1000, 800}, {&set_, 0, nullptr, nullptr, limits, 0});
+    return dc->Calls();
+  };
+  core::ToleranceRecord limits{};
+  auto calls = paint(&limits);  // nothing set: nothing judged
+  EXPECT_EQ(Occurrences(calls, " Degree\""), 6);
+  EXPECT_TRUE(Has(calls, "\"     0 Degree\""));
+  EXPECT_EQ(ColourOf(calls, "DL*  :  2.00   0.00"), "RGB(150,150,200)");
+  EXPECT_FALSE(Has(calls, "PASS") || Has(calls, "FAIL"));
+  limits.Odr[0] = limits.Odr[1] = 5;
+  calls = paint(&limits);
+  EXPECT_EQ(ColourOf(calls, "ODR  : 96.00   5.00"), "RGB(50,250,250)");
+  EXPECT_EQ(ColourOf(calls, "ODR  : 94.00   5.00"), "RGB(250,50,50)");
+  EXPECT_TRUE(Has(calls, "TOTAL:FAIL"));
+  limits.Odr[1] = 0;
+  EXPECT_TRUE(Has(paint(&limits), "TOTAL:PASS"));
+  limits.DeltaL[2] = 1.0f;
+  calls = paint(&limits);
+  EXPECT_EQ(ColourOf(calls, "DL*  :  2.00   1.00"), "RGB(250,50,50)");
+  EXPECT_TRUE(Has(calls, "\"DL*' : -2.00   1.00\""));
+  EXPECT_EQ(ColourOf(calls, "FAIL"), "RGB(250,50,50)");
+  // The total goes 500 pixels left of the last column, in the large font.
+  EXPECT_TRUE(Has(calls, "TextOut(" + std::to_string(128 * 5 + 10 - 500) + ",660,\"TOTAL:FAIL\")"));
+}
+
+// Mode G: a cell only for each geometry below the count, named by its place.
+TEST_F(MultiAngleViewsTest, MetamerismCellsOnlyForTheMeasuredGeometries) {
+  core::AngleSpectra standard{}, sample{};
+  for (auto& row : standard) row.fill(0.4);
+  for (auto& row : sample) row.fill(0.42);
+  ComparisonItem item;
+  item.target = &standard;
+  item.trial = &sample;
+  item.geometry_count = 3;
+  const gfx::Image* const images[2] = {nullptr, nullptr};
+  PrepareComparisonData(&item, images, core::ColorDiffData());
+  int toggles[8] = {};
+  const MetamerismInput in{&core::ColorDiffData(), nullptr, 3, 0, toggles, true};
+  auto dc = gfx::Canvas::Recording({700, 700});
+  dc->SetRecording(true);
+  PaintDeltaLabMetamerism(*dc, {0, 0, 700, 700}, in, 1.0);
+  const auto calls = dc->Calls();
+  EXPECT_TRUE(Has(calls, "\"  15 Deg.\"") && Has(calls, "\"  45 Deg.\""));
+  EXPECT_FALSE(Has(calls, "\"  75 Deg.\"") || Has(calls, "ANGL"));
+  EXPECT_EQ(Occurrences(calls, "\"D65:"), 3);
+}
+
+// Modes H, I and J: ten panels of the current record under five illuminants and two observers.
+TEST_F(MultiAngleViewsTest, MetamerismPanelsUnderEveryIlluminantAndObserver) {
+  Put(0, "Alpha", 0, 0);  // standard and sample alike, 0.4 at every slot and band
+  for (int b = 0; b < 31; ++b) set_.SmpSpectraTable[0][0][b] = 0.2f;
+  // Mode H: in the panel of light A, 2 degrees (origin 16, 331, y up), the 15 degree colours
+  // of standard and sample side by side at the highlight, 160 rows up.
+  gfx::Image picture = gfx::Image::Create(700, 720);
+  {
+    gfx::Canvas dc(picture);
+    PaintMultiAngleMetamerism(dc, {0, 0, 700, 720}, 9, {&set_, 0, 31, 31});
+    dc.Flush();
+  }
+  auto colour = [](const float* stored) {
+    double spectrum[31];
+    std::copy(stored, stored + 31, spectrum);
+    int rgb[3];
+    core::SpectrumToDisplayRGBEx(spectrum, rgb, 0, 0);
+    return gfx::RGB(rgb[0], rgb[1], rgb[2]);
+  };
+  EXPECT_EQ(picture.GetPixel(16 + 25, 331 - 161), colour(set_.StdSpectraTable[0][0]));
+  EXPECT_EQ(picture.GetPixel(16 + 75, 331 - 161), colour(set_.SmpSpectraTable[0][0]));
+  EXPECT_NE(colour(set_.StdSpectraTable[0][0]), colour(set_.SmpSpectraTable[0][0]));
+
+  auto paint = [&](int mode) {
+    auto dc = gfx::Canvas::Recording({700, 720});
+    dc->SetRecording(true);
+    PaintMultiAngleMetamerism(*dc, {0, 0, 700, 720}, mode, {&set_, 0, 31, 31});
+    return dc->Calls();
+  };
+  // Mode I: a centre line and the lines between the geometries, four profiles of count - 1
+  // segments each.
+  set_.GeometryCount = 5;
+  EXPECT_EQ(Count(paint(11), "LineTo("), 10 * (1 + 3 + 4 * 4));
+  set_.GeometryCount = 2;
+  EXPECT_EQ(Count(paint(11), "LineTo("), 10 * (1 + 4));
+  EXPECT_TRUE(Has(paint(11), "\"Light: F6 \"") && Has(paint(11), "\"View: 10 Deg.\""));
+  // Mode J: slots 0 to 4 only, numbered 1 to 5, whatever the count.
+  set_.GeometryCount = 10;
+  const auto values = paint(12);
+  EXPECT_EQ(Count(values, "TextOut("), 10 * (2 + 4 + 4 * 5));
+  EXPECT_TRUE(Has(values, "\"  2:") && !Has(values, "\"  6:"));
+  EXPECT_EQ(Occurrences(values, "\"  5:  0.00\""), 10);  // equal at slot 4: no difference
+  struct Case {
+    double largest, scale;
+  } cases[] = {{0, 0.1}, {1.0, 1.0}, {1.01, 2.5}, {150, 100}};
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(MultiAngleMetamerismScale(c.largest), c.scale) << c.largest;
 }
 
 TEST_F(MultiAngleViewsTest, ColourImageShowsEveryRecordOfThePageAndMarksTheCurrentOne) {
@@ -495,6 +727,57 @@ TEST_F(MultiAngleDialogTest, OpensOnTheHitsAndPagesThroughTheRecords) {
   });
 }
 
+// The view buttons take the mode's view values; a mode without a view only repaints.
+TEST_F(MultiAngleDialogTest, ViewButtonsFollowTheModesViewGroup) {
+  Run([&](testkit::Driver& d, CColorDiff2&) {
+    auto turn_bar = [&] { return d.Get<ui::ScrollBar>(kBarTurn).GetScrollPos(); };
+    d.Click(1479);  // A
+    d.Click(kButtonTri + 1);
+    EXPECT_EQ(core::View3DState.turnAngle, 90);
+    EXPECT_EQ(turn_bar(), 495);
+    d.Click(1484);  // D
+    d.Click(kButtonTri + 1);
+    EXPECT_EQ(core::View3DState.turnAngle, 270);
+    EXPECT_EQ(turn_bar(), 315);
+    EXPECT_EQ(core::View3DState.viewerDistance, 1500);
+    d.Click(1482);  // C: the TRI view of its own group
+    EXPECT_EQ(core::View3DState.offsetZ, -750);
+    EXPECT_EQ(core::View3DState.viewerDistance, 5000);
+    d.Click(1518);  // P
+    EXPECT_EQ(core::View3DState.offsetZ, -1000);
+    d.Click(1486);  // E has no view: the buttons change nothing of it
+    const core::View3DStateRecord before = core::View3DState;
+    d.Click(kButtonTri + 3);
+    EXPECT_EQ(core::View3DState.turnAngle, before.turnAngle);
+    EXPECT_EQ(core::View3DState.offsetZ, before.offsetZ);
+  });
+}
+
+// A larger window gives the picture the room; the foot bar follows under it.
+TEST_F(MultiAngleDialogTest, TheGraphAreaGrowsWithTheWindow) {
+  Run([&](testkit::Driver& d, CColorDiff2&) {
+    d.Pump();
+    ui::Window window(d.dialog());
+    auto client_rect = [&](int id) {
+      ui::Rect r = d.Control(id).GetWindowRect();
+      window.ScreenToClient(&r);
+      return r;
+    };
+    const ui::Rect outer = window.GetWindowRect();
+    const ui::Rect before = client_rect(kPicture);
+    window.MoveWindow(outer.left, outer.top, outer.Width() + 120, outer.Height() + 80);
+    d.Pump();
+    const ui::Rect after = client_rect(kPicture);
+    EXPECT_EQ(after.left, before.left);
+    EXPECT_EQ(after.top, before.top);
+    EXPECT_EQ(after.Width(), before.Width() + 120);
+    EXPECT_EQ(after.Height(), before.Height() + 80);
+    const ui::Rect foot = client_rect(kGraphFootBar);
+    EXPECT_EQ(foot.Width(), after.Width());
+    EXPECT_GE(foot.top, after.bottom);
+  });
+}
+
 TEST_F(MultiAngleDialogTest, ADragRepaintsOncePerPassOfTheEventLoop) {
   Run([&](testkit::Driver& d, CColorDiff2&) {
     d.Paint();
@@ -557,8 +840,13 @@ TEST_F(MultiAngleDialogTest, Screenshots) {
     for (const auto& [button, name] :
          {std::pair{1479, "multi_angle_mode_a.png"}, std::pair{1480, "multi_angle_mode_b.png"},
           std::pair{1482, "multi_angle_mode_c.png"}, std::pair{1484, "multi_angle_mode_d.png"},
-          std::pair{1518, "multi_angle_mode_p.png"}, std::pair{1520, "multi_angle_mode_q.png"},
-          std::pair{1488, "multi_angle_mode_f.png"}}) {
+          std::pair{1510, "multi_angle_mode_n.png"}, std::pair{1518, "multi_angle_mode_p.png"},
+          std::pair{1520, "multi_angle_mode_q.png"}, std::pair{1488, "multi_angle_mode_f.png"},
+          std::pair{1486, "multi_angle_mode_e.png"}, std::pair{1494, "multi_angle_mode_g.png"},
+          std::pair{1496, "multi_angle_mode_h.png"}, std::pair{1500, "multi_angle_mode_i.png"},
+          std::pair{1502, "multi_angle_mode_j.png"}, std::pair{1504, "multi_angle_mode_k.png"},
+          std::pair{1506, "multi_angle_mode_l.png"}, std::pair{1508, "multi_angle_mode_m.png"},
+          std::pair{1516, "multi_angle_mode_o.png"}, std::pair{1522, "multi_angle_mode_r.png"}}) {
       d.Click(button);
       d.Paint();
       EXPECT_TRUE(d.Screenshot(name));

@@ -24,12 +24,16 @@
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/state/report_type.h"
 #include "database/store/tests/db_test_support.h"
+#include "gui/colordiff/colour_diff_dialog.h"
+#include "gui/colordiff/common/trend_contour.h"
+#include "gui/colordiff/common/view_modes.h"
 #include "gui/colordiff/trend_data.h"
 #include "gui/colordiff/trend_dialog.h"
 #include "gui/colordiff/trend_metamerism_views.h"
 #include "gui/colordiff/trend_views.h"
 #include "gui/measurement/measure_dialog.h"
 #include "platform/testkit/driver.h"
+#include "platform/text/text.h"
 
 namespace gui::colordiff {
 namespace {
@@ -306,6 +310,33 @@ TEST_F(TrendTest, ImageGraphsScaleByTheLargestTextureValue) {
   EXPECT_TRUE(Has(dc->Calls(), "\"DS_a\""));
 }
 
+// Under the lowest graph each column shows the two flat colours and, below them, the colour
+// travel of the standard and of the compared sample.
+TEST_F(TrendTest, TrendAndImageGraphsPictureBothSamplesUnderEachColumn) {
+  WriteFile(path_, {1.0, 1.02}, nullptr);
+  LoadTrendData(core::kTrendFromMeasureFile);
+  const core::TrendDataSetRecord& t = core::TrendDataSet();
+  int toggles[8] = {};
+  // 700 x 900 pixels: logical x 50 and 150 (column 0's halves) at pixels 72 and 104; the
+  // pictures' middle, logical y -1000, 115 pixels under the lowest graph's origin.
+  for (const auto& [mode, origin_y] : {std::pair{20, 720}, std::pair{21, 720}, std::pair{22, 576}}) {
+    gfx::Image image = gfx::Image::Create(700, 900);
+    {
+      gfx::Canvas dc(image);
+      core::ColorDiffAutoScale = 1;
+      if (mode == 22)
+        PaintTrendImageGraph(dc, {0, 0, 700, 900}, mode, t, TrendImageScale(t.MaxTexture));
+      else
+        PaintTrendGraph(dc, {0, 0, 700, 900}, mode, t, toggles, DifferenceScale(t.MaxDeltaE));
+    }
+    for (const int x : {72, 104}) {
+      EXPECT_NE(image.GetPixel(x, origin_y + 46), gfx::RGB(0, 0, 0)) << mode << " swatch at " << x;
+      EXPECT_NE(image.GetPixel(x, origin_y + 115), gfx::RGB(0, 0, 0)) << mode << " picture at " << x;
+    }
+    EXPECT_EQ(image.GetPixel(72, origin_y + 175), gfx::RGB(0, 0, 0)) << mode << ": nothing below the pictures";
+  }
+}
+
 TEST_F(TrendTest, ReflectanceCellsShowStrengthAndDifference) {
   WriteFile(path_, {1.0, 1.0}, nullptr);  // the compared set is the standard's twin
   LoadTrendData(core::kTrendFromMeasureFile);
@@ -335,6 +366,53 @@ TEST_F(TrendTest, ReflectanceCellsShowStrengthAndDifference) {
     core::ColorDiffAutoScale = 1;
     EXPECT_EQ(TrendReflectanceScale(c.largest), c.limit) << c.largest;
   }
+}
+
+TEST(TrendContourRamps, ReflectanceAndDifferenceColours) {
+  struct Case {
+    double v;
+    gfx::Color colour;
+  };
+  for (const Case& c : {Case{-0.5, gfx::RGB(0, 0, 0)}, Case{5, gfx::RGB(0, 0, 128)}, Case{15, gfx::RGB(0, 128, 255)},
+                        Case{35, gfx::RGB(128, 255, 0)}, Case{69.99, gfx::RGB(255, 240, 255)},
+                        Case{70, gfx::RGB(255, 255, 255)}, Case{NAN, gfx::RGB(0, 0, 0)}})
+    EXPECT_EQ(ContourColourRamp(c.v), c.colour) << c.v;
+  for (const Case& c :
+       {Case{-1, gfx::RGB(0, 0, 0)}, Case{50, gfx::RGB(0, 0, 125)}, Case{250, gfx::RGB(125, 250, 250)},
+        Case{299.99, gfx::RGB(249, 250, 250)}, Case{300, gfx::RGB(200, 250, 200)}, Case{450, gfx::RGB(125, 215, 0)},
+        Case{550, gfx::RGB(175, 145, 10)}, Case{600, gfx::RGB(100, 40, 20)}})
+    EXPECT_EQ(DifferenceColourRamp(c.v), c.colour) << c.v;
+}
+
+// Mode E on the screen: black, the difference of a twin at the no-difference colour, the
+// bars' figures from the standard's full scale, and a row label at every position of the page.
+TEST_F(TrendTest, ContourGraphShowsTheScaleFiguresAndTheDifferenceAroundNoDifference) {
+  WriteFile(path_, {1.0, 1.0}, nullptr);
+  LoadTrendData(core::kTrendFromMeasureFile);
+  const core::TrendDataSetRecord& t = core::TrendDataSet();
+  core::ColorDiffAutoScale = 1;
+  gfx::Image image = gfx::Image::Create(700, 1120);
+  {
+    gfx::Canvas dc(image);
+    PaintReflectanceContourGraph(dc, {0, 0, 700, 1120}, t);
+  }
+  // 700 x 1120 pixels: one pixel per unit, the panels from (120, 30) and (120, 575).
+  EXPECT_EQ(image.GetPixel(120 + 15, 575 + 20), gfx::RGB(200, 250, 200));
+  EXPECT_NE(image.GetPixel(120 + 15, 30 + 20), gfx::RGB(0, 0, 0));
+  EXPECT_EQ(image.GetPixel(120 + 15, 30 + 450), gfx::RGB(0, 0, 0)) << "no rows past the five geometries";
+  EXPECT_EQ(image.GetPixel(690, 1100), gfx::RGB(0, 0, 0));
+  // The bar's top figure stands on black, not on the colour just filled beside it.
+  EXPECT_EQ(image.GetPixel(120 + 450 - 45, 30 - 5), gfx::RGB(0, 0, 0));
+
+  const double S = TrendReflectanceScale(t.MaxReflectance);
+  auto dc = gfx::Canvas::Recording({700, 1120});
+  dc->SetRecording(true);
+  PaintReflectanceContourGraph(*dc, {0, 0, 700, 1120}, t);
+  const auto calls = dc->Calls();
+  for (const double figure : {S, S / 2.5, -S / 2.5})
+    EXPECT_TRUE(Has(calls, "\"" + platform::text::Format("%5.1f", figure) + "\"")) << figure;
+  EXPECT_TRUE(Has(calls, "\"No.  10\""));
+  EXPECT_TRUE(Has(calls, "\"400nm\"") && Has(calls, "\"700nm\""));
 }
 
 TEST_F(TrendTest, ReflectanceValuesListEveryBandOfTheComparedSample) {
@@ -480,6 +558,36 @@ TEST_F(TrendTest, MetamerismColourImageFillsEachIlluminantsPatchFromItsOwnWhite)
   // Without chromatic adaptation illuminant A's patch is warmer than D65's.
   EXPECT_NE(expected(r.standard, 0, 0), expected(r.standard, 0, 2));
   EXPECT_EQ(picture.GetPixel(50 + 180 * 6 + 100, 50 + B / 2), gfx::RGB(0, 0, 0));  // column 6: no geometry
+}
+
+// A sample row's swatch is the sample's flake image from its XYZ over the appearance
+// geometries: a sweep from light to dark for a grey flop, whatever its display colour says.
+TEST_F(TrendTest, SampleRowsShowTheFlakeImageOfTheirGeometries) {
+  core::TrendDataSetRecord& t = core::TrendDataSet();
+  t.AxisMode = 1;  // sample rows in the main list
+  t.SetCount = 2, t.GeometryCount = 5, t.PageSize = 10, t.PageStart = 0;
+  t.StandardSet = 0, t.CompareSet = 1;
+  for (int row = 0; row < 10; ++row) {
+    const float y = 60.0f - 10.0f * static_cast<float>(row % 5);  // light at 15 degrees, dark at 110
+    t.XYZTable[row][0] = 0.9505f * y, t.XYZTable[row][1] = y, t.XYZTable[row][2] = 1.089f * y;
+    t.RGBTable[row][0] = 255, t.RGBTable[row][1] = 0, t.RGBTable[row][2] = 0;
+  }
+  core::MeasureConditions.GeometryCount = 5;
+  gfx::Image picture = gfx::Image::Create(500, 800);
+  {
+    gfx::Canvas dc(picture);
+    PaintTrendMainList(dc, {0, 0, 500, 800}, t);
+  }
+  // Row 0 spans pixels 0..80; its right swatch x 50..90, y 100..700 of the row's 800 units.
+  std::vector<gfx::Color> swatch;
+  for (int y = 12; y <= 68; y += 4) swatch.push_back(picture.GetPixel(70, y));
+  for (const gfx::Color c : swatch) {
+    EXPECT_LT(std::abs(gfx::GetRValue(c) - gfx::GetGValue(c)), 12) << "a neutral sample, not its display colour";
+    EXPECT_LT(std::abs(gfx::GetBValue(c) - gfx::GetGValue(c)), 12);
+  }
+  const auto [darkest, lightest] = std::minmax_element(
+      swatch.begin(), swatch.end(), [](gfx::Color a, gfx::Color b) { return gfx::GetGValue(a) < gfx::GetGValue(b); });
+  EXPECT_GT(gfx::GetGValue(*lightest) - gfx::GetGValue(*darkest), 30) << "the bands sweep the viewing angles";
 }
 
 TEST(TrendColourImage, CellsFillAColumnTopToBottomThenTheNext) {
@@ -628,6 +736,49 @@ TEST_F(TrendDialogTest, ToleranceEditsTheViewersLimitsAndLeavesTheWork) {
   EXPECT_EQ(core::WorkTable[0].TargetSpectra, target);
 }
 
+// A larger window gives its room to the graph area, with the column bar under it; the column
+// bar pages the metamerism views as it does the value lists, over the rows of the list mode.
+TEST_F(TrendDialogTest, TheGraphAreaTakesTheWindowsRoomAndTheColumnBarPagesEveryPagedMode) {
+  std::vector<double> lifts;
+  for (int i = 0; i < 14; ++i) lifts.push_back(1.0 + 0.01 * i);
+  WriteFile(path_, lifts, nullptr);
+  Run([&](testkit::Driver& d, CColorDiff3& viewer) {
+    ui::Window self(d.dialog());
+    const ui::Rect outer = self.GetWindowRect();
+    self.MoveWindow(outer.left, outer.top, outer.Width() + 200, outer.Height() + 100);
+    const ui::Rect client = self.GetClientRect();
+    ui::Rect area = d.Control(kPicture).GetWindowRect();
+    self.ScreenToClient(&area);
+    EXPECT_EQ(area.right, client.right);
+    ui::Rect bar = d.Control(kTrendColumnBar).GetWindowRect();
+    self.ScreenToClient(&bar);
+    EXPECT_EQ(bar.top, client.bottom - 25);
+    EXPECT_EQ(bar.Width(), area.Width());
+    EXPECT_EQ(area.bottom, bar.top);
+
+    d.Click(kTrendSetMode);  // fourteen sets across
+    const int columns = d.Control(kPicture).GetClientRect().Width() / 130;
+    ASSERT_LT(columns, 14);
+    for (const int mode : {11, 12, 13, 19}) {
+      viewer.SelectGraphMode(mode);
+      auto column_bar = d.Get<ui::ScrollBar>(kTrendColumnBar);
+      int low = 0, high = 0;
+      column_bar.GetScrollRange(&low, &high);
+      EXPECT_EQ(high, 13) << mode;
+      d.Scroll(kTrendColumnBar, ui::SB_THUMBTRACK, 0);
+      d.Scroll(kTrendColumnBar, ui::SB_LINERIGHT);
+      EXPECT_EQ(column_bar.GetScrollPos(), 1) << mode;
+      d.Scroll(kTrendColumnBar, ui::SB_RIGHT);
+      EXPECT_EQ(column_bar.GetScrollPos(), 14 - columns) << mode << ": the last page is full";
+    }
+    // Back to the geometries: the bar spans the five of them.
+    d.Click(kTrendAngleMode);
+    int low = 0, high = 0;
+    d.Get<ui::ScrollBar>(kTrendColumnBar).GetScrollRange(&low, &high);
+    EXPECT_EQ(high, 4);
+  });
+}
+
 // For a person to look at: modes A, B, D, O and the trend graphs P and Q on a lot of five.
 TEST_F(TrendDialogTest, Screenshots) {
   core::ToleranceRecord limits{};
@@ -640,7 +791,7 @@ TEST_F(TrendDialogTest, Screenshots) {
           std::pair{1484, "trend_mode_d.png"}, std::pair{1516, "trend_mode_o.png"}, std::pair{1518, "trend_mode_p.png"},
           std::pair{1520, "trend_mode_q.png"}, std::pair{1522, "trend_mode_r.png"}, std::pair{1506, "trend_mode_l.png"},
           std::pair{1494, "trend_mode_g.png"}, std::pair{1510, "trend_mode_n.png"}, std::pair{1488, "trend_mode_f.png"},
-          std::pair{1504, "trend_mode_k.png"}}) {
+          std::pair{1504, "trend_mode_k.png"}, std::pair{1486, "trend_mode_e.png"}}) {
       d.Click(button);
       d.Paint();
       EXPECT_TRUE(d.Screenshot(name));

@@ -290,5 +290,24 @@ TEST(SetModePanels, SparkleBarsFollowTheirWeights) {
   EXPECT_TRUE(Has(dc->Calls(), "Rectangle(0,137,140,167)"));
 }
 
+TEST(SetModePanels, ToleranceChartStacksFivePanelsUnderOneScaleReadout) {
+  core::ResetGraphViewStateForTests();
+  core::ToleranceRecord record{};
+  record.DeltaEab[4] = 1.2f;  // set at one geometry only, it scales all five
+  const core::ColourTriple lab[10] = {{50, 20, -30}, {45, 18, -28}, {40, 15, -25}, {35, 12, -20}, {30, 10, -18}};
+  auto dc = gfx::Canvas::Recording({150, 600});
+  PaintToleranceChart(*dc, {0, 0, 150, 600}, record, lab, 5, 0);
+  const std::vector<std::string> texts = Texts(*dc);
+  // Once, above and left of the top cube: (-1800, 1900) with the origin at 0.12 of the height.
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0], "TextOut(15,8,\"SCALE: 2.5\")");
+  // Filled once, so the upper panels survive the lower ones.
+  const std::vector<std::string> calls = dc->Calls();
+  EXPECT_EQ(
+      std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("FillSolidRect", 0) == 0; }),
+      1);
+  core::ResetGraphViewStateForTests();
+}
+
 }  // namespace
 }  // namespace gui::conditions

@@ -9,6 +9,7 @@
 #include "core/data/state/graph_view_state.h"
 #include "gui/gonio/area_views.h"
 #include "gui/gonio/measure_var_dialog.h"
+#include "gui/gonio/tests/window_settings.h"
 #include "instruments/tests/gonio_test_support.h"
 #include "platform/testkit/driver.h"
 
@@ -73,6 +74,7 @@ TEST(GonioAxisControls, ViewPresetsByKind) {
 class GraphPageAxesTest : public instruments::gonio_testing::GonioTest {};
 
 TEST_F(GraphPageAxesTest, BarsFixTheAxisTypingKeepsTheFlagAndADefaults) {
+  testing::SaveWindowSettings();
   CMeasureVar dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     testkit::Driver page(dlg.graph_page());

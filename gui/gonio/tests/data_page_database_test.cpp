@@ -22,6 +22,7 @@
 #include "gui/database/database_list.h"
 #include "gui/gonio/measure_var_dialog.h"
 #include "gui/gonio/measure_var_pages.h"
+#include "gui/gonio/tests/window_settings.h"
 #include "platform/testkit/driver.h"
 
 namespace gui::gonio {
@@ -120,7 +121,12 @@ TEST_F(DataPageDatabaseTest, TheWindowShowsThePickedSide) {
       for (int x = 0; x < 320; ++x) picture.SetPixel(x, y, gfx::RGB(60 + x / 4, 120 + y / 4, 90));
     ASSERT_TRUE(picture.Save(Host(core::BuildSampleImagePath(core::kImageSourceDatabase, 1, 0, 0, 0, 0))));
   }
-  for (int r = 0; r < 5; ++r) core::SettingsBlock.WorkingGeometry.IncidenceTheta[r] = 45;
+  // Five colour-matching rows: the window takes its geometry from the settings.
+  for (int r = 0; r < 5; ++r) {
+    core::SettingsBlock.WorkingGeometry.IncidenceTheta[r] = 45;
+    core::SettingsBlock.GeometryKinds[r] = 8;
+  }
+  testing::SaveWindowSettings();
   CMeasureVar dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     d.Choose(mv::kTab, 1);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/data/measure_geometry.h"
 #include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/graph_view_state.h"
@@ -35,6 +36,7 @@ class MeasureDefineTest : public instruments::gonio_testing::GonioTest {
  protected:
   void SetUp() override {
     GonioTest::SetUp();
+    core::GeometryOpticalMode = 0;
     auto& b = core::SettingsBlock;
     std::memset(&b.WorkingGeometry, 0, sizeof b.WorkingGeometry);
     std::memset(b.GeometryKinds, 0, sizeof b.GeometryKinds);
@@ -204,6 +206,32 @@ TEST_F(MeasureDefineTest, PlotViewFollowsDragsWheelPresetsAndModes) {
     EXPECT_EQ(core::GeometryPlotCoordinates, 1);
     EXPECT_EQ(core::View3DState.tiltAngle, 15) << "a new plot starts from TRI";
     d.Screenshot("measure_define_plot_rudu.png");
+    d.Scroll(md::kTiltBar, ui::SB_PAGEDOWN);
+    EXPECT_EQ(bar(md::kTiltBar), 380);
+    EXPECT_EQ(core::View3DState.tiltAngle, 380 - 360) << "the vertical view bar turns the view";
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+// The goniometer's limits depend on the light path: switching it judges every row again and
+// recounts the errors, without moving a single angle.
+TEST_F(MeasureDefineTest, TheLightPathJudgesEveryRowAgain) {
+  CZQMesdef dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const auto& e = core::MeasureDefineEditor;
+    EXPECT_EQ(d.Text(md::kCountError), "  0");
+    const core::MeasureDefineEditorState before = e;
+    d.Click(md::kTransmission);
+    EXPECT_EQ(core::GeometryOpticalMode, 1);
+    EXPECT_EQ(e.ConversionStatus[0], -1);
+    EXPECT_EQ(e.ConversionStatus[1], -1);
+    EXPECT_EQ(e.ConversionStatus[2], 0) << "an empty row";
+    EXPECT_EQ(d.Text(md::kCountError), "  2");
+    EXPECT_EQ(std::memcmp(e.NormTable, before.NormTable, sizeof e.NormTable), 0);
+    EXPECT_EQ(std::memcmp(e.RuduTable, before.RuduTable, sizeof e.RuduTable), 0);
+    d.Click(md::kReflection);
+    EXPECT_EQ(d.Text(md::kCountError), "  0");
+    EXPECT_EQ(e.ConversionStatus[0], 0);
     d.Click(ui::IDCANCEL);
   });
 }

@@ -20,11 +20,13 @@
 #include "core/data/state/measure_var_state.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/state/side_images.h"
+#include "core/data/tables/colorant_tables.h"
 #include "gui/gonio/gonio_painters.h"
 #include "gui/gonio/graph_areas.h"
 #include "gui/gonio/led_mixer.h"
 #include "gui/gonio/measure_define_dialog.h"
 #include "gui/gonio/measure_var_dialog.h"
+#include "gui/gonio/tests/window_settings.h"
 #include "instruments/tests/gonio_test_support.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
@@ -73,6 +75,7 @@ class MeasureVarTest : public instruments::gonio_testing::GonioTest {
 };
 
 TEST_F(MeasureVarTest, FourAreasOfAFixtureSideAndTheirMouseOperation) {
+  testing::SaveWindowSettings();
   CMeasureVar dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     FixtureSides();
@@ -156,6 +159,7 @@ TEST_F(MeasureVarTest, MeasureStartOnTheSimulatorCompletesAndASecondStartIsRefus
   Rudu(0, 45, 0);
   Rudu(1, 45, 15);
   testkit::Prompts prompts;
+  testing::SaveWindowSettings();
   CMeasureVar dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     d.Choose(mv::kTab, 3);
@@ -186,6 +190,7 @@ TEST_F(MeasureVarTest, MeasureStartOnTheSimulatorCompletesAndASecondStartIsRefus
 TEST_F(MeasureVarTest, OffLineTheRunCommandsOnlySayOffLine) {
   core::SettingsBlock.GonioModelSetting = core::kGonioModelOffLine;
   testkit::Prompts prompts;
+  testing::SaveWindowSettings();
   CMeasureVar dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     d.Choose(mv::kTab, 3);
@@ -199,11 +204,32 @@ TEST_F(MeasureVarTest, OffLineTheRunCommandsOnlySayOffLine) {
   core::SettingsBlock.GonioModelSetting = 0;
 }
 
+// Opened from the start menu nothing has read the settings yet: the window takes its folders,
+// its measuring type and its tables from the settings copies itself.
+TEST_F(MeasureVarTest, TheWindowReadsItsSettingsAndTablesWhenOpenedFirst) {
+  core::MeasureConditions.MeasureType = 6;
+  testing::SaveWindowSettings();
+  core::DataFolder = "C:";
+  core::MeasureConditions.MeasureType = 0;
+  std::fill(std::begin(core::ColorantCount), std::end(core::ColorantCount), 0);
+  testkit::Prompts prompts;
+  CMeasureVar dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(d.Text(mv::kDataPath), "C:\\GonioData");
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(core::DataFolder, "C:\\GonioData");
+  EXPECT_EQ(core::MeasureConditions.MeasureType, 6);
+  EXPECT_EQ(core::ColorantCount[0], 100) << "the primary data are loaded";
+  EXPECT_EQ(prompts.Texts(), std::vector<std::string>{});
+}
+
 TEST_F(MeasureVarTest, TheConfigurationPageListsAndScrollsTheDefinition) {
   for (int r = 0; r < 25; ++r) Rudu(r, 45, 10 + 2 * r, r % 5);
   core::SelectedGeometry = 3;
   testkit::ModalAnswers answers;
   answers.Answer(kMeasureDefineDialogId, [] { return ui::IDCANCEL; });
+  testing::SaveWindowSettings();
   CMeasureVar dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     d.Choose(mv::kTab, 2);
@@ -230,6 +256,7 @@ TEST_F(MeasureVarTest, TheDataPageSavesClearsAndReadsBackASide) {
   Rudu(0, 45, 15);
   Rudu(1, 45, 30);
   testkit::Prompts prompts;
+  testing::SaveWindowSettings();
   CMeasureVar dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     d.Choose(mv::kTab, 1);
@@ -269,6 +296,7 @@ TEST_F(MeasureVarTest, ANewDataFolderIsCheckedBuiltAndOnlyThenSaved) {
   ASSERT_TRUE(platform::fs::CreateFolder("C:\\RiVodi\\DataType"));
   ASSERT_TRUE(platform::fs::WriteFileAtomically("C:\\RiVodi\\DataType\\Readme.txt", "template"));
   testkit::Prompts prompts;
+  testing::SaveWindowSettings();
   CMeasureVar dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     auto settle = [&](const char* text) {
@@ -311,6 +339,7 @@ TEST_F(MeasureVarTest, ANewDataFolderIsCheckedBuiltAndOnlyThenSaved) {
 TEST_F(MeasureVarTest, LedChannelEditsRoundAndSlidersRecomputeTheMix) {
   core::LedMixerState = core::LedMixerStateRecord{};
   core::LedMixerState.ReferenceLight.fill(1.0);
+  testing::SaveWindowSettings();
   CMeasureVar dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     d.Choose(mv::kTab, 4);
@@ -341,6 +370,7 @@ TEST_F(MeasureVarTest, LedChannelFilesRoundTripAndTheTargetReadSkipsItsHeader) {
   core::LedMixerState.ReferenceLight.fill(1.0);
   std::filesystem::create_directories(platform::fs::HostPath("C:\\GonioData\\csv"));
   testkit::Prompts prompts;
+  testing::SaveWindowSettings();
   CMeasureVar dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     d.Choose(mv::kTab, 4);
@@ -386,6 +416,7 @@ TEST_F(MeasureVarTest, LedChannelFilesRoundTripAndTheTargetReadSkipsItsHeader) {
 }
 
 TEST_F(MeasureVarTest, TheMeasurementWindowStartsFromTheSideAndHandsItsReadingBackOnOk) {
+  testing::SaveWindowSettings();
   CMeasureVar dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     d.Choose(mv::kTab, 1);

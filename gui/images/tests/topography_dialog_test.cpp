@@ -161,6 +161,7 @@ TEST_F(TopographyViewerTest, ColourAnalysisOfTheFirstSlotCoversTheAnalysisWindow
   CZQImage3 viewer;
   testkit::RunModal(viewer, [&](testkit::Driver& d) {
     ASSERT_EQ(core::Image3SlotLoaded[0], 1);
+    EXPECT_EQ(core::SampleImageWidth, 600) << "analysed when the viewer opened";
     viewer.AnalyseConfocalImages();
     EXPECT_EQ(core::SampleImageWidth, 600);
     EXPECT_EQ(core::SampleImageHeight, 400);
@@ -201,10 +202,11 @@ TEST_F(TopographyViewerTest, PagesLampsPresetsLevelAndZoom) {
     d.Choose(kZoomCombo, 2);  // X4
     EXPECT_EQ(core::Image3Zoom, 2);
     d.Scroll(kPanXBar, ui::SB_BOTTOM);
-    // Page 512 / 4 + 1 = 129, limit 383: the pan is 383 / 2 - 383.
-    EXPECT_EQ(core::Image3PanX, -192);
+    // Over the analysed 200 x 150 colour image: page 200 / 4 + 1 = 51, limit 149, so the pan
+    // is 149 / 2 - 149; down, page 38 and limit 112.
+    EXPECT_EQ(core::Image3PanX, 149 / 2 - 149);
     d.Scroll(kPanYBar, ui::SB_TOP);
-    EXPECT_EQ(core::Image3PanY, 383 / 2);
+    EXPECT_EQ(core::Image3PanY, 112 / 2);
     d.Click(ui::IDCANCEL);
   });
 }

@@ -49,6 +49,10 @@ class CommandPanelTest : public gui::testing::MainWindowPanelTest {
     core::CurrentIndicator = 0;
     for (const auto& n : kNames) platform::text::CopyToField(n.name, core::ColorantName[n.category][n.id]);
     Work().JobDouble5216 = 200;  // the first coat's batch quantity
+    // The strips read these sets; another suite may have left spectra in them.
+    core::ClLevelSpectraW[0][0] = {};
+    core::ClStepSpectraW[0][2] = {};
+    core::EmLevelSpectraW[1][0] = {};
   }
   void TearDown() override {
     for (const auto& n : kNames) std::memset(core::ColorantName[n.category][n.id], 0, 64);
@@ -186,6 +190,32 @@ TEST_F(CommandPanelTest, EmptyCandidateTableShowsHeadingAndTheWorksTexts) {
   EXPECT_TRUE(Has(calls, "SelectFont(13,0,0,0,400,0,0,0,0,\"MS Gothic\")"));
   EXPECT_TRUE(Has(calls, "SelectFont(11,8,0,0,400,0,0,0,0,\"MS Gothic\")"));
   EXPECT_TRUE(Has(calls, "FillSolidRect(0,0,440,470,RGB(39,37,40))"));
+}
+
+TEST_F(CommandPanelTest, TheFiveLanguageWindowNamesTheSameTextsCarMakerColourCodeAndCbCode) {
+  platform::text::CopyToField("HONDA", Work().HeaderText3);
+  platform::text::CopyToField("NH-731P", Work().HeaderText2);
+  platform::text::CopyToField("CB-12", Work().HeaderText4);
+  Work().CoatType = 4;
+  display_.five_language_texts = true;
+  const struct {
+    int language;
+    const char* maker;
+    const char* colour;
+    const char* cb;
+    const char* notes;
+  } cases[] = {{0, "  CAR MAKER: HONDA", " COLOR CODE: NH-731P", "    CB CODE: CB-12", "      NOTES: "},
+               {3, " PKW-HERST.: HONDA", "   FARBCODE: NH-731P", "    CB COD.: CB-12", "    ANMERK.: "},
+               {7, "  CAR MAKER: HONDA", " COLOR CODE: NH-731P", "    CB CODE: CB-12", "      NOTES: "}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    display_.language = c.language;
+    const auto calls = Paint();
+    EXPECT_EQ(TextAt(calls, 10, 380), c.maker);
+    EXPECT_EQ(TextAt(calls, 10, 394), c.colour);
+    EXPECT_EQ(TextAt(calls, 10, 408), c.cb);
+    EXPECT_EQ(TextAt(calls, 10, 422), c.notes);
+  }
 }
 
 TEST_F(CommandPanelTest, HeadingsAndFooterOfHistorySteps) {
@@ -462,6 +492,26 @@ TEST_F(SummaryTest, NoCandidatesGiveABackgroundSpanAndTheGreyIndicator) {
   EXPECT_EQ(TextAt(calls, 80, 45), "     EFFECT     ");
   EXPECT_TRUE(Has(calls, "SelectFont(22,52,0,0,400,0,0,0,0,\"MS Gothic\")"));
   EXPECT_EQ(texts.work_number, "004");
+}
+
+// The title and the finish label follow the window's language; codes outside 0..4 read in English.
+TEST_F(SummaryTest, TitleAndFinishLabelFollowTheLanguage) {
+  const struct {
+    int language, finish;
+    const char *title, *label;
+  } cases[] = {{1, 0, " FORMULA:04", "    EFFETTO     "},
+               {2, 1, " FORMULE:04", "     SOLIDE     "},
+               {3, 1, " KANDIDAT:04", "  UNI-FARBTON   "},
+               {4, 0, "FORMULACION:04", "     EFECTO     "},
+               {5, 1, "FORMULATION:04", "     SOLID      "}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    display_.language = c.language;
+    display_.solid_panel_mode = c.finish;
+    const auto calls = PaintSummary();
+    EXPECT_EQ(TextAt(calls, 50, 770), c.title);
+    EXPECT_EQ(TextAt(calls, 80, 45), c.label);
+  }
 }
 
 TEST_F(SummaryTest, MatchPercentAndItsColour) {

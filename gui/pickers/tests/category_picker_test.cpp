@@ -249,6 +249,22 @@ TEST_F(KvrsPicker, EditModeOpensMasterInputForTheRowAndStaysOpen) {
   EXPECT_EQ(core::MasterPickerArgs.PickedKind, core::kPearl);
 }
 
+TEST_F(KvrsPicker, OtherLanguagesGetEnglishTextsButNoRefusalOfAnEmptyOk) {
+  testkit::Prompts prompts;
+  core::CurrentLanguage = 2;
+  core::MasterPickerArgs.Kind = kCategoryAll;
+  CZQMasterKvrs picker;
+  testkit::RunModal(picker, [&](testkit::Driver& d) {
+    EXPECT_EQ(picker.GetWindowText(), "ALL MATERIAL");
+    EXPECT_EQ(picker.GetDlgItemText(ui::IDCANCEL), "Cancel");
+    d.Click(ui::IDOK);  // nothing highlighted
+    EXPECT_TRUE(d.dialog().IsModalRunning());
+    d.Click(ui::IDCANCEL);
+  });
+  core::CurrentLanguage = 0;
+  EXPECT_TRUE(prompts.Texts().empty());
+}
+
 TEST_F(KvrsPicker, EditModeIsOnlyForTheTabletSubVariant) {
   core::EditionSubVariant = 0;
   core::MasterPickerArgs.Kind = kCategoryAll;

@@ -7,8 +7,11 @@
 
 #include "core/data/records/data_paths.h"
 #include "core/data/records/primary_data.h"
+#include "core/data/records/primary_rows.h"
 #include "core/data/records/work_files.h"
+#include "core/data/settings_block.h"
 #include "core/data/state/measurement_exchange.h"
+#include "core/data/tables/colorant_tables.h"
 #include "gui/measurement/measure_dialog.h"
 #include "gui/pickers/tests/picker_fixture.h"
 #include "platform/testkit/driver.h"
@@ -36,6 +39,9 @@ class MasterInput : public testing::PickerTest {
     core::MeasureConditions.BandCount = 31;
     core::MeasureConditions.InstrumentBandCount = 31;
     Absorption(0, "Oxide Red", Hue::kGrey, 0.5);
+    // A three-level record, so level 1 (the block a measurement replaces) is in use.
+    core::ClThreeLevel[0] = 1;
+    core::ClLevelConc[0][0] = 1.0;
     core::PackNewPrimaryRecord(core::kAbsorption, 0);
     ASSERT_EQ(core::WritePrimaryData(core::kPrimaryWriteCreate + core::kAbsorption, 0), 0);
     core::ClLevelSpectraW[0][0] = {};
@@ -78,6 +84,74 @@ TEST_F(MasterInput, OkStoresTheMeasurementAndCancelKeepsTheFiles) {
   EXPECT_EQ(result, ui::IDOK);
   EXPECT_EQ(measured_, 2);
   EXPECT_EQ(Stored(), 0.25);
+}
+
+// Image statistics of the three image angles, and a metallic colorant's ten texture and six
+// gloss values, go to the window as stored and come back with the accepted measurement.
+TEST_F(MasterInput, ImageStatisticsAndEffectValuesTravelWithTheMeasurement) {
+  core::MeasureConditions.MeasureType = 6;  // images at three angles
+  struct Case {
+    int kind;
+    bool effect_values;
+  };
+  for (const Case c : {Case{core::kAbsorption, false}, Case{core::kMetallic, true}}) {
+    SCOPED_TRACE(c.kind);
+    if (c.kind == core::kMetallic) {
+      testing::Name(core::ColorantName[core::kMetallic][0], "Aluminium");
+      core::PackNewPrimaryRecord(core::kMetallic, 0);
+      ASSERT_EQ(core::WritePrimaryData(core::kPrimaryWriteCreate + core::kMetallic, 0), 0);
+    }
+    // Stored statistics: written through a take, as a measurement at the editor would.
+    ASSERT_EQ(core::ReadPrimaryData(core::kPrimaryReadBuffers + c.kind, 0), 0);
+    core::ClearMeasurementResult();
+    for (int v = 0; v < 3; ++v) {
+      core::MeasurementResult.Histograms[v][1][2][3] = static_cast<std::int16_t>(10 + v);
+      core::MeasurementResult.Rows[v][3][0] = 20.0f + v;
+    }
+    core::MeasurementResult.TextureValues[0] = 7.0f;
+    core::MeasurementResult.SurfaceValues[5] = 8.0f;
+    core::TakePrimaryRow(c.kind, 1, false);
+    ASSERT_EQ(core::WritePrimaryData(core::kPrimaryWriteTaken + c.kind, 0), 0);
+
+    core::MasterPickerArgs = {7, 0, c.kind};
+    bool seen = false;
+    answers_.Answer(measurement::kMeasureDialogId, [&] {
+      auto& m = core::MeasurementResult;
+      seen = true;
+      for (int v = 0; v < 3; ++v) {
+        EXPECT_EQ(m.Histograms[v][1][2][3], 10 + v) << v;
+        EXPECT_EQ(m.Rows[v][3][0], 20.0f + v) << v;
+        m.Histograms[v][1][2][3] = static_cast<std::int16_t>(30 + v);
+        m.Rows[v][3][0] = 40.0f + v;
+      }
+      EXPECT_EQ(m.TextureValues[0], c.effect_values ? 7.0f : 0.0f);
+      EXPECT_EQ(m.SurfaceValues[5], c.effect_values ? 8.0f : 0.0f);
+      m.TextureValues[0] = 17.0f;
+      m.SurfaceValues[5] = 18.0f;
+      for (auto& curve : m.Spectra) curve.fill(0.25);
+      return ui::IDOK;
+    });
+    CZQMasterInput dlg;
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      d.Click(kMasterInputMeasureId);
+      d.Click(ui::IDOK);
+    });
+    ASSERT_TRUE(seen);
+
+    ASSERT_EQ(core::ReadPrimaryData(core::kPrimaryReadBuffers + c.kind, 0), 0);
+    for (int v = 0; v < 3; ++v) {
+      core::PrimaryRowImage image;
+      ASSERT_TRUE(core::ReadPrimaryRowImage(c.kind, 1, false, v, image));
+      EXPECT_EQ(image.histogram[1][2][3], 30 + v) << v;
+      EXPECT_EQ(image.stats[3][0], 40.0f + v) << v;
+    }
+    core::TextureValues texture{};
+    EXPECT_EQ(core::ReadPrimaryRowTexture(c.kind, 1, false, texture), c.effect_values);
+    EXPECT_EQ(texture[0], c.effect_values ? 17.0f : 0.0f);
+    core::AngleSpectra spectra{};
+    ASSERT_TRUE(core::ReadPrimaryRowSpectra(c.kind, 1, false, spectra));
+    EXPECT_EQ(spectra[1][10], 0.25);
+  }
 }
 
 // The read refuses a colorant outside the tables as it refuses a file it cannot read.

@@ -115,6 +115,8 @@ TEST_F(PickerList, ColourOrderGroupsByHueThenLightness) {
   EXPECT_EQ(HueGroup(45.0, 10.9), 9);
   EXPECT_EQ(HueGroup(45.0, 11.0), 5);
   EXPECT_EQ(HueGroup(0.0, 30.0), 0);
+  EXPECT_EQ(HueGroup(0.0, 30.0, true), 5);  // the touch master list counts hue 0 with the reds
+  EXPECT_EQ(HueGroup(0.0, 10.0, true), 9);
   EXPECT_EQ(HueGroup(250.0, 30.0), 2);
   EXPECT_EQ(static_cast<int>(ColourSortKey(core::kMasterPickTarget, 1, 1)) / 100, 9);
   EXPECT_EQ(ColourSortKey(core::kMasterPickTarget, 3, 0), 0.0);

@@ -10,6 +10,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/angle_check_state.h"
 #include "core/data/state/calculation_state.h"
+#include "core/data/state/colour_diff_state.h"
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/primary_check_state.h"
 #include "core/data/tables/colorant_tables.h"
@@ -22,6 +23,7 @@
 #include "gui/primarydata/check_image_surfaces.h"
 #include "gui/primarydata/check_measured.h"
 #include "gui/primarydata/check_panels.h"
+#include "gui/primarydata/check_particle_images.h"
 #include "platform/testkit/driver.h"
 #include "platform/ui/styles.h"
 
@@ -108,7 +110,10 @@ TEST_F(PrimaryCheckTest, OpeningSetsCaptionPartnerRowBarsAndWords) {
     core::CheckPartnerCategory = 1;
     core::CheckGraphNumber = 5, core::CheckRatioStep = 3, core::CheckSelectors[4] = 0;
     core::PrimaryDataCheckActive = 0;
+    core::SampleImageWidth = 512, core::SampleImageHeight = 384;
     const CheckOpening o = OpenPrimaryCheck();
+    EXPECT_EQ(core::SampleImageWidth, 0);
+    EXPECT_EQ(core::SampleImageHeight, 0);
     EXPECT_EQ(o.caption, c.caption);
     EXPECT_EQ(core::CheckPartnerCategory, c.partner) << c.caption;
     EXPECT_EQ(core::CheckGraphNumber, 0);
@@ -675,6 +680,73 @@ TEST_F(PrimaryCheckTest, ImageSurfacesPredictTheLetDownOnceAndSkipMixturesOverAH
   PaintCheckImageSurfaces(dc, {200, 100}, cache);
   dc.Flush();
   EXPECT_EQ(kept.GetPixel(100, 50), platform::gfx::RGB(1, 2, 3));
+  core::MeasureConditions.MeasureType = measure_type;
+}
+
+TEST_F(PrimaryCheckTest, ParticleImagesLetTheEffectDownWithTheStandardBlack) {
+  const int al = synthetic::kAluminium, black = synthetic::kBlack;
+  core::CheckKind = core::kMetallic;
+  core::CheckNumber = al;
+  auto& t = core::EffectTables[0];
+  const int measure_type = core::MeasureConditions.MeasureType;
+  core::MeasureConditions.MeasureType = 3;  // images at two angles
+  t.LevelConc[al][2] = 30;
+  core::ContentsRatioTable[core::kMetallic][al] = 0;
+  // The black's range: 4 x its second amount, else 5 x its first, at most 100, unless its
+  // maximum amount is set, which stands as it is.
+  struct Case {
+    double c1, c2, ratio, black_max;
+  } const cases[] = {{2, 5, 0, 20}, {4, 0, 0, 20}, {2, 30, 0, 100}, {2, 5, 150, 150}};
+  for (const Case& c : cases) {
+    core::ClLevelConc[black][0] = c.c1, core::ClLevelConc[black][1] = c.c2;
+    core::ContentsRatioTable[core::kAbsorption][black] = c.ratio;
+    CheckParticleGrid grid;
+    ComputeCheckParticleGrid(CurrentCheckParticleKey(), grid);
+    EXPECT_DOUBLE_EQ(grid.black_max, c.black_max) << c.c1 << " " << c.c2 << " " << c.ratio;
+    EXPECT_DOUBLE_EQ(grid.effect_max, 30);
+    EXPECT_EQ(grid.predictions, 2 * 26 * 26);
+  }
+  core::ClLevelConc[black][0] = 2, core::ClLevelConc[black][1] = 5;
+  core::ContentsRatioTable[core::kAbsorption][black] = 0;
+
+  CheckParticleCache cache;
+  auto count = [&](platform::gfx::Color colour) {
+    platform::gfx::Image picture = platform::gfx::Image::Create(1000, 600);
+    platform::gfx::Canvas dc(picture);
+    PaintCheckParticleImages(dc, {1000, 600}, cache);
+    dc.Flush();
+    int n = 0;
+    for (int y = 40; y < 600; ++y)
+      for (int x = 0; x < 1000; ++x) n += picture.GetPixel(x, y) == colour;
+    return n;
+  };
+  // Graph 10 runs along the black amount in one colour; graph 11 along the effect amount, the
+  // curve of the most black (drawn last) in its own colour. The bands stay below 1 %,
+  // which the scale rule puts at its top (500): the first step (1) shows them.
+  core::CheckScaleStep = -16;
+  core::CheckGraphNumber = 9;
+  EXPECT_GT(count(platform::gfx::RGB(170, 170, 80)), 0);
+  core::CheckGraphNumber = 10;
+  EXPECT_EQ(count(platform::gfx::RGB(170, 170, 80)), 0);
+  EXPECT_GT(count(platform::gfx::RGB(255, 255, 0)), 0);
+  EXPECT_EQ(cache.Computations(), 1) << "switching the graph only draws again";
+  // A step far out is pulled back to the ends of the scale table and kept.
+  core::CheckScaleStep = -99;
+  count(0);
+  const int lowest = core::CheckScaleStep;
+  core::CheckScaleStep = 99;
+  count(0);
+  EXPECT_EQ(core::CheckScaleStep - lowest, 16);
+  core::CheckScaleStep = 0;
+  core::CheckBPMode = 1;
+  EXPECT_GT(count(platform::gfx::RGB(0, 255, 255)), 0) << "the ten texture panels";
+  EXPECT_EQ(cache.Computations(), 2);
+  core::CheckBPMode = 0;
+  // Without a measured first panel the window stays black.
+  t.LevelSpectraW[al][0][0][0] = 0;
+  cache.Clear();
+  EXPECT_EQ(count(platform::gfx::RGB(0, 255, 255)), 0);
+  EXPECT_EQ(count(platform::gfx::RGB(255, 255, 0)), 0);
   core::MeasureConditions.MeasureType = measure_type;
 }
 

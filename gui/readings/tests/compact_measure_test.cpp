@@ -548,6 +548,24 @@ TEST_F(CompactMeasureTest, WeighingNumberBoxStopsAndTheOverwriteQuestionHolds) {
                                                        "Existing data will be overwrite. Is it OK?"}));
 }
 
+TEST_F(CompactMeasureTest, WeighingShowsThePictureOfAModelItKnowsAndWhiteOtherwise) {
+  const struct {
+    int model;
+    bool picture;
+  } cases[] = {{19, true}, {41, true}, {2, false}, {26, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.model);
+    core::CurrentInstrumentModel = c.model;
+    CZQMeasureDlgWpx dlg;
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      // Left of the drawn plate's caption, below its frame: the plate's grey, or the white fill.
+      const gfx::Color at = d.Pixel(kCompactWpxPicture, 6, 28);
+      EXPECT_EQ(at, c.picture ? gfx::RGB(200, 204, 210) : gfx::RGB(255, 255, 255));
+      d.Escape();
+    });
+  }
+}
+
 }  // namespace
 }  // namespace gui::readings
 
@@ -668,6 +686,27 @@ TEST_F(CompactMeasureTest, TabletDeleteWithoutAClearCommandKeepsTheData) {
   EXPECT_EQ(result, ui::IDOK);
   EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Are you sure (Data Clear) ?"});
   EXPECT_EQ(core::MeasurementResult.Spectra[0][0], 0.3);
+}
+
+TEST_F(CompactMeasureTest, TabletFailedReadKeepsTheResultAndItsName) {
+  // No instrument answers here: both reads fail, and the earlier reading in slot 0 must not
+  // pass for the one asked for.
+  for (int model : {19, 33}) {
+    SCOPED_TRACE(model);
+    core::CurrentInstrumentModel = model;
+    core::MeasurementResult.Spectra[0].fill(0.3);
+    core::MeasurementBuffer.Slots[0][0].fill(0.6);
+    testkit::Prompts prompts;
+    for (int i = 0; i < 4; ++i) prompts.Answer(ui::IDOK);
+    CZQMeasureDialogByk3 dlg;
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      d.Click(kCompactByk3LastReading);
+      EXPECT_EQ(core::MeasurementResult.Spectra[0][0], 0.3);
+      d.Click(ui::IDOK);
+    });
+    EXPECT_EQ(core::MeasurementResult.Spectra[0][0], 0.3);
+  }
+  core::MeasurementBuffer.Slots[0][0].fill(0.0);
 }
 
 TEST_F(CompactMeasureTest, MeasuredDataListLoadFillsSlotZeroAndAverages) {

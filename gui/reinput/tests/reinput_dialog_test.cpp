@@ -498,6 +498,37 @@ TEST(LayerSheetLines, EachLayerInItsPanelsWithItsOwnTotal) {
 
 // Which weights the layered forms open: before adding only for additions, the other
 // materials also for a formula entered in quantities.
+// The convert form of an addition work opens in percent with the other materials open, and a
+// final weight typed in quantities weighs the formula out at it.
+TEST_F(ReinputDialogTest, ConvertFormOfAnAdditionWorkWeighsTheFormulaOut) {
+  core::ReinputExchange.totals[2] = core::ReinputExchange.totals[5] = 0.0;  // as the opener leaves them
+  const core::ReinputExchangeRecord opened = core::ReinputExchange;
+  for (const int correction : {0, 1}) {
+    SCOPED_TRACE(correction);
+    core::ReinputExchange = opened;
+    core::CurrentHistoryStep = -1;
+    core::WorkTable[1].CalculationMode = 2;
+    core::WorkTable[1].CorrectionType = static_cast<std::int16_t>(correction);
+    Reinput2 dlg;
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      d.Paint();
+      EXPECT_EQ(d.Enabled(ids::kTopWeights[kOtherMaterials]), correction == 1);
+      EXPECT_EQ(d.Text(ids::kRowEdit[0]), "  40.000");  // percent first, also for additions
+      d.Click(ids::kQuantity);
+      d.Type(ids::kTopWeights[kFinalWeight], "50");
+      d.Leave(ids::kTopWeights[kFinalWeight]);
+      // The opener leaves the weights 0, so the rows are 0 in quantities until weighed out.
+      EXPECT_EQ(d.Text(ids::kRowEdit[0]), correction == 1 ? "  20.000" : "   0.000");
+      if (correction == 1) {
+        EXPECT_TRUE(d.Screenshot("reinput_convert_addition.png"));
+      }
+      d.Click(ui::IDOK);
+    });
+    EXPECT_DOUBLE_EQ(core::ReinputExchange.amounts[0], 40.0);
+    EXPECT_DOUBLE_EQ(core::ReinputExchange.amounts[1], 35.0);
+  }
+}
+
 TEST_F(ReinputDialogTest, LayeredFormsOpenTheWeightsTheEntryNeeds) {
   struct Case {
     int correction, mode_variant;

@@ -376,6 +376,47 @@ TEST(ReinputRules, ConvertEntryCommitsPercentsOfTheBatch) {
   }
 }
 
+// The convert entry's final weight in quantities: a percent work scales the batch to it, an
+// addition work weighs the formula's shares out at it.
+TEST(ReinputRules, ConvertFinalWeightInQuantities) {
+  struct Case {
+    bool addition_work;
+    double rows[2], final_weight;
+    double want_rows[2], want_other, want_percent[2];
+  } const cases[] = {
+      {false, {40, 60}, 200, {80, 120}, 0, {40, 60}},
+      {false, {0, 0}, 200, {0, 0}, 0, {30, 70}},  // nothing to scale: the formula stays
+      {true, {0, 0}, 50, {15, 35}, 0, {30, 70}},  // the formula's percents at that weight
+      {true, {10, 30}, 80, {20, 60}, 0, {25, 75}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.final_weight);
+    Batch b;
+    TwoColorants(b.grouped, 30.0, 70.0);
+    ReinputRules rules(kConvertPolicy);
+    ReinputJob job = Job(0, false, -1);
+    job.addition_work = c.addition_work;
+    rules.LoadGrouped(b.grouped, job, nullptr, nullptr);
+    rules.SetQuantityEntry();
+    rules.CommitRow(0, rules.Text(c.rows[0]));
+    rules.CommitRow(1, rules.Text(c.rows[1]));
+    rules.CommitWeight(0, kFinalWeight, rules.Text(c.final_weight));
+    EXPECT_DOUBLE_EQ(rules.Row(0).value, c.want_rows[0]);
+    EXPECT_DOUBLE_EQ(rules.Row(1).value, c.want_rows[1]);
+    EXPECT_DOUBLE_EQ(rules.Weight(0, kOtherMaterials), c.want_other);
+    EXPECT_DOUBLE_EQ(rules.Weight(0, kFinalWeight), c.final_weight);
+    rules.Commit();
+    EXPECT_DOUBLE_EQ(rules.Row(0).percent, c.want_percent[0]);
+    EXPECT_DOUBLE_EQ(rules.Row(1).percent, c.want_percent[1]);
+  }
+  // The convert entry of an addition work still opens in percent, with nothing added.
+  core::WorkRecord w{};
+  w.CorrectionType = 1;
+  const ReinputJob job = JobFor(kConvertPolicy, w, -1);
+  EXPECT_FALSE(job.append);
+  EXPECT_TRUE(job.addition_work);
+}
+
 TEST(ReinputRules, TheJobFollowsTheWorkAndThePolicy) {
   core::WorkRecord w{};
   w.CoatType = 4;

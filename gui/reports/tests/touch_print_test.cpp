@@ -272,6 +272,15 @@ TEST_F(LabelFixture, SheetPageCellsAndLines) {
   EXPECT_FALSE(Has(calls, "DrawText(\"C0202\""));
   EXPECT_TRUE(Has(calls, "SelectFont(-50,0,0,0,200,0,0,0,1,\"MS Gothic\")"));
   EXPECT_TRUE(Has(calls, "SelectFont(-42,11,"));  // the person's narrowed font: 5 points, 0.27 of it
+
+  // In Vietnamese the code column is "Son so" on screen three's sheet, "SON SO" on the two-can one.
+  for (const bool one_can : {true, false}) {
+    auto vi = gfx::Canvas::Recording();
+    vi->SetMapMode(gfx::MM_LOMETRIC);
+    SheetTexts vietnamese{texts, "MODEL X", "2 Coat", false, one_can};
+    DrawFormulationSheetPage(*vi, s, vietnamese, sheet_page, &qr, {}, {12, 600});
+    EXPECT_TRUE(Has(vi->Calls(), one_can ? "DrawText(\"Son so\"," : "DrawText(\"SON SO\",")) << one_can;
+  }
 }
 
 #ifdef QRBMP_LIBRARY

@@ -100,6 +100,17 @@ TEST_F(ConvertRuleDialogTest, TargetsAreLimitedToFiveAndRowsAreStoredAndSaved) {
   EXPECT_STREQ(core::ConvertRuleNames[0], "Solvent to water");
 }
 
+TEST_F(ConvertRuleDialogTest, SaveClaimsSuccessOnlyWhenTheRuleReachedTheFile) {
+  Run([&](testkit::Driver& d) {
+    // The rule file's folder is gone: the write fails and reports itself.
+    std::filesystem::remove_all(platform::fs::HostPath(core::DataPathTable.ConvertPath).parent_path());
+    d.Click(ui::IDOK);
+    ASSERT_FALSE(prompts_.Texts().empty());
+    EXPECT_NE(prompts_.Texts().back(), "Save Completed.");
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 TEST_F(ConvertRuleDialogTest, TheSwatchPanelPairsTheSourceWithEachSelectedTarget) {
   Run([&](testkit::Driver& d) {
     d.Click(Target(3));  // targets 0 and 3 for source 0

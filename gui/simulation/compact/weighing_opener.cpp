@@ -65,10 +65,12 @@ void SetTextureKind() {
 
 }  // namespace
 
-std::string WeighingSimulationRefusal() {
+std::optional<std::string> WeighingSimulationRefusal() {
   const bool japanese = core::CurrentLanguage == 5;
   if (core::WorkTable[core::CurrentWork].WorkEditionFlag == 1)
-    return japanese ? "規定周波数対応配合の為、調色機能は使用できません。" : "Can not use this function.";
+    return japanese                     ? "規定周波数対応配合の為、調色機能は使用できません。"
+           : core::CurrentLanguage == 0 ? "Can not use this function."
+                                        : "";
   if (core::CurrentHistoryStep < 1 && core::CurrentCorrectionMix == 1 && core::AmountDisplayMode == 2)
     return japanese ? "初回は追加調合モードでのシミュレーションはできません。"
                     : "You cannot simulation operation by append mode at initial position.";
@@ -87,8 +89,8 @@ bool WeighingFormulaLayered(int coat_type) {
 }
 
 int RunWeighingSimulation(const std::function<int()>& run) {
-  if (const std::string refusal = WeighingSimulationRefusal(); !refusal.empty()) {
-    prompt::MessageBox(refusal, "", prompt::MB_OK | prompt::MB_ICONERROR);
+  if (const std::optional<std::string> refusal = WeighingSimulationRefusal()) {
+    if (!refusal->empty()) prompt::MessageBox(*refusal, "", prompt::MB_OK | prompt::MB_ICONERROR);
     return platform::ui::IDCANCEL;
   }
   const int work = core::CurrentWork;

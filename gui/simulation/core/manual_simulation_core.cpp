@@ -12,6 +12,7 @@
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tables/slot_classes.h"
 #include "core/data/work_tables.h"
+#include "database/evaluation/formula_evaluation.h"
 #include "engine/optics/basedata/base_data.h"
 #include "engine/optics/grouped_formula.h"
 #include "engine/optics/models/flop_control_factor.h"
@@ -90,6 +91,8 @@ int DefaultOptimise(const std::int32_t* ids[4], double* percent[4], const int co
     engine::CalculateBaseData();
     core::BaseDataReady.store(1);
   }
+  // The measured trials of the work are the references the correction is fitted to.
+  core::ReferenceCorrectionSwitch.store(database::EvaluateSlot(core::CurrentWork, 0) != 0 ? 1 : 0);
   double second = 0.0;
   return engine::OptimizeCorrection(core::CurrentWork, engine::JobRatioPercent(Work()), ids[0], percent[0], counts[0],
                                     ids[1], percent[1], counts[1], ids[2], percent[2], counts[2], ids[3], percent[3],
@@ -905,7 +908,6 @@ unsigned ManualSimulationCore::ApplySlotAmountChange(int kind, int index) {
     }
   }
   UpdateSlotFormulaTotals(kind);
-  (void)index;
   const int c = std::clamp(s_.ShownCoat, 0, 1);
   for (int i = 0; i < core::kSlotCount; ++i) {
     if (s_.SlotFormulaIds[i] == -1 || (s_.SlotFormulaLayer[i] != c && !policy_.slot_bars_by_layer)) continue;
@@ -915,19 +917,20 @@ unsigned ManualSimulationCore::ApplySlotAmountChange(int kind, int index) {
       SetBar(i, s_.SlotFormulaQuantity[i] - (Additions() ? s_.SlotFormulaBaseQuantity[i] : 0.0), s_.QuantityScale);
   }
   if (kind == 0 || kind == 2) SetClassBars(-1);
-  if (kind == 0 || kind == 1) {
-    const double sum =
-        s_.ClassQuantity[c][0] + s_.ClassQuantity[c][1] + s_.ClassQuantity[c][2] + s_.ClassQuantity[c][3];
-    if (!Quantity()) {
-      SetBar(kCmaRow, s_.LayerPercent[c], 100.0);
-      SetBar(kOtherRow, 100.0 - s_.LayerPercent[c], 100.0);
-    } else if (!Additions()) {
-      SetBar(kCmaRow, s_.CoatQuantity[c], s_.QuantityScale);
-      SetBar(kOtherRow, s_.CoatQuantity[c] - sum, s_.QuantityScale);
-    } else {
-      SetBar(kCmaRow, s_.CoatQuantity[c] - s_.BaseCoatQuantity[c], s_.QuantityScale);
-      SetBar(kOtherRow, s_.OtherQuantity[c] - s_.BaseOtherQuantity[c], s_.QuantityScale);
-    }
+  // A CMA change moves the Other bar and an Other change the CMA bar, as in the grouped
+  // form, so that neither is left where the value before the change put it.
+  const bool cma_bar = kind == 0 || kind == 1 || (kind == 2 && index == 1);
+  const bool other_bar = kind == 0 || kind == 1 || (kind == 2 && index == 0);
+  const double sum = s_.ClassQuantity[c][0] + s_.ClassQuantity[c][1] + s_.ClassQuantity[c][2] + s_.ClassQuantity[c][3];
+  if (!Quantity()) {
+    if (cma_bar) SetBar(kCmaRow, s_.LayerPercent[c], 100.0);
+    if (other_bar) SetBar(kOtherRow, 100.0 - s_.LayerPercent[c], 100.0);
+  } else if (!Additions()) {
+    if (cma_bar) SetBar(kCmaRow, s_.CoatQuantity[c], s_.QuantityScale);
+    if (other_bar) SetBar(kOtherRow, s_.CoatQuantity[c] - sum, s_.QuantityScale);
+  } else {
+    if (cma_bar) SetBar(kCmaRow, s_.CoatQuantity[c] - s_.BaseCoatQuantity[c], s_.QuantityScale);
+    if (other_bar) SetBar(kOtherRow, s_.OtherQuantity[c] - s_.BaseOtherQuantity[c], s_.QuantityScale);
   }
   SetUpperCoatBars();
   Recompute();
@@ -981,7 +984,12 @@ unsigned ManualSimulationCore::EnterAmount(int row, const std::string& text) {
   switch (row) {
     case kCmaRow:
     case kOtherRow:
-      if (!Quantity()) return MoveBar(row, BarPosition(std::clamp(v, 0.0, 100.0), 100.0));
+      if (!Quantity()) {
+        // The typed percentage itself, not the bar's 0.01 steps: leaving the box unchanged
+        // must not move the coat's total.
+        const double limited = std::clamp(v, 0.0, 100.0);
+        return MoveBarTo(row, BarPosition(limited, 100.0), limited);
+      }
       if (row == kOtherRow && policy_.typed_quantities) {
         const double added = std::max(v, 0.0);  // as the bar's amount: the base is added there
         return MoveBarTo(row, BarPosition(added, s_.QuantityScale), added);
@@ -1054,14 +1062,14 @@ void ManualSimulationCore::SetClassPercent(int k, double percent) {
 }
 
 int ManualSimulationCore::BarEnd(int row) const {
-  if (row < kSlotRows) return policy_.slot_bar_end;
+  if (row < kSlotRows) return kSlotBarEnd;
   if (UpperCoatRows() && row == kThicknessRow) return kBarFullScale;  // the upper coat's Other
   return row == kThicknessRow ? kThicknessBarEnd : row == kOrientationRow ? kOrientationBarEnd : kBarFullScale;
 }
 
 unsigned ManualSimulationCore::MoveBar(int row, int position) { return MoveBarTo(row, position, std::nullopt); }
 
-unsigned ManualSimulationCore::MoveBarTo(int row, int position, std::optional<double> quantity) {
+unsigned ManualSimulationCore::MoveBarTo(int row, int position, std::optional<double> value) {
   if (row < 0 || row >= kAmountRows) return 0;
   if (UpperCoatRows() && (row == kDumpRow || row == kThicknessRow)) return UpperCoatRow(row, false, {}, position);
   const int ct = coat_type();
@@ -1070,7 +1078,8 @@ unsigned ManualSimulationCore::MoveBarTo(int row, int position, std::optional<do
   const int c = std::clamp(s_.ShownCoat, 0, 1);
   int p = std::clamp(position, 0, BarEnd(row));
   const double qs = s_.QuantityScale;
-  const double amount = quantity ? *quantity : p * qs / kBarFullScale;
+  const double amount = value && Quantity() ? *value : p * qs / kBarFullScale;
+  const double percent = value && !Quantity() ? *value : p * 100.0 / kBarFullScale;
 
   if (row < kSlotRows) {
     const int i = slot_form ? row : core::AmountRowSlot(ct, row);
@@ -1133,7 +1142,7 @@ unsigned ManualSimulationCore::MoveBarTo(int row, int position, std::optional<do
     case kCmaRow:
       bars_[row] = p;
       if (!Quantity()) {
-        s_.CoatCmaPercent[c] = p * 100.0 / kBarFullScale;
+        s_.CoatCmaPercent[c] = percent;
         if (slot_form) s_.LayerPercent[c] = s_.CoatCmaPercent[c];
       } else {
         s_.CoatQuantity[c] = amount + (Additions() ? s_.BaseCoatQuantity[c] : 0.0);
@@ -1142,7 +1151,7 @@ unsigned ManualSimulationCore::MoveBarTo(int row, int position, std::optional<do
     case kOtherRow:
       bars_[row] = p;
       if (!Quantity()) {
-        s_.CoatCmaPercent[c] = 100.0 - p * 100.0 / kBarFullScale;
+        s_.CoatCmaPercent[c] = 100.0 - percent;
         if (slot_form) s_.LayerPercent[c] = s_.CoatCmaPercent[c];
       } else {
         s_.OtherQuantity[c] = amount + (Additions() ? s_.BaseOtherQuantity[c] : 0.0);
@@ -1152,33 +1161,35 @@ unsigned ManualSimulationCore::MoveBarTo(int row, int position, std::optional<do
       }
       return slot_form ? ApplySlotAmountChange(2, 1) : ApplyAmountChange(6, 0);
     case kDumpRow: {
-      // Percent mode dumps nothing; a dump never takes the whole batch, or nothing would be
-      // left to scale the formula back from.
-      const double dump = Quantity() ? amount : 0.0;
+      // Percent mode dumps nothing, and the rescale that follows a dump would read the
+      // percentages back from quantities the percent edits never reached: the bar returns to
+      // 0 and the formula stays. A dump never takes the whole batch, or nothing would be left
+      // to scale the formula back from.
+      if (!Quantity()) {
+        bars_[row] = 0;
+        return kRepaintTexts | kRepaintLamps;
+      }
+      const double dump = amount;
       const int coat = slot_form ? c : 0;
       if (dump > 0.0 && dump >= s_.CoatQuantity[coat] + s_.DumpQuantity[coat]) {
         bars_[row] = BarPosition(s_.DumpQuantity[coat], qs);
         return kRepaintTexts;
       }
-      if (!Quantity()) p = 0;
       bars_[row] = p;
       if (!slot_form) {
         ScaleLowerCoatForDump(dump);
         return ApplyAmountChange(7, 0);
       }
-      if (Quantity()) {
-        const double d1 = dump;
-        const double t0 = s_.CoatQuantity[c];
-        if (t0 != 0.0) {
-          const double t1 = t0 + s_.DumpQuantity[c] - d1;
-          const double r = t1 / t0;
-          s_.CoatQuantity[c] = t1;
-          s_.OtherQuantity[c] *= r;
-          for (int j = 0; j < core::kSlotCount; ++j)
-            if (s_.SlotFormulaIds[j] != -1 && s_.SlotFormulaLayer[j] == c) s_.SlotFormulaQuantity[j] *= r;
-        }
-        s_.DumpQuantity[c] = d1;
+      const double t0 = s_.CoatQuantity[c];
+      if (t0 != 0.0) {
+        const double t1 = t0 + s_.DumpQuantity[c] - dump;
+        const double r = t1 / t0;
+        s_.CoatQuantity[c] = t1;
+        s_.OtherQuantity[c] *= r;
+        for (int j = 0; j < core::kSlotCount; ++j)
+          if (s_.SlotFormulaIds[j] != -1 && s_.SlotFormulaLayer[j] == c) s_.SlotFormulaQuantity[j] *= r;
       }
+      s_.DumpQuantity[c] = dump;
       return ApplySlotAmountChange(2, 2);
     }
     case kThicknessRow:

@@ -84,6 +84,7 @@ TEST_F(FormulaLinesTest, SlotLayoutSeparatesTheCoats) {
   s().SlotFormulaIds[3] = 3;
   s().SlotFormulaStartPercent[0] = 2.0;
   for (int i = 4; i < 15; ++i) s().SlotFormulaLayer[i] = 1;
+  s().SlotFormulaLayer[5] = 0;  // empty rows draw no line, whatever coat they carry
   const auto p = SimulationFormulaLines(s(), 108);
   ASSERT_EQ(p.rules.size(), 1u);
   EXPECT_EQ(p.rules[0].y, static_cast<int>(3 * 22.2f + 8.0f) - 4);

@@ -10,6 +10,7 @@
 #include "core/data/state/result_graph_state.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
+#include "engine/recipe/formula_objectives.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/pickers/category_list.h"
 #include "gui/pickers/category_picker.h"
@@ -96,6 +97,42 @@ TEST_F(SimulateDialogTest, TypedAmountMovesItsBarAndOkStoresTheTrial) {
   EXPECT_NEAR(core::HistoryTable[0].TrialSpectra[0][9], Curve(1.35)[0][9], 1e-12);
 }
 
+// Amount bars page by 10 positions and a slot row's right end asks for 1.5 times its full
+// scale; the geometry bar pages two geometries, the image bar ignores its top and bottom keys.
+TEST_F(SimulateDialogTest, BarsStepAsTheirKeysAsk) {
+  core::WorkTable[0].CoatType = 0;
+  core::HistoryTable[0].Formula.Ids[0] = 3;
+  core::HistoryTable[0].Formula.Amounts[0] = 10.0;
+  core::HistoryTable[0].Formula.Ids[1] = 4;
+  core::HistoryTable[0].Formula.Amounts[1] = 30.0;  // the full scale is the colorant total, 40
+  core::MeasureConditions.GeometryCount = 10;
+  const int measure_type = core::MeasureConditions.MeasureType;
+  core::MeasureConditions.MeasureType = 6;  // three image angles
+  CZQSimulate dlg;
+  Fake(dlg);
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const core::ManualSimulationState& s = core::SimulationState;
+    d.Scroll(1007, ui::SB_PAGERIGHT);
+    EXPECT_NEAR(s.SlotPercent[1], 7510 * 40.0 / 10000.0, 1e-9);
+    d.Scroll(1000, ui::SB_RIGHT);
+    EXPECT_NEAR(s.SlotPercent[0], 60.0, 1e-9);
+    EXPECT_EQ(d.Get<ui::ScrollBar>(1000).GetScrollPos(), d.Get<ui::ScrollBar>(1000).GetScrollLimit());
+
+    d.Scroll(2129, ui::SB_PAGEDOWN);
+    EXPECT_EQ(s.FirstShownGeometry, 2);
+    d.Scroll(2129, ui::SB_BOTTOM);
+    EXPECT_EQ(s.FirstShownGeometry, 5);
+    d.Scroll(2215, ui::SB_PAGEDOWN);
+    EXPECT_EQ(s.ShownImageAngle, 1);
+    d.Scroll(2215, ui::SB_BOTTOM);
+    EXPECT_EQ(s.ShownImageAngle, 1);
+    d.Scroll(2215, ui::SB_TOP);
+    EXPECT_EQ(s.ShownImageAngle, 1);
+    d.Click(ui::IDCANCEL);
+  });
+  core::MeasureConditions.MeasureType = measure_type;
+}
+
 TEST_F(SimulateDialogTest, ThreeCoatInQuantitiesWithTheUpperCoatShown) {
   core::WorkRecord& w = core::WorkTable[0];
   w.CoatType = 4;
@@ -128,6 +165,66 @@ TEST_F(SimulateDialogTest, ThreeCoatInQuantitiesWithTheUpperCoatShown) {
     EXPECT_TRUE(d.Screenshot("simulation_three_coat_sparkle.png"));
     d.Click(ui::IDCANCEL);
   });
+}
+
+// A slot formula on its lower layer alone fills the single batch; one that uses the upper
+// layer is gauged against the lower coat's batch while the lower coat is shown.
+TEST_F(SimulateDialogTest, BatchGaugeOfASlotFormulaFollowsTheLayersItUses) {
+  const struct {
+    std::uint8_t layer;
+    platform::gfx::Color current_bar_at_875;
+  } cases[] = {{0, platform::gfx::RGB(100, 100, 100)}, {1, platform::gfx::RGB(120, 50, 80)}};
+  for (const auto& c : cases) {
+    core::WorkRecord& w = core::WorkTable[0];
+    w.CoatType = 108;
+    w.CorrectionType = 1;
+    engine::BatchSize(w) = 200.0;
+    engine::BaseBatchSize(w) = 100.0;
+    core::HistoryRecord& h = core::HistoryTable[0];
+    h.Slots.Ids[0] = 5;
+    h.Slots.Layers[0] = c.layer;
+    h.Slots.Amounts[0] = 10.0;
+    engine::FinalWeight(h) = 150.0;
+    engine::BaseFinalWeight(h) = 100.0;
+    testkit::Prompts prompts;
+    CZQSimulate dlg;
+    Fake(dlg);
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      const platform::gfx::Rect r = dlg.GetDlgItem(sim::kImageFrame).GetClientRect();
+      // Logical x 875, y 270: past the single batch's current 150 of 200 (x 750), short of
+      // the lower coat's full 100 of 100 (x 1000).
+      const int x = static_cast<int>(r.right * 0.1 / 2.2 + 875.0 * r.right / 2200.0);
+      const int y = r.bottom - 270 * r.bottom / 300;
+      EXPECT_EQ(d.Pixel(sim::kImageFrame, x, y), c.current_bar_at_875) << int{c.layer};
+      d.Click(ui::IDCANCEL);
+    });
+  }
+}
+
+// The sparkle panel states the texture distance of the prediction from the target beside the
+// per-angle differences, and honours the angles switched off in the graph settings.
+TEST_F(SimulateDialogTest, SparklePanelCarriesTheTextureDistance) {
+  core::WorkRecord& w = core::WorkTable[0];
+  core::ManualSimulationState s{};
+  for (int k = 0; k < 10; ++k) {
+    w.TextureValues[k] = 10.0f + k;
+    s.PredictedTexture[0][k] = 12.0f + 0.5f * k;
+  }
+  w.ToleranceExt.Values[0] = 1.5f;
+  const std::int32_t toggles[3] = {core::AngleToggles[0], core::AngleToggles[1], core::AngleToggles[2]};
+  core::AngleToggles[0] = core::AngleToggles[2] = 1;
+  core::AngleToggles[1] = 0;
+  const graphs::SparkleDifferenceInput in = SparkleDifferenceOf(s, w);
+  std::copy(toggles, toggles + 3, core::AngleToggles);
+  const double expected = engine::TextureValuesDistance(in.target, in.predicted);
+  EXPECT_GT(expected, 0.0);
+  EXPECT_DOUBLE_EQ(in.distance, expected);
+  EXPECT_FLOAT_EQ(in.target[9], 19.0f);
+  EXPECT_FLOAT_EQ(in.predicted[9], 16.5f);
+  EXPECT_FLOAT_EQ(in.tolerance[0], 1.5f);
+  EXPECT_TRUE(in.angle_shown[0]);
+  EXPECT_FALSE(in.angle_shown[1]);
+  EXPECT_TRUE(in.angle_shown[2]);
 }
 
 // A colorant button opens the picker of its slot's category (the all-material picker for a
@@ -217,6 +314,11 @@ TEST_F(SimulateDialogTest, DifferenceViewsAndColumn) {
     // The a*-b* field fills the rows of the colour view; the texture view's planes stay black.
     const platform::gfx::Color field = d.Pixel(sim::kGraphFrame, 60, 60);
     EXPECT_NE(field, platform::gfx::RGB(0, 0, 0));
+    // A graph kind with no painter draws nothing: the colour view stays as it was.
+    dlg.core().state().GraphMode = 3;
+    d.Click(sim::kOnWhite);
+    d.Paint();
+    EXPECT_EQ(d.Pixel(sim::kGraphFrame, 60, 60), field);
     d.Click(sim::kTexture);
     d.Paint();
     EXPECT_EQ(d.Pixel(sim::kGraphFrame, 60, 60), platform::gfx::RGB(0, 0, 0));

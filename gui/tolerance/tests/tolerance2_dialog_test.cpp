@@ -198,6 +198,22 @@ TEST_F(Tolerance2DialogTest, PageTermTargetOptionAndScaleButtonsLightTheirLamps)
   core::ToleranceScaleLog = 0;
 }
 
+TEST_F(Tolerance2DialogTest, ADoubleClickOnTheChartShowsThePopupAtItsTopRightCorner) {
+  Run([&](testkit::Driver& d, CTolerance2& dlg) {
+    graphs::C3DSettingDialog* popup = dlg.SettingsPopup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(popup->IsWindowVisible());
+    d.DoubleClickAt({5, 5});  // left of the chart's hit area: nothing
+    EXPECT_FALSE(popup->IsWindowVisible());
+    d.DoubleClickAt({300, 200});
+    EXPECT_TRUE(popup->IsWindowVisible());
+    const gfx::Rect chart = dlg.GetDlgItem(1380).GetWindowRect(), at = popup->GetWindowRect();
+    EXPECT_EQ(at.left, chart.right);
+    EXPECT_EQ(at.top, chart.top);
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 TEST_F(Tolerance2DialogTest, Screenshot) {
   record_.DeltaL[0] = 0.8f, record_.DeltaAbRadius[0] = 0.6f;
   Run([&](testkit::Driver& d, CTolerance2&) {

@@ -185,11 +185,77 @@ TEST_F(ScaleWeighingTest, CorrectionAsksAboveTheLimitAndWeighsTheAdditions) {
       "Correction Multiple is 1.3 and more than 1.2 Times.\r\n If you want to carry out weighing, please click Yes.");
 }
 
+// Moving on from the cup step with nothing on the scale leaves no cup weighed: the trial's cup
+// the opener gave serves the correction, and the weighing edition does not ask about the
+// multiple.
+TEST_F(ScaleWeighingTest, CorrectionTakesTheTrialsCupAndTheEditionsLimit) {
+  struct Case {
+    int edition;
+    float trial_cup;
+    std::vector<std::string> prompts;
+    int phase;
+  };
+  const std::string ask =
+      "Correction Multiple is 1.3 and more than 1.2 Times.\r\n If you want to carry out weighing, please click Yes.";
+  const Case cases[] = {
+      {core::kDefaultEditionCode, 0.0f, {"No Measured Cup Weight Data."}, kFormulaPass},
+      {core::kDefaultEditionCode, 15.0f, {ask}, kCorrectionPass},
+      {12, 15.0f, {}, kCorrectionPass},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edition);
+    core::EditionCode = c.edition;
+    Fill({{0, 100}, {0, 50}});
+    core::WeighingJob.trial_cup = c.trial_cup;
+    CWeighingDlg dlg;
+    testkit::Prompts prompts;
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      Put(d, 0.0);
+      d.Click(ids::kNext);
+      Put(d, 130.0);
+      d.Click(ids::kNext);
+      Put(d, 50.0);
+      d.Click(ids::kNext);
+      prompts.Answer(platform::prompt::IDYES);
+      d.Click(ids::kCorrection);
+      EXPECT_EQ(dlg.Run().Phase(), c.phase);
+      if (c.phase == kCorrectionPass) {
+        EXPECT_DOUBLE_EQ(dlg.Run().CorrectionTarget(1), 15.0);
+      }
+      d.Click(ui::IDCANCEL);
+    });
+    EXPECT_EQ(prompts.Texts(), c.prompts);
+  }
+}
+
+// Under APPEND a correction trial's cup step passes itself, the cup with the batch in it being
+// tared away; the weighing edition weighs that cup like any other.
+TEST_F(ScaleWeighingTest, AppendPassesTheCupStepExceptInTheWeighingEdition) {
+  core::CurrentCorrectionMix = 1;
+  core::CurrentHistoryStep = 1;
+  const std::pair<int, int> cases[] = {{core::kDefaultEditionCode, 1}, {12, 0}};
+  for (const auto& c : cases) {
+    // Plain names: a lambda may not capture a structured binding here.
+    const int edition = c.first, step = c.second;
+    core::EditionCode = edition;
+    Fill({{0, 10}});
+    CWeighingDlg dlg;
+    testkit::Prompts prompts;
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      d.Click(ids::kTare);
+      Put(d, 80.0);
+      EXPECT_EQ(dlg.Run().Step(), step) << edition;
+      d.Click(ui::IDCANCEL);
+    });
+  }
+}
+
 // Left-over weighing of one base: only the cup button (captioned "1") acts, the reading on
 // the scale at Next is what is left, and nothing but it reaches the job.
 TEST_F(ScaleWeighingTest, LeftOverWeighingOfOneBase) {
   core::ClearWeighingJob();
   core::WeighingJob.remain_cups = 1;
+  core::WeighingJob.caller_flag = 1;
   core::WeighingJob.scale_value = 35.0f;
   CWeighingDlg dlg;
   testkit::Prompts prompts;

@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <initializer_list>
 #include <vector>
 
+#include "core/colour/tristimulus.h"
+#include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
+#include "gui/weighing/colour_check_painter.h"
 #include "gui/weighing/weighing_session.h"
 
 namespace gui::weighing {
@@ -31,6 +35,7 @@ core::WeighingJobRecord Job(std::initializer_list<Item> items, double batch = 10
     ++i;
   }
   job.batch_quantity = batch;
+  job.caller_flag = 1;  // as the openers that fill it from a trial
   return job;
 }
 
@@ -62,6 +67,12 @@ TEST(WeighingRun, AdditivesFirstThenFallingTargetsWithTheExchangeSortsTieOrder) 
   EXPECT_EQ(run.OrderAt(0), 2);
   EXPECT_EQ(run.OrderAt(1), 1);  // the second 1 g before the first
   EXPECT_EQ(run.OrderAt(2), 0);
+
+  // The second coat's additive is weighed among its colorants by falling target.
+  core::WeighingJobRecord upper = Job({{0, 30}, {core::kWeighAdditive, 20}, {0, 50}});
+  for (int c = 0; c < 3; ++c) upper.components[c].layer = 1;
+  run.Open(upper, 0, 0);
+  EXPECT_EQ(OrderedTargets(run), (std::vector<double>{50, 30, 20}));
 
   run.Open(Job({{0, 1}}, 250.04), 0, 0);
   EXPECT_DOUBLE_EQ(run.TotalGrams(), 250.0);
@@ -190,6 +201,41 @@ TEST(WeighingRun, CorrectionNeedsACupAndIgnoresStepsWithoutATarget) {
   EXPECT_DOUBLE_EQ(eight.StepTarget(1), 65.0);
 }
 
+// A job no opener prepared from a trial starts before the cup, showing the scale against the
+// batch, in the standard dialog; the eight-language dialog always starts at the cup.
+TEST(WeighingRun, TheCupStepStartsOnlyAPreparedJob) {
+  struct Case {
+    const WeighingEdition* edition;
+    int caller_flag, step;
+  } const cases[] = {{&kStandardWeighing, 1, 0}, {&kStandardWeighing, 0, -1}, {&kEightLanguageWeighing, 0, 0}};
+  for (const Case& c : cases) {
+    core::WeighingJobRecord job = Job({{0, 60}, {0, 40}});
+    job.caller_flag = c.caller_flag;
+    WeighingRun run(*c.edition);
+    run.Open(job, 0, 0);
+    run.StartSession();
+    EXPECT_EQ(run.Step(), c.step) << c.caller_flag;
+    run.Tick(50.0, false);  // half the batch on the scale, cup 0
+    if (c.step == -1) {
+      EXPECT_DOUBLE_EQ(run.StepWeighed(0), 30.0);
+    }
+  }
+}
+
+// The weighing edition weighs any multiple without asking; the others ask above 1.2.
+TEST(WeighingRun, TheCorrectionLimitFollowsTheEdition) {
+  const std::pair<int, CorrectionCheck> cases[] = {
+      {0, CorrectionCheck::kAsk}, {8, CorrectionCheck::kAsk}, {12, CorrectionCheck::kReady}};
+  for (const auto& [edition, check] : cases) {
+    WeighingRun run(StandardWeighingFor(core::ProfileFor(edition)));
+    run.Open(Job({{0, 100}, {0, 50}}), 0, 0);
+    WeighAll(run, 20.0, {300, 50});
+    double m = 0.0;
+    EXPECT_EQ(run.CheckCorrection(0.0, &m), check) << edition;
+    EXPECT_DOUBLE_EQ(m, 3.0);
+  }
+}
+
 TEST(WeighingRun, PercentsOfTheCupAndResimulationOnlyOnChange) {
   WeighingRun run(kStandardWeighing);
   run.Open(Job({{0, 60}, {3, 40}}), 0, 0);
@@ -265,6 +311,17 @@ TEST(WeighingRun, EditionSavesWhatEachStepWeighedAndCompletesVirtually) {
   EXPECT_DOUBLE_EQ(job.components[0].weighed, 10.5);
   EXPECT_FLOAT_EQ(job.scale_value, 15.0f);
 
+  // A double click after a correction completes to the raised targets, as Enter keeps them.
+  WeighingRun raised(kEightLanguageWeighing);
+  raised.Open(Job({{0, 10}, {0, 20}}), 0, 0);
+  WeighAll(raised, 15.0, {20.0, 10.5});
+  ASSERT_EQ(raised.CheckCorrection(0.0, &m), CorrectionCheck::kReady);
+  raised.ApplyCorrection(m);
+  raised.CompleteVirtually();
+  raised.WriteBack(job);
+  EXPECT_DOUBLE_EQ(job.components[1].weighed, 21.0);
+  EXPECT_DOUBLE_EQ(job.components[0].weighed, 10.5);
+
   WeighingRun quick(kEightLanguageWeighing);
   quick.Open(Job({{0, 10}, {3, 30}}), 0, 0);
   quick.StartSession();
@@ -289,6 +346,7 @@ TEST(WeighingRun, LeftOverWeighingOfTwoBases) {
   core::WeighingJobRecord job{};
   for (auto& c : job.components) c.colorant = -1;
   job.remain_cups = 2;
+  job.caller_flag = 1;
   WeighingRun run(kStandardWeighing);
   run.Open(job, 0, 0);
   run.StartSession();
@@ -340,6 +398,80 @@ TEST(PredictCup, TextureFollowsTheCup) {
   run.Tick(40.0, false);
   ASSERT_TRUE(PredictCup(run, 40.0, cup));
   EXPECT_EQ(cup.texture, whole.texture);
+}
+
+// A work of no coat type is weighed by the coat type the opener put in the job.
+TEST(PredictCup, TheJobsCoatTypeSelectsTheModel) {
+  core::CurrentWork = 0;
+  core::WorkTable[0].CoatType = -1;
+  WeighingRun run(kStandardWeighing);
+  core::WeighingJobRecord job = Job({{1, 60}, {0, 40}});
+  job.coat_type = 0;
+  run.Open(job, 0, 0);
+  CupColour whole;
+  PredictWhole(run, whole);
+  core::WorkTable[0].CoatType = 0;
+  EXPECT_NE(whole.texture, core::TextureValues{});
+}
+
+// What the weighing edition's display scale shows: the step's target and colorant, the
+// additions of a correction, the completion, and after a tare what to put on it.
+TEST(ScaleDisplay, RowsOfTheStepAndWhatATareAsksFor) {
+  WeighingRun run(kStandardWeighing);
+  run.Open(Job({{0, 100}, {0, 50}}), 0, 0);
+  EXPECT_EQ(TareDisplayText(run, 0), "PLEASE PUT CUP.");
+  WeighAll(run, 20.0, {});
+  double preset = -1.0;
+  const std::string name = "SYN-RED-OXIDE 2";
+  const auto rows = [](const std::string& a, const std::string& b, const std::string& c, const std::string& d) {
+    auto row = [](std::string t) { return t.append(20 - t.size(), ' '); };
+    return row(a) + row(b) + row(c) + row(d);
+  };
+  EXPECT_EQ(StepDisplayText(run, name, 0, 0, &preset), rows("100.0", "", "OXIDE 2", "SYN-RED"));
+  EXPECT_DOUBLE_EQ(preset, 100.0);
+  EXPECT_EQ(StepDisplayText(run, name, 1, 0, &preset), rows("100.00", "", "OXIDE 2", "SYN-RED"));
+  EXPECT_EQ(StepDisplayText(run, name, 2, 0, &preset), rows("", "", "OXIDE 2", "SYN-RED"));
+  EXPECT_EQ(TareDisplayText(run, 0), "");
+  run.GoToStep(-1, 130.0);
+  run.GoToStep(-1, 50.0);
+  EXPECT_EQ(StepDisplayText(run, name, 0, 0, &preset), rows("WEIGHING COMPLETED", "PLS. CHECK PC SCREEN", "", ""));
+  EXPECT_DOUBLE_EQ(preset, 0.0);
+  double m = 0.0;
+  run.CheckCorrection(0.0, &m);
+  run.ApplyCorrection(m);  // 1.3: the second step adds 15 g
+  EXPECT_EQ(StepDisplayText(run, "A", 0, 0, &preset), rows("15.0", "", "", "A"));
+  EXPECT_DOUBLE_EQ(preset, 15.0);
+
+  core::WeighingJobRecord job{};
+  for (auto& c : job.components) c.colorant = -1;
+  job.remain_cups = 2;
+  job.caller_flag = 1;
+  WeighingRun remain(kStandardWeighing);
+  remain.Open(job, 0, 0);
+  remain.StartSession();
+  EXPECT_EQ(TareDisplayText(remain, 0), "PLEASE PUT BASE-1.");
+  remain.GoToRemainStep(1, 0.0);
+  EXPECT_EQ(TareDisplayText(remain, 0), "PLEASE PUT BASE-2.");
+  remain.GoToRemainStep(0, 0.0);
+  EXPECT_EQ(TareDisplayText(remain, 5), "ﾀﾞｲ1ﾍﾞｰｽｦ､ﾉｾﾃｸﾀﾞｻｲ.");
+}
+
+// Before anything is weighed the cup predicts nothing: no differences to chart, but the
+// angles' ΔE*ab tell how far the whole formula lies from black; identical predictions differ
+// by nothing.
+TEST(ColourCheck, AnEmptyCupShowsTheWholeFormulasDistanceFromBlack) {
+  core::MeasureConditions.GeometryCount = 5;
+  core::AngleSpectra whole{};
+  for (auto& g : whole) g.fill(0.5);
+  const core::ColourTriple lab = core::SpectrumToLab(whole[0]);
+  const double from_black = std::sqrt(lab[0] * lab[0] + lab[1] * lab[1] + lab[2] * lab[2]);
+  const ColourDifferences empty = DifferencesOf(whole, core::AngleSpectra{});
+  for (int g : {0, 2, 4}) EXPECT_NEAR(empty.d[g][3], from_black, 1e-9) << g;
+  for (int g : {1, 3}) EXPECT_EQ(empty.d[g][3], 0.0) << g;
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(empty.d[0][k], 0.0) << k;
+  const ColourDifferences same = DifferencesOf(whole, whole);
+  for (int g = 0; g < 5; ++g) EXPECT_EQ(same.d[g][3], 0.0) << g;
+  EXPECT_DOUBLE_EQ(ChartScale(same), 200.0);
 }
 
 }  // namespace

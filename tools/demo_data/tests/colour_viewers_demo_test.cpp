@@ -89,7 +89,9 @@ TEST_F(ColourViewersDemoTest, MultiAngleAndTrendViewersOnDemoColours) {
     EXPECT_EQ(core::MultiAngleDataSet().RecordCount, 24);
     for (const auto& [button, name] :
          {std::pair{1479, "demo_multi_angle_mode_a.png"}, std::pair{1484, "demo_multi_angle_mode_d.png"},
-          std::pair{1488, "demo_multi_angle_mode_f.png"}}) {
+          std::pair{1488, "demo_multi_angle_mode_f.png"}, std::pair{1486, "demo_multi_angle_mode_e.png"},
+          std::pair{1510, "demo_multi_angle_mode_n.png"}, std::pair{1516, "demo_multi_angle_mode_o.png"},
+          std::pair{1496, "demo_multi_angle_mode_h.png"}}) {
       d.Click(button);
       d.Paint();
       EXPECT_TRUE(d.Screenshot(name));

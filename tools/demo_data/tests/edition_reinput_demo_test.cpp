@@ -293,7 +293,9 @@ class StandardWorkflowDemoTest : public standard_testing::StandardWindowTest {
 TEST_F(StandardWorkflowDemoTest, CandidateWeighedReenteredAndCorrected) {
   namespace id = standard_testing::id;
   COrbanthDlg::Hooks hooks = Hooks();
-  hooks.loads.work_data = calc::SystemStartupLoads().work_data;
+  // Everything from the demo folder, as the program loads it: the colorants, their optical
+  // constants and the database index an earlier test left in memory would decide the result.
+  hooks.loads = calc::SystemStartupLoads();
   hooks.confirm = [] { return true; };
   COrbanthDlg dlg({}, hooks);
   std::vector<double> targets, weighed;

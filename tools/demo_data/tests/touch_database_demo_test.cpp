@@ -45,6 +45,9 @@ class TouchDatabaseDemoTest : public ::testing::Test {
     core::StartupLoaded = 0;
     core::CurrentScreen = core::PreviousScreen = 0;
     core::WorkDbMode = {};
+    core::WorkCoatTypeChosen = {};
+    core::WorkRheologyFlag = {};
+    core::PaintType = 0;
     std::filesystem::remove_all(root_);
   }
   // Step 0 of work 0 as a measured first batch of the target formula scaled by `factor`.
@@ -121,6 +124,32 @@ TEST_F(TouchDatabaseDemoTest, RegisteredBatchesAreFoundByColourAndShownWithTheir
     EXPECT_EQ(platform::testkit::PendingModalScripts(), 0u);
     window.EndDialog(0);
   });
+}
+
+// The touch folder's three-coat job: a search by its colour on screen 2 finds the database
+// entry made for it, the job takes its coat type, and screen 3 is the two-can work screen.
+TEST_F(TouchDatabaseDemoTest, TheThreeCoatJobFindsItsEntryAndOpensTheWorkScreen) {
+  std::string error;
+  ASSERT_TRUE(demo_data::WriteTouchThreeCoatJob(core::DataFolder, error)) << error;
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
+    d.Paint();
+    ASSERT_EQ(core::StartupLoaded, 1);
+    core::CurrentWork = demo_data::kThreeCoatJob;
+    window.LoadCurrentWork();
+    window.ShowScreen(2, 0);
+    platform::testkit::Driver(window.Screen2()).LeftClickAt({100, 570});  // SEARCH
+    EXPECT_EQ(core::WorkTable[demo_data::kThreeCoatJob].CoatType, demo_data::kThreeCoatJobType);
+    EXPECT_STREQ(core::OutputTable[0].HeaderText2, "DEMO-3C-001");
+    EXPECT_NE(core::OutputTable[0].PredictedSpectra[0][0], 0.0);
+    d.LeftClickAt({460, 80});  // the CALC/SIM tab
+    d.Pump();
+    EXPECT_TRUE(window.Screen3B().IsWindowVisible());
+    d.Paint();
+    d.Screenshot("touch_work_screen_demo.png");
+    window.EndDialog(0);
+  });
+  EXPECT_TRUE(prompter_->Texts().empty()) << prompter_->Texts().front();
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "core/data/records/data_paths.h"
 #include "core/data/settings_block.h"
@@ -105,29 +107,41 @@ TEST_F(WeighingOpenerTest, RefusesALockedWorkAndAnAppendSimulationBeforeTheSecon
   struct Case {
     std::int16_t lock;
     int step, mix, display, language;
-    const char* refusal;
+    const char* refusal;  // nullptr: none
   };
   const Case cases[] = {
       {1, 1, 0, 0, 0, "Can not use this function."},
       {1, 1, 0, 0, 5, "規定周波数対応配合の為、調色機能は使用できません。"},
+      {1, 1, 0, 0, 3, ""},  // refused without a box in a language without the text
       {0, 0, 1, 2, 0, "You cannot simulation operation by append mode at initial position."},
       {0, -1, 1, 2, 5, "初回は追加調合モードでのシミュレーションはできません。"},
-      {0, 1, 1, 2, 0, ""},   // a later step may be simulated as an append
-      {0, 0, 0, 2, 0, ""},   // a remake weighs the whole batch
-      {0, 0, 1, 1, 0, ""},   // in grams of 1000
-      {0, -1, 1, 0, 0, ""},  // the candidate in current amounts
+      {0, 0, 1, 2, 3, "You cannot simulation operation by append mode at initial position."},
+      {0, 1, 1, 2, 0, nullptr},   // a later step may be simulated as an append
+      {0, 0, 0, 2, 0, nullptr},   // a remake weighs the whole batch
+      {0, 0, 1, 1, 0, nullptr},   // in grams of 1000
+      {0, -1, 1, 0, 0, nullptr},  // the candidate in current amounts
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.lock << " " << c.step << " " << c.mix << " " << c.display << " "
+                                      << c.language);
     core::WorkTable[0].WorkEditionFlag = c.lock;
     core::CurrentHistoryStep = c.step;
     core::CurrentCorrectionMix = c.mix;
     core::AmountDisplayMode = c.display;
     core::CurrentLanguage = c.language;
-    EXPECT_EQ(WeighingSimulationRefusal(), c.refusal) << c.lock << " " << c.step << " " << c.mix << " " << c.display;
+    const std::optional<std::string> refusal = WeighingSimulationRefusal();
+    ASSERT_EQ(refusal.has_value(), c.refusal != nullptr);
+    if (c.refusal) {
+      EXPECT_EQ(*refusal, c.refusal);
+    }
   }
   core::WorkTable[0].WorkEditionFlag = 1;
+  core::AmountDisplayMode = 0;
+  for (const int language : {0, 3}) {
+    core::CurrentLanguage = language;
+    EXPECT_EQ(Run(ui::IDOK), ui::IDCANCEL);
+  }
   core::CurrentLanguage = 0;
-  EXPECT_EQ(Run(ui::IDOK), ui::IDCANCEL);
   EXPECT_EQ(runs_, 0);
   EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{"Can not use this function."});
   EXPECT_FALSE(Written(root_ / "C" / "W" / "WorkData"));

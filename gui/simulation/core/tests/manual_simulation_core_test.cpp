@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/data/settings_block.h"
+#include "core/data/state/calculation_state.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
@@ -203,6 +204,43 @@ TEST_F(SimulationCoreTest, TypedTextEdgeCases) {
   EXPECT_EQ(sim.bar(kThicknessRow), kThicknessBarEnd);
   sim.EnterAmount(kClassRow0, "150");
   EXPECT_EQ(sim.bar(kClassRow0), 10000);
+}
+
+// A typed CMA or Other percentage is taken as typed, finer than the bar's steps, so leaving
+// either box as it stands keeps the formula.
+TEST_F(SimulationCoreTest, TypedCoatTotalsKeepTheirDecimals) {
+  Put(0, 0, 3, 10.0);
+  Put(0, 1, 4, 15.678);
+  ManualSimulationCore& sim = Open();
+  sim.EnterAmount(kCmaRow, sim.AmountTexts()[kCmaRow]);
+  EXPECT_NEAR(s().CoatCmaPercent[0], 25.678, 1e-9);
+  EXPECT_NEAR(s().SlotPercent[1], 15.678, 1e-9);
+  sim.EnterAmount(kOtherRow, sim.AmountTexts()[kOtherRow]);
+  EXPECT_NEAR(s().SlotPercent[1], 15.678, 1e-9);
+
+  sim.EnterAmount(kCmaRow, "51.356");
+  EXPECT_NEAR(s().CoatCmaPercent[0], 51.356, 1e-9);
+  EXPECT_NEAR(s().SlotPercent[0], 20.0, 1e-9);
+  EXPECT_EQ(sim.bar(kCmaRow), 5135);
+  sim.EnterAmount(kOtherRow, "74.322");
+  EXPECT_NEAR(s().CoatCmaPercent[0], 25.678, 1e-9);
+  EXPECT_NEAR(s().SlotPercent[1], 15.678, 1e-9);
+  EXPECT_EQ(sim.bar(kOtherRow), 7432);
+}
+
+// Percent mode dumps nothing: leaving the Dump box or moving its bar keeps the percent edits.
+TEST_F(SimulationCoreTest, PercentModeDumpKeepsTheEdits) {
+  Put(0, 0, 3, 10.0);
+  Put(0, 1, 4, 30.0);
+  ManualSimulationCore& sim = Open();
+  sim.EnterAmount(0, "15");
+  sim.EnterAmount(kDumpRow, sim.AmountTexts()[kDumpRow]);
+  sim.MoveBar(kDumpRow, 3000);
+  EXPECT_EQ(sim.bar(kDumpRow), 0);
+  EXPECT_DOUBLE_EQ(s().SlotPercent[0], 15.0);
+  EXPECT_DOUBLE_EQ(s().SlotPercent[1], 30.0);
+  EXPECT_DOUBLE_EQ(s().CoatCmaPercent[0], 45.0);
+  EXPECT_DOUBLE_EQ(s().DumpQuantity[0], 0.0);
 }
 
 TEST_F(SimulationCoreTest, ClassTotalsAreSharedOverTheirSlots) {
@@ -425,6 +463,23 @@ TEST_F(SimulationCoreTest, ModeSwitchPredictsOnceAndIgnoresTheModeInForce) {
   EXPECT_EQ(sim.bar(0), 1000);  // 100 of 1000
 }
 
+// The search is fitted to the work's measured trials: a press collects them first and
+// switches the reference correction on only when there is one.
+TEST_F(SimulationCoreTest, MinimumDeCollectsTheMeasuredTrialsAsReferences) {
+  for (const bool measured : {false, true}) {
+    work().CorrectionType = 1;
+    Put(0, 0, 3, 5.0);
+    Put(1, 0, 3, 6.0);
+    trial(0).TrialKind = measured ? 2 : 0;
+    trial(0).TrialSpectra[0][0] = 0.4;
+    core::CurrentHistoryStep = 1;
+    core::ReferenceCorrectionSwitch.store(measured ? 0 : 1);
+    Open().MinimumDe();
+    EXPECT_EQ(core::ReferenceCorrectionSwitch.load(), measured ? 1 : 0) << measured;
+  }
+  core::ReferenceCorrectionSwitch.store(0);
+}
+
 TEST_F(SimulationCoreTest, MinimumDeLoadsTheKeptCorrection) {
   work().CorrectionType = 1;
   Put(0, 0, 3, 5.0);
@@ -553,6 +608,24 @@ TEST_F(LayeredSimulationTest, SlotFormulaQuantitiesReachThePercentagesOfTheirOwn
   sim.EnterAmount(0, "80");  // against the lower layer's Other of 360, not the upper batch
   EXPECT_NEAR(s().SlotFormulaPercent[0], 80.0 / (80.0 + 360.0) * 100.0, 1e-9);
   EXPECT_NEAR(s().SlotFormulaPercent[upper], 20.0, 1e-9);
+}
+
+// A slot formula's CMA change moves the Other bar, and an Other change the CMA bar.
+TEST_F(LayeredSimulationTest, SlotFormulaCoatTotalsMoveTheirPartnerBar) {
+  work().CoatType = 108;
+  PutSlot(0, 0, 0, 0, 3, 10.0);
+  PutSlot(0, 1, 0, 4, 4, 5.0);  // counts to the coat's total, to no class
+  PutSlot(0, 8, 1, 0, 5, 20.0);
+  ManualSimulationCore& sim = Open();
+  EXPECT_DOUBLE_EQ(s().LayerPercent[0], 15.0);
+  EXPECT_DOUBLE_EQ(s().ClassPercent[0][0], 10.0);
+  sim.EnterAmount(kCmaRow, "42");
+  EXPECT_EQ(sim.bar(kCmaRow), 4200);
+  EXPECT_EQ(sim.bar(kOtherRow), 5800);
+  sim.MoveBar(kOtherRow, 7000);
+  EXPECT_NEAR(s().LayerPercent[0], 30.0, 1e-9);
+  EXPECT_EQ(sim.bar(kCmaRow), 3000);
+  EXPECT_EQ(sim.bar(kOtherRow), 7000);
 }
 
 TEST_F(LayeredSimulationTest, OneLayerSlotFormulaKeepsItsEditsOnATotalChange) {

@@ -43,6 +43,10 @@ class GraphDialogTest : public ::testing::Test {
   }
 
   void SetUp() override {
+    // The pictures depend on the settings and the shared 3-D view: start from those a fresh
+    // program has, whatever an earlier test left.
+    core::SettingsBlock = core::SettingsRecord{};
+    core::View3DState = core::View3DStateRecord{};
     engine::synthetic::SetFiveAngleInstrument();
     core::ResetGraphSimulationStateForTests();
     core::ClearWorkSlot(0);
