@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "app/mainwindow/tools/match_search.h"
 #include "app/mainwindow/tools/trial_prediction.h"
 #include "core/colour/cielab.h"
 #include "core/colour/delta_e.h"
@@ -16,7 +17,9 @@
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "database/evaluation/formula_evaluation.h"
+#include "database/evaluation/trial_residuals.h"
 #include "engine/optics/basedata/base_data.h"
+#include "engine/optics/grouped_formula.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/optimise/correction_entry.h"
 #include "engine/optimise/optimizer_entry.h"
@@ -26,6 +29,9 @@
 #include "engine/recipe/formula_objectives.h"
 #include "engine/recipe/job_fields.h"
 #include "engine/recipe/match_grades.h"
+#include "engine/texture/image_band_prediction.h"
+#include "engine/texture/texture_prediction.h"
+#include "instruments/model_traits.h"
 
 namespace app {
 
@@ -70,9 +76,40 @@ int ScratchMatch(const core::WorkRecord& w, const core::HistoryRecord& h, int bu
   return engine::GradeColourMatch(engine::kMatchPercentMode, 2, buffer);
 }
 
+// The step's prediction of `f` over the work's substrate, computed, with its colour block by the
+// job's colour difference (as a measured trial's block has it); `de` the block's differences.
+void PredictStep(const core::WorkRecord& w, const core::GroupedFormula& f, core::HistoryRecord& h, double de[10]) {
+  engine::SimulateStoredFormulaReflectance(w.CoatType, f, h.Slots, h.TrialSpectra, w.SubstrateSpectra);
+  h.TrialKind = 1;
+  FillColourBlock(h.TrialSpectra, w.TargetSpectra, h.ColourValues);
+  for (int g = 0; g < 10; ++g) de[g] = h.ColourValues[g][3];
+}
+
+// The image bands of a corrected step when the run matches them (or always, where the window
+// asks for them), and its texture values when the instrument measures them and the target
+// carries some.
+void PredictTrialAppearance(const core::WorkRecord& w, core::HistoryRecord& h, bool matched_appearance,
+                            bool image_bands) {
+  const bool matches_bands = matched_appearance && (core::TextureKind == 1 || core::TextureKind == 2);
+  if (!matches_bands && !image_bands) return;
+  const engine::GroupedFormula formula = engine::GroupsOf(h.Formula);
+  const double* substrate = w.SubstrateSpectra[2].data();
+  engine::ImageBandValues bands{};
+  engine::PredictImageBands(formula, bands, substrate);
+  for (int a = 0; a < engine::kImageAngleCount; ++a)
+    for (int b = 0; b < engine::kImageBandCount; ++b) h.ImageStats.Rows[a][3][b] = bands[a][b];
+  if (!matches_bands) return;
+  if (instruments::TraitsOf(core::CurrentInstrumentModel).texture != instruments::TextureFigures::kFull) return;
+  if (w.TextureValues[0] == 0.0f) return;
+  core::TextureValues texture{};
+  engine::PredictTexture(formula, texture, substrate);
+  std::copy(texture.begin(), texture.end(), h.TextureValues);
+}
+
 }  // namespace
 
-bool RunCorrectionInWindow(int job, const engine::CorrectionPolicy& policy, const CorrectionRunWindow& window) {
+bool RunCorrectionInWindow(int job, const engine::CorrectionPolicy& policy, const CorrectionRunWindow& window,
+                           const CorrectionRunRules& rules) {
   if (job < 0 || job >= core::kWorkCount) return false;
   int& t = core::CurrentHistoryStep;
   if (t == 0) t = 1;
@@ -106,7 +143,12 @@ bool RunCorrectionInWindow(int job, const engine::CorrectionPolicy& policy, cons
     engine::CalculateBaseData();
     core::BaseDataReady.store(1);
   }
-  core::ReferenceCorrectionSwitch.store(database::EvaluateSlot(job, 0) != 0 ? 1 : 0);
+  const int evaluation = rules.evaluate_by_self_learning && w.SelfLearning != 1 ? 5 : 0;
+  core::ReferenceCorrectionSwitch.store(0);
+  if (database::EvaluateSlot(job, evaluation) != 0) {
+    if (policy.trial_textures) database::PredictTrialTextures(job, 0);
+    core::ReferenceCorrectionSwitch.store(1);
+  }
 
   const double start = engine::WeightBeforeAdding(cur), limit = engine::BatchSize(w);
   double new_total = 0.0;
@@ -150,7 +192,7 @@ bool RunCorrectionInWindow(int job, const engine::CorrectionPolicy& policy, cons
           SlotValues check = amounts;
           Optimize(job, ratio, ids, check, n);
           double de[10] = {};
-          PredictTrialFormula(w, GroupedFormulaOf(ids, check), cur, de);
+          PredictStep(w, GroupedFormulaOf(ids, check), cur, de);
           core::FinalDeLevel = engine::FormulaObjective(de, w.TargetSpectra, cur.TrialSpectra);
           if (engine::NeedsInitialChargeWarning(policy, core::FinalDeLevel))
             window.message(std::string(policy.warning_heading) + "\n" + std::string(policy.warning_text) + "\n" +
@@ -209,9 +251,12 @@ bool RunCorrectionInWindow(int job, const engine::CorrectionPolicy& policy, cons
     engine::ShareSlotRemainder(s2, cur.Slots.Ids, cur.Slots.Amounts);
   }
   double de[10] = {};
-  PredictTrialFormula(w, cur.Formula, cur, de);
+  PredictStep(w, cur.Formula, cur, de);
+  PredictTrialAppearance(w, cur, policy.trial_appearance, rules.predict_image_bands);
   core::AccessHistoryData(job, t, core::kHistoryWrite);
-  window.redraw();
+  if (window.redraw) window.redraw();
+  // The references were evaluated for the trial before; the stored step is not one of them.
+  core::ReferenceCorrectionSwitch.store(0);
   return true;
 }
 

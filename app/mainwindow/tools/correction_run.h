@@ -18,9 +18,20 @@ struct CorrectionRunWindow {
   std::function<void()> redraw;
 };
 
+// What the windows' corrections differ in besides the policy.
+struct CorrectionRunRules {
+  // The reference formulas are evaluated with kind 0 only for a self-learning work, else kind 5
+  // (otherwise always kind 0).
+  bool evaluate_by_self_learning = false;
+  // The stored step's image band values are predicted as well.
+  bool predict_image_bands = false;
+};
+
 // Corrects step CurrentHistoryStep (0 counts as 1) of `job`. True when the step was corrected
 // and stored; false, with the step as it was stored, when the correction was refused (its
-// message shown) or there is no step to correct.
-bool RunCorrectionInWindow(int job, const engine::CorrectionPolicy& policy, const CorrectionRunWindow& window);
+// message shown) or there is no step to correct. The step's colour block takes the job's colour
+// difference.
+bool RunCorrectionInWindow(int job, const engine::CorrectionPolicy& policy, const CorrectionRunWindow& window,
+                           const CorrectionRunRules& rules = {});
 
 }  // namespace app

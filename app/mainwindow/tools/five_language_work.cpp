@@ -16,20 +16,24 @@
 #include "core/data/records/sample_images.h"
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/calculation_state.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/state/reinput_exchange.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tables/measure_types.h"
 #include "core/data/trial_marks.h"
+#include "database/evaluation/formula_evaluation.h"
 #include "database/exchange/formula_csv_export.h"
 #include "database/store/db_records.h"
 #include "database/store/record_access.h"
 #include "engine/optics/basedata/base_data.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/recipe/job_fields.h"
+#include "engine/texture/image_band_prediction.h"
 #include "gui/readings/open.h"
 #include "gui/reinput/open.h"
+#include "gui/simulation/open.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 #include "platform/ui/styles.h"
@@ -273,8 +277,13 @@ QfIdentificationList ThirdKeyItems(const std::vector<int>& starts, int selected)
   return l;
 }
 
+std::string MasterKeyText(int record, int n) {
+  if (record < 0 || record >= core::kDbMasterEntries || n < 1 || n > 5) return {};
+  return KeyText(record, n);
+}
+
 void SetIdentificationText(core::WorkRecord& w, int n, int record) {
-  const std::string text = record >= 0 && record < core::kDbMasterEntries ? KeyText(record, n) : std::string();
+  const std::string text = MasterKeyText(record, n);
   switch (n) {
     case 1:
       platform::text::CopyToField(text, w.HeaderText1);
@@ -432,11 +441,7 @@ bool MeasureTrial(int job) {
 
 namespace {
 
-int FiveLanguageGroupedReinput(int /*coat_type*/) {
-  const core::WorkRecord& w = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)];
-  const bool own = (w.CalculationMode >= 1000 || w.CalculationMode == 2) && core::CurrentHistoryStep == -1;
-  return own ? gui::reinput::RunReinputConvert() : gui::reinput::RunReinput();
-}
+int FiveLanguageGroupedReinput(int /*coat_type*/) { return gui::reinput::RunReinput(); }
 int FiveLanguageSlotReinput() { return platform::ui::IDCANCEL; }  // the editions have no multi-layer entry
 
 }  // namespace
@@ -447,13 +452,21 @@ ReinputOutcome FiveLanguageReInput(int work, std::string& ratio_text) {
   core::ClearReinputSlotExchange();
   core::ReinputExchange.mark = core::CurrentHistoryStep;
   core::ReinputExchange.candidate = core::CurrentOutput;
-  static constexpr ReinputDialogs kDialogs{FiveLanguageGroupedReinput, FiveLanguageSlotReinput};
-  const ReinputOutcome out = ReInputShown(work, kDialogs);
-  if (!out.ok) return out;
   core::WorkRecord& w = core::WorkTable[work];
-  double sums[2];
-  ShownColourTotals(w.CoatType, sums);
-  ratio_text = platform::text::Format("%6.1f", sums[0] + sums[1]);
+  ReinputOutcome out;
+  double total = 0.0;
+  // A convert-mode or hiding-power work enters its own formula until a trial exists.
+  if ((w.CalculationMode >= 1000 || w.CalculationMode == 2) && core::CurrentHistoryStep == -1) {
+    out.ok = ReInputWorkFormula(work, gui::reinput::RunReinputConvert, total);
+  } else {
+    static constexpr ReinputDialogs kDialogs{FiveLanguageGroupedReinput, FiveLanguageSlotReinput};
+    out = ReInputShown(work, kDialogs);
+    double sums[2];
+    ShownColourTotals(w.CoatType, sums);
+    total = sums[0] + sums[1];
+  }
+  if (!out.ok) return out;
+  ratio_text = platform::text::Format("%6.1f", total);
   engine::JobRatioPercent(w) = platform::text::LeadingDouble(ratio_text);
   core::AccessTargetData(work, core::kTargetWrite);
   return out;
@@ -488,6 +501,54 @@ bool HandOverShown(const std::string& base, std::string_view balance_code, std::
     h.batch_weight = engine::BatchSize(core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)]);
   }
   return database::WriteFormulaCsvHandOver(h, now);
+}
+
+int RunFiveLanguageSimulation(platform::ui::Window window, int job, int which) {
+  if (job < 0 || job >= core::kWorkCount) return platform::ui::IDCANCEL;
+  core::WorkRecord& w = core::WorkTable[job];
+  if (core::BaseDataReady.load() == 0) {
+    engine::CalculateBaseData();
+    core::BaseDataReady.store(1);
+  }
+  const int t = core::CurrentHistoryStep;
+  const bool trial = t >= 0 && t < core::kHistorySteps;
+  core::ReferenceCorrectionSwitch.store(0);
+  const bool measured = t > 0 || (t == 0 && core::HistoryTable[0].TrialKind == 2);
+  if (database::EvaluateSlot(job, measured ? 0 : 1) != 0) core::ReferenceCorrectionSwitch.store(1);
+  const bool hide = which == 3;
+  const gfx::Rect placed = window.GetWindowRect();
+  if (hide) window.MoveWindow(0, 0, 0, 0);
+  int answer = platform::ui::IDCANCEL;
+  if (which == 1)
+    answer = gui::simulation::RunSimulateGraph(w.CoatType, w.CoatType);
+  else if (which == 2)
+    answer = gui::simulation::RunSimulateManual();
+  else if (which == 3)
+    answer = gui::simulation::RunSimulateAppearance();
+  if (answer == platform::ui::IDOK) {
+    auto predict = [&w](const core::GroupedFormula& f, const core::SlotFormula& slots, core::AngleSpectra& spectra,
+                        double(&block)[10][4], core::ImageStatFields& stats) {
+      engine::SimulateStoredFormulaReflectance(w.CoatType, f, slots, spectra, w.SubstrateSpectra);
+      FillColourBlock(spectra, w.TargetSpectra, block);
+      engine::ImageBandValues bands{};
+      engine::PredictImageBands(engine::GroupsOf(f), bands, w.SubstrateSpectra[2].data());
+      for (int a = 0; a < engine::kImageAngleCount; ++a)
+        for (int b = 0; b < engine::kImageBandCount; ++b) stats.Rows[a][3][b] = bands[a][b];
+    };
+    if (trial) {
+      core::HistoryRecord& h = core::HistoryTable[t];
+      predict(h.Formula, h.Slots, h.TrialSpectra, h.ColourValues, h.ImageStats);
+      if (h.TrialKind == 2) h.TrialKind = 1;  // the measurement no longer belongs to the formula
+      core::AccessHistoryData(job, t, core::kHistoryWrite);
+      core::ReferenceCorrectionSwitch.store(0);
+    } else {
+      core::OutputRecord& o = core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)];
+      predict(o.Formula, o.Slots, o.PredictedSpectra, o.ColourValues, o.ImageStats);
+      core::AccessOutputData(job, core::kOutputWriteAll, 0);
+    }
+  }
+  if (hide) window.MoveWindow(placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top);
+  return answer;
 }
 
 double TakeOneDecimal(std::string& text) {

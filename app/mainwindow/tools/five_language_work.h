@@ -17,6 +17,7 @@
 #include "core/data/work_tables.h"
 #include "gui/panels/qf_formula_panel.h"
 #include "gui/panels/qf_summary_panel.h"
+#include "platform/ui/window.h"
 
 namespace app {
 
@@ -42,6 +43,9 @@ QfIdentificationList FirstKeyGroups();
 // The records of the group `selected` of `starts` whose third key differs from the last one
 // listed, for list 1602; only the blank item when no group is selected.
 QfIdentificationList ThirdKeyItems(const std::vector<int>& starts, int selected);
+// Key n (1..5) of master record `record`, at most 12 characters; empty for a record outside
+// the table.
+std::string MasterKeyText(int record, int n);
 // Identification text n (1..4) of `w` from key n of master record `record` (at most 12
 // characters); record -1 empties it.
 void SetIdentificationText(core::WorkRecord& w, int n, int record);
@@ -86,6 +90,13 @@ void ClearWorkData(int job);
 // measurement taken and stored.
 bool MeasureTarget(int job);
 bool MeasureTrial(int job);
+
+// The simulations of the five-language windows (1 the graph one, 2 the manual one, 3 the
+// appearance one, with `window` moved out of sight while it is open): the reference formulas
+// evaluated, the dialog run, and on OK the shown formula predicted again over the work's
+// substrate with its colour block by the job's colour difference and its image band values,
+// and stored; a measured trial becomes a formula-set one. The dialog's answer.
+int RunFiveLanguageSimulation(platform::ui::Window window, int job, int which);
 
 // A numeric field's value to one decimal, as the field then shows it ("%6.1f"); a text without
 // a number is 0.

@@ -69,16 +69,21 @@ bool ReInputGrouped(int work, const ReinputDialogs& dialogs) {
   for (int g = 0; g < 5; ++g) x.choices[g] = Choices(w)[g];
   if (trial) {
     core::HistoryRecord& h = core::HistoryTable[t];
+    if (!appending) {
+      // A remake adds nothing: the stored additions go as well.
+      std::fill(engine::GroupedAdditions(h), engine::GroupedAdditions(h) + core::kGroupedSlots, 0.0);
+      std::fill(engine::AdditiveAdditions(h), engine::AdditiveAdditions(h) + core::kExtraMaterials, 0.0f);
+    }
     for (int k = 0; k < core::kGroupedSlots; ++k) {
       x.ids[k] = h.Formula.Ids[k], x.amounts[k] = h.Formula.Amounts[k];
-      x.additions[k] = appending ? engine::GroupedAdditions(h)[k] : 0.0;
+      x.additions[k] = engine::GroupedAdditions(h)[k];
       x.limits[0][k] = h.ThirdAmounts[k], x.limits[1][k] = h.FourthAmounts[k];
     }
     std::copy(h.StepDoubles, h.StepDoubles + 3, x.totals);
     std::copy(h.SideDoubles, h.SideDoubles + 3, x.totals + 3);
     for (int k = 0; k < core::kExtraMaterials; ++k) {
       x.additive_ids[k] = h.ExtraIds[k], x.additive_amounts[k] = h.ExtraAmounts[k];
-      x.additive_additions[k] = appending ? engine::AdditiveAdditions(h)[k] : 0.0f;
+      x.additive_additions[k] = engine::AdditiveAdditions(h)[k];
     }
   } else {
     const core::OutputRecord& o = core::OutputTable[core::CurrentOutput];
@@ -307,6 +312,34 @@ void ShownColourTotals(int coat_type, double sums[2]) {
     const core::OutputRecord& o = core::OutputTable[core::CurrentOutput];
     ReinputLayerSums(coat_type, o.Formula, o.Slots, sums);
   }
+}
+
+bool ReInputWorkFormula(int work, int (*dialog)(), double& total) {
+  core::WorkRecord& w = core::WorkTable[work];
+  core::ReinputExchangeRecord& x = core::ReinputExchange;
+  for (int k = 0; k < core::kGroupedSlots; ++k)
+    x.ids[k] = w.TargetFormula.Ids[k], x.amounts[k] = w.TargetFormula.Amounts[k];
+  for (int k = 0; k < core::kExtraMaterials; ++k)
+    x.additive_ids[k] = w.ExtraIds[k], x.additive_amounts[k] = w.ExtraAmounts[k];
+  if (!Ok(dialog())) return false;
+  total = 0.0;
+  for (int k = 0; k < core::kGroupedSlots; ++k) {
+    w.TargetFormula.Ids[k] = x.ids[k], w.TargetFormula.Amounts[k] = x.amounts[k];
+    w.FormulaSlotFlags[k] = 0;
+    if (x.ids[k] != -1) total += x.amounts[k];
+  }
+  for (int k = 0; k < core::kExtraMaterials; ++k) {
+    w.ExtraIds[k] = static_cast<std::int16_t>(x.additive_ids[k]), w.ExtraAmounts[k] = x.additive_amounts[k];
+    w.ExtraFlags[k] = 0;
+    if (x.additive_ids[k] != -1) total += x.additive_amounts[k];
+  }
+  for (int g = 0; g < 5; ++g) Choices(w)[g] = static_cast<std::int16_t>(x.choices[g]);
+  if (x.mark == core::kReinputReentered && core::CurrentOutput >= 0 && core::CurrentOutput < core::kOutputCount) {
+    core::OutputRecord& o = core::OutputTable[core::CurrentOutput];
+    ClearDerived(o, o.PredictedSpectra);
+  }
+  core::AccessTargetData(work, core::kTargetWrite);
+  return true;
 }
 
 ReinputOutcome ReInputShown(int work, const ReinputDialogs& dialogs) {

@@ -23,6 +23,12 @@ struct ReinputOutcome {
 // Expects the exchange records cleared and their marks set to the shown step and candidate.
 ReinputOutcome ReInputShown(int work, const ReinputDialogs& dialogs);
 
+// The work's own formula (a convert-mode or hiding-power work before any trial) through
+// `dialog`, written back with the work's per-slot marks cleared and the target stored; a formula
+// entered anew drops what the shown candidate predicted. On OK `total` is the sum of the
+// returned amounts. Expects the exchange record cleared and marked as for ReInputShown.
+bool ReInputWorkFormula(int work, int (*dialog)(), double& total);
+
 // The eight-language window's dialogs: two-coat and solid formulas (coat types 0 to 3), three-coat
 // ones (4, 5), and candy ones (6, 7) in the slot form of the multi-layer ones (108, 109), turned
 // back into the grouped formula on OK.

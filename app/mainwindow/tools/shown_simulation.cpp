@@ -23,17 +23,6 @@ int RunSimulationThree(platform::ui::Window window, int work) {
   return RunShownSimulation(window, work, &gui::simulation::RunSimulateAppearance, true);
 }
 
-int RunSimulationOne(platform::ui::Window window, int work) {
-  if (work < 0 || work >= core::kWorkCount) return platform::ui::IDCANCEL;
-  const int coat = core::WorkTable[work].CoatType;
-  return RunShownSimulation(
-      window, work, [coat] { return gui::simulation::RunSimulateGraph(coat, coat); }, false);
-}
-
-int RunSimulationTwo(platform::ui::Window window, int work) {
-  return RunShownSimulation(window, work, &gui::simulation::RunSimulateManual, false);
-}
-
 int RunShownSimulation(platform::ui::Window window, int work, const std::function<int()>& run, bool hide_window) {
   return RunShownSimulation(window, work, run, ShownSimulationPolicy{.hide_window = hide_window});
 }

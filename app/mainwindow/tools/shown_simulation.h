@@ -35,7 +35,5 @@ struct ShownSimulationPolicy {
 };
 int RunShownSimulation(platform::ui::Window window, int work, const std::function<int()>& run,
                        const ShownSimulationPolicy& policy);
-int RunSimulationOne(platform::ui::Window window, int work);
-int RunSimulationTwo(platform::ui::Window window, int work);
 
 }  // namespace app

@@ -32,10 +32,11 @@ int KindOfGroupedSlot(int slot) {
 struct Components {
   int count = 0;
   double percent_sum = 0.0;
+  int layer = 0;
   void Add(int kind, int colorant, int slot, double percent, double batch, bool counted) {
     if (count >= core::kWeighingComponents) return;
     core::WeighingComponent& c = core::WeighingJob.components[count++];
-    c.kind = kind, c.colorant = colorant, c.reserved = 0, c.slot = slot;
+    c.kind = kind, c.colorant = colorant, c.layer = layer, c.slot = slot;
     c.target_weight = percent * batch / 100.0;
     if (counted) percent_sum += percent;
   }
@@ -75,7 +76,8 @@ bool InLayer(int coat, int layer, int slot_layer) {
 bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindow& window) {
   if (layer != 0 && layer != 1) return false;
   if (policy.needs_scale && core::CurrentScaleModel == kNoScaleModel) {
-    window.message(policy.no_scale_message);
+    const bool japanese = core::CurrentLanguage == 5 && !policy.no_scale_message_japanese.empty();
+    window.message(japanese ? policy.no_scale_message_japanese : policy.no_scale_message);
     return false;
   }
   const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
@@ -108,8 +110,10 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
   const double batch = database::WorkBatchQuantity(core::WorkTable[work]);
   core::ClearWeighingJob();
   core::WeighingJob.batch_quantity = batch;
+  core::WeighingJob.coat_type = coat;
   Components list;
   const bool slots = core::IsWorkSlotCoatType(coat);
+  list.layer = core::LayeredCoat(coat) || slots ? layer : 0;  // a single-layer type has only the first
   if (slots) {
     for (int s = 0; s < core::kSlotCount; ++s)
       if (h.Slots.Ids[s] != -1 && h.Slots.Layers[s] == layer && h.Slots.Amounts[s] != 0.0)
@@ -140,6 +144,11 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
         break;
       }
   }
+  // The trial's cup goes in as the cup already weighed, and stays the correction's fallback
+  // when the colourist moves on from the cup step with nothing on the scale.
+  float& trial_cup = h.CupGrams[policy.cup_per_layer ? layer : 0];
+  core::WeighingJob.scale_value = trial_cup;
+  core::WeighingJob.trial_cup = trial_cup;
   core::WeighingJob.caller_flag = 1;
   if (window.run_dialog() != platform::ui::IDOK) {
     core::CurrentHistoryStep = shown_step;
@@ -150,6 +159,7 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
     }
     return false;
   }
+  trial_cup = core::WeighingJob.scale_value;
   const bool take_back = !(slots && policy.slot_write_back_first_layer_only && layer != 0);
   double weighed = 0.0, additives = 0.0;
   for (int i = 0; i < list.count && take_back; ++i) {

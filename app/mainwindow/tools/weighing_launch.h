@@ -38,6 +38,10 @@ struct WeighingPolicy {
   double fill_up_above_grams = -std::numeric_limits<double>::infinity();
   // A work of no coat type (-1) is weighed by the coat type of the candidate shown.
   bool free_coat_type_from_candidate = false;
+  // The trial keeps a cup weight per layer (the top layer's in its second place); otherwise
+  // every layer's weighing shares the first.
+  bool cup_per_layer = false;
+  std::string_view no_scale_message_japanese;  // `no_scale_message` for LanguageCode 5
 };
 
 // The standard window's and the tablet's values.
@@ -48,7 +52,8 @@ inline constexpr WeighingPolicy kTabletWeighing{.candidate_into_empty_first_batc
                                                 .sum = WeighingSum::kLayerPigment,
                                                 .fill_up_below = 99.95,
                                                 .slot_write_back_first_layer_only = true,
-                                                .free_coat_type_from_candidate = true};
+                                                .free_coat_type_from_candidate = true,
+                                                .no_scale_message_japanese = "天秤設定が必要です。"};
 inline constexpr int kNoScaleModel = 199;
 
 struct WeighingWindow {

@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "app/mainwindow/tests/work_data_fixture.h"
 #include "core/data/records/history_files.h"
+#include "core/data/records/output_files.h"
 #include "core/data/state/reinput_exchange.h"
 #include "core/data/tables/coat_layout.h"
+#include "engine/recipe/job_fields.h"
 #include "gui/reinput/reinput_dialog.h"
 #include "platform/ui/styles.h"
 
@@ -135,6 +138,65 @@ TEST_F(EditionReinputFlowTest, CandySlotsReturnToTheirGroupedPlaces) {
   s.layers[0] = 0;
   for (int r = 1; r < 5; ++r) s.ids[r] = 3, s.classes[r] = 1;  // four metallic colorants for three places
   EXPECT_EQ(CandySlotRefusal(6, s), "Row 4: the base layer of this candy formula has no metallic place left.");
+}
+
+// A remake enters no additions: the trial's stored ones go before the dialog opens, also when
+// it is then left with Return; an addition work hands them over.
+TEST_F(EditionReinputFlowTest, ARemakeDropsTheTrialsAdditions) {
+  for (const int correction : {0, 1}) {
+    SCOPED_TRACE(correction);
+    Trial(0);
+    core::WorkTable[0].CorrectionType = static_cast<std::int16_t>(correction);
+    core::HistoryRecord& h = core::HistoryTable[0];
+    engine::GroupedAdditions(h)[0] = 5.0;
+    engine::AdditiveAdditions(h)[2] = 1.5f;
+    const double kept = correction == 1 ? 5.0 : 0.0;
+    answers_.AnswerNext(reinput::kEditionReinputDialogId, [&] {
+      EXPECT_DOUBLE_EQ(core::ReinputExchange.additions[0], kept);
+      return platform::ui::IDCANCEL;
+    });
+    EXPECT_FALSE(ReInputShown(0, kEditionReinputDialogs).ok);
+    EXPECT_DOUBLE_EQ(engine::GroupedAdditions(h)[0], kept);
+    EXPECT_FLOAT_EQ(engine::AdditiveAdditions(h)[2], correction == 1 ? 1.5f : 0.0f);
+  }
+}
+
+// Without a trial the batch weights come from the candidate, a formula on a 100 basis, layer
+// by layer: three-coat bases hold absorption 1-4, flop control 1 and other materials 1-5.
+TEST_F(EditionReinputFlowTest, ACandidateOpensWithItsLayersWeights) {
+  struct Case {
+    int coat, dialog;
+    double top[3], base[3];  // before adding, other materials, final weight
+  } const cases[] = {
+      {0, reinput::kEditionReinputDialogId, {0, 4, 99}, {0, 0, 0}},
+      {4, reinput::kEditionThreeCoatDialogId, {0, 3, 53}, {0, 1, 46}},
+  };
+  // The output table is the process's: leave it as found.
+  const auto saved = std::make_unique<core::OutputRecord>(core::OutputTable[0]);
+  const int saved_output = core::CurrentOutput;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.coat);
+    Trial(c.coat);
+    core::CurrentHistoryStep = -1;
+    core::CurrentOutput = 0;
+    core::OutputRecord& o = core::OutputTable[0];
+    const double amounts[core::kGroupedSlots] = {10, 10, 10, 10, 20, 20, 0, 0, 0, 0, 0, 0, 5, 5, 5};
+    for (int k = 0; k < core::kGroupedSlots; ++k)
+      o.Formula.Ids[k] = amounts[k] != 0 ? 1 : -1, o.Formula.Amounts[k] = amounts[k];
+    std::fill(std::begin(o.ExtraIds), std::end(o.ExtraIds), std::int16_t{-1});
+    o.ExtraIds[0] = 2, o.ExtraAmounts[0] = 1.0f;  // with the base of a layered coat
+    o.ExtraIds[7] = 3, o.ExtraAmounts[7] = 3.0f;  // with the top
+    answers_.AnswerNext(c.dialog, [&] {
+      for (int f = 0; f < 3; ++f) {
+        EXPECT_DOUBLE_EQ(core::ReinputExchange.totals[f], c.top[f]) << f;
+        EXPECT_DOUBLE_EQ(core::ReinputExchange.totals[3 + f], c.base[f]) << f;
+      }
+      return platform::ui::IDCANCEL;
+    });
+    EXPECT_FALSE(ReInputShown(0, kEditionReinputDialogs).ok);
+  }
+  core::OutputTable[0] = *saved;
+  core::CurrentOutput = saved_output;
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The tablet's weighing launch: what its policy changes against the standard window's.
+// The weighing launch: what the tablet's policy changes against the standard window's, and
+// the trial's cup weight.
 
 #include "app/mainwindow/tools/weighing_launch.h"
 
@@ -72,12 +73,19 @@ TEST_F(TabletWeighingTest, TheClearLineFillsTheCountedPigmentUpTo100) {
     int coat, layer;
     std::initializer_list<std::pair<int, double>> slots;
     std::vector<std::pair<int, double>> lines;
+    int job_layer;  // the coat every line is weighed for
   };
   const Case cases[] = {
-      {"two-coat at 95 %", 1, 0, {{0, 95.0}}, {{10, 190.0}, {4, 10.0}}},
-      {"two-coat at 99.95 %", 1, 0, {{0, 99.95}}, {{10, 199.9}}},
+      {"two-coat at 95 %", 1, 0, {{0, 95.0}}, {{10, 190.0}, {4, 10.0}}, 0},
+      {"two-coat by the second coat's button", 1, 1, {{0, 95.0}}, {{10, 190.0}, {4, 10.0}}, 0},
+      {"two-coat at 99.95 %", 1, 0, {{0, 99.95}}, {{10, 199.9}}, 0},
       // The second coat's absorption colorants are weighed but not counted.
-      {"three-coat second coat", 4, 1, {{4, 30.0}, {core::kMetallicSlot0, 20.0}}, {{10, 60.0}, {11, 40.0}, {4, 160.0}}},
+      {"three-coat second coat",
+       4,
+       1,
+       {{4, 30.0}, {core::kMetallicSlot0, 20.0}},
+       {{10, 60.0}, {11, 40.0}, {4, 160.0}},
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -92,6 +100,7 @@ TEST_F(TabletWeighingTest, TheClearLineFillsTheCountedPigmentUpTo100) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
       EXPECT_EQ(lines[i].first, c.lines[i].first) << i;
       EXPECT_NEAR(lines[i].second, c.lines[i].second, 1e-9) << i;
+      EXPECT_EQ(seen_.components[i].layer, c.job_layer) << i;
     }
   }
 }
@@ -149,14 +158,67 @@ TEST_F(TabletWeighingTest, AWorkOfNoCoatTypeIsWeighedByTheCandidatesCoatType) {
   Weigh(1);
   EXPECT_EQ(Lines(), (std::vector<std::pair<int, double>>{{11, 60.0}, {12, 40.0}, {4, 160.0}}))
       << "the second coat of a three-coat formula";
+  EXPECT_EQ(seen_.coat_type, 4);  // and its grams are predicted by it
 }
 
 TEST_F(TabletWeighingTest, NoScaleNoWeighing) {
   core::CurrentScaleModel = kNoScaleModel;
   core::CurrentHistoryStep = 1;
-  EXPECT_FALSE(Weigh(0));
+  const std::pair<int, const char*> cases[] = {
+      {0, "Need Scale Setting."}, {5, "天秤設定が必要です。"}, {9, "Need Scale Setting."}};
+  for (const auto& [language, text] : cases) {
+    core::CurrentLanguage = language;
+    messages_.clear();
+    EXPECT_FALSE(Weigh(0));
+    EXPECT_EQ(messages_, (std::vector<std::string>{text})) << language;
+  }
+  core::CurrentLanguage = 0;
   EXPECT_EQ(opened_, 0);
-  EXPECT_EQ(messages_, (std::vector<std::string>{"Need Scale Setting."}));
+}
+
+// The trial's cup weight goes into the dialog as the cup already weighed and as the
+// correction's fallback, and what the dialog weighed comes back to the trial: shared by both
+// layers in the standard windows, one per layer in the weighing edition; stored with the step.
+TEST_F(TabletWeighingTest, TheTrialsCupGoesInAndComesBack) {
+  core::CurrentHistoryStep = 1;
+  core::HistoryTable[1].TrialKind = 2;
+  Trial(core::HistoryTable[1], {{0, 50.0}});
+  float cup_given = -1.0f, fallback_given = -1.0f;
+  float weigh_cup = 0.0f;
+  answers_.Answer(gui::weighing::kWeighingDialogId, [&] {
+    cup_given = core::WeighingJob.scale_value, fallback_given = core::WeighingJob.trial_cup;
+    core::WeighingJob.scale_value = weigh_cup;
+    core::WeighingJob.components[0].weighed = 100.0;
+    return platform::ui::IDOK;
+  });
+  auto weigh = [&](const WeighingPolicy& policy, int layer, float cup) {
+    weigh_cup = cup;
+    return LaunchWeighing(policy, layer, {&gui::weighing::RunWeighing, [](std::string_view) {}, [] {}});
+  };
+  WeighingPolicy per_layer = kStandardWeighing;
+  per_layer.cup_per_layer = true;
+  core::WorkTable[kWork].CoatType = 4;  // three-coat: two layers
+  Trial(core::HistoryTable[1], {{0, 50.0}, {4, 30.0}});
+
+  ASSERT_TRUE(weigh(kStandardWeighing, 0, 25.0f));
+  EXPECT_FLOAT_EQ(cup_given, 0.0f);
+  EXPECT_FLOAT_EQ(core::HistoryTable[1].CupGrams[0], 25.0f);
+  ASSERT_TRUE(weigh(kStandardWeighing, 1, 25.0f));
+  EXPECT_FLOAT_EQ(cup_given, 25.0f);
+  EXPECT_FLOAT_EQ(fallback_given, 25.0f);
+
+  ASSERT_TRUE(weigh(per_layer, 1, 31.0f));
+  EXPECT_FLOAT_EQ(cup_given, 0.0f);  // the top layer's own cup: none yet
+  EXPECT_FLOAT_EQ(core::HistoryTable[1].CupGrams[1], 31.0f);
+  EXPECT_FLOAT_EQ(core::HistoryTable[1].CupGrams[0], 25.0f);
+  ASSERT_TRUE(weigh(per_layer, 1, 0.0f));
+  EXPECT_FLOAT_EQ(fallback_given, 31.0f);
+
+  const float top = core::HistoryTable[1].CupGrams[1];
+  core::HistoryTable[1].CupGrams[0] = core::HistoryTable[1].CupGrams[1] = -1.0f;
+  ASSERT_EQ(core::AccessHistoryData(kWork, 1, core::kHistoryRead), 0);
+  EXPECT_FLOAT_EQ(core::HistoryTable[1].CupGrams[0], 25.0f) << "read back from the step's record";
+  EXPECT_FLOAT_EQ(core::HistoryTable[1].CupGrams[1], top);
 }
 
 }  // namespace
