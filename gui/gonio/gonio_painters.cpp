@@ -480,15 +480,15 @@ void PaintSpectral(gfx::Canvas& dc, int w, int h, const AreaPaintArgs& a) {
   };
   struct CurvePens {
     gfx::Color ref, ks;
-    int width;
+    int ref_width, ks_width;
   };
-  // [selected][side]
+  // [selected][side]; the K/S curves of the other rows are thinner than their reflectance.
   const CurvePens pens[2][2] = {
-      {{gfx::RGB(200, 200, 200), log ? gfx::RGB(200, 200, 200) : gfx::RGB(180, 180, 0), log ? 1 : 2},
+      {{gfx::RGB(200, 200, 200), log ? gfx::RGB(200, 200, 200) : gfx::RGB(180, 180, 0), log ? 1 : 2, 1},
        {log ? gfx::RGB(250, 100, 250) : gfx::RGB(200, 100, 200), log ? gfx::RGB(250, 100, 250) : gfx::RGB(0, 170, 170),
-        log ? 1 : 2}},
-      {{gfx::RGB(250, 250, 150), log ? gfx::RGB(250, 250, 150) : gfx::RGB(120, 200, 50), log ? 8 : 5},
-       {gfx::RGB(255, 50, 255), log ? gfx::RGB(255, 50, 255) : gfx::RGB(120, 200, 50), log ? 8 : 5}},
+        log ? 1 : 2, 1}},
+      {{gfx::RGB(250, 250, 150), log ? gfx::RGB(250, 250, 150) : gfx::RGB(120, 200, 50), log ? 8 : 5, log ? 8 : 5},
+       {gfx::RGB(255, 50, 255), log ? gfx::RGB(255, 50, 255) : gfx::RGB(120, 200, 50), log ? 8 : 5, log ? 8 : 5}},
   };
   const bool show_ref = log || variant != 1, show_ks = !log && variant != 0;
   auto curve = [&](int side, int row, const CurvePens& p) {
@@ -497,11 +497,11 @@ void PaintSpectral(gfx::Canvas& dc, int w, int h, const AreaPaintArgs& a) {
       const int x1 = x_of(b), x2 = x_of(b + 1);
       const double r1 = v[bands[b].slot], r2 = v[bands[b + 1].slot];
       if (show_ref) {
-        dc.SelectPen({gfx::PS_SOLID, LogicalWidth(m, p.width), p.ref});
+        dc.SelectPen({gfx::PS_SOLID, LogicalWidth(m, p.ref_width), p.ref});
         Line(dc, m.P(x1, y_of(r1, false)), m.P(x2, y_of(r2, false)));
       }
       if (show_ks) {
-        dc.SelectPen({gfx::PS_SOLID, LogicalWidth(m, p.width), p.ks});
+        dc.SelectPen({gfx::PS_SOLID, LogicalWidth(m, p.ks_width), p.ks});
         Line(dc, m.P(x1, y_of(r1, true)), m.P(x2, y_of(r2, true)));
       }
     }
@@ -1379,6 +1379,8 @@ PainterFamily PainterFamilyOf(int kind) {
 void PaintGonioArea(gfx::Image& image, const AreaPaintArgs& args) {
   const int w = image.Width(), h = image.Height();
   gfx::Canvas dc(image);
+  // Every area is painted whole, also without rows or with an unknown kind, so that rows
+  // cleared since the last paint do not linger on the screen.
   dc.FillSolidRect(gfx::Rect{0, 0, w, h}, gfx::RGB(0, 0, 0));
   if (args.kind < 0 || args.kind >= kGraphKinds || w <= 0 || h <= 0) return;
   AreaPaintArgs a = args;

@@ -375,6 +375,35 @@ TEST_F(GonioSequenceTest, SpectralGraphShowsTheSpectrumLabelledLinesAndTheCurves
   EXPECT_LT(gfx::GetRValue(SpectrumColumnColour(450, 0)), gfx::GetRValue(SpectrumColumnColour(450, 499)));
 }
 
+TEST_F(GonioSequenceTest, CombinedSpectralGraphDrawsReflectanceTwiceAsWideAsKs) {
+  auto& range = core::SettingsBlock.DataWavelengthRange;
+  range[0] = 400, range[1] = 700, range[2] = 10;
+  core::GonioGraphSettings.valueVariant[0] = 2;
+  // Two logical units to the pixel, so the widths 2 and 1 stay apart.
+  auto plot_y = [](double y) { return static_cast<int>(2100 - 2 * y); };
+  struct Case {
+    int side;
+    gfx::Color ref, ks;
+  } const cases[] = {{0, gfx::RGB(200, 200, 200), gfx::RGB(180, 180, 0)},
+                     {1, gfx::RGB(200, 100, 200), gfx::RGB(0, 170, 170)}};
+  for (const Case& c : cases) {
+    std::memset(core::SideSpectra, 0, sizeof core::SideSpectra);
+    // 35 % stands at 700 on the scale 50; K/S 0.6036 at 754 on the scale 0.8.
+    for (int r = 0; r < 2; ++r)
+      for (int b = 0; b < core::kSideRowValues; ++b) core::SideSpectra[c.side][r][b] = 0.35;
+    gfx::Image image = gfx::Image::Create(2200, 2200);
+    PaintGonioArea(image, {2, c.side, 0, 7});
+    const int column = 100 + 2 * 50;  // between the lines of 410 and 420 nm
+    auto thickness = [&](gfx::Color colour, double y) {
+      int n = 0;
+      for (int py = plot_y(y) - 10; py <= plot_y(y) + 10; ++py) n += image.GetPixel(column, py) == colour;
+      return n;
+    };
+    EXPECT_EQ(thickness(c.ref, 700), 4) << c.side;
+    EXPECT_EQ(thickness(c.ks, 754), 2) << c.side;
+  }
+}
+
 TEST_F(GonioPaintersTest, ColourSpacePicturesStepTheirVerticalAxis) {
   struct Case {
     double a, b;  // largest vertical value of side A and side B
