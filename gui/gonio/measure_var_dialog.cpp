@@ -172,6 +172,7 @@ bool CMeasureVar::OnInitDialog() {
   g.graphWidth = client.Width() - kFrameLeft;
   g.graphHeight = client.Height() - kFrameBottomMargin;
   g.drawingEnabled = 1;
+  ShowWindow(ui::SW_SHOWMAXIMIZED);
   return true;
 }
 
