@@ -393,6 +393,7 @@ TEST_F(GonioSequenceTest, CombinedSpectralGraphDrawsReflectanceTwiceAsWideAsKs) 
       for (int b = 0; b < core::kSideRowValues; ++b) core::SideSpectra[c.side][r][b] = 0.35;
     gfx::Image image = gfx::Image::Create(2200, 2200);
     PaintGonioArea(image, {2, c.side, 0, 7});
+    image.Save(platform::testkit::ScreenshotDir() / ("gonio_spectral_combined_" + std::to_string(c.side) + ".png"));
     const int column = 100 + 2 * 50;  // between the lines of 410 and 420 nm
     auto thickness = [&](gfx::Color colour, double y) {
       int n = 0;
