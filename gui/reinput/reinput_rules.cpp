@@ -325,7 +325,7 @@ void ReinputRules::Commit() {
       float other_qty[kOthers] = {};
       for (int m = 0; m < kOthers; ++m)
         if (others_[m].layer == l) other_qty[m] = o != 0.0 ? static_cast<float>(others_[m].percent * other / o) : 0.0f;
-      if (q + other != w[kFinalWeight]) other = std::max(0.0, w[kFinalWeight] - q);
+      if (!policy_.plain_quantity_commit && q + other != w[kFinalWeight]) other = std::max(0.0, w[kFinalWeight] - q);
       w[kOtherMaterials] = other;
       layer.colour_total = q;
       layer.other_total = other;
@@ -339,7 +339,7 @@ void ReinputRules::Commit() {
           KeepLimits(r);
         }
       }
-      if (t != 0.0)
+      if (t != 0.0 && !policy_.plain_quantity_commit)
         for (int m = 0; m < kOthers; ++m)
           if (others_[m].layer == l) others_[m].percent = static_cast<float>(other_qty[m] / t * 100.0);
       if (!policy_.keeps_before_adding) w[kBeforeAdding] = 0.0;

@@ -210,6 +210,54 @@ TEST(ReinputRules, RemakeInQuantitiesCorrectsTheOtherMaterialsToTheFinalWeight) 
   }
 }
 
+// The slot forms and the edition's three-coat entry commit quantities as shares of the rows
+// plus the other materials of the layer; the other materials' own percents and, where the
+// entry has no limits, the stored limits are not theirs to change.
+TEST(ReinputRules, QuantityCommitLeavesOtherMaterialPercentsAndForeignLimits) {
+  struct Case {
+    const char* what;
+    const ReinputPolicy* policy;
+    bool slots;
+    int coat_type;
+    double first_limit;  // the stored minimum of row 0 after the commit
+  } const cases[] = {
+      {"slot form", &kSlotPolicy, true, 108, 2.0 / 600 * 100},
+      {"edition slot form", &kEditionSlotPolicy, true, 6, 2.0},
+      {"edition three-coat", &kEditionThreeCoatPolicy, false, 4, 2.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Batch b;
+    ReinputRules rules(*c.policy);
+    if (c.slots) {
+      core::ReinputSlotExchangeRecord& x = b.slots;
+      x.ids[0] = 3, x.ids[1] = 5;  // both base
+      x.limits[0][0] = 2.0f;
+      x.additive_ids[0] = 1, x.additive_amounts[0] = 4.0f;
+      rules.LoadSlots(x, Job(c.coat_type, false, 0), nullptr, nullptr);
+    } else {
+      core::ReinputExchangeRecord& x = b.grouped;
+      TwoColorants(x, 0.0, 0.0);
+      x.limits[0][0] = 2.0;
+      x.additive_ids[0] = 1, x.additive_amounts[0] = 4.0f;
+      rules.LoadGrouped(x, Job(c.coat_type, false, 0), nullptr, nullptr);
+    }
+    ASSERT_EQ(rules.Row(0).layer, 0);
+    rules.SetQuantityEntry();
+    ASSERT_EQ(rules.EntryMode(), 1);
+    rules.CommitRow(0, "200");
+    rules.CommitRow(1, "300");
+    rules.CommitWeight(0, kOtherMaterials, "100");
+    ASSERT_DOUBLE_EQ(rules.Weight(0, kFinalWeight), 600.0);
+    rules.Commit();
+    EXPECT_NEAR(rules.Row(0).percent, 200.0 / 6, 1e-9);
+    EXPECT_NEAR(rules.Row(1).percent, 50.0, 1e-9);
+    EXPECT_DOUBLE_EQ(rules.Weight(0, kOtherMaterials), 100.0);
+    EXPECT_FLOAT_EQ(rules.Other(0).percent, 4.0f);
+    EXPECT_NEAR(rules.Row(0).stored_min, c.first_limit, 1e-4);
+  }
+}
+
 TEST(ReinputRules, TypedFinalWeightFollowsTheEntry) {
   struct Case {
     const char* what;
