@@ -314,7 +314,8 @@ void ReinputRules::Commit() {
       const bool whole = policy_.shares == AppendShares::kWholeBatch;
       layer.colour_total = whole ? p * w[kFinalWeight] / 100.0 : p;
       layer.other_total = whole ? o * w[kFinalWeight] / 100.0 : o;
-      if (!policy_.keeps_before_adding) w[kBeforeAdding] = 0.0;
+      // In percent the top layer keeps its weight before adding; the base layer is cleared.
+      if (!policy_.keeps_before_adding || l < Layers() - 1) w[kBeforeAdding] = 0.0;
       if (!policy_.remake_keeps_other) w[kOtherMaterials] = 0.0;
     } else {
       const double q = RowSum(l, true, false);

@@ -51,7 +51,8 @@ struct ReinputPolicy {
   bool percent_final_kept = false;
   // A row's entry or Del sums every layer's final weight again (Del as an entry of 0).
   bool resums_layers = false;
-  // The REMAKE commits keep the weights before adding.
+  // The REMAKE commits keep the weights before adding: both in quantities, the top layer's
+  // (or the only one's) in percent.
   bool keeps_before_adding = false;
   // The entry has no limits: the committed limits stay as they came.
   bool no_limits = false;

@@ -121,6 +121,7 @@ TEST(ReinputRules, ThreeCoatFaceWorksEachLayerByItsOwnWeight) {
     x.ids[core::kMetallicSlot0] = 3, x.amounts[core::kMetallicSlot0] = 10.0;  // top
     x.ids[core::kPearlSlot0] = 4, x.amounts[core::kPearlSlot0] = 70.0;        // top
     x.totals[kBeforeAdding] = 7.0;                                            // the top layer's
+    x.totals[3 + kBeforeAdding] = 5.0;                                        // the base layer's
     x.totals[kFinalWeight] = 250.0;                                           // the top layer's; the base layer's is 0
     x.totals[3 + kOtherMaterials] = 9.0;                                      // replaced by the remainder
     auto rules = std::make_unique<ReinputRules>(kEditionThreeCoatPolicy);
@@ -163,6 +164,7 @@ TEST(ReinputRules, ThreeCoatFaceWorksEachLayerByItsOwnWeight) {
     EXPECT_NEAR(b.grouped.amounts[0], 20.0, 1e-9);
     EXPECT_DOUBLE_EQ(b.grouped.totals[kOtherMaterials], 100.0);
     EXPECT_DOUBLE_EQ(b.grouped.totals[kBeforeAdding], 7.0);
+    EXPECT_DOUBLE_EQ(b.grouped.totals[3 + kBeforeAdding], 5.0);
   }
   {
     Batch b;
@@ -179,6 +181,7 @@ TEST(ReinputRules, ThreeCoatFaceWorksEachLayerByItsOwnWeight) {
     EXPECT_DOUBLE_EQ(b.grouped.totals[3 + kOtherMaterials], 0.0);
     EXPECT_DOUBLE_EQ(b.grouped.totals[kFinalWeight], 500.0);
     EXPECT_DOUBLE_EQ(b.grouped.totals[kBeforeAdding], 7.0);
+    EXPECT_DOUBLE_EQ(b.grouped.totals[3 + kBeforeAdding], 0.0);
   }
 }
 
