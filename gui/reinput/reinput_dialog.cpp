@@ -1016,6 +1016,15 @@ void ReinputDialog::Lamp(int id, bool on, unsigned colour) {
   dc.FillSolidRect(lamp.GetClientRect(), on ? colour : kBlack);
 }
 
+// A choice the buttons cannot give (a foreign record) leaves its three lamps as they are.
+void ReinputDialog::FixControlLamps() {
+  for (int k = 0; k < 5; ++k) {
+    const int choice = rules_.FixControl(k);
+    if (choice < 0 || choice > 3) continue;
+    for (int j = 0; j < 3; ++j) Lamp(ids::kFixControlLamp0 + 3 * k + j, choice == j + 1, kRed);
+  }
+}
+
 void ReinputDialog::DrawIndicators() {
   const bool append = rules_.Job().append;
   const bool locked = rules_.Job().mode_locked;
@@ -1056,8 +1065,7 @@ void ReinputDialog::DrawIndicators() {
       Lamp(ids::kLayerLamp0 + r, true, top ? kYellow : gfx::RGB(0, 0, 255));
       SetDlgItemText(ids::kLayerToggle0 + r, top ? "T" : "B");
     }
-    for (int k = 0; k < 5; ++k)
-      for (int j = 0; j < 3; ++j) Lamp(ids::kFixControlLamp0 + 3 * k + j, rules_.FixControl(k) == j + 1, kRed);
+    FixControlLamps();
   } else {
     const bool weights = append && (locked || quantity);
     GetDlgItem(ids::kTopWeights[kBeforeAdding]).EnableWindow(weights);
@@ -1080,8 +1088,7 @@ void ReinputDialog::DrawIndicators() {
       Lamp(ids::kFixLamp0 + r, rules_.Row(r).fix != 0, kRed);
       if (!variant_.layers) Lamp(ids::kExceptionLamp0 + r, rules_.Row(r).exception, kRed);
     }
-    for (int k = 0; k < 5; ++k)
-      for (int j = 0; j < 3; ++j) Lamp(ids::kFixControlLamp0 + 3 * k + j, rules_.FixControl(k) == j + 1, kRed);
+    FixControlLamps();
   }
   Lamp(ids::kPercentLamp, !quantity, active);
   Lamp(ids::kQuantityLamp, quantity, active);

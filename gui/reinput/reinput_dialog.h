@@ -197,6 +197,7 @@ class ReinputDialog : public platform::ui::Dialog {
   void DrawIndicators();
   bool OtherMaterialsHidden() const;
   void Lamp(int id, bool on, unsigned colour);
+  void FixControlLamps();
   void LoadRuleColorants(int rule);
   void ReloadOwnColorants();
   int RowLayer(int row) const { return rules_.Row(row).layer; }

@@ -314,7 +314,8 @@ void ReinputRules::Commit() {
       const bool whole = policy_.shares == AppendShares::kWholeBatch;
       layer.colour_total = whole ? p * w[kFinalWeight] / 100.0 : p;
       layer.other_total = whole ? o * w[kFinalWeight] / 100.0 : o;
-      if (!policy_.keeps_before_adding) w[kBeforeAdding] = 0.0;
+      // In percent the top layer keeps its weight before adding; the base layer is cleared.
+      if (!policy_.keeps_before_adding || l < Layers() - 1) w[kBeforeAdding] = 0.0;
       if (!policy_.remake_keeps_other) w[kOtherMaterials] = 0.0;
     } else {
       const double q = RowSum(l, true, false);
@@ -325,7 +326,7 @@ void ReinputRules::Commit() {
       float other_qty[kOthers] = {};
       for (int m = 0; m < kOthers; ++m)
         if (others_[m].layer == l) other_qty[m] = o != 0.0 ? static_cast<float>(others_[m].percent * other / o) : 0.0f;
-      if (q + other != w[kFinalWeight]) other = std::max(0.0, w[kFinalWeight] - q);
+      if (!policy_.plain_quantity_commit && q + other != w[kFinalWeight]) other = std::max(0.0, w[kFinalWeight] - q);
       w[kOtherMaterials] = other;
       layer.colour_total = q;
       layer.other_total = other;
@@ -339,7 +340,7 @@ void ReinputRules::Commit() {
           KeepLimits(r);
         }
       }
-      if (t != 0.0)
+      if (t != 0.0 && !policy_.plain_quantity_commit)
         for (int m = 0; m < kOthers; ++m)
           if (others_[m].layer == l) others_[m].percent = static_cast<float>(other_qty[m] / t * 100.0);
       if (!policy_.keeps_before_adding) w[kBeforeAdding] = 0.0;

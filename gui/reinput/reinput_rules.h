@@ -51,15 +51,26 @@ struct ReinputPolicy {
   bool percent_final_kept = false;
   // A row's entry or Del sums every layer's final weight again (Del as an entry of 0).
   bool resums_layers = false;
-  // The REMAKE commits keep the weights before adding.
+  // The REMAKE commits keep the weights before adding: both in quantities, the top layer's
+  // (or the only one's) in percent.
   bool keeps_before_adding = false;
   // The entry has no limits: the committed limits stay as they came.
   bool no_limits = false;
+  // The REMAKE commit in quantities takes each row as its share of the layer's rows and other
+  // materials as they stand: the other materials are not pulled to the final weight, and the
+  // other materials' own percents stay as the other-materials dialog left them.
+  bool plain_quantity_commit = false;
 };
 
 inline constexpr ReinputPolicy kSingleLayerPolicy{"%7.2f", AppendShares::kWholeBatch, false, false, true, false};
 inline constexpr ReinputPolicy kLayeredPolicy{"%7.2f", AppendShares::kLayerFinal, false, false, true, false};
-inline constexpr ReinputPolicy kSlotPolicy{"%8.3f", AppendShares::kLayerFinal, false, true, false, false};
+inline constexpr ReinputPolicy kSlotPolicy{.value_format = "%8.3f",
+                                           .shares = AppendShares::kLayerFinal,
+                                           .reference_first_batch = false,
+                                           .quantity_recomputes_final = true,
+                                           .remake_keeps_other = false,
+                                           .convert = false,
+                                           .plain_quantity_commit = true};
 inline constexpr ReinputPolicy kEditionPolicy{"%8.3f", AppendShares::kLayerFinal, true, false, true, false};
 inline constexpr ReinputPolicy kConvertPolicy{"%8.3f", AppendShares::kLayerFinal, false, false, true, true};
 inline constexpr ReinputPolicy kEditionThreeCoatPolicy{.value_format = "%8.3f",
@@ -72,7 +83,9 @@ inline constexpr ReinputPolicy kEditionThreeCoatPolicy{.value_format = "%8.3f",
                                                        .opens_in_quantities = true,
                                                        .percent_final_kept = true,
                                                        .resums_layers = true,
-                                                       .keeps_before_adding = true};
+                                                       .keeps_before_adding = true,
+                                                       .no_limits = true,
+                                                       .plain_quantity_commit = true};
 inline constexpr ReinputPolicy kEditionPicturePolicy{.value_format = "%8.3f",
                                                      .shares = AppendShares::kLayerFinal,
                                                      .reference_first_batch = true,
@@ -91,7 +104,8 @@ inline constexpr ReinputPolicy kEditionSlotPolicy{.value_format = "%8.3f",
                                                   .remake_keeps_other = false,
                                                   .convert = false,
                                                   .opens_in_quantities = true,
-                                                  .no_limits = true};
+                                                  .no_limits = true,
+                                                  .plain_quantity_commit = true};
 
 // The three weights of a layer as the dialogs label them.
 enum WeightField { kBeforeAdding = 0, kOtherMaterials = 1, kFinalWeight = 2 };

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <map>
 #include <sstream>
 
 #include "core/data/settings_block.h"
+#include "core/data/tables/colorant_tables.h"
 #include "database/hit_list.h"
 #include "database/maintenance/entry_check.h"
 #include "database/tests/evaluation_fixture.h"
@@ -15,6 +18,7 @@
 #include "gui/database/database_check_painters.h"
 #include "gui/graphs/ring_target.h"
 #include "platform/fs/fs.h"
+#include "platform/gfx/canvas.h"
 #include "platform/testkit/driver.h"
 
 namespace gui::db {
@@ -221,6 +225,84 @@ TEST(DatabaseCheckPanels, Scales) {
   EXPECT_EQ(CheckSheetLine("A COLORANT NAME LONGER THAN TWENTY-SEVEN", 12.5),
             ":A COLORANT NAME LONGER THAN TWENTY-SEVEN  12.50%")
       << "a long name is printed whole";
+}
+
+// The record sheet by the step's coat code: the rows each layout fills, on a sheet of 25 rows
+// of 10 pixels (row r's text at 10 r + 7).
+TEST(DatabaseCheckPanels, RecordSheetLaysOutEachCoatCode) {
+  std::strcpy(core::ColorantName[core::kAbsorption][1], "AB-ONE");
+  std::strcpy(core::ColorantName[core::kAbsorption][2], "AB-FIVE");
+  std::strcpy(core::ColorantName[core::kFlopControl][1], "FF-ONE");
+  std::strcpy(core::ColorantName[core::kFlopControl][3], "FF-THREE");
+  std::strcpy(core::ColorantName[core::kPearl][4], "PL-TOP");
+  const auto rows = [](const database::CheckedEntry& e) {
+    database::EntryCheck() = database::EntryCheckState{};
+    database::EntryCheck().entry = e;
+    CheckView() = DatabaseCheckView{};
+    auto dc = platform::gfx::Canvas::Recording({400, 250});
+    PaintCheckRecordSheet(*dc, {400, 250});
+    std::map<int, std::string> out;  // row: text
+    for (const std::string& call : dc->Calls()) {
+      if (call.rfind("TextOut(", 0) != 0) continue;
+      const std::size_t comma = call.find(',');
+      const int y = std::stoi(call.substr(comma + 1));
+      out[(y - 7) / 10] = call.substr(call.find('"') + 1, call.rfind('"') - call.find('"') - 1);
+    }
+    return out;
+  };
+  const auto grouped = [](int code) {
+    database::CheckedEntry e;
+    e.header = {"NAME", "CODE", "PID", "MAKER", "MCODE"};
+    e.coat_code = code;
+    for (int& id : e.grouped.Ids) id = -1;
+    e.grouped.Ids[0] = 1, e.grouped.Amounts[0] = 10.0;                                       // absorption 1
+    e.grouped.Ids[4] = 2, e.grouped.Amounts[4] = 2.5;                                        // absorption 5
+    e.grouped.Ids[core::kFlopSlot0] = 1, e.grouped.Amounts[core::kFlopSlot0] = 1.0;          // flop control 1
+    e.grouped.Ids[core::kFlopSlot0 + 2] = 3, e.grouped.Amounts[core::kFlopSlot0 + 2] = 0.5;  // flop control 3
+    return e;
+  };
+  const std::string page = "Image Page 1  Spectrum Page 1-5  ";
+  {
+    const auto r = rows(grouped(2));  // three-coat: flop control 1 after absorption 4
+    EXPECT_EQ(r.at(0), "1:PID");
+    EXPECT_EQ(r.at(1), "2:NAME");
+    EXPECT_EQ(r.at(2), "3:CODE");
+    EXPECT_EQ(r.at(10).substr(0, 7), ":FF-ONE");
+    EXPECT_EQ(r.at(11).substr(0, 8), ":AB-FIVE");
+    EXPECT_EQ(r.at(20).substr(0, 9), ":FF-THREE");
+    EXPECT_EQ(r.at(21), "                 Total  14.000%");
+    EXPECT_EQ(r.at(23), page);
+  }
+  {
+    const auto r = rows(grouped(3));  // candy: flop control 3 last, after absorption 5-6
+    EXPECT_EQ(r.at(16).substr(0, 7), ":FF-ONE");
+    EXPECT_EQ(r.at(18).substr(0, 8), ":AB-FIVE");
+    EXPECT_EQ(r.at(20).substr(0, 9), ":FF-THREE");
+  }
+  {
+    const auto r = rows(grouped(1));  // solid: the empty second flop slot leaves no line
+    EXPECT_EQ(r.at(12).substr(0, 7), ":FF-ONE");
+    EXPECT_EQ(r.at(13).substr(0, 9), ":FF-THREE");
+    EXPECT_EQ(r.at(14), "                 Total  14.000%");
+    EXPECT_EQ(r.at(16), page);
+  }
+  {
+    const auto r = rows(grouped(108));  // no layout of its own: the header, then the page line
+    EXPECT_EQ(r.size(), 6u);
+    EXPECT_EQ(r.at(6), page);
+  }
+  {
+    database::CheckedEntry e;
+    e.coat_code = 104;
+    for (auto& id : e.slots.Ids) id = -1;
+    e.slots.Ids[3] = 4, e.slots.Layers[3] = 1, e.slots.Classes[3] = 2, e.slots.Amounts[3] = 7.0;
+    e.slots.Ids[5] = 1, e.slots.Layers[5] = 2, e.slots.Classes[5] = 0, e.slots.Amounts[5] = 9.0;  // no layer 2
+    const auto r = rows(e);  // no base slots: the base total first, the top from row 8
+    EXPECT_EQ(r.at(6), "            Base Total   0.000%");
+    EXPECT_EQ(r.at(8).substr(0, 7), ":PL-TOP");
+    EXPECT_EQ(r.at(9), "             Top Total   7.000%");
+    EXPECT_EQ(r.at(11), page);
+  }
 }
 
 TEST_F(DatabaseCheckTest, WindowStepsRunsAndReturns) {

@@ -121,6 +121,7 @@ TEST(ReinputRules, ThreeCoatFaceWorksEachLayerByItsOwnWeight) {
     x.ids[core::kMetallicSlot0] = 3, x.amounts[core::kMetallicSlot0] = 10.0;  // top
     x.ids[core::kPearlSlot0] = 4, x.amounts[core::kPearlSlot0] = 70.0;        // top
     x.totals[kBeforeAdding] = 7.0;                                            // the top layer's
+    x.totals[3 + kBeforeAdding] = 5.0;                                        // the base layer's
     x.totals[kFinalWeight] = 250.0;                                           // the top layer's; the base layer's is 0
     x.totals[3 + kOtherMaterials] = 9.0;                                      // replaced by the remainder
     auto rules = std::make_unique<ReinputRules>(kEditionThreeCoatPolicy);
@@ -163,6 +164,7 @@ TEST(ReinputRules, ThreeCoatFaceWorksEachLayerByItsOwnWeight) {
     EXPECT_NEAR(b.grouped.amounts[0], 20.0, 1e-9);
     EXPECT_DOUBLE_EQ(b.grouped.totals[kOtherMaterials], 100.0);
     EXPECT_DOUBLE_EQ(b.grouped.totals[kBeforeAdding], 7.0);
+    EXPECT_DOUBLE_EQ(b.grouped.totals[3 + kBeforeAdding], 5.0);
   }
   {
     Batch b;
@@ -179,6 +181,7 @@ TEST(ReinputRules, ThreeCoatFaceWorksEachLayerByItsOwnWeight) {
     EXPECT_DOUBLE_EQ(b.grouped.totals[3 + kOtherMaterials], 0.0);
     EXPECT_DOUBLE_EQ(b.grouped.totals[kFinalWeight], 500.0);
     EXPECT_DOUBLE_EQ(b.grouped.totals[kBeforeAdding], 7.0);
+    EXPECT_DOUBLE_EQ(b.grouped.totals[3 + kBeforeAdding], 0.0);
   }
 }
 
@@ -207,6 +210,54 @@ TEST(ReinputRules, RemakeInQuantitiesCorrectsTheOtherMaterialsToTheFinalWeight) 
     rules.StoreGrouped(b.grouped);
     EXPECT_NEAR(b.grouped.totals[3 + kOtherMaterials], c.other, 1e-9);
     EXPECT_DOUBLE_EQ(b.grouped.totals[3 + kBeforeAdding], 0.0);
+  }
+}
+
+// The slot forms and the edition's three-coat entry commit quantities as shares of the rows
+// plus the other materials of the layer; the other materials' own percents and, where the
+// entry has no limits, the stored limits are not theirs to change.
+TEST(ReinputRules, QuantityCommitLeavesOtherMaterialPercentsAndForeignLimits) {
+  struct Case {
+    const char* what;
+    const ReinputPolicy* policy;
+    bool slots;
+    int coat_type;
+    double first_limit;  // the stored minimum of row 0 after the commit
+  } const cases[] = {
+      {"slot form", &kSlotPolicy, true, 108, 2.0 / 600 * 100},
+      {"edition slot form", &kEditionSlotPolicy, true, 6, 2.0},
+      {"edition three-coat", &kEditionThreeCoatPolicy, false, 4, 2.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Batch b;
+    ReinputRules rules(*c.policy);
+    if (c.slots) {
+      core::ReinputSlotExchangeRecord& x = b.slots;
+      x.ids[0] = 3, x.ids[1] = 5;  // both base
+      x.limits[0][0] = 2.0f;
+      x.additive_ids[0] = 1, x.additive_amounts[0] = 4.0f;
+      rules.LoadSlots(x, Job(c.coat_type, false, 0), nullptr, nullptr);
+    } else {
+      core::ReinputExchangeRecord& x = b.grouped;
+      TwoColorants(x, 0.0, 0.0);
+      x.limits[0][0] = 2.0;
+      x.additive_ids[0] = 1, x.additive_amounts[0] = 4.0f;
+      rules.LoadGrouped(x, Job(c.coat_type, false, 0), nullptr, nullptr);
+    }
+    ASSERT_EQ(rules.Row(0).layer, 0);
+    rules.SetQuantityEntry();
+    ASSERT_EQ(rules.EntryMode(), 1);
+    rules.CommitRow(0, "200");
+    rules.CommitRow(1, "300");
+    rules.CommitWeight(0, kOtherMaterials, "100");
+    ASSERT_DOUBLE_EQ(rules.Weight(0, kFinalWeight), 600.0);
+    rules.Commit();
+    EXPECT_NEAR(rules.Row(0).percent, 200.0 / 6, 1e-9);
+    EXPECT_NEAR(rules.Row(1).percent, 50.0, 1e-9);
+    EXPECT_DOUBLE_EQ(rules.Weight(0, kOtherMaterials), 100.0);
+    EXPECT_FLOAT_EQ(rules.Other(0).percent, 4.0f);
+    EXPECT_NEAR(rules.Row(0).stored_min, c.first_limit, 1e-4);
   }
 }
 

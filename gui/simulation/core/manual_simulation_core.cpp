@@ -307,6 +307,8 @@ OpenState ManualSimulationCore::Initialise(bool reset) {
   }
   s_.FirstShownGeometry = 0;
   s_.ShownImageAngle = 0;
+  // The bars start again at 0 with their pages; a last position kept from the previous
+  // opening would swallow the first move back to it.
   s_.LastVerticalBarPosition[0] = s_.LastVerticalBarPosition[1] = 0;
 
   ++held_;  // the opening predicts once, with this opening's substrates

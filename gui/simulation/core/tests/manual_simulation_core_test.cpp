@@ -374,6 +374,42 @@ TEST_F(SimulationCoreTest, SortArrangesTheSlotFormulaByLayer) {
   EXPECT_DOUBLE_EQ(s().LayerPercent[1], 5.0);
 }
 
+// What an opening sets and what it leaves: the modes of an APPEND opening stay for a work
+// of another correction type, no base batch without a previous trial, a missing film
+// thickness is 20, and a slot of class 4 counts in no class total.
+TEST_F(SimulationCoreTest, OpeningSetsTheWorkingStateAndKeepsTheModesOfOtherCorrectionTypes) {
+  work().CorrectionType = 1;
+  work().JobFloats5240[0] = 0.0f;
+  work().JobFloats5240[1] = 35.0f;
+  Put(0, 0, 3, 10.0);
+  Put(0, 6, 4, 5.0);
+  Open();
+  EXPECT_EQ(s().AmountMode, 1);
+  EXPECT_EQ(s().AddOnly, 1);
+  EXPECT_FLOAT_EQ(s().CoatThickness[0], 20.0f);
+  EXPECT_FLOAT_EQ(s().CoatThickness[1], 35.0f);
+  for (int i = 0; i < core::kGroupedSlots; ++i) {
+    EXPECT_EQ(s().BaseSlotIds[i], -1) << i;
+    EXPECT_DOUBLE_EQ(s().BaseSlotQuantity[i], 0.0) << i;
+  }
+  EXPECT_DOUBLE_EQ(s().BaseCmaPercent, 0.0);
+  EXPECT_DOUBLE_EQ(s().BaseCoatQuantity[0], 0.0);
+
+  work().CorrectionType = 2;
+  Open();
+  EXPECT_EQ(s().AmountMode, 1);
+  EXPECT_EQ(s().AddOnly, 1);
+
+  work().CorrectionType = 0;
+  work().CoatType = 108;
+  PutSlot(0, 0, 0, 4, 7, 10.0);
+  PutSlot(0, 1, 0, 0, 9, 30.0);
+  Open();
+  EXPECT_EQ(s().AmountMode, 0);
+  EXPECT_DOUBLE_EQ(s().PercentScale, 30.0);
+  EXPECT_DOUBLE_EQ(s().ClassPercent[0][0], 30.0);
+}
+
 // The row each colorant button picks for, by coat type: grouped slots by their layer's rows.
 TEST(SimulationPickRows, RowsMapToTheSlotsOfTheirCoat) {
   struct Case {
