@@ -198,6 +198,8 @@ void CZQImage2::OnPaint() {
 void CZQImage2::ReadConfocalFolder(std::string_view folder) {
   folder_ = std::string(folder);
   const auto& f = core::ReadingFileList;
+  // Every name the chooser listed is read, also those past the hundredth: a file the user
+  // confirmed is not silently left out.
   const int count = std::clamp(f.count, 0, core::kFolderFileSlots);
   for (int i = 0; i < count; ++i) {
     const int kind = f.category[i];

@@ -140,6 +140,8 @@ LoadItems Image3ItemsFor(int variation) {
   }
 }
 
+bool Image3PageHasView(int page) { return page == 4 || page == 5 || page == 8 || page == 9; }
+
 int Image3LabImageCount(int variation) {
   if (variation == 5 || variation == 7) return 2;
   if (variation == 6 || variation == 8) return 3;
@@ -157,7 +159,8 @@ const char* Image3PageCaption(int page, int v) {
 CZQImage3::CZQImage3(ui::Window parent)
     : ViewerDialog(Template(), parent,
                    ViewParams{graphs::kOwnerTopography, kGraphArea, 60, -1000, PopupAnchor::kDialogCorner,
-                              &topography_bars, nullptr, NearWheelDistance, [this] { RedrawImage3(); }}) {}
+                              &topography_bars, [] { return Image3PageHasView(core::Image3ViewMode); },
+                              NearWheelDistance, [this] { RedrawImage3(); }}) {}
 
 bool CZQImage3::OnInitDialog() {
   Dialog::OnInitDialog();

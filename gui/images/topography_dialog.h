@@ -27,6 +27,9 @@ struct LoadItems {
 LoadItems Image3ItemsFor(int image_variation);
 // The number of Lab images of an image variation: 2 for 5 and 7, 3 for 6 and 8, else 0.
 int Image3LabImageCount(int image_variation);
+// The pages drawn in three dimensions, the only ones that drags, the wheel and the double
+// click act on: Graph-1, Graph-2, Graph-5 and Graph-6.
+bool Image3PageHasView(int page);
 // The back-to-front class (0..7) of the centre-plane view for a view's turn and tilt, and the
 // drawing position (0..4) of each of its five layers: the floor, the a* < 0 and a* > 0 halves
 // of the plane x = 0, the b* < 0 and b* > 0 halves of the plane y = 0.

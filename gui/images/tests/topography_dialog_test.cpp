@@ -211,6 +211,39 @@ TEST_F(TopographyViewerTest, PagesLampsPresetsLevelAndZoom) {
   });
 }
 
+TEST_F(TopographyViewerTest, MouseActsOnlyOnTheThreeDimensionalPages) {
+  CZQImage3 viewer;
+  testkit::RunModal(viewer, [&](testkit::Driver& d) {
+    ui::Rect r = d.Control(kGraphArea).GetWindowRect();
+    ui::Window(d.dialog()).ScreenToClient(&r);
+    const ui::Point centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    auto* popup = viewer.View().Popup();
+    ASSERT_NE(popup, nullptr);
+    // The image page, the level slice and the entropy curves are flat: the mouse leaves the
+    // view, the perspective and the hidden settings pop-up alone.
+    for (int page : {0, 6, 7, 10}) {
+      d.Click(kPageButton0 + page);
+      const int p = popup->Positions().p;
+      d.Drag({centre.x, centre.y}, {centre.x + 60, centre.y + 40}, 3);
+      d.Wheel(centre, 120);
+      d.DoubleClickAt(centre);
+      EXPECT_EQ(core::View3DState.turnAngle, -45) << page;
+      EXPECT_EQ(core::View3DState.tiltAngle, 15) << page;
+      EXPECT_EQ(popup->Positions().p, p) << page;
+      EXPECT_FALSE(popup->IsWindowVisible()) << page;
+    }
+    d.Click(kPageButton0 + 4);  // Graph-1
+    const int p = popup->Positions().p;
+    d.Drag({centre.x, centre.y}, {centre.x + 60, centre.y}, 3);
+    EXPECT_EQ(core::View3DState.turnAngle, -45 + 6);
+    d.Wheel(centre, 120);
+    EXPECT_EQ(popup->Positions().p, p + 10);
+    d.DoubleClickAt(centre);
+    EXPECT_TRUE(popup->IsWindowVisible());
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 TEST_F(TopographyViewerTest, Screenshots) {
   CZQImage3 viewer;
   testkit::RunModal(viewer, [&](testkit::Driver& d) {
