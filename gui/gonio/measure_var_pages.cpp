@@ -41,6 +41,7 @@
 #include "gui/gonio/led_mixer.h"
 #include "gui/gonio/maintenance_dialog.h"
 #include "gui/gonio/measure_define_dialog.h"
+#include "gui/graphs/flake_painters.h"
 #include "gui/graphs/view3d_state.h"
 #include "gui/measurement/open.h"
 #include "gui/primarydata/scroll_steps.h"
@@ -1211,6 +1212,10 @@ const ui::DialogTemplate& DataPageTemplate() {
       {c4::kNormal, ControlKind::kButton, "Normal", 106, 81, 44, 9},
       {c4::kRuduLamp, ControlKind::kFrame, "", 100, 91, 5, 9},
       {c4::kRudu, ControlKind::kButton, "RUDU", 106, 91, 44, 9},
+      // The cycle time, the BRDF file and the type choice have no function here.
+      {-1, ControlKind::kStatic, "Cycle Time", 83, 102, 35, 12, ui::SS_LEFTNOWORDWRAP},
+      {c4::kCycleTime, ControlKind::kEdit, "", 119, 102, 23, 12, kEditStyle},
+      {c4::kCycleSpin, ControlKind::kUpDown, "", 143, 102, 7, 12},
       {-1, ControlKind::kFrame, "", 1, 116, 150, 1},
       {-1, ControlKind::kStatic, "Load CSV File", 4, 119, 48, 11},
       {c4::kFileRead, ControlKind::kButton, "File Read", 60, 119, 91, 11},
@@ -1225,6 +1230,12 @@ const ui::DialogTemplate& DataPageTemplate() {
       {c4::kDatabase, ControlKind::kButton, "Data Base", 57, 190, 52, 14},
       {c4::kClear, ControlKind::kButton, "Clear", 111, 190, 40, 14},
       {-1, ControlKind::kFrame, "", 1, 207, 150, 1},
+      {-1, ControlKind::kStatic, "BRDF File", 4, 212, 33, 12},
+      {c4::kBrdfFile, ControlKind::kEdit, "", 38, 212, 88, 12, kEditStyle},
+      {c4::kBrdfRef, ControlKind::kButton, "REF.", 128, 212, 20, 12},
+      {-1, ControlKind::kStatic, "Type", 12, 226, 16, 11},
+      {c4::kType, ControlKind::kComboBox, "", 28, 226, 65, 54, ui::CBS_DROPDOWN | ui::CBS_SORT | ui::WS_VSCROLL},
+      {c4::kPreview, ControlKind::kFrame, "", 96, 226, 52, 39},
       {c4::kCgOutput, ControlKind::kButton, "CG Output", 28, 240, 66, 12},
       {c4::kCgAutoSavingLamp, ControlKind::kFrame, "", 16, 253, 10, 12},
       {c4::kCgAutoSaving, ControlKind::kButton, "Auto Saving", 28, 253, 66, 12},
@@ -1298,6 +1309,21 @@ void CMeasureVarC4::PaintSideInfo() {
   }
 }
 
+void CMeasureVarC4::PaintFlakePreview() {
+  ui::Window box = GetDlgItem(c4::kPreview);
+  const gfx::Rect client = box.GetClientRect();
+  if (auto dc = box.GetDC()) dc->FillSolidRect(client, kBlack);
+  static graphs::GridSpectrum spectra[appearance::kCgRows];
+  static const core::ColourTriple xyz[appearance::kCgRows] = {};
+  for (int s = 0; s < core::kSideCount; ++s) {
+    for (int r = 0; r < appearance::kCgRows; ++r) std::copy_n(core::SideSpectra[s][r], 35, spectra[r].begin());
+    const int left = s == 0 ? 100 : 500;
+    graphs::PaintFlakeImageOnGrid(
+        box, graphs::FlakeStripLayout(client, 1000, 1000, 0.0f, 1.0f, left, left + 400, 100, 900, 500), spectra, xyz, 0,
+        0);
+  }
+}
+
 void CMeasureVarC4::OnPaint() {
   ui::PaintDC dc(*this);
   const int side = std::clamp<int>(core::CurrentSide, 0, 1);
@@ -1308,6 +1334,7 @@ void CMeasureVarC4::OnPaint() {
   UpdateData(false);
   PaintLamps();
   PaintSideInfo();
+  PaintFlakePreview();
 }
 
 void CMeasureVarC4::OnTextKillFocus(int id) {
@@ -1341,6 +1368,7 @@ void CMeasureVarC4::OnFileRead() {
   instruments::gonio::AccessAppearanceCsv(0, side, *path);
   core::SideFileName[side] = AfterLastBackslash(*path);
   PaintSideInfo();
+  PaintFlakePreview();
   (side == 0 ? core::GonioGraphSettings.showSideA : core::GonioGraphSettings.showSideB) = 1;
   if (redraw_) redraw_();
 }
@@ -1370,6 +1398,7 @@ void CMeasureVarC4::OnClearSide() {
   auto& g = core::GonioGraphSettings;
   (side == 0 ? g.showSideA : g.showSideB) = 0;
   if (!g.showSideA && !g.showSideB) g.showSideA = 1;
+  PaintFlakePreview();
   if (redraw_) redraw_();
 }
 
@@ -1461,6 +1490,7 @@ void CMeasureVarC4::OnMeasureDialog() {
   core::LoadSideImages(1);
   PaintSideInfo();
   if (redraw_) redraw_();
+  PaintFlakePreview();
 }
 
 void CMeasureVarC4::OnDatabaseDialog() {
@@ -1498,6 +1528,7 @@ void CMeasureVarC4::OnDatabaseDialog() {
   core::LoadSideImages(side);
   PaintSideInfo();
   if (redraw_) redraw_();
+  PaintFlakePreview();
 }
 
 const ui::MessageMap* CMeasureVarC4::GetMessageMap() const {
