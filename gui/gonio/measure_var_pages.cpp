@@ -649,6 +649,7 @@ bool CMeasureVarC2::OnInitDialog() {
   Dialog::OnInitDialog();
   std::memset(core::SideFilterCode, 0, sizeof core::SideFilterCode);
   core::MeasureRunState = 0;
+  lamp_run_state_ = 0;
   for (int i = 0; i < 4; ++i) core::GonioMachineState.StatusWords[i] = 0;
   core::SelectedGeometry = 0;
   core::CalibrationKind = 0;
@@ -677,6 +678,7 @@ void CMeasureVarC2::StartRun(bool simulate) {
     return;
   }
   run_started_ = true;
+  lamp_run_state_ = 1;
   if (simulate) core::GonioMachineState.StatusWords[2] = 1;
   PaintLamps();
   SetTimer(c2::kProgressTimer, 1000);
@@ -688,6 +690,7 @@ void CMeasureVarC2::OnSimulate() { StartRun(true); }
 void CMeasureVarC2::OnMeasureStop() {
   if (OffLine()) return;
   core::MeasureRunState = 2;
+  lamp_run_state_ = 2;
   PaintLamps();
 }
 
@@ -793,8 +796,9 @@ void CMeasureVarC2::PaintLamps() {
     return s == 1 ? gfx::RGB(255, 0, 255) : s == 2 ? gfx::RGB(0, 255, 0) : kBlack;
   };
   constexpr gfx::Color kCyan = gfx::RGB(0, 255, 255);
-  FillLamp(GetDlgItem(c2::kStartLamp), core::MeasureRunState == 1 || run_started_ ? gfx::RGB(0, 255, 0) : kBlack);
-  FillLamp(GetDlgItem(c2::kStopLamp), core::MeasureRunState == 2 ? gfx::RGB(255, 0, 0) : kBlack);
+  // The start and stop lamps show the last press, also after the run has ended.
+  FillLamp(GetDlgItem(c2::kStartLamp), lamp_run_state_ == 1 ? gfx::RGB(0, 255, 0) : kBlack);
+  FillLamp(GetDlgItem(c2::kStopLamp), lamp_run_state_ == 2 ? gfx::RGB(255, 0, 0) : kBlack);
   FillLamp(GetDlgItem(c2::kPositionLamp), status(0));
   FillLamp(GetDlgItem(c2::kCalibrationLamp), status(1));
   FillLamp(GetDlgItem(c2::kSimulateLamp), status(2));
@@ -1590,6 +1594,7 @@ bool CMeasureVarC5::OnInitDialog() {
     s.HighBound[c] = 100;
   }
   for (int k = 0; k < core::kLedChannels; ++k) SetBar(GetDlgItem<ui::ScrollBar>(c5::kChannelBar + k), 1010, 10, 0);
+  // The light slider stands where its edit's kept light value puts it, not at 0.
   SetBar(GetDlgItem<ui::ScrollBar>(c5::kLightBar), 1010, 10, static_cast<int>(s.Light * 10));
   for (int k = 0; k < core::kLedChannels; ++k) channel_text_[k] = Format("%5.1f", 0.0);
   for (auto& row : shift_text_)

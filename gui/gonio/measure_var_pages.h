@@ -143,6 +143,7 @@ class CMeasureVarC2 : public platform::ui::Dialog {
   std::string sample_name_;
   int last_progress_ = -1;
   bool run_started_ = false;
+  int lamp_run_state_ = 0;  // 1 after a start, 2 after a stop
 };
 
 // Configuration: the definition's geometries as a 3D view and a list, the goniometer's

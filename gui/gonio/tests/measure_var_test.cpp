@@ -177,6 +177,12 @@ TEST_F(MeasureVarTest, MeasureStartOnTheSimulatorCompletesAndASecondStartIsRefus
     while (core::SequenceProgress.load() != core::kSequenceEnded) std::this_thread::yield();
     page.FireTimer(c2::kProgressTimer);
     EXPECT_FALSE(page.TimerRunning(c2::kProgressTimer));
+    // The start lamp stays lit after the run until the next start or stop.
+    EXPECT_EQ(page.Pixel(c2::kStartLamp, 1, 1), gfx::RGB(0, 255, 0));
+    EXPECT_EQ(page.Pixel(c2::kStopLamp, 1, 1), gfx::RGB(0, 0, 0));
+    page.Click(c2::kStop);
+    EXPECT_EQ(page.Pixel(c2::kStartLamp, 1, 1), gfx::RGB(0, 0, 0));
+    EXPECT_EQ(page.Pixel(c2::kStopLamp, 1, 1), gfx::RGB(255, 0, 0));
     page.Screenshot("gonio_measure_page_done.png");
     d.Click(ui::IDCANCEL);
   });
