@@ -41,6 +41,7 @@
 #include "gui/gonio/led_mixer.h"
 #include "gui/gonio/maintenance_dialog.h"
 #include "gui/gonio/measure_define_dialog.h"
+#include "gui/graphs/flake_painters.h"
 #include "gui/graphs/view3d_state.h"
 #include "gui/measurement/open.h"
 #include "gui/primarydata/scroll_steps.h"
@@ -648,6 +649,7 @@ bool CMeasureVarC2::OnInitDialog() {
   Dialog::OnInitDialog();
   std::memset(core::SideFilterCode, 0, sizeof core::SideFilterCode);
   core::MeasureRunState = 0;
+  lamp_run_state_ = 0;
   for (int i = 0; i < 4; ++i) core::GonioMachineState.StatusWords[i] = 0;
   core::SelectedGeometry = 0;
   core::CalibrationKind = 0;
@@ -676,6 +678,7 @@ void CMeasureVarC2::StartRun(bool simulate) {
     return;
   }
   run_started_ = true;
+  lamp_run_state_ = 1;
   if (simulate) core::GonioMachineState.StatusWords[2] = 1;
   PaintLamps();
   SetTimer(c2::kProgressTimer, 1000);
@@ -687,6 +690,7 @@ void CMeasureVarC2::OnSimulate() { StartRun(true); }
 void CMeasureVarC2::OnMeasureStop() {
   if (OffLine()) return;
   core::MeasureRunState = 2;
+  lamp_run_state_ = 2;
   PaintLamps();
 }
 
@@ -792,8 +796,9 @@ void CMeasureVarC2::PaintLamps() {
     return s == 1 ? gfx::RGB(255, 0, 255) : s == 2 ? gfx::RGB(0, 255, 0) : kBlack;
   };
   constexpr gfx::Color kCyan = gfx::RGB(0, 255, 255);
-  FillLamp(GetDlgItem(c2::kStartLamp), core::MeasureRunState == 1 || run_started_ ? gfx::RGB(0, 255, 0) : kBlack);
-  FillLamp(GetDlgItem(c2::kStopLamp), core::MeasureRunState == 2 ? gfx::RGB(255, 0, 0) : kBlack);
+  // The start and stop lamps show the last press, also after the run has ended.
+  FillLamp(GetDlgItem(c2::kStartLamp), lamp_run_state_ == 1 ? gfx::RGB(0, 255, 0) : kBlack);
+  FillLamp(GetDlgItem(c2::kStopLamp), lamp_run_state_ == 2 ? gfx::RGB(255, 0, 0) : kBlack);
   FillLamp(GetDlgItem(c2::kPositionLamp), status(0));
   FillLamp(GetDlgItem(c2::kCalibrationLamp), status(1));
   FillLamp(GetDlgItem(c2::kSimulateLamp), status(2));
@@ -1211,6 +1216,10 @@ const ui::DialogTemplate& DataPageTemplate() {
       {c4::kNormal, ControlKind::kButton, "Normal", 106, 81, 44, 9},
       {c4::kRuduLamp, ControlKind::kFrame, "", 100, 91, 5, 9},
       {c4::kRudu, ControlKind::kButton, "RUDU", 106, 91, 44, 9},
+      // The cycle time, the BRDF file and the type choice have no function here.
+      {-1, ControlKind::kStatic, "Cycle Time", 83, 102, 35, 12, ui::SS_LEFTNOWORDWRAP},
+      {c4::kCycleTime, ControlKind::kEdit, "", 119, 102, 23, 12, kEditStyle},
+      {c4::kCycleSpin, ControlKind::kUpDown, "", 143, 102, 7, 12},
       {-1, ControlKind::kFrame, "", 1, 116, 150, 1},
       {-1, ControlKind::kStatic, "Load CSV File", 4, 119, 48, 11},
       {c4::kFileRead, ControlKind::kButton, "File Read", 60, 119, 91, 11},
@@ -1225,6 +1234,12 @@ const ui::DialogTemplate& DataPageTemplate() {
       {c4::kDatabase, ControlKind::kButton, "Data Base", 57, 190, 52, 14},
       {c4::kClear, ControlKind::kButton, "Clear", 111, 190, 40, 14},
       {-1, ControlKind::kFrame, "", 1, 207, 150, 1},
+      {-1, ControlKind::kStatic, "BRDF File", 4, 212, 33, 12},
+      {c4::kBrdfFile, ControlKind::kEdit, "", 38, 212, 88, 12, kEditStyle},
+      {c4::kBrdfRef, ControlKind::kButton, "REF.", 128, 212, 20, 12},
+      {-1, ControlKind::kStatic, "Type", 12, 226, 16, 11},
+      {c4::kType, ControlKind::kComboBox, "", 28, 226, 65, 54, ui::CBS_DROPDOWN | ui::CBS_SORT | ui::WS_VSCROLL},
+      {c4::kPreview, ControlKind::kFrame, "", 96, 226, 52, 39},
       {c4::kCgOutput, ControlKind::kButton, "CG Output", 28, 240, 66, 12},
       {c4::kCgAutoSavingLamp, ControlKind::kFrame, "", 16, 253, 10, 12},
       {c4::kCgAutoSaving, ControlKind::kButton, "Auto Saving", 28, 253, 66, 12},
@@ -1298,6 +1313,21 @@ void CMeasureVarC4::PaintSideInfo() {
   }
 }
 
+void CMeasureVarC4::PaintFlakePreview() {
+  ui::Window box = GetDlgItem(c4::kPreview);
+  const gfx::Rect client = box.GetClientRect();
+  if (auto dc = box.GetDC()) dc->FillSolidRect(client, kBlack);
+  static graphs::GridSpectrum spectra[appearance::kCgRows];
+  static const core::ColourTriple xyz[appearance::kCgRows] = {};
+  for (int s = 0; s < core::kSideCount; ++s) {
+    for (int r = 0; r < appearance::kCgRows; ++r) std::copy_n(core::SideSpectra[s][r], 35, spectra[r].begin());
+    const int left = s == 0 ? 100 : 500;
+    graphs::PaintFlakeImageOnGrid(
+        box, graphs::FlakeStripLayout(client, 1000, 1000, 0.0f, 1.0f, left, left + 400, 100, 900, 500), spectra, xyz, 0,
+        0);
+  }
+}
+
 void CMeasureVarC4::OnPaint() {
   ui::PaintDC dc(*this);
   const int side = std::clamp<int>(core::CurrentSide, 0, 1);
@@ -1308,6 +1338,7 @@ void CMeasureVarC4::OnPaint() {
   UpdateData(false);
   PaintLamps();
   PaintSideInfo();
+  PaintFlakePreview();
 }
 
 void CMeasureVarC4::OnTextKillFocus(int id) {
@@ -1341,6 +1372,7 @@ void CMeasureVarC4::OnFileRead() {
   instruments::gonio::AccessAppearanceCsv(0, side, *path);
   core::SideFileName[side] = AfterLastBackslash(*path);
   PaintSideInfo();
+  PaintFlakePreview();
   (side == 0 ? core::GonioGraphSettings.showSideA : core::GonioGraphSettings.showSideB) = 1;
   if (redraw_) redraw_();
 }
@@ -1370,6 +1402,7 @@ void CMeasureVarC4::OnClearSide() {
   auto& g = core::GonioGraphSettings;
   (side == 0 ? g.showSideA : g.showSideB) = 0;
   if (!g.showSideA && !g.showSideB) g.showSideA = 1;
+  PaintFlakePreview();
   if (redraw_) redraw_();
 }
 
@@ -1461,6 +1494,7 @@ void CMeasureVarC4::OnMeasureDialog() {
   core::LoadSideImages(1);
   PaintSideInfo();
   if (redraw_) redraw_();
+  PaintFlakePreview();
 }
 
 void CMeasureVarC4::OnDatabaseDialog() {
@@ -1498,6 +1532,7 @@ void CMeasureVarC4::OnDatabaseDialog() {
   core::LoadSideImages(side);
   PaintSideInfo();
   if (redraw_) redraw_();
+  PaintFlakePreview();
 }
 
 const ui::MessageMap* CMeasureVarC4::GetMessageMap() const {
@@ -1559,6 +1594,7 @@ bool CMeasureVarC5::OnInitDialog() {
     s.HighBound[c] = 100;
   }
   for (int k = 0; k < core::kLedChannels; ++k) SetBar(GetDlgItem<ui::ScrollBar>(c5::kChannelBar + k), 1010, 10, 0);
+  // The light slider stands where its edit's kept light value puts it, not at 0.
   SetBar(GetDlgItem<ui::ScrollBar>(c5::kLightBar), 1010, 10, static_cast<int>(s.Light * 10));
   for (int k = 0; k < core::kLedChannels; ++k) channel_text_[k] = Format("%5.1f", 0.0);
   for (auto& row : shift_text_)

@@ -143,6 +143,7 @@ class CMeasureVarC2 : public platform::ui::Dialog {
   std::string sample_name_;
   int last_progress_ = -1;
   bool run_started_ = false;
+  int lamp_run_state_ = 0;  // 1 after a start, 2 after a stop
 };
 
 // Configuration: the definition's geometries as a 3D view and a list, the goniometer's
@@ -197,6 +198,8 @@ inline constexpr int kNormalLamp = 2090, kNormal = 1039, kRuduLamp = 2098, kRudu
 inline constexpr int kFileRead = 2081, kSideALamp = 2088, kSideA = 1037, kSideBLamp = 2091, kSideB = 1038;
 inline constexpr int kInfo = 2097, kMeasureDlg = 2096, kDatabase = 2100, kClear = 2092;
 inline constexpr int kCgOutput = 1035, kCgAutoSavingLamp = 2086, kCgAutoSaving = 1036;
+inline constexpr int kCycleTime = 2095, kCycleSpin = 2107, kBrdfFile = 1500, kBrdfRef = 2082, kType = 2087;
+inline constexpr int kPreview = 2083;
 }  // namespace c4
 
 // The installation's measurement window, run modally.
@@ -232,6 +235,8 @@ class CMeasureVarC4 : public platform::ui::Dialog {
   void OnCgOutput();
   void PaintLamps();
   void PaintSideInfo();
+  // A flake image of each side's spectra, side A on the left.
+  void PaintFlakePreview();
 
  private:
   std::function<int()> measure_window_ = DefaultMeasureWindow();

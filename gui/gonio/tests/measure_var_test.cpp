@@ -177,6 +177,12 @@ TEST_F(MeasureVarTest, MeasureStartOnTheSimulatorCompletesAndASecondStartIsRefus
     while (core::SequenceProgress.load() != core::kSequenceEnded) std::this_thread::yield();
     page.FireTimer(c2::kProgressTimer);
     EXPECT_FALSE(page.TimerRunning(c2::kProgressTimer));
+    // The start lamp stays lit after the run until the next start or stop.
+    EXPECT_EQ(page.Pixel(c2::kStartLamp, 1, 1), gfx::RGB(0, 255, 0));
+    EXPECT_EQ(page.Pixel(c2::kStopLamp, 1, 1), gfx::RGB(0, 0, 0));
+    page.Click(c2::kStop);
+    EXPECT_EQ(page.Pixel(c2::kStartLamp, 1, 1), gfx::RGB(0, 0, 0));
+    EXPECT_EQ(page.Pixel(c2::kStopLamp, 1, 1), gfx::RGB(255, 0, 0));
     page.Screenshot("gonio_measure_page_done.png");
     d.Click(ui::IDCANCEL);
   });
@@ -285,6 +291,39 @@ TEST_F(MeasureVarTest, TheDataPageSavesClearsAndReadsBackASide) {
     EXPECT_EQ(core::CurrentSide, 1);
     page.Paint();
     page.Screenshot("gonio_data_page.png");
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+TEST_F(MeasureVarTest, TheDataPagePreviewShowsSideAOnTheLeftAndSideBOnTheRight) {
+  // Three in-plane geometries under 45 degrees; only side A holds spectra.
+  core::SettingsBlock.RgbWorkingSpaceSetting = 14;
+  auto& w = core::SettingsBlock.WorkingGeometry;
+  const float detection[3] = {30, 0, -30};
+  for (int r = 0; r < 3; ++r) {
+    w.IncidenceTheta[r] = 45;
+    w.IncidencePhi[r] = 180;
+    w.DetectionTheta[r] = detection[r];
+  }
+  testing::SaveWindowSettings();
+  CMeasureVar dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    for (int r = 0; r < 3; ++r)
+      for (int j = 0; j < 35; ++j) core::SideSpectra[0][r][j] = 0.6;
+    d.Choose(mv::kTab, 1);
+    testkit::Driver page(dlg.data_page());
+    dlg.data_page().Invalidate();
+    page.Paint();
+    const ui::Rect box = dlg.data_page().GetDlgItem(c4::kPreview).GetClientRect();
+    const int y = box.Height() / 2;
+    const gfx::Color a = page.Pixel(c4::kPreview, box.Width() * 3 / 10, y);
+    EXPECT_GT(gfx::GetRValue(a) + gfx::GetGValue(a) + gfx::GetBValue(a), 60);
+    EXPECT_EQ(page.Pixel(c4::kPreview, box.Width() * 7 / 10, y), gfx::RGB(0, 0, 0));
+    // Cleared, side A goes black as well.
+    testkit::Prompts prompts;
+    prompts.Answer(ui::IDYES);
+    page.Click(c4::kClear);
+    EXPECT_EQ(page.Pixel(c4::kPreview, box.Width() * 3 / 10, y), gfx::RGB(0, 0, 0));
     d.Click(ui::IDCANCEL);
   });
 }
