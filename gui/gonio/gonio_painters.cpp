@@ -422,6 +422,13 @@ gfx::Color ShadeRow(const ColumnRgb& rgb, int row) {
 
 gfx::Color SpectrumColumnColour(int column, int row) { return ShadeRow(SpectrumColumnRgb(column), row); }
 
+SpectrumColumnShade SpectrumColumnShadeOf(int column) {
+  const ColumnRgb c = SpectrumColumnRgb(column);
+  return {{c.c[0], c.c[1], c.c[2]}};
+}
+
+gfx::Color SpectrumColumnShade::At(int row) const { return ShadeRow(ColumnRgb{{rgb[0], rgb[1], rgb[2]}}, row); }
+
 namespace {
 
 void PaintSpectral(gfx::Canvas& dc, int w, int h, const AreaPaintArgs& a) {

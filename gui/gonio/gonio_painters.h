@@ -98,4 +98,11 @@ NormReadings ReadNormGeometry();
 // Background colour of the spectral graphs at column 0..499 (380..699 nm) and cell row 0..499.
 platform::gfx::Color SpectrumColumnColour(int column, int row);
 
+// One column of that background, converted once and shaded per row.
+struct SpectrumColumnShade {
+  float rgb[3];
+  platform::gfx::Color At(int row) const;
+};
+SpectrumColumnShade SpectrumColumnShadeOf(int column);
+
 }  // namespace gui::gonio

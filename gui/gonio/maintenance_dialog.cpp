@@ -412,7 +412,7 @@ void RUDUMachine::PaintStatus() {
   }
   Fill(GetDlgItem(mt::kG1OnLamp), s.G1FilterOn ? kYellow : kBlack);
   Fill(GetDlgItem(mt::kG1OffLamp), s.G1FilterOn ? kBlack : kYellow);
-  Fill(GetDlgItem(mt::kLevelLamp), kBlack);
+  Fill(GetDlgItem(mt::kLevelLamp), s.StatusWords[kLevel] != 0 ? kYellow : kBlack);
   const std::pair<int, int> boxes[] = {
       {mt::kArmResult, kArms},        {mt::kStageResult, kStages},          {mt::kShutterResult, kShutter},
       {mt::kSampleResult, kSampleNd}, {mt::kReferenceResult, kReferenceNd}, {mt::kG1Result, kG1},
@@ -426,10 +426,10 @@ void RUDUMachine::PaintStatus() {
     const int w = s.StatusWords[word];
     if (w == 1) {
       dc->SetTextColor(gfx::RGB(255, 0, 255));
-      dc->TextOut(6, 5, "Moving");
+      dc->TextOut(15, 5, "Moving");
     } else if (w == 2) {
       dc->SetTextColor(gfx::RGB(100, 255, 100));
-      dc->TextOut(6, 5, "OK");
+      dc->TextOut(15, 5, "OK");
     }
   }
 }

@@ -235,7 +235,7 @@ bool CZQMesdef::OnInitDialog() {
   info.nMax = 400, info.nPage = 5, info.nPos = 100;
   GetDlgItem<ui::ScrollBar>(md::kZoomBar).SetScrollInfo(info);
   for (int id : md::kSliders) {
-    info.nMin = -1800, info.nMax = 1800, info.nPage = 0, info.nPos = 0;
+    info.nMin = -1800, info.nMax = 1810, info.nPage = 10, info.nPos = 0;
     GetDlgItem<ui::ScrollBar>(id).SetScrollInfo(info);
   }
   popup_ = std::make_unique<graphs::C3DSettingDialog>(this);
@@ -321,7 +321,7 @@ void CZQMesdef::ShowPage() {
     const int i = page_top_ + r;
     for (int c = 0; c < 4; ++c) cells_[c][r] = i < core::kEditorRows ? Format("%6.2f", table[c][i]) : std::string();
   }
-  for (int k = 0; k < 6; ++k) ranges_[k] = Format("%d", e.Ranges[k]);
+  for (int k = 0; k < 6; ++k) ranges_[k] = Format("%3d", e.Ranges[k]);
   UpdateData(false);
   DrawFlagList();
 }
@@ -356,19 +356,36 @@ void CZQMesdef::DrawFlagList() {
   static const char* const kHeads[5] = {"Meas", "Base", "Ref", "Act", "Err"};
   for (int c = 0; c < 5; ++c) dc->TextOut(kFlagNumberWidth + kFlagColumnWidth * c + 2, 4, kHeads[c]);
   const auto& e = Editor();
+  // Each usage column has its own colour, so a flag is told by its colour at a glance.
+  static constexpr gfx::Color kOn[4] = {gfx::RGB(50, 255, 50), gfx::RGB(50, 255, 255), gfx::RGB(255, 255, 50),
+                                        gfx::RGB(50, 50, 255)};
+  const gfx::Color off = gfx::RGB(50, 50, 50), yellow = gfx::RGB(255, 255, 0), black = gfx::RGB(0, 0, 0);
+  dc->SetBkMode(gfx::OPAQUE);
   for (int row = 0; row < md::kPageRows; ++row) {
     const int i = page_top_ + row;
-    if (i >= core::kEditorRows) break;
+    const bool in_table = i < core::kEditorRows;
     const int top = kFlagHeader + kFlagLine * row;
-    dc->SetTextColor(i == current_row_ ? gfx::RGB(0, 255, 255) : gfx::RGB(200, 200, 200));
-    dc->TextOut(4, top + 2, Format("%4d", i + 1));
-    const int k = e.Usage[i];
-    const bool flags[5] = {k >= 1 && k <= 8, k >= 1 && k <= 8 && k % 2 == 0, k == 3 || k == 4 || k == 7 || k == 8,
-                           k >= 5 && k <= 8, e.ConversionStatus[i] != 0};
+    if (i == current_row_) {
+      dc->SelectPen(gfx::Pen{gfx::PS_SOLID, 1, yellow});
+      const gfx::Point frame[5] = {
+          {2, top}, {r.right - 2, top}, {r.right - 2, top + kFlagLine - 1}, {2, top + kFlagLine - 1}, {2, top}};
+      dc->Polyline(frame);
+    }
+    dc->SetBkColor(i == current_row_ ? yellow : black);
+    dc->SetTextColor(i == current_row_ ? black : yellow);
+    dc->TextOut(4, top + 2, Format("%5d:", i + 1));
+    const int k = in_table ? e.Usage[i] : 0;
+    const bool measured = k >= 1 && k <= 8;
+    const bool flags[4] = {measured, measured && ((k - 1) & 1) != 0, measured && ((k - 1) & 2) != 0,
+                           measured && ((k - 1) & 4) != 0};
     for (int c = 0; c < 5; ++c) {
       const int left = kFlagNumberWidth + kFlagColumnWidth * c;
       const ui::Rect cell{left + 8, top + 3, left + kFlagColumnWidth - 8, top + kFlagLine - 3};
-      dc->FillSolidRect(cell, !flags[c] ? gfx::RGB(40, 40, 40) : c == 4 ? gfx::RGB(255, 0, 0) : gfx::RGB(0, 220, 0));
+      if (c < 4) {
+        dc->FillSolidRect(cell, !in_table ? black : flags[c] ? kOn[c] : off);
+      } else if (in_table && e.ConversionStatus[i] != 0) {
+        dc->FillSolidRect(cell, gfx::RGB(200, 0, 0));
+      }
     }
   }
 }
@@ -382,7 +399,7 @@ void CZQMesdef::DrawLamps() {
                         std::pair{md::kPlotNormalLamp, plot == 0}, std::pair{md::kPlotRuduLamp, plot == 1},
                         std::pair{md::kReflectionLamp, optical == 0}, std::pair{md::kTransmissionLamp, optical == 1}}) {
     ui::Window lamp = GetDlgItem(id);
-    if (auto dc = lamp.GetDC()) dc->FillSolidRect(lamp.GetClientRect(), on ? gfx::RGB(0, 255, 255) : gfx::RGB(0, 0, 0));
+    if (auto dc = lamp.GetDC()) dc->FillSolidRect(lamp.GetClientRect(), on ? gfx::RGB(255, 255, 0) : gfx::RGB(0, 0, 0));
   }
 }
 
@@ -596,7 +613,9 @@ void CZQMesdef::OnCellKillFocus(int id) {
   for (int k = 0; k < 4; ++k) (direction == 0 ? e.RuduTable : e.NormTable)[k][i] = out[k];
   UpdateData(false);
   CountUsage();
+  RedrawGeometryPlot();
   DrawFlagList();
+  DrawValuePanels();
 }
 
 void CZQMesdef::OnRangeKillFocus(int id) {
@@ -641,6 +660,7 @@ void CZQMesdef::OnLButtonDown(unsigned, ui::Point pt) {
   if (hit.column < 0 || i >= core::kEditorRows) return;
   Editor().Usage[i] = ToggledUsage(Editor().Usage[i], hit.column);
   CountUsage();
+  RedrawGeometryPlot();
   DrawFlagList();
 }
 

@@ -8,6 +8,7 @@
 #include "core/data/state/gonio_state.h"
 #include "gui/appearance/open.h"
 #include "gui/gonio/file_choice.h"
+#include "gui/gonio/gonio_painters.h"
 #include "instruments/gonio/calibration_reference_files.h"
 #include "instruments/gonio/gonio_calibration.h"
 #include "instruments/gonio/gonio_files.h"
@@ -48,7 +49,10 @@ const ui::DialogTemplate& Template() {
     for (int n = 0; n < 15; ++n) labels.push_back(Format("%d", -70 + 10 * n));
     std::vector<ui::ControlTemplate> c = {
         {-1, ControlKind::kGroupBox, "Spectrum Param.", 4, 2, 206, 236},
-        {rp::kCoefficientTable, ControlKind::kComboBox, "", 10, 12, 80, 60, ui::CBS_DROPDOWNLIST | ui::WS_TABSTOP},
+        {rp::kCoefficientTable, ControlKind::kComboBox, "", 10, 12, 60, 60, ui::CBS_DROPDOWNLIST | ui::WS_TABSTOP},
+        {rp::kReadFileData, ControlKind::kButton, "Read File Data", 74, 11, 52, 13, ui::WS_TABSTOP},
+        {-1, ControlKind::kStatic, "Plate Name", 129, 14, 38, 9},
+        {rp::kPlateName, ControlKind::kEdit, "", 168, 12, 36, 12, kEdit},
         {rp::kCoefficientChart, ControlKind::kFrame, "", 10, 150, 194, 84},
         {-1, ControlKind::kGroupBox, "Tilt Unit Parameter", 214, 2, 120, 30},
         {-1, ControlKind::kStatic, "Pulse", 218, 14, 20, 9},
@@ -56,12 +60,14 @@ const ui::DialogTemplate& Template() {
         {-1, ControlKind::kStatic, "Offset", 284, 14, 20, 9},
         {rp::kTiltOffset, ControlKind::kEdit, "", 306, 12, 24, 12, kEdit},
         {-1, ControlKind::kGroupBox, "Tilt and Rotate Unit Parameter", 214, 34, 120, 44},
-        {-1, ControlKind::kStatic, "Tilt Unit", 218, 46, 30, 9},
-        {rp::kTrTiltPulse, ControlKind::kEdit, "", 250, 44, 40, 12, kEdit | ui::ES_READONLY},
-        {rp::kTrTiltOffset, ControlKind::kEdit, "", 294, 44, 36, 12, kEdit | ui::ES_READONLY},
-        {-1, ControlKind::kStatic, "Rotate Unit", 218, 60, 30, 9},
-        {rp::kRotatePulse, ControlKind::kEdit, "", 250, 58, 40, 12, kEdit | ui::ES_READONLY},
-        {rp::kRotateOffset, ControlKind::kEdit, "", 294, 58, 36, 12, kEdit | ui::ES_READONLY},
+        {-1, ControlKind::kStatic, "Tilt Unit", 218, 44, 30, 9},
+        {rp::kTrTiltPulse, ControlKind::kEdit, "", 250, 43, 40, 11, kEdit | ui::ES_READONLY},
+        {rp::kTrTiltOffset, ControlKind::kEdit, "", 294, 43, 36, 11, kEdit | ui::ES_READONLY},
+        {-1, ControlKind::kStatic, "Rotate Unit", 218, 56, 30, 9},
+        {rp::kRotatePulse, ControlKind::kEdit, "", 250, 55, 40, 11, kEdit | ui::ES_READONLY},
+        {rp::kRotateOffset, ControlKind::kEdit, "", 294, 55, 36, 11, kEdit | ui::ES_READONLY},
+        {rp::kUnitRead, ControlKind::kButton, "Read Machine Param.", 218, 66, 64, 11, ui::WS_TABSTOP},
+        {rp::kUnitDefault, ControlKind::kButton, "Default", 286, 66, 44, 11, ui::WS_TABSTOP},
         {-1, ControlKind::kGroupBox, "Filter Parameter", 214, 80, 120, 100},
         {-1, ControlKind::kStatic, "Sample", 218, 90, 40, 9},
         {-1, ControlKind::kStatic, "Reference", 276, 90, 40, 9},
@@ -77,6 +83,10 @@ const ui::DialogTemplate& Template() {
         {-1, ControlKind::kGroupBox, "Simulation Control", 214, 214, 120, 24},
         {-1, ControlKind::kStatic, "Holding Time", 218, 225, 44, 9},
         {rp::kHoldingTime, ControlKind::kEdit, "", 266, 223, 30, 12, kEdit},
+        {-1, ControlKind::kGroupBox, "Black Carib.", 4, 240, 206, 26},
+        {-1, ControlKind::kStatic, "Coef.", 10, 252, 20, 9},
+        {rp::kBlackCoef, ControlKind::kEdit, "", 32, 250, 40, 12, kEdit},
+        {rp::kDataClear, ControlKind::kButton, "Data Clear", 76, 250, 48, 12, ui::WS_TABSTOP},
         {-1, ControlKind::kGroupBox, "Tilt Compensate", 338, 2, 90, 200},
         {-1, ControlKind::kGroupBox, "Limitation Control", 338, 204, 90, 54},
         {-1, ControlKind::kStatic, "Illumination", 342, 215, 40, 9},
@@ -183,6 +193,18 @@ struct Chart {
 
 void ChartGrid(gfx::Canvas& dc, const Chart& m) {
   dc.FillSolidRect(m.r, gfx::RGB(0, 0, 0));
+  // The spectrum colours behind the curves, dark at the bottom: 2 x 2 cells of 500 x 500,
+  // one fill per device cell they cover.
+  for (int i = 0; i < 500; ++i) {
+    const int left = m.P(2 * i, 0).x, right = m.P(2 * i + 2, 0).x;
+    if (right <= left) continue;
+    const SpectrumColumnShade column = SpectrumColumnShadeOf(i);
+    for (int j = 0; j < 500; ++j) {
+      const int bottom = m.P(0, 2 * j).y, top = m.P(0, 2 * j + 2).y;
+      if (bottom <= top) continue;
+      dc.FillSolidRect(gfx::Rect{left, top, right, bottom}, column.At(j));
+    }
+  }
   dc.SelectPen({gfx::PS_SOLID, 1, gfx::RGB(110, 110, 110)});
   for (int y = 100; y < 1000; y += 100) {
     dc.MoveTo(m.P(0, y));
@@ -303,6 +325,14 @@ void CGCMSParam::OnNdRead() {
   UpdateData(false);
 }
 
+// The white-plate file is only chosen: the chart keeps the built-in tables.
+void CGCMSParam::OnReadFileData() {
+  if (ChooseDataFile(false, "wht")) PaintCoefficientChart();
+}
+
+// The unit parameters come from the parameter file only; the choice reads nothing.
+void CGCMSParam::OnUnitRead() { ChooseDataFile(false, "diz"); }
+
 void CGCMSParam::OnNdDefault() {
   auto& p = core::RuduMachineParams;
   const double nd[4] = {0.333333, 0.1, 0.033333, 0.01};
@@ -407,6 +437,8 @@ const ui::MessageMap* CGCMSParam::GetMessageMap() const {
           M::CommandRange(ui::Notify::kKillFocus, 2284, 2288, &CGCMSParam::OnEditKillFocus),
           M::CommandRange(ui::Notify::kKillFocus, rp::kRotateHome, rp::kRotateHome, &CGCMSParam::OnEditKillFocus),
           M::Clicked(rp::kNdRead, &CGCMSParam::OnNdRead),
+          M::Clicked(rp::kReadFileData, &CGCMSParam::OnReadFileData),
+          M::Clicked(rp::kUnitRead, &CGCMSParam::OnUnitRead),
           M::Clicked(rp::kNdDefault, &CGCMSParam::OnNdDefault),
           M::ClickedRange(2190, 2190, &CGCMSParam::OnReadSet),
           M::ClickedRange(2195, 2195, &CGCMSParam::OnReadSet),

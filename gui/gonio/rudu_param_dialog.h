@@ -30,6 +30,9 @@ inline constexpr int kRead[6] = {2190, 2195, 2212, 2213, 2227, 2228};
 inline constexpr int kClear[6] = {2219, 2220, 2221, 2222, 2231, 2232};
 inline constexpr int kPlot[6] = {2214, 2215, 2216, 2217, 2229, 2230};
 inline constexpr int kCsvOutput = 2234, kViewing = 2233;
+// White-plate and black-calibration controls, and the unit file's choice.
+inline constexpr int kReadFileData = 2175, kPlateName = 2176, kDataClear = 2218, kBlackCoef = 2184;
+inline constexpr int kUnitRead = 2223, kUnitDefault = 2224;
 }  // namespace rp
 
 class CGCMSParam : public platform::ui::Dialog {
@@ -46,6 +49,8 @@ class CGCMSParam : public platform::ui::Dialog {
   void OnCoefficientKillFocus(int id);
   void OnEditKillFocus(int id);
   void OnNdRead();
+  void OnReadFileData();
+  void OnUnitRead();
   void OnNdDefault();
   void OnReadSet(int id);
   void OnClearSet(int id);

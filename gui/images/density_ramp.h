@@ -17,7 +17,9 @@ platform::gfx::Color DensityColourRamp(double v, RampSteps steps = RampSteps::kS
 
 // The density map of an ni x nj table: cell (i, j) from its four corner counts (`count` gives
 // 0 past the table), each taken to a level by `level`, as 5 x 5 bilinear sub-cells; those
-// below level 2 are left out. `fill` gets each sub-cell's index corners and colour.
+// below level 2 are left out. `fill` gets each sub-cell's index corners and colour. The
+// sub-cells step by half an index, so a cell's 25 spread over two and a half indexes and
+// the cells after it paint over most of them: a lone busy bin shows as a soft blot.
 template <class Count, class Level, class Fill>
 void DensityCells(int ni, int nj, Count count, Level level, Fill fill) {
   for (int i = 0; i < ni; ++i)
@@ -30,7 +32,7 @@ void DensityCells(int ni, int nj, Count count, Level level, Fill fill) {
           const double m0 = l00 + (l10 - l00) * p / 5, m1 = l01 + (l11 - l01) * p / 5;
           const double v = m0 + (m1 - m0) * q / 5;
           if (v < 2) continue;
-          fill(i + p / 5.0, j + q / 5.0, i + (p + 1) / 5.0, j + (q + 1) / 5.0, DensityColourRamp(v));
+          fill(i + p / 2.0, j + q / 2.0, i + (p + 1) / 2.0, j + (q + 1) / 2.0, DensityColourRamp(v));
         }
     }
 }

@@ -136,12 +136,14 @@ TEST_F(MaintenanceTest, MonitorsStartStopAndTheLevelFileListsEveryBand) {
 
     auto& level = dlg.level_monitor();
     d.Click(mt::kLevelCheck);
+    EXPECT_EQ(d.Pixel(mt::kLevelLamp, 1, 1), platform::gfx::RGB(255, 255, 0));
     while (level.Readings() == 0) std::this_thread::yield();
     d.FireTimer(RUDUMachine::kMonitorTimer);  // the panel shows the readings
     d.Click(mt::kLevelCheck);                 // the stop ends the half-second wait at once
     level.WaitFinished();
     d.FireTimer(RUDUMachine::kMonitorTimer);
     EXPECT_EQ(level.State(), instruments::gonio::GonioMonitor::kIdle);
+    EXPECT_EQ(d.Pixel(mt::kLevelLamp, 1, 1), platform::gfx::RGB(0, 0, 0));
     d.Screenshot("gonio_maintenance_levels.png");
     prompts.AnswerFile("C:\\GonioData\\csv\\levels.csv");
     d.Click(mt::kLevelSave);

@@ -70,6 +70,11 @@ TEST_F(MeasureDefineTest, TypedAnglesRoundThroughTheCellFormatAndConvertAtOnce) 
       EXPECT_EQ(d.Text(md::CellId(2, 0)), "  12.35");
     }
     EXPECT_NE(e.RuduTable[1][0], rudu_before);  // the goniometer row follows the typed angle
+    // Row 1 is measured and Base, row 2 measured only: each flag in its column's colour.
+    EXPECT_EQ(d.Pixel(md::kFlagList, 96, 26), platform::gfx::RGB(50, 255, 255));
+    EXPECT_EQ(d.Pixel(md::kFlagList, 60, 43), platform::gfx::RGB(50, 255, 50));
+    EXPECT_EQ(d.Pixel(md::kFlagList, 96, 43), platform::gfx::RGB(50, 50, 50));
+    EXPECT_EQ(d.Pixel(md::kInputNormalLamp, 1, 1), platform::gfx::RGB(255, 255, 0));
     for (int i = 0; i < 19; ++i) d.Click(md::kNext);
     EXPECT_EQ(dlg.page_top(), 0);
     d.Click(md::kNext);

@@ -33,6 +33,11 @@ TEST_F(RuduParamTest, EditsStoreTheirRoundingAndReturnRestoresTheFile) {
     d.Click(rp::kClear[2]);
     prompts.Answer(ui::IDYES);
     d.Click(rp::kClear[0]);
+    // Behind the curves the spectrum colours: green near 540 nm, high in the chart.
+    const ui::Rect c = dlg.GetDlgItem(rp::kPlot[0]).GetClientRect();
+    const platform::gfx::Color behind =
+        d.Pixel(rp::kPlot[0], (510 + 50) * c.right / 1100, c.bottom - (950 + 50) * c.bottom / 1100);
+    EXPECT_GT(platform::gfx::GetGValue(behind), 40) << std::hex << behind;
     d.Screenshot("gonio_rudu_param.png");
     d.Click(ui::IDCANCEL);
   });

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "core/data/state/measurement_exchange.h"
 #include "engine/recipe/captured_image_analysis.h"
 #include "gui/graphs/view3d_presets.h"
+#include "gui/images/density_ramp.h"
 #include "gui/images/image_view_3d.h"
 
 namespace {
@@ -131,6 +133,19 @@ TEST_F(SampleGraphsTest, NeedlesStandOnTheirFacesOnlyWithAnImage) {
   EXPECT_EQ(lines(ColourSpace::kLab, true), frame + 2);
   // The RGB box has its own axes and the one occupied R x G cell.
   EXPECT_EQ(lines(ColourSpace::kRgb, true), lines(ColourSpace::kRgb, false) + 1);
+}
+
+TEST(DensityCellsTest, SubCellsStepByHalfABin) {
+  // A lone bin of 400 pixels (level 20) among empty ones: its blot reaches two and a half
+  // bins past its own cell, the faintest sub-cells (below level 2) left out.
+  double lo = 1e9, hi = -1e9;
+  int cells = 0;
+  DensityCells(
+      99, 99, [](int i, int j) { return i == 50 && j == 50 ? 400.0 : 0.0; }, [](double c) { return std::sqrt(c); },
+      [&](double u0, double, double u1, double, gfx::Color) { lo = std::min(lo, u0), hi = std::max(hi, u1), ++cells; });
+  EXPECT_DOUBLE_EQ(lo, 49.5);
+  EXPECT_DOUBLE_EQ(hi, 52.5);
+  EXPECT_EQ(cells, 22 + 17 + 17 + 13);  // its own cell, the two beside it and the one diagonal
 }
 
 }  // namespace
