@@ -361,7 +361,8 @@ void HRWHistory::PaintStepPictures(gfx::Canvas& dc, int x, int n) {
   // The first and third pictures of the measure type stand for 15 and 45 degrees; each
   // quadrant shows the middle of its picture, or black without one.
   const int type = core::MeasureConditions.MeasureType;
-  const auto& views = gui::graphs::kTouchJobPictureViews;
+  // The history shows the "_M" picture for type 1, as the colour-management screen does.
+  const auto& views = gui::graphs::kColourManagementPictureViews;
   const bool known = type >= 0 && type < static_cast<int>(views.size());
   const int view_of[2] = {known ? views[static_cast<std::size_t>(type)][0] : -1,
                           known ? views[static_cast<std::size_t>(type)][2] : -1};
