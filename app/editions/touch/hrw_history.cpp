@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <span>
 #include <system_error>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "database/store/trial_fields.h"
 #include "gui/database/open.h"
 #include "gui/graphs/appearance_pair_painter.h"
+#include "gui/graphs/flake_painters.h"
 #include "gui/graphs/formula_text_painter.h"
 #include "gui/panels/touch_job_painters.h"
 #include "gui/panels/touch_sample_pictures.h"
@@ -199,83 +201,159 @@ void HRWHistory::PaintHeader() {
   dc->TextOut(120, 712, Text3{"RETURN", "戻る", "TRO LAI"}.Current());
 }
 
+namespace {
+
+constexpr gfx::Color kTableText = gfx::RGB(220, 220, 220), kTableBack = gfx::RGB(55, 52, 52);
+constexpr int kTableRows = 30;
+
+// The comparison's fonts: captions, the lists and the pictures' labels.
+struct TableFonts {
+  gfx::Font caption = TouchFont("MS Gothic", 16, 0, 500);
+  gfx::Font list = TouchFont("MS Gothic", 14, 0, 500);
+  gfx::Font label = TouchFont("MS Gothic", 9, 0, 400);
+};
+
+// A colorant's swatch in the name column: flake strips of the second spectral block of its
+// primary data.
+void PaintColorantSwatch(ui::Window window, int category, int id, int y) {
+  if (id < 0 || id >= core::kColorantSlots || category < 0 || category > 3) return;
+  const core::AngleSpectra& block = category == core::kAbsorption ? core::ClLevelSpectraW[id][1]
+                                    : category == core::kFlopControl
+                                        ? core::FfLevelSpectraW[id][1]
+                                        : core::EffectTables[category - 1].LevelSpectraW[id][1];
+  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+  const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
+  std::array<core::Spectrum31, 10> spectra{};
+  for (int g = 0; g < geometries; ++g)
+    std::copy_n(block[static_cast<std::size_t>(g)].begin(), bands, spectra[static_cast<std::size_t>(g)].begin());
+  core::ColourTriple xyz[10] = {};
+  gui::graphs::FlakeImageLayout layout;
+  layout.target = gfx::Rect{0, 768, 1280, 0};
+  layout.logical_width = layout.logical_height = 1;
+  layout.placement = 1;
+  layout.origin_x = layout.origin_y = 1.0f;
+  layout.x_left = 342;
+  layout.x_right = 388;
+  layout.y0 = y;
+  layout.y1 = y + 17;
+  layout.band_count = 500;
+  gui::graphs::PaintFlakeImage(window, layout, std::span<const core::Spectrum31>(spectra.data(), geometries), xyz, 0,
+                               0);
+}
+
+}  // namespace
+
+void HRWHistory::PaintStepColumn(gfx::Canvas& dc, int column, bool image_view, std::string_view init_vietnamese) {
+  const int n = first_shown_ + column;
+  const int x0 = StepColumnX(column);
+  const core::WorkRecord& work = core::WorkTable[core::CurrentWork];
+  const TableFonts fonts;
+  dc.SetBkMode(gfx::TRANSPARENT);
+  dc.SetTextColor(kTableText);
+  if (image_view) {
+    dc.SelectFont(fonts.label);
+    PaintStepPictures(dc, x0, n);
+  } else {
+    // A step without data is drawn all the same, from its empty spectra.
+    const int candidate = std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1);
+    const int trial = std::clamp(n - 1, 0, core::kHistorySteps - 1);
+    const core::AngleSpectra& sample =
+        n == 0 ? core::OutputTable[candidate].PredictedSpectra : core::HistoryTable[trial].TrialSpectra;
+    const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+    const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
+    core::AngleSpectra pair[2] = {};
+    for (int g = 0; g < geometries; ++g) {
+      const auto gi = static_cast<std::size_t>(g);
+      std::copy_n(work.TargetSpectra[gi].begin(), bands, pair[0][gi].begin());
+      std::copy_n(sample[gi].begin(), bands, pair[1][gi].begin());
+    }
+    const int horizontal[2] = {x0, x0 + 118}, vertical[2] = {123, 252};
+    core::ColourTriple triples[2][10] = {};
+    // The step's own texture; the target's only where the instrument's stored values stand.
+    core::TextureValues textures[2] = {};
+    const float* step_texture =
+        n == 0 ? core::OutputTable[candidate].TextureValues : core::HistoryTable[trial].TextureValues;
+    std::copy_n(step_texture, textures[1].size(), textures[1].begin());
+    if (TouchInstrumentOf(core::CurrentInstrumentModel).stored_target_texture)
+      std::copy_n(work.TextureValues, textures[0].size(), textures[0].begin());
+    else
+      textures[0] = textures[1];
+    gui::graphs::PaintAppearancePair(*this, gfx::Rect{0, 768, 1280, 0}, 1, 1, 1, 1.0f, 1.0f, horizontal, vertical, 500,
+                                     pair, triples, 0, textures, core::AppearanceRenderMode, 0);
+  }
+  dc.SelectFont(fonts.caption);
+  dc.SetTextColor(kTableText);
+  const std::string caption =
+      n == 0   ? std::string(Text3{" CAND ", " 候補 ", " CAND "}.Current())
+      : n == 1 ? std::string(Text3{" INIT ", " 初回 ", init_vietnamese}.Current())
+               : Format(std::string(Text3{"CORR.%d", "修正 %d", "CORR.%d"}.Current()).c_str(), n - 1);
+  dc.TextOut(x0 - 45, 98, caption);
+  const bool deletable = n >= 1 && n == cursor_.last_filled + 1;
+  dc.TextOut(x0 + 58, 98, deletable ? Text3{"DELETE", " 削除 ", "XOA BO"}.Current() : std::string_view("      "));
+}
+
 void HRWHistory::PaintStepComparisonTable() {
   auto dc = Canvas();
-  dc->FillSolidRect(gfx::Rect{296, 86, 1250, 312}, gfx::RGB(40, 38, 38));
-  dc->FillSolidRect(gfx::Rect{296, 312, 684, 760}, gfx::RGB(40, 38, 38));
-  for (int c = 0; c < 3; ++c) dc->FillSolidRect(gfx::Rect{AmountX(c), 312, AmountX(c) + 68, 760}, gfx::RGB(40, 38, 38));
-  dc->SetBkMode(gfx::TRANSPARENT);
-  dc->SelectFont(SmallFont());
-  dc->SetTextColor(gfx::RGB(220, 220, 220));
-  dc->TextOut(448, 126, Text3{"BASE PAINT", "  原色名  ", "   SON    "}.Current());
-  const std::string total_caption(Text3{"   TOTAL  ", "   合計   ", "  TOAN BO "}.Current());
+  const TableFonts fonts;
+  // The captions' band comes back from the screen's picture.
+  if (!background_.IsNull())
+    dc->BitBlt(500, 90, 740, 100, background_, 500, 90, gfx::SRCCOPY);
+  else
+    dc->FillSolidRect(gfx::Rect{500, 90, 1240, 190}, gfx::RGB(48, 46, 46));
+  const bool image_view = view_mode_ == 1 && instruments::IsTriEffect(core::CurrentInstrumentModel);
+  for (int c = 0; c < 3; ++c) PaintStepColumn(*dc, c, image_view, " INIT ");
+
   // The colorant column: numbered per group, a swatch for the colorants, a total line after
   // each group.
+  dc->SelectFont(fonts.list);
+  dc->SetBkColor(kTableBack);
+  dc->SetBkMode(gfx::TRANSPARENT);
+  dc->SetTextColor(kTableText);
+  dc->TextOut(448, 126, Text3{"BASE PAINT", "  原色名  ", "   SON    "}.Current());
+  const std::string total_caption(Text3{"   TOTAL  ", "   合計   ", "  TOAN BO "}.Current());
   const engine::StepColorantRow& list = table_[engine::kColorantOrderRow];
-  int number = 0;
-  for (int k = 0; k < engine::kHistoryColumns; ++k) {
+  // An entry beyond the table counts as empty: it ends the group before it.
+  auto ends_group = [&list](int k) { return k + 1 >= kTableRows || list[static_cast<std::size_t>(k + 1)].Empty(); };
+  int number = 1;
+  for (int k = 0; k < kTableRows; ++k) {
     const engine::HistoryColorantEntry& e = list[static_cast<std::size_t>(k)];
+    if (e.Empty()) continue;
     const int y = RowY(k);
-    if (e.Empty()) {
-      if (k > 0 && !list[static_cast<std::size_t>(k - 1)].Empty()) dc->TextOut(448, y, total_caption);
-      number = 0;
-      continue;
-    }
-    ++number;
-    if (e.kind != engine::kHistoryAdditiveClass) {
-      const auto colours = gui::SwatchColours(e.kind, e.id, 0);
-      dc->FillSolidRect(gfx::Rect{342, y, 388, y + 17}, colours[1]);
-    }
     dc->TextOut(396, y, Format("%2d:%-20s", number, ColorantText(e).c_str()));
+    ++number;
+    if (e.kind != engine::kHistoryAdditiveClass) PaintColorantSwatch(*this, e.kind, e.id, y);
+    if (ends_group(k)) {
+      dc->TextOut(448, RowY(k + 1), total_caption);
+      number = 1;
+    }
   }
-  const core::WorkRecord& work = core::WorkTable[core::CurrentWork];
-  const bool image_view = view_mode_ == 1 && instruments::IsTriEffect(core::CurrentInstrumentModel);
+
+  // The amounts in grams under each step, opaque so that a blank cell erases what stood there.
+  dc->SetBkMode(gfx::OPAQUE);
   for (int c = 0; c < 3; ++c) {
     const int n = first_shown_ + c;
-    const int x0 = StepColumnX(c);
-    dc->SetTextColor(gfx::RGB(230, 230, 230));
-    const std::string caption =
-        n == 0   ? std::string(Text3{" CAND ", " 候補 ", " CAND "}.Current())
-        : n == 1 ? std::string(Text3{" INIT ", " 初回 ", " INIT "}.Current())
-                 : Format(std::string(Text3{"CORR.%d", "修正 %d", "CORR.%d"}.Current()).c_str(), n - 1);
-    dc->TextOut(x0 - 45, 98, caption);
-    if (cursor_.last_filled != -1 && n == cursor_.last_filled + 1) {
-      dc->SetTextColor(gfx::RGB(255, 90, 90));
-      dc->TextOut(x0 + 58, 98, Text3{"DELETE", " 削除 ", "XOA BO"}.Current());
-    }
-    if (image_view) {
-      PaintStepPictures(*dc, x0, n);
-    } else if (const core::AngleSpectra* sample = StepSpectra(n)) {
-      const int horizontal[2] = {x0, x0 + 118}, vertical[2] = {123, 252};
-      const core::AngleSpectra pair[2] = {work.TargetSpectra, *sample};
-      core::ColourTriple triples[2][10] = {};
-      // The step's own sparkle; the target's only where the instrument measured it.
-      core::TextureValues textures[2] = {};
-      const float* step_texture =
-          n == 0 ? core::OutputTable[core::CurrentOutput].TextureValues : core::HistoryTable[n - 1].TextureValues;
-      std::copy_n(step_texture, textures[1].size(), textures[1].begin());
-      // The sparkle instruments measured the target's own (the tri-effect one in both layouts).
-      if (instruments::DeliversSparkle(core::CurrentInstrumentModel))
-        std::copy_n(work.TextureValues, textures[0].size(), textures[0].begin());
-      else
-        textures[0] = textures[1];
-      gui::graphs::PaintAppearancePair(*this, gfx::Rect{0, 768, 1280, 0}, 1, 1, 1, 1.0f, 1.0f, horizontal, vertical,
-                                       500, pair, triples, 0, textures, core::AppearanceRenderMode, 0);
-    }
-    dc->SetTextColor(gfx::RGB(220, 220, 220));
     const int ax = AmountX(c);
+    dc->SelectFont(fonts.list);
+    dc->SetBkColor(kTableBack);
+    dc->SetTextColor(kTableText);
     dc->TextOut(ax - 15, 126, Text3{"FORMULATION", "  配合量   ", "So luong pha tron"}.Current());
     const engine::StepColorantRow& row = table_[static_cast<std::size_t>(std::min(n, engine::kColorantOrderRow - 1))];
-    for (int k = 0; k < engine::kHistoryColumns; ++k) {
+    double sum = 0.0;
+    for (int k = 0; k < kTableRows; ++k) {
       const engine::HistoryColorantEntry& e = row[static_cast<std::size_t>(k)];
-      if (!e.Empty() && e.amount != 0.0f) dc->TextOut(ax, RowY(k), Format("%6.1fg", e.amount));
+      if (e.Empty() || e.amount == 0.0f) {
+        dc->TextOut(ax, RowY(k), "       ");
+      } else {
+        dc->TextOut(ax, RowY(k), Format("%6.1fg", e.amount));
+        sum += e.amount;
+      }
+      // A group without amounts in this step shows no total: its total row stays blank.
+      if (!list[static_cast<std::size_t>(k)].Empty() && ends_group(k) && sum != 0.0) {
+        dc->TextOut(ax, RowY(k + 1), Format("%6.1fg", sum));
+        sum = 0.0;
+        ++k;
+      }
     }
-    // A group without amounts in this step shows no total.
-    engine::GroupTotal totals[engine::kHistoryColumns];
-    const int groups = engine::GroupTotals(table_, std::min(n, engine::kColorantOrderRow - 1), totals);
-    for (int g = 0; g < groups; ++g)
-      if (totals[g].last < engine::kHistoryColumns && totals[g].total != 0.0)
-        dc->TextOut(ax, RowY(totals[g].last), Format("%6.1fg", totals[g].total));
   }
 }
 
@@ -283,7 +361,8 @@ void HRWHistory::PaintStepPictures(gfx::Canvas& dc, int x, int n) {
   // The first and third pictures of the measure type stand for 15 and 45 degrees; each
   // quadrant shows the middle of its picture, or black without one.
   const int type = core::MeasureConditions.MeasureType;
-  const auto& views = gui::graphs::kTouchJobPictureViews;
+  // The history shows the "_M" picture for type 1, as the colour-management screen does.
+  const auto& views = gui::graphs::kColourManagementPictureViews;
   const bool known = type >= 0 && type < static_cast<int>(views.size());
   const int view_of[2] = {known ? views[static_cast<std::size_t>(type)][0] : -1,
                           known ? views[static_cast<std::size_t>(type)][2] : -1};
@@ -547,8 +626,9 @@ void HRWHistory::PaintLayeredFormulationTable() {
   const int language = core::CurrentLanguage;
   if (language != 0 && language != 5 && language != 12) return;
   auto dc = Canvas();
-  const gfx::Color back = gfx::RGB(55, 52, 52);
-  dc->SelectFont(TouchFont("MS Gothic", 14, 0, 500));
+  const gfx::Color back = kTableBack;
+  const TableFonts fonts;
+  dc->SelectFont(fonts.list);
   dc->SetBkMode(gfx::OPAQUE);
   dc->SetBkColor(back);
   dc->SetTextColor(gfx::RGB(220, 220, 220));
@@ -560,7 +640,8 @@ void HRWHistory::PaintLayeredFormulationTable() {
   const engine::JobFormulas job{candidate, core::HistoryTable, core::CurrentHistoryStep};
   const bool slot_form = core::IsWorkSlotCoatType(coat);
   const core::CoatLayout& layout = core::CoatLayoutOf(coat);
-  if (!slot_form && !core::IsLayeredGrouped(coat)) return;
+  // Another coat type lists no rows; the headings and the step columns are drawn all the same.
+  const bool layered = slot_form || core::IsLayeredGrouped(coat);
   // The reference formula's slots, group by group: (class, slot, search range) per line.
   struct Line {
     int kind, slot, start, count, layer;
@@ -576,9 +657,8 @@ void HRWHistory::PaintLayeredFormulationTable() {
   const std::int16_t* ref_extras = has_step    ? core::HistoryTable[job.current_step].ExtraIds
                                    : candidate ? candidate->ExtraIds
                                                : nullptr;
-  if (!ref_grouped) return;
   static constexpr int kStart[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
-  for (int l = 0; l < 2; ++l) {
+  for (int l = 0; l < 2 && layered && ref_grouped; ++l) {
     if (slot_form) {
       for (int k = 0; k < 4; ++k)
         for (int s = 0; s < core::kSlotCount; ++s)
@@ -595,11 +675,11 @@ void HRWHistory::PaintLayeredFormulationTable() {
     for (int i = a.from; i < a.to; ++i)
       if (ref_extras[i] != -1) layers[l].push_back({engine::kHistoryAdditiveClass, i, a.from, a.to, -1});
   }
-  auto y_of = [](int r) { return 146 + static_cast<int>(static_cast<float>(r) * 20.09f); };
-  constexpr int kRows = 30;
+  auto y_of = [](int r) { return RowY(r); };
+  constexpr int kRows = kTableRows;
   // The name column.
   int r = 0;
-  for (int l = 0; l < 2; ++l) {
+  for (int l = 0; l < 2 && layered; ++l) {
     for (const Line& line : layers[l]) {
       if (r >= kRows) break;
       const int id = slot_form && line.kind < 4                   ? ref_slots->Ids[line.slot]
@@ -607,24 +687,30 @@ void HRWHistory::PaintLayeredFormulationTable() {
                                                                   : ref_grouped->Ids[kStart[line.kind] + line.slot];
       const engine::HistoryColorantEntry e{static_cast<std::int16_t>(id), 0, static_cast<std::uint8_t>(line.kind), 0};
       dc->TextOut(396, y_of(r), Format("%2d:%-20s", r + 1, ColorantText(e).c_str()));
-      if (line.kind != engine::kHistoryAdditiveClass)
-        dc->FillSolidRect(gfx::Rect{342, y_of(r), 388, y_of(r) + 17}, gui::SwatchColours(line.kind, id, 0)[1]);
-      else
+      if (line.kind != engine::kHistoryAdditiveClass) {
+        PaintColorantSwatch(*this, line.kind, id, y_of(r));
+      } else {
         dc->FillSolidRect(gfx::Rect{342, y_of(r), 388, y_of(r) + 17}, back);
-      dc->SetBkColor(back);  // a fill leaves its colour as the text background
+        dc->SetBkColor(back);  // a fill leaves its colour as the text background
+      }
       ++r;
     }
     dc->TextOut(438, y_of(r), Text3{" TOTAL", " 合計 ", " TOAN BO"}.Current());
     r += l == 0 ? 2 : 1;
   }
+  // The step columns.
+  for (int k = 0; k < 3; ++k) PaintStepColumn(*dc, k, false, " F ");
   // The amount columns.
+  dc->SetBkMode(gfx::OPAQUE);
   for (int k = 0; k < 3; ++k) {
     const int s = first_shown_ + k;
     const int x = 616 + static_cast<int>(static_cast<float>(k) * 218.0f);
+    dc->SelectFont(fonts.list);
     dc->SetBkColor(back);
+    dc->SetTextColor(kTableText);
     dc->TextOut(x - 15, 126, Text3{"FORMULATION", "  配合量   ", "So luong pha tron"}.Current());
     r = 0;
-    for (int l = 0; l < 2; ++l) {
+    for (int l = 0; l < 2 && layered; ++l) {
       double total = 0;
       for (const Line& line : layers[l]) {
         if (r >= kRows) break;

@@ -8,6 +8,7 @@
 #include <array>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "app/editions/touch/touch_page.h"
 #include "core/data/spectra.h"
@@ -66,6 +67,10 @@ class HRWHistory : public TouchPage {
 
   void PaintHeader();
   void PaintStepComparisonTable();
+  // One step column of the comparison: the appearance beside the target (or the pictures in the
+  // image view), the caption and the deletion mark; the first batch's Vietnamese caption differs
+  // between the two tables.
+  void PaintStepColumn(platform::gfx::Canvas& dc, int column, bool image_view, std::string_view init_vietnamese);
   // The image view of a step column: target and step at 15 and 45 degrees.
   void PaintStepPictures(platform::gfx::Canvas& dc, int x, int job_step);
   void PaintStepPanels();

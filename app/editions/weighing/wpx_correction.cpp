@@ -21,7 +21,9 @@
 #include "engine/optics/grouped_formula.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/optimise/correction_entry.h"
+#include "engine/optimise/layered_entries.h"
 #include "engine/optimise/optimizer_entry.h"
+#include "engine/optimise/slot_correction.h"
 #include "engine/recipe/append_corrections.h"
 #include "engine/recipe/effect_pair_code.h"
 #include "engine/recipe/formula_objectives.h"
@@ -77,6 +79,12 @@ Counts CountPresent(const WpxIds& ids) {
   return n;
 }
 
+// A slot formula's search: its layers' ratio goes with the work's ratio.
+void OptimizeSlots(int job, double ratio, core::SlotFormula& s, WpxAmounts& a, int iterations) {
+  engine::OptimizeSlotFormula(job, ratio, core::LayerRatio(core::WorkTable[job]), s.Ids, s.Layers, s.Classes, a.data(),
+                              iterations);
+}
+
 void Optimize(int job, double ratio, WpxIds& ids, WpxAmounts& a, int iterations) {
   const Counts n = CountPresent(ids);
   engine::OptimizeFormula(job, ratio, ids.data(), a.data(), n.absorption, ids.data() + kMetallicSlot0,
@@ -91,6 +99,16 @@ int OptimizeAppend(int job, double ratio, WpxIds& ids, WpxAmounts& a, core::Hist
                                     a.data() + kPearlSlot0, n.pearl, ids.data() + kFlopSlot0, a.data() + kFlopSlot0,
                                     n.flop, kWpxCorrectionPolicy.remake.iterations, 1, &engine::FinalWeight(step),
                                     &engine::BaseFinalWeight(step));
+}
+
+int OptimizeSlotAppend(int job, double ratio, core::SlotFormula& s, WpxAmounts& a, const WpxAdditiveIds& additive_ids,
+                       const WpxAdditiveAmounts& additives, core::HistoryRecord& step) {
+  // The optimiser rescales the additives it is given; the room rules share them out afresh.
+  float scratch[kExtraMaterials];
+  for (int k = 0; k < kExtraMaterials; ++k) scratch[k] = static_cast<float>(additives[k]);
+  return engine::OptimizeSlotCorrection(job, ratio, core::LayerRatio(core::WorkTable[job]), s.Ids, a.data(), s.Layers,
+                                        s.Classes, additive_ids.data(), scratch, kWpxCorrectionPolicy.remake.iterations,
+                                        1, &engine::FinalWeight(step), &engine::BaseFinalWeight(step));
 }
 
 std::string_view ByLanguage(int language, std::string_view english, std::string_view japanese) {
@@ -119,6 +137,28 @@ WpxLayers WpxLayersOf(int coat) {
   return l;
 }
 
+WpxLayers WpxSlotLayersOf(const core::SlotFormula& slots) {
+  WpxLayers l;
+  l.layered = true;
+  for (int i = 0; i < core::kSlotCount; ++i) {
+    if (slots.Layers[i] == 0) l.base[i] = true;
+    if (slots.Layers[i] == 1) l.top[i] = true;
+  }
+  return l;
+}
+
+void WpxRemakeSlotAmounts(const WpxLayers& layers, int t, const WpxIds& ids, const WpxAmounts& previous,
+                          WpxAmounts& amounts) {
+  constexpr double kPreviousShare = 0.2;
+  if (t == 1)
+    for (int i = 0; i < kGroupedSlots; ++i)
+      if (ids[i] != -1) amounts[i] = kPreviousShare * previous[i] + (1.0 - kPreviousShare) * amounts[i];
+  for (const auto* layer : {&layers.base, &layers.top}) {
+    const double sum = LayerSum(*layer, amounts);
+    if (sum > 100.0) ScaleLayer(*layer, amounts, 100.0 / sum);
+  }
+}
+
 void WpxRemakeAmounts(int coat, int t, const WpxIds& ids, const WpxAmounts& previous, double base_total,
                       WpxAmounts& amounts) {
   if (t == 1) {
@@ -145,7 +185,7 @@ void WpxRemakeAmounts(int coat, int t, const WpxIds& ids, const WpxAmounts& prev
 }
 
 WpxAdditiveAmounts WpxApplyRoomRules(const WpxRoomInput& in, WpxAmounts& amounts) {
-  const WpxLayers l = WpxLayersOf(in.coat_type);
+  const WpxLayers l = in.layers ? *in.layers : WpxLayersOf(in.coat_type);
   WpxAdditiveAmounts out = in.current;
   auto kind = [&](int k) { return in.additive_ids[k] == -1 || !in.kind_of ? -1 : in.kind_of(in.additive_ids[k]); };
   for (const bool top : {false, true}) {
@@ -200,6 +240,10 @@ WpxScaleUp WpxScaleUpLayer(const std::array<bool, kGroupedSlots>& layer, const W
   return out;
 }
 
+bool WpxCorrectsInWindow(int coat_type) {
+  return core::IsGroupedCoatType(coat_type) || core::IsWorkSlotCoatType(coat_type);
+}
+
 bool RunWpxCorrection(int job, const WpxCorrectionWindow& window) {
   if (job < 0 || job >= core::kWorkCount) return false;
   int& t = core::CurrentHistoryStep;
@@ -207,7 +251,8 @@ bool RunWpxCorrection(int job, const WpxCorrectionWindow& window) {
   if (t < 1 || t >= core::kHistorySteps) return false;
   core::WorkRecord& w = core::WorkTable[job];
   const int coat = w.CoatType;
-  if (!core::IsGroupedCoatType(coat)) return false;  // slot formulas are corrected by the worker
+  if (!WpxCorrectsInWindow(coat)) return false;
+  const bool slots = core::IsWorkSlotCoatType(coat);
   core::HistoryRecord& cur = core::HistoryTable[t];
   core::HistoryRecord& prev = core::HistoryTable[t - 1];
   const int language = core::CurrentLanguage;
@@ -217,23 +262,28 @@ bool RunWpxCorrection(int job, const WpxCorrectionWindow& window) {
 
   // The step's colorants with the amounts of the step before; a step that holds no colorant
   // yet carries the formula forward.
-  const bool cur_empty = std::all_of(cur.Formula.Ids, cur.Formula.Ids + kGroupedSlots, [](int id) { return id == -1; });
-  const core::HistoryRecord& shape = cur_empty ? prev : cur;
+  auto empty = [slots](const core::HistoryRecord& h) {
+    return slots ? std::all_of(h.Slots.Ids, h.Slots.Ids + core::kSlotCount, [](auto id) { return id == -1; })
+                 : std::all_of(h.Formula.Ids, h.Formula.Ids + kGroupedSlots, [](auto id) { return id == -1; });
+  };
+  const core::HistoryRecord& shape = empty(cur) ? prev : cur;
+  core::SlotFormula slot = shape.Slots;  // the slot form's ids and layer and class bytes
   WpxIds ids{};
   WpxAmounts amounts{};
   for (int i = 0; i < kGroupedSlots; ++i) {
-    ids[i] = shape.Formula.Ids[i];
-    amounts[i] = ids[i] == -1 ? 0.0 : prev.Formula.Amounts[i];
+    ids[i] = slots ? slot.Ids[i] : shape.Formula.Ids[i];
+    amounts[i] = ids[i] == -1 ? 0.0 : slots ? prev.Slots.Amounts[i] : prev.Formula.Amounts[i];
   }
+  const WpxLayers layers = slots ? WpxSlotLayersOf(slot) : WpxLayersOf(coat);
   WpxRoomInput room;
   room.coat_type = coat;
+  if (slots) room.layers = layers;
   room.kind_of = [](int id) { return id >= 0 && id < core::kColorantSlots ? core::ColorantType[3][id] : -1; };
   for (int k = 0; k < kExtraMaterials; ++k) {
     room.additive_ids[k] = shape.ExtraIds[k];
     room.previous[k] = room.additive_ids[k] == -1 ? 0.0 : prev.ExtraAmounts[k];
     room.current[k] = cur.ExtraAmounts[k];
   }
-  const WpxLayers layers = WpxLayersOf(coat);
   const double d = LayerSum(layers.base, amounts);
   double a = 0.0;
   for (int k = 0; k < 5; ++k)
@@ -252,13 +302,33 @@ bool RunWpxCorrection(int job, const WpxCorrectionWindow& window) {
   const double ratio = d + a > 0.0 ? d / (d + a) * 100.0 : 100.0;
   engine::JobRatioPercent(w) = ratio;
 
+  auto optimise = [&](WpxAmounts& x, int iterations) {
+    if (slots)
+      OptimizeSlots(job, ratio, slot, x, iterations);
+    else
+      Optimize(job, ratio, ids, x, iterations);
+  };
+  auto optimise_append = [&]() {
+    return slots ? OptimizeSlotAppend(job, ratio, slot, amounts, room.additive_ids, room.previous, cur)
+                 : OptimizeAppend(job, ratio, ids, amounts, cur);
+  };
+  // The step's slot form takes the run's amounts, so the slot prediction reads them.
+  auto place_slots = [&](const WpxAmounts& x) {
+    if (!slots) return;
+    cur.Slots = slot;
+    std::copy(x.begin(), x.end(), cur.Slots.Amounts);
+  };
+
   const int mix = core::CurrentCorrectionMix;
   const int kind = w.AppendMode;
   bool warn_check = false;
   if (mix == 0) {
     const WpxAmounts before = amounts;
-    Optimize(job, ratio, ids, amounts, kWpxCorrectionPolicy.remake.iterations);
-    WpxRemakeAmounts(coat, t, ids, before, d, amounts);
+    optimise(amounts, kWpxCorrectionPolicy.remake.iterations);
+    if (slots)
+      WpxRemakeSlotAmounts(layers, t, ids, before, amounts);
+    else
+      WpxRemakeAmounts(coat, t, ids, before, d, amounts);
   } else if (mix == 1) {
     switch (kind) {
       case engine::kAppendWithLimit:
@@ -269,14 +339,14 @@ bool RunWpxCorrection(int job, const WpxCorrectionWindow& window) {
         engine::BaseFinalWeight(cur) = engine::BaseFinalWeight(prev);
         [[fallthrough]];
       case engine::kUpToLimit:
-        if (OptimizeAppend(job, ratio, ids, amounts, cur) == -1) {
+        if (optimise_append() == -1) {
           say(WpxWeightWrongText(language));
           return false;
         }
         warn_check = w.WarningMessage == 1;
         break;
       case engine::kAppendWithoutLimit:
-        Optimize(job, ratio, ids, amounts, kWpxCorrectionPolicy.remake.iterations);
+        optimise(amounts, kWpxCorrectionPolicy.remake.iterations);
         break;
       case engine::kUpToLimitWithDump:
       case engine::kScaleUp:
@@ -285,7 +355,7 @@ bool RunWpxCorrection(int job, const WpxCorrectionWindow& window) {
           say(WpxVolumeWrongText(language));
           return false;
         }
-        if (kind == engine::kUpToLimitWithDump) Optimize(job, ratio, ids, amounts, kWpxLongIterations);
+        if (kind == engine::kUpToLimitWithDump) optimise(amounts, kWpxLongIterations);
         break;
       default:
         break;
@@ -295,7 +365,8 @@ bool RunWpxCorrection(int job, const WpxCorrectionWindow& window) {
     // The warning looks at the corrected formula optimised once more; the run goes on with the
     // corrected formula itself.
     WpxAmounts check = amounts;
-    Optimize(job, ratio, ids, check, kWpxLongIterations);
+    optimise(check, kWpxLongIterations);
+    place_slots(check);
     double de[10] = {};
     PredictTrialFormula(w, GroupedFormulaOf(ids, check), cur, de);
     core::FinalDeLevel = engine::FormulaObjective(de, w.TargetSpectra, cur.TrialSpectra);
@@ -308,13 +379,17 @@ bool RunWpxCorrection(int job, const WpxCorrectionWindow& window) {
     cur.ExtraIds[k] = room.additive_ids[k];
     cur.ExtraAmounts[k] = static_cast<float>(additives[k]);
   }
-  std::copy(ids.begin(), ids.end(), cur.Formula.Ids);
-  std::copy(amounts.begin(), amounts.end(), cur.Formula.Amounts);
+  if (slots) {
+    place_slots(amounts);
+  } else {
+    std::copy(ids.begin(), ids.end(), cur.Formula.Ids);
+    std::copy(amounts.begin(), amounts.end(), cur.Formula.Amounts);
+  }
   if (core::CurrentPaintSystem == 5) {
     const auto& out = core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)];
     const auto code = static_cast<std::int16_t>(out.ComplexValue848[0] | (out.ComplexValue848[1] << 8));
     engine::ApplyEffectPairCode(engine::kEffectPairSourceHistory, code, coat, t);
-    std::copy_n(cur.Formula.Amounts, kGroupedSlots, amounts.begin());
+    std::copy_n(slots ? cur.Slots.Amounts : cur.Formula.Amounts, kGroupedSlots, amounts.begin());
   }
 
   if (mix == 0) {
@@ -332,8 +407,9 @@ bool RunWpxCorrection(int job, const WpxCorrectionWindow& window) {
       const double target = base_of_layered ? engine::BaseBatchSize(w) : engine::BatchSize(w);
       const std::array<bool, kExtraMaterials> additive_layer = AdditiveLayer(layers.layered, top);
       const WpxScaleUp s = WpxScaleUpLayer(layer, amounts, additive_layer, room.previous, c, target);
+      double* additions = slots ? engine::SlotAdditions(cur) : engine::GroupedAdditions(cur);
       for (int i = 0; i < kGroupedSlots; ++i)
-        if (layer[i]) engine::GroupedAdditions(cur)[i] = s.additions[i];
+        if (layer[i]) additions[i] = s.additions[i];
       for (int k = 0; k < kExtraMaterials; ++k) {
         if (!additive_layer[k]) continue;
         engine::AdditiveAdditions(cur)[k] = static_cast<float>(s.additive_additions[k]);
@@ -348,7 +424,11 @@ bool RunWpxCorrection(int job, const WpxCorrectionWindow& window) {
   PredictTrialFormula(w, cur.Formula, cur, de);
   if (core::TextureKind == 3) {
     core::TextureValues values{};
-    engine::PredictTexture(engine::GroupsOf(cur.Formula), values, w.SubstrateSpectra[2].data());
+    if (slots)
+      engine::PredictTextureSlots(cur.Slots.Ids, cur.Slots.Amounts, cur.Slots.Layers, cur.Slots.Classes, values,
+                                  w.SubstrateSpectra[2].data());
+    else
+      engine::PredictTexture(engine::GroupsOf(cur.Formula), values, w.SubstrateSpectra[2].data());
     std::copy(values.begin(), values.end(), cur.TextureValues);
   }
   w.CoatType = coat;

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "core/data/formula_types.h"
@@ -45,12 +46,19 @@ struct WpxLayers {
   bool layered = false;  // additives 1-5 serve the base layer, 6-10 the top layer
 };
 WpxLayers WpxLayersOf(int coat_type);
+// The layers of a slot formula by its layer bytes (0 base, 1 top); its additives 1-5 serve
+// the base layer and 6-10 the top layer.
+WpxLayers WpxSlotLayersOf(const core::SlotFormula& slots);
 
 // The REMAKE amounts of step `t`: at t = 1 the previous and the optimised amounts blended by
 // the coat type's fixed shares, then each layer scaled (the base layer to `base_total` D, the
 // top layer kept up to 100). `amounts` holds the optimised amounts and receives the result.
 void WpxRemakeAmounts(int coat_type, int t, const WpxIds& ids, const WpxAmounts& previous, double base_total,
                       WpxAmounts& amounts);
+// The same for a slot formula (coat types 108 and 109) with its layers: at t = 1 the present
+// slots blended, then each layer kept up to 100 and scaled down to 100 above.
+void WpxRemakeSlotAmounts(const WpxLayers& layers, int t, const WpxIds& ids, const WpxAmounts& previous,
+                          WpxAmounts& amounts);
 
 // The additive totals of a layer from the loaded (previous) amounts: A every present additive,
 // K those whose material is of kind 5.
@@ -65,6 +73,7 @@ struct WpxRoomInput {
   WpxAdditiveAmounts previous{};       // the loaded additive amounts
   WpxAdditiveAmounts current{};        // the step's additive amounts before the rules
   std::function<int(int id)> kind_of;  // the material kind of an additive
+  std::optional<WpxLayers> layers;     // a slot formula's layers; else those of coat_type
 };
 
 // The finalisation: each layer's additives by the room R = 100 - S - K the colorants leave
@@ -96,7 +105,11 @@ struct WpxCorrectionWindow {
 // Corrects step CurrentHistoryStep (0 counts as 1) of `job` by CurrentCorrectionMix (0
 // REMAKE, 1 APPEND). True when the step was corrected and stored; false, with nothing of the
 // step stored, when a check refused it (its message shown in English or Japanese) or there is
-// nothing to correct. Slot formulas (coat types 108 and 109) are not corrected here.
+// nothing to correct. Slot formulas (coat types 108 and 109) by their slots and layer bytes;
+// other forms are left to the correction worker.
 bool RunWpxCorrection(int job, const WpxCorrectionWindow& window);
+// Whether RunWpxCorrection corrects works of the coat type: the grouped form and the work's
+// own slot form.
+bool WpxCorrectsInWindow(int coat_type);
 
 }  // namespace app

@@ -530,6 +530,8 @@ void COrbanthDlgWPX::CalculationEnded(int status, int /*job*/) {
 }
 
 bool COrbanthDlgWPX::CorrectByWeightInWindow(int job) {
+  // A form the window does not correct goes to the by-weight worker.
+  if (!WpxCorrectsInWindow(core::WorkTable[job].CoatType)) return false;
   BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
   const bool corrected = RunWpxCorrection(job, {[this](std::string_view text) { MessageBox(text); },
                                                 [this](double level) {

@@ -614,24 +614,83 @@ TEST_F(TouchDatabaseTest, TheTrendChartMarksAReadTrialByItsMeasurementStatus) {
   });
 }
 
-TEST_F(TouchDatabaseTest, LayeredTableListsTheReferenceByLayer) {
-  Work().CoatType = 4;
-  core::HistoryRecord& h = core::HistoryTable[0];
-  h.TrialSpectra[0][0] = 0.4;
-  h.Formula.Ids[0] = 1, h.Formula.Amounts[0] = 20.0;  // base
-  h.Formula.Ids[4] = 2, h.Formula.Amounts[4] = 5.0;   // top
-  core::CurrentHistoryStep = 0;
+// Whether the box holds drawn text: the tables write in a light grey.
+bool HoldsText(platform::testkit::Driver& d, int left, int top, int right, int bottom) {
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) {
+      const platform::gfx::Color c = d.Pixel(x, y);
+      if (platform::gfx::GetRValue(c) > 150 && platform::gfx::GetGValue(c) > 150 && platform::gfx::GetBValue(c) > 150)
+        return true;
+    }
+  return false;
+}
+bool AnyReddish(platform::testkit::Driver& d, int left, int top, int right, int bottom) {
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) {
+      const platform::gfx::Color c = d.Pixel(x, y);
+      if (platform::gfx::GetRValue(c) > 200 && platform::gfx::GetGValue(c) < 150) return true;
+    }
+  return false;
+}
+
+TEST_F(TouchDatabaseTest, ComparisonAmountsBlankAZeroGroupAndTheDeleteMarkIsInTheTablesGrey) {
+  // One colorant: 12.5 % in the first batch, 0 in the correction after it.
+  for (int t = 0; t < 2; ++t) {
+    core::HistoryRecord& h = core::HistoryTable[t];
+    for (auto& g : h.TrialSpectra) g.fill(0.3);
+    h.TrialKind = 2;
+    h.Formula.Ids[0] = 1, h.Formula.Amounts[0] = t == 0 ? 12.5 : 0.0;
+  }
   HRWHistory history;
   platform::testkit::RunModal(history, [&](platform::testkit::Driver& d) {
     d.Paint();
-    history.PaintLayeredFormulationTable();
-    // Base: one line and its total (rows 0, 1), an empty row, top: one line (row 3).
-    EXPECT_NE(d.Pixel(360, 150), platform::gfx::RGB(40, 38, 38)) << "the base colorant's swatch";
-    EXPECT_NE(d.Pixel(360, 206 + 5), platform::gfx::RGB(40, 38, 38)) << "the top colorant's swatch";
-    EXPECT_EQ(d.Pixel(360, 186 + 5), platform::gfx::RGB(40, 38, 38)) << "the row between the layers";
-    d.Screenshot("touch_history_layered.png");
+    ASSERT_EQ(history.LastFilledStep(), 1);
+    // Columns CAND, INIT (834) and CORR.1 (1052); the colorant on row 0 (y 146), its total on
+    // row 1 (y 166).
+    EXPECT_TRUE(HoldsText(d, 834, 146, 890, 162)) << "the first batch's amount";
+    EXPECT_TRUE(HoldsText(d, 834, 166, 890, 182)) << "and its total";
+    EXPECT_FALSE(HoldsText(d, 1052, 146, 1100, 162)) << "an amount of 0 is a blank cell";
+    EXPECT_FALSE(HoldsText(d, 1052, 166, 1100, 182)) << "a group of zeros has no total";
+    EXPECT_EQ(d.Pixel(1060, 152), platform::gfx::RGB(55, 52, 52)) << "the blank is written opaque";
+    // The mark stands over CORR.1 (step column 2 at 1119 + 58), in the same grey as the rest.
+    EXPECT_TRUE(HoldsText(d, 1177, 98, 1232, 112));
+    EXPECT_FALSE(AnyReddish(d, 1177, 98, 1232, 112));
     history.OnLButtonUp(0, {40, 700});
   });
+}
+
+TEST_F(TouchDatabaseTest, LayeredTableListsTheReferenceByLayerAndDrawsTheStepColumns) {
+  struct Case {
+    int coat;
+    bool rows;  // a two-layer coat type lists its rows
+  };
+  for (const Case c : {Case{4, true}, Case{1, false}}) {
+    SCOPED_TRACE(c.coat);
+    Work().CoatType = c.coat;
+    for (auto& g : Work().TargetSpectra) g.fill(0.4);
+    core::HistoryRecord& h = core::HistoryTable[0];
+    for (auto& g : h.TrialSpectra) g.fill(0.4);
+    h.Formula.Ids[0] = 1, h.Formula.Amounts[0] = 20.0;  // base
+    h.Formula.Ids[4] = 2, h.Formula.Amounts[4] = 5.0;   // top
+    core::CurrentHistoryStep = 0;
+    HRWHistory history;
+    platform::testkit::RunModal(history, [&](platform::testkit::Driver& d) {
+      d.Paint();
+      history.PaintHeader();  // the screen's picture alone, as the reference
+      const platform::gfx::Color swatch_row = d.Pixel(360, 150), between = d.Pixel(360, 191), pair = d.Pixel(760, 200);
+      EXPECT_FALSE(HoldsText(d, 601, 126, 700, 140));
+      history.PaintLayeredFormulationTable();
+      // Base: one line and its total (rows 0, 1), an empty row, top: one line (row 3).
+      EXPECT_EQ(d.Pixel(360, 150) != swatch_row, c.rows) << "the base colorant's swatch";
+      EXPECT_EQ(d.Pixel(360, 206 + 5) != d.Pixel(330, 206 + 5), c.rows) << "the top colorant's swatch";
+      EXPECT_EQ(d.Pixel(360, 191), between) << "the row between the layers";
+      EXPECT_NE(d.Pixel(760, 200), pair) << "the step column's appearance";
+      EXPECT_TRUE(HoldsText(d, 601, 126, 700, 140)) << "the FORMULATION heading";
+      EXPECT_TRUE(HoldsText(d, 640, 98, 700, 112)) << "the CAND caption";
+      if (c.rows) d.Screenshot("touch_history_layered.png");
+      history.OnLButtonUp(0, {40, 700});
+    });
+  }
 }
 
 TEST(TouchHistoryPanels, TheThreeColumnsShareOneScaleAndEmptyColumnsHaveNoValues) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 
+#include "app/editions/weighing/wpx_correction.h"
 #include "app/editions/weighing/wpx_progress.h"
 #include "app/mainwindow/tests/send_command.h"
 #include "app/mainwindow/tests/stored_entries.h"
@@ -156,6 +157,45 @@ class WpxWindowTest : public window_testing::MainWindowTest {
     ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
   }
 
+  // A slot work (the multi-layer type and its three-coat variant) whose correction runs by
+  // added weight: a first batch of two base slots and one top slot.
+  static void MeasuredSlotBatch(int coat) {
+    core::WorkRecord& w = core::WorkTable[0];
+    w.TargetSpectra[0][0] = 0.5;
+    w.CoatType = coat;
+    w.CorrectionAutoMode = 0;
+    engine::BatchSize(w) = 1000.0;
+    engine::BaseBatchSize(w) = 400.0;
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+    ClearStoredHistory();
+    core::HistoryRecord& first = core::HistoryTable[0];
+    for (int& id : first.Formula.Ids) id = -1;
+    for (auto& id : first.Slots.Ids) id = -1;
+    for (auto& id : first.ExtraIds) id = -1;
+    const struct {
+      int id, layer;
+      double amount;
+    } slots[] = {{3, 0, 60.0}, {4, 0, 40.0}, {5, 1, 100.0}};
+    for (int i = 0; i < 3; ++i) {
+      first.Slots.Ids[i] = static_cast<std::int16_t>(slots[i].id);
+      first.Slots.Layers[i] = static_cast<std::uint8_t>(slots[i].layer);
+      first.Slots.Amounts[i] = slots[i].amount;
+    }
+    engine::FinalWeight(first) = 500.0;
+    engine::BaseFinalWeight(first) = 200.0;
+    first.TrialKind = 2;
+    first.TrialSpectra[0][0] = 0.25;
+    ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
+    core::HistoryRecord& next = core::HistoryTable[1];
+    next = core::HistoryRecord{};
+    for (int& id : next.Formula.Ids) id = -1;
+    for (auto& id : next.Slots.Ids) id = -1;
+    for (auto& id : next.ExtraIds) id = -1;
+    engine::WeightBeforeAdding(next) = 500.0;
+    engine::BaseWeightBeforeAdding(next) = 200.0;
+    ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryWrite), 0);
+  }
+
   std::vector<std::string> started_;
   std::function<void()> body_;
   std::mutex mutex_;
@@ -230,6 +270,63 @@ TEST_F(WpxWindowTest, ScaleUpAboveTheWeightSettingStoresNothingAndSaysSoInTheLan
     EXPECT_EQ(core::WorkTable[0].CorrectionType, 1);
   }
   core::SettingsBlock.DefaultQuantity = saved_default;
+}
+
+TEST_F(WpxWindowTest, ASlotWorkIsCorrectedInTheWindowLayerByLayer) {
+  for (const int coat : {108, 109}) {
+    SCOPED_TRACE(coat);
+    MeasuredSlotBatch(coat);
+    RunWpx([&](testkit::Driver& d, COrbanthDlgWPX&) {
+      core::CurrentCorrectionMix = 0;  // REMAKE
+      d.LeftClickAt(kNextStep);
+      ASSERT_EQ(core::CurrentHistoryStep, 1);
+      d.LeftClickAt(kCorrect);
+      EXPECT_TRUE(started_.empty()) << "corrected in the window, not by a worker";
+    });
+    core::ClearHistoryData(0);
+    ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryRead), 0);
+    const core::HistoryRecord& h = core::HistoryTable[1];
+    ASSERT_EQ(h.TrialKind, 1) << "the step is corrected and stored";
+    double base = 0.0, top = 0.0;
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(h.Slots.Ids[i], i + 3) << "the slots are carried forward";
+      EXPECT_GT(h.Slots.Amounts[i], 0.0);
+      (h.Slots.Layers[i] == 0 ? base : top) += h.Slots.Amounts[i];
+    }
+    EXPECT_EQ(h.Slots.Layers[2], 1);
+    // Without additives each layer's colorants make up the whole layer.
+    EXPECT_NEAR(base, 100.0, 1e-9);
+    EXPECT_NEAR(top, 100.0, 1e-9);
+    EXPECT_EQ(engine::FinalWeight(const_cast<core::HistoryRecord&>(h)), 1000.0) << "a remake is the whole batch";
+    EXPECT_EQ(engine::BaseFinalWeight(const_cast<core::HistoryRecord&>(h)), 400.0);
+  }
+}
+
+TEST_F(WpxWindowTest, ASlotScaleUpAddsEachLayerUpToItsOwnWeightSetting) {
+  MeasuredSlotBatch(108);
+  core::CurrentCorrectionMix = 1;     // APPEND
+  core::WorkTable[0].AppendMode = 4;  // Scale Up
+  core::CurrentHistoryStep = 1;
+  ASSERT_TRUE(RunWpxCorrection(0, {}));
+  core::HistoryRecord& h = core::HistoryTable[1];
+  EXPECT_EQ(h.TrialKind, 1);
+  const double* added = engine::SlotAdditions(h);
+  EXPECT_NEAR(added[0], 0.6 * (400.0 - 200.0), 1e-9) << "the base layer from 200 g to 400 g";
+  EXPECT_NEAR(added[1], 0.4 * (400.0 - 200.0), 1e-9);
+  EXPECT_NEAR(added[2], 1000.0 - 500.0, 1e-9) << "the top layer from 500 g to 1000 g";
+  EXPECT_NEAR(engine::BaseFinalWeight(h), 400.0, 1e-9);
+  EXPECT_NEAR(engine::FinalWeight(h), 1000.0, 1e-9);
+  EXPECT_NEAR(h.Slots.Amounts[0], 60.0, 1e-9) << "Scale Up keeps the proportions";
+
+  // More in the top can than its setting: refused, nothing stored.
+  MeasuredSlotBatch(108);
+  core::WorkTable[0].AppendMode = 4;
+  engine::WeightBeforeAdding(core::HistoryTable[1]) = 1001.0;
+  core::CurrentHistoryStep = 1;
+  std::vector<std::string> said;
+  EXPECT_FALSE(RunWpxCorrection(0, {[&](std::string_view text) { said.emplace_back(text); }, {}, {}}));
+  EXPECT_EQ(said, std::vector<std::string>{std::string(WpxVolumeWrongText(0))});
+  EXPECT_NE(core::HistoryTable[1].TrialKind, 1);
 }
 
 TEST_F(WpxWindowTest, CorrectionRefusesACandidateAMeasuredStepAndAMissingTargetInTheLanguage) {
