@@ -119,9 +119,6 @@ int TrendItemCount(const core::TrendDataSetRecord& t) {
   return t.AxisMode == 0 ? t.GeometryCount : t.SetCount;
 }
 
-// The value sheet of five columns, as the viewer draws one column in 130 pixels.
-constexpr gfx::Size kValueSheetPanel{5 * 130 + 20, 760};
-
 // The contour maps in their own proportions.
 constexpr gfx::Size kContourPanel{cd::kContourWidth / 10, cd::kContourHeight / 10};
 
@@ -280,13 +277,14 @@ void DrawColourDataReport(gfx::Canvas& dc, int type, const ReportPage& page, gfx
     case 14:
       DrawReflectanceGraphReport(dc, type, view, now);
       break;
-    case 16: {
-      DrawReportHeader(dc, now);
-      const cd::ColumnVerdict carried = ValueSheetCarried(t, first);
-      PlacePanel(dc, kGraphRegion, kValueSheetPanel,
-                 [&](gfx::Canvas& c, const gfx::Rect& r) { cd::PaintTrendColourValues(c, r, t, first, carried); });
+    case 16:
+      // A job over no items prints nothing, not even the header; the screen shows the header.
+      if (page.footer && TrendItemCount(t) == 0) {
+        dc.RestoreDC(saved);
+        return;
+      }
+      DrawColourValueReport(dc, first, page.footer, ValueSheetCarried(t, first), now);
       break;
-    }
     default:  // 17 to 20
       DrawTrendGraphReport(dc, type, view, now);
       break;

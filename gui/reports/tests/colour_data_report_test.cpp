@@ -275,6 +275,47 @@ TEST_F(ColourDataReportTest, ValueSheetTotalCarriesThePagesBefore) {
   }
 }
 
+TEST_F(ColourDataReportTest, ValueSheetNamesTheComparedSetsAndLabelsItsFirstColumnOnly) {
+  LoadLots(3, 7);
+  core::TrendDataSetRecord& t = core::TrendDataSet();
+  t.StandardSet = 0;
+  t.CompareSet = 2;
+  t.Tolerance.DeltaEab[0] = 20.0f;
+  auto& wg = core::SettingsBlock.WorkingGeometry;
+  wg.IncidencePhi[0] = 0.0f;
+  wg.DetectionPhi[0] = 180.0f;
+  const auto paper = Paper(16, 1);
+  EXPECT_EQ(Count(paper, "TextOut(1772,-3541,\"Standard Number ID  : 1 Lot\")"), 1);
+  EXPECT_EQ(Count(paper, "TextOut(1772,-3762,\"Compare  Number ID  : 3 Lot\")"), 1);
+  EXPECT_EQ(Count(paper, "TextOut(1772,-4646,\"No.1:\")"), 1);
+  EXPECT_EQ(Count(paper, "TextOut(8735,-4646,\"No.5:\")"), 1);
+  // Labels once, left of the first column; every column's values at its own x.
+  EXPECT_EQ(Count(paper, "TextOut(490,-4867,\"IN   :\")"), 1);
+  EXPECT_EQ(Count(paper, "TextOut(490,-5445,\"DEab :\")"), 1);
+  EXPECT_EQ(Count(paper, "\"DEab :"), 1);
+  EXPECT_EQ(Count(paper, "TextOut(490,-12959,\"B    :\")"), 1);
+  for (const int x : {1908, 3648, 5389, 7130, 8871})
+    EXPECT_EQ(Count(paper, platform::text::Format("TextOut(%d,-5445,\"", x)), 1) << x;
+  // The geometry lines: further left and wider on paper than on the screen.
+  EXPECT_EQ(Count(paper, "TextOut(1690,-4867,\"  -45.0    0.0\")"), 1);
+  EXPECT_EQ(Count(paper, "TextOut(1690,-5088,\"   40.0  180.0\")"), 1);
+  EXPECT_EQ(Count(Screen(16), "TextOut(1908,-4867,\"-45.0    0.0\")"), 1);
+  EXPECT_EQ(Count(paper, "TextOut(2044,-13622,\"PASS\")"), 1);
+  EXPECT_EQ(Count(paper, "TextOut(1799,-14206,\"TOTAL:PASS\")"), 1);
+
+  // In batch mode the columns are the sets, named over their columns at the chosen geometry.
+  t.AxisMode = 1;
+  t.CurrentGeometry = 2;
+  const auto batches = Paper(16, 1);
+  EXPECT_EQ(Count(batches, "TextOut(1772,-3762,\"IN  :  -45.0\")"), 1);
+  EXPECT_EQ(Count(batches, "TextOut(1772,-3983,\"OUT :   20.0\")"), 1);
+  EXPECT_EQ(Count(batches, "TextOut(490,-4867,\"ID  :\")"), 1);
+  EXPECT_EQ(Count(batches, "TextOut(1690,-4867,\"   1 Lot\")"), 1);
+  EXPECT_EQ(Count(batches, "TextOut(5172,-4867,\"   3 Lot\")"), 1);
+  EXPECT_EQ(Count(batches, "No.4:"), 0);  // three sets end the columns
+  EXPECT_EQ(Count(batches, "Compare  Number ID"), 0);
+}
+
 TEST_F(ColourDataReportTest, GeometriesPastTheTenOfTheLimitsPrintUnjudged) {
   LoadLots(2, 12);
   core::TrendDataSetRecord& t = core::TrendDataSet();
