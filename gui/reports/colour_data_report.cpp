@@ -237,6 +237,8 @@ int ColourDataPageCount(int type) {
 
 void DrawColourDataReport(gfx::Canvas& dc, int type, const ReportPage& page, gfx::Size client, std::time_t now) {
   if (type < 1 || type > 20) return;
+  // A paged job over no items prints nothing, not even the header; the screen shows the header.
+  if (page.footer && IsPagedReport(type) && TrendItemCount(core::TrendDataSet()) == 0) return;
   const int saved = dc.SaveDC();
   // The layouts that follow the view's size take the print frame's where there is no view.
   const gfx::Size view = client.cx > 0 ? client : gfx::Size{kPrintFrameSize, kPrintFrameSize};
@@ -278,11 +280,6 @@ void DrawColourDataReport(gfx::Canvas& dc, int type, const ReportPage& page, gfx
       DrawReflectanceGraphReport(dc, type, view, now);
       break;
     case 16:
-      // A job over no items prints nothing, not even the header; the screen shows the header.
-      if (page.footer && TrendItemCount(t) == 0) {
-        dc.RestoreDC(saved);
-        return;
-      }
       DrawColourValueReport(dc, first, page.footer, ValueSheetCarried(t, first), now);
       break;
     default:  // 17 to 20

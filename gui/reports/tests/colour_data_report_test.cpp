@@ -316,6 +316,14 @@ TEST_F(ColourDataReportTest, ValueSheetNamesTheComparedSetsAndLabelsItsFirstColu
   EXPECT_EQ(Count(batches, "Compare  Number ID"), 0);
 }
 
+TEST_F(ColourDataReportTest, PagedJobsOverNoItemsPrintNothing) {
+  core::TrendDataSet().SetCount = 0;  // nothing loaded
+  for (int type : {9, 10, 11, 12, 16}) {
+    EXPECT_TRUE(Paper(type, 1).empty()) << type;
+    EXPECT_EQ(Count(Screen(type), "\"Target Name     :"), 1) << type;
+  }
+}
+
 TEST_F(ColourDataReportTest, GeometriesPastTheTenOfTheLimitsPrintUnjudged) {
   LoadLots(2, 12);
   core::TrendDataSetRecord& t = core::TrendDataSet();
