@@ -426,6 +426,18 @@ TEST_F(ColourDataReportTest, ContourMapsLineTheItemsOfTheViewAndColourTheStepsBe
   }
   EXPECT_EQ(lines, (std::vector<int>{0, 55, 111, 166, 222, 277, 333, 388, 444, 500}));
   EXPECT_EQ(Count(calls, "\"No.  10\""), 2);  // every position is labelled, in both maps
+  // One map unit is a twip, with the upper map's corner at (3000, -4000) twips on the page
+  // and the lower map, to its last sub-rows, inside the picture.
+  const gfx::Point origin{3000 - colordiff::kContourMapX, -4000 + colordiff::kContourUpperTop};
+  auto twips = gfx::Canvas::Recording({1100, 1100});
+  twips->SetMapMode(gfx::MM_TWIPS);
+  const gfx::Point corner = twips->LPtoDP(origin);
+  const gfx::Point far =
+      twips->LPtoDP(gfx::Point{origin.x + colordiff::kContourWidth, origin.y - colordiff::kContourHeight});
+  EXPECT_GE(Count(calls, platform::text::Format("SetViewportOrg(%d,%d)", corner.x, corner.y)), 1);
+  EXPECT_GE(Count(calls, platform::text::Format("SetViewportExt(%d,%d)", far.x - corner.x, far.y - corner.y)), 1);
+  EXPECT_EQ(colordiff::kContourLowerTop - colordiff::kContourUpperTop, 5500);  // -9500 twips
+  EXPECT_LE(colordiff::kContourLowerTop + 10 * 502, colordiff::kContourHeight);
   // Only the three steps between the four items are coloured: 30 bands x 5 x 3 steps x 28 sub-rows.
   EXPECT_EQ(Count(calls, "FillSolidRect("), 1 + 2 * (30 * 5 * 3 * 28 + 500));
 
