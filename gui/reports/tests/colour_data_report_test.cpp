@@ -539,6 +539,13 @@ TEST_F(SingleWorkReportTest, OneSharedGraphOrOneEachAndTheMarkersTheyAllow) {
     EXPECT_EQ(Count(marked, label), 1) << label;
   // Geometry 4 has no next one to join.
   EXPECT_EQ(Count(marked, connect) - Count(plain, connect), 4);
+  // Nor does it join a sixth geometry, while the sixth joins the seventh.
+  Compare(7, 1);
+  const auto seven_plain = Screen(1);
+  core::ColorDiffToggles[core::kToggleConnect] = 1;
+  EXPECT_EQ(Count(Screen(1), connect) - Count(seven_plain, connect), 5);
+  Compare(5, 1);
+  core::ColorDiffToggles[core::kToggleNumber] = core::ColorDiffToggles[core::kToggleConnect] = 1;
 
   core::ColourDiffDisplayMode = 1;
   const auto small = Screen(1);
