@@ -728,11 +728,16 @@ std::vector<VerdictRow> ColourValueRows(const core::TrendDataSetRecord& t, const
   return rows;
 }
 
+}  // namespace
+
 RowVerdict ColumnOutcome(const ColumnVerdict& column) {
   return column.fail ? RowVerdict::kFail : column.pass ? RowVerdict::kPass : RowVerdict::kNeutral;
 }
 
-}  // namespace
+std::vector<VerdictRow> TrendColourValueRows(const core::TrendDataSetRecord& t, int position) {
+  const TrendRows r = TrendPositionRows(t, position);
+  return r.valid ? ColourValueRows(t, r) : std::vector<VerdictRow>{};
+}
 
 ColumnVerdict TrendColourValueVerdict(const core::TrendDataSetRecord& t, int e) {
   ColumnVerdict v;

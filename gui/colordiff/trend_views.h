@@ -55,6 +55,10 @@ int PaintTrendColourValues(platform::gfx::Canvas& dc, const platform::gfx::Rect&
                            const core::TrendDataSetRecord& t, int column_top, const ColumnVerdict& carried = {});
 // The verdict one column of mode O adds to its TOTAL (nothing for a position without data).
 ColumnVerdict TrendColourValueVerdict(const core::TrendDataSetRecord& t, int position);
+// The rows of one column of mode O, each "label:values" with its verdict (none for a position
+// without data); and a column's flags as the one verdict it adds to a TOTAL.
+std::vector<VerdictRow> TrendColourValueRows(const core::TrendDataSetRecord& t, int position);
+RowVerdict ColumnOutcome(const ColumnVerdict& column);
 // Modes P (20) and Q (21) at scale `scale`.
 void PaintTrendGraph(platform::gfx::Canvas& dc, const platform::gfx::Rect& client, int mode,
                      const core::TrendDataSetRecord& t, const int* toggles, double scale);

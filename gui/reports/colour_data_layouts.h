@@ -4,6 +4,7 @@
 
 #include <ctime>
 
+#include "gui/colordiff/common/verdict_table.h"
 #include "platform/gfx/canvas.h"
 
 namespace gui::reports {
@@ -46,6 +47,13 @@ void DrawReflectanceGraphReport(platform::gfx::Canvas& dc, int type, platform::g
 // Report type 7: the header, then per trend item the appearance images of its standard and
 // compare sets and the patches of its rows, in cells that follow the view's client size `rc`.
 void DrawColorImageReport(platform::gfx::Canvas& dc, platform::gfx::Size rc, std::time_t now);
+
+// Report type 16, the page of items `first` .. `first` + 4: the header, then a column per
+// item of its differences judged against the limits, its values and its verdict, and the
+// TOTAL of these columns and `carried`, the verdict of the pages before. On paper
+// (`printing`) the geometry lines start further left, as the printed sheet has them.
+void DrawColourValueReport(platform::gfx::Canvas& dc, int first, bool printing, const colordiff::ColumnVerdict& carried,
+                           std::time_t now);
 
 // Report types 9 to 12, the page of items `first` .. `first` + 4: the header, then each
 // item's appearance images and patches under the five illuminants (9), its differences under

@@ -109,8 +109,6 @@ void PlacePanel(gfx::Canvas& dc, const gfx::Rect& region, gfx::Size panel, Paint
   dc.SetMapMode(gfx::MM_TWIPS);
 }
 
-// The page below the header, and the panel of a viewer window as wide as the report view.
-const gfx::Rect kGraphRegion{600, -3000, 11800, -12800};
 // The page number under the lowest layout of the paged types.
 constexpr int kFooterX = 5500, kFooterY = -16000;
 
@@ -119,11 +117,12 @@ int TrendItemCount(const core::TrendDataSetRecord& t) {
   return t.AxisMode == 0 ? t.GeometryCount : t.SetCount;
 }
 
-// The value sheet of five columns, as the viewer draws one column in 130 pixels.
-constexpr gfx::Size kValueSheetPanel{5 * 130 + 20, 760};
-
-// The contour maps in their own proportions.
+// The contour maps in their own proportions, one map unit a twip: the maps start 3000 twips
+// in and 4000 down, their bars at 9800.
 constexpr gfx::Size kContourPanel{cd::kContourWidth / 10, cd::kContourHeight / 10};
+constexpr int kContourLeft = 3000 - cd::kContourMapX, kContourTop = -4000 + cd::kContourUpperTop;
+const gfx::Rect kContourRegion{kContourLeft, kContourTop, kContourLeft + cd::kContourWidth,
+                               kContourTop - cd::kContourHeight};
 
 // The TOTAL of the value sheet before column `first`, judged from the tables as they stand.
 cd::ColumnVerdict ValueSheetCarried(const core::TrendDataSetRecord& t, int first) {
@@ -240,6 +239,8 @@ int ColourDataPageCount(int type) {
 
 void DrawColourDataReport(gfx::Canvas& dc, int type, const ReportPage& page, gfx::Size client, std::time_t now) {
   if (type < 1 || type > 20) return;
+  // A paged job over no items prints nothing, not even the header; the screen shows the header.
+  if (page.footer && IsPagedReport(type) && TrendItemCount(core::TrendDataSet()) == 0) return;
   const int saved = dc.SaveDC();
   // The layouts that follow the view's size take the print frame's where there is no view.
   const gfx::Size view = client.cx > 0 ? client : gfx::Size{kPrintFrameSize, kPrintFrameSize};
@@ -264,7 +265,7 @@ void DrawColourDataReport(gfx::Canvas& dc, int type, const ReportPage& page, gfx
     case 6:
       // The viewer's contour maps in their own proportions.
       DrawReportHeader(dc, now);
-      PlacePanel(dc, kGraphRegion, kContourPanel,
+      PlacePanel(dc, kContourRegion, kContourPanel,
                  [&](gfx::Canvas& c, const gfx::Rect& r) { cd::PaintTrendContour(c, r, t); });
       break;
     case 7:
@@ -280,13 +281,9 @@ void DrawColourDataReport(gfx::Canvas& dc, int type, const ReportPage& page, gfx
     case 14:
       DrawReflectanceGraphReport(dc, type, view, now);
       break;
-    case 16: {
-      DrawReportHeader(dc, now);
-      const cd::ColumnVerdict carried = ValueSheetCarried(t, first);
-      PlacePanel(dc, kGraphRegion, kValueSheetPanel,
-                 [&](gfx::Canvas& c, const gfx::Rect& r) { cd::PaintTrendColourValues(c, r, t, first, carried); });
+    case 16:
+      DrawColourValueReport(dc, first, page.footer, ValueSheetCarried(t, first), now);
       break;
-    }
     default:  // 17 to 20
       DrawTrendGraphReport(dc, type, view, now);
       break;

@@ -275,6 +275,55 @@ TEST_F(ColourDataReportTest, ValueSheetTotalCarriesThePagesBefore) {
   }
 }
 
+TEST_F(ColourDataReportTest, ValueSheetNamesTheComparedSetsAndLabelsItsFirstColumnOnly) {
+  LoadLots(3, 7);
+  core::TrendDataSetRecord& t = core::TrendDataSet();
+  t.StandardSet = 0;
+  t.CompareSet = 2;
+  t.Tolerance.DeltaEab[0] = 20.0f;
+  auto& wg = core::SettingsBlock.WorkingGeometry;
+  wg.IncidencePhi[0] = 0.0f;
+  wg.DetectionPhi[0] = 180.0f;
+  const auto paper = Paper(16, 1);
+  EXPECT_EQ(Count(paper, "TextOut(1772,-3541,\"Standard Number ID  : 1 Lot\")"), 1);
+  EXPECT_EQ(Count(paper, "TextOut(1772,-3762,\"Compare  Number ID  : 3 Lot\")"), 1);
+  EXPECT_EQ(Count(paper, "TextOut(1772,-4646,\"No.1:\")"), 1);
+  EXPECT_EQ(Count(paper, "TextOut(8735,-4646,\"No.5:\")"), 1);
+  // Labels once, left of the first column; every column's values at its own x.
+  EXPECT_EQ(Count(paper, "TextOut(490,-4867,\"IN   :\")"), 1);
+  EXPECT_EQ(Count(paper, "TextOut(490,-5445,\"DEab :\")"), 1);
+  EXPECT_EQ(Count(paper, "\"DEab :"), 1);
+  EXPECT_EQ(Count(paper, "TextOut(490,-12959,\"B    :\")"), 1);
+  for (const int x : {1908, 3648, 5389, 7130, 8871})
+    EXPECT_EQ(Count(paper, platform::text::Format("TextOut(%d,-5445,\"", x)), 1) << x;
+  // The geometry lines: further left and wider on paper than on the screen.
+  EXPECT_EQ(Count(paper, "TextOut(1690,-4867,\"  -45.0    0.0\")"), 1);
+  EXPECT_EQ(Count(paper, "TextOut(1690,-5088,\"   40.0  180.0\")"), 1);
+  EXPECT_EQ(Count(Screen(16), "TextOut(1908,-4867,\"-45.0    0.0\")"), 1);
+  EXPECT_EQ(Count(paper, "TextOut(2044,-13622,\"PASS\")"), 1);
+  EXPECT_EQ(Count(paper, "TextOut(1799,-14206,\"TOTAL:PASS\")"), 1);
+
+  // In batch mode the columns are the sets, named over their columns at the chosen geometry.
+  t.AxisMode = 1;
+  t.CurrentGeometry = 2;
+  const auto batches = Paper(16, 1);
+  EXPECT_EQ(Count(batches, "TextOut(1772,-3762,\"IN  :  -45.0\")"), 1);
+  EXPECT_EQ(Count(batches, "TextOut(1772,-3983,\"OUT :   20.0\")"), 1);
+  EXPECT_EQ(Count(batches, "TextOut(490,-4867,\"ID  :\")"), 1);
+  EXPECT_EQ(Count(batches, "TextOut(1690,-4867,\"   1 Lot\")"), 1);
+  EXPECT_EQ(Count(batches, "TextOut(5172,-4867,\"   3 Lot\")"), 1);
+  EXPECT_EQ(Count(batches, "No.4:"), 0);  // three sets end the columns
+  EXPECT_EQ(Count(batches, "Compare  Number ID"), 0);
+}
+
+TEST_F(ColourDataReportTest, PagedJobsOverNoItemsPrintNothing) {
+  core::TrendDataSet().SetCount = 0;  // nothing loaded
+  for (int type : {9, 10, 11, 12, 16}) {
+    EXPECT_TRUE(Paper(type, 1).empty()) << type;
+    EXPECT_EQ(Count(Screen(type), "\"Target Name     :"), 1) << type;
+  }
+}
+
 TEST_F(ColourDataReportTest, GeometriesPastTheTenOfTheLimitsPrintUnjudged) {
   LoadLots(2, 12);
   core::TrendDataSetRecord& t = core::TrendDataSet();
@@ -377,6 +426,18 @@ TEST_F(ColourDataReportTest, ContourMapsLineTheItemsOfTheViewAndColourTheStepsBe
   }
   EXPECT_EQ(lines, (std::vector<int>{0, 55, 111, 166, 222, 277, 333, 388, 444, 500}));
   EXPECT_EQ(Count(calls, "\"No.  10\""), 2);  // every position is labelled, in both maps
+  // One map unit is a twip, with the upper map's corner at (3000, -4000) twips on the page
+  // and the lower map, to its last sub-rows, inside the picture.
+  const gfx::Point origin{3000 - colordiff::kContourMapX, -4000 + colordiff::kContourUpperTop};
+  auto twips = gfx::Canvas::Recording({1100, 1100});
+  twips->SetMapMode(gfx::MM_TWIPS);
+  const gfx::Point corner = twips->LPtoDP(origin);
+  const gfx::Point far =
+      twips->LPtoDP(gfx::Point{origin.x + colordiff::kContourWidth, origin.y - colordiff::kContourHeight});
+  EXPECT_GE(Count(calls, platform::text::Format("SetViewportOrg(%d,%d)", corner.x, corner.y)), 1);
+  EXPECT_GE(Count(calls, platform::text::Format("SetViewportExt(%d,%d)", far.x - corner.x, far.y - corner.y)), 1);
+  EXPECT_EQ(colordiff::kContourLowerTop - colordiff::kContourUpperTop, 5500);  // -9500 twips
+  EXPECT_LE(colordiff::kContourLowerTop + 10 * 502, colordiff::kContourHeight);
   // Only the three steps between the four items are coloured: 30 bands x 5 x 3 steps x 28 sub-rows.
   EXPECT_EQ(Count(calls, "FillSolidRect("), 1 + 2 * (30 * 5 * 3 * 28 + 500));
 
@@ -478,6 +539,13 @@ TEST_F(SingleWorkReportTest, OneSharedGraphOrOneEachAndTheMarkersTheyAllow) {
     EXPECT_EQ(Count(marked, label), 1) << label;
   // Geometry 4 has no next one to join.
   EXPECT_EQ(Count(marked, connect) - Count(plain, connect), 4);
+  // Nor does it join a sixth geometry, while the sixth joins the seventh.
+  Compare(7, 1);
+  const auto seven_plain = Screen(1);
+  core::ColorDiffToggles[core::kToggleConnect] = 1;
+  EXPECT_EQ(Count(Screen(1), connect) - Count(seven_plain, connect), 5);
+  Compare(5, 1);
+  core::ColorDiffToggles[core::kToggleNumber] = core::ColorDiffToggles[core::kToggleConnect] = 1;
 
   core::ColourDiffDisplayMode = 1;
   const auto small = Screen(1);
