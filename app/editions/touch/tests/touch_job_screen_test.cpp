@@ -166,6 +166,14 @@ TEST_F(TouchJobScreenTest, AShowSettlesTargetsAndTheAmountView) {
       EXPECT_EQ(page.State().view(), c.view) << c.coat;
       EXPECT_DOUBLE_EQ(engine::BatchSize(Work()), c.default_quantity != 0 ? c.default_quantity : 1000.0);
       EXPECT_EQ(page.Tables().kind == engine::JobScreen::kWorkScreen, c.coat == 4);
+      // The amounts take typing in the view the job edits, never per 1000.
+      const auto enabled = [&] {
+        return page.GetDlgItem<platform::ui::Window>(page.Tables().first_row_edit).IsWindowEnabled();
+      };
+      EXPECT_TRUE(enabled()) << c.coat;
+      page.StepAmountView(c.view == engine::AmountView::kActual);
+      EXPECT_EQ(page.State().view(), engine::AmountView::kPerMille);
+      EXPECT_FALSE(enabled()) << c.coat;
     });
     core::HistoryTable[std::max(c.step, 0)].TrialKind = 0;
   }
