@@ -738,7 +738,8 @@ void TouchJobScreen::DrawTrialKnob(gfx::Canvas& dc) const {
     DrawScreenBlock(dc, left - thumb, kTrialKnobY, right - left + 2 * thumb, 24, left - thumb, kTrialKnobY);
   dc.FillSolidRect(gfx::Rect{left, kTrialKnobY + 11, right, kTrialKnobY + 13}, gfx::RGB(150, 150, 150));
   if (knob2_.IsNull() || thumb <= 0) return;
-  const int x = TrialKnobX(left, right, 7, thumb, core::CurrentHistoryStep - first_visible_);
+  // The knob marks the step itself on the track's seven places, the last for every later step.
+  const int x = TrialKnobX(left, right, 7, thumb, core::CurrentHistoryStep);
   dc.StretchBlt(x, kTrialKnobY, thumb, 24, knob2_, 0, 0, knob2_.Width(), knob2_.Height(), gfx::SRCCOPY);
 }
 
@@ -957,12 +958,15 @@ void TouchJobScreen::RunAction(int action, ui::Point pt) {
                : action == kLeftOver || action == kTopLeftOver         ? WeighStep::kLeftOver
                                                                        : WeighStep::kBatch);
       return;
-    case kHistory:
+    case kHistory: {
+      const int before = core::CurrentHistoryStep;
       RunJobHistory(tables_.layout->cans == 2 ? 1 : 0);
-      // A step deleted there moves the current step back.
+      // A step deleted there moves the current step back, and the trend graph shows it.
+      if (core::CurrentHistoryStep != before) first_visible_ = std::max(core::CurrentHistoryStep - 3, 0);
       LoadStepIntoScreen();
       Invalidate(false);
       return;
+    }
     case kPrintLabel:
       OnPrintLabel();
       return;
