@@ -828,9 +828,7 @@ void TouchJobScreen::DrawFormulationPanel(gfx::Canvas& dc) const {
   const auto& rows = state_.rows().rows();
   for (std::size_t r = 0; r < rows.size() && r < tables_.row_cells.size(); ++r) {
     const gui::ClickRect& cell = tables_.row_cells[r];
-    const engine::TouchRow& row = rows[r];
-    if (row.colorant == -1) continue;
-    // The track and its thumb.
+    // Every row's track and thumb, an empty row's at the left end.
     const int mid = (cell.top + cell.bottom) / 2;
     dc.FillSolidRect(gfx::Rect{l.row_cell_left + thumb, mid - 1, l.row_cell_right - thumb, mid + 1},
                      gfx::RGB(150, 150, 150));
@@ -962,7 +960,10 @@ void TouchJobScreen::RunAction(int action, ui::Point pt) {
       const int before = core::CurrentHistoryStep;
       RunJobHistory(tables_.layout->cans == 2 ? 1 : 0);
       // A step deleted there moves the current step back, and the trend graph shows it.
-      if (core::CurrentHistoryStep != before) first_visible_ = std::max(core::CurrentHistoryStep - 3, 0);
+      if (core::CurrentHistoryStep != before) {
+        first_visible_ = std::max(core::CurrentHistoryStep - 3, 0);
+        state_.ResetThickness();
+      }
       LoadStepIntoScreen();
       Invalidate(false);
       return;

@@ -853,6 +853,8 @@ TEST_F(TouchJobScreenTest, ATypedAmountIsHeldToTheCanOnlyOnceTheFirstStepCameFro
       } else {
         EXPECT_DOUBLE_EQ(typed, 5000.0);
       }
+      // A typed amount leaves calculating open; only a step with a formula asks to weigh.
+      EXPECT_EQ(page.GuidanceStep(), c.step == -1 ? 1 : 2);
     });
   }
 }
