@@ -70,6 +70,7 @@ namespace {
 
 // The pause after a correction, before the add-on decision.
 constexpr int kCorrectionPauseMs = 300;
+constexpr int kCompletePauseMs = 500;
 
 constexpr std::array<gui::ClickRect, 20> kScreenThreeCells = {{
     {1049, 77, 1139, 97},   {1049, 99, 1139, 119},  {1049, 121, 1139, 140}, {1049, 142, 1139, 162},
@@ -1368,7 +1369,11 @@ void TouchJobScreen::OnCalculationButton() {
   BusyGate::Hold hold(core_.Gate(), BusyActivity::kInWindowRun);
   panel_scale_ = 2;
   StepCalculationView view;
-  view.progress = [this](int kind) { DrawProgress(kind, 0, 0); };
+  view.progress = [this](int kind) {
+    DrawProgress(kind, 0, 0);
+    // COMPLETE stays on show a moment before the page redraws over it.
+    if (kind == 1) std::this_thread::sleep_for(std::chrono::milliseconds(kCompletePauseMs));
+  };
   view.show_try = [this](const engine::StepFormula& f, int cycle, int count) {
     PredictStep(f, try_spectra_);
     DrawProgress(3, cycle, count);
@@ -1378,7 +1383,8 @@ void TouchJobScreen::OnCalculationButton() {
   view.pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(kCorrectionPauseMs)); };
   const engine::CorrectionStatus status = RunStepCalculation(calculation, view);
   if (status != engine::CorrectionStatus::kDone) {
-    Message(engine::CorrectionMessage(status, Language()), true);
+    // A weight setting the correction cannot meet is a notice, not an error.
+    Message(engine::CorrectionMessage(status, Language()), status == engine::CorrectionStatus::kNoSearch);
     Invalidate(false);
     return;
   }
