@@ -1367,7 +1367,6 @@ void TouchJobScreen::OnCalculationButton() {
       break;
   }
   BusyGate::Hold hold(core_.Gate(), BusyActivity::kInWindowRun);
-  panel_scale_ = 2;
   StepCalculationView view;
   view.progress = [this](int kind) {
     DrawProgress(kind, 0, 0);

@@ -216,7 +216,7 @@ class TouchJobScreen : public TouchPage {
   core::TextureValues texture_{};
   int graph_page_ = 0;  // 0 the colour page, 1 the sparkle page
   core::AngleSpectra predicted_{}, try_spectra_{};
-  double panel_scale_ = 2;
+  double panel_scale_ = 10;  // the progress panel's full scale, kept from one drawing to the next
   int pending_evaluation_ = -1;
   int evaluations_ = 0;
   int drag_ = -1;
