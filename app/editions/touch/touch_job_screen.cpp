@@ -794,7 +794,7 @@ void TouchJobScreen::DrawFace(gfx::Canvas& dc) const {
   }
 }
 
-void TouchJobScreen::DrawFormulationPanel(gfx::Canvas& dc) const {
+gui::graphs::FormulaTableState TouchJobScreen::TableState() const {
   gui::graphs::FormulaTableState table;
   table.cans = tables_.layout->cans;
   table.append_mode = core::WorkTable[core::CurrentWork].CorrectionType != 0;
@@ -823,7 +823,11 @@ void TouchJobScreen::DrawFormulationPanel(gfx::Canvas& dc) const {
       table.remain[can] = two && can == 0 ? engine::BaseWeightBeforeAdding(next) : engine::WeightBeforeAdding(next);
     }
   }
-  gui::graphs::PaintFormulaTable(dc, table, Language());
+  return table;
+}
+
+void TouchJobScreen::DrawFormulationPanel(gfx::Canvas& dc) const {
+  gui::graphs::PaintFormulaTable(dc, TableState(), Language());
   const int thumb = ThumbWidth();
   const engine::JobLayout& l = *tables_.layout;
   const auto& rows = state_.rows().rows();
@@ -859,6 +863,19 @@ void TouchJobScreen::DrawThickness(gfx::Canvas& dc) const {
   const int x = engine::ThicknessThumbPosition(l, thumb, state_.thickness());
   if (!knob_.IsNull() && thumb > 0)
     dc.StretchBlt(x, 607, thumb, 16, knob_, 0, 0, knob_.Width(), knob_.Height(), gfx::SRCCOPY);
+}
+
+gui::graphs::StepBarHeader TouchJobScreen::Header() const {
+  const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+  gui::graphs::StepBarHeader header;
+  header.work = core::CurrentWork;  // the painter counts from 1
+  header.candidate = core::CurrentOutput >= 0;
+  if (header.candidate) header.maker_name = core::CarMakerName(FieldText(w.HeaderText5, sizeof w.HeaderText5), "");
+  header.title = FieldText(w.Name, sizeof w.Name);
+  header.colour_code = FieldText(JobColorCode(w), sizeof JobColorCode(w));
+  header.job_mode = core::WorkDbMode[static_cast<std::size_t>(core::CurrentWork)] == 2 ? 2 : 1;
+  header.toner_offered = toner_offered_;
+  return header;
 }
 
 void TouchJobScreen::OnPaint() {
@@ -897,14 +914,7 @@ void TouchJobScreen::OnPaint() {
   }
   bar.db_edit = core::WorkDbMode[static_cast<std::size_t>(core::CurrentWork)] == 2;
   bar.append_mode = w.CorrectionType != 0;
-  gui::graphs::StepBarHeader header;
-  header.work = core::CurrentWork;
-  header.candidate = core::CurrentOutput >= 0;
-  if (header.candidate) header.maker_name = core::CarMakerName(FieldText(w.HeaderText5, sizeof w.HeaderText5), "");
-  header.title = FieldText(w.Name, sizeof w.Name);
-  header.colour_code = FieldText(JobColorCode(w), sizeof JobColorCode(w));
-  header.job_mode = bar.db_edit ? 2 : 1;
-  header.toner_offered = toner_offered_;
+  const gui::graphs::StepBarHeader header = Header();
   // Over a drawn face the step bar keeps the background it finds.
   gui::graphs::PaintStepBar(*dc, *tables_.step_bar, bar, header, Language(), face_buttons_ ? nullptr : &ScreenImage());
   DrawFormulationPanel(*dc);
