@@ -53,6 +53,7 @@ class TouchJobState {
   // The thickness track: a tap at x.
   bool TapThickness(int x, int thumb_width);
   int thickness() const { return thickness_; }
+  void ResetThickness() { thickness_ = 5; }
   // The top can's amounts as the prediction takes them (the thickness applied).
   StepFormula PredictionFormula() const;
 

@@ -52,6 +52,8 @@
 #include "engine/recipe/touch_presets.h"
 #include "engine/texture/texture_prediction.h"
 #include "gui/common/not_built.h"
+#include "gui/graphs/formula_text_painter.h"
+#include "gui/panels/touch_formula_table.h"
 #include "gui/reports/touch_print.h"
 #include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
@@ -68,6 +70,7 @@ namespace {
 
 // The pause after a correction, before the add-on decision.
 constexpr int kCorrectionPauseMs = 300;
+constexpr int kCompletePauseMs = 500;
 
 constexpr std::array<gui::ClickRect, 20> kScreenThreeCells = {{
     {1049, 77, 1139, 97},   {1049, 99, 1139, 119},  {1049, 121, 1139, 140}, {1049, 142, 1139, 162},
@@ -546,10 +549,15 @@ void TouchJobScreen::LoadStepIntoScreen() {
 
 void TouchJobScreen::RefreshAmountTexts() {
   const auto& rows = state_.rows().rows();
+  // Only the latest step reached takes amounts, in the view its mode edits.
+  const bool editable = state_.Editable();
   for (std::size_t r = 0; r < rows.size(); ++r) {
     const int id = tables_.first_row_edit + static_cast<int>(r);
     // Only rows with a colorant take amounts.
-    if (auto edit = GetDlgItem<ui::Window>(id)) edit.ShowWindow(rows[r].colorant == -1 ? ui::SW_HIDE : ui::SW_SHOW);
+    if (auto edit = GetDlgItem<ui::Window>(id)) {
+      edit.ShowWindow(rows[r].colorant == -1 ? ui::SW_HIDE : ui::SW_SHOW);
+      edit.EnableWindow(editable);
+    }
     SetDlgItemText(id, rows[r].colorant == -1
                            ? std::string()
                            : Format("%.1f", state_.rows().RowValue(static_cast<int>(r), state_.view())));
@@ -622,7 +630,9 @@ bool TouchJobScreen::HasUnsavedEdits() const {
 int TouchJobScreen::GuidanceStep() const {
   const int step = core::CurrentHistoryStep;
   engine::GuidanceFlags flags;
-  flags.formula = engine::RowsDiffer(state_.rows().rows(), rows_at_load_);
+  // Typed amounts leave both calculating and weighing open; a base paint that cannot be kept
+  // leaves only the weighing.
+  flags.formula = HasUnsavedEdits();
   if (step >= 0 && step < core::kHistorySteps) {
     const core::HistoryRecord& h = core::HistoryTable[step];
     flags.formula = flags.formula || h.TrialKind >= 1;
@@ -729,7 +739,8 @@ void TouchJobScreen::DrawTrialKnob(gfx::Canvas& dc) const {
     DrawScreenBlock(dc, left - thumb, kTrialKnobY, right - left + 2 * thumb, 24, left - thumb, kTrialKnobY);
   dc.FillSolidRect(gfx::Rect{left, kTrialKnobY + 11, right, kTrialKnobY + 13}, gfx::RGB(150, 150, 150));
   if (knob2_.IsNull() || thumb <= 0) return;
-  const int x = TrialKnobX(left, right, 7, thumb, core::CurrentHistoryStep - first_visible_);
+  // The knob marks the step itself on the track's seven places, the last for every later step.
+  const int x = TrialKnobX(left, right, 7, thumb, core::CurrentHistoryStep);
   dc.StretchBlt(x, kTrialKnobY, thumb, 24, knob2_, 0, 0, knob2_.Width(), knob2_.Height(), gfx::SRCCOPY);
 }
 
@@ -783,24 +794,46 @@ void TouchJobScreen::DrawFace(gfx::Canvas& dc) const {
   }
 }
 
+gui::graphs::FormulaTableState TouchJobScreen::TableState() const {
+  gui::graphs::FormulaTableState table;
+  table.cans = tables_.layout->cans;
+  table.append_mode = core::WorkTable[core::CurrentWork].CorrectionType != 0;
+  table.form_edit = state_.form_edit();
+  table.toner_offered = toner_offered_;
+  table.automatic_add_on = state_.automatic_add_on();
+  table.view = static_cast<int>(state_.view());
+  for (const engine::TouchRow& row : state_.rows().rows()) {
+    gui::graphs::FormulaTableRow t;
+    t.colorant = row.colorant;
+    t.category = row.category;
+    if (row.colorant != -1) {
+      t.name = ColorantText(row.category == 4 ? -1 : row.category, row.colorant);
+      if (row.category >= 0 && row.category < core::kColorantCategories)
+        t.swatch = gui::SwatchColours(row.category, row.colorant, 0)[1];
+    }
+    table.rows.push_back(std::move(t));
+  }
+  // What remained in each can once its remains were weighed: the next step's start.
+  if (const int step = core::CurrentHistoryStep; step >= 0 && step + 1 < core::kHistorySteps) {
+    const core::HistoryRecord& h = core::HistoryTable[step];
+    core::HistoryRecord& next = core::HistoryTable[step + 1];
+    const bool two = table.cans == 2;
+    for (int can = 0; can < table.cans; ++can) {
+      table.remain_shown[can] = WeighState(h, can) == 2;
+      table.remain[can] = two && can == 0 ? engine::BaseWeightBeforeAdding(next) : engine::WeightBeforeAdding(next);
+    }
+  }
+  return table;
+}
+
 void TouchJobScreen::DrawFormulationPanel(gfx::Canvas& dc) const {
-  static constexpr const char* kViews[4] = {"ACTUAL", "PER 1000", "ADDITION", "REMAIN"};
-  dc.SetBkMode(gfx::TRANSPARENT);
-  dc.SelectFont(TouchFont("MS Gothic", 14, 7, 400));
-  dc.SetTextColor(gfx::RGB(220, 220, 220));
-  dc.TextOut(1164, 14, kViews[static_cast<int>(state_.view())]);
-  dc.TextOut(346, 14, state_.form_edit() ? "EDIT MODE" : "SIMULATION MODE");
-  dc.TextOut(794, 14, state_.automatic_add_on() ? "AUTOMATIC" : "INVALID");
+  gui::graphs::PaintFormulaTable(dc, TableState(), Language());
   const int thumb = ThumbWidth();
   const engine::JobLayout& l = *tables_.layout;
   const auto& rows = state_.rows().rows();
   for (std::size_t r = 0; r < rows.size() && r < tables_.row_cells.size(); ++r) {
     const gui::ClickRect& cell = tables_.row_cells[r];
-    const engine::TouchRow& row = rows[r];
-    if (row.colorant == -1) continue;
-    const int cat = row.category;
-    dc.TextOut(800, cell.top + 2, ColorantText(cat == 4 ? -1 : cat, row.colorant));
-    // The track and its thumb.
+    // Every row's track and thumb, an empty row's at the left end.
     const int mid = (cell.top + cell.bottom) / 2;
     dc.FillSolidRect(gfx::Rect{l.row_cell_left + thumb, mid - 1, l.row_cell_right - thumb, mid + 1},
                      gfx::RGB(150, 150, 150));
@@ -825,12 +858,24 @@ void TouchJobScreen::DrawThickness(gfx::Canvas& dc) const {
   if (tables_.layout->cans != 2) return;
   const int thumb = ThumbWidth();
   const engine::JobLayout& l = *tables_.layout;
-  dc.SetTextColor(gfx::RGB(220, 220, 220));
-  dc.TextOut(340, 607, Format("THICKNESS OF OVER-COAT x%.1f", engine::OverCoatFactor(state_.thickness())));
+  gui::graphs::PaintThicknessCaption(dc, Language());
   dc.FillSolidRect(gfx::Rect{l.thickness_left + thumb, 614, l.thickness_right - thumb, 616}, gfx::RGB(150, 150, 150));
   const int x = engine::ThicknessThumbPosition(l, thumb, state_.thickness());
   if (!knob_.IsNull() && thumb > 0)
     dc.StretchBlt(x, 607, thumb, 16, knob_, 0, 0, knob_.Width(), knob_.Height(), gfx::SRCCOPY);
+}
+
+gui::graphs::StepBarHeader TouchJobScreen::Header() const {
+  const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+  gui::graphs::StepBarHeader header;
+  header.work = core::CurrentWork;  // the painter counts from 1
+  header.candidate = core::CurrentOutput >= 0;
+  if (header.candidate) header.maker_name = core::CarMakerName(FieldText(w.HeaderText5, sizeof w.HeaderText5), "");
+  header.title = FieldText(w.Name, sizeof w.Name);
+  header.colour_code = FieldText(JobColorCode(w), sizeof JobColorCode(w));
+  header.job_mode = core::WorkDbMode[static_cast<std::size_t>(core::CurrentWork)] == 2 ? 2 : 1;
+  header.toner_offered = toner_offered_;
+  return header;
 }
 
 void TouchJobScreen::OnPaint() {
@@ -859,22 +904,17 @@ void TouchJobScreen::OnPaint() {
   }
   const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
   gui::graphs::StepBarState bar;
+  bar.formula = HasUnsavedEdits();
   if (step >= 0 && step < core::kHistorySteps) {
     const core::HistoryRecord& h = core::HistoryTable[step];
-    bar.formula = h.TrialKind >= 1;
+    bar.formula = bar.formula || h.TrialKind >= 1;
     bar.read = h.TrialKind == 2;
     bar.weigh_state = WeighState(h, 0);
     bar.top_weigh_state = WeighState(h, 1);
   }
   bar.db_edit = core::WorkDbMode[static_cast<std::size_t>(core::CurrentWork)] == 2;
   bar.append_mode = w.CorrectionType != 0;
-  gui::graphs::StepBarHeader header;
-  header.work = core::CurrentWork + 1;
-  header.title = FieldText(w.Name, sizeof w.Name);
-  header.colour_code = FieldText(JobColorCode(w), sizeof JobColorCode(w));
-  header.candidate = core::CurrentOutput >= 0;
-  header.job_mode = bar.db_edit ? 2 : 1;
-  header.toner_offered = toner_offered_;
+  const gui::graphs::StepBarHeader header = Header();
   // Over a drawn face the step bar keeps the background it finds.
   gui::graphs::PaintStepBar(*dc, *tables_.step_bar, bar, header, Language(), face_buttons_ ? nullptr : &ScreenImage());
   DrawFormulationPanel(*dc);
@@ -927,12 +967,18 @@ void TouchJobScreen::RunAction(int action, ui::Point pt) {
                : action == kLeftOver || action == kTopLeftOver         ? WeighStep::kLeftOver
                                                                        : WeighStep::kBatch);
       return;
-    case kHistory:
+    case kHistory: {
+      const int before = core::CurrentHistoryStep;
       RunJobHistory(tables_.layout->cans == 2 ? 1 : 0);
-      // A step deleted there moves the current step back.
+      // A step deleted there moves the current step back, and the trend graph shows it.
+      if (core::CurrentHistoryStep != before) {
+        first_visible_ = std::max(core::CurrentHistoryStep - 3, 0);
+        state_.ResetThickness();
+      }
       LoadStepIntoScreen();
       Invalidate(false);
       return;
+    }
     case kPrintLabel:
       OnPrintLabel();
       return;
@@ -1331,9 +1377,12 @@ void TouchJobScreen::OnCalculationButton() {
       break;
   }
   BusyGate::Hold hold(core_.Gate(), BusyActivity::kInWindowRun);
-  panel_scale_ = 2;
   StepCalculationView view;
-  view.progress = [this](int kind) { DrawProgress(kind, 0, 0); };
+  view.progress = [this](int kind) {
+    DrawProgress(kind, 0, 0);
+    // COMPLETE stays on show a moment before the page redraws over it.
+    if (kind == 1) std::this_thread::sleep_for(std::chrono::milliseconds(kCompletePauseMs));
+  };
   view.show_try = [this](const engine::StepFormula& f, int cycle, int count) {
     PredictStep(f, try_spectra_);
     DrawProgress(3, cycle, count);
@@ -1343,7 +1392,8 @@ void TouchJobScreen::OnCalculationButton() {
   view.pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(kCorrectionPauseMs)); };
   const engine::CorrectionStatus status = RunStepCalculation(calculation, view);
   if (status != engine::CorrectionStatus::kDone) {
-    Message(engine::CorrectionMessage(status, Language()), true);
+    // A weight setting the correction cannot meet is a notice, not an error.
+    Message(engine::CorrectionMessage(status, Language()), status == engine::CorrectionStatus::kNoSearch);
     Invalidate(false);
     return;
   }

@@ -24,6 +24,7 @@
 #include "engine/recipe/touch_calculation.h"
 #include "engine/recipe/touch_job_state.h"
 #include "engine/recipe/touch_steps.h"
+#include "gui/panels/touch_formula_table.h"
 #include "gui/panels/touch_job_painters.h"
 #include "gui/panels/touch_sample_pictures.h"
 #include "gui/panels/touch_step_bar.h"
@@ -180,6 +181,9 @@ class TouchJobScreen : public TouchPage {
   // What the result panels show: the target against the displayed formula.
   ResultPanelData PanelData() const;
   TrendGraphData TrendData() const;
+  // What the step bar's header and the formula table show.
+  gui::graphs::StepBarHeader Header() const;
+  gui::graphs::FormulaTableState TableState() const;
 
  private:
   void LoadStepIntoScreen();
@@ -216,7 +220,7 @@ class TouchJobScreen : public TouchPage {
   core::TextureValues texture_{};
   int graph_page_ = 0;  // 0 the colour page, 1 the sparkle page
   core::AngleSpectra predicted_{}, try_spectra_{};
-  double panel_scale_ = 2;
+  double panel_scale_ = 10;  // the progress panel's full scale, kept from one drawing to the next
   int pending_evaluation_ = -1;
   int evaluations_ = 0;
   int drag_ = -1;

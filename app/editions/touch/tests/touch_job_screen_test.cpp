@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -166,6 +167,22 @@ TEST_F(TouchJobScreenTest, AShowSettlesTargetsAndTheAmountView) {
       EXPECT_EQ(page.State().view(), c.view) << c.coat;
       EXPECT_DOUBLE_EQ(engine::BatchSize(Work()), c.default_quantity != 0 ? c.default_quantity : 1000.0);
       EXPECT_EQ(page.Tables().kind == engine::JobScreen::kWorkScreen, c.coat == 4);
+      // The header counts works from 1.
+      auto dc = platform::gfx::Canvas::Recording({1280, 768});
+      gui::graphs::PaintStepBar(*dc, *page.Tables().step_bar, {}, page.Header(), 0, nullptr);
+      const std::string work_line = platform::text::Format("TextOut(30,80,\"Work No.%d:", kJob + 1);
+      const auto calls = dc->Calls();
+      EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [&](const std::string& call) {
+        return call.rfind(work_line, 0) == 0;
+      })) << work_line;
+      // The amounts take typing in the view the job edits, never per 1000.
+      const auto enabled = [&] {
+        return page.GetDlgItem<platform::ui::Window>(page.Tables().first_row_edit).IsWindowEnabled();
+      };
+      EXPECT_TRUE(enabled()) << c.coat;
+      page.StepAmountView(c.view == engine::AmountView::kActual);
+      EXPECT_EQ(page.State().view(), engine::AmountView::kPerMille);
+      EXPECT_FALSE(enabled()) << c.coat;
     });
     core::HistoryTable[std::max(c.step, 0)].TrialKind = 0;
   }
@@ -560,12 +577,20 @@ TEST_F(WorkScreenAppendTest, TheRemainsOfEachCanStartTheNextStep) {
     EXPECT_EQ(h0.SideInt16[0], 1) << "the top can is not touched";
     EXPECT_DOUBLE_EQ(engine::BaseWeightBeforeAdding(h1), 420.0);
     EXPECT_DOUBLE_EQ(engine::WeightBeforeAdding(h1), 0.0);
+    // The table shows what remained in the base can only.
+    gui::graphs::FormulaTableState table = page.TableState();
+    EXPECT_TRUE(table.remain_shown[0]);
+    EXPECT_DOUBLE_EQ(table.remain[0], 420.0);
+    EXPECT_FALSE(table.remain_shown[1]);
     // The top can; and a can already weighed for its remains may be weighed again.
     answers.AnswerNext(362, weigh(150.0));
     page.OnLButtonUp(0, {611, 582});
     EXPECT_EQ(lines, (std::vector<Line>{{5, 1, 200.0}}));
     EXPECT_EQ(h0.SideInt16[0], 2);
     EXPECT_DOUBLE_EQ(engine::WeightBeforeAdding(h1), 150.0);
+    table = page.TableState();
+    EXPECT_TRUE(table.remain_shown[1]);
+    EXPECT_DOUBLE_EQ(table.remain[1], 150.0);
     answers.AnswerNext(362, weigh(410.0));
     page.OnLButtonUp(0, {611, 520});
     EXPECT_DOUBLE_EQ(engine::BaseWeightBeforeAdding(h1), 410.0);
@@ -845,6 +870,8 @@ TEST_F(TouchJobScreenTest, ATypedAmountIsHeldToTheCanOnlyOnceTheFirstStepCameFro
       } else {
         EXPECT_DOUBLE_EQ(typed, 5000.0);
       }
+      // A typed amount leaves calculating open; only a step with a formula asks to weigh.
+      EXPECT_EQ(page.GuidanceStep(), c.step == -1 ? 1 : 2);
     });
   }
 }
