@@ -195,8 +195,13 @@ void COrbanthDlgKVRS::DoDataExchange(ui::DataExchange& dx) {
 
 bool COrbanthDlgKVRS::OnInitDialog() {
   Dialog::OnInitDialog();
-  core::ReadStartupSettings({.all_live_values = true, .open_trace_log = true, .fill_term_captions = true});
-  ApplyTabletDefaults();
+  // The defaults go in after the settings are read and before their folders are taken over.
+  core::ReadStartupSettings({.all_live_values = true,
+                             .open_trace_log = true,
+                             .fill_term_captions = true,
+                             .before_step = [this](core::StartupStep s) {
+                               if (s == core::StartupStep::kFolders) ApplyTabletDefaults(hooks_.data_folder);
+                             }});
   core::CurrentLanguage = 0;  // the window opens in English whatever the settings hold
   ResetWorkTablesForStart();
   startup_done_ = false;
@@ -1018,7 +1023,11 @@ const ui::MessageMap* COrbanthDlgKVRS::GetMessageMap() const {
   return &map;
 }
 
-void ApplyTabletDefaults() {
+void ApplyTabletDefaults(const std::string& data_folder) {
+  if (!data_folder.empty()) {
+    platform::text::CopyToField(data_folder, core::SettingsBlock.DataFolderSetting);
+    platform::text::CopyToField(data_folder, core::SettingsBlock.PrimaryDataFolderSetting);
+  }
   for (int k = 0; k < 9; ++k) core::TabletOptionSwitches[k] = 1;
   core::TabletOptionSwitches[9] = 0;
 }

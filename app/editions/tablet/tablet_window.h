@@ -32,6 +32,7 @@ inline constexpr int kTabletWindowId = 328;
 inline constexpr std::uintptr_t kTabletPollTimer = 1;  // start-up loader, then the calculation
 inline constexpr unsigned kTabletStartupPollMs = 50;
 inline constexpr const char* kCustomerPicture = "C:\\Corvane\\CUSTOMER.bmp";
+inline constexpr const char* kTabletDataFolder = "C:\\Orlisk";           // the data and primary-data folder
 inline constexpr const char* kTabletVersionCaption = "Version 1.1.5.4";  // the title after every paint
 
 // The tablet's edition constants.
@@ -155,6 +156,8 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
     std::function<int()> weigh = &gui::weighing::RunWeighing;  // the guided weighing dialog
     // The car-maker and colour-code pairs of the general database (the master combos).
     std::function<std::vector<MakerKeyPair>()> maker_pairs = [] { return LoadMakerKeyPairs(4, 0, 40000); };
+    // The folder the window opens on; empty keeps the folders the settings name (tests, demo).
+    std::string data_folder = kTabletDataFolder;
   };
 
   static Hooks DefaultHooks() { return {}; }
@@ -309,8 +312,9 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
 
 // The option words only the tablet window sets, each time it opens: its buttons shown, the
 // cost and texture lines of the candidate list and summary on, the user database's delete
-// switch off.
-void ApplyTabletDefaults();
+// switch off; and `data_folder`, unless empty, as the settings' data and primary-data folder,
+// before start-up takes the folders over from the settings.
+void ApplyTabletDefaults(const std::string& data_folder);
 
 // Runs the tablet main window modally, without a parent.
 int RunTabletMainWindow();
