@@ -90,6 +90,9 @@ inline constexpr int kOutput = 2217;
 inline constexpr int kAccuracyCheck = 2218;  // "!", hidden and disabled in the template
 inline constexpr int kCoatType = 2657;
 inline constexpr int kCarMaker = 2772;
+inline constexpr int kCarMakerLabel = 2837;
+inline constexpr int kColorCodeLabel = 2838;
+inline constexpr int kCoatTypeLabel = 2839;
 inline constexpr int kColorCode = 2773;
 inline constexpr int kWorkList = 1026;
 inline constexpr int kNewWork = 2051;
@@ -121,9 +124,9 @@ struct TabletHitRect {
   int area, left, top, right, bottom;
 };
 inline constexpr TabletHitRect kTabletHitAreas[] = {
-    {kTabletColourGraphArea, 6, 346, 335, 665},    {kTabletSummaryArea, 6, 40, 335, 339},
-    {kTabletTrialBarArea, 358, 496, 425, 665},     {kTabletTrialBarArea + 1, 429, 496, 496, 665},
-    {kTabletTrialBarArea + 2, 500, 496, 567, 665}, {kTabletTrialBarArea + 3, 571, 496, 638, 665},
+    {kTabletColourGraphArea, 433, 8, 804, 258},    {kTabletSummaryArea, 15, 254, 270, 625},
+    {kTabletTrialBarArea, 450, 290, 529, 410},     {kTabletTrialBarArea + 1, 534, 290, 612, 410},
+    {kTabletTrialBarArea + 2, 615, 290, 694, 410}, {kTabletTrialBarArea + 3, 700, 290, 779, 410},
 };
 // The area of `pt`, -1 outside them all.
 int TabletHitArea(platform::ui::Point pt);
