@@ -79,81 +79,89 @@ using ui::ControlKind;
 
 namespace {
 
-constexpr std::uint32_t kPx = ui::kPixels;
 constexpr std::uint32_t kTab = ui::WS_TABSTOP;
+constexpr std::uint32_t kOff = ui::kHidden;  // kept in the template, never shown
 constexpr gfx::Color kGrey = gfx::RGB(105, 105, 105);
-constexpr int kButtonX = 1106, kButtonW = 150;
+constexpr int kColumnX = 495, kColumnW = 45, kColumnH = 18;  // the command column
 
+// Dialog units of Meiryo UI 12 points: 2.5 pixels each way.
 constexpr ui::ControlTemplate kControls[] = {
-    // Work row.
-    {id::kWorkList, ControlKind::kButton, "Work List", 6, 6, 70, 26, kTab, 0, kPx},
-    {id::kWorkName, ControlKind::kEdit, "", 80, 7, 150, 24, kTab | ui::WS_BORDER, 0, kPx},
-    {id::kPreviousWork, ControlKind::kButton, "<", 234, 6, 26, 26, kTab, 0, kPx},
-    {id::kNewWork, ControlKind::kButton, "New", 262, 6, 40, 26, kTab, 0, kPx},
-    {id::kNextWork, ControlKind::kButton, ">", 306, 6, 26, 26, kTab, 0, kPx},
-    {id::kCarMaker, ControlKind::kComboBox, "", 336, 6, 130, 200, kTab | ui::CBS_DROPDOWNLIST, 0, kPx},
-    {id::kColorCode, ControlKind::kComboBox, "", 470, 6, 100, 200, kTab | ui::CBS_DROPDOWNLIST, 0, kPx},
-    {id::kCoatType, ControlKind::kComboBox, "", 574, 6, 90, 200, kTab | ui::CBS_DROPDOWNLIST, 0, kPx},
+    // Customer picture and the work row.
+    {id::kPicturePanel, ControlKind::kFrame, "", 1, 2, 170, 44},
+    {id::kWorkList, ControlKind::kButton, "Work List", 1, 47, 36, 14, kTab},
+    {id::kWorkName, ControlKind::kEdit, "", 39, 47, 75, 14, kTab | ui::WS_BORDER | ui::ES_AUTOHSCROLL},
+    {id::kPreviousWork, ControlKind::kButton, "<", 116, 47, 17, 14, kTab},
+    {id::kNewWork, ControlKind::kButton, "New", 134, 47, 18, 14, kTab},
+    {id::kNextWork, ControlKind::kButton, ">", 153, 47, 17, 14, kTab},
+    {id::kCarMakerLabel, ControlKind::kStatic, "Car Maker", 4, 61, 39, 8},
+    {id::kColorCodeLabel, ControlKind::kStatic, "Color Code", 77, 61, 39, 8},
+    {id::kCoatTypeLabel, ControlKind::kStatic, "Coat Type", 128, 61, 37, 8},
+    {id::kCarMaker, ControlKind::kComboBox, "", 2, 69, 73, 65, kTab | ui::CBS_DROPDOWNLIST | ui::WS_VSCROLL},
+    {id::kColorCode, ControlKind::kComboBox, "", 76, 69, 50, 65, kTab | ui::CBS_DROPDOWNLIST | ui::WS_VSCROLL},
+    {id::kCoatType, ControlKind::kComboBox, "", 127, 69, 44, 65, kTab | ui::CBS_DROPDOWNLIST | ui::WS_VSCROLL},
     // Panels.
-    {id::kSummaryPanel, ControlKind::kFrame, "", 6, 40, 330, 300, 0, 0, kPx},
-    {id::kPicturePanel, ControlKind::kFrame, "", 342, 40, 320, 300, 0, 0, kPx},
-    {id::kGraphPanel1, ControlKind::kFrame, "", 6, 346, 330, 320, 0, 0, kPx},
-    {id::kGraphPanel2, ControlKind::kFrame, "", 342, 346, 320, 320, 0, 0, kPx},
-    {id::kInformationPanel, ControlKind::kFrame, "", 668, 6, 430, 660, 0, 0, kPx},
-    // Candidate and history pagers, the batch amount.
-    {id::kPreviousCandidate, ControlKind::kButton, "<", 668, 672, 30, 26, kTab, 0, kPx},
-    {id::kNextCandidate, ControlKind::kButton, ">", 700, 672, 30, 26, kTab, 0, kPx},
-    {id::kPreviousHistory, ControlKind::kButton, "<", 744, 672, 30, 26, kTab, 0, kPx},
-    {id::kNextHistory, ControlKind::kButton, ">", 776, 672, 30, 26, kTab, 0, kPx},
-    {id::kBatchAmount, ControlKind::kEdit, "", 820, 673, 100, 24, kTab | ui::WS_BORDER, 0, kPx},
-    // The button column.
-    {id::kCalculation, ControlKind::kButton, "Calculation", kButtonX, 6, kButtonW, 44, kTab, 0, kPx},
-    {id::kCandidate, ControlKind::kButton, "Candidate", kButtonX, 58, kButtonW, 34, kTab, 0, kPx},
-    {id::kHistory, ControlKind::kButton, "History", kButtonX, 96, kButtonW, 34, kTab, 0, kPx},
-    {id::kFormulaEdit, ControlKind::kButton, "Formula Edit", kButtonX, 134, kButtonW, 34, kTab, 0, kPx},
-    {id::kSimulation, ControlKind::kButton, "Simulation", kButtonX, 172, kButtonW, 34, kTab, 0, kPx},
-    {id::kTargetColor, ControlKind::kButton, "Target Color", kButtonX, 210, kButtonW, 34, kTab, 0, kPx},
-    {id::kTrialColor, ControlKind::kButton, "Trial Color", kButtonX, 248, kButtonW, 34, kTab, 0, kPx},
-    {id::kSearch, ControlKind::kButton, "Search", kButtonX, 294, kButtonW, 34, kTab, 0, kPx},
-    {id::kSac, ControlKind::kButton, "S.A.C.", kButtonX, 332, kButtonW, 34, kTab, 0, kPx},
-    {id::kUserDb, ControlKind::kButton, "User DB", kButtonX, 370, kButtonW, 34, kTab, 0, kPx},
-    {id::kWeighingF, ControlKind::kButton, "Weighing(F)", kButtonX, 416, kButtonW, 34, kTab, 0, kPx},
-    {id::kWeighingS, ControlKind::kButton, "Weighing(S)", kButtonX, 454, kButtonW, 34, kTab, 0, kPx},
-    {id::kOutput, ControlKind::kButton, "Out put", kButtonX, 500, kButtonW, 34, kTab, 0, kPx},
-    {id::kConfig, ControlKind::kButton, "Config..", kButtonX, 538, kButtonW, 34, kTab, 0, kPx},
-    {id::kDelete, ControlKind::kButton, "Delete.", kButtonX, 584, kButtonW, 34, kTab, 0, kPx},
-    {id::kExit, ControlKind::kButton, "Exit.", kButtonX, 632, kButtonW, 34, kTab, 0, kPx},
-    {id::kDataFolder, ControlKind::kEdit, "", 6, 673, 400, 22, kTab | ui::WS_BORDER | ui::WS_DISABLED, 0, kPx},
-    {id::kAccuracyCheck, ControlKind::kButton, "!", 1080, 672, 20, 24, ui::WS_DISABLED, 0, ui::kHidden | kPx},
+    {id::kSummaryPanel, ControlKind::kFrame, "", 1, 82, 170, 195},
+    {id::kGraphPanel1, ControlKind::kFrame, "", 172, 2, 151, 102},
+    {id::kGraphPanel2, ControlKind::kFrame, "", 172, 105, 151, 156},
+    {id::kInformationPanel, ControlKind::kFrame, "", 324, 2, 169, 259},
+    // Trial and candidate pagers, the amount.
+    {id::kHistory, ControlKind::kButton, "History", 172, 263, 48, 14, kTab},
+    {id::kPreviousHistory, ControlKind::kButton, "<", 222, 263, 31, 14, kTab},
+    {id::kNextHistory, ControlKind::kButton, ">", 254, 263, 31, 14, kTab},
+    {id::kCandidate, ControlKind::kButton, "Candidate", 324, 263, 48, 14, kTab},
+    {id::kPreviousCandidate, ControlKind::kButton, "<", 374, 263, 31, 14, kTab},
+    {id::kNextCandidate, ControlKind::kButton, ">", 406, 263, 31, 14, kTab},
+    {id::kBatchAmount, ControlKind::kEdit, "", 449, 263, 37, 13, kTab | ui::WS_BORDER | ui::ES_RIGHT},
+    {-1, ControlKind::kStatic, "g", 486, 262, 8, 12},
+    // The command column.
+    {id::kTargetColor, ControlKind::kButton, "Target Color", kColumnX, 2, kColumnW, kColumnH, kTab},
+    {id::kSearch, ControlKind::kButton, "Search", kColumnX, 21, kColumnW, kColumnH, kTab},
+    {id::kSac, ControlKind::kButton, "S.A.C.", kColumnX, 41, kColumnW, kColumnH, kTab},
+    {id::kCalculation, ControlKind::kButton, "Calculation", kColumnX, 60, kColumnW, kColumnH, kTab},
+    {id::kSimulation, ControlKind::kButton, "Simulation", kColumnX, 79, kColumnW, kColumnH, kTab},
+    {id::kOutput, ControlKind::kButton, "Out put", kColumnX, 98, kColumnW, kColumnH, kTab},
+    {id::kTrialColor, ControlKind::kButton, "Trial Color", kColumnX, 117, kColumnW, kColumnH, kTab},
+    {id::kFormulaEdit, ControlKind::kButton, "Formula Edit", kColumnX, 136, kColumnW, kColumnH, kTab},
+    {id::kWeighingF, ControlKind::kButton, "Weighing(F)", kColumnX, 155, kColumnW, kColumnH, kTab},
+    {id::kWeighingS, ControlKind::kButton, "Weighing(S)", kColumnX, 174, kColumnW, kColumnH, kTab},
+    {id::kUserDb, ControlKind::kButton, "User DB", kColumnX, 193, kColumnW, kColumnH, kTab},
+    {id::kConfig, ControlKind::kButton, "Config..", kColumnX, 221, kColumnW, kColumnH, kTab},
+    {id::kDelete, ControlKind::kButton, "Delete.", kColumnX, 240, kColumnW, kColumnH, kTab},
+    {id::kExit, ControlKind::kButton, "Exit.", kColumnX, 259, kColumnW, kColumnH, kTab},
+    // The data folder: disabled, shown by the opening.
+    {id::kDataFolder, ControlKind::kEdit, "", 338, 218, 9, 12, ui::WS_BORDER | ui::WS_DISABLED | ui::ES_AUTOHSCROLL, 0,
+     kOff},
     // Kept in the template and hidden: nothing in the window shows them.
-    {id::kSubstrate, ControlKind::kButton, "Substrate", kButtonX, 672, 10, 10, 0, 0, ui::kHidden | kPx},
-    {id::kSetComponents, ControlKind::kButton, "Set Components", kButtonX, 672, 10, 10, 0, 0, ui::kHidden | kPx},
-    {id::kSimulation2, ControlKind::kButton, "Simulation 2", kButtonX, 672, 10, 10, 0, 0, ui::kHidden | kPx},
-    {id::kSimulation3, ControlKind::kButton, "Simulation 3", kButtonX, 672, 10, 10, 0, 0, ui::kHidden | kPx},
-    {id::kCopyTo, ControlKind::kButton, "Copy  To", kButtonX, 672, 10, 10, ui::WS_DISABLED, 0, ui::kHidden | kPx},
-    {id::kColorDifference, ControlKind::kButton, "Color Difference", kButtonX, 672, 10, 10, 0, 0, ui::kHidden | kPx},
-    {id::kRef, ControlKind::kButton, "Ref.", kButtonX, 672, 10, 10, 0, 0, ui::kHidden | kPx},
-    {id::kPrimaryData, ControlKind::kButton, "Primary Data", kButtonX, 672, 10, 10, 0, 0, ui::kHidden | kPx},
-    {id::kSetMode, ControlKind::kButton, "Set Mode", kButtonX, 672, 10, 10, 0, 0, ui::kHidden | kPx},
-    {id::kIlluminant, ControlKind::kButton, "Illuminant", kButtonX, 672, 10, 10, 0, 0, ui::kHidden | kPx},
-    {id::kTolerance, ControlKind::kButton, "Tolerance", kButtonX, 672, 10, 10, 0, 0, ui::kHidden | kPx},
-    {id::kMnl, ControlKind::kButton, "MNL", kButtonX, 672, 10, 10, 0, 0, ui::kHidden | kPx},
-    {id::kCgOutput, ControlKind::kButton, "CG Output", kButtonX, 672, 10, 10, 0, 0, ui::kHidden | kPx},
-    {id::kAccuracy, ControlKind::kButton, "Accuracy", kButtonX, 672, 10, 10, 0, 0, ui::kHidden | kPx},
-    {id::kBrdfMeasuring, ControlKind::kButton, "BRDF Measuring", kButtonX, 672, 10, 10, 0, 0, ui::kHidden | kPx},
-    {id::kShader, ControlKind::kButton, "Shader", kButtonX, 672, 10, 10, 0, 0, ui::kHidden | kPx},
-    {id::kTotalColorMaterial, ControlKind::kEdit, "", kButtonX, 672, 10, 10, ui::WS_DISABLED, 0, ui::kHidden | kPx},
-    {id::kHidingPower, ControlKind::kEdit, "", kButtonX, 672, 10, 10, ui::WS_DISABLED, 0, ui::kHidden | kPx},
-    {id::kThickness, ControlKind::kEdit, "", kButtonX, 672, 10, 10, ui::WS_DISABLED, 0, ui::kHidden | kPx},
+    {id::kAccuracyCheck, ControlKind::kButton, "!", 480, 263, 8, 14, ui::WS_DISABLED, 0, kOff},
+    {id::kSubstrate, ControlKind::kButton, "Substrate", kColumnX, 2, 10, 10, 0, 0, kOff},
+    {id::kSetComponents, ControlKind::kButton, "Set Components", kColumnX, 2, 10, 10, 0, 0, kOff},
+    {id::kSimulation2, ControlKind::kButton, "Simulation 2", kColumnX, 2, 10, 10, 0, 0, kOff},
+    {id::kSimulation3, ControlKind::kButton, "Simulation 3", kColumnX, 2, 10, 10, 0, 0, kOff},
+    {id::kCopyTo, ControlKind::kButton, "Copy  To", kColumnX, 2, 10, 10, ui::WS_DISABLED, 0, kOff},
+    {id::kColorDifference, ControlKind::kButton, "Color Difference", kColumnX, 2, 10, 10, 0, 0, kOff},
+    {id::kRef, ControlKind::kButton, "Ref.", kColumnX, 2, 10, 10, 0, 0, kOff},
+    {id::kPrimaryData, ControlKind::kButton, "Primary Data", kColumnX, 2, 10, 10, 0, 0, kOff},
+    {id::kSetMode, ControlKind::kButton, "Set Mode", kColumnX, 2, 10, 10, 0, 0, kOff},
+    {id::kIlluminant, ControlKind::kButton, "Illuminant", kColumnX, 2, 10, 10, 0, 0, kOff},
+    {id::kTolerance, ControlKind::kButton, "Tolerance", kColumnX, 2, 10, 10, 0, 0, kOff},
+    {id::kMnl, ControlKind::kButton, "MNL", kColumnX, 2, 10, 10, 0, 0, kOff},
+    {id::kCgOutput, ControlKind::kButton, "CG Output", kColumnX, 2, 10, 10, 0, 0, kOff},
+    {id::kAccuracy, ControlKind::kButton, "Accuracy", kColumnX, 2, 10, 10, 0, 0, kOff},
+    {id::kBrdfMeasuring, ControlKind::kButton, "BRDF Measuring", kColumnX, 2, 10, 10, 0, 0, kOff},
+    {id::kShader, ControlKind::kButton, "Shader", kColumnX, 2, 10, 10, 0, 0, kOff},
+    {id::kTotalColorMaterial, ControlKind::kEdit, "", kColumnX, 2, 10, 10, ui::WS_DISABLED, 0, kOff},
+    {id::kHidingPower, ControlKind::kEdit, "", kColumnX, 2, 10, 10, ui::WS_DISABLED, 0, kOff},
+    {id::kThickness, ControlKind::kEdit, "", kColumnX, 2, 10, 10, ui::WS_DISABLED, 0, kOff},
 };
-constexpr ui::DialogTemplate kTemplate{kTabletWindowId,
-                                       "Tessaline Tablet",
-                                       562,
-                                       300,
-                                       "Meiryo UI",
-                                       11,
-                                       ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::WS_MINIMIZEBOX,
-                                       kControls};
+constexpr ui::DialogTemplate kTemplate{
+    kTabletWindowId,
+    "Tessaline Tablet",
+    542,
+    278,
+    "Meiryo UI",
+    12,
+    ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::WS_MINIMIZEBOX | ui::DS_MODALFRAME,
+    kControls};
 
 template <std::size_t N>
 std::string Text(const char (&field)[N]) {
@@ -195,8 +203,13 @@ void COrbanthDlgKVRS::DoDataExchange(ui::DataExchange& dx) {
 
 bool COrbanthDlgKVRS::OnInitDialog() {
   Dialog::OnInitDialog();
-  core::ReadStartupSettings({.all_live_values = true, .open_trace_log = true, .fill_term_captions = true});
-  ApplyTabletDefaults();
+  // The defaults go in after the settings are read and before their folders are taken over.
+  core::ReadStartupSettings({.all_live_values = true,
+                             .open_trace_log = true,
+                             .fill_term_captions = true,
+                             .before_step = [this](core::StartupStep s) {
+                               if (s == core::StartupStep::kFolders) ApplyTabletDefaults(hooks_.data_folder);
+                             }});
   core::CurrentLanguage = 0;  // the window opens in English whatever the settings hold
   ResetWorkTablesForStart();
   startup_done_ = false;
@@ -1018,7 +1031,11 @@ const ui::MessageMap* COrbanthDlgKVRS::GetMessageMap() const {
   return &map;
 }
 
-void ApplyTabletDefaults() {
+void ApplyTabletDefaults(const std::string& data_folder) {
+  if (!data_folder.empty()) {
+    platform::text::CopyToField(data_folder, core::SettingsBlock.DataFolderSetting);
+    platform::text::CopyToField(data_folder, core::SettingsBlock.PrimaryDataFolderSetting);
+  }
   for (int k = 0; k < 9; ++k) core::TabletOptionSwitches[k] = 1;
   core::TabletOptionSwitches[9] = 0;
 }

@@ -32,6 +32,7 @@ inline constexpr int kTabletWindowId = 328;
 inline constexpr std::uintptr_t kTabletPollTimer = 1;  // start-up loader, then the calculation
 inline constexpr unsigned kTabletStartupPollMs = 50;
 inline constexpr const char* kCustomerPicture = "C:\\Corvane\\CUSTOMER.bmp";
+inline constexpr const char* kTabletDataFolder = "C:\\Orlisk";           // the data and primary-data folder
 inline constexpr const char* kTabletVersionCaption = "Version 1.1.5.4";  // the title after every paint
 
 // The tablet's edition constants.
@@ -89,6 +90,9 @@ inline constexpr int kOutput = 2217;
 inline constexpr int kAccuracyCheck = 2218;  // "!", hidden and disabled in the template
 inline constexpr int kCoatType = 2657;
 inline constexpr int kCarMaker = 2772;
+inline constexpr int kCarMakerLabel = 2837;
+inline constexpr int kColorCodeLabel = 2838;
+inline constexpr int kCoatTypeLabel = 2839;
 inline constexpr int kColorCode = 2773;
 inline constexpr int kWorkList = 1026;
 inline constexpr int kNewWork = 2051;
@@ -120,9 +124,9 @@ struct TabletHitRect {
   int area, left, top, right, bottom;
 };
 inline constexpr TabletHitRect kTabletHitAreas[] = {
-    {kTabletColourGraphArea, 6, 346, 335, 665},    {kTabletSummaryArea, 6, 40, 335, 339},
-    {kTabletTrialBarArea, 358, 496, 425, 665},     {kTabletTrialBarArea + 1, 429, 496, 496, 665},
-    {kTabletTrialBarArea + 2, 500, 496, 567, 665}, {kTabletTrialBarArea + 3, 571, 496, 638, 665},
+    {kTabletColourGraphArea, 433, 8, 804, 258},    {kTabletSummaryArea, 15, 254, 270, 625},
+    {kTabletTrialBarArea, 450, 290, 529, 410},     {kTabletTrialBarArea + 1, 534, 290, 612, 410},
+    {kTabletTrialBarArea + 2, 615, 290, 694, 410}, {kTabletTrialBarArea + 3, 700, 290, 779, 410},
 };
 // The area of `pt`, -1 outside them all.
 int TabletHitArea(platform::ui::Point pt);
@@ -155,6 +159,8 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
     std::function<int()> weigh = &gui::weighing::RunWeighing;  // the guided weighing dialog
     // The car-maker and colour-code pairs of the general database (the master combos).
     std::function<std::vector<MakerKeyPair>()> maker_pairs = [] { return LoadMakerKeyPairs(4, 0, 40000); };
+    // The folder the window opens on; empty keeps the folders the settings name (tests, demo).
+    std::string data_folder = kTabletDataFolder;
   };
 
   static Hooks DefaultHooks() { return {}; }
@@ -309,8 +315,9 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
 
 // The option words only the tablet window sets, each time it opens: its buttons shown, the
 // cost and texture lines of the candidate list and summary on, the user database's delete
-// switch off.
-void ApplyTabletDefaults();
+// switch off; and `data_folder`, unless empty, as the settings' data and primary-data folder,
+// before start-up takes the folders over from the settings.
+void ApplyTabletDefaults(const std::string& data_folder);
 
 // Runs the tablet main window modally, without a parent.
 int RunTabletMainWindow();

@@ -22,6 +22,7 @@ TEST_F(StandardWindowTest, TabletWindowEditsAndSimulatesTheDemoWorksCandidate) {
   ASSERT_TRUE(demo_data::GenerateDemoData(root_, error)) << error;
   COrbanthDlgKVRS::Hooks hooks;
   hooks.confirm = [] { return true; };
+  hooks.data_folder.clear();  // the demo's folder
   COrbanthDlgKVRS dlg({}, hooks);
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     calc::WaitCalcWorker();  // the start-up loader

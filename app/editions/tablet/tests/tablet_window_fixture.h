@@ -29,6 +29,7 @@ class TabletWindowTest : public window_testing::MainWindowTest {
     h.confirm = [] { return true; };
     h.engine = worker_.Engine();
     h.maker_pairs = [this] { return maker_pairs_; };
+    h.data_folder.clear();  // the fixture's own folder
     return h;
   }
   void Release() { worker_.Release(); }
@@ -39,7 +40,11 @@ class TabletWindowTest : public window_testing::MainWindowTest {
   }
 
   void RunTablet(const std::function<void(testkit::Driver&, COrbanthDlgKVRS&)>& script) {
-    COrbanthDlgKVRS dlg({}, TabletHooks());
+    RunTablet(TabletHooks(), script);
+  }
+  void RunTablet(const COrbanthDlgKVRS::Hooks& hooks,
+                 const std::function<void(testkit::Driver&, COrbanthDlgKVRS&)>& script) {
+    COrbanthDlgKVRS dlg({}, hooks);
     testkit::RunModal(dlg, [&](testkit::Driver& d) {
       calc::WaitCalcWorker();  // the start-up loader
       ASSERT_TRUE(d.FireTimer(kTabletPollTimer));

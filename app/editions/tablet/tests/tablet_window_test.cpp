@@ -324,6 +324,20 @@ TEST_F(TabletWindowTest, CorrectionInTheWindowPredictsTheStepsImageBandsWhenTheT
   }
 }
 
+TEST_F(TabletWindowTest, OpensOnItsOwnFolderWhateverTheSettingsName) {
+  EXPECT_EQ(COrbanthDlgKVRS::DefaultHooks().data_folder, "C:\\Orlisk");
+  // The settings name another folder for both the data and the primary data.
+  platform::text::CopyToField("C:\\Elsewhere", core::SettingsBlock.DataFolderSetting);
+  platform::text::CopyToField("C:\\Elsewhere", core::SettingsBlock.PrimaryDataFolderSetting);
+  WriteSettings();
+  COrbanthDlgKVRS::Hooks hooks = TabletHooks();
+  hooks.data_folder = window_testing::kFolder;
+  RunTablet(hooks, [&](testkit::Driver&, COrbanthDlgKVRS&) {
+    EXPECT_EQ(core::DataFolder, window_testing::kFolder);
+    EXPECT_EQ(core::PrimaryDataFolder, window_testing::kFolder);
+  });
+}
+
 TEST_F(TabletWindowTest, SearchShowsTheClosestStoredFormulaAndSacStartsTheWorkerAtItsPeriod) {
   core::WorkRecord& w = core::WorkTable[0];
   w.TargetSpectra = database::testing::Sample(0.2, 0.5, 12.0);

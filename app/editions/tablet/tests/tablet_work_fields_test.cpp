@@ -70,13 +70,15 @@ TEST(TabletWorkFields, CoatKindsFreeSlotsAndHitAreas) {
   EXPECT_EQ(TabletFreeWorkSlot(5), -1);
   for (int slot = 0; slot < core::kWorkCount; ++slot) use(slot, false);
 
-  EXPECT_EQ(TabletHitArea({6, 346}), kTabletColourGraphArea);
-  EXPECT_EQ(TabletHitArea({335, 665}), kTabletColourGraphArea);
-  EXPECT_EQ(TabletHitArea({100, 100}), kTabletSummaryArea);
-  EXPECT_EQ(TabletHitArea({358, 496}), kTabletTrialBarArea);
-  EXPECT_EQ(TabletHitArea({638, 665}), kTabletTrialBarArea + 3);
-  EXPECT_EQ(TabletHitArea({427, 500}), -1) << "between two step columns";
-  EXPECT_EQ(TabletHitArea({700, 100}), -1);
+  EXPECT_EQ(TabletHitArea({433, 8}), kTabletColourGraphArea);
+  EXPECT_EQ(TabletHitArea({804, 258}), kTabletColourGraphArea);
+  EXPECT_EQ(TabletHitArea({15, 254}), kTabletSummaryArea);
+  EXPECT_EQ(TabletHitArea({270, 625}), kTabletSummaryArea);
+  EXPECT_EQ(TabletHitArea({450, 290}), kTabletTrialBarArea);
+  EXPECT_EQ(TabletHitArea({612, 410}), kTabletTrialBarArea + 1);
+  EXPECT_EQ(TabletHitArea({779, 410}), kTabletTrialBarArea + 3);
+  EXPECT_EQ(TabletHitArea({531, 300}), -1) << "between two step columns";
+  EXPECT_EQ(TabletHitArea({100, 100}), -1) << "the customer picture";
 }
 
 TEST(TabletWorkFields, ButtonStatesFollowTheShownStepAndTheCorrectionKind) {
