@@ -794,6 +794,47 @@ TEST(TouchDatabaseScreen, ScrollTracksAndCoatItems) {
 namespace app::touch {
 namespace {
 
+TEST_F(TouchDatabaseTest, AFreshWorkAsksItsOpenModeOnTheGreyPanelInTheLanguagesItKnows) {
+  JobOpenMode(kJob) = 0;
+  JobTargetSource(Work()) = 0;
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    HRWDialog05& page = ShowDatabaseScreen(window);
+    ASSERT_EQ(page.MenuState(), 1);
+    platform::testkit::Driver d(page);
+    d.Paint();
+    EXPECT_EQ(d.Pixel(310, 210), platform::gfx::RGB(72, 72, 72)) << "the panel";
+    EXPECT_EQ(d.Pixel(770, 270), platform::gfx::RGB(42, 42, 42)) << "a button's face";
+    EXPECT_TRUE(HoldsText(d, 420, 235, 700, 265));
+    core::CurrentLanguage = 7;
+    page.OnPaint();
+    EXPECT_EQ(d.Pixel(310, 210), platform::gfx::RGB(72, 72, 72));
+    EXPECT_FALSE(HoldsText(d, 402, 227, 772, 273)) << "no text in an unknown language";
+    core::CurrentLanguage = 0;
+    window.EndDialog(0);
+  });
+}
+
+TEST_F(TouchDatabaseTest, ShowingKeepsThePersonOutOfTheSearchWhenTheEmptyItemWasChosen) {
+  JobOpenMode(kJob) = 2;
+  JobTargetSource(Work()) = 1;
+  platform::text::CopyToField("AAA[BBB]", std::span<char>(core::WorkPersonText(kJob, 0), 32));
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    for (const int chosen : {0, 1}) {
+      JobPersonSet(Work()) = static_cast<std::uint8_t>(chosen);
+      HRWDialog05& page = ShowDatabaseScreen(window);
+      auto combo = page.GetDlgItem<platform::ui::ComboBox>(screen5::kPerson);
+      ASSERT_TRUE(combo);
+      EXPECT_EQ(combo.GetCount(), 2) << "the person stays offered";
+      EXPECT_EQ(combo.GetCurSel(), chosen);
+      EXPECT_EQ(JobPersonSet(Work()), chosen);
+      window.ShowScreen(2, 0);
+    }
+    window.EndDialog(0);
+  });
+}
+
 TEST(TouchDatabaseScreen, ButtonModesAndResultRowTexts) {
   using namespace screen5;
   struct Case {
