@@ -11,8 +11,10 @@
 #include "app/editions/touch/hrw_dialog05.h"
 #include "app/editions/touch/touch_bitmaps.h"
 #include "app/editions/touch/touch_instruments.h"
+#include "app/editions/touch/touch_rules.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
+#include "core/data/records/delimited_text.h"
 #include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
 #include "core/data/tables/coat_layout.h"
@@ -77,7 +79,6 @@ const ui::DialogTemplate kTemplate{kHistoryDialogId,
                                    true};
 
 gfx::Font SmallFont() { return TouchFont("MS Gothic", 13, 6, 400); }
-gfx::Font LabelFont() { return TouchFont("Meiryo UI", 16, 6, 700); }
 
 std::string ColorantText(const engine::HistoryColorantEntry& e) {
   const int category = e.kind == engine::kHistoryAdditiveClass ? 3 : e.kind;
@@ -189,16 +190,36 @@ void HRWHistory::PaintHeader() {
     dc->BitBlt(0, 0, background_.Width(), background_.Height(), background_, 0, 0, gfx::SRCCOPY);
   else
     dc->FillSolidRect(gfx::Rect{0, 0, kScreenWidth, kScreenHeight}, gfx::RGB(48, 46, 46));
+  const bool japanese = core::CurrentLanguage == 5;
   dc->SetBkMode(gfx::TRANSPARENT);
-  dc->SelectFont(LabelFont());
-  dc->SetTextColor(gfx::RGB(230, 230, 230));
-  dc->TextOut(40, 30, Text3{"JOB HISTORY", "作業履歴", "LICH SU CONG VIEC"}.Current());
-  const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
-  dc->TextOut(40, 70, Format("WORK No.%d", core::CurrentWork + 1));
-  dc->TextOut(40, 100, platform::text::FromField(JobColorCode(w)));
-  dc->TextOut(40, 130, std::string(w.HeaderText2, ::strnlen(w.HeaderText2, sizeof w.HeaderText2)));
-  dc->FillSolidRect(gfx::Rect{35, 696, 290, 747}, gfx::RGB(90, 88, 88));
-  dc->TextOut(120, 712, Text3{"RETURN", "戻る", "TRO LAI"}.Current());
+  dc->SelectFont(TouchFont("MS Gothic", 28, 12, japanese ? 400 : 700));
+  dc->SetTextColor(gfx::RGB(220, 220, 220));
+  dc->TextOut(127, 707, Only3({"RETURN", " 戻る ", "LUI LAI"}));
+  dc->SelectFont(TouchFont("Meiryo UI", 18, 6, japanese ? 500 : 700));
+  dc->SetTextColor(gfx::RGB(50, 50, 50));
+  dc->TextOut(180, 125, Only3({"HISTORY", "調色履歴", "LICH SU"}));
+  static constexpr Text3 kLabels[4] = {{"CAR MAKER", "カーメーカー", "HANG XE HOI"},
+                                       {"COLOR CODE", "カラーコード", "CMA MAU"},
+                                       {"COATING TYPE", "コートタイプ", "LOAI SON"},
+                                       {"Unique Code", "vor番号", "vor"}};
+  for (int i = 0; i < 4; ++i) dc->TextOut(40, 160 + 30 * i, Only3(kLabels[i]));
+  const int candidate = core::CurrentOutput;
+  if (candidate < 0 || candidate >= core::kOutputCount) return;  // no chosen record: the labels alone
+  core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+  const std::string maker = platform::text::FromField(JobCarMakerCode(w));
+  dc->TextOut(135, 160, ": " + (maker.empty() ? std::string() : core::CarMakerName(maker, "")));
+  dc->TextOut(135, 190, ": " + platform::text::FromField(JobColorCode(w)));
+  // The coating type is the chosen record's own, which may differ from the work's.
+  static constexpr Text3 kCoats[5] = {{": 2-COAT", ": 2コート", ": 2 LOP AO"},
+                                      {": SOLID", ": ソリッド", ": SOLID"},
+                                      {": 3-COAT", ": 3コート", ": 3 LOP AO"},
+                                      {": CANDY", ": キャンディ", ": CANDY"},
+                                      {": DOUBLE", ": ダブル", ": DOUBLE"}};
+  const TouchCoatItem item = CoatItemOf(database::OutputCoatType(core::OutputTable[candidate]));
+  dc->TextOut(135, 220, item == kNoCoatItem ? std::string_view(":") : kCoats[item - 1].For(core::CurrentLanguage));
+  dc->TextOut(135, 250,
+              Format(": %s %s", platform::text::FromField(JobUniqueCode(w)).c_str(),
+                     platform::text::FromField(JobSecondCode(w)).c_str()));
 }
 
 namespace {

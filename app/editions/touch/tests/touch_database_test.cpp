@@ -31,6 +31,7 @@
 #include "database/store/record_access.h"
 #include "database/store/search_index.h"
 #include "database/store/tests/db_entries.h"
+#include "database/store/trial_fields.h"
 #include "gui/database/coordinate_scatter_view.h"
 #include "gui/database/scatter_points.h"
 #include "platform/testkit/driver.h"
@@ -832,6 +833,41 @@ TEST_F(TouchDatabaseTest, ShowingKeepsThePersonOutOfTheSearchWhenTheEmptyItemWas
       window.ShowScreen(2, 0);
     }
     window.EndDialog(0);
+  });
+}
+
+TEST_F(TouchDatabaseTest, TheHistoryHeaderStandsAtItsRowsAndShowsValuesOnlyWithAChosenRecord) {
+  platform::text::CopyToField("AB-1", JobColorCode(Work()));
+  database::OutputCoatType(core::OutputTable[0]) = 108;
+  HRWHistory history;
+  platform::testkit::RunModal(history, [&](platform::testkit::Driver& d) {
+    // What a box shows, to compare a paint with one that draws no header texts.
+    auto box = [&](int left, int top, int right, int bottom) {
+      std::vector<platform::gfx::Color> pixels;
+      history.OnPaint();
+      for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) pixels.push_back(d.Pixel(x, y));
+      return pixels;
+    };
+    struct Box {
+      int left, top, right, bottom;
+    };
+    const Box title{180, 125, 260, 147}, labels{40, 160, 130, 272}, values{135, 160, 300, 272};
+    core::CurrentLanguage = 7;
+    core::CurrentOutput = -1;
+    const auto bare_title = box(title.left, title.top, title.right, title.bottom);
+    const auto bare_labels = box(labels.left, labels.top, labels.right, labels.bottom);
+    const auto bare_values = box(values.left, values.top, values.right, values.bottom);
+    EXPECT_FALSE(HoldsText(d, 127, 707, 260, 740)) << "no RETURN caption in an unknown language";
+    core::CurrentLanguage = 12;
+    EXPECT_NE(box(title.left, title.top, title.right, title.bottom), bare_title);
+    EXPECT_TRUE(HoldsText(d, 127, 707, 260, 740)) << "the RETURN caption";
+    EXPECT_NE(box(labels.left, labels.top, labels.right, labels.bottom), bare_labels);
+    EXPECT_EQ(box(values.left, values.top, values.right, values.bottom), bare_values) << "no record, no values";
+    core::CurrentOutput = 0;
+    EXPECT_NE(box(values.left, values.top, values.right, values.bottom), bare_values);
+    core::CurrentLanguage = 0;
+    history.OnLButtonUp(0, {40, 700});
   });
 }
 
