@@ -608,9 +608,13 @@ TEST_F(TouchDatabaseTest, TheTrendChartMarksAReadTrialByItsMeasurementStatus) {
   platform::testkit::RunModal(history, [&](platform::testkit::Driver& d) {
     d.Paint();
     history.PaintStepTrendChart();
-    // The marks sit under positions FT and C1 of the chart's ten (36 + 12 + p * 230 / 9).
-    EXPECT_EQ(d.Pixel(48 + 230 / 9, 525), platform::gfx::RGB(0, 255, 0));
-    EXPECT_EQ(d.Pixel(48 + 2 * 230 / 9, 525), platform::gfx::RGB(50, 50, 50));
+    // The chart's plane: logical 437 x 420 over its 254 x 170 pixels from (36, 374), the origin
+    // at 4 % across and 95 % down, y upwards. The marks of FT and C1 span x 40j..40j + 38 at
+    // y 228..236.
+    auto at = [](int x, int y) { return std::pair<int, int>{46 + x * 254 / 437, 535 - y * 170 / 420}; };
+    EXPECT_EQ(d.Pixel(at(59, 232).first, at(59, 232).second), platform::gfx::RGB(0, 255, 0));
+    EXPECT_EQ(d.Pixel(at(99, 232).first, at(99, 232).second), platform::gfx::RGB(50, 50, 50));
+    EXPECT_EQ(d.Pixel(at(0, 100).first, at(0, 100).second), platform::gfx::RGB(50, 200, 200)) << "the plot's frame";
     history.OnLButtonUp(0, {40, 700});
   });
 }
