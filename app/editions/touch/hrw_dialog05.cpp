@@ -82,21 +82,21 @@ ui::ControlTemplate Combo(int id, int y, unsigned extra = 0) {
 
 const std::array<ui::ControlTemplate, 10> kControls = {{
     CanvasControl(),
-    Combo(kCarMaker, 70, ui::CBS_DROPDOWNLIST),
-    Edit(kColorCode, 115),
-    Edit(kColorName, 160),
-    Combo(kCoatType, 205, ui::CBS_DROPDOWNLIST),
-    Edit(kUniqueCode, 250),
-    Edit(kCarModel, 295),
-    Combo(kPerson, 340, ui::CBS_DROPDOWN),
+    Combo(kCarMaker, 137, ui::CBS_DROPDOWNLIST),
+    Edit(kColorCode, 165, 0, 24),
+    Edit(kColorName, 194, 0, 24),
+    Combo(kCoatType, 222, ui::CBS_DROPDOWNLIST),
+    Edit(kUniqueCode, 251, 0, 24),
+    Edit(kCarModel, 279, 0, 24),
+    Combo(kPerson, 308, ui::CBS_DROPDOWN),
     {kPersonCopy, ui::ControlKind::kEdit, "", 0, 0, 10, 10, ui::ES_AUTOHSCROLL},
-    Edit(kComment, 385, ui::ES_MULTILINE | ui::ES_WANTRETURN, 100),
+    Edit(kComment, 336, ui::ES_MULTILINE | ui::ES_WANTRETURN, 150),
 }};
 const ui::DialogTemplate kTemplate{
     kScreen5DialogId, "",  kScreenWidth, kScreenHeight - kPageTop, "Meiryo UI", 10, ui::WS_CHILD | ui::DS_CONTROL,
     kControls,        true};
 
-gfx::Font LabelFont() { return TouchFont("Meiryo UI", 16, 6, 700); }
+gfx::Font LabelFont() { return TouchFont("Meiryo UI", 18, 6, 700); }
 
 void Tell(std::string_view text, unsigned icon = platform::prompt::MB_ICONERROR) {
   if (!text.empty()) TouchMessage(text, platform::prompt::MB_OK | icon);
@@ -338,7 +338,7 @@ void HRWDialog05::FillCoatCombo() {
 
 void HRWDialog05::FillCarMakerCombo() { FillCarMakerList(GetDlgItem<ui::ComboBox>(kCarMaker)); }
 
-void HRWDialog05::SetPersonCombo(const std::string& text) {
+void HRWDialog05::SetPersonCombo(const std::string& text, bool select) {
   core::WorkRecord& w = core::WorkTable[core::CurrentWork];
   auto combo = GetDlgItem<ui::ComboBox>(kPerson);
   SetDlgItemText(kPersonCopy, text);
@@ -347,8 +347,8 @@ void HRWDialog05::SetPersonCombo(const std::string& text) {
   combo.InsertString(-1, "");
   if (!text.empty()) {
     combo.InsertString(-1, text);
-    combo.SetCurSel(1);
-    JobPersonSet(w) = 1;
+    combo.SetCurSel(select ? 1 : 0);
+    JobPersonSet(w) = select ? 1 : 0;
   } else {
     combo.SetCurSel(0);
     JobPersonSet(w) = 0;
@@ -388,15 +388,19 @@ void HRWDialog05::OnShowWindow(bool show, unsigned) {
   // The person on showing: the work's text, or the person it came with.
   const std::string text = FromField(std::span<const char>(core::WorkPersonText(work, 0), 32));
   if (!text.empty()) {
-    SetPersonCombo(text);
+    // The empty item stays chosen when the operator left the person out of the search.
+    SetPersonCombo(text, JobPersonSet(w) == 1);
   } else {
     const std::string from = JobOpenMode(work) == 1 || JobOpenMode(work) == 2
                                  ? FromField(std::span<const char>(core::WorkPersonInCharge(work), 32))
                              : JobTargetSource(w) == 1 && JobOpenMode(work) == 0
                                  ? FromField(std::span<const char>(core::WorkPersonText(work, 1), 32))
                                  : std::string();
-    if (!from.empty()) platform::text::CopyToField(from, std::span<char>(core::WorkPersonText(work, 0), 32));
     SetPersonCombo(from);
+    if (!from.empty()) {
+      platform::text::CopyToField(from, std::span<char>(core::WorkPersonText(work, 0), 32));
+      SaveWork();
+    }
   }
   SetDlgItemText(kCarModel, core::HitDisplayRows[core::CurrentOutput][core::CurrentLanguage == 5 ? 8 : 9]);
   SetDlgItemText(kComment, core::HitDisplayRows[core::CurrentOutput][core::CurrentLanguage == 5 ? 13 : 14]);
@@ -753,11 +757,11 @@ void HRWDialog05::PaintScreen() {
   if (known) {
     const std::string person = FromField(std::span<const char>(core::WorkPersonInCharge(work), 16));
     const Text3 work_line{"Work No.%d:%s", "ワークNo.%d:%s", "CONG VIEC so %d:%s"};
-    dc->TextOut(30, 10, Format(std::string(work_line.For(language)).c_str(), work + 1, person.c_str()));
-    dc->TextOut(30, 40, Text3{"PAINT LINE", "塗料タイプ", "LOAI SON"}.For(language));
+    dc->TextOut(30, 80, Format(std::string(work_line.For(language)).c_str(), work + 1, person.c_str()));
+    dc->TextOut(30, 110, Text3{"PAINT LINE", "塗料タイプ", "LOAI SON"}.For(language));
   }
   if (core::PaintType >= 0 && core::PaintType <= 8)
-    dc->TextOut(120, 40, PaintLineDisplayName(core::PaintType, core::PaintTypeVariant));
+    dc->TextOut(120, 110, PaintLineDisplayName(core::PaintType, core::PaintTypeVariant));
   if (known) {
     // The captions stand beside their entry fields.
     static constexpr Text3 kLabels[8] = {{"CAR MAKER", "カーメーカー", "HANG XE HOI"},
@@ -768,7 +772,8 @@ void HRWDialog05::PaintScreen() {
                                          {"CAR MODEL", "車種", "MAU XE"},
                                          {"PERSON", "担当者", "CONG NHAN"},
                                          {"COMMENT", "コメント", "NHAN XET"}};
-    for (int i = 0; i < 8; ++i) dc->TextOut(30, 74 + 45 * i, kLabels[i].For(language));
+    static constexpr int kLabelY[8] = {139, 167, 196, 224, 253, 281, 310, 338};
+    for (int i = 0; i < 8; ++i) dc->TextOut(30, kLabelY[i], kLabels[i].For(language));
   }
   dc->SelectFont(TouchFont("Meiryo UI", 20, 0, 500));
   dc->SetTextColor(gfx::RGB(180, 250, 250));
@@ -1019,19 +1024,32 @@ void HRWDialog05::PaintResultRows() {
 
 void HRWDialog05::PaintOpenModeMenu() {
   auto dc = Canvas();
-  dc->FillSolidRect(gfx::Rect{380, 200, 796, 440}, gfx::RGB(30, 30, 30));
-  dc->SelectFont(LabelFont());
-  dc->SetBkMode(gfx::TRANSPARENT);
-  static constexpr Text3 kItems[3] = {{"For Color Matching Work.", "調色作業用", "Cho cong viec pha mau."},
-                                      {"For DB Edit", "DB編集用", "Cho chinh sua DB"},
-                                      {"Cancel", "キャンセル", "Huy bo"}};
-  for (int i = 0; i < 3; ++i) {
-    const gui::ClickRect& r = kDatabaseScreenRects[static_cast<std::size_t>(12 + i)].rect;
-    gfx::Rect box{r.left, r.top, r.right + 1, r.bottom + 1};
-    dc->FillSolidRect(box, gfx::RGB(250, 180, 30));
-    dc->SetTextColor(gfx::RGB(30, 30, 30));
-    dc->DrawText(kItems[i].Current(), box, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
+  // An outline drawn corner by corner, back to the top-left corner.
+  auto outline = [&](int x, int y, int width, int height) {
+    dc->MoveTo(x, y);
+    dc->LineTo(x + width, y);
+    dc->LineTo(x + width, y + height);
+    dc->LineTo(x, y + height);
+    dc->LineTo(x, y);
+  };
+  dc->FillSolidRect(gfx::Rect{300, 200, 874, 440}, gfx::RGB(72, 72, 72));
+  dc->SelectPen(gfx::Pen{gfx::PS_SOLID, 2, gfx::RGB(255, 125, 10)});
+  outline(300, 200, 574, 240);
+  dc->SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(255, 255, 50)});
+  for (int k = 0; k < 3; ++k) {
+    dc->FillSolidRect(gfx::Rect{400, 225 + 70 * k, 774, 275 + 70 * k}, gfx::RGB(42, 42, 42));
+    outline(400, 225 + 70 * k, 374, 50);
   }
+  // The texts keep their padding: they start at one x and so look centred.
+  static constexpr Text3 kItems[3] = {{"For Color Matching Work.", "調色作業用に開く", "    Che do khop mau     "},
+                                      {"      For DB Edit       ", "ＤＢ編集用に開く", "Che do chinh sua co so du"},
+                                      {"         Cancel         ", "戻る", "         Huy bo         "}};
+  const std::string_view probe = Only3(kItems[0]);
+  if (probe.empty()) return;  // another language: the panel and its buttons stay empty
+  dc->SelectFont(TouchFont("MS Gothic", 28, 0, 400));
+  dc->SetBkMode(gfx::TRANSPARENT);
+  dc->SetTextColor(gfx::RGB(240, 240, 240));
+  for (int k = 0; k < 3; ++k) dc->TextOut(420, 235 + 70 * k, Only3(kItems[k]));
 }
 
 const ui::MessageMap* HRWDialog05::GetMessageMap() const {

@@ -223,7 +223,7 @@ class HRWDialog05 : public TouchPage {
   std::string Entry(int id) const;
   void FillCoatCombo();
   void FillCarMakerCombo();
-  void SetPersonCombo(const std::string& text);
+  void SetPersonCombo(const std::string& text, bool select = true);
   void SelectCoatItem();
   void SaveWork();
   int CountFilledCandidates() const;

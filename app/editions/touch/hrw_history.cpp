@@ -11,8 +11,10 @@
 #include "app/editions/touch/hrw_dialog05.h"
 #include "app/editions/touch/touch_bitmaps.h"
 #include "app/editions/touch/touch_instruments.h"
+#include "app/editions/touch/touch_rules.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
+#include "core/data/records/delimited_text.h"
 #include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
 #include "core/data/tables/coat_layout.h"
@@ -77,7 +79,6 @@ const ui::DialogTemplate kTemplate{kHistoryDialogId,
                                    true};
 
 gfx::Font SmallFont() { return TouchFont("MS Gothic", 13, 6, 400); }
-gfx::Font LabelFont() { return TouchFont("Meiryo UI", 16, 6, 700); }
 
 std::string ColorantText(const engine::HistoryColorantEntry& e) {
   const int category = e.kind == engine::kHistoryAdditiveClass ? 3 : e.kind;
@@ -90,8 +91,8 @@ bool Within(const gui::ClickRect& r, ui::Point p) {
   return p.x >= r.left && p.x <= r.right && p.y >= r.top && p.y <= r.bottom;
 }
 
-// The difference lines of the trend chart: geometries 1, 3 and 5.
-constexpr gfx::Color kTrendColours[3] = {gfx::RGB(255, 80, 80), gfx::RGB(80, 220, 80), gfx::RGB(80, 140, 255)};
+// The difference lines of the trend chart: the highlight, 45 degrees and shade geometries.
+constexpr gfx::Color kTrendColours[3] = {gfx::RGB(220, 220, 0), gfx::RGB(30, 240, 20), gfx::RGB(220, 50, 30)};
 
 }  // namespace
 
@@ -189,16 +190,36 @@ void HRWHistory::PaintHeader() {
     dc->BitBlt(0, 0, background_.Width(), background_.Height(), background_, 0, 0, gfx::SRCCOPY);
   else
     dc->FillSolidRect(gfx::Rect{0, 0, kScreenWidth, kScreenHeight}, gfx::RGB(48, 46, 46));
+  const bool japanese = core::CurrentLanguage == 5;
   dc->SetBkMode(gfx::TRANSPARENT);
-  dc->SelectFont(LabelFont());
-  dc->SetTextColor(gfx::RGB(230, 230, 230));
-  dc->TextOut(40, 30, Text3{"JOB HISTORY", "作業履歴", "LICH SU CONG VIEC"}.Current());
-  const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
-  dc->TextOut(40, 70, Format("WORK No.%d", core::CurrentWork + 1));
-  dc->TextOut(40, 100, platform::text::FromField(JobColorCode(w)));
-  dc->TextOut(40, 130, std::string(w.HeaderText2, ::strnlen(w.HeaderText2, sizeof w.HeaderText2)));
-  dc->FillSolidRect(gfx::Rect{35, 696, 290, 747}, gfx::RGB(90, 88, 88));
-  dc->TextOut(120, 712, Text3{"RETURN", "戻る", "TRO LAI"}.Current());
+  dc->SelectFont(TouchFont("MS Gothic", 28, 12, japanese ? 400 : 700));
+  dc->SetTextColor(gfx::RGB(220, 220, 220));
+  dc->TextOut(127, 707, Only3({"RETURN", " 戻る ", "LUI LAI"}));
+  dc->SelectFont(TouchFont("Meiryo UI", 18, 6, japanese ? 500 : 700));
+  dc->SetTextColor(gfx::RGB(50, 50, 50));
+  dc->TextOut(180, 125, Only3({"HISTORY", "調色履歴", "LICH SU"}));
+  static constexpr Text3 kLabels[4] = {{"CAR MAKER", "カーメーカー", "HANG XE HOI"},
+                                       {"COLOR CODE", "カラーコード", "CMA MAU"},
+                                       {"COATING TYPE", "コートタイプ", "LOAI SON"},
+                                       {"Unique Code", "vor番号", "vor"}};
+  for (int i = 0; i < 4; ++i) dc->TextOut(40, 160 + 30 * i, Only3(kLabels[i]));
+  const int candidate = core::CurrentOutput;
+  if (candidate < 0 || candidate >= core::kOutputCount) return;  // no chosen record: the labels alone
+  core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+  const std::string maker = platform::text::FromField(JobCarMakerCode(w));
+  dc->TextOut(135, 160, ": " + (maker.empty() ? std::string() : core::CarMakerName(maker, "")));
+  dc->TextOut(135, 190, ": " + platform::text::FromField(JobColorCode(w)));
+  // The coating type is the chosen record's own, which may differ from the work's.
+  static constexpr Text3 kCoats[5] = {{": 2-COAT", ": 2コート", ": 2 LOP AO"},
+                                      {": SOLID", ": ソリッド", ": SOLID"},
+                                      {": 3-COAT", ": 3コート", ": 3 LOP AO"},
+                                      {": CANDY", ": キャンディ", ": CANDY"},
+                                      {": DOUBLE", ": ダブル", ": DOUBLE"}};
+  const TouchCoatItem item = CoatItemOf(database::OutputCoatType(core::OutputTable[candidate]));
+  dc->TextOut(135, 220, item == kNoCoatItem ? std::string_view(":") : kCoats[item - 1].For(core::CurrentLanguage));
+  dc->TextOut(135, 250,
+              Format(": %s %s", platform::text::FromField(JobUniqueCode(w)).c_str(),
+                     platform::text::FromField(JobSecondCode(w)).c_str()));
 }
 
 namespace {
@@ -558,68 +579,109 @@ const gfx::Image& HRWHistory::SparkleChart() const {
 
 void HRWHistory::PaintStepTrendChart() {
   auto dc = Canvas();
-  dc->FillSolidRect(gfx::Rect{kTrendLeft, kTrendTop, kTrendRight + 1, kTrendBottom + 1}, gfx::RGB(0, 0, 0));
+  const gfx::Rect chart{kTrendLeft, kTrendTop, kTrendRight, kTrendBottom};
+  const int width = chart.right - chart.left, height = chart.bottom - chart.top;
+  dc->FillSolidRect(chart, gfx::RGB(0, 0, 0));
+  // The chart's logical plane: x 0..400 to the right, y 0..190 upwards, over 437 x 420.
+  const int kept_mode = dc->SetMapMode(gfx::MM_ANISOTROPIC);
+  dc->SetWindowExt(437, 420);
+  dc->SetViewportExt(width, -height);
+  dc->SetViewportOrg(chart.left + static_cast<int>(static_cast<float>(width) * 0.04f),
+                     chart.top + static_cast<int>(static_cast<float>(height) * 0.95f));
   const core::AngleSpectra& target = core::WorkTable[core::CurrentWork].TargetSpectra;
-  // Positions SC (the candidate), FT (the first batch), C1..C8.
-  double values[10][3] = {};
-  bool present[10] = {};
+  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+  core::ColourTriple standard[10] = {};
+  for (int g = 0; g < geometries; ++g) standard[g] = core::SpectrumToLab(target[g], 99, 99);
+  // Position 0 the candidate, position j history step j - 1 (the last step has no position).
+  double values[11][10] = {};
+  bool present[11] = {};
   double largest = 0;
-  for (int p = 0; p < 10; ++p) {
+  for (int p = 0; p <= core::kHistorySteps; ++p) {
     const core::AngleSpectra* s = StepSpectra(p);
     if (!s) continue;
     present[p] = true;
-    const gui::graphs::TouchDifferences d = gui::graphs::ComputeTouchDifferences(target, *s);
-    for (int g = 0; g < 3; ++g) {
-      values[p][g] = d.delta_e[g];
-      largest = std::max(largest, d.delta_e[g]);
+    for (int g = 0; g < geometries; ++g) {
+      values[p][g] = core::DeltaEab(core::SpectrumToLab((*s)[g], 99, 99), standard[g]);
+      // The geometries before the highlight, 45 degrees and shade do not set the scale.
+      if (g != 0 && g != 2 && g != 4) largest = std::max(largest, values[p][g]);
     }
   }
   const double scale = engine::StepTrendScale(largest);
-  const int width = kTrendRight - kTrendLeft, height = kTrendBottom - kTrendTop - 30;
-  auto x_of = [&](int p) { return kTrendLeft + 12 + p * (width - 24) / 9; };
-  auto y_of = [&](double v) {
-    return kTrendTop + 10 + height - static_cast<int>(std::lround(std::clamp(v / scale, 0.0, 1.0) * height));
-  };
-  dc->SetBkMode(gfx::TRANSPARENT);
-  dc->SelectFont(SmallFont());
-  for (int g = 0; g < 3; ++g) {
-    gfx::Pen pen{gfx::PS_SOLID, 2, kTrendColours[g]};
-    dc->SelectPen(pen);
-    bool drawing = false;
-    // Without a candidate no line is drawn.
-    for (int p = 0; p < 10 && present[0]; ++p) {
-      if (!present[p]) break;
-      if (!drawing)
-        dc->MoveTo(x_of(p), y_of(values[p][g]));
-      else
-        dc->LineTo(x_of(p), y_of(values[p][g]));
-      drawing = true;
+  dc->SelectFont(TouchFont("MS Gothic", 28, 0, 400));
+  dc->SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(50, 50, 200)});
+  for (int x = 20; x <= 380; x += 20) {
+    dc->MoveTo(x, 0);
+    dc->LineTo(x, 190);
+  }
+  for (int j = 1; j <= 19; ++j) {
+    dc->MoveTo(0, static_cast<int>(j * 9.5));
+    dc->LineTo(400, static_cast<int>(j * 9.5));
+  }
+  // Without a candidate no line is drawn; a step draws its segment from the one before it.
+  for (int g = 0; g < geometries && present[0]; ++g) {
+    if (g == 0 || g == 2 || g == 4) continue;
+    if (g <= 5)
+      dc->SelectPen(gfx::Pen{gfx::PS_SOLID, 1, kTrendColours[(g - 1) / 2]});  // later geometries keep the shade's
+    for (int k = 0; k <= 8; ++k) {
+      if (!present[k + 1]) continue;
+      dc->MoveTo(40 * k, static_cast<int>(values[k][g] * 190.0 / scale));
+      dc->LineTo(40 * (k + 1), static_cast<int>(values[k + 1][g] * 190.0 / scale));
     }
   }
-  for (int p = 0; p < 10; ++p) {
-    // The shown step's label is red; a read trial is marked green once measured, dark otherwise.
-    dc->SetTextColor(p == core::CurrentHistoryStep + 1 ? gfx::RGB(255, 0, 0) : gfx::RGB(150, 150, 150));
-    dc->TextOut(x_of(p) - 6, kTrendBottom - 16,
-                p == 0   ? std::string("SC")
-                : p == 1 ? std::string("FT")
-                         : Format("C%d", p - 1));
-    if (p >= 1 && p - 1 < core::kHistorySteps && core::HistoryTable[p - 1].TrialKind == 2)
-      dc->FillSolidRect(gfx::Rect{x_of(p) - 2, kTrendBottom - 20, x_of(p) + 2, kTrendBottom - 17},
-                        core::HistoryTable[p - 1].StepInt16 == 1 ? gfx::RGB(0, 255, 0) : gfx::RGB(50, 50, 50));
-  }
-  // The frame around the shown steps.
-  gfx::Pen frame{gfx::PS_SOLID, 1, gfx::RGB(255, 255, 255)};
-  dc->SelectPen(frame);
-  const int fx0 = x_of(first_shown_) - 8, fx1 = x_of(std::min(first_shown_ + 2, 9)) + 8;
-  dc->MoveTo(fx0, kTrendTop + 4);
-  dc->LineTo(fx1, kTrendTop + 4);
-  dc->LineTo(fx1, kTrendBottom - 18);
-  dc->LineTo(fx0, kTrendBottom - 18);
-  dc->LineTo(fx0, kTrendTop + 4);
+  dc->SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(50, 200, 200)});
+  dc->MoveTo(0, 0);
+  dc->LineTo(0, 190);
+  dc->LineTo(400, 190);
+  dc->LineTo(400, 0);
+  dc->LineTo(0, 0);
+  dc->SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(150, 150, 150)});
+  dc->MoveTo(0, 95);
+  dc->LineTo(400, 95);
   dc->SetBkMode(gfx::OPAQUE);
   dc->SetBkColor(gfx::RGB(0, 0, 0));
   dc->SetTextColor(gfx::RGB(255, 0, 0));
-  dc->TextOut(kTrendLeft + 4, kTrendTop + 2, Format("SCALE:%4.1f", scale));
+  dc->TextOut(0, 220, Format("SCALE:%4.1f", scale));
+  for (int j = 0; j < 10; ++j) {
+    // The current step's label is red; a read trial is marked green once measured, dark otherwise.
+    dc->SetTextColor(j == core::CurrentHistoryStep + 1 ? gfx::RGB(255, 0, 0) : gfx::RGB(150, 150, 150));
+    dc->TextOut(40 * j + 12, 388, j == 0 ? std::string("SC") : j == 1 ? std::string("FT") : Format("C%d", j - 1));
+    if (j >= 1 && core::HistoryTable[j - 1].TrialKind == 2)
+      dc->FillSolidRect(gfx::Rect{40 * j, 228, 40 * j + 38, 236},
+                        core::HistoryTable[j - 1].StepInt16 == 1 ? gfx::RGB(0, 255, 0) : gfx::RGB(50, 50, 50));
+  }
+  dc->SetMapMode(kept_mode);
+  // The target (left) and the position's sample (right), empty steps too.
+  const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
+  auto swatch = [&](const core::AngleSpectra& sample, int x0, int x1) {
+    std::array<core::Spectrum31, 10> spectra{};
+    for (int g = 0; g < geometries; ++g)
+      std::copy_n(sample[static_cast<std::size_t>(g)].begin(), bands, spectra[static_cast<std::size_t>(g)].begin());
+    core::ColourTriple xyz[10] = {};
+    const gui::graphs::FlakeImageLayout layout =
+        gui::graphs::FlakeStripLayout(chart, 437, 420, 0.04f, 0.95f, x0, x1, 240, 356, 400);
+    gui::graphs::PaintFlakeImage(*this, layout, std::span<const core::Spectrum31>(spectra.data(), geometries), xyz, 0,
+                                 0);
+  };
+  for (int j = 0; j < 10; ++j) {
+    const core::AngleSpectra& sample =
+        j == 0 ? core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)].PredictedSpectra
+               : core::HistoryTable[j - 1].TrialSpectra;
+    swatch(target, 40 * j, 40 * j + 19);
+    swatch(sample, 40 * j + 19, 40 * j + 38);
+  }
+  // The frame around the three steps the columns show.
+  dc->SetMapMode(gfx::MM_ANISOTROPIC);
+  dc->SetWindowExt(437, 420);
+  dc->SetViewportExt(width, -height);
+  dc->SetViewportOrg(chart.left + static_cast<int>(static_cast<float>(width) * 0.04f),
+                     chart.top + static_cast<int>(static_cast<float>(height) * 0.95f));
+  dc->SelectPen(gfx::Pen{gfx::PS_SOLID, 1, kTrendColours[0]});
+  const int p = first_shown_;
+  dc->MoveTo(40 * p - 5, -10);
+  dc->LineTo(40 * p + 117, -10);
+  dc->LineTo(40 * p + 117, 392);
+  dc->LineTo(40 * p - 5, 392);
+  dc->LineTo(40 * p - 5, -10);
 }
 
 void HRWHistory::PaintLayeredFormulationTable() {

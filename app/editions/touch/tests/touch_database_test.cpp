@@ -31,6 +31,7 @@
 #include "database/store/record_access.h"
 #include "database/store/search_index.h"
 #include "database/store/tests/db_entries.h"
+#include "database/store/trial_fields.h"
 #include "gui/database/coordinate_scatter_view.h"
 #include "gui/database/scatter_points.h"
 #include "platform/testkit/driver.h"
@@ -607,9 +608,13 @@ TEST_F(TouchDatabaseTest, TheTrendChartMarksAReadTrialByItsMeasurementStatus) {
   platform::testkit::RunModal(history, [&](platform::testkit::Driver& d) {
     d.Paint();
     history.PaintStepTrendChart();
-    // The marks sit under positions FT and C1 of the chart's ten (36 + 12 + p * 230 / 9).
-    EXPECT_EQ(d.Pixel(48 + 230 / 9, 525), platform::gfx::RGB(0, 255, 0));
-    EXPECT_EQ(d.Pixel(48 + 2 * 230 / 9, 525), platform::gfx::RGB(50, 50, 50));
+    // The chart's plane: logical 437 x 420 over its 254 x 170 pixels from (36, 374), the origin
+    // at 4 % across and 95 % down, y upwards. The marks of FT and C1 span x 40j..40j + 38 at
+    // y 228..236.
+    auto at = [](int x, int y) { return std::pair<int, int>{46 + x * 254 / 437, 535 - y * 170 / 420}; };
+    EXPECT_EQ(d.Pixel(at(59, 232).first, at(59, 232).second), platform::gfx::RGB(0, 255, 0));
+    EXPECT_EQ(d.Pixel(at(99, 232).first, at(99, 232).second), platform::gfx::RGB(50, 50, 50));
+    EXPECT_EQ(d.Pixel(at(0, 100).first, at(0, 100).second), platform::gfx::RGB(50, 200, 200)) << "the plot's frame";
     history.OnLButtonUp(0, {40, 700});
   });
 }
@@ -793,6 +798,82 @@ TEST(TouchDatabaseScreen, ScrollTracksAndCoatItems) {
 
 namespace app::touch {
 namespace {
+
+TEST_F(TouchDatabaseTest, AFreshWorkAsksItsOpenModeOnTheGreyPanelInTheLanguagesItKnows) {
+  JobOpenMode(kJob) = 0;
+  JobTargetSource(Work()) = 0;
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    HRWDialog05& page = ShowDatabaseScreen(window);
+    ASSERT_EQ(page.MenuState(), 1);
+    platform::testkit::Driver d(page);
+    d.Paint();
+    EXPECT_EQ(d.Pixel(310, 210), platform::gfx::RGB(72, 72, 72)) << "the panel";
+    EXPECT_EQ(d.Pixel(770, 270), platform::gfx::RGB(42, 42, 42)) << "a button's face";
+    EXPECT_TRUE(HoldsText(d, 420, 235, 700, 265));
+    core::CurrentLanguage = 7;
+    page.OnPaint();
+    EXPECT_EQ(d.Pixel(310, 210), platform::gfx::RGB(72, 72, 72));
+    EXPECT_FALSE(HoldsText(d, 402, 227, 772, 273)) << "no text in an unknown language";
+    core::CurrentLanguage = 0;
+    window.EndDialog(0);
+  });
+}
+
+TEST_F(TouchDatabaseTest, ShowingKeepsThePersonOutOfTheSearchWhenTheEmptyItemWasChosen) {
+  JobOpenMode(kJob) = 2;
+  JobTargetSource(Work()) = 1;
+  platform::text::CopyToField("AAA[BBB]", std::span<char>(core::WorkPersonText(kJob, 0), 32));
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    for (const int chosen : {0, 1}) {
+      JobPersonSet(Work()) = static_cast<std::uint8_t>(chosen);
+      HRWDialog05& page = ShowDatabaseScreen(window);
+      auto combo = page.GetDlgItem<platform::ui::ComboBox>(screen5::kPerson);
+      ASSERT_TRUE(combo);
+      EXPECT_EQ(combo.GetCount(), 2) << "the person stays offered";
+      EXPECT_EQ(combo.GetCurSel(), chosen);
+      EXPECT_EQ(JobPersonSet(Work()), chosen);
+      window.ShowScreen(2, 0);
+    }
+    window.EndDialog(0);
+  });
+}
+
+TEST_F(TouchDatabaseTest, TheHistoryHeaderStandsAtItsRowsAndShowsValuesOnlyWithAChosenRecord) {
+  platform::text::CopyToField("AB-1", JobColorCode(Work()));
+  database::OutputCoatType(core::OutputTable[0]) = 108;
+  HRWHistory history;
+  platform::testkit::RunModal(history, [&](platform::testkit::Driver& d) {
+    // What a box shows, to compare a paint with one that draws no header texts.
+    auto box = [&](int left, int top, int right, int bottom) {
+      std::vector<platform::gfx::Color> pixels;
+      history.OnPaint();
+      for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) pixels.push_back(d.Pixel(x, y));
+      return pixels;
+    };
+    struct Box {
+      int left, top, right, bottom;
+    };
+    const Box title{180, 125, 260, 147}, labels{40, 160, 130, 272}, values{135, 160, 300, 272};
+    core::CurrentLanguage = 7;
+    core::CurrentOutput = -1;
+    const auto bare_title = box(title.left, title.top, title.right, title.bottom);
+    const auto bare_labels = box(labels.left, labels.top, labels.right, labels.bottom);
+    const auto bare_values = box(values.left, values.top, values.right, values.bottom);
+    EXPECT_FALSE(HoldsText(d, 127, 707, 260, 740)) << "no RETURN caption in an unknown language";
+    core::CurrentLanguage = 12;
+    EXPECT_NE(box(title.left, title.top, title.right, title.bottom), bare_title);
+    EXPECT_TRUE(HoldsText(d, 127, 707, 260, 740)) << "the RETURN caption";
+    EXPECT_NE(box(labels.left, labels.top, labels.right, labels.bottom), bare_labels);
+    EXPECT_EQ(box(values.left, values.top, values.right, values.bottom), bare_values) << "no record, no values";
+    core::CurrentOutput = 0;
+    EXPECT_NE(box(values.left, values.top, values.right, values.bottom), bare_values);
+    core::CurrentLanguage = 0;
+    history.OnLButtonUp(0, {40, 700});
+  });
+}
 
 TEST(TouchDatabaseScreen, ButtonModesAndResultRowTexts) {
   using namespace screen5;
