@@ -1,4 +1,4 @@
-// The tablet main window on the demo data folder: a formulation of the demo work on the real
+// The tablet main window on the demo data's edition copy: a formulation of the demo work on the real
 // worker, then Formula Edit and Simulation on the first candidate, with screenshots of the window and of
 // the compact simulation dialog for a person to look at.
 
@@ -20,9 +20,10 @@ namespace id = kvrs_ids;
 TEST_F(StandardWindowTest, TabletWindowEditsAndSimulatesTheDemoWorksCandidate) {
   std::string error;
   ASSERT_TRUE(demo_data::GenerateDemoData(root_, error)) << error;
+  // The tablet opens on its own fixed folder, which the edition copies of the demo fill.
+  ASSERT_TRUE(demo_data::CopyToEditionFolders(error)) << error;
   COrbanthDlgKVRS::Hooks hooks;
   hooks.confirm = [] { return true; };
-  hooks.data_folder.clear();  // the demo's folder
   COrbanthDlgKVRS dlg({}, hooks);
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     calc::WaitCalcWorker();  // the start-up loader
