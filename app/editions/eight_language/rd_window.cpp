@@ -710,9 +710,11 @@ void COrbanthDlgRD::DrawProgress() {
       "Pearlescent Second Stage", "Flop CAG Stage          ", "Final Stage             ", "Data Base Check         "};
   const int status = core::CalcProgressBlock.CalcStatus.load();
   const int stage = core::CalcProgressBlock.CalcStage.load();
-  const std::string title = status == core::kCalcRunning ? kStages[std::clamp(stage, 0, 7)]
-                            : status == core::kCalcDone  ? "Calculate Completed"
-                                                         : "Terminate Calculation!!";
+  const std::string title = status == core::kCalcRunning                  ? kStages[std::clamp(stage, 0, 7)]
+                            : status == core::kCalcDone                   ? "Calculate Completed"
+                            : stop_title_ && status == core::kCalcStopped ? stop_title_
+                                                                          : "Terminate Calculation!!";
+  progress_title_ = title;
   const int coat = core::WorkTable[Work()].CoatType;
   gui::panels::PaintProgressPanel(
       *dc, panel.GetClientRect(),
@@ -792,9 +794,9 @@ void COrbanthDlgRD::OnLButtonUp(unsigned flags, ui::Point pt) {
 
 void COrbanthDlgRD::RunRegion(int region) {
   ++regions_run_[static_cast<std::size_t>(std::clamp(region, 0, rd::kRegionCount))];
-  // Region 13 reaches a running worker to stop it; every other region is gated as the map's
-  // entries are.
-  if (region != rd::kCalculationRegion && RefusesGatedCommands()) return;
+  // Regions 13 and 16 reach a running worker to stop it; every other region is gated as the
+  // map's entries are.
+  if (region != rd::kCalculationRegion && region != rd::kSolidCcmRegion && RefusesGatedCommands()) return;
   switch (region) {
     case rd::kWorkNumberRegion:
       OnWorkNumber();
@@ -1112,6 +1114,14 @@ void COrbanthDlgRD::OnThreeCoatCcm() {
 }
 
 void COrbanthDlgRD::OnSolidCcm() {
+  // The press only ends what runs; the work is made solid once the worker has let go of it.
+  const bool stops = search_active_ || core_.Calc().Active();
+  if (search_active_)
+    RequestCalculation();
+  else if (stops)
+    StopRun("Terminate Calculation!!");
+  else if (gate_.Busy())
+    return;
   const int work = Work();
   core::WorkRecord& w = core::WorkTable[work];
   ccm_selection_ = 5;
@@ -1120,11 +1130,7 @@ void COrbanthDlgRD::OnSolidCcm() {
   static constexpr std::int16_t kAngles[5] = {40, 0, 100, 0, 60};
   std::copy(std::begin(kAngles), std::end(kAngles), w.Tolerance.GravFactor);
   for (int k = 0; k < 10; ++k) w.PriorityIntensities[k] = k < 8 ? 100 : 0;
-  if (search_active_ || core_.Calc().Active()) {  // the press only ends what runs
-    RequestCalculation();
-    return;
-  }
-  if (gate_.Busy()) return;
+  if (stops) return;
   if (w.TargetSpectra[0][0] == 0.0) {
     core::TextureKind = -1;
     MessageBox("Nothing Target Information.");
@@ -1137,7 +1143,7 @@ void COrbanthDlgRD::OnSolidCcm() {
   rd::SetSolidColorantSet(w, core::CurrentPaintSystem);
   if (core::CurrentHistoryStep != -1) return;
   core::AccessTargetData(work, core::kTargetWrite);
-  const int mode = StandardFormulationMode(work);
+  const int mode = ChooseFormulationMode(work);
   if (mode >= 0) core_.Calc().Dispatch(mode, work);
   if (core_.Calc().Active()) DrawProgress();
   Invalidate();
@@ -1164,6 +1170,38 @@ void COrbanthDlgRD::ApplyJobDefaults(core::WorkRecord& w) {
   w.PriorityOn = 1;
 }
 
+void COrbanthDlgRD::StopRun(const char* title) {
+  stop_title_ = title;
+  core_.OnCalculation(Work());
+  DrawProgress();
+  stop_title_ = nullptr;
+  Invalidate();
+}
+
+int COrbanthDlgRD::ChooseFormulationMode(int job) {
+  const int mode = StandardFormulationMode(job);
+  core::WorkRecord& w = core::WorkTable[job];
+  if (mode < 0 || w.CalculationMode != 1) return mode;
+  // Manual mode: whatever the selection held, the formula is candidate 0's colorants.
+  for (int kind = 0; kind < 4; ++kind)
+    std::fill(std::begin(w.SelectionStates[kind]), std::end(w.SelectionStates[kind]), 0);
+  static constexpr int kKindOfSlot[core::kGroupedSlots] = {0, 0, 0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3};
+  int forced = 0;
+  const core::GroupedFormula& first = core::OutputTable[0].Formula;
+  for (int s = 0; s < core::kGroupedSlots; ++s) {
+    const std::int32_t id = first.Ids[s];
+    if (id < 0 || id >= core::kColorantSlots) continue;
+    w.SelectionStates[kKindOfSlot[s]][id] = 2;
+    ++forced;
+  }
+  if (forced == 0) {
+    MessageBox("Components Setting is Wrong.");
+    return -1;
+  }
+  FixSelectedColorants(w);
+  return kCalcModeOneCombination;
+}
+
 void COrbanthDlgRD::RequestCalculation() {
   if (search_active_) {  // the press stops the search; it never starts a worker beside it
     StopSearch();
@@ -1171,9 +1209,7 @@ void COrbanthDlgRD::RequestCalculation() {
   }
   const int work = Work();
   if (core_.Calc().Active()) {  // the press stops the run; it never starts a second one
-    core_.OnCalculation(work);
-    DrawProgress();
-    Invalidate();
+    StopRun("Terminate!!");
     return;
   }
   core::WorkRecord& w = core::WorkTable[work];
@@ -1193,6 +1229,15 @@ void COrbanthDlgRD::RequestCalculation() {
   if (Policy().plant_correction) {
     rd::SetPlantCorrectionClasses(w);
     core::AccessTargetData(work, core::kTargetWrite);
+  }
+  // Only a correction of a measured step or a new formulation starts; an unmeasured step and a
+  // work to convert start nothing.
+  const bool corrects = t >= 1 && t < core::kHistorySteps && core::HistoryTable[t - 1].TrialKind == 2;
+  const bool formulates = t == -1 && w.CalculationMode < 1000;
+  if (!corrects && !formulates) {
+    RedrawAllPanels();
+    UpdateTrialButtons();
+    return;
   }
   core_.OnCalculation(work);
   if (core_.Calc().Active()) corrected_trial_ = core::CurrentHistoryStep;
