@@ -41,6 +41,7 @@
 #include "core/data/state/dialog_words.h"
 #include "core/data/state/master_picker.h"
 #include "core/data/state/reinput_exchange.h"
+#include "core/data/state/result_graph_state.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/work_tables.h"
@@ -59,7 +60,6 @@
 #include "gui/graphs/edition_graph_window.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/panels/difference_plot_panel.h"
-#include "gui/panels/history_charts.h"
 #include "gui/panels/progress_panel.h"
 #include "gui/pickers/open.h"
 #include "gui/pickers/work_deletion.h"
@@ -201,26 +201,9 @@ rd::RdPaintLine PaintLine() {
 }
 bool SolidPaintLine() { return gui::pickers::IsSolidPaintSystem(core::EditionCode, core::CurrentPaintSystem); }
 
-// The family painters with this window's scales: the difference graph's full scales and the
-// trend graph of steps 0 to 5 in columns of 56.
+// The difference graph's full scales.
 constexpr double kRdDifferenceSteps[] = {0, 1, 2, 3, 4, 5, 8, 10, 12, 15, 20, 25, 30, 40};
-constexpr double kRdTrendSteps[] = {0, 4, 5, 6, 8, 10, 12, 15, 20, 25, 30, 40, 50, 60};
 constexpr gui::panels::DifferenceFieldLayout kRdDifferenceField{640, 470, 0.03, 0.95, 26, 24, kRdDifferenceSteps};
-constexpr gui::panels::TrendChartLayout MakeRdTrendChart() {
-  gui::panels::TrendChartLayout t;
-  t.window_width = 360, t.window_height = 400;
-  t.origin_x = 0.05f, t.origin_y = 0.97f;
-  t.steps = 6, t.step_width = 56, t.point_offset = 27;
-  t.box_width = 336, t.box_height = 200, t.zero_y = 0, t.half_height = 200;
-  t.grid_dx = 28, t.grid_dy = 20;
-  t.scale_steps = kRdTrendSteps;
-  t.scale_x = 0, t.text_y = 220, t.legend_stroke_y = 216;
-  t.marker_width = 54, t.marker_y0 = 228, t.marker_y1 = 236;
-  t.flake_half = 27, t.flake_y0 = 240, t.flake_y1 = 360, t.flake_bands = 120;
-  t.label_y = 382, t.font_divisor = 22;
-  return t;
-}
-constexpr gui::panels::TrendChartLayout kRdTrendChart = MakeRdTrendChart();
 
 // The progress panel of a running worker: 12-pixel lines, the formula from row 3, the stage
 // bars from row 19 and the overall bar on row 27.
@@ -504,10 +487,8 @@ void COrbanthDlgRD::RedrawAllPanels() {
   {
     ui::Window trend = GetDlgItem(id::kTrendGraph);
     const std::unique_ptr<ui::ClientDC> dc = trend.GetDC();
-    if (dc && difference_view_ == 1)
-      gui::panels::PaintTextureDifferenceHistory(*dc, size(trend), work, kRdTrendChart);
-    else if (dc)
-      gui::panels::PaintColourDifferenceHistory(*dc, size(trend), work, kRdTrendChart);
+    const gui::graphs::RdTrendView view = TrendView();
+    if (dc) gui::graphs::PaintRdTrendGraph(*dc, size(trend), view, gui::graphs::BuildRdTrend(view));
   }
   DrawJudgement();
   DrawCoatSelectionFrames();
@@ -579,6 +560,18 @@ void COrbanthDlgRD::DrawFormulaPanel() {
   if (!images_[10].IsNull())
     for (int top : formula_model_.icon_tops)
       if (top != 0) fd->BitBlt(-14, top, images_[10].Width(), images_[10].Height(), images_[10], 0, 0, gfx::SRCCOPY);
+}
+
+gui::graphs::RdTrendView COrbanthDlgRD::TrendView() const {
+  gui::graphs::RdTrendView v;
+  v.work = SampleView();
+  for (int s = 0; s < static_cast<int>(v.steps.size()); ++s) {
+    const core::HistoryRecord& h = core::HistoryTable[s];
+    v.steps[static_cast<std::size_t>(s)] = {&h.TrialSpectra, h.TextureValues, h.TrialKind == 2,
+                                            core::HistoryStepMeasured[s] == 1};
+  }
+  v.current_step = core::CurrentHistoryStep;
+  return v;
 }
 
 gui::graphs::RdSampleView COrbanthDlgRD::SampleView() const {

@@ -258,6 +258,7 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
   int TextureKindOf(int job, int trial) override;
 
   gui::graphs::RdSampleView SampleView() const;
+  gui::graphs::RdTrendView TrendView() const;
   void RunRegion(int region);
   // The database search worker: started with its checks (remake works), followed on the poll
   // timer, and stopped by the calculation press; the gate is shut while it runs.
