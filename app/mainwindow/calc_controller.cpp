@@ -208,6 +208,8 @@ void FillGroup(core::WorkRecord& w, int formula, int kind, int from) {
   }
 }
 
+}  // namespace
+
 void FixSelectedColorants(core::WorkRecord& w) {
   const int coat = w.CoatType;
   if (!core::HoldsGroupedFormula(coat)) {
@@ -232,8 +234,6 @@ void FixSelectedColorants(core::WorkRecord& w) {
   for (int b = 0; b < blocks.count; ++b)
     FillGroup(w, blocks.block[b].layer, blocks.block[b].category, blocks.block[b].slots.from);
 }
-
-}  // namespace
 
 int StandardFormulationMode(int job) {
   if (!ValidJob(job)) return -1;

@@ -125,6 +125,10 @@ int AppearanceDataMode(int job, int trial);
 // are fixed in the job's formula in id order and the answer is kCalcModeOneCombination.
 int StandardFormulationMode(int job);
 
+// The selected (may or must use) colorants of `w` fixed in its formula in id order, in the
+// grouped groups or the slots its coat type holds.
+void FixSelectedColorants(core::WorkRecord& w);
+
 // Each angle's missing sparkle grade of the job's target from the sparkle intensity and area
 // of the same angle (both non-zero), in memory only; before every calculation and search.
 void CompleteSparkleGrades(int job);

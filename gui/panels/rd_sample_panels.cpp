@@ -5,6 +5,7 @@
 
 #include "core/colour/cielab.h"
 #include "core/colour/delta_e.h"
+#include "core/colour/screen_colours.h"
 #include "core/colour/texture_difference.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/texture_values.h"
@@ -149,6 +150,132 @@ double PaintRdSpectralGraph(gfx::Canvas& dc, gfx::Size client, const RdSampleVie
   dc.Polyline(frame);
   dc.RestoreDC(saved);
   return scale;
+}
+
+namespace {
+
+constexpr double kTrendSteps[14] = {0, 4, 5, 6, 8, 10, 12, 15, 20, 25, 30, 40, 50, 60};
+constexpr int kTrendDivisions[14] = {0, 8, 10, 6, 8, 10, 6, 6, 10, 10, 10, 10, 10, 10};
+constexpr int kTrendSteps6 = 6;
+
+bool StepExists(const RdTrendStep& s) { return s.spectra && (*s.spectra)[0][0] != 0.0; }
+
+int Plot(double v, double scale) { return static_cast<int>(v * 200.0 / scale); }
+
+}  // namespace
+
+RdTrend BuildRdTrend(const RdTrendView& v) {
+  RdTrend t;
+  const int n = std::clamp(v.work.geometries, 0, 10);
+  double emax = 0.0, tmax = 0.0;
+  if (v.work.target) {
+    for (int s = 0; s < kTrendSteps6 && StepExists(v.steps[s]); ++s)
+      for (int g = 0; g < std::min(n, 5); ++g) {
+        t.de[s][g] = RdColourDifference((*v.steps[s].spectra)[g], (*v.work.target)[g], g);
+        emax = std::max(emax, t.de[s][g]);
+      }
+  }
+  if (v.work.target_texture) {
+    const float* own = v.work.target_texture;
+    for (int s = 0; s < kTrendSteps6; ++s) {
+      const float* x = v.steps[s].texture;
+      if (!x || x[core::kTextureSi15] == 0.0f) continue;
+      t.dt[s][0] = core::TextureDifference({own[core::kTextureSi15], own[core::kTextureSa15], 0},
+                                           {x[core::kTextureSi15], x[core::kTextureSa15], 0}, 0);
+      t.dt[s][1] = core::TextureDifference({own[core::kTextureSi45], own[core::kTextureSa45], 0},
+                                           {x[core::kTextureSi45], x[core::kTextureSa45], 0}, 1);
+      tmax = std::max({tmax, t.dt[s][0], t.dt[s][1]});
+    }
+  }
+  const double m = v.work.mode == 1 ? tmax : emax;
+  int index = 13;
+  for (int i = 0; i <= 12; ++i)
+    if (kTrendSteps[i] <= m && m <= kTrendSteps[i + 1]) {
+      index = i + 1;
+      break;
+    }
+  t.scale = kTrendSteps[index];
+  t.divisions = kTrendDivisions[index];
+  const bool solid_colour = v.work.mode == 0 && v.work.solid;
+  t.pass = solid_colour ? 0.5 : 1.0;
+  t.near = solid_colour ? 1.0 : 1.5;
+  return t;
+}
+
+void PaintRdTrendGraph(gfx::Canvas& dc, gfx::Size client, const RdTrendView& v, const RdTrend& t) {
+  const int saved = dc.SaveDC();
+  dc.FillSolidRect(gfx::Rect{0, 0, client.cx, client.cy}, gfx::RGB(0, 0, 0));
+  Mapping(dc, client, 360, 400, 0.05, 0.97);
+  dc.SelectFont(gfx::Font::Create(18, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::ANSI_CHARSET, "MS Gothic"));
+  const int y1 = Plot(t.pass, t.scale), y2 = Plot(t.near, t.scale);
+  auto fill = [&](int x0, int ya, int x1, int yb, gfx::Color c) {
+    dc.FillSolidRect(gfx::Rect{x0, std::min(ya, yb), x1, std::max(ya, yb)}, c);
+  };
+  auto line = [&](gfx::Color c, int xa, int ya, int xb, int yb) {
+    Pen(dc, c);
+    dc.MoveTo(xa, ya);
+    dc.LineTo(xb, yb);
+  };
+  fill(0, 0, 336, y1, gfx::RGB(0, 50, 0));
+  line(gfx::RGB(30, 240, 20), 0, y1 - 1, 336, y1 - 1);
+  fill(0, y1, 336, y2, gfx::RGB(50, 50, 0));
+  line(gfx::RGB(220, 220, 0), 0, y2 - 1, 336, y2 - 1);
+  fill(0, y2, 336, 200, gfx::RGB(50, 0, 0));
+  for (int i = 1; i <= 11; ++i) line(gfx::RGB(50, 50, 200), 28 * i, 0, 28 * i, 200);
+  for (int k = 1; k < t.divisions; ++k)
+    line(gfx::RGB(50, 50, 200), 0, 200 * k / t.divisions, 336, 200 * k / t.divisions);
+
+  const gfx::Color kTrace = gfx::RGB(30, 240, 20);
+  auto trace = [&](auto value) {
+    for (int w = 0; w + 1 < kTrendSteps6; ++w)
+      if (StepExists(v.steps[w + 1]))
+        line(kTrace, 56 * w + 27, Plot(value(w), t.scale), 56 * (w + 1) + 27, Plot(value(w + 1), t.scale));
+  };
+  const int n = std::clamp(v.work.geometries, 0, 10);
+  if (v.work.mode == 0) {
+    for (int g : {0, 2, 4})
+      if (g < n && v.work.shown[static_cast<std::size_t>(g)] == 1) trace([&t, g](int s) { return t.de[s][g]; });
+  } else {
+    for (int c : {0, 1}) trace([&t, c](int s) { return t.dt[s][c]; });
+  }
+  const gfx::Point box[] = {{0, 0}, {0, 200}, {336, 200}, {336, 0}, {0, 0}};
+  Pen(dc, v.work.mode == 0 ? gfx::RGB(0, 255, 255) : gfx::RGB(150, 150, 150));
+  dc.Polyline(box);
+
+  dc.SetBkColor(gfx::RGB(0, 0, 0));
+  dc.SetTextColor(kRed);
+  dc.TextOut(0, 220, Format("SCALE:%4.1f", t.scale));
+  for (int l = 0; l < kTrendSteps6; ++l) {
+    dc.SetTextColor(l == v.current_step ? kRed : gfx::RGB(150, 150, 150));
+    dc.TextOut(56 * l + 27, 382, l == 0 ? std::string("F") : Format("C%d", l));
+    if (v.steps[l].measured)
+      fill(56 * l, 228, 56 * l + 54, 236, v.steps[l].measurement_current ? kGreen : gfx::RGB(25, 25, 25));
+  }
+
+  // Each step's strip beside the target's: the colours of geometries 0 to 4 blended band by band.
+  auto colours = [n](const core::AngleSpectra* s, int rgb[5][3]) {
+    for (int g = 0; g < 5; ++g) {
+      rgb[g][0] = rgb[g][1] = rgb[g][2] = 0;
+      if (s && g < n) core::SpectrumToDisplayRGB((*s)[g].data(), rgb[g]);
+    }
+  };
+  static constexpr int kBands[6][3] = {{240, 4, 3}, {260, 3, 2}, {280, 2, 1}, {300, 1, 0}, {320, 0, 1}, {340, 1, 2}};
+  auto strip = [&](int x0, const int rgb[5][3]) {
+    for (const auto& b : kBands)
+      for (int u = 0; u < 10; ++u) {
+        int c[3];
+        for (int k = 0; k < 3; ++k) c[k] = static_cast<int>(rgb[b[1]][k] * (10 - u) / 10.0 + rgb[b[2]][k] * u / 10.0);
+        fill(x0, b[0] + 2 * u, x0 + 27, b[0] + 2 * u + 2, gfx::RGB(c[0], c[1], c[2]));
+      }
+  };
+  int target_rgb[5][3], step_rgb[5][3];
+  colours(v.work.target, target_rgb);
+  for (int l = 0; l < kTrendSteps6; ++l) {
+    colours(v.steps[l].spectra, step_rgb);
+    strip(56 * l, target_rgb);
+    strip(56 * l + 27, step_rgb);
+  }
+  dc.RestoreDC(saved);
 }
 
 }  // namespace gui::graphs

@@ -59,4 +59,34 @@ double RdSpectralScale(double m);
 // the shown geometries but 1 and 3, frame. Returns the full scale.
 double PaintRdSpectralGraph(platform::gfx::Canvas& dc, platform::gfx::Size client, const RdSampleView& view);
 
+// The trend graph's steps 0 to 5 against the target.
+struct RdTrendStep {
+  const core::AngleSpectra* spectra = nullptr;
+  const float* texture = nullptr;    // ten values in the in-memory order
+  bool measured = false;             // the step holds a measured trial
+  bool measurement_current = false;  // and its measurement has not been edited since
+};
+
+struct RdTrendView {
+  RdSampleView work;  // the target, the coat, the geometries and the mode; no sample
+  std::array<RdTrendStep, 6> steps{};
+  int current_step = -1;
+};
+
+struct RdTrend {
+  double de[6][5] = {};  // DE*rdm of each step at geometries 0 to 4
+  double dt[6][2] = {};  // DT*rdm of each step at 15 and 45 degrees
+  double scale = 0.0;
+  int divisions = 0;
+  double pass = 0.0, near = 0.0;  // the tops of the pass and near bands
+};
+
+RdTrend BuildRdTrend(const RdTrendView& view);
+
+// The trend graph (360 x 400, origin 0.05, 0.97): the pass, near and fail bands, the grid, the
+// lines of the highlight, face and shade (or of the two sparkle angles), the scale, the step
+// labels and marks, and the colour strips of target and step.
+void PaintRdTrendGraph(platform::gfx::Canvas& dc, platform::gfx::Size client, const RdTrendView& view,
+                       const RdTrend& trend);
+
 }  // namespace gui::graphs

@@ -41,6 +41,7 @@
 #include "core/data/state/dialog_words.h"
 #include "core/data/state/master_picker.h"
 #include "core/data/state/reinput_exchange.h"
+#include "core/data/state/result_graph_state.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/work_tables.h"
@@ -59,7 +60,6 @@
 #include "gui/graphs/edition_graph_window.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/panels/difference_plot_panel.h"
-#include "gui/panels/history_charts.h"
 #include "gui/panels/progress_panel.h"
 #include "gui/pickers/open.h"
 #include "gui/pickers/work_deletion.h"
@@ -201,26 +201,9 @@ rd::RdPaintLine PaintLine() {
 }
 bool SolidPaintLine() { return gui::pickers::IsSolidPaintSystem(core::EditionCode, core::CurrentPaintSystem); }
 
-// The family painters with this window's scales: the difference graph's full scales and the
-// trend graph of steps 0 to 5 in columns of 56.
+// The difference graph's full scales.
 constexpr double kRdDifferenceSteps[] = {0, 1, 2, 3, 4, 5, 8, 10, 12, 15, 20, 25, 30, 40};
-constexpr double kRdTrendSteps[] = {0, 4, 5, 6, 8, 10, 12, 15, 20, 25, 30, 40, 50, 60};
 constexpr gui::panels::DifferenceFieldLayout kRdDifferenceField{640, 470, 0.03, 0.95, 26, 24, kRdDifferenceSteps};
-constexpr gui::panels::TrendChartLayout MakeRdTrendChart() {
-  gui::panels::TrendChartLayout t;
-  t.window_width = 360, t.window_height = 400;
-  t.origin_x = 0.05f, t.origin_y = 0.97f;
-  t.steps = 6, t.step_width = 56, t.point_offset = 27;
-  t.box_width = 336, t.box_height = 200, t.zero_y = 0, t.half_height = 200;
-  t.grid_dx = 28, t.grid_dy = 20;
-  t.scale_steps = kRdTrendSteps;
-  t.scale_x = 0, t.text_y = 220, t.legend_stroke_y = 216;
-  t.marker_width = 54, t.marker_y0 = 228, t.marker_y1 = 236;
-  t.flake_half = 27, t.flake_y0 = 240, t.flake_y1 = 360, t.flake_bands = 120;
-  t.label_y = 382, t.font_divisor = 22;
-  return t;
-}
-constexpr gui::panels::TrendChartLayout kRdTrendChart = MakeRdTrendChart();
 
 // The progress panel of a running worker: 12-pixel lines, the formula from row 3, the stage
 // bars from row 19 and the overall bar on row 27.
@@ -504,10 +487,8 @@ void COrbanthDlgRD::RedrawAllPanels() {
   {
     ui::Window trend = GetDlgItem(id::kTrendGraph);
     const std::unique_ptr<ui::ClientDC> dc = trend.GetDC();
-    if (dc && difference_view_ == 1)
-      gui::panels::PaintTextureDifferenceHistory(*dc, size(trend), work, kRdTrendChart);
-    else if (dc)
-      gui::panels::PaintColourDifferenceHistory(*dc, size(trend), work, kRdTrendChart);
+    const gui::graphs::RdTrendView view = TrendView();
+    if (dc) gui::graphs::PaintRdTrendGraph(*dc, size(trend), view, gui::graphs::BuildRdTrend(view));
   }
   DrawJudgement();
   DrawCoatSelectionFrames();
@@ -579,6 +560,18 @@ void COrbanthDlgRD::DrawFormulaPanel() {
   if (!images_[10].IsNull())
     for (int top : formula_model_.icon_tops)
       if (top != 0) fd->BitBlt(-14, top, images_[10].Width(), images_[10].Height(), images_[10], 0, 0, gfx::SRCCOPY);
+}
+
+gui::graphs::RdTrendView COrbanthDlgRD::TrendView() const {
+  gui::graphs::RdTrendView v;
+  v.work = SampleView();
+  for (int s = 0; s < static_cast<int>(v.steps.size()); ++s) {
+    const core::HistoryRecord& h = core::HistoryTable[s];
+    v.steps[static_cast<std::size_t>(s)] = {&h.TrialSpectra, h.TextureValues, h.TrialKind == 2,
+                                            core::HistoryStepMeasured[s] == 1};
+  }
+  v.current_step = core::CurrentHistoryStep;
+  return v;
 }
 
 gui::graphs::RdSampleView COrbanthDlgRD::SampleView() const {
@@ -710,9 +703,11 @@ void COrbanthDlgRD::DrawProgress() {
       "Pearlescent Second Stage", "Flop CAG Stage          ", "Final Stage             ", "Data Base Check         "};
   const int status = core::CalcProgressBlock.CalcStatus.load();
   const int stage = core::CalcProgressBlock.CalcStage.load();
-  const std::string title = status == core::kCalcRunning ? kStages[std::clamp(stage, 0, 7)]
-                            : status == core::kCalcDone  ? "Calculate Completed"
-                                                         : "Terminate Calculation!!";
+  const std::string title = status == core::kCalcRunning                  ? kStages[std::clamp(stage, 0, 7)]
+                            : status == core::kCalcDone                   ? "Calculate Completed"
+                            : stop_title_ && status == core::kCalcStopped ? stop_title_
+                                                                          : "Terminate Calculation!!";
+  progress_title_ = title;
   const int coat = core::WorkTable[Work()].CoatType;
   gui::panels::PaintProgressPanel(
       *dc, panel.GetClientRect(),
@@ -792,9 +787,9 @@ void COrbanthDlgRD::OnLButtonUp(unsigned flags, ui::Point pt) {
 
 void COrbanthDlgRD::RunRegion(int region) {
   ++regions_run_[static_cast<std::size_t>(std::clamp(region, 0, rd::kRegionCount))];
-  // Region 13 reaches a running worker to stop it; every other region is gated as the map's
-  // entries are.
-  if (region != rd::kCalculationRegion && RefusesGatedCommands()) return;
+  // Regions 13 and 16 reach a running worker to stop it; every other region is gated as the
+  // map's entries are.
+  if (region != rd::kCalculationRegion && region != rd::kSolidCcmRegion && RefusesGatedCommands()) return;
   switch (region) {
     case rd::kWorkNumberRegion:
       OnWorkNumber();
@@ -1112,6 +1107,14 @@ void COrbanthDlgRD::OnThreeCoatCcm() {
 }
 
 void COrbanthDlgRD::OnSolidCcm() {
+  // The press only ends what runs; the work is made solid once the worker has let go of it.
+  const bool stops = search_active_ || core_.Calc().Active();
+  if (search_active_)
+    RequestCalculation();
+  else if (stops)
+    StopRun("Terminate Calculation!!");
+  else if (gate_.Busy())
+    return;
   const int work = Work();
   core::WorkRecord& w = core::WorkTable[work];
   ccm_selection_ = 5;
@@ -1120,11 +1123,7 @@ void COrbanthDlgRD::OnSolidCcm() {
   static constexpr std::int16_t kAngles[5] = {40, 0, 100, 0, 60};
   std::copy(std::begin(kAngles), std::end(kAngles), w.Tolerance.GravFactor);
   for (int k = 0; k < 10; ++k) w.PriorityIntensities[k] = k < 8 ? 100 : 0;
-  if (search_active_ || core_.Calc().Active()) {  // the press only ends what runs
-    RequestCalculation();
-    return;
-  }
-  if (gate_.Busy()) return;
+  if (stops) return;
   if (w.TargetSpectra[0][0] == 0.0) {
     core::TextureKind = -1;
     MessageBox("Nothing Target Information.");
@@ -1137,7 +1136,7 @@ void COrbanthDlgRD::OnSolidCcm() {
   rd::SetSolidColorantSet(w, core::CurrentPaintSystem);
   if (core::CurrentHistoryStep != -1) return;
   core::AccessTargetData(work, core::kTargetWrite);
-  const int mode = StandardFormulationMode(work);
+  const int mode = ChooseFormulationMode(work);
   if (mode >= 0) core_.Calc().Dispatch(mode, work);
   if (core_.Calc().Active()) DrawProgress();
   Invalidate();
@@ -1164,6 +1163,38 @@ void COrbanthDlgRD::ApplyJobDefaults(core::WorkRecord& w) {
   w.PriorityOn = 1;
 }
 
+void COrbanthDlgRD::StopRun(const char* title) {
+  stop_title_ = title;
+  core_.OnCalculation(Work());
+  DrawProgress();
+  stop_title_ = nullptr;
+  Invalidate();
+}
+
+int COrbanthDlgRD::ChooseFormulationMode(int job) {
+  const int mode = StandardFormulationMode(job);
+  core::WorkRecord& w = core::WorkTable[job];
+  if (mode < 0 || w.CalculationMode != 1) return mode;
+  // Manual mode: whatever the selection held, the formula is candidate 0's colorants.
+  for (int kind = 0; kind < 4; ++kind)
+    std::fill(std::begin(w.SelectionStates[kind]), std::end(w.SelectionStates[kind]), 0);
+  static constexpr int kKindOfSlot[core::kGroupedSlots] = {0, 0, 0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3};
+  int forced = 0;
+  const core::GroupedFormula& first = core::OutputTable[0].Formula;
+  for (int s = 0; s < core::kGroupedSlots; ++s) {
+    const std::int32_t id = first.Ids[s];
+    if (id < 0 || id >= core::kColorantSlots) continue;
+    w.SelectionStates[kKindOfSlot[s]][id] = 2;
+    ++forced;
+  }
+  if (forced == 0) {
+    MessageBox("Components Setting is Wrong.");
+    return -1;
+  }
+  FixSelectedColorants(w);
+  return kCalcModeOneCombination;
+}
+
 void COrbanthDlgRD::RequestCalculation() {
   if (search_active_) {  // the press stops the search; it never starts a worker beside it
     StopSearch();
@@ -1171,9 +1202,7 @@ void COrbanthDlgRD::RequestCalculation() {
   }
   const int work = Work();
   if (core_.Calc().Active()) {  // the press stops the run; it never starts a second one
-    core_.OnCalculation(work);
-    DrawProgress();
-    Invalidate();
+    StopRun("Terminate!!");
     return;
   }
   core::WorkRecord& w = core::WorkTable[work];
@@ -1193,6 +1222,15 @@ void COrbanthDlgRD::RequestCalculation() {
   if (Policy().plant_correction) {
     rd::SetPlantCorrectionClasses(w);
     core::AccessTargetData(work, core::kTargetWrite);
+  }
+  // Only a correction of a measured step or a new formulation starts; an unmeasured step and a
+  // work to convert start nothing.
+  const bool corrects = t >= 1 && t < core::kHistorySteps && core::HistoryTable[t - 1].TrialKind == 2;
+  const bool formulates = t == -1 && w.CalculationMode < 1000;
+  if (!corrects && !formulates) {
+    RedrawAllPanels();
+    UpdateTrialButtons();
+    return;
   }
   core_.OnCalculation(work);
   if (core_.Calc().Active()) corrected_trial_ = core::CurrentHistoryStep;

@@ -240,6 +240,7 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
   int DifferenceFieldRenders() const { return field_cache_.renders; }
   int CodeIndex() const { return code_index_; }
   const gui::graphs::RdFormulaModel& LastFormulaPanel() const { return formula_model_; }
+  const std::string& LastProgressTitle() const { return progress_title_; }
 
  private:
   // EditionHooks
@@ -250,12 +251,14 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
   void RedrawResultPanels() override { RedrawAllPanels(); }
   void ReloadCurrentWork() override;
   void Repaint() override { Invalidate(); }
-  int ChooseFormulationMode(int job) override { return StandardFormulationMode(job); }
+  // A work in manual mode is made of the colorants of candidate 0, all of them must-use.
+  int ChooseFormulationMode(int job) override;
   void PostProcessResults(int job) override;
   // Colour only, or with the sparkle values of a BYK Micro Tri Effect target (never a solid's).
   int TextureKindOf(int job, int trial) override;
 
   gui::graphs::RdSampleView SampleView() const;
+  gui::graphs::RdTrendView TrendView() const;
   void RunRegion(int region);
   // The database search worker: started with its checks (remake works), followed on the poll
   // timer, and stopped by the calculation press; the gate is shut while it runs.
@@ -268,6 +271,8 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
   void UpdateTrialButtons();
   void LoadBitmaps();
   void ApplyJobDefaults(core::WorkRecord& w);
+  // Ends the running worker; the progress panel says `title` for it.
+  void StopRun(const char* title);
   void Reinitialise();
   // A numeric edit's text as a value rounded to two decimals, the edit showing "%6.2f" of it.
   double TakeTwoDecimals(std::string& text);
@@ -290,6 +295,8 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
   database::DBCoatTypeFilter
       search_filter_;  // a coat type without a filter keeps the last   // 0 colour differences, 1 texture differences
   int busy_angle_ = 0;
+  const char* stop_title_ = nullptr;  // what the progress panel says of a run the user stopped
+  std::string progress_title_;
   int static_colour_requests_ = 0;
   bool update_scheduled_ = false;
   int paints_ = 0;

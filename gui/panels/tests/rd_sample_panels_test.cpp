@@ -1,11 +1,12 @@
 // The eight-language comparison panels: the spectral scale steps, the difference lines with
-// their traffic-light colours (a solid judged at the face), the texture lines, and the graph's
-// curves skipping geometries 1 and 3.
+// their traffic-light colours (a solid judged at the face), the texture lines, the graph's
+// curves skipping geometries 1 and 3, and the trend graph's scale, bands and lines.
 
 #include "gui/panels/rd_sample_panels.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "core/data/settings_block.h"
@@ -77,6 +78,61 @@ TEST(RdSamplePanelsTest, TheGraphDrawsTheShownGeometriesButOneAndThree) {
   int segments = 0;
   for (const std::string& c : dc->Calls()) segments += c == "LineTo(15,900)";  // 45 % of a 50 % scale
   EXPECT_EQ(segments, 3) << "geometries 0, 2 and 4";
+}
+
+// The trend graph: its scale from the largest DE*rdm of the steps up to the first empty one, a
+// solid's tighter bands in colour, and a line per shown highlight, face and shade.
+TEST_F(RdDifferencePanelTest, TrendScaleBandsAndLines) {
+  const std::int32_t variant = core::DeltaEVariant;
+  core::DeltaEVariant = 3;
+  core::AngleSpectra target{}, same{}, far{}, dark{};
+  for (int g = 0; g < 10; ++g)
+    for (int b = 0; b < 31; ++b) target[g][b] = same[g][b] = 0.4, far[g][b] = 0.2, dark[g][b] = 0.004;
+  RdTrendView v;
+  v.work.target = &target, v.work.geometries = 5, v.work.shown = {1, 1, 1, 1, 1};
+  v.steps[0].spectra = &same, v.steps[1].spectra = &same;
+
+  RdTrend t = BuildRdTrend(v);
+  EXPECT_DOUBLE_EQ(t.scale, 4.0) << "no difference: the first step of the table";
+  EXPECT_EQ(t.divisions, 8);
+  EXPECT_DOUBLE_EQ(t.pass, 1.0);
+  EXPECT_DOUBLE_EQ(t.near, 1.5);
+  v.work.solid = true;
+  EXPECT_DOUBLE_EQ(BuildRdTrend(v).pass, 0.5);
+  EXPECT_DOUBLE_EQ(BuildRdTrend(v).near, 1.0);
+  v.work.mode = 1;
+  EXPECT_DOUBLE_EQ(BuildRdTrend(v).pass, 1.0) << "a solid's texture keeps the wide bands";
+  v.work.mode = 0, v.work.solid = false;
+
+  v.steps[2].spectra = &far;  // after step 1, so counted
+  t = BuildRdTrend(v);
+  EXPECT_GT(t.de[2][0], 0.0);
+  const double emax = *std::max_element(&t.de[0][0], &t.de[0][0] + 30);
+  EXPECT_GE(t.scale, emax);
+  EXPECT_LE(t.scale, 60.0);
+  core::AngleSpectra empty{};
+  v.steps[1].spectra = &empty;  // a step without data ends the steps compared
+  EXPECT_DOUBLE_EQ(BuildRdTrend(v).de[2][0], 0.0);
+  v.steps[1].spectra = &dark;
+  t = BuildRdTrend(v);
+  ASSERT_GT(t.de[1][0], 25.0);
+  ASSERT_LE(t.de[1][0], 30.0);
+  EXPECT_DOUBLE_EQ(t.scale, 30.0) << "the step whose interval holds the largest";
+  EXPECT_EQ(t.divisions, 10);
+
+  // Two steps alike: the pass band from 0 to 1.0 of the 4.0 scale, and a flat line from step 0
+  // to step 1 for each shown geometry of 0, 2 and 4.
+  v.steps[1].spectra = &same, v.steps[2].spectra = nullptr;
+  for (const int face_shown : {1, 0}) {
+    v.work.shown[2] = face_shown;
+    auto dc = platform::gfx::Canvas::Recording({200, 200});
+    dc->SetRecording(true);
+    PaintRdTrendGraph(*dc, {200, 200}, v, BuildRdTrend(v));
+    const std::vector<std::string> calls = dc->Calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "FillSolidRect(0,0,336,50,RGB(0,50,0))"), 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "LineTo(83,0)"), 2 + face_shown);
+  }
+  core::DeltaEVariant = variant;
 }
 
 }  // namespace

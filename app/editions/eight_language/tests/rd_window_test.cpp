@@ -338,6 +338,90 @@ TEST_F(RdWindowTest, CorrectionOnTheWorkerStoresOutputZeroInTrialOneAndRegion13S
   });
 }
 
+// The progress panel names who stopped a run: the calculation press "Terminate!!", the solid
+// press "Terminate Calculation!!".
+TEST_F(RdWindowTest, AStoppedRunSaysWhichPressStoppedIt) {
+  const struct {
+    platform::ui::Point stop;
+    const char* title;
+  } cases[] = {{{400, 680}, "Terminate!!"}, {{900, 680}, "Terminate Calculation!!"}};
+  for (const auto& c : cases) {
+    MeasuredFirstBatch();
+    worker_.Rearm();
+    RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
+      d.LeftClickAt({400, 680});  // region 13 starts the correction
+      ASSERT_TRUE(dlg.Core().Calc().Active());
+      d.LeftClickAt(c.stop);
+      EXPECT_FALSE(dlg.Core().Calc().Active());
+      EXPECT_EQ(dlg.LastProgressTitle(), c.title);
+    });
+    EXPECT_EQ(worker_.started.size(), 1u) << c.title;
+  }
+}
+
+// Region 13 starts a correction of a measured step or a formulation of the candidate view; a
+// step after an unmeasured one, or a work to convert, starts nothing.
+TEST_F(RdWindowTest, Region13StartsNothingOnAnUnmeasuredStepOrAWorkToConvert) {
+  MeasuredFirstBatch();
+  core::HistoryTable[0].TrialKind = 1;  // weighed, not measured
+  ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
+    ASSERT_EQ(core::CurrentHistoryStep, 0);
+    d.LeftClickAt({400, 680});
+    EXPECT_FALSE(dlg.Core().Calc().Active());
+  });
+  EXPECT_TRUE(worker_.started.empty());
+
+  core::ClearHistoryData(0);
+  for (int s = 0; s < core::kHistorySteps; ++s) ASSERT_EQ(core::AccessHistoryData(0, s, core::kHistoryWrite), 0);
+  core::WorkTable[0].CalculationMode = 1005;  // converted by a rule, which is not there
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD&) {
+    ASSERT_EQ(core::CurrentHistoryStep, -1);
+    d.LeftClickAt({400, 680});
+  });
+  EXPECT_TRUE(worker_.started.empty());
+  EXPECT_TRUE(prompts_.Texts().empty()) << "no conversion was tried";
+}
+
+// In manual mode the formula is candidate 0's colorants, each one must-use, computed in the
+// window; without a colorant in candidate 0 the press is refused.
+TEST_F(RdWindowTest, ManualModeTakesCandidateZerosColorantsOrIsRefused) {
+  core::ColorantCount[core::kAbsorption] = core::ColorantCount[core::kFlopControl] = 10;
+  for (const bool with_colorants : {false, true}) {
+    MeasuredFirstBatch();
+    core::ClearHistoryData(0);
+    for (int s = 0; s < core::kHistorySteps; ++s) ASSERT_EQ(core::AccessHistoryData(0, s, core::kHistoryWrite), 0);
+    core::WorkRecord& w = core::WorkTable[0];
+    w.CoatType = 0;
+    w.CalculationMode = 1;
+    for (auto& states : w.SelectionStates) std::fill(std::begin(states), std::end(states), 1);
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+    Empty(core::OutputTable[0].Formula);
+    if (with_colorants) {
+      core::OutputTable[0].Formula.Ids[1] = 4;
+      core::OutputTable[0].Formula.Ids[core::kFlopSlot0] = 2;
+    }
+    ASSERT_EQ(core::AccessOutputData(0, core::kOutputWriteAll, 0), 0);
+    prompts_.Clear();
+    RunRd([&](testkit::Driver& d, COrbanthDlgRD&) {
+      ASSERT_EQ(core::CurrentHistoryStep, -1);
+      d.LeftClickAt({400, 680});
+    });
+    EXPECT_TRUE(worker_.started.empty());
+    if (!with_colorants) {
+      EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{"Components Setting is Wrong."});
+      continue;
+    }
+    EXPECT_EQ(w.SelectionStates[core::kAbsorption][4], 2);
+    EXPECT_EQ(w.SelectionStates[core::kFlopControl][2], 2);
+    EXPECT_EQ(w.SelectionStates[core::kAbsorption][0], 0) << "the selection gave way to candidate 0";
+    EXPECT_EQ(w.TargetFormula.Ids[0], 4);
+    EXPECT_EQ(w.TargetFormula.Ids[core::kFlopSlot0], 2);
+    EXPECT_EQ(w.TargetFormula.Ids[1], -1);
+  }
+}
+
 TEST_F(RdWindowTest, SearchRunsOnTheWorkerShutsTheGateAndRegion13StopsIt) {
   MeasuredFirstBatch();
   worker_.body = [] {
