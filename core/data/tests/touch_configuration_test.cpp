@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/data/program_exit.h"
 #include "core/data/records/settings_file.h"
 #include "core/data/tables/colorant_tables.h"
@@ -128,6 +130,34 @@ TEST(TouchPriceList, PagesRowsAndTypedValues) {
   EXPECT_TRUE(raised);
   EXPECT_FLOAT_EQ(TypedDefaultQuantity(" 49.9995", raised), 49.9995f);
   EXPECT_FALSE(raised);
+}
+
+TEST(TouchConfigurationNumbers, OnlyADecimalNumberIsTaken) {
+  struct Case {
+    const char* text;
+    double value;
+  };
+  const Case cases[] = {{"  12.5e1g", 125.0},
+                        {"+.5", 0.5},
+                        {"7.", 7.0},
+                        {"3e", 3.0},
+                        {"3e+", 3.0},
+                        {"-", 0.0},
+                        {".", 0.0},
+                        {"nan", 0.0},
+                        {"inf", 0.0},
+                        {"0x1A", 0.0},
+                        {"1,5", 1.0},
+                        {"\t-2.25", -2.25},
+                        {"1e400", 3.4028234663852886e38}};
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(TypedNumber(c.text), c.value) << c.text;
+  // A quantity typed as a word of strtod's is no number and meets the floor.
+  bool raised = false;
+  EXPECT_FLOAT_EQ(TypedDefaultQuantity("nan", raised), 50.0f);
+  EXPECT_TRUE(raised);
+  EXPECT_FLOAT_EQ(TypedDefaultQuantity("inf", raised), 50.0f);
+  EXPECT_TRUE(raised);
+  EXPECT_FLOAT_EQ(TypedPrice("1e99"), std::numeric_limits<float>::max());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -32,6 +33,7 @@
 #include "core/data/settings_passwords.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/state/vendor_readings.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/touch_state.h"
 #include "core/data/touch_weighing_job.h"
@@ -202,35 +204,63 @@ TEST_F(TouchScreensTest, WeighingDemonstrationFillsTheTargetsAndCompleteExportsT
 TEST_F(TouchScreensTest, TheWeighingTableShowsEachColorantsChipAndAnAdditiveBlack) {
   std::strcpy(core::ColorantName[0][3], "WHITE");
   std::strcpy(core::ColorantName[3][2], "THINNER");
-  const auto kept = core::ClLevelSpectraW[3][0];
-  for (auto& g : core::ClLevelSpectraW[3][0]) g.fill(0.85);
-  core::TouchWeighingJob = JobOf(1, {{0, 3, 1, 40}, {4, 2, 1, 10}});
-  core::TouchWeighingJob.layer[1] = 1;  // a top additive is weighed (the base ones are not listed)
-  core::TouchWeighingJob.batchTotal = 50;
-  HRWWeighing screen({}, WeighingOptions{true});
-  platform::testkit::RunModal(screen, [&](platform::testkit::Driver& d) {
-    core::MeasureConditions.BandCount = 31;
-    core::SettingsBlock.IlluminantIndexSetting = -1;
-    core::SettingsBlock.ObserverSetting = 1;
-    screen.Invalidate(false);
-    d.Paint();
-    d.Screenshot("touch_weighing_chips.png");
-    const core::WeighingRow* rows = screen.Session().state().rows.data();
-    int additives = 0;
-    for (int i = 0; i < 2; ++i) {
-      ASSERT_GE(rows[i].primary, 0);
-      additives += core::TouchWeighingJob.category[static_cast<std::size_t>(rows[i].primary)] == 4;
-      const int y = 160 + static_cast<int>((i + 1) * 20.4f);
-      const gfx::Color chip = d.Pixel(60, y);
-      if (core::TouchWeighingJob.category[static_cast<std::size_t>(rows[i].primary)] == 4)
-        EXPECT_EQ(chip, gfx::RGB(0, 0, 0)) << "an additive has no colour of its own";
-      else
-        EXPECT_GT(gfx::GetRValue(chip), 150) << "the white's light chip";
-    }
-    EXPECT_EQ(additives, 1);
-    d.LeftClickAt({1100, 60});  // TERMINATE
-  });
-  core::ClLevelSpectraW[3][0] = kept;
+  // The swatch is the second block of the primary data; a solid work's absorption chip is the
+  // third block of the step series. The other blocks are dark, so a chip from them shows.
+  std::array<core::AngleSpectra, 3> kept_level;
+  std::copy_n(core::ClLevelSpectraW[3], 3, kept_level.begin());
+  const auto kept_step = core::ClStepSpectraW[3][2];
+  const auto fill = [](core::AngleSpectra& a, double r) {
+    for (auto& g : a) g.fill(r);
+  };
+  struct Case {
+    const char* what;
+    bool solid;
+  };
+  for (const Case c : {Case{"two-coat work", false}, Case{"solid work", true}}) {
+    for (auto& block : core::ClLevelSpectraW[3]) fill(block, 0.02);
+    fill(core::ClStepSpectraW[3][2], 0.02);
+    fill(c.solid ? core::ClStepSpectraW[3][2] : core::ClLevelSpectraW[3][1], 0.85);
+    int coat = 0;
+    while (core::IsSolid(coat) != c.solid || !core::IsGroupedCoatType(coat)) ++coat;
+    core::WorkTable[core::CurrentWork].CoatType = coat;
+    core::TouchWeighingJob = JobOf(1, {{0, 3, 1, 40}, {4, 2, 1, 10}});
+    core::TouchWeighingJob.layer[1] = 1;  // a top additive is weighed (the base ones are not listed)
+    core::TouchWeighingJob.batchTotal = 50;
+    HRWWeighing screen({}, WeighingOptions{true});
+    platform::testkit::RunModal(screen, [&](platform::testkit::Driver& d) {
+      // Light at 45 degrees, views at 75, 45 and 15: the chip's flake bands have in-plane geometries.
+      const auto kept_geometry = core::SettingsBlock.WorkingGeometry;
+      const float detection[3] = {75, 45, 15};
+      for (int g = 0; g < 3; ++g) {
+        auto& w = core::SettingsBlock.WorkingGeometry;
+        w.IncidenceTheta[g] = 45, w.IncidencePhi[g] = 180, w.DetectionTheta[g] = detection[g], w.DetectionPhi[g] = 0;
+      }
+      core::MeasureConditions.GeometryCount = 3;
+      core::MeasureConditions.BandCount = 31;
+      core::SettingsBlock.IlluminantIndexSetting = -1;
+      core::SettingsBlock.ObserverSetting = 1;
+      screen.Invalidate(false);
+      d.Paint();
+      if (!c.solid) d.Screenshot("touch_weighing_chips.png");
+      const core::WeighingRow* rows = screen.Session().state().rows.data();
+      int additives = 0;
+      for (int i = 0; i < 2; ++i) {
+        ASSERT_GE(rows[i].primary, 0);
+        additives += core::TouchWeighingJob.category[static_cast<std::size_t>(rows[i].primary)] == 4;
+        const int y = 160 + static_cast<int>((i + 1) * 20.4f);
+        const gfx::Color chip = d.Pixel(60, y);
+        if (core::TouchWeighingJob.category[static_cast<std::size_t>(rows[i].primary)] == 4)
+          EXPECT_EQ(chip, gfx::RGB(0, 0, 0)) << "an additive has no colour of its own";
+        else
+          EXPECT_GT(gfx::GetRValue(chip), 150) << c.what << ": the white's light chip";
+      }
+      EXPECT_EQ(additives, 1);
+      core::SettingsBlock.WorkingGeometry = kept_geometry;
+      d.LeftClickAt({1100, 60});  // TERMINATE
+    });
+  }
+  std::copy_n(kept_level.begin(), 3, core::ClLevelSpectraW[3]);
+  core::ClStepSpectraW[3][2] = kept_step;
 }
 
 TEST_F(TouchScreensTest, WeighingOutsideADemonstrationIgnoresTheHiddenZoneAndTerminateClears) {
