@@ -486,7 +486,6 @@ void COrbanthDlgVLD::OnMeasureTarget() {
 }
 
 void COrbanthDlgVLD::OnMeasureTrial() {
-  if (core::CurrentHistoryStep < 0) core::CurrentHistoryStep = 0;
   if (MeasureTrial() < 0) MessageBox("There is no data.");
   Paint();
 }
@@ -620,8 +619,10 @@ int COrbanthDlgVLD::MeasureTarget() {
 int COrbanthDlgVLD::MeasureTrial() {
   const vld::MemoryReading& reading = memory_[static_cast<std::size_t>(std::clamp(loop_.memory_slot(), 0, 29))];
   loop_.set_memory_slot(0);
+  if (reading.Empty() || core::CurrentHistoryStep < -1 || core::CurrentHistoryStep >= core::kHistorySteps) return -1;
+  // Measured from the candidate view, the reading is the first batch of the shown candidate.
+  if (core::CurrentHistoryStep == -1) TakeFirstBatch(core::CurrentWork);
   const int step = core::CurrentHistoryStep;
-  if (reading.Empty() || step < 0 || step >= core::kHistorySteps) return -1;
   core::HistoryRecord& h = core::HistoryTable[step];
   h.TrialSpectra = reading.spectra;
   std::copy(reading.texture.begin(), reading.texture.end(), h.TextureValues);

@@ -147,6 +147,58 @@ TEST_F(VldWindowTest, TheStepArrowsPrepareTheFirstBatchAndMoveOnOnlyFromAMeasure
   EXPECT_EQ(std::count(texts.begin(), texts.end(), "Are you sure (Do you change candidate No.) ?"), 2);
 }
 
+// Measure of Trial by hand from the candidate view makes the reading the first batch of the
+// shown candidate; a first batch made before keeps its formula; an empty reading starts none.
+TEST_F(VldWindowTest, MeasuringATrialFromTheCandidatesStartsTheFirstBatch) {
+  core::WorkRecord& w = core::WorkTable[0];
+  w.CoatType = 0;
+  w.TargetSpectra[0][0] = 0.4;
+  engine::BatchSize(w) = 250.0;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  core::ClearOutputData(0);
+  core::OutputTable[0].Formula.Ids[0] = 3, core::OutputTable[0].Formula.Amounts[0] = 20.0;
+  core::OutputTable[1].Formula.Ids[0] = 6, core::OutputTable[1].Formula.Amounts[0] = 40.0;
+  ASSERT_EQ(core::AccessOutputData(0, core::kOutputWriteAll, 0), 0);
+  ClearStoredHistory();
+  COrbanthDlgVLD dlg({}, VldHooks());
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    ASSERT_EQ(core::CurrentHistoryStep, -1);
+    testing::SendCommand(dlg, vld_ids::kNextCandidate);
+    ASSERT_EQ(core::CurrentOutput, 1);
+    d.LeftClickAt({200, 530});  // Measure of Trial, with nothing read from the instrument
+    ASSERT_FALSE(prompts_.Texts().empty());
+    EXPECT_EQ(prompts_.Texts().back(), "There is no data.");
+    EXPECT_EQ(core::CurrentHistoryStep, -1) << "an empty reading starts no batch";
+    EXPECT_EQ(core::HistoryTable[0].TrialKind, 0);
+
+    dlg.Memory()[0].spectra[0][0] = 0.5;
+    d.LeftClickAt({200, 530});
+    ASSERT_EQ(core::CurrentHistoryStep, 0);
+    ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryRead), 0);
+    core::HistoryRecord& first = core::HistoryTable[0];
+    EXPECT_EQ(first.TrialKind, 2);
+    EXPECT_EQ(first.StepValue, 1);
+    EXPECT_EQ(first.Formula.Ids[0], 6);
+    EXPECT_DOUBLE_EQ(first.Formula.Amounts[0], 40.0);
+    EXPECT_DOUBLE_EQ(engine::WeightBeforeAdding(first), 250.0);
+    EXPECT_DOUBLE_EQ(engine::FinalWeight(first), 250.0);
+    EXPECT_DOUBLE_EQ(first.TrialSpectra[0][0], 0.5);
+    EXPECT_FALSE(dlg.GetDlgItem(vld_ids::kCandidateHistory).IsWindowEnabled());
+
+    // Back in the candidate view on another candidate: the batch keeps its formula.
+    testing::SendCommand(dlg, vld_ids::kPreviousStep);
+    testing::SendCommand(dlg, vld_ids::kPreviousCandidate);
+    ASSERT_EQ(core::CurrentOutput, 0);
+    dlg.Memory()[0].spectra[0][0] = 0.6;
+    d.LeftClickAt({200, 530});
+    ASSERT_EQ(core::CurrentHistoryStep, 0);
+    EXPECT_EQ(core::HistoryTable[0].Formula.Ids[0], 6);
+    EXPECT_EQ(core::HistoryTable[0].StepValue, 1);
+    EXPECT_DOUBLE_EQ(core::HistoryTable[0].TrialSpectra[0][0], 0.6);
+    d.LeftClickAt({400, 620});  // Exit
+  });
+}
+
 // A work change takes the finish from the new work's coat type and shows its batch weight in
 // seven places.
 TEST_F(VldWindowTest, AWorkChangeTakesTheFinishOfTheNewWork) {
