@@ -37,6 +37,7 @@
 #include "core/data/records/trace_log.h"
 #include "core/data/settings_block.h"
 #include "core/data/startup_settings.h"
+#include "core/data/state/calc_progress.h"
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/colorant_selection_state.h"
 #include "core/data/state/command_folder_window.h"
@@ -63,6 +64,7 @@
 #include "gui/conditions/open.h"
 #include "gui/database/open.h"
 #include "gui/panels/command_panels.h"
+#include "gui/panels/progress_panel.h"
 #include "gui/pickers/open.h"
 #include "gui/primarydata/open.h"
 #include "gui/readings/open.h"
@@ -369,6 +371,14 @@ void COrbanthDlgVLD::StartPollTimer(int period_ms) { SetTimer(kVldPollTimer, sta
 void COrbanthDlgVLD::StopPollTimer() { KillTimer(kVldPollTimer); }
 
 void COrbanthDlgVLD::SetCalculationButtonText(std::string_view text) { SetDlgItemText(id::kCalculation, text); }
+
+void COrbanthDlgVLD::DrawProgress() {
+  const std::int32_t status = core::CalcProgressBlock.CalcStatus.load();
+  if (status == core::kCalcStopped)
+    gui::panels::DrawCommandCalcProgress(GetDlgItem(id::kFormulaPanel), "Terminate Calculation!!");
+  else if (status == core::kCalcRunning)
+    gui::panels::DrawCommandCalcProgress(GetDlgItem(id::kFormulaPanel), "");
+}
 
 // --- handlers: the map gates those that change the work
 

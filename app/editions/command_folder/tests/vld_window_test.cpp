@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,6 +59,34 @@ class VldWindowTest : public window_testing::MainWindowTest {
     std::ofstream(Folder() / "Command.txt", std::ios::binary) << line;
     ASSERT_TRUE(d.FireTimer(kVldCommandTimer));
     ASSERT_TRUE(d.FireTimer(kVldCommandTimer));
+  }
+  // Work 0 with a measured first batch whose correction goes to the worker.
+  static void MeasuredFirstBatchForTheWorker() {
+    core::WorkRecord& w = core::WorkTable[0];
+    w.TargetSpectra[0][0] = 0.5;
+    engine::BatchSize(w) = 1000.0;
+    w.CoatType = 1;
+    w.CorrectionType = 1;
+    w.ImageStats.Rows[0][0][0] = 0.5f;  // image statistics, but no sparkle grade
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+    core::HistoryRecord& first = core::HistoryTable[0];
+    first.ImageStats.Rows[0][3][0] = 0.5f;
+    std::fill(std::begin(first.Formula.Ids), std::end(first.Formula.Ids), -1);
+    first.Formula.Ids[0] = 3;
+    first.Formula.Amounts[0] = 10.0;
+    engine::FinalWeight(first) = 1000.0;
+    first.TrialKind = 2;
+    first.TrialSpectra[0][0] = 0.25;
+    ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
+  }
+  COrbanthDlgVLD::Hooks WorkerHooks() {
+    COrbanthDlgVLD::Hooks hooks = VldHooks();
+    hooks.confirm = [] { return true; };
+    hooks.engine.prepare = [](int) {
+      core::ClearCalcProgress();
+      return true;
+    };
+    return hooks;
   }
   std::vector<int> exit_codes_;
 };
@@ -259,30 +289,9 @@ TEST_F(VldWindowTest, RequestsRunOnTheCommandTimer) {
 // A correction through the formula goes to the worker when pressed by hand; the window polls
 // it and stores what it made into the work it was launched for.
 TEST_F(VldWindowTest, ALaunchedWorkerIsPolledAndCollected) {
-  core::WorkRecord& w = core::WorkTable[0];
-  w.TargetSpectra[0][0] = 0.5;
-  engine::BatchSize(w) = 1000.0;
-  w.CoatType = 1;
-  w.CorrectionType = 1;
-  w.ImageStats.Rows[0][0][0] = 0.5f;  // image statistics, but no sparkle grade
-  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
-  core::HistoryRecord& first = core::HistoryTable[0];
-  first.ImageStats.Rows[0][3][0] = 0.5f;
-  std::fill(std::begin(first.Formula.Ids), std::end(first.Formula.Ids), -1);
-  first.Formula.Ids[0] = 3;
-  first.Formula.Amounts[0] = 10.0;
-  engine::FinalWeight(first) = 1000.0;
-  first.TrialKind = 2;
-  first.TrialSpectra[0][0] = 0.25;
-  ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
-
-  COrbanthDlgVLD::Hooks hooks = VldHooks();
+  MeasuredFirstBatchForTheWorker();
+  COrbanthDlgVLD::Hooks hooks = WorkerHooks();
   std::vector<std::string> started;
-  hooks.confirm = [] { return true; };
-  hooks.engine.prepare = [](int) {
-    core::ClearCalcProgress();
-    return true;
-  };
   hooks.engine.start = [&](const calc::CalcThread& thread) {
     started.emplace_back(thread.name);
     core::CalcProgressBlock.CalcStatus.store(core::kCalcRunning);
@@ -322,6 +331,37 @@ TEST_F(VldWindowTest, ALaunchedWorkerIsPolledAndCollected) {
   core::ClearHistoryData(0);
   ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryRead), 0);
   EXPECT_EQ(core::HistoryTable[1].Formula.Amounts[0], 20.0);
+}
+
+// A second press stops the worker: "Terminate Calculation!!" stays on the panel for a second
+// and the button says "Calculation" again.
+TEST_F(VldWindowTest, ASecondPressStopsTheWorkerForASecond) {
+  MeasuredFirstBatchForTheWorker();
+  COrbanthDlgVLD::Hooks hooks = WorkerHooks();
+  hooks.engine.start = [](const calc::CalcThread&) {
+    core::CalcProgressBlock.CalcStatus.store(core::kCalcRunning);
+    return calc::StartCalcWorker([](std::stop_token stop) {
+      std::mutex m;
+      std::condition_variable_any cv;
+      std::unique_lock lock(m);
+      cv.wait(lock, stop, [] { return false; });
+    });
+  };
+  std::vector<int> pauses;
+  hooks.pause = [&](int ms) { pauses.push_back(ms); };
+  COrbanthDlgVLD dlg({}, hooks);
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    core::WorkTable[0].CorrectionAutoMode = 1;
+    d.Click(vld_ids::kCalculation);
+    ASSERT_TRUE(dlg.Core().Calc().Active());
+    EXPECT_EQ(d.Text(vld_ids::kCalculation), "Calc Terminate");
+    d.Click(vld_ids::kCalculation);
+    EXPECT_FALSE(dlg.Core().Calc().Active());
+    EXPECT_EQ(core::CalcProgressBlock.CalcStatus.load(), core::kCalcStopped);
+    EXPECT_EQ(pauses, std::vector<int>{1000});
+    EXPECT_EQ(d.Text(vld_ids::kCalculation), "Calculation");
+    d.LeftClickAt({400, 620});  // the Exit region
+  });
 }
 
 // Data Clear (region 17) asks nothing and empties the work's records and sample pictures.
