@@ -258,6 +258,15 @@ bool COrbanthDlgVLD::OnInitDialog() {
   return true;
 }
 
+bool COrbanthDlgVLD::PreTranslateMessage(ui::Msg& msg) {
+  if (msg.message == ui::WM_KEYDOWN && msg.wParam == ui::VK_RETURN) {
+    const int focused = ui::GetFocus().GetDlgCtrlID();
+    if (focused == id::kWorkName) core_.RunGated([this] { OnKillFocusWorkName(); });
+    if (focused == id::kBatchWeight) core_.RunGated([this] { OnKillFocusBatchWeight(); });
+  }
+  return Dialog::PreTranslateMessage(msg);
+}
+
 gfx::Brush COrbanthDlgVLD::OnCtlColor(gfx::Canvas& dc, ui::Window wnd, int ctl_color) {
   Dialog::OnCtlColor(dc, wnd, ctl_color);
   return gfx::Brush::Null();

@@ -116,6 +116,8 @@ class COrbanthDlgVLD : public platform::ui::Dialog, private EditionHooks, privat
   bool OnInitDialog() override;
   void DoDataExchange(platform::ui::DataExchange& dx) override;
   void OnOK() override { OnCalculation(); }
+  // Return in the work name or the batch weight commits the entry before the dialog takes it.
+  bool PreTranslateMessage(platform::ui::Msg& msg) override;
 
   void OnPaint();
   void OnTimer(std::uintptr_t id);

@@ -433,6 +433,12 @@ TEST_F(VldWindowTest, EntryFieldsKeepOneDecimalAndCopyToCopiesTheWorkOnYes) {
     EXPECT_DOUBLE_EQ(engine::BatchSize(core::WorkTable[0]), 12.3);
     EXPECT_DOUBLE_EQ(engine::WeightBeforeAdding(core::HistoryTable[1]), 12.3);
     EXPECT_DOUBLE_EQ(engine::FinalWeight(core::HistoryTable[1]), 12.3);
+    // Return commits the weight while the field keeps the focus.
+    EXPECT_TRUE(d.Type(vld_ids::kBatchWeight, "250"));
+    ASSERT_EQ(d.Focused(), vld_ids::kBatchWeight);
+    d.PressKey(platform::ui::VK_RETURN);
+    EXPECT_DOUBLE_EQ(engine::BatchSize(core::WorkTable[0]), 250.0);
+    EXPECT_DOUBLE_EQ(engine::FinalWeight(core::HistoryTable[1]), 250.0);
     d.Type(vld_ids::kColorMaterial, "ab");
     d.Leave(vld_ids::kColorMaterial);
     EXPECT_EQ(d.Text(vld_ids::kColorMaterial), "   0.0");
@@ -451,7 +457,7 @@ TEST_F(VldWindowTest, EntryFieldsKeepOneDecimalAndCopyToCopiesTheWorkOnYes) {
       prompts_.Answer(answer);
       dlg.OnCopyTo();
       ASSERT_EQ(core::AccessTargetData(4, core::kTargetRead), 0);
-      EXPECT_DOUBLE_EQ(engine::BatchSize(core::WorkTable[4]), answer == platform::ui::IDYES ? 12.3 : 0.0);
+      EXPECT_DOUBLE_EQ(engine::BatchSize(core::WorkTable[4]), answer == platform::ui::IDYES ? 250.0 : 0.0);
     }
     EXPECT_EQ(prompts_.Texts().back(),
               "This data copy to Number 5. Previous Number 5 data will be over writed. Are you OK?");
@@ -459,7 +465,7 @@ TEST_F(VldWindowTest, EntryFieldsKeepOneDecimalAndCopyToCopiesTheWorkOnYes) {
     d.LeftClickAt({400, 620});  // the Exit region
   });
   ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryRead), 0);
-  EXPECT_DOUBLE_EQ(engine::FinalWeight(core::HistoryTable[1]), 12.3);
+  EXPECT_DOUBLE_EQ(engine::FinalWeight(core::HistoryTable[1]), 250.0);
   core::ClearHistoryData(0);
 }
 
