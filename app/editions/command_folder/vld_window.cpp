@@ -37,6 +37,7 @@
 #include "core/data/records/trace_log.h"
 #include "core/data/settings_block.h"
 #include "core/data/startup_settings.h"
+#include "core/data/state/calc_progress.h"
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/colorant_selection_state.h"
 #include "core/data/state/command_folder_window.h"
@@ -63,6 +64,7 @@
 #include "gui/conditions/open.h"
 #include "gui/database/open.h"
 #include "gui/panels/command_panels.h"
+#include "gui/panels/progress_panel.h"
 #include "gui/pickers/open.h"
 #include "gui/primarydata/open.h"
 #include "gui/readings/open.h"
@@ -256,6 +258,15 @@ bool COrbanthDlgVLD::OnInitDialog() {
   return true;
 }
 
+bool COrbanthDlgVLD::PreTranslateMessage(ui::Msg& msg) {
+  if (msg.message == ui::WM_KEYDOWN && msg.wParam == ui::VK_RETURN) {
+    const int focused = ui::GetFocus().GetDlgCtrlID();
+    if (focused == id::kWorkName) core_.RunGated([this] { OnKillFocusWorkName(); });
+    if (focused == id::kBatchWeight) core_.RunGated([this] { OnKillFocusBatchWeight(); });
+  }
+  return Dialog::PreTranslateMessage(msg);
+}
+
 gfx::Brush COrbanthDlgVLD::OnCtlColor(gfx::Canvas& dc, ui::Window wnd, int ctl_color) {
   Dialog::OnCtlColor(dc, wnd, ctl_color);
   return gfx::Brush::Null();
@@ -369,6 +380,14 @@ void COrbanthDlgVLD::StartPollTimer(int period_ms) { SetTimer(kVldPollTimer, sta
 void COrbanthDlgVLD::StopPollTimer() { KillTimer(kVldPollTimer); }
 
 void COrbanthDlgVLD::SetCalculationButtonText(std::string_view text) { SetDlgItemText(id::kCalculation, text); }
+
+void COrbanthDlgVLD::DrawProgress() {
+  const std::int32_t status = core::CalcProgressBlock.CalcStatus.load();
+  if (status == core::kCalcStopped)
+    gui::panels::DrawCommandCalcProgress(GetDlgItem(id::kFormulaPanel), "Terminate Calculation!!");
+  else if (status == core::kCalcRunning)
+    gui::panels::DrawCommandCalcProgress(GetDlgItem(id::kFormulaPanel), "");
+}
 
 // --- handlers: the map gates those that change the work
 
@@ -486,7 +505,6 @@ void COrbanthDlgVLD::OnMeasureTarget() {
 }
 
 void COrbanthDlgVLD::OnMeasureTrial() {
-  if (core::CurrentHistoryStep < 0) core::CurrentHistoryStep = 0;
   if (MeasureTrial() < 0) MessageBox("There is no data.");
   Paint();
 }
@@ -620,8 +638,10 @@ int COrbanthDlgVLD::MeasureTarget() {
 int COrbanthDlgVLD::MeasureTrial() {
   const vld::MemoryReading& reading = memory_[static_cast<std::size_t>(std::clamp(loop_.memory_slot(), 0, 29))];
   loop_.set_memory_slot(0);
+  if (reading.Empty() || core::CurrentHistoryStep < -1 || core::CurrentHistoryStep >= core::kHistorySteps) return -1;
+  // Measured from the candidate view, the reading is the first batch of the shown candidate.
+  if (core::CurrentHistoryStep == -1) TakeFirstBatch(core::CurrentWork);
   const int step = core::CurrentHistoryStep;
-  if (reading.Empty() || step < 0 || step >= core::kHistorySteps) return -1;
   core::HistoryRecord& h = core::HistoryTable[step];
   h.TrialSpectra = reading.spectra;
   std::copy(reading.texture.begin(), reading.texture.end(), h.TextureValues);

@@ -116,6 +116,8 @@ class COrbanthDlgVLD : public platform::ui::Dialog, private EditionHooks, privat
   bool OnInitDialog() override;
   void DoDataExchange(platform::ui::DataExchange& dx) override;
   void OnOK() override { OnCalculation(); }
+  // Return in the work name or the batch weight commits the entry before the dialog takes it.
+  bool PreTranslateMessage(platform::ui::Msg& msg) override;
 
   void OnPaint();
   void OnTimer(std::uintptr_t id);
@@ -198,6 +200,12 @@ class COrbanthDlgVLD : public platform::ui::Dialog, private EditionHooks, privat
   void StartPollTimer(int period_ms) override;
   void StopPollTimer() override;
   void SetCalculationButtonText(std::string_view text) override;
+  // The formula panel shows the worker's formula and stages while it runs and after a stop,
+  // which stays on show for a second.
+  void DrawProgress() override;
+  void PauseAfterStop() override {
+    if (hooks_.pause) hooks_.pause(1000);
+  }
   bool ConfirmCalculation() override { return hooks_.confirm(); }
   void ShowMessage(std::string_view text) override { MessageBox(text); }
   void RedrawResultPanels() override { Paint(); }

@@ -45,6 +45,7 @@
 #include "gui/colourtools/open.h"
 #include "gui/conditions/open.h"
 #include "gui/database/open.h"
+#include "gui/panels/progress_panel.h"
 #include "gui/panels/qf_formula_panel.h"
 #include "gui/panels/qf_summary_panel.h"
 #include "gui/pickers/open.h"
@@ -413,8 +414,12 @@ void COrbanthDlgQF::StopPollTimer() {
   main_window_mode_ = 0;
 }
 
+// A stopped run leaves its formula and stages on the panel for the second of the pause; while
+// it runs, the blinking banner is all the window shows.
 void COrbanthDlgQF::DrawProgress() {
-  if (core::CalcProgressBlock.CalcStatus.load() == core::kCalcStopped) DrawPanelText("Terminate Calculation!!");
+  if (core::CalcProgressBlock.CalcStatus.load() != core::kCalcStopped) return;
+  last_banner_ = "Terminate Calculation!!";
+  gui::panels::DrawCommandCalcProgress(GetDlgItem(id::kFormulaPanel), last_banner_);
 }
 
 void COrbanthDlgQF::SetCalculationButtonText(std::string_view text) {

@@ -405,6 +405,16 @@ bool MeasureTarget(int job) {
   return true;
 }
 
+void TakeFirstBatch(int job) {
+  core::CurrentHistoryStep = 0;
+  core::HistoryRecord& first = core::HistoryTable[0];
+  if (first.TrialKind == 0) {
+    CandidateIntoStep(first, core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)]);
+    StepSourceCandidate(first) = core::CurrentOutput;
+  }
+  engine::WeightBeforeAdding(first) = engine::FinalWeight(first) = engine::BatchSize(core::WorkTable[job]);
+}
+
 bool MeasureTrial(int job) {
   core::WorkRecord& w = core::WorkTable[job];
   core::ClearMeasurementResult();
@@ -420,15 +430,7 @@ bool MeasureTrial(int job) {
              candidate.TextureValues, name, kPut);
   }
   if (RunMeasurement() != platform::ui::IDOK) return false;
-  if (!step_shown) {
-    core::CurrentHistoryStep = 0;
-    core::HistoryRecord& first = core::HistoryTable[0];
-    if (first.TrialKind == 0) {
-      CandidateIntoStep(first, candidate);
-      StepSourceCandidate(first) = core::CurrentOutput;
-    }
-    engine::WeightBeforeAdding(first) = engine::FinalWeight(first) = engine::BatchSize(w);
-  }
+  if (!step_shown) TakeFirstBatch(job);
   core::HistoryRecord& h = core::HistoryTable[core::CurrentHistoryStep];
   char measured[64] = {};
   Exchange(kTrialSlot, h.TrialSpectra, h.ImageStats, h.ImageValues, h.TextureValues, measured, kTake);

@@ -90,6 +90,9 @@ void ClearWorkData(int job);
 // measurement taken and stored.
 bool MeasureTarget(int job);
 bool MeasureTrial(int job);
+// A trial measured from the candidate view is the first batch: step 0 shown, taking the shown
+// candidate's formula when it is still empty, with the work's batch as its weights.
+void TakeFirstBatch(int job);
 
 // The simulations of the five-language windows (1 the graph one, 2 the manual one, 3 the
 // appearance one, with `window` moved out of sight while it is open): the reference formulas

@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,6 +59,34 @@ class VldWindowTest : public window_testing::MainWindowTest {
     std::ofstream(Folder() / "Command.txt", std::ios::binary) << line;
     ASSERT_TRUE(d.FireTimer(kVldCommandTimer));
     ASSERT_TRUE(d.FireTimer(kVldCommandTimer));
+  }
+  // Work 0 with a measured first batch whose correction goes to the worker.
+  static void MeasuredFirstBatchForTheWorker() {
+    core::WorkRecord& w = core::WorkTable[0];
+    w.TargetSpectra[0][0] = 0.5;
+    engine::BatchSize(w) = 1000.0;
+    w.CoatType = 1;
+    w.CorrectionType = 1;
+    w.ImageStats.Rows[0][0][0] = 0.5f;  // image statistics, but no sparkle grade
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+    core::HistoryRecord& first = core::HistoryTable[0];
+    first.ImageStats.Rows[0][3][0] = 0.5f;
+    std::fill(std::begin(first.Formula.Ids), std::end(first.Formula.Ids), -1);
+    first.Formula.Ids[0] = 3;
+    first.Formula.Amounts[0] = 10.0;
+    engine::FinalWeight(first) = 1000.0;
+    first.TrialKind = 2;
+    first.TrialSpectra[0][0] = 0.25;
+    ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
+  }
+  COrbanthDlgVLD::Hooks WorkerHooks() {
+    COrbanthDlgVLD::Hooks hooks = VldHooks();
+    hooks.confirm = [] { return true; };
+    hooks.engine.prepare = [](int) {
+      core::ClearCalcProgress();
+      return true;
+    };
+    return hooks;
   }
   std::vector<int> exit_codes_;
 };
@@ -147,6 +177,58 @@ TEST_F(VldWindowTest, TheStepArrowsPrepareTheFirstBatchAndMoveOnOnlyFromAMeasure
   EXPECT_EQ(std::count(texts.begin(), texts.end(), "Are you sure (Do you change candidate No.) ?"), 2);
 }
 
+// Measure of Trial by hand from the candidate view makes the reading the first batch of the
+// shown candidate; a first batch made before keeps its formula; an empty reading starts none.
+TEST_F(VldWindowTest, MeasuringATrialFromTheCandidatesStartsTheFirstBatch) {
+  core::WorkRecord& w = core::WorkTable[0];
+  w.CoatType = 0;
+  w.TargetSpectra[0][0] = 0.4;
+  engine::BatchSize(w) = 250.0;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  core::ClearOutputData(0);
+  core::OutputTable[0].Formula.Ids[0] = 3, core::OutputTable[0].Formula.Amounts[0] = 20.0;
+  core::OutputTable[1].Formula.Ids[0] = 6, core::OutputTable[1].Formula.Amounts[0] = 40.0;
+  ASSERT_EQ(core::AccessOutputData(0, core::kOutputWriteAll, 0), 0);
+  ClearStoredHistory();
+  COrbanthDlgVLD dlg({}, VldHooks());
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    ASSERT_EQ(core::CurrentHistoryStep, -1);
+    testing::SendCommand(dlg, vld_ids::kNextCandidate);
+    ASSERT_EQ(core::CurrentOutput, 1);
+    d.LeftClickAt({200, 530});  // Measure of Trial, with nothing read from the instrument
+    ASSERT_FALSE(prompts_.Texts().empty());
+    EXPECT_EQ(prompts_.Texts().back(), "There is no data.");
+    EXPECT_EQ(core::CurrentHistoryStep, -1) << "an empty reading starts no batch";
+    EXPECT_EQ(core::HistoryTable[0].TrialKind, 0);
+
+    dlg.Memory()[0].spectra[0][0] = 0.5;
+    d.LeftClickAt({200, 530});
+    ASSERT_EQ(core::CurrentHistoryStep, 0);
+    ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryRead), 0);
+    core::HistoryRecord& first = core::HistoryTable[0];
+    EXPECT_EQ(first.TrialKind, 2);
+    EXPECT_EQ(first.StepValue, 1);
+    EXPECT_EQ(first.Formula.Ids[0], 6);
+    EXPECT_DOUBLE_EQ(first.Formula.Amounts[0], 40.0);
+    EXPECT_DOUBLE_EQ(engine::WeightBeforeAdding(first), 250.0);
+    EXPECT_DOUBLE_EQ(engine::FinalWeight(first), 250.0);
+    EXPECT_DOUBLE_EQ(first.TrialSpectra[0][0], 0.5);
+    EXPECT_FALSE(dlg.GetDlgItem(vld_ids::kCandidateHistory).IsWindowEnabled());
+
+    // Back in the candidate view on another candidate: the batch keeps its formula.
+    testing::SendCommand(dlg, vld_ids::kPreviousStep);
+    testing::SendCommand(dlg, vld_ids::kPreviousCandidate);
+    ASSERT_EQ(core::CurrentOutput, 0);
+    dlg.Memory()[0].spectra[0][0] = 0.6;
+    d.LeftClickAt({200, 530});
+    ASSERT_EQ(core::CurrentHistoryStep, 0);
+    EXPECT_EQ(core::HistoryTable[0].Formula.Ids[0], 6);
+    EXPECT_EQ(core::HistoryTable[0].StepValue, 1);
+    EXPECT_DOUBLE_EQ(core::HistoryTable[0].TrialSpectra[0][0], 0.6);
+    d.LeftClickAt({400, 620});  // Exit
+  });
+}
+
 // A work change takes the finish from the new work's coat type and shows its batch weight in
 // seven places.
 TEST_F(VldWindowTest, AWorkChangeTakesTheFinishOfTheNewWork) {
@@ -207,30 +289,9 @@ TEST_F(VldWindowTest, RequestsRunOnTheCommandTimer) {
 // A correction through the formula goes to the worker when pressed by hand; the window polls
 // it and stores what it made into the work it was launched for.
 TEST_F(VldWindowTest, ALaunchedWorkerIsPolledAndCollected) {
-  core::WorkRecord& w = core::WorkTable[0];
-  w.TargetSpectra[0][0] = 0.5;
-  engine::BatchSize(w) = 1000.0;
-  w.CoatType = 1;
-  w.CorrectionType = 1;
-  w.ImageStats.Rows[0][0][0] = 0.5f;  // image statistics, but no sparkle grade
-  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
-  core::HistoryRecord& first = core::HistoryTable[0];
-  first.ImageStats.Rows[0][3][0] = 0.5f;
-  std::fill(std::begin(first.Formula.Ids), std::end(first.Formula.Ids), -1);
-  first.Formula.Ids[0] = 3;
-  first.Formula.Amounts[0] = 10.0;
-  engine::FinalWeight(first) = 1000.0;
-  first.TrialKind = 2;
-  first.TrialSpectra[0][0] = 0.25;
-  ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
-
-  COrbanthDlgVLD::Hooks hooks = VldHooks();
+  MeasuredFirstBatchForTheWorker();
+  COrbanthDlgVLD::Hooks hooks = WorkerHooks();
   std::vector<std::string> started;
-  hooks.confirm = [] { return true; };
-  hooks.engine.prepare = [](int) {
-    core::ClearCalcProgress();
-    return true;
-  };
   hooks.engine.start = [&](const calc::CalcThread& thread) {
     started.emplace_back(thread.name);
     core::CalcProgressBlock.CalcStatus.store(core::kCalcRunning);
@@ -270,6 +331,37 @@ TEST_F(VldWindowTest, ALaunchedWorkerIsPolledAndCollected) {
   core::ClearHistoryData(0);
   ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryRead), 0);
   EXPECT_EQ(core::HistoryTable[1].Formula.Amounts[0], 20.0);
+}
+
+// A second press stops the worker: "Terminate Calculation!!" stays on the panel for a second
+// and the button says "Calculation" again.
+TEST_F(VldWindowTest, ASecondPressStopsTheWorkerForASecond) {
+  MeasuredFirstBatchForTheWorker();
+  COrbanthDlgVLD::Hooks hooks = WorkerHooks();
+  hooks.engine.start = [](const calc::CalcThread&) {
+    core::CalcProgressBlock.CalcStatus.store(core::kCalcRunning);
+    return calc::StartCalcWorker([](std::stop_token stop) {
+      std::mutex m;
+      std::condition_variable_any cv;
+      std::unique_lock lock(m);
+      cv.wait(lock, stop, [] { return false; });
+    });
+  };
+  std::vector<int> pauses;
+  hooks.pause = [&](int ms) { pauses.push_back(ms); };
+  COrbanthDlgVLD dlg({}, hooks);
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    core::WorkTable[0].CorrectionAutoMode = 1;
+    d.Click(vld_ids::kCalculation);
+    ASSERT_TRUE(dlg.Core().Calc().Active());
+    EXPECT_EQ(d.Text(vld_ids::kCalculation), "Calc Terminate");
+    d.Click(vld_ids::kCalculation);
+    EXPECT_FALSE(dlg.Core().Calc().Active());
+    EXPECT_EQ(core::CalcProgressBlock.CalcStatus.load(), core::kCalcStopped);
+    EXPECT_EQ(pauses, std::vector<int>{1000});
+    EXPECT_EQ(d.Text(vld_ids::kCalculation), "Calculation");
+    d.LeftClickAt({400, 620});  // the Exit region
+  });
 }
 
 // Data Clear (region 17) asks nothing and empties the work's records and sample pictures.
@@ -341,6 +433,12 @@ TEST_F(VldWindowTest, EntryFieldsKeepOneDecimalAndCopyToCopiesTheWorkOnYes) {
     EXPECT_DOUBLE_EQ(engine::BatchSize(core::WorkTable[0]), 12.3);
     EXPECT_DOUBLE_EQ(engine::WeightBeforeAdding(core::HistoryTable[1]), 12.3);
     EXPECT_DOUBLE_EQ(engine::FinalWeight(core::HistoryTable[1]), 12.3);
+    // Return commits the weight while the field keeps the focus.
+    EXPECT_TRUE(d.Type(vld_ids::kBatchWeight, "250"));
+    ASSERT_EQ(d.Focused(), vld_ids::kBatchWeight);
+    d.PressKey(platform::ui::VK_RETURN);
+    EXPECT_DOUBLE_EQ(engine::BatchSize(core::WorkTable[0]), 250.0);
+    EXPECT_DOUBLE_EQ(engine::FinalWeight(core::HistoryTable[1]), 250.0);
     d.Type(vld_ids::kColorMaterial, "ab");
     d.Leave(vld_ids::kColorMaterial);
     EXPECT_EQ(d.Text(vld_ids::kColorMaterial), "   0.0");
@@ -359,7 +457,7 @@ TEST_F(VldWindowTest, EntryFieldsKeepOneDecimalAndCopyToCopiesTheWorkOnYes) {
       prompts_.Answer(answer);
       dlg.OnCopyTo();
       ASSERT_EQ(core::AccessTargetData(4, core::kTargetRead), 0);
-      EXPECT_DOUBLE_EQ(engine::BatchSize(core::WorkTable[4]), answer == platform::ui::IDYES ? 12.3 : 0.0);
+      EXPECT_DOUBLE_EQ(engine::BatchSize(core::WorkTable[4]), answer == platform::ui::IDYES ? 250.0 : 0.0);
     }
     EXPECT_EQ(prompts_.Texts().back(),
               "This data copy to Number 5. Previous Number 5 data will be over writed. Are you OK?");
@@ -367,7 +465,7 @@ TEST_F(VldWindowTest, EntryFieldsKeepOneDecimalAndCopyToCopiesTheWorkOnYes) {
     d.LeftClickAt({400, 620});  // the Exit region
   });
   ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryRead), 0);
-  EXPECT_DOUBLE_EQ(engine::FinalWeight(core::HistoryTable[1]), 12.3);
+  EXPECT_DOUBLE_EQ(engine::FinalWeight(core::HistoryTable[1]), 250.0);
   core::ClearHistoryData(0);
 }
 

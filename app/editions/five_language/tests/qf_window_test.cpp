@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <mutex>
 #include <optional>
@@ -55,7 +56,10 @@ class QfWindowTest : public window_testing::MainWindowTest {
     COrbanthDlgQF::Hooks h;
     h.startup = [] {};
     h.confirm = [] { return true; };
-    h.pause = [this](int ms) { paused_ms_ += ms; };
+    h.pause = [this](int ms) {
+      paused_ms_ += ms;
+      if (at_pause_) at_pause_();
+    };
     h.engine.prepare = [](int) {
       core::ClearCalcProgress();
       return true;
@@ -115,6 +119,7 @@ class QfWindowTest : public window_testing::MainWindowTest {
   std::condition_variable_any released_cv_;
   bool released_ = false;
   int paused_ms_ = 0;
+  std::function<void()> at_pause_;  // what the panel shows during the pause
 };
 
 constexpr ui::Point kPreviousWorkEdge{389, 346}, kNextWorkCorner{444, 374};
@@ -333,10 +338,15 @@ TEST_F(QfWindowTest, SecondPressOnTheSpotStopsTheRun) {
   Run([&](testkit::Driver& d, COrbanthDlgQF& dlg) {
     d.LeftClickAt(kCalculationSpot);
     ASSERT_TRUE(dlg.Core().Calc().Active());
+    // The stopped run's panel: the first stage row's bar frame (row 21 of 16 pixels).
+    std::optional<platform::gfx::Color> frame;
+    at_pause_ = [&] { frame = d.Pixel(id::kFormulaPanel, 119, 16 * 21 - 3); };
+    ASSERT_GT(dlg.GetDlgItem(id::kFormulaPanel).GetClientRect().bottom, 16 * 21 + 14);
     d.LeftClickAt(kCalculationSpot);
     EXPECT_FALSE(dlg.Core().Calc().Active());
     EXPECT_EQ(core::CalcProgressBlock.CalcStatus.load(), core::kCalcStopped);
     EXPECT_EQ(dlg.last_banner(), "Terminate Calculation!!");
+    EXPECT_EQ(frame, platform::gfx::RGB(80, 80, 10));
     EXPECT_EQ(paused_ms_, 1000);
     EXPECT_EQ(d.Text(id::kCalculation), "Calculation");
   });
