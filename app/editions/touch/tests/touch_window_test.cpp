@@ -27,6 +27,7 @@
 #include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calc_progress.h"
+#include "core/data/state/calculation_state.h"
 #include "core/data/state/master_picker.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/tables/coat_layout.h"
@@ -792,6 +793,67 @@ TEST_F(TouchWindowTest, DataClearRemovesTheWorksPictures) {
   });
   core::CurrentInstrumentModel = model;
   core::PaintDataSetStatus = status;
+}
+
+// A tri-effect card shows, under each tile's flakes, the centre of the target's first and third
+// pictures on the left and those of the step on the right; a picture that is not there is black.
+TEST_F(TouchWindowTest, TriEffectCardsShowThePicturesCentresUnderTheFlakes) {
+  namespace gfx = platform::gfx;
+  namespace ui = platform::ui;
+  const int model = core::CurrentInstrumentModel, status = core::PaintDataSetStatus;
+  const int type = core::MeasureConditions.MeasureType;
+  const core::DataPathTableRecord kept_paths = core::DataPathTable;
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "touch_card_pictures";
+  std::filesystem::create_directories(folder);
+  core::DataPathTable.ImageWorkTDFolder = core::DataPathTable.ImageWorkODFolder =
+      core::DataPathTable.ImageWorkHDFolder = folder.string();
+  core::CurrentInstrumentModel = 41;
+  core::MeasureConditions.MeasureType = 4;  // pictures of views 0, 2, 3, 4
+  HRWDialog01::WorkListTop = 0;
+  // A red centre in a blue picture: only the centre may reach the 17 x 35 crop.
+  gfx::Image picture = gfx::Image::Create(101, 101);
+  picture.Fill(gfx::RGB(0, 0, 255));
+  picture.FillRect(42, 33, 59, 68, gfx::RGB(255, 0, 0));
+  ASSERT_TRUE(picture.Save(platform::fs::HostPath(core::BuildSampleImagePath(core::kImageSourceWork, 0, 0, 0, 0, 0))));
+  ASSERT_TRUE(picture.Save(platform::fs::HostPath(core::BuildSampleImagePath(core::kImageSourceWork, 2, 0, 1, 0, 3))));
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
+    window.ShowScreen(1, 0);
+    d.Paint();
+    core::PaintDataSetStatus = 0;  // the test folder has no paint data set, which shows no cards
+    HRWDialog01& page = window.Screen1();
+    page.PaintWorkCards();
+    ui::Point origin;
+    const gfx::Image* image = ui::input::BackingImage(page, &origin);
+    ASSERT_NE(image, nullptr);
+    const auto at = [&](int x, int y) { return image->GetPixel(origin.x + x, origin.y + y); };
+    const int tile0 = 357, tile1 = 357 + 35;
+    EXPECT_EQ(at(tile0 + 1, 390), gfx::RGB(255, 0, 0)) << "target, first picture";
+    EXPECT_EQ(at(tile0 + 15, 457), gfx::RGB(0, 0, 0)) << "target, third picture: none";
+    EXPECT_EQ(at(tile0 + 25, 400), gfx::RGB(0, 0, 0)) << "step 0: none";
+    EXPECT_EQ(at(tile1 + 25, 440), gfx::RGB(255, 0, 0)) << "step 1, third picture";
+    EXPECT_EQ(at(tile1 + 25, 400), gfx::RGB(0, 0, 0)) << "step 1, first picture: none";
+    window.EndDialog(0);
+  });
+  core::DataPathTable = kept_paths;
+  std::filesystem::remove_all(folder);
+  core::CurrentInstrumentModel = model;
+  core::PaintDataSetStatus = status;
+  core::MeasureConditions.MeasureType = type;
+}
+
+// Choosing another work drops the reference correction prepared for the one left behind.
+TEST_F(TouchWindowTest, ChoosingAWorkDropsTheReferenceCorrection) {
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    window.ShowScreen(1, 0);
+    HRWDialog01::WorkListTop = 0;
+    core::ReferenceCorrectionSwitch = 1;
+    window.Screen1().OnLButtonUp(0, {600, 90});  // the second card's header
+    EXPECT_EQ(core::CurrentWork, 1);
+    EXPECT_EQ(core::ReferenceCorrectionSwitch.load(), 0);
+    window.EndDialog(0);
+  });
 }
 
 // A result taken from its column brings its comments and the person text of its formula.
