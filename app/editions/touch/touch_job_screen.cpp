@@ -1077,6 +1077,7 @@ void KillFocusTarget(TouchJobScreen& page, int can, const std::string& text, int
   e.stored = stored;
   e.append_mode = w.CorrectionType != 0;
   e.step = core::CurrentHistoryStep;
+  if (page.Tables().kind == engine::JobScreen::kScreenThree) e.unchanged_within = 0.06;
   const unsigned code = core::SettingsBlock.WorkScreenBytes[two && can == 1 ? 4 : 3];
   e.first_batch = code != 0 ? engine::BatchSizeForCode(code) : 0.0;
   if (e.step >= 1) {
