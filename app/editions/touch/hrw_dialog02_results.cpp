@@ -246,9 +246,12 @@ void HRWDialog02::SelectResultColumn(int column) {
   const int r = first_column_ + column;
   if (r < 0 || r >= core::kOutputCount || r == selected_) return;
   const core::HistoryRecord& h0 = core::HistoryTable[0];
+  // The refusals speak the edition's three languages; any other refuses without a word.
   const auto refuse = [](Text3 text, bool error) {
-    TouchMessage(text.Current(), platform::prompt::MB_OK |
-                                     (error ? platform::prompt::MB_ICONERROR : platform::prompt::MB_ICONINFORMATION));
+    const int l = core::CurrentLanguage;
+    if (l != 0 && l != 5 && l != 12) return;
+    TouchMessage(text.For(l), platform::prompt::MB_OK |
+                                  (error ? platform::prompt::MB_ICONERROR : platform::prompt::MB_ICONINFORMATION));
   };
   if (h0.TrialKind == 2)
     return refuse(

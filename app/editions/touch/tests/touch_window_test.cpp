@@ -535,6 +535,20 @@ TEST_F(TouchWindowTest, TheResultListScrollsAndATapOnAHeaderTakesTheResult) {
     page.OnLButtonUp(0, {1000, 90});
     EXPECT_EQ(Shown().back(), "Calculationy completed.");
     EXPECT_EQ(page.SelectedResult(), 1);
+    // In a language the edition does not speak the refusal is silent; it still refuses.
+    const std::size_t shown = Shown().size();
+    core::CurrentLanguage = 1;
+    page.OnLButtonUp(0, {1000, 90});
+    core::CurrentLanguage = 0;
+    EXPECT_EQ(Shown().size(), shown);
+    EXPECT_EQ(page.SelectedResult(), 1);
+    // A work opened from the user database is not searched: not even its refusals show.
+    core::WorkDbMode[static_cast<std::size_t>(core::CurrentWork)] = 1;
+    page.OnLButtonUp(0, {35, 555});  // the SEARCH area's corner
+    core::WorkDbMode[static_cast<std::size_t>(core::CurrentWork)] = 0;
+    EXPECT_EQ(Shown().size(), shown);
+    page.OnLButtonUp(0, {35, 555});
+    EXPECT_EQ(Shown().back(), "Calculation completed.");
     core::HistoryTable[0] = {};
     // A result without a formula is no candidate.
     page.OnLButtonUp(0, {1220, 60});
