@@ -566,6 +566,57 @@ TEST_F(TouchWindowTest, TheResultListScrollsAndATapOnAHeaderTakesTheResult) {
   });
 }
 
+// Each result column shows its appearance beside the target's; a tap on a body of a tri-effect
+// instrument turns it into the measured pictures, black where there are none.
+TEST_F(TouchWindowTest, ResultColumnsShowTheAppearanceOrThePictures) {
+  namespace gfx = platform::gfx;
+  const int model = core::CurrentInstrumentModel, type = core::MeasureConditions.MeasureType;
+  const core::DataPathTableRecord kept_paths = core::DataPathTable;
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "touch_result_pictures";
+  std::filesystem::create_directories(folder);
+  core::DataPathTable.ImageWorkTDFolder = core::DataPathTable.ImageWorkODFolder =
+      core::DataPathTable.ImageWorkHDFolder = folder.string();
+  for (int r = 0; r < 3; ++r) {
+    core::OutputRecord& o = core::OutputTable[r];
+    for (auto& id : o.Formula.Ids) id = -1;
+    o.Formula.Ids[0] = 1;
+    o.Formula.Amounts[0] = 10.0;
+    o.OutputMark1 = 0;
+    for (auto& g : o.PredictedSpectra) g.fill(0.8);
+  }
+  core::CurrentInstrumentModel = 41;
+  core::MeasureConditions.MeasureType = 4;
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
+    window.ShowScreen(2, 0);
+    HRWDialog02& page = window.Screen2();
+    page.OnShowWindow(true, 0);
+    platform::ui::Point origin;
+    const gfx::Image* image = platform::ui::input::BackingImage(page, &origin);
+    ASSERT_NE(image, nullptr);
+    const auto at = [&](int x, int y) { return image->GetPixel(origin.x + x, origin.y + y); };
+    const gfx::Color background = at(346 + 150, 180);
+    d.Paint();
+    EXPECT_NE(at(346 + 150, 180), background) << "the appearance pair covers the panel";
+    // The second result's first picture, all red.
+    gfx::Image picture = gfx::Image::Create(120, 90);
+    picture.Fill(gfx::RGB(255, 0, 0));
+    ASSERT_TRUE(picture.Save(
+        platform::fs::HostPath(core::BuildSampleImagePath(core::kImageSourceWork, 1, core::CurrentWork, 1, 0, 0))));
+    page.OnLButtonUp(0, {500, 300});  // the first body
+    ASSERT_EQ(page.ResultPanelMode(), 1);
+    page.PaintResultList();
+    EXPECT_EQ(at(645 + 150, 150), gfx::RGB(255, 0, 0)) << "the second result's 15 degree picture";
+    EXPECT_EQ(at(645 + 150, 230), gfx::RGB(0, 0, 0)) << "its 45 degree picture: none";
+    EXPECT_EQ(at(346 + 150, 150), gfx::RGB(0, 0, 0)) << "the first result has none";
+    window.EndDialog(0);
+  });
+  core::DataPathTable = kept_paths;
+  std::filesystem::remove_all(folder);
+  core::CurrentInstrumentModel = model;
+  core::MeasureConditions.MeasureType = type;
+}
+
 // No key ends the touch screens unasked: Esc and Enter leave the window and its page as they
 // are, wherever the focus is; the close box ends the window.
 TEST_F(TouchWindowTest, EscAndEnterEndNothingTheCloseBoxEndsTheWindow) {
