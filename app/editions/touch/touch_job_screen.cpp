@@ -1387,7 +1387,9 @@ void TouchJobScreen::ReadTrialColour() {
     core::CurrentHistoryStep = 0;
     created = true;
   }
-  int result = 1;
+  // Without a measuring screen only a trial the reading starts takes the candidate's colour;
+  // an existing trial keeps its state.
+  int result = dialog || created ? 1 : 0;
   if (dialog) {
     // The sensor-memory screen reads into the step it is handed through the measurement result.
     core::ClearMeasurementResult();
