@@ -161,7 +161,7 @@ std::optional<double> TypedCanTotal(std::string_view text, double current, Amoun
 }
 
 TargetVolumeCheck CheckTargetVolume(const TargetVolumeEdit& e) {
-  if (std::abs(e.stored - e.typed) <= 0.1) return TargetVolumeCheck::kUnchanged;
+  if (std::abs(e.stored - e.typed) <= e.unchanged_within) return TargetVolumeCheck::kUnchanged;
   // A can cannot be made for 0 g or less: every weighing target would be 0 or negative.
   if (!(e.typed > 0)) return TargetVolumeCheck::kNotPositive;
   if (e.append_mode && e.first_batch > e.typed) return TargetVolumeCheck::kBelowFirstQuantity;

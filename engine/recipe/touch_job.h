@@ -112,6 +112,9 @@ struct TargetVolumeEdit {
   double first_batch = 0;  // the batch size of the can's batch-size code; 0 without a code
   int step = -1;
   double quantity_before = 0;  // what the previous step left in the can
+  // A typed target this close to the stored one is no change: screen three takes a change
+  // above 0.06 g, the work screen one above 0.1 g.
+  double unchanged_within = 0.1;
 };
 TargetVolumeCheck CheckTargetVolume(const TargetVolumeEdit& edit);
 // The message of a refused target volume for the base (0) or top (1) can; empty when accepted.

@@ -6,6 +6,7 @@
 
 #include "app/editions/touch/hrw_dialog05.h"
 #include "app/editions/touch/touch_instruments.h"
+#include "app/editions/touch/touch_result_panels.h"
 #include "core/data/display_names.h"
 #include "core/data/records/delimited_text.h"
 #include "core/data/records/history_files.h"
@@ -14,6 +15,7 @@
 #include "core/data/records/settings_file.h"
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/calculation_state.h"
 #include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/touch_history.h"
@@ -141,6 +143,13 @@ WorkCard ReadWorkCard(int w) {
     if (h.TrialSpectra[0][0] != 0.0) card.last_step = s;
   }
   card.trial_texture = step_textures[static_cast<std::size_t>(card.last_step)];
+  if (instruments::IsTriEffect(core::CurrentInstrumentModel)) {
+    const int type = core::MeasureConditions.MeasureType;
+    gui::graphs::LoadSamplePictures(card.pictures[0], gui::graphs::PictureSource::kTarget, w, 0, type);
+    for (int s = 0; s < 4; ++s)
+      gui::graphs::LoadSamplePictures(card.pictures[static_cast<std::size_t>(s) + 1], gui::graphs::PictureSource::kStep,
+                                      w, s, type);
+  }
   if (!TouchInstrumentOf(core::CurrentInstrumentModel).stored_target_texture) card.target_texture = card.trial_texture;
   // Output 0 alone tells whether the work was searched.
   if (core::AccessOutputData(w, core::kOutputReadAll, 0) == 0)
@@ -332,6 +341,18 @@ void HRWDialog01::PaintWorkCards() {
       const core::AngleSpectra one[2] = {card->target, card->steps[static_cast<std::size_t>(j)]};
       gui::graphs::PaintAppearancePair(*this, gfx::Rect{0, 768, 1280, 0}, 1, 1, 1, 1.0f, 1.0f, hs, vs, 500, one,
                                        triples, 0, textures, 0, 0);
+      // Under the flakes, the centres of the first and third pictures: target left, step right.
+      if (instruments::IsTriEffect(core::CurrentInstrumentModel)) {
+        const gui::graphs::SamplePictures* sides[2] = {&card->pictures[0],
+                                                       &card->pictures[static_cast<std::size_t>(j) + 1]};
+        for (int side = 0; side < 2; ++side)
+          for (int slot : {0, 2}) {
+            const auto i = static_cast<std::size_t>(slot);
+            const gfx::Image* image = sides[side]->loaded[i] == 1 ? &sides[side]->images[i] : nullptr;
+            const int left = tx + 17 * side, top = slot == 0 ? 389 : 424;
+            PaintCentredPicture(*dc, image, gfx::Rect{left, top, left + 17, top + 35}, "");
+          }
+      }
     }
     dc->SelectFont(LargeFont());
     const std::string lines[3] = {card->maker, card->colour_code, card->person};
@@ -377,6 +398,8 @@ void HRWDialog01::StepListScroll(int x) {
 
 void HRWDialog01::SelectCard(int k) {
   core::CurrentWork = std::clamp(WorkListTop + k, 0, core::kWorkCount - 1);
+  // The reference correction belonged to the work left behind.
+  core::ReferenceCorrectionSwitch = 0;
   access_.LoadCurrentWork();
   PaintWorkCards();
   if (core::WorkNameInTitle == 1) access_.WorkChanged();

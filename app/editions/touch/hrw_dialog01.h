@@ -18,6 +18,7 @@
 #include "app/editions/touch/touch_work_access.h"
 #include "core/data/spectra.h"
 #include "core/data/texture_values.h"
+#include "gui/panels/touch_sample_pictures.h"
 
 namespace app::touch {
 
@@ -34,6 +35,8 @@ struct WorkCard {
   std::array<core::AngleSpectra, 4> steps{};
   int last_step = 0;
   core::TextureValues target_texture{}, trial_texture{};
+  // The tri-effect instruments' pictures: the target's, then those of steps 0 to 3.
+  std::array<gui::graphs::SamplePictures, 5> pictures{};
   // The card as last painted, and what it was painted for (current or not, render mode,
   // language); -1 before the first paint.
   platform::gfx::Image face;

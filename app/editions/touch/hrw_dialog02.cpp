@@ -526,6 +526,8 @@ void HRWDialog02::OnLButtonUp(unsigned, ui::Point pt) {
   if (region == 0) region = gui::HitArea(kBodyHits, pt, 0);
   const int h_thumb = scroll_h_.IsNull() || scroll_h_.Height() <= 0 ? 0 : scroll_h_.Width() * 16 / scroll_h_.Height();
   const int v_thumb = scroll_v_.IsNull() || scroll_v_.Width() <= 0 ? 0 : scroll_v_.Height() * 16 / scroll_v_.Width();
+  // A work opened from the user database is not searched here.
+  if (region == screen2::kSearchArea && JobOpenMode(core::CurrentWork) != 0) return;
   // A hit waits under the wait cursor; a release elsewhere only ends the press.
   std::optional<ui::WaitCursor> wait;
   if (region != 0) wait.emplace();

@@ -107,6 +107,9 @@ class HRWDialog02 : public TouchPage {
   // The result list: three columns from the first shown result, each with its header, colour
   // difference, formulation lines of the shown layer (scrolled) and its details.
   void PaintResultList();
+  // A result column's appearance beside the target's (or both measured pictures), its sparkle
+  // differences and the letter of its source.
+  void PaintResultAppearance(platform::gfx::Canvas& dc, int x, int r);
   void OnLButtonDown(unsigned flags, platform::ui::Point pt);
   void OnMouseMove(unsigned flags, platform::ui::Point pt);
   void OnTimer(std::uintptr_t id);

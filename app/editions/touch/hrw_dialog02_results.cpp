@@ -7,6 +7,7 @@
 
 #include "app/editions/touch/hrw_dialog02.h"
 #include "app/editions/touch/hrw_dialog05.h"
+#include "app/editions/touch/touch_result_panels.h"
 #include "app/editions/touch/touch_rules.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
@@ -20,7 +21,9 @@
 #include "engine/recipe/formula_objectives.h"
 #include "engine/recipe/job_fields.h"
 #include "engine/recipe/layer_plan.h"
+#include "gui/graphs/appearance_pair_painter.h"
 #include "gui/graphs/formula_text_painter.h"
+#include "instruments/model_traits.h"
 #include "platform/text/text.h"
 
 namespace app::touch {
@@ -119,6 +122,68 @@ double ResultDifference(const core::AngleSpectra& target, const core::AngleSpect
 
 }  // namespace
 
+void HRWDialog02::PaintResultAppearance(gfx::Canvas& dc, int x, int r) {
+  const core::WorkRecord& work = core::WorkTable[core::CurrentWork];
+  const core::OutputRecord& o = core::OutputTable[r];
+  const bool sparkle = instruments::DeliversSparkle(core::CurrentInstrumentModel);
+  const bool solid = core::IsSolid(o.OutputMark1) || core::IsSolid(work.CoatType);
+  // The instruments that measure texture compare the target's with the result's own; the
+  // others' texture is not predicted here, so their sets stay empty.
+  core::TextureValues textures[2]{};
+  if (sparkle && !core::IsSolid(o.OutputMark1)) {
+    std::copy(std::begin(work.TextureValues), std::begin(work.TextureValues) + 6, textures[0].begin());
+    std::copy(std::begin(o.TextureValues), std::begin(o.TextureValues) + 6, textures[1].begin());
+  }
+  if (result_panel_mode_ == 0) {
+    const core::AngleSpectra pair[2] = {work.TargetSpectra[0][0] != 0.0 ? work.TargetSpectra : o.PredictedSpectra,
+                                        o.PredictedSpectra};
+    core::ColourTriple triples[2][10] = {};
+    const int horizontal[2] = {x, x + 199}, vertical[2] = {109, 262};
+    gui::graphs::PaintAppearancePair(*this, gfx::Rect{0, 768, 1280, 0}, 1, 1, 1, 1.0f, 1.0f, horizontal, vertical, 500,
+                                     pair, triples, 0, textures, core::AppearanceRenderMode, 0);
+  } else if (instruments::IsTriEffect(core::CurrentInstrumentModel)) {
+    gui::graphs::SamplePictures result;
+    gui::graphs::LoadSamplePictures(result, gui::graphs::PictureSource::kCandidate, core::CurrentWork, r,
+                                    core::MeasureConditions.MeasureType);
+    QuadrantPictures q;
+    for (int k = 0; k < 2; ++k) {
+      const auto slot = static_cast<std::size_t>(2 * k);
+      if (target_pictures_.loaded[slot] == 1) q.target[k] = &target_pictures_.images[slot];
+      if (result.loaded[slot] == 1) q.trial[k] = &result.images[slot];
+    }
+    // Quadrants of 99 x 76 pixels.
+    PaintPictureQuadrants(dc, QuadrantFrame{x, 109, 196, 150}, q);
+  }
+  dc.SelectFont(ListFont());
+  dc.SetBkMode(gfx::OPAQUE);
+  dc.SetBkColor(kListBack);
+  dc.SetTextColor(kListText);
+  const bool jp = core::CurrentLanguage == 5;
+  if (!solid && sparkle) {
+    const auto difference = [&](int k) {
+      return o.TextureValues[k] == 0.0f ? 0.0 : double{o.TextureValues[k]} - double{work.TextureValues[k]};
+    };
+    dc.TextOut(x + 203, 136, jp ? "15°ｷﾗｷﾗ感" : "15°SPARKLE");
+    dc.TextOut(x + 203, 156, Format("  %6.2f", difference(core::kTextureSg15)));
+    dc.TextOut(x + 203, 176, jp ? "45°ｷﾗｷﾗ感" : "45°SPARKLE");
+    dc.TextOut(x + 203, 196, Format("  %6.2f", difference(core::kTextureSg45)));
+  }
+  // Where the result came from: a letter for its database set, none for a calculated one.
+  static constexpr struct {
+    const char* letter;
+    gfx::Color colour;
+  } kSources[] = {{"G", gfx::RGB(220, 220, 220)},
+                  {"P", gfx::RGB(50, 250, 250)},
+                  {"U", gfx::RGB(250, 250, 50)},
+                  {"C", gfx::RGB(50, 250, 50)}};
+  const int set = o.OutputMark2 >= 0 ? o.OutputMark4 : -1;
+  if (set >= 0 && set <= 3) {
+    dc.SetTextColor(kSources[set].colour);
+    dc.TextOut(x + 230, 221, kSources[set].letter);
+    dc.SetTextColor(kListText);
+  }
+}
+
 void HRWDialog02::PaintResultList() {
   auto dc = Canvas();
   if (ScreenImage().IsNull())
@@ -151,6 +216,7 @@ void HRWDialog02::PaintResultList() {
     dc->SetTextColor(kListText);
     dc->TextOut(x + 203, 116,
                 Format(jp ? "色差:%6.2f" : "DLTA:%6.2f", ResultDifference(work.TargetSpectra, o.PredictedSpectra)));
+    PaintResultAppearance(*dc, x, r);
     // The formulation lines of the shown layer, scrolled; the total counts them all. An empty
     // result has no coat type and so no lines.
     const int coat = o.PredictedSpectra[0][0] != 0.0 || HasFormula(o) ? o.OutputMark1 : core::kCoatFree;
@@ -184,7 +250,9 @@ void HRWDialog02::PaintResultList() {
       dc->TextOut(x + 25, y, Format("%2d:%-20.20s %6.1fg", static_cast<int>(k) + 1, name.c_str(), line.grams));
     }
     if (show_comment_ == 0) {
-      dc->TextOut(x + 178, 488, Format(jp ? "合計 :%6.1fg" : "TOTAL:%6.1fg", total));
+      dc->TextOut(
+          x + 178, 488,
+          Format(std::string(Text3{"TOTAL:%6.1fg", "合計 :%6.1fg", "TOAN BO:%6.1fg"}.Current()).c_str(), total));
       const std::string* texts = core::HitDisplayRows[r];
       const std::string details[6] = {
           Format(Text3{"CAR MAKER   : %s", "カーメーカー: %s", "HANG XE HOI : %s"}.Current().data(), texts[1].c_str()),
@@ -216,7 +284,9 @@ void HRWDialog02::PaintResultList() {
   int count = 0;
   for (const core::OutputRecord& o : core::OutputTable)
     if (o.PredictedSpectra[0][0] != 0.0 || HasFormula(o)) ++count;
-  dc->TextOut(1160, 13, Format(jp ? "  検索結果:%d 件" : "SEARCH RESULT:%d", count));
+  dc->TextOut(
+      1160, 13,
+      Format(std::string(Text3{"SEARCH RESULT:%d", "  検索結果:%d 件", "      KET QUA:%d"}.Current()).c_str(), count));
   dc->TextOut(322, 13,
               layer_view_ == 0 ? Text3{"BASE COAT", "ベースコート", "BASE"}.Current()
                                : Text3{"TOP COAT ", "トップコート", "TOP"}.Current());
@@ -246,9 +316,12 @@ void HRWDialog02::SelectResultColumn(int column) {
   const int r = first_column_ + column;
   if (r < 0 || r >= core::kOutputCount || r == selected_) return;
   const core::HistoryRecord& h0 = core::HistoryTable[0];
+  // The refusals speak the edition's three languages; any other refuses without a word.
   const auto refuse = [](Text3 text, bool error) {
-    TouchMessage(text.Current(), platform::prompt::MB_OK |
-                                     (error ? platform::prompt::MB_ICONERROR : platform::prompt::MB_ICONINFORMATION));
+    const int l = core::CurrentLanguage;
+    if (l != 0 && l != 5 && l != 12) return;
+    TouchMessage(text.For(l), platform::prompt::MB_OK |
+                                  (error ? platform::prompt::MB_ICONERROR : platform::prompt::MB_ICONINFORMATION));
   };
   if (h0.TrialKind == 2)
     return refuse(

@@ -1123,6 +1123,7 @@ void KillFocusTarget(TouchJobScreen& page, int can, const std::string& text, int
   e.stored = stored;
   e.append_mode = w.CorrectionType != 0;
   e.step = core::CurrentHistoryStep;
+  if (page.Tables().kind == engine::JobScreen::kScreenThree) e.unchanged_within = 0.06;
   const unsigned code = core::SettingsBlock.WorkScreenBytes[two && can == 1 ? 4 : 3];
   e.first_batch = code != 0 ? engine::BatchSizeForCode(code) : 0.0;
   if (e.step >= 1) {
@@ -1436,7 +1437,9 @@ void TouchJobScreen::ReadTrialColour() {
     core::CurrentHistoryStep = 0;
     created = true;
   }
-  int result = 1;
+  // Without a measuring screen only a trial the reading starts takes the candidate's colour;
+  // an existing trial keeps its state.
+  int result = dialog || created ? 1 : 0;
   if (dialog) {
     // The sensor-memory screen reads into the step it is handed through the measurement result.
     core::ClearMeasurementResult();

@@ -204,6 +204,9 @@ TEST(TouchEditing, TypedTotalsAndTargetVolumes) {
       {{250, 500, true, 0, 2, 300}, TargetVolumeCheck::kBelowPreviousQuantity},
       {{250, 500, false, 0, 2, 300}, TargetVolumeCheck::kAccepted},
       {{800, 500, true, 100, 2, 300}, TargetVolumeCheck::kAccepted},
+      {{500.08, 500}, TargetVolumeCheck::kUnchanged},
+      {{500.08, 500, false, 0, -1, 0, 0.06}, TargetVolumeCheck::kAccepted},
+      {{500.05, 500, false, 0, -1, 0, 0.06}, TargetVolumeCheck::kUnchanged},
   };
   for (const Case& c : cases) EXPECT_EQ(CheckTargetVolume(c.edit), c.check) << c.edit.typed;
   EXPECT_STREQ(TargetVolumeMessage(TargetVolumeCheck::kBelowFirstQuantity, 1, 0),

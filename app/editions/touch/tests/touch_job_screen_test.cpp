@@ -17,6 +17,7 @@
 
 #include "app/editions/touch/hrw_dialog05.h"
 #include "app/editions/touch/hrw_master.h"
+#include "app/editions/touch/hrw_measure.h"
 #include "app/editions/touch/touch_menu_window.h"
 #include "app/mainwindow/tests/calc_test_support.h"
 #include "app/mainwindow/tests/send_command.h"
@@ -985,7 +986,16 @@ TEST_F(TouchJobEngineTest, AReadingKeepsAWeighedFirstBatch) {
   h1.TrialSpectra = core::OutputTable[2].PredictedSpectra;
   core::CurrentHistoryStep = 1;
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    // Without a measuring screen an existing step is not read: it keeps its state.
     page.OnLButtonUp(0, {35, 520});  // READING OF TRIAL COLOR
+    EXPECT_EQ(h1.TrialKind, 1);
+    EXPECT_EQ(h1.StepInt16, 0);
+    core::CurrentInstrumentModel = 10;  // the sensor-memory screen
+    platform::testkit::ModalAnswers answers;
+    answers.AnswerNext(kMeasureDialogId, [] { return platform::ui::IDOK; });
+    page.OnLButtonUp(0, {35, 520});
+    core::CurrentInstrumentModel = 0;
+    ASSERT_EQ(answers.Answered(), std::vector<int>{kMeasureDialogId});
     EXPECT_EQ(h1.TrialKind, 2);
     EXPECT_EQ(h1.StepInt16, 1);
     EXPECT_DOUBLE_EQ(engine::FinalWeight(h0), 480.0);

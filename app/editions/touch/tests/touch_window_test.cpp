@@ -27,6 +27,7 @@
 #include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calc_progress.h"
+#include "core/data/state/calculation_state.h"
 #include "core/data/state/master_picker.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/tables/coat_layout.h"
@@ -534,6 +535,20 @@ TEST_F(TouchWindowTest, TheResultListScrollsAndATapOnAHeaderTakesTheResult) {
     page.OnLButtonUp(0, {1000, 90});
     EXPECT_EQ(Shown().back(), "Calculationy completed.");
     EXPECT_EQ(page.SelectedResult(), 1);
+    // In a language the edition does not speak the refusal is silent; it still refuses.
+    const std::size_t shown = Shown().size();
+    core::CurrentLanguage = 1;
+    page.OnLButtonUp(0, {1000, 90});
+    core::CurrentLanguage = 0;
+    EXPECT_EQ(Shown().size(), shown);
+    EXPECT_EQ(page.SelectedResult(), 1);
+    // A work opened from the user database is not searched: not even its refusals show.
+    core::WorkDbMode[static_cast<std::size_t>(core::CurrentWork)] = 1;
+    page.OnLButtonUp(0, {35, 555});  // the SEARCH area's corner
+    core::WorkDbMode[static_cast<std::size_t>(core::CurrentWork)] = 0;
+    EXPECT_EQ(Shown().size(), shown);
+    page.OnLButtonUp(0, {35, 555});
+    EXPECT_EQ(Shown().back(), "Calculation completed.");
     core::HistoryTable[0] = {};
     // A result without a formula is no candidate.
     page.OnLButtonUp(0, {1220, 60});
@@ -549,6 +564,57 @@ TEST_F(TouchWindowTest, TheResultListScrollsAndATapOnAHeaderTakesTheResult) {
     d.Screenshot("touch_screen2_results.png");
     window.EndDialog(0);
   });
+}
+
+// Each result column shows its appearance beside the target's; a tap on a body of a tri-effect
+// instrument turns it into the measured pictures, black where there are none.
+TEST_F(TouchWindowTest, ResultColumnsShowTheAppearanceOrThePictures) {
+  namespace gfx = platform::gfx;
+  const int model = core::CurrentInstrumentModel, type = core::MeasureConditions.MeasureType;
+  const core::DataPathTableRecord kept_paths = core::DataPathTable;
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "touch_result_pictures";
+  std::filesystem::create_directories(folder);
+  core::DataPathTable.ImageWorkTDFolder = core::DataPathTable.ImageWorkODFolder =
+      core::DataPathTable.ImageWorkHDFolder = folder.string();
+  for (int r = 0; r < 3; ++r) {
+    core::OutputRecord& o = core::OutputTable[r];
+    for (auto& id : o.Formula.Ids) id = -1;
+    o.Formula.Ids[0] = 1;
+    o.Formula.Amounts[0] = 10.0;
+    o.OutputMark1 = 0;
+    for (auto& g : o.PredictedSpectra) g.fill(0.8);
+  }
+  core::CurrentInstrumentModel = 41;
+  core::MeasureConditions.MeasureType = 4;
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
+    window.ShowScreen(2, 0);
+    HRWDialog02& page = window.Screen2();
+    page.OnShowWindow(true, 0);
+    platform::ui::Point origin;
+    const gfx::Image* image = platform::ui::input::BackingImage(page, &origin);
+    ASSERT_NE(image, nullptr);
+    const auto at = [&](int x, int y) { return image->GetPixel(origin.x + x, origin.y + y); };
+    const gfx::Color background = at(346 + 150, 180);
+    d.Paint();
+    EXPECT_NE(at(346 + 150, 180), background) << "the appearance pair covers the panel";
+    // The second result's first picture, all red.
+    gfx::Image picture = gfx::Image::Create(120, 90);
+    picture.Fill(gfx::RGB(255, 0, 0));
+    ASSERT_TRUE(picture.Save(
+        platform::fs::HostPath(core::BuildSampleImagePath(core::kImageSourceWork, 1, core::CurrentWork, 1, 0, 0))));
+    page.OnLButtonUp(0, {500, 300});  // the first body
+    ASSERT_EQ(page.ResultPanelMode(), 1);
+    page.PaintResultList();
+    EXPECT_EQ(at(645 + 150, 150), gfx::RGB(255, 0, 0)) << "the second result's 15 degree picture";
+    EXPECT_EQ(at(645 + 150, 230), gfx::RGB(0, 0, 0)) << "its 45 degree picture: none";
+    EXPECT_EQ(at(346 + 150, 150), gfx::RGB(0, 0, 0)) << "the first result has none";
+    window.EndDialog(0);
+  });
+  core::DataPathTable = kept_paths;
+  std::filesystem::remove_all(folder);
+  core::CurrentInstrumentModel = model;
+  core::MeasureConditions.MeasureType = type;
 }
 
 // No key ends the touch screens unasked: Esc and Enter leave the window and its page as they
@@ -792,6 +858,67 @@ TEST_F(TouchWindowTest, DataClearRemovesTheWorksPictures) {
   });
   core::CurrentInstrumentModel = model;
   core::PaintDataSetStatus = status;
+}
+
+// A tri-effect card shows, under each tile's flakes, the centre of the target's first and third
+// pictures on the left and those of the step on the right; a picture that is not there is black.
+TEST_F(TouchWindowTest, TriEffectCardsShowThePicturesCentresUnderTheFlakes) {
+  namespace gfx = platform::gfx;
+  namespace ui = platform::ui;
+  const int model = core::CurrentInstrumentModel, status = core::PaintDataSetStatus;
+  const int type = core::MeasureConditions.MeasureType;
+  const core::DataPathTableRecord kept_paths = core::DataPathTable;
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "touch_card_pictures";
+  std::filesystem::create_directories(folder);
+  core::DataPathTable.ImageWorkTDFolder = core::DataPathTable.ImageWorkODFolder =
+      core::DataPathTable.ImageWorkHDFolder = folder.string();
+  core::CurrentInstrumentModel = 41;
+  core::MeasureConditions.MeasureType = 4;  // pictures of views 0, 2, 3, 4
+  HRWDialog01::WorkListTop = 0;
+  // A red centre in a blue picture: only the centre may reach the 17 x 35 crop.
+  gfx::Image picture = gfx::Image::Create(101, 101);
+  picture.Fill(gfx::RGB(0, 0, 255));
+  picture.FillRect(42, 33, 59, 68, gfx::RGB(255, 0, 0));
+  ASSERT_TRUE(picture.Save(platform::fs::HostPath(core::BuildSampleImagePath(core::kImageSourceWork, 0, 0, 0, 0, 0))));
+  ASSERT_TRUE(picture.Save(platform::fs::HostPath(core::BuildSampleImagePath(core::kImageSourceWork, 2, 0, 1, 0, 3))));
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
+    window.ShowScreen(1, 0);
+    d.Paint();
+    core::PaintDataSetStatus = 0;  // the test folder has no paint data set, which shows no cards
+    HRWDialog01& page = window.Screen1();
+    page.PaintWorkCards();
+    ui::Point origin;
+    const gfx::Image* image = ui::input::BackingImage(page, &origin);
+    ASSERT_NE(image, nullptr);
+    const auto at = [&](int x, int y) { return image->GetPixel(origin.x + x, origin.y + y); };
+    const int tile0 = 357, tile1 = 357 + 35;
+    EXPECT_EQ(at(tile0 + 1, 390), gfx::RGB(255, 0, 0)) << "target, first picture";
+    EXPECT_EQ(at(tile0 + 15, 457), gfx::RGB(0, 0, 0)) << "target, third picture: none";
+    EXPECT_EQ(at(tile0 + 25, 400), gfx::RGB(0, 0, 0)) << "step 0: none";
+    EXPECT_EQ(at(tile1 + 25, 440), gfx::RGB(255, 0, 0)) << "step 1, third picture";
+    EXPECT_EQ(at(tile1 + 25, 400), gfx::RGB(0, 0, 0)) << "step 1, first picture: none";
+    window.EndDialog(0);
+  });
+  core::DataPathTable = kept_paths;
+  std::filesystem::remove_all(folder);
+  core::CurrentInstrumentModel = model;
+  core::PaintDataSetStatus = status;
+  core::MeasureConditions.MeasureType = type;
+}
+
+// Choosing another work drops the reference correction prepared for the one left behind.
+TEST_F(TouchWindowTest, ChoosingAWorkDropsTheReferenceCorrection) {
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    window.ShowScreen(1, 0);
+    HRWDialog01::WorkListTop = 0;
+    core::ReferenceCorrectionSwitch = 1;
+    window.Screen1().OnLButtonUp(0, {600, 90});  // the second card's header
+    EXPECT_EQ(core::CurrentWork, 1);
+    EXPECT_EQ(core::ReferenceCorrectionSwitch.load(), 0);
+    window.EndDialog(0);
+  });
 }
 
 // A result taken from its column brings its comments and the person text of its formula.
