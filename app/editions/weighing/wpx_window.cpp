@@ -42,6 +42,7 @@
 #include "core/data/state/dialog_words.h"
 #include "core/data/state/master_picker.h"
 #include "core/data/state/weighing_window_state.h"
+#include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
@@ -423,15 +424,25 @@ void COrbanthDlgWPX::DrawProgressPanel(std::string_view text) {
   ui::Window panel = GetDlgItem(id::kFormulaPanel);
   const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
   if (!dc) return;
-  const int mode = core::ProgressPanelMode;
-  const gui::panels::ProgressPanelTable table =
-      WpxProgressTable(mode, engine::CurrentJob().CoatType, core::CurrentLanguage);
-  gui::panels::ProgressView view;
-  view.title = mode == kWpxProgressToner ? std::string_view{} : text;
+  WpxProgressInput in;
+  in.mode = core::ProgressPanelMode;
+  in.coat_type = engine::CurrentJob().CoatType;
+  in.language = core::CurrentLanguage;
+  in.script = core::CurrentCharacterSet;
   // The toner and search-and-correction panels are cleared on their first tick only.
-  view.clear = mode == kWpxProgressCorrection || core::FirstTickFlag == 0;
-  gui::panels::PaintProgressPanel(*dc, panel.GetClientRect(), gui::panels::PanelFont(core::CurrentCharacterSet), table,
-                                  core::CalcProgressBlock, view);
+  in.clear = in.mode == kWpxProgressCorrection || core::FirstTickFlag == 0;
+  in.caption = text;
+  auto live = std::make_unique<gui::panels::ProgressPreview>();
+  live->geometry_count = core::MeasureConditions.GeometryCount;
+  live->band_count = core::MeasureConditions.BandCount;
+  live->target = core::WorkTable[Work()].TargetSpectra;
+  for (int g = 0; g < 10; ++g) {
+    live->delta_e[g] = core::LivePrediction.DeltaE[g].load(std::memory_order_relaxed);
+    for (int b = 0; b < 31; ++b)
+      live->spectra[g][b] = core::LivePrediction.Spectra[g][b].load(std::memory_order_relaxed);
+  }
+  in.live = live.get();
+  WpxPaintProgress(*dc, panel.GetClientRect(), in, core::CalcProgressBlock);
 }
 
 // --- EditionHooks
