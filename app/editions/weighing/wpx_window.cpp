@@ -1065,6 +1065,24 @@ void COrbanthDlgWPX::CommitQuantity(bool second) {
   DrawFormulaPanel(Work());
 }
 
+void COrbanthDlgWPX::OnKillFocusColorantTotal() {
+  const std::string before = hidden_value1_;
+  UpdateData(true);
+  if (hidden_value1_ == before) return;
+  engine::JobRatioPercent(engine::CurrentJob()) = WpxRoundedQuantity(hidden_value1_);
+  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+  UpdateData(false);
+}
+
+void COrbanthDlgWPX::OnKillFocusThickness() {
+  const std::string before = hidden_value2_;
+  UpdateData(true);
+  if (hidden_value2_ == before) return;
+  engine::CurrentJob().JobFloats5240[0] = static_cast<float>(WpxRoundedQuantity(hidden_value2_));
+  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+  UpdateData(false);
+}
+
 void COrbanthDlgWPX::RunWeighing(int kind) {
   const WpxWeighingPrompts prompts{
       [this](std::string_view text) { return MessageBox(text, {}, platform::prompt::MB_YESNO) == ui::IDYES; },
@@ -1201,6 +1219,8 @@ const ui::MessageMap* COrbanthDlgWPX::GetMessageMap() const {
           M::Gated(M::KillFocus(id::kWorkName, &COrbanthDlgWPX::OnKillFocusWorkName)),
           M::Gated(M::KillFocus(id::kQuantity1, &COrbanthDlgWPX::OnKillFocusQuantity)),
           M::Gated(M::KillFocus(id::kQuantity2, &COrbanthDlgWPX::OnKillFocusSecondQuantity)),
+          M::Gated(M::KillFocus(id::kHiddenValue1, &COrbanthDlgWPX::OnKillFocusColorantTotal)),
+          M::Gated(M::KillFocus(id::kHiddenValue2, &COrbanthDlgWPX::OnKillFocusThickness)),
           M::Gated(M::SelChange(id::kMaker, &COrbanthDlgWPX::OnSelChangeMaker)),
           M::Gated(M::SelChange(id::kColour, &COrbanthDlgWPX::OnSelChangeColour)),
           M::Clicked(id::kCorrection, &COrbanthDlgWPX::OnCorrection),

@@ -192,6 +192,9 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
   void OnKillFocusQuantity();
   void OnKillFocusSecondQuantity();
   void CommitQuantity(bool second);
+  // The hidden fields of the work's total colorant amount and its film thickness.
+  void OnKillFocusColorantTotal();
+  void OnKillFocusThickness();
   // The car-maker and colour lists: level 0 refills the maker list, 1 the colour list of the
   // selected maker; each selects its remembered row. Other levels do nothing.
   void FillMakerColourLists(int level);

@@ -712,6 +712,23 @@ TEST_F(WpxWindowTest, TheSecondQuantityOfAOneCoatWorkStaysDashedAndALongNameIsCu
   EXPECT_DOUBLE_EQ(engine::BatchSize(core::WorkTable[0]), 1000.0) << "the dashed field stores nothing";
 }
 
+TEST_F(WpxWindowTest, TheHiddenTotalAndThicknessFieldsStoreTheirValueRoundedToOneDecimal) {
+  MeasuredFirstBatch(0);
+  RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
+    dlg.SetDlgItemText(wpx_ids::kHiddenValue1, " 46.27");
+    testing::SendCommand(dlg, wpx_ids::kHiddenValue1, platform::ui::EN_KILLFOCUS);
+    EXPECT_EQ(d.Text(wpx_ids::kHiddenValue1), "  46.3");
+    dlg.SetDlgItemText(wpx_ids::kHiddenValue2, "x");
+    testing::SendCommand(dlg, wpx_ids::kHiddenValue2, platform::ui::EN_KILLFOCUS);
+    EXPECT_EQ(d.Text(wpx_ids::kHiddenValue2), "   0.0") << "a text that is no number is 0";
+    dlg.SetDlgItemText(wpx_ids::kHiddenValue2, "18.04");
+    testing::SendCommand(dlg, wpx_ids::kHiddenValue2, platform::ui::EN_KILLFOCUS);
+  });
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+  EXPECT_DOUBLE_EQ(engine::JobRatioPercent(core::WorkTable[0]), 46.3);
+  EXPECT_FLOAT_EQ(core::WorkTable[0].JobFloats5240[0], 18.0f);
+}
+
 TEST(WpxProgressPanel, StageBarsEndAtTheirFrameOrRunPastIt) {
   struct Case {
     int mode, done, total, row_y, right;  // the last filled pixel is right - 1
