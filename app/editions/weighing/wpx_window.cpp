@@ -18,8 +18,11 @@
 #include "app/mainwindow/tools/colour_block.h"
 #include "app/mainwindow/tools/copy_to.h"
 #include "app/mainwindow/tools/data_folder_switch.h"
+#include "app/mainwindow/tools/five_language_work.h"
 #include "app/mainwindow/tools/history_tool.h"
 #include "app/mainwindow/tools/measure_take.h"
+#include "app/mainwindow/tools/re_input_flow.h"
+#include "app/mainwindow/tools/set_components.h"
 #include "app/mainwindow/tools/shown_material.h"
 #include "app/mainwindow/tools/shown_simulation.h"
 #include "app/mainwindow/tools/tool_dialogs.h"
@@ -41,6 +44,7 @@
 #include "core/data/state/compact_simulation_tables.h"
 #include "core/data/state/dialog_words.h"
 #include "core/data/state/master_picker.h"
+#include "core/data/state/report_type.h"
 #include "core/data/state/weighing_window_state.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/coat_layout.h"
@@ -53,6 +57,7 @@
 #include "engine/recipe/job_fields.h"
 #include "engine/recipe/trial_additions.h"
 #include "gui/candidates/open.h"
+#include "gui/colordiff/open.h"
 #include "gui/conditions/open.h"
 #include "gui/database/open.h"
 #include "gui/panels/touch_sample_pictures.h"
@@ -689,6 +694,63 @@ void COrbanthDlgWPX::StartSolidFormulation(int line) {
 
 void COrbanthDlgWPX::OnExit() { OnCancel(); }
 
+void COrbanthDlgWPX::OnColorDifference() {
+  DrawFormulaPanel(Work());
+  gui::colordiff::RunColourDifference();
+  core::ReportType = 0;  // the viewer may have chosen its own print layout
+  DrawFormulaPanel(Work());
+}
+
+// The editor reloads the primary data itself; a refused password opens nothing.
+void COrbanthDlgWPX::OnPrimaryData() { gui::primarydata::RunLockedPrimaryDataEditor(*this); }
+
+void COrbanthDlgWPX::OnSetComponents() {
+  RunSetComponents(Work(), core::CurrentHistoryStep, {.evaluate_trials = true},
+                   [this] { MessageBox("Nothing Target Information."); });
+}
+
+void COrbanthDlgWPX::OnSubstrate() {
+  if (!MeasureWorkSubstrate(Work(), hooks_.measure)) return;
+  DrawSummaryPanel(Work());
+  DrawAuxiliaryPanel(Work());
+}
+
+void COrbanthDlgWPX::OnReInput() {
+  const ReinputOutcome out = FiveLanguageReInput(core::CurrentWork, hidden_value1_);
+  if (out.reentered) pictures_key_ = {};
+  RefreshPanels();
+  if (out.ok) UpdateData(false);
+}
+
+void COrbanthDlgWPX::OnSimulation1() {
+  DrawFormulaPanel(Work());
+  const int coat = engine::CurrentJob().CoatType;
+  RunShownSimulation(
+      *this, Work(), [coat] { return gui::simulation::RunSimulateGraph(coat, coat); }, false);
+  RefreshPanels();
+}
+
+void COrbanthDlgWPX::OnSimulation2() {
+  DrawFormulaPanel(Work());
+  RunShownSimulation(
+      *this, Work(), [] { return gui::simulation::RunSimulateManual(); }, false);
+  RefreshPanels();
+}
+
+void COrbanthDlgWPX::OnSetMode() {
+  core::SettingsBlock.InstrumentLinkSetting = 0;  // the dialogs read it
+  EditSetMode(core::CurrentWork);
+  Invalidate();
+}
+
+void COrbanthDlgWPX::OnDatabase() {
+  if (gui::db::RunWeighingRecords(*this) == ui::IDOK) {
+    if (!CandidateShown()) GetDlgItem(id::kPreviousHistory).EnableWindow(true);
+    pictures_key_ = {};
+  }
+  RefreshPanels();
+}
+
 void COrbanthDlgWPX::OnPrint() { PrintWpxFormula(); }
 
 void COrbanthDlgWPX::EndUserDbEditMode(int work) {
@@ -1224,6 +1286,21 @@ const ui::MessageMap* COrbanthDlgWPX::GetMessageMap() const {
           M::Gated(M::SelChange(id::kMaker, &COrbanthDlgWPX::OnSelChangeMaker)),
           M::Gated(M::SelChange(id::kColour, &COrbanthDlgWPX::OnSelChangeColour)),
           M::Clicked(id::kCorrection, &COrbanthDlgWPX::OnCorrection),
+          M::Gated(M::Clicked(id::kColorDifference, &COrbanthDlgWPX::OnColorDifference)),
+          M::Gated(M::Clicked(id::kType, &COrbanthDlgWPX::OnType)),
+          M::Gated(M::Clicked(id::kPrimaryData, &COrbanthDlgWPX::OnPrimaryData)),
+          M::Gated(M::Clicked(id::kSetComponents, &COrbanthDlgWPX::OnSetComponents)),
+          M::Gated(M::Clicked(id::kMeasureTarget, &COrbanthDlgWPX::OnMeasureTarget)),
+          M::Gated(M::Clicked(id::kMeasureTrial, &COrbanthDlgWPX::OnMeasureTrial)),
+          M::Gated(M::Clicked(id::kSubstrate, &COrbanthDlgWPX::OnSubstrate)),
+          M::Gated(M::Clicked(id::kNumber, &COrbanthDlgWPX::OnNumber)),
+          M::Gated(M::Clicked(id::kDataClear, &COrbanthDlgWPX::OnDataClear)),
+          M::Gated(M::Clicked(id::kReInput, &COrbanthDlgWPX::OnReInput)),
+          M::Gated(M::Clicked(id::kSimulation1, &COrbanthDlgWPX::OnSimulation1)),
+          M::Gated(M::Clicked(id::kSimulation2, &COrbanthDlgWPX::OnSimulation2)),
+          M::Gated(M::Clicked(id::kSetMode, &COrbanthDlgWPX::OnSetMode)),
+          M::Gated(M::Clicked(id::kCandidate, &COrbanthDlgWPX::OnCandidate)),
+          M::Gated(M::Clicked(id::kDb, &COrbanthDlgWPX::OnDatabase)),
           M::Gated(M::Clicked(id::kExit, &COrbanthDlgWPX::OnExit)),
           M::Gated(M::Clicked(id::kSearch, &COrbanthDlgWPX::OnSearch)),
           M::Gated(M::Clicked(id::kSearchCorrection, &COrbanthDlgWPX::OnSearchAndCorrection)),

@@ -157,7 +157,17 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
   void OnCorrection();
   void OnExit();
   void OnPrint();
-  void OnType();    // steps the work's coat type (candidate view only)
+  void OnType();  // steps the work's coat type (candidate view only)
+  // The dialog buttons without a click area of their own.
+  void OnColorDifference();
+  void OnPrimaryData();
+  void OnSetComponents();
+  void OnSubstrate();
+  void OnReInput();
+  void OnSimulation1();
+  void OnSimulation2();
+  void OnSetMode();
+  void OnDatabase();
   void OnNumber();  // picks a work from the work list
   void OnPreviousWork();
   void OnNextWork();

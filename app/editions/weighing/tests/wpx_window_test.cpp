@@ -729,6 +729,23 @@ TEST_F(WpxWindowTest, TheHiddenTotalAndThicknessFieldsStoreTheirValueRoundedToOn
   EXPECT_FLOAT_EQ(core::WorkTable[0].JobFloats5240[0], 18.0f);
 }
 
+TEST_F(WpxWindowTest, TheHiddenButtonsReachTheirCommandsThroughTheirIdentifiers) {
+  MeasuredFirstBatch(0);
+  core::CurrentHistoryStep = -1;
+  picked_work_ = 1;
+  RunWpx([&](testkit::Driver&, COrbanthDlgWPX& dlg) {
+    core::CurrentHistoryStep = -1;
+    testing::SendCommand(dlg, wpx_ids::kType, platform::ui::BN_CLICKED);
+    EXPECT_EQ(core::WorkTable[0].CoatType, 3) << "a two-coat work steps to solid";
+    const int measured = measurements_;
+    testing::SendCommand(dlg, wpx_ids::kSubstrate, platform::ui::BN_CLICKED);
+    testing::SendCommand(dlg, wpx_ids::kMeasureTarget, platform::ui::BN_CLICKED);
+    EXPECT_EQ(measurements_, measured + 2) << "the substrate and the target open the measurement";
+    testing::SendCommand(dlg, wpx_ids::kNumber, platform::ui::BN_CLICKED);
+    EXPECT_EQ(core::CurrentWork, 1) << "Number picks a work from the list";
+  });
+}
+
 TEST(WpxProgressPanel, StageBarsEndAtTheirFrameOrRunPastIt) {
   struct Case {
     int mode, done, total, row_y, right;  // the last filled pixel is right - 1
