@@ -832,10 +832,14 @@ void COrbanthDlgWPX::OnPreviousHistory() {
 }
 
 void COrbanthDlgWPX::OnNextHistory() {
-  if (core::CurrentHistoryStep >= kWpxWorkPolicy.last_pager_step) return;
-  const int next = core::CurrentHistoryStep + 1;
-  if (next > 0 && core::HistoryTable[next].TrialKind == 0 && core::HistoryTable[next - 1].TrialKind != 2) return;
-  core::CurrentHistoryStep = next;
+  const WpxForward result = WpxStepForward(Work(), core::CurrentOutput, [this] {
+    return MessageBox("Are you sure (Do you change candidate No.) ?", "", platform::prompt::MB_YESNO) ==
+           platform::prompt::IDYES;
+  });
+  const std::string_view text = WpxForwardText(result, core::CurrentLanguage);
+  if (!text.empty()) MessageBox(text);
+  if (result != WpxForward::kStepped) return;
+  pictures_key_ = {};
   RefreshPanels();
 }
 

@@ -15,6 +15,7 @@
 
 #include "app/editions/weighing/wpx_correction.h"
 #include "app/editions/weighing/wpx_progress.h"
+#include "app/editions/weighing/wpx_weighing.h"
 #include "app/mainwindow/tests/send_command.h"
 #include "app/mainwindow/tests/stored_entries.h"
 #include "app/mainwindow/tests/window_data_fixture.h"
@@ -231,12 +232,11 @@ TEST_F(WpxWindowTest, ScaleUpAboveTheWeightSettingStoresNothingAndSaysSoInTheLan
     SCOPED_TRACE(c.current + c.language + c.default_quantity);
     core::SettingsBlock.DefaultQuantity = c.default_quantity;
     MeasuredFirstBatch(1);
-    core::HistoryRecord& next = core::HistoryTable[1];
-    next = core::HistoryRecord{};
-    for (int& id : next.Formula.Ids) id = -1;
-    for (auto& id : next.ExtraIds) id = -1;
-    engine::WeightBeforeAdding(next) = c.current;
-    ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryWrite), 0);
+    // The step opens with what the first batch left in the can, its remaining paint weighed.
+    core::HistoryRecord& first = core::HistoryTable[0];
+    engine::FinalWeight(first) = c.current;
+    WpxWeighState(first, 0) = 2;
+    ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
     std::size_t shown = 0;
     RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
       shown = prompts_.Count();  // after the start-up's own reports
@@ -259,15 +259,15 @@ TEST_F(WpxWindowTest, ScaleUpAboveTheWeightSettingStoresNothingAndSaysSoInTheLan
     core::ClearHistoryData(0);
     ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryRead), 0);
     const core::HistoryRecord& h = core::HistoryTable[1];
-    EXPECT_EQ(h.TrialKind, c.stored ? 1 : 0);
+    EXPECT_EQ(h.TrialKind, c.stored ? 1 : -1) << "opened by the step forward, not corrected";
     if (!c.stored) continue;
     EXPECT_EQ(h.Formula.Ids[0], 3);
     EXPECT_NEAR(h.Formula.Amounts[0], 60.0, 1e-9) << "Scale Up keeps the proportions";
-    // The same shares add nothing to the 500 g of the batch before; the fill-up brings it to
-    // the default batch quantity with fresh paint of the formula.
-    const double batch = std::max(500.0, static_cast<double>(c.default_quantity));
-    EXPECT_NEAR(engine::GroupedAdditions(const_cast<core::HistoryRecord&>(h))[0], 0.6 * (batch - 500.0), 1e-9);
-    EXPECT_NEAR(engine::GroupedAdditions(const_cast<core::HistoryRecord&>(h))[1], 0.4 * (batch - 500.0), 1e-9);
+    // The same shares add nothing to what the batch before left in the can; the fill-up brings
+    // it to the default batch quantity with fresh paint of the formula.
+    const double batch = std::max(c.current, static_cast<double>(c.default_quantity));
+    EXPECT_NEAR(engine::GroupedAdditions(const_cast<core::HistoryRecord&>(h))[0], 0.6 * (batch - c.current), 1e-9);
+    EXPECT_NEAR(engine::GroupedAdditions(const_cast<core::HistoryRecord&>(h))[1], 0.4 * (batch - c.current), 1e-9);
     EXPECT_NEAR(engine::FinalWeight(const_cast<core::HistoryRecord&>(h)), batch, 1e-9);
     EXPECT_EQ(core::WorkTable[0].AppendMode, 0) << "the correction type goes back to Append with Limit";
     EXPECT_EQ(core::WorkTable[0].CorrectionType, 1);
