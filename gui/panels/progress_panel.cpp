@@ -288,11 +288,23 @@ std::optional<std::string> ColorantLabel(int kind, int id) {
   return platform::text::FromField(core::ColorantName[kind][id]);
 }
 
-// "%-<width>s %7.3f" with the name, or the hyphen line with amount 0 for an empty entry, kept to
-// the line limit by shortening the name.
-std::string FormulaRowText(int name_width, std::optional<std::string> name, double amount) {
+// "%-<width>s %7.3f" with the name, or the empty entry's line with amount 0, kept to the line
+// limit by shortening the name.
+// A name without its first `skip` characters (whole UTF-8 sequences).
+std::string WithoutLead(const std::string& name, int skip) {
+  std::size_t at = 0;
+  for (int n = 0; n < skip && at < name.size(); ++n) do
+      ++at;
+    while (at < name.size() && (static_cast<unsigned char>(name[at]) & 0xC0) == 0x80);
+  return name.substr(at);
+}
+
+std::string FormulaRowText(const ProgressPanelTable& t, std::optional<std::string> name, double amount) {
+  const int name_width = t.name_width;
   const std::string value = Format("%7.3f", name ? amount : 0.0);
-  std::string left = name ? *name : std::string(static_cast<std::size_t>(name_width), '-');
+  std::string left = name           ? WithoutLead(*name, t.name_skip)
+                     : t.empty_name ? std::string(t.empty_name)
+                                    : std::string(static_cast<std::size_t>(name_width), '-');
   const std::size_t room = kLineLimit > value.size() + 1 ? kLineLimit - value.size() - 1 : 0;
   left.resize(platform::text::FitOnBoundary(left, room));
   if (left.size() < static_cast<std::size_t>(name_width) && name_width <= static_cast<int>(room))
@@ -336,7 +348,7 @@ void GroupedLines(gfx::Canvas& dc, const ProgressPanelTable& t, const core::Grou
     const int at = kKindFirst[line.kind] + line.index;
     const int id = f.Ids[at];
     TextRow(dc, t.formula_x, line.row * t.line_height, line.colour,
-            FormulaRowText(t.name_width, ColorantLabel(line.kind, id), f.Amounts[at]));
+            FormulaRowText(t, ColorantLabel(line.kind, id), f.Amounts[at]));
   }
 }
 
@@ -348,11 +360,11 @@ void SlotFormulaLines(gfx::Canvas& dc, const ProgressPanelTable& t, const core::
       if (f.Ids[i] == -1 || f.Layers[i] != layer) continue;
       const auto name = ColorantLabel(f.Classes[i], f.Ids[i]);
       TextRow(dc, t.formula_x, row++ * t.line_height, layer == 0 ? s.lower : s.upper,
-              FormulaRowText(t.name_width, name, f.Amounts[i]));
+              FormulaRowText(t, name, f.Amounts[i]));
     }
   }
   for (; row <= s.last_row; ++row)
-    TextRow(dc, t.formula_x, row * t.line_height, s.empty, FormulaRowText(t.name_width, std::nullopt, 0.0));
+    TextRow(dc, t.formula_x, row * t.line_height, s.empty, FormulaRowText(t, std::nullopt, 0.0));
 }
 
 void GeometryLines(gfx::Canvas& dc, int line_height, const ProgressPreview& p) {

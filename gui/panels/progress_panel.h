@@ -88,7 +88,9 @@ struct ProgressPanelTable {
   int total_bar_row;
   BarStyle total_bar;
   TotalLine total_line;
-  bool preview;  // the per-geometry colour difference and the reflectance graph
+  bool preview;                      // the per-geometry colour difference and the reflectance graph
+  int name_skip = 0;                 // leading characters of each name left out
+  const char* empty_name = nullptr;  // an empty entry's text, padded; nullptr: name_width hyphens
 };
 
 // The standard window's table for a coat type, and the command-file window's table.

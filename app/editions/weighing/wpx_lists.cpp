@@ -10,6 +10,7 @@
 #include "core/data/records/record_buffers.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/reference_colour_list.h"
+#include "core/data/work_tables.h"
 #include "engine/recipe/job_fields.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
@@ -39,6 +40,13 @@ bool MeasuredColourMaker(const WpxMakerLists& lists, int maker_row) {
 bool ListedMaker(const WpxMakerLists& lists, int maker_row) { return maker_row >= 1 && maker_row <= lists.maker_count; }
 
 }  // namespace
+
+int WpxLoadedWorkStep(int last_step) {
+  int shown = -1;
+  for (int step = 0; step < core::kHistorySteps; ++step)
+    if (core::HistoryTable[step].TrialKind != 0) shown = step;
+  return std::min(shown, last_step);
+}
 
 std::string WpxReferenceColourPath() { return core::DataFolder + "\\Measure\\JVQ\\JVQ.mdat"; }
 

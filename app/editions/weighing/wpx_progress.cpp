@@ -1,9 +1,12 @@
 #include "app/editions/weighing/wpx_progress.h"
 
+#include <algorithm>
+#include <cmath>
 #include <span>
 
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
+#include "platform/text/text.h"
 
 namespace app {
 
@@ -21,6 +24,7 @@ constexpr gfx::Color kLabel = gfx::RGB(180, 180, 100), kFrame = gfx::RGB(80, 80,
 constexpr gfx::Color kTotalLabel = gfx::RGB(0, 230, 230), kTotalFrame = gfx::RGB(30, 30, 150),
                      kTotalFill = gfx::RGB(30, 250, 250), kTotalCounter = gfx::RGB(100, 180, 180);
 constexpr gfx::Color kWhite = gfx::RGB(255, 255, 255);
+constexpr const char* kEmptyEntry = "--------------------";
 
 // --- the correction panel: 16-pixel lines, bars that may run past their frame.
 constexpr FormulaLine kCorrectionLines[] = {
@@ -149,7 +153,10 @@ ProgressPanelTable WpxProgressTable(int mode, int coat, int language) {
             .total_bar_row = 22,
             .total_bar = kCorrectionTotal,
             .total_line = {"TOTAL PROC\xEF\xBC\x9A", {16, 352}, kTotalLabel},
-            .preview = false};
+            .preview = false,
+            // The first three characters of a name are its maker's code.
+            .name_skip = 3,
+            .empty_name = kEmptyEntry};
   // The toner and search-and-correction panels list the formula as the standard panel does.
   ProgressPanelTable t = gui::panels::StandardProgressTable(coat);
   t.name_width = 28;
@@ -162,11 +169,110 @@ ProgressPanelTable WpxProgressTable(int mode, int coat, int language) {
   t.total_bar = kTonerTotal;
   t.total_line = {nullptr, {0, 0}, kTotalLabel};
   t.preview = false;
+  t.empty_name = kEmptyEntry;
   if (mode == kWpxProgressSearchCorrection) {
     t.title = {100, 574};
     t.title_colour = gfx::RGB(200, 230, 200);
   }
   return t;
+}
+
+gfx::Font WpxProgressFont(int mode, int script) {
+  if (mode == kWpxProgressCorrection)
+    return gfx::Font::Create(14, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
+  if (mode == kWpxProgressToner && script == 1)
+    return gfx::Font::Create(12, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::HANGUL_CHARSET, "Dotumche");
+  if (mode == kWpxProgressToner && script == 2)
+    return gfx::Font::Create(12, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::GB2312_CHARSET, "SimSun");
+  return gfx::Font::Create(12, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
+}
+
+void WpxPaintProgress(gfx::Canvas& dc, const gfx::Rect& client, const WpxProgressInput& in,
+                      const core::CalcProgressRecord& block) {
+  if (in.mode != kWpxProgressCorrection && in.mode != kWpxProgressToner && in.mode != kWpxProgressSearchCorrection)
+    return;
+  gui::panels::ProgressView view;
+  // The toner panel has no caption; the search and correction's is drawn in its own font below.
+  view.title = in.mode == kWpxProgressCorrection ? in.caption : std::string_view{};
+  view.clear = in.clear;
+  gui::panels::PaintProgressPanel(dc, client, WpxProgressFont(in.mode, in.script),
+                                  WpxProgressTable(in.mode, in.coat_type, in.language), block, view);
+  if (in.mode == kWpxProgressCorrection) return;
+  const int saved = dc.SaveDC();
+  if (in.mode == kWpxProgressSearchCorrection) {
+    dc.SelectFont(
+        gfx::Font::Create(16, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
+    dc.SetBkColor(gfx::RGB(0, 0, 0));
+    dc.SetBkMode(gfx::OPAQUE);
+    dc.SetTextColor(gfx::RGB(200, 230, 200));
+    dc.TextOut(100, 574, in.caption);
+  }
+  if (in.live) {
+    dc.SelectFont(WpxProgressFont(in.mode, in.script));
+    WpxPaintLiveBlock(dc, *in.live);
+  }
+  dc.RestoreDC(saved);
+}
+
+void WpxPaintLiveBlock(gfx::Canvas& dc, const gui::panels::ProgressPreview& p) {
+  const int geometries = std::clamp(p.geometry_count, 0, 10);
+  const int bands = std::clamp(p.band_count, 0, 31);
+  // The first, third and fifth geometries are left out of the block.
+  const auto shown = [](int g) { return g != 0 && g != 2 && g != 4; };
+  double top = 0.0;
+  for (int g = 0; g < geometries; ++g)
+    for (int b = 0; b < bands; ++b) top = std::max(top, static_cast<double>(p.target[g][b]));
+  const double scale = 2.0 * top;
+
+  const int saved = dc.SaveDC();
+  dc.SetBkColor(gfx::RGB(0, 0, 0));
+  dc.SetBkMode(gfx::OPAQUE);
+  for (int g = 0; g < geometries; ++g) {
+    if (!shown(g)) continue;
+    const float de = p.delta_e[g];
+    dc.SetTextColor(de > 10.0f  ? gfx::RGB(220, 120, 120)
+                    : de < 5.0f ? gfx::RGB(180, 220, 180)
+                                : gfx::RGB(220, 220, 120));
+    dc.TextOut(240, 14 * (g + 18), platform::text::Format("DE*:%5.2f", static_cast<double>(de)));
+  }
+  dc.IntersectClipRect(19, 269, 231, 401);
+  dc.FillRect(gfx::Rect{19, 269, 231, 401}, gfx::Brush::Solid(gfx::RGB(0, 0, 0)));
+  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(110, 110, 110)});
+  for (int i = 1; i <= 14; ++i) {
+    dc.MoveTo(20 + 14 * i, 270);
+    dc.LineTo(20 + 14 * i, 400);
+  }
+  for (int i = 1; i <= 9; ++i) {
+    dc.MoveTo(20, 270 + 13 * i);
+    dc.LineTo(230, 270 + 13 * i);
+  }
+  // A target of zeros gives no scale: its curves are left out rather than divided by it.
+  if (scale > 0.0) {
+    const auto curve = [&](auto value_of) {
+      for (int g = 0; g < geometries; ++g) {
+        if (!shown(g)) continue;
+        for (int b = 0; b < bands; ++b) {
+          const double v = std::clamp(130.0 * value_of(g, b) / scale, -100000.0, 100000.0);
+          const int y = 400 - static_cast<int>(std::isfinite(v) ? v : 0.0);
+          if (b == 0)
+            dc.MoveTo(20, y);
+          else
+            dc.LineTo(20 + 7 * b, y);
+        }
+      }
+    };
+    dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(50, 250, 10)});
+    curve([&](int g, int b) { return static_cast<double>(p.target[g][b]); });
+    dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(220, 220, 0)});
+    curve([&](int g, int b) { return static_cast<double>(p.spectra[g][b]); });
+  }
+  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(0, 255, 255)});
+  dc.MoveTo(20, 270);
+  dc.LineTo(230, 270);
+  dc.LineTo(230, 400);
+  dc.LineTo(20, 400);
+  dc.LineTo(20, 270);
+  dc.RestoreDC(saved);
 }
 
 std::string_view WpxStageText(int stage, int language) {

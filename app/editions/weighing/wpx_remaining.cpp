@@ -105,6 +105,73 @@ void WpxTakeRemainingPaint(int work, const WpxRemainEntry& e) {
   core::AccessTargetData(work, core::kTargetWrite);
 }
 
+WpxForward WpxStepForward(int work, int candidate, const std::function<bool()>& confirm_change) {
+  if (work < 0 || work >= core::kWorkCount) return WpxForward::kLastStep;
+  core::WorkRecord& w = core::WorkTable[work];
+  if (w.WorkEditionFlag == 1) return WpxForward::kRadarFormula;
+  const int t = core::CurrentHistoryStep;
+  const int shown = std::clamp(candidate, 0, core::kOutputCount - 1);
+  if (t < 0 && core::OutputTable[0].PredictedSpectra[0][0] == 0.0) return WpxForward::kNoResults;
+  if (t >= 0 && t < core::kHistorySteps) {
+    core::HistoryRecord& h = core::HistoryTable[t];
+    if (core::CurrentCorrectionMix == 1 && WpxWeighState(h, 0) < 2) return WpxForward::kRemainNotWeighed;
+    if (t <= 2 && (h.TrialSpectra[0][0] == 0.0 || h.TrialKind != 2)) return WpxForward::kNoTrial;
+  }
+  if (t >= 3) return WpxForward::kLastStep;
+  if (t < 0) {
+    const int source = StepSourceCandidate(core::HistoryTable[0]);
+    if (source != -1 && source != shown && !(confirm_change && confirm_change())) return WpxForward::kDeclined;
+  }
+  const int n = t + 1;
+  core::CurrentHistoryStep = n;
+  core::HistoryRecord& step = core::HistoryTable[n];
+  if (step.TrialKind != 0) return WpxForward::kStepped;
+  if (n >= 1) {
+    core::HistoryRecord& before = core::HistoryTable[n - 1];
+    step.Formula = before.Formula;
+    step.Slots = before.Slots;
+    std::copy(std::begin(before.ExtraIds), std::end(before.ExtraIds), step.ExtraIds);
+    std::copy(std::begin(before.ExtraAmounts), std::end(before.ExtraAmounts), step.ExtraAmounts);
+    engine::WeightBeforeAdding(step) = engine::FinalWeight(before);
+    engine::FinalWeight(step) = engine::WeightBeforeAdding(step);
+    engine::BaseWeightBeforeAdding(step) = engine::BaseFinalWeight(before);
+    engine::BaseFinalWeight(step) = engine::BaseWeightBeforeAdding(step);
+  } else {
+    core::OutputRecord& o = core::OutputTable[shown];
+    step.Formula = o.Formula;
+    step.Slots = o.Slots;
+    std::copy(std::begin(o.ExtraIds), std::end(o.ExtraIds), step.ExtraIds);
+    std::copy(std::begin(o.ExtraAmounts), std::end(o.ExtraAmounts), step.ExtraAmounts);
+    engine::WeightBeforeAdding(step) = engine::FinalWeight(step) = engine::BatchSize(w);
+    engine::BaseWeightBeforeAdding(step) = engine::BaseFinalWeight(step) = engine::BaseBatchSize(w);
+    StepSourceCandidate(step) = shown;
+    w.CoatType = database::OutputCoatType(o);
+  }
+  engine::OtherMaterialsWeight(step) = 0.0;
+  engine::BaseOtherMaterialsWeight(step) = 0.0;
+  step.TrialKind = -1;
+  core::AccessHistoryData(work, n, core::kHistoryWrite);
+  if (n == 0) core::AccessTargetData(work, core::kTargetWrite);
+  return WpxForward::kStepped;
+}
+
+std::string_view WpxForwardText(WpxForward result, int language) {
+  if (language != 0 && language != 5) return {};
+  const bool j = language == 5;
+  switch (result) {
+    case WpxForward::kRadarFormula:
+      return j ? "ミリ波レーダー対応配合の為、調色機能は使用できません。"
+               : "Forbiden to access color matching function. This formula is millimeter-wave radar corresponding "
+                 "type.";
+    case WpxForward::kRemainNotWeighed:
+      return j ? "残塗料の計量が完了していません. " : "Not yet completed weighing rest paint. ";
+    case WpxForward::kNoTrial:
+      return j ? "トライアルカラーを登録して下さい。" : "Please Set Trial Color.";
+    default:
+      return {};
+  }
+}
+
 RemainWpx::RemainWpx(WpxRemainEntry& entry, ui::Window parent) : Dialog(kTemplate, parent), entry_(entry) {}
 
 bool RemainWpx::OnInitDialog() {

@@ -4,6 +4,7 @@
 // becomes the shown step's coat quantities, marked "remaining paint entered". On the
 // candidate view the candidate becomes the first batch first.
 
+#include <functional>
 #include <string_view>
 
 #include "platform/ui/dialog.h"
@@ -30,6 +31,16 @@ bool WpxRemainLayered(int work);
 std::string_view WpxRemainRefusal(const WpxRemainEntry& e, int language);
 // The shown step of `work` takes what is left in the cups.
 void WpxTakeRemainingPaint(int work, const WpxRemainEntry& e);
+
+// The history pager's step forward, with its refusals in their order: a radar formula, no
+// results yet (silent), the remaining paint of an appended step not weighed, a step without its
+// measured trial, the last step the pager opens (silent) and a declined change of candidate.
+enum class WpxForward { kStepped, kRadarFormula, kNoResults, kRemainNotWeighed, kNoTrial, kLastStep, kDeclined };
+// A step opened anew takes the formula, additives and both coats' batch weights of the step
+// before it; the first batch those of the shown candidate, with the work's quantities, and the
+// work the candidate's coat type.
+WpxForward WpxStepForward(int work, int candidate, const std::function<bool()>& confirm_change);
+std::string_view WpxForwardText(WpxForward result, int language);
 
 class RemainWpx : public platform::ui::Dialog {
  public:

@@ -18,8 +18,11 @@
 #include "app/mainwindow/tools/colour_block.h"
 #include "app/mainwindow/tools/copy_to.h"
 #include "app/mainwindow/tools/data_folder_switch.h"
+#include "app/mainwindow/tools/five_language_work.h"
 #include "app/mainwindow/tools/history_tool.h"
 #include "app/mainwindow/tools/measure_take.h"
+#include "app/mainwindow/tools/re_input_flow.h"
+#include "app/mainwindow/tools/set_components.h"
 #include "app/mainwindow/tools/shown_material.h"
 #include "app/mainwindow/tools/shown_simulation.h"
 #include "app/mainwindow/tools/tool_dialogs.h"
@@ -41,7 +44,9 @@
 #include "core/data/state/compact_simulation_tables.h"
 #include "core/data/state/dialog_words.h"
 #include "core/data/state/master_picker.h"
+#include "core/data/state/report_type.h"
 #include "core/data/state/weighing_window_state.h"
+#include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
@@ -52,6 +57,7 @@
 #include "engine/recipe/job_fields.h"
 #include "engine/recipe/trial_additions.h"
 #include "gui/candidates/open.h"
+#include "gui/colordiff/open.h"
 #include "gui/conditions/open.h"
 #include "gui/database/open.h"
 #include "gui/panels/touch_sample_pictures.h"
@@ -423,15 +429,25 @@ void COrbanthDlgWPX::DrawProgressPanel(std::string_view text) {
   ui::Window panel = GetDlgItem(id::kFormulaPanel);
   const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
   if (!dc) return;
-  const int mode = core::ProgressPanelMode;
-  const gui::panels::ProgressPanelTable table =
-      WpxProgressTable(mode, engine::CurrentJob().CoatType, core::CurrentLanguage);
-  gui::panels::ProgressView view;
-  view.title = mode == kWpxProgressToner ? std::string_view{} : text;
+  WpxProgressInput in;
+  in.mode = core::ProgressPanelMode;
+  in.coat_type = engine::CurrentJob().CoatType;
+  in.language = core::CurrentLanguage;
+  in.script = core::CurrentCharacterSet;
   // The toner and search-and-correction panels are cleared on their first tick only.
-  view.clear = mode == kWpxProgressCorrection || core::FirstTickFlag == 0;
-  gui::panels::PaintProgressPanel(*dc, panel.GetClientRect(), gui::panels::PanelFont(core::CurrentCharacterSet), table,
-                                  core::CalcProgressBlock, view);
+  in.clear = in.mode == kWpxProgressCorrection || core::FirstTickFlag == 0;
+  in.caption = text;
+  auto live = std::make_unique<gui::panels::ProgressPreview>();
+  live->geometry_count = core::MeasureConditions.GeometryCount;
+  live->band_count = core::MeasureConditions.BandCount;
+  live->target = core::WorkTable[Work()].TargetSpectra;
+  for (int g = 0; g < 10; ++g) {
+    live->delta_e[g] = core::LivePrediction.DeltaE[g].load(std::memory_order_relaxed);
+    for (int b = 0; b < 31; ++b)
+      live->spectra[g][b] = core::LivePrediction.Spectra[g][b].load(std::memory_order_relaxed);
+  }
+  in.live = live.get();
+  WpxPaintProgress(*dc, panel.GetClientRect(), in, core::CalcProgressBlock);
 }
 
 // --- EditionHooks
@@ -558,6 +574,8 @@ bool COrbanthDlgWPX::CorrectByWeightInWindow(int job) {
 void COrbanthDlgWPX::ReloadCurrentWork() {
   core_.Work().Reload();
   core_.Work().PickShownStep();
+  // A work with steps beyond the pager's last opens at the last, even past empty steps.
+  core::CurrentHistoryStep = WpxLoadedWorkStep(kWpxWorkPolicy.last_pager_step);
   ShowWork();
 }
 
@@ -678,6 +696,63 @@ void COrbanthDlgWPX::StartSolidFormulation(int line) {
 
 void COrbanthDlgWPX::OnExit() { OnCancel(); }
 
+void COrbanthDlgWPX::OnColorDifference() {
+  DrawFormulaPanel(Work());
+  gui::colordiff::RunColourDifference();
+  core::ReportType = 0;  // the viewer may have chosen its own print layout
+  DrawFormulaPanel(Work());
+}
+
+// The editor reloads the primary data itself; a refused password opens nothing.
+void COrbanthDlgWPX::OnPrimaryData() { gui::primarydata::RunLockedPrimaryDataEditor(*this); }
+
+void COrbanthDlgWPX::OnSetComponents() {
+  RunSetComponents(Work(), core::CurrentHistoryStep, {.evaluate_trials = true},
+                   [this] { MessageBox("Nothing Target Information."); });
+}
+
+void COrbanthDlgWPX::OnSubstrate() {
+  if (!MeasureWorkSubstrate(Work(), hooks_.measure)) return;
+  DrawSummaryPanel(Work());
+  DrawAuxiliaryPanel(Work());
+}
+
+void COrbanthDlgWPX::OnReInput() {
+  const ReinputOutcome out = FiveLanguageReInput(core::CurrentWork, hidden_value1_);
+  if (out.reentered) pictures_key_ = {};
+  RefreshPanels();
+  if (out.ok) UpdateData(false);
+}
+
+void COrbanthDlgWPX::OnSimulation1() {
+  DrawFormulaPanel(Work());
+  const int coat = engine::CurrentJob().CoatType;
+  RunShownSimulation(
+      *this, Work(), [coat] { return gui::simulation::RunSimulateGraph(coat, coat); }, false);
+  RefreshPanels();
+}
+
+void COrbanthDlgWPX::OnSimulation2() {
+  DrawFormulaPanel(Work());
+  RunShownSimulation(
+      *this, Work(), [] { return gui::simulation::RunSimulateManual(); }, false);
+  RefreshPanels();
+}
+
+void COrbanthDlgWPX::OnSetMode() {
+  core::SettingsBlock.InstrumentLinkSetting = 0;  // the dialogs read it
+  EditSetMode(core::CurrentWork);
+  Invalidate();
+}
+
+void COrbanthDlgWPX::OnDatabase() {
+  if (gui::db::RunWeighingRecords(*this) == ui::IDOK) {
+    if (!CandidateShown()) GetDlgItem(id::kPreviousHistory).EnableWindow(true);
+    pictures_key_ = {};
+  }
+  RefreshPanels();
+}
+
 void COrbanthDlgWPX::OnPrint() { PrintWpxFormula(); }
 
 void COrbanthDlgWPX::EndUserDbEditMode(int work) {
@@ -759,10 +834,14 @@ void COrbanthDlgWPX::OnPreviousHistory() {
 }
 
 void COrbanthDlgWPX::OnNextHistory() {
-  if (core::CurrentHistoryStep >= kWpxWorkPolicy.last_pager_step) return;
-  const int next = core::CurrentHistoryStep + 1;
-  if (next > 0 && core::HistoryTable[next].TrialKind == 0 && core::HistoryTable[next - 1].TrialKind != 2) return;
-  core::CurrentHistoryStep = next;
+  const WpxForward result = WpxStepForward(Work(), core::CurrentOutput, [this] {
+    return MessageBox("Are you sure (Do you change candidate No.) ?", "", platform::prompt::MB_YESNO) ==
+           platform::prompt::IDYES;
+  });
+  const std::string_view text = WpxForwardText(result, core::CurrentLanguage);
+  if (!text.empty()) MessageBox(text);
+  if (result != WpxForward::kStepped) return;
+  pictures_key_ = {};
   RefreshPanels();
 }
 
@@ -1054,6 +1133,24 @@ void COrbanthDlgWPX::CommitQuantity(bool second) {
   DrawFormulaPanel(Work());
 }
 
+void COrbanthDlgWPX::OnKillFocusColorantTotal() {
+  const std::string before = hidden_value1_;
+  UpdateData(true);
+  if (hidden_value1_ == before) return;
+  engine::JobRatioPercent(engine::CurrentJob()) = WpxRoundedQuantity(hidden_value1_);
+  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+  UpdateData(false);
+}
+
+void COrbanthDlgWPX::OnKillFocusThickness() {
+  const std::string before = hidden_value2_;
+  UpdateData(true);
+  if (hidden_value2_ == before) return;
+  engine::CurrentJob().JobFloats5240[0] = static_cast<float>(WpxRoundedQuantity(hidden_value2_));
+  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+  UpdateData(false);
+}
+
 void COrbanthDlgWPX::RunWeighing(int kind) {
   const WpxWeighingPrompts prompts{
       [this](std::string_view text) { return MessageBox(text, {}, platform::prompt::MB_YESNO) == ui::IDYES; },
@@ -1190,9 +1287,26 @@ const ui::MessageMap* COrbanthDlgWPX::GetMessageMap() const {
           M::Gated(M::KillFocus(id::kWorkName, &COrbanthDlgWPX::OnKillFocusWorkName)),
           M::Gated(M::KillFocus(id::kQuantity1, &COrbanthDlgWPX::OnKillFocusQuantity)),
           M::Gated(M::KillFocus(id::kQuantity2, &COrbanthDlgWPX::OnKillFocusSecondQuantity)),
+          M::Gated(M::KillFocus(id::kHiddenValue1, &COrbanthDlgWPX::OnKillFocusColorantTotal)),
+          M::Gated(M::KillFocus(id::kHiddenValue2, &COrbanthDlgWPX::OnKillFocusThickness)),
           M::Gated(M::SelChange(id::kMaker, &COrbanthDlgWPX::OnSelChangeMaker)),
           M::Gated(M::SelChange(id::kColour, &COrbanthDlgWPX::OnSelChangeColour)),
           M::Clicked(id::kCorrection, &COrbanthDlgWPX::OnCorrection),
+          M::Gated(M::Clicked(id::kColorDifference, &COrbanthDlgWPX::OnColorDifference)),
+          M::Gated(M::Clicked(id::kType, &COrbanthDlgWPX::OnType)),
+          M::Gated(M::Clicked(id::kPrimaryData, &COrbanthDlgWPX::OnPrimaryData)),
+          M::Gated(M::Clicked(id::kSetComponents, &COrbanthDlgWPX::OnSetComponents)),
+          M::Gated(M::Clicked(id::kMeasureTarget, &COrbanthDlgWPX::OnMeasureTarget)),
+          M::Gated(M::Clicked(id::kMeasureTrial, &COrbanthDlgWPX::OnMeasureTrial)),
+          M::Gated(M::Clicked(id::kSubstrate, &COrbanthDlgWPX::OnSubstrate)),
+          M::Gated(M::Clicked(id::kNumber, &COrbanthDlgWPX::OnNumber)),
+          M::Gated(M::Clicked(id::kDataClear, &COrbanthDlgWPX::OnDataClear)),
+          M::Gated(M::Clicked(id::kReInput, &COrbanthDlgWPX::OnReInput)),
+          M::Gated(M::Clicked(id::kSimulation1, &COrbanthDlgWPX::OnSimulation1)),
+          M::Gated(M::Clicked(id::kSimulation2, &COrbanthDlgWPX::OnSimulation2)),
+          M::Gated(M::Clicked(id::kSetMode, &COrbanthDlgWPX::OnSetMode)),
+          M::Gated(M::Clicked(id::kCandidate, &COrbanthDlgWPX::OnCandidate)),
+          M::Gated(M::Clicked(id::kDb, &COrbanthDlgWPX::OnDatabase)),
           M::Gated(M::Clicked(id::kExit, &COrbanthDlgWPX::OnExit)),
           M::Gated(M::Clicked(id::kSearch, &COrbanthDlgWPX::OnSearch)),
           M::Gated(M::Clicked(id::kSearchCorrection, &COrbanthDlgWPX::OnSearchAndCorrection)),

@@ -157,7 +157,17 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
   void OnCorrection();
   void OnExit();
   void OnPrint();
-  void OnType();    // steps the work's coat type (candidate view only)
+  void OnType();  // steps the work's coat type (candidate view only)
+  // The dialog buttons without a click area of their own.
+  void OnColorDifference();
+  void OnPrimaryData();
+  void OnSetComponents();
+  void OnSubstrate();
+  void OnReInput();
+  void OnSimulation1();
+  void OnSimulation2();
+  void OnSetMode();
+  void OnDatabase();
   void OnNumber();  // picks a work from the work list
   void OnPreviousWork();
   void OnNextWork();
@@ -192,6 +202,9 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
   void OnKillFocusQuantity();
   void OnKillFocusSecondQuantity();
   void CommitQuantity(bool second);
+  // The hidden fields of the work's total colorant amount and its film thickness.
+  void OnKillFocusColorantTotal();
+  void OnKillFocusThickness();
   // The car-maker and colour lists: level 0 refills the maker list, 1 the colour list of the
   // selected maker; each selects its remembered row. Other levels do nothing.
   void FillMakerColourLists(int level);

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "core/data/records/record_buffers.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/reference_colour_list.h"
+#include "core/data/work_tables.h"
 #include "engine/recipe/job_fields.h"
 #include "platform/fs/fs.h"
 #include "platform/testkit/driver.h"
@@ -219,6 +221,25 @@ TEST_F(WpxListsTest, TheMeasuredColourMakerTakesAReferenceColourIntoTheTarget) {
   core::DataFolder = old_folder;
   platform::fs::SetDriveRoot(old_root);
   std::filesystem::remove_all(root);
+}
+
+TEST(WpxLoadedWork, OpensAtTheHighestStepThatHoldsAnythingButAtMostTheLast) {
+  const struct {
+    std::initializer_list<int> kinds;  // of steps 0, 1, ...; the rest 0
+    int shown;
+  } cases[] = {
+      {{}, -1},
+      {{2, 2, 1}, 2},
+      {{2, 2, 2, 0, 0, 0, 1}, 3},  // past empty steps, held to the last the pager opens
+      {{0, 0, -1}, 2},
+  };
+  for (const auto& c : cases) {
+    for (auto& h : core::HistoryTable) h.TrialKind = 0;
+    int step = 0;
+    for (const int kind : c.kinds) core::HistoryTable[step++].TrialKind = kind;
+    EXPECT_EQ(WpxLoadedWorkStep(3), c.shown) << step;
+  }
+  for (auto& h : core::HistoryTable) h.TrialKind = 0;
 }
 
 }  // namespace

@@ -87,6 +87,100 @@ TEST_F(WpxRemainingPaintTest, ALayeredCandidateBecomesTheFirstBatchWithWhatIsLef
   EXPECT_EQ(WpxWeighState(first, 1), 2);
 }
 
+TEST_F(WpxRemainingPaintTest, TheStepForwardRefusesInItsOrderAndOpensAStepWithBothCoatsOfTheOneBefore) {
+  // A layered work with a measured first batch of 200 g base and 450 g top, weighed out.
+  auto prepare = [] {
+    core::WorkRecord& w = core::WorkTable[0];
+    w = core::WorkRecord{};
+    w.CoatType = 4;
+    engine::BatchSize(w) = 700.0;
+    engine::BaseBatchSize(w) = 300.0;
+    core::ClearHistoryData(0);
+    core::HistoryRecord& first = core::HistoryTable[0];
+    first.Formula.Ids[0] = 7, first.Formula.Amounts[0] = 55.0;
+    first.ExtraIds[0] = 2, first.ExtraAmounts[0] = 1.5f;
+    engine::FinalWeight(first) = 450.0;
+    engine::BaseFinalWeight(first) = 200.0;
+    engine::OtherMaterialsWeight(core::HistoryTable[1]) = 9.0;
+    first.TrialKind = 2;
+    first.TrialSpectra[0][0] = 0.3;
+    WpxWeighState(first, 0) = 2;
+    StepSourceCandidate(first) = 1;
+    core::OutputTable[0].PredictedSpectra[0][0] = 0.4;
+    core::CurrentHistoryStep = 0;
+    core::CurrentCorrectionMix = 1;
+  };
+  const struct {
+    const char* what;
+    void (*change)();
+    WpxForward result;
+    const char* text;
+  } cases[] = {
+      {"radar formula", [] { core::WorkTable[0].WorkEditionFlag = 1; }, WpxForward::kRadarFormula,
+       "Forbiden to access color matching function. This formula is millimeter-wave radar corresponding type."},
+      {"no results",
+       [] {
+         core::CurrentHistoryStep = -1;
+         core::OutputTable[0].PredictedSpectra[0][0] = 0.0;
+       },
+       WpxForward::kNoResults, ""},
+      {"rest not weighed", [] { WpxWeighState(core::HistoryTable[0], 0) = 1; }, WpxForward::kRemainNotWeighed,
+       "Not yet completed weighing rest paint. "},
+      {"rest not weighed, remake", [] { core::CurrentCorrectionMix = 0; }, WpxForward::kStepped, ""},
+      {"no trial", [] { core::HistoryTable[0].TrialSpectra[0][0] = 0.0; }, WpxForward::kNoTrial,
+       "Please Set Trial Color."},
+      {"last step",
+       [] {
+         core::CurrentHistoryStep = 3;
+         core::CurrentCorrectionMix = 0;
+       },
+       WpxForward::kLastStep, ""},
+      {"other candidate declined", [] { core::CurrentHistoryStep = -1; }, WpxForward::kDeclined, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    prepare();
+    c.change();
+    const int before = core::CurrentHistoryStep;
+    const WpxForward result = WpxStepForward(0, 2, [] { return false; });
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(WpxForwardText(result, 0), c.text);
+    if (result != WpxForward::kStepped) {
+      EXPECT_EQ(core::CurrentHistoryStep, before);
+    }
+  }
+
+  prepare();
+  ASSERT_EQ(WpxStepForward(0, 2, {}), WpxForward::kStepped);
+  EXPECT_EQ(core::CurrentHistoryStep, 1);
+  core::ClearHistoryData(0);
+  ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryRead), 0);
+  core::HistoryRecord& opened = core::HistoryTable[1];
+  EXPECT_EQ(opened.TrialKind, -1);
+  EXPECT_EQ(opened.Formula.Ids[0], 7);
+  EXPECT_EQ(opened.ExtraAmounts[0], 1.5f);
+  EXPECT_EQ(engine::WeightBeforeAdding(opened), 450.0);
+  EXPECT_EQ(engine::FinalWeight(opened), 450.0);
+  EXPECT_EQ(engine::BaseWeightBeforeAdding(opened), 200.0) << "the first coat's batch goes on too";
+  EXPECT_EQ(engine::BaseFinalWeight(opened), 200.0);
+  EXPECT_EQ(engine::OtherMaterialsWeight(opened), 0.0);
+
+  // From the candidate view onto an empty first batch: the candidate, the work's quantities.
+  prepare();
+  core::ClearHistoryData(0);
+  core::CurrentHistoryStep = -1;
+  core::OutputTable[2].Formula.Ids[0] = 9;
+  database::OutputCoatType(core::OutputTable[2]) = 6;
+  ASSERT_EQ(WpxStepForward(0, 2, {}), WpxForward::kStepped);
+  core::HistoryRecord& first = core::HistoryTable[0];
+  EXPECT_EQ(core::CurrentHistoryStep, 0);
+  EXPECT_EQ(first.Formula.Ids[0], 9);
+  EXPECT_EQ(StepSourceCandidate(first), 2);
+  EXPECT_EQ(engine::FinalWeight(first), 700.0);
+  EXPECT_EQ(engine::BaseWeightBeforeAdding(first), 300.0);
+  EXPECT_EQ(core::WorkTable[0].CoatType, 6);
+}
+
 TEST_F(WpxRemainingPaintTest, TheDialogKeepsAWrongEntryOpenAndHandsBackARightOne) {
   WpxRemainEntry entry;
   RemainWpx dlg(entry);

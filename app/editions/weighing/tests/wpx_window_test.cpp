@@ -10,9 +10,12 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <tuple>
+#include <vector>
 
 #include "app/editions/weighing/wpx_correction.h"
 #include "app/editions/weighing/wpx_progress.h"
+#include "app/editions/weighing/wpx_weighing.h"
 #include "app/mainwindow/tests/send_command.h"
 #include "app/mainwindow/tests/stored_entries.h"
 #include "app/mainwindow/tests/window_data_fixture.h"
@@ -32,6 +35,7 @@
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/colorant_tables.h"
 #include "engine/recipe/job_fields.h"
+#include "gui/panels/tests/recorded_lines.h"
 #include "platform/gfx/image.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
@@ -228,12 +232,11 @@ TEST_F(WpxWindowTest, ScaleUpAboveTheWeightSettingStoresNothingAndSaysSoInTheLan
     SCOPED_TRACE(c.current + c.language + c.default_quantity);
     core::SettingsBlock.DefaultQuantity = c.default_quantity;
     MeasuredFirstBatch(1);
-    core::HistoryRecord& next = core::HistoryTable[1];
-    next = core::HistoryRecord{};
-    for (int& id : next.Formula.Ids) id = -1;
-    for (auto& id : next.ExtraIds) id = -1;
-    engine::WeightBeforeAdding(next) = c.current;
-    ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryWrite), 0);
+    // The step opens with what the first batch left in the can, its remaining paint weighed.
+    core::HistoryRecord& first = core::HistoryTable[0];
+    engine::FinalWeight(first) = c.current;
+    WpxWeighState(first, 0) = 2;
+    ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
     std::size_t shown = 0;
     RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
       shown = prompts_.Count();  // after the start-up's own reports
@@ -256,15 +259,15 @@ TEST_F(WpxWindowTest, ScaleUpAboveTheWeightSettingStoresNothingAndSaysSoInTheLan
     core::ClearHistoryData(0);
     ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryRead), 0);
     const core::HistoryRecord& h = core::HistoryTable[1];
-    EXPECT_EQ(h.TrialKind, c.stored ? 1 : 0);
+    EXPECT_EQ(h.TrialKind, c.stored ? 1 : -1) << "opened by the step forward, not corrected";
     if (!c.stored) continue;
     EXPECT_EQ(h.Formula.Ids[0], 3);
     EXPECT_NEAR(h.Formula.Amounts[0], 60.0, 1e-9) << "Scale Up keeps the proportions";
-    // The same shares add nothing to the 500 g of the batch before; the fill-up brings it to
-    // the default batch quantity with fresh paint of the formula.
-    const double batch = std::max(500.0, static_cast<double>(c.default_quantity));
-    EXPECT_NEAR(engine::GroupedAdditions(const_cast<core::HistoryRecord&>(h))[0], 0.6 * (batch - 500.0), 1e-9);
-    EXPECT_NEAR(engine::GroupedAdditions(const_cast<core::HistoryRecord&>(h))[1], 0.4 * (batch - 500.0), 1e-9);
+    // The same shares add nothing to what the batch before left in the can; the fill-up brings
+    // it to the default batch quantity with fresh paint of the formula.
+    const double batch = std::max(c.current, static_cast<double>(c.default_quantity));
+    EXPECT_NEAR(engine::GroupedAdditions(const_cast<core::HistoryRecord&>(h))[0], 0.6 * (batch - c.current), 1e-9);
+    EXPECT_NEAR(engine::GroupedAdditions(const_cast<core::HistoryRecord&>(h))[1], 0.4 * (batch - c.current), 1e-9);
     EXPECT_NEAR(engine::FinalWeight(const_cast<core::HistoryRecord&>(h)), batch, 1e-9);
     EXPECT_EQ(core::WorkTable[0].AppendMode, 0) << "the correction type goes back to Append with Limit";
     EXPECT_EQ(core::WorkTable[0].CorrectionType, 1);
@@ -709,6 +712,40 @@ TEST_F(WpxWindowTest, TheSecondQuantityOfAOneCoatWorkStaysDashedAndALongNameIsCu
   EXPECT_DOUBLE_EQ(engine::BatchSize(core::WorkTable[0]), 1000.0) << "the dashed field stores nothing";
 }
 
+TEST_F(WpxWindowTest, TheHiddenTotalAndThicknessFieldsStoreTheirValueRoundedToOneDecimal) {
+  MeasuredFirstBatch(0);
+  RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
+    dlg.SetDlgItemText(wpx_ids::kHiddenValue1, " 46.27");
+    testing::SendCommand(dlg, wpx_ids::kHiddenValue1, platform::ui::EN_KILLFOCUS);
+    EXPECT_EQ(d.Text(wpx_ids::kHiddenValue1), "  46.3");
+    dlg.SetDlgItemText(wpx_ids::kHiddenValue2, "x");
+    testing::SendCommand(dlg, wpx_ids::kHiddenValue2, platform::ui::EN_KILLFOCUS);
+    EXPECT_EQ(d.Text(wpx_ids::kHiddenValue2), "   0.0") << "a text that is no number is 0";
+    dlg.SetDlgItemText(wpx_ids::kHiddenValue2, "18.04");
+    testing::SendCommand(dlg, wpx_ids::kHiddenValue2, platform::ui::EN_KILLFOCUS);
+  });
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+  EXPECT_DOUBLE_EQ(engine::JobRatioPercent(core::WorkTable[0]), 46.3);
+  EXPECT_FLOAT_EQ(core::WorkTable[0].JobFloats5240[0], 18.0f);
+}
+
+TEST_F(WpxWindowTest, TheHiddenButtonsReachTheirCommandsThroughTheirIdentifiers) {
+  MeasuredFirstBatch(0);
+  core::CurrentHistoryStep = -1;
+  picked_work_ = 1;
+  RunWpx([&](testkit::Driver&, COrbanthDlgWPX& dlg) {
+    core::CurrentHistoryStep = -1;
+    testing::SendCommand(dlg, wpx_ids::kType, platform::ui::BN_CLICKED);
+    EXPECT_EQ(core::WorkTable[0].CoatType, 3) << "a two-coat work steps to solid";
+    const int measured = measurements_;
+    testing::SendCommand(dlg, wpx_ids::kSubstrate, platform::ui::BN_CLICKED);
+    testing::SendCommand(dlg, wpx_ids::kMeasureTarget, platform::ui::BN_CLICKED);
+    EXPECT_EQ(measurements_, measured + 2) << "the substrate and the target open the measurement";
+    testing::SendCommand(dlg, wpx_ids::kNumber, platform::ui::BN_CLICKED);
+    EXPECT_EQ(core::CurrentWork, 1) << "Number picks a work from the list";
+  });
+}
+
 TEST(WpxProgressPanel, StageBarsEndAtTheirFrameOrRunPastIt) {
   struct Case {
     int mode, done, total, row_y, right;  // the last filled pixel is right - 1
@@ -735,6 +772,87 @@ TEST(WpxProgressPanel, StageBarsEndAtTheirFrameOrRunPastIt) {
     EXPECT_NE(image.GetPixel(c.right, c.row_y), gfx::RGB(80, 250, 200));
   }
   core::ClearCalcProgress();
+}
+
+TEST(WpxProgressPanel, FormulaLinesCutTheCorrectionNamesAndShowEmptyEntriesAsTwentyDashes) {
+  std::snprintf(core::ColorantName[core::kAbsorption][1], sizeof core::ColorantName[0][1], "%s", "A1-RED OXIDE");
+  core::ClearCalcProgress();
+  for (auto& id : core::CalcProgressBlock.absorptionIds) id.store(-1);
+  core::CalcProgressBlock.absorptionIds[0].store(1);
+  core::CalcProgressBlock.absorptionAmounts[0].store(12.5);
+  const struct {
+    int mode, line_height;
+    const char* first;
+  } cases[] = {
+      {kWpxProgressCorrection, 16, "RED OXIDE                     12.500"},
+      {kWpxProgressToner, 14, "A1-RED OXIDE                  12.500"},
+      {kWpxProgressSearchCorrection, 14, "A1-RED OXIDE                  12.500"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    auto dc = gfx::Canvas::Recording({425, 631});
+    WpxProgressInput in;
+    in.mode = c.mode;
+    in.caption = "cap";
+    WpxPaintProgress(*dc, {0, 0, 425, 631}, in, core::CalcProgressBlock);
+    const gui::testing::Drawing d(dc->Calls());
+    EXPECT_EQ(d.TextsAt(20, 2 * c.line_height).at(0).text, c.first);
+    EXPECT_EQ(d.TextsAt(20, 3 * c.line_height).at(0).text, "--------------------           0.000");
+  }
+  auto dc = gfx::Canvas::Recording({425, 631});
+  WpxProgressInput in;
+  in.mode = 3;
+  WpxPaintProgress(*dc, {0, 0, 425, 631}, in, core::CalcProgressBlock);
+  EXPECT_TRUE(dc->Calls().empty()) << "a fourth progress mode draws nothing";
+  core::ClearCalcProgress();
+  core::ColorantName[core::kAbsorption][1][0] = '\0';
+}
+
+TEST(WpxProgressPanel, TheLiveBlockShowsTheOddGeometriesAndTheirCurvesOnTheTargetsScale) {
+  gui::panels::ProgressPreview live;
+  live.geometry_count = 5;
+  live.band_count = 2;
+  for (int g = 0; g < 5; ++g) {
+    live.target[g][0] = live.target[g][1] = 0.25;
+    live.spectra[g][0] = live.spectra[g][1] = 0.5;  // the target's top, 0.25, sets the scale to 0.5
+  }
+  live.target[3][1] = 0.1;
+  live.delta_e[1] = 12.0f;
+  live.delta_e[3] = 4.0f;
+  live.delta_e[2] = 7.0f;
+  core::ClearCalcProgress();
+  for (const int mode : {kWpxProgressToner, kWpxProgressSearchCorrection}) {
+    SCOPED_TRACE(mode);
+    auto dc = gfx::Canvas::Recording({425, 631});
+    WpxProgressInput in;
+    in.mode = mode;
+    in.caption = "Correction Stage    ";
+    in.live = &live;
+    WpxPaintProgress(*dc, {0, 0, 425, 631}, in, core::CalcProgressBlock);
+    const gui::testing::Drawing d(dc->Calls());
+    int shown = 0;
+    for (const auto& t : d.texts) shown += t.x == 240 && t.text.rfind("DE*:", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(shown, 2) << "geometries 1 and 3 only";
+    EXPECT_EQ(d.TextsAt(240, 14 * 19).at(0).text, "DE*:12.00");
+    EXPECT_EQ(d.TextsAt(240, 14 * 19).at(0).colour, "RGB(220,120,120)");
+    EXPECT_EQ(d.TextsAt(240, 14 * 21).at(0).colour, "RGB(180,220,180)");
+    std::vector<std::tuple<int, int, int, int>> target, predicted;
+    for (const auto& seg : d.segments) {
+      if (seg.pen == "RGB(50,250,10)") target.emplace_back(seg.x0, seg.y0, seg.x1, seg.y1);
+      if (seg.pen == "RGB(220,220,0)") predicted.emplace_back(seg.x0, seg.y0, seg.x1, seg.y1);
+    }
+    // y = 400 - trunc(130 * value / (2 * 0.25)).
+    const std::vector<std::tuple<int, int, int, int>> want_target = {{20, 335, 27, 335}, {20, 335, 27, 374}};
+    const std::vector<std::tuple<int, int, int, int>> want_predicted = {{20, 270, 27, 270}, {20, 270, 27, 270}};
+    EXPECT_EQ(target, want_target);
+    EXPECT_EQ(predicted, want_predicted);
+    EXPECT_EQ(d.TextsAt(100, 574).empty(), mode == kWpxProgressToner) << "only the search and correction has a caption";
+  }
+  live.target = {};
+  auto dc = gfx::Canvas::Recording({425, 631});
+  WpxPaintLiveBlock(*dc, live);
+  for (const auto& seg : gui::testing::Drawing(dc->Calls()).segments)
+    EXPECT_NE(seg.pen, "RGB(50,250,10)") << "a target of zeros gives no curves";
 }
 
 // A colorant of the fixture's instrument: a name and a flat reflectance of `level` with a blue lift.
