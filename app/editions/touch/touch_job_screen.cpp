@@ -469,6 +469,8 @@ int TouchJobScreen::ConfirmDiscardChanges() {
 
 void TouchJobScreen::ConfirmSaveOnHide() {
   const std::vector<engine::TouchRow> edited = state_.rows().rows();
+  const core::AngleSpectra edited_spectra = predicted_;
+  const core::TextureValues edited_texture = texture_;
   LoadStepIntoScreen();
   if (!engine::RowsDiffer(edited, state_.rows().rows()) || core_.Gate().Busy()) return;
   // The question exists in the edition's three languages only; elsewhere the edits go.
@@ -482,6 +484,8 @@ void TouchJobScreen::ConfirmSaveOnHide() {
     return;
   state_.rows().rows() = edited;
   state_.rows().RefreshTotals();
+  predicted_ = edited_spectra;
+  texture_ = edited_texture;
   SaveStepFromScreen();
   core::AccessOutputData(core::CurrentWork, core::kOutputWriteAll, 0);
   for (int t = 0; t < core::kHistorySteps; ++t) core::AccessHistoryData(core::CurrentWork, t, core::kHistoryWrite);
@@ -571,6 +575,11 @@ void TouchJobScreen::SaveStepFromScreen() {
     state_.rows().Store(coat, f, &a);
     StoreStepFormula(f, h);
     StoreStepAdditions(a, h);
+    // The formula keeps the colour predicted for it; a read step keeps the colour measured.
+    if (h.TrialKind != 2) {
+      h.TrialSpectra = predicted_;
+      std::copy(texture_.begin(), texture_.end(), std::begin(h.TextureValues));
+    }
     // On the work screen what each can holds goes with its proportions: a typed can total is
     // the step's quantity.
     if (tables_.kind == engine::JobScreen::kWorkScreen) {
@@ -589,6 +598,8 @@ void TouchJobScreen::SaveStepFromScreen() {
     o.Slots = f.slots;
     std::copy(std::begin(f.additive_ids), std::end(f.additive_ids), o.ExtraIds);
     std::copy(std::begin(f.additives), std::end(f.additives), o.ExtraAmounts);
+    o.PredictedSpectra = predicted_;
+    std::copy(texture_.begin(), texture_.end(), std::begin(o.TextureValues));
   }
 }
 
@@ -960,8 +971,9 @@ void TouchJobScreen::RunAction(int action, ui::Point pt) {
       StepTonerSwitch(action == kTonerForward);
       return;
     case kThickness:
+      // The position is kept in form edit too; only simulation shows what it does.
       if (state_.TapThickness(pt.x, ThumbWidth())) {
-        PredictDisplayedFormulation();
+        if (!state_.form_edit()) PredictDisplayedFormulation();
         Invalidate(false);
       }
       return;

@@ -967,6 +967,58 @@ TEST_F(TouchJobEngineTest, AReadingKeepsAWeighedFirstBatch) {
   });
 }
 
+TEST_F(TouchJobEngineTest, SavedEditsKeepTheColourPredictedForThemAndAReadStepItsMeasurement) {
+  WithJobPage([&](COrbanthDlgZQ& window, TouchJobScreen& page, platform::testkit::Driver& d) {
+    ASSERT_EQ(core::CurrentOutput, 0);
+    const core::AngleSpectra offered = core::OutputTable[0].PredictedSpectra;
+    page.ToggleFormEdit();  // simulation: an edit is predicted at once
+    page.SetDlgItemText(page.Tables().first_row_edit, "80.0");
+    page.OnKillFocusRow(page.Tables().first_row_edit);
+    const core::AngleSpectra edited = *page.PanelData().sample;
+    ASSERT_NE(edited[1][10], offered[1][10]);
+    prompter_->QueueAnswer(platform::prompt::IDYES);
+    d.LeftClickAt({280, 80});  // the SEARCH tab hides the page
+    ASSERT_EQ(core::CurrentScreen, 2);
+    EXPECT_EQ(core::OutputTable[0].PredictedSpectra[1][10], edited[1][10]) << "the candidate's colour follows its edit";
+
+    // A read step saved by its left-over weighing keeps the colour that was measured.
+    core::HistoryRecord& h0 = core::HistoryTable[0];
+    h0.Formula = core::OutputTable[0].Formula;
+    h0.TrialKind = 2;
+    h0.SideInt16[1] = 1;
+    engine::FinalWeight(h0) = 100;
+    h0.TrialSpectra = offered;
+    Work().CorrectionType = 1;
+    core::CurrentHistoryStep = 0;
+    window.ShowScreen(3, 0);
+    d.Pump();
+    page.ToggleFormEdit();  // simulation predicts the read step over its measurement
+    ASSERT_NE((*page.PanelData().sample)[1][10], offered[1][10]);
+    platform::testkit::ModalAnswers answers;
+    answers.AnswerNext(362, [] { return platform::ui::IDCANCEL; });
+    page.OnLButtonUp(0, {610, 519});  // LEFT OVER, cancelled in the weighing screen
+    EXPECT_EQ(h0.SideInt16[1], 1) << "the weighing ran and was cancelled";
+    EXPECT_EQ(h0.TrialSpectra[1][10], offered[1][10]);
+  });
+}
+
+TEST_F(TouchJobEngineTest, TheOverCoatThicknessShowsOnlyInSimulation) {
+  Work().CoatType = 4;
+  core::OutputTable[0].Formula.Ids[4] = 4, core::OutputTable[0].Formula.Amounts[4] = 2.0;
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    ASSERT_EQ(page.Tables().kind, engine::JobScreen::kWorkScreen);
+    const core::AngleSpectra shown = *page.PanelData().sample;
+    page.OnLButtonUp(0, {598, 615});  // the thickness track's right arrow, in form edit
+    EXPECT_EQ(page.State().thickness(), 6);
+    EXPECT_EQ((*page.PanelData().sample)[1][10], shown[1][10]) << "form edit predicts nothing";
+    page.ToggleFormEdit();
+    const core::AngleSpectra simulated = *page.PanelData().sample;
+    page.OnLButtonUp(0, {598, 615});
+    EXPECT_EQ(page.State().thickness(), 7);
+    EXPECT_NE((*page.PanelData().sample)[1][10], simulated[1][10]) << "a thicker over-coat is predicted";
+  });
+}
+
 TEST_F(TouchJobEngineTest, AThumbDragFollowsThePointerAndAnArrowEndRepeats) {
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
     core::CurrentOutput = 2;
