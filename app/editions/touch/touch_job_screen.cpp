@@ -317,6 +317,14 @@ std::string_view RemainsRefusal(bool append, int step, int trial_kind, int weigh
 
 namespace {
 
+// What a can's first batch starts with: the target (remake) or the batch size of the
+// settings' code, else the smallest batch of the target.
+double FirstQuantity(bool append, double target, int code) {
+  if (!append) return target;
+  return code != 0 ? static_cast<double>(engine::BatchSizeForCode(static_cast<unsigned>(code)))
+                   : engine::MinimumBatchAmount(target);
+}
+
 std::string FieldText(const char* field, std::size_t width) { return std::string(field, ::strnlen(field, width)); }
 
 std::string ColorantText(int category, int id) {
@@ -503,17 +511,11 @@ void TouchJobScreen::LoadStepIntoScreen() {
   engine::StepFormula formula, previous;
   engine::StepAdditions additions;
   engine::RowSource source;
-  // The first batch of each can: the target (remake) or the batch size of the settings' code.
-  auto first = [&](double target, int code) {
-    if (!append) return target;
-    return code != 0 ? static_cast<double>(engine::BatchSizeForCode(static_cast<unsigned>(code)))
-                     : engine::MinimumBatchAmount(target);
-  };
   if (two) {
-    source.first_quantity[0] = first(base, core::SettingsBlock.WorkScreenBytes[3]);
-    source.first_quantity[1] = first(top, core::SettingsBlock.WorkScreenBytes[4]);
+    source.first_quantity[0] = FirstQuantity(append, base, core::SettingsBlock.WorkScreenBytes[3]);
+    source.first_quantity[1] = FirstQuantity(append, top, core::SettingsBlock.WorkScreenBytes[4]);
   } else {
-    source.first_quantity[0] = first(top, core::SettingsBlock.WorkScreenBytes[3]);
+    source.first_quantity[0] = FirstQuantity(append, top, core::SettingsBlock.WorkScreenBytes[3]);
   }
   if (step >= 0 && step < core::kHistorySteps) {
     core::HistoryRecord& h = core::HistoryTable[step];
@@ -1425,12 +1427,13 @@ void TouchJobScreen::ReadTrialColour() {
   if (created || first_never_weighed) {
     const bool append = w.CorrectionType != 0;
     const bool two = tables_.layout->cans == 2;
-    core::WorkRecord& wr = core::WorkTable[job];
-    const double top = append ? state_.TargetVolume(two ? 1 : 0) : engine::BatchSize(wr);
+    // An appended job's first batch holds its first quantity, not the whole target.
+    const double top =
+        FirstQuantity(append, state_.TargetVolume(two ? 1 : 0), core::SettingsBlock.WorkScreenBytes[two ? 4 : 3]);
     engine::WeightBeforeAdding(h0) = append ? 0 : top;
     engine::FinalWeight(h0) = top;
     if (two) {
-      const double base = append ? state_.TargetVolume(0) : engine::BaseBatchSize(wr);
+      const double base = FirstQuantity(append, state_.TargetVolume(0), core::SettingsBlock.WorkScreenBytes[3]);
       engine::BaseWeightBeforeAdding(h0) = append ? 0 : base;
       engine::BaseFinalWeight(h0) = base;
     }

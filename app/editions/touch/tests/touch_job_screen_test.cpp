@@ -887,6 +887,26 @@ TEST_F(TouchJobScreenTest, LeavingThePageAsksForEditsThatCannotBeKeptAndHidingIt
   });
 }
 
+TEST_F(TouchJobScreenTest, AReadingOfAnAppendedCandidateStartsTheFirstBatchAtItsFirstQuantity) {
+  Work().CoatType = 0;
+  engine::BatchSize(Work()) = 1000;
+  SetCandidateFormula(0, 2, 60.0, 3, 40.0);
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    core::SettingsBlock.CorrectionMixSetting = 1;
+    core::SettingsBlock.WorkScreenBytes[3] = 2;  // a first batch of 100 g
+    page.OnReset();
+    ASSERT_EQ(Work().CorrectionType, 1);
+    ASSERT_EQ(core::CurrentHistoryStep, -1);
+    page.OnLButtonUp(0, {35, 520});  // READING OF TRIAL COLOR, no measuring screen
+    ASSERT_EQ(core::CurrentHistoryStep, 0);
+    core::HistoryRecord& h0 = core::HistoryTable[0];
+    EXPECT_EQ(h0.TrialKind, 2);
+    EXPECT_DOUBLE_EQ(engine::WeightBeforeAdding(h0), 0.0);
+    EXPECT_DOUBLE_EQ(engine::FinalWeight(h0), 100.0) << "the first batch, not the 1000 g target";
+    EXPECT_NEAR(page.State().rows().rows()[0].actual, 60.0, 1e-9);
+  });
+}
+
 // A two-coat job on the synthetic colorants: the target made from a known formula, the
 // candidate a little off.
 class TouchJobEngineTest : public TouchJobScreenTest {
