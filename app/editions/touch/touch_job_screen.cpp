@@ -320,12 +320,30 @@ std::string_view RemainsRefusal(bool append, int step, int trial_kind, int weigh
 
 namespace {
 
+// What a can's first batch starts with: the target (remake) or the batch size of the
+// settings' code, else the smallest batch of the target.
+double FirstQuantity(bool append, double target, int code) {
+  if (!append) return target;
+  return code != 0 ? static_cast<double>(engine::BatchSizeForCode(static_cast<unsigned>(code)))
+                   : engine::MinimumBatchAmount(target);
+}
+
 std::string FieldText(const char* field, std::size_t width) { return std::string(field, ::strnlen(field, width)); }
 
+// The job's coat type, mode and can targets as the rows' state takes them.
+void SetJobOf(engine::TouchJobState& state, int cans) {
+  core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+  const double top = engine::BatchSize(w), base = engine::BaseBatchSize(w);
+  state.SetJob(w.CoatType, w.CorrectionType != 0, cans == 2 ? base : top, cans == 2 ? top : 0);
+}
+
+// Additive rows hold materials of the flop-control list, under their names there.
+int NameTable(int category) { return category == 4 ? core::kFlopControl : category; }
+
 std::string ColorantText(int category, int id) {
-  if (id < 0 || id >= core::kColorantSlots) return {};
-  if (category >= 0 && category < core::kColorantCategories) return FieldText(core::ColorantName[category][id], 64);
-  return Format("ADD-%02d", id);
+  const int table = NameTable(category);
+  if (id < 0 || id >= core::kColorantSlots || table < 0 || table >= core::kColorantCategories) return {};
+  return FieldText(core::ColorantName[table][id], 64);
 }
 
 }  // namespace
@@ -472,6 +490,8 @@ int TouchJobScreen::ConfirmDiscardChanges() {
 
 void TouchJobScreen::ConfirmSaveOnHide() {
   const std::vector<engine::TouchRow> edited = state_.rows().rows();
+  const core::AngleSpectra edited_spectra = predicted_;
+  const core::TextureValues edited_texture = texture_;
   LoadStepIntoScreen();
   if (!engine::RowsDiffer(edited, state_.rows().rows()) || core_.Gate().Busy()) return;
   // The question exists in the edition's three languages only; elsewhere the edits go.
@@ -485,6 +505,8 @@ void TouchJobScreen::ConfirmSaveOnHide() {
     return;
   state_.rows().rows() = edited;
   state_.rows().RefreshTotals();
+  predicted_ = edited_spectra;
+  texture_ = edited_texture;
   SaveStepFromScreen();
   core::AccessOutputData(core::CurrentWork, core::kOutputWriteAll, 0);
   for (int t = 0; t < core::kHistorySteps; ++t) core::AccessHistoryData(core::CurrentWork, t, core::kHistoryWrite);
@@ -492,27 +514,21 @@ void TouchJobScreen::ConfirmSaveOnHide() {
 }
 
 void TouchJobScreen::LoadStepIntoScreen() {
-  const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+  core::WorkRecord& w = core::WorkTable[core::CurrentWork];
   const bool append = w.CorrectionType != 0;
   const bool two = tables_.layout->cans == 2;
-  const double top = engine::BatchSize(const_cast<core::WorkRecord&>(w));
-  const double base = engine::BaseBatchSize(const_cast<core::WorkRecord&>(w));
-  state_.SetJob(w.CoatType, append, two ? base : top, two ? top : 0);
+  const double top = engine::BatchSize(w);
+  const double base = engine::BaseBatchSize(w);
+  SetJobOf(state_, tables_.layout->cans);
   const int step = core::CurrentHistoryStep;
   engine::StepFormula formula, previous;
   engine::StepAdditions additions;
   engine::RowSource source;
-  // The first batch of each can: the target (remake) or the batch size of the settings' code.
-  auto first = [&](double target, int code) {
-    if (!append) return target;
-    return code != 0 ? static_cast<double>(engine::BatchSizeForCode(static_cast<unsigned>(code)))
-                     : engine::MinimumBatchAmount(target);
-  };
   if (two) {
-    source.first_quantity[0] = first(base, core::SettingsBlock.WorkScreenBytes[3]);
-    source.first_quantity[1] = first(top, core::SettingsBlock.WorkScreenBytes[4]);
+    source.first_quantity[0] = FirstQuantity(append, base, core::SettingsBlock.WorkScreenBytes[3]);
+    source.first_quantity[1] = FirstQuantity(append, top, core::SettingsBlock.WorkScreenBytes[4]);
   } else {
-    source.first_quantity[0] = first(top, core::SettingsBlock.WorkScreenBytes[3]);
+    source.first_quantity[0] = FirstQuantity(append, top, core::SettingsBlock.WorkScreenBytes[3]);
   }
   if (step >= 0 && step < core::kHistorySteps) {
     core::HistoryRecord& h = core::HistoryTable[step];
@@ -579,6 +595,11 @@ void TouchJobScreen::SaveStepFromScreen() {
     state_.rows().Store(coat, f, &a);
     StoreStepFormula(f, h);
     StoreStepAdditions(a, h);
+    // The formula keeps the colour predicted for it; a read step keeps the colour measured.
+    if (h.TrialKind != 2) {
+      h.TrialSpectra = predicted_;
+      std::copy(texture_.begin(), texture_.end(), std::begin(h.TextureValues));
+    }
     // On the work screen what each can holds goes with its proportions: a typed can total is
     // the step's quantity.
     if (tables_.kind == engine::JobScreen::kWorkScreen) {
@@ -597,6 +618,8 @@ void TouchJobScreen::SaveStepFromScreen() {
     o.Slots = f.slots;
     std::copy(std::begin(f.additive_ids), std::end(f.additive_ids), o.ExtraIds);
     std::copy(std::begin(f.additives), std::end(f.additives), o.ExtraAmounts);
+    o.PredictedSpectra = predicted_;
+    std::copy(texture_.begin(), texture_.end(), std::begin(o.TextureValues));
   }
 }
 
@@ -807,7 +830,7 @@ gui::graphs::FormulaTableState TouchJobScreen::TableState() const {
     t.colorant = row.colorant;
     t.category = row.category;
     if (row.colorant != -1) {
-      t.name = ColorantText(row.category == 4 ? -1 : row.category, row.colorant);
+      t.name = ColorantText(row.category, row.colorant);
       if (row.category >= 0 && row.category < core::kColorantCategories)
         t.swatch = gui::SwatchColours(row.category, row.colorant, 0)[1];
     }
@@ -1006,8 +1029,9 @@ void TouchJobScreen::RunAction(int action, ui::Point pt) {
       StepTonerSwitch(action == kTonerForward);
       return;
     case kThickness:
+      // The position is kept in form edit too; only simulation shows what it does.
       if (state_.TapThickness(pt.x, ThumbWidth())) {
-        PredictDisplayedFormulation();
+        if (!state_.form_edit()) PredictDisplayedFormulation();
         Invalidate(false);
       }
       return;
@@ -1149,14 +1173,24 @@ void KillFocusTarget(TouchJobScreen& page, int can, const std::string& text, int
 void TouchJobScreen::OnKillFocusTarget() {
   if (!shown_) return;
   KillFocusTarget(*this, 0, GetDlgItemText(tables_.target_edits[0]), tables_.target_edits[0]);
-  LoadStepIntoScreen();
-  Invalidate(false);
+  AfterTargetEdit();
 }
 
 void TouchJobScreen::OnKillFocusTopTarget() {
   if (!shown_ || tables_.target_edits[1] == 0) return;
   KillFocusTarget(*this, 1, GetDlgItemText(tables_.target_edits[1]), tables_.target_edits[1]);
-  LoadStepIntoScreen();
+  AfterTargetEdit();
+}
+
+void TouchJobScreen::AfterTargetEdit() {
+  // A candidate starts its cans from the target, so it is shown again; a step keeps the
+  // amounts on the screen and only takes the new ranges.
+  if (core::CurrentHistoryStep == -1) {
+    LoadStepIntoScreen();
+  } else {
+    SetJobOf(state_, tables_.layout->cans);
+    RefreshAmountTexts();
+  }
   Invalidate(false);
 }
 
@@ -1205,7 +1239,7 @@ void TouchJobScreen::OnContextMenu(ui::Window, ui::Point pt) {
       break;
   }
   const engine::TouchRow& r = state_.rows().rows()[static_cast<std::size_t>(row)];
-  const std::string name = ColorantText(r.category == 4 ? -1 : r.category, r.colorant);
+  const std::string name = ColorantText(r.category, r.colorant);
   if (TouchMessage(Format(engine::RowDeletionQuestion(language), name.c_str()),
                    platform::prompt::MB_YESNO | platform::prompt::MB_ICONQUESTION | platform::prompt::MB_DEFBUTTON2) !=
       platform::prompt::IDYES)
@@ -1363,16 +1397,26 @@ void TouchJobScreen::OnCalculationButton() {
                                     tables_.layout->cans == 2,
                                     state_.TargetVolume(0),
                                     state_.automatic_add_on()};
+  // The work screen words these two in the edition's three languages only.
+  const bool work_screen = tables_.kind == engine::JobScreen::kWorkScreen;
+  const int language = core::CurrentLanguage;
+  const bool worded = !work_screen || language == 0 || language == 5 || language == 12;
   switch (PrepareStepCalculation(calculation)) {
     case CalculationStart::kNotExecuted:
-      Message(
-          Text3{"VUV or CCM not executed.", "検索(CCM)が完了していません。", "Tim kiem (CCM) khong duoc hoan thanh."}
-              .Current(),
-          false);
+      if (worded)
+        Message((work_screen ? Text3{"Search Operation not completed.", "検索が完了していません。",
+                                     "Tim kiem khong duoc hoan thanh."}
+                             : Text3{"VUV or CCM not executed.", "検索(CCM)が完了していません。",
+                                     "Tim kiem (CCM) khong duoc hoan thanh."})
+                    .Current(),
+                false);
       return;
     case CalculationStart::kNoTarget:
-      Message(Text3{"No Target Color Information.", "目標色が設定されていません。", "Khong co mau dich."}.Current(),
-              false);
+      if (worded)
+        Message(Text3{work_screen ? "Nothing Target Information." : "No Target Color Information.",
+                      "目標色が設定されていません。", "Khong co mau dich."}
+                    .Current(),
+                false);
       return;
     case CalculationStart::kReady:
       break;
@@ -1466,12 +1510,13 @@ void TouchJobScreen::ReadTrialColour() {
   if (created || first_never_weighed) {
     const bool append = w.CorrectionType != 0;
     const bool two = tables_.layout->cans == 2;
-    core::WorkRecord& wr = core::WorkTable[job];
-    const double top = append ? state_.TargetVolume(two ? 1 : 0) : engine::BatchSize(wr);
+    // An appended job's first batch holds its first quantity, not the whole target.
+    const double top =
+        FirstQuantity(append, state_.TargetVolume(two ? 1 : 0), core::SettingsBlock.WorkScreenBytes[two ? 4 : 3]);
     engine::WeightBeforeAdding(h0) = append ? 0 : top;
     engine::FinalWeight(h0) = top;
     if (two) {
-      const double base = append ? state_.TargetVolume(0) : engine::BaseBatchSize(wr);
+      const double base = FirstQuantity(append, state_.TargetVolume(0), core::SettingsBlock.WorkScreenBytes[3]);
       engine::BaseWeightBeforeAdding(h0) = append ? 0 : base;
       engine::BaseFinalWeight(h0) = base;
     }
@@ -1726,7 +1771,8 @@ void TouchJobScreen::WeighLeftOver(int can) {
   WeighState(h, can) = 2;
   core::AccessHistoryData(job, step, core::kHistoryWrite);
   LoadStepIntoScreen();
-  PredictDisplayedFormulation();
+  // Form edit, where a reading leaves the screen, keeps showing the colour that was read.
+  if (!state_.form_edit()) PredictDisplayedFormulation();
   SendGuidanceStep();
   Invalidate(false);
 }
@@ -1741,9 +1787,9 @@ JobPrint TouchJobScreen::CollectPrint() const {
     out.layer = r.can;
     out.amount = r.actual;
     if (r.colorant != -1) {
-      out.name = ColorantText(r.category == 4 ? -1 : r.category, r.colorant);
-      if (r.category >= 0 && r.category < core::kColorantCategories)
-        out.second_name = FieldText(core::ColorantAltName[r.category][r.colorant], 64);
+      out.name = ColorantText(r.category, r.colorant);
+      if (const int table = NameTable(r.category); table >= 0 && table < core::kColorantCategories)
+        out.second_name = FieldText(core::ColorantAltName[table][r.colorant], 64);
     }
     rows.push_back(std::move(out));
   }
@@ -1810,12 +1856,9 @@ void TouchJobScreen::ChangeBasePaint(int y) {
   }
   auto& rows = state_.rows().rows();
   if (row < 0 || row >= static_cast<int>(rows.size())) return;
-  // A step already weighed or read keeps its base paints.
+  // Base paints change where amounts may be edited: the view and step that take edits.
+  if (!state_.Editable()) return;
   const int step = core::CurrentHistoryStep;
-  if (step >= 0 && step < core::kHistorySteps) {
-    const core::HistoryRecord& h = core::HistoryTable[step];
-    if (h.TrialKind == 2 || WeighState(h, 0) != 0 || WeighState(h, 1) != 0) return;
-  }
   // A correction is added to the paint in the can: what is already in it stays.
   if (core::WorkTable[core::CurrentWork].CorrectionType == 1 && step > 0 &&
       rows[static_cast<std::size_t>(row)].colorant_at_load != -1) {
@@ -1830,9 +1873,15 @@ void TouchJobScreen::ChangeBasePaint(int y) {
   if (picker.DoModal() != ui::IDOK) return;
   engine::TouchRow& r = rows[static_cast<std::size_t>(row)];
   const engine::TouchRow before = r;
-  r.colorant = core::MasterPickerArgs.PickedNumber;
   r.category = core::MasterPickerArgs.PickedKind;
-  if (before.colorant == -1) r.actual = r.addition = r.remain = 0;
+  // An entry without a name is no base paint; a replaced one hands its amounts on.
+  const int picked = core::MasterPickerArgs.PickedNumber;
+  r.colorant = ColorantText(r.category, picked).empty() ? -1 : picked;
+  // Other materials of the additive kinds go into the formula's additives.
+  if (r.category == core::kFlopControl && r.colorant != -1) {
+    const int material = core::ColorantType[core::kFlopControl][r.colorant];
+    if (material == 3 || material == 5) r.category = 4;
+  }
   const engine::BasePaintCheck check =
       engine::CheckBasePaintRow(core::WorkTable[core::CurrentWork].CoatType, rows, row);
   if (check != engine::BasePaintCheck::kAccepted) {
@@ -1840,6 +1889,7 @@ void TouchJobScreen::ChangeBasePaint(int y) {
     Message(engine::BasePaintCheckMessage(check, Language()), true);
     return;
   }
+  if (r.colorant == -1) r.actual = 0;
   state_.rows().RefreshTotals();
   RefreshAmountTexts();
   AfterEdit();

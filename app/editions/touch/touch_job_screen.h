@@ -197,6 +197,7 @@ class TouchJobScreen : public TouchPage {
   void KillFocusTotal(int can);
   void SlideTotal(int can, int x, double step, bool drag);
   void AfterEdit();  // the prediction in simulation mode, the band and the repaint
+  void AfterTargetEdit();
   int RowThumbPosition(int row) const;
   void DrawFace(platform::gfx::Canvas& dc) const;
   void DrawFormulationPanel(platform::gfx::Canvas& dc) const;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -279,6 +280,119 @@ TEST_F(TouchJobScreenTest, ABasePaintChangeKeepsTheCansComposition) {
     // Changed base paints cannot be calculated before the first batch is weighed and read.
     page.OnLButtonUp(0, {35, 465});
     EXPECT_EQ(Shown().back(), "Formulation has been changed.Please weigh and measure the actual color!");
+  });
+}
+
+TEST_F(TouchJobScreenTest, TheWorkScreensBasePaintsComeFromTheListByKindAndOnlyWhereEditsAre) {
+  Work().CoatType = 4;  // three-coat: the base can holds one flop control and five additives
+  SetCandidateFormula(0, 2, 60.0, 3, 40.0);
+  core::OutputTable[0].PredictedSpectra[0][0] = 0.4;
+  struct Material {
+    int number;
+    const char* name;
+    std::int16_t kind;
+  };
+  const Material materials[] = {{7, "FF007 MATTING", 5}, {8, "FF008 FLOP", 0}, {9, "FF009 FLOP", 0}, {10, "", 0}};
+  char names[4][64];
+  std::int16_t kinds[4];
+  for (int i = 0; i < 4; ++i) {
+    std::memcpy(names[i], core::ColorantName[core::kFlopControl][materials[i].number], 64);
+    kinds[i] = core::ColorantType[core::kFlopControl][materials[i].number];
+    std::snprintf(core::ColorantName[core::kFlopControl][materials[i].number], 64, "%s", materials[i].name);
+    core::ColorantType[core::kFlopControl][materials[i].number] = materials[i].kind;
+  }
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    ASSERT_EQ(page.Tables().kind, engine::JobScreen::kWorkScreen);
+    platform::testkit::ModalAnswers answers;
+    auto pick = [&](int number, int y) {
+      answers.AnswerNext(kMasterDialogId, [number] {
+        core::MasterPickerArgs.PickedNumber = number;
+        core::MasterPickerArgs.PickedKind = core::kFlopControl;
+        return platform::ui::IDOK;
+      });
+      page.OnLButtonUp(0, {820, y});
+    };
+    const auto& rows = page.State().rows().rows();
+    pick(7, 121);  // row 2: a matting agent is an additive
+    EXPECT_EQ(rows[2].colorant, 7);
+    EXPECT_EQ(rows[2].category, 4);
+    // The label names it as the list does, after the can's colorants.
+    const gui::reports::PrintLines base = page.CollectPrint().pages[0].lines;
+    ASSERT_EQ(base.count, 3);
+    EXPECT_EQ(base.lines[2].code, "FF007");
+    EXPECT_EQ(base.lines[2].name, " MATTING");
+    pick(8, 140);  // row 3: the base can's one flop control
+    EXPECT_EQ(rows[3].category, 3);
+    pick(9, 160);  // row 4: a second one is refused
+    EXPECT_EQ(rows[4].colorant, -1);
+    EXPECT_EQ(Shown().back(), "Total Number of Base Paint is more than the prescribed.");
+    pick(10, 121);  // an entry without a name empties the row
+    EXPECT_EQ(rows[2].colorant, -1);
+    EXPECT_DOUBLE_EQ(rows[2].actual, 0.0);
+    // The per-mille view takes no edits, and no base paints either.
+    page.State().SetView(engine::AmountView::kPerMille);
+    const std::size_t asked = answers.Answered().size();
+    pick(7, 121);
+    EXPECT_EQ(answers.Answered().size(), asked) << "the list is not opened";
+    EXPECT_EQ(rows[2].colorant, -1);
+  });
+  for (int i = 0; i < 4; ++i) {
+    std::memcpy(core::ColorantName[core::kFlopControl][materials[i].number], names[i], 64);
+    core::ColorantType[core::kFlopControl][materials[i].number] = kinds[i];
+  }
+}
+
+TEST_F(TouchJobScreenTest, TheWorkScreensCalculationRefusalsUseItsOwnWordsInItsLanguagesOnly) {
+  Work().CoatType = 4;
+  SetCandidateFormula(0, 2, 60.0, 3, 40.0);
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    ASSERT_EQ(page.Tables().kind, engine::JobScreen::kWorkScreen);
+    Work().TargetSpectra = {};
+    page.OnLButtonUp(0, {35, 465});  // a candidate without a prediction
+    EXPECT_EQ(Shown().back(), "Search Operation not completed.");
+    core::OutputTable[0].PredictedSpectra[0][0] = 0.4;  // and the job without a target
+    page.OnReset();
+    page.OnLButtonUp(0, {35, 465});
+    EXPECT_EQ(Shown().back(), "Nothing Target Information.");
+    core::CurrentLanguage = 1;
+    const std::size_t shown = Shown().size();
+    page.OnLButtonUp(0, {35, 465});
+    core::OutputTable[0].PredictedSpectra[0][0] = 0;
+    page.OnReset();
+    page.OnLButtonUp(0, {35, 465});
+    core::CurrentLanguage = 0;
+    EXPECT_EQ(Shown().size(), shown);
+    EXPECT_EQ(core::CurrentHistoryStep, -1);
+  });
+}
+
+TEST_F(TouchJobScreenTest, ANewTargetOnAStepKeepsTheTypedAmountsAndOnACandidateRestartsTheCan) {
+  Work().CoatType = 0;
+  engine::BatchSize(Work()) = 1000;
+  SetCandidateFormula(0, 2, 60.0, 3, 40.0);
+  core::HistoryRecord& h0 = core::HistoryTable[0];
+  h0.Formula = core::OutputTable[0].Formula;
+  h0.TrialKind = 1;
+  engine::FinalWeight(h0) = 1000;
+  core::CurrentHistoryStep = 0;
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    const int row_edit = page.Tables().first_row_edit, target_edit = page.Tables().target_edits[0];
+    page.SetDlgItemText(row_edit, "700.0");
+    page.OnKillFocusRow(row_edit);
+    ASSERT_DOUBLE_EQ(page.State().rows().rows()[0].actual, 700.0);
+    page.SetDlgItemText(target_edit, "1500");
+    page.OnKillFocusTarget();
+    EXPECT_DOUBLE_EQ(engine::BatchSize(Work()), 1500.0);
+    EXPECT_DOUBLE_EQ(page.State().rows().rows()[0].actual, 700.0) << "the typed amount stays";
+    EXPECT_DOUBLE_EQ(page.State().FullScale(0), 1500.0) << "the can takes the new target";
+    EXPECT_EQ(page.GetDlgItemText(target_edit), "1500.0");
+
+    // Without a step the candidate is shown again at the new target.
+    core::CurrentHistoryStep = -1;
+    page.OnReset();
+    page.SetDlgItemText(target_edit, "2000");
+    page.OnKillFocusTarget();
+    EXPECT_DOUBLE_EQ(page.State().rows().rows()[0].actual, 1200.0);
   });
 }
 
@@ -915,6 +1029,26 @@ TEST_F(TouchJobScreenTest, LeavingThePageAsksForEditsThatCannotBeKeptAndHidingIt
   });
 }
 
+TEST_F(TouchJobScreenTest, AReadingOfAnAppendedCandidateStartsTheFirstBatchAtItsFirstQuantity) {
+  Work().CoatType = 0;
+  engine::BatchSize(Work()) = 1000;
+  SetCandidateFormula(0, 2, 60.0, 3, 40.0);
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    core::SettingsBlock.CorrectionMixSetting = 1;
+    core::SettingsBlock.WorkScreenBytes[3] = 2;  // a first batch of 100 g
+    page.OnReset();
+    ASSERT_EQ(Work().CorrectionType, 1);
+    ASSERT_EQ(core::CurrentHistoryStep, -1);
+    page.OnLButtonUp(0, {35, 520});  // READING OF TRIAL COLOR, no measuring screen
+    ASSERT_EQ(core::CurrentHistoryStep, 0);
+    core::HistoryRecord& h0 = core::HistoryTable[0];
+    EXPECT_EQ(h0.TrialKind, 2);
+    EXPECT_DOUBLE_EQ(engine::WeightBeforeAdding(h0), 0.0);
+    EXPECT_DOUBLE_EQ(engine::FinalWeight(h0), 100.0) << "the first batch, not the 1000 g target";
+    EXPECT_NEAR(page.State().rows().rows()[0].actual, 60.0, 1e-9);
+  });
+}
+
 // A two-coat job on the synthetic colorants: the target made from a known formula, the
 // candidate a little off.
 class TouchJobEngineTest : public TouchJobScreenTest {
@@ -1001,6 +1135,87 @@ TEST_F(TouchJobEngineTest, AReadingKeepsAWeighedFirstBatch) {
     EXPECT_DOUBLE_EQ(engine::FinalWeight(h0), 480.0);
     // Weighed and read, the left-over not yet weighed: the band asks for it.
     EXPECT_EQ(page.GuidanceStep(), 4);
+  });
+}
+
+TEST_F(TouchJobEngineTest, SavedEditsKeepTheColourPredictedForThemAndAReadStepItsMeasurement) {
+  WithJobPage([&](COrbanthDlgZQ& window, TouchJobScreen& page, platform::testkit::Driver& d) {
+    ASSERT_EQ(core::CurrentOutput, 0);
+    const core::AngleSpectra offered = core::OutputTable[0].PredictedSpectra;
+    page.ToggleFormEdit();  // simulation: an edit is predicted at once
+    page.SetDlgItemText(page.Tables().first_row_edit, "80.0");
+    page.OnKillFocusRow(page.Tables().first_row_edit);
+    const core::AngleSpectra edited = *page.PanelData().sample;
+    ASSERT_NE(edited[1][10], offered[1][10]);
+    prompter_->QueueAnswer(platform::prompt::IDYES);
+    d.LeftClickAt({280, 80});  // the SEARCH tab hides the page
+    ASSERT_EQ(core::CurrentScreen, 2);
+    EXPECT_EQ(core::OutputTable[0].PredictedSpectra[1][10], edited[1][10]) << "the candidate's colour follows its edit";
+
+    // A read step saved by its left-over weighing keeps the colour that was measured.
+    core::HistoryRecord& h0 = core::HistoryTable[0];
+    h0.Formula = core::OutputTable[0].Formula;
+    h0.TrialKind = 2;
+    h0.SideInt16[1] = 1;
+    engine::FinalWeight(h0) = 100;
+    h0.TrialSpectra = offered;
+    Work().CorrectionType = 1;
+    core::CurrentHistoryStep = 0;
+    window.ShowScreen(3, 0);
+    d.Pump();
+    page.ToggleFormEdit();  // simulation predicts the read step over its measurement
+    ASSERT_NE((*page.PanelData().sample)[1][10], offered[1][10]);
+    platform::testkit::ModalAnswers answers;
+    answers.AnswerNext(362, [] { return platform::ui::IDCANCEL; });
+    page.OnLButtonUp(0, {610, 519});  // LEFT OVER, cancelled in the weighing screen
+    EXPECT_EQ(h0.SideInt16[1], 1) << "the weighing ran and was cancelled";
+    EXPECT_EQ(h0.TrialSpectra[1][10], offered[1][10]);
+  });
+}
+
+TEST_F(TouchJobEngineTest, TheOverCoatThicknessShowsOnlyInSimulation) {
+  Work().CoatType = 4;
+  core::OutputTable[0].Formula.Ids[4] = 4, core::OutputTable[0].Formula.Amounts[4] = 2.0;
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    ASSERT_EQ(page.Tables().kind, engine::JobScreen::kWorkScreen);
+    const core::AngleSpectra shown = *page.PanelData().sample;
+    page.OnLButtonUp(0, {598, 615});  // the thickness track's right arrow, in form edit
+    EXPECT_EQ(page.State().thickness(), 6);
+    EXPECT_EQ((*page.PanelData().sample)[1][10], shown[1][10]) << "form edit predicts nothing";
+    page.ToggleFormEdit();
+    const core::AngleSpectra simulated = *page.PanelData().sample;
+    page.OnLButtonUp(0, {598, 615});
+    EXPECT_EQ(page.State().thickness(), 7);
+    EXPECT_NE((*page.PanelData().sample)[1][10], simulated[1][10]) << "a thicker over-coat is predicted";
+  });
+}
+
+TEST_F(TouchJobEngineTest, AWeighedLeftOverOfAReadStepKeepsShowingTheReadColour) {
+  Work().CoatType = 4;
+  Work().CorrectionType = 1;
+  core::HistoryRecord& h0 = core::HistoryTable[0];
+  h0.Formula = core::OutputTable[2].Formula;
+  h0.Formula.Ids[4] = 4, h0.Formula.Amounts[4] = 100.0;
+  h0.TrialKind = 2;
+  h0.SideInt16[0] = h0.SideInt16[1] = 1;
+  engine::BaseFinalWeight(h0) = 500;
+  engine::FinalWeight(h0) = 200;
+  h0.TrialSpectra = core::OutputTable[2].PredictedSpectra;
+  h0.TrialSpectra[1][10] += 0.05;  // the measured colour, off the prediction
+  core::CurrentHistoryStep = 0;
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    ASSERT_EQ(page.Tables().kind, engine::JobScreen::kWorkScreen);
+    const double read = h0.TrialSpectra[1][10];
+    ASSERT_EQ((*page.PanelData().sample)[1][10], read);
+    platform::testkit::ModalAnswers answers;
+    answers.AnswerNext(362, [] {
+      core::TouchWeighingJob.batchTotal = 120.0;
+      return platform::ui::IDOK;
+    });
+    page.OnLButtonUp(0, {611, 530});  // LEFT OVER (BASE), in form edit
+    ASSERT_EQ(h0.SideInt16[1], 2);
+    EXPECT_EQ((*page.PanelData().sample)[1][10], read);
+    EXPECT_EQ(h0.TrialSpectra[1][10], read);
   });
 }
 
