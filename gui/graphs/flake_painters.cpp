@@ -220,6 +220,27 @@ void PaintFlakeImage(platform::ui::Window window, const FlakeImageLayout& layout
                  [&](gfx::Canvas& dc) { PaintFlakeBands(dc, layout, spectra, xyz, colour_source, shading); });
 }
 
+void PaintFlakeChip(platform::ui::Window window, const core::AngleSpectra& reflectance, int x0, int x1, int y0,
+                    int y1) {
+  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+  const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
+  std::array<core::Spectrum31, 10> spectra{};
+  for (int g = 0; g < geometries; ++g)
+    std::copy_n(reflectance[static_cast<std::size_t>(g)].begin(), bands, spectra[static_cast<std::size_t>(g)].begin());
+  core::ColourTriple xyz[10] = {};
+  FlakeImageLayout layout;
+  layout.target = gfx::Rect{0, 768, 1280, 0};
+  layout.logical_width = layout.logical_height = 1;
+  layout.placement = 1;
+  layout.origin_x = layout.origin_y = 1.0f;
+  layout.x_left = x0;
+  layout.x_right = x1;
+  layout.y0 = y0;
+  layout.y1 = y1;
+  layout.band_count = 500;
+  PaintFlakeImage(window, layout, std::span<const core::Spectrum31>(spectra.data(), geometries), xyz, 0, 0);
+}
+
 gfx::Image RenderFlakeImage(const FlakeImageLayout& layout, std::span<const core::Spectrum31> spectra,
                             std::span<const core::ColourTriple> xyz, int colour_source, int shading, gfx::Rect& box) {
   return RenderIntoBox(

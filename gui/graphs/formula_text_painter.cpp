@@ -257,14 +257,18 @@ void PaintAdditives(gfx::Canvas& dc, const FormulaTextInput& in, const FormulaTe
 
 }  // namespace
 
+const core::AngleSpectra* ColorantLevelSpectra(int category, int id, int block) {
+  if (!ValidId(id) || category < 0 || category > 3 || block < 0 || block > 2) return nullptr;
+  if (category == core::kAbsorption) return &core::ClLevelSpectraW[id][block];
+  if (category == core::kFlopControl) return &core::FfLevelSpectraW[id][block];
+  return &core::EffectTables[category - 1].LevelSpectraW[id][block];
+}
+
 std::array<gfx::Color, 5> SwatchColours(int category, int id, int geometry_offset) {
   std::array<gfx::Color, 5> c{};
-  if (!ValidId(id) || category < 0 || category > 3) return c;
-  const int block = category == core::kPearl ? 1 : 0;
-  const core::AngleSpectra& spectra = category == core::kAbsorption ? core::ClLevelSpectraW[id][block]
-                                      : category == core::kFlopControl
-                                          ? core::FfLevelSpectraW[id][block]
-                                          : core::EffectTables[category - 1].LevelSpectraW[id][block];
+  const core::AngleSpectra* block = ColorantLevelSpectra(category, id, category == core::kPearl ? 1 : 0);
+  if (!block) return c;
+  const core::AngleSpectra& spectra = *block;
   const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
   for (int a = 0; a < 5; ++a) {
     const int g = std::clamp(a + geometry_offset, 0, 9);

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/data/spectra.h"
 #include "platform/gfx/canvas.h"
 
 namespace gui {
@@ -40,6 +41,10 @@ struct FormulaTextStyle {
   bool one_batch = false;   // every weight and batch line by batch [1] (the compact list)
   int geometry_offset = 0;  // first geometry of the strips
 };
+
+// A colorant's spectral block `block` (0..2) of its primary data; nullptr for an id outside
+// 0..99 or a category outside the four colorant lists.
+const core::AngleSpectra* ColorantLevelSpectra(int category, int id, int block);
 
 // The five display colours of a colorant at geometries offset .. offset + 4, from the first
 // spectral block of its primary data (the second for pearl); black for an id outside 0..99.

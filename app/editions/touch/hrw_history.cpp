@@ -237,29 +237,8 @@ struct TableFonts {
 // A colorant's swatch in the name column: flake strips of the second spectral block of its
 // primary data.
 void PaintColorantSwatch(ui::Window window, int category, int id, int y) {
-  if (id < 0 || id >= core::kColorantSlots || category < 0 || category > 3) return;
-  const core::AngleSpectra& block = category == core::kAbsorption ? core::ClLevelSpectraW[id][1]
-                                    : category == core::kFlopControl
-                                        ? core::FfLevelSpectraW[id][1]
-                                        : core::EffectTables[category - 1].LevelSpectraW[id][1];
-  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
-  const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
-  std::array<core::Spectrum31, 10> spectra{};
-  for (int g = 0; g < geometries; ++g)
-    std::copy_n(block[static_cast<std::size_t>(g)].begin(), bands, spectra[static_cast<std::size_t>(g)].begin());
-  core::ColourTriple xyz[10] = {};
-  gui::graphs::FlakeImageLayout layout;
-  layout.target = gfx::Rect{0, 768, 1280, 0};
-  layout.logical_width = layout.logical_height = 1;
-  layout.placement = 1;
-  layout.origin_x = layout.origin_y = 1.0f;
-  layout.x_left = 342;
-  layout.x_right = 388;
-  layout.y0 = y;
-  layout.y1 = y + 17;
-  layout.band_count = 500;
-  gui::graphs::PaintFlakeImage(window, layout, std::span<const core::Spectrum31>(spectra.data(), geometries), xyz, 0,
-                               0);
+  if (const core::AngleSpectra* block = gui::ColorantLevelSpectra(category, id, 1))
+    gui::graphs::PaintFlakeChip(window, *block, 342, 388, y, y + 17);
 }
 
 }  // namespace

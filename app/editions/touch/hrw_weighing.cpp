@@ -21,6 +21,7 @@
 #include "engine/texture/texture_prediction.h"
 #include "gui/graphs/appearance_pair_painter.h"
 #include "gui/graphs/flake_painters.h"
+#include "gui/graphs/formula_text_painter.h"
 #include "gui/panels/touch_job_painters.h"
 #include "platform/text/text.h"
 
@@ -77,36 +78,11 @@ std::string Name64(const char* name) { return std::string(name, ::strnlen(name, 
 // a solid work, and the three-coat type that names its code, show an absorption colorant by
 // the third block of its step series instead. Nullptr for an additive or an unknown colorant.
 const core::AngleSpectra* ChipSpectra(int category, int id, int coat_type) {
-  if (id < 0 || id >= core::kColorantSlots || category < 0 || category > 3) return nullptr;
-  if (category == core::kAbsorption) {
-    const bool step_series =
-        core::IsSolid(coat_type) || (core::IsThreeCoat(coat_type) && core::IsCodeNamedType(coat_type));
-    return step_series ? &core::ClStepSpectraW[id][2] : &core::ClLevelSpectraW[id][1];
-  }
-  if (category == core::kFlopControl) return &core::FfLevelSpectraW[id][1];
-  return &core::EffectTables[category - 1].LevelSpectraW[id][1];
-}
-
-// The chip as flake strips over every geometry and band in use, x 36 to 84 and y0 - 6 to y0 + 13.
-void PaintChip(ui::Window window, const core::AngleSpectra& reflectance, int y0) {
-  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
-  const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
-  std::array<core::Spectrum31, 10> spectra{};
-  for (int g = 0; g < geometries; ++g)
-    std::copy_n(reflectance[static_cast<std::size_t>(g)].begin(), bands, spectra[static_cast<std::size_t>(g)].begin());
-  core::ColourTriple xyz[10] = {};
-  gui::graphs::FlakeImageLayout layout;
-  layout.target = gfx::Rect{0, 768, 1280, 0};
-  layout.logical_width = layout.logical_height = 1;
-  layout.placement = 1;
-  layout.origin_x = layout.origin_y = 1.0f;
-  layout.x_left = 36;
-  layout.x_right = 84;
-  layout.y0 = y0 - 6;
-  layout.y1 = y0 + 13;
-  layout.band_count = 500;
-  gui::graphs::PaintFlakeImage(window, layout, std::span<const core::Spectrum31>(spectra.data(), geometries), xyz, 0,
-                               0);
+  const bool step_series =
+      category == core::kAbsorption &&
+      (core::IsSolid(coat_type) || (core::IsThreeCoat(coat_type) && core::IsCodeNamedType(coat_type)));
+  if (step_series) return id >= 0 && id < core::kColorantSlots ? &core::ClStepSpectraW[id][2] : nullptr;
+  return gui::ColorantLevelSpectra(category, id, 1);
 }
 
 }  // namespace
@@ -539,7 +515,7 @@ void HRWWeighing::PaintPrimaryTable() {
     const int category = job.category[static_cast<std::size_t>(row.primary)];
     if (const core::AngleSpectra* chip =
             ChipSpectra(category, job.colorantIndex[static_cast<std::size_t>(row.primary)], work_coat))
-      PaintChip(*this, *chip, y0);
+      gui::graphs::PaintFlakeChip(*this, *chip, 36, 84, y0 - 6, y0 + 13);
     else
       dc->FillSolidRect(gfx::Rect{36, y0 - 6, 85, y0 + 14}, gfx::RGB(0, 0, 0));  // an additive's has no colour
     const gfx::Color colour = i + 1 == s.step ? kHighlight : kText;
