@@ -314,6 +314,7 @@ void HRWDialog04::ReadCompare() {
   const int kept_step = core::CurrentHistoryStep;
   if (core::CurrentHistoryStep == -1) core::CurrentHistoryStep = 0;
   if (RunTouchMeasure(kMeasureHistoryStep) != ui::IDOK) {
+    // A cancelled reading leaves the compare as it was, not an empty step 0.
     core::CurrentHistoryStep = kept_step;
     return;
   }
@@ -681,7 +682,10 @@ void HRWDialog04::OnLButtonDblClk(unsigned, ui::Point pt) {
   const int mode = core::AppearanceRenderMode;
   core::AppearanceRenderMode = mode == 0 ? 1 : mode == 1 ? 2 : 0;
   auto dc = Canvas();
-  DrawScreenBlock(*dc, 840, 75, 470, 470, 840, 75);
+  // The square behind the panel starts above the page (the background's top rows belong to the
+  // window's bar), so the button captions below the panel are left alone and the larger panel's
+  // top edge is cleared.
+  DrawScreenBlock(*dc, 840, -45, 470, 470, 840, -45);
   PaintSidePanel();
 }
 

@@ -538,6 +538,15 @@ TEST_F(TouchScreensTest, ColourManagementLeadersFollowTheRenderModeAndTheSparkle
     const auto at = [&](int x, int y) { return image->GetPixel(origin.x + x, origin.y + y); };
     const gfx::Color leader = gfx::RGB(140, 140, 140);
     EXPECT_EQ(at(1170, 190), leader);  // HILITE's leader, flake strips
+    // The READ STANDARD and READ COMPARE captions below the panel.
+    const auto caption_pixels = [&] {
+      int n = 0;
+      for (int y = 483; y < 503; ++y)
+        for (int x = 861; x < 1234; ++x) n += at(x, y) == gfx::RGB(200, 200, 200) ? 1 : 0;
+      return n;
+    };
+    const int captions = caption_pixels();
+    ASSERT_GT(captions, 20);
     platform::testkit::Driver panel(page);
     panel.DoubleClickAt({1000, 200});
     EXPECT_EQ(core::AppearanceRenderMode, 1);
@@ -547,6 +556,10 @@ TEST_F(TouchScreensTest, ColourManagementLeadersFollowTheRenderModeAndTheSparkle
     EXPECT_EQ(at(1000, 408), leader);  // the frame of the larger panel
     EXPECT_NE(at(1150, 200), leader);
     EXPECT_NE(at(1170, 190), leader);
+    EXPECT_EQ(caption_pixels(), captions) << "a double click keeps the button captions";
+    panel.DoubleClickAt({1000, 200});
+    ASSERT_EQ(core::AppearanceRenderMode, 0);
+    EXPECT_NE(at(1000, 73), leader) << "the larger panel's frame goes with it";
     panel.LeftClickAt({600, 100});  // the sparkle view
     ASSERT_EQ(page.ViewMode(), 1);
     int bright = 0;
