@@ -29,6 +29,7 @@
 #include "database/store/db_records.h"
 #include "database/store/record_access.h"
 #include "database/store/trial_fields.h"
+#include "engine/recipe/effect_pair_code.h"
 #include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/image.h"
@@ -349,6 +350,29 @@ bool WpxSprayFromOutputEntry(core::WorkRecord& w, int output) {
   database::UnpackHeader3Record(core::DBHeader3RecordBuffer, items);
   WpxTakeSprayInstructions(items, w.ComplexBlock33592);
   return true;
+}
+
+int WpxBalanceOutputsByLevelCode(int paint_system) {
+  constexpr int kEffectPairPaintSystem = 5;
+  if (paint_system != kEffectPairPaintSystem) return 0;
+  int balanced = 0;
+  // Empty outputs between filled ones are passed over, not taken as the end of the list.
+  for (int n = 0; n < core::kOutputCount; ++n) {
+    core::OutputRecord& o = core::OutputTable[n];
+    if (o.PredictedSpectra[0][0] == 0.0) continue;
+    core::DBSetSelector = static_cast<std::int16_t>(o.OutputMark4);
+    if (database::AccessDatabaseRecord(database::kDbRead, database::kPartHeader, o.OutputMark2, o.OutputMark3) != 0)
+      continue;
+    database::DBHeader3Record items{};
+    database::UnpackHeader3Record(core::DBHeader3RecordBuffer, items);
+    const std::string first(items.item16[0], strnlen(items.item16[0], sizeof items.item16[0]));
+    const auto level = static_cast<std::int16_t>(std::strtol(first.c_str(), nullptr, 10));
+    o.ComplexValue848[0] = static_cast<std::uint8_t>(level & 0xff);
+    o.ComplexValue848[1] = static_cast<std::uint8_t>((level >> 8) & 0xff);
+    engine::ApplyEffectPairCode(engine::kEffectPairSourceOutput, level, database::OutputCoatType(o), n);
+    ++balanced;
+  }
+  return balanced;
 }
 
 WpxSearchEnd WpxSearchTarget(int work, const WpxSearchWindow& window) {

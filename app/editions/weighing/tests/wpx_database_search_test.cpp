@@ -207,5 +207,42 @@ TEST_F(WpxDatabaseSearchTest, TheLockAndTheSprayInstructionsOfTheBestEntryComeBa
   EXPECT_EQ(WpxSprayFields(core::WorkTable[0]), (std::array<std::string, 7>{"07", "12.5", "8", "2", "", "", "3"}));
 }
 
+TEST_F(WpxDatabaseSearchTest, CorrectedOutputsTakeTheLevelCodeOfTheirEntryPastEmptyOutputs) {
+  const auto put = [](int entry, const char* level) {
+    StepSpec s;
+    s.spectra = Sample(0.2, 0.5, 12.0);
+    s.formula = {{0, 7, 60.0f}, {1, 2, 40.0f}};
+    database::DBHeader3Record items{};
+    platform::text::CopyToField(level, items.item16[0]);
+    core::DBSetSelector = static_cast<std::int16_t>(database::kGeneralSet);
+    database::testing::PutEntry(entry, {"", "", "", "27TOYOTA", ""}, {s}, &items);
+    core::DBSetSelector = 0;
+  };
+  put(0, "3122");
+  put(1, "1100");
+  core::ClearOutputData(0);
+  // Outputs 0 and 2 hold corrected formulas; output 1 is empty and must not end the walk.
+  const int rows[] = {0, 2};
+  for (int k = 0; k < 2; ++k) {
+    core::OutputRecord& o = core::OutputTable[rows[k]];
+    o.PredictedSpectra = target_;
+    o.OutputMark2 = k;
+    o.OutputMark3 = 0;
+    o.OutputMark4 = static_cast<std::int16_t>(database::kGeneralSet);
+  }
+  const auto level = [](int row) {
+    const core::OutputRecord& o = core::OutputTable[row];
+    return static_cast<std::int16_t>(o.ComplexValue848[0] | (o.ComplexValue848[1] << 8));
+  };
+
+  EXPECT_EQ(WpxBalanceOutputsByLevelCode(0), 0);
+  EXPECT_EQ(level(0), 0);
+
+  EXPECT_EQ(WpxBalanceOutputsByLevelCode(5), 2);
+  EXPECT_EQ(level(0), 3122);
+  EXPECT_EQ(level(1), 0);
+  EXPECT_EQ(level(2), 1100);
+}
+
 }  // namespace
 }  // namespace app
