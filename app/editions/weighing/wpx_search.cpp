@@ -29,6 +29,7 @@
 #include "database/store/db_records.h"
 #include "database/store/record_access.h"
 #include "database/store/trial_fields.h"
+#include "engine/recipe/effect_pair_code.h"
 #include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/image.h"
@@ -106,7 +107,18 @@ constexpr std::string_view kNoHitsJapanese = "該当データがありません�
 constexpr std::string_view kReadError = "Database read error.";
 constexpr std::string_view kReadErrorJapanese = "データベースの読み込みに失敗しました。";
 
-void RadarMessage(const WpxSearchWindow& window);
+void RadarMessage(const WpxSearchWindow& window, std::string_view english);
+
+// The effect level code an entry carries: the number at the start of its first extra item.
+std::int16_t LevelCodeOf(const database::DBHeader3Record& items) {
+  return static_cast<std::int16_t>(std::atoi(platform::text::FromField(items.item16[0]).c_str()));
+}
+// An output keeps it in the first word of its level-code block, where the toner addition and
+// the correction read it.
+void SetLevelCode(core::OutputRecord& o, std::int16_t level) {
+  o.ComplexValue848[0] = static_cast<std::uint8_t>(level & 0xff);
+  o.ComplexValue848[1] = static_cast<std::uint8_t>((level >> 8) & 0xff);
+}
 
 // The target's L*a*b* under the current illuminant and observer, per geometry.
 void TargetLab(const core::WorkRecord& w, core::ColourTriple (&lab)[10]) {
@@ -130,12 +142,17 @@ constexpr std::string_view kRadarEnglish =
     "Because of safety, it is color matching function is disable\r\n"
     "to access by each millimeter-wave radar corresponding formula.\r\n"
     "Please weigh by formula without any adjustment.";
+// The search and correction, which corrects nothing of a radar formula, says so in its own words.
+constexpr std::string_view kRadarUncorrectedEnglish =
+    "Formulations for Millimeter-wave radar have limited\r\n"
+    "color correction functions to keep safe.\r\n"
+    "Please make paint according to the non corrected formula.";
 constexpr std::string_view kRadarJapanese =
     "ミリ波レーダー対応の配合は安全のため\r\n調色機能を制限しています。\r\n配合通りに計量し塗装を行って下さい。";
 
-void RadarMessage(const WpxSearchWindow& window) {
+void RadarMessage(const WpxSearchWindow& window, std::string_view english) {
   if (window.message)
-    window.message(core::CurrentLanguage == 0   ? kRadarEnglish
+    window.message(core::CurrentLanguage == 0   ? english
                    : core::CurrentLanguage == 5 ? kRadarJapanese
                                                 : std::string_view{});
 }
@@ -291,8 +308,8 @@ int WpxFillOutputFromHit(int hit, int row, const core::ColourTriple (&target_lab
   database::DBHeader3Record items{};
   database::UnpackHeader3Record(core::DBHeader3RecordBuffer, items);
   std::memcpy(out.ComplexBlock444, items.item64[9], 64);
-  core::CandidateKindWord[row] =
-      static_cast<std::int16_t>(std::atoi(platform::text::FromField(items.item16[0]).c_str()));
+  core::CandidateKindWord[row] = LevelCodeOf(items);
+  SetLevelCode(out, core::CandidateKindWord[row]);
   out.OutputMark2 = entry;
   out.OutputMark3 = static_cast<std::int16_t>(step);
   out.OutputMark4 = static_cast<std::int16_t>(set);
@@ -349,6 +366,27 @@ bool WpxSprayFromOutputEntry(core::WorkRecord& w, int output) {
   database::UnpackHeader3Record(core::DBHeader3RecordBuffer, items);
   WpxTakeSprayInstructions(items, w.ComplexBlock33592);
   return true;
+}
+
+int WpxBalanceOutputsByLevelCode(int paint_system) {
+  constexpr int kEffectPairPaintSystem = 5;
+  if (paint_system != kEffectPairPaintSystem) return 0;
+  int balanced = 0;
+  // Empty outputs between filled ones are passed over, not taken as the end of the list.
+  for (int n = 0; n < core::kOutputCount; ++n) {
+    core::OutputRecord& o = core::OutputTable[n];
+    if (o.PredictedSpectra[0][0] == 0.0) continue;
+    core::DBSetSelector = static_cast<std::int16_t>(o.OutputMark4);
+    if (database::AccessDatabaseRecord(database::kDbRead, database::kPartHeader, o.OutputMark2, o.OutputMark3) != 0)
+      continue;
+    database::DBHeader3Record items{};
+    database::UnpackHeader3Record(core::DBHeader3RecordBuffer, items);
+    const std::int16_t level = LevelCodeOf(items);
+    SetLevelCode(o, level);
+    engine::ApplyEffectPairCode(engine::kEffectPairSourceOutput, level, database::OutputCoatType(o), n);
+    ++balanced;
+  }
+  return balanced;
 }
 
 WpxSearchEnd WpxSearchTarget(int work, const WpxSearchWindow& window) {
@@ -422,7 +460,7 @@ WpxSearchEnd WpxSearchTarget(int work, const WpxSearchWindow& window) {
     }
     if (radar == 1) {
       core::WorkTable[work].WorkEditionFlag = 1;
-      RadarMessage(window);
+      RadarMessage(window, kRadarEnglish);
     }
   }
   core::AccessTargetData(work, core::kTargetWrite);
@@ -496,7 +534,7 @@ WpxSacEnd WpxPrepareSearchAndCorrection(int work, const WpxSearchWindow& window,
         return WpxSacEnd::kReadFailed;
       }
       core::WriteOutputsFirstImageOnly(work);
-      RadarMessage(window);
+      RadarMessage(window, kRadarUncorrectedEnglish);
       return WpxSacEnd::kRadar;
     }
   }

@@ -93,6 +93,11 @@ void WpxTakeSprayInstructions(const database::DBHeader3Record& items, std::uint8
 // Rebuilt from the header of the entry that output `output` came from (read in its own set,
 // header part); false, with the instructions emptied, when it cannot be read.
 bool WpxSprayFromOutputEntry(core::WorkRecord& w, int output);
+// On the paint system whose formulas carry an effect pair code: every filled output takes the
+// level code written at the start of its database entry's first header item and has its effect
+// additives balanced by it. An output whose entry cannot be read keeps its formula and code.
+// The number of outputs balanced; 0 on any other paint system.
+int WpxBalanceOutputsByLevelCode(int paint_system);
 
 enum class WpxSearchEnd { kRefused, kNothing, kReadFailed, kStored };
 // "Search": the work's target looked up in the three sets, the best hundred stored formulas

@@ -503,9 +503,13 @@ int COrbanthDlgWPX::ChooseFormulationMode(int job) {
 void COrbanthDlgWPX::PostProcessResults(int job) {
   if (toner_) return FinishToner(job);
   if (core::ProgressPanelMode == kWpxProgressSearchCorrection) {
+    WpxBalanceOutputsByLevelCode(core::CurrentPaintSystem);
     // The spray instructions of the best corrected formula's database entry go with the work.
     WpxSprayFromOutputEntry(core::WorkTable[job], 0);
     core::AccessTargetData(job, core::kTargetWrite);
+    // The balanced formulas are stored before the work is read back, with the first image only.
+    const core::ScopedMeasureType first_image(1);
+    core::AccessOutputData(job, core::kOutputWriteAll, 0);
     return;
   }
   // The solid completion belongs to a solid formulation only; a correction keeps its coat type.

@@ -92,7 +92,7 @@ TEST_F(WpxDatabaseSearchTest, KeptFormulasBecomeOutputsInScoreOrderAndARadarBest
   EXPECT_EQ(core::OutputTable[2].OutputMark4, database::kUserSet);
   EXPECT_EQ(core::WorkTable[0].WorkEditionFlag, 1) << "the best general formula is a radar formula";
   ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_NE(messages_[0].find("millimeter-wave radar"), std::string::npos);
+  EXPECT_EQ(messages_[0].rfind("Because of safety, it is color matching function is disable\r\n", 0), 0u);
   EXPECT_EQ(core::CurrentOutput, 0);
   EXPECT_EQ(core::WorkTable[0].SelectedOutput, 0);
   EXPECT_EQ(core::CalcActivityState, 0);
@@ -170,6 +170,9 @@ TEST_F(WpxDatabaseSearchTest, SearchAndCorrectionHandsOverTheTenBestOrStoresARad
   EXPECT_EQ(CommentOf(0), "0:15");
   EXPECT_EQ(CommentOf(9), "0:6");
   ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0],
+            "Formulations for Millimeter-wave radar have limited\r\ncolor correction functions to keep safe.\r\n"
+            "Please make paint according to the non corrected formula.");
   core::ClearOutputData(0);
   ASSERT_EQ(core::AccessOutputData(0, core::kOutputReadAll, 0), 0);
   EXPECT_EQ(CommentOf(9), "0:6") << "on file";
@@ -205,6 +208,47 @@ TEST_F(WpxDatabaseSearchTest, TheLockAndTheSprayInstructionsOfTheBestEntryComeBa
   ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
   EXPECT_EQ(core::WorkTable[0].WorkEditionFlag, 1);
   EXPECT_EQ(WpxSprayFields(core::WorkTable[0]), (std::array<std::string, 7>{"07", "12.5", "8", "2", "", "", "3"}));
+  // The entry's level code goes with the stored formula, for the toner addition to read.
+  core::ClearOutputData(0);
+  ASSERT_EQ(core::AccessOutputData(0, core::kOutputReadAll, 0), 0);
+  EXPECT_EQ(core::OutputTable[0].ComplexValue848[0] | (core::OutputTable[0].ComplexValue848[1] << 8), 2);
+}
+
+TEST_F(WpxDatabaseSearchTest, CorrectedOutputsTakeTheLevelCodeOfTheirEntryPastEmptyOutputs) {
+  const auto put = [](int entry, const char* level) {
+    StepSpec s;
+    s.spectra = Sample(0.2, 0.5, 12.0);
+    s.formula = {{0, 7, 60.0f}, {1, 2, 40.0f}};
+    database::DBHeader3Record items{};
+    platform::text::CopyToField(level, items.item16[0]);
+    core::DBSetSelector = static_cast<std::int16_t>(database::kGeneralSet);
+    database::testing::PutEntry(entry, {"", "", "", "27TOYOTA", ""}, {s}, &items);
+    core::DBSetSelector = 0;
+  };
+  put(0, "3122");
+  put(1, "1100");
+  core::ClearOutputData(0);
+  // Outputs 0 and 2 hold corrected formulas; output 1 is empty and must not end the walk.
+  const int rows[] = {0, 2};
+  for (int k = 0; k < 2; ++k) {
+    core::OutputRecord& o = core::OutputTable[rows[k]];
+    o.PredictedSpectra = target_;
+    o.OutputMark2 = k;
+    o.OutputMark3 = 0;
+    o.OutputMark4 = static_cast<std::int16_t>(database::kGeneralSet);
+  }
+  const auto level = [](int row) {
+    const core::OutputRecord& o = core::OutputTable[row];
+    return static_cast<std::int16_t>(o.ComplexValue848[0] | (o.ComplexValue848[1] << 8));
+  };
+
+  EXPECT_EQ(WpxBalanceOutputsByLevelCode(0), 0);
+  EXPECT_EQ(level(0), 0);
+
+  EXPECT_EQ(WpxBalanceOutputsByLevelCode(5), 2);
+  EXPECT_EQ(level(0), 3122);
+  EXPECT_EQ(level(1), 0);
+  EXPECT_EQ(level(2), 1100);
 }
 
 }  // namespace
