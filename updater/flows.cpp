@@ -65,6 +65,8 @@ platform::net::TransferOptions TransferOptionsOf(const Context& c) {
   platform::net::TransferOptions o;
   o.credentials = c.endpoint.credentials;
   o.ftp_active = c.endpoint.ftp_active;
+  // The servers tell the editions apart by the server code.
+  o.user_agent = c.server_code;
   return o;
 }
 

@@ -556,6 +556,9 @@ TEST_F(FlowTest, ProgressWindowsShowEachStepInWholePercents) {
   EXPECT_THAT(windows->steps, ::testing::Contains(std::pair<std::string, int>("update TL_RDM folder", 20)));
   EXPECT_THAT(windows->steps, ::testing::Contains(std::pair<std::string, int>("delete downloaded cab file", 80)));
   EXPECT_THAT(windows->steps, Not(Contains(std::pair<std::string, int>("Backup TL_RDM", 50))));
+  // Every request names the edition's server code.
+  EXPECT_THAT(http_.Agents(), ::testing::Each(std::string("FQN")));
+  EXPECT_EQ(http_.Agents().size(), http_.Requests().size());
 }
 
 // A cabinet that checks out but cannot be unpacked: a file and a folder of one name.
