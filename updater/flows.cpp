@@ -65,6 +65,8 @@ platform::net::TransferOptions TransferOptionsOf(const Context& c) {
   platform::net::TransferOptions o;
   o.credentials = c.endpoint.credentials;
   o.ftp_active = c.endpoint.ftp_active;
+  // The servers tell the editions apart by the server code.
+  o.user_agent = c.server_code;
   return o;
 }
 
@@ -137,6 +139,21 @@ bool FetchCabinet(const Context& c, const std::string& url, const stdfs::path& d
 bool AskForce() {
   return MessageBox("The main program did not quit in time.\nForce it to end? Unsaved work may be lost.", kAppName,
                     MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
+}
+
+// The extraction's per-file line: the share of the cabinet done before this file.
+platform::cab::ExtractProgress ExtractionProgress(Progress& window) {
+  return [&window](std::size_t index, std::size_t total, const std::string& name) {
+    const int percent = static_cast<int>(index * 100 / total);
+    window.Set(Format(LoadMessageString(7).c_str(), percent, name.c_str()), percent);
+  };
+}
+
+// A folder that is not there has no backup to make; the move goes on, as it says in the log.
+void NoteMissing(const Context& c, const stdfs::path& live) {
+  std::error_code ec;
+  if (stdfs::symlink_status(live, ec).type() == stdfs::file_type::not_found)
+    c.Log(Format("[UPDATE] MoveFileOW failed %s not exist", live.c_str()));
 }
 
 std::function<void(int)> SleepOf(const Context& c) {
@@ -276,8 +293,11 @@ int UpdateFromHttpServer(Context& c, bool offline, const std::string& paint_type
     if (!staging.ok()) return Fail(c, "[UPDATE] failed. cannot create a staging folder in " + c.target.string());
     {
       Progress window(3, Format(LoadMessageString(10).c_str(), cabinet_name.c_str()));
-      if (const auto x = platform::cab::Extract(cabinet, staging.path() / "new"); !x.ok)
-        return Fail(c, Format(LoadMessageString(11).c_str(), x.message.c_str()));
+      if (const auto x = platform::cab::Extract(cabinet, staging.path() / "new", ExtractionProgress(window)); !x.ok) {
+        Fail(c, Format(LoadMessageString(11).c_str(), x.message.c_str()));
+        c.Log("[UPDATE] failed. ExtractCabFile failed.");
+        return 0;
+      }
       window.Set("Finished", 100);
     }
 
@@ -295,31 +315,49 @@ int UpdateFromHttpServer(Context& c, bool offline, const std::string& paint_type
       std::error_code ec;
       std::vector<stdfs::directory_entry> items;
       for (const auto& item : stdfs::directory_iterator(staging.path() / "new", ec)) items.push_back(item);
-      Progress backup(2, "Backup...");
-      for (const auto& item : items) {
-        if (ec) break;
-        const std::string name = item.path().filename().string();
-        backup.Set("Backup " + name, name == "PrimaryData" ? 20 : name == "DataBase" ? 80 : name == "DATA" ? 90 : 50);
-        stdfs::path live = c.target / name;
-        if (name == program_folder.filename().string() && item.is_directory())
-          live = program_folder;
-        else if (name == exe_name && item.is_regular_file())
-          live = c.main_program.executable;
-        // Cabinets carry no modes: only the main program's executable becomes executable.
-        if (live == c.main_program.executable) ::chmod(item.path().c_str(), 0755);
-        if (!swapper.Swap(item.path(), live, message)) {
-          ok = false;
-          break;
+      if (ec) ok = false, message = "cannot list the extracted files: " + ec.message();
+      const std::string edition = program_folder.filename().string();
+      const auto is_folder = [&](const stdfs::directory_entry& item) {
+        return item.path().filename() == edition && item.is_directory();
+      };
+      const auto is_exe = [&](const stdfs::directory_entry& item) {
+        return item.path().filename() == exe_name && item.is_regular_file();
+      };
+      if (ok) {
+        Progress backup(2, "Backup...");
+        for (const auto& item : items) {
+          if (is_folder(item) || is_exe(item)) continue;
+          const std::string name = item.path().filename().string();
+          backup.Set("Backup " + name, name == "PrimaryData" ? 20 : name == "DataBase" ? 80 : name == "DATA" ? 90 : 50);
+          NoteMissing(c, c.target / name);
+          if (!swapper.Swap(item.path(), c.target / name, message)) {
+            ok = false;
+            break;
+          }
         }
       }
-      if (ec) ok = false, message = "cannot list the extracted files: " + ec.message();
       if (ok) {
-        try {
-          Progress renew(4, "Renew Version");
-          WriteVersionText(version_file, new_version);
-        } catch (const FileError& e) {
-          ok = false;
-          message = e.what();
+        // The program itself: the edition folder first, then the executable.
+        Progress install(4, "Update " + edition);
+        for (const bool folder_pass : {true, false}) {
+          for (const auto& item : items) {
+            if (!ok || (folder_pass ? !is_folder(item) : !is_exe(item))) continue;
+            install.Set(folder_pass ? "update " + edition + " folder" : "update " + edition + ".exe",
+                        folder_pass ? 20 : 70);
+            // Cabinets carry no modes: only the main program's executable becomes executable.
+            if (!folder_pass) ::chmod(item.path().c_str(), 0755);
+            NoteMissing(c, folder_pass ? program_folder : c.main_program.executable);
+            ok = swapper.Swap(item.path(), folder_pass ? program_folder : c.main_program.executable, message);
+          }
+        }
+        if (ok && !offline) install.Set("delete downloaded cab file", 80);
+        if (ok) {
+          try {
+            WriteVersionText(version_file, new_version);
+          } catch (const FileError& e) {
+            ok = false;
+            message = e.what();
+          }
         }
       }
       if (ok) {
@@ -412,7 +450,10 @@ int UpdateFromFtpServer(Context& c, const std::string& mode_token, const std::st
       std::int64_t seconds = 0;
       const auto r = platform::net::FileTime(p.server_url, seconds, TransferOptionsOf(c));
       if (!r.ok()) {
-        c.Log("[UPDATE] " + TransferMessage(r, p.server_url));
+        // The query's own failure first, then what it means for the update.
+        const std::string text = TransferMessage(r, p.server_url);
+        ErrorBox(text);
+        c.Log("[UPDATE] " + text);
         ErrorBox(LoadMessageString(33));
         return 0;
       }
@@ -448,8 +489,11 @@ int UpdateFromFtpServer(Context& c, const std::string& mode_token, const std::st
         return Fail(c, "[UPDATE] failed. cannot create a staging folder in " + parts[i].live.parent_path().string());
       staged[i] = staging->path() / "new";
       Progress window(3, Format(LoadMessageString(10).c_str(), parts[i].cabinet_name.c_str()));
-      if (const auto x = platform::cab::Extract(parts[i].cabinet, staged[i]); !x.ok)
-        return Fail(c, Format(LoadMessageString(11).c_str(), x.message.c_str()));
+      if (const auto x = platform::cab::Extract(parts[i].cabinet, staged[i], ExtractionProgress(window)); !x.ok) {
+        Fail(c, Format(LoadMessageString(11).c_str(), x.message.c_str()));
+        c.Log(Format("[UPDATE] failed. ExtractCabFile %s failed.", parts[i].cabinet.c_str()));
+        return 0;
+      }
       window.Set("Finished", 100);
       // Cabinets carry no modes: the main program in a new edition folder must stay startable.
       if (i == 0) {
@@ -473,6 +517,7 @@ int UpdateFromFtpServer(Context& c, const std::string& mode_token, const std::st
       for (int i = 0, s_index = 0; i < 3 && ok; ++i) {
         if (!parts[i].update) continue;
         backup.Set("Backup ...", 20 + 30 * i);
+        NoteMissing(c, parts[i].live);
         auto swapper = std::make_unique<Swapper>(stagings[s_index++]->path());
         ok = swapper->Swap(staged[i], parts[i].live, message);
         swappers.push_back(std::move(swapper));

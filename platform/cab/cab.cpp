@@ -335,7 +335,7 @@ CabResult Test(const stdfs::path& cabinet) {
   return Ok();
 }
 
-CabResult Extract(const stdfs::path& cabinet, const stdfs::path& destination_folder) {
+CabResult Extract(const stdfs::path& cabinet, const stdfs::path& destination_folder, const ExtractProgress& progress) {
   Loaded loaded;
   if (auto r = Load(cabinet, loaded); !r.ok) return r;
 
@@ -412,7 +412,9 @@ CabResult Extract(const stdfs::path& cabinet, const stdfs::path& destination_fol
   for (const auto& name : state.refused)
     AppendLine(message, "Refused entry \"" + name + "\": it would land outside " + destination_folder.string());
 
-  for (const auto& p : state.planned) {
+  for (std::size_t index = 0; index < state.planned.size(); ++index) {
+    const Planned& p = state.planned[index];
+    if (progress) progress(index, state.planned.size(), p.name);
     int err = 0;
     Fd dir(::dup(root.get()));
     for (std::size_t i = 0; dir && i + 1 < p.parts.size(); ++i) dir = OpenSubfolder(dir.get(), p.parts[i], err);

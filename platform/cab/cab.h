@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,8 +40,11 @@ CabResult Test(const std::filesystem::path& cabinet);
 // sub-folders. Entries with an absolute name, a ".." component or a drive prefix are
 // refused and not written; the others are. Nothing is written through a symbolic link
 // inside the destination. The whole cabinet is decompressed and checked before the first
-// file is put in place, so a damaged cabinet writes nothing.
-CabResult Extract(const std::filesystem::path& cabinet, const std::filesystem::path& destination_folder);
+// file is put in place, so a damaged cabinet writes nothing. `progress`, when given, hears
+// of each entry just before it is put in place: its index, the entry count and its name.
+using ExtractProgress = std::function<void(std::size_t index, std::size_t total, const std::string& name)>;
+CabResult Extract(const std::filesystem::path& cabinet, const std::filesystem::path& destination_folder,
+                  const ExtractProgress& progress = {});
 
 // Every regular file below `folder` (symbolic links are skipped), named relative to it with
 // '\\' separators, in name order. A folder that cannot be read fails the whole listing, so

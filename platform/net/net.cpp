@@ -225,7 +225,7 @@ class Transfer {
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error_buffer_);
-    curl_easy_setopt(h, CURLOPT_USERAGENT, "Orbanth");
+    curl_easy_setopt(h, CURLOPT_USERAGENT, options_.user_agent.c_str());
     if (options_.connect_timeout_ms > 0) curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, options_.connect_timeout_ms);
     if (options_.total_timeout_ms > 0) curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, options_.total_timeout_ms);
     curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);

@@ -27,6 +27,8 @@ struct TransferOptions {
   std::function<bool(std::uint64_t done, std::uint64_t total)> progress;
   // FTP data connections: passive (the client connects) unless this asks for active mode.
   bool ftp_active = false;
+  // The name the servers see in their logs.
+  std::string user_agent = "Orbanth";
 };
 
 enum class TransferError {

@@ -110,6 +110,11 @@ void HttpFiles::Remove(const std::string& path) {
   files_.erase(path);
 }
 
+std::vector<std::string> HttpFiles::Agents() const {
+  std::lock_guard lock(mutex_);
+  return agents_;
+}
+
 std::vector<std::string> HttpFiles::Requests() const {
   std::lock_guard lock(mutex_);
   return requests_;
@@ -127,6 +132,8 @@ void HttpFiles::Serve(int fd, Clock::time_point deadline) {
   {
     std::lock_guard lock(mutex_);
     requests_.push_back(path);
+    if (const auto at = head->find("\r\nUser-Agent: "); at != std::string::npos)
+      agents_.push_back(head->substr(at + 14, head->find("\r\n", at + 2) - at - 14));
     if (auto it = files_.find(path); it != files_.end()) file = it->second, found = true;
   }
   if (!found) {

@@ -62,6 +62,8 @@ class HttpFiles {
   void Remove(const std::string& path);
   int port() const { return server_->port(); }
   std::vector<std::string> Requests() const;
+  // The User-Agent of every request, in order.
+  std::vector<std::string> Agents() const;
 
  private:
   struct File {
@@ -72,6 +74,7 @@ class HttpFiles {
   mutable std::mutex mutex_;
   std::map<std::string, File> files_;
   std::vector<std::string> requests_;
+  std::vector<std::string> agents_;
   std::unique_ptr<platform::net::testing::LoopbackServer> server_;
 };
 

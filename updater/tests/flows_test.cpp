@@ -293,9 +293,13 @@ TEST_F(FlowTest, OfflineUpdateFromAPickedCabinet) {
   EXPECT_THAT(Log(), HasSubstr("[UPDATE] Offline Update failed. user cancelled"));
   ExpectStubUndisturbed();
 
+  // A data folder that is missing is only noted: there is nothing to back up.
+  stdfs::remove_all(data_ / "DATA");
   prompter_->QueueFile(cab.string());
   prompter_->QueueAnswer(IDYES);
   EXPECT_EQ(Run({"FQN", "L", "P", data_.string()}), kUpdated);
+  EXPECT_THAT(Log(), HasSubstr("[UPDATE] MoveFileOW failed " + (data_ / "DATA").string() + " not exist"));
+  EXPECT_FALSE(stdfs::exists(data_ / "DATA_last"));
   EXPECT_EQ(prompter_->Records()[2].file.default_extension, "cab");
   EXPECT_EQ(ReadAll(data_ / "DATA" / "sub" / "extra.txt"), "extra");
   EXPECT_EQ(ReadAll(data_ / "PrimaryData_last" / "p.dat"), "old primary");
@@ -519,6 +523,8 @@ TEST_F(FlowTest, ProgressWindowsShowEachStepInWholePercents) {
   for (auto& ch : bulk) ch = static_cast<char>(random());
   auto entries = NewContent();
   entries.emplace_back("DATA\\bulk.bin", bulk);
+  entries.emplace_back("TL_RDM\\prog.txt", "new program");
+  WriteAll(root_.path() / "Corvane" / "TL_RDM" / "prog.txt", "old program");
   ServeHttp(MakeCabinet(std::string("P") + kNew + ".cab", entries, "FQN", kNew));
   prompter_->QueueAnswer(IDYES);
   const int result = Run({"FQN", "R", "P", data_.string()});
@@ -528,7 +534,9 @@ TEST_F(FlowTest, ProgressWindowsShowEachStepInWholePercents) {
   EXPECT_THAT(windows->captions,
               ::testing::IsSupersetOf({"UPDATE [1/4] Download Version.txt", "UPDATE [1/4] Download P202501011200.cab",
                                        "UPDATE [3/4] Extract P202501011200.cab", "UPDATE [2/4] Backup...",
-                                       "UPDATE [4/4] Renew Version"}));
+                                       "UPDATE [4/4] Update TL_RDM"}));
+  EXPECT_EQ(ReadAll(root_.path() / "Corvane" / "TL_RDM" / "prog.txt"), "new program");
+  EXPECT_EQ(ReadAll(root_.path() / "Corvane" / "TL_RDM_last" / "prog.txt"), "old program");
   EXPECT_EQ(windows->closed, static_cast<int>(windows->captions.size()));
   // The cabinet's download counts up in whole percents, each shown once.
   std::vector<int> percents;
@@ -540,6 +548,59 @@ TEST_F(FlowTest, ProgressWindowsShowEachStepInWholePercents) {
   EXPECT_LE(percents.back(), 100);
   EXPECT_THAT(windows->steps, ::testing::Contains(std::pair<std::string, int>("Backup PrimaryData", 20)));
   EXPECT_THAT(windows->steps, ::testing::Contains(std::pair<std::string, int>("Finished", 100)));
+  // Six entries: each file's line gives the share of the cabinet done before it.
+  EXPECT_THAT(windows->steps,
+              ::testing::IsSupersetOf({std::pair<std::string, int>("Extract...00%\nPrimaryData\\p.dat", 0),
+                                       std::pair<std::string, int>("Extract...16%\nDataBase\\db.dat", 16),
+                                       std::pair<std::string, int>("Extract...83%\nTL_RDM\\prog.txt", 83)}));
+  EXPECT_THAT(windows->steps, ::testing::Contains(std::pair<std::string, int>("update TL_RDM folder", 20)));
+  EXPECT_THAT(windows->steps, ::testing::Contains(std::pair<std::string, int>("delete downloaded cab file", 80)));
+  EXPECT_THAT(windows->steps, Not(Contains(std::pair<std::string, int>("Backup TL_RDM", 50))));
+  // Every request names the edition's server code.
+  EXPECT_THAT(http_.Agents(), ::testing::Each(std::string("FQN")));
+  EXPECT_EQ(http_.Agents().size(), http_.Requests().size());
+}
+
+// A cabinet that checks out but cannot be unpacked: a file and a folder of one name.
+TEST_F(FlowTest, AFailedExtractionIsLoggedByTheFlowAndChangesNothing) {
+  StartStub();
+  const std::vector<std::pair<std::string, std::string>> clash = {{"DATA", "a file"}, {"DATA\\d.dat", "x"}};
+  ServeHttp(MakeCabinet(std::string("P") + kNew + ".cab", clash, "FQN", kNew));
+  auto before = State(data_);
+  prompter_->QueueAnswer(IDYES);
+  EXPECT_EQ(Run({"FQN", "R", "P", data_.string()}), kNotUpdated);
+  EXPECT_THAT(Log(), ::testing::ContainsRegex("Decompression failed in FDICopy[^\n]*\n"
+                                              "[^\n]*\\[UPDATE\\] failed. ExtractCabFile failed."));
+  EXPECT_EQ(State(data_), before);
+  ExpectStubUndisturbed();
+
+  WriteAll(root_.path() / "Corvane" / "KVRUpdate.txt", "209901011200");
+  WriteAll(data_ / "KVRUpdate.txt", "202501011200\r\n209901011200\r\n");
+  before = State(data_);
+  const auto primary = MakeCabinet("PrimaryData.cab", clash, "RDM", "202502010830");
+  ftp_.Put("P/TL_RDM.cab", "unused", LocalSeconds(2025, 1, 1, 12, 0));
+  ftp_.Put("P/PrimaryData.cab", ReadAll(primary), LocalSeconds(2025, 2, 1, 8, 30));
+  ftp_.Put("P/PrimaryData.cab.sig", ReadAll(primary.string() + ".sig"), LocalSeconds(2025, 2, 1, 8, 30));
+  ftp_.Put("P/DataBase.cab", "unused", LocalSeconds(2025, 1, 1, 12, 0));
+  EXPECT_EQ(Run({"RDM", "N", "P", data_.string()}), kNotUpdated);
+  EXPECT_THAT(Log(), HasSubstr("failed. ExtractCabFile "));
+  EXPECT_THAT(Log(), HasSubstr("PrimaryData.cab failed."));
+  EXPECT_EQ(State(data_), before);
+  ExpectStubUndisturbed();
+}
+
+TEST_F(FlowTest, AnUnreadableServerTimeShowsTheQueryFailureThenTheTimestampText) {
+  StartStub();
+  ftp_.Put("P/TL_RDM.cab", "unused", LocalSeconds(2025, 1, 1, 12, 0));
+  const auto before = State(data_);
+  EXPECT_EQ(Run({"RDM", "F", "P", data_.string()}), kNotUpdated);
+  const auto texts = prompter_->Texts();
+  ASSERT_GE(texts.size(), 2u);
+  EXPECT_EQ(texts.back(), "Failed to get timestamp from cab file on server.");
+  EXPECT_FALSE(texts[texts.size() - 2].empty());
+  EXPECT_THAT(Log(), HasSubstr("[UPDATE] " + texts[texts.size() - 2]));
+  EXPECT_EQ(State(data_), before);
+  ExpectStubUndisturbed();
 }
 
 }  // namespace
