@@ -82,6 +82,9 @@ class TouchJobScreenTest : public app::testing::CalcFolderTest {
       core::SettingsBlock.SecondDefaultQuantity = 0;
       core::SettingsBlock.WorkScreenBytes[0] = 1;  // the toner add-on off
       core::SettingsBlock.WorkScreenBytes[3] = core::SettingsBlock.WorkScreenBytes[4] = 0;
+      // A picked base paint without a name empties its row: every base paint has one.
+      for (int id = 0; id < core::kColorantSlots; ++id)
+        if (!core::ColorantName[0][id][0]) std::snprintf(core::ColorantName[0][id], 64, "BASE%02d", id);
       window.ShowScreen(3, 0);
       d.Pump();
       TouchJobScreen& page = window.Screen3B().IsWindowVisible() ? static_cast<TouchJobScreen&>(window.Screen3B())

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -323,6 +324,9 @@ class TouchJobTabTest : public TouchWindowTest {
       core::CurrentWork = kJob;
       core::WorkTable[kJob].CoatType = coat_type;
       core::SettingsBlock.WorkScreenBytes[0] = 1;
+      // A picked base paint without a name empties its row: every base paint has one.
+      for (int id = 0; id < core::kColorantSlots; ++id)
+        if (!core::ColorantName[0][id][0]) std::snprintf(core::ColorantName[0][id], 64, "BASE%02d", id);
       d.LeftClickAt({460, 80});  // the CALC/SIM tab
       d.Pump();
       EXPECT_EQ(core::CurrentScreen, 3);
