@@ -9,6 +9,7 @@
 #include "app/editions/touch/hrw_dialog05.h"
 #include "app/editions/touch/touch_result_panels.h"
 #include "app/editions/touch/touch_rules.h"
+#include "app/editions/touch/touch_search_steps.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/global_objects.h"
@@ -141,6 +142,15 @@ core::TextureValues PredictedResultTexture(const core::OutputRecord& o) {
 }
 
 }  // namespace
+
+std::string ResultPersonText(const core::OutputRecord& o) {
+  // A calculated result and a general-database hit name no person; a cleared output has set 0.
+  const int set = o.OutputMark2 >= 0 ? o.OutputMark4 : -1;
+  if (set <= 0) return {};
+  const std::string in_charge = CandidatePerson(o, 0), origin = CandidatePerson(o, 1);
+  if (!in_charge.empty() && !origin.empty()) return in_charge + "[" + origin + "]";
+  return !in_charge.empty() ? in_charge : origin;
+}
 
 double ResultCost(const std::vector<ResultLine>& lines) {
   // Unit prices per kilogram; the additional materials are priced as flop-control colorants.
@@ -309,8 +319,8 @@ void HRWDialog02::PaintResultList() {
                  texts[layer_view_ == 0 ? 4 : 5].c_str()),
           Format(Text3{"Model NAME  : %s", "車種        : %s", "Mau xe : %s"}.Current().data(),
                  texts[jp ? 8 : 9].c_str()),
-          // The hit texts carry no person of the entry: the caption stands alone.
-          Format(Text3{"Person      : %s", "担当        : %s", "Cong nhan   : %s"}.Current().data(), "")};
+          Format(Text3{"Person      : %s", "担当        : %s", "Cong nhan   : %s"}.Current().data(),
+                 ResultPersonText(o).c_str())};
       dc->SetBkMode(gfx::TRANSPARENT);
       for (int d = 0; d < 6; ++d) {
         gfx::Rect box{347 + 299 * j, 507 + 20 * d, 628 + 299 * j, 527 + 20 * d};

@@ -524,6 +524,25 @@ TEST(TouchResultList, TheCostOfBothLayers) {
   std::memcpy(core::ColorantCost, kept, sizeof core::ColorantCost);
 }
 
+TEST(TouchResultList, ThePersonOfADatabaseHit) {
+  struct Case {
+    int entry, set;
+    const char *in_charge, *origin, *shown;
+  } cases[] = {
+      {5, 1, "SATO", "KATO", "SATO[KATO]"}, {5, 2, "", "KATO", "KATO"},
+      {5, 3, "SATO", "", "SATO"},           {5, 0, "SATO", "KATO", ""},  // the general set names nobody
+      {-1, 1, "SATO", "KATO", ""},                                       // a calculated result
+  };
+  for (const Case& c : cases) {
+    auto o = std::make_unique<core::OutputRecord>();
+    o->OutputMark2 = c.entry;
+    o->OutputMark4 = static_cast<std::int16_t>(c.set);
+    platform::text::CopyToField(c.in_charge, CandidatePersonField(*o, 0));
+    platform::text::CopyToField(c.origin, CandidatePersonField(*o, 1));
+    EXPECT_EQ(ResultPersonText(*o), c.shown) << c.entry << "/" << c.set;
+  }
+}
+
 // Predicting a result's texture for an instrument without texture borrows the work's coat type
 // and switches the reference correction off, and gives both back.
 TEST_F(TouchWindowTest, PaintingAResultKeepsTheWorksCoatTypeAndCorrection) {
