@@ -298,11 +298,11 @@ void HRWDialog02::PaintResultList() {
       const std::string name = line.id >= 0 && line.id < core::kColorantSlots
                                    ? FieldOf(core::ColorantName[category][line.id], 64)
                                    : std::string();
-      if (line.category != 4) {
-        dc->FillSolidRect(gfx::Rect{x + 3, y, x + 22, y + 15}, gui::SwatchColours(line.category, line.id, 0)[1]);
-        // The fill leaves its colour as the text background: the line stands on the list's.
-        dc->SetBkColor(kListBack);
-      }
+      // An additional material has no colour of its own: its swatch is the list's background.
+      dc->FillSolidRect(gfx::Rect{x + 3, y, x + 22, y + 15},
+                        line.category != 4 ? gui::SwatchColours(line.category, line.id, 0)[1] : kListBack);
+      // The fill leaves its colour as the text background: the line stands on the list's.
+      dc->SetBkColor(kListBack);
       // The names are cut to what the column holds beside its line bar in this font.
       dc->TextOut(x + 25, y, Format("%2d:%-20.20s %6.1fg", static_cast<int>(k) + 1, name.c_str(), line.grams));
     }

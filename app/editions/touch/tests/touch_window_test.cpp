@@ -717,8 +717,11 @@ TEST_F(TouchWindowTest, TheFormulationLinesStandOnTheListBackground) {
   core::OutputRecord& o = core::OutputTable[0];
   for (auto& id : o.Formula.Ids) id = -1;
   for (auto& id : o.Slots.Ids) id = -1;
+  for (auto& id : o.ExtraIds) id = -1;
   o.Formula.Ids[0] = 1;
   o.Formula.Amounts[0] = 10.0;
+  o.ExtraIds[0] = 2;  // an additional material: row 1
+  o.ExtraAmounts[0] = 1.0f;
   o.OutputMark1 = 0;
   for (auto& g : o.PredictedSpectra) g.fill(0.3);
   COrbanthDlgZQ window;
@@ -735,6 +738,7 @@ TEST_F(TouchWindowTest, TheFormulationLinesStandOnTheListBackground) {
     const platform::gfx::Color list = platform::gfx::RGB(55, 52, 52);
     EXPECT_NE(image->GetPixel(origin.x + 346 + 12, origin.y + 276 + 7), list);
     EXPECT_EQ(image->GetPixel(origin.x + 346 + 27, origin.y + 276 + 8), list);
+    EXPECT_EQ(image->GetPixel(origin.x + 346 + 12, origin.y + 293 + 7), list) << "an additive's swatch is blank";
     window.EndDialog(0);
   });
 }
