@@ -60,6 +60,10 @@ struct ResultLine {
 // base_factor or top_factor (10 each for 1000 g). A one-layer coat type has no top lines.
 std::vector<ResultLine> ResultLayerLines(const core::OutputRecord& result, int coat_type, int layer, double base_factor,
                                          double top_factor);
+// The cost of the lines: each colorant's unit price per kilogram by its grams.
+double ResultCost(const std::vector<ResultLine>& lines);
+// The person of a private, user or further database hit: "in charge[origin]", or the one given.
+std::string ResultPersonText(const core::OutputRecord& result);
 
 // The full scale of the search's L*a*b* charts for the largest |L*|, |a*| or |b*| m: the
 // first of 2, 5, 10, 20, 50, 100, 200 that holds m (200 above it).

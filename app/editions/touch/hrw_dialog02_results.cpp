@@ -9,18 +9,21 @@
 #include "app/editions/touch/hrw_dialog05.h"
 #include "app/editions/touch/touch_result_panels.h"
 #include "app/editions/touch/touch_rules.h"
+#include "app/editions/touch/touch_search_steps.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/global_objects.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/calculation_state.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/touch_state.h"
 #include "engine/recipe/formula_objectives.h"
 #include "engine/recipe/job_fields.h"
 #include "engine/recipe/layer_plan.h"
+#include "engine/texture/texture_prediction.h"
 #include "gui/graphs/appearance_pair_painter.h"
 #include "gui/graphs/formula_text_painter.h"
 #include "instruments/model_traits.h"
@@ -120,19 +123,60 @@ double ResultDifference(const core::AngleSpectra& target, const core::AngleSpect
   return 0.5 * engine::FormulaObjective(de, a, result);
 }
 
+// The result's own texture by the model, as the work would have it with the result's coat type
+// and without the reference correction; both are the work's again afterwards.
+core::TextureValues PredictedResultTexture(const core::OutputRecord& o) {
+  core::WorkRecord& work = core::WorkTable[core::CurrentWork];
+  const std::int32_t kept_correction = core::ReferenceCorrectionSwitch.exchange(0);
+  const std::int32_t kept_coat = work.CoatType;
+  work.CoatType = o.OutputMark1;
+  core::TextureValues values{};
+  const double* reference = work.SubstrateSpectra[2].data();
+  if (core::IsWorkSlotCoatType(o.OutputMark1))
+    engine::PredictTextureSlots(o.Slots.Ids, o.Slots.Amounts, o.Slots.Layers, o.Slots.Classes, values, reference);
+  else
+    engine::PredictTexture(engine::GroupsOf(o.Formula), values, reference);
+  work.CoatType = kept_coat;
+  core::ReferenceCorrectionSwitch = kept_correction;
+  return values;
+}
+
 }  // namespace
+
+std::string ResultPersonText(const core::OutputRecord& o) {
+  // A calculated result and a general-database hit name no person; a cleared output has set 0.
+  const int set = o.OutputMark2 >= 0 ? o.OutputMark4 : -1;
+  if (set <= 0) return {};
+  const std::string in_charge = CandidatePerson(o, 0), origin = CandidatePerson(o, 1);
+  if (!in_charge.empty() && !origin.empty()) return in_charge + "[" + origin + "]";
+  return !in_charge.empty() ? in_charge : origin;
+}
+
+double ResultCost(const std::vector<ResultLine>& lines) {
+  // Unit prices per kilogram; the additional materials are priced as flop-control colorants.
+  double cost = 0.0;
+  for (const ResultLine& line : lines)
+    if (line.id >= 0 && line.id < core::kColorantSlots)
+      cost += double{core::ColorantCost[line.category == 4 ? 3 : line.category][line.id]} * line.grams;
+  return cost / 1000.0;
+}
 
 void HRWDialog02::PaintResultAppearance(gfx::Canvas& dc, int x, int r) {
   const core::WorkRecord& work = core::WorkTable[core::CurrentWork];
   const core::OutputRecord& o = core::OutputTable[r];
   const bool sparkle = instruments::DeliversSparkle(core::CurrentInstrumentModel);
   const bool solid = core::IsSolid(o.OutputMark1) || core::IsSolid(work.CoatType);
-  // The instruments that measure texture compare the target's with the result's own; the
-  // others' texture is not predicted here, so their sets stay empty.
+  // The instruments that measure texture compare the target's with the result's own.
+  // The others' are the model's prediction of the result, on both sides of the pair.
   core::TextureValues textures[2]{};
+  core::TextureValues predicted{};
   if (sparkle && !core::IsSolid(o.OutputMark1)) {
     std::copy(std::begin(work.TextureValues), std::begin(work.TextureValues) + 6, textures[0].begin());
     std::copy(std::begin(o.TextureValues), std::begin(o.TextureValues) + 6, textures[1].begin());
+  } else if (!core::IsSolid(o.OutputMark1)) {
+    predicted = PredictedResultTexture(o);
+    std::copy(predicted.begin(), predicted.begin() + 6, textures[0].begin());
+    textures[1] = textures[0];
   }
   if (result_panel_mode_ == 0) {
     const core::AngleSpectra pair[2] = {work.TargetSpectra[0][0] != 0.0 ? work.TargetSpectra : o.PredictedSpectra,
@@ -167,6 +211,11 @@ void HRWDialog02::PaintResultAppearance(gfx::Canvas& dc, int x, int r) {
     dc.TextOut(x + 203, 156, Format("  %6.2f", difference(core::kTextureSg15)));
     dc.TextOut(x + 203, 176, jp ? "45°ｷﾗｷﾗ感" : "45°SPARKLE");
     dc.TextOut(x + 203, 196, Format("  %6.2f", difference(core::kTextureSg45)));
+  } else if (!solid) {
+    const double grain = std::max(0.0, double{predicted[9]});
+    const double sparkle_value = std::max(0.0, double{predicted[0]});
+    dc.TextOut(x + 203, 136, Format(jp ? "粗さ:%6.1f" : "GRIN:%6.1f", grain));
+    dc.TextOut(x + 203, 156, Format(jp ? "ｷﾗｷﾗ:%6.1f" : "SPRC:%6.1f", sparkle_value));
   }
   // Where the result came from: a letter for its database set, none for a calculated one.
   static constexpr struct {
@@ -221,6 +270,14 @@ void HRWDialog02::PaintResultList() {
     // result has no coat type and so no lines.
     const int coat = o.PredictedSpectra[0][0] != 0.0 || HasFormula(o) ? o.OutputMark1 : core::kCoatFree;
     const std::vector<ResultLine> lines = ResultLayerLines(o, coat, layer_view_, base_factor, top_factor);
+    if (core::SettingsBlock.WorkScreenChoices[0] == 0) {
+      std::vector<ResultLine> all = ResultLayerLines(o, coat, 0, base_factor, top_factor);
+      const std::vector<ResultLine> top = ResultLayerLines(o, coat, 1, base_factor, top_factor);
+      all.insert(all.end(), top.begin(), top.end());
+      dc->TextOut(
+          x + 203, 246,
+          Format(std::string(Text3{"COST:%6.1f", "価格:%6.1f", "GIA:%6.1f"}.Current()).c_str(), ResultCost(all)));
+    }
     const int limit = core::IsSolid(coat) ? 8 : 10;
     const int skip = line_scroll_[static_cast<std::size_t>(r)];
     double total = 0;
@@ -241,11 +298,11 @@ void HRWDialog02::PaintResultList() {
       const std::string name = line.id >= 0 && line.id < core::kColorantSlots
                                    ? FieldOf(core::ColorantName[category][line.id], 64)
                                    : std::string();
-      if (line.category != 4) {
-        dc->FillSolidRect(gfx::Rect{x + 3, y, x + 22, y + 15}, gui::SwatchColours(line.category, line.id, 0)[1]);
-        // The fill leaves its colour as the text background: the line stands on the list's.
-        dc->SetBkColor(kListBack);
-      }
+      // An additional material has no colour of its own: its swatch is the list's background.
+      dc->FillSolidRect(gfx::Rect{x + 3, y, x + 22, y + 15},
+                        line.category != 4 ? gui::SwatchColours(line.category, line.id, 0)[1] : kListBack);
+      // The fill leaves its colour as the text background: the line stands on the list's.
+      dc->SetBkColor(kListBack);
       // The names are cut to what the column holds beside its line bar in this font.
       dc->TextOut(x + 25, y, Format("%2d:%-20.20s %6.1fg", static_cast<int>(k) + 1, name.c_str(), line.grams));
     }
@@ -262,8 +319,8 @@ void HRWDialog02::PaintResultList() {
                  texts[layer_view_ == 0 ? 4 : 5].c_str()),
           Format(Text3{"Model NAME  : %s", "車種        : %s", "Mau xe : %s"}.Current().data(),
                  texts[jp ? 8 : 9].c_str()),
-          // The hit texts carry no person of the entry: the caption stands alone.
-          Format(Text3{"Person      : %s", "担当        : %s", "Cong nhan   : %s"}.Current().data(), "")};
+          Format(Text3{"Person      : %s", "担当        : %s", "Cong nhan   : %s"}.Current().data(),
+                 ResultPersonText(o).c_str())};
       dc->SetBkMode(gfx::TRANSPARENT);
       for (int d = 0; d < 6; ++d) {
         gfx::Rect box{347 + 299 * j, 507 + 20 * d, 628 + 299 * j, 527 + 20 * d};

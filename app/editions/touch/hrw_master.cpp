@@ -212,6 +212,30 @@ void HRW_Master::DrawRow(gfx::Canvas& dc, int r) {
   for (int i = 0; i < 2; ++i)
     if (const gfx::Image* image = images_.Get(paths[i]))
       dc.BitBlt(435 + 62 * i, y0, 60, 56, *image, 0, 0, gfx::SRCCOPY);
+  const std::string texture = MasterTextureText(category, number);
+  if (texture.empty()) return;
+  // A dark shadow under the light text keeps it readable on the pictures.
+  dc.SelectFont(TouchFont("MS Gothic", 16, 6, 500));
+  dc.SetBkMode(gfx::TRANSPARENT);
+  dc.SetTextColor(gfx::RGB(50, 50, 50));
+  dc.TextOut(440, y0 + 3, texture);
+  dc.SetTextColor(gfx::RGB(255, 255, 170));
+  dc.TextOut(439, y0 + 2, texture);
+}
+
+std::string MasterTextureText(int category, int number) {
+  if (number < 0 || number >= core::kColorantSlots) return {};
+  if (category == core::kMetallic || category == core::kPearl) {
+    const core::TextureValues& t = core::EffectTables[category - core::kMetallic].LevelTextureW[number][1];
+    return platform::text::Format("G:%4.1f    S:%4.1f", double{t[9]}, double{t[0]});
+  }
+  if (category == core::kFlopControl) {
+    const core::TextureValues& first = core::FfStepTextureW[number][0];
+    const core::TextureValues& fourth = core::FfStepTextureW[number][3];
+    return platform::text::Format("DG:%+3.1f   DS:%+3.1f", double{fourth[9]} - double{first[9]},
+                                  double{fourth[0]} - double{first[0]});
+  }
+  return {};
 }
 
 void HRW_Master::DrawList() {

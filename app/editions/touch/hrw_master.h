@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 
 #include "app/editions/touch/touch_rules.h"
 #include "gui/pickers/category_picker.h"
@@ -20,6 +21,11 @@
 #include "platform/ui/dialog.h"
 
 namespace app::touch {
+
+// The texture text of a colorant row: graininess and 15 degree sparkle of an effect colorant
+// at its second level, or what a flop-control colorant changes between its first and fourth
+// step; empty for the other categories.
+std::string MasterTextureText(int category, int number);
 
 inline constexpr int kMasterDialogId = 365;
 inline constexpr int kMasterCanvasId = 2220;

@@ -9,6 +9,7 @@
 #include "app/editions/touch/hrw_master.h"
 #include "app/editions/touch/touch_bitmaps.h"
 #include "core/data/state/master_picker.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/touch_state.h"
 #include "gui/pickers/tests/picker_fixture.h"
 #include "platform/testkit/driver.h"
@@ -52,6 +53,24 @@ TEST_F(TouchDialogsTest, MasterListPicksScrollsAndSwitches) {
   EXPECT_EQ(result, platform::ui::IDOK);
   EXPECT_EQ(core::MasterPickerArgs.PickedNumber, 3);
   EXPECT_EQ(core::MasterPickerArgs.PickedKind, 0);
+}
+
+// Effect rows read the second level's grain and 15 degree sparkle; flop-control rows the change
+// from the first step to the fourth; the other rows have no texture text.
+TEST(MasterListTest, TextureTextOfARow) {
+  core::TextureValues& level2 = core::EffectTables[1].LevelTextureW[4][1];
+  core::TextureValues& first = core::FfStepTextureW[6][0];
+  core::TextureValues& fourth = core::FfStepTextureW[6][3];
+  const core::TextureValues kept[3] = {level2, first, fourth};
+  level2 = {};
+  level2[0] = 3.25f, level2[9] = 12.5f;
+  first = {}, fourth = {};
+  first[0] = 2.0f, fourth[0] = 1.5f, first[9] = 4.0f, fourth[9] = 5.25f;
+  EXPECT_EQ(MasterTextureText(core::kPearl, 4), "G:12.5    S: 3.2");
+  EXPECT_EQ(MasterTextureText(core::kFlopControl, 6), "DG:+1.2   DS:-0.5");
+  EXPECT_EQ(MasterTextureText(core::kAbsorption, 4), "");
+  EXPECT_EQ(MasterTextureText(core::kPearl, -1), "");
+  level2 = kept[0], first = kept[1], fourth = kept[2];
 }
 
 TEST_F(TouchDialogsTest, MasterListRowsPastTheEndPickNothing) {

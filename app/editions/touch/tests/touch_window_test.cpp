@@ -37,6 +37,7 @@
 #include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
 #include "gui/measurement/measure_dialog.h"
+#include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
@@ -504,6 +505,79 @@ TEST(TouchResultList, TheLinesOfEachLayerInGrams) {
   }
 }
 
+// The cost takes both layers' grams at the unit price per kilogram, the additional materials at
+// the flop-control prices.
+TEST(TouchResultList, TheCostOfBothLayers) {
+  auto o = std::make_unique<core::OutputRecord>();
+  for (auto& id : o->Formula.Ids) id = -1;
+  for (auto& id : o->ExtraIds) id = -1;
+  for (auto& id : o->Slots.Ids) id = -1;
+  o->Formula.Ids[0] = 7, o->Formula.Amounts[0] = 2.0;                                        // base, 20 g
+  o->Formula.Ids[4] = 8, o->Formula.Amounts[4] = 1.0;                                        // top, 5 g
+  o->Formula.Ids[core::kMetallicSlot0] = 3, o->Formula.Amounts[core::kMetallicSlot0] = 5.0;  // top, 25 g
+  o->ExtraIds[0] = 2, o->ExtraAmounts[0] = 0.5f;                                             // base, 5 g
+  float kept[core::kColorantCategories][106];
+  std::memcpy(kept, core::ColorantCost, sizeof core::ColorantCost);
+  core::ColorantCost[0][7] = 1000.0f, core::ColorantCost[0][8] = 100.0f, core::ColorantCost[1][3] = 40.0f;
+  core::ColorantCost[3][2] = 200.0f, core::ColorantCost[0][2] = 9999.0f;  // the additive's price is the flop one
+  std::vector<ResultLine> lines = ResultLayerLines(*o, 4, 0, 10.0, 5.0);
+  const std::vector<ResultLine> top = ResultLayerLines(*o, 4, 1, 10.0, 5.0);
+  lines.insert(lines.end(), top.begin(), top.end());
+  EXPECT_NEAR(ResultCost(lines), (20.0 * 1000 + 5.0 * 200 + 5.0 * 100 + 25.0 * 40) / 1000.0, 1e-9);
+  EXPECT_EQ(ResultCost({}), 0.0);
+  std::memcpy(core::ColorantCost, kept, sizeof core::ColorantCost);
+}
+
+TEST(TouchResultList, ThePersonOfADatabaseHit) {
+  struct Case {
+    int entry, set;
+    const char *in_charge, *origin, *shown;
+  } cases[] = {
+      {5, 1, "SATO", "KATO", "SATO[KATO]"}, {5, 2, "", "KATO", "KATO"},
+      {5, 3, "SATO", "", "SATO"},           {5, 0, "SATO", "KATO", ""},  // the general set names nobody
+      {-1, 1, "SATO", "KATO", ""},                                       // a calculated result
+  };
+  for (const Case& c : cases) {
+    auto o = std::make_unique<core::OutputRecord>();
+    o->OutputMark2 = c.entry;
+    o->OutputMark4 = static_cast<std::int16_t>(c.set);
+    platform::text::CopyToField(c.in_charge, CandidatePersonField(*o, 0));
+    platform::text::CopyToField(c.origin, CandidatePersonField(*o, 1));
+    EXPECT_EQ(ResultPersonText(*o), c.shown) << c.entry << "/" << c.set;
+  }
+}
+
+// Predicting a result's texture for an instrument without texture borrows the work's coat type
+// and switches the reference correction off, and gives both back.
+TEST_F(TouchWindowTest, PaintingAResultKeepsTheWorksCoatTypeAndCorrection) {
+  const int model = core::CurrentInstrumentModel;
+  core::CurrentInstrumentModel = 0;
+  ASSERT_FALSE(instruments::DeliversSparkle(0));
+  core::OutputRecord& o = core::OutputTable[0];
+  for (auto& id : o.Formula.Ids) id = -1;
+  for (auto& id : o.Slots.Ids) id = -1;
+  o.Formula.Ids[core::kMetallicSlot0] = 1;
+  o.Formula.Amounts[core::kMetallicSlot0] = 10.0;
+  o.OutputMark1 = 0;
+  for (auto& g : o.PredictedSpectra) g.fill(0.5);
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
+    window.ShowScreen(2, 0);
+    d.Paint();
+    core::WorkRecord& work = core::WorkTable[core::CurrentWork];
+    const std::int32_t kept_coat = work.CoatType;
+    work.CoatType = 4;
+    core::ReferenceCorrectionSwitch = 1;
+    window.Screen2().PaintResultList();
+    EXPECT_EQ(work.CoatType, 4);
+    EXPECT_EQ(core::ReferenceCorrectionSwitch.load(), 1);
+    core::ReferenceCorrectionSwitch = 0;
+    work.CoatType = kept_coat;
+    window.EndDialog(0);
+  });
+  core::CurrentInstrumentModel = model;
+}
+
 TEST_F(TouchWindowTest, TheResultListScrollsAndATapOnAHeaderTakesTheResult) {
   for (int r = 0; r < 5; ++r) {
     core::OutputRecord& o = core::OutputTable[r];
@@ -647,8 +721,11 @@ TEST_F(TouchWindowTest, TheFormulationLinesStandOnTheListBackground) {
   core::OutputRecord& o = core::OutputTable[0];
   for (auto& id : o.Formula.Ids) id = -1;
   for (auto& id : o.Slots.Ids) id = -1;
+  for (auto& id : o.ExtraIds) id = -1;
   o.Formula.Ids[0] = 1;
   o.Formula.Amounts[0] = 10.0;
+  o.ExtraIds[0] = 2;  // an additional material: row 1
+  o.ExtraAmounts[0] = 1.0f;
   o.OutputMark1 = 0;
   for (auto& g : o.PredictedSpectra) g.fill(0.3);
   COrbanthDlgZQ window;
@@ -665,6 +742,7 @@ TEST_F(TouchWindowTest, TheFormulationLinesStandOnTheListBackground) {
     const platform::gfx::Color list = platform::gfx::RGB(55, 52, 52);
     EXPECT_NE(image->GetPixel(origin.x + 346 + 12, origin.y + 276 + 7), list);
     EXPECT_EQ(image->GetPixel(origin.x + 346 + 27, origin.y + 276 + 8), list);
+    EXPECT_EQ(image->GetPixel(origin.x + 346 + 12, origin.y + 293 + 7), list) << "an additive's swatch is blank";
     window.EndDialog(0);
   });
 }
