@@ -313,7 +313,7 @@ const ui::MessageMap* CZQOption::GetMessageMap() const {
 }
 
 int RunOption(platform::ui::Window parent) {
-  CZQOption dialog(parent);
+  CZQOption dialog(parent, InstallationPaintFolders(core::EditionCode));
   return dialog.DoModal();
 }
 

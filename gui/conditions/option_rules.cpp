@@ -7,6 +7,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/option_draft.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/edition_profile.h"
 #include "gui/conditions/option_editions.h"
 #include "instruments/instrument_models.h"
 #include "platform/prompt/prompt.h"
@@ -74,6 +75,13 @@ std::string FindUpdatePaintType(const std::string& data_folder) {
   for (const char* type : {"2K", "BASE", "HYDRO"})
     if (last == type) return type;
   return {};
+}
+
+PaintFolders InstallationPaintFolders(int edition) {
+  PaintFolders folders;
+  const auto list = core::ProfileFor(edition).paint_system_folders;
+  for (std::size_t k = 0; k < list.size(); ++k) folders.Set(edition, static_cast<int>(k), std::string(list[k]));
+  return folders;
 }
 
 void CommitOptionDraft(int edition, const PaintFolders& folders) {

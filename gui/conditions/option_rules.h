@@ -42,6 +42,9 @@ class PaintFolders {
   std::map<std::pair<int, int>, std::string> folders_;
 };
 
+// The installation's paint-system folders of `edition`, paint system k being entry k.
+PaintFolders InstallationPaintFolders(int edition);
+
 // OK of the option dialogs for `edition`: the start-up copy (language, paint system, indicator,
 // and the chosen paint system's folders; the costs in editions 5, 8, 10 and 13), then the
 // data-folder copy (instrument, ports, scale, decimals, address, Wi-Fi) with the instrument's

@@ -59,10 +59,8 @@ constexpr ui::DialogTemplate kRdmTemplate{319, "", 265, 104, "MS Shell Dlg", 8, 
 constexpr ui::DialogTemplate kOsdTemplate{306, "", 719, 408, "MS Shell Dlg", 8, kSplashStyle, kOsdControls};
 
 // The paint systems of each edition's customer.
-constexpr std::string_view kWpxFolders[] = {"C:\\WPX_Solvent", "C:\\WPX_Water", "C:\\WPX_Industrial",
-                                            "C:\\WPX_Plastic", "C:\\WPX_Fleet", "C:\\WPX_Refinish"};
-constexpr std::string_view kOsdFolders[] = {"C:\\OSD_Solvent", "C:\\OSD_Water", "C:\\OSD_Industrial",
-                                            "C:\\OSD_Plastic"};
+constexpr auto& kWpxFolders = core::edition_detail::kWeighingFolders;
+constexpr auto& kOsdFolders = core::edition_detail::kFiveLanguageFolders;
 
 std::string_view WpxBitmap(int language) {
   return language == 5 ? "C:\\Corvane\\TL_WPX\\WPX_SPLUSH.bmp" : "C:\\Corvane\\TL_WPX\\WPX_SPLUSH_ENG.bmp";

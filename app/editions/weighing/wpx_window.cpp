@@ -31,6 +31,7 @@
 #include "app/mainwindow/work_context.h"
 #include "core/colour/cielab.h"
 #include "core/colour/tristimulus.h"
+#include "core/data/edition.h"
 #include "core/data/records/delimited_text.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/output_files.h"
@@ -1006,7 +1007,9 @@ void COrbanthDlgWPX::FindWorkListRows(int work) {
   GetDlgItem<ui::ComboBox>(id::kColour).SetCurSel(colour_row_);
 }
 
-int COrbanthDlgWPX::Hooks::RunOptions() { return gui::conditions::RunWeighingEditionOptions(); }
+int COrbanthDlgWPX::Hooks::RunOptions() {
+  return gui::conditions::RunWeighingEditionOptions(gui::conditions::InstallationPaintFolders(core::EditionCode));
+}
 
 void COrbanthDlgWPX::OnOption() {
   const int paint_system = core::CurrentPaintSystem;

@@ -76,8 +76,9 @@ struct EditionProfile {
   std::span<const std::int32_t> languages = {};  // the LanguageCode values its own texts exist in
   EditionSplash splash = EditionSplash::kNone;
   bool splash_drawn_while_loading = false;  // the splash picture shows while the data loads
-  // The paint systems (folders on drive C:, entry 0 the fallback) of an edition whose splash
-  // serves several editions; empty: that splash keeps the data folder the settings name.
+  // The paint systems of the installation (folders on drive C:, entry 0 the fallback): the
+  // option dialogs name and select them, and a splash that serves several editions reads them
+  // here (empty: that splash keeps the data folder the settings name).
   std::span<const std::string_view> paint_system_folders = {};
   PainterMode painter_mode = PainterMode::kHiddenOnly;
 
@@ -126,6 +127,10 @@ inline constexpr std::int32_t kTabletDialogLanguages[] = {0, 5, 9};
 inline constexpr std::int32_t kEnglish[] = {0};
 inline constexpr std::int32_t kJapanese[] = {5};
 
+inline constexpr std::string_view kFiveLanguageFolders[] = {"C:\\OSD_Solvent", "C:\\OSD_Water", "C:\\OSD_Industrial",
+                                                            "C:\\OSD_Plastic"};
+inline constexpr std::string_view kWeighingFolders[] = {"C:\\WPX_Solvent", "C:\\WPX_Water", "C:\\WPX_Industrial",
+                                                        "C:\\WPX_Plastic", "C:\\WPX_Fleet", "C:\\WPX_Refinish"};
 inline constexpr std::string_view kEightLanguageFolders[] = {"C:\\RDM_Solvent", "C:\\RDM_Water", "C:\\RDM_Industrial"};
 inline constexpr std::string_view kPlantFolders[] = {"C:\\RDM13_Solvent", "C:\\RDM13_Water", "C:\\RDM13_Industrial",
                                                      "C:\\RDM13_Plastic"};
@@ -151,7 +156,8 @@ inline constexpr EditionProfile kEditionProfiles[] = {
      .main_window = EditionWindow::kFiveLanguage,
      .languages = edition_detail::kFiveLanguages,
      .splash = EditionSplash::kFiveLanguage,
-     .splash_drawn_while_loading = true},
+     .splash_drawn_while_loading = true,
+     .paint_system_folders = edition_detail::kFiveLanguageFolders},
     {.code = 3,
      .available = true,
      .main_window = EditionWindow::kTouchMenu,
@@ -206,6 +212,7 @@ inline constexpr EditionProfile kEditionProfiles[] = {
      .main_window = EditionWindow::kWeighing,
      .languages = edition_detail::kEnglishJapanese,
      .splash = EditionSplash::kWeighing,
+     .paint_system_folders = edition_detail::kWeighingFolders,
      .substitution_rule = SubstitutionRule::kLowLimits,
      .shader_viewer_variant = true,
      .weighing_workflow = true,

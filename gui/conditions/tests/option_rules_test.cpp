@@ -197,6 +197,28 @@ TEST_F(OptionRulesTest, Edition2WithoutPaintLinesKeepsThePaintSystem) {
   EXPECT_STREQ(core::SettingsBlock.DataFolderSetting, "C:\\Corvane\\RiVodi");
 }
 
+TEST_F(OptionRulesTest, Edition2ListsTheInstalledPaintLinesAndOkSelectsTheirFolder) {
+  core::EditionCode = 2;
+  // The solvent and plastic lines are installed: the list names them, and choosing one moves
+  // the data folder to it.
+  for (const char* folder : {"C:\\OSD_Solvent", "C:\\OSD_Plastic"}) {
+    std::filesystem::create_directories(platform::fs::HostPath(folder));
+    ASSERT_TRUE(platform::fs::WriteFileAtomically(std::string(folder) + "\\A.pit", std::string(1, '\0')));
+  }
+  CZQOption dlg({}, InstallationPaintFolders(2));
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const ui::ComboBox paint = d.Get<ui::ComboBox>(option::kPaintSystem);
+    ASSERT_EQ(paint.GetCount(), 2);
+    EXPECT_EQ(paint.GetLBText(0), "OSD_Solvent");
+    EXPECT_EQ(paint.GetLBText(1), "OSD_Plastic");
+    d.Choose(option::kPaintSystem, 1);
+    d.Click(ui::IDOK);
+  });
+  EXPECT_EQ(core::CurrentPaintSystem, 3);
+  EXPECT_STREQ(core::SettingsBlock.DataFolderSetting, "C:\\OSD_Plastic");
+  EXPECT_FALSE(InstallationPaintFolders(7).Of(7, 0).has_value());  // an edition without its own lines
+}
+
 // What each edition's dialog offers: its lists (items, the selected one after "="), the controls
 // it shows and what choosing the second entry of each list pends.
 std::string DescribeOptionDialog(testkit::Driver& d) {
