@@ -51,7 +51,7 @@ constexpr int kSolidIterations = 1000;
 constexpr int kConvertIterations = 1000;
 constexpr double kLowestStartAmount = 0.01;
 
-// Who watches the stages and the TCAM steps: only the tests do (calc_preparation_watch.h).
+// Who else watches the stages and the TCAM steps: only the tests do (calc_preparation_watch.h).
 using PreparationStageObserver = std::function<void(std::string_view title, bool slot_form)>;
 using TcamStepObserver = std::function<void(const TcamStepTable& steps, int chosen)>;
 
@@ -65,14 +65,25 @@ TcamStepObserver& StepObserver() {
   return observer;
 }
 
-void ShowStage(std::string_view title, const calc::WorkingFormula& f) {
-  calc::ShowFormula(f);
-  if (StageObserver()) StageObserver()(title, false);
+// The open windows' listeners, in the order they were registered.
+std::vector<const std::function<void(std::string_view, bool)>*>& StageListeners() {
+  static std::vector<const std::function<void(std::string_view, bool)>*> listeners;
+  return listeners;
 }
+
+void TellStage(std::string_view title, bool slot_form) {
+  if (StageObserver()) StageObserver()(title, slot_form);
+  // A listener may open or close a window while it draws; tell those registered now.
+  const auto listeners = StageListeners();
+  for (const auto* show : listeners)
+    if (*show) (*show)(title, slot_form);
+}
+
+void ShowStage(std::string_view title, const calc::WorkingFormula& f) { ShowPreparationStage(title, f); }
 
 void ShowSlotStage(std::string_view title, const core::SlotFormula& s) {
   calc::ShowSlotFormula(s);
-  if (StageObserver()) StageObserver()(title, true);
+  TellStage(title, true);
 }
 
 PreparationResult Failed(std::string message) { return {PreparationOutcome::kFailed, std::move(message)}; }
@@ -243,6 +254,16 @@ void CountSolidFlopControl(int job) {
       std::any_of(states, states + core::kColorantSlots, [](std::int32_t s) { return s == 1 || s == 2; });
   w.ColorantCounts[core::kFlopControl] = selected ? 1 : 0;
 }
+
+void ShowPreparationStage(std::string_view title, const calc::WorkingFormula& f) {
+  calc::ShowFormula(f);
+  TellStage(title, false);
+}
+
+StageListener::StageListener(std::function<void(std::string_view, bool)> show) : show_(std::move(show)) {
+  StageListeners().push_back(&show_);
+}
+StageListener::~StageListener() { std::erase(StageListeners(), &show_); }
 
 void SetPreparationStageObserver(std::function<void(std::string_view, bool)> observer) {
   StageObserver() = std::move(observer);

@@ -57,6 +57,24 @@ inline constexpr std::string_view kManualFinalStage = "MANUAL MODE FINAL STG.";
 inline constexpr std::string_view kConvertPrepareStage = "CONVERT MODE PREPARE STG.";
 inline constexpr std::string_view kConvertInitialStage = "CONVERT MODE INITIAL STG.";
 
+// Writes `f` into CalcProgressBlock and tells the stage's title to whoever watches: the way
+// every preparation reports a stage in grouped form.
+void ShowPreparationStage(std::string_view title, const calc::WorkingFormula& f);
+
+// A window that shows the stages on its own panel while it is open: from construction to
+// destruction, every stage reaches `show` with its title and whether the formula went in slot
+// form. Several may be registered at once; each is told.
+class StageListener {
+ public:
+  explicit StageListener(std::function<void(std::string_view title, bool slot_form)> show);
+  ~StageListener();
+  StageListener(const StageListener&) = delete;
+  StageListener& operator=(const StageListener&) = delete;
+
+ private:
+  std::function<void(std::string_view, bool)> show_;
+};
+
 // The question asked when hiding-power TCAM is switched on without a limit.
 inline constexpr std::string_view kTcamSettingQuestion =
     "TCAM auto calc setting parameter is wrong. Do you want to Progress? (Yes/No)";

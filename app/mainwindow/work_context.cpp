@@ -59,9 +59,12 @@ void WorkContext::ApplyDefaultWeight(int work) {
 
 void WorkContext::PickShownStep() {
   const int last = std::clamp(policy_.last_pager_step, 0, core::kHistorySteps - 1);
-  core::CurrentHistoryStep = -1;
-  for (int step = 0; step <= last; ++step)
-    if (core::HistoryTable[step].TrialKind != 0) core::CurrentHistoryStep = step;
+  // Every step counts, empty ones between included; a work with more steps than the window
+  // pages to opens at its last pageable step.
+  int shown = -1;
+  for (int step = 0; step < core::kHistorySteps; ++step)
+    if (core::HistoryTable[step].TrialKind != 0) shown = step;
+  core::CurrentHistoryStep = std::min(shown, last);
 
   int candidate = 0;
   switch (policy_.candidate_rule) {

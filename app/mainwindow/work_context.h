@@ -50,8 +50,8 @@ class WorkContext {
   // The work's batch quantity, when it is 0, becomes the policy's default weight.
   void ApplyDefaultWeight(int work);
 
-  // CurrentHistoryStep := the highest step 0..last_pager_step of the loaded work whose
-  // TrialKind is not 0, -1 when there is none; then CurrentOutput by the candidate rule.
+  // CurrentHistoryStep := the highest step 0..9 of the loaded work whose TrialKind is not 0,
+  // at most last_pager_step, -1 when there is none; then CurrentOutput by the candidate rule.
   void PickShownStep();
 
  private:

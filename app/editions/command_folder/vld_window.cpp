@@ -205,7 +205,10 @@ COrbanthDlgVLD::COrbanthDlgVLD(ui::Window parent, Hooks hooks)
     : Dialog(kTemplate, parent),
       hooks_(std::move(hooks)),
       loop_(*this, memory_),
-      core_(*this, {kVldWorkPolicy, hooks_.preparations, hooks_.engine, {}}) {}
+      core_(*this, {kVldWorkPolicy, hooks_.preparations, hooks_.engine, {}}),
+      stage_listener_([this](std::string_view title, bool slot_form) {
+        if (IsWindow()) DrawQfManualStage(GetDlgItem(id::kFormulaPanel), title, slot_form);
+      }) {}
 
 COrbanthDlgVLD::~COrbanthDlgVLD() = default;
 

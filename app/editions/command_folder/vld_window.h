@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/editions/command_folder/command_folder.h"
+#include "app/mainwindow/calc_preparation.h"
 #include "app/mainwindow/main_window_core.h"
 #include "app/mainwindow/tools/five_language_work.h"
 #include "calc/startup_loader.h"
@@ -255,6 +256,9 @@ class COrbanthDlgVLD : public platform::ui::Dialog, private EditionHooks, privat
   std::string folder_entry_, colour_material_, batch_weight_, hiding_power_, thickness_;
   std::vector<int> maker_starts_, code_records_;  // the master rows of the two lists' items
   int maker_selection_ = 0;
+  // A manual calculation computes before the window paints again, so its stages are drawn
+  // on the panel as they come.
+  StageListener stage_listener_;
 };
 
 // Runs the window modally, without a parent.

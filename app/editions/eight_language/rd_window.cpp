@@ -732,9 +732,6 @@ int COrbanthDlgRD::TextureKindOf(int job, int /*trial*/) {
 void COrbanthDlgRD::ReloadCurrentWork() {
   core_.Work().Reload();
   core_.Work().PickShownStep();
-  // A step beyond the pager's last shows as the last.
-  for (int s = kRdWorkPolicy.last_pager_step + 1; s < core::kHistorySteps; ++s)
-    if (core::HistoryTable[s].TrialKind != 0) core::CurrentHistoryStep = kRdWorkPolicy.last_pager_step;
   core::WorkRecord& w = core::WorkTable[Work()];
   if (StepSourceCandidate(core::HistoryTable[0]) == -1)
     core::CurrentOutput = std::clamp(w.SelectedOutput, 0, core::kOutputCount - 1);

@@ -197,7 +197,10 @@ COrbanthDlgQF::Hooks COrbanthDlgQF::DefaultHooks() {
 COrbanthDlgQF::COrbanthDlgQF(ui::Window parent, Hooks hooks)
     : Dialog(kTemplate, parent),
       hooks_(std::move(hooks)),
-      core_(*this, {kQfWorkPolicy, hooks_.preparations, hooks_.engine, kQfTimerPeriods}) {}
+      core_(*this, {kQfWorkPolicy, hooks_.preparations, hooks_.engine, kQfTimerPeriods}),
+      stage_listener_([this](std::string_view title, bool slot_form) {
+        if (IsWindow()) DrawQfManualStage(GetDlgItem(id::kFormulaPanel), title, slot_form);
+      }) {}
 
 COrbanthDlgQF::~COrbanthDlgQF() = default;
 

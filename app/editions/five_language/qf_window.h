@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/mainwindow/calc_preparation.h"
 #include "app/mainwindow/main_window_core.h"
 #include "app/mainwindow/tools/five_language_work.h"
 #include "app/mainwindow/tools/match_search.h"
@@ -281,6 +282,9 @@ class COrbanthDlgQF : public platform::ui::Dialog, private EditionHooks {
   std::array<int, 4> id_selection_{};
   std::vector<int> id_list1_start_, id_list3_record_;
   std::string data_folder_, work_name_, ratio_, target_volume_, de_limit_, layer_value_, work_number_, folder_name_;
+  // A manual calculation computes before the window paints again, so its stages are drawn
+  // on the panel as they come.
+  StageListener stage_listener_;
 };
 
 // Runs the five-language main window modally, without a parent.

@@ -41,13 +41,6 @@ bool ListedMaker(const WpxMakerLists& lists, int maker_row) { return maker_row >
 
 }  // namespace
 
-int WpxLoadedWorkStep(int last_step) {
-  int shown = -1;
-  for (int step = 0; step < core::kHistorySteps; ++step)
-    if (core::HistoryTable[step].TrialKind != 0) shown = step;
-  return std::min(shown, last_step);
-}
-
 std::string WpxReferenceColourPath() { return core::DataFolder + "\\Measure\\JVQ\\JVQ.mdat"; }
 
 std::vector<std::string> FillWpxMakerList(WpxMakerLists& lists) {

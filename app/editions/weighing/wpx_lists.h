@@ -46,10 +46,6 @@ void PickWpxMaker(const WpxMakerLists& lists, int maker_row, int& colour_row, co
 // The weighing edition's reference colour file: "Measure\JVQ\JVQ.mdat" of the data folder.
 std::string WpxReferenceColourPath();
 
-// The step a loaded work opens at: the highest of its history steps that holds anything,
-// whatever lies between, but at most `last_step`; -1 (the candidate view) when none does.
-int WpxLoadedWorkStep(int last_step);
-
 // A pick of colour row `colour_row` of the list filled for `maker_row`: the colour name goes
 // into header text 3 and the master record's coat code (the number at byte 39) sets the coat
 // type (0 -> 0, 1 -> 3, 2 -> 4, 3 -> 6, 104 -> 108; others keep it); row 0 clears the colour

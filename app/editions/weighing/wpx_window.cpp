@@ -579,8 +579,6 @@ bool COrbanthDlgWPX::CorrectByWeightInWindow(int job) {
 void COrbanthDlgWPX::ReloadCurrentWork() {
   core_.Work().Reload();
   core_.Work().PickShownStep();
-  // A work with steps beyond the pager's last opens at the last, even past empty steps.
-  core::CurrentHistoryStep = WpxLoadedWorkStep(kWpxWorkPolicy.last_pager_step);
   ShowWork();
 }
 

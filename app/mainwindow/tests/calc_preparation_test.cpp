@@ -134,9 +134,18 @@ TEST_F(CalcPreparationTest, OneCombinationOfAGroupedJobIsComputedShownAndStoredA
   GroupedJob(known, 0);
   core::OutputTable[5].Formula.Ids[0] = 7;  // a stale candidate: the outputs are cleared before the run
 
+  // An open window hears the stages as well, one closed before the run does not.
+  std::vector<std::string> heard, heard_after_close;
+  const StageListener open([&](std::string_view title, bool) { heard.emplace_back(title); });
+  {
+    const StageListener closed([&](std::string_view title, bool) { heard_after_close.emplace_back(title); });
+  }
+
   const PreparationResult r = PrepareGroupedCalculation(kCalcModeOneCombination, 0);
   ASSERT_EQ(r.outcome, PreparationOutcome::kComputed) << r.message;
   EXPECT_EQ(titles_, (std::vector<std::string>{std::string(kManualInitialStage), std::string(kManualFinalStage)}));
+  EXPECT_EQ(heard, titles_);
+  EXPECT_TRUE(heard_after_close.empty());
   EXPECT_EQ(slot_titles_, 0);
   EXPECT_EQ(core::CalcProgressBlock.absorptionIds[0].load(), 2);
   EXPECT_EQ(core::CalcProgressBlock.metallicIds[0].load(), 1);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 #include "app/editions/command_file/command_protocol.h"
@@ -98,12 +99,12 @@ TEST_F(WorkContextTest, ThePickedStepAndCandidateFollowThePolicy) {
   const Case cases[] = {
       {{}, 4, 8, 6, 5, 4},
       {{}, -1, 8, 6, 5, 0},
-      {{}, 150, 8, 6, 5, 0},  // not a candidate
-      {{3, CandidateRule::kFirstStepSource, 1000.0}, 4, 8, 6, 2, 4},
-      {{1, CandidateRule::kFirstStepSource, 1000.0}, 4, 8, 6, -1, 4},
+      {{}, 150, 8, 6, 5, 0},                                          // not a candidate
+      {{3, CandidateRule::kFirstStepSource, 1000.0}, 4, 8, 6, 3, 4},  // step 5 held to the pager's last
+      {{1, CandidateRule::kFirstStepSource, 1000.0}, 4, 8, 6, 1, 4},
       {{9, CandidateRule::kSelectedOutput, 1000.0}, 4, 8, 6, 5, 8},
       {{9, CandidateRule::kShownStepSource, 1000.0}, 4, 8, 6, 5, 6},
-      {{1, CandidateRule::kShownStepSource, 1000.0}, 4, 8, 6, -1, 0},
+      {{1, CandidateRule::kShownStepSource, 1000.0}, 4, 8, 6, 1, 0},  // the shown step is empty
       {{9, CandidateRule::kFirst, 1000.0}, 4, 8, 6, 5, 0},
   };
   for (const auto& c : cases) {
@@ -118,6 +119,29 @@ TEST_F(WorkContextTest, ThePickedStepAndCandidateFollowThePolicy) {
     EXPECT_EQ(core::CurrentHistoryStep, c.step);
     EXPECT_EQ(core::CurrentOutput, c.candidate);
   }
+}
+
+TEST_F(WorkContextTest, AWorkOpensAtItsHighestUsedStepPastEmptyOnesHeldToThePagersLast) {
+  const struct {
+    std::initializer_list<int> kinds;  // of steps 0, 1, ...; the rest 0
+    int last_pager_step, shown;
+  } cases[] = {
+      {{}, 3, -1},
+      {{2, 2, 1}, 3, 2},
+      {{2, 2, 2, 0, 0, 0, 1}, 3, 3},
+      {{2, 0, 0, 0, 0, 0, 0, 0, 0, 2}, 5, 5},
+      {{2, 0, 0, 0, 0, 0, 0, 0, 0, 2}, 9, 9},
+      {{0, 0, -1}, 3, 2},  // any kind but 0 holds something
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(&c - cases);
+    for (auto& h : core::HistoryTable) h.TrialKind = 0;
+    int step = 0;
+    for (const int kind : c.kinds) core::HistoryTable[step++].TrialKind = kind;
+    WorkContext(WorkPolicy{c.last_pager_step, CandidateRule::kFirst, 1000.0}).PickShownStep();
+    EXPECT_EQ(core::CurrentHistoryStep, c.shown);
+  }
+  for (auto& h : core::HistoryTable) h.TrialKind = 0;
 }
 
 TEST_F(WorkContextTest, AWorkWithoutBatchQuantityGetsTheDefaultWeight) {

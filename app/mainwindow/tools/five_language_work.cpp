@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/mainwindow/calc_controller.h"
+#include "app/mainwindow/calc_preparation.h"
 #include "app/mainwindow/tools/match_search.h"
 #include "app/mainwindow/work_context.h"
 #include "core/colour/delta_e.h"
@@ -16,6 +17,7 @@
 #include "core/data/records/sample_images.h"
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/calc_progress.h"
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/state/reinput_exchange.h"
@@ -31,6 +33,7 @@
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/recipe/job_fields.h"
 #include "engine/texture/image_band_prediction.h"
+#include "gui/panels/progress_panel.h"
 #include "gui/readings/open.h"
 #include "gui/reinput/open.h"
 #include "gui/simulation/open.h"
@@ -595,6 +598,20 @@ AccuracySummary ComputeAccuracySummary() {
 std::string AccuracySummaryText(const AccuracySummary& s) {
   return Format("TE:%5.2f V0:%5.2f V1:%5.2f V2:%5.2f V3:%5.2f V4:%5.2f", s.total, s.mean[0], s.mean[1], s.mean[2],
                 s.mean[3], s.mean[4]);
+}
+
+void DrawQfManualStage(platform::ui::Window panel, std::string_view title, bool slot_form) {
+  if (slot_form || (title != kManualInitialStage && title != kManualFinalStage)) return;
+  const core::CalcProgressRecord& b = core::CalcProgressBlock;
+  std::array<std::int32_t, 6> absorption{};
+  std::array<std::int32_t, 3> metallic{}, pearl{}, flop{};
+  for (std::size_t k = 0; k < absorption.size(); ++k) absorption[k] = b.absorptionIds[k].load();
+  for (std::size_t k = 0; k < metallic.size(); ++k) {
+    metallic[k] = b.metallicIds[k].load();
+    pearl[k] = b.pearlIds[k].load();
+    flop[k] = b.flopIds[k].load();
+  }
+  gui::panels::DrawManualProgress(panel, absorption, metallic, pearl, flop, title, 1, 1);
 }
 
 }  // namespace app

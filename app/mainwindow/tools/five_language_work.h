@@ -21,6 +21,11 @@
 
 namespace app {
 
+// The stage panel of a manual calculation, drawn on `panel` while the calculation computes:
+// the stage title, the names of the grouped formula now in CalcProgressBlock and process 1 of
+// 1. Any other stage, and a formula in slot form, leave the panel alone.
+void DrawQfManualStage(platform::ui::Window panel, std::string_view title, bool slot_form);
+
 // The shown candidate or step as the panels take it; `reference` is the candidate's database
 // formula (the candidate's previous formula).
 gui::graphs::QfFormulaView QfFormulaViewOfShown(const std::array<double, 15>& reference);

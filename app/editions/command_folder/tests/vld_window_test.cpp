@@ -14,9 +14,11 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/editions/command_folder/tests/command_folder_fixture.h"
+#include "app/mainwindow/calc_preparation.h"
 #include "app/mainwindow/tests/send_command.h"
 #include "app/mainwindow/tests/window_data_fixture.h"
 #include "calc/calc_worker.h"
@@ -288,6 +290,40 @@ TEST_F(VldWindowTest, RequestsRunOnTheCommandTimer) {
 
 // A correction through the formula goes to the worker when pressed by hand; the window polls
 // it and stores what it made into the work it was launched for.
+// A formula given in full is computed at once on the window's thread: the preparation reports
+// its two stages while the window is open, and they reach the panel painter shared with the
+// five-language window (its pixels are checked there: this window repaints its frames when
+// the driver reads them). Once the window is closed a stage touches nothing of it.
+TEST_F(VldWindowTest, AManualCalculationReportsItsStagesWhileTheWindowIsOpen) {
+  core::WorkRecord& w = core::WorkTable[0];
+  w.TargetSpectra[0][0] = 0.5;
+  w.CoatType = 1;
+  w.CalculationMode = 0;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  ClearStoredHistory();
+  calc::WorkingFormula f;
+  f.PutOnly(0, 3, 10.0);
+  std::vector<std::string> reported;
+  COrbanthDlgVLD::Hooks hooks = WorkerHooks();
+  hooks.preparations.grouped = [&](int, int) {
+    for (const std::string_view stage : {kManualInitialStage, kManualFinalStage}) {
+      ShowPreparationStage(stage, f);
+      reported.emplace_back(stage);
+    }
+    return PreparationResult{PreparationOutcome::kComputed, {}};
+  };
+  {
+    COrbanthDlgVLD dlg({}, hooks);
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      ASSERT_EQ(core::CurrentHistoryStep, -1);
+      d.Click(vld_ids::kCalculation);
+      d.LeftClickAt({400, 620});  // the Exit region
+    });
+  }
+  EXPECT_EQ(reported, (std::vector<std::string>{std::string(kManualInitialStage), std::string(kManualFinalStage)}));
+  ShowPreparationStage(kManualInitialStage, f);
+}
+
 TEST_F(VldWindowTest, ALaunchedWorkerIsPolledAndCollected) {
   MeasuredFirstBatchForTheWorker();
   COrbanthDlgVLD::Hooks hooks = WorkerHooks();

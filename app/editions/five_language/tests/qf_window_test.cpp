@@ -13,7 +13,10 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "app/mainwindow/calc_preparation.h"
 #include "app/mainwindow/tests/send_command.h"
 #include "app/mainwindow/tests/window_data_fixture.h"
 #include "app/mainwindow/tools/five_language_work.h"
@@ -352,6 +355,43 @@ TEST_F(QfWindowTest, SecondPressOnTheSpotStopsTheRun) {
   });
 }
 
+// A manual calculation computes on the window's own thread, so the panel shows each stage as
+// the preparation reports it, while the window is open: black, the title row and the process
+// line, the row between the absorption and metallic names empty; other stages leave it alone.
+// (Spot 9 reaches the formulation only with a trial shown, so the stages are reported here
+// as the preparation reports them.)
+TEST_F(QfWindowTest, TheStagesOfAManualCalculationAreDrawnOnThePanel) {
+  calc::WorkingFormula f;
+  f.PutOnly(0, 3, 10.0);
+  {
+    COrbanthDlgQF dlg({}, QfHooks());
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      ASSERT_GT(dlg.GetDlgItem(id::kFormulaPanel).GetClientRect().bottom, 16 * 21 + 14);
+      // Whether any pixel of the panel rows [top, top + 14) is not black.
+      const auto inked = [&](int top) {
+        for (int y = top; y < top + 14; ++y)
+          for (int x = 16; x < 160; ++x)
+            if (d.Pixel(id::kFormulaPanel, x, y) != platform::gfx::RGB(0, 0, 0)) return true;
+        return false;
+      };
+      const platform::gfx::Color idle = d.Pixel(id::kFormulaPanel, 2, 2);
+      ShowPreparationStage(kConvertInitialStage, f);
+      EXPECT_EQ(d.Pixel(id::kFormulaPanel, 2, 2), idle);
+      for (const std::string_view stage : {kManualInitialStage, kManualFinalStage}) {
+        SCOPED_TRACE(stage);
+        ShowPreparationStage(stage, f);
+        EXPECT_EQ(d.Pixel(id::kFormulaPanel, 2, 2), platform::gfx::RGB(0, 0, 0));
+        EXPECT_TRUE(inked(16));
+        EXPECT_FALSE(inked(16 * 8));
+        EXPECT_TRUE(inked(16 * 21));
+      }
+      d.LeftClickAt({400, 620});  // Exit
+    });
+  }
+  // A closed window is no longer told.
+  ShowPreparationStage(kManualInitialStage, f);
+}
+
 TEST_F(QfWindowTest, WeightCorrectionInTheWindowRefusesAnEmptyBatch) {
   struct Case {
     double start_weight;
@@ -558,10 +598,10 @@ TEST_F(QfWindowTest, DataClearEmptiesEveryRecordOfTheWork) {
   StoreStep(9, 2);
   StoreStep(0, 2);
   Run([&](testkit::Driver& d, COrbanthDlgQF&) {
-    ASSERT_EQ(core::CurrentHistoryStep, 0);
+    ASSERT_EQ(core::CurrentHistoryStep, 3);  // step 9 held to the last the window pages to
     prompts_.Answer(ui::IDNO);
     d.LeftClickAt({1062, 40});
-    EXPECT_EQ(core::CurrentHistoryStep, 0);
+    EXPECT_EQ(core::CurrentHistoryStep, 3);
     prompts_.Answer(ui::IDYES);
     d.LeftClickAt({1146, 16});
     EXPECT_EQ(core::CurrentHistoryStep, -1);

@@ -223,24 +223,5 @@ TEST_F(WpxListsTest, TheMeasuredColourMakerTakesAReferenceColourIntoTheTarget) {
   std::filesystem::remove_all(root);
 }
 
-TEST(WpxLoadedWork, OpensAtTheHighestStepThatHoldsAnythingButAtMostTheLast) {
-  const struct {
-    std::initializer_list<int> kinds;  // of steps 0, 1, ...; the rest 0
-    int shown;
-  } cases[] = {
-      {{}, -1},
-      {{2, 2, 1}, 2},
-      {{2, 2, 2, 0, 0, 0, 1}, 3},  // past empty steps, held to the last the pager opens
-      {{0, 0, -1}, 2},
-  };
-  for (const auto& c : cases) {
-    for (auto& h : core::HistoryTable) h.TrialKind = 0;
-    int step = 0;
-    for (const int kind : c.kinds) core::HistoryTable[step++].TrialKind = kind;
-    EXPECT_EQ(WpxLoadedWorkStep(3), c.shown) << step;
-  }
-  for (auto& h : core::HistoryTable) h.TrialKind = 0;
-}
-
 }  // namespace
 }  // namespace app
