@@ -62,6 +62,11 @@ double WpxRoundedQuantity(std::string& text);
 // step's quantities, which are then stored. The caller stores the work.
 void WpxCommitQuantity(int work, bool second, double x);
 
+// The batch of weighing `kind` (0-3) of `work` on step `t` (`h`), weighing CoatType `coat`: the
+// batch weight by mixing method, kind and coat; with APPEND the quantity before the step (taken
+// from the step before, written into `h` at once) and the fill paint of a correction weighing.
+WeighingBatch WpxWeighingBatch(int work, int kind, core::HistoryRecord& h, int t, int coat);
+
 // APPEND: raises the coat quantities of step CurrentHistoryStep of `work` to the default batch
 // quantities (the first for a single or first coat, the second for a second coat) where they
 // are below them, the missing grams added as fresh paint of the step's formula to the step's
