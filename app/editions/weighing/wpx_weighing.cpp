@@ -112,7 +112,7 @@ void WpxFillUpToDefaultQuantity(int work) {
       [](int k) { return k >= kFirstCoatAdditives; });
 }
 
-WeighingBatch WpxWeighingBatch(int work, int kind, core::HistoryRecord& h, int t, int coat) {
+WeighingBatch WpxWeighingBatch(int work, int kind, core::HistoryRecord& h, int t, int coat, bool from_candidate) {
   WeighingBatch b;
   if (work < 0 || work >= core::kWorkCount || t < 0 || t >= core::kHistorySteps) return b;
   core::WorkRecord& w = core::WorkTable[work];
@@ -123,6 +123,14 @@ WeighingBatch WpxWeighingBatch(int work, int kind, core::HistoryRecord& h, int t
   if (core::IsWorkSlotCoatType(coat))
     for (int i = 0; i < core::kSlotCount; ++i) layered = layered || (h.Slots.Ids[i] != -1 && h.Slots.Layers[i] == 1);
   const double first = core::SettingsBlock.DefaultQuantity, second = core::SettingsBlock.SecondDefaultQuantity;
+  if (from_candidate && !append) {
+    engine::FinalWeight(h) = engine::BatchSize(w);
+    engine::BaseFinalWeight(h) = engine::BaseBatchSize(w);
+  } else if (from_candidate) {
+    constexpr double kSingleCoatFirstQuantity = 100.0;  // a single coat has no first coat of its own
+    engine::FinalWeight(h) = layered ? second : first;
+    engine::BaseFinalWeight(h) = layered ? first : kSingleCoatFirstQuantity;
+  }
   if (!append)
     b.batch = layered && layer == 0 ? engine::BaseBatchSize(w) : engine::BatchSize(w);
   else if (!correction)

@@ -1171,8 +1171,8 @@ void COrbanthDlgWPX::RunWeighing(int kind) {
   const int work = Work();
   LaunchWeighing(policy, kind % 2,
                  {hooks_.weigh, [this](std::string_view text) { MessageBox(text); }, [this] { Invalidate(); }},
-                 [work, kind](core::HistoryRecord& h, int t, int coat, int /*layer*/) {
-                   return WpxWeighingBatch(work, kind, h, t, coat);
+                 [work, kind](core::HistoryRecord& h, int t, int coat, int /*layer*/, bool from_candidate) {
+                   return WpxWeighingBatch(work, kind, h, t, coat, from_candidate);
                  });
   RefreshPanels();
 }

@@ -52,6 +52,7 @@ struct Components {
 // Whether a listed line counts towards the sum the clear component completes.
 bool Counted(const WeighingPolicy& policy, int coat, int layer, int kind) {
   if (policy.sum == WeighingSum::kEveryLine) return true;
+  if (policy.sum == WeighingSum::kColorants) return kind != core::kWeighAdditive;
   if (kind == core::kWeighAdditive) return false;
   if (layer == 1 && core::IsThreeCoat(coat)) return kind != core::kWeighAbsorption;
   if (layer == 1 && core::IsCandy(coat)) return kind == core::kWeighFlopControl;
@@ -120,7 +121,7 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
   if (coat == -1 && policy.free_coat_type_from_candidate)
     coat = database::OutputCoatType(core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)]);
   WeighingBatch sizing;
-  if (prepare) sizing = prepare(h, t, coat, layer);
+  if (prepare) sizing = prepare(h, t, coat, layer, first_before != nullptr);
   const double batch = prepare ? sizing.batch : database::WorkBatchQuantity(core::WorkTable[work]);
   core::ClearWeighingJob();
   core::WeighingJob.batch_quantity = batch;

@@ -18,6 +18,7 @@ namespace app {
 // Which percentages the clear component makes up to 100 %.
 enum class WeighingSum {
   kEveryLine,    // every line listed, additives included
+  kColorants,    // the layer's colorant lines, additives not counted
   kLayerPigment  // the layer's colorants without additives; a second layer counts without its
                  // absorption colorants (three-coat) or with its flop control only (candy)
 };
@@ -79,8 +80,10 @@ struct WeighingBatch {
   bool cup_all_steps = false;  // the confirmed cup goes into every step of the work
   bool keep_cup = true;        // otherwise the confirmed cup is not stored
 };
-// Called once the step to weigh is known (after a candidate became the first batch).
-using WeighingPreparation = std::function<WeighingBatch(core::HistoryRecord& step, int t, int coat, int layer)>;
+// Called once the step to weigh is known; `from_candidate` when a candidate became that first
+// batch in this weighing (a cancel gives it back).
+using WeighingPreparation =
+    std::function<WeighingBatch(core::HistoryRecord& step, int t, int coat, int layer, bool from_candidate)>;
 
 // Weighs `layer` (0 first coat, 1 second coat) of the current work's shown trial. False when
 // nothing was weighed (no scale, nothing shown, or the dialog cancelled).

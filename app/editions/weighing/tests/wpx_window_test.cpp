@@ -1233,5 +1233,43 @@ TEST_F(WpxWindowTest, AppendCopiesTheFirstStepsCupIntoEveryStep) {
   }
 }
 
+// A correction weighing on the candidate view takes the candidate over with the APPEND batch
+// quantities (800 g second coat) and weighs only what the 1000 g work quantity still lacks; a
+// cancel gives the candidate back.
+TEST_F(WpxWindowTest, ACorrectionWeighingOnACandidateWeighsWhatTheDefaultBatchLacks) {
+  CorrectedLayeredWork();
+  core::ClearHistoryData(0);
+  ClearStoredHistory();
+  core::CurrentCorrectionMix = 1;
+  const float saved_first = core::SettingsBlock.DefaultQuantity,
+              saved_second = core::SettingsBlock.SecondDefaultQuantity;
+  core::SettingsBlock.DefaultQuantity = 300.0f, core::SettingsBlock.SecondDefaultQuantity = 800.0f;
+  double batch = -1.0, target = -1.0, second_coat_before_cancel = -1.0;
+  weigh_ = [&] {
+    batch = core::WeighingJob.batch_quantity;
+    target = core::WeighingJob.components[0].target_weight;
+    second_coat_before_cancel = engine::FinalWeight(core::HistoryTable[0]);
+    return platform::ui::IDCANCEL;
+  };
+  RunWpx([&](testkit::Driver& d, COrbanthDlgWPX&) {
+    core::CurrentScaleModel = 100;
+    core::CurrentHistoryStep = -1;
+    core::CurrentOutput = 0;
+    core::OutputRecord& o = core::OutputTable[0];
+    o.PredictedSpectra[0][0] = 0.3;
+    for (int& id : o.Formula.Ids) id = -1;
+    for (auto& id : o.ExtraIds) id = -1;
+    o.Formula.Ids[4] = 5, o.Formula.Amounts[4] = 100.0;
+    d.LeftClickAt(kWeighAreas[3]);
+  });
+  weigh_ = nullptr;
+  core::SettingsBlock.DefaultQuantity = saved_first, core::SettingsBlock.SecondDefaultQuantity = saved_second;
+  EXPECT_DOUBLE_EQ(second_coat_before_cancel, 800.0);
+  EXPECT_DOUBLE_EQ(batch, 200.0);
+  EXPECT_DOUBLE_EQ(target, 200.0);
+  EXPECT_EQ(core::CurrentHistoryStep, -1);
+  EXPECT_EQ(core::HistoryTable[0].TrialKind, 0);
+}
+
 }  // namespace
 }  // namespace app
