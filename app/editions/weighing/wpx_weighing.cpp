@@ -112,6 +112,53 @@ void WpxFillUpToDefaultQuantity(int work) {
       [](int k) { return k >= kFirstCoatAdditives; });
 }
 
+WeighingBatch WpxWeighingBatch(int work, int kind, core::HistoryRecord& h, int t, int coat, bool from_candidate) {
+  WeighingBatch b;
+  if (work < 0 || work >= core::kWorkCount || t < 0 || t >= core::kHistorySteps) return b;
+  core::WorkRecord& w = core::WorkTable[work];
+  const bool append = core::CurrentCorrectionMix == 1;
+  const bool correction = kind == kWpxWeighFirstCorrected || kind == kWpxWeighSecondCorrected;
+  const int layer = kind % 2;
+  bool layered = core::LayeredCoat(coat);
+  if (core::IsWorkSlotCoatType(coat))
+    for (int i = 0; i < core::kSlotCount; ++i) layered = layered || (h.Slots.Ids[i] != -1 && h.Slots.Layers[i] == 1);
+  const double first = core::SettingsBlock.DefaultQuantity, second = core::SettingsBlock.SecondDefaultQuantity;
+  if (from_candidate && !append) {
+    engine::FinalWeight(h) = engine::BatchSize(w);
+    engine::BaseFinalWeight(h) = engine::BaseBatchSize(w);
+  } else if (from_candidate) {
+    constexpr double kSingleCoatFirstQuantity = 100.0;  // a single coat has no first coat of its own
+    engine::FinalWeight(h) = layered ? second : first;
+    engine::BaseFinalWeight(h) = layered ? first : kSingleCoatFirstQuantity;
+  }
+  if (!append)
+    b.batch = layered && layer == 0 ? engine::BaseBatchSize(w) : engine::BatchSize(w);
+  else if (!correction)
+    b.batch = layer == 0 ? first : layered ? second : 0.0;
+  else
+    b.batch = layered && layer == 0 ? engine::BaseBatchSize(w)
+              : layered             ? engine::BatchSize(w)
+              : layer == 0          ? engine::BatchSize(w)
+                                    : 0.0;
+  // The coat's totals as the weighing writes them back: before, other materials, after.
+  double* totals = core::TrialLayerTotals(h, coat, layered ? layer : 0);
+  if (append && (!layered || correction)) {
+    b.fill = b.batch - totals[2];
+    if (t > 0) totals[0] = core::TrialLayerTotals(core::HistoryTable[t - 1], coat, layered ? layer : 0)[2];
+  }
+  if (append && t == 0 && correction) b.batch -= totals[2];
+  b.append_lines = append && t > 0;
+  b.with_fill = correction;
+  const bool slot_single_or_second = core::IsWorkSlotCoatType(coat) && (!layered || layer == 1);
+  b.accumulate =
+      correction && (slot_single_or_second ? h.SideInt16[0] != 0 && h.SideInt16[1] != 0 : WpxWeighState(h, layer) != 0);
+  b.mark = correction ? 3 : 1;
+  b.mark_both = !layered && layer == 0;
+  b.cup_all_steps = append && t == 0;
+  b.keep_cup = !append || t == 0;
+  return b;
+}
+
 bool WpxWeighingMayStart(int kind, const WpxWeighingPrompts& prompts) {
   if (kind < kWpxWeighFirst || kind > kWpxWeighRemaining) return false;
   const bool append = core::CurrentCorrectionMix == 1;

@@ -26,7 +26,7 @@ inline constexpr int kWpxWeighRemaining = 4;  // the paint left in the cup(s)
 inline constexpr WeighingPolicy kWpxWeighing{.candidate_into_empty_first_batch_only = true,
                                              .needs_scale = false,
                                              .no_scale_message = {},
-                                             .sum = WeighingSum::kEveryLine,
+                                             .sum = WeighingSum::kColorants,
                                              .fill_up_below = 99.995,
                                              .slot_write_back_first_layer_only = false,
                                              .layer_weighed_mark = 1,
@@ -61,6 +61,12 @@ double WpxRoundedQuantity(std::string& text);
 // a history step is shown with REMAKE (or the first batch in user-database edit mode), the
 // step's quantities, which are then stored. The caller stores the work.
 void WpxCommitQuantity(int work, bool second, double x);
+
+// The batch of weighing `kind` (0-3) of `work` on step `t` (`h`), weighing CoatType `coat`: the
+// batch weight by mixing method, kind and coat; with APPEND the quantity before the step (taken
+// from the step before, written into `h` at once) and the fill paint of a correction weighing.
+// A candidate just taken over (`from_candidate`) first gets the batch quantities of the method.
+WeighingBatch WpxWeighingBatch(int work, int kind, core::HistoryRecord& h, int t, int coat, bool from_candidate);
 
 // APPEND: raises the coat quantities of step CurrentHistoryStep of `work` to the default batch
 // quantities (the first for a single or first coat, the second for a second coat) where they

@@ -1173,8 +1173,12 @@ void COrbanthDlgWPX::RunWeighing(int kind) {
   }
   WeighingPolicy policy = kWpxWeighing;
   policy.fill_up_above_grams = WpxSmallestWeight(core::CurrentWeightDecimals);
+  const int work = Work();
   LaunchWeighing(policy, kind % 2,
-                 {hooks_.weigh, [this](std::string_view text) { MessageBox(text); }, [this] { Invalidate(); }});
+                 {hooks_.weigh, [this](std::string_view text) { MessageBox(text); }, [this] { Invalidate(); }},
+                 [work, kind](core::HistoryRecord& h, int t, int coat, int /*layer*/, bool from_candidate) {
+                   return WpxWeighingBatch(work, kind, h, t, coat, from_candidate);
+                 });
   RefreshPanels();
 }
 

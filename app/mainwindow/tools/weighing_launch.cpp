@@ -13,6 +13,7 @@
 #include "database/evaluation/formula_evaluation.h"
 #include "database/store/trial_fields.h"
 #include "engine/optics/basedata/base_data.h"
+#include "engine/recipe/job_fields.h"
 #include "platform/ui/styles.h"
 
 namespace app {
@@ -33,11 +34,17 @@ struct Components {
   int count = 0;
   double percent_sum = 0.0;
   int layer = 0;
-  void Add(int kind, int colorant, int slot, double percent, double batch, bool counted) {
+  const WeighingBatch* sizing = nullptr;
+  double fill = 0.0;
+  // `added` is the slot's addition in the step, weighed instead of the percent with append lines.
+  void Add(int kind, int colorant, int slot, double percent, double batch, bool counted, double added = 0.0) {
     if (count >= core::kWeighingComponents) return;
     core::WeighingComponent& c = core::WeighingJob.components[count++];
     c.kind = kind, c.colorant = colorant, c.layer = layer, c.slot = slot;
-    c.target_weight = percent * batch / 100.0;
+    if (sizing && sizing->append_lines)
+      c.target_weight = (sizing->with_fill ? percent * fill / 100.0 : 0.0) + added;
+    else
+      c.target_weight = percent * batch / 100.0;
     if (counted) percent_sum += percent;
   }
 };
@@ -45,6 +52,7 @@ struct Components {
 // Whether a listed line counts towards the sum the clear component completes.
 bool Counted(const WeighingPolicy& policy, int coat, int layer, int kind) {
   if (policy.sum == WeighingSum::kEveryLine) return true;
+  if (policy.sum == WeighingSum::kColorants) return kind != core::kWeighAdditive;
   if (kind == core::kWeighAdditive) return false;
   if (layer == 1 && core::IsThreeCoat(coat)) return kind != core::kWeighAbsorption;
   if (layer == 1 && core::IsCandy(coat)) return kind == core::kWeighFlopControl;
@@ -74,6 +82,11 @@ bool InLayer(int coat, int layer, int slot_layer) {
 }  // namespace
 
 bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindow& window) {
+  return LaunchWeighing(policy, layer, window, {});
+}
+
+bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindow& window,
+                    const WeighingPreparation& prepare) {
   if (layer != 0 && layer != 1) return false;
   if (policy.needs_scale && core::CurrentScaleModel == kNoScaleModel) {
     const bool japanese = core::CurrentLanguage == 5 && !policy.no_scale_message_japanese.empty();
@@ -107,35 +120,57 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
   int coat = w.CoatType;
   if (coat == -1 && policy.free_coat_type_from_candidate)
     coat = database::OutputCoatType(core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)]);
-  const double batch = database::WorkBatchQuantity(core::WorkTable[work]);
+  WeighingBatch sizing;
+  if (prepare) sizing = prepare(h, t, coat, layer, first_before != nullptr);
+  const double batch = prepare ? sizing.batch : database::WorkBatchQuantity(core::WorkTable[work]);
   core::ClearWeighingJob();
   core::WeighingJob.batch_quantity = batch;
   core::WeighingJob.coat_type = coat;
   Components list;
   const bool slots = core::IsWorkSlotCoatType(coat);
   list.layer = core::LayeredCoat(coat) || slots ? layer : 0;  // a single-layer type has only the first
+  const bool known = core::IsGroupedCoatType(coat) || slots;
+  const bool layered = core::LayeredCoat(coat) || slots;
+  const int first_additive = layered && layer == 1 ? 5 : 0;
+  const int additive_end = layered ? first_additive + 5 : core::kExtraMaterials;
+  const bool append_lines = prepare && sizing.append_lines;
+  if (prepare) {
+    list.sizing = &sizing;
+    // The fill paint makes up the batch beside what the step adds to the coat anyway.
+    list.fill = sizing.fill;
+    if (append_lines && sizing.with_fill) {
+      for (int s = 0; s < core::kSlotCount && slots; ++s)
+        if (h.Slots.Ids[s] != -1 && (!core::LayeredCoat(coat) || h.Slots.Layers[s] == layer))
+          list.fill -= engine::SlotAdditions(h)[s];
+      for (int s = 0; s < core::kGroupedSlots && !slots && known; ++s)
+        if (InLayer(coat, layer, core::WeighedSlotLayer(coat, s)) && h.Formula.Ids[s] != -1)
+          list.fill -= engine::GroupedAdditions(h)[s];
+      for (int k = first_additive; k < additive_end && known; ++k)
+        if (h.ExtraIds[k] != -1) list.fill -= engine::AdditiveAdditions(h)[k];
+    }
+  }
   if (slots) {
     for (int s = 0; s < core::kSlotCount; ++s)
       if (h.Slots.Ids[s] != -1 && h.Slots.Layers[s] == layer && h.Slots.Amounts[s] != 0.0)
-        list.Add(std::clamp<int>(h.Slots.Classes[s], 0, 3), h.Slots.Ids[s], s, h.Slots.Amounts[s], batch, true);
+        list.Add(std::clamp<int>(h.Slots.Classes[s], 0, 3), h.Slots.Ids[s], s, h.Slots.Amounts[s], batch, true,
+                 engine::SlotAdditions(h)[s]);
   } else if (core::IsGroupedCoatType(coat)) {
     for (int s = 0; s < core::kGroupedSlots; ++s)
       if (InLayer(coat, layer, core::WeighedSlotLayer(coat, s)) && h.Formula.Ids[s] != -1 &&
           h.Formula.Amounts[s] != 0.0) {
         const int k = KindOfGroupedSlot(s);
-        list.Add(k, h.Formula.Ids[s], s, h.Formula.Amounts[s], batch, Counted(policy, coat, layer, k));
+        list.Add(k, h.Formula.Ids[s], s, h.Formula.Amounts[s], batch, Counted(policy, coat, layer, k),
+                 engine::GroupedAdditions(h)[s]);
       }
   }
-  const bool known = core::IsGroupedCoatType(coat) || slots;
-  const bool layered = core::LayeredCoat(coat) || slots;
-  const int first_additive = layered && layer == 1 ? 5 : 0;
   if (known)
-    for (int k = first_additive; k < (layered ? first_additive + 5 : core::kExtraMaterials); ++k)
+    for (int k = first_additive; k < additive_end; ++k)
       if (h.ExtraIds[k] != -1 && h.ExtraAmounts[k] != 0.0f)
         list.Add(core::kWeighAdditive, h.ExtraIds[k], k, h.ExtraAmounts[k], batch,
-                 Counted(policy, coat, layer, core::kWeighAdditive));
-  // The clear component makes up the rest of the layer when no additive is given for it.
-  if (known && h.ExtraIds[first_additive] == -1 && list.percent_sum < policy.fill_up_below &&
+                 Counted(policy, coat, layer, core::kWeighAdditive), engine::AdditiveAdditions(h)[k]);
+  // The clear component makes up the rest of the layer when no additive is given for it; paint
+  // added to a cup already holds its base material.
+  if (known && !append_lines && h.ExtraIds[first_additive] == -1 && list.percent_sum < policy.fill_up_below &&
       (100.0 - list.percent_sum) * batch / 100.0 > policy.fill_up_above_grams) {
     const int n = std::clamp<int>(core::ColorantCount[core::kFlopControl], 0, core::kColorantSlots);
     for (int id = 0; id < n; ++id)
@@ -159,7 +194,9 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
     }
     return false;
   }
-  trial_cup = core::WeighingJob.scale_value;
+  if (!prepare || sizing.keep_cup) trial_cup = core::WeighingJob.scale_value;
+  if (prepare && sizing.cup_all_steps)
+    for (core::HistoryRecord& step : core::HistoryTable) step.CupGrams[policy.cup_per_layer ? layer : 0] = trial_cup;
   const bool take_back = !(slots && policy.slot_write_back_first_layer_only && layer != 0);
   double weighed = 0.0, additives = 0.0;
   for (int i = 0; i < list.count && take_back; ++i) {
@@ -172,12 +209,45 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
     // What is in the can now: the layer's final weight, of which the additives, and the
     // weight the next step starts from before it adds anything.
     double* totals = core::TrialLayerTotals(h, coat, layer);
-    totals[2] = weighed;
-    totals[1] = additives;
-    if (t + 1 < core::kHistorySteps) core::TrialLayerTotals(core::HistoryTable[t + 1], coat, layer)[0] = weighed;
+    const double before = totals[0];
+    const core::HistoryRecord* previous = t > 0 ? &core::HistoryTable[t - 1] : nullptr;
+    if (prepare && sizing.accumulate) {
+      totals[2] += weighed;
+      totals[1] += additives;
+    } else if (append_lines) {
+      totals[2] = before + weighed;
+      totals[1] = (previous ? core::TrialLayerTotals(core::HistoryTable[t - 1], coat, layer)[1] : 0.0) + additives;
+    } else {
+      totals[2] = weighed;
+      totals[1] = additives;
+    }
+    if (t + 1 < core::kHistorySteps) core::TrialLayerTotals(core::HistoryTable[t + 1], coat, layer)[0] = totals[2];
     for (int i = 0; i < list.count; ++i) {
       const core::WeighingComponent& c = core::WeighingJob.components[i];
-      const double percent = c.weighed / weighed * 100.0;
+      double percent = c.weighed / weighed * 100.0;
+      if (append_lines) {
+        // The paint in the cup keeps the previous step's share; what was weighed joins it.
+        double before_percent = 0.0;
+        if (previous && c.kind == core::kWeighAdditive) {
+          before_percent = previous->ExtraAmounts[c.slot];
+        } else if (previous && slots) {
+          for (int s = 0; s < core::kSlotCount; ++s)
+            if (previous->Slots.Ids[s] == h.Slots.Ids[c.slot] && previous->Slots.Layers[s] == h.Slots.Layers[c.slot] &&
+                previous->Slots.Classes[s] == h.Slots.Classes[c.slot]) {
+              before_percent = previous->Slots.Amounts[s];
+              break;
+            }
+        } else if (previous) {
+          before_percent = previous->Formula.Amounts[c.slot];
+        }
+        percent = (before_percent * before / 100.0 + c.weighed) / (weighed + before) * 100.0;
+        if (c.kind == core::kWeighAdditive)
+          engine::AdditiveAdditions(h)[c.slot] = static_cast<float>(c.weighed);
+        else if (slots)
+          engine::SlotAdditions(h)[c.slot] = c.weighed;
+        else
+          engine::GroupedAdditions(h)[c.slot] = c.weighed;
+      }
       if (c.kind == core::kWeighAdditive) {
         h.ExtraIds[c.slot] = static_cast<std::int16_t>(c.colorant);
         h.ExtraAmounts[c.slot] = static_cast<float>(percent);
@@ -188,11 +258,17 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
       }
     }
   }
-  if (policy.layer_weighed_mark != 0)
+  if (prepare) {
+    h.SideInt16[layer] = static_cast<std::int16_t>(sizing.mark);
+    if (sizing.mark_both) h.SideInt16[1] = static_cast<std::int16_t>(sizing.mark);
+  } else if (policy.layer_weighed_mark != 0)
     h.SideInt16[layer] = static_cast<std::int16_t>(policy.layer_weighed_mark);
   else
     h.SideInt16[1] = 1;  // weighed
   core::AccessHistoryData(work, t, core::kHistoryWrite);
+  if (prepare && sizing.cup_all_steps)
+    for (int s = 0; s < core::kHistorySteps; ++s)
+      if (s != t) core::AccessHistoryData(work, s, core::kHistoryWrite);
   window.repaint();
   return true;
 }

@@ -9,11 +9,16 @@
 #include <limits>
 #include <string_view>
 
+namespace core {
+struct HistoryRecord;
+}
+
 namespace app {
 
 // Which percentages the clear component makes up to 100 %.
 enum class WeighingSum {
   kEveryLine,    // every line listed, additives included
+  kColorants,    // the layer's colorant lines, additives not counted
   kLayerPigment  // the layer's colorants without additives; a second layer counts without its
                  // absorption colorants (three-coat) or with its flop control only (candy)
 };
@@ -62,8 +67,28 @@ struct WeighingWindow {
   std::function<void()> repaint;
 };
 
+// How one edition sizes a weighing on the step it weighs: the batch weight, whether the lines
+// weigh the step's additions onto the paint already in the cup, and what the weighing marks.
+struct WeighingBatch {
+  double batch = 0.0;          // the batch weight the lines are made for
+  bool append_lines = false;   // targets are the step's additions (plus fill paint below)
+  bool with_fill = false;      // append lines also weigh `fill` grams of fresh paint by percent
+  double fill = 0.0;           // before the coat's additions are taken off it
+  bool accumulate = false;     // the coat was weighed in this step already: add to its totals
+  int mark = 1;                // the weighed coat's state word
+  bool mark_both = false;      // a single coat: the second word takes the same mark
+  bool cup_all_steps = false;  // the confirmed cup goes into every step of the work
+  bool keep_cup = true;        // otherwise the confirmed cup is not stored
+};
+// Called once the step to weigh is known; `from_candidate` when a candidate became that first
+// batch in this weighing (a cancel gives it back).
+using WeighingPreparation =
+    std::function<WeighingBatch(core::HistoryRecord& step, int t, int coat, int layer, bool from_candidate)>;
+
 // Weighs `layer` (0 first coat, 1 second coat) of the current work's shown trial. False when
 // nothing was weighed (no scale, nothing shown, or the dialog cancelled).
 bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindow& window);
+bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindow& window,
+                    const WeighingPreparation& prepare);
 
 }  // namespace app

@@ -86,7 +86,7 @@ class WpxWindowTest : public window_testing::MainWindowTest {
     h.confirm = [] { return true; };
     h.weigh = [this] {
       ++weighings_;
-      return platform::ui::IDCANCEL;
+      return weigh_ ? weigh_() : platform::ui::IDCANCEL;
     };
     h.measure = [this] {
       ++measurements_;
@@ -200,6 +200,38 @@ class WpxWindowTest : public window_testing::MainWindowTest {
     ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryWrite), 0);
   }
 
+  // A layered work of 400 g first coat and 1000 g second coat, corrected once: step 0 weighed
+  // (200 g and 500 g in the cups), step 1 holding the corrected formula and its additions.
+  static void CorrectedLayeredWork() {
+    core::WorkRecord& w = core::WorkTable[0];
+    w.TargetSpectra[0][0] = 0.5;
+    w.CoatType = kLayeredCoat;
+    engine::BatchSize(w) = 1000.0;
+    engine::BaseBatchSize(w) = 400.0;
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+    ClearStoredHistory();
+    for (int t = 0; t < 2; ++t) {
+      core::HistoryRecord& h = core::HistoryTable[t];
+      for (int& id : h.Formula.Ids) id = -1;
+      for (auto& id : h.ExtraIds) id = -1;
+      h.Formula.Ids[0] = 3, h.Formula.Amounts[0] = 60.0;  // first coat
+      h.Formula.Ids[1] = 4, h.Formula.Amounts[1] = 40.0;
+      h.Formula.Ids[4] = 5, h.Formula.Amounts[4] = 100.0;  // second coat
+      h.TrialKind = 1;
+      h.TrialSpectra[0][0] = 0.25;
+    }
+    core::HistoryRecord& first = core::HistoryTable[0];
+    engine::BaseFinalWeight(first) = 200.0, engine::FinalWeight(first) = 500.0;
+    first.SideInt16[0] = first.SideInt16[1] = 1;
+    core::HistoryRecord& next = core::HistoryTable[1];
+    engine::BaseFinalWeight(next) = 300.0, engine::FinalWeight(next) = 600.0;
+    engine::GroupedAdditions(next)[0] = 6.0, engine::GroupedAdditions(next)[1] = 4.0;
+    engine::GroupedAdditions(next)[4] = 10.0;
+    for (int t = 0; t < 2; ++t) ASSERT_EQ(core::AccessHistoryData(0, t, core::kHistoryWrite), 0);
+  }
+  static constexpr int kLayeredCoat = 4;
+
+  std::function<int()> weigh_;  // the scale dialog; cancelled when unset
   std::vector<std::string> started_;
   std::function<void()> body_;
   std::mutex mutex_;
@@ -1091,6 +1123,152 @@ TEST_F(WpxWindowTest, OptionsWithAnotherPaintSystemStartTheWindowAgain) {
     EXPECT_EQ(splashes, 2) << "another paint system";
     d.LeftClickAt(kExitArea);
   });
+}
+
+// The lines of a correction weighing by mixing method, step and coat: REMAKE makes the coat
+// afresh; APPEND on step 0 weighs what the work quantity still lacks; APPEND on a later step
+// weighs the additions plus the fill paint that brings the coat to its work quantity.
+TEST_F(WpxWindowTest, ACorrectionWeighingOfALayeredWorkGetsItsTargetsByMethodAndStep) {
+  struct Line {
+    int slot;
+    double grams;
+  };
+  struct Case {
+    const char* name;
+    int mix, step, area;
+    double batch;
+    std::vector<Line> lines;
+    double before;  // the weighed coat's quantity before the step afterwards (-1: not looked at)
+  };
+  const Case cases[] = {
+      {"remake first coat", 0, 1, 2, 400.0, {{0, 240.0}, {1, 160.0}}, -1.0},
+      {"remake second coat", 0, 1, 3, 1000.0, {{4, 1000.0}}, -1.0},
+      // 400 g less the 200 g already in the first cup.
+      {"append step 0 first coat", 1, 0, 2, 200.0, {{0, 120.0}, {1, 80.0}}, -1.0},
+      // R = 400 - 300 - (6 + 4) = 90: 60 % and 40 % of it plus the additions.
+      {"append step 1 first coat", 1, 1, 2, 400.0, {{0, 60.0}, {1, 40.0}}, 200.0},
+      // R = 1000 - 600 - 10 = 390.
+      {"append step 1 second coat", 1, 1, 3, 1000.0, {{4, 400.0}}, 500.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CorrectedLayeredWork();
+    core::CurrentCorrectionMix = c.mix;
+    std::vector<Line> listed;
+    double batch = -1.0;
+    weigh_ = [&] {
+      batch = core::WeighingJob.batch_quantity;
+      for (const core::WeighingComponent& line : core::WeighingJob.components)
+        if (line.colorant != -1) listed.push_back({line.slot, line.target_weight});
+      return platform::ui::IDCANCEL;
+    };
+    RunWpx([&](testkit::Driver& d, COrbanthDlgWPX&) {
+      core::CurrentScaleModel = 100;
+      core::CurrentHistoryStep = c.step;
+      d.LeftClickAt(kWeighAreas[c.area]);
+    });
+    EXPECT_DOUBLE_EQ(batch, c.batch);
+    ASSERT_EQ(listed.size(), c.lines.size());
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+      EXPECT_EQ(listed[i].slot, c.lines[i].slot);
+      EXPECT_NEAR(listed[i].grams, c.lines[i].grams, 1e-9);
+    }
+    if (c.before >= 0.0) {
+      core::HistoryRecord& h = core::HistoryTable[1];
+      EXPECT_DOUBLE_EQ(c.area == 2 ? engine::BaseWeightBeforeAdding(h) : engine::WeightBeforeAdding(h), c.before);
+    }
+  }
+  weigh_ = nullptr;
+}
+
+// An APPEND correction weighing adds what was weighed to the paint in the cup: the first coat
+// grows from its 200 g before, the percents mix with the previous step's, the additions are
+// the grams weighed, and the coat is marked weighed after a correction.
+TEST_F(WpxWindowTest, AnAppendCorrectionWeighingAddsTheWeighedPaintToTheCup) {
+  CorrectedLayeredWork();
+  core::CurrentCorrectionMix = 1;
+  weigh_ = [] {
+    core::WeighingJob.components[0].weighed = 70.0;
+    core::WeighingJob.components[1].weighed = 30.0;
+    return platform::ui::IDOK;
+  };
+  RunWpx([&](testkit::Driver& d, COrbanthDlgWPX&) {
+    core::CurrentScaleModel = 100;
+    core::CurrentHistoryStep = 1;
+    d.LeftClickAt(kWeighAreas[2]);
+  });
+  weigh_ = nullptr;
+  ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryRead), 0);
+  core::HistoryRecord& h = core::HistoryTable[1];
+  EXPECT_DOUBLE_EQ(engine::BaseFinalWeight(h), 300.0);
+  EXPECT_NEAR(h.Formula.Amounts[0], (60.0 * 2.0 + 70.0) / 300.0 * 100.0, 1e-9);
+  EXPECT_NEAR(h.Formula.Amounts[1], (40.0 * 2.0 + 30.0) / 300.0 * 100.0, 1e-9);
+  EXPECT_DOUBLE_EQ(engine::GroupedAdditions(h)[0], 70.0);
+  EXPECT_EQ(h.SideInt16[0], 3);
+  EXPECT_EQ(h.SideInt16[1], 0);  // the second coat is not weighed yet
+  EXPECT_DOUBLE_EQ(h.Formula.Amounts[4], 100.0);
+}
+
+// With APPEND the cup confirmed on step 0 reaches every step; one confirmed later is not kept.
+TEST_F(WpxWindowTest, AppendCopiesTheFirstStepsCupIntoEveryStep) {
+  for (int step : {0, 1}) {
+    SCOPED_TRACE(step);
+    CorrectedLayeredWork();
+    core::CurrentCorrectionMix = 1;
+    weigh_ = [] {
+      core::WeighingJob.scale_value = 42.5f;
+      return platform::ui::IDOK;
+    };
+    RunWpx([&](testkit::Driver& d, COrbanthDlgWPX&) {
+      core::CurrentScaleModel = 100;
+      core::CurrentHistoryStep = step;
+      d.LeftClickAt(kWeighAreas[3]);
+    });
+    weigh_ = nullptr;
+    for (int t = 0; t < core::kHistorySteps; ++t) {
+      ASSERT_EQ(core::AccessHistoryData(0, t, core::kHistoryRead), 0);
+      EXPECT_FLOAT_EQ(core::HistoryTable[t].CupGrams[1], step == 0 ? 42.5f : 0.0f) << t;
+      EXPECT_FLOAT_EQ(core::HistoryTable[t].CupGrams[0], 0.0f) << t;
+    }
+  }
+}
+
+// A correction weighing on the candidate view takes the candidate over with the APPEND batch
+// quantities (800 g second coat) and weighs only what the 1000 g work quantity still lacks; a
+// cancel gives the candidate back.
+TEST_F(WpxWindowTest, ACorrectionWeighingOnACandidateWeighsWhatTheDefaultBatchLacks) {
+  CorrectedLayeredWork();
+  core::ClearHistoryData(0);
+  ClearStoredHistory();
+  core::CurrentCorrectionMix = 1;
+  const float saved_first = core::SettingsBlock.DefaultQuantity,
+              saved_second = core::SettingsBlock.SecondDefaultQuantity;
+  core::SettingsBlock.DefaultQuantity = 300.0f, core::SettingsBlock.SecondDefaultQuantity = 800.0f;
+  double batch = -1.0, target = -1.0, second_coat_before_cancel = -1.0;
+  weigh_ = [&] {
+    batch = core::WeighingJob.batch_quantity;
+    target = core::WeighingJob.components[0].target_weight;
+    second_coat_before_cancel = engine::FinalWeight(core::HistoryTable[0]);
+    return platform::ui::IDCANCEL;
+  };
+  RunWpx([&](testkit::Driver& d, COrbanthDlgWPX&) {
+    core::CurrentScaleModel = 100;
+    core::CurrentHistoryStep = -1;
+    core::CurrentOutput = 0;
+    core::OutputRecord& o = core::OutputTable[0];
+    o.PredictedSpectra[0][0] = 0.3;
+    for (int& id : o.Formula.Ids) id = -1;
+    for (auto& id : o.ExtraIds) id = -1;
+    o.Formula.Ids[4] = 5, o.Formula.Amounts[4] = 100.0;
+    d.LeftClickAt(kWeighAreas[3]);
+  });
+  weigh_ = nullptr;
+  core::SettingsBlock.DefaultQuantity = saved_first, core::SettingsBlock.SecondDefaultQuantity = saved_second;
+  EXPECT_DOUBLE_EQ(second_coat_before_cancel, 800.0);
+  EXPECT_DOUBLE_EQ(batch, 200.0);
+  EXPECT_DOUBLE_EQ(target, 200.0);
+  EXPECT_EQ(core::CurrentHistoryStep, -1);
+  EXPECT_EQ(core::HistoryTable[0].TrialKind, 0);
 }
 
 }  // namespace
