@@ -229,7 +229,21 @@ bool CZQMeasureDlgRd::OnInitDialog() {
   std::fill(std::begin(core::RdSlotSelected), std::end(core::RdSlotSelected), 0);
   LoadFace(CompactRdFacePath(core::EditionCode, core::CurrentInstrumentModel, core::CurrentLanguage));
   if (face().IsNull()) {
-    const gfx::Rect client = GetClientRect();
+    // The click areas follow the picture, not the template's size in this font: the window
+    // grows until every drawn command lies inside it.
+    gfx::Rect client = GetClientRect();
+    int right = client.right, bottom = client.bottom;
+    for (const ClickArea& area : kRegions) {
+      right = std::max(right, area.rect.right + 8);
+      bottom = std::max(bottom, area.rect.bottom + 8);
+    }
+    if (right > client.right || bottom > client.bottom) {
+      const gfx::Rect outer = GetWindowRect();
+      SetWindowPos(ui::ZOrder::kTop, 0, 0, outer.Width() + right - client.right,
+                   outer.Height() + bottom - client.bottom, ui::SWP_NOMOVE | ui::SWP_NOZORDER);
+      CenterWindow();
+      client = GetClientRect();
+    }
     SetDrawnFace(DrawnRdFace(client.right, client.bottom, CompactRdCaption(core::MeasurementResult.ViewerArgs[0])));
   }
   if (BykXmlModel(core::CurrentInstrumentModel)) PickUpWorkReading();

@@ -402,6 +402,10 @@ TEST_F(CompactMeasureTest, EightLanguageWithoutItsPictureDrawsOkAndReturnWhereTh
     core::CurrentInstrumentModel = 1;
     CZQMeasureDlgRd dlg;
     const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      // The window holds the lowest and rightmost commands whole, whatever the font makes of it.
+      const gfx::Rect client = d.dialog().GetClientRect();
+      EXPECT_GT(client.bottom, 585);
+      EXPECT_GT(client.right, 732);
       EXPECT_EQ(d.Pixel(c.inside.x, c.inside.y), c.fill);
       d.LeftClickAt(c.inside);
     });
