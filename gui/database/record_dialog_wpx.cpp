@@ -150,6 +150,12 @@ bool CDBctlDialogWpxD::OnInitDialog() {
   picture_.Destroy();
   picture_.Load(platform::fs::HostPath(core::CurrentLanguage == 5 ? "C:\\Corvane\\TL_WPX\\WPX_DATABASE.BMP"
                                                                   : "C:\\Corvane\\TL_WPX\\WPX_DATABASE_ENG.BMP"));
+  // Without the picture its labels and command areas are missing: the template's own stand in,
+  // the search button named for what it does.
+  if (picture_.IsNull()) {
+    for (int item : {kEdit, kSearch, kSave, kCansel, 2745, 2746, 2747, 2748}) GetDlgItem(item).ShowWindow(ui::SW_SHOW);
+    SetDlgItemText(kSearch, "Search");
+  }
   database::CandidatesLoaded = 0;
   std::memcpy(codes_, database::CoatingProcessCodes[Work()], sizeof codes_);
   for (int k = 0; k < 7; ++k) code_texts_[k] = CodeText(codes_, k);

@@ -3,8 +3,9 @@
 // number, comment, car maker and coating-process codes under which the current work is
 // saved into the private set ("user database"), a search of that set (and, with a measured
 // target, of the ten closest general entries) whose hits become the work's candidates, and
-// the formula edit. Its face is a picture with four command areas (edition 12); Enter and
-// Esc do nothing. It refuses to open while a calculation runs.
+// the formula edit. Its face is a picture with four command areas (edition 12); without the
+// picture the template's buttons and labels show instead. Enter and Esc do nothing. It refuses
+// to open while a calculation runs.
 //
 // As in the tablet dialog, the strings hold what is saved and the patterns what is searched
 // for: the search's prefix '*' never reaches a saved entry.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <utility>
 
 #include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
@@ -266,6 +267,8 @@ gfx::Rect CompactMeasureDialog::FrameRect(int id) const {
 }
 
 void CompactMeasureDialog::LoadFace(const std::string& path) { face_.Load(path); }
+
+void CompactMeasureDialog::SetDrawnFace(gfx::Image image) { face_.Set(std::move(image)); }
 
 void CompactMeasureDialog::DrawFace(gfx::Canvas& dc) { face_.Draw(dc); }
 

@@ -125,6 +125,8 @@ class CompactMeasureDialog : public platform::ui::Dialog {
   // The frame's rectangle in client pixels.
   platform::gfx::Rect FrameRect(int id) const;
   void LoadFace(const std::string& path);
+  // A face drawn in place of a picture that is not installed.
+  void SetDrawnFace(platform::gfx::Image image);
   void DrawFace(platform::gfx::Canvas& dc);
   void RedrawFaceStrip(int x, int y, int width, int height);
   const platform::gfx::Image& face() const { return face_.image(); }

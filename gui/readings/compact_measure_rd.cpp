@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "core/colour/flop_match_score.h"
 #include "core/colour/tristimulus.h"
@@ -124,6 +125,56 @@ constexpr ClickArea kRegions[] = {
 
 constexpr int kModelChoices = 28;
 
+// What a drawn face names each command; the CSV export is a click on the status panel, which
+// paints over its area, so it has no name of its own.
+const char* ActionLabel(int action) {
+  switch (action) {
+    case kLoadLast:
+      return "DATALOAD";
+    case kLoadNumbered:
+      return "DATALOAD No.";
+    case kDataClear:
+      return "DATACLEAR";
+    case kOk:
+      return "OK";
+    case kReturn:
+      return "RETURN";
+    case kPreviousNumber:
+      return "CD";
+    case kLastNumber:
+      return "LR";
+    case kNextNumber:
+      return "CU";
+    case kFromMeasuredList:
+      return "MEASURED DATA";
+    case kDeleteMemory:
+      return "DEL";
+    case kList:
+      return "LIST";
+    case kExportWork:
+      return "EXPORT";
+    case kImportWork:
+      return "IMPORT";
+    default:
+      return nullptr;
+  }
+}
+
+// Without the installed picture the commands are drawn where their click areas lie, for the
+// model the dialog opens with.
+gfx::Image DrawnRdFace(int width, int height, const std::string& title) {
+  std::vector<DrawnButton> buttons;
+  for (const ClickArea& area : kRegions) {
+    const char* label = ActionLabel(area.action);
+    if (label == nullptr || (area.guard && !area.guard())) continue;
+    const gfx::Color fill = area.action == kOk       ? gfx::RGB(60, 140, 80)
+                            : area.action == kReturn ? gfx::RGB(150, 80, 70)
+                                                     : gfx::RGB(70, 110, 150);
+    buttons.push_back({area.rect, label, fill});
+  }
+  return DrawnFace(width, height, title, buttons);
+}
+
 const SpectrumGraphStyle kGraph{.logical_width = 500,
                                 .logical_height = 320,
                                 .origin_x = 0.05,
@@ -177,6 +228,24 @@ bool CZQMeasureDlgRd::OnInitDialog() {
   FillModelCombo(kCompactRdModelCombo, kModelChoices);
   std::fill(std::begin(core::RdSlotSelected), std::end(core::RdSlotSelected), 0);
   LoadFace(CompactRdFacePath(core::EditionCode, core::CurrentInstrumentModel, core::CurrentLanguage));
+  if (face().IsNull()) {
+    // The click areas follow the picture, not the template's size in this font: the window
+    // grows until every drawn command lies inside it.
+    gfx::Rect client = GetClientRect();
+    int right = client.right, bottom = client.bottom;
+    for (const ClickArea& area : kRegions) {
+      right = std::max(right, area.rect.right + 8);
+      bottom = std::max(bottom, area.rect.bottom + 8);
+    }
+    if (right > client.right || bottom > client.bottom) {
+      const gfx::Rect outer = GetWindowRect();
+      SetWindowPos(ui::ZOrder::kTop, 0, 0, outer.Width() + right - client.right,
+                   outer.Height() + bottom - client.bottom, ui::SWP_NOMOVE | ui::SWP_NOZORDER);
+      CenterWindow();
+      client = GetClientRect();
+    }
+    SetDrawnFace(DrawnRdFace(client.right, client.bottom, CompactRdCaption(core::MeasurementResult.ViewerArgs[0])));
+  }
   if (BykXmlModel(core::CurrentInstrumentModel)) PickUpWorkReading();
   return true;
 }

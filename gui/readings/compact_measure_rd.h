@@ -2,7 +2,8 @@
 // The compact measurement window of the eight-language edition (dialog 294): it reads the
 // readings a BYK instrument keeps in its memory into slot 0, shows the averaged result as
 // colour values, a flake picture and (edition 5) a spectral graph, and carries the work-data
-// exchange files and the measurement CSV export.
+// exchange files and the measurement CSV export. Without its face picture it draws its commands
+// where they are clicked.
 
 #include <string>
 

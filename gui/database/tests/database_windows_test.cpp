@@ -1146,6 +1146,26 @@ TEST_F(WeighingDialogTest, CodesKeepTheirRangesAndTextsTheirLengths) {
   EXPECT_EQ(std::string(database::DBSearchCriteria.header_pattern2), std::string(20, 'i'));
 }
 
+TEST_F(WeighingDialogTest, WithoutItsPictureTheButtonsAndLabelsShowAndCanselCloses) {
+  // No face picture is installed here: the template's commands and labels take its place.
+  const struct {
+    int id;
+    const char* caption;
+  } shown[] = {{wpx::kEdit, "Edit"}, {wpx::kSearch, "Search"}, {wpx::kSave, "Save"}, {wpx::kCansel, "Cansel"},
+               {2745, "Car Maker"},  {2746, "Color Code"},     {2747, "ID Number"},  {2748, "Comment"}};
+  CDBctlDialogWpxD dlg;
+  const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    for (const auto& c : shown) {
+      EXPECT_TRUE(d.Visible(c.id)) << c.caption;
+      EXPECT_EQ(d.Text(c.id), c.caption);
+    }
+    d.Escape();
+    EXPECT_TRUE(d.dialog().IsModalRunning());  // Esc still closes nothing
+    EXPECT_TRUE(d.Click(wpx::kCansel));
+  });
+  EXPECT_EQ(result, ui::IDCANCEL);
+}
+
 TEST_F(WeighingDialogTest, TextSearchStartsTheEditModeAndASaveRewritesTheChosenEntry) {
   Register(1, "AB1", Sample(0.2, 0.5, 15));
   Register(1, "AB2", Sample(0.2, 0.5, 15.2));

@@ -389,6 +389,30 @@ TEST_F(CompactMeasureTest, EightLanguageRegionsFollowTheModel) {
   }
 }
 
+TEST_F(CompactMeasureTest, EightLanguageWithoutItsPictureDrawsOkAndReturnWhereTheyAreClicked) {
+  // No face picture is installed here. Inside each command's corner lies its drawn fill; the
+  // click there ends the dialog as that command does.
+  const struct {
+    ui::Point inside;
+    gfx::Color fill;
+    int result;
+  } cases[] = {{{399, 536}, gfx::RGB(60, 140, 80), ui::IDOK}, {{584, 536}, gfx::RGB(150, 80, 70), ui::IDCANCEL}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.result);
+    core::CurrentInstrumentModel = 1;
+    CZQMeasureDlgRd dlg;
+    const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      // The window holds the lowest and rightmost commands whole, whatever the font makes of it.
+      const gfx::Rect client = d.dialog().GetClientRect();
+      EXPECT_GT(client.bottom, 585);
+      EXPECT_GT(client.right, 732);
+      EXPECT_EQ(d.Pixel(c.inside.x, c.inside.y), c.fill);
+      d.LeftClickAt(c.inside);
+    });
+    EXPECT_EQ(result, c.result);
+  }
+}
+
 TEST(CompactRdFace, PictureByEditionModelAndLanguage) {
   const struct {
     int edition, model, language;
