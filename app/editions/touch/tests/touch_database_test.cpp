@@ -44,6 +44,16 @@ using platform::text::FromField;
 
 class TouchDatabaseTest : public app::testing::CalcFolderTest {
  protected:
+  // A solid job whose first step holds a formulation without a measured colour, opened for
+  // registration.
+  void FormulaWithoutColour() {
+    core::CurrentHistoryStep = 0;
+    core::HistoryTable[0].Formula.Ids[0] = 1;
+    core::HistoryTable[0].Formula.Amounts[0] = 40.0;
+    Work().CoatType = 0;
+    JobOpenMode(kJob) = 1;
+    JobTargetSource(Work()) = 1;
+  }
   // The database screen of the running window, on the job's work.
   static HRWDialog05& ShowDatabaseScreen(COrbanthDlgZQ& window) {
     core::PaintDataSetStatus = 0;
@@ -444,12 +454,7 @@ TEST_F(TouchDatabaseTest, AnUpdateUnderTheWorkNameKeepsTheEntrysCode) {
   Entry(0, "RED", "AB-1", 0.3);
   Index();
   platform::text::CopyToField("AB-1", Work().Name);
-  core::CurrentHistoryStep = 0;
-  core::HistoryTable[0].Formula.Ids[0] = 1;
-  core::HistoryTable[0].Formula.Amounts[0] = 40.0;
-  Work().CoatType = 0;
-  JobOpenMode(kJob) = 1;
-  JobTargetSource(Work()) = 1;
+  FormulaWithoutColour();
   core::AccessTargetData(kJob, core::kTargetWrite);  // the screen reloads the work from its files
   COrbanthDlgZQ window;
   platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
@@ -475,13 +480,7 @@ TEST_F(TouchDatabaseTest, AnUpdateUnderTheWorkNameKeepsTheEntrysCode) {
 TEST_F(TouchDatabaseTest, RegistrationNeverUpdatesAnEntryWhoseCodeOnlyBeginsWithTheTypedOne) {
   Entry(0, "RED", "AB-12", 0.3);
   Index();
-  // A formulation without a measured colour.
-  core::CurrentHistoryStep = 0;
-  core::HistoryTable[0].Formula.Ids[0] = 1;
-  core::HistoryTable[0].Formula.Amounts[0] = 40.0;
-  Work().CoatType = 0;
-  JobOpenMode(kJob) = 1;
-  JobTargetSource(Work()) = 1;
+  FormulaWithoutColour();
   COrbanthDlgZQ window;
   std::size_t before = 0;
   platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
@@ -512,12 +511,7 @@ TEST_F(TouchDatabaseTest, ARegisteredRecordIsFoundAgainWithItsColourCodeAndName)
   core::ClearOutputData(0);
   core::ClearHistoryData(0);
   core::WorkCoatTypeChosen[kJob] = 0;
-  core::CurrentHistoryStep = 0;
-  core::HistoryTable[0].Formula.Ids[0] = 1;
-  core::HistoryTable[0].Formula.Amounts[0] = 40.0;
-  Work().CoatType = 0;
-  JobOpenMode(kJob) = 1;
-  JobTargetSource(Work()) = 1;
+  FormulaWithoutColour();
   COrbanthDlgZQ window;
   platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
     HRWDialog05& page = ShowDatabaseScreen(window);
