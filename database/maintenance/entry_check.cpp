@@ -275,9 +275,14 @@ void CheckEntry(bool unattended) {
   // A coat code the engine has no model for cannot be judged: an error, not a verdict on
   // the tables of another entry.
   if (rule.model == Model::kNone) {
+    s.sim_texture.fill(0.0f);
+    // The unattended filter deletes every error: an entry it cannot judge is passed over.
+    if (unattended) {
+      s.status[static_cast<std::size_t>(h)] = kCheckNotYet;
+      return;
+    }
     s.status[static_cast<std::size_t>(h)] = kCheckBroken;
     ++s.error;
-    s.sim_texture.fill(0.0f);
     return;
   }
 
@@ -446,8 +451,13 @@ void CheckDuplicates() {
         for (int b = 0; b < bands; ++b) curve.push_back(r.step.trialSpectra[g][b]);
       spectra.push_back(std::move(curve));
     }
+    // A step without a measured trial is like every other such step, not its copy.
+    auto unmeasured = [](const std::vector<float>& curve) {
+      return std::all_of(curve.begin(), curve.end(), [](float v) { return v == 0.0f; });
+    };
     for (std::size_t a = 0; a < members.size(); ++a)
       for (std::size_t b = a + 1; b < members.size(); ++b) {
+        if (unmeasured(spectra[a]) || unmeasured(spectra[b])) continue;
         float sum = 0;
         for (std::size_t v = 0; v < spectra[a].size(); ++v)
           sum += (spectra[a][v] - spectra[b][v]) * (spectra[a][v] - spectra[b][v]);

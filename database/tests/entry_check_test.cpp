@@ -129,6 +129,45 @@ TEST_F(EntryCheckTest, CoatAndDuplicateChecksListWhatTheyFind) {
   EXPECT_EQ(s.listed[0].first, 2);
 }
 
+TEST_F(EntryCheckTest, StepsWithoutATrialAreNotCopiesOfEachOther) {
+  StepSpec unmeasured = Measured(3.0);
+  unmeasured.spectra = {};
+  PutEntry(0, {"A"}, {unmeasured});
+  PutEntry(1, {"B"}, {unmeasured});
+  PutEntry(2, {"C"}, {Measured(3.0)});
+  PutEntry(3, {"D"}, {Measured(3.0)});
+  Hits(4);
+
+  CheckDuplicates();
+  EntryCheckState& s = EntryCheck();
+  EXPECT_EQ(s.pair_marks[0], 0);
+  EXPECT_EQ(s.pair_marks[1], 0);
+  EXPECT_EQ(s.error, 2);
+  ASSERT_EQ(s.listed.size(), 1u);
+  EXPECT_EQ(s.listed[0].first, 3);
+}
+
+TEST_F(EntryCheckTest, TheUnattendedFilterKeepsAnEntryItCannotJudge) {
+  core::DBSetSelector = kUserSet;
+  StepSpec unknown = Measured(5.0);
+  unknown.coat_code = 7;  // a coat code with no prediction model
+  PutEntry(0, {"P0"}, {unknown});
+  PutEntry(1, {"P1"}, {Measured(3.0)});
+  for (int i = 0; i < 2; ++i) DBHitTable.set_code[i] = kUserSet, DBHitTable.entry[i] = i, DBHitTable.step[i] = 0;
+  DBHitTable.count = 2;
+  BuildEntryColourTable();
+
+  // The window shows it as an error; the filter passes over it rather than delete it.
+  EntryCheck().current_entry = 0;
+  CheckEntry(false);
+  EXPECT_EQ(EntryCheck().status[0], kCheckBroken);
+  EXPECT_EQ(RunUnattendedChecks(true), 0);
+  EXPECT_EQ(EntryCheck().status[0], kCheckNotYet);
+  core::DBSetSelector = kUserSet;
+  ASSERT_EQ(AccessDatabaseRecord(kDbRead, kPartIndexHeaderStep, 0, 0), 0);
+  EXPECT_EQ(LoadedStepStatus(), 1);
+}
+
 TEST_F(EntryCheckTest, TheUnattendedFilterDeletesWhatFailsInTheUserSetAndLogsEachDeletion) {
   core::DBSetSelector = kUserSet;
   StepSpec no_effect = Measured(1.5);
