@@ -1355,7 +1355,10 @@ void ReinputDialog::OnOK() {
   }
   if (rules_.RefusesZeroBeforeAdding()) {
     MessageBox("Current Volume before adding is Zero.", "", platform::prompt::MB_OK | platform::prompt::MB_ICONWARNING);
-    MessageBox("Please go back previous histry and check final total weight.", "", platform::prompt::MB_OK);
+    // The grouped forms also send the colourist back to the trial before; the slot forms and
+    // the picture entry stop at the warning.
+    if (!Slots() && !variant_.face)
+      MessageBox("Please go back previous histry and check final total weight.", "", platform::prompt::MB_OK);
     return;
   }
   rules_.Commit();

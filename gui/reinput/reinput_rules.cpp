@@ -351,8 +351,11 @@ void ReinputRules::Commit() {
 bool ReinputRules::RefusesZeroBeforeAdding() const {
   if (!job_.append || FirstBatch() || policy_.convert) return false;
   for (int l = 0; l < Layers(); ++l) {
-    const bool holds =
-        std::any_of(rows_.begin(), rows_.end(), [&](const ReinputRow& r) { return r.layer == l && r.id != -1; });
+    // The top (or only) layer always needs the batch it goes onto, if only other materials
+    // were added; a base layer once it holds colorants.
+    const bool holds = l == Layers() - 1 || std::any_of(rows_.begin(), rows_.end(), [&](const ReinputRow& r) {
+                         return r.layer == l && r.id != -1;
+                       });
     if (holds && layers_[l].weights[kBeforeAdding] == 0.0) return true;
   }
   return false;

@@ -190,6 +190,36 @@ TEST_F(ReinputDialogTest, SlotFormMovesARowToTheTopLayer) {
   EXPECT_DOUBLE_EQ(x.totals[2], 90.0);
 }
 
+// The slot forms and the picture entry refuse a later addition without a batch weight by the
+// warning alone; the grouped forms add where to look (above).
+TEST_F(ReinputDialogTest, SlotAndPictureFormsRefuseByTheWarningAlone) {
+  core::WorkTable[1].CorrectionType = 1;  // APPEND
+  core::CurrentHistoryStep = 2;
+  core::HistoryTable[1] = core::HistoryRecord{};
+  core::ClearReinputSlotExchange();
+  core::ReinputSlotExchangeRecord& s = core::ReinputSlotExchange;
+  s.ids[0] = 2, s.classes[0] = 0, s.layers[0] = 1, s.amounts[0] = 60.0;
+  s.totals[3] = 100.0;  // the base is weighed, the top is not
+  const auto refuse = [&](ReinputDialog& dlg, const char* what) {
+    SCOPED_TRACE(what);
+    prompts_.Clear();
+    const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      dlg.OnOK();
+      EXPECT_TRUE(d.dialog().IsModalRunning());
+      dlg.OnCancel();
+    });
+    EXPECT_EQ(result, ui::IDCANCEL);
+    ASSERT_EQ(prompts_.Texts().size(), 1u);
+    EXPECT_EQ(prompts_.Texts()[0], "Current Volume before adding is Zero.");
+  };
+  core::WorkTable[1].CoatType = 108;
+  CReinput6 slots;
+  refuse(slots, "standard slot form");
+  core::WorkTable[1].CoatType = 0;
+  CReinput3 picture;
+  refuse(picture, "picture entry");
+}
+
 // The eight-language entry: a REMAKE formula opens in quantities at its final weight, the
 // rest of it other materials; the final weight rescales the batch; the clicks on the picture
 // run the hidden buttons, "%" not for an addition.

@@ -336,9 +336,11 @@ TEST(ReinputRules, EveryLayerWithColorantsNeedsAWeightBeforeAdding) {
     bool base_colorants;
     double base_before, top_before;
     bool refused;
+    bool top_colorants = true;
   } const cases[] = {
       {"base empty of weight, holding colorants", true, 2, true, 0, 200, true},
       {"top empty of weight", true, 2, true, 150, 0, true},
+      {"top without colorants still needs its weight", true, 2, true, 150, 0, true, false},
       {"base without colorants needs nothing", true, 2, false, 0, 200, false},
       {"both weighed", true, 2, true, 150, 200, false},
       {"the first batch", true, 0, true, 0, 0, false},
@@ -349,13 +351,18 @@ TEST(ReinputRules, EveryLayerWithColorantsNeedsAWeightBeforeAdding) {
     SCOPED_TRACE(c.what);
     Batch b;
     if (c.base_colorants) TwoColorants(b.grouped, 10.0, 10.0);  // absorption 1-2: base of a three-coat
-    b.grouped.ids[core::kMetallicSlot0] = 1, b.grouped.amounts[core::kMetallicSlot0] = 20;  // top
+    if (c.top_colorants) b.grouped.ids[core::kMetallicSlot0] = 1, b.grouped.amounts[core::kMetallicSlot0] = 20;
     b.grouped.totals[0] = c.top_before;
     b.grouped.totals[3] = c.base_before;
     ReinputRules rules(kLayeredPolicy);
     rules.LoadGrouped(b.grouped, Job(4, c.append, c.trial), b.previous.data(), b.previous_others.data());
     EXPECT_EQ(rules.RefusesZeroBeforeAdding(), c.refused);
   }
+  // A single-layer addition of other materials alone still needs the batch it goes onto.
+  Batch b;
+  ReinputRules single(kSingleLayerPolicy);
+  single.LoadGrouped(b.grouped, Job(0, true, 2), b.previous.data(), b.previous_others.data());
+  EXPECT_TRUE(single.RefusesZeroBeforeAdding());
 }
 
 TEST(ReinputRules, UnitSwitchConvertsOnceAndBack) {
