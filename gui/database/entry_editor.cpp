@@ -308,6 +308,8 @@ void CDBEdit::OnCoatChange() {
     SortSlotRows();
     GetDlgItem(kSort).EnableWindow(core::IsWorkSlotCoatCode(edit_.coat_code));
   }
+  // The row edits follow the form now shown: leaving one must not write the other form's
+  // amount into this one.
   ShowRowAmounts();
   UpdateData(false);
   PaintPanels();
