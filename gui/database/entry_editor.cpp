@@ -172,13 +172,16 @@ bool CDBEdit::OnInitDialog() {
   for (int i = 0; i < kCoatListSize; ++i) coat.AddString(CoatListText(i));
   coat.SetCurSel(CoatListIndex(edit_.coat_code));
   GetDlgItem(kSort).EnableWindow(IsSlotCoatCode(edit_.coat_code));
-  const int geometries = core::MeasureConditions.GeometryCount;
-  auto geometry_bar = GetDlgItem<ui::ScrollBar>(kGeometryBar);
-  geometry_bar.SetScrollRange(0, std::max(0, geometries - 1));
-  geometry_bar.SetScrollPos(0);
-  auto angle_bar = GetDlgItem<ui::ScrollBar>(kImageAngleBar);
-  angle_bar.SetScrollRange(0, ImageAngleBarLast(core::MeasureConditions.MeasureType));
-  angle_bar.SetScrollPos(0);
+  // The geometry bar's thumb spans the five geometries the difference panel shows.
+  auto set_bar = [this](int id, int last, unsigned page) {
+    ui::ScrollInfo info;
+    info.fMask = ui::SIF_RANGE | ui::SIF_PAGE | ui::SIF_POS;
+    info.nMax = std::max(0, last);
+    info.nPage = page;
+    GetDlgItem<ui::ScrollBar>(id).SetScrollInfo(info, true);
+  };
+  set_bar(kGeometryBar, core::MeasureConditions.GeometryCount - 1, 5);
+  set_bar(kImageAngleBar, ImageAngleBarLast(core::MeasureConditions.MeasureType), 1);
   geometry_position_ = image_angle_position_ = 0;
   lower_text_ = text::Format("%4.1f", edit_.lower_thickness);
   upper_text_ = text::Format("%4.1f", edit_.upper_thickness);
@@ -305,6 +308,8 @@ void CDBEdit::OnCoatChange() {
     SortSlotRows();
     GetDlgItem(kSort).EnableWindow(core::IsWorkSlotCoatCode(edit_.coat_code));
   }
+  // The row edits follow the form now shown: leaving one must not write the other form's
+  // amount into this one.
   ShowRowAmounts();
   UpdateData(false);
   PaintPanels();

@@ -270,6 +270,26 @@ TEST_F(EntryEditorTest, AnotherReadWhileEditingDoesNotReachTheWrite) {
   EXPECT_EQ(std::string(other.header.headerText1), "P-101");
 }
 
+TEST_F(EntryEditorTest, TheGeometryBarPagesFiveGeometriesAndTheImageBarOneAngle) {
+  core::MeasureConditions.GeometryCount = 7;
+  core::MeasureConditions.MeasureType = 6;
+  testkit::OnNextModal([](testkit::Driver& d) {
+    ui::ScrollInfo geometry, angle;
+    ASSERT_TRUE(d.Get<ui::ScrollBar>(edit_id::kGeometryBar).GetScrollInfo(&geometry));
+    ASSERT_TRUE(d.Get<ui::ScrollBar>(edit_id::kImageAngleBar).GetScrollInfo(&angle));
+    EXPECT_EQ(geometry.nMax, 6);
+    EXPECT_EQ(geometry.nPage, 5u);
+    EXPECT_EQ(angle.nMax, 2);
+    EXPECT_EQ(angle.nPage, 1u);
+    d.Scroll(edit_id::kGeometryBar, ui::SB_RIGHT);
+    EXPECT_EQ(d.Get<ui::ScrollBar>(edit_id::kGeometryBar).GetScrollPos(), 2);  // geometries 3-7 shown
+    d.Scroll(edit_id::kImageAngleBar, ui::SB_THUMBPOSITION, 2);
+    EXPECT_EQ(d.Get<ui::ScrollBar>(edit_id::kImageAngleBar).GetScrollPos(), 2);  // the last angle is reachable
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_FALSE(EditDatabaseHit(0, 0, 0));
+}
+
 // The aux dialog's amount edits of rows 1 and 7.
 constexpr int kAuxRow1 = 1163, kAuxRow7 = 1170;
 
