@@ -1094,6 +1094,8 @@ unsigned ManualSimulationCore::MoveBarTo(int row, int position, std::optional<do
     if (!slot_form) {
       if (!Quantity()) {
         s_.SlotPercent[i] = p * s_.PercentScale / kBarFullScale;
+        // The moved slot's own coat is held to 100 %: scaling the other coat of a layered
+        // build would change amounts the colourist did not touch.
         const int coat = CoatOfSlot(i);
         double sum = 0.0;
         for (int j = 0; j < core::kGroupedSlots; ++j)
