@@ -1348,6 +1348,8 @@ unsigned ManualSimulationCore::Previous() {
     }
   }
   s_.CoatCmaPercent[0] = s_.BaseCmaPercent;
+  // Every slot just took its base quantity, so each coat's totals return to its base batch
+  // too, the upper coat's against its own batch.
   if (Quantity()) {
     for (int c = 0; c < core::kSimulationCoats; ++c) {
       s_.DumpQuantity[c] = 0.0;
