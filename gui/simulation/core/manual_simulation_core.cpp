@@ -736,6 +736,9 @@ void ManualSimulationCore::UpdateSlotFormulaTotals(int operation) {
 
 // --- Bars.
 
+// Every bar is set on the scale its moves are read back with (the capped percent scale, the
+// whole class total), at the opening as after each change, so a bar touched first does not
+// jump.
 void ManualSimulationCore::SetSlotBars() {
   const int ct = coat_type();
   for (int row = 0; row < kSlotRows; ++row) {
