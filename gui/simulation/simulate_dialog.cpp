@@ -439,14 +439,20 @@ void CZQSimulate::OnBackground(int id) {
   Refresh(core_.SetBackground(mode));
 }
 
-void CZQSimulate::OnPercentMode() { Refresh(core_.SetAmountMode(0)); }
-void CZQSimulate::OnQuantityMode() { Refresh(core_.SetAmountMode(1)); }
-void CZQSimulate::OnAddOnly() { Refresh(core_.ToggleAddOnly()); }
+// The mode and Add Only switches, Relative and RESET end in a full repaint: the grouped
+// formula panel lists its amounts in the active mode and is drawn only then.
+void CZQSimulate::OnPercentMode() {
+  if (const unsigned repaint = core_.SetAmountMode(0)) FullRefresh(repaint);
+}
+void CZQSimulate::OnQuantityMode() {
+  if (const unsigned repaint = core_.SetAmountMode(1)) FullRefresh(repaint);
+}
+void CZQSimulate::OnAddOnly() { FullRefresh(core_.ToggleAddOnly()); }
 void CZQSimulate::OnRelative() {
   core_.state().RelativeFlag = core_.state().RelativeFlag == 0 ? 1 : 0;
-  Refresh(kRepaintLamps);
+  FullRefresh(kRepaintAll);
 }
-void CZQSimulate::OnReset() { Refresh(core_.Reset()); }
+void CZQSimulate::OnReset() { FullRefresh(core_.Reset()); }
 void CZQSimulate::OnPrevious() { Refresh(core_.Previous()); }
 void CZQSimulate::OnSort() { FullRefresh(core_.Sort()); }
 void CZQSimulate::OnLowerCoat() { FullRefresh(core_.SetShownCoat(0)); }

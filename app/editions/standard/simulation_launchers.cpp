@@ -22,6 +22,7 @@
 #include "core/data/state/dialog_words.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/coat_layout.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "database/evaluation/formula_evaluation.h"
 #include "database/store/search_types.h"
@@ -91,6 +92,20 @@ void Repredict(Row& row, core::AngleSpectra& spectra, const core::WorkRecord& p)
   std::copy(texture.begin(), texture.end(), row.TextureValues);
 }
 
+// The image bands of the formula the manual simulation stored, over the work's substrate
+// (white where it has none, as the simulation predicted), when the target has image data; a
+// slot formula has no grouped bands to predict.
+template <typename Row>
+void PredictStoredImageBands(Row& row, const core::WorkRecord& w) {
+  if (w.ImageStats.Rows[0][0][0] == 0.0f || !core::IsGroupedCoatType(w.CoatType)) return;
+  const core::AngleSpectra& substrate =
+      w.SubstrateSpectra[0][0] != 0.0 ? w.SubstrateSpectra : core::StdSubstrateSpectraW;
+  engine::ImageBandValues bands{};
+  engine::PredictImageBands(engine::GroupsOf(row.Formula), bands, substrate[2].data());
+  for (int a = 0; a < engine::kImageAngleCount; ++a)
+    for (int b = 0; b < engine::kImageBandCount; ++b) row.ImageStats.Rows[a][3][b] = bands[a][b];
+}
+
 // "Simulation 1" on a dual-condition work: the shown formula predicted over the partner's
 // substrate becomes the partner's candidate or trial; the current work's comes back from file.
 void RepredictForPartner(int work, int partner) {
@@ -158,10 +173,12 @@ void RunSimulation(StandardWindowAccess& window, Simulation which) {
     if (shows_candidate) {
       core::OutputRecord& o = core::OutputTable[core::CurrentOutput];
       ColourBlock(o.PredictedSpectra, w.TargetSpectra, o.ColourValues);
+      if (which == Simulation::kManual) PredictStoredImageBands(o, w);
       core::AccessOutputData(work, core::kOutputWriteAll, 0);
     } else {
       core::HistoryRecord& h = core::HistoryTable[t];
       ColourBlock(h.TrialSpectra, w.TargetSpectra, h.ColourValues);
+      if (which == Simulation::kManual) PredictStoredImageBands(h, w);
       if (h.TrialKind == 2) h.TrialKind = 1;
       core::AccessHistoryData(work, t, core::kHistoryWrite);
       core::ReferenceCorrectionSwitch.store(0);

@@ -736,6 +736,9 @@ void ManualSimulationCore::UpdateSlotFormulaTotals(int operation) {
 
 // --- Bars.
 
+// Every bar is set on the scale its moves are read back with (the capped percent scale, the
+// whole class total), at the opening as after each change, so a bar touched first does not
+// jump.
 void ManualSimulationCore::SetSlotBars() {
   const int ct = coat_type();
   for (int row = 0; row < kSlotRows; ++row) {
@@ -1094,6 +1097,8 @@ unsigned ManualSimulationCore::MoveBarTo(int row, int position, std::optional<do
     if (!slot_form) {
       if (!Quantity()) {
         s_.SlotPercent[i] = p * s_.PercentScale / kBarFullScale;
+        // The moved slot's own coat is held to 100 %: scaling the other coat of a layered
+        // build would change amounts the colourist did not touch.
         const int coat = CoatOfSlot(i);
         double sum = 0.0;
         for (int j = 0; j < core::kGroupedSlots; ++j)
@@ -1346,6 +1351,8 @@ unsigned ManualSimulationCore::Previous() {
     }
   }
   s_.CoatCmaPercent[0] = s_.BaseCmaPercent;
+  // Every slot just took its base quantity, so each coat's totals return to its base batch
+  // too, the upper coat's against its own batch.
   if (Quantity()) {
     for (int c = 0; c < core::kSimulationCoats; ++c) {
       s_.DumpQuantity[c] = 0.0;

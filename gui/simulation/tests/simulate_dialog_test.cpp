@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "core/data/settings_block.h"
 #include "core/data/state/master_picker.h"
@@ -280,6 +281,38 @@ TEST_F(SimulateDialogTest, ColorantButtonsPickIntoTheirSlot) {
     d.Click(ui::IDCANCEL);
   });
   core::ColorantName[1][4][0] = core::ColorantName[2][3][0] = 0;
+}
+
+// The grouped formula panel lists the originating amounts in the active mode: a mode switch
+// redraws it (10 % of the default 1000 batch reads 100.000), and switching back restores the
+// percent picture.
+TEST_F(SimulateDialogTest, ModeSwitchRedrawsTheFormulaPanel) {
+  core::WorkTable[0].CoatType = 0;
+  core::WorkTable[0].CorrectionType = 0;
+  core::HistoryTable[0].Formula.Ids[0] = 3;
+  core::HistoryTable[0].Formula.Amounts[0] = 10.0;
+  core::HistoryTable[0].TrialSpectra[0][0] = 0.0;
+  testkit::Prompts prompts;
+  CZQSimulate dlg;
+  Fake(dlg);
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const platform::gfx::Rect r = dlg.GetDlgItem(sim::kFormulaFrame).GetClientRect();
+    // Inside the frame's edge, which the panel's own painting may cover.
+    auto picture = [&] {
+      std::vector<platform::gfx::Color> pixels;
+      for (int y = 2; y < r.bottom - 2; y += 2)
+        for (int x = 2; x < r.right - 2; x += 2) pixels.push_back(d.Pixel(sim::kFormulaFrame, x, y));
+      return pixels;
+    };
+    d.Paint();
+    const auto percent = picture();
+    d.Click(sim::kQuantityMode);
+    const auto quantity = picture();
+    EXPECT_NE(quantity, percent) << "the panel still lists percentages";
+    d.Click(sim::kPercentMode);
+    EXPECT_EQ(picture(), percent);
+    d.Click(ui::IDCANCEL);
+  });
 }
 
 // The graph frame's colour and texture views and the difference column beside them.

@@ -16,6 +16,8 @@
 #include "core/data/state/dialog_words.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "database/store/trial_fields.h"
+#include "engine/optics/grouped_formula.h"
+#include "engine/texture/image_band_prediction.h"
 #include "gui/candidates/candidate_dialog.h"
 #include "gui/conditions/set_mode_dialog.h"
 #include "gui/database/database_control_dialog.h"
@@ -104,6 +106,28 @@ TEST_F(LaunchersTest, AnAcceptedSimulationOfACalculatedTrialRecomputesAndStoresI
   ASSERT_EQ(core::AccessHistoryData(kWork, 0, core::kHistoryRead), 0);
   EXPECT_EQ(core::HistoryTable[0].TrialKind, 1);
   EXPECT_EQ(core::ReferenceCorrectionSwitch.load(), 0);
+}
+
+// The manual simulation's accepted formula gets its image bands predicted for the trial it
+// was stored into; a Return keeps the trial's bands.
+TEST_F(LaunchersTest, AnAcceptedManualSimulationPredictsTheStoredFormulasImageBands) {
+  core::CurrentHistoryStep = 0;
+  core::WorkRecord& w = core::WorkTable[kWork];
+  w.ImageStats.Rows[0][0][0] = 1.0f;  // the target has image data
+  core::HistoryRecord& h = core::HistoryTable[0];
+  h.Formula.Ids[0] = 0, h.Formula.Amounts[0] = 50.0;
+  h.ImageStats.Rows[1][3][2] = 9.0f;
+  answer_ = platform::ui::IDCANCEL;
+  Simulation2FromMainWindow(window_);
+  EXPECT_FLOAT_EQ(h.ImageStats.Rows[1][3][2], 9.0f);
+  answer_ = platform::ui::IDOK;
+  Simulation2FromMainWindow(window_);
+  engine::ImageBandValues expected{};
+  engine::PredictImageBands(engine::GroupsOf(h.Formula), expected, w.SubstrateSpectra[2].data());
+  EXPECT_NE(h.ImageStats.Rows[1][3][2], 9.0f);
+  EXPECT_FLOAT_EQ(h.ImageStats.Rows[1][3][2], expected[1][2]);
+  ASSERT_EQ(core::AccessHistoryData(kWork, 0, core::kHistoryRead), 0);
+  EXPECT_FLOAT_EQ(core::HistoryTable[0].ImageStats.Rows[1][3][2], expected[1][2]) << "saved with the step";
 }
 
 TEST_F(LaunchersTest, SimulationThreeShrinksTheWindowOnlyForTheImageSimulation) {

@@ -604,6 +604,21 @@ TEST_F(LayeredSimulationTest, DumpScalesTheLowerCoatOnly) {
   EXPECT_NEAR(s().CoatQuantity[1], 600.0, 1e-9);
 }
 
+// A slot bar holds its own coat to 100 %; the other coat keeps what was typed into it.
+TEST_F(LayeredSimulationTest, SlotBarNormalisesOnlyItsOwnCoat) {
+  ThreeCoat(4, 0);  // percent mode; the lower coat's 15 % is the bars' full scale
+  ManualSimulationCore& sim = Open();
+  sim.EnterAmount(7, "90");     // row 7 shows upper slot 6: the upper coat at 110 %
+  sim.MoveBar(4, kSlotBarEnd);  // row 4 shows lower slot 12: 1.5 x 15 %
+  EXPECT_NEAR(s().SlotPercent[12], 22.5, 1e-9);
+  EXPECT_NEAR(s().SlotPercent[0], 10.0, 1e-9);
+  EXPECT_NEAR(s().SlotPercent[6], 90.0, 1e-9) << "the upper coat is not the bar's";
+  sim.MoveBar(5, kBarFullScale);  // upper slot 4 at 15 %: the upper coat at 105 % is scaled
+  EXPECT_NEAR(s().SlotPercent[4], 15.0 * 100.0 / 105.0, 1e-9);
+  EXPECT_NEAR(s().SlotPercent[6], 90.0 * 100.0 / 105.0, 1e-9);
+  EXPECT_NEAR(s().SlotPercent[12], 22.5, 1e-9);
+}
+
 TEST_F(LayeredSimulationTest, StoreRefusesImpossibleAmounts) {
   ThreeCoat(4, 0);
   ManualSimulationCore& sim = Open();
