@@ -15,6 +15,7 @@
 #include "database/store/entry_registration.h"
 #include "database/store/search_index.h"
 #include "database/store/search_types.h"
+#include "database/store/trial_fields.h"
 #include "gui/conditions/colour_design_sheet.h"
 #include "gui/conditions/open.h"
 #include "gui/database/open.h"
@@ -91,8 +92,14 @@ CZQOptionMrt::CZQOptionMrt(ui::Window parent) : Dialog(Template(), parent) {}
 bool CZQOptionMrt::OnInitDialog() {
   Dialog::OnInitDialog();
   const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
-  // Outputs keep no coat type of their own: the work's stands for them.
   core::SampleCoatType = core::WorkTable[work].CoatType;
+  // Without a trial the output shows as stored, a database hit with its own coat type; an
+  // output the calculation made stores none (-1) and is the work's.
+  const bool trial = core::CurrentHistoryStep >= 0 && core::CurrentHistoryStep < core::kHistorySteps;
+  if (!trial && core::CurrentOutput >= 0 && core::CurrentOutput < core::kOutputCount) {
+    const std::int16_t stored = database::OutputCoatType(core::OutputTable[core::CurrentOutput]);
+    if (stored != -1) core::SampleCoatType = stored;
+  }
   BuildColourDesignSheet(CurrentSheetSample(), core::SampleCoatType, core::WorkTable[work].CoatType);
   auto& sheet = core::ColourDesignSheet;
   ui::ComboBox combo = GetDlgItem<ui::ComboBox>(kTypeCombo);

@@ -291,6 +291,9 @@ void CZQOption::OnWebUpdate() {
   }
 }
 
+// The button is hidden in every edition; a sender that does not start says nothing.
+void CZQOption::OnSpLanguage() { SendInstrumentLanguageFile(core::EditionCode, core::OptionDraft.language); }
+
 void CZQOption::OnOK() {
   UpdateData(true);
   CommitOptionDraft(core::EditionCode, folders_);
@@ -308,6 +311,7 @@ const ui::MessageMap* CZQOption::GetMessageMap() const {
           M::CommandRange(ui::Notify::kKillFocus, kAddress0, kAddress0 + 3, &CZQOption::OnKillFocus),
           M::Clicked(kWifi, &CZQOption::OnWifi),
           M::Clicked(kWebUpdate, &CZQOption::OnWebUpdate),
+          M::Clicked(kSpLanguage, &CZQOption::OnSpLanguage),
       });
   return &map;
 }

@@ -41,6 +41,7 @@ class CZQOption : public platform::ui::Dialog {
   void OnKillFocus(int id);
   void OnWifi();
   void OnWebUpdate();
+  void OnSpLanguage();
   void FillLists(const OptionEditionPolicy& policy);
   void Show(int id, bool on);
 

@@ -34,6 +34,8 @@ constexpr PaintSystemName kPaintSystems5[] = {{0, "PAINT 1"}, {1, "PAINT 2"}, {-
 constexpr PaintSystemName kTabletPaintSystems[] = {{-1, "TL_DATA1"}, {-1, "TL_DATA2"}};
 constexpr PaintSystemName kPaintSystems13[] = {{-1, "1K"}, {-1, "2K"}, {-1, "TEMP"}, {3, "PAINT 4"}};
 
+constexpr OptionEntry kLanguageFiles2[] = {{"01.txt", 0}, {"39.txt", 1}, {"33.txt", 2}, {"49.txt", 3}, {"33.txt", 4}};
+
 constexpr const char* kIndicators2[] = {"Traffic Light", "Percentage Indicator", "Numerical Display"};
 constexpr const char* kTabletIndicators[] = {"Hit Quality(%)", "DE* Graph"};
 
@@ -53,6 +55,7 @@ constexpr OptionEditionPolicy Tablet(int edition) {
           .indicator_styles = kTabletIndicators,
           .decimals = true,
           .saves_costs = true,
+          .any_language_file = "01.txt",
           .shown = {.instrument = WithFlag(8),
                     .instrument_port = kNever,
                     .language = WithFlag(11),
@@ -72,6 +75,7 @@ constexpr OptionEditionPolicy kRows[] = {
      .languages = kLanguages2,
      .detected_paint_lines = true,
      .indicator_styles = kIndicators2,
+     .language_files = kLanguageFiles2,
      .shown = {.instrument = kAlways,
                .instrument_port = kNever,
                .language = kAlways,
@@ -91,6 +95,7 @@ constexpr OptionEditionPolicy kRows[] = {
      .scale_ports = 30,
      .paint_systems = kPaintSystems5,
      .saves_costs = true,
+     .any_language_file = "01.txt",
      .shown = {.instrument = kAlways,
                .instrument_port = kNever,
                .language = kAlways,

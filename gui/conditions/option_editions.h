@@ -55,6 +55,11 @@ struct OptionEditionPolicy {
   std::span<const char* const> indicator_styles = {};
   bool decimals = false;     // the "0.1" / "0.01" list
   bool saves_costs = false;  // OK saves the colorant cost table with the start-up copy
+  // The file the hidden "Sp Language" button sends to the instrument: by the pending language
+  // (caption = file, value = language), or `any_language_file` whatever the language; neither
+  // sends nothing.
+  std::span<const OptionEntry> language_files = {};
+  const char* any_language_file = nullptr;
   OptionGroups shown = {};
 };
 

@@ -1,6 +1,7 @@
 #include "gui/conditions/option_rules.h"
 
 #include <cstring>
+#include <filesystem>
 
 #include "core/data/records/cost_files.h"
 #include "core/data/records/settings_file.h"
@@ -10,6 +11,8 @@
 #include "core/data/tables/edition_profile.h"
 #include "gui/conditions/option_editions.h"
 #include "instruments/instrument_models.h"
+#include "platform/fs/fs.h"
+#include "platform/process/process.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
 
@@ -75,6 +78,22 @@ std::string FindUpdatePaintType(const std::string& data_folder) {
   for (const char* type : {"2K", "BASE", "HYDRO"})
     if (last == type) return type;
   return {};
+}
+
+std::string InstrumentLanguageFile(int edition, int language) {
+  const OptionEditionPolicy* policy = OptionEditionOf(edition);
+  if (policy == nullptr) return {};
+  if (policy->any_language_file != nullptr) return policy->any_language_file;
+  for (const OptionEntry& e : policy->language_files)
+    if (e.value == language) return e.caption;
+  return {};
+}
+
+bool SendInstrumentLanguageFile(int edition, int language) {
+  const std::string file = InstrumentLanguageFile(edition, language);
+  if (file.empty()) return false;
+  const std::filesystem::path sender = platform::fs::HostPath("C:\\Corvane\\TL_OSD\\SendLanguage_BykMulti");
+  return platform::process::Process::Start(sender, {file}).has_value();
 }
 
 PaintFolders InstallationPaintFolders(int edition) {

@@ -27,6 +27,13 @@ std::string FolderLastName(const std::string& folder);
 // "2K", "BASE" or "HYDRO" when the data folder's last component is exactly one of them.
 std::string FindUpdatePaintType(const std::string& data_folder);
 
+// "Sp Language": the language file the instrument's language sender gets in `edition` for
+// `language`; empty for an edition or a language without one.
+std::string InstrumentLanguageFile(int edition, int language);
+// Starts the sender with that file and does not wait for it; false when there is no file or
+// the sender cannot be started.
+bool SendInstrumentLanguageFile(int edition, int language);
+
 // The data folder each paint system of an edition selects (installation data); none for an
 // edition or paint system without one, as in an empty table.
 class PaintFolders {

@@ -261,7 +261,9 @@ double ColourKeyOf(const core::SelectionWorkRecord& s, int category, int id, boo
   if (!has_data) return 0.0;
   const core::ColourTriple lab = core::SpectrumToLab(std::span<const double>(spectrum, 31));
   if (category == 3) return lab[0];
-  return engine::ColourSortKey(lab[0], lab[1], lab[2], 5);
+  // The correction's pages leave a hue of exactly 0 in group 0, as its detail list does.
+  const int zero_hue_group = &s == &core::CorrectionSelectionEdit ? 0 : 5;
+  return engine::ColourSortKey(lab[0], lab[1], lab[2], zero_hue_group);
 }
 
 void SortColorants(int category, int key) { SortColorants(S(), category, key); }

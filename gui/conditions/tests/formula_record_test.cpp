@@ -17,6 +17,7 @@
 #include "core/data/state/colour_design_sheet.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
+#include "database/store/trial_fields.h"
 #include "gui/common/tests/ui_test_support.h"
 #include "gui/conditions/colour_design_sheet.h"
 #include "gui/conditions/formula_record_dialog.h"
@@ -264,6 +265,36 @@ TEST_F(FormulaRecordTest, DbSaveNeedsATrial) {
   });
   EXPECT_EQ(result, ui::IDCANCEL);
   EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{"DB Save function need later than C1 history position."});
+}
+
+TEST_F(FormulaRecordTest, WithoutATrialTheOutputShowsWithItsStoredCoatType) {
+  core::CurrentHistoryStep = -1;
+  core::CurrentOutput = 0;
+  core::OutputRecord& o = core::OutputTable[0];
+  o = core::OutputRecord{};
+  std::fill(std::begin(o.Formula.Ids), std::end(o.Formula.Ids), -1);
+  std::fill(std::begin(o.ExtraIds), std::end(o.ExtraIds), std::int16_t{-1});
+  o.Formula.Ids[0] = 3, o.Formula.Amounts[0] = 4.0;
+  o.Formula.Ids[4] = 1, o.Formula.Amounts[4] = 2.0;  // absorption 5: the top coat of a three-coat
+  core::WorkTable[2].CoatType = 0;
+  struct Case {
+    std::int16_t stored;  // -1: an output of the calculation, which stores none
+    int caption, black_layer;
+  };
+  for (const Case& c : {Case{4, 2, 1}, Case{-1, 0, 0}}) {
+    database::OutputCoatType(o) = c.stored;
+    CZQOptionMrt dlg;
+    int shown = -1;
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      shown = d.Get<ui::ComboBox>(kTypeCombo).GetCurSel();
+      d.Click(ui::IDCANCEL);
+    });
+    EXPECT_EQ(shown, c.caption) << c.stored;
+    const auto& sheet = core::ColourDesignSheet;
+    const auto black = std::find(std::begin(sheet.colorantId), std::end(sheet.colorantId), 1);
+    ASSERT_NE(black, std::end(sheet.colorantId));
+    EXPECT_EQ(sheet.layer[black - std::begin(sheet.colorantId)], c.black_layer) << c.stored;
+  }
 }
 
 }  // namespace

@@ -331,5 +331,31 @@ TEST(OptionUpdatePaintType, IsTheDataFoldersExactLastName) {
     EXPECT_EQ(FindUpdatePaintType(c.folder), c.type) << c.folder;
 }
 
+TEST(OptionLanguageFile, FollowsTheEditionAndThePendingLanguage) {
+  struct Case {
+    int edition, language;
+    const char* file;
+  };
+  for (const Case& c : {Case{2, 0, "01.txt"}, Case{2, 1, "39.txt"}, Case{2, 2, "33.txt"}, Case{2, 3, "49.txt"},
+                        Case{2, 4, "33.txt"}, Case{2, 5, ""}, Case{5, 7, "01.txt"}, Case{8, 0, "01.txt"},
+                        Case{10, 5, "01.txt"}, Case{13, 0, ""}, Case{3, 0, ""}})
+    EXPECT_EQ(InstrumentLanguageFile(c.edition, c.language), c.file) << c.edition << " " << c.language;
+}
+
+class OptionLanguageSenderTest : public gui::testing::DriveRootTest {};
+
+TEST_F(OptionLanguageSenderTest, StartsTheSenderOnlyWhereTheEditionHasAFile) {
+  EXPECT_FALSE(SendInstrumentLanguageFile(2, 0));  // not installed
+  const std::string drive_path = "C:\\Corvane\\TL_OSD\\SendLanguage_BykMulti";
+  const std::filesystem::path sender = platform::fs::HostPath(drive_path);
+  std::filesystem::create_directories(sender.parent_path());
+  ASSERT_TRUE(platform::fs::WriteFileAtomically(drive_path, std::string_view("#!/bin/sh\nexit 0\n")));
+  std::filesystem::permissions(sender, std::filesystem::perms::owner_all);
+  EXPECT_TRUE(SendInstrumentLanguageFile(2, 0));
+  EXPECT_TRUE(SendInstrumentLanguageFile(8, 9));
+  EXPECT_FALSE(SendInstrumentLanguageFile(2, 5));
+  EXPECT_FALSE(SendInstrumentLanguageFile(13, 0));
+}
+
 }  // namespace
 }  // namespace gui::conditions
