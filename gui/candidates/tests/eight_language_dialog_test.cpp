@@ -55,6 +55,27 @@ TEST_F(EightLanguageListTest, SelectOnlyChoosesAndOkAdopts) {
   EXPECT_EQ(core::WorkTable[0].TargetFormula.Ids[0], 2);
 }
 
+TEST_F(EightLanguageListTest, ACorrectionChoiceIsAdoptedIntoTheStepAndRecordedByTheFirstBatch) {
+  core::WorkTable[0].CorrectionAutoMode = 2;  // any correction kind adopts into the step
+  core::WorkTable[0].SelectedOutput = 1;
+  core::CurrentOutput = 4;
+  core::CurrentHistoryStep = 3;
+  core::HistoryTable[0].StepValue = -1;
+  core::HistoryTable[3].StepValue = -1;
+  CZQCandidate2 dlg;
+  const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(core::CandidateChosen, 1) << "the current output is the choice only for correction kind 1";
+    d.LeftClickAt({748, 11});    // column 4: row 3
+    d.LeftClickAt({1151, 570});  // OK
+  });
+  EXPECT_EQ(result, ui::IDOK);
+  EXPECT_EQ(core::CurrentOutput, 3);
+  EXPECT_EQ(core::WorkTable[0].SelectedOutput, 1);
+  EXPECT_EQ(core::HistoryTable[3].Formula.Ids[0], 3);
+  EXPECT_EQ(core::HistoryTable[0].StepValue, 3) << "the first batch names the adopted row";
+  EXPECT_EQ(core::HistoryTable[3].StepValue, -1);
+}
+
 TEST_F(EightLanguageListTest, PriceLineAndLayouts) {
   const std::vector<RdmLine> lines = EightLanguageFormulaLines(0);
   ASSERT_FALSE(lines.empty());
