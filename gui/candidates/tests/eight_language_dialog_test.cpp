@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "core/colour/screen_colours.h"
 #include "core/data/edition.h"
 #include "core/data/settings_block.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/texture_values.h"
+#include "gui/candidates/list_panels.h"
 #include "gui/candidates/tests/candidate_test_support.h"
 #include "platform/testkit/driver.h"
 
@@ -87,6 +91,54 @@ TEST_F(EightLanguageListTest, PriceLineAndLayouts) {
   EXPECT_EQ(EightLanguageFormulaLines(0)[0].row, 1);
   core::WorkTable[0].CoatType = 6;  // candy has no panel here
   EXPECT_TRUE(EightLanguageFormulaLines(0).empty());
+}
+
+TEST_F(EightLanguageListTest, HistoryTextsSlotLayersAndTheGraininessLine) {
+  const auto has = [](const std::vector<RdmLine>& lines, int row, const std::string& text) {
+    return std::any_of(lines.begin(), lines.end(), [&](const RdmLine& l) { return l.row == row && l.text == text; });
+  };
+  std::strcpy(core::OutputTable[0].Comment, "row comment");
+  std::strcpy(core::HistoryTable[0].Comment, "step comment");
+  std::vector<RdmLine> lines = EightLanguageFormulaLines(0);
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const RdmLine& l) { return l.row == 21; }));
+  EXPECT_TRUE(has(lines, 27, "row comment"));
+  core::CandidateDialogMode = 1;
+  lines = EightLanguageFormulaLines(0);
+  EXPECT_FALSE(std::any_of(lines.begin(), lines.end(), [](const RdmLine& l) { return l.row >= 21 && l.row <= 25; }))
+      << "a history step has no header items";
+  EXPECT_TRUE(has(lines, 26, "Comment:"));
+  EXPECT_TRUE(has(lines, 27, "step comment"));
+  core::CandidateDialogMode = 0;
+
+  // A multi-layer row with nothing in the lower layer opens with that layer's total.
+  core::WorkTable[0].CoatType = 108;
+  SlotRow(1, 108);
+  core::OutputTable[1].Slots.Layers[0] = core::OutputTable[1].Slots.Layers[1] = 1;
+  lines = EightLanguageFormulaLines(1);
+  EXPECT_TRUE(has(lines, 1, "              total   0.00%"));
+  EXPECT_TRUE(has(lines, 6, "              total  18.00%")) << "rows 3 to 5 hold the upper slots";
+  EXPECT_NE(lines[0].text.find("USD/Kg"), std::string::npos) << "the slot panel always shows its price";
+
+  core::WorkTable[0].CoatType = 0;
+  core::EditionCode = 8;
+  core::OutputTable[0].TextureValues[core::kTextureG] = 2.5f;
+  lines = EightLanguageFormulaLines(0);
+  EXPECT_EQ(lines[0].row, 1) << "the grouped price line belongs to edition 5";
+  EXPECT_TRUE(has(lines, 27, "   GI= 2.5"));
+}
+
+TEST_F(EightLanguageListTest, ReflectanceScaleFollowsTheTargetsPeakAtThreeGeometries) {
+  static constexpr int kThree[] = {0, 2, 4};
+  const struct {
+    double peak;
+    int scale;
+  } cases[] = {{50.0, 50}, {50.01, 80}, {0.0, 300}, {300.5, 300}, {9.0, 10}};
+  for (const auto& c : cases) {
+    for (auto& g : core::WorkTable[0].TargetSpectra) g.fill(0.0);
+    core::WorkTable[0].TargetSpectra[4][12] = c.peak / 100.0;
+    core::WorkTable[0].TargetSpectra[1][12] = 2.9;  // geometry 1 is not shown
+    EXPECT_EQ(ReflectanceFullScale(kThree), c.scale) << c.peak;
+  }
 }
 
 TEST_F(EightLanguageListTest, ASolidWorksAbsorptionStripsShowTheFourthSolidSet) {
