@@ -98,10 +98,18 @@ TEST_F(EightLanguageListTest, HistoryTextsSlotLayersAndTheGraininessLine) {
     return std::any_of(lines.begin(), lines.end(), [&](const RdmLine& l) { return l.row == row && l.text == text; });
   };
   std::strcpy(core::OutputTable[0].Comment, "row comment");
+  std::strcpy(core::SettingsBlock.TermCaptions[0], "Product ID");
+  std::strcpy(core::SettingsBlock.TermCaptions[2], "Color Code");
+  std::strcpy(core::OutputTable[0].HeaderText1, "Pearl white");  // the product name
+  std::strcpy(core::OutputTable[0].HeaderText2, "W-55");         // the colour code
+  std::strcpy(core::OutputTable[0].HeaderText3, "PX-100");       // the product ID
   std::strcpy(core::HistoryTable[0].Comment, "step comment");
   std::vector<RdmLine> lines = EightLanguageFormulaLines(0);
   EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const RdmLine& l) { return l.row == 21; }));
   EXPECT_TRUE(has(lines, 27, "row comment"));
+  EXPECT_TRUE(has(lines, 21, "    Product ID:PX-100"));
+  EXPECT_TRUE(has(lines, 22, "              :Pearl white"));
+  EXPECT_TRUE(has(lines, 23, "    Color Code:W-55"));
   core::CandidateDialogMode = 1;
   lines = EightLanguageFormulaLines(0);
   EXPECT_FALSE(std::any_of(lines.begin(), lines.end(), [](const RdmLine& l) { return l.row >= 21 && l.row <= 25; }))
