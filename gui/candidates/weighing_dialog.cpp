@@ -308,17 +308,18 @@ std::vector<WeighingLine> WeighingPanelLines(int e) {
       out.push_back({0, 11 * (44 + i), grey,
                      Format("%-16s:%-20s", FromField(core::SettingsBlock.TermCaptions[i]).c_str(), t.c_str())});
     }
-    if (o.OutputMark2 != -1) {
-      static const char* const kSets[3] = {"GeneralDB:%06d-%d", "PrivateDB:%06d-%d", " ShareDB:%06d-%d"};
-      const int set = CandidateDbSet(o);
-      if (set >= 0 && set <= 2)
-        out.push_back({0, 11 * 49 + 5, gfx::RGB(100, 190, 190), Format(kSets[set], o.OutputMark2, o.OutputMark3)});
+    const gfx::Color olive = gfx::RGB(170, 170, 60);
+    // The two-coat and three-coat panels end with the notes of the candidate last adopted
+    // into the work; the layered ones show each entry's own notes in a box.
+    if (layout == PanelLayout::kTwoCoat || layout == PanelLayout::kThreeCoat) {
+      const int adopted = std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1);
+      const std::string notes = FromField(core::OutputTable[adopted].Comment);
+      out.push_back({0, 11 * 49, olive, "Comment:"});
+      out.push_back({0, 11 * 50, olive, notes.substr(0, platform::text::FitOnBoundary(notes, 30))});
     }
-    // The notes of the candidate last adopted into the work.
-    const int adopted = std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1);
-    const std::string notes = FromField(core::OutputTable[adopted].Comment);
-    out.push_back({0, 11 * 50 + 5, gfx::RGB(170, 170, 60), "Comment:"});
-    out.push_back({0, 11 * 51 + 5, gfx::RGB(170, 170, 60), notes.substr(0, platform::text::FitOnBoundary(notes, 30))});
+    if (layout != PanelLayout::kTwoCoat)
+      out.push_back({28, 506, olive, Format(japanese ? " ｺﾒﾝﾄ:%s" : "NOTES:%s", FromField(o.Comment).c_str()), false,
+                     -1, -1, 0, 0, 240, 506 + 3 * 11 + 3});
   }
   return out;
 }

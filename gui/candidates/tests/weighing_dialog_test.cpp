@@ -235,6 +235,29 @@ TEST_F(WeighingListTest, CostAndTheEditionsInformationBlocks) {
   core::TabletOptionSwitches[5] = switch5;
   std::copy(prices, prices + 4, core::ColorantCost[0]);
 
+  // Outside the weighing edition: the captions, then the adopted candidate's notes on the
+  // grouped panels and each entry's own notes in a box on the layered ones.
+  core::CurrentOutput = 1;
+  std::strcpy(core::OutputTable[0].Comment, "own notes");
+  std::strcpy(core::OutputTable[1].Comment, "adopted notes");
+  EXPECT_EQ(text_of(WeighingPanelLines(0), 0, 11 * 49), "Comment:");
+  EXPECT_EQ(text_of(WeighingPanelLines(0), 0, 11 * 50), "adopted notes");
+  EXPECT_EQ(text_of(WeighingPanelLines(0), 28, 506), "<none>");
+  const struct {
+    int coat;
+    bool comment_block;
+  } layered[] = {{4, true}, {6, false}, {108, false}};
+  for (const auto& c : layered) {
+    core::OutputTable[0].OutputMark1 = static_cast<std::int16_t>(c.coat);
+    core::WorkTable[0].CoatType = c.coat;
+    if (c.coat == 108) SlotRow(0, 108);
+    const std::vector<WeighingLine> l = WeighingPanelLines(0);
+    EXPECT_EQ(text_of(l, 28, 506), "NOTES:own notes") << c.coat;
+    EXPECT_EQ(text_of(l, 0, 11 * 49) == "Comment:", c.comment_block) << c.coat;
+  }
+  core::WorkTable[0].CoatType = 0;
+  GroupedRow(0, 0, 0);
+
   core::EditionCode = 12;
   std::snprintf(core::OutputTable[0].HeaderText4, 32, "K01Maker-J:Maker-E");
   std::snprintf(core::OutputTable[0].HeaderText3, 64, "PX-100");
