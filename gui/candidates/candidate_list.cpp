@@ -71,6 +71,7 @@ Adoption IntoStep(const AdoptionRule& rule, int c, bool edit) {
   const core::OutputRecord& row = core::OutputTable[c];
   const int coat = RowCoatType(row, w);
   core::CurrentOutput = c;
+  if (rule.step_zero_records_output) core::HistoryTable[0].StepValue = c;
   if (edit) {
     for (auto& h : core::HistoryTable) h.TrialKind = 0;
     // The entry's own step, which the load stored with the row, not a hit-table position.

@@ -38,6 +38,9 @@ struct AdoptionRule {
   bool edit_step_from_entry = false;
   // Weighing: a step also takes the row's 15 and 45 degree texture values and its comment.
   bool step_takes_texture = false;
+  // Eight-language: the first batch records the adopted row as its source, whichever step
+  // takes the row.
+  bool step_zero_records_output = false;
 };
 
 struct CandidateEdition {
@@ -64,7 +67,7 @@ inline constexpr CandidateEdition kStandardEdition{"standard",
                                                    5,
                                                    false,
                                                    false,
-                                                   {true, false, false, false}};
+                                                   {true, false, false, false, false}};
 inline constexpr CandidateEdition kTabletEdition{"tablet",
                                                  376,
                                                  4,
@@ -75,7 +78,7 @@ inline constexpr CandidateEdition kTabletEdition{"tablet",
                                                  4,
                                                  true,
                                                  true,
-                                                 {false, true, true, false}};
+                                                 {false, true, true, false, false}};
 inline constexpr CandidateEdition kCommandFileEdition{
     "command file", 316, 3, 5, true, ForwardBound::kFixed, ForwardBound::kFixed, 5, true, false, {}};
 inline constexpr CandidateEdition kWeighingEdition{"weighing",
@@ -88,9 +91,18 @@ inline constexpr CandidateEdition kWeighingEdition{"weighing",
                                                    5,
                                                    true,
                                                    false,
-                                                   {false, true, false, true}};
-inline constexpr CandidateEdition kEightLanguageEdition{
-    "eight-language", 244, 5, 5, true, ForwardBound::kFixed, ForwardBound::kFixed, 5, false, false, {}};
+                                                   {false, true, false, true, false}};
+inline constexpr CandidateEdition kEightLanguageEdition{"eight-language",
+                                                        244,
+                                                        5,
+                                                        5,
+                                                        true,
+                                                        ForwardBound::kFixed,
+                                                        ForwardBound::kFixed,
+                                                        5,
+                                                        false,
+                                                        false,
+                                                        {false, false, false, false, true}};
 
 inline constexpr const CandidateEdition* kEditions[] = {&kStandardEdition, &kTabletEdition, &kCommandFileEdition,
                                                         &kWeighingEdition, &kEightLanguageEdition};

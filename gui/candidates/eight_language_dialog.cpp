@@ -195,7 +195,9 @@ std::vector<RdmLine> EightLanguageFormulaLines(int e) {
     }
   }
   if (!history) {
-    const std::string texts[5] = {FromField(o.HeaderText1), FromField(o.HeaderText2), FromField(o.HeaderText3),
+    // The captions name the texts in their shown order: product ID, product name, colour code,
+    // car maker and its colour code (the row keeps the product name first).
+    const std::string texts[5] = {FromField(o.HeaderText3), FromField(o.HeaderText1), FromField(o.HeaderText2),
                                   FromField(o.HeaderText4), FromField(o.HeaderText5)};
     for (int k = 0; k < 5; ++k)
       out.push_back({0, 21 + k, gfx::RGB(230, 150, 230),

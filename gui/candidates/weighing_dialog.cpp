@@ -308,17 +308,20 @@ std::vector<WeighingLine> WeighingPanelLines(int e) {
       out.push_back({0, 11 * (44 + i), grey,
                      Format("%-16s:%-20s", FromField(core::SettingsBlock.TermCaptions[i]).c_str(), t.c_str())});
     }
-    if (o.OutputMark2 != -1) {
-      static const char* const kSets[3] = {"GeneralDB:%06d-%d", "PrivateDB:%06d-%d", " ShareDB:%06d-%d"};
-      const int set = CandidateDbSet(o);
-      if (set >= 0 && set <= 2)
-        out.push_back({0, 11 * 49 + 5, gfx::RGB(100, 190, 190), Format(kSets[set], o.OutputMark2, o.OutputMark3)});
+    const gfx::Color olive = gfx::RGB(170, 170, 60);
+    if (layout == PanelLayout::kTwoCoat) {
+      // The notes of the candidate last adopted into the work.
+      const int adopted = std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1);
+      const std::string notes = FromField(core::OutputTable[adopted].Comment);
+      out.push_back({0, 11 * 49, olive, "Comment:"});
+      out.push_back({0, 11 * 50, olive, notes.substr(0, platform::text::FitOnBoundary(notes, 30))});
+    } else {
+      // The layered panels show each entry's own notes in a box under the captions, cut at
+      // the panel's foot: at the height of the third caption it would hide the colour code.
+      const int top = 11 * 49, foot = kPanelAreas[0].bottom - kPanelAreas[0].top + 1;
+      out.push_back({28, top, olive, Format(japanese ? " ｺﾒﾝﾄ:%s" : "NOTES:%s", FromField(o.Comment).c_str()), false,
+                     -1, -1, 0, 0, 240, std::min(top + 3 * 11 + 3, foot)});
     }
-    // The notes of the candidate last adopted into the work.
-    const int adopted = std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1);
-    const std::string notes = FromField(core::OutputTable[adopted].Comment);
-    out.push_back({0, 11 * 50 + 5, gfx::RGB(170, 170, 60), "Comment:"});
-    out.push_back({0, 11 * 51 + 5, gfx::RGB(170, 170, 60), notes.substr(0, platform::text::FitOnBoundary(notes, 30))});
   }
   return out;
 }

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "core/colour/screen_colours.h"
 #include "core/data/edition.h"
 #include "core/data/settings_block.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/texture_values.h"
+#include "gui/candidates/list_panels.h"
 #include "gui/candidates/tests/candidate_test_support.h"
 #include "platform/testkit/driver.h"
 
@@ -55,6 +59,27 @@ TEST_F(EightLanguageListTest, SelectOnlyChoosesAndOkAdopts) {
   EXPECT_EQ(core::WorkTable[0].TargetFormula.Ids[0], 2);
 }
 
+TEST_F(EightLanguageListTest, ACorrectionChoiceIsAdoptedIntoTheStepAndRecordedByTheFirstBatch) {
+  core::WorkTable[0].CorrectionAutoMode = 2;  // any correction kind adopts into the step
+  core::WorkTable[0].SelectedOutput = 1;
+  core::CurrentOutput = 4;
+  core::CurrentHistoryStep = 3;
+  core::HistoryTable[0].StepValue = -1;
+  core::HistoryTable[3].StepValue = -1;
+  CZQCandidate2 dlg;
+  const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(core::CandidateChosen, 1) << "the current output is the choice only for correction kind 1";
+    d.LeftClickAt({748, 11});    // column 4: row 3
+    d.LeftClickAt({1151, 570});  // OK
+  });
+  EXPECT_EQ(result, ui::IDOK);
+  EXPECT_EQ(core::CurrentOutput, 3);
+  EXPECT_EQ(core::WorkTable[0].SelectedOutput, 1);
+  EXPECT_EQ(core::HistoryTable[3].Formula.Ids[0], 3);
+  EXPECT_EQ(core::HistoryTable[0].StepValue, 3) << "the first batch names the adopted row";
+  EXPECT_EQ(core::HistoryTable[3].StepValue, -1);
+}
+
 TEST_F(EightLanguageListTest, PriceLineAndLayouts) {
   const std::vector<RdmLine> lines = EightLanguageFormulaLines(0);
   ASSERT_FALSE(lines.empty());
@@ -66,6 +91,62 @@ TEST_F(EightLanguageListTest, PriceLineAndLayouts) {
   EXPECT_EQ(EightLanguageFormulaLines(0)[0].row, 1);
   core::WorkTable[0].CoatType = 6;  // candy has no panel here
   EXPECT_TRUE(EightLanguageFormulaLines(0).empty());
+}
+
+TEST_F(EightLanguageListTest, HistoryTextsSlotLayersAndTheGraininessLine) {
+  const auto has = [](const std::vector<RdmLine>& lines, int row, const std::string& text) {
+    return std::any_of(lines.begin(), lines.end(), [&](const RdmLine& l) { return l.row == row && l.text == text; });
+  };
+  std::strcpy(core::OutputTable[0].Comment, "row comment");
+  std::strcpy(core::SettingsBlock.TermCaptions[0], "Product ID");
+  std::strcpy(core::SettingsBlock.TermCaptions[2], "Color Code");
+  std::strcpy(core::OutputTable[0].HeaderText1, "Pearl white");  // the product name
+  std::strcpy(core::OutputTable[0].HeaderText2, "W-55");         // the colour code
+  std::strcpy(core::OutputTable[0].HeaderText3, "PX-100");       // the product ID
+  std::strcpy(core::HistoryTable[0].Comment, "step comment");
+  std::vector<RdmLine> lines = EightLanguageFormulaLines(0);
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const RdmLine& l) { return l.row == 21; }));
+  EXPECT_TRUE(has(lines, 27, "row comment"));
+  EXPECT_TRUE(has(lines, 21, "    Product ID:PX-100"));
+  EXPECT_TRUE(has(lines, 22, "              :Pearl white"));
+  EXPECT_TRUE(has(lines, 23, "    Color Code:W-55"));
+  core::CandidateDialogMode = 1;
+  lines = EightLanguageFormulaLines(0);
+  EXPECT_FALSE(std::any_of(lines.begin(), lines.end(), [](const RdmLine& l) { return l.row >= 21 && l.row <= 25; }))
+      << "a history step has no header items";
+  EXPECT_TRUE(has(lines, 26, "Comment:"));
+  EXPECT_TRUE(has(lines, 27, "step comment"));
+  core::CandidateDialogMode = 0;
+
+  // A multi-layer row with nothing in the lower layer opens with that layer's total.
+  core::WorkTable[0].CoatType = 108;
+  SlotRow(1, 108);
+  core::OutputTable[1].Slots.Layers[0] = core::OutputTable[1].Slots.Layers[1] = 1;
+  lines = EightLanguageFormulaLines(1);
+  EXPECT_TRUE(has(lines, 1, "              total   0.00%"));
+  EXPECT_TRUE(has(lines, 6, "              total  18.00%")) << "rows 3 to 5 hold the upper slots";
+  EXPECT_NE(lines[0].text.find("USD/Kg"), std::string::npos) << "the slot panel always shows its price";
+
+  core::WorkTable[0].CoatType = 0;
+  core::EditionCode = 8;
+  core::OutputTable[0].TextureValues[core::kTextureG] = 2.5f;
+  lines = EightLanguageFormulaLines(0);
+  EXPECT_EQ(lines[0].row, 1) << "the grouped price line belongs to edition 5";
+  EXPECT_TRUE(has(lines, 27, "   GI= 2.5"));
+}
+
+TEST_F(EightLanguageListTest, ReflectanceScaleFollowsTheTargetsPeakAtThreeGeometries) {
+  static constexpr int kThree[] = {0, 2, 4};
+  const struct {
+    double peak;
+    int scale;
+  } cases[] = {{50.0, 50}, {50.01, 80}, {0.0, 300}, {300.5, 300}, {9.0, 10}};
+  for (const auto& c : cases) {
+    for (auto& g : core::WorkTable[0].TargetSpectra) g.fill(0.0);
+    core::WorkTable[0].TargetSpectra[4][12] = c.peak / 100.0;
+    core::WorkTable[0].TargetSpectra[1][12] = 2.9;  // geometry 1 is not shown
+    EXPECT_EQ(ReflectanceFullScale(kThree), c.scale) << c.peak;
+  }
 }
 
 TEST_F(EightLanguageListTest, ASolidWorksAbsorptionStripsShowTheFourthSolidSet) {

@@ -235,6 +235,31 @@ TEST_F(WeighingListTest, CostAndTheEditionsInformationBlocks) {
   core::TabletOptionSwitches[5] = switch5;
   std::copy(prices, prices + 4, core::ColorantCost[0]);
 
+  // Outside the weighing edition: the captions, then the adopted candidate's notes on the
+  // two-coat panel and each entry's own notes in a box under the captions on the layered ones.
+  core::CurrentOutput = 1;
+  std::strcpy(core::OutputTable[0].Comment, "own notes");
+  std::strcpy(core::OutputTable[1].Comment, "adopted notes");
+  EXPECT_EQ(text_of(WeighingPanelLines(0), 0, 11 * 49), "Comment:");
+  EXPECT_EQ(text_of(WeighingPanelLines(0), 0, 11 * 50), "adopted notes");
+  EXPECT_EQ(text_of(WeighingPanelLines(0), 28, 11 * 49), "<none>");
+  for (int coat : {4, 6, 108}) {
+    core::OutputTable[0].OutputMark1 = static_cast<std::int16_t>(coat);
+    core::WorkTable[0].CoatType = coat;
+    if (coat == 108) SlotRow(0, 108);
+    const std::vector<WeighingLine> l = WeighingPanelLines(0);
+    EXPECT_EQ(text_of(l, 28, 11 * 49), "NOTES:own notes") << coat;
+    EXPECT_EQ(text_of(l, 0, 11 * 49), "<none>") << coat;
+    for (const WeighingLine& line : l) {  // nothing stands over the captions or below the panel
+      if (line.y >= 11 * 44 && line.y < 11 * 49) {
+        EXPECT_EQ(line.x, 0) << coat << " " << line.text;
+      }
+      EXPECT_LE(line.bottom, wpx::kPanelAreas[0].bottom - wpx::kPanelAreas[0].top + 1) << coat;
+    }
+  }
+  core::WorkTable[0].CoatType = 0;
+  GroupedRow(0, 0, 0);
+
   core::EditionCode = 12;
   std::snprintf(core::OutputTable[0].HeaderText4, 32, "K01Maker-J:Maker-E");
   std::snprintf(core::OutputTable[0].HeaderText3, 64, "PX-100");

@@ -131,6 +131,48 @@ TEST_F(ConvertRuleDialogTest, TheSwatchPanelPairsTheSourceWithEachSelectedTarget
   });
 }
 
+TEST_F(ConvertRuleDialogTest, FlopChartOnlyForEffectsOnItsScaleAndTargetRowsColouredBySelection) {
+  for (int k = 0; k < 51; ++k) core::ConvertPaintSystems[0].flop[1][0][k] = 27.0;  // flat source curve
+  Run([&](testkit::Driver& d) {
+    const gfx::Rect r = d.Control(1723).GetClientRect();
+    // Whether `colour` is drawn within a pixel of logical (x, y): 530 x 440, y upwards.
+    auto near = [&](double x, double y, gfx::Color colour) {
+      const int px = static_cast<int>(0.05 * r.right + x * r.right / 530.0);
+      const int py = static_cast<int>(0.95 * r.bottom - y * r.bottom / 440.0);
+      for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+          if (d.Pixel(1723, px + dx, py + dy) == colour) return true;
+      return false;
+    };
+    const gfx::Color cyan = gfx::RGB(0, 255, 255), black = gfx::RGB(0, 0, 0);
+    EXPECT_EQ(d.Pixel(1723, r.right / 2, r.bottom / 2), black) << "absorption: no flop chart";
+    EXPECT_FALSE(near(0, 400, cyan)) << "absorption: not even the frame";
+    d.Click(1774);  // metallic
+    // The source's curve over the third geometry's L* is drawn last (the fixture's L* is the same).
+    const gfx::Color source_third = gfx::RGB(80, 150, 150);
+    EXPECT_TRUE(near(190, 27 * 400 / 30.0, source_third)) << "a largest flop index of 27 is drawn on the scale 30";
+    EXPECT_FALSE(near(190, 27 * 400 / 150.0, source_third));
+
+    // Target row 3 of the list: green while selected, grey once deselected.
+    const gfx::Rect list = d.Control(1133).GetClientRect();
+    const double h = list.bottom / 30.0;
+    auto row_has = [&](int row, gfx::Color colour) {
+      for (int x = 4; x < 190; ++x)
+        for (int y = static_cast<int>(row * h); y < static_cast<int>((row + 1) * h); ++y)
+          if (d.Pixel(1133, x, y) == colour) return true;
+      return false;
+    };
+    const gfx::Color green = gfx::RGB(50, 255, 50), grey = gfx::RGB(150, 150, 150);
+    d.Click(Target(3));
+    EXPECT_TRUE(row_has(3, green));
+    EXPECT_FALSE(row_has(3, grey));
+    d.Click(Target(3));
+    EXPECT_TRUE(row_has(3, grey));
+    EXPECT_FALSE(row_has(3, green));
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 TEST_F(ConvertRuleDialogTest, ClearRuleAskedNoKeepsEverything) {
   Run([&](testkit::Driver& d) {
     d.Click(Target(9));
