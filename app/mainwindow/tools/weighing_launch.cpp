@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/data/records/history_files.h"
+#include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/weighing_job.h"
@@ -113,21 +114,35 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
   const int t = core::CurrentHistoryStep;
   if (t < 0 || t >= core::kHistorySteps) return false;  // nothing to weigh
   core::HistoryRecord& h = core::HistoryTable[t];
-  core::ReferenceCorrectionSwitch.store(0);
-  const int kind = t > 0 || core::HistoryTable[0].TrialKind == 2 ? 0 : 5;
-  if (database::EvaluateSlot(work, kind) != 0) core::ReferenceCorrectionSwitch.store(1);
-  const core::WorkRecord& w = core::WorkTable[work];
+  core::WorkRecord& w = core::WorkTable[work];
+  const int work_coat = w.CoatType;
   int coat = w.CoatType;
-  if (coat == -1 && policy.free_coat_type_from_candidate)
-    coat = database::OutputCoatType(core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)]);
+  const int candidate_coat =
+      database::OutputCoatType(core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)]);
+  if (coat == -1 && policy.free_coat_type_from_candidate) coat = candidate_coat;
+  // The work becomes the candidate's before its references are gathered.
+  if (first_before && policy.candidate_coat_type && candidate_coat != -1) coat = w.CoatType = candidate_coat;
+  core::ReferenceCorrectionSwitch.store(0);
+  const bool measured_first = core::HistoryTable[0].TrialKind == 2;
+  const bool trials = policy.trial_references_need_measured_first ? t > 0 && measured_first : t > 0 || measured_first;
+  if (database::EvaluateSlot(work, trials ? 0 : 5) != 0) core::ReferenceCorrectionSwitch.store(1);
   WeighingBatch sizing;
   if (prepare) sizing = prepare(h, t, coat, layer, first_before != nullptr);
   const double batch = prepare ? sizing.batch : database::WorkBatchQuantity(core::WorkTable[work]);
   core::ClearWeighingJob();
   core::WeighingJob.batch_quantity = batch;
   core::WeighingJob.coat_type = coat;
-  Components list;
   const bool slots = core::IsWorkSlotCoatType(coat);
+  if (policy.coat_weigh_mode) {
+    bool two_coats = core::LayeredCoat(coat);
+    for (int s = 0; s < core::kSlotCount && slots; ++s)
+      two_coats = two_coats || (h.Slots.Ids[s] != -1 && h.Slots.Layers[s] == 1);
+    const int state = h.SideInt16[two_coats ? layer : 0];
+    constexpr int kWeighedAlready = 3;
+    core::WeighingJob.weigh_mode =
+        static_cast<std::int16_t>((two_coats ? 1 + layer : 0) + (state == 1 || state == 2 ? kWeighedAlready : 0));
+  }
+  Components list;
   list.layer = core::LayeredCoat(coat) || slots ? layer : 0;  // a single-layer type has only the first
   const bool known = core::IsGroupedCoatType(coat) || slots;
   const bool layered = core::LayeredCoat(coat) || slots;
@@ -179,14 +194,14 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
         break;
       }
   }
-  // The trial's cup goes in as the cup already weighed, and stays the correction's fallback
-  // when the colourist moves on from the cup step with nothing on the scale.
+  // The trial's cup goes in as the cup already weighed; the dialog falls back on the trial's
+  // cup when the colourist moves on from the cup step with nothing on the scale.
   float& trial_cup = h.CupGrams[policy.cup_per_layer ? layer : 0];
   core::WeighingJob.scale_value = trial_cup;
-  core::WeighingJob.trial_cup = trial_cup;
   core::WeighingJob.caller_flag = 1;
   if (window.run_dialog() != platform::ui::IDOK) {
     core::CurrentHistoryStep = shown_step;
+    w.CoatType = work_coat;  // the candidate given back takes its coat type along
     if (first_before) {
       core::HistoryTable[0] = *first_before;
       core::AccessHistoryData(work, 0, core::kHistoryWrite);
@@ -266,6 +281,7 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
   else
     h.SideInt16[1] = 1;  // weighed
   core::AccessHistoryData(work, t, core::kHistoryWrite);
+  if (w.CoatType != work_coat) core::AccessTargetData(work, core::kTargetWrite);
   if (prepare && sizing.cup_all_steps)
     for (int s = 0; s < core::kHistorySteps; ++s)
       if (s != t) core::AccessHistoryData(work, s, core::kHistoryWrite);

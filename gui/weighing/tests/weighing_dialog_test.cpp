@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -186,27 +187,36 @@ TEST_F(ScaleWeighingTest, CorrectionAsksAboveTheLimitAndWeighsTheAdditions) {
 }
 
 // Moving on from the cup step with nothing on the scale leaves no cup weighed: the trial's cup
-// the opener gave serves the correction, and the weighing edition does not ask about the
-// multiple.
-TEST_F(ScaleWeighingTest, CorrectionTakesTheTrialsCupAndTheEditionsLimit) {
+// of the coat the job weighs serves the correction (the second coat's for the weighing
+// edition's modes 2 and 5), and the weighing edition does not ask about the multiple.
+TEST_F(ScaleWeighingTest, CorrectionTakesTheWeighedCoatsTrialCupAndTheEditionsLimit) {
   struct Case {
     int edition;
-    float trial_cup;
+    std::int16_t weigh_mode;
+    float first_cup, second_cup;
     std::vector<std::string> prompts;
     int phase;
   };
   const std::string ask =
       "Correction Multiple is 1.3 and more than 1.2 Times.\r\n If you want to carry out weighing, please click Yes.";
+  const std::vector<std::string> refused = {"No Measured Cup Weight Data."};
+  const int weighing_edition = 12;
   const Case cases[] = {
-      {core::kDefaultEditionCode, 0.0f, {"No Measured Cup Weight Data."}, kFormulaPass},
-      {core::kDefaultEditionCode, 15.0f, {ask}, kCorrectionPass},
-      {12, 15.0f, {}, kCorrectionPass},
+      {core::kDefaultEditionCode, 0, 0.0f, 15.0f, refused, kFormulaPass},
+      {core::kDefaultEditionCode, 0, 15.0f, 0.0f, {ask}, kCorrectionPass},
+      {weighing_edition, 0, 15.0f, 0.0f, {}, kCorrectionPass},
+      {weighing_edition, 2, 0.0f, 15.0f, {}, kCorrectionPass},
+      {weighing_edition, 5, 0.0f, 15.0f, {}, kCorrectionPass},
+      {weighing_edition, 1, 0.0f, 15.0f, refused, kFormulaPass},
+      {weighing_edition, 4, 15.0f, 0.0f, {}, kCorrectionPass},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.edition);
+    SCOPED_TRACE(::testing::Message() << c.edition << " mode " << c.weigh_mode);
     core::EditionCode = c.edition;
     Fill({{0, 100}, {0, 50}});
-    core::WeighingJob.trial_cup = c.trial_cup;
+    core::WeighingJob.weigh_mode = c.weigh_mode;
+    core::HistoryTable[0].CupGrams[0] = c.first_cup;
+    core::HistoryTable[0].CupGrams[1] = c.second_cup;
     CWeighingDlg dlg;
     testkit::Prompts prompts;
     testkit::RunModal(dlg, [&](testkit::Driver& d) {
@@ -226,6 +236,40 @@ TEST_F(ScaleWeighingTest, CorrectionTakesTheTrialsCupAndTheEditionsLimit) {
     });
     EXPECT_EQ(prompts.Texts(), c.prompts);
   }
+  core::HistoryTable[0].CupGrams[0] = core::HistoryTable[0].CupGrams[1] = 0.0f;
+}
+
+// Under APPEND the remain row shows what the weighed coat holds: before the step, or after it
+// once the coat was weighed in this step.
+TEST(TrialRemainGrams, TheWeighedCoatBeforeOrAfterTheStep) {
+  const int shown = core::CurrentHistoryStep;
+  core::CurrentHistoryStep = 1;
+  core::HistoryRecord& h = core::HistoryTable[1];
+  const double step[3] = {100.0, 1.0, 130.0}, side[3] = {40.0, 2.0, 55.0};
+  std::copy(std::begin(step), std::end(step), h.StepDoubles);
+  std::copy(std::begin(side), std::end(side), h.SideDoubles);
+  h.CupGrams[0] = 11.0f, h.CupGrams[1] = 22.0f;
+  struct Case {
+    int coat_type;
+    std::int16_t mode;
+    double remain;
+    float cup;
+  };
+  const int single = 0, layered = 4;
+  const Case cases[] = {
+      {single, 0, 100.0, 11.0f},  {single, 3, 130.0, 11.0f},  {layered, 1, 40.0, 11.0f},  {layered, 4, 55.0, 11.0f},
+      {layered, 2, 100.0, 22.0f}, {layered, 5, 130.0, 22.0f}, {layered, 0, 100.0, 11.0f},  // the other editions'
+                                                                                           // weighings name no coat
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.coat_type << " mode " << c.mode);
+    core::WeighingJobRecord job{};
+    job.coat_type = c.coat_type;
+    job.weigh_mode = c.mode;
+    EXPECT_DOUBLE_EQ(TrialRemainGrams(job), c.remain);
+    EXPECT_FLOAT_EQ(TrialCupGrams(job), c.cup);
+  }
+  core::CurrentHistoryStep = shown;
 }
 
 // Under APPEND a correction trial's cup step passes itself, the cup with the batch in it being
