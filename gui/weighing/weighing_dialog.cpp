@@ -383,6 +383,7 @@ void CWeighingDlg::PaintBanner() {
 }
 
 void CWeighingDlg::PaintTable() {
+  if (run_.RemainingBases() > 0) return PaintRemainTable();
   ui::Window table = GetDlgItem(ids::kTable);
   ui::ClientDC dc(table);
   dc.FillSolidRect(table.GetClientRect(), gfx::RGB(0, 0, 0));
@@ -441,6 +442,47 @@ void CWeighingDlg::PaintTable() {
   dc.TextOut(260, bottom, Format(wf, total.target));
   dc.TextOut(350, bottom, Format(wf, total.weighed));
   dc.TextOut(445, bottom, Format(wf, total.Delta()));
+}
+
+void CWeighingDlg::PaintRemainTable() {
+  ui::Window table = GetDlgItem(ids::kTable);
+  ui::ClientDC dc(table);
+  dc.FillSolidRect(table.GetClientRect(), gfx::RGB(0, 0, 0));
+  PaintRemainRows(dc, run_, core::WeighingJob, core::CurrentLanguage);
+}
+
+// Left-over weighing: per base the gross weight read, its cup and what remains of the paint.
+void PaintRemainRows(gfx::Canvas& dc, const WeighingRun& run, const core::WeighingJobRecord& job, int language) {
+  dc.SelectFont(GothicFont(18));
+  dc.SetBkColor(gfx::RGB(0, 0, 0));
+  const bool japanese = language == 5, chinese = language == 9;
+  dc.SetTextColor(gfx::RGB(220, 220, 220));
+  dc.TextOut(66, 8, japanese ? "アイテム" : chinese ? "項目" : "ITEM");
+  dc.TextOut(260, 8, japanese ? " 計量値" : chinese ? " 称重値" : " MEASURE");
+  dc.TextOut(360, 8, japanese ? " カップ" : chinese ? "  容器 " : "  CUP  ");
+  dc.TextOut(460, 8, japanese ? "残塗料" : chinese ? "残油漆" : "REMAIN");
+  dc.SetTextColor(run.Step() == 0 ? gfx::RGB(230, 180, 30) : gfx::RGB(220, 220, 220));
+  const char* wf = WeightFormat();
+  const auto row = [&](int y, const char* label, double gross, double cup) {
+    dc.TextOut(66, y, label);
+    dc.TextOut(260, y, Format(wf, gross));
+    dc.TextOut(345, y, Format(wf, cup));
+    dc.TextOut(445, y, Format(wf, gross - cup));
+  };
+  if (run.RemainingBases() == 1) {
+    row(40, japanese ? "残塗料" : chinese ? "残油漆" : "WEIGHING", run.StepWeighed(0), job.scale_value);
+  } else if (run.RemainingBases() == 2) {
+    row(40,
+        japanese  ? "残塗料（第１ベース）"
+        : chinese ? "残油漆（第１層）"
+                  : "BASE LAYER WEIGHING",
+        run.StepWeighed(0), job.remain_cup_weights[0]);
+    row(72,
+        japanese  ? "残塗料（第２ベース）"
+        : chinese ? "残油漆（第２層）"
+                  : "TOP LAYER WEIGHING",
+        run.StepWeighed(1), job.remain_cup_weights[1]);
+  }
 }
 
 void CWeighingDlg::PaintGauge(bool redraw) {

@@ -31,6 +31,11 @@ inline constexpr int kCurrentVolume = 1178;
 float TrialCupGrams(const core::WeighingJobRecord& job);
 double TrialRemainGrams(const core::WeighingJobRecord& job);
 
+// The table of left-over weighing: a row per base with the gross weight read, its cup and the
+// paint that remains; the header alone for a formula.
+void PaintRemainRows(platform::gfx::Canvas& dc, const WeighingRun& run, const core::WeighingJobRecord& job,
+                     int language);
+
 class CWeighingDlg : public platform::ui::Dialog {
  public:
   explicit CWeighingDlg(platform::ui::Window parent = {});
@@ -66,6 +71,7 @@ class CWeighingDlg : public platform::ui::Dialog {
 
   void PaintBanner();
   void PaintTable();
+  void PaintRemainTable();
   void PaintGauge(bool redraw = false);
   void PaintColourCheck();
 

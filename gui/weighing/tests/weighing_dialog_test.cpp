@@ -256,10 +256,10 @@ TEST(TrialRemainGrams, TheWeighedCoatBeforeOrAfterTheStep) {
     float cup;
   };
   const int single = 0, layered = 4;
+  // The last case: the other editions' weighings name no coat.
   const Case cases[] = {
       {single, 0, 100.0, 11.0f},  {single, 3, 130.0, 11.0f},  {layered, 1, 40.0, 11.0f},  {layered, 4, 55.0, 11.0f},
-      {layered, 2, 100.0, 22.0f}, {layered, 5, 130.0, 22.0f}, {layered, 0, 100.0, 11.0f},  // the other editions'
-                                                                                           // weighings name no coat
+      {layered, 2, 100.0, 22.0f}, {layered, 5, 130.0, 22.0f}, {layered, 0, 100.0, 11.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.coat_type << " mode " << c.mode);
@@ -270,6 +270,53 @@ TEST(TrialRemainGrams, TheWeighedCoatBeforeOrAfterTheStep) {
     EXPECT_FLOAT_EQ(TrialCupGrams(job), c.cup);
   }
   core::CurrentHistoryStep = shown;
+}
+
+// Left-over weighing shows per base the gross weight read, the base's own cup and the paint that
+// remains; one base takes the job's cup.
+TEST(RemainRows, EachBaseShowsWhatRemainsOverItsCup) {
+  const int decimals = core::CurrentWeightDecimals;
+  core::CurrentWeightDecimals = 0;
+  struct Case {
+    std::int16_t bases;
+    int language;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {1, 0, {"\"WEIGHING\"", "\"   50.0g\"", "\"   12.5g\"", "\"   37.5g\""}},
+      {2,
+       0,
+       {"\"BASE LAYER WEIGHING\"", "\"   50.0g\"", "\"   20.0g\"", "\"   30.0g\"", "\"TOP LAYER WEIGHING\"",
+        "\"   60.0g\"", "\"   25.0g\"", "\"   35.0g\""}},
+      {2,
+       5,
+       {"\"残塗料（第１ベース）\"", "\"   50.0g\"", "\"   20.0g\"", "\"   30.0g\"", "\"残塗料（第２ベース）\"",
+        "\"   60.0g\"", "\"   25.0g\"", "\"   35.0g\""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.bases << " bases, language " << c.language);
+    core::WeighingJobRecord job{};
+    for (auto& k : job.components) k.colorant = -1;
+    job.remain_cups = c.bases;
+    job.caller_flag = 1;
+    job.scale_value = 12.5f;
+    job.remain_cup_weights[0] = 20.0f, job.remain_cup_weights[1] = 25.0f;
+    WeighingRun run(kStandardWeighing);
+    run.Open(job, 0, 0);
+    run.StartSession();
+    run.GoToRemainStep(-1, 0.0);
+    run.GoToRemainStep(-1, 50.0);
+    if (c.bases == 2) run.GoToRemainStep(-1, 60.0);
+    auto dc = platform::gfx::Canvas::Recording({600, 400});
+    dc->SetRecording(true);
+    PaintRemainRows(*dc, run, job, c.language);
+    std::vector<std::string> rows;
+    for (const std::string& call : dc->Calls())
+      if (call.rfind("TextOut(", 0) == 0 && call.find(",8,") == std::string::npos)  // past the header
+        rows.push_back(call.substr(call.find('"'), call.size() - call.find('"') - 1));
+    EXPECT_EQ(rows, c.rows);
+  }
+  core::CurrentWeightDecimals = decimals;
 }
 
 // Under APPEND a correction trial's cup step passes itself, the cup with the batch in it being
