@@ -38,14 +38,15 @@ struct Components {
   const WeighingBatch* sizing = nullptr;
   double fill = 0.0;
   // `added` is the slot's addition in the step, weighed instead of the percent with append lines.
+  double Target(double percent, double batch, double added) const {
+    if (sizing && sizing->append_lines) return (sizing->with_fill ? percent * fill / 100.0 : 0.0) + added;
+    return percent * batch / 100.0;
+  }
   void Add(int kind, int colorant, int slot, double percent, double batch, bool counted, double added = 0.0) {
     if (count >= core::kWeighingComponents) return;
     core::WeighingComponent& c = core::WeighingJob.components[count++];
     c.kind = kind, c.colorant = colorant, c.layer = layer, c.slot = slot;
-    if (sizing && sizing->append_lines)
-      c.target_weight = (sizing->with_fill ? percent * fill / 100.0 : 0.0) + added;
-    else
-      c.target_weight = percent * batch / 100.0;
+    c.target_weight = Target(percent, batch, added);
     if (counted) percent_sum += percent;
   }
 };
@@ -164,15 +165,24 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
         if (h.ExtraIds[k] != -1) list.fill -= engine::AdditiveAdditions(h)[k];
     }
   }
+  // Whether a line of `percent` (target `grams`) is weighed: any share but none, or with a least
+  // line more than that share; a multi-layer slot more than that many grams, its additives both.
+  const double least = policy.least_line;
+  const auto group_line = [least](double percent) { return least > 0.0 ? percent > least : percent != 0.0; };
+  const auto slot_line = [least](double percent, double grams) { return least > 0.0 ? grams > least : percent != 0.0; };
+  const auto slot_additive = [least](double percent, double grams) {
+    return percent != 0.0 && (least <= 0.0 || grams > least);
+  };
   if (slots) {
     for (int s = 0; s < core::kSlotCount; ++s)
-      if (h.Slots.Ids[s] != -1 && h.Slots.Layers[s] == layer && h.Slots.Amounts[s] != 0.0)
+      if (h.Slots.Ids[s] != -1 && h.Slots.Layers[s] == layer &&
+          slot_line(h.Slots.Amounts[s], list.Target(h.Slots.Amounts[s], batch, engine::SlotAdditions(h)[s])))
         list.Add(std::clamp<int>(h.Slots.Classes[s], 0, 3), h.Slots.Ids[s], s, h.Slots.Amounts[s], batch, true,
                  engine::SlotAdditions(h)[s]);
   } else if (core::IsGroupedCoatType(coat)) {
     for (int s = 0; s < core::kGroupedSlots; ++s)
       if (InLayer(coat, layer, core::WeighedSlotLayer(coat, s)) && h.Formula.Ids[s] != -1 &&
-          h.Formula.Amounts[s] != 0.0) {
+          group_line(h.Formula.Amounts[s])) {
         const int k = KindOfGroupedSlot(s);
         list.Add(k, h.Formula.Ids[s], s, h.Formula.Amounts[s], batch, Counted(policy, coat, layer, k),
                  engine::GroupedAdditions(h)[s]);
@@ -180,7 +190,9 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
   }
   if (known)
     for (int k = first_additive; k < additive_end; ++k)
-      if (h.ExtraIds[k] != -1 && h.ExtraAmounts[k] != 0.0f)
+      if (h.ExtraIds[k] != -1 && (slots ? slot_additive(h.ExtraAmounts[k], list.Target(h.ExtraAmounts[k], batch,
+                                                                                       engine::AdditiveAdditions(h)[k]))
+                                        : group_line(h.ExtraAmounts[k])))
         list.Add(core::kWeighAdditive, h.ExtraIds[k], k, h.ExtraAmounts[k], batch,
                  Counted(policy, coat, layer, core::kWeighAdditive), engine::AdditiveAdditions(h)[k]);
   // The clear component makes up the rest of the layer when no additive is given for it; paint

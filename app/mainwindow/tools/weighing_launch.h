@@ -55,6 +55,9 @@ struct WeighingPolicy {
   bool trial_references_need_measured_first = false;
   // A candidate taken over is weighed by its own coat type, which the work takes too.
   bool candidate_coat_type = false;
+  // Above 0: a group line or additive is weighed only above this share (percent), a slot line
+  // or a slot formula's additive only above this many grams; 0: every share but none.
+  double least_line = 0.0;
 };
 
 // The standard window's and the tablet's values.

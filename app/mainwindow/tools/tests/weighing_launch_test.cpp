@@ -250,6 +250,37 @@ TEST_F(TabletWeighingTest, TheWeighingEditionsJobNamesTheCoatWeighed) {
   }
 }
 
+// With a least line (the weighing edition's 0.005) a group line needs more than that share and
+// a multi-layer slot more than that many grams; without one every share but none is weighed.
+TEST_F(TabletWeighingTest, ALeastLineLeavesOutTracesAndNegativeShares) {
+  core::CurrentHistoryStep = 1;
+  core::HistoryRecord& h = core::HistoryTable[1];
+  h.TrialKind = 1;
+  core::WorkTable[kWork].CoatType = 0;
+  WeighingPolicy least = kStandardWeighing;
+  least.least_line = 0.005;
+  least.fill_up_below = 0.0;  // no clear line
+  Trial(h, {{0, 0.005}, {1, 0.006}, {2, -1.0}, {3, 50.0}});
+  LaunchWeighing(least, 0, {&gui::weighing::RunWeighing, [](std::string_view) {}, [] {}});
+  std::vector<int> ids;
+  for (const auto& line : Lines()) ids.push_back(line.first);
+  EXPECT_EQ(ids, (std::vector<int>{11, 13}));
+  WeighingPolicy every = least;
+  every.least_line = 0.0;
+  LaunchWeighing(every, 0, {&gui::weighing::RunWeighing, [](std::string_view) {}, [] {}});
+  EXPECT_EQ(Lines().size(), 4u);
+
+  // A multi-layer slot: the grams decide (0.004 % of 200 g is 0.008 g, 0.002 % is 0.004 g).
+  const int kSlotCoat = 108;
+  core::WorkTable[kWork].CoatType = kSlotCoat;
+  for (int s = 0; s < core::kSlotCount; ++s) h.Slots.Ids[s] = -1;
+  h.Slots.Ids[0] = 20, h.Slots.Layers[0] = 0, h.Slots.Classes[0] = 0, h.Slots.Amounts[0] = 0.004;
+  h.Slots.Ids[1] = 21, h.Slots.Layers[1] = 0, h.Slots.Classes[1] = 0, h.Slots.Amounts[1] = 0.002;
+  LaunchWeighing(least, 0, {&gui::weighing::RunWeighing, [](std::string_view) {}, [] {}});
+  ASSERT_EQ(Lines().size(), 1u);
+  EXPECT_EQ(Lines()[0].first, 20);
+}
+
 // The weighing edition weighs a candidate taken over by the candidate's coat type, which the
 // work takes; a cancelled weighing gives both back.
 TEST_F(TabletWeighingTest, ACandidateTakenOverBringsItsCoatType) {
