@@ -442,6 +442,25 @@ TEST_F(ScaleWeighingTest, EditionCancelAreaClearsTheGramsAndTheDoubleClickComple
   EXPECT_FLOAT_EQ(core::WeighingJob.scale_value, 10.0f);
 }
 
+// The eight-language chart draws every geometry but the second and the fourth (a sixth one
+// too), each ΔL* bar at its own place; the standard chart the instrument's three angles.
+TEST(EditionWeighingScales, TheEditionChartDrawsEveryGeometryButTheSecondAndFourth) {
+  ColourDifferences d;
+  d.geometries = 6;
+  for (int g = 0; g < 6; ++g) d.d[g][0] = 1.0 + g;
+  const auto bars = [&](const DifferenceChart& chart) {
+    auto dc = platform::gfx::Canvas::Recording({640, 480});
+    dc->SetRecording(true);
+    DrawDifferenceChart(*dc, {0, 0, 640, 470}, d, 10.0, false, chart);
+    int n = 0;
+    for (const std::string& call : dc->Calls())
+      if (call.rfind("FillSolidRect(", 0) == 0 && call.find("RGB(0,255,0)") != std::string::npos) ++n;
+    return n;
+  };
+  EXPECT_EQ(bars(kEditionChart), 4);  // geometries 0, 2, 4 and 5
+  EXPECT_EQ(bars(kStandardChart), 3);
+}
+
 TEST(EditionWeighingScales, GaugeAndDifferenceCharts) {
   struct Case {
     int mode;
