@@ -88,7 +88,10 @@ void DrawDifferenceChart(gfx::Canvas& dc, gfx::Rect client, const ColourDifferen
     dc.FillSolidRect(gfx::Rect{X(x0), std::min(Y(200), Y(end)), X(x1), std::max(Y(200), Y(end))}, colour);
   };
   const int model = std::clamp(core::CurrentInstrumentModel, 0, core::kFlopAngleModels - 1);
-  for (int p = 0; p <= 4; p += 2) {
+  // The instrument's 15, 45 and 110 degree entries, or every geometry but the second and the
+  // fourth, each with its bar at its own place.
+  const int last = chart.flop_angles ? 4 : d.geometries - 1;
+  for (int p = 0; p <= last; p += p == 0 || p == 2 ? 2 : 1) {
     const int g = chart.flop_angles ? core::FlopAngleIndexTable[model][p] : p;
     if (g < 0 || g >= d.geometries) continue;
     const double ex = 200 + d.d[g][1] * 200 / s, ey = 200 + d.d[g][2] * 200 / s;
@@ -98,7 +101,7 @@ void DrawDifferenceChart(gfx::Canvas& dc, gfx::Rect client, const ColourDifferen
     dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(255, 5, 5)});
     dc.SelectBrush(gfx::Brush::Solid(gfx::RGB(255, 255, 255)));
     dc.Ellipse(X(ex) - 3, Y(ey) - 3, X(ex) + 4, Y(ey) + 4);
-    const int x0 = chart.bar_x0 + chart.bar_pitch * (p / 2);
+    const int x0 = chart.bar_x0 + chart.bar_pitch * p / 2;
     Bar(x0, x0 + chart.bar_width, d.d[g][0], gfx::RGB(0, 255, 0));
   }
   if (predicted) Bar(chart.flop_x0, chart.flop_x1, d.flop, gfx::RGB(150, 150, 150));

@@ -316,7 +316,7 @@ void RDMWeighing::PaintGauge(bool redraw) {
   ui::Window panel = GetDlgItem(ids::kEditionGauge);
   ui::ClientDC dc(panel);
   if (redraw) dc.FillSolidRect(panel.GetClientRect(), kBlack);
-  PaintWeightGauge(dc, run_.GaugeState(), run_.StepComponent() >= 0 ? run_.Step() : 0, run_.Phase() != kIdle, redraw,
+  PaintWeightGauge(dc, run_.GaugeState(), run_.StepComponent() >= 0 ? run_.Step() : 0, run_.SessionActive(), redraw,
                    kEditionGauge, gauge_memory_);
 }
 

@@ -107,8 +107,44 @@ const char* WeightFormat() {
       return "%7.1fg";
   }
 }
+const char* CupLineFormat() {
+  switch (core::CurrentWeightDecimals) {
+    case 1:
+      return ":%6.2fg";
+    case 2:
+      return ":%6.3fg";
+    default:
+      return ":%6.1fg";
+  }
+}
+
+// The coat the weighing edition weighs, by the job's mode: its second coat (2, or 5 when it
+// was weighed in this step already) or the single or first one.
+int WeighedCoat(int mode) { return mode == 2 || mode == 5 ? 1 : 0; }
+bool WeighedAlready(int mode) { return mode >= 3 && mode <= 5; }
+
+core::HistoryRecord* ShownTrial() {
+  const int t = core::CurrentHistoryStep;
+  return t >= 0 && t < core::kHistorySteps ? &core::HistoryTable[t] : nullptr;
+}
 
 }  // namespace
+
+float TrialCupGrams(const core::WeighingJobRecord& job) {
+  core::HistoryRecord* h = ShownTrial();
+  return h ? h->CupGrams[WeighedCoat(job.weigh_mode)] : 0.0f;
+}
+
+double TrialRemainGrams(const core::WeighingJobRecord& job) {
+  core::HistoryRecord* h = ShownTrial();
+  if (!h) return 0.0;
+  // What the coat held before this step, or after it once the coat was weighed in it; a single
+  // coat (and every weighing outside the weighing edition) keeps it in the step's own totals.
+  const int mode = job.weigh_mode;
+  const double* totals =
+      mode == 0 || mode == 3 ? h->StepDoubles : core::TrialLayerTotals(*h, job.coat_type, WeighedCoat(mode));
+  return totals[WeighedAlready(mode) ? 2 : 0];
+}
 
 void CWeighingDlg::SetTareWaits(int settle_ms, int step_ms) { ScaleLink::SetTareWaits(settle_ms, step_ms); }
 
@@ -277,7 +313,7 @@ void CWeighingDlg::OnStepButton(int id) {
 
 void CWeighingDlg::OnCorrection() {
   double m = 0.0;
-  const CorrectionCheck check = run_.CheckCorrection(core::WeighingJob.trial_cup, &m);
+  const CorrectionCheck check = run_.CheckCorrection(TrialCupGrams(core::WeighingJob), &m);
   if (check == CorrectionCheck::kNotNow) return;
   const int language = core::CurrentLanguage;
   if (check == CorrectionCheck::kNoCup) {
@@ -347,6 +383,7 @@ void CWeighingDlg::PaintBanner() {
 }
 
 void CWeighingDlg::PaintTable() {
+  if (run_.RemainingBases() > 0) return PaintRemainTable();
   ui::Window table = GetDlgItem(ids::kTable);
   ui::ClientDC dc(table);
   dc.FillSolidRect(table.GetClientRect(), gfx::RGB(0, 0, 0));
@@ -367,7 +404,7 @@ void CWeighingDlg::PaintTable() {
   const bool adding = core::CurrentCorrectionMix != 0 && t > 0 && t < core::kHistorySteps;
   if (adding) {
     dc.TextOut(66, 40, header.remain);
-    dc.TextOut(350, 40, Format("%7.1fg", database::TrialBatchTotal(core::HistoryTable[t])));
+    dc.TextOut(350, 40, Format(wf, TrialRemainGrams(core::WeighingJob)));
   } else {
     dc.TextOut(66, 40, header.cup);
     dc.TextOut(350, 40, Format(wf, run_.Cup()));
@@ -399,7 +436,7 @@ void CWeighingDlg::PaintTable() {
   const int bottom = table.GetClientRect().Height() - 30;
   if (adding && core::CurrentCorrectionMix == 1) {
     dc.TextOut(10, bottom, header.cup);
-    dc.TextOut(65, bottom, Format(":%6.1fg", static_cast<double>(core::WeighingJob.trial_cup)));
+    dc.TextOut(65, bottom, Format(CupLineFormat(), static_cast<double>(TrialCupGrams(core::WeighingJob))));
   }
   dc.TextOut(170, bottom, header.total);
   dc.TextOut(260, bottom, Format(wf, total.target));
@@ -407,11 +444,52 @@ void CWeighingDlg::PaintTable() {
   dc.TextOut(445, bottom, Format(wf, total.Delta()));
 }
 
+void CWeighingDlg::PaintRemainTable() {
+  ui::Window table = GetDlgItem(ids::kTable);
+  ui::ClientDC dc(table);
+  dc.FillSolidRect(table.GetClientRect(), gfx::RGB(0, 0, 0));
+  PaintRemainRows(dc, run_, core::WeighingJob, core::CurrentLanguage);
+}
+
+// Left-over weighing: per base the gross weight read, its cup and what remains of the paint.
+void PaintRemainRows(gfx::Canvas& dc, const WeighingRun& run, const core::WeighingJobRecord& job, int language) {
+  dc.SelectFont(GothicFont(18));
+  dc.SetBkColor(gfx::RGB(0, 0, 0));
+  const bool japanese = language == 5, chinese = language == 9;
+  dc.SetTextColor(gfx::RGB(220, 220, 220));
+  dc.TextOut(66, 8, japanese ? "アイテム" : chinese ? "項目" : "ITEM");
+  dc.TextOut(260, 8, japanese ? " 計量値" : chinese ? " 称重値" : " MEASURE");
+  dc.TextOut(360, 8, japanese ? " カップ" : chinese ? "  容器 " : "  CUP  ");
+  dc.TextOut(460, 8, japanese ? "残塗料" : chinese ? "残油漆" : "REMAIN");
+  dc.SetTextColor(run.Step() == 0 ? gfx::RGB(230, 180, 30) : gfx::RGB(220, 220, 220));
+  const char* wf = WeightFormat();
+  const auto row = [&](int y, const char* label, double gross, double cup) {
+    dc.TextOut(66, y, label);
+    dc.TextOut(260, y, Format(wf, gross));
+    dc.TextOut(345, y, Format(wf, cup));
+    dc.TextOut(445, y, Format(wf, gross - cup));
+  };
+  if (run.RemainingBases() == 1) {
+    row(40, japanese ? "残塗料" : chinese ? "残油漆" : "WEIGHING", run.StepWeighed(0), job.scale_value);
+  } else if (run.RemainingBases() == 2) {
+    row(40,
+        japanese  ? "残塗料（第１ベース）"
+        : chinese ? "残油漆（第１層）"
+                  : "BASE LAYER WEIGHING",
+        run.StepWeighed(0), job.remain_cup_weights[0]);
+    row(72,
+        japanese  ? "残塗料（第２ベース）"
+        : chinese ? "残油漆（第２層）"
+                  : "TOP LAYER WEIGHING",
+        run.StepWeighed(1), job.remain_cup_weights[1]);
+  }
+}
+
 void CWeighingDlg::PaintGauge(bool redraw) {
   ui::Window panel = GetDlgItem(ids::kGauge);
   ui::ClientDC dc(panel);
   const int step = run_.RemainingBases() > 0 || run_.StepComponent() >= 0 ? run_.Step() : 0;
-  PaintWeightGauge(dc, run_.GaugeState(), step, run_.Phase() != kIdle, redraw,
+  PaintWeightGauge(dc, run_.GaugeState(), step, run_.SessionActive(), redraw,
                    StandardGaugeLayout(core::CurrentLanguage), gauge_memory_);
 }
 

@@ -7,6 +7,7 @@
 // cup weight in core::WeighingJob; Cancel leaves the job as the opener filled it.
 
 #include "core/data/spectra.h"
+#include "core/data/state/weighing_job.h"
 #include "gui/weighing/gauge_painter.h"
 #include "gui/weighing/open.h"
 #include "gui/weighing/weighing_run.h"
@@ -23,6 +24,17 @@ inline constexpr int kBanner = 1174, kTable = 1175, kGauge = 1176, kColour = 117
 inline constexpr int kTare = 1158, kCup = 1159, kStep1 = 1160, kStep15 = 1181, kCorrection = 1179, kNext = 1180;
 inline constexpr int kCurrentVolume = 1178;
 }  // namespace ids
+
+// The shown trial's cup weight of the coat the job weighs, which the correction falls back on
+// when no cup was weighed, and the grams the remain row shows of that coat when a correction
+// is added to the batch in the cup.
+float TrialCupGrams(const core::WeighingJobRecord& job);
+double TrialRemainGrams(const core::WeighingJobRecord& job);
+
+// The table of left-over weighing: a row per base with the gross weight read, its cup and the
+// paint that remains; the header alone for a formula.
+void PaintRemainRows(platform::gfx::Canvas& dc, const WeighingRun& run, const core::WeighingJobRecord& job,
+                     int language);
 
 class CWeighingDlg : public platform::ui::Dialog {
  public:
@@ -59,6 +71,7 @@ class CWeighingDlg : public platform::ui::Dialog {
 
   void PaintBanner();
   void PaintTable();
+  void PaintRemainTable();
   void PaintGauge(bool redraw = false);
   void PaintColourCheck();
 

@@ -75,9 +75,11 @@ void WeighingRun::Open(const core::WeighingJobRecord& job, int weight_decimals, 
   reference_total_ = reference_batch != 0.0 ? reference_batch : total_grams_;
   net_on_scale_ = 0.0;
   have_last_ = false;
+  session_ = false;
 }
 
 void WeighingRun::StartSession() {
+  session_ = true;
   phase_ = kFormulaPass;
   prompt_ = kTarePlease;
   if (step_ == -1 && (job_.caller_flag == 1 || !edition_.cup_only_when_prepared)) step_ = 0;

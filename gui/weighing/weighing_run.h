@@ -77,8 +77,11 @@ class WeighingRun {
   void Open(const core::WeighingJobRecord& job, int weight_decimals, double reference_batch);
   // The first paint: the formula pass starts at the cup step.
   void StartSession();
-  // The scale check failed: nothing moves until the dialog opens again.
+  // The scale check failed: nothing moves until the dialog opens again, while the session
+  // still holds the scale (a tare starts the reader).
   void StopSession();
+  // From the first paint on, also after a failed scale check: the gauge's star.
+  bool SessionActive() const { return session_; }
 
   // Next (-1) or a step button. The reading on the scale (the net amount since the last
   // tare) goes to the step being left. True when the step changed: the dialog then tares.
@@ -186,6 +189,7 @@ class WeighingRun {
   bool have_last_ = false;
   double last_reading_ = 0.0, last_total_ = 0.0;
   int last_step_ = -2;
+  bool session_ = false;
 };
 
 // The display scale's four rows of 20 characters for the step on the gauge (target, blank,

@@ -31,7 +31,11 @@ inline constexpr WeighingPolicy kWpxWeighing{.candidate_into_empty_first_batch_o
                                              .slot_write_back_first_layer_only = false,
                                              .layer_weighed_mark = 1,
                                              .cup_per_layer = true,
-                                             .no_scale_message_japanese = {}};
+                                             .no_scale_message_japanese = {},
+                                             .coat_weigh_mode = true,
+                                             .trial_references_need_measured_first = true,
+                                             .candidate_coat_type = true,
+                                             .least_line = 0.005};
 
 // The state words of a step: 0 not weighed, 1 weighed, 2 remaining paint entered, 3 weighed
 // after a correction; [0] the single or first coat, [1] the second coat.

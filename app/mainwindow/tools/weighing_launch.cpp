@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/data/records/history_files.h"
+#include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/weighing_job.h"
@@ -37,14 +38,15 @@ struct Components {
   const WeighingBatch* sizing = nullptr;
   double fill = 0.0;
   // `added` is the slot's addition in the step, weighed instead of the percent with append lines.
+  double Target(double percent, double batch, double added) const {
+    if (sizing && sizing->append_lines) return (sizing->with_fill ? percent * fill / 100.0 : 0.0) + added;
+    return percent * batch / 100.0;
+  }
   void Add(int kind, int colorant, int slot, double percent, double batch, bool counted, double added = 0.0) {
     if (count >= core::kWeighingComponents) return;
     core::WeighingComponent& c = core::WeighingJob.components[count++];
     c.kind = kind, c.colorant = colorant, c.layer = layer, c.slot = slot;
-    if (sizing && sizing->append_lines)
-      c.target_weight = (sizing->with_fill ? percent * fill / 100.0 : 0.0) + added;
-    else
-      c.target_weight = percent * batch / 100.0;
+    c.target_weight = Target(percent, batch, added);
     if (counted) percent_sum += percent;
   }
 };
@@ -113,21 +115,35 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
   const int t = core::CurrentHistoryStep;
   if (t < 0 || t >= core::kHistorySteps) return false;  // nothing to weigh
   core::HistoryRecord& h = core::HistoryTable[t];
-  core::ReferenceCorrectionSwitch.store(0);
-  const int kind = t > 0 || core::HistoryTable[0].TrialKind == 2 ? 0 : 5;
-  if (database::EvaluateSlot(work, kind) != 0) core::ReferenceCorrectionSwitch.store(1);
-  const core::WorkRecord& w = core::WorkTable[work];
+  core::WorkRecord& w = core::WorkTable[work];
+  const int work_coat = w.CoatType;
   int coat = w.CoatType;
-  if (coat == -1 && policy.free_coat_type_from_candidate)
-    coat = database::OutputCoatType(core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)]);
+  const int candidate_coat =
+      database::OutputCoatType(core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)]);
+  if (coat == -1 && policy.free_coat_type_from_candidate) coat = candidate_coat;
+  // The work becomes the candidate's before its references are gathered.
+  if (first_before && policy.candidate_coat_type && candidate_coat != -1) coat = w.CoatType = candidate_coat;
+  core::ReferenceCorrectionSwitch.store(0);
+  const bool measured_first = core::HistoryTable[0].TrialKind == 2;
+  const bool trials = policy.trial_references_need_measured_first ? t > 0 && measured_first : t > 0 || measured_first;
+  if (database::EvaluateSlot(work, trials ? 0 : 5) != 0) core::ReferenceCorrectionSwitch.store(1);
   WeighingBatch sizing;
   if (prepare) sizing = prepare(h, t, coat, layer, first_before != nullptr);
   const double batch = prepare ? sizing.batch : database::WorkBatchQuantity(core::WorkTable[work]);
   core::ClearWeighingJob();
   core::WeighingJob.batch_quantity = batch;
   core::WeighingJob.coat_type = coat;
-  Components list;
   const bool slots = core::IsWorkSlotCoatType(coat);
+  if (policy.coat_weigh_mode) {
+    bool two_coats = core::LayeredCoat(coat);
+    for (int s = 0; s < core::kSlotCount && slots; ++s)
+      two_coats = two_coats || (h.Slots.Ids[s] != -1 && h.Slots.Layers[s] == 1);
+    const int state = h.SideInt16[two_coats ? layer : 0];
+    constexpr int kWeighedAlready = 3;
+    core::WeighingJob.weigh_mode =
+        static_cast<std::int16_t>((two_coats ? 1 + layer : 0) + (state == 1 || state == 2 ? kWeighedAlready : 0));
+  }
+  Components list;
   list.layer = core::LayeredCoat(coat) || slots ? layer : 0;  // a single-layer type has only the first
   const bool known = core::IsGroupedCoatType(coat) || slots;
   const bool layered = core::LayeredCoat(coat) || slots;
@@ -149,15 +165,24 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
         if (h.ExtraIds[k] != -1) list.fill -= engine::AdditiveAdditions(h)[k];
     }
   }
+  // Whether a line of `percent` (target `grams`) is weighed: any share but none, or with a least
+  // line more than that share; a multi-layer slot more than that many grams, its additives both.
+  const double least = policy.least_line;
+  const auto group_line = [least](double percent) { return least > 0.0 ? percent > least : percent != 0.0; };
+  const auto slot_line = [least](double percent, double grams) { return least > 0.0 ? grams > least : percent != 0.0; };
+  const auto slot_additive = [least](double percent, double grams) {
+    return percent != 0.0 && (least <= 0.0 || grams > least);
+  };
   if (slots) {
     for (int s = 0; s < core::kSlotCount; ++s)
-      if (h.Slots.Ids[s] != -1 && h.Slots.Layers[s] == layer && h.Slots.Amounts[s] != 0.0)
+      if (h.Slots.Ids[s] != -1 && h.Slots.Layers[s] == layer &&
+          slot_line(h.Slots.Amounts[s], list.Target(h.Slots.Amounts[s], batch, engine::SlotAdditions(h)[s])))
         list.Add(std::clamp<int>(h.Slots.Classes[s], 0, 3), h.Slots.Ids[s], s, h.Slots.Amounts[s], batch, true,
                  engine::SlotAdditions(h)[s]);
   } else if (core::IsGroupedCoatType(coat)) {
     for (int s = 0; s < core::kGroupedSlots; ++s)
       if (InLayer(coat, layer, core::WeighedSlotLayer(coat, s)) && h.Formula.Ids[s] != -1 &&
-          h.Formula.Amounts[s] != 0.0) {
+          group_line(h.Formula.Amounts[s])) {
         const int k = KindOfGroupedSlot(s);
         list.Add(k, h.Formula.Ids[s], s, h.Formula.Amounts[s], batch, Counted(policy, coat, layer, k),
                  engine::GroupedAdditions(h)[s]);
@@ -165,7 +190,9 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
   }
   if (known)
     for (int k = first_additive; k < additive_end; ++k)
-      if (h.ExtraIds[k] != -1 && h.ExtraAmounts[k] != 0.0f)
+      if (h.ExtraIds[k] != -1 && (slots ? slot_additive(h.ExtraAmounts[k], list.Target(h.ExtraAmounts[k], batch,
+                                                                                       engine::AdditiveAdditions(h)[k]))
+                                        : group_line(h.ExtraAmounts[k])))
         list.Add(core::kWeighAdditive, h.ExtraIds[k], k, h.ExtraAmounts[k], batch,
                  Counted(policy, coat, layer, core::kWeighAdditive), engine::AdditiveAdditions(h)[k]);
   // The clear component makes up the rest of the layer when no additive is given for it; paint
@@ -179,14 +206,14 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
         break;
       }
   }
-  // The trial's cup goes in as the cup already weighed, and stays the correction's fallback
-  // when the colourist moves on from the cup step with nothing on the scale.
+  // The trial's cup goes in as the cup already weighed; the dialog falls back on the trial's
+  // cup when the colourist moves on from the cup step with nothing on the scale.
   float& trial_cup = h.CupGrams[policy.cup_per_layer ? layer : 0];
   core::WeighingJob.scale_value = trial_cup;
-  core::WeighingJob.trial_cup = trial_cup;
   core::WeighingJob.caller_flag = 1;
   if (window.run_dialog() != platform::ui::IDOK) {
     core::CurrentHistoryStep = shown_step;
+    w.CoatType = work_coat;  // the candidate given back takes its coat type along
     if (first_before) {
       core::HistoryTable[0] = *first_before;
       core::AccessHistoryData(work, 0, core::kHistoryWrite);
@@ -266,6 +293,7 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
   else
     h.SideInt16[1] = 1;  // weighed
   core::AccessHistoryData(work, t, core::kHistoryWrite);
+  if (w.CoatType != work_coat) core::AccessTargetData(work, core::kTargetWrite);
   if (prepare && sizing.cup_all_steps)
     for (int s = 0; s < core::kHistorySteps; ++s)
       if (s != t) core::AccessHistoryData(work, s, core::kHistoryWrite);

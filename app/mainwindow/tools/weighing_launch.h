@@ -47,6 +47,17 @@ struct WeighingPolicy {
   // every layer's weighing shares the first.
   bool cup_per_layer = false;
   std::string_view no_scale_message_japanese;  // `no_scale_message` for LanguageCode 5
+  // The job names the coat weighed and whether it was weighed in this step already (the
+  // dialog's cup fallback and its remain row follow it); otherwise it stays 0.
+  bool coat_weigh_mode = false;
+  // The trials serve as references only once the first batch was measured and a later step
+  // is weighed; otherwise already from a later step or a measured first batch.
+  bool trial_references_need_measured_first = false;
+  // A candidate taken over is weighed by its own coat type, which the work takes too.
+  bool candidate_coat_type = false;
+  // Above 0: a group line or additive is weighed only above this share (percent), a slot line
+  // or a slot formula's additive only above this many grams; 0: every share but none.
+  double least_line = 0.0;
 };
 
 // The standard window's and the tablet's values.

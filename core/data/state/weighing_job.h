@@ -33,12 +33,12 @@ struct WeighingJobRecord {
   std::int32_t caller_flag;  // 1 from a main window
   // The remaining-paint entry without a scale: 0 one cup (scale_value and the first weighed
   // value), 1 two cups (these cup weights and the first two weighed values, the gross weights).
+  // A weighing of the weighing edition: 0 a single coat, 1 the first coat, 2 the second coat,
+  // 3 to 5 the same coat weighed in this step already; the trial's cup and batch the dialog
+  // shows and falls back on are that coat's.
   std::int16_t weigh_mode;
   std::int16_t remain_cups;
   float remain_cup_weights[2];
-  // The trial's cup weight of the layer weighed, which the correction takes when no cup was
-  // weighed in the dialog (0: none known).
-  float trial_cup;
   // The coat type the weighed grams are predicted by: the current work's, or the candidate's
   // that the opener weighs for a work of none.
   std::int32_t coat_type;

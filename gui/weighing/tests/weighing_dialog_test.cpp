@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -186,27 +187,36 @@ TEST_F(ScaleWeighingTest, CorrectionAsksAboveTheLimitAndWeighsTheAdditions) {
 }
 
 // Moving on from the cup step with nothing on the scale leaves no cup weighed: the trial's cup
-// the opener gave serves the correction, and the weighing edition does not ask about the
-// multiple.
-TEST_F(ScaleWeighingTest, CorrectionTakesTheTrialsCupAndTheEditionsLimit) {
+// of the coat the job weighs serves the correction (the second coat's for the weighing
+// edition's modes 2 and 5), and the weighing edition does not ask about the multiple.
+TEST_F(ScaleWeighingTest, CorrectionTakesTheWeighedCoatsTrialCupAndTheEditionsLimit) {
   struct Case {
     int edition;
-    float trial_cup;
+    std::int16_t weigh_mode;
+    float first_cup, second_cup;
     std::vector<std::string> prompts;
     int phase;
   };
   const std::string ask =
       "Correction Multiple is 1.3 and more than 1.2 Times.\r\n If you want to carry out weighing, please click Yes.";
+  const std::vector<std::string> refused = {"No Measured Cup Weight Data."};
+  const int weighing_edition = 12;
   const Case cases[] = {
-      {core::kDefaultEditionCode, 0.0f, {"No Measured Cup Weight Data."}, kFormulaPass},
-      {core::kDefaultEditionCode, 15.0f, {ask}, kCorrectionPass},
-      {12, 15.0f, {}, kCorrectionPass},
+      {core::kDefaultEditionCode, 0, 0.0f, 15.0f, refused, kFormulaPass},
+      {core::kDefaultEditionCode, 0, 15.0f, 0.0f, {ask}, kCorrectionPass},
+      {weighing_edition, 0, 15.0f, 0.0f, {}, kCorrectionPass},
+      {weighing_edition, 2, 0.0f, 15.0f, {}, kCorrectionPass},
+      {weighing_edition, 5, 0.0f, 15.0f, {}, kCorrectionPass},
+      {weighing_edition, 1, 0.0f, 15.0f, refused, kFormulaPass},
+      {weighing_edition, 4, 15.0f, 0.0f, {}, kCorrectionPass},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.edition);
+    SCOPED_TRACE(::testing::Message() << c.edition << " mode " << c.weigh_mode);
     core::EditionCode = c.edition;
     Fill({{0, 100}, {0, 50}});
-    core::WeighingJob.trial_cup = c.trial_cup;
+    core::WeighingJob.weigh_mode = c.weigh_mode;
+    core::HistoryTable[0].CupGrams[0] = c.first_cup;
+    core::HistoryTable[0].CupGrams[1] = c.second_cup;
     CWeighingDlg dlg;
     testkit::Prompts prompts;
     testkit::RunModal(dlg, [&](testkit::Driver& d) {
@@ -226,6 +236,87 @@ TEST_F(ScaleWeighingTest, CorrectionTakesTheTrialsCupAndTheEditionsLimit) {
     });
     EXPECT_EQ(prompts.Texts(), c.prompts);
   }
+  core::HistoryTable[0].CupGrams[0] = core::HistoryTable[0].CupGrams[1] = 0.0f;
+}
+
+// Under APPEND the remain row shows what the weighed coat holds: before the step, or after it
+// once the coat was weighed in this step.
+TEST(TrialRemainGrams, TheWeighedCoatBeforeOrAfterTheStep) {
+  const int shown = core::CurrentHistoryStep;
+  core::CurrentHistoryStep = 1;
+  core::HistoryRecord& h = core::HistoryTable[1];
+  const double step[3] = {100.0, 1.0, 130.0}, side[3] = {40.0, 2.0, 55.0};
+  std::copy(std::begin(step), std::end(step), h.StepDoubles);
+  std::copy(std::begin(side), std::end(side), h.SideDoubles);
+  h.CupGrams[0] = 11.0f, h.CupGrams[1] = 22.0f;
+  struct Case {
+    int coat_type;
+    std::int16_t mode;
+    double remain;
+    float cup;
+  };
+  const int single = 0, layered = 4;
+  // The last case: the other editions' weighings name no coat.
+  const Case cases[] = {
+      {single, 0, 100.0, 11.0f},  {single, 3, 130.0, 11.0f},  {layered, 1, 40.0, 11.0f},  {layered, 4, 55.0, 11.0f},
+      {layered, 2, 100.0, 22.0f}, {layered, 5, 130.0, 22.0f}, {layered, 0, 100.0, 11.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.coat_type << " mode " << c.mode);
+    core::WeighingJobRecord job{};
+    job.coat_type = c.coat_type;
+    job.weigh_mode = c.mode;
+    EXPECT_DOUBLE_EQ(TrialRemainGrams(job), c.remain);
+    EXPECT_FLOAT_EQ(TrialCupGrams(job), c.cup);
+  }
+  core::CurrentHistoryStep = shown;
+}
+
+// Left-over weighing shows per base the gross weight read, the base's own cup and the paint that
+// remains; one base takes the job's cup.
+TEST(RemainRows, EachBaseShowsWhatRemainsOverItsCup) {
+  const int decimals = core::CurrentWeightDecimals;
+  core::CurrentWeightDecimals = 0;
+  struct Case {
+    std::int16_t bases;
+    int language;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {1, 0, {"\"WEIGHING\"", "\"   50.0g\"", "\"   12.5g\"", "\"   37.5g\""}},
+      {2,
+       0,
+       {"\"BASE LAYER WEIGHING\"", "\"   50.0g\"", "\"   20.0g\"", "\"   30.0g\"", "\"TOP LAYER WEIGHING\"",
+        "\"   60.0g\"", "\"   25.0g\"", "\"   35.0g\""}},
+      {2,
+       5,
+       {"\"残塗料（第１ベース）\"", "\"   50.0g\"", "\"   20.0g\"", "\"   30.0g\"", "\"残塗料（第２ベース）\"",
+        "\"   60.0g\"", "\"   25.0g\"", "\"   35.0g\""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.bases << " bases, language " << c.language);
+    core::WeighingJobRecord job{};
+    for (auto& k : job.components) k.colorant = -1;
+    job.remain_cups = c.bases;
+    job.caller_flag = 1;
+    job.scale_value = 12.5f;
+    job.remain_cup_weights[0] = 20.0f, job.remain_cup_weights[1] = 25.0f;
+    WeighingRun run(kStandardWeighing);
+    run.Open(job, 0, 0);
+    run.StartSession();
+    run.GoToRemainStep(-1, 0.0);
+    run.GoToRemainStep(-1, 50.0);
+    if (c.bases == 2) run.GoToRemainStep(-1, 60.0);
+    auto dc = platform::gfx::Canvas::Recording({600, 400});
+    dc->SetRecording(true);
+    PaintRemainRows(*dc, run, job, c.language);
+    std::vector<std::string> rows;
+    for (const std::string& call : dc->Calls())
+      if (call.rfind("TextOut(", 0) == 0 && call.find(",8,") == std::string::npos)  // past the header
+        rows.push_back(call.substr(call.find('"'), call.size() - call.find('"') - 1));
+    EXPECT_EQ(rows, c.rows);
+  }
+  core::CurrentWeightDecimals = decimals;
 }
 
 // Under APPEND a correction trial's cup step passes itself, the cup with the batch in it being
@@ -349,6 +440,25 @@ TEST_F(ScaleWeighingTest, EditionCancelAreaClearsTheGramsAndTheDoubleClickComple
   EXPECT_EQ(prompts.Count(), 0u);
   EXPECT_DOUBLE_EQ(core::WeighingJob.components[0].weighed, 10.0);
   EXPECT_FLOAT_EQ(core::WeighingJob.scale_value, 10.0f);
+}
+
+// The eight-language chart draws every geometry but the second and the fourth (a sixth one
+// too), each ΔL* bar at its own place; the standard chart the instrument's three angles.
+TEST(EditionWeighingScales, TheEditionChartDrawsEveryGeometryButTheSecondAndFourth) {
+  ColourDifferences d;
+  d.geometries = 6;
+  for (int g = 0; g < 6; ++g) d.d[g][0] = 1.0 + g;
+  const auto bars = [&](const DifferenceChart& chart) {
+    auto dc = platform::gfx::Canvas::Recording({640, 480});
+    dc->SetRecording(true);
+    DrawDifferenceChart(*dc, {0, 0, 640, 470}, d, 10.0, false, chart);
+    int n = 0;
+    for (const std::string& call : dc->Calls())
+      if (call.rfind("FillSolidRect(", 0) == 0 && call.find("RGB(0,255,0)") != std::string::npos) ++n;
+    return n;
+  };
+  EXPECT_EQ(bars(kEditionChart), 4);  // geometries 0, 2, 4 and 5
+  EXPECT_EQ(bars(kStandardChart), 3);
 }
 
 TEST(EditionWeighingScales, GaugeAndDifferenceCharts) {

@@ -222,6 +222,22 @@ TEST(WeighingRun, TheCupStepStartsOnlyAPreparedJob) {
   }
 }
 
+// A failed scale check at the first paint leaves the steps inactive, but the session holds the
+// scale from then on (the gauge's star), so a tare can start the reader.
+TEST(WeighingRun, AFailedScaleCheckKeepsTheSessionButNoStepMoves) {
+  WeighingRun run(kStandardWeighing);
+  core::WeighingJobRecord job = Job({{0, 60}});
+  job.caller_flag = 1;
+  run.Open(job, 0, 0);
+  EXPECT_FALSE(run.SessionActive());
+  run.StartSession();
+  run.StopSession();
+  EXPECT_TRUE(run.SessionActive());
+  EXPECT_FALSE(run.GoToStep(-1, 12.0));
+  run.Open(job, 0, 0);
+  EXPECT_FALSE(run.SessionActive()) << "each opening starts without a session";
+}
+
 // The weighing edition weighs any multiple without asking; the others ask above 1.2.
 TEST(WeighingRun, TheCorrectionLimitFollowsTheEdition) {
   const std::pair<int, CorrectionCheck> cases[] = {

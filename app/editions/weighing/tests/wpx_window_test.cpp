@@ -34,6 +34,7 @@
 #include "core/data/state/weighing_window_state.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/colorant_tables.h"
+#include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/panels/tests/recorded_lines.h"
 #include "platform/gfx/image.h"
@@ -1260,6 +1261,7 @@ TEST_F(WpxWindowTest, ACorrectionWeighingOnACandidateWeighsWhatTheDefaultBatchLa
     for (int& id : o.Formula.Ids) id = -1;
     for (auto& id : o.ExtraIds) id = -1;
     o.Formula.Ids[4] = 5, o.Formula.Amounts[4] = 100.0;
+    database::OutputCoatType(o) = kLayeredCoat;  // the candidate's own, which the weighing takes
     d.LeftClickAt(kWeighAreas[3]);
   });
   weigh_ = nullptr;

@@ -10,6 +10,7 @@
 
 #include "app/mainwindow/tests/work_data_fixture.h"
 #include "core/data/records/history_files.h"
+#include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/weighing_job.h"
 #include "database/store/trial_fields.h"
@@ -176,17 +177,17 @@ TEST_F(TabletWeighingTest, NoScaleNoWeighing) {
   EXPECT_EQ(opened_, 0);
 }
 
-// The trial's cup weight goes into the dialog as the cup already weighed and as the
-// correction's fallback, and what the dialog weighed comes back to the trial: shared by both
+// The trial's cup weight goes into the dialog as the cup already weighed, and what the dialog
+// weighed comes back to the trial: shared by both
 // layers in the standard windows, one per layer in the weighing edition; stored with the step.
 TEST_F(TabletWeighingTest, TheTrialsCupGoesInAndComesBack) {
   core::CurrentHistoryStep = 1;
   core::HistoryTable[1].TrialKind = 2;
   Trial(core::HistoryTable[1], {{0, 50.0}});
-  float cup_given = -1.0f, fallback_given = -1.0f;
+  float cup_given = -1.0f;
   float weigh_cup = 0.0f;
   answers_.Answer(gui::weighing::kWeighingDialogId, [&] {
-    cup_given = core::WeighingJob.scale_value, fallback_given = core::WeighingJob.trial_cup;
+    cup_given = core::WeighingJob.scale_value;
     core::WeighingJob.scale_value = weigh_cup;
     core::WeighingJob.components[0].weighed = 100.0;
     return platform::ui::IDOK;
@@ -205,20 +206,115 @@ TEST_F(TabletWeighingTest, TheTrialsCupGoesInAndComesBack) {
   EXPECT_FLOAT_EQ(core::HistoryTable[1].CupGrams[0], 25.0f);
   ASSERT_TRUE(weigh(kStandardWeighing, 1, 25.0f));
   EXPECT_FLOAT_EQ(cup_given, 25.0f);
-  EXPECT_FLOAT_EQ(fallback_given, 25.0f);
 
   ASSERT_TRUE(weigh(per_layer, 1, 31.0f));
   EXPECT_FLOAT_EQ(cup_given, 0.0f);  // the top layer's own cup: none yet
   EXPECT_FLOAT_EQ(core::HistoryTable[1].CupGrams[1], 31.0f);
   EXPECT_FLOAT_EQ(core::HistoryTable[1].CupGrams[0], 25.0f);
   ASSERT_TRUE(weigh(per_layer, 1, 0.0f));
-  EXPECT_FLOAT_EQ(fallback_given, 31.0f);
+  EXPECT_FLOAT_EQ(cup_given, 31.0f);
 
   const float top = core::HistoryTable[1].CupGrams[1];
   core::HistoryTable[1].CupGrams[0] = core::HistoryTable[1].CupGrams[1] = -1.0f;
   ASSERT_EQ(core::AccessHistoryData(kWork, 1, core::kHistoryRead), 0);
   EXPECT_FLOAT_EQ(core::HistoryTable[1].CupGrams[0], 25.0f) << "read back from the step's record";
   EXPECT_FLOAT_EQ(core::HistoryTable[1].CupGrams[1], top);
+}
+
+// The weighing edition's job names the coat weighed and whether that coat was weighed in the
+// step already; the dialog's cup fallback and remain row go by it. The other windows leave it 0.
+TEST_F(TabletWeighingTest, TheWeighingEditionsJobNamesTheCoatWeighed) {
+  WeighingPolicy by_coat = kStandardWeighing;
+  by_coat.cup_per_layer = by_coat.coat_weigh_mode = true;
+  core::CurrentHistoryStep = 1;
+  core::HistoryRecord& h = core::HistoryTable[1];
+  h.TrialKind = 1;
+  struct Case {
+    int coat_type, layer;
+    std::int16_t state;
+    std::int16_t mode;
+  };
+  const int single = 0, layered = 4;
+  const Case cases[] = {{single, 0, 0, 0},  {single, 0, 1, 3},  {single, 1, 0, 0},  {layered, 0, 0, 1},
+                        {layered, 0, 2, 4}, {layered, 1, 0, 2}, {layered, 1, 1, 5}, {layered, 1, 3, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.coat_type << " layer " << c.layer << " state " << c.state);
+    core::WorkTable[kWork].CoatType = c.coat_type;
+    Trial(h, {{0, 50.0}, {4, 30.0}});
+    h.SideInt16[0] = h.SideInt16[1] = 0;
+    h.SideInt16[c.coat_type == layered ? c.layer : 0] = c.state;
+    LaunchWeighing(by_coat, c.layer, {&gui::weighing::RunWeighing, [](std::string_view) {}, [] {}});
+    EXPECT_EQ(seen_.weigh_mode, c.mode);
+    LaunchWeighing(kStandardWeighing, c.layer, {&gui::weighing::RunWeighing, [](std::string_view) {}, [] {}});
+    EXPECT_EQ(seen_.weigh_mode, 0);
+  }
+}
+
+// With a least line (the weighing edition's 0.005) a group line needs more than that share and
+// a multi-layer slot more than that many grams; without one every share but none is weighed.
+TEST_F(TabletWeighingTest, ALeastLineLeavesOutTracesAndNegativeShares) {
+  core::CurrentHistoryStep = 1;
+  core::HistoryRecord& h = core::HistoryTable[1];
+  h.TrialKind = 1;
+  core::WorkTable[kWork].CoatType = 0;
+  WeighingPolicy least = kStandardWeighing;
+  least.least_line = 0.005;
+  least.fill_up_below = 0.0;  // no clear line
+  Trial(h, {{0, 0.005}, {1, 0.006}, {2, -1.0}, {3, 50.0}});
+  LaunchWeighing(least, 0, {&gui::weighing::RunWeighing, [](std::string_view) {}, [] {}});
+  std::vector<int> ids;
+  for (const auto& line : Lines()) ids.push_back(line.first);
+  EXPECT_EQ(ids, (std::vector<int>{11, 13}));
+  WeighingPolicy every = least;
+  every.least_line = 0.0;
+  LaunchWeighing(every, 0, {&gui::weighing::RunWeighing, [](std::string_view) {}, [] {}});
+  EXPECT_EQ(Lines().size(), 4u);
+
+  // A multi-layer slot: the grams decide (0.004 % of 200 g is 0.008 g, 0.002 % is 0.004 g).
+  const int kSlotCoat = 108;
+  core::WorkTable[kWork].CoatType = kSlotCoat;
+  for (int s = 0; s < core::kSlotCount; ++s) h.Slots.Ids[s] = -1;
+  h.Slots.Ids[0] = 20, h.Slots.Layers[0] = 0, h.Slots.Classes[0] = 0, h.Slots.Amounts[0] = 0.004;
+  h.Slots.Ids[1] = 21, h.Slots.Layers[1] = 0, h.Slots.Classes[1] = 0, h.Slots.Amounts[1] = 0.002;
+  LaunchWeighing(least, 0, {&gui::weighing::RunWeighing, [](std::string_view) {}, [] {}});
+  ASSERT_EQ(Lines().size(), 1u);
+  EXPECT_EQ(Lines()[0].first, 20);
+}
+
+// The weighing edition weighs a candidate taken over by the candidate's coat type, which the
+// work takes; a cancelled weighing gives both back.
+TEST_F(TabletWeighingTest, ACandidateTakenOverBringsItsCoatType) {
+  WeighingPolicy policy = kStandardWeighing;
+  policy.candidate_into_empty_first_batch_only = policy.candidate_coat_type = true;
+  core::WorkTable[kWork].CoatType = 0;
+  core::CurrentHistoryStep = -1;
+  core::CurrentOutput = 0;
+  core::HistoryTable[0] = core::HistoryRecord{};
+  core::OutputRecord& o = core::OutputTable[0];
+  for (auto& id : o.Formula.Ids) id = -1;
+  std::fill(std::begin(o.ExtraIds), std::end(o.ExtraIds), std::int16_t{-1});
+  o.Formula.Ids[0] = 7, o.Formula.Amounts[0] = 50.0;
+  o.Formula.Ids[4] = 8, o.Formula.Amounts[4] = 30.0;
+  database::OutputCoatType(o) = 4;  // three-coat: its absorption slot 4 lies in the second coat
+  int answer = platform::ui::IDCANCEL;
+  answers_.Answer(gui::weighing::kWeighingDialogId, [&] {
+    seen_ = core::WeighingJob;
+    core::WeighingJob.components[0].weighed = 10.0;
+    return answer;
+  });
+  const WeighingWindow window{&gui::weighing::RunWeighing, [](std::string_view) {}, [] {}};
+  EXPECT_FALSE(LaunchWeighing(policy, 1, window));
+  EXPECT_EQ(seen_.coat_type, 4);
+  EXPECT_EQ(Lines().front(), (std::pair<int, double>{8, 60.0})) << "the second coat's colorant only";
+  EXPECT_EQ(core::WorkTable[kWork].CoatType, 0) << "given back with the candidate";
+
+  answer = platform::ui::IDOK;
+  core::CurrentHistoryStep = -1;
+  EXPECT_TRUE(LaunchWeighing(policy, 1, window));
+  EXPECT_EQ(core::WorkTable[kWork].CoatType, 4);
+  core::WorkTable[kWork].CoatType = -7;
+  ASSERT_EQ(core::AccessTargetData(kWork, core::kTargetRead), 0);
+  EXPECT_EQ(core::WorkTable[kWork].CoatType, 4) << "stored with the work";
 }
 
 }  // namespace
