@@ -145,6 +145,12 @@ TEST_F(DravikSession, ConditionsReportedByTheInstrument) {
   EXPECT_EQ(FileText(Data("dll3600s.env"))[2], '4');
   ASSERT_EQ(Send("CPS,01,0,0,999,0").result, 0);
   EXPECT_EQ(Send("MDR,10").text, "ER00");
+  // The UV-cut reading exists at 042; the adjusted one only at 140 to 143.
+  ASSERT_EQ(Send("CPS,01,4,0,042,0").result, 0);
+  EXPECT_EQ(Send("MDR,01").text.substr(0, 5), "OK00,");
+  EXPECT_EQ(Send("MDR,02").text, "ER00");
+  ASSERT_EQ(Send("CPS,01,4,0,142,0").result, 0);
+  EXPECT_EQ(Send("MDR,02").text.substr(0, 5), "OK00,");
   ASSERT_EQ(Send("CPS,01,3,0,999,1").result, 0);
   EXPECT_EQ(Send("CPS,01,0,0,999,1").text, "ER00");
 }

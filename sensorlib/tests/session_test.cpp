@@ -204,6 +204,35 @@ TEST_F(DravikSession, MeasurementNeedsCalibration) {
   EXPECT_EQ(mes.text, "ER07");
 }
 
+// A reading above 200 % is still a reading: MES warns with OK06 and MDR gives the values it
+// kept; one below 200 % measures without the warning.
+TEST_F(DravikSession, ReadingsAbove200PercentWarnAndAreKept) {
+  // Calibrated on a tile half as bright, so that the full range of the counts reaches 200 %.
+  ASSERT_EQ(Send("CPS,01,4,0,999,0").result, 0);
+  sim_.SetCounts(Cm3600dSimulator::BlackTrap());
+  ASSERT_EQ(Send("UZC").text, "OK00");
+  PortCounts dim = Cm3600dSimulator::WhiteTile();
+  for (auto& line : dim.sample)
+    for (int& count : line) count /= 2;
+  sim_.SetCounts(dim);
+  ASSERT_EQ(Send("CAL").text, "OK00");
+  constexpr int kBand = 20;
+  for (const double target : {185.0, 215.0}) {
+    SCOPED_TRACE(target);
+    PortCounts c = dim;
+    for (auto& line : c.sample) line[kBand] = static_cast<int>(line[kBand] * target / Certified(0, kBand));
+    sim_.SetCounts(c);
+    const Reply mes = Send("MES");
+    const bool over = target > 200;
+    EXPECT_EQ(mes.result, over ? -1 : 0);
+    EXPECT_EQ(mes.text, over ? "OK06" : "OK00");
+    const std::vector<double> v = Values(Send("MDR,00").text);
+    ASSERT_EQ(v.size(), 39u);
+    EXPECT_NEAR(v[kBand], target, 2.0);
+    EXPECT_NEAR(v[kBand - 1], Certified(0, kBand - 1), 0.05);
+  }
+}
+
 TEST_F(DravikSession, InstrumentRefusalsEndTheCommandWithTheirCode) {
   Calibrate();
   sim_.FailNextMeasurement("ER07");
