@@ -443,6 +443,7 @@ TEST_F(RdWindowTest, ManualModeTakesCandidateZerosColorantsOrIsRefused) {
     for (int s = 0; s < core::kHistorySteps; ++s) ASSERT_EQ(core::AccessHistoryData(0, s, core::kHistoryWrite), 0);
     core::WorkRecord& w = core::WorkTable[0];
     w.CoatType = 0;
+    w.CorrectionType = 0;  // a two-coat work: with correction type 1 it would be a remake
     w.CalculationMode = 1;
     for (auto& states : w.SelectionStates) std::fill(std::begin(states), std::end(states), 1);
     ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
