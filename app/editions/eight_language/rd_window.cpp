@@ -1213,6 +1213,10 @@ void COrbanthDlgRD::RequestCalculation() {
   core::TextureKind = byk_texture && w.TextureValues[core::kTextureSg15] != 0.0f && !core::IsSolid(w.CoatType) ? 3 : 0;
   ApplyJobDefaults(w);
   core::AccessTargetData(work, core::kTargetWrite);
+  if (RdCoatKind(core::EditionCode, w.CoatType, w.CorrectionType) == 3) {
+    StartRemake(work);
+    return;
+  }
   if (core::CurrentHistoryStep == 0) core::CurrentHistoryStep = 1;
   const int t = core::CurrentHistoryStep;
   if (t >= 1 && t < core::kHistorySteps && core::HistoryTable[t - 1].TrialKind == 2) rd::PrepareCorrection(work);
@@ -1235,6 +1239,40 @@ void COrbanthDlgRD::RequestCalculation() {
     DrawProgress();
   else
     Invalidate();
+  UpdateTrialButtons();
+}
+
+void COrbanthDlgRD::StartRemake(int work) {
+  core::WorkRecord& w = core::WorkTable[work];
+  w.CorrectionType = 1;
+  w.AppendMode = 0;
+  w.WarningMessage = 0;
+  std::fill(std::begin(w.ClassLists[0]), std::end(w.ClassLists[0]), std::int16_t{1});
+  // The correction step and the class count stay as the work holds them, as in the standard
+  // window's remake: no field of this record keeps a remake value of its own for them.
+  static constexpr std::int16_t kAngles[5] = {90, 0, 100, 0, 100};
+  std::copy(std::begin(kAngles), std::end(kAngles), w.Tolerance.GravFactor);
+  static constexpr std::uint8_t kPriority[10] = {100, 100, 100, 100, 100, 100, 100, 100, 0, 0};
+  std::copy(std::begin(kPriority), std::end(kPriority), w.PriorityIntensities);
+  core::AccessTargetData(work, core::kTargetWrite);
+  core::AccessHistoryData(work, 0, core::kHistoryWrite);
+  core::AccessHistoryData(work, 1, core::kHistoryWrite);
+  // As in the standard window, a remake corrects a measured batch: the first batch opens the
+  // first correction, and a step whose batch before it is not measured starts nothing.
+  if (core::CurrentHistoryStep == 0) core::CurrentHistoryStep = 1;
+  const int t = core::CurrentHistoryStep;
+  if (t < 1 || t >= core::kHistorySteps || core::HistoryTable[t - 1].TrialKind != 2) {
+    UpdateTrialButtons();
+    return;
+  }
+  if (w.CorrectionAutoMode == 0)
+    core_.Calc().StartWeightCorrectionThread(work);
+  else if (w.CorrectionAutoMode == 1)
+    core_.Calc().StartCorrectionThread(work);
+  if (core_.Calc().Active()) {
+    corrected_trial_ = core::CurrentHistoryStep;
+    DrawProgress();
+  }
   UpdateTrialButtons();
 }
 

@@ -171,6 +171,9 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
   void OnSolidCcm();
   void OnCandidate();
   void RequestCalculation();
+  // A remake work's CALC: the correction settings of a remake, then the correction by the work's
+  // correction method; it never formulates.
+  void StartRemake(int work);
   void OnManualSimulation();
   void OnGraphSimulation();
   void OnReinput();

@@ -384,6 +384,55 @@ TEST_F(RdWindowTest, Region13StartsNothingOnAnUnmeasuredStepOrAWorkToConvert) {
   EXPECT_TRUE(prompts_.Texts().empty()) << "no conversion was tried";
 }
 
+// A remake work corrects its measured batch by its correction method with the remake's
+// settings stored first, and never formulates.
+TEST_F(RdWindowTest, RemakeCorrectsTheMeasuredBatchByItsMethodAndNeverFormulates) {
+  const struct {
+    std::int16_t method;
+    const char* worker;
+  } kCases[] = {{0, "CorrectByWeightThread"}, {1, "CorrectTwoCoatThread"}};
+  for (const auto& c : kCases) {
+    worker_.Rearm();
+    MeasuredFirstBatch();
+    core::WorkRecord& w = core::WorkTable[0];
+    w.CoatType = 0;  // with correction type 1: the remake kind
+    w.CorrectionAutoMode = c.method;
+    w.AppendMode = 3;
+    w.WarningMessage = 1;
+    std::fill(std::begin(w.ClassLists[0]), std::end(w.ClassLists[0]), std::int16_t{0});
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+    RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
+      ASSERT_EQ(RdCoatKind(5, w.CoatType, w.CorrectionType), 3);
+      d.LeftClickAt({400, 680});  // region 13
+      ASSERT_EQ(worker_.started, (std::vector<std::string>{c.worker}));
+      EXPECT_EQ(core::CurrentHistoryStep, 1);
+      Release();
+      while (dlg.Core().Calc().Active() && d.FireTimer(kRdPollTimer)) {
+      }
+    });
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+    EXPECT_EQ(w.CorrectionType, 1);
+    EXPECT_EQ(w.AppendMode, 0);
+    EXPECT_EQ(w.WarningMessage, 0);
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(w.ClassLists[0][k], 1) << k;
+    EXPECT_EQ(std::vector<int>(w.Tolerance.GravFactor, w.Tolerance.GravFactor + 5),
+              (std::vector<int>{90, 0, 100, 0, 100}));
+    EXPECT_EQ(std::vector<int>(w.PriorityIntensities, w.PriorityIntensities + 10),
+              (std::vector<int>{100, 100, 100, 100, 100, 100, 100, 100, 0, 0}));
+  }
+
+  // A new remake work without a measured batch: nothing is formulated.
+  worker_.Rearm();
+  core::ClearHistoryData(0);
+  for (int s = 0; s < core::kHistorySteps; ++s) ASSERT_EQ(core::AccessHistoryData(0, s, core::kHistoryWrite), 0);
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
+    ASSERT_EQ(core::CurrentHistoryStep, -1);
+    d.LeftClickAt({400, 680});
+    EXPECT_FALSE(dlg.Core().Calc().Active());
+  });
+  EXPECT_TRUE(worker_.started.empty());
+}
+
 // In manual mode the formula is candidate 0's colorants, each one must-use, computed in the
 // window; without a colorant in candidate 0 the press is refused.
 TEST_F(RdWindowTest, ManualModeTakesCandidateZerosColorantsOrIsRefused) {
@@ -394,6 +443,7 @@ TEST_F(RdWindowTest, ManualModeTakesCandidateZerosColorantsOrIsRefused) {
     for (int s = 0; s < core::kHistorySteps; ++s) ASSERT_EQ(core::AccessHistoryData(0, s, core::kHistoryWrite), 0);
     core::WorkRecord& w = core::WorkTable[0];
     w.CoatType = 0;
+    w.CorrectionType = 0;  // a two-coat work: with correction type 1 it would be a remake
     w.CalculationMode = 1;
     for (auto& states : w.SelectionStates) std::fill(std::begin(states), std::end(states), 1);
     ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
