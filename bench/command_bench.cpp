@@ -77,8 +77,10 @@ int main(int argc, char** argv) {
   }
   app::COrbanthDlgTMB::Hooks hooks = app::COrbanthDlgTMB::DefaultHooks();
   hooks.status_pause_ms = 0;
+  hooks.step_ms = 0;
   auto dlg = std::make_unique<app::COrbanthDlgTMB>(platform::ui::Window{}, hooks);
   dlg->protocol().set_status_pause_ms(0);
+  dlg->protocol().set_step_ms(0);
   window = dlg.get();
   // The work's target first, as the other program sends it before CCM.
   if (!RunCommand(demo_data::TargetCommandText())) {

@@ -42,6 +42,7 @@ FuzzWindow& Window() {
     platform::ui::input::SetModalAnswerer([](int) { return std::optional<int>(platform::prompt::IDCANCEL); });
     auto* w = new FuzzWindow;
     w->protocol().set_status_pause_ms(0);
+    w->protocol().set_step_ms(0);
     if (!w->CreateModeless()) std::abort();
     return w;
   }();

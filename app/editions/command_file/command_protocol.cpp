@@ -233,12 +233,22 @@ bool CommandProtocol::Start() {
 
 std::optional<std::chrono::milliseconds> CommandProtocol::OnTimer() {
   if (ops_.Busy()) return std::nullopt;
-  // Right after a read, the execution; right after a run, the files waiting behind it.
+  const Clock::time_point started = now_();
+  const auto until = [this](Clock::time_point at) {
+    return std::max(std::chrono::ceil<std::chrono::milliseconds>(at - now_()), std::chrono::milliseconds(0));
+  };
+  // News or a step timer may come sooner than the tick: the read and the run keep a tick apart.
+  if (next_step_ && started < *next_step_) return until(*next_step_);
+  // A tick after a read, the execution; a tick after a run began, the files waiting behind it.
   if (core::CommandState == core::kCommandIdle) {
-    if (PollCommandFile() == 0) return std::chrono::milliseconds(0);
+    if (PollCommandFile() == 0) {
+      next_step_ = started + step_;
+      return until(*next_step_);
+    }
   } else if (core::CommandState == core::kCommandReadDone) {
+    next_step_ = started + step_;
     ExecuteCommand();
-    if (core::CommandState == core::kCommandIdle) return std::chrono::milliseconds(0);
+    if (core::CommandState == core::kCommandIdle) return until(*next_step_);
     return std::nullopt;
   } else {
     return std::nullopt;

@@ -127,9 +127,13 @@ inline constexpr const char* kDoneSuffix = ".done";
 // How long a file written in place must stay closed and unchanged before it is taken, and a
 // file without news unchanged: a writer that closes between pieces is not read half done.
 inline constexpr std::uint32_t kDefaultSettleMs = 250;
-// The pause after each status other than idle. The idle file repeats the last status in
-// brackets, so the other program loses no outcome by a short one.
-inline constexpr std::uint32_t kDefaultStatusPauseMs = 50;
+// The pause after each status other than idle: the other program may look at the status file
+// only that often, and must see every state before the next one replaces it.
+inline constexpr std::uint32_t kDefaultStatusPauseMs = 300;
+// The loop's tick. A command read in one step runs one tick later, and the next poll comes a
+// tick after that run began (at once when the run took longer): the other program may count
+// on that spacing, whatever woke the loop.
+inline constexpr std::uint32_t kDefaultStepMs = 1000;
 
 class CommandProtocol {
  public:
@@ -149,9 +153,10 @@ class CommandProtocol {
 
   // The loop's step, run by the one-second tick and whenever the folder's news or the step's
   // own answer asks for it: polls at CommandState 0, executes at 1, nothing at 2 or 9 (a
-  // nested call) or while the operations are busy. Returns how soon the next step is wanted:
-  // at once after a command was read or run, after the settle time of a file that is not
-  // yet complete; nothing when only news or the tick can bring work.
+  // nested call) or while the operations are busy. A step that comes before the tick since the
+  // last read or run does nothing. Returns how soon the next step is wanted: a tick after a
+  // command was read or began to run, after the settle time of a file that is not yet
+  // complete; nothing when only news or the tick can bring work.
   std::optional<std::chrono::milliseconds> OnTimer();
 
   // 0 when a command was read into the CommandTable (CommandState 1), -1 otherwise. Only a
@@ -174,7 +179,8 @@ class CommandProtocol {
 
   void set_status_pause_ms(std::uint32_t ms) { status_pause_ms_ = ms; }
   void set_settle_ms(std::uint32_t ms) { settle_ = std::chrono::milliseconds(ms); }
-  // The clock of the settle time; tests step it by hand.
+  void set_step_ms(std::uint32_t ms) { step_ = std::chrono::milliseconds(ms); }
+  // The clock of the settle time and of the tick; tests step it by hand.
   void set_clock(std::function<Clock::time_point()> now) { now_ = std::move(now); }
 
  private:
@@ -197,6 +203,8 @@ class CommandProtocol {
   std::string remembered_;
   std::uint32_t status_pause_ms_ = kDefaultStatusPauseMs;
   std::chrono::milliseconds settle_{kDefaultSettleMs};
+  std::chrono::milliseconds step_{kDefaultStepMs};
+  std::optional<Clock::time_point> next_step_;  // no poll or run before this
   std::function<Clock::time_point()> now_ = [] { return Clock::now(); };
   std::function<void()> news_;
   std::set<std::string> unmovable_;  // files that could be neither renamed nor deleted: passed over

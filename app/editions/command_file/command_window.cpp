@@ -189,6 +189,7 @@ COrbanthDlgTMB::Hooks COrbanthDlgTMB::DefaultHooks() {
 COrbanthDlgTMB::COrbanthDlgTMB(ui::Window parent, Hooks hooks)
     : Dialog(kTemplate, parent), hooks_(std::move(hooks)), protocol_(*this), core_(*this) {
   protocol_.set_status_pause_ms(hooks_.status_pause_ms);
+  protocol_.set_step_ms(hooks_.step_ms);
   product_id_index_.fill(-1);
   color_code_index_.fill(-1);
 }

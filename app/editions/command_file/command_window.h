@@ -30,7 +30,7 @@ namespace app {
 inline constexpr int kCommandWindowId = 397;
 inline constexpr int kCommandWindowIcon = 239;
 inline constexpr std::uintptr_t kCommandTimerId = 1;
-inline constexpr unsigned kCommandTimerMs = 1000;
+inline constexpr unsigned kCommandTimerMs = commandfile::kDefaultStepMs;
 // The one-shot timer of the loop's next step when the step asks for one sooner than the tick.
 inline constexpr std::uintptr_t kCommandStepTimerId = 2;
 // The delivered configuration moves the window to zero size once it is up.
@@ -114,6 +114,7 @@ class COrbanthDlgTMB : public platform::ui::Dialog, public commandfile::CommandO
     std::function<std::optional<int>()> pick_copy_destination;
     bool zero_size_window = kZeroSizeWindow;
     std::uint32_t status_pause_ms = commandfile::kDefaultStatusPauseMs;
+    std::uint32_t step_ms = commandfile::kDefaultStepMs;
     // The simulation dialog (CZQSimulateByk, 379): IDOK when its formula was taken over.
     std::function<int()> simulate = RunSimulationDialog;
   };

@@ -179,6 +179,7 @@ TEST_F(WorkContextTest, ACorrectionChecksTheStepsOfItsOwnWork) {
   ContextOperations ops;
   commandfile::CommandProtocol protocol(ops);
   protocol.set_status_pause_ms(0);
+  protocol.set_step_ms(0);
   const auto run = [&](const char* name, const char* content) {
     ASSERT_TRUE(platform::fs::WriteFileAtomically(commandfile::CommandFolder() + name, content));
     protocol.OnTimer();

@@ -115,6 +115,7 @@ class CommandDataTest : public gui::testing::DriveRootTest {
 
     COrbanthDlgTMB::Hooks hooks;
     hooks.status_pause_ms = 0;
+    hooks.step_ms = 0;
     window_ = std::make_unique<COrbanthDlgTMB>(platform::ui::Window{}, hooks);
     ASSERT_TRUE(window_->protocol().Start());  // the folders, as the window makes them at start
   }

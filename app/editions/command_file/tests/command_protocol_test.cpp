@@ -522,6 +522,38 @@ TEST_F(ProtocolTest, TheLoopTakesOneFileAtATimeAndWaitsWhileBusyOrNested) {
   EXPECT_EQ(Status(2), "1:IDLE\r\n(3:COMPLETED)");
 }
 
+// The read, the run and the next read keep a tick apart, however soon the folder's news or a
+// step timer wakes the loop.
+TEST_F(ProtocolTest, AReadCommandRunsATickLaterAndTheNextFileIsTakenATickAfterTheRun) {
+  using std::chrono::milliseconds;
+  protocol_->set_step_ms(kDefaultStepMs);
+  const milliseconds tick(kDefaultStepMs);
+  Drop("COM001.txt", "SEARCH\r\n");
+  Drop("COM002.txt", "CCM\r\n");
+
+  EXPECT_EQ(protocol_->OnTimer(), tick) << "read: the run is wanted a tick later";
+  EXPECT_EQ(core::CommandState, core::kCommandReadDone);
+  Advance(tick - milliseconds(1));
+  EXPECT_EQ(protocol_->OnTimer(), milliseconds(1)) << "too soon: nothing runs";
+  EXPECT_EQ(core::CommandState, core::kCommandReadDone);
+  EXPECT_EQ(Status(1), "<none>");
+
+  Advance(milliseconds(1));
+  EXPECT_EQ(protocol_->OnTimer(), tick) << "run: the next look a tick after the run began";
+  EXPECT_EQ(Status(1), "1:IDLE\r\n(3:COMPLETED)");
+  Advance(tick / 2);
+  EXPECT_EQ(protocol_->OnTimer(), tick / 2);
+  EXPECT_TRUE(std::filesystem::exists(CommandHost("COM002.txt"))) << "not taken before the tick";
+
+  Advance(tick / 2);
+  EXPECT_EQ(protocol_->OnTimer(), tick);
+  EXPECT_EQ(core::CommandNumber, 2);
+  EXPECT_FALSE(std::filesystem::exists(CommandHost("COM002.txt")));
+  Advance(tick);
+  protocol_->OnTimer();
+  EXPECT_EQ(Status(2), "1:IDLE\r\n(3:COMPLETED)");
+}
+
 TEST(CommandNumberOfName, ReadsTheThreeCharactersAfterCom) {
   const std::pair<const char*, int> cases[] = {{"COM007.txt", 7},    {"COM7.txt", 7},    {"COMX.txt", 0},
                                                {"COM1000.txt", 100}, {"com012.TXT", 12}, {"COM-05.txt", -5}};

@@ -22,6 +22,7 @@ class RecordingWindow : public COrbanthDlgTMB {
  public:
   explicit RecordingWindow(Hooks hooks = Quiet()) : COrbanthDlgTMB({}, std::move(hooks)) {
     protocol().set_status_pause_ms(0);
+    protocol().set_step_ms(0);
   }
   void ShowStatus(const std::string& line) override {
     statuses.push_back(line);
@@ -32,6 +33,7 @@ class RecordingWindow : public COrbanthDlgTMB {
   static Hooks Quiet() {
     Hooks h = DefaultHooks();
     h.status_pause_ms = 0;
+    h.step_ms = 0;
     return h;
   }
 };

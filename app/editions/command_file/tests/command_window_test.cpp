@@ -132,6 +132,7 @@ class CommandWindowTest : public gui::testing::DriveRootTest {
     h.pick_copy_destination = h.pick_work;
     h.zero_size_window = zero_size_;
     h.status_pause_ms = 0;
+    h.step_ms = 0;
     return h;
   }
   // Runs the window modally with `script` inside its loop; the script's end closes it.

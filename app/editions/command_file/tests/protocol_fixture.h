@@ -82,9 +82,10 @@ class ProtocolTest : public ::testing::Test {
     protocol_ = std::make_unique<CommandProtocol>(ops_);
     Configure(*protocol_);
   }
-  // No pauses, and the settle time on the test's own clock.
+  // No pauses, no tick between the steps, and the settle time on the test's own clock.
   void Configure(CommandProtocol& protocol) {
     protocol.set_status_pause_ms(0);
+    protocol.set_step_ms(0);
     protocol.set_clock([this] { return now_; });
   }
   void Advance(std::chrono::milliseconds by) { now_ += by; }
