@@ -4,11 +4,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <vector>
 
 #include "core/data/records/path_helpers.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/measure_slots.h"
+#include "core/data/state/measurement_buffer.h"
 #include "gui/instruments/open.h"
 #include "instruments/cm3600d_driver.h"
 #include "instruments/cm36dg_driver.h"
@@ -234,7 +237,10 @@ void CM3600d_Dialog::OnAveragingChange() {
 }
 
 void CM3600d_Dialog::OnSpecularChange() {
-  Specular = GetDlgItem<ui::ComboBox>(kCm3600dSpecularCombo).GetCurSel() == 1 ? "1" : "0";
+  const bool transmittance = GetDlgItem<ui::ComboBox>(kCm3600dSpecularCombo).GetCurSel() == 1;
+  Specular = transmittance ? "1" : "0";
+  // The CM-36dG measures by the type chosen here.
+  core::Cm36dgMeasurementType = transmittance ? 1 : 0;
 }
 
 void CM3600d_Dialog::OnLensChange() { Lens = std::to_string(GetDlgItem<ui::ComboBox>(kCm3600dLensCombo).GetCurSel()); }
@@ -251,7 +257,18 @@ void CM3600d_Dialog::OnModeChange() {
 void CM3600d_Dialog::OnSetCondition() {
   if (Cm36dg()) {
     // Without the SDK the connection fails: the log says to switch the instrument on.
-    if (CmmiSdkApplySetting(111, 0) != 0)
+    bool applied = CmmiSdkApplySetting(111, 0) == 0;
+    if (applied) {
+      int uv = -1;
+      for (int i = 0; i < 5; ++i)
+        if (Uv == kUvCodes[i]) uv = i;
+      applied = CmmiSdkApplySetting(1, Specular == "1" ? 1 : 0) == 0 && applied;
+      applied = CmmiSdkApplySetting(2, std::atoi(Averaging.c_str())) == 0 && applied;
+      applied = CmmiSdkApplySetting(3, std::atoi(Lens.c_str())) == 0 && applied;
+      applied = uv >= 0 && CmmiSdkApplySetting(4, uv) == 0 && applied;
+      CmmiSdkApplySetting(111, 1);
+    }
+    if (!applied)
       ShowAnswer("");
     else
       ShowSdkConditions();
@@ -310,18 +327,107 @@ void CM3600d_Dialog::OnSetCondition() {
 }
 
 void CM3600d_Dialog::ShowSdkConditions() {
-  const bool connected = CmmiSdkApplySetting(111, 0) == 0;
-  Log += "Equipment Settings are following.\r\n";
-  if (!connected) {
-    Log +=
-        "Measure Type : Information Failed\r\nMeasure Type : Information Failed\r\n"
-        "Specula Component : Information Failed\r\nAutomatic Averaging : Information Failed\r\n"
-        "Lens position : Information Failed\r\nUV : Information Failed\r\n";
+  // Without a connection every query reads as failed.
+  int answers[6] = {0, 0, 0, 0, 0, 0};
+  if (CmmiSdkApplySetting(111, 0) == 0) {
+    for (int i = 0; i < 6; ++i) answers[i] = CmmiSdkApplySetting(51 + i, 0);
+    CmmiSdkApplySetting(111, 1);
   }
+  auto pick = [](int answer, std::initializer_list<const char*> texts, const char* failed) {
+    const int i = answer - 10;
+    return i >= 0 && i < static_cast<int>(texts.size()) ? std::string(texts.begin()[i]) : std::string(failed);
+  };
+  Log += "Equipment Settings are following.\r\n";
+  Log += pick(answers[0], {"Measure Type : Reflectance\r\n", "Measure Type : Transmittance\r\n"},
+              "Measure Type : Information Failed\r\n");
+  if (answers[0] == 10 || answers[0] == 11) core::Cm36dgMeasurementType = answers[0] - 10;
+  Log += pick(answers[1], {"Measure Mode : Color and Gloss\r\n", "Measure Mode : Color Only\r\n"},
+              "Measure Type : Information Failed\r\n");
+  Log += pick(answers[2],
+              {"Specula Component : SCI\r\n", "Specula Component : SCE\r\n", "Specula Component : SCI and SCE\r\n"},
+              "Specula Component : Information Failed\r\n");
+  if (answers[3] >= 11 && answers[3] <= 20) {
+    char line[64];
+    std::snprintf(line, sizeof line, "Automatic Averaging : %d Times\r\n", answers[3] - 10);
+    Log += line;
+  } else {
+    Log += "Automatic Averaging : Information Failed\r\n";
+  }
+  Log += answers[4] == 99 ? std::string("Lens position : Moving\r\n")
+                          : pick(answers[4],
+                                 {"Lens position : LAV\r\n", "Lens position : LMAV\r\n", "Lens position : MAV\r\n",
+                                  "Lens position : SAV\r\n", "Lens position : AUTO\r\n", "Lens position : NONE\r\n"},
+                                 "Lens position : Information Failed\r\n");
+  Log += pick(answers[5],
+              {"UV : UV100(%%)\r\n", "UV : Cut 400nm\r\n", "UV : Cut 420nm\r\n", "UV : Cut 400nm Low\r\n",
+               "UV : Cut 420nm Low\r\n", "UV : Cut 400nm Controled Normal\r\n", "UV : Cut 402nm Controled Normal\r\n",
+               "UV : Cut 400nm Controled Low\r\n", "UV : Cut 402nm Controled Low\r\n"},
+              "UV : Information Failed\r\n");
+  GetDlgItem<ui::ComboBox>(kCm3600dSpecularCombo).SetCurSel(core::Cm36dgMeasurementType);
   Refresh();
 }
 
 void CM3600d_Dialog::OnGetCondition() { ShowSdkConditions(); }
+
+void CM3600d_Dialog::CalibrateSdk() {
+  // One SDK step (0 zero, 1 white, 2 gloss); the SDK shows its own completion. A step it
+  // reports as failed is not done, whatever the call returned.
+  auto run = [](int step) {
+    core::CalibrationDone[step] = 0;
+    core::DeviceOperationCode = 1;
+    core::CurrentSlot = step;
+    const int result = CmmiSdkApplySetting(0, 0);
+    core::DeviceOperationCode = 0;
+    core::CurrentSlot = 0;
+    return result == 0 && core::CalibrationDone[step].load() == 1;
+  };
+  switch (CalibrationStep) {
+    case 0:
+      Log = "Position the Zero Calibration Box\r\nand push \"Calibration\" button\r\n";
+      CalibrationStep = 1;
+      break;
+    case 1:
+      if (!run(0)) {
+        ShowAnswer("");
+        CalibrationStep = 0;
+        return;
+      }
+      Log +=
+          "Zero Calibration is done\r\nnext is White Calibration\r\nSet the White Calibration Plate and push "
+          "\"Calibration\" button\r\n";
+      CalibrationStep = 2;
+      break;
+    case 2:
+      if (!run(1)) {
+        ShowAnswer("");
+        CalibrationStep = 0;
+        return;
+      }
+      if (Specular == "0") {
+        Log +=
+            "White Calibration is done\r\nNext is Gloss Calibration\r\nSet the Gloss Calibration Plate and push "
+            "\"Calibration\" button\r\n ";
+        CalibrationStep = 3;
+      } else {
+        Log += "White Calibration is done\r\nAll Calibration is done\r\n";
+        CalibrationStep = 0;
+      }
+      break;
+    case 3:
+      CalibrationStep = 0;
+      if (!run(2)) {
+        ShowAnswer("");
+        return;
+      }
+      Log += "Gloss Calibration is done\r\nAll Calibration is done\r\n";
+      break;
+    default:
+      Log = "Please retry again\r\n";
+      CalibrationStep = 0;
+      break;
+  }
+  Refresh();
+}
 
 void CM3600d_Dialog::CheckWhiteCalibrationGap(char component, const std::string& stored) {
   int result = Send("MES", 300);
@@ -346,8 +452,7 @@ void CM3600d_Dialog::CheckWhiteCalibrationGap(char component, const std::string&
 
 void CM3600d_Dialog::OnCalibration() {
   if (Cm36dg()) {
-    ShowAnswer("");
-    CalibrationStep = 0;
+    CalibrateSdk();
     return;
   }
   const int status = Send("STR", 300);

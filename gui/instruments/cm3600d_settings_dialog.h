@@ -71,6 +71,7 @@ class CM3600d_Dialog : public platform::ui::Dialog {
   void ReadSetupData();
   void SaveSetupData();
   void ShowSdkConditions();
+  void CalibrateSdk();
   void CheckWhiteCalibrationGap(char component, const std::string& stored);
   void Refresh();
 };

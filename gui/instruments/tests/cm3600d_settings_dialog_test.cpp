@@ -2,9 +2,17 @@
 
 #include "gui/instruments/cm3600d_settings_dialog.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "core/data/settings_block.h"
+#include "core/data/state/measure_slots.h"
+#include "core/data/state/measurement_buffer.h"
+#include "instruments/cm36dg_driver.h"
+#include "instruments/sim/cmmi_instrument.h"
 #include "platform/testkit/driver.h"
 #include "sensorlib/tests/session_fixture.h"
 
@@ -150,6 +158,123 @@ TEST_F(SettingsDialog, FailedStatusIsNotReportedAsCalibrated) {
   });
   // The library's own report of the time-out, through the program's prompter.
   EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Communication Error\nFunction: Communication TimeOut"});
+}
+
+// The same window for the CM36-dG, against the instrument in memory behind its SDK's stand-in.
+class SdkSettingsDialog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(sdk_.installed());
+    instruments::UnloadCmmiSdk();
+    folder_ = std::filesystem::path(::testing::TempDir()) / "cm36dg_settings";
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_ / "Data");
+    core::DataFolder = folder_.string() + "/";
+    core::CurrentInstrumentModel = 45;
+    core::Cm36dgMeasurementType = 0;
+    core::DeviceOperationCode = 0;
+    core::CurrentSlot = 0;
+  }
+  void TearDown() override {
+    instruments::UnloadCmmiSdk();
+    core::DataFolder.clear();
+    core::CurrentInstrumentModel = 0;
+    core::Cm36dgMeasurementType = 0;
+    std::filesystem::remove_all(folder_);
+  }
+  void WriteSetup(std::string text) {
+    text.resize(300, '\0');
+    std::ofstream(folder_ / "Data" / "Setupdata.dat", std::ios::binary) << text;
+  }
+  bool Called(const std::string& call) const {
+    const std::vector<std::string> calls = sdk_.Calls();
+    return std::find(calls.begin(), calls.end(), call) != calls.end();
+  }
+
+  instruments::sim::CmmiInstrument sdk_{CMMISDK_STANDIN};
+  std::filesystem::path folder_;
+};
+
+TEST_F(SdkSettingsDialog, OpeningListsTheInstrumentsConditions) {
+  sdk_.SetValue("GetMeasurementType", 1);
+  sdk_.SetValue("GetSpecularComponent", 2);
+  sdk_.SetValue("GetAutoAverageTimes", 3);
+  sdk_.SetValue("GetMeasurementArea", -99);
+  sdk_.SetValue("GetUv", 9);
+  testkit::Prompts prompts;
+  CM3600d_Dialog dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(d.Text(gui::devices::kCm3600dLog),
+              "This setting dialog is for KONICA MINOLTA CM-36DG\r\nEquipment Settings are following.\r\n"
+              "Measure Type : Transmittance\r\nMeasure Mode : Color and Gloss\r\nSpecula Component : SCI and SCE\r\n"
+              "Automatic Averaging : 3 Times\r\nLens position : Moving\r\nUV : Cut 400nm Controled Normal\r\n");
+    // The type read back picks the measuring routine and the combo.
+    EXPECT_EQ(core::Cm36dgMeasurementType, 1);
+    auto specular = d.Get<ui::ComboBox>(gui::devices::kCm3600dSpecularCombo);
+    EXPECT_EQ(specular.GetLBText(specular.GetCurSel()), "Transmittance");
+    EXPECT_EQ(dlg.GetWindowText(), "Setting fpr CM36dG");
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(sdk_.Calls().back(), "Disconnect");
+  EXPECT_EQ(prompts.Count(), 0u);
+}
+
+TEST_F(SdkSettingsDialog, SetConditionAppliesEverySettingAndAFailedConnectionSaysSo) {
+  WriteSetup("05,0,1,042L,0");
+  testkit::Prompts prompts;
+  CM3600d_Dialog dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Click(gui::devices::kCm3600dSetCondition);
+    for (const char* call : {"SetMeasurementType 0", "SetMeasurementMode 0", "SetSpecularComponent 2",
+                             "SetAutoAverageTimes 5", "SetMeasurementArea 3", "SetUv 16"})
+      EXPECT_TRUE(Called(call)) << call;
+    const std::string log = d.Text(gui::devices::kCm3600dLog);
+    EXPECT_NE(log.find("Automatic Averaging : 5 Times\r\nLens position : LMAV\r\nUV : Cut 420nm Low\r\n"),
+              std::string::npos)
+        << log;
+    sdk_.SetStatus("Connect", 100);
+    d.Click(gui::devices::kCm3600dSetCondition);
+    EXPECT_EQ(d.Text(gui::devices::kCm3600dLog), "Please turn on the colorimeter power");
+    d.Click(gui::devices::kCm3600dGetCondition);
+    EXPECT_NE(d.Text(gui::devices::kCm3600dLog)
+                  .find("Measure Type : Information Failed\r\nMeasure Type : Information "
+                        "Failed\r\nSpecula Component : Information Failed\r\n"),
+              std::string::npos);
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(prompts.Count(), 0u);
+}
+
+TEST_F(SdkSettingsDialog, CalibrationStepsZeroWhiteAndGlossThenAFailureStartsAgain) {
+  testkit::Prompts prompts;
+  for (int i = 0; i < 4; ++i) prompts.Answer(ui::IDOK);
+  CM3600d_Dialog dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const int log = gui::devices::kCm3600dLog, calibration = gui::devices::kCm3600dCalibration;
+    d.Click(calibration);
+    EXPECT_EQ(d.Text(log), "Position the Zero Calibration Box\r\nand push \"Calibration\" button\r\n");
+    EXPECT_FALSE(Called("Calibrate 0"));
+    d.Click(calibration);
+    EXPECT_TRUE(Called("Calibrate 0"));
+    EXPECT_NE(d.Text(log).find("Zero Calibration is done\r\nnext is White Calibration"), std::string::npos);
+    d.Click(calibration);
+    EXPECT_TRUE(Called("Calibrate 1"));
+    EXPECT_NE(d.Text(log).find("Next is Gloss Calibration"), std::string::npos);
+    d.Click(calibration);
+    EXPECT_TRUE(Called("Calibrate 2"));
+    EXPECT_NE(d.Text(log).find("Gloss Calibration is done\r\nAll Calibration is done\r\n"), std::string::npos);
+    EXPECT_EQ(core::DeviceOperationCode.load(), 0);
+    // A zero calibration the instrument refuses is not done: the sequence starts again.
+    sdk_.SetStatus("Calibrate", 100);
+    d.Click(calibration);
+    d.Click(calibration);
+    EXPECT_EQ(d.Text(log), "Please turn on the colorimeter power");
+    d.Click(calibration);
+    EXPECT_EQ(d.Text(log), "Position the Zero Calibration Box\r\nand push \"Calibration\" button\r\n");
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"Zero Calibration Complete", "White Calibration Complete",
+                                                       "Gloss Calibration Complete", "100:Connection Faild."}));
 }
 
 }  // namespace
