@@ -28,6 +28,7 @@
 #include "core/colour/cielab.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
+#include "core/data/correction_switches.h"
 #include "core/data/edition.h"
 #include "core/data/records/cost_files.h"
 #include "core/data/records/history_files.h"
@@ -1213,6 +1214,10 @@ void COrbanthDlgRD::RequestCalculation() {
   core::TextureKind = byk_texture && w.TextureValues[core::kTextureSg15] != 0.0f && !core::IsSolid(w.CoatType) ? 3 : 0;
   ApplyJobDefaults(w);
   core::AccessTargetData(work, core::kTargetWrite);
+  if (RdCoatKind(core::EditionCode, w.CoatType, w.CorrectionType) == 3) {
+    StartRemake(work);
+    return;
+  }
   if (core::CurrentHistoryStep == 0) core::CurrentHistoryStep = 1;
   const int t = core::CurrentHistoryStep;
   if (t >= 1 && t < core::kHistorySteps && core::HistoryTable[t - 1].TrialKind == 2) rd::PrepareCorrection(work);
@@ -1235,6 +1240,30 @@ void COrbanthDlgRD::RequestCalculation() {
     DrawProgress();
   else
     Invalidate();
+  UpdateTrialButtons();
+}
+
+// A remake work is corrected by its correction method straight away, whatever its coat type,
+// with every class of its one coat open. Its correction words are those of a laboratory remake
+// (append, unlimited, laboratory basis); the optimisers keep their own step and class counts.
+void COrbanthDlgRD::StartRemake(int work) {
+  core::WorkRecord& w = core::WorkTable[work];
+  w.CorrectionType = 1;
+  w.AppendMode = 0;
+  engine::CorrectionBasis(w) = 0;
+  std::fill_n(core::BaseSwitch(w), core::kSwitchWords, std::int16_t{1});
+  static constexpr std::int16_t kAngles[5] = {90, 0, 100, 0, 100};
+  std::copy(std::begin(kAngles), std::end(kAngles), w.Tolerance.GravFactor);
+  static constexpr std::uint8_t kPriority[10] = {100, 100, 100, 100, 100, 100, 100, 100, 0, 0};
+  std::copy_n(kPriority, 10, w.PriorityIntensities);
+  core::AccessTargetData(work, core::kTargetWrite);
+  core::AccessHistoryData(work, 0, core::kHistoryWrite);
+  core::AccessHistoryData(work, 1, core::kHistoryWrite);
+  core_.Calc().StartCorrection(work);
+  if (core_.Calc().Active()) {
+    corrected_trial_ = core::CurrentHistoryStep;
+    DrawProgress();
+  }
   UpdateTrialButtons();
 }
 

@@ -271,6 +271,8 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
   void UpdateTrialButtons();
   void LoadBitmaps();
   void ApplyJobDefaults(core::WorkRecord& w);
+  // The calculation press on a remake work: its correction set-up and run.
+  void StartRemake(int work);
   // Ends the running worker; the progress panel says `title` for it.
   void StopRun(const char* title);
   void Reinitialise();

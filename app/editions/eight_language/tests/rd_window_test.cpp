@@ -394,6 +394,7 @@ TEST_F(RdWindowTest, ManualModeTakesCandidateZerosColorantsOrIsRefused) {
     for (int s = 0; s < core::kHistorySteps; ++s) ASSERT_EQ(core::AccessHistoryData(0, s, core::kHistoryWrite), 0);
     core::WorkRecord& w = core::WorkTable[0];
     w.CoatType = 0;
+    w.CorrectionType = 0;  // two-coat; by append it would be a remake
     w.CalculationMode = 1;
     for (auto& states : w.SelectionStates) std::fill(std::begin(states), std::end(states), 1);
     ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
@@ -1078,6 +1079,45 @@ TEST_F(RdWindowTest, CalculationStoresTheJobWeightsOfItsTextureKind) {
     EXPECT_EQ(std::vector<int>(w.PriorityIntensities, w.PriorityIntensities + 10), c.priority) << c.model;
     EXPECT_EQ(std::vector<int>(w.TextureWeights, w.TextureWeights + 10), c.sparkle) << c.model;
     EXPECT_EQ(w.PriorityOn, 1);
+  }
+}
+
+// On a remake work the press corrects straight away by the work's correction method, with the
+// remake's weights and every class of its coat open, whatever step is shown.
+TEST_F(RdWindowTest, ARemakeWorkIsCorrectedByItsMethodWithTheRemakeWeights) {
+  const struct {
+    std::int16_t method;
+    const char* worker;
+  } cases[] = {{0, "CorrectByWeightThread"}, {1, "CorrectTwoCoatThread"}};
+  for (const auto& c : cases) {
+    MeasuredFirstBatch();
+    core::WorkRecord& w = core::WorkTable[0];
+    w.CoatType = 0;  // with CorrectionType 1: the RM kind
+    w.CorrectionAutoMode = c.method;
+    w.AppendMode = 2;
+    engine::CorrectionBasis(w) = 1;
+    for (auto& row : w.ClassLists) std::fill(std::begin(row), std::end(row), std::int16_t{0});
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+    ASSERT_EQ(RdCoatKind(5, w.CoatType, w.CorrectionType), 3);
+    worker_.Rearm();
+    RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
+      d.LeftClickAt({400, 680});  // region 13
+      EXPECT_TRUE(dlg.Core().Calc().Active()) << c.worker;
+      Release();
+      d.FireTimer(kRdPollTimer);
+    });
+    EXPECT_EQ(worker_.started, std::vector<std::string>{c.worker});
+    std::fill(std::begin(w.Tolerance.GravFactor), std::end(w.Tolerance.GravFactor), std::int16_t{0});
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+    EXPECT_EQ(std::vector<int>(w.Tolerance.GravFactor, w.Tolerance.GravFactor + 5),
+              (std::vector<int>{90, 0, 100, 0, 100}));
+    EXPECT_EQ(std::vector<int>(w.PriorityIntensities, w.PriorityIntensities + 10),
+              (std::vector<int>{100, 100, 100, 100, 100, 100, 100, 100, 0, 0}));
+    EXPECT_EQ(std::vector<int>(w.ClassLists[1], w.ClassLists[1] + 5), (std::vector<int>{1, 1, 1, 1, 1}));
+    EXPECT_EQ(std::vector<int>(w.ClassLists[3], w.ClassLists[3] + 5), (std::vector<int>{0, 0, 0, 0, 0}));
+    EXPECT_EQ(w.CorrectionType, 1);
+    EXPECT_EQ(w.AppendMode, 0);
+    EXPECT_EQ(engine::CorrectionBasis(w), 0);
   }
 }
 
