@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/data/records/history_files.h"
+#include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/weighing_job.h"
@@ -116,12 +117,20 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
   core::ReferenceCorrectionSwitch.store(0);
   const int kind = t > 0 || core::HistoryTable[0].TrialKind == 2 ? 0 : 5;
   if (database::EvaluateSlot(work, kind) != 0) core::ReferenceCorrectionSwitch.store(1);
-  const core::WorkRecord& w = core::WorkTable[work];
+  core::WorkRecord& w = core::WorkTable[work];
+  const int work_coat = w.CoatType;
   int coat = w.CoatType;
-  if (coat == -1 && policy.free_coat_type_from_candidate)
-    coat = database::OutputCoatType(core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)]);
+  const int candidate_coat =
+      database::OutputCoatType(core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)]);
+  if (coat == -1 && policy.free_coat_type_from_candidate) coat = candidate_coat;
+  if (first_before && policy.coat_type_from_candidate && candidate_coat != -1) coat = w.CoatType = candidate_coat;
   WeighingBatch sizing;
   if (prepare) sizing = prepare(h, t, coat, layer, first_before != nullptr);
+  auto totals_of = [&](core::HistoryRecord& step) {
+    if (!prepare || sizing.totals == WeighingBatch::Totals::kByCoatType)
+      return core::TrialLayerTotals(step, coat, layer);
+    return sizing.totals == WeighingBatch::Totals::kSide ? step.SideDoubles : step.StepDoubles;
+  };
   const double batch = prepare ? sizing.batch : database::WorkBatchQuantity(core::WorkTable[work]);
   core::ClearWeighingJob();
   core::WeighingJob.batch_quantity = batch;
@@ -149,15 +158,26 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
         if (h.ExtraIds[k] != -1) list.fill -= engine::AdditiveAdditions(h)[k];
     }
   }
+  // Whether a line of `percent` with target `grams` is listed.
+  const double floor = policy.line_floor;
+  auto listed = [floor](double percent, double grams, bool by_grams) {
+    if (percent == 0.0) return false;
+    return floor <= 0.0 || (by_grams ? grams : percent) > floor;
+  };
+  auto grams_of = [&](double percent, double added) {
+    if (append_lines) return (sizing.with_fill ? percent * list.fill / 100.0 : 0.0) + added;
+    return percent * batch / 100.0;
+  };
   if (slots) {
     for (int s = 0; s < core::kSlotCount; ++s)
-      if (h.Slots.Ids[s] != -1 && h.Slots.Layers[s] == layer && h.Slots.Amounts[s] != 0.0)
+      if (h.Slots.Ids[s] != -1 && h.Slots.Layers[s] == layer &&
+          listed(h.Slots.Amounts[s], grams_of(h.Slots.Amounts[s], engine::SlotAdditions(h)[s]), true))
         list.Add(std::clamp<int>(h.Slots.Classes[s], 0, 3), h.Slots.Ids[s], s, h.Slots.Amounts[s], batch, true,
                  engine::SlotAdditions(h)[s]);
   } else if (core::IsGroupedCoatType(coat)) {
     for (int s = 0; s < core::kGroupedSlots; ++s)
       if (InLayer(coat, layer, core::WeighedSlotLayer(coat, s)) && h.Formula.Ids[s] != -1 &&
-          h.Formula.Amounts[s] != 0.0) {
+          listed(h.Formula.Amounts[s], 0.0, false)) {
         const int k = KindOfGroupedSlot(s);
         list.Add(k, h.Formula.Ids[s], s, h.Formula.Amounts[s], batch, Counted(policy, coat, layer, k),
                  engine::GroupedAdditions(h)[s]);
@@ -165,7 +185,8 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
   }
   if (known)
     for (int k = first_additive; k < additive_end; ++k)
-      if (h.ExtraIds[k] != -1 && h.ExtraAmounts[k] != 0.0f)
+      if (h.ExtraIds[k] != -1 &&
+          listed(h.ExtraAmounts[k], grams_of(h.ExtraAmounts[k], engine::AdditiveAdditions(h)[k]), slots))
         list.Add(core::kWeighAdditive, h.ExtraIds[k], k, h.ExtraAmounts[k], batch,
                  Counted(policy, coat, layer, core::kWeighAdditive), engine::AdditiveAdditions(h)[k]);
   // The clear component makes up the rest of the layer when no additive is given for it; paint
@@ -187,6 +208,7 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
   core::WeighingJob.caller_flag = 1;
   if (window.run_dialog() != platform::ui::IDOK) {
     core::CurrentHistoryStep = shown_step;
+    w.CoatType = work_coat;
     if (first_before) {
       core::HistoryTable[0] = *first_before;
       core::AccessHistoryData(work, 0, core::kHistoryWrite);
@@ -204,11 +226,13 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
     weighed += c.weighed;
     if (c.kind == core::kWeighAdditive) additives += c.weighed;
   }
-  // Nothing weighed keeps the layer's totals and percentages.
-  if (weighed != 0.0) {
+  // Nothing weighed keeps the layer's totals and percentages (of a slot formula that takes its
+  // lines back, the percentages only).
+  const bool slot_lines = slots && take_back && policy.slot_lines_written_back;
+  if (weighed != 0.0 || slot_lines) {
     // What is in the can now: the layer's final weight, of which the additives, and the
     // weight the next step starts from before it adds anything.
-    double* totals = core::TrialLayerTotals(h, coat, layer);
+    double* totals = totals_of(h);
     const double before = totals[0];
     const core::HistoryRecord* previous = t > 0 ? &core::HistoryTable[t - 1] : nullptr;
     if (prepare && sizing.accumulate) {
@@ -216,14 +240,24 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
       totals[1] += additives;
     } else if (append_lines) {
       totals[2] = before + weighed;
-      totals[1] = (previous ? core::TrialLayerTotals(core::HistoryTable[t - 1], coat, layer)[1] : 0.0) + additives;
+      totals[1] = (previous ? totals_of(core::HistoryTable[t - 1])[1] : 0.0) + additives;
     } else {
       totals[2] = weighed;
       totals[1] = additives;
     }
-    if (t + 1 < core::kHistorySteps) core::TrialLayerTotals(core::HistoryTable[t + 1], coat, layer)[0] = totals[2];
+    if (t + 1 < core::kHistorySteps) totals_of(core::HistoryTable[t + 1])[0] = totals[2];
     for (int i = 0; i < list.count; ++i) {
       const core::WeighingComponent& c = core::WeighingJob.components[i];
+      if (slot_lines) {
+        if (c.kind == core::kWeighAdditive) {
+          h.ExtraIds[c.slot] = static_cast<std::int16_t>(c.colorant);
+        } else {
+          h.Slots.Ids[c.slot] = static_cast<std::int16_t>(c.colorant);
+          h.Slots.Layers[c.slot] = static_cast<std::uint8_t>(c.layer);
+          h.Slots.Classes[c.slot] = static_cast<std::uint8_t>(c.kind);
+        }
+        if (weighed == 0.0) continue;
+      }
       double percent = c.weighed / weighed * 100.0;
       if (append_lines) {
         // The paint in the cup keeps the previous step's share; what was weighed joins it.
@@ -266,6 +300,7 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
   else
     h.SideInt16[1] = 1;  // weighed
   core::AccessHistoryData(work, t, core::kHistoryWrite);
+  if (policy.coat_type_from_candidate) core::AccessTargetData(work, core::kTargetWrite);
   if (prepare && sizing.cup_all_steps)
     for (int s = 0; s < core::kHistorySteps; ++s)
       if (s != t) core::AccessHistoryData(work, s, core::kHistoryWrite);

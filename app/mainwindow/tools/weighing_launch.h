@@ -47,6 +47,16 @@ struct WeighingPolicy {
   // every layer's weighing shares the first.
   bool cup_per_layer = false;
   std::string_view no_scale_message_japanese;  // `no_scale_message` for LanguageCode 5
+  // Above 0, a line is listed only above this: a grouped slot or additive by its percentage, a
+  // slot of a multi-layer formula (and its additives, of a non-zero percentage) by its target
+  // grams. 0 lists every non-zero percentage.
+  double line_floor = 0.0;
+  // A candidate taken over is weighed by its own coat type (when it has one), which the work
+  // takes too; a cancel gives the work its own back.
+  bool coat_type_from_candidate = false;
+  // A multi-layer (slot) formula takes back each line's colorant, layer and class, and its
+  // totals, also when nothing was weighed; only the percentages wait for weighed grams.
+  bool slot_lines_written_back = false;
 };
 
 // The standard window's and the tablet's values.
@@ -79,6 +89,10 @@ struct WeighingBatch {
   bool mark_both = false;      // a single coat: the second word takes the same mark
   bool cup_all_steps = false;  // the confirmed cup goes into every step of the work
   bool keep_cup = true;        // otherwise the confirmed cup is not stored
+  // Which batch doubles of the step hold the weighed coat's totals: by the coat type's layers,
+  // or as the edition counts its coats (a multi-layer formula with a second layer keeps its
+  // first coat in the side doubles, every single coat in the step doubles).
+  enum class Totals { kByCoatType, kStep, kSide } totals = Totals::kByCoatType;
 };
 // Called once the step to weigh is known; `from_candidate` when a candidate became that first
 // batch in this weighing (a cancel gives it back).
