@@ -625,8 +625,11 @@ void DrawSlotCombinationPanel(platform::ui::Window panel, std::span<const std::i
   });
 }
 
+// The command windows' panels stay inside their frame: rows past it would be left over the
+// controls below once the formula panel is painted again.
 void DrawCommandCalcProgress(platform::ui::Window panel, std::string_view stage_text) {
   OnPanel(panel, [&](gfx::Canvas& dc, const gfx::Rect& client) {
+    dc.IntersectClipRect(client);
     PaintProgressPanel(dc, client, CommandPanelFont(), kCommand, core::CalcProgressBlock, ProgressView{stage_text});
   });
 }
@@ -635,6 +638,7 @@ void DrawManualProgress(platform::ui::Window panel, std::span<const std::int32_t
                         std::span<const std::int32_t, 3> metallic, std::span<const std::int32_t, 3> pearl,
                         std::span<const std::int32_t, 3> flop, std::string_view stage_text, int done, int total) {
   OnPanel(panel, [&](gfx::Canvas& dc, const gfx::Rect& client) {
+    dc.IntersectClipRect(client);
     PaintCombinationPanel(dc, client, CommandPanelFont(), absorption, metallic, pearl, flop, stage_text, done, total);
   });
 }

@@ -140,11 +140,16 @@ WeighingBatch WpxWeighingBatch(int work, int kind, core::HistoryRecord& h, int t
               : layered             ? engine::BatchSize(w)
               : layer == 0          ? engine::BatchSize(w)
                                     : 0.0;
-  // The coat's totals as the weighing writes them back: before, other materials, after.
-  double* totals = core::TrialLayerTotals(h, coat, layered ? layer : 0);
+  // The coat's totals as the weighing writes them back: before, other materials, after; the
+  // first coat of a layered formula (slot formulas too) in the side doubles.
+  b.totals = layered && layer == 0 ? WeighingBatch::Totals::kSide : WeighingBatch::Totals::kStep;
+  auto totals_of = [&b](core::HistoryRecord& step) {
+    return b.totals == WeighingBatch::Totals::kSide ? step.SideDoubles : step.StepDoubles;
+  };
+  double* totals = totals_of(h);
   if (append && (!layered || correction)) {
     b.fill = b.batch - totals[2];
-    if (t > 0) totals[0] = core::TrialLayerTotals(core::HistoryTable[t - 1], coat, layered ? layer : 0)[2];
+    if (t > 0) totals[0] = totals_of(core::HistoryTable[t - 1])[2];
   }
   if (append && t == 0 && correction) b.batch -= totals[2];
   b.append_lines = append && t > 0;

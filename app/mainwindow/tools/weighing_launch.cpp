@@ -129,6 +129,11 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
   if (database::EvaluateSlot(work, trials ? 0 : 5) != 0) core::ReferenceCorrectionSwitch.store(1);
   WeighingBatch sizing;
   if (prepare) sizing = prepare(h, t, coat, layer, first_before != nullptr);
+  auto totals_of = [&](core::HistoryRecord& step) {
+    if (!prepare || sizing.totals == WeighingBatch::Totals::kByCoatType)
+      return core::TrialLayerTotals(step, coat, layer);
+    return sizing.totals == WeighingBatch::Totals::kSide ? step.SideDoubles : step.StepDoubles;
+  };
   const double batch = prepare ? sizing.batch : database::WorkBatchQuantity(core::WorkTable[work]);
   core::ClearWeighingJob();
   core::WeighingJob.batch_quantity = batch;
@@ -231,11 +236,13 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
     weighed += c.weighed;
     if (c.kind == core::kWeighAdditive) additives += c.weighed;
   }
-  // Nothing weighed keeps the layer's totals and percentages.
-  if (weighed != 0.0) {
+  // Nothing weighed keeps the layer's totals and percentages (of a slot formula that takes its
+  // lines back, the percentages only).
+  const bool slot_lines = slots && take_back && policy.slot_lines_written_back;
+  if (weighed != 0.0 || slot_lines) {
     // What is in the can now: the layer's final weight, of which the additives, and the
     // weight the next step starts from before it adds anything.
-    double* totals = core::TrialLayerTotals(h, coat, layer);
+    double* totals = totals_of(h);
     const double before = totals[0];
     const core::HistoryRecord* previous = t > 0 ? &core::HistoryTable[t - 1] : nullptr;
     if (prepare && sizing.accumulate) {
@@ -243,14 +250,24 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
       totals[1] += additives;
     } else if (append_lines) {
       totals[2] = before + weighed;
-      totals[1] = (previous ? core::TrialLayerTotals(core::HistoryTable[t - 1], coat, layer)[1] : 0.0) + additives;
+      totals[1] = (previous ? totals_of(core::HistoryTable[t - 1])[1] : 0.0) + additives;
     } else {
       totals[2] = weighed;
       totals[1] = additives;
     }
-    if (t + 1 < core::kHistorySteps) core::TrialLayerTotals(core::HistoryTable[t + 1], coat, layer)[0] = totals[2];
+    if (t + 1 < core::kHistorySteps) totals_of(core::HistoryTable[t + 1])[0] = totals[2];
     for (int i = 0; i < list.count; ++i) {
       const core::WeighingComponent& c = core::WeighingJob.components[i];
+      if (slot_lines) {
+        if (c.kind == core::kWeighAdditive) {
+          h.ExtraIds[c.slot] = static_cast<std::int16_t>(c.colorant);
+        } else {
+          h.Slots.Ids[c.slot] = static_cast<std::int16_t>(c.colorant);
+          h.Slots.Layers[c.slot] = static_cast<std::uint8_t>(c.layer);
+          h.Slots.Classes[c.slot] = static_cast<std::uint8_t>(c.kind);
+        }
+        if (weighed == 0.0) continue;
+      }
       double percent = c.weighed / weighed * 100.0;
       if (append_lines) {
         // The paint in the cup keeps the previous step's share; what was weighed joins it.

@@ -58,6 +58,9 @@ struct WeighingPolicy {
   // Above 0: a group line or additive is weighed only above this share (percent), a slot line
   // or a slot formula's additive only above this many grams; 0: every share but none.
   double least_line = 0.0;
+  // A multi-layer (slot) formula takes back each line's colorant, layer and class, and its
+  // totals, also when nothing was weighed; only the percentages wait for weighed grams.
+  bool slot_lines_written_back = false;
 };
 
 // The standard window's and the tablet's values.
@@ -90,6 +93,10 @@ struct WeighingBatch {
   bool mark_both = false;      // a single coat: the second word takes the same mark
   bool cup_all_steps = false;  // the confirmed cup goes into every step of the work
   bool keep_cup = true;        // otherwise the confirmed cup is not stored
+  // Which batch doubles of the step hold the weighed coat's totals: by the coat type's layers,
+  // or as the edition counts its coats (a multi-layer formula with a second layer keeps its
+  // first coat in the side doubles, every single coat in the step doubles).
+  enum class Totals { kByCoatType, kStep, kSide } totals = Totals::kByCoatType;
 };
 // Called once the step to weigh is known; `from_candidate` when a candidate became that first
 // batch in this weighing (a cancel gives it back).

@@ -23,6 +23,9 @@ class CandidateTest : public database::testing::DatabaseTest {
  protected:
   void SetUp() override {
     DatabaseTest::SetUp();
+    // The view's angle scroll is the dialog's state kept between openings: a test before may
+    // have scrolled it.
+    core::CandidateViewKind = core::CandidateAngleOffset = core::CandidateImageIndex = 0;
     std::filesystem::create_directories(Host(core::DataFolder + "\\WorkData"));
     ASSERT_TRUE(platform::fs::WriteFileAtomically(core::DataFolder + "\\WorkData\\OCdata.dat",
                                                   std::string(core::kSettingsBlockSize, '\0')));

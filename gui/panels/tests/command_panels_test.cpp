@@ -218,6 +218,29 @@ TEST_F(CommandPanelTest, TheFiveLanguageWindowNamesTheSameTextsCarMakerColourCod
   }
 }
 
+// A calculated candidate carries no texts of its own: beside it, and beside a step, the panel
+// keeps the work's; a candidate with texts (a database hit) shows its own.
+TEST_F(CommandPanelTest, ACandidateWithoutTextsShowsTheWorksAndOneWithTextsItsOwn) {
+  platform::text::CopyToField("HONDA", Work().HeaderText3);
+  Work().CoatType = 0;
+  display_.five_language_texts = true;
+  core::OutputRecord& c = ComputedCandidate(0);
+  const struct {
+    int step;
+    const char* own;
+    const char* maker;
+  } cases[] = {{-1, "", "  CAR MAKER: HONDA"},
+               {0, "", "  CAR MAKER: HONDA"},
+               {-1, "AUDI", "  CAR MAKER: AUDI"},
+               {0, "AUDI", "  CAR MAKER: AUDI"}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(::testing::Message() << k.step << " " << k.own);
+    core::CurrentHistoryStep = k.step;
+    platform::text::CopyToField(k.own, c.HeaderText3);
+    EXPECT_EQ(TextAt(Paint(), 10, 380), k.maker);
+  }
+}
+
 TEST_F(CommandPanelTest, HeadingsAndFooterOfHistorySteps) {
   Work().CoatType = 0;
   const struct {

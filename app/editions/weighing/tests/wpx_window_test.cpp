@@ -1258,6 +1258,7 @@ TEST_F(WpxWindowTest, ACorrectionWeighingOnACandidateWeighsWhatTheDefaultBatchLa
     core::CurrentOutput = 0;
     core::OutputRecord& o = core::OutputTable[0];
     o.PredictedSpectra[0][0] = 0.3;
+    database::OutputCoatType(o) = kLayeredCoat;  // the candidate is weighed by its own coat type
     for (int& id : o.Formula.Ids) id = -1;
     for (auto& id : o.ExtraIds) id = -1;
     o.Formula.Ids[4] = 5, o.Formula.Amounts[4] = 100.0;
@@ -1271,6 +1272,132 @@ TEST_F(WpxWindowTest, ACorrectionWeighingOnACandidateWeighsWhatTheDefaultBatchLa
   EXPECT_DOUBLE_EQ(target, 200.0);
   EXPECT_EQ(core::CurrentHistoryStep, -1);
   EXPECT_EQ(core::HistoryTable[0].TrialKind, 0);
+}
+
+// A grouped line needs more than 0.005 %; a slot line of a multi-layer formula more than
+// 0.005 g of target weight, whatever its percent.
+TEST_F(WpxWindowTest, LinesOfFiveThousandthsOrLessAreNotWeighed) {
+  struct Case {
+    bool slots;
+    double amount;  // the second colorant's percent, of 1000 g
+    bool listed;
+  };
+  const Case cases[] = {
+      {false, 0.005, false}, {false, 0.0051, true}, {true, 0.004, true}, {true, 0.0005, false}, {true, 0.00051, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.slots << " " << c.amount);
+    if (c.slots) {
+      MeasuredSlotBatch(108);
+      core::HistoryRecord& first = core::HistoryTable[0];
+      first.Slots.Amounts[1] = c.amount;
+    } else {
+      MeasuredFirstBatch(1);
+      core::HistoryTable[0].Formula.Amounts[1] = c.amount;
+    }
+    core::HistoryTable[0].TrialKind = 1;
+    engine::BaseBatchSize(core::WorkTable[0]) = 1000.0;
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+    ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
+    std::vector<int> slots;
+    weigh_ = [&] {
+      for (const core::WeighingComponent& line : core::WeighingJob.components)
+        if (line.colorant != -1 && line.kind != core::kWeighAdditive) slots.push_back(line.slot);
+      return platform::ui::IDCANCEL;
+    };
+    RunWpx([&](testkit::Driver& d, COrbanthDlgWPX&) {
+      core::CurrentScaleModel = 100;
+      core::CurrentHistoryStep = 0;
+      d.LeftClickAt(kWeighAreas[0]);
+    });
+    EXPECT_EQ(slots, c.listed ? (std::vector<int>{0, 1}) : (std::vector<int>{0}));
+  }
+  weigh_ = nullptr;
+}
+
+// On the candidate view the weighing works on the candidate's coat type, which the work takes
+// once weighed; a cancel leaves the work its own.
+TEST_F(WpxWindowTest, ACandidateIsWeighedByItsOwnCoatType) {
+  for (const bool ok : {false, true}) {
+    SCOPED_TRACE(ok);
+    CorrectedLayeredWork();
+    core::WorkTable[0].CoatType = 0;
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+    core::ClearHistoryData(0);
+    ClearStoredHistory();
+    int coat = -1;
+    std::vector<int> slots;
+    double batch = -1.0;
+    weigh_ = [&] {
+      coat = core::WeighingJob.coat_type;
+      batch = core::WeighingJob.batch_quantity;
+      for (const core::WeighingComponent& line : core::WeighingJob.components)
+        if (line.colorant != -1 && line.kind != core::kWeighAdditive) slots.push_back(line.slot);
+      core::WeighingJob.components[0].weighed = 400.0;
+      return ok ? platform::ui::IDOK : platform::ui::IDCANCEL;
+    };
+    RunWpx([&](testkit::Driver& d, COrbanthDlgWPX&) {
+      core::CurrentScaleModel = 100;
+      core::CurrentHistoryStep = -1;
+      core::CurrentOutput = 0;
+      core::OutputRecord& o = core::OutputTable[0];
+      o.PredictedSpectra[0][0] = 0.3;
+      database::OutputCoatType(o) = kLayeredCoat;
+      for (int& id : o.Formula.Ids) id = -1;
+      for (auto& id : o.ExtraIds) id = -1;
+      o.Formula.Ids[0] = 3, o.Formula.Amounts[0] = 100.0;  // first coat
+      o.Formula.Ids[4] = 5, o.Formula.Amounts[4] = 100.0;  // second coat
+      d.LeftClickAt(kWeighAreas[0]);
+    });
+    EXPECT_EQ(coat, kLayeredCoat);
+    EXPECT_EQ(slots, std::vector<int>{0}) << "the first coat of the layered candidate";
+    EXPECT_DOUBLE_EQ(batch, 400.0) << "the work's first-coat quantity";
+    core::WorkTable[0].CoatType = -5;
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+    EXPECT_EQ(core::WorkTable[0].CoatType, ok ? kLayeredCoat : 0);
+  }
+  weigh_ = nullptr;
+}
+
+// A two-layer slot formula weighs its first coat into the first-coat totals; each line gives
+// its slot the colorant it was weighed as, also when nothing was weighed, which leaves the
+// percentages and gives the coat 0 g.
+TEST_F(WpxWindowTest, ASlotFormulaTakesBackItsLinesAndWeighsItsFirstCoatIntoTheFirstCoatTotals) {
+  struct Case {
+    double grams[2];
+    double base, percent0;
+  };
+  const Case cases[] = {{{150.0, 50.0}, 200.0, 75.0}, {{0.0, 0.0}, 0.0, 60.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.base);
+    MeasuredSlotBatch(108);
+    core::HistoryTable[0].TrialKind = 1;
+    ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
+    engine::BaseWeightBeforeAdding(core::HistoryTable[1]) = 123.0;
+    ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryWrite), 0);
+    weigh_ = [&] {
+      core::WeighingJob.components[0].weighed = c.grams[0];
+      core::WeighingJob.components[1].weighed = c.grams[1];
+      core::WeighingJob.components[1].colorant = 7;  // weighed as another colorant
+      return platform::ui::IDOK;
+    };
+    RunWpx([&](testkit::Driver& d, COrbanthDlgWPX&) {
+      core::CurrentScaleModel = 100;
+      core::CurrentHistoryStep = 0;
+      d.LeftClickAt(kWeighAreas[0]);
+    });
+    // The next step starts from the coat as weighed (in memory; the weighing stores its own step).
+    EXPECT_DOUBLE_EQ(engine::BaseWeightBeforeAdding(core::HistoryTable[1]), c.base);
+    EXPECT_DOUBLE_EQ(engine::WeightBeforeAdding(core::HistoryTable[1]), 500.0);
+    ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryRead), 0);
+    core::HistoryRecord& h = core::HistoryTable[0];
+    EXPECT_DOUBLE_EQ(engine::BaseFinalWeight(h), c.base);
+    EXPECT_DOUBLE_EQ(engine::FinalWeight(h), 500.0) << "the second coat is not touched";
+    EXPECT_EQ(h.Slots.Ids[1], 7);
+    EXPECT_EQ(h.Slots.Layers[1], 0);
+    EXPECT_NEAR(h.Slots.Amounts[0], c.percent0, 1e-9);
+    EXPECT_EQ(h.SideInt16[0], 1);
+  }
+  weigh_ = nullptr;
 }
 
 }  // namespace
