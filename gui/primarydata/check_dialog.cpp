@@ -9,7 +9,6 @@
 #include "core/data/state/primary_check_state.h"
 #include "gui/appearance/open.h"
 #include "gui/common/panel_lamps.h"
-#include "gui/common/script_font.h"
 #include "gui/primarydata/check_calibration.h"
 #include "gui/primarydata/check_core.h"
 #include "gui/primarydata/check_measured.h"
@@ -107,17 +106,6 @@ int IndexOf(const int* ids, int n, int id) {
   return -1;
 }
 
-// A graph whose painter this build lacks: the canvas says so instead of showing stale curves.
-void PaintUnbuiltGraph(gfx::Canvas& dc, gfx::Size client) {
-  dc.FillSolidRect({0, 0, client.cx, client.cy}, gfx::RGB(0, 0, 0));
-  dc.SetBkMode(gfx::OPAQUE);
-  dc.SetBkColor(gfx::RGB(0, 0, 0));
-  dc.SelectFont(ScriptFont(16));
-  dc.SetTextColor(gfx::RGB(160, 160, 160));
-  dc.TextOut(10, 10,
-             platform::text::Format("Graph %d is not in this build.", CheckButtonOfGraph(core::CheckGraphNumber)));
-}
-
 }  // namespace
 
 CZQBaseCheck::CZQBaseCheck()
@@ -194,8 +182,7 @@ void CZQBaseCheck::PaintPainter(CheckPainter painter) {
     case CheckPainter::kParticleImages:
       PaintCheckParticleImages(dc, client, particles_);
       break;
-    default:
-      PaintUnbuiltGraph(dc, client);
+    case CheckPainter::kNothing:
       break;
   }
 }

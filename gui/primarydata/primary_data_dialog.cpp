@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "appearance/appearance_export_record.h"
 #include "core/data/records/primary_buffers.h"
 #include "core/data/records/primary_data.h"
 #include "core/data/records/sample_images.h"
@@ -14,6 +15,7 @@
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/explanation_state.h"
 #include "core/data/state/master_picker.h"
+#include "core/data/state/measurement_exchange.h"
 #include "core/data/state/primary_check_state.h"
 #include "core/data/state/primary_editor_state.h"
 #include "engine/optics/basedata/base_data.h"
@@ -648,7 +650,14 @@ void CZQBasedataDlg::OnMeasure(const MeasureRow& row, bool black) {
   const int kind = core::PrimaryEditor.Kind, number = core::PrimaryEditor.Number, side = black ? 1 : 0;
   PutRowSide(row, black);
   const bool vexa = UsesVexa(row) && core::DeltaEVariant == 20;
-  if (vexa) core::ReadVexaPrimaryRecord(kind, number, row.suffix, side);
+  if (vexa) {
+    // A record beyond the file's end reads as zeros, never as the record another row left.
+    core::ReadVexaPrimaryRecord(kind, number, row.suffix, side);
+    // The window's views show the handed-over measurement with the row's own record.
+    const char comment[256] = {};
+    appearance::BuildAppearanceExportRecord(core::MeasurementResult.FurtherTexts[0], comment,
+                                            core::MeasurementResult.Spectra, core::MeasurementResult.TextureValues);
+  }
   int result = ui::IDCANCEL;
   if (UsesVexa(row)) {
     result = measurement::RunMeasurementWindow();

@@ -8,10 +8,13 @@
 #include <cstring>
 #include <memory>
 
+#include "core/data/records/appearance_export.h"
 #include "core/data/records/primary_buffers.h"
+#include "core/data/records/vexa_primary.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/measurement_exchange.h"
 #include "gui/measurement/measure_dialog.h"
+#include "gui/measurement/vexa_measure_dialog.h"
 #include "gui/primarydata/editor_core.h"
 #include "gui/primarydata/primary_data_dialog.h"
 #include "gui/primarydata/record_fields.h"
@@ -30,11 +33,12 @@ using platform::bytes::ByteWriter;
 class PanelMeasurementTest : public testing::PrimaryFolderTest {
  protected:
   // Runs the editor, shows `kind` (and `mode`), and clicks `button` once; the measurement
-  // window is answered by `window`.
-  void Click(int kind, int mode, int button, std::function<int()> window, std::function<void()> before = {}) {
+  // window (`dialog`) is answered by `window`.
+  void Click(int kind, int mode, int button, std::function<int()> window, std::function<void()> before = {},
+             int dialog = measurement::kMeasureDialogId) {
     testkit::Prompts prompts;
     testkit::ModalAnswers answers;
-    answers.Answer(measurement::kMeasureDialogId, std::move(window));
+    answers.Answer(dialog, std::move(window));
     CZQBasedataDlg dlg;
     testkit::RunModal(dlg, [&](testkit::Driver& d) {
       d.Click(kKindButton0 + kind);
@@ -128,6 +132,34 @@ TEST_F(PanelMeasurementTest, AbsorptionEbRowsMeasureOnlyForSolidPanels) {
   Click(0, 1, 1175, window);
   EXPECT_EQ(Spectrum(0, RecordPart::kMix, 0, 0, 0), 0.3);
   EXPECT_EQ(opened, 2);
+}
+
+TEST_F(PanelMeasurementTest, VexaWindowShowsTheRowsMeasurementAndNoStaleRecord) {
+  core::DeltaEVariant = 20;
+  // The Vexa file of metallic row "1" holds colorant 0 over white only: BK lies beyond its end.
+  Zeros(core::VexaPrimaryPath(1, "1"), core::kVexaPrimaryRecordSize, 1);
+  constexpr std::uint32_t kLevel1Black = 7512;
+  float stale = 0, shown = 0;
+  char comment = 'x';
+  Click(
+      1, 0, 1146,
+      [&] {
+        stale = ByteReader(core::VexaPrimaryRecord).F32(core::vexa::kLImage);
+        shown = core::AppearanceExportRecord.Reflectance[0][0];
+        comment = core::AppearanceExportRecord.Comment[0];
+        return ui::IDCANCEL;
+      },
+      [] {
+        ByteWriter main(RecordPartBytes(1, RecordPart::kMain));
+        for (int g = 0; g < 5; ++g) main.F64(kLevel1Black + static_cast<std::uint32_t>(g * 31) * 8, 0.3);
+        ByteWriter(core::VexaPrimaryRecord).F32(core::vexa::kLImage, 55.0f);  // another row's picture
+        core::AppearanceExportRecord.Comment[0] = 'x';
+      },
+      measurement::kVexaDialogId);
+  EXPECT_EQ(stale, 0.0f) << "a record beyond the file reads as zeros, not as the last one";
+  EXPECT_FLOAT_EQ(shown, 0.3f) << "the export block is built from the row handed over";
+  EXPECT_EQ(comment, '\0');
+  core::DeltaEVariant = 0;
 }
 
 }  // namespace

@@ -829,6 +829,18 @@ TEST_F(PrimaryCheckTest, WindowStepsGraphsAndRestoresTheCorrectionSwitch) {
       d.Click(check_id::kGraphButtons[13]);  // "Graph 14"
       d.Paint();
       EXPECT_TRUE(d.Screenshot("primary_check_light_path.png"));
+      // Images at two angles; the fixture's bands stay below 1 %: the first scale step shows them.
+      const int measure_type = core::MeasureConditions.MeasureType;
+      core::MeasureConditions.MeasureType = 3;
+      core::CheckScaleStep = -16;
+      d.Click(check_id::kGraphButtons[9]);  // "Graph 10"
+      d.Paint();
+      EXPECT_TRUE(d.Screenshot("primary_check_particles_graph10.png"));
+      d.Click(check_id::kGraphButtons[10]);  // "Graph 11"
+      d.Paint();
+      EXPECT_TRUE(d.Screenshot("primary_check_particles_graph11.png"));
+      core::CheckScaleStep = 0;
+      core::MeasureConditions.MeasureType = measure_type;
       // Stepping reads the next colorant from the (empty) files of this test.
       d.Click(check_id::kNext);
       EXPECT_EQ(core::CheckNumber, synthetic::kAluminium + 1);

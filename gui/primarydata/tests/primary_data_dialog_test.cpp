@@ -298,6 +298,34 @@ TEST_F(PrimaryDataDialogTest, Screenshots) {
       EXPECT_EQ(d.Text(1147), kind == 0 ? "PHTHALO BLUE" : "DEMO");
       EXPECT_TRUE(d.Screenshot(names[kind]));
     }
+    // Image data over white for the metallic levels: histograms, image bands and textures,
+    // shown first as histograms, then under the Image toggle as sparkle diagrams.
+    d.Click(kKindButton0 + 1);
+    auto& em = core::PrimaryRecordBuffers.em;
+    constexpr std::uint32_t kRows = 3, kTable = 1568, kStats = 128, kHistogram = 16000;
+    for (std::uint32_t r = 0; r < kRows; ++r) {
+      ByteWriter image(em.Img[0]);
+      for (std::uint32_t k = 0; k < 7; ++k) image.F32(kRows * kTable + r * kStats + (24 + k) * 4, 20.0f + 5 * k + r);
+      for (int l = 0; l < 20; ++l)
+        for (int a = 0; a < 20; ++a)
+          for (int b = 0; b < 20; ++b) {
+            const double d2 = (l - 9.0 + 2 * r) * (l - 9.0 + 2 * r) + (a - 10) * (a - 10) + (b - 7) * (b - 7);
+            image.I16(kRows * (kTable + kStats) + r * kHistogram + static_cast<std::uint32_t>(l * 400 + a * 20 + b) * 2,
+                      static_cast<std::int16_t>(800 * std::exp(-d2 / 6)));
+          }
+      const float ranges[6] = {0, 100, -60, 60, -60, 60};
+      for (std::uint32_t i = 0; i < 6; ++i)
+        image.F32(kRows * (kTable + kStats + kHistogram) + r * 24 + 4 * i, ranges[i]);
+      const float texture[10] = {4.0f - r, 2, 3, 3.0f - r, 1.5f, 2.5f, 2, 1, 2, 5};
+      for (std::uint32_t i = 0; i < 10; ++i) ByteWriter(em.ImgE).F32(r * 40 + 4 * i, texture[i]);
+    }
+    d.Click(1266);  // "Image" twice: the panel is drawn again with the new data
+    d.Click(1266);
+    EXPECT_TRUE(d.Screenshot("primary_data_metallic_histograms.png"));
+    d.Click(1266);  // "Image"
+    EXPECT_EQ(core::PrimaryEditor.ImageToggle, 1);
+    EXPECT_TRUE(d.Screenshot("primary_data_metallic_sparkle.png"));
+    d.Click(1266);
     d.Click(kKindButton0);
     d.Click(kModeButton0 + 1);
     EXPECT_TRUE(d.Screenshot("primary_data_absorption_solid.png"));
