@@ -14,7 +14,6 @@
 #include "app/mainwindow/tools/set_components.h"
 #include "app/mainwindow/tools/shown_material.h"
 #include "app/mainwindow/tools/tool_dialogs.h"
-#include "appearance/cg/cg_output.h"
 #include "calc/calc_worker.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
@@ -57,7 +56,6 @@
 #include "gui/common/main_frame.h"
 #include "gui/conditions/open.h"
 #include "gui/gonio/open.h"
-#include "gui/graphs/enlarged_graph_painters.h"
 #include "gui/graphs/enlarged_graph_window.h"
 #include "gui/panels/formula_list_panel.h"
 #include "gui/panels/history_charts.h"
@@ -1183,23 +1181,11 @@ void COrbanthDlg::OnLaunch(int control) {
 }
 
 // The shown formulation (step CurrentHistoryStep, or candidate CurrentOutput without one) as a
-// CG material: its reflectances at the instrument's bands, its texture values.
+// CG material: its reflectances at the instrument's bands, each image angle's band values with
+// the first taking the formulation's first image value, and its texture values.
 void COrbanthDlg::ExportShownMaterial() {
-  const gui::graphs::ShownSample shown = gui::graphs::CurrentShownSample();
-  if (shown.spectra == nullptr) return;
-  std::vector<appearance::MeasurementRow> rows(appearance::kCgRows, appearance::MeasurementRow{});
-  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
-  const int bands = std::clamp(core::MeasureConditions.InstrumentBandCount, 0, 31);
-  for (int g = 0; g < geometries; ++g)
-    for (int b = 0; b < bands; ++b)
-      rows[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)] =
-          (*shown.spectra)[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)];
-  std::vector<core::ColourTriple> colours(appearance::kCgRows, core::ColourTriple{});
-  appearance::CgSample sample;
-  sample.spectra = rows.data();
-  sample.colours = colours.data();
-  sample.texture = shown.texture.data();
-  appearance::ExportCgMaterial(sample);
+  app::ExportShownMaterial(core::CurrentHistoryStep, core::CurrentOutput, core::MeasureConditions.InstrumentBandCount,
+                           0);
 }
 
 // The target beside the shown formulation in the outside shader viewer.

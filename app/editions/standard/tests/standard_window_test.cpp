@@ -12,11 +12,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/editions/standard/tests/standard_window_fixture.h"
 #include "app/mainwindow/tests/send_command.h"
+#include "appearance/cg/spectral_export.h"
 #include "calc/calc_worker.h"
 #include "calc/calculation_launch.h"
 #include "core/colour/tristimulus.h"
@@ -727,6 +729,58 @@ TEST_F(StandardWindowTest, BuiltDialogsOpenFromTheirButtons) {
   EXPECT_EQ(opened, (std::vector<int>{gui::readings::kColorMatchingDialogId, gui::config::kConfigurationDialogId}));
   EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{std::string("The shader viewer cannot be started: ") +
                                                        database::ShaderViewerProgram()});
+}
+
+// The exporter's worker is held back, so the material it was handed can be read.
+class HeldCgRunner final : public appearance::CgProgressRunner {
+ public:
+  void Run(appearance::CgWorker) override { ++runs; }
+  int runs = 0;
+};
+
+TEST_F(StandardWindowTest, CgOutputHandsOverTheShownImageBandsWithTheFirstImageValue) {
+  const auto runner = std::make_shared<HeldCgRunner>();
+  appearance::CgProgressRunners().Install(runner);
+  const core::SettingsRecord settings = core::SettingsBlock;
+  Run([&](testkit::Driver& d, COrbanthDlg&) {
+    core::SettingsBlock.CgOutputTypeSetting = 2;  // the spectral export, which runs on a worker
+    core::SettingsBlock.BrdfResourceSetting = 3;
+    struct Case {
+      int step;
+      float base;
+    } const cases[] = {{-1, 10.0f}, {1, 50.0f}};  // the candidate shown, then a trial
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.step);
+      core::CurrentHistoryStep = c.step;
+      core::CurrentOutput = 2;
+      core::OutputTable[2] = {};
+      core::HistoryTable[1] = {};
+      auto fill = [&c](auto& record, core::AngleSpectra& spectra) {
+        spectra[0].fill(0.5);
+        for (int a = 0; a < 3; ++a)
+          for (int b = 0; b < 7; ++b) record.ImageStats.Rows[a][3][b] = c.base + static_cast<float>(10 * a + b);
+        record.ImageValues[0] = c.base + 0.5f;
+      };
+      if (c.step < 0)
+        fill(core::OutputTable[2], core::OutputTable[2].PredictedSpectra);
+      else
+        fill(core::HistoryTable[1], core::HistoryTable[1].TrialSpectra);
+      const int runs = runner->runs;
+      d.Click(id::kCgOutput);
+      ASSERT_EQ(runner->runs, runs + 1);
+      appearance::CgTransferred handed;
+      appearance::TakeOverCgSample(handed);
+      EXPECT_FLOAT_EQ(handed.image_bands[0], c.base + 0.5f) << "the first value is the image value";
+      EXPECT_FLOAT_EQ(handed.image_bands[1], c.base + 1);
+      EXPECT_FLOAT_EQ(handed.image_bands[7], c.base + 10) << "second image angle";
+      EXPECT_FLOAT_EQ(handed.image_bands[20], c.base + 26);
+      EXPECT_DOUBLE_EQ(handed.spectra[0][0], 0.5);
+    }
+  });
+  core::SettingsBlock = settings;
+  core::OutputTable[2] = {};
+  core::HistoryTable[1] = {};
+  appearance::CgProgressRunners().Reset();
 }
 
 TEST_F(StandardWindowTest, ColourDifferenceLeavesTheFormulaReportAndNoWorkInProgress) {
