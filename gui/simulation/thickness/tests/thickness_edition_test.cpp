@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "engine/recipe/job_fields.h"
 #include "gui/graphs/simulation_painters.h"
 #include "gui/graphs/thickness_painters.h"
+#include "gui/simulation/companions.h"
 #include "gui/simulation/core/manual_simulation_core.h"
 #include "gui/simulation/thickness/cost_edition.h"
 #include "gui/simulation/thickness/tests/fork_fixture.h"
@@ -351,6 +353,34 @@ TEST_F(ForkTest, ViewBarsClampAndCompareWithTheLastPosition) {
   // Each opening starts the bars from 0 again.
   sim.Initialise();
   EXPECT_EQ(s().LastVerticalBarPosition[1], 0);
+}
+
+// The geometry bar pages by two rows, the image-angle bar by one and ignores its ends;
+// the last position passed is the bar's range end.
+TEST(ForkViewBars, ScrollCodesStepByTheBarsOwnRows) {
+  namespace ui = platform::ui;
+  struct Case {
+    bool image_bar;
+    int code, pos, current, last;
+    std::optional<int> target;
+  } cases[] = {
+      {false, ui::SB_LINEUP, 0, 3, 9, 2},
+      {false, ui::SB_LINEDOWN, 0, 3, 9, 4},
+      {false, ui::SB_PAGEUP, 0, 3, 9, 1},
+      {false, ui::SB_PAGEDOWN, 0, 3, 9, 5},
+      {false, ui::SB_THUMBTRACK, 7, 3, 9, 7},
+      {false, ui::SB_TOP, 0, 3, 9, 0},
+      {false, ui::SB_BOTTOM, 0, 3, 9, 9},
+      {false, ui::SB_ENDSCROLL, 0, 3, 9, std::nullopt},
+      {true, ui::SB_PAGEUP, 0, 1, 2, 0},
+      {true, ui::SB_PAGEDOWN, 0, 1, 2, 2},
+      {true, ui::SB_THUMBPOSITION, 2, 0, 2, 2},
+      {true, ui::SB_TOP, 0, 1, 2, std::nullopt},
+      {true, ui::SB_BOTTOM, 0, 1, 2, std::nullopt},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ViewBarTarget(c.image_bar, c.code, c.pos, c.current, c.last), c.target)
+        << "image bar " << c.image_bar << ", code " << c.code;
 }
 
 TEST_F(ForkTest, OneDecimalEntries) {
