@@ -263,6 +263,30 @@ TEST_F(ForkTest, MinimumDeBarsFollowTheRowsAndTheirScales) {
   }
 }
 
+// The cost edition shows a three-coat formula's lower coat over 100 % and its upper coat over
+// twice the lower coat's colorant total; the thickness edition puts every slot over that total.
+TEST_F(ForkTest, ThreeCoatPercentBarsByCoat) {
+  work().CoatType = 4;
+  Put(0, 0, 1, 5.0);   // lower absorption, row 0
+  Put(0, 12, 2, 5.0);  // lower flop control, row 4
+  Put(0, 4, 3, 5.0);   // upper absorption, row 5
+  ManualSimulationCore& rdm = Open(kCostEdition);
+  rdm.SetAmountMode(0);
+  EXPECT_EQ(rdm.bar(0), 500);
+  EXPECT_EQ(rdm.bar(5), 2500);
+  rdm.MoveBar(5, 5000);
+  EXPECT_NEAR(s().SlotPercent[4], 10.0, 1e-9);
+  rdm.MoveBar(4, 2000);
+  EXPECT_NEAR(s().SlotPercent[12], 20.0, 1e-9);
+  rdm.EnterAmount(0, "8");
+  EXPECT_EQ(rdm.bar(0), 800);
+
+  ManualSimulationCore& mrt = Open(kThicknessEdition);
+  mrt.SetAmountMode(0);
+  EXPECT_EQ(mrt.bar(0), 5000);
+  EXPECT_EQ(mrt.bar(5), 5000);
+}
+
 // The thickness edition's balancing, one case a row: an empty class split over the slots
 // that hold a colorant, the candy's A4 and A5 in the upper coat, an emptied coat rebuilt
 // from the stored proportions.
