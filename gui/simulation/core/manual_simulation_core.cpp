@@ -1018,6 +1018,8 @@ unsigned ManualSimulationCore::EnterAmount(int row, const std::string& text) {
       return ApplyAmountChange(8, 0);
     case kOrientationRow:
       s_.FormulaOrigin = 0;
+      // Every edition takes the span its bar shows, the negative half included, rather than
+      // the thickness box's 0 to 100.
       s_.CoatOrientation[c] = ThreeDecimals(std::clamp(v, -10.0, 10.0));
       return ApplyAmountChange(9, 0);
     default:
