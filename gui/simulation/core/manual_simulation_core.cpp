@@ -1378,8 +1378,9 @@ unsigned ManualSimulationCore::Previous() {
     const double p = SlotForm(ct) ? s_.SlotFormulaPercent[i] : s_.SlotPercent[i];
     const double q = SlotForm(ct) ? s_.SlotFormulaQuantity[i] : s_.SlotQuantity[i];
     const double b = SlotForm(ct) ? s_.SlotFormulaBaseQuantity[i] : s_.BaseSlotQuantity[i];
+    const bool by_coat = policy_.three_coat_bar_scales && core::IsThreeCoat(ct);
     if (!Quantity())
-      SetBar(row, p, cma);
+      SetBar(row, p, by_coat ? (CoatOfSlot(i) == 0 ? 100.0 : 2.0 * cma) : cma);
     else
       SetBar(row, Additions() ? q - b : q, s_.QuantityScale);
   }

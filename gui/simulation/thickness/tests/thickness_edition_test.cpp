@@ -285,6 +285,18 @@ TEST_F(ForkTest, ThreeCoatPercentBarsByCoat) {
   mrt.SetAmountMode(0);
   EXPECT_EQ(mrt.bar(0), 5000);
   EXPECT_EQ(mrt.bar(5), 5000);
+
+  // PREVIOUS puts the bars back on the same scales, over the previous trial's lower total.
+  Put(1, 0, 1, 8.0);
+  Put(1, 12, 2, 5.0);
+  Put(1, 4, 3, 9.0);
+  core::CurrentHistoryStep = 1;
+  ManualSimulationCore& again = Open(kCostEdition);
+  again.SetAmountMode(0);
+  ASSERT_NE(again.Previous(), 0u);
+  EXPECT_NEAR(s().SlotPercent[4], 5.0, 1e-9);
+  EXPECT_EQ(again.bar(0), 500);
+  EXPECT_EQ(again.bar(5), 2500);
 }
 
 // The thickness edition's balancing, one case a row: an empty class split over the slots
