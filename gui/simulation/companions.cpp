@@ -137,10 +137,15 @@ void RunTool(int id, const core::ManualSimulationState& s) {
   }
 }
 
-std::optional<int> ScrollTargetOf(int code, int pos, platform::ui::ScrollBar bar) {
+std::optional<int> ViewBarTarget(bool image_bar, int code, int pos, int current, int last) {
+  if (image_bar && (code == platform::ui::SB_TOP || code == platform::ui::SB_BOTTOM)) return std::nullopt;
+  return platform::ui::ScrollTarget(code, pos, current, image_bar ? 1 : 2, last);
+}
+
+std::optional<int> ViewBarTargetOf(bool image_bar, int code, int pos, platform::ui::ScrollBar bar) {
   platform::ui::ScrollInfo info;
   bar.GetScrollInfo(&info);
-  return platform::ui::ScrollTarget(code, pos, info.nPos, static_cast<int>(info.nPage), info.nMax);
+  return ViewBarTarget(image_bar, code, pos, info.nPos, info.nMax);
 }
 
 std::optional<int> AmountBarTarget(int code, int pos, platform::ui::ScrollBar bar, int end) {

@@ -45,9 +45,12 @@ inline constexpr int kToolCg = 1598, kToolShader = 1600, kToolAccuracy = 1749, k
                      kToolRisk = 1752;
 void RunTool(int id, const core::ManualSimulationState& s);
 
-// The position a horizontal or vertical bar's scroll code asks for, within its own range;
-// none for a code that moves nothing.
-std::optional<int> ScrollTargetOf(int code, int pos, platform::ui::ScrollBar bar);
+// The position a view bar's scroll code asks for, before the bar's own limit; none for a code
+// that moves nothing. The geometry bar (`image_bar` false) steps one row a line and two a
+// page, because the panel shows every second geometry; the image-angle bar steps one angle
+// for either and has no ends to jump to.
+std::optional<int> ViewBarTarget(bool image_bar, int code, int pos, int current, int last);
+std::optional<int> ViewBarTargetOf(bool image_bar, int code, int pos, platform::ui::ScrollBar bar);
 // The same for an amount bar of the forks: pages of 10 positions, the right end at `end`.
 std::optional<int> AmountBarTarget(int code, int pos, platform::ui::ScrollBar bar, int end);
 

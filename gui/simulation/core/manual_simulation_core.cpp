@@ -235,6 +235,11 @@ double ManualSimulationCore::SlotBarScale(int slot) const {
   return upper ? s_.UpperPercentScale : s_.PercentScale;
 }
 
+double ManualSimulationCore::GroupedBarScale(int slot) const {
+  if (!policy_.three_coat_bar_scales || !core::IsThreeCoat(coat_type())) return s_.PercentScale;
+  return CoatOfSlot(slot) == 0 ? 100.0 : 2.0 * s_.PercentScale;
+}
+
 // An edition without a shown coat has class bars only where the class rows address one
 // coat: a one-coat grouped formula, a slot formula on its lower layer alone.
 bool ManualSimulationCore::ClassBarsShown() const {
@@ -748,7 +753,7 @@ void ManualSimulationCore::SetSlotBars() {
     const double q = SlotForm(ct) ? s_.SlotFormulaQuantity[i] : s_.SlotQuantity[i];
     const double b = SlotForm(ct) ? s_.SlotFormulaBaseQuantity[i] : s_.BaseSlotQuantity[i];
     if (!Quantity())
-      SetBar(row, p, SlotForm(ct) ? SlotBarScale(i) : s_.PercentScale);
+      SetBar(row, p, SlotForm(ct) ? SlotBarScale(i) : GroupedBarScale(i));
     else
       SetBar(row, Additions() ? q - b : q, s_.QuantityScale);
   }
@@ -961,7 +966,7 @@ unsigned ManualSimulationCore::EnterAmount(int row, const std::string& text) {
     const double b = slot_form ? s_.SlotFormulaBaseQuantity[i] : s_.BaseSlotQuantity[i];
     if (!Quantity()) {
       p = v;
-      SetBar(row, v, slot_form ? SlotBarScale(i) : s_.PercentScale);
+      SetBar(row, v, slot_form ? SlotBarScale(i) : GroupedBarScale(i));
     } else {
       q = Additions() ? v + b : v;
       SetBar(row, q - (Additions() ? b : 0.0), s_.QuantityScale);
@@ -1013,6 +1018,8 @@ unsigned ManualSimulationCore::EnterAmount(int row, const std::string& text) {
       return ApplyAmountChange(8, 0);
     case kOrientationRow:
       s_.FormulaOrigin = 0;
+      // Every edition takes the span its bar shows, the negative half included, rather than
+      // the thickness box's 0 to 100.
       s_.CoatOrientation[c] = ThreeDecimals(std::clamp(v, -10.0, 10.0));
       return ApplyAmountChange(9, 0);
     default:
@@ -1096,7 +1103,7 @@ unsigned ManualSimulationCore::MoveBarTo(int row, int position, std::optional<do
     s_.FormulaOrigin = 0;
     if (!slot_form) {
       if (!Quantity()) {
-        s_.SlotPercent[i] = p * s_.PercentScale / kBarFullScale;
+        s_.SlotPercent[i] = p * GroupedBarScale(i) / kBarFullScale;
         // The moved slot's own coat is held to 100 %: scaling the other coat of a layered
         // build would change amounts the colourist did not touch.
         const int coat = CoatOfSlot(i);
@@ -1371,8 +1378,9 @@ unsigned ManualSimulationCore::Previous() {
     const double p = SlotForm(ct) ? s_.SlotFormulaPercent[i] : s_.SlotPercent[i];
     const double q = SlotForm(ct) ? s_.SlotFormulaQuantity[i] : s_.SlotQuantity[i];
     const double b = SlotForm(ct) ? s_.SlotFormulaBaseQuantity[i] : s_.BaseSlotQuantity[i];
+    const bool by_coat = policy_.three_coat_bar_scales && core::IsThreeCoat(ct);
     if (!Quantity())
-      SetBar(row, p, cma);
+      SetBar(row, p, by_coat ? (CoatOfSlot(i) == 0 ? 100.0 : 2.0 * cma) : cma);
     else
       SetBar(row, Additions() ? q - b : q, s_.QuantityScale);
   }

@@ -68,6 +68,9 @@ struct EditionPolicy {
   // In quantity mode a typed Other or Dump is the quantity (or addition) its box shows (else
   // Other takes nothing and Dump reads as a percentage of the quantity scale).
   bool typed_quantities = false;
+  // A three-coat formula's percent bars: the lower coat's slots over 100 %, the upper coat's
+  // over twice the lower coat's colorant total (else every slot over that total).
+  bool three_coat_bar_scales = false;
 };
 inline constexpr EditionPolicy kStandardEdition{};
 // The thickness simulation: percent texts whatever the mode.
@@ -75,7 +78,7 @@ inline constexpr EditionPolicy kThicknessEdition{.texts_in_percent = true, .type
 // The cost simulation: MINIMUM DE from the loaded base trial, OK without a question and
 // without the appearance values, texture by instrument, the upper coat in rows 21 and 22,
 // a stored or arranged slot formula kept in order within layer and class, the databases'
-// slot codes, the slot bars of both layers.
+// slot codes, the slot bars of both layers, a three-coat formula's bars by coat.
 inline constexpr EditionPolicy kCostEdition{.minimum_de_from_base = true,
                                             .store_asks = false,
                                             .store_appearance = false,
@@ -85,7 +88,8 @@ inline constexpr EditionPolicy kCostEdition{.minimum_de_from_base = true,
                                             .database_slot_codes = true,
                                             .arrange_in_entry_order = true,
                                             .slot_bars_by_layer = true,
-                                            .typed_quantities = true};
+                                            .typed_quantities = true,
+                                            .three_coat_bar_scales = true};
 
 // The panels a change asks to be repainted, in the fixed order of the refresh chain.
 enum Repaint : unsigned {
@@ -224,8 +228,9 @@ class ManualSimulationCore {
   bool Additions() const { return s_.AmountMode == 1 && s_.AddOnly == 1; }
   int CoatOfSlot(int slot) const;
   bool TwoLayers() const;
-  bool SlotForm(int coat_type) const;   // 108 and 109, and the database codes where the edition takes them
-  double SlotBarScale(int slot) const;  // the percent full scale of a slot formula's slot bar
+  bool SlotForm(int coat_type) const;      // 108 and 109, and the database codes where the edition takes them
+  double SlotBarScale(int slot) const;     // the percent full scale of a slot formula's slot bar
+  double GroupedBarScale(int slot) const;  // the same for a grouped formula's slot
   bool ClassBarsShown() const;
   void Recompute();
   void SetBar(int row, double value, double scale, int end = kBarFullScale);

@@ -420,7 +420,7 @@ void CZQSimulateMrt::OnHScroll(int code, int pos, ui::ScrollBar bar) {
 
 void CZQSimulateMrt::OnVScroll(int code, int pos, ui::ScrollBar bar) {
   const int id = bar.GetDlgCtrlID();
-  const auto target = ScrollTargetOf(code, pos, bar);
+  const auto target = ViewBarTargetOf(id == kImageBar, code, pos, bar);
   if ((id != kAngleBar && id != kImageBar) || !target) return;
   const int k = id == kAngleBar ? 0 : 1;
   ui::ScrollInfo info;

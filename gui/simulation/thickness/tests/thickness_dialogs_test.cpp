@@ -170,18 +170,20 @@ TEST_F(ForkDialogTest, AmountBarsPageByTenAndSlotRowsReachOneAndAHalfTimesTheirS
   h.Formula.Ids[0] = 0, h.Formula.Amounts[0] = 20.0;
   h.Formula.Ids[1] = 1, h.Formula.Amounts[1] = 10.0;
   h.Formula.Ids[core::kMetallicSlot0] = 2, h.Formula.Amounts[core::kMetallicSlot0] = 6.0;
-  // The full scale is the lower coat's colorant total at opening: 36 in one coat, 30 below
-  // the three-coat's metallic.
+  // The full scale is the lower coat's colorant total at opening, 36 in one coat; the cost
+  // edition's three-coat lower coat stands over 100 %, held to 100 % with its other slot.
   auto check = [](testkit::Driver& d, double scale, int thickness_range) {
     const core::ManualSimulationState& s = core::SimulationState;
+    const int from = static_cast<int>(10.0 / scale * 10000.0);
+    d.Scroll(1007, ui::SB_PAGERIGHT);
+    const double paged = (from + 10) * scale / 10000.0;
+    EXPECT_NEAR(s.SlotPercent[1], paged, 1e-9);
     d.Scroll(1000, ui::SB_RIGHT);
-    EXPECT_NEAR(s.SlotPercent[0], 1.5 * scale, 1e-9);
+    const double right = 1.5 * scale;
+    EXPECT_NEAR(s.SlotPercent[0], right + paged > 100.0 ? right * 100.0 / (right + paged) : right, 1e-9);
     ui::ScrollInfo info;
     d.Get<ui::ScrollBar>(1000).GetScrollInfo(&info);
     EXPECT_EQ(info.nPos, info.nMax - static_cast<int>(info.nPage) + 1);  // the bar at its right end
-    const int from = static_cast<int>(10.0 / scale * 10000.0);
-    d.Scroll(1007, ui::SB_PAGERIGHT);
-    EXPECT_NEAR(s.SlotPercent[1], (from + 10) * scale / 10000.0, 1e-9);
     d.Get<ui::ScrollBar>(1071).GetScrollInfo(&info);
     EXPECT_EQ(info.nMax, thickness_range);
   };
@@ -197,7 +199,7 @@ TEST_F(ForkDialogTest, AmountBarsPageByTenAndSlotRowsReachOneAndAHalfTimesTheirS
     }
     CZQSimulateRdm dlg;
     testkit::RunModal(dlg, [&](testkit::Driver& d) {
-      check(d, coat_type == 0 ? 36.0 : 30.0, coat_type == 0 ? 5000 : 10000);
+      check(d, coat_type == 0 ? 36.0 : 100.0, coat_type == 0 ? 5000 : 10000);
       d.LeftClickAt({1170, 660});
     });
   }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "engine/recipe/job_fields.h"
 #include "gui/graphs/simulation_painters.h"
 #include "gui/graphs/thickness_painters.h"
+#include "gui/simulation/companions.h"
 #include "gui/simulation/core/manual_simulation_core.h"
 #include "gui/simulation/thickness/cost_edition.h"
 #include "gui/simulation/thickness/tests/fork_fixture.h"
@@ -261,6 +263,42 @@ TEST_F(ForkTest, MinimumDeBarsFollowTheRowsAndTheirScales) {
   }
 }
 
+// The cost edition shows a three-coat formula's lower coat over 100 % and its upper coat over
+// twice the lower coat's colorant total; the thickness edition puts every slot over that total.
+TEST_F(ForkTest, ThreeCoatPercentBarsByCoat) {
+  work().CoatType = 4;
+  Put(0, 0, 1, 5.0);   // lower absorption, row 0
+  Put(0, 12, 2, 5.0);  // lower flop control, row 4
+  Put(0, 4, 3, 5.0);   // upper absorption, row 5
+  ManualSimulationCore& rdm = Open(kCostEdition);
+  rdm.SetAmountMode(0);
+  EXPECT_EQ(rdm.bar(0), 500);
+  EXPECT_EQ(rdm.bar(5), 2500);
+  rdm.MoveBar(5, 5000);
+  EXPECT_NEAR(s().SlotPercent[4], 10.0, 1e-9);
+  rdm.MoveBar(4, 2000);
+  EXPECT_NEAR(s().SlotPercent[12], 20.0, 1e-9);
+  rdm.EnterAmount(0, "8");
+  EXPECT_EQ(rdm.bar(0), 800);
+
+  ManualSimulationCore& mrt = Open(kThicknessEdition);
+  mrt.SetAmountMode(0);
+  EXPECT_EQ(mrt.bar(0), 5000);
+  EXPECT_EQ(mrt.bar(5), 5000);
+
+  // PREVIOUS puts the bars back on the same scales, over the previous trial's lower total.
+  Put(1, 0, 1, 8.0);
+  Put(1, 12, 2, 5.0);
+  Put(1, 4, 3, 9.0);
+  core::CurrentHistoryStep = 1;
+  ManualSimulationCore& again = Open(kCostEdition);
+  again.SetAmountMode(0);
+  ASSERT_NE(again.Previous(), 0u);
+  EXPECT_NEAR(s().SlotPercent[4], 5.0, 1e-9);
+  EXPECT_EQ(again.bar(0), 500);
+  EXPECT_EQ(again.bar(5), 2500);
+}
+
 // The thickness edition's balancing, one case a row: an empty class split over the slots
 // that hold a colorant, the candy's A4 and A5 in the upper coat, an emptied coat rebuilt
 // from the stored proportions.
@@ -351,6 +389,34 @@ TEST_F(ForkTest, ViewBarsClampAndCompareWithTheLastPosition) {
   // Each opening starts the bars from 0 again.
   sim.Initialise();
   EXPECT_EQ(s().LastVerticalBarPosition[1], 0);
+}
+
+// The geometry bar pages by two rows, the image-angle bar by one and ignores its ends;
+// the last position passed is the bar's range end.
+TEST(ForkViewBars, ScrollCodesStepByTheBarsOwnRows) {
+  namespace ui = platform::ui;
+  struct Case {
+    bool image_bar;
+    int code, pos, current, last;
+    std::optional<int> target;
+  } cases[] = {
+      {false, ui::SB_LINEUP, 0, 3, 9, 2},
+      {false, ui::SB_LINEDOWN, 0, 3, 9, 4},
+      {false, ui::SB_PAGEUP, 0, 3, 9, 1},
+      {false, ui::SB_PAGEDOWN, 0, 3, 9, 5},
+      {false, ui::SB_THUMBTRACK, 7, 3, 9, 7},
+      {false, ui::SB_TOP, 0, 3, 9, 0},
+      {false, ui::SB_BOTTOM, 0, 3, 9, 9},
+      {false, ui::SB_ENDSCROLL, 0, 3, 9, std::nullopt},
+      {true, ui::SB_PAGEUP, 0, 1, 2, 0},
+      {true, ui::SB_PAGEDOWN, 0, 1, 2, 2},
+      {true, ui::SB_THUMBPOSITION, 2, 0, 2, 2},
+      {true, ui::SB_TOP, 0, 1, 2, std::nullopt},
+      {true, ui::SB_BOTTOM, 0, 1, 2, std::nullopt},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ViewBarTarget(c.image_bar, c.code, c.pos, c.current, c.last), c.target)
+        << "image bar " << c.image_bar << ", code " << c.code;
 }
 
 TEST_F(ForkTest, OneDecimalEntries) {
