@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 #include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
@@ -269,6 +270,35 @@ gfx::Rect CompactMeasureDialog::FrameRect(int id) const {
 void CompactMeasureDialog::LoadFace(const std::string& path) { face_.Load(path); }
 
 void CompactMeasureDialog::SetDrawnFace(gfx::Image image) { face_.Set(std::move(image)); }
+
+gfx::Image DrawnCommandFace(int width, int height, std::string_view title, std::span<const ClickArea> areas,
+                            const char* (*label)(int action), int ok, int cancel) {
+  std::vector<DrawnButton> buttons;
+  for (const ClickArea& area : areas) {
+    const char* text = label(area.action);
+    if (text == nullptr || (area.guard && !area.guard())) continue;
+    const gfx::Color fill = area.action == ok       ? gfx::RGB(60, 140, 80)
+                            : area.action == cancel ? gfx::RGB(150, 80, 70)
+                                                    : gfx::RGB(70, 110, 150);
+    buttons.push_back({area.rect, text, fill});
+  }
+  return DrawnFace(width, height, title, buttons);
+}
+
+gfx::Rect CompactMeasureDialog::GrowToHold(std::span<const ClickArea> areas) {
+  const gfx::Rect client = GetClientRect();
+  int right = client.right, bottom = client.bottom;
+  for (const ClickArea& area : areas) {
+    right = std::max(right, area.rect.right + 8);
+    bottom = std::max(bottom, area.rect.bottom + 8);
+  }
+  if (right == client.right && bottom == client.bottom) return client;
+  const gfx::Rect outer = GetWindowRect();
+  SetWindowPos(ui::ZOrder::kTop, 0, 0, outer.Width() + right - client.right, outer.Height() + bottom - client.bottom,
+               ui::SWP_NOMOVE | ui::SWP_NOZORDER);
+  CenterWindow();
+  return GetClientRect();
+}
 
 void CompactMeasureDialog::DrawFace(gfx::Canvas& dc) { face_.Draw(dc); }
 

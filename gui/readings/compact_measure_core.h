@@ -7,7 +7,9 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "core/data/spectra.h"
 #include "gui/common/picture_face.h"
@@ -83,6 +85,11 @@ void MapPanel(platform::gfx::Canvas& dc, const platform::gfx::Rect& r, int width
 inline constexpr const char* kMeasurementCsvPath = "C:\\Corvane\\ExportData.csv";
 bool WriteMeasurementExport();
 
+// Without the installed picture the commands are drawn where their click areas lie: each area
+// `label` names (and whose guard lets it) as a button, OK green, RETURN red, the rest blue.
+platform::gfx::Image DrawnCommandFace(int width, int height, std::string_view title, std::span<const ClickArea> areas,
+                                      const char* (*label)(int action), int ok, int cancel);
+
 class CompactMeasureDialog : public platform::ui::Dialog {
  public:
   struct Edition {
@@ -127,6 +134,10 @@ class CompactMeasureDialog : public platform::ui::Dialog {
   void LoadFace(const std::string& path);
   // A face drawn in place of a picture that is not installed.
   void SetDrawnFace(platform::gfx::Image image);
+  // The click areas follow the picture, not the template's size in this font: without the
+  // picture the window grows (and stays centred) until every area lies inside it. The client
+  // rectangle after.
+  platform::gfx::Rect GrowToHold(std::span<const ClickArea> areas);
   void DrawFace(platform::gfx::Canvas& dc);
   void RedrawFaceStrip(int x, int y, int width, int height);
   const platform::gfx::Image& face() const { return face_.image(); }

@@ -160,19 +160,9 @@ const char* ActionLabel(int action) {
   }
 }
 
-// Without the installed picture the commands are drawn where their click areas lie, for the
-// model the dialog opens with.
+// Drawn for the model the dialog opens with: the effect models' extra commands have guards.
 gfx::Image DrawnRdFace(int width, int height, const std::string& title) {
-  std::vector<DrawnButton> buttons;
-  for (const ClickArea& area : kRegions) {
-    const char* label = ActionLabel(area.action);
-    if (label == nullptr || (area.guard && !area.guard())) continue;
-    const gfx::Color fill = area.action == kOk       ? gfx::RGB(60, 140, 80)
-                            : area.action == kReturn ? gfx::RGB(150, 80, 70)
-                                                     : gfx::RGB(70, 110, 150);
-    buttons.push_back({area.rect, label, fill});
-  }
-  return DrawnFace(width, height, title, buttons);
+  return DrawnCommandFace(width, height, title, kRegions, ActionLabel, kOk, kReturn);
 }
 
 const SpectrumGraphStyle kGraph{.logical_width = 500,
@@ -229,21 +219,7 @@ bool CZQMeasureDlgRd::OnInitDialog() {
   std::fill(std::begin(core::RdSlotSelected), std::end(core::RdSlotSelected), 0);
   LoadFace(CompactRdFacePath(core::EditionCode, core::CurrentInstrumentModel, core::CurrentLanguage));
   if (face().IsNull()) {
-    // The click areas follow the picture, not the template's size in this font: the window
-    // grows until every drawn command lies inside it.
-    gfx::Rect client = GetClientRect();
-    int right = client.right, bottom = client.bottom;
-    for (const ClickArea& area : kRegions) {
-      right = std::max(right, area.rect.right + 8);
-      bottom = std::max(bottom, area.rect.bottom + 8);
-    }
-    if (right > client.right || bottom > client.bottom) {
-      const gfx::Rect outer = GetWindowRect();
-      SetWindowPos(ui::ZOrder::kTop, 0, 0, outer.Width() + right - client.right,
-                   outer.Height() + bottom - client.bottom, ui::SWP_NOMOVE | ui::SWP_NOZORDER);
-      CenterWindow();
-      client = GetClientRect();
-    }
+    const gfx::Rect client = GrowToHold(kRegions);
     SetDrawnFace(DrawnRdFace(client.right, client.bottom, CompactRdCaption(core::MeasurementResult.ViewerArgs[0])));
   }
   if (BykXmlModel(core::CurrentInstrumentModel)) PickUpWorkReading();

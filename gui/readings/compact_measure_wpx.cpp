@@ -74,6 +74,30 @@ constexpr ClickArea kDoubleClickRegions[] = {{{435, 92, 796, 336}, kFromMeasured
 constexpr int kModelChoices = 28;
 constexpr int kTopNumber = 10;
 
+// What a drawn face names each command (the pager's middle button loads the last reading).
+const char* ActionLabel(int action) {
+  switch (action) {
+    case kLoadNumbered:
+      return "DATALOAD";
+    case kDataClear:
+      return "DATACLEAR";
+    case kOk:
+      return "OK";
+    case kReturn:
+      return "RETURN";
+    case kPreviousNumber:
+      return "<";
+    case kLastNumber:
+      return "LAST";
+    case kNextNumber:
+      return ">";
+    case kList:
+      return "LIST";
+    default:
+      return nullptr;
+  }
+}
+
 bool Japanese() { return core::CurrentLanguage == 5; }
 
 bool TakesImageStores(int model) {
@@ -108,6 +132,10 @@ bool CZQMeasureDlgWpx::OnInitDialog() {
   std::fill(std::begin(core::WpxSlotSelected), std::end(core::WpxSlotSelected), 0);
   std::memset(core::QtDeviationTable, 0, sizeof core::QtDeviationTable);
   LoadFace(CompactWpxFacePath(core::CurrentInstrumentModel, core::CurrentLanguage));
+  if (face().IsNull()) {
+    const gfx::Rect client = GrowToHold(kRegions);
+    SetDrawnFace(DrawnCommandFace(client.right, client.bottom, caption, kRegions, ActionLabel, kOk, kReturn));
+  }
   images_.LoadInitial(core::MeasureConditions.MeasureType);
   return true;
 }

@@ -506,6 +506,30 @@ namespace {
 constexpr ui::Point kWpxLoad{200, 620};
 constexpr ui::Point kWpxOk{600, 670};
 
+// No face picture is installed here: the weighing window draws its commands where they are
+// clicked, and grows to hold the lowest and rightmost whole.
+TEST_F(CompactMeasureTest, WeighingWithoutItsPictureDrawsItsCommandsWhereTheyAreClicked) {
+  const struct {
+    ui::Point inside;
+    gfx::Color fill;
+    int result;
+  } cases[] = {{{560, 646}, gfx::RGB(60, 140, 80), ui::IDOK}, {{692, 646}, gfx::RGB(150, 80, 70), ui::IDCANCEL}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.result);
+    core::CurrentInstrumentModel = 12;
+    CZQMeasureDlgWpx dlg;
+    const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      const gfx::Rect client = d.dialog().GetClientRect();
+      EXPECT_GT(client.bottom, 705);
+      EXPECT_GT(client.right, 809);
+      EXPECT_EQ(d.Pixel(c.inside.x, c.inside.y), c.fill);
+      EXPECT_NE(d.Pixel(30, 620), d.Pixel(10, 620)) << "DATALOAD is drawn";
+      d.LeftClickAt(c.inside);
+    });
+    EXPECT_EQ(result, c.result);
+  }
+}
+
 TEST_F(CompactMeasureTest, WeighingChecksAReadingForValuesOfZeroOrBelow) {
   core::CurrentInstrumentModel = 12;  // no memory routine: the check runs on what slot 0 holds
   for (bool retry : {true, false}) {
