@@ -1009,25 +1009,30 @@ void CZQSimulate3::OnDbDisplay3D() {
     MessageBox("Need Database Reading.", "", platform::prompt::MB_OK);
     return;
   }
-  core::PaletteMode = 1;
-  // The simulated sample is the view's target, as both of its colour sets.
-  const core::AppearanceSimulationState& s = S();
-  const int layer = DisplayRow();
+  // The simulated Final colour as it stands now is the view's target, as both of its colour
+  // sets: its spectra are fitted for the view alone, the working spectra stay as they are.
+  core::AppearanceSimulationState& s = S();
+  const int n = std::clamp(N(), 0, 10), bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
+  double working[core::kSimAngles][core::kSimBands];
+  std::copy(&s.SimSpectra[0][0], &s.SimSpectra[0][0] + core::kSimAngles * core::kSimBands, &working[0][0]);
+  const bool fitted = model::FitLayerSpectra(s, model::kLayerFinal, n);
   core::ScatterTargetRecord& t = core::ScatterTarget;
   t = core::ScatterTargetRecord{};
   t.number = 1;
-  const int n = std::clamp(N(), 0, 10), bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
   for (int g = 0; g < n; ++g)
     for (int b = 0; b < bands && b < core::kSimBands; ++b)
       t.spectra[0][static_cast<std::size_t>(g)][static_cast<std::size_t>(b)] = s.SimSpectra[g][b];
-  t.spectra[1] = t.spectra[0];
-  for (int a = 0; a < core::kSimEffectAngles; ++a) {
-    t.texture[3 * a + core::kTextureSg15] = s.SimSg[layer][a];
-    t.texture[3 * a + core::kTextureSi15] = s.SimSi[layer][a];
-    t.texture[3 * a + core::kTextureSa15] = s.SimSa[layer][a];
+  std::copy(&working[0][0], &working[0][0] + core::kSimAngles * core::kSimBands, &s.SimSpectra[0][0]);
+  if (!fitted) {
+    t = core::ScatterTargetRecord{};
+    MessageBox("The simulated colour is not a valid colour at every angle.", "", platform::prompt::MB_OK);
+    return;
   }
-  t.texture[core::kTextureG] = s.SimGraininess[layer];
+  t.spectra[1] = t.spectra[0];
+  const core::TextureValues effects = model::SparkleSet(s, model::kLayerFinal);
+  std::copy(effects.begin(), effects.end(), t.texture);
   std::copy_n(t.texture, 10, t.texture + 10);
+  core::PaletteMode = 1;
   db::RunColourCoordinateView();
 }
 
