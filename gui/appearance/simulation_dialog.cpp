@@ -2,17 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "appearance/cg/cg_output.h"
 #include "appearance/layer_simulation.h"
 #include "core/colour/cielab.h"
+#include "core/colour/measurement_image_file.h"
 #include "core/colour/rgb_working_spaces.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/colour_tool_exchange.h"
 #include "core/data/records/image_stores.h"
 #include "core/data/records/record_buffers.h"
+#include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/appearance_simulation.h"
 #include "core/data/state/colour_diff_state.h"
@@ -24,6 +27,7 @@
 #include "core/data/state/scatter_state.h"
 #include "core/data/state/scatter_view_state.h"
 #include "core/data/state/vendor_readings.h"
+#include "core/data/tables/measure_types.h"
 #include "core/data/work_tables.h"
 #include "database/evaluation/database_references.h"
 #include "database/exchange/shader_viewer_launch.h"
@@ -848,12 +852,37 @@ void CZQSimulate3::OnDataFile() {
     }
   if (ReadMeasurement()) {
     core::MeasurementBuffer.SlotFilled[0].store(1, std::memory_order_relaxed);
+    if (core::MeasureListLoaded != -1) LoadRecordImages(core::MeasureListLoaded);
     OnPaint();
     return;
   }
   core::MeasurementResult = saved_result;
   std::copy(std::begin(saved_slots), std::end(saved_slots), core::MeasurementBuffer.Slots);
   std::copy(&saved_effects[0][0], &saved_effects[0][0] + 70, &core::SlotEffectValues[0][0]);
+}
+
+void CZQSimulate3::LoadRecordImages(int record) {
+  for (int kind : core::MeasureTypeKinds(core::MeasureConditions.MeasureType)) {
+    const std::string path = core::BuildSampleImagePath(core::kImageSourceMeasureList, 0, record, 0, 0, kind);
+    if (kind == core::kMeasurementFileView) {
+      if (!path.empty()) core::AccessMeasureImageFile(path, 0);
+      continue;
+    }
+    const core::ImageKindPlace place = core::ImageKindPlaceOf(kind);
+    if (place.holder < 1) continue;
+    platform::gfx::Image& image = record_images_[place.holder - 1];
+    image.Destroy();
+    // A path the result's 128-character slot cannot hold names no picture of the record.
+    if (path.empty() || path.size() >= 128 || !image.Load(platform::fs::HostPath(path))) {
+      image.Destroy();
+      continue;
+    }
+    char* slot = core::MeasurementImagePath(place.path_entry);
+    if (!slot) continue;
+    std::memset(slot, 0, 128);
+    std::memcpy(slot, path.data(), path.size());
+    if (place.path_entry == 1) core::LastImagePath = path;
+  }
 }
 
 namespace {

@@ -15,9 +15,11 @@
 #include "core/colour/gamut_solids.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/records/image_stores.h"
+#include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/appearance_simulation.h"
 #include "core/data/state/graph_view_state.h"
+#include "core/data/state/measure_slots.h"
 #include "core/data/state/measured_lists.h"
 #include "core/data/state/measurement_buffer.h"
 #include "core/data/state/measurement_exchange.h"
@@ -324,6 +326,42 @@ TEST_F(SimulationDialogTest, ReadingsLeaveTheCallersMeasurementWhole) {
   EXPECT_EQ(core::MeasurementResult.Spectra, before.Spectra);
   EXPECT_EQ(core::MeasurementResult.TextureValues, before.TextureValues);
   EXPECT_EQ(core::MeasurementResult.Texts[0][0], before.Texts[0][0]);
+}
+
+// Data File with a loaded record: the pictures its image type carries are loaded, and each
+// that loads names its file in the result's image paths; a missing one names nothing.
+TEST_F(SimulationDialogTest, DataFileRecordsThePathsOfTheRecordsPictures) {
+  core::MeasureConditions.MeasureType = 4;  // colour image and the three sparkle images
+  std::strcpy(core::SettingsBlock.MeasureDataSetPath, "c:\\Corvane\\Data\\MD.dat");
+  constexpr int kRecord = 4;
+  const auto path_of = [](int kind) {
+    return core::BuildSampleImagePath(core::kImageSourceMeasureList, 0, kRecord, 0, 0, kind);
+  };
+  for (int kind : {0, 3}) {
+    const std::filesystem::path file = platform::fs::HostPath(path_of(kind));
+    std::filesystem::create_directories(file.parent_path());
+    platform::gfx::Image picture = platform::gfx::Image::Create(8, 8);
+    picture.Fill(platform::gfx::RGB(90, 90, 90));
+    ASSERT_TRUE(picture.Save(file));
+  }
+  for (int entry = 1; entry <= 4; ++entry) std::strcpy(core::MeasurementImagePath(entry), "earlier");
+  core::LastImagePath = "earlier";
+  testkit::ModalAnswers answers;
+  answers.Answer(readings::kMeasureDataDialogId, [] {
+    core::MeasureListLoaded = kRecord;
+    return static_cast<int>(ui::IDOK);
+  });
+  CZQSimulate3 dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Click(kDataFile);
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(std::string(core::MeasurementImagePath(1)), path_of(0));
+  EXPECT_EQ(core::LastImagePath, path_of(0));
+  EXPECT_EQ(std::string(core::MeasurementImagePath(2)), "earlier");  // the missing sparkle image at 15
+  EXPECT_EQ(std::string(core::MeasurementImagePath(3)), path_of(3));
+  EXPECT_EQ(std::string(core::MeasurementImagePath(4)), "earlier");
+  core::MeasureConditions.MeasureType = 0;
 }
 
 TEST_F(SimulationDialogTest, ParticleAndTotalImages) {
