@@ -2,17 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "appearance/cg/cg_output.h"
 #include "appearance/layer_simulation.h"
 #include "core/colour/cielab.h"
+#include "core/colour/measurement_image_file.h"
 #include "core/colour/rgb_working_spaces.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/colour_tool_exchange.h"
 #include "core/data/records/image_stores.h"
 #include "core/data/records/record_buffers.h"
+#include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/appearance_simulation.h"
 #include "core/data/state/colour_diff_state.h"
@@ -24,6 +27,7 @@
 #include "core/data/state/scatter_state.h"
 #include "core/data/state/scatter_view_state.h"
 #include "core/data/state/vendor_readings.h"
+#include "core/data/tables/measure_types.h"
 #include "core/data/work_tables.h"
 #include "database/evaluation/database_references.h"
 #include "database/exchange/shader_viewer_launch.h"
@@ -848,12 +852,37 @@ void CZQSimulate3::OnDataFile() {
     }
   if (ReadMeasurement()) {
     core::MeasurementBuffer.SlotFilled[0].store(1, std::memory_order_relaxed);
+    if (core::MeasureListLoaded != -1) LoadRecordImages(core::MeasureListLoaded);
     OnPaint();
     return;
   }
   core::MeasurementResult = saved_result;
   std::copy(std::begin(saved_slots), std::end(saved_slots), core::MeasurementBuffer.Slots);
   std::copy(&saved_effects[0][0], &saved_effects[0][0] + 70, &core::SlotEffectValues[0][0]);
+}
+
+void CZQSimulate3::LoadRecordImages(int record) {
+  for (int kind : core::MeasureTypeKinds(core::MeasureConditions.MeasureType)) {
+    const std::string path = core::BuildSampleImagePath(core::kImageSourceMeasureList, 0, record, 0, 0, kind);
+    if (kind == core::kMeasurementFileView) {
+      if (!path.empty()) core::AccessMeasureImageFile(path, 0);
+      continue;
+    }
+    const core::ImageKindPlace place = core::ImageKindPlaceOf(kind);
+    if (place.holder < 1) continue;
+    platform::gfx::Image& image = record_images_[place.holder - 1];
+    image.Destroy();
+    // A path the result's 128-character slot cannot hold names no picture of the record.
+    if (path.empty() || path.size() >= 128 || !image.Load(platform::fs::HostPath(path))) {
+      image.Destroy();
+      continue;
+    }
+    char* slot = core::MeasurementImagePath(place.path_entry);
+    if (!slot) continue;
+    std::memset(slot, 0, 128);
+    std::memcpy(slot, path.data(), path.size());
+    if (place.path_entry == 1) core::LastImagePath = path;
+  }
 }
 
 namespace {
@@ -1009,25 +1038,30 @@ void CZQSimulate3::OnDbDisplay3D() {
     MessageBox("Need Database Reading.", "", platform::prompt::MB_OK);
     return;
   }
-  core::PaletteMode = 1;
-  // The simulated sample is the view's target, as both of its colour sets.
-  const core::AppearanceSimulationState& s = S();
-  const int layer = DisplayRow();
+  // The simulated Final colour as it stands now is the view's target, as both of its colour
+  // sets: its spectra are fitted for the view alone, the working spectra stay as they are.
+  core::AppearanceSimulationState& s = S();
+  const int n = std::clamp(N(), 0, 10), bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
+  double working[core::kSimAngles][core::kSimBands];
+  std::copy(&s.SimSpectra[0][0], &s.SimSpectra[0][0] + core::kSimAngles * core::kSimBands, &working[0][0]);
+  const bool fitted = model::FitLayerSpectra(s, model::kLayerFinal, n);
   core::ScatterTargetRecord& t = core::ScatterTarget;
   t = core::ScatterTargetRecord{};
   t.number = 1;
-  const int n = std::clamp(N(), 0, 10), bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
   for (int g = 0; g < n; ++g)
     for (int b = 0; b < bands && b < core::kSimBands; ++b)
       t.spectra[0][static_cast<std::size_t>(g)][static_cast<std::size_t>(b)] = s.SimSpectra[g][b];
-  t.spectra[1] = t.spectra[0];
-  for (int a = 0; a < core::kSimEffectAngles; ++a) {
-    t.texture[3 * a + core::kTextureSg15] = s.SimSg[layer][a];
-    t.texture[3 * a + core::kTextureSi15] = s.SimSi[layer][a];
-    t.texture[3 * a + core::kTextureSa15] = s.SimSa[layer][a];
+  std::copy(&working[0][0], &working[0][0] + core::kSimAngles * core::kSimBands, &s.SimSpectra[0][0]);
+  if (!fitted) {
+    t = core::ScatterTargetRecord{};
+    MessageBox("The simulated colour is not a valid colour at every angle.", "", platform::prompt::MB_OK);
+    return;
   }
-  t.texture[core::kTextureG] = s.SimGraininess[layer];
+  t.spectra[1] = t.spectra[0];
+  const core::TextureValues effects = model::SparkleSet(s, model::kLayerFinal);
+  std::copy(effects.begin(), effects.end(), t.texture);
   std::copy_n(t.texture, 10, t.texture + 10);
+  core::PaletteMode = 1;
   db::RunColourCoordinateView();
 }
 

@@ -159,6 +159,10 @@ class CZQSimulate3 : public platform::ui::Dialog {
   ViewHost view_;
   std::unique_ptr<platform::gfx::Image> background_;
   bool background_tried_ = false;
+  // The pictures a loaded measured-data record carries, in the measurement windows' holder
+  // order; the diagram's background is kept apart so that a record never replaces it.
+  platform::gfx::Image record_images_[5];
+  void LoadRecordImages(int record);
 };
 
 }  // namespace gui::appear

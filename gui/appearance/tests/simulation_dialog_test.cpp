@@ -11,12 +11,15 @@
 #include <string>
 
 #include "appearance/layer_simulation.h"
+#include "core/colour/cielab.h"
 #include "core/colour/gamut_solids.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/records/image_stores.h"
+#include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/appearance_simulation.h"
 #include "core/data/state/graph_view_state.h"
+#include "core/data/state/measure_slots.h"
 #include "core/data/state/measured_lists.h"
 #include "core/data/state/measurement_buffer.h"
 #include "core/data/state/measurement_exchange.h"
@@ -325,6 +328,42 @@ TEST_F(SimulationDialogTest, ReadingsLeaveTheCallersMeasurementWhole) {
   EXPECT_EQ(core::MeasurementResult.Texts[0][0], before.Texts[0][0]);
 }
 
+// Data File with a loaded record: the pictures its image type carries are loaded, and each
+// that loads names its file in the result's image paths; a missing one names nothing.
+TEST_F(SimulationDialogTest, DataFileRecordsThePathsOfTheRecordsPictures) {
+  core::MeasureConditions.MeasureType = 4;  // colour image and the three sparkle images
+  std::strcpy(core::SettingsBlock.MeasureDataSetPath, "c:\\Corvane\\Data\\MD.dat");
+  constexpr int kRecord = 4;
+  const auto path_of = [](int kind) {
+    return core::BuildSampleImagePath(core::kImageSourceMeasureList, 0, kRecord, 0, 0, kind);
+  };
+  for (int kind : {0, 3}) {
+    const std::filesystem::path file = platform::fs::HostPath(path_of(kind));
+    std::filesystem::create_directories(file.parent_path());
+    platform::gfx::Image picture = platform::gfx::Image::Create(8, 8);
+    picture.Fill(platform::gfx::RGB(90, 90, 90));
+    ASSERT_TRUE(picture.Save(file));
+  }
+  for (int entry = 1; entry <= 4; ++entry) std::strcpy(core::MeasurementImagePath(entry), "earlier");
+  core::LastImagePath = "earlier";
+  testkit::ModalAnswers answers;
+  answers.Answer(readings::kMeasureDataDialogId, [] {
+    core::MeasureListLoaded = kRecord;
+    return static_cast<int>(ui::IDOK);
+  });
+  CZQSimulate3 dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Click(kDataFile);
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(std::string(core::MeasurementImagePath(1)), path_of(0));
+  EXPECT_EQ(core::LastImagePath, path_of(0));
+  EXPECT_EQ(std::string(core::MeasurementImagePath(2)), "earlier");  // the missing sparkle image at 15
+  EXPECT_EQ(std::string(core::MeasurementImagePath(3)), path_of(3));
+  EXPECT_EQ(std::string(core::MeasurementImagePath(4)), "earlier");
+  core::MeasureConditions.MeasureType = 0;
+}
+
 TEST_F(SimulationDialogTest, ParticleAndTotalImages) {
   CZQSimulate3 dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
@@ -466,15 +505,26 @@ TEST_F(SimulationDialogTest, LabGraphAndSurfaces) {
 namespace gui::appear {
 namespace {
 
-// "3D DB Display" shows the hits around the simulated sample: it is the view's target entry,
-// with the sparkle values of the layer shown.
-TEST_F(SimulationDialogTest, DatabaseDisplayTakesTheSimulatedSampleAsItsTarget) {
+// "3D DB Display" shows the hits around the simulated sample: the Final colour as edited,
+// fitted for the view, is its target entry with the Final layer's sparkle values, whatever
+// layer is shown; the working spectra stay those of the last fitting.
+TEST_F(SimulationDialogTest, DatabaseDisplayTakesTheEditedFinalColourAsItsTarget) {
   ::database::ClearHitTable();
   ::database::DBHitTable.count = 1;  // a hit that does not read is left out
   ::database::DBHitTable.entry[0] = 7;
   CZQSimulate3 dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     testkit::Prompts prompts;
+    d.Type(kColourEdits[0], "40");
+    d.Leave(kColourEdits[0]);
+    d.Click(kLayerButtons[1]);
+    d.Type(kSiEdits[0], "3");
+    d.Leave(kSiEdits[0]);
+    const core::AppearanceSimulationState& s = S();
+    ASSERT_EQ(s.SimSi[1][0], 3.0f);
+    ASSERT_NE(s.SimSi[0][0], 3.0f);
+    double working[core::kSimAngles][core::kSimBands];
+    std::copy(&s.SimSpectra[0][0], &s.SimSpectra[0][0] + core::kSimAngles * core::kSimBands, &working[0][0]);
     testkit::OnNextModal([&](testkit::Driver& view) {
       EXPECT_EQ(core::ScatterEntryCount, 1);
       EXPECT_TRUE(core::ScatterTargetAppended);
@@ -482,12 +532,20 @@ TEST_F(SimulationDialogTest, DatabaseDisplayTakesTheSimulatedSampleAsItsTarget) 
     });
     d.Click(kDbDisplay3D);
     EXPECT_EQ(testkit::PendingModalScripts(), 0u);
-    const core::AppearanceSimulationState& s = S();
-    const int layer = ::appearance::WorkingLayer(s.SimDisplayLayer);
-    EXPECT_EQ(core::ScatterTarget.spectra[0][3][10], s.SimSpectra[3][10]);
-    EXPECT_EQ(core::ScatterTarget.spectra[1][3][10], s.SimSpectra[3][10]);
-    EXPECT_EQ(core::ScatterTarget.texture[core::kTextureSi15], s.SimSi[layer][0]);
-    EXPECT_EQ(core::ScatterTarget.texture[10 + core::kTextureG], s.SimGraininess[layer]);
+    for (int g = 0; g < 6; ++g) {
+      core::ColourTriple xyz, lab;
+      core::SpectrumToXYZ(core::ScatterTarget.spectra[0][static_cast<std::size_t>(g)], xyz, core::kIlluminantD65,
+                          core::kObserver10);
+      core::XYZToLab(xyz, lab, core::kIlluminantD65, core::kObserver10);
+      EXPECT_NEAR(lab[0], s.SimLab[0][0][g], 0.5) << g;
+      EXPECT_NEAR(lab[1], s.SimLab[1][0][g], 0.5) << g;
+      EXPECT_NEAR(lab[2], s.SimLab[2][0][g], 0.5) << g;
+    }
+    EXPECT_EQ(core::ScatterTarget.spectra[1], core::ScatterTarget.spectra[0]);
+    EXPECT_EQ(std::memcmp(working, s.SimSpectra, sizeof working), 0);
+    EXPECT_EQ(core::ScatterTarget.texture[core::kTextureSi15], s.SimSi[0][0]);
+    EXPECT_EQ(core::ScatterTarget.texture[10 + core::kTextureSi15], s.SimSi[0][0]);
+    EXPECT_EQ(core::ScatterTarget.texture[core::kTextureG], s.SimGraininess[0]);
     d.Click(ui::IDCANCEL);
   });
   ::database::ClearHitTable();
