@@ -450,9 +450,13 @@ void CZQSimulate2::OnGraphMode(int id) {
   const int mode = id == kShading ? 4 : id - kSingleDe;
   if (core::GraphSimDisplayMode == mode) return;
   core::GraphSimDisplayMode = mode;
-  // A new view starts on a cleared picture.
+  // A new view starts on a cleared picture. The spectral and shading graphs keep the 3-D view
+  // as it stands, so a turned or magnified view survives a look at them.
   model_.state().ImageRedraw = 1;
-  view_.Preset(graphs::ViewButton::kTri);
+  if (mode <= 2)
+    view_.Preset(graphs::ViewButton::kTri);
+  else
+    DrawGraph();
   model_.state().ImageRedraw = 0;
   PaintIndicators();
 }
