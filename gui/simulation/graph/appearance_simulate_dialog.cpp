@@ -253,6 +253,8 @@ void CZQSimulate4::PaintTexturePanel() {
   }
   in.target_gloss = work.ImageValues[0];
   in.predicted_gloss = s.flopFactor;
+  in.graph_simulation = true;
+  in.origin_x_fraction = 0.0625f;
   graphs::PaintImageBandPanel(*dc, {r.right, r.bottom}, in);
 }
 
