@@ -379,7 +379,7 @@ void PaintImageBandPanel(gfx::Canvas& dc, gfx::Size client, const ImageBandPanel
   dc.Rectangle(230, 0, 260, 300);
   Line(dc, 0, 150, 210, 150);
   Line(dc, 230, 150, 260, 150);
-  dc.SelectFont(GothicFont(large ? 24 : 12));
+  dc.SelectFont(GothicFont(in.caption_height));
   dc.SetBkMode(gfx::OPAQUE);
   const gfx::Color grey = gfx::RGB(200, 200, 200);
   const int caption_y = large ? 328 : 314;

@@ -171,6 +171,7 @@ TEST(ImageBandPanel, TheGraphSimulationsDrawTheirDifferencesAtTwiceTheScale) {
   in.origin_x_fraction = 1.0f / 15.0f;
   in.band_caption = "Laplacian Filter";
   in.gloss_caption = "Gloss";
+  in.caption_height = 24;
   in.target[0] = 20.0f;
   in.prediction[0] = 23.0f;
   in.target[1] = 12.0f;

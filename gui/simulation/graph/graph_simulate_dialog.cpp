@@ -353,6 +353,7 @@ void CZQSimulate2::PaintImagePanel() {
     in.predicted_gloss = s.SimGloss[0];
     in.graph_simulation = true;
     in.origin_x_fraction = 1.0f / 15.0f;
+    in.caption_height = 24;
     in.band_caption = "Laplacian Filter";
     in.gloss_caption = "Gloss";
     graphs::PaintImageBandPanel(*dc, {r.right, r.bottom}, in);
