@@ -348,7 +348,12 @@ void PaintSparkleDifference(gfx::Canvas& dc, gfx::Size client, const SparkleDiff
 void PaintImageBandPanel(gfx::Canvas& dc, gfx::Size client, const ImageBandPanelInput& in) {
   dc.SaveDC();
   dc.FillSolidRect(gfx::Rect{0, 0, client.cx, client.cy}, kBlack);
-  Anisotropic(dc, 300, 350, client, 7, ToPixel(static_cast<float>(client.cy) * 325.0f / 350.0f));
+  const bool large = in.graph_simulation;
+  if (large)
+    Anisotropic(dc, 300, 380, client, ToPixel(static_cast<float>(client.cx) * in.origin_x_fraction),
+                ToPixel(static_cast<float>(client.cy) * 0.9f));
+  else
+    Anisotropic(dc, 300, 350, client, 7, ToPixel(static_cast<float>(client.cy) * 325.0f / 350.0f));
   dc.FillSolidRect(gfx::Rect{0, 0, 260, 300}, kBlack);
   dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(50, 50, 200)});
   for (int i = 1; i <= 6; ++i) Line(dc, 30 * i, 0, 30 * i, 300);
@@ -366,19 +371,20 @@ void PaintImageBandPanel(gfx::Canvas& dc, gfx::Size client, const ImageBandPanel
     if (d != 0) dc.FillSolidRect(gfx::Rect{x + 5, 150, x + 13, 150 + d}, gfx::RGB(220, 220, 100));
   };
   if (in.target[0] != 0.0f)
-    for (int b = 0; b < 7; ++b) column(30 * b + 5, in.target[b], in.prediction[b], 5.0f, 10.0f);
+    for (int b = 0; b < 7; ++b) column(30 * b + 5, in.target[b], in.prediction[b], 5.0f, large ? 20.0f : 10.0f);
   if (in.target_gloss != 0.0f) column(235, in.target_gloss, in.predicted_gloss, 3.0f, 20.0f);
-  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(170, 170, 170)});
+  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, large ? gfx::RGB(110, 110, 110) : gfx::RGB(170, 170, 170)});
   dc.SelectBrush(gfx::Brush::Null());
   dc.Rectangle(0, 0, 210, 300);
   dc.Rectangle(230, 0, 260, 300);
   Line(dc, 0, 150, 210, 150);
   Line(dc, 230, 150, 260, 150);
-  dc.SelectFont(GothicFont(12));
+  dc.SelectFont(GothicFont(in.caption_height));
   dc.SetBkMode(gfx::OPAQUE);
   const gfx::Color grey = gfx::RGB(200, 200, 200);
-  Text(dc, 0, 314, "Laplace Filter", grey);
-  Text(dc, 230, 314, "Grs.", grey);
+  const int caption_y = large ? 328 : 314;
+  Text(dc, 0, caption_y, in.band_caption, grey);
+  Text(dc, 230, caption_y, in.gloss_caption, grey);
   static constexpr const char* kScales[7] = {"1 ", "2 ", "4 ", "8 ", "16", "32", "64"};
   for (int b = 0; b < 7; ++b) Text(dc, 10 + 30 * b, -5, kScales[b], grey);
   dc.RestoreDC();

@@ -85,6 +85,15 @@ struct ImageBandPanelInput {
   float prediction[7] = {};
   float target_gloss = 0.0f;
   float predicted_gloss = 0.0f;
+  // The graph simulations draw the same bars in a taller window (380 units, the base line at
+  // nine tenths of the height, at `origin_x_fraction` of the width), the band differences at
+  // twice the scale (a full bar is a difference of 7.5), with their captions higher up and darker
+  // frames. The caption height is in window units, so a tall panel wants a smaller one.
+  bool graph_simulation = false;
+  float origin_x_fraction = 0.0f;
+  int caption_height = 12;
+  const char* band_caption = "Laplace Filter";
+  const char* gloss_caption = "Grs.";
 };
 void PaintImageBandPanel(platform::gfx::Canvas& dc, platform::gfx::Size client, const ImageBandPanelInput& in);
 

@@ -163,5 +163,34 @@ TEST(ImageBandPanel, BarsOfTargetPredictionAndDifference) {
   EXPECT_TRUE(Has(calls, "FillSolidRect(240,150,248,190,RGB(220,220,100))"));
 }
 
+// The graph simulations' panel: its own window and base line, band differences at twice the
+// scale (full at 7.5), and the captions each dialog names.
+TEST(ImageBandPanel, TheGraphSimulationsDrawTheirDifferencesAtTwiceTheScale) {
+  ImageBandPanelInput in;
+  in.graph_simulation = true;
+  in.origin_x_fraction = 1.0f / 15.0f;
+  in.band_caption = "Laplacian Filter";
+  in.gloss_caption = "Gloss";
+  in.caption_height = 24;
+  in.target[0] = 20.0f;
+  in.prediction[0] = 23.0f;
+  in.target[1] = 12.0f;
+  in.prediction[1] = 4.0f;
+  in.target_gloss = 10.0f;
+  in.predicted_gloss = 12.0f;
+  auto dc = gfx::Canvas::Recording({120, 300});
+  PaintImageBandPanel(*dc, {120, 300}, in);
+  const auto calls = dc->Calls();
+  EXPECT_TRUE(Has(calls, "SetWindowExt(300,380)"));
+  EXPECT_TRUE(Has(calls, "SetViewportOrg(8,270)"));
+  EXPECT_TRUE(Has(calls, "FillSolidRect(16,0,24,115,RGB(150,50,50))"));
+  EXPECT_TRUE(Has(calls, "FillSolidRect(10,150,18,210,RGB(220,220,100))")) << "a difference of 3 is 60 units";
+  EXPECT_TRUE(Has(calls, "FillSolidRect(40,150,48,0,RGB(220,220,100))")) << "-8 is held at -150";
+  EXPECT_TRUE(Has(calls, "FillSolidRect(240,150,248,190,RGB(220,220,100))"));
+  EXPECT_TRUE(Has(calls, "SelectPen(PS_SOLID,1,RGB(110,110,110))"));
+  EXPECT_TRUE(Has(calls, "TextOut(0,328,\"Laplacian Filter\")"));
+  EXPECT_TRUE(Has(calls, "TextOut(230,328,\"Gloss\")"));
+}
+
 }  // namespace
 }  // namespace gui::graphs

@@ -253,6 +253,11 @@ void CZQSimulate4::PaintTexturePanel() {
   }
   in.target_gloss = work.ImageValues[0];
   in.predicted_gloss = s.flopFactor;
+  in.graph_simulation = true;
+  in.origin_x_fraction = 0.0625f;
+  // This panel stands twice as tall as it is wide: captions of 24 units would run "Laplace
+  // Filter" into the gloss column, so they keep the small height.
+  in.caption_height = 12;
   graphs::PaintImageBandPanel(*dc, {r.right, r.bottom}, in);
 }
 

@@ -351,6 +351,11 @@ void CZQSimulate2::PaintImagePanel() {
     }
     in.target_gloss = work.ImageValues[0];
     in.predicted_gloss = s.SimGloss[0];
+    in.graph_simulation = true;
+    in.origin_x_fraction = 1.0f / 15.0f;
+    in.caption_height = 24;
+    in.band_caption = "Laplacian Filter";
+    in.gloss_caption = "Gloss";
     graphs::PaintImageBandPanel(*dc, {r.right, r.bottom}, in);
   }
 }
@@ -450,9 +455,13 @@ void CZQSimulate2::OnGraphMode(int id) {
   const int mode = id == kShading ? 4 : id - kSingleDe;
   if (core::GraphSimDisplayMode == mode) return;
   core::GraphSimDisplayMode = mode;
-  // A new view starts on a cleared picture.
+  // A new view starts on a cleared picture. The spectral and shading graphs keep the 3-D view
+  // as it stands, so a turned or magnified view survives a look at them.
   model_.state().ImageRedraw = 1;
-  view_.Preset(graphs::ViewButton::kTri);
+  if (mode <= 2)
+    view_.Preset(graphs::ViewButton::kTri);
+  else
+    DrawGraph();
   model_.state().ImageRedraw = 0;
   PaintIndicators();
 }

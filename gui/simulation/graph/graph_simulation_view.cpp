@@ -93,13 +93,17 @@ void GraphSimulationView::Preset(graphs::ViewButton button) {
   const int perspective = Popup() ? Popup()->Positions().p : 200;
   const auto action = graphs::ViewPresetFor(p_.owner_kind, button, perspective);
   auto& view = core::View3DState;
-  if (action && action->write == graphs::ViewPresetAction::Write::kView) {
+  using Write = graphs::ViewPresetAction::Write;
+  // The preset's own scales stand (the appearance simulation's far view is drawn at half
+  // size, its zoom bar at 50); a mode without a preset keeps its view or only unit scales.
+  if (action && action->write == Write::kView) {
     view = action->view;
     SetBar(owner().GetDlgItem<ui::ScrollBar>(graphs::kView3DBarHorizontal), graphs::kAngleBarMax, action->bars.h);
     SetBar(owner().GetDlgItem<ui::ScrollBar>(graphs::kView3DBarVertical), graphs::kAngleBarMax, action->bars.v);
     SetBar(owner().GetDlgItem<ui::ScrollBar>(graphs::kView3DBarMagnification), graphs::kZoomBarMax, action->bars.m);
+  } else if (action && action->write == Write::kScalesToOne) {
+    view.scaleX = view.scaleY = view.scaleZ = 1;
   }
-  view.scaleX = view.scaleY = view.scaleZ = 1;
   Redraw();
 }
 

@@ -224,6 +224,41 @@ TEST_F(GraphDialogTest, TheAppearanceSimulationsGraphStartsAtItsOwnCorner) {
   EXPECT_DOUBLE_EQ(core::HistoryTable[0].Formula.Amounts[0], 28.0);
 }
 
+// The far view of the appearance simulation is drawn at half size with its zoom bar at 50;
+// the spectral and shading graphs leave a magnified view as it stands, and only a colour-space
+// graph chosen again starts from the standard view.
+TEST_F(GraphDialogTest, ViewPresetsKeepEachModesScales) {
+  {
+    CZQSimulate4 dlg;
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      d.Click(appearance_graph::kRef1);
+      EXPECT_DOUBLE_EQ(core::View3DState.scaleX, 0.5);
+      EXPECT_EQ(d.Get<ui::ScrollBar>(graphs::kView3DBarMagnification).GetScrollPos(), 50);
+      d.Wheel({500, 650}, 120);
+      const double magnified = core::View3DState.scaleX;
+      d.Click(appearance_graph::kRef2);
+      d.Click(graphs::kView3DButtonTri);  // REF.2 has no view: the press only redraws
+      EXPECT_DOUBLE_EQ(core::View3DState.scaleX, magnified);
+      d.Click(appearance_graph::kRef1);
+      EXPECT_DOUBLE_EQ(core::View3DState.scaleX, 0.5);
+      d.Click(ui::IDCANCEL);
+    });
+  }
+  CZQSimulate2 dlg(0);
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Wheel({400, 350}, 120);
+    const double magnified = core::View3DState.scaleX;
+    ASSERT_NE(magnified, 1.0);
+    for (int mode : {graph::kRef2, graph::kShading}) {
+      d.Click(mode);
+      EXPECT_DOUBLE_EQ(core::View3DState.scaleX, magnified) << mode;
+    }
+    d.Click(graph::kMultiDe);
+    EXPECT_DOUBLE_EQ(core::View3DState.scaleX, 1.0);
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 // The pictures a drag, the wheel, a view bar and a view preset leave, as they have always been;
 // the appearance simulation's far-view wheel with its smaller scales.
 TEST_F(GraphDialogTest, ViewChangesDrawTheirKnownPictures) {
