@@ -438,10 +438,12 @@ void CDBctlDialogWpxD::OnSave() {
   }
   core::WorkRecord& w = core::WorkTable[Work()];
   platform::text::CopyToField(colour_code_, w.HeaderText3);
-  platform::text::CopyToField(Cut(id_number_, 20), w.HeaderText2);
+  // The edits cut what is typed into them when they are left; a text the dialog opened with
+  // is stored whole, up to its field.
+  platform::text::CopyToField(id_number_, w.HeaderText2);
   platform::text::CopyToField(CarMakerText(database::MakerListSelection), w.HeaderText4);
   database::WorkMakerSelection[Work()] = static_cast<std::int16_t>(database::MakerListSelection);
-  const std::string comment = Cut(comment_, 120);
+  const std::string comment = Cut(comment_, 127);
   if (!edit_mode) {
     platform::text::CopyToField(comment, core::HistoryTable[core::CurrentHistoryStep].Comment);
     core::AccessTargetData(Work(), core::kTargetWrite);

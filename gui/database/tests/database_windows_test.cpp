@@ -1329,5 +1329,31 @@ TEST_F(WeighingDialogTest, SaveRegistersANewEntryWithTheCodes) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(core::DBHeader3RecordBuffer)), "0");  // the kind word
 }
 
+TEST_F(WeighingDialogTest, SaveKeepsTheIdAndCommentItOpenedWith) {
+  // Texts longer than what the edits let one type (20 and 120), brought in by the work and its
+  // step, are not the user's typing: a save without touching them stores them whole.
+  const std::string id(25, 'i'), comment(125, 'c');
+  MakeWork(0, Sample(0.2, 0.5, 15));
+  core::ClearHistoryData(0);
+  MakeTrial(0, Sample(0.2, 0.5, 15), 2);
+  platform::text::CopyToField(id, core::WorkTable[0].HeaderText2);
+  platform::text::CopyToField(comment, core::HistoryTable[0].Comment);
+  core::CurrentHistoryStep = 0;
+  testkit::Prompts prompts;
+  CDBctlDialogWpxD dlg;
+  EXPECT_EQ(testkit::RunModal(dlg,
+                              [](testkit::Driver& d) {
+                                d.Type(wpx::kColorCode, "LONG 1");
+                                d.LeftClickAt({700, 670});
+                              }),
+            ui::IDOK);
+  EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Data Base Registrate Completed."});
+  EXPECT_EQ(platform::text::FromField(core::WorkTable[0].HeaderText2), id);
+  EXPECT_EQ(platform::text::FromField(core::HistoryTable[0].Comment), comment);
+  core::DBSetSelector = 1;
+  ASSERT_EQ(database::AccessDatabaseRecord(database::kDbRead, database::kPartAll, 0, 0), 0);
+  EXPECT_EQ(std::string(database::HeaderTextField(core::DBHeaderRecordBuffer, 2).data()), id);
+}
+
 }  // namespace
 }  // namespace gui::db
