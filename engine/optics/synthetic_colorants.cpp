@@ -8,6 +8,7 @@
 #include "core/colour/flop_match_score.h"
 #include "core/data/records/parameter_file.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/calculation_state.h"
 #include "core/data/tables/colorant_tables.h"
 #include "engine/optics/basedata/base_data.h"
 #include "engine/optics/conditioned_readings.h"
@@ -443,6 +444,9 @@ ColorantSet MakeColorantSet(int per_category) {
 }
 
 void WritePrimaryData(const ColorantSet& set) {
+  // The panels are the model's own predictions: a reference correction left switched on by
+  // the last job would bend them towards that job's references.
+  const std::int32_t correction = core::ReferenceCorrectionSwitch.exchange(0, std::memory_order_relaxed);
   ClearPrimaryData();
   core::StdBlackIndex = set.standard_black;
   core::StdMetallicIndex = set.standard_metallic;
@@ -460,6 +464,7 @@ void WritePrimaryData(const ColorantSet& set) {
   WriteModelPanels(set, model);
   core::BaseDataReady.store(0, std::memory_order_release);
   DiscardConditionedReadings();
+  core::ReferenceCorrectionSwitch.store(correction, std::memory_order_relaxed);
 }
 
 }  // namespace engine::synthetic

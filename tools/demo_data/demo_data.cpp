@@ -34,6 +34,7 @@
 #include "core/data/tables/paint_line.h"
 #include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
+#include "database/evaluation/reference_entries.h"
 #include "database/store/db_records.h"
 #include "database/store/entry_registration.h"
 #include "database/store/search_types.h"
@@ -675,6 +676,7 @@ core::GroupedFormula ThreeCoatFormula(double yellow) {
 }
 
 core::AngleSpectra PredictThreeCoat(const core::GroupedFormula& f) {
+  const database::ScopedUncorrectedPredictions uncorrected;  // the demo colours are the model's own
   core::SlotFormula no_slots{};
   std::fill(std::begin(no_slots.Ids), std::end(no_slots.Ids), -1);
   core::AngleSpectra result{};
@@ -762,6 +764,8 @@ bool CopyToEditionFolders(std::string& error) {
 }
 
 core::AngleSpectra PredictSolid(const SolidFormula& formula) {
+  // The model's own colour, whatever reference correction the last job left switched on.
+  const database::ScopedUncorrectedPredictions uncorrected;
   std::int32_t a_ids[6] = {-1, -1, -1, -1, -1, -1};
   double a_amounts[6] = {};
   std::int32_t none[3] = {-1, -1, -1};

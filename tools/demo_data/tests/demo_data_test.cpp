@@ -29,6 +29,7 @@
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/command_loop.h"
+#include "core/data/state/reference_formula_set.h"
 #include "core/data/state/startup_stage.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/colorant_tables.h"
@@ -259,6 +260,27 @@ TEST_F(DemoDataTest, TheSameArgumentsGiveTheSameBytes) {
   core::AccessDbUpdateTime(core::kDbTimeRead, time_text);
   EXPECT_STREQ(time_text, "Thu Jan  1 00:00:00 2026\n");
   EXPECT_EQ(prompter_->Texts(), std::vector<std::string>{});
+}
+
+// A job's reference correction left switched on (the touch work screen leaves it so) bends
+// no colour the generator predicts: the panels, the targets and the works come out the same.
+TEST_F(DemoDataTest, AReferenceCorrectionLeftOnChangesNothing) {
+  const stdfs::path plain = FreshRoot("plain"), corrected = FreshRoot("corrected");
+  std::string error;
+  core::ReferenceCorrectionSwitch = 0;
+  ASSERT_TRUE(GenerateDemoData(plain, error)) << error;
+  core::ClearReferenceData();
+  core::ReferenceFormulaSet.referenceCount = 1;
+  for (auto& angle : core::ReferenceFormulaSet.spectralResidual[0]) std::fill(angle.begin(), angle.end(), 0.2);
+  core::ReferenceCorrectionSwitch = 1;
+  ASSERT_TRUE(GenerateDemoData(corrected, error)) << error;
+  EXPECT_EQ(core::ReferenceCorrectionSwitch.load(), 1) << "the caller's switch is put back";
+  core::ReferenceCorrectionSwitch = 0;
+  core::ClearReferenceData();
+  const std::vector<std::string> files = Files(plain);
+  ASSERT_EQ(files, Files(corrected));
+  for (const std::string& path : files)
+    EXPECT_TRUE(Bytes(plain / path) == Bytes(corrected / path)) << path << " differs";
 }
 
 }  // namespace

@@ -852,6 +852,25 @@ TEST_F(TouchWindowTest, ScreenTwoBodiesSwitchPicturesOnlyForTriEffectAndCcmOnlyF
   core::CurrentInstrumentModel = model;
 }
 
+// A solid work whose coat-type list still shows the empty entry: CCM takes the list's (empty)
+// choice and refuses with the coat-type message instead of calculating.
+TEST_F(TouchWindowTest, CcmWithNoCoatTypeChosenAsksForTheSolidType) {
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    window.ShowScreen(2, 0);
+    HRWDialog02& page = window.Screen2();
+    core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+    w.CoatType = 3;
+    page.GetDlgItem<platform::ui::ComboBox>(screen2::kCoatType).SetCurSel(0);
+    page.OnLButtonUp(0, {200, 570});  // CCM
+    ASSERT_FALSE(Shown().empty());
+    EXPECT_EQ(Shown().back(), "Please choose solid coat type");
+    EXPECT_EQ(w.CoatType, 0);
+    EXPECT_FALSE(window.Core().Calc().Active());
+    window.EndDialog(0);
+  });
+}
+
 // The coat-type list is the paint line's: the two-solid lines store the solid kind the CCM
 // preset reads. A person text too long for its field is refused whole, not cut.
 TEST_F(TouchWindowTest, ScreenTwoStoresTheSolidKindAndRefusesALongPerson) {
