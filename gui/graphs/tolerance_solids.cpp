@@ -159,7 +159,9 @@ double AspecularOf(int g) {
 core::ColourTriple Terms(const ToleranceSolidInput& in, const ToleranceSolidOptions& options, int formula) {
   const int g = in.geometry;
   core::ColourTriple w{1, 1, 1};
-  if (options.sample_lab && formula != core::kDeltaEAudi2000) {
+  const bool pair_formula =
+      !options.pair_terms_cmc_din_only || formula == core::kDeltaECmc || formula == core::kDeltaEDin6175;
+  if (options.sample_lab && pair_formula && formula != core::kDeltaEAudi2000) {
     core::ColourDifference(*options.sample_lab, in.target_lab, w, formula, g);
   } else if (formula == core::kDeltaEDin6175 && options.extended) {
     core::ColourDifferenceCore(in.target_lab, in.target_lab, w, formula, g, AspecularOf(g));

@@ -123,6 +123,7 @@ void PaintDeltaLabGraph(gfx::Canvas& dc, const gfx::Rect& client, int mode, cons
         options.custom_body = true;
         options.de2000_colour = gfx::RGB(220, 20, 220);
         options.sample_lab = &trial;
+        options.pair_terms_cmc_din_only = true;
         graphs::DrawToleranceBodies(dc, client, {in.tolerance, g, count, target},
                                     {mapping.range_x, mapping.range_y, mapping.origin_x, mapping.origin_y}, s, options);
       }

@@ -332,6 +332,33 @@ TEST_F(DifferenceGraphTest, CellsJudgeAgainstTheWorksLimits) {
   for (const std::string& c : plain) EXPECT_EQ(c.find("FAIL"), std::string::npos);
 }
 
+TEST_F(DifferenceGraphTest, CellBodiesOfTheTargetAloneKeepTheirShapeWhateverTheTrial) {
+  core::View3DState = {0, 0, 0, 1, 1, 1, 15, 0, -45, 6000};
+  core::ToleranceRecord& t = core::WorkTable[0].Tolerance;
+  for (int g = 0; g < 5; ++g) t.DeltaE94[g] = 1.0f, t.DeltaE00[g] = 1.0f;
+  core::ColorDiffToggles[6] = 1;
+  core::ColorDiffAutoScale = 0, core::ColorDiffScaleIndex = 4;  // one scale for both trials
+  // The lines drawn with one pen: its bodies (and, for green, the constant -a* arrow).
+  auto with_pen = [](const std::vector<std::string>& calls, const std::string& pen) {
+    std::vector<std::string> lines;
+    bool on = false;
+    for (const std::string& c : calls) {
+      if (c.rfind("SelectPen(", 0) == 0) on = c == "SelectPen(PS_SOLID,1," + pen + ")";
+      if (on && (c.rfind("MoveTo(", 0) == 0 || c.rfind("LineTo(", 0) == 0)) lines.push_back(c);
+    }
+    return lines;
+  };
+  Fill(0, 0.5, 1);
+  const auto near = Paint(1);
+  Fill(0, 5, 10);  // a trial of far higher chroma
+  const auto far = Paint(1);
+  for (const char* pen : {"RGB(0,255,0)", "RGB(220,20,220)"}) {
+    const auto body = with_pen(near, pen);
+    EXPECT_GT(body.size(), 500u) << pen;  // five cells of three 90-chord ellipses
+    EXPECT_EQ(body, with_pen(far, pen)) << pen;
+  }
+}
+
 TEST_F(DifferenceGraphTest, ValueTableListsTheShownGeometries) {
   core::View3DState = {0, 0, 0, 1, 1, 1, 15, 0, -45, 6000};
   Fill(0.3, -0.4, 0);
