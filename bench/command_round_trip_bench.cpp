@@ -156,8 +156,10 @@ int main(int argc, char** argv) {
     std::printf("\nRound trips through the running window, renamed command file to the idle status (median of 10):\n");
     std::printf("  SET_TARGET %.0f ms; CCM %.0f ms, of which the formulation %.0f ms and the loop %.0f ms\n",
                 target * 1e3, ccm * 1e3, formulation * 1e3, loop * 1e3);
-    bench::PrintTimeGoal(reporter, "BM_SetTargetRoundTrip", "SET_TARGET round trip", 0.3);
-    bench::PrintGoal("CCM round trip beyond its formulation", loop, loop, "s", "<", 0.3);
+    // The protocol's own timing sets the floor: a command runs a tick (1 s) after it is read, and
+    // each status but idle stands 300 ms, so half a second above that is the loop's allowance.
+    bench::PrintTimeGoal(reporter, "BM_SetTargetRoundTrip", "SET_TARGET round trip", 1.8);
+    bench::PrintGoal("CCM round trip beyond its formulation", loop, loop, "s", "<", 1.8);
   }
   benchmark::Shutdown();
   std::filesystem::remove_all(root);
