@@ -202,9 +202,10 @@ void CZQBaseCheck2::PaintGraph() {
 
 void CZQBaseCheck2::PaintSpectralPassFailGraph() {
   // The colour-difference viewer's reflectance graph with its verdicts, over whatever the
-  // viewer last compared.
-  graphs::PaintOffScreen(GetDlgItem(kGraph),
-                         [](gfx::Canvas& dc, gfx::Rect client) { colordiff::PaintComparisonMode(dc, client, 3); });
+  // viewer last compared; the geometries go by their number here.
+  graphs::PaintOffScreen(GetDlgItem(kGraph), [](gfx::Canvas& dc, gfx::Rect client) {
+    colordiff::PaintComparisonMode(dc, client, 3, true);
+  });
 }
 
 void CZQBaseCheck2::PaintIlluminantSurfaceGraph() {
