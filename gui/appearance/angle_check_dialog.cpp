@@ -12,10 +12,12 @@
 #include "core/data/state/appearance_simulation.h"
 #include "core/data/state/colour_diff_state.h"
 #include "core/data/state/graph_view_state.h"
+#include "core/data/state/measure_sides.h"
 #include "core/data/tables/colorant_tables.h"
 #include "gui/appearance/illuminant_painters.h"
 #include "gui/appearance/open.h"
 #include "gui/colordiff/colour_diff_dialog.h"
+#include "gui/graphs/flake_painters.h"
 #include "gui/graphs/off_screen.h"
 #include "gui/graphs/view3d_state.h"
 #include "platform/gfx/image.h"
@@ -233,7 +235,18 @@ void CZQBaseCheck2::PaintIlluminantMapGraph() {
 
 void CZQBaseCheck2::PaintFlakePreview() {
   ui::Window picture = GetDlgItem(kFlake);
-  if (auto dc = picture.GetDC()) dc->FillSolidRect(picture.GetClientRect(), gfx::RGB(0, 0, 0));
+  const gfx::Rect client = picture.GetClientRect();
+  if (auto dc = picture.GetDC()) dc->FillSolidRect(client, gfx::RGB(0, 0, 0));
+  // The current appearance sample's geometry rows up to the chosen angle; the rest stay dark.
+  static graphs::GridSpectrum spectra[100];
+  std::fill(std::begin(spectra), std::end(spectra), graphs::GridSpectrum{});
+  const int side = std::clamp(static_cast<int>(core::CurrentSide), 0, core::kSideCount - 1);
+  const int rows = std::clamp(core::AngleCheckAngleIndex, 0, 100);
+  for (int r = 0; r < rows; ++r) std::copy_n(core::SideSpectra[side][r], 35, spectra[r].begin());
+  static core::ColourTriple xyz[100];
+  std::fill(std::begin(xyz), std::end(xyz), core::ColourTriple{});
+  graphs::PaintFlakeImageOnGrid(picture, graphs::FlakeStripLayout(client, 300, 800, 0.1f, 1.0f, 0, 240, 100, 700, 500),
+                                spectra, xyz, 0, 0);
 }
 
 void CZQBaseCheck2::PaintLamps() {
