@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "appearance/cg/cg_output.h"
 #include "appearance/mixed_reflectance.h"
 #include "core/colour/geometry_angles.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/angle_check_state.h"
+#include "core/data/state/angle_display_state.h"
 #include "core/data/state/appearance_simulation.h"
 #include "core/data/state/colour_diff_state.h"
 #include "core/data/state/graph_view_state.h"
@@ -371,6 +374,23 @@ void CZQBaseCheck2::PaintMixedReflectanceGraph() {
   if (auto out = picture.GetDC()) out->BitBlt(0, 0, W, H, image, 0, 0, gfx::SRCCOPY);
 }
 
+// The hidden CG output: the preview's rows of the current appearance sample, no texture.
+void CZQBaseCheck2::OnToCg() {
+  static ::appearance::MeasurementRow spectra[::appearance::kCgRows];
+  std::fill(std::begin(spectra), std::end(spectra), ::appearance::MeasurementRow{});
+  const int side = std::clamp(static_cast<int>(core::CurrentSide), 0, core::kSideCount - 1);
+  const int bands = std::clamp(core::MeasureConditions.BandCount, 0, core::kSideRowValues);
+  const int rows = std::clamp(core::AngleCheckAngleIndex, 0, ::appearance::kCgRows);
+  for (int r = 0; r < rows; ++r) std::copy_n(core::SideSpectra[side][r], bands, spectra[r].begin());
+  float image_bands[3][7] = {};
+  // The sample code stands in place of the first band value, as the export reads it.
+  std::memcpy(&image_bands[0][0], &core::BrdfSampleCode, sizeof(float));
+  float texture[10] = {};
+  const ::appearance::CgSample sample{spectra, nullptr, &image_bands[0][0], texture};
+  const std::string name(core::SideSampleName[side], ::strnlen(core::SideSampleName[side], 256));
+  ::appearance::WriteCgOutput(sample, name.empty() ? "KVR_MTRL" : name);
+}
+
 void CZQBaseCheck2::OnGraphButton(int id) {
   int kind = -1;
   for (int i = 0; i < 10; ++i)
@@ -575,6 +595,7 @@ const ui::MessageMap* CZQBaseCheck2::GetMessageMap() const {
                                       M::SelChange(kType, &CZQBaseCheck2::OnTypeChange),
                                       M::Clicked(kPartnerNext, &CZQBaseCheck2::OnPartnerNext),
                                       M::Clicked(kPartnerPrevious, &CZQBaseCheck2::OnPartnerPrevious),
+                                      M::Clicked(kToCg, &CZQBaseCheck2::OnToCg),
                                       M::Clicked(kTri, &CZQBaseCheck2::OnViewTri),
                                       M::Clicked(kAb, &CZQBaseCheck2::OnViewAb),
                                       M::Clicked(kLa, &CZQBaseCheck2::OnViewLa),
