@@ -593,6 +593,8 @@ const ui::MessageMap* CZQBaseCheck2::GetMessageMap() const {
                                       M::Clicked(kWhite, &CZQBaseCheck2::OnSubstrateWhite),
                                       M::Clicked(kBlack, &CZQBaseCheck2::OnSubstrateBlack),
                                       M::SelChange(kType, &CZQBaseCheck2::OnTypeChange),
+                                      // The hidden combo's change repaints the whole dialog.
+                                      M::SelChange(kHiddenCombo, &CZQBaseCheck2::OnPaint),
                                       M::Clicked(kPartnerNext, &CZQBaseCheck2::OnPartnerNext),
                                       M::Clicked(kPartnerPrevious, &CZQBaseCheck2::OnPartnerPrevious),
                                       M::Clicked(kToCg, &CZQBaseCheck2::OnToCg),
