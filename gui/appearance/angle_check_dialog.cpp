@@ -2,20 +2,25 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "appearance/cg/cg_output.h"
 #include "appearance/mixed_reflectance.h"
 #include "core/colour/geometry_angles.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/angle_check_state.h"
+#include "core/data/state/angle_display_state.h"
 #include "core/data/state/appearance_simulation.h"
 #include "core/data/state/colour_diff_state.h"
 #include "core/data/state/graph_view_state.h"
+#include "core/data/state/measure_sides.h"
 #include "core/data/tables/colorant_tables.h"
 #include "gui/appearance/illuminant_painters.h"
 #include "gui/appearance/open.h"
 #include "gui/colordiff/colour_diff_dialog.h"
+#include "gui/graphs/flake_painters.h"
 #include "gui/graphs/off_screen.h"
 #include "gui/graphs/view3d_state.h"
 #include "platform/gfx/image.h"
@@ -202,9 +207,10 @@ void CZQBaseCheck2::PaintGraph() {
 
 void CZQBaseCheck2::PaintSpectralPassFailGraph() {
   // The colour-difference viewer's reflectance graph with its verdicts, over whatever the
-  // viewer last compared.
-  graphs::PaintOffScreen(GetDlgItem(kGraph),
-                         [](gfx::Canvas& dc, gfx::Rect client) { colordiff::PaintComparisonMode(dc, client, 3); });
+  // viewer last compared; the geometries go by their number here.
+  graphs::PaintOffScreen(GetDlgItem(kGraph), [](gfx::Canvas& dc, gfx::Rect client) {
+    colordiff::PaintComparisonMode(dc, client, 3, true);
+  });
 }
 
 void CZQBaseCheck2::PaintIlluminantSurfaceGraph() {
@@ -232,7 +238,18 @@ void CZQBaseCheck2::PaintIlluminantMapGraph() {
 
 void CZQBaseCheck2::PaintFlakePreview() {
   ui::Window picture = GetDlgItem(kFlake);
-  if (auto dc = picture.GetDC()) dc->FillSolidRect(picture.GetClientRect(), gfx::RGB(0, 0, 0));
+  const gfx::Rect client = picture.GetClientRect();
+  if (auto dc = picture.GetDC()) dc->FillSolidRect(client, gfx::RGB(0, 0, 0));
+  // The current appearance sample's geometry rows up to the chosen angle; the rest stay dark.
+  static graphs::GridSpectrum spectra[100];
+  std::fill(std::begin(spectra), std::end(spectra), graphs::GridSpectrum{});
+  const int side = std::clamp(static_cast<int>(core::CurrentSide), 0, core::kSideCount - 1);
+  const int rows = std::clamp(core::AngleCheckAngleIndex, 0, 100);
+  for (int r = 0; r < rows; ++r) std::copy_n(core::SideSpectra[side][r], 35, spectra[r].begin());
+  static core::ColourTriple xyz[100];
+  std::fill(std::begin(xyz), std::end(xyz), core::ColourTriple{});
+  graphs::PaintFlakeImageOnGrid(picture, graphs::FlakeStripLayout(client, 300, 800, 0.1f, 1.0f, 0, 240, 100, 700, 500),
+                                spectra, xyz, 0, 0);
 }
 
 void CZQBaseCheck2::PaintLamps() {
@@ -355,6 +372,23 @@ void CZQBaseCheck2::PaintMixedReflectanceGraph() {
     text(180, 230, gfx::RGB(180, 220, 220),
          Format(kOwnFormats[partner], name(partner, core::AngleCheckPartnerNumber).c_str()));
   if (auto out = picture.GetDC()) out->BitBlt(0, 0, W, H, image, 0, 0, gfx::SRCCOPY);
+}
+
+// The hidden CG output: the preview's rows of the current appearance sample, no texture.
+void CZQBaseCheck2::OnToCg() {
+  static ::appearance::MeasurementRow spectra[::appearance::kCgRows];
+  std::fill(std::begin(spectra), std::end(spectra), ::appearance::MeasurementRow{});
+  const int side = std::clamp(static_cast<int>(core::CurrentSide), 0, core::kSideCount - 1);
+  const int bands = std::clamp(core::MeasureConditions.BandCount, 0, core::kSideRowValues);
+  const int rows = std::clamp(core::AngleCheckAngleIndex, 0, ::appearance::kCgRows);
+  for (int r = 0; r < rows; ++r) std::copy_n(core::SideSpectra[side][r], bands, spectra[r].begin());
+  float image_bands[3][7] = {};
+  // The sample code stands in place of the first band value, as the export reads it.
+  std::memcpy(&image_bands[0][0], &core::BrdfSampleCode, sizeof(float));
+  float texture[10] = {};
+  const ::appearance::CgSample sample{spectra, nullptr, &image_bands[0][0], texture};
+  const std::string name(core::SideSampleName[side], ::strnlen(core::SideSampleName[side], 256));
+  ::appearance::WriteCgOutput(sample, name.empty() ? "KVR_MTRL" : name);
 }
 
 void CZQBaseCheck2::OnGraphButton(int id) {
@@ -559,8 +593,11 @@ const ui::MessageMap* CZQBaseCheck2::GetMessageMap() const {
                                       M::Clicked(kWhite, &CZQBaseCheck2::OnSubstrateWhite),
                                       M::Clicked(kBlack, &CZQBaseCheck2::OnSubstrateBlack),
                                       M::SelChange(kType, &CZQBaseCheck2::OnTypeChange),
+                                      // The hidden combo's change repaints the whole dialog.
+                                      M::SelChange(kHiddenCombo, &CZQBaseCheck2::OnPaint),
                                       M::Clicked(kPartnerNext, &CZQBaseCheck2::OnPartnerNext),
                                       M::Clicked(kPartnerPrevious, &CZQBaseCheck2::OnPartnerPrevious),
+                                      M::Clicked(kToCg, &CZQBaseCheck2::OnToCg),
                                       M::Clicked(kTri, &CZQBaseCheck2::OnViewTri),
                                       M::Clicked(kAb, &CZQBaseCheck2::OnViewAb),
                                       M::Clicked(kLa, &CZQBaseCheck2::OnViewLa),

@@ -58,6 +58,7 @@ class CZQBaseCheck2 : public platform::ui::Dialog {
   void OnTypeChange();
   void OnPartnerNext();
   void OnPartnerPrevious();
+  void OnToCg();
   void OnViewTri();
   void OnViewAb();
   void OnViewLa();

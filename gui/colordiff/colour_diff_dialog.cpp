@@ -186,7 +186,7 @@ bool NeedsSampleImages(int mode) {
   return mode == 6 || mode == 7 || mode == 10 || mode == 17 || mode == 18 || mode == 20;
 }
 
-bool PaintComparisonMode(gfx::Canvas& dc, const gfx::Rect& rect, int mode) {
+bool PaintComparisonMode(gfx::Canvas& dc, const gfx::Rect& rect, int mode, bool numbered_geometries) {
   switch (mode) {
     case 0:
     case 1:
@@ -215,7 +215,8 @@ bool PaintComparisonMode(gfx::Canvas& dc, const gfx::Rect& rect, int mode) {
                                   GeometryCount(),
                                   core::FirstShownGeometry,
                                   core::MeasureConditions.BandCount,
-                                  core::MeasureConditions.InstrumentBandCount};
+                                  core::MeasureConditions.InstrumentBandCount,
+                                  numbered_geometries};
       const double scale = d.Compared ? ReflectanceScale(ReflectancePeak(in, mode)) : 1.0;
       PaintReflectance3DGraph(dc, rect, mode, in, scale);
       return true;

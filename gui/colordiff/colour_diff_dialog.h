@@ -84,8 +84,10 @@ class CColorDiff : public platform::ui::Dialog {
 
 // The painter of display `mode` onto any canvas (the picture's off-screen image, paper,
 // tests) over `rect`, from the comparison record and the viewer's globals. False for a mode
-// without a painter, which draws nothing.
-bool PaintComparisonMode(platform::gfx::Canvas& dc, const platform::gfx::Rect& rect, int mode);
+// without a painter, which draws nothing. `numbered_geometries` names the geometries of the
+// reflectance graphs by their number from 1 rather than by their angle.
+bool PaintComparisonMode(platform::gfx::Canvas& dc, const platform::gfx::Rect& rect, int mode,
+                         bool numbered_geometries = false);
 
 // The display modes that show the sample images and say so when one is missing.
 bool NeedsSampleImages(int mode);

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "core/data/settings_block.h"
 #include "core/data/state/angle_check_state.h"
 #include "core/data/state/appearance_simulation.h"
 #include "core/data/state/colour_diff_state.h"
 #include "core/data/state/graph_view_state.h"
+#include "core/data/state/measure_sides.h"
 #include "gui/appearance/angle_check_dialog.h"
 #include "gui/common/tests/ui_test_support.h"
 #include "platform/testkit/driver.h"
@@ -80,6 +82,43 @@ TEST_F(AngleCheckTest, OpeningAndTheControls) {
     EXPECT_EQ(core::AppearanceSimulation.SimScaleMode, 0);
     d.Click(ui::IDCANCEL);
   });
+}
+
+// The preview shows the current appearance sample's rows below the chosen angle: none at
+// angle 0 (the picture of an all-zero record), the first two after the angle bar moved to 2
+// and a repaint.
+TEST_F(AngleCheckTest, FlakePreviewShowsTheSampleRowsBelowTheAngle) {
+  core::CurrentSide = 0;
+  core::SettingsBlock.IlluminantIndexSetting = -1;  // D65, 10 degrees
+  auto& geometry = core::SettingsBlock.WorkingGeometry;
+  for (int r = 0; r < 3; ++r) {
+    for (int b = 0; b < core::kSideRowValues; ++b) core::SideSpectra[0][r][b] = 0.6;
+    // Light at 45 degrees on the far side, views at 75, 45 and 15 degrees on the near side.
+    geometry.IncidenceTheta[r] = 45.0f, geometry.IncidencePhi[r] = 180.0f;
+    geometry.DetectionTheta[r] = 75.0f - 30.0f * static_cast<float>(r), geometry.DetectionPhi[r] = 0.0f;
+  }
+  CZQBaseCheck2 dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const ui::Rect r = d.Get<ui::Window>(kFlake).GetClientRect();
+    auto picture = [&] {
+      std::vector<platform::gfx::Color> pixels;
+      for (int x = 0; x < r.Width(); x += 2)
+        for (int y = 0; y < r.Height(); y += 2) pixels.push_back(d.Pixel(kFlake, x, y));
+      return pixels;
+    };
+    d.Paint();
+    const auto empty = picture();
+    d.Scroll(kAngleBar, ui::SB_THUMBPOSITION, 2);
+    EXPECT_EQ(picture(), empty) << "the angle bar repaints the graph only";
+    dlg.Invalidate();
+    d.Paint();
+    EXPECT_NE(picture(), empty);
+    d.Click(ui::IDCANCEL);
+  });
+  for (int r = 0; r < 3; ++r)
+    for (int b = 0; b < core::kSideRowValues; ++b) core::SideSpectra[0][r][b] = 0;
+  core::SettingsBlock.WorkingGeometry = {};
+  core::SettingsBlock.IlluminantIndexSetting = 0;
 }
 
 TEST_F(AngleCheckTest, SpectralGraphJudgesWhatTheViewerLastCompared) {

@@ -64,7 +64,12 @@ void PaintReflectance3DGraph(gfx::Canvas& dc, const gfx::Rect& client, int mode,
     const int g = in.first_shown + k;
     return g >= 0 && g < count;
   };
-  auto label = [&](int g) { return static_cast<int>(static_cast<std::int16_t>(in.angles ? in.angles[g] : 0.0f)); };
+  auto label = [&](int g) {
+    if (in.numbered) return g + 1;
+    return static_cast<int>(static_cast<std::int16_t>(in.angles ? in.angles[g] : 0.0f));
+  };
+  const char* const label_format = in.numbered ? "%02d" : "%3d";
+  const char* const list_format = in.numbered ? "%2d:%6.2f" : "%3d:%6.2f";
 
   for (int k = 0; k < 4; ++k) {
     const char* const kNames[4] = {"700nm", "600nm", "500nm", "400nm"};
@@ -72,7 +77,8 @@ void PaintReflectance3DGraph(gfx::Canvas& dc, const gfx::Rect& client, int mode,
   }
   for (int k = 0; k < 5; ++k)
     if (shown(k))
-      TextBelow(dc, pen, 75.0 * k, 300, 0, 20, gfx::RGB(150, 200, 200), Format("%3d", label(in.first_shown + k)));
+      TextBelow(dc, pen, 75.0 * k, 300, 0, 20, gfx::RGB(150, 200, 200),
+                Format(label_format, label(in.first_shown + k)));
 
   const double floor = delta ? 150 : 0;
   pen.Select(kGrid);
@@ -142,8 +148,8 @@ void PaintReflectance3DGraph(gfx::Canvas& dc, const gfx::Rect& client, int mode,
     if (!shown(j)) continue;
     const int g = in.first_shown + j;
     const double y = 250 - 10.0 * j;
-    Text(dc, pen, 120, y, gfx::RGB(200, 200, 200), Format("%3d:%6.2f", label(g), d.OdrValues[g]));
-    Text(dc, pen, 200, y, gfx::RGB(50, 200, 50), Format("%3d:%6.2f", label(g), d.DodValues[g]));
+    Text(dc, pen, 120, y, gfx::RGB(200, 200, 200), Format(list_format, label(g), d.OdrValues[g]));
+    Text(dc, pen, 200, y, gfx::RGB(50, 200, 50), Format(list_format, label(g), d.DodValues[g]));
     if (!in.tolerance || d.TargetSpectra[g][0] == 0 || d.TrialSpectra[g][0] == 0) continue;
     auto verdict = [&](double x, double value, float limit, RowTest test) {
       const RowVerdict v = JudgeRow(value, limit, test);

@@ -18,6 +18,8 @@ struct Reflectance3DInput {
   int first_shown = 0;
   int band_count = 31;             // the wavelength bands
   int instrument_band_count = 31;  // the bands the instrument measures
+  // Geometries named by their number from 1 (the base-data angle check) instead of their angle.
+  bool numbered = false;
 };
 
 // The peak the automatic scale takes: the largest target reflectance (mode 3) or the largest

@@ -515,6 +515,18 @@ TEST_F(DiffReflectance3DTest, OdrAndDodVerdictsNeedBothSpectraAndALimit) {
   EXPECT_EQ(CountText(calls, "PASS"), 3);  // ODR of 15 and 110, DOD of 110
   EXPECT_EQ(CountText(calls, "FAIL"), 2);
   EXPECT_EQ(CountText(calls, " 25:103.50"), 1);
+  EXPECT_EQ(CountText(calls, " 25"), 1) << "the second geometry's label";
+
+  // The angle check names the geometries by number: labels "%02d", lists "%2d:".
+  auto dc = gfx::Canvas::Recording({kWidth, kHeight});
+  dc->SetRecording(true);
+  PaintComparisonMode(*dc, {0, 0, kWidth, kHeight}, 3, true);
+  const auto numbered = dc->Calls();
+  EXPECT_EQ(CountText(numbered, " 2:103.50"), 1);
+  EXPECT_EQ(CountText(numbered, " 5:  1.00"), 1) << "DOD of the fifth geometry";
+  EXPECT_EQ(CountText(numbered, "02"), 1);
+  EXPECT_EQ(CountText(numbered, " 25:103.50"), 0);
+  EXPECT_EQ(CountText(numbered, "PASS"), 3) << "the verdicts stay";
 }
 
 }  // namespace

@@ -134,5 +134,39 @@ TEST_F(AccuracyDataTest, LightPathsAndOrientationAreThoseOfTheMainPrediction) {
   EXPECT_EQ(r.Orientation, core::AngleSpectra{});
 }
 
+// The light paths are the effect layer's transmission C and 1 - C, and the orientation
+// coefficient the flop-control factor, worked out here from the synthetic tables: both
+// effect colorants have their transmission panels at 3 % (0.55) and 6 % (0.35), and the
+// flop agent's fitted coefficient is 0.02 * level * (1 + 0.5 g) at levels 1, 2, 4, 8 %.
+TEST_F(AccuracyDataTest, LightPathsAndOrientationFollowTheOpticalData) {
+  const int geometries = core::MeasureConditions.GeometryCount, bands = core::MeasureConditions.BandCount;
+  // Metallic 3 % and pearl 3 %: E = 6, each group carries half of the 6 % panel's 0.35 and
+  // is weighted by (3 / 6)^0.1.
+  input_.GroupedIds[core::kPearlSlot0] = synthetic::kPearlId;
+  formula_.Amounts[core::kMetallicSlot0] = 3.0;
+  formula_.Amounts[core::kPearlSlot0] = 3.0;
+  // Flop agent at 3 %: between the 2 % and 4 % levels, halfway, so its coefficient is
+  // 0.02 * 2.5 * (1 + 0.5 g) and the factor 10^-that.
+  input_.GroupedIds[core::kFlopSlot0] = synthetic::kFlop;
+  formula_.Amounts[core::kFlopSlot0] = 3.0;
+  AccuracyResults r;
+  PrepareAccuracyData(input_, formula_, r);
+  ASSERT_TRUE(r.simulated);
+  const double front = 2 * 0.175 * std::pow(0.5, 0.1);  // 0.32655
+  for (int g = 0; g < geometries; ++g)
+    for (int b = 0; b < bands; ++b) {
+      EXPECT_NEAR(r.FrontPath[g][b], front, 1e-9) << g << "/" << b;
+      EXPECT_NEAR(r.BackPath[g][b], 1.0 - front, 1e-9) << g << "/" << b;
+      EXPECT_NEAR(r.Orientation[g][b], std::pow(10.0, -0.05 * (1.0 + 0.5 * g)), 1e-9) << g << "/" << b;
+    }
+
+  // Metallic alone at the 6 % panel: its own transmission, unweighted.
+  formula_.Amounts[core::kMetallicSlot0] = 6.0;
+  formula_.Amounts[core::kPearlSlot0] = 0.0;
+  PrepareAccuracyData(input_, formula_, r);
+  EXPECT_NEAR(r.FrontPath[3][20], 0.35, 1e-9);
+  EXPECT_NEAR(r.BackPath[3][20], 0.65, 1e-9);
+}
+
 }  // namespace
 }  // namespace gui::primarydata
