@@ -272,7 +272,7 @@ void CZQSimulate::OnCancel() {
 
 void CZQSimulate::Refresh(unsigned repaint) {
   for (int row = 0; row < kAmountRows; ++row) GetDlgItem<ui::ScrollBar>(kRowBar[row]).SetScrollPos(core_.bar(row));
-  if (repaint & kRepaintTexts) {
+  if ((repaint & kRepaintTexts) && core_.HasAmountRows()) {
     texts_ = core_.AmountTexts();
     UpdateData(false);
   }

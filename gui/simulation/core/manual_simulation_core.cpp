@@ -1675,6 +1675,11 @@ bool ManualSimulationCore::MoveViewBar(int bar, int target, int last) {
 
 // --- Amount texts.
 
+bool ManualSimulationCore::HasAmountRows() const {
+  const int ct = coat_type();
+  return SlotForm(ct) || core::IsGroupedCoatType(ct);
+}
+
 std::array<std::string, kAmountRows> ManualSimulationCore::AmountTexts() const {
   std::array<std::string, kAmountRows> texts;
   const int ct = coat_type();

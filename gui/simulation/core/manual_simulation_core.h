@@ -215,6 +215,8 @@ class ManualSimulationCore {
 
   // The 24 amount texts ("%7.3f") in the active mode.
   std::array<std::string, kAmountRows> AmountTexts() const;
+  // False for a coat type without an amount layout: its boxes are left as they stand.
+  bool HasAmountRows() const;
 
   int bar(int row) const { return bars_[row]; }
   int coat_type() const;

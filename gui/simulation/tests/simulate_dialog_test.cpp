@@ -315,6 +315,27 @@ TEST_F(SimulateDialogTest, ModeSwitchRedrawsTheFormulaPanel) {
   });
 }
 
+// A coat type the boxes have no layout for (a database code) leaves every box as it stands,
+// through a typed entry and a mode switch alike.
+TEST_F(SimulateDialogTest, BoxesOfACoatTypeWithoutLayoutAreLeftAlone) {
+  core::WorkTable[0].CoatType = 200;
+  core::HistoryTable[0].TrialSpectra[0][0] = 0.0;
+  testkit::Prompts prompts;
+  CZQSimulate dlg;
+  Fake(dlg);
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Type(1001, "12.5");
+    d.Type(1030, "abc");
+    d.Leave(1001);
+    EXPECT_EQ(d.Text(1001), "12.5");
+    EXPECT_EQ(d.Text(1030), "abc");
+    d.Click(sim::kQuantityMode);
+    EXPECT_EQ(d.Text(1001), "12.5");
+    EXPECT_EQ(d.Text(1030), "abc");
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 // The graph frame's colour and texture views and the difference column beside them.
 TEST_F(SimulateDialogTest, DifferenceViewsAndColumn) {
   const core::SettingsRecord settings = core::SettingsBlock;
