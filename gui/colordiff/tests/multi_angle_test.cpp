@@ -304,6 +304,15 @@ TEST_F(MultiAngleViewsTest, LabGraphDrawsOnlySwitchedSlotsBelowTheCount) {
   const int without = Count(paint(), "LineTo(");
   toggles[core::kToggleLine] = 1;
   EXPECT_EQ(Count(paint(), "LineTo(") - without, 6 + 4 + 120);
+  // Slot 2 switched off: its ray and its join go, the join from slot 1 to it stays.
+  switches[2] = 0;
+  const int without_2 = [&] {
+    toggles[core::kToggleLine] = 0;
+    const int n = Count(paint(), "LineTo(");
+    toggles[core::kToggleLine] = 1;
+    return n;
+  }();
+  EXPECT_EQ(Count(paint(), "LineTo(") - without_2, 5 + 3 + 120);
 }
 
 // The colour solid under the data: "Flame" its squares, "Line" its wireframe and "Connect" the
