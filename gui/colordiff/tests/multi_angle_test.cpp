@@ -736,6 +736,25 @@ TEST_F(MultiAngleDialogTest, OpensOnTheHitsAndPagesThroughTheRecords) {
   });
 }
 
+// Mode C's L* bar: the level is 100 less the bar's position, opening at 0 with the bar at the bottom.
+TEST_F(MultiAngleDialogTest, LightnessBarSetsTheLevelFromTheTop) {
+  Run([&](testkit::Driver& d, CColorDiff2&) {
+    d.Click(1482);  // C
+    auto bar = d.Get<ui::ScrollBar>(kLabLevelBar);
+    EXPECT_EQ(bar.GetScrollPos(), 100);
+    EXPECT_EQ(core::ColorDiff2LabLevel, 0);
+    const struct {
+      int code, thumb, level;
+    } steps[] = {{ui::SB_LINEUP, 0, 1}, {ui::SB_PAGEUP, 0, 2},   {ui::SB_THUMBTRACK, 40, 60}, {ui::SB_LINEDOWN, 0, 59},
+                 {ui::SB_TOP, 0, 100},  {ui::SB_LINEUP, 0, 100}, {ui::SB_BOTTOM, 0, 0},       {ui::SB_PAGEDOWN, 0, 0}};
+    for (const auto& s : steps) {
+      d.Scroll(kLabLevelBar, s.code, s.thumb);
+      EXPECT_EQ(core::ColorDiff2LabLevel, s.level) << s.code;
+      EXPECT_EQ(bar.GetScrollPos(), 100 - s.level) << s.code;
+    }
+  });
+}
+
 // The view buttons take the mode's view values; a mode without a view only repaints.
 TEST_F(MultiAngleDialogTest, ViewButtonsFollowTheModesViewGroup) {
   Run([&](testkit::Driver& d, CColorDiff2&) {
