@@ -304,7 +304,7 @@ TEST_F(MultiAngleViewsTest, LabGraphDrawsOnlySwitchedSlotsBelowTheCount) {
   const int without = Count(paint(), "LineTo(");
   toggles[core::kToggleLine] = 1;
   EXPECT_EQ(Count(paint(), "LineTo(") - without, 6 + 4 + 120);
-  // Slot 2 switched off: its ray and its join go, the join from slot 1 to it stays.
+  // Slot 2 switched off: its ray, its join and the join from slot 1 to it go.
   switches[2] = 0;
   const int without_2 = [&] {
     toggles[core::kToggleLine] = 0;
@@ -312,7 +312,7 @@ TEST_F(MultiAngleViewsTest, LabGraphDrawsOnlySwitchedSlotsBelowTheCount) {
     toggles[core::kToggleLine] = 1;
     return n;
   }();
-  EXPECT_EQ(Count(paint(), "LineTo(") - without_2, 5 + 3 + 120);
+  EXPECT_EQ(Count(paint(), "LineTo(") - without_2, 5 + 2 + 120);
 }
 
 // The colour solid under the data: "Flame" its squares, "Line" its wireframe and "Connect" the
