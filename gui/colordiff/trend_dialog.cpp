@@ -569,9 +569,9 @@ void CColorDiff3::ApplyPerspective(int position) {
 bool CColorDiff3::OnMouseWheel(unsigned, short delta, ui::Point pt) {
   if (!view_.Active(pt)) return false;
   auto bar = GetDlgItem<ui::ScrollBar>(kTrendPerspectiveBar);
-  const int p = bar.GetScrollPos() + (delta > 0 ? 10 : delta < 0 ? -10 : 0);
-  bar.SetScrollPos(std::clamp(p, 0, graphs::kZoomBarMax), true);
-  // The view follows the notch even past the bar's ends.
+  // The view stops where the bar does: past its ends the scales would carry points beyond the eye.
+  const int p = std::clamp(bar.GetScrollPos() + (delta > 0 ? 10 : delta < 0 ? -10 : 0), 0, graphs::kZoomBarMax);
+  bar.SetScrollPos(p, true);
   ApplyPerspective(p);
   return true;
 }

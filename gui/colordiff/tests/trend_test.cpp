@@ -805,6 +805,12 @@ TEST_F(TrendDialogTest, PerspectiveBarAndWheelSetTheViewAndTheDoubleClickPlacesT
     d.Scroll(kTrendPerspectiveBar, ui::SB_LINELEFT);
     EXPECT_NEAR(view.viewerDistance, 15000 * std::pow(394.0 / 400, 5), 1e-6);
 
+    d.Scroll(kTrendPerspectiveBar, ui::SB_THUMBTRACK, 395);
+    d.Wheel(inside, 120);  // the notch stops at the end of the range; the thumb of page 5 at 396
+    EXPECT_EQ(bar.GetScrollPos(), 396);
+    EXPECT_NEAR(view.viewerDistance, 15000 * std::pow(600.0 / 400, 5), 1e-6);
+    d.Scroll(kTrendPerspectiveBar, ui::SB_THUMBTRACK, 194);
+
     viewer.SelectGraphMode(5);  // no 3D view: the wheel does nothing
     const double scale = view.scaleX;
     d.Wheel(inside, 120);
