@@ -405,6 +405,8 @@ void PaintMultiAngleLab(gfx::Canvas& dc, const gfx::Rect& client, const MultiAng
         if (joins) {
           pen.Select(side == 0 ? gfx::RGB(120, 120, 0) : gfx::RGB(255, 255, 0));
           pen.Line(0, 0, 0, p[0], p[1], p[2]);
+          // A join needs a shown slot at both ends: the far slot's switch and data are read
+          // only when it is one of the switched slots below the count.
           if (f != 4 && shown(f + 1)) {
             const SpacePoint q = at(f + 1);
             pen.Select(side == 0 ? gfx::RGB(10, 120, 10) : gfx::RGB(0, 255, 0));

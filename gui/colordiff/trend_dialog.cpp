@@ -1,6 +1,7 @@
 #include "gui/colordiff/trend_dialog.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "core/data/records/tolerance_record.h"
@@ -122,7 +123,7 @@ std::vector<ui::ControlTemplate> BuildControls() {
   c.push_back({kBarTilt, ControlKind::kScrollBar, "", 326, 411, 10, 49, ui::SBS_VERT});
   c.push_back({kBarTurn, ControlKind::kScrollBar, "", 215, 434, 108, 8});
   c.push_back({kBarZoom, ControlKind::kScrollBar, "", 215, 443, 108, 8});
-  c.push_back({1094, ControlKind::kScrollBar, "", 215, 452, 108, 8});
+  c.push_back({kTrendPerspectiveBar, ControlKind::kScrollBar, "", 215, 452, 108, 8});
   for (int s = 0; s < 6; ++s) {
     const int x = 98 + 63 * (s % 3), y = s < 3 ? 466 : 479;
     c.push_back({kSpaces[s].lamp, ControlKind::kFrame, "", x - 6, y + 2, 5, 7, ui::SS_BLACKFRAME});
@@ -194,6 +195,11 @@ CColorDiff3::CColorDiff3()
     : Dialog(Template()), view_(*this, kPicture, graphs::kOwnerColourDiffTrend, [this] { DrawTrendGraph(); }) {
   view_.SetLastScaleStep(TrendLastScaleStep);
   view_.SetCoalescedMoves(true);
+  // The pop-up stands over the left-hand controls, 360 pixels left of the picture, level with it.
+  view_.SetPopupCorner([this] {
+    const ui::Rect r = GetDlgItem(kPicture).GetWindowRect();
+    return ui::Point{r.left - 360, r.top};
+  });
 }
 
 bool CColorDiff3::OnInitDialog() {
@@ -206,7 +212,7 @@ bool CColorDiff3::OnInitDialog() {
   core::ColorDiffAutoScale = 1;
   core::TrendDataSetRecord& t = core::TrendDataSet();
   t.PickCompare = 0;
-  SetBarRange(GetDlgItem<ui::ScrollBar>(1094), 400, 5, 200);
+  SetBarRange(GetDlgItem<ui::ScrollBar>(kTrendPerspectiveBar), graphs::kZoomBarMax, 5, 200);
   core::SampleImageWidth = core::kDiffImageWidth;
   core::SampleImageHeight = core::kDiffImageHeight;
   // Nothing to draw until the sets are in.
@@ -551,8 +557,35 @@ int StepPosition(int p, int code, int pos, int bottom) {
 
 }  // namespace
 
+void CColorDiff3::ApplyPerspective(int position) {
+  auto& view = core::View3DState;
+  view.scaleX = view.scaleY = view.scaleZ = graphs::PerspectiveScale(position);
+  // Modes without a 3D view keep their distance.
+  const double distance = WheelDistance(core::ColourDiffDisplayMode, position);
+  if (!std::isnan(distance)) view.viewerDistance = distance;
+  DrawTrendGraph();
+}
+
+bool CColorDiff3::OnMouseWheel(unsigned, short delta, ui::Point pt) {
+  if (!view_.Active(pt)) return false;
+  auto bar = GetDlgItem<ui::ScrollBar>(kTrendPerspectiveBar);
+  // The view stops where the bar does: past its ends the scales would carry points beyond the eye.
+  const int p = std::clamp(bar.GetScrollPos() + (delta > 0 ? 10 : delta < 0 ? -10 : 0), 0, graphs::kZoomBarMax);
+  bar.SetScrollPos(p, true);
+  ApplyPerspective(p);
+  return true;
+}
+
 void CColorDiff3::OnHScroll(int code, int pos, ui::ScrollBar bar) {
   if (view_.HScroll(code, pos, bar)) return;
+  if (bar.GetDlgCtrlID() == kTrendPerspectiveBar) {
+    if (code == ui::SB_ENDSCROLL) return;
+    const int p = std::clamp(graphs::StepScrollPosition(bar.GetScrollPos(), code, pos, graphs::kZoomBarMax), 0,
+                             graphs::kZoomBarMax);
+    bar.SetScrollPos(p, true);
+    ApplyPerspective(p);
+    return;
+  }
   const int shown = core::ColourDiffDisplayMode;
   if (bar.GetDlgCtrlID() != kTrendColumnBar || !PagedMode(shown)) return;
   const int n = MainRows();

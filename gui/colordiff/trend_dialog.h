@@ -15,7 +15,7 @@ namespace gui::colordiff {
 
 inline constexpr int kTrendDialogId = 237;
 inline constexpr int kTrendMainList = 1477, kTrendSetList = 1490;
-inline constexpr int kTrendMainBar = 1089, kTrendSetBar = 1084, kTrendColumnBar = 2108;
+inline constexpr int kTrendMainBar = 1089, kTrendSetBar = 1084, kTrendColumnBar = 2108, kTrendPerspectiveBar = 1094;
 inline constexpr int kTrendAngleMode = 1086, kTrendSetMode = 1088;
 inline constexpr int kTrendSetStandard = 1742, kTrendSetCompare = 2214;
 inline constexpr int kTrendReadData = 2113, kTrendTolerance = 1336, kTrendMeasure = 1337, kTrendPrintOut = 1008;
@@ -51,6 +51,7 @@ class CColorDiff3 : public platform::ui::Dialog {
   void PaintMainList();
   void PaintSecondList();
   void PaintLamps();
+  graphs::C3DSettingDialog* SettingsPopup() const { return view_.Popup(); }
 
  private:
   void OnPaint();
@@ -79,7 +80,9 @@ class CColorDiff3 : public platform::ui::Dialog {
   void OnRButtonDown(unsigned, platform::ui::Point pt) { view_.RightDown(pt); }
   void OnButtonUp(unsigned, platform::ui::Point) { view_.ButtonUp(); }
   void OnMouseMove(unsigned, platform::ui::Point pt) { view_.Move(pt); }
-  bool OnMouseWheel(unsigned, short delta, platform::ui::Point pt) { return view_.Wheel(delta, pt); }
+  // The wheel moves the window's own perspective bar.
+  bool OnMouseWheel(unsigned, short delta, platform::ui::Point pt);
+  void ApplyPerspective(int position);
   void OnLButtonDblClk(unsigned, platform::ui::Point pt) { view_.DoubleClick(pt); }
   bool OnCopyData(platform::ui::Window, const platform::ui::CopyData& data);
   std::intptr_t OnViewChanged(std::uintptr_t, std::intptr_t lparam) { return view_.ViewChanged(lparam); }

@@ -304,6 +304,15 @@ TEST_F(MultiAngleViewsTest, LabGraphDrawsOnlySwitchedSlotsBelowTheCount) {
   const int without = Count(paint(), "LineTo(");
   toggles[core::kToggleLine] = 1;
   EXPECT_EQ(Count(paint(), "LineTo(") - without, 6 + 4 + 120);
+  // Slot 2 switched off: its ray, its join and the join from slot 1 to it go.
+  switches[2] = 0;
+  const int without_2 = [&] {
+    toggles[core::kToggleLine] = 0;
+    const int n = Count(paint(), "LineTo(");
+    toggles[core::kToggleLine] = 1;
+    return n;
+  }();
+  EXPECT_EQ(Count(paint(), "LineTo(") - without_2, 5 + 2 + 120);
 }
 
 // The colour solid under the data: "Flame" its squares, "Line" its wireframe and "Connect" the
@@ -724,6 +733,25 @@ TEST_F(MultiAngleDialogTest, OpensOnTheHitsAndPagesThroughTheRecords) {
     EXPECT_EQ(core::ColorDiffScaleIndex, 22);
     d.Click(1479);
     EXPECT_EQ(core::ColorDiffAutoScale, 1);
+  });
+}
+
+// Mode C's L* bar: the level is 100 less the bar's position, opening at 0 with the bar at the bottom.
+TEST_F(MultiAngleDialogTest, LightnessBarSetsTheLevelFromTheTop) {
+  Run([&](testkit::Driver& d, CColorDiff2&) {
+    d.Click(1482);  // C
+    auto bar = d.Get<ui::ScrollBar>(kLabLevelBar);
+    EXPECT_EQ(bar.GetScrollPos(), 100);
+    EXPECT_EQ(core::ColorDiff2LabLevel, 0);
+    const struct {
+      int code, thumb, level;
+    } steps[] = {{ui::SB_LINEUP, 0, 1}, {ui::SB_PAGEUP, 0, 2},   {ui::SB_THUMBTRACK, 40, 60}, {ui::SB_LINEDOWN, 0, 59},
+                 {ui::SB_TOP, 0, 100},  {ui::SB_LINEUP, 0, 100}, {ui::SB_BOTTOM, 0, 0},       {ui::SB_PAGEDOWN, 0, 0}};
+    for (const auto& s : steps) {
+      d.Scroll(kLabLevelBar, s.code, s.thumb);
+      EXPECT_EQ(core::ColorDiff2LabLevel, s.level) << s.code;
+      EXPECT_EQ(bar.GetScrollPos(), 100 - s.level) << s.code;
+    }
   });
 }
 

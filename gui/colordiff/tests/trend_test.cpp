@@ -779,6 +779,54 @@ TEST_F(TrendDialogTest, TheGraphAreaTakesTheWindowsRoomAndTheColumnBarPagesEvery
   });
 }
 
+// The window's perspective bar and the wheel over the picture set the scales and, by the mode's
+// group, the viewer distance; a preset leaves the bar; a double click shows the pop-up 360 pixels
+// left of the picture.
+TEST_F(TrendDialogTest, PerspectiveBarAndWheelSetTheViewAndTheDoubleClickPlacesThePopup) {
+  WriteFile(path_, {1.0, 1.01, 0.99}, nullptr);
+  Run([&](testkit::Driver& d, CColorDiff3& viewer) {
+    auto bar = d.Get<ui::ScrollBar>(kTrendPerspectiveBar);
+    const auto& view = core::View3DState;
+    ui::Rect area = d.Control(kPicture).GetWindowRect();
+    ui::Window(d.dialog()).ScreenToClient(&area);
+    const ui::Point inside{area.left + 100, area.top + 100};
+
+    d.Scroll(kTrendPerspectiveBar, ui::SB_PAGERIGHT);  // mode A
+    EXPECT_EQ(bar.GetScrollPos(), 205);
+    EXPECT_NEAR(view.scaleX, std::pow(405.0 / 400, 0.3), 1e-12);
+    EXPECT_NEAR(view.viewerDistance, 6000 * std::pow(405.0 / 400, 405.0 / 120), 1e-6);
+    d.Wheel(inside, -120);
+    EXPECT_EQ(bar.GetScrollPos(), 195);
+    EXPECT_NEAR(view.scaleZ, std::pow(395.0 / 400, 0.3), 1e-12);
+
+    viewer.SelectGraphMode(3);  // mode D: TRI with scales 1, the bar stays
+    EXPECT_EQ(view.scaleY, 1.0);
+    EXPECT_EQ(bar.GetScrollPos(), 195);
+    d.Scroll(kTrendPerspectiveBar, ui::SB_LINELEFT);
+    EXPECT_NEAR(view.viewerDistance, 15000 * std::pow(394.0 / 400, 5), 1e-6);
+
+    d.Scroll(kTrendPerspectiveBar, ui::SB_THUMBTRACK, 395);
+    d.Wheel(inside, 120);  // the notch stops at the end of the range; the thumb of page 5 at 396
+    EXPECT_EQ(bar.GetScrollPos(), 396);
+    EXPECT_NEAR(view.viewerDistance, 15000 * std::pow(600.0 / 400, 5), 1e-6);
+    d.Scroll(kTrendPerspectiveBar, ui::SB_THUMBTRACK, 194);
+
+    viewer.SelectGraphMode(5);  // no 3D view: the wheel does nothing
+    const double scale = view.scaleX;
+    d.Wheel(inside, 120);
+    EXPECT_EQ(bar.GetScrollPos(), 194);
+    EXPECT_EQ(view.scaleX, scale);
+
+    viewer.SelectGraphMode(0);
+    d.DoubleClickAt(inside);
+    ASSERT_NE(viewer.SettingsPopup(), nullptr);
+    EXPECT_TRUE(viewer.SettingsPopup()->IsWindowVisible());
+    const ui::Rect picture = d.Control(kPicture).GetWindowRect(), at = viewer.SettingsPopup()->GetWindowRect();
+    EXPECT_EQ(at.left, picture.left - 360);
+    EXPECT_EQ(at.top, picture.top);
+  });
+}
+
 // For a person to look at: modes A, B, D, O and the trend graphs P and Q on a lot of five.
 TEST_F(TrendDialogTest, Screenshots) {
   core::ToleranceRecord limits{};
