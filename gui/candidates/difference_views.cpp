@@ -244,6 +244,12 @@ double TextureDeltaScale(const float target[10], const float sample[10], bool th
 
 int TextureDeltaPosition(double d, double scale) { return static_cast<int>(d * 500 / scale) + 500; }
 
+// Record element 3c + 1 lies across and 3c + 2 up, and the difference formula weighs them
+// differently, so each goes into its own component of the centre.
+void TextureDeltaContour(const float target[10], double tolerance, int c, core::ContourPoint points[180]) {
+  core::TextureToleranceContour({target[3 * c + 1], target[3 * c + 2], target[9]}, tolerance, points, c, 0);
+}
+
 void PaintTextureDeltaView(gfx::Canvas& dc, gfx::Size client, int e) {
   const int saved = dc.SaveDC();
   // A wide tolerance's contour runs far past the plane: it stays inside the panel.
@@ -314,7 +320,7 @@ void PaintTextureDeltaView(gfx::Canvas& dc, gfx::Size client, int e) {
       // A class without a tolerance has no contour to draw.
       if (tolerance[c] == 0) continue;
       core::ContourPoint points[180];
-      core::TextureToleranceContour({target[3 * c + 2], target[3 * c + 1], target[9]}, tolerance[c], points, c, 0);
+      TextureDeltaContour(target, tolerance[c], c, points);
       dc.SelectPen({gfx::PS_SOLID, 1, kContours[c]});
       dc.MoveTo(at(points[179].x), at(points[179].y));
       for (const core::ContourPoint& p : points) dc.LineTo(at(p.x), at(p.y));

@@ -164,6 +164,21 @@ TEST(DifferenceViews, TextureDeltaScaleAndPositions) {
   EXPECT_DOUBLE_EQ(TextureDeltaScale(none, none, false), 100.0);
 }
 
+// A sample standing on the drawn contour, offset along the view's axes, is exactly at the
+// tolerance from the target: with unequal values across and up a swapped centre misses it.
+TEST(DifferenceViews, TextureDeltaContourIsTheToleranceAboutTheTarget) {
+  const float target[10] = {1.0f, 4.0f, 9.0f, 2.0f, 12.0f, 3.0f, 0, 0, 0, 5.0f};
+  for (int c = 0; c < 2; ++c) {
+    core::ContourPoint points[180];
+    TextureDeltaContour(target, 1.5, c, points);
+    for (int i = 0; i < 180; i += 15) {
+      const core::TextureTriple t{target[3 * c + 1], target[3 * c + 2], 0.0};
+      const core::TextureTriple s{t.si + points[i].x, t.sa + points[i].y, 0.0};
+      EXPECT_NEAR(core::TextureDifference(t, s, c), 1.5, 0.02) << "class " << c << " point " << i;
+    }
+  }
+}
+
 TEST(DifferenceViews, DeltaLabScaleSteps) {
   const struct { double m, scale; } cases[] = {{0.8, 1}, {5, 5}, {5.01, 8}, {41, 40}, {0, 40}};
   for (const auto& c : cases) EXPECT_EQ(DeltaLabScale(c.m), c.scale) << c.m;
