@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/colour/cielab.h"
 #include "core/colour/delta_e.h"
@@ -244,6 +245,15 @@ double TextureDeltaScale(const float target[10], const float sample[10], bool th
 
 int TextureDeltaPosition(double d, double scale) { return static_cast<int>(d * 500 / scale) + 500; }
 
+// The plane plots Sa across and Si up, each read at its own position of the texture values;
+// the contour comes in (Si, Sa) offsets and is turned into the plane's.
+void TextureDeltaContour(const float target[10], double tolerance, int c, core::ContourPoint points[180]) {
+  core::TextureToleranceContour(
+      {target[core::kTextureSi15 + 3 * c], target[core::kTextureSa15 + 3 * c], target[core::kTextureG]}, tolerance,
+      points, c, 0);
+  for (int i = 0; i < 180; ++i) std::swap(points[i].x, points[i].y);
+}
+
 void PaintTextureDeltaView(gfx::Canvas& dc, gfx::Size client, int e) {
   const int saved = dc.SaveDC();
   // A wide tolerance's contour runs far past the plane: it stays inside the panel.
@@ -300,12 +310,12 @@ void PaintTextureDeltaView(gfx::Canvas& dc, gfx::Size client, int e) {
     content = true;
   };
   for (int c = 0; c < (third ? 3 : 2); ++c) {
-    if (target[3 * c + 1] != 0 && sample[3 * c + 1] != 0)
-      mark(500, 500, at(delta(3 * c + 1)), at(delta(3 * c + 2)), kPointPens[c]);
-    if (target[3 * c] != 0 && sample[3 * c] != 0)
-      mark(1150 + 50 * c, 500, 1150 + 50 * c, at(delta(3 * c)), kGradePens[c]);
+    const int sg = core::kTextureSg15 + 3 * c, sa = core::kTextureSa15 + 3 * c, si = core::kTextureSi15 + 3 * c;
+    if (target[sa] != 0 && sample[sa] != 0) mark(500, 500, at(delta(sa)), at(delta(si)), kPointPens[c]);
+    if (target[sg] != 0 && sample[sg] != 0) mark(1150 + 50 * c, 500, 1150 + 50 * c, at(delta(sg)), kGradePens[c]);
   }
-  if (third && target[9] != 0 && sample[9] != 0) mark(1300, 500, 1300, at(delta(9)), kPointPens[0]);
+  if (third && target[core::kTextureG] != 0 && sample[core::kTextureG] != 0)
+    mark(1300, 500, 1300, at(delta(core::kTextureG)), kPointPens[0]);
 
   const float* tolerance = Work().ToleranceExt.Values;
   if (tolerance[0] != 0 || tolerance[1] != 0) {
@@ -314,7 +324,7 @@ void PaintTextureDeltaView(gfx::Canvas& dc, gfx::Size client, int e) {
       // A class without a tolerance has no contour to draw.
       if (tolerance[c] == 0) continue;
       core::ContourPoint points[180];
-      core::TextureToleranceContour({target[3 * c + 2], target[3 * c + 1], target[9]}, tolerance[c], points, c, 0);
+      TextureDeltaContour(target, tolerance[c], c, points);
       dc.SelectPen({gfx::PS_SOLID, 1, kContours[c]});
       dc.MoveTo(at(points[179].x), at(points[179].y));
       for (const core::ContourPoint& p : points) dc.LineTo(at(p.x), at(p.y));
@@ -333,9 +343,9 @@ void PaintTextureDeltaView(gfx::Canvas& dc, gfx::Size client, int e) {
     for (int c = 0; c < (third ? 3 : 2); ++c) {
       dc.SetTextColor(blocks[c].colour);
       dc.TextOut(1430, blocks[c].y, blocks[c].title);
-      dc.TextOut(1430, blocks[c].y - 90, Format("Sa:%5.1f", delta(3 * c + 1)));
-      dc.TextOut(1430, blocks[c].y - 180, Format("Si:%5.1f", delta(3 * c + 2)));
-      dc.TextOut(1430, blocks[c].y - 270, Format("Sg:%5.1f", delta(3 * c)));
+      dc.TextOut(1430, blocks[c].y - 90, Format("Sa:%5.1f", delta(core::kTextureSa15 + 3 * c)));
+      dc.TextOut(1430, blocks[c].y - 180, Format("Si:%5.1f", delta(core::kTextureSi15 + 3 * c)));
+      dc.TextOut(1430, blocks[c].y - 270, Format("Sg:%5.1f", delta(core::kTextureSg15 + 3 * c)));
     }
     if (third) {
       dc.SetTextColor(gfx::RGB(250, 250, 230));

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/colour/texture_difference.h"
 #include "platform/gfx/canvas.h"
 
 namespace gui::candidates {
@@ -29,6 +30,8 @@ void PaintValueView(platform::gfx::Canvas& dc, platform::gfx::Size client, int e
 // difference lands on it.
 double TextureDeltaScale(const float target[10], const float sample[10], bool third_class);
 int TextureDeltaPosition(double d, double scale);
+// The tolerance contour of class c about the target, as offsets along the view's two axes.
+void TextureDeltaContour(const float target[10], double tolerance, int c, core::ContourPoint points[180]);
 void PaintTextureDeltaView(platform::gfx::Canvas& dc, platform::gfx::Size client, int e);
 
 }  // namespace gui::candidates

@@ -544,6 +544,15 @@ void DrawDifferenceScatter(gfx::Canvas& dc, gfx::Size size) {
     pr.Line(dc, 1000, 0, v, 1000, 2000, v);
   }
   dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(150, 150, 150)});
+  // The grid stops a line short of 2000: each central plane is closed by its own border.
+  static constexpr int kCorners[5][2] = {{0, 0}, {2000, 0}, {2000, 2000}, {0, 2000}, {0, 0}};
+  for (int c = 0; c < 4; ++c) {
+    const int* a = kCorners[c];
+    const int* b = kCorners[c + 1];
+    pr.Line(dc, a[0], a[1], 1000, b[0], b[1], 1000);
+    pr.Line(dc, a[0], 1000, a[1], b[0], 1000, b[1]);
+    pr.Line(dc, 1000, a[0], a[1], 1000, b[0], b[1]);
+  }
   pr.Line(dc, 0, 1000, 1000, 2000, 1000, 1000);
   pr.Line(dc, 1000, 0, 1000, 1000, 2000, 1000);
   pr.Line(dc, 1000, 1000, 0, 1000, 1000, 2000);
@@ -553,11 +562,9 @@ void DrawDifferenceScatter(gfx::Canvas& dc, gfx::Size size) {
   pr.Line(dc, 1000, 2050, 1000, 1000, 2150, 1000);
   pr.Line(dc, 1000, 2150, 1000, 1020, 2100, 1000);
   pr.Line(dc, 1000, 2150, 1000, 980, 2100, 1000);
-  if (axes.z != nullptr) {
-    pr.Line(dc, 1000, 1000, 2050, 1000, 1000, 2150);
-    pr.Line(dc, 1000, 1000, 2150, 1014, 986, 2100);
-    pr.Line(dc, 1000, 1000, 2150, 986, 1014, 2100);
-  }
+  pr.Line(dc, 1000, 1000, 2050, 1000, 1000, 2150);
+  pr.Line(dc, 1000, 1000, 2150, 1014, 986, 2100);
+  pr.Line(dc, 1000, 1000, 2150, 986, 1014, 2100);
   const gfx::Font names = gfx::Font::Create(18, 0, 0, 0, 400, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
   const gfx::Font ticks = gfx::Font::Create(12, 0, 0, 0, 400, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
   const gfx::Font numbers =

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/data/state/candidate_words.h"
+#include "core/data/texture_values.h"
 #include "gui/candidates/difference_views.h"
 #include "gui/candidates/formula_panels.h"
 #include "gui/candidates/list_panels.h"
@@ -151,8 +152,9 @@ namespace {
 // the 45-degree class equal: the scale is 0.25, the point stands at (1000, 250) and the
 // grade's bar ends at 625.
 TEST(DifferenceViews, TextureDeltaScaleAndPositions) {
-  float target[10] = {1.0f, 2.0f, 3.0f, 4, 5, 6, 0, 0, 0, 7};
-  float sample[10] = {1.0625f, 2.25f, 2.875f, 4, 5, 6, 9, 9, 9, 20};
+  // In the texture values' own order: Sg, Si, Sa per class.
+  float target[10] = {1.0f, 3.0f, 2.0f, 4, 5, 6, 0, 0, 0, 7};
+  float sample[10] = {1.0625f, 2.875f, 2.25f, 4, 5, 6, 9, 9, 9, 20};
   const double s = TextureDeltaScale(target, sample, false);
   EXPECT_DOUBLE_EQ(s, 0.25);
   EXPECT_EQ(TextureDeltaPosition(0.25, s), 1000);
@@ -162,6 +164,27 @@ TEST(DifferenceViews, TextureDeltaScaleAndPositions) {
   EXPECT_DOUBLE_EQ(TextureDeltaScale(target, sample, true), 10.0);
   const float none[10] = {};
   EXPECT_DOUBLE_EQ(TextureDeltaScale(none, none, false), 100.0);
+}
+
+// A sample standing on the drawn contour, offset by its ΔSa across and ΔSi up, is exactly at the
+// tolerance from the target: the formula weighs Sa and Si differently, so a swap misses it.
+TEST(DifferenceViews, TextureDeltaContourIsTheToleranceAboutTheTarget) {
+  float target[10] = {};
+  for (int c = 0; c < 2; ++c) {
+    target[core::kTextureSg15 + 3 * c] = 1.0f + c;
+    target[core::kTextureSi15 + 3 * c] = 4.0f + 8 * c;
+    target[core::kTextureSa15 + 3 * c] = 9.0f - 6 * c;
+  }
+  target[core::kTextureG] = 5.0f;
+  for (int c = 0; c < 2; ++c) {
+    core::ContourPoint points[180];
+    TextureDeltaContour(target, 1.5, c, points);
+    for (int i = 0; i < 180; i += 15) {
+      const core::TextureTriple t{target[core::kTextureSi15 + 3 * c], target[core::kTextureSa15 + 3 * c], 0.0};
+      const core::TextureTriple s{t.si + points[i].y, t.sa + points[i].x, 0.0};
+      EXPECT_NEAR(core::TextureDifference(t, s, c), 1.5, 0.02) << "class " << c << " point " << i;
+    }
+  }
 }
 
 TEST(DifferenceViews, DeltaLabScaleSteps) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -17,9 +18,11 @@
 #include "core/data/work_tables.h"
 #include "gui/database/coordinate_scatter_view.h"
 #include "gui/database/entry_editor.h"
+#include "gui/database/scatter_drawing.h"
 #include "gui/database/scatter_points.h"
 #include "gui/database/scatter_view_core.h"
 #include "gui/database/tests/entry_fixture.h"
+#include "gui/graphs/view3d_state.h"
 #include "platform/fs/fs.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
@@ -243,6 +246,15 @@ TEST_F(ScatterViewTest, DifferenceViewDrawsItsSettledGraphsAndPicksByChipBox) {
     d.Choose(scatter_id::kGraphTypeList, 4);
     EXPECT_EQ(core::ScatterGraphType, 4);
     d.Paint();
+    // Seen from above, the outer edges of the central plane are its grey border, where the
+    // grid has no line.
+    const scatter::Projector pr{view.GetDlgItem(scatter_id::kPicture).GetClientRect(), 3600, 2300};
+    for (const auto& at : {std::array<int, 2>{2000, 1500}, std::array<int, 2>{500, 2000}}) {
+      double u = 0, v = 0;
+      ui::Point px;
+      ASSERT_TRUE(pr.Map(at[0], at[1], 1000, u, v) && graphs::ToPixel(u, v, px));
+      EXPECT_EQ(d.Pixel(scatter_id::kPicture, px.x, px.y), platform::gfx::RGB(150, 150, 150)) << at[0] << "," << at[1];
+    }
     const auto& b = core::ScatterPlot.box[1];
     d.LeftClickAt({static_cast<int>(b[0] + b[1]) / 2, static_cast<int>(b[2] + b[3]) / 2});
     EXPECT_NE(view.Popups().Find(1), nullptr);
