@@ -289,7 +289,10 @@ void CFileList2::OnCancel() {
 }
 
 gfx::Brush CFileList2::OnCtlColor(gfx::Canvas& dc, ui::Window wnd, int ctl_color) {
-  if (ctl_color == ui::CTLCOLOR_DLG || ctl_color == ui::CTLCOLOR_STATIC) {
+  // The folder tree takes the dialog's grey with white text, as the statics do; the edit,
+  // buttons and scroll bar keep the standard look.
+  const bool tree = ctl_color == ui::CTLCOLOR_LISTBOX && wnd.GetDlgCtrlID() == kDataFileTreeId;
+  if (ctl_color == ui::CTLCOLOR_DLG || ctl_color == ui::CTLCOLOR_STATIC || tree) {
     dc.SetBkColor(kBackground);
     dc.SetTextColor(gfx::RGB(255, 255, 255));
     return gfx::Brush::Solid(kBackground);

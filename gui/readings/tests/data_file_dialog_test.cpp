@@ -124,6 +124,14 @@ TEST_F(DataFilePickerTest, PickingAFileShowsItsRecordsAndOkReturnsIt) {
     auto tree = d.Get<ui::TreeView>(kDataFileTreeId);
     EXPECT_EQ(tree.GetItemText(tree.GetRootItem()), core::DataFolder);
     EXPECT_EQ(d.Pixel(kDataFilePanelId, 150, 10), gfx::RGB(0, 0, 0));  // nothing selected yet
+    // The tree stands on the dialog's grey, below its collapsed items.
+    const fs::path shot = root_ / "tree.png";
+    ASSERT_TRUE(d.Screenshot(shot));
+    gfx::Image face;
+    ASSERT_TRUE(face.Load(shot));
+    gfx::Rect tree_area = d.Control(kDataFileTreeId).GetWindowRect();
+    dlg.ScreenToClient(&tree_area);
+    EXPECT_EQ(face.GetPixel(tree_area.left + 20, tree_area.bottom - 20), gfx::RGB(95, 95, 95));
     // A folder item changes nothing.
     d.ChooseTreeItem(kDataFileTreeId, core::DataFolderTree.items[NodeLabelled("Lot1")]);
     EXPECT_EQ(core::DataFileSelection.selected, 0);
