@@ -33,6 +33,37 @@ namespace {
 constexpr gfx::Color kBackground = gfx::RGB(95, 95, 95);
 constexpr std::size_t kRecordSize = codec::set::kSize;
 
+// The tree's pictures by image index: open folder, closed folder, CSV file, measure-data file
+// and a ring the tree does not use.
+constexpr int kTreePictureIds[5] = {298, 297, 299, 300, 301};
+
+// A plain 16 x 16 picture for an index whose bitmap the installation does not carry: yellow
+// folders, a red and a blue ball, a grey ring, each on white.
+gfx::Image DrawnTreePicture(int index) {
+  gfx::Image image = gfx::Image::Create(16, 16);
+  gfx::Canvas dc(image);
+  dc.FillSolidRect(gfx::Rect{0, 0, 16, 16}, gfx::RGB(255, 255, 255));
+  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(128, 100, 0)});
+  if (index <= 1) {
+    dc.SelectBrush(gfx::Brush::Solid(gfx::RGB(255, 220, 60)));
+    dc.Rectangle(1, 3, 8, 6);  // the tab
+    if (index == 1) {
+      dc.Rectangle(1, 5, 15, 14);
+    } else {
+      dc.Rectangle(1, 5, 13, 14);
+      const gfx::Point lid[4] = {{4, 8}, {15, 8}, {12, 14}, {1, 14}};
+      dc.Polygon(lid);
+    }
+    return image;
+  }
+  const gfx::Color colours[3] = {gfx::RGB(220, 30, 30), gfx::RGB(30, 60, 220), gfx::RGB(150, 150, 150)};
+  const gfx::Color c = colours[std::clamp(index - 2, 0, 2)];
+  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, index == 4 ? 3 : 1, c});
+  dc.SelectBrush(index == 4 ? gfx::Brush::Null() : gfx::Brush::Solid(c));
+  dc.Ellipse(2, 2, 14, 14);
+  return image;
+}
+
 constexpr ui::ControlTemplate kControls[] = {
     {kDataFileFolderRefId, ControlKind::kButton, "Folder Ref.", 4, 4, 56, 14, ui::WS_TABSTOP},
     {kDataFileFolderTextId, ControlKind::kEdit, "", 64, 4, 236, 14,
@@ -97,9 +128,10 @@ void CFileList2::DoDataExchange(ui::DataExchange& dx) {
 bool CFileList2::OnInitDialog() {
   Dialog::OnInitDialog();
   std::vector<gfx::Image> images;
-  for (int id : {298, 297, 299, 300, 301}) {
-    std::optional<gfx::Image> image = gfx::LoadResource(id);
-    images.push_back(image ? *image : gfx::Image::Create(16, 16));
+  for (int k = 0; k < 5; ++k) {
+    const int id = kTreePictureIds[k];
+    if (!gfx::LoadResource(id)) gfx::RegisterResource(id, DrawnTreePicture(k));
+    images.push_back(*gfx::LoadResource(id));
   }
   GetDlgItem<ui::TreeView>(kDataFileTreeId).SetImageList(images);
   core::DataFileListKind = 0;
@@ -289,7 +321,10 @@ void CFileList2::OnCancel() {
 }
 
 gfx::Brush CFileList2::OnCtlColor(gfx::Canvas& dc, ui::Window wnd, int ctl_color) {
-  if (ctl_color == ui::CTLCOLOR_DLG || ctl_color == ui::CTLCOLOR_STATIC) {
+  // The folder tree takes the dialog's grey with white text, as the statics do; the edit,
+  // buttons and scroll bar keep the standard look.
+  const bool tree = ctl_color == ui::CTLCOLOR_LISTBOX && wnd.GetDlgCtrlID() == kDataFileTreeId;
+  if (ctl_color == ui::CTLCOLOR_DLG || ctl_color == ui::CTLCOLOR_STATIC || tree) {
     dc.SetBkColor(kBackground);
     dc.SetTextColor(gfx::RGB(255, 255, 255));
     return gfx::Brush::Solid(kBackground);

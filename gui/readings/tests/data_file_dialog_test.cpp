@@ -132,6 +132,26 @@ TEST_F(DataFilePickerTest, PickingAFileShowsItsRecordsAndOkReturnsIt) {
     EXPECT_EQ(core::DataFileSelection.count, 2);  // the 100 bytes behind the records are no record
     d.Paint();
     ASSERT_TRUE(d.Screenshot("reading_data_file.png"));
+    // The tree stands on the dialog's grey, below its items.
+    const fs::path shot = root_ / "tree.png";
+    ASSERT_TRUE(d.Screenshot(shot));
+    gfx::Image face;
+    ASSERT_TRUE(face.Load(shot));
+    gfx::Rect tree_area = d.Control(kDataFileTreeId).GetWindowRect();
+    dlg.ScreenToClient(&tree_area);
+    EXPECT_EQ(face.GetPixel(tree_area.left + 20, tree_area.bottom - 20), gfx::RGB(95, 95, 95));
+    // Its items carry pictures even where the installation has no bitmaps for them: the
+    // measure-data files a blue ball, the CSV file a red one.
+    int blue = 0, red = 0;
+    for (int y = tree_area.top; y < tree_area.bottom; ++y)
+      for (int x = tree_area.left; x < tree_area.right; ++x) {
+        const gfx::Color c = face.GetPixel(x, y);
+        const int r = gfx::GetRValue(c), g = gfx::GetGValue(c), b = gfx::GetBValue(c);
+        blue += b > 180 && r < 90 && g < 110;
+        red += r > 180 && g < 90 && b < 90;
+      }
+    EXPECT_GT(blue, 20);
+    EXPECT_GT(red, 20);
     // Row 1 holds a record: its colour cell is lit; row 3 is empty and its cell black.
     const gfx::Rect panel = d.Control(kDataFilePanelId).GetClientRect();
     const double row = panel.Height() / 20.0;

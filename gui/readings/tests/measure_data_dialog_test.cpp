@@ -161,6 +161,9 @@ TEST_F(MeasureDataDialogTest, EditModeTogglesApplyAtOk) {
   CInputID dlg;
   const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
     EXPECT_TRUE(d.Control(kInputIdMeasureReloadId).IsWindowVisible());
+    // The narrow toggle buttons break their captions over two lines rather than cutting them.
+    for (int id : {kInputIdMeasureReloadId, kInputIdImageReloadId, kInputIdMeasureDeleteId, kInputIdImageDeleteId})
+      EXPECT_NE(d.Control(id).GetStyle() & ui::BS_MULTILINE, 0u) << id;
     d.Click(kInputIdMeasureReloadId);
     d.Click(kInputIdMeasureDeleteId);  // a delete wins over the re-load of its kind
     d.Click(kInputIdImageReloadId);
