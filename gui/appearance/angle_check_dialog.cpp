@@ -226,7 +226,7 @@ void CZQBaseCheck2::PaintIlluminantSurfaceGraph() {
 void CZQBaseCheck2::PaintIlluminantHemisphereGraph() {
   static const ColourGrid black;  // no colour data: black patches, the light and the frame show
   graphs::PaintOffScreen(GetDlgItem(kGraph), [&](gfx::Canvas& dc, gfx::Rect client) {
-    PaintColourDome(dc, client, black, core::AngleCheckIlluminantTheta);
+    PaintColourDome(dc, client, black, core::AngleCheckIlluminantTheta, DomeDot::kLastPatch);
   });
 }
 

@@ -270,7 +270,7 @@ void PaintReliefView(gfx::Canvas& dc, gfx::Rect client, const ReliefGrid& grid, 
   });
 }
 
-void PaintColourDome(gfx::Canvas& dc, gfx::Rect client, const ColourGrid& grid, int illuminant_angle) {
+void PaintColourDome(gfx::Canvas& dc, gfx::Rect client, const ColourGrid& grid, int illuminant_angle, DomeDot dot) {
   Begin(dc, client, 12);
   Plot plot(dc, client, 3600, 0.5f, 0.5f);
   Title(plot, -1600, 1100, illuminant_angle);
@@ -291,7 +291,8 @@ void PaintColourDome(gfx::Canvas& dc, gfx::Rect client, const ColourGrid& grid, 
       dc.SelectBrush(gfx::Brush::Solid(ToColor(grid.c[i][j])));
       dc.Polygon(pts);
     }
-  dc.SelectBrush(gfx::Brush::Solid(gfx::RGB(255, 255, 255)));
+  // The angle check keeps the last patch's brush for the dot; the gonio simulation fills it white.
+  if (dot == DomeDot::kWhite) dc.SelectBrush(gfx::Brush::Solid(gfx::RGB(255, 255, 255)));
   IlluminantRay(plot, illuminant_angle);
   CrossBox(plot, 1000, 1000);
   Axes(plot, 1000, 1000);

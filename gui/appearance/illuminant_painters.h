@@ -40,8 +40,10 @@ void PaintReliefView(platform::gfx::Canvas& dc, platform::gfx::Rect client, cons
 struct ColourGrid {
   NodeColour c[121][61] = {};
 };
+// How the light's dot is filled: white, or with the colour of the last patch drawn.
+enum class DomeDot { kWhite, kLastPatch };
 void PaintColourDome(platform::gfx::Canvas& dc, platform::gfx::Rect client, const ColourGrid& grid,
-                     int illuminant_angle);
+                     int illuminant_angle, DomeDot dot = DomeDot::kWhite);
 
 // Per measured geometry the measured colour and the model's.
 struct GeometrySwatch {

@@ -12,7 +12,10 @@
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/measure_sides.h"
 #include "gui/appearance/angle_check_dialog.h"
+#include "gui/appearance/illuminant_painters.h"
 #include "gui/common/tests/ui_test_support.h"
+#include "gui/graphs/view3d_state.h"
+#include "platform/gfx/canvas.h"
 #include "platform/testkit/driver.h"
 
 namespace gui::appear {
@@ -169,6 +172,33 @@ TEST_F(AngleCheckTest, IlluminantGraphsShowTheUprightLightAndTheFrames) {
     EXPECT_TRUE(d.Screenshot("angle_check_map.png"));
     d.Click(ui::IDCANCEL);
   });
+}
+
+// The light's dot: the angle check fills it with the last patch's colour, the gonio
+// simulation white. Only the last patch is coloured, far from the dot, so the fill shows which.
+TEST(IlluminantDomeTest, LightDotTakesTheLastPatchColourOrWhite) {
+  namespace gfx = platform::gfx;
+  ColourGrid grid;
+  grid.c[119][29] = {0, 0, 200};
+  const gfx::Rect client{0, 0, 400, 400};
+  double u = 0, v = 0;
+  graphs::ViewProjection(core::View3DState).Project(0, 0, 1100, u, v);
+  graphs::MapToPlotRect(client, 3600, 3600, 1, -1, 0.5f, 0.5f, 1, u, v);
+  gfx::Point p;
+  ASSERT_TRUE(graphs::ToPixel(u, v, p));
+  const struct {
+    DomeDot dot;
+    gfx::Color fill;
+  } cases[] = {{DomeDot::kLastPatch, gfx::RGB(0, 0, 200)}, {DomeDot::kWhite, gfx::RGB(255, 255, 255)}};
+  for (const auto& c : cases) {
+    gfx::Image image = gfx::Image::Create(client.Width(), client.Height());
+    {
+      gfx::Canvas dc(image);
+      PaintColourDome(dc, client, grid, 0, c.dot);
+    }
+    // Beside the upright light line, inside the dot's outline.
+    EXPECT_EQ(image.GetPixel(p.x + 2, p.y - 2), c.fill);
+  }
 }
 
 TEST_F(AngleCheckTest, MouseHitsTheOffsetGraphAndTheWheelSetsThePerspective) {
