@@ -274,7 +274,6 @@ void PaintTrendDifference(gfx::Canvas& dc, const gfx::Rect& client, int mode, co
   PageWindow(t, first, n);
   int cols = 1, rows = 1;
   CellGrid(size, cols, rows);
-  const int highlighted = TrendHighlightedItem(t);
   const gfx::Brush white = gfx::Brush::Solid(gfx::RGB(255, 255, 255));
   for (int j = 0; j < n; ++j) {
     const int k = first + j;
@@ -315,11 +314,11 @@ void PaintTrendDifference(gfx::Canvas& dc, const gfx::Rect& client, int mode, co
       DrawPointBox(pen, p, On(toggles, core::kToggleFlame), On(toggles, core::kToggleLine));
       gfx::Point px;
       if (pen.Pixel(p[0], p[1], p[2], px)) {
+        // Every item's dot alike: the lists beside the graph mark the chosen item.
         if (On(toggles, core::kToggleDot)) {
-          const int rr = k == highlighted ? radius + 3 : radius;
-          dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, k == highlighted ? gfx::RGB(255, 100, 100) : kHeader});
+          dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, kHeader});
           dc.SelectBrush(white);
-          dc.Ellipse(px.x - rr, px.y - rr, px.x + rr, px.y + rr);
+          dc.Ellipse(px.x - radius, px.y - radius, px.x + radius, px.y + radius);
         }
         if (On(toggles, core::kToggleNumber)) {
           dc.SelectFont(GothicFont(f2));
