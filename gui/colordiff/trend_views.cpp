@@ -307,6 +307,7 @@ void PaintTrendDifference(gfx::Canvas& dc, const gfx::Rect& client, int mode, co
         graphs::ToleranceSolidOptions options;
         options.custom_body = true;
         options.sample_lab = &P;
+        options.de2000_colour = gfx::RGB(0, 255, 0);  // drawn like the DE94 body
         graphs::DrawToleranceBodies(dc, client, {limits, r.geometry, std::min<int>(t.GeometryCount, 10), S},
                                     {mapping.range_x, mapping.range_y, mapping.origin_x, mapping.origin_y}, q, options);
       }
