@@ -501,6 +501,8 @@ void PaintMultiAngleTrend(gfx::Canvas& dc, const gfx::Rect& client, const MultiA
   dc.SetWindowExt(2200, 2500);
   dc.SetViewportExt(W, -H);
   dc.SetViewportOrg(client.left + static_cast<int>(0.08 * W), client.top + H);
+  // From the instrument's 15 degree slot, as the colour image reads them, so that a list
+  // starting at -15 degrees shows the same five angles.
   const int first_slot = FifteenDegreeSlot();
   const gfx::Color tick = gfx::RGB(100, 100, 100);
   for (int k = 0; k < N; ++k) {

@@ -274,7 +274,6 @@ void PaintTrendDifference(gfx::Canvas& dc, const gfx::Rect& client, int mode, co
   PageWindow(t, first, n);
   int cols = 1, rows = 1;
   CellGrid(size, cols, rows);
-  const int highlighted = TrendHighlightedItem(t);
   const gfx::Brush white = gfx::Brush::Solid(gfx::RGB(255, 255, 255));
   for (int j = 0; j < n; ++j) {
     const int k = first + j;
@@ -308,6 +307,7 @@ void PaintTrendDifference(gfx::Canvas& dc, const gfx::Rect& client, int mode, co
         graphs::ToleranceSolidOptions options;
         options.custom_body = true;
         options.sample_lab = &P;
+        options.de2000_colour = gfx::RGB(0, 255, 0);  // drawn like the DE94 body
         graphs::DrawToleranceBodies(dc, client, {limits, r.geometry, std::min<int>(t.GeometryCount, 10), S},
                                     {mapping.range_x, mapping.range_y, mapping.origin_x, mapping.origin_y}, q, options);
       }
@@ -315,11 +315,11 @@ void PaintTrendDifference(gfx::Canvas& dc, const gfx::Rect& client, int mode, co
       DrawPointBox(pen, p, On(toggles, core::kToggleFlame), On(toggles, core::kToggleLine));
       gfx::Point px;
       if (pen.Pixel(p[0], p[1], p[2], px)) {
+        // Every item's dot alike: the lists beside the graph mark the chosen item.
         if (On(toggles, core::kToggleDot)) {
-          const int rr = k == highlighted ? radius + 3 : radius;
-          dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, k == highlighted ? gfx::RGB(255, 100, 100) : kHeader});
+          dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, kHeader});
           dc.SelectBrush(white);
-          dc.Ellipse(px.x - rr, px.y - rr, px.x + rr, px.y + rr);
+          dc.Ellipse(px.x - radius, px.y - radius, px.x + radius, px.y + radius);
         }
         if (On(toggles, core::kToggleNumber)) {
           dc.SelectFont(GothicFont(f2));

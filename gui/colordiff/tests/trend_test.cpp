@@ -282,6 +282,57 @@ TEST_F(TrendTest, LabGraphDrawsThePageInItsColourSpace) {
   t.AxisMode = 0;
 }
 
+TEST_F(TrendTest, DifferenceGraphsDrawEveryDotAlike) {
+  WriteFile(path_, {1.0, 1.02, 1.04}, nullptr);
+  LoadTrendData(core::kTrendFromMeasureFile);
+  core::TrendDataSetRecord& t = core::TrendDataSet();
+  t.CompareSet = 1;
+  t.CurrentGeometry = 2;  // the chosen item gets no dot of its own
+  core::View3DState = {0, 0, -750, 1, 1, 1, 15, 0, -45, 5000};
+  int toggles[8] = {};
+  toggles[core::kToggleDot] = 1;
+  for (const auto& [mode, radius] : {std::pair{0, 5}, std::pair{1, 5}}) {
+    auto dc = gfx::Canvas::Recording({700, 700});
+    dc->SetRecording(true);
+    PaintTrendDifference(*dc, {0, 0, 700, 700}, mode, t, toggles, 1.0);
+    int dots = 0;
+    std::string pen;
+    for (const std::string& c : dc->Calls()) {
+      if (c.rfind("SelectPen(", 0) == 0) pen = c;
+      if (c.rfind("Ellipse(", 0) != 0) continue;
+      ++dots;
+      EXPECT_EQ(pen, "SelectPen(PS_SOLID,1,RGB(50,200,200))") << mode;
+      int l = 0, tp = 0, r = 0, b = 0;
+      ASSERT_EQ(std::sscanf(c.c_str(), "Ellipse(%d,%d,%d,%d)", &l, &tp, &r, &b), 4) << c;
+      EXPECT_EQ(r - l, 2 * radius) << mode << " " << c;
+      EXPECT_EQ(b - tp, 2 * radius) << mode << " " << c;
+    }
+    EXPECT_EQ(dots, 5) << mode;  // one per geometry of the page
+  }
+}
+
+TEST_F(TrendTest, CellBodiesDrawTheDeltaE2000LimitInGreen) {
+  WriteFile(path_, {1.0, 1.02, 1.04}, nullptr);
+  LoadTrendData(core::kTrendFromMeasureFile);
+  core::TrendDataSetRecord& t = core::TrendDataSet();
+  core::View3DState = {0, 0, -750, 1, 1, 1, 15, 0, -45, 5000};
+  int toggles[8] = {};
+  toggles[core::kToggleLimit] = 1;
+  auto pens = [&](const char* pen) {
+    auto dc = gfx::Canvas::Recording({700, 700});
+    dc->SetRecording(true);
+    PaintTrendDifference(*dc, {0, 0, 700, 700}, 1, t, toggles, 1.0);
+    const auto calls = dc->Calls();
+    return std::count(calls.begin(), calls.end(), std::string("SelectPen(PS_SOLID,1,") + pen + ")");
+  };
+  t.Tolerance = core::ToleranceRecord{};
+  const auto green_without = pens("RGB(0,255,0)");
+  for (int g = 0; g < 10; ++g) t.Tolerance.DeltaE00[g] = 1.0f;
+  EXPECT_GT(pens("RGB(0,255,0)"), green_without);
+  EXPECT_EQ(pens("RGB(255,0,255)"), 0);
+  t.Tolerance = core::ToleranceRecord{};
+}
+
 TEST_F(TrendTest, ImageGraphsScaleByTheLargestTextureValue) {
   WriteFile(path_, {1.0, 1.5}, nullptr);  // texture values k + 1, times 1.5 in the second set
   LoadTrendData(core::kTrendFromMeasureFile);
