@@ -30,6 +30,7 @@
 #include "core/data/state/command_loop.h"
 #include "core/data/state/gonio_state.h"
 #include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tables/paint_line.h"
 #include "core/data/touch_state.h"
@@ -660,9 +661,17 @@ bool WriteWpxFace(std::string& error) {
   return true;
 }
 
+// The three-coat top: a pearl within the levels it is calibrated at (the search holds a pearl
+// to a little above its highest level, so a correction cannot start from more) and a little
+// red; the clear additive fills the top can to 100.
+constexpr double kTopPearl = 8.0, kTopRed = 0.3;
+constexpr int kTopClearAdditive = core::CoatLayoutOf(kThreeCoatJobType).layer[1].additives.from;
+constexpr std::int16_t kClearId = 1;  // a flop-control material weighed as the top's clear
+constexpr float kTopClear = static_cast<float>(100.0 - kTopPearl - kTopRed);
+
 // A three-coat pearl of the grouped form: the base's absorption colorants and the white, the
-// top's pearl toner tinted with a red; `yellow` sets the base's tint. Each can's amounts are
-// percentages of that can and add up to 100, as the work screen weighs them.
+// top's pearl toner tinted with a red; `yellow` sets the base's tint. The base can's amounts
+// add up to 100, and the top's with the clear additive, as the work screen weighs them.
 core::GroupedFormula ThreeCoatFormula(double yellow) {
   core::GroupedFormula f;
   std::fill(std::begin(f.Ids), std::end(f.Ids), -1);
@@ -670,8 +679,8 @@ core::GroupedFormula ThreeCoatFormula(double yellow) {
   f.Ids[0] = kBlack, f.Amounts[0] = 0.2;
   f.Ids[1] = 21, f.Amounts[1] = yellow;
   f.Ids[core::kFlopSlot0] = kWhite, f.Amounts[core::kFlopSlot0] = 100.0 - 0.2 - yellow;
-  f.Ids[4] = 28, f.Amounts[4] = 0.3;
-  f.Ids[core::kPearlSlot0] = 0, f.Amounts[core::kPearlSlot0] = 99.7;
+  f.Ids[4] = 28, f.Amounts[4] = kTopRed;
+  f.Ids[core::kPearlSlot0] = 0, f.Amounts[core::kPearlSlot0] = kTopPearl;
   return f;
 }
 
@@ -716,6 +725,8 @@ bool WriteTouchThreeCoatJob(const std::string& folder, std::string& error) {
   core::HistoryRecord& step = core::HistoryTable[0];
   core::ClearHistoryStep(step);
   step.Formula = entry_formula;
+  step.ExtraIds[kTopClearAdditive] = kClearId;
+  step.ExtraAmounts[kTopClearAdditive] = kTopClear;
   step.TrialSpectra = w.TargetSpectra;
   step.TrialKind = 2;
   step.StepInt16 = 1;  // a step the colour search offers

@@ -14,9 +14,11 @@
 
 #include "app/editions/touch/hrw_dialog05.h"
 #include "app/editions/touch/hrw_history.h"
+#include "app/editions/touch/touch_job_calculation.h"
 #include "app/editions/touch/touch_menu_window.h"
 #include "core/data/records/history_files.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
 #include "platform/fs/fs.h"
@@ -127,7 +129,8 @@ TEST_F(TouchDatabaseDemoTest, RegisteredBatchesAreFoundByColourAndShownWithTheir
 }
 
 // The touch folder's three-coat job: a search by its colour on screen 2 finds the database
-// entry made for it, the job takes its coat type, and screen 3 is the two-can work screen.
+// entry made for it, the job takes its coat type, screen 3 is the two-can work screen, and its
+// first CALCULATION brings the entry's formula closer to the target.
 TEST_F(TouchDatabaseDemoTest, TheThreeCoatJobFindsItsEntryAndOpensTheWorkScreen) {
   std::string error;
   ASSERT_TRUE(demo_data::WriteTouchThreeCoatJob(core::DataFolder, error)) << error;
@@ -147,6 +150,33 @@ TEST_F(TouchDatabaseDemoTest, TheThreeCoatJobFindsItsEntryAndOpensTheWorkScreen)
     EXPECT_TRUE(window.Screen3B().IsWindowVisible());
     d.Paint();
     d.Screenshot("touch_work_screen_demo.png");
+    // One CALCULATION of the remake job, its first step from the entry: the corrected formula
+    // comes no further from the target than the entry it started from.
+    const int job = demo_data::kThreeCoatJob;
+    const core::WorkRecord& w = core::WorkTable[job];
+    core::WorkTable[job].CorrectionType = 0;
+    core::CurrentHistoryStep = -1;
+    const StepCalculation calculation{job, 0, engine::JobScreen::kWorkScreen, true, 500.0, false};
+    ASSERT_EQ(PrepareStepCalculation(calculation), CalculationStart::kReady);
+    const double before = MeanDifference(w.TargetSpectra, core::OutputTable[0].PredictedSpectra);
+    StepCalculationView view;
+    view.progress = [](int) {};
+    view.show_try = [](const engine::StepFormula&, int, int) {};
+    view.pause = [] {};
+    ASSERT_EQ(RunStepCalculation(calculation, view), engine::CorrectionStatus::kDone);
+    ASSERT_EQ(core::CurrentHistoryStep, 0);
+    const core::HistoryRecord& step = core::HistoryTable[0];
+    EXPECT_LE(MeanDifference(w.TargetSpectra, step.TrialSpectra), before + 1e-9);
+    // The top can is refilled to 100 by its clear.
+    const core::CoatLayer& top_layer = core::CoatLayoutOf(demo_data::kThreeCoatJobType).layer[1];
+    const int first_slot[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
+    double top = 0;
+    for (int kind = 0; kind < 4; ++kind)
+      for (int i = top_layer.kinds[kind].from; i < top_layer.kinds[kind].to; ++i)
+        if (step.Formula.Ids[first_slot[kind] + i] != -1) top += step.Formula.Amounts[first_slot[kind] + i];
+    for (int k = top_layer.additives.from; k < top_layer.additives.to; ++k)
+      if (step.ExtraIds[k] != -1) top += step.ExtraAmounts[k];
+    EXPECT_NEAR(top, 100.0, 1e-3);
     window.EndDialog(0);
   });
   EXPECT_TRUE(prompter_->Texts().empty()) << prompter_->Texts().front();
