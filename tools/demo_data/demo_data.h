@@ -69,7 +69,7 @@ bool GenerateDemoData(const std::filesystem::path& drive_root, std::string& erro
 bool CopyToEditionFolders(std::string& error);
 
 // The touch edition's work screen runs two-can jobs, whose candidates come from the database.
-// Writes into `folder` a three-coat job (work 3) and, in the general database set, one
+// Writes into `folder` a three-coat job (work `kThreeCoatJob`, the third) and, in the general database set, one
 // measured three-coat entry near its target that a colour search on screen 2 finds;
 // CopyToEditionFolders does it for the touch folder. False with `error` set.
 inline constexpr int kThreeCoatJob = 2;
