@@ -58,7 +58,8 @@ void WorkContext::ApplyDefaultWeight(int work) {
 }
 
 void WorkContext::PickShownStep() {
-  const int last = std::clamp(policy_.last_pager_step, 0, core::kHistorySteps - 1);
+  const int last = std::clamp(policy_.last_opened_step >= 0 ? policy_.last_opened_step : policy_.last_pager_step, 0,
+                              core::kHistorySteps - 1);
   // Every step counts, empty ones between included; a work with more steps than the window
   // pages to opens at its last pageable step.
   int shown = -1;

@@ -22,6 +22,7 @@ struct WorkPolicy {
   int last_pager_step = core::kHistorySteps - 1;  // the highest step the window pages to
   CandidateRule candidate_rule = CandidateRule::kFirstStepSource;
   double default_weight = 1000.0;  // the batch quantity a work with none gets
+  int last_opened_step = -1;       // the highest step a work opens at; -1 the pager's last
 };
 
 // The candidate a history step was made from, -1 none (the step mark of the history record).
@@ -51,7 +52,8 @@ class WorkContext {
   void ApplyDefaultWeight(int work);
 
   // CurrentHistoryStep := the highest step 0..9 of the loaded work whose TrialKind is not 0,
-  // at most last_pager_step, -1 when there is none; then CurrentOutput by the candidate rule.
+  // at most last_opened_step (else last_pager_step), -1 when there is none; then CurrentOutput
+  // by the candidate rule.
   void PickShownStep();
 
  private:

@@ -36,7 +36,8 @@ inline constexpr const char* kTabletDataFolder = "C:\\Orlisk";           // the 
 inline constexpr const char* kTabletVersionCaption = "Version 1.1.5.4";  // the title after every paint
 
 // The tablet's edition constants.
-inline constexpr WorkPolicy kTabletWorkPolicy{3, CandidateRule::kShownStepSource, 1000.0};
+// A work opens at its highest step in use, though the trial pager goes forward only to C3.
+inline constexpr WorkPolicy kTabletWorkPolicy{3, CandidateRule::kShownStepSource, 1000.0, core::kHistorySteps - 1};
 inline constexpr int kTabletSearchCorrectionPollMs = 400;
 inline constexpr CalcTimerPeriods kTabletTimerPeriods{100, 1000, 1000, kTabletSearchCorrectionPollMs};
 

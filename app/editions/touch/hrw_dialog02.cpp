@@ -82,7 +82,12 @@ const ui::DialogTemplate kTemplate{
     kScreen2DialogId, "",  kScreenWidth, kScreenHeight - kPageTop, "Meiryo UI", 10, ui::WS_CHILD | ui::DS_CONTROL,
     kControls,        true};
 
-gfx::Font LabelFont() { return TouchFont("Meiryo UI", 18, 6, 700); }
+gfx::Font LabelFont() {
+  return TouchFont("Meiryo UI", 18, core::CurrentLanguage == 5 ? 0 : 5, core::CurrentLanguage == 5 ? 500 : 700);
+}
+gfx::Font CaptionFont() {
+  return TouchFont("MS Gothic", 20, core::CurrentLanguage == 5 ? 12 : 9, core::CurrentLanguage == 5 ? 400 : 700);
+}
 
 std::string FieldText(const char* field, std::size_t width) { return std::string(field, ::strnlen(field, width)); }
 
@@ -167,20 +172,21 @@ void HRWDialog02::OnPaint() {
     // TARGET READING in yellow once the work has a measured target.
     const gui::ClickRect r = kHits[0].rect;
     dc->FillSolidRect(gfx::Rect{r.left, r.top, r.right + 1, r.bottom + 1}, gfx::RGB(60, 60, 60));
-    dc->SelectFont(
-        TouchFont("MS Gothic", 20, core::CurrentLanguage == 5 ? 12 : 9, core::CurrentLanguage == 5 ? 400 : 700));
+    dc->SelectFont(CaptionFont());
     dc->SetTextColor(HasTarget() ? gfx::RGB(255, 255, 0) : gfx::RGB(250, 250, 250));
     dc->TextOut(core::CurrentLanguage == 5 ? 80 : 95, 245,
                 Text3{"TARGET READING", "目標色読み込み", "DOC MUC TIEU"}.Current());
     dc->SelectFont(LabelFont());
   }
-  dc->SetTextColor(gfx::RGB(30, 30, 30));
+  // SEARCH and CCM in yellow once the search or a calculation has left a result, else white.
+  dc->SelectFont(CaptionFont());
+  dc->SetTextColor(SearchCaptionLit(core::OutputTable[0]) ? gfx::RGB(255, 255, 0) : gfx::RGB(250, 250, 250));
   for (int b = 0; b < 2; ++b) {
     const gui::ClickRect r = kHits[static_cast<std::size_t>(b) + 1].rect;
     gfx::Rect box{r.left, r.top, r.right + 1, r.bottom + 1};
-    dc->FillSolidRect(box, gfx::RGB(250, 180, 30));
+    dc->FillSolidRect(box, gfx::RGB(60, 60, 60));
     // The CCM caption only for a solid work, which is the only one it calculates.
-    const std::string_view caption = b == 1                  ? Text3{"SEARCH", "検索", "TIM KIEM"}.Current()
+    const std::string_view caption = b == 1                  ? Text3{"SEARCH", "配合検索", "TIM KIEM"}.Current()
                                      : core_.Calc().Active() ? std::string_view("STOP")
                                      : core::IsSolid(core::WorkTable[core::CurrentWork].CoatType)
                                          ? std::string_view("CCM")
@@ -332,6 +338,12 @@ void HRWDialog02::DrawCalcProgress(std::string_view text) {
 }
 
 void HRWDialog02::DrawResults() { PaintResultList(); }
+
+bool SearchCaptionLit(const core::OutputRecord& first) {
+  return first.Formula.Ids[0] != -1 || first.Formula.Ids[core::kMetallicSlot0] != -1 ||
+         first.Formula.Ids[core::kPearlSlot0] != -1 || first.Formula.Ids[core::kFlopSlot0] != -1 ||
+         first.Slots.Ids[0] != -1;
+}
 
 double LabChartScaleFor(double m) {
   constexpr double kSteps[7] = {2, 5, 10, 20, 50, 100, 200};

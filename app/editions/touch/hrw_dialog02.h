@@ -69,6 +69,9 @@ std::string ResultPersonText(const core::OutputRecord& result);
 // first of 2, 5, 10, 20, 50, 100, 200 that holds m (200 above it).
 double LabChartScaleFor(double m);
 
+// The SEARCH caption is lit (yellow) once result 0 holds a formula in any of its groups or slots.
+bool SearchCaptionLit(const core::OutputRecord& first);
+
 class HRWDialog02 : public TouchPage {
  public:
   HRWDialog02(MainWindowCore& core, TouchEditionHooks& hooks, TouchWorkAccess& access, platform::ui::Window parent);

@@ -393,7 +393,16 @@ void HRWDialog07::TurnPricePage(int forward) {
 
 void HRWDialog07::OnOK() { NextDlgCtrl(); }
 
-void HRWDialog07::OnShowWindow(bool, unsigned) { skip_background_ = false; }
+void HRWDialog07::OnShowWindow(bool show, unsigned) {
+  skip_background_ = false;
+  // The menu window makes its pages before the start-up load names the colorants, so a list
+  // built with the page is empty on a fresh start: it is built again once names are there.
+  if (show && prices_.count == 0) {
+    prices_ = core::BuildPriceList();
+    page_ = selected_ = 0;
+    ShowPrice();
+  }
+}
 
 void HRWDialog07::OnPaint() {
   { ui::PaintDC begin(*this); }

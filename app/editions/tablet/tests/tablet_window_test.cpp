@@ -155,6 +155,25 @@ TEST_F(TabletWindowTest, CalculationRefusesAMeasuredStepWithoutAFreeStepAfterIt)
   });
 }
 
+// The pager goes forward only to C3, but a work with later steps opens at its last one.
+TEST_F(TabletWindowTest, AWorkOpensAtItsHighestStepPastTheLastThePagerReaches) {
+  MeasuredFirstBatch();
+  for (int t = 1; t <= 5; ++t) {
+    core::HistoryTable[t] = core::HistoryTable[0];
+    ASSERT_EQ(core::AccessHistoryData(0, t, core::kHistoryWrite), 0);
+  }
+  RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS&) {
+    EXPECT_EQ(core::CurrentHistoryStep, 5);
+    d.Click(id::kNextHistory);
+    EXPECT_EQ(core::CurrentHistoryStep, 5) << "no step forward past C3";
+    d.Click(id::kPreviousHistory);
+    EXPECT_EQ(core::CurrentHistoryStep, 4);
+    d.Click(id::kNextWork);
+    d.Click(id::kPreviousWork);
+    EXPECT_EQ(core::CurrentHistoryStep, 5) << "reopened at its highest step";
+  });
+}
+
 TEST_F(TabletWindowTest, StoppedCorrectionStoresNothingAndTheWindowActsAgain) {
   MeasuredFirstBatch();
   worker_.body = [] { core::OutputTable[0].Formula.Amounts[0] = 77.0; };

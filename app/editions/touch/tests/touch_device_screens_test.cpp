@@ -765,6 +765,28 @@ TEST(TouchConfiguration, PaintTypeRowsOfEveryAreaGoBothWays) {
   EXPECT_EQ(LanguageOfRow(RowOfLanguage(12)), 12);
 }
 
+// The pages are made before the start-up load fills the colorant names; the price list still
+// lists the colorants when the configuration screen is shown.
+TEST_F(TouchScreensTest, ThePriceListListsTheColorantsTheStartUpLoadNamed) {
+  std::memset(core::ColorantName, 0, sizeof core::ColorantName);
+  COrbanthDlgZQ window;
+  core::StartupLoaded = 1;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
+    HRWDialog07& config = window.Screen7();
+    EXPECT_EQ(config.Prices().count, 0);
+    for (int i = 0; i < 3; ++i) std::snprintf(core::ColorantName[3][i], 64, "FLOP%d", i);
+    std::snprintf(core::ColorantName[0][4], 64, "RED");
+    window.ShowScreen(7, 0);
+    d.Paint();
+    ASSERT_EQ(config.Prices().count, 4);
+    EXPECT_EQ(config.Prices().entries[0].category, 0);
+    EXPECT_EQ(config.Prices().entries[0].index, 4);
+    EXPECT_EQ(config.Prices().entries[3].category, 3);
+    window.EndDialog(0);
+  });
+  core::StartupLoaded = 0;
+}
+
 TEST_F(TouchScreensTest, ConfigurationQuantitiesPricesAndALanguageChangeThatEndsTheProgram) {
   core::SettingsBlock.InstrumentModelSetting = 19;  // not a colorimeter of the second layout
   core::SettingsBlock.DefaultQuantity = 300;

@@ -810,6 +810,24 @@ TEST(TouchSearchStatus, TheChartScaleIsTheFirstStepThatHoldsTheLargestValue) {
   for (const auto& [m, scale] : cases) EXPECT_EQ(LabChartScaleFor(m), scale) << m;
 }
 
+TEST(TouchSearchStatus, TheSearchCaptionIsLitByAnyFirstIdOfResultZero) {
+  core::OutputRecord empty{};
+  std::fill(std::begin(empty.Formula.Ids), std::end(empty.Formula.Ids), -1);
+  std::fill(std::begin(empty.Slots.Ids), std::end(empty.Slots.Ids), std::int16_t{-1});
+  EXPECT_FALSE(SearchCaptionLit(empty));
+  for (int slot : {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0}) {
+    core::OutputRecord r = empty;
+    r.Formula.Ids[slot] = 0;  // colorant 0 is a colorant
+    EXPECT_TRUE(SearchCaptionLit(r)) << slot;
+  }
+  core::OutputRecord second = empty;
+  second.Formula.Ids[1] = 4;  // only the first id of each group counts
+  EXPECT_FALSE(SearchCaptionLit(second));
+  core::OutputRecord slots = empty;
+  slots.Slots.Ids[0] = 2;
+  EXPECT_TRUE(SearchCaptionLit(slots));
+}
+
 // The bodies of the result columns switch the target and result panels to the measured
 // pictures, for the tri-effect instruments only; CCM does nothing for a work that is not solid.
 TEST_F(TouchWindowTest, ScreenTwoBodiesSwitchPicturesOnlyForTriEffectAndCcmOnlyForSolid) {
