@@ -27,6 +27,7 @@
 #include "gui/measurement/open.h"
 #include "instruments/model_traits.h"
 #include "platform/text/text.h"
+#include "platform/thread/thread.h"
 
 namespace app::touch {
 
@@ -391,6 +392,8 @@ void HRWDialog02::PaintStatusPanel(int mode) {
     dc->Ellipse(ax - 4, ay - 4, ax + 4, ay + 4);
     dc->Ellipse(cx + 61 - 4, ly - 4, cx + 61 + 4, ly + 4);
   }
+  // "COMPLETE" stays on show a moment before the caller repaints the screen over it.
+  if (mode == 1) platform::thread::SleepMs(400);
 }
 
 void HRWDialog02::OnKillFocusColorCode() {
