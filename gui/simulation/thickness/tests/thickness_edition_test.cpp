@@ -205,6 +205,25 @@ TEST_F(ForkTest, CostEditionSlotBarsByLayer) {
   EXPECT_EQ(standard.bar(static_cast<int>(at - std::begin(s().SlotFormulaIds))), 6000);
 }
 
+// In quantity mode the upper coat's CMA bar of a slot formula stands where its text does: at
+// the upper layer's colorant quantity, without its Other.
+TEST_F(ForkTest, CostEditionUpperCmaBarOfASlotFormulaFollowsItsText) {
+  work().CoatType = 108;
+  core::SlotFormula& f = trial(0).Slots;
+  f.Ids[0] = 12, f.Layers[0] = 0, f.Classes[0] = 0, f.Amounts[0] = 20.0;
+  f.Ids[1] = 2, f.Layers[1] = 1, f.Classes[1] = 1, f.Amounts[1] = 12.0;
+  f.Ids[2] = 5, f.Layers[2] = 1, f.Classes[2] = 0, f.Amounts[2] = 28.0;
+  ManualSimulationCore& rdm = Open(kCostEdition);
+  rdm.SetAmountMode(1);
+  const double colorants =
+      s().ClassQuantity[1][0] + s().ClassQuantity[1][1] + s().ClassQuantity[1][2] + s().ClassQuantity[1][3];
+  ASSERT_GT(colorants, 0.0);
+  ASSERT_GT(s().CoatQuantity[1], colorants + 0.01 * s().QuantityScale);  // an Other to leave out
+  EXPECT_NEAR(std::stod(rdm.AmountTexts()[kDumpRow]), colorants, 5e-4);
+  EXPECT_EQ(rdm.bar(kDumpRow), BarPosition(colorants, s().QuantityScale));
+  EXPECT_EQ(rdm.bar(kThicknessRow), BarPosition(s().CoatQuantity[1] - colorants, s().QuantityScale));
+}
+
 // MINIMUM DE starts from the trial the cost edition loaded as base: trial 0 of an APPEND work
 // corrected from its first batch, where the standard rule takes the trial before.
 TEST_F(ForkTest, CostEditionMinimumDeStartsFromTheBaseTrial) {
