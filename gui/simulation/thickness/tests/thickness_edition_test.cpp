@@ -552,6 +552,28 @@ TEST(CostPanelScaleTest, ColourTwoStepsAboveItsBracketTextureOneAndAtLeastEight)
   EXPECT_EQ(graphs::CostScale(graphs::CostTextureScaleIndex(std::nan(""))), 8);
 }
 
+// The texture plane's tolerance contour passes through a sample whose difference lies on it:
+// a pure sparkle-area or pure sparkle-intensity step lands on the contour's own point.
+TEST(CostTexturePlaneTest, ContourAndSampleShareTheirAxes) {
+  const core::TextureTriple standard{4.0, 9.0, 0.0};
+  core::ContourPoint points[180];
+  core::TextureToleranceContour(standard, 1.0, points, 0, 0);
+  const double s = graphs::CostScale(6);
+  // Direction 0 moves Si alone, direction 90 degrees Sa alone.
+  const core::ContourPoint si_step = points[0], sa_step = points[45];
+  ASSERT_GT(si_step.x, 0.1);
+  ASSERT_GT(sa_step.y, 0.1);
+  ASSERT_GT(std::fabs(si_step.x - sa_step.y), 0.05);  // the two axes differ, so a swap shows
+  const platform::gfx::Point on_si = graphs::TexturePlanePoint(0.0, si_step.x, s);
+  const platform::gfx::Point on_sa = graphs::TexturePlanePoint(sa_step.y, 0.0, s);
+  EXPECT_EQ(on_si.x, 200);
+  EXPECT_GT(on_si.y, 200);
+  EXPECT_EQ(graphs::TextureContourPoint(si_step, s).x, on_si.x);
+  EXPECT_EQ(graphs::TextureContourPoint(si_step, s).y, on_si.y);
+  EXPECT_EQ(graphs::TextureContourPoint(sa_step, s).x, on_sa.x);
+  EXPECT_EQ(graphs::TextureContourPoint(sa_step, s).y, on_sa.y);
+}
+
 // The cost edition's spectral graphs: three rows of every second geometry; geometries 1 and 3
 // are neither drawn nor in the range.
 TEST(CostSpectralGraphTest, EverySecondGeometryInThreeRows) {
