@@ -430,7 +430,8 @@ void CZQSimulateRdm::OnAmountEdited(int id) {
   UpdateData(true);
   // A row this edition does not offer takes nothing and refreshes nothing.
   const bool class_row = row >= kClassRow0 && row < kClassRow0 + 4;
-  if ((class_row && !ClassRowsAvailable(core_.state(), Work().CoatType)) || (row == kOtherRow && OtherHidden())) {
+  if ((class_row && !ClassRowsAvailable(core_.state(), Work().CoatType)) ||
+      (row == kOtherRow && OtherRowHidden(Work().CoatType))) {
     ShowTexts();
     return;
   }

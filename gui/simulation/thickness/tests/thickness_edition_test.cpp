@@ -552,6 +552,31 @@ TEST(CostPanelScaleTest, ColourTwoStepsAboveItsBracketTextureOneAndAtLeastEight)
   EXPECT_EQ(graphs::CostScale(graphs::CostTextureScaleIndex(std::nan(""))), 8);
 }
 
+// On the paint line without "Other" the grouped forms blank the lower coat's Other box; a
+// slot formula keeps its value there.
+TEST_F(ForkTest, CostOtherBoxBlankOnlyForTheGroupedForms) {
+  const std::int32_t saved_edition = core::EditionCode;
+  const std::int16_t saved_paint = core::PaintType;
+  core::EditionCode = 5;
+  core::PaintType = 2;
+  core::SlotFormula& f = trial(0).Slots;
+  f.Ids[0] = 12, f.Layers[0] = 0, f.Classes[0] = 0, f.Amounts[0] = 20.0;
+  Put(0, 0, 1, 30.0);
+  for (const int coat_type : {0, 4, 6, 108, 203}) {
+    work().CoatType = coat_type;
+    ManualSimulationCore& rdm = Open(kCostEdition);
+    std::array<std::string, kAmountRows> texts = rdm.AmountTexts();
+    ASSERT_FALSE(texts[kOtherRow].empty()) << coat_type;
+    ApplyCostTextRules(texts, s(), coat_type);
+    EXPECT_EQ(texts[kOtherRow].empty(), coat_type < 100) << coat_type;
+    EXPECT_EQ(OtherRowHidden(coat_type), coat_type < 100) << coat_type;
+  }
+  core::PaintType = 1;
+  EXPECT_FALSE(OtherRowHidden(0));
+  core::EditionCode = saved_edition;
+  core::PaintType = saved_paint;
+}
+
 // The texture plane's tolerance contour passes through a sample whose difference lies on it:
 // a pure sparkle-area or pure sparkle-intensity step lands on the contour's own point.
 TEST(CostTexturePlaneTest, ContourAndSampleShareTheirAxes) {
