@@ -202,6 +202,9 @@ void PaintMultiAngleDifference(gfx::Canvas& dc, const gfx::Rect& client, int mod
       const core::ColourTriple standard{t[0], t[1], t[2]}, sample{p[0], p[1], p[2]};
       graphs::ToleranceSolidOptions options;
       options.sample_lab = &sample;
+      // The sphere, the CMC and CIE 1994 bodies and the boxes only: the CIEDE2000 and
+      // DIN 6175-2 limits judge the cell but have no body here.
+      options.printed_bodies = true;
       graphs::DrawToleranceBodies(dc, client, {in.tolerance, g, count, standard},
                                   {mapping.range_x, mapping.range_y, mapping.origin_x, mapping.origin_y}, s, options);
     }

@@ -486,6 +486,15 @@ void PaintCostColourPlane(platform::ui::Window window, const CostDifferenceFigur
   }
 }
 
+gfx::Point TexturePlanePoint(double d_sa, double d_si, double scale) {
+  return {200 + ToPixel(d_sa * 200 / scale), 200 + ToPixel(d_si * 200 / scale)};
+}
+
+// The contour's offsets are Si first and Sa second; the plane shows Sa across.
+gfx::Point TextureContourPoint(const core::ContourPoint& offset, double scale) {
+  return TexturePlanePoint(offset.y, offset.x, scale);
+}
+
 void PaintCostTexturePanel(platform::ui::Window window, const core::TextureValues& standard,
                            const core::TextureValues& sample, bool clear) {
   auto dc = window.GetDC();
@@ -539,13 +548,12 @@ void PaintCostTexturePanel(platform::ui::Window window, const core::TextureValue
       core::TextureToleranceContour(centres[c], kTolerances[t], points, c, 0);
       dc->SelectPen(gfx::Pen{gfx::PS_SOLID, 1, kContours[t]});
       for (int p = 0; p < 180; ++p) {
-        const core::ContourPoint& a = points[p];
-        const core::ContourPoint& b = points[(p + 1) % 180];
-        Segment(*dc, 200 + ToPixel(a.x * 200 / s), 200 + ToPixel(a.y * 200 / s), 200 + ToPixel(b.x * 200 / s),
-                200 + ToPixel(b.y * 200 / s));
+        const gfx::Point a = TextureContourPoint(points[p], s), b = TextureContourPoint(points[(p + 1) % 180], s);
+        Segment(*dc, a.x, a.y, b.x, b.y);
       }
     }
-    const int xs = 200 + ToPixel(rows[c][1] * 200 / s), ys = 200 + ToPixel(rows[c][2] * 200 / s);
+    const gfx::Point sample_at = TexturePlanePoint(rows[c][1], rows[c][2], s);
+    const int xs = sample_at.x, ys = sample_at.y;
     SelectPanelFont(*dc, 28);
     SamplePoint(*dc, {200, 200}, {xs, ys}, {gfx::RGB(150, 150, 150), gfx::RGB(0, 255, 0), 1, 1, 5});
     const char* label = c == 0 ? "15°" : "45°";

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/colour/colour_types.h"
+#include "core/colour/texture_difference.h"
 #include "core/data/spectra.h"
 #include "core/data/texture_values.h"
 #include "platform/gfx/canvas.h"
@@ -72,5 +73,9 @@ void PaintCostColourPlane(platform::ui::Window window, const CostDifferenceFigur
 // dSa-dSi plane with the tolerance contours 1.0 and 1.5 and the sparkle-grade bars.
 void PaintCostTexturePanel(platform::ui::Window window, const core::TextureValues& standard,
                            const core::TextureValues& sample, bool clear);
+// Where the texture plane puts a sample's differences (dSa across, dSi up, about the centre
+// 200, 200 at full scale `scale`), and a point of the Si-against-Sa tolerance contour.
+platform::gfx::Point TexturePlanePoint(double d_sa, double d_si, double scale);
+platform::gfx::Point TextureContourPoint(const core::ContourPoint& offset, double scale);
 
 }  // namespace gui::graphs

@@ -281,6 +281,25 @@ TEST_F(MultiAngleViewsTest, ModeAScalesToTheLargestDifference) {
   }
 }
 
+TEST_F(MultiAngleViewsTest, ModeBDrawsNoBodiesForTheCiede2000AndDinLimits) {
+  Put(0, "Alpha", 0.3, 0);
+  int toggles[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+  core::ToleranceRecord t{};
+  for (int g = 0; g < 5; ++g) t.DeltaECmc[g] = 1.0f;
+  auto paint = [&] {
+    auto dc = gfx::Canvas::Recording({600, 600});
+    dc->SetRecording(true);
+    PaintMultiAngleDifference(*dc, {0, 0, 600, 600}, 1, {&set_, 0, toggles, nullptr, &t, 0}, 1.0);
+    return dc->Calls();
+  };
+  const auto cmc_only = paint();
+  EXPECT_TRUE(Has(cmc_only, "SelectPen(PS_SOLID,1,RGB(255,255,0))"));
+  for (int g = 0; g < 5; ++g) t.DeltaE00[g] = t.Din6175[g] = 1.0f;
+  const auto with_others = paint();
+  EXPECT_FALSE(Has(with_others, "RGB(255,0,255)"));
+  EXPECT_EQ(with_others, cmc_only);  // the verdicts' extra limits leave the picture as it was
+}
+
 TEST_F(MultiAngleViewsTest, LabGraphDrawsOnlySwitchedSlotsBelowTheCount) {
   Put(0, "Alpha", 1, 0);
   set_.GeometryCount = 10;

@@ -1247,10 +1247,8 @@ void ManualSimulationCore::SetUpperCoatBars() {
     const double cma = SlotForm(coat_type()) ? s_.LayerPercent[1] : s_.CoatCmaPercent[1];
     SetBar(kCmaRow, cma, 100.0);
     SetBar(kOtherRow, 100.0 - cma, 100.0);
-  } else if (SlotForm(coat_type())) {
-    SetBar(kCmaRow, s_.CoatQuantity[1] - (Additions() ? s_.BaseCoatQuantity[1] : 0.0), s_.QuantityScale);
-    SetBar(kOtherRow, s_.OtherQuantity[1] - (Additions() ? s_.BaseOtherQuantity[1] : 0.0), s_.QuantityScale);
   } else {
+    // Both forms: the colorants without the Other, as the row's text reads.
     SetCmaBar(false);
     SetOtherBar(0);
   }

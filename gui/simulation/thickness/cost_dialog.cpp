@@ -324,8 +324,10 @@ void CZQSimulateRdm::PaintAmountBars() {
   v.current = t >= 0 && t < core::kHistorySteps ? engine::FinalWeight(core::HistoryTable[t]) : v.target;
   v.next = s.CoatQuantity[0];
   v.dump = s.DumpQuantity[0];
-  for (int k = 0; k < 4; ++k) v.classes[k] = s.ClassQuantity[0][k];
-  v.other = s.OtherQuantity[0];
+  // With Add Only the class and Other bars show what is added; the dump stays the amount.
+  const bool additions = s.AddOnly == 1;
+  for (int k = 0; k < 4; ++k) v.classes[k] = s.ClassQuantity[0][k] - (additions ? s.BaseClassQuantity[0][k] : 0.0);
+  v.other = s.OtherQuantity[0] - (additions ? s.BaseOtherQuantity[0] : 0.0);
   graphs::PaintBatchGauge(*dc, ClientSize(panel), v);
 }
 
@@ -430,7 +432,8 @@ void CZQSimulateRdm::OnAmountEdited(int id) {
   UpdateData(true);
   // A row this edition does not offer takes nothing and refreshes nothing.
   const bool class_row = row >= kClassRow0 && row < kClassRow0 + 4;
-  if ((class_row && !ClassRowsAvailable(core_.state(), Work().CoatType)) || (row == kOtherRow && OtherHidden())) {
+  if ((class_row && !ClassRowsAvailable(core_.state(), Work().CoatType)) ||
+      (row == kOtherRow && OtherRowHidden(Work().CoatType))) {
     ShowTexts();
     return;
   }

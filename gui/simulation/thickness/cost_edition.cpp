@@ -86,8 +86,10 @@ void ApplyCostTextRules(std::array<std::string, kAmountRows>& texts, const core:
                         int coat_type) {
   if (!ClassRowsAvailable(s, coat_type))
     for (int k = 0; k < 4; ++k) texts[kClassRow0 + k] = "---.---";
-  if (OtherHidden()) texts[kOtherRow].clear();
+  if (OtherRowHidden(coat_type)) texts[kOtherRow].clear();
 }
+
+bool OtherRowHidden(int coat_type) { return OtherHidden() && core::IsGroupedCoatType(coat_type); }
 
 bool OtherHidden() {
   for (const CostEditionRow& row : kCostEditionRows)

@@ -49,6 +49,9 @@ inline constexpr CostEditionRow kCostEditionRows[] = {{.edition = 5, .paint_type
 // Whether the running edition's paint line fills no coat with "Other" (every line of an
 // edition without a row fills it).
 bool OtherHidden();
+// Whether the "Other" box of the lower coat is blank and takes no edit: the grouped forms on
+// that paint line; a slot formula keeps it.
+bool OtherRowHidden(int coat_type);
 
 // Whether the class-share rows take an edit: never for a layered grouped formula, for a slot
 // formula only while it uses the lower coat alone.

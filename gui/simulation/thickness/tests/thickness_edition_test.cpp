@@ -205,6 +205,25 @@ TEST_F(ForkTest, CostEditionSlotBarsByLayer) {
   EXPECT_EQ(standard.bar(static_cast<int>(at - std::begin(s().SlotFormulaIds))), 6000);
 }
 
+// In quantity mode the upper coat's CMA bar of a slot formula stands where its text does: at
+// the upper layer's colorant quantity, without its Other.
+TEST_F(ForkTest, CostEditionUpperCmaBarOfASlotFormulaFollowsItsText) {
+  work().CoatType = 108;
+  core::SlotFormula& f = trial(0).Slots;
+  f.Ids[0] = 12, f.Layers[0] = 0, f.Classes[0] = 0, f.Amounts[0] = 20.0;
+  f.Ids[1] = 2, f.Layers[1] = 1, f.Classes[1] = 1, f.Amounts[1] = 12.0;
+  f.Ids[2] = 5, f.Layers[2] = 1, f.Classes[2] = 0, f.Amounts[2] = 28.0;
+  ManualSimulationCore& rdm = Open(kCostEdition);
+  rdm.SetAmountMode(1);
+  const double colorants =
+      s().ClassQuantity[1][0] + s().ClassQuantity[1][1] + s().ClassQuantity[1][2] + s().ClassQuantity[1][3];
+  ASSERT_GT(colorants, 0.0);
+  ASSERT_GT(s().CoatQuantity[1], colorants + 0.01 * s().QuantityScale);  // an Other to leave out
+  EXPECT_NEAR(std::stod(rdm.AmountTexts()[kDumpRow]), colorants, 5e-4);
+  EXPECT_EQ(rdm.bar(kDumpRow), BarPosition(colorants, s().QuantityScale));
+  EXPECT_EQ(rdm.bar(kThicknessRow), BarPosition(s().CoatQuantity[1] - colorants, s().QuantityScale));
+}
+
 // MINIMUM DE starts from the trial the cost edition loaded as base: trial 0 of an APPEND work
 // corrected from its first batch, where the standard rule takes the trial before.
 TEST_F(ForkTest, CostEditionMinimumDeStartsFromTheBaseTrial) {
@@ -531,6 +550,53 @@ TEST(CostPanelScaleTest, ColourTwoStepsAboveItsBracketTextureOneAndAtLeastEight)
   }
   EXPECT_EQ(graphs::CostScale(graphs::CostColourScaleIndex(std::nan(""))), 50);
   EXPECT_EQ(graphs::CostScale(graphs::CostTextureScaleIndex(std::nan(""))), 8);
+}
+
+// On the paint line without "Other" the grouped forms blank the lower coat's Other box; a
+// slot formula keeps its value there.
+TEST_F(ForkTest, CostOtherBoxBlankOnlyForTheGroupedForms) {
+  const std::int32_t saved_edition = core::EditionCode;
+  const std::int16_t saved_paint = core::PaintType;
+  core::EditionCode = 5;
+  core::PaintType = 2;
+  core::SlotFormula& f = trial(0).Slots;
+  f.Ids[0] = 12, f.Layers[0] = 0, f.Classes[0] = 0, f.Amounts[0] = 20.0;
+  Put(0, 0, 1, 30.0);
+  for (const int coat_type : {0, 4, 6, 108, 203}) {
+    work().CoatType = coat_type;
+    ManualSimulationCore& rdm = Open(kCostEdition);
+    std::array<std::string, kAmountRows> texts = rdm.AmountTexts();
+    ASSERT_FALSE(texts[kOtherRow].empty()) << coat_type;
+    ApplyCostTextRules(texts, s(), coat_type);
+    EXPECT_EQ(texts[kOtherRow].empty(), coat_type < 100) << coat_type;
+    EXPECT_EQ(OtherRowHidden(coat_type), coat_type < 100) << coat_type;
+  }
+  core::PaintType = 1;
+  EXPECT_FALSE(OtherRowHidden(0));
+  core::EditionCode = saved_edition;
+  core::PaintType = saved_paint;
+}
+
+// The texture plane's tolerance contour passes through a sample whose difference lies on it:
+// a pure sparkle-area or pure sparkle-intensity step lands on the contour's own point.
+TEST(CostTexturePlaneTest, ContourAndSampleShareTheirAxes) {
+  const core::TextureTriple standard{4.0, 9.0, 0.0};
+  core::ContourPoint points[180];
+  core::TextureToleranceContour(standard, 1.0, points, 0, 0);
+  const double s = graphs::CostScale(6);
+  // Direction 0 moves Si alone, direction 90 degrees Sa alone.
+  const core::ContourPoint si_step = points[0], sa_step = points[45];
+  ASSERT_GT(si_step.x, 0.1);
+  ASSERT_GT(sa_step.y, 0.1);
+  ASSERT_GT(std::fabs(si_step.x - sa_step.y), 0.05);  // the two axes differ, so a swap shows
+  const platform::gfx::Point on_si = graphs::TexturePlanePoint(0.0, si_step.x, s);
+  const platform::gfx::Point on_sa = graphs::TexturePlanePoint(sa_step.y, 0.0, s);
+  EXPECT_EQ(on_si.x, 200);
+  EXPECT_GT(on_si.y, 200);
+  EXPECT_EQ(graphs::TextureContourPoint(si_step, s).x, on_si.x);
+  EXPECT_EQ(graphs::TextureContourPoint(si_step, s).y, on_si.y);
+  EXPECT_EQ(graphs::TextureContourPoint(sa_step, s).x, on_sa.x);
+  EXPECT_EQ(graphs::TextureContourPoint(sa_step, s).y, on_sa.y);
 }
 
 // The cost edition's spectral graphs: three rows of every second geometry; geometries 1 and 3
