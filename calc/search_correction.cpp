@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -237,6 +238,28 @@ bool SkipsHit(int coat_type, int step_code) {
   return false;
 }
 
+bool SkipsCommandHit(int coat_type, int step_code) {
+  // The step codes a coat type may take: all but the listed ones (a plain list) or only the
+  // listed ones (an "any other than" list, which names the type's own codes).
+  struct Pairs {
+    int coat_type;
+    bool only;
+    std::initializer_list<int> codes;
+  };
+  static const Pairs kPairs[] = {
+      {0, false, {104}},          {1, false, {104}},          {2, false, {104}},          {3, false, {104}},
+      {4, false, {105}},          {5, false, {105}},          {6, false, {104}},          {7, false, {104}},
+      {108, false, {1, 2, 105}},  {109, false, {0, 3, 104}},  {200, true, {200, 0, 104}}, {201, true, {201, 3}},
+      {202, true, {202, 3, 105}}, {203, true, {203, 4, 104}}, {204, true, {204, 104}},    {205, true, {205, 2, 105}},
+  };
+  for (const Pairs& row : kPairs) {
+    if (row.coat_type != coat_type) continue;
+    const bool listed = std::find(row.codes.begin(), row.codes.end(), step_code) != row.codes.end();
+    return row.only ? !listed : listed;
+  }
+  return false;
+}
+
 SearchScoreWeights ScoreWeights(int texture_kind, int p01, int p09, int p10) {
   SearchScoreWeights w;
   if (texture_kind < 1 || texture_kind > 3) return w;
@@ -285,7 +308,8 @@ void OrderCandidates(int k, float* scores) {
   }
 }
 
-int SearchAndCorrectThread(std::stop_token stop, int /*threads*/) {
+int SearchAndCorrectThread(std::stop_token stop, int /*threads*/, HitRules rules) {
+  const bool command_rules = rules == HitRules::kCommandFile;
   core::CalcProgressRecord& block = core::CalcProgressBlock;
   block.CalcStatus.store(core::kCalcRunning, std::memory_order_relaxed);
   core::ScopedSearchStop installed(stop);
@@ -333,6 +357,7 @@ int SearchAndCorrectThread(std::stop_token stop, int /*threads*/) {
     if (stop.stop_requested()) return stopped();
     core::DBSetSelector = hit.set_code;
     if (database::AccessDatabaseRecord(database::kDbRead, database::kPartAll, hit.entry, hit.step) == -1) {
+      if (command_rules) continue;
       Finish(core::kCalcFailed);
       return -1;
     }
@@ -340,7 +365,8 @@ int SearchAndCorrectThread(std::stop_token stop, int /*threads*/) {
     database::UnpackCommentRecord(core::DBCommentRecordBuffer, r->comment);
     database::UnpackStepRecord(core::DBStepRecordBuffer, r->step);
     database::UnpackSlotView(core::DBStepRecordBuffer2, r->slots);
-    if (SkipsHit(work.CoatType, r->step.coatCode)) continue;
+    if (command_rules ? SkipsCommandHit(work.CoatType, r->step.coatCode) : SkipsHit(work.CoatType, r->step.coatCode))
+      continue;
 
     const int mapped = core::CoatTypeFromCoatCode(r->step.coatCode);
     work.CoatType = mapped;

@@ -48,6 +48,14 @@ void LayerSums(int coat_type, const HitFormula& f, double& first, double& second
 // type is `coat_type`.
 bool SkipsHit(int coat_type, int step_code);
 
+// The same for the re-evaluation of a command-file search, which keeps to its own pairs of
+// the current coat type and the stored step code.
+bool SkipsCommandHit(int coat_type, int step_code);
+
+// Whose rules the worker keeps: the main window's, or those of a command-file search, which
+// also passes over a hit it cannot read instead of giving up.
+enum class HitRules { kMainWindow, kCommandFile };
+
 // The weights of the score by TextureKind and the work's priority bars 01, 09 and 10.
 struct SearchScoreWeights {
   double colour = 1.0, appearance = 0.0, image = 0.0, texture = 0.0;
@@ -68,7 +76,7 @@ void OrderCandidates(int k, float* scores);
 // The worker body: works through the hits for core::CurrentWork. 0 when candidates were
 // written and saved; -1 when a hit could not be read, no hit gave a candidate or it was
 // stopped. `threads` is not used: the hits share the work's coat type.
-int SearchAndCorrectThread(std::stop_token stop, int threads = 0);
+int SearchAndCorrectThread(std::stop_token stop, int threads = 0, HitRules rules = HitRules::kMainWindow);
 
 // Starts it on the one calculation worker (calc_worker.h); false while a worker runs.
 bool StartSearchAndCorrect();

@@ -168,6 +168,18 @@ TEST(SearchScoreTest, WeightsMultipliersFactorsAndSkips) {
   } skips[] = {{200, 0, true},  {201, 1, true},  {202, 2, true}, {203, 3, true},    {204, 2, true},  {205, 2, true},
                {200, 1, false}, {203, 2, false}, {0, 0, false},  {108, 104, false}, {204, 3, false}, {205, 0, false}};
   for (const auto& c : skips) EXPECT_EQ(SkipsHit(c.coat, c.code), c.skipped) << c.coat << " " << c.code;
+
+  // A command-file search's re-evaluation keeps its own pairs: a plain list of step codes for
+  // the grouped and multi-layer types, only the type's own codes for the slot types.
+  const struct {
+    int coat, code;
+    bool skipped;
+  } command_skips[] = {{3, 104, true},   {3, 105, false},   {4, 105, true},    {6, 104, true},  {108, 1, true},
+                       {108, 105, true}, {108, 0, false},   {109, 104, true},  {109, 1, false}, {200, 0, false},
+                       {200, 1, true},   {201, 3, false},   {201, 201, false}, {201, 0, true},  {203, 104, false},
+                       {203, 200, true}, {204, 104, false}, {204, 0, true},    {205, 2, false}, {205, 3, true},
+                       {150, 104, false}};
+  for (const auto& c : command_skips) EXPECT_EQ(SkipsCommandHit(c.coat, c.code), c.skipped) << c.coat << " " << c.code;
 }
 
 TEST(OrderCandidatesTest, EqualScoresEndAsTheExchangeSortLeavesThem) {

@@ -100,6 +100,7 @@ int FormatDiskSpaceReport(int drive) {
   const std::string root = platform::fs::HostPath(std::string(1, letter) + ":\\").string();
   if (::statvfs(root.c_str(), &st) != 0) return -1;
   const std::uint64_t total = static_cast<std::uint64_t>(st.f_blocks) * st.f_frsize;
+  // The space this program may fill: blocks kept for the superuser take no copy.
   const std::uint64_t free = static_cast<std::uint64_t>(st.f_bavail) * st.f_frsize;
   std::printf("ディスクの使用容量：%12llu バイト\n", static_cast<unsigned long long>(total - free));
   std::printf("ディスクの空き容量：%12llu バイト\n", static_cast<unsigned long long>(free));

@@ -215,8 +215,11 @@ int ReadMatrix(CorrectionMatrix& m, const std::string& name) {
   }
   if (l41 < 0) return kFileRead;
   m.extra1 = WholeLine(line);
-  if (!f.Need(line, 410)) return kFileRead;
-  m.extra2 = WholeLine(line);
+  // A table that ends after line 41 takes that value for both rather than failing every
+  // measurement of the unit.
+  const int l42 = f.Line(line, 410);
+  if (l42 < 0) return kFileRead;
+  m.extra2 = l42 == 0 ? m.extra1 : WholeLine(line);
   return kFileOk;
 }
 

@@ -213,9 +213,11 @@ int HandleCommandUVC(std::string_view, char* reply, int) {
   UvFitTables tables;
   tables.step = settings.step;
   std::memcpy(tables.values, settings.values, sizeof tables.values);
-  if ((r = ReadJisTable(tables.jis)) != 0) return FileFailure(r);
+  // The certified reflectance is fitted without the colour-matching data, the whiteness
+  // and tint methods without the certified reflectance: each reads only its own file.
   float bam[78] = {};
   if (settings.step == '0' && (r = ReadBamValues(bam)) != 0) return FileFailure(r);
+  if (settings.step != '0' && (r = ReadJisTable(tables.jis)) != 0) return FileFailure(r);
   for (char component : {'0', '1'}) {
     std::memcpy(tables.target, bam + (component == '0' ? 0 : kBands), sizeof tables.target);
     float k[39], o[39];

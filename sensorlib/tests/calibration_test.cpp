@@ -216,6 +216,15 @@ TEST_F(DravikSession, UvCalibrationFitsAFluorescentStandard) {
   }
   ASSERT_EQ(Send("PDS," + target).text, "OK00");
   ASSERT_EQ(Send("UPS,0,0,1,100,1").text, "OK00");
+  // The certified-reflectance fit needs no colour-matching table; the whiteness fit does.
+  const std::filesystem::path jis = Data("dll3600s.jis");
+  const std::filesystem::path kept = Data("kept.jis");
+  std::filesystem::rename(jis, kept);
+  ASSERT_EQ(Send("UVC").text, "OK00");
+  ASSERT_EQ(Send("UPS,2,0,1,1000,0.01").text, "OK00");
+  EXPECT_EQ(Send("UVC").result, -4);
+  std::filesystem::rename(kept, jis);
+  ASSERT_EQ(Send("UPS,0,0,1,100,1").text, "OK00");
   ASSERT_EQ(Send("UVC").text, "OK00");
   EXPECT_EQ(Send("STR").text, "OK00,0,1");
   ASSERT_EQ(Send("MES").result, 0);

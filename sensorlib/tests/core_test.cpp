@@ -222,6 +222,10 @@ TEST_F(DataFolder, UnitTables) {
   EXPECT_NEAR(m.coefficient[0][1], 1.2345678, 1e-12);
   EXPECT_FLOAT_EQ(m.extra1, 0.01f);
   EXPECT_FLOAT_EQ(m.extra2, 0.002f);
+  Write("K0000001.ivl", lines + "0.01\n");
+  EXPECT_EQ(ReadCorrectionMatrix(m, 1, '0'), 0);
+  EXPECT_FLOAT_EQ(m.extra1, 0.01f);
+  EXPECT_FLOAT_EQ(m.extra2, 0.01f);
   Write("K0000001.ivl", lines.substr(0, lines.size() / 2));
   EXPECT_EQ(ReadCorrectionMatrix(m, 1, '0'), kFileRead);
 

@@ -171,7 +171,7 @@ int ReevaluateHits(int job) {
   std::copy(core::OutputTable, core::OutputTable + core::kOutputCount, kept.get());
   const int saved_work = core::CurrentWork;
   core::CurrentWork = job;
-  const int result = calc::SearchAndCorrectThread(std::stop_token{}, 1);
+  const int result = calc::SearchAndCorrectThread(std::stop_token{}, 1, calc::HitRules::kCommandFile);
   core::CurrentWork = saved_work;
   if (result != 0) {
     std::copy(kept.get(), kept.get() + core::kOutputCount, core::OutputTable);
