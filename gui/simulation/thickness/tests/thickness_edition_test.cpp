@@ -791,5 +791,62 @@ TEST_F(ForkPredictionTest, ThicknessAndItsVariantsScaleEachCoat) {
   EXPECT_EQ(VariantLabValues(s(), 15)[1][0], VariantLabValues(s(), 0)[1][1]);
 }
 
+// What each change re-sets: a slot change moves the totals but no slot bar, a class total
+// moves every slot bar and the other classes but not its own, a CMA total leaves its own bar
+// and an Other its own, thickness and orientation bars follow the shown coat.
+TEST_F(ForkTest, EachChangeMovesOnlyTheBarsItMadeStale) {
+  work().CoatType = 0;
+  Put(0, 0, 1, 10.0);  // absorption, the lower coat's scale is 15 %
+  Put(0, core::kMetallicSlot0, 2, 5.0);
+  struct Case {
+    const char* name;
+    void (*change)(core::ManualSimulationState&);
+    int code, index;
+    std::vector<std::pair<int, int>> bars;  // row, position after the change
+  } cases[] = {
+      {"slot",
+       [](core::ManualSimulationState& st) { st.SlotPercent[0] = 20.0; },
+       0,
+       0,
+       {{0, 6666}, {kClassRow0, 2000}, {kCmaRow, 2500}, {kOtherRow, 7500}}},
+      {"metallic total",
+       [](core::ManualSimulationState& st) { st.ClassPercent[0][1] = 10.0; },
+       4,
+       1,
+       {{6, 6666}, {kClassRow0 + 1, 500}, {kClassRow0, 1000}, {kCmaRow, 2000}, {kOtherRow, 8000}}},
+      {"CMA total",
+       [](core::ManualSimulationState& st) { st.CoatCmaPercent[0] = 12.0; },
+       5,
+       3,
+       {{0, 5333}, {6, 2666}, {kCmaRow, 1500}}},
+      {"Other",
+       [](core::ManualSimulationState& st) { st.CoatCmaPercent[0] = 12.0; },
+       6,
+       3,
+       {{0, 5333}, {kOtherRow, 8500}}},
+      {"thickness",
+       [](core::ManualSimulationState& st) {
+         st.ShownCoat = 1;
+         st.CoatThickness[1] = 12.5f;
+       },
+       8,
+       0,
+       {{kThicknessRow, 1250}, {0, 6666}}},
+      {"orientation",
+       [](core::ManualSimulationState& st) { st.CoatOrientation[0] = 0.0f; },
+       9,
+       0,
+       {{kOrientationRow, 1000}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ManualSimulationCore& sim = Open(kThicknessEdition);
+    ASSERT_EQ(sim.bar(0), 6666);
+    c.change(s());
+    sim.ApplyAmountChange(c.code, c.index);
+    for (const auto& [row, position] : c.bars) EXPECT_EQ(sim.bar(row), position) << "row " << row;
+  }
+}
+
 }  // namespace
 }  // namespace gui::simulation::thickness
