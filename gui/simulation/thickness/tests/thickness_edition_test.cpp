@@ -375,6 +375,30 @@ TEST_F(ForkTest, TypedOtherAndDumpAreQuantities) {
   }
 }
 
+// The thickness simulation takes a CMA total typed in quantity mode as the coat's total
+// quantity: every quantity follows it and the percentages stay; the standard edition only
+// rebalances.
+TEST_F(ForkTest, TypedCmaTotalIsTheCoatsQuantity) {
+  work().CoatType = 0;
+  Put(0, 0, 1, 10.0);
+  Put(0, 1, 2, 5.0);
+  engine::FinalWeight(trial(0)) = 1000.0;
+  for (const EditionPolicy* policy : {&kThicknessEdition, &kStandardEdition}) {
+    ManualSimulationCore& sim = Open(*policy);
+    sim.SetAmountMode(1);
+    sim.EnterAmount(kCmaRow, "500");
+    const double total = policy == &kThicknessEdition ? 500.0 : 1000.0;
+    EXPECT_NEAR(s().CoatQuantity[0], total, 1e-9);
+    EXPECT_NEAR(s().SlotQuantity[0], total / 10.0, 1e-9);
+    EXPECT_NEAR(s().ClassQuantity[0][0], total * 0.15, 1e-9);
+    EXPECT_NEAR(s().SlotPercent[0], 10.0, 1e-9);
+    EXPECT_NEAR(s().SlotPercent[1], 5.0, 1e-9);
+    if (policy == &kThicknessEdition) {
+      EXPECT_EQ(sim.bar(kCmaRow), 5000);
+    }
+  }
+}
+
 // The view bars keep their last position; a move that lands on it changes nothing.
 TEST_F(ForkTest, ViewBarsClampAndCompareWithTheLastPosition) {
   work().CoatType = 0;
