@@ -605,6 +605,14 @@ TEST_F(ForkTest, ThicknessFormulaPanelRowsFollowTheirEdits) {
   ASSERT_EQ(p.rules.size(), 2u);
   EXPECT_EQ(p.rules[0].y, 131);
   EXPECT_EQ(p.rules[1].x1, 385);
+  // The dump is always taken from the lower coat: showing the upper coat changes its totals and
+  // thickness line but not "Dump".
+  s.DumpQuantity[0] = 20.0;
+  s.CoatThickness[1] = 12.5f;
+  s.ShownCoat = 1;
+  p = SimulationFormulaLines(s, 4, kThicknessFormulaPanel);
+  EXPECT_EQ(p.lines[21].text, "      Dump                      20.000");
+  EXPECT_EQ(p.lines[22].text, "      Thickness(Top)             12.50");
 }
 
 // The text of the cost panel's line at row r (its top trunc(23.1 r + 5)), empty for none.
