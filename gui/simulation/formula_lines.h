@@ -43,6 +43,7 @@ struct FormulaPanelLayout {
                              "Other(Top)          %8.3f"};
   bool one_batch = false;
   bool orientation_line = true;
+  bool lower_coat_dump = false;                     // "Dump" lists the lower coat's dump whichever coat is shown
   bool grouped_strips_from_first_geometry = false;  // else after a leading -15 degree geometry
   bool database_codes = false;                      // 200-205 listed as slot formulas
   int slot_font_region = -2;                        // -2: as font_region

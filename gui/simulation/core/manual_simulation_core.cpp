@@ -1000,7 +1000,7 @@ unsigned ManualSimulationCore::EnterAmount(int row, const std::string& text) {
         const double limited = std::clamp(v, 0.0, 100.0);
         return MoveBarTo(row, BarPosition(limited, 100.0), limited);
       }
-      if (row == kOtherRow && policy_.typed_quantities) {
+      if ((row == kOtherRow && policy_.typed_quantities) || (row == kCmaRow && policy_.typed_coat_total)) {
         const double added = std::max(v, 0.0);  // as the bar's amount: the base is added there
         return MoveBarTo(row, BarPosition(added, s_.QuantityScale), added);
       }

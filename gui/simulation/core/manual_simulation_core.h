@@ -68,13 +68,18 @@ struct EditionPolicy {
   // In quantity mode a typed Other or Dump is the quantity (or addition) its box shows (else
   // Other takes nothing and Dump reads as a percentage of the quantity scale).
   bool typed_quantities = false;
+  // In quantity mode a typed CMA total is the coat's total quantity (or its addition) (else
+  // leaving the box only rebalances).
+  bool typed_coat_total = false;
   // A three-coat formula's percent bars: the lower coat's slots over 100 %, the upper coat's
   // over twice the lower coat's colorant total (else every slot over that total).
   bool three_coat_bar_scales = false;
 };
 inline constexpr EditionPolicy kStandardEdition{};
-// The thickness simulation: percent texts whatever the mode.
-inline constexpr EditionPolicy kThicknessEdition{.texts_in_percent = true, .typed_quantities = true};
+// The thickness simulation: percent texts whatever the mode; typed Other, Dump and CMA total
+// quantities.
+inline constexpr EditionPolicy kThicknessEdition{
+    .texts_in_percent = true, .typed_quantities = true, .typed_coat_total = true};
 // The cost simulation: MINIMUM DE from the loaded base trial, OK without a question and
 // without the appearance values, texture by instrument, the upper coat in rows 21 and 22,
 // a stored or arranged slot formula kept in order within layer and class, the databases'

@@ -394,6 +394,30 @@ TEST_F(ForkTest, TypedOtherAndDumpAreQuantities) {
   }
 }
 
+// The thickness simulation takes a CMA total typed in quantity mode as the coat's total
+// quantity: every quantity follows it and the percentages stay; the standard edition only
+// rebalances.
+TEST_F(ForkTest, TypedCmaTotalIsTheCoatsQuantity) {
+  work().CoatType = 0;
+  Put(0, 0, 1, 10.0);
+  Put(0, 1, 2, 5.0);
+  engine::FinalWeight(trial(0)) = 1000.0;
+  for (const EditionPolicy* policy : {&kThicknessEdition, &kStandardEdition}) {
+    ManualSimulationCore& sim = Open(*policy);
+    sim.SetAmountMode(1);
+    sim.EnterAmount(kCmaRow, "500");
+    const double total = policy == &kThicknessEdition ? 500.0 : 1000.0;
+    EXPECT_NEAR(s().CoatQuantity[0], total, 1e-9);
+    EXPECT_NEAR(s().SlotQuantity[0], total / 10.0, 1e-9);
+    EXPECT_NEAR(s().ClassQuantity[0][0], total * 0.15, 1e-9);
+    EXPECT_NEAR(s().SlotPercent[0], 10.0, 1e-9);
+    EXPECT_NEAR(s().SlotPercent[1], 5.0, 1e-9);
+    if (policy == &kThicknessEdition) {
+      EXPECT_EQ(sim.bar(kCmaRow), 5000);
+    }
+  }
+}
+
 // The view bars keep their last position; a move that lands on it changes nothing.
 TEST_F(ForkTest, ViewBarsClampAndCompareWithTheLastPosition) {
   work().CoatType = 0;
@@ -647,6 +671,14 @@ TEST_F(ForkTest, ThicknessFormulaPanelRowsFollowTheirEdits) {
   ASSERT_EQ(p.rules.size(), 2u);
   EXPECT_EQ(p.rules[0].y, 131);
   EXPECT_EQ(p.rules[1].x1, 385);
+  // The dump is always taken from the lower coat: showing the upper coat changes its totals and
+  // thickness line but not "Dump".
+  s.DumpQuantity[0] = 20.0;
+  s.CoatThickness[1] = 12.5f;
+  s.ShownCoat = 1;
+  p = SimulationFormulaLines(s, 4, kThicknessFormulaPanel);
+  EXPECT_EQ(p.lines[21].text, "      Dump                      20.000");
+  EXPECT_EQ(p.lines[22].text, "      Thickness(Top)             12.50");
 }
 
 // The text of the cost panel's line at row r (its top trunc(23.1 r + 5)), empty for none.
@@ -855,6 +887,63 @@ TEST_F(ForkPredictionTest, ThicknessAndItsVariantsScaleEachCoat) {
   EXPECT_GT(lab[1][0][0], 0.0);
   // A model with a -15 degree geometry first reads each row one geometry further.
   EXPECT_EQ(VariantLabValues(s(), 15)[1][0], VariantLabValues(s(), 0)[1][1]);
+}
+
+// What each change re-sets: a slot change moves the totals but no slot bar, a class total
+// moves every slot bar and the other classes but not its own, a CMA total leaves its own bar
+// and an Other its own, thickness and orientation bars follow the shown coat.
+TEST_F(ForkTest, EachChangeMovesOnlyTheBarsItMadeStale) {
+  work().CoatType = 0;
+  Put(0, 0, 1, 10.0);  // absorption, the lower coat's scale is 15 %
+  Put(0, core::kMetallicSlot0, 2, 5.0);
+  struct Case {
+    const char* name;
+    void (*change)(core::ManualSimulationState&);
+    int code, index;
+    std::vector<std::pair<int, int>> bars;  // row, position after the change
+  } cases[] = {
+      {"slot",
+       [](core::ManualSimulationState& st) { st.SlotPercent[0] = 20.0; },
+       0,
+       0,
+       {{0, 6666}, {kClassRow0, 2000}, {kCmaRow, 2500}, {kOtherRow, 7500}}},
+      {"metallic total",
+       [](core::ManualSimulationState& st) { st.ClassPercent[0][1] = 10.0; },
+       4,
+       1,
+       {{6, 6666}, {kClassRow0 + 1, 500}, {kClassRow0, 1000}, {kCmaRow, 2000}, {kOtherRow, 8000}}},
+      {"CMA total",
+       [](core::ManualSimulationState& st) { st.CoatCmaPercent[0] = 12.0; },
+       5,
+       3,
+       {{0, 5333}, {6, 2666}, {kCmaRow, 1500}}},
+      {"Other",
+       [](core::ManualSimulationState& st) { st.CoatCmaPercent[0] = 12.0; },
+       6,
+       3,
+       {{0, 5333}, {kOtherRow, 8500}}},
+      {"thickness",
+       [](core::ManualSimulationState& st) {
+         st.ShownCoat = 1;
+         st.CoatThickness[1] = 12.5f;
+       },
+       8,
+       0,
+       {{kThicknessRow, 1250}, {0, 6666}}},
+      {"orientation",
+       [](core::ManualSimulationState& st) { st.CoatOrientation[0] = 0.0f; },
+       9,
+       0,
+       {{kOrientationRow, 1000}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ManualSimulationCore& sim = Open(kThicknessEdition);
+    ASSERT_EQ(sim.bar(0), 6666);
+    c.change(s());
+    sim.ApplyAmountChange(c.code, c.index);
+    for (const auto& [row, position] : c.bars) EXPECT_EQ(sim.bar(row), position) << "row " << row;
+  }
 }
 
 }  // namespace
