@@ -378,7 +378,11 @@ void CZQSimulateMrt::OnGraphKind(int id) {
 void CZQSimulateMrt::OnAmountEdited(int id) {
   const int row = IndexOf(kRowEdit, id);
   if (row < 0) return;
+  // The boxes show percentages whatever the mode while quantity mode takes Other, Dump and the
+  // CMA total as grams: a box passed through untouched must not turn its percentage into grams.
+  const std::string shown = texts_[row];
   UpdateData(true);
+  if (texts_[row] == shown) return;
   Refresh(core_.EnterAmount(row, texts_[row]) | kRepaintTexts);
 }
 

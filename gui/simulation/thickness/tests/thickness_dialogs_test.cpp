@@ -239,6 +239,29 @@ TEST_F(ForkDialogTest, ImageAngleBarRunsOverTheRecordedAngles) {
   core::MeasureConditions.MeasureType = type;
 }
 
+// A correction opens in quantity mode, where the Other box still shows a percentage but takes
+// grams: passing through it without typing leaves the quantity alone, typing sets it.
+TEST_F(ForkDialogTest, ThicknessOtherBoxPassedThroughKeepsItsQuantity) {
+  core::WorkTable[0].CoatType = 0;
+  core::WorkTable[0].CorrectionType = 1;
+  core::HistoryRecord& h = core::HistoryTable[0];
+  h.Formula.Ids[0] = 0, h.Formula.Amounts[0] = 25.0;
+  h.Formula.Ids[6] = 1, h.Formula.Amounts[6] = 10.0;
+  CZQSimulateMrt dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const int other = mrt::kRowEdit[simulation::kOtherRow];
+    const std::string shown = d.Text(other);
+    const double before = core::SimulationState.OtherQuantity[0];
+    d.Leave(other);
+    EXPECT_EQ(d.Text(other), shown);
+    EXPECT_DOUBLE_EQ(core::SimulationState.OtherQuantity[0], before);
+    d.Type(other, "120");
+    d.Leave(other);
+    EXPECT_NE(core::SimulationState.OtherQuantity[0], before);
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 // The rows this edition does not offer show so and take no edit: the class shares of a layered
 // formula, and "Other" on the paint line without one.
 TEST_F(ForkDialogTest, CostDialogRowsItDoesNotOffer) {
