@@ -215,7 +215,8 @@ void CMeasureData::PaintRow(ui::Window box, int index, const codec::MeasureSetSu
             for (int l = 0; l < 55; ++l) {
               const double v =
                   m == 0 ? row[static_cast<std::size_t>(l)] * 0.025 : row[static_cast<std::size_t>(l)] * 0.35 + 35;
-              dc.SetPixel(100 + 140 * m + k, 5 + l, MapColour(v));
+              // The maps' columns run upward: column 0 sits on the cell's bottom line.
+              dc.SetPixel(100 + 140 * m + k, 60 - l, MapColour(v));
             }
           }
         }

@@ -19,6 +19,7 @@
 #include "gui/readings/color_matching_dialog.h"
 #include "gui/readings/file_list_dialog.h"
 #include "gui/readings/input_id_dialog.h"
+#include "instruments/model_traits.h"
 #include "platform/gfx/image.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
@@ -128,6 +129,39 @@ TEST_F(MeasureDataDialogTest, ListOpensOnTheLastPageAndSavesIntoTheFreePosition)
   EXPECT_EQ(s.id, "NEW PANEL");
   EXPECT_EQ(s.comment, "line one\r\nline two");
   EXPECT_EQ(s.instrument, 3);
+}
+
+TEST_F(MeasureDataDialogTest, ProfilerMapColumnsRunUpFromTheCellsBottomLine) {
+  int profiler = 0;
+  while (!instruments::DeliversSurfaceMaps(profiler)) ++profiler;
+  // Record 11 comes from the profiler; its reflection map holds one hot element, row 0 column 0.
+  auto bytes = platform::fs::ReadWholeFile(kSet).value_or(std::vector<std::uint8_t>{});
+  ASSERT_EQ(bytes.size(), 11u * codec::set::kSize);
+  static codec::MeasureSetRecord r;
+  r = codec::MeasureSetRecord{};
+  r.id = "MAP";
+  r.instrument = static_cast<std::int16_t>(profiler);
+  codec::Pack(r, std::span(bytes).subspan(10 * codec::set::kSize, codec::set::kSize));
+  ASSERT_TRUE(platform::fs::WriteFileAtomically(kSet, bytes));
+  std::vector<std::uint8_t> maps(11 * codec::topography::kSize);
+  const std::size_t base = 10 * codec::topography::kSize;
+  const float ca = 1.0f, hot = 2000.0f;  // 2000 x 0.025 = 50: red
+  std::memcpy(&maps[base + codec::topography::kCa], &ca, 4);
+  std::memcpy(&maps[base + codec::topography::MapAt(codec::topography::kReflection, 0, 0)], &hot, 4);
+  ASSERT_TRUE(platform::fs::WriteFileAtomically(core::CompanionPath(kSet, "mdat4"), maps));
+
+  CMeasureData dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    ASSERT_EQ(core::MeasureListTop, 10);
+    ASSERT_TRUE(d.Screenshot("measured_data_profiler_row.png"));
+    gfx::Image shot;
+    ASSERT_TRUE(shot.Load(testkit::ScreenshotDir() / "measured_data_profiler_row.png"));
+    const ui::Window row0 = d.Control(kMeasureRowBoxFirst);
+    EXPECT_EQ(Pixel(shot, row0, 100, 60), gfx::RGB(255, 0, 0));
+    EXPECT_EQ(Pixel(shot, row0, 100, 6), gfx::RGB(0, 0, 0));
+    EXPECT_EQ(Pixel(shot, row0, 101, 60), gfx::RGB(0, 0, 0));
+    d.Click(ui::IDCANCEL);
+  });
 }
 
 TEST_F(MeasureDataDialogTest, RowClickThenLoadClosesWithTheRecord) {
