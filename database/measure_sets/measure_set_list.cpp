@@ -220,27 +220,32 @@ int SearchMeasureSet(std::string_view keyword) {
   return hits;
 }
 
-void MeasureListPreviousHit() {
-  const int last = std::min(Count(), core::kMeasuredListCapacity - 1);
-  if (std::any_of(Marks(), Marks() + last + 1, Hit)) {
-    int t = core::MeasureListTop - 1;
-    while (t > 0 && !Hit(Marks()[t])) --t;
-    core::MeasureListTop = std::max(t, 0);
-  } else {
-    core::MeasureListTop = 0;
+bool PreviousHit(std::int32_t& top, std::int32_t count, const std::int8_t* marks) {
+  const int last = std::clamp(count, 0, core::kMeasuredListCapacity - 1);
+  if (!std::any_of(marks, marks + last + 1, Hit)) {
+    top = 0;
+    return false;
   }
+  int t = top - 1;
+  while (t > 0 && !Hit(marks[t])) --t;
+  top = std::max(t, 0);
+  return true;
 }
 
-void MeasureListNextHit() {
-  const int last = std::min(Count(), core::kMeasuredListCapacity - 1);
-  if (std::any_of(Marks(), Marks() + last + 1, Hit)) {
-    int t = core::MeasureListTop + 1;
-    while (t < last && !Hit(Marks()[t])) ++t;
-    if (t <= last) core::MeasureListTop = std::max(core::MeasureListTop, t);
-  } else {
-    core::MeasureListTop = std::max(0, LastPageTop(Count()));
+bool NextHit(std::int32_t& top, std::int32_t count, const std::int8_t* marks) {
+  const int last = std::clamp(count, 0, core::kMeasuredListCapacity - 1);
+  if (!std::any_of(marks, marks + last + 1, Hit)) {
+    top = std::max(0, LastPageTop(count));
+    return false;
   }
+  int t = top + 1;
+  while (t < last && !Hit(marks[t])) ++t;
+  if (t <= last) top = std::max(top, t);
+  return true;
 }
+
+bool MeasureListPreviousHit() { return PreviousHit(core::MeasureListTop, Count(), Marks()); }
+bool MeasureListNextHit() { return NextHit(core::MeasureListTop, Count(), Marks()); }
 
 int DeleteSelectedMeasureRecords() {
   using platform::prompt::IDYES;

@@ -5,6 +5,7 @@
 // MeasurementAreas). The list dialog calls them and repaints; the state is
 // core/data/state/measured_lists.h. User-interface thread only.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -39,9 +40,14 @@ void ClearMeasureMarks();
 // Shows "%d Data Hit!!"; the first row moves to the first hit. -1 and "Not setted
 // Key-word." for an empty keyword. Reads only the main records.
 int SearchMeasureSet(std::string_view keyword);
-// Previous / next hit from the first row, or the first / last page when there is none.
-void MeasureListPreviousHit();
-void MeasureListNextHit();
+// Previous / next hit from the first row `top` of a list of `count` records, or the first /
+// last page when no mark (the free position after the last record included) is a hit. True
+// when there were hits.
+bool PreviousHit(std::int32_t& top, std::int32_t count, const std::int8_t* marks);
+bool NextHit(std::int32_t& top, std::int32_t count, const std::int8_t* marks);
+// The same on the measure-data set's list.
+bool MeasureListPreviousHit();
+bool MeasureListNextHit();
 
 // Deletes the selected records after the Yes/No question, with their images. The kept
 // records are written into copies of the set's files that replace them only when every

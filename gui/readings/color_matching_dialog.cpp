@@ -190,14 +190,14 @@ void CColorMatchingData::PaintMarks() {
     FillBox(kMatchTermBoxes[k], core::ExportTerms[k] == 0 ? gfx::RGB(0, 0, 0) : k < 10 ? kYellow : gfx::RGB(255, 0, 0));
 }
 
+// After a search the two buttons step from hit to hit, as in the measured-data list.
 void CColorMatchingData::OnTopOfFile() {
-  core::MatchListTop = 0;
-  scroll_.SetScrollPos(0, true);
+  if (!database::PreviousHit(core::MatchListTop, core::MeasureDataRecordCount, core::MatchFileMarks)) ShowScrollRange();
   Redraw();
 }
 
 void CColorMatchingData::OnEndOfFile() {
-  UpdateScrollRange();
+  if (!database::NextHit(core::MatchListTop, core::MeasureDataRecordCount, core::MatchFileMarks)) UpdateScrollRange();
   Redraw();
 }
 

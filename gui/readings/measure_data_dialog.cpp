@@ -279,14 +279,14 @@ void CMeasureData::OnKeywordKillFocus() {
   UpdateData(false);
 }
 
+// Between hits the bar stays where it was; without hits it follows the first or last page.
 void CMeasureData::OnTopOfFile() {
-  database::MeasureListPreviousHit();
-  if (core::MeasureListTop == 0) scroll_.SetScrollPos(0, true);
+  if (!database::MeasureListPreviousHit()) ShowScrollRange();
   Redraw();
 }
 
 void CMeasureData::OnEndOfFile() {
-  database::MeasureListNextHit();
+  if (!database::MeasureListNextHit()) UpdateScrollRange();
   Redraw();
 }
 

@@ -34,6 +34,10 @@ void MeasuredListDialog::ShowFolderCaption(std::string path) {
 
 void MeasuredListDialog::UpdateScrollRange() {
   list_.update_scroll();
+  ShowScrollRange();
+}
+
+void MeasuredListDialog::ShowScrollRange() {
   const int x = std::max(0, database::LastPageTop(list_.record_count));
   ui::ScrollInfo info;
   info.fMask = ui::SIF_RANGE | ui::SIF_PAGE | ui::SIF_DISABLENOSCROLL;

@@ -137,6 +137,8 @@ class MeasuredListDialog : public platform::ui::Dialog {
   static const platform::ui::MessageMap* GetThisMessageMap();
 
   void UpdateScrollRange();
+  // The bar's range from the record count and its position at the first row, which stays.
+  void ShowScrollRange();
   void Redraw();
   virtual void PaintRows() = 0;
   virtual void PaintMarks() = 0;

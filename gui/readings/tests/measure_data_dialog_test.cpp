@@ -253,6 +253,57 @@ TEST_F(MeasureDataDialogTest, MeasureAndFormulationListShowsTargetAndTrial) {
   EXPECT_EQ(platform::fs::ReadWholeFile(file).value_or(std::vector<std::uint8_t>{}), bytes);
 }
 
+TEST_F(MeasureDataDialogTest, EndOfFileWithoutHitsMovesTheBarWithTheLastPage) {
+  CMeasureData dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const auto bar = d.Get<ui::ScrollBar>(kMeasureScrollBarId);
+    d.Click(kMeasureTopOfFileId);
+    EXPECT_EQ(core::MeasureListTop, 0);
+    EXPECT_EQ(bar.GetScrollPos(), 0);
+    d.Click(kMeasureEndOfFileId);
+    EXPECT_EQ(core::MeasureListTop, 10);
+    EXPECT_EQ(bar.GetScrollPos(), 10);
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+TEST_F(MeasureDataDialogTest, MeasureAndFormulationListStepsFromHitToHit) {
+  const std::string file = "C:\\m\\Pairs.mdat";
+  platform::text::CopyToField(file, core::SettingsBlock.MeasureDataFilePath);
+  std::vector<std::uint8_t> bytes(25 * 41200, 0);
+  for (int i = 0; i < 25; ++i)
+    codec::PutText(platform::text::Format("PAIR-%02d", i + 1),
+                   std::span(bytes).subspan(static_cast<std::size_t>(i) * 41200, 41200),
+                   core::measure_data_layout::kName, 64);
+  ASSERT_TRUE(platform::fs::WriteFileAtomically(file, bytes));
+  CColorMatchingData dlg;
+  testkit::Prompts prompts;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const auto bar = d.Get<ui::ScrollBar>(kMeasureScrollBarId);
+    d.Type(kMeasureKeywordId, "PAIR-03,PAIR-17");
+    d.Click(kMeasureSearchId);
+    EXPECT_EQ(core::MatchListTop, 2);
+    // Top of file and End of file step between the hits, from the first row.
+    const struct {
+      int button, top;
+    } steps[] = {
+        {kMeasureEndOfFileId, 16}, {kMeasureTopOfFileId, 2}, {kMeasureTopOfFileId, 0}, {kMeasureEndOfFileId, 2}};
+    for (const auto& step : steps) {
+      d.Click(step.button);
+      EXPECT_EQ(core::MatchListTop, step.top) << step.button;
+    }
+    // Without hits they go to the first and the last page, the bar with them.
+    d.Click(kMeasureClearSelectId);
+    d.Click(kMeasureEndOfFileId);
+    EXPECT_EQ(core::MatchListTop, 20);
+    EXPECT_EQ(bar.GetScrollPos(), 20);
+    d.Click(kMeasureTopOfFileId);
+    EXPECT_EQ(core::MatchListTop, 0);
+    EXPECT_EQ(bar.GetScrollPos(), 0);
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 TEST(ReadingFileListDialog, ButtonsSwitchCategoriesAndLamps) {
   auto& f = core::ReadingFileList;
   std::memset(&f, 0, sizeof f);
