@@ -473,8 +473,8 @@ bool EditMeasureSetRecord(const IdentifierDialogRun& run) {
   return true;
 }
 
-bool ChangeMeasureSetFolder(const std::string& folder) {
-  if (folder.empty()) return false;
+std::string StorePathInFolder(const std::string& folder) {
+  if (folder.empty()) return {};
   std::string base = folder;
   while (base.size() > 3 && (base.back() == '\\' || base.back() == '/')) base.pop_back();
   std::string copy = base;
@@ -483,8 +483,14 @@ bool ChangeMeasureSetFolder(const std::string& folder) {
   const std::string path = base + "\\" + name + ".mdat";
   if (name.empty() || name.size() > 63 || path.size() > 255) {
     MessageBox("The folder name or path is too long for the measure-data path.");
-    return false;
+    return {};
   }
+  return path;
+}
+
+bool ChangeMeasureSetFolder(const std::string& folder) {
+  const std::string path = StorePathInFolder(folder);
+  if (path.empty()) return false;
   platform::text::CopyToField(path, core::SettingsBlock.MeasureDataSetPath);
   core::AccessMeasureDataSet(core::kMeasureDataCreate, 0);
   core::AccessTldFile(path, core::kTldCreate);

@@ -69,6 +69,9 @@ bool EditMeasureSetRecord(const IdentifierDialogRun& run);
 // with its tolerance file and the settings saved. False, with a message, when the name or
 // path does not fit the settings field.
 bool ChangeMeasureSetFolder(const std::string& folder);
+// The store of a folder: the file in it bearing the folder's own name, "<folder>\\<name>.mdat".
+// Empty, after a message, when the name or the path would not fit the settings' fields.
+std::string StorePathInFolder(const std::string& folder);
 
 // The sample-image views of the measure-data set (0 base .. 7 the "_LAB" file) in the order
 // the deletion renumbers them.

@@ -162,7 +162,10 @@ CColorMatchingData::CColorMatchingData() : MeasuredListDialog(kTemplate, kList) 
 
 bool CColorMatchingData::OnInitDialog() {
   Dialog::OnInitDialog();
-  if (!database::OpenMeasureFormulationList()) return true;
+  if (!database::OpenMeasureFormulationList()) {
+    OnFolderChange();
+    return true;
+  }
   ShowFolderCaption(FilePath());
   UpdateScrollRange();
   return true;
@@ -274,6 +277,20 @@ void CColorMatchingData::OnOption() {
   core::AccessMeasureDataFile(core::kMeasureDataCount, 0);
 }
 
+void CColorMatchingData::OnFolderChange() {
+  std::string folder = FilePath();
+  core::SplitFileName(folder);
+  platform::prompt::FolderRequest request;
+  request.title = "Please choose new folder to store measure data";
+  request.initial_folder = core::RemoveTrailingChar(folder, '\\');
+  const auto chosen = platform::prompt::PickFolder(request);
+  if (!chosen || chosen->empty()) return;
+  if (!database::ChangeMeasureFormulationFolder(*chosen)) return;
+  SetWindowText(platform::text::Format("Measure Data in %s\\", chosen->c_str()));
+  UpdateScrollRange();
+  Redraw();
+}
+
 const ui::MessageMap* CColorMatchingData::GetMessageMap() const {
   using M = ui::MessageMapOf<CColorMatchingData>;
   static const ui::MessageMap map(MeasuredListDialog::GetThisMessageMap(),
@@ -290,6 +307,7 @@ const ui::MessageMap* CColorMatchingData::GetMessageMap() const {
                                       M::Clicked(kMatchExportTermSetId, &CColorMatchingData::OnExportTermSet),
                                       M::Clicked(kMeasureImportId, &CColorMatchingData::OnImport),
                                       M::Clicked(kMatchOptionId, &CColorMatchingData::OnOption),
+                                      M::Clicked(kMeasureFolderChangeId, &CColorMatchingData::OnFolderChange),
                                   });
   return &map;
 }

@@ -304,6 +304,24 @@ TEST_F(MeasureDataDialogTest, MeasureAndFormulationListStepsFromHitToHit) {
   });
 }
 
+TEST_F(MeasureDataDialogTest, MeasureAndFormulationListWithoutItsFileAsksForAFolder) {
+  platform::text::CopyToField("C:\\m\\Gone\\Gone.mdat", core::SettingsBlock.MeasureDataFilePath);
+  std::filesystem::create_directories(platform::fs::HostPath("C:\\m\\Lot5"));
+  std::fill(std::begin(core::MatchListItems), std::end(core::MatchListItems), std::int8_t{1});
+  CColorMatchingData dlg;
+  testkit::Prompts prompts;
+  prompts.AnswerFolder("C:\\m\\Lot5");
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(platform::text::FromField(core::SettingsBlock.MeasureDataFilePath), "C:\\m\\Lot5\\Lot5.mdat");
+    EXPECT_TRUE(platform::fs::FileExists("C:\\m\\Lot5\\Lot5.mdat"));
+    EXPECT_EQ(d.dialog().GetWindowText(), "Measure Data in C:\\m\\Lot5\\");
+    EXPECT_EQ(core::MeasureDataRecordCount, 0);
+    EXPECT_EQ(core::MatchFileMarks[0], core::kMarkSelected);
+    for (int k = 0; k < 10; ++k) EXPECT_EQ(core::MatchListItems[k], k < 7 ? 1 : 0) << k;
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 TEST(ReadingFileListDialog, ButtonsSwitchCategoriesAndLamps) {
   auto& f = core::ReadingFileList;
   std::memset(&f, 0, sizeof f);
