@@ -94,6 +94,8 @@ void PaintMatchRow(ui::Window box, int index, const codec::MeasureFormulationSum
   const gfx::Rect rc = box.GetClientRect();
   dc.FillSolidRect(rc, gfx::RGB(0, 0, 0));
   if (!m) return;
+  // The labels are right-aligned in 16 characters: they line up in the fixed-pitch row font.
+  dc.SelectFont(measured_list::RowFont());
   dc.SetBkColor(gfx::RGB(0, 0, 0));
   dc.SetTextColor(kYellow);
   dc.TextOut(1000, 50, platform::text::Format("NUMBER:%04d", index + 1));

@@ -96,17 +96,6 @@ constexpr ui::DialogTemplate kTemplate =
     measured_list::Template(kMeasureDataDialogId, "Measured Data List", 920, kControls);
 using measured_list::kYellow;
 
-gfx::Font RowFont() {
-  switch (core::CurrentCharacterSet) {
-    case 1:
-      return gfx::Font::Create(14, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::HANGUL_CHARSET, "Dotumche");
-    case 2:
-      return gfx::Font::Create(14, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::GB2312_CHARSET, "SimSun");
-    default:
-      return gfx::Font::Create(14, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
-  }
-}
-
 // The false colour of a profiler map value, in steps of 10.
 gfx::Color MapColour(double v) {
   auto ramp = [](double t) { return std::min(255, static_cast<int>(std::trunc(16.0 * t / 10.0)) * 16); };
@@ -162,7 +151,7 @@ void CMeasureData::PaintRow(ui::Window box, int index, const codec::MeasureSetSu
   dc.FillSolidRect(rc, gfx::RGB(0, 0, 0));
   if (!record) return;
   const codec::MeasureSetSummary& s = *record;
-  dc.SelectFont(RowFont());
+  dc.SelectFont(measured_list::RowFont());
   dc.SetBkColor(gfx::RGB(0, 0, 0));
   dc.SetTextColor(kYellow);
   dc.TextOut(850, 4, platform::text::Format("NUMBER:%05d", index + 1));
