@@ -41,6 +41,8 @@ namespace {
 std::int32_t& Count() { return core::MeasureDataRecordCount; }
 std::int8_t* Marks() { return core::MatchFileMarks; }
 std::string FilePath() { return platform::text::FromField(core::SettingsBlock.MeasureDataFilePath); }
+// The record of the last row click, the start of a Shift+click range; none at each opening.
+int match_anchor = -1;
 int Addressable() { return std::clamp(Count(), 0, core::kMeasuredListCapacity); }
 bool Selected(std::int8_t m) { return m == 1 || m == 2; }
 
@@ -108,6 +110,7 @@ void UpdateMatchListScroll() {
 
 bool OpenMeasureFormulationList() {
   core::MatchListTop = 0;
+  match_anchor = -1;
   FinishCompaction(MeasureFormulationFamily(FilePath()));
   FinishImageRenumbering(FilePath(), core::kMeasureDataRecordSize);
   if (!platform::fs::FileExists(FilePath())) return false;
@@ -123,7 +126,7 @@ bool OpenMeasureFormulationList() {
 }
 
 void ToggleMatchRow(int row, bool shift) {
-  static int anchor = -1;
+  int& anchor = match_anchor;
   const int i = core::MatchListTop + row;
   if (row < 0 || row > 9 || i < 0 || i >= core::kMeasuredListCapacity) return;
   const bool multiple = core::MatchListSelectMode == 1;
@@ -133,6 +136,22 @@ void ToggleMatchRow(int row, bool shift) {
   if (multiple && shift && anchor != -1 && anchor != i && Marks()[anchor] == m)
     for (int k = std::min(anchor, i) + 1; k < std::max(anchor, i); ++k) Marks()[k] = m;
   anchor = i;
+}
+
+bool ChangeMeasureFormulationFolder(const std::string& folder) {
+  const std::string path = StorePathInFolder(folder);
+  if (path.empty()) return false;
+  platform::text::CopyToField(path, core::SettingsBlock.MeasureDataFilePath);
+  core::AccessMeasureDataFile(core::kMeasureDataCreate, 0);
+  core::AccessMeasureDataFile(core::kMeasureDataCount, 0);
+  core::AccessSettingsFile(core::kSettingsWriteData);
+  core::ClearMarks(core::MatchFileMarks);
+  // The new store starts with the first seven switches on and the last three off.
+  for (int k = 0; k < 10; ++k) core::MatchListItems[k] = k < 7 ? 1 : 0;
+  core::MatchListSelectMode = 0;
+  if (Count() >= 0 && Count() < core::kMeasuredListCapacity) Marks()[Count()] = core::kMarkSelected;
+  UpdateMatchListScroll();
+  return true;
 }
 
 void SelectAllMatchRecords() {

@@ -15,6 +15,10 @@ namespace database {
 // False when the path names no file.
 bool OpenMeasureFormulationList();
 void UpdateMatchListScroll();
+// Moves the list to the store of `folder` (see StorePathInFolder), opens or creates it, saves
+// the settings and starts the list afresh on it. False, nothing changed, when the name does
+// not fit.
+bool ChangeMeasureFormulationFolder(const std::string& folder);
 
 // Row r of the page: 0 becomes 2 in multiple selection and 1 in single selection; any other
 // mark becomes 0. Shift ranges from the anchor as in the measured-data list.

@@ -220,27 +220,32 @@ int SearchMeasureSet(std::string_view keyword) {
   return hits;
 }
 
-void MeasureListPreviousHit() {
-  const int last = std::min(Count(), core::kMeasuredListCapacity - 1);
-  if (std::any_of(Marks(), Marks() + last + 1, Hit)) {
-    int t = core::MeasureListTop - 1;
-    while (t > 0 && !Hit(Marks()[t])) --t;
-    core::MeasureListTop = std::max(t, 0);
-  } else {
-    core::MeasureListTop = 0;
+bool PreviousHit(std::int32_t& top, std::int32_t count, const std::int8_t* marks) {
+  const int last = std::clamp(count, 0, core::kMeasuredListCapacity - 1);
+  if (!std::any_of(marks, marks + last + 1, Hit)) {
+    top = 0;
+    return false;
   }
+  int t = top - 1;
+  while (t > 0 && !Hit(marks[t])) --t;
+  top = std::max(t, 0);
+  return true;
 }
 
-void MeasureListNextHit() {
-  const int last = std::min(Count(), core::kMeasuredListCapacity - 1);
-  if (std::any_of(Marks(), Marks() + last + 1, Hit)) {
-    int t = core::MeasureListTop + 1;
-    while (t < last && !Hit(Marks()[t])) ++t;
-    if (t <= last) core::MeasureListTop = std::max(core::MeasureListTop, t);
-  } else {
-    core::MeasureListTop = std::max(0, LastPageTop(Count()));
+bool NextHit(std::int32_t& top, std::int32_t count, const std::int8_t* marks) {
+  const int last = std::clamp(count, 0, core::kMeasuredListCapacity - 1);
+  if (!std::any_of(marks, marks + last + 1, Hit)) {
+    top = std::max(0, LastPageTop(count));
+    return false;
   }
+  int t = top + 1;
+  while (t < last && !Hit(marks[t])) ++t;
+  if (t <= last) top = std::max(top, t);
+  return true;
 }
+
+bool MeasureListPreviousHit() { return PreviousHit(core::MeasureListTop, Count(), Marks()); }
+bool MeasureListNextHit() { return NextHit(core::MeasureListTop, Count(), Marks()); }
 
 int DeleteSelectedMeasureRecords() {
   using platform::prompt::IDYES;
@@ -468,8 +473,8 @@ bool EditMeasureSetRecord(const IdentifierDialogRun& run) {
   return true;
 }
 
-bool ChangeMeasureSetFolder(const std::string& folder) {
-  if (folder.empty()) return false;
+std::string StorePathInFolder(const std::string& folder) {
+  if (folder.empty()) return {};
   std::string base = folder;
   while (base.size() > 3 && (base.back() == '\\' || base.back() == '/')) base.pop_back();
   std::string copy = base;
@@ -478,8 +483,14 @@ bool ChangeMeasureSetFolder(const std::string& folder) {
   const std::string path = base + "\\" + name + ".mdat";
   if (name.empty() || name.size() > 63 || path.size() > 255) {
     MessageBox("The folder name or path is too long for the measure-data path.");
-    return false;
+    return {};
   }
+  return path;
+}
+
+bool ChangeMeasureSetFolder(const std::string& folder) {
+  const std::string path = StorePathInFolder(folder);
+  if (path.empty()) return false;
   platform::text::CopyToField(path, core::SettingsBlock.MeasureDataSetPath);
   core::AccessMeasureDataSet(core::kMeasureDataCreate, 0);
   core::AccessTldFile(path, core::kTldCreate);

@@ -5,6 +5,7 @@
 // MeasurementAreas). The list dialog calls them and repaints; the state is
 // core/data/state/measured_lists.h. User-interface thread only.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -39,9 +40,14 @@ void ClearMeasureMarks();
 // Shows "%d Data Hit!!"; the first row moves to the first hit. -1 and "Not setted
 // Key-word." for an empty keyword. Reads only the main records.
 int SearchMeasureSet(std::string_view keyword);
-// Previous / next hit from the first row, or the first / last page when there is none.
-void MeasureListPreviousHit();
-void MeasureListNextHit();
+// Previous / next hit from the first row `top` of a list of `count` records, or the first /
+// last page when no mark (the free position after the last record included) is a hit. True
+// when there were hits.
+bool PreviousHit(std::int32_t& top, std::int32_t count, const std::int8_t* marks);
+bool NextHit(std::int32_t& top, std::int32_t count, const std::int8_t* marks);
+// The same on the measure-data set's list.
+bool MeasureListPreviousHit();
+bool MeasureListNextHit();
 
 // Deletes the selected records after the Yes/No question, with their images. The kept
 // records are written into copies of the set's files that replace them only when every
@@ -63,6 +69,9 @@ bool EditMeasureSetRecord(const IdentifierDialogRun& run);
 // with its tolerance file and the settings saved. False, with a message, when the name or
 // path does not fit the settings field.
 bool ChangeMeasureSetFolder(const std::string& folder);
+// The store of a folder: the file in it bearing the folder's own name, "<folder>\\<name>.mdat".
+// Empty, after a message, when the name or the path would not fit the settings' fields.
+std::string StorePathInFolder(const std::string& folder);
 
 // The sample-image views of the measure-data set (0 base .. 7 the "_LAB" file) in the order
 // the deletion renumbers them.

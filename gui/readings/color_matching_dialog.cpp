@@ -94,6 +94,8 @@ void PaintMatchRow(ui::Window box, int index, const codec::MeasureFormulationSum
   const gfx::Rect rc = box.GetClientRect();
   dc.FillSolidRect(rc, gfx::RGB(0, 0, 0));
   if (!m) return;
+  // The labels are right-aligned in 16 characters: they line up in the fixed-pitch row font.
+  dc.SelectFont(measured_list::RowFont());
   dc.SetBkColor(gfx::RGB(0, 0, 0));
   dc.SetTextColor(kYellow);
   dc.TextOut(1000, 50, platform::text::Format("NUMBER:%04d", index + 1));
@@ -162,7 +164,10 @@ CColorMatchingData::CColorMatchingData() : MeasuredListDialog(kTemplate, kList) 
 
 bool CColorMatchingData::OnInitDialog() {
   Dialog::OnInitDialog();
-  if (!database::OpenMeasureFormulationList()) return true;
+  if (!database::OpenMeasureFormulationList()) {
+    OnFolderChange();
+    return true;
+  }
   ShowFolderCaption(FilePath());
   UpdateScrollRange();
   return true;
@@ -190,14 +195,14 @@ void CColorMatchingData::PaintMarks() {
     FillBox(kMatchTermBoxes[k], core::ExportTerms[k] == 0 ? gfx::RGB(0, 0, 0) : k < 10 ? kYellow : gfx::RGB(255, 0, 0));
 }
 
+// After a search the two buttons step from hit to hit, as in the measured-data list.
 void CColorMatchingData::OnTopOfFile() {
-  core::MatchListTop = 0;
-  scroll_.SetScrollPos(0, true);
+  if (!database::PreviousHit(core::MatchListTop, core::MeasureDataRecordCount, core::MatchFileMarks)) ShowScrollRange();
   Redraw();
 }
 
 void CColorMatchingData::OnEndOfFile() {
-  UpdateScrollRange();
+  if (!database::NextHit(core::MatchListTop, core::MeasureDataRecordCount, core::MatchFileMarks)) UpdateScrollRange();
   Redraw();
 }
 
@@ -274,6 +279,20 @@ void CColorMatchingData::OnOption() {
   core::AccessMeasureDataFile(core::kMeasureDataCount, 0);
 }
 
+void CColorMatchingData::OnFolderChange() {
+  std::string folder = FilePath();
+  core::SplitFileName(folder);
+  platform::prompt::FolderRequest request;
+  request.title = "Please choose new folder to store measure data";
+  request.initial_folder = core::RemoveTrailingChar(folder, '\\');
+  const auto chosen = platform::prompt::PickFolder(request);
+  if (!chosen || chosen->empty()) return;
+  if (!database::ChangeMeasureFormulationFolder(*chosen)) return;
+  SetWindowText(platform::text::Format("Measure Data in %s\\", chosen->c_str()));
+  UpdateScrollRange();
+  Redraw();
+}
+
 const ui::MessageMap* CColorMatchingData::GetMessageMap() const {
   using M = ui::MessageMapOf<CColorMatchingData>;
   static const ui::MessageMap map(MeasuredListDialog::GetThisMessageMap(),
@@ -290,6 +309,7 @@ const ui::MessageMap* CColorMatchingData::GetMessageMap() const {
                                       M::Clicked(kMatchExportTermSetId, &CColorMatchingData::OnExportTermSet),
                                       M::Clicked(kMeasureImportId, &CColorMatchingData::OnImport),
                                       M::Clicked(kMatchOptionId, &CColorMatchingData::OnOption),
+                                      M::Clicked(kMeasureFolderChangeId, &CColorMatchingData::OnFolderChange),
                                   });
   return &map;
 }

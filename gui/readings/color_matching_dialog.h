@@ -49,6 +49,7 @@ class CColorMatchingData : public MeasuredListDialog {
   void OnExportTermSet();
   void OnImport();
   void OnOption();
+  void OnFolderChange();
 };
 
 }  // namespace gui::readings

@@ -96,17 +96,6 @@ constexpr ui::DialogTemplate kTemplate =
     measured_list::Template(kMeasureDataDialogId, "Measured Data List", 920, kControls);
 using measured_list::kYellow;
 
-gfx::Font RowFont() {
-  switch (core::CurrentCharacterSet) {
-    case 1:
-      return gfx::Font::Create(14, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::HANGUL_CHARSET, "Dotumche");
-    case 2:
-      return gfx::Font::Create(14, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::GB2312_CHARSET, "SimSun");
-    default:
-      return gfx::Font::Create(14, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
-  }
-}
-
 // The false colour of a profiler map value, in steps of 10.
 gfx::Color MapColour(double v) {
   auto ramp = [](double t) { return std::min(255, static_cast<int>(std::trunc(16.0 * t / 10.0)) * 16); };
@@ -162,7 +151,7 @@ void CMeasureData::PaintRow(ui::Window box, int index, const codec::MeasureSetSu
   dc.FillSolidRect(rc, gfx::RGB(0, 0, 0));
   if (!record) return;
   const codec::MeasureSetSummary& s = *record;
-  dc.SelectFont(RowFont());
+  dc.SelectFont(measured_list::RowFont());
   dc.SetBkColor(gfx::RGB(0, 0, 0));
   dc.SetTextColor(kYellow);
   dc.TextOut(850, 4, platform::text::Format("NUMBER:%05d", index + 1));
@@ -215,7 +204,8 @@ void CMeasureData::PaintRow(ui::Window box, int index, const codec::MeasureSetSu
             for (int l = 0; l < 55; ++l) {
               const double v =
                   m == 0 ? row[static_cast<std::size_t>(l)] * 0.025 : row[static_cast<std::size_t>(l)] * 0.35 + 35;
-              dc.SetPixel(100 + 140 * m + k, 5 + l, MapColour(v));
+              // The maps' columns run upward: column 0 sits on the cell's bottom line.
+              dc.SetPixel(100 + 140 * m + k, 60 - l, MapColour(v));
             }
           }
         }
@@ -278,14 +268,14 @@ void CMeasureData::OnKeywordKillFocus() {
   UpdateData(false);
 }
 
+// Between hits the bar stays where it was; without hits it follows the first or last page.
 void CMeasureData::OnTopOfFile() {
-  database::MeasureListPreviousHit();
-  if (core::MeasureListTop == 0) scroll_.SetScrollPos(0, true);
+  if (!database::MeasureListPreviousHit()) ShowScrollRange();
   Redraw();
 }
 
 void CMeasureData::OnEndOfFile() {
-  database::MeasureListNextHit();
+  if (!database::MeasureListNextHit()) UpdateScrollRange();
   Redraw();
 }
 

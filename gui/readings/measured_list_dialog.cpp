@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/data/records/file_utilities.h"
+#include "core/data/settings_block.h"
 #include "database/measure_sets/measure_set_list.h"
 #include "gui/colourtools/open.h"
 #include "gui/database/open.h"
@@ -17,6 +18,19 @@ namespace gfx = platform::gfx;
 namespace {
 constexpr gfx::Color kGrey = gfx::RGB(95, 95, 95);
 }  // namespace
+
+namespace measured_list {
+gfx::Font RowFont() {
+  switch (core::CurrentCharacterSet) {
+    case 1:
+      return gfx::Font::Create(14, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::HANGUL_CHARSET, "Dotumche");
+    case 2:
+      return gfx::Font::Create(14, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::GB2312_CHARSET, "SimSun");
+    default:
+      return gfx::Font::Create(14, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
+  }
+}
+}  // namespace measured_list
 
 MeasuredListDialog::MeasuredListDialog(const ui::DialogTemplate& dialog_template, const MeasuredListState& list)
     : Dialog(dialog_template), list_(list), brush_(gfx::Brush::Solid(kGrey)) {}
@@ -34,6 +48,10 @@ void MeasuredListDialog::ShowFolderCaption(std::string path) {
 
 void MeasuredListDialog::UpdateScrollRange() {
   list_.update_scroll();
+  ShowScrollRange();
+}
+
+void MeasuredListDialog::ShowScrollRange() {
   const int x = std::max(0, database::LastPageTop(list_.record_count));
   ui::ScrollInfo info;
   info.fMask = ui::SIF_RANGE | ui::SIF_PAGE | ui::SIF_DISABLENOSCROLL;

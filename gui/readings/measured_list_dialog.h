@@ -54,6 +54,9 @@ inline constexpr int kRowX = 40, kRowY = 8, kRowH = 74, kRowStep = 78;
 inline constexpr int kButtonW = 118, kButtonH = 24;
 inline constexpr platform::gfx::Color kYellow = platform::gfx::RGB(255, 255, 0);
 
+// The rows' 14-pixel fixed-pitch font for the installation's character set.
+platform::gfx::Font RowFont();
+
 // The list's modal frame of `width` x 520 dialog units.
 constexpr platform::ui::DialogTemplate Template(int id, std::string_view caption, int width,
                                                 std::span<const platform::ui::ControlTemplate> controls) {
@@ -137,6 +140,8 @@ class MeasuredListDialog : public platform::ui::Dialog {
   static const platform::ui::MessageMap* GetThisMessageMap();
 
   void UpdateScrollRange();
+  // The bar's range from the record count and its position at the first row, which stays.
+  void ShowScrollRange();
   void Redraw();
   virtual void PaintRows() = 0;
   virtual void PaintMarks() = 0;

@@ -19,6 +19,7 @@
 #include "gui/readings/color_matching_dialog.h"
 #include "gui/readings/file_list_dialog.h"
 #include "gui/readings/input_id_dialog.h"
+#include "instruments/model_traits.h"
 #include "platform/gfx/image.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
@@ -130,6 +131,39 @@ TEST_F(MeasureDataDialogTest, ListOpensOnTheLastPageAndSavesIntoTheFreePosition)
   EXPECT_EQ(s.instrument, 3);
 }
 
+TEST_F(MeasureDataDialogTest, ProfilerMapColumnsRunUpFromTheCellsBottomLine) {
+  int profiler = 0;
+  while (!instruments::DeliversSurfaceMaps(profiler)) ++profiler;
+  // Record 11 comes from the profiler; its reflection map holds one hot element, row 0 column 0.
+  auto bytes = platform::fs::ReadWholeFile(kSet).value_or(std::vector<std::uint8_t>{});
+  ASSERT_EQ(bytes.size(), 11u * codec::set::kSize);
+  static codec::MeasureSetRecord r;
+  r = codec::MeasureSetRecord{};
+  r.id = "MAP";
+  r.instrument = static_cast<std::int16_t>(profiler);
+  codec::Pack(r, std::span(bytes).subspan(10 * codec::set::kSize, codec::set::kSize));
+  ASSERT_TRUE(platform::fs::WriteFileAtomically(kSet, bytes));
+  std::vector<std::uint8_t> maps(11 * codec::topography::kSize);
+  const std::size_t base = 10 * codec::topography::kSize;
+  const float ca = 1.0f, hot = 2000.0f;  // 2000 x 0.025 = 50: red
+  std::memcpy(&maps[base + codec::topography::kCa], &ca, 4);
+  std::memcpy(&maps[base + codec::topography::MapAt(codec::topography::kReflection, 0, 0)], &hot, 4);
+  ASSERT_TRUE(platform::fs::WriteFileAtomically(core::CompanionPath(kSet, "mdat4"), maps));
+
+  CMeasureData dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    ASSERT_EQ(core::MeasureListTop, 10);
+    ASSERT_TRUE(d.Screenshot("measured_data_profiler_row.png"));
+    gfx::Image shot;
+    ASSERT_TRUE(shot.Load(testkit::ScreenshotDir() / "measured_data_profiler_row.png"));
+    const ui::Window row0 = d.Control(kMeasureRowBoxFirst);
+    EXPECT_EQ(Pixel(shot, row0, 100, 60), gfx::RGB(255, 0, 0));
+    EXPECT_EQ(Pixel(shot, row0, 100, 6), gfx::RGB(0, 0, 0));
+    EXPECT_EQ(Pixel(shot, row0, 101, 60), gfx::RGB(0, 0, 0));
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 TEST_F(MeasureDataDialogTest, RowClickThenLoadClosesWithTheRecord) {
   CMeasureData dlg;
   testkit::Prompts prompts;
@@ -217,6 +251,75 @@ TEST_F(MeasureDataDialogTest, MeasureAndFormulationListShowsTargetAndTrial) {
     d.Click(ui::IDCANCEL);
   });
   EXPECT_EQ(platform::fs::ReadWholeFile(file).value_or(std::vector<std::uint8_t>{}), bytes);
+}
+
+TEST_F(MeasureDataDialogTest, EndOfFileWithoutHitsMovesTheBarWithTheLastPage) {
+  CMeasureData dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const auto bar = d.Get<ui::ScrollBar>(kMeasureScrollBarId);
+    d.Click(kMeasureTopOfFileId);
+    EXPECT_EQ(core::MeasureListTop, 0);
+    EXPECT_EQ(bar.GetScrollPos(), 0);
+    d.Click(kMeasureEndOfFileId);
+    EXPECT_EQ(core::MeasureListTop, 10);
+    EXPECT_EQ(bar.GetScrollPos(), 10);
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+TEST_F(MeasureDataDialogTest, MeasureAndFormulationListStepsFromHitToHit) {
+  const std::string file = "C:\\m\\Pairs.mdat";
+  platform::text::CopyToField(file, core::SettingsBlock.MeasureDataFilePath);
+  std::vector<std::uint8_t> bytes(25 * 41200, 0);
+  for (int i = 0; i < 25; ++i)
+    codec::PutText(platform::text::Format("PAIR-%02d", i + 1),
+                   std::span(bytes).subspan(static_cast<std::size_t>(i) * 41200, 41200),
+                   core::measure_data_layout::kName, 64);
+  ASSERT_TRUE(platform::fs::WriteFileAtomically(file, bytes));
+  CColorMatchingData dlg;
+  testkit::Prompts prompts;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const auto bar = d.Get<ui::ScrollBar>(kMeasureScrollBarId);
+    d.Type(kMeasureKeywordId, "PAIR-03,PAIR-17");
+    d.Click(kMeasureSearchId);
+    EXPECT_EQ(core::MatchListTop, 2);
+    // Top of file and End of file step between the hits, from the first row.
+    const struct {
+      int button, top;
+    } steps[] = {
+        {kMeasureEndOfFileId, 16}, {kMeasureTopOfFileId, 2}, {kMeasureTopOfFileId, 0}, {kMeasureEndOfFileId, 2}};
+    for (const auto& step : steps) {
+      d.Click(step.button);
+      EXPECT_EQ(core::MatchListTop, step.top) << step.button;
+    }
+    // Without hits they go to the first and the last page, the bar with them.
+    d.Click(kMeasureClearSelectId);
+    d.Click(kMeasureEndOfFileId);
+    EXPECT_EQ(core::MatchListTop, 20);
+    EXPECT_EQ(bar.GetScrollPos(), 20);
+    d.Click(kMeasureTopOfFileId);
+    EXPECT_EQ(core::MatchListTop, 0);
+    EXPECT_EQ(bar.GetScrollPos(), 0);
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+TEST_F(MeasureDataDialogTest, MeasureAndFormulationListWithoutItsFileAsksForAFolder) {
+  platform::text::CopyToField("C:\\m\\Gone\\Gone.mdat", core::SettingsBlock.MeasureDataFilePath);
+  std::filesystem::create_directories(platform::fs::HostPath("C:\\m\\Lot5"));
+  std::fill(std::begin(core::MatchListItems), std::end(core::MatchListItems), std::int8_t{1});
+  CColorMatchingData dlg;
+  testkit::Prompts prompts;
+  prompts.AnswerFolder("C:\\m\\Lot5");
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(platform::text::FromField(core::SettingsBlock.MeasureDataFilePath), "C:\\m\\Lot5\\Lot5.mdat");
+    EXPECT_TRUE(platform::fs::FileExists("C:\\m\\Lot5\\Lot5.mdat"));
+    EXPECT_EQ(d.dialog().GetWindowText(), "Measure Data in C:\\m\\Lot5\\");
+    EXPECT_EQ(core::MeasureDataRecordCount, 0);
+    EXPECT_EQ(core::MatchFileMarks[0], core::kMarkSelected);
+    for (int k = 0; k < 10; ++k) EXPECT_EQ(core::MatchListItems[k], k < 7 ? 1 : 0) << k;
+    d.Click(ui::IDCANCEL);
+  });
 }
 
 TEST(ReadingFileListDialog, ButtonsSwitchCategoriesAndLamps) {
