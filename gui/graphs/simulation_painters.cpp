@@ -248,7 +248,7 @@ void PaintSparkleDifference(gfx::Canvas& dc, gfx::Size client, const SparkleDiff
     d[k] = static_cast<double>(in.predicted[k] - in.target[k]);
     m = std::max(m, std::fabs(d[k]));
   }
-  const double dg = static_cast<double>(in.predicted[9] - in.target[9]);
+  const double dg = static_cast<double>(in.predicted[core::kTextureG] - in.target[core::kTextureG]);
   m = std::max(m, std::fabs(dg));
   const double s = SparkleScale(m);
   auto at = [s](double v) { return 200 + ToPixel(v * 200.0 / s); };
@@ -278,9 +278,13 @@ void PaintSparkleDifference(gfx::Canvas& dc, gfx::Size client, const SparkleDiff
   Line(dc, 560, 200, 605, 200);
 
   dc.SelectFont(GothicFont(24));
+  // The plane plots Sa across and Si up, each read at its own position of the texture values.
+  auto sg = [](int a) { return core::kTextureSg15 + 3 * a; };
+  auto si = [](int a) { return core::kTextureSi15 + 3 * a; };
+  auto sa = [](int a) { return core::kTextureSa15 + 3 * a; };
   for (int a = 0; a < 3; ++a) {
     if (!in.angle_shown[a]) continue;
-    const int x = at(d[3 * a + 1]), y = at(d[3 * a + 2]);
+    const int x = at(d[sa(a)]), y = at(d[si(a)]);
     dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(150, 150, 150)});
     Line(dc, x, 200, x, y);
     Line(dc, 200, y, x, y);
@@ -293,7 +297,7 @@ void PaintSparkleDifference(gfx::Canvas& dc, gfx::Size client, const SparkleDiff
     Text(dc, x - 7, y - 7, std::to_string(a + 1), gfx::RGB(50, 50, 50));
     Text(dc, x - 5, y - 5, std::to_string(a + 1), gfx::RGB(255, 255, 255));
     const float third = 100.0f / 3.0f;
-    dc.FillSolidRect(gfx::Rect{ToPixel(a * third) + 434, 200, ToPixel((a + 1) * third) + 426, at(d[3 * a])},
+    dc.FillSolidRect(gfx::Rect{ToPixel(a * third) + 434, 200, ToPixel((a + 1) * third) + 426, at(d[sg(a)])},
                      gfx::RGB(0, 255, 0));
   }
   dc.FillSolidRect(gfx::Rect{572, 200, 593, at(dg)}, gfx::RGB(150, 150, 150));
@@ -302,14 +306,15 @@ void PaintSparkleDifference(gfx::Canvas& dc, gfx::Size client, const SparkleDiff
   if (in.tolerance[0] != 0.0f || in.tolerance[1] != 0.0f) {
     dc.SelectBrush(gfx::Brush::Null());
     for (int t = 0; t < 2; ++t) {
-      const core::TextureTriple centre{in.target[3 * t + 1], in.target[3 * t + 2], in.target[9]};
+      const core::TextureTriple centre{in.target[si(t)], in.target[sa(t)], in.target[core::kTextureG]};
       core::ContourPoint points[180];
       core::TextureToleranceContour(centre, in.tolerance[t], points, t, 0);
       dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, t == 0 ? gfx::RGB(0, 255, 255) : gfx::RGB(0, 255, 0)});
       for (int k = 0; k < 180; ++k) {
         const core::ContourPoint& a = points[k];
         const core::ContourPoint& b = points[k == 179 ? 0 : k + 1];
-        Line(dc, at(a.x), at(a.y), at(b.x), at(b.y));
+        // The contour's offsets are Si first and Sa second.
+        Line(dc, at(a.y), at(a.x), at(b.y), at(b.x));
       }
       core::TextureToleranceContour(centre, in.tolerance[t], points, t, 1);
       dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(220, 220, 0)});
@@ -339,7 +344,8 @@ void PaintSparkleDifference(gfx::Canvas& dc, gfx::Size client, const SparkleDiff
   for (int a = 0; a < 3; ++a) {
     const int y = 400 - 125 * a;
     Text(dc, 620, y, kAngles[a], white);
-    for (int k = 0; k < 3; ++k) Text(dc, 620, y - 25 * (k + 1), Printf(kValues[k], d[3 * a + k]), white);
+    const int shown[3] = {sg(a), sa(a), si(a)};
+    for (int k = 0; k < 3; ++k) Text(dc, 620, y - 25 * (k + 1), Printf(kValues[k], d[shown[k]]), white);
   }
   Text(dc, 620, 25, Printf("DG :%5.1f", dg), white);
   dc.RestoreDC();

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/colour/texture_difference.h"
+#include "core/data/texture_values.h"
+
 namespace gui::graphs {
 namespace {
 namespace gfx = platform::gfx;
@@ -94,8 +97,8 @@ TEST(BatchGauge, BarsAgainstTheFullBatch) {
 
 TEST(SparkleDifference, ScaleAndVectors) {
   SparkleDifferenceInput in;
-  in.predicted[1] = 4.5f;  // DSa at 15 degrees
-  in.predicted[2] = -2.5f;
+  in.predicted[core::kTextureSa15] = 4.5f;
+  in.predicted[core::kTextureSi15] = -2.5f;
   in.angle_shown[1] = in.angle_shown[2] = false;
   auto dc = gfx::Canvas::Recording({400, 300});
   PaintSparkleDifference(*dc, {400, 300}, in);
@@ -106,10 +109,53 @@ TEST(SparkleDifference, ScaleAndVectors) {
   EXPECT_FALSE(Has(calls, "TextOut(195,195,\"2\")")) << "a hidden angle draws no vector";
   EXPECT_TRUE(Has(calls, "TextOut(620,225,\"DSa:  0.0\")")) << "its numbers still show";
 
-  in.predicted[1] = 4.2f;
+  in.predicted[core::kTextureSa15] = 4.2f;
   dc->ClearCalls();
   PaintSparkleDifference(*dc, {400, 300}, in);
   EXPECT_TRUE(Has(dc->Calls(), "TextOut(0,435,\"SCALE: 5.0\")"));
+}
+
+// A sample a pure Sa step or a pure Si step of the tolerance from the target stands on a vertex
+// of the drawn contour: Sa across, Si up for both. The target's Si and Sa differ, so the two
+// steps differ in length and a swap of either mapping misses the vertex.
+TEST(SparkleDifference, ContourAndSampleShareTheirAxes) {
+  SparkleDifferenceInput in;
+  in.target[core::kTextureSi15] = 4.0f;
+  in.target[core::kTextureSa15] = 9.0f;
+  in.tolerance[0] = 1.0f;
+  core::ContourPoint points[180];
+  core::TextureToleranceContour({4.0, 9.0, 0.0}, 1.0, points, 0, 0);
+  // A graininess difference of 10 fixes the scale at 10: 20 units per unit of difference.
+  in.predicted[core::kTextureG] = 10.0f;
+  auto at = [](double v) { return 200 + static_cast<int>(v * 20.0); };
+  ASSERT_NE(at(points[0].x), at(points[45].y));
+  struct Case {
+    int position;  // the value the sample moves
+    double step;
+    int x, y;  // where it stands
+    const core::ContourPoint* vertex;
+  };
+  const Case cases[] = {
+      {core::kTextureSa15, points[45].y, at(points[45].y), 200, &points[45]},  // 90 degrees: Sa alone
+      {core::kTextureSi15, points[0].x, 200, at(points[0].x), &points[0]},     // 0 degrees: Si alone
+  };
+  for (const Case& c : cases) {
+    SparkleDifferenceInput s = in;
+    s.predicted[core::kTextureSi15] = in.target[core::kTextureSi15];
+    s.predicted[core::kTextureSa15] = in.target[core::kTextureSa15];
+    s.predicted[c.position] = static_cast<float>(in.target[c.position] + c.step);
+    auto dc = gfx::Canvas::Recording({400, 300});
+    PaintSparkleDifference(*dc, {400, 300}, s);
+    const auto calls = dc->Calls();
+    ASSERT_TRUE(Has(calls, "TextOut(0,435,\"SCALE:10.0\")"));
+    const std::string ellipse = "Ellipse(" + std::to_string(c.x - 5) + "," + std::to_string(c.y - 5) + "," +
+                                std::to_string(c.x + 5) + "," + std::to_string(c.y + 5) + ")";
+    EXPECT_TRUE(Has(calls, ellipse)) << c.position;
+    EXPECT_EQ(at(c.vertex->y), c.x) << c.position;
+    EXPECT_EQ(at(c.vertex->x), c.y) << c.position;
+    const std::string vertex = "(" + std::to_string(c.x) + "," + std::to_string(c.y) + ")";
+    EXPECT_TRUE(Has(calls, "LineTo" + vertex) || Has(calls, "MoveTo" + vertex)) << c.position;
+  }
 }
 
 // The work's texture tolerances draw a contour about the target and mark the DG bar; without
