@@ -187,7 +187,8 @@ graphs::FormulaPanelLines SimulationFormulaLines(const core::ManualSimulationSta
   panel.lines.push_back({x, RowTop(pitch, 19, offset), kTotalColour, Printf(layout.cma, cma)});
   if (show_other)
     panel.lines.push_back({x, RowTop(pitch, 20, offset), kTotalColour, Printf(layout.other, whole - cma)});
-  panel.lines.push_back({x, RowTop(pitch, 21, offset), kDumpColour, Printf(layout.dump, s.DumpQuantity[coat])});
+  panel.lines.push_back({x, RowTop(pitch, 21, offset), kDumpColour,
+                         Printf(layout.dump, s.DumpQuantity[layout.dump_of_lower_coat ? 0 : coat])});
   const char* thickness =
       (!layered && !slot_form) || two_coat_block ? layout.thickness[0] : layout.thickness[coat == 0 ? 1 : 2];
   panel.lines.push_back({x, RowTop(pitch, 22, offset), kCoatColour, Printf(thickness, s.CoatThickness[coat])});

@@ -43,6 +43,7 @@ struct FormulaPanelLayout {
                              "Other(Top)          %8.3f"};
   bool one_batch = false;
   bool orientation_line = true;
+  bool dump_of_lower_coat = false;                  // the Dump line stays the lower coat's whichever coat is shown
   bool grouped_strips_from_first_geometry = false;  // else after a leading -15 degree geometry
   bool database_codes = false;                      // 200-205 listed as slot formulas
   int slot_font_region = -2;                        // -2: as font_region

@@ -82,6 +82,7 @@ inline constexpr FormulaPanelLayout kThicknessFormulaPanel = [] {
   l.slot_rule_offset = -8;  // at trunc(i P)
   l.font_region = 0;
   l.font_height = 18;
+  l.dump_of_lower_coat = true;
   l.two_coat_strip_left = 10;
   l.two_coat_strip_right = 40;
   l.two_coat_strip_top = 8;

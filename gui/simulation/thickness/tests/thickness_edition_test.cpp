@@ -581,6 +581,13 @@ TEST_F(ForkTest, ThicknessFormulaPanelRowsFollowTheirEdits) {
   ASSERT_EQ(p.rules.size(), 2u);
   EXPECT_EQ(p.rules[0].y, 131);
   EXPECT_EQ(p.rules[1].x1, 385);
+  // "Upper Coat" moves the totals and the thickness line, never the Dump line.
+  s.DumpQuantity[0] = 1.5;
+  s.DumpQuantity[1] = 7.25;
+  s.ShownCoat = 1;
+  p = SimulationFormulaLines(s, 4, kThicknessFormulaPanel);
+  EXPECT_EQ(p.lines[21].text, "      Dump                       1.500");
+  EXPECT_EQ(p.lines[22].text.substr(0, 22), "      Thickness(Top)  ");
 }
 
 // The text of the cost panel's line at row r (its top trunc(23.1 r + 5)), empty for none.
